@@ -1038,9 +1038,18 @@ void SXAMainWindow::resumeStep() {
 
 QMdiSubWindow* readCaptureFileHeader(SXAMainWindow* main, vQDataStream& stream, const QString& fileName) {
     CaptureFileHeader h;
-    const CaptureHeaderStatus st = readCaptureHeader(stream, QFileInfo(fileName).size(), fileName, false, &h);
+    CaptureHeaderStatus st = readCaptureHeader(stream, QFileInfo(fileName).size(), fileName, false, &h);
     if (h.versionWord != 0 || st != CaptureHeaderStatus::Truncated)
         main->fileVersion = qint32(h.version);
+    // A file of another analyzer family opens as an LA window whose body the
+    // family file loader reads. An old file without a ".SXW" name stays
+    // refused: the file-open path does not allow it.
+    bool foreign = false;
+    if (st == CaptureHeaderStatus::BadContentCode) {
+        stream.readInt32(h.kind);
+        foreign = !stream.hasError() && h.kind == 1;
+        st = foreign ? readCaptureHeaderDevices(stream, &h) : CaptureHeaderStatus::BadKind;
+    }
     if (st != CaptureHeaderStatus::Ok)
         return nullptr;
     QMdiSubWindow* sub = h.kind == 1 ? main->loadingLaWindow : main->loadingPaWindow;
@@ -1052,6 +1061,7 @@ QMdiSubWindow* readCaptureFileHeader(SXAMainWindow* main, vQDataStream& stream, 
     runOnObjectThread(w, [&] {
         w->setFileName(fileName, main->subWindowCount());
         w->fileKind = h.kind;
+        w->foreignFile = foreign;
         w->fileDeviceSerial[0] = h.serial[0];
         w->protocolCode = h.protocolCode;
         if (h.version < 9 && !checkProtocolId(quint32(h.protocolCode)))

@@ -162,6 +162,9 @@ public:
     qint32 protocolCode = 0;
     qint32 reconnectModelCode = 131;
     qint32 fileKind = 0;
+    // Opened from a capture file of another analyzer family: the LA body is
+    // read through the family file loader.
+    bool foreignFile = false;
     LaToolBar* toolBar = nullptr;
     MainWindowServices* mainWindow;
     qint32 deviceKind = 7;

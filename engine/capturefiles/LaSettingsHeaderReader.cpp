@@ -27,19 +27,30 @@ bool readLaSettingsRecord(const QString& fileName, LaSettingsHeader* out) {
     if (!out || !file.open(QIODevice::ReadOnly))
         return false;
     vQDataStream stream(&file);
+    return readLaSettingsHeader(stream, file.size(), out);
+}
+
+bool readLaSettingsHeader(vQDataStream& stream, qint64 fileSize, LaSettingsHeader* out, QString* why) {
+    const auto refuse = [why](const QString& reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
     CaptureFileHeader h;
     // The prober's part reads up to the kind without judging the content code.
-    if (readCaptureHeader(stream, file.size(), fileName, true, &h) != CaptureHeaderStatus::Ok)
-        return false;
-    if (h.recordedSize != 0 && h.recordedSize != quint64(file.size()))
-        return false;
+    const CaptureHeaderStatus st = readCaptureHeader(stream, fileSize, QString(), true, &h);
+    if (st != CaptureHeaderStatus::Ok)
+        return refuse(QString::fromLatin1(captureHeaderStatusText(st)));
+    if (h.recordedSize != 0 && h.recordedSize != quint64(fileSize))
+        return refuse(QStringLiteral("the file size differs from its recorded size"));
     out->version = h.version;
     out->recordType = h.version >= 8 ? laRecordTypeOfContentCode(h.contentCode) : 255;
     out->kind = h.kind;
     if (h.kind != 1)
-        return false;
-    if (readCaptureHeaderDevices(stream, &h) != CaptureHeaderStatus::Ok)
-        return false;
+        return refuse(QStringLiteral("not a logic-analyzer file"));
+    const CaptureHeaderStatus dev = readCaptureHeaderDevices(stream, &h);
+    if (dev != CaptureHeaderStatus::Ok)
+        return refuse(QString::fromLatin1(captureHeaderStatusText(dev)));
     for (int i = 0; i < 8; ++i)
         out->serial[i] = h.serial[i];
     out->protocolCode = h.protocolCode;

@@ -1,5 +1,7 @@
 #include "engine/capturefiles/LawFile.h"
 
+#include "engine/capturefiles/WaveFileLoader.h"
+
 #include "engine/foundation/SharedProgress.h"
 #include "engine/foundation/ObjectThread.h"
 #include "engine/foundation/SampleStore.h"
@@ -172,14 +174,17 @@ bool readDecoderRecord(vQDataStream* s, qint32 version, QByteArray* out) {
     return true;
 }
 
-void applyParsed(LawView* view, LawParsed& p, bool samplesRead, bool* ok, QString* error) {
+// What a read block and a family file's content both do to the view.
+bool clearRows(LawView* view, QString* error) {
     LaLabelTable& labels = view->lawLabels();
     while (labels.count() > 0) {
-        if (!view->lawRemoveFirstRow()) {
-            *ok = fail(error, QObject::tr("A running decode keeps the rows of the view."));
-            return;
-        }
+        if (!view->lawRemoveFirstRow())
+            return fail(error, QObject::tr("A running decode keeps the rows of the view."));
     }
+    return true;
+}
+
+void applyViewValues(LawView* view, const LawParsed& p) {
     LawViewState state;
     state.viewLeft = quint64(p.viewLeft);
     state.dataEnd = quint64(p.dataEnd);
@@ -196,6 +201,32 @@ void applyParsed(LawView* view, LawParsed& p, bool samplesRead, bool* ok, QStrin
     LawViewExtras* extras = LawViewExtras::of(view->lawObject());
     extras->secondViewIndex = p.secondView;
     extras->loadedSelectedReport = p.selectedReport;
+}
+
+// Appends r below the rows before it (*y), its decoder found by name.
+void addRow(LawView* view, CHINFO& r, int* y) {
+    r.iDecoderIdx = findDecoderIndex(decoderName(r));
+    view->lawAddRow(r, *y);
+    *y += r.iHeight;
+}
+
+LaDecodeHandler* rowDecoder(LawView* view, int k) {
+    LaLabelTable& labels = view->lawLabels();
+    LaDecodeHandler* h = labels.decoder(k);
+    if (!h) {
+        h = view->lawNewDecoder();
+        labels.setDecoder(k, h);
+    }
+    return h;
+}
+
+void applyParsed(LawView* view, LawParsed& p, bool samplesRead, bool* ok, QString* error) {
+    if (!clearRows(view, error)) {
+        *ok = false;
+        return;
+    }
+    applyViewValues(view, p);
+    LawViewExtras* extras = LawViewExtras::of(view->lawObject());
     extras->statedSamples = p.statedSamples;
     extras->comments = p.comments;
 
@@ -204,9 +235,7 @@ void applyParsed(LawView* view, LawParsed& p, bool samplesRead, bool* ok, QStrin
         CHINFO r;
         chInfoFromLawRecord(p.records[size_t(k)], &r);
         setChannels(r, p.channels[size_t(k)].constData(), p.channels[size_t(k)].size());
-        r.iDecoderIdx = findDecoderIndex(decoderName(r));
-        view->lawAddRow(r, y);
-        y += r.iHeight;
+        addRow(view, r, &y);
         freeChInfo(r);
     }
     view->lawApplyCursor(p.cursor);
@@ -214,13 +243,8 @@ void applyParsed(LawView* view, LawParsed& p, bool samplesRead, bool* ok, QStrin
         QByteArray& rec = p.decoders[size_t(k)];
         if (rec.isEmpty())
             continue;
-        LaDecodeHandler* h = labels.decoder(k);
-        if (!h) {
-            h = view->lawNewDecoder();
-            labels.setDecoder(k, h);
-        }
         vQDataStream rs(&rec, QIODevice::ReadOnly);
-        h->loadSettings(rs, p.version);
+        rowDecoder(view, k)->loadSettings(rs, p.version);
     }
 
     view->lawFinishLoad(samplesRead);
@@ -668,5 +692,49 @@ bool lawLoadSampleData(LawView* view, vQDataStream* s, int* progress, QString* e
     const bool ok = readSamples(view, s, S, W, progress, &stop, error);
     view->lawSampleStore()->finishAndMap();
     view->lawResumeUpdates();
+    return ok;
+}
+
+// ---- from another family's file ----
+
+bool lawLoadForeign(LawView* view, const WaveFileLoader& w, QString* error) {
+    LawParsed p;
+    p.viewLeft = w.displayStart;
+    p.dataEnd = w.endTime;
+    p.viewSpan = w.visibleSpan;
+    p.zoom = qBound(0, w.zoomLevel, kLawTimeDivSteps - 1);
+    p.secondView = w.secondViewIndex;
+    p.rcLabel = w.labelRect;
+    p.rcWave = w.waveRect;
+    p.trigPos = w.triggerPosition;
+    p.scopeOffset = w.scopeTimeOffset;
+    p.trigValid = w.triggerValid;
+    p.scroll = w.scrollOffset;
+    p.selectedReport = w.selectedReportLabel;
+    bool ok = true;
+    runOnObjectThread(view->lawObject(), [&] {
+        if (!clearRows(view, error)) {
+            ok = false;
+            return;
+        }
+        applyViewValues(view, p);
+        int y = 0;
+        for (size_t k = 0; k < w.labels.size(); ++k) {
+            CHINFO r;
+            zeroChInfo(r);
+            copyChInfo(r, w.labels[k]);
+            addRow(view, r, &y);
+            freeChInfo(r);
+            const ForeignDecoderSlot& d = w.decoders[k];
+            if (d.present)
+                rowDecoder(view, int(k))
+                    ->initFromForeignSettings(quint16(d.flags), quint64(d.sampleRate), d.words, d.roles,
+                                              qint32(d.roleCountOverride), quint32(d.displayFlags));
+        }
+        CURSOR_INFO c = w.cursor;
+        std::memset(c.padding, 0, sizeof c.padding);
+        view->lawApplyCursor(c);
+        view->lawFinishLoad(false);
+    });
     return ok;
 }

@@ -19,6 +19,7 @@ class LaDecodeHandler;
 class LaLabelTable;
 class cSampleStore;
 class vQDataStream;
+class WaveFileLoader;
 
 constexpr qint32 kLawMagic = qint32(0x62179694);
 constexpr qint32 kLawVersion = 107;
@@ -158,6 +159,11 @@ bool lawSave(LawView* view, vQDataStream* s, const LawSaveOptions& o, QString* e
 // False, with the reason, when the block is refused, the stream ends early
 // or the force-stop flag is set (which a short stream also sets).
 bool lawLoad(LawView* view, vQDataStream* s, int* progress, bool* forceStop, QString* error = nullptr);
+
+// Gives the view what a family file loader read: labels, view values, cursors
+// and decoders (the view's samples stay). False when a running decode keeps
+// the view's rows.
+bool lawLoadForeign(LawView* view, const WaveFileLoader& loader, QString* error = nullptr);
 
 // The sample block. fromFilterFiles: the values come from the software
 // filter's result files of window filterWindow.

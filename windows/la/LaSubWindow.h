@@ -145,6 +145,7 @@ public:
 private:
     void writeBodyTail(vQDataStream& stream, bool fSettingsOnly);
     bool readExtensionBlocks(vQDataStream& stream);
+    bool loadForeignBody();
     bool failBody(const QString& why);
     QByteArray m_baPendingLayout;
     LaBodyItems m_bodyItems;

@@ -8,6 +8,7 @@
 #include "engine/foundation/vQDataStream.h"
 #include "engine/la/capture/LaCapture.h"
 #include "engine/capturefiles/LawFile.h"
+#include "engine/capturefiles/WaveFileLoader.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "windows/la/LaSubWindow.h"
 
@@ -300,6 +301,8 @@ bool LaSubWindow::loadBody(vQDataStream& s, int mode) {
     }
     if (progress)
         setProgress(progress, 1000);
+    if (foreignFile)
+        return loadForeignBody();
     if (!lawLoad(waveform, &s, progress, &fileAbort, &why))
         return failBody(why);
     if (stopRequested(&fileAbort))
@@ -345,6 +348,35 @@ bool LaSubWindow::loadBody(vQDataStream& s, int mode) {
     const LawViewExtras* extras = LawViewExtras::find(waveform);
     m_fLoadCut = extras && extras->statedSamples >= 0 && waveform->sampleCount() != extras->statedSamples;
     if (progress)
+        setProgress(progress, 9500);
+    m_fFullLoadPending = true;
+    bodyLoaded = true;
+    return true;
+}
+
+// The whole body of another family's file, read again by name through the
+// loader: the window takes its device values, the view its labels, cursors
+// and decoders; the family's capture settings and samples are not used.
+bool LaSubWindow::loadForeignBody() {
+    WaveFileLoader loader;
+    if (!loader.loadFile(fileName()))
+        return failBody(loader.errorString());
+    QString why;
+    if (!lawLoadForeign(waveform, loader, &why))
+        return failBody(why);
+    runOnObjectThread(this, [&] {
+        m_i64ZoomSel = isZoomSelection(loader.zoomSelection) ? loader.zoomSelection : 4;
+        if (loader.reportViewSelection >= 0 && loader.reportViewSelection <= 4)
+            m_iReportKind = loader.reportViewSelection;
+        protocolCode = loader.modeCode;
+        fileUsbConnection = loader.headerValueA;
+        fileSoftwareVersion = loader.headerValueB;
+        fileModelCode = loader.modelCode;
+        deviceCount = qBound(1, loader.deviceCount, int(kPositions));
+        for (int i = 0; i < deviceCount; ++i)
+            fileDeviceSerial[i] = loader.deviceStrings[i];
+    });
+    if (int* progress = fileProgressPointer())
         setProgress(progress, 9500);
     m_fFullLoadPending = true;
     bodyLoaded = true;

@@ -794,3 +794,55 @@ TEST_F(LaWindowFiles, SwapFileBodyCarriesTheSamplesAlone) {
 }
 
 } // namespace
+
+// A file of another analyzer family opens as an LA window with the file's
+// labels, cursors, decoder and device values; a damaged one is refused and
+// the open windows stay as they were.
+TEST_F(LaWindowFiles, FileOfAnotherFamilyOpensThroughTheFamilyLoader) {
+    const auto copyFixture = [this](const char* name) {
+        const QString path = dir + QString::fromLatin1(name).section('/', -1);
+        QFile::remove(path);
+        EXPECT_TRUE(QFile::copy(sxatest::fixturePath(QStringLiteral("la_files/foreign/") + name), path));
+        return path;
+    };
+    LaSubWindow* open = addWindow();
+    ASSERT_TRUE(open);
+    const int count = main->subWindowCount();
+    const int rows = open->waveform->labelTable().count();
+
+    boxes.clear();
+    main->onOpenFile(copyFixture("bad/labels_261.SXW"));
+    EXPECT_EQ(main->subWindowCount(), count);
+    EXPECT_EQ(boxes, QStringList{"Unable to open the file due to data corruption."});
+    EXPECT_EQ(open->waveform->labelTable().count(), rows);
+
+    boxes.clear();
+    main->onOpenFile(copyFixture("layout2_v10.SXW"));
+    ASSERT_EQ(main->subWindowCount(), count + 1) << boxes.join('|').toStdString();
+    auto* w = qobject_cast<LaSubWindow*>(main->subWindowAt(count));
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->foreignFile);
+    const LaLabelTable& t = w->waveform->labelTable();
+    ASSERT_EQ(t.count(), 3);
+    EXPECT_STREQ(t.row(0).szLabelName, "CLK");
+    EXPECT_STREQ(t.row(1).szLabelName, "DATA");
+    ASSERT_EQ(t.row(1).iChCount, 3);
+    EXPECT_EQ(t.row(1).piChList[0], 2);
+    EXPECT_EQ(t.row(2).iLabelType, LABEL_PROTOCOL);
+    EXPECT_FALSE(t.decoder(0));
+    ASSERT_TRUE(t.decoder(2));
+    EXPECT_EQ(t.decoder(2)->decodeSetting().settingWords[31], 131);
+    ASSERT_TRUE(w->waveform->rowWidget(1));
+    EXPECT_EQ(w->waveform->rowWidget(1)->m_strLabel, "DATA");
+    EXPECT_EQ(w->waveform->cursorInfo.fShown[7], 1);
+    EXPECT_EQ(w->waveform->cursorInfo.fShown[2], 0);
+    EXPECT_EQ(w->waveform->cursorInfo.i64Pos[7], 8000);
+    EXPECT_EQ(w->deviceCount, 3);
+    EXPECT_EQ(w->fileDeviceSerial[2], "D3");
+    EXPECT_EQ(w->fileModelCode, 210);
+    EXPECT_EQ(w->protocolCode, 0x1000);
+    EXPECT_EQ(w->fileUsbConnection, 2);
+    EXPECT_EQ(w->fileSoftwareVersion, 8);
+    EXPECT_EQ(w->zoomSelection(), 3);
+    EXPECT_EQ(open->waveform->labelTable().count(), rows);
+}
