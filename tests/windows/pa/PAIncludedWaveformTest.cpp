@@ -2,7 +2,11 @@
 // passes to the view, the channels the protocol's own port feeds, the
 // waveform choices a protocol offers and what the conversion into an LA
 // window takes from the window.
+#include "tests/engine/pa/protocols/i2c/I2CWordsSupport.h"
+
+#include "engine/foundation/SampleStore.h"
 #include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/protocols/i2c/cI2CParam.h"
 #include "engine/pa/framework/PAProtocolOps.h"
 #include "engine/pa/framework/PAProtocolSettings.h"
 #include "engine/pa/framework/cProtocolParam.h"
@@ -288,6 +292,80 @@ TEST_F(PAIncludedWaveform, CaptureFactsTakeOnlyTheDescriptorsChannels) {
     EXPECT_EQ(3, facts.channels[0]);
     EXPECT_EQ(5, facts.channels[1]);
     EXPECT_EQ(-1, facts.channels[2]); // the zeros after them are no channel 0
+}
+
+} // namespace
+
+namespace {
+
+// The bytes of each transfer an I2C bus carries on two channels of the
+// samples, START to STOP (a repeated START begins a new transfer); the
+// acknowledge bit follows each byte as bit 8.
+std::vector<std::vector<int>> busTransfers(const cSampleStore& store, int sclBit, int sdaBit, int limit) {
+    std::vector<std::vector<int>> transfers;
+    bool scl = true, sda = true, open = false;
+    int bits = 0, value = 0;
+    for (quint64 i = 0; i < store.sampleCount() && int(transfers.size()) <= limit; ++i) {
+        quint16 v = 0;
+        store.valueAt(i, &v);
+        const bool c = (v >> sclBit) & 1, d = (v >> sdaBit) & 1;
+        if (c && scl && d != sda) { // START or STOP
+            if (!d) {
+                transfers.emplace_back();
+                open = true;
+            } else {
+                open = false;
+            }
+            bits = value = 0;
+        } else if (c && !scl && open) {
+            value = value << 1 | int(d);
+            if (++bits == 9) {
+                transfers.back().push_back(value);
+                bits = value = 0;
+            }
+        }
+        scl = c;
+        sda = d;
+    }
+    return transfers;
+}
+
+class PAIncludedWaveformCapture : public pawindowkit::Fixture {};
+
+TEST_F(PAIncludedWaveformCapture, AnI2CCaptureWithItsWaveformShowsTheBusOfItsRecords) {
+    main->onAddPA_triggered();
+    ASSERT_EQ(main->subWindowCount(), 1);
+    window = qobject_cast<PASubWindow*>(main->subWindowAt(0));
+    ASSERT_TRUE(window && window->protocolInstance()->param);
+    // The LA channels of the lines as the protocol's LA decoder reads them.
+    I2CSettingsBlob& s = static_cast<cI2CParam*>(window->protocolInstance()->param)->blob();
+    s.stretchDetect = 1; // as the records of the scene were taken
+    s.timeoutCheck = 1;
+    s.timeoutNs = 1000000;
+    const int scl = s.header.extPort ? 9 : s.sclChannel, sda = s.header.extPort ? 10 : s.sdaChannel;
+    emit window->toolBar->sig_bnIncludeWavefrom(1, true, false);
+    ASSERT_NO_FATAL_FAILURE(pawindowkit::captureToEnd(window, 14, false));
+
+    const cSampleStore* store = window->includedWaveform()->sampleStore();
+    ASSERT_TRUE(store);
+    ASSERT_GT(store->sampleCount(), 0u);
+    // Bytes shifted left by one with the acknowledge bit (1: NACK) below.
+    const auto b = [](int byte, bool nack = false) { return byte << 1 | int(nack); };
+    const std::vector<std::vector<int>> expected = {
+        {b(0xA0), b(0x00), b(0x10), b(0x48), b(0x69)},
+        {b(0xA0), b(0x00), b(0x10)},
+        {b(0xA1), b(0x48), b(0x69), b(0x21), b(0x3F, true)},
+        {b(0x78, true)},
+    };
+    const auto got = busTransfers(*store, scl, sda, 4);
+    ASSERT_GE(got.size(), expected.size());
+    EXPECT_EQ(expected, std::vector<std::vector<int>>(got.begin(), got.begin() + 4));
+    // The records are those of a capture without the waveform.
+    const std::vector<std::string> rows = sxatest::fixtureRows("pa/i2c/sim_bus_records.txt");
+    const PARecordList* list = window->reportModel(0)->recordList();
+    ASSERT_GE(list->count(), quint64(rows.size() + 2));
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i], i2ctest::describeRecord(*list->at(i + 2))) << i;
 }
 
 } // namespace
