@@ -188,6 +188,7 @@ void* create(const PaGenContext& context) {
         if (port || (scl >= 0 && scl < 11 && sda >= 0 && sda < 11 && scl != sda)) {
             g.sclBit = port ? 9 : scl;
             g.sdaBit = port ? 10 : sda;
+            g.wordAt(0, 0); // the idle bus the capture starts on
         }
     }
     buildScene(g);

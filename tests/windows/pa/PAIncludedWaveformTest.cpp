@@ -5,6 +5,9 @@
 #include "tests/engine/pa/protocols/i2c/I2CWordsSupport.h"
 
 #include "engine/foundation/SampleStore.h"
+#include "engine/la/decode/DecoderPluginLists.h"
+#include "engine/la/decode/LaDecodeHandler.h"
+#include "engine/la/decode/LaDecodeReport.h"
 #include "engine/pa/framework/PAProtocolInstance.h"
 #include "engine/pa/protocols/i2c/cI2CParam.h"
 #include "engine/pa/framework/PAProtocolOps.h"
@@ -18,6 +21,7 @@
 #include "PAWindowKit.h"
 
 #include <QDockWidget>
+#include <QRegularExpression>
 #include <QtEndian>
 
 #include <cstring>
@@ -330,7 +334,13 @@ std::vector<std::vector<int>> busTransfers(const cSampleStore& store, int sclBit
     return transfers;
 }
 
-class PAIncludedWaveformCapture : public pawindowkit::Fixture {};
+class PAIncludedWaveformCapture : public pawindowkit::Fixture {
+protected:
+    void SetUp() override {
+        setDecoderPluginLists(DecoderPluginLists()); // the program's own catalogue
+        pawindowkit::Fixture::SetUp();
+    }
+};
 
 TEST_F(PAIncludedWaveformCapture, AnI2CCaptureWithItsWaveformShowsTheBusOfItsRecords) {
     main->onAddPA_triggered();
@@ -366,6 +376,47 @@ TEST_F(PAIncludedWaveformCapture, AnI2CCaptureWithItsWaveformShowsTheBusOfItsRec
     ASSERT_GE(list->count(), quint64(rows.size() + 2));
     for (size_t i = 0; i < rows.size(); ++i)
         EXPECT_EQ(rows[i], i2ctest::describeRecord(*list->at(i + 2))) << i;
+
+    // The protocol's LA decoder decodes the waveform.
+    WaveformArea* v = window->includedWaveform();
+    window->applyWaveformDecoders(true);
+    int row = -1;
+    for (int i = 0; i < v->labelTable().count() && row < 0; ++i)
+        if (v->labelTable().decoder(i))
+            row = i;
+    ASSERT_GE(row, 0);
+    LaDecodeHandler* host = v->labelTable().decoder(row);
+    ASSERT_TRUE(sxatest::waitFor([&] { return !v->isDecoding() && host->isDecoded(); }));
+    // Its transfers (START or repeated START on) are the report's first ones:
+    // address, data bytes and start time.
+    struct Transfer {
+        quint64 ps = 0;
+        QString address, data;
+    };
+    std::vector<Transfer> la;
+    for (quint32 i = 0; i < host->results() && la.size() <= 4; ++i) {
+        QString t;
+        ASSERT_TRUE(host->itemText(qint32(i), &t));
+        if (t == "S" || t == "Sr") {
+            la.push_back({host->itemTime(i), {}, {}});
+        } else if (!la.empty() && t.startsWith("Addr(7b):")) {
+            la.back().address = t.mid(9);
+        } else if (!la.empty() && QRegularExpression("^[0-9A-F]{2}$").match(t).hasMatch()) {
+            la.back().data += (la.back().data.isEmpty() ? "" : " ") + t;
+        }
+    }
+    ASSERT_EQ(5u, la.size()); // the fifth only ends the fourth
+    la.pop_back();
+    const QRegularExpression fields("^t=(\\d+) .* a=([0-9A-F]+)\\*? rw=\\d( d=([0-9A-F ]+)/)?");
+    for (size_t i = 0; i < la.size(); ++i) {
+        SCOPED_TRACE(rows[i]);
+        const QRegularExpressionMatch m = fields.match(QString::fromStdString(rows[i]));
+        ASSERT_TRUE(m.hasMatch());
+        EXPECT_EQ(m.captured(2), la[i].address);
+        EXPECT_EQ(m.captured(4), la[i].data);
+        // The LA decoder's START lies within one bit time of the report's.
+        EXPECT_LE(qAbs(qint64(la[i].ps) - m.captured(1).toLongLong()), 10000000);
+    }
 }
 
 } // namespace
