@@ -17,11 +17,13 @@
 #include "engine/waveform/LaLabelTable.h"
 #include "subwindow/LaToolBar.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "windows/la/LaSubWindow.h"
 #include "windows/pa/PASubWindow.h"
 #include "PAWindowKit.h"
 
 #include <QDockWidget>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 #include <cstring>
@@ -417,6 +419,41 @@ TEST_F(PAIncludedWaveformCapture, AnI2CCaptureWithItsWaveformShowsTheBusOfItsRec
         // The LA decoder's START lies within one bit time of the report's.
         EXPECT_LE(qAbs(qint64(la[i].ps) - m.captured(1).toLongLong()), 10000000);
     }
+
+    // Converted into an LA window: the file it opens from holds the same
+    // samples and the protocol's decoder row.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    window->setFileName(dir.filePath("bus.SXW"), 0);
+    // The page gives its samples up to its swap file once the LA page is in front.
+    const cSampleStore* shown = window->includedWaveform()->sampleStore();
+    const quint64 samples = shown->sampleCount();
+    std::vector<std::pair<quint64, quint16>> every997;
+    for (quint64 i = 0; i < samples; i += 997) {
+        quint16 v = 0;
+        shown->valueAt(i, &v);
+        every997.emplace_back(*shown->timestamps->constAt(i), v);
+    }
+    const int pages = main->subWindowCount();
+    window->On_ConvertLaSave(false);
+    ASSERT_EQ(pages + 1, main->subWindowCount()) << qPrintable(boxes.join('|'));
+    auto* converted = qobject_cast<LaSubWindow*>(main->subWindowAt(pages));
+    ASSERT_TRUE(converted && converted->waveform);
+    EXPECT_TRUE(converted->fileName().endsWith("bus(LA).SXW")) << qPrintable(converted->fileName());
+    const cSampleStore* file = converted->waveform->sampleStore();
+    ASSERT_EQ(samples, file->sampleCount());
+    for (size_t k = 0; k < every997.size(); ++k) {
+        quint16 v = 0;
+        file->valueAt(k * 997, &v);
+        ASSERT_EQ(every997[k].first, *file->timestamps->constAt(k * 997)) << k;
+        ASSERT_EQ(every997[k].second, v) << k;
+    }
+    QStringList decoders;
+    const LaLabelTable& labels = converted->waveform->labelTable();
+    for (int i = 0; i < labels.count(); ++i)
+        if (labels.row(i).iLabelType == LABEL_PROTOCOL)
+            decoders << labelName(labels.row(i)) + "/" + decoderName(labels.row(i));
+    EXPECT_EQ(QStringList{"Decode/I2C"}, decoders);
 }
 
 } // namespace
