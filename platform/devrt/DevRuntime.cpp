@@ -162,6 +162,7 @@ struct Slot {
     uint32_t passCount = 0;
     bool externalTrigger = false;
     bool dedicatedPort = false; // the protocol port, which no scene drives
+    bool paLAMode = false;      // PA words carry the channel levels
     std::vector<std::string> log;
     std::map<int, std::vector<uint8_t>> lastCommand; // kind -> bytes; -1 paWrite
     std::unique_ptr<Capture> capture;
@@ -653,6 +654,7 @@ bool paConnectDev(int slot, int index, unsigned int family) {
     s.protocol = s.laMode = 0x110041A;
     s.rate = 200000000;
     s.channelMask = 0xFFFFFFFFu;
+    s.paLAMode = false;
     logCall(s, "paConnectDev", {index, (long long)family});
     return true;
 }
@@ -787,7 +789,10 @@ bool paSetTrigIn(int slot, int on) {
     });
 }
 bool paEnableLAMode(int slot, int on) {
-    return plainSetup(slot, "paEnableLAMode", {on});
+    return setupCall(slot, "paEnableLAMode", {on}, [on](Slot& s) {
+        s.paLAMode = on != 0;
+        return true;
+    });
 }
 bool paEnablePureLAMode(int slot, int on) {
     return plainSetup(slot, "paEnablePureLAMode", {on});
@@ -976,6 +981,8 @@ int paInitReadQueue(int slot, int blockSize, int queueSize) {
     q->context.sampleRate = s->rate;
     q->context.channelMask = s->channelMask;
     q->context.setupBlock = s->lastCommand[1];
+    q->context.waveform = s->paLAMode;
+    q->context.dedicatedPort = s->dedicatedPort;
     const std::vector<uint8_t>& setup = s->lastCommand[1];
     const std::string path = envText("VQ_SIM_WORDS");
     if (vqlaIsDetectBlock(setup.data(), setup.size())) {

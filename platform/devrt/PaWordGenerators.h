@@ -13,7 +13,13 @@ struct PaGenContext {
     uint32_t sampleRate;   // hertz; one time-word tick is one sample period
     uint32_t channelMask;
     std::vector<uint8_t> setupBlock; // the last paSendCmd kind 1
+    // LA mode is on (paEnableLAMode): every protocol word also carries the
+    // levels of LA channels 0-10 in bits 17-27.
+    bool waveform = false;
+    bool dedicatedPort = false; // the protocol's own port: its lines are LA channels 9 and up
 };
+constexpr int kPaLevelShift = 17;
+constexpr uint32_t kPaLevelMask = 0x7FFu << kPaLevelShift;
 
 struct PaWordGenerator {
     // State for one capture; null refuses the capture (no words).

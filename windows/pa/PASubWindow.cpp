@@ -86,7 +86,7 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     m_pSpareChart->hide();
     m_pSpareChart->setFeederDetach([this] { return detachChartFeeder(); });
     m_portSelection = QByteArray(1024, '\0');
-    m_decoderSettings = QByteArray(16384, '\0');
+    m_decoderSettings = QByteArray(kWaveformDescriptorBytes, '\0');
     toolBar = new LaToolBar(this);
     m_pUIRefreshTimer = new QTimer(this);
     m_pUIRefreshTimer->setInterval(500);
@@ -123,6 +123,8 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     connect(m_pWaveform, &WaveformArea::sig_CursorMoved, m_pCursorMeas, &LaCursorMeas::onCursorMoved);
     m_pCursorMeas->onCursorUpdate(&m_pWaveform->cursorInfo);
     toolBar->on_CursorUpdate(&m_pWaveform->cursorInfo);
+    connect(this, &PASubWindow::ChannelLabelChanged, m_pWaveform, &WaveformArea::onLabelChangedEx);
+    connect(toolBar, &LaToolBar::sig_bnIncludeWavefrom, this, &PASubWindow::on_IncludeWavefrom);
 
     // 10. Docks.
     tabifyDockWidget(m_ui->detailWidget, m_ui->detailWidget2);
@@ -254,10 +256,7 @@ void PASubWindow::wireToolBar() {
     connect(toolBar, &LaToolBar::sig_bnTunning_Clicked, this, &PASubWindow::onTunningClicked);
     connect(toolBar, &LaToolBar::sig_bnSavePCAP_clicked, this, &PASubWindow::on_SavePCAP);
     connectToolBarCommands(toolBar);
-    if (mainWindow) {
-        connect(toolBar, &LaToolBar::sig_bnCvtToLa_clicked, this,
-                [this](bool fStackDso) { emit sig_ConvertLaSave(this, m_pWaveform, fStackDso); });
-    }
+    connect(toolBar, &LaToolBar::sig_bnCvtToLa_clicked, this, &PASubWindow::On_ConvertLaSave);
 }
 
 void PASubWindow::placeNavSaveButton() {

@@ -67,10 +67,6 @@ bool onGuiThread(const QObject* o) {
 }
 
 // ---- calls into parts other issues build ----
-// joined at merge: PASubWindow::restoreWaveformMode and
-// PASubWindow::applyWaveformDisplayMode (included waveform)
-void restoreWaveformMode(PASubWindow*) {}
-void applyWaveformDisplayMode(PASubWindow*) {}
 // The search pass of a table ends; the worker stays for the next search
 // (its stop would end the worker for good).
 void stopTableSearch(PASubWindow* w, int table) {
@@ -98,7 +94,8 @@ int selectWindowProtocol(PASubWindow* w, int code) {
     QByteArray filters[2];
     for (int which = 0; which < 2; ++which) {
         filters[which] = QByteArray(kPAMaxParamBlobSize, '\0');
-        filters[which].resize(qMax(0, instance->getFilterBlob(filters[which].data(), kPAMaxParamBlobSize, which)));
+        filters[which].resize(
+            qMax(0, instance->getFilterBlob(filters[which].data(), kPAMaxParamBlobSize, which)));
     }
     const int result = instance->selectProtocol(code);
     if (result > 0 && same)
@@ -542,7 +539,7 @@ bool PASubWindow::finishReload() {
     dataDirty = true;
     if (m_pModel[0])
         refreshTables();
-    restoreWaveformMode(this);
+    restoreWaveformMode();
     restoreProtocolFilter();
     emit sig_FinishLoad();
     storeStatistics();
@@ -697,7 +694,7 @@ bool PASubWindow::runProtocolSelect() {
         m_ui->statTreeWidget->clear();
         On_DataChange();
         On_LargeDataChange();
-        applyWaveformDisplayMode(this);
+        applyWaveformDisplayMode();
         if (toolBar)
             toolBar->setSearchState(QString(), 0);
         rebuildResultWindows();

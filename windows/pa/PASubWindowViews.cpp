@@ -295,14 +295,7 @@ void PASubWindow::onHintTimer(int list) {
 }
 
 void PASubWindow::setDetailText(const QString& text) {
-    bool second = false;
-    if (m_pProtocolSettings && m_pProtocolSettings->paramSize(protocolCode) >= 120) {
-        qint32 v = 0;
-        std::memcpy(&v, static_cast<const char*>(m_pProtocolSettings->paramBlob(protocolCode)) + 116,
-                    sizeof v);
-        second = v != 0;
-    }
-    QTextBrowser* pane = second ? m_ui->detailEdit2 : m_ui->detialEdit;
+    QTextBrowser* pane = usesSecondDetailPane() ? m_ui->detailEdit2 : m_ui->detialEdit;
     if (text.isEmpty())
         pane->clear();
     else if (Qt::mightBeRichText(text))
