@@ -229,7 +229,7 @@ TEST_F(PAIncludedWaveform, SupportKindByProtocolCode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code * 10 + c.secondary);
         EXPECT_EQ(c.kind, PASubWindow::waveformSupportKind(int(c.code), c.secondary));
-        window->on_IncludeWavefrom(3, false, false);
+        window->toolBar->setWaveformDisplayMode(3, false, false); // as the menu sets it
         window->SetFWID(c.code, c.secondary);
         EXPECT_EQ(int(c.code), window->protocolCode);
         EXPECT_EQ(c.kind, window->waveformSupport());
