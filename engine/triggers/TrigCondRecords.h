@@ -32,6 +32,10 @@ constexpr int kDALICondOffset = 340;
 constexpr int kDALICondSize = 7;
 constexpr int kDALICondCount = 8;
 
+constexpr int kUSBPDCondOffset = 340;
+constexpr int kUSBPDCondSize = 22;
+constexpr int kUSBPDCondCount = 8;
+
 constexpr int kSENTCondOffset = 340;
 constexpr int kSENTCondSize = 18;
 constexpr int kSENTCondCount = 8;

@@ -64,7 +64,7 @@ constexpr TrigCmdFrame kTrigCmdFrames[] = {
     // DALI
     {31, 1, {329, 0, 0, 0}, {0, 0}, 333, 7, kDALICondOffset, kDALICondSize, kDALICondCount},
     // USB PD
-    {25, 1, {329, 0, 0, 0}, {0, 0}, 333, 7, 340, 22, 8},
+    {25, 1, {329, 0, 0, 0}, {0, 0}, 333, 7, kUSBPDCondOffset, kUSBPDCondSize, kUSBPDCondCount},
     // SENT
     {44, 1, {329, 0, 0, 0}, {0, 0}, 333, 7, kSENTCondOffset, kSENTCondSize, kSENTCondCount},
     // USB 1.1
