@@ -14,6 +14,7 @@ constexpr int kLINTriggerType = 11;
 constexpr int kProfiBusTriggerType = 13;
 constexpr int kSPITriggerType = 14;
 constexpr int kUARTTriggerType = 15;
+constexpr int kUSB11TriggerType = 16;
 constexpr int kUSBPDTriggerType = 25;
 constexpr int kSMBusTriggerType = 27;
 constexpr int kPMBusTriggerType = 28;

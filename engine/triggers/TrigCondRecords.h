@@ -51,3 +51,7 @@ constexpr int kSPICondCount = 8;
 constexpr int kT1SCondOffset = 344;
 constexpr int kT1SCondSize = 52;
 constexpr int kT1SCondCount = 8;
+
+constexpr int kUSB11CondOffset = 345;
+constexpr int kUSB11CondSize = 19;
+constexpr int kUSB11CondCount = 8;

@@ -68,7 +68,7 @@ constexpr TrigCmdFrame kTrigCmdFrames[] = {
     // SENT
     {44, 1, {329, 0, 0, 0}, {0, 0}, 333, 7, kSENTCondOffset, kSENTCondSize, kSENTCondCount},
     // USB 1.1
-    {16, 2, {329, 333, 0, 0}, {0, 0}, 337, 8, 345, 19, 8},
+    {16, 2, {329, 333, 0, 0}, {0, 0}, 337, 8, kUSB11CondOffset, kUSB11CondSize, kUSB11CondCount},
     // 10BASE-T1S
     {48, 1, {328, 0, 0, 0}, {0x8000, 0}, 333, 11, kT1SCondOffset, kT1SCondSize, kT1SCondCount},
     // LIN
