@@ -47,3 +47,7 @@ constexpr int kSPICondCount = 8;
 constexpr int kT1SCondOffset = 344;
 constexpr int kT1SCondSize = 52;
 constexpr int kT1SCondCount = 8;
+
+constexpr int kBissCCondOffset = 343;
+constexpr int kBissCCondSize = 25;
+constexpr int kBissCCondCount = 8;
