@@ -66,6 +66,15 @@ TEST(BissCTriggerDialog, BlockWithoutATriggerOpensWithTheDefaults) {
     EXPECT_EQ(qFromLittleEndian<quint16>(c.get()), 0x0004);
     EXPECT_EQ(qFromLittleEndian<quint16>(c.get() + 2), 0x0020);
     EXPECT_EQ(dlg.channelList(), (QList<int>{2, 5}));
+
+    // A trigger derived from a protocol capture takes its two channels.
+    TRIG derived;
+    initTriggerBlock(&derived);
+    const qint16 list[] = {3, 9, -1};
+    dlg.writeDefaultsFromParameters(&derived, list, 0, false, nullptr, 0);
+    EXPECT_EQ(qFromLittleEndian<quint32>(derived.bytes() + 328), 3u);
+    EXPECT_EQ(qFromLittleEndian<quint32>(derived.bytes() + 332), 9u);
+    EXPECT_EQ(derived.sampleRate, 200000000u);
 }
 
 TEST(BissCTriggerDialog, SerialDataLengthTheFieldCannotHoldHoldsOkBack) {

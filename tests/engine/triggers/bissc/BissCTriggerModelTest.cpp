@@ -161,6 +161,8 @@ TEST(BissCTriggerModel, TwoMicrosecondCountFollowsTheRate) {
         m.encodeProtocol(true);
         EXPECT_EQ(u16(m.block(), 338), c.samples) << c.rate;
         EXPECT_EQ(u16(m.block(), 336), 2000) << c.rate;
+        std::unique_ptr<quint8[]> cmd(m.buildCommand(&m.block(), nullptr));
+        EXPECT_EQ(qFromLittleEndian<quint16>(cmd.get() + 111), c.samples) << c.rate;
     }
 }
 
