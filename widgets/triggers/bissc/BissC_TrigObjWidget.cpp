@@ -174,7 +174,12 @@ void BissC_TrigObjWidget::updateEnabled() {
 void BissC_TrigObjWidget::applyCtsMode() {
     const bool cds = m_pOwner && m_pOwner->dataType == BissC_TrigObj::DataCDS;
     leIDS->setText(dontCare());
-    if (cbCTS->currentIndex() == kRegisterCtsIndex) {
+    const bool adr = cbCTS->currentIndex() == kRegisterCtsIndex;
+    // An ADR is read as 7 bits: an 8-bit entry such as 80h would be read
+    // as another address, so it is refused instead.
+    m_checker.removeEdit(leIDS);
+    m_checker.addEdit(leIDS, adr ? kAdrBits : kByteBits);
+    if (adr) {
         gbCommands->setTitle(QStringLiteral("Register Communication"));
         lbIDS->setText(QStringLiteral("ADR"));
         lbCMD->setText(QStringLiteral("ID"));

@@ -114,6 +114,17 @@ TEST(BissCTriggerDialog, InvalidPatternHoldsOkBack) {
     EXPECT_FALSE(dlg.bnOK->isEnabled());
     e->leIDS->setText(QStringLiteral("1X0Xb"));
     EXPECT_TRUE(dlg.bnOK->isEnabled());
+    e->leIDS->setText(QStringLiteral("80h"));
+    EXPECT_TRUE(dlg.bnOK->isEnabled());
+    // A 7-bit ADR cannot be 80h, which its field would read as 00h.
+    e->cbCTS->setCurrentIndex(2);
+    e->leIDS->setText(QStringLiteral("80h"));
+    EXPECT_FALSE(dlg.bnOK->isEnabled());
+    e->leIDS->setText(QStringLiteral("7Fh"));
+    EXPECT_TRUE(dlg.bnOK->isEnabled());
+    e->leIDS->setText(QStringLiteral("80h"));
+    e->cbCTS->setCurrentIndex(1); // IDS is reset to XXh and 8 bits wide again
+    EXPECT_TRUE(dlg.bnOK->isEnabled());
 }
 
 TEST(BissCTriggerDialog, TypeOfDataReachesEveryConditionAndSurvivesReopening) {
