@@ -23,6 +23,7 @@ constexpr int kDALITriggerType = 31;
 constexpr int kI3CTriggerType = 32;
 constexpr int kModbusTriggerType = 33;
 constexpr int kSENTTriggerType = 44;
+constexpr int kBissCTriggerType = 45;
 
 // The names in type order; those of the basic types (0-7, 41-43) translated.
 QStringList getTriggerTypeNames();

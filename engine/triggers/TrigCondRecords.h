@@ -55,3 +55,6 @@ constexpr int kT1SCondCount = 8;
 constexpr int kUSB11CondOffset = 345;
 constexpr int kUSB11CondSize = 19;
 constexpr int kUSB11CondCount = 8;
+constexpr int kBissCCondOffset = 343;
+constexpr int kBissCCondSize = 25;
+constexpr int kBissCCondCount = 8;

@@ -76,7 +76,7 @@ constexpr TrigCmdFrame kTrigCmdFrames[] = {
     // MDIO
     {12, 2, {328, 332, 0, 0}, {0, 0}, 336, 3, 339, 9, 8},
     // BiSS-C
-    {45, 2, {328, 332, 0, 0}, {0, 0}, 336, 7, 343, 25, 8},
+    {45, 2, {328, 332, 0, 0}, {0, 0}, 336, 7, kBissCCondOffset, kBissCCondSize, kBissCCondCount},
     // SPI
     {14, 4, {328, 332, 336, 340}, {0, 0}, 344, 7, kSPICondOffset, kSPICondSize, kSPICondCount},
 };
