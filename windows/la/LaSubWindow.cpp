@@ -41,6 +41,7 @@
 #include "widgets/triggers/smbus/SMBus_Trigger.h"
 #include "widgets/triggers/spi/SPI_Trigger.h"
 #include "widgets/triggers/t1s/XBaseT1S_Trigger.h"
+#include "widgets/triggers/i2s/I2S_Trigger.h"
 
 #include <QAction>
 #include <QApplication>
@@ -147,6 +148,7 @@ LaSubWindow::LaSubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     PMBus_Trigger::install();
     HIDoverI2C_Trigger::install();
     XBaseT1S_Trigger::install();
+    I2S_Trigger::install();
     installScopeDialogs();
     m_pCapture = new LaCapture(std::make_unique<LaCaptureWindowOwner>(this));
     m_pTimingMeasBtn->hide();
