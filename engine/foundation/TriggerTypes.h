@@ -10,6 +10,7 @@ constexpr int kTriggerTypeCount = 53;
 // The protocol types whose state-machine dialogs the triggers layer builds.
 constexpr int kCANTriggerType = 8;
 constexpr int kI2CTriggerType = 9;
+constexpr int kI2STriggerType = 10;
 constexpr int kLINTriggerType = 11;
 constexpr int kProfiBusTriggerType = 13;
 constexpr int kSPITriggerType = 14;

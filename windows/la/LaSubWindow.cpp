@@ -42,6 +42,7 @@
 #include "widgets/triggers/spi/SPI_Trigger.h"
 #include "widgets/triggers/t1s/XBaseT1S_Trigger.h"
 #include "widgets/triggers/bissc/BissC_Trigger.h"
+#include "widgets/triggers/i2s/I2S_Trigger.h"
 
 #include <QAction>
 #include <QApplication>
@@ -149,6 +150,7 @@ LaSubWindow::LaSubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     HIDoverI2C_Trigger::install();
     XBaseT1S_Trigger::install();
     BissC_Trigger::install();
+    I2S_Trigger::install();
     installScopeDialogs();
     m_pCapture = new LaCapture(std::make_unique<LaCaptureWindowOwner>(this));
     m_pTimingMeasBtn->hide();
