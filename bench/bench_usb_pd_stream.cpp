@@ -9,6 +9,7 @@
 // hide worker asks, beside a plain read of the cells it reads. Goal: within
 // twice the read's time.
 #include "StreamBenchHost.h"
+#include "USBPDScanDecoder.h"
 #include "engine/pa/protocols/usb_pd/USB_PDNames.h"
 #include "engine/pa/protocols/usb_pd/USB_PDOpsRow.h"
 #include "engine/pa/protocols/usb_pd/cPAUSB_PD_FWData.h"
@@ -83,26 +84,11 @@ const std::vector<quint32>& stream() {
     return w;
 }
 
-// The base's scan with the USB PD word fields, each word's fields summed.
-class ScanDecoder final : public cPAFWData {
-public:
-    ScanDecoder() : cPAFWData(nullptr) {
-        const PAWordField fields[] = {
-            {&symbol, 4, 5, 0, 0}, {&end, 5, 1, 0, 0},           {&start, 6, 1, 0, 0},  {&valid, 7, 1, 0, 0},
-            {&error, 10, 3, 0, 0}, {&m_waveValue, 27, 16, 0, 0}, {nullptr, 0, 0, 0, 0},
-        };
-        setWordFields(fields);
-    }
-    void processWord() override { sum += quint64(symbol + end + start + valid + error); }
-    void emitRecord() override {}
-    int symbol = 0, end = 0, start = 0, valid = 0, error = 0;
-    quint64 sum = 0;
-};
-
 double g_scanSeconds = 0;
 
 void BM_USBPDStreamScan(benchmark::State& state) {
-    g_scanSeconds = streambench::runScan<ScanDecoder>(state, "USB PD words", stream(), kChunkWords, 10000000);
+    g_scanSeconds =
+        streambench::runScan<USBPDScanDecoder>(state, "USB PD words", stream(), kChunkWords, 10000000);
 }
 BENCHMARK(BM_USBPDStreamScan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
