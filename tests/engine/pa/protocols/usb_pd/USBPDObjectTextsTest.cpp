@@ -4,6 +4,10 @@
 // Programmable RDO follows the source APDO described before it.
 #include "engine/pa/protocols/usb_pd/USB_PDObjectTexts.h"
 
+#include "USBPDWordsSupport.h"
+
+#include "engine/pa/framework/PARecordList.h"
+#include "engine/pa/protocols/usb_pd/cPAUSB_PD_FWData.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +80,57 @@ TEST(USBPDObjectTexts, ShortObjectsAndOtherKindsAppendNothing) {
         const bool known = kind <= 10 || kind == 16 || (kind >= 18 && kind <= 20);
         EXPECT_EQ(known, describePowerObject(kind, 1, 49, bytes, 4, out, avs));
         EXPECT_EQ(known ? 1 : 0, out.size());
+    }
+}
+
+// From the words to the texts: each row's raw data cell read back and
+// described by its kind. The values are those sigrok-cli's USB PD decoder
+// reads from a BMC-encoded VCD of the same messages, except the Requests of
+// the variable and the battery PDO, which it reads in each other's layout
+// (37.5 W and 1.6 A / 2.4 A): a variable supply is requested in currents and
+// a battery in 250 mW units.
+TEST(USBPDObjectTexts, CellsOfDecodedMessagesReadBack) {
+    using namespace usbpdtest;
+    const std::vector<Packet> packets = {
+        {message(0, 0x4161, {0x0801912C, 0x0002D12C, 0x8F0190C8, 0x590190F0}, 0)},
+        {message(0, 0x1042, {0x1304B12C}, 0)},
+        {message(0, 0x1242, {0x230320B4}, 0)},
+        {message(0, 0x1442, {0x330258C8}, 0)},
+        {message(0, 0x1642, {0x430280F0}, 0)},
+    };
+    const std::vector<std::vector<const char*>> expected = {
+        {"Fixed Supply PDO-Source", "Voltage(5.00 V)", "Maximum Current(3.00 A)"},
+        {"Fixed Supply PDO-Source", "Voltage(9.00 V)", "Maximum Current(3.00 A)"},
+        {"Variable Supply(non-Battery) PDO-Source", "Maximum Voltage(12.00 V)", "Minimum Voltage(5.00 V)",
+         "Maximum Current(2.00 W)"},
+        {"Battery Supply PDO-Source", "Maximum Voltage(20.00 V)", "Minimum Voltage(5.00 V)",
+         "Maximum Allowable Power(60.00 W)"},
+        {"Type = Fixed and Variable", "Object position(1)", "Operating current(3.00 A)",
+         "Maximum Operating Current(3.00 A)"},
+        {"Type = Fixed and Variable", "Object position(2)", "Operating current(2.00 A)",
+         "Maximum Operating Current(1.80 A)"},
+        {"Type = Fixed and Variable", "Object position(3)", "Operating current(1.50 A)",
+         "Maximum Operating Current(2.00 A)"},
+        {"Type = Battery", "Object position(4)", "Operating Power(40.00 W)",
+         "Maximum Operating Power(60.00 W)"},
+    };
+    PAProtocolInstance instance;
+    createUSBPD(instance);
+    PARecordList list;
+    decodeInto(instance, wordsOf(packets), list);
+    ASSERT_EQ(expected.size(), list.count());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QByteArray cell = list.at(i)->cells.value(kUSBPDCellData).toByteArray();
+        ASSERT_EQ(10, cell.size());
+        const auto* c = reinterpret_cast<const quint8*>(cell.constData());
+        // PDOs of Sink_Capabilities are described with code 0.
+        const int code = c[2] == 52 ? 0 : c[2];
+        QStringList out;
+        ASSERT_TRUE(describePowerObject(c[4], c[1], code, c + 6, 4, out, decoderOf(instance)->avsSelected()));
+        ASSERT_EQ(1, out.size());
+        for (const char* part : expected[i])
+            EXPECT_TRUE(out[0].contains(QLatin1String(part))) << part << "\n" << out[0].toStdString();
     }
 }
 
