@@ -7,7 +7,7 @@
 // kind of list in the same run. Goal: the object rows within 2x of the bare
 // appends' time.
 #include "StreamBenchHost.h"
-#include "USBPDScanDecoder.h"
+#include "USBPDBenchWords.h"
 #include "engine/foundation/vQListRAM.h"
 #include "engine/pa/framework/PAProtocolInstance.h"
 #include "engine/pa/framework/PAReportRecord.h"
@@ -27,7 +27,6 @@ namespace {
 
 constexpr size_t kWords = 60000000;
 constexpr int kChunkWords = 2048;
-constexpr quint32 kSymbolTicks = 167; // 5 bits at 300 kbit/s, 10 MHz
 
 const std::vector<quint32>& stream() {
     static std::vector<quint32> w;
@@ -37,10 +36,7 @@ const std::vector<quint32>& stream() {
     std::mt19937 rng(130);
     std::vector<int> s;
     std::vector<quint32> objects;
-    auto nibbles = [&](quint32 v, int n) {
-        for (int i = 0; i < n; ++i)
-            s.push_back(USBPDSymbol::kData[(v >> (4 * i)) & 15]);
-    };
+    auto nibbles = [&](quint32 v, int n) { usbpdbench::appendNibbles(s, v, n); };
     using namespace USBPDSymbol;
     while (w.size() < kWords) {
         s.clear();
@@ -70,17 +66,8 @@ const std::vector<quint32>& stream() {
         for (quint32 o : objects)
             nibbles(o, 8);
         nibbles(rng(), 8);
-        s.push_back(13);                                    // EOP
-        w.push_back(0xC0000000u | (2000 + (rng() & 1023))); // the gap and preamble
-        for (size_t i = 0; i < s.size(); ++i) {
-            quint32 bits = USBPDWord::kSymbolValid | quint32(s[i]);
-            if (i == 0)
-                bits |= USBPDWord::kStart;
-            if (i + 1 == s.size())
-                bits |= USBPDWord::kEnd;
-            w.push_back(0xC0000000u | kSymbolTicks);
-            w.push_back(0x80000000u | bits);
-        }
+        s.push_back(13);                                            // EOP
+        usbpdbench::appendPacketWords(w, s, 2000 + (rng() & 1023)); // the gap and preamble first
     }
     w.resize(kWords);
     return w;
@@ -109,53 +96,23 @@ void BM_USBPDObjectRows(benchmark::State& state) {
     usbPdCreateInstance(&instance, kUSBPDProtocolCode);
     static_cast<cUSB_PDParam*>(instance.param)->blob().decodeVdm = 1;
     vQListRAM<PAReportRecord>& list = sharedList();
-    auto once = [&](double* seconds) {
-        list.clear();
-        protocolResetInstance(&instance);
-        protocolAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
-        const auto t0 = std::chrono::steady_clock::now();
-        streambench::feedChunks(src, kChunkWords, [&](const quint32* w, int bytes, int phase) {
-            usbPdProcessData(&instance, w, bytes, phase);
-        });
-        *seconds = streambench::secondsSince(t0);
-        protocolAttachOutputs(&instance, nullptr, nullptr, nullptr, nullptr);
-        return quint64(list.size());
-    };
     double warm = 0;
-    g_rows = once(&warm); // untimed: the list's memory
-    double total = 0;
-    for (auto _ : state) {
-        double seconds = 0;
-        g_rows = once(&seconds);
-        total += seconds;
-    }
-    g_decodeSeconds = total / double(state.iterations());
-    state.counters["Mrows/s"] = double(g_rows) / g_decodeSeconds / 1e6;
-    std::printf("USB PD object rows: %llu rows, %.2f M rows/s\n", (unsigned long long)g_rows,
-                double(g_rows) / g_decodeSeconds / 1e6);
+    // Untimed first: the list's memory.
+    g_rows = streambench::decodeListOnce(src, kChunkWords, instance, usbPdProcessData, list, &warm);
+    streambench::runDecodeTimed(
+        state, "USB PD object words", src.size(),
+        [&](double* seconds) {
+            g_rows = streambench::decodeListOnce(src, kChunkWords, instance, usbPdProcessData, list, seconds);
+            g_decodeSeconds = *seconds;
+            return g_rows;
+        },
+        g_scanSeconds, streambench::kScanGoal);
 }
 BENCHMARK(BM_USBPDObjectRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 void BM_USBPDBareAppends(benchmark::State& state) {
     const quint64 n = g_rows ? g_rows : 5000000;
-    vQListRAM<PAReportRecord>& list = sharedList();
-    double total = 0;
-    for (auto _ : state) {
-        list.clear();
-        PAReportRecord r;
-        r.kind = 15;
-        const auto t0 = std::chrono::steady_clock::now();
-        for (quint64 i = 0; i < n; ++i) {
-            r.timestamp = i;
-            list.append(&r);
-        }
-        total += streambench::secondsSince(t0);
-        benchmark::DoNotOptimize(list.size());
-    }
-    const double perRun = total / double(state.iterations());
-    state.counters["Mrows/s"] = double(n) / perRun / 1e6;
-    std::printf("bare appends: %llu records, %.2f M records/s", (unsigned long long)n,
-                double(n) / perRun / 1e6);
+    const double perRun = streambench::runBareAppends(state, sharedList(), n);
     if (g_decodeSeconds > 0)
         std::printf("; the decode takes %.2fx their time", g_decodeSeconds / perRun);
     // What the rows cost beyond reading their words.

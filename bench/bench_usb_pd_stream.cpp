@@ -9,7 +9,7 @@
 // hide worker asks, beside a plain read of the cells it reads. Goal: within
 // twice the read's time.
 #include "StreamBenchHost.h"
-#include "USBPDScanDecoder.h"
+#include "USBPDBenchWords.h"
 #include "engine/pa/protocols/usb_pd/USB_PDNames.h"
 #include "engine/pa/protocols/usb_pd/USB_PDOpsRow.h"
 #include "engine/pa/protocols/usb_pd/cPAUSB_PD_FWData.h"
@@ -26,7 +26,6 @@ namespace {
 
 constexpr size_t kWords = 100000000;
 constexpr int kChunkWords = 2048;
-constexpr quint32 kSymbolTicks = 167; // 5 bits at 300 kbit/s, 10 MHz
 
 const std::vector<quint32>& stream() {
     static std::vector<quint32> w;
@@ -35,10 +34,7 @@ const std::vector<quint32>& stream() {
     w.reserve(kWords + 4096);
     std::mt19937 rng(124);
     std::vector<int> s;
-    auto nibbles = [&](quint32 v, int n) {
-        for (int i = 0; i < n; ++i)
-            s.push_back(USBPDSymbol::kData[(v >> (4 * i)) & 15]);
-    };
+    auto nibbles = [&](quint32 v, int n) { usbpdbench::appendNibbles(s, v, n); };
     using namespace USBPDSymbol;
     while (w.size() < kWords) {
         s.clear();
@@ -69,16 +65,7 @@ const std::vector<quint32>& stream() {
         nibbles(rng(), 8);
         s.push_back(13); // EOP
         const quint32 error = rng() % 64 == 0 ? 3u : 0u;
-        w.push_back(0xC0000000u | (2000 + (rng() & 1023))); // the gap and preamble
-        for (size_t i = 0; i < s.size(); ++i) {
-            quint32 bits = USBPDWord::kSymbolValid | quint32(s[i]);
-            if (i == 0)
-                bits |= USBPDWord::kStart;
-            if (i + 1 == s.size())
-                bits |= USBPDWord::kEnd | error << USBPDWord::kErrorShift;
-            w.push_back(0xC0000000u | kSymbolTicks);
-            w.push_back(0x80000000u | bits);
-        }
+        usbpdbench::appendPacketWords(w, s, 2000 + (rng() & 1023), error); // the gap and preamble first
     }
     w.resize(kWords);
     return w;
