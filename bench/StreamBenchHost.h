@@ -115,6 +115,21 @@ void runDecodeTimed(benchmark::State& state, const char* what, size_t words, Onc
     std::printf("\n");
 }
 
+// One capture of src through process into list (cleared, the instance
+// reset first); *seconds is the decode's time, the result the records made.
+inline quint64 decodeListOnce(const std::vector<quint32>& src, int chunkWords, PAProtocolInstance& instance,
+                              ProcessData process, vQListRAM<PAReportRecord>& list, double* seconds) {
+    list.clear();
+    protocolResetInstance(&instance);
+    protocolAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
+    const auto t0 = std::chrono::steady_clock::now();
+    feedChunks(src, chunkWords,
+               [&](const quint32* w, int bytes, int phase) { process(&instance, w, bytes, phase); });
+    *seconds = secondsSince(t0);
+    protocolAttachOutputs(&instance, nullptr, nullptr, nullptr, nullptr);
+    return quint64(list.size());
+}
+
 // A row's decode of src into a record list, a capture per iteration (the
 // first fills fresh memory, later ones what the cleared list gave back), with
 // its rate against the scan's (scanSeconds 0: not run) and the goal ratio.
@@ -124,16 +139,7 @@ inline void runDecode(benchmark::State& state, const char* what, const std::vect
     vQListRAM<PAReportRecord> list;
     runDecodeTimed(
         state, what, src.size(),
-        [&](double* seconds) {
-            list.clear();
-            protocolResetInstance(&instance);
-            protocolAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
-            const auto t0 = std::chrono::steady_clock::now();
-            feedChunks(src, chunkWords,
-                       [&](const quint32* w, int bytes, int phase) { process(&instance, w, bytes, phase); });
-            *seconds = secondsSince(t0);
-            return quint64(list.size());
-        },
+        [&](double* seconds) { return decodeListOnce(src, chunkWords, instance, process, list, seconds); },
         scanSeconds, goal);
 }
 
@@ -165,6 +171,31 @@ template <class Each> qint64 walkRuns(const vQListRAM<PAReportRecord>& list, qui
             sum += each(*run, r);
     }
     return sum;
+}
+
+// Appends n bare records (time only) to list per iteration, the yardstick
+// of a decoder's rows; prints "bare appends: … M records/s" and returns the
+// seconds of one pass.
+inline double runBareAppends(benchmark::State& state, vQListRAM<PAReportRecord>& list, quint64 n) {
+    double total = 0;
+    for (auto _ : state) {
+        list.clear();
+        PAReportRecord r;
+        r.kind = 15;
+        const auto t0 = std::chrono::steady_clock::now();
+        for (quint64 i = 0; i < n; ++i) {
+            r.timestamp = i;
+            list.append(&r);
+        }
+        total += secondsSince(t0);
+        benchmark::DoNotOptimize(list.size());
+    }
+    const double perRun = total / double(state.iterations());
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(n));
+    state.counters["Mrows/s"] = double(n) / perRun / 1e6;
+    std::printf("bare appends: %llu records, %.2f M records/s", (unsigned long long)n,
+                double(n) / perRun / 1e6);
+    return perRun;
 }
 
 // A pass over `records` records per iteration (pass returns what it counted,

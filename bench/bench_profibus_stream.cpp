@@ -122,16 +122,7 @@ void BM_ProfiBusStreamDecode(benchmark::State& state) {
     static_cast<cProfiBusParam*>(instance.param)->blob().header.sampleRate = 1000000;
     vQListRAM<PAReportRecord>& list = sharedList();
     auto once = [&](double* seconds) {
-        list.clear();
-        protocolResetInstance(&instance);
-        protocolAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
-        const auto t0 = std::chrono::steady_clock::now();
-        streambench::feedChunks(src, kChunkWords, [&](const quint32* w, int bytes, int phase) {
-            profiBusProcessData(&instance, w, bytes, phase);
-        });
-        *seconds = streambench::secondsSince(t0);
-        protocolAttachOutputs(&instance, nullptr, nullptr, nullptr, nullptr);
-        return quint64(list.size());
+        return streambench::decodeListOnce(src, kChunkWords, instance, profiBusProcessData, list, seconds);
     };
     double warm = 0;
     g_rows = once(&warm); // untimed: the list's memory
@@ -148,25 +139,7 @@ BENCHMARK(BM_ProfiBusStreamDecode)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 void BM_ProfiBusBareAppends(benchmark::State& state) {
     const quint64 n = g_rows ? g_rows : 50000000;
-    vQListRAM<PAReportRecord>& list = sharedList();
-    double total = 0;
-    for (auto _ : state) {
-        list.clear();
-        PAReportRecord r;
-        r.kind = 15;
-        const auto t0 = std::chrono::steady_clock::now();
-        for (quint64 i = 0; i < n; ++i) {
-            r.timestamp = i;
-            list.append(&r);
-        }
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        benchmark::DoNotOptimize(list.size());
-    }
-    const double perRun = total / double(state.iterations());
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(n));
-    state.counters["Mrows/s"] = double(n) / perRun / 1e6;
-    std::printf("bare appends: %llu records, %.2f M records/s", (unsigned long long)n,
-                double(n) / perRun / 1e6);
+    const double perRun = streambench::runBareAppends(state, sharedList(), n);
     if (g_decodeSeconds > 0)
         std::printf("; telegram rows take %.2fx their time (goal: at most 2)", g_decodeSeconds / perRun);
     std::printf("\n");

@@ -9,6 +9,7 @@
 // hide worker asks, beside a plain read of the cells it reads. Goal: within
 // twice the read's time.
 #include "StreamBenchHost.h"
+#include "USBPDBenchWords.h"
 #include "engine/pa/protocols/usb_pd/USB_PDNames.h"
 #include "engine/pa/protocols/usb_pd/USB_PDOpsRow.h"
 #include "engine/pa/protocols/usb_pd/cPAUSB_PD_FWData.h"
@@ -25,7 +26,6 @@ namespace {
 
 constexpr size_t kWords = 100000000;
 constexpr int kChunkWords = 2048;
-constexpr quint32 kSymbolTicks = 167; // 5 bits at 300 kbit/s, 10 MHz
 
 const std::vector<quint32>& stream() {
     static std::vector<quint32> w;
@@ -34,10 +34,7 @@ const std::vector<quint32>& stream() {
     w.reserve(kWords + 4096);
     std::mt19937 rng(124);
     std::vector<int> s;
-    auto nibbles = [&](quint32 v, int n) {
-        for (int i = 0; i < n; ++i)
-            s.push_back(USBPDSymbol::kData[(v >> (4 * i)) & 15]);
-    };
+    auto nibbles = [&](quint32 v, int n) { usbpdbench::appendNibbles(s, v, n); };
     using namespace USBPDSymbol;
     while (w.size() < kWords) {
         s.clear();
@@ -68,41 +65,17 @@ const std::vector<quint32>& stream() {
         nibbles(rng(), 8);
         s.push_back(13); // EOP
         const quint32 error = rng() % 64 == 0 ? 3u : 0u;
-        w.push_back(0xC0000000u | (2000 + (rng() & 1023))); // the gap and preamble
-        for (size_t i = 0; i < s.size(); ++i) {
-            quint32 bits = USBPDWord::kSymbolValid | quint32(s[i]);
-            if (i == 0)
-                bits |= USBPDWord::kStart;
-            if (i + 1 == s.size())
-                bits |= USBPDWord::kEnd | error << USBPDWord::kErrorShift;
-            w.push_back(0xC0000000u | kSymbolTicks);
-            w.push_back(0x80000000u | bits);
-        }
+        usbpdbench::appendPacketWords(w, s, 2000 + (rng() & 1023), error); // the gap and preamble first
     }
     w.resize(kWords);
     return w;
 }
 
-// The base's scan with the USB PD word fields, each word's fields summed.
-class ScanDecoder final : public cPAFWData {
-public:
-    ScanDecoder() : cPAFWData(nullptr) {
-        const PAWordField fields[] = {
-            {&symbol, 4, 5, 0, 0}, {&end, 5, 1, 0, 0},           {&start, 6, 1, 0, 0},  {&valid, 7, 1, 0, 0},
-            {&error, 10, 3, 0, 0}, {&m_waveValue, 27, 16, 0, 0}, {nullptr, 0, 0, 0, 0},
-        };
-        setWordFields(fields);
-    }
-    void processWord() override { sum += quint64(symbol + end + start + valid + error); }
-    void emitRecord() override {}
-    int symbol = 0, end = 0, start = 0, valid = 0, error = 0;
-    quint64 sum = 0;
-};
-
 double g_scanSeconds = 0;
 
 void BM_USBPDStreamScan(benchmark::State& state) {
-    g_scanSeconds = streambench::runScan<ScanDecoder>(state, "USB PD words", stream(), kChunkWords, 10000000);
+    g_scanSeconds =
+        streambench::runScan<USBPDScanDecoder>(state, "USB PD words", stream(), kChunkWords, 10000000);
 }
 BENCHMARK(BM_USBPDStreamScan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

@@ -173,6 +173,11 @@ void cPAUSB_PD_FWData::stageText(int cell, const char* s, int n) {
         m_staged[cell] = {s, n, PARecordCells::Text};
 }
 
+void cPAUSB_PD_FWData::stageBytes(int cell, const quint8* bytes, int n) {
+    if (cell >= 0)
+        m_staged[cell] = {reinterpret_cast<const char*>(bytes), n, PARecordCells::Bytes};
+}
+
 void cPAUSB_PD_FWData::stageNull(int cell) {
     if (cell >= 0)
         m_staged[cell].type = PARecordCells::Null;
@@ -192,6 +197,8 @@ void cPAUSB_PD_FWData::appendRow() {
             cells.setInt(i, c.value);
         else if (c.type == PARecordCells::Text)
             cells.setLatin1(i, c.text, c.value);
+        else if (c.type == PARecordCells::Bytes)
+            cells.setBytes(i, c.text, c.value);
     }
     appendMainRecord(m_row);
     if (m_stat)
@@ -215,7 +222,9 @@ void cPAUSB_PD_FWData::emitRecord() {
     m_dataMessageCode = -1;
     m_isRev3 = m_isExtended = false;
     m_objectCount = m_objectIndex = m_extBytesExpected = 0;
-    m_eprRequestObjectIndex = 0;
+    m_vdmObjectPosition = 0;
+    m_vdmHeaderSeen = m_vdmStructured = false;
+    m_vdmCommand = m_vdmCommandType = m_vdmSvid = m_identityProductType = 0;
     m_rawLength = 0;
 
     bool crcComplete = false;
@@ -371,7 +380,8 @@ void cPAUSB_PD_FWData::collectExtendedByte(int byte) {
     ++m_objectIndex;
     if (m_objectIndex != m_extBytesExpected)
         return;
-    buildMessageCell();
+    buildMessageCell(1, m_eprChunkCounter, m_extChunked, m_extRequestChunk, m_objectIndex,
+                     m_extendedMessageCode, m_payload);
     if (m_extendedMessageCode == 97 || m_extendedMessageCode == 98)
         m_eprChunkCounter = (m_eprChunkCounter == 2 ? 0 : m_eprChunkCounter) + 1;
     if (m_stat)
@@ -491,8 +501,8 @@ void cPAUSB_PD_FWData::dispatchDataObject(quint32 object) {
             emitEnterUsbObject(object);
             return;
         case 57:
-            dispatchEprRequestObject(object, m_eprRequestObjectIndex);
-            ++m_eprRequestObjectIndex;
+            dispatchEprRequestObject(object, m_vdmObjectPosition);
+            ++m_vdmObjectPosition;
             return;
         case 58:
             emitEprModeObject(object);
@@ -520,6 +530,88 @@ void cPAUSB_PD_FWData::dispatchEprRequestObject(quint32 object, int n) {
         m_pdoTypes[m_pdoCount & 7] = int(object >> 30);
         ++m_pdoCount;
     }
+}
+
+void cPAUSB_PD_FWData::emitObject(quint32 v, int flags, int code, int kind) {
+    m_objectBytes[0] = quint8(v >> 24);
+    m_objectBytes[1] = quint8(v >> 16);
+    m_objectBytes[2] = quint8(v >> 8);
+    m_objectBytes[3] = quint8(v);
+    buildDataObjectCell(flags, code, kind);
+    closeObjectRow();
+}
+
+void cPAUSB_PD_FWData::buildDataObjectCell(int flags, int code, int kind) {
+    // Modes and other VDOs carry their SVID around the code byte.
+    const bool withSvid = kind == kPdModesVdo || (kind & 15) == kPdOtherVdo;
+    quint8* c = m_dataCell;
+    c[0] = 0x03;
+    c[1] = quint8(flags);
+    c[2] = quint8(code);
+    c[3] = withSvid ? quint8(m_vdmSvid) : quint8(0x04);
+    c[4] = quint8(kind);
+    c[5] = 0x01;
+    std::memcpy(c + 6, m_objectBytes, 4);
+    stageBytes(cellOf(kUSBPDCellData), c, 10);
+}
+
+void cPAUSB_PD_FWData::buildMessageCell(int first, int chunkCounter, bool chunked, bool requestChunk,
+                                        int byteCount, int code, const quint8* payload) {
+    const int n = std::max(0, std::min(byteCount, int(kMaxPayload)));
+    quint8* c = m_dataCell;
+    c[0] = 0x03;
+    c[1] = quint8((first & 1) | int(chunked) << 1 | int(requestChunk) << 2 | (chunkCounter & 3) << 3 |
+                  (m_capsObjectCount & 7) << 5);
+    c[2] = quint8(n >> 8);
+    c[3] = quint8(n);
+    c[4] = quint8(code | (m_capsWasSource ? 0x80 : 0));
+    c[5] = 0x01;
+    if (n > 0)
+        std::memcpy(c + 6, payload, size_t(n));
+    stageBytes(cellOf(kUSBPDCellData), c, 6 + n);
+}
+
+void cPAUSB_PD_FWData::emitVdmObject(quint32 v) {
+    if (!m_vdmHeaderSeen) {
+        m_vdmSvid = int(v >> 16);
+        m_vdmStructured = emitVdmHeader(v);
+        m_vdmHeaderSeen = true;
+        return;
+    }
+    const int position = m_vdmObjectPosition++;
+    switch (m_vdmCommand) {
+    case 1:
+        emitIdentityVdo(v, position);
+        break;
+    case 2:
+        emitObject(v, 0, position, kPdSvidsVdo);
+        break;
+    case 3:
+        emitObject(v, m_vdmSvid >> 8, position, kPdModesVdo);
+        break;
+    default:
+        emitObject(v, m_vdmSvid >> 8, m_vdmCommand, 16 * (position & 15) + kPdOtherVdo);
+        break;
+    }
+}
+
+bool cPAUSB_PD_FWData::emitVdmHeader(quint32 v) {
+    m_vdmCommand = int(v & 0x1F);
+    m_vdmCommandType = int((v >> 6) & 3);
+    if (m_param && m_param->blob().decodeVdm)
+        noteSvid(int(v >> 16));
+    emitObject(v, 0, kPdVdmHeader);
+    return (v >> 15) & 1;
+}
+
+void cPAUSB_PD_FWData::emitIdentityVdo(quint32 v, int position) {
+    if (position == 0)
+        m_identityProductType = int((v >> 27) & 7);
+    int flags = revisionFlags() | (m_cablePlugFlag & 1) << 2;
+    // The product VDOs (positions 3 and 4) are read by the ID Header's type.
+    if (position == 3 || position == 4)
+        flags |= m_identityProductType << 4;
+    emitObject(v, flags, position, kPdIdentityVdo);
 }
 
 void cPAUSB_PD_FWData::closeObjectRow() {

@@ -7,6 +7,7 @@
 // from the second on), and the CRC, which the instrument has checked.
 #include "engine/pa/framework/PADeviceWord.h"
 #include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/usb_pd/USB_PDObjectTexts.h"
 
 class cUSB_PDParam;
 class cUSB_PDStat;
@@ -101,6 +102,10 @@ public:
     const PdoEntry* sourcePdos() const { return m_sourcePdos; }
     const PdoEntry* sinkPdos() const { return m_sinkPdos; }
     int seenSvidCount() const { return m_seenSvidCount; }
+    const qint32* seenSvids() const { return m_seenSvids; }
+    // The APDO form the Detail pane's Request texts follow; one per window
+    // so that two windows do not steer each other's texts.
+    bool& avsSelected() { return m_avsSelected; }
 
 private:
     static const qint8 kNibble[32];
@@ -120,6 +125,7 @@ private:
     // column order. cell is a layout cell (cellOf); -1 is ignored.
     void stageInt(int cell, int v);
     void stageText(int cell, const char* s, int n);
+    void stageBytes(int cell, const quint8* bytes, int n);
     void stageNull(int cell);
     void clearStaged();
 
@@ -132,27 +138,43 @@ private:
     void requestEmitter(quint32 rdo, bool withInformation);
     void pdoEmitter(quint32 pdo);
 
-    // The data-object emitters. Until they decode their objects, each only
-    // closes a row that is not its message's last and starts the next one.
+    // The data-object emitters: each writes the object's raw data cell
+    // (PdObjectKind, flags, code) and closes a row that is not its
+    // message's last.
+    void emitFixedPdo(quint32 v) { emitObject(v, revisionFlags(), kPdFixedPdo); }
+    void emitBatteryPdo(quint32 v) { emitObject(v, 0, kPdBatteryPdo); }
+    void emitVariablePdo(quint32 v) { emitObject(v, 0, kPdVariablePdo); }
+    void emitAugmentedPdo(quint32 v) { emitObject(v, 0, kPdAugmentedPdo); }
+    void emitFixedRdo(quint32 v) { emitObject(v, revisionFlags(), kPdFixedRdo); }
+    void emitBatteryRdo(quint32 v) { emitObject(v, revisionFlags(), kPdBatteryRdo); }
+    void emitProgrammableRdo(quint32 v) { emitObject(v, revisionFlags(), kPdProgrammableRdo); }
+    void emitBistObject(quint32 v) { emitObject(v, revisionFlags(), kPdBist); }
+    void emitBatteryStatusObject(quint32 v) { emitObject(v, 0, kPdBatteryStatus); }
+    void emitAlertObject(quint32 v) { emitObject(v, 0, kPdAlert); }
+    void emitCountryCodeObject(quint32 v) { emitObject(v, 0, kPdCountryCode); }
+    void emitEnterUsbObject(quint32 v) { emitObject(v, 0, kPdEnterUsb); }
+    void emitEprModeObject(quint32 v) { emitObject(v, 0, kPdEprMode); }
+    void emitSourceInfoObject(quint32 v) { emitObject(v, 0, kPdSourceInfo); }
+    void emitRevisionObject(quint32 v) { emitObject(v, 0, kPdRevision); }
+    // Every object of a Vendor_Defined message: the header first, then its
+    // VDOs by the header's command.
+    void emitVdmObject(quint32 v);
+    // True for a structured VDM (bit 15).
+    bool emitVdmHeader(quint32 v);
+    void emitIdentityVdo(quint32 v, int position);
+    // Puts a row that is not its message's last into the report.
     void closeObjectRow();
-    void emitFixedPdo(quint32) { closeObjectRow(); }
-    void emitBatteryPdo(quint32) { closeObjectRow(); }
-    void emitVariablePdo(quint32) { closeObjectRow(); }
-    void emitAugmentedPdo(quint32) { closeObjectRow(); }
-    void emitFixedRdo(quint32) { closeObjectRow(); }
-    void emitBatteryRdo(quint32) { closeObjectRow(); }
-    void emitProgrammableRdo(quint32) { closeObjectRow(); }
-    void emitBistObject(quint32) { closeObjectRow(); }
-    void emitBatteryStatusObject(quint32) { closeObjectRow(); }
-    void emitAlertObject(quint32) { closeObjectRow(); }
-    void emitCountryCodeObject(quint32) { closeObjectRow(); }
-    void emitEnterUsbObject(quint32) { closeObjectRow(); }
-    void emitEprModeObject(quint32) { closeObjectRow(); }
-    void emitSourceInfoObject(quint32) { closeObjectRow(); }
-    void emitRevisionObject(quint32) { closeObjectRow(); }
-    void emitVdmObject(quint32) { closeObjectRow(); }
-    // The "Data Object(s)" cell of an extended message.
-    void buildMessageCell() { stageNull(cellOf(kUSBPDCellData)); }
+    // Bit 0 the message's revision 3, bit 1 a Sink_Capabilities object.
+    int revisionFlags() const { return int(m_isRev3) | (m_dataMessageCode == 52 ? 2 : 0); }
+    void emitObject(quint32 v, int flags, int kind) { emitObject(v, flags, m_dataMessageCode, kind); }
+    void emitObject(quint32 v, int flags, int code, int kind);
+    // Cell 9 from the object bytes: 03 flags code 04-or-SVID-low kind 01 and
+    // the object, most significant byte first.
+    void buildDataObjectCell(int flags, int code, int kind);
+    // Cell 9 of an extended message: 03 flags count(2) code 01 and the
+    // payload.
+    void buildMessageCell(int first, int chunkCounter, bool chunked, bool requestChunk, int byteCount,
+                          int code, const quint8* payload);
     // Where a cell of the 13-column layout lies in the layout in use; -1
     // when that layout has no such column.
     int cellOf(USBPDCell cell) const;
@@ -176,9 +198,9 @@ private:
     // The row every row of a capture is built in; the list copies it.
     PAReportRecord m_row;
     struct StagedCell {
-        const char* text; // Text cells: held by the decoder until the row is appended
-        int value;        // Int cells; the text's length for Text cells
-        quint8 type;      // PARecordCells::Type: Null, Int or Text
+        const char* text; // Text and Bytes cells: held by the decoder until the row is appended
+        int value;        // Int cells; the length for Text and Bytes cells
+        quint8 type;      // PARecordCells::Type: Null, Int, Bytes or Text
     };
     StagedCell m_staged[kUSBPDColumns13 - 1] = {};
     char m_extHeaderText[64];
@@ -207,7 +229,19 @@ private:
     quint8 m_payload[kMaxPayload];
     int m_rowSymbolIndex = 0;
     int m_cablePlugFlag = 0;
-    int m_eprRequestObjectIndex = 0;
+    // The next VDO's position (0 the first after the VDM header); the
+    // object number of an EPR_Request.
+    int m_vdmObjectPosition = 0;
+    bool m_vdmHeaderSeen = false;
+    int m_vdmCommand = 0;
+    int m_vdmCommandType = 0;
+    int m_vdmSvid = 0;
+    bool m_vdmStructured = false;
+    int m_identityProductType = 0;
+    // The object being emitted, most significant byte first, and the raw
+    // data cell built from it (or from an extended payload).
+    quint8 m_objectBytes[4] = {};
+    quint8 m_dataCell[6 + kMaxPayload] = {};
 
     // Per capture.
     bool m_rateShown = false;
@@ -221,4 +255,7 @@ private:
     PdoEntry m_sinkPdos[kPdoSlots];
     qint32 m_seenSvids[kSvidSlots] = {};
     int m_seenSvidCount = 0;
+
+    // Detail pane side (user-interface thread).
+    bool m_avsSelected = false;
 };

@@ -78,33 +78,38 @@ std::vector<Case> cases() {
           "kbps"}},
         {"Source_Capabilities with three PDOs: continuation rows",
          wordsOf({{message(0, 0x31A1, {0x0801912C, 0x0002D12C, 0xC8DC213C}, 0xAABBCCDD)}}),
-         {"t=500000 k=3 s=SOP H:31A1 D[0]:0801912C m=Source_Capabilities r=DFP/SRC v=3.0 id=0 n=3 x=N",
-          "t=8500000 k=19 s=" + kPad + " D[1]:0002D12C",
-          "t=12500000 k=19 s=" + kPad + " D[2]:C8DC213C CRC:AABBCCDD EOP i=300.000 kbps"}},
+         {"t=500000 k=3 s=SOP H:31A1 D[0]:0801912C m=Source_Capabilities r=DFP/SRC v=3.0 id=0 n=3 x=N "
+          "d=0301310400010801912c",
+          "t=8500000 k=19 s=" + kPad + " D[1]:0002D12C d=0301310400010002d12c",
+          "t=12500000 k=19 s=" + kPad +
+              " D[2]:C8DC213C CRC:AABBCCDD EOP d=030031040301c8dc213c i=300.000 kbps"}},
         {"Request texts against the stored PDOs",
          wordsOf({{message(0, 0x21A1, {0x0801912C, 0xC8DC213C}, 0)},
                   {message(0, 0x1282, {0x2304B12C}, 0)},
                   {message(0, 0x1482, {0x3304B12C}, 0)},
                   {message(0, 0x1682, {0x0304B12C}, 0)}}),
-         {"t=500000 k=3 s=SOP H:21A1 D[0]:0801912C m=Source_Capabilities r=DFP/SRC v=3.0 id=0 n=2 x=N",
-          "t=8500000 k=19 s=" + kPad + " D[1]:C8DC213C CRC:00000000 EOP i=300.000 kbps",
+         {"t=500000 k=3 s=SOP H:21A1 D[0]:0801912C m=Source_Capabilities r=DFP/SRC v=3.0 id=0 n=2 x=N "
+          "d=0301310400010801912c",
+          "t=8500000 k=19 s=" + kPad +
+              " D[1]:C8DC213C CRC:00000000 EOP d=030031040301c8dc213c i=300.000 kbps",
           "t=16500000 k=3 s=SOP H:1282 D[0]:2304B12C CRC:00000000 EOP m=Request r=UFP/SNK v=3.0 id=1 n=1 x=N "
-          "i=D[1]:C8DC213C,3;",
+          "d=0301320406012304b12c i=D[1]:C8DC213C,3;",
           "t=28500000 k=3 s=SOP H:1482 D[0]:3304B12C CRC:00000000 EOP m=Request r=UFP/SNK v=3.0 id=2 n=1 x=N "
-          "i=D[2]:NONE;",
+          "d=0301320404013304b12c i=D[2]:NONE;",
           "t=40500000 k=3 s=SOP H:1682 D[0]:0304B12C CRC:00000000 EOP m=Request r=UFP/SNK v=3.0 id=3 n=1 x=N "
-          "i=D[-1]:NONE;"}},
+          "d=0301320404010304b12c i=D[-1]:NONE;"}},
         {"EPR_Request objects extend the PDO memory",
          wordsOf({{message(0, 0x11A1, {0x0801912C}, 0)},
                   {message(0, 0x2089, {0x1304B12C, 0xC8DC213C}, 0)},
                   {message(0, 0x1282, {0x2304B12C}, 0)}}),
          {"t=500000 k=3 s=SOP H:11A1 D[0]:0801912C CRC:00000000 EOP m=Source_Capabilities r=DFP/SRC v=3.0 "
           "id=0 "
-          "n=1 x=N i=300.000 kbps",
-          "t=12500000 k=3 s=SOP H:2089 D[0]:1304B12C m=EPR_Request r=UFP/SNK v=3.0 id=0 n=2 x=N",
-          "t=20500000 k=19 s=" + kPad + " D[1]:C8DC213C CRC:00000000 EOP",
+          "n=1 x=N d=0301310400010801912c i=300.000 kbps",
+          "t=12500000 k=3 s=SOP H:2089 D[0]:1304B12C m=EPR_Request r=UFP/SNK v=3.0 id=0 n=2 x=N "
+          "d=0301390404011304b12c",
+          "t=20500000 k=19 s=" + kPad + " D[1]:C8DC213C CRC:00000000 EOP d=030039040301c8dc213c",
           "t=28500000 k=3 s=SOP H:1282 D[0]:2304B12C CRC:00000000 EOP m=Request r=UFP/SNK v=3.0 id=1 n=1 x=N "
-          "i=D[1]:00000000,-1;"}},
+          "d=0301320406012304b12c i=D[1]:00000000,-1;"}},
         {"EPR_Request below revision 3: its objects are not emitted",
          wordsOf({{message(0, 0x2049, {0x1304B12C, 0xC8DC213C}, 0)}}),
          {"t=500000 k=19 s=" + kPad +
@@ -114,12 +119,13 @@ std::vector<Case> cases() {
          wordsOf({{ext6}}),
          {"t=500000 k=4 s=SOP H:A082 Ext H:8006 D:01 02 03 04 05 06 CRC:00000000 EOP m=Status r=UFP/SNK "
           "v=3.0 "
-          "id=0 n=2 x=Y h=Chunked(1)/Number(0)/Request(0)/Size(6) i=300.000 kbps"}},
+          "id=0 n=2 x=Y h=Chunked(1)/Number(0)/Request(0)/Size(6) d=03030006d201010203040506 i=300.000 "
+          "kbps"}},
         {"extended message without objects: the data size counts",
          wordsOf({{extSize3}, {extSize0}}),
          {"t=500000 k=2 s=SOP H:8082 Ext H:0003 D:0A 0B 0C CRC:00000000 EOP m=GotoMin r=UFP/SNK v=3.0 id=0 "
           "n=0 "
-          "x=Y h=Chunked(0)/Number(0)/Request(0)/Size(3) i=300.000 kbps",
+          "x=Y h=Chunked(0)/Number(0)/Request(0)/Size(3) d=0301000380010a0b0c i=300.000 kbps",
           "t=13500000 k=2 s=SOP H:8082 Ext H:0000 CRC:00000000 EOP m=GotoMin r=UFP/SNK v=3.0 id=0 n=0 x=Y"}},
         {"CRC error code on a complete packet, then a clean one",
          wordsOf({{goodCrc(), 3}, {goodCrc(0x0241)}}),
@@ -136,11 +142,11 @@ std::vector<Case> cases() {
         {"cut CRC with an error code",
          wordsOf({{orderedSet(0) + nibbles(0x0041, 4) + nibbles(0, 5), 1}}),
          {"t=500000 k=2 m=GoodCRC r=UFP/SNK v=2.0 id=0 n=0 x=N e=SOP"}},
-        {"cut in the second data object with an error code",
+        {"cut in the second data object with an error code (the continuation keeps the last object cell)",
          wordsOf({{capsCut, 4}}),
          {"t=500000 k=3 s=SOP H:21A1 D[0]:0801912C m=Source_Capabilities r=DFP/SRC v=3.0 id=0 n=2 x=N "
-          "e=Chunked Bit",
-          "t=8500000 k=15 e=Chunked Bit"}},
+          "d=0301310400010801912c e=Chunked Bit",
+          "t=8500000 k=15 d=0301310400010801912c e=Chunked Bit"}},
         {"error codes past the named ones give no name and no error row",
          wordsOf({{cutHeader, 5}, {goodCrc(), 7}}),
          {"t=4500000 k=2 s=SOP H:0041 CRC:00000000 EOP m=GoodCRC r=UFP/SNK v=2.0 id=0 n=0 x=N i=300.000 "

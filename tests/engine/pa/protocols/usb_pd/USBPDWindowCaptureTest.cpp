@@ -2,12 +2,15 @@
 // report model shows exactly the rows of the simulated CC line, with their
 // times, between the window's start and stop rows. The CRC values in the
 // fixture are those of python3's zlib.crc32 over each packet's bytes. A
-// filter applied from the window hides exactly the rows it names.
+// filter applied from the window hides exactly the rows it names. The raw
+// data cells go through a capture file's body byte for byte.
 #include "USBPDWordsSupport.h"
 
 #include "tests/windows/pa/PAWindowKit.h"
 #include "engine/pa/protocols/usb_pd/USB_PDNames.h"
+#include "engine/pa/protocols/usb_pd/cPAUSB_PD_FWData.h"
 #include "engine/pa/protocols/usb_pd/cUSB_PDFilter.h"
+#include "engine/foundation/vQDataStream.h"
 #include "engine/reports/PAFilterModel.h"
 #include "windows/pa/PAFilterPanel.h"
 
@@ -64,6 +67,30 @@ TEST_F(USBPDWindowCapture, ModelRowsAreTheSimulatedPackets) {
 
     window->on_m_FilterClear_clicked();
     EXPECT_EQ(view->rowCount(), int(expected.size() + 2));
+}
+
+TEST_F(USBPDWindowCapture, DataObjectCellsGoThroughTheBodyByteForByte) {
+    ASSERT_NO_FATAL_FAILURE(openProtocolWindow(kUSBPDProtocolCode));
+    ASSERT_NO_FATAL_FAILURE(pawindowkit::captureToEnd(window, 15, false));
+    const auto cells = [&] {
+        std::vector<QByteArray> out;
+        const PARecordList* l = window->reportModel(0)->recordList();
+        for (quint64 i = 0; i < l->count(); ++i)
+            if (!l->at(i)->cells.isNull(kUSBPDCellData))
+                out.push_back(l->at(i)->cells.value(kUSBPDCellData).toByteArray());
+        return out;
+    };
+    const std::vector<QByteArray> before = cells();
+    ASSERT_EQ(6u, before.size());
+    EXPECT_EQ(QByteArray::fromHex("03003f040b01ff008001"), before[4]);
+    QByteArray body;
+    {
+        vQDataStream s(&body, QIODevice::WriteOnly);
+        ASSERT_TRUE(window->writeBody(s, false, false, -1, -1)) << window->bodyError().toStdString();
+    }
+    vQDataStream s(&body, QIODevice::ReadOnly);
+    ASSERT_TRUE(window->readBody(s, false)) << window->bodyError().toStdString();
+    EXPECT_EQ(before, cells());
 }
 
 } // namespace
