@@ -13,9 +13,11 @@
 #include "engine/pa/protocols/dp_aux/cPADP_AUX_FWData.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace dpauxtest;
@@ -416,6 +418,42 @@ TEST(DpcdInterpret, ViewingARecordChangesNoLaterRow) {
     EXPECT_EQ(plain, decode(true));
     EXPECT_NE(plain.end(), std::find(plain.begin(), plain.end(), "00081h DVI_MAX_TMDS0"));
     EXPECT_EQ(plain.end(), std::find(plain.begin(), plain.end(), "   [7:0]RATE: 20"));
+}
+
+// The Detail pane beside a capture that keeps changing the state it copies.
+TEST(DpcdInterpret, DetailPaneBesideARunningCapture) {
+    Stream s;
+    for (int i = 0; i < 2000; ++i) {
+        exchange(s, 1000 + 2000 * quint64(i), {0x90, 0x00, 0x80, 0x01}, {0x00, i & 1 ? 0x02 : 0x01, 0x3C});
+        exchange(s, 2000 + 2000 * quint64(i), {0x80, 0x01, 0x08, 0x00, i & 1 ? 0x02 : 0x01}, {0x00});
+    }
+    PAProtocolInstance instance;
+    createDPAUX(instance);
+    paramOf(instance)->blob().showDetailInMain = 1;
+    useFixture(instance);
+    PARecordList list;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        decodeInto(instance, s.words(), list);
+        done = true;
+    });
+    PARecordList viewed;
+    PAReportRecord r;
+    r.cells.setLatin1(kDPAUXCellSync, "Request", 7);
+    viewed.append(&r);
+    const QByteArray read("\x80\x00\x81\x00\x3C", 5);
+    int views = 0;
+    do {
+        QString out;
+        buildDpcdRecordDetail(static_cast<const cPADP_AUX_FWData*>(instance.decoder), &viewed, read, 0, &out);
+        EXPECT_TRUE(out.contains(QStringLiteral("[Raw Data]")));
+        ++views;
+    } while (!done);
+    worker.join();
+    EXPECT_GT(views, 0);
+    // Per two reads: 2 x (2 transaction rows, 00080h, 00081h, the 00108h
+    // write): 11 rows with VGA (bit 0 set: two 00080h fields), 12 with DVI.
+    EXPECT_EQ(1000u * (11 + 12), list.size());
 }
 
 // The simulated AUX channel read of 00000h-0000Fh through the program's table.
