@@ -49,22 +49,32 @@ const std::vector<quint32>& stream() {
 quint64 g_rows = 0;
 double g_appendRate = 0;
 
-void BM_DpcdRowsDecode(benchmark::State& state) {
-    PAProtocolInstance instance;
+// A DP AUX instance with the detail rows on.
+void createInstance(PAProtocolInstance& instance) {
     dpAuxCreateInstance(&instance, kDPAUXProtocolCode);
     static_cast<cDP_AUXParam*>(instance.param)->blob().showDetailInMain = 1;
+}
+
+// One capture of the stream into list; returns the seconds of the decode alone.
+double decodeOnce(PAProtocolInstance& instance, vQListRAM<PAReportRecord>& list) {
+    list.clear();
+    protocolResetInstance(&instance);
+    protocolAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
+    const auto t0 = std::chrono::steady_clock::now();
+    streambench::feedChunks(stream(), kChunkWords, [&](const quint32* words, int bytes, int phase) {
+        dpAuxProcessData(&instance, words, bytes, phase);
+    });
+    return streambench::secondsSince(t0);
+}
+
+void BM_DpcdRowsDecode(benchmark::State& state) {
+    PAProtocolInstance instance;
+    createInstance(instance);
     vQListRAM<PAReportRecord> list;
-    const std::vector<quint32>& src = stream();
+    stream();
     double total = 0;
     for (auto _ : state) {
-        list.clear();
-        protocolResetInstance(&instance);
-        protocolAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
-        const auto t0 = std::chrono::steady_clock::now();
-        streambench::feedChunks(src, kChunkWords, [&](const quint32* words, int bytes, int phase) {
-            dpAuxProcessData(&instance, words, bytes, phase);
-        });
-        total += streambench::secondsSince(t0);
+        total += decodeOnce(instance, list);
         g_rows = list.size();
     }
     const double rate = double(g_rows) * double(state.iterations()) / total;
@@ -86,13 +96,9 @@ void BM_DpcdRowsBareAppend(benchmark::State& state) {
     if (g_rows == 0) {
         // The row count of the decode, measured once without timing.
         PAProtocolInstance instance;
-        dpAuxCreateInstance(&instance, kDPAUXProtocolCode);
-        static_cast<cDP_AUXParam*>(instance.param)->blob().showDetailInMain = 1;
+        createInstance(instance);
         vQListRAM<PAReportRecord> list;
-        protocolAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
-        streambench::feedChunks(stream(), kChunkWords, [&](const quint32* words, int bytes, int phase) {
-            dpAuxProcessData(&instance, words, bytes, phase);
-        });
+        decodeOnce(instance, list);
         g_rows = list.size();
     }
     vQListRAM<PAReportRecord> list;
