@@ -5,7 +5,8 @@
 // I2C-over-AUX) or a reply, the two alternating; wake pairs and HPD events
 // become rows of their own. Rows wait in a short queue sorted by time before
 // they reach the report, so rows stamped with an earlier edge (HPD) land in
-// place. EDID blocks read over I2C-over-AUX are collected from the data bytes.
+// place. EDID blocks read over I2C-over-AUX are collected from the data bytes;
+// native data bytes are described as DPCD registers when the settings ask.
 #include "engine/pa/framework/PADeviceWord.h"
 #include "engine/pa/framework/PAReportRecord.h"
 #include "engine/pa/protocols/dp_aux/DpcdInterpreter.h"
@@ -127,7 +128,8 @@ private:
     void setDataCell(int from);
     void packRaw();
     void handOut();
-    // Interpretation of a finished transaction; the DPCD, sideband and EDID
+    // Interpretation of a finished transaction: DPCD register rows below the
+    // native write request or the native read reply; the sideband and EDID
     // rows come with their interpreters.
     void interpretDpcdData();
     void publishDpcdState();
