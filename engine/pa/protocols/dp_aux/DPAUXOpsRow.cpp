@@ -3,13 +3,23 @@
 #include "engine/foundation/vQListRAM.h"
 #include "engine/pa/framework/PAOpsRowParts.h"
 #include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/dp_aux/DpcdRecordDetail.h"
 #include "engine/pa/protocols/dp_aux/cDP_AUXFilter.h"
 #include "engine/pa/protocols/dp_aux/cDP_AUXParam.h"
 #include "engine/pa/protocols/dp_aux/cDP_AUXStat.h"
 #include "engine/pa/protocols/dp_aux/cPADP_AUX_FWData.h"
 
+#include <QModelIndex>
+
 namespace {
 using Parts = PAOpsParts<cDP_AUXParam, cPADP_AUX_FWData, cDP_AUXStat>;
+
+bool dpAuxRecordDetail(PAProtocolInstance* instance, PARecordList* list, int, const QByteArray& data,
+                       const QModelIndex* index, QString* out) {
+    if (out && index)
+        buildDpcdRecordDetail(Parts::decoder(instance), list, data, index->row(), out);
+    return true;
+}
 } // namespace
 
 PA_MODULE_ROW_PARTS(dpAux, DPAUX, cDP_AUXFilter, dpAuxColumnTable(), kDPAUXColumnOrder,
@@ -23,5 +33,8 @@ int dpAuxProcessData(PAProtocolInstance* instance, const quint32* words, int byt
 }
 
 PAProtocolOps dpAuxOpsRow() {
-    return paModuleOpsRow(paSharedOpsRow(126), dpAuxCreateInstance, dpAuxProcessData, dpAuxBuildDeviceConfig);
+    PAProtocolOps r =
+        paModuleOpsRow(paSharedOpsRow(126), dpAuxCreateInstance, dpAuxProcessData, dpAuxBuildDeviceConfig);
+    r.GetRecordDetail = dpAuxRecordDetail;
+    return r;
 }

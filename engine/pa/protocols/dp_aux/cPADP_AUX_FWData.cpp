@@ -100,10 +100,68 @@ void cPADP_AUX_FWData::beginCapture(int bytes, bool waveformFeed) {
     const DPAUXSettingsBlob& s = m_param->blob();
     m_hpdEnabled = s.hpdEnabled != 0;
     m_dpcdDecodeEnabled = s.showDetailInMain;
-    const DpcdSelection masks = dpVersionMasks(s.version);
-    m_dpVersionMask = masks.dp;
-    m_edpVersionMask = masks.edp;
-    m_linkCodingMask = masks.coding;
+    // The downstream-port layout stays from the captures before.
+    m_dpcd.versions = dpVersionMasks(s.version);
+    m_dpcd.auxReadIntervalUnit = 0;
+    m_dpcd.lastMarginControl = 0;
+    publishDpcdState();
+}
+
+DpcdInterpretState cPADP_AUX_FWData::dpcdStateSnapshot() const {
+    QMutexLocker lock(&m_dpcdLock);
+    return m_dpcdPublished;
+}
+
+void cPADP_AUX_FWData::publishDpcdState() {
+    QMutexLocker lock(&m_dpcdLock);
+    m_dpcdPublished = m_dpcd;
+}
+
+namespace {
+// Interpretation rows carry cells 5 and 6 only (and the transaction's raw cell).
+class RecordSink final : public DpcdRowSink {
+public:
+    RecordSink(PAReportRecord& record, cPADP_AUX_FWData& decoder) : m_record(record), m_decoder(decoder) {}
+    void title(const char* text, int n) override {
+        setUtf8(kDPAUXCellDescription, text, n);
+        m_decoder.emitRecord();
+    }
+    void field(const char* d, int n, const char* v, int vn) override {
+        setUtf8(kDPAUXCellDescription, d, n);
+        setUtf8(kDPAUXCellDescription2, v, vn);
+        m_decoder.emitRecord();
+    }
+
+private:
+    void setUtf8(int cell, const char* text, int n) {
+        bool ascii = true;
+        for (int i = 0; ascii && i < n; ++i)
+            ascii = uchar(text[i]) < 0x80;
+        if (ascii)
+            m_record.cells.setLatin1(cell, text, n);
+        else
+            m_record.cells.setText(cell, QString::fromUtf8(text, n));
+    }
+    PAReportRecord& m_record;
+    cPADP_AUX_FWData& m_decoder;
+};
+} // namespace
+
+void cPADP_AUX_FWData::interpretDpcdData() {
+    if (!m_dpcdDecodeEnabled || m_isI2cTransaction || int(m_replyPhase) != m_requestKind)
+        return;
+    const DpcdInterpretState before = m_dpcd;
+    const int h = m_replyPhase ? 1 : 4;
+    RecordSink sink(m_record, *this);
+    for (int i = 0; i < m_byteCount - h && h + i < kMaxTransactionBytes; ++i) {
+        DpcdByte b;
+        if (dpcdMapByte(m_dpcdAddress + i, m_bytes[h + i], m_dpcd, &b)) {
+            m_record.cells.clear();
+            dpcdInterpretByte(b, m_dpcd, m_dpcdFind, sink);
+        }
+    }
+    if (m_dpcd != before)
+        publishDpcdState();
 }
 
 Q_ALWAYS_INLINE void cPADP_AUX_FWData::handleWord() {

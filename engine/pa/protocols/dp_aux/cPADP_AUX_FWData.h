@@ -5,10 +5,13 @@
 // I2C-over-AUX) or a reply, the two alternating; wake pairs and HPD events
 // become rows of their own. Rows wait in a short queue sorted by time before
 // they reach the report, so rows stamped with an earlier edge (HPD) land in
-// place. EDID blocks read over I2C-over-AUX are collected from the data bytes.
+// place. EDID blocks read over I2C-over-AUX are collected from the data bytes;
+// native data bytes are described as DPCD registers when the settings ask.
 #include "engine/pa/framework/PADeviceWord.h"
 #include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/dp_aux/DpcdInterpreter.h"
 
+#include <QMutex>
 #include <deque>
 
 class cDP_AUXParam;
@@ -97,10 +100,17 @@ public:
     int auxReplyCode() const { return m_auxReplyCode; }
     int i2cReplyCode() const { return m_i2cReplyCode; }
     bool dpcdDecodeEnabled() const { return m_dpcdDecodeEnabled != 0; }
-    quint32 dpVersionMask() const { return m_dpVersionMask; }
-    quint32 edpVersionMask() const { return m_edpVersionMask; }
-    quint32 linkCodingMask() const { return m_linkCodingMask; }
+    quint32 dpVersionMask() const { return m_dpcd.versions.dp; }
+    quint32 edpVersionMask() const { return m_dpcd.versions.edp; }
+    quint32 linkCodingMask() const { return m_dpcd.versions.coding; }
     int dpcdRegisterCount() const { return m_dpcdRegisterCount; }
+    // The interpretation state as the live walk last left it, for the Detail
+    // pane to start its own copy from; safe to call while a capture runs.
+    DpcdInterpretState dpcdStateSnapshot() const;
+    // The register rows the interpretation reads (tests hand in a fixture table).
+    void setDpcdRowFinder(DpcdRowFinder find) { m_dpcdFind = find; }
+    DpcdRowFinder dpcdRowFinder() const { return m_dpcdFind; }
+    const cDP_AUXParam* param() const { return m_param; }
     int requestEdidCount() const { return m_requestEdidCount; }
     int replyEdidCount() const { return m_replyEdidCount; }
     // Whole EDID blocks collected in this capture.
@@ -118,9 +128,11 @@ private:
     void setDataCell(int from);
     void packRaw();
     void handOut();
-    // Interpretation of a finished transaction; the DPCD, sideband and EDID
+    // Interpretation of a finished transaction: DPCD register rows below the
+    // native write request or the native read reply; the sideband and EDID
     // rows come with their interpreters.
-    void interpretDpcdData() {}
+    void interpretDpcdData();
+    void publishDpcdState();
     void decodeSidebandData() {}
     void emitEdidRows(const int* bytes);
 
@@ -157,8 +169,13 @@ private:
     std::deque<PAReportRecord> m_queue;
     int m_emittedCount = 1;
     quint8 m_dpcdDecodeEnabled = 0;
-    quint32 m_dpVersionMask = 64, m_edpVersionMask = 16, m_linkCodingMask = 1;
     int m_dpcdRegisterCount;
+    // The live walk's interpretation state; the Detail pane reads the copy
+    // published under the lock whenever the state changes.
+    DpcdInterpretState m_dpcd{{64, 16, 1}, -1, 0, 0};
+    DpcdInterpretState m_dpcdPublished = m_dpcd;
+    mutable QMutex m_dpcdLock;
+    DpcdRowFinder m_dpcdFind = dpcdFindRow;
 
     // The row being built; its raw cell (tag, four header bytes, packed
     // bytes) repeats on every row until the next transaction.
