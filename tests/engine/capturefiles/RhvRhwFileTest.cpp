@@ -137,6 +137,32 @@ TEST(RhvFile, CraftedCapturesGiveTheFixtures) {
     checkCases("la_files/rhv/", cases, rhv);
 }
 
+// Records wider than a 255-character line still give whole lines: 80 bytes,
+// 327 characters a vector line.
+TEST(RhvFile, WideRecordsGiveWholeLines) {
+    QTemporaryDir dir;
+    std::vector<unsigned char> bytes(80);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = quint8(i * 3);
+    auto store = makeStore(80, {{0, bytes}, {10000, {}}});
+    GeneratorConvertSetting s;
+    s.workingFrequency = 100000000;
+    s.channelCount = 640;
+    s.endTime = 10000;
+    const QString name = dir.filePath("wide.RHV");
+    ASSERT_TRUE(writeRhvFile(name, *store, s, nullptr, nullptr, nullptr));
+    QByteArray line = "\tNP\t0";
+    for (unsigned char b : bytes)
+        line += "\t" + QByteArray::number(b, 16).toUpper().rightJustified(2, '0') + "h";
+    line += "\r\n";
+    ASSERT_EQ(line.size(), 327);
+    const QByteArray text = fileBytes(name);
+    EXPECT_EQ(text.count(line), 10 + 1 + 5 + 1);
+    EXPECT_TRUE(text.endsWith("\tWE\t0" + line.mid(5) + ";"));
+    EXPECT_TRUE(text.startsWith("INPUTS RH_CMD:-2,RH_PARA:-1,Data[7..0]:7..0,"));
+    EXPECT_TRUE(text.contains(",Data[639..632]:639..632;\r\n"));
+}
+
 std::vector<RhwSignalRecord> threeSignals() {
     return {{0, "D0", 1}, {1, "BUS_1", 2}, {2, "BUS_2", 9999}};
 }
