@@ -43,10 +43,10 @@ void le64(char* p, quint64 v) {
 // The text with characters dropped from its end (never half a pair) until
 // its 8-bit form and the suffix fit the name field with its zero.
 QByteArray fitName(QString name, const QByteArray& suffix) {
-    QByteArray b = name.toLocal8Bit();
+    QByteArray b = name.toUtf8();
     while (!name.isEmpty() && b.size() + suffix.size() > kNameField - 1) {
         name.chop(name.size() >= 2 && name.at(name.size() - 1).isLowSurrogate() ? 2 : 1);
-        b = name.toLocal8Bit();
+        b = name.toUtf8();
     }
     return b + suffix;
 }
@@ -176,7 +176,7 @@ std::vector<RhwSignalRecord> buildRhwSignalList(const std::vector<RhwLabelRow>& 
                 name += QLatin1Char('_') + roles.at(int(j));
             else if (n > 1)
                 name += QLatin1Char('_') + QString::number(r.channel);
-            if (name.toLocal8Bit().size() > kNameCut)
+            if (name.toUtf8().size() > kNameCut)
                 name = firstChars(name, kNameCut);
             QByteArray suffix;
             r.name = fitName(name, suffix);

@@ -324,16 +324,13 @@ TEST(RhwSignalList, NamesPositionsAndSkippedRows) {
         EXPECT_EQ(got[i].name, std::get<1>(want[i]));
         EXPECT_EQ(got[i].position, std::get<2>(want[i]));
     }
-    // Characters of more than one byte are dropped whole.
+    // Names are UTF-8; characters of two bytes are dropped whole: twenty
+    // (40 bytes) keep 15 (30 bytes), and 14 beside "_1".
     const QString wide(20, QChar(0x00E9));
     const auto w = buildRhwSignalList({{wide, 0, {1}, {}}, {wide, 0, {2}, {}}});
     ASSERT_EQ(w.size(), 2u);
-    for (const auto& r : w) {
-        EXPECT_LE(r.name.size(), 31);
-        EXPECT_TRUE(
-            wide.startsWith(QString::fromLocal8Bit(r.name.left(r.name.size() - (r.channel == 2 ? 2 : 0)))));
-    }
-    EXPECT_NE(w[0].name, w[1].name);
+    EXPECT_EQ(w[0].name, wide.left(15).toUtf8());
+    EXPECT_EQ(w[1].name, wide.left(14).toUtf8() + "_1");
 }
 
 // Nothing to convert fails with no file; a failing write fails and keeps

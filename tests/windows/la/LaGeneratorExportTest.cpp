@@ -121,7 +121,7 @@ TEST_F(LaGeneratorExport, DigitalModelsWriteTheirFiles) {
         EXPECT_EQ(qFromLittleEndian<quint32>(record(1) + 84), 2u);
         EXPECT_EQ(qFromLittleEndian<quint32>(record(2)), 1u);
         EXPECT_EQ(qFromLittleEndian<quint32>(record(2) + 84), 9999u);
-        const QByteArray row = labelName(w->waveform->labelTable().row(1)).toLocal8Bit();
+        const QByteArray row = labelName(w->waveform->labelTable().row(1)).toUtf8();
         EXPECT_TRUE(QByteArray(record(1) + 12).startsWith(row + "_")) << record(1) + 12;
     }
 }
