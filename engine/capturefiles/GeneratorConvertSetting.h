@@ -4,8 +4,11 @@
 // (start search, vector period, rounding, device limit). The writers run on
 // a worker while the GUI thread reads the progress and may raise the cancel
 // flag; the sample store must not change meanwhile.
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
+#include <vector>
 
 class cSampleStore;
 
@@ -81,3 +84,39 @@ inline quint64 generatorVectorCount(quint64 durationPs, quint64 periodPs) {
 // failure leaves an earlier file as it was. *progress goes from 0 to 1.
 bool writeKtvFile(const QString& fileName, const cSampleStore& store, const GeneratorConvertSetting& setting,
                   double* progress, const bool* cancel, GeneratorConvertInfo* info, QString* error = nullptr);
+
+// Writes the digital generators' vector text file (.RHV): from the last
+// sample at or before the start time, runs as plain, repeat or counted-loop
+// lines. Results, errors and the atomic save as writeKtvFile; false with no
+// file when the start lies after the last sample.
+bool writeRhvFile(const QString& fileName, const cSampleStore& store, const GeneratorConvertSetting& setting,
+                  double* progress, const bool* cancel, GeneratorConvertInfo* info, QString* error = nullptr);
+
+// One exported signal of the waveform file.
+struct RhwSignalRecord {
+    qint32 channel = 0;
+    QByteArray name;      // 8-bit local text, at most 31 bytes
+    quint32 position = 1; // 1 alone, 2 first, 12 inner, 9999 last of its label
+};
+
+// A label row as the signal list reads it: kinds 0 and 1 with their own
+// channels, kind 2 with the decoder's channels and role names.
+struct RhwLabelRow {
+    QString name;
+    qint32 kind = 0;
+    std::vector<qint32> channels;
+    QStringList roleNames;
+};
+
+// The signal records of the rows in order. Names longer than 29 bytes are cut
+// to 29 characters, then given a "_<n>" suffix while taken; a name that with
+// its suffix exceeds the 31 bytes of the field loses characters from its end.
+std::vector<RhwSignalRecord> buildRhwSignalList(const std::vector<RhwLabelRow>& rows);
+
+// Writes the digital generators' binary waveform file (.RHW): header,
+// setting block, the signal records, the command table and the vectors
+// (plain, timestamped, or packed 2, 4 or 8 samples a vector above 300 MHz).
+// Results, errors and the atomic save as writeRhvFile.
+bool writeRhwFile(const QString& fileName, const cSampleStore& store, const GeneratorConvertSetting& setting,
+                  double* progress, const bool* cancel, GeneratorConvertInfo* info,
+                  std::vector<RhwSignalRecord> signalList, QString* error = nullptr);

@@ -47,27 +47,12 @@ public:
 
     // n lines "000h <value>h\n": the line made once and copied.
     void zeros(quint64 n, quint64 value) {
-        if (n == 0)
-            return;
         char one[32];
         std::memcpy(one, "000h ", 5);
         int len = 5 + hexText(value, one + 5);
         one[len++] = 'h';
         one[len++] = '\n';
-        const quint64 perBlock = (64 * 1024) / quint64(len);
-        while (n) {
-            const quint64 m = n < perBlock ? n : perBlock;
-            const size_t bytes = size_t(m) * size_t(len);
-            char* p = m_out.room(bytes);
-            std::memcpy(p, one, size_t(len));
-            for (size_t filled = size_t(len); filled < bytes;) {
-                const size_t c = filled < bytes - filled ? filled : bytes - filled;
-                std::memcpy(p + filled, p, c);
-                filled += c;
-            }
-            m_out.advance(bytes);
-            n -= m;
-        }
+        m_out.putRepeated(one, size_t(len), n);
     }
 
     void text(const QByteArray& s) { m_out.put(s); }

@@ -121,6 +121,25 @@ void Out::writeOut(const char* p, size_t n) {
     }
 }
 
+void Out::putRepeated(const char* one, size_t len, quint64 n) {
+    if (n == 0 || len == 0)
+        return;
+    const quint64 perBlock = std::max<quint64>(1, kDirectBytes / len);
+    while (n) {
+        const quint64 m = std::min(n, perBlock);
+        const size_t bytes = size_t(m) * len;
+        char* p = room(bytes);
+        std::memcpy(p, one, len);
+        for (size_t filled = len; filled < bytes;) {
+            const size_t c = std::min(filled, bytes - filled);
+            std::memcpy(p + filled, p, c);
+            filled += c;
+        }
+        advance(bytes);
+        n -= m;
+    }
+}
+
 bool Out::flush() {
     if (m_p > m_begin)
         writeOut(m_begin, size_t(m_p - m_begin));

@@ -106,6 +106,8 @@ public:
             writeOut(s, n);
     }
     void put(const QByteArray& s) { put(s.constData(), size_t(s.size())); }
+    // n copies of the len bytes at one, made by doubling inside the buffer.
+    void putRepeated(const char* one, size_t len, quint64 n);
     // Bytes written so far but not yet out, that may be taken back.
     char* mark() const { return m_p; }
     void rewindTo(char* p) { m_p = p; }

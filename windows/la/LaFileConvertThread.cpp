@@ -2,8 +2,6 @@
 
 #include "engine/foundation/SharedProgress.h"
 
-#include <QCoreApplication>
-
 LaFileConvertThread::LaFileConvertThread(QObject* window, GeneratorFileKind kind, const QString& fileName,
                                          const cSampleStore* store, const GeneratorConvertSetting& setting,
                                          const bool* cancel)
@@ -23,9 +21,11 @@ void LaFileConvertThread::run() {
         ok = false;
     else if (m_kind == GeneratorFileKind::Ktv)
         ok = writeKtvFile(m_fileName, *m_pStore, m_setting, &m_dbProgress, m_pCancel, &info, &error);
+    else if (m_kind == GeneratorFileKind::Rhv)
+        ok = writeRhvFile(m_fileName, *m_pStore, m_setting, &m_dbProgress, m_pCancel, &info, &error);
     else
-        error = QCoreApplication::translate("LaFileConvertThread",
-                                            "This generator file format cannot be written by this program.");
+        ok = writeRhwFile(m_fileName, *m_pStore, m_setting, &m_dbProgress, m_pCancel, &info,
+                          std::move(m_signalList), &error);
     emit sig_ConvertResult(ok, error);
     emit sig_UpdateSaveProgress(0.0, 24);
     emit sig_UpdateCvtInfo(info.startTime, info.endTime, info.startIndex, info.endIndex);

@@ -16,6 +16,10 @@ public:
                         const cSampleStore* store, const GeneratorConvertSetting& setting,
                         const bool* cancel);
 
+    // The waveform file's signal records, read from the view on the GUI
+    // thread before the start.
+    void setSignalList(std::vector<RhwSignalRecord> list) { m_signalList = std::move(list); }
+
 signals:
     void sig_UpdateSaveProgress(double dbProgress, int iFlag);
     void sig_UpdateCvtInfo(qulonglong startTime, qulonglong endTime, qulonglong startIndex,
@@ -36,6 +40,7 @@ private:
     const cSampleStore* m_pStore;
     GeneratorConvertSetting m_setting;
     const bool* m_pCancel;
+    std::vector<RhwSignalRecord> m_signalList;
     // Written by the writer, read by on_UpdateProgress: through SharedProgress.
     double m_dbProgress = 0;
 };

@@ -28,6 +28,31 @@ QString rangeText(quint64 startTime, quint64 endTime, quint64 startIndex, quint6
         .arg(endIndex);
 }
 
+// The label rows as the waveform file's signal list reads them.
+std::vector<RhwSignalRecord> signalListOf(WaveformArea& view) {
+    const LaLabelTable& labels = view.labelTable();
+    std::vector<RhwLabelRow> rows;
+    for (int i = 0; i < labels.count(); ++i) {
+        const CHINFO& r = labels.row(i);
+        RhwLabelRow row;
+        row.name = labelName(r);
+        row.kind = r.iLabelType;
+        int n = 0;
+        const int* ids = nullptr;
+        if (r.iLabelType == LABEL_PROTOCOL) {
+            ids = view.decoderChannels(i, &n);
+            row.roleNames = view.decoderRoleNames(i);
+        } else {
+            ids = r.piChList;
+            n = r.iChCount;
+        }
+        if (ids && n > 0)
+            row.channels.assign(ids, ids + n);
+        rows.push_back(std::move(row));
+    }
+    return buildRhwSignalList(rows);
+}
+
 } // namespace
 
 bool (*LaSubWindow::s_generatorWizardHook)(KTVExpWizard& wizard) = &runWizard;
@@ -56,6 +81,8 @@ void LaSubWindow::on_SaveRHclicked() {
     m_iConvertResult = -1;
     m_strConvertError.clear();
     auto* worker = new LaFileConvertThread(nullptr, kind, name, store, setting, &m_fStopPressed);
+    if (kind == GeneratorFileKind::Rhw)
+        worker->setSignalList(signalListOf(*waveform));
     m_pConvertThread = worker;
     connect(worker, &LaFileConvertThread::sig_ConvertResult, this, [this](bool ok, const QString& error) {
         m_iConvertResult = ok ? 1 : 0;

@@ -2,7 +2,7 @@
 // tests/fixtures/la_files/ktv (make_ktv.py spells each file out), with the
 // range it reports; the runs that write nothing, failing writes, and the
 // record the window builds from the wizard's choices.
-#include "ExportTestSupport.h"
+#include "GeneratorTestSupport.h"
 #include "engine/capturefiles/GeneratorConvertSetting.h"
 #include "engine/foundation/SafeSaveFile.h"
 #include "tests/common/TestSupport.h"
@@ -17,22 +17,11 @@
 #include <thread>
 
 using namespace exporttest;
+using namespace generatortest;
 
 namespace {
 
 constexpr quint64 kAll = ~quint64(0);
-
-std::vector<Record> plainCapture() {
-    return {{0, {0x01, 0x00}}, {30000, {0xA5, 0x00}}, {45000, {0xFF, 0xFF}}, {59999, {0x00, 0x00}}};
-}
-
-std::vector<Record> twoByteRun(std::initializer_list<quint64> times) {
-    std::vector<Record> r;
-    unsigned char v = 1;
-    for (quint64 t : times)
-        r.push_back({t, {v++, 0x00}});
-    return r;
-}
 
 struct Case {
     const char* name;
@@ -57,16 +46,16 @@ std::vector<Case> cases() {
          false, 0, 3},
         {"range inside, repeat on", "range_repeat.KTV", 2, plainCapture(), 20000, 50000, 100000000, 16, -1,
          true, 0, false, 1, 2},
-        {"loop from 12 vectors", "loop_edge.KTV", 2, twoByteRun({0, 110000, 230000, 240000}), 0, kAll,
+        {"loop from 12 vectors", "loop_edge.KTV", 2, countingRun({0, 110000, 230000, 240000}), 0, kAll,
          100000000, 16, 0, false, 0, false, 0, 3},
         {"loop from the idle time", "loop_threshold.KTV", 2,
-         twoByteRun({0, 990000, 1980000, 2970000, 3970000}), 0, kAll, 100000000, 16, 1, false, 0, false, 0,
+         countingRun({0, 990000, 1980000, 2970000, 3970000}), 0, kAll, 100000000, 16, 1, false, 0, false, 0,
          4},
-        {"wide loop body", "loop_wide.KTV", 2, twoByteRun({0, 5200100000ull, 10400210000ull}), 0, kAll,
+        {"wide loop body", "loop_wide.KTV", 2, countingRun({0, 5200100000ull, 10400210000ull}), 0, kAll,
          100000000, 16, 0, false, 0, false, 0, 2},
-        {"device limit cuts a run", "limit_cut.KTV", 2, twoByteRun({0, 50000, 100000, 150000, 200000}), 0,
+        {"device limit cuts a run", "limit_cut.KTV", 2, countingRun({0, 50000, 100000, 150000, 200000}), 0,
          kAll, 100000000, 16, -1, false, 20, false, 0, 3},
-        {"device limit after a loop", "limit_loop.KTV", 2, twoByteRun({0, 200000, 210000}), 0, kAll,
+        {"device limit after a loop", "limit_loop.KTV", 2, countingRun({0, 200000, 210000}), 0, kAll,
          100000000, 16, 0, false, 20, false, 0, 1},
         {"64 channels masked to 16",
          "mask16.KTV",
@@ -101,11 +90,6 @@ std::vector<Case> cases() {
     };
 }
 
-QByteArray readFile(const QString& name) {
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 GeneratorConvertSetting settingFor(const Case& c, const cSampleStore& store) {
     GeneratorConvertSetting s;
     const quint64 last = *store.timestamps->constAt(store.sampleCount() - 1);
@@ -132,7 +116,7 @@ TEST(KtvFile, CraftedCapturesGiveTheFixtures) {
         QString error;
         ASSERT_TRUE(writeKtvFile(name, *store, settingFor(c, *store), &progress, &cancel, &info, &error))
             << error.toStdString();
-        EXPECT_EQ(readFile(name), sxatest::readFixture(QStringLiteral("la_files/ktv/") + c.fixture));
+        EXPECT_EQ(fileBytes(name), sxatest::readFixture(QStringLiteral("la_files/ktv/") + c.fixture));
         EXPECT_EQ(progress, 1.0);
         EXPECT_EQ(info.startIndex, c.startIndex);
         EXPECT_EQ(info.endIndex, c.endIndex);
@@ -184,7 +168,7 @@ TEST(KtvFile, FailedWriteIsReportedAndKeepsTheEarlierFile) {
     EXPECT_FALSE(writeKtvFile(name, *store, s, nullptr, nullptr, nullptr, &error));
     SafeSaveFile::setWriteFailHook(nullptr);
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(readFile(name), QByteArray("earlier"));
+    EXPECT_EQ(fileBytes(name), QByteArray("earlier"));
     EXPECT_FALSE(
         writeKtvFile(dir.filePath("no/such/folder/x.KTV"), *store, s, nullptr, nullptr, nullptr, &error));
     EXPECT_FALSE(error.isEmpty());
@@ -222,9 +206,8 @@ TEST(KtvFile, CancelFromAnotherThreadEndsTheFileWhole) {
     worker.join();
     ASSERT_TRUE(ok);
     EXPECT_LT(info.endIndex, kSamples - 1);
-    const QByteArray text = readFile(name);
-    const QByteArray last =
-        "000h " + QByteArray::number(uint(quint8(info.endIndex)), 16).toUpper() + "h\n";
+    const QByteArray text = fileBytes(name);
+    const QByteArray last = "000h " + QByteArray::number(uint(quint8(info.endIndex)), 16).toUpper() + "h\n";
     EXPECT_TRUE(text.endsWith(last.repeated(5) + ";")) << text.right(80).constData();
 }
 
