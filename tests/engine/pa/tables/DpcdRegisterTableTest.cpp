@@ -1,7 +1,8 @@
 // The DPCD register description: invariants of the whole table, accesses as
 // the DisplayPort AUX decoder makes them (address, versions and data to the
-// head, the fields that apply, their value forms and texts), the value rules
-// on hand-made field records, and the listing order.
+// head, the fields that apply, their value forms and texts), the texts of
+// single values, the value rules on hand-made field records, and the listing
+// order with the addresses that have no row.
 #include "engine/pa/tables/DpcdRegisterTable.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,18 @@ TEST(DpcdTable, SharedListsAreOneObject) {
     EXPECT_EQ(rate[0].texts, rate[2].texts);
     const DpcdFieldRecord* throughput = fields(0x0006B);
     EXPECT_EQ(throughput[0].texts, throughput[1].texts);
+    // The DFP bytes of one port type take the list of the analog VGA or DVI
+    // row, and the byte-wide and per-bit rows of the DFP extension theirs.
+    for (uint32_t a : {0x00085u, 0x00088u, 0x0008Bu})
+        EXPECT_EQ(fields(0x00082), fields(a)) << a;
+    for (uint32_t a : {0x00087u, 0x0008Au})
+        EXPECT_EQ(fields(0x00084), fields(a)) << a;
+    EXPECT_EQ(fields(0x000A0), fields(0x000A1));
+    EXPECT_EQ(fields(0x000A9), fields(0x000AB));
+    EXPECT_EQ(fields(0x000AC), fields(0x000AD));
+    EXPECT_EQ(fields(0x000AC), fields(0x000AE));
+    // A text list shared across the two row lists.
+    EXPECT_EQ(fields(0x00065)[0].texts, fields(0x00097)[0].texts);
     // Equal texts written out twice stay two lists.
     EXPECT_NE(fields(0x00060)[2].texts, fields(0x00060)[3].texts);
 }
@@ -214,11 +227,150 @@ TEST(DpcdTable, Accesses) {
            "1 SINGLE_STREAM_SIDEBAND_MSG_SUPPORT=0 Does not support Sideband MSG",
            "4:2 DOWN_REP_UP_REQ_RESPONSE_TIME=0 110 ms (default)",
            "5 CEC_TUNNELING_CAP=1  Supports CEC Tunneling capability."}},
+        {"eDP-only PSR register under DP", 0x00070, dp(8), 0x02, DpcdTest::S, DpcdTest::E,
+         V{"00070h PANEL SELF REFRESH CAPABILITY SUPPORTED AND VERSION"}},
+        {"PSR register under eDP 1.2, before its versions", 0x00070, edp(0), 0x02, DpcdTest::S, DpcdTest::E,
+         V{"00070h PANEL SELF REFRESH CAPABILITY SUPPORTED AND VERSION"}},
+        {"PSR register under eDP 1.4", 0x00070, edp(2), 0x02, DpcdTest::S, DpcdTest::E,
+         V{"00070h PANEL SELF REFRESH CAPABILITY SUPPORTED AND VERSION",
+           "7:0 PSR Support and Version=02h Panel Self Refresh with Selective Update (SU) capability is "
+           "supported, "
+           "PSR version is 02h (PSR2)"}},
+        {"the eDP 1.5 bit of a register from eDP 1.4 skipped", 0x00071, edp(2), 0x4B, DpcdTest::S,
+         DpcdTest::E,
+         V{"00071h PANEL SELF REFRESH CAPABILITIES",
+           "0 Link Training Requirement of Sink on PSR Exit when Main-Link is OFF=1 No Link Training is "
+           "needed on "
+           "PSR exit when the Main-Link is disabled",
+           "3:1 PSR Setup Time=5 555us",
+           "4 Y-coordinate Requirement of Sink Device on PSR2Selective Update=0 Y-coordinate is not required "
+           "for "
+           "PSR2 SU (default)",
+           "5 Panel Self Refresh 2 Selective Update Granularity Required=0 SU coordinates are not required "
+           "to "
+           "adhere to any granularity"}},
+        {"and shown under eDP 1.5, a three-bit RESERVED", 0x00071, edp(5), 0x0E, DpcdTest::S, DpcdTest::E,
+         V{"00071h PANEL SELF REFRESH CAPABILITIES",
+           "0 Link Training Requirement of Sink on PSR Exit when Main-Link is OFF=0 Needs training on PSR "
+           "exit "
+           "when the Main-Link is disabled (default)",
+           "3:1 PSR Setup Time=7 RESERVED",
+           "4 Y-coordinate Requirement of Sink Device on PSR2Selective Update=0 Y-coordinate is not required "
+           "for "
+           "PSR2 SU (default)",
+           "5 Panel Self Refresh 2 Selective Update Granularity Required=0 SU coordinates are not required "
+           "to "
+           "adhere to any granularity",
+           "6 Frame Sync Function Is Not Needed for Selective Update=0 Sink device needs AUX_FRAME_SYNC "
+           "updates "
+           "for PSR2 SU operation(default)."}},
+        {"an eDP 1.5 register under eDP 1.4b", 0x00074, edp(4), 0x10, DpcdTest::S, DpcdTest::E,
+         V{"00074h PANEL SELF REFRESH CAPABILITY SUPPORTED AND VERSION"}},
+        {"and under eDP 1.5", 0x00074, edp(5), 0x10, DpcdTest::S, DpcdTest::E,
+         V{"00074h PANEL SELF REFRESH CAPABILITY SUPPORTED AND VERSION",
+           "7:0 SU_Y_GRANULARITY=10h 16-line address and height granularity"}},
+        {"DFP rows not under DP 1.0", 0x00086, dp(0), 0x06, DpcdTest::S, DpcdTest::E,
+         V{"00086h For DVI DFP"}},
+        {"a bit without a field, texts as stored", 0x00086, dp(1), 0x07, DpcdTest::S, DpcdTest::E,
+         V{"00086h For DVI DFP", "1 DUAL_LINK=1 Dual Link DVI ouyput high pixel clock",
+           "2 HIGH_COLOR_DEPTH=1 DVI High Color Depth supported"}},
+        {"a two-bit field past its two texts", 0x0008C, dp(6), 0x03, DpcdTest::S, DpcdTest::E,
+         V{"0008Ch For DP++ DFP", "1:0 FRAME_SEQ_TO_FRAME_PACK=3"}},
+        {"FEC from DP 1.4 only", 0x00090, dp(4), 0xC1, DpcdTest::S, DpcdTest::E,
+         V{"00090h FEC_CAPABILITY_0"}},
+        {"FEC under DP 1.4", 0x00090, dp(5), 0xC1, DpcdTest::S, DpcdTest::E,
+         V{"00090h FEC_CAPABILITY_0", "0 FEC_CAPABLE=1 Capable",
+           "1 UNCORRECTED_BLOCK_ERROR_COUNT_CAPABLE=0 Not capable",
+           "2 CORRECTED_BLOCK_ERROR_COUNT_CAPABLE=0 Not capable",
+           "3 CORRECTED_BIT_ERROR_COUNT_CAPABLE=0 Not capable",
+           "4 PARITY_BLOCK_ERROR_COUNT_CAPABLE=0 Not capable",
+           "5 PARITY_BIT_ERROR_COUNT_CAPABLE=0 Not capable", "6 FEC_RUNNING_INDICATOR_SUPPORTED=1 Supported",
+           "7 FEC_ERROR_REPORTING_POLICY_SUPPORTED=1 Supported"}},
+        {"FEC_CAPABILITY_1 not under DP 1.4a", 0x00091, dp(6), 0x01, DpcdTest::S, DpcdTest::E,
+         V{"00091h FEC_CAPABILITY_1"}},
+        {"FEC_CAPABILITY_1 under DP 2.0", 0x00091, dp(7), 0x01, DpcdTest::S, DpcdTest::E,
+         V{"00091h FEC_CAPABILITY_1", "0 AGGREGATED_ERROR_COUNTERS_CAPABLE=1 Supported."}},
+        {"decimal by show 4A", 0x00095, dp(8), 0xC8, DpcdTest::S, DpcdTest::E,
+         V{"00095h DSC_ENCODER_RC_BUFFER_SIZE", "7:0 Each Rate Buffer Size, in Units of Blocks=200"}},
+        {"fields of DP 2.1 in a register of every version, under DP 2.0", 0x00099, dp(7), 0x1F, DpcdTest::S,
+         DpcdTest::E, V{"00099h DSC_ENCODER_COLOR_FORMAT_CAPABILITY"}},
+        {"and under DP 2.1", 0x00099, dp(8), 0x05, DpcdTest::S, DpcdTest::E,
+         V{"00099h DSC_ENCODER_COLOR_FORMAT_CAPABILITY", "0 RGB Support=1 Supported",
+           "1 YCbCr444 Support=0 Not supported", "2 YCbCr Simple 422 Support=1 Supported",
+           "3 YCbCr Native 422 Support=0 Not supported", "4 YCbCr Native 420 Support=0 Not supported"}},
+        {"the DSC encoder under DP 2.0", 0x0009E, dp(7), 0x07, DpcdTest::S, DpcdTest::E,
+         V{"0009Eh DSC_ENCODER_BITS_PER_PIXEL_INCREMENT"}},
+        {"a three-bit field past its seven texts", 0x0009E, dp(8), 0x07, DpcdTest::S, DpcdTest::E,
+         V{"0009Eh DSC_ENCODER_BITS_PER_PIXEL_INCREMENT", "2:0 INCREMENT=7"}},
+        {"a nameless field with a computed text", 0x000A1, dp(7), 0xC8, DpcdTest::S, DpcdTest::E,
+         V{"000A1h BRANCH DSC OVERALL THROUGHPUT MODE 1", "7:0 =C8h"}},
+        {"a whole byte named after its bits, from another row", 0x000AB, dp(8), 0x12, DpcdTest::S,
+         DpcdTest::E,
+         V{"000ABh DFP SUPPORTED PIXEL ENCODING FORMAT",
+           "7:0 DFP MAXIMUM VIDEO VERTICAL ACTIVE HEIGHT15:8=12h"}},
+        {"DP fields of a DP and eDP register under eDP 1.5, test E", 0x000B0, edp(5), 0x07, DpcdTest::S,
+         DpcdTest::E,
+         V{"000B0h PANEL REPLAY CAPABILITY SUPPORTED", "0 Panel Replay capability=1",
+           "1 Selective Update capability=1", "2 Early Transport capability=1"}},
+        {"test S keeps only the eDP field", 0x000B0, edp(5), 0x07, DpcdTest::E, DpcdTest::S,
+         V{"000B0h PANEL REPLAY CAPABILITY SUPPORTED", "2 Early Transport capability=1"}},
+        {"and none under eDP 1.4", 0x000B0, edp(2), 0x07, DpcdTest::S, DpcdTest::E,
+         V{"000B0h PANEL REPLAY CAPABILITY SUPPORTED"}},
+        {"six fields of one name, bits 0 and 1 without", 0x000B1, dp(8), 0xAB, DpcdTest::S, DpcdTest::E,
+         V{"000B1h PANEL REPLAY CAPABILITY",
+           "2 DFP CAPABILITY EXTENSION SUPPORTED=0 DFP Capability Extension registers are not supported",
+           "3 DFP CAPABILITY EXTENSION SUPPORTED=1 DFP Capability Extension registers are supported.",
+           "4 DFP CAPABILITY EXTENSION SUPPORTED=0 DFP Capability Extension registers are not supported",
+           "5 DFP CAPABILITY EXTENSION SUPPORTED=1 DFP Capability Extension registers are supported.",
+           "6 DFP CAPABILITY EXTENSION SUPPORTED=0 DFP Capability Extension registers are not supported",
+           "7 DFP CAPABILITY EXTENSION SUPPORTED=1 DFP Capability Extension registers are supported."}},
+        {"of them only bit 6 under eDP 1.5, test S", 0x000B1, edp(5), 0x40, DpcdTest::E, DpcdTest::S,
+         V{"000B1h PANEL REPLAY CAPABILITY",
+           "6 DFP CAPABILITY EXTENSION SUPPORTED=1 DFP Capability Extension registers are supported."}},
         {"an address between rows", 0x00050, dp(6), 0x00, DpcdTest::S, DpcdTest::E, V{}},
         {"an address past the rows", 0x00070 + 0xFFF00, dp(6), 0x00, DpcdTest::S, DpcdTest::E, V{}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, describe(c.address, c.selection, c.data, c.recordTest, c.fieldTest)) << c.name;
+}
+
+// Texts of single values: runs, RESERVED gaps and values past a short list.
+TEST(DpcdTable, TextsOfValues) {
+    struct Case {
+        uint32_t address;
+        int field;
+        uint32_t value;
+        const char* text;
+    } cases[] = {
+        {0x00074, 0, 0x00, "One-line address and height granularity"},
+        {0x00074, 0, 0x01, "One-line address and height granularity"},
+        {0x00074, 0, 0x03, "RESERVED"},
+        {0x00074, 0, 0x08, "Eight-line address and height granularity"},
+        {0x00074, 0, 0x10, "16-line address and height granularity"},
+        {0x00074, 0, 0x11, "RESERVED"},
+        {0x00074, 0, 0xFF, "RESERVED"},
+        {0x00080, 2, 0x06, "RESERVED"},
+        {0x00080, 2, 0x07, "1280x720 interlaced, 50Hz"},
+        {0x00080, 2, 0x0F, "RESERVED"},
+        {0x0008C, 0, 0x01, "Conversion from 3D Frame Sequential to Frame Pack is supported"},
+        {0x0008C, 0, 0x02, ""},
+        {0x0008C, 0, 0x03, ""},
+        {0x00094, 0, 0x02, "16 KB"},
+        {0x00094, 0, 0x03, "64 KB"},
+        {0x00097, 0, 0x08, "8 bits"},
+        {0x00097, 0, 0x0F, "RESERVED"},
+        {0x0009E, 0, 0x04, "1 bpp."},
+        {0x0009E, 0, 0x06, "RESERVED"},
+        {0x0009E, 0, 0x07, ""},
+        {0x000B4, 0, 0x01, "1 line."},
+        {0x000B4, 0, 0x10, "16 line."},
+        {0x000B4, 0, 0x11, "RESERVED"},
+    };
+    for (const Case& c : cases) {
+        const DpcdRegisterEntry* row = dpcdFindRow(c.address);
+        ASSERT_TRUE(row) << c.address;
+        EXPECT_STREQ(c.text, dpcdValueText(row->fields[c.field], c.value)) << c.address << " " << c.value;
+    }
 }
 
 TEST(DpcdTable, ValueRulesOnHandMadeFields) {
@@ -258,14 +410,27 @@ TEST(DpcdTable, ValueRulesOnHandMadeFields) {
 }
 
 TEST(DpcdTable, ListingRunsInAddressOrder) {
+    // The receiver capability field 00000h-000FFh, written in two row lists;
+    // rows past it belong to other lists.
+    struct Gap {
+        uint32_t first, last;
+    };
+    static const Gap kGaps[] = {{0x50, 0x53}, {0x5C, 0x5F}, {0x75, 0x7F}, {0x83, 0x83},
+                                {0x8F, 0x8F}, {0x93, 0x93}, {0x9D, 0x9D}, {0x9F, 0x9F},
+                                {0xAF, 0xAF}, {0xB7, 0xB7}, {0xB9, 0xFF}};
+    std::vector<uint32_t> expected;
+    for (uint32_t a = 0; a <= 0xFF; ++a) {
+        bool gap = false;
+        for (const Gap& g : kGaps)
+            gap = gap || (a >= g.first && a <= g.last);
+        if (!gap)
+            expected.push_back(a);
+        EXPECT_EQ(!gap, dpcdFindRow(a) != nullptr) << a;
+    }
     const DpcdRegisterEntry* rows = dpcdRowsInOrder();
     std::vector<uint32_t> listed;
-    for (int i = 0; i < dpcdRowCount(); ++i)
+    for (int i = 0; i < dpcdRowCount() && rows[i].address <= 0xFF; ++i)
         listed.push_back(rows[i].address);
-    std::vector<uint32_t> expected;
-    for (uint32_t a = 0; a <= 0x6F; ++a)
-        if (!(a >= 0x50 && a <= 0x53) && !(a >= 0x5C && a <= 0x5F))
-            expected.push_back(a);
     EXPECT_EQ(expected, listed);
     // Every row's first record names the listing, whatever is selected.
     EXPECT_STREQ("SUPPORTED_LINK_RATES_7", rows[31].records[0].name);
