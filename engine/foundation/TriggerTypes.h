@@ -23,6 +23,7 @@ constexpr int kHIDoverI2CTriggerType = 29;
 constexpr int kDALITriggerType = 31;
 constexpr int kI3CTriggerType = 32;
 constexpr int kModbusTriggerType = 33;
+constexpr int kDPAuxTriggerType = 34;
 constexpr int kSENTTriggerType = 44;
 constexpr int kBissCTriggerType = 45;
 

@@ -58,3 +58,7 @@ constexpr int kUSB11CondCount = 8;
 constexpr int kBissCCondOffset = 343;
 constexpr int kBissCCondSize = 25;
 constexpr int kBissCCondCount = 8;
+
+constexpr int kDPAuxCondOffset = 344;
+constexpr int kDPAuxCondSize = 42;
+constexpr int kDPAuxCondCount = 8;

@@ -58,7 +58,7 @@ constexpr TrigCmdFrame kTrigCmdFrames[] = {
     // CAN
     {8, 1, {329, 0, 0, 0}, {0x8000, 0}, 333, 11, kCANCondOffset, kCANCondSize, kCANCondCount},
     // DisplayPort AUX
-    {34, 1, {329, 0, 0, 0}, {0x8000, 0}, 333, 11, 344, 42, 8},
+    {34, 1, {329, 0, 0, 0}, {0x8000, 0}, 333, 11, kDPAuxCondOffset, kDPAuxCondSize, kDPAuxCondCount},
     // PROFIBUS
     {13, 1, {329, 0, 0, 0}, {0x4000, 0}, 333, 6, kProfiBusCondOffset, kProfiBusCondSize, kProfiBusCondCount},
     // DALI
