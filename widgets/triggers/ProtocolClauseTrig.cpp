@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -121,6 +122,27 @@ quint32 ProtocolClauseTrig_UI::parseBaudRate(const QString& text) {
     // for it) and is not wrapped.
     const double v = std::round(parseValueWithSuffix(text));
     return v >= 1.0 && v <= 4294967295.0 ? quint32(v) : 0;
+}
+
+quint32 ProtocolClauseTrig_UI::parseWholeRate(const QString& text) {
+    bool ok = false;
+    const double v = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(v))
+        return 0;
+    // A rate the 32-bit field cannot hold is refused, not wrapped.
+    const double whole = std::trunc(v);
+    return whole >= 1.0 && whole <= 4294967295.0 ? quint32(whole) : 0;
+}
+
+void ProtocolClauseTrig_UI::watchWholeRate(QLineEdit* rate) {
+    const auto check = [this, rate] {
+        const bool err = parseWholeRate(rate->text()) == 0;
+        cEditValueChecker::markError(rate, err);
+        onEditValueErr(rate, err);
+    };
+    connect(rate, &QLineEdit::textChanged, this, check);
+    setOkButton(bnOK);
+    check();
 }
 
 void ProtocolClauseTrig_UI::checkBaudRate(VirtualClauseTrig_UI* dialog, QComboBox* rate) {

@@ -31,6 +31,9 @@ public:
     // Paints the rate text red and holds OK of dialog back while it is no
     // baud rate.
     static void checkBaudRate(VirtualClauseTrig_UI* dialog, QComboBox* rate);
+    // The whole part of a decimal rate text read in the C locale; 0 for a
+    // text that is no number, below 1 or beyond the 32-bit field.
+    static quint32 parseWholeRate(const QString& text);
 
     // The Default button's work: the protocol's defaults and an empty
     // clause. Each dialog declares it as its slot.
@@ -83,6 +86,8 @@ protected:
     // The rate text is painted red and holds OK back while it is no rate the
     // instrument can take; checked now and on every edit.
     void watchRate(QComboBox* rate);
+    // The same for a rate line edit read by parseWholeRate.
+    void watchWholeRate(QLineEdit* rate);
     // Each channel of the list up to its end (-1) replaces a default.
     template <std::size_t N> static void takeChannels(const qint16* list, quint16 (&channels)[N]) {
         for (std::size_t s = 0; list && s < N && list[s] >= 0; ++s)

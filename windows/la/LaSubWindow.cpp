@@ -43,6 +43,7 @@
 #include "widgets/triggers/t1s/XBaseT1S_Trigger.h"
 #include "widgets/triggers/bissc/BissC_Trigger.h"
 #include "widgets/triggers/i2s/I2S_Trigger.h"
+#include "widgets/triggers/usbpd/USBPD_Trigger.h"
 
 #include <QAction>
 #include <QApplication>
@@ -151,6 +152,7 @@ LaSubWindow::LaSubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     XBaseT1S_Trigger::install();
     BissC_Trigger::install();
     I2S_Trigger::install();
+    USBPD_Trigger::install();
     installScopeDialogs();
     m_pCapture = new LaCapture(std::make_unique<LaCaptureWindowOwner>(this));
     m_pTimingMeasBtn->hide();

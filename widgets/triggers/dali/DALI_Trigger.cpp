@@ -12,11 +12,9 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
-#include <cmath>
 
 namespace {
 const char kDefaultRate[] = "1200";
@@ -88,14 +86,7 @@ void DALI_Trigger::buildForm() {
 }
 
 quint32 DALI_Trigger::parseDataRate(const QString& text) {
-    bool ok = false;
-    const double v = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(v))
-        return 0;
-    // The whole part; a rate the 32-bit field cannot hold is refused, not
-    // wrapped.
-    const double whole = std::trunc(v);
-    return whole >= 1.0 && whole <= 4294967295.0 ? quint32(whole) : 0;
+    return parseWholeRate(text);
 }
 
 void DALI_Trigger::checkDataRate() {
