@@ -8,13 +8,15 @@ A row list names one register per line and its bit fields on the lines below:
   - bits 7:0 "Revision Number" -- 1FF/0/3, kind FF, show 30: 00h-0Fh "RESERVED"; 10h "DPCD r1.0"
 
 A row may carry a second register record ("(second record "<name>", reg
-D/E/C, flag f)" after its name) and may end in "; fields as at <address>" to
-share an earlier row's field list. A field's texts follow its colon when its
+D/E/C, flag f)" after its name), may add ", records as at <address>" to its
+register record to use an earlier row's equal records, and may end in
+"; fields as at <address>" to share an earlier row's field list. A field's texts follow its colon when its
 show bits hold 20h: "<value>h "<text>"" entries joined by "; ", a run of one
 text over "<first>h-<last>h", "every value "<text>"", or "texts as for bits
 <m>:<l> of <address>" (or "bit <n> of <address>") to share a list written out
 earlier; "(<N> texts; none from <XX>h)" says the list is shorter than the
-field's values. Lines that start otherwise are comments.
+field's values; a list of one empty text is the shared empty row. Lines that
+start otherwise are comments.
 
 Usage: dpcd_rows.py <output.cpp> <row list>...
 """
@@ -25,6 +27,7 @@ ROW = re.compile(
     r'^- (?P<addr>[0-9A-F]{5})h "(?P<name>.*?)"'
     r'(?: \(second record "(?P<name2>.*?)", reg (?P<d2>[0-9A-F]+)/(?P<e2>[0-9A-F]+)/(?P<c2>\d+), flag (?P<f2>\d+)\))?'
     r' -- reg (?P<d>[0-9A-F]+)/(?P<e>[0-9A-F]+)/(?P<c>\d+), flag (?P<f>\d+)'
+    r'(?:, records as at (?P<recat>[0-9A-F]{5})h)?'
     r'(?:(?P<colon>:)|; fields as at (?P<asat>[0-9A-F]{5})h)$')
 FIELD = re.compile(
     r'^  - (?:bits (?P<msb>\d+):(?P<lsb>\d+)|bit (?P<bit>\d+)) "(?P<name>.*?)" -- '
@@ -113,7 +116,15 @@ def main(argv):
                         if m.group('name2') is not None:
                             records.append((m.group('d2'), m.group('e2'), m.group('c2'), m.group('f2'),
                                             m.group('name2')))
-                        row = {'addr': addr, 'records': records, 'fields': [], 'asat': None}
+                        row = {'addr': addr, 'records': records, 'fields': [], 'asat': None, 'recat': None}
+                        if m.group('recat'):
+                            ref = by_addr.get(int(m.group('recat'), 16))
+                            if not ref:
+                                raise Fail('records as at an unknown row')
+                            ref = ref['recat'] or ref
+                            if ref['records'] != records:
+                                raise Fail('records as at a row whose records differ')
+                            row['recat'] = ref
                         if m.group('asat'):
                             ref = by_addr.get(int(m.group('asat'), 16))
                             if not ref:
@@ -153,8 +164,10 @@ def main(argv):
                                     raise Fail('texts as for a field not written out')
                                 field['texts'] = src['texts']
                             else:
-                                text_arrays.append(parse_texts(listing, msb - lsb + 1))
-                                field['texts'] = len(text_arrays) - 1
+                                texts = parse_texts(listing, msb - lsb + 1)
+                                if texts != ['']:
+                                    text_arrays.append(texts)
+                                    field['texts'] = len(text_arrays) - 1
                                 field['written'] = True
                         rows[-1]['fields'].append(field)
                         continue
@@ -178,10 +191,11 @@ def main(argv):
     end = '    {0, 0, 0, -1, -1, -1, -1, -1, -1, 0, "", kEmptyText, 1},'
     for row in rows:
         a = row['addr']
-        out.append('const DpcdRegisterRecord kRecords%05X[] = {' % a)
-        for d, e, c, f, name in row['records']:
-            out.append('    {0x%s, 0x%s, %s, %s, %s},' % (d, e, c, f, c_string(name)))
-        out.append('};')
+        if not row['recat']:
+            out.append('const DpcdRegisterRecord kRecords%05X[] = {' % a)
+            for d, e, c, f, name in row['records']:
+                out.append('    {0x%s, 0x%s, %s, %s, %s},' % (d, e, c, f, c_string(name)))
+            out.append('};')
         if row['asat']:
             continue
         out.append('const DpcdFieldRecord kFields%05X[] = {' % a)
@@ -198,7 +212,8 @@ def main(argv):
     out += ['', '} // namespace', '', 'const DpcdRegisterEntry kDpcdRows[] = {']
     for row in rows:
         fields = row['asat']['addr'] if row['asat'] else row['addr']
-        out.append('    {0x%05X, %d, kRecords%05X, kFields%05X},' % (row['addr'], len(row['records']), row['addr'],
+        records = row['recat']['addr'] if row['recat'] else row['addr']
+        out.append('    {0x%05X, %d, kRecords%05X, kFields%05X},' % (row['addr'], len(row['records']), records,
                                                                    fields))
     out += ['};', 'const int kDpcdRowCount = %d;' % len(rows), '']
     with open(argv[1], 'w', encoding='utf-8', newline='\n') as f:
