@@ -1,5 +1,7 @@
 #include "engine/pa/protocols/usb_pd/USB_PDObjectTexts.h"
 
+#include "engine/pa/protocols/usb_pd/USB_PDTextBits.h"
+
 #include <QString>
 
 namespace {
@@ -7,20 +9,9 @@ namespace {
 // QString::asprintf formats numbers in the C locale whatever the user's.
 using Fmt = QString;
 
-bool wordOf(const quint8* v, int n, quint32& w) {
-    if (!v || n < 4)
-        return false;
-    w = quint32(v[0]) << 24 | quint32(v[1]) << 16 | quint32(v[2]) << 8 | v[3];
-    return true;
-}
-
-int bit(quint32 w, int b) {
-    return int((w >> b) & 1);
-}
-
-int bits(quint32 w, int hi, int lo) {
-    return int((w >> lo) & ((1u << (hi - lo + 1)) - 1));
-}
+using usbpdtext::bit;
+using usbpdtext::bits;
+using usbpdtext::wordOf;
 
 const char* const kFastRoleSwap[4] = {"Fast Swap not supported", "Default USB Power", "1.5A @ 5V",
                                       "3.0A @ 5V"};

@@ -20,52 +20,19 @@
 
 namespace {
 
-struct TextCase {
-    int kind, flags, code;
-    quint32 value;
-    QString text;
-    int line;
-};
-
-// "@ kind flags code value-hex" then the text's lines; the line feed before
-// the next "@" separates the cases.
-std::vector<TextCase> readCases() {
-    const QString all = QString::fromUtf8(sxatest::readFixture("pa/usb_pd/object_texts.txt"));
-    std::vector<TextCase> cases;
-    const QStringList parts = all.split(QStringLiteral("\n@ "));
-    int line = 1 + parts.value(0).count('\n');
-    for (int i = 1; i < parts.size(); ++i) {
-        const int eol = parts[i].indexOf('\n');
-        const QStringList head = parts[i].left(eol).split(' ', QString::SkipEmptyParts);
-        TextCase c{};
-        if (head.size() == 4) {
-            c.kind = head[0].toInt();
-            c.flags = head[1].toInt();
-            c.code = head[2].toInt();
-            c.value = head[3].toUInt(nullptr, 16);
-        } else {
-            c.kind = -1;
-        }
-        c.text = eol < 0 ? QString() : parts[i].mid(eol + 1);
-        c.line = line + 1;
-        line += 1 + parts[i].count('\n');
-        if (head.value(0) != QLatin1String("end"))
-            cases.push_back(c);
-    }
-    return cases;
-}
-
 TEST(USBPDObjectTexts, DecodersMatchTheFixture) {
-    const std::vector<TextCase> cases = readCases();
+    const std::vector<usbpdtest::TextCase> cases = usbpdtest::readTextCases("pa/usb_pd/object_texts.txt");
     ASSERT_FALSE(cases.empty());
     bool avsSelected = false;
-    for (const TextCase& c : cases) {
+    for (const usbpdtest::TextCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "fixture line " << c.line);
-        ASSERT_GE(c.kind, 0);
-        const quint8 bytes[4] = {quint8(c.value >> 24), quint8(c.value >> 16), quint8(c.value >> 8),
-                                 quint8(c.value)};
+        // "@ kind flags message-code object-hex".
+        ASSERT_EQ(4, c.head.size());
+        const quint32 value = c.head[3].toUInt(nullptr, 16);
+        const quint8 bytes[4] = {quint8(value >> 24), quint8(value >> 16), quint8(value >> 8), quint8(value)};
         QStringList out{QStringLiteral("before")};
-        ASSERT_TRUE(describePowerObject(c.kind, c.flags, c.code, bytes, 4, out, avsSelected));
+        ASSERT_TRUE(describePowerObject(c.head[0].toInt(), c.head[1].toInt(), c.head[2].toInt(), bytes, 4,
+                                        out, avsSelected));
         ASSERT_EQ(2, out.size());
         EXPECT_EQ(c.text.toStdString(), out[1].toStdString());
     }

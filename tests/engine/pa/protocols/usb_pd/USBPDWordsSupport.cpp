@@ -6,6 +6,8 @@
 #include "engine/pa/protocols/usb_pd/cPAUSB_PD_FWData.h"
 #include "engine/pa/protocols/usb_pd/cUSB_PDParam.h"
 
+#include "tests/common/TestSupport.h"
+
 #include <algorithm>
 
 namespace usbpdtest {
@@ -118,6 +120,22 @@ std::vector<std::string> decodeText(PAProtocolInstance& instance, const Words& w
     for (quint64 i = 0; i < list.size(); ++i)
         out.push_back(describeRecord(*list.at(i)));
     return out;
+}
+
+std::vector<TextCase> readTextCases(const QString& fixture) {
+    const QString all = QString::fromUtf8(sxatest::readFixture(fixture));
+    std::vector<TextCase> cases;
+    const QStringList parts = all.split(QStringLiteral("\n@ "));
+    int line = 1 + parts.value(0).count('\n');
+    for (int i = 1; i < parts.size(); ++i) {
+        const int eol = parts[i].indexOf('\n');
+        TextCase c{parts[i].left(eol).split(' ', Qt::SkipEmptyParts),
+                   eol < 0 ? QString() : parts[i].mid(eol + 1), line + 1};
+        line += 1 + parts[i].count('\n');
+        if (c.head.value(0) != QLatin1String("end"))
+            cases.push_back(c);
+    }
+    return cases;
 }
 
 } // namespace usbpdtest

@@ -5,6 +5,7 @@
 #include "engine/pa/framework/PAProtocolInstance.h"
 #include "engine/pa/framework/PAReportRecord.h"
 
+#include <QStringList>
 #include <QtGlobal>
 #include <string>
 #include <vector>
@@ -48,5 +49,15 @@ cPAUSB_PD_FWData* decoderOf(PAProtocolInstance& instance);
 // Feeds the words in chunks (phase 3 first, 0 last) into list.
 void decodeInto(PAProtocolInstance& instance, const Words& words, PARecordList& list, size_t chunkWords = 5);
 std::vector<std::string> decodeText(PAProtocolInstance& instance, const Words& words, size_t chunkWords = 5);
+
+// A text fixture of cases: "@ " and the case's head words on one line, then
+// the expected text; the line feed before the next "@" separates cases, and
+// "@ end" closes the list. line is the fixture line of the text.
+struct TextCase {
+    QStringList head;
+    QString text;
+    int line;
+};
+std::vector<TextCase> readTextCases(const QString& fixture);
 
 } // namespace usbpdtest
