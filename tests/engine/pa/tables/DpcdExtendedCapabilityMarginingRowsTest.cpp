@@ -70,6 +70,16 @@ TEST(DpcdExtendedCapabilityMarginingRows, SharedObjects) {
     }
     EXPECT_NE(row(0x02230).records, row(0x02251).records);
 
+    // One "Not supported" / "Supported" list for the Adaptive-Sync and UHBR
+    // rate bits; other bits of the range with equal texts keep their own.
+    const DpcdFieldRecord* adaptiveSync = field(0x02214, 0, 0);
+    ASSERT_TRUE(adaptiveSync);
+    EXPECT_EQ(2, adaptiveSync->textCount);
+    for (const DpcdFieldRecord* f : {field(0x02214, 2, 2), field(0x02214, 4, 4), field(0x02215, 0, 0),
+                                     field(0x02215, 1, 1), field(0x02215, 2, 2)})
+        EXPECT_TRUE(f && f->texts == adaptiveSync->texts);
+    EXPECT_NE(adaptiveSync->texts, field(0x02210, 0, 0)->texts);
+
     // Margining rows under one register name still own their objects.
     std::set<const void*> seen;
     for (uint32_t a = 0x02300; a <= 0x02316; ++a) {
