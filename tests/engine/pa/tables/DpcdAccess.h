@@ -3,9 +3,27 @@
 // makes them, shared by the table tests.
 #include "engine/pa/tables/DpcdRegisterTable.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
+
+// The row of an address, a failure when none describes it.
+inline const DpcdRegisterEntry& row(uint32_t address) {
+    const DpcdRegisterEntry* r = dpcdFindRow(address);
+    EXPECT_TRUE(r) << std::hex << address;
+    static const DpcdRegisterEntry none = {};
+    return r ? *r : none;
+}
+
+// The shared empty row, as every end record points at it.
+inline const DpcdValueTexts* emptyRow() {
+    const DpcdFieldRecord* f = row(0x00000).fields;
+    while (!dpcdIsEndRecord(*f))
+        ++f;
+    return f->texts;
+}
 
 // An access: the head, then one line per field that applies until the
 // first invalid value: "<bits> <name>=<value>[ <text>]".

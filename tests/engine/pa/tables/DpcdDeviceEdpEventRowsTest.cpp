@@ -10,21 +10,6 @@
 
 namespace {
 
-const DpcdRegisterEntry& row(uint32_t address) {
-    const DpcdRegisterEntry* r = dpcdFindRow(address);
-    EXPECT_TRUE(r) << std::hex << address;
-    static const DpcdRegisterEntry none = {};
-    return r ? *r : none;
-}
-
-// The shared empty row, as every end record points at it.
-const DpcdValueTexts* emptyRow() {
-    const DpcdFieldRecord* f = row(0x00000).fields;
-    while (!dpcdIsEndRecord(*f))
-        ++f;
-    return f->texts;
-}
-
 TEST(DpcdDeviceEdpEventRows, SharedObjects) {
     // The sink and branch blocks are the source block under other addresses.
     for (uint32_t lo = 0; lo <= 0x0B; ++lo) {
