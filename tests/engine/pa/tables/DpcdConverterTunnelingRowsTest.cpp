@@ -63,6 +63,8 @@ TEST(DpcdConverterTunnelingRows, SharedObjects) {
     }
     EXPECT_EQ(row(0xE0031).fields, row(0xE010A).fields);
     EXPECT_EQ(row(0xE0031).fields, row(0xE010B).fields);
+    // The tunnel's channel-coding and rate bits read the Adaptive-Sync list.
+    EXPECT_EQ(row(0x02214).fields[0].texts, row(0xE002B).fields[0].texts);
     for (int b = 0; b < 3; ++b)
         EXPECT_EQ(row(0xE002B).fields[0].texts, row(0xE002C).fields[b].texts);
     EXPECT_EQ(emptyRow(), row(0xE000E).fields[0].texts);
