@@ -5,7 +5,6 @@
 #include "engine/foundation/Formatting.h"
 #include "engine/foundation/SampleStore.h"
 #include "engine/foundation/SharedProgress.h"
-#include "subwindow/LaToolBar.h"
 #include "widgets/capturefiles/KTVExpWizard.h"
 #include "widgets/foundation/vQMessageBox.h"
 #include "widgets/waveform/WaveformArea.h"
