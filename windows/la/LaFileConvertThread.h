@@ -11,10 +11,14 @@ class cSampleStore;
 class LaFileConvertThread : public QThread {
     Q_OBJECT
 public:
-    // The store and the cancel flag belong to the window and outlive the run.
+    // How a run ended: the file written whole, the writer failed (or had
+    // nothing to convert), or the stop flag cut the file short.
+    enum Outcome : int { Failed = 0, Written = 1, Stopped = 2 };
+
+    // The store and the stop flag belong to the window and outlive the run.
     LaFileConvertThread(QObject* window, GeneratorFileKind kind, const QString& fileName,
                         const cSampleStore* store, const GeneratorConvertSetting& setting,
-                        const bool* cancel);
+                        const bool* stopFlag);
 
     // The waveform file's signal records, read from the view on the GUI
     // thread before the start.
@@ -22,11 +26,12 @@ public:
 
 signals:
     void sig_UpdateSaveProgress(double dbProgress, int iFlag);
-    void sig_UpdateCvtInfo(qulonglong startTime, qulonglong endTime, qulonglong startIndex,
-                           qulonglong endIndex);
-    // Sent before the end: whether the file was written, and why not when
-    // the write failed ("" when there was nothing to convert).
-    void sig_ConvertResult(bool fOk, QString strError);
+    void sig_UpdateCvtInfo(qulonglong i64StartTimestamp, qulonglong i64EndTimestamp, qulonglong i64StartIndex,
+                           qulonglong i64EndIndex);
+    // Sent first at the end: an Outcome, and why the write failed ("" when
+    // there was nothing to convert). Progress code 24 follows only for a
+    // written file, the range only for a written or stopped one.
+    void sig_ConvertResult(int iOutcome, QString strError);
 
 public slots:
     void on_UpdateProgress();
@@ -39,7 +44,7 @@ private:
     QString m_fileName;
     const cSampleStore* m_pStore;
     GeneratorConvertSetting m_setting;
-    const bool* m_pCancel;
+    const bool* m_pStopFlag;
     std::vector<RhwSignalRecord> m_signalList;
     // Written by the writer, read by on_UpdateProgress: through SharedProgress.
     double m_dbProgress = 0;

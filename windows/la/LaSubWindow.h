@@ -277,20 +277,25 @@ private:
 
     // ---- generator export (LaSubWindowGenerator.cpp) ----
 public slots:
-    // The tool bar's generator export: the wizard, then the writer on its worker.
+    // The tool bar's generator export: the checks, the wizard, then the
+    // writer on its worker.
     void on_SaveRHclicked();
-    // Shows how the export ended, with the capture's and the file's ranges.
-    void onUpdateConvertInfo(qulonglong startTime, qulonglong endTime, qulonglong startIndex,
-                             qulonglong endIndex);
+    // The summary of a written (or stopped) file: the capture's and the
+    // file's ranges and the share converted; nothing without samples.
+    void onUpdateConvertInfo(qulonglong i64StartTimestamp, qulonglong i64EndTimestamp,
+                             qulonglong i64StartIndex, qulonglong i64EndIndex);
 
 public:
     // Runs the wizard modally; tests answer it here (true: accepted).
     static bool (*s_generatorWizardHook)(KTVExpWizard& wizard);
-    // The last export: -1 while one runs (or none ran), 0 failed or nothing
-    // converted, 1 written.
+    // The last export: -1 while one runs (or none ran), else the worker's
+    // outcome (0 failed or nothing converted, 1 written, 2 stopped).
     int lastConvertResult() const { return m_iConvertResult; }
 
 private:
+    // on_SaveThreadFinished for the export's worker: the tool bar back, and
+    // the end shown; false when the worker that ended was another.
+    bool finishGeneratorExport();
     // Cancels a running export and waits for its end (the window is going).
     void stopGeneratorExport();
     QPointer<LaFileConvertThread> m_pConvertThread;

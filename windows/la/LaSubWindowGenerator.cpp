@@ -1,10 +1,10 @@
-// The generator export of the LA window: the wizard's choices become the
-// conversion record, the writer runs on its worker with the window's
-// progress and Cancel button, and the end is shown with the ranges covered.
+// The generator export of the LA window: the checks before the wizard, the
+// wizard's choices as the conversion record, the writer on its worker with
+// the window's progress and Cancel button, and the summary of what the file
+// covers. A failed or stopped conversion is shown as such.
 #include "engine/foundation/Formatting.h"
 #include "engine/foundation/SampleStore.h"
 #include "engine/foundation/SharedProgress.h"
-#include "subwindow/LaToolBar.h"
 #include "widgets/capturefiles/KTVExpWizard.h"
 #include "widgets/foundation/vQMessageBox.h"
 #include "widgets/waveform/WaveformArea.h"
@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -21,11 +22,8 @@ bool runWizard(KTVExpWizard& wizard) {
     return wizard.exec() == QDialog::Accepted;
 }
 
-QString rangeText(quint64 startTime, quint64 endTime, quint64 startIndex, quint64 endIndex) {
-    return LaSubWindow::tr("%1 to %2 (samples %3 to %4)")
-        .arg(formatTime(double(startTime), 3, true), formatTime(double(endTime), 3, true))
-        .arg(startIndex)
-        .arg(endIndex);
+QString timeText(quint64 ps) {
+    return formatTime(double(ps), 12, true);
 }
 
 // The label rows as the waveform file's signal list reads them.
@@ -60,7 +58,8 @@ bool (*LaSubWindow::s_generatorWizardHook)(KTVExpWizard& wizard) = &runWizard;
 void LaSubWindow::on_SaveRHclicked() {
     if (m_pConvertThread)
         return;
-    if (sampleRate() == 0) {
+    const qint64 rate = sampleRate();
+    if (rate == 0) {
         waveform->showHintMessage(tr("Sample Rate can't be Zero!"));
         return;
     }
@@ -69,61 +68,94 @@ void LaSubWindow::on_SaveRHclicked() {
         waveform->showHintMessage(tr("Waveform is empty!"));
         return;
     }
-    KTVExpWizard wizard(sampleRate(), &waveform->cursorInfo, this);
+    KTVExpWizard wizard(rate, &waveform->cursorInfo, this);
     if (!s_generatorWizardHook(wizard))
         return;
     const GeneratorExportChoices choices = wizard.choices();
-    const GeneratorConvertSetting setting = makeGeneratorConvertSetting(choices, *store, sampleRate());
+    const GeneratorConvertSetting setting = makeGeneratorConvertSetting(choices, *store, rate);
     const GeneratorFileKind kind = generatorFileKind(choices);
     const QString name = completeGeneratorFileName(choices.fileName, kind);
 
     requestStop(&m_fStopPressed, false);
     m_iConvertResult = -1;
     m_strConvertError.clear();
-    auto* worker = new LaFileConvertThread(nullptr, kind, name, store, setting, &m_fStopPressed);
+    auto* worker = new LaFileConvertThread(this, kind, name, store, setting, &m_fStopPressed);
     if (kind == GeneratorFileKind::Rhw)
         worker->setSignalList(signalListOf(*waveform));
     m_pConvertThread = worker;
-    connect(worker, &LaFileConvertThread::sig_ConvertResult, this, [this](bool ok, const QString& error) {
-        m_iConvertResult = ok ? 1 : 0;
+    connect(worker, &LaFileConvertThread::sig_ConvertResult, this, [this](int outcome, const QString& error) {
+        m_iConvertResult = outcome;
         m_strConvertError = error;
     });
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    connect(worker, &QThread::finished, this, &LaSubWindow::on_SaveThreadFinished);
+    connect(worker, &QThread::finished, m_tmWorkerProgress, &QTimer::stop);
+    connect(m_tmWorkerProgress, &QTimer::timeout, worker, &LaFileConvertThread::on_UpdateProgress);
     connect(worker, &LaFileConvertThread::sig_UpdateSaveProgress, this, &LaSubWindow::onCaptureProgress);
     connect(worker, &LaFileConvertThread::sig_UpdateCvtInfo, this, &LaSubWindow::onUpdateConvertInfo);
-    connect(m_tmWorkerProgress, &QTimer::timeout, worker, &LaFileConvertThread::on_UpdateProgress);
-    connect(worker, &QThread::finished, m_tmWorkerProgress, &QTimer::stop);
-    connect(worker, &QThread::finished, this, [this] { onSetToolbarDisable(false); });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     onSetToolbarDisable(true);
+    updateReportButtons(true);
     worker->start(QThread::InheritPriority);
     m_tmWorkerProgress->start(200);
 }
 
-void LaSubWindow::onUpdateConvertInfo(qulonglong startTime, qulonglong endTime, qulonglong startIndex,
-                                      qulonglong endIndex) {
-    if (m_iConvertResult != 1) {
-        // A failed or empty conversion must not read as finished.
-        m_pProgress->setFormat(tr("File Convert Failed!!"));
-        m_pProgress->setValue(0);
-        vQMessageBox::warningWithOkButton(
-            this, tr("Error"),
-            m_strConvertError.isEmpty() ? tr("Nothing to convert in the chosen range; no file was written.")
-                                        : m_strConvertError);
-        return;
-    }
+void LaSubWindow::onUpdateConvertInfo(qulonglong i64StartTimestamp, qulonglong i64EndTimestamp,
+                                      qulonglong i64StartIndex, qulonglong i64EndIndex) {
     const cSampleStore* store = waveform ? waveform->sampleStore() : nullptr;
     const quint64 n = store ? store->sampleCount() : 0;
-    quint64 first = 0, last = 0;
-    if (n) {
-        first = *store->timestamps->constAt(0);
-        last = *store->timestamps->constAt(n - 1);
-    }
-    QMessageBox box(QMessageBox::Information, tr("File Convert Finished"),
-                    tr("Source: ") + rangeText(first, last, 0, n ? n - 1 : 0) + QLatin1Char('\n') +
-                        tr("Converted: ") + rangeText(startTime, endTime, startIndex, endIndex),
-                    QMessageBox::NoButton, this);
+    if (n == 0)
+        return;
+    const quint64 first = *store->timestamps->constAt(0);
+    const quint64 last = *store->timestamps->constAt(n - 1);
+    const bool stopped = m_iConvertResult == LaFileConvertThread::Stopped;
+    const QString to = tr(" to ");
+    const QString points = QLatin1Char(' ') + tr("Points") + QLatin1Char(')');
+    const QString range = QStringLiteral("    ") + tr("Timestamp Range") + QStringLiteral(": ");
+    const double ratio = (double(i64EndIndex) - double(i64StartIndex)) / double(n) * 100.0;
+    QString text;
+    text += (stopped ? tr("File Convert Stopped") : tr("File Convert Finished")) + QLatin1Char('\n');
+    text += QLatin1Char('\n');
+    text += tr("Source Waveform Infomation") + QStringLiteral(":\n");
+    text += range + timeText(first) + to + timeText(last) + QLatin1Char('\n');
+    text += QStringLiteral("        (") + QString::number(n) + points + QLatin1Char('\n');
+    text += QLatin1Char('\n');
+    text += tr("Converted Waveform Infomation") + QStringLiteral(":\n");
+    text += range + timeText(i64StartTimestamp) + to + timeText(i64EndTimestamp) + QLatin1Char('\n');
+    text += QStringLiteral("        (") + QString::number(i64StartIndex) + to + QString::number(i64EndIndex) +
+            points + QLatin1Char('\n');
+    text += QLatin1Char('\n');
+    text +=
+        tr("Covertion ratio") + QStringLiteral(": ") + QString::number(ratio, 'g', 3) + QStringLiteral("%\n");
+
+    QMessageBox box(QMessageBox::Information, stopped ? tr("Convert Stopped") : tr("Convert Finished"), text,
+                    QMessageBox::NoButton, nullptr);
+    box.setFont(font());
     vQMessageBox::addOkButton(box);
     vQMessageBox::run(box);
+}
+
+bool LaSubWindow::finishGeneratorExport() {
+    if (!m_pConvertThread || sender() != m_pConvertThread.data())
+        return false;
+    onSetToolbarDisable(false);
+    if (m_iConvertResult == LaFileConvertThread::Written) {
+        // Again: a timer tick may have come in after the worker's end code.
+        onCaptureProgress(0.0, 24);
+        return true;
+    }
+    updateReportButtons(false);
+    m_pCancelButton->hide();
+    m_pProgress->setValue(0);
+    if (m_iConvertResult == LaFileConvertThread::Stopped) {
+        m_pProgress->setFormat(tr("File Convert Stopped!!"));
+        return true;
+    }
+    m_pProgress->setFormat(tr("File Convert Failed!!"));
+    vQMessageBox::warningWithOkButton(this, tr("Error"),
+                                      m_strConvertError.isEmpty()
+                                          ? tr("Nothing to convert in the chosen range; no file was written.")
+                                          : m_strConvertError);
+    return true;
 }
 
 void LaSubWindow::stopGeneratorExport() {

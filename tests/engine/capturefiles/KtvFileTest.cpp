@@ -265,7 +265,11 @@ TEST(GeneratorConvertSetting, FileKindAndExtension) {
     } names[] = {{"a", GeneratorFileKind::Ktv, "a.KTV"},
                  {"a.ktv", GeneratorFileKind::Ktv, "a.ktv"},
                  {"a.rhw", GeneratorFileKind::Rhv, "a.rhw.RHV"},
-                 {"a.Rhw", GeneratorFileKind::Rhw, "a.Rhw"}};
+                 {"a.Rhw", GeneratorFileKind::Rhw, "a.Rhw"},
+                 {"out.rhw", GeneratorFileKind::Rhw, "out.rhw"},
+                 {"out.bin", GeneratorFileKind::Rhw, "out.bin.RHW"},
+                 {"OUT.rHv", GeneratorFileKind::Rhv, "OUT.rHv"},
+                 {"out.KTV.txt", GeneratorFileKind::Ktv, "out.KTV.txt.KTV"}};
     for (const auto& n : names)
         EXPECT_EQ(completeGeneratorFileName(n.in, n.kind), QString(n.out)) << n.in;
 }
