@@ -404,8 +404,6 @@ const QString& eightChannelName(int k) {
 
 } // namespace
 
-const char* const mainLinkEmptyTexts[2] = {"", nullptr};
-
 std::vector<MainLinkSdpLayouts> buildMainLinkSdpLayouts() {
     const Headers extension{{kSdpId, kSdpType, kRevision, kValidBytes}};
 

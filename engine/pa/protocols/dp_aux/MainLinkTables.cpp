@@ -205,6 +205,8 @@ const MainLinkDescription& description() {
 
 } // namespace
 
+const char* const mainLinkEmptyTexts[2] = {"", nullptr};
+
 const QString* mainLinkSymbolNames() {
     return description().names;
 }
