@@ -115,6 +115,24 @@ TEST(DpcdPhyRepeaterRows, Accesses) {
     const DpcdTest S = DpcdTest::S, E = DpcdTest::E;
     const char* const kCount = "F0002h PHY_REPEATER_CNT";
     const char* const kMode = "F0003h PHY_REPEATER_MODE";
+    // The capability-0 list reading data; its bit 0 applies from DP 1.4a on.
+    auto capability = [](const char* head, uint32_t data, bool withCapable) {
+        static const char* const kNames[] = {
+            "UNCORRECTED_BLOCK_ERROR_COUNT_CAPABLE", "CORRECTED_BLOCK_ERROR_COUNT_CAPABLE",
+            "CORRECTED_BIT_ERROR_COUNT_CAPABLE",     "PARITY_BLOCK_ERROR_COUNT_CAPABLE",
+            "PARITY_BIT_ERROR_COUNT_CAPABLE",        "FEC_RUNNING_INDICATOR_SUPPORTED",
+            "FEC_ERROR_REPORTING_POLICY_SUPPORTED"};
+        V out = {head};
+        if (withCapable)
+            out.push_back(std::string("0 FEC_CAPABLE=") + (data & 1 ? "1" : "0"));
+        for (int b = 1; b < 8; ++b) {
+            const bool set = (data >> b) & 1;
+            const char* text =
+                b < 6 ? (set ? "1 Capable" : "0 Not capable") : (set ? "1 Supported" : "0 Not supported");
+            out.push_back(std::to_string(b) + " " + kNames[b - 1] + "=" + text);
+        }
+        return out;
+    };
     const DpcdAccessCase cases[] = {
         // Repeater count: one bit per count, every other value reserved.
         {"one repeater", 0xF0002, dp(4), 0x80, S, E,
@@ -179,30 +197,11 @@ TEST(DpcdPhyRepeaterRows, Accesses) {
          V{"F0016h LINK_QUAL_LANE1_SET_PHY_REPEATER",
            "6:0 LINK_QUAL_PATTERN_SET=01h D10.2 test pattern transmitted"}},
         {"FEC capability under DP 1.4", 0xF0294, dp(5), 0x03, S, E,
-         V{"F0294h FEC_CAPABILITY_PHY_REPEATER1", "1 UNCORRECTED_BLOCK_ERROR_COUNT_CAPABLE=1 Capable",
-           "2 CORRECTED_BLOCK_ERROR_COUNT_CAPABLE=0 Not capable",
-           "3 CORRECTED_BIT_ERROR_COUNT_CAPABLE=0 Not capable",
-           "4 PARITY_BLOCK_ERROR_COUNT_CAPABLE=0 Not capable",
-           "5 PARITY_BIT_ERROR_COUNT_CAPABLE=0 Not capable",
-           "6 FEC_RUNNING_INDICATOR_SUPPORTED=0 Not supported",
-           "7 FEC_ERROR_REPORTING_POLICY_SUPPORTED=0 Not supported"}},
+         capability("F0294h FEC_CAPABILITY_PHY_REPEATER1", 0x03, false)},
         {"repeater 2 capability under DP 1.4", 0xF029C, dp(5), 0x00, S, E,
-         V{"F029Ch FEC_CAPABILITY_PHY_REPEATER2", "1 UNCORRECTED_BLOCK_ERROR_COUNT_CAPABLE=0 Not capable",
-           "2 CORRECTED_BLOCK_ERROR_COUNT_CAPABLE=0 Not capable",
-           "3 CORRECTED_BIT_ERROR_COUNT_CAPABLE=0 Not capable",
-           "4 PARITY_BLOCK_ERROR_COUNT_CAPABLE=0 Not capable",
-           "5 PARITY_BIT_ERROR_COUNT_CAPABLE=0 Not capable",
-           "6 FEC_RUNNING_INDICATOR_SUPPORTED=0 Not supported",
-           "7 FEC_ERROR_REPORTING_POLICY_SUPPORTED=0 Not supported"}},
+         capability("F029Ch FEC_CAPABILITY_PHY_REPEATER2", 0x00, false)},
         {"capability 1 of repeater 8 under DP 2.0", 0xF02CD, dp(7), 0x81, S, E,
-         V{"F02CDh FEC_CAPABILITY_1_PHY_REPEATER8", "0 FEC_CAPABLE=1",
-           "1 UNCORRECTED_BLOCK_ERROR_COUNT_CAPABLE=0 Not capable",
-           "2 CORRECTED_BLOCK_ERROR_COUNT_CAPABLE=0 Not capable",
-           "3 CORRECTED_BIT_ERROR_COUNT_CAPABLE=0 Not capable",
-           "4 PARITY_BLOCK_ERROR_COUNT_CAPABLE=0 Not capable",
-           "5 PARITY_BIT_ERROR_COUNT_CAPABLE=0 Not capable",
-           "6 FEC_RUNNING_INDICATOR_SUPPORTED=0 Not supported",
-           "7 FEC_ERROR_REPORTING_POLICY_SUPPORTED=1 Supported"}},
+         capability("F02CDh FEC_CAPABILITY_1_PHY_REPEATER8", 0x81, true)},
         // The same offset in repeater 1 and repeater 8.
         {"margining range, repeater 1", 0xF0019, dp(8), 0x21, S, E,
          V{"F0019h RX_LANE_MARGINING_CAPABILITY_PHY_REPEATER1",
@@ -235,14 +234,7 @@ TEST(DpcdPhyRepeaterRows, Accesses) {
          V{"F02A0h FEC_PHY_REPEATER3 CONFIGURATION AND STATUS FIELD", "0 FEC_DECODE_EN_DETECTED=1 Detected",
            "1 FEC_DECODE_DIS_DETECTED=0 Not detected"}},
         {"capability of repeater 5 names its repeater", 0xF02B4, dp(6), 0x00, S, E,
-         V{"F02B4h FEC_CAPABILITY_PHY_REPEATER5", "0 FEC_CAPABLE=0",
-           "1 UNCORRECTED_BLOCK_ERROR_COUNT_CAPABLE=0 Not capable",
-           "2 CORRECTED_BLOCK_ERROR_COUNT_CAPABLE=0 Not capable",
-           "3 CORRECTED_BIT_ERROR_COUNT_CAPABLE=0 Not capable",
-           "4 PARITY_BLOCK_ERROR_COUNT_CAPABLE=0 Not capable",
-           "5 PARITY_BIT_ERROR_COUNT_CAPABLE=0 Not capable",
-           "6 FEC_RUNNING_INDICATOR_SUPPORTED=0 Not supported",
-           "7 FEC_ERROR_REPORTING_POLICY_SUPPORTED=0 Not supported"}},
+         capability("F02B4h FEC_CAPABILITY_PHY_REPEATER5", 0x00, true)},
         // Addresses between rows.
         {"after the repeater-wide bytes", 0xF000B, dp(8), 0x00, S, E, V{}},
         {"offset 12h of repeater 2", 0xF0072, dp(8), 0x00, S, E, V{}},
