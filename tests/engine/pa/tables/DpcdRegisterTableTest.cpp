@@ -1,4 +1,5 @@
-// The DPCD register description: invariants of the whole table, accesses as
+// The DPCD register description: invariants of every row, the totals,
+// order, listing and shared objects of the whole table, accesses as
 // the DisplayPort AUX decoder makes them (address, versions and data to the
 // head, the fields that apply, their value forms and texts), the texts of
 // single values, the value rules on hand-made field records, and the listing
@@ -65,6 +66,78 @@ TEST(DpcdTable, InvariantsOfEveryRow) {
     // One empty row serves every end record and every field without texts.
     ASSERT_EQ(1u, emptyRows.size());
     EXPECT_STREQ("", (*emptyRows.begin())->text);
+}
+
+// Whether two field lists read alike: the same records with the same texts,
+// wherever the texts are stored.
+bool listsReadAlike(const DpcdFieldRecord* a, const DpcdFieldRecord* b) {
+    for (;; ++a, ++b) {
+        if (dpcdIsEndRecord(*a) || dpcdIsEndRecord(*b))
+            return dpcdIsEndRecord(*a) && dpcdIsEndRecord(*b);
+        if (a->dpMask != b->dpMask || a->edpMask != b->edpMask || a->codingMask != b->codingMask ||
+            a->msb != b->msb || a->lsb != b->lsb || a->mark != b->mark || a->kind != b->kind ||
+            a->show != b->show || std::strcmp(a->name, b->name) != 0 || a->textCount != b->textCount)
+            return false;
+        for (int t = 0; t < a->textCount; ++t)
+            if (std::strcmp(a->texts[t].text, b->texts[t].text) != 0)
+                return false;
+    }
+}
+
+TEST(DpcdTable, WholeTableFromFirstRowToLast) {
+    const DpcdRegisterEntry* rows = dpcdRowsInOrder();
+    const int n = dpcdRowCount();
+    ASSERT_EQ(1350, n);
+    EXPECT_EQ(0x00000u, rows[0].address);
+    EXPECT_EQ(0xFFF01u, rows[n - 1].address);
+    int records = 0, fields = 0, twoRecordRows = 0;
+    std::set<uint32_t> listed;
+    std::set<const DpcdRegisterRecord*> recordObjects;
+    std::set<const DpcdFieldRecord*> listObjects;
+    std::set<const DpcdValueTexts*> textObjects;
+    for (int i = 0; i < n; ++i) {
+        const DpcdRegisterEntry& r = rows[i];
+        if (i > 0) {
+            ASSERT_LT(rows[i - 1].address, r.address) << i;
+        }
+        // The listing reaches each row, and both lookups lead back to it.
+        EXPECT_TRUE(listed.insert(r.address).second);
+        EXPECT_EQ(&r, dpcdFindRow(r.address));
+        EXPECT_EQ(&r, dpcdFindRowLinear(r.address));
+        records += int(r.recordCount);
+        twoRecordRows += r.recordCount == 2;
+        recordObjects.insert(r.records);
+        listObjects.insert(r.fields);
+        const DpcdFieldRecord* f = r.fields;
+        for (; !dpcdIsEndRecord(*f); ++f) {
+            ++fields;
+            textObjects.insert(f->texts);
+        }
+        textObjects.insert(f->texts);
+    }
+    EXPECT_EQ(1400, records);
+    EXPECT_EQ(2792, fields);
+    EXPECT_EQ(50, twoRecordRows);
+    // No address outside the listing has a row.
+    int described = 0;
+    for (uint32_t a = 0; a <= 0xFFFFF; ++a)
+        described += dpcdFindRow(a) != nullptr;
+    EXPECT_EQ(n, described);
+    // Every share the row lists state is one object, so a share that turned
+    // into a copy, or a copy merged into a share, changes these.
+    EXPECT_EQ(614u, recordObjects.size());
+    EXPECT_EQ(527u, listObjects.size());
+    EXPECT_EQ(567u, textObjects.size());
+    // Field lists that read alike are one object; 6000Bh alone has a list of
+    // its own equal to the one of 60001h.
+    std::vector<const DpcdFieldRecord*> lists(listObjects.begin(), listObjects.end());
+    for (size_t i = 0; i < lists.size(); ++i)
+        for (size_t j = i + 1; j < lists.size(); ++j) {
+            const bool touchPair =
+                (lists[i] == dpcdFindRow(0x60001)->fields && lists[j] == dpcdFindRow(0x6000B)->fields) ||
+                (lists[j] == dpcdFindRow(0x60001)->fields && lists[i] == dpcdFindRow(0x6000B)->fields);
+            EXPECT_EQ(touchPair, listsReadAlike(lists[i], lists[j])) << i << " " << j;
+        }
 }
 
 TEST(DpcdTable, SharedListsAreOneObject) {
