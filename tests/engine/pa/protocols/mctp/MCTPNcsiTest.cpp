@@ -4,6 +4,11 @@
 
 #include "engine/pa/protocols/mctp/MCTPNcsi.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -247,6 +252,160 @@ TEST(MCTPNcsi, NameTables) {
     // text each time, never a new one.
     EXPECT_EQ(ncsiCommandName(0x0A).constData(), ncsiCommandName(0x0A).constData());
     EXPECT_EQ(ncsiReasonCodeName(0x8001).constData(), ncsiReasonCodeName(0x9000).constData());
+}
+
+// The frames scapy builds, as tshark dissects them and as the decoders lay
+// them out: one line a frame of the codes, lengths and tags.
+const char* const kScapyFrames = R"(
+import sys
+from scapy.all import Ether, Raw, Dot1Q, wrpcap
+from scapy.layers.l2 import Dot1AD
+def ncsi(t, b6, b7, body):
+    h = bytes([0, 1, 0, 5, t, 0x21, b6, b7]) + bytes(8)
+    return Ether(dst='ff:ff:ff:ff:ff:ff', src='02:11:22:33:44:55', type=0x88f8) / Raw(h + body)
+frames = [
+    ncsi(0x8a, 0, 20, bytes([0, 1, 0x80, 1, 0, 0, 0xa0, 0x41]) + bytes(12) + bytes([0x1f, 0x2e, 0x3d, 0x4c])),
+    ncsi(0x80, 0, 4, bytes([0, 0, 0, 0]) + bytes(4)),
+    ncsi(0x89, 0, 4, bytes([0, 1, 0x09, 0x05]) + bytes(4)),
+    ncsi(0x01, 0, 4, bytes([0, 0, 0, 1]) + bytes(4)),
+    ncsi(0xff, 0, 4, bytes([0, 0, 0, 0x01]) + bytes(4)),
+    Ether(dst='02:00:00:00:00:01', src='02:00:00:00:00:02', type=0x0800) / Raw(b'abc'),
+    Ether(dst='02:00:00:00:00:01', src='02:00:00:00:00:02') / Dot1Q(prio=3, vlan=10, type=0x1234) / Raw(b'x'),
+    Ether(dst='02:00:00:00:00:01', src='02:00:00:00:00:02') / Dot1AD(prio=7, id=1, vlan=291)
+        / Dot1Q(vlan=1, type=0x86dd) / Raw(b'xy'),
+]
+wrpcap(sys.argv[1], frames)
+)";
+
+int firstInt(const std::vector<std::string>& rows, const char* pattern, int base = 16) {
+    const QRegularExpression re(QString::fromLatin1(pattern));
+    for (const std::string& line : rows) {
+        const QRegularExpressionMatch m = re.match(QString::fromStdString(line));
+        if (m.hasMatch())
+            return m.captured(1).toInt(nullptr, base);
+    }
+    return -1;
+}
+
+QList<int> allInts(const std::vector<std::string>& rows, const char* pattern, int group, int base) {
+    const QRegularExpression re(QString::fromLatin1(pattern));
+    QList<int> out;
+    for (const std::string& line : rows) {
+        const QRegularExpressionMatch m = re.match(QString::fromStdString(line));
+        if (m.hasMatch())
+            out << m.captured(group).toInt(nullptr, base);
+    }
+    return out;
+}
+
+QString joined(const QList<int>& v) {
+    QStringList s;
+    for (int x : v)
+        s << QString::number(x);
+    return s.join(QLatin1Char(','));
+}
+
+QString ours(const QByteArray& frame) {
+    const auto* b = reinterpret_cast<const quint8*>(frame.constData());
+    MCTPFieldTable eth;
+    decodeEthernetMessage(eth, b, frame.size(), 0);
+    const std::vector<std::string> e = mctptest::describeRows(eth);
+    // The types in frame order: each TPID, then the EtherType.
+    QList<int> types = allInts(e, "^\\+\\d+ (L2 Tag TPID|Ethertype)\\[15:8\\]=\\w\\w  \\(=(\\w{4})h", 2, 16);
+    const int outer = types.isEmpty() ? -1 : types.takeFirst();
+    QString line = QStringLiteral("eth=%1 vid=%2 pcp=%3 dei=%4 etype=%5")
+                       .arg(outer)
+                       .arg(joined(allInts(e, "TCI\\[15:8\\]=.*VID (\\d+)\\)", 1, 10)))
+                       .arg(joined(allInts(e, "TCI\\[15:8\\]=.*PCP (\\d+),", 1, 10)))
+                       .arg(joined(allInts(e, "TCI\\[15:8\\]=.*DEI (\\d+),", 1, 10)))
+                       .arg(types.isEmpty() ? outer : types.last());
+    if (outer == 0x88F8) {
+        MCTPFieldTable t;
+        decodeNcsiMessage(t, b + 14, frame.size() - 14, 0);
+        const std::vector<std::string> n = mctptest::describeRows(t);
+        int plen = firstInt(n, "Payload Length\\[7:0\\]=(\\d+)", 10);
+        if (plen < 0)
+            plen = firstInt(n, "Payload Length=(\\d+)", 10);
+        line += QStringLiteral(" type=%1 plen=%2 resp=%3 reason=%4 aen=%5")
+                    .arg(firstInt(n, "Control Packet Type=(\\w\\w)"))
+                    .arg(plen)
+                    .arg(firstInt(n, "Response Code\\[15:8\\]=\\w\\w  \\(=(\\w{4})h"))
+                    .arg(firstInt(n, "Reason Code\\[15:8\\]=\\w\\w  \\(=(\\w{4})h"))
+                    .arg(firstInt(n, "AEN Type=(\\w\\w)"));
+    }
+    return line;
+}
+
+QString theirs(const QString& tsv) {
+    const QStringList f = tsv.split(QLatin1Char('\t'));
+    const auto ints = [&f](int i) {
+        QList<int> v;
+        if (i < f.size() && !f.at(i).isEmpty())
+            for (const QString& x : f.at(i).split(QLatin1Char(',')))
+                v << x.toInt(nullptr, 0);
+        return v;
+    };
+    const auto one = [&ints](int i) {
+        const QList<int> v = ints(i);
+        return v.isEmpty() ? -1 : v.first();
+    };
+    // A service tag is its own protocol there, ahead of the customer tags.
+    const QList<int> etypes = ints(4);
+    QString line = QStringLiteral("eth=%1 vid=%2 pcp=%3 dei=%4 etype=%5")
+                       .arg(one(0))
+                       .arg(joined(ints(10) + ints(1)))
+                       .arg(joined(ints(11) + ints(2)))
+                       .arg(joined(ints(12) + ints(3)))
+                       .arg(etypes.isEmpty() ? one(0) : etypes.last());
+    if (one(0) == 0x88F8)
+        line += QStringLiteral(" type=%1 plen=%2 resp=%3 reason=%4 aen=%5")
+                    .arg(one(5) >= 0 ? one(5) : one(13)) // an AEN has only the type code
+                    .arg(one(6))
+                    .arg(one(7))
+                    .arg(one(8))
+                    .arg(one(9));
+    return line;
+}
+
+TEST(MCTPNcsi, SameCodesLengthsAndTagsAsTshark) {
+    if (!QFile::exists(QStringLiteral("/usr/bin/tshark")))
+        GTEST_SKIP() << "tshark is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pcap = dir.filePath(QStringLiteral("frames.pcap"));
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"),
+             {QStringLiteral("-c"), QString::fromLatin1(kScapyFrames), pcap});
+    if (!py.waitForFinished(60000) || py.exitCode() != 0)
+        GTEST_SKIP() << "python3-scapy is not installed";
+
+    QProcess ts;
+    QStringList args = {QStringLiteral("-r"), pcap, QStringLiteral("-T"), QStringLiteral("fields")};
+    for (const char* f : {"eth.type", "vlan.id", "vlan.priority", "vlan.dei", "vlan.etype", "ncsi.type",
+                          "ncsi.plen", "ncsi.resp", "ncsi.reason", "ncsi.aen_type", "ieee8021ad.id",
+                          "ieee8021ad.priority", "ieee8021ad.dei", "ncsi.type.code"})
+        args << QStringLiteral("-e") << QString::fromLatin1(f);
+    args << QStringLiteral("-E") << QStringLiteral("aggregator=,");
+    ts.start(QStringLiteral("/usr/bin/tshark"), args);
+    ASSERT_TRUE(ts.waitForFinished(60000));
+    ASSERT_EQ(0, ts.exitCode()) << ts.readAllStandardError().toStdString();
+    const QStringList lines =
+        QString::fromUtf8(ts.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+
+    QFile f(pcap);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray file = f.readAll();
+    QList<QByteArray> frames;
+    for (int at = 24; at + 16 <= file.size();) {
+        const auto* h = reinterpret_cast<const quint8*>(file.constData() + at + 8);
+        const int size = int(h[0] | h[1] << 8 | h[2] << 16 | quint32(h[3]) << 24);
+        frames << file.mid(at + 16, size);
+        at += 16 + size;
+    }
+    ASSERT_EQ(8, frames.size());
+    ASSERT_EQ(frames.size(), lines.size());
+    for (int i = 0; i < frames.size(); ++i)
+        EXPECT_EQ(theirs(lines.at(i)).toStdString(), ours(frames.at(i)).toStdString()) << "frame " << i;
 }
 
 } // namespace
