@@ -1,171 +1,158 @@
 #include "engine/pa/protocols/mctp/MCTPNcsi.h"
 
+#include "engine/pa/protocols/mctp/MCTPNameMap.h"
+
 #include <QHash>
 #include <QVector>
 
 namespace {
 
-struct Named {
-    int key;
-    const char* name;
-};
-
-using NameMap = QHash<int, QString>;
-
-NameMap buildMap(std::initializer_list<Named> entries) {
-    NameMap m;
-    m.reserve(int(entries.size()));
-    for (const Named& e : entries)
-        m.insert(e.key, QString::fromLatin1(e.name));
-    return m;
-}
-
 // Indexed by the 7-bit command type.
 const QVector<QString>& commandNames() {
     static const QVector<QString> v = [] {
-        const Named entries[] = {{0x00, "Clear Initial State"},
-                                 {0x01, "Select Package"},
-                                 {0x02, "Deselect Package"},
-                                 {0x03, "Enable Channel"},
-                                 {0x04, "Disable Channel"},
-                                 {0x05, "Reset Channel"},
-                                 {0x06, "Enable Channel Network TX"},
-                                 {0x07, "Disable Channel Network TX"},
-                                 {0x08, "AEN Enable"},
-                                 {0x09, "Set Link"},
-                                 {0x0A, "Get Link Status"},
-                                 {0x0B, "Set VLAN Filter"},
-                                 {0x0C, "Enable VLAN"},
-                                 {0x0D, "Disable VLAN"},
-                                 {0x0E, "Set MAC Address"},
-                                 {0x10, "Enable Broadcast Filter"},
-                                 {0x11, "Disable Broadcast Filter"},
-                                 {0x12, "Enable Global Multicast Filter"},
-                                 {0x13, "Disable Global Multicast Filter"},
-                                 {0x14, "Set NC-SI Flow Control"},
-                                 {0x15, "Get Version ID"},
-                                 {0x16, "Get Capabilities"},
-                                 {0x17, "Get Parameters"},
-                                 {0x18, "Get Controller Packet Statistics"},
-                                 {0x19, "Get NC-SI Statistics"},
-                                 {0x1A, "Get NC-SI Pass-through Statistics"},
-                                 {0x1B, "Get Package Status"},
-                                 {0x25, "Get NC Capabilities and Settings"},
-                                 {0x26, "Set NC Configuration"},
-                                 {0x27, "Get PF Assignment"},
-                                 {0x28, "Set PF Assignment"},
-                                 {0x29, "Get Channel Configuration"},
-                                 {0x2A, "Set Channel Configuration"},
-                                 {0x2B, "Get Partition Configuration"},
-                                 {0x2C, "Set Partition Configuration"},
-                                 {0x2D, "Get Boot Config"},
-                                 {0x2E, "Set Boot Config"},
-                                 {0x2F, "Get Partition Statistics"},
-                                 {0x30, "Set Module Management Data"},
-                                 {0x31, "Get FC Link Status"},
-                                 {0x32, "Get Module Management Data"},
-                                 {0x33, "Set Pass-through Mode Control"},
-                                 {0x34, "Get Pass-through Mode"},
-                                 {0x35, "Get VF Allocation"},
-                                 {0x36, "Set VF Allocation"},
-                                 {0x38, "Get InfiniBand Link Status"},
-                                 {0x39, "Get InfiniBand Statistics"},
-                                 {0x47, "Settings Commit"},
-                                 {0x48, "Get ASIC Temperature"},
-                                 {0x49, "Get Ambient Temperature"},
-                                 {0x4A, "Get Transceiver Temperature"},
-                                 {0x4B, "Thermal Shutdown Control"},
-                                 {0x4C, "Transmit Data to NC"},
-                                 {0x4D, "Receive Data from NC"},
-                                 {0x4E, "Get Inventory Information"},
-                                 {0x50, "OEM Command"},
-                                 {0x51, "PLDM Request"},
-                                 {0x52, "Get Package UUID"},
-                                 {0x53, "Query and Set OEM AEN"},
-                                 {0x54, "Get Supported Media"},
-                                 {0x55, "Transport-specific AEN Enable"},
-                                 {0x56, "Query Pending NC PLDM Request"},
-                                 {0x57, "Send NC PLDM Reply"},
-                                 {0x58, "Get MC MAC Address"},
-                                 {0x60, "SPDM"},
-                                 {0x61, "Query Pending NC SPDM Request"},
-                                 {0x62, "Send NC SPDM Reply"},
-                                 {0x7F, "AEN"}};
+        const MCTPNamed entries[] = {{0x00, "Clear Initial State"},
+                                     {0x01, "Select Package"},
+                                     {0x02, "Deselect Package"},
+                                     {0x03, "Enable Channel"},
+                                     {0x04, "Disable Channel"},
+                                     {0x05, "Reset Channel"},
+                                     {0x06, "Enable Channel Network TX"},
+                                     {0x07, "Disable Channel Network TX"},
+                                     {0x08, "AEN Enable"},
+                                     {0x09, "Set Link"},
+                                     {0x0A, "Get Link Status"},
+                                     {0x0B, "Set VLAN Filter"},
+                                     {0x0C, "Enable VLAN"},
+                                     {0x0D, "Disable VLAN"},
+                                     {0x0E, "Set MAC Address"},
+                                     {0x10, "Enable Broadcast Filter"},
+                                     {0x11, "Disable Broadcast Filter"},
+                                     {0x12, "Enable Global Multicast Filter"},
+                                     {0x13, "Disable Global Multicast Filter"},
+                                     {0x14, "Set NC-SI Flow Control"},
+                                     {0x15, "Get Version ID"},
+                                     {0x16, "Get Capabilities"},
+                                     {0x17, "Get Parameters"},
+                                     {0x18, "Get Controller Packet Statistics"},
+                                     {0x19, "Get NC-SI Statistics"},
+                                     {0x1A, "Get NC-SI Pass-through Statistics"},
+                                     {0x1B, "Get Package Status"},
+                                     {0x25, "Get NC Capabilities and Settings"},
+                                     {0x26, "Set NC Configuration"},
+                                     {0x27, "Get PF Assignment"},
+                                     {0x28, "Set PF Assignment"},
+                                     {0x29, "Get Channel Configuration"},
+                                     {0x2A, "Set Channel Configuration"},
+                                     {0x2B, "Get Partition Configuration"},
+                                     {0x2C, "Set Partition Configuration"},
+                                     {0x2D, "Get Boot Config"},
+                                     {0x2E, "Set Boot Config"},
+                                     {0x2F, "Get Partition Statistics"},
+                                     {0x30, "Set Module Management Data"},
+                                     {0x31, "Get FC Link Status"},
+                                     {0x32, "Get Module Management Data"},
+                                     {0x33, "Set Pass-through Mode Control"},
+                                     {0x34, "Get Pass-through Mode"},
+                                     {0x35, "Get VF Allocation"},
+                                     {0x36, "Set VF Allocation"},
+                                     {0x38, "Get InfiniBand Link Status"},
+                                     {0x39, "Get InfiniBand Statistics"},
+                                     {0x47, "Settings Commit"},
+                                     {0x48, "Get ASIC Temperature"},
+                                     {0x49, "Get Ambient Temperature"},
+                                     {0x4A, "Get Transceiver Temperature"},
+                                     {0x4B, "Thermal Shutdown Control"},
+                                     {0x4C, "Transmit Data to NC"},
+                                     {0x4D, "Receive Data from NC"},
+                                     {0x4E, "Get Inventory Information"},
+                                     {0x50, "OEM Command"},
+                                     {0x51, "PLDM Request"},
+                                     {0x52, "Get Package UUID"},
+                                     {0x53, "Query and Set OEM AEN"},
+                                     {0x54, "Get Supported Media"},
+                                     {0x55, "Transport-specific AEN Enable"},
+                                     {0x56, "Query Pending NC PLDM Request"},
+                                     {0x57, "Send NC PLDM Reply"},
+                                     {0x58, "Get MC MAC Address"},
+                                     {0x60, "SPDM"},
+                                     {0x61, "Query Pending NC SPDM Request"},
+                                     {0x62, "Send NC SPDM Reply"},
+                                     {0x7F, "AEN"}};
         QVector<QString> names(128);
-        for (const Named& e : entries)
+        for (const MCTPNamed& e : entries)
             names[e.key] = QString::fromLatin1(e.name);
         return names;
     }();
     return v;
 }
 
-const NameMap& reasonNames() {
-    static const NameMap m =
-        buildMap({{0x0000, "NO_ERROR"},
-                  {0x0001, "INTERFACE_INIT_REQUIRED"},
-                  {0x0002, "PARAMETER_INVALID"},
-                  {0x0003, "CHANNEL_NOT_READY"},
-                  {0x0004, "PACKAGE_NOT_READY"},
-                  {0x0005, "INVALID_PAYLOAD_LENGTH"},
-                  {0x0006, "INFORMATION_NOT_AVAILABLE"},
-                  {0x0007, "INTERVENTION_REQUIRED"},
-                  {0x0008, "LINK_CMD_FAILED_HW_ACCESS_ERROR"},
-                  {0x0009, "COMMAND_TIMEOUT"},
-                  {0x000A, "SECONDARY_DEVICE_NOT_POWERED"},
-                  {0x0901, "Set Link Host OS/Driver Conflict"},
-                  {0x0902, "Set Link Media Conflict"},
-                  {0x0903, "Set Link Parameter Conflict"},
-                  {0x0904, "Set Link Power Mode Conflict"},
-                  {0x0905, "Set Link Speed Conflict"},
-                  {0x0906, "Link Command Failed-Hardware Access Error"},
-                  {0x0907, "Set Link SerDes Conflict"},
-                  {0x0908, "Set Link FEC Conflict"},
-                  {0x0909, "Set Link EEE Conflict"},
-                  {0x090A, "Set Link LT Conflict"},
-                  {0x090B, "Set Link Parallel Detection Conflict"},
-                  {0x0A06, "Link Command Failed/Hardware Access Error"},
-                  {0x0B07, "VLAN Tag Is Invalid"},
-                  {0x0E08, "MAC Address Is Zero"},
-                  {0x1409, "Independent transmit and receive enable/disable control is not "
-                           "supported"},
-                  {0x4C01, "Abort Transfer"},
-                  {0x4C02, "Invalid Data Handle"},
-                  {0x4C03, "Sequence count error"},
-                  {0x4C04, "Insufficient Storage"},
-                  {0x4D01, "Abort Transfer"},
-                  {0x4D02, "Invalid Handle Value"},
-                  {0x4D03, "Sequence count error"},
-                  {0x7FFF, "Unknown/Unsupported Command Type"}});
+const MCTPNameMap& reasonNames() {
+    static const MCTPNameMap m =
+        mctpNameMap({{0x0000, "NO_ERROR"},
+                     {0x0001, "INTERFACE_INIT_REQUIRED"},
+                     {0x0002, "PARAMETER_INVALID"},
+                     {0x0003, "CHANNEL_NOT_READY"},
+                     {0x0004, "PACKAGE_NOT_READY"},
+                     {0x0005, "INVALID_PAYLOAD_LENGTH"},
+                     {0x0006, "INFORMATION_NOT_AVAILABLE"},
+                     {0x0007, "INTERVENTION_REQUIRED"},
+                     {0x0008, "LINK_CMD_FAILED_HW_ACCESS_ERROR"},
+                     {0x0009, "COMMAND_TIMEOUT"},
+                     {0x000A, "SECONDARY_DEVICE_NOT_POWERED"},
+                     {0x0901, "Set Link Host OS/Driver Conflict"},
+                     {0x0902, "Set Link Media Conflict"},
+                     {0x0903, "Set Link Parameter Conflict"},
+                     {0x0904, "Set Link Power Mode Conflict"},
+                     {0x0905, "Set Link Speed Conflict"},
+                     {0x0906, "Link Command Failed-Hardware Access Error"},
+                     {0x0907, "Set Link SerDes Conflict"},
+                     {0x0908, "Set Link FEC Conflict"},
+                     {0x0909, "Set Link EEE Conflict"},
+                     {0x090A, "Set Link LT Conflict"},
+                     {0x090B, "Set Link Parallel Detection Conflict"},
+                     {0x0A06, "Link Command Failed/Hardware Access Error"},
+                     {0x0B07, "VLAN Tag Is Invalid"},
+                     {0x0E08, "MAC Address Is Zero"},
+                     {0x1409, "Independent transmit and receive enable/disable control is not "
+                              "supported"},
+                     {0x4C01, "Abort Transfer"},
+                     {0x4C02, "Invalid Data Handle"},
+                     {0x4C03, "Sequence count error"},
+                     {0x4C04, "Insufficient Storage"},
+                     {0x4D01, "Abort Transfer"},
+                     {0x4D02, "Invalid Handle Value"},
+                     {0x4D03, "Sequence count error"},
+                     {0x7FFF, "Unknown/Unsupported Command Type"}});
     return m;
 }
 
-const NameMap& aenNames() {
-    static const NameMap m = buildMap({{0x00, "Link Status Change"},
-                                       {0x01, "Configuration Required"},
-                                       {0x02, "Host NC Driver Status Change"},
-                                       {0x03, "Delayed Response Ready"},
-                                       {0x04, "InfiniBand Link Status Change"},
-                                       {0x05, "Fibre Channel Link Status Change"},
-                                       {0x06, "Transceiver Event"},
-                                       {0x07, "Request Data Transfer"},
-                                       {0x08, "Partition Link Status Change"},
-                                       {0x09, "Thermal Shutdown Event"},
-                                       {0x70, "Medium Change"},
-                                       {0x71, "Pending PLDM Request"},
-                                       {0x72, "Pending SPDM Request"}});
+const MCTPNameMap& aenNames() {
+    static const MCTPNameMap m = mctpNameMap({{0x00, "Link Status Change"},
+                                              {0x01, "Configuration Required"},
+                                              {0x02, "Host NC Driver Status Change"},
+                                              {0x03, "Delayed Response Ready"},
+                                              {0x04, "InfiniBand Link Status Change"},
+                                              {0x05, "Fibre Channel Link Status Change"},
+                                              {0x06, "Transceiver Event"},
+                                              {0x07, "Request Data Transfer"},
+                                              {0x08, "Partition Link Status Change"},
+                                              {0x09, "Thermal Shutdown Event"},
+                                              {0x70, "Medium Change"},
+                                              {0x71, "Pending PLDM Request"},
+                                              {0x72, "Pending SPDM Request"}});
     return m;
 }
 
-const NameMap& etherNames() {
-    static const NameMap m = buildMap({{0x0800, "IPv4"},
-                                       {0x0806, "ARP"},
-                                       {0x8100, "VLAN"},
-                                       {0x86DD, "IPv6"},
-                                       {0x8809, "LACP/Slow"},
-                                       {0x880B, "PPP"},
-                                       {0x88A8, "QinQ"},
-                                       {0x88CC, "LLDP"},
-                                       {0x88F7, "PTP"}});
+const MCTPNameMap& etherNames() {
+    static const MCTPNameMap m = mctpNameMap({{0x0800, "IPv4"},
+                                              {0x0806, "ARP"},
+                                              {0x8100, "VLAN"},
+                                              {0x86DD, "IPv6"},
+                                              {0x8809, "LACP/Slow"},
+                                              {0x880B, "PPP"},
+                                              {0x88A8, "QinQ"},
+                                              {0x88CC, "LLDP"},
+                                              {0x88F7, "PTP"}});
     return m;
 }
 

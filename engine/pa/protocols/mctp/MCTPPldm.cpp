@@ -1,43 +1,30 @@
 #include "engine/pa/protocols/mctp/MCTPPldm.h"
 
+#include "engine/pa/protocols/mctp/MCTPNameMap.h"
+
 #include <QHash>
 
 namespace {
-
-struct Named {
-    int key;
-    const char* name;
-};
-
-using NameMap = QHash<int, QString>;
-
-NameMap buildMap(std::initializer_list<Named> entries) {
-    NameMap m;
-    m.reserve(int(entries.size()));
-    for (const Named& e : entries)
-        m.insert(e.key, QString::fromLatin1(e.name));
-    return m;
-}
 
 constexpr int cmdKey(int type, int command) {
     return (type << 8) | command;
 }
 
-const NameMap& typeNames() {
-    static const NameMap m = buildMap({{0x00, "MessageControl"},
-                                       {0x01, "SMBIOS"},
-                                       {0x02, "Platform"},
-                                       {0x03, "BIOS"},
-                                       {0x04, "FRU"},
-                                       {0x05, "Firmware"},
-                                       {0x06, "RDE"},
-                                       {0x07, "FILE"},
-                                       {0x3F, "OEM"}});
+const MCTPNameMap& typeNames() {
+    static const MCTPNameMap m = mctpNameMap({{0x00, "MessageControl"},
+                                              {0x01, "SMBIOS"},
+                                              {0x02, "Platform"},
+                                              {0x03, "BIOS"},
+                                              {0x04, "FRU"},
+                                              {0x05, "Firmware"},
+                                              {0x06, "RDE"},
+                                              {0x07, "FILE"},
+                                              {0x3F, "OEM"}});
     return m;
 }
 
-const NameMap& commandNames() {
-    static const NameMap m = buildMap({
+const MCTPNameMap& commandNames() {
+    static const MCTPNameMap m = mctpNameMap({
         {cmdKey(0x00, 0x01), "SetTID"},
         {cmdKey(0x00, 0x02), "GetTID"},
         {cmdKey(0x00, 0x03), "GetPLDMVersion"},
@@ -117,17 +104,17 @@ const NameMap& commandNames() {
     return m;
 }
 
-const NameMap& completionNames() {
-    static const NameMap m = buildMap({{0x00, "SUCCESS"},
-                                       {0x01, "ERROR"},
-                                       {0x02, "ERROR_INVALID_DATA"},
-                                       {0x03, "ERROR_INVALID_LENGTH"},
-                                       {0x04, "ERROR_NOT_READY"},
-                                       {0x05, "ERROR_UNSUPPORTED_PLDM_CMD"},
-                                       {0x20, "ERROR_INVALID_PLDM_TYPE"},
-                                       {0x21, "ERROR_INVALID_TRANSFER_CONTEXT"},
-                                       {0x22, "ERROR_INVALID_DATA_TRANSFER_HANDLE"},
-                                       {0x23, "ERROR_UNEXPECTED_TRANSFER_FLAG_OPERATION"}});
+const MCTPNameMap& completionNames() {
+    static const MCTPNameMap m = mctpNameMap({{0x00, "SUCCESS"},
+                                              {0x01, "ERROR"},
+                                              {0x02, "ERROR_INVALID_DATA"},
+                                              {0x03, "ERROR_INVALID_LENGTH"},
+                                              {0x04, "ERROR_NOT_READY"},
+                                              {0x05, "ERROR_UNSUPPORTED_PLDM_CMD"},
+                                              {0x20, "ERROR_INVALID_PLDM_TYPE"},
+                                              {0x21, "ERROR_INVALID_TRANSFER_CONTEXT"},
+                                              {0x22, "ERROR_INVALID_DATA_TRANSFER_HANDLE"},
+                                              {0x23, "ERROR_UNEXPECTED_TRANSFER_FLAG_OPERATION"}});
     return m;
 }
 
