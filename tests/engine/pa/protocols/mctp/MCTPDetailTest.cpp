@@ -90,6 +90,39 @@ TEST(MCTPDetail, MessagePages) {
     EXPECT_TRUE(ten.contains(QStringLiteral("5AH (exp 12H, BAD)")));
 }
 
+TEST(MCTPDetail, BodiesOfPldmNcsiAndEthernetGoToTheirDecoders) {
+    Page p;
+    appendMessage(p.list,
+                  QByteArray::fromHex("01"
+                                      "810211"
+                                      "3412"),
+                  0x5A, 0x5A, 0, 0);
+    appendMessage(p.list,
+                  QByteArray::fromHex("03"
+                                      "0211223344"),
+                  0x5A, 0x5A, 0, 0);
+    EXPECT_TRUE(p.at(0).contains(QStringLiteral("11 (GetSensorReading)")));
+    EXPECT_TRUE(p.at(0).contains(QStringLiteral("SensorID")));
+    EXPECT_FALSE(p.at(0).contains(QStringLiteral("D0")));
+    EXPECT_TRUE(p.at(1).contains(QStringLiteral("Destination Address[47:40]")));
+
+    // A first packet: the decoder labels its rows from the body's offset in
+    // the packet (the SMBus binding puts it at 9).
+    Capture cap;
+    capture(cap, kMCTPOverSMBusCode,
+            segment(smbusPacket(0x2C, 0x10, 0x1D, 0x08, 0xC8, {0x02, 0x07, 0x01, 0x00, 0x05, 0x8A})),
+            nullptr);
+    ASSERT_EQ(1u, cap.packets.size());
+    QString out;
+    ASSERT_TRUE(mctpBuildRecordDetail(static_cast<cPAMCTP_FWData*>(cap.instance.decoder),
+                                      &static_cast<cMCTPParam*>(cap.instance.param)->blob(), &cap.packets, 0,
+                                      &out));
+    EXPECT_TRUE(out.contains(QStringLiteral("MC ID"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("8A (Rsp) Get Link Status")));
+    EXPECT_FALSE(out.contains(QStringLiteral("Msg Body D0")));
+    EXPECT_TRUE(out.contains(QStringLiteral("(OK)")));
+}
+
 TEST(MCTPDetail, PacketPagesOfBothBindings) {
     struct Case {
         const char* name;

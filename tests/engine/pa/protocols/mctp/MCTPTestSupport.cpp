@@ -4,6 +4,7 @@
 #include "engine/pa/protocols/mctp/cMCTPParam.h"
 #include "engine/pa/protocols/mctp/cPAMCTP_FWData.h"
 
+#include <QStringList>
 #include <algorithm>
 
 namespace mctptest {
@@ -74,4 +75,17 @@ std::vector<std::string> describeAll(const PARecordList& list) {
     return out;
 }
 
+} // namespace mctptest
+
+namespace mctptest {
+std::vector<std::string> describeRows(const MCTPFieldTable& table) {
+    std::vector<std::string> out;
+    for (const MCTP_BYTE_ROW& row : table) {
+        QStringList fields;
+        for (const MCTP_FIELD& f : row.fields)
+            fields << f.name + QLatin1Char('=') + f.value;
+        out.push_back((row.label + QLatin1Char(' ') + fields.join(QStringLiteral("; "))).toStdString());
+    }
+    return out;
+}
 } // namespace mctptest

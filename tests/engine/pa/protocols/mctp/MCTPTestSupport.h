@@ -46,3 +46,10 @@ std::string describe(const PAReportRecord& r);
 std::vector<std::string> describeAll(const PARecordList& list);
 
 } // namespace mctptest
+
+#include "engine/pa/protocols/mctp/MCTPFieldTable.h"
+
+namespace mctptest {
+// One line a row: "<label> <name>=<value>; <name>=<value>".
+std::vector<std::string> describeRows(const MCTPFieldTable& table);
+} // namespace mctptest

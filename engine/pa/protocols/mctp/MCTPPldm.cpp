@@ -1,0 +1,386 @@
+#include "engine/pa/protocols/mctp/MCTPPldm.h"
+
+#include "engine/pa/protocols/mctp/MCTPNameMap.h"
+
+#include <QHash>
+
+namespace {
+
+constexpr int cmdKey(int type, int command) {
+    return (type << 8) | command;
+}
+
+const MCTPNameMap& typeNames() {
+    static const MCTPNameMap m = mctpNameMap({{0x00, "MessageControl"},
+                                              {0x01, "SMBIOS"},
+                                              {0x02, "Platform"},
+                                              {0x03, "BIOS"},
+                                              {0x04, "FRU"},
+                                              {0x05, "Firmware"},
+                                              {0x06, "RDE"},
+                                              {0x07, "FILE"},
+                                              {0x3F, "OEM"}});
+    return m;
+}
+
+const MCTPNameMap& commandNames() {
+    static const MCTPNameMap m = mctpNameMap({
+        {cmdKey(0x00, 0x01), "SetTID"},
+        {cmdKey(0x00, 0x02), "GetTID"},
+        {cmdKey(0x00, 0x03), "GetPLDMVersion"},
+        {cmdKey(0x00, 0x04), "GetPLDMTypes"},
+        {cmdKey(0x00, 0x05), "GetPLDMCommands"},
+        {cmdKey(0x00, 0x06), "SelectPLDMVersion"},
+        {cmdKey(0x00, 0x07), "NegotiateTransferParameters"},
+        {cmdKey(0x00, 0x08), "MultipartSend"},
+        {cmdKey(0x00, 0x09), "MultipartReceive"},
+        {cmdKey(0x02, 0x03), "GetTerminusUID"},
+        {cmdKey(0x02, 0x04), "SetEventReceiver"},
+        {cmdKey(0x02, 0x05), "GetEventReceiver"},
+        {cmdKey(0x02, 0x0A), "PlatformEventMessage"},
+        {cmdKey(0x02, 0x0B), "PollForPlatformEventMsg"},
+        {cmdKey(0x02, 0x0C), "EventMessageSupported"},
+        {cmdKey(0x02, 0x0D), "EventMessageBufferSize"},
+        {cmdKey(0x02, 0x10), "SetNumericSensorEnable"},
+        {cmdKey(0x02, 0x11), "GetSensorReading"},
+        {cmdKey(0x02, 0x12), "GetSensorThresholds"},
+        {cmdKey(0x02, 0x13), "SetSensorThresholds"},
+        {cmdKey(0x02, 0x14), "RestoreSensorThresholds"},
+        {cmdKey(0x02, 0x15), "GetSensorHysteresis"},
+        {cmdKey(0x02, 0x16), "SetSensorHysteresis"},
+        {cmdKey(0x02, 0x17), "InitNumericSensor"},
+        {cmdKey(0x02, 0x20), "SetStateSensorEnables"},
+        {cmdKey(0x02, 0x21), "GetStateSensorReadings"},
+        {cmdKey(0x02, 0x22), "InitStateSensor"},
+        {cmdKey(0x02, 0x30), "SetNumericEffecterEnable"},
+        {cmdKey(0x02, 0x31), "SetNumericEffecterValue"},
+        {cmdKey(0x02, 0x32), "GetNumericEffecterValue"},
+        {cmdKey(0x02, 0x38), "SetStateEffecterEnables"},
+        {cmdKey(0x02, 0x39), "SetStateEffecterStates"},
+        {cmdKey(0x02, 0x3A), "GetStateEffecterStates"},
+        {cmdKey(0x02, 0x40), "GetPLDMEventLogInfo"},
+        {cmdKey(0x02, 0x41), "EnablePLDMEventLogging"},
+        {cmdKey(0x02, 0x42), "ClearPLDMEventLog"},
+        {cmdKey(0x02, 0x43), "GetPLDMEventLogTimestamp"},
+        {cmdKey(0x02, 0x44), "SetPLDMEventLogTimestamp"},
+        {cmdKey(0x02, 0x45), "ReadPLDMEventLog"},
+        {cmdKey(0x02, 0x46), "GetPLDMEventLogPolicyInfo"},
+        {cmdKey(0x02, 0x47), "SetPLDMEventLogPolicy"},
+        {cmdKey(0x02, 0x48), "FindPLDMEventLogEntry"},
+        {cmdKey(0x02, 0x50), "GetPDRRepositoryInfo"},
+        {cmdKey(0x02, 0x51), "GetPDR"},
+        {cmdKey(0x02, 0x52), "FindPDR"},
+        {cmdKey(0x02, 0x53), "GetPDRRepositorySignature"},
+        {cmdKey(0x02, 0x58), "RunInitAgent"},
+        {cmdKey(0x04, 0x01), "GetFRURecordTableMetadata"},
+        {cmdKey(0x04, 0x02), "GetFRURecordTable"},
+        {cmdKey(0x04, 0x03), "SetFRURecordTable"},
+        {cmdKey(0x04, 0x04), "GetFRURecordByOption"},
+        {cmdKey(0x05, 0x01), "QueryDeviceIdentifiers"},
+        {cmdKey(0x05, 0x02), "GetFirmwareParameters"},
+        {cmdKey(0x05, 0x03), "QueryDownstreamDevices"},
+        {cmdKey(0x05, 0x04), "QueryDownstreamIdentifiers"},
+        {cmdKey(0x05, 0x05), "GetDnstrFirmwareParameters"},
+        {cmdKey(0x05, 0x10), "RequestUpdate"},
+        {cmdKey(0x05, 0x11), "GetPackageData"},
+        {cmdKey(0x05, 0x12), "GetDeviceMetaData"},
+        {cmdKey(0x05, 0x13), "PassComponentTable"},
+        {cmdKey(0x05, 0x14), "UpdateComponent"},
+        {cmdKey(0x05, 0x15), "RequestFirmwareData"},
+        {cmdKey(0x05, 0x16), "TransferComplete"},
+        {cmdKey(0x05, 0x17), "VerifyComplete"},
+        {cmdKey(0x05, 0x18), "ApplyComplete"},
+        {cmdKey(0x05, 0x19), "GetMetaData"},
+        {cmdKey(0x05, 0x1A), "ActivateFirmware"},
+        {cmdKey(0x05, 0x1B), "GetStatus"},
+        {cmdKey(0x05, 0x1C), "CancelUpdateComponent"},
+        {cmdKey(0x05, 0x1D), "CancelUpdate"},
+        {cmdKey(0x05, 0x1E), "ActivatePendingCompImgSet"},
+        {cmdKey(0x05, 0x1F), "ActivatePendingCompImg"},
+        {cmdKey(0x05, 0x20), "RequestDnstrDeviceUpdate"},
+        {cmdKey(0x05, 0x21), "GetComponentOpaqueData"},
+        {cmdKey(0x05, 0x22), "UpdateSecurityRevision"},
+    });
+    return m;
+}
+
+const MCTPNameMap& completionNames() {
+    static const MCTPNameMap m = mctpNameMap({{0x00, "SUCCESS"},
+                                              {0x01, "ERROR"},
+                                              {0x02, "ERROR_INVALID_DATA"},
+                                              {0x03, "ERROR_INVALID_LENGTH"},
+                                              {0x04, "ERROR_NOT_READY"},
+                                              {0x05, "ERROR_UNSUPPORTED_PLDM_CMD"},
+                                              {0x20, "ERROR_INVALID_PLDM_TYPE"},
+                                              {0x21, "ERROR_INVALID_TRANSFER_CONTEXT"},
+                                              {0x22, "ERROR_INVALID_DATA_TRANSFER_HANDLE"},
+                                              {0x23, "ERROR_UNEXPECTED_TRANSFER_FLAG_OPERATION"}});
+    return m;
+}
+
+// Keyed by command key << 8 | code.
+const QHash<qint64, QString>& specificCompletionNames() {
+    static const QHash<qint64, QString> m = [] {
+        QHash<qint64, QString> h;
+        const auto add = [&h](int command, int code, const char* name) {
+            h.insert((qint64(cmdKey(0x00, command)) << 8) | code, QString::fromLatin1(name));
+        };
+        add(0x03, 0x80, "INVALID_DATA_TRANSFER_HANDLE");
+        add(0x03, 0x81, "INVALID_TRANSFER_OPERATION_FLAG");
+        add(0x03, 0x83, "INVALID_PLDM_TYPE_IN_REQUEST_DATA");
+        add(0x05, 0x83, "INVALID_PLDM_TYPE_IN_REQUEST_DATA");
+        add(0x05, 0x84, "INVALID_PLDM_VERSION_IN_REQUEST_DATA");
+        return h;
+    }();
+    return m;
+}
+
+QString coded(int value, const QString& name) {
+    return name.isEmpty() ? hexByte(value) : hexByte(value) + QStringLiteral(" (") + name + QLatin1Char(')');
+}
+
+// Walks the payload one byte row at a time; every step stops at len.
+struct Cursor {
+    MCTPFieldTable& t;
+    const quint8* body;
+    int len;
+    int base;
+    int k;
+
+    bool more() const { return k < len; }
+    bool one(const QString& name) {
+        if (k >= len)
+            return false;
+        addByteRow(t, QStringLiteral("+%1").arg(base + k));
+        addField(t, name, 8, hexByte(body[k]), QLatin1String(MCTPColour::kPayload));
+        ++k;
+        return true;
+    }
+    bool one(const char* name) { return one(QString::fromLatin1(name)); }
+    void bytes(int n, const char* name) {
+        for (int i = 0; i < n && one(name); ++i) {
+        }
+    }
+    // Both bytes or none: a single byte left goes to the next field.
+    void pair(const char* name) {
+        if (k + 1 < len) {
+            one(name);
+            one(name);
+        }
+    }
+    void rest(const char* name) {
+        while (one(name)) {
+        }
+    }
+};
+
+void layout(Cursor& c, int type, int command, bool request) {
+    const quint8* b = c.body;
+    switch (cmdKey(type, command) | (request ? 0x10000 : 0)) {
+    case cmdKey(0x00, 0x01) | 0x10000:
+    case cmdKey(0x00, 0x02):
+        c.one("TID");
+        break;
+    case cmdKey(0x00, 0x03) | 0x10000:
+        c.bytes(4, "DataTransferHandle");
+        c.one("TransferOperationFlag");
+        c.one("PLDMType");
+        break;
+    case cmdKey(0x00, 0x03):
+        c.bytes(4, "NextDataTransferHandle");
+        c.one("TransferFlag");
+        c.rest("PLDMVersionData");
+        break;
+    case cmdKey(0x00, 0x04):
+        for (int i = 0; i < 8 && c.one(QStringLiteral("PLDMTypes[%1]").arg(i)); ++i) {
+        }
+        break;
+    case cmdKey(0x00, 0x05) | 0x10000:
+        c.one("PLDMType");
+        c.bytes(4, "Version");
+        break;
+    case cmdKey(0x00, 0x05):
+        for (int i = 0; i < 32 && c.one(QStringLiteral("PLDMCommands[%1]").arg(i)); ++i) {
+        }
+        break;
+    case cmdKey(0x02, 0x0A) | 0x10000:
+        c.one("formatVersion");
+        c.one("TID");
+        c.one("eventClass");
+        c.rest("eventData");
+        break;
+    case cmdKey(0x02, 0x11) | 0x10000:
+        c.pair("SensorID");
+        c.one("RearmEventState");
+        break;
+    case cmdKey(0x02, 0x21) | 0x10000:
+        c.pair("SensorID");
+        c.one("SensorRearm");
+        c.one("reserved");
+        break;
+    case cmdKey(0x02, 0x31) | 0x10000:
+        c.pair("EffecterID");
+        c.one("EffecterDataSize");
+        c.rest("EffecterValue");
+        break;
+    case cmdKey(0x02, 0x39) | 0x10000: {
+        c.pair("effecterID");
+        const int at = c.k;
+        if (!c.one("compositeEffecterCount"))
+            break;
+        const int n = b[at];
+        for (int i = 0; i < n && c.more(); ++i) {
+            c.one(QStringLiteral("setRequest[%1]").arg(i));
+            c.one(QStringLiteral("effecterState[%1]").arg(i));
+        }
+        break;
+    }
+    case cmdKey(0x02, 0x51) | 0x10000:
+        c.bytes(4, "RecordHandle");
+        c.bytes(4, "DataTransferHandle");
+        c.one("TransferOperationFlag");
+        c.bytes(2, "RequestCount");
+        c.bytes(2, "RecordChangeNumber");
+        break;
+    case cmdKey(0x02, 0x11):
+        c.one("sensorDataSize");
+        c.one("sensorOperationalState");
+        c.one("sensorEventMessageEnable");
+        c.one("presentState");
+        c.one("previousState");
+        c.one("eventState");
+        c.rest("presentReading");
+        break;
+    case cmdKey(0x02, 0x21): {
+        const int at = c.k;
+        if (!c.one("compositeSensorCount"))
+            break;
+        const int n = b[at];
+        for (int i = 0; i < n && c.more(); ++i) {
+            c.one(QStringLiteral("sensorOperationalState[%1]").arg(i));
+            c.one(QStringLiteral("presentState[%1]").arg(i));
+            c.one(QStringLiteral("previousState[%1]").arg(i));
+            c.one(QStringLiteral("eventState[%1]").arg(i));
+        }
+        break;
+    }
+    case cmdKey(0x02, 0x51): {
+        c.bytes(4, "nextRecordHandle");
+        c.bytes(4, "nextDataTransferHandle");
+        const int flagAt = c.k;
+        if (!c.one("transferFlag"))
+            break;
+        const int flag = b[flagAt];
+        const int countAt = c.k;
+        c.bytes(2, "responseCount");
+        const int count = c.k - countAt == 2 ? b[countAt] | (b[countAt + 1] << 8) : 0;
+        c.bytes(count, "recordData");
+        if (flag == 0x04)
+            c.one("transferCRC");
+        break;
+    }
+    case cmdKey(0x04, 0x02) | 0x10000:
+        c.bytes(4, "DataTransferHandle");
+        c.one("TransferOperationFlag");
+        break;
+    case cmdKey(0x05, 0x10) | 0x10000:
+        c.bytes(4, "MaxTransferSize");
+        c.bytes(2, "NumberOfComponents");
+        c.one("MaxOutstandingTransferReq");
+        c.bytes(2, "PackageDataLength");
+        c.one("CompImgSetVerStrType");
+        c.one("CompImgSetVerStrLen");
+        c.rest("CompImgSetVerStr");
+        break;
+    case cmdKey(0x05, 0x14) | 0x10000:
+        c.bytes(2, "ComponentClassification");
+        c.bytes(2, "ComponentIdentifier");
+        c.one("ComponentClassificationIndex");
+        c.bytes(4, "ComparisonStamp");
+        c.bytes(4, "ComponentImageSize");
+        c.bytes(4, "UpdateOptionFlags");
+        c.one("CompVerStrType");
+        c.one("CompVerStrLen");
+        c.rest("CompVerStr");
+        break;
+    case cmdKey(0x05, 0x1B):
+        c.one("CurrentState");
+        c.one("PreviousState");
+        c.one("AuxState");
+        c.one("AuxStateStatus");
+        c.one("ProgressPercent");
+        c.one("ReasonCode");
+        c.bytes(4, "UpdateOptionFlagsEnabled");
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+QString pldmTypeName(unsigned int type) {
+    static const QString unknown = QStringLiteral("?");
+    return typeNames().value(int(type & 0x3F), unknown);
+}
+
+QString pldmCommandName(int type, int command) {
+    if (type < 0 || type > 0x3F || command < 0 || command > 0xFF)
+        return QString();
+    return commandNames().value(cmdKey(type, command));
+}
+
+QString pldmCompletionCodeName(unsigned int code) {
+    return code > 0xFF ? QString() : completionNames().value(int(code));
+}
+
+QString pldmCompletionName(int type, int command, int code) {
+    if (type >= 0 && type <= 0x3F && command >= 0 && command <= 0xFF && code >= 0 && code <= 0xFF) {
+        const QString specific = specificCompletionNames().value((qint64(cmdKey(type, command)) << 8) | code);
+        if (!specific.isEmpty())
+            return specific;
+    }
+    return code < 0 ? QString() : pldmCompletionCodeName(unsigned(code));
+}
+
+void decodePldmMessage(MCTPFieldTable& table, const quint8* body, int len, int baseOffset) {
+    if (!body || len < 1)
+        return;
+    const QString header = QLatin1String(MCTPColour::kMessageHeader);
+    const auto row = [&](int k) { addByteRow(table, QStringLiteral("+%1").arg(baseOffset + k)); };
+    const int b0 = body[0];
+    row(0);
+    addField(table, QStringLiteral("Rq"), 1, bitText(b0 >> 7), header);
+    addField(table, QStringLiteral("D"), 1, bitText(b0 >> 6), header);
+    addField(table, QStringLiteral("rsvd"), 1, bitText(b0 >> 5), header);
+    addField(table, QStringLiteral("Instance ID"), 5, hexByte(b0 & 0x1F), header);
+    if (len < 2)
+        return;
+    const int type = body[1] & 0x3F;
+    row(1);
+    addField(table, QStringLiteral("Hdr Ver"), 2, QString::number(body[1] >> 6), header);
+    addField(table, QStringLiteral("PLDM Type"), 6, coded(type, pldmTypeName(unsigned(type))), header);
+    if (len < 3)
+        return;
+    const int command = body[2];
+    row(2);
+    addField(table, QStringLiteral("Command Code"), 8, coded(command, pldmCommandName(type, command)),
+             header);
+    const bool request = b0 & 0x80;
+    int p = 3;
+    if (!request) {
+        if (len < 4)
+            return;
+        row(3);
+        addField(table, QStringLiteral("Completion Code"), 8,
+                 coded(body[3], pldmCompletionName(type, command, body[3])), header);
+        p = 4;
+    }
+    Cursor c{table, body, len, baseOffset, p};
+    layout(c, type, command, request);
+    if (c.k < len) {
+        row(c.k);
+        addField(table, QStringLiteral("Payload"), 8, QStringLiteral("%1 bytes").arg(len - c.k),
+                 QLatin1String(MCTPColour::kPayload));
+    }
+}
