@@ -16,12 +16,6 @@
 
 namespace {
 const QString kAnyByte = QStringLiteral("XXh");
-
-QLabel* centred(const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignCenter);
-    return l;
-}
 } // namespace
 
 USB11_TrigObjWidget::USB11_TrigObjWidget(USB11_TrigObj* owner, QWidget* parent)
@@ -53,10 +47,6 @@ USB11_TrigObjWidget::USB11_TrigObjWidget(USB11_TrigObj* owner, QWidget* parent)
         {lbOffsetUnit, "lbOffsetUnit"},
     };
     setObjectNames(names);
-    for (int k = 0; k < kDataByteEdits; ++k) {
-        edData_Value[k]->setObjectName(QStringLiteral("edData_Value%1").arg(k + 1));
-        lbD[k]->setObjectName(QStringLiteral("lbD%1").arg(k));
-    }
     QMetaObject::connectSlotsByName(this);
 
     for (QLineEdit* e : edData_Value)
@@ -111,15 +101,9 @@ void USB11_TrigObjWidget::buildAddressRows(QGridLayout* grid) {
 void USB11_TrigObjWidget::buildDataGroup(QVBoxLayout* top) {
     gbData = new QGroupBox(tr("Data"), this);
     auto* data = new QVBoxLayout(gbData);
-    auto* edits = new QGridLayout;
-    for (int k = 0; k < kDataByteEdits; ++k) {
-        edData_Value[k] = new QLineEdit(kAnyByte, gbData);
-        edData_Value[k]->setAlignment(Qt::AlignCenter);
-        lbD[k] = centred(QStringLiteral("TextLabel"), gbData);
-        edits->addWidget(edData_Value[k], 0, k);
-        edits->addWidget(lbD[k], 1, k);
-    }
-    data->addLayout(edits);
+    data->addLayout(makeOffsetByteEdits(gbData, edData_Value, lbD));
+    for (QLineEdit* e : edData_Value)
+        e->setText(kAnyByte);
 
     gbDataOfs = new QFrame(gbData);
     gbDataOfs->setFrameShape(QFrame::StyledPanel);
@@ -180,14 +164,7 @@ void USB11_TrigObjWidget::updateView() {
     edAddress_1->setVisible(true);
     edAddress_2->setVisible(op == USB11_TrigObj::OpInRange || op == USB11_TrigObj::OpNotInRange);
 
-    const bool fixed = !raAnyPos->isChecked();
-    for (int k = 0; k < kDataByteEdits; ++k) {
-        lbD[k]->setText(QString::number(spOffset->value() + k));
-        lbD[k]->setVisible(fixed);
-    }
-    for (QWidget* w : {static_cast<QWidget*>(lbOffset), static_cast<QWidget*>(spOffset),
-                       static_cast<QWidget*>(lbOffsetUnit)})
-        w->setEnabled(fixed);
+    showByteOffsets(lbD, spOffset->value(), !raAnyPos->isChecked(), {lbOffset, spOffset, lbOffsetUnit});
 }
 
 void USB11_TrigObjWidget::clearFields() {
