@@ -171,11 +171,12 @@ private:
                            int) -> decltype(M::writeDefaultsFrom(block, channelList, portFlag)) {
         M::writeDefaultsFrom(block, channelList, portFlag);
     }
-    // One line channel; channelWord is the bit rate.
+    // One line channel (two for USB 1.1's D+ and D-, which a short list
+    // leaves on 0 and 1); channelWord is the bit rate.
     template <class M>
     static void defaultsOf(TRIG* block, const qint16* channelList, quint32 channelWord, bool portFlag,
                            const quint8* paSettings, int paSettingsLength, long) {
-        quint16 channel[1] = {0};
+        quint16 channel[2] = {0, 1};
         Base::takeChannels(channelList, channel);
         M::writeProtocolDefaults(block, channel, Base::clampedRate(channelWord), portFlag ? 1 : 0, paSettings,
                                  paSettingsLength);

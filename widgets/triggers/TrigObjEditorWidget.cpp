@@ -70,6 +70,32 @@ QGridLayout* TrigObjEditorWidget::makeByteEdits(QWidget* group, QLineEdit* edits
     return rows;
 }
 
+QGridLayout* TrigObjEditorWidget::makeOffsetByteEdits(QWidget* group, QLineEdit* edits[4],
+                                                      QLabel* labels[4]) {
+    auto* rows = new QGridLayout;
+    for (int k = 0; k < 4; ++k) {
+        edits[k] = new QLineEdit(group);
+        edits[k]->setAlignment(Qt::AlignCenter);
+        edits[k]->setObjectName(QStringLiteral("edData_Value%1").arg(k + 1));
+        labels[k] = new QLabel(QStringLiteral("TextLabel"), group);
+        labels[k]->setAlignment(Qt::AlignCenter);
+        labels[k]->setObjectName(QStringLiteral("lbD%1").arg(k));
+        rows->addWidget(edits[k], 0, k);
+        rows->addWidget(labels[k], 1, k);
+    }
+    return rows;
+}
+
+void TrigObjEditorWidget::showByteOffsets(QLabel* const labels[4], int offset, bool fixed,
+                                          std::initializer_list<QWidget*> controls) {
+    for (int k = 0; k < 4; ++k) {
+        labels[k]->setText(QString::number(offset + k));
+        labels[k]->setVisible(fixed);
+    }
+    for (QWidget* w : controls)
+        w->setEnabled(fixed);
+}
+
 void TrigObjEditorWidget::reportTo(cTrigObj* owner) {
     if (owner)
         connect(&m_checker, &cEditValueChecker::sig_EditValueErr, owner, &cTrigObj::on_EditValueErr);

@@ -10,6 +10,7 @@
 #include "widgets/triggers/TrigObjEditorPane.h"
 #include "widgets/triggers/cEditValueChecker.h"
 
+#include <initializer_list>
 #include <utility>
 
 class TrigObjEditorWidget : public TrigObjEditorPane {
@@ -53,6 +54,15 @@ protected:
     // Eight byte edits ("Byte 1" .. "Byte 8", edData_Value1 ..) in two
     // columns of group; the grid is returned for the caller to place.
     static QGridLayout* makeByteEdits(QWidget* group, QLineEdit* edits[8]);
+    // Four data-byte edits (edData_Value1 ..) side by side in group, each
+    // centred over its offset label (lbD0 ..); the grid is returned for the
+    // caller to place.
+    static QGridLayout* makeOffsetByteEdits(QWidget* group, QLineEdit* edits[4], QLabel* labels[4]);
+    // With a fixed offset the four labels show offset .. offset + 3 and the
+    // offset controls are enabled; else the labels are hidden and the
+    // controls disabled.
+    static void showByteOffsets(QLabel* const labels[4], int offset, bool fixed,
+                                std::initializer_list<QWidget*> controls);
     // A data group's "Any Offset" / "Fixed Offset" choice: the two radios,
     // the offset box (0..maxOffset) and its unit label, made in group for
     // the caller to place; addOffsetRows also puts them in column, the

@@ -20,12 +20,6 @@ constexpr int kDataObjectBits = 32;
 constexpr int kByteBits = 8;
 constexpr int kBytesPerObject = 4;
 
-QLabel* centred(const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignCenter);
-    return l;
-}
-
 // Data byte k of a data word, the first in bits 24-31.
 quint32 dataByte(quint32 word, int k) {
     return (word >> (8 * (USBPD_TrigObjWidget::kDataByteEdits - 1 - k))) & 0xFF;
@@ -57,10 +51,6 @@ USBPD_TrigObjWidget::USBPD_TrigObjWidget(USBPD_TrigObj* owner, QWidget* parent)
         {lbOffsetUnit, "lbOffsetUnit"},
     };
     setObjectNames(names);
-    for (int k = 0; k < kDataByteEdits; ++k) {
-        edData_Value[k]->setObjectName(QStringLiteral("edData_Value%1").arg(k + 1));
-        lbD[k]->setObjectName(QStringLiteral("lbD%1").arg(k));
-    }
     QMetaObject::connectSlotsByName(this);
 
     for (QLineEdit* e : edData_Value)
@@ -119,15 +109,7 @@ void USBPD_TrigObjWidget::buildDataGroups(QVBoxLayout* top) {
     offset->addWidget(spOffset);
     offset->addWidget(lbOffsetUnit);
     data->addLayout(offset);
-    auto* edits = new QGridLayout;
-    for (int k = 0; k < kDataByteEdits; ++k) {
-        edData_Value[k] = new QLineEdit(gbData);
-        edData_Value[k]->setAlignment(Qt::AlignCenter);
-        lbD[k] = centred(QStringLiteral("TextLabel"), gbData);
-        edits->addWidget(edData_Value[k], 0, k);
-        edits->addWidget(lbD[k], 1, k);
-    }
-    data->addLayout(edits);
+    data->addLayout(makeOffsetByteEdits(gbData, edData_Value, lbD));
     top->addWidget(gbData);
 }
 
@@ -148,14 +130,7 @@ void USBPD_TrigObjWidget::updateView() {
     gbDatObj->setEnabled(!extended);
     gbData->setEnabled(extended);
 
-    const bool fixed = ckFixOfs->isChecked();
-    for (int k = 0; k < kDataByteEdits; ++k) {
-        lbD[k]->setText(QString::number(spOffset->value() + k));
-        lbD[k]->setVisible(fixed);
-    }
-    for (QWidget* w : {static_cast<QWidget*>(lbOffset), static_cast<QWidget*>(spOffset),
-                       static_cast<QWidget*>(lbOffsetUnit)})
-        w->setEnabled(fixed);
+    showByteOffsets(lbD, spOffset->value(), ckFixOfs->isChecked(), {lbOffset, spOffset, lbOffsetUnit});
     m_checker.checkAll();
 }
 
