@@ -44,6 +44,7 @@
 #include "widgets/triggers/bissc/BissC_Trigger.h"
 #include "widgets/triggers/i2s/I2S_Trigger.h"
 #include "widgets/triggers/usbpd/USBPD_Trigger.h"
+#include "widgets/triggers/dpaux/DP_AUX_Trigger.h"
 
 #include <QAction>
 #include <QApplication>
@@ -153,6 +154,7 @@ LaSubWindow::LaSubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     BissC_Trigger::install();
     I2S_Trigger::install();
     USBPD_Trigger::install();
+    DP_AUX_Trigger::install();
     installScopeDialogs();
     m_pCapture = new LaCapture(std::make_unique<LaCaptureWindowOwner>(this));
     m_pTimingMeasBtn->hide();
