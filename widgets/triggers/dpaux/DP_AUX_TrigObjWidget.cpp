@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
@@ -38,6 +39,11 @@ constexpr int kFirstI2CReply = 4;
 constexpr int kNativeHeader = 4;
 constexpr quint32 kSkippedFirst = 0x81, kSkippedLast = 0x8F; // the DFP-type detail rows
 constexpr int kMaxRawSize = DP_AUX_TrigObjWidget::kFields;
+
+const QRegularExpression& addressPattern() {
+    static const QRegularExpression pattern(QStringLiteral("^[0-9a-fA-F]{0,5}$"));
+    return pattern;
+}
 
 QString hex(quint32 v, int width) {
     return QStringLiteral("%1").arg(v, width, 16, QLatin1Char('0')).toUpper();
@@ -142,6 +148,7 @@ void DP_AUX_TrigObjWidget::buildForm() {
     editAddr->setMaximumWidth(300);
     editAddr->setFixedHeight(20);
     editAddr->setAlignment(Qt::AlignCenter);
+    editAddr->setValidator(new QRegularExpressionValidator(addressPattern(), editAddr));
     top->addWidget(lbAddrB);
     top->addWidget(cbAddr);
     top->addWidget(editAddr);
@@ -385,16 +392,13 @@ void DP_AUX_TrigObjWidget::on_cbAddr_currentIndexChanged(int index) {
 }
 
 void DP_AUX_TrigObjWidget::on_editAddr_textEdited(const QString& arg1) {
-    static const QRegularExpression kAddress(QStringLiteral("^[0-9a-fA-F]{0,5}$"));
-    if (kAddress.match(arg1).hasMatch())
+    if (addressPattern().match(arg1).hasMatch())
         return;
-    // Keep the leading hex digits of what was typed, at most five.
+    // A paste or a stray key: the hex digits of the text, at most five.
     QString kept;
-    for (QChar c : arg1) {
-        if (hexDigit(c) < 0 || kept.size() == 5)
-            break;
-        kept += c;
-    }
+    for (QChar c : arg1)
+        if (hexDigit(c) >= 0 && kept.size() < 5)
+            kept += c;
     const int at = std::min(editAddr->cursorPosition(), kept.size());
     editAddr->setText(kept);
     editAddr->setCursorPosition(at);

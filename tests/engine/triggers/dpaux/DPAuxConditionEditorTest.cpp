@@ -208,7 +208,7 @@ TEST_F(DPAuxEditor, HandlersFollowDirectionCommandLengthSizeAndFields) {
              w.cbAddr->setCurrentIndex(w.customizeItem());
              typeAddress(w, "6000G");
              EXPECT_EQ(w.editAddr->text(), QStringLiteral("6000"));
-             typeAddress(w, "1234567");
+             typeAddress(w, "12g34567");
          },
          [](W& w) { EXPECT_EQ(w.editAddr->text(), QStringLiteral("12345")); }},
         {"index -1 from a cleared list changes nothing",
