@@ -29,9 +29,8 @@ DP_AUX_Trigger::DP_AUX_Trigger(TRIG* block, int, int channelCount, QWidget* pare
     createModel();
     spAuxCh->setRange(0, m_iChannelCount - 1);
     openClauseView(kDPAuxCondCount);
-    const bool applied = m_pModel->isApplied();
     openFrom(*m_pModel);
-    if (!applied) {
+    if (!m_pModel->isApplied()) {
         // The model starts from what the defaults show, not the block's.
         m_pModel->halfBitRate = halfBitRateOf(leDatRate->text());
         syncControls(true, *m_pModel);
