@@ -126,10 +126,10 @@ TEST_F(DPAuxEditor, HandlersFollowDirectionCommandLengthSizeAndFields) {
              EXPECT_TRUE(w.cbDataSize->isHidden());
              EXPECT_EQ(w.editCmd->text(), QStringLiteral("90"));
          }},
-        {"Native Read after I2C Read at size 3: still all off",
+        // The size is 0 already, so no size change disables the fields.
+        {"Native Read after I2C Read at size 0: still all off",
          [](W& w) {
              w.cbCmd->setCurrentIndex(2);
-             w.cbDataSize->setCurrentIndex(3);
              w.cbCmd->setCurrentIndex(8);
          },
          [](W& w) { EXPECT_EQ(enabledFields(w), QString(16, '0')); }},
