@@ -45,6 +45,7 @@
 #include "widgets/triggers/i2s/I2S_Trigger.h"
 #include "widgets/triggers/usbpd/USBPD_Trigger.h"
 #include "widgets/triggers/usb11/USB11_Trigger.h"
+#include "widgets/triggers/dpaux/DP_AUX_Trigger.h"
 
 #include <QAction>
 #include <QApplication>
@@ -155,6 +156,7 @@ LaSubWindow::LaSubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     I2S_Trigger::install();
     USBPD_Trigger::install();
     USB11_Trigger::install();
+    DP_AUX_Trigger::install();
     installScopeDialogs();
     m_pCapture = new LaCapture(std::make_unique<LaCaptureWindowOwner>(this));
     m_pTimingMeasBtn->hide();
