@@ -8,10 +8,11 @@
 #include "engine/pa/protocols/dp_aux/cPADP_AUX_FWData.h"
 #include "tests/common/TestSupport.h"
 
-#include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
-#include <cmath>
+#include <algorithm>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -187,6 +188,197 @@ TEST(DPAUXSideband, MessageRows) {
             if (list.at(i)->cells.value(kDPAUXCellSync).toString().isEmpty())
                 EXPECT_EQ(QString(), list.at(i)->cells.value(kDPAUXCellData).toString()) << variant;
     }
+}
+
+// "label=value" of the EDID rows (label in cell 5), the offset text in front
+// of the first row of a section ("0x08 ID Manufacturer Name=SXA").
+std::vector<std::string> edidRows(const PARecordList& list) {
+    std::vector<std::string> out;
+    for (quint64 i = 0; i < list.size(); ++i) {
+        const PAReportRecord& r = *list.at(i);
+        if (!r.cells.value(kDPAUXCellSync).toString().isEmpty() ||
+            r.cells.value(kDPAUXCellDescription).toString().isEmpty())
+            continue;
+        const QString offset = r.cells.value(kDPAUXCellAddress).toString();
+        out.push_back(((offset.isEmpty() ? "" : offset + " ") +
+                       r.cells.value(kDPAUXCellDescription).toString() + "=" +
+                       r.cells.value(kDPAUXCellDescription2).toString())
+                          .toStdString());
+    }
+    return out;
+}
+
+bool hasRow(const std::vector<std::string>& rows, const std::string& row) {
+    return std::find(rows.begin(), rows.end(), row) != rows.end();
+}
+
+Bytes simEdid() {
+    const QByteArray edid = sxatest::readFixture("pa/dp_aux/sim_edid.bin");
+    Bytes block;
+    for (char c : edid)
+        block.push_back(c & 0xFF);
+    return block;
+}
+
+// The blocks read over I2C-over-AUX in 16-byte replies.
+Words edidReads(const std::vector<Bytes>& blocks) {
+    Stream s;
+    quint64 t = 1000;
+    for (const Bytes& block : blocks)
+        for (size_t at = 0; at < block.size(); at += 16, t += 1000) {
+            Bytes piece = {0x00};
+            piece.insert(piece.end(), block.begin() + at, block.begin() + at + 16);
+            s.txn(t, {0x50, 0x00, 0x50, 0x0F}).txn(t + 100, piece);
+        }
+    return s.words();
+}
+
+TEST(DPAUXEdid, BlockRowsThroughTheModule) {
+    // Hand-made values in the simulated sink's block.
+    Bytes first = simEdid();
+    ASSERT_EQ(128u, first.size());
+    first[0x08] = 0x04, first[0x09] = 0x21; // AAA
+    first[0x10] = 0x00, first[0x11] = 0x1E; // week 0 of 2020
+    first[0x15] = 0x00, first[0x16] = 0x4F; // portrait aspect ratio
+    first[0x36] = 0x4C, first[0x37] = 0x1D; // 75 MHz
+    first[0x4C] = 0x02;                     // vertical maximum + 255
+    Bytes second = simEdid();
+    second[0x4C] = 0x01; // an offset the rates do not allow
+    PAProtocolInstance instance;
+    createDPAUX(instance);
+    PARecordList list;
+    decodeInto(instance, edidReads({first, second}), list);
+    EXPECT_EQ(2, static_cast<const cPADP_AUX_FWData*>(instance.decoder)->edidBlockCount());
+    const std::vector<std::string> rows = edidRows(list);
+    for (const char* row :
+         {"0x08 ID Manufacturer Name=AAA",
+          "0x10 Week and Year of Manufacture or Model Year=Manufacture Year = 2020",
+          "0x15 Horizontal and Vertical Screen Size or Aspect Ratio=Aspect Ratio (Portrait) = 0.56 : 1AR",
+          "Pixel clock=75.000000MHz", "Vertical Rate=Maximum 331Hz, Minimum 56Hz",
+          "Product Name=SXA AUX Demo.", "Vertical Rate=Error! Maximum 76Hz, Minimum 56Hz",
+          "0x08 ID Manufacturer Name=SXA"})
+        EXPECT_TRUE(hasRow(rows, row)) << row;
+    // Each block ends with its checksum row, 112 rows a block; the changed
+    // bytes no longer sum to 0.
+    ASSERT_EQ(224u, rows.size());
+    EXPECT_EQ("0x7F CheckSum=DBh, Error!", rows[111]);
+    EXPECT_EQ("0x00 Header=00 FF FF FF FF FF FF 00h", rows[112]);
+    EXPECT_EQ("0x7F CheckSum=DBh, Error!", rows[223]);
+}
+
+TEST(DPAUXEdid, SectionCallsRefuseWhatDoesNotFit) {
+    const Bytes bytes = simEdid();
+    unsigned char block[128];
+    for (int i = 0; i < 128; ++i)
+        block[i] = static_cast<unsigned char>(bytes[size_t(i)]);
+    EdidDecodeState state;
+    state.start(block);
+    std::vector<EdidLine> rows;
+    struct Case {
+        int bytePos, section, want;
+    } cases[] = {
+        {0x7F, 19, 128},                 // the checksum: the last section
+        {128, 20, -1},                   // past the last section
+        {0, -1, -1},     {0x78, 13, -1}, // 16 bytes from 78h leave the block
+        {129, 18, -1},   {-1, 0, -1},
+    };
+    for (const Case& c : cases) {
+        int section = c.section;
+        const size_t before = rows.size();
+        EXPECT_EQ(c.want, decodeEdidSection(&state, &rows, c.bytePos, &section))
+            << c.bytePos << " " << c.section;
+        EXPECT_EQ(c.want < 0 ? c.section : c.section + 1, section);
+        if (c.want < 0)
+            EXPECT_EQ(before, rows.size());
+    }
+    ASSERT_EQ(1u, rows.size());
+    EXPECT_EQ("0x7F", rows[0].offset);
+    EXPECT_EQ("DBh", rows[0].value);
+    EXPECT_EQ(-1, decodeEdidSection(nullptr, &rows, 0, nullptr));
+}
+
+// The simulated sink's EDID read, its rows against edid-decode's values.
+class DPAUXEdidScene : public simbuskit::Fixture {};
+
+TEST_F(DPAUXEdidScene, RowsAgreeWithEdidDecode) {
+    const QString fixture = sxatest::fixturePath("pa/dp_aux/sim_edid.bin");
+    QProcess tool;
+    tool.start("edid-decode", {fixture});
+    if (!tool.waitForStarted(5000))
+        GTEST_SKIP() << "edid-decode is not installed";
+    ASSERT_TRUE(tool.waitForFinished(20000));
+    const QString reference = QString::fromLatin1(tool.readAllStandardOutput());
+    auto ref = [&](const char* pattern) {
+        const QRegularExpressionMatch m = QRegularExpression(pattern).match(reference);
+        EXPECT_TRUE(m.hasMatch()) << pattern;
+        QStringList caps = m.capturedTexts();
+        caps.removeFirst();
+        return caps;
+    };
+
+    PAProtocolInstance instance;
+    createDPAUX(instance, 200000000);
+    PARecordList list;
+    decodeInto(instance,
+               captureWords(instance, kDPAUXProtocolCode, unsigned(paramOf(instance)->sampleRate()),
+                            kDPAUXDeviceConfigSize),
+               list);
+    QMap<QString, QString> ours;
+    for (const std::string& row : edidRows(list)) {
+        QString r = QString::fromStdString(row);
+        if (r.startsWith("0x"))
+            r = r.mid(5);
+        const int eq = r.indexOf('=');
+        ours.insert(r.left(eq).trimmed(), r.mid(eq + 1));
+    }
+    auto our = [&](const char* label, const char* pattern) {
+        const QRegularExpressionMatch m = QRegularExpression(pattern).match(ours.value(label));
+        EXPECT_TRUE(m.hasMatch()) << label << ": " << ours.value(label).toStdString();
+        QStringList caps = m.capturedTexts();
+        caps.removeFirst();
+        return caps;
+    };
+
+    EXPECT_EQ(ref("Manufacturer: (\\w+)"), our("ID Manufacturer Name", "(\\w+)"));
+    EXPECT_EQ(ref("Made in: week (\\d+) of (\\d+)"),
+              our("Week and Year of Manufacture or Model Year", "Weeks (\\d+)").mid(0, 1) +
+                  our("Week and Year of Manufacture or Model Year", "Year = (\\d+)"));
+    EXPECT_EQ(ref("Maximum image size: (\\d+) cm x (\\d+) cm"),
+              our("Horizontal and Vertical Screen Size or Aspect Ratio", "(\\d+) cm , .* (\\d+) cm"));
+    EXPECT_EQ(ref("Gamma: ([\\d.]+)"), our("Display Transfer Characteristics (GAMMA)", "([\\d.]+)"));
+    // Chromaticity: edid-decode cuts to four decimals, we show seven.
+    const char* colours[][2] = {{"Red  :", "    Red_x, Red_y"},
+                                {"Green:", "    Green_x, Green_y"},
+                                {"Blue :", "    Blue_x,  Blue_y"},
+                                {"White:", "    White_x, White_y"}};
+    for (const auto& c : colours) {
+        const QStringList want = ref((QRegularExpression::escape(c[0]) + " ([\\d.]+), ([\\d.]+)").toLatin1());
+        const QStringList got = our(QString(c[1]).trimmed().toLatin1(), "([\\d.]+), ([\\d.]+)");
+        ASSERT_EQ(2, want.size());
+        ASSERT_EQ(2, got.size());
+        for (int i = 0; i < 2; ++i)
+            EXPECT_NEAR(want[i].toDouble(), got[i].toDouble(), 1e-4) << c[0];
+    }
+    // The 640 x 480 @ 60 Hz established timing is the only one supported.
+    EXPECT_TRUE(reference.contains(QRegularExpression("DMT 0x04:\\s+640x480")));
+    EXPECT_EQ("supported", ours.value("640 x 480 @ 60Hz, Source:IBM, VGA").toStdString());
+    // The detailed timing.
+    const QStringList dtd = ref("DTD 1:\\s+(\\d+)x(\\d+)\\s.*\\s([\\d.]+) MHz");
+    EXPECT_EQ(
+        dtd,
+        our("Horizontal Addressable Video", "(\\d+)") + our("Vertical Addressable Video", "(\\d+)") +
+            QStringList{QString::number(our("Pixel clock", "([\\d.]+)MHz").value(0).toDouble(), 'f', 6)});
+    EXPECT_EQ(ref("Hfront\\s+(\\d+) Hsync\\s+(\\d+)"),
+              our("Horizontal Front Porch", "(\\d+)") + our("Horizontal Sync Pulse Width", "(\\d+)"));
+    EXPECT_EQ(ref("Vfront\\s+(\\d+) Vsync\\s+(\\d+)"),
+              our("Vertical Front Porch", "(\\d+)") + our("Vertical Sync Pulse Width", "(\\d+)"));
+    // Range limits.
+    EXPECT_EQ(ref("(\\d+)-(\\d+) Hz V, (\\d+)-(\\d+) kHz H, max dotclock (\\d+) MHz"),
+              our("Vertical Rate", "Minimum (\\d+)") + our("Vertical Rate", "Maximum (\\d+)") +
+                  our("Horizontal Rate", "Minimum (\\d+)") + our("Horizontal Rate", "Maximum (\\d+)") +
+                  our("Maximum Pixel Clock", "(\\d+)MHz"));
+    EXPECT_EQ(ref("Display Product Name: '([^']+)'"), our("Product Name", "(.+)\\.$"));
+    EXPECT_EQ(ref("Checksum: 0x([0-9a-f]+)").value(0).toUpper(), our("CheckSum", "([0-9A-F]+)h").value(0));
 }
 
 } // namespace
