@@ -182,16 +182,15 @@ private:
             if (!arrived())
                 return false;
             char text[16 * 3 + 1];
+            // Bytes from the last collected one on have not arrived.
             for (int k = 0; k < 16; ++k) {
-                const int byte = m_start + m_bit / 8;
-                if (byte >= m_count - 1)
-                    std::memcpy(text + 3 * k, "XX ", 3);
+                const bool missing = !arrived();
+                const int v = read(8);
+                if (missing)
+                    std::snprintf(text + 3 * k, 4, "XX ");
                 else
-                    std::snprintf(text + 3 * k, 4, "%02X ", unsigned(read(8)));
-                if (byte >= m_count - 1)
-                    m_bit += 8;
+                    std::snprintf(text + 3 * k, 4, "%02X ", unsigned(v));
             }
-            text[48] = 0;
             m_emit(f.name, text);
             return true;
         }

@@ -5,8 +5,10 @@
 // I2C-over-AUX) or a reply, the two alternating; wake pairs and HPD events
 // become rows of their own. Rows wait in a short queue sorted by time before
 // they reach the report, so rows stamped with an earlier edge (HPD) land in
-// place. EDID blocks read over I2C-over-AUX are collected from the data bytes;
-// native data bytes are described as DPCD registers when the settings ask.
+// place. EDID blocks read over I2C-over-AUX are collected from the data bytes
+// and shown section by section; native data bytes are described as DPCD
+// registers, and sideband messages written into the message buffers as their
+// header and request fields, when the settings ask.
 #include "engine/pa/framework/PADeviceWord.h"
 #include "engine/pa/framework/PAReportRecord.h"
 #include "engine/pa/protocols/dp_aux/DpcdInterpreter.h"
@@ -147,8 +149,8 @@ private:
     void packRaw();
     void handOut();
     // Interpretation of a finished transaction: DPCD register rows below the
-    // native write request or the native read reply; the sideband and EDID
-    // rows come with their interpreters.
+    // native write request or the native read reply. An interpreted register
+    // ends the sideband collection.
     void interpretDpcdData();
     void publishDpcdState();
     // Sideband messages written into 01000h-01FFFh: the write's data bytes
