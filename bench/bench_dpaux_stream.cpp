@@ -1,7 +1,8 @@
 // The DisplayPort AUX stream decoder from device words to report records: a
 // generated 100 M-word stream (a time word before every protocol word; native
-// reads and writes with ACK and DEFER replies, I2C-over-AUX EDID reads, now
-// and then a wake pair and an HPD pulse, with HPD captured), fed through the
+// reads and writes with ACK and DEFER replies, sideband messages written into
+// the message buffer, I2C-over-AUX EDID reads, now and then a wake pair, an
+// HPD pulse and a read of a whole EDID block, with HPD captured), fed through the
 // DP AUX row in the read queue's 8 KiB chunks into a record list, beside the
 // word-stream base's plain scan of the same words with the DP AUX fields in
 // the same run. Goal: at least half the scan's rate.
@@ -16,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -43,6 +45,15 @@ const std::vector<quint32>& stream() {
             put(8 * kBitTicks, (1u << 10) | quint32(b & 0xFF));
         put(2 * kBitTicks, 1u << 8);
     };
+    // A whole EDID base block, read 16 bytes a reply in order, and a
+    // REMOTE_DPCD_WRITE sideband message written 16 bytes at a time.
+    std::vector<int> edid = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
+    while (edid.size() < 128)
+        edid.push_back(int(rng() & 0xFF));
+    std::vector<int> sideband = {0x10, 0x38, 0xC0, 0x21, 0x10, 0x01, 0x00, 0x30};
+    while (sideband.size() < 3 + 0x38)
+        sideband.push_back(int(rng() & 0xFF));
+    size_t sidebandAt = 0;
     std::vector<int> request(4), reply;
     while (w.size() < kWords) {
         const unsigned pick = rng() % 16;
@@ -54,10 +65,16 @@ const std::vector<quint32>& stream() {
             if (reply[0] == 0)
                 for (int i = 0; i < length; ++i)
                     reply.push_back(int(rng() & 0xFF));
-        } else if (pick < 13) { // native write
+        } else if (pick < 12) { // native write
             request = {0x80 | (address >> 16), (address >> 8) & 0xFF, address & 0xFF, length - 1};
             for (int i = 0; i < length; ++i)
                 request.push_back(int(rng() & 0xFF));
+            reply = {0x00};
+        } else if (pick < 13) { // a sideband write into the message buffer
+            const size_t n = std::min<size_t>(16, sideband.size() - sidebandAt);
+            request = {0x80, 0x10, int(sidebandAt), int(n) - 1};
+            request.insert(request.end(), sideband.begin() + sidebandAt, sideband.begin() + sidebandAt + n);
+            sidebandAt = (sidebandAt + n) % sideband.size();
             reply = {0x00};
         } else { // an EDID piece
             request = {0x50, 0x00, 0x50, 0x0F};
@@ -74,6 +91,15 @@ const std::vector<quint32>& stream() {
         if (rng() % 256 == 0) {
             put(100 * kBitTicks, 1u << 13);
             put(750 * kBitTicks, (1u << 13) | (1u << 14));
+        }
+        // Now and then, as after a plug, the source reads the sink's whole EDID block.
+        if (rng() % 4096 == 0) {
+            for (size_t at = 0; at < edid.size(); at += 16) {
+                reply = {0x00};
+                reply.insert(reply.end(), edid.begin() + at, edid.begin() + at + 16);
+                transaction(500 * kBitTicks, {0x50, 0x00, 0x50, 0x0F});
+                transaction(20 * kBitTicks, reply);
+            }
         }
     }
     w.resize(kWords);

@@ -80,6 +80,7 @@ void cPADP_AUX_FWData::beginCapture(int bytes, bool waveformFeed) {
     m_requestEdidCount = 0;
     m_replyEdidCount = 0;
     m_edidBlocks = 0;
+    m_sidebandByteCount = 0;
     m_byteCount = 0;
     m_emittedCount = 1;
     m_isI2cTransaction = 1;
@@ -157,7 +158,9 @@ void cPADP_AUX_FWData::interpretDpcdData() {
         DpcdByte b;
         if (dpcdMapByte(m_dpcdAddress + i, m_bytes[h + i], m_dpcd, &b)) {
             m_record.cells.clear();
-            dpcdInterpretByte(b, m_dpcd, m_dpcdFind, sink);
+            // An interpreted register access ends the sideband collection.
+            if (dpcdInterpretByte(b, m_dpcd, m_dpcdFind, sink))
+                m_sidebandByteCount = 0;
         }
     }
     if (m_dpcd != before)
@@ -394,9 +397,41 @@ void cPADP_AUX_FWData::alignEdid(int* collector, int& count) {
     }
 }
 
-void cPADP_AUX_FWData::emitEdidRows(const int*) {
-    // The rows of the block's sections come with the EDID interpreter.
+int decodeEdidSection(EdidDecodeState* ctx, std::vector<EdidLine>* rows, int bytePos, int* sectionIndex) {
+    if (!ctx || !rows || !sectionIndex || *sectionIndex < 0 || *sectionIndex >= kEdidSectionCount ||
+        bytePos < 0)
+        return -1;
+    EdidSectionEntry section = EdidSectionTable[*sectionIndex];
+    const int count = int(section.byteCount);
+    if (count < 1 || count > 127 || bytePos > kEdidBlockBytes || bytePos + count > kEdidBlockBytes)
+        return -1;
+    section.firstByte = uint32_t(bytePos);
+    if (!edidWalkSection(*ctx, section, rows))
+        return -1;
+    ++*sectionIndex;
+    return bytePos + count;
+}
+
+void cPADP_AUX_FWData::emitEdidRows(const int* bytes) {
     ++m_edidBlocks;
+    unsigned char block[kEdidBlockBytes];
+    for (int i = 0; i < kEdidBlockBytes; ++i)
+        block[i] = static_cast<unsigned char>(bytes[i]);
+    m_edidState.start(block);
+    std::vector<EdidLine> rows;
+    int section = 0;
+    // A failed section ends the block; the sections before it stand.
+    for (int pos = 0; pos >= 0;)
+        pos = decodeEdidSection(&m_edidState, &rows, pos, &section);
+    for (const EdidLine& row : rows) {
+        m_record.cells.clear();
+        if (!row.offset.empty())
+            m_record.cells.setLatin1(kDPAUXCellAddress, row.offset.data(), int(row.offset.size()));
+        m_record.cells.setLatin1(kDPAUXCellDescription, row.label.data(), int(row.label.size()));
+        if (!row.value.empty())
+            m_record.cells.setLatin1(kDPAUXCellDescription2, row.value.data(), int(row.value.size()));
+        emitRecord();
+    }
 }
 
 void cPADP_AUX_FWData::emitRecord() {

@@ -5,17 +5,34 @@
 // I2C-over-AUX) or a reply, the two alternating; wake pairs and HPD events
 // become rows of their own. Rows wait in a short queue sorted by time before
 // they reach the report, so rows stamped with an earlier edge (HPD) land in
-// place. EDID blocks read over I2C-over-AUX are collected from the data bytes;
-// native data bytes are described as DPCD registers when the settings ask.
+// place. EDID blocks read over I2C-over-AUX are collected from the data bytes
+// and shown section by section; native data bytes are described as DPCD
+// registers, and sideband messages written into the message buffers as their
+// header and request fields, when the settings ask.
 #include "engine/pa/framework/PADeviceWord.h"
 #include "engine/pa/framework/PAReportRecord.h"
 #include "engine/pa/protocols/dp_aux/DpcdInterpreter.h"
+#include "engine/pa/tables/EdidSectionTable.h"
 
 #include <QMutex>
 #include <deque>
 
 class cDP_AUXParam;
 class cDP_AUXStat;
+
+// The header of the sideband message being collected, as last decoded.
+struct SidebandHeader {
+    int linkCountTotal = 0, linkCountRemaining = 0, length = 0;
+    int relativeAddress[15] = {};
+    int broadcast = 0, path = 0, bodyLength = 0;
+    int startOfTransaction = 0, endOfTransaction = 0, zero = 0, sequenceNo = 0, crc = 0;
+};
+
+// Decodes the section *sectionIndex of the state's block from byte bytePos
+// and appends its rows; returns the position after the section and advances
+// the index, or -1 (no rows added) for a bad position or index or a failed
+// decode routine.
+int decodeEdidSection(EdidDecodeState* ctx, std::vector<EdidLine>* rows, int bytePos, int* sectionIndex);
 
 // Protocol word bits.
 namespace DPAUXWord {
@@ -58,6 +75,7 @@ class cPADP_AUX_FWData final : public cPAFWData {
 public:
     static constexpr int kMaxTransactionBytes = 256;
     static constexpr int kEdidBlockBytes = 128;
+    static constexpr int kSidebandBufferBytes = 64;
     // Rows queued before the oldest goes to the report.
     static constexpr int kQueueLimit = 512;
     static constexpr qint64 kPhaseResetGap = 400000000; // 400 us
@@ -115,6 +133,8 @@ public:
     int replyEdidCount() const { return m_replyEdidCount; }
     // Whole EDID blocks collected in this capture.
     int edidBlockCount() const { return m_edidBlocks; }
+    int sidebandByteCount() const { return m_sidebandByteCount; }
+    const SidebandHeader& sidebandHeader() const { return m_sidebandHeader; }
     int queuedRecordCount() const { return int(m_queue.size()); }
     int emittedCount() const { return m_emittedCount; }
 
@@ -129,11 +149,16 @@ private:
     void packRaw();
     void handOut();
     // Interpretation of a finished transaction: DPCD register rows below the
-    // native write request or the native read reply; the sideband and EDID
-    // rows come with their interpreters.
+    // native write request or the native read reply. An interpreted register
+    // ends the sideband collection.
     void interpretDpcdData();
     void publishDpcdState();
-    void decodeSidebandData() {}
+    // Sideband messages written into 01000h-01FFFh: the write's data bytes
+    // join the collection, then the header and the body so far are shown.
+    void decodeSidebandData();
+    void decodeSidebandHeader(const quint8* buffer);
+    void decodeSidebandBody(int byteCount, const quint8* buffer);
+    void emitSidebandRow(const char* name, const char* value);
     void emitEdidRows(const int* bytes);
 
     static void appendEdid(int* collector, int& count, int byte);
@@ -166,6 +191,10 @@ private:
     int m_replyEdid[kEdidBlockBytes] = {};
     int m_replyEdidCount = 0;
     int m_edidBlocks = 0;
+    quint8 m_sidebandBuffer[kSidebandBufferBytes] = {};
+    int m_sidebandByteCount = 0;
+    SidebandHeader m_sidebandHeader;
+    EdidDecodeState m_edidState;
     std::deque<PAReportRecord> m_queue;
     int m_emittedCount = 1;
     quint8 m_dpcdDecodeEnabled = 0;

@@ -587,7 +587,7 @@ protected:
 
 TEST_F(DPAUXSimBus, SceneGivesTheFixtureRecords) {
     const std::vector<std::string> expected = sxatest::fixtureRows("pa/dp_aux/sim_records.txt");
-    ASSERT_EQ(34u, expected.size());
+    ASSERT_EQ(146u, expected.size());
     PAProtocolInstance instance;
     createDPAUX(instance, 200000000);
     paramOf(instance)->blob().hpdEnabled = 1;
@@ -638,13 +638,19 @@ TEST_F(DPAUXSimBus, FilterHidesTheCheckedKindsOfTheCapture) {
     f.replyCount = 1;
     f.replies[3] = 1; // I2C ACK
     ASSERT_TRUE(instance.prepareFilter(0));
+    // The EDID rows (no Sync or command cell) go with the reply above them.
     int hidden = 0;
+    bool transactionHidden = false;
     for (size_t i = 0; i < lines.size(); ++i) {
         SCOPED_TRACE(lines[i]);
-        const bool hide = lines[i].find("MOT I2C Read") != std::string::npos ||
-                          lines[i].find("I2C ACK") != std::string::npos;
+        const bool interpretation = lines[i].find(" ||") != std::string::npos;
+        const bool hide = interpretation ? transactionHidden
+                                         : lines[i].find("MOT I2C Read") != std::string::npos ||
+                                               lines[i].find("I2C ACK") != std::string::npos;
+        if (!interpretation)
+            transactionHidden = hide;
         EXPECT_EQ(!hide, instance.matchRecord(int(i), 0));
         hidden += hide;
     }
-    EXPECT_EQ(18, hidden);
+    EXPECT_EQ(18 + 112, hidden);
 }

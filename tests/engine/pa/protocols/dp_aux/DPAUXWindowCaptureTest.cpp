@@ -24,7 +24,7 @@ TEST_F(DPAUXWindowCapture, ModelRowsAreTheSimulatedTransactions) {
     ASSERT_NO_FATAL_FAILURE(pawindowkit::attachSimulatedInstrument(window));
 
     const std::vector<std::string> expected = sxatest::fixtureRows("pa/dp_aux/sim_records.txt");
-    ASSERT_EQ(34u, expected.size());
+    ASSERT_EQ(146u, expected.size());
     ASSERT_NO_FATAL_FAILURE(pawindowkit::captureToEnd(window, 1 + expected.size(), false));
 
     ASSERT_NO_FATAL_FAILURE(pawindowkit::expectRowsBetweenStartAndStop(

@@ -477,8 +477,12 @@ TEST_F(DpcdSimBus, ReceiverCapabilityRowsOfTheScene) {
     EXPECT_EQ("   [7:0]BUFFER_SIZE: 0 (32)", *(cap1 + 1));
     // One title per byte of the read that the table describes, in order.
     std::vector<std::string> titles;
+    // Register titles only: the EDID rows of the scene share the cells.
+    auto isTitle = [](const std::string& r) {
+        return r.size() > 5 && r[5] == 'h' && r.find_first_not_of("0123456789ABCDEF") == 5;
+    };
     for (const std::string& r : rows)
-        if (r[0] != ' ' && std::stoi(r.substr(0, 5), nullptr, 16) < 0x10)
+        if (isTitle(r) && std::stoi(r.substr(0, 5), nullptr, 16) < 0x10)
             titles.push_back(r.substr(0, 6));
     std::vector<std::string> expected;
     for (int a = 0; a < 16; ++a)
