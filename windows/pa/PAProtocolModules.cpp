@@ -14,8 +14,8 @@
 #include "widgets/pa/protocols/profibus/ProfiBusWidgetsRow.h"
 #include "widgets/pa/protocols/smbus/SMBusWidgetsRow.h"
 #include "widgets/pa/protocols/uart/UARTWidgetsRow.h"
-#include "engine/pa/protocols/usb11/USB11OpsRow.h"
-#include "engine/pa/protocols/usb_pd/USB_PDOpsRow.h"
+#include "widgets/pa/protocols/usb11/USB11WidgetsRow.h"
+#include "widgets/pa/protocols/usb_pd/USBPDWidgetsRow.h"
 
 #include <mutex>
 
@@ -32,8 +32,8 @@ void paRegisterProtocolModules() {
         registerCANWidgets();
         registerLINWidgets();
         registerSMBusWidgets();
-        registerUSBPDOps();
-        registerUSB11Ops();
+        registerUSBPDWidgets();
+        registerUSB11Widgets();
         registerMCTPOps();
         registerDPAUXOps();
         registerProfiBusWidgets();

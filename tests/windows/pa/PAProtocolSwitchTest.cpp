@@ -186,7 +186,11 @@ void setControl(QWidget* editor, const char* name, const char* text) {
         c->setCurrentIndex(1);
     else if (auto* e = qobject_cast<QLineEdit*>(o))
         e->setText(QString::fromLatin1(text));
-    else
+    else if (auto* l = qobject_cast<QListWidget*>(o)) {
+        const QList<QListWidgetItem*> rows = l->findItems(QString::fromLatin1(text), Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1) << text;
+        rows[0]->setCheckState(Qt::Checked);
+    } else
         FAIL() << name << " is no control";
 }
 
@@ -344,14 +348,14 @@ TEST_F(PAProtocolSwitch, EveryProtocolCapturesFiltersSavesAndOpensAgain) {
         {"UART", "m_cbFilterCh", ""},
         {"CAN", "m_cbError", ""},
         {"LIN", "m_edIDValue", "3C"},
-        {"USB 1.1", nullptr, ""},
+        {"USB 1.1", "m_CK_SOF", ""},
         {"PROFIBUS", "m_CK_SD1", ""},
         {"Modbus", "m_edAddrValue", "01"},
         {"SMBus", "m_CK_Read", ""},
         {"PMBus", "m_CK_Read", ""},
         {"HID over I2C", "m_CK_Read", ""},
         {"DALI", "cbR", ""},
-        {"USB PD", nullptr, ""},
+        {"USB PD", "m_ListWgtMsgType", "GoodCRC"},
         {"I3C", "raShow", ""},
         {"DP AUX", nullptr, ""},
         {"LTPI", nullptr, ""},

@@ -67,6 +67,15 @@ void cUSB11Param::setDefaults() {
     s.dnChannel = 1;
 }
 
+const USB11RatePreset usb11DataRatePresets[] = {{"12000", 12000000}, {"1500", 1500000}, {"0", 0}};
+
+void cUSB11Param::setBusRate(int rate) {
+    setDataRate(rate);
+    const bool full = rate > 2000000;
+    m_settings.fullSpeed = full ? 1 : 0;
+    setSampleRate(full ? 200000000 : 100000000);
+}
+
 void cUSB11Param::fillDeviceConfig(quint8* out) {
     std::memset(out, 0, kUSB11DeviceConfigSize);
     const USB11SettingsBlob& s = m_settings;

@@ -34,7 +34,17 @@ public:
     // The set-up bytes into out (516 bytes).
     void fillDeviceConfig(quint8* out);
     void buildDescriptor(quint8* out) const;
+    // The bus rate, with the speed and the sample rate it implies: up to
+    // 2 Mbit/s low speed sampled at 100 MHz, above it full speed at 200 MHz.
+    void setBusRate(int rate);
 };
+
+struct USB11RatePreset {
+    const char* text; // kbit/s
+    int rate;
+};
+// "12000" and "1500", ended by {"0", 0}.
+extern const USB11RatePreset usb11DataRatePresets[];
 
 // Report layout (7 columns) and its order {5, 0, 1, 2, 3, 4}.
 const PAColumnInfo* usb11ColumnTable();

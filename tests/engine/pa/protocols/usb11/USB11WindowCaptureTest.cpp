@@ -8,6 +8,7 @@
 #include "engine/pa/protocols/usb11/cUSB11Filter.h"
 #include "engine/pa/protocols/usb11/cUSB11Param.h"
 #include "engine/reports/PAFilterModel.h"
+#include "widgets/pa/framework/cCommonWidgetChange.h"
 #include "windows/pa/PAFilterPanel.h"
 
 namespace {
@@ -65,6 +66,10 @@ TEST_F(USB11WindowCapture, SofRowsHiddenByTheFilter) {
     blob.header.enable = 1;
     blob.hide[0] = 1; // SOF
     ASSERT_TRUE(instance->setFilterBlob(&blob, 0));
+    // Apply reads the filter panel: it shows the blob first.
+    auto* panel = window->findChild<cCommonFilterDlg*>();
+    ASSERT_TRUE(panel);
+    panel->FilterUpdate2UI();
     window->on_m_FilterApply_clicked();
     PAFilterModel* f = window->filterModel(0);
     ASSERT_TRUE(pump([&] {

@@ -12,6 +12,7 @@
 #include "engine/pa/protocols/usb_pd/cUSB_PDFilter.h"
 #include "engine/foundation/vQDataStream.h"
 #include "engine/reports/PAFilterModel.h"
+#include "widgets/pa/framework/cCommonWidgetChange.h"
 #include "windows/pa/PAFilterPanel.h"
 
 namespace {
@@ -40,9 +41,10 @@ TEST_F(USBPDWindowCapture, ModelRowsAreTheSimulatedPackets) {
         slot = -1;
     f.header.enable = 1;
     f.messageRule = 1;
-    f.messageCodes[0] = kUSBPDControlBase + 1; // GoodCRC
+    // Each in the slot of its row on the filter panel, which Apply reads.
+    f.messageCodes[1] = kUSBPDControlBase + 1; // GoodCRC
     f.sopRule = 1;
-    f.sopKinds[0] = 1; // SOP'
+    f.sopKinds[1] = 1; // SOP'
     std::vector<int> wanted{0};
     for (size_t i = 0; i < expected.size(); ++i)
         if (expected[i].find("m=GoodCRC") == std::string::npos &&
@@ -51,6 +53,9 @@ TEST_F(USBPDWindowCapture, ModelRowsAreTheSimulatedPackets) {
     wanted.push_back(int(expected.size()) + 1);
     ASSERT_EQ(11u, wanted.size());
 
+    auto* panel = window->findChild<cCommonFilterDlg*>();
+    ASSERT_TRUE(panel);
+    panel->FilterUpdate2UI();
     window->on_m_FilterApply_clicked();
     PAFilterModel* view = window->filterModel(0);
     ASSERT_TRUE(pawindowkit::pump(
