@@ -4,6 +4,7 @@
 #include "engine/pa/framework/PARecordText.h"
 #include "engine/pa/framework/PAReportRecord.h"
 #include "engine/pa/protocols/i3c/I3CNames.h"
+#include "engine/pa/protocols/mctp/MCTPControl.h"
 #include "engine/pa/protocols/mctp/MCTPFieldTable.h"
 #include "engine/pa/protocols/mctp/cMCTPParam.h"
 #include "engine/pa/protocols/mctp/cPAMCTP_FWData.h"
@@ -21,6 +22,18 @@ QString section(const char* title) {
 
 QByteArray cellBytes(const PAReportRecord& r, int i) {
     return r.cells.isNull(i) ? QByteArray() : r.cells.value(i).toByteArray();
+}
+
+using PayloadDecoder = void (*)(MCTPFieldTable&, const quint8*, int, int);
+
+// The payload decoder of a message type; null for one without.
+PayloadDecoder payloadDecoder(int type) {
+    switch (type) {
+    case 0:
+        return decodeControlMessage;
+    default:
+        return nullptr;
+    }
 }
 
 // Body bytes without a payload decoder: one row each.
@@ -62,9 +75,10 @@ bool messagePage(cPAMCTP_FWData* d, const PAReportRecord& r, int row, QString* o
     addByteRow(t, QStringLiteral("+0"));
     addField(t, QStringLiteral("MsgType: %1 (%2h)").arg(name, hexByte(type)), 8, QString(),
              QLatin1String(MCTPColour::kMessageHeader));
-    // Payload decoders come with their message types; until then every type
-    // shows its body bytes one row each.
-    if (length >= 1)
+    // A type without its payload decoder shows its body bytes one row each.
+    if (PayloadDecoder decode = payloadDecoder(type))
+        decode(t, bytes + 1, length, 1);
+    else if (length >= 1)
         plainBodyRows(t, bytes + 1, length, 1, "D%1");
     addByteRow(t, QStringLiteral("PEC"));
     if (r.cells.toInt(MCTPMessageCell::kPecError) == 0)
@@ -235,8 +249,10 @@ bool packetPage(cPAMCTP_FWData* d, const MCTPSettings* settings, const QByteArra
         addField(t, QStringLiteral("Msg Tag"), 3, QString::number(f & 7), transport);
     }
     int s = h + 5;
+    int msgType = -1;
     if (som && row(h + 5)) {
         const int type = p[h + 5] & 0x7F;
+        msgType = type;
         addField(t, QStringLiteral("IC"), 1, bitText(p[h + 5] >> 7),
                  QLatin1String(MCTPColour::kMessageHeader));
         addField(t, QStringLiteral("Msg Type"), 7,
@@ -246,9 +262,11 @@ bool packetPage(cPAMCTP_FWData* d, const MCTPSettings* settings, const QByteArra
     }
     Q_UNUSED(eom)
     if (s < have) {
-        // Payload decoders come with their message types; until then the
-        // body shows one row a byte.
-        for (int i = s; i <= have - 2; ++i) {
+        // A type without its payload decoder shows one row a byte.
+        PayloadDecoder decode = payloadDecoder(msgType);
+        if (decode && have - 1 > s)
+            decode(t, p + s, have - 1 - s, s);
+        for (int i = s; !decode && i <= have - 2; ++i) {
             addByteRow(t, QStringLiteral("+%1").arg(i));
             addField(t, QStringLiteral("Msg Body D%1").arg(i - s), 8, hexByte(p[i]),
                      QLatin1String(MCTPColour::kPayload));
