@@ -62,6 +62,7 @@ QByteArray namedCode(const QString& name, int code) {
 
 void cMCTPStat::buildTree() {
     statRecordNumber = 0;
+    m_paths.clear();
     m_current.append(statItem(1, 0, "MCTP Bus", 0, -1, -1));
 }
 
@@ -98,8 +99,6 @@ int cMCTPStat::insertChildItem(QList<PTC_STAT>& list, int parent, const PTC_STAT
 }
 
 int cMCTPStat::topItem(int key, const char* caption) {
-    if (m_current.isEmpty())
-        buildTree();
     const int found = findTopItem(m_current, key);
     if (found >= 0)
         return found;
@@ -125,64 +124,108 @@ void cMCTPStat::count(int i, int bytes, int recordIndex) {
     fileRecord(item, recordIndex);
 }
 
+template <class Resolve> const cMCTPStat::Path& cMCTPStat::path(quint64 key, Resolve resolve) {
+    auto it = m_paths.find(key);
+    if (it != m_paths.end())
+        return *it;
+    int indexes[4];
+    Path p;
+    p.n = resolve(indexes);
+    for (int k = 0; k < p.n; ++k)
+        p.items[k] = &m_current[indexes[k]];
+    p.group = recordGroup(p.items, p.n);
+    return *m_paths.insert(key, p);
+}
+
+void cMCTPStat::countPath(const Path& p, int bytes, int recordIndex) {
+    for (int k = 0; k < p.n; ++k) {
+        ++p.items[k]->count;
+        p.items[k]->bytes += bytes;
+    }
+    fileInGroup(p.group, recordIndex);
+}
+
 void cMCTPStat::updatePacketStatistics(int kind, int address, bool isRead, int byteCount, int recordIndex,
                                        bool isMctp, int msgType, const char* typeText) {
     QMutexLocker lock(&m_mutex);
-    int category;
+    if (m_current.isEmpty())
+        buildTree();
+    int categoryKey;
+    const char* categoryText;
     if (!isMctp || kind == kKindHotJoin || kind == kKindIbi) {
-        const int k = kind == 8 ? 5 : kind;
-        category = topItem(k, categoryCaption(k));
+        categoryKey = kind == 8 ? 5 : kind;
+        categoryText = categoryCaption(categoryKey);
     } else if (kind == kKindI2CStatic) {
-        category = topItem(kKeyMctpI2C, "MCTP (I2C)");
+        categoryKey = kKeyMctpI2C;
+        categoryText = "MCTP (I2C)";
     } else {
-        category = topItem(kKeyMctpI3C, "MCTP (I3C)");
+        categoryKey = kKeyMctpI3C;
+        categoryText = "MCTP (I3C)";
     }
-    count(category, byteCount, recordIndex);
-    if (kind == kKindHotJoin)
-        return;
     const bool hasAddress = address >= 0 && address <= 127;
-    char caption[24];
-    if (kind == kKindIbi) {
-        if (hasAddress) {
-            std::snprintf(caption, sizeof caption, "Source 0x%02X", unsigned(address));
-            count(childItem(category, kKeyAddress + address, caption), byteCount, recordIndex);
+    // The Type cell holds a message-type name, not the category's own text.
+    const bool typeLevel =
+        isMctp && msgType >= 0 && typeText && *typeText && qstrcmp(typeText, categoryText) != 0;
+    const quint64 key = quint64(quint32(categoryKey)) << 32 |
+                        quint64(typeLevel ? (msgType & 0xFF) + 1 : 0) << 16 | quint64(isRead ? 1 : 0) << 8 |
+                        quint64(hasAddress ? address + 1 : 0);
+    const Path& p = path(key, [&](int* at) {
+        int n = 0;
+        const int category = at[n++] = topItem(categoryKey, categoryText);
+        if (kind == kKindHotJoin)
+            return n;
+        char caption[24];
+        if (kind == kKindIbi) {
+            if (hasAddress) {
+                std::snprintf(caption, sizeof caption, "Source 0x%02X", unsigned(address));
+                at[n++] = childItem(category, kKeyAddress + address, caption);
+            }
+            return n;
         }
-        return;
-    }
-    int parent = category;
-    if (isMctp && msgType >= 0 && typeText && *typeText &&
-        qstrcmp(typeText, m_current[category].caption) != 0) {
-        parent = childItem(parent, kKeyMessageType + (msgType & 0xFF), typeText);
-        count(parent, byteCount, recordIndex);
-    }
-    const int direction = childItem(parent, isRead ? 1 : 0, isRead ? "Read" : "Write");
-    count(direction, byteCount, recordIndex);
-    if (hasAddress) {
-        std::snprintf(caption, sizeof caption, "Address 0x%02X", unsigned(address));
-        count(childItem(direction, kKeyAddress + address, caption), byteCount, recordIndex);
-    }
+        int parent = category;
+        if (typeLevel)
+            parent = at[n++] = childItem(parent, kKeyMessageType + (msgType & 0xFF), typeText);
+        const int direction = at[n++] = childItem(parent, isRead ? 1 : 0, isRead ? "Read" : "Write");
+        if (hasAddress) {
+            std::snprintf(caption, sizeof caption, "Address 0x%02X", unsigned(address));
+            at[n++] = childItem(direction, kKeyAddress + address, caption);
+        }
+        return n;
+    });
+    countPath(p, byteCount, recordIndex);
 }
 
 void cMCTPStat::updateMessageStatistics(int msgType, int payloadLength, int commandCode,
                                         const QString& commandName, int recordIndex) {
     QMutexLocker lock(&m_mutex);
-    int type = findTopItem(m_current, msgType);
-    if (type < 0) {
-        const QByteArray caption =
-            msgType < 0 ? QByteArray("Unknown (no SOM)") : namedCode(messageTypeName(msgType), msgType);
-        type = topItem(msgType, caption.constData());
-    }
-    count(type, payloadLength, recordIndex);
-    if (commandCode < 0 || commandName.isEmpty())
-        return;
-    int command = findChildItem(m_current, type, commandCode);
-    if (command < 0)
-        command = childItem(type, commandCode, namedCode(commandName, commandCode).constData());
-    count(command, payloadLength, recordIndex);
+    if (m_current.isEmpty())
+        buildTree();
+    const bool hasCommand = commandCode >= 0 && !commandName.isEmpty();
+    const quint64 key =
+        quint64(quint32(msgType)) << 32 | (hasCommand ? quint64(quint32(commandCode)) + 1 : 0);
+    const Path& p = path(key, [&](int* at) {
+        int n = 0;
+        int type = findTopItem(m_current, msgType);
+        if (type < 0) {
+            const QByteArray caption =
+                msgType < 0 ? QByteArray("Unknown (no SOM)") : namedCode(messageTypeName(msgType), msgType);
+            type = topItem(msgType, caption.constData());
+        }
+        at[n++] = type;
+        if (hasCommand) {
+            int command = findChildItem(m_current, type, commandCode);
+            if (command < 0)
+                command = childItem(type, commandCode, namedCode(commandName, commandCode).constData());
+            at[n++] = command;
+        }
+        return n;
+    });
+    countPath(p, payloadLength, recordIndex);
 }
-
 void cMCTPStat::countPecError(int msgType, int recordIndex) {
     QMutexLocker lock(&m_mutex);
+    if (m_current.isEmpty())
+        buildTree();
     const int pec = topItem(kKeyPecErrors, "PEC Errors");
     count(pec, 0, recordIndex);
     int type = findChildItem(m_current, pec, msgType);

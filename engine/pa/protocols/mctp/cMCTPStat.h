@@ -6,6 +6,7 @@
 // an item is followed directly by its whole subtree.
 #include "engine/pa/framework/cProtocolStat.h"
 
+#include <QHash>
 #include <QString>
 
 class cMCTPStat : public cProtocolStat {
@@ -33,8 +34,24 @@ public:
     static int insertChildItem(QList<PTC_STAT>& list, int parent, const PTC_STAT& item);
 
 private:
+    // The items one record counts, found once per distinct path: items stay
+    // where they are in memory while others are inserted, until the tree is
+    // freed.
+    struct Path {
+        PTC_STAT* items[4];
+        int n = 0;
+        int group = -1;
+    };
+
     // The caller holds the mutex.
     int topItem(int key, const char* caption);
     int childItem(int parent, int key, const char* caption);
     void count(int i, int bytes, int recordIndex);
+    // The cached path of key, or a new one from the indexes the resolver
+    // gives.
+    template <class Resolve> const Path& path(quint64 key, Resolve resolve);
+    void countPath(const Path& p, int bytes, int recordIndex);
+    void discardCounts() override { m_paths.clear(); }
+
+    QHash<quint64, Path> m_paths;
 };
