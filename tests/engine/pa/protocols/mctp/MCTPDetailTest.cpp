@@ -90,6 +90,17 @@ TEST(MCTPDetail, MessagePages) {
     EXPECT_TRUE(ten.contains(QStringLiteral("5AH (exp 12H, BAD)")));
 }
 
+// A control message is decoded from +1, after its message-type byte.
+TEST(MCTPDetail, ControlMessagePage) {
+    Page p;
+    appendMessage(p.list, QByteArray::fromHex("00010200"), 0x5A, 0x5A, 0, 0);
+    const QString page = p.at(0);
+    for (const char* t :
+         {"<b>+1</b>", "Instance ID", "<b>+2</b>", "02 (GetEndpointID)", "<b>+3</b>", "00 (SUCCESS)"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(t))) << t;
+    EXPECT_FALSE(page.contains(QStringLiteral("D0")));
+}
+
 TEST(MCTPDetail, PacketPagesOfBothBindings) {
     struct Case {
         const char* name;
