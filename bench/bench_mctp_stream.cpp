@@ -5,12 +5,15 @@
 // "MCTP over SMBus/I2C" row in 8 KiB chunks into a record list, beside the
 // word-stream base's plain scan of the same words with the I3C fields in the
 // same run. Reports segments per second of both; goal: the decoder at least
-// half the scan's rate.
+// half the scan's rate. The decoder runs twice: without the statistics trees
+// and with both trees counting; goal: with them within 1.5x of the time
+// without.
 #include "StreamBenchHost.h"
 #include "engine/foundation/vQListRAM.h"
 #include "engine/pa/framework/PADeviceWord.h"
 #include "engine/pa/framework/PAProtocolInstance.h"
 #include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/framework/cProtocolStat.h"
 #include "engine/pa/protocols/mctp/MCTPFieldTable.h"
 #include "engine/pa/protocols/mctp/MCTPOpsRow.h"
 #include "engine/pa/protocols/mctp/cMCTPParam.h"
@@ -91,12 +94,19 @@ void BM_MCTPStreamScan(benchmark::State& state) {
 }
 BENCHMARK(BM_MCTPStreamScan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-void BM_MCTPStreamDecode(benchmark::State& state) {
+double g_bestSeconds[2] = {0, 0}; // without, with the statistics
+
+void decodeStream(benchmark::State& state, bool withStats) {
     QTemporaryDir folder;
     registerMCTPOps();
     PAProtocolInstance instance;
     instance.selectProtocol(kMCTPOverSMBusCode);
     static_cast<cPAMCTP_FWData*>(instance.decoder)->setWorkFolder(folder.path());
+    // Without statistics objects the decoder counts nothing; they are put
+    // back before the instance frees them.
+    cProtocolStat* const stats[2] = {instance.stat, instance.stat2};
+    if (!withStats)
+        instance.stat = instance.stat2 = nullptr;
     PARecordList list, messages;
     streambench::runDecodeTimed(
         state, "MCTP words", stream().size(),
@@ -110,15 +120,35 @@ void BM_MCTPStreamDecode(benchmark::State& state) {
                 instance.processData(w, bytes, phase);
             });
             *seconds = streambench::secondsSince(t0);
-            std::printf("MCTP stream: %.2f M segments/s; ", double(g_segments) / *seconds / 1e6);
+            double& best = g_bestSeconds[withStats ? 1 : 0];
+            if (best == 0 || *seconds < best)
+                best = *seconds;
+            std::printf("MCTP stream%s: %.2f M segments/s; ", withStats ? " with statistics" : "",
+                        double(g_segments) / *seconds / 1e6);
+            if (withStats && g_bestSeconds[0] > 0)
+                std::printf("statistics cost %.2fx (goal <= 1.5x); ", best / g_bestSeconds[0]);
             return quint64(list.size());
         },
         g_scanSeconds, streambench::kScanGoal);
     instance.attachOutputs(nullptr, nullptr, nullptr, nullptr);
+    instance.stat = stats[0];
+    instance.stat2 = stats[1];
+}
+
+void BM_MCTPStreamDecode(benchmark::State& state) {
+    decodeStream(state, false);
+}
+void BM_MCTPStreamDecodeStats(benchmark::State& state) {
+    decodeStream(state, true);
 }
 // Repetitions: the first fills fresh memory, the later ones the memory that
 // the cleared record list gave back (a capture after a capture).
 BENCHMARK(BM_MCTPStreamDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2)->Repetitions(3);
+BENCHMARK(BM_MCTPStreamDecodeStats)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2)
+    ->Repetitions(3);
 
 } // namespace
 

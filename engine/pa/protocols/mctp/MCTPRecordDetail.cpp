@@ -4,6 +4,7 @@
 #include "engine/pa/framework/PARecordText.h"
 #include "engine/pa/framework/PAReportRecord.h"
 #include "engine/pa/protocols/i3c/I3CNames.h"
+#include "engine/pa/protocols/mctp/MCTPControl.h"
 #include "engine/pa/protocols/mctp/MCTPFieldTable.h"
 #include "engine/pa/protocols/mctp/MCTPNcsi.h"
 #include "engine/pa/protocols/mctp/MCTPPldm.h"
@@ -30,6 +31,8 @@ using PayloadDecoder = void (*)(MCTPFieldTable&, const quint8*, int, int);
 // The payload decoder of a message type; null for a type without one.
 PayloadDecoder payloadDecoder(int type) {
     switch (type) {
+    case 0:
+        return decodeControlMessage;
     case 1:
         return decodePldmMessage;
     case 2:

@@ -4,6 +4,9 @@
 #include "engine/pa/protocols/mctp/MCTPEidNote.h"
 #include "engine/pa/protocols/mctp/MCTPMessageTypeLabel.h"
 #include "engine/pa/protocols/mctp/MCTPFieldTable.h"
+#include "engine/pa/protocols/mctp/MCTPControl.h"
+#include "engine/pa/protocols/mctp/cMCTPStat.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
 
 #include <QStringList>
 
@@ -122,6 +125,21 @@ const char* mctpErrorName(int code) {
     return kNames[code];
 }
 
+void describeMessageCommand(int msgType, const quint8* body, int length, int* commandCode,
+                            QString* commandName) {
+    *commandCode = -1;
+    commandName->clear();
+    if (!body || length < 1)
+        return;
+    // The command names of the other message types come with their decoders.
+    if (msgType == 0 && length >= 2) {
+        *commandCode = body[1];
+        *commandName = controlCommandName(body[1]);
+    }
+    if (commandName->isEmpty())
+        *commandCode = -1;
+}
+
 cPAMCTP_FWData::cPAMCTP_FWData(PAProtocolInstance* owner, int columnCount)
     : cPAI3C_FWData(owner, columnCount) {}
 
@@ -177,6 +195,7 @@ int cPAMCTP_FWData::takeMessagePacket(const MCTPPacketInfo& p) {
         st.startTime = p.time;
         st.lastSeq = p.seq;
         st.pecError = p.pecGood ? 0 : 1;
+        describeMessageCommand(st.msgType, p.payload, p.payloadSize, &st.commandCode, &st.commandName);
         completeMessage(st, p.payload, p.payloadSize, p);
         return st.msgType;
     }
@@ -191,6 +210,7 @@ int cPAMCTP_FWData::takeMessagePacket(const MCTPPacketInfo& p) {
         if (p.som) {
             st.msgType = p.typeByte & 0x7F;
             st.integrityCheck = quint8((p.typeByte >> 7) & 1);
+            describeMessageCommand(st.msgType, p.payload, p.payloadSize, &st.commandCode, &st.commandName);
         } else {
             st.noSom = 1;
         }
@@ -349,6 +369,15 @@ void cPAMCTP_FWData::completeMessage(const MCTPMessageState& st, const quint8* p
         }
     }
     appendSecondaryRecord(rec);
+    PAProtocolInstance* instance = owner();
+    if (instance && instance->stat2 && secondaryRecordList()) {
+        auto* stat = static_cast<cMCTPStat*>(instance->stat2);
+        const qint64 count = qint64(secondaryRecordCount());
+        const int i = count > 0 ? int(count - 1) : 0;
+        stat->updateMessageStatistics(st.msgType, size, st.commandCode, st.commandName, i);
+        if (st.pecError)
+            stat->countPecError(st.msgType, i);
+    }
 }
 
 void cPAMCTP_FWData::emitRecord() {
@@ -371,6 +400,7 @@ void cPAMCTP_FWData::emitRecord() {
     const int n = int(t.dataBytes.size());
     int m = 0, q = 0, a = 0;
     bool mctp = false;
+    bool read = false;
     CellText addr;
     // Data bytes and HDR word parts add nothing here: passed over.
     const quint8* const symbols = t.symbols.data();
@@ -387,7 +417,7 @@ void cPAMCTP_FWData::emitRecord() {
             break;
         case I3CSymbol::kAddress: {
             const int at = l - m;
-            bool read = false;
+            read = false;
             if (at >= 0 && at < n) {
                 a = (t.dataBytes[size_t(at)] >> 1) & 0x7F;
                 read = t.dataBytes[size_t(at)] & 1;
@@ -556,8 +586,14 @@ void cPAMCTP_FWData::emitRecord() {
         cells.setBytes(MCTPPacketCell::kRaw, raw, i3cRawRecordInto(t, raw));
     }
 
-    if (!(transportVariant == kVariantI3C && t.kind == I3CKind::kBroadcast && !stop))
-        appendMainRecord(rec);
+    if (!(transportVariant == kVariantI3C && t.kind == I3CKind::kBroadcast && !stop)) {
+        PAProtocolInstance* instance = owner();
+        auto* stat = instance ? static_cast<cMCTPStat*>(instance->stat) : nullptr;
+        const qint64 row = stat ? qint64(mainRecordCount()) : 0;
+        if (appendMainRecord(rec) && stat)
+            stat->updatePacketStatistics(t.kind, addr.empty() ? -1 : a, read, n, int(row), mctp, msgType,
+                                         type ? type : "");
+    }
 
     // Nearly every packet row is longer than a record holds inside: the
     // next one is built in this one's block.

@@ -136,6 +136,11 @@ private:
     qint64 m_openBytes = 0;
 };
 
+// The command of a message from its bytes after the message-type byte, for
+// the message statistics: -1 and empty when it names none.
+void describeMessageCommand(int msgType, const quint8* body, int length, int* commandCode,
+                            QString* commandName);
+
 // The names of the instrument's error codes 1-14 in MCTP texts; empty for
 // any other code.
 const char* mctpErrorName(int code);

@@ -123,6 +123,17 @@ TEST(MCTPDetail, BodiesOfPldmNcsiAndEthernetGoToTheirDecoders) {
     EXPECT_TRUE(out.contains(QStringLiteral("(OK)")));
 }
 
+// A control message is decoded from +1, after its message-type byte.
+TEST(MCTPDetail, ControlMessagePage) {
+    Page p;
+    appendMessage(p.list, QByteArray::fromHex("00010200"), 0x5A, 0x5A, 0, 0);
+    const QString page = p.at(0);
+    for (const char* t :
+         {"<b>+1</b>", "Instance ID", "<b>+2</b>", "02 (GetEndpointID)", "<b>+3</b>", "00 (SUCCESS)"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(t))) << t;
+    EXPECT_FALSE(page.contains(QStringLiteral("D0")));
+}
+
 TEST(MCTPDetail, PacketPagesOfBothBindings) {
     struct Case {
         const char* name;
@@ -134,7 +145,8 @@ TEST(MCTPDetail, PacketPagesOfBothBindings) {
          kMCTPOverSMBusCode,
          segment(smbusPacket(0x2C, 0x10, 0x1D, 0x08, 0xC8, {0x00, 0x81, 0x02, 0x03, 0x04, 0x05}, 0x0A)),
          {"<b>Type:</b> I2C_STATIC", "Command Code", "0F (MCTP)", "0A (exp 0Bh)", "Source Slave Addr",
-          "Msg Type", "MCTP Control (00)", "Msg Body D0", "(OK)", "[Raw Data]"},
+          "Msg Type", "MCTP Control (00)", "Instance ID", "02 (GetEndpointID)", "3 bytes", "(OK)",
+          "[Raw Data]"},
          {}},
         {"I3C binding after the broadcast header: no binding rows, header version at +1",
          kMCTPOverI3CCode,
