@@ -1,10 +1,15 @@
 #include "engine/pa/protocols/mctp/cPAMCTP_FWData.h"
 
+#include "engine/pa/protocols/mctp/MCTPNcsi.h"
+#include "engine/pa/protocols/mctp/MCTPPldm.h"
+
 #include "engine/pa/protocols/i3c/I3CNames.h"
 #include "engine/pa/protocols/mctp/MCTPEidNote.h"
 #include "engine/pa/protocols/mctp/MCTPMessageTypeLabel.h"
 #include "engine/pa/protocols/mctp/MCTPFieldTable.h"
 #include "engine/pa/protocols/mctp/MCTPControl.h"
+#include "engine/pa/protocols/mctp/MCTPNcsi.h"
+#include "engine/pa/protocols/mctp/MCTPPldm.h"
 #include "engine/pa/protocols/mctp/cMCTPStat.h"
 #include "engine/pa/framework/PAProtocolInstance.h"
 
@@ -135,6 +140,12 @@ void describeMessageCommand(int msgType, const quint8* body, int length, int* co
     if (msgType == 0 && length >= 2) {
         *commandCode = body[1];
         *commandName = controlCommandName(body[1]);
+    } else if (msgType == 1 && length >= 3) {
+        *commandCode = ((body[1] & 0x3F) << 8) | body[2];
+        *commandName = pldmCommandName(body[1] & 0x3F, body[2]);
+    } else if (msgType == 2 && length >= 5 && body[4] != 0x7F) {
+        *commandCode = body[4] & 0x7F;
+        *commandName = ncsiCommandName(body[4] & 0x7F);
     }
     if (commandName->isEmpty())
         *commandCode = -1;

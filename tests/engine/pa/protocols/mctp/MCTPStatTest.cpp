@@ -2,9 +2,11 @@
 // and both filled by a capture through the decoder and the reassembly.
 #include "MCTPTestSupport.h"
 
+#include "engine/pa/protocols/mctp/MCTPNcsi.h"
 #include "engine/pa/protocols/mctp/MCTPOpsRow.h"
 #include "engine/pa/protocols/mctp/cMCTPParam.h"
 #include "engine/pa/protocols/mctp/cMCTPStat.h"
+#include "engine/pa/protocols/mctp/cPAMCTP_FWData.h"
 
 #include <gtest/gtest.h>
 
@@ -163,3 +165,38 @@ TEST(MCTPStat, FilledByCapture) {
 }
 
 } // namespace
+
+// The command a message is counted under, by message type, from the bytes
+// after its type byte.
+TEST(MCTPStat, CommandOfAMessage) {
+    struct Case {
+        const char* name;
+        int type;
+        QByteArray body;
+        int code;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"control", 0, QByteArray::fromHex("8002"), 0x02, "GetEndpointID"},
+        {"control too short", 0, QByteArray::fromHex("80"), -1, ""},
+        {"PLDM type 2 GetSensorReading", 1, QByteArray::fromHex("800211"), 0x0211, "GetSensorReading"},
+        {"PLDM type bits above 3Fh ignored", 1, QByteArray::fromHex("80C211"), 0x0211, "GetSensorReading"},
+        {"PLDM too short", 1, QByteArray::fromHex("8002"), -1, ""},
+        {"NC-SI response to Get Link Status", 2, QByteArray::fromHex("000101008A"), 0x0A, nullptr},
+        {"NC-SI AEN is no command", 2, QByteArray::fromHex("000101007F"), -1, ""},
+        {"no body", 1, QByteArray(), -1, ""},
+        {"type without command names", 5, QByteArray::fromHex("0102030405"), -1, ""},
+    };
+    for (const Case& c : cases) {
+        int code = 0;
+        QString name;
+        describeMessageCommand(c.type, reinterpret_cast<const quint8*>(c.body.constData()), c.body.size(), &code,
+                               &name);
+        EXPECT_EQ(c.code, code) << c.name;
+        if (c.text)
+            EXPECT_EQ(QString::fromUtf8(c.text), name) << c.name;
+        else
+            EXPECT_EQ(ncsiCommandName(0x0A), name) << c.name;
+        EXPECT_EQ(code < 0, name.isEmpty()) << c.name;
+    }
+}
