@@ -1,8 +1,10 @@
 #include "engine/pa/protocols/usb_pd/cPAUSB_PD_FWData.h"
 
 #include "engine/pa/framework/PACellText.h"
+#include "engine/pa/framework/PARecordText.h"
 #include "engine/pa/protocols/usb_pd/USB_PDNames.h"
 #include "engine/pa/protocols/usb_pd/cUSB_PDParam.h"
+#include "engine/pa/protocols/usb_pd/VdmDefinitionStore.h"
 #include "engine/pa/protocols/usb_pd/cUSB_PDStat.h"
 
 #include <algorithm>
@@ -639,4 +641,21 @@ int cPAUSB_PD_FWData::cellOf(USBPDCell cell) const {
     // The 12-column layout has no "Extended Msg Hdr": the cells after it
     // move down one, and the header text has no place.
     return cell == kUSBPDCellExtHeader ? -1 : cell - 1;
+}
+
+bool cPAUSB_PD_FWData::reloadVdmDefinitions() {
+    m_vdmDefinitions.reset();
+    if (!m_param || !m_param->blob().decodeVdm)
+        return false;
+    // The store is large: kept off the stack.
+    auto store = std::make_shared<VdmDefinitionStore>();
+    store->clear();
+    if (!store->load(paWorkFolder() + QLatin1String(kVdmDefinitionFileName)))
+        return false;
+    m_vdmDefinitions = std::move(store);
+    return true;
+}
+
+void cPAUSB_PD_FWData::releaseVdmDefinitions() {
+    m_vdmDefinitions.reset();
 }
