@@ -50,16 +50,13 @@ const quint8* bytesOf(const QByteArray& a) {
     return reinterpret_cast<const quint8*>(a.constData());
 }
 
-// A decoder's list read while the capture worker may write it: under the
-// lock the worker appends records with.
-template <typename F> void underRecordLock(cPAUSB_PD_FWData* decoder, F f) {
-    QMutex* lock = decoder ? decoder->recordLock() : nullptr;
-    if (lock) {
-        QMutexLocker locker(lock);
-        f();
-    } else {
-        f();
-    }
+// The decoder's PDO and SVID lists, read while the capture worker may write
+// them.
+template <typename F> void underListLock(cPAUSB_PD_FWData* decoder, F f) {
+    if (!decoder)
+        return;
+    QMutexLocker locker(decoder->detailMutex());
+    f();
 }
 
 int rdoKindOfPdoType(int type) {
@@ -98,9 +95,8 @@ MessageHead findMessage(cPAUSB_PD_FWData* decoder, PARecordList* list, int row, 
             continue;
         const int code = r.cells.toInt(kUSBPDCellMessage);
         const int count = r.cells.toInt(kUSBPDCellObjectCount) & 7;
-        const bool extended = code >= kUSBPDExtendedBase;
-        const int base =
-            extended ? kUSBPDExtendedBase : (code >= kUSBPDDataBase ? kUSBPDDataBase : kUSBPDControlBase);
+        const bool extended = r.cells.toInt(kUSBPDCellExtended) == 9;
+        const int base = count == 0 ? kUSBPDControlBase : extended ? kUSBPDExtendedBase : kUSBPDDataBase;
         const int revision = std::max(0, r.cells.toInt(kUSBPDCellRevision) - 12) & 3;
         m.found = true;
         m.header = quint32((code - base) & 0x1F) | quint32(revision) << 6 | quint32(count) << 12 |
@@ -241,7 +237,7 @@ void describeVdo(cPAUSB_PD_FWData* decoder, int position, int command, int svid,
         if (n > 0)
             known = std::find(b.svids, b.svids + n, svid) != b.svids + n;
         else
-            underRecordLock(decoder, [&] {
+            underListLock(decoder, [&] {
                 const int seen =
                     std::min(std::max(decoder->seenSvidCount(), 0), int(cPAUSB_PD_FWData::kSvidSlots));
                 known = std::find(decoder->seenSvids(), decoder->seenSvids() + seen, svid) !=
@@ -277,7 +273,8 @@ void describeDataObject(cPAUSB_PD_FWData* decoder, int flags, quint32 value, int
     }
     if ((kind & 15) == kPdOtherVdo) {
         if (n >= 4)
-            describeVdo(decoder, (kind >> 4) & 15, code, svid, payloadWord(payload), out);
+            // The cell counts VDOs from 0, the texts and the definition file from 1.
+            describeVdo(decoder, ((kind >> 4) & 15) + 1, code, svid, payloadWord(payload), out);
         return;
     }
     bool scratch = false;
@@ -411,7 +408,7 @@ bool usbPdRecordDetail(cPAUSB_PD_FWData* decoder, PARecordList* list, quint32 va
                 const int position = int(head.firstObject >> 28);
                 if (position >= 1 && position <= cPAUSB_PD_FWData::kPdoSlots) {
                     int pdoType = -1;
-                    underRecordLock(decoder, [&] {
+                    underListLock(decoder, [&] {
                         if (decoder)
                             pdoType = decoder->sourcePdos()[position - 1].type;
                     });
@@ -443,7 +440,9 @@ bool usbPdRecordDetail(cPAUSB_PD_FWData* decoder, PARecordList* list, quint32 va
             // the SVID around the code byte, the VDO position in the kind.
             objectFlags = flags;
             code = int((value >> 16) & 0xFF);
-            if (!((vdm >> 15) & 1) || (command >= 4 && command <= 6))
+            // The DisplayPort commands 16 and 17 carry the VDOs the
+            // DisplayPort texts describe.
+            if (!((vdm >> 15) & 1) || (command >= 4 && command <= 6) || command == 16 || command == 17)
                 kind = (cellKind & 0xF0) | kPdOtherVdo;
             else if (command == 1)
                 kind = kPdIdentityVdo, code = objectNumber - 2;

@@ -9,6 +9,7 @@
 #include "engine/pa/framework/PAReportRecord.h"
 #include "engine/pa/protocols/usb_pd/USB_PDObjectTexts.h"
 
+#include <QMutex>
 #include <memory>
 
 class cUSB_PDParam;
@@ -110,6 +111,9 @@ public:
     // so that two windows do not steer each other's texts.
     bool& avsSelected() { return m_avsSelected; }
     cUSB_PDParam* param() const { return m_param; }
+    // Held by the capture worker while it writes the PDO and SVID lists, and
+    // by the Detail pane while it reads them.
+    QMutex* detailMutex() const { return &m_detailMutex; }
     // The definition file read afresh for one lookup, so that edits show at
     // the next selection; false with the VDM option off or no readable file.
     bool reloadVdmDefinitions();
@@ -268,4 +272,5 @@ private:
     // Detail pane side (user-interface thread).
     bool m_avsSelected = false;
     std::shared_ptr<VdmDefinitionStore> m_vdmDefinitions;
+    mutable QMutex m_detailMutex;
 };
