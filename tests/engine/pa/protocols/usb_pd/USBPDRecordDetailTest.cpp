@@ -202,4 +202,26 @@ TEST_F(USBPDRecordDetail, DefinitionFileIsReadAgainForEachSelection) {
     EXPECT_TRUE(detail(0).contains(QLatin1String("VDM Type(Structured)"))) << "option off: built-in texts";
 }
 
+TEST_F(USBPDRecordDetail, WalkStopsAfterTheRowsOneMessageSpans) {
+    decode({kSourceCaps});
+    ASSERT_EQ(list.count(), 3u);
+    const PAReportRecord first = *list.at(0), pdo = *list.at(2);
+    list.clear();
+    list.append(&first);
+    for (int i = 0; i < 8; ++i)
+        list.append(&pdo);
+    QStringList variable;
+    describeVariablePdo(u8(be(kVariable)), 4, variable, 49);
+    EXPECT_EQ(detail(7).toStdString(), wrap(variable).toStdString()) << "first row seven rows up";
+    // Beyond reach the cell's own value stands for the header: a control
+    // message's, which has no description.
+    EXPECT_EQ(detail(8).toStdString(), wrap({}).toStdString());
+
+    // A cell from a file without its payload bytes.
+    PAReportRecord shortCell = first;
+    shortCell.cells.setBytes(kUSBPDCellData, QByteArray::fromHex("0301310400"));
+    list.append(&shortCell);
+    EXPECT_EQ(detail(9).toStdString(), wrap({}).toStdString());
+}
+
 } // namespace
