@@ -81,6 +81,9 @@ struct MessageHead {
     bool found = false;
     quint32 header = 0; // the fields the detail reads, rebuilt
     quint32 firstObject = 0;
+    // The object after the first (a Discover Identity's ID Header VDO); 0
+    // when the selected row is the first.
+    quint32 secondObject = 0;
     int objectNumber = 0;
 };
 
@@ -88,11 +91,14 @@ MessageHead findMessage(cPAUSB_PD_FWData* decoder, PARecordList* list, int row, 
     MessageHead m;
     const int lowest = std::max(0, row - (kMessageRows - 1));
     PAReportRecord r;
+    quint32 above = 0;
     for (int i = row; i >= lowest; --i) {
         if (!paCopyRecord(decoder, list, i, &r))
             break;
-        if (r.cells.isNull(kUSBPDCellMessage))
+        if (r.cells.isNull(kUSBPDCellMessage)) {
+            above = payloadWord(dataCell(r, dataCellIndex).mid(6));
             continue;
+        }
         const int code = r.cells.toInt(kUSBPDCellMessage);
         const int count = r.cells.toInt(kUSBPDCellObjectCount) & 7;
         const bool extended = r.cells.toInt(kUSBPDCellExtended) == 9;
@@ -104,6 +110,7 @@ MessageHead findMessage(cPAUSB_PD_FWData* decoder, PARecordList* list, int row, 
         if (!extended && count > 0) {
             m.firstObject = payloadWord(dataCell(r, dataCellIndex).mid(6));
             m.objectNumber = row - i + 1;
+            m.secondObject = i < row ? above : 0;
         }
         return m;
     }
@@ -444,9 +451,13 @@ bool usbPdRecordDetail(cPAUSB_PD_FWData* decoder, PARecordList* list, quint32 va
             // DisplayPort texts describe.
             if (!((vdm >> 15) & 1) || (command >= 4 && command <= 6) || command == 16 || command == 17)
                 kind = (cellKind & 0xF0) | kPdOtherVdo;
-            else if (command == 1)
-                kind = kPdIdentityVdo, code = objectNumber - 2;
-            else if (command == 2)
+            else if (command == 1) {
+                // The product type is the ID Header's at every position: the
+                // cell carries it for the product VDOs only.
+                kind = kPdIdentityVdo;
+                code = objectNumber - 2;
+                objectFlags = (flags & 0x0F) | int((head.secondObject >> 27) & 7) << 4;
+            } else if (command == 2)
                 kind = kPdSvidsVdo;
             else if (command == 3)
                 kind = kPdModesVdo, code = objectNumber - 2;

@@ -94,13 +94,14 @@ const Symbols kSourceCaps = message(0, header(3, 1), {kFixed, kBattery, kVariabl
 TEST_F(USBPDRecordDetail, DataMessagesPickTheirDecoder) {
     const quint32 rdo = 0x1103204B, noPdo = 0x5103204B, eprRdo = 0x1103204B;
     const quint32 idHeader = 0x4C0008AB, dpStatus = 0x0000019A, dpConfig = 0x00000406;
-    decode(
-        {kSourceCaps, message(0, header(2, 4), {kFixed, 0x0002D0C8}, 0), message(0, header(1, 2), {rdo}, 0),
-         message(0, header(1, 2), {noPdo}, 0), message(0, header(2, 9), {eprRdo, kFixed}, 0),
-         message(0, header(3, 15), {0xFF008041, idHeader, 0x00000001}, 0),
-         message(0, header(3, 15, 1), {0xFF008041, idHeader, 0x00000001}, 0),
-         message(0, header(2, 15), {0xFF018150, dpStatus}, 0),
-         message(0, header(2, 15), {0xFF018151, dpConfig}, 0), message(0, header(1, 15), {0x12348041}, 0)});
+    decode({kSourceCaps, message(0, header(2, 4), {kFixed, 0x0002D0C8}, 0),
+            message(0, header(1, 2), {rdo}, 0), message(0, header(1, 2), {noPdo}, 0),
+            message(0, header(2, 9), {eprRdo, kFixed}, 0),
+            message(0, header(3, 15), {0xFF008041, idHeader, 0x00000001}, 0),
+            message(0, header(3, 15, 1), {0xFF008041, idHeader, 0x00000001}, 0),
+            message(0, header(2, 15), {0xFF018150, dpStatus}, 0),
+            message(0, header(2, 15), {0xFF018151, dpConfig}, 0), message(0, header(1, 15), {0x12348041}, 0),
+            message(0, header(7, 15), {0xFF008041, idHeader, 1, 2, 3, 4, 0x12345678}, 0)});
     const auto with = [](std::function<void(QStringList&)> f) {
         QStringList out;
         f(out);
@@ -146,14 +147,17 @@ TEST_F(USBPDRecordDetail, DataMessagesPickTheirDecoder) {
          18,
          {"00000406\nConfigure UFP_U Pin Assignment(C)\nSignaling for Transport of DisplayPort Protocol(DP "
           "v1.3)\nSelect Configuration(UFP_U as UFP_D)\n"}},
+        {"third product-type VDO by the ID Header's product type", 26,
+         with([&](QStringList& o) { describeIdentityVdo(u8(be(0x12345678)), 4, o, 1 | 1 << 4, 5); })},
         {"structured VDM of another SVID, option off",
          19,
          {"12348041\nSVID(1234)\nVDM Type(Structured)\nStructured VDM Version(1.0)\nObject Position(0)\n"
           "Command Type(ACK)\nCommand(Discover Identity)\n"}},
     };
     (void)avs;
-    ASSERT_EQ(list.count(), 20u);
+    ASSERT_EQ(list.count(), 27u);
     EXPECT_NE(cases[9].texts, cases[10].texts) << "the two ID Header layouts differ";
+    EXPECT_FALSE(cases[13].texts.join(QString()).isEmpty());
     for (const Case& c : cases)
         EXPECT_EQ(detail(c.row).toStdString(), wrap(c.texts).toStdString()) << c.name;
 }
