@@ -2,10 +2,13 @@
 
 #include "engine/pa/framework/PAOpsRowParts.h"
 #include "engine/pa/protocols/usb_pd/USB_PDNames.h"
+#include "engine/pa/protocols/usb_pd/USB_PDRecordDetail.h"
 #include "engine/pa/protocols/usb_pd/cPAUSB_PD_FWData.h"
 #include "engine/pa/protocols/usb_pd/cUSB_PDFilter.h"
 #include "engine/pa/protocols/usb_pd/cUSB_PDParam.h"
 #include "engine/pa/protocols/usb_pd/cUSB_PDStat.h"
+
+#include <QModelIndex>
 
 namespace {
 using Parts = PAOpsParts<cUSB_PDParam, cPAUSB_PD_FWData, cUSB_PDStat>;
@@ -15,6 +18,13 @@ bool usbPdSetParamBlob(PAProtocolInstance* instance, const void* blob) {
     return Parts::setParamAndColumns(instance, blob, [](const USBPDSettingsBlob& s) {
         return usbPdColumnTable(s.header.layoutSelector >= kUSBPDLayoutVersion);
     });
+}
+
+bool usbPdGetRecordDetail(PAProtocolInstance* instance, PARecordList* list, int id, const QByteArray&,
+                          const QModelIndex* index, QString* out) {
+    if (index)
+        usbPdRecordDetail(Parts::decoder(instance), list, quint32(id), index->row(), index->column(), out);
+    return true;
 }
 
 QString usbPdRecordTypeName(PAProtocolInstance*, int code) {
@@ -40,5 +50,6 @@ PAProtocolOps usbPdOpsRow() {
         paModuleOpsRow(paSharedOpsRow(124), usbPdCreateInstance, usbPdProcessData, usbPdBuildDeviceConfig);
     r.SetParamBlob = usbPdSetParamBlob;
     r.GetRecordTypeName = usbPdRecordTypeName;
+    r.GetRecordDetail = usbPdGetRecordDetail;
     return r;
 }

@@ -1,10 +1,13 @@
 #include "engine/pa/protocols/usb_pd/cPAUSB_PD_FWData.h"
 
 #include "engine/pa/framework/PACellText.h"
+#include "engine/pa/framework/PARecordText.h"
 #include "engine/pa/protocols/usb_pd/USB_PDNames.h"
 #include "engine/pa/protocols/usb_pd/cUSB_PDParam.h"
+#include "engine/pa/protocols/usb_pd/VdmDefinitionStore.h"
 #include "engine/pa/protocols/usb_pd/cUSB_PDStat.h"
 
+#include <QMutexLocker>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -66,8 +69,11 @@ void cPAUSB_PD_FWData::startCapture(int bytes, bool waveformLogging) {
     m_pdoCount = 0;
     std::fill(m_pdoTypes, m_pdoTypes + 8, 0);
     m_pdoListComplete = false;
-    std::fill(m_seenSvids, m_seenSvids + kSvidSlots, 0);
-    m_seenSvidCount = 0;
+    {
+        QMutexLocker lock(&m_detailMutex);
+        std::fill(m_seenSvids, m_seenSvids + kSvidSlots, 0);
+        m_seenSvidCount = 0;
+    }
     m_rateShown = false;
     m_cablePlugFlag = 0;
     m_extChunked = m_extRequestChunk = false;
@@ -75,6 +81,7 @@ void cPAUSB_PD_FWData::startCapture(int bytes, bool waveformLogging) {
     m_capsObjectCount = 0;
     m_messageKind = 15;
     m_capsWasSource = true;
+    QMutexLocker lock(&m_detailMutex);
     for (int i = 0; i < kPdoSlots; ++i)
         m_sourcePdos[i] = m_sinkPdos[i] = {0, -1, -1};
 }
@@ -95,8 +102,11 @@ void cPAUSB_PD_FWData::noteSvid(int svid) {
     for (int i = 0; i < m_seenSvidCount; ++i)
         if (m_seenSvids[i] == svid)
             return;
-    if (m_seenSvidCount < kSvidSlots)
-        m_seenSvids[m_seenSvidCount++] = svid;
+    if (m_seenSvidCount < kSvidSlots) {
+        QMutexLocker lock(&m_detailMutex);
+        m_seenSvids[m_seenSvidCount] = svid;
+        ++m_seenSvidCount;
+    }
 }
 
 bool cPAUSB_PD_FWData::handleOtherWord() {
@@ -467,8 +477,10 @@ void cPAUSB_PD_FWData::dispatchDataObject(quint32 object) {
         pdoEmitter(object);
         const int type = int(object >> 30);
         m_pdoTypes[m_pdoCount & 7] = type;
-        if (m_pdoCount < kPdoSlots)
+        if (m_pdoCount < kPdoSlots) {
+            QMutexLocker lock(&m_detailMutex);
             (m_dataMessageCode == 49 ? m_sourcePdos : m_sinkPdos)[m_pdoCount] = {object, type, type};
+        }
         ++m_pdoCount;
         if (m_pdoCount == m_objectCount)
             m_pdoListComplete = true;
@@ -639,4 +651,21 @@ int cPAUSB_PD_FWData::cellOf(USBPDCell cell) const {
     // The 12-column layout has no "Extended Msg Hdr": the cells after it
     // move down one, and the header text has no place.
     return cell == kUSBPDCellExtHeader ? -1 : cell - 1;
+}
+
+bool cPAUSB_PD_FWData::reloadVdmDefinitions() {
+    m_vdmDefinitions.reset();
+    if (!m_param || !m_param->blob().decodeVdm)
+        return false;
+    // The store is large: kept off the stack.
+    auto store = std::make_shared<VdmDefinitionStore>();
+    store->clear();
+    if (!store->load(paWorkFolder() + QLatin1String(kVdmDefinitionFileName)))
+        return false;
+    m_vdmDefinitions = std::move(store);
+    return true;
+}
+
+void cPAUSB_PD_FWData::releaseVdmDefinitions() {
+    m_vdmDefinitions.reset();
 }

@@ -9,8 +9,12 @@
 #include "engine/pa/framework/PAReportRecord.h"
 #include "engine/pa/protocols/usb_pd/USB_PDObjectTexts.h"
 
+#include <QMutex>
+#include <memory>
+
 class cUSB_PDParam;
 class cUSB_PDStat;
+class VdmDefinitionStore;
 
 // Protocol word fields.
 namespace USBPDWord {
@@ -106,6 +110,15 @@ public:
     // The APDO form the Detail pane's Request texts follow; one per window
     // so that two windows do not steer each other's texts.
     bool& avsSelected() { return m_avsSelected; }
+    cUSB_PDParam* param() const { return m_param; }
+    // Held by the capture worker while it writes the PDO and SVID lists, and
+    // by the Detail pane while it reads them.
+    QMutex* detailMutex() const { return &m_detailMutex; }
+    // The definition file read afresh for one lookup, so that edits show at
+    // the next selection; false with the VDM option off or no readable file.
+    bool reloadVdmDefinitions();
+    const VdmDefinitionStore* vdmDefinitions() const { return m_vdmDefinitions.get(); }
+    void releaseVdmDefinitions();
 
 private:
     static const qint8 kNibble[32];
@@ -258,4 +271,6 @@ private:
 
     // Detail pane side (user-interface thread).
     bool m_avsSelected = false;
+    std::shared_ptr<VdmDefinitionStore> m_vdmDefinitions;
+    mutable QMutex m_detailMutex;
 };
