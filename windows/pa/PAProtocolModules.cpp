@@ -2,7 +2,7 @@
 
 #include "widgets/pa/protocols/can/CANWidgetsRow.h"
 #include "widgets/pa/protocols/dali/DALIWidgetsRow.h"
-#include "engine/pa/protocols/dp_aux/DPAUXOpsRow.h"
+#include "widgets/pa/protocols/dp_aux/DPAUXWidgetsRow.h"
 #include "widgets/pa/protocols/hid_i2c/HIDOverI2CWidgetsRow.h"
 #include "widgets/pa/protocols/i2c/I2CWidgetsRow.h"
 #include "widgets/pa/protocols/i3c/I3CWidgetsRow.h"
@@ -35,7 +35,7 @@ void paRegisterProtocolModules() {
         registerUSBPDWidgets();
         registerUSB11Widgets();
         registerMCTPOps();
-        registerDPAUXOps();
+        registerDPAUXWidgets();
         registerProfiBusWidgets();
         registerHIDOverI2CWidgets();
         registerPMBusWidgets();

@@ -357,7 +357,7 @@ TEST_F(PAProtocolSwitch, EveryProtocolCapturesFiltersSavesAndOpensAgain) {
         {"DALI", "cbR", ""},
         {"USB PD", "m_ListWgtMsgType", "GoodCRC"},
         {"I3C", "raShow", ""},
-        {"DP AUX", nullptr, ""},
+        {"DP AUX", "cbUnknown", ""},
         {"LTPI", nullptr, ""},
         {"MCTP over SMBus/I2C", nullptr, ""},
         {"MCTP over I3C", nullptr, ""},

@@ -51,12 +51,38 @@ const char* dpAuxFilterReplyName(int i) {
     return i >= 0 && i < kDPAUXFilterReplyKinds ? names[i] : "";
 }
 
+namespace {
+// The description rows that get an address row, in order, at most one per
+// check byte. 00081h-0008Fh are read through the port type in 00080h and
+// get none.
+struct AddressRows {
+    const DpcdRegisterEntry* rows[kDPAUXFilterAddresses];
+    int count = 0;
+    AddressRows() {
+        const DpcdRegisterEntry* all = dpcdRowsInOrder();
+        for (int i = 0; i < dpcdRowCount() && count < kDPAUXFilterAddresses; ++i)
+            if (all[i].address < 0x81 || all[i].address > 0x8F)
+                rows[count++] = &all[i];
+    }
+};
+
+const AddressRows& addressRows() {
+    static const AddressRows rows;
+    return rows;
+}
+} // namespace
+
 int dpAuxFilterAddressRows() {
-    return std::min(dpcdRowCount(), kDPAUXFilterAddresses);
+    return addressRows().count;
+}
+
+const DpcdRegisterEntry* dpAuxFilterAddressEntry(int row) {
+    return row >= 0 && row < addressRows().count ? addressRows().rows[row] : nullptr;
 }
 
 uint32_t dpAuxFilterAddress(int row) {
-    return row >= 0 && row < dpAuxFilterAddressRows() ? dpcdRowsInOrder()[row].address : 0;
+    const DpcdRegisterEntry* e = dpAuxFilterAddressEntry(row);
+    return e ? e->address : 0;
 }
 
 cDP_AUXFilter::cDP_AUXFilter(PAProtocolInstance* instance, cPADP_AUX_FWData* decoder)

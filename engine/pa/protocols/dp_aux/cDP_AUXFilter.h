@@ -12,6 +12,7 @@
 #include <vector>
 
 class cPADP_AUX_FWData;
+struct DpcdRegisterEntry;
 class PAReportRecord;
 
 constexpr int kDPAUXFilterRequestKinds = 8;
@@ -40,8 +41,11 @@ PA_BLOB_LAYOUT(DPAUXFilterBlob, 1096, PA_FIELD_AT(requestCount, 40), PA_FIELD_AT
 // "AUX ACK", "AUX NACK", "AUX DEFER", "I2C ACK", "I2C NACK", "I2C DEFER".
 const char* dpAuxFilterReplyName(int i);
 // The rows of the address list: one per row of the DPCD description, in its
-// order, as many as the blob has check bytes for.
+// order, except 00081h-0008Fh (described by the port type in 00080h), as
+// many as the blob has check bytes for; rows past them are not offered.
 int dpAuxFilterAddressRows();
+// The description row of an address row; null outside the list.
+const DpcdRegisterEntry* dpAuxFilterAddressEntry(int row);
 uint32_t dpAuxFilterAddress(int row);
 
 class cDP_AUXFilter : public cDecoderListFilterOf<DPAUXFilterBlob> {

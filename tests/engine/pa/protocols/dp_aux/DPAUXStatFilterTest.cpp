@@ -292,8 +292,19 @@ TEST(DPAUXFilter, AddressRowsAndCheckBytesPastThem) {
     const int rows = dpAuxFilterAddressRows();
     ASSERT_GT(rows, 0);
     ASSERT_LE(rows, kDPAUXFilterAddresses);
-    for (int i = 0; i < rows; ++i)
-        EXPECT_EQ(dpcdRowsInOrder()[i].address, dpAuxFilterAddress(i));
+    // The description's rows in order, 00081h-0008Fh passed over.
+    int row = 0;
+    for (int i = 0; i < dpcdRowCount() && row < rows; ++i) {
+        const uint32_t address = dpcdRowsInOrder()[i].address;
+        if (address >= 0x81 && address <= 0x8F)
+            continue;
+        EXPECT_EQ(address, dpAuxFilterAddress(row)) << row;
+        EXPECT_EQ(&dpcdRowsInOrder()[i], dpAuxFilterAddressEntry(row)) << row;
+        ++row;
+    }
+    EXPECT_EQ(rows, row);
+    EXPECT_EQ(nullptr, dpAuxFilterAddressEntry(rows));
+    EXPECT_EQ(nullptr, dpAuxFilterAddressEntry(-1));
     if (rows == kDPAUXFilterAddresses)
         return;
     // A check byte with no row behind it matches no address.
