@@ -45,6 +45,7 @@
 #include "widgets/triggers/i2s/I2S_Trigger.h"
 #include "widgets/triggers/usbpd/USBPD_Trigger.h"
 #include "widgets/triggers/usb11/USB11_Trigger.h"
+#include "widgets/triggers/mdio/MDIO_Trigger.h"
 #include "widgets/triggers/dpaux/DP_AUX_Trigger.h"
 
 #include <QAction>
@@ -156,6 +157,7 @@ LaSubWindow::LaSubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     I2S_Trigger::install();
     USBPD_Trigger::install();
     USB11_Trigger::install();
+    MDIO_Trigger::install();
     DP_AUX_Trigger::install();
     installScopeDialogs();
     m_pCapture = new LaCapture(std::make_unique<LaCaptureWindowOwner>(this));
