@@ -47,6 +47,11 @@ const LtpiLinkClock kLtpiLinkClocks[kLtpiLinkClockCount] = {
     {500, "500MHz"}, {1000, "1GHz"}, {1200, "1.2GHz"}, {1500, "1.5GHz"},
 };
 
+const LtpiValueName* const ltpiCommaNames = kCommaNames;
+const LtpiValueName* const ltpiSubtypeNamesBC = kSubtypesBC;
+const LtpiValueName* const ltpiSubtypeNamesDC = kSubtypesDC;
+const LtpiValueName* const ltpiSubtypeNamesFC = kSubtypesFC;
+
 const LtpiValueName ltpiCommandNames[] = {
     {0x00, 0xFF, "Memory Read"},
     {0x01, 0xFF, "Memory Write"},

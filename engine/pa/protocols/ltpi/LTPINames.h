@@ -64,6 +64,11 @@ constexpr int kLtpiLinkClockCount = 9;
 extern const LtpiLinkClock kLtpiLinkClocks[kLtpiLinkClockCount];
 // Default Data command names over frame byte 5.
 extern const LtpiValueName ltpiCommandNames[];
+// Comma names and the subtype names under each known comma.
+extern const LtpiValueName* const ltpiCommaNames;
+extern const LtpiValueName* const ltpiSubtypeNamesBC;
+extern const LtpiValueName* const ltpiSubtypeNamesDC;
+extern const LtpiValueName* const ltpiSubtypeNamesFC;
 
 QString ltpiCodeText(int code);
 // "K28.5", "K28.6", "K28.7"; else "UNKNOWN (0X..)".
