@@ -12,7 +12,6 @@
 #include "engine/pa/protocols/mctp/cPAMCTP_FWData.h"
 
 #include <algorithm>
-#include <functional>
 #include <gtest/gtest.h>
 
 using namespace mctptest;
@@ -21,28 +20,9 @@ namespace {
 
 [[maybe_unused]] const bool kRegistered = (registerMCTPOps(), true);
 
-using Lines = std::vector<std::string>;
-using Decode = std::function<void(MCTPFieldTable&, const quint8*, int, int)>;
-
-struct Case {
-    const char* name;
-    Bytes bytes;
-    size_t rows;
-    Lines present;
-    std::vector<const char*> absent; // line prefixes
-};
-
-void check(const Decode& decode, const Case& c) {
-    MCTPFieldTable t;
-    decode(t, c.bytes.data(), int(c.bytes.size()), 1);
-    const Lines got = describeRows(t);
-    EXPECT_EQ(c.rows, got.size()) << c.name;
-    for (const std::string& line : c.present)
-        EXPECT_NE(got.end(), std::find(got.begin(), got.end(), line)) << c.name << ": " << line;
-    for (const char* prefix : c.absent)
-        for (const std::string& line : got)
-            EXPECT_NE(0u, line.rfind(prefix, 0)) << c.name << ": " << line;
-}
+using Decode = PayloadDecode;
+using Case = RowCase;
+const auto check = checkRows;
 
 Decode nvmeMi(bool ic) {
     return [ic](MCTPFieldTable& t, const quint8* b, int n, int o) { decodeNvmeMiMessage(t, b, n, o, ic); };
@@ -133,8 +113,7 @@ TEST(MCTPNvmeMi, Messages) {
           {"+5 Command Flags=01", "+7 Controller ID[15:8]=12 (4660)", "+8 SQE Dword 1-5=20 bytes",
            "+28 Data Offset (DOFST)[7:0]=1B", "+30 Data Offset (DOFST)[23:16]=1D"},
           {"+31", "+36"}}},
-        {false,
-         {"admin cut in the controller ID", withTail(admin, 6), 5, {"+5 Command Flags=01"}, {"+6"}}},
+        {false, {"admin cut in the controller ID", withTail(admin, 6), 5, {"+5 Command Flags=01"}, {"+6"}}},
         {false,
          {"admin whole",
           withTail(admin, 80),
