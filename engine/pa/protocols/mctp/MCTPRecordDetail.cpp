@@ -49,9 +49,13 @@ PayloadDecoder payloadDecoder(int type) {
     case 8:
         return [](MCTPFieldTable& t, const quint8* b, int n, int o) { decodeCxlMessage(t, b, n, o, 0); };
     case 0x7E:
-        return [](MCTPFieldTable& t, const quint8* b, int n, int o) { decodeVendorDefinedMessage(t, b, n, o, 0x7E); };
+        return [](MCTPFieldTable& t, const quint8* b, int n, int o) {
+            decodeVendorDefinedMessage(t, b, n, o, 0x7E);
+        };
     case 0x7F:
-        return [](MCTPFieldTable& t, const quint8* b, int n, int o) { decodeVendorDefinedMessage(t, b, n, o, 0x7F); };
+        return [](MCTPFieldTable& t, const quint8* b, int n, int o) {
+            decodeVendorDefinedMessage(t, b, n, o, 0x7F);
+        };
     default:
         return nullptr;
     }
