@@ -5,9 +5,12 @@
 #include "engine/pa/framework/PAReportRecord.h"
 #include "engine/pa/protocols/i3c/I3CNames.h"
 #include "engine/pa/protocols/mctp/MCTPControl.h"
+#include "engine/pa/protocols/mctp/MCTPCxl.h"
 #include "engine/pa/protocols/mctp/MCTPFieldTable.h"
 #include "engine/pa/protocols/mctp/MCTPNcsi.h"
+#include "engine/pa/protocols/mctp/MCTPNvmeMi.h"
 #include "engine/pa/protocols/mctp/MCTPPldm.h"
+#include "engine/pa/protocols/mctp/MCTPVendorDefined.h"
 #include "engine/pa/protocols/mctp/cMCTPParam.h"
 #include "engine/pa/protocols/mctp/cPAMCTP_FWData.h"
 
@@ -29,6 +32,8 @@ QByteArray cellBytes(const PAReportRecord& r, int i) {
 using PayloadDecoder = void (*)(MCTPFieldTable&, const quint8*, int, int);
 
 // The payload decoder of a message type; null for a type without one.
+// NVMe-MI (type 4) needs the integrity-check flag, which only the caller
+// knows: see decodePayload.
 PayloadDecoder payloadDecoder(int type) {
     switch (type) {
     case 0:
@@ -39,9 +44,33 @@ PayloadDecoder payloadDecoder(int type) {
         return decodeNcsiMessage;
     case 3:
         return decodeEthernetMessage;
+    case 7:
+        return [](MCTPFieldTable& t, const quint8* b, int n, int o) { decodeCxlMessage(t, b, n, o, 1); };
+    case 8:
+        return [](MCTPFieldTable& t, const quint8* b, int n, int o) { decodeCxlMessage(t, b, n, o, 0); };
+    case 0x7E:
+        return [](MCTPFieldTable& t, const quint8* b, int n, int o) {
+            decodeVendorDefinedMessage(t, b, n, o, 0x7E);
+        };
+    case 0x7F:
+        return [](MCTPFieldTable& t, const quint8* b, int n, int o) {
+            decodeVendorDefinedMessage(t, b, n, o, 0x7F);
+        };
     default:
         return nullptr;
     }
+}
+
+// The body's rows by its type's decoder; false for a type without one.
+bool decodePayload(MCTPFieldTable& t, int type, const quint8* body, int len, int baseOffset, bool ic) {
+    if (type == 4) {
+        decodeNvmeMiMessage(t, body, len, baseOffset, ic);
+        return true;
+    }
+    const PayloadDecoder decode = payloadDecoder(type);
+    if (decode)
+        decode(t, body, len, baseOffset);
+    return decode != nullptr;
 }
 
 // Body bytes without a payload decoder: one row each.
@@ -84,9 +113,7 @@ bool messagePage(cPAMCTP_FWData* d, const PAReportRecord& r, int row, QString* o
     addField(t, QStringLiteral("MsgType: %1 (%2h)").arg(name, hexByte(type)), 8, QString(),
              QLatin1String(MCTPColour::kMessageHeader));
     if (length >= 1) {
-        if (const PayloadDecoder decode = payloadDecoder(type))
-            decode(t, bytes + 1, length, 1);
-        else
+        if (!decodePayload(t, type, bytes + 1, length, 1, bytes[0] & 0x80))
             plainBodyRows(t, bytes + 1, length, 1, "D%1");
     }
     addByteRow(t, QStringLiteral("PEC"));
@@ -258,10 +285,10 @@ bool packetPage(cPAMCTP_FWData* d, const MCTPSettings* settings, const QByteArra
         addField(t, QStringLiteral("Msg Tag"), 3, QString::number(f & 7), transport);
     }
     int s = h + 5;
-    PayloadDecoder decode = nullptr;
+    int msgType = -1;
     if (som && row(h + 5)) {
         const int type = p[h + 5] & 0x7F;
-        decode = payloadDecoder(type);
+        msgType = type;
         addField(t, QStringLiteral("IC"), 1, bitText(p[h + 5] >> 7),
                  QLatin1String(MCTPColour::kMessageHeader));
         addField(t, QStringLiteral("Msg Type"), 7,
@@ -269,12 +296,11 @@ bool packetPage(cPAMCTP_FWData* d, const MCTPSettings* settings, const QByteArra
                  QLatin1String(MCTPColour::kMessageHeader));
         s = h + 6;
     }
-    Q_UNUSED(eom)
     if (s < have) {
         const int bodyLength = have - 1 - s;
-        if (decode && bodyLength >= 1) {
-            decode(t, p + s, bodyLength, s);
-        } else {
+        // A packet holds the integrity check only at the message's end.
+        const bool ic = eom && msgType >= 0 && (p[h + 5] & 0x80);
+        if (!(msgType >= 0 && bodyLength >= 1 && decodePayload(t, msgType, p + s, bodyLength, s, ic))) {
             for (int i = s; i <= have - 2; ++i) {
                 addByteRow(t, QStringLiteral("+%1").arg(i));
                 addField(t, QStringLiteral("Msg Body D%1").arg(i - s), 8, hexByte(p[i]),

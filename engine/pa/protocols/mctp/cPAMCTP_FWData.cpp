@@ -2,6 +2,8 @@
 
 #include "engine/pa/protocols/mctp/MCTPNcsi.h"
 #include "engine/pa/protocols/mctp/MCTPPldm.h"
+#include "engine/pa/protocols/mctp/MCTPCxl.h"
+#include "engine/pa/protocols/mctp/MCTPNvmeMi.h"
 
 #include "engine/pa/protocols/i3c/I3CNames.h"
 #include "engine/pa/protocols/mctp/MCTPEidNote.h"
@@ -146,6 +148,14 @@ void describeMessageCommand(int msgType, const quint8* body, int length, int* co
     } else if (msgType == 2 && length >= 5 && body[4] != 0x7F) {
         *commandCode = body[4] & 0x7F;
         *commandName = ncsiCommandName(body[4] & 0x7F);
+    } else if (msgType == 4) {
+        const int t = (body[0] >> 3) & 0x0F;
+        const int op = !(body[0] & 0x80) && length >= 4 ? body[3] : -1;
+        *commandCode = t == 1 && op != -1 ? (op | 0x100) : (t | 0x80) << 8;
+        *commandName = nvmeMiOpcodeName(t, op);
+    } else if ((msgType == 7 || msgType == 8) && length >= 5) {
+        *commandCode = body[3] | (body[4] << 8);
+        *commandName = msgType == 7 ? cxlFmApiCommandName(*commandCode) : cxlCciCommandName(*commandCode);
     }
     if (commandName->isEmpty())
         *commandCode = -1;

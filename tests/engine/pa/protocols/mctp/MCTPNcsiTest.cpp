@@ -16,12 +16,6 @@ namespace {
 using mctptest::Bytes;
 using Lines = std::vector<std::string>;
 
-Lines rowsOf(void (*decoder)(MCTPFieldTable&, const quint8*, int, int), const Bytes& b) {
-    MCTPFieldTable t;
-    decoder(t, b.data(), int(b.size()), 1);
-    return mctptest::describeRows(t);
-}
-
 // A control packet: the 16-byte header (package 1, channel 1), the payload
 // bytes given, then the tail (padding, checksum, trailing bytes) as given.
 Bytes ncsi(int type, int b6, int b7, const Bytes& payload, const Bytes& tail = {}) {
@@ -35,23 +29,8 @@ Bytes zeros(int n) {
     return Bytes(size_t(n), 0);
 }
 
-struct Case {
-    const char* name;
-    Bytes bytes;
-    size_t rows;
-    Lines present;
-    std::vector<const char*> absent; // line prefixes
-};
-
-void check(void (*decoder)(MCTPFieldTable&, const quint8*, int, int), const Case& c) {
-    const Lines got = rowsOf(decoder, c.bytes);
-    EXPECT_EQ(c.rows, got.size()) << c.name;
-    for (const std::string& line : c.present)
-        EXPECT_NE(got.end(), std::find(got.begin(), got.end(), line)) << c.name << ": " << line;
-    for (const char* prefix : c.absent)
-        for (const std::string& line : got)
-            EXPECT_NE(0u, line.rfind(prefix, 0)) << c.name << ": " << line;
-}
+using Case = mctptest::RowCase;
+const auto check = mctptest::checkRows;
 
 TEST(MCTPNcsi, ControlPackets) {
     const Bytes cs = {0x1F, 0x2E, 0x3D, 0x4C};

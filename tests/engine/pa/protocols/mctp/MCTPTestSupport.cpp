@@ -6,6 +6,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <gtest/gtest.h>
 
 namespace mctptest {
 
@@ -87,5 +88,17 @@ std::vector<std::string> describeRows(const MCTPFieldTable& table) {
         out.push_back((row.label + QLatin1Char(' ') + fields.join(QStringLiteral("; "))).toStdString());
     }
     return out;
+}
+
+void checkRows(const PayloadDecode& decode, const RowCase& c) {
+    MCTPFieldTable table;
+    decode(table, c.bytes.data(), int(c.bytes.size()), 1);
+    const std::vector<std::string> got = describeRows(table);
+    EXPECT_EQ(c.rows, got.size()) << c.name;
+    for (const std::string& line : c.present)
+        EXPECT_NE(got.end(), std::find(got.begin(), got.end(), line)) << c.name << ": " << line;
+    for (const char* prefix : c.absent)
+        for (const std::string& line : got)
+            EXPECT_NE(0u, line.rfind(prefix, 0)) << c.name << ": " << line;
 }
 } // namespace mctptest

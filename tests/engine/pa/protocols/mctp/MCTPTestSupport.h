@@ -49,7 +49,21 @@ std::vector<std::string> describeAll(const PARecordList& list);
 
 #include "engine/pa/protocols/mctp/MCTPFieldTable.h"
 
+#include <functional>
+
 namespace mctptest {
 // One line a row: "<label> <name>=<value>; <name>=<value>".
 std::vector<std::string> describeRows(const MCTPFieldTable& table);
+
+// The rows a payload decoder should give for bytes labelled from +1: their
+// number, whole lines that must be there, line prefixes that must not.
+struct RowCase {
+    const char* name;
+    Bytes bytes;
+    size_t rows;
+    std::vector<std::string> present;
+    std::vector<const char*> absent;
+};
+using PayloadDecode = std::function<void(MCTPFieldTable&, const quint8*, int, int)>;
+void checkRows(const PayloadDecode& decode, const RowCase& c);
 } // namespace mctptest
