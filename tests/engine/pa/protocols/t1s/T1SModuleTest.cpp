@@ -1,5 +1,8 @@
 // The 10BASE-T1S module's settings blob, device set-up, LA descriptor and
-// filter blob, byte by byte against hand-made fixtures.
+// filter blob, byte by byte against hand-made fixtures, and its row.
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/protocols/t1s/XBaseT1SOpsRow.h"
 #include "engine/pa/protocols/t1s/cXBaseT1SFilter.h"
 #include "engine/pa/protocols/t1s/cXBaseT1SParam.h"
 
@@ -221,4 +224,44 @@ TEST(T1SFilter, NullEmptiesAndOnlyTheCurrentSizeIsTaken) {
     EXPECT_EQ(bytes(&f.blob(), 128).toHex(), stored.toHex());
     EXPECT_TRUE(f.setFilter(nullptr, 0));
     EXPECT_EQ(bytes(&f.blob(), 128).toHex(), empty.toHex());
+}
+
+TEST(T1SRow, InstanceLayoutAndEntries) {
+    registerXBaseT1SOps();
+    PAProtocolInstance in;
+    ASSERT_EQ(1, in.selectProtocol(kXBaseT1SProtocolCode));
+    auto* param = static_cast<cXBaseT1SParam*>(in.param);
+    ASSERT_NE(nullptr, param);
+    EXPECT_EQ(bytes(&param->blob(), 208).toHex(), defaultBlob().toHex());
+    ASSERT_NE(nullptr, in.mainColumns.get());
+    EXPECT_EQ(12, in.mainColumns->count());
+    char name[32];
+    ASSERT_TRUE(in.mainColumns->entryName(11, name));
+    EXPECT_STREQ("Information", name);
+    EXPECT_EQ(8, in.mainColumns->firstStretch()); // Data
+    const int order[12] = {11, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    EXPECT_EQ(0, std::memcmp(order, in.mainColumnOrder, sizeof order));
+    EXPECT_EQ("n", in.recordTypeName(5));
+    EXPECT_TRUE(in.supportsPcapExport());
+    EXPECT_FALSE(in.isFilterResizable(0));
+
+    // The layout in place stays: the capture thread's set-up and a stored
+    // blob run while the window may read it.
+    const PAReportColumns* layout = in.mainColumns.get();
+    EXPECT_TRUE(in.setParamBlob(defaultBlob().constData()));
+    void* out = nullptr; // the capture worker hands in no marker
+    EXPECT_EQ(-536, in.buildDeviceConfig(&out));
+    ASSERT_NE(nullptr, out);
+    delete[] static_cast<quint8*>(out);
+    EXPECT_EQ(layout, in.mainColumns.get());
+
+    // The other marker counts the condition only with the event trigger on.
+    param->blob().t1sTriggerFlags = 0x0001;
+    int marker = kXBaseT1SEventOnlyMarker;
+    out = &marker;
+    EXPECT_EQ(536, in.buildDeviceConfig(&out));
+    ASSERT_NE(static_cast<void*>(&marker), out);
+    std::unique_ptr<quint8[]> block(static_cast<quint8*>(out));
+    EXPECT_EQ(0, block[23]);
+    EXPECT_EQ(0, block[120 + 17]);
 }
