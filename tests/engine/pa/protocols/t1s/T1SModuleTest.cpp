@@ -111,6 +111,16 @@ TEST(T1SParam, TakenBlobsFollowTheSizeAndRateRules) {
         EXPECT_NE(nullptr, p->settingsError()) << rate;
     }
     EXPECT_EQ(bytes(&p->blob(), 208).toHex(), stored.toHex());
+
+    // An older blob that ends before the event condition is upgraded: its
+    // fields kept, the rest zero, the size the current one.
+    QByteArray older = stored.left(148);
+    qToLittleEndian<qint32>(148, older.data());
+    qToLittleEndian<qint32>(7, older.data() + 140);
+    ASSERT_TRUE(p->setParam(older.constData()));
+    QByteArray upgraded = older + QByteArray(60, '\0');
+    qToLittleEndian<qint32>(208, upgraded.data());
+    EXPECT_EQ(bytes(&p->blob(), 208).toHex(), upgraded.toHex());
 }
 
 TEST(T1SParam, DeviceSetupMatchesFixtures) {
