@@ -148,6 +148,11 @@ TEST(SMBusDecoder, WordsToRecords) {
          false,
          seq({S, B(0x16), B(0x09), RS, B(0x17), B(0xE0), B(0x2E, true), P}),
          {"st=0 a=0B rw=3 c=Voltage (09) i=  k=3", "st=1 a=0B rw=2 d=E0 2E x=.. i=12000 mV k=2"}},
+        // No command written since the start: the read has no command to format by.
+        {"Smart Battery read without a command write",
+         false,
+         seq({S, B(0x17), B(0xE0), B(0x2E, true), P}),
+         {"st=0 a=0B rw=2 d=E0 2E x=.. i=  k=2"}},
         {"Smart Battery command beyond the table",
          false,
          seq({S, B(0x16), B(0x70), RS, B(0x17), B(0x01), B(0x02, true), P}),
@@ -327,6 +332,29 @@ TEST(SmartBattery, Formatters) {
         {0x25, {0x01, 0x02}, true, "---"},
         {0x23, {0x01, 0x02}, true, ""},
         {0x40, {0x01, 0x02}, false, ""},
+        {0x14, {0x18, 0xFC}, true, "64536 mA"},
+        {0x08, {0xA6, 0x0B}, true, "2982 0.1degreeK"},
+        {0x03, {0x01, 0x60}, true, "INTERNAL_CHARGE_CONTROLLER ALARM_MODE CHARGER_MODE (Unit:bitflags)"},
+        {0x03, {0x00, 0x00}, true, "(Unit:bitflags)"},
+        {0x16, {0xC0, 0x00}, true, "Status{INITIALIZED DISCHARGING }Error{None}(Unit:bitflags)"},
+        {0x16,
+         {0x80, 0x48},
+         true,
+         "Alarms{TERMINATE_CHARGE_ALARM TERMINATE_DISCHARGE_ALARM }Status{INITIALIZED "
+         "}Error{None}(Unit:bitflags)"},
+        {0x16, {0x00, 0x20}, true, "Alarms{Reserved }Error{None}(Unit:bitflags)"},
+        {0x16, {0x02, 0x00}, true, "Error{ReservedCommand}(Unit:bitflags)"},
+        {0x1B, {0xCF, 0x32}, true, "15/6/2005 D/M/Y"},
+        {0x1A, {0x31, 0x12}, true, "Version 1.1 with optional PEC support  Vscale=2 IPScale=1 unsigned int"},
+        {0x1A, {0x41, 0x00}, true, "Reserved  Vscale=0 IPScale=0 unsigned int"},
+        {0x21, {0x05, 'A', 'B', 'C', 'D', 'E'}, true, ".ABCDE"},
+        {0x22, {'L'}, true, "L"},
+        {0x1D, {0x01, 0x02}, true, "---"},
+        {0x29, {0x01, 0x02}, true, "---"},
+        {0x3F, {0x01, 0x02}, true, ""},
+        {0x2F, {0x01, 0x02}, true, ""},
+        {-1, {0x01, 0x02}, false, ""},
+        {-64, {0x01, 0x02}, false, ""},
         {0x09, {0xE0}, false, ""},
         {0x09, {}, false, ""},
     };
@@ -344,6 +372,15 @@ TEST(SmartBattery, Formatters) {
     const int two[2] = {0xE0, 0x2E};
     EXPECT_FALSE(formatSmartBatteryValue(nullptr, 0x09, two, 2, -1, &out));
     EXPECT_FALSE(formatSmartBatteryValue(nullptr, 0x09, two, 2, 0, nullptr));
+    out = "stale";
+    EXPECT_FALSE(formatSmartBatteryValue(nullptr, 0x09, nullptr, 2, 0, &out));
+    EXPECT_TRUE(out.isEmpty());
+    // The formatters themselves refuse what the dispatch would have caught.
+    EXPECT_FALSE(formatSbsWord(nullptr, -1, two, 2, 0, &out));
+    EXPECT_FALSE(formatSbsBatteryStatus(nullptr, 0x16, two, 1, 0, &out));
+    EXPECT_FALSE(formatSbsString(nullptr, 0x20, nullptr, 1, 0, &out));
+    EXPECT_TRUE(out.isEmpty());
+    EXPECT_FALSE(smartBatteryCommandName(0x09, nullptr));
 
     QByteArray name;
     EXPECT_TRUE(smartBatteryCommandName(0x09, &name));
@@ -352,6 +389,23 @@ TEST(SmartBattery, Formatters) {
     EXPECT_EQ("resreved", name);
     EXPECT_FALSE(smartBatteryCommandName(0x40, &name));
     EXPECT_EQ("Unknown", name);
+    for (int code : {-1, -1000}) {
+        name = "stale";
+        EXPECT_FALSE(smartBatteryCommandName(code, &name));
+        EXPECT_EQ("Unknown", name);
+    }
+    EXPECT_TRUE(smartBatteryCommandName(0x1D, &name));
+    EXPECT_EQ("reserved", name);
+    int reserved = 0, misspelt = 0;
+    for (const SmartBatteryCommandEntry& e : smartBatteryCommands)
+        if (!e.hasFormatter) {
+            ++reserved;
+            misspelt += QByteArray(e.name) == "resreved";
+            EXPECT_STREQ(" ", e.unit);
+            EXPECT_EQ(nullptr, e.formatter);
+        }
+    EXPECT_EQ(26, reserved);
+    EXPECT_EQ(9, misspelt);
     for (int i = 0; i < kSmartBatteryCommandCount; ++i)
         EXPECT_EQ(i, smartBatteryCommands[i].code);
 }
