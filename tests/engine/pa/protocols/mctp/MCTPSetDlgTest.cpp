@@ -1,12 +1,15 @@
 // The MCTP settings page offscreen: shown from a stored record, what OK
 // stores and writes (warnings answered by the hook), Default, and the
 // packet-condition button's texts.
+#include "engine/pa/framework/PAProtocolInstance.h"
 #include "engine/pa/protocols/mctp/MCTPAddressConfig.h"
+#include "engine/pa/protocols/mctp/MCTPOpsRow.h"
 #include "engine/pa/protocols/mctp/cMCTPParam.h"
 #include "widgets/foundation/vQMessageBox.h"
 #include "widgets/pa/framework/cChannelWidget.h"
 #include "widgets/pa/framework/cThresWidget.h"
 #include "widgets/pa/protocols/mctp/MCTPSetDlg.h"
+#include "widgets/pa/protocols/mctp/MCTPSetDlgRow.h"
 #include "widgets/triggers/i3c/I3C_SingleTrigDlg.h"
 
 #include <QCheckBox>
@@ -23,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -180,6 +184,17 @@ TEST_F(MCTPSettingsPage, DefaultResetsPageAndAddresses) {
         EXPECT_EQ(page.edSpdmSignature->text(), "256");
         EXPECT_EQ(s().spdmSignatureSize, 256);
         EXPECT_EQ(s().spdmExtHashCount, 1);
+    }
+}
+
+TEST(MCTPSettingsPageRow, BothRowsCreateThePage) {
+    registerMCTPOps();
+    registerMCTPSettingsPage();
+    for (const int code : {kMCTPOverSMBusCode, kMCTPOverI3CCode}) {
+        PAProtocolInstance instance;
+        ASSERT_GT(instance.selectProtocol(code), 0);
+        std::unique_ptr<QWidget> page(instance.createSettingDlg(0));
+        EXPECT_TRUE(qobject_cast<MCTPSetDlg*>(page.get())) << code;
     }
 }
 
