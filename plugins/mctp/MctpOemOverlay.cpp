@@ -7,8 +7,6 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <cctype>
 #include <cstdio>
@@ -16,65 +14,6 @@
 namespace mctp {
 
 namespace {
-
-const char* const kDefaultLines[] = {
-    "# ==========================================================================",
-    "# MCTP OEM custom field overlay config (mctp_oem.txt)",
-    "# Shared by PA (KVA app) and decoder (VqMCTP DLL); place in working directory.",
-    "# Edit via [MCTP Setting -> OEM Field Config...] dialog, or edit this file.",
-    "# Re-read by both sides at the start of each capture/decode.",
-    "# --------------------------------------------------------------------------",
-    "# Format:  TYPE:SEL , FieldName , StartByte , Bit , Width , Endian",
-    "#   TYPE  = OEM custom fields apply ONLY to vendor-defined types:",
-    "#            VPCI  -> MsgType 0x7E; SEL matches PCI vendor id (body byte0..1, 16-bit BE)",
-    "#            VIANA -> MsgType 0x7F; SEL matches IANA enterprise (body byte0..3, 32-bit BE)",
-    "#            (NCSI/PLDM/CTRL/SPDM/NVMe follow spec built-in decode; not customizable)",
-    "#   SEL   = command/vendor code in hex (e.g. 0x51), or * (match all of that type)",
-    "#   FieldName = display name (no comma)",
-    "#   StartByte = byte offset from message body start (after the MsgType byte)",
-    "#   Bit   = LSB position of the field within the start byte, 0..7",
-    "#   Width = field width in bits, 1..32; Width>8 spans into following bytes",
-    "#   Endian= multi-byte assembly, LE (little, default) or BE (big); optional",
-    "#",
-    "# Extraction (identical in PA and decoder):",
-    "#   take ceil((Bit+Width)/8) bytes from StartByte -> assemble per Endian -> acc",
-    "#   -> value = (acc >> Bit) & ((1<<Width)-1)",
-    "# On match, the decode row gets:  OEM[ FieldName:value(hex) ... ]",
-    "#",
-    "# All examples below are commented out; remove the leading '#' to enable.",
-    "# ==========================================================================",
-    "",
-    "# Note: VPCI body byte0..1 is the vendor id, VIANA body byte0..3 is the enterprise;",
-    "#       custom fields usually start after that (VPCI from byte2, VIANA from byte4).",
-    "",
-    "# -- ex1: bit slice within one byte (VPCI byte2 bits[7:4]) --",
-    "#VPCI:0x8086, Flags, 2, 4, 4, LE",
-    "",
-    "# -- ex2: single bit flag (byte2 bit0) --",
-    "#VPCI:0x8086, Enable, 2, 0, 1, LE",
-    "",
-    "# -- ex3: full byte (byte2 opcode) --",
-    "#VPCI:0x8086, Opcode, 2, 0, 8, LE",
-    "",
-    "# -- ex4: cross-byte 16-bit little-endian (byte3 low, byte4 high) --",
-    "#VPCI:0x8086, LenLE, 3, 0, 16, LE",
-    "",
-    "# -- ex5: cross-byte 16-bit big-endian (byte3 high) --",
-    "#VPCI:0x8086, LenBE, 3, 0, 16, BE",
-    "",
-    "# -- ex6: cross-byte 12-bit field (from byte2 bit4, width 12, uses byte2+byte3) --",
-    "#VPCI:0x8086, Caps12, 2, 4, 12, LE",
-    "",
-    "# -- ex7: cross-byte 32-bit big-endian (byte4..7) --",
-    "#VPCI:0x8086, Seq32, 4, 0, 32, BE",
-    "",
-    "# -- ex8: wildcard, applies to all Vendor PCI packets (byte2) --",
-    "#VPCI:*, Op, 2, 0, 8, LE",
-    "",
-    "# -- ex9: Vendor IANA (after enterprise, from byte4) --",
-    "#VIANA:0x00001F7B, Cmd, 4, 0, 8, LE",
-    "#VIANA:0x00001F7B, Payload, 5, 0, 32, BE",
-};
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -160,28 +99,6 @@ QString oemFilePath() {
     if (!vqplugin::getMsgInfo(VQ_MSG_WORKING_DIRECTORY, wd) || !wd[0])
         return QString();
     return QString::fromUtf8(wd) + QLatin1String(kOemFileName);
-}
-
-bool writeDefaultOemFile(const QString& path) {
-    if (path.isEmpty() || QFileInfo::exists(path))
-        return false;
-    QByteArray text;
-    for (const char* line : kDefaultLines) {
-        text += line;
-        text += "\r\n";
-    }
-    // Written beside its name and moved there only when whole; the move
-    // never replaces a file that appeared meanwhile.
-    QTemporaryFile tmp(path + QLatin1String(".XXXXXX"));
-    if (!tmp.open() || tmp.write(text) != text.size() || !tmp.flush())
-        return false;
-    tmp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                       QFileDevice::ReadOther);
-    tmp.close();
-    if (!tmp.rename(path))
-        return false;
-    tmp.setAutoRemove(false); // it would remove the file under its new name
-    return true;
 }
 
 bool extractOemField(const OemFieldRule& rule, const uint8_t* body, int64_t length, uint32_t* value) {

@@ -3,6 +3,8 @@
 // message bodies (Vendor PCI 0x7E, Vendor IANA 0x7F); the report adds one row
 // per matching packet with the fields' values. The file is user text shared
 // with the protocol analyzer's MCTP module, so every bound is checked here.
+#include "engine/pa/protocols/mctp/MCTPOemFile.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -33,10 +35,8 @@ constexpr int kOemPieceMax = 79;
 
 // The file's path in the working directory the host sent; empty without one.
 QString oemFilePath();
-// Writes the default (comments only) file with CR LF when none exists yet: it
-// appears whole or not at all, and an existing file is never replaced. False
-// when it was not written.
-bool writeDefaultOemFile(const QString& path);
+// The one writer of the default file, shared with the MCTP module.
+using ::writeDefaultOemFile;
 // The field's value, when its bytes lie inside the body.
 bool extractOemField(const OemFieldRule& rule, const uint8_t* body, int64_t length, uint32_t* value);
 

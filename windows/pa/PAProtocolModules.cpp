@@ -9,6 +9,7 @@
 #include "widgets/pa/protocols/lin/LINWidgetsRow.h"
 #include "engine/pa/protocols/ltpi/LTPIOpsRow.h"
 #include "engine/pa/protocols/mctp/MCTPOpsRow.h"
+#include "widgets/pa/protocols/mctp/MCTPSetDlgRow.h"
 #include "widgets/pa/protocols/modbus/MODBUSWidgetsRow.h"
 #include "widgets/pa/protocols/pmbus/PMBusWidgetsRow.h"
 #include "widgets/pa/protocols/profibus/ProfiBusWidgetsRow.h"
@@ -35,6 +36,7 @@ void paRegisterProtocolModules() {
         registerUSBPDWidgets();
         registerUSB11Widgets();
         registerMCTPOps();
+        registerMCTPSettingsPage();
         registerDPAUXWidgets();
         registerProfiBusWidgets();
         registerHIDOverI2CWidgets();

@@ -1,9 +1,11 @@
 #include "engine/pa/protocols/mctp/MCTPOpsRow.h"
 
 #include "engine/pa/framework/PAOpsRowParts.h"
+#include "engine/pa/framework/PARecordText.h"
 #include "engine/pa/framework/PAReportRecord.h"
 #include "engine/pa/protocols/i3c/I3CNames.h"
 #include "engine/pa/protocols/mctp/MCTPAddressConfig.h"
+#include "engine/pa/protocols/mctp/MCTPOemFile.h"
 #include "engine/pa/protocols/mctp/MCTPFieldTable.h"
 #include "engine/pa/protocols/mctp/MCTPRecordDetail.h"
 #include "engine/pa/protocols/mctp/cMCTPFilter.h"
@@ -50,6 +52,7 @@ int mctpProcessData(PAProtocolInstance* instance, const quint32* words, int byte
         d->beginCapture(bytes, s.header.laMode != 0);
         s.header.layoutSelector = 2;
         mctpPrepareAddresses(d, s, d->workFolder());
+        writeDefaultOemFile(mctpOemFilePath(d->workFolder().isEmpty() ? paWorkFolder() : d->workFolder()));
         d->setSpdmStartup(s.spdmSignatureSize, s.spdmHashCount, s.spdmExtAsymCount, s.spdmExtHashCount);
     }
     d->resetWordState();

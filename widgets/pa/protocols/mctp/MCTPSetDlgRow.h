@@ -1,0 +1,3 @@
+#pragma once
+// The settings page of both MCTP rows; their filter panel is set on its own.
+void registerMCTPSettingsPage();
