@@ -1,0 +1,3 @@
+#pragma once
+// The widget slots of both MCTP rows: the filter panel of each list.
+void registerMCTPWidgets();
