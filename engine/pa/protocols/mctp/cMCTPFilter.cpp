@@ -160,10 +160,15 @@ int packetCommandValue(const char* s, int n) {
     return hexLow8(s, n);
 }
 
-bool textIs(const char* s, int n, const char* name) {
-    const size_t len = std::strlen(name);
-    return size_t(n) == len && std::memcmp(s, name, len) == 0;
-}
+// The codes and name lengths the match reads for every record, worked out
+// once from the name lists.
+struct MatchTables {
+    int cccCode[kMCTPFilterCccCount];
+    int msgType[kMCTPFilterMsgTypeCount];
+    int frameLen[kMCTPFilterFrameCount];
+};
+
+const MatchTables& matchTables();
 } // namespace
 
 QString filterFrameName(int index) {
@@ -187,6 +192,22 @@ int filterCccCode(int index) {
         return -1;
     return hexLow8(open + 1, int(h - open - 1));
 }
+
+namespace {
+const MatchTables& matchTables() {
+    static const MatchTables t = [] {
+        MatchTables m{};
+        for (int i = 0; i < kMCTPFilterCccCount; ++i)
+            m.cccCode[i] = filterCccCode(i);
+        for (int i = 0; i < kMCTPFilterMsgTypeCount; ++i)
+            m.msgType[i] = bracketedHexLatin1(kMsgTypeNames[i], int(std::strlen(kMsgTypeNames[i])));
+        for (int i = 0; i < kMCTPFilterFrameCount; ++i)
+            m.frameLen[i] = int(std::strlen(kFrameNames[i]));
+        return m;
+    }();
+    return t;
+}
+} // namespace
 
 int bracketedHexValue(const QString& text) {
     const QByteArray latin = text.toLatin1();
@@ -241,6 +262,7 @@ bool cMCTPFilter::matchRecord(const PAReportRecord& record) const {
     if (n > kMCTPMaxFilterConditions)
         n = kMCTPMaxFilterConditions;
     const bool show = f.showMode != 0;
+    const MatchTables& tables = matchTables();
     QByteArray keep0;
     int len0 = 0;
     const char* cell0 = record.cells.textOf(MCTPPacketCell::kType, &len0, &keep0);
@@ -253,8 +275,7 @@ bool cMCTPFilter::matchRecord(const PAReportRecord& record) const {
             const int index = f.listIndex[i];
             if (index == 0 || index < 0 || index >= kMCTPFilterMsgTypeCount)
                 continue;
-            const char* name = kMsgTypeNames[index];
-            const int u = bracketedHexLatin1(name, int(std::strlen(name)));
+            const int u = tables.msgType[index];
             matched = u >= 0 && u == t;
         }
     } else {
@@ -266,8 +287,9 @@ bool cMCTPFilter::matchRecord(const PAReportRecord& record) const {
             const int frame = f.listIndex[i];
             const int command = f.commandIndex[i];
             const bool frameHolds = frame == 0 || (frame > 0 && frame < kMCTPFilterFrameCount && cell0 &&
-                                                   textIs(cell0, len0, kFrameNames[frame]));
-            const int code = filterCccCode(command);
+                                                   len0 == tables.frameLen[frame] &&
+                                                   std::memcmp(cell0, kFrameNames[frame], size_t(len0)) == 0);
+            const int code = command > 0 && command < kMCTPFilterCccCount ? tables.cccCode[command] : -1;
             const bool commandHolds = command == 0 || (c >= 0 && code >= 0 && c == code);
             matched = frameHolds && commandHolds;
         }
