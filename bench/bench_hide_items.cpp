@@ -11,6 +11,10 @@
 #include "engine/pa/protocols/i2c/I2COpsRow.h"
 #include "engine/pa/protocols/i2c/I2CRecords.h"
 #include "engine/pa/protocols/i2c/cI2CFilter.h"
+#include <cstring>
+#include "engine/pa/protocols/mctp/MCTPOpsRow.h"
+#include "engine/pa/protocols/mctp/cMCTPFilter.h"
+#include "engine/pa/protocols/mctp/cMCTPParam.h"
 #include "engine/pa/protocols/uart/UARTOpsRow.h"
 #include "engine/pa/protocols/uart/cUARTFilter.h"
 #include "engine/pa/protocols/uart/cUARTParam.h"
@@ -234,6 +238,103 @@ void BM_PlainCellZeroRead(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
 BENCHMARK(BM_PlainCellZeroRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// The MCTP packet filter (an I3C frame kind and command) and message filter
+// (a message type) over text cells as the decoder writes them, beside a
+// plain read of the same type cell.
+struct MCTPSetup {
+    PAProtocolInstance instance;
+    PARecordList packets;
+    PARecordList messages;
+
+    MCTPSetup() {
+        registerMCTPOps();
+        instance.selectProtocol(kMCTPOverI3CCode);
+        static const char* const kTypes[] = {"I3C (Broadcast)", "I3C (Direct)", "SPDM", "MCTP (I3C)"};
+        static const char* const kCommands[] = {"ENTDAA (07)", "GETPID (8D)", "", ""};
+        static const char* const kMessages[] = {"SPDM (05)", "PLDM (01)", "SPDM (05)  [SEQ!]",
+                                                "Unknown (no SOM)"};
+        for (int i = 0; i < kRecords; ++i) {
+            PAReportRecord p;
+            p.cells.setLatin1(0, kTypes[i & 3], int(std::strlen(kTypes[i & 3])));
+            if (*kCommands[i & 3])
+                p.cells.setLatin1(2, kCommands[i & 3], int(std::strlen(kCommands[i & 3])));
+            packets.append(&p);
+            PAReportRecord m;
+            m.cells.setLatin1(0, kMessages[i & 3], int(std::strlen(kMessages[i & 3])));
+            messages.append(&m);
+        }
+        instance.attachOutputs(&packets, nullptr, nullptr, &messages);
+        MCTPFilterBlob b{};
+        b.header.size = kMCTPFilterBlobSize;
+        b.header.enable = 1;
+        b.showMode = 1;
+        b.conditionCount = 2;
+        b.listIndex[0] = 4; // I3C (Direct), ENTDAA
+        b.commandIndex[0] = 8;
+        b.listIndex[1] = 25; // SPDM
+        instance.filter->setFilter(&b, 0);
+        b.listIndex[0] = 6; // SPDM (05h)
+        b.commandIndex[0] = 0;
+        b.listIndex[1] = 2; // PLDM (01h)
+        instance.filter2->setFilter(&b, 1);
+    }
+};
+
+MCTPSetup& mctpSetup() {
+    static MCTPSetup* s = new MCTPSetup;
+    return *s;
+}
+
+void mctpMatchLoop(benchmark::State& state, const PARecordList& list, cProtocolFilter* filter) {
+    int accepted = 0;
+    for (auto _ : state) {
+        accepted = 0;
+        for (quint64 r = 0; r < quint64(kRecords);) {
+            quint64 n = 0;
+            const PAReportRecord* run = list.constRun(r, &n);
+            for (quint64 k = 0; k < n; ++k)
+                accepted += filter->matchListed(run[k], 0);
+            r += n;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kRecords);
+    state.counters["accepted"] = accepted;
+}
+
+void BM_MCTPPacketMatchListedLoop(benchmark::State& state) {
+    MCTPSetup& s = mctpSetup();
+    mctpMatchLoop(state, s.packets, s.instance.filter);
+}
+BENCHMARK(BM_MCTPPacketMatchListedLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+void BM_MCTPMessageMatchListedLoop(benchmark::State& state) {
+    MCTPSetup& s = mctpSetup();
+    mctpMatchLoop(state, s.messages, s.instance.filter2);
+}
+BENCHMARK(BM_MCTPMessageMatchListedLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// Baseline: a plain read of the packets' type text.
+void BM_MCTPPlainTypeRead(benchmark::State& state) {
+    MCTPSetup& s = mctpSetup();
+    for (auto _ : state) {
+        qint64 sum = 0;
+        for (quint64 r = 0; r < quint64(kRecords);) {
+            quint64 n = 0;
+            const PAReportRecord* run = s.packets.constRun(r, &n);
+            for (quint64 k = 0; k < n; ++k) {
+                QByteArray keep;
+                int len = 0;
+                const char* t = run[k].cells.textOf(0, &len, &keep);
+                sum += len + (len ? t[0] : 0);
+            }
+            r += n;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_MCTPPlainTypeRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 } // namespace
 

@@ -8,8 +8,7 @@
 #include "widgets/pa/protocols/i3c/I3CWidgetsRow.h"
 #include "widgets/pa/protocols/lin/LINWidgetsRow.h"
 #include "engine/pa/protocols/ltpi/LTPIOpsRow.h"
-#include "engine/pa/protocols/mctp/MCTPOpsRow.h"
-#include "widgets/pa/protocols/mctp/MCTPSetDlgRow.h"
+#include "widgets/pa/protocols/mctp/MCTPWidgetsRow.h"
 #include "widgets/pa/protocols/modbus/MODBUSWidgetsRow.h"
 #include "widgets/pa/protocols/pmbus/PMBusWidgetsRow.h"
 #include "widgets/pa/protocols/profibus/ProfiBusWidgetsRow.h"
@@ -35,8 +34,7 @@ void paRegisterProtocolModules() {
         registerSMBusWidgets();
         registerUSBPDWidgets();
         registerUSB11Widgets();
-        registerMCTPOps();
-        registerMCTPSettingsPage();
+        registerMCTPWidgets();
         registerDPAUXWidgets();
         registerProfiBusWidgets();
         registerHIDOverI2CWidgets();

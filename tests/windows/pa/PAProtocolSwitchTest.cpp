@@ -359,8 +359,8 @@ TEST_F(PAProtocolSwitch, EveryProtocolCapturesFiltersSavesAndOpensAgain) {
         {"I3C", "raShow", ""},
         {"DP AUX", "cbUnknown", ""},
         {"LTPI", nullptr, ""},
-        {"MCTP over SMBus/I2C", nullptr, ""},
-        {"MCTP over I3C", nullptr, ""},
+        {"MCTP over SMBus/I2C", "raShow", ""},
+        {"MCTP over I3C", "raShow", ""},
     };
     main->show();
     PASubWindow* probe = addPage();

@@ -1,14 +1,298 @@
 #include "engine/pa/protocols/mctp/cMCTPFilter.h"
 
-cMCTPFilter::cMCTPFilter(PAProtocolInstance* instance, int which)
-    : cProtocolFilter(instance, m_filter), m_which(which) {
-    resetBlob(kMCTPFilterBlobSize);
+#include "engine/pa/framework/PADeviceWord.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/mctp/cPAMCTP_FWData.h"
+
+#include <QByteArray>
+#include <cstring>
+
+namespace {
+const char* const kFrameNames[kMCTPFilterFrameCount] = {
+    "---",           "MCTP (I3C)",   "MCTP (I2C)", "I3C (Broadcast)", "I3C (Direct)",
+    "I3C (Private)", "I2C (Static)", "IBI",        "Hot-Join",        "MCTP IBI",
+    "WAIT_CCC",      "IDLE",         "HDR",        "HDR-DDR",         "HDR-TSP",
+    "HDR-TSL",       "HDR-BT",       "HDR-ML",     "HDR Restart",     "HDR Exit",
+    "MCTP Control",  "PLDM",         "NC-SI",      "Ethernet",        "NVMe-MI",
+    "SPDM",          "Secured-SPDM", "CXL FM API", "CXL Type3 CCI",   "PCIe-MI",
+    "Vendor-PCI",    "Vendor-IANA"};
+
+const char* const kCccNames[kMCTPFilterCccCount] = {"---",
+                                                    "ENEC (00h)",
+                                                    "DISEC (01h)",
+                                                    "ENTAS0 (02h)",
+                                                    "ENTAS1 (03h)",
+                                                    "ENTAS2 (04h)",
+                                                    "ENTAS3 (05h)",
+                                                    "RSTDAA (06h)",
+                                                    "ENTDAA (07h)",
+                                                    "DEFTGTS (08h)",
+                                                    "SETMWL (09h)",
+                                                    "SETMRL (0Ah)",
+                                                    "ENTTM (0Bh)",
+                                                    "SETBUSCON (0Ch)",
+                                                    "ENDXFER (12h)",
+                                                    "ENTHDR0 (20h)",
+                                                    "ENTHDR1 (21h)",
+                                                    "ENTHDR2 (22h)",
+                                                    "ENTHDR3 (23h)",
+                                                    "ENTHDR4 (24h)",
+                                                    "ENTHDR5 (25h)",
+                                                    "ENTHDR6 (26h)",
+                                                    "ENTHDR7 (27h)",
+                                                    "SETXTIME (28h)",
+                                                    "SETAASA (29h)",
+                                                    "RSTACT (2Ah)",
+                                                    "DEFGRPA (2Bh)",
+                                                    "RSTGRPA (2Ch)",
+                                                    "MLANE (2Dh)",
+                                                    "DBGACTION (58h)",
+                                                    "SETHID (61h)",
+                                                    "DEVCTRL (62h)",
+                                                    "ENEC-D (80h)",
+                                                    "DISEC-D (81h)",
+                                                    "ENTAS0-D (82h)",
+                                                    "ENTAS1-D (83h)",
+                                                    "ENTAS2-D (84h)",
+                                                    "ENTAS3-D (85h)",
+                                                    "RSTDAA-D (86h)",
+                                                    "SETDASA (87h)",
+                                                    "SETNEWDA (88h)",
+                                                    "SETMWL-D (89h)",
+                                                    "SETMRL-D (8Ah)",
+                                                    "GETMWL (8Bh)",
+                                                    "GETMRL (8Ch)",
+                                                    "GETPID (8Dh)",
+                                                    "GETBCR (8Eh)",
+                                                    "GETDCR (8Fh)",
+                                                    "GETSTATUS (90h)",
+                                                    "GETACCCR (91h)",
+                                                    "ENDXFER-D (92h)",
+                                                    "SETBRGTGT (93h)",
+                                                    "GETMXDS (94h)",
+                                                    "GETCAPS (95h)",
+                                                    "SETROUTE (96h)",
+                                                    "D2DXFER (97h)",
+                                                    "SETXTIME-D (98h)",
+                                                    "GETXTIME (99h)",
+                                                    "RSTACT-D (9Ah)",
+                                                    "SETGRPA (9Bh)",
+                                                    "RSTGRPA-D (9Ch)",
+                                                    "MLANE-D (9Dh)",
+                                                    "DBGOPCODE (D7h)",
+                                                    "DBGACTION-D (D8h)",
+                                                    "DEVCAP (E0h)"};
+
+const char* const kMsgTypeNames[kMCTPFilterMsgTypeCount] = {
+    "---",           "MCTP Control (00h)", "PLDM (01h)",         "NC-SI (02h)",      "Ethernet (03h)",
+    "NVMe-MI (04h)", "SPDM (05h)",         "Secured-SPDM (06h)", "CXL FM API (07h)", "CXL Type3 CCI (08h)",
+    "PCIe-MI (09h)", "Vendor-PCI (7Eh)",   "Vendor-IANA (7Fh)"};
+
+template <int N> QString nameAt(const char* const (&names)[N], int index) {
+    return QLatin1String(index >= 0 && index < N ? names[index] : "---");
 }
+
+// A run of hexadecimal digits (white space around it allowed): its low 8
+// bits, -1 when empty or not a number. Digits are read one by one, so a long
+// run cannot overflow.
+int hexLow8(const char* s, int n) {
+    while (n > 0 && (*s == ' ' || *s == '\t'))
+        ++s, --n;
+    while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\t'))
+        --n;
+    if (n <= 0)
+        return -1;
+    unsigned v = 0;
+    for (int i = 0; i < n; ++i) {
+        const char c = s[i];
+        int d;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            return -1;
+        v = ((v << 4) | unsigned(d)) & 0xFF;
+    }
+    return int(v);
+}
+
+// The text between the first "(" and the first ")" behind it; false when
+// either is missing or nothing lies between them.
+bool bracketed(const char* s, int n, const char** inner, int* len) {
+    const char* open = static_cast<const char*>(std::memchr(s, '(', size_t(n)));
+    if (!open)
+        return false;
+    const char* close = static_cast<const char*>(std::memchr(open, ')', size_t(s + n - open)));
+    if (!close || close == open + 1)
+        return false;
+    *inner = open + 1;
+    *len = int(close - open - 1);
+    return true;
+}
+
+int bracketedHexLatin1(const char* s, int n) {
+    const char* inner;
+    int len;
+    if (!bracketed(s, n, &inner, &len))
+        return -1;
+    while (len > 0 && (inner[len - 1] == ' ' || inner[len - 1] == '\t'))
+        --len;
+    if (len > 0 && (inner[len - 1] == 'h' || inner[len - 1] == 'H'))
+        --len;
+    return hexLow8(inner, len);
+}
+
+// The command code of a packet's CCC / binding cell; -1 when it names none.
+int packetCommandValue(const char* s, int n) {
+    if (n <= 0)
+        return -1;
+    const char* inner;
+    int len;
+    if (bracketed(s, n, &inner, &len)) {
+        const int v = hexLow8(inner, len);
+        if (v >= 0)
+            return v;
+    }
+    return hexLow8(s, n);
+}
+
+// The codes and name lengths the match reads for every record, worked out
+// once from the name lists.
+struct MatchTables {
+    int cccCode[kMCTPFilterCccCount];
+    int msgType[kMCTPFilterMsgTypeCount];
+    int frameLen[kMCTPFilterFrameCount];
+};
+
+const MatchTables& matchTables();
+} // namespace
+
+QString filterFrameName(int index) {
+    return nameAt(kFrameNames, index);
+}
+QString filterCccName(int index) {
+    return nameAt(kCccNames, index);
+}
+QString filterMsgTypeName(int index) {
+    return nameAt(kMsgTypeNames, index);
+}
+
+int filterCccCode(int index) {
+    if (index < 1 || index >= kMCTPFilterCccCount)
+        return -1;
+    // The code is read back from the entry's "(..h)".
+    const char* s = kCccNames[index];
+    const char* open = std::strchr(s, '(');
+    const char* h = open ? std::strchr(open, 'h') : nullptr;
+    if (!h || h == open + 1)
+        return -1;
+    return hexLow8(open + 1, int(h - open - 1));
+}
+
+namespace {
+const MatchTables& matchTables() {
+    static const MatchTables t = [] {
+        MatchTables m{};
+        for (int i = 0; i < kMCTPFilterCccCount; ++i)
+            m.cccCode[i] = filterCccCode(i);
+        for (int i = 0; i < kMCTPFilterMsgTypeCount; ++i)
+            m.msgType[i] = bracketedHexLatin1(kMsgTypeNames[i], int(std::strlen(kMsgTypeNames[i])));
+        for (int i = 0; i < kMCTPFilterFrameCount; ++i)
+            m.frameLen[i] = int(std::strlen(kFrameNames[i]));
+        return m;
+    }();
+    return t;
+}
+} // namespace
+
+int bracketedHexValue(const QString& text) {
+    const QByteArray latin = text.toLatin1();
+    return bracketedHexLatin1(latin.constData(), latin.size());
+}
+
+cMCTPFilter::cMCTPFilter(PAProtocolInstance* instance, int which)
+    : cDecoderListFilterOf(instance, nullptr), m_which(which) {}
 
 bool cMCTPFilter::setFilter(const void* blob, int which) {
     if (!blob) {
         resetBlob(kMCTPFilterBlobSize);
         return true;
     }
+    // Checked before anything is copied: a damaged blob leaves the filter in
+    // use as it was.
+    MCTPFilterBlob incoming;
+    std::memcpy(&incoming, blob, sizeof incoming.header);
+    if (incoming.header.size != qint32(sizeof m_filter))
+        return false;
+    std::memcpy(&incoming, blob, sizeof incoming);
+    if (incoming.conditionCount < 0 || incoming.conditionCount > kMCTPMaxFilterConditions)
+        return false;
     return cProtocolFilter::setFilter(blob, which);
+}
+
+cPAFWData* cMCTPFilter::decoder() const {
+    return m_instance ? m_instance->decoder : nullptr;
+}
+
+vQListBase<PAReportRecord>* cMCTPFilter::judgedList() const {
+    cPAFWData* d = decoder();
+    if (!d)
+        return nullptr;
+    return m_which == 1 ? d->secondaryRecordList() : d->recordList();
+}
+
+QMutex* cMCTPFilter::judgedListLock() const {
+    cPAFWData* d = decoder();
+    if (!d)
+        return nullptr;
+    return m_which == 1 ? d->secondaryRecordLock() : d->recordLock();
+}
+
+bool cMCTPFilter::matchRecord(const PAReportRecord& record) const {
+    const MCTPFilterBlob& f = m_filter;
+    // The panel may change the blob while a hiding pass runs: the count is
+    // read once and bounded.
+    int n = f.conditionCount;
+    if (!f.header.enable || n <= 0)
+        return true;
+    if (n > kMCTPMaxFilterConditions)
+        n = kMCTPMaxFilterConditions;
+    const bool show = f.showMode != 0;
+    const MatchTables& tables = matchTables();
+    QByteArray keep0;
+    int len0 = 0;
+    const char* cell0 = record.cells.textOf(MCTPPacketCell::kType, &len0, &keep0);
+    if (!cell0)
+        len0 = 0;
+    bool matched = false;
+    if (m_which == 1) {
+        const int t = cell0 ? bracketedHexLatin1(cell0, len0) : -1;
+        for (int i = 0; i < n && !matched; ++i) {
+            const int index = f.listIndex[i];
+            if (index == 0 || index < 0 || index >= kMCTPFilterMsgTypeCount)
+                continue;
+            const int u = tables.msgType[index];
+            matched = u >= 0 && u == t;
+        }
+    } else {
+        QByteArray keep2;
+        int len2 = 0;
+        const char* cell2 = record.cells.textOf(MCTPPacketCell::kCccOrBinding, &len2, &keep2);
+        const int c = cell2 ? packetCommandValue(cell2, len2) : -1;
+        for (int i = 0; i < n && !matched; ++i) {
+            const int frame = f.listIndex[i];
+            const int command = f.commandIndex[i];
+            const bool frameHolds = frame == 0 || (frame > 0 && frame < kMCTPFilterFrameCount && cell0 &&
+                                                   len0 == tables.frameLen[frame] &&
+                                                   std::memcmp(cell0, kFrameNames[frame], size_t(len0)) == 0);
+            const int code = command > 0 && command < kMCTPFilterCccCount ? tables.cccCode[command] : -1;
+            const bool commandHolds = command == 0 || (c >= 0 && code >= 0 && c == code);
+            matched = frameHolds && commandHolds;
+        }
+    }
+    return matched ? show : !show;
 }

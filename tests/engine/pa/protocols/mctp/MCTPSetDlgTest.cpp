@@ -9,7 +9,7 @@
 #include "widgets/pa/framework/cChannelWidget.h"
 #include "widgets/pa/framework/cThresWidget.h"
 #include "widgets/pa/protocols/mctp/MCTPSetDlg.h"
-#include "widgets/pa/protocols/mctp/MCTPSetDlgRow.h"
+#include "widgets/pa/protocols/mctp/MCTPWidgetsRow.h"
 #include "widgets/triggers/i3c/I3C_SingleTrigDlg.h"
 
 #include <QCheckBox>
@@ -188,8 +188,7 @@ TEST_F(MCTPSettingsPage, DefaultResetsPageAndAddresses) {
 }
 
 TEST(MCTPSettingsPageRow, BothRowsCreateThePage) {
-    registerMCTPOps();
-    registerMCTPSettingsPage();
+    registerMCTPWidgets();
     for (const int code : {kMCTPOverSMBusCode, kMCTPOverI3CCode}) {
         PAProtocolInstance instance;
         ASSERT_GT(instance.selectProtocol(code), 0);
