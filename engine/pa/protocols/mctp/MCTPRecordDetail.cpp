@@ -7,6 +7,8 @@
 #include "engine/pa/protocols/mctp/MCTPFieldTable.h"
 #include "engine/pa/protocols/mctp/MCTPNcsi.h"
 #include "engine/pa/protocols/mctp/MCTPPldm.h"
+#include "engine/pa/protocols/mctp/MCTPSecured.h"
+#include "engine/pa/protocols/mctp/MCTPSpdm.h"
 #include "engine/pa/protocols/mctp/cMCTPParam.h"
 #include "engine/pa/protocols/mctp/cPAMCTP_FWData.h"
 
@@ -36,9 +38,26 @@ PayloadDecoder payloadDecoder(int type) {
         return decodeNcsiMessage;
     case 3:
         return decodeEthernetMessage;
+    case 6:
+        return decodeSecuredMessage;
     default:
         return nullptr;
     }
+}
+
+bool hasPayloadDecoder(int type) {
+    return type == 5 || payloadDecoder(type);
+}
+
+// SPDM rows are cut with the window's own context as it stands now: a record
+// is shown with the sizes the newest ALGORITHMS message set, not those in
+// force when it was captured.
+void decodePayload(const cPAMCTP_FWData* d, MCTPFieldTable& t, int type, const quint8* body, int len,
+                   int baseOffset) {
+    if (type == 5)
+        decodeSpdmMessage(t, body, len, baseOffset, d ? d->spdmContext() : MCTPSpdmContext());
+    else if (const PayloadDecoder decode = payloadDecoder(type))
+        decode(t, body, len, baseOffset);
 }
 
 // Body bytes without a payload decoder: one row each.
@@ -81,8 +100,8 @@ bool messagePage(cPAMCTP_FWData* d, const PAReportRecord& r, int row, QString* o
     addField(t, QStringLiteral("MsgType: %1 (%2h)").arg(name, hexByte(type)), 8, QString(),
              QLatin1String(MCTPColour::kMessageHeader));
     if (length >= 1) {
-        if (const PayloadDecoder decode = payloadDecoder(type))
-            decode(t, bytes + 1, length, 1);
+        if (hasPayloadDecoder(type))
+            decodePayload(d, t, type, bytes + 1, length, 1);
         else
             plainBodyRows(t, bytes + 1, length, 1, "D%1");
     }
@@ -255,10 +274,11 @@ bool packetPage(cPAMCTP_FWData* d, const MCTPSettings* settings, const QByteArra
         addField(t, QStringLiteral("Msg Tag"), 3, QString::number(f & 7), transport);
     }
     int s = h + 5;
-    PayloadDecoder decode = nullptr;
+    int decodedType = -1;
     if (som && row(h + 5)) {
         const int type = p[h + 5] & 0x7F;
-        decode = payloadDecoder(type);
+        if (hasPayloadDecoder(type))
+            decodedType = type;
         addField(t, QStringLiteral("IC"), 1, bitText(p[h + 5] >> 7),
                  QLatin1String(MCTPColour::kMessageHeader));
         addField(t, QStringLiteral("Msg Type"), 7,
@@ -269,8 +289,8 @@ bool packetPage(cPAMCTP_FWData* d, const MCTPSettings* settings, const QByteArra
     Q_UNUSED(eom)
     if (s < have) {
         const int bodyLength = have - 1 - s;
-        if (decode && bodyLength >= 1) {
-            decode(t, p + s, bodyLength, s);
+        if (decodedType >= 0 && bodyLength >= 1) {
+            decodePayload(d, t, decodedType, p + s, bodyLength, s);
         } else {
             for (int i = s; i <= have - 2; ++i) {
                 addByteRow(t, QStringLiteral("+%1").arg(i));

@@ -5,6 +5,7 @@
 #include "engine/pa/protocols/mctp/MCTPMessageTypeLabel.h"
 #include "engine/pa/protocols/mctp/MCTPFieldTable.h"
 
+#include <QMutexLocker>
 #include <QStringList>
 
 #include <algorithm>
@@ -132,6 +133,7 @@ void cPAMCTP_FWData::setSpdmStartup(int s, int h, int a, int e) {
     spdmStartup[1] = h;
     spdmStartup[2] = a;
     spdmStartup[3] = e;
+    QMutexLocker lock(&m_spdmLock);
     spdmSignatureSize = inRange(s, 1, 512) ? s : 256;
     spdmHashSize = inRange(h, 1, 15) ? h : 2;
     spdmExtAsymCount = inRange(a, 0, 15) ? a : 1;
@@ -250,11 +252,23 @@ int spdmHashBits(int low, int current) {
 }
 } // namespace
 
+MCTPSpdmContext cPAMCTP_FWData::spdmContext() const {
+    QMutexLocker lock(&m_spdmLock);
+    MCTPSpdmContext c;
+    c.signatureSize = spdmSignatureSize;
+    c.hashSize = spdmHashSize;
+    c.extAsymCount = spdmExtAsymCount;
+    c.extHashCount = spdmExtHashCount;
+    c.measurementSummary = spdmMeasurementSummary;
+    return c;
+}
+
 void cPAMCTP_FWData::trackSpdmAlgorithms(const QByteArray& m, int code) {
     const int asym = code == 0xE3 ? 8 : 12;
     const int hash = asym + 4;
     const int counts = code == 0xE3 ? 28 : 32;
     const auto at = [&m](int i) { return i < m.size() ? int(quint8(m.at(i))) : -1; };
+    QMutexLocker lock(&m_spdmLock);
     if (at(asym) >= 0)
         spdmSignatureSize = spdmSignatureBits(at(asym), qMax(0, at(asym + 1)), spdmSignatureSize);
     if (at(hash) >= 0)
@@ -275,8 +289,10 @@ void cPAMCTP_FWData::completeMessage(const MCTPMessageState& st, const quint8* p
         const int code = payload[1];
         if (code == 0xE3 || code == 0x63)
             trackSpdmAlgorithms(QByteArray::fromRawData(reinterpret_cast<const char*>(payload), size), code);
-        else if (code == 0x83)
+        else if (code == 0x83) {
+            QMutexLocker lock(&m_spdmLock);
             spdmMeasurementSummary = size > 3 && payload[3] != 0 ? 1 : 0;
+        }
     }
     PARecordCells& c = rec.cells;
     CellText type;
