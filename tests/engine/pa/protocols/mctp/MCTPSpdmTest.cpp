@@ -544,6 +544,16 @@ TEST(MCTPSpdm, DetailPageUsesItsWindowsNewestContext) {
     EXPECT_TRUE(page(db).contains(QStringLiteral("ResponderVerifyData[7:0] (H=2)")));
     db->setSpdmStartup(64, 3, 1, 1);
     EXPECT_TRUE(page(db).contains(QStringLiteral("ResponderVerifyData[7:0] (H=3)")));
+
+    // A secured message goes to its own decoder.
+    PAReportRecord secured;
+    const QByteArray body = QByteArray::fromHex("06010000000100340000AABB");
+    secured.cells.setBytes(MCTPMessageCell::kRaw,
+                           QByteArray::fromHex("03") + char(body.size()) + QByteArray(4, '\0') + body);
+    list.append(&secured);
+    QString out;
+    ASSERT_TRUE(mctpBuildRecordDetail(da, nullptr, &list, 1, &out));
+    EXPECT_TRUE(out.contains(QStringLiteral("Len=52, 1 bytes (encrypted)"))) << out.toStdString();
 }
 
 TEST(MCTPSecured, RowsByBodyLength) {
