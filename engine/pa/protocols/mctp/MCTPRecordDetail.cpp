@@ -11,6 +11,8 @@
 #include "engine/pa/protocols/mctp/MCTPNvmeMi.h"
 #include "engine/pa/protocols/mctp/MCTPPldm.h"
 #include "engine/pa/protocols/mctp/MCTPVendorDefined.h"
+#include "engine/pa/protocols/mctp/MCTPSecured.h"
+#include "engine/pa/protocols/mctp/MCTPSpdm.h"
 #include "engine/pa/protocols/mctp/cMCTPParam.h"
 #include "engine/pa/protocols/mctp/cPAMCTP_FWData.h"
 
@@ -44,6 +46,8 @@ PayloadDecoder payloadDecoder(int type) {
         return decodeNcsiMessage;
     case 3:
         return decodeEthernetMessage;
+    case 6:
+        return decodeSecuredMessage;
     case 7:
         return [](MCTPFieldTable& t, const quint8* b, int n, int o) { decodeCxlMessage(t, b, n, o, 1); };
     case 8:
@@ -62,9 +66,17 @@ PayloadDecoder payloadDecoder(int type) {
 }
 
 // The body's rows by its type's decoder; false for a type without one.
-bool decodePayload(MCTPFieldTable& t, int type, const quint8* body, int len, int baseOffset, bool ic) {
+// SPDM rows are cut with the window's own context as it stands now: a record
+// is shown with the sizes the newest ALGORITHMS message set, not those in
+// force when it was captured.
+bool decodePayload(const cPAMCTP_FWData* d, MCTPFieldTable& t, int type, const quint8* body, int len,
+                   int baseOffset, bool ic) {
     if (type == 4) {
         decodeNvmeMiMessage(t, body, len, baseOffset, ic);
+        return true;
+    }
+    if (type == 5) {
+        decodeSpdmMessage(t, body, len, baseOffset, d ? d->spdmContext() : MCTPSpdmContext());
         return true;
     }
     const PayloadDecoder decode = payloadDecoder(type);
@@ -113,7 +125,7 @@ bool messagePage(cPAMCTP_FWData* d, const PAReportRecord& r, int row, QString* o
     addField(t, QStringLiteral("MsgType: %1 (%2h)").arg(name, hexByte(type)), 8, QString(),
              QLatin1String(MCTPColour::kMessageHeader));
     if (length >= 1) {
-        if (!decodePayload(t, type, bytes + 1, length, 1, bytes[0] & 0x80))
+        if (!decodePayload(d, t, type, bytes + 1, length, 1, bytes[0] & 0x80))
             plainBodyRows(t, bytes + 1, length, 1, "D%1");
     }
     addByteRow(t, QStringLiteral("PEC"));
@@ -300,7 +312,7 @@ bool packetPage(cPAMCTP_FWData* d, const MCTPSettings* settings, const QByteArra
         const int bodyLength = have - 1 - s;
         // A packet holds the integrity check only at the message's end.
         const bool ic = eom && msgType >= 0 && (p[h + 5] & 0x80);
-        if (!(msgType >= 0 && bodyLength >= 1 && decodePayload(t, msgType, p + s, bodyLength, s, ic))) {
+        if (!(msgType >= 0 && bodyLength >= 1 && decodePayload(d, t, msgType, p + s, bodyLength, s, ic))) {
             for (int i = s; i <= have - 2; ++i) {
                 addByteRow(t, QStringLiteral("+%1").arg(i));
                 addField(t, QStringLiteral("Msg Body D%1").arg(i - s), 8, hexByte(p[i]),

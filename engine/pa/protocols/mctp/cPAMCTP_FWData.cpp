@@ -2,6 +2,7 @@
 
 #include "engine/pa/protocols/mctp/MCTPNcsi.h"
 #include "engine/pa/protocols/mctp/MCTPPldm.h"
+#include "engine/pa/protocols/mctp/MCTPSpdm.h"
 #include "engine/pa/protocols/mctp/MCTPCxl.h"
 #include "engine/pa/protocols/mctp/MCTPNvmeMi.h"
 
@@ -15,6 +16,7 @@
 #include "engine/pa/protocols/mctp/cMCTPStat.h"
 #include "engine/pa/framework/PAProtocolInstance.h"
 
+#include <QMutexLocker>
 #include <QStringList>
 
 #include <algorithm>
@@ -153,6 +155,18 @@ void describeMessageCommand(int msgType, const quint8* body, int length, int* co
         const int op = !(body[0] & 0x80) && length >= 4 ? body[3] : -1;
         *commandCode = t == 1 && op != -1 ? (op | 0x100) : (t | 0x80) << 8;
         *commandName = nvmeMiOpcodeName(t, op);
+    } else if (msgType == 5 && length >= 2) {
+        *commandCode = body[1];
+        *commandName = spdmCodeName(body[1]);
+    } else if (msgType == 9) {
+        const bool request = !(body[0] & 0x80);
+        if (((body[0] >> 3) & 0x0F) == 1 && request && length >= 4) {
+            *commandCode = body[3] | 0x100;
+            *commandName = QStringLiteral("PCIe-MI Opcode %1").arg(QString::number(body[3], 16).rightJustified(2, QLatin1Char('0')).toUpper());
+        } else {
+            *commandCode = request ? 0x8000 : 0x8001;
+            *commandName = request ? QStringLiteral("PCIe-MI Request") : QStringLiteral("PCIe-MI Response");
+        }
     } else if ((msgType == 7 || msgType == 8) && length >= 5) {
         *commandCode = body[3] | (body[4] << 8);
         *commandName = msgType == 7 ? cxlFmApiCommandName(*commandCode) : cxlCciCommandName(*commandCode);
@@ -171,6 +185,7 @@ void cPAMCTP_FWData::setSpdmStartup(int s, int h, int a, int e) {
     spdmStartup[1] = h;
     spdmStartup[2] = a;
     spdmStartup[3] = e;
+    QMutexLocker lock(&m_spdmLock);
     spdmSignatureSize = inRange(s, 1, 512) ? s : 256;
     spdmHashSize = inRange(h, 1, 15) ? h : 2;
     spdmExtAsymCount = inRange(a, 0, 15) ? a : 1;
@@ -291,11 +306,23 @@ int spdmHashBits(int low, int current) {
 }
 } // namespace
 
+MCTPSpdmContext cPAMCTP_FWData::spdmContext() const {
+    QMutexLocker lock(&m_spdmLock);
+    MCTPSpdmContext c;
+    c.signatureSize = spdmSignatureSize;
+    c.hashSize = spdmHashSize;
+    c.extAsymCount = spdmExtAsymCount;
+    c.extHashCount = spdmExtHashCount;
+    c.measurementSummary = spdmMeasurementSummary;
+    return c;
+}
+
 void cPAMCTP_FWData::trackSpdmAlgorithms(const QByteArray& m, int code) {
     const int asym = code == 0xE3 ? 8 : 12;
     const int hash = asym + 4;
     const int counts = code == 0xE3 ? 28 : 32;
     const auto at = [&m](int i) { return i < m.size() ? int(quint8(m.at(i))) : -1; };
+    QMutexLocker lock(&m_spdmLock);
     if (at(asym) >= 0)
         spdmSignatureSize = spdmSignatureBits(at(asym), qMax(0, at(asym + 1)), spdmSignatureSize);
     if (at(hash) >= 0)
@@ -316,8 +343,10 @@ void cPAMCTP_FWData::completeMessage(const MCTPMessageState& st, const quint8* p
         const int code = payload[1];
         if (code == 0xE3 || code == 0x63)
             trackSpdmAlgorithms(QByteArray::fromRawData(reinterpret_cast<const char*>(payload), size), code);
-        else if (code == 0x83)
+        else if (code == 0x83) {
+            QMutexLocker lock(&m_spdmLock);
             spdmMeasurementSummary = size > 3 && payload[3] != 0 ? 1 : 0;
+        }
     }
     PARecordCells& c = rec.cells;
     CellText type;

@@ -5,9 +5,11 @@
 // MCTP endpoint with the binding fields, the transport header, the message
 // type and body, otherwise with its I2C/I3C description.
 #include "engine/pa/protocols/i3c/cPAI3C_FWData.h"
+#include "engine/pa/protocols/mctp/MCTPSpdm.h"
 
 #include <QByteArray>
 #include <QHash>
+#include <QMutex>
 #include <QSet>
 #include <vector>
 
@@ -104,6 +106,9 @@ public:
     // Capture start: the SPDM context from the start-up values (values out of
     // range take their fallbacks), the measurement-summary flag 1.
     void setSpdmStartup(int s, int h, int a, int e);
+    // One consistent copy of the SPDM context for the detail page, which
+    // reads it while the capture thread may change it.
+    MCTPSpdmContext spdmContext() const;
 
     quint8 mctpAddress[128] = {};
     quint8 addressKind[128] = {}; // 1 I3C binding, 2 SMBus binding
@@ -132,6 +137,7 @@ private:
     PAReportRecord m_messageRecord;
     std::vector<quint8> m_bytes; // the segment's bytes, kept for the next one
     std::vector<quint8> m_raw;   // a message record's raw cell, kept likewise
+    mutable QMutex m_spdmLock;   // the SPDM context
     quint64 m_openSerial = 0;
     qint64 m_openBytes = 0;
 };

@@ -184,6 +184,11 @@ TEST(MCTPStat, CommandOfAMessage) {
         {"PLDM too short", 1, QByteArray::fromHex("8002"), -1, ""},
         {"NC-SI response to Get Link Status", 2, QByteArray::fromHex("000101008A"), 0x0A, nullptr},
         {"NC-SI AEN is no command", 2, QByteArray::fromHex("000101007F"), -1, ""},
+        {"SPDM GET_VERSION", 5, QByteArray::fromHex("1084"), 0x84, "GET_VERSION"},
+        {"SPDM too short", 5, QByteArray::fromHex("10"), -1, ""},
+        {"PCIe-MI opcode of a request", 9, QByteArray::fromHex("0800002A"), 0x12A, "PCIe-MI Opcode 2A"},
+        {"PCIe-MI other request", 9, QByteArray::fromHex("10"), 0x8000, "PCIe-MI Request"},
+        {"PCIe-MI response", 9, QByteArray::fromHex("88"), 0x8001, "PCIe-MI Response"},
         {"no body", 1, QByteArray(), -1, ""},
         {"type without command names", 5, QByteArray::fromHex("0102030405"), -1, ""},
     };
