@@ -190,7 +190,7 @@ TEST(MCTPStat, CommandOfAMessage) {
         {"PCIe-MI other request", 9, QByteArray::fromHex("10"), 0x8000, "PCIe-MI Request"},
         {"PCIe-MI response", 9, QByteArray::fromHex("88"), 0x8001, "PCIe-MI Response"},
         {"no body", 1, QByteArray(), -1, ""},
-        {"type without command names", 5, QByteArray::fromHex("0102030405"), -1, ""},
+        {"type without command names", 6, QByteArray::fromHex("0102030405"), -1, ""},
     };
     for (const Case& c : cases) {
         int code = 0;
