@@ -2,13 +2,18 @@
 // classic CAN (500 kbit/s) and CAN FD (500 kbit/s, 2 Mbit/s data phase with
 // bit-rate switch), in level changes per second, beside a plain walk of the
 // same changes with the sample cursor. Goal: at least 50 M changes/s. The
-// frames are laid out by the tests' frame builder.
+// classic bus also decodes with the nominal rate found on the line
+// (automatic rate), whose rate should be at least half that with the rate
+// set. The frames are laid out by the tests' frame builder.
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/paSampleCursor.h"
 #include "tests/plugins/can/CanBus.h"
 #include "tests/engine/plugins/FakeHost.h"
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
 
 #include <cstdint>
 #include <cstring>
@@ -128,7 +133,7 @@ struct Plugin {
     }
 };
 
-// state.range(0): 1 for CAN FD traffic.
+// state.range(0): 1 for CAN FD traffic; state.range(1): 1 for the automatic rate.
 void BM_CanAnalysis(benchmark::State& state) {
     static Plugin p;
     if (!p.analysis) {
@@ -142,20 +147,38 @@ void BM_CanAnalysis(benchmark::State& state) {
     static int32_t abortWord = 0;
     initContext(ctx, &abortWord, c);
     // CAN_H line, 500 kbit/s, data phase 2 Mbit/s, current layout.
-    ctx.settingsFlags = uint16_t(1u << 1 | 1u << 5 | (fd ? 1u << 7 | 3u << 10 : 0u));
+    ctx.settingsFlags = uint16_t(1u << 1 | 1u << 5 | (fd ? 1u << 7 | 3u << 10 : 0u) |
+                                 (state.range(1) ? 1u << 3 | 1u << 4 : 0u));
     ctx.settingWords[0] = int32_t(500u << 16);
     int32_t items = 0;
+    const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) {
         c.last = 0;
         ctx.progress = 0;
         items = p.analysis(&ctx);
         benchmark::DoNotOptimize(items);
     }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (!fd && seconds > 0) {
+        // Classic bus: the automatic rate's changes per second over the set rate's.
+        static double rates[2] = {0, 0};
+        rates[state.range(1) ? 1 : 0] = double(state.iterations()) * double(c.pos.size()) / seconds;
+        if (rates[0] > 0 && rates[1] > 0)
+            fprintf(stderr, "automatic rate / set rate: %.2f (%.1f M changes/s with it, %.1f M without)\n",
+                    rates[1] / rates[0], rates[1] / 1e6, rates[0] / 1e6);
+    }
+    if (state.range(1) && ctx.reserved252 != kT)
+        state.SkipWithError("the automatic rate did not find 500 kbit/s");
     state.counters["items"] = items;
     state.counters["changes"] = double(c.pos.size());
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(c.pos.size()));
 }
-BENCHMARK(BM_CanAnalysis)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CanAnalysis)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Baseline: the same changes walked with the sample cursor.
 void BM_CanCursorWalk(benchmark::State& state) {

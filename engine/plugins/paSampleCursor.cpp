@@ -334,9 +334,11 @@ double estimateBitPeriod(paSampleCursor* cursor, int channel, int64_t rate) {
     if (!cursor || !cursor->context() || channel < 0 || channel >= 128)
         return 0;
     const int64_t sampleRate = cursor->context()->sampleRate;
-    // No tolerance to measure with: a settings error for the caller, not a division by 0.
-    if (sampleRate <= 0 || rate <= 0 || rate > sampleRate)
+    // Nothing to measure with: a settings error for the caller, not a division by 0.
+    if (sampleRate <= 0 || rate <= 0)
         return 0;
+    // A rate above the sample rate gives t = 0: every distance counts and a
+    // cluster takes only its own distance.
     const int64_t t = sampleRate / rate;
     int64_t budget = sampleRate / 8192;
     if (budget < 0x3000)
@@ -364,7 +366,7 @@ double estimateBitPeriod(paSampleCursor* cursor, int channel, int64_t rate) {
             --budget;
             const int64_t d = position - last;
             last = position;
-            if (d < t)
+            if (d < t || d <= 0)
                 continue;
             ++counted;
             // Seeds lie more than t apart, so at most two are within t of d;

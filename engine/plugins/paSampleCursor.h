@@ -84,8 +84,9 @@ private:
 // smallest cluster mean above 3 samples among the clusters holding more than
 // 1 % of the distances outside the first cluster wins, else the first
 // cluster's mean. 0 with fewer than two distances, and for a sample rate or
-// rate of 0 or a rate above the sample rate: callers take 0 as a settings
-// error. The cursor should watch the channel; it is left at its range start.
+// rate of 0: callers take 0 as a settings error. A rate above the sample rate
+// gives t = 0 (every distance counts, a cluster only its own distance). The cursor should watch the channel;
+// it is left at its range start.
 double estimateBitPeriod(paSampleCursor* cursor, int channel, int64_t rate);
 // estimateBitPeriod with the sample rate itself as the rate: every distance of
 // 1 sample or more counts, and clusters are 1 sample wide on each side.

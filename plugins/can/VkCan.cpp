@@ -118,6 +118,12 @@ void setColourNibble(DecodeDataSetting* context, int nibble, uint32_t value) {
     context->settingWords[1 + nibble / 8] = int32_t(word);
 }
 
+int colourNibble(const DecodeDataSetting* context, int nibble) {
+    if (!context || nibble < 0 || nibble >= 16)
+        return 0;
+    return int((uint32_t(context->settingWords[1 + nibble / 8]) >> (4 * (nibble % 8))) & 0xFu);
+}
+
 void appendInfoText(char* info, int index) {
     if (!info || index < 0 || index >= 11)
         return;
@@ -129,7 +135,20 @@ void appendInfoText(char* info, int index) {
 }
 
 const char* settingsErrorText() {
-    return "Settings error: bit time 0 (the sample rate is below the bit rate or the data rate)";
+    return "Settings error: bit time 0 (sample rate 0 or below the bit or data rate, or no bit rate found)";
+}
+
+int64_t estimatedKbit(DecodeDataSetting* context, int64_t start, int64_t end, int channel) {
+    paSampleCursor cursor;
+    cursor.setRange(context, start, end);
+    cursor.clearChannels();
+    cursor.addChannel(channel);
+    const double period = estimateBitPeriod(&cursor, channel, 5000000);
+    if (!(period > 0) || context->sampleRate <= 0)
+        return 0;
+    // At least 1: a period found is a rate, the clamp takes it up to 5 kbit/s.
+    const int64_t kbit = int64_t(double(context->sampleRate) / period / 1000.0);
+    return kbit > 0 ? kbit : 1;
 }
 
 namespace {
@@ -394,22 +413,26 @@ using namespace can;
 
 // ---- cCANSignal ----
 
-cCANSignal::cCANSignal(int mode, const int32_t* lineLevel, const int64_t* edgePosition)
-    : m_mode(mode), m_level(lineLevel), m_edge(edgePosition) {}
+cCANSignal::cCANSignal(int kind) : m_kind(kind) {}
 
-void cCANSignal::start(int startLevel, int64_t rangeStart) {
-    m_segmentLevel = startLevel;
-    m_start = rangeStart;
+void cCANSignal::bind(const int32_t* level, const int64_t* position) {
+    m_level = level;
+    m_position = position;
+}
+
+void cCANSignal::start(int level, int64_t position) {
+    m_currentLevel = level;
+    m_segmentStart = m_current = position;
 }
 
 int cCANSignal::next() {
-    const int level = m_segmentLevel;
-    m_closedStart = m_start;
-    m_closedLength = *m_edge - m_start;
-    m_start = *m_edge;
-    m_segmentLevel = *m_level;
-    // CAN_H (and the differential source) is high when dominant.
-    return (m_mode == 0 || m_mode == 1) ? !level : level;
+    const int level = m_currentLevel;
+    m_segmentStart = m_current;
+    m_previousLevel = level;
+    m_currentLevel = *m_level;
+    m_current = *m_position;
+    m_flag = 0;
+    return inverted() ? !level : level;
 }
 
 // ---- VkCan ----
@@ -446,18 +469,15 @@ bool VkCan::decodeRun(DecodeDataSetting* context) {
     cursor.addChannel(channel);
 
     const int64_t rate = context->sampleRate;
-    int64_t kbit;
-    if ((options & (1u << 3)) && !m_fdEnabled) {
-        const int64_t estimate = int64_t(estimateBitPeriod(&cursor, channel, 5000000));
-        if (estimate <= 0)
-            return false;
-        kbit = (rate / estimate) / 1000;
-    } else {
-        kbit = int64_t((rangeWord >> 16) & 0xFFF);
-    }
+    int64_t kbit = int64_t((rangeWord >> 16) & 0xFFF);
+    // No period found (or no sample rate to turn it into a rate): a bit time
+    // of 0, the settings error below.
+    const bool automatic = (options & (1u << 3)) && !m_fdEnabled;
+    if (automatic)
+        kbit = haveRange ? estimatedKbit(context, start, end, channel) : 0;
     const int64_t bitRate = bitRateFromSetting(kbit);
     m_bitRate = bitRate;
-    m_nominalT = rate > 0 ? rate / bitRate : 0;
+    m_nominalT = rate > 0 && !(automatic && kbit == 0) ? rate / bitRate : 0;
     m_T = m_nominalT;
     context->reserved252 = ((options & (1u << 4)) && !m_fdEnabled) ? int32_t(m_nominalT) : 0;
     const int64_t dataRate = dataRateFromSettings(options, rangeWord);
@@ -483,7 +503,8 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
         return;
     int32_t lineLevel = (state[byte] >> shift) & 1;
     int64_t edge = start;
-    cCANSignal signal(m_mode, &lineLevel, &edge);
+    cCANSignal signal(m_mode);
+    signal.bind(&lineLevel, &edge);
     signal.start(lineLevel, start);
 
     m_kind = 5;
@@ -1684,14 +1705,8 @@ int64_t VkCan::reportBitRate(DecodeDataSetting* context) {
     const int mode = int((options >> 1) & 3);
     int64_t start, end;
     if ((options & (1u << 3)) && !(options & (1u << 7)) && mode != 0 && channel >= 0 && channel < 128 &&
-        decodeRange(context, &start, &end)) {
-        paSampleCursor cursor;
-        cursor.setRange(context, start, end);
-        cursor.clearChannels();
-        cursor.addChannel(channel);
-        const int64_t estimate = int64_t(estimateBitPeriod(&cursor, channel, 5000000));
-        kbit = estimate > 0 ? (context->sampleRate / estimate) / 1000 : 0;
-    }
+        decodeRange(context, &start, &end))
+        kbit = estimatedKbit(context, start, end, channel);
     return bitRateFromSetting(kbit);
 }
 

@@ -77,9 +77,14 @@ uint32_t dataSize(uint32_t code);
 // Palette index of a code's colour nibble, -1 for none.
 int codeColour(const DecodeDataSetting* context, int64_t code);
 void setColourNibble(DecodeDataSetting* context, int nibble, uint32_t value);
+// Palette index of colour slot `nibble` (0 .. 15); 0 outside.
+int colourNibble(const DecodeDataSetting* context, int nibble);
 // Appends text `index` to the information, after a "/" when it is not empty.
 void appendInfoText(char* info, int index);
 const char* settingsErrorText();
+// The nominal rate in kbit/s that the edges of `channel` in [start, end] show
+// (estimateBitPeriod up to 5 Mbit/s); 0 when none was found.
+int64_t estimatedKbit(DecodeDataSetting* context, int64_t start, int64_t end, int channel);
 
 // The CRC register of a CAN frame over `bits` (one bit per byte, bus order).
 // length 15, 17 or 21; `init` the start value of the register.
@@ -112,32 +117,43 @@ int32_t dataConv(DecodeDataSetting* context, uint64_t code, char* text, int32_t 
 
 } // namespace can
 
-// The run source: closes a segment of the line at each edge and gives its
-// logical bit (dominant = 0).
+// The line reader: turns the transitions of the selected line into segments
+// with a logical level (dominant = 0 on every line kind) and a length. It
+// reads the level and position of the newest transition from two values of
+// the decoder's state, bound once.
 class cCANSignal {
 public:
-    cCANSignal(int mode, const int32_t* lineLevel, const int64_t* edgePosition);
+    // Line kinds: 0 the oscilloscope pair, 1 CAN_H, 2 CAN_L, 3 Tx.
+    explicit cCANSignal(int kind);
     virtual ~cCANSignal() = default;
-    // Closes the segment that ended at the newest edge; its logical bit.
+    void bind(const int32_t* level, const int64_t* position);
+    // The open segment begins at `position` on line level `level`.
+    void start(int level, int64_t position);
+    // Closes the segment that ends at the newest transition: its logical bit.
     virtual int next();
-    void start(int startLevel, int64_t rangeStart);
-    int64_t segmentLength() const { return m_closedLength; }
-    int64_t edgePosition() const { return *m_edge; }
-    int64_t segmentStart() const { return m_closedStart; }
+    // Samples of the segment just closed: the source's position minus its start.
+    int64_t segmentLength() const { return *m_position - m_segmentStart; }
+    int64_t position() const { return *m_position; }
+    int64_t segmentStart() const { return m_segmentStart; }
     // The open segment: its line level and where it began.
-    int openLevel() const { return m_segmentLevel; }
-    int64_t openStart() const { return m_start; }
-    // Whether the line's level is the inverted logical bit.
-    bool inverted() const { return m_mode == 0 || m_mode == 1; }
+    int openLevel() const { return m_currentLevel; }
+    int64_t openStart() const { return m_current; }
+    int previousLevel() const { return m_previousLevel; }
+    // A mark the decoder may set on the segment; every step clears it.
+    uint8_t flag() const { return m_flag; }
+    void setFlag(uint8_t flag) { m_flag = flag; }
+    // CAN_H and the differential pair are high when dominant.
+    bool inverted() const { return m_kind == 0 || m_kind == 1; }
 
 private:
-    int m_mode;
-    const int32_t* m_level;
-    const int64_t* m_edge;
-    int m_segmentLevel = 1;
-    int64_t m_start = 0;
-    int64_t m_closedStart = 0;
-    int64_t m_closedLength = 0;
+    int m_kind;
+    const int32_t* m_level = nullptr;
+    const int64_t* m_position = nullptr;
+    int64_t m_segmentStart = 0;
+    int64_t m_current = 0;
+    int m_previousLevel = 0;
+    int m_currentLevel = 0;
+    uint8_t m_flag = 0;
 };
 
 class RecordReportWriter;

@@ -4,6 +4,8 @@
 #include "plugins/can/VkCan.h"
 #include "engine/plugins/PluginExports.h"
 #include "engine/plugins/paBuildReport.h"
+#include "plugins/can/cVqCANDlgSet.h"
+#include "widgets/plugins/PluginDialogExport.h"
 
 namespace {
 VQ_PLUGIN_DECODER(VkCan, g_decoder)
@@ -25,6 +27,7 @@ const vqplugin::PluginExports g_exports = {{0x4000009Cu, 1, 64, "CAN", columnWid
 } // namespace
 
 VQ_PLUGIN_EXPORTS(g_exports)
+VQ_PLUGIN_DIALOG_EXPORT(cVqCANDlgSet)
 VQ_PLUGIN_QUICKSET_EXPORT(g_exports)
 VQ_PLUGIN_STREAM_EXPORTS(VkCan)
 VQ_PLUGIN_COMMON_EXPORTS("CAN 2.0B/FD")

@@ -77,7 +77,9 @@ TEST(BitPeriod, EstimateFromEdgeDistances) {
         {"edge cap grows with the rate", 200000000, 10000000, repeat({}, {{100, 0x3000}, {20, 20000}}), 20},
         {"rate 0", 1000000, 0, repeat({}, {{100, 50}}), 0},
         {"sample rate 0", 0, 100000, repeat({}, {{100, 50}}), 0},
-        {"rate above the sample rate", 1000000, 2000000, repeat({}, {{100, 50}}), 0},
+        // t = 0: every distance counts, clusters only join equal distances
+        {"rate above the sample rate", 1000000, 2000000, repeat({}, {{100, 50}}), 100},
+        {"t = 0 keeps near distances apart", 1000000, 2000000, repeat({}, {{8, 30}, {9, 30}, {16, 10}}), 8},
     };
     for (const Case& c : cases) {
         lineWithDistances(c.distances);

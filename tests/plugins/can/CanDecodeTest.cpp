@@ -454,13 +454,14 @@ TEST_F(CanDecode, BitTimeOfZeroIsASettingsError) {
     }
 }
 
-TEST_F(CanDecode, NoSourceOrNoEstimateGivesOneUnknownWord) {
+TEST_F(CanDecode, NoSourceGivesOneUnknownWordNoEstimateASettingsError) {
     CanBus bus(kT);
     bus.idle(50).install();
     // The differential oscilloscope source is not available here.
     EXPECT_EQ(decode(0), (std::vector<Word>{{0, 0}}));
-    // Estimating the bit rate on a line without edges finds none.
-    EXPECT_EQ(decode(kModeCanH | (1u << 3)), (std::vector<Word>{{0, 0}}));
+    // Estimating the bit rate on a line without edges finds none: the user
+    // is told, as for a bit time of 0.
+    EXPECT_EQ(decode(kModeCanH | (1u << 3)), (std::vector<Word>{{0, uint32_t(can::kSettingsError)}}));
 }
 
 TEST_F(CanDecode, EstimatedBitRateDecodesTheFrame) {

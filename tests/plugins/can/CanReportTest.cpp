@@ -1,6 +1,7 @@
 // The CAN decode report: the CSV report through the plug-in's Analysis into
 // the named report section, the record report, colours and item texts.
 #include "CanBus.h"
+#include "CanOracle.h"
 #include "CanPlugin.h"
 #include "plugins/can/RecordReportWriter.h"
 #include "plugins/can/VkCan.h"
@@ -298,49 +299,14 @@ TEST_F(CanReport, DataConvColoursFromAMigratedCopy) {
     EXPECT_EQ(m_ctx.settingWords[2], before.settingWords[2]);
 }
 
-namespace {
-
-// What a frame says, as both decoders give it.
-struct FrameContent {
-    uint32_t id = 0;
-    bool ext = false, remote = false;
-    int dlc = -1;
-    std::vector<int> data;
-    bool operator==(const FrameContent& o) const {
-        return id == o.id && ext == o.ext && remote == o.remote && dlc == o.dlc && data == o.data;
-    }
-};
-
-std::ostream& operator<<(std::ostream& os, const FrameContent& f) {
-    os << (f.ext ? "ext " : "std ") << std::hex << f.id << (f.remote ? " remote" : "") << " dlc " << std::dec
-       << f.dlc << " [";
-    for (int d : f.data)
-        os << d << " ";
-    return os << "]";
-}
-
-} // namespace
-
 // Classic frames of a VCD scene, read by sigrok-cli's CAN decoder and by ours:
 // the same frame kinds, identifiers, DLCs and data.
 TEST_F(CanReport, ClassicFramesAgreeWithSigrok) {
-    const QString sigrok = QStandardPaths::findExecutable(QStringLiteral("sigrok-cli"));
-    if (sigrok.isEmpty())
+    if (sigrokCli().isEmpty())
         GTEST_SKIP() << "sigrok-cli is not installed (Debian package sigrok-cli)";
-    std::mt19937 rng(79);
     CanBus bus(kT, 0, 80, true); // the logical line, recessive high
     bus.idle(20);
-    for (int i = 0; i < 40; ++i) {
-        Frame f;
-        f.ext = rng() % 2;
-        f.id = f.ext ? rng() & 0x1FFFFFFF : rng() & 0x7FF;
-        // Remote frames with DLC 0: sigrok reads data bytes after a remote frame's DLC.
-        f.rtr = rng() % 5 == 0;
-        f.dlc = f.rtr ? 0 : int(rng() % 9);
-        for (int k = 0; k < f.dlc; ++k)
-            f.data.push_back(uint8_t(rng()));
-        bus.frame(f).idle(3 + int(rng() % 5));
-    }
+    addRandomClassicFrames(bus, 79, 40);
     bus.idle(20).install();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -348,68 +314,9 @@ TEST_F(CanReport, ClassicFramesAgreeWithSigrok) {
     ASSERT_TRUE(bus.writeVcd(vcd.toLocal8Bit().constData(), kRate));
 
     // Ours: the CAN_L line kind takes the level as it is.
-    std::vector<FrameContent> ours;
-    const std::vector<Word> words = decode(uint16_t(2u << 1));
-    for (size_t i = 0; i < words.size(); ++i) {
-        const uint32_t c = words[i].word;
-        const uint32_t v = i + 1 < words.size() ? words[i + 1].word : 0;
-        if (c == can::kSof) {
-            ours.emplace_back();
-            continue;
-        }
-        if (ours.empty() || !can::codeHasValue(c))
-            continue;
-        FrameContent& f = ours.back();
-        switch (c) {
-        case can::kBaseId:
-            f.id = v;
-            break;
-        case can::kExtendedId:
-            f.id = f.id << 18 | v;
-            f.ext = true;
-            break;
-        case can::kRtr:
-            f.remote = v != 0;
-            break;
-        case can::kDlc:
-            f.dlc = int(v);
-            break;
-        case can::kData:
-        case can::kDataNext:
-            f.data.push_back(int(v));
-            break;
-        default:
-            break;
-        }
-        ++i; // its value
-    }
-
-    QProcess p;
-    p.start(sigrok, {"-i", vcd, "-I", "vcd", "-P", "can:can_rx=can_rx:nominal_bitrate=500000:sample_point=80",
-                     "-A", "can=sof:id:full-id:rtr:dlc:data"});
-    ASSERT_TRUE(p.waitForFinished(120000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const std::vector<FrameContent> ours = framesOfWords(decode(uint16_t(2u << 1)));
     std::vector<FrameContent> theirs;
-    const QRegularExpression number(QStringLiteral(": (\\d+)"));
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n')) {
-        const QString text = line.section(QStringLiteral(": "), 1);
-        const uint32_t n = number.match(line).hasMatch() ? number.match(line).captured(1).toUInt() : 0;
-        if (text == QLatin1String("Start of frame"))
-            theirs.emplace_back();
-        else if (theirs.empty())
-            continue;
-        else if (text.startsWith(QLatin1String("Identifier:")))
-            theirs.back().id = n;
-        else if (text.startsWith(QLatin1String("Full Identifier:"))) {
-            theirs.back().id = n;
-            theirs.back().ext = true;
-        } else if (text.startsWith(QLatin1String("Remote transmission request:")))
-            theirs.back().remote = text.endsWith(QLatin1String("remote frame"));
-        else if (text.startsWith(QLatin1String("Data length code:")))
-            theirs.back().dlc = int(n);
-        else if (text.startsWith(QLatin1String("Data byte")))
-            theirs.back().data.push_back(line.section(QStringLiteral(": 0x"), 1).toInt(nullptr, 16));
-    }
+    ASSERT_TRUE(sigrokFrames(vcd, 500000, &theirs));
     ASSERT_EQ(ours.size(), 40u);
     ASSERT_EQ(theirs.size(), ours.size());
     for (size_t i = 0; i < ours.size(); ++i)

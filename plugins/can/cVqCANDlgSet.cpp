@@ -1,0 +1,418 @@
+#include "plugins/can/cVqCANDlgSet.h"
+
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
+#include "plugins/can/VkCan.h"
+#include "widgets/plugins/CColorPicker.h"
+#include "widgets/plugins/Gen2SettingsDlg.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTranslator>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using vqplugin::namedColourPicker;
+using vqplugin::selectedIndex;
+using vqplugin::selectIndex;
+
+namespace {
+
+const int kIconColours[4] = {0, 1, 3, 12};
+
+enum : uint32_t {
+    kValid = 1u << 0,
+    kLineBits = 3u << 1,
+    kAutoRate = 1u << 3,
+    kShowScale = 1u << 4,
+    kCurrentLayout = 1u << 5,
+    kFd = 1u << 7,
+    kNonIso = 1u << 8,
+    kDataIndexBits = 0x3Fu << 9,
+    kRangeData250 = 1u << 12
+};
+
+const char* const kColourCaptions[14] = {
+    "Start of Frame", "Identifier",    "Data length code", "Data",       "CRC",
+    "ACK Slot",       "End of Frame",  "RTR bit",          "SRR bit",    "IDE bit",
+    "Reserved bit",   "Delimiter bit", "Error Frame",      "Error State"};
+
+// The wiring of a line kind to the analyzer's probe: a transceiver, the bus
+// pair and the probed wire drawn thick in red.
+QPixmap wiringPicture(int line) {
+    QPixmap pm(160, 64);
+    pm.fill(Qt::white);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QFont f = p.font();
+    f.setPixelSize(10);
+    p.setFont(f);
+    p.setPen(QPen(Qt::black, 1));
+    p.drawRect(6, 14, 44, 36);
+    p.drawText(QRect(6, 14, 44, 36), Qt::AlignCenter, QStringLiteral("CAN\nXCVR"));
+    const QPen bus(QColor(0x40, 0x40, 0x40), 2), probe(QColor(0xD0, 0x20, 0x20), 3);
+    // Tx runs from the controller side on the left; CAN_H and CAN_L to the bus.
+    p.setPen(line == 2 ? probe : bus);
+    p.drawLine(2, 32, 6, 32);
+    p.setPen(line == 0 ? probe : bus);
+    p.drawLine(50, 24, 150, 24);
+    p.setPen(line == 1 ? probe : bus);
+    p.drawLine(50, 40, 150, 40);
+    p.setPen(Qt::black);
+    p.drawText(96, 20, QStringLiteral("CAN_H"));
+    p.drawText(96, 54, QStringLiteral("CAN_L"));
+    const QPoint tip = line == 2 ? QPoint(4, 32) : QPoint(120, line == 0 ? 24 : 40);
+    p.setPen(QPen(QColor(0xD0, 0x20, 0x20), 1));
+    p.setBrush(QColor(0xD0, 0x20, 0x20));
+    p.drawEllipse(tip, 4, 4);
+    if (line == 2)
+        p.drawText(10, 62, QStringLiteral("Tx"));
+    return pm;
+}
+
+} // namespace
+
+QTranslator* cVqCANDlgSet::translator() {
+    // Loaded again for each dialog: the host may have switched its language.
+    static QTranslator t;
+    if (!vqplugin::loadPluginTranslator(&t, QStringLiteral(":/can/lang/can_")))
+        t.load(QString()); // none: English
+    return &t;
+}
+
+QString cVqCANDlgSet::text(const char* english) const {
+    const QString t = translator()->translate("cVqCANDlgSet", english);
+    return t.isEmpty() ? QString::fromUtf8(english) : t;
+}
+
+cVqCANDlgSet::cVqCANDlgSet(DecodeDataSetting* context, QWidget* parent)
+    : PluginSettingsDlg(context, QStringLiteral("CAN Settings"), kIconColours, parent), m_timer(this) {
+    setObjectName(QStringLiteral("cVqCANDlgSet"));
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSize(8);
+    setFont(font);
+
+    m_left->addLayout(headingRow(0, "Setting"));
+    auto* channel = new QGroupBox(QStringLiteral("Channel"), this);
+    auto* cg = new QGridLayout(channel);
+    m_line = new QComboBox(channel);
+    m_line->setObjectName(QStringLiteral("line"));
+    m_line->addItems({QStringLiteral("CAN_H"), QStringLiteral("CAN_L(Rx)"), QStringLiteral("Tx")});
+    cg->addWidget(m_line, 0, 0, 1, 3);
+    for (int i = 0; i < 2; ++i) {
+        m_caption[i] = new QLabel(channel);
+        m_caption[i]->setObjectName(QStringLiteral("lineCaption%1").arg(i + 1));
+        m_channelText[i] = new QLabel(channel);
+        m_channelText[i]->setObjectName(QStringLiteral("channelText%1").arg(i + 1));
+        m_channel[i] = new QSpinBox(channel);
+        m_channel[i]->setObjectName(QStringLiteral("channel%1").arg(i + 1));
+        cg->addWidget(m_caption[i], 1 + i, 0);
+        cg->addWidget(m_channelText[i], 1 + i, 1);
+        cg->addWidget(m_channel[i], 1 + i, 2);
+        QSpinBox* s = m_channel[i];
+        QLabel* l = m_channelText[i];
+        connect(s, QOverload<int>::of(&QSpinBox::valueChanged), this,
+                [this, s, l] { updateChannelLabel(s, l); });
+    }
+    m_caption[0]->setText(QStringLiteral("CAN_H"));
+    m_caption[1]->setText(QStringLiteral("CAN_L"));
+    m_note = new QLabel(QStringLiteral("The data source from DSO"), channel);
+    m_note->setObjectName(QStringLiteral("dsoNote"));
+    m_note->setAutoFillBackground(true);
+    cg->addWidget(m_note, 3, 0, 1, 3);
+    m_wiring = new QLabel(channel);
+    m_wiring->setObjectName(QStringLiteral("wiringPicture"));
+    cg->addWidget(m_wiring, 0, 3, 4, 1);
+    m_left->addWidget(channel);
+
+    auto* rate = new QGridLayout;
+    m_auto = new QCheckBox(QStringLiteral("Auto detect Data Rate"), this);
+    m_auto->setObjectName(QStringLiteral("autoRate"));
+    m_rate = new QComboBox(this);
+    m_rate->setObjectName(QStringLiteral("rate"));
+    m_rate->setEditable(true);
+    m_rate->addItems(
+        {QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("25"), QStringLiteral("33.333"),
+         QStringLiteral("50"), QStringLiteral("75"), QStringLiteral("83.333"), QStringLiteral("100"),
+         QStringLiteral("125"), QStringLiteral("150"), QStringLiteral("250"), QStringLiteral("300"),
+         QStringLiteral("450"), QStringLiteral("500"), QStringLiteral("750"), QStringLiteral("1000")});
+    rate->addWidget(m_auto, 0, 0, 1, 3);
+    rate->addWidget(m_rate, 1, 0);
+    rate->addWidget(new QLabel(QStringLiteral("Kbps"), this), 1, 1);
+    rate->addWidget(new QLabel(QStringLiteral("(5 Kbps ~ 1 Mbps)"), this), 1, 2);
+    m_scale = new QCheckBox(QStringLiteral("Show scale in the waveform"), this);
+    m_scale->setObjectName(QStringLiteral("showScale"));
+    rate->addWidget(m_scale, 2, 0, 1, 3);
+    m_left->addLayout(rate);
+
+    m_fd = new QCheckBox(QStringLiteral("CAN FD"), this);
+    m_fd->setObjectName(QStringLiteral("canFd"));
+    m_left->addWidget(m_fd);
+    auto* fd = new QGroupBox(this);
+    auto* fg = new QGridLayout(fd);
+    m_iso = new QRadioButton(QStringLiteral("ISO-CRC"), fd);
+    m_iso->setObjectName(QStringLiteral("isoCrc"));
+    m_nonIso = new QRadioButton(QStringLiteral("Non ISO-CRC"), fd);
+    m_nonIso->setObjectName(QStringLiteral("nonIsoCrc"));
+    fg->addWidget(m_iso, 0, 0);
+    fg->addWidget(m_nonIso, 0, 1, 1, 2);
+    m_dataPhaseLabel = new QLabel(QStringLiteral("Data phase"), fd);
+    m_dataPhase = new QComboBox(fd);
+    m_dataPhase->setObjectName(QStringLiteral("dataPhase"));
+    m_dataPhase->setEditable(true);
+    m_dataPhase->addItem(QStringLiteral("250"));
+    for (int r = 500; r <= 10000; r += 500)
+        m_dataPhase->addItem(QString::number(r));
+    m_dataPhaseUnit = new QLabel(QStringLiteral("Kbps"), fd);
+    fg->addWidget(m_dataPhaseLabel, 1, 0);
+    fg->addWidget(m_dataPhase, 1, 1);
+    fg->addWidget(m_dataPhaseUnit, 1, 2);
+    m_samplePointText = new QLabel(QStringLiteral("Sample Point [00%]"), fd);
+    m_samplePointText->setObjectName(QStringLiteral("samplePointText"));
+    m_samplePoint = new QSlider(Qt::Horizontal, fd);
+    m_samplePoint->setObjectName(QStringLiteral("samplePoint"));
+    m_samplePoint->setRange(70, 80);
+    m_samplePoint->setTickInterval(1);
+    m_samplePoint->setTickPosition(QSlider::TicksBelow);
+    fg->addWidget(m_samplePointText, 2, 0);
+    fg->addWidget(m_samplePoint, 2, 1, 1, 2);
+    m_left->addWidget(fd);
+
+    auto* report = new QGridLayout;
+    m_dataFilter = new QCheckBox(QStringLiteral("Data Filter"), this);
+    m_dataFilter->setObjectName(QStringLiteral("dataFilter"));
+    m_filterCount = new QSpinBox(this);
+    m_filterCount->setObjectName(QStringLiteral("filterCount"));
+    m_filterCount->setRange(8, 63);
+    m_reportData = new QComboBox(this);
+    m_reportData->setObjectName(QStringLiteral("reportData"));
+    m_reportData->addItems({QStringLiteral("8-Byte"), QStringLiteral("16-Byte"), QStringLiteral("32-Byte")});
+    report->addWidget(m_dataFilter, 0, 0);
+    report->addWidget(m_filterCount, 0, 1);
+    report->addWidget(new QLabel(QStringLiteral("Report Data"), this), 1, 0);
+    report->addWidget(m_reportData, 1, 1);
+    m_left->addLayout(report);
+    m_left->addStretch();
+
+    m_right->addLayout(headingRow(1, "Color"));
+    auto* colours = new QGridLayout;
+    for (int i = 0; i < 14; ++i) {
+        m_colours[i] = namedColourPicker(this, qPrintable(QStringLiteral("colour%1").arg(i)));
+        colours->addWidget(new QLabel(QLatin1String(kColourCaptions[i]), this), i, 0);
+        colours->addWidget(m_colours[i], i, 1);
+    }
+    m_right->addLayout(colours);
+    m_right->addLayout(headingRow(2, "Range"));
+    m_right->addWidget(rangeGroup());
+    m_right->addStretch();
+    addButtons();
+    translateTexts();
+
+    connect(m_line, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { applyLine(); });
+    connect(m_fd, &QCheckBox::clicked, this, [this] { applyFd(true); });
+    connect(m_auto, &QCheckBox::toggled, this, [this](bool on) { m_rate->setEnabled(!on); });
+    connect(m_dataFilter, &QCheckBox::toggled, m_filterCount, &QWidget::setEnabled);
+    connect(m_samplePoint, &QSlider::valueChanged, this, [this] { updateSamplePointText(); });
+    connect(m_rate, &QComboBox::editTextChanged, this, [this] { updateOk(); });
+    connect(m_dataPhase, &QComboBox::editTextChanged, this, [this] { updateOk(); });
+    // The DSO note blinks: its background flips at every tick.
+    m_timer.setObjectName(QStringLiteral("blinkTimer"));
+    m_timer.setInterval(500);
+    connect(&m_timer, &QTimer::timeout, this, [this] { blink(); });
+    m_timer.start();
+
+    load();
+}
+
+void cVqCANDlgSet::translateTexts() {
+    setWindowTitle(text("CAN Settings"));
+    for (QLabel* l : findChildren<QLabel*>())
+        if (!l->text().isEmpty())
+            l->setText(text(l->text().toUtf8().constData()));
+    for (QAbstractButton* b : findChildren<QAbstractButton*>())
+        b->setText(text(b->text().toUtf8().constData()));
+    for (QGroupBox* g : findChildren<QGroupBox*>())
+        if (!g->title().isEmpty())
+            g->setTitle(text(g->title().toUtf8().constData()));
+    for (QComboBox* c : {m_reportData, m_from, m_to})
+        for (int i = 0; i < c->count(); ++i)
+            c->setItemText(i, text(c->itemText(i).toUtf8().constData()));
+}
+
+void cVqCANDlgSet::load() {
+    DecodeDataSetting* c = m_context;
+    if (!c)
+        return;
+    const uint32_t flags = c->settingsFlags;
+    const uint32_t line = (flags & kLineBits) >> 1;
+    // The oscilloscope pair (0) opens as CAN_H.
+    m_line->setCurrentIndex(line == 0 ? 0 : int(line) - 1);
+    setChannelRange(m_channel[0], m_channel[1]);
+    m_channel[0]->setValue(c->roleChannels[0]);
+    m_channel[1]->setValue(c->roleChannels[1]);
+
+    const uint32_t range = uint32_t(c->settingWords[0]);
+    m_rate->setEditText(QString::asprintf("%.2f", double((range >> 16) & 0xFFF)));
+    m_fd->setChecked((flags & kFd) != 0);
+    m_auto->setChecked((flags & kAutoRate) != 0);
+    m_rate->setEnabled(!m_auto->isChecked());
+    m_scale->setChecked((flags & kShowScale) != 0);
+    m_nonIso->setChecked((flags & kNonIso) != 0);
+    m_iso->setChecked(!m_nonIso->isChecked());
+    m_dataPhase->setEditText(QString::number(can::dataRateFromSettings(flags, range)));
+
+    const uint32_t options = uint32_t(c->settingWords[3]);
+    m_samplePoint->setValue(can::samplePointFromSetting(options));
+    updateSamplePointText();
+    selectIndex(m_reportData, int((options >> 8) & 0xFF));
+    m_filterCount->setValue(int((options >> 17) & 0x7F));
+    m_dataFilter->setChecked((options & (1u << 16)) != 0);
+    m_filterCount->setEnabled(m_dataFilter->isChecked());
+
+    for (int i = 0; i < 14; ++i)
+        selectIndex(m_colours[i], can::colourNibble(c, i));
+    selectIndex(m_from, int(range & 0xF));
+    selectIndex(m_to, int((range >> 4) & 0xF));
+
+    if (!(flags & kValid))
+        onDefault();
+    updateChannelLabel(m_channel[0], m_channelText[0]);
+    updateChannelLabel(m_channel[1], m_channelText[1]);
+    applyLine();
+    // The stored choice of the automatic rate stays as it was: only a click
+    // on "CAN FD" couples the two.
+    applyFd(false);
+    updateOk();
+}
+
+void cVqCANDlgSet::applyLine() {
+    static const char* const kCaptions[3] = {"CAN_H", "CAN_L", "Tx"};
+    static const int kPictures[3] = {1052, 1053, 1006};
+    const int line = selectedIndex(m_line);
+    m_caption[0]->setText(QLatin1String(kCaptions[line]));
+    m_caption[1]->clear();
+    m_channelText[1]->setEnabled(false);
+    m_channelText[1]->hide();
+    m_channel[1]->setEnabled(false);
+    m_channel[1]->hide();
+    m_note->clear();
+    m_scale->setEnabled(true);
+    m_picture = kPictures[line];
+    m_wiring->setPixmap(wiringPicture(line));
+    updateChannelLabel(m_channel[0], m_channelText[0]);
+}
+
+void cVqCANDlgSet::applyFd(bool coupleAutoRate) {
+    const bool fd = m_fd->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{m_iso, m_nonIso, m_dataPhaseLabel, m_dataPhase,
+                                                      m_dataPhaseUnit, m_samplePointText, m_samplePoint})
+        w->setEnabled(fd);
+    m_scale->setEnabled(!fd);
+    m_auto->setEnabled(!fd);
+    // Classic CAN goes back to the automatic rate; CAN FD needs a set one.
+    if (coupleAutoRate || fd)
+        m_auto->setChecked(!fd);
+    m_rate->setEnabled(!m_auto->isChecked());
+}
+
+void cVqCANDlgSet::updateSamplePointText() {
+    m_samplePointText->setText(text("Sample Point [%1%]").arg(m_samplePoint->value()));
+}
+
+bool cVqCANDlgSet::rateFromText(const QString& text, int low, int high, int* rate) {
+    bool ok = false;
+    const double v = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    const double t = std::trunc(v);
+    *rate = t < low ? low : t > high ? high : int(t);
+    return true;
+}
+
+void cVqCANDlgSet::updateOk() {
+    int r;
+    if (m_ok)
+        m_ok->setEnabled(rateFromText(m_rate->currentText(), 5, 1000, &r) &&
+                         rateFromText(m_dataPhase->currentText(), 250, 10000, &r));
+}
+
+void cVqCANDlgSet::blink() {
+    m_blink = !m_blink;
+    QPalette pal = palette();
+    if (m_blink)
+        pal.setColor(QPalette::Window, QColor(0xFF, 0x80, 0x80));
+    m_note->setPalette(pal);
+    update();
+}
+
+void cVqCANDlgSet::onDefault() {
+    m_line->setCurrentIndex(0);
+    applyLine();
+    m_channel[0]->setValue(0);
+    m_channel[1]->setValue(1);
+    m_rate->setEditText(QStringLiteral("125"));
+    m_fd->setChecked(false);
+    m_auto->setEnabled(true);
+    m_auto->setChecked(true);
+    applyFd(true);
+    m_scale->setChecked(false);
+    for (int i = 0; i < 14; ++i)
+        m_colours[i]->setCurrentIndex(i == 13 ? 14 : i);
+    m_from->setCurrentIndex(0);
+    m_to->setCurrentIndex(0);
+    m_iso->setChecked(true);
+    m_dataPhase->setEditText(QStringLiteral("1000"));
+    m_samplePoint->setValue(80);
+    updateOk();
+}
+
+void cVqCANDlgSet::accept() {
+    int rate = 0, dataRate = 0;
+    // OK is disabled while a rate is no number; a click that gets here anyway stores nothing.
+    if (!rateFromText(m_rate->currentText(), 5, 1000, &rate) ||
+        !rateFromText(m_dataPhase->currentText(), 250, 10000, &dataRate))
+        return;
+    if (DecodeDataSetting* c = m_context) {
+        uint32_t flags = c->settingsFlags & ~(kValid | kLineBits | kAutoRate | kShowScale | kCurrentLayout |
+                                              kFd | kNonIso | kDataIndexBits);
+        flags |= uint32_t(selectedIndex(m_line) + 1) << 1;
+        if (m_auto->isChecked())
+            flags |= kAutoRate;
+        if (m_scale->isChecked() && !m_scale->isHidden())
+            flags |= kShowScale;
+        if (m_fd->isChecked())
+            flags |= kFd;
+        if (m_nonIso->isChecked())
+            flags |= kNonIso;
+        flags |= uint32_t((dataRate - 250) / 250) << 9;
+        flags |= kValid | kCurrentLayout;
+        c->roleCount = 1;
+        c->roleChannels[0] = m_channel[0]->value();
+        c->roleChannels[1] = m_channel[1]->value();
+        uint32_t range = uint32_t(c->settingWords[0]) & ~(0xFFFu << 16) & ~0xFFu;
+        range |= uint32_t(rate) << 16 | kRangeData250;
+        range |= uint32_t(selectedIndex(m_from)) | uint32_t(selectedIndex(m_to)) << 4;
+        c->settingWords[0] = int32_t(range);
+        c->settingWords[3] =
+            int32_t(uint32_t(m_samplePoint->value()) | uint32_t(selectedIndex(m_reportData)) << 8 |
+                    (m_dataFilter->isChecked() ? 1u << 16 : 0u) | uint32_t(m_filterCount->value()) << 17);
+        for (int i = 0; i < 14; ++i)
+            can::setColourNibble(c, i, uint32_t(selectedIndex(m_colours[i])));
+        c->settingsFlags = uint16_t(flags);
+        c->dialogResult = VQ_DIALOG_ACCEPTED;
+    }
+    QDialog::accept();
+}
