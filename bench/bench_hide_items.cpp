@@ -15,6 +15,7 @@
 #include "engine/pa/protocols/mctp/MCTPOpsRow.h"
 #include "engine/pa/protocols/mctp/cMCTPFilter.h"
 #include "engine/pa/protocols/mctp/cMCTPParam.h"
+#include "engine/pa/protocols/mctp/cPAMCTP_FWData.h"
 #include "engine/pa/protocols/uart/UARTOpsRow.h"
 #include "engine/pa/protocols/uart/cUARTFilter.h"
 #include "engine/pa/protocols/uart/cUARTParam.h"
@@ -240,8 +241,8 @@ void BM_PlainCellZeroRead(benchmark::State& state) {
 BENCHMARK(BM_PlainCellZeroRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 // The MCTP packet filter (an I3C frame kind and command) and message filter
-// (a message type) over text cells as the decoder writes them, beside a
-// plain read of the same type cell.
+// (a message type) over records as the decoder writes them (texts and the
+// typed values beside them), beside a plain read of the type cell.
 struct MCTPSetup {
     PAProtocolInstance instance;
     PARecordList packets;
@@ -254,14 +255,20 @@ struct MCTPSetup {
         static const char* const kCommands[] = {"ENTDAA (07)", "GETPID (8D)", "", ""};
         static const char* const kMessages[] = {"SPDM (05)", "PLDM (01)", "SPDM (05)  [SEQ!]",
                                                 "Unknown (no SOM)"};
+        static const int kFrameKinds[] = {3, 4, 25, 1};
+        static const int kCodes[] = {0x07, 0x8D, -1, -1};
+        static const int kMessageCodes[] = {5, 1, 5, -1};
         for (int i = 0; i < kRecords; ++i) {
             PAReportRecord p;
             p.cells.setLatin1(0, kTypes[i & 3], int(std::strlen(kTypes[i & 3])));
             if (*kCommands[i & 3])
                 p.cells.setLatin1(2, kCommands[i & 3], int(std::strlen(kCommands[i & 3])));
+            p.cells.setInt(MCTPPacketCell::kFrameKind, kFrameKinds[i & 3]);
+            p.cells.setInt(MCTPPacketCell::kCommandCode, kCodes[i & 3]);
             packets.append(&p);
             PAReportRecord m;
             m.cells.setLatin1(0, kMessages[i & 3], int(std::strlen(kMessages[i & 3])));
+            m.cells.setInt(MCTPMessageCell::kMsgTypeCode, kMessageCodes[i & 3]);
             messages.append(&m);
         }
         instance.attachOutputs(&packets, nullptr, nullptr, &messages);

@@ -87,6 +87,37 @@ public:
     // The characters of cell i as 8-bit text: in place for a Latin-1 text
     // cell, else the cell's value as UTF-8, kept in *keep; "" for a null cell.
     const char* textOf(int i, int* n, QByteArray* keep) const;
+    // The number of cell i when it and every cell set after it are number
+    // cells (values a filter reads, kept past the shown columns), read back
+    // from the end of the packed cells without walking the cells before it.
+    // False when the cell is not such a cell or not packed (read it with
+    // toInt).
+    bool trailingWord(int i, qint32* v) const {
+        if (uint(i) >= uint(kCount) || (m_form != kHere && m_form != kArena))
+            return false;
+        quint64 after = m_types >> (3 * i);
+        int t = int(after & 7);
+        if (t != Int && t != UInt)
+            return false;
+        int words = 0;
+        for (; after; after >>= 3) {
+            t = int(after & 7);
+            if (t == Int || t == UInt)
+                ++words;
+            else if (t != Null)
+                return false;
+        }
+        const uchar* end;
+        if (m_form == kHere) {
+            end = m_data + m_used;
+        } else {
+            ArenaRef r;
+            std::memcpy(&r, m_data, sizeof r);
+            end = r.data + r.size;
+        }
+        std::memcpy(v, end - 4 * words, 4);
+        return true;
+    }
 
     void setNull(int i);
     void setInt(int i, int v) { setWord(i, Int, quint32(v)); }

@@ -146,26 +146,11 @@ int bracketedHexLatin1(const char* s, int n) {
     return hexLow8(inner, len);
 }
 
-// The command code of a packet's CCC / binding cell; -1 when it names none.
-int packetCommandValue(const char* s, int n) {
-    if (n <= 0)
-        return -1;
-    const char* inner;
-    int len;
-    if (bracketed(s, n, &inner, &len)) {
-        const int v = hexLow8(inner, len);
-        if (v >= 0)
-            return v;
-    }
-    return hexLow8(s, n);
-}
-
-// The codes and name lengths the match reads for every record, worked out
-// once from the name lists.
+// The codes the match compares against, worked out once from the name
+// lists.
 struct MatchTables {
     int cccCode[kMCTPFilterCccCount];
     int msgType[kMCTPFilterMsgTypeCount];
-    int frameLen[kMCTPFilterFrameCount];
 };
 
 const MatchTables& matchTables();
@@ -201,11 +186,28 @@ const MatchTables& matchTables() {
             m.cccCode[i] = filterCccCode(i);
         for (int i = 0; i < kMCTPFilterMsgTypeCount; ++i)
             m.msgType[i] = bracketedHexLatin1(kMsgTypeNames[i], int(std::strlen(kMsgTypeNames[i])));
-        for (int i = 0; i < kMCTPFilterFrameCount; ++i)
-            m.frameLen[i] = int(std::strlen(kFrameNames[i]));
         return m;
     }();
     return t;
+}
+} // namespace
+
+int filterFrameIndex(const char* name) {
+    if (name)
+        for (int i = 1; i < kMCTPFilterFrameCount; ++i)
+            if (std::strcmp(name, kFrameNames[i]) == 0)
+                return i;
+    return 0;
+}
+
+namespace {
+// A typed value the decoder keeps past the shown cells; none in a row
+// without it (the window's own rows).
+int typedCell(const PARecordCells& cells, int i, int none) {
+    qint32 v;
+    if (cells.trailingWord(i, &v))
+        return v;
+    return cells.type(i) == PARecordCells::Int ? cells.toInt(i) : none;
 }
 } // namespace
 
@@ -263,32 +265,23 @@ bool cMCTPFilter::matchRecord(const PAReportRecord& record) const {
         n = kMCTPMaxFilterConditions;
     const bool show = f.showMode != 0;
     const MatchTables& tables = matchTables();
-    QByteArray keep0;
-    int len0 = 0;
-    const char* cell0 = record.cells.textOf(MCTPPacketCell::kType, &len0, &keep0);
-    if (!cell0)
-        len0 = 0;
     bool matched = false;
     if (m_which == 1) {
-        const int t = cell0 ? bracketedHexLatin1(cell0, len0) : -1;
+        const int t = typedCell(record.cells, MCTPMessageCell::kMsgTypeCode, -1);
         for (int i = 0; i < n && !matched; ++i) {
             const int index = f.listIndex[i];
-            if (index == 0 || index < 0 || index >= kMCTPFilterMsgTypeCount)
+            if (index <= 0 || index >= kMCTPFilterMsgTypeCount)
                 continue;
-            const int u = tables.msgType[index];
-            matched = u >= 0 && u == t;
+            matched = t >= 0 && tables.msgType[index] == t;
         }
     } else {
-        QByteArray keep2;
-        int len2 = 0;
-        const char* cell2 = record.cells.textOf(MCTPPacketCell::kCccOrBinding, &len2, &keep2);
-        const int c = cell2 ? packetCommandValue(cell2, len2) : -1;
+        const int kind = typedCell(record.cells, MCTPPacketCell::kFrameKind, 0);
+        const int c = typedCell(record.cells, MCTPPacketCell::kCommandCode, -1);
         for (int i = 0; i < n && !matched; ++i) {
             const int frame = f.listIndex[i];
             const int command = f.commandIndex[i];
-            const bool frameHolds = frame == 0 || (frame > 0 && frame < kMCTPFilterFrameCount && cell0 &&
-                                                   len0 == tables.frameLen[frame] &&
-                                                   std::memcmp(cell0, kFrameNames[frame], size_t(len0)) == 0);
+            const bool frameHolds =
+                frame == 0 || (frame > 0 && frame < kMCTPFilterFrameCount && kind == frame);
             const int code = command > 0 && command < kMCTPFilterCccCount ? tables.cccCode[command] : -1;
             const bool commandHolds = command == 0 || (c >= 0 && code >= 0 && c == code);
             matched = frameHolds && commandHolds;

@@ -31,6 +31,8 @@ constexpr int kMCTPFilterMsgTypeCount = 13;
 QString filterFrameName(int index);
 QString filterCccName(int index);
 QString filterMsgTypeName(int index);
+// The index of a frame-kind name in its list; 0 for a name not listed.
+int filterFrameIndex(const char* name);
 // The code of a command entry; -1 for index 0 and outside 1..64.
 int filterCccCode(int index);
 // The hexadecimal number in the first parentheses, one trailing "h" dropped:

@@ -13,6 +13,7 @@
 #include "engine/pa/protocols/mctp/MCTPControl.h"
 #include "engine/pa/protocols/mctp/MCTPNcsi.h"
 #include "engine/pa/protocols/mctp/MCTPPldm.h"
+#include "engine/pa/protocols/mctp/cMCTPFilter.h"
 #include "engine/pa/protocols/mctp/cMCTPStat.h"
 #include "engine/pa/framework/PAProtocolInstance.h"
 
@@ -76,6 +77,44 @@ const char* mctpPacketTypeText(int msgType, int kind) {
     default:
         return kind == I3CKind::kI2CStatic ? "MCTP (I2C)" : "MCTP (I3C)";
     }
+}
+
+// The frame kind of a packet's Type cell, from what chooses its text: the
+// tables are made once, so no name is compared per packet.
+struct PacketFrameKinds {
+    quint8 plain[kI3CTypeNameCount]; // a segment to no endpoint, by kind
+    quint8 mctp[2][257];             // [I2C binding][message type + 1]
+    quint8 ibi[2];                   // [to an endpoint]
+};
+
+const PacketFrameKinds& packetFrameKinds() {
+    static const PacketFrameKinds k = [] {
+        PacketFrameKinds t{};
+        for (int kind = 0; kind < kI3CTypeNameCount; ++kind) {
+            const char* text = transferTypeText(kind);
+            t.plain[kind] = quint8(text ? filterFrameIndex(text)
+                                        : filterFrameIndex(i3cTypeName(kind).toLatin1().constData()));
+        }
+        for (int m = -1; m < 256; ++m) {
+            t.mctp[0][m + 1] = quint8(filterFrameIndex(mctpPacketTypeText(m, I3CKind::kPrivate)));
+            t.mctp[1][m + 1] = quint8(filterFrameIndex(mctpPacketTypeText(m, I3CKind::kI2CStatic)));
+        }
+        t.ibi[0] = quint8(filterFrameIndex("IBI"));
+        t.ibi[1] = quint8(filterFrameIndex("MCTP IBI"));
+        return t;
+    }();
+    return k;
+}
+
+int packetFrameKind(int kind, bool mctp, int msgType) {
+    const PacketFrameKinds& k = packetFrameKinds();
+    if (kind == I3CKind::kIbi)
+        return k.ibi[mctp ? 1 : 0];
+    if (!mctp)
+        return kind >= 0 && kind < kI3CTypeNameCount ? k.plain[kind] : 0;
+    if (msgType < -1 || msgType > 255)
+        return filterFrameIndex(mctpPacketTypeText(msgType, kind));
+    return k.mctp[kind == I3CKind::kI2CStatic ? 1 : 0][msgType + 1];
 }
 
 // A cell text built in place: a segment's cells are short Latin-1 texts,
@@ -162,7 +201,9 @@ void describeMessageCommand(int msgType, const quint8* body, int length, int* co
         const bool request = !(body[0] & 0x80);
         if (((body[0] >> 3) & 0x0F) == 1 && request && length >= 4) {
             *commandCode = body[3] | 0x100;
-            *commandName = QStringLiteral("PCIe-MI Opcode %1").arg(QString::number(body[3], 16).rightJustified(2, QLatin1Char('0')).toUpper());
+            *commandName =
+                QStringLiteral("PCIe-MI Opcode %1")
+                    .arg(QString::number(body[3], 16).rightJustified(2, QLatin1Char('0')).toUpper());
         } else {
             *commandCode = request ? 0x8000 : 0x8001;
             *commandName = request ? QStringLiteral("PCIe-MI Request") : QStringLiteral("PCIe-MI Response");
@@ -387,6 +428,7 @@ void cPAMCTP_FWData::completeMessage(const MCTPMessageState& st, const quint8* p
     c.setUInt(MCTPMessageCell::kPecError, st.pecError);
     c.setUInt(MCTPMessageCell::kSeqError, st.seqError);
     c.setULongLong(MCTPMessageCell::kNumber, number);
+    c.setInt(MCTPMessageCell::kMsgTypeCode, st.noSom ? -1 : st.msgType & 0xFF);
     if (st.pecError || st.seqError) {
         rec.kind = 7;
     } else {
@@ -635,6 +677,9 @@ void cPAMCTP_FWData::emitRecord() {
         quint8 raw[kI3CRawRecordMax];
         cells.setBytes(MCTPPacketCell::kRaw, raw, i3cRawRecordInto(t, raw));
     }
+    cells.setInt(MCTPPacketCell::kFrameKind, packetFrameKind(t.kind, mctp, msgType));
+    cells.setInt(MCTPPacketCell::kCommandCode,
+                 binding.empty() && t.ccc != -1 && t.restartCount == 0 ? t.ccc & 0xFF : -1);
 
     if (!(transportVariant == kVariantI3C && t.kind == I3CKind::kBroadcast && !stop)) {
         PAProtocolInstance* instance = owner();

@@ -45,6 +45,9 @@ constexpr int kPecComputed = 5;
 constexpr int kPecError = 6;
 constexpr int kSeqError = 7;
 constexpr int kNumber = 8;
+// Unseen: the message type as a number, -1 for a message without SOM (the
+// filter compares it).
+constexpr int kMsgTypeCode = 9;
 } // namespace MCTPMessageCell
 
 // Cells of a packet record (cell i is column i + 1 of the packet layout).
@@ -64,6 +67,11 @@ constexpr int kIntegrityCheck = 11;
 constexpr int kMsgType = 12;
 constexpr int kMsgBody = 13;
 constexpr int kRaw = 14;
+// Unseen, for the filter: the Type cell's frame kind (its index in the
+// filter's frame list, 0 for none listed) and the command code of the CCC
+// cell (-1 for none; a binding cell names none).
+constexpr int kFrameKind = 15;
+constexpr int kCommandCode = 16;
 } // namespace MCTPPacketCell
 
 // What a packet hands to the message step.

@@ -1,7 +1,6 @@
 #include "widgets/pa/protocols/i3c/I3CFilterSettingDlg.h"
 
 #include "engine/pa/protocols/i3c/I3CNames.h"
-#include "widgets/resources/MainIcons.h"
 #include "ui_I3CFilterSettingDlg.h"
 
 namespace {
@@ -61,12 +60,10 @@ QString i3cFilterCccText(int index) {
 }
 
 I3CFilterSettingDlg::I3CFilterSettingDlg(const I3CFilterCondition* initial, QWidget* parent)
-    : QDialog(parent), m_ui(new Ui::I3CFilterSettingDlg) {
-    initMainIconResources();
+    : cPAConditionDlg(initial ? initial->frame : 0, initial ? initial->ccc : 0, parent),
+      m_ui(new Ui::I3CFilterSettingDlg) {
     m_ui->setupUi(this);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    if (initial)
-        m_result = *initial;
+    bindBoxes(m_ui->cbFrameFilter, m_ui->cbCmdFilter);
     m_ui->cbFrameFilter->addItems(i3cFilterFrameNames());
     m_ui->cbCmdFilter->addItems(i3cFilterCccNames());
     m_ui->cbFrameFilter->setCurrentIndex(0);
@@ -76,17 +73,3 @@ I3CFilterSettingDlg::I3CFilterSettingDlg(const I3CFilterCondition* initial, QWid
 I3CFilterSettingDlg::~I3CFilterSettingDlg() {
     delete m_ui;
 }
-
-void I3CFilterSettingDlg::on_bnOK_clicked() {
-    m_result.frame = qMax(0, m_ui->cbFrameFilter->currentIndex());
-    m_result.ccc = qMax(0, m_ui->cbCmdFilter->currentIndex());
-    accept();
-}
-
-void I3CFilterSettingDlg::on_bnCancel_clicked() {
-    reject();
-}
-
-void I3CFilterSettingDlg::on_cbFrameFilter_currentIndexChanged(int) {}
-
-void I3CFilterSettingDlg::on_cbCmdFilter_currentIndexChanged(int) {}

@@ -1,7 +1,8 @@
 #pragma once
 // The condition editor of the I3C filter panel: one frame kind and one
 // command code, each "---" for any.
-#include <QDialog>
+#include "widgets/pa/framework/PAConditionDlg.h"
+
 #include <QStringList>
 
 namespace Ui {
@@ -21,22 +22,15 @@ const QStringList& i3cFilterCccNames();
 QString i3cFilterFrameText(int index);
 QString i3cFilterCccText(int index);
 
-class I3CFilterSettingDlg : public QDialog {
+class I3CFilterSettingDlg : public cPAConditionDlg {
     Q_OBJECT
 public:
     I3CFilterSettingDlg(const I3CFilterCondition* initial, QWidget* parent = nullptr);
     ~I3CFilterSettingDlg() override;
 
-    I3CFilterCondition condition() const { return m_result; }
+    I3CFilterCondition condition() const { return {m_list, m_command}; }
     Ui::I3CFilterSettingDlg* form() const { return m_ui; }
-
-public slots:
-    void on_bnOK_clicked();
-    void on_bnCancel_clicked();
-    void on_cbFrameFilter_currentIndexChanged(int index);
-    void on_cbCmdFilter_currentIndexChanged(int index);
 
 private:
     Ui::I3CFilterSettingDlg* m_ui;
-    I3CFilterCondition m_result;
 };

@@ -2,29 +2,23 @@
 // The I3C filter panel of the PA window's filter dock: up to eight
 // conditions (frame kind and command code) and whether the records that
 // meet one are hidden or are the only ones shown.
-#include "widgets/pa/framework/PAFormPage.h"
 #include "engine/pa/protocols/i3c/cI3CFilter.h"
+#include "widgets/pa/framework/PAConditionPanel.h"
 
 #include <functional>
 
 class I3CFilterSettingDlg;
-class QStandardItemModel;
 namespace Ui {
 class I3CFilterWidget;
 }
 
-class I3CFilterWidget : public cPAFilterPanel<Ui::I3CFilterWidget, cI3CFilter> {
+class I3CFilterWidget
+    : public cPAConditionPanel<Ui::I3CFilterWidget, cI3CFilter, I3CFilterBlob, &I3CFilterBlob::frameSelector,
+                               &I3CFilterBlob::commandSelector> {
     Q_OBJECT
 public:
     explicit I3CFilterWidget(cI3CFilter* filter, QWidget* parent = nullptr);
 
-    void doFilterClear() override;
-    void doFilterUpdate2UI() override;
-
-    void refreshConditionList();
-
-    QStandardItemModel* model() const { return m_model; }
-    const I3CFilterBlob& workingCopy() const { return m_work; }
     // Runs the condition editor; exec() unless a test answers it.
     std::function<int(I3CFilterSettingDlg*)> runConditionDialog;
 
@@ -33,12 +27,6 @@ public slots:
     void on_bnDelete_clicked();
 
 protected:
-    bool applyFilter() override;
-
-private:
-    void takeBlob();
-    void updateButtons();
-
-    QStandardItemModel* m_model;
-    I3CFilterBlob m_work;
+    QString listText(int index) const override;
+    QString commandText(int index) const override;
 };

@@ -1,15 +1,12 @@
 #include "widgets/pa/protocols/mctp/MCTPFilterSettingDlg.h"
 
 #include "engine/pa/protocols/mctp/cMCTPFilter.h"
-#include "widgets/resources/MainIcons.h"
 #include "ui_MCTPFilterSettingDlg.h"
 
 MCTPFilterSettingDlg::MCTPFilterSettingDlg(int listIndex, int commandIndex, int which, QWidget* parent)
-    : QDialog(parent), m_ui(new Ui::MCTPFilterSettingDlg), m_which(which), m_list(listIndex),
-      m_command(commandIndex) {
-    initMainIconResources();
+    : cPAConditionDlg(listIndex, commandIndex, parent), m_ui(new Ui::MCTPFilterSettingDlg), m_which(which) {
     m_ui->setupUi(this);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    bindBoxes(m_ui->cbFrameFilter, m_ui->cbCmdFilter);
     // Filled before the slots by name react: the selection is set below.
     const QSignalBlocker frameBlock(m_ui->cbFrameFilter);
     const QSignalBlocker cmdBlock(m_ui->cbCmdFilter);
@@ -35,17 +32,7 @@ MCTPFilterSettingDlg::~MCTPFilterSettingDlg() {
     delete m_ui;
 }
 
-void MCTPFilterSettingDlg::on_bnOK_clicked() {
-    m_list = qMax(0, m_ui->cbFrameFilter->currentIndex());
-    m_command = qMax(0, m_ui->cbCmdFilter->currentIndex());
-    accept();
-}
-
-void MCTPFilterSettingDlg::on_bnCancel_clicked() {
-    reject();
-}
-
-void MCTPFilterSettingDlg::on_cbFrameFilter_currentIndexChanged(int index) {
+void MCTPFilterSettingDlg::listChanged(int index) {
     if (m_which == 1)
         return;
     // Only broadcast and direct I3C segments carry a command code.
@@ -56,5 +43,3 @@ void MCTPFilterSettingDlg::on_cbFrameFilter_currentIndexChanged(int index) {
     if (!withCommand)
         m_ui->cbCmdFilter->setCurrentIndex(0);
 }
-
-void MCTPFilterSettingDlg::on_cbCmdFilter_currentIndexChanged(int) {}

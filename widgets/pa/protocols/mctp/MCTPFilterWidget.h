@@ -4,28 +4,21 @@
 // conditions, and whether the records that meet one are hidden or are the
 // only ones shown. It edits a working copy until Apply.
 #include "engine/pa/protocols/mctp/cMCTPFilter.h"
-#include "widgets/pa/framework/PAFormPage.h"
+#include "widgets/pa/framework/PAConditionPanel.h"
 
 #include <functional>
 
 class MCTPFilterSettingDlg;
-class QStandardItemModel;
 namespace Ui {
 class MCTPFilterWidget;
 }
 
-class MCTPFilterWidget : public cPAFilterPanel<Ui::MCTPFilterWidget, cMCTPFilter> {
+class MCTPFilterWidget : public cPAConditionPanel<Ui::MCTPFilterWidget, cMCTPFilter, MCTPFilterBlob,
+                                                  &MCTPFilterBlob::listIndex, &MCTPFilterBlob::commandIndex> {
     Q_OBJECT
 public:
     MCTPFilterWidget(cMCTPFilter* filter, int which, QWidget* parent = nullptr);
 
-    void doFilterClear() override;
-    void doFilterUpdate2UI() override;
-
-    void refreshConditionList();
-
-    QStandardItemModel* model() const { return m_model; }
-    const MCTPFilterBlob& workingCopy() const { return m_work; }
     // Runs the condition editor; exec() unless a test answers it.
     std::function<int(MCTPFilterSettingDlg*)> runConditionDialog;
 
@@ -34,14 +27,11 @@ public slots:
     void on_bnDelete_clicked();
 
 protected:
-    bool applyFilter() override;
+    QString listText(int index) const override;
+    QString commandText(int index) const override;
+    // An empty condition (from a file) is kept but not listed.
+    bool isListed(int i) const override;
 
 private:
-    void takeBlob();
-    void updateButtons();
-    bool isEmptyCondition(int i) const;
-
     int m_which;
-    QStandardItemModel* m_model;
-    MCTPFilterBlob m_work;
 };

@@ -7,6 +7,7 @@
 #include "engine/pa/protocols/mctp/MCTPOpsRow.h"
 #include "engine/pa/protocols/mctp/cMCTPFilter.h"
 #include "engine/pa/protocols/mctp/cMCTPParam.h"
+#include "engine/pa/protocols/mctp/cPAMCTP_FWData.h"
 
 #include <gtest/gtest.h>
 
@@ -23,17 +24,22 @@ struct Cond {
     int command;
 };
 
-PAReportRecord packet(const char* type, const char* command) {
+// Records as the decoder writes them: the texts shown and, unseen, the
+// typed values the filter compares.
+PAReportRecord packet(const char* type, const char* command, int frameKind, int code) {
     PAReportRecord r;
     r.cells[0] = QString(type);
     if (*command)
         r.cells[2] = QString(command);
+    r.cells.setInt(MCTPPacketCell::kFrameKind, frameKind);
+    r.cells.setInt(MCTPPacketCell::kCommandCode, code);
     return r;
 }
 
-PAReportRecord message(const char* type) {
+PAReportRecord message(const char* type, int code) {
     PAReportRecord r;
     r.cells[0] = QString(type);
+    r.cells.setInt(MCTPMessageCell::kMsgTypeCode, code);
     return r;
 }
 
@@ -44,17 +50,17 @@ protected:
         // Packets: 0 broadcast ENTDAA, 1 direct ENTDAA, 2 direct GETPID,
         // 3 private (no command), 4 SMBus-binding segment, 5 MCTP packet.
         const PAReportRecord p[] = {
-            packet("I3C (Broadcast)", "ENTDAA (07)"),
-            packet("I3C (Direct)", "ENTDAA (07)"),
-            packet("I3C (Direct)", "GETPID (8D)"),
-            packet("I3C (Private)", ""),
-            packet("MCTP (I2C)", "CC=0F, BC=09, SSA=11 (MCTP)"),
-            packet("SPDM", ""),
+            packet("I3C (Broadcast)", "ENTDAA (07)", 3, 0x07),
+            packet("I3C (Direct)", "ENTDAA (07)", 4, 0x07),
+            packet("I3C (Direct)", "GETPID (8D)", 4, 0x8D),
+            packet("I3C (Private)", "", 5, -1),
+            packet("MCTP (I2C)", "CC=0F, BC=09, SSA=11 (MCTP)", 2, -1),
+            packet("SPDM", "", 25, -1),
         };
         for (const PAReportRecord& r : p)
             packets.append(&r);
-        const PAReportRecord m[] = {message("SPDM (05)"), message("SPDM (05)  [SEQ!]"),
-                                    message("Unknown (no SOM)"), message("PLDM (01)")};
+        const PAReportRecord m[] = {message("SPDM (05)", 5), message("SPDM (05)  [SEQ!]", 5),
+                                    message("Unknown (no SOM)", -1), message("PLDM (01)", 1)};
         for (const PAReportRecord& r : m)
             messages.append(&r);
         instance.attachOutputs(&packets, nullptr, nullptr, &messages);
@@ -129,6 +135,21 @@ TEST_F(MCTPFilterMatch, RowsOutsideTheListAreKept) {
     EXPECT_TRUE(filter(0)->match(-1, 0));
     EXPECT_TRUE(filter(0)->match(6, 0));
     EXPECT_FALSE(filter(0)->match(1, 0));
+}
+
+// The match reads the typed values, never the texts: a row with only the
+// texts (the window's own rows) names no frame kind or command, and a typed
+// value not last in its row is read all the same.
+TEST_F(MCTPFilterMatch, ComparesTheTypedValues) {
+    PAReportRecord textOnly;
+    textOnly.cells[0] = QString("I3C (Direct)");
+    textOnly.cells[2] = QString("ENTDAA (07)");
+    packets.append(&textOnly);
+    PAReportRecord notLast = packet("I3C (Direct)", "ENTDAA (07)", 4, 0x07);
+    notLast.cells[18] = QString("after");
+    packets.append(&notLast);
+    EXPECT_EQ(kept(0, true, true, {{4, 8}}), "01000001");
+    EXPECT_EQ(kept(0, true, false, {{0, 8}}), "00111110");
 }
 
 TEST_F(MCTPFilterMatch, DisabledBlobKeepsItsConditions) {
@@ -241,6 +262,59 @@ TEST(MCTPFilterCapture, ShowConditionOnACapture) {
     }
     EXPECT_GE(shown, 1);
     c.instance.attachOutputs(nullptr, nullptr, nullptr, nullptr);
+}
+
+// The typed values the decoder keeps beside its texts name what the texts
+// show: the frame kind is the Type cell's entry in the frame list, the
+// command the code in the CCC cell, the message type the code in its cell.
+void checkTypedValues(const Capture& c) {
+    for (quint64 i = 0; i < c.packets.size(); ++i) {
+        const PAReportRecord& r = *c.packets.constAt(i);
+        const QByteArray type = r.cells.value(MCTPPacketCell::kType).toString().toLatin1();
+        EXPECT_EQ(r.cells.toInt(MCTPPacketCell::kFrameKind), filterFrameIndex(type.constData()))
+            << describe(r);
+        const QString ccc = r.cells.value(MCTPPacketCell::kCccOrBinding).toString();
+        const int code = ccc.startsWith(QLatin1String("CC=")) || ccc.isEmpty() ? -1 : bracketedHexValue(ccc);
+        EXPECT_EQ(r.cells.toInt(MCTPPacketCell::kCommandCode), code) << describe(r);
+    }
+    for (quint64 i = 0; i < c.messages.size(); ++i) {
+        const PAReportRecord& r = *c.messages.constAt(i);
+        EXPECT_EQ(r.cells.toInt(MCTPMessageCell::kMsgTypeCode),
+                  bracketedHexValue(r.cells.value(MCTPMessageCell::kType).toString()))
+            << describe(r);
+    }
+}
+
+// The typed values the decoder keeps beside its texts name what the texts
+// show: the Type cell's entry in the frame list, the code of the CCC cell
+// (none for a binding cell), the code of the message type.
+TEST(MCTPFilterCapture, TypedValuesAgreeWithTheTexts) {
+    Capture i3c;
+    Words w;
+    for (const Words& part : {segment({0x7E << 1, 0x00, 0x01}),
+                              Words{S, B(0x7E << 1), B(0x8D, 1), Sr, B(0x08 << 1 | 1), B(0x11, 1), P},
+                              segment({0x50 << 1, 0x01, 0x02})})
+        w.insert(w.end(), part.begin(), part.end());
+    capture(i3c, kMCTPOverI3CCode, w);
+    ASSERT_GE(i3c.packets.size(), 3u);
+    checkTypedValues(i3c);
+
+    Capture smbus;
+    constexpr int SOM = 0x80, EOM = 0x40, TO = 0x08;
+    w.clear();
+    for (const Words& part :
+         {segment(smbusPacket(0x1D, 0x10, 0x1D, 0x08, SOM | EOM | TO, {0x05, 0x10, 0x84})),
+          segment(smbusPacket(0x1D, 0x10, 0x1D, 0x08, SOM | TO | 1, {0x01, 0x02})),
+          segment(smbusPacket(0x1D, 0x10, 0x1D, 0x08, EOM | 0x20 | TO | 1, {0x03})),
+          segment(smbusPacket(0x1D, 0x10, 0x1D, 0x08, EOM | TO | 2, {0x04})), segment({0x50 << 1, 0x01})})
+        w.insert(w.end(), part.begin(), part.end());
+    capture(smbus, kMCTPOverSMBusCode, w, [](Capture& c) {
+        mctpMapSet(static_cast<cMCTPParam*>(c.instance.param)->blob().mctpAddrMap, 0x1D);
+    });
+    ASSERT_GE(smbus.packets.size(), 5u);
+    ASSERT_EQ(smbus.messages.size(), 3u);
+    EXPECT_EQ(smbus.messages.constAt(2)->cells.toInt(MCTPMessageCell::kMsgTypeCode), -1);
+    checkTypedValues(smbus);
 }
 
 } // namespace
