@@ -202,6 +202,30 @@ void writeTransfer(Scene& s) {
     s.stop();
 }
 
+void secondNack(Scene& s) {
+    s.start();
+    s.address(0x3C, false);
+    s.write(0xA0);
+    s.write(0x0B, true);
+    s.stop();
+}
+
+void repeatedStart(Scene& s) {
+    s.start();
+    s.address(0x50, false);
+    s.write(0x00);
+    s.start();
+    s.address(0x50, true);
+    s.read(0x7E, true);
+    s.stop();
+}
+
+void captureEnd(Scene& s) {
+    s.start();
+    s.address(0x51, false);
+    s.write(0x99);
+}
+
 const Case kI2cCases[] = {
     {"WriteCombined",
      1,
@@ -270,13 +294,7 @@ const Case kI2cCases[] = {
     {"SecondWrittenByteNackSeparate",
      2,
      {},
-     [](Scene& s) {
-         s.start();
-         s.address(0x3C, false);
-         s.write(0xA0);
-         s.write(0x0B, true);
-         s.stop();
-     },
+     secondNack,
      0,
      {"@0 C->T Address | S | 0X3C W | OK | ACK | k4", "@33 C->T Data[0] | 0XA0 | OK | ACK | k4",
       "@51 C->T Data[1] | 0X0B | ERROR | NACK | k0",
@@ -284,28 +302,14 @@ const Case kI2cCases[] = {
     {"SecondWrittenByteNackCombined",
      1,
      {},
-     [](Scene& s) {
-         s.start();
-         s.address(0x3C, false);
-         s.write(0xA0);
-         s.write(0x0B, true);
-         s.stop();
-     },
+     secondNack,
      0,
      {"@0 C->T Write | S | 0X3C W | [A0 0B] | P | ERROR | NACK at data[1] | 2 data bytes | STOP | 3 ACK "
       "events | k0"}},
     {"RepeatedStartSeparate",
      2,
      {},
-     [](Scene& s) {
-         s.start();
-         s.address(0x50, false);
-         s.write(0x00);
-         s.start();
-         s.address(0x50, true);
-         s.read(0x7E, true);
-         s.stop();
-     },
+     repeatedStart,
      0,
      {"@0 C->T Address | S | 0X50 W | OK | ACK | k4", "@33 C->T Data[0] | 0X00 | OK | ACK | k4",
       "@37 Bus Repeated START | Sr | 1 byte | OK | transaction boundary | k15",
@@ -315,15 +319,7 @@ const Case kI2cCases[] = {
     {"RepeatedStartCombined",
      1,
      {},
-     [](Scene& s) {
-         s.start();
-         s.address(0x50, false);
-         s.write(0x00);
-         s.start();
-         s.address(0x50, true);
-         s.read(0x7E, true);
-         s.stop();
-     },
+     repeatedStart,
      0,
      {"@0 C->T Write | S | 0X50 W | [00] | Sr | OK | ACK | 1 data byte | Repeated START | 2 ACK events | k4",
       "@37 T->C Read | S | 0X50 R | [7E] | P | OK | NACK(end, normal) | 1 data byte | STOP | 2 ACK events "
@@ -331,22 +327,14 @@ const Case kI2cCases[] = {
     {"CaptureEndSeparate",
      2,
      {},
-     [](Scene& s) {
-         s.start();
-         s.address(0x51, false);
-         s.write(0x99);
-     },
+     captureEnd,
      0,
      {"@0 C->T Address | S | 0X51 W | OK | ACK | k4", "@33 C->T Data[0] | 0X99 | OK | ACK | k4",
       "@35 Bus Capture End | END | 1 byte | OK | transaction boundary | k15"}},
     {"CaptureEndCombined",
      1,
      {},
-     [](Scene& s) {
-         s.start();
-         s.address(0x51, false);
-         s.write(0x99);
-     },
+     captureEnd,
      0,
      {"@0 C->T Write | S | 0X51 W | [99] | END | OK | ACK | 1 data byte | Capture end | 2 ACK events | k4"}},
     {"TwentyBytesOnChannel5",
