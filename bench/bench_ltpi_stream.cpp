@@ -190,54 +190,53 @@ void BM_LTPIStreamDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_LTPIStreamDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2)->Repetitions(3);
 
-double g_tunnelsOffSeconds = 0;
-
-// The frames with tunnel decoding off (0) or in Combined (1) or Separate
-// (2) mode, tunnel records into a secondary list.
+// The frames with tunnel decoding off (0), Combined (1) and Separate (2),
+// tunnel records into a secondary list: each iteration decodes the stream
+// in the three modes in turn into the same two lists, after an untimed pass
+// that touched their memory, so that every mode meets the same memory.
 void BM_LTPIStreamTunnels(benchmark::State& state) {
-    const int mode = int(state.range(0));
     const std::vector<quint32>& src = stream();
     PAProtocolInstance instance;
     ltpiCreateInstance(&instance, kLTPIProtocolCode);
     LTPISettingsBlob& blob = static_cast<cLTPIParam*>(instance.param)->blob();
-    blob.tunnelDisplayMode = mode;
     blob.uartBaud = 115200;
     vQListRAM<PAReportRecord> list, second;
-    double total = 0;
-    quint64 tunnelRecords = 0;
-    const char* what = mode == 0   ? "LTPI tunnels off"
-                       : mode == 1 ? "LTPI tunnels Combined"
-                                   : "LTPI tunnels Separate";
-    streambench::runDecodeTimed(
-        state, what, src.size(),
-        [&](double* seconds) {
-            list.clear();
-            second.clear();
-            instance.decoder->clearPending();
-            instance.decoder->attachOutputs(&list, nullptr, nullptr, &second);
-            const auto t0 = std::chrono::steady_clock::now();
-            streambench::feedChunks(src, kChunkWords, [&](const quint32* w, int bytes, int phase) {
-                ltpiProcessData(&instance, w, bytes, phase);
-            });
-            *seconds = streambench::secondsSince(t0);
-            total += *seconds;
-            tunnelRecords = second.size();
-            return quint64(list.size() + second.size());
-        },
-        mode == 0 ? 0.0 : g_tunnelsOffSeconds, streambench::kScanGoal);
-    if (mode == 0)
-        g_tunnelsOffSeconds = total / double(state.iterations());
-    else
-        std::printf("%s: %llu tunnel records; the ratio above is to the run with tunnels off\n", what,
-                    (unsigned long long)tunnelRecords);
+    const auto once = [&](int mode) {
+        blob.tunnelDisplayMode = mode;
+        list.clear();
+        second.clear();
+        instance.decoder->clearPending();
+        instance.decoder->attachOutputs(&list, nullptr, nullptr, &second);
+        const auto t0 = std::chrono::steady_clock::now();
+        streambench::feedChunks(src, kChunkWords, [&](const quint32* w, int bytes, int phase) {
+            ltpiProcessData(&instance, w, bytes, phase);
+        });
+        return streambench::secondsSince(t0);
+    };
+    once(2);
+    double seconds[3] = {0, 0, 0};
+    quint64 tunnelRecords[3] = {0, 0, 0};
+    for (auto _ : state)
+        for (int mode = 0; mode < 3; ++mode) {
+            seconds[mode] += once(mode);
+            tunnelRecords[mode] = second.size();
+        }
+    const double n = double(state.iterations());
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(src.size()) * 3);
+    const char* names[3] = {"off", "Combined", "Separate"};
+    for (int mode = 0; mode < 3; ++mode) {
+        const double rate = double(src.size()) / (seconds[mode] / n) / 1e6;
+        std::printf("LTPI tunnels %s: %.1f M words/s, %llu tunnel records", names[mode], rate,
+                    (unsigned long long)tunnelRecords[mode]);
+        if (mode > 0) {
+            const double ratio = seconds[0] / seconds[mode];
+            state.counters[mode == 1 ? "x_off_combined" : "x_off_separate"] = ratio;
+            std::printf(", %.2f of the rate with tunnels off; goal 0.50", ratio);
+        }
+        std::printf("\n");
+    }
 }
-BENCHMARK(BM_LTPIStreamTunnels)
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(2);
+BENCHMARK(BM_LTPIStreamTunnels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 } // namespace
 

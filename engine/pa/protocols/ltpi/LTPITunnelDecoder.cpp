@@ -305,12 +305,18 @@ void cPALTPI_FWData::decodeGpio(int L, const quint8* f, quint64 t) {
 // ---- UART ----
 
 int cPALTPI_FWData::uartSamplesPerBit(int L) const {
-    const quint64 period = m_dioPeriod[L & 1];
+    L &= 1;
+    const quint64 period = m_dioPeriod[L];
     if (period == 0)
         return 0;
-    const LtpiUartConfig cfg = uartConfigOf(settings());
-    const double v = 1e12 / (double(period) * double(cfg.baud));
-    return v >= 2 && v <= 100000 ? int(v + 0.5) : 0;
+    const int baud = uartConfigOf(settings()).baud;
+    if (period != m_spbPeriod[L] || baud != m_spbBaud[L]) {
+        const double v = 1e12 / (double(period) * double(baud));
+        m_spb[L] = v >= 2 && v <= 100000 ? int(v + 0.5) : 0;
+        m_spbPeriod[L] = period;
+        m_spbBaud[L] = baud;
+    }
+    return m_spb[L];
 }
 
 void cPALTPI_FWData::decodeUart(int L, const quint8* f, quint64 t) {

@@ -14,7 +14,7 @@ int groupOfKind(int kind) {
 cLTPIStat::cLTPIStat(PAProtocolInstance* instance) : cProtocolStat(instance) {}
 
 void cLTPIStat::buildTree() {
-    m_cacheValid = false;
+    m_cacheCount = 0;
 }
 
 int cLTPIStat::skipSubtree(int index) const {
@@ -53,7 +53,7 @@ int cLTPIStat::addItem(int parent, int key, const char* caption, int level) {
 }
 
 int cLTPIStat::insertChild(int parent, const PTC_STAT& item) {
-    m_cacheValid = false;
+    m_cacheCount = 0;
     const int at = skipSubtree(parent);
     m_current.insert(at, item);
     ++m_current[parent].subCount;
@@ -95,27 +95,31 @@ void cLTPIStat::countFrame(int lane, int frameKind, int statKey, quint64 recordI
         addItem(-1, 0, "Tx", 1);
         addItem(-1, 1, "Rx", 1);
         addItem(-1, 2, "Error", 1);
-        m_cacheValid = false;
+        m_cacheCount = 0;
     }
     if (errorMask == 0) {
         const int laneKey = lane != 0 ? 1 : 0;
-        if (m_cacheValid && m_cacheLane == laneKey && m_cacheKind == frameKind && m_cacheKey == statKey) {
-            for (int i : m_cacheItems)
-                countItem(i, row, false);
-            return;
+        for (int c = 0; c < m_cacheCount; ++c) {
+            const CachedPath& p = m_cache[c];
+            if (p.lane == laneKey && p.kind == frameKind && p.key == statKey) {
+                for (int i : p.items)
+                    countItem(i, row, false);
+                return;
+            }
         }
         const int top = countNamedChild(-1, laneKey, laneKey ? "Rx" : "Tx", 1, row, false);
         const int g = groupOfKind(frameKind);
         const int group = countNamedChild(top, g, kGroupCaptions[g], 2, row, false);
         const int leaf = countChild(group, statKey, 3, row, false);
-        // Only the last item can have been made now; the first two stand.
-        m_cacheItems[0] = findTop(laneKey);
-        m_cacheItems[1] = findChild(m_cacheItems[0], g);
-        m_cacheItems[2] = leaf;
-        m_cacheValid = m_cacheItems[1] == group;
-        m_cacheLane = laneKey;
-        m_cacheKind = frameKind;
-        m_cacheKey = statKey;
+        // A new item cleared the cache; the ones before it kept their place.
+        int slot;
+        if (m_cacheCount < kCacheSize) {
+            slot = m_cacheCount++;
+        } else {
+            slot = m_cacheNext;
+            m_cacheNext = (m_cacheNext + 1) % kCacheSize;
+        }
+        m_cache[slot] = {laneKey, frameKind, statKey, {top, group, leaf}};
         return;
     }
     const int error = countNamedChild(-1, 2, "Error", 1, row, true);

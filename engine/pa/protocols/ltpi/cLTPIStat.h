@@ -29,16 +29,21 @@ public:
 
 protected:
     void buildTree() override;
-    void discardCounts() override { m_cacheValid = false; }
+    void discardCounts() override { m_cacheCount = 0; }
 
 private:
     // The item after index's subtree.
     int skipSubtree(int index) const;
     int countNamedChild(int parent, int key, const char* caption, int level, int row, bool error);
 
-    // The items the last error-free frame was counted under: a steady link
-    // repeats them, and any new item moves the indexes.
-    bool m_cacheValid = false;
-    int m_cacheLane = -1, m_cacheKind = -1, m_cacheKey = 0;
-    int m_cacheItems[3] = {-1, -1, -1};
+    // The items recent error-free frames were counted under: a steady link
+    // repeats a few of them, and any new item moves the indexes.
+    struct CachedPath {
+        int lane, kind, key;
+        int items[3];
+    };
+    static constexpr int kCacheSize = 8;
+    CachedPath m_cache[kCacheSize];
+    int m_cacheCount = 0;
+    int m_cacheNext = 0;
 };

@@ -148,6 +148,10 @@ private:
     quint64 m_dioTime[2] = {0, 0};
     quint64 m_dioPeriod[2] = {0, 0};
     quint32 m_dioCounter[2] = {~0u, ~0u};
+    // The bit clock of the last period and baud rate of each lane.
+    mutable quint64 m_spbPeriod[2] = {0, 0};
+    mutable int m_spbBaud[2] = {0, 0};
+    mutable int m_spb[2] = {0, 0};
     QByteArray m_tunnelRaw; // the raw cell being built, its room kept
 
     // Handed to the base for level logging; both stay 0.
