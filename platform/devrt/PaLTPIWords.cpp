@@ -16,14 +16,21 @@
 // significant bit first; VQ_SIM_LTPI_CRC=reflected sends the same scene with
 // the CRC taken least-significant bit first.
 //
-// tests/fixtures/pa/ltpi/sim_link_records*.txt list the records the scene
-// decodes to (made by the script beside them); change them together.
+// Then the link carries tunnelled traffic in Default I/O frames every
+// 13.0208 us (8 frames a bit at 9600 baud): I2C transfers on channels 0 and
+// 1, UART characters at 9600 baud 8E1 on both UARTs of both lanes, RTS/CTS
+// changes and LL/NL GPIO changes (tunnelScene below).
+//
+// tests/fixtures/pa/ltpi/sim_link_records*.txt list the frame records the
+// training part decodes to (made by the script beside them) and
+// sim_tunnel_records.txt the tunnel records; change them together.
 #include "PaWordGenerators.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <map>
+#include <memory>
 
 namespace vqsim {
 
@@ -76,6 +83,19 @@ struct Link {
             b.byte = f[k];
             b.k = k == 0;
             b.symbolError = k == symbolErrorAt;
+        }
+    }
+
+    void frameBytes(int lane, uint64_t tick, uint64_t byteTicks, const uint8_t* f15) {
+        uint8_t f[16];
+        std::memcpy(f, f15, 15);
+        f[15] = crc8(f + 1, 14, reflected);
+        for (int k = 0; k < 16; ++k) {
+            LaneByte& b = slots[tick + uint64_t(k) * byteTicks].lane[lane];
+            b.present = true;
+            b.byte = f[k];
+            b.k = k == 0;
+            b.symbolError = false;
         }
     }
 
@@ -135,11 +155,188 @@ void scene(Link& l) {
     pair(0xFC, 0x01, {0xDE, 0xAD, 0xBE, 0xEF}, 0xFC, 0x01, {0xCA, 0xFE, 0xF0, 0x0D});
 }
 
+// What each lane sends in each Default I/O frame of the tunnel part.
+struct Tunnels {
+    static constexpr int kSteps = 4100;
+    uint8_t code[2][2][kSteps]; // [I2C channel][lane]
+    uint8_t uart[2][2][kSteps]; // [lane][uart] line level
+    uint8_t rts[2][2][kSteps];  // [lane][uart]
+    uint16_t ll[2][kSteps];
+    uint16_t nl[2][kSteps];
+
+    Tunnels() {
+        std::memset(code, 0, sizeof code);
+        std::memset(uart, 1, sizeof uart);
+        std::memset(rts, 0, sizeof rts);
+        for (int k = 0; k < kSteps; ++k) {
+            ll[0][k] = 0x0001;
+            ll[1][k] = 0x0000;
+            nl[0][k] = 0x0022; // the slices' values of the training part
+            nl[1][k] = 0x0011;
+        }
+    }
+};
+
+// An I2C channel's code pairs, lane 0 (controller) and lane 1 (target): a
+// bit is (6 or 7, 5) from the controller or (5, 6 or 7) from the target,
+// followed by (5, 5) so that the next bit counts.
+struct I2cTrack {
+    Tunnels& t;
+    int channel;
+    int at;
+    void pair(int a, int b) {
+        t.code[channel][0][at] = uint8_t(a);
+        t.code[channel][1][at] = uint8_t(b);
+        ++at;
+    }
+    void bit(bool controller, int v) {
+        if (controller)
+            pair(v ? 7 : 6, 5);
+        else
+            pair(5, v ? 7 : 6);
+        pair(5, 5);
+    }
+    void byte(bool controller, int v, int bits = 8) {
+        for (int i = bits - 1; i >= 0; --i)
+            bit(controller, (v >> i) & 1);
+    }
+    void start() { pair(1, 2); }
+    void stop() {
+        pair(3, 4);
+        pair(0, 0);
+    }
+    void address(int a, bool read, bool nack = false) {
+        byte(true, a, 7);
+        bit(true, read);
+        bit(false, nack);
+    }
+    void write(int v, bool nack = false) {
+        byte(true, v);
+        bit(false, nack);
+    }
+    void read(int v, bool nack = false) {
+        byte(false, v);
+        bit(true, nack);
+    }
+    void idle(int n) { at += n; }
+};
+
+// A UART line at 8 frames a bit, 8E1, LSB first.
+struct UartTrack {
+    Tunnels& t;
+    int lane, u;
+    int at;
+    void level(int v, int n) {
+        for (int i = 0; i < n; ++i)
+            t.uart[lane][u][at++] = uint8_t(v);
+    }
+    void chars(const char* s, bool goodStop = true, bool goodParity = true) {
+        for (; *s; ++s) {
+            const int c = uint8_t(*s);
+            level(0, 8);
+            int ones = 0;
+            for (int i = 0; i < 8; ++i) {
+                level((c >> i) & 1, 8);
+                ones += (c >> i) & 1;
+            }
+            level((ones & 1) ^ (goodParity ? 0 : 1), 8);
+            level(goodStop ? 1 : 0, 8);
+        }
+    }
+    void idle(int n) { at += n; }
+};
+
+void tunnelScene(Tunnels& t) {
+    I2cTrack i0{t, 0, 20};
+    i0.start();
+    i0.address(0x50, false);
+    i0.write(0x00);
+    i0.write(0x12);
+    i0.stop();
+    i0.idle(10);
+    i0.start();
+    i0.address(0x50, true);
+    i0.read(0xA5);
+    i0.read(0x5A, true);
+    i0.stop();
+    i0.idle(10);
+    i0.start();
+    i0.address(0x3C, false, true);
+    i0.stop();
+    i0.idle(10);
+    i0.start();
+    i0.address(0x51, false);
+    i0.write(0x10);
+    i0.start(); // repeated START
+    i0.address(0x51, true);
+    i0.read(0x77, true);
+    i0.stop();
+
+    I2cTrack i1{t, 1, 50};
+    i1.start();
+    i1.address(0x20, false);
+    i1.write(0x01, true);
+    i1.stop();
+    i1.idle(10);
+    i1.start(); // still open when the capture ends
+    i1.address(0x68, false);
+    i1.write(0x3B);
+
+    UartTrack tx0{t, 0, 0, 10};
+    tx0.chars("Hello");
+    tx0.idle(100);
+    tx0.chars("X", false); // framing error: the stop bit is low ...
+    tx0.idle(20);          // ... until the line is idle again
+    tx0.chars("P", true, false);
+    tx0.idle(100);
+    tx0.chars("0123456789ABCDEFGHIJKLMNOPQRSTUVWX"); // 32 and 2
+
+    UartTrack rx0{t, 1, 0, 200};
+    rx0.chars("ack");
+    UartTrack tx1{t, 0, 1, 300};
+    tx1.chars("AT");
+    UartTrack rx1{t, 1, 1, 100};
+    rx1.chars("OK\r\n");
+    // RTS/CTS of UART1 on lane 1 rises while "OK" waits in its burst and
+    // falls again later.
+    for (int k = 300; k < 1000; ++k)
+        t.rts[1][1][k] = 1;
+
+    for (int k = 500; k < Tunnels::kSteps; ++k)
+        t.ll[0][k] = k < 1500 ? 0x0003 : 0x0002;
+    for (int k = 2000; k < Tunnels::kSteps; ++k)
+        t.ll[1][k] = 0x01FF;
+    for (int k = 1000; k < Tunnels::kSteps; ++k)
+        if ((k & 0xFF) == 5)
+            t.nl[0][k] = 0x8022;
+}
+
+void tunnels(Link& l) {
+    std::unique_ptr<Tunnels> keep(new Tunnels);
+    Tunnels& t = *keep;
+    tunnelScene(t);
+    const uint64_t tb = 500, period = 130208, start = 1700000;
+    for (int k = 0; k < Tunnels::kSteps; ++k) {
+        for (int lane = 1; lane >= 0; --lane) {
+            uint8_t f[15] = {0xFC, 0x00, uint8_t(k)};
+            f[3] = uint8_t(t.ll[lane][k]);
+            f[4] = uint8_t(t.ll[lane][k] >> 8);
+            f[5] = uint8_t(t.nl[lane][k]);
+            f[6] = uint8_t(t.nl[lane][k] >> 8);
+            for (int u = 0; u < 2; ++u)
+                f[7] |= uint8_t(((t.uart[lane][u][k] ? 7 : 0) | (t.rts[lane][u][k] ? 8 : 0)) << (4 * u));
+            f[8] = uint8_t(t.code[0][lane][k] | t.code[1][lane][k] << 4);
+            l.frameBytes(lane, start + uint64_t(k) * period + (lane ? 0 : 2 * tb), tb, f);
+        }
+    }
+}
+
 void* create(const PaGenContext&) {
     Link link;
     const char* order = std::getenv("VQ_SIM_LTPI_CRC");
     link.reflected = order && std::strcmp(order, "reflected") == 0;
     scene(link);
+    tunnels(link);
     auto* state = new PaWordList;
     link.write(&state->words);
     return state;

@@ -1,5 +1,7 @@
 #include "engine/pa/protocols/ltpi/LTPINames.h"
 
+#include "engine/pa/protocols/ltpi/LTPITunnels.h"
+
 #include <QByteArray>
 
 namespace {
@@ -226,6 +228,8 @@ QString ltpiDescribeRawData(const QByteArray* raw) {
                                                                             : QLatin1String("SDR"));
         return text;
     }
+    if (b[0] == kLtpiValueTextTag || b[0] == kLtpiStatusTextTag)
+        return ltpiTunnelText(b, n);
     if (b[0] == kLtpiIncompleteInfoTag && n >= 3)
         return QStringLiteral("%1/16 bytes | %2")
             .arg(b[1])

@@ -54,6 +54,7 @@ int ltpiProcessData(PAProtocolInstance* instance, const quint32* words, int byte
     d->takeSettings();
     // The statistics change only under their mutex; one lock per chunk.
     QMutexLocker lock(instance->stat->mutex());
+    QMutexLocker lock2(instance->stat2 ? instance->stat2->mutex() : nullptr);
     // A final call's own words are decoded before the window is emptied, so
     // that none of them stays behind in it.
     const bool any = d->setInput(words, bytes);

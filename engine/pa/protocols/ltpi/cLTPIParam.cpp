@@ -21,8 +21,9 @@ const PAColumnInfo kSecondaryColumns[] = {
     {10, 9, "Channel", 75, false},
     {10, 9, "Dir", 65, false},
     {10, 11, "Event", 125, false},
-    {2, 1, "Decoded Value", 250, false},
-    {2, 1, "Status / Details", 300, false},
+    // Value and status cells keep what their texts are made from.
+    {12, 10, "Decoded Value", 250, false},
+    {12, 10, "Status / Details", 300, false},
     {3, 4, "RAW(h)", 0, true},
     {},
 };

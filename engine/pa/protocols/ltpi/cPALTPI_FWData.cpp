@@ -134,6 +134,7 @@ void cPALTPI_FWData::resetDecoder() {
     m_clockTime = ~quint64(0);
     m_clockDdr = false;
     m_clockIndex = -1;
+    resetTunnels();
 }
 
 void cPALTPI_FWData::decodeWords() {
@@ -433,6 +434,12 @@ void cPALTPI_FWData::flushPending(bool final) {
 void cPALTPI_FWData::finishCapture() {
     runWordHook();
     flushPending(true);
+    for (int c = 0; c < kLtpiI2cChannels; ++c)
+        if (m_i2c[c].open) {
+            emitI2cTransaction(c, 2);
+            m_i2c[c].open = false;
+        }
+    flushUarts();
     if (m_owner && m_owner->stat) {
         m_owner->stat->statRecordNumber = int(mainRecordCount());
         m_owner->stat->finishCapture();

@@ -4,6 +4,7 @@
 // written to the main report in time order through a small window.
 #include "engine/pa/framework/PADeviceWord.h"
 #include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/ltpi/LTPITunnels.h"
 
 #include <memory>
 #include <vector>
@@ -65,8 +66,27 @@ public:
     LtpiPendingRecord& queueRecord(quint64 timestamp);
     void flushPending(bool final);
     void finishCapture();
-    // Tunnel decoding of valid Default I/O frames (comes with the tunnels).
-    void decodeTunnels(int /*lane*/, const quint8* /*frame*/, quint64 /*time*/) {}
+
+    // The tunnels of one valid Default I/O frame of a lane.
+    void decodeTunnels(int lane, const quint8* frame, quint64 time);
+    // One secondary record with its statistics. The value and status cells
+    // hold what their texts are made from (ltpiTunnelText); warn marks a
+    // status that reads "WARN".
+    void emitTunnelRecord(int channel, int dirCode, int eventCode, const QByteArray& valueSource,
+                          const QByteArray& statusSource, quint64 time, bool error, bool warn,
+                          const QByteArray& data);
+    void stepI2c(int channel, quint64 time);
+    void emitI2cTransaction(int channel, int endKind);
+    void decodeGpio(int lane, const quint8* frame, quint64 time);
+    void decodeUart(int lane, const quint8* frame, quint64 time);
+    int uartSamplesPerBit(int lane) const;
+    void emitUartByte(int uart, int lane, int value, int flags, int frameCounter, quint64 time);
+    void flushUartBurst(int uart, int lane);
+    void flushUarts();
+    void resetTunnels();
+    const LtpiI2cChannel& i2cChannel(int c) const { return m_i2c[c]; }
+    const LtpiUartLine& uartLine(int uart, int lane) const { return m_uart[uart & 1][lane & 1]; }
+    quint64 defaultIoPeriod(int lane) const { return m_dioPeriod[lane & 1]; }
 
     // Forgets the frames being assembled, the learned CRC order, latch mode
     // and byte times, and the records waiting for their place in time order.
@@ -120,6 +140,19 @@ private:
     quint64 m_clockTime = ~quint64(0);
     bool m_clockDdr = false;
     int m_clockIndex = -1;
+
+    // Tunnel state.
+    LtpiI2cChannel m_i2c[kLtpiI2cChannels];
+    LtpiUartLine m_uart[2][2]; // [uart][lane]
+    std::unique_ptr<LtpiGpioState> m_gpio;
+    quint64 m_dioTime[2] = {0, 0};
+    quint64 m_dioPeriod[2] = {0, 0};
+    quint32 m_dioCounter[2] = {~0u, ~0u};
+    // The bit clock of the last period and baud rate of each lane.
+    mutable quint64 m_spbPeriod[2] = {0, 0};
+    mutable int m_spbBaud[2] = {0, 0};
+    mutable int m_spb[2] = {0, 0};
+    QByteArray m_tunnelRaw; // the raw cell being built, its room kept
 
     // Handed to the base for level logging; both stay 0.
     quint64 m_extraValues[2] = {0, 0};

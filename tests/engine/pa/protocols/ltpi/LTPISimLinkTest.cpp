@@ -11,6 +11,7 @@
 #include "engine/pa/protocols/ltpi/cPALTPI_FWData.h"
 #include "tests/common/TestSupport.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,6 +50,8 @@ protected:
     int slot = 32;
 };
 
+constexpr quint64 kTunnelFrames = 4100;
+
 TEST_F(LTPISimLink, BothCrcOrdersGiveTheFixtureRecords) {
     const struct {
         const char* order; // VQ_SIM_LTPI_CRC
@@ -74,12 +77,40 @@ TEST_F(LTPISimLink, BothCrcOrdersGiveTheFixtureRecords) {
         protocolAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
         ltpiProcessData(&instance, words.data(), int(words.size() * 4), 3);
         ltpiProcessData(&instance, nullptr, 0, 0);
+        // The link training and first frames, then the tunnel part: one
+        // error-free Default I/O frame a lane and period.
         std::vector<std::string> got;
-        for (quint64 i = 0; i < list.size(); ++i)
+        for (quint64 i = 0; i < list.size() && i < expected.size(); ++i)
             got.push_back(ltpitest::describeRecord(*list.at(i)));
         EXPECT_EQ(expected, got);
+        ASSERT_EQ(list.size(), expected.size() + 2 * kTunnelFrames);
+        for (quint64 i = expected.size(); i < list.size(); ++i) {
+            const PAReportRecord& r = *list.at(i);
+            ASSERT_EQ(r.kind, 4) << i;
+            ASSERT_EQ(r.cells.toInt(2), 0x00FC07) << i;
+            ASSERT_EQ(r.cells.toInt(4), 2) << i;
+        }
         EXPECT_EQ(static_cast<cPALTPI_FWData*>(instance.decoder)->crcReflected(), c.reflected);
     }
+}
+
+TEST_F(LTPISimLink, TunnelRecordsAreTheFixtureLines) {
+    const std::vector<quint32> words = capture();
+    PAProtocolInstance instance;
+    ASSERT_EQ(ltpiCreateInstance(&instance, kLTPIProtocolCode), 2);
+    // The simulated UARTs run 9600 baud 8E1.
+    static_cast<cLTPIParam*>(instance.param)->blob().uartParity = 2;
+    PARecordList list, second;
+    protocolAttachOutputs(&instance, &list, nullptr, nullptr, &second);
+    ltpiProcessData(&instance, words.data(), int(words.size() * 4), 3);
+    ltpiProcessData(&instance, nullptr, 0, 0);
+    std::vector<std::string> got;
+    for (quint64 i = 0; i < second.size(); ++i)
+        got.push_back(ltpitest::describeTunnelRecord(*second.at(i)));
+    if (qEnvironmentVariableIsSet("LTPI_DUMP"))
+        for (const std::string& l : got)
+            std::printf("%s\n", l.c_str());
+    EXPECT_EQ(ltpitest::fixtureLines(sxatest::readFixture("pa/ltpi/sim_tunnel_records.txt")), got);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // main-report record, as tests/fixtures/pa/ltpi/sim_link_records*.txt hold
 // them.
 #include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/ltpi/LTPINames.h"
 
 #include <QByteArray>
 #include <string>
@@ -26,6 +27,21 @@ inline std::string describeRecord(const PAReportRecord& r) {
                 " flags=" + QByteArray::number(info.size() > 3 ? int(quint8(info[3])) : -1);
     }
     line += " kind=" + QByteArray::number(r.kind, 16).rightJustified(2, '0').toUpper();
+    return line.toStdString();
+}
+
+// A tunnel record: "t=<ps> <Channel> <Dir> <Event> | <value> | <status> |
+// kind=<kind byte> | raw=<data array>".
+inline std::string describeTunnelRecord(const PAReportRecord& r) {
+    const PARecordCells& c = r.cells;
+    const QByteArray value = c.value(3).toByteArray(), status = c.value(4).toByteArray();
+    const QString line =
+        QStringLiteral("t=%1 %2 %3 %4 | %5 | %6 | kind=%7 | raw=%8")
+            .arg(r.timestamp)
+            .arg(ltpiCodeText(c.toInt(0)), ltpiCodeText(c.toInt(1)), ltpiCodeText(c.toInt(2)),
+                 ltpiDescribeRawData(&value), ltpiDescribeRawData(&status))
+            .arg(r.kind, 2, 16, QLatin1Char('0'))
+            .arg(QString::fromLatin1(c.value(5).toByteArray().mid(1).toHex(' ').toUpper()));
     return line.toStdString();
 }
 

@@ -110,8 +110,10 @@ TEST_F(LTPIWindow, CaptureShowsTheSimulatedLinkInTimeOrder) {
     PADataModel* model = window->reportModel(0);
     // The start row; once all but the window's 30 frames show, every frame
     // has been decoded.
-    ASSERT_NO_FATAL_FAILURE(
-        pawindowkit::captureToEnd(window, 1 + expected.size() - cPALTPI_FWData::kWindow, false));
+    // Then one Default I/O frame a lane and period of the tunnel part.
+    const size_t tunnelFrames = 2 * 4100;
+    ASSERT_NO_FATAL_FAILURE(pawindowkit::captureToEnd(
+        window, 1 + expected.size() + tunnelFrames - cPALTPI_FWData::kWindow, false));
     ASSERT_TRUE(instance->decoder && window->includedWaveform());
     EXPECT_EQ(instance->decoder->waveformView(), window->includedWaveform());
 
@@ -125,7 +127,7 @@ TEST_F(LTPIWindow, CaptureShowsTheSimulatedLinkInTimeOrder) {
         frames.push_back(list->at(i));
     }
     EXPECT_NE(window->reportModel(1)->recordList(), list);
-    ASSERT_EQ(frames.size(), expected.size() + 2);
+    ASSERT_EQ(frames.size(), expected.size() + tunnelFrames + 2);
     EXPECT_EQ(frames.front()->kind, PAReportRecord::kKindInfo);
     EXPECT_EQ(frames.back()->kind, PAReportRecord::kKindInfo);
     std::vector<std::string> got;
@@ -141,6 +143,16 @@ TEST_F(LTPIWindow, CaptureShowsTheSimulatedLinkInTimeOrder) {
     PADataModel* tunnels = window->reportModel(1);
     tunnels->doUpdateUI();
     EXPECT_EQ(tunnels->data(tunnels->index(0, 6)).toString(), "*** Capture Started");
+    // Tunnel rows show the texts made from their cells.
+    int row = -1;
+    for (int r = 1; r < tunnels->rowCount() && row < 0; ++r)
+        if (tunnels->data(tunnels->index(r, 1)).toString() == "I2C0")
+            row = r;
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(tunnels->data(tunnels->index(row, 3)).toString(), "Write");
+    EXPECT_EQ(tunnels->data(tunnels->index(row, 4)).toString(), "S | 0X50 W | [00 12] | P");
+    EXPECT_EQ(tunnels->data(tunnels->index(row, 5)).toString(),
+              "OK | ACK | 2 data bytes | STOP | 3 ACK events");
 }
 
 // An incomplete frame shows the bytes the lane carried, as the decoder
