@@ -7,7 +7,7 @@
 #include "widgets/pa/protocols/i2c/I2CWidgetsRow.h"
 #include "widgets/pa/protocols/i3c/I3CWidgetsRow.h"
 #include "widgets/pa/protocols/lin/LINWidgetsRow.h"
-#include "engine/pa/protocols/ltpi/LTPIOpsRow.h"
+#include "widgets/pa/protocols/ltpi/LTPIWidgetsRow.h"
 #include "widgets/pa/protocols/mctp/MCTPWidgetsRow.h"
 #include "widgets/pa/protocols/modbus/MODBUSWidgetsRow.h"
 #include "widgets/pa/protocols/pmbus/PMBusWidgetsRow.h"
@@ -28,7 +28,7 @@ void paRegisterProtocolModules() {
         registerUARTWidgets();
         registerDALIWidgets();
         registerMODBUSWidgets();
-        registerLTPIOps();
+        registerLTPIWidgets();
         registerCANWidgets();
         registerLINWidgets();
         registerSMBusWidgets();

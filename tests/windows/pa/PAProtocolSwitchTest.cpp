@@ -207,7 +207,7 @@ TEST_F(PAProtocolSwitch, TheFilterDockTakesTheChosenProtocolsEditorAndTheOldOneG
         const char* editor; // null: the protocol has no filter panel
     } cases[] = {{"CAN", "CANFilterWidget"},
                  {"UART", "UARTFilterWidget"},
-                 {"LTPI", nullptr},
+                 {"LTPI", "LTPIFilterWidget"},
                  {"SMBus", "SMBusFilterWidget"},
                  {"I2C", "I2CFilterWidget"}};
     QPointer<QWidget> previous = i2c;
@@ -358,7 +358,7 @@ TEST_F(PAProtocolSwitch, EveryProtocolCapturesFiltersSavesAndOpensAgain) {
         {"USB PD", "m_ListWgtMsgType", "GoodCRC"},
         {"I3C", "raShow", ""},
         {"DP AUX", "cbUnknown", ""},
-        {"LTPI", nullptr, ""},
+        {"LTPI", "cbDirection", ""},
         {"MCTP over SMBus/I2C", "raShow", ""},
         {"MCTP over I3C", "raShow", ""},
     };

@@ -1,0 +1,3 @@
+#pragma once
+// Links in the icons of the PA settings pages' buttons.
+void initPASettingIconResources();
