@@ -20,11 +20,34 @@ void put32(QByteArray& out, quint32 v) {
     out.append(b, 4);
 }
 
-// Cells of a frame: destination, source, EtherType/length, payload.
+// Cells of a frame: destination, source, EtherType/length, payload, and
+// where a decoder keeps them, the three as numbers past the shown cells
+// (-1: none), read in place of the texts.
 struct CellLayout {
     int dst, src, type, payload;
+    int dstNumber = -1, srcNumber = -1, typeNumber = -1;
 };
-constexpr CellLayout kLayouts[] = {{1, 2, 3, 4}, {0, 1, 2, 7}};
+constexpr CellLayout kLayouts[] = {{1, 2, 3, 4}, {0, 1, 2, 7, 11, 12, 13}};
+
+// A field's bytes, most significant first, from a number cell; empty when
+// the cell holds no number.
+QByteArray numberBytes(const PARecordCells& c, int cell, int count) {
+    if (cell < 0)
+        return QByteArray();
+    const PARecordCells::Type t = c.type(cell);
+    if (t != PARecordCells::UInt && t != PARecordCells::Other)
+        return QByteArray();
+    const quint64 v = c.value(cell).toULongLong();
+    QByteArray out(count, '\0');
+    for (int i = 0; i < count; ++i)
+        out[i] = char(v >> (8 * (count - 1 - i)));
+    return out;
+}
+
+QByteArray fieldBytes(const PARecordCells& c, int textCell, int numberCell, int count) {
+    const QByteArray n = numberBytes(c, numberCell, count);
+    return n.isEmpty() ? PAPacketExport::hexFieldBytes(c.value(textCell).toString(), count) : n;
+}
 
 } // namespace
 
@@ -82,13 +105,13 @@ QByteArray PAPacketExport::recordToEthernetFrame(const PAReportRecord& record, i
     for (const CellLayout& l : kLayouts) {
         if (l.payload >= cells)
             continue;
-        const QByteArray dst = hexFieldBytes(c.value(l.dst).toString(), 6);
+        const QByteArray dst = fieldBytes(c, l.dst, l.dstNumber, 6);
         if (dst.isEmpty())
             continue;
-        const QByteArray src = hexFieldBytes(c.value(l.src).toString(), 6);
+        const QByteArray src = fieldBytes(c, l.src, l.srcNumber, 6);
         if (src.isEmpty())
             continue;
-        const QByteArray type = hexFieldBytes(c.value(l.type).toString(), 2);
+        const QByteArray type = fieldBytes(c, l.type, l.typeNumber, 2);
         if (type.isEmpty())
             continue;
         int n = 0;

@@ -3,7 +3,9 @@
 // frame per report record, rebuilt from the record's cells (destination,
 // source, EtherType/length, payload), written with the record's time as a
 // classic PCAP file or as PCAPNG, little-endian, link type Ethernet.
-// Cells are outside data: a frame is only what the cells plainly hold.
+// Cells are outside data: a frame is only what the cells plainly hold. Where
+// the record keeps the addresses and type as numbers past its shown cells,
+// those are read, not the texts.
 #include "engine/pa/framework/PAReportRecord.h"
 
 #include <QByteArray>

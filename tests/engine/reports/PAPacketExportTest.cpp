@@ -222,6 +222,21 @@ TEST(PAPacketCells, CellLayoutsAndReportWidth) {
     }
 }
 
+TEST(PAPacketCells, NumbersPastTheShownCellsAreReadBeforeTheTexts) {
+    PAReportRecord r;
+    r.cells.setText(0, QStringLiteral("not an address"));
+    r.cells.setText(1, QStringLiteral("11-11-11-11-11-11"));
+    r.cells.setText(2, QStringLiteral("FFFF"));
+    r.cells.setBytes(7, QByteArray::fromHex("030800080001AA"));
+    r.cells.setULongLong(11, 0x0123456789ABull);
+    r.cells.setULongLong(12, 0xCDEF01020304ull);
+    r.cells.setUInt(13, 0x0800);
+    bool isPacket = false;
+    EXPECT_EQ(PAPacketExport::recordToEthernetFrame(r, 11, &isPacket).toHex(),
+              QByteArray("0123456789abcdef010203040800aa"));
+    EXPECT_TRUE(isPacket);
+}
+
 TEST(PAPacketFile, OverlongFrameIsCut) {
     QByteArray frame(70014, '\x5A');
     for (PAPacketExport::Format f : {PAPacketExport::Pcap, PAPacketExport::Pcapng}) {

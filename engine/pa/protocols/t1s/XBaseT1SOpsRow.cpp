@@ -5,7 +5,10 @@
 #include "engine/pa/protocols/t1s/cPAXBaseT1S_FWData.h"
 #include "engine/pa/protocols/t1s/cXBaseT1SFilter.h"
 #include "engine/pa/protocols/t1s/cXBaseT1SParam.h"
+#include "engine/pa/protocols/t1s/T1SRecordDetail.h"
 #include "engine/pa/protocols/t1s/cXBaseT1SStat.h"
+
+#include <QModelIndex>
 
 namespace {
 using Parts = PAOpsParts<cXBaseT1SParam, cPAXBaseT1S_FWData, cXBaseT1SStat>;
@@ -51,9 +54,26 @@ int t1sCreateInstance(PAProtocolInstance* instance, int code) {
 }
 
 int t1sProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
-    // The frame decoder is not in place yet: the words are taken, no
-    // record is written.
-    return Parts::processChunk(instance, words, bytes, phase, PANoStep{}, PANoStep{}, PANoStep{});
+    const auto begin = [bytes](cPAXBaseT1S_FWData* d, cXBaseT1SParam* p) {
+        const XBaseT1SSettingsBlob& s = p->blob();
+        d->startCapture(bytes, s.header.laMode != 0, s.t1sTriggerFlags != 0);
+    };
+    // A frame still open at the end is not written.
+    const auto finish = [](cPAXBaseT1S_FWData* d, cXBaseT1SStat* s) {
+        d->runWordHook();
+        s->clearCounters();
+    };
+    return Parts::processChunk(instance, words, bytes, phase, begin, finish,
+                               [](cPAXBaseT1S_FWData* d) { d->decodeWords(); });
+}
+
+bool t1sGetRecordDetail(PAProtocolInstance* instance, PARecordList* list, int, const QByteArray&,
+                        const QModelIndex* index, QString* out) {
+    cPAXBaseT1S_FWData* d = Parts::decoder(instance);
+    PAReportRecord r;
+    if (!d || !index || !paCopyRecord(d, list, index->row(), &r))
+        return false;
+    return t1sFormatDetail(d->etherTypeNames(), r, index->column() - 1, out);
 }
 
 int t1sBuildDeviceConfig(PAProtocolInstance* instance, void** out) {
@@ -85,6 +105,7 @@ PAProtocolOps t1sOpsRow() {
                                      t1sBuildDeviceConfig);
     r.SetParamBlob = t1sSetParamBlob;
     r.GetRecordTypeName = t1sGetRecordTypeName;
+    r.GetRecordDetail = t1sGetRecordDetail;
     r.GetCapabilities = t1sCapabilities;
     return r;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The record filter of the 10BASE-T1S report: source and destination
 // addresses, EtherType/Length and up to eight data bytes, each kept when
-// equal or when different.
+// equal or when different; the first criterion that drops a record decides.
 #include "engine/pa/framework/cProtocolFilter.h"
 
 class cPAFWData;
@@ -37,6 +37,8 @@ class cXBaseT1SFilter : public cDecoderListFilterOf<XBaseT1SFilterBlob> {
 public:
     cXBaseT1SFilter(PAProtocolInstance* instance, cPAFWData* decoder);
 
-    // Until the frame decoder's cells exist every record is kept.
+    // Compares the record's typed values: the addresses and EtherType of
+    // its number cells (a beacon has no address, so it fails any address
+    // criterion) and the payload bytes of its Data cell.
     bool matchRecord(const PAReportRecord& record) const override;
 };
