@@ -8,6 +8,7 @@
 #include "widgets/pa/protocols/i3c/I3CWidgetsRow.h"
 #include "widgets/pa/protocols/lin/LINWidgetsRow.h"
 #include "widgets/pa/protocols/ltpi/LTPIWidgetsRow.h"
+#include "engine/pa/protocols/spi/SPIOpsRow.h"
 #include "widgets/pa/protocols/mctp/MCTPWidgetsRow.h"
 #include "widgets/pa/protocols/modbus/MODBUSWidgetsRow.h"
 #include "widgets/pa/protocols/pmbus/PMBusWidgetsRow.h"
@@ -40,5 +41,6 @@ void paRegisterProtocolModules() {
         registerHIDOverI2CWidgets();
         registerPMBusWidgets();
         registerI3CWidgets();
+        registerSPIOps();
     });
 }
