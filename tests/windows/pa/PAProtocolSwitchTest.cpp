@@ -359,6 +359,7 @@ TEST_F(PAProtocolSwitch, EveryProtocolCapturesFiltersSavesAndOpensAgain) {
         {"I3C", "raShow", ""},
         {"DP AUX", "cbUnknown", ""},
         {"LTPI", nullptr, ""},
+        {"BiSS-C", nullptr, ""},
         {"MCTP over SMBus/I2C", "raShow", ""},
         {"MCTP over I3C", "raShow", ""},
     };
