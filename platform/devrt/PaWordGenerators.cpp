@@ -20,6 +20,7 @@ extern const PaWordGenerator kPaPMBusWordGenerator; // PaPMBusWords.cpp
 extern const PaWordGenerator kPaHIDOverI2CWordGenerator; // PaHIDOverI2CWords.cpp
 extern const PaWordGenerator kPaXBaseT1SWordGenerator; // PaXBaseT1SWords.cpp
 extern const PaWordGenerator kPaSPIWordGenerator; // PaSPIWords.cpp
+extern const PaWordGenerator kPaBissCWordGenerator; // PaBissCWords.cpp
 
 namespace {
 
@@ -49,6 +50,7 @@ const Entry kGenerators[] = {
     {121, &kPaHIDOverI2CWordGenerator},
     {0x1100514, &kPaXBaseT1SWordGenerator},
     {101, &kPaSPIWordGenerator},
+    {115, &kPaBissCWordGenerator},
     {0, nullptr}, // end
 };
 
