@@ -1,12 +1,9 @@
 #include "plugins/can/canBinaryReport.h"
+#include "engine/foundation/SafeSaveFile.h"
 #include "engine/plugins/PluginUtil.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -29,17 +26,6 @@ void append64(std::vector<uint8_t>& out, uint64_t v) {
     for (int i = 0; i < 8; ++i)
         b[i] = uint8_t(v >> (8 * i));
     out.insert(out.end(), b, b + 8);
-}
-
-bool writeAll(int fd, const uint8_t* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
 }
 
 constexpr uint32_t kMagic = 0x420;
@@ -170,23 +156,12 @@ std::vector<uint8_t> canBinaryReport::fileBytes() const {
 bool canBinaryReport::close(const char* capturePath) {
     char name[400];
     fileName(capturePath, name, sizeof name);
-    const std::string target(name);
-    std::string temp = target + ".XXXXXX";
-    const int fd = mkstemp(&temp[0]);
-    if (fd < 0)
+    SafeSaveFile file(QString::fromUtf8(name));
+    if (!file.open(QIODevice::WriteOnly))
         return false;
     const std::vector<uint8_t> bytes = fileBytes();
-    bool ok = writeAll(fd, bytes.data(), bytes.size());
-    ok = ::close(fd) == 0 && ok;
-    // mkstemp makes the file for the user alone; a report gets the usual mode.
-    const mode_t mask = umask(0);
-    umask(mask);
-    ok = ok && chmod(temp.c_str(), 0666 & ~mask) == 0;
-    if (!ok || rename(temp.c_str(), target.c_str()) != 0) {
-        unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    return file.commit();
 }
 
 bool canBinaryReport::read(const char* path) {

@@ -8,6 +8,7 @@
 #include "plugins/can/VkCan.h"
 #include "plugins/can/WqtaSdk.h"
 #include "plugins/can/canBinaryReport.h"
+#include "engine/foundation/SafeSaveFile.h"
 #include "engine/plugins/PluginUtil.h"
 
 #include <gtest/gtest.h>
@@ -358,6 +359,25 @@ TEST_F(CanSdk, FrameReaching255ItemsIsClosedAndTheNextBegun) {
     EXPECT_EQ(items[0], 255);
     EXPECT_EQ(items[1], 45);
     EXPECT_EQ(last, 299u) << "no item lost";
+}
+
+// A write that fails (a full disk) leaves the earlier report whole and fails.
+TEST_F(CanSdk, FailedWriteKeepsTheEarlierReport) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.path() + "/kept.bin";
+    ASSERT_TRUE(writeFile(path, fixtureBytes()));
+    canBinaryReport w;
+    w.open(nullptr);
+    w.setFieldName(0, "A");
+    w.addItem(0, 0);
+    w.closeFrame();
+    SafeSaveFile::setWriteFailHook([](const QString&, qint64, qint64) { return false; });
+    const bool written = w.close(path.toLocal8Bit().constData());
+    SafeSaveFile::setWriteFailHook({});
+    EXPECT_FALSE(written);
+    EXPECT_EQ(readFile(path), fixtureBytes());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"kept.bin"});
 }
 
 TEST_F(CanSdk, FileNameFromTheLocalTimeAtOpen) {
