@@ -4,7 +4,10 @@
 // same changes with the sample cursor. Goal: at least 50 M changes/s. The
 // classic bus also decodes with the nominal rate found on the line
 // (automatic rate), whose rate should be at least half that with the rate
-// set. The frames are laid out by the tests' frame builder.
+// set, and with its report: the binary report (display flag 0x200, a file in
+// the working directory) beside the text report (through the host's report
+// callback), goal: the binary report at least the text report's rate. The
+// frames are laid out by the tests' frame builder.
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/paSampleCursor.h"
 #include "tests/plugins/can/CanBus.h"
@@ -17,7 +20,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <dirent.h>
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -118,6 +123,7 @@ void initContext(DecodeDataSetting& ctx, int32_t* abortWord, Capture& c) {
 struct Plugin {
     void* handle = nullptr;
     PFN_Analysis analysis = nullptr;
+    PFN_SetMsgInfo setMsgInfo = nullptr;
     Plugin() {
         char exe[4096] = {};
         const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
@@ -128,8 +134,10 @@ struct Plugin {
             if (handle)
                 break;
         }
-        if (handle)
+        if (handle) {
             analysis = reinterpret_cast<PFN_Analysis>(dlsym(handle, "Analysis"));
+            setMsgInfo = reinterpret_cast<PFN_SetMsgInfo>(dlsym(handle, "SetMsgInfo"));
+        }
     }
 };
 
@@ -179,6 +187,74 @@ BENCHMARK(BM_CanAnalysis)
     ->Args({1, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+int64_t g_reportBytes = 0;
+
+int32_t countReport(const char* text, uint32_t length) {
+    if (text)
+        g_reportBytes += length;
+    return 1;
+}
+
+// state.range(0): 1 for the binary report, 0 for the text report.
+void BM_CanReport(benchmark::State& state) {
+    static Plugin p;
+    if (!p.analysis || !p.setMsgInfo) {
+        state.SkipWithError("VqCan64.so not found beside the benchmark");
+        return;
+    }
+    char folder[] = "/tmp/bench_can_reportXXXXXX";
+    if (!mkdtemp(folder)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string dir = std::string(folder) + "/";
+    p.setMsgInfo(VQ_MSG_WORKING_DIRECTORY, dir.c_str());
+    const bool binary = state.range(0) != 0;
+    Capture& c = capture(false);
+    g_current = &c;
+    static DecodeDataSetting ctx;
+    static int32_t abortWord = 0;
+    initContext(ctx, &abortWord, c);
+    ctx.settingsFlags = uint16_t(1u << 1 | 1u << 5);
+    ctx.settingWords[0] = int32_t(500u << 16);
+    ctx.reportTextCallback = countReport;
+    strcpy(ctx.reportName, "CANBENCH");
+    if (binary)
+        ctx.displayFlags |= 0x200;
+    int32_t items = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        c.last = 0;
+        ctx.progress = 0;
+        g_reportBytes = 0;
+        items = p.analysis(&ctx);
+        benchmark::DoNotOptimize(items);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    int64_t fileBytes = 0;
+    if (DIR* d = opendir(folder)) {
+        while (dirent* e = readdir(d)) {
+            const std::string path = dir + e->d_name;
+            struct stat st;
+            if (e->d_name[0] != '.' && stat(path.c_str(), &st) == 0) {
+                fileBytes = st.st_size;
+                unlink(path.c_str());
+            }
+        }
+        closedir(d);
+    }
+    rmdir(folder);
+    static double rates[2] = {0, 0};
+    rates[binary ? 1 : 0] = seconds > 0 ? double(state.iterations()) * double(c.pos.size()) / seconds : 0;
+    if (rates[0] > 0 && rates[1] > 0)
+        fprintf(stderr, "binary report / text report: %.2f (%.1f M changes/s binary, %.1f M text)\n",
+                rates[1] / rates[0], rates[1] / 1e6, rates[0] / 1e6);
+    state.counters["items"] = items;
+    state.counters["report_MB"] = double(binary ? fileBytes : g_reportBytes) / 1e6;
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(c.pos.size()));
+}
+BENCHMARK(BM_CanReport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: the same changes walked with the sample cursor.
 void BM_CanCursorWalk(benchmark::State& state) {

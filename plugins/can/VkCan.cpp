@@ -1,5 +1,6 @@
 #include "plugins/can/VkCan.h"
-#include "plugins/can/RecordReportWriter.h"
+#include "plugins/can/WqtaSdk.h"
+#include "plugins/can/canBinaryReport.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/paSampleCursor.h"
@@ -1745,10 +1746,10 @@ void VkCan::walkProgress(DecodeDataSetting* context, int64_t i, int64_t count) c
 
 void VkCan::buildReport(DecodeDataSetting* context, int64_t items) {
     if (context->displayFlags & 0x200) {
-        RecordReportWriter* writer = new (std::nothrow) RecordReportWriter;
+        canBinaryReport* writer = new (std::nothrow) canBinaryReport;
         if (!writer)
             return;
-        writeRecordReport(writer, context);
+        writeBinaryReport(writer, context);
         delete writer;
         return;
     }
@@ -1961,31 +1962,39 @@ void VkCan::writeCsvReport(paReportWriter* w, DecodeDataSetting* context) {
     w->writeRow();
 }
 
-void VkCan::writeRecordReport(RecordReportWriter* w, DecodeDataSetting* context) {
+bool VkCan::writeBinaryReport(canBinaryReport* w, DecodeDataSetting* context) {
     w->open(context);
     char folder[260];
     if (!vqplugin::getMsgInfo(VQ_MSG_WORKING_DIRECTORY, folder))
         folder[0] = 0;
     w->setFolder(folder);
-    w->setDecoderName("CAN");
+    w->setName("CAN");
     for (uint32_t f = 0; f < 32; ++f) {
         w->setFieldName(int(f), longName(f));
         if (dataSize(f) != 0)
             w->setFieldSize(int(f), dataSize(f));
     }
     const int64_t count = codes.count();
+    bool fields = false; // items other than the Idle that opened the frame
     for (int64_t i = 0; reportContinues(context, i, count);) {
         walkProgress(context, i, count);
         const uint32_t code = codes.at(i);
         uint32_t value = 0;
         const bool hasValue = walkValue(context, i, code, &value);
         if (code == kSof)
-            w->beginRecord(positions.at(i));
-        else if (code == kIdle)
-            w->endRecord();
-        if (code < 32)
-            w->addField(code, value);
+            w->setFrameTime(positions.at(i));
+        else if (code == kIdle) {
+            w->closeFrame();
+            fields = false;
+        }
+        if (code < 32) {
+            w->addItem(code, value);
+            fields = fields || code != kIdle;
+        }
         i += hasValue ? 2 : 1;
     }
-    w->finish();
+    // A frame the range cuts keeps its items; a lone Idle at the end is no frame.
+    if (fields)
+        w->closeFrame();
+    return w->close(wqta::capturePath());
 }

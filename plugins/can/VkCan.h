@@ -70,7 +70,7 @@ enum InfoText {
 bool codeHasValue(uint32_t code);
 // Short name a DataConv text starts with ("" for Unknown and Idle).
 const char* shortName(uint32_t code);
-// Long name of a code (the record report's field names).
+// Long name of a code (the binary report's field names).
 const char* longName(uint32_t code);
 // Bytes of the value a record-report field carries (0 = none).
 uint32_t dataSize(uint32_t code);
@@ -156,7 +156,7 @@ private:
     uint8_t m_flag = 0;
 };
 
-class RecordReportWriter;
+class canBinaryReport;
 
 class VkCan : public paBuildReport {
 public:
@@ -164,11 +164,14 @@ public:
     // One decode run; false when nothing could be decoded at all (no source,
     // no bit-rate estimate).
     bool decodeRun(DecodeDataSetting* context);
-    // Display flag 0x200: the record report, else the CSV report (through a
+    // Display flag 0x200: the binary report, else the CSV report (through a
     // temporary file into the section of the report name).
     void buildReport(DecodeDataSetting* context, int64_t items) override;
     void writeCsvReport(paReportWriter* writer, DecodeDataSetting* context);
-    void writeRecordReport(RecordReportWriter* writer, DecodeDataSetting* context);
+    // The binary report under the capture path of the report interface, else
+    // under a name of its own in the working directory; false when the file
+    // could not be written (the one before it stays).
+    bool writeBinaryReport(canBinaryReport* writer, DecodeDataSetting* context);
 
 private:
     struct Pending {

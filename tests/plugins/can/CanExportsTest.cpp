@@ -183,3 +183,19 @@ TEST_F(CanExports, StreamModeGivesTheWordsOfAnalysis) {
     EXPECT_EQ(streamed, analysed);
     EXPECT_EQ(decodeProc(&m_ctx, nullptr), 0);
 }
+
+// The report interface as other programs load it: no host binds its
+// operations, so capture and analysis fail with a last error.
+TEST_F(CanExports, ReportInterfaceWithoutAHost) {
+    auto capture = fn<int32_t (*)(const void*, const char*)>("wqtaSDKCapture");
+    auto analysis = fn<int32_t (*)()>("wqtaSDKAnalysis");
+    auto lastError = fn<uint32_t (*)()>("wqtaSDKGetLastErr");
+    auto lines = fn<uint32_t (*)()>("wqtaSDKRdRPTLineNum");
+    ASSERT_TRUE(capture && analysis && lastError && lines);
+    EXPECT_EQ(capture(nullptr, "report.bin"), 0);
+    EXPECT_EQ(lastError(), 8196u);
+    EXPECT_EQ(analysis(), 0);
+    EXPECT_EQ(lastError(), 8196u);
+    EXPECT_EQ(lines(), 0u);
+    EXPECT_FALSE(m_lib.resolve("setHostOps")) << "the binding is not exported";
+}

@@ -3,13 +3,15 @@
 #include "CanBus.h"
 #include "CanOracle.h"
 #include "CanPlugin.h"
-#include "plugins/can/RecordReportWriter.h"
+#include "plugins/can/WqtaSdk.h"
+#include "plugins/can/canBinaryReport.h"
 #include "plugins/can/VkCan.h"
 #include "engine/plugins/PluginUtil.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -199,7 +201,7 @@ TEST_F(CanReport, SettingsErrorRow) {
 
 // The record report: one record per frame from SOF to the Idle that ends it
 // (which opens the next), values only for fields with a size.
-TEST(CanRecordReport, RecordsOfTwoFrames) {
+TEST(CanBinaryReportWalk, FramesOfTwoCanFrames) {
     CanBus bus(kT);
     Frame f;
     f.id = 0x7F0;
@@ -216,17 +218,18 @@ TEST(CanRecordReport, RecordsOfTwoFrames) {
     ASSERT_TRUE(dir.isValid());
     const std::string folder = QDir(dir.path()).absolutePath().toStdString() + "/";
     vqplugin::setMsgInfo(VQ_MSG_WORKING_DIRECTORY, folder.c_str());
+    wqtaSDKInit(); // no capture path: a name of its own
     VkCan vk;
     ASSERT_GT(vk.analysis(&ctx), 0);
-    RecordReportWriter w;
-    vk.writeRecordReport(&w, &ctx);
+    canBinaryReport w;
+    ASSERT_TRUE(vk.writeBinaryReport(&w, &ctx));
     vqplugin::resetMsgStore();
 
     EXPECT_EQ(w.fieldCount(), 32);
     EXPECT_STREQ(w.fieldName(19), "CRC17");
     EXPECT_EQ(w.fieldSize(4), 4u);
     EXPECT_EQ(w.fieldSize(3), 0u);
-    EXPECT_EQ(w.records(), 2u);
+    EXPECT_EQ(w.frameCount(), 2u);
     // The second frame: its time, 12 items, Idle first.
     const std::vector<Word>& e = bus.expected;
     size_t sof2 = 0;
@@ -248,9 +251,17 @@ TEST(CanRecordReport, RecordsOfTwoFrames) {
     field(3, false, 0);
     for (size_t i = sof2 + 1; i + 1 < e.size() && e[i].word != 1; i += 2)
         field(uint8_t(e[i].word), true, e[i + 1].word);
-    EXPECT_EQ(w.lastRecord(), want);
-    // "<folder>VqCAN_yyyymmddhhmmss.bin"
-    const std::string name = w.fileName();
+    const std::vector<uint8_t> bytes = w.fileBytes();
+    ASSERT_GE(bytes.size(), want.size());
+    EXPECT_EQ(std::vector<uint8_t>(bytes.end() - long(want.size()), bytes.end()), want);
+    // "<folder>VqCAN_yyyymmddhhmmss.bin", holding those bytes
+    char fileName[400];
+    w.fileName("", fileName, sizeof fileName);
+    const std::string name = fileName;
+    QFile file(QString::fromStdString(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    const QByteArray onDisk = file.readAll();
+    EXPECT_EQ(std::vector<uint8_t>(onDisk.begin(), onDisk.end()), bytes);
     EXPECT_EQ(name.rfind(folder + "VqCAN_", 0), 0u) << name;
     EXPECT_EQ(name.size(), folder.size() + 6 + 14 + 4) << name;
 }
