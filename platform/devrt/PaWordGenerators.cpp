@@ -19,6 +19,7 @@ extern const PaWordGenerator kPaProfiBusWordGenerator; // PaProfiBusWords.cpp
 extern const PaWordGenerator kPaPMBusWordGenerator; // PaPMBusWords.cpp
 extern const PaWordGenerator kPaHIDOverI2CWordGenerator; // PaHIDOverI2CWords.cpp
 extern const PaWordGenerator kPaSPIWordGenerator; // PaSPIWords.cpp
+extern const PaWordGenerator kPaMDIOWordGenerator; // PaMDIOWords.cpp
 
 namespace {
 
@@ -47,6 +48,7 @@ const Entry kGenerators[] = {
     {119, &kPaPMBusWordGenerator},
     {121, &kPaHIDOverI2CWordGenerator},
     {101, &kPaSPIWordGenerator},
+    {103, &kPaMDIOWordGenerator},
     {0, nullptr}, // end
 };
 

@@ -9,6 +9,7 @@
 #include "widgets/pa/protocols/lin/LINWidgetsRow.h"
 #include "engine/pa/protocols/ltpi/LTPIOpsRow.h"
 #include "engine/pa/protocols/spi/SPIOpsRow.h"
+#include "engine/pa/protocols/mdio/MDIOOpsRow.h"
 #include "widgets/pa/protocols/mctp/MCTPWidgetsRow.h"
 #include "widgets/pa/protocols/modbus/MODBUSWidgetsRow.h"
 #include "widgets/pa/protocols/pmbus/PMBusWidgetsRow.h"
@@ -42,5 +43,6 @@ void paRegisterProtocolModules() {
         registerPMBusWidgets();
         registerI3CWidgets();
         registerSPIOps();
+        registerMDIOOps();
     });
 }

@@ -360,6 +360,7 @@ TEST_F(PAProtocolSwitch, EveryProtocolCapturesFiltersSavesAndOpensAgain) {
         {"DP AUX", "cbUnknown", ""},
         {"LTPI", nullptr, ""},
         {"SPI", nullptr, ""},
+        {"MDIO", nullptr, ""},
         {"MCTP over SMBus/I2C", "raShow", ""},
         {"MCTP over I3C", "raShow", ""},
     };
