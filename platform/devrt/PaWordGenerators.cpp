@@ -21,6 +21,7 @@ extern const PaWordGenerator kPaHIDOverI2CWordGenerator; // PaHIDOverI2CWords.cp
 extern const PaWordGenerator kPaXBaseT1SWordGenerator; // PaXBaseT1SWords.cpp
 extern const PaWordGenerator kPaSPIWordGenerator; // PaSPIWords.cpp
 extern const PaWordGenerator kPaBissCWordGenerator; // PaBissCWords.cpp
+extern const PaWordGenerator kPaMDIOWordGenerator; // PaMDIOWords.cpp
 
 namespace {
 
@@ -51,6 +52,7 @@ const Entry kGenerators[] = {
     {0x1100514, &kPaXBaseT1SWordGenerator},
     {101, &kPaSPIWordGenerator},
     {115, &kPaBissCWordGenerator},
+    {103, &kPaMDIOWordGenerator},
     {0, nullptr}, // end
 };
 

@@ -10,6 +10,7 @@
 #include "widgets/pa/protocols/lin/LINWidgetsRow.h"
 #include "widgets/pa/protocols/ltpi/LTPIWidgetsRow.h"
 #include "engine/pa/protocols/spi/SPIOpsRow.h"
+#include "engine/pa/protocols/mdio/MDIOOpsRow.h"
 #include "widgets/pa/protocols/mctp/MCTPWidgetsRow.h"
 #include "widgets/pa/protocols/modbus/MODBUSWidgetsRow.h"
 #include "widgets/pa/protocols/pmbus/PMBusWidgetsRow.h"
@@ -44,5 +45,6 @@ void paRegisterProtocolModules() {
         registerI3CWidgets();
         registerSPIOps();
         registerBissCOps();
+        registerMDIOOps();
     });
 }

@@ -361,6 +361,7 @@ TEST_F(PAProtocolSwitch, EveryProtocolCapturesFiltersSavesAndOpensAgain) {
         {"LTPI", "cbDirection", ""},
         {"SPI", nullptr, ""},
         {"BiSS-C", nullptr, ""},
+        {"MDIO", nullptr, ""},
         {"MCTP over SMBus/I2C", "raShow", ""},
         {"MCTP over I3C", "raShow", ""},
     };

@@ -180,13 +180,7 @@ TEST(SPIDecoder, ReverseBitsWithinTheWidth) {
         EXPECT_EQ(r.want, cPASPI_FWData::reverseBits(quint8(r.value), r.bits)) << r.value << " " << r.bits;
 }
 
-// Set-up bytes: every byte zero but those listed.
-std::vector<quint8> sparse(int size, std::initializer_list<std::pair<int, quint8>> bytes) {
-    std::vector<quint8> v(size_t(size), 0);
-    for (const auto& b : bytes)
-        v[size_t(b.first)] = b.second;
-    return v;
-}
+using pamodulekit::sparseBytes;
 
 std::vector<quint8> setupOf(PAProtocolInstance& instance) {
     void* out = nullptr;
@@ -205,8 +199,8 @@ TEST(SPIParam, SetupBytes) {
         std::vector<quint8> bytes;
     } rows[] = {
         {"defaults: idle 50 ns", [](SPISettingsBlob&) {},
-         sparse(N,
-                {{0, 0x01}, {2, 0x02}, {4, 0x04}, {6, 0x08}, {109, 0x20}, {111, 50}, {114, 8}, {135, 0x08}})},
+         sparseBytes(
+             N, {{0, 0x01}, {2, 0x02}, {4, 0x04}, {6, 0x08}, {109, 0x20}, {111, 50}, {114, 8}, {135, 0x08}})},
         {"CS active high, falling edge, no idle time, 5 bits, channels 15 4 9 12",
          [](SPISettingsBlob& s) {
              s.csPolarity = 1;
@@ -218,47 +212,47 @@ TEST(SPIParam, SetupBytes) {
              s.sdiChannel = 9;
              s.sdoChannel = 12;
          },
-         sparse(N, {{1, 0x80}, {2, 0x10}, {5, 0x02}, {7, 0x10}, {109, 0xC0}, {114, 5}, {135, 0x08}})},
+         sparseBytes(N, {{1, 0x80}, {2, 0x10}, {5, 0x02}, {7, 0x10}, {109, 0xC0}, {114, 5}, {135, 0x08}})},
         {"bit order is no set-up byte; nibbles 5 and 6 (high bits dropped)",
          [](SPISettingsBlob& s) {
              s.bitOrder = 1;
              s.setupNibbleHigh = 13;
              s.setupNibbleLow = 6;
          },
-         sparse(N, {{0, 0x01},
-                    {2, 0x02},
-                    {4, 0x04},
-                    {6, 0x08},
-                    {109, 0x20},
-                    {110, 0x56},
-                    {111, 50},
-                    {114, 8},
-                    {135, 0x08}})},
+         sparseBytes(N, {{0, 0x01},
+                         {2, 0x02},
+                         {4, 0x04},
+                         {6, 0x08},
+                         {109, 0x20},
+                         {110, 0x56},
+                         {111, 50},
+                         {114, 8},
+                         {135, 0x08}})},
         {"idle time fills its 18 bits", [](SPISettingsBlob& s) { s.idleTime = 0x3FFFF; },
-         sparse(N, {{0, 0x01},
-                    {2, 0x02},
-                    {4, 0x04},
-                    {6, 0x08},
-                    {109, 0x20},
-                    {111, 0xFF},
-                    {112, 0xFF},
-                    {113, 0x03},
-                    {114, 8},
-                    {135, 0x08}})},
+         sparseBytes(N, {{0, 0x01},
+                         {2, 0x02},
+                         {4, 0x04},
+                         {6, 0x08},
+                         {109, 0x20},
+                         {111, 0xFF},
+                         {112, 0xFF},
+                         {113, 0x03},
+                         {114, 8},
+                         {135, 0x08}})},
         {"an idle time past its field saturates, never wraps to its low bits",
          [](SPISettingsBlob& s) { s.idleTime = 0x40000; },
-         sparse(N, {{0, 0x01},
-                    {2, 0x02},
-                    {4, 0x04},
-                    {6, 0x08},
-                    {109, 0x20},
-                    {111, 0xFF},
-                    {112, 0xFF},
-                    {113, 0x03},
-                    {114, 8},
-                    {135, 0x08}})},
+         sparseBytes(N, {{0, 0x01},
+                         {2, 0x02},
+                         {4, 0x04},
+                         {6, 0x08},
+                         {109, 0x20},
+                         {111, 0xFF},
+                         {112, 0xFF},
+                         {113, 0x03},
+                         {114, 8},
+                         {135, 0x08}})},
         {"a negative idle time is none", [](SPISettingsBlob& s) { s.idleTime = -7; },
-         sparse(N, {{0, 0x01}, {2, 0x02}, {4, 0x04}, {6, 0x08}, {114, 8}, {135, 0x08}})},
+         sparseBytes(N, {{0, 0x01}, {2, 0x02}, {4, 0x04}, {6, 0x08}, {114, 8}, {135, 0x08}})},
         {"channels outside 0-15 give empty masks; bounded width and mode bit; polarity 2 drops past bit 7",
          [](SPISettingsBlob& s) {
              s.clkChannel = 16;
@@ -270,10 +264,10 @@ TEST(SPIParam, SetupBytes) {
              s.csPolarity = 2;
              s.clockEdge = 0x7FFFFFFF;
          },
-         sparse(N, {{6, 0x01}, {109, 0xE0}, {111, 50}, {114, 8}, {135, 0x08}})},
+         sparseBytes(N, {{6, 0x01}, {109, 0xE0}, {111, 50}, {114, 8}, {135, 0x08}})},
         {"mode bit 7", [](SPISettingsBlob& s) { s.modeBit = 7; },
-         sparse(N,
-                {{0, 0x01}, {2, 0x02}, {4, 0x04}, {6, 0x08}, {109, 0x20}, {111, 50}, {114, 8}, {135, 0x80}})},
+         sparseBytes(
+             N, {{0, 0x01}, {2, 0x02}, {4, 0x04}, {6, 0x08}, {109, 0x20}, {111, 50}, {114, 8}, {135, 0x80}})},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -291,9 +285,9 @@ TEST(SPIParam, DefaultsBlobAndReload) {
     ASSERT_EQ(192, protocolGetParamBlob(&instance, blob, sizeof blob));
     // 10 MHz is 0x989680; the channel mask 0x1FF.
     const std::vector<quint8> want =
-        sparse(192, {{0, 192},   {4, 101}, {9, 17},    {10, 0x40}, {11, 0x06}, {16, 0x80}, {17, 0x96},
-                     {18, 0x98}, {28, 1},  {30, 0xFF}, {31, 0x01}, {64, 0x24}, {65, 0x08}, {66, 120},
-                     {120, 3},   {128, 1}, {132, 2},   {136, 3},   {164, 8},   {176, 50},  {180, 2}});
+        sparseBytes(192, {{0, 192},   {4, 101}, {9, 17},    {10, 0x40}, {11, 0x06}, {16, 0x80}, {17, 0x96},
+                          {18, 0x98}, {28, 1},  {30, 0xFF}, {31, 0x01}, {64, 0x24}, {65, 0x08}, {66, 120},
+                          {120, 3},   {128, 1}, {132, 2},   {136, 3},   {164, 8},   {176, 50},  {180, 2}});
     EXPECT_EQ(want, std::vector<quint8>(blob, blob + sizeof blob));
     EXPECT_EQ(5, instance.mainColumns->count());
     ASSERT_TRUE(instance.mainColumnOrder);
@@ -358,16 +352,16 @@ TEST(SPIParam, DecodeDescriptor) {
         ASSERT_EQ(1, protocolGetLADecodeSettings(&instance, d, sizeof d, reinterpret_cast<int**>(nameSlots),
                                                  nullptr));
         EXPECT_STREQ("SPI", name);
-        std::vector<quint8> want = sparse(kSPIDescriptorSize, {{0, 1},
-                                                               {2, 0x53},
-                                                               {5, quint8(r.bits | 0x60)},
-                                                               {7, 0x02},
-                                                               {9, 0x08},
-                                                               {10, 0x80},
-                                                               {129, 1},
-                                                               {130, quint8(r.flags)},
-                                                               {131, quint8(r.flags >> 8)},
-                                                               {388, 4}});
+        std::vector<quint8> want = sparseBytes(kSPIDescriptorSize, {{0, 1},
+                                                                    {2, 0x53},
+                                                                    {5, quint8(r.bits | 0x60)},
+                                                                    {7, 0x02},
+                                                                    {9, 0x08},
+                                                                    {10, 0x80},
+                                                                    {129, 1},
+                                                                    {130, quint8(r.flags)},
+                                                                    {131, quint8(r.flags >> 8)},
+                                                                    {388, 4}});
         for (size_t i = 0; i < r.roles.size(); ++i)
             want[132 + 2 * i] = quint8(r.roles[i]);
         EXPECT_EQ(want, std::vector<quint8>(d, d + sizeof d));
@@ -386,31 +380,13 @@ TEST(SPIParam, DecodeDescriptor) {
         ASSERT_EQ(0xEE, b);
 }
 
-// "caption count bytes key rows" of every item, children indented.
-std::vector<std::string> tree(PAProtocolInstance& instance) {
-    std::vector<std::string> out;
-    const std::function<void(const QList<PTC_STAT>*, const std::string&)> walk =
-        [&](const QList<PTC_STAT>* l, const std::string& indent) {
-            for (const PTC_STAT& s : *l) {
-                std::string rows;
-                for (int r : s.records)
-                    rows += " " + std::to_string(r);
-                out.push_back(indent + s.caption + " id=" + std::to_string(s.id) +
-                              " n=" + std::to_string(s.count) + " b=" + std::to_string(s.bytes) +
-                              " k=" + std::to_string(s.key) + " r=" + rows);
-                if (s.children)
-                    walk(s.children, indent + "  ");
-            }
-        };
-    walk(protocolGetStatList(&instance, 1), "");
-    return out;
-}
+using pamodulekit::statTree;
 
 TEST(SPIStat, TreeCountsReceivedValues) {
     PAProtocolInstance instance;
     createSPI(instance);
-    EXPECT_EQ(std::vector<std::string>({"SDI id=2 n=0 b=0 k=0 r=", "SDO id=3 n=0 b=0 k=0 r="}),
-              tree(instance));
+    EXPECT_EQ(std::vector<std::string>({"SDI 2/0 n=0 b=0 k=0 r=", "SDO 3/0 n=0 b=0 k=0 r="}),
+              statTree(instance));
 
     // LSB first: the records show 0x80, the statistics the received 0x01.
     settingsOf(instance).bitOrder = 1;
@@ -418,20 +394,20 @@ TEST(SPIStat, TreeCountsReceivedValues) {
     decodeInto(instance, tenWords() + frame({{0x41, 0x30}, {0x01, 0x30}}), list);
     ASSERT_EQ(6u, list.size());
     const std::vector<std::string> want = {
-        "SDI id=2 n=3 b=12 k=0 r= 0 2 4",     "  Data: 41 id=1 n=2 b=-1 k=65 r= 0 4",
-        "  Data: 42 id=1 n=1 b=-1 k=66 r= 0", "  Data: 43 id=1 n=1 b=-1 k=67 r= 0",
-        "  Data: 44 id=1 n=1 b=-1 k=68 r= 0", "  Data: 45 id=1 n=1 b=-1 k=69 r= 0",
-        "  Data: 46 id=1 n=1 b=-1 k=70 r= 0", "  Data: 47 id=1 n=1 b=-1 k=71 r= 0",
-        "  Data: 48 id=1 n=1 b=-1 k=72 r= 0", "  Data: 49 id=1 n=1 b=-1 k=73 r= 2",
-        "  Data: 4A id=1 n=1 b=-1 k=74 r= 2", "  Data: 01 id=1 n=1 b=-1 k=1 r= 4",
-        "SDO id=3 n=3 b=12 k=0 r= 0 2 4",     "  Data: 30 id=1 n=3 b=-1 k=48 r= 0 4 4",
-        "  Data: 31 id=1 n=1 b=-1 k=49 r= 0", "  Data: 32 id=1 n=1 b=-1 k=50 r= 0",
-        "  Data: 33 id=1 n=1 b=-1 k=51 r= 0", "  Data: 34 id=1 n=1 b=-1 k=52 r= 0",
-        "  Data: 35 id=1 n=1 b=-1 k=53 r= 0", "  Data: 36 id=1 n=1 b=-1 k=54 r= 0",
-        "  Data: 37 id=1 n=1 b=-1 k=55 r= 0", "  Data: 38 id=1 n=1 b=-1 k=56 r= 2",
-        "  Data: 39 id=1 n=1 b=-1 k=57 r= 2",
+        "SDI 2/0 n=3 b=12 k=0 r= 0 2 4",     "  Data: 41 1/0 n=2 b=-1 k=65 r= 0 4",
+        "  Data: 42 1/0 n=1 b=-1 k=66 r= 0", "  Data: 43 1/0 n=1 b=-1 k=67 r= 0",
+        "  Data: 44 1/0 n=1 b=-1 k=68 r= 0", "  Data: 45 1/0 n=1 b=-1 k=69 r= 0",
+        "  Data: 46 1/0 n=1 b=-1 k=70 r= 0", "  Data: 47 1/0 n=1 b=-1 k=71 r= 0",
+        "  Data: 48 1/0 n=1 b=-1 k=72 r= 0", "  Data: 49 1/0 n=1 b=-1 k=73 r= 2",
+        "  Data: 4A 1/0 n=1 b=-1 k=74 r= 2", "  Data: 01 1/0 n=1 b=-1 k=1 r= 4",
+        "SDO 3/0 n=3 b=12 k=0 r= 0 2 4",     "  Data: 30 1/0 n=3 b=-1 k=48 r= 0 4 4",
+        "  Data: 31 1/0 n=1 b=-1 k=49 r= 0", "  Data: 32 1/0 n=1 b=-1 k=50 r= 0",
+        "  Data: 33 1/0 n=1 b=-1 k=51 r= 0", "  Data: 34 1/0 n=1 b=-1 k=52 r= 0",
+        "  Data: 35 1/0 n=1 b=-1 k=53 r= 0", "  Data: 36 1/0 n=1 b=-1 k=54 r= 0",
+        "  Data: 37 1/0 n=1 b=-1 k=55 r= 0", "  Data: 38 1/0 n=1 b=-1 k=56 r= 2",
+        "  Data: 39 1/0 n=1 b=-1 k=57 r= 2",
     };
-    EXPECT_EQ(want, tree(instance));
+    EXPECT_EQ(want, statTree(instance));
     EXPECT_EQ(0x80, uchar(list.at(4)->cells.value(kSPICellData).toByteArray().at(2)));
     auto* stat = static_cast<cSPIStat*>(instance.stat);
     EXPECT_EQ(11, stat->valueCount(0));
@@ -439,8 +415,8 @@ TEST(SPIStat, TreeCountsReceivedValues) {
 
     // A reset rebuilds the two empty channel items.
     protocolResetInstance(&instance);
-    EXPECT_EQ(std::vector<std::string>({"SDI id=2 n=0 b=0 k=0 r=", "SDO id=3 n=0 b=0 k=0 r="}),
-              tree(instance));
+    EXPECT_EQ(std::vector<std::string>({"SDI 2/0 n=0 b=0 k=0 r=", "SDO 3/0 n=0 b=0 k=0 r="}),
+              statTree(instance));
     EXPECT_EQ(0, stat->valueCount(0));
 }
 
@@ -559,22 +535,13 @@ TEST(SPIFilter, HidesByChannelAndPattern) {
     auto* filter = static_cast<cSPIFilter*>(instance.filter);
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        SPIFilterBlob f;
-        std::memset(&f, 0, sizeof f);
-        f.header.size = sizeof f;
-        f.header.enable = 1;
-        r.set(f);
-        ASSERT_TRUE(protocolSetFilterBlob(&instance, &f, 0));
-        std::vector<bool> keep;
-        for (int i = 0; i < 4; ++i)
-            keep.push_back(protocolMatchRecord(&instance, i, 0));
-        EXPECT_EQ(r.keep, keep);
+        EXPECT_EQ(r.keep, pamodulekit::keptRecords<SPIFilterBlob>(instance, 4, r.set));
     }
     // A null blob empties the filter: 1084 bytes, off.
     ASSERT_TRUE(protocolSetFilterBlob(&instance, nullptr, 0));
     quint8 out[1084];
     ASSERT_EQ(1084, protocolGetFilterBlob(&instance, out, sizeof out, 0));
-    EXPECT_EQ(sparse(1084, {{0, 0x3C}, {1, 0x04}}), std::vector<quint8>(out, out + sizeof out));
+    EXPECT_EQ(sparseBytes(1084, {{0, 0x3C}, {1, 0x04}}), std::vector<quint8>(out, out + sizeof out));
     EXPECT_FALSE(filter->isEnabled());
 }
 

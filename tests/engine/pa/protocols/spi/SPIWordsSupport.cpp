@@ -41,7 +41,7 @@ SPISettingsBlob& settingsOf(PAProtocolInstance& instance) {
 }
 
 std::vector<std::string> decodeText(PAProtocolInstance& instance, const Words& words) {
-    return pawordsfeed::decodeText(instance, words, describeRecord);
+    return pamodulekit::decodeText(instance, words, describeRecord);
 }
 
 } // namespace spitest

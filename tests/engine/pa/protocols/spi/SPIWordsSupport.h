@@ -3,7 +3,7 @@
 // form of decoded records for the decoder tables.
 #include "engine/pa/framework/PAProtocolInstance.h"
 #include "engine/pa/framework/PAReportRecord.h"
-#include "tests/engine/pa/protocols/PAWordsFeed.h"
+#include "tests/engine/pa/protocols/PAModuleTestKit.h"
 
 #include <QtGlobal>
 #include <string>
@@ -40,7 +40,7 @@ std::string describeRecord(const PAReportRecord& r);
 void createSPI(PAProtocolInstance& instance);
 SPISettingsBlob& settingsOf(PAProtocolInstance& instance);
 
-using pawordsfeed::decodeInto;
+using pamodulekit::decodeInto;
 std::vector<std::string> decodeText(PAProtocolInstance& instance, const Words& words);
 
 } // namespace spitest
