@@ -42,6 +42,61 @@ struct ChangeCapture {
     }
 };
 
+// A two-wire bus (SCL bit 0, SDA bit 1) written into a capture: START,
+// repeated START, bytes with their acknowledge and STOP at half a clock
+// period of `half` samples, SDA set 10 samples after the clock falls.
+struct TwoWireWriter {
+    ChangeCapture& c;
+    int64_t half;
+    int64_t t = 0;
+    int scl = 1, sda = 1;
+
+    void set() { c.set(t, uint8_t(scl | sda << 1)); }
+    void clock(int bit) {
+        t += 10;
+        sda = bit;
+        set();
+        t += half - 10;
+        scl = 1;
+        set();
+        t += half;
+        scl = 0;
+        set();
+    }
+    void byte(uint32_t v, int ack) {
+        for (int i = 7; i >= 0; --i)
+            clock(int(v >> i) & 1);
+        clock(ack);
+    }
+    void start() {
+        if (!scl) { // repeated START: release SDA, raise SCL
+            t += 10;
+            sda = 1;
+            set();
+            t += half - 10;
+            scl = 1;
+            set();
+        }
+        t += half;
+        sda = 0;
+        set();
+        t += half;
+        scl = 0;
+        set();
+    }
+    void stop() {
+        t += 10;
+        sda = 0;
+        set();
+        t += half;
+        scl = 1;
+        set();
+        t += half;
+        sda = 1;
+        set();
+    }
+};
+
 // SampleStateCallback as a host answers it: fast for nearby positions.
 inline int64_t answerSampleState(ChangeCapture& c, int64_t position, uint8_t state[16]) {
     const size_t n = c.pos.size();

@@ -37,52 +37,12 @@ Capture& capture() {
         c.pos.reserve(kChanges + 256);
         c.levels.reserve(kChanges + 256);
         std::mt19937 rng(11);
-        int64_t t = 0;
-        int scl = 1, sda = 1;
         c.set(0, 1, 1);
-        auto clock = [&](int bit) {
-            t += 10;
-            sda = bit;
-            c.set(t, scl, sda);
-            t += kHalf - 10;
-            scl = 1;
-            c.set(t, scl, sda);
-            t += kHalf;
-            scl = 0;
-            c.set(t, scl, sda);
-        };
-        auto byte = [&](uint32_t v, int ack) {
-            for (int i = 7; i >= 0; --i)
-                clock(int(v >> i) & 1);
-            clock(ack);
-        };
-        auto start = [&] {
-            if (!scl) { // repeated START: release SDA, raise SCK
-                t += 10;
-                sda = 1;
-                c.set(t, scl, sda);
-                t += kHalf - 10;
-                scl = 1;
-                c.set(t, scl, sda);
-            }
-            t += kHalf;
-            sda = 0;
-            c.set(t, scl, sda);
-            t += kHalf;
-            scl = 0;
-            c.set(t, scl, sda);
-        };
-        auto stop = [&] {
-            t += 10;
-            sda = 0;
-            c.set(t, scl, sda);
-            t += kHalf;
-            scl = 1;
-            c.set(t, scl, sda);
-            t += kHalf;
-            sda = 1;
-            c.set(t, scl, sda);
-        };
+        benchhost::TwoWireWriter bus{c, kHalf};
+        int64_t& t = bus.t;
+        const auto byte = [&](uint32_t v, int ack) { bus.byte(v, ack); };
+        const auto start = [&] { bus.start(); };
+        const auto stop = [&] { bus.stop(); };
         static const uint8_t commands[] = {0x8B, 0x8C, 0x88, 0x8D, 0x79, 0x21, 0x01};
         while (int64_t(c.pos.size()) < kChanges) {
             t += 4 * kHalf;

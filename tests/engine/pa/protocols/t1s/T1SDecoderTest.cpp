@@ -598,6 +598,23 @@ TEST_F(T1SSimSegment, GivesTheFixtureRecordsAndTsharkReadsTheirPcap) {
     ASSERT_TRUE(p.waitForFinished(60000));
     const QList<QByteArray> rows = p.readAllStandardOutput().trimmed().split('\n');
     ASSERT_EQ(packets, rows.size());
+    // And each packet's bytes from tshark's hex dump: the payload after the
+    // 14 header bytes is the record's Data.
+    QProcess dump;
+    dump.start(tshark, {QStringLiteral("-r"), file, QStringLiteral("-x")});
+    ASSERT_TRUE(dump.waitForFinished(60000));
+    QList<QByteArray> frames{QByteArray()};
+    for (const QByteArray& line : dump.readAllStandardOutput().split('\n')) {
+        if (line.trimmed().isEmpty()) {
+            if (!frames.last().isEmpty())
+                frames.append(QByteArray());
+            continue;
+        }
+        frames.last() += QByteArray::fromHex(line.mid(6, 48));
+    }
+    if (frames.last().isEmpty())
+        frames.removeLast();
+    ASSERT_EQ(packets, frames.size());
     int row = 0;
     for (quint64 i = 0; i < d.list.size(); ++i) {
         const PARecordCells& c = d.list.at(i)->cells;
@@ -609,6 +626,7 @@ TEST_F(T1SSimSegment, GivesTheFixtureRecordsAndTsharkReadsTheirPcap) {
         EXPECT_EQ(c.value(1).toString().replace(QLatin1Char('-'), QLatin1Char(':')).toLower(), QString(f[1]));
         EXPECT_EQ("0x" + c.value(2).toString().toLower(), QString(f[2]).left(6));
         EXPECT_EQ(QByteArray::number(14 + c.value(7).toByteArray().size() - 6), f[3]);
+        EXPECT_EQ(c.value(7).toByteArray().mid(6).toHex(), frames.value(row - 1).mid(14).toHex());
     }
 }
 

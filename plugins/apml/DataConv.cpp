@@ -1,0 +1,307 @@
+// The texts and colours of the APML items, with the SB-TSI and SB-RMI name
+// tables.
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/paBuildReport.h"
+#include "plugins/apml/VqAPMLAnalysis.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace apml {
+
+namespace {
+
+const char* tsiShortName(uint32_t reg) {
+    switch (reg) {
+    case 0x01:
+        return "SBTSI_x01";
+    case 0x02:
+        return "SBTSI_x02";
+    case 0x03:
+        return "SBTSI_x03";
+    case 0x04:
+        return "SBTSI_x04";
+    case 0x07:
+        return "SBTSI_x07";
+    case 0x08:
+        return "SBTSI_x08";
+    case 0x09:
+        return "SBTSI_x09";
+    case 0x10:
+        return "SBTSI_x10";
+    case 0x11:
+        return "SBTSI_x11";
+    case 0x12:
+        return "SBTSI_x12";
+    case 0x13:
+        return "SBTSI_x13";
+    case 0x14:
+        return "SBTSI_x14";
+    case 0x22:
+        return "SBTSI_x22";
+    case 0x2F:
+        return "SBTSI_x2F";
+    case 0x32:
+        return "SBTSI_x32";
+    case 0xBF:
+        return "SBTSI_xBF";
+    case 0xFE:
+        return "SBTSI_xFE";
+    case 0xFF:
+        return "SBTSI_xFF";
+    default:
+        return nullptr;
+    }
+}
+
+const char* tsiDataLabel(uint32_t reg) {
+    switch (reg) {
+    case 0x01:
+        return "Data:CpuTempInt(";
+    case 0x02:
+        return "Data:TempAlert(";
+    case 0x04:
+        return "Data:UpRate(";
+    case 0x07:
+        return "Data:HiTempInt(";
+    case 0x08:
+        return "Data:LoTempInt(";
+    case 0x11:
+        return "Data:CpuTempIntOff(";
+    case 0xFE:
+        return "Data:ManId(";
+    case 0xFF:
+        return "Data:SbtsiRev(";
+    case 0x03:
+    case 0x09:
+    case 0x10:
+    case 0x12:
+    case 0x13:
+    case 0x14:
+    case 0x22:
+    case 0x2F:
+    case 0x32:
+    case 0xBF:
+        return "Data:Register Value(";
+    default:
+        return nullptr;
+    }
+}
+
+const char* rmiCommandFormat(uint32_t code) {
+    switch (code) {
+    case 0x73:
+        return "Rd CPUID/Reg. Cmd Fmt.";
+    case 0x72:
+        return "Rd Data/Status Cmd Fmt.";
+    case 0x71:
+        return "Wr Reg./Load Addr Cmd Fmt.";
+    default:
+        return nullptr;
+    }
+}
+
+// "x1F Alert Stat Reg." and the others; false for a register without a name.
+bool rmiRegisterName(uint32_t reg, char* out, int size) {
+    const char* name = nullptr;
+    switch (reg) {
+    case 0x00:
+        name = "Interface Rev. Reg.";
+        break;
+    case 0x01:
+        name = "Ctrol Reg.";
+        break;
+    case 0x02:
+        name = "Stat Reg.";
+        break;
+    case 0x03:
+        name = "Rd Size Reg.";
+        break;
+    case 0x04:
+        name = "Core En Status Reg. 0";
+        break;
+    case 0x05:
+        name = "Core En Status Reg. 1";
+        break;
+    case 0x06:
+        name = "APIC SpinLoop Stat Reg. 0";
+        break;
+    case 0x07:
+        name = "APIC SpinLoop Stat Reg. 1";
+        break;
+    case 0x40:
+        name = "Sw Interrupt Reg.";
+        break;
+    case 0x41:
+        name = "RMI Core Number";
+        break;
+    default:
+        if (reg >= 0x10 && reg <= 0x1F)
+            name = "Alert Stat Reg.";
+        else if (reg >= 0x20 && reg <= 0x2F)
+            name = "Alert Mask Reg.";
+        else if (reg >= 0x30 && reg <= 0x37)
+            name = "Outbound Mess Reg.";
+        else if (reg >= 0x38 && reg <= 0x3F)
+            name = "Inbound Mess Reg.";
+    }
+    if (!name)
+        return false;
+    std::snprintf(out, size_t(size), "x%02X %s", reg, name);
+    return true;
+}
+
+} // namespace
+
+int32_t dataConv(DecodeDataSetting* context, uint64_t code64, char* text, int32_t size) {
+    if (!context || !text || size <= 0)
+        return 0;
+    context->colourValid = 24;
+    const uint32_t code = uint32_t(code64);
+    const uint32_t colours = uint32_t(context->settingWords[kWordColours]);
+    const auto palette = [colours](int n) { return int((colours >> (4 * n)) & 0xF); };
+    char buf[96];
+    int palIndex = 15;
+    const auto done = [&](const char* t, int index, int32_t result) {
+        std::snprintf(text, size_t(size), "%s", t);
+        vqplugin::setItemColours(context, index);
+        return result;
+    };
+    switch (code) {
+    case kUnknown:
+        return done("Unknown", 15, 1);
+    case kIdle:
+        return done("Idle", 15, 0);
+    case kAck:
+        return done("A", palette(4), 1);
+    case kNack:
+        return done("N", palette(4), 1);
+    case kRestart:
+        return done("Sr", palette(3), 1);
+    case kStart:
+        return done("S", palette(3), 1);
+    case kWrite:
+        return done("Wr", palette(2), 1);
+    case kRead:
+        return done("Rd", palette(2), 1);
+    case kRestartGap:
+        // The stretch before a repeated START is no STOP.
+        return done("", palette(3), 1);
+    default:
+        break;
+    }
+    if (code & kStop)
+        return done("P", palette(3), 1);
+
+    const uint32_t byte = code & 0xFF;
+    char value[40];
+    const uint32_t radix =
+        context->displayRadix == VQ_RADIX_ASCII ? uint32_t(VQ_RADIX_HEX) : context->displayRadix;
+    vqplugin::formatValueAscii(context->displayFlags & 0xFF, byte, radix, 8, value, sizeof value);
+    const char* label = "";
+    char name[48];
+    if (code & kCommand) {
+        palIndex = palette(0);
+        const char* found = nullptr;
+        if (code & kTsiMark) {
+            found = tsiShortName(byte);
+        } else if (code & kRmiMark) {
+            found = rmiCommandFormat(byte);
+            if (!found && rmiRegisterName(byte, name, sizeof name))
+                found = name;
+        }
+        std::snprintf(buf, sizeof buf, "Cmd:%s(%s)", found ? found : "", value);
+        return done(buf, palIndex, 1);
+    }
+    if (code & kAddress) {
+        palIndex = palette(1);
+        const int t = addressType(byte >> 1);
+        if (context->settingWords[kWordOptions] & kEightBit) {
+            const bool read = byte & 1;
+            label = t == kSbTsi   ? (read ? "Rd:SB_TSI(" : "Wr:SB_TSI(")
+                    : t == kSbRmi ? (read ? "Rd:SB_RMI(" : "Wr:SB_RMI(")
+                                  : (read ? "Rd:" : "Wr: ");
+        } else {
+            label = t == kSbTsi ? "Addr:SB_TSI(" : t == kSbRmi ? "Addr:SB_RMI(" : "Addr:(";
+            vqplugin::formatValueAscii(context->displayFlags & 0xFF, byte >> 1, radix, 8, value,
+                                       sizeof value);
+        }
+        std::snprintf(buf, sizeof buf, "%s%s)", label, value);
+        return done(buf, palIndex, 1);
+    }
+    if (!(code & kData)) {
+        palIndex = palette(5);
+        if (code & kPec)
+            label = (code & kPecBad) ? "Invalid PEC: " : "PEC: ";
+        else if (code & 0x00010000u)
+            label = (code & 0x4000u) ? "Byte_L: " : "Byte_H: ";
+        else if (code & kCount)
+            label = (code & kCountInvalid) ? ((code & kWrite)  ? "Invalid WrDataLen:"
+                                              : (code & kRead) ? "Invalid RdDataLen:"
+                                                               : "Invalid ByteCount:")
+                    : (code & kWrite)      ? "WrDataLen:"
+                    : (code & kRead)       ? "RdDataLen:"
+                                           : "ByteCount:";
+        else
+            return done("", palIndex, 1);
+        std::snprintf(buf, sizeof buf, "%s%s", label, value);
+        return done(buf, palIndex, 1);
+    }
+    palIndex = palette(6);
+    const uint32_t index = (code >> 8) & 0xFF;
+    if (code & kTsiMark) {
+        const char* n = tsiShortName(byte);
+        std::snprintf(name, sizeof name, "Data:%s(", n ? n : "");
+        label = name;
+    } else if (code & kTsiData) {
+        const char* l = tsiDataLabel(index);
+        label = l ? l : "Data:(";
+    } else if (!(code & kRmiMark)) {
+        label = "Data:(";
+    } else if (!(code & (kWrite | kRead))) {
+        std::snprintf(name, sizeof name, "Data Byte%u(", index);
+        label = name;
+    } else if (code & kRead) {
+        const uint32_t i = index & 0xF;
+        if (i <= 7) {
+            std::snprintf(name, sizeof name, "RdData%u:(", i + 1);
+            label = name;
+        } else if (i == 8) {
+            label = "Status:(";
+        }
+    } else {
+        const uint32_t i = index & 0xF;
+        if (i <= 9) {
+            std::snprintf(name, sizeof name, "WrData%u:(", i + 1);
+            label = name;
+        }
+    }
+    std::snprintf(buf, sizeof buf, "%s%s)", label, value);
+    return done(buf, palIndex, 1);
+}
+
+int32_t reportColumnText(DecodeDataSetting* context, char* text, int32_t size) {
+    if (!context || !text || size <= 0)
+        return 0;
+    static const char* const kNames[] = {"Address", "Value", "Description"};
+    vqplugin::writeColumnText(text, size, kNames, 3);
+    return 1;
+}
+
+void writeDefaults(DecodeDataSetting* context) {
+    context->roleCount = 2;
+    context->roleChannels[0] = 0;
+    context->roleChannels[1] = 1;
+    context->settingWords[kWordRange] = 0;
+    context->settingWords[kWordColours] = int32_t(kDefaultColours);
+    context->settingWords[kWordOptions] = 0;
+    context->dialogResult = VQ_DIALOG_ACCEPTED;
+}
+
+uint32_t* columnWidthTable() {
+    static uint32_t widths[] = {100, 300, 550, 120, 0};
+    return widths;
+}
+
+} // namespace apml
