@@ -12,6 +12,7 @@
 #include "engine/pa/protocols/spi/SPIOpsRow.h"
 #include "engine/pa/protocols/mdio/MDIOOpsRow.h"
 #include "widgets/pa/protocols/mctp/MCTPWidgetsRow.h"
+#include "widgets/pa/protocols/t1s/XBaseT1SWidgetsRow.h"
 #include "widgets/pa/protocols/modbus/MODBUSWidgetsRow.h"
 #include "widgets/pa/protocols/pmbus/PMBusWidgetsRow.h"
 #include "widgets/pa/protocols/profibus/ProfiBusWidgetsRow.h"
@@ -46,5 +47,6 @@ void paRegisterProtocolModules() {
         registerSPIOps();
         registerBissCOps();
         registerMDIOOps();
+        registerXBaseT1SWidgets();
     });
 }

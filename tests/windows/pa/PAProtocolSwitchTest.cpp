@@ -362,6 +362,7 @@ TEST_F(PAProtocolSwitch, EveryProtocolCapturesFiltersSavesAndOpensAgain) {
         {"SPI", nullptr, ""},
         {"BiSS-C", nullptr, ""},
         {"MDIO", nullptr, ""},
+        {"10BASE-T1S", "m_edEtherValue", "0800"},
         {"MCTP over SMBus/I2C", "raShow", ""},
         {"MCTP over I3C", "raShow", ""},
     };
