@@ -19,6 +19,7 @@ extern const PaWordGenerator kPaProfiBusWordGenerator; // PaProfiBusWords.cpp
 extern const PaWordGenerator kPaPMBusWordGenerator; // PaPMBusWords.cpp
 extern const PaWordGenerator kPaHIDOverI2CWordGenerator; // PaHIDOverI2CWords.cpp
 extern const PaWordGenerator kPaBissCWordGenerator; // PaBissCWords.cpp
+extern const PaWordGenerator kPaI2SWordGenerator; // PaI2SWords.cpp
 
 namespace {
 
@@ -47,6 +48,7 @@ const Entry kGenerators[] = {
     {119, &kPaPMBusWordGenerator},
     {121, &kPaHIDOverI2CWordGenerator},
     {115, &kPaBissCWordGenerator},
+    {113, &kPaI2SWordGenerator},
     {0, nullptr}, // end
 };
 

@@ -2,6 +2,7 @@
 
 #include "widgets/pa/protocols/can/CANWidgetsRow.h"
 #include "engine/pa/protocols/bissc/BissCOpsRow.h"
+#include "engine/pa/protocols/i2s/I2SOpsRow.h"
 #include "widgets/pa/protocols/dali/DALIWidgetsRow.h"
 #include "widgets/pa/protocols/dp_aux/DPAUXWidgetsRow.h"
 #include "widgets/pa/protocols/hid_i2c/HIDOverI2CWidgetsRow.h"
@@ -42,5 +43,6 @@ void paRegisterProtocolModules() {
         registerPMBusWidgets();
         registerI3CWidgets();
         registerBissCOps();
+        registerI2SOps();
     });
 }

@@ -360,6 +360,7 @@ TEST_F(PAProtocolSwitch, EveryProtocolCapturesFiltersSavesAndOpensAgain) {
         {"DP AUX", "cbUnknown", ""},
         {"LTPI", nullptr, ""},
         {"BiSS-C", nullptr, ""},
+        {"I2S", nullptr, ""},
         {"MCTP over SMBus/I2C", "raShow", ""},
         {"MCTP over I3C", "raShow", ""},
     };
