@@ -1,15 +1,7 @@
 #include "engine/pa/protocols/i2s/I2SNames.h"
 
-#include <QtEndian>
-
 QString i2sRecordTypeName(int type) {
     return type == 0 ? QStringLiteral("Right") : type == 1 ? QStringLiteral("Left") : QString();
-}
-
-void i2ssample::pack(quint8* out, quint32 value, int bits) {
-    out[0] = kForm;
-    out[1] = quint8(bits);
-    qToLittleEndian<quint32>(value, out + 2);
 }
 
 QString i2ssample::text(const QByteArray& cell) {

@@ -4,6 +4,7 @@
 // width until it is shown.
 #include <QByteArray>
 #include <QString>
+#include <QtEndian>
 #include <QtGlobal>
 
 // "Right" for 0, "Left" for 1, empty for any other code.
@@ -14,7 +15,11 @@ QString i2sRecordTypeName(int type);
 namespace i2ssample {
 constexpr int kCellSize = 6;
 constexpr quint8 kForm = 1;
-void pack(quint8* out, quint32 value, int bits);
+inline void pack(quint8* out, quint32 value, int bits) {
+    out[0] = kForm;
+    out[1] = quint8(bits);
+    qToLittleEndian<quint32>(value, out + 2);
+}
 // value in lower-case hex, at least bits / 4 digits; empty for a cell of
 // another form.
 QString text(const QByteArray& cell);

@@ -27,9 +27,8 @@ void cI2SStat::countSample(quint32 value, int channel, int row, bool twoDigits) 
     QList<PTC_STAT>* children = owner.children;
     if (!children)
         return;
-    auto found = m_valueAt[channel].constFind(value);
-    int at;
-    if (found == m_valueAt[channel].constEnd()) {
+    int at = m_valueAt[channel].find(value);
+    if (at < 0) {
         char caption[24];
         std::snprintf(caption, sizeof caption, twoDigits ? "Data: %02X" : "Data: %04X", unsigned(value));
         children->append(statItem(3, 0, caption, qint32(value), 0, 0));
@@ -38,10 +37,36 @@ void cI2SStat::countSample(quint32 value, int channel, int row, bool twoDigits) 
         ++m_childCount[channel];
         ++owner.count;
         fileRecord(owner, row);
-    } else {
-        at = found.value();
     }
     PTC_STAT& item = (*children)[at];
     ++item.count;
     fileRecord(item, row);
+}
+
+int cI2SStat::ValueIndex::slotOf(quint32 value) const {
+    const quint32 mask = quint32(m_slots.size() - 1);
+    quint32 i = (value * 0x9E3779B1u) & mask;
+    while (m_slots[i] && quint32(m_slots[i] >> 32) != value)
+        i = (i + 1) & mask;
+    return int(i);
+}
+
+int cI2SStat::ValueIndex::find(quint32 value) const {
+    if (m_slots.empty())
+        return -1;
+    const quint64 s = m_slots[size_t(slotOf(value))];
+    return s ? int(quint32(s)) - 1 : -1;
+}
+
+void cI2SStat::ValueIndex::insert(quint32 value, int at) {
+    // At most half full.
+    if (2 * (m_used + 1) > int(m_slots.size())) {
+        std::vector<quint64> old(m_slots.size() ? 2 * m_slots.size() : 64, 0);
+        old.swap(m_slots);
+        for (quint64 s : old)
+            if (s)
+                m_slots[size_t(slotOf(quint32(s >> 32)))] = s;
+    }
+    m_slots[size_t(slotOf(value))] = quint64(value) << 32 | quint32(at + 1);
+    ++m_used;
 }

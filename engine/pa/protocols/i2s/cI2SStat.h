@@ -3,7 +3,7 @@
 // header and one item per distinct sample value, counting its samples.
 #include "engine/pa/framework/cProtocolStat.h"
 
-#include <QHash>
+#include <vector>
 
 class cI2SStat : public cProtocolStat {
 public:
@@ -21,9 +21,26 @@ public:
     int channelChildCount(int channel) const { return m_childCount[channel & 1]; }
 
 private:
+    // Value -> child index, open addressing: nearly every sample repeats a
+    // value, found in a probe or two.
+    class ValueIndex {
+    public:
+        int find(quint32 value) const;
+        void insert(quint32 value, int at);
+        void clear() {
+            m_slots.clear();
+            m_used = 0;
+        }
+
+    private:
+        int slotOf(quint32 value) const;
+        std::vector<quint64> m_slots; // value << 32 | (index + 1); 0 empty
+        int m_used = 0;
+    };
+
     void buildTree() override;
 
     int m_childCount[2] = {0, 0};
     // Child index of each value seen, per channel: found without a scan.
-    QHash<quint32, int> m_valueAt[2];
+    ValueIndex m_valueAt[2];
 };
