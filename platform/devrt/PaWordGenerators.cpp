@@ -22,6 +22,7 @@ extern const PaWordGenerator kPaXBaseT1SWordGenerator; // PaXBaseT1SWords.cpp
 extern const PaWordGenerator kPaSPIWordGenerator; // PaSPIWords.cpp
 extern const PaWordGenerator kPaBissCWordGenerator; // PaBissCWords.cpp
 extern const PaWordGenerator kPaMDIOWordGenerator; // PaMDIOWords.cpp
+extern const PaWordGenerator kPaI2SWordGenerator; // PaI2SWords.cpp
 
 namespace {
 
@@ -53,6 +54,7 @@ const Entry kGenerators[] = {
     {101, &kPaSPIWordGenerator},
     {115, &kPaBissCWordGenerator},
     {103, &kPaMDIOWordGenerator},
+    {113, &kPaI2SWordGenerator},
     {0, nullptr}, // end
 };
 

@@ -2,6 +2,7 @@
 
 #include "widgets/pa/protocols/can/CANWidgetsRow.h"
 #include "engine/pa/protocols/bissc/BissCOpsRow.h"
+#include "engine/pa/protocols/i2s/I2SOpsRow.h"
 #include "widgets/pa/protocols/dali/DALIWidgetsRow.h"
 #include "widgets/pa/protocols/dp_aux/DPAUXWidgetsRow.h"
 #include "widgets/pa/protocols/hid_i2c/HIDOverI2CWidgetsRow.h"
@@ -48,5 +49,6 @@ void paRegisterProtocolModules() {
         registerBissCOps();
         registerMDIOOps();
         registerXBaseT1SWidgets();
+        registerI2SOps();
     });
 }

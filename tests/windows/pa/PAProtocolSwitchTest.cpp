@@ -363,6 +363,7 @@ TEST_F(PAProtocolSwitch, EveryProtocolCapturesFiltersSavesAndOpensAgain) {
         {"BiSS-C", nullptr, ""},
         {"MDIO", nullptr, ""},
         {"10BASE-T1S", "m_edEtherValue", "0800"},
+        {"I2S", nullptr, ""},
         {"MCTP over SMBus/I2C", "raShow", ""},
         {"MCTP over I3C", "raShow", ""},
     };

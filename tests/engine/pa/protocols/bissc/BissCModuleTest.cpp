@@ -1,6 +1,7 @@
 // The BiSS-C module: the decoder on hand-made control bits, the statistics,
 // the filter, the settings, set-up and descriptor bytes against fixtures,
 // the row; the simulated control channel through the read queue.
+#include "../RowDecodeKit.h"
 #include "../SimBusKit.h"
 
 #include "engine/foundation/vQListRAM.h"
@@ -84,24 +85,11 @@ void createBissC(PAProtocolInstance& instance) {
     ASSERT_NE(0, instance.selectProtocol(kBissCProtocolCode));
 }
 
-void decodeInto(PAProtocolInstance& instance, const Words& words, PARecordList& list, size_t chunkWords = 7) {
-    instance.attachOutputs(&list, nullptr, nullptr, nullptr);
-    int phase = 3;
-    for (size_t at = 0; at < words.size(); at += chunkWords) {
-        const size_t n = std::min(chunkWords, words.size() - at);
-        instance.processData(words.data() + at, int(n * 4), phase);
-        phase = 2;
-    }
-    instance.processData(nullptr, 0, 0);
+void decodeInto(PAProtocolInstance& instance, const Words& words, PARecordList& list) {
+    rowdecodekit::decodeInto(instance, words, list, 7);
 }
-
 std::vector<std::string> decodeText(PAProtocolInstance& instance, const Words& words) {
-    PARecordList list;
-    decodeInto(instance, words, list);
-    std::vector<std::string> out;
-    for (quint64 i = 0; i < list.size(); ++i)
-        out.push_back(describeRecord(*list.at(i)));
-    return out;
+    return rowdecodekit::decodeText(instance, words, 7, describeRecord);
 }
 
 // Register frames: start, CTS 1, slave ID, address, CRC 0101, bits 16/17
