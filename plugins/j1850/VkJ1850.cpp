@@ -2,6 +2,7 @@
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/paSampleCursor.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -178,31 +179,40 @@ void VkJ1850::decode(DecodeDataSetting* context) {
     decodeRun(context);
 }
 
+namespace {
+
+// A count of samples from a double, saturated where the cast would not be defined.
+int64_t toSamples(double x, double low, double high) {
+    return x <= low ? int64_t(low) : x >= high ? int64_t(high) : int64_t(x);
+}
+
+} // namespace
+
 int64_t VkJ1850::samples(int slot) const {
     const double t = double(m_timing[slot]) / 1000.0;
-    return int64_t(int32_t(double(m_rate) * t / 1000000.0));
+    // Truncated to 32 bits as the device's counts are, saturated at their ends.
+    return toSamples(double(m_rate) * t / 1000000.0, double(INT32_MIN), double(INT32_MAX));
 }
 
 VkJ1850::Window VkJ1850::window(int slot) const {
     // The sample counts n whose time n * 10^6 / rate (in doubles) lies in
-    // [0.9 t, 1.1 t]: found once, so the walks compare integers.
+    // [0.9 t, 1.1 t]: found once, so the walks compare integers. Counts stay
+    // below 2^52, where doubles still tell them apart.
     const double t = double(m_timing[slot]) / 1000.0;
-    const double lo = 0.9 * t, hi = 1.1 * t;
+    const double lo = 0.9 * t, hi = 1.1 * t, most = 4503599627370496.0;
     auto time = [this](int64_t n) { return double(n) * 1000000.0 / double(m_rate); };
     Window w;
     if (!(hi > 0))
         return w; // empty
-    int64_t a = int64_t(lo * double(m_rate) / 1000000.0);
-    if (a < 1)
-        a = 1;
+    int64_t a = toSamples(lo * double(m_rate) / 1000000.0, 1, most);
     while (a > 1 && time(a - 1) >= lo)
         --a;
-    while (time(a) < lo)
+    while (a < int64_t(most) && time(a) < lo)
         ++a;
-    int64_t b = int64_t(hi * double(m_rate) / 1000000.0) + 1;
+    int64_t b = toSamples(hi * double(m_rate) / 1000000.0 + 1, 0, most);
     while (b > 0 && time(b) > hi)
         --b;
-    while (time(b + 1) <= hi)
+    while (b < int64_t(most) && time(b + 1) <= hi)
         ++b;
     w.lo = a;
     w.hi = b;

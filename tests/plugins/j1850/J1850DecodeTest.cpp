@@ -463,3 +463,32 @@ TEST(J1850Walks, NoSampleRateIsASettingsError) {
     EXPECT_EQ(codesOf(decodeLine(0, 0, 0)), (std::vector<uint32_t>{kIdle, kSettingsError, kIdle}));
     EXPECT_EQ(codesOf(decodeLine(kOptPwm, 0, 0)), (std::vector<uint32_t>{kIdle, kSettingsError, kIdle}));
 }
+
+// Timing slots and sample rates at the ends of their ranges decode without
+// a hang or an undefined cast: the two Idle items and what the windows take.
+TEST(J1850Walks, ExtremeSettingsStayBounded) {
+    Line line;
+    line.idleUs(500).vpwSof().vpwBytes({0x3C, j1850test::crc8({0x3C})}).idleUs(400);
+    line.install();
+    for (int64_t rate : {int64_t(1), int64_t(1000000000000000ll), INT64_MAX}) {
+        for (uint32_t opts : {0u, uint32_t(kOptPwm)}) {
+            SCOPED_TRACE(std::to_string(rate) + (opts ? " PWM" : " VPW"));
+            DecodeDataSetting ctx;
+            int32_t abortWord = 0;
+            fakehost::initContext(&ctx, &abortWord);
+            writeDefaults(&ctx);
+            ctx.sampleRate = rate;
+            ctx.settingWords[kWordOptions] = int32_t(opts);
+            const int32_t timing[9] = {INT32_MAX, -5, 0, INT32_MIN, 1, INT32_MAX, -1, INT32_MAX, 7};
+            for (int i = 0; i < 9; ++i)
+                ctx.settingWords[kWordTiming + i] = timing[i];
+            VkJ1850 d;
+            d.resetArrays();
+            EXPECT_TRUE(d.decodeRun(&ctx));
+            ASSERT_GE(d.itemCount(), 2);
+            EXPECT_LE(d.itemCount(), 64);
+            EXPECT_EQ(d.codes.at(0), uint32_t(kIdle));
+            EXPECT_EQ(d.codes.at(d.itemCount() - 1), uint32_t(kIdle));
+        }
+    }
+}
