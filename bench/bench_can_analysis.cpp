@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <algorithm>
 #include <dirent.h>
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -43,13 +44,13 @@ struct Capture {
 
 Capture* g_current = nullptr;
 
-Capture build(bool fd) {
+Capture build(bool fd, int64_t T = kT) {
     std::mt19937 rng(fd ? 82 : 28);
     // Frames in pieces: a builder per piece keeps its lists small.
     Capture c;
     int64_t offset = 0;
     while (c.pos.size() < kChanges) {
-        cantest::CanBus bus(kT, kTd);
+        cantest::CanBus bus(T, fd ? kTd : T);
         bus.idle(20);
         for (int i = 0; i < 200; ++i) {
             cantest::Frame f;
@@ -255,6 +256,91 @@ void BM_CanReport(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(c.pos.size()));
 }
 BENCHMARK(BM_CanReport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The oscilloscope source: a classic bus at 5 samples a bit (2.5 MHz, so
+// that 10^7 changes fit a record of 16-bit samples), decoded from a request
+// with packing (state.range(0) = 1; it also writes the text report the
+// request names), or by Analysis over the same changes alone (0) and with
+// that report (2).
+constexpr int64_t kDsoT = 5, kDsoRate = 2500000;
+
+Capture& dsoCapture() {
+    static Capture c = build(false, kDsoT);
+    return c;
+}
+
+const std::vector<uint16_t>& dsoRecord() {
+    static const std::vector<uint16_t> samples = [] {
+        const Capture& c = dsoCapture();
+        std::vector<uint16_t> s(size_t(c.tail), 1);
+        for (size_t i = 0; i < c.pos.size(); ++i) {
+            const size_t to = i + 1 < c.pos.size() ? size_t(c.pos[i + 1]) : s.size();
+            std::fill(s.begin() + long(c.pos[i]), s.begin() + long(to), uint16_t(c.levels[i]));
+        }
+        return s;
+    }();
+    return samples;
+}
+
+void BM_CanDso(benchmark::State& state) {
+    static Plugin p;
+    using DsoAnalysisFn = int32_t (*)(void*, const uint16_t*);
+    static const auto dsoAnalysis =
+        p.handle ? reinterpret_cast<DsoAnalysisFn>(dlsym(p.handle, "DsoAnalysis")) : nullptr;
+    if (!p.analysis || !dsoAnalysis) {
+        state.SkipWithError("VqCan64.so not found beside the benchmark");
+        return;
+    }
+    const bool viaRequest = state.range(0) == 1;
+    Capture& c = dsoCapture();
+    const std::vector<uint16_t>& samples = dsoRecord();
+    std::vector<uint8_t> request(1276, 0);
+    auto put = [&](int offset, uint64_t v, int size) {
+        for (int i = 0; i < size; ++i)
+            request[size_t(offset + i)] = uint8_t(v >> (8 * i));
+    };
+    put(76, uint64_t(kDsoRate), 8);
+    put(84, samples.size(), 4);
+    put(252, 1, 4);      // CAN_H
+    put(256, 500000, 4); // 500 kbit/s
+    g_current = &c;
+    static DecodeDataSetting ctx;
+    static int32_t abortWord = 0;
+    initContext(ctx, &abortWord, c);
+    ctx.sampleRate = kDsoRate;
+    ctx.settingsFlags = uint16_t(1u << 1 | 1u << 5);
+    ctx.settingWords[0] = int32_t(500u << 16);
+    ctx.reportName[0] = 0;
+    if (state.range(0) == 2)
+        strcpy(ctx.reportName, "CAN Bus");
+    int64_t items = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        if (viaRequest) {
+            dsoAnalysis(request.data(), samples.data());
+            uint32_t packed = 0;
+            memcpy(&packed, request.data() + 112, 4);
+            items = packed;
+        } else {
+            c.last = 0;
+            ctx.progress = 0;
+            items = p.analysis(&ctx);
+        }
+        benchmark::DoNotOptimize(items);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    static double rates[3] = {0, 0, 0};
+    rates[state.range(0)] = seconds > 0 ? double(state.iterations()) * double(c.pos.size()) / seconds : 0;
+    if (rates[0] > 0 && rates[1] > 0 && rates[2] > 0)
+        fprintf(stderr,
+                "DsoAnalysis with packing / Analysis alone: %.2f (%.1f M changes/s, %.1f M); "
+                "/ Analysis with the same report: %.2f (%.1f M)\n",
+                rates[1] / rates[0], rates[1] / 1e6, rates[0] / 1e6, rates[1] / rates[2], rates[2] / 1e6);
+    state.counters[viaRequest ? "packed" : "items"] = double(items);
+    state.counters["samples"] = double(samples.size());
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(c.pos.size()));
+}
+BENCHMARK(BM_CanDso)->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: the same changes walked with the sample cursor.
 void BM_CanCursorWalk(benchmark::State& state) {

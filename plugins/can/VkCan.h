@@ -52,6 +52,21 @@ enum Code : uint32_t {
     kSettingsError = 32
 };
 
+// Bits of the settings flags word (+404) and of the range and rate word.
+enum SettingsFlag : uint32_t {
+    kFlagValid = 1u << 0,
+    kFlagLineBits = 3u << 1, // 1 CAN_H, 2 CAN_L, 3 Tx, 0 the oscilloscope pair
+    kFlagCanH = 1u << 1,
+    kFlagCanL = 2u << 1,
+    kFlagAutoRate = 1u << 3,
+    kFlagShowScale = 1u << 4,
+    kFlagCurrentLayout = 1u << 5,
+    kFlagFd = 1u << 7,
+    kFlagNonIso = 1u << 8,
+    kFlagDataIndexBits = 0x3Fu << 9
+};
+constexpr uint32_t kRangeData250 = 1u << 12; // data-phase rate in 250 kbit/s steps
+
 // Texts of the report's information column, by index.
 enum InfoText {
     kInfoCrcError = 0,

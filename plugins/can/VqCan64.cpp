@@ -4,6 +4,8 @@
 #include "plugins/can/VkCan.h"
 #include "engine/plugins/PluginExports.h"
 #include "engine/plugins/paBuildReport.h"
+#include "engine/plugins/DsoSource.h"
+#include "plugins/can/CanDso.h"
 #include "plugins/can/cVqCANDlgSet.h"
 #include "widgets/plugins/PluginDialogExport.h"
 
@@ -31,6 +33,20 @@ VQ_PLUGIN_DIALOG_EXPORT(cVqCANDlgSet)
 VQ_PLUGIN_QUICKSET_EXPORT(g_exports)
 VQ_PLUGIN_STREAM_EXPORTS(VkCan)
 VQ_PLUGIN_COMMON_EXPORTS("CAN 2.0B/FD")
+
+namespace {
+const vqplugin::DsoHooks g_dsoHooks = {can::canDsoSourceName,
+                                       [](DecodeDataSetting* context, uint8_t* request) {
+                                           return can::canDsoSettings(context, request, g_columnWidths);
+                                       },
+                                       can::canDsoPackResults, DefaultSettings, Analysis};
+} // namespace
+
+VQ_PLUGIN_DSO_EXPORTS(g_dsoHooks)
+
+extern "C" VQ_PLUGIN_EXPORT int32_t DsoDataConv(uint32_t code, char* text, int32_t size) {
+    return can::dsoDataConv(code, text, size);
+}
 
 extern "C" VQ_PLUGIN_EXPORT void ClearDataArray() {
     vqplugin::clearDataArray(g_decoder);

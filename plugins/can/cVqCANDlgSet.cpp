@@ -25,6 +25,7 @@
 
 #include <cmath>
 
+using namespace can;
 using vqplugin::namedColourPicker;
 using vqplugin::selectedIndex;
 using vqplugin::selectIndex;
@@ -32,18 +33,6 @@ using vqplugin::selectIndex;
 namespace {
 
 const int kIconColours[4] = {0, 1, 3, 12};
-
-enum : uint32_t {
-    kValid = 1u << 0,
-    kLineBits = 3u << 1,
-    kAutoRate = 1u << 3,
-    kShowScale = 1u << 4,
-    kCurrentLayout = 1u << 5,
-    kFd = 1u << 7,
-    kNonIso = 1u << 8,
-    kDataIndexBits = 0x3Fu << 9,
-    kRangeData250 = 1u << 12
-};
 
 const char* const kColourCaptions[14] = {
     "Start of Frame", "Identifier",    "Data length code", "Data",       "CRC",
@@ -257,7 +246,7 @@ void cVqCANDlgSet::load() {
     if (!c)
         return;
     const uint32_t flags = c->settingsFlags;
-    const uint32_t line = (flags & kLineBits) >> 1;
+    const uint32_t line = (flags & kFlagLineBits) >> 1;
     // The oscilloscope pair (0) opens as CAN_H.
     m_line->setCurrentIndex(line == 0 ? 0 : int(line) - 1);
     setChannelRange(m_channel[0], m_channel[1]);
@@ -266,11 +255,11 @@ void cVqCANDlgSet::load() {
 
     const uint32_t range = uint32_t(c->settingWords[0]);
     m_rate->setEditText(QString::asprintf("%.2f", double((range >> 16) & 0xFFF)));
-    m_fd->setChecked((flags & kFd) != 0);
-    m_auto->setChecked((flags & kAutoRate) != 0);
+    m_fd->setChecked((flags & kFlagFd) != 0);
+    m_auto->setChecked((flags & kFlagAutoRate) != 0);
     m_rate->setEnabled(!m_auto->isChecked());
-    m_scale->setChecked((flags & kShowScale) != 0);
-    m_nonIso->setChecked((flags & kNonIso) != 0);
+    m_scale->setChecked((flags & kFlagShowScale) != 0);
+    m_nonIso->setChecked((flags & kFlagNonIso) != 0);
     m_iso->setChecked(!m_nonIso->isChecked());
     m_dataPhase->setEditText(QString::number(can::dataRateFromSettings(flags, range)));
 
@@ -287,7 +276,7 @@ void cVqCANDlgSet::load() {
     selectIndex(m_from, int(range & 0xF));
     selectIndex(m_to, int((range >> 4) & 0xF));
 
-    if (!(flags & kValid))
+    if (!(flags & kFlagValid))
         onDefault();
     updateChannelLabel(m_channel[0], m_channelText[0]);
     updateChannelLabel(m_channel[1], m_channelText[1]);
@@ -386,19 +375,20 @@ void cVqCANDlgSet::accept() {
         !rateFromText(m_dataPhase->currentText(), 250, 10000, &dataRate))
         return;
     if (DecodeDataSetting* c = m_context) {
-        uint32_t flags = c->settingsFlags & ~(kValid | kLineBits | kAutoRate | kShowScale | kCurrentLayout |
-                                              kFd | kNonIso | kDataIndexBits);
+        uint32_t flags =
+            c->settingsFlags & ~(kFlagValid | kFlagLineBits | kFlagAutoRate | kFlagShowScale |
+                                 kFlagCurrentLayout | kFlagFd | kFlagNonIso | kFlagDataIndexBits);
         flags |= uint32_t(selectedIndex(m_line) + 1) << 1;
         if (m_auto->isChecked())
-            flags |= kAutoRate;
+            flags |= kFlagAutoRate;
         if (m_scale->isChecked() && !m_scale->isHidden())
-            flags |= kShowScale;
+            flags |= kFlagShowScale;
         if (m_fd->isChecked())
-            flags |= kFd;
+            flags |= kFlagFd;
         if (m_nonIso->isChecked())
-            flags |= kNonIso;
+            flags |= kFlagNonIso;
         flags |= uint32_t((dataRate - 250) / 250) << 9;
-        flags |= kValid | kCurrentLayout;
+        flags |= kFlagValid | kFlagCurrentLayout;
         c->roleCount = 1;
         c->roleChannels[0] = m_channel[0]->value();
         c->roleChannels[1] = m_channel[1]->value();

@@ -1,0 +1,111 @@
+// The SAE J1850 plug-in's Analysis over 10^7 level changes of VPW traffic at
+// 10 MHz (frames of 4 to 11 random data bytes and their CRC, every other one
+// with an NB and a two-byte IFR), in level changes per second, beside a
+// plain walk of the same changes with the plug-ins' sample cursor. Goal: a
+// quarter of the walk's rate; the ratio is printed.
+#include "DecodeBenchHost.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int64_t kRate = 10000000;
+constexpr int64_t kUs = 10; // samples a microsecond
+constexpr size_t kChanges = 10000000;
+
+using Capture = benchhost::ChangeCapture;
+
+uint8_t crc8(const std::vector<uint8_t>& bytes) {
+    uint32_t r = 0xFF;
+    for (uint8_t b : bytes)
+        for (int i = 7; i >= 0; --i) {
+            const uint32_t top = (r >> 7) & 1u;
+            r = (r << 1) & 0xFFu;
+            if (top != ((b >> i) & 1u))
+                r ^= 0x1Du;
+        }
+    return uint8_t(~r);
+}
+
+Capture& capture() {
+    static Capture c = [] {
+        Capture c;
+        std::mt19937 rng(1850);
+        int64_t t = 0;
+        int level = 0;
+        auto pulse = [&](int v, int64_t us) {
+            c.set(t, uint8_t(v));
+            level = v;
+            t += us * kUs;
+        };
+        auto bits = [&](std::vector<uint8_t> bytes) {
+            bytes.push_back(crc8(bytes));
+            for (uint8_t b : bytes)
+                for (int i = 7; i >= 0; --i) {
+                    const int v = level ^ 1, bit = (b >> i) & 1;
+                    pulse(v, (v == 1) == (bit == 1) ? 64 : 128);
+                }
+        };
+        c.set(0, 0);
+        pulse(0, 500);
+        for (int frame = 0; c.pos.size() < kChanges; ++frame) {
+            pulse(1, 200); // SOF
+            std::vector<uint8_t> data(4 + rng() % 8);
+            for (uint8_t& b : data)
+                b = uint8_t(rng());
+            bits(data);
+            if (frame % 2) {
+                pulse(0, 200); // EOD
+                pulse(1, 64);  // NB 1: an IFR with CRC
+                bits({uint8_t(rng()), uint8_t(rng())});
+            }
+            pulse(0, 320); // EOF and IFS
+        }
+        c.tail = t;
+        return c;
+    }();
+    return c;
+}
+
+int64_t sampleState(int64_t position, uint8_t state[16]) {
+    return benchhost::answerSampleState(capture(), position, state);
+}
+
+void initContext(DecodeDataSetting& ctx, int32_t* abortWord) {
+    benchhost::initDecodeContext(ctx, capture(), sampleState, kRate, abortWord);
+}
+
+benchhost::DecodeWalkRatio g_ratio("J1850 VPW", "changes");
+
+void BM_J1850Decode(benchmark::State& state) {
+    static benchhost::DecodePlugin p("VqJ185064.so");
+    if (!p.analysis || !p.defaults) {
+        state.SkipWithError("VqJ185064.so not found beside the benchmark");
+        return;
+    }
+    static DecodeDataSetting ctx;
+    static int32_t abortWord = 0;
+    initContext(ctx, &abortWord);
+    p.defaults(&ctx);
+    ctx.PositionTable[0] = uint64_t(capture().tail + 1);
+    g_ratio.setDecode(benchhost::runAnalysis(state, p.analysis, ctx, capture()));
+}
+BENCHMARK(BM_J1850Decode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Baseline: every change of the channel walked with the sample cursor.
+void BM_J1850CursorWalk(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    static int32_t abortWord = 0;
+    initContext(ctx, &abortWord);
+    g_ratio.setWalk(benchhost::runCursorWalk(state, ctx, capture(), {0}));
+}
+BENCHMARK(BM_J1850CursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

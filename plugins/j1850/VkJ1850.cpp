@@ -1,0 +1,653 @@
+#include "plugins/j1850/VkJ1850.h"
+#include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/paSampleCursor.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+namespace j1850 {
+
+const Manufacturer kManufacturers[2] = {{"GM", 1}, {"Chrysler", 0}};
+
+const char* settingsErrorText() {
+    return "Settings error: sample rate 0, no pulse can be timed";
+}
+
+uint8_t crc8(const uint8_t* bits, int count) {
+    uint32_t r = 0xFF;
+    for (int i = 0; i < count; ++i) {
+        const uint32_t top = (r >> 7) & 1u;
+        r = (r << 1) & 0xFFu;
+        if (top != bits[i])
+            r ^= 0x1Du;
+    }
+    return uint8_t(~r);
+}
+
+namespace {
+
+const int32_t kVpwDefaults[6] = {64000, 128000, 200000, 280000, 300000, 300000};
+uint32_t g_widths[8] = {170, 250, 80, 250, 250, 80, 250, 0};
+const uint32_t kVpwWidths[7] = {170, 250, 80, 270, 250, 80, 250};
+const uint32_t kPwmWidths[7] = {170, 250, 80, 250, 80, 250, 250};
+const char* const kVpwColumns[7] = {"SOF/BRK", "Data", "Data CRC", "NB", "IFR", "IFR CRC", "Information"};
+const char* const kPwmColumns[6] = {"SOF/BRK", "Data", "Data CRC", "IFR", "IFR CRC", "Information"};
+
+uint32_t options(const DecodeDataSetting* c) {
+    return uint32_t(c->settingWords[kWordOptions]);
+}
+
+int nibble(const DecodeDataSetting* c, int index) {
+    return int((uint32_t(c->settingWords[kWordColours]) >> (4 * index)) & 0xFu);
+}
+
+} // namespace
+
+void writeDefaults(DecodeDataSetting* c) {
+    c->settingsFlags = uint16_t((c->settingsFlags & 0xFF00u) | 1u);
+    c->roleChannels[0] = 0;
+    c->settingWords[kWordColours] = int32_t(0xF05943A6u);
+    c->settingWords[kWordOptions] = 0;
+    c->settingWords[kWordManufacturer] = 0;
+    for (int i = 0; i < 6; ++i)
+        c->settingWords[kWordTiming + i] = kVpwDefaults[i];
+    c->dialogResult = VQ_DIALOG_ACCEPTED;
+}
+
+uint32_t* columnWidths() {
+    return g_widths;
+}
+
+int32_t columns(const DecodeDataSetting* c, char* text, int32_t size) {
+    const bool pwm = (options(c) & kOptPwm) != 0;
+    return vqplugin::writeColumnText(text, size, pwm ? kPwmColumns : kVpwColumns, pwm ? 6 : 7) ? 1 : 0;
+}
+
+int32_t channelName(const DecodeDataSetting* c, int role, char* text, int32_t size) {
+    if (!text || size <= 0)
+        return 0;
+    char label[32];
+    const int channel = role >= 0 && role < 256 ? c->roleChannels[role] : 0;
+    vqplugin::channelLabel(c->displayFlags, channel, label, sizeof label);
+    snprintf(text, size_t(size), "%s %s", label, "J1850");
+    return 1;
+}
+
+int32_t dataConv(DecodeDataSetting* c, uint64_t codeOrList, char* text, int32_t size) {
+    uint32_t code = uint32_t(codeOrList);
+    if (c->displayFlags & VQ_DISPLAY_CODE_LIST) {
+        // The codes of one position: the first is the item.
+        const auto* list = reinterpret_cast<const DataConvCodeList*>(uintptr_t(codeOrList));
+        if (!list || list->count <= 0)
+            return 0;
+        code = list->codes[0];
+    }
+    c->colourValid = 24;
+    const uint32_t kind = code & kKindMask, payload = code & kPayloadMask;
+    if (kind == kIdle) {
+        c->colourValid = 0;
+        return 0;
+    }
+    const bool shortForm = (c->displayFlags & 0x400u) != 0;
+    char v[128] = {};
+    const bool nb = kind == kNb;
+    vqplugin::formatValueAscii(c->displayFlags, nb ? (payload & 1u) : (payload & 0xFFu), c->displayRadix,
+                               nb ? 1 : 8, v, sizeof v);
+    int palette = 0;
+    const char* fixed = nullptr; // a text without a value
+    const char* longForm = nullptr;
+    switch (kind) {
+    case kErrorFrame:
+        palette = 14;
+        break;
+    case kBreak:
+        palette = nibble(c, 7);
+        fixed = shortForm ? "B" : "Break";
+        break;
+    case kIfs:
+        palette = nibble(c, 6);
+        fixed = shortForm ? "I" : "IFS";
+        break;
+    case kEof:
+        palette = nibble(c, 5);
+        fixed = shortForm ? "E" : "EOF";
+        break;
+    case kIfrByte:
+        palette = nibble(c, 4);
+        longForm = "IFR: %s";
+        break;
+    case kNb:
+        palette = nibble(c, 3);
+        longForm = "NB: %s";
+        break;
+    case kEod:
+        palette = nibble(c, 2);
+        fixed = shortForm ? "E" : "EOD";
+        break;
+    case kIfrCrcBad:
+    case kDataCrcBad:
+        palette = 14;
+        longForm = "CRC: %s";
+        break;
+    case kIfrCrcGood:
+    case kDataCrcGood:
+        palette = 11;
+        longForm = "CRC: %s";
+        break;
+    case kDataByte:
+        palette = nibble(c, 1);
+        longForm = "Data: %s";
+        break;
+    case kSof:
+        palette = nibble(c, 0);
+        fixed = shortForm ? "S" : "SOF";
+        break;
+    default:
+        break;
+    }
+    if (text && size > 0) {
+        if (kind == kErrorFrame) {
+            if (shortForm)
+                snprintf(text, size_t(size), "%s", "Err");
+            else
+                snprintf(text, size_t(size), "Error Frame. Extra bits amount: %d", int(payload));
+        } else if (fixed) {
+            snprintf(text, size_t(size), "%s", fixed);
+        } else if (longForm) {
+            if (shortForm)
+                snprintf(text, size_t(size), "%s", v);
+            else
+                snprintf(text, size_t(size), longForm, v);
+        } else if (code == kSettingsError) {
+            snprintf(text, size_t(size), "%s", settingsErrorText());
+            palette = 14;
+        }
+        // Kinds 0 and 15 otherwise: the buffer is left as it is.
+    }
+    vqplugin::setItemColours(c, palette);
+    return 1;
+}
+
+} // namespace j1850
+
+using namespace j1850;
+
+// ---- decoder ----
+
+void VkJ1850::decode(DecodeDataSetting* context) {
+    decodeRun(context);
+}
+
+namespace {
+
+// A count of samples from a double, saturated where the cast would not be defined.
+int64_t toSamples(double x, double low, double high) {
+    return x <= low ? int64_t(low) : x >= high ? int64_t(high) : int64_t(x);
+}
+
+} // namespace
+
+int64_t VkJ1850::samples(int slot) const {
+    const double t = double(m_timing[slot]) / 1000.0;
+    // Truncated to 32 bits as the device's counts are, saturated at their ends.
+    return toSamples(double(m_rate) * t / 1000000.0, double(INT32_MIN), double(INT32_MAX));
+}
+
+VkJ1850::Window VkJ1850::window(int slot) const {
+    // The sample counts n whose time n * 10^6 / rate (in doubles) lies in
+    // [0.9 t, 1.1 t]: found once, so the walks compare integers. Counts stay
+    // below 2^52, where doubles still tell them apart.
+    const double t = double(m_timing[slot]) / 1000.0;
+    const double lo = 0.9 * t, hi = 1.1 * t, most = 4503599627370496.0;
+    auto time = [this](int64_t n) { return double(n) * 1000000.0 / double(m_rate); };
+    Window w;
+    if (!(hi > 0))
+        return w; // empty
+    int64_t a = toSamples(lo * double(m_rate) / 1000000.0, 1, most);
+    while (a > 1 && time(a - 1) >= lo)
+        --a;
+    while (a < int64_t(most) && time(a) < lo)
+        ++a;
+    int64_t b = toSamples(hi * double(m_rate) / 1000000.0 + 1, 0, most);
+    while (b > 0 && time(b) > hi)
+        --b;
+    while (b < int64_t(most) && time(b + 1) <= hi)
+        ++b;
+    w.lo = a;
+    w.hi = b;
+    return w;
+}
+
+bool VkJ1850::decodeRun(DecodeDataSetting* context) {
+    m_context = context;
+    const uint32_t opts = options(context);
+    const int channel = context->roleChannels[0];
+    m_byte = channel >= 0 && channel < 128 ? channel >> 3 : 0;
+    m_shift = channel >= 0 && channel < 128 ? channel & 7 : 0;
+    m_invert = (opts & kOptInvert) ? 1 : 0;
+    m_lsb = (opts & kOptLsbFirst) != 0;
+    const int manufacturer = context->settingWords[kWordManufacturer];
+    m_nbWithCrc = kManufacturers[manufacturer == 1 ? 1 : 0].nbWithCrc;
+    for (int i = 0; i < 9; ++i)
+        m_timing[i] = context->settingWords[kWordTiming + i];
+    m_rate = context->sampleRate;
+
+    // Selectors: 0 the buffer head (start) or the capture end less one (end),
+    // 1..6 an entry of the position table.
+    const uint32_t s = opts & 0xFu, e = (opts >> 4) & 0xFu;
+    int64_t start = s >= 1 && s <= 6 ? int64_t(context->PositionTable[s]) : 0;
+    int64_t end =
+        e >= 1 && e <= 6 ? int64_t(context->PositionTable[e]) : int64_t(context->PositionTable[0]) - 1;
+    if (start > end)
+        std::swap(start, end);
+    paSampleCursor cursor;
+    cursor.setRange(context, start, end);
+    cursor.clearChannels();
+    cursor.addChannel(channel >= 0 && channel < 128 ? channel : 0);
+    m_cursor = &cursor;
+    m_start = cursor.rangeStart();
+    m_end = cursor.rangeEnd();
+    m_frameState = 0;
+    m_frameBytes = 0;
+    m_pendingIdle = false;
+    m_data.clear();
+    m_ifr.clear();
+    bool ran;
+    if (m_rate <= 0) {
+        // No time base for any pulse: said once, nothing decoded.
+        addItem(m_start, kIdle);
+        addItem(m_start, kSettingsError);
+        addItem(m_end, kIdle);
+        ran = true;
+    } else {
+        ran = (opts & kOptPwm) ? decodePwm() : decodeVpw();
+    }
+    m_cursor = nullptr;
+    return ran;
+}
+
+void VkJ1850::updateColumnWidths(DecodeDataSetting* context) {
+    memcpy(columnWidths(), (options(context) & kOptPwm) ? kPwmWidths : kVpwWidths, sizeof kVpwWidths);
+}
+
+void VkJ1850::emitBytes(const BitList& list, int64_t count, uint32_t kind) {
+    for (int64_t j = 0; j < count && 8 * j + 7 < BitList::kKept; ++j) {
+        uint32_t b = 0;
+        for (int k = 0; k < 8; ++k) {
+            const uint32_t bit = list.bit[8 * j + k];
+            b |= m_lsb ? bit << k : bit << (7 - k);
+        }
+        addItem(list.position[8 * j], kind + b);
+    }
+}
+
+void VkJ1850::closeBlock(BitList& list, uint32_t kind) {
+    // Callers close at most 96 bits: a whole frame.
+    const int64_t n = list.total < 96 ? list.total : 96;
+    if (n < 8) {
+        // Too short for a CRC byte: the bits become what bytes they make.
+        list.clear();
+        return;
+    }
+    const uint8_t computed = crc8(list.bit, int(n - 8));
+    emitBytes(list, (n - 8) / 8, kind);
+    uint32_t received = 0;
+    for (int k = 0; k < 8; ++k) {
+        const uint32_t bit = list.bit[n - 8 + k];
+        received |= m_lsb ? bit << k : bit << (7 - k);
+    }
+    const bool good = computed == received;
+    const uint32_t code =
+        kind == kDataByte ? (good ? kDataCrcGood : kDataCrcBad) : (good ? kIfrCrcGood : kIfrCrcBad);
+    addItem(list.position[n - 8], code + received);
+    list.clear();
+}
+
+void VkJ1850::flushError(BitList& list, uint32_t kind) {
+    const int64_t n = list.total;
+    if (n == 0)
+        return;
+    auto errorItem = [](int64_t extra) {
+        return kErrorFrame + uint32_t(extra < int64_t(kPayloadMask) ? extra : int64_t(kPayloadMask));
+    };
+    if (n > 96) {
+        // Past the byte limit: twelve bytes with their CRC test, and every
+        // later bit counted, whole bytes among them too.
+        const int64_t firstRest = list.position[96];
+        list.total = 96;
+        closeBlock(list, kind);
+        addItem(firstRest, errorItem(n - 96));
+        return;
+    }
+    if (n % 8 == 0) {
+        closeBlock(list, kind);
+        return;
+    }
+    const int64_t k = n / 8;
+    emitBytes(list, k, kind);
+    addItem(list.position[8 * k], errorItem(n - 8 * k));
+    list.clear();
+}
+
+void VkJ1850::addIdleBefore(int64_t start) {
+    if (m_pendingIdle && m_idleFrom < start)
+        addItem(m_idleFrom, kIdle);
+    m_pendingIdle = false;
+}
+
+void VkJ1850::breakFrame(BitList& list, uint32_t kind, int64_t idleFrom) {
+    flushError(list, kind);
+    m_frameState = 0;
+    m_frameBytes = 0;
+    m_pendingIdle = true;
+    m_idleFrom = idleFrom;
+}
+
+void VkJ1850::endOfFrame(int64_t eof, int64_t ifs, int64_t idle) {
+    addItem(eof, kEof);
+    addItem(ifs, kIfs);
+    addItem(idle, kIdle);
+    m_pendingIdle = false;
+}
+
+bool VkJ1850::classifyVpwPulse(BitList& list, const Window& shortPulse, const Window& longPulse,
+                               int64_t length, int64_t position, int activeValue) {
+    if (shortPulse.holds(length))
+        list.push(position, activeValue);
+    else if (longPulse.holds(length))
+        list.push(position, activeValue ^ 1);
+    else
+        return false;
+    m_pendingIdle = false;
+    return true;
+}
+
+bool VkJ1850::classifyPwmBit(BitList& list, const Window& phase1, const Window& phase0, int64_t length,
+                             int64_t position) {
+    if (phase1.holds(length))
+        list.push(position, 1);
+    else if (phase0.holds(length))
+        list.push(position, 0);
+    else
+        return false;
+    m_pendingIdle = false;
+    return true;
+}
+
+void VkJ1850::flushOpenFrame() {
+    if (!m_data.empty())
+        flushError(m_data, kDataByte);
+    else if (!m_ifr.empty())
+        flushError(m_ifr, kIfrByte);
+}
+
+int VkJ1850::startLevel() {
+    uint8_t state[16] = {};
+    m_cursor->seek(m_start, state);
+    return levelOf(state);
+}
+
+template <typename Step> bool VkJ1850::walkTransitions(int level, Step step) {
+    paProgress progress(m_context, m_start, m_end, 0);
+    enum { kBatch = 256 };
+    int64_t at[kBatch];
+    uint8_t states[kBatch][16];
+    for (int got; (got = m_cursor->nextChanges(at, states, kBatch)) > 0;) {
+        for (int i = 0; i < got; ++i) {
+            if (!progress.update(at[i])) {
+                m_data.clear();
+                m_ifr.clear();
+                return false;
+            }
+            const int next = levelOf(states[i]);
+            if (next == level)
+                continue;
+            level = next;
+            step(at[i], next);
+        }
+    }
+    return true;
+}
+
+bool VkJ1850::decodeVpw() {
+    const Window shortPulse = window(kT1), longPulse = window(kT2), sofEod = window(kT3), brk = window(kT5);
+    const int64_t sEof = samples(kT4), sIfs = samples(kT6);
+    int D = startLevel();
+    int64_t F = m_start;
+    bool crcInIfr = false;
+    addItem(m_start, kIdle);
+    const bool ran = walkTransitions(D, [&](int64_t p, int L) {
+        const int64_t d = p - F;
+        if (D == 1) {
+            // An active pulse ended. A break is taken in any frame state.
+            if (brk.holds(d)) {
+                flushOpenFrame();
+                addItem(F, kBreak);
+                addItem(p, kEof);
+                addItem(p + sEof, kIfs);
+                m_pendingIdle = true;
+                m_idleFrom = p + sIfs;
+                m_data.clear();
+                m_ifr.clear();
+                m_frameBytes = 0;
+                m_frameState = 0;
+            }
+            switch (m_frameState) {
+            case 0:
+                if (sofEod.holds(d)) {
+                    addIdleBefore(F);
+                    addItem(F, kSof);
+                    m_frameState = 1;
+                    m_frameBytes = 0;
+                }
+                break;
+            case 1:
+                if (!classifyVpwPulse(m_data, shortPulse, longPulse, d, F, 1))
+                    breakFrame(m_data, kDataByte, p);
+                break;
+            case 3:
+                if (shortPulse.holds(d) || longPulse.holds(d)) {
+                    const int nb = shortPulse.holds(d) ? 1 : 0;
+                    crcInIfr = nb == m_nbWithCrc;
+                    addItem(F, kNb + uint32_t(nb));
+                    m_frameState = 4;
+                    m_pendingIdle = false;
+                } else {
+                    breakFrame(m_data, kDataByte, p);
+                }
+                break;
+            case 4:
+                if (!classifyVpwPulse(m_ifr, shortPulse, longPulse, d, F, 1))
+                    breakFrame(m_ifr, kIfrByte, p);
+                break;
+            default:
+                break;
+            }
+        } else if (m_frameState == 1) {
+            // A passive pulse ended inside the data.
+            if (d >= sIfs) {
+                m_frameState = 0;
+                if (m_data.wholeBytes() && m_data.total <= 96) {
+                    closeBlock(m_data, kDataByte);
+                    endOfFrame(F, F + sEof, F + sIfs);
+                } else {
+                    breakFrame(m_data, kDataByte, p);
+                }
+            } else if (sofEod.holds(d)) {
+                if (m_data.wholeBytes() && m_data.bytes() <= 12) {
+                    m_frameBytes += m_data.bytes();
+                    closeBlock(m_data, kDataByte);
+                    addItem(F, kEod);
+                    m_frameState = 3;
+                    m_pendingIdle = false;
+                } else {
+                    breakFrame(m_data, kDataByte, p);
+                }
+            } else if (!classifyVpwPulse(m_data, shortPulse, longPulse, d, F, 0)) {
+                breakFrame(m_data, kDataByte, p);
+            }
+        } else if (m_frameState == 4) {
+            if (d >= sIfs) {
+                m_frameState = 0;
+                if (m_ifr.wholeBytes() && m_frameBytes + m_ifr.bytes() <= 12) {
+                    closeIfr(crcInIfr);
+                    endOfFrame(F, F + sEof, F + sIfs);
+                } else {
+                    breakFrame(m_ifr, kIfrByte, p);
+                }
+            } else if (!classifyVpwPulse(m_ifr, shortPulse, longPulse, d, F, 0)) {
+                breakFrame(m_ifr, kIfrByte, p);
+            }
+        }
+        if (p <= m_end) {
+            F = p;
+            D = L;
+        }
+    });
+    if (!ran)
+        return false;
+    if (m_frameState == 1 || m_frameState == 4) {
+        if (D == 1) {
+            flushOpenFrame();
+        } else if (F + sIfs > m_end) {
+            flushOpenFrame();
+            addItem(F, kIdle);
+        } else if (m_frameState == 1) {
+            if (m_data.wholeBytes() && m_data.total <= 96) {
+                closeBlock(m_data, kDataByte);
+                endOfFrame(F, F + sEof, F + sIfs);
+            } else {
+                flushError(m_data, kDataByte);
+                addItem(F, kIdle);
+            }
+        } else if (m_ifr.wholeBytes() && m_frameBytes + m_ifr.bytes() <= 12) {
+            closeIfr(crcInIfr);
+            endOfFrame(F, F + sEof, F + sIfs);
+        } else {
+            flushError(m_ifr, kIfrByte);
+            addItem(F, kIdle);
+        }
+    }
+    addItem(m_end, kIdle);
+    m_data.clear();
+    m_ifr.clear();
+    return true;
+}
+
+void VkJ1850::closeIfr(bool withCrc) {
+    if (withCrc) {
+        closeBlock(m_ifr, kIfrByte);
+    } else {
+        emitBytes(m_ifr, m_ifr.bytes(), kIfrByte);
+        m_ifr.clear();
+    }
+}
+
+bool VkJ1850::decodePwm() {
+    const Window phase1 = window(kT1), phase0 = window(kT2), bitTime = window(kT3), sofEod = window(kT4),
+                 activeSof = window(kT7), activeBrk = window(kT8);
+    const int64_t sBit = samples(kT3), sEof = samples(kT5), sIfs = samples(kT6), sBrkIfs = samples(kT9);
+    int P = startLevel();
+    int64_t K = m_start, M = m_start;
+    addItem(m_start, kIdle);
+    auto endFrame = [&] { endOfFrame(K + sBit, K + sEof, K + sIfs); };
+    const bool ran = walkTransitions(P, [&](int64_t p, int L) {
+        if (L == 1) {
+            // A period ended: W its active phase, V the whole period.
+            const int64_t W = M - K, V = p - K;
+            if (activeBrk.holds(W) && V >= sBrkIfs) {
+                flushOpenFrame();
+                addItem(K, kBreak);
+                addItem(M, kIfs);
+                m_pendingIdle = true;
+                m_idleFrom = M + sIfs;
+                m_data.clear();
+                m_ifr.clear();
+                m_frameState = 0;
+                m_frameBytes = 0;
+            }
+            switch (m_frameState) {
+            case 0:
+                if (sofEod.holds(V) && activeSof.holds(W)) {
+                    addIdleBefore(K);
+                    addItem(K, kSof);
+                    m_frameState = 1;
+                    m_frameBytes = 0;
+                }
+                break;
+            case 1:
+                if (bitTime.holds(V)) {
+                    if (!classifyPwmBit(m_data, phase1, phase0, W, K))
+                        breakFrame(m_data, kDataByte, p);
+                } else if (V >= sIfs || V <= sEof) {
+                    // The last data bit: an IFR follows unless the pause is an IFS.
+                    if (!classifyPwmBit(m_data, phase1, phase0, W, K) || !m_data.wholeBytes() ||
+                        m_data.bytes() > 12) {
+                        breakFrame(m_data, kDataByte, K + sBit);
+                        break;
+                    }
+                    m_frameBytes += m_data.bytes();
+                    closeBlock(m_data, kDataByte);
+                    if (V >= sIfs) {
+                        endFrame();
+                        m_frameBytes = 0;
+                        m_frameState = 0;
+                    } else {
+                        m_ifr.clear();
+                        addItem(K + sBit, kEod);
+                        m_frameState = 4;
+                    }
+                    m_pendingIdle = false;
+                }
+                break;
+            case 4:
+                if (bitTime.holds(V)) {
+                    if (!classifyPwmBit(m_ifr, phase1, phase0, W, K))
+                        breakFrame(m_ifr, kIfrByte, K + sBit);
+                } else if (V >= sIfs) {
+                    if (classifyPwmBit(m_ifr, phase1, phase0, W, K) && m_ifr.wholeBytes() &&
+                        m_frameBytes + m_ifr.bytes() <= 12) {
+                        closeBlock(m_ifr, kIfrByte); // a PWM IFR always carries a CRC
+                        endFrame();
+                        m_frameState = 0;
+                        m_frameBytes = 0;
+                    } else {
+                        breakFrame(m_ifr, kIfrByte, K + sBit);
+                    }
+                } else {
+                    breakFrame(m_ifr, kIfrByte, K + sEof);
+                }
+                break;
+            default:
+                break;
+            }
+        }
+        if (p <= m_end) {
+            K = M;
+            M = p;
+            P = L;
+        }
+    });
+    if (!ran)
+        return false;
+    if (m_frameState == 1 || m_frameState == 4) {
+        const bool data = m_frameState == 1;
+        BitList& list = data ? m_data : m_ifr;
+        const uint32_t kind = data ? kDataByte : kIfrByte;
+        bool closed = false;
+        if (m_end >= K + sIfs && P == 0 && classifyPwmBit(list, phase1, phase0, M - K, K) &&
+            list.wholeBytes() && (data ? list.total <= 96 : m_frameBytes + list.bytes() <= 12)) {
+            closeBlock(list, kind);
+            endFrame();
+            closed = true;
+        }
+        // Whatever else the range cut off keeps its bits as a broken frame.
+        if (!closed)
+            flushError(list, kind);
+    }
+    addItem(m_end, kIdle);
+    m_data.clear();
+    m_ifr.clear();
+    return true;
+}
