@@ -262,7 +262,7 @@ QString frameDocument(const cPALTPI_FWData* decoder, const PAReportRecord& rec, 
     if (rec.cells.bytesView(5, &info, &n) && n >= 20 && info[0] == kLtpiFrameInfoTag && info[2] >= 1 &&
         info[2] <= kLtpiLinkClockCount)
         h += QStringLiteral("Speed: <b>%1 %2</b><br>")
-                 .arg(QLatin1String(kLtpiLinkClocks[info[2] - 1].label),
+                 .arg(esc(QLatin1String(kLtpiLinkClocks[info[2] - 1].label)),
                       (info[3] & kLtpiInfoFlagDdr) ? QStringLiteral("DDR") : QStringLiteral("SDR"));
     h += QStringLiteral("<table cellspacing='0' cellpadding='2' border='1' style='border-collapse:collapse;'>"
                         "<tr style='background:#eee;'><th>Byte</th><th>Bits</th><th>Field</th><th>Value</th>"
