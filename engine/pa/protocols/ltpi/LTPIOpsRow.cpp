@@ -3,6 +3,7 @@
 #include "engine/pa/framework/PAOpsRowParts.h"
 #include "engine/pa/framework/PAReportRecord.h"
 #include "engine/pa/protocols/ltpi/LTPINames.h"
+#include "engine/pa/protocols/ltpi/LTPIRecordDetail.h"
 #include "engine/pa/protocols/ltpi/cLTPIFilter.h"
 #include "engine/pa/protocols/ltpi/cLTPIParam.h"
 #include "engine/pa/protocols/ltpi/cLTPIStat.h"
@@ -16,6 +17,11 @@ using Parts = PAOpsParts<cLTPIParam, cPALTPI_FWData, cLTPIStat>;
 
 QString ltpiDescribeRawDataOp(PAProtocolInstance*, const QByteArray* raw) {
     return ltpiDescribeRawData(raw);
+}
+
+bool ltpiGetRecordDetailOp(PAProtocolInstance* instance, PARecordList* list, int id, const QByteArray& data,
+                           const QModelIndex* index, QString* out) {
+    return ltpiGetRecordDetail(instance, list, quint32(id), &data, index, out);
 }
 } // namespace
 
@@ -76,6 +82,11 @@ int ltpiBuildDeviceConfig(PAProtocolInstance* instance, void** out) {
     return param && out ? param->buildDeviceConfig(out) : 0;
 }
 
+bool ltpiGetRecordDetail(PAProtocolInstance* instance, PARecordList* records, quint32 key,
+                         const QByteArray* payload, const QModelIndex* index, QString* text) {
+    return ltpiFormatDetail(Parts::decoder(instance), records, key, payload, index, text);
+}
+
 QString ltpiGetRecordTypeName(PAProtocolInstance*, int code) {
     return ltpiCodeText(code);
 }
@@ -85,6 +96,7 @@ PAProtocolOps ltpiOpsRow() {
                                      ltpiBuildDeviceConfig);
     r.GetRecordTypeName = ltpiGetRecordTypeName;
     r.DescribeRawData = ltpiDescribeRawDataOp;
+    r.GetRecordDetail = ltpiGetRecordDetailOp;
     return r;
 }
 

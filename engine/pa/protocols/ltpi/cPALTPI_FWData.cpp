@@ -122,7 +122,7 @@ void cPALTPI_FWData::resetDecoder() {
         l = LtpiLane();
     m_linkLatchMode = -1;
     m_normalMatches = m_reflectedMatches = 0;
-    m_useReflected = false;
+    m_useReflected.store(false, std::memory_order_relaxed);
     m_crcLocked = false;
     m_free.insert(m_free.end(), m_pending.begin(), m_pending.end());
     m_pending.clear();
@@ -273,11 +273,13 @@ void cPALTPI_FWData::completeFrame(int L) {
         const bool r = ltpiCrcReflected(f + 1, 14) == f[15];
         m_normalMatches += n;
         m_reflectedMatches += r;
-        m_useReflected = m_normalMatches < m_reflectedMatches;
-        crcOk = m_useReflected ? r : n;
+        const bool reflected = m_normalMatches < m_reflectedMatches;
+        m_useReflected.store(reflected, std::memory_order_relaxed);
+        crcOk = reflected ? r : n;
         m_crcLocked = m_normalMatches >= 256 || m_reflectedMatches >= 256;
     } else {
-        crcOk = (m_useReflected ? ltpiCrcReflected(f + 1, 14) : ltpiCrcNormal(f + 1, 14)) == f[15];
+        crcOk = (m_useReflected.load(std::memory_order_relaxed) ? ltpiCrcReflected(f + 1, 14)
+                                                                : ltpiCrcNormal(f + 1, 14)) == f[15];
     }
 
     const int kind = ltpiFrameKind(f[0], f[1]);

@@ -6,6 +6,7 @@
 #include "engine/pa/framework/PAReportRecord.h"
 #include "engine/pa/protocols/ltpi/LTPITunnels.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -93,7 +94,8 @@ public:
     void resetDecoder();
     int pendingRecordCount() const { return int(m_pending.size()); }
     const LtpiLane& lane(int i) const { return m_lanes[i & 1]; }
-    bool crcReflected() const { return m_useReflected; }
+    // Read by the record detail on the GUI thread while a capture runs.
+    bool crcReflected() const { return m_useReflected.load(std::memory_order_relaxed); }
     bool crcLocked() const { return m_crcLocked; }
     int linkLatchMode() const { return m_linkLatchMode; }
 
@@ -120,7 +122,7 @@ private:
     LtpiLane m_lanes[2];
     int m_normalMatches = 0;
     int m_reflectedMatches = 0;
-    bool m_useReflected = false;
+    std::atomic<bool> m_useReflected{false};
     bool m_crcLocked = false;
     int m_linkLatchMode = -1;
     bool m_mark[2] = {false, false};

@@ -13,6 +13,8 @@
 #include "tests/common/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QTableView>
+#include <QTextBrowser>
 
 namespace {
 
