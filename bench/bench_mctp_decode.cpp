@@ -278,6 +278,7 @@ uint64_t itemChecksum(const paCodeArray& codes, const paPositionArray& positions
 }
 
 benchhost::DecodeWalkRatio g_ratio("MCTP", "changes");
+double g_decodeRate = 0; // of the last decode run
 
 // Baseline: the same changes walked with the sample cursor, nothing decoded.
 void BM_CursorWalk(benchmark::State& state) {
@@ -309,6 +310,18 @@ void BM_CursorWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_CursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
+// One decode of the whole capture; its item count, and its codes in *codes.
+int32_t decodeOnce(cVqMCTPAnalysis& dec, Setup& s, uint32_t** codes) {
+    capture().lastSlot = -1;
+    vqplugin::setCurrentContext(&s.ctx);
+    int64_t* p = nullptr;
+    uint32_t* c = nullptr;
+    const int32_t n = dec.analysis(&s.params, &p, &c);
+    if (codes)
+        *codes = c;
+    return n;
+}
+
 // Two decodes: the second one finds the buffers of the first, as the
 // decodes of a session after the first do.
 void BM_MctpDecode(benchmark::State& state) {
@@ -318,11 +331,7 @@ void BM_MctpDecode(benchmark::State& state) {
     double total = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        capture().lastSlot = -1;
-        vqplugin::setCurrentContext(&s.ctx);
-        int64_t* p = nullptr;
-        uint32_t* c = nullptr;
-        items = dec.analysis(&s.params, &p, &c);
+        items = decodeOnce(dec, s, nullptr);
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
     int64_t ends = 0;
@@ -332,10 +341,42 @@ void BM_MctpDecode(benchmark::State& state) {
     state.counters["packets"] = double(ends);
     fprintf(stderr, "MCTP item checksum: %016llx\n",
             (unsigned long long)itemChecksum(dec.mctpCodes(), dec.mctpPositions()));
-    g_ratio.setDecode(total > 0 ? double(state.iterations()) * double(capture().changes) / total : 0);
+    g_decodeRate = total > 0 ? double(state.iterations()) * double(capture().changes) / total : 0;
+    g_ratio.setDecode(g_decodeRate);
     state.SetItemsProcessed(int64_t(state.iterations()) * capture().changes);
 }
 BENCHMARK(BM_MctpDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// The decode, then the text and colour of every item as the decode list asks
+// for them, beside the decode alone. Goal: at least half its rate.
+void BM_MctpDecodeAndTexts(benchmark::State& state) {
+    Setup& s = setup();
+    static cVqMCTPAnalysis dec;
+    double total = 0;
+    uint64_t sum = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        uint32_t* c = nullptr;
+        const int32_t n = decodeOnce(dec, s, &c);
+        char text[128];
+        int32_t colour = 0;
+        for (int32_t i = 0; c && i + 3 < n; i += 4) {
+            const DataConvCodeList item = {4, {c[i], c[i + 1], c[i + 2], c[i + 3]}};
+            text[0] = 0;
+            dec.itemText(&s.params, &item, text, int32_t(sizeof text), &colour);
+            sum += uint8_t(text[0]) + uint32_t(colour);
+        }
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    benchmark::DoNotOptimize(sum);
+    const double rate = total > 0 ? double(state.iterations()) * double(capture().changes) / total : 0;
+    if (g_decodeRate > 0)
+        fprintf(stderr,
+                "MCTP decode + texts: %.1f M changes/s, decode alone %.1f M changes/s (%.2fx of it)\n",
+                rate / 1e6, g_decodeRate / 1e6, rate / g_decodeRate);
+    state.SetItemsProcessed(int64_t(state.iterations()) * capture().changes);
+}
+BENCHMARK(BM_MctpDecodeAndTexts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 } // namespace
 

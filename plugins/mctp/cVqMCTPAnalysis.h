@@ -103,6 +103,11 @@ public:
     paPositionArray& mctpPositions() { return m_mctpPositions; }
 
     void onLineChange(uint8_t* work) override;
+    // The text and colour of an MCTP item (keys 40 and above): the framing
+    // keys by their own rules, the field keys by their rows of the field
+    // table; the short form (display flag 0x400) shows the bare value.
+    int32_t describeOtherItem(vqplugin::DecodeParams* params, const DataConvCodeList* item, char* text,
+                              int32_t size, int32_t* colour) override;
 
 protected:
     void decodeByte(mctp::MctpPacketContext* saved, mctp::MctpPacketContext* cur, int kind, int64_t position,
