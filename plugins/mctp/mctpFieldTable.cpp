@@ -1,5 +1,7 @@
 #include "plugins/mctp/mctpFieldTable.h"
 
+#include "plugins/mctp/MctpSpdm.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -267,6 +269,7 @@ std::vector<MctpFieldRow> buildTable() {
     addPldmRows(rows);
     addNcsiEthernetRows(rows);
     addNvmeCxlVendorRows(rows);
+    addSpdmRows(rows);
     return rows;
 }
 

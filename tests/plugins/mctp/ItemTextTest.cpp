@@ -129,6 +129,11 @@ TEST_F(MctpItemText, KeysInBothFormsWithTheirColours) {
         {0x9C, 0x0901, "Set Link Host OS/Driver Conflict: 01", "01", 5},
         {0x9C, 0x0002, "PARAMETER_IS_INVALID: 02", "02", 5},
         {0x9C, 0x1234, "Reason Code: 34(Not in table)", "34", 5},
+        // SPDM rows.
+        {0xB3, 0x12, "SPDM 1.2: 12", "12", 5},
+        {0xB5, 0x83, "CHALLENGE: 83", "83", 5},
+        {0x17FB8, 0x42, "ResponseNotReady: 42", "42", 5},
+        {0x100BE, 0x44, "SessionID[7:0]: 44", "44", 5},
         // CXL opcodes and return codes.
         {0x7CD, 0x0051, "IdentifySwitchDevice: 51", "51", 5},
         {0x7CD, 0x0099, "Command Set (Opcode[15:8]): 99", "99", 5},
