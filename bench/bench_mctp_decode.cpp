@@ -5,12 +5,13 @@
 // vendor-defined),
 // in level changes per second, beside a plain cursor walk of the same
 // changes. Goal: at least 20 M changes/s; the ratio decode / plain walk is
-// printed both ways.
+// printed both ways. The same mix with an SPDM session start is timed
+// beside it.
 //
 // The capture is too large to store (some 4 * 10^8 changes), so the host
-// callback computes it: every packet lies in a slot of one length, and slot i
-// plays packet pattern i % kPatterns, each pattern kept as its own list of
-// changes.
+// callback computes it: every packet lies in a slot of one length, and slot
+// i plays packet pattern i modulo the number of patterns, each pattern kept
+// as its own list of changes.
 #include "DecodeBenchHost.h"
 #include "engine/plugins/DecodeParams.h"
 #include "engine/plugins/Gen2Helpers.h"
@@ -184,22 +185,81 @@ Pattern pattern(std::vector<uint32_t> b) {
     return p;
 }
 
-Capture& capture() {
-    static Capture c = [] {
-        Capture c;
-        std::mt19937 rng(81);
-        for (int i = 0; i < kPatterns; ++i)
-            c.patterns.push_back(pattern(i % 3 == 0   ? controlPacket(rng)
-                                         : i % 3 == 1 ? pldmPacket(rng)
-                                                      : otherPacket(rng)));
-        for (const Pattern& p : c.patterns)
-            c.slot = std::max(c.slot, p.rel.back() + 4 * kHalf);
-        for (int64_t i = 0; i < kPackets; ++i)
-            c.changes += int64_t(c.patterns[size_t(i % kPatterns)].rel.size());
-        c.tail = kPackets * c.slot;
-        return c;
-    }();
+Capture build(const std::vector<std::vector<uint32_t>>& extra) {
+    Capture c;
+    std::mt19937 rng(81);
+    for (int i = 0; i < kPatterns; ++i)
+        c.patterns.push_back(pattern(i % 3 == 0   ? controlPacket(rng)
+                                     : i % 3 == 1 ? pldmPacket(rng)
+                                                  : otherPacket(rng)));
+    for (const std::vector<uint32_t>& b : extra)
+        c.patterns.push_back(pattern(b));
+    for (const Pattern& p : c.patterns)
+        c.slot = std::max(c.slot, p.rel.back() + 4 * kHalf);
+    const int64_t n = int64_t(c.patterns.size());
+    for (int64_t i = 0; i < kPackets; ++i)
+        c.changes += int64_t(c.patterns[size_t(i % n)].rel.size());
+    c.tail = kPackets * c.slot;
     return c;
+}
+
+// The packets of one SPDM message (message type byte first) to 0x48, at
+// most 60 payload bytes each.
+void spdmMessage(std::vector<std::vector<uint32_t>>& out, const std::vector<uint32_t>& payload) {
+    for (size_t at = 0, seq = 0; at < payload.size(); at += 60, ++seq) {
+        const size_t n = std::min<size_t>(payload.size() - at, 60);
+        const uint32_t flags =
+            (at == 0 ? 0x80u : 0u) | (at + n == payload.size() ? 0x40u : 0u) | uint32_t(seq & 3) << 4 | 0x08u;
+        std::vector<uint32_t> b = {0x48 << 1, 0x0F, 0, 0x41, 0x01, 0x09, 0x08, flags};
+        b.insert(b.end(), payload.begin() + std::ptrdiff_t(at), payload.begin() + std::ptrdiff_t(at + n));
+        out.push_back(b);
+    }
+}
+
+// An SPDM session start after the plain mix: version, capabilities,
+// algorithms (SHA-256, RSA-2048), digests, CHALLENGE with the summary hash
+// and its CHALLENGE_AUTH over several packets, measurements with a signature.
+std::vector<std::vector<uint32_t>> spdmExchanges() {
+    std::vector<std::vector<uint32_t>> out;
+    auto msg = [&out](std::initializer_list<uint32_t> head, size_t fill, uint32_t with) {
+        std::vector<uint32_t> b(head);
+        b.insert(b.end(), fill, with);
+        spdmMessage(out, b);
+    };
+    msg({0x05, 0x10, 0x84, 0x00, 0x00}, 0, 0);
+    msg({0x05, 0x10, 0x04, 0x00, 0x00, 0x00, 0x02, 0x00, 0x12, 0x00, 0x11}, 0, 0);
+    msg({0x05, 0x12, 0xE1, 0x00, 0x00}, 15, 0);
+    msg({0x05, 0x12, 0x61, 0x00, 0x00}, 15, 0x10);
+    std::vector<uint32_t> alg = {0x05, 0x12, 0x63, 0x00, 0x00, 0x34, 0x00, 0x01, 0x00, 0x02, 0x00,
+                                 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00};
+    alg.insert(alg.end(), 16, 0);
+    spdmMessage(out, alg);
+    msg({0x05, 0x12, 0x81, 0x00, 0x00}, 0, 0);
+    msg({0x05, 0x12, 0x01, 0x00, 0x01}, 32, 0xD1);
+    msg({0x05, 0x12, 0x83, 0x00, 0x01}, 32, 0x11);
+    std::vector<uint32_t> auth = {0x05, 0x12, 0x03, 0x00, 0x01};
+    auth.insert(auth.end(), 96, 0xC1);
+    auth.insert(auth.end(), {0x02, 0x00, 0x0D, 0x0D});
+    auth.insert(auth.end(), 256, 0x51);
+    spdmMessage(out, auth);
+    msg({0x05, 0x12, 0xE0, 0x01, 0x00}, 33, 0x22);
+    return out;
+}
+
+Capture& plainCapture() {
+    static Capture c = build({});
+    return c;
+}
+Capture& spdmCapture() {
+    static Capture c = build(spdmExchanges());
+    return c;
+}
+Capture* g_capture = nullptr; // the capture the host callback plays
+
+Capture& capture() {
+    if (!g_capture)
+        g_capture = &plainCapture();
+    return *g_capture;
 }
 
 int64_t sampleState(int64_t position, uint8_t state[16]) {
@@ -209,7 +269,8 @@ int64_t sampleState(int64_t position, uint8_t state[16]) {
         return -1;
     const int64_t s = std::min(position / c.slot, kPackets - 1);
     const int64_t rel = position - s * c.slot;
-    const Pattern& p = c.patterns[size_t(s % kPatterns)];
+    const int64_t count = int64_t(c.patterns.size());
+    const Pattern& p = c.patterns[size_t(s % count)];
     const size_t n = p.rel.size();
     size_t i;
     if (s == c.lastSlot && p.rel[c.lastIndex] <= rel) {
@@ -229,7 +290,7 @@ int64_t sampleState(int64_t position, uint8_t state[16]) {
     state[0] = p.levels[i];
     if (i + 1 < n)
         return s * c.slot + p.rel[i + 1];
-    return s + 1 < kPackets ? (s + 1) * c.slot + c.patterns[size_t((s + 1) % kPatterns)].rel[0] : -1;
+    return s + 1 < kPackets ? (s + 1) * c.slot + c.patterns[size_t((s + 1) % count)].rel[0] : -1;
 }
 
 int32_t stopCheck(void*, DecodeDataSetting*, int32_t) {
@@ -242,10 +303,9 @@ struct Setup {
     DecodeDataSetting ctx;
     int32_t abortWord = 0;
     vqplugin::DecodeParams params;
-    Setup() {
+    explicit Setup(Capture& c) {
         wd = QDir(dir.path()).absolutePath().toStdString() + "/";
         vqplugin::setMsgInfo(VQ_MSG_WORKING_DIRECTORY, wd.c_str());
-        Capture& c = capture();
         memset(&ctx, 0, sizeof ctx);
         ctx.size = VQ_DECODE_DATA_SETTING_SIZE;
         ctx.sampleStateCallback = sampleState;
@@ -264,7 +324,8 @@ struct Setup {
 };
 
 Setup& setup() {
-    static Setup s;
+    static Setup s(plainCapture());
+    g_capture = &plainCapture();
     return s;
 }
 
@@ -278,6 +339,7 @@ uint64_t itemChecksum(const paCodeArray& codes, const paPositionArray& positions
 }
 
 benchhost::DecodeWalkRatio g_ratio("MCTP", "changes");
+double g_decodeRate = 0; // of the last decode run
 
 // Baseline: the same changes walked with the sample cursor, nothing decoded.
 void BM_CursorWalk(benchmark::State& state) {
@@ -309,6 +371,18 @@ void BM_CursorWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_CursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
+// One decode of the whole capture; its item count, and its codes in *codes.
+int32_t decodeOnce(cVqMCTPAnalysis& dec, Setup& s, uint32_t** codes) {
+    capture().lastSlot = -1;
+    vqplugin::setCurrentContext(&s.ctx);
+    int64_t* p = nullptr;
+    uint32_t* c = nullptr;
+    const int32_t n = dec.analysis(&s.params, &p, &c);
+    if (codes)
+        *codes = c;
+    return n;
+}
+
 // Two decodes: the second one finds the buffers of the first, as the
 // decodes of a session after the first do.
 void BM_MctpDecode(benchmark::State& state) {
@@ -318,11 +392,7 @@ void BM_MctpDecode(benchmark::State& state) {
     double total = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        capture().lastSlot = -1;
-        vqplugin::setCurrentContext(&s.ctx);
-        int64_t* p = nullptr;
-        uint32_t* c = nullptr;
-        items = dec.analysis(&s.params, &p, &c);
+        items = decodeOnce(dec, s, nullptr);
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
     int64_t ends = 0;
@@ -332,10 +402,65 @@ void BM_MctpDecode(benchmark::State& state) {
     state.counters["packets"] = double(ends);
     fprintf(stderr, "MCTP item checksum: %016llx\n",
             (unsigned long long)itemChecksum(dec.mctpCodes(), dec.mctpPositions()));
-    g_ratio.setDecode(total > 0 ? double(state.iterations()) * double(capture().changes) / total : 0);
+    g_decodeRate = total > 0 ? double(state.iterations()) * double(capture().changes) / total : 0;
+    g_ratio.setDecode(g_decodeRate);
     state.SetItemsProcessed(int64_t(state.iterations()) * capture().changes);
 }
 BENCHMARK(BM_MctpDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// The decode, then the text and colour of every item as the decode list asks
+// for them, beside the decode alone. Goal: at least half its rate.
+void BM_MctpDecodeAndTexts(benchmark::State& state) {
+    Setup& s = setup();
+    static cVqMCTPAnalysis dec;
+    double total = 0;
+    uint64_t sum = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        uint32_t* c = nullptr;
+        const int32_t n = decodeOnce(dec, s, &c);
+        char text[128];
+        int32_t colour = 0;
+        for (int32_t i = 0; c && i + 3 < n; i += 4) {
+            const DataConvCodeList item = {4, {c[i], c[i + 1], c[i + 2], c[i + 3]}};
+            text[0] = 0;
+            dec.itemText(&s.params, &item, text, int32_t(sizeof text), &colour);
+            sum += uint8_t(text[0]) + uint32_t(colour);
+        }
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    benchmark::DoNotOptimize(sum);
+    const double rate = total > 0 ? double(state.iterations()) * double(capture().changes) / total : 0;
+    if (g_decodeRate > 0)
+        fprintf(stderr,
+                "MCTP decode + texts: %.1f M changes/s, decode alone %.1f M changes/s (%.2fx of it)\n",
+                rate / 1e6, g_decodeRate / 1e6, rate / g_decodeRate);
+    state.SetItemsProcessed(int64_t(state.iterations()) * capture().changes);
+}
+BENCHMARK(BM_MctpDecodeAndTexts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// The same mix with an SPDM session start among its packets, beside the
+// plain mix. Goal: at least half its rate.
+void BM_MctpDecodeSpdm(benchmark::State& state) {
+    static Setup s(spdmCapture());
+    static cVqMCTPAnalysis dec;
+    g_capture = &spdmCapture();
+    double total = 0;
+    int32_t items = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        items = decodeOnce(dec, s, nullptr);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    const double rate = total > 0 ? double(state.iterations()) * double(capture().changes) / total : 0;
+    state.counters["mctp_codes"] = double(items);
+    if (g_decodeRate > 0)
+        fprintf(stderr, "MCTP decode with SPDM: %.1f M changes/s, plain mix %.1f M changes/s (%.2fx of it)\n",
+                rate / 1e6, g_decodeRate / 1e6, rate / g_decodeRate);
+    state.SetItemsProcessed(int64_t(state.iterations()) * capture().changes);
+    g_capture = &plainCapture();
+}
+BENCHMARK(BM_MctpDecodeSpdm)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 } // namespace
 

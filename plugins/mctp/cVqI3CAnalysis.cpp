@@ -6,6 +6,7 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
 
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -106,7 +107,26 @@ int32_t cVqI3CAnalysis::itemText(vqplugin::DecodeParams* params, const DataConvC
         }
     if (type >= kFirstDerived)
         return describeOtherItem(params, item, text, size, colour);
-    // Bus items get their texts with the bus-item text tables.
+    // Of the bus items, the idle and address items a derived decoder keeps
+    // among its own; the other bus texts are still to come.
+    const uint32_t v = item->count >= 4 ? payloadOf(item->codes[3]) : 0;
+    const bool error = item->count >= 2 && payloadOf(item->codes[1]) != 0;
+    const bool shortForm = params && (params->displayFlags & 0x400);
+    if (type == kIdle) {
+        if (text && size > 0)
+            vqplugin::copyTextField(text, size_t(size), "Idle");
+        if (colour)
+            *colour = 15;
+    } else if (type == kAddrI2c || type == kAddrI3c) {
+        char address[40];
+        if (vqplugin::formatValueForContext(v >> 1 & 0x7F, params ? params->displayRadix : 0, 8, address,
+                                            int(sizeof address)) < 0)
+            snprintf(address, sizeof address, "%02X", unsigned(v >> 1 & 0x7F));
+        if (text && size > 0)
+            snprintf(text, size_t(size), shortForm ? "%s" : "Address %s", address);
+        if (colour)
+            *colour = type == kAddrI3c && error ? 14 : (params ? vqplugin::getColourIndex(params, 2) : 0);
+    }
     return 1;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/plugins/DecodeParams.h"
 #include "plugins/mctp/MctpAddressList.h"
 #include "plugins/mctp/MctpMessageTypes.h"
+#include "plugins/mctp/MctpSettingsView.h"
 
 #include <algorithm>
 #include <cstring>
@@ -38,7 +39,9 @@ const Repeat kRepeats[] = {{0x465, 0x40465, 4, 0x800481, 0, 0},
                            {0x11065, 0x61065, 4, 0x801081, 0x51065, 4},
                            // PLDM: Get State Sensor Readings response, Set State Effecter States request.
                            {0x2177, 0x42177, 4, 0x802183, 0, 0},
-                           {0x23976, 0x43976, 2, 0x803982, 0, 0}};
+                           {0x23976, 0x43976, 2, 0x803982, 0, 0},
+                           // SPDM VERSION: its version entries.
+                           {spdmKey(0x04, 4), spdmKey(0x04, 6), 2, 0x485, 0, 0}};
 
 // The GetPDR response fields that steer its record bytes.
 constexpr uint32_t kPdrTransferFlag = fieldKey(kPldmResponseFamily, 0x51, 8);
@@ -95,6 +98,19 @@ cVqMCTPAnalysis::cVqMCTPAnalysis() {
     for (uint32_t& t : m_deviceTypes)
         t = kTypeNotMctp;
     m_rows = mctpFieldTable();
+    // The SPDM rows come last in the table; each key has one row.
+    m_spdmFirstRow = m_rows.size();
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].key == kKeySpdmVersion && m_rows[i].selector == 5) {
+            m_spdmFirstRow = i;
+            break;
+        }
+    for (size_t i = m_spdmFirstRow; i < m_rows.size(); ++i)
+        m_spdmKeys.emplace_back(m_rows[i].key, int32_t(i));
+    std::sort(m_spdmKeys.begin(), m_spdmKeys.end());
+    // The table's places are those of the initial sizes.
+    m_spdmApplied = m_spdm;
+    m_spdmAppliedValid = true;
     indexRows();
 }
 
@@ -180,9 +196,19 @@ int32_t cVqMCTPAnalysis::analysis(vqplugin::DecodeParams* params, int64_t** posi
     m_cur.byteCountField = m_saved.byteCountField = -1;
     m_held = false;
     m_cccMarker = false;
-    // Lengths a packet set in the last decode start from the table again.
+    // Lengths a packet set in the last decode start from the table again;
+    // the SPDM rows keep what earlier decodes learnt, and the start-up sizes
+    // of the settings apply.
     m_rows = mctpFieldTable();
+    if (m_spdmRows.size() == m_rows.size() - m_spdmFirstRow)
+        std::copy(m_spdmRows.begin(), m_spdmRows.end(), m_rows.begin() + std::ptrdiff_t(m_spdmFirstRow));
+    if (params)
+        setSpdmStartupSizes(params->settingWords[kWordSpdmSig], params->settingWords[kWordSpdmHash],
+                            params->settingWords[kWordSpdmAsym], params->settingWords[kWordSpdmExtHash]);
+    indexRows();
+    m_rowsMoved = false;
     decode(params);
+    m_spdmRows.assign(m_rows.begin() + std::ptrdiff_t(m_spdmFirstRow), m_rows.end());
     m_mctpPositions.finish();
     m_mctpCodes.finish();
     if (m_mctpPositions.failed() || m_mctpCodes.failed() || !m_mctpPositions.view() || !m_mctpCodes.view()) {
@@ -652,8 +678,9 @@ void cVqMCTPAnalysis::applyEffects(MctpPacketContext* m, const MctpFieldRow& row
 }
 
 void cVqMCTPAnalysis::applyTypeEffects(MctpPacketContext* m, const MctpFieldRow& row, size_t, uint32_t value,
-                                       uint32_t byte, bool) {
-    if (ncsiEthernetEffects(m, row, value) || nvmeCxlEffects(m, row, value, byte))
+                                       uint32_t byte, bool lastByteOfRow) {
+    if (spdmEffects(m, row, value, byte, lastByteOfRow) || ncsiEthernetEffects(m, row, value) ||
+        nvmeCxlEffects(m, row, value, byte))
         return;
     switch (row.key) {
     case 0x70:
@@ -908,8 +935,10 @@ void cVqMCTPAnalysis::endOfPacket(uint32_t busType, int64_t position, int32_t in
     const bool same = c.headerComplete && s.inMessage && s.sourceEid == c.sourceEid &&
                       s.tagOwner == c.tagOwner && s.messageTag == c.messageTag;
     const bool interleaved = c.headerComplete && c.som && c.eom && s.inMessage && !same;
-    if (c.headerComplete && c.eom && !interleaved && (c.som || c.continuationMatch))
+    if (c.headerComplete && c.eom && !interleaved && (c.som || c.continuationMatch)) {
         c.inMessage = 0;
+        spdmMessageEnd();
+    }
     if (position >= 0) {
         const uint32_t codes[4] = {code(kRoleType, kKeyEndOfPacket), code(kRoleError, 0),
                                    code(kRoleIndex, uint32_t(index)), code(kRoleType | kRoleValue, busType)};

@@ -5,6 +5,7 @@
 // over several packets, sequence, byte count and PEC checks, the message
 // layouts of the field table) and keeps only its own MCTP items for the host.
 #include "plugins/mctp/MctpOemOverlay.h"
+#include "plugins/mctp/MctpSpdm.h"
 #include "plugins/mctp/cVqI3CAnalysis.h"
 #include "engine/plugins/paReportWriter.h"
 #include "plugins/mctp/mctpFieldTable.h"
@@ -104,6 +105,22 @@ public:
 
     void onLineChange(uint8_t* work) override;
 
+    // The SPDM sizes (signature, hash, the two extended-algorithm counts)
+    // remembered, out-of-range values taking 256 and 32, and the SPDM rows
+    // whose places follow them rewritten.
+    void recomputeSpdmRows(int32_t signatureSize, int32_t hashSize, int32_t extAsymCount,
+                           int32_t extHashCount);
+    // Decode start: recomputeSpdmRows with the settings' four start-up sizes.
+    void setSpdmStartupSizes(int32_t s, int32_t h, int32_t a, int32_t e) { recomputeSpdmRows(s, h, a, e); }
+    const mctp::SpdmSizes& spdmSizes() const { return m_spdm; }
+    // The decode's copy of the row of a key (the first), for tests; null when none.
+    const mctp::MctpFieldRow* decodeRow(uint32_t key) const;
+    // The text and colour of an MCTP item (keys 40 and above): the framing
+    // keys by their own rules, the field keys by their rows of the field
+    // table; the short form (display flag 0x400) shows the bare value.
+    int32_t describeOtherItem(vqplugin::DecodeParams* params, const DataConvCodeList* item, char* text,
+                              int32_t size, int32_t* colour) override;
+
 protected:
     void decodeByte(mctp::MctpPacketContext* saved, mctp::MctpPacketContext* cur, int kind, int64_t position,
                     uint32_t byte, int32_t index);
@@ -154,6 +171,20 @@ private:
     bool nvmeCxlEffects(mctp::MctpPacketContext* m, const mctp::MctpFieldRow& row, uint32_t value,
                         uint32_t byte);
     void pdrRecordsDone(mctp::MctpPacketContext* m);
+    // The SPDM and secured-message effects of a field; true when the row was theirs.
+    bool spdmEffects(mctp::MctpPacketContext* m, const mctp::MctpFieldRow& row, uint32_t value, uint32_t byte,
+                     bool lastByteOfRow);
+    // What an SPDM field teaches: sizes, the places of the rows they move, the
+    // ResponseNotReady layout.
+    void learnSpdmField(mctp::MctpPacketContext* m, uint32_t code, uint32_t n, uint32_t x);
+    // The end of a message: the per-message SPDM sizes go back to their start.
+    void spdmMessageEnd();
+    // Row `key` of the decode's copy placed at `offset` with `length`; an
+    // offset out of reach (a length from the wire pushing it there) makes it
+    // absent, as does present = false.
+    void placeSpdmRow(uint32_t key, int64_t offset, int64_t length, bool present = true);
+    void spdmSizeRows();
+    int32_t spdmRowIndex(uint32_t key) const;
     void lastByte(int64_t position, uint32_t byte, int32_t index);
     void endOfPacket(uint32_t busType, int64_t position, int32_t index);
     void matchFields(mctp::MctpPacketContext* cur, int64_t position, uint32_t byte, int32_t index);
@@ -178,4 +209,13 @@ private:
     mutable int32_t m_lastSelector = INT32_MIN;
     mutable const std::vector<uint64_t>* m_lastRows = nullptr;
     uint8_t m_messageRecord[512];
+    // Learnt SPDM sizes, and the SPDM rows of the decode's copy: they carry
+    // from decode to decode as long as the plug-in is loaded.
+    mctp::SpdmSizes m_spdm;
+    size_t m_spdmFirstRow = 0;
+    std::vector<mctp::MctpFieldRow> m_spdmRows;
+    std::vector<std::pair<uint32_t, int32_t>> m_spdmKeys; // sorted key, row index
+    bool m_rowsMoved = false;                             // an offset changed: index again
+    mctp::SpdmSizes m_spdmApplied;                        // the sizes the rows were last placed for
+    bool m_spdmAppliedValid = false;
 };

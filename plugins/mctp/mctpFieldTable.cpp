@@ -1,5 +1,7 @@
 #include "plugins/mctp/mctpFieldTable.h"
 
+#include "plugins/mctp/MctpSpdm.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -267,6 +269,7 @@ std::vector<MctpFieldRow> buildTable() {
     addPldmRows(rows);
     addNcsiEthernetRows(rows);
     addNvmeCxlVendorRows(rows);
+    addSpdmRows(rows);
     return rows;
 }
 
@@ -277,28 +280,46 @@ const std::vector<MctpFieldRow>& mctpFieldTable() {
     return table;
 }
 
-const MctpFieldRow* findFieldRow(uint32_t key) {
-    // The report looks up every field item: keys sorted once, the last row of
-    // each key kept.
-    static const std::vector<std::pair<uint32_t, const MctpFieldRow*>> byKey = [] {
+namespace {
+// The report and the item texts look up every field item: keys sorted once,
+// the first and the last row of each key kept.
+struct KeyRows {
+    uint32_t key;
+    const MctpFieldRow* first;
+    const MctpFieldRow* last;
+};
+
+const KeyRows* rowsOfKey(uint32_t key) {
+    static const std::vector<KeyRows> byKey = [] {
         std::vector<std::pair<uint32_t, const MctpFieldRow*>> v;
         const std::vector<MctpFieldRow>& rows = mctpFieldTable();
         v.reserve(rows.size());
         for (const MctpFieldRow& r : rows)
             v.emplace_back(r.key, &r);
         std::stable_sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::vector<std::pair<uint32_t, const MctpFieldRow*>> last;
+        std::vector<KeyRows> out;
         for (const auto& e : v) {
-            if (!last.empty() && last.back().first == e.first)
-                last.back() = e;
+            if (!out.empty() && out.back().key == e.first)
+                out.back().last = e.second;
             else
-                last.push_back(e);
+                out.push_back({e.first, e.second, e.second});
         }
-        return last;
+        return out;
     }();
     const auto it = std::lower_bound(byKey.begin(), byKey.end(), key,
-                                     [](const auto& e, uint32_t k) { return e.first < k; });
-    return it != byKey.end() && it->first == key ? it->second : nullptr;
+                                     [](const KeyRows& e, uint32_t k) { return e.key < k; });
+    return it != byKey.end() && it->key == key ? &*it : nullptr;
+}
+} // namespace
+
+const MctpFieldRow* findFieldRow(uint32_t key) {
+    const KeyRows* r = rowsOfKey(key);
+    return r ? r->last : nullptr;
+}
+
+const MctpFieldRow* findFirstFieldRow(uint32_t key) {
+    const KeyRows* r = rowsOfKey(key);
+    return r ? r->first : nullptr;
 }
 
 } // namespace mctp

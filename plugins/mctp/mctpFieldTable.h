@@ -31,6 +31,9 @@ const std::vector<MctpFieldRow>& mctpFieldTable();
 // The last row with this key (the one whose name an item text shows); null
 // when none.
 const MctpFieldRow* findFieldRow(uint32_t key);
+// The first row with this key (the one a special key's text takes); null
+// when none.
+const MctpFieldRow* findFirstFieldRow(uint32_t key);
 
 // Row-list builders of the message-type tables (one call per listed row).
 struct FieldRows {

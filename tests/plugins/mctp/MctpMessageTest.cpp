@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <functional>
 #include <sstream>
 
 using mctptest::I3cBus;
@@ -68,7 +69,9 @@ protected:
     }
     void TearDown() override { vqplugin::resetHelpers(); }
 
-    std::string run(const std::vector<Bytes>& transfers) {
+    // setup may change the settings after the defaults.
+    std::string run(const std::vector<Bytes>& transfers,
+                    const std::function<void(vqplugin::DecodeParams&)>& setup = {}) {
         I3cBus bus;
         for (const Bytes& t : transfers)
             transfer(bus, t);
@@ -77,6 +80,8 @@ protected:
         m_ctx.roleChannels[1] = 1;
         vqplugin::fromContext(&m_ctx, &m_params);
         mctp::MctpSettingsView(&m_params).loadDefaults();
+        if (setup)
+            setup(m_params);
         vqplugin::setCurrentContext(&m_ctx);
         int64_t* positions = nullptr;
         uint32_t* codes = nullptr;
@@ -473,6 +478,349 @@ TEST_F(MctpMessages, NvmeCxlAndVendorMessagesGiveTheirItems) {
     EXPECT_STREQ(mctp::cxlOpcodeName(7, 0x5101), "GetPhysPortState");
     EXPECT_EQ(mctp::cxlOpcodeName(7, 0x4000), nullptr);
     EXPECT_STREQ(mctp::cxlReturnCodeName(0x15), "UnsupportedMailboxCmd");
+}
+
+// --- SPDM -------------------------------------------------------------------
+
+// An SPDM (or, with type 6, secured) message to 48h split into packets of
+// at most `chunk` payload bytes, from EID `srcEid` with tag `tag`.
+std::vector<Bytes> spdmMessage(const Bytes& body, uint8_t type = 5, int chunk = 48, uint8_t srcEid = 8,
+                               uint8_t tag = 0) {
+    Bytes payload = {type};
+    payload.insert(payload.end(), body.begin(), body.end());
+    std::vector<Bytes> out;
+    for (size_t at = 0, seq = 0; at < payload.size(); at += size_t(chunk), ++seq) {
+        const size_t n = std::min(payload.size() - at, size_t(chunk));
+        const uint8_t flags =
+            uint8_t((at == 0 ? som : 0) | (at + n == payload.size() ? eom : 0) | (seq & 3) << 4 | to | tag);
+        out.push_back(
+            packet(0x48, 0x10, flags,
+                   Bytes(payload.begin() + std::ptrdiff_t(at), payload.begin() + std::ptrdiff_t(at + n)), -1,
+                   -1, srcEid));
+    }
+    return out;
+}
+
+// The keys of the items after each packet's transport header (and message
+// type) up to its PEC, packets apart by " |".
+std::string bodyKeys(const std::string& items) {
+    std::istringstream in(items);
+    std::ostringstream out;
+    bool body = false, first = true;
+    for (std::string t; in >> t;) {
+        const std::string key = t.substr(0, t.find('='));
+        if (t == "|") {
+            if (!first)
+                out << " |";
+            body = false;
+        } else if (key == "49") {
+            body = true;
+        } else if (key == "4a" || key == "4b") {
+        } else if (key == "4d" || key == "4e") {
+            body = false;
+        } else if (body) {
+            out << (first ? "" : " ") << key;
+            first = false;
+        }
+    }
+    return out.str();
+}
+
+// Keys repeated: {key, times} in order, as bodyKeys writes them.
+std::string keys(std::initializer_list<std::pair<uint32_t, int>> list) {
+    std::ostringstream out;
+    bool first = true;
+    for (const auto& k : list)
+        for (int i = 0; i < k.second; ++i) {
+            out << (first ? "" : " ") << std::hex << k.first;
+            first = false;
+        }
+    return out.str();
+}
+
+Bytes repeat(uint8_t b, int n) {
+    return Bytes(size_t(n), b);
+}
+Bytes cat(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+std::vector<Bytes> operator+(std::vector<Bytes> a, const std::vector<Bytes>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+using mctp::spdmKey;
+constexpr uint32_t kRawKey = 0xFF;
+// The SPDM header of every message: version (two rows), code.
+const std::pair<uint32_t, int> kHdrVersion = {0xB3, 1}, kHdrMinor = {0xB4, 1}, kHdrCode = {0xB5, 1};
+
+// CHALLENGE_AUTH with hash H, a summary hash or not, opaque data O bytes and
+// signature S bytes, as the rows must place them.
+std::string challengeAuthKeys(int h, bool summary, int o, int sig) {
+    std::string k =
+        keys({kHdrVersion, kHdrMinor, kHdrCode, {spdmKey(3, 1), 1}, {spdmKey(3, 2), 1}, {spdmKey(3, 3), h}});
+    for (uint32_t i = 0; i < 32; ++i)
+        k += " " + keys({{spdmKey(3, 4 + i), 1}});
+    if (summary)
+        k += " " + keys({{spdmKey(3, 36), h}});
+    k += " " + keys({{spdmKey(3, 37), 1}, {spdmKey(3, 38), 1}});
+    if (o)
+        k += " " + keys({{spdmKey(3, 39), o}});
+    return k + " " + keys({{spdmKey(3, 40), sig}});
+}
+Bytes challengeAuth(int h, bool summary, int o, int sig) {
+    return cat({{0x12, 0x03, 0x00, 0x01},
+                repeat(0xC1, h),
+                repeat(0x4E, 32),
+                summary ? repeat(0x5A, h) : Bytes{},
+                {uint8_t(o), 0x00},
+                repeat(0x0D, o),
+                repeat(0x51, sig)});
+}
+
+// The keys of an SPDM message without the " |" between its packets.
+std::string joined(std::string k) {
+    for (size_t at; (at = k.find(" |")) != std::string::npos;)
+        k.erase(at, 2);
+    return k;
+}
+
+TEST_F(MctpMessages, SpdmExchangesPlaceEachByte) {
+    const Bytes challengeNoSummary = cat({{0x12, 0x83, 0x00, 0x00}, repeat(0x11, 32)});
+    const Bytes challengeSummary = cat({{0x12, 0x83, 0x00, 0x01}, repeat(0x11, 32)});
+    std::string challengeKeys =
+        keys({kHdrVersion, kHdrMinor, kHdrCode, {spdmKey(0x83, 1), 1}, {spdmKey(0x83, 2), 1}});
+    for (uint32_t i = 0; i < 32; ++i)
+        challengeKeys += " " + keys({{spdmKey(0x83, 3 + i), 1}});
+    // ALGORITHMS: ECDSA P-384 (BaseAsymSel bit 7) and SHA-384 (BaseHashSel
+    // bit 1), no extended algorithms, no AlgStructs.
+    const Bytes algorithms = cat({{0x12, 0x63, 0x00, 0x00, 0x28, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00},
+                                  {0x80, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00},
+                                  repeat(0, 12),
+                                  {0x00, 0x00, 0x00, 0x00}});
+    std::string algorithmKeys = keys({kHdrVersion, kHdrMinor, kHdrCode});
+    for (uint32_t n = 1; n <= 6; ++n)
+        algorithmKeys += " " + keys({{spdmKey(0x63, n), 1}});
+    for (uint32_t n = 7; n <= 14; ++n) // eight bit rows on one byte
+        algorithmKeys += " " + keys({{spdmKey(0x63, n), 1}});
+    for (uint32_t n = 15; n <= 41; ++n)
+        algorithmKeys += " " + keys({{spdmKey(0x63, n), 1}});
+    // NEGOTIATE_ALGORITHMS with one extended asym and one extended hash
+    // algorithm and one AlgStruct of two fixed bytes and one external.
+    const Bytes negotiate = cat({{0x12, 0xE3, 0x01, 0x00, 0x30, 0x00, 0x01, 0x00},
+                                 {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
+                                 repeat(0, 12),
+                                 {0x01, 0x01, 0x00, 0x00},
+                                 repeat(0xA1, 4),
+                                 repeat(0xB1, 4),
+                                 {0x02, 0x21, 0x18, 0x00},
+                                 repeat(0xC1, 4),
+                                 {0x99}});
+    std::string negotiateKeys = keys({kHdrVersion, kHdrMinor, kHdrCode});
+    for (uint32_t n = 1; n <= 6; ++n)
+        negotiateKeys += " " + keys({{spdmKey(0xE3, n), 1}});
+    for (uint32_t n = 7; n <= 16; ++n) // the asym bits and the first base byte
+        negotiateKeys += " " + keys({{spdmKey(0xE3, n), 1}});
+    for (uint32_t n = 17; n <= 18; ++n)
+        negotiateKeys += " " + keys({{spdmKey(0xE3, n), 1}});
+    for (uint32_t n = 19; n <= 25; ++n) // one byte: reserved bits and the hash bits
+        negotiateKeys += " " + keys({{spdmKey(0xE3, n), 1}});
+    for (uint32_t n = 26; n <= 44; ++n)
+        negotiateKeys += " " + keys({{spdmKey(0xE3, n), 1}});
+    negotiateKeys += " " + keys({{spdmKey(0xE3, 45), 4},
+                                 {spdmKey(0xE3, 46), 4},
+                                 {mctp::spdmAlgKey(0xE3, 1), 1},
+                                 {mctp::spdmAlgKey(0xE3, 2), 1},
+                                 {mctp::spdmAlgKey(0xE3, 3), 1},
+                                 {mctp::spdmAlgKey(0xE3, 4), 2},
+                                 {mctp::spdmAlgKey(0xE3, 5), 4},
+                                 {kRawKey, 1}});
+
+    struct Case {
+        const char* name;
+        std::vector<Bytes> transfers;
+        std::string keys;
+        std::function<void(vqplugin::DecodeParams&)> setup;
+    };
+    const Case cases[] = {
+        {"start-up sizes: hash 48, signature 8, the summary hash by default",
+         spdmMessage(challengeAuth(48, true, 2, 8)), challengeAuthKeys(48, true, 2, 8),
+         [](vqplugin::DecodeParams& p) {
+             p.settingWords[mctp::kWordSpdmSig] = 8;
+             p.settingWords[mctp::kWordSpdmHash] = 48;
+         }},
+        {"CHALLENGE without the summary hash, then CHALLENGE_AUTH",
+         spdmMessage(challengeNoSummary) + spdmMessage(challengeAuth(32, false, 0, 256)),
+         challengeKeys + " | " + challengeAuthKeys(32, false, 0, 256),
+         {}},
+        {"CHALLENGE with the summary hash, then CHALLENGE_AUTH",
+         spdmMessage(challengeSummary) + spdmMessage(challengeAuth(32, true, 1, 256)),
+         challengeKeys + " | " + challengeAuthKeys(32, true, 1, 256),
+         {}},
+        {"ALGORITHMS choosing SHA-384 and P-384: the next CHALLENGE_AUTH",
+         spdmMessage(algorithms) + spdmMessage(challengeAuth(48, true, 0, 96)),
+         algorithmKeys + " | " + challengeAuthKeys(48, true, 0, 96),
+         {}},
+        {"NEGOTIATE_ALGORITHMS with extended counts and an AlgStruct with an external algorithm",
+         spdmMessage(negotiate),
+         negotiateKeys,
+         {}},
+        {"DIGESTS of slots 0 and 2 after SHA-384 was chosen: two digests, then raw",
+         spdmMessage(algorithms) + spdmMessage(cat({{0x12, 0x01, 0x00, 0x05}, repeat(0xD1, 96), {0xEE}})),
+         algorithmKeys + " | " +
+             keys({kHdrVersion,
+                   kHdrMinor,
+                   kHdrCode,
+                   {spdmKey(1, 1), 1},
+                   {spdmKey(1, 2), 1},
+                   {spdmKey(1, 3), 96},
+                   {kRawKey, 1}}),
+         {}},
+        {"VERSION with two entries, then raw",
+         spdmMessage({0x10, 0x04, 0x00, 0x00, 0x00, 0x02, 0x00, 0x12, 0x00, 0x11, 0x77}),
+         keys({kHdrVersion,
+               kHdrMinor,
+               kHdrCode,
+               {spdmKey(4, 1), 1},
+               {spdmKey(4, 2), 1},
+               {spdmKey(4, 3), 1},
+               {spdmKey(4, 4), 1},
+               {spdmKey(4, 5), 1},
+               {spdmKey(4, 6), 1},
+               {spdmKey(4, 5), 1},
+               {spdmKey(4, 6), 1},
+               {kRawKey, 1}}),
+         {}},
+        {"GET_MEASUREMENTS with a signature: the nonce and the slot",
+         spdmMessage(cat({{0x12, 0xE0, 0x01, 0x00}, repeat(0x22, 32), {0x03}})),
+         [] {
+             std::string k =
+                 keys({kHdrVersion, kHdrMinor, kHdrCode, {spdmKey(0xE0, 1), 1}, {spdmKey(0xE0, 2), 1}});
+             for (uint32_t i = 0; i < 33; ++i)
+                 k += " " + keys({{spdmKey(0xE0, 3 + i), 1}});
+             return k;
+         }(),
+         {}},
+        {"GET_MEASUREMENTS without a signature: no nonce",
+         spdmMessage({0x12, 0xE0, 0x00, 0x00, 0x03}),
+         keys({kHdrVersion, kHdrMinor, kHdrCode, {spdmKey(0xE0, 1), 1}, {spdmKey(0xE0, 2), 1}, {kRawKey, 1}}),
+         {}},
+        {"GET_CAPABILITIES of SPDM 1.1: no DataTransferSize",
+         spdmMessage(cat({{0x11, 0xE1}, repeat(0, 14)})),
+         [] {
+             std::string k = keys({kHdrVersion, kHdrMinor, kHdrCode});
+             for (uint32_t n = 1; n <= 10; ++n)
+                 k += " " + keys({{spdmKey(0xE1, n), 1}});
+             return k + " " + keys({{kRawKey, 4}});
+         }(),
+         {}},
+        {"GET_CAPABILITIES of SPDM 1.2: DataTransferSize and MaxSPDMmsgSize",
+         spdmMessage(cat({{0x12, 0xE1}, repeat(0, 18)})),
+         [] {
+             std::string k = keys({kHdrVersion, kHdrMinor, kHdrCode});
+             for (uint32_t n = 1; n <= 18; ++n)
+                 k += " " + keys({{spdmKey(0xE1, n), 1}});
+             return k;
+         }(),
+         {}},
+        {"ERROR ResponseNotReady: its extended data",
+         spdmMessage({0x12, 0x7F, 0x42, 0x00, 0x05, 0x83, 0x07, 0x02}),
+         keys({kHdrVersion,
+               kHdrMinor,
+               kHdrCode,
+               {spdmKey(0x7F, 1), 1},
+               {mctp::spdmNotReadyKey(1), 1},
+               {mctp::spdmNotReadyKey(2), 1},
+               {mctp::spdmNotReadyKey(3), 1},
+               {mctp::spdmNotReadyKey(4), 1},
+               {mctp::spdmNotReadyKey(5), 1}}),
+         {}},
+        {"VENDOR_DEFINED_REQUEST with Len 2 and ReqLength 3",
+         spdmMessage(
+             {0x12, 0xFE, 0x00, 0x00, 0x03, 0x00, 0x02, 0xAA, 0xBB, 0x03, 0x00, 0x71, 0x72, 0x73, 0x74}),
+         keys({kHdrVersion,
+               kHdrMinor,
+               kHdrCode,
+               {spdmKey(0xFE, 1), 1},
+               {spdmKey(0xFE, 2), 1},
+               {spdmKey(0xFE, 3), 1},
+               {spdmKey(0xFE, 8), 1},
+               {spdmKey(0xFE, 4), 1},
+               {spdmKey(0xFE, 5), 2},
+               {spdmKey(0xFE, 6), 1},
+               {spdmKey(0xFE, 9), 1},
+               {spdmKey(0xFE, 7), 3},
+               {kRawKey, 1}}),
+         {}},
+        {"a huge measurement record length: the record takes the bytes, nothing wraps",
+         spdmMessage(cat({{0x12, 0x60, 0x00, 0x00, 0x01, 0xFF, 0xFF, 0xFF}, repeat(0x33, 6)})),
+         keys({kHdrVersion,
+               kHdrMinor,
+               kHdrCode,
+               {spdmKey(0x60, 1), 1},
+               {spdmKey(0x60, 2), 1},
+               {spdmKey(0x60, 3), 1},
+               {spdmKey(0x60, 4), 1},
+               {spdmKey(0x60, 5), 1},
+               {spdmKey(0x60, 6), 1},
+               {spdmKey(0x60, 7), 6}}),
+         {}},
+        {"a secured message",
+         spdmMessage({0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x10, 0x00, 0x0C, 0x00, 0x99, 0x98}, 6),
+         keys({{mctp::securedKey(1), 1},
+               {mctp::securedKey(2), 1},
+               {mctp::securedKey(3), 1},
+               {mctp::securedKey(4), 1},
+               {mctp::securedKey(5), 1},
+               {mctp::securedKey(6), 1},
+               {mctp::securedKey(7), 1},
+               {mctp::securedKey(8), 1},
+               {mctp::securedKey(10), 1},
+               {mctp::securedKey(11), 1},
+               {mctp::securedKey(9), 2}}),
+         {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(joined(bodyKeys(run(c.transfers, c.setup))), joined(c.keys)) << c.name;
+}
+
+// The sizes a message teaches, what the end of a message resets, and a
+// packet of another endpoint inside a multi-packet SPDM message.
+TEST_F(MctpMessages, SpdmSizesFollowTheMessages) {
+    const Bytes challengeNoSummary = cat({{0x12, 0x83, 0x00, 0x00}, repeat(0x11, 32)});
+    // MEASUREMENTS with a 2-byte record and 3 bytes of opaque data: learnt
+    // while the message runs, reset at its end.
+    run(spdmMessage(cat({{0x12, 0x60, 0x00, 0x00, 0x01, 0x02, 0x00, 0x00, 0xA0, 0xA1},
+                         repeat(0x44, 32),
+                         {0x03, 0x00, 0x0D, 0x0D, 0x0D},
+                         repeat(0x51, 256)})));
+    EXPECT_EQ(m_dec.spdmSizes().recordLength, 4);
+    EXPECT_EQ(m_dec.spdmSizes().opaqueLength, 4);
+    EXPECT_EQ(m_dec.decodeRow(spdmKey(0x60, 8))->offset, 17) << "the rows back at the reset sizes";
+
+    // A CHALLENGE from EID 7 between the packets of a message from EID 8
+    // teaches nothing; the same CHALLENGE on its own does.
+    const std::vector<Bytes> open = spdmMessage(cat({{0x12, 0x03, 0x00, 0x01}, repeat(0xC1, 60)}), 5, 30);
+    run(std::vector<Bytes>{open[0]} + spdmMessage(challengeNoSummary, 5, 48, 7, 1) +
+        std::vector<Bytes>{open[1], open[2]});
+    EXPECT_EQ(m_dec.spdmSizes().summaryHash, 1);
+    run(spdmMessage(challengeNoSummary));
+    EXPECT_EQ(m_dec.spdmSizes().summaryHash, 0);
+    // It carries into the next decode; the start-up sizes are set again.
+    run({}, [](vqplugin::DecodeParams& p) { p.settingWords[mctp::kWordSpdmHash] = 64; });
+    EXPECT_EQ(m_dec.spdmSizes().summaryHash, 0);
+    EXPECT_EQ(m_dec.spdmSizes().hashSize, 64);
+    EXPECT_EQ(m_dec.decodeRow(spdmKey(0x03, 4))->offset, 9 + 64);
+    // Start-up sizes out of range take their fallbacks.
+    run({}, [](vqplugin::DecodeParams& p) {
+        p.settingWords[mctp::kWordSpdmSig] = 9999;
+        p.settingWords[mctp::kWordSpdmHash] = 40;
+    });
+    EXPECT_EQ(m_dec.spdmSizes().signatureSize, 256);
+    EXPECT_EQ(m_dec.spdmSizes().hashSize, 32);
 }
 
 } // namespace

@@ -174,7 +174,7 @@ std::vector<std::string> detailCells(const std::string& text) {
 // lookups and fallbacks, for the message types whose advanced decode is on.
 TEST_F(MctpReport_, DetailLinesNameTheMessageFields) {
     mctp::MctpSettingsView view(&m_params);
-    for (int k : {0, 1, 2, 4})
+    for (int k : {0, 1, 2, 4, 5})
         view.setMessageTypeDecode(k, true);
     struct Case {
         const char* name;
@@ -214,6 +214,12 @@ TEST_F(MctpReport_, DetailLinesNameTheMessageFields) {
          0x07,
          {{0x7CD, 0x0100}},
          {"3[7-0]: Command Set (Opcode[15:8]) = 00 (Identify (Generic Component 0001h))"}},
+        {"SPDM CHALLENGE: header and body rows",
+         0x05,
+         {{0xB3, 0x12}, {0xB4, 0x02}, {0xB5, 0x83}, {0x183B8, 0x00}, {0x283B8, 0x01}, {0x383B8, 0xAA}},
+         {"3[7-0]: SPDM Version = 12 (SPDM 1.2)", "4[3-0]: SPDM Minor Version[3:0] = 2",
+          "5[7-0]: Request Response Code = 83 (CHALLENGE request)", "6[7-0]: Param1 = 00",
+          "7[7-0]: Param2 = 01", "8[7-0]: Nonce[0] = AA"}},
         {"Ethernet with its advanced decode off: no detail line", 0x03, {{0xA0, 0x12}}, {}},
     };
     int64_t at = 100;
