@@ -18,6 +18,7 @@ extern const PaWordGenerator kPaDPAUXWordGenerator; // PaDPAUXWords.cpp
 extern const PaWordGenerator kPaProfiBusWordGenerator; // PaProfiBusWords.cpp
 extern const PaWordGenerator kPaPMBusWordGenerator; // PaPMBusWords.cpp
 extern const PaWordGenerator kPaHIDOverI2CWordGenerator; // PaHIDOverI2CWords.cpp
+extern const PaWordGenerator kPaPWMWordGenerator; // PaPWMWords.cpp
 
 namespace {
 
@@ -45,6 +46,7 @@ const Entry kGenerators[] = {
     {112, &kPaProfiBusWordGenerator},
     {119, &kPaPMBusWordGenerator},
     {121, &kPaHIDOverI2CWordGenerator},
+    {116, &kPaPWMWordGenerator},
     {0, nullptr}, // end
 };
 
