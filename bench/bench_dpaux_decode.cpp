@@ -2,6 +2,9 @@
 // level changes of 1 Mbit/s AUX traffic (native read requests and their
 // replies) sampled at 50 MHz, against a plain walk of the same changes with the
 // plug-ins' sample cursor. Items are level changes; the ratio is printed.
+// Beside the decode alone, the decode followed by DataConv of every item (long
+// texts, hexadecimal), in the same level changes per second; goal: at least
+// half the decode's rate.
 #include "DecodeBenchHost.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/paSampleCursor.h"
@@ -113,6 +116,69 @@ void BM_DpAuxDecode(benchmark::State& state) {
     g_ratio.setDecode(benchhost::runAnalysis(state, p.analysis, ctx, capture()));
 }
 BENCHMARK(BM_DpAuxDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+double g_decodeRate = 0, g_textRate = 0;
+
+void printTextRatio() {
+    if (g_decodeRate > 0 && g_textRate > 0)
+        fprintf(stderr,
+                "DP AUX decode + DataConv / decode: %.2f (%.1f M changes/s with texts, %.1f M decoded); goal "
+                "0.50\n",
+                g_textRate / g_decodeRate, g_textRate / 1e6, g_decodeRate / 1e6);
+}
+
+// The decode alone, for the texts' ratio.
+void BM_DpAuxDecodeOnly(benchmark::State& state) {
+    static benchhost::DecodePlugin p("VqDPAuxCh64.so");
+    if (!p.analysis) {
+        state.SkipWithError("VqDPAuxCh64.so not found beside the benchmark");
+        return;
+    }
+    static DecodeDataSetting ctx;
+    static int32_t abortWord = 0;
+    initContext(ctx, &abortWord);
+    ctx.settingWords[0] = 0x03000000;
+    g_decodeRate = benchhost::runAnalysis(state, p.analysis, ctx, capture());
+    printTextRatio();
+}
+BENCHMARK(BM_DpAuxDecodeOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Analysis, then DataConv of every item it published, as the waveform labels them.
+void BM_DpAuxDecodeAndTexts(benchmark::State& state) {
+    static benchhost::DecodePlugin p("VqDPAuxCh64.so");
+    const auto dataConv = p.handle ? reinterpret_cast<PFN_DataConv>(dlsym(p.handle, "DataConv")) : nullptr;
+    if (!p.analysis || !dataConv) {
+        state.SkipWithError("VqDPAuxCh64.so not found beside the benchmark");
+        return;
+    }
+    static DecodeDataSetting ctx;
+    static int32_t abortWord = 0;
+    initContext(ctx, &abortWord);
+    ctx.settingWords[0] = 0x03000000;
+    ctx.settingWords[1] = 0x543210;
+    ctx.displayRadix = VQ_RADIX_HEX;
+    Capture& c = capture();
+    uint64_t sum = 0;
+    int32_t items = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    int64_t runs = 0;
+    for (auto _ : state) {
+        c.last = 0;
+        ctx.progress = 0;
+        items = p.analysis(&ctx);
+        char text[128];
+        for (int32_t i = 0; i < items; ++i)
+            sum += uint64_t(dataConv(&ctx, ctx.resultCodes[i], text, sizeof text)) + uint8_t(text[0]);
+        ++runs;
+    }
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    benchmark::DoNotOptimize(sum);
+    state.counters["items"] = items;
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(c.pos.size()));
+    g_textRate = s > 0 ? double(runs) * double(c.pos.size()) / s : 0;
+    printTextRatio();
+}
+BENCHMARK(BM_DpAuxDecodeAndTexts)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the line walked with the sample cursor.
 void BM_DpAuxCursorWalk(benchmark::State& state) {

@@ -2,7 +2,11 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/paSampleCursor.h"
 
+#include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/paBuildReport.h"
+
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace dpaux {
@@ -13,6 +17,206 @@ uint32_t g_columnWidths[9] = {};
 
 uint32_t* columnWidthTable() {
     return g_columnWidths;
+}
+
+const char* const kNativeRequestNames[2] = {"Native Write", "Native Read"};
+const char* const kI2cRequestNames[8] = {
+    "I2C Write",     "I2C Read",     "Write Status_Request",         "Reserved",
+    "I2C Write MOT", "I2C Read MOT", "I2C Write Status_Request MOT", "I2C Reserved MOT"};
+const char* const kAuxReplyNames[4] = {"AUX ACK", "AUX NACK", "AUX DEFER", "Reserved"};
+const char* const kI2cReplyNames[16] = {
+    "I2C ACK",   "AUX NACK", "AUX DEFER", "Reserved", "I2C NACK", "AUX NACK", "AUX DEFER", "Reserved",
+    "I2C DEFER", "AUX NACK", "AUX DEFER", "Reserved", "Reserved", "AUX NACK", "AUX DEFER", "Reserved"};
+
+namespace {
+
+int colourOf(const DecodeDataSetting* context, int nibble) {
+    return int((uint32_t(context->settingWords[kWordColour]) >> (4 * nibble)) & 0xF);
+}
+
+int32_t idle(DecodeDataSetting* context, char* text, int32_t size) {
+    snprintf(text, size_t(size), "Idle");
+    context->colourValid = 0;
+    return 0;
+}
+
+int32_t labelled(DecodeDataSetting* context, int colour, char* text, int32_t size, const char* label) {
+    snprintf(text, size_t(size), "%s", label);
+    vqplugin::setItemColours(context, colour);
+    return 1;
+}
+
+// HPD IRQ width: the unit is chosen by the width in samples.
+int32_t hpdIrqText(DecodeDataSetting* context, uint32_t width, char* text, int32_t size) {
+    if (context->sampleRate <= 0) {
+        // No rate to time the pulse with: a settings error, not a division.
+        return labelled(context, 5, text, size, "HPD IRQ Event, no sample rate");
+    }
+    const double rate = double(context->sampleRate);
+    const double w = double(width);
+    const char* unit = "ns";
+    double scale = 1e9;
+    if (w >= 1e9) {
+        unit = "s";
+        scale = 1;
+    } else if (w >= 1e6) {
+        unit = "ms";
+        scale = 1e3;
+    } else if (w >= 1e3) {
+        unit = "us";
+        scale = 1e6;
+    }
+    snprintf(text, size_t(size), "HPD IRQ Event, %3.3f %s", w * scale / rate, unit);
+    vqplugin::setItemColours(context, 5);
+    return 1;
+}
+
+int32_t auxText(DecodeDataSetting* context, uint32_t code, char* text, int32_t size) {
+    const bool shortText = (context->displayFlags & VQ_DISPLAY_NO_ADDRESS_PREFIX) != 0;
+    const bool request = (code & kRequestBit) != 0;
+    const bool i2c = (code & kI2cBit) != 0;
+    const uint32_t value = code >> 12;
+    const int side = colourOf(context, request ? kColourRequest : kColourReply);
+    char v[64];
+    auto format = [&](uint32_t x, int bits) {
+        vqplugin::formatValueAscii(context->displayFlags, x, context->displayRadix, bits, v, sizeof v);
+        return v;
+    };
+    switch (code & 0xF) {
+    case kStop:
+        return labelled(context, 0, text, size, shortText ? "P" : "Stop");
+    case kSync:
+        if (value == kSyncWake)
+            return labelled(context, side, text, size, shortText ? "PHY_WAKE" : "AUX_PHY_WAKE Signal");
+        if (value == kSyncWakeAck)
+            return labelled(context, side, text, size,
+                            shortText ? "PHY_WAKE_ACK" : "AUX_PHY_WAKE_ACK Signal");
+        return labelled(context, side, text, size,
+                        shortText ? "SYNC"
+                        : request ? "SYNC: Request"
+                                  : "SYNC: Reply");
+    case kSyncEnd:
+        return labelled(context, side, text, size, shortText ? "E" : "SYNC End");
+    case kCommand: {
+        uint32_t nibble;
+        const char* name;
+        if (request && !i2c) {
+            nibble = value & 0xF;
+            name = kNativeRequestNames[nibble & 1];
+        } else if (request) {
+            nibble = (value >> 4) & 0xF;
+            name = kI2cRequestNames[nibble & 7];
+        } else {
+            nibble = value & 0xF;
+            name = i2c ? kI2cReplyNames[nibble] : kAuxReplyNames[nibble & 3];
+        }
+        format(nibble, 4);
+        if (shortText)
+            snprintf(text, size_t(size), "%s", v);
+        else
+            snprintf(text, size_t(size), "%s (%s)", name, v);
+        vqplugin::setItemColours(context, colourOf(context, kColourCommand));
+        return 1;
+    }
+    case kAddress:
+        format(value & 0xFFFFF, 20);
+        snprintf(text, size_t(size), shortText ? "%s: " : "Addr: %s", v);
+        vqplugin::setItemColours(context, colourOf(context, kColourAddress));
+        return 1;
+    case kLength:
+        snprintf(text, size_t(size), shortText ? "%d" : "Len: %d", int(value & 0xFF) + 1);
+        vqplugin::setItemColours(context, colourOf(context, kColourData));
+        return 1;
+    case kData:
+        snprintf(text, size_t(size), "%s", format(value & 0xFF, 8));
+        vqplugin::setItemColours(context, colourOf(context, kColourData));
+        return 1;
+    default:
+        return idle(context, text, size);
+    }
+}
+
+} // namespace
+
+int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int32_t size) {
+    if (!context || !text || size <= 0)
+        return 0;
+    uint32_t code = uint32_t(argument);
+    if (context->displayFlags & VQ_DISPLAY_CODE_LIST) {
+        const auto* list = reinterpret_cast<const DataConvCodeList*>(uintptr_t(argument));
+        if (!list)
+            return idle(context, text, size);
+        code = list->codes[0];
+    }
+    text[0] = 0;
+    switch (modeOf(uint32_t(context->settingWords[kWordOption]))) {
+    case kModeAux:
+        return auxText(context, code, text, size);
+    case kModeHpd:
+        if (code == kHpdPlug)
+            return labelled(context, 11, text, size, "Hot Plug/Replug Event");
+        if (code == kHpdUnplug)
+            return labelled(context, 6, text, size, "Hot Unplug Event");
+        if ((code & 0xF0000000u) == kHpdIrq)
+            return hpdIrqText(context, code & 0x0FFFFFFFu, text, size);
+        return idle(context, text, size);
+    case kModePower:
+        if (code == kPowerOff)
+            return labelled(context, 6, text, size, "POWER_OFF");
+        if (code == kPowerOn)
+            return labelled(context, 11, text, size, "POWER_ON");
+        return idle(context, text, size);
+    default:
+        // A stored mode past the list has no texts.
+        vqplugin::setItemColours(context, 0);
+        return 1;
+    }
+}
+
+int32_t channelName(DecodeDataSetting* context, int32_t role, char* text, int32_t size) {
+    if (!context || !text || size <= 0)
+        return 0;
+    static const char* const kModeNames[3] = {"Aux", "HPD", "POW"};
+    const int mode = modeOf(uint32_t(context->settingWords[kWordOption]));
+    const int channel = role >= 0 && role < 256 ? context->roleChannels[role] : 0;
+    snprintf(text, size_t(size), "%d %s", channel, kModeNames[mode <= kModePower ? mode : kModeAux]);
+    return 1;
+}
+
+int32_t reportColumnText(DecodeDataSetting* context, char* text, int32_t size) {
+    if (!context || !text || size <= 0)
+        return 0;
+    const uint32_t option = uint32_t(context->settingWords[kWordOption]);
+    if ((option >> kOptionMarkerShift) == 0) {
+        snprintf(text, size_t(size), "Clock");
+        return 1;
+    }
+    static const char* const aux[] = {"SYNC",    "Command",     "Address(h)", "Len",
+                                      "Data(h)", "Description", "Data rate",  "Error"};
+    static const char* const hpd[] = {"Event", "Period"};
+    static const char* const power[] = {"State"};
+    switch (modeOf(option)) {
+    case kModeHpd:
+        vqplugin::writeColumnText(text, size, hpd, 2);
+        break;
+    case kModePower:
+        vqplugin::writeColumnText(text, size, power, 1);
+        break;
+    default:
+        vqplugin::writeColumnText(text, size, aux, 8);
+        break;
+    }
+    return 1;
+}
+
+void writeDefaults(DecodeDataSetting* context) {
+    context->settingsFlags = 1;
+    context->roleCount = 1;
+    context->roleChannels[0] = 0;
+    context->settingWords[kWordOption] = int32_t(kDefaultOption);
+    context->settingWords[kWordColour] = int32_t(kDefaultColours);
+    context->settingWords[kWordTiming] = int32_t(kDefaultTiming);
+    context->dialogResult = VQ_DIALOG_ACCEPTED;
 }
 
 } // namespace dpaux

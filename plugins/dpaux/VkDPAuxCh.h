@@ -68,6 +68,27 @@ inline int modeOf(uint32_t option) {
 }
 uint32_t* columnWidthTable();
 
+// Colour nibbles of the colour word.
+enum { kColourRequest = 0, kColourReply, kColourCommand, kColourAddress, kColourData, kColourStop };
+
+// The label of an item and its colours (DataConv): 1, or 0 for an idle item.
+int32_t dataConv(DecodeDataSetting* context, uint64_t code, char* text, int32_t size);
+// "<channel> Aux" (or HPD, POW by the mode).
+int32_t channelName(DecodeDataSetting* context, int32_t role, char* text, int32_t size);
+// "Clock" and, once settings are stored, the mode's report columns.
+int32_t reportColumnText(DecodeDataSetting* context, char* text, int32_t size);
+// The settings of DefaultSettings (the dialog's defaults).
+void writeDefaults(DecodeDataSetting* context);
+constexpr uint32_t kDefaultOption = (1u << 17) | 0x3000000u | (1u << 28);
+constexpr uint32_t kDefaultColours = 0x543210u;
+constexpr uint32_t kDefaultTiming = 0x664000u;
+
+// The command-name tables, by the index the texts use.
+extern const char* const kNativeRequestNames[2];
+extern const char* const kI2cRequestNames[8];
+extern const char* const kAuxReplyNames[4];
+extern const char* const kI2cReplyNames[16];
+
 } // namespace dpaux
 
 class VkDPAuxCh : public paBuildReport {

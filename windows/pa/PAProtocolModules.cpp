@@ -17,6 +17,7 @@
 #include "widgets/pa/protocols/modbus/MODBUSWidgetsRow.h"
 #include "widgets/pa/protocols/pmbus/PMBusWidgetsRow.h"
 #include "widgets/pa/protocols/profibus/ProfiBusWidgetsRow.h"
+#include "widgets/pa/protocols/pwm/PWMWidgetsRow.h"
 #include "widgets/pa/protocols/smbus/SMBusWidgetsRow.h"
 #include "widgets/pa/protocols/uart/UARTWidgetsRow.h"
 #include "widgets/pa/protocols/usb11/USB11WidgetsRow.h"
@@ -50,5 +51,6 @@ void paRegisterProtocolModules() {
         registerMDIOOps();
         registerXBaseT1SWidgets();
         registerI2SOps();
+        registerPWMWidgets();
     });
 }

@@ -11,12 +11,13 @@
 
 namespace {
 
-// The decoders with the whole export list (the DP AUX plug-in is a part one).
+// The decoders with the whole export list.
 const char* const kProductPlugins[] = {
     "VqAPML64",
     "VqCan64",
     "VqCXPI64",
     "VqDecode64",
+    "VqDPAuxCh64",
     "VqI2C64",
     "VqJ185064",
     "VqLED_Ctrl64",
