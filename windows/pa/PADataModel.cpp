@@ -409,8 +409,9 @@ int PADataModel::columnFormat(int column) const {
 const PAReportRecord* PADataModel::rowRecord(int row, qint64* pos, PAReportRecord* buffer) const {
     Q_UNUSED(buffer);
     *pos = -1;
-    if (m_filter && m_filter->isHidingRows()) {
-        *pos = m_filter->acceptedPosition(row);
+    PAFilterModel* filter = hidingFilter();
+    if (filter && filter->isHidingRows()) {
+        *pos = filter->acceptedPosition(row);
         if (*pos < 0)
             return nullptr;
     }
@@ -450,7 +451,7 @@ QVariant PADataModel::data(const QModelIndex& index, int role) const {
     const PAReportRecord* rec = rowRecord(row, &pos, &buffer);
     if (role == Qt::DecorationRole) {
         // A hidden row has no place among the kept rows and so no marks.
-        const bool hidden = !rec && m_filter && m_filter->isHidingRows();
+        const bool hidden = !rec && hidingFilter() && hidingFilter()->isHidingRows();
         return iconStrip(row, rec ? rec->kind : 0, hidden ? -2 : pos);
     }
     if (!rec)
@@ -493,7 +494,7 @@ QVariant PADataModel::timeText(int row, const PAReportRecord& rec, qint64 pos, i
         const PAReportRecord* p = nullptr;
         PAReportRecord before;
         if (pos >= 0)
-            p = pos > 0 && m_filter->acceptedRecord(pos - 1, &before) ? &before : nullptr;
+            p = pos > 0 && hidingFilter()->acceptedRecord(pos - 1, &before) ? &before : nullptr;
         else
             p = lockedAt(m_list, m_listLock, row - 1);
         if (p) {

@@ -77,6 +77,9 @@ public:
     int findRowByTime(quint64 time) const;
 
     void setSearchContext(QList<bool>* hits, PAFilterModel* filter, QMutex* hitsMutex);
+    // The filter model that shows this model in its table. Rows and their
+    // times follow its hiding whether or not a search is attached.
+    void setHideFilter(PAFilterModel* filter) { m_hideFilter = filter; }
     // Source rows of the window's bookmarks of this report.
     void setBookmarkList(const QList<int>* rows) { m_bookmarks = rows; }
 
@@ -120,6 +123,7 @@ private:
     // While rows are hidden the record is copied into buffer under the
     // filter's lock, and buffer is returned.
     const PAReportRecord* rowRecord(int row, qint64* pos, PAReportRecord* buffer) const;
+    PAFilterModel* hidingFilter() const { return m_filter ? m_filter : m_hideFilter; }
     const PAReportColumns* layout() const;
     QVariant timeText(int row, const PAReportRecord& rec, qint64 pos, int role) const;
     QVariant cellText(const QModelIndex& index, const PAReportRecord& rec, int role) const;
@@ -154,6 +158,7 @@ private:
     QList<bool>* m_hits = nullptr;
     QMutex* m_hitsMutex = nullptr;
     PAFilterModel* m_filter = nullptr;
+    PAFilterModel* m_hideFilter = nullptr;
     const QList<int>* m_bookmarks = nullptr;
     QPixmap m_icons[4];
     quint64 m_wfmCount = 0;

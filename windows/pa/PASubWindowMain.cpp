@@ -163,6 +163,7 @@ void PASubWindow::createFilterModels() {
         // No Qt parent: they go before the report models they read.
         m_pFilterModel[t] = new PAFilterModel;
         m_pFilterModel[t]->setSourceModel(m_pModel[t]);
+        m_pModel[t]->setHideFilter(m_pFilterModel[t]);
     }
     // The hiding of table 0 done: the searches run again over what the tables show.
     if (m_pFilterModel[0])
@@ -171,9 +172,11 @@ void PASubWindow::createFilterModels() {
 }
 
 void PASubWindow::deleteFilterModels() {
-    for (PAFilterModel*& f : m_pFilterModel) {
-        delete f; // stops its hide worker first
-        f = nullptr;
+    for (int t = 0; t < 2; ++t) {
+        if (m_pModel[t])
+            m_pModel[t]->setHideFilter(nullptr); // a model may outlive the window's parts
+        delete m_pFilterModel[t];                // stops its hide worker first
+        m_pFilterModel[t] = nullptr;
     }
 }
 

@@ -45,6 +45,21 @@ protected:
         return out;
     }
 
+    // The window saved to path, closed and opened again; null on a failure.
+    void saveAndOpen(const QString& path, PASubWindow** loaded) {
+        *loaded = nullptr;
+        ASSERT_TRUE(main->saveWholeWindow(window, path))
+            << main->lastSaveError.toStdString() << window->bodyError().toStdString();
+        pawindowkit::closeWindow(window);
+        window = nullptr;
+        const int count = main->subWindowCount();
+        main->onOpenFile(path);
+        ASSERT_EQ(main->subWindowCount(), count + 1) << boxes.join(',').toStdString();
+        *loaded = qobject_cast<PASubWindow*>(main->subWindowAt(count));
+        ASSERT_TRUE(*loaded);
+        (*loaded)->holdsDevices = true;
+    }
+
     void bookmarkRecord(int record) {
         QTableView* v = window->tableView(0);
         v->setCurrentIndex(v->model()->index(record, 0));
@@ -149,18 +164,8 @@ TEST_F(PAWindowFilterRoundTrip, BookmarksFilterSearchExportAndFileGoTogether) {
     for (quint64 i = 0; i < list->count(); ++i)
         before.push_back(shownCells(*list->at(i)));
     window->on_ShowBookmark(true);
-    const QString path = dir.path() + "/road.SXW";
-    ASSERT_TRUE(main->saveWholeWindow(window, path))
-        << main->lastSaveError.toStdString() << window->bodyError().toStdString();
-    pawindowkit::closeWindow(window);
-    window = nullptr;
-
-    const int count = main->subWindowCount();
-    main->onOpenFile(path);
-    ASSERT_EQ(main->subWindowCount(), count + 1) << boxes.join(',').toStdString();
-    auto* loaded = qobject_cast<PASubWindow*>(main->subWindowAt(count));
-    ASSERT_TRUE(loaded);
-    loaded->holdsDevices = true;
+    PASubWindow* loaded;
+    ASSERT_NO_FATAL_FAILURE(saveAndOpen(dir.path() + "/road.SXW", &loaded));
     const PARecordList* after = loaded->reportModel(0)->recordList();
     ASSERT_EQ(after->count(), before.size());
     for (size_t i = 0; i < before.size(); ++i)
@@ -185,6 +190,52 @@ TEST_F(PAWindowFilterRoundTrip, BookmarksFilterSearchExportAndFileGoTogether) {
     EXPECT_EQ(records(loaded->bookmarksInUse(0)), (std::vector<quint32>{5, 9}));
     EXPECT_EQ(again->foundList(), QList<int>(hits.begin(), hits.end()));
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(',').toStdString();
+}
+
+// The time column of a filtered table measures each row from the row shown
+// above it, not from a hidden record: on the capture and on the file opened
+// again with no search typed.
+TEST_F(PAWindowFilterRoundTrip, ShownRowsTimedFromTheRowShownAbove) {
+    ASSERT_NO_FATAL_FAILURE(pawindowkit::captureToEnd(window, 14, true));
+    auto* address = window->findChild<QLineEdit*>(QStringLiteral("m_edAddrValue"));
+    ASSERT_TRUE(address);
+    address->setText(QStringLiteral("50"));
+    window->on_m_FilterApply_clicked();
+    ASSERT_TRUE(pump(window, [&] { return hidingDone(window); }));
+
+    const auto times = [](PASubWindow* w) {
+        const QAbstractItemModel* table = w->tableView(0)->model();
+        const PARecordList* list = w->reportModel(0)->recordList();
+        const std::vector<int> shown = shownRecords(w);
+        std::vector<std::string> out;
+        for (int r = 0; r < int(shown.size()); ++r) {
+            const QString text = table->index(r, 0).data().toString();
+            out.push_back(text.toStdString());
+            // The start row has no row above; the stop row has no time.
+            const quint64 t = list->at(quint64(shown[size_t(r)]))->timestamp;
+            if (r == 0 || t == ~quint64(0))
+                continue;
+            const QString delta =
+                patime::deltaText(list->at(quint64(shown[size_t(r - 1)]))->timestamp, t, false);
+            EXPECT_TRUE(!delta.isEmpty() && text.contains(delta))
+                << "row " << r << " record " << shown[size_t(r)] << ": " << text.toStdString();
+        }
+        return out;
+    };
+    const std::vector<int> shown = shownRecords(window);
+    // Some shown row follows a hidden record, else the case proves nothing.
+    bool gap = false;
+    for (size_t r = 1; r < shown.size(); ++r)
+        gap = gap || shown[r] != shown[r - 1] + 1;
+    ASSERT_TRUE(gap);
+    const std::vector<std::string> before = times(window);
+
+    QTemporaryDir dir;
+    PASubWindow* loaded;
+    ASSERT_NO_FATAL_FAILURE(saveAndOpen(dir.path() + "/times.SXW", &loaded));
+    ASSERT_TRUE(pump(loaded, [&] { return hidingDone(loaded); }));
+    ASSERT_EQ(shownRecords(loaded), shown);
+    EXPECT_EQ(times(loaded), before);
 }
 
 } // namespace
