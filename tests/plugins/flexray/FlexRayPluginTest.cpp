@@ -11,6 +11,8 @@
 
 #include <QLibrary>
 #include <cstring>
+#include <map>
+#include <vector>
 #include <string>
 
 namespace {
@@ -136,6 +138,45 @@ TEST_F(FlexRayPlugin, AnalysisPublishesTheItems) {
     m_ctx.settingsFlags = 1; // the oscilloscope lines
     EXPECT_EQ(analysis(&m_ctx), 0);
     EXPECT_EQ(m_ctx.resultCodes, nullptr);
+}
+
+struct StreamHost {
+    std::map<int, std::vector<int64_t>> streams;
+};
+
+HostStreamTable tableFor(StreamHost& h) {
+    HostStreamTable t{};
+    t.user = &h;
+    t.declare = [](void*, int32_t, int32_t) { return 1; };
+    t.streamCall = [](void*, int32_t) { return 1; };
+    t.reset = [](void* u, int32_t s) {
+        static_cast<StreamHost*>(u)->streams[s].clear();
+        return 1;
+    };
+    t.count = [](void* u, int32_t s) { return int64_t(static_cast<StreamHost*>(u)->streams[s].size()); };
+    t.append = [](void* u, int32_t s, const void* e) {
+        int64_t v = s == 0 ? *static_cast<const int64_t*>(e) : int64_t(*static_cast<const uint32_t*>(e));
+        static_cast<StreamHost*>(u)->streams[s].push_back(v);
+        return 1;
+    };
+    return t;
+}
+
+// Stream mode: a fresh decoder writes the items of Analysis into the host's streams.
+TEST_F(FlexRayPlugin, StreamModeGivesTheItemsOfAnalysis) {
+    auto init = reinterpret_cast<PFN_InitProc>(m_lib.resolve("InitProc"));
+    auto decodeProc = reinterpret_cast<PFN_DecodeProc>(m_lib.resolve("DecodeProc"));
+    defaultSettings(&m_ctx);
+    const int32_t n = analysis(&m_ctx);
+    ASSERT_GT(n, 0);
+    std::vector<int64_t> positions(m_ctx.resultPositions, m_ctx.resultPositions + n);
+    std::vector<int64_t> codes(m_ctx.resultCodes, m_ctx.resultCodes + n);
+    StreamHost host;
+    const HostStreamTable table = tableFor(host);
+    ASSERT_EQ(init(&m_ctx, &table), 1);
+    ASSERT_EQ(decodeProc(&m_ctx, &table), 1);
+    EXPECT_EQ(host.streams[0], positions);
+    EXPECT_EQ(host.streams[1], codes);
 }
 
 struct ConvCase {
