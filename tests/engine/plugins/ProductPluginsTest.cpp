@@ -18,6 +18,7 @@ const char* const kProductPlugins[] = {
     "VqCXPI64",
     "VqDecode64",
     "VqDPAuxCh64",
+    "VqFlexRay64",
     "VqI2C64",
     "VqJ185064",
     "VqLED_Ctrl64",

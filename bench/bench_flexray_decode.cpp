@@ -1,0 +1,95 @@
+// The FlexRay plug-in's decode through its Analysis export, over 10^7 level
+// changes of 10 Mbit/s traffic (frames of 0 to 16 payload words, random IDs
+// and bytes, short idle gaps) sampled at 100 MHz from RxD, against a plain
+// walk of the same changes with the plug-ins' sample cursor. Items are level
+// changes; the ratio is printed. Goal: a quarter of the walk's rate.
+#include "DecodeBenchHost.h"
+#include "engine/plugins/PluginInterface.h"
+#include "tests/plugins/flexray/FlexRayLine.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+
+namespace {
+
+constexpr int64_t kChanges = 10000000;
+constexpr int64_t kRate = 100000000;
+constexpr int64_t kSpb = 10;
+
+using Capture = benchhost::ChangeCapture;
+
+Capture& capture() {
+    static Capture c = [] {
+        // One block of frames built from the coding rules, repeated.
+        flexraytest::Line line;
+        std::mt19937 rng(219);
+        line.idle(80);
+        for (int k = 0; k < 64; ++k) {
+            flexraytest::Frame f;
+            f.id = rng() % 2048;
+            f.cycle = rng() % 64;
+            const int words = int(rng() % 17);
+            for (int i = 0; i < 2 * words; ++i)
+                f.payload.push_back(uint8_t(rng()));
+            f.dts = k % 4 == 0;
+            line.frame(f);
+            line.idle(60 + rng() % 40);
+        }
+        Capture c;
+        c.pos.reserve(kChanges + 4096);
+        c.levels.reserve(kChanges + 4096);
+        int64_t base = 0;
+        while (int64_t(c.pos.size()) < kChanges) {
+            for (size_t i = 0; i < line.data.size(); ++i)
+                c.set(base + int64_t(i) * kSpb, line.data[i]);
+            base += int64_t(line.data.size()) * kSpb;
+        }
+        c.pos.resize(kChanges);
+        c.levels.resize(kChanges);
+        c.tail = c.pos.back() + 100 * kSpb;
+        return c;
+    }();
+    return c;
+}
+
+int64_t sampleState(int64_t position, uint8_t state[16]) {
+    return benchhost::answerSampleState(capture(), position, state);
+}
+
+void initContext(DecodeDataSetting& ctx, int32_t* abortWord) {
+    benchhost::initDecodeContext(ctx, capture(), sampleState, kRate, abortWord);
+}
+
+benchhost::DecodeWalkRatio g_ratio("FlexRay", "changes");
+
+// The defaults with the configured 10 Mbit/s, as after the dialog's OK.
+void BM_FlexRayDecode(benchmark::State& state) {
+    static benchhost::DecodePlugin p("VqFlexRay64.so");
+    if (!p.analysis || !p.defaults) {
+        state.SkipWithError("VqFlexRay64.so not found beside the benchmark");
+        return;
+    }
+    static DecodeDataSetting ctx;
+    static int32_t abortWord = 0;
+    initContext(ctx, &abortWord);
+    p.defaults(&ctx);
+    ctx.settingsFlags = 0x05; // RxD, rate as configured
+    ctx.settingWords[0] = 1000 << 16;
+    g_ratio.setDecode(benchhost::runAnalysis(state, p.analysis, ctx, capture()));
+}
+BENCHMARK(BM_FlexRayDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Baseline: every change of the RxD line walked with the sample cursor.
+void BM_FlexRayCursorWalk(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    static int32_t abortWord = 0;
+    initContext(ctx, &abortWord);
+    g_ratio.setWalk(benchhost::runCursorWalk(state, ctx, capture(), {0}));
+}
+BENCHMARK(BM_FlexRayCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,37 @@
+// The exports of the FlexRay decoder plug-in around the decoder core
+// cFlexRayDecoder. It has no display name of its own.
+#include "engine/plugins/PluginExports.h"
+#include "engine/plugins/paBuildReport.h"
+#include "engine/plugins/paSampleCursor.h"
+#include "plugins/flexray/cFlexRayDecoder.h"
+
+namespace {
+// The application object's one decoder, for as long as the library is loaded.
+VQ_PLUGIN_DECODER(cFlexRayDecoder, g_decoder)
+
+int32_t analysis(DecodeDataSetting* context) {
+    const int32_t n = vqplugin::analysis(g_decoder, context);
+    if (n > 0)
+        setProgressWord(context, VQ_PROGRESS_MAX);
+    return n;
+}
+
+const vqplugin::PluginExports g_exports = {
+    {0x4000009Cu, 2, -1, "FlexRay", flexray::columnWidthTable},
+    analysis,
+    {nullptr, 0, flexray::channelName},
+    {flexray::writeDefaults, flexray::dataConv, flexray::reportColumnText},
+    {1, 1600, 100000000}};
+} // namespace
+
+VQ_PLUGIN_EXPORTS(g_exports)
+VQ_PLUGIN_QUICKSET_EXPORT(g_exports)
+VQ_PLUGIN_STREAM_EXPORTS(cFlexRayDecoder)
+VQ_PLUGIN_MESSAGE_EXPORT()
+
+extern "C" VQ_PLUGIN_EXPORT int32_t DeleteNotify(DecodeDataSetting*) {
+    return 1;
+}
+extern "C" VQ_PLUGIN_EXPORT int32_t DrawIt(DecodeDataSetting*, void*, const PluginRect*, int64_t, int64_t) {
+    return 1;
+}

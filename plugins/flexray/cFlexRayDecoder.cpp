@@ -1,0 +1,599 @@
+#include "plugins/flexray/cFlexRayDecoder.h"
+
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace flexray {
+
+namespace {
+
+constexpr int kRateShift = 16;
+constexpr uint32_t kRateMask = 0xFFF;
+
+const char* const kNames[] = {"IndBits", "FID",     "PayLen", "HCRC",     "CycCnt",  "DAT", "CRC",
+                              "TSS",     "FSS",     "BSS",    "FES",      "DTS",     "WUS", "CAS",
+                              "ERROR",   "UNKNOWN", "CID",    "WUS_IDLE", "WUS_LOW", "BSS", "R",
+                              "P",       "N",       "C",      "S",        "HCRC_ERR"};
+constexpr uint32_t kNameCount = sizeof kNames / sizeof kNames[0];
+
+// Value cells of labels 0..6: width in bits and radix (-1: the host's radix).
+struct ValueFormat {
+    int width;
+    int radix;
+};
+constexpr ValueFormat kFormats[7] = {{1, VQ_RADIX_DEC},  {11, VQ_RADIX_DEC}, {7, VQ_RADIX_DEC},
+                                     {11, VQ_RADIX_HEX}, {6, VQ_RADIX_DEC},  {8, -1},
+                                     {24, VQ_RADIX_HEX}};
+
+uint32_t g_widths[18] = {55, 70, 70, 70, 70, 40, 40, 40, 30, 40, 40, 40, 40, 70, 40, 120, 180, 0};
+
+const char* settingsErrorText() {
+    return "Settings error: bit time 0 (sample rate 0 or no bit rate found)";
+}
+
+} // namespace
+
+const char* const kReportColumns[17] = {"RPNCS", "Frame Id", "Pay Len", "HCRC(h)",      "Cyc Cnt",    "D0",
+                                        "D1",    "D2",       "D3",      "D4",           "D5",         "D6",
+                                        "D7",    "CRC(h)",   "DTS",     "ASCII(D0-D7)", "Information"};
+
+int sourceOf(uint16_t flags) {
+    const int s = (flags >> 1) & 3;
+    return s == 3 ? kSourceScope : s;
+}
+
+uint32_t configuredRate(const DecodeDataSetting* context) {
+    return (uint32_t(context->settingWords[0]) >> kRateShift) & kRateMask;
+}
+
+void setConfiguredRate(DecodeDataSetting* context, uint32_t rate) {
+    const uint32_t w = uint32_t(context->settingWords[0]) & ~(kRateMask << kRateShift);
+    context->settingWords[0] = int32_t(w | (std::min(rate, kRateMask) << kRateShift));
+}
+
+int64_t bitRateOf(int64_t rate) {
+    if (rate < 100)
+        return 1000000;
+    if (rate > 2000)
+        return 10000000;
+    return rate * 10000;
+}
+
+int32_t roleCountOf(uint16_t flags) {
+    return sourceOf(flags) == kSourceRx && !(flags & kFlagRxEn) ? 1 : 2;
+}
+
+int colourIndex(const DecodeDataSetting* context, int group) {
+    if (group < 0 || group > 14)
+        return 0;
+    const uint32_t word = uint32_t(context->settingWords[group < 8 ? 1 : 2]);
+    return int((word >> (4 * (group & 7))) & 0xF);
+}
+
+void setColourIndex(DecodeDataSetting* context, int group, int index) {
+    if (group < 0 || group > 14)
+        return;
+    int32_t& word = context->settingWords[group < 8 ? 1 : 2];
+    const int shift = 4 * (group & 7);
+    word = int32_t((uint32_t(word) & ~(0xFu << shift)) | (uint32_t(index & 0xF) << shift));
+}
+
+const char* codeName(uint32_t code) {
+    code &= 0x7FFF;
+    return code < kNameCount ? kNames[code] : "Unknown field";
+}
+
+uint32_t headerCrc(bool sync, bool startup, uint32_t frameId, uint32_t payloadLength) {
+    const uint32_t input =
+        uint32_t(sync) << 19 | uint32_t(startup) << 18 | (frameId & 0x7FF) << 7 | (payloadLength & 0x7F);
+    uint32_t reg = 0x1A;
+    for (int i = 19; i >= 0; --i) {
+        const uint32_t top = (reg >> 10) & 1;
+        reg = (reg << 1) & 0x7FF;
+        if (top != ((input >> i) & 1))
+            reg ^= 0x385;
+    }
+    return reg;
+}
+
+uint32_t frameCrc(const uint8_t* bytes, int count, bool channelB) {
+    uint32_t reg = channelB ? 0xABCDEF : 0xFEDCBA;
+    for (int k = 0; k < count; ++k)
+        for (int i = 7; i >= 0; --i) {
+            const uint32_t top = (reg >> 23) & 1;
+            reg = (reg << 1) & 0xFFFFFF;
+            if (top != ((bytes[k] >> i) & 1u))
+                reg ^= 0x5D6DCB;
+        }
+    return reg;
+}
+
+void writeDefaults(DecodeDataSetting* context) {
+    context->roleCount = 1;
+    context->settingsFlags = kDefaultFlags;
+    // Only bit 2 of the display flags is the plug-in's; the rest stay the host's.
+    context->displayFlags &= ~uint32_t(VQ_DISPLAY_NOT_EXPANDABLE);
+    context->roleChannels[0] = 0;
+    context->roleChannels[1] = 1;
+    for (int g = 0; g < 15; ++g)
+        setColourIndex(context, g, g);
+    context->settingWords[0] = 0;
+    context->dialogResult = VQ_DIALOG_ACCEPTED;
+}
+
+uint32_t* columnWidthTable() {
+    return g_widths;
+}
+
+int32_t dataConv(DecodeDataSetting* context, uint64_t codeOrList, char* text, int32_t size) {
+    if (!context || !text || size <= 0)
+        return 0;
+    char buf[96] = {};
+    int group = 15;
+    if (!(context->displayFlags & VQ_DISPLAY_CODE_LIST)) {
+        const uint32_t code = uint32_t(codeOrList);
+        if (code == (kSettingsError | kErrorBit)) {
+            snprintf(buf, sizeof buf, "%s", settingsErrorText());
+            group = kErrorGroup;
+        } else {
+            const bool err = code & kErrorBit;
+            snprintf(buf, sizeof buf, "%s%s", codeName(code), err ? " Err" : "");
+            group = err ? int(kErrorGroup) : int(code & 0x7FFF);
+        }
+    } else {
+        const auto* list = reinterpret_cast<const DataConvCodeList*>(uintptr_t(codeOrList));
+        if (!list || list->count < 1) {
+            text[0] = 0;
+            context->colourValid = 0;
+            return 0;
+        }
+        const uint32_t label = list->codes[0];
+        const uint32_t value = list->count > 1 ? list->codes[1] : 0;
+        const uint32_t bare = label & 0x7FFF;
+        const bool err = label & kErrorBit;
+        if (bare == kCid && !err) {
+            // A CID that shares its place shows as the lone CID does: idle.
+            snprintf(buf, sizeof buf, "%s", codeName(bare));
+            group = 15;
+        } else if ((bare <= kCrc) || (bare >= kBitR && bare <= kBitS)) {
+            int n = 0;
+            if (!(context->displayFlags & VQ_DISPLAY_NO_ADDRESS_PREFIX))
+                n = snprintf(buf, sizeof buf, "%s%s:", codeName(bare), err ? " Err" : "");
+            if (bare >= kBitR) {
+                snprintf(buf + n, sizeof buf - size_t(n), "%u", value & 1);
+                group = 0;
+            } else {
+                const ValueFormat f = kFormats[bare];
+                const uint32_t radix = f.radix < 0 ? context->displayRadix : uint32_t(f.radix);
+                vqplugin::formatValueAscii(context->displayFlags, value, radix, f.width, buf + n,
+                                           int(sizeof buf) - n);
+                group = err ? int(kErrorGroup) : int(bare);
+            }
+        } else {
+            snprintf(buf, sizeof buf, "%s%s", codeName(bare), err ? " Err" : "");
+            group = err ? int(kErrorGroup) : int(bare);
+        }
+    }
+    vqplugin::copyTextField(text, size_t(size), buf);
+    if (group < 15) {
+        vqplugin::setItemColours(context, colourIndex(context, group));
+        return 1;
+    }
+    context->colourValid = 0;
+    return 0;
+}
+
+int32_t channelName(DecodeDataSetting* context, int32_t role, char* text, int32_t size) {
+    static const char* const kRoles[3][2] = {{"BP", "BM"}, {"TxD", "TxEN"}, {"RxD", "RxEN"}};
+    if (!context)
+        return 0;
+    return vqplugin::channelNameText(context, role, kRoles[sourceOf(context->settingsFlags)], 2, text, size);
+}
+
+int32_t reportColumnText(DecodeDataSetting*, char* text, int32_t size) {
+    return vqplugin::writeColumnText(text, size, kReportColumns, 17) ? 1 : 0;
+}
+
+} // namespace flexray
+
+using namespace flexray;
+
+namespace {
+
+// The symbol table: a row matches a run of w bits of `level` in one of `phases`.
+struct SymbolRow {
+    int64_t minBits;
+    int64_t maxBits;
+    int level;
+    int phases;
+};
+constexpr int64_t kAny = INT64_MAX;
+constexpr SymbolRow kSymbols[] = {
+    {60, kAny, 1, 0xFE}, // end of frame
+    {80, 180, 1, 2},     // WUS
+    {40, 70, 0, 1 | 2},  // long low
+    {3, 15, 0, 1},       // TSS
+    {29, 30, 0, 4},      // CAS/MTS
+    {2, 2, 1, 4},        // FSS
+    {1, 9, 0, 4},        // BSS
+    {1, 1, 0, 64},       // FES low
+    {1, 1, 1, 64},       // FES or DTS high
+    {3, 3, 0, 64},       // DTS low
+};
+
+inline int levelOf(const uint8_t* state, int channel) {
+    return (state[channel >> 3] >> (channel & 7)) & 1;
+}
+
+} // namespace
+
+void cFlexRayDecoder::decode(DecodeDataSetting* context) {
+    decodeRun(context);
+}
+
+bool cFlexRayDecoder::decodeRun(DecodeDataSetting* context) {
+    m_context = context;
+    const uint16_t flags = context->settingsFlags;
+    m_source = sourceOf(flags);
+    const uint32_t word = uint32_t(context->settingWords[0]);
+    const uint32_t s = word & 0xF, e = (word >> 4) & 0xF;
+    int64_t start = s >= 1 && s <= 6 ? int64_t(context->PositionTable[s]) : 1;
+    int64_t end = int64_t(context->PositionTable[e >= 1 && e <= 6 ? e : 0]);
+    if (end < start)
+        std::swap(start, end);
+
+    // The bus lines need the oscilloscope stream, which this host cannot
+    // build yet: as a failed conversion, no items.
+    if (m_source == kSourceScope)
+        return false;
+    m_dataChannel = context->roleChannels[0];
+    m_enableChannel = context->roleChannels[1];
+    m_mode = m_source == kSourceTx || (flags & kFlagRxEn) ? 1 : 0;
+    if (m_dataChannel < 0 || m_dataChannel >= 128 ||
+        (m_mode == 1 && (m_enableChannel < 0 || m_enableChannel >= 128)))
+        return false;
+
+    paSampleCursor cursor;
+    cursor.setRange(context, start, end);
+    cursor.clearChannels();
+    cursor.addChannel(m_dataChannel);
+    if (m_mode == 1)
+        cursor.addChannel(m_enableChannel);
+    m_rangeStart = cursor.rangeStart();
+    m_rangeEnd = cursor.rangeEnd();
+
+    const int64_t rate = context->sampleRate;
+    int64_t r = 0;
+    bool ok = rate > 0;
+    if (ok && (flags & kFlagAutoRate)) {
+        const double period = estimateBitPeriod(&cursor, m_dataChannel, rate) + 0.5;
+        const uint64_t x = period >= 1 && period < 1e18 ? uint64_t(period) : 0;
+        ok = x != 0;
+        if (ok)
+            r = int64_t(uint64_t(rate) / x / 10000);
+    } else {
+        r = int64_t(configuredRate(context));
+    }
+    m_bitRate = bitRateOf(r);
+    m_spb = ok ? rate / m_bitRate : 0;
+    if (m_spb <= 0) {
+        context->reserved252 = 0;
+        append(m_rangeStart, kSettingsError | kErrorBit);
+        return false;
+    }
+    context->reserved252 = (flags & kFlagShowScale) ? int32_t(std::min<int64_t>(m_spb, INT32_MAX)) : 0;
+    m_channelB = (flags & kFlagChannelB) != 0;
+    m_cursor = &cursor;
+    walk();
+    m_cursor = nullptr;
+    return true;
+}
+
+void cFlexRayDecoder::walk() {
+    uint8_t state[16];
+    if (!m_cursor->seek(m_rangeStart, state))
+        return;
+    const int dch = m_dataChannel, ech = m_mode == 1 ? m_enableChannel : m_dataChannel;
+    int data = levelOf(state, dch);
+    int enable = m_mode == 1 ? levelOf(state, ech) : 0;
+    m_position = m_rangeStart;
+    cFRDigital signal(m_mode);
+    signal.bind(&data, &enable, &m_position);
+    signal.init(data, enable, m_rangeStart);
+    int f = signal.completedLevel();
+    m_phase = kIdle;
+    m_sub = 0;
+    m_haveErrorCid = false;
+    m_frameId = m_payloadLength = -1;
+    m_byteCount = m_bitCount = 0;
+
+    paDivider divider;
+    divider.set(m_spb);
+    const int64_t half = m_spb / 2;
+    const int64_t span = 2 * ((m_rangeEnd - m_rangeStart) / 1000);
+    constexpr int kBatch = 256;
+    int64_t at[kBatch];
+    uint8_t states[kBatch][16];
+    for (;;) {
+        const int got = m_cursor->nextChanges(at, states, kBatch);
+        if (got <= 0 || abortRequested(m_context))
+            break;
+        if (span != 0) {
+            const int64_t p = (at[got - 1] - m_rangeStart) / span;
+            if (p > progressWord(m_context) && p <= VQ_PROGRESS_MAX)
+                setProgressWord(m_context, int32_t(p));
+        }
+        for (int i = 0; i < got; ++i) {
+            m_position = at[i];
+            data = levelOf(states[i], dch);
+            enable = levelOf(states[i], ech);
+            const int r = signal.step();
+            int64_t rest = 0;
+            int64_t w = divider.divide(signal.runLength(), &rest);
+            // At one sample a bit half a bit is 0 samples: only a remainder rounds up.
+            w += rest != 0 && rest >= half;
+            const bool gate = signal.gateClosed();
+            if (w == 0 || (r == f && w < 60 && !gate))
+                continue;
+            f = r;
+            m_runStart = signal.completedStart();
+            if (gate && m_phase != kLongLow)
+                m_phase = endOfFrame();
+            else if (m_phase & (kHeader | kPayload | kTrailer))
+                feedBits(r, m_runStart, w);
+            else
+                m_phase = symbol(r, w);
+        }
+    }
+    // A frame whose trailer ends the capture still gets its FES or DTS and CID.
+    if (m_sub == kFes || m_sub == kDts)
+        endOfFrame();
+}
+
+int cFlexRayDecoder::symbol(int level, int64_t w) {
+    int row = 0;
+    constexpr int kRows = int(sizeof kSymbols / sizeof kSymbols[0]);
+    for (; row < kRows; ++row) {
+        const SymbolRow& s = kSymbols[row];
+        if (w >= s.minBits && w <= s.maxBits && (s.phases & m_phase) && s.level == level)
+            break;
+    }
+    switch (row) {
+    case 0:
+        return endOfFrame();
+    case 1:
+        append(m_longLowStart, kWus);
+        m_sub = kWus;
+        return kIdle;
+    case 2:
+        m_longLowStart = m_runStart;
+        return kLongLow;
+    case 3:
+        append(m_runStart, kTss);
+        m_sub = kTss;
+        m_frameId = m_payloadLength = -1;
+        return kAfterTss;
+    case 4:
+        append(m_runStart, kTss);
+        append(m_runStart + bits(15), kCas);
+        m_sub = kCas;
+        m_frameId = m_payloadLength = -1;
+        return kIdle;
+    case 5:
+        append(m_runStart, kFss);
+        m_sub = kFss;
+        return kAfterTss;
+    case 6:
+        append(m_runStart - bits(1), kBss);
+        m_sub = kBss;
+        m_byteCount = m_bitCount = 0;
+        m_phase = kHeader;
+        if (w > 1)
+            feedBits(0, m_runStart + bits(1), w - 1);
+        return m_phase;
+    case 7:
+        m_pending = m_runStart;
+        m_sub = kFes;
+        return kAfterTrailer;
+    case 8:
+        append(m_pending, m_sub);
+        return kAfterTrailer;
+    case 9:
+        m_pending = m_runStart;
+        m_sub = kDts;
+        return kAfterTrailer;
+    default:
+        break;
+    }
+    if (m_phase != kFault) {
+        if (m_sub == kCid && w < 3) {
+            append(m_runStart, kTss | kErrorBit);
+            noteErrorCid(m_runStart + bits(3));
+            m_sub = kUnknown;
+            return kFault;
+        }
+        if (m_sub == kTss) {
+            append(m_runStart + bits(2), kFss | kErrorBit);
+            noteErrorCid(m_runStart + bits(4));
+            m_sub = kUnknown;
+            return kFault;
+        }
+        if (m_sub == kFes)
+            return endOfFrame();
+    }
+    return m_phase;
+}
+
+void cFlexRayDecoder::feedBits(int level, int64_t position, int64_t n) {
+    if ((m_sub == kDat && m_bitCount == 8) || m_sub == 19) {
+        byteEnd(level, position, n);
+        return;
+    }
+    if (m_bitCount == 0)
+        m_byteStart = position;
+    m_sub = kDat;
+    const int64_t take = std::min<int64_t>(n, 8 - m_bitCount);
+    m_byte = ((m_byte << take) | (level ? (1u << take) - 1 : 0)) & 0xFF;
+    m_bitCount += int(take);
+    if (take == n)
+        return;
+    byteEnd(level, position + bits(take), n - take);
+}
+
+// A completed byte with k more bits of `level` from p, or the second bit of
+// a byte-start sequence.
+void cFlexRayDecoder::byteEnd(int level, int64_t p, int64_t k) {
+    if (m_sub == 19) {
+        if (level == 1) {
+            byteStartError(m_bssStart);
+            return;
+        }
+        if (m_phase == kPayload || (m_phase == kTrailer && m_byteCount == 0) ||
+            (m_phase == kHeader && m_frameId >= 0 && m_payloadLength < 0))
+            append(m_bssStart, kBss);
+        m_sub = kBss;
+        m_bitCount = 0;
+        feedBits(0, p + bits(1), k - 1);
+        return;
+    }
+    handleByte();
+    if (k == 1 && level == 1) {
+        m_bssStart = p;
+        m_sub = 19;
+    } else if (k == 1) {
+        m_pending = p;
+        m_sub = kFes;
+        m_phase = kAfterTrailer;
+    } else {
+        byteStartError(m_byteStart + bits(8));
+    }
+}
+
+void cFlexRayDecoder::handleByte() {
+    const uint8_t b = uint8_t(m_byte);
+    if (m_byteCount < int(sizeof m_bytes))
+        m_bytes[m_byteCount] = b;
+    ++m_byteCount;
+    switch (m_phase) {
+    case kHeader:
+        switch (m_byteCount) {
+        case 1:
+            for (int i = 0; i < 5; ++i) {
+                append(m_byteStart + bits(i), kBitR + uint32_t(i));
+                append(m_byteStart + bits(i), (b >> (7 - i)) & 1u);
+            }
+            break;
+        case 2:
+            m_frameId = ((m_bytes[0] << 8) | m_bytes[1]) & 0x7FF;
+            append(m_byteStart - bits(5), kFid);
+            append(m_byteStart - bits(5), uint32_t(m_frameId));
+            break;
+        case 3:
+            m_payloadLength = m_bytes[2] >> 1;
+            append(m_byteStart, kPayLen);
+            append(m_byteStart, uint32_t(m_payloadLength));
+            break;
+        case 4:
+            m_hcrcStart = m_byteStart - bits(1);
+            break;
+        case 5: {
+            const uint32_t crc = ((uint32_t(m_bytes[2]) << 8 | m_bytes[3]) * 4 + (m_bytes[4] >> 6)) & 0x7FF;
+            append(m_hcrcStart, headerCrcOk(crc) ? kHcrc : kHcrc | kErrorBit);
+            append(m_hcrcStart, crc);
+            append(m_byteStart + bits(2), kCycCnt);
+            append(m_byteStart + bits(2), m_bytes[4] & 0x3Fu);
+            memcpy(m_frame, m_bytes, 5);
+            m_sub = kDat;
+            m_byteCount = 0;
+            // A frame without payload words goes straight to its trailer.
+            m_phase = m_payloadLength > 0 ? kPayload : kTrailer;
+            if (m_phase == kTrailer)
+                m_sub = kCrc;
+            break;
+        }
+        default:
+            break;
+        }
+        break;
+    case kPayload:
+        append(m_byteStart, kDat);
+        append(m_byteStart, b);
+        if (m_byteCount >= 2 * m_payloadLength) {
+            memcpy(m_frame + 5, m_bytes, size_t(std::min(m_byteCount, int(sizeof m_frame) - 5)));
+            m_phase = kTrailer;
+            m_sub = kCrc;
+            m_byteCount = 0;
+        }
+        break;
+    case kTrailer:
+        if (m_byteCount == 1)
+            m_crcStart = m_byteStart;
+        if (m_byteCount == 3) {
+            const uint32_t crc = uint32_t(m_bytes[0]) << 16 | uint32_t(m_bytes[1]) << 8 | m_bytes[2];
+            const int length = 5 + 2 * std::max(m_payloadLength, 0);
+            append(m_crcStart, frameCrcOk(crc, m_channelB, length) ? kCrc : kCrc | kErrorBit);
+            append(m_crcStart, crc);
+            m_phase = kAfterTrailer;
+            m_sub = kFes;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void cFlexRayDecoder::byteStartError(int64_t position) {
+    append(position, kBss | kErrorBit);
+    append(position + bits(4), kUnknown);
+    m_phase = kFault;
+    m_sub = kUnknown;
+}
+
+int cFlexRayDecoder::endOfFrame() {
+    int64_t cid = m_runStart;
+    switch (m_phase) {
+    case kIdle:
+        return kIdle;
+    case kLongLow:
+        append(m_longLowStart, kWus);
+        cid = m_runStart + bits(179);
+        break;
+    case kTrailer:
+        append(m_runStart, kFes | kErrorBit);
+        m_runStart += bits(2);
+        cid = takeCid(m_runStart);
+        break;
+    case kAfterTrailer:
+        if (m_sub == kFes || m_sub == kDts) {
+            append(m_pending, m_sub);
+            cid = m_pending + bits(2);
+        } else {
+            cid = m_runStart + bits(2);
+        }
+        break;
+    default:
+        cid = takeCid(m_runStart);
+        break;
+    }
+    append(cid, kCid);
+    m_sub = kCid;
+    m_phase = kIdle;
+    return kIdle;
+}
+
+bool cFlexRayDecoder::headerCrcOk(uint32_t received) const {
+    const uint8_t b0 = m_bytes[0];
+    return headerCrc((b0 >> 4) & 1, (b0 >> 3) & 1, uint32_t(std::max(m_frameId, 0)),
+                     uint32_t(std::max(m_payloadLength, 0))) == (received & 0x7FF);
+}
+
+bool cFlexRayDecoder::frameCrcOk(uint32_t received, bool channelB, int length) {
+    length = std::min(length, int(sizeof m_frame));
+    const bool ok = frameCrc(m_frame, length, channelB) == (received & 0xFFFFFF);
+    memset(m_frame, 0, size_t(length));
+    return ok;
+}

@@ -1,0 +1,218 @@
+#pragma once
+// The FlexRay decoder: one FlexRay channel from the controller's TxD with
+// TxEN, RxD with an optional RxEN, or the bus lines BP and BM of two
+// oscilloscope channels. It walks the data line's runs, matches them against
+// the bus symbols (TSS, FSS, BSS, FES, DTS, WUS, CAS/MTS, idle) and decodes
+// the bytes between them into header, payload and trailer fields, each a
+// label item followed by its value item. Texts come from dataConv.
+#include "engine/plugins/paBuildReport.h"
+#include "engine/plugins/paSampleCursor.h"
+
+#include <cstdint>
+
+struct DecodeDataSetting;
+
+namespace flexray {
+
+// Label codes; bit 15 marks an error.
+enum Code : uint32_t {
+    kIndBits = 0,
+    kFid = 1,
+    kPayLen = 2,
+    kHcrc = 3,
+    kCycCnt = 4,
+    kDat = 5,
+    kCrc = 6,
+    kTss = 7,
+    kFss = 8,
+    kBss = 9,
+    kFes = 10,
+    kDts = 11,
+    kWus = 12,
+    kCas = 13,
+    kErrorGroup = 14,
+    kUnknown = 15,
+    kCid = 16,
+    kBitR = 20, // R, P, N, C, S: 20 .. 24
+    kBitS = 24,
+    // A bit time of 0 (sample rate, estimate or rate): one item tells the user.
+    kSettingsError = 26
+};
+constexpr uint32_t kErrorBit = 0x8000;
+
+// Settings: the flags word (+404), the range and rate word (settingWords[0])
+// and the colour nibbles (settingWords[1] and [2]).
+enum : uint16_t {
+    kFlagValid = 1u << 0,
+    kFlagRxEn = 1u << 3,
+    kFlagChannelB = 1u << 4,
+    kFlagAutoRate = 1u << 5,
+    kFlagShowScale = 1u << 6
+};
+enum Source { kSourceScope = 0, kSourceTx = 1, kSourceRx = 2 };
+constexpr uint16_t kDefaultFlags = 0x25;
+
+// The signal source of the flags; 3 counts as the oscilloscope source.
+int sourceOf(uint16_t flags);
+// The configured data rate in units of 10 kbit/s.
+uint32_t configuredRate(const DecodeDataSetting* context);
+void setConfiguredRate(DecodeDataSetting* context, uint32_t rate);
+// The bit rate a rate in 10 kbit/s units gives: 1 Mbit/s below 100, 10 Mbit/s above 2000.
+int64_t bitRateOf(int64_t rate);
+// The input roles the host shows: 1 for RxD without RxEN, else 2.
+int32_t roleCountOf(uint16_t flags);
+
+// The palette index of colour group g (0..14).
+int colourIndex(const DecodeDataSetting* context, int group);
+void setColourIndex(DecodeDataSetting* context, int group, int index);
+
+// The name of a code without its error bit ("Unknown field" when none).
+const char* codeName(uint32_t code);
+
+// The 11-bit header CRC over the sync and startup bits, the frame ID and the payload length.
+uint32_t headerCrc(bool sync, bool startup, uint32_t frameId, uint32_t payloadLength);
+// The 24-bit frame CRC over header and payload bytes.
+uint32_t frameCrc(const uint8_t* bytes, int count, bool channelB);
+
+void writeDefaults(DecodeDataSetting* context);
+uint32_t* columnWidthTable();
+int32_t dataConv(DecodeDataSetting* context, uint64_t codeOrList, char* text, int32_t size);
+int32_t channelName(DecodeDataSetting* context, int32_t role, char* text, int32_t size);
+int32_t reportColumnText(DecodeDataSetting* context, char* text, int32_t size);
+extern const char* const kReportColumns[17];
+
+} // namespace flexray
+
+// A source of runs: step() after every transition gives the level of the run
+// the transition completed; gateClosed() whether the enable line was
+// inactive during it.
+class cFlexRaySignal {
+public:
+    virtual ~cFlexRaySignal() = default;
+    virtual int step() = 0;
+    virtual bool gateClosed() const = 0;
+};
+
+// Runs of a data line, with an enable line in mode 1.
+class cFRDigital final : public cFlexRaySignal {
+public:
+    explicit cFRDigital(int mode) : m_mode(mode) {}
+    void bind(const int* data, const int* enable, const int64_t* position) {
+        m_data = data;
+        m_enable = enable;
+        m_position = position;
+    }
+    void init(int dataLevel, int enableLevel, int64_t start) {
+        m_level = dataLevel;
+        m_lastEnable = enableLevel;
+        m_doneStart = m_start = start;
+    }
+    int step() override {
+        if (*m_data != m_level) {
+            m_doneLevel = m_level;
+            m_doneStart = m_start;
+            m_level = *m_data;
+            m_start = *m_position;
+        }
+        if (m_mode == 1) {
+            m_gate = m_lastEnable == 1;
+            m_lastEnable = *m_enable;
+        } else {
+            m_gate = false;
+        }
+        return m_doneLevel;
+    }
+    bool gateClosed() const override { return m_gate; }
+    int64_t runLength() const { return *m_position - m_doneStart; }
+    int64_t completedStart() const { return m_doneStart; }
+    int completedLevel() const { return m_doneLevel; }
+
+private:
+    const int* m_data = nullptr;
+    const int* m_enable = nullptr;
+    const int64_t* m_position = nullptr;
+    int64_t m_doneStart = 0;
+    int m_doneLevel = 0;
+    int64_t m_start = 0;
+    int m_level = 0;
+    int m_lastEnable = 0;
+    bool m_gate = false;
+    int m_mode;
+};
+
+class cFlexRayDecoder : public paBuildReport {
+public:
+    void decode(DecodeDataSetting* context) override;
+    // The decode entry: false when the host refuses, the oscilloscope stream
+    // cannot be built or the bit time is 0 (the settings-error item then).
+    bool decodeRun(DecodeDataSetting* context);
+
+    enum Phase : int {
+        kIdle = 1,
+        kLongLow = 2,
+        kAfterTss = 4,
+        kHeader = 8,
+        kPayload = 16,
+        kTrailer = 32,
+        kAfterTrailer = 64,
+        kFault = 128
+    };
+
+    void walk();
+    void feedBits(int level, int64_t position, int64_t n);
+    int endOfFrame();
+    bool headerCrcOk(uint32_t received) const;
+    bool frameCrcOk(uint32_t received, bool channelB, int length);
+
+    int64_t samplesPerBit() const { return m_spb; }
+    int64_t bitRate() const { return m_bitRate; }
+
+private:
+    void append(int64_t position, uint32_t code) { addItem(position, code); }
+    int64_t bits(int64_t n) const { return n * m_spb; }
+    int symbol(int level, int64_t w);
+    void byteEnd(int level, int64_t position, int64_t n);
+    void handleByte();
+    void byteStartError(int64_t position);
+    void noteErrorCid(int64_t position) {
+        m_errorCid = position;
+        m_haveErrorCid = true;
+    }
+    int64_t takeCid(int64_t otherwise) {
+        if (!m_haveErrorCid)
+            return otherwise;
+        m_haveErrorCid = false;
+        return m_errorCid;
+    }
+
+    DecodeDataSetting* m_context = nullptr;
+    paSampleCursor* m_cursor = nullptr;
+    int64_t m_rangeStart = 0;
+    int64_t m_rangeEnd = 0;
+    int64_t m_position = 0;
+    int64_t m_runStart = 0;
+    int64_t m_spb = 0;
+    int64_t m_bitRate = 0;
+    int m_source = flexray::kSourceRx;
+    int m_dataChannel = 0;
+    int m_enableChannel = 1;
+    int m_mode = 0;
+    int m_phase = kIdle;
+    uint32_t m_sub = 0;
+    uint8_t m_bytes[256] = {};
+    int m_byteCount = 0;
+    int m_bitCount = 0;
+    uint32_t m_byte = 0;
+    uint8_t m_frame[5 + 254] = {};
+    int m_frameId = -1;
+    int m_payloadLength = -1;
+    int64_t m_byteStart = 0;
+    int64_t m_hcrcStart = 0;
+    int64_t m_crcStart = 0;
+    int64_t m_bssStart = 0;
+    int64_t m_pending = 0;
+    int64_t m_longLowStart = 0;
+    int64_t m_errorCid = 0;
+    bool m_haveErrorCid = false;
+    bool m_channelB = false;
+};

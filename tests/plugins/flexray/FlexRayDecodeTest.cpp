@@ -1,0 +1,460 @@
+// The FlexRay decoder over lines written from the coding rules: the items of
+// whole frames (code and position), the bus symbols and errors as one table
+// of named cases, the rate rules, the enable gate and the CRC references.
+#include "plugins/flexray/cFlexRayDecoder.h"
+#include "engine/plugins/PluginInterface.h"
+#include "tests/plugins/flexray/FlexRayLine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace flexray;
+using flexraytest::Frame;
+using flexraytest::Line;
+using flexraytest::Marks;
+
+namespace {
+
+using Item = std::pair<int64_t, uint32_t>;
+using Items = std::vector<Item>;
+
+constexpr uint16_t kRx = 2 << 1, kTx = 1 << 1;
+
+struct Decoded {
+    Items items;
+    bool ok = false;
+    int64_t spb = 0;
+    int32_t scale = -1;
+};
+
+Decoded decodeWith(uint16_t flags, int64_t sampleRate, uint32_t rate = 0, int32_t* abortWord = nullptr) {
+    DecodeDataSetting ctx;
+    int32_t abortLocal = 0;
+    fakehost::initContext(&ctx, abortWord ? abortWord : &abortLocal);
+    ctx.sampleRate = sampleRate;
+    ctx.settingsFlags = uint16_t(flags | kFlagValid);
+    ctx.roleChannels[0] = 0;
+    ctx.roleChannels[1] = 1;
+    ctx.reserved252 = -1;
+    setConfiguredRate(&ctx, rate);
+    cFlexRayDecoder d;
+    d.resetArrays();
+    Decoded r;
+    r.ok = d.decodeRun(&ctx);
+    for (int64_t i = 0; i < d.itemCount(); ++i)
+        r.items.push_back({d.positions.at(i), d.codes.at(i)});
+    r.spb = d.samplesPerBit();
+    r.scale = ctx.reserved252;
+    return r;
+}
+
+// The items the decoder gives for a frame, placed by its marks (bits) at `spb`.
+Items expected(const Marks& m, int64_t spb, uint32_t hcrc = kHcrc, uint32_t crc = kCrc, bool dts = false) {
+    Items e;
+    auto at = [&](int64_t bit) { return bit * spb; };
+    auto pair = [&](int64_t bit, uint32_t code, uint32_t value) {
+        e.push_back({at(bit), code});
+        e.push_back({at(bit), value});
+    };
+    e.push_back({at(m.tss), kTss});
+    e.push_back({at(m.fss), kFss});
+    e.push_back({at(m.bss[0]), kBss});
+    for (int i = 0; i < 5; ++i)
+        pair(m.data[0] + i, kBitR + uint32_t(i), (m.bytes[0] >> (7 - i)) & 1u);
+    pair(m.data[1] - 5, kFid, ((m.bytes[0] << 8) | m.bytes[1]) & 0x7FF);
+    e.push_back({at(m.bss[2]), kBss});
+    pair(m.data[2], kPayLen, uint32_t(m.length));
+    pair(m.data[3] - 1, hcrc, m.headerCrc);
+    pair(m.data[4] + 2, kCycCnt, m.bytes[4] & 0x3Fu);
+    const int payload = int(m.bytes.size()) - 8;
+    for (int j = 0; j < payload; ++j) {
+        e.push_back({at(m.bss[5 + j]), kBss});
+        pair(m.data[5 + j], kDat, m.bytes[5 + j]);
+    }
+    e.push_back({at(m.bss[5 + payload]), kBss});
+    pair(m.data[5 + payload], crc, m.frameCrc);
+    e.push_back({at(m.fes), kFes});
+    if (dts) {
+        e.push_back({at(m.fes + 2), kDts});
+        e.push_back({at(m.fes + 4), kCid});
+    } else {
+        e.push_back({at(m.fes + 2), kCid});
+    }
+    return e;
+}
+
+std::string show(const Items& items) {
+    std::string s;
+    for (const auto& [p, c] : items)
+        s += std::to_string(p) + ":" + std::to_string(c) + " ";
+    return s;
+}
+
+std::vector<uint8_t> bytesUpTo(int n) {
+    std::vector<uint8_t> v;
+    for (int i = 0; i < n; ++i)
+        v.push_back(uint8_t(0x11 * i + 3));
+    return v;
+}
+
+Frame withPayload(std::vector<uint8_t> payload) {
+    Frame f;
+    f.payload = std::move(payload);
+    return f;
+}
+
+// One frame between idle runs, and the items it gives.
+Items lone(Line& l, const Frame& f, uint32_t hcrc = kHcrc, uint32_t crc = kCrc) {
+    l.idle(80);
+    const Marks m = l.frame(f);
+    l.idle(80);
+    return expected(m, 10, hcrc, crc, f.dts);
+}
+
+struct WalkCase {
+    const char* name;
+    uint16_t flags;
+    // Builds the line and the items it must give (spb 10, 100 MHz).
+    std::function<Items(Line&)> build;
+    bool withEnable = false;
+};
+
+const WalkCase kWalkCases[] = {
+    {"TwoPayloadWords", kRx,
+     [](Line& l) {
+         return lone(l, withPayload({0xA5, 0x01, 0x7E, 0x80}));
+     }},
+    {"NoPayloadGoesToTheTrailer", kRx, [](Line& l) { return lone(l, Frame{}); }},
+    {"LargestPayload", kRx,
+     [](Line& l) {
+         Frame f = withPayload(bytesUpTo(254));
+         f.id = 2047;
+         f.cycle = 63;
+         return lone(l, f);
+     }},
+    {"HeaderCrcErrorContinues", kRx,
+     [](Line& l) {
+         Frame f = withPayload({1, 2});
+         f.headerCrcFlip = 0x40;
+         return lone(l, f, kHcrc | kErrorBit);
+     }},
+    {"FrameCrcError", kRx,
+     [](Line& l) {
+         Frame f = withPayload({1, 2});
+         f.frameCrcFlip = 1;
+         return lone(l, f, kHcrc, kCrc | kErrorBit);
+     }},
+    {"ChannelB", kRx | kFlagChannelB,
+     [](Line& l) {
+         Frame f = withPayload({9, 8, 7, 6});
+         f.channelB = true;
+         return lone(l, f);
+     }},
+    {"ChannelBFrameReadAsA", kRx,
+     [](Line& l) {
+         Frame f = withPayload({9, 8, 7, 6});
+         f.channelB = true;
+         return lone(l, f, kHcrc, kCrc | kErrorBit);
+     }},
+    {"DynamicTrailingSequence", kRx,
+     [](Line& l) {
+         Frame f = withPayload({0x55, 0xAA});
+         f.dts = true;
+         return lone(l, f);
+     }},
+    {"TssErrorThenIdle", kRx,
+     [](Line& l) {
+         l.idle(80);
+         Items e = expected(l.frame(Frame{}), 10);
+         l.idle(80);
+         const int64_t bad = l.at();
+         l.run(0, 2).idle(100);
+         e.push_back({bad * 10, kTss | kErrorBit});
+         e.push_back({(bad + 3) * 10, kCid});
+         const Items next = expected(l.frame(Frame{}), 10);
+         e.insert(e.end(), next.begin(), next.end());
+         l.idle(80);
+         return e;
+     }},
+    {"MissingFss", kRx,
+     [](Line& l) {
+         l.idle(80);
+         const int64_t tss = l.at();
+         l.run(0, 5).run(1, 4).run(0, 4).idle(100);
+         Items e = {{tss * 10, kTss}, {(tss + 5 + 2) * 10, kFss | kErrorBit}, {(tss + 5 + 4) * 10, kCid}};
+         const Items next = expected(l.frame(Frame{}), 10);
+         e.insert(e.end(), next.begin(), next.end());
+         l.idle(80);
+         return e;
+     }},
+    {"WakeupSymbol", kRx,
+     [](Line& l) {
+         l.idle(80);
+         const int64_t low = l.at();
+         l.run(0, 50);
+         const int64_t high = l.at();
+         l.idle(200);
+         Items e = {{low * 10, kWus}, {(high + 179) * 10, kCid}};
+         const Items next = expected(l.frame(Frame{}), 10);
+         e.insert(e.end(), next.begin(), next.end());
+         l.idle(80);
+         return e;
+     }},
+    {"CollisionAvoidanceSymbol", kRx,
+     [](Line& l) {
+         l.idle(80);
+         const int64_t tss = l.at();
+         l.run(0, 5).run(1, 2);
+         const int64_t low = l.at();
+         l.run(0, 30).idle(100);
+         return Items{{tss * 10, kTss}, {(tss + 5) * 10, kFss}, {low * 10, kTss}, {(low + 15) * 10, kCas}};
+     }},
+    {"ByteStartErrorWaitsForIdle", kRx,
+     [](Line& l) {
+         l.idle(80);
+         const int64_t tss = l.at();
+         l.run(0, 5).bit(1);
+         Marks m;
+         l.byte(0x30, m); // indicator bits 00110, frame ID high bits 000
+         l.run(1, 3).run(0, 2).idle(100);
+         Items e = {{tss * 10, kTss}, {(tss + 5) * 10, kFss}, {m.bss[0] * 10, kBss}};
+         for (int i = 0; i < 5; ++i) {
+             e.push_back({(m.data[0] + i) * 10, kBitR + uint32_t(i)});
+             e.push_back({(m.data[0] + i) * 10, (0x30u >> (7 - i)) & 1u});
+         }
+         e.push_back({(m.data[0] + 8) * 10, kBss | kErrorBit});
+         e.push_back({(m.data[0] + 12) * 10, kUnknown});
+         e.push_back({(m.data[0] + 8 + 3 + 2) * 10, kCid});
+         const Items next = expected(l.frame(Frame{}), 10);
+         e.insert(e.end(), next.begin(), next.end());
+         l.idle(80);
+         return e;
+     }},
+    {"TxdFrameUnderTxEn", kTx,
+     [](Line& l) {
+         return lone(l, withPayload({1, 2}));
+     },
+     true},
+    {"TxdWithoutTxEnIsIgnored", kTx,
+     [](Line& l) {
+         l.idle(80);
+         Frame f;
+         f.payload = {1, 2};
+         l.frame(f);
+         for (auto& e : l.enable)
+             e = 1;
+         l.idle(80);
+         return Items{};
+     },
+     true},
+    {"TxEnEndingMidFrameClosesIt", kTx,
+     [](Line& l) {
+         l.idle(80);
+         Frame f;
+         f.payload = {0x0F, 0xF0, 0x0F, 0xF0};
+         const Marks m = l.frame(f);
+         // TxEN rises in the first payload byte (after its four low bits).
+         for (size_t i = size_t(m.data[5] + 4); i < l.enable.size(); ++i)
+             l.enable[i] = 1;
+         l.idle(80);
+         Items e = expected(m, 10);
+         Items cut;
+         for (const Item& it : e)
+             if (it.first < m.bss[5] * 10 || (it.first == m.bss[5] * 10 && it.second == kBss))
+                 cut.push_back(it);
+         // The run of four high bits is the first under the closed gate: the CID goes to its start.
+         cut.push_back({(m.data[5] + 4) * 10, kCid});
+         return cut;
+     },
+     true},
+    {"RxdWithoutRxEnIgnoresTheEnableLine", kRx,
+     [](Line& l) {
+         const Items want = lone(l, withPayload({3, 4}));
+         for (auto& e : l.enable)
+             e = 1;
+         return want;
+     },
+     true},
+    {"RxdWithRxEnInactiveGivesNothing", kRx | kFlagRxEn,
+     [](Line& l) {
+         l.idle(80);
+         Frame f;
+         f.payload = {3, 4};
+         l.frame(f);
+         for (auto& e : l.enable)
+             e = 1;
+         l.idle(80);
+         return Items{};
+     },
+     true},
+};
+
+class FlexRayWalk : public ::testing::TestWithParam<WalkCase> {};
+
+TEST_P(FlexRayWalk, ItemsMatchTheLine) {
+    const WalkCase& c = GetParam();
+    Line line;
+    const Items want = c.build(line);
+    line.install(10, c.withEnable);
+    const Decoded r = decodeWith(c.flags, 100000000, 1000);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.spb, 10);
+    EXPECT_EQ(show(r.items), show(want));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FlexRayWalk, ::testing::ValuesIn(kWalkCases),
+                         [](const ::testing::TestParamInfo<WalkCase>& i) {
+                             return std::string(i.param.name);
+                         });
+
+// The same frame at its own rate found from the line, and at one sample a
+// bit and an odd count of samples a bit from the configured rate.
+TEST(FlexRayDecode, AutoDetectAndOtherSampleCounts) {
+    struct Case {
+        int64_t spb;
+        int64_t sampleRate;
+        uint16_t flags;
+        uint32_t rate;
+    };
+    const Case cases[] = {{10, 100000000, kFlagAutoRate, 0}, {1, 10000000, 0, 1000}, {7, 7000000, 0, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spb);
+        Line line;
+        line.idle(80);
+        Frame f;
+        f.payload = {0x12, 0x34};
+        const Marks m = line.frame(f);
+        line.idle(80);
+        line.install(c.spb);
+        const Decoded r = decodeWith(uint16_t(kRx | kFlagShowScale | c.flags), c.sampleRate, c.rate);
+        EXPECT_TRUE(r.ok);
+        EXPECT_EQ(r.spb, c.spb);
+        EXPECT_EQ(r.scale, c.spb);
+        EXPECT_EQ(show(r.items), show(expected(m, c.spb)));
+    }
+}
+
+struct RateCase {
+    uint32_t configured;
+    int64_t sampleRate;
+    int64_t spb; // 0: a settings error
+};
+
+TEST(FlexRayDecode, ConfiguredRateRules) {
+    const RateCase cases[] = {
+        {250, 100000000, 40},  // 2.5 Mbit/s
+        {50, 100000000, 100},  // raised to 1 Mbit/s
+        {2500, 100000000, 10}, // held to 10 Mbit/s
+        {1500, 100000000, 6},  // 15 Mbit/s, taken as given
+        {100, 500000, 0},      // below one sample a bit
+        {100, 0, 0},           // no sample rate
+    };
+    Line line;
+    line.idle(80);
+    line.frame(Frame{});
+    line.idle(80);
+    line.install(40);
+    for (const RateCase& c : cases) {
+        SCOPED_TRACE(c.configured);
+        const Decoded r = decodeWith(kRx, c.sampleRate, c.configured);
+        EXPECT_EQ(r.spb, c.spb);
+        EXPECT_EQ(r.ok, c.spb != 0);
+        EXPECT_EQ(r.scale, 0);
+        if (c.spb == 0) {
+            ASSERT_EQ(r.items.size(), 1u);
+            EXPECT_EQ(r.items[0].second, kSettingsError | kErrorBit);
+        }
+    }
+}
+
+// An estimate of no bit period is the settings error too; the oscilloscope
+// source (also as value 3) gives no items.
+TEST(FlexRayDecode, NoEstimateAndScopeSource) {
+    fakehost::capture().changes = {{0, 1}};
+    fakehost::capture().tail = 1000;
+    Decoded r = decodeWith(kRx | kFlagAutoRate, 100000000);
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(r.items.size(), 1u);
+    EXPECT_EQ(r.items[0].second, kSettingsError | kErrorBit);
+
+    Line line;
+    line.idle(80);
+    line.frame(Frame{});
+    line.idle(80);
+    line.install(10);
+    for (uint16_t source : {0, 3}) {
+        r = decodeWith(uint16_t(source << 1), 100000000, 1000);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.items.empty());
+    }
+}
+
+TEST(FlexRayDecode, AbortEndsTheWalk) {
+    Line line;
+    line.idle(80);
+    line.frame(Frame{});
+    line.idle(80);
+    line.install(10);
+    int32_t abortWord = 1;
+    const Decoded r = decodeWith(kRx, 100000000, 1000, &abortWord);
+    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(r.items.empty());
+}
+
+// A payload length of 127 words with fewer bytes on the wire: the CRC
+// bytes read as payload, the FES ends the frame without a CRC item, and the
+// next frame decodes.
+TEST(FlexRayDecode, ShortPayloadForItsLength) {
+    Line line;
+    line.idle(80);
+    Frame f;
+    f.payloadLength = 127;
+    f.payload = bytesUpTo(6);
+    const Marks m = line.frame(f);
+    line.idle(300);
+    const Marks next = line.frame(Frame{});
+    line.idle(300);
+    line.install(10);
+    const Decoded r = decodeWith(kRx, 100000000, 1000);
+    int data = 0, crcs = 0;
+    bool sawNextFrame = false;
+    for (size_t i = 0; i < r.items.size(); ++i) {
+        const Item& it = r.items[i];
+        const bool label = i == 0 || r.items[i - 1].first != it.first || !(r.items[i - 1].second <= kCrc);
+        if (it.first < next.tss * 10) {
+            data += label && it.second == kDat;
+            crcs += label && (it.second & 0x7FFF) == kCrc;
+        }
+        sawNextFrame |= it.first == next.tss * 10 && it.second == kTss;
+    }
+    EXPECT_EQ(data, 9);
+    EXPECT_EQ(crcs, 0);
+    EXPECT_TRUE(sawNextFrame);
+    EXPECT_NE(std::find(r.items.begin(), r.items.end(), Item{m.fes * 10, kFes}), r.items.end());
+}
+
+TEST(FlexRayCrc, ReferencesAndDecoderAgree) {
+    // python3-crcmod: mkCrcFun(0x15D6DCB, initCrc=0xFEDCBA / 0xABCDEF, rev=False, xorOut=0).
+    const std::vector<uint8_t> a = {0x00, 0x7B, 0x04, 0x00, 0x00};
+    const std::vector<uint8_t> b = {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE};
+    EXPECT_EQ(flexraytest::refFrameCrc(a, false), 0x94C034u);
+    EXPECT_EQ(flexraytest::refFrameCrc(a, true), 0x7F4E51u);
+    EXPECT_EQ(flexraytest::refFrameCrc(b, false), 0x48B886u);
+    EXPECT_EQ(flexraytest::refFrameCrc(b, true), 0x6E3857u);
+    EXPECT_EQ(frameCrc(b.data(), int(b.size()), false), 0x48B886u);
+    EXPECT_EQ(frameCrc(b.data(), int(b.size()), true), 0x6E3857u);
+    for (uint32_t id : {0u, 1u, 123u, 1000u, 2047u})
+        for (uint32_t len : {0u, 1u, 64u, 127u})
+            for (uint32_t ind : {0u, 1u, 2u, 3u}) {
+                const uint32_t ref =
+                    flexraytest::refHeaderCrc((ind >> 1) << 19 | (ind & 1) << 18 | id << 7 | len);
+                EXPECT_EQ(headerCrc(ind >> 1, ind & 1, id, len), ref) << id << " " << len << " " << ind;
+            }
+}
+
+} // namespace
