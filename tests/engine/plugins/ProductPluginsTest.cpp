@@ -14,7 +14,8 @@ namespace {
 // The decoders with the whole export list (the DP AUX plug-in is a part one).
 const char* const kProductPlugins[] = {"VqCan64",   "VqCXPI64",     "VqDecode64",
                                        "VqI2C64",   "VqLED_Ctrl64", "VqMCTPoverI2C64",
-                                       "VqPMBus64", "VqPSI564",     "VqUart64"};
+                                       "VqPMBus64", "VqPSI564",     "VqSENT64",
+                                       "VqUart64"};
 
 } // namespace
 
