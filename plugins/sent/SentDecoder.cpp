@@ -1,0 +1,395 @@
+#include "plugins/sent/SentDecoder.h"
+
+#include "engine/plugins/Gen2Helpers.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace sent {
+
+static_assert(kIdle == vqplugin::kGen2IdleCode, "idle code");
+
+using namespace vqplugin;
+
+namespace {
+
+constexpr uint8_t kCrc4Table[16] = {0, 13, 7, 10, 14, 3, 9, 4, 1, 12, 6, 11, 15, 2, 8, 5};
+
+constexpr std::array<uint8_t, 64> crc6Table() {
+    std::array<uint8_t, 64> t{};
+    for (uint32_t i = 0; i < 64; ++i) {
+        uint32_t v = i << 6;
+        for (int b = 11; b >= 6; --b)
+            if (v & (1u << b))
+                v ^= 0x59u << (b - 6);
+        t[i] = uint8_t(v & 0x3F);
+    }
+    return t;
+}
+constexpr std::array<uint8_t, 64> kCrc6Table = crc6Table();
+
+// Rounding of the window bounds must not turn a period right on the limit
+// into an error.
+constexpr double kSlack = 1e-9;
+
+inline bool within(double t, double low, double high) {
+    return t >= low - kSlack && t <= high + kSlack;
+}
+
+inline int nibbleValue(int ticks, int offset) {
+    const int v = ticks - offset;
+    return v < 0 ? 0 : v > 15 ? 15 : v;
+}
+
+} // namespace
+
+uint32_t crc4(const uint8_t* nibbles, int count, bool recommended) {
+    uint32_t c = 5;
+    for (int i = 0; i < count; ++i)
+        c = (nibbles[i] & 0xFu) ^ kCrc4Table[c];
+    if (recommended)
+        c = kCrc4Table[c];
+    return c;
+}
+
+uint32_t crc6(uint32_t word24) {
+    uint32_t c = 0x15;
+    for (int shift = 18; shift >= 0; shift -= 6)
+        c = ((word24 >> shift) & 0x3Fu) ^ kCrc6Table[c];
+    return kCrc6Table[c];
+}
+
+Kind kindOf(uint32_t code) {
+    if (code == kIdle)
+        return kKindIdle;
+    if (code == kSettingsError)
+        return kKindSettings;
+    if (code & kEnhanced8)
+        return kKindEnhanced8;
+    if (code & kEnhanced4)
+        return kKindEnhanced4;
+    if (code & kShortMessage)
+        return kKindShort;
+    if (code & 0x8000000u || code & kMessageCrcWrong)
+        return kKindNone;
+    if (code & kSync)
+        return kKindSync;
+    if (code & kStatus)
+        return kKindStatus;
+    if (code & kData)
+        return kKindData;
+    if (code & kCrc)
+        return kKindCrc;
+    if (code & kPauseItem)
+        return kKindPause;
+    return kKindNone;
+}
+
+struct SentDecoder::Line {
+    int state = 0;
+    bool synced = false;
+    bool frameError = false;
+    bool frameShifted = false; // the frame's status is in the streams
+    int64_t itemStart = 0;
+    int64_t frameStart = 0;
+    double tick = 1;
+    int nibbleCount = 0;
+    int statusTicks = 12;
+    uint8_t nibbleTicks[8] = {};
+    // The status bits 3 and 2 of the counted frames, the newest lowest, and
+    // where each counted frame began.
+    uint32_t bit3 = 0, bit2 = 0;
+    int frames = 0;
+    int64_t framePositions[18] = {};
+};
+
+SentDecoder::SentDecoder() = default;
+
+void SentDecoder::decode(DecodeParams* params) {
+    nibbleCodes.reset();
+    nibblePositions.reset();
+    if (!beginDecode(params))
+        return;
+    const int kind = messageKind(params);
+    m_serialFrames = kind == kShortSerial ? 16 : kind == kEnhancedSerial ? 18 : 0;
+    m_nibbles = dataNibbles(params);
+    m_version2010 = field(params, kVersion) == kVersion2010;
+    m_pause = m_version2010 && field(params, kPause) != 0;
+    m_recommended = field(params, kCrcVariant) == kCrcRecommended;
+    m_tolerance = tolerancePercent(params) / 100.0;
+    m_nominalTick = tickMicroseconds(params) * double(params->sampleRate) / 1e6;
+    setRange(field(params, kRangeStart), field(params, kRangeEnd));
+
+    append(kIdle, 0);
+    nibblePositions.append(0);
+    nibbleCodes.append(kIdle);
+    if (params->sampleRate <= 0 || !(m_nominalTick > 0)) {
+        append(kSettingsError, m_rangeStart);
+        return;
+    }
+    if (cursorOpen(m_rangeStart, m_rangeEnd)) {
+        scan();
+        cursorClose();
+    }
+    nibbleCodes.finish();
+    nibblePositions.finish();
+}
+
+void SentDecoder::scan() {
+    if (!cursorSeek(&m_rangeStart, m_state))
+        return;
+    setProgressRange(0, 500, m_rangeEnd - m_rangeStart);
+    const int invert = field(m_params, kPolarity) == kIdleHigh ? 0 : 1;
+    const int byte = m_channel >> 3, shift = m_channel & 7;
+    Line line;
+    line.itemStart = m_rangeStart;
+    line.tick = m_nominalTick;
+    const int level0 = ((m_state[byte] >> shift) & 1) ^ invert;
+    // Only falling edges of the line end a period: the rest is a level kept.
+    walkChanges([this, byte, shift, invert, level = level0, &line](int64_t p, const uint8_t* state) mutable {
+        const int now = ((state[byte] >> shift) & 1) ^ invert;
+        if (now != level) {
+            if (level)
+                onFall(line, p);
+            level = now;
+        }
+    });
+    append(kIdle, line.itemStart);
+}
+
+void SentDecoder::onFall(Line& s, int64_t p) {
+    const int64_t samples = p - s.itemStart;
+    const double nibbleLow = 12 * (1 - m_tolerance), nibbleHigh = 27 * (1 + m_tolerance);
+    switch (s.state) {
+    case 0: {
+        if (samples <= 0)
+            return;
+        s.tick = m_nominalTick;
+        const double t = double(samples) / m_nominalTick;
+        if (within(t, 56 * (1 - m_tolerance), 56 * (1 + m_tolerance))) {
+            const double measured = double(samples) / 56;
+            if (measured >= m_nominalTick * (1 - m_tolerance) - kSlack) {
+                if (s.frameError && s.frameShifted && s.frames > 0) {
+                    // The failed frame's status does not count towards a message.
+                    --s.frames;
+                    s.bit3 >>= 1;
+                    s.bit2 >>= 1;
+                }
+                s.frameError = false;
+                s.frameShifted = false;
+                s.state = 1;
+                s.synced = true;
+                s.tick = measured;
+                // Widths beyond the code's field are held to its largest.
+                const int64_t w = samples < 0x3FFFFFF ? samples : 0x3FFFFFF;
+                nibble(kSync + uint32_t(w), s.itemStart);
+                s.frameStart = s.itemStart;
+            } else {
+                s.synced = false;
+            }
+        } else if (s.synced) {
+            nibble(kSyncError, s.itemStart);
+        }
+        s.itemStart = p;
+        return;
+    }
+    case 4: {
+        const double t = double(samples) / s.tick;
+        if (within(t, 12 * (1 - m_tolerance), 768 * (1 + m_tolerance)))
+            nibble(kPauseItem + uint32_t(std::lround(t)), s.itemStart);
+        else
+            nibble(kPauseError, s.itemStart);
+        s.state = 0;
+        s.itemStart = p;
+        return;
+    }
+    default:
+        break;
+    }
+    const double t = double(samples) / s.tick;
+    const uint32_t kind = s.state == 1 ? kStatus : s.state == 2 ? kData : kCrc;
+    if (!within(t, nibbleLow, nibbleHigh)) {
+        nibble(kind + kNibbleError, s.itemStart);
+        s.frameError = true;
+        s.itemStart = p;
+        return;
+    }
+    const int ticks = int(std::lround(t));
+    if (s.state == 1) {
+        nibble(kStatus + uint32_t(ticks), s.itemStart);
+        s.statusTicks = ticks;
+        s.nibbleCount = 0;
+        s.state = 2;
+        if (m_serialFrames)
+            statusBits(s, uint32_t(nibbleValue(ticks, 12)), p);
+    } else if (s.state == 2) {
+        nibble(kData + uint32_t(ticks), s.itemStart);
+        s.nibbleTicks[s.nibbleCount++] = uint8_t(ticks);
+        if (s.nibbleCount >= m_nibbles)
+            s.state = m_version2010 ? 3 : 0;
+    } else {
+        const int offset = s.statusTicks > 11 ? 12 : s.statusTicks;
+        const uint32_t v = uint32_t(nibbleValue(ticks, offset));
+        uint8_t values[8];
+        for (int i = 0; i < s.nibbleCount; ++i)
+            values[i] = uint8_t(nibbleValue(s.nibbleTicks[i], offset));
+        if (v == crc4(values, s.nibbleCount, m_recommended)) {
+            nibble(kCrc + (v << 4), s.itemStart);
+        } else {
+            nibble(kCrc + kCrcWrong + (v << 4), s.itemStart);
+            s.frameError = true;
+        }
+        s.state = m_pause ? 4 : 0;
+    }
+    s.itemStart = p;
+}
+
+void SentDecoder::statusBits(Line& s, uint32_t value, int64_t p) {
+    const uint32_t keep = (1u << m_serialFrames) - 1;
+    s.bit3 = ((s.bit3 << 1) | ((value >> 3) & 1)) & keep;
+    s.bit2 = ((s.bit2 << 1) | ((value >> 2) & 1)) & keep;
+    s.framePositions[s.frames++] = s.frameStart;
+    s.frameShifted = true;
+    if (s.frames >= m_serialFrames)
+        checkMessage(s, p);
+}
+
+void SentDecoder::checkMessage(Line& s, int64_t p) {
+    const int n = m_serialFrames;
+    // Bit 3 or 2 of frame f (1 = the oldest).
+    auto b3 = [&](int f) { return (s.bit3 >> (n - f)) & 1u; };
+    auto b2 = [&](int f) { return (s.bit2 >> (n - f)) & 1u; };
+    bool found = false;
+    if (n == 16 && s.bit3 == 0x8000u) {
+        const uint32_t id = s.bit2 >> 12, data = (s.bit2 >> 4) & 0xFF, crc = s.bit2 & 0xF;
+        const uint8_t nib[3] = {uint8_t(id), uint8_t(data >> 4), uint8_t(data & 0xF)};
+        const uint32_t wrong = crc4(nib, 3, true) != crc ? kMessageCrcWrong : 0;
+        append(kShortMessage + (id << 12) + (data << 4) + crc + wrong, s.framePositions[0]);
+        append(kIdle, p);
+        found = true;
+    } else if (n == 18 && ((s.bit3 >> 12) & 0x3F) == 0x3F && !b3(7) && !b3(13) && !b3(18)) {
+        uint32_t word = 0;
+        for (int f = 7; f <= 18; ++f)
+            word = (word << 2) | (b2(f) << 1) | b3(f);
+        const uint32_t crc = (s.bit2 >> 12) & 0x3F;
+        const uint32_t wrong = crc6(word) != crc ? kMessageCrcWrong : 0;
+        const uint32_t low12 = s.bit2 & 0xFFF;
+        const uint32_t idHigh = (s.bit3 >> 6) & 0xF, idLow = (s.bit3 >> 1) & 0xF;
+        if (b3(8) == 0)
+            append(kEnhanced8 + (((idHigh << 4) | idLow) << 18) + (crc << 12) + low12 + wrong,
+                   s.framePositions[0]);
+        else
+            append(kEnhanced4 + ((idLow << 12 | low12) << 10) + (idHigh << 6) + crc + wrong,
+                   s.framePositions[0]);
+        found = true;
+    }
+    if (found) {
+        s.bit3 = s.bit2 = 0;
+        s.frames = 0;
+        return;
+    }
+    // Slide by one frame: the newest n - 1 stay, the oldest frame's place goes.
+    const uint32_t keep = (1u << (n - 1)) - 1;
+    s.bit3 &= keep;
+    s.bit2 &= keep;
+    --s.frames;
+    memmove(s.framePositions, s.framePositions + 1, sizeof(int64_t) * size_t(s.frames));
+}
+
+void SentDecoder::dataConv(DecodeParams* params, uint32_t code, char* text, int size, int32_t* colour) {
+    if (!text || size <= 0)
+        return;
+    text[0] = 0;
+    int32_t c = -1;
+    char a[64] = {}, b[64] = {}, d[64] = {};
+    const uint32_t radix = params->displayRadix;
+    auto fmt = [&](char* out, uint32_t v, int width) { formatValueForContext(v, radix, width, out, 64); };
+    const bool wrong = (code & kMessageCrcWrong) != 0;
+    const size_t n = size_t(size);
+    const uint32_t low = code & 0x3FFFFFu;
+    switch (kindOf(code)) {
+    case kKindIdle:
+        snprintf(text, n, "Idle");
+        c = 15;
+        break;
+    case kKindSettings:
+        snprintf(text, n, "Settings error: sample rate 0");
+        c = 14;
+        break;
+    case kKindShort:
+        fmt(a, (code >> 12) & 0xF, 4);
+        fmt(b, (code >> 4) & 0xFF, 8);
+        fmt(d, code & 0xF, 4);
+        snprintf(text, n, wrong ? "Msg. ID:%s  Dat:%s  CRC4:%s(Err)" : "Msg. ID:%s  Dat:%s  CRC4:%s", a, b,
+                 d);
+        c = wrong ? 14 : 1;
+        break;
+    case kKindEnhanced4:
+        fmt(a, (code >> 6) & 0xF, 4);
+        fmt(b, (code >> 10) & 0xFFFF, 16);
+        fmt(d, code & 0x3F, 6);
+        snprintf(text, n, wrong ? "4b-ID:%s  16b-Dat:%s  CRC6:%s(Err)" : "4b-ID:%s  16b-Dat:%s  CRC6:%s", a,
+                 b, d);
+        c = wrong ? 14 : 1;
+        break;
+    case kKindEnhanced8:
+        fmt(a, (code >> 18) & 0xFF, 8);
+        fmt(b, code & 0xFFF, 12);
+        fmt(d, (code >> 12) & 0x3F, 6);
+        snprintf(text, n, wrong ? "8b-ID:%s  12b-Dat:%s  CRC6:%s(Err)" : "8b-ID:%s  12b-Dat:%s  CRC6:%s", a,
+                 b, d);
+        c = wrong ? 14 : 1;
+        break;
+    case kKindSync:
+        if (code == kSyncError) {
+            snprintf(text, n, "Sync_Err");
+            c = 14;
+        } else {
+            const double rate = double(params->sampleRate);
+            snprintf(text, n, "Sync Width: %0.2f us",
+                     rate > 0 ? double(code & 0x3FFFFFFu) * 1e6 / rate : 0.0);
+            c = 0;
+        }
+        break;
+    case kKindStatus:
+    case kKindData:
+        if ((code & 0xFFFFFFu) == kNibbleError) {
+            snprintf(text, n, "Nibbles_Err");
+            c = 14;
+        } else {
+            const bool status = kindOf(code) == kKindStatus;
+            fmt(a, uint32_t(nibbleValue(int(code & 0xFFFFFFu), 12)), 4);
+            snprintf(text, n, status ? "S & C: %s" : "Dat: %s", a);
+            c = status ? 1 : 4;
+        }
+        break;
+    case kKindCrc:
+        if (low == kNibbleError) {
+            snprintf(text, n, "Nibbles_Err");
+            c = 14;
+        } else {
+            fmt(a, (low >> 4) & 0xF, 4);
+            const bool bad = (low & 0xF) == kCrcWrong;
+            snprintf(text, n, bad ? "CRC_Err: %s" : "CRC: %s", a);
+            c = bad ? 14 : 3;
+        }
+        break;
+    case kKindPause:
+        if (code == kPauseError) {
+            snprintf(text, n, "Pause_Err");
+            c = 14;
+        } else {
+            snprintf(text, n, "Pause Ticks: %d", int(low));
+            c = 5;
+        }
+        break;
+    case kKindNone:
+        break;
+    }
+    if (colour)
+        *colour = c;
+}
+
+} // namespace sent

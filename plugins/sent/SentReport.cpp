@@ -1,0 +1,280 @@
+// The SENT decode report: one row per fast-channel frame (sync width, status,
+// data nibbles, CRC, pause) or per serial message (id, data, CRC and the id's
+// name), and the names of the serial message ids.
+#include "engine/plugins/Gen2Helpers.h"
+#include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/paReportWriter.h"
+#include "plugins/sent/SentDecoder.h"
+#include "plugins/sent/SentSettings.h"
+
+#include <cstdio>
+#include <string>
+
+namespace sent {
+
+using namespace vqplugin;
+
+namespace {
+
+const char* const kNames8[] = {"Not assigned",
+                               "Error and Status Codes",
+                               "reserved",
+                               "Channel 1/2 Sensor type",
+                               "Configuration Code",
+                               "Manufacturer Code",
+                               "Protocol Standard Revision",
+                               "Fast Channel 1 Characteristic X1",
+                               "Fast Channel 1 Characteristic X2",
+                               "Fast Channel 1 Characteristic Y1",
+                               "Fast Channel 1 Characteristic Y2",
+                               "Fast Channel 2 Characteristic X1",
+                               "Fast Channel 2 Characteristic X2",
+                               "Fast Channel 2 Characteristic Y1",
+                               "Fast Channel 2 Characteristic Y2",
+                               "Not Assigned",
+                               "Supplementary data channel #1,1",
+                               "Supplementary data channel #1,2",
+                               "Supplementary data channel #1 Characteristic X1",
+                               "Supplementary data channel #1 Characteristic X2",
+                               "Supplementary data channel #1 Characteristic Y1",
+                               "Supplementary data channel #1 Characteristic Y2",
+                               "Supplementary data channel #2,1",
+                               "Supplementary data channel #2,2",
+                               "Supplementary data channel #2 Characteristic X1",
+                               "Supplementary data channel #2 Characteristic X2",
+                               "Supplementary data channel #2 Characteristic Y1",
+                               "Supplementary data channel #2 Characteristic Y2",
+                               "Supplementary data channel #3,1",
+                               "Supplementary data channel #3,2",
+                               "Supplementary data channel #3 Characteristic X1",
+                               "Reserved",
+                               "Supplementary data channel #3 Characteristic X2",
+                               "Supplementary data channel #3 Characteristic Y1",
+                               "Supplementary data channel #3 Characteristic Y2",
+                               "Supplementary data channel #4,1",
+                               "Supplementary data channel #4,2",
+                               "Supplementary data channel #4 Characteristic X1",
+                               "Supplementary data channel #4 Characteristic X2",
+                               "Supplementary data channel #4 Characteristic Y1",
+                               "Supplementary data channel #4Characteristic Y2",
+                               "Sensor ID #1",
+                               "Sensor ID #2",
+                               "Sensor ID #3",
+                               "Sensor ID #4"};
+static_assert(sizeof kNames8 / sizeof kNames8[0] == 0x2D, "8-bit id names");
+
+const char* const kNames4[5] = {"Air Temperature", "Undefinded", "Humidity", "Undefined",
+                                "Barometric Pressure"};
+
+enum Pair : int { kPairPlain = 6, kPairRed = 7 };
+
+} // namespace
+
+const char* messageIdName(int idBits, uint32_t id) {
+    if (idBits == 4)
+        return id < 5 ? kNames4[id] : "Undefined";
+    id &= 0xFF;
+    if (id < 0x2D)
+        return kNames8[id];
+    if (id < 0x80)
+        return "Reserved";
+    if (id >= 0x90 && id <= 0x97)
+        return "ASCII character OEM codes";
+    return "To be defined by OEM/Supplier";
+}
+
+void SentDecoder::buildReport(DecodeParams* params) {
+    if (!beginReport(params))
+        return;
+    const bool serial = messageKind(params) != kFastChannel;
+    // Columns: fast channel Sync Width, S & C, Data, CRC, Pause Ticks, Information;
+    // serial ID, Data, CRC, Information.
+    const int cSync = 0, cStatus = 1, cId = 0;
+    const int cData = serial ? 1 : 2, cCrc = serial ? 2 : 3, cPause = 4, cInfo = serial ? 3 : 5;
+    if (serial) {
+        reportSetColumnName(cId, "ID");
+        reportSetColumnName(cData, "Data");
+        reportSetColumnName(cCrc, "CRC");
+        reportSetColumnName(cInfo, "Information");
+    } else {
+        const char* const names[] = {"Sync Width", "S & C", "Data", "CRC", "Pause Ticks", "Information"};
+        for (int i = 0; i < 6; ++i)
+            reportSetColumnName(i, names[i]);
+    }
+    for (int i = 0; i < kColourCount; ++i) {
+        const int p = getColourIndex(params, i);
+        reportSetColourPair(i, textColour(p), backgroundColour(p));
+    }
+    reportSetColourPair(kPairPlain, 0x000000, 0xFFFFFF);
+    reportSetColourPair(kPairRed, 0xFFFFFF, 0x0000FF);
+    if (serial) {
+        reportSetColumnColour(cId, kColourId);
+    } else {
+        reportSetColumnColour(cSync, kColourSync);
+        reportSetColumnColour(cStatus, kColourStatus);
+        reportSetColumnColour(cPause, kColourPause);
+    }
+    reportSetColumnColour(cData, kColourData);
+    reportSetColumnColour(cCrc, kColourCrc);
+    reportSetColumnColour(cInfo, kPairPlain);
+    reportWriteHeader();
+
+    const int64_t count = positions.count();
+    const uint32_t radix = params->displayRadix;
+    const bool version2010 = field(params, kVersion) == kVersion2010;
+    const bool pause = version2010 && field(params, kPause) != 0;
+    const int nibbles = dataNibbles(params);
+    const double rate = double(params->sampleRate);
+    char v[64];
+    auto format = [&](uint32_t x, int width) {
+        v[0] = 0;
+        formatValueForContext(x, radix, width, v, sizeof v);
+        return v;
+    };
+    bool open = false;
+    auto write = [&] {
+        reportWriteRow();
+        reportSetColumnColour(cCrc, kColourCrc);
+        reportSetColumnColour(cInfo, kPairPlain);
+        open = false;
+    };
+    auto error = [&](const char* text) {
+        reportSetCell(cInfo, text);
+        reportSetColumnColour(cInfo, kPairRed);
+    };
+    std::string dataText;
+    int statusTicks = 12, dataCount = 0;
+    setProgressRange(750, 1000, count);
+    for (int64_t i = 0; i < count; ++i) {
+        if (checkAbort() & 2)
+            break;
+        setProgress(i);
+        const uint32_t code = codes.at(i);
+        const Kind kind = kindOf(code);
+        const bool wrong = (code & kMessageCrcWrong) != 0;
+        char info[96];
+        switch (kind) {
+        case kKindShort:
+        case kKindEnhanced8:
+        case kKindEnhanced4: {
+            const int idBits = kind == kKindEnhanced8 ? 8 : 4;
+            uint32_t id, data, crc;
+            int dataBits, crcBits;
+            if (kind == kKindShort) {
+                id = (code >> 12) & 0xF, data = (code >> 4) & 0xFF, crc = code & 0xF, dataBits = 8,
+                crcBits = 4;
+            } else if (kind == kKindEnhanced8) {
+                id = (code >> 18) & 0xFF, data = code & 0xFFF, crc = (code >> 12) & 0x3F, dataBits = 12,
+                crcBits = 6;
+            } else {
+                id = (code >> 6) & 0xF, data = (code >> 10) & 0xFFFF, crc = code & 0x3F, dataBits = 16,
+                crcBits = 6;
+            }
+            if (open)
+                write();
+            reportSetTime(positions.at(i));
+            reportSetCell(cId, format(id, idBits));
+            reportSetCell(cData, format(data, dataBits));
+            reportSetCell(cCrc, format(crc, crcBits));
+            if (wrong) {
+                reportSetColumnColour(cCrc, kPairRed);
+                error(kind == kKindShort ? "CRC4-ERR" : "CRC6-ERR");
+            } else {
+                snprintf(info, sizeof info, "%db Msg ID:%s", idBits, messageIdName(idBits, id));
+                reportSetCell(cInfo, info);
+            }
+            write();
+            break;
+        }
+        case kKindSync:
+            if (open)
+                write();
+            reportSetTime(positions.at(i));
+            dataText.clear();
+            dataCount = 0;
+            if (code == kSyncError) {
+                error("SYNC ERR");
+                write();
+            } else {
+                snprintf(info, sizeof info, "%0.2f us",
+                         rate > 0 ? double(code & 0x3FFFFFFu) * 1e6 / rate : 0.0);
+                reportSetCell(cSync, info);
+                open = true;
+            }
+            break;
+        case kKindStatus:
+            if ((code & 0xFFFFFFu) == kNibbleError) {
+                error("NIBBLES ERR");
+                write();
+                break;
+            }
+            statusTicks = int(code & 0xFFFFFFu);
+            reportSetCell(cStatus, format(uint32_t(statusTicks < 12   ? 0
+                                                   : statusTicks > 27 ? 15
+                                                                      : statusTicks - 12),
+                                          4));
+            open = true;
+            break;
+        case kKindData: {
+            if ((code & 0xFFFFFFu) == kNibbleError) {
+                error("NIBBLES ERR");
+                write();
+                break;
+            }
+            const int offset = statusTicks > 11 ? 12 : statusTicks;
+            int value = int(code & 0xFFFFFFu) - offset;
+            value = value < 0 ? 0 : value > 15 ? 15 : value;
+            dataText += format(uint32_t(value), 4);
+            dataText += ' ';
+            reportSetCell(cData, dataText.c_str());
+            open = true;
+            if (++dataCount >= nibbles) {
+                dataText.clear();
+                dataCount = 0;
+                if (!version2010)
+                    write();
+            }
+            break;
+        }
+        case kKindCrc: {
+            const uint32_t low = code & 0xFFu;
+            if (low == kNibbleError) {
+                error("NIBBLES ERR");
+            } else {
+                reportSetCell(cCrc, format((low >> 4) & 0xF, 4));
+                if ((low & 0xF) == kCrcWrong) {
+                    reportSetColumnColour(cCrc, kPairRed);
+                    error("CRC ERR");
+                }
+            }
+            open = true;
+            if (!pause)
+                write();
+            break;
+        }
+        case kKindPause:
+            if (code == kPauseError) {
+                error("PAUSE ERR");
+            } else {
+                snprintf(info, sizeof info, "%d", int(code & 0x3FFFFFu));
+                reportSetCell(cPause, info);
+            }
+            write();
+            break;
+        case kKindSettings:
+            if (open)
+                write();
+            reportSetTime(positions.at(i));
+            error("Settings error: sample rate 0");
+            write();
+            break;
+        default:
+            break;
+        }
+    }
+    if (open)
+        write();
+    m_report = reportClose();
+}
+
+} // namespace sent
