@@ -1,0 +1,259 @@
+#include "plugins/mbus/VkMBus.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/paSampleCursor.h"
+
+#include <climits>
+#include <utility>
+
+using namespace mbus;
+
+namespace {
+
+int channelOf(const DecodeDataSetting* c, int role) {
+    const int ch = c->roleChannels[role];
+    return ch >= 0 && ch < 128 ? ch : 0;
+}
+
+inline int levelOf(const uint8_t* state, int channel) {
+    return (state[channel >> 3] >> (channel & 7)) & 1;
+}
+
+uint8_t reversed(uint8_t b) {
+    b = uint8_t((b & 0xF0) >> 4 | (b & 0x0F) << 4);
+    b = uint8_t((b & 0xCC) >> 2 | (b & 0x33) << 2);
+    return uint8_t((b & 0xAA) >> 1 | (b & 0x55) << 1);
+}
+
+const char* const kRateError =
+    "Settings error: the bit rate is 0 or above the sample rate, no character is sampled";
+
+} // namespace
+
+int VkMBus::autoIdleLevel(DecodeDataSetting* context, int channel, int64_t start, int64_t end) {
+    paSampleCursor cursor;
+    cursor.setRange(context, start, end);
+    cursor.clearChannels();
+    cursor.addChannel(channel);
+    uint8_t state[16] = {};
+    cursor.seek(cursor.rangeStart(), state);
+    int level = levelOf(state, channel);
+    int64_t from = cursor.rangeStart(), at = 0;
+    int64_t left = context->sampleRate > 0 ? context->sampleRate / 8196 : 0;
+    int sum = 0;
+    for (;; --left) {
+        // Every run counts, the one that reaches the range end too.
+        const bool changed = left > 0 && cursor.nextChange(&at, state);
+        if (!changed)
+            at = left > 0 ? cursor.rangeEnd() : from;
+        if (at - from > 10)
+            sum += level ? 1 : -1;
+        if (!changed)
+            break;
+        level = levelOf(state, channel);
+        from = at;
+    }
+    return sum < 0 ? 0 : 1;
+}
+
+void VkMBus::decode(DecodeDataSetting* c) {
+    const uint32_t mode = uint32_t(c->settingWords[kWordMode]);
+    const bool twoLines = c->roleCount == 2;
+    const int ch[2] = {channelOf(c, 0), channelOf(c, 1)};
+    m_telegram.reset();
+    m_settingsError = nullptr;
+    m_pendHead = m_pendCount = 0;
+    m_count = 0;
+    m_bits = 0;
+    m_parity = parityMode(mode);
+    m_charBits = m_parity ? 11 : 10;
+    m_msbFirst = (mode & kModeMsbFirst) != 0;
+
+    // Start selector 0 is position 0, end selector 0 the capture end.
+    const uint32_t s = mode & 0xFu, e = (mode >> 4) & 0xFu;
+    int64_t start = s >= 1 && s <= 6 ? int64_t(c->PositionTable[s]) : 0;
+    int64_t end = e >= 1 && e <= 6 ? int64_t(c->PositionTable[e]) : int64_t(c->PositionTable[0]);
+    if (end < start)
+        std::swap(start, end);
+    paSampleCursor cursor;
+    cursor.setRange(c, start, end);
+    cursor.clearChannels();
+    cursor.addChannel(ch[0]);
+    if (twoLines)
+        cursor.addChannel(ch[1]);
+    start = cursor.rangeStart();
+    end = cursor.rangeEnd();
+
+    m_period = 0;
+    if (mode & kModeAutoRate) {
+        paSampleCursor estimate;
+        estimate.setRange(c, start, end);
+        estimate.clearChannels();
+        estimate.addChannel(ch[0]);
+        const double p = estimateBitPeriod(&estimate, ch[0], kHighestRate);
+        m_period = p >= 1 && p < double(INT32_MAX) ? int64_t(p) : 0;
+        if (c->sampleRate <= 0)
+            m_settingsError = kRateError;
+    } else {
+        // The rate is a divisor: 0, or a rate above the sample rate, gives no period.
+        const int64_t rate = int64_t(uint32_t(c->settingWords[kWordRate]));
+        m_period = rate > 0 && c->sampleRate > 0 ? c->sampleRate / rate : 0;
+        if (m_period <= 0)
+            m_settingsError = kRateError;
+    }
+    c->reserved252 = int32_t(m_period);
+    m_divider.set(m_period > 0 ? m_period : 1);
+
+    push(0, kIdle);
+    if (m_period > 0) {
+        int idle[2] = {1, 1};
+        for (int r = 0; r < 2; ++r) {
+            const int pol = polarityOf(mode, r);
+            idle[r] = pol == kPolarityIdleLow ? 0 : 1;
+        }
+        if (polarityOf(mode, 0) == kPolarityAuto)
+            idle[0] = autoIdleLevel(c, ch[0], start, end);
+        uint8_t state[16] = {};
+        cursor.seek(start, state);
+        int level[2] = {levelOf(state, ch[0]), levelOf(state, ch[1])};
+        int64_t last[2] = {start, start};
+        int active = 0;
+        paProgress progress(c, start, end, 0);
+        enum { kBatch = 256 };
+        int64_t at[kBatch];
+        uint8_t states[kBatch][16];
+        bool aborted = false;
+        for (int got; !aborted && (got = cursor.nextChanges(at, states, kBatch)) > 0;) {
+            if (!progress.update(at[0])) {
+                aborted = true;
+                break;
+            }
+            if (!twoLines) {
+                // One line: every change the cursor reports is one of it.
+                for (int i = 0; i < got; ++i) {
+                    const int n0 = levelOf(states[i], ch[0]);
+                    if (n0 == level[0])
+                        continue;
+                    run(last[0], at[i], level[0] == idle[0] ? 1 : 0, 0);
+                    last[0] = at[i];
+                    level[0] = n0;
+                }
+                continue;
+            }
+            for (int i = 0; i < got; ++i) {
+                const int n0 = levelOf(states[i], ch[0]);
+                const int n1 = levelOf(states[i], ch[1]);
+                const bool moved0 = n0 != level[0], moved1 = n1 != level[1];
+                if (!moved0 && !moved1)
+                    continue;
+                if (m_count == 0)
+                    active = moved0 ? 0 : 1;
+                run(last[active], at[i], level[active] == idle[active] ? 1 : 0, active);
+                last[active] = at[i];
+                if (moved0)
+                    last[0] = at[i];
+                if (moved1)
+                    last[1] = at[i];
+                level[0] = n0;
+                level[1] = n1;
+            }
+        }
+        // The run that reaches the range end still ends a character.
+        if (!aborted)
+            run(last[active], end, level[active] == idle[active] ? 1 : 0, active);
+    }
+    push(end, kIdle);
+    flush();
+}
+
+inline void VkMBus::run(int64_t from, int64_t to, int value, int line) {
+    const int64_t length = to - from;
+    if (m_count == 0 && value == 1)
+        return; // idle before a start bit
+    const int64_t n = length > 0 ? m_divider.quotient(length + m_period / 2) : 0;
+    const int room = kMaxBits - m_count;
+    const int take = n < room ? int(n) : room;
+    if (value)
+        m_bits |= ((1u << take) - 1u) << m_count;
+    int64_t* at = m_bitAt + m_count;
+    for (int k = 0; k < take; ++k)
+        at[k] = from + k * m_period;
+    m_count += take;
+    while (m_count >= m_charBits) {
+        if ((m_bits >> (m_charBits - 1)) & 1u) {
+            character(to, line);
+            return;
+        }
+        // Framing error: the next 1-to-0 step in the buffer becomes the start bit.
+        int i = 1;
+        while (i < m_count && !(((m_bits >> (i - 1)) & 1u) && !((m_bits >> i) & 1u)))
+            ++i;
+        if (i >= m_count) {
+            m_count = 0;
+            m_bits = 0;
+            return;
+        }
+        m_bits >>= i;
+        for (int k = i; k < m_count; ++k)
+            m_bitAt[k - i] = m_bitAt[k];
+        m_count -= i;
+    }
+}
+
+void VkMBus::character(int64_t now, int line) {
+    const uint8_t raw = uint8_t(m_bits >> 1);
+    const uint8_t value = m_msbFirst ? reversed(raw) : raw;
+    int ones = __builtin_popcount(raw);
+    if (m_parity)
+        ones += int((m_bits >> 9) & 1u);
+    const bool parityWrong = m_parity && ((m_parity + ones) & 1);
+    const uint32_t field = m_telegram.classify(value);
+    if (m_telegram.becameLong())
+        relabelLongStart();
+    const uint32_t code =
+        value | field | (parityWrong ? kParityError : 0u) | (line == 0 ? kMasterLine : kSlaveLine);
+    const int64_t stopEnd = m_count > m_charBits ? m_bitAt[m_charBits] : now;
+    push(m_bitAt[0], code);
+    push(stopEnd, kIdle);
+    m_count = 0;
+    m_bits = 0;
+}
+
+void VkMBus::push(int64_t position, uint32_t code) {
+    if (m_pendCount > 0) {
+        const int newest = (m_pendHead + m_pendCount - 1) & (kRing - 1);
+        const bool newestIdle = m_pendCode[newest] == kIdle;
+        if (code == kIdle && newestIdle)
+            return;
+        if (position < m_pendPos[newest])
+            return;
+        if (position == m_pendPos[newest] && newestIdle) {
+            m_pendCode[newest] = code;
+            return;
+        }
+    }
+    const int slot = (m_pendHead + m_pendCount) & (kRing - 1);
+    m_pendCode[slot] = code;
+    m_pendPos[slot] = position;
+    if (++m_pendCount == kWindow) {
+        addItem(m_pendPos[m_pendHead], m_pendCode[m_pendHead]);
+        m_pendHead = (m_pendHead + 1) & (kRing - 1);
+        --m_pendCount;
+    }
+}
+
+void VkMBus::relabelLongStart() {
+    for (int k = m_pendCount - 1; k >= 0; --k) {
+        uint32_t& code = m_pendCode[(m_pendHead + k) & (kRing - 1)];
+        if (code != kIdle && fieldOf(code) == kFieldControlStart) {
+            code = (code & ~0x00F00000u) | fieldCode(kFieldLongStart);
+            return;
+        }
+    }
+}
+
+void VkMBus::flush() {
+    for (; m_pendCount > 0; --m_pendCount) {
+        addItem(m_pendPos[m_pendHead], m_pendCode[m_pendHead]);
+        m_pendHead = (m_pendHead + 1) & (kRing - 1);
+    }
+}

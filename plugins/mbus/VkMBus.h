@@ -1,0 +1,86 @@
+#pragma once
+// The M-Bus decoder: one line, or a master and a slave line, sampled into
+// UART characters (8 data bits, optional parity, one stop bit), each named
+// by the telegram state machine and stored as one 32-bit code with its
+// sample position, an idle item after it. Qt-free; tested on the
+// framework's test host.
+#include "engine/plugins/paBuildReport.h"
+#include "engine/plugins/paSampleCursor.h"
+#include "plugins/mbus/MBusTelegram.h"
+
+#include <cstdint>
+
+struct DecodeDataSetting;
+
+namespace mbus {
+
+// Result codes: the line in bits 28-31 (or the idle item), error bits 27
+// and 26, the field in bits 20-23, a user-data character's data-field code
+// in bits 12-19, the character in bits 0-7.
+enum : uint32_t {
+    kIdle = 0x40000000u,
+    kMasterLine = 0x20000000u,
+    kSlaveLine = 0x10000000u,
+    kLineMask = 0xF0000000u,
+    kParityError = 0x08000000u,
+    kErrorMask = 0x0F000000u
+};
+
+// Settings words (from +1688) and the bits of the mode word.
+enum { kWordMode = 0, kWordColours = 1, kWordRate = 2 };
+enum : uint32_t { kModeMsbFirst = 1u << 12, kModeAdvanced = 1u << 13, kModeAutoRate = 1u << 14 };
+enum Polarity { kPolarityAuto = 0, kPolarityIdleHigh = 1, kPolarityIdleLow = 2 };
+inline int parityMode(uint32_t mode) {
+    return int((mode >> 15) & 7u);
+}
+inline int polarityOf(uint32_t mode, int role) {
+    return int((mode >> (18 + 2 * role)) & 3u);
+}
+
+// The fastest line the automatic bit rate looks for (the dialog's fastest rate).
+constexpr int64_t kHighestRate = 921600;
+
+} // namespace mbus
+
+class VkMBus : public paBuildReport {
+public:
+    void decode(DecodeDataSetting* context) override;
+    // The report pass is not part of this decoder yet: no report is written.
+    void buildReport(DecodeDataSetting*, int64_t) override {}
+
+    // The samples per bit of the last decode, 0 when none could be set.
+    int64_t bitPeriod() const { return m_period; }
+    // Why the last decode sampled no characters, when its settings were at
+    // fault (a fixed bit rate of 0 or above the sample rate); else null.
+    const char* settingsError() const { return m_settingsError; }
+
+    // Idle level of role 0 found by the automatic polarity: 1 high, 0 low.
+    static int autoIdleLevel(DecodeDataSetting* context, int channel, int64_t start, int64_t end);
+
+private:
+    enum { kMaxBits = 25, kWindow = 20, kRing = 32 };
+
+    // One level run of the active line: [from, to) at logic value `value`.
+    void run(int64_t from, int64_t to, int value, int line);
+    void character(int64_t now, int line);
+    // The pending window in front of the result arrays.
+    void push(int64_t position, uint32_t code);
+    void relabelLongStart();
+    void flush();
+
+    mbus::MBusTelegram m_telegram;
+    int64_t m_period = 0;
+    paDivider m_divider;
+    const char* m_settingsError = nullptr;
+    int m_charBits = 10; // C: start, 8 data, [parity,] stop
+    int m_parity = 0;
+    bool m_msbFirst = false;
+    // The bit buffer: bit 0 the start bit, each with the position it begins at.
+    uint32_t m_bits = 0;
+    int m_count = 0;
+    int64_t m_bitAt[kMaxBits];
+    // Pending codes and positions, a ring of kRing slots.
+    uint32_t m_pendCode[kRing];
+    int64_t m_pendPos[kRing];
+    int m_pendHead = 0, m_pendCount = 0;
+};
