@@ -12,9 +12,9 @@
 namespace {
 
 // The decoders with the whole export list.
-const char* const kProductPlugins[] = {"VqCan64",  "VqCXPI64",     "VqDecode64",      "VqDPAuxCh64",
-                                       "VqI2C64",  "VqLED_Ctrl64", "VqMCTPoverI2C64", "VqPMBus64",
-                                       "VqPSI564", "VqUart64"};
+const char* const kProductPlugins[] = {"VqCan64",   "VqCXPI64",     "VqDecode64",      "VqDPAuxCh64",
+                                       "VqI2C64",   "VqLED_Ctrl64", "VqMCTPoverI2C64", "VqPECI64",
+                                       "VqPMBus64", "VqPSI564",     "VqUart64"};
 
 } // namespace
 
