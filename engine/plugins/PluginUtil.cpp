@@ -265,6 +265,28 @@ int putValueText(char* text, int size, const char* value) {
     return int(n);
 }
 
+int quoteCsvField(char* out, int size, const uint8_t* bytes, int count, bool quoted) {
+    if (!out || size <= 0 || !bytes || count <= 0)
+        return 0;
+    int n = 0;
+    auto put = [&](char c) {
+        if (n + 1 < size)
+            out[n++] = c;
+    };
+    if (quoted)
+        put('"');
+    for (int i = 0; i < count; ++i) {
+        const uint8_t b = bytes[i];
+        if (b == '"' || b == '\\')
+            put('\\');
+        put(b < 30 || b > 127 ? '.' : char(b));
+    }
+    if (quoted)
+        put('"');
+    out[n] = 0;
+    return n;
+}
+
 size_t copyTextField(char* field, size_t size, const char* text) {
     if (!field || size == 0)
         return 0;

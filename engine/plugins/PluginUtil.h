@@ -112,6 +112,12 @@ int putValueText(char* text, int size, const char* value);
 // The ASCII radix's text of a value's low byte into buf: "<80h>" and up in
 // hex, below that its name in the table (nothing without a table).
 void asciiValueText(char* buf, size_t size, uint32_t value, const char (*ascii)[8]);
+// `count` bytes as a report field into `out` (`size` bytes with its NUL):
+// bytes below 30 or above 127 read ".", a double quote or backslash gets a
+// backslash before it, and `quoted` puts the field in double quotes. Nothing
+// is written for a count of 0; a field too long for `out` is cut. Returns the
+// length written.
+int quoteCsvField(char* out, int size, const uint8_t* bytes, int count, bool quoted);
 // Copies `text` into a fixed field of `size` bytes with its NUL, cut at the last
 // whole UTF-8 character that fits. Returns the bytes copied.
 size_t copyTextField(char* field, size_t size, const char* text);

@@ -133,6 +133,17 @@ int32_t fillPluginInfo(PluginInfo* info, uint32_t flags, uint32_t roleCount, int
     return 1;
 }
 
+bool dataConvCode(const DecodeDataSetting* context, uint64_t argument, uint32_t* code) {
+    *code = uint32_t(argument);
+    if (!(context->displayFlags & VQ_DISPLAY_CODE_LIST))
+        return true;
+    const auto* list = reinterpret_cast<const DataConvCodeList*>(uintptr_t(argument));
+    if (!list)
+        return false;
+    *code = list->codes[0];
+    return true;
+}
+
 void setItemColours(DecodeDataSetting* context, int index) {
     context->backColour = backgroundColour(index);
     context->textColour = textColour(index);

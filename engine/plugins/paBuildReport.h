@@ -95,6 +95,10 @@ template <auto decoder> int32_t decoderAnalysis(DecodeDataSetting* context) {
 // GetPluginInfo: fills the record; 0 for a null pointer (which is left untouched).
 int32_t fillPluginInfo(PluginInfo* info, uint32_t flags, uint32_t roleCount, int32_t channelCount2,
                        const char* name, uint32_t* columnWidths);
+// The item code DataConv is asked about: the argument itself, or with
+// VQ_DISPLAY_CODE_LIST the first code of the list it points to. False for a
+// null list.
+bool dataConvCode(const DecodeDataSetting* context, uint64_t argument, uint32_t* code);
 // The colours of a DataConv item from palette index `index` (offsets 324, 328, 332).
 void setItemColours(DecodeDataSetting* context, int index);
 // Writes "Clock," and the column names (comma-separated) into text; false when they do not fit.

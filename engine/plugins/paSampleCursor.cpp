@@ -57,6 +57,99 @@ void paSampleCursor::setGlitchFilter(bool on, int channel) {
         setGlitchSkipping(on, channel);
 }
 
+bool paSampleCursor::peek(int64_t position, uint8_t state[16]) {
+    if (!state || position > m_end)
+        return false;
+    if (position < m_start)
+        position = m_start;
+    memset(state, 0, 16);
+    if (m_buffer) {
+        const int64_t i = position - m_bufferFirst;
+        if (i >= 0 && i < m_bufferLength)
+            state[0] = m_buffer[i] & 1;
+    } else {
+        fetch(position, state);
+    }
+    applyMask(state);
+    return true;
+}
+
+bool paSampleCursor::pwmEdgeTo(int level, int64_t* at) {
+    uint8_t st[16];
+    int64_t p;
+    const int c = pwmChannel & 127;
+    while (nextChange(&p, st)) {
+        if (((st[c >> 3] >> (c & 7)) & 1) == level) {
+            *at = p;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool paSampleCursor::pwmInWindow(int64_t period) const {
+    return period * 10 >= pwmBitTime * 6 && period * 10 <= pwmBitTime * 14;
+}
+
+int paSampleCursor::pwmSymbol(int64_t high, int64_t period) const {
+    return (high * 100 < int64_t(pwmDuty) * period ? 2 : 3) ^ (pwmInvert & 1);
+}
+
+int paSampleCursor::readFirstPwmBit(int64_t from, int64_t* bitStart) {
+    m_pwmNext = -1;
+    uint8_t st[16];
+    if (pwmBitTime <= 0 || !seek(from, st))
+        return 0;
+    const int start = pwmStartLevel ? 1 : 0;
+    int64_t r0, f, r1;
+    if (!pwmEdgeTo(start, &r0))
+        return 0;
+    for (;;) {
+        if (!pwmEdgeTo(!start, &f) || !pwmEdgeTo(start, &r1))
+            return 0;
+        if (pwmInWindow(r1 - r0)) {
+            if (bitStart)
+                *bitStart = r0;
+            m_pwmNext = r1;
+            return pwmSymbol(f - r0, r1 - r0);
+        }
+        r0 = r1;
+    }
+}
+
+int paSampleCursor::readNextPwmBit(int64_t* bitStart) {
+    if (m_pwmNext < 0 || pwmBitTime <= 0)
+        return 0;
+    const int start = pwmStartLevel ? 1 : 0;
+    const int64_t r0 = m_pwmNext;
+    int64_t f, r1 = -1;
+    if (!pwmEdgeTo(!start, &f)) {
+        m_pwmNext = -1;
+        return 0;
+    }
+    const bool more = pwmEdgeTo(start, &r1);
+    // A line that stays idle to the range end ends its last bit once the
+    // window has passed; before that the bit is not complete.
+    const int64_t period = more ? r1 - r0 : m_end - r0;
+    if (!more && period * 10 <= pwmBitTime * 14) {
+        m_pwmNext = -1;
+        return 0;
+    }
+    if (bitStart)
+        *bitStart = r0;
+    m_pwmNext = more ? r1 : -1;
+    if (more && pwmInWindow(period))
+        return pwmSymbol(f - r0, period);
+    const int64_t high = f - r0;
+    if (high * 100 < int64_t(pwmDuty) * pwmBitTime)
+        return (2 ^ (pwmInvert & 1)) | 8;
+    if (high < pwmBitTime)
+        return (3 ^ (pwmInvert & 1)) | 8;
+    // A first phase of a whole bit or more: no bit; the grid starts again at
+    // the next edge.
+    return more ? 4 : 0;
+}
+
 void paSampleCursor::setGlitchSkipping(bool on, int channel) {
     m_skipGlitches = on;
     m_glitchChannel = channel;

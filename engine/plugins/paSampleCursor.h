@@ -37,6 +37,27 @@ public:
     // call per change but the host's.
     int nextChanges(int64_t* positions, uint8_t (*states)[16], int max);
 
+    // The masked state at `position` without moving the cursor; false past
+    // the range end.
+    bool peek(int64_t position, uint8_t state[16]);
+
+    // Pulse-width bits (single-wire buses): a bit begins with an edge to
+    // pwmStartLevel and lasts to the next such edge; its first phase shorter
+    // than pwmDuty percent of the period reads 0. Symbols: 0 no more data, 2
+    // bit 0, 3 bit 1 (each XOR pwmInvert), plus 8 for the last bit before an
+    // idle line (its period out of 0.6 to 1.4 pwmBitTime), 4 when the reader
+    // passed a first phase of a whole bit time or more and took up the grid
+    // again (no bit). The cursor should watch pwmChannel alone.
+    int pwmDuty = 50;
+    int pwmStartLevel = 1;
+    int pwmInvert = 0;
+    int pwmChannel = 0;
+    int64_t pwmBitTime = 0;
+    // The first bit at or after `from` whose period lies in the window.
+    int readFirstPwmBit(int64_t from, int64_t* bitStart);
+    // The bit that begins where the last one read ended.
+    int readNextPwmBit(int64_t* bitStart);
+
     int64_t rangeStart() const { return m_start; }
     int64_t rangeEnd() const { return m_end; }
     // The range end as a capture position (an own sample buffer keeps capture
@@ -72,6 +93,11 @@ private:
     uint8_t m_mask[16];
     uint8_t m_stored[16];
     uint8_t m_allOnes[16];
+    // The next change that brings pwmChannel to `level`; false at the end.
+    bool pwmEdgeTo(int level, int64_t* at);
+    int pwmSymbol(int64_t high, int64_t period) const;
+    bool pwmInWindow(int64_t period) const;
+    int64_t m_pwmNext = -1; // the edge that begins the next bit
     // Kept for the bit-reading helpers of other plug-ins.
     std::vector<int64_t> m_list1, m_list2;
     std::vector<uint8_t> m_bytes;

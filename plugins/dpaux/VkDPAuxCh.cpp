@@ -141,13 +141,9 @@ int32_t auxText(DecodeDataSetting* context, uint32_t code, char* text, int32_t s
 int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int32_t size) {
     if (!context || !text || size <= 0)
         return 0;
-    uint32_t code = uint32_t(argument);
-    if (context->displayFlags & VQ_DISPLAY_CODE_LIST) {
-        const auto* list = reinterpret_cast<const DataConvCodeList*>(uintptr_t(argument));
-        if (!list)
-            return idle(context, text, size);
-        code = list->codes[0];
-    }
+    uint32_t code = 0;
+    if (!vqplugin::dataConvCode(context, argument, &code))
+        return idle(context, text, size);
     text[0] = 0;
     switch (modeOf(uint32_t(context->settingWords[kWordOption]))) {
     case kModeAux:

@@ -12,6 +12,7 @@
 namespace {
 
 // The decoders with the whole export list.
+// The decoders with the whole export list.
 const char* const kProductPlugins[] = {
     "VqAPML64",
     "VqCan64",
@@ -23,6 +24,7 @@ const char* const kProductPlugins[] = {
     "VqJ185064",
     "VqLED_Ctrl64",
     "VqMCTPoverI2C64",
+    "VqPECI64",
     "VqPMBus64",
     "VqPSI564",
     "VqSENT64",

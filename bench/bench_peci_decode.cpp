@@ -1,0 +1,126 @@
+// The PECI plug-in's decode through its Analysis export, over 10^7 level
+// changes of 2 Mbit/s PECI traffic sampled at 100 MHz (GetTemp, RdPkgConfig,
+// WrPkgConfig and Ping messages with their replies, the bit times jittered
+// by a sample), against a plain walk of the same changes with the plug-ins'
+// sample cursor. Items are level changes; goal: a quarter of the walk's rate.
+#include "DecodeBenchHost.h"
+#include "engine/plugins/PluginInterface.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int64_t kChanges = 10000000;
+constexpr int64_t kRate = 100000000;
+constexpr int64_t kBit = 50; // 2 Mbit/s
+
+uint8_t crc8(const std::vector<uint8_t>& bytes) {
+    uint8_t c = 0;
+    for (uint8_t b : bytes) {
+        c ^= b;
+        for (int i = 0; i < 8; ++i)
+            c = uint8_t(c & 0x80 ? (c << 1) ^ 0x07 : c << 1);
+    }
+    return c;
+}
+
+benchhost::ChangeCapture& capture() {
+    static benchhost::ChangeCapture c = [] {
+        benchhost::ChangeCapture c;
+        c.pos.reserve(kChanges + 4096);
+        c.levels.reserve(kChanges + 4096);
+        std::mt19937 rng(0x1EC1);
+        int64_t t = 0;
+        c.set(0, 0);
+        auto bit = [&](int b) {
+            const int64_t high = b ? 3 * kBit / 4 : kBit / 4;
+            const int64_t j = int64_t(rng() % 3) - 1;
+            c.set(t, 1);
+            t += high + j;
+            c.set(t, 0);
+            t += kBit - high - j;
+        };
+        auto bytes = [&](const std::vector<uint8_t>& data) {
+            for (uint8_t v : data)
+                for (int i = 7; i >= 0; --i)
+                    bit((v >> i) & 1);
+        };
+        while (int64_t(c.pos.size()) < kChanges) {
+            t += 20 * kBit;
+            const uint8_t addr = uint8_t(0x30 + rng() % 8);
+            std::vector<uint8_t> w, r;
+            switch (rng() % 4) {
+            case 0:
+                w = {0x01};
+                r = {uint8_t(rng()), uint8_t(rng())};
+                break;
+            case 1:
+                w = {0xA1, 0x00, uint8_t(rng() % 40), 0x00, 0x00};
+                r = {0x40, uint8_t(rng()), uint8_t(rng()), uint8_t(rng()), uint8_t(rng())};
+                break;
+            case 2:
+                w = {0xA5, 0x00, uint8_t(rng() % 40), 0x00, 0x00, uint8_t(rng()), uint8_t(rng())};
+                w.push_back(crc8(w));
+                r = {0x40};
+                break;
+            default:
+                break; // Ping
+            }
+            const std::vector<uint8_t> header = {addr, uint8_t(w.size()), uint8_t(r.size())};
+            bit(0);
+            bit(0);
+            bytes({addr});
+            bit(0);
+            std::vector<uint8_t> covered = header;
+            covered.insert(covered.end(), w.begin(), w.end());
+            bytes({header[1], header[2]});
+            bytes(w);
+            bytes({crc8(covered)});
+            if (!w.empty()) {
+                bytes(r);
+                bytes({crc8(r)});
+            }
+        }
+        c.pos.resize(kChanges);
+        c.levels.resize(kChanges);
+        c.tail = c.pos.back() + 40 * kBit;
+        return c;
+    }();
+    return c;
+}
+
+int64_t sampleState(int64_t position, uint8_t state[16]) {
+    return benchhost::answerSampleState(capture(), position, state);
+}
+
+benchhost::DecodeWalkRatio g_ratio("PECI", "changes");
+
+void BM_PeciDecode(benchmark::State& state) {
+    static benchhost::DecodePlugin p("VqPECI64.so");
+    if (!p.analysis) {
+        state.SkipWithError("VqPECI64.so not found beside the benchmark");
+        return;
+    }
+    static DecodeDataSetting ctx;
+    static int32_t abortWord = 0;
+    benchhost::initDecodeContext(ctx, capture(), sampleState, kRate, &abortWord);
+    g_ratio.setDecode(benchhost::runAnalysis(state, p.analysis, ctx, capture()));
+}
+BENCHMARK(BM_PeciDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Baseline: every change of the line walked with the sample cursor.
+void BM_PeciCursorWalk(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    static int32_t abortWord = 0;
+    benchhost::initDecodeContext(ctx, capture(), sampleState, kRate, &abortWord);
+    g_ratio.setWalk(benchhost::runCursorWalk(state, ctx, capture(), {0}));
+}
+BENCHMARK(BM_PeciCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
