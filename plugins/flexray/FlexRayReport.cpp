@@ -84,12 +84,51 @@ constexpr FieldCell kFieldCells[7] = {{-1, 0, 0},
                                       {-1, 0, 0},
                                       {kColCrc, 24, VQ_RADIX_HEX}};
 
+// A value cell. Without Gray coding the plain radixes are written here, as
+// the formatter writes them (hex zero-padded to the width, binary of the
+// width, decimal), since a report makes several of them per frame; the rest
+// goes through the formatter.
+void valueText(uint32_t flags, uint32_t value, uint32_t radix, int width, char* cell, int size) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    if ((flags & (VQ_DISPLAY_GRAY_ENCODE | VQ_DISPLAY_GRAY_DECODE)) || width > 24 || size < 26) {
+        vqplugin::formatValueAscii(flags, value, radix, width, cell, size);
+        return;
+    }
+    int n = 0;
+    switch (radix) {
+    case VQ_RADIX_HEX:
+        value &= (1u << width) - 1;
+        for (int d = (width + 3) / 4 - 1; d >= 0; --d)
+            cell[n++] = kDigits[(value >> (4 * d)) & 0xF];
+        break;
+    case VQ_RADIX_BIN:
+        value &= (1u << width) - 1;
+        for (int d = width - 1; d >= 0; --d)
+            cell[n++] = char('0' + ((value >> d) & 1));
+        break;
+    case VQ_RADIX_DEC: {
+        char r[12];
+        int m = 0;
+        do
+            r[m++] = char('0' + value % 10);
+        while (value /= 10);
+        while (m > 0)
+            cell[n++] = r[--m];
+        break;
+    }
+    default:
+        vqplugin::formatValueAscii(flags, value, radix, width, cell, size);
+        return;
+    }
+    cell[n] = 0;
+}
+
 } // namespace
 
 void cFlexRayDecoder::buildReport(DecodeDataSetting* context, int64_t items) {
     section.close();
     std::unique_ptr<paReportWriter> writer(new (std::nothrow) paReportWriter);
-    if (!writer || !writer->open(context, items, true))
+    if (!writer || !writer->open(context, items, false))
         return;
     writeReport(writer.get(), context);
     section = writer->finish();
@@ -133,21 +172,34 @@ void cFlexRayDecoder::writeReport(paReportWriter* writer, DecodeDataSetting* con
         text[bytes] = 0;
         writer->setCell(kColAscii, text);
     };
-    for (int64_t k = 0; reportContinues(context, k, count); ++k) {
-        if (context->streamWord != 0)
+    const bool live = context->streamWord != 0;
+    // The mapped arrays are read in place; host streams through the arrays.
+    const uint32_t* codeView = live || codes.isStream() ? nullptr : codes.view();
+    const int64_t* positionView = live || positions.isStream() ? nullptr : positions.view();
+    if (codeView && positionView && count > std::min(codes.count(), positions.count()))
+        count = std::min(codes.count(), positions.count());
+    auto codeAt = [&](int64_t i) { return codeView ? codeView[i] : codes.at(i); };
+    auto positionAt = [&](int64_t i) { return positionView ? positionView[i] : positions.at(i); };
+    for (int64_t k = 0; k < count || live; ++k) {
+        // The host's stop and the live streams' end are looked at every 256
+        // items, and at every item in live mode; the progress once a step.
+        if ((live || (k & 255) == 0) && !reportContinues(context, k, count))
+            break;
+        if (live)
             count = itemCount();
-        const int32_t progress = int32_t(std::min<int64_t>(750 + k / step, VQ_PROGRESS_MAX));
-        if (progress > progressWord(context))
-            setProgressWord(context, progress);
-        uint32_t code = codes.at(k);
-        const int64_t position = positions.at(k);
+        if (k % step == 0) {
+            const int32_t progress = int32_t(std::min<int64_t>(750 + k / step, VQ_PROGRESS_MAX));
+            if (progress > progressWord(context))
+                setProgressWord(context, progress);
+        }
+        uint32_t code = codeAt(k);
         if (code & kErrorBit) {
             code &= ~kErrorBit;
             if (const char* text = errorNote(code))
                 note.add(text);
         }
         // The value item after the label.
-        auto value = [&]() -> uint32_t { return k + 1 < count ? codes.at(++k) : 0; };
+        auto value = [&]() -> uint32_t { return k + 1 < count ? codeAt(++k) : 0; };
         switch (code) {
         case kFid:
         case kPayLen:
@@ -159,7 +211,7 @@ void cFlexRayDecoder::writeReport(paReportWriter* writer, DecodeDataSetting* con
             if (code == kPayLen)
                 expected = int(2 * v);
             const FieldCell& f = kFieldCells[code];
-            vqplugin::formatValueAscii(flags, v, f.radix, f.width, cell, sizeof cell);
+            valueText(flags, v, f.radix, f.width, cell, sizeof cell);
             writer->setCell(f.column, cell);
             break;
         }
@@ -176,9 +228,9 @@ void cFlexRayDecoder::writeReport(paReportWriter* writer, DecodeDataSetting* con
             if (n < 0)
                 n = 0;
             if (n == 0 && rowFlag)
-                writer->setTime(position);
+                writer->setTime(positionAt(k));
             const uint32_t b = value() & 0xFF;
-            vqplugin::formatValueAscii(flags, b, dataRadix, 8, cell, sizeof cell);
+            valueText(flags, b, dataRadix, 8, cell, sizeof cell);
             writer->setCell(kColD0 + n, cell);
             ascii[n++] = uint8_t(b);
             --expected;
@@ -195,7 +247,7 @@ void cFlexRayDecoder::writeReport(paReportWriter* writer, DecodeDataSetting* con
         case kTss:
         case kFss:
             if (!note.empty()) {
-                writer->setTime(position);
+                writer->setTime(positionAt(k));
                 writer->setCell(kColInformation, note.text);
                 note.clear();
                 writer->writeRow();
@@ -220,7 +272,7 @@ void cFlexRayDecoder::writeReport(paReportWriter* writer, DecodeDataSetting* con
             }
             break;
         case kBitR:
-            writer->setTime(position);
+            writer->setTime(positionAt(k));
             n = 0;
             expected = -1;
             indicators = value() & 1;
@@ -232,7 +284,7 @@ void cFlexRayDecoder::writeReport(paReportWriter* writer, DecodeDataSetting* con
             break;
         case kBitS:
             indicators = indicators << 1 | (value() & 1);
-            vqplugin::formatValueAscii(flags, indicators & 0x1F, VQ_RADIX_BIN, 5, cell, sizeof cell);
+            valueText(flags, indicators & 0x1F, VQ_RADIX_BIN, 5, cell, sizeof cell);
             writer->setCell(kColIndicators, cell);
             break;
         default:
