@@ -259,10 +259,12 @@ void cFlexRayDecoder::writeReport(paReportWriter* writer, DecodeDataSetting* con
                 writer->setCell(kColInformation, note.text);
             break;
         case kCid:
-            if (n == 0) {
-                writer->writeRow();
-            } else if (n > 0) {
-                asciiCell(n);
+            // The frame's row, with its notes: a frame without payload bytes
+            // keeps them too, rather than leaving them to a row of its own
+            // at the next frame's start.
+            if (n >= 0) {
+                if (n > 0)
+                    asciiCell(n);
                 if (!note.empty()) {
                     writer->setCell(kColInformation, note.text);
                     note.clear();

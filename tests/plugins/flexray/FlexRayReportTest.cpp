@@ -103,6 +103,15 @@ const ReportCase kReportCases[] = {
      VQ_RADIX_ASCII,
      {P
       R"(880,"00110","123","1","786","5","01","02"," "," "," "," "," "," ","78CF36"," ","..","Header CRC Error ")"}},
+    {"HeaderCrcErrorWithoutPayload",
+     [] {
+         Frame f;
+         f.headerCrcFlip = 1;
+         return oneFrame(f);
+     },
+     VQ_RADIX_HEX,
+     {P
+      R"(880,"00110","123","0","403","5"," "," "," "," "," "," "," "," ","75199F"," "," ","Header CRC Error ")"}},
     {"FrameWithoutPayload",
      [] { return oneFrame(Frame{}); },
      VQ_RADIX_HEX,
