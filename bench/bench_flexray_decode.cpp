@@ -2,7 +2,9 @@
 // changes of 10 Mbit/s traffic (frames of 0 to 16 payload words, random IDs
 // and bytes, short idle gaps) sampled at 100 MHz from RxD, against a plain
 // walk of the same changes with the plug-ins' sample cursor. Items are level
-// changes; the ratio is printed. Goal: a quarter of the walk's rate.
+// changes; the ratio is printed. Goal: a quarter of the walk's rate. The
+// same Analysis with its report (into the report file, as the host asks for
+// it) beside the decode alone; goal: half its rate.
 #include "DecodeBenchHost.h"
 #include "engine/plugins/PluginInterface.h"
 #include "tests/plugins/flexray/FlexRayLine.h"
@@ -10,7 +12,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <random>
+#include <unistd.h>
 
 namespace {
 
@@ -64,9 +68,25 @@ void initContext(DecodeDataSetting& ctx, int32_t* abortWord) {
 
 benchhost::DecodeWalkRatio g_ratio("FlexRay", "changes");
 
+// The decode with its report beside the decode alone, printed once both ran.
+struct ReportRatio {
+    double decode = 0, report = 0;
+    void print() const {
+        if (decode > 0 && report > 0)
+            fprintf(stderr,
+                    "FlexRay decode with report / decode alone: %.2f (%.0f M changes/s with, %.0f M alone)\n",
+                    report / decode, report / 1e6, decode / 1e6);
+    }
+} g_report;
+
+benchhost::DecodePlugin& plugin() {
+    static benchhost::DecodePlugin p("VqFlexRay64.so");
+    return p;
+}
+
 // The defaults with the configured 10 Mbit/s, as after the dialog's OK.
 void BM_FlexRayDecode(benchmark::State& state) {
-    static benchhost::DecodePlugin p("VqFlexRay64.so");
+    benchhost::DecodePlugin& p = plugin();
     if (!p.analysis || !p.defaults) {
         state.SkipWithError("VqFlexRay64.so not found beside the benchmark");
         return;
@@ -77,9 +97,31 @@ void BM_FlexRayDecode(benchmark::State& state) {
     p.defaults(&ctx);
     ctx.settingsFlags = 0x05; // RxD, rate as configured
     ctx.settingWords[0] = 1000 << 16;
-    g_ratio.setDecode(benchhost::runAnalysis(state, p.analysis, ctx, capture()));
+    const double rate = benchhost::runAnalysis(state, p.analysis, ctx, capture());
+    g_ratio.setDecode(rate);
+    g_report.decode = rate;
+    g_report.print();
 }
 BENCHMARK(BM_FlexRayDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same with a report name: the rows of every frame written as well.
+void BM_FlexRayDecodeWithReport(benchmark::State& state) {
+    benchhost::DecodePlugin& p = plugin();
+    if (!p.analysis || !p.defaults) {
+        state.SkipWithError("VqFlexRay64.so not found beside the benchmark");
+        return;
+    }
+    static DecodeDataSetting ctx;
+    static int32_t abortWord = 0;
+    initContext(ctx, &abortWord);
+    p.defaults(&ctx);
+    ctx.settingsFlags = 0x05;
+    ctx.settingWords[0] = 1000 << 16;
+    snprintf(ctx.reportName, sizeof ctx.reportName, "bench_flexray_%d", int(getpid()));
+    g_report.report = benchhost::runAnalysis(state, p.analysis, ctx, capture());
+    g_report.print();
+}
+BENCHMARK(BM_FlexRayDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the RxD line walked with the sample cursor.
 void BM_FlexRayCursorWalk(benchmark::State& state) {

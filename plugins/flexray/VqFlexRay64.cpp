@@ -4,6 +4,8 @@
 #include "engine/plugins/paBuildReport.h"
 #include "engine/plugins/paSampleCursor.h"
 #include "plugins/flexray/cFlexRayDecoder.h"
+#include "plugins/flexray/cVqDlgFlexRaySet.h"
+#include "widgets/plugins/PluginDialogExport.h"
 
 namespace {
 // The application object's one decoder, for as long as the library is loaded.
@@ -20,12 +22,13 @@ const vqplugin::PluginExports g_exports = {
     {0x4000009Cu, 2, -1, "FlexRay", flexray::columnWidthTable},
     analysis,
     {nullptr, 0, flexray::channelName},
-    {flexray::writeDefaults, flexray::dataConv, flexray::reportColumnText},
+    {cVqDlgFlexRaySet::loadDefaults, flexray::dataConv, flexray::reportColumnText},
     {1, 1600, 100000000}};
 } // namespace
 
 VQ_PLUGIN_EXPORTS(g_exports)
 VQ_PLUGIN_QUICKSET_EXPORT(g_exports)
+VQ_PLUGIN_DIALOG_EXPORT(cVqDlgFlexRaySet)
 VQ_PLUGIN_STREAM_EXPORTS(cFlexRayDecoder)
 VQ_PLUGIN_MESSAGE_EXPORT()
 

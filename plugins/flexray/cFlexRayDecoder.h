@@ -146,6 +146,9 @@ public:
     // The decode entry: false when the host refuses, the oscilloscope stream
     // cannot be built or the bit time is 0 (the settings-error item then).
     bool decodeRun(DecodeDataSetting* context);
+    // The report of the last decode into the section named by the context.
+    void buildReport(DecodeDataSetting* context, int64_t items) override;
+    void writeReport(paReportWriter* writer, DecodeDataSetting* context) override;
 
     enum Phase : int {
         kIdle = 1,

@@ -32,7 +32,7 @@ protected:
         quickSet = reinterpret_cast<PFN_GetQuickSetInfo>(get("GetQuickSetInfo"));
         ASSERT_TRUE(getPluginInfo && defaultSettings && analysis && dataConv && channelName && columns &&
                     quickSet && get("SetMsgInfo") && get("DeleteNotify") && get("DrawIt") &&
-                    get("InitProc") && get("DecodeProc") && get("ReportProc"));
+                    get("InitProc") && get("DecodeProc") && get("ReportProc") && get("ConfigDialog"));
         EXPECT_EQ(get("GetDisplayName"), nullptr);
         flexraytest::Line line;
         line.idle(80);
@@ -134,6 +134,16 @@ TEST_F(FlexRayPlugin, AnalysisPublishesTheItems) {
     EXPECT_EQ(m_ctx.resultCodes[n - 1], uint32_t(flexray::kCid));
     EXPECT_EQ(m_ctx.progress, VQ_PROGRESS_MAX);
     EXPECT_EQ(m_ctx.reserved252, 10);
+
+    // With a report name the report follows: the header and the frame's row.
+    fakehost::reportPieces().clear();
+    m_ctx.reportTextCallback = fakehost::reportText;
+    strcpy(m_ctx.reportName, "flexray");
+    EXPECT_EQ(analysis(&m_ctx), n);
+    const auto& pieces = fakehost::reportPieces();
+    ASSERT_GE(pieces.size(), 2u);
+    EXPECT_NE(pieces[1].find(R"("123","1","787","5","41","0A")"), std::string::npos) << pieces[1];
+    EXPECT_NE(pieces[1].find(R"("A.")"), std::string::npos) << pieces[1];
 
     m_ctx.settingsFlags = 1; // the oscilloscope lines
     EXPECT_EQ(analysis(&m_ctx), 0);

@@ -1,0 +1,377 @@
+#include "plugins/flexray/cVqDlgFlexRaySet.h"
+
+#include "engine/plugins/PluginInterface.h"
+#include "plugins/flexray/cFlexRayDecoder.h"
+#include "widgets/plugins/CColorPicker.h"
+#include "widgets/plugins/Gen2SettingsDlg.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTranslator>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using vqplugin::namedColourPicker;
+using vqplugin::selectedIndex;
+using vqplugin::selectIndex;
+
+namespace {
+
+const int kIconColours[4] = {1, 5, 6, 14};
+
+enum : uint32_t { kSourceBits = 3u << 1, kOwnFlags = 0x7Fu };
+
+// The pickers in the dialog's order and the colour group each sets.
+struct ColourChoice {
+    const char* caption;
+    int group;
+};
+const ColourChoice kColourChoices[15] = {{"Indicator Bits", 0},
+                                         {"Frame ID", 1},
+                                         {"Payload Length", 2},
+                                         {"Header CRC", 3},
+                                         {"Cycle count", 4},
+                                         {"Data", 5},
+                                         {"CRC", 6},
+                                         {"TSS", 7},
+                                         {"FSS", 8},
+                                         {"BSS", 9},
+                                         {"FES", 10},
+                                         {"DTS", 11},
+                                         {"CAS/MTS", 13},
+                                         {"WUS", 12},
+                                         {"Error", 14}};
+
+// The wiring to the analyzer: the controller's TxD/TxEN or RxD/RxEN pins,
+// or the bus pair BP/BM at an oscilloscope's probes.
+QPixmap wiringPicture(bool oscilloscope) {
+    QPixmap pm(160, 64);
+    pm.fill(Qt::white);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QFont f = p.font();
+    f.setPixelSize(10);
+    p.setFont(f);
+    p.setPen(QPen(Qt::black, 1));
+    p.drawRect(56, 14, 44, 36);
+    p.drawText(QRect(56, 14, 44, 36), Qt::AlignCenter, QStringLiteral("FR\nXCVR"));
+    const QPen wire(QColor(0x40, 0x40, 0x40), 2), probe(QColor(0xD0, 0x20, 0x20), 3);
+    // Controller lines on the left, the bus pair on the right.
+    p.setPen(oscilloscope ? wire : probe);
+    p.drawLine(6, 24, 56, 24);
+    p.drawLine(6, 40, 56, 40);
+    p.setPen(oscilloscope ? probe : wire);
+    p.drawLine(100, 24, 154, 24);
+    p.drawLine(100, 40, 154, 40);
+    p.setPen(Qt::black);
+    p.drawText(8, 20, QStringLiteral("TxD/RxD"));
+    p.drawText(8, 54, QStringLiteral("TxEN/RxEN"));
+    p.drawText(126, 20, QStringLiteral("BP"));
+    p.drawText(126, 54, QStringLiteral("BM"));
+    return pm;
+}
+
+} // namespace
+
+QTranslator* cVqDlgFlexRaySet::translator() {
+    // Loaded again for each dialog: the host may have switched its language.
+    static QTranslator t;
+    if (!vqplugin::loadPluginTranslator(&t, QStringLiteral(":/flexray/lang/flexray_")))
+        t.load(QString()); // none: English
+    return &t;
+}
+
+QString cVqDlgFlexRaySet::text(const char* english) const {
+    const QString t = translator()->translate("cVqDlgFlexRaySet", english);
+    return t.isEmpty() ? QString::fromUtf8(english) : t;
+}
+
+void cVqDlgFlexRaySet::loadDefaults(DecodeDataSetting* context) {
+    if (context)
+        flexray::writeDefaults(context);
+}
+
+bool cVqDlgFlexRaySet::rateFromText(const QString& text, uint32_t* rate) {
+    bool ok = false;
+    const double v = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    // Held to the range before it becomes an integer: a large entry is the
+    // top rate, never its low bits. The small lift keeps "2.3" at 230.
+    const double units = std::trunc(v * 100 + 1e-6);
+    *rate = units < 100 ? 100u : units > 2000 ? 2000u : uint32_t(units);
+    return true;
+}
+
+cVqDlgFlexRaySet::cVqDlgFlexRaySet(DecodeDataSetting* context, QWidget* parent)
+    : PluginSettingsDlg(context, QStringLiteral("FlexRay Settings"), kIconColours, parent), m_timer(this) {
+    setObjectName(QStringLiteral("cVqDlgFlexRaySet"));
+    QFont font(QStringLiteral("MS Shell Dlg"));
+    font.setPointSize(8);
+    setFont(font);
+
+    m_left->addLayout(headingRow(0, "Setting"));
+    auto* channel = new QGroupBox(QStringLiteral("Channel"), this);
+    auto* cg = new QGridLayout(channel);
+    m_source = new QComboBox(channel);
+    m_source->setObjectName(QStringLiteral("source"));
+    m_source->addItems(
+        {QStringLiteral("Communication Data (TxD)"), QStringLiteral("Communication Data (RxD)")});
+    cg->addWidget(m_source, 0, 0, 1, 3);
+    m_useEnable = new QCheckBox(QStringLiteral("Use RxEN"), channel);
+    m_useEnable->setObjectName(QStringLiteral("useEnable"));
+    cg->addWidget(m_useEnable, 1, 0, 1, 3);
+    for (int i = 0; i < 2; ++i) {
+        m_role[i] = new QLabel(channel);
+        m_role[i]->setObjectName(QStringLiteral("role%1").arg(i + 1));
+        m_channelText[i] = new QLabel(QStringLiteral("CH"), channel);
+        m_channelText[i]->setObjectName(QStringLiteral("channelText%1").arg(i + 1));
+        m_channel[i] = new QSpinBox(channel);
+        m_channel[i]->setObjectName(QStringLiteral("channel%1").arg(i + 1));
+        cg->addWidget(m_role[i], 2 + i, 0);
+        cg->addWidget(m_channelText[i], 2 + i, 1);
+        cg->addWidget(m_channel[i], 2 + i, 2);
+        connect(m_channel[i], QOverload<int>::of(&QSpinBox::valueChanged), this,
+                [this] { updateChannelTexts(); });
+    }
+    m_role[0]->setText(QStringLiteral("RxD"));
+    m_role[1]->setText(QStringLiteral("RxEN"));
+    m_note = new QLabel(channel);
+    m_note->setObjectName(QStringLiteral("dsoNote"));
+    m_note->setAutoFillBackground(true);
+    cg->addWidget(m_note, 4, 0, 1, 3);
+    m_wiring = new QLabel(channel);
+    m_wiring->setObjectName(QStringLiteral("wiringPicture"));
+    cg->addWidget(m_wiring, 0, 3, 5, 1);
+    m_left->addWidget(channel);
+
+    auto* rate = new QGridLayout;
+    m_auto = new QCheckBox(QStringLiteral("Auto detect Data Rate"), this);
+    m_auto->setObjectName(QStringLiteral("autoRate"));
+    m_rate = new QComboBox(this);
+    m_rate->setObjectName(QStringLiteral("rate"));
+    m_rate->setEditable(true);
+    m_rate->addItems({QStringLiteral("2.5"), QStringLiteral("5"), QStringLiteral("10")});
+    rate->addWidget(m_auto, 0, 0, 1, 3);
+    rate->addWidget(m_rate, 1, 0);
+    rate->addWidget(new QLabel(QStringLiteral("Mbps"), this), 1, 1);
+    auto* hint = new QLabel(QStringLiteral("(1 Mbps ~ 20 Mbps)"), this);
+    hint->setObjectName(QStringLiteral("rateHint"));
+    rate->addWidget(hint, 1, 2);
+    rate->addWidget(new QLabel(QStringLiteral("FlexRay Channel"), this), 2, 0);
+    m_flexrayChannel = new QComboBox(this);
+    m_flexrayChannel->setObjectName(QStringLiteral("flexrayChannel"));
+    m_flexrayChannel->addItems({QStringLiteral("Channel A"), QStringLiteral("Channel B")});
+    rate->addWidget(m_flexrayChannel, 2, 1, 1, 2);
+    m_scale = new QCheckBox(QStringLiteral("Show scale in the waveform"), this);
+    m_scale->setObjectName(QStringLiteral("showScale"));
+    rate->addWidget(m_scale, 3, 0, 1, 3);
+    m_left->addLayout(rate);
+    m_left->addStretch();
+
+    m_right->addLayout(headingRow(1, "Color"));
+    auto* colours = new QGridLayout;
+    for (int i = 0; i < 15; ++i) {
+        const ColourChoice& c = kColourChoices[i];
+        m_colours[c.group] = namedColourPicker(this, qPrintable(QStringLiteral("colour%1").arg(c.group)));
+        colours->addWidget(new QLabel(QLatin1String(c.caption), this), i, 0);
+        colours->addWidget(m_colours[c.group], i, 1);
+    }
+    m_right->addLayout(colours);
+    m_right->addLayout(headingRow(2, "Range"));
+    m_right->addWidget(rangeGroup());
+    m_right->addStretch();
+    addButtons();
+    translateTexts();
+
+    connect(m_source, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { showSource(); });
+    connect(m_auto, &QCheckBox::toggled, this, [this](bool on) { m_rate->setEnabled(!on); });
+    connect(m_useEnable, &QCheckBox::toggled, this, [this] { updateSecondRole(); });
+    connect(m_rate, &QComboBox::editTextChanged, this, [this] { updateOk(); });
+    // The DSO note blinks once a second while the bus lines are the source.
+    m_timer.setObjectName(QStringLiteral("blinkTimer"));
+    m_timer.setInterval(1000);
+    connect(&m_timer, &QTimer::timeout, this, [this] { blink(); });
+
+    load();
+}
+
+void cVqDlgFlexRaySet::translateTexts() {
+    setWindowTitle(text("FlexRay Settings"));
+    for (QLabel* l : findChildren<QLabel*>())
+        if (!l->text().isEmpty())
+            l->setText(text(l->text().toUtf8().constData()));
+    for (QAbstractButton* b : findChildren<QAbstractButton*>())
+        b->setText(text(b->text().toUtf8().constData()));
+    for (QGroupBox* g : findChildren<QGroupBox*>())
+        if (!g->title().isEmpty())
+            g->setTitle(text(g->title().toUtf8().constData()));
+    for (QComboBox* c : {m_source, m_flexrayChannel, m_from, m_to})
+        for (int i = 0; i < c->count(); ++i)
+            c->setItemText(i, text(c->itemText(i).toUtf8().constData()));
+}
+
+bool cVqDlgFlexRaySet::oscilloscopeMode() const {
+    return m_source->currentIndex() < 0;
+}
+
+void cVqDlgFlexRaySet::load() {
+    DecodeDataSetting* c = m_context;
+    if (!c)
+        return;
+    const uint32_t flags = c->settingsFlags;
+    const int source = int((flags & kSourceBits) >> 1);
+    {
+        // Source 3 selects no entry: the oscilloscope mode.
+        const QSignalBlocker block(m_source);
+        m_source->setCurrentIndex(source != 0 ? source - 1 : 0);
+    }
+    setChannelRange(m_channel[0], m_channel[1]);
+    m_channel[0]->setValue(c->roleChannels[0]);
+    m_channel[1]->setValue(c->roleChannels[1]);
+    m_scale->setEnabled(true);
+    m_useEnable->setChecked((flags & flexray::kFlagRxEn) != 0);
+    m_flexrayChannel->setCurrentIndex((flags & flexray::kFlagChannelB) ? 1 : 0);
+    m_rate->setEditText(QString::asprintf("%.2f", double(flexray::configuredRate(c)) / 100.0));
+    m_auto->setChecked((flags & flexray::kFlagAutoRate) != 0);
+    m_rate->setEnabled(!m_auto->isChecked());
+    m_scale->setChecked((flags & flexray::kFlagShowScale) != 0);
+    for (int g = 0; g < 15; ++g)
+        selectIndex(m_colours[g], flexray::colourIndex(c, g));
+    const uint32_t range = uint32_t(c->settingWords[0]);
+    selectIndex(m_from, int(range & 0xF));
+    selectIndex(m_to, int((range >> 4) & 0xF));
+    if (!(flags & flexray::kFlagValid))
+        onDefault();
+    updateChannelTexts();
+    showSource();
+    updateOk();
+}
+
+void cVqDlgFlexRaySet::showSource() {
+    const int source = m_source->currentIndex();
+    if (source < 0) {
+        m_useEnable->hide();
+        m_role[0]->setText(QStringLiteral("BP"));
+        m_role[1]->setText(QStringLiteral("BM"));
+        m_channel[0]->setRange(0, 5);
+        m_channel[1]->setRange(0, 5);
+        m_note->setText(text("The Data source from DSO"));
+        m_timer.start();
+        m_scale->setEnabled(false);
+    } else {
+        m_useEnable->setVisible(source == 1);
+        m_role[0]->setText(QLatin1String(source == 0 ? "TxD" : "RxD"));
+        m_role[1]->setText(QLatin1String(source == 0 ? "TxEN" : "RxEN"));
+        setChannelRange(m_channel[0], m_channel[1]);
+        m_note->clear();
+        m_scale->setEnabled(true);
+        m_timer.stop();
+        m_blink = false;
+        m_note->setPalette(palette());
+    }
+    updateSecondRole();
+    m_picture = source < 0 ? 10005 : 10006;
+    m_wiring->setPixmap(wiringPicture(source < 0));
+    updateChannelTexts();
+}
+
+void cVqDlgFlexRaySet::updateSecondRole() {
+    const bool on = m_source->currentIndex() != 1 || m_useEnable->isChecked();
+    m_role[1]->setEnabled(on);
+    m_channelText[1]->setEnabled(on);
+    m_channel[1]->setEnabled(on);
+}
+
+void cVqDlgFlexRaySet::updateChannelTexts() {
+    for (int i = 0; i < 2; ++i) {
+        if (oscilloscopeMode())
+            m_channelText[i]->setText(QStringLiteral("DSO %1").arg(m_channel[i]->value() + 1));
+        else
+            updateChannelLabel(m_channel[i], m_channelText[i]);
+    }
+}
+
+void cVqDlgFlexRaySet::updateOk() {
+    uint32_t r;
+    if (m_ok)
+        m_ok->setEnabled(rateFromText(m_rate->currentText(), &r));
+}
+
+void cVqDlgFlexRaySet::blink() {
+    m_blink = !m_blink;
+    QPalette pal = palette();
+    if (m_blink)
+        pal.setColor(QPalette::WindowText, QColor(255, 128, 128));
+    m_note->setPalette(pal);
+    m_note->update();
+}
+
+void cVqDlgFlexRaySet::onDefault() {
+    m_source->setCurrentIndex(0);
+    showSource();
+    m_channel[0]->setValue(0);
+    m_channel[1]->setValue(1);
+    // As the dialog always did: both up-downs to 0..5 until the source changes.
+    m_channel[0]->setRange(0, 5);
+    m_channel[1]->setRange(0, 5);
+    updateChannelTexts();
+    m_rate->setEditText(QStringLiteral("10"));
+    m_auto->setChecked(true);
+    m_rate->setEnabled(false);
+    m_flexrayChannel->setCurrentIndex(0);
+    m_scale->setChecked(false);
+    m_scale->setEnabled(false);
+    for (int g = 0; g < 15; ++g)
+        m_colours[g]->setCurrentIndex(g);
+    m_from->setCurrentIndex(0);
+    m_to->setCurrentIndex(0);
+    updateOk();
+}
+
+void cVqDlgFlexRaySet::accept() {
+    uint32_t rate = 0;
+    // OK is disabled while the rate is no number; a click that gets here anyway stores nothing.
+    if (!rateFromText(m_rate->currentText(), &rate))
+        return;
+    if (DecodeDataSetting* c = m_context) {
+        const int source = m_source->currentIndex();
+        uint32_t flags = c->settingsFlags & ~kOwnFlags;
+        flags |= uint32_t(source + 1) << 1;
+        if (source < 0)
+            c->displayFlags |= VQ_DISPLAY_NOT_EXPANDABLE;
+        else
+            c->displayFlags &= ~uint32_t(VQ_DISPLAY_NOT_EXPANDABLE);
+        c->roleCount = source == 1 && !m_useEnable->isChecked() ? 1 : 2;
+        c->roleChannels[0] = m_channel[0]->value();
+        c->roleChannels[1] = m_channel[1]->value();
+        if (m_useEnable->isChecked())
+            flags |= flexray::kFlagRxEn;
+        if (m_flexrayChannel->currentIndex() == 1)
+            flags |= flexray::kFlagChannelB;
+        if (m_auto->isChecked())
+            flags |= flexray::kFlagAutoRate;
+        if (m_scale->isChecked() && !m_scale->isHidden())
+            flags |= flexray::kFlagShowScale;
+        flexray::setConfiguredRate(c, rate);
+        for (int g = 0; g < 15; ++g)
+            flexray::setColourIndex(c, g, selectedIndex(m_colours[g]));
+        uint32_t range = uint32_t(c->settingWords[0]) & ~0xFFu;
+        range |= uint32_t(selectedIndex(m_from)) | uint32_t(selectedIndex(m_to)) << 4;
+        c->settingWords[0] = int32_t(range);
+        c->settingsFlags = uint16_t(flags | flexray::kFlagValid);
+        c->dialogResult = VQ_DIALOG_ACCEPTED;
+    }
+    QDialog::accept();
+}

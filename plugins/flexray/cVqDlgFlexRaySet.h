@@ -1,0 +1,64 @@
+#pragma once
+// The FlexRay settings dialog: the signal source (TxD/TxEN, RxD with an
+// optional RxEN, or an oscilloscope's BP/BM when the source list has no
+// selection), the two channels, the data rate or its automatic detection,
+// the FlexRay channel, the waveform scale, fifteen item colours and the
+// decode range. Only OK writes the settings block; Cancel and closing write
+// the cancelled result.
+#include "widgets/plugins/PluginSettingsDlg.h"
+
+#include <QTimer>
+
+class CColorPicker;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QSpinBox;
+class QTranslator;
+struct DecodeDataSetting;
+
+class cVqDlgFlexRaySet : public PluginSettingsDlg {
+public:
+    explicit cVqDlgFlexRaySet(DecodeDataSetting* context, QWidget* parent = nullptr);
+
+    // The defaults as DefaultSettings stores them, without a dialog.
+    static void loadDefaults(DecodeDataSetting* context);
+    // A rate text in Mbit/s as OK stores it, in units of 10 kbit/s held to
+    // 100..2000; false for a text that is not a finite number.
+    static bool rateFromText(const QString& text, uint32_t* rate);
+
+    void onDefault() override;
+    void accept() override;
+    void showSource();
+
+    bool oscilloscopeMode() const;
+    // Bitmap number of the wiring picture shown (10005 oscilloscope, 10006 TxD and RxD).
+    int pictureNumber() const { return m_picture; }
+    bool noteHighlighted() const { return m_blink; }
+
+private:
+    static QTranslator* translator();
+    QString text(const char* english) const;
+    void translateTexts();
+    void load();
+    void updateChannelTexts();
+    void updateSecondRole();
+    void updateOk();
+    void blink();
+
+    QComboBox* m_source;
+    QLabel* m_wiring;
+    QCheckBox* m_useEnable;
+    QLabel* m_role[2];
+    QLabel* m_channelText[2];
+    QSpinBox* m_channel[2];
+    QLabel* m_note;
+    QCheckBox* m_auto;
+    QComboBox* m_rate;
+    QComboBox* m_flexrayChannel;
+    QCheckBox* m_scale;
+    CColorPicker* m_colours[15];
+    QTimer m_timer;
+    int m_picture = 10006;
+    bool m_blink = false;
+};
