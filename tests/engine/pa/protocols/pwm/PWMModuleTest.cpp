@@ -16,9 +16,11 @@
 #include "engine/pa/protocols/pwm/cPWMParam.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace pwmtest;
 
@@ -398,6 +400,40 @@ TEST(PWMSettings, LADecoderDescriptors) {
         EXPECT_EQ(QByteArray(3119, '\x55'), small);
         EXPECT_STREQ("PWM", again.names[0]);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The capture worker appends while the painting thread reads the series and
+// the window hands the module other series: points go in under the store's
+// lock, the series pointers change hands whole.
+TEST(PWMMeasurement, PointsGoInWhileAnotherThreadReadsAndSwapsTheSeries) {
+    PAProtocolInstance instance;
+    ASSERT_EQ(1, pwmCreateInstance(&instance, kPWMProtocolCode));
+    auto* p = static_cast<cPWMParam*>(instance.param);
+    GraphicTrace a(QStringLiteral("PWM #1")), b(QStringLiteral("PWM #1"));
+    p->setSeries(0, &a);
+    Words w;
+    w.at(0, 0x100);
+    for (int i = 0; i < 20000; ++i)
+        w.at(10, 0x101).at(30, 0x100);
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        pwmProcessData(&instance, w.w.data(), int(w.w.size() * 4), 3);
+        done = true;
+    });
+    quint64 seen = 0;
+    for (int i = 0; !done; ++i) {
+        seen = qMax(seen, a.total() + b.total());
+        (void)a.lastPointsRange(500);
+        p->setSeries(0, (i & 1) ? &a : &b);
+    }
+    worker.join();
+    p->setSeries(0, nullptr);
+    EXPECT_EQ(19999u, a.total() + b.total());
+    EXPECT_LE(seen, 19999u);
 }
 
 } // namespace
