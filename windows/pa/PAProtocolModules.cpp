@@ -10,7 +10,6 @@
 #include "widgets/pa/protocols/i3c/I3CWidgetsRow.h"
 #include "widgets/pa/protocols/lin/LINWidgetsRow.h"
 #include "widgets/pa/protocols/ltpi/LTPIWidgetsRow.h"
-#include "engine/pa/protocols/spi/SPIOpsRow.h"
 #include "engine/pa/protocols/mdio/MDIOOpsRow.h"
 #include "widgets/pa/protocols/mctp/MCTPWidgetsRow.h"
 #include "widgets/pa/protocols/t1s/XBaseT1SWidgetsRow.h"
@@ -18,6 +17,7 @@
 #include "widgets/pa/protocols/pmbus/PMBusWidgetsRow.h"
 #include "widgets/pa/protocols/profibus/ProfiBusWidgetsRow.h"
 #include "widgets/pa/protocols/smbus/SMBusWidgetsRow.h"
+#include "widgets/pa/protocols/spi/SPIWidgetsRow.h"
 #include "widgets/pa/protocols/uart/UARTWidgetsRow.h"
 #include "widgets/pa/protocols/usb11/USB11WidgetsRow.h"
 #include "widgets/pa/protocols/usb_pd/USBPDWidgetsRow.h"
@@ -45,7 +45,7 @@ void paRegisterProtocolModules() {
         registerHIDOverI2CWidgets();
         registerPMBusWidgets();
         registerI3CWidgets();
-        registerSPIOps();
+        registerSPIWidgets();
         registerBissCOps();
         registerMDIOOps();
         registerXBaseT1SWidgets();

@@ -359,7 +359,7 @@ TEST_F(PAProtocolSwitch, EveryProtocolCapturesFiltersSavesAndOpensAgain) {
         {"I3C", "raShow", ""},
         {"DP AUX", "cbUnknown", ""},
         {"LTPI", "cbDirection", ""},
-        {"SPI", nullptr, ""},
+        {"SPI", "m_cbCh", ""},
         {"BiSS-C", nullptr, ""},
         {"MDIO", nullptr, ""},
         {"10BASE-T1S", "m_edEtherValue", "0800"},
