@@ -10,7 +10,6 @@
 #include "widgets/pa/protocols/i3c/I3CWidgetsRow.h"
 #include "widgets/pa/protocols/lin/LINWidgetsRow.h"
 #include "widgets/pa/protocols/ltpi/LTPIWidgetsRow.h"
-#include "engine/pa/protocols/mdio/MDIOOpsRow.h"
 #include "widgets/pa/protocols/mctp/MCTPWidgetsRow.h"
 #include "widgets/pa/protocols/t1s/XBaseT1SWidgetsRow.h"
 #include "widgets/pa/protocols/modbus/MODBUSWidgetsRow.h"
@@ -18,6 +17,7 @@
 #include "widgets/pa/protocols/profibus/ProfiBusWidgetsRow.h"
 #include "widgets/pa/protocols/smbus/SMBusWidgetsRow.h"
 #include "widgets/pa/protocols/spi/SPIWidgetsRow.h"
+#include "widgets/pa/protocols/mdio/MDIOWidgetsRow.h"
 #include "widgets/pa/protocols/uart/UARTWidgetsRow.h"
 #include "widgets/pa/protocols/usb11/USB11WidgetsRow.h"
 #include "widgets/pa/protocols/usb_pd/USBPDWidgetsRow.h"
@@ -47,7 +47,7 @@ void paRegisterProtocolModules() {
         registerI3CWidgets();
         registerSPIWidgets();
         registerBissCOps();
-        registerMDIOOps();
+        registerMDIOWidgets();
         registerXBaseT1SWidgets();
         registerI2SOps();
     });

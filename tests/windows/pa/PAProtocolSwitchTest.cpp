@@ -361,7 +361,7 @@ TEST_F(PAProtocolSwitch, EveryProtocolCapturesFiltersSavesAndOpensAgain) {
         {"LTPI", "cbDirection", ""},
         {"SPI", "m_cbCh", ""},
         {"BiSS-C", nullptr, ""},
-        {"MDIO", nullptr, ""},
+        {"MDIO", "m_CK_Read", ""},
         {"10BASE-T1S", "m_edEtherValue", "0800"},
         {"I2S", nullptr, ""},
         {"MCTP over SMBus/I2C", "raShow", ""},
