@@ -1,7 +1,6 @@
 #include "windows/pa/PAProtocolModules.h"
 
 #include "widgets/pa/protocols/can/CANWidgetsRow.h"
-#include "engine/pa/protocols/bissc/BissCOpsRow.h"
 #include "engine/pa/protocols/i2s/I2SOpsRow.h"
 #include "widgets/pa/protocols/dali/DALIWidgetsRow.h"
 #include "widgets/pa/protocols/dp_aux/DPAUXWidgetsRow.h"
@@ -17,6 +16,7 @@
 #include "widgets/pa/protocols/profibus/ProfiBusWidgetsRow.h"
 #include "widgets/pa/protocols/smbus/SMBusWidgetsRow.h"
 #include "widgets/pa/protocols/spi/SPIWidgetsRow.h"
+#include "widgets/pa/protocols/bissc/BissCWidgetsRow.h"
 #include "widgets/pa/protocols/mdio/MDIOWidgetsRow.h"
 #include "widgets/pa/protocols/uart/UARTWidgetsRow.h"
 #include "widgets/pa/protocols/usb11/USB11WidgetsRow.h"
@@ -46,7 +46,7 @@ void paRegisterProtocolModules() {
         registerPMBusWidgets();
         registerI3CWidgets();
         registerSPIWidgets();
-        registerBissCOps();
+        registerBissCWidgets();
         registerMDIOWidgets();
         registerXBaseT1SWidgets();
         registerI2SOps();

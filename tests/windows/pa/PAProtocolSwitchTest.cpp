@@ -360,7 +360,7 @@ TEST_F(PAProtocolSwitch, EveryProtocolCapturesFiltersSavesAndOpensAgain) {
         {"DP AUX", "cbUnknown", ""},
         {"LTPI", "cbDirection", ""},
         {"SPI", "m_cbCh", ""},
-        {"BiSS-C", nullptr, ""},
+        {"BiSS-C", "m_CK_RegRead", ""},
         {"MDIO", "m_CK_Read", ""},
         {"10BASE-T1S", "m_edEtherValue", "0800"},
         {"I2S", nullptr, ""},
