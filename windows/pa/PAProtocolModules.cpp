@@ -1,7 +1,6 @@
 #include "windows/pa/PAProtocolModules.h"
 
 #include "widgets/pa/protocols/can/CANWidgetsRow.h"
-#include "engine/pa/protocols/i2s/I2SOpsRow.h"
 #include "widgets/pa/protocols/dali/DALIWidgetsRow.h"
 #include "widgets/pa/protocols/dp_aux/DPAUXWidgetsRow.h"
 #include "widgets/pa/protocols/hid_i2c/HIDOverI2CWidgetsRow.h"
@@ -16,6 +15,7 @@
 #include "widgets/pa/protocols/profibus/ProfiBusWidgetsRow.h"
 #include "widgets/pa/protocols/smbus/SMBusWidgetsRow.h"
 #include "widgets/pa/protocols/spi/SPIWidgetsRow.h"
+#include "widgets/pa/protocols/i2s/I2SWidgetsRow.h"
 #include "widgets/pa/protocols/bissc/BissCWidgetsRow.h"
 #include "widgets/pa/protocols/mdio/MDIOWidgetsRow.h"
 #include "widgets/pa/protocols/uart/UARTWidgetsRow.h"
@@ -49,6 +49,6 @@ void paRegisterProtocolModules() {
         registerBissCWidgets();
         registerMDIOWidgets();
         registerXBaseT1SWidgets();
-        registerI2SOps();
+        registerI2SWidgets();
     });
 }

@@ -363,7 +363,7 @@ TEST_F(PAProtocolSwitch, EveryProtocolCapturesFiltersSavesAndOpensAgain) {
         {"BiSS-C", "m_CK_RegRead", ""},
         {"MDIO", "m_CK_Read", ""},
         {"10BASE-T1S", "m_edEtherValue", "0800"},
-        {"I2S", nullptr, ""},
+        {"I2S", "m_cbFilterCh", ""},
         {"MCTP over SMBus/I2C", "raShow", ""},
         {"MCTP over I3C", "raShow", ""},
     };
