@@ -23,6 +23,7 @@ extern const PaWordGenerator kPaSPIWordGenerator; // PaSPIWords.cpp
 extern const PaWordGenerator kPaBissCWordGenerator; // PaBissCWords.cpp
 extern const PaWordGenerator kPaMDIOWordGenerator; // PaMDIOWords.cpp
 extern const PaWordGenerator kPaI2SWordGenerator; // PaI2SWords.cpp
+extern const PaWordGenerator kPaPWMWordGenerator; // PaPWMWords.cpp
 
 namespace {
 
@@ -55,6 +56,7 @@ const Entry kGenerators[] = {
     {115, &kPaBissCWordGenerator},
     {103, &kPaMDIOWordGenerator},
     {113, &kPaI2SWordGenerator},
+    {116, &kPaPWMWordGenerator},
     {0, nullptr}, // end
 };
 

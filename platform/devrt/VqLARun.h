@@ -97,7 +97,9 @@ enum {
 
 /* Data-rate detection set-up block, 256 bytes sent with paSendCmd(slot, 1,
  * ...): the 64-bit little-endian word at offset 4 has its top three bits
- * 100, the u16 at offset 20 is 1 and bytes 52..115 are 0xFF. The next
+ * 100, the u16 at offset 20 is 1, bytes 52..115 are 0xFF and the edge mask
+ * of stage 0 (u16 at 192) names the measured line; the free-running program
+ * (every mask 0, the PWM set-up) is no detection block. The next
  * paInitReadQueue on the slot then hands out detection words of the scene
  * sampled at 200 MHz: bits 31..30 = 10, bits 27..16 the sample periods since
  * the previous word, bits 15..0 the channel levels (masked with
@@ -105,7 +107,8 @@ enum {
 #define VQLA_DETECT_BLOCK_SIZE 256
 #ifdef __cplusplus
 inline bool vqlaIsDetectBlock(const uint8_t* b, size_t n) {
-    if (n != VQLA_DETECT_BLOCK_SIZE || (b[11] >> 5) != 4 || b[20] != 1 || b[21] != 0)
+    if (n != VQLA_DETECT_BLOCK_SIZE || (b[11] >> 5) != 4 || b[20] != 1 || b[21] != 0 ||
+        (b[192] | b[193]) == 0)
         return false;
     for (int i = 52; i < 116; ++i)
         if (b[i] != 0xFF)

@@ -13,6 +13,7 @@
 #include "widgets/pa/protocols/modbus/MODBUSWidgetsRow.h"
 #include "widgets/pa/protocols/pmbus/PMBusWidgetsRow.h"
 #include "widgets/pa/protocols/profibus/ProfiBusWidgetsRow.h"
+#include "widgets/pa/protocols/pwm/PWMWidgetsRow.h"
 #include "widgets/pa/protocols/smbus/SMBusWidgetsRow.h"
 #include "widgets/pa/protocols/spi/SPIWidgetsRow.h"
 #include "widgets/pa/protocols/i2s/I2SWidgetsRow.h"
@@ -50,5 +51,6 @@ void paRegisterProtocolModules() {
         registerMDIOWidgets();
         registerXBaseT1SWidgets();
         registerI2SWidgets();
+        registerPWMWidgets();
     });
 }

@@ -5,6 +5,8 @@
 // the simulated instrument offers: chosen, captured, one row kind filtered,
 // saved, closed and opened again cell for cell.
 #include "engine/foundation/SampleStore.h"
+#include "engine/pa/chart/GraphicTrace.h"
+#include "widgets/pa/chart/VqGraphicContainer.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "windows/la/LaSubWindow.h"
 #include "engine/pa/framework/PAProtocolInstance.h"
@@ -116,6 +118,32 @@ protected:
         w->onCaptureStopCheck();
         ASSERT_TRUE(pump(w, [&] { return !w->isCaptureRunning() && !w->isCaptureThreadAlive(); }));
         w->refreshTables();
+    }
+
+    // A protocol that charts instead of filling the table: the capture's
+    // points on the chart's series, and the same series opened again.
+    void chartRoad(PASubWindow* w) {
+        ASSERT_NO_FATAL_FAILURE(capture(w, 1, 3000));
+        VqGraphicContainer* chart = w->chartContainer();
+        ASSERT_TRUE(chart);
+        ASSERT_EQ(1, chart->viewCount());
+        QList<quint64> totals;
+        for (GraphicTrace* t : chart->traceList(0))
+            totals << t->total();
+        ASSERT_EQ(1, totals.size());
+        EXPECT_GT(totals[0], 1000u);
+        const QString path = dir.path() + "/chart.SXW";
+        ASSERT_TRUE(save(w, path)) << main->lastSaveError.toStdString();
+        ASSERT_TRUE(closeAll());
+        PASubWindow* loaded = open(path);
+        ASSERT_TRUE(loaded);
+        VqGraphicContainer* again = loaded->chartContainer();
+        ASSERT_TRUE(again);
+        QList<quint64> opened;
+        for (GraphicTrace* t : again->traceList(0))
+            opened << t->total();
+        EXPECT_EQ(totals, opened);
+        ASSERT_TRUE(closeAll());
     }
 
     static QWidget* filterEditor(PASubWindow* w) {
@@ -364,6 +392,7 @@ TEST_F(PAProtocolSwitch, EveryProtocolCapturesFiltersSavesAndOpensAgain) {
         {"MDIO", "m_CK_Read", ""},
         {"10BASE-T1S", "m_edEtherValue", "0800"},
         {"I2S", "m_cbFilterCh", ""},
+        {"PWM", nullptr, ""},
         {"MCTP over SMBus/I2C", "raShow", ""},
         {"MCTP over I3C", "raShow", ""},
     };
@@ -392,6 +421,10 @@ TEST_F(PAProtocolSwitch, EveryProtocolCapturesFiltersSavesAndOpensAgain) {
         PASubWindow* w = addPage();
         ASSERT_TRUE(w);
         ASSERT_TRUE(choose(w, QString::fromLatin1(c.protocol)));
+        if (QByteArray(c.protocol) == "PWM") {
+            ASSERT_NO_FATAL_FAILURE(chartRoad(w));
+            continue;
+        }
         ASSERT_NO_FATAL_FAILURE(capture(w, 12, 5000));
         PADataModel* model = w->reportModel(0);
         ASSERT_GE(model->rowCount(), 2); // at least the start and stop rows
