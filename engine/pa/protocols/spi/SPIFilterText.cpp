@@ -1,17 +1,6 @@
 #include "engine/pa/protocols/spi/SPIFilterText.h"
 
-namespace {
-int hexDigit(QChar qc) {
-    const ushort c = qc.unicode();
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-} // namespace
+#include "engine/foundation/HexDigit.h"
 
 int spiParsePattern(const QString& text, qint32* out, int max) {
     if (!out || max <= 0)
@@ -20,7 +9,7 @@ int spiParsePattern(const QString& text, qint32* out, int max) {
     quint32 value = 0;
     bool pending = false;
     for (QChar c : text) {
-        const int d = hexDigit(c);
+        const int d = hexDigitValue(c.unicode());
         if (d >= 0) {
             // Words are at most 8 bits: a long run keeps its low digits, never overflows.
             value = value * 16 + quint32(d);
