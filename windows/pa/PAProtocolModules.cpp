@@ -1,8 +1,6 @@
 #include "windows/pa/PAProtocolModules.h"
 
 #include "widgets/pa/protocols/can/CANWidgetsRow.h"
-#include "engine/pa/protocols/bissc/BissCOpsRow.h"
-#include "engine/pa/protocols/i2s/I2SOpsRow.h"
 #include "widgets/pa/protocols/dali/DALIWidgetsRow.h"
 #include "widgets/pa/protocols/dp_aux/DPAUXWidgetsRow.h"
 #include "widgets/pa/protocols/hid_i2c/HIDOverI2CWidgetsRow.h"
@@ -10,8 +8,6 @@
 #include "widgets/pa/protocols/i3c/I3CWidgetsRow.h"
 #include "widgets/pa/protocols/lin/LINWidgetsRow.h"
 #include "widgets/pa/protocols/ltpi/LTPIWidgetsRow.h"
-#include "engine/pa/protocols/spi/SPIOpsRow.h"
-#include "engine/pa/protocols/mdio/MDIOOpsRow.h"
 #include "widgets/pa/protocols/mctp/MCTPWidgetsRow.h"
 #include "widgets/pa/protocols/t1s/XBaseT1SWidgetsRow.h"
 #include "widgets/pa/protocols/modbus/MODBUSWidgetsRow.h"
@@ -19,6 +15,10 @@
 #include "widgets/pa/protocols/profibus/ProfiBusWidgetsRow.h"
 #include "widgets/pa/protocols/pwm/PWMWidgetsRow.h"
 #include "widgets/pa/protocols/smbus/SMBusWidgetsRow.h"
+#include "widgets/pa/protocols/spi/SPIWidgetsRow.h"
+#include "widgets/pa/protocols/i2s/I2SWidgetsRow.h"
+#include "widgets/pa/protocols/bissc/BissCWidgetsRow.h"
+#include "widgets/pa/protocols/mdio/MDIOWidgetsRow.h"
 #include "widgets/pa/protocols/uart/UARTWidgetsRow.h"
 #include "widgets/pa/protocols/usb11/USB11WidgetsRow.h"
 #include "widgets/pa/protocols/usb_pd/USBPDWidgetsRow.h"
@@ -46,11 +46,11 @@ void paRegisterProtocolModules() {
         registerHIDOverI2CWidgets();
         registerPMBusWidgets();
         registerI3CWidgets();
-        registerSPIOps();
-        registerBissCOps();
-        registerMDIOOps();
+        registerSPIWidgets();
+        registerBissCWidgets();
+        registerMDIOWidgets();
         registerXBaseT1SWidgets();
-        registerI2SOps();
+        registerI2SWidgets();
         registerPWMWidgets();
     });
 }

@@ -2,9 +2,13 @@
 
 #include "engine/pa/framework/PAProtocolInstance.h"
 #include "engine/pa/protocols/pwm/PWMOpsRow.h"
+#include "engine/pa/protocols/pwm/cPWMFilter.h"
 #include "engine/pa/protocols/pwm/cPWMParam.h"
+#include "widgets/pa/framework/PAWidgetsRow.h"
 #include "widgets/pa/chart/VqGraphicContainer.h"
 #include "widgets/pa/chart/VqGraphicView.h"
+#include "widgets/pa/protocols/pwm/PWMFilterWidget.h"
+#include "widgets/pa/protocols/pwm/cPWMSetDlg.h"
 
 #include <QColor>
 
@@ -56,7 +60,8 @@ bool pwmAttachGraph(PAProtocolInstance* instance, VqGraphicContainer* chart) {
 }
 
 void registerPWMWidgets() {
-    registerPWMOps();
+    paRegisterWidgetsRow<cPWMParam, cPWMSetDlg, cPWMFilter, PWMFilterWidget>(kPWMProtocolCode,
+                                                                             registerPWMOps);
     if (PAProtocolOps* row = paBuiltinProtocolRow(kPWMProtocolCode))
         row->AttachGraph = pwmAttachGraph;
 }

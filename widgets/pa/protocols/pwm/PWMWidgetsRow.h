@@ -7,5 +7,5 @@ class VqGraphicContainer;
 // chart kept from an earlier attach or loaded with a capture), and points
 // each measured PWM at its series. Always true for a PWM instance.
 bool pwmAttachGraph(PAProtocolInstance* instance, VqGraphicContainer* chart);
-// The engine row, then AttachGraph.
+// The engine row with its settings page, filter panel and AttachGraph.
 void registerPWMWidgets();
