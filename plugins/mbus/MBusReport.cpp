@@ -65,10 +65,21 @@ std::string printable(const std::string& s) {
     return t;
 }
 
-std::string hex(uint32_t flags, uint8_t v) {
-    char text[64];
-    vqplugin::formatValue(flags, v, 0, 8, text, sizeof text, nullptr);
+// A character in hexadecimal as the display flags show it, into `text` (at least 16 bytes).
+const char* hexInto(uint32_t flags, uint8_t v, char* text) {
+    if (!(flags & (VQ_DISPLAY_GRAY_ENCODE | VQ_DISPLAY_GRAY_DECODE))) {
+        static const char kDigits[] = "0123456789ABCDEF";
+        text[0] = kDigits[v >> 4];
+        text[1] = kDigits[v & 15];
+        text[2] = 0;
+        return text;
+    }
+    vqplugin::formatValue(flags, v, 0, 8, text, 16, nullptr);
     return text;
+}
+std::string hex(uint32_t flags, uint8_t v) {
+    char text[16];
+    return hexInto(flags, v, text);
 }
 
 } // namespace
@@ -172,6 +183,14 @@ int32_t dataConv(DecodeDataSetting* c, uint64_t codeOrList, char* text, int32_t 
     return 1;
 }
 
+const char* MBusInterpreter::put(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    vsnprintf(m_out, sizeof m_out, fmt, args);
+    va_end(args);
+    return m_out;
+}
+
 void MBusInterpreter::startTelegram() {
     m_block = 0;
     m_plainText = false;
@@ -188,12 +207,12 @@ void MBusInterpreter::counterByte(int index, uint8_t b) {
     }
 }
 
-std::string MBusInterpreter::text(uint8_t df, uint8_t b) {
+const char* MBusInterpreter::text(uint8_t df, uint8_t b) {
     switch (df) {
     case kDfResetSubcode:
         if (!(b & 0x0F))
-            return format("Reset telegram: %s, subtelegram No.: all", resetTelegramType(b >> 4));
-        return format("Reset telegram: %s, subtelegram No.: %d", resetTelegramType(b >> 4), b & 0x0F);
+            return put("Reset telegram: %s, subtelegram No.: all", resetTelegramType(b >> 4));
+        return put("Reset telegram: %s, subtelegram No.: %d", resetTelegramType(b >> 4), b & 0x0F);
     case kDfAppError:
         return applicationError(b);
     case kDfId0:
@@ -207,9 +226,9 @@ std::string MBusInterpreter::text(uint8_t df, uint8_t b) {
         return "";
     case kDfId3:
         m_id = bcd(b) * 1000000 + m_id % 1000000;
-        return format("Identification number = %lld", (long long)m_id);
+        return put("Identification number = %lld", (long long)m_id);
     case kDfAccess:
-        return format("Transmission counter = %d", b);
+        return put("Transmission counter = %d", b);
     case kDfManufacturerLow:
         m_manufacturer = b;
         return "";
@@ -218,28 +237,28 @@ std::string MBusInterpreter::text(uint8_t df, uint8_t b) {
         const char letters[4] = {char(64 + ((m_manufacturer >> 10) & 31)),
                                  char(64 + ((m_manufacturer >> 5) & 31)), char(64 + (m_manufacturer & 31)),
                                  0};
-        return format("Manufr.: %s", letters);
+        return put("Manufr.: %s", letters);
     }
     case kDfGeneration:
-        return format("Generation = %d", b);
+        return put("Generation = %d", b);
     case kDfMedium:
-        return format("medium: %s", mediumName(b & 15));
+        return put("medium: %s", mediumName(b & 15));
     case kDfStatus:
-        return applicationStatus(b & 3) + errorFlags(b);
+        return put("%s%s", applicationStatus(b & 3), errorFlags(b).c_str());
     case kDfSignatureHigh:
         return "Reserved";
     case kDfFixedStatus:
         m_binaryCounters = (b & 1) != 0;
-        return std::string(m_binaryCounters ? "Counters coded signed binary" : "Counters coded BCD") +
-               ((b & 2) ? ", stored at fixed data" : ", actual values") + errorFlags(b);
+        return put("%s%s%s", m_binaryCounters ? "Counters coded signed binary" : "Counters coded BCD",
+                   (b & 2) ? ", stored at fixed data" : ", actual values", errorFlags(b).c_str());
     case kDfUnitsLow:
         m_units = b;
         return "";
     case kDfUnitsHigh: {
         m_units = uint32_t(b) << 8 | (m_units & 0xFF);
         const int medium = int((m_units >> 6) & 3) | int((m_units >> 14) & 3) << 2;
-        return format("medium: %s, unit1: %s, unit2: %s", mediumName(medium), fixedUnitName(m_units & 63),
-                      fixedUnitName((m_units >> 8) & 63));
+        return put("medium: %s, unit1: %s, unit2: %s", mediumName(medium), fixedUnitName(m_units & 63),
+                   fixedUnitName((m_units >> 8) & 63));
     }
     case kDfCounter1_0:
     case kDfCounter2_0:
@@ -255,12 +274,12 @@ std::string MBusInterpreter::text(uint8_t df, uint8_t b) {
         return "";
     case kDfCounter1_3:
         counterByte(3, b);
-        return format("Counter 1 = %d %s", int32_t(m_counter), fixedUnitName(m_units & 63));
+        return put("Counter 1 = %d %s", int32_t(m_counter), fixedUnitName(m_units & 63));
     case kDfCounter2_3: {
         counterByte(3, b);
         const int unit2 = int((m_units >> 8) & 63);
-        return format("Counter 2 = %d %s", int32_t(m_counter),
-                      fixedUnitName(unit2 == 62 ? int(m_units & 63) : unit2));
+        return put("Counter 2 = %d %s", int32_t(m_counter),
+                   fixedUnitName(unit2 == 62 ? int(m_units & 63) : unit2));
     }
     case kDfFab0:
         m_fab = bcd(b);
@@ -273,16 +292,16 @@ std::string MBusInterpreter::text(uint8_t df, uint8_t b) {
         return "";
     case kDfFab3:
         m_fab = bcd(b) * 1000000 + m_fab % 1000000;
-        return format("fabrication number = %lld", (long long)m_fab);
+        return put("fabrication number = %lld", (long long)m_fab);
     case kDfPrimaryAddress:
         // Also the record's only data character.
         ++m_seen;
-        return format("Primary address %d", b);
+        return put("Primary address %d", b);
     case kDfLvar: {
         m_length = lvarLength(b);
         m_bcd = b >= 0xC0 && b < 0xE0;
         const char* what = b < 0xC0 ? "characters" : b < 0xE0 ? "* 2 digital BCD" : "bytes";
-        return format("%d %s", m_length, what);
+        return put("%d %s", m_length, what);
     }
     case kDfDif: {
         ++m_block;
@@ -300,9 +319,9 @@ std::string MBusInterpreter::text(uint8_t df, uint8_t b) {
         m_plainText = false;
         m_manufacturerText = false;
         if (b & 0x80)
-            return format("Block %d: %s, %s", m_block, difFunction((b >> 4) & 3), difDataType(field));
-        return format("Block %d: unit 0, storage No. %lld, no tariff, %s, %s", m_block, (long long)m_storage,
-                      difFunction((b >> 4) & 3), difDataType(field));
+            return put("Block %d: %s, %s", m_block, difFunction((b >> 4) & 3), difDataType(field));
+        return put("Block %d: unit 0, storage No. %lld, no tariff, %s, %s", m_block, (long long)m_storage,
+                   difFunction((b >> 4) & 3), difDataType(field));
     }
     case kDfDife: {
         const int n = m_dife++;
@@ -315,8 +334,8 @@ std::string MBusInterpreter::text(uint8_t df, uint8_t b) {
         }
         if (b & 0x80)
             return "";
-        return format("Unit %llu, storage No. %llu, tariff %llu", (unsigned long long)m_unit,
-                      (unsigned long long)m_storage, (unsigned long long)m_tariff);
+        return put("Unit %llu, storage No. %llu, tariff %llu", (unsigned long long)m_unit,
+                   (unsigned long long)m_storage, (unsigned long long)m_tariff);
     }
     case kDfVif: {
         m_vif = b;
@@ -347,7 +366,7 @@ std::string MBusInterpreter::text(uint8_t df, uint8_t b) {
     }
 }
 
-std::string MBusInterpreter::vife(uint8_t b) {
+const char* MBusInterpreter::vife(uint8_t b) {
     const int first = m_vifes++ == 0;
     if (first && m_vif == 0xFD)
         return vifExtensionFd(b & 0x7F);
@@ -363,14 +382,14 @@ std::string MBusInterpreter::vife(uint8_t b) {
         m_text += char(b & 0x7F);
         if (b & 0x80)
             return "";
-        std::string t = printable(m_text);
+        put("%s", printable(m_text).c_str());
         m_text.clear();
-        return t;
+        return m_out;
     }
     return combinableVife(b & 0x7F, m_masterToSlave);
 }
 
-std::string MBusInterpreter::record(uint8_t b) {
+const char* MBusInterpreter::record(uint8_t b) {
     m_value += char(b);
     const int k = m_seen++;
     const bool last = m_length >= 0 && m_seen >= m_length;
@@ -378,9 +397,9 @@ std::string MBusInterpreter::record(uint8_t b) {
         m_text += char(b);
         if (!last && m_text.size() < 8)
             return "";
-        std::string t = printable(m_text);
+        put("%s", printable(m_text).c_str());
         m_text.clear();
-        return t;
+        return m_out;
     }
     // A value for records of up to four characters, those of VIF 0xFB too.
     if (!m_quantity || k > 3 || !last)
@@ -390,7 +409,7 @@ std::string MBusInterpreter::record(uint8_t b) {
         const uint8_t c = uint8_t(m_value[size_t(i)]);
         value = m_bcd ? value * 100 + uint64_t(bcd(c)) : value << 8 | c;
     }
-    return format("%s %s %s", m_name, plainNumber(double(value) * m_multiplier).c_str(), m_unitText);
+    return put("%s %s %s", m_name, plainNumber(double(value) * m_multiplier).c_str(), m_unitText);
 }
 
 } // namespace mbus
@@ -421,12 +440,14 @@ void VkMBus::writeReport(paReportWriter* w, DecodeDataSetting* c) {
     }
 
     MBusInterpreter info;
-    std::string data; // user-data values not yet in a row
-    int values = 0;
+    char data[paReportWriter::kCellSize]; // user-data values not yet in a row
+    int dataLength = 0, values = 0;
     auto putData = [&] {
-        if (values > 0)
-            w->setCell(kColData, data.c_str());
-        data.clear();
+        if (values > 0) {
+            data[dataLength] = 0;
+            w->setCell(kColData, data);
+        }
+        dataLength = 0;
         values = 0;
     };
     const int64_t items = itemCount();
@@ -474,14 +495,19 @@ void VkMBus::writeReport(paReportWriter* w, DecodeDataSetting* c) {
             info.setCi(b);
             break;
         case kFieldData: {
-            if (values++ > 0)
-                data += ", ";
-            data += hex(flags, b);
-            const std::string text = advanced ? info.text(uint8_t(dataFieldOf(code)), b) : std::string();
-            if (!text.empty()) {
+            if (values++ > 0) {
+                data[dataLength++] = ',';
+                data[dataLength++] = ' ';
+            }
+            char v[16];
+            const char* t2 = hexInto(flags, b, v);
+            while (*t2 && dataLength < int(sizeof data) - 4)
+                data[dataLength++] = *t2++;
+            const char* text = advanced ? info.text(uint8_t(dataFieldOf(code)), b) : "";
+            if (*text) {
                 putData();
                 w->writeRow();
-                w->setCell(kColInfo, text.c_str());
+                w->setCell(kColInfo, text);
                 w->writeRow();
             } else if (values >= 8) {
                 putData();

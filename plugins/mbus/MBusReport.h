@@ -33,12 +33,13 @@ public:
     void setC(uint8_t c) { m_masterToSlave = (c & 0x40) != 0; }
     void setCi(uint8_t ci) { m_ci = ci; }
     // The information text of a user-data character with data-field code
-    // `df`; empty when it has none.
-    std::string text(uint8_t df, uint8_t b);
+    // `df`; empty when it has none. Valid until the next call.
+    const char* text(uint8_t df, uint8_t b);
 
 private:
-    std::string record(uint8_t b);
-    std::string vife(uint8_t b);
+    const char* record(uint8_t b);
+    const char* vife(uint8_t b);
+    const char* put(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
     void counterByte(int index, uint8_t b);
 
     uint8_t m_ci = 0;
@@ -64,6 +65,7 @@ private:
     double m_multiplier = 1;
     bool m_plainText = false, m_manufacturerText = false;
     std::string m_text; // plain or manufacturer text collected
+    char m_out[512] = {};
 };
 
 } // namespace mbus
