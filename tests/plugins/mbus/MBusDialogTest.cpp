@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLocale>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -121,4 +122,23 @@ TEST_F(MBusDialog, DefaultAndCancel) {
     child<QPushButton>(d, "cancelButton")->click();
     EXPECT_EQ(ctx.dialogResult, VQ_DIALOG_CANCELLED);
     EXPECT_EQ(ctx.settingWords[kWordMode], mode);
+}
+
+// The host's language picks the dialog's texts: both Chinese variants.
+TEST_F(MBusDialog, ChineseVariantsFollowTheHostLanguage) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    {
+        ProtocolDlg d(&ctx);
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf8("MBus 设置"));
+        EXPECT_EQ(child<QCheckBox>(d, "autoDetect")->text(), QString::fromUtf8("自动检测"));
+    }
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan));
+    {
+        ProtocolDlg d(&ctx);
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf8("MBus 設定"));
+    }
+    QLocale::setDefault(before);
+    ProtocolDlg english(&ctx);
+    EXPECT_EQ(english.windowTitle(), QStringLiteral("MBus Settings"));
 }
