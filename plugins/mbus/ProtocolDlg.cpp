@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTranslator>
 #include <QVBoxLayout>
@@ -50,6 +51,14 @@ ProtocolDlg::ProtocolDlg(DecodeDataSetting* context, QWidget* parent)
     translator();
     setWindowTitle(text("MBus Settings"));
     auto* top = new QVBoxLayout(this);
+    // A section's picture sits at its anchor, the engraved line beside it.
+    const char* anchorNames[3] = {"picture1467", "picture1468", "picture1466"};
+    auto anchorRow = [&](int i) {
+        m_anchors[i] = named(new QWidget(this), anchorNames[i]);
+        m_anchors[i]->setFixedSize(32, 32);
+        top->addWidget(m_anchors[i]);
+    };
+    anchorRow(0);
 
     auto* channel = new QGroupBox(text("Channel"), this);
     auto* cg = new QGridLayout(channel);
@@ -99,6 +108,7 @@ ProtocolDlg::ProtocolDlg(DecodeDataSetting* context, QWidget* parent)
     cg->addWidget(m_advanced, 4, 0);
     top->addWidget(channel);
 
+    anchorRow(1);
     auto* colour = new QGroupBox(text("Color"), this);
     auto* kg = new QGridLayout(colour);
     kg->addWidget(new QLabel(text("User can assign color for specific pattern."), colour), 0, 0, 1, 4);
@@ -112,6 +122,7 @@ ProtocolDlg::ProtocolDlg(DecodeDataSetting* context, QWidget* parent)
     }
     top->addWidget(colour);
 
+    anchorRow(2);
     auto* range = vqplugin::decodeRangeGroup(this, &m_from, &m_to);
     range->setTitle(text("Range"));
     top->addWidget(range);
@@ -139,6 +150,19 @@ ProtocolDlg::ProtocolDlg(DecodeDataSetting* context, QWidget* parent)
     else
         onDefault();
     updateEnabled();
+}
+
+void ProtocolDlg::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    QPainter p(this);
+    int colours[4];
+    for (int k = 0; k < 4; ++k)
+        colours[k] = m_colours[k]->currentIndex() < 0 ? k : m_colours[k]->currentIndex();
+    for (int i = 0; i < 3; ++i) {
+        const QRect r = m_anchors[i]->geometry();
+        vqplugin::drawGroupIcon(&p, r, i, colours);
+        vqplugin::drawEtchedLine(&p, r.right() + 6, width() - 10, r.center().y());
+    }
 }
 
 int ProtocolDlg::typedRate() const {

@@ -23,6 +23,10 @@ public:
     int typedRate() const;
     static QTranslator* translator();
 
+protected:
+    // Engraved separator lines and the section pictures at their anchors.
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     QString text(const char* english) const;
     void load();
@@ -44,4 +48,5 @@ private:
     QPushButton* m_ok;
     QPushButton* m_cancel;
     QPushButton* m_default;
+    QWidget* m_anchors[3]; // channel, colour and range sections
 };

@@ -142,3 +142,13 @@ TEST_F(MBusDialog, ChineseVariantsFollowTheHostLanguage) {
     ProtocolDlg english(&ctx);
     EXPECT_EQ(english.windowTitle(), QStringLiteral("MBus Settings"));
 }
+
+// The three section pictures have their anchors; painting them and the
+// engraved lines runs on the offscreen surface.
+TEST_F(MBusDialog, SectionPicturesHaveTheirAnchors) {
+    ProtocolDlg d(&ctx);
+    d.adjustSize();
+    for (const char* name : {"picture1467", "picture1468", "picture1466"})
+        EXPECT_EQ(child<QWidget>(d, name)->size(), QSize(32, 32)) << name;
+    EXPECT_FALSE(d.grab().isNull());
+}
