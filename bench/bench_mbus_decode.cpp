@@ -3,13 +3,18 @@
 // their checksum, a short request between them), in level changes per
 // second, beside a plain walk of the same changes with the plug-ins' sample
 // cursor. Goal: a quarter of the walk's rate; the ratio is printed.
+// Then Analysis with the advanced report over the same changes beside the
+// decode alone; goal: half its rate.
 #include "DecodeBenchHost.h"
 #include "plugins/mbus/VkMBus.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <random>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -80,13 +85,36 @@ int32_t analysis(DecodeDataSetting* context) {
 
 benchhost::DecodeWalkRatio g_ratio("M-Bus", "changes");
 
+// Analysis with the advanced report beside the decode alone.
+double g_decodeRate = 0, g_reportRate = 0;
+void printReportRatio() {
+    if (g_decodeRate > 0 && g_reportRate > 0)
+        fprintf(stderr,
+                "M-Bus Analysis with advanced report / decode alone: %.2f (%.0f M changes/s, %.0f M)\n",
+                g_reportRate / g_decodeRate, g_reportRate / 1e6, g_decodeRate / 1e6);
+}
+
 void BM_MBusDecode(benchmark::State& state) {
     static DecodeDataSetting ctx;
     static int32_t abortWord = 0;
     initContext(ctx, &abortWord);
-    g_ratio.setDecode(benchhost::runAnalysis(state, analysis, ctx, capture()));
+    g_decodeRate = benchhost::runAnalysis(state, analysis, ctx, capture());
+    g_ratio.setDecode(g_decodeRate);
+    printReportRatio();
 }
 BENCHMARK(BM_MBusDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Analysis with the advanced report, written into its named section.
+void BM_MBusAdvancedReport(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    static int32_t abortWord = 0;
+    initContext(ctx, &abortWord);
+    ctx.settingWords[mbus::kWordMode] |= int32_t(mbus::kModeAdvanced);
+    snprintf(ctx.reportName, sizeof ctx.reportName, "MBUSBENCH%d", int(getpid()));
+    g_reportRate = benchhost::runAnalysis(state, analysis, ctx, capture());
+    printReportRatio();
+}
+BENCHMARK(BM_MBusAdvancedReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the line walked with the sample cursor.
 void BM_MBusCursorWalk(benchmark::State& state) {

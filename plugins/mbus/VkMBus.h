@@ -45,8 +45,10 @@ constexpr int64_t kHighestRate = 921600;
 class VkMBus : public paBuildReport {
 public:
     void decode(DecodeDataSetting* context) override;
-    // The report pass is not part of this decoder yet: no report is written.
-    void buildReport(DecodeDataSetting*, int64_t) override {}
+    // One row per telegram with its fields; in advanced mode (bit 13 of the
+    // mode word) rows that interpret headers and data records in words.
+    void writeReport(paReportWriter* writer, DecodeDataSetting* context) override;
+    void updateColumnWidths(DecodeDataSetting* context) override;
 
     // The samples per bit of the last decode, 0 when none could be set.
     int64_t bitPeriod() const { return m_period; }

@@ -23,6 +23,7 @@ const char* const kProductPlugins[] = {
     "VqI2C64",
     "VqJ185064",
     "VqLED_Ctrl64",
+    "VqMBus64",
     "VqMCTPoverI2C64",
     "VqPECI64",
     "VqPMBus64",
