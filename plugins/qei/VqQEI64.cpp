@@ -3,6 +3,7 @@
 #include "engine/plugins/paBuildReport.h"
 #include "engine/plugins/paSampleCursor.h"
 #include "widgets/plugins/PluginDialogExport.h"
+#include "widgets/plugins/PluginDrawExport.h"
 #include "plugins/qei/cSetQEIDlg.h"
 #include "plugins/qei/cVqQEIAnalysis.h"
 
@@ -26,6 +27,13 @@ int32_t analysis(DecodeDataSetting* context) {
     return n;
 }
 
+bool drawItems(const DecodeDataSetting* context, const uint32_t* codes, const int64_t* positions,
+               int64_t count, VqG_Recorder* recorder, const PluginRect& rect, int64_t first, int64_t last,
+               const VqG_XScale& scale) {
+    return g_decoder &&
+           g_decoder->drawCurve(context, codes, positions, count, recorder, rect, first, last, scale);
+}
+
 const vqplugin::PluginExports g_exports = {{0x4000009Cu, 3, 3, "QEI", columnWidths},
                                            analysis,
                                            {kRoleNames, 3, nullptr},
@@ -45,6 +53,16 @@ VQ_PLUGIN_EXPORT int32_t DeleteNotify(DecodeDataSetting*) {
 
 VQ_PLUGIN_EXPORT int32_t SearchPattern(DecodeDataSetting*) {
     return 1;
+}
+
+VQ_PLUGIN_EXPORT int32_t DrawItQ(DecodeDataSetting* context, void* recorder, const PluginRect* rect,
+                                 int64_t first, int64_t last, int32_t itemCount) {
+    return vqplugin::drawItQ(context, recorder, rect, first, last, itemCount, drawItems);
+}
+
+VQ_PLUGIN_EXPORT int32_t DrawIt(DecodeDataSetting* context, void* deviceContext, const PluginRect* rect,
+                                int64_t first, int64_t last) {
+    return vqplugin::drawIt(g_decoder, context, deviceContext, rect, first, last, false, drawItems);
 }
 
 VQ_PLUGIN_EXPORT int32_t InitProc(DecodeDataSetting*, const HostStreamTable* table) {

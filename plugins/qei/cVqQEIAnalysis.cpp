@@ -2,6 +2,7 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/paSampleCursor.h"
+#include "plugins/qei/QeiPlot.h"
 
 #include <cstdio>
 #include <cstring>
@@ -342,4 +343,15 @@ void cVqQEIAnalysis::writeReport(paReportWriter* writer, DecodeDataSetting* cont
             writer->writeRow();
         }
     }
+}
+
+bool cVqQEIAnalysis::drawCurve(const DecodeDataSetting* context, const uint32_t* itemCodes,
+                               const int64_t* itemPositions, int64_t n, VqG_Recorder* recorder,
+                               const PluginRect& rect, int64_t from, int64_t to,
+                               const VqG_XScale& scale) const {
+    if (!context || !recorder || codes.count() <= 0 || positions.count() <= 0 ||
+        !(context->settingsFlags & kDrawCurve) || !itemCodes || !itemPositions || n <= 0)
+        return true; // nothing to draw
+    QeiPlot plot;
+    return plot.draw(context, itemCodes, itemPositions, n, recorder, rect, from, to, scale);
 }

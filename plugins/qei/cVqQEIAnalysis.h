@@ -10,6 +10,9 @@
 
 struct DecodeDataSetting;
 class paSampleCursor;
+struct PluginRect;
+struct VqG_Recorder;
+struct VqG_XScale;
 
 namespace qei {
 
@@ -53,6 +56,13 @@ class cVqQEIAnalysis : public paBuildReport {
 public:
     void decode(DecodeDataSetting* context) override;
     void writeReport(paReportWriter* writer, DecodeDataSetting* context) override;
+
+    // The chart of items [0, n) over [from, to] (QeiPlot), drawn only while
+    // this decoder holds results, "Draw Curve" is set and the items are given.
+    // False when the recorder took no more.
+    bool drawCurve(const DecodeDataSetting* context, const uint32_t* itemCodes, const int64_t* itemPositions,
+                   int64_t n, VqG_Recorder* recorder, const PluginRect& rect, int64_t from, int64_t to,
+                   const VqG_XScale& scale) const;
 
     // Whether the last walk ran to its end (an abort or a refused check ends it).
     bool walkSucceeded() const { return m_walkOk; }

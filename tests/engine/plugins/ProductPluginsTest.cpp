@@ -24,6 +24,7 @@ const char* const kProductPlugins[] = {
     "VqMCTPoverI2C64",
     "VqPMBus64",
     "VqPSI564",
+    "VqQEI64",
     "VqUart64",
 };
 

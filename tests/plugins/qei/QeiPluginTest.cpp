@@ -2,6 +2,7 @@
 // plug-in information and names, defaults, the report of both modes and of
 // live mode, and the settings dialog driven while it runs modally.
 #include "QeiSignal.h"
+#include "engine/plugins/VqG_Recorder.h"
 #include "plugins/qei/cVqQEIAnalysis.h"
 #include "tests/common/ModalAnswer.h"
 #include "tests/common/TestSupport.h"
@@ -11,6 +12,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QImage>
+#include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,12 +43,14 @@ protected:
         deleteNotify = reinterpret_cast<PFN_DeleteNotify>(get("DeleteNotify"));
         searchPattern = reinterpret_cast<PFN_SearchPattern>(get("SearchPattern"));
         setMsgInfo = reinterpret_cast<PFN_SetMsgInfo>(get("SetMsgInfo"));
+        drawIt = reinterpret_cast<PFN_DrawIt>(get("DrawIt"));
+        drawItQ = reinterpret_cast<PFN_DrawItQ>(get("DrawItQ"));
         initProc = reinterpret_cast<PFN_DecodeProc>(get("InitProc"));
         decodeProc = reinterpret_cast<PFN_DecodeProc>(get("DecodeProc"));
         reportProc = reinterpret_cast<PFN_DecodeProc>(get("ReportProc"));
         ASSERT_TRUE(getPluginInfo && defaultSettings && configDialog && analysis && dataConv && channelName &&
-                    columns && deleteNotify && searchPattern && setMsgInfo && initProc && decodeProc &&
-                    reportProc);
+                    columns && deleteNotify && searchPattern && setMsgInfo && drawIt && drawItQ && initProc &&
+                    decodeProc && reportProc);
         // Neither offered: the host then shows the protocol name and asks no quick set-up.
         EXPECT_EQ(get("GetQuickSetInfo"), nullptr);
         EXPECT_EQ(get("GetDisplayName"), nullptr);
@@ -81,6 +86,7 @@ protected:
         return w;
     }
 
+    PFN_DrawItQ drawItQ = nullptr;
     PFN_SearchPattern searchPattern = nullptr;
     PFN_DecodeProc initProc = nullptr;
     PFN_DecodeProc decodeProc = nullptr;
@@ -196,6 +202,41 @@ TEST_F(QeiPlugin, LiveModeOnTheHostStreams) {
     HostStreams other;
     const HostStreamTable t2 = other.table();
     EXPECT_EQ(decodeProc(&m_ctx, &t2), 0);
+}
+
+TEST_F(QeiPlugin, DrawingThroughTheExports) {
+    m_ctx.sampleRate = 1000000;
+    m_ctx.settingWords[kPulseWord] = 4;
+    m_ctx.settingsFlags |= kDrawCurve;
+    const auto items = decode();
+    ASSERT_EQ(items.size(), 6u);
+    // The host's copies of the items, as it hands them to DrawItQ.
+    std::vector<uint32_t> codes(m_ctx.resultCodes, m_ctx.resultCodes + items.size());
+    std::vector<int64_t> positions(m_ctx.resultPositions, m_ctx.resultPositions + items.size());
+    m_ctx.hostResultCodes = codes.data();
+    m_ctx.hostResultPositions = positions.data();
+    VqG_Recorder rec;
+    ASSERT_TRUE(VqG_RecorderInit(&rec));
+    const PluginRect rect{0, 0, 400, 120};
+    EXPECT_EQ(drawItQ(&m_ctx, &rec, &rect, 0, 80, int32_t(items.size())), 1);
+    EXPECT_GT(rec.count, 12);
+    // Without a context the host ends its drawing: the recorder is only emptied.
+    EXPECT_EQ(drawItQ(nullptr, &rec, &rect, 0, 80, 0), 1);
+    EXPECT_EQ(rec.count, 0);
+    VqG_RecorderRelease(&rec);
+
+    // DrawIt replays onto the painter it is given, offscreen.
+    QImage image(400, 120, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        EXPECT_EQ(drawIt(&m_ctx, &painter, &rect, 0, 80), 1);
+        // A context that does not carry this plug-in's decode draws nothing.
+        DecodeDataSetting other = m_ctx;
+        other.resultCodes = codes.data();
+        EXPECT_EQ(drawIt(&other, &painter, &rect, 0, 80), 0);
+        EXPECT_EQ(drawIt(&m_ctx, nullptr, &rect, 0, 80), 0);
+    }
 }
 
 TEST_F(QeiPlugin, DialogIndexCouplingAndOk) {
