@@ -14,32 +14,38 @@ namespace {
 constexpr uint32_t kGridColour = 0x006000;
 constexpr uint32_t kTickColour = 0xa8ff30;
 constexpr uint32_t kAxisColour = 0xffffff;
-} // namespace
+// Periods 4 .. 0x7FFFFFFF as code - 4, below 0x7FFFFFFC; anything else the largest key.
+inline uint32_t periodKey(uint32_t c) {
+    const uint32_t d = c - 4u;
+    return d < 0x7FFFFFFCu ? d : 0xFFFFFFFFu;
+}
 
-int32_t QeiPlot::maximumSpeed(const DecodeDataSetting* context, const uint32_t* codes, int64_t n) {
-    // The speed falls as the period grows: the shortest period gives the
-    // largest. Periods 4 .. 0x7FFFFFFF count; the loop is selects only, so that
-    // it runs at memory speed over a long capture.
-    auto key = [](uint32_t c) {
-        const uint32_t d = c - 4u;
-        return d < 0x7FFFFFFCu ? d : 0xFFFFFFFFu;
-    };
+uint32_t leastPeriodKey(const uint32_t* codes, int64_t n) {
     // Eight running minima: no chain of dependent selects.
     uint32_t m[8] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,
                      0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
     int64_t i = 0;
     for (; i + 8 <= n; i += 8)
         for (int k = 0; k < 8; ++k) {
-            const uint32_t d = key(codes[i + k]);
+            const uint32_t d = periodKey(codes[i + k]);
             m[k] = d < m[k] ? d : m[k];
         }
     uint32_t least = 0xFFFFFFFFu;
     for (; i < n; ++i) {
-        const uint32_t d = key(codes[i]);
+        const uint32_t d = periodKey(codes[i]);
         least = d < least ? d : least;
     }
     for (uint32_t v : m)
         least = v < least ? v : least;
+    return least;
+}
+
+} // namespace
+
+int32_t QeiPlot::maximumSpeed(const DecodeDataSetting* context, const uint32_t* codes, int64_t n) {
+    // The speed falls as the period grows: the shortest period gives the
+    // largest. Periods 4 .. 0x7FFFFFFF count.
+    const uint32_t least = leastPeriodKey(codes, n);
     const uint32_t shortest = least == 0xFFFFFFFFu ? 0xFFFFFFFFu : least + 4u;
     int32_t rpm = 0;
     if (shortest == 0xFFFFFFFFu || !speedRpm(context, shortest, &rpm))
@@ -223,12 +229,13 @@ void QeiPlot::drawCurves() {
         uint32_t pFirst = 0, pLast = 0, pMin = 0xFFFFFFFFu, pMax = 0;
         uint32_t aFirst = 0, aLast = 0, aMin = 0xFFFFFFFFu, aMax = 0;
         int64_t periods = 0, angles = 0;
+        // The column's items by a search over the positions, then their codes alone.
         const int64_t limit = std::min(columnEnd(p, x), m_to + 1);
+        const int64_t last = std::lower_bound(m_positions + i, m_positions + end, limit) - m_positions;
         int64_t j = i;
-        for (; j < end; ++j) {
-            const int64_t q = m_positions[j];
+        for (; j < last; ++j) {
             const uint32_t c = m_codes[j];
-            if (q >= limit || c == kStartCode || c == kNoTextCode || c == kIndexCode)
+            if (c == kStartCode || c == kNoTextCode || c == kIndexCode)
                 break;
             if (c & kAngleFlag) {
                 if (!angles++)
