@@ -1,14 +1,12 @@
 // The exports of the line-code decoder plug-in.
-#include "engine/plugins/Gen2Util.h"
 #include "engine/plugins/PluginExports.h"
 #include "engine/plugins/VqG_Draw.h"
 #include "engine/plugins/paBuildReport.h"
 #include "widgets/plugins/PluginDialogExport.h"
-#include "widgets/plugins/VqG_Paint.h"
+#include "widgets/plugins/PluginDrawExport.h"
 #include "plugins/linecode/DecodeDlg.h"
 #include "plugins/linecode/VkDecode.h"
 
-#include <QPainter>
 #include <cstdio>
 
 namespace {
@@ -27,6 +25,12 @@ int32_t columns(DecodeDataSetting*, char* text, int32_t size) {
     static const char* const names[] = {"Data"};
     vqplugin::writeColumnText(text, size, names, 1);
     return 1;
+}
+
+bool drawItems(const DecodeDataSetting*, const uint32_t* codes, const int64_t* positions, int64_t count,
+               VqG_Recorder* recorder, const PluginRect& rect, int64_t first, int64_t last,
+               const VqG_XScale& scale) {
+    return linecode::drawTrace(codes, positions, count, recorder, rect, first, last, scale);
 }
 
 const vqplugin::PluginExports g_exports = {{0x400000DCu, 1, -1, "Line Decoding", nullptr},
@@ -48,55 +52,12 @@ VQ_PLUGIN_EXPORT int32_t DeleteNotify(DecodeDataSetting*) {
 
 VQ_PLUGIN_EXPORT int32_t DrawItQ(DecodeDataSetting* context, void* recorder, const PluginRect* rect,
                                  int64_t first, int64_t last, int32_t itemCount) {
-    auto* rec = static_cast<VqG_Recorder*>(recorder);
-    if (!context) {
-        // The host's end of a drawing.
-        VqG_RecorderClear(rec);
-        return 1;
-    }
-    if (!rec || !rect)
-        return 0;
-    try {
-        const int64_t n = itemCount > 0 ? itemCount : 0;
-        DecodeDataSetting* copy = vqplugin::cloneContext(context, n);
-        if (!copy)
-            return 0;
-        VqG_XScale scale;
-        scale.set(first, last, rect->left, rect->right - rect->left);
-        const bool ok = linecode::drawTrace(copy->hostResultCodes, copy->hostResultPositions, n, rec, *rect,
-                                            first, last, scale);
-        vqplugin::freeContextClone(copy);
-        return ok ? 1 : 0;
-    } catch (...) {
-        return 0;
-    }
+    return vqplugin::drawItQ(context, recorder, rect, first, last, itemCount, drawItems);
 }
 
 VQ_PLUGIN_EXPORT int32_t DrawIt(DecodeDataSetting* context, void* deviceContext, const PluginRect* rect,
                                 int64_t first, int64_t last) {
-    auto* painter = static_cast<QPainter*>(deviceContext);
-    if (!context || !painter || !rect || !g_decoder)
-        return 0;
-    // Only the items of this plug-in's last decode, which the context carries.
-    const uint32_t* codes = g_decoder->codes.view();
-    const int64_t* positions = g_decoder->positions.view();
-    if (!codes || context->resultCodes != codes || context->resultPositions != positions)
-        return 0;
-    try {
-        VqG_Recorder rec;
-        if (!VqG_RecorderInit(&rec))
-            return 0;
-        vqplugin::measureFont(&rec, painter);
-        VqG_XScale scale;
-        scale.setPow2(first, last, rect->left, rect->right - rect->left);
-        bool ok =
-            linecode::drawTrace(codes, positions, g_decoder->itemCount(), &rec, *rect, first, last, scale);
-        ok = vqplugin::paintRecorder(&rec, painter) && ok;
-        VqG_RecorderRelease(&rec);
-        return ok ? 1 : 0;
-    } catch (...) {
-        return 0;
-    }
+    return vqplugin::drawIt(g_decoder, context, deviceContext, rect, first, last, true, drawItems);
 }
 
 } // extern "C"

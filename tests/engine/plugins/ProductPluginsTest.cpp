@@ -28,7 +28,11 @@ const char* const kProductPlugins[] = {
     "VqPECI64",
     "VqPMBus64",
     "VqPSI564",
+// The decoders with the whole export list.
+const char* const kProductPlugins[] = {
+    "VqQEI64",
     "VqSENT64",
+};
     "VqUart64",
 };
 

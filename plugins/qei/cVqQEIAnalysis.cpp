@@ -1,0 +1,357 @@
+#include "plugins/qei/cVqQEIAnalysis.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/paSampleCursor.h"
+#include "plugins/qei/QeiPlot.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace qei {
+
+namespace {
+
+int channelOf(const DecodeDataSetting* context, int role) {
+    const int c = context->roleChannels[role];
+    return c >= 0 && c < 128 ? c : 0;
+}
+
+int32_t pulses(const DecodeDataSetting* context) {
+    return context->settingWords[kPulseWord];
+}
+
+} // namespace
+
+int angleColour(const DecodeDataSetting* context) {
+    return int(uint32_t(context->settingWords[kColourWord]) & 0xF);
+}
+
+int speedColour(const DecodeDataSetting* context) {
+    return int((uint32_t(context->settingWords[kColourWord]) >> 4) & 0xF);
+}
+
+bool speedRpm(const DecodeDataSetting* context, uint32_t period, int32_t* rpm) {
+    if (pulses(context) <= 0 || context->sampleRate <= 0 || period == 0)
+        return false;
+    // 60 / (period x PPR x 4 / rate), taken in an order that keeps whole speeds
+    // whole (the quotient first would lose one rpm to rounding).
+    const double rpmValue =
+        60.0 * double(context->sampleRate) / (double(period) * double(pulses(context)) * 4.0);
+    *rpm = rpmValue >= 2147483647.0 ? 2147483647 : int32_t(rpmValue);
+    return true;
+}
+
+bool angleDegrees(const DecodeDataSetting* context, uint32_t counts, double* degrees) {
+    if (pulses(context) <= 0)
+        return false;
+    *degrees = 360.0 * double(counts) / (double(pulses(context)) * 4.0);
+    return true;
+}
+
+const char* settingsErrorText(const DecodeDataSetting* context) {
+    if (pulses(context) <= 0)
+        return "Settings error: Pulse/Rotation is 0";
+    return "Settings error: sample rate 0";
+}
+
+void writeDefaults(DecodeDataSetting* context) {
+    context->roleCount = 3;
+    context->settingsFlags = kValid | kIndexMode;
+    context->roleChannels[0] = 0;
+    context->roleChannels[1] = 1;
+    context->roleChannels[2] = 2;
+    context->settingWords[kColourWord] = 0x76543210;
+    context->settingWords[kRangeWord] = 0;
+    context->settingWords[kPulseWord] = 400;
+    context->dialogResult = VQ_DIALOG_ACCEPTED;
+}
+
+namespace {
+
+void angleText(const DecodeDataSetting* context, uint32_t code, char* text, int32_t size) {
+    double degrees = 0;
+    if (angleDegrees(context, code & ~kAngleFlag, &degrees))
+        snprintf(text, size_t(size), "%.3f", degrees);
+    else
+        snprintf(text, size_t(size), "%s", settingsErrorText(context));
+}
+
+void speedText(const DecodeDataSetting* context, uint32_t code, char* text, int32_t size) {
+    int32_t rpm = 0;
+    if (speedRpm(context, code, &rpm))
+        snprintf(text, size_t(size), "%d", rpm);
+    else
+        snprintf(text, size_t(size), "%s", settingsErrorText(context));
+}
+
+} // namespace
+
+int32_t dataConv(DecodeDataSetting* context, uint64_t codeOrGroup, char* text, int32_t size) {
+    if (!context || !text || size <= 0)
+        return 0;
+    context->colourValid = 24;
+    text[0] = 0;
+    if (context->displayFlags & VQ_DISPLAY_CODE_LIST) {
+        const auto* group = reinterpret_cast<const DataConvCodeList*>(uintptr_t(codeOrGroup));
+        if (!group || group->count <= 0)
+            return 0;
+        char angle[64] = "", speed[64] = "";
+        angleText(context, group->codes[0], angle, sizeof angle);
+        if (group->count > 1)
+            speedText(context, group->codes[1], speed, sizeof speed);
+        snprintf(text, size_t(size), "%s/%s", angle, speed);
+        vqplugin::setItemColours(context, angleColour(context));
+        return 1;
+    }
+    const uint32_t code = uint32_t(codeOrGroup);
+    if (code == kStartCode || code == kNoTextCode)
+        return 0;
+    if (code == kIndexCode) {
+        snprintf(text, size_t(size), "0/0");
+        vqplugin::setItemColours(context, angleColour(context));
+        return 1;
+    }
+    if (code & kAngleFlag) // an angle code alone (not in its group)
+        angleText(context, code, text, size);
+    else
+        speedText(context, code, text, size);
+    vqplugin::setItemColours(context, (code & kAngleFlag) ? angleColour(context) : speedColour(context));
+    return 1;
+}
+
+int32_t reportColumns(DecodeDataSetting* context, char* text, int32_t size) {
+    static const char* const indexColumns[] = {"Angle(Degree)", "Speed(RPM)"};
+    static const char* const plainColumns[] = {"Speed(RPM)"};
+    if (!context || !text || size <= 0)
+        return 0;
+    if (context->settingsFlags & kIndexMode)
+        vqplugin::writeColumnText(text, size, indexColumns, 2);
+    else
+        vqplugin::writeColumnText(text, size, plainColumns, 1);
+    return 1;
+}
+
+} // namespace qei
+
+using namespace qei;
+
+namespace {
+
+constexpr int kBatch = 256;
+
+inline int level(const uint8_t* state, int channel) {
+    return (state[channel >> 3] >> (channel & 7)) & 1;
+}
+
+inline uint32_t periodCode(int64_t period) {
+    return period > int64_t(kMaxPeriod) ? kMaxPeriod : uint32_t(period);
+}
+
+// The glitch filter: too close to the last count, or shorter than a tenth of
+// the last accepted period.
+inline bool accepted(int64_t period, int64_t lastAccepted) {
+    return period > 1 && period > lastAccepted / 10;
+}
+
+} // namespace
+
+void cVqQEIAnalysis::decode(DecodeDataSetting* context) {
+    m_walkOk = false;
+    m_context = context;
+    m_qea = channelOf(context, 0);
+    m_qeb = channelOf(context, 1);
+    m_indx = channelOf(context, 2);
+    m_start = rangeStartPosition(context);
+    const int endSelector = (context->settingWords[kRangeWord] >> 4) & 0xF;
+    m_end = endSelector ? rangeEndPosition(context) : int64_t(context->PositionTable[0]) - 1;
+    if (m_end < m_start) {
+        const int64_t t = m_start;
+        m_start = m_end;
+        m_end = t;
+    }
+    paSampleCursor cursor;
+    cursor.setRange(context, m_start, m_end);
+    cursor.clearChannels();
+    cursor.addChannel(m_qea);
+    cursor.addChannel(m_qeb);
+    cursor.addChannel(m_indx); // watched in both walks
+    if (context->stopCheckCallback && (context->stopCheckCallback(this, context, 1) & 1))
+        return;
+    addItem(m_start, kStartCode);
+    m_walkOk = (context->settingsFlags & kIndexMode) ? indexWalk(cursor) : plainWalk(cursor);
+    if (!m_walkOk) {
+        // An aborted walk publishes nothing, not a part of the capture as if whole.
+        codes.dropAll();
+        positions.dropAll();
+    }
+}
+
+bool cVqQEIAnalysis::plainWalk(paSampleCursor& cursor) {
+    uint8_t state[16];
+    if (!cursor.seek(m_start, state))
+        return !abortRequested(m_context);
+    const int qea = m_qea, qeb = m_qeb;
+    int a = level(state, qea), b = level(state, qeb);
+    int64_t previous = -1, lastAccepted = 0;
+    paProgress progress(m_context, m_start, m_end, 0);
+    int64_t at[kBatch];
+    uint8_t states[kBatch][16];
+    for (;;) {
+        const int got = cursor.nextChanges(at, states, kBatch);
+        if (got <= 0)
+            break;
+        if (!progress.update(at[got - 1]) && abortRequested(m_context))
+            return false;
+        for (int i = 0; i < got; ++i) {
+            const int na = level(states[i], qea), nb = level(states[i], qeb);
+            if (na == a && nb == b)
+                continue; // the index line alone
+            a = na;
+            b = nb;
+            const int64_t p = at[i];
+            if (previous >= 0) {
+                const int64_t period = p - previous;
+                if (accepted(period, lastAccepted)) {
+                    addItem(p, periodCode(period));
+                    lastAccepted = period;
+                }
+            }
+            previous = p; // the reference even when the count was dropped
+        }
+    }
+    return true;
+}
+
+bool cVqQEIAnalysis::indexWalk(paSampleCursor& cursor) {
+    uint8_t state[16];
+    if (!cursor.seek(m_start, state))
+        return !abortRequested(m_context);
+    const int qea = m_qea, qeb = m_qeb, indx = m_indx;
+    const int zeroLevel = (m_context->settingsFlags & kRisingZero) ? 1 : 0;
+    int a = level(state, qea), b = level(state, qeb), x = level(state, indx);
+    bool started = false, counting = false;
+    uint32_t n = 0;
+    int64_t lastChange = m_start, lastAccepted = 0;
+    paProgress progress(m_context, m_start, m_end, 0);
+    int64_t at[kBatch];
+    uint8_t states[kBatch][16];
+    for (;;) {
+        const int got = cursor.nextChanges(at, states, kBatch);
+        if (got <= 0)
+            break;
+        if (!progress.update(at[got - 1]) && abortRequested(m_context))
+            return false;
+        for (int i = 0; i < got; ++i) {
+            const int64_t p = at[i];
+            const int na = level(states[i], qea), nb = level(states[i], qeb), nx = level(states[i], indx);
+            const bool count = na != a || nb != b;
+            a = na;
+            b = nb;
+            if (nx != x) {
+                x = nx;
+                if (nx == zeroLevel) {
+                    if (!started) {
+                        // One position with the code 0, so positions and codes stay one to one.
+                        addItem(p, kIndexCode);
+                        started = true;
+                    }
+                    counting = true;
+                    n = 0;
+                } else {
+                    counting = false; // an opposite edge before the start appends nothing
+                }
+            }
+            if (count && started) {
+                const int64_t period = counting && n != 0 ? p - lastChange : p - positions.last();
+                if (accepted(period, lastAccepted)) {
+                    if (counting)
+                        ++n;
+                    const uint32_t angle = kAngleFlag + (counting ? (n & kMaxPeriod) : 0);
+                    addItem(p, angle);
+                    addItem(p, periodCode(period));
+                    lastAccepted = period;
+                }
+            }
+            lastChange = p;
+        }
+    }
+    return true;
+}
+
+void cVqQEIAnalysis::writeReport(paReportWriter* writer, DecodeDataSetting* context) {
+    const bool indexMode = (context->settingsFlags & kIndexMode) != 0;
+    const int angle = angleColour(context), speed = speedColour(context);
+    if (indexMode) {
+        writer->setColumnName(0, "Angle(Degree)");
+        writer->setColumnName(1, "Speed(RPM)");
+        writer->setColourPair(0, vqplugin::textColour(angle), vqplugin::backgroundColour(angle));
+        writer->setColourPair(1, vqplugin::textColour(speed), vqplugin::backgroundColour(speed));
+    } else {
+        writer->setColumnName(0, "Speed(RPM)");
+        writer->setColourPair(0, vqplugin::textColour(speed), vqplugin::backgroundColour(speed));
+    }
+    writer->writeHeader();
+    const int columns = indexMode ? 2 : 1;
+    const bool live = context->streamWord != 0;
+    if (vqplugin::liveModeNoticeNeeded(context, (context->displayFlags & kCurveDisplayFlag) != 0, false,
+                                       false)) {
+        writer->setTime(0);
+        for (int c = 0; c < columns; ++c)
+            writer->setColumnColour(c, c);
+        writer->setCell(0, vqplugin::liveModeNotice());
+        writer->writeRow();
+    }
+    const int64_t count = codes.count();
+    if (count <= 0 && !live)
+        return;
+    for (int c = 0; c < columns; ++c)
+        writer->setColumnColour(c, c);
+    const int64_t step = count / 1000;
+    char cell[64];
+    for (int64_t k = 0; reportContinues(context, k, count); ++k) {
+        if (step > 0 && k % step == 0)
+            setProgressWord(context, int32_t(750 + k / (4 * step)));
+        const uint32_t code = codes.at(k);
+        if (code == kStartCode || code == kNoTextCode)
+            continue;
+        if (code == kIndexCode) {
+            writer->setTime(positions.at(k));
+            writer->setCell(0, "0");
+            if (indexMode)
+                writer->setCell(1, "0");
+            writer->writeRow();
+        } else if (code & kAngleFlag) {
+            writer->setTime(positions.at(k));
+            double degrees = 0;
+            if (angleDegrees(context, code & ~kAngleFlag, &degrees))
+                snprintf(cell, sizeof cell, "%.3f", degrees);
+            else
+                snprintf(cell, sizeof cell, "%s", settingsErrorText(context));
+            writer->setCell(0, cell);
+        } else {
+            int32_t rpm = 0;
+            if (speedRpm(context, code, &rpm))
+                snprintf(cell, sizeof cell, "%d", rpm);
+            else
+                snprintf(cell, sizeof cell, "%s", settingsErrorText(context));
+            if (!indexMode) {
+                writer->setTime(positions.at(k));
+                writer->setCell(0, cell);
+            } else {
+                writer->setCell(1, cell);
+            }
+            writer->writeRow();
+        }
+    }
+}
+
+bool cVqQEIAnalysis::drawCurve(const DecodeDataSetting* context, const uint32_t* itemCodes,
+                               const int64_t* itemPositions, int64_t n, VqG_Recorder* recorder,
+                               const PluginRect& rect, int64_t from, int64_t to,
+                               const VqG_XScale& scale) const {
+    if (!context || !recorder || codes.count() <= 0 || positions.count() <= 0 ||
+        !(context->settingsFlags & kDrawCurve) || !itemCodes || !itemPositions || n <= 0)
+        return true; // nothing to draw
+    QeiPlot plot;
+    return plot.draw(context, itemCodes, itemPositions, n, recorder, rect, from, to, scale);
+}
