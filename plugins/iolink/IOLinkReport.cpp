@@ -6,6 +6,7 @@
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/paReportWriter.h"
 #include "plugins/iolink/IOLinkColumns.h"
+#include "plugins/iolink/IOLinkOverview.h"
 #include "plugins/iolink/VkIOLink.h"
 
 #include <cstdio>
@@ -133,6 +134,32 @@ struct VkIOLink::Pass {
     std::vector<uint8_t> master, device;
     Isdu isdu;
     Event event;
+    // Overview: the M-sequence's type, the latest CKS's process-data status,
+    // the ISDU row a request opened, the latest event.
+    int type = 0;
+    bool pdInvalid = false;
+    struct OpenRow {
+        bool open = false;
+        int64_t time = 0;
+        int kind = 0;
+        uint32_t index = 0, subindex = 0;
+    } openRow;
+    bool eventSeen = false, eventMaster = false;
+    uint8_t eventMasterOctet = 0, eventQualifier = 0;
+
+    // Every column in the pair of a category's palette index (colour word
+    // nibble); index 15 has no pair and leaves the plain one.
+    void category(int nibble) {
+        const int pair = int((uint32_t(c->settingWords[kColourWord]) >> (4 * nibble)) & 15);
+        for (int i = 0; i < columns; ++i)
+            w->setColumnColour(i, pair);
+    }
+    void common() {
+        if (type < 3)
+            cell(1, kOperate[type]);
+        cell(5, pdInvalid ? "X" : "O");
+        cell(7, comSpeed(bitRate));
+    }
 
     std::string octet(uint32_t v, uint32_t radix, int width, uint32_t flags) const {
         char t[64] = {};
@@ -262,6 +289,9 @@ void VkIOLink::mSequence(Pass& p) {
         cksOk = checksum6(f.data(), int(f.size())) == (cks & 63u);
     }
     const int nd = int(dd.size());
+    p.type = type;
+    if (hasCks)
+        p.pdInvalid = (cks >> 6) & 1;
 
     std::vector<uint8_t> pdOut, masterOd, pdIn, deviceOd;
     auto put = [](std::vector<uint8_t>& to, const std::vector<uint8_t>& from, int first, int count) {
@@ -326,6 +356,34 @@ void VkIOLink::mSequence(Pass& p) {
             eventOctet(p, false, deviceOd);
     }
 
+    if (p.mode == kOverview) {
+        if (channel == 1) {
+            // The page value: the master's first data octet, else the device's.
+            const bool has = nm > 0 || nd > 0;
+            const uint8_t v = nm > 0 ? md[0] : nd > 0 ? dd[0] : 0;
+            const bool command = address == 0 || address == 15;
+            p.category(command ? 1 : 0);
+            p.cell(0, command ? "[DP] [CMD]" : "[DP] ");
+            p.common();
+            p.cell(2, read ? "READ_SUBINDEX" : "WRITE_SUBINDEX");
+            p.cell(3, "0");
+            p.cell(4, p.decimal(uint32_t(address + 1), 5) + "(DP)");
+            p.cell(8, pageInterpretation(address, v));
+            if (has)
+                p.cell(9, p.octetText(v));
+            p.row();
+        } else if (channel == 2 && p.eventSeen) {
+            static const char* const modes[] = {"Reserved", "SINGLE_SHOT", "DISAPPEARS", "APPEARS"};
+            p.category(3);
+            p.cell(0, p.eventMaster ? "[EV C]" : "[EV]");
+            p.common();
+            p.cell(2, p.eventMaster
+                          ? std::string("Event_") + ((p.eventMasterOctet & 0x80) ? "Error" : "Confirm")
+                          : std::string(modes[(p.eventQualifier >> 6) & 3]));
+            p.row();
+        }
+        return;
+    }
     if (p.mode != kFrame)
         return;
     paReportWriter* w = p.w;
@@ -446,6 +504,8 @@ void VkIOLink::isduComplete(Pass& p) {
         p.cell(9, s.raw);
         p.row();
     }
+    if (p.mode == kOverview)
+        isduOverview(p);
     // The next one expects one index octet and no subindex until its I-Service says otherwise.
     s = Isdu();
 }
@@ -458,6 +518,11 @@ void VkIOLink::eventOctet(Pass& p, bool master, const std::vector<uint8_t>& od) 
         e.device[e.deviceCount++] = od[0];
     if (!(e.masterCount == 1 || e.deviceCount == 4))
         return;
+    p.eventSeen = true;
+    p.eventMaster = master;
+    p.eventMasterOctet = e.master;
+    // A legacy status code stands for a single-shot event.
+    p.eventQualifier = master ? 0 : (e.device[0] & 0x80) ? e.device[1] : (e.device[0] & 31) ? 0x40 : 0;
     if (p.mode == kEvent) {
         if (master) {
             p.cell(0, (e.master & 0x80) ? "Error" : "Confirm");
@@ -498,4 +563,37 @@ void VkIOLink::eventOctet(Pass& p, bool master, const std::vector<uint8_t>& od) 
         p.row();
     }
     e = Event();
+}
+
+void VkIOLink::isduOverview(Pass& p) {
+    const Isdu& s = p.isdu;
+    const bool master = s.side == Isdu::kMaster;
+    const bool payload = !s.payload.empty();
+    auto access = [](int kind) { return kind == 3 || kind == 6 || kind == 7 ? "READ_" : "WRITE_"; };
+    if (!payload) {
+        // A request opens the row its answer closes; a device answer without data writes nothing.
+        if (master)
+            p.openRow = {true, p.rowTime, s.kind, s.index, s.subindex};
+        return;
+    }
+    Pass::OpenRow r = p.openRow;
+    if (!r.open)
+        r = {true, p.rowTime, s.kind, s.index, s.subindex};
+    const bool ds = r.index == 3 && r.subindex != 0;
+    if (ds)
+        p.category(2);
+    p.cell(0, ds ? "[DS]" : "");
+    p.common();
+    p.cell(2, std::string(access(r.kind)) + (r.subindex != 0 ? "SUBINDEX" : "INDEX"));
+    p.cell(3, std::to_string(r.index));
+    if (ds)
+        p.cell(4, std::to_string(r.subindex));
+    p.cell(6, "");
+    p.cell(8, isduInterpretation(r.index, r.subindex, s.payload));
+    p.cell(9, p.octets(s.payload));
+    const int64_t now = p.rowTime;
+    p.rowTime = r.time;
+    p.row();
+    p.rowTime = now;
+    p.openRow = Pass::OpenRow();
 }

@@ -105,5 +105,6 @@ private:
     void mSequence(Pass& p);
     void isduOctets(Pass& p, iolink::Isdu::Side side, const std::vector<uint8_t>& od);
     void isduComplete(Pass& p);
+    void isduOverview(Pass& p);
     void eventOctet(Pass& p, bool master, const std::vector<uint8_t>& od);
 };

@@ -12,7 +12,7 @@
 namespace {
 
 // The decoders with the whole export list (the DP AUX plug-in is a part one).
-const char* const kProductPlugins[] = {"VqCan64",   "VqCXPI64",     "VqDecode64",
+const char* const kProductPlugins[] = {"VqCan64",   "VqCXPI64",     "VqDecode64", "VqIOLink64",
                                        "VqI2C64",   "VqLED_Ctrl64", "VqMCTPoverI2C64",
                                        "VqPMBus64", "VqPSI564",     "VqSENT64",
                                        "VqUart64"};

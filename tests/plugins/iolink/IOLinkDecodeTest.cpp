@@ -7,6 +7,7 @@
 // No Service, a bad CHKPDU) and events of both status-code types.
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/paReportWriter.h"
+#include "plugins/iolink/IOLinkOverview.h"
 #include "plugins/iolink/VkIOLink.h"
 #include "tests/engine/plugins/FakeHost.h"
 #include "tests/plugins/iolink/IOLinkLine.h"
@@ -423,6 +424,113 @@ TEST_F(IOLinkDecode, ChecksumAgainstHandValues) {
     EXPECT_EQ(iolinktest::check6({0xA1, 0x00}), 48u);
     const uint8_t b[2] = {0x80, 0x00};
     EXPECT_EQ(checksum6(b, 2), 5u);
+}
+
+TEST(IOLinkOverviewTexts, PageAndIsduInterpretations) {
+    struct Page {
+        int a;
+        uint8_t v;
+        const char* text;
+    } pages[] = {
+        {0, 0x99, "MasterCommand: DeviceOperate"},
+        {0, 0x11, "MasterCommand: Reserved"},
+        {1, 0x4A, "MasterCycleTime=10.4ms"},
+        {2, 0x8A, "MinCycleTime=48.0ms"},
+        {2, 0xC5, "MinCycleTime=0.0ms"},
+        {3, 0x1B, "M-sequenceCapability:[ISDU=supported,MSeqOp=5,MSeqPreOp=1]"},
+        {4, 0x11, "RevisionID=1.1"},
+        {5, 0x48, "ProcessDataIn:[8 Bit, SIO=supported]"},
+        {6, 0x83, "ProcessDataOut:[4 Bit]"},
+        {6, 0x11, "ProcessDataOut:[0 Bit]"},
+        {8, 7, "VendorID 2=7"},
+        {11, 9, "DeviceID 3=9"},
+        {13, 0, "FunctionID 2=Reserved"},
+        {15, 0x82, "SystemCommand: Restore factory settings"},
+        {15, 0x50, "SystemCommand: Reserved for profiles"},
+        {15, 0xA0, "SystemCommand: Vendor specific"},
+        {20, 0, "Vendor specific"},
+    };
+    for (const Page& c : pages)
+        EXPECT_EQ(pageInterpretation(c.a, c.v), c.text) << c.a << " " << int(c.v);
+    struct Isdu {
+        uint32_t index, subindex;
+        std::vector<uint8_t> p;
+        const char* text;
+    } isdus[] = {
+        {0x10, 0, {'A', 'C', 'M', 'E'}, "VendorName=[A C M E ]"},
+        {2, 0, {0x82}, "SystemCommand: Restore factory settings"},
+        {2, 0, {0xA0}, "SystemCommand: Reserved"},
+        {3, 1, {2}, "DS_Command=DS_UploadEnd"},
+        {3, 1, {9}, "DS_Command:Reserved"},
+        {3,
+         2,
+         {0x84},
+         "State_Property=[State of Data Storage=Download, DS_UPLOAD_FLAG=DS_UPLOAD_REQ pending]"},
+        {3, 3, {0, 0, 1, 2}, "Data_Storage_Size=258"},
+        {3, 5, {0, 0, 0x18, 1, 0x40, 2}, "Index_List=[0.24, 64.2]"},
+        {12, 0, {1, 2}, "DeviceAccessLocks=[01 02]"},
+        {14, 0, {0x88}, "PDInputDescriptor=88 "},
+        {32, 0, {1, 2}, "ErrorCount=258d"},
+        {40, 0, {0xAB, 0xCD}, "ProcessDataInput=ab cd "},
+        {100, 0, {1}, "Preferred Index=01 "},
+        {0x4210, 0, {5, 6}, "Safety specific Index=05 06 "},
+        {0x5000, 0, {7}, "Wireless specific Index=07 "},
+        {1, 0, {1}, ""},
+    };
+    for (const Isdu& c : isdus)
+        EXPECT_EQ(isduInterpretation(c.index, c.subindex, c.p), c.text) << c.index;
+}
+
+TEST_F(IOLinkDecode, OverviewRows) {
+    static const std::vector<uint8_t> none;
+    Line line(kBit);
+    line.t = kFirst;
+    line.mseq(0x20, 0, {0x99}, &none); // page 0: DeviceOperate
+    const std::vector<uint8_t> v = {0x4A};
+    line.mseq(0xA1, 0, {}, &v);              // page 1 read: 10.4 ms
+    line.mseq(0x01, 1, {0x12, 0x34}, &none); // process data: no row
+    isduWrite(line, {0x93, 0x10, 0x83});     // read index 0x10
+    isduRead(line, {0x01});                  // Busy
+    isduRead(line, {0xD5, 'A', 'C', 'M', 0xD5 ^ 'A' ^ 'C' ^ 'M'});
+    isduWrite(line, {0xA4, 0x03, 0x02, 0xA4 ^ 0x03 ^ 0x02}); // read index 3 subindex 2
+    isduRead(line, {0xD3, 0x84, 0xD3 ^ 0x84});
+    for (uint8_t o : {0x84, 0xD4, 0x18, 0x00}) { // a device event
+        const std::vector<uint8_t> d = {o};
+        line.mseq(0xC0, 0, {}, &d);
+    }
+    run(line, k8E1, 0); // no mode bit: Overview
+    m_ctx.settingWords[kColourWord] = 0x00086324;
+    const auto rows = report();
+    ASSERT_EQ(rows.size(), 1u + 2 + 2 + 1);
+    EXPECT_NE(rows[0].find(
+                  "||Clock,Flags,State,Type,Index,Subindex,Success,Error Code,Speed,Interpretation,Payload"),
+              std::string::npos);
+    using Row = std::vector<std::string>;
+    auto trimmed = [&](const std::string& r) {
+        Row c = cells(r);
+        for (std::string& x : c)
+            if (x == " ")
+                x.clear();
+        return c;
+    };
+    EXPECT_EQ(trimmed(rows[1]), (Row{"[DP] [CMD]", "Startup", "WRITE_SUBINDEX", "0", "1(DP)", "O", "", "COM2",
+                                     "MasterCommand: DeviceOperate", "99 "}));
+    EXPECT_EQ(trimmed(rows[2]), (Row{"[DP] ", "Startup", "READ_SUBINDEX", "0", "2(DP)", "O", "", "COM2",
+                                     "MasterCycleTime=10.4ms", "4A "}));
+    // The request's row, written when the data came after Busy.
+    EXPECT_EQ(trimmed(rows[3]), (Row{"", "Startup", "READ_INDEX", "16", "", "O", "", "COM2",
+                                     "VendorName=[A C M ]", "41 43 4D "}));
+    EXPECT_EQ(trimmed(rows[4]),
+              (Row{"[DS]", "Startup", "READ_SUBINDEX", "3", "2", "O", "", "COM2",
+                   "State_Property=[State of Data Storage=Download, DS_UPLOAD_FLAG=DS_UPLOAD_REQ pending]",
+                   "84 "}));
+    // From the M-sequence that completes the event on, one row each.
+    EXPECT_EQ(trimmed(rows[5]), (Row{"[EV]", "Startup", "APPEARS", "", "", "O", "", "COM2", "", ""}));
+    // Colours: CMD (palette 2) for the command row, Data Storage (3), Event (6).
+    EXPECT_EQ(colours(rows[1]).substr(2, 2), "67");
+    EXPECT_EQ(colours(rows[2]).substr(2, 2), "AB");
+    EXPECT_EQ(colours(rows[4]).substr(2, 2), "89");
+    EXPECT_EQ(colours(rows[5]).substr(2, 2), "EF");
 }
 
 } // namespace
