@@ -141,6 +141,8 @@ int32_t analysis(VkIOLink* d, DecodeDataSetting* c) {
         c->resultPositions = d->itemPositions().view();
     }
     d->buildReport(c, format.baud);
+    if (!(c->abortFlag && *c->abortFlag))
+        c->progress = 1000;
     return n > INT32_MAX ? INT32_MAX : int32_t(n);
 }
 
