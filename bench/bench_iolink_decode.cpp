@@ -1,10 +1,12 @@
-// The IO-Link character pass over 10^7 level changes of C/Q traffic (8E1 at
+// The IO-Link decoder over 10^7 level changes of C/Q traffic (8E1 at
 // 38400 bit/s sampled at 100 MHz, master messages and device replies with
 // their gaps) against a plain walk of the same changes with the plug-ins'
-// sample cursor, and the time of the frame-format detection. Items are level
-// changes; the ratio is printed.
+// sample cursor, the time of the frame-format detection, and the whole
+// Analysis with the Overview report beside the character pass alone. Items
+// are level changes; the ratios are printed.
 #include "DecodeBenchHost.h"
 #include "engine/plugins/PluginInterface.h"
+#include "plugins/iolink/IOLinkTexts.h"
 #include "plugins/iolink/VkIOLink.h"
 
 #include <benchmark/benchmark.h>
@@ -101,6 +103,61 @@ void BM_IOLinkCursorWalk(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(capture().pos.size()));
 }
 BENCHMARK(BM_IOLinkCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Analysis as the plug-in runs it: detection, character pass, the views and
+// the Overview report (its text handed to a host that only counts it),
+// beside the character pass alone.
+int64_t g_reportBytes = 0;
+int32_t countReport(const char*, uint32_t length) {
+    g_reportBytes += length;
+    return 1;
+}
+benchhost::DecodeWalkRatio g_analysisRatio("IO-Link Analysis (detection, Overview report) / character pass",
+                                           "level changes");
+
+void BM_IOLinkCharacterPassAlone(benchmark::State& state) {
+    setUp();
+    const UartFrameParams format = {38400, 1, 8, 2, 1, 0, 0};
+    VkIOLink dec;
+    const auto t0 = std::chrono::steady_clock::now();
+    int64_t runs = 0;
+    for (auto _ : state) {
+        capture().last = 0;
+        dec.itemCodes().reset();
+        dec.itemPositions().reset();
+        g_ctx.progress = 0;
+        dec.characterPass(&g_ctx, &format);
+        dec.itemCodes().finish();
+        dec.itemPositions().finish();
+        ++runs;
+    }
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(capture().pos.size()));
+    g_analysisRatio.setWalk(s > 0 ? double(runs) * double(capture().pos.size()) / s : 0);
+}
+BENCHMARK(BM_IOLinkCharacterPassAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_IOLinkAnalysis(benchmark::State& state) {
+    setUp();
+    g_ctx.reportTextCallback = countReport;
+    g_ctx.settingWords[iolink::kModeWord] = iolink::kOverview;
+    VkIOLink dec;
+    const auto t0 = std::chrono::steady_clock::now();
+    int64_t runs = 0;
+    int32_t items = 0;
+    for (auto _ : state) {
+        capture().last = 0;
+        g_ctx.progress = 0;
+        items = iolink::analysis(&dec, &g_ctx);
+        ++runs;
+    }
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.counters["items"] = double(items);
+    state.counters["report MB"] = double(g_reportBytes) / double(runs) / 1e6;
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(capture().pos.size()));
+    g_analysisRatio.setDecode(s > 0 ? double(runs) * double(capture().pos.size()) / s : 0);
+}
+BENCHMARK(BM_IOLinkAnalysis)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The detection as Analysis runs it: its time over the whole capture.
 void BM_IOLinkDetection(benchmark::State& state) {

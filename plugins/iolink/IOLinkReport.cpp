@@ -367,7 +367,8 @@ void VkIOLink::mSequence(Pass& p) {
             p.common();
             p.cell(2, read ? "READ_SUBINDEX" : "WRITE_SUBINDEX");
             p.cell(3, "0");
-            p.cell(4, p.decimal(uint32_t(address + 1), 5) + "(DP)");
+            // Address 31 gives 32, which five bits would not hold.
+            p.cell(4, std::to_string(address + 1) + "(DP)");
             p.cell(8, pageInterpretation(address, v));
             if (has)
                 p.cell(9, p.octetText(v));

@@ -489,6 +489,7 @@ TEST_F(IOLinkDecode, OverviewRows) {
     const std::vector<uint8_t> v = {0x4A};
     line.mseq(0xA1, 0, {}, &v);              // page 1 read: 10.4 ms
     line.mseq(0x01, 1, {0x12, 0x34}, &none); // process data: no row
+    line.mseq(0x3F, 0, {0x01}, &none);       // page 31: vendor specific, subindex 32
     isduWrite(line, {0x93, 0x10, 0x83});     // read index 0x10
     isduRead(line, {0x01});                  // Busy
     isduRead(line, {0xD5, 'A', 'C', 'M', 0xD5 ^ 'A' ^ 'C' ^ 'M'});
@@ -500,8 +501,8 @@ TEST_F(IOLinkDecode, OverviewRows) {
     }
     run(line, k8E1, 0); // no mode bit: Overview
     m_ctx.settingWords[kColourWord] = 0x00086324;
-    const auto rows = report();
-    ASSERT_EQ(rows.size(), 1u + 2 + 2 + 1);
+    auto rows = report();
+    ASSERT_EQ(rows.size(), 1u + 3 + 2 + 1);
     EXPECT_NE(rows[0].find(
                   "||Clock,Flags,State,Type,Index,Subindex,Success,Error Code,Speed,Interpretation,Payload"),
               std::string::npos);
@@ -517,6 +518,9 @@ TEST_F(IOLinkDecode, OverviewRows) {
                                      "MasterCommand: DeviceOperate", "99 "}));
     EXPECT_EQ(trimmed(rows[2]), (Row{"[DP] ", "Startup", "READ_SUBINDEX", "0", "2(DP)", "O", "", "COM2",
                                      "MasterCycleTime=10.4ms", "4A "}));
+    EXPECT_EQ(trimmed(rows[3]), (Row{"[DP] ", "Startup", "WRITE_SUBINDEX", "0", "32(DP)", "O", "", "COM2",
+                                     "Vendor specific", "01 "}));
+    rows.erase(rows.begin() + 3);
     // The request's row, written when the data came after Busy.
     EXPECT_EQ(trimmed(rows[3]), (Row{"", "Startup", "READ_INDEX", "16", "", "O", "", "COM2",
                                      "VendorName=[A C M ]", "41 43 4D "}));
