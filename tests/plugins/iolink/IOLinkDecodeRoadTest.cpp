@@ -86,10 +86,11 @@ protected:
             got << cells.join('|');
         }
         // The scene repeats through the capture: wherever the fixture's first
-        // row stands, the fixture follows, unless the capture's end cuts it.
+        // row stands, the fixture follows, unless the capture's end cuts it
+        // (the last row is the M-sequence the range end closes).
         int whole = 0;
         for (int r = got.indexOf(expected.first()); r >= 0; r = got.indexOf(expected.first(), r + 1)) {
-            if (r + expected.size() > got.size())
+            if (r + expected.size() >= got.size())
                 break;
             EXPECT_EQ(got.mid(r, expected.size()), expected) << "from row " << r;
             ++whole;
@@ -106,4 +107,12 @@ TEST_F(IOLinkDecodeRoad, OverviewReportMatchesTheFixture) {
 
 TEST_F(IOLinkDecodeRoad, IsduReportMatchesTheFixture) {
     road(2, "isdu_report.txt", "Type");
+}
+
+TEST_F(IOLinkDecodeRoad, FrameReportMatchesTheFixture) {
+    road(4, "frame_report.txt", "Access Type");
+}
+
+TEST_F(IOLinkDecodeRoad, EventReportMatchesTheFixture) {
+    road(1, "event_report.txt", "StatusCode");
 }
