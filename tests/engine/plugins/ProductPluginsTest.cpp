@@ -12,7 +12,6 @@
 namespace {
 
 // The decoders with the whole export list.
-// The decoders with the whole export list.
 const char* const kProductPlugins[] = {
     "VqAPML64",
     "VqCan64",
@@ -21,6 +20,7 @@ const char* const kProductPlugins[] = {
     "VqDPAuxCh64",
     "VqFlexRay64",
     "VqI2C64",
+    "VqIOLink64",
     "VqJ185064",
     "VqLED_Ctrl64",
     "VqMBus64",
@@ -28,11 +28,8 @@ const char* const kProductPlugins[] = {
     "VqPECI64",
     "VqPMBus64",
     "VqPSI564",
-// The decoders with the whole export list.
-const char* const kProductPlugins[] = {
     "VqQEI64",
     "VqSENT64",
-};
     "VqUart64",
 };
 

@@ -1,0 +1,51 @@
+#pragma once
+// The IO-Link settings dialog: the C/Q channel, the two timing limits that
+// separate master messages from device responses (in bit times), the report
+// mode, the decode range and the five report colours. OK writes the whole
+// settings block; Cancel and closing leave the cancelled result.
+#include "widgets/plugins/PluginRecordDlg.h"
+
+#include <QTranslator>
+
+class CColorPicker;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+
+class CIOLinkDlg : public PluginRecordDlg {
+public:
+    explicit CIOLinkDlg(DecodeDataSetting* context, QWidget* parent = nullptr);
+
+    void onDefault();
+    void accept() override;
+
+    QSpinBox* channelSpin() const { return m_channel; }
+    QLabel* channelText() const { return m_channelText; }
+    QSpinBox* timeoutSpin() const { return m_timeout; }
+    QSpinBox* responseSpin() const { return m_response; }
+    QRadioButton* modeButton(int i) const { return m_modes[i]; } // Overview, Frame, ISDU, Event
+    QComboBox* rangeFrom() const { return m_from; }
+    QComboBox* rangeTo() const { return m_to; }
+    CColorPicker* colourPicker(int i) const { return m_colours[i]; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    static QTranslator* translator();
+    QString text(const char* english) const;
+    void load();
+
+    QSpinBox* m_channel;
+    QLabel* m_channelText;
+    QSpinBox* m_timeout;
+    QSpinBox* m_response;
+    QRadioButton* m_modes[4];
+    QComboBox* m_from;
+    QComboBox* m_to;
+    CColorPicker* m_colours[5];
+    QPushButton* m_cancel;
+    QWidget* m_icons[3];
+};

@@ -1,0 +1,149 @@
+#include "plugins/iolink/IOLinkTexts.h"
+
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
+#include "plugins/iolink/IOLinkColumns.h"
+#include "plugins/iolink/VkIOLink.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace iolink {
+
+namespace {
+
+uint32_t g_widths[40];
+
+const uint32_t kOverviewWidths[] = {80, 80, 120, 60, 60, 60, 60, 60, 450, 200};
+const uint32_t kFrameWidths[] = {100, 70, 60, 80, 40, 80, 80, 80, 70, 70, 40, 100, 90, 200, 200};
+const uint32_t kIsduWidths[] = {60, 200, 50, 50, 60, 70, 100, 200, 50, 300};
+const uint32_t kEventWidths[] = {100, 100, 100, 100, 100, 100, 100, 100};
+
+} // namespace
+
+int32_t dataConv(DecodeDataSetting* c, uint64_t code64, char* text, int32_t size) {
+    if (!c)
+        return 0;
+    c->textColour = vqplugin::textColour(7);
+    c->backColour = vqplugin::backgroundColour(7);
+    c->colourValid = 0;
+    const uint32_t code = uint32_t(code64);
+    const bool canWrite = text && size > 0;
+    auto put = [&](const char* t) {
+        if (canWrite)
+            vqplugin::copyTextField(text, size_t(size), t);
+    };
+    switch (code & 0xDF000000u) {
+    case kIdleLong:
+    case kIdleShort:
+        put("IDLE");
+        return 0;
+    case kData: {
+        char v[64] = {};
+        vqplugin::formatValue(c->displayFlags, (code >> 4) & 0xFF, c->displayRadix, 8, v, sizeof v, nullptr);
+        if (code & kStopError)
+            strncat(v, "*", sizeof v - strlen(v) - 1);
+        put(v);
+        return 1;
+    }
+    case kParity:
+        put("PARITY");
+        return 1;
+    case kStop:
+        put((code >> 4) & 0xFF ? "P*" : "P");
+        return 1;
+    case kStart:
+        put("S");
+        return 1;
+    default:
+        return 1;
+    }
+}
+
+int32_t channelName(DecodeDataSetting* c, int32_t role, char* text, int32_t size) {
+    if (!c || !text || size <= 0 || role < 0 || role >= 256)
+        return 0;
+    snprintf(text, size_t(size), "%d %s", c->roleChannels[role], role == 0 ? "Tx" : "Rx");
+    return 1;
+}
+
+int32_t reportColumnText(DecodeDataSetting* c, char* text, int32_t size) {
+    if (!c || !text || size <= 0)
+        return 0;
+    const ColumnSet set = reportColumns(reportMode(c));
+    std::string all = "Clock";
+    for (int i = 0; i < set.count; ++i)
+        all += std::string(",") + set.names[i];
+    if (all.size() >= size_t(size)) {
+        text[0] = 0;
+        return 0;
+    }
+    memcpy(text, all.c_str(), all.size() + 1);
+    return 1;
+}
+
+uint32_t* columnWidthTable() {
+    return g_widths;
+}
+
+void updateColumnWidths(const DecodeDataSetting* c) {
+    const uint32_t* w = kOverviewWidths;
+    size_t n = sizeof kOverviewWidths / sizeof *w;
+    switch (reportMode(c)) {
+    case kFrame:
+        w = kFrameWidths, n = sizeof kFrameWidths / sizeof *w;
+        break;
+    case kIsdu:
+        w = kIsduWidths, n = sizeof kIsduWidths / sizeof *w;
+        break;
+    case kEvent:
+        w = kEventWidths, n = sizeof kEventWidths / sizeof *w;
+        break;
+    default:
+        break;
+    }
+    memset(g_widths, 0, sizeof g_widths);
+    memcpy(g_widths, w, n * sizeof *w);
+}
+
+void writeDefaults(DecodeDataSetting* c) {
+    c->roleCount = 1;
+    c->roleChannels[0] = 0;
+    c->settingsFlags = 0;
+    c->settingWords[kModeWord] = kOverview;
+    c->settingWords[kTimingWord] = 0x000A001E;
+    c->settingWords[kColourWord] = 0x00086324;
+    c->dialogResult = VQ_DIALOG_ACCEPTED;
+}
+
+int32_t analysis(VkIOLink* d, DecodeDataSetting* c) {
+    c->resultCodes = nullptr;
+    c->resultPositions = nullptr;
+    d->itemCodes().reset();
+    d->itemPositions().reset();
+    updateColumnWidths(c);
+    // A stop before the decode: no items, never the last decode's.
+    if (c->stopCheckCallback && (c->stopCheckCallback(d, c, 1) & 1))
+        return 0;
+    UartFrameParams format{};
+    d->detect(c, &format);
+    d->characterPass(c, &format);
+    d->itemCodes().finish();
+    d->itemPositions().finish();
+    int64_t n = d->itemPositions().count();
+    if (d->itemCodes().failed() || d->itemPositions().failed() || !d->itemCodes().isMapped() ||
+        !d->itemPositions().isMapped() || d->itemCodes().count() != n)
+        n = 0;
+    if (n > 0) {
+        c->resultCodes = d->itemCodes().view();
+        c->resultPositions = d->itemPositions().view();
+    }
+    d->buildReport(c, format.baud);
+    if (!(c->abortFlag && *c->abortFlag))
+        c->progress = 1000;
+    return n > INT32_MAX ? INT32_MAX : int32_t(n);
+}
+
+} // namespace iolink
