@@ -1,5 +1,5 @@
 // The exports of the PROFIBUS decoder plug-in around its decoder
-// cVqProfiBusAnalysis: enough for the host to set it up and run a decode.
+// cVqProfiBusAnalysis.
 #include "engine/plugins/PluginExports.h"
 #include "engine/plugins/paBuildReport.h"
 #include "plugins/profibus/cVqProfiBusAnalysis.h"
@@ -12,16 +12,29 @@ uint32_t* columnWidths() {
     return widths;
 }
 
+// The report follows every decode with items, named by the host or not.
+int32_t analysis(DecodeDataSetting* context) {
+    if (!g_decoder)
+        return 0;
+    const int32_t n = g_decoder->analysis(context);
+    if (n > 0 && !context->reportName[0])
+        g_decoder->buildReport(context, n);
+    return n;
+}
+
 const char* const kRoles[] = {"ProfiBus"};
-const vqplugin::PluginExports g_exports = {{0x400000DCu, 1, 64, "ProfiBus", columnWidths},
-                                           vqplugin::decoderAnalysis<&g_decoder>,
-                                           {kRoles, 1, nullptr},
-                                           {profibus::writeDefaults, nullptr, nullptr},
-                                           {1, 1600, 200000000}};
+const vqplugin::PluginExports g_exports = {
+    {0x400000DCu, 1, 64, "ProfiBus", columnWidths},
+    analysis,
+    {kRoles, 1, nullptr},
+    {profibus::writeDefaults, profibus::dataConv, profibus::reportColumnText},
+    {1, 1600, 200000000}};
 } // namespace
 
-VQ_PLUGIN_INFO_EXPORTS(g_exports)
+VQ_PLUGIN_EXPORTS(g_exports)
+VQ_PLUGIN_QUICKSET_EXPORT(g_exports)
+VQ_PLUGIN_COMMON_EXPORTS("Profibus")
 
-extern "C" VQ_PLUGIN_EXPORT int32_t DefaultSettings(DecodeDataSetting* context) {
-    return vqplugin::exportDefaultSettings(g_exports, context);
+extern "C" VQ_PLUGIN_EXPORT int32_t SearchPattern(DecodeDataSetting*) {
+    return 1;
 }

@@ -62,6 +62,18 @@ void writeDefaults(DecodeDataSetting* context);
 
 const char* settingsErrorText();
 
+// --- texts and report ---
+// The DataConv export: the item's text and colours; 0 for the idle code.
+int32_t dataConv(DecodeDataSetting* context, uint64_t code, char* text, int32_t size);
+// The GetReportColumnStr export: "Clock,Frame,Information".
+int32_t reportColumnText(DecodeDataSetting* context, char* text, int32_t size);
+// The text of an FC byte's function (its request or response table by bit 6); null where none.
+const char* functionText(uint32_t fc);
+// The service a DSAP value names; null where none.
+const char* serviceName(int dsap);
+// The report's bit-rate text: of the first start delimiter, or of a result of one item.
+void bitRateText(double rate, bool single, char* text, int size);
+
 } // namespace profibus
 
 // The character format; six doubles, in this order.
@@ -92,13 +104,17 @@ public:
     void onCharacter(int64_t end, uint8_t byte, bool parityError, bool stopError);
     // Appends the fields of the open telegram and resets the telegram state.
     void emitTelegram();
-    // The report is not part of this decoder yet.
-    void buildReport(DecodeDataSetting*, int64_t) override {}
+    // The report after every decode with items: a new section each time,
+    // the last one closed first.
+    void buildReport(DecodeDataSetting* context, int64_t items) override;
+    void writeReport(paReportWriter* writer, DecodeDataSetting* context) override;
 
     // The format of the last run and whether its bit time was unusable (the
     // run then holds the idle item alone).
     const ProfiBusCharFormat& lastFormat() const { return m_format; }
     bool settingsError() const { return m_settingsError; }
+    // The format a report pass prints, for a report over items made elsewhere.
+    void setFormat(const ProfiBusCharFormat& format) { m_format = format; }
     bool telegramOpen() const { return m_open; }
 
     // SD, LE, LEr, repeated SD, DA, SA, FC, 256 DU, FCS, ED.
