@@ -3,6 +3,8 @@
 #include "engine/plugins/PluginExports.h"
 #include "engine/plugins/paBuildReport.h"
 #include "plugins/profibus/cVqProfiBusAnalysis.h"
+#include "plugins/profibus/cVqProfiBusDlg.h"
+#include "widgets/plugins/PluginDialogExport.h"
 
 namespace {
 VQ_PLUGIN_DECODER(cVqProfiBusAnalysis, g_decoder)
@@ -34,6 +36,7 @@ const vqplugin::PluginExports g_exports = {
 VQ_PLUGIN_EXPORTS(g_exports)
 VQ_PLUGIN_QUICKSET_EXPORT(g_exports)
 VQ_PLUGIN_COMMON_EXPORTS("Profibus")
+VQ_PLUGIN_DIALOG_EXPORT(cVqProfiBusDlg)
 
 extern "C" VQ_PLUGIN_EXPORT int32_t SearchPattern(DecodeDataSetting*) {
     return 1;

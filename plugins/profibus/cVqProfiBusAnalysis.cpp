@@ -17,12 +17,16 @@ double bitTime(int64_t sampleRate, double bitRate) {
     return std::isfinite(e) && e > 0 && e < 1e15 ? e : 0;
 }
 
-void writeDefaults(DecodeDataSetting* context) {
-    context->roleCount = 1;
+void writeBlockDefaults(DecodeDataSetting* context) {
     context->roleChannels[0] = 0;
     context->settingWords[kWordRangeColours] = int32_t(kDefaultRangeColours);
     context->settingWords[kWordColours] = int32_t(kDefaultColours);
     context->settingWords[kWordBitRate] = int32_t(kDefaultBitRate);
+}
+
+void writeDefaults(DecodeDataSetting* context) {
+    context->roleCount = 1;
+    writeBlockDefaults(context);
     context->settingsFlags = uint16_t(context->settingsFlags | kFlagAutoDetect);
     context->dialogResult = VQ_DIALOG_ACCEPTED;
 }

@@ -59,6 +59,8 @@ double bitTime(int64_t sampleRate, double bitRate);
 // The settings of DefaultSettings: role count 1, channel 0, the default
 // colours and ranges, 9600 bit/s, Auto Detect on (other flag bits kept).
 void writeDefaults(DecodeDataSetting* context);
+// Channel 0, the default colours and ranges and 9600 bit/s alone.
+void writeBlockDefaults(DecodeDataSetting* context);
 
 const char* settingsErrorText();
 

@@ -23,6 +23,7 @@ const char* const kProductPlugins[] = {
     "VqLED_Ctrl64",
     "VqMCTPoverI2C64",
     "VqPMBus64",
+    "VqProfiBus64",
     "VqPSI564",
     "VqUart64",
 };

@@ -485,6 +485,32 @@ TEST_F(ProfiBusPlugin, InfoAndDefaults) {
     EXPECT_EQ(ctx.settingWords[2], 9600);
     EXPECT_EQ(ctx.settingsFlags, 0x0103) << "Auto Detect set, the other flags kept";
     EXPECT_EQ(ctx.dialogResult, VQ_DIALOG_ACCEPTED);
+
+    QuickSetInfo quick;
+    memset(&quick, 0, sizeof quick);
+    ASSERT_EQ(reinterpret_cast<PFN_GetQuickSetInfo>(m_lib.resolve("GetQuickSetInfo"))(&quick), 1);
+    EXPECT_EQ(quick.channelCount, 1u);
+    EXPECT_EQ(quick.level, 1600u);
+    EXPECT_EQ(quick.sampleRate, 200000000u);
+    char name[32];
+    ASSERT_EQ(reinterpret_cast<int32_t (*)(char*)>(m_lib.resolve("GetDisplayName"))(name), 1);
+    EXPECT_STREQ(name, "Profibus");
+    char text[64];
+    ctx.roleChannels[0] = 3;
+    ASSERT_EQ(reinterpret_cast<PFN_ChannelName>(m_lib.resolve("ChannelName"))(&ctx, 0, text, sizeof text), 1);
+    EXPECT_STREQ(text, "3 ProfiBus");
+    ASSERT_EQ(reinterpret_cast<PFN_GetReportColumnStr>(m_lib.resolve("GetReportColumnStr"))(&ctx, text, 64),
+              1);
+    EXPECT_STREQ(text, "Clock,Frame,Information");
+    for (const char* f : {"SearchPattern", "DeleteNotify"})
+        EXPECT_EQ(reinterpret_cast<int32_t (*)(DecodeDataSetting*)>(m_lib.resolve(f))(&ctx), 1) << f;
+    EXPECT_TRUE(m_lib.resolve("DrawIt") && m_lib.resolve("SetMsgInfo") && m_lib.resolve("DataConv"));
+    EXPECT_EQ(m_lib.resolve("DrawItQ"), nullptr);
+    EXPECT_EQ(m_lib.resolve("DecodeProc"), nullptr) << "no stream mode";
+    // No widgets in this host: the dialog answers as cancelled.
+    ctx.size = VQ_DECODE_DATA_SETTING_SIZE;
+    reinterpret_cast<PFN_ConfigDialog>(m_lib.resolve("ConfigDialog"))(&ctx);
+    EXPECT_EQ(ctx.dialogResult, VQ_DIALOG_CANCELLED);
 }
 
 // Analysis with the defaults (Auto Detect on) publishes codes and the one
@@ -512,6 +538,16 @@ TEST_F(ProfiBusPlugin, AnalysisPublishesTheItems) {
     EXPECT_EQ(ctx.resultPositions[n], fakehost::capture().tail - 1);
     // 200e6 over the measured rate, which lies within a sample of the generator's bit.
     EXPECT_NEAR(ctx.reserved252, 133, 1);
+
+    // The report follows without a report name, here through the host's text callback.
+    fakehost::reportPieces().clear();
+    ctx.reportTextCallback = fakehost::reportText;
+    ASSERT_EQ(analysis(&ctx), 10);
+    std::string all;
+    for (const std::string& p : fakehost::reportPieces())
+        all += p + "\n";
+    EXPECT_NE(all.find("SD1 (10)"), std::string::npos) << all;
+    EXPECT_NE(all.find("Start Delimiter; Baud Rate: 1.50 MHz"), std::string::npos) << all;
 
     ctx.stopCheckCallback = fakehost::stopCheckNothing;
     EXPECT_EQ(analysis(&ctx), 0);
