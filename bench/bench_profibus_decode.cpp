@@ -3,7 +3,9 @@
 // 1 to 32 random data units, SC acknowledgements and SD4 tokens), with the
 // bit rate typed and with Auto Detect, in level changes per second, beside a
 // plain walk of the same changes with the plug-ins' sample cursor. Goal: a
-// quarter of the walk's rate; both ratios are printed.
+// quarter of the walk's rate; both ratios are printed. Beside the decode
+// alone, Analysis with its report (written through the host's text
+// callback, which only counts the bytes): goal half the decode's rate.
 #include "DecodeBenchHost.h"
 
 #include <benchmark/benchmark.h>
@@ -91,11 +93,29 @@ void initContext(DecodeDataSetting& ctx, int32_t* abortWord) {
 benchhost::DecodeWalkRatio g_typed("PROFIBUS typed rate", "changes");
 benchhost::DecodeWalkRatio g_detect("PROFIBUS Auto Detect", "changes");
 
-void decode(benchmark::State& state, bool detect, benchhost::DecodeWalkRatio& ratio) {
+double g_decodeAlone = 0, g_withReport = 0;
+int64_t g_reportBytes = 0;
+
+int32_t countReport(const char* text, uint32_t length) {
+    g_reportBytes += text ? int64_t(length) : 0;
+    return 1;
+}
+
+void printReportRatio() {
+    if (g_decodeAlone > 0 && g_withReport > 0)
+        fprintf(
+            stderr,
+            "PROFIBUS with report / decode alone: %.2f (%.0f M changes/s with the report, %.0f M without; "
+            "decode / with report %.2f)\n",
+            g_withReport / g_decodeAlone, g_withReport / 1e6, g_decodeAlone / 1e6,
+            g_decodeAlone / g_withReport);
+}
+
+double decode(benchmark::State& state, bool detect, benchhost::DecodeWalkRatio* ratio, bool report = false) {
     static benchhost::DecodePlugin p("VqProfiBus64.so");
     if (!p.analysis || !p.defaults) {
         state.SkipWithError("VqProfiBus64.so not found beside the benchmark");
-        return;
+        return 0;
     }
     static DecodeDataSetting ctx;
     static int32_t abortWord = 0;
@@ -107,18 +127,33 @@ void decode(benchmark::State& state, bool detect, benchhost::DecodeWalkRatio& ra
         ctx.settingsFlags = uint16_t(ctx.settingsFlags & ~1u);
     ctx.PositionTable[0] = uint64_t(capture().tail + 1);
     ctx.captureEnd = capture().tail + 1;
-    ratio.setDecode(benchhost::runAnalysis(state, p.analysis, ctx, capture()));
+    ctx.reportTextCallback = report ? countReport : nullptr;
+    g_reportBytes = 0;
+    const double rate = benchhost::runAnalysis(state, p.analysis, ctx, capture());
+    if (report)
+        state.counters["report bytes"] = double(g_reportBytes) / double(state.iterations());
+    if (ratio)
+        ratio->setDecode(rate);
+    return rate;
 }
 
 void BM_ProfiBusDecodeTypedRate(benchmark::State& state) {
-    decode(state, false, g_typed);
+    g_decodeAlone = decode(state, false, &g_typed);
+    printReportRatio();
 }
 BENCHMARK(BM_ProfiBusDecodeTypedRate)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ProfiBusDecodeAutoDetect(benchmark::State& state) {
-    decode(state, true, g_detect);
+    decode(state, true, &g_detect);
 }
 BENCHMARK(BM_ProfiBusDecodeAutoDetect)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The typed-rate decode with its report.
+void BM_ProfiBusDecodeWithReport(benchmark::State& state) {
+    g_withReport = decode(state, false, nullptr, true);
+    printReportRatio();
+}
+BENCHMARK(BM_ProfiBusDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the channel walked with the sample cursor.
 void BM_ProfiBusCursorWalk(benchmark::State& state) {

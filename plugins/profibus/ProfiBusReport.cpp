@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 
 using namespace profibus;
@@ -102,6 +103,66 @@ const Service* serviceOf(int dsap, int ssap) {
             return &s;
     return nullptr;
 }
+
+// The report's value and Frame texts of each byte, made the first time a byte
+// needs them: a report formats its 256 values once, not once a row.
+class FrameTexts {
+public:
+    enum Kind {
+        kSD1Frame,
+        kSD2Frame,
+        kSD3Frame,
+        kSD4Frame,
+        kSCFrame,
+        kLEFrame,
+        kDAFrame,
+        kSAFrame,
+        kFCFrame,
+        kDUFrame,
+        kFCSFrame,
+        kEDFrame,
+        kDSAPFrame,
+        kSSAPFrame,
+        kKinds
+    };
+    explicit FrameTexts(const DecodeDataSetting* context) : m_context(context) {}
+    const char* value(uint32_t byte) {
+        byte &= 0xFFu;
+        if (!m_valueMade[byte]) {
+            formatByte(m_context, byte, m_value[byte], sizeof m_value[byte]);
+            m_valueMade[byte] = true;
+        }
+        return m_value[byte];
+    }
+    const char* frame(int kind, uint32_t byte) {
+        byte &= 0xFFu;
+        if (!m_frameMade[kind][byte]) {
+            static const char* const kNames[kKinds] = {"SD1", "SD2", "SD3", "SD4", "SC", "LE",   "DA",
+                                                       "SA",  "FC",  "DU",  "FCS", "ED", "DSAP", "SSAP"};
+            snprintf(m_frame[kind][byte], sizeof m_frame[kind][byte], "%s (%s)", kNames[kind], value(byte));
+            m_frameMade[kind][byte] = true;
+        }
+        return m_frame[kind][byte];
+    }
+    static int typeKind(uint32_t code) {
+        if (code & kTypeSD1)
+            return kSD1Frame;
+        if (code & kTypeSD2)
+            return kSD2Frame;
+        if (code & kTypeSD3)
+            return kSD3Frame;
+        if (code & kTypeSD4)
+            return kSD4Frame;
+        return kSCFrame;
+    }
+
+private:
+    const DecodeDataSetting* m_context;
+    bool m_valueMade[256] = {};
+    bool m_frameMade[kKinds][256] = {};
+    char m_value[256][24];
+    char m_frame[kKinds][256][32];
+};
 
 } // namespace
 
@@ -290,7 +351,12 @@ void cVqProfiBusAnalysis::writeReport(paReportWriter* w, DecodeDataSetting* cont
         duIndex = counted = 0;
         started = sd2 = false;
     };
-    char v[64] = "", previous[64] = "", frame[96], info[160];
+    std::unique_ptr<FrameTexts> texts(new (std::nothrow) FrameTexts(context));
+    if (!texts)
+        return;
+    const char* v = "";
+    const char* previous = "";
+    char info[160];
     auto row = [&](int64_t at, const char* frameText, int framePair, const char* infoText, int infoPair) {
         w->setTime(at);
         w->setColumnColour(0, framePair);
@@ -299,16 +365,17 @@ void cVqProfiBusAnalysis::writeReport(paReportWriter* w, DecodeDataSetting* cont
         w->setCell(1, infoText ? infoText : "");
         w->writeRow();
     };
+    paProgress progress(context, start, end, 1);
     for (int64_t i = 0; i < count; ++i) {
         if (abortRequested(context))
             break;
         const int64_t at = positions.at(i);
         if (end > start)
-            updateProgress(context, start, end, at < start ? start : at > end ? end : at, 1);
+            progress.update(at < start ? start : at > end ? end : at);
         const uint32_t code = codes.at(i);
         const uint32_t byte = code & kByteMask;
-        memcpy(previous, v, sizeof v);
-        formatByte(context, byte, v, sizeof v);
+        previous = v;
+        v = texts->value(byte);
         if (code == kIdle)
             continue;
         if (code & kUnknown) {
@@ -335,7 +402,7 @@ void cVqProfiBusAnalysis::writeReport(paReportWriter* w, DecodeDataSetting* cont
             if (byte != kSD1 && byte != kSD2 && byte != kSD3 && byte != kSD4 && byte != kSC)
                 continue;
             const bool sc = (code & kTypeSC) && !(code & (kTypeSD1 | kTypeSD2 | kTypeSD3 | kTypeSD4));
-            snprintf(frame, sizeof frame, "%s (%s)", typeName(code), v);
+            const char* frame = texts->frame(FrameTexts::typeKind(code), byte);
             const char* text = nullptr;
             if (!sc && !started) {
                 text = firstStart ? rateText : "Start Delimiter";
@@ -348,7 +415,7 @@ void cVqProfiBusAnalysis::writeReport(paReportWriter* w, DecodeDataSetting* cont
             continue;
         }
         if (code & kED) {
-            snprintf(frame, sizeof frame, "ED (%s)", v);
+            const char* frame = texts->frame(FrameTexts::kEDFrame, byte);
             row(at, frame, sED, "End Delimiter", kInfoPair);
             resetTelegram();
             continue;
@@ -356,7 +423,7 @@ void cVqProfiBusAnalysis::writeReport(paReportWriter* w, DecodeDataSetting* cont
         if (code & kFC) {
             counted += sd2;
             fc = int(byte);
-            snprintf(frame, sizeof frame, "FC (%s)", v);
+            const char* frame = texts->frame(FrameTexts::kFCFrame, byte);
             row(at, frame, sFC, functionText(byte), kInfoPair);
             continue;
         }
@@ -364,10 +431,8 @@ void cVqProfiBusAnalysis::writeReport(paReportWriter* w, DecodeDataSetting* cont
             const bool isDsap = (code & kDSAP) != 0;
             counted += sd2;
             const bool marked = isDsap ? da >= 0 && (da & 0x80) : sa >= 0 && (sa & 0x80);
-            if (marked)
-                snprintf(frame, sizeof frame, "%s (%s)", isDsap ? "DSAP" : "SSAP", v);
-            else
-                snprintf(frame, sizeof frame, "%s", v);
+            const char* frame =
+                marked ? texts->frame(isDsap ? FrameTexts::kDSAPFrame : FrameTexts::kSSAPFrame, byte) : v;
             const char* text = nullptr;
             if (isDsap) {
                 dsap = int(byte);
@@ -385,7 +450,7 @@ void cVqProfiBusAnalysis::writeReport(paReportWriter* w, DecodeDataSetting* cont
         if (code & kLE) {
             if (sd2)
                 length = int(byte);
-            snprintf(frame, sizeof frame, "LE (%s)", v);
+            const char* frame = texts->frame(FrameTexts::kLEFrame, byte);
             snprintf(info, sizeof info, "Datalen %s", v);
             row(at, frame, sLE, info, kInfoPair);
             continue;
@@ -393,14 +458,14 @@ void cVqProfiBusAnalysis::writeReport(paReportWriter* w, DecodeDataSetting* cont
         if (code & kDA) {
             counted += sd2;
             da = int(byte);
-            snprintf(frame, sizeof frame, "DA (%s)", v);
+            const char* frame = texts->frame(FrameTexts::kDAFrame, byte);
             row(at, frame, sDA, nullptr, kInfoPair);
             continue;
         }
         if (code & kSA) {
             counted += sd2;
             sa = int(byte);
-            snprintf(frame, sizeof frame, "SA (%s)", v);
+            const char* frame = texts->frame(FrameTexts::kSAFrame, byte);
             const char* kind = nullptr;
             if (i + 1 < count) {
                 const uint32_t next = codes.at(i + 1);
@@ -418,7 +483,7 @@ void cVqProfiBusAnalysis::writeReport(paReportWriter* w, DecodeDataSetting* cont
             counted += sd2;
             duSum += byte;
             const int k = duIndex++;
-            snprintf(frame, sizeof frame, "DU (%s)", v);
+            const char* frame = texts->frame(FrameTexts::kDUFrame, byte);
             const Service* s = serviceOf(dsap, ssap);
             const char* text = nullptr;
             if (s)
@@ -440,7 +505,7 @@ void cVqProfiBusAnalysis::writeReport(paReportWriter* w, DecodeDataSetting* cont
             da = sa = -1;
             duSum = 0;
             fc = 0;
-            snprintf(frame, sizeof frame, "FCS (%s)", v);
+            const char* frame = texts->frame(FrameTexts::kFCSFrame, byte);
             if (sd2 && length != counted)
                 row(at, frame, sFCS, "Invalid SD2 LE!", kErrorPair);
             else if (byte == sum)
