@@ -259,3 +259,20 @@ TEST_F(ProfiBusReport, TheFunctionTablesHoldTheirGaps) {
     EXPECT_STREQ(functionText(0x4F), "Request LSAP Status With Reply");
     EXPECT_EQ(serviceName(63), nullptr);
 }
+
+// A decode without a bit time says so in the report's one row.
+TEST_F(ProfiBusReport, ASettingsErrorIsReported) {
+    fakehost::capture().changes = {{0, 1}, {500, 0}, {700, 1}};
+    fakehost::capture().tail = 5000;
+    fakehost::initContext(&ctx, &abortWord);
+    writeDefaults(&ctx);
+    ctx.reportTextCallback = fakehost::reportText;
+    ctx.settingsFlags = 0; // the typed rate
+    ctx.settingWords[kWordBitRate] = 0;
+    d.resetArrays();
+    d.decode(&ctx);
+    ASSERT_TRUE(d.settingsError());
+    fakehost::reportPieces().clear();
+    d.buildReport(&ctx, d.codes.count());
+    EXPECT_EQ(joined(reportRows()), "11/11 @0 |  | " + std::string(settingsErrorText()) + "\n");
+}
