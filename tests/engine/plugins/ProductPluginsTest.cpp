@@ -27,6 +27,7 @@ const char* const kProductPlugins[] = {
     "VqMCTPoverI2C64",
     "VqPECI64",
     "VqPMBus64",
+    "VqProfiBus64",
     "VqPSI564",
     "VqQEI64",
     "VqSENT64",
