@@ -19,6 +19,7 @@ const char* const kProductPlugins[] = {
     "VqDecode64",
     "VqDPAuxCh64",
     "VqI2C64",
+    "VqIST64",
     "VqJ185064",
     "VqLED_Ctrl64",
     "VqMCTPoverI2C64",
