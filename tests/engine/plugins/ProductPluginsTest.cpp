@@ -25,6 +25,7 @@ const char* const kProductPlugins[] = {
     "VqMCTPoverI2C64",
     "VqPMBus64",
     "VqPSI564",
+    "VqSSI64",
     "VqUart64",
 };
 
