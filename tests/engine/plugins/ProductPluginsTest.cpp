@@ -21,6 +21,7 @@ const char* const kProductPlugins[] = {
     "VqFlexRay64",
     "VqI2C64",
     "VqIOLink64",
+    "VqIST64",
     "VqJ185064",
     "VqLED_Ctrl64",
     "VqMBus64",
@@ -31,6 +32,7 @@ const char* const kProductPlugins[] = {
     "VqPSI564",
     "VqQEI64",
     "VqSENT64",
+    "VqSSI64",
     "VqUart64",
 };
 

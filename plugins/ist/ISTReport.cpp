@@ -1,0 +1,199 @@
+// Item texts and colours, the report's columns and the report of the IST
+// decoder, and the settings the exports write.
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/paSampleCursor.h"
+#include "plugins/ist/VkIST.h"
+
+#include <cstdio>
+
+namespace ist {
+
+namespace {
+const char* const kColumns[] = {"R/W", "Address", "Data", "CRC", "Status"};
+enum Column { kColReadWrite, kColAddress, kColData, kColCrc, kColStatus };
+} // namespace
+
+uint32_t* columnWidthTable() {
+    // Zeros until a decode first finds items.
+    static uint32_t widths[8] = {};
+    return widths;
+}
+
+void writeDefaults(DecodeDataSetting* context) {
+    context->roleCount = 1;
+    for (int i = 0; i < context->roleCount; ++i)
+        context->roleChannels[i] = i;
+    context->settingWords[kRangeWord] = 0;
+    context->settingWords[kColourWord] = int32_t(kDefaultColours);
+    context->settingWords[kSpareWord] = 0;
+    // The host keeps settings only under an accepted result.
+    context->dialogResult = VQ_DIALOG_ACCEPTED;
+}
+
+int32_t channelName(const DecodeDataSetting* context, int, char* text, int32_t size) {
+    if (!context || !text || size <= 0)
+        return 0;
+    snprintf(text, size_t(size), "%d OUTPUT", context->roleChannels[0]);
+    return 1;
+}
+
+int32_t reportColumnText(const DecodeDataSetting*, char* text, int32_t size) {
+    if (!text || size <= 0)
+        return 0;
+    vqplugin::writeColumnText(text, size, kColumns, 5);
+    return 1;
+}
+
+int32_t dataConv(DecodeDataSetting* context, uint64_t codeOrList, char* text, int32_t size) {
+    if (!context || !text || size <= 0)
+        return 0;
+    uint32_t code = uint32_t(codeOrList);
+    if (context->displayFlags & VQ_DISPLAY_CODE_LIST) {
+        // Items sharing a position: the first one speaks for them.
+        const auto* list = reinterpret_cast<const DataConvCodeList*>(uintptr_t(codeOrList));
+        if (!list || list->count < 1) {
+            context->colourValid = 0;
+            return 0;
+        }
+        code = list->codes[0];
+    }
+    char buf[64];
+    ColourSlot slot;
+    switch (itemType(code)) {
+    case kSync:
+        snprintf(buf, sizeof buf, "SYNC");
+        slot = kSlotSync;
+        break;
+    case kReadWrite:
+        snprintf(buf, sizeof buf, "%s", isRead(code) ? "Read" : "Write");
+        slot = kSlotReadWrite;
+        break;
+    case kAddress:
+        snprintf(buf, sizeof buf, "Addr:%02Xh", addressOf(code));
+        slot = kSlotAddress;
+        break;
+    case kDummy:
+        snprintf(buf, sizeof buf, "DUM");
+        slot = kSlotDummy;
+        break;
+    case kData:
+        snprintf(buf, sizeof buf, "Data:%02Xh", dataOf(code));
+        slot = kSlotData;
+        break;
+    case kCrcOk:
+        snprintf(buf, sizeof buf, "CRC:%Xh OK", crcOf(code));
+        slot = kSlotCrcOk;
+        break;
+    case kCrcError:
+        snprintf(buf, sizeof buf, "CRC:%Xh Error(Exp %Xh)", crcOf(code),
+                 expectedCrc(isRead(code), addressOf(code), dataOf(code)));
+        slot = kSlotCrcErr;
+        break;
+    case kFramingError:
+        snprintf(buf, sizeof buf, "Framing Err");
+        slot = kSlotCrcErr;
+        break;
+    default:
+        context->colourValid = 0;
+        return 0;
+    }
+    vqplugin::copyTextField(text, size_t(size), buf);
+    vqplugin::setItemColours(context, colourOf(context, slot));
+    return 1;
+}
+
+} // namespace ist
+
+using namespace ist;
+
+void VkIST::buildReport(DecodeDataSetting* context, int64_t items) {
+    if (context->displayFlags & 0x200u)
+        return; // the label asks for no report
+    paBuildReport::buildReport(context, items);
+}
+
+void VkIST::writeReport(paReportWriter* writer, DecodeDataSetting* context) {
+    for (int c = 0; c < 5; ++c)
+        writer->setColumnName(c, kColumns[c]);
+    // Pair p is palette index p; the writer takes pairs 0-14 only.
+    for (int p = 0; p < 16; ++p)
+        writer->setColourPair(p, vqplugin::textColour(p), vqplugin::backgroundColour(p));
+    writer->writeHeader();
+
+    const int rw = colourOf(context, kSlotReadWrite), address = colourOf(context, kSlotAddress),
+              data = colourOf(context, kSlotData), ok = colourOf(context, kSlotCrcOk),
+              err = colourOf(context, kSlotCrcErr);
+    // A pair the writer refuses (index 15) leaves the column on pair 0, as
+    // opened, rather than on the colour of the row before.
+    const auto colour = [writer](int column, int pair) {
+        if (!writer->setColumnColour(column, pair))
+            writer->setColumnColour(column, 0);
+    };
+    const int64_t count = codes.count();
+    paProgress progress(context, m_start, m_end, 1);
+    bool open = false;
+    char cell[64];
+    for (int64_t j = 0; j + 1 < count; ++j) {
+        const int64_t at = positions.at(j);
+        if (!progress.update(at))
+            break;
+        const uint32_t code = codes.at(j);
+        switch (itemType(code)) {
+        case kSync:
+            if (!open) {
+                open = true;
+                writer->setTime(at);
+                colour(kColReadWrite, rw);
+                colour(kColAddress, address);
+                colour(kColData, data);
+                colour(kColCrc, ok);
+                colour(kColStatus, ok);
+            }
+            break;
+        case kReadWrite:
+            writer->setCell(kColReadWrite, isRead(code) ? "Read" : "Write");
+            break;
+        case kAddress:
+            snprintf(cell, sizeof cell, "%02Xh", addressOf(code));
+            writer->setCell(kColAddress, cell);
+            break;
+        case kDummy:
+            break;
+        case kData:
+            snprintf(cell, sizeof cell, "%02Xh", dataOf(code));
+            writer->setCell(kColData, cell);
+            break;
+        case kCrcOk:
+            snprintf(cell, sizeof cell, "%Xh", crcOf(code));
+            writer->setCell(kColCrc, cell);
+            writer->setCell(kColStatus, "OK");
+            break;
+        case kCrcError:
+            snprintf(cell, sizeof cell, "%Xh", crcOf(code));
+            writer->setCell(kColCrc, cell);
+            snprintf(cell, sizeof cell, "Error (Exp %Xh)",
+                     expectedCrc(isRead(code), addressOf(code), dataOf(code)));
+            writer->setCell(kColStatus, cell);
+            colour(kColCrc, err);
+            colour(kColStatus, err);
+            break;
+        case kFramingError:
+            if (!open) {
+                open = true;
+                writer->setTime(at);
+            }
+            writer->setCell(kColStatus, "Framing Err");
+            colour(kColStatus, err);
+            break;
+        default:
+            if (open) {
+                writer->writeRow();
+                open = false;
+            }
+            break;
+        }
+    }
+    if (open)
+        writer->writeRow();
+}

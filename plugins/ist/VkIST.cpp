@@ -1,0 +1,354 @@
+#include "plugins/ist/VkIST.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/paSampleCursor.h"
+
+#include <algorithm>
+
+namespace ist {
+
+uint32_t crc3(const uint8_t* bits, int count) {
+    uint32_t r = 0;
+    for (int i = 0; i < count; ++i) {
+        const uint32_t feedback = (bits[i] & 1u) ^ ((r >> 2) & 1u);
+        r = (r << 1) & 7u;
+        if (feedback)
+            r ^= 3u;
+    }
+    return r;
+}
+
+uint32_t expectedCrc(bool read, uint32_t address, uint32_t data) {
+    uint8_t bits[16];
+    bits[0] = uint8_t(read);
+    for (int i = 0; i < 7; ++i)
+        bits[1 + i] = uint8_t((address >> (6 - i)) & 1);
+    for (int i = 0; i < 8; ++i)
+        bits[8 + i] = uint8_t((data >> (7 - i)) & 1);
+    return crc3(bits, 16);
+}
+
+int colourOf(const DecodeDataSetting* context, ColourSlot slot) {
+    return int((uint32_t(context->settingWords[kColourWord]) >> (4 * int(slot))) & 0xF);
+}
+
+void decodeRange(const DecodeDataSetting* context, int64_t* start, int64_t* end) {
+    const uint32_t word = uint32_t(context->settingWords[kRangeWord]);
+    uint32_t from = (word >> 8) & 0xF, to = (word >> 12) & 0xF;
+    // A selector the position table has no entry for is read as 0.
+    if (from >= VQ_POS_COUNT)
+        from = 0;
+    if (to >= VQ_POS_COUNT)
+        to = 0;
+    int64_t s = from ? int64_t(context->PositionTable[from]) : 0;
+    int64_t e = int64_t(context->PositionTable[to]);
+    if (e <= s)
+        std::swap(s, e);
+    *start = s;
+    *end = e;
+}
+
+namespace {
+
+// The cluster choice on the distinct durations `value` (ascending) with their
+// counts, `total` durations in all.
+double clusterMean(const std::vector<int64_t>& value, const std::vector<int64_t>& count, int64_t total) {
+    const size_t k = value.size();
+    if (k == 0)
+        return 0;
+    const int64_t need = std::max<int64_t>(2, total / 6);
+    // Among equal durations the first holds the largest cluster, so only the
+    // first of each value can be the first to qualify.
+    size_t hi = 0, chosen = 0, chosenHi = 0;
+    int64_t inHi = 0, before = 0;
+    bool found = false;
+    for (size_t i = 0; i < k; ++i) {
+        const int64_t limit = value[i] + value[i] / 2; // d <= 1.5 v for whole d
+        if (hi < i) {
+            hi = i;
+            inHi = before;
+        }
+        while (hi < k && value[hi] <= limit)
+            inHi += count[hi++];
+        if (inHi - before >= need) {
+            chosen = i;
+            chosenHi = hi;
+            found = true;
+            break;
+        }
+        before += count[i];
+    }
+    if (!found) {
+        chosen = 0;
+        chosenHi = 0;
+        const int64_t limit = value[0] + value[0] / 2;
+        while (chosenHi < k && value[chosenHi] <= limit)
+            ++chosenHi;
+    }
+    long double sum = 0;
+    int64_t n = 0;
+    for (size_t j = chosen; j < chosenHi; ++j) {
+        sum += static_cast<long double>(value[j]) * count[j];
+        n += count[j];
+    }
+    return n > 0 ? double(sum / n) : 0;
+}
+
+// estimateHalfBit over `count` durations given by dur(i). Short lists are
+// sorted; long ones (a whole capture) are counted in a table of the short
+// durations and only the long ones sorted, which picks the same cluster.
+template <class Dur> double estimateFrom(int64_t count, Dur dur) {
+    std::vector<int64_t> value, number;
+    int64_t total = 0;
+    constexpr int64_t kSortLimit = 4096;
+    constexpr int64_t kTable = 1 << 16;
+    if (count <= kSortLimit) {
+        int64_t d[kSortLimit];
+        for (int64_t i = 0; i < count; ++i) {
+            const int64_t x = dur(i);
+            if (x > 0)
+                d[total++] = x;
+        }
+        std::sort(d, d + total);
+        for (int64_t i = 0; i < total; ++i) {
+            if (!value.empty() && value.back() == d[i])
+                ++number.back();
+            else {
+                value.push_back(d[i]);
+                number.push_back(1);
+            }
+        }
+    } else {
+        std::vector<uint32_t> table(size_t(kTable), 0);
+        std::vector<int64_t> longer;
+        for (int64_t i = 0; i < count; ++i) {
+            const int64_t x = dur(i);
+            if (x <= 0)
+                continue;
+            ++total;
+            if (x < kTable)
+                ++table[size_t(x)];
+            else
+                longer.push_back(x);
+        }
+        for (int64_t x = 1; x < kTable; ++x)
+            if (table[size_t(x)]) {
+                value.push_back(x);
+                number.push_back(table[size_t(x)]);
+            }
+        std::sort(longer.begin(), longer.end());
+        for (int64_t x : longer) {
+            if (!value.empty() && value.back() == x)
+                ++number.back();
+            else {
+                value.push_back(x);
+                number.push_back(1);
+            }
+        }
+    }
+    return clusterMean(value, number, total);
+}
+
+} // namespace
+
+double estimateHalfBit(int64_t* d, int64_t n) {
+    return estimateFrom(n, [d](int64_t i) { return d[i]; });
+}
+
+} // namespace ist
+
+using namespace ist;
+
+double VkIST::halfBitOf(const Segments& s, int64_t a, int64_t b) {
+    if (a < 0 || b < a)
+        return 0;
+    return estimateFrom(b - a + 1, [&](int64_t i) { return s.duration(a + i); });
+}
+
+void VkIST::decode(DecodeDataSetting* context) {
+    m_context = context;
+    ist::decodeRange(context, &m_start, &m_end);
+    Segments& segs = m_segments;
+    segs.starts.clear();
+    segs.starts.reserve(8192);
+    segs.end = m_end;
+
+    paSampleCursor cursor;
+    cursor.setRange(context, m_start, m_end);
+    cursor.clearChannels();
+    const int channel = context->roleChannels[0];
+    const bool known = channel >= 0 && channel < 128;
+    cursor.addChannel(known ? channel : 0);
+    const int byte = known ? channel / 8 : 0;
+    const uint8_t mask = known ? uint8_t(1u << (channel % 8)) : 0;
+
+    uint8_t state[16];
+    cursor.seek(m_start, state);
+    int level = (state[byte] & mask) != 0;
+    segs.firstLevel = level;
+    segs.starts.push_back(m_start);
+    paProgress progress(context, m_start, m_end, 0);
+    constexpr int kBatch = 256;
+    int64_t at[kBatch];
+    uint8_t states[kBatch][16];
+    int got;
+    while ((got = cursor.nextChanges(at, states, kBatch)) > 0) {
+        for (int k = 0; k < got; ++k) {
+            const int now = (states[k][byte] & mask) != 0;
+            if (now != level) {
+                segs.starts.push_back(at[k]);
+                level = now;
+            }
+        }
+        if (!progress.update(at[got - 1])) {
+            resetArrays(); // aborted, or a change in an empty range: nothing decoded
+            return;
+        }
+    }
+
+    addItem(m_start, kIdleCode);
+    const int64_t n = segs.count();
+    if (n > 3) {
+        int64_t longest = 0;
+        for (int64_t k = 1; k < n; ++k)
+            if (segs.duration(k) > segs.duration(longest))
+                longest = k;
+        const int idleLevel = segs.level(longest);
+        const double t = halfBitOf(segs, 0, n - 1);
+        const int64_t gap = t > 0 ? int64_t(t * 3) : 0;
+        int64_t i = 0;
+        while (i < n) {
+            if (abortRequested(context)) {
+                resetArrays();
+                return;
+            }
+            int64_t s = i;
+            for (; s < n; ++s) {
+                const int64_t d = segs.duration(s);
+                if (d > 0 && d < gap && (s == 0 || segs.duration(s - 1) >= gap))
+                    break;
+            }
+            if (s >= n)
+                break;
+            int64_t smallest = 0;
+            for (int64_t k = s; k < n && k <= s + 5; ++k) {
+                const int64_t d = segs.duration(k);
+                if (d > 0 && (smallest == 0 || d < smallest))
+                    smallest = d;
+            }
+            const int64_t limit = smallest ? smallest * 4 : gap;
+            int64_t e = s;
+            while (e < n && segs.duration(e) < limit)
+                ++e;
+            decodeFrame(segs, s, e, idleLevel);
+            if (e + 1 >= n)
+                break;
+            i = e + 1;
+        }
+    }
+    addItem(m_end, kIdleCode);
+}
+
+void VkIST::decodeFrame(const Segments& segs, int64_t s, int64_t e, int idleLevel) {
+    const int64_t n = segs.count();
+    if (e <= s)
+        return;
+    const int64_t l = std::min(e, n);
+    const double t = halfBitOf(segs, s, l - 1 <= s ? l - 1 : l - 2);
+    if (t <= 0)
+        return;
+    const int64_t ti = int64_t(t);
+
+    // A frame needs at most 23 bits: the half-bits past them are not kept.
+    constexpr int kHalves = 46;
+    uint8_t halfLevel[kHalves];
+    int64_t halfAt[kHalves];
+    int h = 0;
+    auto half = [&](int lv, int64_t p) {
+        if (h < kHalves) {
+            halfLevel[h] = uint8_t(lv);
+            halfAt[h++] = p;
+        }
+    };
+    const auto start = [&](int64_t k) { return segs.starts[size_t(k)]; };
+    if (segs.level(s) == 0)
+        half(1, std::max(start(s) - ti, m_start)); // the first SYNC's high half hid in a high idle
+    for (int64_t k = s; k < l && h < kHalves; ++k) {
+        const int lv = segs.level(k);
+        half(lv, start(k));
+        if (double(segs.duration(k)) >= 1.5 * t)
+            half(lv, start(k) + ti);
+    }
+    int64_t base = m_end;
+    if (e < n) {
+        half(segs.level(e), start(e));
+        base = start(e);
+    }
+    half(idleLevel, base + ti); // the last bit's second half merged into the idle level
+
+    const int bits = h / 2;
+    uint8_t bit[kHalves / 2];
+    for (int b = 0; b < bits; ++b) {
+        const int a = halfLevel[2 * b], c = halfLevel[2 * b + 1];
+        bit[b] = uint8_t(a == 1 && c == 0 ? 1 : a == 0 && c == 1 ? 0 : 2);
+    }
+    const bool read = bits >= 3 && bit[2] == 1;
+    const int required = bits >= 3 && bit[2] == 0 ? 21 : 23;
+    bool valid = bits >= required && bit[0] == 1 && bit[1] == 1;
+    for (int b = 0; valid && b < required; ++b)
+        valid = bit[b] != 2;
+    if (!valid) {
+        addItem(start(s), kFramingErrorCode);
+        // Closed where its frame ends, so its row stands alone.
+        if (e < n)
+            addItem(start(e), kIdleCode);
+        return;
+    }
+
+    auto field = [&](int from, int count) {
+        uint32_t v = 0;
+        for (int b = from; b < from + count; ++b)
+            v = v << 1 | bit[b];
+        return v;
+    };
+    const uint32_t address = field(3, 7);
+    const int dataAt = read ? 12 : 10;
+    const int crcAt = dataAt + 8;
+    const uint32_t data = field(dataAt, 8);
+    const uint32_t received = field(crcAt, 3);
+    uint8_t covered[19];
+    covered[0] = bit[2];
+    for (int b = 0; b < 7; ++b)
+        covered[1 + b] = bit[3 + b];
+    for (int b = 0; b < 8; ++b)
+        covered[8 + b] = bit[dataAt + b];
+    bool ok;
+    if (read) {
+        for (int b = 0; b < 3; ++b)
+            covered[16 + b] = bit[crcAt + b];
+        ok = crc3(covered, 19) == 0;
+    } else {
+        ok = crc3(covered, 16) == received;
+    }
+
+    const uint32_t low = frameFields(read, address, data, received);
+    const auto item = [&](uint32_t type, int b) { addItem(halfAt[2 * b], type << 28 | low); };
+    item(kSync, 0);
+    item(kSync, 1);
+    item(kReadWrite, 2);
+    item(kAddress, 3);
+    if (read) {
+        item(kDummy, 10);
+        item(kDummy, 11);
+    }
+    item(kData, dataAt);
+    item(ok ? kCrcOk : kCrcError, crcAt);
+    const int64_t idleAt = int64_t(double(halfAt[2 * (crcAt + 2)]) + 2 * t);
+    addItem(std::min(idleAt, m_end), kIdleCode);
+}
+
+void VkIST::updateColumnWidths(DecodeDataSetting*) {
+    static const uint32_t widths[] = {90, 130, 130, 90, 150, 0};
+    uint32_t* table = columnWidthTable();
+    for (int i = 0; i < 6; ++i)
+        table[i] = widths[i];
+}

@@ -1,0 +1,119 @@
+#pragma once
+// The IST Manchester decoder: one channel carrying Manchester frames (high
+// then low is a 1) between idle gaps; each frame two SYNC bits, a read/write
+// bit, a 7-bit address, two dummy bits on a read, a data byte and a 3-bit
+// CRC. The line is cut into level segments first, the half-bit time
+// estimated from their lengths, and every frame decoded whole. Qt-free; the
+// exports are VqIST64.cpp, the settings dialog ISTDlg.
+#include "engine/plugins/paBuildReport.h"
+
+#include <cstdint>
+#include <vector>
+
+struct DecodeDataSetting;
+
+namespace ist {
+
+// Item types (bits 28-31 of a code).
+enum Type : uint32_t {
+    kIdle = 4,
+    kFramingError = 8,
+    kCrcError = 9,
+    kCrcOk = 10,
+    kData = 11,
+    kDummy = 12,
+    kAddress = 13,
+    kReadWrite = 14,
+    kSync = 15
+};
+constexpr uint32_t kIdleCode = 0x40000000u;
+constexpr uint32_t kFramingErrorCode = 0x80000000u;
+
+inline uint32_t itemType(uint32_t code) {
+    return code >> 28;
+}
+inline bool isRead(uint32_t code) {
+    return (code >> 18) & 1;
+}
+inline uint32_t addressOf(uint32_t code) {
+    return (code >> 11) & 0x7F;
+}
+inline uint32_t dataOf(uint32_t code) {
+    return (code >> 3) & 0xFF;
+}
+inline uint32_t crcOf(uint32_t code) {
+    return code & 7;
+}
+// The low 28 bits every item of a frame carries.
+inline uint32_t frameFields(bool read, uint32_t address, uint32_t data, uint32_t crc) {
+    return uint32_t(read) << 18 | (address & 0x7F) << 11 | (data & 0xFF) << 3 | (crc & 7);
+}
+
+// CRC-3, polynomial x^3 + x + 1, start 0, no final inversion, bits in wire
+// order (one a byte, 0 or 1).
+uint32_t crc3(const uint8_t* bits, int count);
+// The CRC a frame of these fields should carry: over R/W, address, data.
+uint32_t expectedCrc(bool read, uint32_t address, uint32_t data);
+
+// Settings word 0 (+1688): the channel in bits 0-7, the range selectors in
+// bits 8-11 and 12-15; word 1 (+1692) the colour nibbles, bits 28-31 = 1 once stored.
+enum { kRangeWord = 0, kColourWord = 1, kSpareWord = 2 };
+enum ColourSlot { kSlotSync, kSlotReadWrite, kSlotAddress, kSlotDummy, kSlotData, kSlotCrcOk, kSlotCrcErr };
+constexpr uint32_t kDefaultColours = 0x18AD6538u;
+constexpr uint32_t kColoursStored = 0x10000000u;
+int colourOf(const DecodeDataSetting* context, ColourSlot slot);
+
+// The decode range of the selectors: a selector past the position table reads
+// as 0; the two are put in order.
+void decodeRange(const DecodeDataSetting* context, int64_t* start, int64_t* end);
+
+// The half-bit time of the positive durations `d[0..n)` (their order is
+// free; the array may be reordered): the mean of the first cluster, smallest
+// first, of durations within 1.5 times its smallest that holds at least
+// max(2, n / 6) of them; 0 when none is positive.
+double estimateHalfBit(int64_t* d, int64_t n);
+
+// Exports' work.
+void writeDefaults(DecodeDataSetting* context);
+uint32_t* columnWidthTable();
+int32_t dataConv(DecodeDataSetting* context, uint64_t code, char* text, int32_t size);
+int32_t reportColumnText(const DecodeDataSetting* context, char* text, int32_t size);
+int32_t channelName(const DecodeDataSetting* context, int role, char* text, int32_t size);
+
+} // namespace ist
+
+class VkIST : public paBuildReport {
+public:
+    void decode(DecodeDataSetting* context) override;
+    void writeReport(paReportWriter* writer, DecodeDataSetting* context) override;
+    void updateColumnWidths(DecodeDataSetting* context) override;
+    void buildReport(DecodeDataSetting* context, int64_t items) override;
+    // The closing idle at the range end is no counted item.
+    int64_t closingItems() const override { return 1; }
+
+    // The decode's level segments: starts[k] opens segment k, whose level is
+    // firstLevel ^ (k & 1) (a change that keeps the level starts none).
+    struct Segments {
+        std::vector<int64_t> starts;
+        int firstLevel = 0;
+        int64_t end = 0; // the range end closes the last one
+        int64_t count() const { return int64_t(starts.size()); }
+        int level(int64_t k) const { return firstLevel ^ int(k & 1); }
+        int64_t duration(int64_t k) const {
+            return (k + 1 < count() ? starts[size_t(k + 1)] : end) - starts[size_t(k)];
+        }
+    };
+    // estimateHalfBit over segments a .. b.
+    double halfBitOf(const Segments& s, int64_t a, int64_t b);
+    // The frame of segments s .. e - 1, e its ending segment (or the count).
+    void decodeFrame(const Segments& segs, int64_t s, int64_t e, int idleLevel);
+
+    int64_t rangeStart() const { return m_start; }
+    int64_t rangeEnd() const { return m_end; }
+
+private:
+    DecodeDataSetting* m_context = nullptr;
+    int64_t m_start = 0, m_end = 0;
+    Segments m_segments;
+    std::vector<int64_t> m_durations;
+};

@@ -1,0 +1,172 @@
+// Item texts and colours, the report's columns and the report of the SSI
+// decoder, and the settings its defaults write.
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/paSampleCursor.h"
+#include "plugins/ssi/SSI_Analysis.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace ssi {
+
+namespace {
+const char* const kColumns[] = {"Event", "D0", "D1", "D2", "D3", "D4", "D5", "D6", "D7", "ASCII"};
+constexpr int kColumnCount = 10;
+constexpr int kPlainPair = 4; // palette index 7, black on white
+const char* const kRoles[] = {"SCK", "FS", "DATA"};
+} // namespace
+
+void writeDefaults(DecodeDataSetting* context) {
+    context->settingsFlags = kValid;
+    context->roleCount = 3;
+    for (int i = 0; i < 3; ++i)
+        context->roleChannels[i] = i;
+    context->settingWords[kRangeWord] = 0;
+    context->settingWords[kHighlight12] = int32_t(kDefaultHighlight12);
+    context->settingWords[kHighlight34] = int32_t(kDefaultHighlight34);
+    context->dialogResult = VQ_DIALOG_ACCEPTED;
+}
+
+int32_t channelName(const DecodeDataSetting* context, int role, char* text, int32_t size) {
+    return vqplugin::channelNameText(context, role, kRoles, 3, text, size);
+}
+
+int32_t reportColumnText(const DecodeDataSetting*, char* text, int32_t size) {
+    if (!text || size <= 0)
+        return 0;
+    vqplugin::writeColumnText(text, size, kColumns, kColumnCount);
+    return 1;
+}
+
+int asciiCell(const uint8_t* bytes, int count, char* out, int size) {
+    int n = 0;
+    for (int i = 0; i < count && n + 1 < size; ++i)
+        out[n++] = bytes[i] < 0x1E || bytes[i] > 0x7F ? '.' : char(bytes[i]);
+    out[n] = 0;
+    return n;
+}
+
+int32_t dataConv(DecodeDataSetting* context, uint64_t codeOrList, char* text, int32_t size) {
+    if (!context || !text || size <= 0)
+        return 0;
+    uint32_t code = uint32_t(codeOrList);
+    if (context->displayFlags & VQ_DISPLAY_CODE_LIST) {
+        // Items sharing a position: the first one speaks for them.
+        const auto* list = reinterpret_cast<const DataConvCodeList*>(uintptr_t(codeOrList));
+        if (!list || list->count < 1)
+            return 0;
+        code = list->codes[0];
+    }
+    vqplugin::setItemColours(context, 0);
+    if (code & (kLaterWord | kFirstWord)) {
+        char buf[16];
+        vqplugin::formatValueAscii(context->displayFlags, code & 0xFF, context->displayRadix, 8, buf,
+                                   int(sizeof buf));
+        vqplugin::copyTextField(text, size_t(size), buf);
+        const int k = highlightOf(context, code);
+        if (k >= 0)
+            vqplugin::setItemColours(context, highlightColour(context, k));
+        else
+            context->colourValid = 0;
+        return 1;
+    }
+    const char* word = code & kInvalid   ? "Invalid"
+                       : code & kUnknown ? "Unknown"
+                       : code & kIdle    ? "Idle"
+                                         : nullptr;
+    if (word) {
+        vqplugin::copyTextField(text, size_t(size), word);
+        context->colourValid = 0;
+    }
+    return code & (kInvalid | kUnknown) || !(code & kIdle) ? 1 : 0;
+}
+
+} // namespace ssi
+
+using namespace ssi;
+
+void SSI_Analysis::buildReport(DecodeDataSetting* context, int64_t items) {
+    if (context->displayFlags & 0x200u)
+        return; // the label asks for no report
+    // The range the decode had, for the progress of the pass.
+    m_start = rangeStartPosition(context);
+    m_end = std::max(m_start, rangeEndPosition(context));
+    section.close();
+    paReportWriter* writer = new (std::nothrow) paReportWriter;
+    if (!writer)
+        return;
+    if (writer->open(context, positions.count(), false))
+        writeReport(writer, context);
+    section = writer->finish();
+    delete writer;
+}
+
+void SSI_Analysis::writeReport(paReportWriter* writer, DecodeDataSetting* context) {
+    for (int k = 0; k < 4; ++k) {
+        const int c = highlightColour(context, k);
+        writer->setColourPair(k, vqplugin::textColour(c), vqplugin::backgroundColour(c));
+    }
+    writer->setColourPair(kPlainPair, vqplugin::textColour(7), vqplugin::backgroundColour(7));
+    for (int c = 0; c < kColumnCount; ++c)
+        writer->setColumnName(c, kColumns[c]);
+    writer->writeHeader();
+    const auto plainColumns = [writer] {
+        for (int c = 0; c < kColumnCount; ++c)
+            writer->setColumnColour(c, kPlainPair);
+    };
+    plainColumns();
+    const int64_t count = positions.count() - 1;
+    const bool live = context->streamWord != 0;
+    if (count <= 0 && !live)
+        return;
+
+    // The row is kept here and handed to the writer whole, so that an abort
+    // leaves no half row for the writer's end to write.
+    uint8_t words[8];
+    int pairs[8];
+    int n = 0;
+    int64_t rowTime = 0;
+    const uint32_t radix =
+        context->displayRadix == VQ_RADIX_ASCII ? uint32_t(VQ_RADIX_HEX) : context->displayRadix;
+    const auto flush = [&] {
+        if (n == 0)
+            return;
+        writer->setTime(rowTime);
+        char cell[32];
+        for (int i = 0; i < n; ++i) {
+            vqplugin::formatValueAscii(context->displayFlags, words[i], radix, 8, cell, int(sizeof cell));
+            writer->setCell(1 + i, cell);
+            writer->setColumnColour(1 + i, pairs[i]);
+        }
+        asciiCell(words, n, cell, int(sizeof cell));
+        writer->setCell(9, cell);
+        writer->writeRow();
+        plainColumns();
+        n = 0;
+    };
+    paProgress progress(context, m_start, m_end, 1);
+    for (int64_t i = 0; reportContinues(context, i, live ? INT64_MAX : count); ++i) {
+        const int64_t p = positions.at(i);
+        if (!progress.update(p))
+            return;
+        const uint32_t c = codes.at(i);
+        const uint32_t kind = c & 0xFF000000u;
+        if (kind == kFirstWord || kind == kLaterWord) {
+            if (kind == kFirstWord ? n > 0 : n == 8)
+                flush();
+            if (n == 0)
+                rowTime = p;
+            const int k = highlightOf(context, c);
+            pairs[n] = k >= 0 ? k : kPlainPair;
+            words[n++] = uint8_t(c);
+        } else if (kind == kInvalid) {
+            flush();
+            writer->setTime(p);
+            writer->setCell(0, "Invalid");
+            writer->writeRow();
+        }
+    }
+    flush();
+}
