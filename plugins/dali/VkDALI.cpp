@@ -16,6 +16,18 @@ const char* settingsErrorText() {
     return "Settings error: sample rate 0, no DALI bit can be timed";
 }
 
+void rangeOf(const DecodeDataSetting* context, int64_t* start, int64_t* end) {
+    const uint32_t word = uint32_t(context->settingWords[kWordRange]);
+    const uint32_t s = (word >> 8) & 0xFu, t = (word >> 12) & 0xFu;
+    int64_t a = s != 0 && s < VQ_POS_COUNT ? int64_t(context->PositionTable[s]) : 0;
+    int64_t b =
+        t != 0 && t < VQ_POS_COUNT ? int64_t(context->PositionTable[t]) : int64_t(context->PositionTable[0]);
+    if (a >= b)
+        std::swap(a, b);
+    *start = a;
+    *end = b;
+}
+
 uint32_t* columnWidths() {
     return g_widths;
 }
@@ -71,13 +83,8 @@ bool VkDALI::prepareAndWalk(DecodeDataSetting* context) {
     m_context = context;
     m_cursor.reset(new paSampleCursor);
     resetArrays();
-    const uint32_t word = uint32_t(context->settingWords[kWordRange]);
-    const uint32_t s = (word >> 8) & 0xFu, t = (word >> 12) & 0xFu;
-    int64_t start = s != 0 && s < VQ_POS_COUNT ? int64_t(context->PositionTable[s]) : 0;
-    int64_t end =
-        t != 0 && t < VQ_POS_COUNT ? int64_t(context->PositionTable[t]) : int64_t(context->PositionTable[0]);
-    if (start >= end)
-        std::swap(start, end);
+    int64_t start = 0, end = 0;
+    rangeOf(context, &start, &end);
     int channel = context->roleChannels[0];
     if (channel < 0 || channel >= 128)
         channel = 0;

@@ -50,6 +50,10 @@ inline uint32_t responseIndexAfter(uint32_t byte1, uint32_t byte2) {
     return byte2;
 }
 
+// The decode range of the selectors of +1688 (0: Buffer Head, Buffer Tail),
+// in order.
+void rangeOf(const DecodeDataSetting* context, int64_t* start, int64_t* end);
+
 // The table PluginInfo points at: zeros until the first decode with items.
 uint32_t* columnWidths();
 
@@ -67,8 +71,10 @@ public:
     // The closing idle item at the range end is no counted item.
     int64_t closingItems() const override { return 1; }
     void updateColumnWidths(DecodeDataSetting* context) override;
-    // The report pass is not part of this decoder yet: no report is written.
-    void buildReport(DecodeDataSetting*, int64_t) override {}
+    // The report of the last decode into the section the context names; none
+    // when the host's display flags ask for none.
+    void buildReport(DecodeDataSetting* context, int64_t items) override;
+    void writeReport(paReportWriter* writer, DecodeDataSetting* context) override;
 
     int64_t rangeStart() const { return m_start; }
     int64_t rangeEnd() const { return m_end; }

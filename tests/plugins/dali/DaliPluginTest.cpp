@@ -86,6 +86,29 @@ TEST_F(DaliPlugin, IdentityCountsAndWidths) {
     EXPECT_EQ(analysis(&m_ctx), 0);
 }
 
+TEST_F(DaliPlugin, NamesColumnsAndDefaults) {
+    char text[256];
+    m_ctx.roleChannels[0] = 3;
+    ASSERT_EQ(fn<PFN_ChannelName>("ChannelName")(&m_ctx, 0, text, sizeof text), 1);
+    EXPECT_STREQ(text, "3 DATA");
+    ASSERT_EQ(fn<PFN_GetReportColumnStr>("GetReportColumnStr")(&m_ctx, text, sizeof text), 1);
+    EXPECT_STREQ(text, "Clock,Data(h),Type,Address,(CMD)Description,Information");
+
+    // Defaults leave the flags and the dialog result as they are.
+    m_ctx.settingsFlags = 0x1234;
+    m_ctx.dialogResult = 7;
+    for (int i = 0; i < 3; ++i)
+        m_ctx.settingWords[i] = -1;
+    ASSERT_EQ(fn<PFN_DefaultSettings>("DefaultSettings")(&m_ctx), 1);
+    EXPECT_EQ(m_ctx.roleCount, 1);
+    EXPECT_EQ(m_ctx.roleChannels[0], 0);
+    EXPECT_EQ(m_ctx.settingWords[0], 0);
+    EXPECT_EQ(uint32_t(m_ctx.settingWords[1]), 0x18AD6538u);
+    EXPECT_EQ(m_ctx.settingWords[2], 0);
+    EXPECT_EQ(m_ctx.settingsFlags, 0x1234);
+    EXPECT_EQ(m_ctx.dialogResult, 7);
+}
+
 TEST_F(DaliPlugin, StreamModeGivesTheItemsOfAnalysis) {
     auto init = fn<PFN_InitProc>("InitProc");
     auto decodeProc = fn<PFN_DecodeProc>("DecodeProc");
