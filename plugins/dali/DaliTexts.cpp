@@ -609,6 +609,8 @@ void writeDefaults(DecodeDataSetting* c) {
     c->settingWords[kWordRange] = 0;
     c->settingWords[kWordColours] = int32_t(kDefaultColours);
     c->settingWords[kWordSpare] = 0;
+    // The host keeps settings only under an accepted result.
+    c->dialogResult = VQ_DIALOG_ACCEPTED;
 }
 
 } // namespace dali

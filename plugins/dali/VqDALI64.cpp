@@ -1,6 +1,8 @@
 // The exports of the DALI decoder plug-in around its decoder VkDALI.
 #include "engine/plugins/PluginExports.h"
 #include "engine/plugins/paBuildReport.h"
+#include "widgets/plugins/PluginDialogExport.h"
+#include "plugins/dali/DALIDlg.h"
 #include "plugins/dali/DaliTexts.h"
 #include "plugins/dali/VkDALI.h"
 
@@ -18,4 +20,5 @@ const vqplugin::PluginExports g_exports = {
 
 VQ_PLUGIN_EXPORTS(g_exports)
 VQ_PLUGIN_STREAM_EXPORTS(VkDALI)
+VQ_PLUGIN_DIALOG_EXPORT(DALIDlg)
 VQ_PLUGIN_COMMON_EXPORTS("DALI")

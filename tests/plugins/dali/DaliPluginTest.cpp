@@ -94,7 +94,8 @@ TEST_F(DaliPlugin, NamesColumnsAndDefaults) {
     ASSERT_EQ(fn<PFN_GetReportColumnStr>("GetReportColumnStr")(&m_ctx, text, sizeof text), 1);
     EXPECT_STREQ(text, "Clock,Data(h),Type,Address,(CMD)Description,Information");
 
-    // Defaults leave the flags and the dialog result as they are.
+    // Defaults leave the flags as they are and stand as accepted settings
+    // (the host keeps settings only under result 1).
     m_ctx.settingsFlags = 0x1234;
     m_ctx.dialogResult = 7;
     for (int i = 0; i < 3; ++i)
@@ -106,7 +107,7 @@ TEST_F(DaliPlugin, NamesColumnsAndDefaults) {
     EXPECT_EQ(uint32_t(m_ctx.settingWords[1]), 0x18AD6538u);
     EXPECT_EQ(m_ctx.settingWords[2], 0);
     EXPECT_EQ(m_ctx.settingsFlags, 0x1234);
-    EXPECT_EQ(m_ctx.dialogResult, 7);
+    EXPECT_EQ(m_ctx.dialogResult, VQ_DIALOG_ACCEPTED);
 }
 
 TEST_F(DaliPlugin, StreamModeGivesTheItemsOfAnalysis) {
