@@ -17,6 +17,19 @@ namespace {
 // pair the report refuses, shows it too.
 constexpr int kPlainPair = 7;
 
+// Type and Address of a short, group or broadcast address.
+void addressCells(paReportWriter* w, AddressClass a, uint32_t b1) {
+    char number[16];
+    if (a == kShortAddress || a == kGroupAddress) {
+        w->setCell(1, a == kShortAddress ? "Short address" : "Group address");
+        TextOut(number, sizeof number).dec(uint32_t(a == kShortAddress ? shortNumber(b1) : groupNumber(b1)));
+        w->setCell(2, number);
+    } else if (a == kBroadcast) {
+        w->setCell(1, "Broadcast");
+        w->setCell(2, "All");
+    }
+}
+
 void describe24(paReportWriter* w, uint32_t value, char* cell, size_t size) {
     const uint32_t b1 = (value >> 16) & 0xFFu, b2 = (value >> 8) & 0xFFu, b3 = value & 0xFFu;
     const AddressClass a = classOf24(b1);
@@ -25,37 +38,29 @@ void describe24(paReportWriter* w, uint32_t value, char* cell, size_t size) {
         const char *first, *second;
         if (b1 == 0xC1) {
             const char* name = enableDeviceName(b2);
+            TextOut t(cell, size);
             if (name && !enableDeviceCarriesData(b2))
-                snprintf(cell, size, "%s", name);
-            else if (name)
-                snprintf(cell, size, "%s = %u", name, b3);
+                t.add(name);
             else
-                snprintf(cell, size, "Reserved = %u", b3);
+                t.add(name ? name : "Reserved").add(" = ").dec(b3);
         } else if (specialPair(b1, &first, &second)) {
-            snprintf(cell, size, "%s = %u, %s = %u", first, b2, second, b3);
+            TextOut(cell, size).add(first).add(" = ").dec(b2).add(", ").add(second).add(" = ").dec(b3);
         } else {
             return;
         }
         w->setCell(3, cell);
         return;
     }
-    char number[16];
-    if (a == kShortAddress || a == kGroupAddress) {
-        w->setCell(1, a == kShortAddress ? "Short address" : "Group address");
-        snprintf(number, sizeof number, "%d", a == kShortAddress ? shortNumber(b1) : groupNumber(b1));
-        w->setCell(2, number);
-    } else if (a == kBroadcast) {
-        w->setCell(1, "Broadcast");
-        w->setCell(2, "All");
-    }
+    addressCells(w, a, b1);
+    TextOut t(cell, size);
     if (b3 < uint32_t(kInstructionCount)) {
         if (b2 == 0xFE)
-            snprintf(cell, size, "%s", instructionName(b3));
+            t.add(instructionName(b3));
         else
-            snprintf(cell, size, "%u_%s = %u", b3, instructionName(b3), b2);
+            t.dec(b3).add("_").add(instructionName(b3)).add(" = ").dec(b2);
     } else {
         // No instruction entry: what the item shows for that byte.
-        snprintf(cell, size, "%02Xh", b3);
+        t.hex2(b3).add("h");
     }
     w->setCell(3, cell);
 }
@@ -63,32 +68,20 @@ void describe24(paReportWriter* w, uint32_t value, char* cell, size_t size) {
 void describe16(paReportWriter* w, uint32_t value, char* cell, size_t size) {
     const uint32_t b1 = (value >> 8) & 0xFFu, b2 = value & 0xFFu;
     const AddressClass a = classOf16(b1);
-    char number[16];
-    switch (a) {
-    case kShortAddress:
-    case kGroupAddress:
-        w->setCell(1, a == kShortAddress ? "Short address" : "Group address");
-        snprintf(number, sizeof number, "%d", a == kShortAddress ? shortNumber(b1) : groupNumber(b1));
-        w->setCell(2, number);
-        break;
-    case kBroadcast:
-        w->setCell(1, "Broadcast");
-        w->setCell(2, "All");
-        break;
-    case kSpecialCommand: {
+    if (a == kNoClass)
+        return;
+    TextOut t(cell, size);
+    if (a == kSpecialCommand) {
         const CommandEntry& e = specialCommand(b1);
         w->setCell(1, "Special command");
-        snprintf(cell, size, "(%d)%s = %u", e.value, e.name, b2);
-        w->setCell(3, cell);
-        return;
+        t.add("(").dec(uint32_t(e.value)).add(")").add(e.name).add(" = ").dec(b2);
+    } else {
+        addressCells(w, a, b1);
+        if (b1 & 1u)
+            t.add("(").dec(b2).add(")").add(opcodeName(b2));
+        else
+            t.add("Arc power level = ").dec(b2);
     }
-    default:
-        return;
-    }
-    if (b1 & 1u)
-        snprintf(cell, size, "(%u)%s", b2, opcodeName(b2));
-    else
-        snprintf(cell, size, "Arc power level = %u", b2);
     w->setCell(3, cell);
 }
 
@@ -147,7 +140,12 @@ void VkDALI::writeReport(paReportWriter* w, DecodeDataSetting* context) {
                 pair = kPlainPair;
             for (int i = 0; i < 4; ++i)
                 w->setColumnColour(i, pair);
-            snprintf(cell, sizeof cell, value < 256 ? "%02X" : value < 65536 ? "%04X" : "%06X", value);
+            TextOut t(cell, sizeof cell);
+            if (value >= 65536)
+                t.hex2(value >> 16);
+            if (value >= 256)
+                t.hex2(value >> 8);
+            t.hex2(value);
             w->setCell(0, cell);
             break;
         }

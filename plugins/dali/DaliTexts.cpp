@@ -339,27 +339,6 @@ uint32_t bitsOf(uint32_t byte, int first, int last) {
     return (byte >> (7 - last)) & ((1u << (last - first + 1)) - 1u);
 }
 
-// Appends to a bounded text.
-struct Text {
-    char* p;
-    size_t size, n = 0;
-    void add(const char* s) {
-        if (!s)
-            return;
-        const size_t len = strlen(s);
-        const size_t room = n + 1 < size ? size - 1 - n : 0;
-        const size_t k = len < room ? len : room;
-        memcpy(p + n, s, k);
-        n += k;
-        p[n] = 0;
-    }
-    void number(uint32_t v) {
-        char b[16];
-        snprintf(b, sizeof b, "%u", v);
-        add(b);
-    }
-};
-
 int nibble(uint32_t word, int index) {
     return int((word >> (4 * index)) & 0xFu);
 }
@@ -410,10 +389,7 @@ const ResponseEntry* responseEntry(uint32_t index) {
 
 void describeResponse(uint32_t index, uint32_t byte, char* out) {
     byte &= 0xFFu;
-    char tail[16];
-    snprintf(tail, sizeof tail, "(0x%02Xh)", byte);
-    Text t{out, 120};
-    out[0] = 0;
+    TextOut t(out, 120);
     const ResponseEntry* e = responseEntry(index);
     const int kind = e ? e->kind : 0;
     if (kind == 1) {
@@ -426,17 +402,18 @@ void describeResponse(uint32_t index, uint32_t byte, char* out) {
             const ResponseField& f = e->fields[j];
             const uint32_t v = bitsOf(byte, f.first, f.last);
             if (int(v) >= f.minimum && int(v) <= f.maximum && j <= e->count) {
-                t.add(e->labels[j]);
-                t.number(v);
+                if (e->labels[j])
+                    t.add(e->labels[j]);
+                t.dec(v);
             }
         }
     } else if (kind == 4) {
         const ResponseField& f = e->fields[0];
         const uint32_t v = bitsOf(byte, f.first, f.last);
         t.add(e->labels[int(v) >= f.minimum && int(v) <= f.maximum ? 0 : 1]);
-        t.number(v);
+        t.dec(v);
     }
-    t.add(tail);
+    t.add("(0x").hex2(byte).add("h)");
 }
 
 int colourOf(uint32_t value, uint32_t word) {
@@ -478,42 +455,54 @@ int32_t dataConv(DecodeDataSetting* c, uint64_t argument, char* text, int32_t si
         c->colourValid = 0;
         return 0;
     }
+    const uint32_t kind = code >> 28;
+    const bool drawn = kind == 0xF || kind == 0xA || kind == 0x6 || kind == 0x5 || kind == 0x3 ||
+                       kind == 0x2 || kind == 0x1 || code == kSettingsError;
+    if (!drawn) {
+        c->colourValid = 0; // idle: not drawn
+        return 0;
+    }
     c->colourValid = 24;
     const uint32_t word = uint32_t(c->settingWords[kWordColours]);
     const uint32_t value = code & kValueMask;
     const uint32_t b16_1 = (value >> 8) & 0xFFu, b16_2 = value & 0xFFu;
     const uint32_t b24_1 = (value >> 16) & 0xFFu, b24_2 = (value >> 8) & 0xFFu, b24_3 = value & 0xFFu;
     const FrameClass fc = frameClass(value);
-    char w[64] = {};
-    int palette = 0;
-    switch (code >> 28) {
+    // The texts fit the 64-byte work buffer of the item; the caller's may be smaller.
+    char work[64];
+    const bool direct = text && size > 0;
+    TextOut w(direct ? text : work,
+              direct ? (size_t(size) < sizeof work ? size_t(size) : sizeof work) : sizeof work);
+    int palette = colourOf(value, word);
+    const char *first, *second;
+    switch (kind) {
     case 0xF:
-        snprintf(w, sizeof w, "Start");
+        w.add("Start");
         palette = nibble(word, 0);
         break;
     case 0xA:
-        snprintf(w, sizeof w, "Resp: %02Xh", code & 0xFFu);
+        w.add("Resp: ").hex2(code & 0xFFu).add("h");
         palette = nibble(word, 5);
         break;
     case 0x6:
     case 0x5:
-        snprintf(w, sizeof w, "Stop");
+        w.add("Stop");
         palette = nibble(word, 6);
         break;
     case 0x3:
         if (fc == k16Bit) {
             switch (classOf16(b16_1)) {
             case kShortAddress:
-                snprintf(w, sizeof w, "(%02Xh) Shrot Address:%d", b16_1, shortNumber(b16_1));
+                w.add("(").hex2(b16_1).add("h) Shrot Address:").dec(uint32_t(shortNumber(b16_1)));
                 break;
             case kGroupAddress:
-                snprintf(w, sizeof w, "(%02Xh) Group Address:%d", b16_1, groupNumber(b16_1));
+                w.add("(").hex2(b16_1).add("h) Group Address:").dec(uint32_t(groupNumber(b16_1)));
                 break;
             case kBroadcast:
-                snprintf(w, sizeof w, "(%02Xh) Broadcast:", b16_1);
+                w.add("(").hex2(b16_1).add("h) Broadcast:");
                 break;
             case kSpecialCommand:
-                snprintf(w, sizeof w, "(%02Xh) Special command:", b16_1);
+                w.add("(").hex2(b16_1).add("h) Special command:");
                 break;
             default:
                 break;
@@ -521,72 +510,61 @@ int32_t dataConv(DecodeDataSetting* c, uint64_t argument, char* text, int32_t si
         } else if (fc == k24Bit) {
             switch (classOf24(b24_1)) {
             case kSpecialCommand:
-                snprintf(w, sizeof w, "(%02Xh) Special command:", b24_1);
+                w.add("(").hex2(b24_1).add("h) Special command:");
                 break;
             case kShortAddress:
-                snprintf(w, sizeof w, "(%02Xh) Short address:%d", b24_1, shortNumber(b24_1));
+                w.add("(").hex2(b24_1).add("h) Short address:").dec(uint32_t(shortNumber(b24_1)));
                 break;
             case kGroupAddress:
-                snprintf(w, sizeof w, "(%02Xh) Group address:%d", b24_1, groupNumber(b24_1));
+                w.add("(").hex2(b24_1).add("h) Group address:").dec(uint32_t(groupNumber(b24_1)));
                 break;
             case kBroadcast:
-                snprintf(w, sizeof w, "(%02Xh) Broadcast", b24_1);
+                w.add("(").hex2(b24_1).add("h) Broadcast");
                 break;
             default:
                 break;
             }
         }
-        palette = colourOf(value, word);
         break;
     case 0x2:
         if (fc == k8Bit) {
-            snprintf(w, sizeof w, "00h");
+            w.add("00h");
         } else if (fc == k16Bit) {
             // A special command's data or a direct arc power level: the number alone.
-            if (isSpecialAddress(b16_1) || !(b16_1 & 1u))
-                snprintf(w, sizeof w, "%u", b16_2);
-            else
-                snprintf(w, sizeof w, "%u_%s", b16_2, opcodeName(b16_2));
+            w.dec(b16_2);
+            if (!isSpecialAddress(b16_1) && (b16_1 & 1u))
+                w.add("_").add(opcodeName(b16_2));
         } else {
-            const char *first, *second;
             const char* name = b24_1 == 0xC1 ? enableDeviceName(b24_2) : nullptr;
             if (name)
-                snprintf(w, sizeof w, "(%02Xh) %s", b24_2, name);
+                w.add("(").hex2(b24_2).add("h) ").add(name);
             else if (specialPair(b24_1, &first, &second))
-                snprintf(w, sizeof w, "%s = %u", first, b24_2);
+                w.add(first).add(" = ").dec(b24_2);
             else
-                snprintf(w, sizeof w, "%02Xh", b24_2);
+                w.hex2(b24_2).add("h");
         }
-        palette = colourOf(value, word);
         break;
     case 0x1:
         if (fc == k24Bit) {
-            const char *first, *second;
-            if (b24_1 == 0xC1)
-                snprintf(w, sizeof w, enableDeviceCarriesData(b24_2) ? "%u" : "%02Xh", b24_3);
-            else if (specialPair(b24_1, &first, &second))
-                snprintf(w, sizeof w, "%s = %u", second, b24_3);
-            else if (isSpecialAddress(b24_1) || b24_3 >= uint32_t(kInstructionCount))
-                snprintf(w, sizeof w, "%02Xh", b24_3);
-            else
-                snprintf(w, sizeof w, "%u_%s", b24_3, instructionName(b24_3));
+            if (b24_1 == 0xC1) {
+                if (enableDeviceCarriesData(b24_2))
+                    w.dec(b24_3);
+                else
+                    w.hex2(b24_3).add("h");
+            } else if (specialPair(b24_1, &first, &second)) {
+                w.add(second).add(" = ").dec(b24_3);
+            } else if (isSpecialAddress(b24_1) || b24_3 >= uint32_t(kInstructionCount)) {
+                w.hex2(b24_3).add("h");
+            } else {
+                w.dec(b24_3).add("_").add(instructionName(b24_3));
+            }
         }
-        palette = colourOf(value, word);
         break;
-    case 0x0:
-        if (code == kSettingsError) {
-            snprintf(w, sizeof w, "%s", settingsErrorText());
-            palette = 14;
-            break;
-        }
-        c->colourValid = 0;
-        return 0;
-    default: // idle
-        c->colourValid = 0;
-        return 0;
+    default: // the settings error
+        w.add(settingsErrorText());
+        palette = 14;
+        break;
     }
-    if (text && size > 0)
-        vqplugin::copyTextField(text, size_t(size), w);
     vqplugin::setItemColours(c, palette);
     return 1;
 }

@@ -3,11 +3,49 @@
 // byte, the command and instruction name tables, the names behind the
 // special command 0xC1 and the special pairs, the response descriptions of
 // backward frames, and the item texts and colours. Qt-free, UTF-8.
+#include <cstddef>
 #include <cstdint>
 
 struct DecodeDataSetting;
 
 namespace dali {
+
+// Appends texts and numbers to a bounded buffer (size at least 1), kept
+// terminated; a cut text ends on a whole UTF-8 character.
+struct TextOut {
+    char* p;
+    size_t size;
+    size_t n = 0;
+    TextOut(char* buffer, size_t bufferSize) : p(buffer), size(bufferSize) { p[0] = 0; }
+    TextOut& add(const char* s) {
+        while (*s && n + 1 < size)
+            p[n++] = *s++;
+        if ((uint8_t(*s) & 0xC0u) == 0x80u) {
+            while (n > 0 && (uint8_t(p[n - 1]) & 0xC0u) == 0x80u)
+                --n;
+            if (n > 0 && (uint8_t(p[n - 1]) & 0x80u))
+                --n;
+        }
+        p[n] = 0;
+        return *this;
+    }
+    TextOut& hex2(uint32_t b) {
+        static const char digits[] = "0123456789ABCDEF";
+        const char t[3] = {digits[(b >> 4) & 0xFu], digits[b & 0xFu], 0};
+        return add(t);
+    }
+    TextOut& dec(uint32_t v) {
+        char t[12];
+        int k = 0;
+        do
+            t[k++] = char('0' + v % 10);
+        while ((v /= 10) != 0 && k < 11);
+        while (k > 0 && n + 1 < size)
+            p[n++] = t[--k];
+        p[n] = 0;
+        return *this;
+    }
+};
 
 enum FrameClass { k8Bit, k16Bit, k24Bit };
 // By the value in bits 0-23 of a code: up to 256 8-bit, up to 65536 16-bit.
