@@ -47,6 +47,7 @@ TEST_F(DaliDialog, OpensOnTheRecordOrOnTheDefaults) {
         EXPECT_EQ(d.start()->itemText(1), QStringLiteral("Cursor Trigger(T)"));
         EXPECT_EQ(d.end()->itemText(0), QStringLiteral("Buffer Tail"));
         EXPECT_EQ(pickers(d), (std::vector<int>{9, 10, 11, 12, 13, 14, 15}));
+        EXPECT_FALSE(d.grab().isNull()); // the etched lines and icons paint
     }
     // Without the valid bit, or with stray upper bits: the default colours.
     for (uint32_t word : {0x0FEDCBA9u, 0x3FEDCBA9u}) {

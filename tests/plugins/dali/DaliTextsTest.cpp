@@ -169,12 +169,13 @@ TEST(DaliTexts, TablesAndTheResponseIndexAgree) {
 namespace {
 
 // The report rows of the installed line after a decode, header lines dropped.
-std::vector<std::string> reportRows(uint32_t colours = kDefaultColours, int64_t* items = nullptr) {
+std::vector<std::string> reportRows(uint32_t colours = kDefaultColours, uint32_t displayFlags = 0) {
     DecodeDataSetting ctx;
     int32_t abortWord = 0;
     fakehost::initContext(&ctx, &abortWord);
     writeDefaults(&ctx);
     ctx.settingWords[kWordColours] = int32_t(colours);
+    ctx.displayFlags = displayFlags;
     ctx.sampleRate = kRate;
     ctx.reportTextCallback = fakehost::reportText;
     strcpy(ctx.reportName, "DALITEST");
@@ -184,8 +185,6 @@ std::vector<std::string> reportRows(uint32_t colours = kDefaultColours, int64_t*
     d.beginDecode(&ctx);
     d.codes.finish();
     d.positions.finish();
-    if (items)
-        *items = d.itemCount();
     d.buildReport(&ctx, d.itemCount());
     std::string all;
     for (const auto& p : fakehost::reportPieces())
@@ -269,5 +268,8 @@ TEST(DaliReport, CaptureEndingBeforeTheStopBitAndPair15) {
     // Broadcast given palette index 15, whose pair the report refuses: the plain pair 7.
     const std::vector<std::string> got = reportRows((kDefaultColours & ~0xF000u) | 0xF000u);
     ASSERT_EQ(got.size(), 1u);
+    // Display flag 0x200: no report at all.
+    EXPECT_TRUE(reportRows(kDefaultColours, 0x200u).empty());
+    EXPECT_TRUE(fakehost::reportPieces().empty());
     EXPECT_EQ(got[0], "|@01GHGHGHGHGH|@5000,\"FF05\",\"Broadcast\",\"All\",\"(5)RECALL MAX LEVEL\",\" \"");
 }
