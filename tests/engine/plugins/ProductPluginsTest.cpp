@@ -16,6 +16,7 @@ const char* const kProductPlugins[] = {
     "VqAPML64",
     "VqCan64",
     "VqCXPI64",
+    "VqDALI64",
     "VqDecode64",
     "VqDPAuxCh64",
     "VqFlexRay64",

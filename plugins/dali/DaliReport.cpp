@@ -1,0 +1,165 @@
+// The report of the DALI decoder: a row per frame, written at its first stop
+// bit (or when the pass ends), with the frame value, the address class, the
+// address and the command, level or answer.
+#include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/paSampleCursor.h"
+#include "plugins/dali/DaliTexts.h"
+#include "plugins/dali/VkDALI.h"
+
+#include <cstdio>
+#include <new>
+
+using namespace dali;
+
+namespace {
+
+// The pair every column starts with; a class given palette index 15, whose
+// pair the report refuses, shows it too.
+constexpr int kPlainPair = 7;
+
+// Type and Address of a short, group or broadcast address.
+void addressCells(paReportWriter* w, AddressClass a, uint32_t b1) {
+    char number[16];
+    if (a == kShortAddress || a == kGroupAddress) {
+        w->setCell(1, a == kShortAddress ? "Short address" : "Group address");
+        TextOut(number, sizeof number).dec(uint32_t(a == kShortAddress ? shortNumber(b1) : groupNumber(b1)));
+        w->setCell(2, number);
+    } else if (a == kBroadcast) {
+        w->setCell(1, "Broadcast");
+        w->setCell(2, "All");
+    }
+}
+
+void describe24(paReportWriter* w, uint32_t value, char* cell, size_t size) {
+    const uint32_t b1 = (value >> 16) & 0xFFu, b2 = (value >> 8) & 0xFFu, b3 = value & 0xFFu;
+    const AddressClass a = classOf24(b1);
+    if (a == kSpecialCommand) {
+        w->setCell(1, "Special command");
+        const char *first, *second;
+        if (b1 == 0xC1) {
+            const char* name = enableDeviceName(b2);
+            TextOut t(cell, size);
+            if (name && !enableDeviceCarriesData(b2))
+                t.add(name);
+            else
+                t.add(name ? name : "Reserved").add(" = ").dec(b3);
+        } else if (specialPair(b1, &first, &second)) {
+            TextOut(cell, size).add(first).add(" = ").dec(b2).add(", ").add(second).add(" = ").dec(b3);
+        } else {
+            return;
+        }
+        w->setCell(3, cell);
+        return;
+    }
+    addressCells(w, a, b1);
+    TextOut t(cell, size);
+    if (b3 < uint32_t(kInstructionCount)) {
+        if (b2 == 0xFE)
+            t.add(instructionName(b3));
+        else
+            t.dec(b3).add("_").add(instructionName(b3)).add(" = ").dec(b2);
+    } else {
+        // No instruction entry: what the item shows for that byte.
+        t.hex2(b3).add("h");
+    }
+    w->setCell(3, cell);
+}
+
+void describe16(paReportWriter* w, uint32_t value, char* cell, size_t size) {
+    const uint32_t b1 = (value >> 8) & 0xFFu, b2 = value & 0xFFu;
+    const AddressClass a = classOf16(b1);
+    if (a == kNoClass)
+        return;
+    TextOut t(cell, size);
+    if (a == kSpecialCommand) {
+        const CommandEntry& e = specialCommand(b1);
+        w->setCell(1, "Special command");
+        t.add("(").dec(uint32_t(e.value)).add(")").add(e.name).add(" = ").dec(b2);
+    } else {
+        addressCells(w, a, b1);
+        if (b1 & 1u)
+            t.add("(").dec(b2).add(")").add(opcodeName(b2));
+        else
+            t.add("Arc power level = ").dec(b2);
+    }
+    w->setCell(3, cell);
+}
+
+} // namespace
+
+void VkDALI::buildReport(DecodeDataSetting* context, int64_t) {
+    if (!context || (context->displayFlags & 0x200u))
+        return;
+    section.close();
+    paReportWriter* writer = new (std::nothrow) paReportWriter;
+    if (!writer)
+        return;
+    if (writer->open(context, positions.count(), false)) {
+        writeReport(writer, context);
+        section = writer->finish();
+    }
+    delete writer;
+}
+
+void VkDALI::writeReport(paReportWriter* w, DecodeDataSetting* context) {
+    static const char* const names[5] = {"Data(h)", "Type", "Address", "(CMD)Description", "Information"};
+    for (int i = 0; i < 5; ++i)
+        w->setColumnName(i, names[i]);
+    for (int i = 0; i < 16; ++i)
+        w->setColourPair(i, vqplugin::textColour(i), vqplugin::backgroundColour(i));
+    const int64_t items = codes.count() - 1;
+    if (items <= 0 && context->streamWord == 0)
+        return;
+    w->writeHeader();
+    for (int i = 0; i < 5; ++i)
+        w->setColumnColour(i, kPlainPair);
+    int64_t start = 0, end = 0;
+    rangeOf(context, &start, &end);
+    paProgress progress(context, start, end, 1);
+    const uint32_t colours = uint32_t(context->settingWords[kWordColours]);
+    char cell[128];
+    for (int64_t b = 0;; ++b) {
+        if (!reportContinues(context, b, items)) {
+            w->writeRow(); // the row in hand is kept
+            return;
+        }
+        const int64_t p = positions.at(b);
+        if (!progress.update(p))
+            return;
+        const uint32_t c = codes.at(b), value = c & kValueMask;
+        switch (c >> 28) {
+        case 0xA:
+            w->setCell(1, "Response");
+            describeResponse((c >> 8) & 0xFFFu, c & 0xFFu, cell);
+            w->setCell(3, cell);
+            break;
+        case 0xF: {
+            w->setTime(p);
+            int pair = reportColourOf(value, colours);
+            if (pair >= paReportWriter::kMaxPairs)
+                pair = kPlainPair;
+            for (int i = 0; i < 4; ++i)
+                w->setColumnColour(i, pair);
+            TextOut t(cell, sizeof cell);
+            if (value >= 65536)
+                t.hex2(value >> 16);
+            if (value >= 256)
+                t.hex2(value >> 8);
+            t.hex2(value);
+            w->setCell(0, cell);
+            break;
+        }
+        case 0x3:
+            if (frameClass(value) == k16Bit)
+                describe16(w, value, cell, sizeof cell);
+            else if (frameClass(value) == k24Bit)
+                describe24(w, value, cell, sizeof cell);
+            break;
+        case 0x6:
+            w->writeRow();
+            break;
+        default:
+            break;
+        }
+    }
+}

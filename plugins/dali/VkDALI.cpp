@@ -1,0 +1,242 @@
+#include "plugins/dali/VkDALI.h"
+#include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/paSampleCursor.h"
+
+#include <cstring>
+#include <utility>
+
+namespace dali {
+
+namespace {
+uint32_t g_widths[6] = {0, 0, 0, 0, 0, 0};
+const uint32_t kWidths[6] = {150, 200, 100, 550, 200, 0};
+} // namespace
+
+const char* settingsErrorText() {
+    return "Settings error: sample rate 0, no DALI bit can be timed";
+}
+
+void rangeOf(const DecodeDataSetting* context, int64_t* start, int64_t* end) {
+    const uint32_t word = uint32_t(context->settingWords[kWordRange]);
+    const uint32_t s = (word >> 8) & 0xFu, t = (word >> 12) & 0xFu;
+    int64_t a = s != 0 && s < VQ_POS_COUNT ? int64_t(context->PositionTable[s]) : 0;
+    int64_t b =
+        t != 0 && t < VQ_POS_COUNT ? int64_t(context->PositionTable[t]) : int64_t(context->PositionTable[0]);
+    if (a >= b)
+        std::swap(a, b);
+    *start = a;
+    *end = b;
+}
+
+uint32_t* columnWidths() {
+    return g_widths;
+}
+
+} // namespace dali
+
+using namespace dali;
+
+// The walk's state: the bit boundary and the bits of the open frame, the
+// latest two rising (R) and falling (F) edges.
+struct VkDALI::Walk {
+    double T = 0, T11 = 0, T09 = 0; // the bit time, 1.1 and 0.9 of it, in samples
+    int64_t last = 0;               // the capture's last sample
+    int64_t e = 0;                  // the bit boundary
+    bool synced = false;
+    int n = 0; // samples of the open frame, its start bit included
+    uint32_t g = 0, b1 = 0, b2 = 0, b3 = 0;
+    int64_t byte1Start = 0, end1 = 0, end2 = 0, end3 = 0, lastBoundary = 0;
+    uint32_t response = 0;
+    int64_t R1 = 0, R0 = 0, F1 = 0, F0 = 0;
+};
+
+VkDALI::VkDALI() = default;
+VkDALI::~VkDALI() = default;
+
+void VkDALI::decode(DecodeDataSetting* context) {
+    // The framework has asked the host's check already.
+    prepareAndWalk(context);
+}
+
+void VkDALI::updateColumnWidths(DecodeDataSetting*) {
+    memcpy(columnWidths(), kWidths, sizeof kWidths);
+}
+
+void VkDALI::append(uint32_t code, int64_t end, int64_t limit) {
+    // Segments follow each other: an end is never before the last one, nor
+    // past the change the frame was closed at.
+    if (end > limit)
+        end = limit;
+    if (end < m_segmentStart)
+        end = m_segmentStart;
+    addItem(m_segmentStart, code);
+    m_segmentStart = end;
+}
+
+bool VkDALI::beginDecode(DecodeDataSetting* context) {
+    if (context->stopCheckCallback && (context->stopCheckCallback(this, context, 1) & 1))
+        return false;
+    return prepareAndWalk(context);
+}
+
+bool VkDALI::prepareAndWalk(DecodeDataSetting* context) {
+    m_context = context;
+    m_cursor.reset(new paSampleCursor);
+    resetArrays();
+    int64_t start = 0, end = 0;
+    rangeOf(context, &start, &end);
+    int channel = context->roleChannels[0];
+    if (channel < 0 || channel >= 128)
+        channel = 0;
+    m_byte = channel >> 3;
+    m_shift = channel & 7;
+    m_cursor->setRange(context, start, end);
+    m_cursor->clearChannels();
+    m_cursor->addChannel(channel);
+    m_start = m_cursor->rangeStart();
+    m_end = m_cursor->rangeEnd();
+    if (m_end < m_start)
+        m_end = m_start;
+    m_segmentStart = 0;
+    m_current = m_previous = m_start;
+    if (context->sampleRate <= 0) {
+        // No time base for a bit: said once across the range.
+        append(kSettingsError, m_end, m_end);
+        addItem(m_end, kIdle);
+        return true;
+    }
+    uint8_t state[16] = {};
+    m_cursor->seek(m_start, state);
+    return walk((state[m_byte] >> m_shift) & 1);
+}
+
+void VkDALI::emitFrame(Walk& w, int n, int64_t lastPosition, int64_t limit) {
+    const uint32_t v8 = w.b1, v16 = (w.b1 << 8) | w.b2, v24 = (w.b1 << 16) | (w.b2 << 8) | w.b3;
+    if (n <= 16) {
+        append(kStart + v8, w.byte1Start, limit);
+        append(kBackward + ((w.response & 0xFFFu) << 8) + v8, lastPosition, limit);
+    } else if (n <= 24) {
+        append(kStart + v16, w.byte1Start, limit);
+        append(kByte1 + v16, w.end1, limit);
+        append(kByte2 + v16, lastPosition, limit);
+    } else {
+        append(kStart + v24, w.byte1Start, limit);
+        append(kByte1 + v24, w.end1, limit);
+        append(kByte2 + v24, w.end2, limit);
+        append(kByte3 + v24, lastPosition, limit);
+    }
+}
+
+bool VkDALI::walk(int level) {
+    DecodeDataSetting* c = m_context;
+    const double rate = double(c->sampleRate);
+    Walk w;
+    w.T = rate * 833333333.0 / 1e12;
+    w.T11 = rate * 916666666.0 / 1e12;
+    w.T09 = rate * 749999999.0 / 1e12;
+    const double T22 = 2.0 * w.T11;
+    w.last = c->captureEnd != 0 ? c->captureEnd : int64_t(c->PositionTable[0]);
+    auto at = [&](int64_t from, double bits) { return int64_t(double(from) + bits * w.T); };
+
+    paProgress progress(c, m_start, m_end, 0);
+    enum { kBatch = 256 };
+    int64_t pos[kBatch];
+    uint8_t states[kBatch][16];
+    int64_t prev = m_start;
+    for (int got; (got = m_cursor->nextChanges(pos, states, kBatch)) > 0;) {
+        for (int i = 0; i < got; ++i) {
+            const int64_t p = pos[i];
+            if (!progress.update(p)) {
+                // Aborted: nothing of the walk is kept.
+                resetArrays();
+                return false;
+            }
+            const int next = (states[i][m_byte] >> m_shift) & 1;
+            if (next == level)
+                continue;
+            level = next;
+            if (next) {
+                w.R0 = w.R1;
+                w.R1 = p;
+            } else {
+                w.F0 = w.F1;
+                w.F1 = p;
+            }
+            const bool atLast = p == w.last;
+            if ((w.synced && double(p) >= double(w.e) + w.T09) || atLast) {
+                // At the capture's last sample the bit is read as after the walk.
+                const uint32_t bit = atLast ? (w.F0 < w.R0) : (w.R0 < w.F0);
+                ++w.n;
+                if (w.n <= 25) {
+                    const double d = double(p - w.e);
+                    if (d <= w.T11)
+                        w.e = p;
+                    else if (d <= T22)
+                        w.e = (prev + p) / 2;
+                    else
+                        w.e = at(w.e, 1);
+                }
+                if (w.n == 1) {
+                    w.byte1Start = w.e;
+                    w.g = w.b1 = w.b2 = w.b3 = 0;
+                } else {
+                    w.g = ((w.g << 1) | bit) & 0xFFu;
+                    if (w.n == 9 || w.n == 17 || w.n == 25) {
+                        (w.n == 9 ? w.b1 : w.n == 17 ? w.b2 : w.b3) = w.g;
+                        (w.n == 9 ? w.end1 : w.n == 17 ? w.end2 : w.end3) = w.e;
+                        w.lastBoundary = w.e;
+                    }
+                }
+            }
+            if (double(w.F1 - w.R1) > w.T11 || atLast) {
+                if (w.n > 0) {
+                    if (w.n < 9) {
+                        // Too short for a byte: its positions come from its own bits.
+                        w.end1 = w.e;
+                        w.lastBoundary = w.e;
+                    }
+                    const int64_t lastEnd = w.n <= 16 ? w.end1 : w.n <= 24 ? w.end2 : w.end3;
+                    emitFrame(w, w.n, lastEnd, p);
+                    w.response = responseIndexAfter(w.b1, w.b2);
+                    append(kStop1, at(w.lastBoundary, 1), p);
+                    append(kStop2, at(w.lastBoundary, 2), p);
+                }
+                w.e = p;
+                w.n = 0;
+                append(kIdle, p, p);
+                w.synced = true;
+            }
+            prev = p;
+        }
+    }
+    m_previous = prev;
+    m_current = prev;
+
+    // The bit no later change has ended.
+    const uint32_t bit = w.F0 < w.R0;
+    w.g = ((w.g << 1) | bit) & 0xFFu;
+    const int n = w.n + 1;
+    if (n >= 9) {
+        const bool completes = n == 9 || n == 17 || n == 25;
+        int64_t lastEnd;
+        if (completes) {
+            (n == 9 ? w.b1 : n == 17 ? w.b2 : w.b3) = w.g;
+            w.lastBoundary = w.e;
+            lastEnd = at(w.e, 1);
+            (n == 9 ? w.end1 : n == 17 ? w.end2 : w.end3) = lastEnd;
+        } else {
+            lastEnd = n <= 16 ? w.end1 : n <= 24 ? w.end2 : w.end3;
+        }
+        emitFrame(w, n, lastEnd, m_end);
+        const int x = completes ? 1 : 0;
+        const uint32_t tail[3] = {kStop1, kStop2, kIdle};
+        for (int k = 0; k < 3; ++k) {
+            const int64_t end = at(w.lastBoundary, double(x + 1 + k));
+            if (end < m_end)
+                append(tail[k], end, m_end);
+        }
+    }
+    append(kIdle, m_end, m_end);
+    addItem(m_end, kIdle);
+    return true;
+}
