@@ -18,6 +18,7 @@ const char* const kProductPlugins[] = {
     "VqCan64",
     "VqCXPI64",
     "VqDecode64",
+    "VqDMX51264",
     "VqDPAuxCh64",
     "VqFlexRay64",
     "VqI2C64",
