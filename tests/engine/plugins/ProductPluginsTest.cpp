@@ -18,6 +18,7 @@ const char* const kProductPlugins[] = {
     "VqCXPI64",
     "VqDALI64",
     "VqDecode64",
+    "VqDMX51264",
     "VqDPAuxCh64",
     "VqFlexRay64",
     "VqI2C64",

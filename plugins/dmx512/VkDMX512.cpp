@@ -1,0 +1,391 @@
+#include "plugins/dmx512/VkDMX512.h"
+
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/paReportWriter.h"
+#include "engine/plugins/paSampleCursor.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace dmx512 {
+
+namespace {
+uint32_t g_widths[kColumns + 1] = {};
+const uint32_t kWidths[kColumns] = {80, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 200};
+const char* const kColumnNames[kColumns] = {"State", "D0",  "D1",  "D2",  "D3",  "D4",
+                                            "D5",    "D6",  "D7",  "D8",  "D9",  "D10",
+                                            "D11",   "D12", "D13", "D14", "D15", "Information"};
+constexpr uint32_t kTextColour = 0x3333E1u;
+constexpr int kBreakBits = 22;
+constexpr int kSlotBits = 10; // a space this long reaches the stop bits
+constexpr int kLastStopBit = 10;
+constexpr int kWindowPairs = 15;
+constexpr int kEmptyPair = 14;
+constexpr int kInformation = kColumns - 1;
+} // namespace
+
+const char* settingsErrorText() {
+    return "Settings error: no bit time (baud rate above the sample rate, or sample rate 0)";
+}
+
+void writeDefaults(DecodeDataSetting* c) {
+    c->settingsFlags = 1;
+    c->roleCount = 1;
+    c->roleChannels[0] = 0;
+    c->settingWords[kWordRange] = 0;
+    c->settingWords[kWordDialog] = kAutoDetectShown;
+    // The box shows "Auto Detect", yet the decode keeps the fixed rate.
+    c->settingWords[kWordBaud] = kDefaultBaud;
+    c->dialogResult = VQ_DIALOG_ACCEPTED;
+}
+
+int32_t dataConv(DecodeDataSetting* c, uint64_t codeOrList, char* text, int32_t size) {
+    uint32_t code = 0;
+    if (!c || !text || size <= 0 || !vqplugin::dataConvCode(c, codeOrList, &code))
+        return 0;
+    if (code & kIdle) {
+        snprintf(text, size_t(size), "Idle");
+        c->colourValid = 0;
+        return 0;
+    }
+    if (code & kSlot) {
+        const uint32_t v = code & 0xFFu;
+        char value[64];
+        vqplugin::formatValue(c->displayFlags, v, c->displayRadix, 8, value, sizeof value,
+                              vqplugin::asciiNameTable());
+        snprintf(text, size_t(size), "Data: %s", value);
+        c->backColour = v * 0x010101u;
+        c->textColour = kTextColour;
+        c->colourValid = 24;
+        return 1;
+    }
+    const char* name = "Unknown";
+    if (code == kBreak)
+        name = "BREAK";
+    else if (code == kMbb)
+        name = "MBB";
+    else if (code == kMab)
+        name = "MAB";
+    else if (code == kUnknown)
+        name = "unknown";
+    else if (code == kSettingsError)
+        name = settingsErrorText();
+    snprintf(text, size_t(size), "%s", name);
+    c->colourValid = 0;
+    c->backColour = 0;
+    c->textColour = kTextColour;
+    return 1;
+}
+
+int32_t columns(const DecodeDataSetting*, char* text, int32_t size) {
+    return vqplugin::writeColumnText(text, size, kColumnNames, kColumns) ? 1 : 0;
+}
+
+uint32_t* columnWidths() {
+    return g_widths;
+}
+
+} // namespace dmx512
+
+using namespace dmx512;
+
+void VkDMX512::prepareTiming(DecodeDataSetting* c) {
+    m_context = c;
+    m_period = 0;
+    m_baud = 0;
+    m_channel = c->roleChannels[0];
+    if (m_channel < 0 || m_channel > 127)
+        m_channel = 0;
+    m_start = rangeStartPosition(c);
+    m_end = rangeEndPosition(c);
+    if (((c->settingWords[kWordRange] >> 4) & 0xF) == 0 && m_end > 0)
+        --m_end; // "Buffer Tail": the last sample
+    if (m_end < m_start) {
+        const int64_t t = m_start;
+        m_start = m_end;
+        m_end = t;
+    }
+    const int64_t rate = c->sampleRate;
+    const int64_t baud = c->settingWords[kWordBaud];
+    if (rate <= 0)
+        return;
+    if (baud > 0) {
+        m_period = rate / baud;
+        if (m_period > 0)
+            m_baud = baud;
+        return;
+    }
+    paSampleCursor cursor;
+    cursor.setRange(c, m_start, m_end);
+    cursor.clearChannels();
+    cursor.addChannel(m_channel);
+    // Every distance of a sample or more counts: a tolerance of one sample.
+    const double estimate = estimateBitPeriodAtSampleRate(&cursor, m_channel);
+    m_period = estimate > 0 ? int64_t(estimate) : 0;
+    m_baud = m_period > 0 ? rate / m_period : 0;
+}
+
+void VkDMX512::put(int64_t position, uint32_t code) {
+    if (m_pending)
+        addItem(m_pendingAt, m_pendingCode);
+    m_pending = true;
+    m_pendingAt = position;
+    m_pendingCode = code;
+}
+
+void VkDMX512::putUnknown(int64_t position) {
+    if (!(m_pending && m_pendingCode == kUnknown))
+        put(position, kUnknown);
+}
+
+void VkDMX512::flushPending() {
+    if (m_pending)
+        addItem(m_pendingAt, m_pendingCode);
+    m_pending = false;
+}
+
+void VkDMX512::decode(DecodeDataSetting* c) {
+    prepareTiming(c);
+    if (m_period <= 0) {
+        addItem(m_start, kUnknown);
+        addItem(m_start, kSettingsError);
+        addItem(m_end, kUnknown);
+        setProgressWord(c, VQ_PROGRESS_MAX);
+        return;
+    }
+    if (pass(1))
+        return;
+    resetArrays();
+    pass(0);
+}
+
+bool VkDMX512::pass(int idle) {
+    DecodeDataSetting* c = m_context;
+    m_pending = false;
+    paSampleCursor cursor;
+    cursor.setRange(c, m_start, m_end);
+    cursor.clearChannels();
+    cursor.addChannel(m_channel);
+    const int byte = m_channel >> 3, shift = m_channel & 7;
+    paDivider period;
+    period.set(m_period);
+    paProgress progress(c, m_start, m_end, 0);
+
+    uint8_t state[16] = {};
+    put(m_start, kUnknown);
+    cursor.peek(m_start, state);
+    int level = (state[byte] >> shift) & 1;
+    int64_t segStart = m_start;
+
+    bool decoded = false;
+    bool inSlot = false, breakPending = false;
+    int64_t slotStart = 0, breakStart = 0;
+    int bit = 0;
+    uint32_t word = 0;
+
+    enum { kBatch = 256 };
+    int64_t at[kBatch];
+    uint8_t states[kBatch][16];
+    bool stopped = false;
+    for (;;) {
+        const int got = cursor.nextChanges(at, states, kBatch);
+        if (got <= 0)
+            break;
+        if (abortRequested(c) || !progress.update(at[got - 1])) {
+            stopped = true;
+            break;
+        }
+        bool rewound = false;
+        for (int i = 0; i < got && !rewound; ++i) {
+            const int64_t p = at[i];
+            const int b = level;
+            level = (states[i][byte] >> shift) & 1;
+            int64_t rest = 0;
+            int64_t n = period.divide(p - segStart, &rest);
+            if (rest * 5 > m_period * 4)
+                ++n;
+            const bool space = b != idle;
+            if (breakPending) {
+                if (m_pending && (m_pendingCode == kUnknown || m_pendingCode == kIdle))
+                    m_pendingCode = kMbb;
+                put(breakStart, kBreak);
+                if (n >= 2)
+                    put(segStart, kMab);
+                else
+                    putUnknown(segStart);
+                breakPending = false;
+            } else if (space && n >= kBreakBits) {
+                breakPending = true;
+                breakStart = segStart;
+                inSlot = false;
+            } else if (space && n >= kSlotBits) {
+                putUnknown(segStart);
+                inSlot = false;
+            } else if (!inSlot) {
+                if (space) {
+                    inSlot = true;
+                    slotStart = segStart;
+                    bit = int(n);
+                    word = 0;
+                } else if (segStart == 0 && m_pending) {
+                    m_pendingCode = kIdle;
+                } else {
+                    put(segStart, kIdle);
+                }
+            } else if (space) {
+                bit += int(n);
+                if (bit > kLastStopBit - 1) {
+                    // A space reached the stop bits: resynchronise on the edge
+                    // after the start bit, which lies past the slot's start.
+                    putUnknown(slotStart);
+                    inSlot = false;
+                    uint8_t s[16];
+                    int64_t q = slotStart;
+                    cursor.seek(slotStart, s);
+                    int skipped = 0;
+                    while (skipped < 2 && cursor.nextChange(&q, s))
+                        ++skipped;
+                    if (skipped < 2) {
+                        segStart = p;
+                        stopped = false;
+                        goto done;
+                    }
+                    segStart = q;
+                    level = (s[byte] >> shift) & 1;
+                    rewound = true;
+                    continue;
+                }
+            } else {
+                int64_t used = 0;
+                while (used < n && bit <= kLastStopBit) {
+                    word |= 1u << bit;
+                    ++bit;
+                    ++used;
+                }
+                if (bit > kLastStopBit) {
+                    put(slotStart, kSlot + ((word >> 1) & 0xFFu));
+                    decoded = true;
+                    inSlot = false;
+                    if (used < n)
+                        put(segStart + used * m_period, kIdle);
+                }
+            }
+            segStart = p;
+        }
+    }
+done:
+    if (stopped) {
+        m_pending = false;
+        resetArrays();
+        return true; // a stop keeps no items and tries no second pass
+    }
+    if (inSlot)
+        put(slotStart, kUnknown);
+    else if (breakPending)
+        put(breakStart, kUnknown);
+    else
+        putUnknown(segStart);
+    put(m_end, kUnknown);
+    flushPending();
+    setProgressWord(c, VQ_PROGRESS_MAX);
+    return decoded && itemCount() > 0;
+}
+
+void VkDMX512::updateColumnWidths(DecodeDataSetting*) {
+    uint32_t* w = columnWidths();
+    for (int i = 0; i < kColumns; ++i)
+        w[i] = kWidths[i];
+    w[kColumns] = 0;
+}
+
+void VkDMX512::buildReport(DecodeDataSetting* c, int64_t items) {
+    if (c->displayFlags & kNoReportFlag)
+        return;
+    section.close();
+    paReportWriter writer;
+    if (writer.open(c, items, true))
+        writeReport(&writer, c);
+    section = writer.finish();
+}
+
+void VkDMX512::writeReport(paReportWriter* w, DecodeDataSetting* c) {
+    for (int i = 0; i < kColumns; ++i)
+        w->setColumnName(i, kColumnNames[i]);
+    for (int i = 0; i < kWindowPairs; ++i)
+        w->setColourPair(i, kTextColour, uint32_t((i * 17 + 16) & 0xFF) * 0x010101u);
+    w->writeHeader();
+    auto plainColumns = [w] {
+        for (int i = 0; i < kColumns; ++i)
+            w->setColumnColour(i, kEmptyPair);
+    };
+    plainColumns();
+    char text[64];
+    if (m_baud > 0) {
+        snprintf(text, sizeof text, "Baud rate = %lld bps", (long long)m_baud);
+        w->setCell(kInformation, text);
+    }
+    int slot = 0;     // the slot number since the last other item
+    int inRow = 0;    // slots in the open row
+    int rowFirst = 0; // number of the row's first slot
+    char state[32];
+    auto closeRow = [&](int last) {
+        snprintf(state + strlen(state), sizeof state - strlen(state), "%d]", last);
+        w->setCell(0, state);
+        w->writeRow();
+        plainColumns();
+        inRow = 0;
+    };
+    const int64_t n = itemCount();
+    for (int64_t i = 0; reportContinues(c, i, n - 1); ++i) {
+        const uint32_t code = codes.at(i);
+        const int64_t at = positions.at(i);
+        if ((code & 0xF0000000u) == kSlot) {
+            const uint32_t v = code & 0xFFu;
+            if (inRow == 0) {
+                rowFirst = slot;
+                w->setTime(at);
+                snprintf(state, sizeof state, "D[%d:", rowFirst);
+            }
+            vqplugin::formatValue(c->displayFlags, v, c->displayRadix, 8, text, sizeof text,
+                                  vqplugin::asciiNameTable());
+            w->setCell(1 + inRow, text);
+            w->setColumnColour(1 + inRow, int(v / 18));
+            ++inRow;
+            if (inRow == 16)
+                closeRow(slot);
+            ++slot;
+            continue;
+        }
+        if (inRow > 0)
+            closeRow(slot - 1);
+        const char* name = nullptr;
+        switch (code) {
+        case kBreak:
+            name = "Break";
+            break;
+        case kMab:
+            name = "MAB";
+            break;
+        case kMbb:
+            name = "MBB";
+            break;
+        case kIdle:
+            name = "Idle";
+            break;
+        case kUnknown:
+            name = "Unknown";
+            break;
+        default:
+            break;
+        }
+        if (name) {
+            w->setTime(at);
+            w->setCell(0, name);
+            w->writeRow();
+        }
+        slot = 0;
+    }
+    if (inRow > 0)
+        closeRow(slot - 1);
+}

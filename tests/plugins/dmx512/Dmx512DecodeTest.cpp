@@ -1,0 +1,280 @@
+// The DMX512 decoder over lines built in the tests: BREAK and MAB at their
+// limits, slot lengths, broken values, a line idling low, rate detection and
+// the settings without a bit time; the item texts; and the report rows.
+#include "DmxLine.h"
+#include "engine/plugins/PluginInterface.h"
+#include "plugins/dmx512/VkDMX512.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace dmx512;
+using namespace dmxtest;
+
+namespace {
+
+struct Item {
+    int64_t at;
+    uint32_t code;
+    bool operator==(const Item& o) const { return at == o.at && code == o.code; }
+};
+std::ostream& operator<<(std::ostream& os, const Item& i) {
+    return os << "{" << i.at << ", 0x" << std::hex << i.code << std::dec << "}";
+}
+
+class Dmx512 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fakehost::capture().changes.clear();
+        fakehost::capture().tail = 0;
+        fakehost::reportPieces().clear();
+    }
+    // Decodes `line` with the given baud setting (0 detects).
+    std::vector<Item> decode(const Line& line, int32_t baud = 250000) {
+        line.install();
+        fakehost::initContext(&m_ctx, &m_abort);
+        writeDefaults(&m_ctx);
+        m_ctx.sampleRate = kRate;
+        m_ctx.settingWords[kWordBaud] = baud;
+        m_count = m_dec.analysis(&m_ctx);
+        std::vector<Item> out;
+        for (int32_t i = 0; i < m_count; ++i)
+            out.push_back({m_ctx.resultPositions[i], m_ctx.resultCodes[i]});
+        return out;
+    }
+    std::vector<std::string> report(const Line& line, uint32_t displayFlags = 0) {
+        fakehost::reportPieces().clear();
+        line.install();
+        fakehost::initContext(&m_ctx, &m_abort);
+        writeDefaults(&m_ctx);
+        m_ctx.sampleRate = kRate;
+        m_ctx.displayFlags = displayFlags;
+        m_ctx.reportTextCallback = fakehost::reportText;
+        strcpy(m_ctx.reportName, "DMXTEST");
+        m_count = m_dec.analysis(&m_ctx);
+        std::string all;
+        for (const auto& p : fakehost::reportPieces())
+            if (p != "<end>")
+                all += p;
+        std::vector<std::string> rows;
+        for (size_t at = 0, end; (end = all.find("\r\n", at)) != std::string::npos; at = end + 2)
+            rows.push_back(all.substr(at, end - at));
+        return rows;
+    }
+
+    DecodeDataSetting m_ctx;
+    int32_t m_abort = 0;
+    int32_t m_count = 0;
+    VkDMX512 m_dec;
+};
+
+constexpr uint32_t S = kSlot;
+
+} // namespace
+
+// Every line: 10 bits of idle mark from 0, then the case's part, then a
+// short closing space so that the last mark ends at a change.
+TEST_F(Dmx512, DecodesBreakMabAndSlotsAroundTheirLimits) {
+    struct Case {
+        const char* name;
+        int64_t brk, mab;
+        std::vector<uint8_t> values;
+        std::vector<Item> items; // after the leading idle, relative to the BREAK at 400
+    };
+    const Case cases[] = {
+        {"BREAK of 22 bits, MAB of 2, the zero slot",
+         880,
+         80,
+         {0x00, 0x55, 0xFF},
+         {{0, kBreak}, {880, kMab}, {960, S + 0x00}, {1400, S + 0x55}, {1840, S + 0xFF}}},
+        {"BREAK of 21.9 bits counts as 22", 876, 80, {0x12}, {{0, kBreak}, {876, kMab}, {956, S + 0x12}}},
+        {"BREAK of 21.25 bits is unknown, its mark idle",
+         850,
+         80,
+         {0x12},
+         {{0, kUnknown}, {850, kIdle}, {930, S + 0x12}}},
+        {"MAB of 1.75 bits is unknown", 880, 70, {0x34}, {{0, kBreak}, {880, kUnknown}, {950, S + 0x34}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Line line;
+        line.mark(400).packet(c.values, c.brk, c.mab);
+        const int64_t lastMark = line.now();
+        line.mark(400).space(40);
+        std::vector<Item> want = {{0, kMbb}};
+        for (Item i : c.items)
+            want.push_back({400 + i.at, i.code});
+        if (want[1].code == kUnknown)
+            want[0].code = kIdle; // no BREAK relabels the idle
+        // The last slot's mark outlasts its stop bits: idle from their end.
+        want.push_back({lastMark, kIdle});
+        want.push_back({lastMark + 400, kUnknown});
+        want.push_back({line.now() - 1, kUnknown});
+        EXPECT_EQ(decode(line), want);
+    }
+}
+
+TEST_F(Dmx512, SpacesBetweenSlotAndBreakAndBrokenSlots) {
+    // A space of 10 bits is too long for a slot and too short for a BREAK.
+    {
+        Line line;
+        line.mark(400).space(400).mark(400).slot(0x21).mark(40).space(40);
+        EXPECT_EQ(decode(line), (std::vector<Item>{{0, kIdle},
+                                                   {400, kUnknown},
+                                                   {800, kIdle},
+                                                   {1200, S + 0x21},
+                                                   {1200 + 440, kIdle},
+                                                   {1200 + 480, kUnknown},
+                                                   {1719, kUnknown}}));
+    }
+    // A slot whose stop bits are a space: unknown at its start, then the
+    // decode takes up again at the edge after the start bit, where a slot of
+    // its own begins (0x80 read from the bits after the start bit).
+    {
+        Line line;
+        line.mark(400).space(40).mark(40).space(8 * 40).mark(400).space(40);
+        const std::vector<Item> got = decode(line);
+        ASSERT_GE(got.size(), 3u);
+        EXPECT_EQ(got[0], (Item{0, kIdle}));
+        EXPECT_EQ(got[1], (Item{400, kUnknown}));
+        EXPECT_EQ(got.back(), (Item{line.now() - 1, kUnknown}));
+        for (size_t i = 1; i < got.size(); ++i)
+            EXPECT_LE(got[i - 1].at, got[i].at) << "items in order";
+    }
+}
+
+// Read at a high idle level these slots are spaces of ten bits and more,
+// no slot at all, so the second pass at the low level decodes them.
+TEST_F(Dmx512, IdleLowLineDecodesOnTheSecondPass) {
+    Line line(true);
+    line.mark(400).packet({0xFF, 0xFF}).mark(400).space(40);
+    const std::vector<Item> got = decode(line);
+    ASSERT_GE(got.size(), 5u);
+    EXPECT_EQ(got[0], (Item{0, kMbb}));
+    EXPECT_EQ(got[1], (Item{400, kBreak}));
+    EXPECT_EQ(got[2], (Item{1280, kMab}));
+    EXPECT_EQ(got[3], (Item{1360, S + 0xFF}));
+    EXPECT_EQ(got[4], (Item{1800, S + 0xFF}));
+}
+
+TEST_F(Dmx512, DetectsTheRateFromTheShortestPulse) {
+    Line line;
+    line.mark(400).packet({0x55, 0xAA, 0x55}).mark(400).space(40);
+    const std::vector<Item> got = decode(line, 0);
+    EXPECT_EQ(m_dec.bitPeriod(), 40);
+    EXPECT_EQ(m_dec.baud(), kRate / 40);
+    ASSERT_GE(got.size(), 4u);
+    EXPECT_EQ(got[3], (Item{1360, S + 0x55}));
+}
+
+TEST_F(Dmx512, NoBitTimeIsASettingsErrorItem) {
+    struct Case {
+        const char* name;
+        int64_t rate;
+        int32_t baud;
+    } const cases[] = {
+        {"baud above the sample rate", kRate, 20000000},
+        {"sample rate 0", 0, 250000},
+        {"no estimate on a flat line", kRate, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Line line;
+        line.mark(400);
+        if (c.baud != 0)
+            line.packet({0x01}).mark(400).space(40);
+        line.install();
+        fakehost::initContext(&m_ctx, &m_abort);
+        writeDefaults(&m_ctx);
+        m_ctx.sampleRate = c.rate;
+        m_ctx.settingWords[kWordBaud] = c.baud;
+        const int32_t n = m_dec.analysis(&m_ctx);
+        ASSERT_EQ(n, 3);
+        EXPECT_EQ(m_ctx.resultCodes[1], kSettingsError);
+        char text[128];
+        dataConv(&m_ctx, kSettingsError, text, sizeof text);
+        EXPECT_STREQ(text, settingsErrorText());
+    }
+}
+
+TEST_F(Dmx512, ItemTextsAndGreyLevels) {
+    struct Case {
+        uint32_t code;
+        uint32_t radix;
+        const char* text;
+        int32_t result;
+        uint32_t valid, back;
+    } const cases[] = {
+        {S + 0x00, VQ_RADIX_HEX, "Data: 00", 1, 24, 0x000000},
+        {S + 0x80, VQ_RADIX_HEX, "Data: 80", 1, 24, 0x808080},
+        {S + 0xFF, VQ_RADIX_DEC, "Data: 255", 1, 24, 0xFFFFFF},
+        {kBreak, 0, "BREAK", 1, 0, 0},
+        {kMbb, 0, "MBB", 1, 0, 0},
+        {kMab, 0, "MAB", 1, 0, 0},
+        {kUnknown, 0, "unknown", 1, 0, 0},
+        {0x02000000u, 0, "Unknown", 1, 0, 0},
+        {kIdle, 0, "Idle", 0, 0, 0x123456},
+    };
+    fakehost::initContext(&m_ctx, &m_abort);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        m_ctx.displayRadix = c.radix;
+        m_ctx.backColour = 0x123456;
+        m_ctx.colourValid = 99;
+        char text[64];
+        EXPECT_EQ(dataConv(&m_ctx, c.code, text, sizeof text), c.result);
+        EXPECT_STREQ(text, c.text);
+        EXPECT_EQ(m_ctx.colourValid, c.valid);
+        EXPECT_EQ(m_ctx.backColour, c.back);
+        if (c.result == 1)
+            EXPECT_EQ(m_ctx.textColour, 0x3333E1u);
+    }
+}
+
+TEST_F(Dmx512, ReportRowsAndSlotNumbers) {
+    std::vector<uint8_t> values;
+    for (int i = 0; i < 20; ++i)
+        values.push_back(uint8_t(i == 1 ? 0xFF : i));
+    Line line;
+    line.mark(400).packet(values).mark(400).space(40);
+    const auto rows = report(line);
+    ASSERT_EQ(rows.size(), 8u);
+    // Pairs 0 .. 14: the text colour on greys 16 .. 254.
+    EXPECT_EQ(rows[0].substr(0, 26), "||000000FFFFFF3333E1101010");
+    EXPECT_NE(rows[0].find("3333E1FEFEFE||Clock,State,D0,D1,"), std::string::npos) << rows[0];
+    EXPECT_NE(rows[0].find(",D15,Information"), std::string::npos);
+    EXPECT_NE(rows[1].find(R"(|@0,"MBB",)"), std::string::npos) << rows[1];
+    EXPECT_NE(rows[1].find(R"("Baud rate = 250000 bps")"), std::string::npos) << rows[1];
+    EXPECT_NE(rows[2].find(R"(|@400,"Break",)"), std::string::npos);
+    EXPECT_NE(rows[3].find(R"(|@1280,"MAB",)"), std::string::npos);
+    // Slot 0 (0x00) in pair 0, slot 1 (0xFF) in pair 14, the rest by value / 18.
+    // Pair p reads as the two letters of 2 + 2p: pair 0 "23", pair 14 "UV".
+    EXPECT_EQ(rows[4].substr(0, 40), "|@01UV23UV2323232323232323232323232323UV") << rows[4];
+    EXPECT_NE(rows[4].find(R"(|@1360,"D[0:15]","00","FF","02",)"), std::string::npos) << rows[4];
+    EXPECT_EQ(rows[5].substr(0, 14), "|@01UV23234545") << "four values, pairs 0, 0, 1 and 1";
+    EXPECT_NE(rows[5].find(R"(,"D[16:19]","10","11","12","13"," "," ")"), std::string::npos) << rows[5];
+    EXPECT_NE(rows[6].find(R"(,"Idle",)"), std::string::npos);
+    EXPECT_NE(rows[7].find(R"(,"Unknown",)"), std::string::npos);
+
+    EXPECT_TRUE(report(line, kNoReportFlag).empty()) << "the no-report display flag";
+}
+
+// sigrok-cli's dmx512 decoder on this line as a VCD gives the BREAK at
+// 400-1400, the MAB at 1400-1520 and the start code 0 at 1520; it loses the
+// slot grid after the start code (it reads 0xAA at 2040), where the slots as
+// written are 0x55 at 1960 and 0xFF at 2400.
+TEST_F(Dmx512, AgreesWithAnotherDecoderOnBreakMabAndStartCode) {
+    Line line;
+    line.mark(400).packet({0x00, 0x55, 0xFF}, 1000, 120).mark(400).packet({0x00, 0x55, 0xFF}, 1000, 120);
+    line.mark(4000).space(40);
+    const std::vector<Item> got = decode(line);
+    ASSERT_GE(got.size(), 6u);
+    EXPECT_EQ(got[1], (Item{400, kBreak}));
+    EXPECT_EQ(got[2], (Item{1400, kMab}));
+    EXPECT_EQ(got[3], (Item{1520, S + 0x00}));
+    EXPECT_EQ(got[4], (Item{1960, S + 0x55}));
+    EXPECT_EQ(got[5], (Item{2400, S + 0xFF}));
+}
