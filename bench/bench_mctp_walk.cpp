@@ -42,21 +42,24 @@ struct Capture {
     int64_t packets = 0;
 };
 
+// Both lines to (s, d) at t, kept only when they change; then one step on.
+void record(Capture& c, int64_t& t, int& scl, int& sda, int s, int d, int64_t step) {
+    if (s != scl || d != sda || c.pos.empty()) {
+        c.pos.push_back(t);
+        c.levels.push_back(uint8_t(s | d << 1));
+        scl = s;
+        sda = d;
+    }
+    t += step;
+}
+
 Capture& capture() {
     static Capture c = [] {
         Capture c;
         std::mt19937 rng(80);
         int64_t t = 0;
         int scl = 1, sda = 1;
-        auto set = [&](int s, int d) {
-            if (s != scl || d != sda || c.pos.empty()) {
-                c.pos.push_back(t);
-                c.levels.push_back(uint8_t(s | d << 1));
-                scl = s;
-                sda = d;
-            }
-            t += kHalf;
-        };
+        auto set = [&](int s, int d) { record(c, t, scl, sda, s, d, kHalf); };
         auto bit = [&](int b) {
             set(0, b);
             set(1, b);
@@ -113,15 +116,7 @@ Capture& mixedCapture() {
         std::mt19937 rng(230);
         int64_t t = 0;
         int scl = 1, sda = 1;
-        auto set = [&](int s, int d) {
-            if (s != scl || d != sda || c.pos.empty()) {
-                c.pos.push_back(t);
-                c.levels.push_back(uint8_t(s | d << 1));
-                scl = s;
-                sda = d;
-            }
-            t += 4;
-        };
+        auto set = [&](int s, int d) { record(c, t, scl, sda, s, d, 4); };
         auto sdrByte = [&](uint32_t v) {
             const int ninth = (__builtin_popcount(v) & 1) ? 0 : 1; // odd parity T-bit
             for (int i = 8; i >= 0; --i) {
