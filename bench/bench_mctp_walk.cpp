@@ -5,6 +5,9 @@
 // The same capture holds MCTP control packets with their PEC, so the MCTP
 // decode (walk, packet assembly, field table) runs over it too: goal at
 // least 20 M changes/s; "packets" counts the packets decoded.
+// A second capture mixes I3C SDR private writes with HDR-DDR transfers
+// (ENTHDR0, command, data words, CRC-5, HDR Exit): the walk over it beside a
+// plain cursor walk of it; goal: at least a quarter of the cursor's rate.
 #include "engine/plugins/DecodeParams.h"
 #include "engine/plugins/Gen2Helpers.h"
 #include "engine/plugins/PluginInterface.h"
@@ -39,21 +42,24 @@ struct Capture {
     int64_t packets = 0;
 };
 
+// Both lines to (s, d) at t, kept only when they change; then one step on.
+void record(Capture& c, int64_t& t, int& scl, int& sda, int s, int d, int64_t step) {
+    if (s != scl || d != sda || c.pos.empty()) {
+        c.pos.push_back(t);
+        c.levels.push_back(uint8_t(s | d << 1));
+        scl = s;
+        sda = d;
+    }
+    t += step;
+}
+
 Capture& capture() {
     static Capture c = [] {
         Capture c;
         std::mt19937 rng(80);
         int64_t t = 0;
         int scl = 1, sda = 1;
-        auto set = [&](int s, int d) {
-            if (s != scl || d != sda || c.pos.empty()) {
-                c.pos.push_back(t);
-                c.levels.push_back(uint8_t(s | d << 1));
-                scl = s;
-                sda = d;
-            }
-            t += kHalf;
-        };
+        auto set = [&](int s, int d) { record(c, t, scl, sda, s, d, kHalf); };
         auto bit = [&](int b) {
             set(0, b);
             set(1, b);
@@ -103,8 +109,71 @@ Capture& capture() {
     return c;
 }
 
+// Mixed SDR and HDR-DDR traffic at 12.5 MHz SCL (4 samples a half period).
+Capture& mixedCapture() {
+    static Capture c = [] {
+        Capture c;
+        std::mt19937 rng(230);
+        int64_t t = 0;
+        int scl = 1, sda = 1;
+        auto set = [&](int s, int d) { record(c, t, scl, sda, s, d, 4); };
+        auto sdrByte = [&](uint32_t v) {
+            const int ninth = (__builtin_popcount(v) & 1) ? 0 : 1; // odd parity T-bit
+            for (int i = 8; i >= 0; --i) {
+                const int b = i ? int(v >> (i - 1) & 1) : ninth;
+                set(0, b);
+                set(1, b);
+                set(0, b);
+            }
+        };
+        auto ddr = [&](uint32_t v, int n) {
+            for (int i = n - 1; i >= 0; --i)
+                set(scl ^ 1, int(v >> i & 1));
+        };
+        set(1, 1);
+        while (int64_t(c.pos.size()) < kChanges) {
+            set(1, 0); // START
+            set(0, 0);
+            if (rng() & 1) {
+                sdrByte(0xFC);
+                sdrByte(0x20);
+                uint32_t crc = 0x1F;
+                const int words = 1 + int(rng() % 8);
+                for (int w = 0; w <= words; ++w) {
+                    const uint32_t word = w ? (rng() & 0xFFFF) : 0x0024;
+                    const uint32_t pa1 = __builtin_popcount(word & 0xAAAA) & 1;
+                    const uint32_t pa0 = (__builtin_popcount(word & 0x5555) & 1) ^ 1;
+                    ddr(w == 0 ? 1 : w == 1 ? 2 : 3, 2);
+                    ddr(word << 2 | pa1 << 1 | pa0, 18);
+                    crc = i3c::crc5Update(crc, word);
+                }
+                ddr(1, 2);
+                ddr(0x300 | crc << 1, 10);
+                set(0, sda);
+                set(0, 1);
+                for (int i = 0; i < 7; ++i) // HDR Exit
+                    set(0, sda ^ 1);
+            } else {
+                sdrByte(0x24);
+                const int n = 1 + int(rng() % 8);
+                for (int i = 0; i < n; ++i)
+                    sdrByte(rng() & 0xFF);
+            }
+            set(0, 0);
+            set(1, 0);
+            set(1, 1); // STOP
+            t += 16;
+        }
+        c.tail = t;
+        return c;
+    }();
+    return c;
+}
+
+Capture* g_capture = nullptr; // the capture the host callbacks serve
+
 int64_t sampleState(int64_t position, uint8_t state[16]) {
-    Capture& c = capture();
+    Capture& c = g_capture ? *g_capture : capture();
     const size_t n = c.pos.size();
     if (position < 0 || position > c.tail) {
         memset(state, 0, 16);
@@ -265,6 +334,62 @@ void BM_MctpDecode(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(capture().pos.size()));
 }
 BENCHMARK(BM_MctpDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The mixed SDR / HDR-DDR capture: the cursor alone, then the walk, timed in
+// turns within one run so that the machine's load falls on both alike.
+void BM_MixedHdrWalk(benchmark::State& state) {
+    Setup& s = setup();
+    Capture& c = mixedCapture();
+    static DecodeDataSetting ctx = s.ctx;
+    static vqplugin::DecodeParams params;
+    ctx.sampleCount = int64_t(c.pos.size());
+    ctx.PositionTable[0] = uint64_t(c.tail);
+    ctx.captureEnd = c.tail;
+    ctx.settingsFlags = 0; // I3C SDR start
+    vqplugin::fromContext(&ctx, &params);
+    static cVqI3CAnalysis walk;
+    g_capture = &c;
+    double cursorSeconds = 0, walkSeconds = 0;
+    int64_t codes = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        c.last = 0;
+        paSampleCursor cursor;
+        cursor.setRange(&ctx, 0, c.tail);
+        uint8_t st[16];
+        cursor.seek(0, st);
+        int64_t positions[256];
+        uint8_t states[256][16];
+        uint32_t x = 0;
+        for (int got; (got = cursor.nextChanges(positions, states, 256)) > 0;)
+            for (int i = 0; i < got; ++i)
+                x += states[i][0];
+        benchmark::DoNotOptimize(x);
+        auto t1 = std::chrono::steady_clock::now();
+        c.last = 0;
+        vqplugin::setCurrentContext(&ctx);
+        if (!walk.decode(&params)) {
+            state.SkipWithError("the walk failed");
+            break;
+        }
+        codes = walk.codes().count();
+        auto t2 = std::chrono::steady_clock::now();
+        cursorSeconds += std::chrono::duration<double>(t1 - t0).count();
+        walkSeconds += std::chrono::duration<double>(t2 - t1).count();
+    }
+    g_capture = nullptr;
+    // The capture is well formed: any error item means the walk misread it.
+    int64_t errors = 0;
+    for (int64_t i = 0; i < walk.codes().count(); ++i)
+        errors += i3c::roleOf(walk.codes().at(i)) == i3c::kRoleError && i3c::payloadOf(walk.codes().at(i));
+    state.counters["error_items"] = double(errors);
+    const double n = double(c.pos.size()) * double(state.iterations());
+    state.counters["codes"] = double(codes);
+    state.counters["cursor_changes_per_s"] = n / cursorSeconds;
+    state.counters["walk_changes_per_s"] = n / walkSeconds;
+    state.counters["walk_to_cursor_rate"] = cursorSeconds / walkSeconds;
+}
+BENCHMARK(BM_MixedHdrWalk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 

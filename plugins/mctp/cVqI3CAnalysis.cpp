@@ -27,6 +27,48 @@ int64_t symbolGap(int64_t sampleRate) {
     return int64_t(double(sampleRate) / 1e9 * 12.0);
 }
 
+uint32_t crc5Update(uint32_t reg, uint32_t word) {
+    for (int i = 15; i >= 0; --i) {
+        const uint32_t feedback = ((word >> i) ^ (reg >> 4)) & 1u;
+        reg = ((reg << 1) & 0x1Eu) ^ (feedback ? 0x05u : 0u);
+    }
+    return reg & 0x1Fu;
+}
+
+bool ddrParityFails(uint32_t unit) {
+    const uint32_t data = (unit >> 2) & 0xFFFF;
+    const uint32_t odd = uint32_t(__builtin_popcount(data & 0xAAAAu) & 1) ^ ((unit >> 1) & 1u);
+    const uint32_t even = uint32_t(__builtin_popcount(data & 0x5555u) & 1) ^ (unit & 1u);
+    return odd != 0 || even == 0;
+}
+
+uint32_t tritsToBits(uint32_t trits) {
+    uint32_t v = 0;
+    for (int pair = 5; pair >= 0; --pair) {
+        const uint32_t first = (trits >> (pair * 4 + 2)) & 3u;
+        const uint32_t second = (trits >> (pair * 4)) & 3u;
+        if (first == 3 || second == 3 || (first == 2 && second == 2))
+            return 0;
+        v = v << 3 | (3 * first + second);
+    }
+    return v;
+}
+
+uint32_t bitsToTrits(uint32_t bits) {
+    uint32_t t = 0;
+    for (int pair = 5; pair >= 0; --pair) {
+        const uint32_t v = (bits >> (pair * 3)) & 7u;
+        t = t << 4 | (v / 3) << 2 | (v % 3);
+    }
+    return t;
+}
+
+void tritString(uint32_t trits, char out[13]) {
+    for (int i = 0; i < 12; ++i)
+        out[i] = char('0' + ((trits >> (22 - 2 * i)) & 3u));
+    out[12] = '\0';
+}
+
 } // namespace i3c
 
 using namespace i3c;
@@ -190,7 +232,8 @@ bool cVqI3CAnalysis::isKnownI2cAddress(uint32_t address) const {
 
 bool cVqI3CAnalysis::isKnownDynamicAddress(uint32_t address) const {
     for (const I3CDeviceEntry& d : m_devices)
-        if (d.kind == 204 && d.dynamicAddress == int32_t(address))
+        // I3C entries count as well: the list gives them kind 81, never 204.
+        if ((d.kind == 204 || d.kind == 81) && d.dynamicAddress == int32_t(address))
             return true;
     return false;
 }
@@ -272,6 +315,11 @@ void cVqI3CAnalysis::resetBitState() {
         p = -1;
     m_fieldPos = -1;
     m_parityPos = -1;
+    m_windowStart = -1;
+    m_windowScl = m_windowSda = 0;
+    m_trits = 0;
+    m_tritCount = 0;
+    m_wordPos = -1;
 }
 
 bool cVqI3CAnalysis::walkSamples() {
@@ -321,6 +369,7 @@ bool cVqI3CAnalysis::walkSamples() {
     m_restartSeen = false;
     m_ignoreToFall = false;
     m_ddrPreambleSeen = false;
+    m_crc5 = 0x1F;
     resetBitState();
 
     emitMarker(kIdle, start);
@@ -537,6 +586,7 @@ bool cVqI3CAnalysis::patterns(int64_t p, int dScl, int dSda) {
         m_byteIndex = 0;
         m_direction = 0;
         m_ddrPreambleSeen = false;
+        m_crc5 = 0x1F;
         resetBitState();
         return false;
     }
@@ -673,7 +723,12 @@ int cVqI3CAnalysis::sdrByte(uint32_t unit) {
     };
     auto address = [&](uint32_t type, uint32_t errors, uint32_t value) {
         const uint32_t rnw = byte & 1;
-        emitPhase(m_legacy || m_openDrainAddress ? 1 : 2, bytePos);
+        const bool openDrain = m_legacy || m_openDrainAddress;
+        emitPhase(openDrain ? 1 : 2, bytePos);
+        // After START the address turns push-pull at its second bit when the
+        // first was 1 (no legacy device can win arbitration against it).
+        if (openDrain && !m_legacy && (byte & 0x80))
+            emitPhase(2, m_bitPos[2]);
         emitDirection(m_direction, bytePos);
         emitItem(type, bytePos, errors, 0, value);
         emitItem(kRnW, rnwPos, errors, 0, rnw);
@@ -794,6 +849,10 @@ int cVqI3CAnalysis::entdaaField(uint64_t field, int bits) {
         const uint32_t unit = uint32_t(field & 0x1FF);
         const uint32_t byte = unit >> 1;
         const uint32_t err = byte == 0xFD ? 0 : kTE4;
+        emitPhase(m_openDrainAddress ? 1 : 2, m_bitPos[1]);
+        if (m_openDrainAddress)
+            emitPhase(2, m_bitPos[2]);
+        emitPhase(0, m_bitPos[9]);
         emitDirection(m_direction, m_fieldPos);
         emitItem(kBroadcast, m_bitPos[1], err, 0, byte);
         emitItem(kRnW, m_bitPos[8], err, 0, byte & 1);
@@ -803,12 +862,14 @@ int cVqI3CAnalysis::entdaaField(uint64_t field, int bits) {
         break;
     }
     case 0x201:
+        emitPhase(1, m_fieldPos);
         emitDirection(m_direction, m_fieldPos);
         emitItem2(kPid, m_fieldPos, 0, 0, uint32_t(field >> 24) & 0xFFFFFF, uint32_t(field) & 0xFFFFFF);
         m_state = 0x202;
         break;
     case 0x202:
     case 0x203:
+        emitPhase(1, m_fieldPos);
         emitDirection(m_direction, m_fieldPos);
         emitItem(m_state == 0x202 ? kBcr : kDcr, m_fieldPos, 0, 0, uint32_t(field & 0xFF));
         ++m_state;
@@ -817,6 +878,7 @@ int cVqI3CAnalysis::entdaaField(uint64_t field, int bits) {
         const uint32_t unit = uint32_t(field & 0x1FF);
         const uint32_t value = unit >> 1; // address << 1 | parity bit
         const uint32_t err = (__builtin_popcount(value) & 1) ? 0 : kTE3;
+        emitPhase(1, m_fieldPos);
         emitDirection(m_direction, m_fieldPos);
         emitItem(kDynamicAddr, m_fieldPos, err, 0, value);
         emitItem(kAck, m_bitPos[9], 0, 0, unit & 1);
@@ -831,10 +893,156 @@ int cVqI3CAnalysis::entdaaField(uint64_t field, int bits) {
     return 1;
 }
 
-bool cVqI3CAnalysis::ddrPreamble(uint32_t, int64_t) {
-    return true;
+// --- HDR units -----------------------------------------------------------------
+
+namespace {
+
+inline bool isBroadcastCommand(uint32_t unit) {
+    return (unit & 0x7F8u) == 0x3F0u;
 }
 
-void cVqI3CAnalysis::ddrWord(uint32_t, int, int64_t, int64_t) {}
+} // namespace
 
-void cVqI3CAnalysis::ternaryChange(int64_t, int, int) {}
+bool cVqI3CAnalysis::ddrPreamble(uint32_t bits, int64_t position) {
+    switch (m_state) {
+    case 0x301:
+        if (bits == 3)
+            m_state = 0x304;
+        break;
+    case 0x302:
+        if (bits == 1 || bits == 2)
+            m_state = 0x303;
+        break;
+    case 0x403:
+    case 0x404:
+        if (bits == 1 || bits == 2)
+            m_state = 0x405;
+        break;
+    default:
+        break;
+    }
+    emitPhase(2, position);
+    emitDirection(m_direction, position);
+    emitItem(kDdrPreamble, position, 0, 0, bits & 3u);
+    return m_state != 0x304 && m_state != 0x406;
+}
+
+void cVqI3CAnalysis::ddrWord(uint32_t unit, int bits, int64_t position, int64_t parityPosition) {
+    emitPhase(2, position);
+    emitDirection(m_direction, position);
+    if (bits == 10) {
+        if (m_state != 0x303 && m_state != 0x405)
+            return;
+        const uint32_t expected = (unit >> 1) & 0x1Fu;
+        emitItem2(m_state == 0x303 ? kDdrCrc : kDdrCccCrc, position, expected == m_crc5 ? 0 : kErrCrc, 0,
+                  unit & 0xFFFFu, m_crc5);
+        m_crc5 = 0x1F;
+        m_state = m_state == 0x303 ? 0x304 : 0x406;
+        return;
+    }
+    const uint32_t word = (unit >> 2) & 0xFFFFu;
+    bool taken = true;
+    switch (m_state) {
+    case 0x300:
+    case 0x400: {
+        const bool broadcast = isBroadcastCommand(unit);
+        emitItem(broadcast ? kDdrBroadcast : (m_state == 0x300 ? kDdrCommand : kDdrDirectTarget), position, 0,
+                 0, word);
+        m_direction = word >> 15;
+        m_state = broadcast ? 0x401 : (m_state == 0x300 ? 0x301 : 0x402);
+        break;
+    }
+    case 0x301:
+    case 0x302:
+        emitItem(kDdrData, position, 0, m_byteIndex++, word);
+        m_state = 0x302;
+        break;
+    case 0x401:
+        emitItem(kDdrCcc, position, 0, 0, word);
+        m_state = (word >> 8) == 0x1F ? 0x302 : 0x403; // 0x1F ends the HDR CCC
+        break;
+    case 0x402:
+    case 0x403:
+    case 0x404:
+        emitItem(kDdrCccData, position, 0, m_byteIndex++, word);
+        m_state = 0x404;
+        break;
+    default:
+        taken = false;
+        break;
+    }
+    if (!taken)
+        return;
+    m_crc5 = crc5Update(m_crc5, word);
+    emitItem(kDdrParity, parityPosition, ddrParityFails(unit) ? kErrHdrParity : 0, 0, unit & 3u);
+}
+
+void cVqI3CAnalysis::ternaryChange(int64_t position, int sclDelta, int sdaDelta) {
+    if (m_windowStart >= 0 && position - m_windowStart < m_symbolGap) {
+        m_windowScl += sclDelta;
+        m_windowSda += sdaDelta;
+        m_windowSclLevel = m_scl;
+        return;
+    }
+    if (m_windowStart >= 0) {
+        int symbol = -1;
+        if (m_windowScl && m_windowSda)
+            symbol = 0;
+        else if (m_windowScl)
+            symbol = (m_busMode == 4 && !m_windowSclLevel) ? -1 : 1; // HDR-TSL: a lone SCL fall is no symbol
+        else if (m_windowSda)
+            symbol = 2;
+        if (symbol >= 0) {
+            if (m_tritCount == 0)
+                m_wordPos = m_windowStart;
+            m_trits = m_trits << 2 | uint32_t(symbol);
+            if (++m_tritCount == 12) {
+                ternaryWord(m_trits & 0xFFFFFFu, m_wordPos);
+                m_trits = 0;
+                m_tritCount = 0;
+            }
+        }
+    }
+    m_windowStart = position;
+    m_windowScl = sclDelta;
+    m_windowSda = sdaDelta;
+    m_windowSclLevel = m_scl;
+}
+
+void cVqI3CAnalysis::ternaryWord(uint32_t trits, int64_t position) {
+    const uint32_t value = tritsToBits(trits);
+    // Both ternary modes show as HDR-TSP in the bus-phase view.
+    const int mode = m_busMode;
+    m_busMode = 3;
+    emitPhase(2, position);
+    m_busMode = mode;
+    emitDirection(m_direction, position);
+    switch (m_state) {
+    case 0x500:
+    case 0x600: {
+        const bool broadcast = isBroadcastCommand(value);
+        emitItem(broadcast ? kTernaryBroadcast : (m_state == 0x500 ? kTernaryCommand : kTernaryDirectTarget),
+                 position, 0, 0, value);
+        m_direction = (value >> 17) & 1u;
+        m_state = broadcast ? 0x601 : (m_state == 0x500 ? 0x501 : 0x602);
+        break;
+    }
+    case 0x501:
+    case 0x502:
+        emitItem(kTernaryData, position, 0, m_byteIndex++, value);
+        m_state = 0x502;
+        break;
+    case 0x601:
+        emitItem(kTernaryCcc, position, 0, 0, value);
+        m_state = 0x603;
+        break;
+    case 0x602:
+    case 0x603:
+    case 0x604:
+        emitItem(kTernaryCccData, position, 0, m_byteIndex++, value);
+        m_state = 0x604;
+        break;
+    default:
+        break;
+    }
+}

@@ -42,6 +42,22 @@ enum ItemType : uint32_t {
     kBcr = 19,
     kDcr = 20,
     kDynamicAddr = 21,
+    kDdrPreamble = 22,
+    kDdrParity = 23,
+    kDdrCommand = 24,
+    kDdrData = 25,
+    kDdrCrc = 26,
+    kDdrBroadcast = 27,
+    kDdrDirectTarget = 28,
+    kDdrCcc = 29,
+    kDdrCccData = 30,
+    kDdrCccCrc = 31,
+    kTernaryCommand = 33,
+    kTernaryData = 34,
+    kTernaryBroadcast = 35,
+    kTernaryDirectTarget = 36,
+    kTernaryCcc = 37,
+    kTernaryCccData = 38,
     kTargetReset = 39,
     kFirstDerived = 40 // types from here belong to a derived decoder
 };
@@ -84,6 +100,16 @@ bool isInvalidHeaderByte(uint32_t header);
 bool isMisdirectedDirectCcc(uint32_t ccc, uint32_t rnw);
 // Samples in 12 ns at `sampleRate` Hz, truncated (the ternary symbol gap).
 int64_t symbolGap(int64_t sampleRate);
+// HDR-DDR CRC-5 (x^5 + x^2 + 1, MSB first) of one 16-bit word.
+uint32_t crc5Update(uint32_t reg, uint32_t word);
+// True when an 18-bit HDR-DDR word (data << 2 | PA1 PA0) fails its parity.
+bool ddrParityFails(uint32_t unit);
+// 12 ternary symbols (two bits each, first symbol highest) to the 18-bit value;
+// 0 when a symbol pair is invalid. bitsToTrits is the inverse, tritString the
+// symbols as digits, first symbol first (13 bytes with the terminator).
+uint32_t tritsToBits(uint32_t trits);
+uint32_t bitsToTrits(uint32_t bits);
+void tritString(uint32_t trits, char out[13]);
 
 } // namespace i3c
 
@@ -143,6 +169,8 @@ protected:
     virtual bool ddrPreamble(uint32_t bits, int64_t position);
     virtual void ddrWord(uint32_t word, int bits, int64_t position, int64_t parityPosition);
     virtual void ternaryChange(int64_t position, int sclDelta, int sdaDelta);
+    // One ternary word of 12 symbols starting at `position`.
+    virtual void ternaryWord(uint32_t trits, int64_t position);
 
     // Appending items (nothing at a position of -1; in the two views only the
     // view codes are kept).
@@ -185,6 +213,16 @@ protected:
     int64_t m_fieldPos = -1;
     bool m_ddrPreambleSeen = false;
     int64_t m_parityPos = -1;
+    uint32_t m_crc5 = 0x1F;
+    // The open ternary symbol window: its start, net changes and the SCL
+    // level after its last change; the symbols of the word so far.
+    int64_t m_windowStart = -1;
+    int m_windowScl = 0;
+    int m_windowSda = 0;
+    int m_windowSclLevel = 0;
+    uint32_t m_trits = 0;
+    int m_tritCount = 0;
+    int64_t m_wordPos = -1;
 
 private:
     bool walkSamples();

@@ -55,19 +55,52 @@ std::vector<Item> itemsOf(cVqI3CAnalysis& a) {
 
 // "S i3c=a0 rw=0 T=1 d0=55!4 P idle": name, data index, values in hex, errors after '!'.
 std::string tokens(const std::vector<Item>& items) {
-    static const std::map<uint32_t, const char*> names = {
-        {kActivity, "act"},    {kIdle, "idle"},      {kStart, "S"},      {kRestart, "Sr"}, {kStop, "P"},
-        {kHdrRestart, "HDRr"}, {kHdrExit, "HDRx"},   {kRnW, "rw"},       {kTBit, "T"},     {kAck, "ack"},
-        {kAddrI2c, "i2c"},     {kAddrI3c, "i3c"},    {kBroadcast, "bc"}, {kHotJoin, "hj"}, {kData, "d"},
-        {kDefining, "def"},    {kCcc, "ccc"},        {kPid, "pid"},      {kBcr, "bcr"},    {kDcr, "dcr"},
-        {kDynamicAddr, "da"},  {kTargetReset, "TRP"}};
+    static const std::map<uint32_t, const char*> names = {{kActivity, "act"},
+                                                          {kIdle, "idle"},
+                                                          {kStart, "S"},
+                                                          {kRestart, "Sr"},
+                                                          {kStop, "P"},
+                                                          {kHdrRestart, "HDRr"},
+                                                          {kHdrExit, "HDRx"},
+                                                          {kRnW, "rw"},
+                                                          {kTBit, "T"},
+                                                          {kAck, "ack"},
+                                                          {kAddrI2c, "i2c"},
+                                                          {kAddrI3c, "i3c"},
+                                                          {kBroadcast, "bc"},
+                                                          {kHotJoin, "hj"},
+                                                          {kData, "d"},
+                                                          {kDefining, "def"},
+                                                          {kCcc, "ccc"},
+                                                          {kPid, "pid"},
+                                                          {kBcr, "bcr"},
+                                                          {kDcr, "dcr"},
+                                                          {kDynamicAddr, "da"},
+                                                          {kTargetReset, "TRP"},
+                                                          {kDdrPreamble, "pre"},
+                                                          {kDdrParity, "par"},
+                                                          {kDdrCommand, "cmd"},
+                                                          {kDdrData, "dd"},
+                                                          {kDdrCrc, "crc"},
+                                                          {kDdrBroadcast, "bcmd"},
+                                                          {kDdrDirectTarget, "dcmd"},
+                                                          {kDdrCcc, "hccc"},
+                                                          {kDdrCccData, "cd"},
+                                                          {kDdrCccCrc, "ccrc"},
+                                                          {kTernaryCommand, "tcmd"},
+                                                          {kTernaryData, "td"},
+                                                          {kTernaryBroadcast, "tbcmd"},
+                                                          {kTernaryDirectTarget, "tdcmd"},
+                                                          {kTernaryCcc, "tccc"},
+                                                          {kTernaryCccData, "tcd"}};
+    static const std::set<uint32_t> indexed = {kData, kDdrData, kDdrCccData, kTernaryData, kTernaryCccData};
     std::ostringstream s;
     for (const Item& it : items) {
         if (s.tellp() > 0)
             s << ' ';
         auto n = names.find(it.type);
         s << (n == names.end() ? "?" : n->second);
-        if (it.type == kData)
+        if (indexed.count(it.type))
             s << it.index;
         for (size_t v = 0; v < it.values.size(); ++v)
             s << (v ? "," : "=") << std::hex << it.values[v] << std::dec;
@@ -104,6 +137,9 @@ protected:
         m_ctx.roleChannels[1] = 1;
         m_ctx.settingsFlags = flags;
         m_ctx.settingWords[3] = int32_t(word1700);
+        for (size_t i = 0; i < m_deviceWords.size() && i < 28; ++i)
+            m_ctx.settingWords[4 + i] = m_deviceWords[i];
+        m_ctx.sampleRate = m_rate;
         vqplugin::fromContext(&m_ctx, &m_params);
         vqplugin::setCurrentContext(&m_ctx);
         return m_walk.decode(&m_params);
@@ -115,7 +151,30 @@ protected:
     int32_t m_abort = 0;
     vqplugin::DecodeParams m_params;
     cVqI3CAnalysis m_walk;
+    std::vector<int32_t> m_deviceWords; // two words per configured device
+    int64_t m_rate = 100000000;
 };
+
+// `n` bits of `v`, MSB first, one per SCL rise.
+void bits(I3cBus& b, uint64_t v, int n) {
+    for (int i = n - 1; i >= 0; --i)
+        b.bit(int(v >> i & 1));
+}
+// HDR-DDR: one bit per SCL edge.
+void ddrBits(I3cBus& b, uint32_t v, int n) {
+    for (int i = n - 1; i >= 0; --i)
+        b.sda(int(v >> i & 1)).scl(b.scl() ^ 1);
+}
+// A preamble and an 18-bit word with the given parity bits.
+void ddrWord(I3cBus& b, uint32_t preamble, uint32_t word, uint32_t parity) {
+    ddrBits(b, preamble, 2);
+    ddrBits(b, word << 2 | parity, 18);
+}
+// Ternary symbols: 0 both lines change, 1 SCL alone, 2 SDA alone.
+void symbols(I3cBus& b, const char* s) {
+    for (; *s; ++s)
+        b.set(b.scl() ^ (*s != '2'), b.sda() ^ (*s != '1'));
+}
 
 constexpr uint16_t kLegacy = kOptLegacyStart;
 
@@ -184,9 +243,61 @@ TEST_F(BusWalk, CraftedEdgeListsGiveTheirItems) {
          [](I3cBus& b) { b.start().byte(0xA0, 0).stop(); }, 0x1000, 3u << 20, "idle"},
         {"start mode word ignored without its flags", [](I3cBus& b) { b.start().byte(0xA0, 0).stop(); }, 0,
          3u << 20, "idle S i3c=a0 rw=0 ack=0 P idle"},
+        {"ENTDAA: header, PID, BCR, DCR and an odd-parity address",
+         [](I3cBus& b) {
+             b.start().byte(0xFC, 0).byte(0x07, 0).restart().byte(0xFD, 0);
+             bits(b, 0x123456789ABCull, 48);
+             bits(b, 0x27, 8);
+             bits(b, 0xCC, 8);
+             b.byte(0x10, 0).stop();
+         },
+         0, 0,
+         "idle S bc=fc rw=0 ack=0 ccc=7 T=0 Sr bc=fd rw=1 ack=0 pid=123456,789abc bcr=27 dcr=cc da=10 ack=0 "
+         "P idle"},
+        {"ENTDAA: a wrong header carries TE4, an even-parity address TE3",
+         [](I3cBus& b) {
+             b.start().byte(0xFC, 0).byte(0x07, 0).restart().byte(0xFC, 0);
+             bits(b, 0, 48);
+             bits(b, 0, 16);
+             b.byte(0x11, 1).stop();
+         },
+         0, 0,
+         "idle S bc=fc rw=0 ack=0 ccc=7 T=0 Sr bc=fc!10 rw=0!10 ack=0 pid=0,0 bcr=0 dcr=0 da=11!8 ack=1 P "
+         "idle"},
+        {"defining-byte CCC, then CCC data; ENTDAA ends the legacy mode RSTDAA began",
+         [](I3cBus& b) {
+             b.start()
+                 .byte(0xFC, 0)
+                 .byte(0x06, 1)
+                 .restart()
+                 .byte(0xFC, 0)
+                 .byte(0x12, 1)
+                 .byte(0x33, 1)
+                 .byte(0x44, 0)
+                 .stop();
+         },
+         0, 0,
+         "idle S bc=fc rw=0 ack=0 ccc=6 T=1 Sr bc=fc rw=0 ack=0 ccc=12 T=1 def=33 T=1 d0=44 T=0!4 P idle"},
+        {"ENTHDR3 collects nothing until the HDR Exit; its Restart is still reported",
+         [](I3cBus& b) {
+             b.start()
+                 .byte(0xFC, 0)
+                 .byte(0x23, 0)
+                 .bit(1)
+                 .bit(0)
+                 .sdaToggles(4)
+                 .scl(0)
+                 .sdaToggles(7)
+                 .sda(1)
+                 .wait(2);
+         },
+         0, 0, "idle S bc=fc rw=0 ack=0 ccc=23 T=0 HDRr HDRx P idle"},
         {"direction view: one code per change of direction",
          [](I3cBus& b) { b.start().byte(0xA1, 0).byte(0x10, 1).stop().start().byte(0xA0, 0).stop(); },
          kOptDirectionView, 0, "0 1 0"},
+        {"bus-phase view: an I3C address whose first bit is 1 turns push-pull at bit 2",
+         [](I3cBus& b) { b.start().byte(0xA0, 0).stop().start().byte(0x24, 0).stop(); }, kOptPhaseView, 0,
+         "0 1 2 0 1 0 1 0 1 0"},
         {"bus-phase view wins over the direction view", [](I3cBus& b) { b.start().byte(0xA0, 0).stop(); },
          kLegacy | kOptPhaseView | kOptDirectionView, 0, "80 81 80 81 80"},
     };
@@ -199,6 +310,148 @@ TEST_F(BusWalk, CraftedEdgeListsGiveTheirItems) {
         else
             EXPECT_EQ(tokens(itemsOf(m_walk)), c.items) << c.name;
     }
+}
+
+// Configured devices from the settings words: a legacy static address and an
+// I3C device's dynamic address are both recognised.
+TEST_F(BusWalk, ConfiguredDevicesMarkTheirAddresses) {
+    m_deviceWords = {1 << 17, 0x50 << 16, 1 << 18, 1 << 24 | 0x12 << 8};
+    I3cBus bus;
+    bus.start().byte(0xA0, 0).byte(0x01, 0).stop().start().byte(0x24, 0).stop().start().byte(0x26, 0).stop();
+    run(bus, 0, 2u << 24);
+    EXPECT_EQ(tokens(itemsOf(m_walk)),
+              "idle S i2c=100a0 rw=0 ack=0 d0=1 ack=0 P idle S i3c=20024 rw=0 ack=0 P idle "
+              "S i3c=26 rw=0 ack=0 P idle");
+    // A count past the entries the settings block holds reads the 14 that fit
+    // and no word beyond it.
+    m_deviceWords.assign(28, 1 << 18 | 0);
+    m_deviceWords[27] = 1 << 24 | 0x13 << 8;
+    run(bus, 0, 255u << 24);
+    EXPECT_NE(tokens(itemsOf(m_walk)).find("i3c=20026"), std::string::npos);
+}
+
+// HDR-DDR and ternary words after ENTHDR0/1/2; parities and CRC-5 values from
+// an independent reference.
+TEST_F(BusWalk, HdrWordsGiveTheirItems) {
+    auto entDdr = [](I3cBus& b) { b.start().byte(0xFC, 0).byte(0x20, 0); };
+    auto exitHdr = [](I3cBus& b) { b.scl(0).sdaToggles(7).sda(1).wait(2); };
+    struct Case {
+        const char* name;
+        std::function<void(I3cBus&)> build;
+        const char* items; // after the ENTHDR CCC
+    } cases[] = {
+        {"DDR write: command, two data words, a good CRC",
+         [&](I3cBus& b) {
+             entDdr(b);
+             ddrWord(b, 1, 0x0024, 2);
+             ddrWord(b, 2, 0x1234, 0);
+             ddrWord(b, 3, 0xBEEF, 0);
+             ddrBits(b, 1, 2);
+             ddrBits(b, 0x300 | 0x14 << 1, 10);
+             ddrBits(b, 0xF, 4); // after the CRC nothing is collected
+             exitHdr(b);
+         },
+         "pre=1 cmd=24 par=2 pre=2 dd0=1234 par=0 pre=3 dd1=beef par=0 pre=1 crc=328,14 HDRx P idle"},
+        {"DDR: bad parity and a bad CRC keep both values",
+         [&](I3cBus& b) {
+             entDdr(b);
+             ddrWord(b, 1, 0x0024, 1);
+             ddrWord(b, 2, 0x1234, 0);
+             ddrWord(b, 3, 0xBEEF, 0);
+             ddrBits(b, 1, 2);
+             ddrBits(b, 0x300 | 0x15 << 1, 10);
+             exitHdr(b);
+         },
+         "pre=1 cmd=24 par=1!2000 pre=2 dd0=1234 par=0 pre=3 dd1=beef par=0 pre=1 crc=32a,14!1000 HDRx P "
+         "idle"},
+        {"DDR CCC: broadcast command, CCC word, data, CCC CRC; then a direct target after a Restart",
+         [&](I3cBus& b) {
+             entDdr(b);
+             ddrWord(b, 1, 0x00FC, 2);
+             ddrWord(b, 1, 0x8000, 3);
+             ddrWord(b, 3, 0x00AB, 0);
+             ddrBits(b, 2, 2);
+             ddrBits(b, 0x300 | 0x09 << 1, 10);
+             b.scl(0).sdaToggles(4).scl(0);
+             ddrWord(b, 1, 0x8024, 0);
+             ddrWord(b, 2, 0x1111, 1);
+             exitHdr(b);
+         },
+         "pre=1 bcmd=fc par=2 pre=1 hccc=8000 par=3 pre=3 cd0=ab par=0 pre=2 ccrc=312,9 HDRr pre=1 dcmd=8024 "
+         "par=0 pre=2 cd0=1111 par=1 HDRx P idle"},
+        {"DDR CCC word 0x1F.. ends the HDR CCC: plain data follows",
+         [&](I3cBus& b) {
+             entDdr(b);
+             ddrWord(b, 1, 0x00FC, 2);
+             ddrWord(b, 1, 0x1F00, 0);
+             ddrWord(b, 3, 0x5A5A, 1);
+             ddrBits(b, 1, 2);
+             ddrBits(b, 0x300 | 0x04 << 1, 10);
+             exitHdr(b);
+         },
+         "pre=1 bcmd=fc par=2 pre=1 hccc=1f00 par=0 pre=3 dd0=5a5a par=1 pre=1 crc=308,4 HDRx P idle"},
+        {"TSP: command and data words; an invalid pair gives 0",
+         [](I3cBus& b) {
+             b.start().byte(0xFC, 0).byte(0x21, 1);
+             symbols(b, "012012012012");
+             symbols(b, "121212121212");
+             symbols(b, "220000000000");
+             b.scl(b.scl() ^ 1);
+             b.scl(0).sdaToggles(7).sda(1).wait(2);
+         },
+         "tcmd=ea75 td0=2db6d td1=0 HDRx P idle"},
+        {"TSP: a broadcast command, its CCC word and CCC data",
+         [](I3cBus& b) {
+             b.start().byte(0xFC, 0).byte(0x21, 1);
+             symbols(b, "000001212000");
+             symbols(b, "111111111111");
+             symbols(b, "121212121212");
+             b.scl(b.scl() ^ 1);
+             b.scl(0).sdaToggles(7).sda(1).wait(2);
+         },
+         "tbcmd=3f0 tccc=24924 tcd0=2db6d HDRx P idle"},
+        {"TSL: a lone SCL fall is no symbol",
+         [](I3cBus& b) {
+             b.start().byte(0xFC, 0).byte(0x22, 0);
+             symbols(b, "111111111111111111111111");
+             b.sda(b.sda() ^ 1);
+             b.scl(0).sdaToggles(7).sda(1).wait(2);
+         },
+         "tcmd=24924 HDRx P idle"},
+    };
+    for (const Case& c : cases) {
+        I3cBus bus;
+        c.build(bus);
+        run(bus);
+        std::string head = tokens(itemsOf(m_walk));
+        const size_t at = head.find(" T=");
+        ASSERT_NE(at, std::string::npos) << c.name;
+        const size_t cut = head.find(' ', at + 1);
+        EXPECT_EQ(head.substr(cut + 1), c.items) << c.name << "\n" << head;
+    }
+
+    // The symbol gap at three rates: the same changes, 6 samples apart, are
+    // 24 symbols at 83.3 and 100 MHz and 12 joined ones at 1 GHz.
+    for (const auto& r : {std::make_pair(int64_t(83333333), "tcmd=2db6d td0=2db6d"),
+                          std::make_pair(int64_t(100000000), "tcmd=2db6d td0=2db6d"),
+                          std::make_pair(int64_t(1000000000), "tcmd=0")}) {
+        I3cBus bus(6);
+        bus.start().byte(0xFC, 0).byte(0x21, 1);
+        symbols(bus, "121212121212121212121212");
+        bus.wait(3).scl(bus.scl() ^ 1).wait(3);
+        m_rate = r.first;
+        run(bus);
+        const std::string t = tokens(itemsOf(m_walk));
+        EXPECT_EQ(t.substr(t.find("T=1 ") + 4), r.second) << r.first;
+    }
+    m_rate = 100000000;
+
+    // The ternary helpers: a round trip and the digit text.
+    for (uint32_t v : {0u, 0x3F0u, 0x2DB6Du, 0x3FFFFu})
+        EXPECT_EQ(tritsToBits(bitsToTrits(v)), v);
+    char text[13];
+    tritString(bitsToTrits(0xEA75), text);
+    EXPECT_STREQ(text, "012012012012");
 }
 
 TEST_F(BusWalk, ItemsSitOnTheirEdges) {
