@@ -242,6 +242,7 @@ void VkMipiDSI::select(Mask m) {
     if (m_mask == m)
         return;
     m_mask = m;
+    m_clockKnown = false;
     m_cursor->clearChannels();
     m_cursor->addChannel(m_dp);
     m_cursor->addChannel(m_dn);
@@ -256,6 +257,7 @@ void VkMipiDSI::select(Mask m) {
 
 void VkMipiDSI::moveTo(int64_t position) {
     uint8_t st[16];
+    m_clockKnown = false;
     m_pos = position;
     m_cursor->seek(position, st);
 }
@@ -275,6 +277,9 @@ int VkMipiDSI::readState(bool advance) {
         return kEnd;
     if (m_glitch && m_state != 7) {
         for (int retry = 0;; ++retry) {
+            // The host names the next change of any channel: none at p + 1, no spike.
+            if (m_cursor->current() > p + 1)
+                break;
             uint8_t after[16];
             if (!m_cursor->peek(p + 1, after) || lineState(after) == lineState(st))
                 break;
@@ -322,9 +327,9 @@ int VkMipiDSI::hsSample(int64_t* at) {
         return oneChannelSample(at);
     select(kHs);
     uint8_t st[16];
-    if (!m_cursor->peek(m_pos, st))
+    if (!m_clockKnown && !m_cursor->peek(m_pos, st))
         return kEnd;
-    bool clock = dsi::bit(st, m_clock);
+    bool clock = m_clockKnown ? m_clockLevel : dsi::bit(st, m_clock);
     volatile int32_t* abort = m_ctx->abortFlag;
     for (;;) {
         if (abort && *abort)
@@ -338,6 +343,8 @@ int VkMipiDSI::hsSample(int64_t* at) {
             return kStop;
         }
         if (dsi::bit(st, m_clock) != clock) {
+            m_clockKnown = true;
+            m_clockLevel = !clock;
             *at = p;
             int v = 0;
             for (int j = 0; j < laneCount; ++j)

@@ -126,6 +126,8 @@ private:
     int m_dp = 0, m_dn = 1, m_clock = 2, m_lanes[4] = {3, 4, 5, 6};
     Mask m_mask = kNone;
     bool m_glitch = false;
+    // The clock level at the current position, known after an HS sample's edge.
+    bool m_clockKnown = false, m_clockLevel = false;
     double m_nextSample = 0;
     // Packet layer.
     bool m_long = false, m_dcsFirst = false, m_eot = false;
