@@ -1,0 +1,164 @@
+// The MIPI DSI plug-in's Analysis over 10^7 level changes of LPDT traffic
+// (escape mode, long packets of 32 bytes) and of 4-lane HS bursts, each
+// beside a plain cursor walk over the same changes; rates are in level
+// changes per second and the ratio of each pair is printed.
+#include "DecodeBenchHost.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+
+namespace {
+
+constexpr size_t kChanges = 10000000;
+constexpr int64_t kRate = 200000000;
+using Capture = benchhost::ChangeCapture;
+
+// Dp is bit 0, Dn bit 1, the HS clock bit 2, lanes D0..D3 bits 3..6.
+struct Writer {
+    Capture& c;
+    int64_t t = 0;
+    uint8_t hs = 0;
+    void lp(int s, int64_t len = 10) {
+        c.set(t, uint8_t(hs | (s >> 1) | (s & 1) << 1));
+        t += len;
+    }
+    void byte(uint8_t b) { // escape-mode data, least significant bit first
+        for (int i = 0; i < 8; ++i) {
+            lp(b >> i & 1 ? 2 : 1);
+            lp(0);
+        }
+    }
+};
+
+Capture& lpdtCapture() {
+    static Capture c = [] {
+        Capture c;
+        Writer w{c};
+        std::mt19937 rng(246);
+        w.lp(3, 100);
+        while (c.pos.size() < kChanges) {
+            w.lp(3, 40);
+            w.lp(2), w.lp(0), w.lp(1), w.lp(0);
+            for (int i = 7; i >= 0; --i) { // LPDT, as sent
+                w.lp(0xE1 >> i & 1 ? 2 : 1);
+                w.lp(0);
+            }
+            w.byte(0x29), w.byte(32), w.byte(0), w.byte(0x3F);
+            for (int i = 0; i < 34; ++i)
+                w.byte(uint8_t(rng()));
+            w.lp(2);
+            w.lp(3, 40);
+        }
+        c.tail = w.t + 100;
+        return c;
+    }();
+    return c;
+}
+
+Capture& hsCapture() {
+    static Capture c = [] {
+        Capture c;
+        Writer w{c};
+        std::mt19937 rng(247);
+        w.lp(3, 100);
+        int clock = 0;
+        auto bit = [&](uint8_t lanes) {
+            c.set(w.t, uint8_t(clock << 2 | lanes << 3));
+            w.t += 2;
+            clock ^= 1;
+            c.set(w.t, uint8_t(clock << 2 | lanes << 3));
+            w.t += 2;
+        };
+        while (c.pos.size() < kChanges) {
+            w.lp(3, 40);
+            w.lp(1);
+            w.lp(0);
+            for (int i = 0; i < 8; ++i)
+                bit(0);
+            for (int i = 0; i < 8; ++i)
+                bit(0xB8 >> i & 1 ? 0xF : 0);
+            for (int k = 0; k < 64; ++k) { // 64 bytes a lane
+                uint8_t b[4];
+                for (uint8_t& x : b)
+                    x = uint8_t(rng());
+                for (int i = 0; i < 8; ++i)
+                    bit(uint8_t((b[0] >> i & 1) | (b[1] >> i & 1) << 1 | (b[2] >> i & 1) << 2 |
+                                (b[3] >> i & 1) << 3));
+            }
+            for (int i = 0; i < 4; ++i)
+                bit(0xF);
+            c.set(w.t, 3);
+            w.t += 40;
+        }
+        c.tail = w.t + 100;
+        return c;
+    }();
+    return c;
+}
+
+int64_t lpdtState(int64_t p, uint8_t st[16]) {
+    return benchhost::answerSampleState(lpdtCapture(), p, st);
+}
+int64_t hsState(int64_t p, uint8_t st[16]) {
+    return benchhost::answerSampleState(hsCapture(), p, st);
+}
+
+benchhost::DecodePlugin& plugin() {
+    static benchhost::DecodePlugin p("VqMipiDsiLP64.so");
+    return p;
+}
+
+void setUp(DecodeDataSetting& ctx, Capture& c, SampleStateCallback answer, int32_t* abortWord, bool hs) {
+    benchhost::initDecodeContext(ctx, c, answer, kRate, abortWord);
+    for (int r = 0; r < 7; ++r)
+        ctx.roleChannels[r] = r;
+    ctx.settingWords[0] = hs ? 0x31 : 0x3; // packets (and 4 lanes)
+    ctx.settingsFlags = hs ? 0x197 : 0x1;
+}
+
+benchhost::DecodeWalkRatio g_lpdt("MIPI DSI LPDT", "changes"), g_hs("MIPI DSI HS 4 lanes", "changes");
+
+void analysis(benchmark::State& state, bool hs) {
+    if (!plugin().analysis) {
+        state.SkipWithError("VqMipiDsiLP64 not found");
+        return;
+    }
+    DecodeDataSetting ctx;
+    int32_t abortWord = 0;
+    Capture& c = hs ? hsCapture() : lpdtCapture();
+    setUp(ctx, c, hs ? hsState : lpdtState, &abortWord, hs);
+    (hs ? g_hs : g_lpdt).setDecode(benchhost::runAnalysis(state, plugin().analysis, ctx, c));
+}
+void walk(benchmark::State& state, bool hs) {
+    DecodeDataSetting ctx;
+    int32_t abortWord = 0;
+    Capture& c = hs ? hsCapture() : lpdtCapture();
+    setUp(ctx, c, hs ? hsState : lpdtState, &abortWord, hs);
+    if (hs)
+        g_hs.setWalk(benchhost::runCursorWalk(state, ctx, c, {0, 1, 2, 3, 4, 5, 6}));
+    else
+        g_lpdt.setWalk(benchhost::runCursorWalk(state, ctx, c, {0, 1}));
+}
+
+void BM_DsiLpdtAnalysis(benchmark::State& s) {
+    analysis(s, false);
+}
+void BM_DsiLpdtCursorWalk(benchmark::State& s) {
+    walk(s, false);
+}
+void BM_DsiHsAnalysis(benchmark::State& s) {
+    analysis(s, true);
+}
+void BM_DsiHsCursorWalk(benchmark::State& s) {
+    walk(s, true);
+}
+BENCHMARK(BM_DsiLpdtAnalysis)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DsiLpdtCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DsiHsAnalysis)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DsiHsCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,820 @@
+#include "plugins/dsi_lp/VkMipiDSI.h"
+
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/paSampleCursor.h"
+
+#include <cstring>
+
+namespace dsi {
+
+namespace {
+const uint8_t kEccColumns[24] = {0x07, 0x0B, 0x0D, 0x0E, 0x13, 0x15, 0x16, 0x19, 0x1A, 0x1C, 0x23, 0x25,
+                                 0x26, 0x29, 0x2A, 0x2C, 0x31, 0x32, 0x34, 0x38, 0x1F, 0x2F, 0x37, 0x3B};
+
+const DataType kHostTypes[] = {
+    {0x01, false, false, "Sync Event, V Sync Start"},
+    {0x11, false, false, "Sync Event, V Sync End"},
+    {0x21, false, false, "Sync Event, H Sync Start"},
+    {0x31, false, false, "Sync Event, H Sync End"},
+    {0x07, false, false, "Compression Mode Command"},
+    {0x08, false, false, "End of Transmission packet (EoTp)"},
+    {0x02, false, false, "Color Mode (CM) Off Command"},
+    {0x12, false, false, "Color Mode (CM) On Command"},
+    {0x22, false, false, "Shut Down Peripheral Command"},
+    {0x32, false, false, "Turn On Peripheral Command"},
+    {0x03, false, false, "Generic Short WRITE, no parameters"},
+    {0x13, false, false, "Generic Short WRITE, 1 parameter"},
+    {0x23, false, false, "Generic Short WRITE, 2 parameters"},
+    {0x04, false, false, "Generic READ, no parameters"},
+    {0x14, false, false, "Generic READ, 1 parameter"},
+    {0x24, false, false, "Generic READ, 2 parameters"},
+    {0x05, false, true, "DCS Short WRITE, no parameters"},
+    {0x15, false, true, "DCS Short WRITE, 1 parameter"},
+    {0x06, false, true, "DCS READ, no parameters"},
+    {0x16, false, false, "Execute Queue"},
+    {0x37, false, false, "Set Maximum Return Packet Size"},
+    {0x09, true, false, "Null Packet, no data"},
+    {0x19, true, false, "Blanking Packet, no data"},
+    {0x29, true, false, "Generic Long Write"},
+    {0x39, true, true, "DCS Long Write/write_LUT Command Packet"},
+    {0x0A, true, false, "Picture Parameter Set"},
+    {0x0B, true, false, "Compressed Pixel Stream"},
+    {0x0C, true, false, "Loosely Packed Pixel Stream, 20-bit YCbCr, 4:2:2 Format"},
+    {0x1C, true, false, "Packed Pixel Stream, 24-bit YCbCr, 4:2:2 Format"},
+    {0x2C, true, false, "Packed Pixel Stream, 16-bit YCbCr, 4:2:2 Format"},
+    {0x0D, true, false, "Packed Pixel Stream, 30-bit RGB, 10-10-10 Format"},
+    {0x1D, true, false, "Packed Pixel Stream, 36-bit RGB, 12-12-12 Format"},
+    {0x3D, true, false, "Packed Pixel Stream, 12-bit YCbCr, 4:2:0 Format"},
+    {0x0E, true, false, "Packed Pixel Stream, 16-bit RGB, 5-6-5 Format"},
+    {0x1E, true, false, "Packed Pixel Stream, 18-bit RGB, 6-6-6 Format"},
+    {0x2E, true, false, "Loosely Packed Pixel Stream, 18-bit RGB, 6-6-6 Format"},
+    {0x3E, true, false, "Packed Pixel Stream, 24-bit RGB, 8-8-8 Format"},
+};
+const DataType kPeripheralTypes[] = {
+    {0x02, false, false, "Acknowledge and Error Report"},
+    {0x08, false, false, "End of Transmission packet (EoTp)"},
+    {0x11, false, false, "Generic Short READ Response, 1 byte returned"},
+    {0x12, false, false, "Generic Short READ Response, 2 bytes returned"},
+    {0x1A, true, false, "Generic Long READ Response"},
+    {0x1C, true, false, "DCS Long READ Response"},
+    {0x21, false, false, "DCS Short READ Response, 1 byte returned"},
+    {0x22, false, false, "DCS Short READ Response, 2 bytes returned"},
+};
+
+bool bit(const uint8_t st[16], int channel) {
+    return (st[channel >> 3] >> (channel & 7)) & 1;
+}
+} // namespace
+
+uint8_t headerEcc(uint32_t header24) {
+    uint8_t ecc = 0;
+    for (int i = 0; i < 24; ++i)
+        if (header24 >> i & 1)
+            ecc ^= kEccColumns[i];
+    return ecc;
+}
+
+uint16_t packetChecksum(const uint8_t* bytes, int count) {
+    uint16_t crc = 0xFFFF;
+    for (int i = 0; i < count; ++i) {
+        crc ^= bytes[i];
+        for (int k = 0; k < 8; ++k)
+            crc = (crc & 1) ? uint16_t(crc >> 1 ^ 0x8408) : uint16_t(crc >> 1);
+    }
+    return crc;
+}
+
+uint8_t reverseBits(uint8_t b) {
+    b = uint8_t((b & 0xF0) >> 4 | (b & 0x0F) << 4);
+    b = uint8_t((b & 0xCC) >> 2 | (b & 0x33) << 2);
+    return uint8_t((b & 0xAA) >> 1 | (b & 0x55) << 1);
+}
+
+const DataType* findDataType(int direction, int type) {
+    const DataType* table = direction ? kPeripheralTypes : kHostTypes;
+    const int n = direction ? int(sizeof kPeripheralTypes / sizeof *kPeripheralTypes)
+                            : int(sizeof kHostTypes / sizeof *kHostTypes);
+    for (int i = 0; i < n; ++i)
+        if (table[i].type == type)
+            return &table[i];
+    return nullptr;
+}
+
+uint32_t escapeCode(int command) {
+    switch (command) {
+    case 0xE1:
+        return kLpdt;
+    case 0x1E:
+        return kUlps;
+    case 0x62:
+        return kRar;
+    case 0x21:
+        return kAck;
+    case 0x5D:
+        return kTee;
+    default:
+        return kEscapeUnknown;
+    }
+}
+
+} // namespace dsi
+
+using namespace dsi;
+
+namespace {
+// Entry n of the position table; selectors past the table count as 0.
+int64_t rangeEntry(const DecodeDataSetting* c, unsigned n, bool isStart) {
+    if (n == 0 || n >= VQ_POS_COUNT)
+        return isStart ? 1 : int64_t(c->PositionTable[0]);
+    return int64_t(c->PositionTable[n]);
+}
+bool validChannel(int c) {
+    return c >= 0 && c < 128;
+}
+} // namespace
+
+void VkMipiDSI::decode(DecodeDataSetting* context) {
+    m_ctx = context;
+    const uint32_t mode = uint32_t(context->settingWords[kWordMode]);
+    const uint32_t range = uint32_t(context->settingWords[kWordRange]);
+    m_start = rangeEntry(context, range & 0xF, true);
+    m_end = rangeEntry(context, range >> 4 & 0xF, false);
+    if (m_start > m_end)
+        std::swap(m_start, m_end);
+    packets = mode & kModePackets;
+    dcsDisplay = mode & kModeDcs;
+    invert = mode & kModeInvert;
+    const uint32_t laneField = mode >> 4 & 0xF;
+    // The dialog ORs the stamp into bits 2-9 as it stands: compare it there.
+    const uint16_t flags = context->settingsFlags;
+    const bool hsGroup = (flags & kStampMask) >= kStamp && (flags & kFlagHsGroup);
+    alwaysHs = hsGroup && (mode & kModeAlwaysHs);
+    hsMissing = !hsGroup;
+    oneChannel = !packets && laneField == 15;
+    // A stored field past four lanes decodes four: the lane roles end at D3.
+    laneCount = oneChannel ? 1 : (laneField + 1 > 4 ? 4 : int(laneField + 1));
+    m_dp = context->roleChannels[0];
+    m_dn = context->roleChannels[1];
+    m_clock = context->roleChannels[2];
+    for (int j = 0; j < 4; ++j)
+        m_lanes[j] = context->roleChannels[3 + j];
+    if (oneChannel) {
+        hsMissing = false;
+        m_lanes[0] = m_clock; // the single HS data channel
+    }
+    if (!validChannel(m_dp) || !validChannel(m_dn))
+        return;
+    if (!hsMissing) {
+        bool ok = validChannel(m_clock);
+        for (int j = 0; j < laneCount; ++j)
+            ok = ok && validChannel(m_lanes[j]);
+        if (!ok)
+            hsMissing = true, oneChannel = false; // no usable HS channels: LP only
+    }
+    m_glitch = context->sampleRate >= 100000000;
+    m_dir = m_pending = (mode & kModeDirection) ? 1 : 0;
+    m_hs = m_eot = false;
+    m_laneIndex = 0;
+    m_mergeOpen = false;
+    m_state = 7;
+    bitPeriod = 0;
+    m_nextSample = 0;
+
+    paSampleCursor cursor;
+    m_cursor = &cursor;
+    cursor.setRange(context, m_start, m_end);
+    m_mask = kNone;
+    stateMachine();
+    setProgressWord(context, 750);
+    if (positions.count() != codes.count() + 1)
+        positions.append(cursor.endPosition());
+    codes.append(kIdle);
+    m_cursor = nullptr;
+}
+
+// ---- items
+
+bool VkMipiDSI::lastIdle() const {
+    const int64_t n = codes.count();
+    return n >= 2 && (codes.at(n - 2) & kCodeMask) == kIdle;
+}
+
+void VkMipiDSI::put(uint32_t code, int64_t position, uint32_t value, bool allowBack) {
+    if (code == kIdle && lastIdle())
+        return;
+    // Lane k > 0 of an open group replaces that group's item at its own position.
+    const bool merging = m_hs && code != kIdle && m_laneIndex > 0 && m_laneIndex < 4 && m_mergeOpen;
+    if (!allowBack && !merging && positions.count() > 0 && position <= positions.last())
+        return;
+    uint32_t word;
+    if (!m_hs || code == kIdle) {
+        // Idle items stand alone, in HS too: a burst's lanes never share one.
+        word = code | (m_dir ? kDirectionBit : 0);
+        m_mergeOpen = false;
+    } else {
+        const uint32_t k = m_laneIndex < 4 ? m_laneIndex : 0;
+        if (!merging) {
+            m_accumulator = code;
+        } else {
+            positions.dropLast();
+            positions.dropLast();
+            codes.dropLast();
+            codes.dropLast();
+            m_accumulator |= code << (5 * k);
+        }
+        m_mergeOpen = true;
+        word = m_accumulator | kHsBit | (m_dir ? kDirectionBit : 0);
+        value = m_group;
+    }
+    positions.append(position);
+    positions.append(position);
+    codes.append(word);
+    codes.append(value);
+}
+
+void VkMipiDSI::putIdle(int64_t position) {
+    put(kIdle, position, 0);
+}
+
+// ---- line readers
+
+void VkMipiDSI::select(Mask m) {
+    if (m_mask == m)
+        return;
+    m_mask = m;
+    m_clockKnown = false;
+    m_cursor->clearChannels();
+    m_cursor->addChannel(m_dp);
+    m_cursor->addChannel(m_dn);
+    if (m == kHs) {
+        if (!oneChannel)
+            m_cursor->addChannel(m_clock);
+        for (int j = 0; j < laneCount; ++j)
+            m_cursor->addChannel(m_lanes[j]);
+    }
+    moveTo(m_pos); // the cursor compares against a state of the new mask
+}
+
+void VkMipiDSI::moveTo(int64_t position) {
+    uint8_t st[16];
+    m_clockKnown = false;
+    m_pos = position;
+    m_cursor->seek(position, st);
+}
+
+int VkMipiDSI::lineState(const uint8_t st[16]) const {
+    const int s = int(dsi::bit(st, m_dp)) << 1 | int(dsi::bit(st, m_dn));
+    return invert ? s ^ 3 : s;
+}
+
+int VkMipiDSI::readState(bool advance) {
+    select(kLp);
+    uint8_t st[16];
+    if (!advance)
+        return m_cursor->peek(m_pos, st) ? lineState(st) : kEnd;
+    int64_t p = 0;
+    if (!m_cursor->nextChange(&p, st))
+        return kEnd;
+    if (m_glitch && m_state != 7) {
+        for (int retry = 0;; ++retry) {
+            // The host names the next change of any channel: none at p + 1, no spike.
+            if (m_cursor->current() > p + 1)
+                break;
+            uint8_t after[16];
+            if (!m_cursor->peek(p + 1, after) || lineState(after) == lineState(st))
+                break;
+            if (retry == 10) {
+                m_pos = p;
+                return 3;
+            }
+            // One sample only: the state after it stands, take the next change.
+            moveTo(p + 1);
+            if (!m_cursor->nextChange(&p, st))
+                return kEnd;
+        }
+    }
+    m_pos = p;
+    return lineState(st);
+}
+
+// A spaced-one-hot symbol: 1 (LP-01 pulse), 2 (LP-10 pulse), 3 (LP-11) or kEnd.
+int VkMipiDSI::symbol(int64_t* pulseAt, int64_t* began) {
+    m_lastLoose = 0;
+    int s = readState(true);
+    *began = m_pos;
+    for (;;) {
+        if (s < 0 || s == 3)
+            return s;
+        if (s == 0) {
+            s = readState(true);
+            continue;
+        }
+        const int pulse = s;
+        const int64_t at = m_pos;
+        s = readState(true);
+        if (s < 0)
+            return s;
+        if (s == 0) {
+            *pulseAt = at;
+            return pulse;
+        }
+        m_lastLoose = pulse;
+    }
+}
+
+int VkMipiDSI::hsSample(int64_t* at) {
+    if (oneChannel)
+        return oneChannelSample(at);
+    select(kHs);
+    uint8_t st[16];
+    if (!m_clockKnown && !m_cursor->peek(m_pos, st))
+        return kEnd;
+    bool clock = m_clockKnown ? m_clockLevel : dsi::bit(st, m_clock);
+    volatile int32_t* abort = m_ctx->abortFlag;
+    for (;;) {
+        if (abort && *abort)
+            return kEnd;
+        int64_t p = 0;
+        if (!m_cursor->nextChange(&p, st))
+            return kEnd;
+        m_pos = p;
+        if (lineState(st) == 3) {
+            m_hs = m_eot = false;
+            return kStop;
+        }
+        if (dsi::bit(st, m_clock) != clock) {
+            m_clockKnown = true;
+            m_clockLevel = !clock;
+            *at = p;
+            int v = 0;
+            for (int j = 0; j < laneCount; ++j)
+                v |= int(dsi::bit(st, m_lanes[j]) != invert) << j;
+            return v;
+        }
+    }
+}
+
+int VkMipiDSI::oneChannelSample(int64_t* at) {
+    select(kHs);
+    if (bitPeriod <= 0) {
+        m_hs = m_eot = false;
+        return kStop;
+    }
+    if (m_nextSample == 0)
+        m_nextSample = double(m_pos);
+    const int64_t centre = int64_t(m_nextSample + bitPeriod / 2);
+    int high = 0;
+    for (int64_t p = centre - 2; p <= centre + 2; ++p) {
+        uint8_t st[16];
+        if (p > m_cursor->rangeEnd() || !m_cursor->peek(p, st))
+            return kEnd;
+        if (dsi::bit(st, m_dp) && dsi::bit(st, m_dn)) {
+            moveTo(p);
+            m_hs = m_eot = false;
+            return kStop;
+        }
+        high += dsi::bit(st, m_lanes[0]) != invert;
+    }
+    *at = int64_t(m_nextSample);
+    m_nextSample += bitPeriod;
+    moveTo(int64_t(m_nextSample));
+    return high >= 2 ? 1 : 0;
+}
+
+// The HS channel's edge distances while the line is not LP-11. The mean of
+// the distances near the shortest: runs of equal bits would stretch a plain mean.
+void VkMipiDSI::estimatePeriod() {
+    select(kHs);
+    const int64_t from = m_pos;
+    uint8_t st[16];
+    bitPeriod = 0;
+    if (!m_cursor->peek(m_pos, st))
+        return;
+    bool level = dsi::bit(st, m_lanes[0]);
+    int64_t last = m_pos;
+    int64_t distances[20];
+    int n = 0;
+    int64_t p = 0;
+    while (n < 20 && m_cursor->nextChange(&p, st)) {
+        if (lineState(st) == 3)
+            break;
+        const bool l = dsi::bit(st, m_lanes[0]);
+        if (l == level)
+            continue;
+        if (p - last > 1 && last != from)
+            distances[n++] = p - last;
+        level = l;
+        last = p;
+    }
+    if (n > 0) {
+        int64_t shortest = distances[0];
+        for (int i = 1; i < n; ++i)
+            shortest = distances[i] < shortest ? distances[i] : shortest;
+        int64_t sum = 0, count = 0;
+        for (int i = 0; i < n; ++i)
+            if (2 * distances[i] < 3 * shortest)
+                sum += distances[i], ++count;
+        bitPeriod = double(sum) / double(count);
+    }
+    // Past the request's transitions, to just before the first high HS bit.
+    moveTo(from + 1000 < m_cursor->rangeEnd() ? from + 1000 : m_cursor->rangeEnd());
+    if (!m_cursor->peek(m_pos, st))
+        return;
+    int64_t high = m_pos;
+    while (!dsi::bit(st, m_lanes[0]) && m_cursor->nextChange(&high, st)) {
+    }
+    moveTo(high > from ? high - 1 : high);
+}
+
+int VkMipiDSI::stopInByte(int64_t began, uint32_t markValue) {
+    if (began < m_pos) {
+        m_dir = m_pending;
+        if (m_hs) {
+            // The partial byte of every lane as one item.
+            uint32_t word = kHsBit | (m_dir ? kDirectionBit : 0);
+            for (int j = 0; j < laneCount; ++j)
+                word |= kMark << (5 * j);
+            if (positions.count() == 0 || began > positions.last()) {
+                positions.append(began);
+                positions.append(began);
+                codes.append(word);
+                codes.append(m_group);
+            }
+            m_mergeOpen = false;
+        } else {
+            put(kMark, began, markValue);
+        }
+    }
+    const bool hs = m_hs;
+    m_hs = false;
+    putIdle(m_pos);
+    m_hs = hs;
+    return kStop;
+}
+
+int VkMipiDSI::readByte(int64_t* start) {
+    if (m_hs) {
+        ++m_laneIndex;
+        if (m_laneIndex < uint32_t(laneCount)) {
+            *start = m_pos;
+            return int(m_group >> (8 * m_laneIndex) & 0xFF);
+        }
+        m_group = 0;
+        for (int i = 0; i < 8; ++i) {
+            const int64_t began = m_pos;
+            int64_t at = m_pos;
+            const int r = hsSample(&at);
+            if (r == kEnd)
+                return kEnd;
+            if (r == kStop) {
+                m_hs = true; // the mark is still an HS item
+                const int s = stopInByte(began, 0);
+                m_hs = false;
+                return s;
+            }
+            if (i == 0)
+                *start = at;
+            for (int j = 0; j < laneCount; ++j)
+                m_group |= uint32_t(r >> j & 1) << (8 * j + i);
+        }
+        m_laneIndex = 0;
+        return int(m_group & 0xFF);
+    }
+    int v = 0;
+    for (int i = 0; i < 8; ++i) {
+        int64_t at = m_pos, began = m_pos;
+        const int s = symbol(&at, &began);
+        if (s == kEnd)
+            return kEnd;
+        if (s == 3)
+            return stopInByte(began, m_lastLoose == 1 ? 0 : 1);
+        if (i == 0)
+            *start = at;
+        v = v << 1 | (s == 2);
+    }
+    return v;
+}
+
+int VkMipiDSI::readPacketByte(int64_t* start) {
+    const int b = readByte(start);
+    return b >= 0 && !m_hs ? reverseBits(uint8_t(b)) : b;
+}
+
+// ---- the state machine
+
+int VkMipiDSI::stateMachine() {
+    resetArrays();
+    m_laneIndex = 0;
+    select(kLp);
+    if (!lastIdle())
+        put(kIdle, 0, 0, true);
+    moveTo(m_start);
+    m_state = 7;
+    const int64_t span = (m_end - m_start) / 1000 * 2;
+    volatile int32_t* abort = m_ctx->abortFlag;
+    for (;;) {
+        if (abort && *abort)
+            return m_state;
+        if (span != 0)
+            setProgressWord(m_ctx, int32_t((m_pos - m_start) / span));
+        const int next = runState(m_state);
+        if (next < 0)
+            break;
+        m_state = next;
+    }
+    if (codes.count() == 0 || (!lastIdle() && positions.last() < m_pos))
+        putIdle(m_pos);
+    return m_state;
+}
+
+int VkMipiDSI::runState(int state) {
+    switch (state) {
+    case 7:
+        return onStop();
+    case 8:
+        return onHsRequest();
+    case 9:
+        return onHsSync();
+    case 10:
+        return onWaitLp11();
+    case 11:
+        return onEscape();
+    case 12:
+        return onTurnaround();
+    case 13:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+        return onDataBytes();
+    case 14:
+        return onHeader();
+    case 2:
+        return onWordCount();
+    case 3:
+        return onPayload();
+    case 4:
+        return onEcc();
+    case 5:
+        return onChecksum();
+    default:
+        return kEnd;
+    }
+}
+
+int VkMipiDSI::onStop() {
+    if (m_pending != m_dir) {
+        // The turnaround never completed: its request item says so.
+        for (int64_t i = codes.count() - 2; i >= 0; i -= 2) {
+            const uint32_t c = codes.at(i);
+            if ((c & kCodeMask) == kIdle)
+                continue;
+            if ((c & kCodeMask) == kTurnaround)
+                codes.setAt(i, (c & ~kCodeMask) | kTurnaroundIncomplete);
+            break;
+        }
+        m_pending = m_dir;
+    }
+    m_hs = false;
+    const int64_t begin = m_pos;
+    const int cur = readState(false);
+    if (cur < 0)
+        return kEnd;
+    const int nxt = readState(true);
+    if (nxt < 0)
+        return kEnd;
+    if (cur == 3 && nxt == 2) {
+        if (alwaysHs)
+            return 8;
+        const int64_t edge = m_pos;
+        int64_t at = 0, began = 0;
+        const int s = symbol(&at, &began);
+        if (s < 0)
+            return kEnd;
+        if (s == 1) {
+            put(kEscapeEntry, edge, 0);
+            return 11;
+        }
+        if (s == 2) {
+            put(kTurnaround, edge, 0);
+            return 12;
+        }
+        return 7;
+    }
+    if (cur == 3 && nxt == 1)
+        return 8;
+    if (alwaysHs && nxt != cur)
+        return nxt == 0 ? 9 : 8;
+    if (m_pos < begin)
+        moveTo(begin + 1);
+    return 7;
+}
+
+int VkMipiDSI::onHsRequest() {
+    m_hs = true;
+    const int s = readState(true);
+    if (s < 0)
+        return kEnd;
+    if (s != 3 && hsMissing) {
+        m_hs = false;
+        put(kHsStart, m_pos, 0);
+        return 10;
+    }
+    if (s == 0) {
+        if (oneChannel) {
+            m_nextSample = 0;
+            estimatePeriod();
+        }
+        return 9;
+    }
+    m_hs = false;
+    return 7;
+}
+
+int VkMipiDSI::onWaitLp11() {
+    const int s = readState(true);
+    if (s < 0)
+        return kEnd;
+    if (s != 3)
+        return 10;
+    putIdle(m_pos);
+    return 7;
+}
+
+int VkMipiDSI::onHsSync() {
+    m_hs = true;
+    m_group = 0;
+    m_laneIndex = 0;
+    m_mergeOpen = false;
+    int64_t began[8];
+    int reads = 0;
+    volatile int32_t* abort = m_ctx->abortFlag;
+    while (!(abort && *abort)) {
+        began[reads % 8] = m_pos;
+        ++reads;
+        int64_t at = 0;
+        const int r = hsSample(&at);
+        if (r == kEnd)
+            return kEnd;
+        if (r == kStop)
+            return 7;
+        uint32_t g = 0;
+        for (int j = 0; j < laneCount; ++j)
+            g |= ((m_group >> (8 * j) << 1 | uint32_t(r >> j & 1)) & 0xFF) << (8 * j);
+        m_group = g;
+        if ((m_group & 0xFF) == 0x1D)
+            break;
+    }
+    if (abort && *abort)
+        return kEnd;
+    int64_t first = began[(reads > 8 ? reads - 8 : 0) % 8];
+    put(kHsSync, first, m_group);
+    m_laneIndex = uint32_t(laneCount);
+    if (oneChannel)
+        return 17;
+    return onHeader();
+}
+
+// ---- the packet layer
+
+int VkMipiDSI::onEscape() {
+    int64_t start = m_pos;
+    const int b = readByte(&start);
+    if (b < 0)
+        return b == kStop ? 7 : kEnd;
+    const uint32_t code = escapeCode(b);
+    m_eot = false;
+    put(code, start, uint32_t(b));
+    if (!packets || code == kEscapeUnknown)
+        return 17;
+    return int(code == kLpdt ? 14 : code);
+}
+
+int VkMipiDSI::onTurnaround() {
+    m_pending = m_dir ^ 1;
+    return onDataBytes();
+}
+
+int VkMipiDSI::onDataBytes() {
+    int64_t start = m_pos;
+    const int b = readPacketByte(&start);
+    if (b < 0)
+        return b == kStop ? 7 : kEnd;
+    if (m_eot)
+        putIdle(start);
+    else
+        put(kRaw, start, uint32_t(b));
+    return 17;
+}
+
+int VkMipiDSI::onHeader() {
+    int64_t start = m_pos;
+    const int b = readPacketByte(&start);
+    if (b < 0)
+        return b == kStop ? 7 : kEnd;
+    const int type = b & 0x3F;
+    int next = 17;
+    if (const DataType* t = findDataType(m_dir, type)) {
+        m_long = t->isLong;
+        m_count = 2;
+        m_dcsFirst = t->dcs;
+        next = t->isLong ? 2 : 3;
+    } else {
+        m_long = true;
+    }
+    m_di = b;
+    if (!m_eot)
+        put(kDataId, start, uint32_t(b));
+    else
+        putIdle(start);
+    m_eot = type == 0x08;
+    return next;
+}
+
+int VkMipiDSI::onWordCount() {
+    int64_t loStart = m_pos, hiStart = m_pos;
+    const int lo = readPacketByte(&loStart);
+    if (lo < 0)
+        return lo == kStop ? 7 : kEnd;
+    if (m_hs)
+        put(kWordCount, loStart, uint32_t(lo));
+    const int hi = readPacketByte(&hiStart);
+    if (hi < 0)
+        return hi == kStop ? 7 : kEnd;
+    if (m_hs)
+        put(kWordCount, hiStart, uint32_t(hi));
+    else
+        put(kWordCount, loStart, uint32_t(lo | hi << 8));
+    m_count = lo | hi << 8;
+    m_h1 = lo;
+    m_h2 = hi;
+    return 4;
+}
+
+int VkMipiDSI::onEcc() {
+    int64_t start = m_pos;
+    const int e = readPacketByte(&start);
+    if (e < 0)
+        return e == kStop ? 7 : kEnd;
+    const uint8_t x = headerEcc(uint32_t(m_di) | uint32_t(m_h1) << 8 | uint32_t(m_h2) << 16);
+    if (e == x)
+        put(kEcc, start, uint32_t(e));
+    else
+        put(kEccWrong, start, uint32_t(e) | uint32_t(x) << 8);
+    return m_long ? 3 : 14;
+}
+
+int VkMipiDSI::onPayload() {
+    std::memset(m_payload, 0, sizeof m_payload);
+    for (int k = 0; k < m_count; ++k) {
+        int64_t start = m_pos;
+        const int b = readPacketByte(&start);
+        if (b < 0)
+            return b == kStop ? 7 : kEnd;
+        put(k == 0 && dcsDisplay && m_dcsFirst ? kDcs : kData, start, uint32_t(b));
+        if (m_long) {
+            if (k < kPayloadSize) // a word count of 65,535 fills the buffer exactly
+                m_payload[k] = uint8_t(b);
+        } else if (k == 0) {
+            m_h1 = b;
+        } else {
+            m_h2 = b;
+        }
+    }
+    return m_long ? 5 : 4;
+}
+
+int VkMipiDSI::onChecksum() {
+    int64_t loStart = m_pos, hiStart = m_pos;
+    const int lo = readPacketByte(&loStart);
+    if (lo < 0)
+        return lo == kStop ? 7 : kEnd;
+    const uint16_t x = packetChecksum(m_payload, m_count < kPayloadSize ? m_count : kPayloadSize);
+    int64_t loItem = -1;
+    const uint32_t loLane = m_laneIndex < 4 ? m_laneIndex : 0;
+    if (m_hs) {
+        const int64_t before = codes.count();
+        put(kChecksum, loStart, uint32_t(lo));
+        if (codes.count() >= 2 && codes.count() >= before)
+            loItem = codes.count() - 2;
+    }
+    const int hi = readPacketByte(&hiStart);
+    if (hi < 0)
+        return hi == kStop ? 7 : kEnd;
+    const uint32_t r = uint32_t(lo | hi << 8);
+    const uint32_t code = r == x ? kChecksum : kChecksumWrong;
+    if (m_hs) {
+        // The low byte's item was written before the checksum was known.
+        if (code != kChecksum && loItem >= 0) {
+            const uint32_t w = codes.at(loItem);
+            const uint32_t fixed = (w & ~(kCodeMask << (5 * loLane))) | code << (5 * loLane);
+            codes.setAt(loItem, fixed);
+            if (m_laneIndex != 0) // hi joins the same group
+                m_accumulator = (m_accumulator & ~(kCodeMask << (5 * loLane))) | code << (5 * loLane);
+        }
+        put(code, hiStart, uint32_t(hi));
+    } else {
+        put(code, loStart, code == kChecksum ? r : r | uint32_t(x) << 16);
+    }
+    return 14;
+}

@@ -1,0 +1,140 @@
+#pragma once
+// The MIPI DSI decoder core: the two low-power lines of one D-PHY data lane
+// (and, when the HS channel group is on, the HS clock and up to four HS data
+// lanes) followed through Stop, escape mode, turnaround and HS bursts; every
+// byte goes through the packet layer (escape commands, packet headers, ECC,
+// payload and checksum). Every item is two codes at one position: the code
+// word and its value.
+#include "engine/plugins/paBuildReport.h"
+
+#include <cstdint>
+
+class paSampleCursor;
+
+namespace dsi {
+
+// Item codes, bits 0-4 of a code word (lanes 1-3 in bits 5-19 of HS items).
+enum : uint32_t {
+    kDataId = 1,
+    kWordCount = 2,
+    kData = 3,
+    kEcc = 4,
+    kChecksum = 5,
+    kMark = 6,
+    kIdle = 7,
+    kHsStart = 8,
+    kHsSync = 9,
+    kEscapeEntry = 11,
+    kTurnaround = 12,
+    kRar = 13,
+    kLpdt = 14,
+    kEscapeUnknown = 15,
+    kUlps = 16,
+    kRaw = 17,
+    kTee = 18,
+    kAck = 19,
+    kEccWrong = 21,
+    kChecksumWrong = 22,
+    kDcs = 23,
+    kTurnaroundIncomplete = 24
+};
+constexpr uint32_t kCodeMask = 0x1F;
+constexpr uint32_t kDirectionBit = 1u << 21;
+constexpr uint32_t kHsBit = 1u << 22;
+
+// Settings words and the flags-word bits the dialog writes.
+enum { kWordMode = 0, kWordRange = 1, kWordColour = 2 };
+constexpr uint32_t kModePackets = 1u << 0, kModeDcs = 1u << 1, kModeDirection = 1u << 2,
+                   kModeAlwaysHs = 1u << 8, kModeInvert = 1u << 9;
+constexpr uint16_t kFlagSaved = 1u << 0, kFlagHsGroup = 1u << 1;
+constexpr uint16_t kStampMask = 0x3FC; // bits 2-9, the stamp kept unshifted
+constexpr uint16_t kStamp = 0x194;     // 404
+constexpr int kPayloadSize = 65535;
+
+// The 6-bit header ECC of DI | byte1 << 8 | byte2 << 16.
+uint8_t headerEcc(uint32_t header24);
+// The packet checksum: CRC-16, reflected 0x8408, initial 0xFFFF, no final XOR.
+uint16_t packetChecksum(const uint8_t* bytes, int count);
+uint8_t reverseBits(uint8_t b);
+
+// A packet's data type in the table of its direction.
+struct DataType {
+    uint8_t type;
+    bool isLong;
+    bool dcs;
+    const char* name;
+};
+// Null when the type is missing from the table of `direction` ("Reserved").
+const DataType* findDataType(int direction, int type);
+// The escape command's item code (kEscapeUnknown for any other byte).
+uint32_t escapeCode(int command);
+
+} // namespace dsi
+
+class VkMipiDSI : public paBuildReport {
+public:
+    void decode(DecodeDataSetting* context) override;
+
+    // Mode of the last decode, for the texts and the report.
+    bool packets = false, dcsDisplay = false, alwaysHs = false, hsMissing = true, invert = false,
+         oneChannel = false;
+    int laneCount = 1;
+    double bitPeriod = 0; // one-channel mode, samples
+
+private:
+    enum { kStop = -2, kEnd = -1 };
+    enum Mask { kNone, kLp, kHs };
+
+    int stateMachine();
+    int runState(int state);
+    // Line readers.
+    int lineState(const uint8_t st[16]) const;
+    int readState(bool advance);
+    void select(Mask m);
+    void moveTo(int64_t position);
+    int symbol(int64_t* pulseAt, int64_t* began);
+    int hsSample(int64_t* at);
+    int oneChannelSample(int64_t* at);
+    void estimatePeriod();
+    // A byte, kStop or kEnd; *start the item start.
+    int readByte(int64_t* start);
+    int stopInByte(int64_t began, uint32_t markValue);
+    int readPacketByte(int64_t* start); // reversed in LP
+    // Item writing.
+    void put(uint32_t code, int64_t position, uint32_t value, bool allowBack = false);
+    void putIdle(int64_t position);
+    bool lastIdle() const;
+    // Handlers.
+    int onStop();
+    int onHsRequest();
+    int onWaitLp11();
+    int onHsSync();
+    int onEscape();
+    int onTurnaround();
+    int onDataBytes();
+    int onHeader();
+    int onWordCount();
+    int onEcc();
+    int onPayload();
+    int onChecksum();
+
+    DecodeDataSetting* m_ctx = nullptr;
+    paSampleCursor* m_cursor = nullptr;
+    int64_t m_start = 0, m_end = 0, m_pos = 0;
+    int m_state = 7;
+    bool m_hs = false;
+    int m_dp = 0, m_dn = 1, m_clock = 2, m_lanes[4] = {3, 4, 5, 6};
+    Mask m_mask = kNone;
+    bool m_glitch = false;
+    // The clock level at the current position, known after an HS sample's edge.
+    bool m_clockKnown = false, m_clockLevel = false;
+    double m_nextSample = 0;
+    // Packet layer.
+    bool m_long = false, m_dcsFirst = false, m_eot = false;
+    int m_count = 0, m_di = 0, m_h1 = 0, m_h2 = 0;
+    int m_dir = 0, m_pending = 0;
+    uint32_t m_group = 0, m_laneIndex = 0, m_accumulator = 0;
+    bool m_mergeOpen = false;
+    int m_lastLoose = 0; // the last LP pulse not followed by LP-00 (0 none, 1 LP-01, 2 LP-10)
+    uint8_t m_payload[dsi::kPayloadSize];
+};
