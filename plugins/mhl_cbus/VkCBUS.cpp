@@ -33,9 +33,15 @@ uint32_t CbusLineDecoder::error(int64_t b) {
 uint32_t CbusLineDecoder::feedPulse(int64_t a, int64_t b) {
     const int64_t width = b - a;
     const int64_t hb = halfBit > 0 ? halfBit : 1;
-    const int64_t n = (width * 10 / hb + 5) / 10;
-    // Whole nanoseconds per sample first: above 1 GHz every width is 0 ns.
-    const int64_t ns = sampleRate > 0 ? (100000000000LL / sampleRate / 100) * width : 0;
+    if (m_divider.divisor() != hb)
+        m_divider.set(hb);
+    if (m_rateFor != sampleRate) {
+        // Whole nanoseconds per sample first: above 1 GHz every width is 0 ns.
+        m_rateFor = sampleRate;
+        m_nsPerSample = sampleRate > 0 ? 100000000000LL / sampleRate / 100 : 0;
+    }
+    const int64_t n = (m_divider.quotient(width * 10) + 5) / 10;
+    const int64_t ns = m_nsPerSample * width;
     const uint32_t verdict = classify(a, b, n, ns);
     previousNs = ns;
     return verdict;
@@ -264,14 +270,10 @@ void VkCBUS::drain(bool all) {
         m_codeQueue.clear();
         return;
     }
-    if (m_positionQueue.size() >= size_t(kLookBehind)) {
-        positions.append(m_positionQueue.front());
-        m_positionQueue.pop_front();
-    }
-    if (m_codeQueue.size() >= size_t(kLookBehind)) {
-        codes.append(m_codeQueue.front());
-        m_codeQueue.pop_front();
-    }
+    if (m_positionQueue.size() >= size_t(kLookBehind))
+        positions.append(m_positionQueue.pop_front());
+    if (m_codeQueue.size() >= size_t(kLookBehind))
+        codes.append(m_codeQueue.pop_front());
 }
 
 void VkCBUS::endItems() {

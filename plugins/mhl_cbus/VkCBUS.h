@@ -5,9 +5,11 @@
 // trains), and acknowledged characters pass through a transaction interpreter
 // that names their role in a DDC or MSC exchange.
 #include "engine/plugins/paBuildReport.h"
+#include "engine/plugins/paSampleCursor.h"
 
 #include <cstdint>
-#include <deque>
+#include <cstddef>
+#include <vector>
 
 struct DecodeDataSetting;
 class paSampleCursor;
@@ -107,6 +109,34 @@ constexpr int kRowSize = 256;
 constexpr int kRawRow = 4;
 constexpr int kLookBehind = 20;
 
+// A first-in first-out queue that also gives back its newest entry.
+template <class T> class LookBehind {
+public:
+    size_t size() const { return m_v.size() - m_head; }
+    bool empty() const { return size() == 0; }
+    void push_back(T x) { m_v.push_back(x); }
+    void pop_back() { m_v.pop_back(); }
+    T operator[](size_t i) const { return m_v[m_head + i]; }
+    T pop_front() {
+        const T x = m_v[m_head++];
+        if (m_head >= 4096 && 2 * m_head >= m_v.size()) {
+            m_v.erase(m_v.begin(), m_v.begin() + std::ptrdiff_t(m_head));
+            m_head = 0;
+        }
+        return x;
+    }
+    const T* begin() const { return m_v.data() + m_head; }
+    const T* end() const { return m_v.data() + m_v.size(); }
+    void clear() {
+        m_v.clear();
+        m_head = 0;
+    }
+
+private:
+    std::vector<T> m_v;
+    size_t m_head = 0;
+};
+
 } // namespace cbus
 
 // Pulse-by-pulse classifier of the line.
@@ -134,6 +164,9 @@ public:
 
 private:
     uint32_t error(int64_t b);
+    paDivider m_divider;
+    int64_t m_rateFor = -1;
+    int64_t m_nsPerSample = 0;
     uint32_t classify(int64_t a, int64_t b, int64_t n, int64_t ns);
 };
 
@@ -187,6 +220,6 @@ private:
     void makeRoom(int entries);
     void drain(bool all);
 
-    std::deque<uint32_t> m_codeQueue;
-    std::deque<int64_t> m_positionQueue;
+    cbus::LookBehind<uint32_t> m_codeQueue;
+    cbus::LookBehind<int64_t> m_positionQueue;
 };
