@@ -109,8 +109,17 @@ int64_t VkJ1850::reportPass(paReportWriter* w, bool pwm) {
     char value[32];
     char note[kTextSize];
     bool pending = false;
+    // Hex always; the formatter only where the display flags recode values.
+    const bool plainHex = (c->displayFlags & (VQ_DISPLAY_GRAY_ENCODE | VQ_DISPLAY_GRAY_DECODE)) == 0;
     auto valueText = [&](uint32_t v) {
-        vqplugin::formatValueAscii(c->displayFlags, v & 0xFFu, 0, 8, value, sizeof value);
+        if (plainHex) {
+            static const char kHex[] = "0123456789ABCDEF";
+            value[0] = kHex[(v >> 4) & 0xFu];
+            value[1] = kHex[v & 0xFu];
+            value[2] = 0;
+        } else {
+            vqplugin::formatValueAscii(c->displayFlags, v & 0xFFu, 0, 8, value, sizeof value);
+        }
         return value;
     };
     auto flushData = [&] {
@@ -136,7 +145,8 @@ int64_t VkJ1850::reportPass(paReportWriter* w, bool pwm) {
     int64_t i = 0;
     for (; reportContinues(c, i, n - 1); ++i) {
         const int64_t at = positions.at(i);
-        if (!reportProgress(at, 1))
+        // The host's abort and the progress word, looked at every 256 items.
+        if ((i & 0xFF) == 0 && !reportProgress(at, 1))
             break;
         const uint32_t code = codes.at(i);
         const uint32_t kind = code & kKindMask, payload = code & kPayloadMask;
