@@ -6,7 +6,6 @@
 #include "widgets/plugins/Gen2SettingsDlg.h"
 #include "widgets/plugins/PluginMessageBox.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
@@ -47,11 +46,6 @@ QTranslator* J1850Dlg::translator() {
     if (!vqplugin::loadPluginTranslator(&t, QStringLiteral(":/j1850/lang/j1850_")))
         t.load(QString()); // none: English
     return &t;
-}
-
-QString J1850Dlg::text(const char* english) const {
-    const QString t = translator()->translate("J1850Dlg", english);
-    return t.isEmpty() ? QString::fromUtf8(english) : t;
 }
 
 J1850Dlg::J1850Dlg(DecodeDataSetting* context, QWidget* parent)
@@ -142,7 +136,7 @@ J1850Dlg::J1850Dlg(DecodeDataSetting* context, QWidget* parent)
     m_vpwGroup->setObjectName(QStringLiteral("vpwTiming"));
     m_right->addStretch();
     addButtons();
-    translateTexts();
+    translateDialogTexts(translator(), "J1850Dlg", "J1850 Settings");
 
     // Radios of different groups: each click checks one and clears the other.
     m_lsb->setAutoExclusive(false);
@@ -158,21 +152,6 @@ J1850Dlg::J1850Dlg(DecodeDataSetting* context, QWidget* parent)
     connect(m_pwm, &QRadioButton::clicked, this, [this] { showPwm(); });
     connect(m_vpw, &QRadioButton::clicked, this, [this] { showVpw(); });
     load();
-}
-
-void J1850Dlg::translateTexts() {
-    setWindowTitle(text("J1850 Settings"));
-    for (QLabel* l : findChildren<QLabel*>())
-        if (!l->text().isEmpty())
-            l->setText(text(l->text().toUtf8().constData()));
-    for (QAbstractButton* b : findChildren<QAbstractButton*>())
-        b->setText(text(b->text().toUtf8().constData()));
-    for (QGroupBox* g : findChildren<QGroupBox*>())
-        if (!g->title().isEmpty())
-            g->setTitle(text(g->title().toUtf8().constData()));
-    for (QComboBox* c : {m_from, m_to})
-        for (int i = 0; i < c->count(); ++i)
-            c->setItemText(i, text(c->itemText(i).toUtf8().constData()));
 }
 
 QString J1850Dlg::timingText(int32_t ns) {

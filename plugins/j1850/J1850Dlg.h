@@ -34,8 +34,6 @@ public:
 
 private:
     static QTranslator* translator();
-    QString text(const char* english) const;
-    void translateTexts();
     void load();
     void setTimings(QLineEdit* const* edits, const int32_t* values, int count);
     void storeTimings(QLineEdit* const* edits, QLabel* const* labels, const int32_t* defaults, int count);

@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QRadioButton>
 #include <QSpinBox>
 
@@ -168,4 +169,15 @@ TEST_F(J1850Dialog, NeverConfiguredDefaultAndCancel) {
         EXPECT_EQ(child<QComboBox>(e, "colourData")->currentIndex(), 10);
         EXPECT_EQ(child<QComboBox>(e, "manufacturer")->currentIndex(), 1);
     }
+}
+
+TEST_F(J1850Dialog, ChineseTexts) {
+    for (const auto& c : {std::make_pair("zh_CN", "J1850 设置"), std::make_pair("zh_TW", "J1850 設定")}) {
+        QLocale::setDefault(QLocale(QLatin1String(c.first)));
+        J1850Dlg d(&ctx);
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf8(c.second)) << c.first;
+        EXPECT_EQ(child<QGroupBox>(d, "vpwTiming")->title(),
+                  QString::fromUtf8(c.first[3] == 'C' ? "VPW 时序" : "VPW 時序"));
+    }
+    QLocale::setDefault(QLocale::c());
 }
