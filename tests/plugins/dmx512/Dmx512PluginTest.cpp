@@ -292,3 +292,11 @@ TEST_F(Dmx512Dialog, ChineseTexts) {
     }
     QLocale::setDefault(QLocale::c());
 }
+
+TEST_F(Dmx512Dialog, CloseBoxCancels) {
+    DMX512Dlg d(&ctx);
+    ctx.dialogResult = 0;
+    d.show();
+    d.close();
+    EXPECT_EQ(ctx.dialogResult, 2);
+}

@@ -181,3 +181,11 @@ TEST_F(J1850Dialog, ChineseTexts) {
     }
     QLocale::setDefault(QLocale::c());
 }
+
+TEST_F(J1850Dialog, CloseBoxCancels) {
+    J1850Dlg d(&ctx);
+    ctx.dialogResult = 0;
+    d.show();
+    d.close();
+    EXPECT_EQ(ctx.dialogResult, 2);
+}
