@@ -2,7 +2,8 @@
 // 10 MHz (frames of 4 to 11 random data bytes and their CRC, every other one
 // with an NB and a two-byte IFR), in level changes per second, beside a
 // plain walk of the same changes with the plug-ins' sample cursor. Goal: a
-// quarter of the walk's rate; the ratio is printed.
+// quarter of the walk's rate; the ratio is printed. The same Analysis with
+// its report beside the decode alone; goal: half its rate.
 #include "DecodeBenchHost.h"
 
 #include <benchmark/benchmark.h>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <random>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -82,6 +84,17 @@ void initContext(DecodeDataSetting& ctx, int32_t* abortWord) {
 
 benchhost::DecodeWalkRatio g_ratio("J1850 VPW", "changes");
 
+// The decode with its report beside the decode alone, printed once both ran.
+struct ReportRatio {
+    double decode = 0, report = 0;
+    void print() const {
+        if (decode > 0 && report > 0)
+            fprintf(stderr,
+                    "J1850 decode with report / decode alone: %.2f (%.0f M changes/s with, %.0f M alone)\n",
+                    report / decode, report / 1e6, decode / 1e6);
+    }
+} g_report;
+
 void BM_J1850Decode(benchmark::State& state) {
     static benchhost::DecodePlugin p("VqJ185064.so");
     if (!p.analysis || !p.defaults) {
@@ -93,9 +106,30 @@ void BM_J1850Decode(benchmark::State& state) {
     initContext(ctx, &abortWord);
     p.defaults(&ctx);
     ctx.PositionTable[0] = uint64_t(capture().tail + 1);
-    g_ratio.setDecode(benchhost::runAnalysis(state, p.analysis, ctx, capture()));
+    const double rate = benchhost::runAnalysis(state, p.analysis, ctx, capture());
+    g_ratio.setDecode(rate);
+    g_report.decode = rate;
+    g_report.print();
 }
 BENCHMARK(BM_J1850Decode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same with a report name: a row of every frame written as well.
+void BM_J1850DecodeWithReport(benchmark::State& state) {
+    static benchhost::DecodePlugin p("VqJ185064.so");
+    if (!p.analysis || !p.defaults) {
+        state.SkipWithError("VqJ185064.so not found beside the benchmark");
+        return;
+    }
+    static DecodeDataSetting ctx;
+    static int32_t abortWord = 0;
+    initContext(ctx, &abortWord);
+    p.defaults(&ctx);
+    ctx.PositionTable[0] = uint64_t(capture().tail + 1);
+    snprintf(ctx.reportName, sizeof ctx.reportName, "bench_j1850_%d", int(getpid()));
+    g_report.report = benchhost::runAnalysis(state, p.analysis, ctx, capture());
+    g_report.print();
+}
+BENCHMARK(BM_J1850DecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the channel walked with the sample cursor.
 void BM_J1850CursorWalk(benchmark::State& state) {

@@ -7,7 +7,6 @@
 #include "widgets/plugins/Gen2SettingsDlg.h"
 #include "widgets/plugins/PluginMessageBox.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
@@ -33,11 +32,6 @@ QTranslator* DMX512Dlg::translator() {
     if (!vqplugin::loadPluginTranslator(&t, QStringLiteral(":/dmx512/lang/dmx512_")))
         t.load(QString()); // none: English
     return &t;
-}
-
-QString DMX512Dlg::text(const char* english) const {
-    const QString t = translator()->translate("DMX512Dlg", english);
-    return t.isEmpty() ? QString::fromUtf8(english) : t;
 }
 
 DMX512Dlg::DMX512Dlg(DecodeDataSetting* context, QWidget* parent)
@@ -81,25 +75,10 @@ DMX512Dlg::DMX512Dlg(DecodeDataSetting* context, QWidget* parent)
     m_right->addWidget(rangeGroup());
     m_right->addStretch();
     addButtons();
-    translateTexts();
+    translateDialogTexts(translator(), "DMX512Dlg", "DMX512 Settings");
 
     connect(m_auto, &QCheckBox::toggled, this, [this] { updateBaudEdit(); });
     load();
-}
-
-void DMX512Dlg::translateTexts() {
-    setWindowTitle(text("DMX512 Settings"));
-    for (QLabel* l : findChildren<QLabel*>())
-        if (!l->text().isEmpty())
-            l->setText(text(l->text().toUtf8().constData()));
-    for (QAbstractButton* b : findChildren<QAbstractButton*>())
-        b->setText(text(b->text().toUtf8().constData()));
-    for (QGroupBox* g : findChildren<QGroupBox*>())
-        if (!g->title().isEmpty())
-            g->setTitle(text(g->title().toUtf8().constData()));
-    for (QComboBox* c : {m_from, m_to})
-        for (int i = 0; i < c->count(); ++i)
-            c->setItemText(i, text(c->itemText(i).toUtf8().constData()));
 }
 
 void DMX512Dlg::updateBaudEdit() {

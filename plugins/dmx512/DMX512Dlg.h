@@ -23,8 +23,6 @@ public:
 
 private:
     static QTranslator* translator();
-    QString text(const char* english) const;
-    void translateTexts();
     void load();
     void updateBaudEdit();
 

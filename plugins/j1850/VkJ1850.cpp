@@ -219,6 +219,15 @@ VkJ1850::Window VkJ1850::window(int slot) const {
     return w;
 }
 
+void VkJ1850::settingsRange(int64_t* start, int64_t* end) const {
+    const uint32_t opts = options(m_context);
+    const uint32_t s = opts & 0xFu, e = (opts >> 4) & 0xFu;
+    *start = s >= 1 && s <= 6 ? int64_t(m_context->PositionTable[s]) : 0;
+    *end = e >= 1 && e <= 6 ? int64_t(m_context->PositionTable[e]) : int64_t(m_context->PositionTable[0]) - 1;
+    if (*start > *end)
+        std::swap(*start, *end);
+}
+
 bool VkJ1850::decodeRun(DecodeDataSetting* context) {
     m_context = context;
     const uint32_t opts = options(context);
@@ -235,12 +244,8 @@ bool VkJ1850::decodeRun(DecodeDataSetting* context) {
 
     // Selectors: 0 the buffer head (start) or the capture end less one (end),
     // 1..6 an entry of the position table.
-    const uint32_t s = opts & 0xFu, e = (opts >> 4) & 0xFu;
-    int64_t start = s >= 1 && s <= 6 ? int64_t(context->PositionTable[s]) : 0;
-    int64_t end =
-        e >= 1 && e <= 6 ? int64_t(context->PositionTable[e]) : int64_t(context->PositionTable[0]) - 1;
-    if (start > end)
-        std::swap(start, end);
+    int64_t start = 0, end = 0;
+    settingsRange(&start, &end);
     paSampleCursor cursor;
     cursor.setRange(context, start, end);
     cursor.clearChannels();

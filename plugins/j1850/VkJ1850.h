@@ -96,8 +96,18 @@ public:
     // The closing Idle at the range end is no counted item.
     int64_t closingItems() const override { return 1; }
     void updateColumnWidths(DecodeDataSetting* context) override;
-    // The report pass is not part of this decoder yet: no report is written.
-    void buildReport(DecodeDataSetting*, int64_t) override {}
+    // The report after a decode: one row per frame, none with display flag
+    // 0x200 set.
+    void buildReport(DecodeDataSetting* context, int64_t items) override;
+    // The two report passes; each returns the number of items it walked.
+    int64_t reportVpw(paReportWriter* writer);
+    int64_t reportPwm(paReportWriter* writer);
+    // The progress of the report pass; false once the host aborts or the
+    // range is empty.
+    bool reportProgress(int64_t position, int pass);
+    void setColumnNames(paReportWriter* writer, bool pwm);
+    void resetColumnColours(paReportWriter* writer, bool pwm);
+    void setColourPairs(paReportWriter* writer);
 
     // A timing window: lengths in samples whose time lies within +-10 % of t.
     struct Window {
@@ -125,6 +135,10 @@ private:
     // step(p, level) for every transition of the channel in the range, the
     // level the one after it; false (the lists emptied) when the host aborts.
     template <typename Step> bool walkTransitions(int level, Step step);
+    // The range of the settings' selectors, in order, as the decode takes it.
+    void settingsRange(int64_t* start, int64_t* end) const;
+    // Both passes; the columns of PWM when `pwm`.
+    int64_t reportPass(paReportWriter* writer, bool pwm);
     void addIdleBefore(int64_t start);
     void breakFrame(BitList& list, uint32_t kind, int64_t idleFrom);
     void endOfFrame(int64_t eof, int64_t ifs, int64_t idle);

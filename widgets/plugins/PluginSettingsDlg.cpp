@@ -4,6 +4,7 @@
 #include "widgets/plugins/CColorPicker.h"
 #include "widgets/plugins/cDoubleInputEdit.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 namespace vqplugin {
@@ -186,6 +188,31 @@ void PluginSettingsDlg::addButtons() {
     connect(defaults, &QPushButton::clicked, this, [this] { onDefault(); });
     connect(m_ok, &QPushButton::clicked, this, [this] { accept(); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+QString PluginSettingsDlg::translatedText(const QTranslator* translator, const char* context,
+                                      const char* english) {
+    const QString t = translator ? translator->translate(context, english) : QString();
+    return t.isEmpty() ? QString::fromUtf8(english) : t;
+}
+
+void PluginSettingsDlg::translateDialogTexts(const QTranslator* translator, const char* context,
+                                       const char* title) {
+    auto text = [&](const QString& english) {
+        return translatedText(translator, context, english.toUtf8().constData());
+    };
+    setWindowTitle(translatedText(translator, context, title));
+    for (QLabel* l : findChildren<QLabel*>())
+        if (!l->text().isEmpty())
+            l->setText(text(l->text()));
+    for (QAbstractButton* b : findChildren<QAbstractButton*>())
+        b->setText(text(b->text()));
+    for (QGroupBox* g : findChildren<QGroupBox*>())
+        if (!g->title().isEmpty())
+            g->setTitle(text(g->title()));
+    for (QComboBox* c : {m_from, m_to})
+        for (int i = 0; c && i < c->count(); ++i)
+            c->setItemText(i, text(c->itemText(i)));
 }
 
 void PluginSettingsDlg::paintEvent(QPaintEvent* event) {

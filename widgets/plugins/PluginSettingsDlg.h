@@ -21,6 +21,7 @@ class QPainter;
 class QPushButton;
 class QRect;
 class QSpinBox;
+class QTranslator;
 class QVBoxLayout;
 class cDoubleInputEdit;
 struct DecodeDataSetting;
@@ -76,6 +77,11 @@ protected:
     QGroupBox* rangeGroup();
     // Default, OK and Cancel under the columns (m_ok, m_cancel).
     void addButtons();
+    // The English text through `translator` in `context`, itself without a translation.
+    static QString translatedText(const QTranslator* translator, const char* context, const char* english);
+    // The title, labels, buttons, group titles and the range lists' items
+    // through `translator`.
+    void translateDialogTexts(const QTranslator* translator, const char* context, const char* title);
 
     void paintEvent(QPaintEvent* event) override;
 

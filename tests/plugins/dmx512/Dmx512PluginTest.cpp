@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLibrary>
 #include <QLineEdit>
+#include <QLocale>
 #include <cstring>
 #include <map>
 #include <string>
@@ -279,4 +280,23 @@ TEST_F(Dmx512Dialog, OpensStoresDefaultsAndCancels) {
         EXPECT_TRUE(child<QCheckBox>(d, "autoDetect")->isChecked());
         EXPECT_FALSE(child<QLineEdit>(d, "baudRate")->isEnabled());
     }
+}
+
+TEST_F(Dmx512Dialog, ChineseTexts) {
+    for (const auto& c : {std::make_pair("zh_CN", "DMX512 设置"), std::make_pair("zh_TW", "DMX512 設定")}) {
+        QLocale::setDefault(QLocale(QLatin1String(c.first)));
+        DMX512Dlg d(&ctx);
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf8(c.second)) << c.first;
+        EXPECT_EQ(child<QCheckBox>(d, "autoDetect")->text(),
+                  QString::fromUtf8(c.first[3] == 'C' ? "自动检测" : "自動偵測"));
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST_F(Dmx512Dialog, CloseBoxCancels) {
+    DMX512Dlg d(&ctx);
+    ctx.dialogResult = 0;
+    d.show();
+    d.close();
+    EXPECT_EQ(ctx.dialogResult, 2);
 }
