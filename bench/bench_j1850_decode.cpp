@@ -72,37 +72,20 @@ Capture& capture() {
     return c;
 }
 
-int64_t sampleState(int64_t position, uint8_t state[16]) {
-    return benchhost::answerSampleState(capture(), position, state);
-}
-
-void initContext(DecodeDataSetting& ctx, int32_t* abortWord) {
-    benchhost::initDecodeContext(ctx, capture(), sampleState, kRate, abortWord);
-}
-
-benchhost::DecodeWalkRatio g_ratio("J1850 VPW", "changes");
+benchhost::AnalysisBench<capture> g_bench("J1850 VPW", "VqJ185064.so", kRate);
 
 void BM_J1850Decode(benchmark::State& state) {
-    static benchhost::DecodePlugin p("VqJ185064.so");
-    if (!p.analysis || !p.defaults) {
-        state.SkipWithError("VqJ185064.so not found beside the benchmark");
-        return;
-    }
     static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    initContext(ctx, &abortWord);
-    p.defaults(&ctx);
+    if (!g_bench.initPlugin(state, ctx))
+        return;
     ctx.PositionTable[0] = uint64_t(capture().tail + 1);
-    g_ratio.setDecode(benchhost::runAnalysis(state, p.analysis, ctx, capture()));
+    g_bench.decode(state, ctx);
 }
 BENCHMARK(BM_J1850Decode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the channel walked with the sample cursor.
 void BM_J1850CursorWalk(benchmark::State& state) {
-    static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    initContext(ctx, &abortWord);
-    g_ratio.setWalk(benchhost::runCursorWalk(state, ctx, capture(), {0}));
+    g_bench.walk(state, {0});
 }
 BENCHMARK(BM_J1850CursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -62,12 +62,10 @@ Capture& capture() {
     return c;
 }
 
-int64_t sampleState(int64_t position, uint8_t state[16]) {
-    return benchhost::answerSampleState(capture(), position, state);
-}
+benchhost::AnalysisBench<capture> g_bench("M-Bus", nullptr, kRate);
 
-void initContext(DecodeDataSetting& ctx, int32_t* abortWord) {
-    benchhost::initDecodeContext(ctx, capture(), sampleState, kRate, abortWord);
+void initContext(DecodeDataSetting& ctx) {
+    g_bench.init(ctx);
     ctx.roleCount = 1;
     ctx.settingWords[mbus::kWordMode] = int32_t(uint32_t(mbus::kPolarityIdleHigh) << 18);
     ctx.settingWords[mbus::kWordRate] = 2400;
@@ -78,22 +76,18 @@ int32_t analysis(DecodeDataSetting* context) {
     return g_decoder->analysis(context);
 }
 
-benchhost::DecodeWalkRatio g_ratio("M-Bus", "changes");
-
 void BM_MBusDecode(benchmark::State& state) {
     static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    initContext(ctx, &abortWord);
-    g_ratio.setDecode(benchhost::runAnalysis(state, analysis, ctx, capture()));
+    initContext(ctx);
+    g_bench.decode(state, ctx, analysis);
 }
 BENCHMARK(BM_MBusDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the line walked with the sample cursor.
 void BM_MBusCursorWalk(benchmark::State& state) {
     static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    initContext(ctx, &abortWord);
-    g_ratio.setWalk(benchhost::runCursorWalk(state, ctx, capture(), {0}));
+    initContext(ctx);
+    g_bench.walk(state, ctx, {0});
 }
 BENCHMARK(BM_MBusCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 
