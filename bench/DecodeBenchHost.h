@@ -17,6 +17,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -258,6 +259,63 @@ inline double runAnalysis(benchmark::State& state, PFN_Analysis analysis, Decode
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(c.pos.size()));
     return s > 0 ? double(runs) * double(c.pos.size()) / s : 0;
 }
+
+// The frame of a plug-in Analysis benchmark over the ChangeCapture that
+// `capture` returns: the host's answer to the sample-state callback, the decode
+// context set up afresh (sample rate `rate`), the plug-in loaded once from
+// beside the benchmark, and the decode's rate beside the cursor walk's,
+// their ratio printed under `name`.
+template <auto capture> class AnalysisBench {
+public:
+    AnalysisBench(const char* name, const char* pluginFile, int64_t rate)
+        : m_ratio(name, "changes"), m_file(pluginFile), m_rate(rate) {}
+
+    static int64_t answer(int64_t position, uint8_t state[16]) {
+        return answerSampleState(capture(), position, state);
+    }
+    void init(DecodeDataSetting& ctx) { initDecodeContext(ctx, capture(), answer, m_rate, &m_abort); }
+    DecodePlugin& plugin() {
+        if (!m_plugin)
+            m_plugin = std::make_unique<DecodePlugin>(m_file);
+        return *m_plugin;
+    }
+    // ctx set up and, with `withDefaults`, given the plug-in's defaults;
+    // false, the benchmark skipped, when the plug-in or its exports are missing.
+    bool initPlugin(benchmark::State& state, DecodeDataSetting& ctx, bool withDefaults = true) {
+        DecodePlugin& p = plugin();
+        if (!p.analysis || (withDefaults && !p.defaults)) {
+            state.SkipWithError((std::string(m_file) + " not found beside the benchmark").c_str());
+            return false;
+        }
+        init(ctx);
+        if (withDefaults)
+            p.defaults(&ctx);
+        return true;
+    }
+    // The plug-in's Analysis (or `analysis`) on ctx; its rate, which the ratio takes too.
+    double decode(benchmark::State& state, DecodeDataSetting& ctx, PFN_Analysis analysis = nullptr) {
+        const double rate = runAnalysis(state, analysis ? analysis : plugin().analysis, ctx, capture());
+        m_ratio.setDecode(rate);
+        return rate;
+    }
+    // The baseline: every change of `channels` walked with the sample cursor.
+    void walk(benchmark::State& state, DecodeDataSetting& ctx, std::initializer_list<int> channels) {
+        m_ratio.setWalk(runCursorWalk(state, ctx, capture(), channels));
+    }
+    void walk(benchmark::State& state, std::initializer_list<int> channels) {
+        init(m_walkContext);
+        walk(state, m_walkContext, channels);
+    }
+    DecodeWalkRatio& ratio() { return m_ratio; }
+
+private:
+    DecodeWalkRatio m_ratio;
+    const char* m_file;
+    int64_t m_rate;
+    int32_t m_abort = 0;
+    std::unique_ptr<DecodePlugin> m_plugin;
+    DecodeDataSetting m_walkContext{};
+};
 
 // A second-generation decoder over the whole capture once an iteration, on
 // params as loadDefaults leaves them; returns the samples decoded per second

@@ -87,39 +87,22 @@ benchhost::ChangeCapture& capture() {
     return c;
 }
 
-int64_t sampleState(int64_t position, uint8_t state[16]) {
-    return benchhost::answerSampleState(capture(), position, state);
-}
-
-void initContext(DecodeDataSetting& ctx, int32_t* abortWord) {
-    benchhost::initDecodeContext(ctx, capture(), sampleState, kRate, abortWord);
-}
-
-benchhost::DecodeWalkRatio g_ratio("APML", "changes");
+benchhost::AnalysisBench<capture> g_bench("APML", "VqAPML64.so", kRate);
 
 // The decode with PEC and glitch skipping on, as a user sets them.
 void BM_ApmlDecode(benchmark::State& state) {
-    static benchhost::DecodePlugin p("VqAPML64.so");
-    if (!p.analysis || !p.defaults) {
-        state.SkipWithError("VqAPML64.so not found beside the benchmark");
-        return;
-    }
     static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    initContext(ctx, &abortWord);
-    p.defaults(&ctx);
+    if (!g_bench.initPlugin(state, ctx))
+        return;
     ctx.settingsFlags = 0x1000;
     ctx.settingWords[2] = 2 | 4;
-    g_ratio.setDecode(benchhost::runAnalysis(state, p.analysis, ctx, capture()));
+    g_bench.decode(state, ctx);
 }
 BENCHMARK(BM_ApmlDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of both lines walked with the sample cursor.
 void BM_ApmlCursorWalk(benchmark::State& state) {
-    static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    initContext(ctx, &abortWord);
-    g_ratio.setWalk(benchhost::runCursorWalk(state, ctx, capture(), {0, 1}));
+    g_bench.walk(state, {0, 1});
 }
 BENCHMARK(BM_ApmlCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -89,31 +89,17 @@ Capture& capture() {
     return c;
 }
 
-int64_t sampleState(int64_t position, uint8_t state[16]) {
-    return benchhost::answerSampleState(capture(), position, state);
-}
-
-void initContext(DecodeDataSetting& ctx, int32_t* abortWord) {
-    benchhost::initDecodeContext(ctx, capture(), sampleState, kRate, abortWord);
-}
-
-benchhost::DecodeWalkRatio g_ratio("CAN", "changes");
+benchhost::AnalysisBench<capture> g_bench("CAN", "VqCan64.so", kRate);
 
 void BM_CanDecode(benchmark::State& state) {
-    static benchhost::DecodePlugin p("VqCan64.so");
-    if (!p.analysis || !p.defaults) {
-        state.SkipWithError("VqCan64.so not found beside the benchmark");
-        return;
-    }
     static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    initContext(ctx, &abortWord);
-    p.defaults(&ctx);
+    if (!g_bench.initPlugin(state, ctx))
+        return;
     // The defaults read the line as CAN_L with the bit rate estimated; the
     // capture is CAN_H at 500 kbit/s, so the bench says so itself.
     ctx.settingsFlags = 0x21 | (1 << 1);
     ctx.settingWords[0] = int32_t(uint32_t(ctx.settingWords[0]) & 0xF000FFFFu) | (500 << 16);
-    g_ratio.setDecode(benchhost::runAnalysis(state, p.analysis, ctx, capture()));
+    g_bench.decode(state, ctx);
     // The items of the last run hashed: a faster decode must leave it as it is.
     const int64_t items = int64_t(state.counters["items"]);
     uint64_t h = 1469598103934665603ull;
@@ -127,10 +113,7 @@ BENCHMARK(BM_CanDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every edge of the channel walked with the sample cursor.
 void BM_CanCursorWalk(benchmark::State& state) {
-    static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    initContext(ctx, &abortWord);
-    g_ratio.setWalk(benchhost::runCursorWalk(state, ctx, capture(), {0}));
+    g_bench.walk(state, {0});
 }
 BENCHMARK(BM_CanCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 

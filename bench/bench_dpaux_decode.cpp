@@ -92,28 +92,15 @@ Capture& capture() {
 }
 
 // SampleStateCallback as the host answers it: fast for nearby positions.
-int64_t sampleState(int64_t position, uint8_t state[16]) {
-    return benchhost::answerSampleState(capture(), position, state);
-}
-
-void initContext(DecodeDataSetting& ctx, int32_t* abortWord) {
-    benchhost::initDecodeContext(ctx, capture(), sampleState, kRate, abortWord);
-}
-
-benchhost::DecodeWalkRatio g_ratio("DP AUX", "changes");
+benchhost::AnalysisBench<capture> g_bench("DP AUX", "VqDPAuxCh64.so", kRate);
 
 // The decode in DP_Aux mode, settings format 3, starting with a Request.
 void BM_DpAuxDecode(benchmark::State& state) {
-    static benchhost::DecodePlugin p("VqDPAuxCh64.so");
-    if (!p.analysis) {
-        state.SkipWithError("VqDPAuxCh64.so not found beside the benchmark");
-        return;
-    }
     static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    initContext(ctx, &abortWord);
+    if (!g_bench.initPlugin(state, ctx, false))
+        return;
     ctx.settingWords[0] = 0x03000000;
-    g_ratio.setDecode(benchhost::runAnalysis(state, p.analysis, ctx, capture()));
+    g_bench.decode(state, ctx);
 }
 BENCHMARK(BM_DpAuxDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -129,31 +116,25 @@ void printTextRatio() {
 
 // The decode alone, for the texts' ratio.
 void BM_DpAuxDecodeOnly(benchmark::State& state) {
-    static benchhost::DecodePlugin p("VqDPAuxCh64.so");
-    if (!p.analysis) {
-        state.SkipWithError("VqDPAuxCh64.so not found beside the benchmark");
-        return;
-    }
     static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    initContext(ctx, &abortWord);
+    if (!g_bench.initPlugin(state, ctx, false))
+        return;
     ctx.settingWords[0] = 0x03000000;
-    g_decodeRate = benchhost::runAnalysis(state, p.analysis, ctx, capture());
+    g_decodeRate = benchhost::runAnalysis(state, g_bench.plugin().analysis, ctx, capture());
     printTextRatio();
 }
 BENCHMARK(BM_DpAuxDecodeOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Analysis, then DataConv of every item it published, as the waveform labels them.
 void BM_DpAuxDecodeAndTexts(benchmark::State& state) {
-    static benchhost::DecodePlugin p("VqDPAuxCh64.so");
+    benchhost::DecodePlugin& p = g_bench.plugin();
     const auto dataConv = p.handle ? reinterpret_cast<PFN_DataConv>(dlsym(p.handle, "DataConv")) : nullptr;
     if (!p.analysis || !dataConv) {
         state.SkipWithError("VqDPAuxCh64.so not found beside the benchmark");
         return;
     }
     static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    initContext(ctx, &abortWord);
+    g_bench.init(ctx);
     ctx.settingWords[0] = 0x03000000;
     ctx.settingWords[1] = 0x543210;
     ctx.displayRadix = VQ_RADIX_HEX;
@@ -182,10 +163,7 @@ BENCHMARK(BM_DpAuxDecodeAndTexts)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the line walked with the sample cursor.
 void BM_DpAuxCursorWalk(benchmark::State& state) {
-    static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    initContext(ctx, &abortWord);
-    g_ratio.setWalk(benchhost::runCursorWalk(state, ctx, capture(), {0}));
+    g_bench.walk(state, {0});
 }
 BENCHMARK(BM_DpAuxCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -58,15 +58,7 @@ Capture& capture() {
     return c;
 }
 
-int64_t sampleState(int64_t position, uint8_t state[16]) {
-    return benchhost::answerSampleState(capture(), position, state);
-}
-
-void initContext(DecodeDataSetting& ctx, int32_t* abortWord) {
-    benchhost::initDecodeContext(ctx, capture(), sampleState, kRate, abortWord);
-}
-
-benchhost::DecodeWalkRatio g_ratio("FlexRay", "changes");
+benchhost::AnalysisBench<capture> g_bench("FlexRay", "VqFlexRay64.so", kRate);
 
 // The decode with its report beside the decode alone, printed once both ran.
 struct ReportRatio {
@@ -79,26 +71,14 @@ struct ReportRatio {
     }
 } g_report;
 
-benchhost::DecodePlugin& plugin() {
-    static benchhost::DecodePlugin p("VqFlexRay64.so");
-    return p;
-}
-
 // The defaults with the configured 10 Mbit/s, as after the dialog's OK.
 void BM_FlexRayDecode(benchmark::State& state) {
-    benchhost::DecodePlugin& p = plugin();
-    if (!p.analysis || !p.defaults) {
-        state.SkipWithError("VqFlexRay64.so not found beside the benchmark");
-        return;
-    }
     static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    initContext(ctx, &abortWord);
-    p.defaults(&ctx);
+    if (!g_bench.initPlugin(state, ctx))
+        return;
     ctx.settingsFlags = 0x05; // RxD, rate as configured
     ctx.settingWords[0] = 1000 << 16;
-    const double rate = benchhost::runAnalysis(state, p.analysis, ctx, capture());
-    g_ratio.setDecode(rate);
+    const double rate = g_bench.decode(state, ctx);
     g_report.decode = rate;
     g_report.print();
 }
@@ -106,29 +86,20 @@ BENCHMARK(BM_FlexRayDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same with a report name: the rows of every frame written as well.
 void BM_FlexRayDecodeWithReport(benchmark::State& state) {
-    benchhost::DecodePlugin& p = plugin();
-    if (!p.analysis || !p.defaults) {
-        state.SkipWithError("VqFlexRay64.so not found beside the benchmark");
-        return;
-    }
     static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    initContext(ctx, &abortWord);
-    p.defaults(&ctx);
+    if (!g_bench.initPlugin(state, ctx))
+        return;
     ctx.settingsFlags = 0x05;
     ctx.settingWords[0] = 1000 << 16;
     snprintf(ctx.reportName, sizeof ctx.reportName, "bench_flexray_%d", int(getpid()));
-    g_report.report = benchhost::runAnalysis(state, p.analysis, ctx, capture());
+    g_report.report = benchhost::runAnalysis(state, g_bench.plugin().analysis, ctx, capture());
     g_report.print();
 }
 BENCHMARK(BM_FlexRayDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the RxD line walked with the sample cursor.
 void BM_FlexRayCursorWalk(benchmark::State& state) {
-    static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    initContext(ctx, &abortWord);
-    g_ratio.setWalk(benchhost::runCursorWalk(state, ctx, capture(), {0}));
+    g_bench.walk(state, {0});
 }
 BENCHMARK(BM_FlexRayCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -74,15 +74,7 @@ Capture& capture() {
     return c;
 }
 
-int64_t sampleState(int64_t position, uint8_t state[16]) {
-    return benchhost::answerSampleState(capture(), position, state);
-}
-
-void initContext(DecodeDataSetting& ctx, int32_t* abortWord) {
-    benchhost::initDecodeContext(ctx, capture(), sampleState, kRate, abortWord);
-}
-
-benchhost::DecodeWalkRatio g_ratio("J1850 VPW", "changes");
+benchhost::AnalysisBench<capture> g_bench("J1850 VPW", "VqJ185064.so", kRate);
 
 // The decode with its report beside the decode alone, printed once both ran.
 struct ReportRatio {
@@ -96,47 +88,30 @@ struct ReportRatio {
 } g_report;
 
 void BM_J1850Decode(benchmark::State& state) {
-    static benchhost::DecodePlugin p("VqJ185064.so");
-    if (!p.analysis || !p.defaults) {
-        state.SkipWithError("VqJ185064.so not found beside the benchmark");
-        return;
-    }
     static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    initContext(ctx, &abortWord);
-    p.defaults(&ctx);
+    if (!g_bench.initPlugin(state, ctx))
+        return;
     ctx.PositionTable[0] = uint64_t(capture().tail + 1);
-    const double rate = benchhost::runAnalysis(state, p.analysis, ctx, capture());
-    g_ratio.setDecode(rate);
-    g_report.decode = rate;
+    g_report.decode = g_bench.decode(state, ctx);
     g_report.print();
 }
 BENCHMARK(BM_J1850Decode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same with a report name: a row of every frame written as well.
 void BM_J1850DecodeWithReport(benchmark::State& state) {
-    static benchhost::DecodePlugin p("VqJ185064.so");
-    if (!p.analysis || !p.defaults) {
-        state.SkipWithError("VqJ185064.so not found beside the benchmark");
-        return;
-    }
     static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    initContext(ctx, &abortWord);
-    p.defaults(&ctx);
+    if (!g_bench.initPlugin(state, ctx))
+        return;
     ctx.PositionTable[0] = uint64_t(capture().tail + 1);
     snprintf(ctx.reportName, sizeof ctx.reportName, "bench_j1850_%d", int(getpid()));
-    g_report.report = benchhost::runAnalysis(state, p.analysis, ctx, capture());
+    g_report.report = benchhost::runAnalysis(state, g_bench.plugin().analysis, ctx, capture());
     g_report.print();
 }
 BENCHMARK(BM_J1850DecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the channel walked with the sample cursor.
 void BM_J1850CursorWalk(benchmark::State& state) {
-    static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    initContext(ctx, &abortWord);
-    g_ratio.setWalk(benchhost::runCursorWalk(state, ctx, capture(), {0}));
+    g_bench.walk(state, {0});
 }
 BENCHMARK(BM_J1850CursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -62,40 +62,23 @@ Capture& capture() {
 }
 
 // SampleStateCallback as the host answers it: fast for nearby positions.
-int64_t sampleState(int64_t position, uint8_t state[16]) {
-    return benchhost::answerSampleState(capture(), position, state);
-}
-
-void initContext(DecodeDataSetting& ctx, int32_t* abortWord) {
-    benchhost::initDecodeContext(ctx, capture(), sampleState, kRate, abortWord);
-}
-
-benchhost::DecodeWalkRatio g_ratio("LED controller", "changes");
+benchhost::AnalysisBench<capture> g_bench("LED controller", "VqLED_Ctrl64.so", kRate);
 
 // The decode in value display under the WS2812 preset, as after the dialog's OK.
 void BM_LedCtrlDecode(benchmark::State& state) {
-    static benchhost::DecodePlugin p("VqLED_Ctrl64.so");
-    if (!p.analysis || !p.defaults) {
-        state.SkipWithError("VqLED_Ctrl64.so not found beside the benchmark");
-        return;
-    }
     static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    initContext(ctx, &abortWord);
-    p.defaults(&ctx);
+    if (!g_bench.initPlugin(state, ctx))
+        return;
     ctx.settingsFlags = 3;
     ctx.settingWords[1] = int32_t(0x035A9003u);
     ctx.settingWords[2] = int32_t(kWs2812);
-    g_ratio.setDecode(benchhost::runAnalysis(state, p.analysis, ctx, capture()));
+    g_bench.decode(state, ctx);
 }
 BENCHMARK(BM_LedCtrlDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the Data line walked with the sample cursor.
 void BM_LedCtrlCursorWalk(benchmark::State& state) {
-    static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    initContext(ctx, &abortWord);
-    g_ratio.setWalk(benchhost::runCursorWalk(state, ctx, capture(), {0}));
+    g_bench.walk(state, {0});
 }
 BENCHMARK(BM_LedCtrlCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 

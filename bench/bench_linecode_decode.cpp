@@ -51,38 +51,21 @@ Capture& capture() {
     return c;
 }
 
-int64_t sampleState(int64_t position, uint8_t state[16]) {
-    return benchhost::answerSampleState(capture(), position, state);
-}
-
-void initContext(DecodeDataSetting& ctx, int32_t* abortWord) {
-    benchhost::initDecodeContext(ctx, capture(), sampleState, kRate, abortWord);
-}
-
-benchhost::DecodeWalkRatio g_ratio("Line-code", "changes");
+benchhost::AnalysisBench<capture> g_bench("Line-code", "VqDecode64.so", kRate);
 
 // Manchester IEEE 802.3 bytes with Auto-Detect, as after the dialog's OK; no report.
 void BM_LineCodeDecode(benchmark::State& state) {
-    static benchhost::DecodePlugin p("VqDecode64.so");
-    if (!p.analysis || !p.defaults) {
-        state.SkipWithError("VqDecode64.so not found beside the benchmark");
-        return;
-    }
     static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    initContext(ctx, &abortWord);
-    p.defaults(&ctx);
+    if (!g_bench.initPlugin(state, ctx))
+        return;
     ctx.settingWords[1] = 3 | 0x40;
-    g_ratio.setDecode(benchhost::runAnalysis(state, p.analysis, ctx, capture()));
+    g_bench.decode(state, ctx);
 }
 BENCHMARK(BM_LineCodeDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the data line walked with the sample cursor.
 void BM_LineCodeCursorWalk(benchmark::State& state) {
-    static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    initContext(ctx, &abortWord);
-    g_ratio.setWalk(benchhost::runCursorWalk(state, ctx, capture(), {0}));
+    g_bench.walk(state, {0});
 }
 BENCHMARK(BM_LineCodeCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -67,12 +67,10 @@ Capture& capture() {
     return c;
 }
 
-int64_t sampleState(int64_t position, uint8_t state[16]) {
-    return benchhost::answerSampleState(capture(), position, state);
-}
+benchhost::AnalysisBench<capture> g_bench("M-Bus", nullptr, kRate);
 
-void initContext(DecodeDataSetting& ctx, int32_t* abortWord) {
-    benchhost::initDecodeContext(ctx, capture(), sampleState, kRate, abortWord);
+void initContext(DecodeDataSetting& ctx) {
+    g_bench.init(ctx);
     ctx.roleCount = 1;
     ctx.settingWords[mbus::kWordMode] = int32_t(uint32_t(mbus::kPolarityIdleHigh) << 18);
     ctx.settingWords[mbus::kWordRate] = 2400;
@@ -82,8 +80,6 @@ VkMBus* g_decoder = new VkMBus;
 int32_t analysis(DecodeDataSetting* context) {
     return g_decoder->analysis(context);
 }
-
-benchhost::DecodeWalkRatio g_ratio("M-Bus", "changes");
 
 // Analysis with the advanced report beside the decode alone.
 double g_decodeRate = 0, g_reportRate = 0;
@@ -96,10 +92,8 @@ void printReportRatio() {
 
 void BM_MBusDecode(benchmark::State& state) {
     static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    initContext(ctx, &abortWord);
-    g_decodeRate = benchhost::runAnalysis(state, analysis, ctx, capture());
-    g_ratio.setDecode(g_decodeRate);
+    initContext(ctx);
+    g_decodeRate = g_bench.decode(state, ctx, analysis);
     printReportRatio();
 }
 BENCHMARK(BM_MBusDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -107,8 +101,7 @@ BENCHMARK(BM_MBusDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Analysis with the advanced report, written into its named section.
 void BM_MBusAdvancedReport(benchmark::State& state) {
     static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    initContext(ctx, &abortWord);
+    initContext(ctx);
     ctx.settingWords[mbus::kWordMode] |= int32_t(mbus::kModeAdvanced);
     snprintf(ctx.reportName, sizeof ctx.reportName, "MBUSBENCH%d", int(getpid()));
     g_reportRate = benchhost::runAnalysis(state, analysis, ctx, capture());
@@ -119,9 +112,8 @@ BENCHMARK(BM_MBusAdvancedReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Baseline: every change of the line walked with the sample cursor.
 void BM_MBusCursorWalk(benchmark::State& state) {
     static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    initContext(ctx, &abortWord);
-    g_ratio.setWalk(benchhost::runCursorWalk(state, ctx, capture(), {0}));
+    initContext(ctx);
+    g_bench.walk(state, ctx, {0});
 }
 BENCHMARK(BM_MBusCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -73,39 +73,22 @@ Capture& capture() {
 }
 
 // SampleStateCallback as the host answers it: fast for nearby positions.
-int64_t sampleState(int64_t position, uint8_t state[16]) {
-    return benchhost::answerSampleState(capture(), position, state);
-}
-
-void initContext(DecodeDataSetting& ctx, int32_t* abortWord) {
-    benchhost::initDecodeContext(ctx, capture(), sampleState, kRate, abortWord);
-}
-
-benchhost::DecodeWalkRatio g_ratio("PMBus", "changes");
+benchhost::AnalysisBench<capture> g_bench("PMBus", "VqPMBus64.so", kRate);
 
 // The decode with PEC and the glitch filter on (width 2), as after the dialog's OK.
 void BM_PmbusDecode(benchmark::State& state) {
-    static benchhost::DecodePlugin p("VqPMBus64.so");
-    if (!p.analysis || !p.defaults) {
-        state.SkipWithError("VqPMBus64.so not found beside the benchmark");
-        return;
-    }
     static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    initContext(ctx, &abortWord);
-    p.defaults(&ctx);
+    if (!g_bench.initPlugin(state, ctx))
+        return;
     ctx.settingsFlags = 1 | 0x02;
     ctx.settingWords[2] = int32_t(0x100BAC65u);
-    g_ratio.setDecode(benchhost::runAnalysis(state, p.analysis, ctx, capture()));
+    g_bench.decode(state, ctx);
 }
 BENCHMARK(BM_PmbusDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of both lines walked with the sample cursor.
 void BM_PmbusCursorWalk(benchmark::State& state) {
-    static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    initContext(ctx, &abortWord);
-    g_ratio.setWalk(benchhost::runCursorWalk(state, ctx, capture(), {0, 1}));
+    g_bench.walk(state, {0, 1});
 }
 BENCHMARK(BM_PmbusCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -65,22 +65,12 @@ Capture& capture() {
     return c;
 }
 
-// SampleStateCallback as the host answers it: fast for nearby positions.
-int64_t sampleState(int64_t position, uint8_t state[16]) {
-    return benchhost::answerSampleState(capture(), position, state);
-}
-
-void initContext(DecodeDataSetting& ctx, int32_t* abortWord) {
-    benchhost::initDecodeContext(ctx, capture(), sampleState, kRate, abortWord);
-}
-
-benchhost::DecodeWalkRatio g_ratio("UART", "changes");
+benchhost::AnalysisBench<capture> g_bench("UART", nullptr, kRate);
 
 // 8N1 without start/stop items, one direction, as the plug-in decodes by default.
 void BM_UartDecode(benchmark::State& state) {
     static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    initContext(ctx, &abortWord);
+    g_bench.init(ctx);
     VkUart dec;
     const UartFrameParams params{kBaud, 1, 8, 0, 1, 0, 0};
     int64_t items = 0;
@@ -104,7 +94,7 @@ void BM_UartDecode(benchmark::State& state) {
         ++runs;
     }
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    g_ratio.setDecode(s > 0 ? double(runs) * double(capture().pos.size()) / s : 0);
+    g_bench.ratio().setDecode(s > 0 ? double(runs) * double(capture().pos.size()) / s : 0);
     state.counters["items"] = double(items);
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(capture().pos.size()));
 }
@@ -112,10 +102,7 @@ BENCHMARK(BM_UartDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the UART line walked with the sample cursor.
 void BM_UartCursorWalk(benchmark::State& state) {
-    static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    initContext(ctx, &abortWord);
-    g_ratio.setWalk(benchhost::runCursorWalk(state, ctx, capture(), {0}));
+    g_bench.walk(state, {0});
 }
 BENCHMARK(BM_UartCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 

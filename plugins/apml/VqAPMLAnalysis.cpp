@@ -308,9 +308,6 @@ void VqAPMLAnalysis::decode(DecodeDataSetting* context) {
     int64_t positions[kBatch + 1];
     uint8_t states[kBatch][16];
     int batchCount = 0, k = 0;
-    const auto glitch = [&](paSampleCursor& line, int64_t p) {
-        return i2c::isGlitch(line, p, positions[k + 1], filter);
-    };
 
     paProgress progress(context, start, end, 0);
     while ((batchCount = both.nextChanges(positions, states, kBatch)) > 0) {
@@ -331,25 +328,11 @@ void VqAPMLAnalysis::decode(DecodeDataSetting* context) {
                     break;
             }
             const int64_t p = positions[k];
-            const uint8_t* st = states[k];
-            const int newScl = (st[sclByte] & sclMask) != 0;
-            const int newSda = (st[sdaByte] & sdaMask) != 0;
-            bool sclRise = false, sclFall = false, sdaRise = false, sdaFall = false;
-            if (newScl != scl && !(filter && glitch(sclCursor, p))) {
-                scl = newScl;
-                sclRise = scl != 0;
-                sclFall = !sclRise;
-            }
-            if (newSda != sda && !(filter && glitch(sdaCursor, p))) {
-                sda = newSda;
-                if (sda) {
-                    sdaRise = true;
-                    sdaLastRise = p;
-                } else {
-                    sdaFall = true;
-                    sdaLastFall = p;
-                }
-            }
+            const i2c::Edges e =
+                i2c::changeEdges(states[k], {sclByte, sclMask, sdaByte, sdaMask}, p, positions[k + 1], filter,
+                                 sclCursor, sdaCursor, scl, sda, sdaLastRise, sdaLastFall);
+            const bool sclRise = e.clockRise, sclFall = e.clockFall, sdaRise = e.dataRise,
+                       sdaFall = e.dataFall;
             if (sclFall && phase == Acknowledge) {
                 // The acknowledge bit's end, for the last byte of a segment.
                 if (addressAckPending && addressAckFall < 0)

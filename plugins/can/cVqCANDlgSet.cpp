@@ -75,16 +75,12 @@ QPixmap wiringPicture(int line) {
 } // namespace
 
 QTranslator* cVqCANDlgSet::translator() {
-    // Loaded again for each dialog: the host may have switched its language.
     static QTranslator t;
-    if (!vqplugin::loadPluginTranslator(&t, QStringLiteral(":/can/lang/can_")))
-        t.load(QString()); // none: English
-    return &t;
+    return vqplugin::reloadDialogTranslator(&t, QStringLiteral(":/can/lang/can_"));
 }
 
 QString cVqCANDlgSet::text(const char* english) const {
-    const QString t = translator()->translate("cVqCANDlgSet", english);
-    return t.isEmpty() ? QString::fromUtf8(english) : t;
+    return vqplugin::translatedText(translator(), "cVqCANDlgSet", english);
 }
 
 cVqCANDlgSet::cVqCANDlgSet(DecodeDataSetting* context, QWidget* parent)
@@ -227,18 +223,7 @@ cVqCANDlgSet::cVqCANDlgSet(DecodeDataSetting* context, QWidget* parent)
 }
 
 void cVqCANDlgSet::translateTexts() {
-    setWindowTitle(text("CAN Settings"));
-    for (QLabel* l : findChildren<QLabel*>())
-        if (!l->text().isEmpty())
-            l->setText(text(l->text().toUtf8().constData()));
-    for (QAbstractButton* b : findChildren<QAbstractButton*>())
-        b->setText(text(b->text().toUtf8().constData()));
-    for (QGroupBox* g : findChildren<QGroupBox*>())
-        if (!g->title().isEmpty())
-            g->setTitle(text(g->title().toUtf8().constData()));
-    for (QComboBox* c : {m_reportData, m_from, m_to})
-        for (int i = 0; i < c->count(); ++i)
-            c->setItemText(i, text(c->itemText(i).toUtf8().constData()));
+    vqplugin::translateDialogTexts(this, translator(), "cVqCANDlgSet", {m_reportData, m_from, m_to});
 }
 
 void cVqCANDlgSet::load() {

@@ -32,34 +32,17 @@ constexpr int kEdp15 = 5;
 constexpr uint32_t kMarker = 0x3000000u;
 
 QTranslator* translator() {
-    // Loaded again for each dialog: the host may have switched its language.
     static QTranslator t;
-    if (!vqplugin::loadPluginTranslator(&t, QStringLiteral(":/dpaux/lang/dpaux_")))
-        t.load(QString()); // none: English
-    return &t;
+    return vqplugin::reloadDialogTranslator(&t, QStringLiteral(":/dpaux/lang/dpaux_"));
 }
 
 // The dialog's fixed texts in the host's language, where a translation has them.
 void translateTexts(QWidget* root) {
-    QTranslator* t = translator();
-    if (t->isEmpty())
-        return;
-    auto tr = [t](const QString& s) {
-        const QString out = t->translate("VqDPAuxChDlg", s.toUtf8().constData());
-        return out.isEmpty() ? s : out;
-    };
-    root->setWindowTitle(tr(root->windowTitle()));
-    for (QLabel* l : root->findChildren<QLabel*>())
-        l->setText(tr(l->text()));
-    for (QAbstractButton* b : root->findChildren<QAbstractButton*>())
-        if (b->objectName() != QLatin1String("timeoutUnit"))
-            b->setText(tr(b->text()));
-    for (QGroupBox* g : root->findChildren<QGroupBox*>())
-        g->setTitle(tr(g->title()));
+    QList<QComboBox*> lists;
     for (QComboBox* c : root->findChildren<QComboBox*>())
         if (!dynamic_cast<CColorPicker*>(c))
-            for (int i = 0; i < c->count(); ++i)
-                c->setItemText(i, tr(c->itemText(i)));
+            lists << c;
+    vqplugin::translateDialogTexts(root, translator(), "VqDPAuxChDlg", lists, "timeoutUnit");
 }
 
 template <class W> W* named(W* w, const char* name) {

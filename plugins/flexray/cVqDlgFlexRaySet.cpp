@@ -85,16 +85,12 @@ QPixmap wiringPicture(bool oscilloscope) {
 } // namespace
 
 QTranslator* cVqDlgFlexRaySet::translator() {
-    // Loaded again for each dialog: the host may have switched its language.
     static QTranslator t;
-    if (!vqplugin::loadPluginTranslator(&t, QStringLiteral(":/flexray/lang/flexray_")))
-        t.load(QString()); // none: English
-    return &t;
+    return vqplugin::reloadDialogTranslator(&t, QStringLiteral(":/flexray/lang/flexray_"));
 }
 
 QString cVqDlgFlexRaySet::text(const char* english) const {
-    const QString t = translator()->translate("cVqDlgFlexRaySet", english);
-    return t.isEmpty() ? QString::fromUtf8(english) : t;
+    return vqplugin::translatedText(translator(), "cVqDlgFlexRaySet", english);
 }
 
 void cVqDlgFlexRaySet::loadDefaults(DecodeDataSetting* context) {
@@ -208,18 +204,8 @@ cVqDlgFlexRaySet::cVqDlgFlexRaySet(DecodeDataSetting* context, QWidget* parent)
 }
 
 void cVqDlgFlexRaySet::translateTexts() {
-    setWindowTitle(text("FlexRay Settings"));
-    for (QLabel* l : findChildren<QLabel*>())
-        if (!l->text().isEmpty())
-            l->setText(text(l->text().toUtf8().constData()));
-    for (QAbstractButton* b : findChildren<QAbstractButton*>())
-        b->setText(text(b->text().toUtf8().constData()));
-    for (QGroupBox* g : findChildren<QGroupBox*>())
-        if (!g->title().isEmpty())
-            g->setTitle(text(g->title().toUtf8().constData()));
-    for (QComboBox* c : {m_source, m_flexrayChannel, m_from, m_to})
-        for (int i = 0; i < c->count(); ++i)
-            c->setItemText(i, text(c->itemText(i).toUtf8().constData()));
+    vqplugin::translateDialogTexts(this, translator(), "cVqDlgFlexRaySet",
+                                   {m_source, m_flexrayChannel, m_from, m_to});
 }
 
 bool cVqDlgFlexRaySet::oscilloscopeMode() const {

@@ -63,6 +63,39 @@ struct LineBits {
     uint8_t dataMask;
 };
 
+// The edges one change of the lines makes.
+struct Edges {
+    bool clockRise = false, clockFall = false, dataRise = false, dataFall = false;
+};
+
+// The edges of the change at p whose sample record is `state`, `following`
+// the next change of either line. With a filter an edge that is a glitch is
+// left out and its level kept; the levels and the data edges' positions
+// follow the others.
+inline Edges changeEdges(const uint8_t* state, LineBits lines, int64_t p, int64_t following, int64_t filter,
+                         paSampleCursor& clockLine, paSampleCursor& dataLine, int& clock, int& data,
+                         int64_t& lastDataRise, int64_t& lastDataFall) {
+    Edges e;
+    const int newClock = (state[lines.clockByte] & lines.clockMask) != 0;
+    const int newData = (state[lines.dataByte] & lines.dataMask) != 0;
+    if (newClock != clock && !(filter && isGlitch(clockLine, p, following, filter))) {
+        clock = newClock;
+        e.clockRise = clock != 0;
+        e.clockFall = !e.clockRise;
+    }
+    if (newData != data && !(filter && isGlitch(dataLine, p, following, filter))) {
+        data = newData;
+        if (data) {
+            e.dataRise = true;
+            lastDataRise = p;
+        } else {
+            e.dataFall = true;
+            lastDataFall = p;
+        }
+    }
+    return e;
+}
+
 // The decoder's bus variables that shiftBits reads and updates.
 struct ShiftState {
     int &clock, &data;

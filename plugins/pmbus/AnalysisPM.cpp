@@ -444,10 +444,6 @@ void AnalysisPM::decode(DecodeDataSetting* context) {
     int64_t positions[kBatch + 1]; // and after the last, where the next record begins
     uint8_t states[kBatch][16];
     int batchCount = 0, k = 0;
-    // An edge is a glitch when its line changes back within `filter` samples.
-    auto glitch = [&](paSampleCursor& line, int64_t p) {
-        return i2c::isGlitch(line, p, positions[k + 1], filter);
-    };
 
     paProgress progress(context, start, end, 0);
     while ((batchCount = both.nextChanges(positions, states, kBatch)) > 0) {
@@ -466,25 +462,11 @@ void AnalysisPM::decode(DecodeDataSetting* context) {
                     break;
             }
             const int64_t p = positions[k];
-            const uint8_t* st = states[k];
-            const int newSck = (st[sckByte] & sckMask) != 0;
-            const int newSda = (st[sdaByte] & sdaMask) != 0;
-            bool sckRise = false, sckFall = false, sdaRise = false, sdaFall = false;
-            if (newSck != sck && !(filter && glitch(sckCursor, p))) {
-                sck = newSck;
-                sckRise = sck != 0;
-                sckFall = !sckRise;
-            }
-            if (newSda != sda && !(filter && glitch(sdaCursor, p))) {
-                sda = newSda;
-                if (sda) {
-                    sdaRise = true;
-                    sdaLastRise = p;
-                } else {
-                    sdaFall = true;
-                    sdaLastFall = p;
-                }
-            }
+            const i2c::Edges e =
+                i2c::changeEdges(states[k], {sckByte, sckMask, sdaByte, sdaMask}, p, positions[k + 1], filter,
+                                 sckCursor, sdaCursor, sck, sda, sdaLastRise, sdaLastFall);
+            const bool sckRise = e.clockRise, sckFall = e.clockFall, sdaRise = e.dataRise,
+                       sdaFall = e.dataFall;
             if (!sckRise && !sckFall && !sdaRise && !sdaFall)
                 continue;
 

@@ -2,6 +2,7 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
 #include "widgets/plugins/CColorPicker.h"
+#include "widgets/plugins/Gen2SettingsDlg.h"
 #include "widgets/plugins/cDoubleInputEdit.h"
 
 #include <QAbstractButton>
@@ -82,6 +83,37 @@ void drawGroupIcon(QPainter* p, const QRect& r, int kind, const int colours[4]) 
         p->drawLine(r.left() + 28, r.top() + 6, r.left() + 28, r.top() + 26);
         p->drawLine(r.left() + 4, r.top() + 16, r.left() + 28, r.top() + 16);
     }
+}
+
+QTranslator* reloadDialogTranslator(QTranslator* translator, const QString& prefix) {
+    if (!loadPluginTranslator(translator, prefix))
+        translator->load(QString()); // none: English
+    return translator;
+}
+
+QString translatedText(const QTranslator* translator, const char* context, const char* english) {
+    const QString t = translator ? translator->translate(context, english) : QString();
+    return t.isEmpty() ? QString::fromUtf8(english) : t;
+}
+
+void translateDialogTexts(QWidget* root, const QTranslator* translator, const char* context,
+                          const QList<QComboBox*>& lists, const char* keepButton) {
+    auto tr = [translator, context](const QString& s) {
+        return s.isEmpty() ? s : translatedText(translator, context, s.toUtf8().constData());
+    };
+    root->setWindowTitle(tr(root->windowTitle()));
+    // A label without text may show a picture, which setText would clear.
+    for (QLabel* l : root->findChildren<QLabel*>())
+        if (!l->text().isEmpty())
+            l->setText(tr(l->text()));
+    for (QAbstractButton* b : root->findChildren<QAbstractButton*>())
+        if (!keepButton || b->objectName() != QLatin1String(keepButton))
+            b->setText(tr(b->text()));
+    for (QGroupBox* g : root->findChildren<QGroupBox*>())
+        g->setTitle(tr(g->title()));
+    for (QComboBox* c : lists)
+        for (int i = 0; i < c->count(); ++i)
+            c->setItemText(i, tr(c->itemText(i)));
 }
 
 } // namespace vqplugin
@@ -191,28 +223,18 @@ void PluginSettingsDlg::addButtons() {
 }
 
 QString PluginSettingsDlg::translatedText(const QTranslator* translator, const char* context,
-                                      const char* english) {
-    const QString t = translator ? translator->translate(context, english) : QString();
-    return t.isEmpty() ? QString::fromUtf8(english) : t;
+                                          const char* english) {
+    return vqplugin::translatedText(translator, context, english);
 }
 
 void PluginSettingsDlg::translateDialogTexts(const QTranslator* translator, const char* context,
-                                       const char* title) {
-    auto text = [&](const QString& english) {
-        return translatedText(translator, context, english.toUtf8().constData());
-    };
-    setWindowTitle(translatedText(translator, context, title));
-    for (QLabel* l : findChildren<QLabel*>())
-        if (!l->text().isEmpty())
-            l->setText(text(l->text()));
-    for (QAbstractButton* b : findChildren<QAbstractButton*>())
-        b->setText(text(b->text()));
-    for (QGroupBox* g : findChildren<QGroupBox*>())
-        if (!g->title().isEmpty())
-            g->setTitle(text(g->title()));
+                                             const char* title) {
+    QList<QComboBox*> lists;
     for (QComboBox* c : {m_from, m_to})
-        for (int i = 0; c && i < c->count(); ++i)
-            c->setItemText(i, text(c->itemText(i)));
+        if (c)
+            lists.append(c);
+    vqplugin::translateDialogTexts(this, translator, context, lists, nullptr);
+    setWindowTitle(translatedText(translator, context, title));
 }
 
 void PluginSettingsDlg::paintEvent(QPaintEvent* event) {

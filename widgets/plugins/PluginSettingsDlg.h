@@ -8,6 +8,8 @@
 // settings words. Only OK, Cancel and closing write the record.
 #include "widgets/plugins/PluginRecordDlg.h"
 
+#include <QList>
+
 #include <initializer_list>
 
 class CColorPicker;
@@ -21,6 +23,7 @@ class QPainter;
 class QPushButton;
 class QRect;
 class QSpinBox;
+class QString;
 class QTranslator;
 class QVBoxLayout;
 class cDoubleInputEdit;
@@ -41,6 +44,18 @@ void drawEtchedLine(QPainter* p, int x1, int x2, int y);
 // The group icons in a 32x32 square: 0 a clock wave, 1 four palette colours
 // (their indexes), 2 a range bracket.
 void drawGroupIcon(QPainter* p, const QRect& square, int kind, const int colours[4]);
+// Loads `translator` again from "<prefix><locale name>.qm" (the host may have
+// switched its language since the last dialog); left empty, English, when
+// there is none. Returns `translator`.
+QTranslator* reloadDialogTranslator(QTranslator* translator, const QString& prefix);
+// `english` under `context` in the translator's language; the English text
+// where it has none.
+QString translatedText(const QTranslator* translator, const char* context, const char* english);
+// The fixed texts of a built dialog through the translator: its title, the
+// labels, the buttons (but the one named `keepButton`), the group titles and
+// the items of `lists`.
+void translateDialogTexts(QWidget* root, const QTranslator* translator, const char* context,
+                          const QList<QComboBox*>& lists, const char* keepButton = nullptr);
 } // namespace vqplugin
 
 class PluginSettingsDlg : public PluginRecordDlg {

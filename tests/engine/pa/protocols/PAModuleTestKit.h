@@ -36,12 +36,13 @@ inline int decodeInto(PAProtocolInstance& instance, const std::vector<quint32>& 
     return lost;
 }
 
-// The records of the words, each as describe(record) writes it.
+// The records of the words fed in chunks of chunkWords, each as
+// describe(record) writes it.
 template <class Describe>
 std::vector<std::string> decodeText(PAProtocolInstance& instance, const std::vector<quint32>& words,
-                                    Describe describe) {
+                                    Describe describe, size_t chunkWords = 2048) {
     PARecordList list;
-    decodeInto(instance, words, list);
+    decodeInto(instance, words, list, chunkWords);
     std::vector<std::string> out;
     for (quint64 i = 0; i < list.size(); ++i)
         out.push_back(describe(*list.at(i)));

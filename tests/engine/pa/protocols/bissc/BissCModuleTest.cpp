@@ -1,7 +1,7 @@
 // The BiSS-C module: the decoder on hand-made control bits, the statistics,
 // the filter, the settings, set-up and descriptor bytes against fixtures,
 // the row; the simulated control channel through the read queue.
-#include "../RowDecodeKit.h"
+#include "../PAModuleTestKit.h"
 #include "../SimBusKit.h"
 
 #include "engine/foundation/vQListRAM.h"
@@ -86,10 +86,10 @@ void createBissC(PAProtocolInstance& instance) {
 }
 
 void decodeInto(PAProtocolInstance& instance, const Words& words, PARecordList& list) {
-    rowdecodekit::decodeInto(instance, words, list, 7);
+    pamodulekit::decodeInto(instance, words, list, 7);
 }
 std::vector<std::string> decodeText(PAProtocolInstance& instance, const Words& words) {
-    return rowdecodekit::decodeText(instance, words, 7, describeRecord);
+    return pamodulekit::decodeText(instance, words, describeRecord, 7);
 }
 
 // Register frames: start, CTS 1, slave ID, address, CRC 0101, bits 16/17

@@ -2,7 +2,7 @@
 // statistics, the filter, the settings, set-up and descriptor bytes against
 // fixtures, the row; the simulated bus through the read queue in every
 // width and mode.
-#include "../RowDecodeKit.h"
+#include "../PAModuleTestKit.h"
 #include "../SimBusKit.h"
 
 #include "engine/foundation/vQListRAM.h"
@@ -68,10 +68,10 @@ cI2SParam* paramOf(PAProtocolInstance& instance) {
 }
 
 void decodeInto(PAProtocolInstance& instance, const Words& words, PARecordList& list) {
-    rowdecodekit::decodeInto(instance, words, list, 5);
+    pamodulekit::decodeInto(instance, words, list, 5);
 }
 std::vector<std::string> decodeText(PAProtocolInstance& instance, const Words& words) {
-    return rowdecodekit::decodeText(instance, words, 5, describeRecord);
+    return pamodulekit::decodeText(instance, words, describeRecord, 5);
 }
 
 // Six steady samples 100 ticks (10 us) apart from tick 100: the period is

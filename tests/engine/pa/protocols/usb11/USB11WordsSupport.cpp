@@ -1,5 +1,7 @@
 #include "USB11WordsSupport.h"
 
+#include "../PAModuleTestKit.h"
+
 #include "engine/foundation/vQListRAM.h"
 #include "engine/pa/protocols/usb11/USB11OpsRow.h"
 #include "engine/pa/protocols/usb11/cPAUSB11_FWData.h"
@@ -63,27 +65,11 @@ cUSB11Param* paramOf(PAProtocolInstance& instance) {
 }
 
 int decodeInto(PAProtocolInstance& instance, const Words& words, PARecordList& list, size_t chunkWords) {
-    instance.attachOutputs(&list, nullptr, nullptr, nullptr);
-    int lost = 0;
-    size_t at = 0;
-    int phase = 3;
-    do {
-        const size_t n = std::min(chunkWords, words.size() - at);
-        lost = instance.processData(n ? words.data() + at : nullptr, int(n * 4), phase);
-        at += n;
-        phase = 2;
-    } while (at < words.size());
-    instance.processData(nullptr, 0, 0);
-    return lost;
+    return pamodulekit::decodeInto(instance, words, list, chunkWords);
 }
 
 std::vector<std::string> decodeText(PAProtocolInstance& instance, const Words& words) {
-    PARecordList list;
-    decodeInto(instance, words, list);
-    std::vector<std::string> out;
-    for (quint64 i = 0; i < list.size(); ++i)
-        out.push_back(describeRecord(*list.at(i)));
-    return out;
+    return pamodulekit::decodeText(instance, words, describeRecord);
 }
 
 } // namespace usbtest
