@@ -426,6 +426,11 @@ int paReportWriter::buildRow(char* line) const {
     for (int c = 0; c < m_columnCount; ++c) {
         if (out.n + 4 > kLineText)
             break; // no room for even an empty cell: the rest of the row is dropped
+        if (m_cellLength[c] == 0) {
+            memcpy(out.p + out.n, ",\" \"", 4); // most cells of a row are blank
+            out.n += 4;
+            continue;
+        }
         out.p[out.n++] = ',';
         if (!putQuoted(out, m_cells[c], m_cellLength[c]))
             break;
