@@ -148,6 +148,15 @@ int putDecimal(char* out, int64_t value) {
     return n + int(end - d);
 }
 
+// Whether none of the eight bytes needs more than a copy: no control byte,
+// quote, backslash or byte of a UTF-8 sequence.
+bool plainWord(uint64_t x) {
+    constexpr uint64_t ones = 0x0101010101010101u, highs = ones * 0x80;
+    auto anyZero = [](uint64_t v) { return (v - ones) & ~v & highs; };
+    return ((x & highs) | ((x - ones * 0x20) & ~x & highs) | anyZero(x ^ (ones * '"')) |
+            anyZero(x ^ (ones * '\\'))) == 0;
+}
+
 // Appends the quoted cell; false when it had to be cut to fit the line.
 bool putQuoted(LineOut& out, const char* cell, int length) {
     char* d = out.p + out.n;
@@ -158,6 +167,13 @@ bool putQuoted(LineOut& out, const char* cell, int length) {
     const char* const stop = out.p + kLineText - 1;
     bool whole = true;
     for (int i = 0; i < length;) {
+        uint64_t word;
+        if (i + 8 <= length && stop - d >= 8 && (memcpy(&word, cell + i, 8), plainWord(word))) {
+            memcpy(d, &word, 8);
+            d += 8;
+            i += 8;
+            continue;
+        }
         const uint8_t b = uint8_t(cell[i]);
         const uint8_t kind = kByteClass.of[b];
         if (kind == kAsIs || kind == kControl) {

@@ -125,6 +125,13 @@ TEST_F(ReportWriter, RowBytesAreExact) {
         {1000000, "\x80\xBF", "|@012345UV|@1000000,\"\x80\xBF\",\"x\",\" \"\r\n"},
         {1234567890123, "\xFF\x01\x02\x03z",
          "|@012345UV|@1234567890123,\"\xFF\x01\x02\x03z\",\"x\",\" \"\r\n"},
+        // Long cells, their special bytes among and beside runs of plain ones.
+        {11, " !#[]~\x7F ABCDEFGH!#[]^_`", "|@012345UV|@11,\" !#[]~\x7F ABCDEFGH!#[]^_`\",\"x\",\" \"\r\n"},
+        {12,
+         "abcdefgh\"ijklmnop\x1Fqrstuvw\\xyz\xC3\xA9"
+         "abcdefgh",
+         "|@012345UV|@12,\"abcdefgh\\\"ijklmnop.qrstuvw\\\\xyz\xC3\xA9"
+         "abcdefgh\",\"x\",\" \"\r\n"},
         {INT64_MAX, "m", "|@012345UV|@9223372036854775807,\"m\",\"x\",\" \"\r\n"},
         {INT64_MIN, "n", "|@012345UV|@-9223372036854775808,\"n\",\"x\",\" \"\r\n"},
         {-999999999999, "o", "|@012345UV|@-999999999999,\"o\",\"x\",\" \"\r\n"},
