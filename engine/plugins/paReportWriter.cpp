@@ -91,51 +91,121 @@ char codeChar(int index) {
     return char(index < 10 ? '0' + index : 'A' + index - 10);
 }
 
-int utf8Length(uint8_t lead) {
-    if (lead >= 0xF0)
-        return 4;
-    if (lead >= 0xE0)
-        return 3;
-    if (lead >= 0xC0)
-        return 2;
-    return 1;
+// How a cell byte is written: as it is, escaped, as '.', or as the lead of a
+// UTF-8 sequence copied whole (its length).
+enum : uint8_t { kAsIs = 0, kEscaped = 1, kControl = 5 };
+
+struct ByteClasses {
+    uint8_t of[256];
+    constexpr ByteClasses() : of() {
+        for (int b = 0; b < 256; ++b) {
+            if (b < 0x20)
+                of[b] = kControl;
+            else if (b == '"' || b == '\\')
+                of[b] = kEscaped;
+            else if (b >= 0xC0)
+                of[b] = uint8_t(b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2);
+            else
+                of[b] = kAsIs;
+        }
+    }
+};
+constexpr ByteClasses kByteClass;
+
+struct DigitPairs {
+    char at[200];
+    constexpr DigitPairs() : at() {
+        for (int i = 0; i < 100; ++i) {
+            at[2 * i] = char('0' + i / 10);
+            at[2 * i + 1] = char('0' + i % 10);
+        }
+    }
+};
+constexpr DigitPairs kDigitPairs;
+
+// Writes the decimal text of `value` at `out`; returns its length (at most 20).
+int putDecimal(char* out, int64_t value) {
+    char digits[20];
+    char* end = digits + sizeof digits;
+    char* d = end;
+    uint64_t u = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
+    while (u >= 100) {
+        const unsigned pair = unsigned(u % 100) * 2;
+        u /= 100;
+        *--d = kDigitPairs.at[pair + 1];
+        *--d = kDigitPairs.at[pair];
+    }
+    if (u >= 10) {
+        *--d = kDigitPairs.at[u * 2 + 1];
+        *--d = kDigitPairs.at[u * 2];
+    } else {
+        *--d = char('0' + u);
+    }
+    int n = 0;
+    if (value < 0)
+        out[n++] = '-';
+    memcpy(out + n, d, size_t(end - d));
+    return n + int(end - d);
+}
+
+// Whether none of the eight bytes needs more than a copy: no control byte,
+// quote, backslash or byte of a UTF-8 sequence.
+bool plainWord(uint64_t x) {
+    constexpr uint64_t ones = 0x0101010101010101u, highs = ones * 0x80;
+    auto anyZero = [](uint64_t v) { return (v - ones) & ~v & highs; };
+    return ((x & highs) | ((x - ones * 0x20) & ~x & highs) | anyZero(x ^ (ones * '"')) |
+            anyZero(x ^ (ones * '\\'))) == 0;
 }
 
 // Appends the quoted cell; false when it had to be cut to fit the line.
 bool putQuoted(LineOut& out, const char* cell, int length) {
-    out.p[out.n++] = '"';
+    char* d = out.p + out.n;
+    *d++ = '"';
     if (length == 0)
-        out.p[out.n++] = ' ';
+        *d++ = ' ';
+    // Room for the text of the cell, its closing quote kept aside.
+    const char* const stop = out.p + kLineText - 1;
     bool whole = true;
     for (int i = 0; i < length;) {
+        uint64_t word;
+        if (i + 8 <= length && stop - d >= 8 && (memcpy(&word, cell + i, 8), plainWord(word))) {
+            memcpy(d, &word, 8);
+            d += 8;
+            i += 8;
+            continue;
+        }
         const uint8_t b = uint8_t(cell[i]);
-        int take = 1;
-        char esc[4];
-        int escLen = 1;
-        if (b == '"' || b == '\\') {
-            esc[0] = '\\';
-            esc[1] = char(b);
-            escLen = 2;
-        } else if (b < 0x20) {
-            esc[0] = '.';
-        } else if (b >= 0xC0) {
-            take = utf8Length(b);
+        const uint8_t kind = kByteClass.of[b];
+        if (kind == kAsIs || kind == kControl) {
+            if (d >= stop) {
+                whole = false;
+                break;
+            }
+            *d++ = kind == kAsIs ? char(b) : '.';
+            ++i;
+        } else if (kind == kEscaped) {
+            if (stop - d < 2) {
+                whole = false;
+                break;
+            }
+            *d++ = '\\';
+            *d++ = char(b);
+            ++i;
+        } else {
+            int take = kind;
             if (i + take > length)
                 take = length - i;
-            memcpy(esc, cell + i, size_t(take));
-            escLen = take;
-        } else {
-            esc[0] = char(b);
+            if (stop - d < take) {
+                whole = false;
+                break;
+            }
+            for (int k = 0; k < take; ++k)
+                *d++ = cell[i + k];
+            i += take;
         }
-        if (out.n + escLen + 1 > kLineText) {
-            whole = false;
-            break;
-        }
-        memcpy(out.p + out.n, esc, size_t(escLen));
-        out.n += escLen;
-        i += take;
     }
-    out.p[out.n++] = '"';
+    *d++ = '"';
+    out.n = int(d - out.p);
     return whole;
 }
 
@@ -161,8 +231,11 @@ void paReportWriter::clearCells() {
     if (!m_cells)
         return;
     // Only the cells written since the last clear: a row of one cell costs one cell.
-    for (uint64_t dirty = m_dirty; dirty; dirty &= dirty - 1)
-        memset(m_cells[__builtin_ctzll(dirty)], 0, kCellSize);
+    for (uint64_t dirty = m_dirty; dirty; dirty &= dirty - 1) {
+        const int c = __builtin_ctzll(dirty);
+        m_cells[c][0] = 0;
+        m_cellLength[c] = 0;
+    }
     m_dirty = 0;
 }
 
@@ -170,8 +243,8 @@ bool paReportWriter::open(DecodeDataSetting* context, int64_t rows, bool toFile)
     m_context = context;
     m_dirty = ~uint64_t(0) >> (64 - kMaxColumns);
     clearCells();
-    memset(m_byteLimit, 0, sizeof m_byteLimit);
     memset(m_columnPair, 0, sizeof m_columnPair);
+    m_rowCodesStale = true;
     m_headerPending = false;
     m_rowPending = false;
     m_sectionFull = false;
@@ -242,6 +315,12 @@ bool paReportWriter::reserve(int64_t upTo) {
         target = m_capacity;
     if (posix_fallocate(m_section.fd(), off_t(m_reserved), off_t(target - m_reserved)) != 0)
         return false;
+    if (m_data) {
+        // Map the step's pages at once rather than fault them in row by row.
+        const int64_t page = sysconf(_SC_PAGESIZE);
+        const int64_t from = m_reserved & ~(page - 1);
+        madvise(m_data + from, size_t(target - from), MADV_POPULATE_WRITE);
+    }
     m_reserved = target;
     return true;
 }
@@ -263,10 +342,12 @@ bool paReportWriter::openFile() {
 bool paReportWriter::setColumnName(int column, const char* text) {
     if (column < 0 || column >= kMaxColumns || !text || !m_cells)
         return false;
-    vqplugin::copyTextField(m_cells[column], kCellSize, text);
+    m_cellLength[column] = int(vqplugin::copyTextField(m_cells[column], kCellSize, text));
     m_dirty |= uint64_t(1) << column;
-    if (column + 1 > m_columnCount)
+    if (column + 1 > m_columnCount) {
         m_columnCount = column + 1;
+        m_rowCodesStale = true;
+    }
     m_headerPending = true;
     return true;
 }
@@ -330,40 +411,50 @@ bool paReportWriter::setColumnColour(int column, int pair) {
     if (column < 0 || column >= kMaxColumns || pair < 0 || pair >= m_pairCount)
         return false;
     m_columnPair[column] = pair;
+    m_rowCodesStale = true;
     return true;
 }
 
 bool paReportWriter::setCell(int column, const char* text) {
     if (column < 0 || column >= m_columnCount || !text || !m_cells)
         return false;
-    const int limit = m_byteLimit[column];
-    if (limit > 0)
-        memcpy(m_cells[column], text, size_t(limit < kCellSize ? limit : kCellSize));
-    else
-        vqplugin::copyTextField(m_cells[column], kCellSize, text);
+    m_cellLength[column] = int(vqplugin::copyTextField(m_cells[column], kCellSize, text));
     m_dirty |= uint64_t(1) << column;
     m_rowPending = true;
     return true;
 }
 
-int paReportWriter::buildRow(char* line) const {
-    LineOut out{line};
-    out.put("|@01");
+void paReportWriter::refreshRowCodes() {
+    char* d = m_rowCodes;
+    memcpy(d, "|@01", 4);
+    d += 4;
     for (int c = 0; c < m_columnCount; ++c) {
         const int p = m_columnPair[c];
-        const char codes[2] = {codeChar(2 + 2 * p), codeChar(3 + 2 * p)};
-        out.put(codes, 2);
+        *d++ = codeChar(2 + 2 * p);
+        *d++ = codeChar(3 + 2 * p);
     }
-    char time[32];
-    snprintf(time, sizeof time, "|@%lld", (long long)m_time);
-    out.put(time);
+    m_rowCodesLength = int(d - m_rowCodes);
+    m_rowCodesStale = false;
+}
+
+int paReportWriter::buildRow(char* line) const {
+    // The codes and clock (at most 100 + 22 bytes) always fit the line.
+    LineOut out{line};
+    memcpy(line, m_rowCodes, size_t(m_rowCodesLength));
+    out.n = m_rowCodesLength;
+    line[out.n++] = '|';
+    line[out.n++] = '@';
+    out.n += putDecimal(line + out.n, m_time);
     for (int c = 0; c < m_columnCount; ++c) {
         if (out.n + 4 > kLineText)
             break; // no room for even an empty cell: the rest of the row is dropped
+        if (m_cellLength[c] == 0) {
+            memcpy(out.p + out.n, ",\" \"", 4); // most cells of a row are blank
+            out.n += 4;
+            continue;
+        }
         out.p[out.n++] = ',';
-        const int limit = m_byteLimit[c];
-        const int len = limit > 0 ? (limit < kCellSize ? limit : kCellSize) : int(strlen(m_cells[c]));
-        if (!putQuoted(out, m_cells[c], len))
+        if (!putQuoted(out, m_cells[c], m_cellLength[c]))
             break;
     }
     out.end();
@@ -375,9 +466,18 @@ int paReportWriter::writeRow() {
         return 0;
     if (m_headerPending)
         writeHeader();
-    char line[kLineSize];
-    const int n = m_cells ? buildRow(line) : 0;
-    const int result = n > 0 ? deliver(line, n) : 0;
+    if (m_rowCodesStale)
+        refreshRowCodes();
+    int result = 0;
+    if (m_sink == Section && !m_sectionFull && m_data && m_cells && m_pos + kLineSize <= m_reserved) {
+        // Room is held for the longest line: build it in place, its NUL included.
+        m_pos += buildRow(m_data + m_pos);
+        result = 1;
+    } else {
+        char line[kLineSize];
+        const int n = m_cells ? buildRow(line) : 0;
+        result = n > 0 ? deliver(line, n) : 0;
+    }
     clearCells();
     m_rowPending = false;
     return result;

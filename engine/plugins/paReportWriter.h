@@ -73,6 +73,7 @@ private:
     int deliver(const char* line, int length);
     int buildHeader(char* line) const;
     int buildRow(char* line) const;
+    void refreshRowCodes();
     void clearCells();
 
     DecodeDataSetting* m_context = nullptr;
@@ -91,7 +92,12 @@ private:
     char (*m_cells)[kCellSize] = nullptr;
     uint64_t m_dirty = 0; // cells written since the last clear, one bit a column
     int m_columnPair[kMaxColumns] = {};
-    int m_byteLimit[kMaxColumns] = {};
+    int m_cellLength[kMaxColumns] = {};
+    // "|@01" and the colour codes of the columns, the same for every row until
+    // a column or its colour changes.
+    char m_rowCodes[4 + 2 * kMaxColumns] = {};
+    int m_rowCodesLength = 0;
+    bool m_rowCodesStale = true;
     int64_t m_time = 0;
     paReportSection m_section;
     int m_fileFd = -1;

@@ -104,6 +104,104 @@ TEST_F(ReportWriter, RowsCarryColourCodesTimeAndQuotedCells) {
                                      "|@0123CD|@8,\" \",\"pending\"\r\n");
 }
 
+// The exact bytes of rows: clock texts over the whole range, every kind of
+// cell byte, and colour codes up to the last pair.
+TEST_F(ReportWriter, RowBytesAreExact) {
+    m_ctx.reportTextCallback = fakehost::reportText;
+    struct Case {
+        int64_t time;
+        const char* cell;
+        const char* row;
+    } cases[] = {
+        {0, "", "|@012345UV|@0,\" \",\"x\",\" \"\r\n"},
+        {9, "plain text ~\x7F", "|@012345UV|@9,\"plain text ~\x7F\",\"x\",\" \"\r\n"},
+        {10, "q\"b\\e", "|@012345UV|@10,\"q\\\"b\\\\e\",\"x\",\" \"\r\n"},
+        {-1, "\x01\t\x1F\r\n", "|@012345UV|@-1,\".....\",\"x\",\" \"\r\n"},
+        {99, "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80",
+         "|@012345UV|@99,\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\",\"x\",\" \"\r\n"},
+        // A lead byte takes its whole sequence as it is, even a quote in it.
+        {100, "\xC3\"a", "|@012345UV|@100,\"\xC3\"a\",\"x\",\" \"\r\n"},
+        {-100, "ab\xE2\x82", "|@012345UV|@-100,\"ab\xE2\x82\",\"x\",\" \"\r\n"},
+        {1000000, "\x80\xBF", "|@012345UV|@1000000,\"\x80\xBF\",\"x\",\" \"\r\n"},
+        {1234567890123, "\xFF\x01\x02\x03z",
+         "|@012345UV|@1234567890123,\"\xFF\x01\x02\x03z\",\"x\",\" \"\r\n"},
+        // Long cells, their special bytes among and beside runs of plain ones.
+        {11, " !#[]~\x7F ABCDEFGH!#[]^_`", "|@012345UV|@11,\" !#[]~\x7F ABCDEFGH!#[]^_`\",\"x\",\" \"\r\n"},
+        {12,
+         "abcdefgh\"ijklmnop\x1Fqrstuvw\\xyz\xC3\xA9"
+         "abcdefgh",
+         "|@012345UV|@12,\"abcdefgh\\\"ijklmnop.qrstuvw\\\\xyz\xC3\xA9"
+         "abcdefgh\",\"x\",\" \"\r\n"},
+        {INT64_MAX, "m", "|@012345UV|@9223372036854775807,\"m\",\"x\",\" \"\r\n"},
+        {INT64_MIN, "n", "|@012345UV|@-9223372036854775808,\"n\",\"x\",\" \"\r\n"},
+        {-999999999999, "o", "|@012345UV|@-999999999999,\"o\",\"x\",\" \"\r\n"},
+    };
+    paReportWriter w;
+    ASSERT_TRUE(w.open(&m_ctx, 1, false));
+    for (int p = 0; p < 15; ++p)
+        w.setColourPair(p, 0, 0);
+    w.setColumnName(0, "A");
+    w.setColumnName(1, "B");
+    w.setColumnName(2, "C");
+    w.setColumnColour(1, 1);
+    w.setColumnColour(2, 14);
+    w.writeHeader();
+    for (const Case& c : cases) {
+        fakehost::reportPieces().clear();
+        w.setTime(c.time);
+        w.setCell(0, c.cell);
+        w.setCell(1, "x");
+        EXPECT_EQ(w.writeRow(), 1);
+        ASSERT_EQ(fakehost::reportPieces().size(), 1u);
+        EXPECT_EQ(fakehost::reportPieces()[0], c.row) << c.time;
+    }
+    // Cells of the last row do not carry into the next one.
+    fakehost::reportPieces().clear();
+    w.setTime(5);
+    w.writeRow();
+    EXPECT_EQ(fakehost::reportPieces()[0], "|@012345UV|@5,\" \",\" \",\" \"\r\n");
+}
+
+// A full line: the cell that meets its end is cut before a byte that would not
+// fit whole, the cells after it are dropped.
+TEST_F(ReportWriter, FullLineIsCutExactly) {
+    m_ctx.reportTextCallback = fakehost::reportText;
+    const std::string full(255, 'y');
+    const std::string head = "|@01" + [] {
+        std::string codes;
+        for (int c = 0; c < 48; ++c)
+            codes += "23";
+        return codes;
+    }() + "|@1";
+    std::string seven;
+    for (int c = 0; c < 7; ++c)
+        seven += ",\"" + full + "\"";
+    // 133 bytes of room are left in the eighth cell.
+    struct Case {
+        std::string eighth, kept;
+    } cases[] = {
+        {full, std::string(133, 'y')},
+        {std::string(132, 'y') + "\\", std::string(132, 'y')},
+        {std::string(132, 'y') + "\xC3\xA9", std::string(132, 'y')},
+        {std::string(131, 'y') + "\"", std::string(131, 'y') + "\\\""},
+        {std::string(133, 'y'), std::string(133, 'y')},
+    };
+    for (const Case& c : cases) {
+        paReportWriter w;
+        ASSERT_TRUE(w.open(&m_ctx, 1, false));
+        for (int col = 0; col < 48; ++col)
+            w.setColumnName(col, "N");
+        w.writeHeader();
+        fakehost::reportPieces().clear();
+        w.setTime(1);
+        for (int col = 0; col < 48; ++col)
+            w.setCell(col, col == 7 ? c.eighth.c_str() : full.c_str());
+        w.writeRow();
+        ASSERT_EQ(fakehost::reportPieces().size(), 1u);
+        EXPECT_EQ(fakehost::reportPieces()[0], head + seven + ",\"" + c.kept + "\"\r\n") << c.eighth.size();
+    }
+}
+
 TEST_F(ReportWriter, SettersRefuseBadIndexesAndNullTexts) {
     paReportWriter w;
     ASSERT_TRUE(w.open(&m_ctx, 1, false));
