@@ -320,3 +320,99 @@ TEST_F(HidBus, MultiCursorErrors) {
     EXPECT_EQ(multiCursorLastError(), kMcNoCursor);
     multiCursorClose();
 }
+
+namespace {
+
+// The capture as a VCD file of 1-ns samples.
+void writeVcd(const QString& path, const std::vector<fakehost::Change>& changes, int64_t tail) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QTextStream out(&f);
+    out << "$timescale 1 ns $end\n$scope module top $end\n$var wire 1 ! scl $end\n"
+           "$var wire 1 \" sda $end\n$upscope $end\n$enddefinitions $end\n";
+    for (const fakehost::Change& c : changes)
+        out << "#" << c.position << "\n" << (c.levels & 1) << "!\n" << ((c.levels >> 1) & 1) << "\"\n";
+    out << "#" << tail << "\n";
+}
+
+// Our items in the words of sigrok's i2c decoder.
+std::vector<std::string> asSigrok(const std::vector<uint32_t>& codes) {
+    std::vector<std::string> out;
+    uint32_t address = 0;
+    char hex[8];
+    for (uint32_t c : codes) {
+        const uint32_t v = c & 0xFF;
+        snprintf(hex, sizeof hex, "%02X", v);
+        switch (kindOf(c)) {
+        case kKindStart:
+            out.push_back(v ? "Start repeat" : "Start");
+            break;
+        case kKindStop:
+            out.push_back("Stop");
+            break;
+        case kKindAddr7:
+            address = v;
+            break;
+        case kKindRw:
+            snprintf(hex, sizeof hex, "%02X", address);
+            out.push_back(std::string(v ? "Address read: " : "Address write: ") + hex);
+            break;
+        case kKindAddrAck:
+        case kKindDataAck:
+            out.push_back(v ? "NACK" : "ACK");
+            break;
+        case kKindWriteData:
+            out.push_back(std::string("Data write: ") + hex);
+            break;
+        case kKindReadData:
+            out.push_back(std::string("Data read: ") + hex);
+            break;
+        default:
+            break;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// Bytes, conditions and acknowledges as an independent I2C decoder reads the
+// same capture (it has no 10-bit or 8-bit address mode, so 7-bit only).
+TEST_F(HidBus, AgreesWithSigrokOnTheSameCapture) {
+    const QString tool = QStandardPaths::findExecutable("sigrok-cli");
+    if (tool.isEmpty())
+        GTEST_SKIP() << "sigrok-cli not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::vector<std::function<void(Bus&)>> builds = {
+        [](Bus& b) { b.start().byte(0xA0, 0).byte(0x12, 0).byte(0xFE, 0).stop(); },
+        [](Bus& b) {
+            b.start().byte(0xA0, 0).byte(0x01, 0).start().byte(0xA1, 0).byte(0x55, 0).byte(0xAA, 1).stop();
+        },
+        [](Bus& b) { b.start().byte(0x20, 1).stop().wait(30).start().byte(0x7F, 0).byte(0x00, 1).stop(); },
+    };
+    int n = 0;
+    for (const auto& build : builds) {
+        SCOPED_TRACE(n);
+        Bus b;
+        build(b);
+        b.install();
+        ASSERT_TRUE(run(0x20000009));
+        const QString vcd = dir.filePath(QString("bus%1.vcd").arg(n++));
+        writeVcd(vcd, b.changes(), fakehost::capture().tail);
+        QProcess p;
+        p.start(tool,
+                {"-I", "vcd", "-i", vcd, "-P", "i2c:scl=scl:sda=sda", "-A",
+                 "i2c=start:repeat-start:stop:ack:nack:address-read:address-write:data-read:data-write"});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        std::vector<std::string> theirs;
+        for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+            const int colon = line.indexOf(": ");
+            const std::string text = colon > 0 ? line.mid(colon + 2).trimmed().toStdString() : "";
+            // Its R/W bit shows twice, alone and in the address; ours once.
+            if (!text.empty() && text != "Write" && text != "Read")
+                theirs.push_back(text);
+        }
+        EXPECT_EQ(asSigrok(codes()), theirs);
+    }
+}
