@@ -1,7 +1,10 @@
 #pragma once
-// The growable item lists of the decoder: u32 codes growing by 0x40000
-// elements, signed 64-bit positions growing by a grow-by count (1024 by
-// default). Both hand out the index of what they appended.
+// The growable item lists of the decoder: u32 codes growing by at least
+// 0x40000 elements, signed 64-bit positions by at least a grow-by count (1024
+// by default). Both hand out the index of what they appended. A full list
+// grows by no less than its own size: a fixed step would copy a list of 10^7
+// items thousands of times.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -11,7 +14,8 @@ template <typename T, int64_t defaultGrowBy> class GrowArray {
 public:
     int64_t append(T value) {
         if (m_data.size() == m_data.capacity())
-            m_data.reserve(m_data.size() + size_t(m_growBy > 0 ? m_growBy : defaultGrowBy));
+            m_data.reserve(m_data.size() +
+                           std::max(m_data.size(), size_t(m_growBy > 0 ? m_growBy : defaultGrowBy)));
         m_data.push_back(value);
         return int64_t(m_data.size()) - 1;
     }

@@ -95,6 +95,17 @@ bool multiCursorNext(int i, int64_t* position, uint8_t state[16]) {
     return ok;
 }
 
+int multiCursorNextBatch(int i, int64_t* positions, uint8_t (*states)[16], int max) {
+    paSampleCursor* c = cursorAt(i);
+    if (!c)
+        return 0;
+    if (!positions || !states) {
+        fail(kMcNoState);
+        return 0;
+    }
+    return c->nextChanges(positions, states, max);
+}
+
 bool multiCursorAddChannel(int i, int channel) {
     paSampleCursor* c = cursorAt(i);
     if (!c)

@@ -21,6 +21,9 @@ int64_t multiCursorRangeEnd(int i);
 // Seeks *position, or cursor i's current position when position is null.
 bool multiCursorSeek(int i, const int64_t* position, uint8_t state[16]);
 bool multiCursorNext(int i, int64_t* position, uint8_t state[16]);
+// Up to `max` next changes of cursor i at once, as that many multiCursorNext
+// calls would give them; the count (0 at the end or on an error).
+int multiCursorNextBatch(int i, int64_t* positions, uint8_t (*states)[16], int max);
 bool multiCursorAddChannel(int i, int channel);
 bool multiCursorClearChannels(int i);
 void multiCursorClose();

@@ -12,9 +12,6 @@ namespace {
 enum State { kIdle, kAddress, kRw, kAck, kData, kDataAck };
 enum AddressMode { k7Bit, k8Bit, k10Bit };
 
-// The host is asked for a stop and given progress once per this many steps:
-// a call per change would cost more than the step itself.
-constexpr int kHostLookEvery = 256;
 // Glitch look-ahead: cursor steps per edge.
 constexpr int kGlitchLookAhead = 15;
 constexpr int64_t kNone = std::numeric_limits<int64_t>::max();
@@ -32,22 +29,38 @@ int bitOf(const uint8_t st[16], int channel) {
     return (st[channel >> 3] >> (channel & 7)) & 1;
 }
 
-// One line's look-ahead cursor: its next change after the current position.
-struct LookAhead {
-    int cursor;
-    int64_t next = -1;
+// A batch of cursor 0's changes. The glitch look-ahead reads the changes
+// ahead in it: the first one where the line differs is the line's next
+// change, so the line's own cursor is stepped only when the filter window
+// runs past the batch, instead of walking the capture three times.
+struct Batch {
+    static constexpr int kSize = 256;
+    int64_t at[kSize];
+    uint8_t states[kSize][16];
+    int got = 0;
 
-    // True when the edge at `pos` is followed by the opposite one sooner than `width`.
-    bool isGlitch(int64_t pos, int64_t width) {
-        uint8_t st[16];
-        for (int i = 0; i < kGlitchLookAhead && next != kNone && next <= pos; ++i) {
-            if (!multiCursorNext(cursor, &next, st))
-                next = kNone;
+    // True when the line, at `level` after change i, changes again less than
+    // `width` samples after it.
+    bool isGlitch(int i, int channel, int cursor, int level, int64_t width) const {
+        const int64_t pos = at[i];
+        for (int j = i + 1; j < got; ++j) {
+            if (at[j] - pos >= width)
+                return false;
+            if (bitOf(states[j], channel) != level)
+                return true;
         }
-        return next != kNone && next > pos && next - pos < width;
+        uint8_t st[16];
+        int64_t next = 0;
+        for (int step = 0; step < kGlitchLookAhead; ++step) {
+            if (!(step ? multiCursorNext(cursor, &next, st)
+                       : multiCursorSeek(cursor, &pos, st) && multiCursorNext(cursor, &next, st)))
+                return false;
+            if (next > pos)
+                return next - pos < width;
+        }
+        return false;
     }
 };
-
 } // namespace
 
 void HidOverI2cDecoder::interpretTransactions() {
@@ -112,11 +125,10 @@ bool HidOverI2cDecoder::decodeBus(vqplugin::DecodeParams* params) {
     int64_t pos = m_rangeStart;
     multiCursorSeek(1, &pos, la);
     multiCursorSeek(2, &pos, la);
-    bool more = multiCursorSeek(0, &pos, st);
+    const bool any = multiCursorSeek(0, &pos, st);
     int scl = bitOf(st, sclCh);
     int sda = bitOf(st, sdaCh);
-    LookAhead sclAhead{1, pos};
-    LookAhead sdaAhead{2, pos};
+    Batch batch;
 
     int64_t lastSclRise = -1, lastSdaRise = -1, lastSdaFall = -1;
     int64_t durationFall = 0;
@@ -133,168 +145,171 @@ bool HidOverI2cDecoder::decodeBus(vqplugin::DecodeParams* params) {
         interPositions.append(at);
     };
 
-    int untilLook = kHostLookEvery;
-    while (more && multiCursorNext(0, &pos, st)) {
-        if (--untilLook == 0) {
-            untilLook = kHostLookEvery;
-            if (vqplugin::checkAbort() & 2)
-                break;
-            vqplugin::setProgress(pos - m_rangeStart);
-        }
-        int newScl = bitOf(st, sclCh);
-        int newSda = bitOf(st, sdaCh);
-        if (glitchWidth && newScl != scl && sclAhead.isGlitch(pos, glitchWidth))
-            newScl = scl;
-        if (glitchWidth && newSda != sda && sdaAhead.isGlitch(pos, glitchWidth))
-            newSda = sda;
-        const bool sclRise = !scl && newScl, sclFall = scl && !newScl;
-        const bool sdaRise = !sda && newSda, sdaFall = sda && !newSda;
-        scl = newScl;
-        sda = newSda;
-        if (sclRise)
-            lastSclRise = pos;
-        if (sdaRise)
-            lastSdaRise = pos;
-        if (sdaFall)
-            lastSdaFall = pos;
-
-        if (duration && transactionOpen) {
-            if (sclFall)
-                durationFall = pos;
-            if (sclRise && durationFall > 0) {
-                const int64_t low = pos - durationFall;
-                append(item(kKindDuration), durationFall);
-                append(low >= 0xFFFFFFFFll ? 0xFFFFFFFFu : uint32_t(low), pos);
-            }
-        }
-
-        if (scl && !sclRise) {
+    batch.got = 0;
+    while (any) {
+        // The host is asked for a stop and given progress once a batch.
+        batch.got = multiCursorNextBatch(0, batch.at, batch.states, Batch::kSize);
+        if (batch.got <= 0 || (vqplugin::checkAbort() & 2))
+            break;
+        vqplugin::setProgress(batch.at[batch.got - 1] - m_rangeStart);
+        for (int b = 0; b < batch.got; ++b) {
+            pos = batch.at[b];
+            const uint8_t* cur = batch.states[b];
+            int newScl = bitOf(cur, sclCh);
+            int newSda = bitOf(cur, sdaCh);
+            if (glitchWidth && newScl != scl && batch.isGlitch(b, sclCh, 1, newScl, glitchWidth))
+                newScl = scl;
+            if (glitchWidth && newSda != sda && batch.isGlitch(b, sdaCh, 2, newSda, glitchWidth))
+                newSda = sda;
+            const bool sclRise = !scl && newScl, sclFall = scl && !newScl;
+            const bool sdaRise = !sda && newSda, sdaFall = sda && !newSda;
+            scl = newScl;
+            sda = newSda;
+            if (sclRise)
+                lastSclRise = pos;
+            if (sdaRise)
+                lastSdaRise = pos;
             if (sdaFall)
-                startFlag = true;
-            else if (sdaRise)
-                stopFlag = true;
-        }
+                lastSdaFall = pos;
 
-        bool clocked = sclRise;
-        if (startFlag) {
-            transactionOpen = true;
-            if (!sclRise)
-                clocked = false;
-            else {
-                if (!firstStartSeen) {
-                    firstStartSeen = true;
-                    if (emit)
-                        interPositions.append(0);
+            if (duration && transactionOpen) {
+                if (sclFall)
+                    durationFall = pos;
+                if (sclRise && durationFall > 0) {
+                    const int64_t low = pos - durationFall;
+                    append(item(kKindDuration), durationFall);
+                    append(low >= 0xFFFFFFFFll ? 0xFFFFFFFFu : uint32_t(low), pos);
                 }
-                if (!inTransfer) {
-                    if (emit)
-                        append(item(kKindIdle), lastSdaFall);
-                    pendingCode = item(kKindStart, 0);
-                } else {
-                    pendingCode = item(kKindStart, 1);
-                }
-                pendingPos = pos;
-                inTransfer = true;
-                startFlag = false;
-                itemCount = 0;
-                bitCount = 0;
-                acc = 0;
-                secondPending = false;
-                state = kAddress;
             }
-        } else if (stopFlag) {
-            stopFlag = false;
-            if (inTransfer) {
-                if (emit)
-                    append(itemCount ? item(kKindStop) : item(kKindIdle), lastSdaRise);
-                state = kIdle;
-                inTransfer = false;
-                transactionOpen = false;
-            }
-        }
 
-        if (clocked && state != kIdle) {
-            const uint32_t bit = uint32_t(sda);
-            switch (state) {
-            case kAddress:
-                if (secondPending) {
+            if (scl && !sclRise) {
+                if (sdaFall)
+                    startFlag = true;
+                else if (sdaRise)
+                    stopFlag = true;
+            }
+
+            bool clocked = sclRise;
+            if (startFlag) {
+                transactionOpen = true;
+                if (!sclRise)
+                    clocked = false;
+                else {
+                    if (!firstStartSeen) {
+                        firstStartSeen = true;
+                        if (emit)
+                            interPositions.append(0);
+                    }
+                    if (!inTransfer) {
+                        if (emit)
+                            append(item(kKindIdle), lastSdaFall);
+                        pendingCode = item(kKindStart, 0);
+                    } else {
+                        pendingCode = item(kKindStart, 1);
+                    }
+                    pendingPos = pos;
+                    inTransfer = true;
+                    startFlag = false;
+                    itemCount = 0;
+                    bitCount = 0;
+                    acc = 0;
+                    secondPending = false;
+                    state = kAddress;
+                }
+            } else if (stopFlag) {
+                stopFlag = false;
+                if (inTransfer) {
+                    if (emit)
+                        append(itemCount ? item(kKindStop) : item(kKindIdle), lastSdaRise);
+                    state = kIdle;
+                    inTransfer = false;
+                    transactionOpen = false;
+                }
+            }
+
+            if (clocked && state != kIdle) {
+                const uint32_t bit = uint32_t(sda);
+                switch (state) {
+                case kAddress:
+                    if (secondPending) {
+                        if (bitCount < 8) {
+                            acc |= bit << (7 - bitCount);
+                            ++bitCount;
+                        } else {
+                            if (emit)
+                                append(item(kKindAddr10Second, acc), pos);
+                            ack = bit;
+                            secondPending = false;
+                            state = kAck;
+                        }
+                    } else if (addressMode == k8Bit) {
+                        if (bitCount < 8) {
+                            acc = acc << 1 | bit;
+                            ++bitCount;
+                        } else {
+                            if (emit) {
+                                append(pendingCode, pendingPos);
+                                append(item(kKindAddr8, acc), pos);
+                            }
+                            ++itemCount;
+                            read = (acc & 1) != 0;
+                            ack = bit;
+                            state = kAck;
+                        }
+                    } else if (bitCount < 7) {
+                        acc = acc << 1 | bit;
+                        ++bitCount;
+                    } else {
+                        if (emit)
+                            append(pendingCode, pendingPos);
+                        rw = bit;
+                        if (addressMode == k10Bit && (acc >> 2) == 0x1E) {
+                            if (emit)
+                                append(item(kKindAddr10First, acc), pos);
+                            ++itemCount;
+                            acc = 0;
+                            bitCount = 0;
+                            secondPending = true;
+                        } else if (emit) {
+                            append(item(kKindAddr7, acc), pos);
+                        }
+                        state = kRw;
+                    }
+                    break;
+                case kRw:
+                    if (emit)
+                        append(item(kKindRw, rw), pos);
+                    ++itemCount;
+                    read = rw == 1;
+                    ack = bit;
+                    state = kAck;
+                    break;
+                case kAck:
+                case kDataAck:
+                    if (emit)
+                        append(item(state == kAck ? kKindAddrAck : kKindDataAck, ack), pos);
+                    acc = bit << 7;
+                    bitCount = 1;
+                    state = (state == kAck && secondPending) ? kAddress : kData;
+                    break;
+                case kData:
                     if (bitCount < 8) {
                         acc |= bit << (7 - bitCount);
                         ++bitCount;
                     } else {
                         if (emit)
-                            append(item(kKindAddr10Second, acc), pos);
+                            append(item(read ? kKindReadData : kKindWriteData, acc), pos);
                         ack = bit;
-                        secondPending = false;
-                        state = kAck;
+                        state = kDataAck;
                     }
-                } else if (addressMode == k8Bit) {
-                    if (bitCount < 8) {
-                        acc = acc << 1 | bit;
-                        ++bitCount;
-                    } else {
-                        if (emit) {
-                            append(pendingCode, pendingPos);
-                            append(item(kKindAddr8, acc), pos);
-                        }
-                        ++itemCount;
-                        read = (acc & 1) != 0;
-                        ack = bit;
-                        state = kAck;
-                    }
-                } else if (bitCount < 7) {
-                    acc = acc << 1 | bit;
-                    ++bitCount;
-                } else {
-                    if (emit)
-                        append(pendingCode, pendingPos);
-                    rw = bit;
-                    if (addressMode == k10Bit && (acc >> 2) == 0x1E) {
-                        if (emit)
-                            append(item(kKindAddr10First, acc), pos);
-                        ++itemCount;
-                        acc = 0;
-                        bitCount = 0;
-                        secondPending = true;
-                    } else if (emit) {
-                        append(item(kKindAddr7, acc), pos);
-                    }
-                    state = kRw;
+                    break;
+                case kIdle:
+                    break;
                 }
-                break;
-            case kRw:
-                if (emit)
-                    append(item(kKindRw, rw), pos);
-                ++itemCount;
-                read = rw == 1;
-                ack = bit;
-                state = kAck;
-                break;
-            case kAck:
-            case kDataAck:
-                if (emit)
-                    append(item(state == kAck ? kKindAddrAck : kKindDataAck, ack), pos);
-                acc = bit << 7;
-                bitCount = 1;
-                state = (state == kAck && secondPending) ? kAddress : kData;
-                break;
-            case kData:
-                if (bitCount < 8) {
-                    acc |= bit << (7 - bitCount);
-                    ++bitCount;
-                } else {
-                    if (emit)
-                        append(item(read ? kKindReadData : kKindWriteData, acc), pos);
-                    ack = bit;
-                    state = kDataAck;
-                }
-                break;
-            case kIdle:
-                break;
             }
+            if (interCodes.count() > m_interpreted)
+                interpretTransactions();
         }
-        if (interCodes.count() > m_interpreted)
-            interpretTransactions();
     }
 
     if (!duration && (state == kIdle || state == kData) && lastSdaRise > lastSclRise) {

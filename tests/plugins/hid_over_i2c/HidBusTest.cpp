@@ -416,3 +416,20 @@ TEST_F(HidBus, AgreesWithSigrokOnTheSameCapture) {
         EXPECT_EQ(asSigrok(codes()), theirs);
     }
 }
+
+// The glitch look-ahead reads the changes ahead of the current one in blocks;
+// a glitch whose second edge lies in the next block is still one.
+TEST_F(HidBus, GlitchAcrossTheChangeBlocks) {
+    for (int toggles = 249; toggles <= 261; toggles += 2) {
+        SCOPED_TRACE(toggles);
+        Bus b;
+        for (int i = 0; i < toggles; ++i)
+            b.scl(i % 2);
+        b.sda(0).scl(1).sdaPulse(1).wait(20);
+        b.install();
+        ASSERT_TRUE(run(0x10000008));
+        EXPECT_EQ(codes(), std::vector<uint32_t>{kF});
+        ASSERT_TRUE(run(0x00000001));
+        EXPECT_EQ(codes(), (std::vector<uint32_t>{kF, kF}));
+    }
+}
