@@ -1,0 +1,332 @@
+#include "plugins/hid_over_i2c/HidOverI2cDecoder.h"
+#include "engine/plugins/DecodeParams.h"
+#include "engine/plugins/Gen2Helpers.h"
+#include "plugins/hid_over_i2c/HidMultiCursor.h"
+
+#include <limits>
+
+namespace hidi2c {
+
+namespace {
+
+enum State { kIdle, kAddress, kRw, kAck, kData, kDataAck };
+enum AddressMode { k7Bit, k8Bit, k10Bit };
+
+// Glitch look-ahead: cursor steps per edge.
+constexpr int kGlitchLookAhead = 15;
+constexpr int64_t kNone = std::numeric_limits<int64_t>::max();
+
+int64_t selectorPosition(const vqplugin::DecodeParams* p, uint32_t selector) {
+    return selector < 7 ? int64_t(p->positions[selector]) : 0;
+}
+
+int channelOf(const vqplugin::DecodeParams* p, int role, int fallback) {
+    const int c = p->roles[role];
+    return c >= 0 && c <= 127 ? c : fallback;
+}
+
+int bitOf(const uint8_t st[16], int channel) {
+    return (st[channel >> 3] >> (channel & 7)) & 1;
+}
+
+// A batch of cursor 0's changes. The glitch look-ahead reads the changes
+// ahead in it: the first one where the line differs is the line's next
+// change, so the line's own cursor is stepped only when the filter window
+// runs past the batch, instead of walking the capture three times.
+struct Batch {
+    static constexpr int kSize = 256;
+    int64_t at[kSize];
+    uint8_t states[kSize][16];
+    int got = 0;
+
+    // True when the line, at `level` after change i, changes again less than
+    // `width` samples after it.
+    bool isGlitch(int i, int channel, int cursor, int level, int64_t width) const {
+        const int64_t pos = at[i];
+        for (int j = i + 1; j < got; ++j) {
+            if (at[j] - pos >= width)
+                return false;
+            if (bitOf(states[j], channel) != level)
+                return true;
+        }
+        uint8_t st[16];
+        int64_t next = 0;
+        for (int step = 0; step < kGlitchLookAhead; ++step) {
+            if (!(step ? multiCursorNext(cursor, &next, st)
+                       : multiCursorSeek(cursor, &pos, st) && multiCursorNext(cursor, &next, st)))
+                return false;
+            if (next > pos)
+                return next - pos < width;
+        }
+        return false;
+    }
+};
+} // namespace
+
+void HidOverI2cDecoder::interpretTransactions() {
+    m_interpreted = interCodes.count();
+}
+
+bool HidOverI2cDecoder::runAnalysis(vqplugin::DecodeParams* params) {
+    m_params = params;
+    // Emptied first, so a stop request leaves no items of the last decode.
+    interCodes.removeAll();
+    interPositions.removeAll();
+    resultCodes.removeAll();
+    resultPositions.removeAll();
+    m_interpreted = 0;
+    if (!params || (vqplugin::checkAbort() & 1))
+        return false;
+    const uint32_t range = uint32_t(params->settingWords[kWordRange]);
+    // Seven positions: a selector past them stands for the buffer head or tail.
+    m_fromSelector = (range & 0xF) < 7 ? range & 0xF : 0;
+    m_toSelector = ((range >> 4) & 0xF) < 7 ? (range >> 4) & 0xF : 0;
+    m_rangeStart = m_fromSelector ? selectorPosition(params, m_fromSelector) : 0;
+    m_rangeEnd = m_toSelector ? selectorPosition(params, m_toSelector) : int64_t(params->positions[0]);
+
+    const int64_t starts[3] = {m_rangeStart, m_rangeStart, m_rangeStart};
+    const int64_t ends[3] = {m_rangeEnd, m_rangeEnd, m_rangeEnd};
+    if (!multiCursorOpen(3, starts, ends)) {
+        multiCursorClose();
+        return false;
+    }
+    const int scl = channelOf(params, 0, 0);
+    const int sda = channelOf(params, 1, 1);
+    for (int i = 0; i < 3; ++i)
+        multiCursorClearChannels(i);
+    multiCursorAddChannel(0, scl);
+    multiCursorAddChannel(0, sda);
+    multiCursorAddChannel(1, scl);
+    multiCursorAddChannel(2, sda);
+    // The cursors raise an open start to the capture's.
+    m_rangeStart = multiCursorRangeStart(0);
+    decodeBus(params);
+    multiCursorClose();
+    return resultCodes.count() > 0 && resultCodes.count() == resultPositions.count();
+}
+
+bool HidOverI2cDecoder::decodeBus(vqplugin::DecodeParams* params) {
+    m_formats.clear();
+    if (!loadCustomFormats(m_formats, params) && writeDefaultCustomFormats())
+        loadCustomFormats(m_formats, params);
+
+    vqplugin::setProgressRange(0, 500, m_rangeEnd - m_rangeStart + 1);
+
+    const uint32_t mode = uint32_t(params->settingWords[kWordMode]);
+    const AddressMode addressMode = (mode & kMode8Bit) ? k8Bit : (mode & kMode10Bit) ? k10Bit : k7Bit;
+    const int64_t glitchWidth = (mode & kModeIgnoreGlitch) ? int64_t(mode >> 28) + 1 : 0;
+    const bool duration = (params->settingsFlags & kFlagDuration) != 0;
+    const bool emit = !duration;
+    const int sclCh = channelOf(params, 0, 0);
+    const int sdaCh = channelOf(params, 1, 1);
+
+    uint8_t st[16] = {};
+    uint8_t la[16];
+    int64_t pos = m_rangeStart;
+    multiCursorSeek(1, &pos, la);
+    multiCursorSeek(2, &pos, la);
+    const bool any = multiCursorSeek(0, &pos, st);
+    int scl = bitOf(st, sclCh);
+    int sda = bitOf(st, sdaCh);
+    Batch batch;
+
+    int64_t lastSclRise = -1, lastSdaRise = -1, lastSdaFall = -1;
+    int64_t durationFall = 0;
+    bool startFlag = false, stopFlag = false, transactionOpen = false, inTransfer = false;
+    bool secondPending = false, firstStartSeen = false, read = false;
+    State state = kIdle;
+    int bitCount = 0, itemCount = 0;
+    uint32_t acc = 0, rw = 0, ack = 0;
+    uint32_t pendingCode = 0;
+    int64_t pendingPos = 0;
+
+    auto append = [&](uint32_t code, int64_t at) {
+        interCodes.append(code);
+        interPositions.append(at);
+    };
+
+    batch.got = 0;
+    while (any) {
+        // The host is asked for a stop and given progress once a batch.
+        batch.got = multiCursorNextBatch(0, batch.at, batch.states, Batch::kSize);
+        if (batch.got <= 0 || (vqplugin::checkAbort() & 2))
+            break;
+        vqplugin::setProgress(batch.at[batch.got - 1] - m_rangeStart);
+        for (int b = 0; b < batch.got; ++b) {
+            pos = batch.at[b];
+            const uint8_t* cur = batch.states[b];
+            int newScl = bitOf(cur, sclCh);
+            int newSda = bitOf(cur, sdaCh);
+            if (glitchWidth && newScl != scl && batch.isGlitch(b, sclCh, 1, newScl, glitchWidth))
+                newScl = scl;
+            if (glitchWidth && newSda != sda && batch.isGlitch(b, sdaCh, 2, newSda, glitchWidth))
+                newSda = sda;
+            const bool sclRise = !scl && newScl, sclFall = scl && !newScl;
+            const bool sdaRise = !sda && newSda, sdaFall = sda && !newSda;
+            scl = newScl;
+            sda = newSda;
+            if (sclRise)
+                lastSclRise = pos;
+            if (sdaRise)
+                lastSdaRise = pos;
+            if (sdaFall)
+                lastSdaFall = pos;
+
+            if (duration && transactionOpen) {
+                if (sclFall)
+                    durationFall = pos;
+                if (sclRise && durationFall > 0) {
+                    const int64_t low = pos - durationFall;
+                    append(item(kKindDuration), durationFall);
+                    append(low >= 0xFFFFFFFFll ? 0xFFFFFFFFu : uint32_t(low), pos);
+                }
+            }
+
+            if (scl && !sclRise) {
+                if (sdaFall)
+                    startFlag = true;
+                else if (sdaRise)
+                    stopFlag = true;
+            }
+
+            bool clocked = sclRise;
+            if (startFlag) {
+                transactionOpen = true;
+                if (!sclRise)
+                    clocked = false;
+                else {
+                    if (!firstStartSeen) {
+                        firstStartSeen = true;
+                        if (emit)
+                            interPositions.append(0);
+                    }
+                    if (!inTransfer) {
+                        if (emit)
+                            append(item(kKindIdle), lastSdaFall);
+                        pendingCode = item(kKindStart, 0);
+                    } else {
+                        pendingCode = item(kKindStart, 1);
+                    }
+                    pendingPos = pos;
+                    inTransfer = true;
+                    startFlag = false;
+                    itemCount = 0;
+                    bitCount = 0;
+                    acc = 0;
+                    secondPending = false;
+                    state = kAddress;
+                }
+            } else if (stopFlag) {
+                stopFlag = false;
+                if (inTransfer) {
+                    if (emit)
+                        append(itemCount ? item(kKindStop) : item(kKindIdle), lastSdaRise);
+                    state = kIdle;
+                    inTransfer = false;
+                    transactionOpen = false;
+                }
+            }
+
+            if (clocked && state != kIdle) {
+                const uint32_t bit = uint32_t(sda);
+                switch (state) {
+                case kAddress:
+                    if (secondPending) {
+                        if (bitCount < 8) {
+                            acc |= bit << (7 - bitCount);
+                            ++bitCount;
+                        } else {
+                            if (emit)
+                                append(item(kKindAddr10Second, acc), pos);
+                            ack = bit;
+                            secondPending = false;
+                            state = kAck;
+                        }
+                    } else if (addressMode == k8Bit) {
+                        if (bitCount < 8) {
+                            acc = acc << 1 | bit;
+                            ++bitCount;
+                        } else {
+                            if (emit) {
+                                append(pendingCode, pendingPos);
+                                append(item(kKindAddr8, acc), pos);
+                            }
+                            ++itemCount;
+                            read = (acc & 1) != 0;
+                            ack = bit;
+                            state = kAck;
+                        }
+                    } else if (bitCount < 7) {
+                        acc = acc << 1 | bit;
+                        ++bitCount;
+                    } else {
+                        if (emit)
+                            append(pendingCode, pendingPos);
+                        rw = bit;
+                        if (addressMode == k10Bit && (acc >> 2) == 0x1E) {
+                            if (emit)
+                                append(item(kKindAddr10First, acc), pos);
+                            ++itemCount;
+                            acc = 0;
+                            bitCount = 0;
+                            secondPending = true;
+                        } else if (emit) {
+                            append(item(kKindAddr7, acc), pos);
+                        }
+                        state = kRw;
+                    }
+                    break;
+                case kRw:
+                    if (emit)
+                        append(item(kKindRw, rw), pos);
+                    ++itemCount;
+                    read = rw == 1;
+                    ack = bit;
+                    state = kAck;
+                    break;
+                case kAck:
+                case kDataAck:
+                    if (emit)
+                        append(item(state == kAck ? kKindAddrAck : kKindDataAck, ack), pos);
+                    acc = bit << 7;
+                    bitCount = 1;
+                    state = (state == kAck && secondPending) ? kAddress : kData;
+                    break;
+                case kData:
+                    if (bitCount < 8) {
+                        acc |= bit << (7 - bitCount);
+                        ++bitCount;
+                    } else {
+                        if (emit)
+                            append(item(read ? kKindReadData : kKindWriteData, acc), pos);
+                        ack = bit;
+                        state = kDataAck;
+                    }
+                    break;
+                case kIdle:
+                    break;
+                }
+            }
+            if (interCodes.count() > m_interpreted)
+                interpretTransactions();
+        }
+    }
+
+    if (!duration && (state == kIdle || state == kData) && lastSdaRise > lastSclRise) {
+        append(item(kKindIdle), lastSdaRise);
+        interpretTransactions();
+    }
+    if (duration) {
+        append(item(kKindDuration), m_rangeEnd);
+    } else {
+        append(item(kKindIdle), m_rangeEnd);
+        for (int i = 0; i < 3; ++i) {
+            resultCodes.append(item(kKindIdle));
+            resultPositions.append(m_rangeEnd);
+        }
+    }
+    vqplugin::setProgress(m_rangeEnd - m_rangeStart + 1);
+    return false;
+}
+
+} // namespace hidi2c

@@ -1,0 +1,51 @@
+// The exports of the HID over I2C decoder plug-in that a decode needs: the
+// second-generation adapters over one HidOverI2cDecoder made when the library
+// loads. The host's working folder (SetMsgInfo type 0) locates the custom
+// format file.
+#include "engine/plugins/Gen2Exports.h"
+#include "engine/plugins/PluginExports.h"
+#include "plugins/hid_over_i2c/HidOverI2cDecoder.h"
+
+#include <climits>
+#include <new>
+
+namespace {
+
+VQ_PLUGIN_DECODER(hidi2c::HidOverI2cDecoder, g_decoder)
+
+uint32_t g_widths[] = {100, 80, 300, 800, 0};
+
+int32_t pluginInfo(PluginInfo* info) {
+    return vqplugin::gen2Info(info, "HIDoverI2C", g_widths, 3);
+}
+
+void defaults(vqplugin::DecodeParams* b) {
+    b->roles[0] = 0;
+    b->roles[1] = 1;
+    b->roles[2] = 2;
+    b->settingWords[hidi2c::kWordRange] = 0;
+    b->settingWords[hidi2c::kWordColours] = int32_t(hidi2c::kDefaultColourWord);
+    b->settingWords[hidi2c::kWordMode] = int32_t(hidi2c::kDefaultModeWord);
+    b->dialogAccepted = 1;
+}
+
+int32_t analysis(vqplugin::DecodeParams* b, int64_t** positions, uint32_t** codes) {
+    if (!g_decoder || !g_decoder->runAnalysis(b))
+        return 0;
+    *positions = g_decoder->resultPositions.data();
+    *codes = g_decoder->resultCodes.data();
+    const int64_t n = g_decoder->resultCodes.count();
+    return n < INT32_MAX ? int32_t(n) : INT32_MAX;
+}
+
+const char* const kRoles[] = {"SCL", "SDA", "ATTN/Interrupt"};
+constexpr auto channelName = vqplugin::gen2RoleNames<kRoles, 3>;
+constexpr auto quickSet = vqplugin::gen2QuickSet<3, 1600, 0>;
+
+const vqplugin::Gen2Decoder g_table = {pluginInfo,  nullptr,  defaults, analysis, nullptr, nullptr,
+                                       channelName, quickSet, nullptr,  nullptr,  nullptr};
+
+} // namespace
+
+VQ_PLUGIN_GEN2_EXPORTS(g_table)
+VQ_PLUGIN_COMMON_EXPORTS("HID over I2C")

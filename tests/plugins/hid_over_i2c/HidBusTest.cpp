@@ -1,0 +1,435 @@
+// The bus pass over crafted SCL (channel 0) and SDA (channel 1) edges.
+#include "engine/plugins/DecodeParams.h"
+#include "engine/plugins/Gen2Helpers.h"
+#include "engine/plugins/PluginUtil.h"
+#include "plugins/hid_over_i2c/HidMultiCursor.h"
+#include "plugins/hid_over_i2c/HidOverI2cDecoder.h"
+#include "tests/engine/plugins/FakeHost.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+using namespace hidi2c;
+
+namespace {
+
+// Every call moves time on; SDA changes 2 samples after SCL falls.
+class Bus {
+public:
+    explicit Bus(int64_t half = 10) : m_h(half) { m_changes.push_back({0, 3}); }
+
+    std::vector<int64_t> rises, sdaFalls, sdaRises;
+
+    Bus& start() {
+        if (!m_scl) { // repeated start: SDA up while SCL is low, then SCL up
+            at(2, 0, 1);
+            at(m_h, 1, 1);
+        }
+        at(m_h, 1, 0);
+        return at(m_h, 0, 0);
+    }
+    Bus& stop() {
+        at(2, 0, 0);
+        at(m_h - 2, 1, 0);
+        return at(m_h, 1, 1);
+    }
+    Bus& bit(int b) {
+        at(2, 0, b);
+        at(m_h - 2, 1, b);
+        return at(m_h, 0, b);
+    }
+    Bus& byte(uint8_t v, int ack) {
+        for (int i = 7; i >= 0; --i)
+            bit((v >> i) & 1);
+        return bit(ack);
+    }
+    // SDA alone for `width` samples at the other level.
+    Bus& sdaPulse(int64_t width) {
+        at(m_h, m_scl, !m_sda);
+        return at(width, m_scl, !m_sda);
+    }
+    Bus& sda(int level) { return at(m_h, m_scl, level); }
+    Bus& scl(int level) { return at(m_h, level, m_sda); }
+    Bus& wait(int64_t n) {
+        m_t += n;
+        return *this;
+    }
+    const std::vector<fakehost::Change>& changes() const { return m_changes; }
+    void install(int64_t tail = 40) const {
+        fakehost::capture().changes = m_changes;
+        fakehost::capture().tail = m_t + tail;
+    }
+
+private:
+    Bus& at(int64_t dt, int scl, int sda) {
+        m_t += dt;
+        if (scl && !m_scl)
+            rises.push_back(m_t);
+        if (sda != m_sda)
+            (sda ? sdaRises : sdaFalls).push_back(m_t);
+        m_scl = scl;
+        m_sda = sda;
+        m_changes.push_back({m_t, uint64_t(scl) | uint64_t(sda) << 1});
+        return *this;
+    }
+    int64_t m_t = 20;
+    int64_t m_h;
+    int m_scl = 1, m_sda = 1;
+    std::vector<fakehost::Change> m_changes;
+};
+
+constexpr uint32_t I(uint32_t kind, uint32_t value = 0) {
+    return item(kind, value);
+}
+constexpr uint32_t kF = item(kKindIdle);
+constexpr uint32_t kE0 = item(kKindStart, 0);
+constexpr uint32_t kE1 = item(kKindStart, 1);
+constexpr uint32_t kP = item(kKindStop);
+
+class HidBus : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vqplugin::resetMsgStore();
+        m_abort = 0;
+    }
+    void TearDown() override { vqplugin::resetHelpers(); }
+
+    // Decodes the installed capture; the analysis result.
+    bool run(uint32_t mode, uint16_t flags = 0, uint32_t range = 0) {
+        fakehost::initContext(&m_ctx, &m_abort);
+        vqplugin::fromContext(&m_ctx, &m_params);
+        m_params.roles[0] = 0;
+        m_params.roles[1] = 1;
+        m_params.settingWords[kWordRange] = int32_t(range);
+        m_params.settingWords[kWordMode] = int32_t(mode);
+        m_params.settingsFlags = flags;
+        vqplugin::setCurrentContext(&m_ctx);
+        return m_decoder.runAnalysis(&m_params);
+    }
+    std::vector<uint32_t> codes() const { return m_decoder.interCodes.values(); }
+    std::vector<int64_t> positions() const { return m_decoder.interPositions.values(); }
+
+    DecodeDataSetting m_ctx;
+    vqplugin::DecodeParams m_params;
+    int32_t m_abort = 0;
+    HidOverI2cDecoder m_decoder;
+};
+
+struct BusCase {
+    const char* what;
+    std::function<void(Bus&)> build;
+    uint32_t mode;
+    std::vector<uint32_t> codes;
+};
+
+} // namespace
+
+TEST_F(HidBus, EdgeTable) {
+    const uint32_t k7 = 0x20000009;    // 7-bit, glitch filter 3 samples
+    const uint32_t k7raw = 0x00000001; // 7-bit, no filter
+    const uint32_t k8 = 0x2000000A;
+    const uint32_t k10 = 0x2000000C;
+    const std::vector<BusCase> cases = {
+        {"7-bit write, stop after the data",
+         [](Bus& b) { b.start().byte(0xA0, 0).byte(0x12, 0).stop().wait(20); },
+         k7,
+         {kF, kE0, I(0xD, 0x50), I(0xC, 0), I(0xB, 0), I(0x9, 0x12), I(0x1, 0), kP, kF, kF}},
+        {"7-bit read ending in NACK",
+         [](Bus& b) { b.start().byte(0xA1, 0).byte(0x34, 1).stop(); },
+         k7raw,
+         {kF, kE0, I(0xD, 0x50), I(0xC, 1), I(0xB, 0), I(0xA, 0x34), I(0x1, 1), kP, kF, kF}},
+        {"repeated start makes no idle item",
+         [](Bus& b) { b.start().byte(0xA0, 0).byte(0x01, 0).start().byte(0xA1, 0).byte(0x55, 1).stop(); },
+         k7,
+         {kF, kE0, I(0xD, 0x50), I(0xC, 0), I(0xB, 0), I(0x9, 0x01), I(0x1, 0), kE1, I(0xD, 0x50), I(0xC, 1),
+          I(0xB, 0), I(0xA, 0x55), I(0x1, 1), kP, kF, kF}},
+        {"address NACK then stop",
+         [](Bus& b) { b.start().byte(0x20, 1).stop(); },
+         k7,
+         {kF, kE0, I(0xD, 0x10), I(0xC, 0), I(0xB, 1), kP, kF, kF}},
+        {"stop before the address completed is idle",
+         [](Bus& b) { b.start().bit(1).bit(0).bit(1).stop(); },
+         k7,
+         {kF, kF, kF, kF}},
+        {"start and stop without a clock, a clock later",
+         [](Bus& b) { b.sda(0).sda(1).scl(0).scl(1).scl(0).scl(1); },
+         k7,
+         {kF, kF, kF}},
+        {"8-bit: the address holds R/W, no R/W item",
+         [](Bus& b) { b.start().byte(0xA1, 0).byte(0x34, 1).stop(); },
+         k8,
+         {kF, kE0, I(0x7, 0xA1), I(0xB, 0), I(0xA, 0x34), I(0x1, 1), kP, kF, kF}},
+        {"10-bit: two address bytes, each acknowledged",
+         [](Bus& b) { b.start().byte(0xF4, 0).byte(0xA5, 0).byte(0x11, 0).stop(); },
+         k10,
+         {kF, kE0, I(0x6, 0x7A), I(0xC, 0), I(0xB, 0), I(0x5, 0xA5), I(0xB, 0), I(0x9, 0x11), I(0x1, 0), kP,
+          kF, kF}},
+        {"10-bit mode takes a 7-bit address outside the pattern",
+         [](Bus& b) { b.start().byte(0xA0, 0).stop(); },
+         k10,
+         {kF, kE0, I(0xD, 0x50), I(0xC, 0), I(0xB, 0), kP, kF, kF}},
+        {"one-sample SDA pulse with the filter is nothing",
+         [](Bus& b) { b.sdaPulse(1).wait(20); },
+         0x10000008,
+         {kF}},
+        {"one-sample SDA pulse without the filter is a start and a stop",
+         [](Bus& b) { b.sdaPulse(1).wait(20); },
+         k7raw,
+         {kF, kF}},
+        {"two-sample SDA pulse passes a filter of 2",
+         [](Bus& b) { b.sdaPulse(2).wait(20); },
+         0x10000008,
+         {kF, kF}},
+        {"silent bus", [](Bus& b) { b.wait(100); }, k7, {kF}},
+    };
+    for (const BusCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bus b;
+        c.build(b);
+        b.install();
+        EXPECT_TRUE(run(c.mode));
+        EXPECT_EQ(codes(), c.codes);
+        // One position per code, plus position 0 once a start was clocked.
+        EXPECT_GE(positions().size(), codes().size());
+        EXPECT_LE(positions().size(), codes().size() + 1);
+        // Every decode ends with an idle item at the range end, three in the results.
+        EXPECT_EQ(positions().back(), fakehost::capture().tail);
+        EXPECT_EQ(m_decoder.resultCodes.values(), std::vector<uint32_t>(3, kF));
+        EXPECT_EQ(m_decoder.resultPositions.values(), std::vector<int64_t>(3, fakehost::capture().tail));
+    }
+}
+
+TEST_F(HidBus, ItemPositionsMarkEnds) {
+    Bus b;
+    b.start().byte(0xA0, 0).byte(0x12, 0).stop();
+    b.install();
+    ASSERT_TRUE(run(0x20000009));
+    const std::vector<int64_t> p = positions();
+    ASSERT_EQ(p.size(), codes().size() + 1);
+    EXPECT_EQ(p[0], 0);
+    EXPECT_EQ(p[1], b.sdaFalls[0]); // idle up to the start condition
+    EXPECT_EQ(p[2], b.rises[0]);    // start up to the first clock
+    EXPECT_EQ(p[3], b.rises[7]);    // address
+    EXPECT_EQ(p[4], b.rises[8]);    // R/W up to the acknowledge clock
+    EXPECT_EQ(p[5], b.rises[9]);    // acknowledge
+    EXPECT_EQ(p[6], b.rises[17]);   // data byte
+    EXPECT_EQ(p[7], b.rises[18]);   // its acknowledge, closed by the stop's clock
+    EXPECT_EQ(p[8], b.sdaRises.back());
+}
+
+TEST_F(HidBus, StartAndStopWithoutClockKeepPositions) {
+    Bus b;
+    b.sda(0).sda(1).scl(0).scl(1).scl(0).scl(1);
+    b.install();
+    ASSERT_TRUE(run(0x20000009));
+    const std::vector<int64_t> expected = {0, b.sdaFalls[0], b.sdaRises[0], fakehost::capture().tail};
+    EXPECT_EQ(positions(), expected);
+}
+
+TEST_F(HidBus, DurationModeRecordsLowTimesOnly) {
+    Bus b;
+    b.start().byte(0xA0, 0).stop();
+    b.install();
+    EXPECT_FALSE(run(0x20000009, kFlagDuration)); // no result items
+    const std::vector<uint32_t> c = codes();
+    // Nine bit clocks and the stop's clock, each after 10 samples low.
+    ASSERT_EQ(c.size(), 21u);
+    for (size_t i = 0; i + 1 < c.size(); i += 2) {
+        EXPECT_EQ(c[i], 0u) << i;
+        EXPECT_EQ(c[i + 1], 10u) << i;
+    }
+    EXPECT_EQ(c.back(), 0u);
+    EXPECT_EQ(positions().back(), fakehost::capture().tail);
+    EXPECT_TRUE(m_decoder.resultCodes.values().empty());
+}
+
+TEST_F(HidBus, RangeSelectorsAndHostRequests) {
+    Bus b;
+    b.start().byte(0xA0, 0).stop();
+    b.install();
+    fakehost::initContext(&m_ctx, &m_abort);
+
+    // A selector past the seven positions reads as none: the whole capture.
+    ASSERT_TRUE(run(0x20000009, 0, 0x9F));
+    EXPECT_EQ(codes().size(), 8u);
+    EXPECT_EQ(m_decoder.rangeEnd(), fakehost::capture().tail);
+
+    // Cursor A (position 2) as the end: the decode stops inside the address.
+    fakehost::initContext(&m_ctx, &m_abort);
+    vqplugin::fromContext(&m_ctx, &m_params);
+    const int64_t mid = b.rises[4];
+    m_params.positions[2] = uint64_t(mid);
+    m_params.settingWords[kWordRange] = 0x20;
+    m_params.settingWords[kWordMode] = 0x20000009;
+    m_params.roles[1] = 1;
+    vqplugin::setCurrentContext(&m_ctx);
+    ASSERT_TRUE(m_decoder.runAnalysis(&m_params));
+    EXPECT_EQ(codes(), (std::vector<uint32_t>{kF, kF}));
+    EXPECT_EQ(positions().back(), mid);
+
+    // The host has nothing to decode: false, empty lists.
+    fakehost::initContext(&m_ctx, &m_abort);
+    m_ctx.stopCheckCallback = fakehost::stopCheckNothing;
+    vqplugin::fromContext(&m_ctx, &m_params);
+    vqplugin::setCurrentContext(&m_ctx);
+    EXPECT_FALSE(m_decoder.runAnalysis(&m_params));
+    EXPECT_TRUE(codes().empty());
+    EXPECT_TRUE(m_decoder.resultCodes.values().empty());
+}
+
+TEST_F(HidBus, MissingFormatFileIsMadeOnceFromTheDefault) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string folder = dir.path().toStdString() + "/";
+    vqplugin::setMsgInfo(VQ_MSG_WORKING_DIRECTORY, folder.c_str());
+    Bus b;
+    b.wait(50);
+    b.install();
+    ASSERT_TRUE(run(0x20000019));
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(folder) + kFormatFileName));
+    ASSERT_EQ(m_decoder.formats().records().size(), 3u);
+    EXPECT_STREQ(m_decoder.formats().name(12).name, "Get_RPT_Length");
+}
+
+TEST_F(HidBus, MultiCursorErrors) {
+    multiCursorClose();
+    uint8_t st[16];
+    EXPECT_EQ(multiCursorRangeStart(0), -1);
+    EXPECT_EQ(multiCursorLastError(), kMcNoCursor);
+    const int64_t s[17] = {}, e[17] = {};
+    vqplugin::resetHelpers();
+    vqplugin::setCurrentContext(nullptr);
+    EXPECT_FALSE(multiCursorOpen(1, s, e));
+    EXPECT_EQ(multiCursorLastError(), kMcNoContext);
+    fakehost::initContext(&m_ctx, &m_abort);
+    vqplugin::setCurrentContext(&m_ctx);
+    EXPECT_FALSE(multiCursorOpen(17, s, e));
+    EXPECT_EQ(multiCursorLastError(), kMcNoContext);
+    ASSERT_TRUE(multiCursorOpen(1, s, e));
+    EXPECT_FALSE(multiCursorNext(0, nullptr, nullptr));
+    EXPECT_EQ(multiCursorLastError(), kMcNoState);
+    EXPECT_FALSE(multiCursorSeek(1, nullptr, st));
+    EXPECT_EQ(multiCursorLastError(), kMcNoCursor);
+    multiCursorClose();
+}
+
+namespace {
+
+// The capture as a VCD file of 1-ns samples.
+void writeVcd(const QString& path, const std::vector<fakehost::Change>& changes, int64_t tail) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QTextStream out(&f);
+    out << "$timescale 1 ns $end\n$scope module top $end\n$var wire 1 ! scl $end\n"
+           "$var wire 1 \" sda $end\n$upscope $end\n$enddefinitions $end\n";
+    for (const fakehost::Change& c : changes)
+        out << "#" << c.position << "\n" << (c.levels & 1) << "!\n" << ((c.levels >> 1) & 1) << "\"\n";
+    out << "#" << tail << "\n";
+}
+
+// Our items in the words of sigrok's i2c decoder.
+std::vector<std::string> asSigrok(const std::vector<uint32_t>& codes) {
+    std::vector<std::string> out;
+    uint32_t address = 0;
+    char hex[8];
+    for (uint32_t c : codes) {
+        const uint32_t v = c & 0xFF;
+        snprintf(hex, sizeof hex, "%02X", v);
+        switch (kindOf(c)) {
+        case kKindStart:
+            out.push_back(v ? "Start repeat" : "Start");
+            break;
+        case kKindStop:
+            out.push_back("Stop");
+            break;
+        case kKindAddr7:
+            address = v;
+            break;
+        case kKindRw:
+            snprintf(hex, sizeof hex, "%02X", address);
+            out.push_back(std::string(v ? "Address read: " : "Address write: ") + hex);
+            break;
+        case kKindAddrAck:
+        case kKindDataAck:
+            out.push_back(v ? "NACK" : "ACK");
+            break;
+        case kKindWriteData:
+            out.push_back(std::string("Data write: ") + hex);
+            break;
+        case kKindReadData:
+            out.push_back(std::string("Data read: ") + hex);
+            break;
+        default:
+            break;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// Bytes, conditions and acknowledges as an independent I2C decoder reads the
+// same capture (it has no 10-bit or 8-bit address mode, so 7-bit only).
+TEST_F(HidBus, AgreesWithSigrokOnTheSameCapture) {
+    const QString tool = QStandardPaths::findExecutable("sigrok-cli");
+    if (tool.isEmpty())
+        GTEST_SKIP() << "sigrok-cli not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::vector<std::function<void(Bus&)>> builds = {
+        [](Bus& b) { b.start().byte(0xA0, 0).byte(0x12, 0).byte(0xFE, 0).stop(); },
+        [](Bus& b) {
+            b.start().byte(0xA0, 0).byte(0x01, 0).start().byte(0xA1, 0).byte(0x55, 0).byte(0xAA, 1).stop();
+        },
+        [](Bus& b) { b.start().byte(0x20, 1).stop().wait(30).start().byte(0x7F, 0).byte(0x00, 1).stop(); },
+    };
+    int n = 0;
+    for (const auto& build : builds) {
+        SCOPED_TRACE(n);
+        Bus b;
+        build(b);
+        b.install();
+        ASSERT_TRUE(run(0x20000009));
+        const QString vcd = dir.filePath(QString("bus%1.vcd").arg(n++));
+        writeVcd(vcd, b.changes(), fakehost::capture().tail);
+        QProcess p;
+        p.start(tool,
+                {"-I", "vcd", "-i", vcd, "-P", "i2c:scl=scl:sda=sda", "-A",
+                 "i2c=start:repeat-start:stop:ack:nack:address-read:address-write:data-read:data-write"});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        std::vector<std::string> theirs;
+        for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+            const int colon = line.indexOf(": ");
+            const std::string text = colon > 0 ? line.mid(colon + 2).trimmed().toStdString() : "";
+            // Its R/W bit shows twice, alone and in the address; ours once.
+            if (!text.empty() && text != "Write" && text != "Read")
+                theirs.push_back(text);
+        }
+        EXPECT_EQ(asSigrok(codes()), theirs);
+    }
+}
+
+// The glitch look-ahead reads the changes ahead of the current one in blocks;
+// a glitch whose second edge lies in the next block is still one.
+TEST_F(HidBus, GlitchAcrossTheChangeBlocks) {
+    for (int toggles = 249; toggles <= 261; toggles += 2) {
+        SCOPED_TRACE(toggles);
+        Bus b;
+        for (int i = 0; i < toggles; ++i)
+            b.scl(i % 2);
+        b.sda(0).scl(1).sdaPulse(1).wait(20);
+        b.install();
+        ASSERT_TRUE(run(0x10000008));
+        EXPECT_EQ(codes(), std::vector<uint32_t>{kF});
+        ASSERT_TRUE(run(0x00000001));
+        EXPECT_EQ(codes(), (std::vector<uint32_t>{kF, kF}));
+    }
+}

@@ -1,0 +1,72 @@
+// The plug-in through its exports, loaded from plugin/x64 as the host loads it.
+#include "engine/plugins/PluginInterface.h"
+#include "plugins/hid_over_i2c/HidCustomFormats.h"
+#include "tests/common/TestSupport.h"
+#include "tests/engine/plugins/FakeHost.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLibrary>
+#include <QTemporaryDir>
+#include <cstring>
+
+TEST(HidPlugin, DecodesThroughItsExports) {
+    QLibrary lib(sxatest::binDir() + "/plugin/x64/VqHIDoverI2C64.so");
+    ASSERT_TRUE(lib.load()) << qPrintable(lib.errorString());
+    auto info = reinterpret_cast<PFN_GetPluginInfo>(lib.resolve("GetPluginInfo"));
+    auto defaults = reinterpret_cast<PFN_DefaultSettings>(lib.resolve("DefaultSettings"));
+    auto analysis = reinterpret_cast<PFN_Analysis>(lib.resolve("Analysis"));
+    auto setMsgInfo = reinterpret_cast<PFN_SetMsgInfo>(lib.resolve("SetMsgInfo"));
+    auto displayName = reinterpret_cast<PFN_GetDisplayName>(lib.resolve("GetDisplayName"));
+    ASSERT_TRUE(info && defaults && analysis && setMsgInfo && displayName);
+
+    PluginInfo pi;
+    memset(&pi, 0, sizeof pi);
+    pi.size = sizeof pi;
+    EXPECT_EQ(info(&pi), 3);
+    EXPECT_STREQ(pi.name, "HIDoverI2C");
+    char name[32] = {};
+    displayName(name);
+    EXPECT_STREQ(name, "HID over I2C");
+
+    // SCL 0, SDA 1: a start, address 0x50 write, one byte, a stop.
+    auto& c = fakehost::capture();
+    c.changes = {{0, 3}, {20, 1}, {30, 0}};
+    int64_t t = 30;
+    auto bit = [&](int b) {
+        c.changes.push_back({t + 2, uint64_t(b) << 1});
+        c.changes.push_back({t + 10, 1 | uint64_t(b) << 1});
+        c.changes.push_back({t + 20, uint64_t(b) << 1});
+        t += 20;
+    };
+    for (uint32_t v : {0xA0u << 1, 0x12u << 1})
+        for (int i = 8; i >= 0; --i)
+            bit(int(v >> i) & 1);
+    c.changes.push_back({t + 2, 0});
+    c.changes.push_back({t + 10, 1});
+    c.changes.push_back({t + 20, 3});
+    c.tail = t + 60;
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray folder = dir.path().toUtf8() + "/";
+    setMsgInfo(VQ_MSG_WORKING_DIRECTORY, folder.constData());
+
+    DecodeDataSetting ctx;
+    int32_t abortWord = 0;
+    fakehost::initContext(&ctx, &abortWord);
+    defaults(&ctx);
+    EXPECT_EQ(uint32_t(ctx.settingWords[2]), 0x20000009u);
+    EXPECT_EQ(ctx.roleChannels[1], 1);
+    ASSERT_EQ(analysis(&ctx), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(ctx.resultCodes[i], 0xF0000000u);
+        EXPECT_EQ(ctx.resultPositions[i], c.tail);
+    }
+    // Custom formats off: no file made.
+    EXPECT_FALSE(QFile::exists(QString::fromUtf8(folder) + hidi2c::kFormatFileName));
+    ctx.settingWords[2] |= int32_t(hidi2c::kModeCustomFormat);
+    ASSERT_EQ(analysis(&ctx), 3);
+    EXPECT_TRUE(QFile::exists(QString::fromUtf8(folder) + hidi2c::kFormatFileName));
+}
