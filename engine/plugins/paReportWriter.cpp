@@ -315,12 +315,14 @@ bool paReportWriter::reserve(int64_t upTo) {
         target = m_capacity;
     if (posix_fallocate(m_section.fd(), off_t(m_reserved), off_t(target - m_reserved)) != 0)
         return false;
+#ifdef MADV_POPULATE_WRITE
     if (m_data) {
         // Map the step's pages at once rather than fault them in row by row.
         const int64_t page = sysconf(_SC_PAGESIZE);
         const int64_t from = m_reserved & ~(page - 1);
         madvise(m_data + from, size_t(target - from), MADV_POPULATE_WRITE);
     }
+#endif
     m_reserved = target;
     return true;
 }
