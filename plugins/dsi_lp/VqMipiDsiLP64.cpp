@@ -1,7 +1,9 @@
-// The exports of the MIPI DSI plug-in; the settings dialog comes with its own.
+// The exports of the MIPI DSI plug-in.
 #include "engine/plugins/PluginExports.h"
 #include "engine/plugins/paBuildReport.h"
 #include "plugins/dsi_lp/VkMipiDSI.h"
+#include "plugins/dsi_lp/cMipiDSIDlg.h"
+#include "widgets/plugins/PluginDialogExport.h"
 
 namespace {
 VQ_PLUGIN_DECODER(VkMipiDSI, g_decoder)
@@ -17,6 +19,7 @@ const vqplugin::PluginExports g_exports = {
 VQ_PLUGIN_EXPORTS(g_exports)
 VQ_PLUGIN_QUICKSET_EXPORT(g_exports)
 VQ_PLUGIN_MESSAGE_EXPORT()
+VQ_PLUGIN_DIALOG_EXPORT(cMipiDSIDlg)
 
 // DeleteNotify and DrawIt: one routine that does nothing.
 extern "C" VQ_PLUGIN_EXPORT int32_t DeleteNotify(DecodeDataSetting*) {
