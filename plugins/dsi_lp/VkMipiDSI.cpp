@@ -258,6 +258,7 @@ void VkMipiDSI::select(Mask m) {
 void VkMipiDSI::moveTo(int64_t position) {
     uint8_t st[16];
     m_clockKnown = false;
+    m_batchCount = m_batchNext = 0;
     m_pos = position;
     m_cursor->seek(position, st);
 }
@@ -334,9 +335,16 @@ int VkMipiDSI::hsSample(int64_t* at) {
     for (;;) {
         if (abort && *abort)
             return kEnd;
-        int64_t p = 0;
-        if (!m_cursor->nextChange(&p, st))
-            return kEnd;
+        if (m_batchNext == m_batchCount) {
+            m_batchCount = m_cursor->nextChanges(m_batchPos, m_batchState, kBatch);
+            m_batchNext = 0;
+            if (m_batchCount <= 0) {
+                m_batchCount = 0;
+                return kEnd;
+            }
+        }
+        const int64_t p = m_batchPos[m_batchNext];
+        std::memcpy(st, m_batchState[m_batchNext++], 16);
         m_pos = p;
         if (lineState(st) == 3) {
             m_hs = m_eot = false;

@@ -144,6 +144,11 @@ private:
     bool m_glitch = false;
     // The clock level at the current position, known after an HS sample's edge.
     bool m_clockKnown = false, m_clockLevel = false;
+    // HS changes fetched ahead in batches; dropped whenever the cursor is moved.
+    enum { kBatch = 256 };
+    int m_batchCount = 0, m_batchNext = 0;
+    int64_t m_batchPos[kBatch];
+    uint8_t m_batchState[kBatch][16];
     double m_nextSample = 0;
     // Packet layer.
     bool m_long = false, m_dcsFirst = false, m_eot = false;
