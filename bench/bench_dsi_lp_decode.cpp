@@ -1,7 +1,8 @@
 // The MIPI DSI plug-in's Analysis over 10^7 level changes of LPDT traffic
 // (escape mode, long packets of 32 bytes) and of 4-lane HS bursts, each
-// beside a plain cursor walk over the same changes; rates are in level
-// changes per second and the ratio of each pair is printed.
+// beside a plain cursor walk over the same changes, and the LPDT Analysis
+// with its report beside the decode alone; rates are in level changes per
+// second and the ratio of each pair is printed.
 #include "DecodeBenchHost.h"
 
 #include <benchmark/benchmark.h>
@@ -118,6 +119,7 @@ void setUp(DecodeDataSetting& ctx, Capture& c, SampleStateCallback answer, int32
     ctx.settingsFlags = hs ? 0x197 : 0x1;
 }
 
+double g_decodeAlone = 0; // the LPDT decode's rate, for the report's ratio
 benchhost::DecodeWalkRatio g_lpdt("MIPI DSI LPDT", "changes"), g_hs("MIPI DSI HS 4 lanes", "changes");
 
 void analysis(benchmark::State& state, bool hs) {
@@ -129,7 +131,10 @@ void analysis(benchmark::State& state, bool hs) {
     int32_t abortWord = 0;
     Capture& c = hs ? hsCapture() : lpdtCapture();
     setUp(ctx, c, hs ? hsState : lpdtState, &abortWord, hs);
-    (hs ? g_hs : g_lpdt).setDecode(benchhost::runAnalysis(state, plugin().analysis, ctx, c));
+    const double rate = benchhost::runAnalysis(state, plugin().analysis, ctx, c);
+    if (!hs)
+        g_decodeAlone = rate;
+    (hs ? g_hs : g_lpdt).setDecode(rate);
 }
 void walk(benchmark::State& state, bool hs) {
     DecodeDataSetting ctx;
@@ -140,6 +145,23 @@ void walk(benchmark::State& state, bool hs) {
         g_hs.setWalk(benchhost::runCursorWalk(state, ctx, c, {0, 1, 2, 3, 4, 5, 6}));
     else
         g_lpdt.setWalk(benchhost::runCursorWalk(state, ctx, c, {0, 1}));
+}
+
+// Analysis with a report over the LPDT capture; its rate against the decode alone.
+void BM_DsiLpdtAnalysisWithReport(benchmark::State& state) {
+    if (!plugin().analysis) {
+        state.SkipWithError("VqMipiDsiLP64 not found");
+        return;
+    }
+    DecodeDataSetting ctx;
+    int32_t abortWord = 0;
+    setUp(ctx, lpdtCapture(), lpdtState, &abortWord, false);
+    snprintf(ctx.reportName, sizeof ctx.reportName, "DsiBenchReport%d", int(getpid()));
+    const double rate = benchhost::runAnalysis(state, plugin().analysis, ctx, lpdtCapture());
+    if (g_decodeAlone > 0)
+        fprintf(stderr,
+                "MIPI DSI LPDT with report / decode alone: %.2f (%.0f M changes/s with it, %.0f M without)\n",
+                rate / g_decodeAlone, rate / 1e6, g_decodeAlone / 1e6);
 }
 
 void BM_DsiLpdtAnalysis(benchmark::State& s) {
@@ -155,6 +177,7 @@ void BM_DsiHsCursorWalk(benchmark::State& s) {
     walk(s, true);
 }
 BENCHMARK(BM_DsiLpdtAnalysis)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DsiLpdtAnalysisWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DsiLpdtCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DsiHsAnalysis)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DsiHsCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();

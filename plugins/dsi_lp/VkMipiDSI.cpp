@@ -258,6 +258,7 @@ void VkMipiDSI::select(Mask m) {
 void VkMipiDSI::moveTo(int64_t position) {
     uint8_t st[16];
     m_clockKnown = false;
+    m_batchCount = m_batchNext = 0;
     m_pos = position;
     m_cursor->seek(position, st);
 }
@@ -334,21 +335,28 @@ int VkMipiDSI::hsSample(int64_t* at) {
     for (;;) {
         if (abort && *abort)
             return kEnd;
-        int64_t p = 0;
-        if (!m_cursor->nextChange(&p, st))
-            return kEnd;
+        if (m_batchNext == m_batchCount) {
+            m_batchCount = m_cursor->nextChanges(m_batchPos, m_batchState, kBatch);
+            m_batchNext = 0;
+            if (m_batchCount <= 0) {
+                m_batchCount = 0;
+                return kEnd;
+            }
+        }
+        const int64_t p = m_batchPos[m_batchNext];
+        const uint8_t* change = m_batchState[m_batchNext++];
         m_pos = p;
-        if (lineState(st) == 3) {
+        if (lineState(change) == 3) {
             m_hs = m_eot = false;
             return kStop;
         }
-        if (dsi::bit(st, m_clock) != clock) {
+        if (dsi::bit(change, m_clock) != clock) {
             m_clockKnown = true;
             m_clockLevel = !clock;
             *at = p;
             int v = 0;
             for (int j = 0; j < laneCount; ++j)
-                v |= int(dsi::bit(st, m_lanes[j]) != invert) << j;
+                v |= int(dsi::bit(change, m_lanes[j]) != invert) << j;
             return v;
         }
     }
@@ -765,7 +773,8 @@ int VkMipiDSI::onEcc() {
 }
 
 int VkMipiDSI::onPayload() {
-    std::memset(m_payload, 0, sizeof m_payload);
+    // Only the bytes of this packet are ever read back.
+    std::memset(m_payload, 0, size_t(m_count < kPayloadSize ? m_count : kPayloadSize));
     for (int k = 0; k < m_count; ++k) {
         int64_t start = m_pos;
         const int b = readPacketByte(&start);

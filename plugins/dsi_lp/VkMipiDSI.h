@@ -51,6 +51,20 @@ constexpr uint16_t kStampMask = 0x3FC; // bits 2-9, the stamp kept unshifted
 constexpr uint16_t kStamp = 0x194;     // 404
 constexpr int kPayloadSize = 65535;
 
+constexpr uint32_t kDefaultColours = 0x75643210; // nibbles 0, 1, 2, 3, 4, 6, 5, 7
+
+// Texts, report columns and settings.
+const char* dcsName(int code);                     // "Reserved" for a code without a name
+int laneCountOf(const DecodeDataSetting* context); // lanes of the mode word, 1 to 4
+int formatByRadix(const DecodeDataSetting* context, uint32_t value, int bits, char* text, int size);
+int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int32_t size);
+void selectColumnWidths(const DecodeDataSetting* context);
+uint32_t* columnWidthTable();
+int reportColumns(const DecodeDataSetting* context, const char* const** names);
+int32_t reportColumnText(const DecodeDataSetting* context, char* text, int32_t size);
+void writeDefaults(DecodeDataSetting* context);
+int32_t channelName(DecodeDataSetting* context, int32_t role, char* text, int32_t size);
+
 // The 6-bit header ECC of DI | byte1 << 8 | byte2 << 16.
 uint8_t headerEcc(uint32_t header24);
 // The packet checksum: CRC-16, reflected 0x8408, initial 0xFFFF, no final XOR.
@@ -74,6 +88,8 @@ uint32_t escapeCode(int command);
 class VkMipiDSI : public paBuildReport {
 public:
     void decode(DecodeDataSetting* context) override;
+    void writeReport(paReportWriter* writer, DecodeDataSetting* context) override;
+    void updateColumnWidths(DecodeDataSetting* context) override { dsi::selectColumnWidths(context); }
 
     // Mode of the last decode, for the texts and the report.
     bool packets = false, dcsDisplay = false, alwaysHs = false, hsMissing = true, invert = false,
@@ -128,6 +144,11 @@ private:
     bool m_glitch = false;
     // The clock level at the current position, known after an HS sample's edge.
     bool m_clockKnown = false, m_clockLevel = false;
+    // HS changes fetched ahead in batches; dropped whenever the cursor is moved.
+    enum { kBatch = 256 };
+    int m_batchCount = 0, m_batchNext = 0;
+    int64_t m_batchPos[kBatch];
+    uint8_t m_batchState[kBatch][16];
     double m_nextSample = 0;
     // Packet layer.
     bool m_long = false, m_dcsFirst = false, m_eot = false;

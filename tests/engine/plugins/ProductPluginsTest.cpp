@@ -28,6 +28,7 @@ const char* const kProductPlugins[] = {
     "VqLED_Ctrl64",
     "VqMBus64",
     "VqMCTPoverI2C64",
+    "VqMipiDsiLP64",
     "VqPECI64",
     "VqPMBus64",
     "VqProfiBus64",

@@ -14,6 +14,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,7 +63,10 @@ protected:
         m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqMipiDsiLP64.so");
         ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
         analysis = reinterpret_cast<PFN_Analysis>(m_lib.resolve("Analysis"));
-        ASSERT_TRUE(analysis);
+        dataConv = reinterpret_cast<PFN_DataConv>(m_lib.resolve("DataConv"));
+        columns = reinterpret_cast<PFN_GetReportColumnStr>(m_lib.resolve("GetReportColumnStr"));
+        defaults = reinterpret_cast<PFN_DefaultSettings>(m_lib.resolve("DefaultSettings"));
+        ASSERT_TRUE(analysis && dataConv && columns && defaults);
     }
     void TearDown() override { m_lib.unload(); }
 
@@ -90,9 +97,14 @@ protected:
         }
     }
     // The items after the leading idle one, as (code word, value) pairs.
-    std::vector<Item> decode(uint32_t mode, uint16_t flags = 1, int64_t rate = 200000000,
-                             uint32_t range = 0) {
+    std::vector<Item> decode(uint32_t mode, uint16_t flags = 1, int64_t rate = 200000000, uint32_t range = 0,
+                             bool report = false) {
         fakehost::initContext(&m_ctx, &m_abort);
+        if (report) {
+            m_ctx.reportTextCallback = fakehost::reportText;
+            strcpy(m_ctx.reportName, "DsiTestReport");
+            fakehost::reportPieces().clear();
+        }
         m_ctx.settingWords[0] = int32_t(mode);
         m_ctx.settingWords[1] = int32_t(range);
         m_ctx.settingsFlags = flags;
@@ -123,6 +135,9 @@ protected:
     QTemporaryDir m_dir;
     QLibrary m_lib;
     PFN_Analysis analysis = nullptr;
+    PFN_DataConv dataConv = nullptr;
+    PFN_GetReportColumnStr columns = nullptr;
+    PFN_DefaultSettings defaults = nullptr;
     DecodeDataSetting m_ctx;
     int32_t m_abort = 0;
     std::vector<int64_t> m_positions;
@@ -285,6 +300,180 @@ TEST_F(DsiDecode, ItemsSitAtTheirEdges) {
     EXPECT_EQ(200, m_positions[1]) << "the command at its first pulse";
     for (size_t i = 1; i < m_positions.size(); ++i)
         EXPECT_LT(m_positions[i - 1], m_positions[i]);
+}
+
+// The report text the host received, one line a row (header first).
+std::vector<std::string> reportLines() {
+    std::string all;
+    for (const std::string& p : fakehost::reportPieces())
+        all += p;
+    std::vector<std::string> lines;
+    size_t at = 0;
+    for (size_t nl; (nl = all.find('\n', at)) != std::string::npos; at = nl + 1)
+        lines.push_back(all.substr(at, nl - at));
+    if (at < all.size())
+        lines.push_back(all.substr(at));
+    return lines;
+}
+bool contains(const std::string& s, const char* part) {
+    return s.find(part) != std::string::npos;
+}
+
+TEST_F(DsiDecode, DataConvTextsAndColours) {
+    DecodeDataSetting ctx;
+    fakehost::initContext(&ctx, &m_abort);
+    ctx.displayFlags = VQ_DISPLAY_CODE_LIST;
+    ctx.displayRadix = VQ_RADIX_ASCII; // shown as hexadecimal
+    ctx.settingWords[2] = 0x75643210;
+    struct Case {
+        uint32_t mode, word, value;
+        const char* text;
+        int palette; // -1: colours 0
+        int32_t result;
+    } cases[] = {
+        {1, 1, 0x05, "DI 05", 3, 1},
+        {1, 2, 0x0003, "WC 0003", 4, 1},
+        {1, 3, 0xAA, "AA", 5, 1},
+        {1, 4, 0x1C, "ECC 1C", 11, 1},
+        {1, 5, 0xFFFF, "CRC FFFF", 11, 1},
+        {1, 6, 1, "Mark-1", 7, 1},
+        {1, 7, 0, "Idle", 15, 0},
+        {1, 7 | D, 0, "Idle", 15, 0},
+        {1, 8, 0, "SOT(HS)", 0, 1},
+        {1, 11, 0, "ESC Mode", 1, 1},
+        {1, 12, 0, "BTA", 1, 1},
+        {1, 13, 0x62, "RAR", 2, 1},
+        {1, 14, 0xE1, "LPDT", 2, 1},
+        {1, 15, 0x55, "Undefined 55", 2, 1},
+        {1, 16, 0x1E, "ULPS", 2, 1},
+        {1, 17, 0x42, "42", 14, 1},
+        {0, 17, 0x42, "42", 5, 1},
+        {1, 18, 0x5D, "TE", 2, 1},
+        {1, 19, 0x21, "ACK", 2, 1},
+        {1, 21, 0x1C00, "ECC 00", 14, 1},
+        {1, 22, 0x05D71234, "CRC 1234", 14, 1},
+        {3, 23, 0x29, "29", 6, 1},
+        {1, 24, 0, "BTA (N)", 1, 1},
+        {1, 9 | HS, 0x1D1D, "HS Sync 1D", 0, 1},
+        {0x11, lanes({3, 3}), 0x3412, "12 34 ", 5, 1},
+        {0x31, lanes({1, 3, 3, 4}), 0x1C002905, "05 29 00 1C ", 5, 1},
+        {0x11, lanes({21, 21}), 0x0000, "00 00 ", 5, 1},
+        {0xF0, 17 | HS, 0x5A, "5A ", 5, 1},
+    };
+    std::map<int, std::pair<uint32_t, uint32_t>> colours;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ctx.settingWords[0] = int32_t(c.mode);
+        DataConvCodeList list = {2, {c.word, c.value}};
+        char text[64] = "x";
+        EXPECT_EQ(c.result, dataConv(&ctx, uint64_t(uintptr_t(&list)), text, sizeof text));
+        EXPECT_STREQ(c.text, text);
+        EXPECT_EQ(24u, ctx.colourValid);
+        // One palette index, one pair of colours: the same every time it is met.
+        const auto seen = colours.emplace(c.palette, std::make_pair(ctx.textColour, ctx.backColour));
+        EXPECT_EQ(seen.first->second, std::make_pair(ctx.textColour, ctx.backColour)) << c.palette;
+    }
+    std::set<uint32_t> backs;
+    for (const auto& e : colours)
+        backs.insert(e.second.second);
+    EXPECT_EQ(colours.size(), backs.size()) << "each palette index its own background";
+    // Without a code group: no text, no colours.
+    ctx.displayFlags = 0;
+    char text[16] = "x";
+    dataConv(&ctx, 0x1, text, sizeof text);
+    EXPECT_STREQ("", text);
+    EXPECT_EQ(0u, ctx.textColour);
+    EXPECT_EQ(0u, ctx.backColour);
+}
+
+TEST_F(DsiDecode, ReportColumnTextStopsBeforeANameThatDoesNotFit) {
+    DecodeDataSetting ctx;
+    fakehost::initContext(&ctx, &m_abort);
+    ctx.settingWords[0] = 1;
+    char text[512];
+    EXPECT_EQ(1, columns(&ctx, text, sizeof text));
+    EXPECT_STREQ("clock,Mode,Action,VC,DT,WC,DCS,D0,D1,D2,D3,D4,D5,D6,D7,ECC,CRC,Transaction Type,STOP",
+                 text);
+    ctx.settingWords[0] = 0;
+    columns(&ctx, text, sizeof text);
+    EXPECT_STREQ("clock,Mode,Action,D0,D1,D2,D3,D4,D5,D6,D7", text);
+    for (int size : {1, 5, 6, 11, 12, 13}) {
+        columns(&ctx, text, size);
+        EXPECT_LT(strlen(text), size_t(size)) << size;
+    }
+    columns(&ctx, text, 12);
+    EXPECT_STREQ("clock,Mode", text);
+    columns(&ctx, text, 10);
+    EXPECT_STREQ("clock", text);
+}
+
+TEST_F(DsiDecode, DefaultSettingsWords) {
+    DecodeDataSetting ctx;
+    fakehost::initContext(&ctx, &m_abort);
+    ctx.settingsFlags = 0x2;
+    ctx.roleChannels[2] = 9;
+    EXPECT_EQ(1, defaults(&ctx));
+    EXPECT_EQ(0x75643210, ctx.settingWords[2]);
+    EXPECT_EQ(1, ctx.settingWords[0]);
+    EXPECT_EQ(0, ctx.settingWords[1]);
+    EXPECT_EQ(0, ctx.roleChannels[0]);
+    EXPECT_EQ(1, ctx.roleChannels[1]);
+    EXPECT_EQ(9, ctx.roleChannels[2]) << "other roles unchanged";
+    EXPECT_EQ(0x3, ctx.settingsFlags) << "saved; the HS group as it was";
+    EXPECT_EQ(2, ctx.roleCount);
+    EXPECT_EQ(1, ctx.dialogResult);
+}
+
+TEST_F(DsiDecode, ReportRows) {
+    struct Case {
+        const char* name;
+        std::string spec;
+        uint32_t mode;
+        uint16_t flags;
+        std::vector<std::vector<const char*>> rows; // parts each row holds, after the header
+    } cases[] = {
+        {"a long LPDT packet over two rows",
+         "lpdt | long 29 000102030405060708090A0B\n",
+         1,
+         1,
+         {{"LP_ESC", "LPDT", "Generic Long Write (29)", "000C", ",00,01,02,03,04,05,06,07,"},
+          {",08,09,0A,0B,", "Mark-1"}}},
+        {"DCS names with DCS display",
+         "lpdt | long 39 2C0102\n",
+         3,
+         1,
+         {{"write_memory_start(2C)", ",01,02,"}}},
+        {"no DCS names without it", "lpdt | long 39 2C0102\n", 1, 1, {{",2C,01,02,"}}},
+        {"a checksum error", "lpdt | long 29 AA crc=1234\n", 1, 1, {{"1234 (Expect:", "CRC Error"}}},
+        {"an uncompleted turnaround",
+         "bta\nesc 1E\n",
+         1,
+         1,
+         {{"LP_BTA", "***Not Complete***"}, {"LP_ESC", "ULPS"}}},
+        {"packet decoding off", "lpdt | short 05 29 00\n", 0, 1, {{"LP_ESC", "LPDT", ",05,29,00,1C"}}},
+        {"HS rows",
+         "hs 2 | long 29 0102\n",
+         0x11,
+         kHsFlags,
+         {{"HS", "Generic Long Write (29)", "0002", ",01,02,"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        line(c.spec);
+        decode(c.mode, c.flags, 200000000, 0, true);
+        const std::vector<std::string> lines = reportLines();
+        std::vector<std::string> rows; // the data rows, their quotes dropped
+        for (std::string l : lines) {
+            if (l.rfind("|@", 0) != 0)
+                continue;
+            l.erase(std::remove(l.begin(), l.end(), '"'), l.end());
+            rows.push_back(l);
+        }
+        ASSERT_GE(rows.size(), c.rows.size()) << ::testing::PrintToString(lines);
+        for (size_t r = 0; r < c.rows.size(); ++r)
+            for (const char* part : c.rows[r])
+                EXPECT_TRUE(contains(rows[r], part)) << part << " in " << rows[r];
+    }
 }
 
 } // namespace
