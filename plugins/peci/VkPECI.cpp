@@ -10,7 +10,7 @@
 namespace peci {
 
 namespace {
-uint32_t g_columnWidths[10] = {};
+uint32_t g_columnWidths[10] = {60, 70, 70, 120, 190, 75, 190, 75, 400, 0}; // the Normal report's
 
 bool flagged(int symbol) {
     return (symbol & 8) || symbol == 4;

@@ -11,7 +11,7 @@ const char* const kRoles[] = {"PECI"};
 const vqplugin::PluginExports g_exports = {{0x4000009Cu, 1, -1, "PECI", peci::columnWidthTable},
                                            vqplugin::decoderAnalysis<&g_decoder>,
                                            {kRoles, 1, nullptr},
-                                           {peci::writeDefaults, peci::dataConv, nullptr},
+                                           {peci::writeDefaults, peci::dataConv, peci::reportColumnText},
                                            {0, 0, 0}};
 } // namespace
 
