@@ -1,8 +1,10 @@
-// The exports of the PECI decoder plug-in that let the host run a decode and
-// label its items; the report and the settings dialog come with their own.
+// The exports of the PECI decoder plug-in: decode, item texts, report columns
+// and the settings dialog.
 #include "engine/plugins/PluginExports.h"
 #include "engine/plugins/paBuildReport.h"
 #include "plugins/peci/VkPECI.h"
+#include "plugins/peci/VqPECIDlg.h"
+#include "widgets/plugins/PluginDialogExport.h"
 
 namespace {
 VQ_PLUGIN_DECODER(VkPECI, g_decoder)
@@ -16,4 +18,5 @@ const vqplugin::PluginExports g_exports = {{0x4000009Cu, 1, -1, "PECI", peci::co
 } // namespace
 
 VQ_PLUGIN_EXPORTS(g_exports)
+VQ_PLUGIN_DIALOG_EXPORT(VqPECIDlg)
 VQ_PLUGIN_MESSAGE_EXPORT()
