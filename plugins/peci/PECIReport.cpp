@@ -264,10 +264,11 @@ struct Pass {
         const int32_t step = vqplugin::reportProgressStep(int32_t(n));
         for (int64_t i = 0; dec.reportContinues(ctx, i, n); ++i) {
             setProgressWord(ctx, int32_t(750 + i / step));
-            if (i == 0 && !dec.rates.empty() && dec.rates[0] != 0) {
-                if (dec.rates[0] <= 1000)
+            const double rate = i == 0 && dec.rates.count() > 0 ? dec.rates.atDouble(0) : 0;
+            if (rate != 0) {
+                if (rate <= 1000)
                     return;
-                *rateTarget = dataRateText(dec.rates[0]);
+                *rateTarget = dataRateText(rate);
             }
             item(dec.positions.at(i), uint32_t(dec.codes.at(i)));
         }

@@ -80,7 +80,9 @@ public:
 
     double dataRate = 0;
     double samplesPerBit = 0;
-    std::vector<double> rates; // the measured rate, once per decode
+    // The measured rate, once per decode, as the bits of a double (stream 2
+    // in stream mode).
+    paResultArray<int64_t> rates;
     int channel = 0;
     int64_t rangeStart = 0, rangeEnd = 0;
     // The last decode had no sample rate (a settings error, nothing decoded).

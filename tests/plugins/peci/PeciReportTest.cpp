@@ -37,8 +37,14 @@ protected:
         fakehost::reportPieces().clear();
         m_dec.codes.reset();
         m_dec.positions.reset();
-        m_dec.rates = {2000000};
+        setRate(2000000);
         m_t = 100;
+    }
+    void setRate(double r) {
+        int64_t bits;
+        memcpy(&bits, &r, sizeof bits);
+        m_dec.rates.reset();
+        m_dec.rates.append(bits);
     }
     void item(uint32_t code) {
         m_dec.positions.append(m_t);
@@ -197,12 +203,12 @@ TEST_F(PeciReport, RateRulesAndTheNoReportFlag) {
     for (const auto& r : rates)
         EXPECT_EQ(dataRateText(r.rate), r.text) << r.rate;
     // 900 bit/s: the header alone.
-    m_dec.rates = {900};
+    setRate(900);
     message({0x01}, {0xC0, 0xFF});
     EXPECT_EQ(lines(false).size(), 1u);
     // Display flag 0x200: no report at all.
     fakehost::reportPieces().clear();
-    m_dec.rates = {2000000};
+    setRate(2000000);
     m_ctx.displayFlags = 0x200;
     EXPECT_TRUE(lines(false).empty());
 }
