@@ -242,10 +242,19 @@ struct Pass {
     paReportWriter* w;
     DecodeDataSetting* ctx;
 
-    std::string value(uint32_t v) const {
-        char t[64];
-        vqplugin::formatValueAscii(ctx->displayFlags, v, ctx->displayRadix, 8, t, sizeof t);
-        return t;
+    // Every value is a byte and the radix holds for the whole pass: each
+    // text is formatted once.
+    std::string texts[256];
+    bool formatted[256] = {};
+    const std::string& value(uint32_t v) {
+        v &= 0xFF;
+        if (!formatted[v]) {
+            char t[64];
+            vqplugin::formatValueAscii(ctx->displayFlags, v, ctx->displayRadix, 8, t, sizeof t);
+            texts[v] = t;
+            formatted[v] = true;
+        }
+        return texts[v];
     }
     void cell(int column, const std::string& s) { w->setCell(column, s.c_str()); }
     void header(const char* const* names, int n, const int* pairs, int pairCount) {
@@ -296,7 +305,7 @@ void VkPECI::writeReport(paReportWriter* writer, DecodeDataSetting* context) {
 }
 
 void VkPECI::writeNormalReport(paReportWriter* w, DecodeDataSetting* ctx) {
-    Pass pass{*this, w, ctx};
+    Pass pass{*this, w, ctx, {}, {}};
     pass.header(kNormalColumns, 9, kNormalPairs, 11);
     for (int c = 0; c < 9; ++c)
         w->setColumnColour(c, c);
@@ -393,7 +402,7 @@ void VkPECI::writeNormalReport(paReportWriter* w, DecodeDataSetting* ctx) {
 }
 
 void VkPECI::writeAdvanceReport(paReportWriter* w, DecodeDataSetting* ctx) {
-    Pass pass{*this, w, ctx};
+    Pass pass{*this, w, ctx, {}, {}};
     pass.header(kAdvanceColumns, 4, kAdvancePairs, 10);
     w->setColumnColour(2, 8);
     w->setColumnColour(3, 8);
