@@ -54,3 +54,12 @@ extern "C" VQ_PLUGIN_EXPORT int32_t ReportProc(DecodeDataSetting* context, const
     return streamPass(context, table, true);
 }
 VQ_PLUGIN_MESSAGE_EXPORT()
+
+// No drawing of its own and nothing to release per label; no display name,
+// so the host's fall-back applies.
+extern "C" VQ_PLUGIN_EXPORT int32_t DeleteNotify(DecodeDataSetting*) {
+    return 1;
+}
+extern "C" VQ_PLUGIN_EXPORT int32_t DrawIt(DecodeDataSetting*, void*, const PluginRect*, int64_t, int64_t) {
+    return 1;
+}

@@ -72,6 +72,16 @@ protected:
 };
 
 TEST_F(PeciDialog, InfoBytesAndDefaults) {
+    for (const char* name : {"GetPluginInfo", "ChannelName", "ConfigDialog", "DefaultSettings", "Analysis",
+                             "DataConv", "GetReportColumnStr", "InitProc", "DecodeProc", "ReportProc",
+                             "SetMsgInfo", "DeleteNotify", "DrawIt"})
+        EXPECT_NE(m_lib.resolve(name), nullptr) << name;
+    for (const char* name : {"GetQuickSetInfo", "GetDisplayName", "DrawItQ"})
+        EXPECT_EQ(m_lib.resolve(name), nullptr) << name;
+    char channel[32];
+    m_ctx.roleChannels[0] = 3;
+    ASSERT_EQ(reinterpret_cast<PFN_ChannelName>(m_lib.resolve("ChannelName"))(&m_ctx, 0, channel, 32), 1);
+    EXPECT_STREQ(channel, "3 PECI");
     unsigned char bytes[176];
     memset(bytes, 0xAA, sizeof bytes);
     ASSERT_EQ(info(reinterpret_cast<PluginInfo*>(bytes)), 1);
