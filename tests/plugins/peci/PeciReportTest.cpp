@@ -173,6 +173,16 @@ TEST_F(PeciReport, AdvanceLayoutOneRowPerField) {
     EXPECT_NE(completionText(0x82, 0xE5), nullptr);
 }
 
+// A RdPkgConfig reply of eight data bytes still shows its first four, at the
+// fourth; a reply of one data byte shows it at once.
+TEST_F(PeciReport, RdPkgConfigDataRowsOfEveryReplyLength) {
+    message({0xA1, 0x00, 9, 0, 0}, {0x40, 1, 2, 3, 4, 5, 6, 7, 8});
+    message({0xA1, 0x00, 2, 0, 0}, {0x40, 0x77});
+    const auto ls = lines(true);
+    EXPECT_TRUE(has(ls, "\"Data(MSB)\",\"04 03 02 01\",\" \",\"Per Core DTS Temperature Read\""));
+    EXPECT_TRUE(has(ls, "\"Data(MSB)\",\"77\",\" \",\"Package Temperature Read\""));
+}
+
 // The register name comes from the address bytes, whatever the radix.
 TEST_F(PeciReport, MachineCheckNamesInEveryRadix) {
     const struct {
