@@ -3,12 +3,15 @@
 // WrPkgConfig and Ping messages with their replies, the bit times jittered
 // by a sample), against a plain walk of the same changes with the plug-ins'
 // sample cursor. Items are level changes; goal: a quarter of the walk's rate.
+// Analysis with the Normal and the Advance report is timed beside the decode
+// alone; goal: at least half the decode's rate ("ratio_to_decode").
 #include "DecodeBenchHost.h"
 #include "engine/plugins/PluginInterface.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -98,6 +101,13 @@ int64_t sampleState(int64_t position, uint8_t state[16]) {
 }
 
 benchhost::DecodeWalkRatio g_ratio("PECI", "changes");
+double g_decodeRate = 0; // changes per second of the decode alone
+
+int64_t g_reportBytes = 0;
+int32_t countReport(const char*, uint32_t length) {
+    g_reportBytes += length;
+    return 1;
+}
 
 void BM_PeciDecode(benchmark::State& state) {
     static benchhost::DecodePlugin p("VqPECI64.so");
@@ -108,9 +118,31 @@ void BM_PeciDecode(benchmark::State& state) {
     static DecodeDataSetting ctx;
     static int32_t abortWord = 0;
     benchhost::initDecodeContext(ctx, capture(), sampleState, kRate, &abortWord);
-    g_ratio.setDecode(benchhost::runAnalysis(state, p.analysis, ctx, capture()));
+    g_decodeRate = benchhost::runAnalysis(state, p.analysis, ctx, capture());
+    g_ratio.setDecode(g_decodeRate);
 }
 BENCHMARK(BM_PeciDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Analysis with the report written to a counting text sink; argument 1: Advance.
+void BM_PeciAnalysisWithReport(benchmark::State& state) {
+    static benchhost::DecodePlugin p("VqPECI64.so");
+    if (!p.analysis) {
+        state.SkipWithError("VqPECI64.so not found beside the benchmark");
+        return;
+    }
+    static DecodeDataSetting ctx;
+    static int32_t abortWord = 0;
+    benchhost::initDecodeContext(ctx, capture(), sampleState, kRate, &abortWord);
+    ctx.reportTextCallback = countReport;
+    strcpy(ctx.reportName, "PECIBENCH");
+    ctx.settingWords[0] = state.range(0) ? 0x100 : 0;
+    const double rate = benchhost::runAnalysis(state, p.analysis, ctx, capture());
+    state.counters["report_bytes"] = double(g_reportBytes) / double(state.iterations());
+    g_reportBytes = 0;
+    if (g_decodeRate > 0)
+        state.counters["ratio_to_decode"] = rate / g_decodeRate;
+}
+BENCHMARK(BM_PeciAnalysisWithReport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the line walked with the sample cursor.
 void BM_PeciCursorWalk(benchmark::State& state) {

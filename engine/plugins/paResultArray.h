@@ -154,6 +154,16 @@ public:
         return out;
     }
 
+    // Element i of an 8-byte array read as the double its bits hold (rates
+    // are kept in such arrays, as their host streams are 8 bytes wide).
+    double atDouble(int64_t i) const {
+        static_assert(sizeof(T) == sizeof(double), "an 8-byte array");
+        const T v = at(i);
+        double d;
+        memcpy(&d, &v, sizeof d);
+        return d;
+    }
+
     // The newest element, 0 for an empty array; bound to a host stream, the
     // element behind the stream's last slot (0 when it gives none).
     T last() const {

@@ -10,7 +10,7 @@
 namespace peci {
 
 namespace {
-uint32_t g_columnWidths[10] = {};
+uint32_t g_columnWidths[10] = {60, 70, 70, 120, 190, 75, 190, 75, 400, 0}; // the Normal report's
 
 bool flagged(int symbol) {
     return (symbol & 8) || symbol == 4;
@@ -138,7 +138,7 @@ void VkPECI::decode(DecodeDataSetting* context) {
     rateMissing = false;
     dataRate = 0;
     samplesPerBit = 0;
-    rates.clear();
+    rates.reset();
     m_lastCode = 0;
     const uint32_t option = uint32_t(context->settingWords[kWordOption]);
     channel = context->roleChannels[0];
@@ -247,7 +247,9 @@ bool VkPECI::message(Message& m, int s, int64_t p0) {
         if (span > 0 && bits * rate / span > 0) {
             dataRate = double(bits * rate / span);
             samplesPerBit = double(rate) / dataRate;
-            rates.push_back(dataRate);
+            int64_t bits;
+            memcpy(&bits, &dataRate, sizeof bits);
+            rates.append(bits);
         }
     }
     // Write and read lengths.

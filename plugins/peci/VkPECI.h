@@ -7,6 +7,7 @@
 #include "engine/plugins/paBuildReport.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct DecodeDataSetting;
@@ -33,6 +34,7 @@ constexpr uint32_t kKindMask = 0xF0000000u;
 enum { kWordOption = 0, kWordColour = 1 };
 constexpr uint32_t kOptionNoSync = 1u << 9;         // "Do not detect SYNC frame"
 constexpr uint32_t kOptionNoSyncCompare = 1u << 10; // "Do not compare SYNC packets"
+constexpr uint32_t kOptionAdvanceReport = 1u << 8;  // "Report mode": Advance
 constexpr uint32_t kDefaultColours = 0x43208;
 // Colour nibbles.
 enum { kColourSync = 0, kColourAddress, kColourLength, kColourFcs, kColourData };
@@ -52,22 +54,40 @@ int32_t dataConv(DecodeDataSetting* context, uint64_t code, char* text, int32_t 
 void writeDefaults(DecodeDataSetting* context);
 uint32_t* columnWidthTable();
 
+// The report's name tables and texts.
+const char* commandName(uint32_t command, bool normal); // null: no name
+const char* packageIndexName(uint32_t index);           // empty: unnamed
+const char* completionText(uint32_t code, uint32_t command);
+std::string machineCheckName(uint32_t address);
+std::string dataRateText(double rate);
+// GetReportColumnStr; and the width row of the report mode into the table.
+int32_t reportColumnText(DecodeDataSetting* context, char* text, int32_t size);
+void setColumnWidths(const DecodeDataSetting* context);
+
 } // namespace peci
 
 class VkPECI : public paBuildReport {
 public:
     void decode(DecodeDataSetting* context) override;
+    // Nothing when the display flags ask for no report; the temperature
+    // base starts at 100 every report.
+    void buildReport(DecodeDataSetting* context, int64_t items) override;
+    void writeReport(paReportWriter* writer, DecodeDataSetting* context) override;
+    void updateColumnWidths(DecodeDataSetting* context) override;
 
     // The bit time from the histogram of rising-edge distances; 0 without one.
     static int64_t estimateBitTime(paSampleCursor& cursor, int channel);
 
     double dataRate = 0;
     double samplesPerBit = 0;
-    std::vector<double> rates; // the measured rate, once per decode
+    // The measured rate, once per decode, as the bits of a double (stream 2
+    // in stream mode).
+    paResultArray<int64_t> rates;
     int channel = 0;
     int64_t rangeStart = 0, rangeEnd = 0;
     // The last decode had no sample rate (a settings error, nothing decoded).
     bool rateMissing = false;
+    double temperatureTarget = 100.0;
 
 private:
     struct Message;
@@ -78,6 +98,10 @@ private:
         m_lastCode = code;
     }
 
+    void writeNormalReport(paReportWriter* w, DecodeDataSetting* context);
+    void writeAdvanceReport(paReportWriter* w, DecodeDataSetting* context);
+
     uint32_t m_lastCode = 0;
+    uint32_t readLow = 0; // GetTemp's low read byte
     int64_t m_sampleRate = 0;
 };

@@ -15,7 +15,9 @@
 #include <QTextStream>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -275,6 +277,76 @@ TEST_F(PeciDecode, NoSampleRateAndAbortGiveNothing) {
     EXPECT_EQ(0, analysis(&m_ctx));
     m_abort = 0;
     EXPECT_GT(decode(0).size(), 10u);
+}
+
+// A host with three streams, each element kept in 8 bytes.
+struct StreamHost {
+    std::map<int, std::vector<int64_t>> streams;
+    std::map<int, int> declared;
+};
+HostStreamTable streamTable(StreamHost& h) {
+    HostStreamTable t{};
+    t.user = &h;
+    t.declare = [](void* u, int32_t s, int32_t size) {
+        static_cast<StreamHost*>(u)->declared[s] = size;
+        return 1;
+    };
+    t.streamCall = [](void* u, int32_t s) {
+        static_cast<StreamHost*>(u)->streams[s].clear();
+        return 1;
+    };
+    t.reset = t.streamCall;
+    t.count = [](void* u, int32_t s) { return int64_t(static_cast<StreamHost*>(u)->streams[s].size()); };
+    t.append = [](void* u, int32_t s, const void* e) {
+        int64_t v = 0;
+        memcpy(&v, e, s == 1 ? 4 : 8);
+        static_cast<StreamHost*>(u)->streams[s].push_back(v);
+        return 1;
+    };
+    t.last = [](void* u, int32_t s) -> const void* {
+        auto& v = static_cast<StreamHost*>(u)->streams[s];
+        return v.empty() ? nullptr : &v.back();
+    };
+    return t;
+}
+
+// Stream mode: the same items as Analysis on streams 0 and 1, the rate on
+// stream 2, and a report over what the streams hold.
+TEST_F(PeciDecode, StreamModeKeepsItemsRateAndReport) {
+    ASSERT_NO_FATAL_FAILURE(line("w=01 rl=2 r=C0FF\nwl=0 rl=0\n"));
+    const std::vector<Item> analysed = decode(0);
+    ASSERT_GT(analysed.size(), 5u);
+    auto init = reinterpret_cast<PFN_InitProc>(m_lib.resolve("InitProc"));
+    auto decodeProc = reinterpret_cast<PFN_DecodeProc>(m_lib.resolve("DecodeProc"));
+    auto reportProc = reinterpret_cast<PFN_ReportProc>(m_lib.resolve("ReportProc"));
+    ASSERT_TRUE(init && decodeProc && reportProc);
+    StreamHost host;
+    const HostStreamTable table = streamTable(host);
+    ASSERT_EQ(init(&m_ctx, &table), 1);
+    EXPECT_EQ(host.declared, (std::map<int, int>{{0, 8}, {1, 4}, {2, 8}}));
+    ASSERT_EQ(decodeProc(&m_ctx, &table), 1);
+    std::vector<uint32_t> streamed;
+    for (size_t i = 0; i < host.streams[1].size(); ++i)
+        streamed.push_back(uint32_t(host.streams[1][i]));
+    EXPECT_EQ(streamed, codes(analysed));
+    ASSERT_EQ(host.streams[2].size(), 1u);
+    double rate = 0;
+    memcpy(&rate, &host.streams[2][0], sizeof rate);
+    EXPECT_GT(rate, 1000);
+
+    m_ctx.reportTextCallback = fakehost::reportText;
+    strcpy(m_ctx.reportName, "PECILIVE");
+    m_ctx.streamWord = 1;
+    fakehost::reportPieces().clear();
+    EXPECT_EQ(reportProc(&m_ctx, &table), 1);
+    std::string report;
+    for (const std::string& p : fakehost::reportPieces())
+        report += p;
+    // The pass ends at the items the streams hold (the abort flag is never
+    // set here); the host streams give their newest element only, so of the
+    // rows only the rate from stream 2 can be checked.
+    EXPECT_NE(report.find("||Clock,Addr(h),WrLen,RdLen,Command(h)"), std::string::npos) << report;
+    EXPECT_NE(report.find("Data rate:1000KHz"), std::string::npos) << report;
 }
 
 } // namespace
