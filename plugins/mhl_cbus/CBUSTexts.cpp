@@ -280,34 +280,37 @@ bool codeText(uint32_t code, char* label, size_t size, int* colour, bool* withBy
     return true;
 }
 
+int itemText(const DecodeDataSetting* context, uint32_t code, char* text, size_t size) {
+    char label[48];
+    int colour = 0;
+    bool withByte = false;
+    if (!codeText(code, label, sizeof label, &colour, &withByte,
+                  uint32_t(context->settingWords[kWordColour])))
+        return -2;
+    if (withByte) {
+        char value[16];
+        vqplugin::formatValueAscii(context->displayFlags, code & 0xFF, context->displayRadix, 8, value,
+                                   sizeof value);
+        snprintf(text, size, "%s%s%s", label, value, std::strchr(label, '(') ? ")" : "");
+    } else {
+        snprintf(text, size, "%s", label);
+    }
+    return colour;
+}
+
 int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int32_t size) {
     if (!context || !text || size <= 0)
         return 0;
     uint32_t code = 0;
     if (!vqplugin::dataConvCode(context, argument, &code))
         return 0;
-    char label[48];
-    int colour = 0;
-    bool withByte = false;
-    if (!codeText(code, label, sizeof label, &colour, &withByte,
-                  uint32_t(context->settingWords[kWordColour]))) {
-        vqplugin::setItemColours(context, 14);
-        return 1;
-    }
-    if (colour < 0) {
-        snprintf(text, size_t(size), "%s", label);
+    const int colour = itemText(context, code, text, size_t(size));
+    if (colour == -1) {
         context->colourValid = 0;
         return 0;
     }
-    if (withByte) {
-        char value[16];
-        vqplugin::formatValueAscii(context->displayFlags, code & 0xFF, context->displayRadix, 8, value,
-                                   sizeof value);
-        snprintf(text, size_t(size), "%s%s%s", label, value, std::strchr(label, '(') ? ")" : "");
-    } else {
-        snprintf(text, size_t(size), "%s", label);
-    }
-    vqplugin::setItemColours(context, colour);
+    // A code of no kind keeps the text it had.
+    vqplugin::setItemColours(context, colour == -2 ? 14 : colour);
     return 1;
 }
 

@@ -112,6 +112,9 @@ constexpr uint32_t kDefaultColours = 0x06543210u;
 // The text of an item code (without its byte) into label, its colour index
 // (-1 for Idle) and whether the byte follows; false for a code with no text.
 bool codeText(uint32_t code, char* label, size_t size, int* colour, bool* withByte, uint32_t colours);
+// The whole text of an item as DataConv gives it; its colour index, -1 for
+// Idle, -2 (text untouched) for a code of no kind.
+int itemText(const DecodeDataSetting* context, uint32_t code, char* text, size_t size);
 int32_t dataConv(DecodeDataSetting* context, uint64_t code, char* text, int32_t size);
 int32_t reportColumns(const DecodeDataSetting* context, char* text, int32_t size);
 void writeDefaults(DecodeDataSetting* context);
@@ -188,6 +191,8 @@ class VkCBUS : public paBuildReport {
 public:
     void decode(DecodeDataSetting* context) override;
     void updateColumnWidths(DecodeDataSetting* context) override;
+    void buildReport(DecodeDataSetting* context, int64_t items) override;
+    void writeReport(paReportWriter* writer, DecodeDataSetting* context) override;
 
     // The half-bit time in samples from the clustered pulse widths of the
     // cursor's channel from `start`; at least 1.
