@@ -172,11 +172,12 @@ void setColumnWidths() {
     std::memcpy(g_columnWidths, widths, sizeof widths);
 }
 
-bool codeText(uint32_t code, char* label, size_t size, int* colour, bool* withByte, uint32_t colours) {
+const char* codeText(uint32_t code, const char** prefix, int* colour, bool* withByte, uint32_t colours) {
     auto nibble = [&](int n) { return int((colours >> (4 * n)) & 0xF); };
     const uint32_t kind = code & 0xFFFF0000u, byte = code & 0xFF;
     const char* text = nullptr;
     *withByte = false;
+    *prefix = "";
     switch (kind) {
     case kIdle:
         text = "Idle";
@@ -261,9 +262,9 @@ bool codeText(uint32_t code, char* label, size_t size, int* colour, bool* withBy
             text = find(kErrorCodes, byte, "No Err(");
             break;
         case kKeyCode:
-            snprintf(label, size, "%s%s", byte & 0x80 ? "Release " : "Press ",
-                     find(kKeys, byte & 0x7F, "Reserved: "));
-            return true;
+            *prefix = byte & 0x80 ? "Release " : "Press ";
+            text = find(kKeys, byte & 0x7F, "Reserved: ");
+            break;
         default:
             text = find(kValueKinds, kind, nullptr);
             break;
@@ -274,27 +275,40 @@ bool codeText(uint32_t code, char* label, size_t size, int* colour, bool* withBy
     if (!text) {
         *colour = 14;
         *withByte = false;
-        return false;
     }
-    snprintf(label, size, "%s", text);
-    return true;
+    return text;
 }
 
 int itemText(const DecodeDataSetting* context, uint32_t code, char* text, size_t size) {
-    char label[48];
+    if (!size)
+        return -2;
+    const char* prefix = "";
     int colour = 0;
     bool withByte = false;
-    if (!codeText(code, label, sizeof label, &colour, &withByte,
-                  uint32_t(context->settingWords[kWordColour])))
+    const char* label =
+        codeText(code, &prefix, &colour, &withByte, uint32_t(context->settingWords[kWordColour]));
+    if (!label)
         return -2;
+    // Runs for every item of a report: pieces copied, no format parsing.
+    size_t n = 0;
+    auto put = [&](const char* piece) {
+        const size_t len = std::strlen(piece);
+        const size_t room = size - 1 - n;
+        const size_t k = len < room ? len : room;
+        std::memcpy(text + n, piece, k);
+        n += k;
+    };
+    put(prefix);
+    put(label);
     if (withByte) {
         char value[16];
         vqplugin::formatValueAscii(context->displayFlags, code & 0xFF, context->displayRadix, 8, value,
                                    sizeof value);
-        snprintf(text, size, "%s%s%s", label, value, std::strchr(label, '(') ? ")" : "");
-    } else {
-        snprintf(text, size, "%s", label);
+        put(value);
+        if (std::strchr(label, '('))
+            put(")");
     }
+    text[n] = 0;
     return colour;
 }
 

@@ -109,9 +109,10 @@ enum : uint32_t {
 enum { kWordRange = 0, kWordColour = 1, kWordMode = 2 };
 constexpr uint32_t kDefaultColours = 0x06543210u;
 
-// The text of an item code (without its byte) into label, its colour index
-// (-1 for Idle) and whether the byte follows; false for a code with no text.
-bool codeText(uint32_t code, char* label, size_t size, int* colour, bool* withByte, uint32_t colours);
+// The text of an item code (without its byte; *prefix goes before it), its
+// colour index (-1 for Idle) and whether the byte follows; null for a code
+// with no text.
+const char* codeText(uint32_t code, const char** prefix, int* colour, bool* withByte, uint32_t colours);
 // The whole text of an item as DataConv gives it; its colour index, -1 for
 // Idle, -2 (text untouched) for a code of no kind.
 int itemText(const DecodeDataSetting* context, uint32_t code, char* text, size_t size);
