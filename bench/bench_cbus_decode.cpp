@@ -153,7 +153,9 @@ void BM_CbusAnalysisWithReport(benchmark::State& state) {
     ctx.displayRadix = VQ_RADIX_HEX;
     g_reportBytes = 0;
     const double rate = benchhost::runAnalysis(state, p.analysis, ctx, capture());
-    state.counters["report_MB"] = double(g_reportBytes) / 1e6;
+    // Bytes of one pass.
+    state.counters["report_MB"] =
+        state.iterations() ? double(g_reportBytes) / 1e6 / double(state.iterations()) : 0;
     if (g_decodeAlone > 0)
         std::fprintf(
             stderr,
