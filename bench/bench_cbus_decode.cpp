@@ -2,13 +2,16 @@
 // changes of CBUS traffic sampled at 100 MHz (1 Mbit/s biphase characters:
 // DDC writes and reads, MSC commands, some NACKs and arbitration lows),
 // against a plain walk of the same changes with the plug-ins' sample cursor.
-// Items are level changes; goal: a quarter of the walk's rate.
+// Items are level changes; goal: a quarter of the walk's rate. Analysis with
+// its report is measured beside the decode alone; goal: half its rate.
 #include "DecodeBenchHost.h"
 #include "engine/plugins/PluginInterface.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -112,6 +115,14 @@ int64_t sampleState(int64_t position, uint8_t state[16]) {
 }
 
 benchhost::DecodeWalkRatio g_ratio("CBUS", "changes");
+double g_decodeAlone = 0;
+
+int64_t g_reportBytes = 0;
+int32_t countReport(const char* text, uint32_t length) {
+    if (text)
+        g_reportBytes += length;
+    return 1;
+}
 
 void BM_CbusDecode(benchmark::State& state) {
     static benchhost::DecodePlugin p("VqCBUS64.so");
@@ -122,9 +133,36 @@ void BM_CbusDecode(benchmark::State& state) {
     static DecodeDataSetting ctx;
     static int32_t abortWord = 0;
     benchhost::initDecodeContext(ctx, capture(), sampleState, kRate, &abortWord);
-    g_ratio.setDecode(benchhost::runAnalysis(state, p.analysis, ctx, capture()));
+    g_decodeAlone = benchhost::runAnalysis(state, p.analysis, ctx, capture());
+    g_ratio.setDecode(g_decodeAlone);
 }
 BENCHMARK(BM_CbusDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CbusAnalysisWithReport(benchmark::State& state) {
+    static benchhost::DecodePlugin p("VqCBUS64.so");
+    if (!p.analysis || !p.defaults) {
+        state.SkipWithError("VqCBUS64.so not found beside the benchmark");
+        return;
+    }
+    static DecodeDataSetting ctx;
+    static int32_t abortWord = 0;
+    benchhost::initDecodeContext(ctx, capture(), sampleState, kRate, &abortWord);
+    p.defaults(&ctx);
+    ctx.reportTextCallback = countReport;
+    std::strcpy(ctx.reportName, "CBUSBENCH");
+    ctx.displayRadix = VQ_RADIX_HEX;
+    g_reportBytes = 0;
+    const double rate = benchhost::runAnalysis(state, p.analysis, ctx, capture());
+    // Bytes of one pass.
+    state.counters["report_MB"] =
+        state.iterations() ? double(g_reportBytes) / 1e6 / double(state.iterations()) : 0;
+    if (g_decodeAlone > 0)
+        std::fprintf(
+            stderr,
+            "CBUS decode with report / decode alone: %.2f (%.0f M changes/s with report, %.0f M alone)\n",
+            rate / g_decodeAlone, rate / 1e6, g_decodeAlone / 1e6);
+}
+BENCHMARK(BM_CbusAnalysisWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the line walked with the sample cursor.
 void BM_CbusCursorWalk(benchmark::State& state) {

@@ -104,6 +104,24 @@ enum : uint32_t {
     kUcpeStatus = 0x20700000u
 };
 
+// Settings words: the range selectors, the colour nibbles (SYNC, header,
+// cPacket, dPacket, values, parity, ACK, arbitration), the mode.
+enum { kWordRange = 0, kWordColour = 1, kWordMode = 2 };
+constexpr uint32_t kDefaultColours = 0x06543210u;
+
+// The text of an item code (without its byte; *prefix goes before it), its
+// colour index (-1 for Idle) and whether the byte follows; null for a code
+// with no text.
+const char* codeText(uint32_t code, const char** prefix, int* colour, bool* withByte, uint32_t colours);
+// The whole text of an item as DataConv gives it; its colour index, -1 for
+// Idle, -2 (text untouched) for a code of no kind.
+int itemText(const DecodeDataSetting* context, uint32_t code, char* text, size_t size);
+int32_t dataConv(DecodeDataSetting* context, uint64_t code, char* text, int32_t size);
+int32_t reportColumns(const DecodeDataSetting* context, char* text, int32_t size);
+void writeDefaults(DecodeDataSetting* context);
+uint32_t* columnWidthTable();
+void setColumnWidths();
+
 constexpr int kRows = 5;
 constexpr int kRowSize = 256;
 constexpr int kRawRow = 4;
@@ -173,6 +191,9 @@ private:
 class VkCBUS : public paBuildReport {
 public:
     void decode(DecodeDataSetting* context) override;
+    void updateColumnWidths(DecodeDataSetting* context) override;
+    void buildReport(DecodeDataSetting* context, int64_t items) override;
+    void writeReport(paReportWriter* writer, DecodeDataSetting* context) override;
 
     // The half-bit time in samples from the clustered pulse widths of the
     // cursor's channel from `start`; at least 1.

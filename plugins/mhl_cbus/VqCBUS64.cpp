@@ -1,18 +1,31 @@
-// The exports of the MHL CBUS decoder plug-in that let the host run a decode;
-// the item texts, the report and the settings dialog come with their own.
+// The exports of the MHL CBUS decoder plug-in.
 #include "engine/plugins/PluginExports.h"
 #include "engine/plugins/paBuildReport.h"
+#include "plugins/mhl_cbus/CBUSDlg.h"
 #include "plugins/mhl_cbus/VkCBUS.h"
+#include "widgets/plugins/PluginDialogExport.h"
 
 namespace {
 VQ_PLUGIN_DECODER(VkCBUS, g_decoder)
 
-const vqplugin::PluginExports g_exports = {{0x4000009Cu, 1, -1, "MHL-CBUS", nullptr},
-                                           vqplugin::decoderAnalysis<&g_decoder>,
-                                           {nullptr, 0, nullptr},
-                                           {nullptr, nullptr, nullptr},
-                                           {0, 0, 0}};
+const char* const kRoles[] = {"MHL-CBUS"};
+const vqplugin::PluginExports g_exports = {
+    {0x4000009Cu, 1, -1, "MHL-CBUS", cbus::columnWidthTable},
+    vqplugin::decoderAnalysis<&g_decoder>,
+    {kRoles, 1, nullptr},
+    {cbus::writeDefaults, cbus::dataConv, vqplugin::constColumns<cbus::reportColumns>},
+    {0, 0, 0}};
 } // namespace
 
-VQ_PLUGIN_INFO_EXPORTS(g_exports)
+VQ_PLUGIN_EXPORTS(g_exports)
+VQ_PLUGIN_DIALOG_EXPORT(CBUSDlg)
+VQ_PLUGIN_STREAM_EXPORTS(VkCBUS)
 VQ_PLUGIN_MESSAGE_EXPORT()
+
+// DeleteNotify and DrawIt: nothing to do.
+extern "C" VQ_PLUGIN_EXPORT int32_t DeleteNotify(DecodeDataSetting*) {
+    return 1;
+}
+extern "C" VQ_PLUGIN_EXPORT int32_t DrawIt(DecodeDataSetting*, void*, const PluginRect*, int64_t, int64_t) {
+    return 1;
+}

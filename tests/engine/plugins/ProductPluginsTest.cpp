@@ -15,6 +15,7 @@ namespace {
 const char* const kProductPlugins[] = {
     "VqAPML64",
     "VqCan64",
+    "VqCBUS64",
     "VqCXPI64",
     "VqDALI64",
     "VqDecode64",

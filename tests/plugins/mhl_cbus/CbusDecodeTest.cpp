@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,31 @@ QString python() {
         if (!p.isEmpty() && QFile::exists(p))
             return p;
     return {};
+}
+
+// A report row line as "<column>=<cell>" of its non-empty cells, " | " apart.
+std::string rowText(const std::string& line) {
+    static const char* const names[5] = {"H", "C", "SRC", "SINK", "I"};
+    const size_t second = line.find("|@", 2);
+    if (line.compare(0, 2, "|@") != 0 || second == std::string::npos)
+        return "";
+    std::vector<std::string> cells;
+    size_t p = line.find(",\"", second);
+    while (p != std::string::npos && p < line.size()) {
+        const size_t start = p + 2;
+        size_t end = start;
+        while (end < line.size() && !(line[end] == '"' && line[end - 1] != '\\'))
+            ++end;
+        cells.push_back(line.substr(start, end - start));
+        p = line.compare(end, 2, "\",") == 0 ? end + 1 : std::string::npos;
+    }
+    std::string out;
+    for (size_t c = 0; c < cells.size() && c < 5; ++c) {
+        if (cells[c] == " " || cells[c].empty())
+            continue;
+        out += (out.empty() ? "" : " | ") + std::string(names[c]) + "=" + cells[c];
+    }
+    return out;
 }
 
 class CbusDecode : public ::testing::Test {
@@ -191,6 +217,54 @@ TEST_F(CbusDecode, RepeatedDecodeGivesEqualItems) {
     const std::vector<Item> first = decode();
     ASSERT_GT(first.size(), 10u);
     EXPECT_EQ(first, decode());
+}
+
+TEST_F(CbusDecode, ReportRows) {
+    struct Case {
+        const char* name;
+        std::string spec;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"a command, then the sink answers after arbitration",
+         "ch 2 1 61\nch 2 0 03\narb 2\nch 2 0 7F\n",
+         {"H=MSC(10) | C=cPacket | SRC=READ_DEVCAP(61)", "H=MSC(10) | C=dPacket | SRC=Offset: 03",
+          "H=MSC(10) | C=dPacket | SINK=Data: 7F"}},
+        {"a parity error followed by NACK",
+         "ch 1 0 01 nack flip\n",
+         {"H=Vendor(01) | C=dPacket | SRC=Data: 01 | I=P: Error, NACK"}},
+        {"wake, discovery and unknown rows",
+         "wake\ndisc\narb 4\n",
+         {"SRC=Wake Pulse", "SRC=Discovery Pulse", "I=unknown"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        line(c.spec);
+        fakehost::initContext(&m_ctx, &m_abort);
+        m_ctx.displayRadix = VQ_RADIX_HEX;
+        m_ctx.settingWords[1] = int32_t(kDefaultColours);
+        m_ctx.reportTextCallback = fakehost::reportText;
+        strcpy(m_ctx.reportName, "CBUSTEST");
+        fakehost::reportPieces().clear();
+        ASSERT_GT(m_decoder.analysis(&m_ctx), 0);
+        std::vector<std::string> rows;
+        for (const std::string& piece : fakehost::reportPieces()) {
+            const std::string r = rowText(piece);
+            if (!r.empty())
+                rows.push_back(r);
+        }
+        EXPECT_EQ(c.rows, rows);
+    }
+}
+
+TEST_F(CbusDecode, StoppedPassReturnsNothing) {
+    // The host's check refuses: no items and no arrays, not the last decode's.
+    line("ch 1 0 01\n");
+    ASSERT_FALSE(decode().empty());
+    fakehost::initContext(&m_ctx, &m_abort);
+    m_ctx.stopCheckCallback = [](void*, DecodeDataSetting*, int32_t) -> int32_t { return 1; };
+    EXPECT_EQ(0, m_decoder.analysis(&m_ctx));
+    EXPECT_EQ(nullptr, m_ctx.resultCodes);
+    EXPECT_EQ(nullptr, m_ctx.resultPositions);
 }
 
 TEST_F(CbusDecode, ZeroSampleRateIsASettingsError) {
