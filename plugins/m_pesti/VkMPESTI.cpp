@@ -70,36 +70,43 @@ bool VkMPESTI::recoverFrames(DecodeDataSetting* c, int64_t start, int64_t end, d
     double startEdge = 0;
     int bit = 0; // the next bit to sample: 0 start, 1-8 data, 9 parity, 10 stop
     uint32_t value = 0;
-    int ones = 0, parityBit = 0;
+    int parityBit = 0;
+    bool rose = false;   // the line went high inside the frame
     bool framed = false; // a frame (or break) came before: a separator is due
     double lastEnd = 0;  // where the last frame ended, or a break's end
     int64_t lastEndPos = 0;
 
-    // Samples the bits whose centres lie before pos at the level held until pos.
+    const double perSample = 1.0 / T;
+    // Samples the bits whose centres lie before pos at the level held until
+    // pos: how many they are is counted once, and their data bits set by a mask.
     auto sampleUntil = [&](double pos, int held) {
-        while (bit <= 10) {
-            const double centre = startEdge + (bit + 0.5) * T;
-            if (!(centre < pos))
-                return;
-            if (bit >= 1 && bit <= 8) {
-                value |= uint32_t(held) << (bit - 1);
-                ones += held;
-            } else if (bit == 9) {
-                parityBit = held;
-            } else if (bit == 10) {
-                if (held) {
-                    const bool parityError = ((ones + parityBit) & 1) == 0;
-                    onUartItem(int64_t(startEdge), uart::dataCode(8, value, parityError));
-                    framed = true;
-                    lastEnd = startEdge + frame;
-                    lastEndPos = int64_t(std::floor(lastEnd + 0.5));
-                    phase = kIdleLine;
-                } else {
-                    // A low stop bit: a break candidate when the line stayed low throughout.
-                    phase = (value == 0 && parityBit == 0) ? kLongLow : kWaitHigh;
-                }
-            }
-            ++bit;
+        const double n = (pos - startEdge) * perSample - 0.5;
+        int passed = 11;
+        if (n < 11) {
+            passed = n > 0 ? int(n) : 0;
+            if (passed < n)
+                ++passed;
+        }
+        if (passed <= bit)
+            return;
+        const int from = bit < 1 ? 1 : bit, to = passed < 9 ? passed : 9;
+        if (held && to > from)
+            value |= ((1u << (to - from)) - 1) << (from - 1);
+        if (bit <= 9 && passed > 9)
+            parityBit = held;
+        bit = passed;
+        if (passed < 11)
+            return;
+        if (held) {
+            const bool parityError = ((__builtin_popcount(value) + parityBit) & 1) == 0;
+            onUartItem(int64_t(startEdge), uart::dataCode(8, value, parityError));
+            framed = true;
+            lastEnd = startEdge + frame;
+            lastEndPos = int64_t(lastEnd + 0.5);
+            phase = kIdleLine;
+        } else {
+            // A low stop bit: a break candidate when the line stayed low throughout.
+            phase = rose ? kWaitHigh : kLongLow;
         }
     };
 
@@ -123,8 +130,10 @@ bool VkMPESTI::recoverFrames(DecodeDataSetting* c, int64_t start, int64_t end, d
                 return false;
             }
             const double x = double(p);
-            if (phase == kFrame)
+            if (phase == kFrame) {
                 sampleUntil(x, level);
+                rose |= nl == 1;
+            }
             if (nl == 0) {
                 if (phase == kIdleLine) {
                     if (framed)
@@ -132,7 +141,8 @@ bool VkMPESTI::recoverFrames(DecodeDataSetting* c, int64_t start, int64_t end, d
                     startEdge = x;
                     bit = 0;
                     value = 0;
-                    ones = parityBit = 0;
+                    parityBit = 0;
+                    rose = false;
                     phase = kFrame;
                 }
             } else if (phase == kLongLow) {
