@@ -40,6 +40,7 @@ void VkMPESTI::decode(DecodeDataSetting* c) {
 
     int64_t start, end;
     rangeBounds(c, &start, &end);
+    updateColumnWidths(c);
     // No sample rate, no bit period: a settings error, nothing decoded.
     const double bitTime = uart::bitTimeOf(c->sampleRate, kBaud);
     if (c->sampleRate <= 0 || !(bitTime >= 1.0) || start >= end) {

@@ -60,6 +60,11 @@ public:
     void decode(DecodeDataSetting* context) override;
     // The closing entry at the range end is not counted.
     int64_t closingItems() const override { return 1; }
+    // The report of the items held (plain or detail), written by Analysis
+    // when a report is named and by ReportProc.
+    void buildReport(DecodeDataSetting* context, int64_t items) override;
+    void writeReport(paReportWriter* writer, DecodeDataSetting* context) override;
+    void updateColumnWidths(DecodeDataSetting* context) override;
 
     // The state machine: one UART item (data byte, break, idle separator) of
     // the recovery at sample position p.

@@ -1,33 +1,25 @@
 // The exports of the M-PESTI decoder plug-in: one VkMPESTI made when the
-// library loads and deleted when it unloads; stream-mode decodes run on a
-// private object each.
+// library loads and deleted when it unloads; stream-mode decodes and reports
+// run on a private object each.
 #include "engine/plugins/PluginExports.h"
 #include "engine/plugins/paBuildReport.h"
+#include "plugins/m_pesti/MPestiTexts.h"
 #include "plugins/m_pesti/VkMPESTI.h"
 
 namespace {
 
 VQ_PLUGIN_DECODER(VkMPESTI, g_decoder)
 
-const vqplugin::PluginExports g_exports = {{0x4000009Cu, 1, 64, "M-PESTI", nullptr},
-                                           vqplugin::decoderAnalysis<&g_decoder>,
-                                           {nullptr, 0, nullptr},
-                                           {nullptr, nullptr, nullptr},
-                                           {1, 1600, 5000000}};
+const vqplugin::PluginExports g_exports = {
+    {0x4000009Cu, 1, 64, "M-PESTI", mpesti::columnWidthTable},
+    vqplugin::decoderAnalysis<&g_decoder>,
+    {nullptr, 0, mpesti::channelName},
+    {mpesti::writeDefaults, mpesti::dataConv, mpesti::reportColumnText},
+    {1, 1600, 5000000}};
 
 } // namespace
 
-VQ_PLUGIN_INFO_EXPORTS(g_exports)
+VQ_PLUGIN_EXPORTS(g_exports)
+VQ_PLUGIN_QUICKSET_EXPORT(g_exports)
 VQ_PLUGIN_COMMON_EXPORTS("M-PESTI")
-
-extern "C" {
-
-VQ_PLUGIN_EXPORT int32_t InitProc(DecodeDataSetting*, const HostStreamTable* table) {
-    return vqplugin::initStreams(table);
-}
-
-VQ_PLUGIN_EXPORT int32_t DecodeProc(DecodeDataSetting* context, const HostStreamTable* table) {
-    return paDecodeProc<VkMPESTI>(context, table, false);
-}
-
-} // extern "C"
+VQ_PLUGIN_STREAM_EXPORTS(VkMPESTI)
