@@ -3,8 +3,10 @@
 // run on a private object each.
 #include "engine/plugins/PluginExports.h"
 #include "engine/plugins/paBuildReport.h"
+#include "plugins/m_pesti/MPESTIDlg.h"
 #include "plugins/m_pesti/MPestiTexts.h"
 #include "plugins/m_pesti/VkMPESTI.h"
+#include "widgets/plugins/PluginDialogExport.h"
 
 namespace {
 
@@ -23,3 +25,4 @@ VQ_PLUGIN_EXPORTS(g_exports)
 VQ_PLUGIN_QUICKSET_EXPORT(g_exports)
 VQ_PLUGIN_COMMON_EXPORTS("M-PESTI")
 VQ_PLUGIN_STREAM_EXPORTS(VkMPESTI)
+VQ_PLUGIN_DIALOG_EXPORT(MPESTIDlg)
