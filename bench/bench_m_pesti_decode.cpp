@@ -1,8 +1,9 @@
 // The M-PESTI decoder's Analysis over 10^7 level changes of bus traffic
 // (250000 baud at 10 MHz: initiator breaks, discovery payloads with
 // endpoints and padding, virtual-wire exchanges, broadcasts) against a plain
-// walk of the same changes with the plug-ins' sample cursor. Items are level
-// changes; the ratio is printed.
+// walk of the same changes with the plug-ins' sample cursor, and Analysis
+// with the detail report beside the decode alone. Items are level changes;
+// the ratios are printed.
 #include "DecodeBenchHost.h"
 #include "engine/plugins/PluginInterface.h"
 #include "plugins/m_pesti/VkMPESTI.h"
@@ -10,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -123,6 +125,33 @@ void BM_MPestiCursorWalk(benchmark::State& state) {
     g_ratio.setWalk(benchhost::runCursorWalk(state, g_ctx, capture(), {0}));
 }
 BENCHMARK(BM_MPestiCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Analysis with the detail report (its text handed to a host that only
+// counts it) beside the decode alone in the same run.
+int64_t g_reportBytes = 0;
+int32_t countReport(const char*, uint32_t length) {
+    g_reportBytes += length;
+    return 1;
+}
+benchhost::DecodeWalkRatio g_reportRatio("M-PESTI Analysis with the detail report / decode alone",
+                                         "level changes");
+
+void BM_MPestiDecodeAlone(benchmark::State& state) {
+    setUp();
+    g_reportRatio.setWalk(benchhost::runAnalysis(state, analysis, g_ctx, capture()));
+}
+BENCHMARK(BM_MPestiDecodeAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MPestiAnalysisDetailReport(benchmark::State& state) {
+    setUp();
+    g_ctx.reportTextCallback = countReport;
+    std::strcpy(g_ctx.reportName, "mpesti");
+    g_ctx.settingWords[mpesti::kColourWord] = int32_t(0x01312564u); // "Detail Report" on
+    g_reportBytes = 0;
+    g_reportRatio.setDecode(benchhost::runAnalysis(state, analysis, g_ctx, capture()));
+    state.counters["report MB"] = double(g_reportBytes) / double(state.iterations()) / 1e6;
+}
+BENCHMARK(BM_MPestiAnalysisDetailReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
