@@ -28,6 +28,7 @@ const char* const kProductPlugins[] = {
     "VqJ185064",
     "VqLED_Ctrl64",
     "VqMBus64",
+    "VqM_PESTI64",
     "VqMCTPoverI2C64",
     "VqMipiDsiLP64",
     "VqPECI64",

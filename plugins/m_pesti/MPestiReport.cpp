@@ -1,0 +1,334 @@
+// The M-PESTI report: one row per request, payload phase or byte group,
+// with the payload's field texts when "Detail Report" is ticked.
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/paSampleCursor.h"
+#include "plugins/m_pesti/MPestiFields.h"
+#include "plugins/m_pesti/MPestiTexts.h"
+#include "plugins/m_pesti/VkMPESTI.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+
+using namespace mpesti;
+
+namespace {
+
+constexpr int kPlainPair = 9;
+
+struct Report {
+    Report(paReportWriter* writer, bool detailRows) : w(writer), detail(detailRows) {}
+    paReportWriter* w;
+    bool detail;
+    PayloadInfo info;
+    uint32_t running = 0; // the kind of the last item handled
+    int phase = 0;        // bytes of the running header, descriptor or padding run
+    int descriptors = 0;  // endpoint descriptors of the running run
+    int rowBytes = 0;     // values gathered in the open row
+    int groupBytes = 0;   // bytes of the running virtual-wire group
+    std::string gathered;
+    char slot[kFieldSlot] = {};
+
+    void colours(int pair) {
+        for (int i = 0; i < 3; ++i)
+            w->setColumnColour(i, pair);
+    }
+    void reset() { colours(kPlainPair); }
+    void cell(int column, const char* text, int pair) {
+        w->setColumnColour(column, pair);
+        w->setCell(column, text);
+    }
+    void gather(const char* value) {
+        if (!gathered.empty())
+            gathered += ' ';
+        gathered += value;
+    }
+    void flushGathered(int pair) {
+        if (gathered.empty())
+            return;
+        cell(1, gathered.c_str(), pair);
+        w->writeRow();
+        gathered.clear();
+    }
+    // One row per line of the field text: the first row also holds the value.
+    void fieldRows(const char* value, FieldText routine, int32_t byte, int pair) {
+        const bool text = routine(byte, slot, &info) && slot[0];
+        if (!detail)
+            return;
+        cell(1, value, pair);
+        if (!text) {
+            w->writeRow();
+            return;
+        }
+        for (const char* line = slot; *line;) {
+            const char* end = std::strchr(line, '\n');
+            const std::string l(line, end ? size_t(end - line) : std::strlen(line));
+            cell(2, l.c_str(), pair);
+            w->writeRow();
+            line = end ? end + 1 : line + l.size();
+        }
+    }
+    void uncomplete(const char* text) {
+        cell(2, text, 8);
+        w->writeRow();
+        reset();
+    }
+    void vwByte(int64_t p, int32_t byte, const char* value, int pair, const char* caption, int count,
+                FieldText routine) {
+        if (groupBytes == 0 || running != (pair == 0 ? kVwInput : kVwOutput)) {
+            if (rowBytes)
+                flushGathered(pair);
+            rowBytes = 0;
+            groupBytes = 0;
+            colours(pair);
+            w->setTime(p);
+            w->setCell(0, caption);
+        }
+        if (detail && groupBytes == 0) {
+            fieldRows(value, routine, byte, pair);
+        } else {
+            gather(value);
+            if (++rowBytes == 8) {
+                flushGathered(pair);
+                rowBytes = 0;
+            }
+        }
+        if (++groupBytes == count) {
+            if (rowBytes)
+                flushGathered(pair);
+            rowBytes = 0;
+            groupBytes = 0;
+            reset();
+        }
+    }
+};
+
+} // namespace
+
+void VkMPESTI::updateColumnWidths(DecodeDataSetting* context) {
+    mpesti::updateColumnWidths(context);
+}
+
+void VkMPESTI::buildReport(DecodeDataSetting* context, int64_t items) {
+    if (!context || (context->displayFlags & 0x200u))
+        return;
+    section.close();
+    paReportWriter* writer = new (std::nothrow) paReportWriter;
+    if (!writer)
+        return;
+    if (writer->open(context, items, false)) {
+        writeReport(writer, context);
+        section = writer->finish();
+    }
+    delete writer;
+}
+
+void VkMPESTI::writeReport(paReportWriter* w, DecodeDataSetting* c) {
+    static const char* const names[3] = {"Payload", "Data (h)", "Information"};
+    const int pairIndex[10] = {colourNibble(c, 0),
+                               colourNibble(c, 1),
+                               colourNibble(c, 2),
+                               colourNibble(c, 3),
+                               colourNibble(c, 4),
+                               colourNibble(c, 5),
+                               4,
+                               11,
+                               14,
+                               7};
+    for (int i = 0; i < 10; ++i)
+        w->setColourPair(i, vqplugin::textColour(pairIndex[i]), vqplugin::backgroundColour(pairIndex[i]));
+    for (int i = 0; i < 3; ++i)
+        w->setColumnName(i, names[i]);
+    w->writeHeader();
+    Report r(w, (uint32_t(c->settingWords[kColourWord]) & kDetailReport) != 0);
+    r.reset();
+    const uint32_t range = uint32_t(c->settingWords[kRangeWord]);
+    const int vwIn = int((range >> 16) & 0xF), vwOut = int((range >> 20) & 0xF);
+    const int64_t count = itemCount();
+    const int64_t d = (count - 1) / 1000 > 0 ? 4 * ((count - 1) / 1000) : 1;
+    char value[128], t[64];
+    int padding = 0;
+    // Item i is shown while a later one (the closing entry at least) follows it.
+    for (int64_t i = 0; reportContinues(c, i + 1, count); ++i) {
+        const int64_t progress = 500 + i / d;
+        if (progress <= VQ_PROGRESS_MAX)
+            setProgressWord(c, int32_t(progress));
+        const uint32_t code = paBuildReport::codes.at(i), kind = code >> 24;
+        const int64_t p = paBuildReport::positions.at(i);
+        const int32_t byte = int32_t((code >> 4) & 0xFF);
+        valueText(c, code, value, sizeof value);
+        switch (kind) {
+        case kRequest:
+            w->setTime(p);
+            r.cell(0, "Request Cmd", 0);
+            r.cell(1, value, 0);
+            w->writeRow();
+            r.reset();
+            break;
+        case kBroadcast:
+        case kPowerBreak:
+        case kInitiatorBreak:
+            w->setTime(p);
+            r.cell(0,
+                   kind == kBroadcast    ? "Broadcast"
+                   : kind == kPowerBreak ? "PWR_BRK"
+                                         : "Initiator Break",
+                   kind == kInitiatorBreak ? 1 : 0);
+            w->writeRow();
+            r.reset();
+            break;
+        case kVwCommand:
+            w->setTime(p);
+            r.colours(0);
+            w->setCell(0, "Virtual Wire Command");
+            w->setCell(1, value);
+            w->writeRow();
+            r.reset();
+            break;
+        case kUnknown:
+            w->setTime(p);
+            r.cell(1, value, 8);
+            r.cell(2, "Unknown Byte", 8);
+            w->writeRow();
+            r.reset();
+            break;
+        case kData:
+            w->setTime(p);
+            r.cell(1, value, 6);
+            w->writeRow();
+            r.reset();
+            break;
+        case kHeader: {
+            if (r.running != kHeader)
+                r.phase = 0;
+            const int n = r.phase++;
+            if (n == 0) {
+                r.info = PayloadInfo{};
+                r.gathered.clear();
+                w->setTime(p);
+                r.cell(0, "Header", 2);
+            }
+            r.fieldRows(value, n < 12 ? kHeaderFields[n] : nullptr, byte, 2);
+            if (!r.detail)
+                r.gather(value);
+            if (n >= 11) {
+                if (!r.detail)
+                    r.flushGathered(2);
+                r.reset();
+                r.phase = 0;
+            }
+            break;
+        }
+        case kEndpoint: {
+            if (r.running != kEndpoint) {
+                r.phase = 0;
+                r.descriptors = 0;
+                r.gathered.clear();
+                w->setTime(p);
+                r.cell(0, "EndPoint Descriptor", 3);
+            }
+            const int n = r.phase++ % 5;
+            r.fieldRows(value, kEndpointFields[n], byte, 3);
+            if (!r.detail)
+                r.gather(value);
+            if (n == 4) {
+                if (!r.detail)
+                    r.flushGathered(3);
+                if (++r.descriptors >= r.info.endpointCount && !r.detail)
+                    r.reset();
+            }
+            break;
+        }
+        case kDestWire: {
+            if (r.running != kDestWire || r.phase >= 2) {
+                r.phase = 0;
+                r.gathered.clear();
+            }
+            const int n = r.phase++;
+            if (n == 0) {
+                w->setTime(p);
+                r.cell(0, "Destination Wire Descriptor", 4);
+            }
+            r.fieldRows(value, kDestWireFields[n], byte, 4);
+            if (!r.detail)
+                r.gather(value);
+            if (n == 1) {
+                if (!r.detail)
+                    r.flushGathered(4);
+                r.reset();
+            }
+            break;
+        }
+        case kPadding:
+            if (r.running != kPadding) {
+                padding = 0;
+                w->setTime(p);
+            }
+            ++padding;
+            break;
+        case kChecksumPass:
+        case kChecksumFail:
+            if (r.running == kPadding && padding) {
+                r.colours(5);
+                w->setCell(0, "Padding");
+                std::snprintf(t, sizeof t, "Padding (x%d)", padding);
+                w->setCell(2, t);
+                w->writeRow();
+                r.reset();
+            }
+            padding = 0;
+            w->setTime(p);
+            r.colours(kind == kChecksumPass ? 7 : 8);
+            w->setCell(0, "Checksum");
+            w->setCell(1, value);
+            w->setCell(2, kind == kChecksumPass ? "Pass" : "Fail");
+            w->writeRow();
+            r.reset();
+            break;
+        case kVwInput:
+            r.vwByte(p, byte, value, 0, "Virtual Wire Input", vwIn, vwInputField);
+            break;
+        case kVwOutput:
+            r.vwByte(p, byte, value, 1, "Virtual Wire Output", vwOut, vwOutputField);
+            break;
+        default:
+            continue; // idle and unknown kinds leave the running kind as it is
+        }
+        r.running = kind;
+    }
+
+    // A capture that ends inside a group or a payload phase.
+    switch (r.running) {
+    case kVwInput:
+    case kVwOutput: {
+        const bool input = r.running == kVwInput;
+        if (r.rowBytes)
+            r.flushGathered(input ? 0 : 1);
+        if (r.groupBytes && r.groupBytes < (input ? vwIn : vwOut))
+            r.uncomplete(input ? "Uncomplete Virtual Wire Input" : "Uncomplete Virtual Wire Output");
+        break;
+    }
+    case kDestWire:
+        if (r.phase == 1) {
+            r.flushGathered(4);
+            r.uncomplete("Uncomplete Destination Wire Descriptor");
+        }
+        break;
+    case kEndpoint:
+        if (r.phase % 5 != 0 || r.descriptors < r.info.endpointCount) {
+            r.flushGathered(3);
+            r.uncomplete("Uncomplete Endpoint Descriptor");
+        }
+        break;
+    case kHeader:
+        if (r.phase != 0) {
+            r.flushGathered(2);
+            r.uncomplete("Uncomplete Header");
+        }
+        break;
+    default:
+        break;
+    }
+}
