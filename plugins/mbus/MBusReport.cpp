@@ -77,9 +77,21 @@ const char* hexInto(uint32_t flags, uint8_t v, char* text) {
     vqplugin::formatValue(flags, v, 0, 8, text, 16, nullptr);
     return text;
 }
-std::string hex(uint32_t flags, uint8_t v) {
-    char text[16];
-    return hexInto(flags, v, text);
+// Room for a cell's text before the writer cuts it to the cell's size.
+using CellText = char[2 * paReportWriter::kCellSize];
+
+// "name(hex)" into `text`.
+const char* namedHexInto(const char* name, uint32_t flags, uint8_t v, CellText& text) {
+    char digits[16];
+    hexInto(flags, v, digits);
+    const size_t room = sizeof text - 1;
+    size_t n = strnlen(name, room);
+    memcpy(text, name, n);
+    for (const char* s : {"(", static_cast<const char*>(digits), ")"})
+        for (; *s && n < room; ++s)
+            text[n++] = *s;
+    text[n] = 0;
+    return text;
 }
 
 } // namespace
@@ -453,6 +465,7 @@ void VkMBus::writeReport(paReportWriter* w, DecodeDataSetting* c) {
     const int64_t items = itemCount();
     const int64_t step = vqplugin::reportProgressStep(int32_t(items > INT32_MAX ? INT32_MAX : items));
     uint32_t lastField = 0;
+    CellText cell; // one cell's text, reused for every cell
     for (int64_t i = 0; reportContinues(c, i, items); ++i) {
         if (i % 4096 == 0) {
             const int64_t p = 750 + i / step;
@@ -481,17 +494,17 @@ void VkMBus::writeReport(paReportWriter* w, DecodeDataSetting* c) {
             break;
         }
         case kFieldL:
-            w->setCell(kColL, hex(flags, b).c_str());
+            w->setCell(kColL, hexInto(flags, b, cell));
             break;
         case kFieldC:
-            w->setCell(kColC, format("%s(%s)", cFieldName(b), hex(flags, b).c_str()).c_str());
+            w->setCell(kColC, namedHexInto(cFieldName(b), flags, b, cell));
             info.setC(b);
             break;
         case kFieldA:
-            w->setCell(kColA, hex(flags, b).c_str());
+            w->setCell(kColA, hexInto(flags, b, cell));
             break;
         case kFieldCi:
-            w->setCell(kColCi, format("%s(%s)", ciFieldName(b), hex(flags, b).c_str()).c_str());
+            w->setCell(kColCi, namedHexInto(ciFieldName(b), flags, b, cell));
             info.setCi(b);
             break;
         case kFieldData: {
@@ -517,7 +530,7 @@ void VkMBus::writeReport(paReportWriter* w, DecodeDataSetting* c) {
         }
         case kFieldChecksum:
             putData();
-            w->setCell(kColChecksum, hex(flags, b).c_str());
+            w->setCell(kColChecksum, hexInto(flags, b, cell));
             break;
         case kFieldStop:
             w->writeRow();
@@ -530,7 +543,7 @@ void VkMBus::writeReport(paReportWriter* w, DecodeDataSetting* c) {
                 putData();
                 w->writeRow();
                 w->setTime(at);
-                w->setCell(kColData, hex(flags, b).c_str());
+                w->setCell(kColData, hexInto(flags, b, cell));
                 w->writeRow();
             }
             break;
