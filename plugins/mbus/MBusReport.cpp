@@ -6,14 +6,70 @@
 #include "plugins/mbus/MBusTables.h"
 #include "plugins/mbus/VkMBus.h"
 
-#include <cstdarg>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 namespace mbus {
 
 const char* const kColumnNames[8] = {"Telegram Format", "L Field(h)",   "C Field(h)",   "A Field(h)",
                                      "CI Field(h)",     "User Data(h)", "Check Sum(h)", "Information"};
+
+// Texts built into a fixed buffer, cut at its end as snprintf would cut
+// them, without a format string to parse or a heap string per piece.
+class TextOut {
+public:
+    TextOut(char* buffer, size_t size) : m_start(buffer), m_at(buffer), m_last(buffer + size - 1) {
+        *m_at = 0;
+    }
+    TextOut& operator<<(const char* s) {
+        for (s = s ? s : "(null)"; *s && m_at < m_last; ++s)
+            *m_at++ = *s;
+        *m_at = 0;
+        return *this;
+    }
+    template <class T, class = std::enable_if_t<std::is_integral<T>::value>> TextOut& operator<<(T v) {
+        char digits[24];
+        int n = 0;
+        const bool negative = std::is_signed<T>::value && v < 0;
+        unsigned long long u = negative ? 0ull - (unsigned long long)v : (unsigned long long)v;
+        do
+            digits[n++] = char('0' + u % 10);
+        while (u /= 10);
+        if (negative)
+            digits[n++] = '-';
+        while (n > 0 && m_at < m_last)
+            *m_at++ = digits[--n];
+        *m_at = 0;
+        return *this;
+    }
+    // Captured characters: printable ASCII, '.' for the rest.
+    TextOut& printable(const std::string& s) {
+        for (size_t i = 0; i < s.size() && m_at < m_last; ++i)
+            *m_at++ = (s[i] >= 0x20 && s[i] < 0x7F) ? s[i] : '.';
+        *m_at = 0;
+        return *this;
+    }
+    // ", Power low" and the others for the bits set, or ", no error".
+    TextOut& errorFlags(uint8_t s) {
+        if (!(s & 0xFD))
+            return *this << ", no error";
+        if (s & 0x04)
+            *this << ", Power low";
+        if (s & 0x08)
+            *this << ", Permanent error";
+        if (s & 0x10)
+            *this << ", Temporary error";
+        return *this;
+    }
+    operator const char*() const { return m_start; }
+
+private:
+    char* m_start;
+    char* m_at;
+    char* m_last;
+};
 
 namespace {
 
@@ -33,36 +89,21 @@ int bcd(uint8_t b) {
     return 10 * ((b >> 4) % 10) + (b & 0xF) % 10;
 }
 
-std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* fmt, ...) {
-    char text[512];
-    va_list args;
-    va_start(args, fmt);
-    vsnprintf(text, sizeof text, fmt, args);
-    va_end(args);
+// "%f" without trailing zeros and a trailing point, into `text`.
+const char* plainNumberInto(double v, char (&text)[512]) {
+    // Whole values print as their digits; the others as "%f" trimmed.
+    if (v == std::floor(v) && std::fabs(v) < 1e15 && !(v == 0 && std::signbit(v)))
+        return TextOut(text, sizeof text) << (long long)v;
+    snprintf(text, sizeof text, "%f", v);
+    if (strchr(text, '.')) {
+        size_t n = strlen(text);
+        while (n > 0 && text[n - 1] == '0')
+            --n;
+        if (n > 0 && text[n - 1] == '.')
+            --n;
+        text[n] = 0;
+    }
     return text;
-}
-
-// ", Power low" and the others for the bits set, or ", no error".
-std::string errorFlags(uint8_t s) {
-    if (!(s & 0xFD))
-        return ", no error";
-    std::string t;
-    if (s & 0x04)
-        t += ", Power low";
-    if (s & 0x08)
-        t += ", Permanent error";
-    if (s & 0x10)
-        t += ", Temporary error";
-    return t;
-}
-
-// Report text of captured characters: printable ASCII, '.' for the rest.
-std::string printable(const std::string& s) {
-    std::string t;
-    for (char ch : s)
-        t += (ch >= 0x20 && ch < 0x7F) ? ch : '.';
-    return t;
 }
 
 // A character in hexadecimal as the display flags show it, into `text` (at least 16 bytes).
@@ -77,22 +118,28 @@ const char* hexInto(uint32_t flags, uint8_t v, char* text) {
     vqplugin::formatValue(flags, v, 0, 8, text, 16, nullptr);
     return text;
 }
-std::string hex(uint32_t flags, uint8_t v) {
-    char text[16];
-    return hexInto(flags, v, text);
+// Room for a cell's text before the writer cuts it to the cell's size.
+using CellText = char[2 * paReportWriter::kCellSize];
+
+// "name(hex)" into `text`.
+const char* namedHexInto(const char* name, uint32_t flags, uint8_t v, CellText& text) {
+    char digits[16];
+    hexInto(flags, v, digits);
+    const size_t room = sizeof text - 1;
+    size_t n = strnlen(name, room);
+    memcpy(text, name, n);
+    for (const char* s : {"(", static_cast<const char*>(digits), ")"})
+        for (; *s && n < room; ++s)
+            text[n++] = *s;
+    text[n] = 0;
+    return text;
 }
 
 } // namespace
 
 std::string plainNumber(double v) {
-    std::string t = format("%f", v);
-    if (t.find('.') != std::string::npos) {
-        while (!t.empty() && t.back() == '0')
-            t.pop_back();
-        if (!t.empty() && t.back() == '.')
-            t.pop_back();
-    }
-    return t;
+    char text[512];
+    return plainNumberInto(v, text);
 }
 
 void writeDefaults(DecodeDataSetting* c) {
@@ -183,12 +230,8 @@ int32_t dataConv(DecodeDataSetting* c, uint64_t codeOrList, char* text, int32_t 
     return 1;
 }
 
-const char* MBusInterpreter::put(const char* fmt, ...) {
-    va_list args;
-    va_start(args, fmt);
-    vsnprintf(m_out, sizeof m_out, fmt, args);
-    va_end(args);
-    return m_out;
+TextOut MBusInterpreter::out() {
+    return TextOut(m_out, sizeof m_out);
 }
 
 void MBusInterpreter::startTelegram() {
@@ -211,8 +254,9 @@ const char* MBusInterpreter::text(uint8_t df, uint8_t b) {
     switch (df) {
     case kDfResetSubcode:
         if (!(b & 0x0F))
-            return put("Reset telegram: %s, subtelegram No.: all", resetTelegramType(b >> 4));
-        return put("Reset telegram: %s, subtelegram No.: %d", resetTelegramType(b >> 4), b & 0x0F);
+            return out() << "Reset telegram: " << resetTelegramType(b >> 4) << ", subtelegram No.: all";
+        return out() << "Reset telegram: " << resetTelegramType(b >> 4)
+                     << ", subtelegram No.: " << (b & 0x0F);
     case kDfAppError:
         return applicationError(b);
     case kDfId0:
@@ -226,9 +270,9 @@ const char* MBusInterpreter::text(uint8_t df, uint8_t b) {
         return "";
     case kDfId3:
         m_id = bcd(b) * 1000000 + m_id % 1000000;
-        return put("Identification number = %lld", (long long)m_id);
+        return out() << "Identification number = " << m_id;
     case kDfAccess:
-        return put("Transmission counter = %d", b);
+        return out() << "Transmission counter = " << b;
     case kDfManufacturerLow:
         m_manufacturer = b;
         return "";
@@ -237,28 +281,29 @@ const char* MBusInterpreter::text(uint8_t df, uint8_t b) {
         const char letters[4] = {char(64 + ((m_manufacturer >> 10) & 31)),
                                  char(64 + ((m_manufacturer >> 5) & 31)), char(64 + (m_manufacturer & 31)),
                                  0};
-        return put("Manufr.: %s", letters);
+        return out() << "Manufr.: " << letters;
     }
     case kDfGeneration:
-        return put("Generation = %d", b);
+        return out() << "Generation = " << b;
     case kDfMedium:
-        return put("medium: %s", mediumName(b & 15));
+        return out() << "medium: " << mediumName(b & 15);
     case kDfStatus:
-        return put("%s%s", applicationStatus(b & 3), errorFlags(b).c_str());
+        return (out() << applicationStatus(b & 3)).errorFlags(b);
     case kDfSignatureHigh:
         return "Reserved";
     case kDfFixedStatus:
         m_binaryCounters = (b & 1) != 0;
-        return put("%s%s%s", m_binaryCounters ? "Counters coded signed binary" : "Counters coded BCD",
-                   (b & 2) ? ", stored at fixed data" : ", actual values", errorFlags(b).c_str());
+        return (out() << (m_binaryCounters ? "Counters coded signed binary" : "Counters coded BCD")
+                      << ((b & 2) ? ", stored at fixed data" : ", actual values"))
+            .errorFlags(b);
     case kDfUnitsLow:
         m_units = b;
         return "";
     case kDfUnitsHigh: {
         m_units = uint32_t(b) << 8 | (m_units & 0xFF);
         const int medium = int((m_units >> 6) & 3) | int((m_units >> 14) & 3) << 2;
-        return put("medium: %s, unit1: %s, unit2: %s", mediumName(medium), fixedUnitName(m_units & 63),
-                   fixedUnitName((m_units >> 8) & 63));
+        return out() << "medium: " << mediumName(medium) << ", unit1: " << fixedUnitName(m_units & 63)
+                     << ", unit2: " << fixedUnitName((m_units >> 8) & 63);
     }
     case kDfCounter1_0:
     case kDfCounter2_0:
@@ -274,12 +319,12 @@ const char* MBusInterpreter::text(uint8_t df, uint8_t b) {
         return "";
     case kDfCounter1_3:
         counterByte(3, b);
-        return put("Counter 1 = %d %s", int32_t(m_counter), fixedUnitName(m_units & 63));
+        return out() << "Counter 1 = " << int32_t(m_counter) << " " << fixedUnitName(m_units & 63);
     case kDfCounter2_3: {
         counterByte(3, b);
         const int unit2 = int((m_units >> 8) & 63);
-        return put("Counter 2 = %d %s", int32_t(m_counter),
-                   fixedUnitName(unit2 == 62 ? int(m_units & 63) : unit2));
+        return out() << "Counter 2 = " << int32_t(m_counter) << " "
+                     << fixedUnitName(unit2 == 62 ? int(m_units & 63) : unit2);
     }
     case kDfFab0:
         m_fab = bcd(b);
@@ -292,16 +337,16 @@ const char* MBusInterpreter::text(uint8_t df, uint8_t b) {
         return "";
     case kDfFab3:
         m_fab = bcd(b) * 1000000 + m_fab % 1000000;
-        return put("fabrication number = %lld", (long long)m_fab);
+        return out() << "fabrication number = " << m_fab;
     case kDfPrimaryAddress:
         // Also the record's only data character.
         ++m_seen;
-        return put("Primary address %d", b);
+        return out() << "Primary address " << b;
     case kDfLvar: {
         m_length = lvarLength(b);
         m_bcd = b >= 0xC0 && b < 0xE0;
         const char* what = b < 0xC0 ? "characters" : b < 0xE0 ? "* 2 digital BCD" : "bytes";
-        return put("%d %s", m_length, what);
+        return out() << m_length << " " << what;
     }
     case kDfDif: {
         ++m_block;
@@ -319,9 +364,10 @@ const char* MBusInterpreter::text(uint8_t df, uint8_t b) {
         m_plainText = false;
         m_manufacturerText = false;
         if (b & 0x80)
-            return put("Block %d: %s, %s", m_block, difFunction((b >> 4) & 3), difDataType(field));
-        return put("Block %d: unit 0, storage No. %lld, no tariff, %s, %s", m_block, (long long)m_storage,
-                   difFunction((b >> 4) & 3), difDataType(field));
+            return out() << "Block " << m_block << ": " << difFunction((b >> 4) & 3) << ", "
+                         << difDataType(field);
+        return out() << "Block " << m_block << ": unit 0, storage No. " << (long long)m_storage
+                     << ", no tariff, " << difFunction((b >> 4) & 3) << ", " << difDataType(field);
     }
     case kDfDife: {
         const int n = m_dife++;
@@ -334,8 +380,7 @@ const char* MBusInterpreter::text(uint8_t df, uint8_t b) {
         }
         if (b & 0x80)
             return "";
-        return put("Unit %llu, storage No. %llu, tariff %llu", (unsigned long long)m_unit,
-                   (unsigned long long)m_storage, (unsigned long long)m_tariff);
+        return out() << "Unit " << m_unit << ", storage No. " << m_storage << ", tariff " << m_tariff;
     }
     case kDfVif: {
         m_vif = b;
@@ -382,7 +427,7 @@ const char* MBusInterpreter::vife(uint8_t b) {
         m_text += char(b & 0x7F);
         if (b & 0x80)
             return "";
-        put("%s", printable(m_text).c_str());
+        out().printable(m_text);
         m_text.clear();
         return m_out;
     }
@@ -397,7 +442,7 @@ const char* MBusInterpreter::record(uint8_t b) {
         m_text += char(b);
         if (!last && m_text.size() < 8)
             return "";
-        put("%s", printable(m_text).c_str());
+        out().printable(m_text);
         m_text.clear();
         return m_out;
     }
@@ -409,7 +454,9 @@ const char* MBusInterpreter::record(uint8_t b) {
         const uint8_t c = uint8_t(m_value[size_t(i)]);
         value = m_bcd ? value * 100 + uint64_t(bcd(c)) : value << 8 | c;
     }
-    return put("%s %s %s", m_name, plainNumber(double(value) * m_multiplier).c_str(), m_unitText);
+    char number[512];
+    return out() << m_name << " " << plainNumberInto(double(value) * m_multiplier, number) << " "
+                 << m_unitText;
 }
 
 } // namespace mbus
@@ -453,6 +500,7 @@ void VkMBus::writeReport(paReportWriter* w, DecodeDataSetting* c) {
     const int64_t items = itemCount();
     const int64_t step = vqplugin::reportProgressStep(int32_t(items > INT32_MAX ? INT32_MAX : items));
     uint32_t lastField = 0;
+    CellText cell; // one cell's text, reused for every cell
     for (int64_t i = 0; reportContinues(c, i, items); ++i) {
         if (i % 4096 == 0) {
             const int64_t p = 750 + i / step;
@@ -481,17 +529,17 @@ void VkMBus::writeReport(paReportWriter* w, DecodeDataSetting* c) {
             break;
         }
         case kFieldL:
-            w->setCell(kColL, hex(flags, b).c_str());
+            w->setCell(kColL, hexInto(flags, b, cell));
             break;
         case kFieldC:
-            w->setCell(kColC, format("%s(%s)", cFieldName(b), hex(flags, b).c_str()).c_str());
+            w->setCell(kColC, namedHexInto(cFieldName(b), flags, b, cell));
             info.setC(b);
             break;
         case kFieldA:
-            w->setCell(kColA, hex(flags, b).c_str());
+            w->setCell(kColA, hexInto(flags, b, cell));
             break;
         case kFieldCi:
-            w->setCell(kColCi, format("%s(%s)", ciFieldName(b), hex(flags, b).c_str()).c_str());
+            w->setCell(kColCi, namedHexInto(ciFieldName(b), flags, b, cell));
             info.setCi(b);
             break;
         case kFieldData: {
@@ -517,7 +565,7 @@ void VkMBus::writeReport(paReportWriter* w, DecodeDataSetting* c) {
         }
         case kFieldChecksum:
             putData();
-            w->setCell(kColChecksum, hex(flags, b).c_str());
+            w->setCell(kColChecksum, hexInto(flags, b, cell));
             break;
         case kFieldStop:
             w->writeRow();
@@ -530,7 +578,7 @@ void VkMBus::writeReport(paReportWriter* w, DecodeDataSetting* c) {
                 putData();
                 w->writeRow();
                 w->setTime(at);
-                w->setCell(kColData, hex(flags, b).c_str());
+                w->setCell(kColData, hexInto(flags, b, cell));
                 w->writeRow();
             }
             break;

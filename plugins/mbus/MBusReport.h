@@ -23,6 +23,8 @@ enum Column { kColFormat, kColL, kColC, kColA, kColCi, kColData, kColChecksum, k
 // "%f" without trailing zeros and a trailing point.
 std::string plainNumber(double v);
 
+class TextOut;
+
 // The interpretation state of the advanced report: header fields across a
 // frame, the current record across its characters.
 class MBusInterpreter {
@@ -39,7 +41,8 @@ public:
 private:
     const char* record(uint8_t b);
     const char* vife(uint8_t b);
-    const char* put(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+    // Starts the text returned next, in m_out.
+    TextOut out();
     void counterByte(int index, uint8_t b);
 
     uint8_t m_ci = 0;

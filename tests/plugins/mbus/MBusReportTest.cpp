@@ -284,6 +284,13 @@ TEST(MBusReport, PlainNumbersDropTrailingZeros) {
     EXPECT_EQ(plainNumber(1234.5), "1234.5");
     EXPECT_EQ(plainNumber(0.001), "0.001");
     EXPECT_EQ(plainNumber(0), "0");
+    // Whole values past 32 bits and below zero, and fractions "%f" rounds away.
+    EXPECT_EQ(plainNumber(99999999 * 1e6), "99999999000000");
+    EXPECT_EQ(plainNumber(1e16), "10000000000000000");
+    EXPECT_EQ(plainNumber(-3), "-3");
+    EXPECT_EQ(plainNumber(-2.5), "-2.5");
+    EXPECT_EQ(plainNumber(1e-7), "0");
+    EXPECT_EQ(plainNumber(0.1), "0.1");
 }
 
 TEST(MBusDataConv, PrefixesSuffixesErrorMarkAndShortForm) {
