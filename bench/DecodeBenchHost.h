@@ -267,8 +267,8 @@ inline double runAnalysis(benchmark::State& state, PFN_Analysis analysis, Decode
 // their ratio printed under `name`.
 template <auto capture> class AnalysisBench {
 public:
-    AnalysisBench(const char* name, const char* pluginFile, int64_t rate)
-        : m_ratio(name, "changes"), m_file(pluginFile), m_rate(rate) {}
+    AnalysisBench(const char* name, const char* pluginFile, int64_t rate, const char* unit = "changes")
+        : m_ratio(name, unit), m_file(pluginFile), m_rate(rate) {}
 
     static int64_t answer(int64_t position, uint8_t state[16]) {
         return answerSampleState(capture(), position, state);

@@ -110,11 +110,8 @@ benchhost::ChangeCapture& capture() {
     return c;
 }
 
-int64_t sampleState(int64_t position, uint8_t state[16]) {
-    return benchhost::answerSampleState(capture(), position, state);
-}
+benchhost::AnalysisBench<capture> g_bench("CBUS", "VqCBUS64.so", kRate);
 
-benchhost::DecodeWalkRatio g_ratio("CBUS", "changes");
 double g_decodeAlone = 0;
 
 int64_t g_reportBytes = 0;
@@ -125,34 +122,22 @@ int32_t countReport(const char* text, uint32_t length) {
 }
 
 void BM_CbusDecode(benchmark::State& state) {
-    static benchhost::DecodePlugin p("VqCBUS64.so");
-    if (!p.analysis) {
-        state.SkipWithError("VqCBUS64.so not found beside the benchmark");
-        return;
-    }
     static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    benchhost::initDecodeContext(ctx, capture(), sampleState, kRate, &abortWord);
-    g_decodeAlone = benchhost::runAnalysis(state, p.analysis, ctx, capture());
-    g_ratio.setDecode(g_decodeAlone);
+    if (!g_bench.initPlugin(state, ctx, false))
+        return;
+    g_decodeAlone = g_bench.decode(state, ctx);
 }
 BENCHMARK(BM_CbusDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CbusAnalysisWithReport(benchmark::State& state) {
-    static benchhost::DecodePlugin p("VqCBUS64.so");
-    if (!p.analysis || !p.defaults) {
-        state.SkipWithError("VqCBUS64.so not found beside the benchmark");
-        return;
-    }
     static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    benchhost::initDecodeContext(ctx, capture(), sampleState, kRate, &abortWord);
-    p.defaults(&ctx);
+    if (!g_bench.initPlugin(state, ctx))
+        return;
     ctx.reportTextCallback = countReport;
     std::strcpy(ctx.reportName, "CBUSBENCH");
     ctx.displayRadix = VQ_RADIX_HEX;
     g_reportBytes = 0;
-    const double rate = benchhost::runAnalysis(state, p.analysis, ctx, capture());
+    const double rate = benchhost::runAnalysis(state, g_bench.plugin().analysis, ctx, capture());
     // Bytes of one pass.
     state.counters["report_MB"] =
         state.iterations() ? double(g_reportBytes) / 1e6 / double(state.iterations()) : 0;
@@ -166,10 +151,7 @@ BENCHMARK(BM_CbusAnalysisWithReport)->Unit(benchmark::kMillisecond)->UseRealTime
 
 // Baseline: every change of the line walked with the sample cursor.
 void BM_CbusCursorWalk(benchmark::State& state) {
-    static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    benchhost::initDecodeContext(ctx, capture(), sampleState, kRate, &abortWord);
-    g_ratio.setWalk(benchhost::runCursorWalk(state, ctx, capture(), {0}));
+    g_bench.walk(state, {0});
 }
 BENCHMARK(BM_CbusCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -59,15 +59,7 @@ Capture& capture() {
     return c;
 }
 
-int64_t sampleState(int64_t position, uint8_t state[16]) {
-    return benchhost::answerSampleState(capture(), position, state);
-}
-
-void initContext(DecodeDataSetting& ctx, int32_t* abortWord) {
-    benchhost::initDecodeContext(ctx, capture(), sampleState, kRate, abortWord);
-}
-
-benchhost::DecodeWalkRatio g_ratio("DALI", "changes");
+benchhost::AnalysisBench<capture> g_bench("DALI", "VqDALI64.so", kRate);
 
 // The decode with its report and texts beside the decode alone, printed once both ran.
 struct ReportRatio {
@@ -82,48 +74,35 @@ struct ReportRatio {
     }
 } g_report;
 
-struct Plugin : benchhost::DecodePlugin {
-    PFN_DataConv dataConv = nullptr;
-    Plugin() : benchhost::DecodePlugin("VqDALI64.so") {
-        if (handle)
-            dataConv = reinterpret_cast<PFN_DataConv>(dlsym(handle, "DataConv"));
-    }
-};
-
-Plugin& plugin() {
-    static Plugin p;
-    return p;
+// The plug-in's DataConv, looked up once beside its Analysis.
+PFN_DataConv dataConv() {
+    static PFN_DataConv f = g_bench.plugin().handle
+                                ? reinterpret_cast<PFN_DataConv>(dlsym(g_bench.plugin().handle, "DataConv"))
+                                : nullptr;
+    return f;
 }
 
 void BM_DaliDecode(benchmark::State& state) {
-    Plugin& p = plugin();
-    if (!p.analysis || !p.defaults) {
-        state.SkipWithError("VqDALI64.so not found beside the benchmark");
-        return;
-    }
     static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    initContext(ctx, &abortWord);
-    p.defaults(&ctx);
-    const double rate = benchhost::runAnalysis(state, p.analysis, ctx, capture());
-    g_ratio.setDecode(rate);
-    g_report.decode = rate;
+    if (!g_bench.initPlugin(state, ctx))
+        return;
+    g_report.decode = g_bench.decode(state, ctx);
     g_report.print();
 }
 BENCHMARK(BM_DaliDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Analysis with a report name, then the text of every item as the view asks for it.
 void BM_DaliDecodeReportTexts(benchmark::State& state) {
-    Plugin& p = plugin();
-    if (!p.analysis || !p.dataConv) {
+    static DecodeDataSetting ctx;
+    const PFN_DataConv conv = dataConv();
+    if (!conv) {
         state.SkipWithError("VqDALI64.so not found beside the benchmark");
         return;
     }
-    static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    initContext(ctx, &abortWord);
-    p.defaults(&ctx);
+    if (!g_bench.initPlugin(state, ctx))
+        return;
     snprintf(ctx.reportName, sizeof ctx.reportName, "bench_dali_%d", int(getpid()));
+    const PFN_Analysis analysis = g_bench.plugin().analysis;
     Capture& c = capture();
     char text[128];
     int64_t runs = 0, drawn = 0;
@@ -131,9 +110,9 @@ void BM_DaliDecodeReportTexts(benchmark::State& state) {
     for (auto _ : state) {
         c.last = 0;
         ctx.progress = 0;
-        const int32_t items = p.analysis(&ctx);
+        const int32_t items = analysis(&ctx);
         for (int32_t i = 0; i < items; ++i)
-            drawn += p.dataConv(&ctx, ctx.resultCodes[i], text, sizeof text);
+            drawn += conv(&ctx, ctx.resultCodes[i], text, sizeof text);
         ++runs;
     }
     benchmark::DoNotOptimize(drawn);
@@ -146,10 +125,7 @@ BENCHMARK(BM_DaliDecodeReportTexts)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 // Baseline: every change of the channel walked with the sample cursor.
 void BM_DaliCursorWalk(benchmark::State& state) {
-    static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    initContext(ctx, &abortWord);
-    g_ratio.setWalk(benchhost::runCursorWalk(state, ctx, capture(), {0}));
+    g_bench.walk(state, {0});
 }
 BENCHMARK(BM_DaliCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 

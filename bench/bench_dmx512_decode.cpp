@@ -49,37 +49,20 @@ Capture& capture() {
     return c;
 }
 
-int64_t sampleState(int64_t position, uint8_t state[16]) {
-    return benchhost::answerSampleState(capture(), position, state);
-}
-
-void initContext(DecodeDataSetting& ctx, int32_t* abortWord) {
-    benchhost::initDecodeContext(ctx, capture(), sampleState, kRate, abortWord);
-}
-
-benchhost::DecodeWalkRatio g_ratio("DMX512", "changes");
+benchhost::AnalysisBench<capture> g_bench("DMX512", "VqDMX51264.so", kRate);
 
 void BM_Dmx512Decode(benchmark::State& state) {
-    static benchhost::DecodePlugin p("VqDMX51264.so");
-    if (!p.analysis || !p.defaults) {
-        state.SkipWithError("VqDMX51264.so not found beside the benchmark");
-        return;
-    }
     static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    initContext(ctx, &abortWord);
-    p.defaults(&ctx);
+    if (!g_bench.initPlugin(state, ctx))
+        return;
     ctx.PositionTable[0] = uint64_t(capture().tail + 1);
-    g_ratio.setDecode(benchhost::runAnalysis(state, p.analysis, ctx, capture()));
+    g_bench.decode(state, ctx);
 }
 BENCHMARK(BM_Dmx512Decode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the channel walked with the sample cursor.
 void BM_Dmx512CursorWalk(benchmark::State& state) {
-    static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    initContext(ctx, &abortWord);
-    g_ratio.setWalk(benchhost::runCursorWalk(state, ctx, capture(), {0}));
+    g_bench.walk(state, {0});
 }
 BENCHMARK(BM_Dmx512CursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -99,20 +99,12 @@ Capture& hsCapture() {
     return c;
 }
 
-int64_t lpdtState(int64_t p, uint8_t st[16]) {
-    return benchhost::answerSampleState(lpdtCapture(), p, st);
-}
-int64_t hsState(int64_t p, uint8_t st[16]) {
-    return benchhost::answerSampleState(hsCapture(), p, st);
-}
+benchhost::AnalysisBench<lpdtCapture> g_lpdt("MIPI DSI LPDT", "VqMipiDsiLP64.so", kRate);
+benchhost::AnalysisBench<hsCapture> g_hs("MIPI DSI HS 4 lanes", "VqMipiDsiLP64.so", kRate);
 
-benchhost::DecodePlugin& plugin() {
-    static benchhost::DecodePlugin p("VqMipiDsiLP64.so");
-    return p;
-}
-
-void setUp(DecodeDataSetting& ctx, Capture& c, SampleStateCallback answer, int32_t* abortWord, bool hs) {
-    benchhost::initDecodeContext(ctx, c, answer, kRate, abortWord);
+template <auto capture>
+void setUp(benchhost::AnalysisBench<capture>& bench, DecodeDataSetting& ctx, bool hs) {
+    bench.init(ctx);
     for (int r = 0; r < 7; ++r)
         ctx.roleChannels[r] = r;
     ctx.settingWords[0] = hs ? 0x31 : 0x3; // packets (and 4 lanes)
@@ -120,44 +112,32 @@ void setUp(DecodeDataSetting& ctx, Capture& c, SampleStateCallback answer, int32
 }
 
 double g_decodeAlone = 0; // the LPDT decode's rate, for the report's ratio
-benchhost::DecodeWalkRatio g_lpdt("MIPI DSI LPDT", "changes"), g_hs("MIPI DSI HS 4 lanes", "changes");
 
-void analysis(benchmark::State& state, bool hs) {
-    if (!plugin().analysis) {
-        state.SkipWithError("VqMipiDsiLP64 not found");
-        return;
-    }
+template <auto capture>
+double analysis(benchmark::State& state, benchhost::AnalysisBench<capture>& bench, bool hs) {
     DecodeDataSetting ctx;
-    int32_t abortWord = 0;
-    Capture& c = hs ? hsCapture() : lpdtCapture();
-    setUp(ctx, c, hs ? hsState : lpdtState, &abortWord, hs);
-    const double rate = benchhost::runAnalysis(state, plugin().analysis, ctx, c);
-    if (!hs)
-        g_decodeAlone = rate;
-    (hs ? g_hs : g_lpdt).setDecode(rate);
+    if (!bench.initPlugin(state, ctx, false))
+        return 0;
+    setUp(bench, ctx, hs);
+    return bench.decode(state, ctx);
 }
-void walk(benchmark::State& state, bool hs) {
+
+template <auto capture>
+void walk(benchmark::State& state, benchhost::AnalysisBench<capture>& bench, bool hs,
+          std::initializer_list<int> channels) {
     DecodeDataSetting ctx;
-    int32_t abortWord = 0;
-    Capture& c = hs ? hsCapture() : lpdtCapture();
-    setUp(ctx, c, hs ? hsState : lpdtState, &abortWord, hs);
-    if (hs)
-        g_hs.setWalk(benchhost::runCursorWalk(state, ctx, c, {0, 1, 2, 3, 4, 5, 6}));
-    else
-        g_lpdt.setWalk(benchhost::runCursorWalk(state, ctx, c, {0, 1}));
+    setUp(bench, ctx, hs);
+    bench.walk(state, ctx, channels);
 }
 
 // Analysis with a report over the LPDT capture; its rate against the decode alone.
 void BM_DsiLpdtAnalysisWithReport(benchmark::State& state) {
-    if (!plugin().analysis) {
-        state.SkipWithError("VqMipiDsiLP64 not found");
-        return;
-    }
     DecodeDataSetting ctx;
-    int32_t abortWord = 0;
-    setUp(ctx, lpdtCapture(), lpdtState, &abortWord, false);
+    if (!g_lpdt.initPlugin(state, ctx, false))
+        return;
+    setUp(g_lpdt, ctx, false);
     snprintf(ctx.reportName, sizeof ctx.reportName, "DsiBenchReport%d", int(getpid()));
-    const double rate = benchhost::runAnalysis(state, plugin().analysis, ctx, lpdtCapture());
+    const double rate = benchhost::runAnalysis(state, g_lpdt.plugin().analysis, ctx, lpdtCapture());
     if (g_decodeAlone > 0)
         fprintf(stderr,
                 "MIPI DSI LPDT with report / decode alone: %.2f (%.0f M changes/s with it, %.0f M without)\n",
@@ -165,17 +145,19 @@ void BM_DsiLpdtAnalysisWithReport(benchmark::State& state) {
 }
 
 void BM_DsiLpdtAnalysis(benchmark::State& s) {
-    analysis(s, false);
+    if (const double rate = analysis(s, g_lpdt, false); rate > 0)
+        g_decodeAlone = rate;
 }
 void BM_DsiLpdtCursorWalk(benchmark::State& s) {
-    walk(s, false);
+    walk(s, g_lpdt, false, {0, 1});
 }
 void BM_DsiHsAnalysis(benchmark::State& s) {
-    analysis(s, true);
+    analysis(s, g_hs, true);
 }
 void BM_DsiHsCursorWalk(benchmark::State& s) {
-    walk(s, true);
+    walk(s, g_hs, true, {0, 1, 2, 3, 4, 5, 6});
 }
+
 BENCHMARK(BM_DsiLpdtAnalysis)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DsiLpdtAnalysisWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DsiLpdtCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -53,15 +53,7 @@ Capture& capture() {
     return c;
 }
 
-int64_t sampleState(int64_t position, uint8_t state[16]) {
-    return benchhost::answerSampleState(capture(), position, state);
-}
-
-void initContext(DecodeDataSetting& ctx, int32_t* abortWord) {
-    benchhost::initDecodeContext(ctx, capture(), sampleState, 100000000, abortWord);
-}
-
-benchhost::DecodeWalkRatio g_ratio("IST", "changes");
+benchhost::AnalysisBench<capture> g_bench("IST", "VqIST64.so", 100000000);
 
 // A field of /proc/self/status in megabytes ("VmRSS", "VmHWM").
 double statusMegabytes(const char* field) {
@@ -87,19 +79,13 @@ void resetPeak() {
 }
 
 void BM_IstDecode(benchmark::State& state) {
-    static benchhost::DecodePlugin p("VqIST64.so");
-    if (!p.analysis || !p.defaults) {
-        state.SkipWithError("VqIST64.so not found beside the benchmark");
-        return;
-    }
     static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    initContext(ctx, &abortWord);
-    p.defaults(&ctx);
+    if (!g_bench.initPlugin(state, ctx))
+        return;
     capture();
     resetPeak();
     const double before = statusMegabytes("VmRSS");
-    g_ratio.setDecode(benchhost::runAnalysis(state, p.analysis, ctx, capture()));
+    g_bench.decode(state, ctx);
     // What the decode adds at its peak over the capture the host holds.
     state.counters["decode_peak_MB"] = statusMegabytes("VmHWM") - before;
     state.counters["resident_before_MB"] = before;
@@ -109,10 +95,7 @@ BENCHMARK(BM_IstDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the line walked with the sample cursor.
 void BM_IstCursorWalk(benchmark::State& state) {
-    static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    initContext(ctx, &abortWord);
-    g_ratio.setWalk(benchhost::runCursorWalk(state, ctx, capture(), {0}));
+    g_bench.walk(state, {0});
 }
 BENCHMARK(BM_IstCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 

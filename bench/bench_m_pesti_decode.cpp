@@ -96,13 +96,9 @@ Capture& capture() {
     return c;
 }
 
-int64_t sampleState(int64_t position, uint8_t state[16]) {
-    return benchhost::answerSampleState(capture(), position, state);
-}
-
-benchhost::DecodeWalkRatio g_ratio("M-PESTI Analysis", "level changes");
+// The decoder is linked in; the plug-in file is never loaded.
+benchhost::AnalysisBench<capture> g_bench("M-PESTI Analysis", "VqMPESTI64.so", kRate, "level changes");
 DecodeDataSetting g_ctx{};
-int32_t g_abort = 0;
 VkMPESTI g_decoder;
 
 int32_t analysis(DecodeDataSetting* context) {
@@ -110,19 +106,19 @@ int32_t analysis(DecodeDataSetting* context) {
 }
 
 void setUp() {
-    benchhost::initDecodeContext(g_ctx, capture(), sampleState, kRate, &g_abort);
+    g_bench.init(g_ctx);
     g_ctx.settingWords[mpesti::kRangeWord] = 1 << 16 | 1 << 20;
 }
 
 void BM_MPestiAnalysis(benchmark::State& state) {
     setUp();
-    g_ratio.setDecode(benchhost::runAnalysis(state, analysis, g_ctx, capture()));
+    g_bench.decode(state, g_ctx, analysis);
 }
 BENCHMARK(BM_MPestiAnalysis)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MPestiCursorWalk(benchmark::State& state) {
     setUp();
-    g_ratio.setWalk(benchhost::runCursorWalk(state, g_ctx, capture(), {0}));
+    g_bench.walk(state, g_ctx, {0});
 }
 BENCHMARK(BM_MPestiCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -96,11 +96,8 @@ benchhost::ChangeCapture& capture() {
     return c;
 }
 
-int64_t sampleState(int64_t position, uint8_t state[16]) {
-    return benchhost::answerSampleState(capture(), position, state);
-}
+benchhost::AnalysisBench<capture> g_bench("PECI", "VqPECI64.so", kRate);
 
-benchhost::DecodeWalkRatio g_ratio("PECI", "changes");
 double g_decodeRate = 0; // changes per second of the decode alone
 
 int64_t g_reportBytes = 0;
@@ -110,33 +107,22 @@ int32_t countReport(const char*, uint32_t length) {
 }
 
 void BM_PeciDecode(benchmark::State& state) {
-    static benchhost::DecodePlugin p("VqPECI64.so");
-    if (!p.analysis) {
-        state.SkipWithError("VqPECI64.so not found beside the benchmark");
-        return;
-    }
     static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    benchhost::initDecodeContext(ctx, capture(), sampleState, kRate, &abortWord);
-    g_decodeRate = benchhost::runAnalysis(state, p.analysis, ctx, capture());
-    g_ratio.setDecode(g_decodeRate);
+    if (!g_bench.initPlugin(state, ctx, false))
+        return;
+    g_decodeRate = g_bench.decode(state, ctx);
 }
 BENCHMARK(BM_PeciDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Analysis with the report written to a counting text sink; argument 1: Advance.
 void BM_PeciAnalysisWithReport(benchmark::State& state) {
-    static benchhost::DecodePlugin p("VqPECI64.so");
-    if (!p.analysis) {
-        state.SkipWithError("VqPECI64.so not found beside the benchmark");
-        return;
-    }
     static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    benchhost::initDecodeContext(ctx, capture(), sampleState, kRate, &abortWord);
+    if (!g_bench.initPlugin(state, ctx, false))
+        return;
     ctx.reportTextCallback = countReport;
     strcpy(ctx.reportName, "PECIBENCH");
     ctx.settingWords[0] = state.range(0) ? 0x100 : 0;
-    const double rate = benchhost::runAnalysis(state, p.analysis, ctx, capture());
+    const double rate = benchhost::runAnalysis(state, g_bench.plugin().analysis, ctx, capture());
     state.counters["report_bytes"] = double(g_reportBytes) / double(state.iterations());
     g_reportBytes = 0;
     if (g_decodeRate > 0)
@@ -146,10 +132,7 @@ BENCHMARK(BM_PeciAnalysisWithReport)->Arg(0)->Arg(1)->Unit(benchmark::kMilliseco
 
 // Baseline: every change of the line walked with the sample cursor.
 void BM_PeciCursorWalk(benchmark::State& state) {
-    static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    benchhost::initDecodeContext(ctx, capture(), sampleState, kRate, &abortWord);
-    g_ratio.setWalk(benchhost::runCursorWalk(state, ctx, capture(), {0}));
+    g_bench.walk(state, {0});
 }
 BENCHMARK(BM_PeciCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -55,44 +55,26 @@ Capture& capture() {
     return c;
 }
 
-int64_t sampleState(int64_t position, uint8_t state[16]) {
-    return benchhost::answerSampleState(capture(), position, state);
-}
-
-void initContext(DecodeDataSetting& ctx, int32_t* abortWord) {
-    benchhost::initDecodeContext(ctx, capture(), sampleState, kRate, abortWord);
-}
-
-benchhost::DecodeWalkRatio g_ratio("QEI index mode", "changes");
+benchhost::AnalysisBench<capture> g_bench("QEI index mode", "VqQEI64.so", kRate);
 
 void BM_QeiDecode(benchmark::State& state) {
-    static benchhost::DecodePlugin p("VqQEI64.so");
-    if (!p.analysis || !p.defaults) {
-        state.SkipWithError("VqQEI64.so not found beside the benchmark");
-        return;
-    }
     static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    initContext(ctx, &abortWord);
-    p.defaults(&ctx);
+    if (!g_bench.initPlugin(state, ctx))
+        return;
     ctx.PositionTable[0] = uint64_t(capture().tail + 1);
-    g_ratio.setDecode(benchhost::runAnalysis(state, p.analysis, ctx, capture()));
+    g_bench.decode(state, ctx);
 }
 BENCHMARK(BM_QeiDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the three channels walked with the sample cursor.
 void BM_QeiCursorWalk(benchmark::State& state) {
-    static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    initContext(ctx, &abortWord);
-    g_ratio.setWalk(benchhost::runCursorWalk(state, ctx, capture(), {0, 1, 2}));
+    g_bench.walk(state, {0, 1, 2});
 }
 BENCHMARK(BM_QeiCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The decoded items as the host keeps its copies, and the plug-in's DrawItQ.
 struct Drawing {
     DecodeDataSetting ctx;
-    int32_t abortWord = 0;
     std::vector<uint32_t> codes;
     std::vector<int64_t> positions;
     PFN_DrawItQ drawItQ = nullptr;
@@ -100,11 +82,11 @@ struct Drawing {
     bool ready = false;
 
     Drawing() {
-        static benchhost::DecodePlugin p("VqQEI64.so");
+        benchhost::DecodePlugin& p = g_bench.plugin();
         if (!p.analysis || !p.defaults || !VqG_RecorderInit(&rec))
             return;
         drawItQ = reinterpret_cast<PFN_DrawItQ>(dlsym(p.handle, "DrawItQ"));
-        initContext(ctx, &abortWord);
+        g_bench.init(ctx);
         p.defaults(&ctx);
         ctx.settingsFlags |= 8; // Draw Curve
         ctx.PositionTable[0] = uint64_t(capture().tail + 1);

@@ -50,36 +50,19 @@ Capture& capture() {
     return c;
 }
 
-int64_t sampleState(int64_t position, uint8_t state[16]) {
-    return benchhost::answerSampleState(capture(), position, state);
-}
-
-void initContext(DecodeDataSetting& ctx, int32_t* abortWord) {
-    benchhost::initDecodeContext(ctx, capture(), sampleState, 100000000, abortWord);
-}
-
-benchhost::DecodeWalkRatio g_ratio("SSI", "changes");
+benchhost::AnalysisBench<capture> g_bench("SSI", "VqSSI64.so", 100000000);
 
 void BM_SsiDecode(benchmark::State& state) {
-    static benchhost::DecodePlugin p("VqSSI64.so");
-    if (!p.analysis || !p.defaults) {
-        state.SkipWithError("VqSSI64.so not found beside the benchmark");
-        return;
-    }
     static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    initContext(ctx, &abortWord);
-    p.defaults(&ctx);
-    g_ratio.setDecode(benchhost::runAnalysis(state, p.analysis, ctx, capture()));
+    if (!g_bench.initPlugin(state, ctx))
+        return;
+    g_bench.decode(state, ctx);
 }
 BENCHMARK(BM_SsiDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the three lines walked with the sample cursor.
 void BM_SsiCursorWalk(benchmark::State& state) {
-    static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    initContext(ctx, &abortWord);
-    g_ratio.setWalk(benchhost::runCursorWalk(state, ctx, capture(), {0, 1, 2}));
+    g_bench.walk(state, {0, 1, 2});
 }
 BENCHMARK(BM_SsiCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 
