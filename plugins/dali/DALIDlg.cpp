@@ -25,11 +25,6 @@ const int kDefaultPickers[7] = {8, 3, 5, 6, 13, 10, 8};
 const char* const kColourCaptions[7] = {"Start",           "Short address", "Group address", "Broadcast",
                                         "Special Command", "Response",      "Stop"};
 
-template <class T> T* named(T* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
-
 } // namespace
 
 QTranslator* DALIDlg::translator() {
@@ -49,19 +44,9 @@ DALIDlg::DALIDlg(DecodeDataSetting* context, QWidget* parent) : PluginRecordDlg(
     setObjectName(QStringLiteral("DALIDlg"));
     setWindowTitle(text("DALI2 Settings"));
     auto* top = new QVBoxLayout(this);
+    const auto tr = [this](const char* english) { return text(english); };
     auto section = [&](int i, const char* caption, int id) {
-        auto* row = new QHBoxLayout;
-        m_icons[i] = named(new QWidget(this), QStringLiteral("icon%1").arg(4014 + i));
-        m_icons[i]->setFixedSize(32, 32);
-        m_captions[i] = named(new QLabel(text(caption), this), QStringLiteral("caption%1").arg(id));
-        row->addWidget(m_icons[i]);
-        row->addWidget(m_captions[i]);
-        row->addStretch(1);
-        top->addLayout(row);
-        auto* grid = new QGridLayout;
-        grid->setContentsMargins(40, 0, 8, 8);
-        top->addLayout(grid);
-        return grid;
+        return addSection(top, i, m_icons[i], m_captions[i], text(caption), id);
     };
 
     QGridLayout* params = section(0, "Parameters", 4017);
@@ -87,32 +72,13 @@ DALIDlg::DALIDlg(DecodeDataSetting* context, QWidget* parent) : PluginRecordDlg(
     QGridLayout* range = section(2, "Range", 4019);
     m_start = named(new QComboBox(this), QStringLiteral("start"));
     m_end = named(new QComboBox(this), QStringLiteral("end"));
-    m_start->addItem(text("Buffer Head"));
-    m_end->addItem(text("Buffer Tail"));
-    for (const char* marker :
-         {"Cursor Trigger(T)", "Cursor A", "Cursor B", "Cursor C", "Cursor D", "Cursor E"}) {
-        m_start->addItem(text(marker));
-        m_end->addItem(text(marker));
-    }
+    fillRangeEnds(m_start, m_end, tr);
     range->addWidget(new QLabel(text("Start"), this), 0, 0);
     range->addWidget(m_start, 0, 1);
     range->addWidget(new QLabel(text("End"), this), 1, 0);
     range->addWidget(m_end, 1, 1);
 
-    auto* buttons = new QHBoxLayout;
-    top->addSpacing(12);
-    m_default = named(new QPushButton(text("Default"), this), QStringLiteral("default"));
-    m_ok = named(new QPushButton(text("OK"), this), QStringLiteral("ok"));
-    m_cancel = named(new QPushButton(text("Cancel"), this), QStringLiteral("cancel"));
-    m_ok->setDefault(true);
-    buttons->addWidget(m_default);
-    buttons->addStretch(1);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    top->addLayout(buttons);
-    connect(m_default, &QPushButton::clicked, this, [this] { onDefault(); });
-    connect(m_ok, &QPushButton::clicked, this, [this] { accept(); });
-    connect(m_cancel, &QPushButton::clicked, this, [this] { reject(); });
+    addButtons(top, m_default, m_ok, m_cancel, tr, [this] { onDefault(); });
 
     const uint32_t word = uint32_t(context->settingWords[kWordRange]);
     vqplugin::selectIndex(m_data, int(word & 0xFFu));

@@ -27,11 +27,6 @@ namespace {
 const int kDefaultColours[6] = {4, 6, 5, 2, 1, 3};
 const char* const kColourCaptions[6] = {"Initiator", "Target", "Header", "End Point", "Dst. Wire", "Padding"};
 
-template <class T> T* named(T* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
-
 } // namespace
 
 QTranslator* MPESTIDlg::translator() {
@@ -52,19 +47,9 @@ MPESTIDlg::MPESTIDlg(DecodeDataSetting* context, QWidget* parent)
     setObjectName(QStringLiteral("MPESTIDlg"));
     setWindowTitle(text("M-PESTI Setting"));
     auto* top = new QVBoxLayout(this);
+    const auto tr = [this](const char* english) { return text(english); };
     auto section = [&](int i, const char* caption, int id) {
-        auto* row = new QHBoxLayout;
-        m_icons[i] = named(new QWidget(this), QStringLiteral("icon%1").arg(4014 + i));
-        m_icons[i]->setFixedSize(32, 32);
-        m_captions[i] = named(new QLabel(text(caption), this), QStringLiteral("caption%1").arg(id));
-        row->addWidget(m_icons[i]);
-        row->addWidget(m_captions[i]);
-        row->addStretch(1);
-        top->addLayout(row);
-        auto* grid = new QGridLayout;
-        grid->setContentsMargins(40, 0, 8, 8);
-        top->addLayout(grid);
-        return grid;
+        return addSection(top, i, m_icons[i], m_captions[i], text(caption), id);
     };
 
     QGridLayout* channel = section(0, "Channel", 4017);
@@ -90,13 +75,7 @@ MPESTIDlg::MPESTIDlg(DecodeDataSetting* context, QWidget* parent)
     QGridLayout* range = section(2, "Range", 4019);
     m_from = named(new QComboBox(this), QStringLiteral("from"));
     m_to = named(new QComboBox(this), QStringLiteral("to"));
-    m_from->addItem(text("Buffer Head"));
-    m_to->addItem(text("Buffer Tail"));
-    for (const char* marker :
-         {"Cursor Trigger(T)", "Cursor A", "Cursor B", "Cursor C", "Cursor D", "Cursor E"}) {
-        m_from->addItem(text(marker));
-        m_to->addItem(text(marker));
-    }
+    fillRangeEnds(m_from, m_to, tr);
     range->addWidget(new QLabel(text("From"), this), 0, 0);
     range->addWidget(m_from, 0, 1);
     range->addWidget(new QLabel(text("To"), this), 1, 0);
@@ -115,20 +94,7 @@ MPESTIDlg::MPESTIDlg(DecodeDataSetting* context, QWidget* parent)
     range->addWidget(m_toInitiator, 4, 1);
     range->addWidget(new QLabel(text("Bytes"), this), 4, 2);
 
-    auto* buttons = new QHBoxLayout;
-    top->addSpacing(12);
-    m_default = named(new QPushButton(text("Default"), this), QStringLiteral("default"));
-    m_ok = named(new QPushButton(text("OK"), this), QStringLiteral("ok"));
-    m_cancel = named(new QPushButton(text("Cancel"), this), QStringLiteral("cancel"));
-    m_ok->setDefault(true);
-    buttons->addWidget(m_default);
-    buttons->addStretch(1);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    top->addLayout(buttons);
-    connect(m_default, &QPushButton::clicked, this, [this] { onDefault(); });
-    connect(m_ok, &QPushButton::clicked, this, [this] { accept(); });
-    connect(m_cancel, &QPushButton::clicked, this, [this] { reject(); });
+    addButtons(top, m_default, m_ok, m_cancel, tr, [this] { onDefault(); });
 
     if (!(context->settingsFlags & 1)) {
         onDefault();

@@ -3,8 +3,13 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
 
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QVBoxLayout>
 
 PluginRecordDlg::PluginRecordDlg(DecodeDataSetting* context, const QString& title, QWidget* parent)
     : QDialog(parent), m_context(context) {
@@ -16,6 +21,52 @@ void PluginRecordDlg::updateChannelLabel(QSpinBox* spin, QLabel* label) {
     char text[32];
     vqplugin::channelLabel(m_context ? m_context->displayFlags : 0, spin->value(), text, sizeof text);
     label->setText(QString::fromUtf8(text));
+}
+
+QGridLayout* PluginRecordDlg::addSection(QVBoxLayout* top, int index, QWidget*& icon, QLabel*& caption,
+                                         const QString& text, int captionId) {
+    auto* row = new QHBoxLayout;
+    icon = named(new QWidget(this), QStringLiteral("icon%1").arg(4014 + index));
+    icon->setFixedSize(32, 32);
+    caption = named(new QLabel(text, this), QStringLiteral("caption%1").arg(captionId));
+    row->addWidget(icon);
+    row->addWidget(caption);
+    row->addStretch(1);
+    top->addLayout(row);
+    auto* grid = new QGridLayout;
+    grid->setContentsMargins(40, 0, 8, 8);
+    top->addLayout(grid);
+    return grid;
+}
+
+void PluginRecordDlg::addButtons(QVBoxLayout* top, QPushButton*& defaults, QPushButton*& ok,
+                                 QPushButton*& cancel, const std::function<QString(const char*)>& text,
+                                 std::function<void()> onDefault) {
+    auto* buttons = new QHBoxLayout;
+    top->addSpacing(12);
+    defaults = named(new QPushButton(text("Default"), this), QStringLiteral("default"));
+    ok = named(new QPushButton(text("OK"), this), QStringLiteral("ok"));
+    cancel = named(new QPushButton(text("Cancel"), this), QStringLiteral("cancel"));
+    ok->setDefault(true);
+    buttons->addWidget(defaults);
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    top->addLayout(buttons);
+    connect(defaults, &QPushButton::clicked, this, std::move(onDefault));
+    connect(ok, &QPushButton::clicked, this, [this] { accept(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+void PluginRecordDlg::fillRangeEnds(QComboBox* start, QComboBox* end,
+                                    const std::function<QString(const char*)>& text) {
+    start->addItem(text("Buffer Head"));
+    end->addItem(text("Buffer Tail"));
+    for (const char* marker :
+         {"Cursor Trigger(T)", "Cursor A", "Cursor B", "Cursor C", "Cursor D", "Cursor E"}) {
+        start->addItem(text(marker));
+        end->addItem(text(marker));
+    }
 }
 
 void PluginRecordDlg::reject() {

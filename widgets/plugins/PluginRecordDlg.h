@@ -5,8 +5,14 @@
 // the record itself on OK.
 #include <QDialog>
 
+#include <functional>
+
+class QComboBox;
+class QGridLayout;
 class QLabel;
+class QPushButton;
 class QSpinBox;
+class QVBoxLayout;
 struct DecodeDataSetting;
 
 class PluginRecordDlg : public QDialog {
@@ -17,6 +23,22 @@ protected:
     PluginRecordDlg(DecodeDataSetting* context, const QString& title, QWidget* parent);
     // The "CH n" text beside a channel up-down, in the record's display form.
     void updateChannelLabel(QSpinBox* spin, QLabel* label);
+
+    template <class T> static T* named(T* w, const QString& name) {
+        w->setObjectName(name);
+        return w;
+    }
+    // A section of the dialog: its icon ("icon<4014 + index>") and caption
+    // ("caption<captionId>") in a row, over the indented grid returned.
+    QGridLayout* addSection(QVBoxLayout* top, int index, QWidget*& icon, QLabel*& caption,
+                            const QString& text, int captionId);
+    // Default, OK (the default button) and Cancel in a row at the foot;
+    // Default runs `onDefault`, OK accepts, Cancel rejects.
+    void addButtons(QVBoxLayout* top, QPushButton*& defaults, QPushButton*& ok, QPushButton*& cancel,
+                    const std::function<QString(const char*)>& text, std::function<void()> onDefault);
+    // The range's ends: the buffer's head (or tail), the trigger and cursors A to E.
+    static void fillRangeEnds(QComboBox* start, QComboBox* end,
+                              const std::function<QString(const char*)>& text);
 
     DecodeDataSetting* m_context;
 };
