@@ -59,14 +59,19 @@ TEST(HidPlugin, DecodesThroughItsExports) {
     defaults(&ctx);
     EXPECT_EQ(uint32_t(ctx.settingWords[2]), 0x20000009u);
     EXPECT_EQ(ctx.roleChannels[1], 1);
-    ASSERT_EQ(analysis(&ctx), 3);
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(ctx.resultCodes[i], 0xF0000000u);
+    // The idle before the start, S, address, R/W, its acknowledge, the byte as
+    // "Command Register" with its acknowledge, P, then the closing idle.
+    ASSERT_EQ(analysis(&ctx), 27);
+    const uint32_t words[9] = {0xF0000000u, 0xE0000000u, 0xD0000050u, 0xC0000000u, 0xB0000000u,
+                               0x90000000u, 0x10000000u, 0x80000000u, 0xF0000000u};
+    for (int g = 0; g < 9; ++g)
+        EXPECT_EQ(ctx.resultCodes[3 * g], words[g]) << g;
+    EXPECT_EQ(ctx.resultCodes[3 * 5 + 2], 0x12u);
+    for (int i = 24; i < 27; ++i)
         EXPECT_EQ(ctx.resultPositions[i], c.tail);
-    }
     // Custom formats off: no file made.
     EXPECT_FALSE(QFile::exists(QString::fromUtf8(folder) + hidi2c::kFormatFileName));
     ctx.settingWords[2] |= int32_t(hidi2c::kModeCustomFormat);
-    ASSERT_EQ(analysis(&ctx), 3);
+    ASSERT_EQ(analysis(&ctx), 27);
     EXPECT_TRUE(QFile::exists(QString::fromUtf8(folder) + hidi2c::kFormatFileName));
 }
