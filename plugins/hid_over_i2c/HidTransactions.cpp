@@ -67,6 +67,10 @@ void TransactionInterpreter::fieldByte(int i, uint32_t kind, int field, bool end
     const uint32_t nack = m_nack[size_t(i)] ? kNackBit : 0;
     group(kind << 28 | uint32_t(field & 0xFF) << 20 | nack | (end ? kFieldEndBit : 0), (index & 0xFFFF) << 8,
           m_value[size_t(i)], m_start[size_t(i)]);
+    ackGroup(i);
+}
+
+void TransactionInterpreter::ackGroup(int i) {
     const uint32_t ack = 0x10000000u | (m_nack[size_t(i)] ? 1u : 0u);
     group(ack, ack, ack, m_ackPos[size_t(i)]);
 }
@@ -151,8 +155,7 @@ void TransactionInterpreter::classify(bool atStop) {
             const uint32_t w1 =
                 descriptor ? (0x20000000u | nack | (i & 1 ? kFieldEndBit : 0)) : (0x30000000u | nack);
             group(w1, uint32_t(i & 0xFFFF) << 8, m_value[size_t(i)], m_start[size_t(i)]);
-            const uint32_t ack = 0x10000000u | (m_nack[size_t(i)] ? 1u : 0u);
-            group(ack, ack, ack, m_ackPos[size_t(i)]);
+            ackGroup(i);
         }
     } else if (!r(h)) {
         writeBytes(h, atStop);

@@ -48,6 +48,7 @@ private:
     void writeBytes(int h, bool atStop);
     void readBytes(int h, bool atStop);
     void fieldByte(int i, uint32_t kind, int field, bool end, bool variableByte);
+    void ackGroup(int i);
     bool recordByte(int i, uint32_t kind, bool variableEvery16);
     void matchFormat();
     void forgetRecord();

@@ -75,3 +75,32 @@ TEST(HidPlugin, DecodesThroughItsExports) {
     ASSERT_EQ(analysis(&ctx), 27);
     EXPECT_TRUE(QFile::exists(QString::fromUtf8(folder) + hidi2c::kFormatFileName));
 }
+
+TEST(HidPlugin, TextsThroughItsExports) {
+    QLibrary lib(sxatest::binDir() + "/plugin/x64/VqHIDoverI2C64.so");
+    ASSERT_TRUE(lib.load()) << qPrintable(lib.errorString());
+    auto defaults = reinterpret_cast<PFN_DefaultSettings>(lib.resolve("DefaultSettings"));
+    auto dataConv = reinterpret_cast<PFN_DataConv>(lib.resolve("DataConv"));
+    auto channelName = reinterpret_cast<PFN_ChannelName>(lib.resolve("ChannelName"));
+    auto columns = reinterpret_cast<PFN_GetReportColumnStr>(lib.resolve("GetReportColumnStr"));
+    ASSERT_TRUE(defaults && dataConv && channelName && columns);
+    DecodeDataSetting ctx;
+    int32_t abortWord = 0;
+    fakehost::initContext(&ctx, &abortWord);
+    defaults(&ctx);
+
+    char text[128] = {};
+    EXPECT_EQ(columns(&ctx, text, sizeof text), 1);
+    EXPECT_STREQ(text, "Clock,Status,Address(7b),Field,Information");
+    const char* const roles[] = {"CLK", "DAT", "ATTN"};
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(channelName(&ctx, r, text, sizeof text), 1);
+        EXPECT_STREQ(text, roles[r]);
+    }
+    // A bare code: the fixed field names hold before any decode.
+    EXPECT_EQ(dataConv(&ctx, 0x90140000u, text, sizeof text), 1);
+    EXPECT_STREQ(text, "Command:00");
+    EXPECT_EQ(ctx.colourValid, 24u);
+    EXPECT_EQ(dataConv(&ctx, 0xF0000000u, text, sizeof text), 0);
+    EXPECT_STREQ(text, "Idle");
+}
