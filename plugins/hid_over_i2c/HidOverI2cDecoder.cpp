@@ -64,7 +64,9 @@ struct Batch {
 } // namespace
 
 void HidOverI2cDecoder::interpretTransactions() {
-    m_interpreted = interCodes.count();
+    const uint32_t mode = m_params ? uint32_t(m_params->settingWords[kWordMode]) : 0;
+    m_interpreter.run(interCodes, interPositions, &m_interpreted, m_formats, mode, resultCodes,
+                      resultPositions);
 }
 
 bool HidOverI2cDecoder::runAnalysis(vqplugin::DecodeParams* params) {
@@ -75,6 +77,7 @@ bool HidOverI2cDecoder::runAnalysis(vqplugin::DecodeParams* params) {
     resultCodes.removeAll();
     resultPositions.removeAll();
     m_interpreted = 0;
+    m_interpreter.reset();
     if (!params || (vqplugin::checkAbort() & 1))
         return false;
     const uint32_t range = uint32_t(params->settingWords[kWordRange]);

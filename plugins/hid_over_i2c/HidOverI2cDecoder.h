@@ -5,6 +5,7 @@
 // writes the result items the host shows.
 #include "plugins/hid_over_i2c/HidCustomFormats.h"
 #include "plugins/hid_over_i2c/HidItemArrays.h"
+#include "plugins/hid_over_i2c/HidTransactions.h"
 
 #include <cstdint>
 
@@ -68,8 +69,7 @@ public:
     const CustomFormats& formats() const { return m_formats; }
 
 protected:
-    // The transaction pass over the intermediate items appended since its
-    // last call; here it only moves its mark (the interpretation is its own).
+    // The transaction pass over the intermediate items appended since its last call.
     virtual void interpretTransactions();
 
     int64_t m_interpreted = 0; // intermediate items the transaction pass has seen
@@ -81,6 +81,7 @@ private:
     uint32_t m_fromSelector = 0;
     uint32_t m_toSelector = 0;
     CustomFormats m_formats;
+    TransactionInterpreter m_interpreter;
 };
 
 } // namespace hidi2c

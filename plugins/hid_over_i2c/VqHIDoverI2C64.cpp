@@ -4,9 +4,11 @@
 // format file.
 #include "engine/plugins/Gen2Exports.h"
 #include "engine/plugins/PluginExports.h"
+#include "plugins/hid_over_i2c/HidItemText.h"
 #include "plugins/hid_over_i2c/HidOverI2cDecoder.h"
 
 #include <climits>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -38,12 +40,38 @@ int32_t analysis(vqplugin::DecodeParams* b, int64_t** positions, uint32_t** code
     return n < INT32_MAX ? int32_t(n) : INT32_MAX;
 }
 
-const char* const kRoles[] = {"SCL", "SDA", "ATTN/Interrupt"};
+// Before the first decode the field names are the fixed ones.
+const hidi2c::CustomFormats& fieldNames() {
+    static const hidi2c::CustomFormats fixed = [] {
+        hidi2c::CustomFormats f;
+        f.writeFixedNames();
+        return f;
+    }();
+    return g_decoder && g_decoder->formats().namesInUse() > 0 ? g_decoder->formats() : fixed;
+}
+
+int32_t text(vqplugin::DecodeParams* b, const DataConvCodeList* list, char* out, int32_t size,
+             int32_t* colour) {
+    int palette = -1;
+    const bool shown = hidi2c::describeItem(b, fieldNames(), list, out, size, &palette);
+    *colour = palette;
+    return shown ? 1 : 0;
+}
+
+bool columns(vqplugin::DecodeParams* b, char* out, int32_t size) {
+    const std::string names = hidi2c::reportColumns(uint32_t(b->settingWords[hidi2c::kWordMode]));
+    if (names.size() >= size_t(size))
+        return false;
+    memcpy(out, names.c_str(), names.size() + 1);
+    return true;
+}
+
+const char* const kRoles[] = {"CLK", "DAT", "ATTN"};
 constexpr auto channelName = vqplugin::gen2RoleNames<kRoles, 3>;
 constexpr auto quickSet = vqplugin::gen2QuickSet<3, 1600, 0>;
 
-const vqplugin::Gen2Decoder g_table = {pluginInfo,  nullptr,  defaults, analysis, nullptr, nullptr,
-                                       channelName, quickSet, nullptr,  nullptr,  nullptr};
+const vqplugin::Gen2Decoder g_table = {pluginInfo,  nullptr,  defaults, analysis, nullptr, text,
+                                       channelName, quickSet, nullptr,  nullptr,  columns};
 
 } // namespace
 

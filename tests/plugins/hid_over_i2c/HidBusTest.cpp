@@ -202,8 +202,12 @@ TEST_F(HidBus, EdgeTable) {
         EXPECT_LE(positions().size(), codes().size() + 1);
         // Every decode ends with an idle item at the range end, three in the results.
         EXPECT_EQ(positions().back(), fakehost::capture().tail);
-        EXPECT_EQ(m_decoder.resultCodes.values(), std::vector<uint32_t>(3, kF));
-        EXPECT_EQ(m_decoder.resultPositions.values(), std::vector<int64_t>(3, fakehost::capture().tail));
+        const auto& rc = m_decoder.resultCodes.values();
+        const auto& rp = m_decoder.resultPositions.values();
+        ASSERT_GE(rc.size(), 3u);
+        EXPECT_EQ(std::vector<uint32_t>(rc.end() - 3, rc.end()), std::vector<uint32_t>(3, kF));
+        EXPECT_EQ(std::vector<int64_t>(rp.end() - 3, rp.end()),
+                  std::vector<int64_t>(3, fakehost::capture().tail));
     }
 }
 

@@ -59,14 +59,48 @@ TEST(HidPlugin, DecodesThroughItsExports) {
     defaults(&ctx);
     EXPECT_EQ(uint32_t(ctx.settingWords[2]), 0x20000009u);
     EXPECT_EQ(ctx.roleChannels[1], 1);
-    ASSERT_EQ(analysis(&ctx), 3);
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(ctx.resultCodes[i], 0xF0000000u);
+    // The idle before the start, S, address, R/W, its acknowledge, the byte as
+    // "Command Register" with its acknowledge, P, then the closing idle.
+    ASSERT_EQ(analysis(&ctx), 27);
+    const uint32_t words[9] = {0xF0000000u, 0xE0000000u, 0xD0000050u, 0xC0000000u, 0xB0000000u,
+                               0x90000000u, 0x10000000u, 0x80000000u, 0xF0000000u};
+    for (int g = 0; g < 9; ++g)
+        EXPECT_EQ(ctx.resultCodes[3 * g], words[g]) << g;
+    EXPECT_EQ(ctx.resultCodes[3 * 5 + 2], 0x12u);
+    for (int i = 24; i < 27; ++i)
         EXPECT_EQ(ctx.resultPositions[i], c.tail);
-    }
     // Custom formats off: no file made.
     EXPECT_FALSE(QFile::exists(QString::fromUtf8(folder) + hidi2c::kFormatFileName));
     ctx.settingWords[2] |= int32_t(hidi2c::kModeCustomFormat);
-    ASSERT_EQ(analysis(&ctx), 3);
+    ASSERT_EQ(analysis(&ctx), 27);
     EXPECT_TRUE(QFile::exists(QString::fromUtf8(folder) + hidi2c::kFormatFileName));
+}
+
+TEST(HidPlugin, TextsThroughItsExports) {
+    QLibrary lib(sxatest::binDir() + "/plugin/x64/VqHIDoverI2C64.so");
+    ASSERT_TRUE(lib.load()) << qPrintable(lib.errorString());
+    auto defaults = reinterpret_cast<PFN_DefaultSettings>(lib.resolve("DefaultSettings"));
+    auto dataConv = reinterpret_cast<PFN_DataConv>(lib.resolve("DataConv"));
+    auto channelName = reinterpret_cast<PFN_ChannelName>(lib.resolve("ChannelName"));
+    auto columns = reinterpret_cast<PFN_GetReportColumnStr>(lib.resolve("GetReportColumnStr"));
+    ASSERT_TRUE(defaults && dataConv && channelName && columns);
+    DecodeDataSetting ctx;
+    int32_t abortWord = 0;
+    fakehost::initContext(&ctx, &abortWord);
+    defaults(&ctx);
+
+    char text[128] = {};
+    EXPECT_EQ(columns(&ctx, text, sizeof text), 1);
+    EXPECT_STREQ(text, "Clock,Status,Address(7b),Field,Information");
+    const char* const roles[] = {"CLK", "DAT", "ATTN"};
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(channelName(&ctx, r, text, sizeof text), 1);
+        EXPECT_STREQ(text, roles[r]);
+    }
+    // A bare code: the fixed field names hold before any decode.
+    EXPECT_EQ(dataConv(&ctx, 0x90140000u, text, sizeof text), 1);
+    EXPECT_STREQ(text, "Command:00");
+    EXPECT_EQ(ctx.colourValid, 24u);
+    EXPECT_EQ(dataConv(&ctx, 0xF0000000u, text, sizeof text), 0);
+    EXPECT_STREQ(text, "Idle");
 }

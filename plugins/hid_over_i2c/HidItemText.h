@@ -1,0 +1,46 @@
+#pragma once
+// What the user reads of the HID over I2C result items: the waveform text
+// and colour of an item, the channel labels and the report's column names.
+#include "engine/plugins/PluginInterface.h"
+#include "plugins/hid_over_i2c/HidCustomFormats.h"
+
+#include <cstdint>
+#include <string>
+
+namespace vqplugin {
+struct DecodeParams;
+}
+
+namespace hidi2c {
+
+struct HidDescriptorField {
+    const char* field;       // filled with the bytes' hex
+    uint32_t width;          // bytes
+    const char* description; // filled with the 16-bit little-endian value
+};
+extern const HidDescriptorField kHidDescriptorFieldTable[16];
+extern const char* const kCommandNames[16];
+extern const char* const kReportTypeNames[4];
+
+// Colour roles of the colour word.
+enum : int {
+    kRoleAddress = 0,
+    kRoleWrite = 1,
+    kRoleRead = 2,
+    kRoleStart = 4,
+    kRoleRestart = 5,
+    kRoleStop = 6
+};
+enum : int { kPaletteAck = 10, kPaletteNack = 14, kPaletteIdle = 15 };
+
+// The text of `item` into `text` (appended for address kinds) and its palette
+// index into *colour (-1: none). `item` holds one bare code (count 1) or a
+// host record (count 3: code, word 2, byte value). False only for idle items.
+bool describeItem(const vqplugin::DecodeParams* params, const CustomFormats& names,
+                  const DataConvCodeList* item, char* text, int size, int* colour);
+// The Information text of a command word.
+std::string describeCommand(uint32_t value);
+// The column names of the mode word's addressing, comma-separated.
+std::string reportColumns(uint32_t mode);
+
+} // namespace hidi2c
