@@ -1,7 +1,9 @@
 #include "plugins/hid_over_i2c/HidOverI2cDecoder.h"
 #include "engine/plugins/DecodeParams.h"
 #include "engine/plugins/Gen2Helpers.h"
+#include "engine/plugins/paReportWriter.h"
 #include "plugins/hid_over_i2c/HidMultiCursor.h"
+#include "plugins/hid_over_i2c/HidReport.h"
 
 #include <limits>
 
@@ -67,6 +69,19 @@ void HidOverI2cDecoder::interpretTransactions() {
     const uint32_t mode = m_params ? uint32_t(m_params->settingWords[kWordMode]) : 0;
     m_interpreter.run(interCodes, interPositions, &m_interpreted, m_formats, mode, resultCodes,
                       resultPositions);
+}
+
+paReportSection* HidOverI2cDecoder::buildHidReport(vqplugin::DecodeParams* params) {
+    if (m_report) {
+        m_report->close();
+        m_report = nullptr;
+    }
+    if (resultCodes.count() == 0)
+        return nullptr;
+    if (vqplugin::reportOpen(resultCodes.count() / 3, true))
+        writeReport(params, m_formats, resultCodes, resultPositions);
+    m_report = vqplugin::reportClose();
+    return m_report;
 }
 
 bool HidOverI2cDecoder::runAnalysis(vqplugin::DecodeParams* params) {

@@ -12,6 +12,7 @@
 namespace vqplugin {
 struct DecodeParams;
 }
+class paReportSection;
 
 namespace hidi2c {
 
@@ -56,6 +57,9 @@ public:
 
     // The Analysis body: true when the result lists are non-empty and of one length.
     bool runAnalysis(vqplugin::DecodeParams* params);
+    // The report of the last decode: closes the previous report's section and
+    // writes the rows when there are results; the section the host reads, or null.
+    paReportSection* buildHidReport(vqplugin::DecodeParams* params);
     // The bus pass over the three cursors runAnalysis opened; always false.
     bool decodeBus(vqplugin::DecodeParams* params);
 
@@ -82,6 +86,7 @@ private:
     uint32_t m_toSelector = 0;
     CustomFormats m_formats;
     TransactionInterpreter m_interpreter;
+    paReportSection* m_report = nullptr;
 };
 
 } // namespace hidi2c

@@ -40,6 +40,11 @@ int32_t analysis(vqplugin::DecodeParams* b, int64_t** positions, uint32_t** code
     return n < INT32_MAX ? int32_t(n) : INT32_MAX;
 }
 
+void report(vqplugin::DecodeParams* b, int64_t*, uint32_t*, int32_t) {
+    if (g_decoder)
+        g_decoder->buildHidReport(b);
+}
+
 // Before the first decode the field names are the fixed ones.
 const hidi2c::CustomFormats& fieldNames() {
     static const hidi2c::CustomFormats fixed = [] {
@@ -70,7 +75,7 @@ const char* const kRoles[] = {"CLK", "DAT", "ATTN"};
 constexpr auto channelName = vqplugin::gen2RoleNames<kRoles, 3>;
 constexpr auto quickSet = vqplugin::gen2QuickSet<3, 1600, 0>;
 
-const vqplugin::Gen2Decoder g_table = {pluginInfo,  nullptr,  defaults, analysis, nullptr, text,
+const vqplugin::Gen2Decoder g_table = {pluginInfo,  nullptr,  defaults, analysis, report, text,
                                        channelName, quickSet, nullptr,  nullptr,  columns};
 
 } // namespace

@@ -1,0 +1,322 @@
+#include "plugins/hid_over_i2c/HidReport.h"
+#include "engine/pa/protocols/hid_i2c/HIDReportItems.h"
+#include "engine/plugins/DecodeParams.h"
+#include "engine/plugins/Gen2Helpers.h"
+#include "engine/plugins/PluginUtil.h"
+#include "plugins/hid_over_i2c/HidItemText.h"
+#include "plugins/hid_over_i2c/HidOverI2cDecoder.h"
+#include "plugins/hid_over_i2c/HidTransactions.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+namespace hidi2c {
+
+namespace {
+
+enum : int { kColStatus = 0, kColAddress = 1, kColField = 2, kColInfo = 3, kColumns = 4 };
+
+std::string format(const char* f, ...) __attribute__((format(printf, 1, 2)));
+std::string format(const char* f, ...) {
+    char out[512];
+    va_list args;
+    va_start(args, f);
+    vsnprintf(out, sizeof out, f, args);
+    va_end(args);
+    return out;
+}
+
+class ReportPass {
+public:
+    ReportPass(const vqplugin::DecodeParams* params, const CustomFormats& names)
+        : m_params(params), m_names(names) {}
+
+    void header(uint32_t mode) {
+        const std::string names = reportColumns(mode);
+        size_t from = 0;
+        for (int c = 0; c < kColumns; ++c) {
+            const size_t comma = names.find(',', from);
+            vqplugin::reportSetColumnName(c, names.substr(from, comma - from).c_str());
+            from = comma + 1;
+        }
+        for (int role = 0; role <= 5; ++role) {
+            const int palette = vqplugin::getColourIndex(m_params, role);
+            vqplugin::reportSetColourPair(role, vqplugin::textColour(palette),
+                                          vqplugin::backgroundColour(palette));
+        }
+        vqplugin::reportSetColourPair(6, 0x000000, 0xFFFFFF);
+        vqplugin::reportSetColourPair(7, 0xFFFFFF, 0x0000FF);
+        vqplugin::reportWriteHeader();
+        allColumns(7);
+    }
+
+    void group(uint32_t w1, uint32_t w2, uint32_t w3, int64_t pos) {
+        const uint32_t kind = kindOf(w1);
+        const uint32_t value = w3 & 0xFF;
+        const uint32_t index = (w2 >> 8) & 0xFFFF;
+        switch (kind) {
+        case kKindStart:
+            m_pairs.clear();
+            m_pairCount = 0;
+            m_lastField = -1;
+            if (!m_first && m_pending)
+                writeRow(m_rowTime);
+            m_first = false;
+            m_rowTime = pos;
+            cell(kColStatus, value ? "Repeat Start" : "Start");
+            break;
+        case kKindAddr7:
+            m_address = format("%02X ", value);
+            break;
+        case kKindRw:
+            m_read = value != 0;
+            cell(kColAddress, std::string(m_read ? "Rd " : "Wr ") + m_address);
+            allColumns(m_read ? kRoleRead : kRoleWrite);
+            break;
+        case kKindAddr8:
+            cell(kColAddress, format("%s %02X ", value & 1 ? "Rd " : "Wr ", value));
+            allColumns(value & 1 ? kRoleRead : kRoleWrite);
+            break;
+        case kKindAddr10First:
+            m_address10 = (value & 0x3) << 8;
+            break;
+        case kKindAddr10Second:
+            cell(kColAddress, format("10b(11110) %s %03X ", m_read ? "Rd " : "Wr ", m_address10 | value));
+            break;
+        case kKindWriteData:
+        case kKindReadData:
+            fieldByte(int((w1 >> 20) & 0xFF), (w1 & kFieldEndBit) != 0, index, value, pos);
+            break;
+        case kKindHidDescriptor:
+            descriptorByte(index, value, pos);
+            break;
+        case kKindReportDescriptor:
+            reportDescriptorByte(index, value, pos);
+            break;
+        case kKindIdle:
+            flushData();
+            flushPairs();
+            break;
+        default:
+            break;
+        }
+    }
+
+    void finish() {
+        flushData();
+        flushPairs();
+        if (m_pending)
+            writeRow(m_rowTime);
+    }
+
+private:
+    void cell(int column, const std::string& text) {
+        vqplugin::reportSetCell(column, text.c_str());
+        m_pending = true;
+    }
+    void writeRow(int64_t time) {
+        vqplugin::reportSetTime(time);
+        vqplugin::reportWriteRow();
+        m_pending = false;
+    }
+    void allColumns(int pair) {
+        for (int c = 0; c < kColumns; ++c)
+            vqplugin::reportSetColumnColour(c, pair);
+    }
+
+    void fieldByte(int field, bool end, uint32_t index, uint32_t value, int64_t pos) {
+        const FieldNameEntry& name = m_names.name(field);
+        m_lastField = field;
+        if (field == kFieldData) {
+            dataByte(name.bigEndian != 0, index, value, pos);
+            return;
+        }
+        if (field == kFieldReportField) {
+            pairByte(name.bigEndian != 0, index, value, pos);
+            return;
+        }
+        const std::string hex = format("%02X", value);
+        m_hex = name.bigEndian ? m_hex + hex : hex + m_hex;
+        if (m_hexBytes < 4)
+            m_hexValue |= value << (8 * m_hexBytes);
+        ++m_hexBytes;
+        if (!end && m_hexBytes <= 16)
+            return;
+        cell(kColField, name.variable ? format("%s_%d(%s) ", name.name, int(index), m_hex.c_str())
+                                      : format("%s(%s) ", name.name, m_hex.c_str()));
+        if (field == kFieldCommand)
+            cell(kColInfo, describeCommand(m_hexValue));
+        writeRow(pos);
+        m_hex.clear();
+        m_hexBytes = 0;
+        m_hexValue = 0;
+    }
+
+    void dataByte(bool bigEndian, uint32_t index, uint32_t value, int64_t pos) {
+        if (m_dataBytes == 0)
+            m_dataFirst = index;
+        ++m_dataBytes;
+        m_data += format(m_dataBytes % 8 == 0 ? "%02X   " : "%02X ", value);
+        m_dataLast = index;
+        m_dataTime = pos;
+        if (m_dataBytes >= 32 || (!bigEndian && index == 1))
+            flushData();
+    }
+    void flushData() {
+        if (m_dataBytes == 0)
+            return;
+        cell(kColField, format("Data %d-%d", int(m_dataFirst), int(m_dataLast)));
+        cell(kColInfo, m_data);
+        writeRow(m_dataTime);
+        m_data.clear();
+        m_dataBytes = 0;
+    }
+
+    void pairByte(bool bigEndian, uint32_t index, uint32_t value, int64_t pos) {
+        if (m_pairCount == 0 && !m_pairHalf) {
+            m_pairFirst = index;
+            m_pairTime = pos;
+        }
+        m_pairLast = index;
+        if (!m_pairHalf) {
+            m_pairHigh = value;
+            m_pairHalf = true;
+            return;
+        }
+        m_pairHalf = false;
+        m_pairs +=
+            bigEndian ? format("%02X%02X ", m_pairHigh, value) : format("%02X%02X ", value, m_pairHigh);
+        if (++m_pairCount < 8)
+            return;
+        cell(kColField,
+             format("%s %d-%d", m_names.name(kFieldReportField).name, int(m_pairFirst), int(index)));
+        cell(kColInfo, m_pairs);
+        writeRow(m_pairTime);
+        m_pairs.clear();
+        m_pairCount = 0;
+    }
+    void flushPairs() {
+        if (m_pairHalf) {
+            m_pairs += format("%02X ", m_pairHigh);
+            m_pairHalf = false;
+            ++m_pairCount;
+        }
+        if (m_pairCount == 0)
+            return;
+        const char* name = m_names.name(m_lastField >= 0 ? m_lastField : kFieldReportField).name;
+        cell(kColField, format("%s %d-%d", name, int(m_pairFirst), int(m_pairLast)));
+        cell(kColInfo, m_pairs);
+        writeRow(m_pairTime);
+        m_pairs.clear();
+        m_pairCount = 0;
+    }
+
+    void descriptorByte(uint32_t index, uint32_t value, int64_t pos) {
+        if (index % 2 == 0) {
+            m_descLow = value;
+            return;
+        }
+        if (index / 2 >= 16)
+            return;
+        const HidDescriptorField& row = kHidDescriptorFieldTable[index / 2];
+        cell(kColField, format(row.field, format("%02X%02X", value, m_descLow).c_str()));
+        cell(kColInfo, format(row.description, int(value << 8 | m_descLow)));
+        writeRow(pos);
+    }
+
+    // Items after the two address bytes: a prefix, then one data byte when the
+    // item has data (longer items are read one byte, as the PA module reads them).
+    void reportDescriptorByte(uint32_t index, uint32_t value, int64_t pos) {
+        if (index == 0) {
+            m_descField = format("Report Descriptor Address(%02X", value);
+            m_expectData = false;
+            return;
+        }
+        if (index == 1) {
+            cell(kColField, m_descField + format("%02X)", value));
+            writeRow(pos);
+            return;
+        }
+        if (!m_expectData) {
+            m_prefix = value;
+            m_known = hidLookupItem(uint8_t(value), &m_item);
+            if (!m_known)
+                m_item.length = 2;
+            if (m_known && m_item.length == 1) {
+                cell(kColField, format("(%02X)  %s", value, m_item.name));
+                cell(kColInfo, "Report Descriptor");
+                writeRow(pos);
+                return;
+            }
+            m_expectData = true;
+            return;
+        }
+        m_expectData = false;
+        const std::string data = format("%0*X", (m_item.length - 1) * 2, value);
+        const std::string prefix = format("%02X", m_prefix);
+        if (!m_known) {
+            cell(kColField, format("(%s %s) ----", prefix.c_str(), data.c_str()));
+        } else {
+            const std::string text = hidItemValueText(m_item.row, value);
+            cell(kColField, format("(%s %s)  %s(%s)", prefix.c_str(), data.c_str(), m_item.name,
+                                   text.empty() ? data.c_str() : text.c_str()));
+        }
+        cell(kColInfo, "Report Descriptor");
+        writeRow(pos);
+    }
+
+    const vqplugin::DecodeParams* m_params;
+    const CustomFormats& m_names;
+    bool m_first = true;
+    bool m_pending = false;
+    int64_t m_rowTime = 0;
+    bool m_read = false;
+    std::string m_address;
+    uint32_t m_address10 = 0;
+    int m_lastField = -1;
+    // a plain field
+    std::string m_hex;
+    int m_hexBytes = 0;
+    uint32_t m_hexValue = 0;
+    // the Data field
+    std::string m_data;
+    int m_dataBytes = 0;
+    uint32_t m_dataFirst = 0, m_dataLast = 0;
+    int64_t m_dataTime = 0;
+    // the Report Field
+    std::string m_pairs;
+    int m_pairCount = 0;
+    bool m_pairHalf = false;
+    uint32_t m_pairHigh = 0;
+    uint32_t m_pairFirst = 0, m_pairLast = 0;
+    int64_t m_pairTime = 0;
+    // descriptors
+    uint32_t m_descLow = 0;
+    std::string m_descField;
+    bool m_expectData = false;
+    uint32_t m_prefix = 0;
+    bool m_known = false;
+    HIDItemInfo m_item = {nullptr, 1, -1};
+};
+
+} // namespace
+
+void writeReport(const vqplugin::DecodeParams* params, const CustomFormats& names, const VQcUIntArray& codes,
+                 const VQcI64Array& positions) {
+    ReportPass pass(params, names);
+    pass.header(params ? uint32_t(params->settingWords[kWordMode]) : 0);
+    const int64_t groups = codes.count() / 3;
+    vqplugin::setProgressRange(750, 1000, groups);
+    for (int64_t g = 1; g < groups; ++g) {
+        if ((g & 0xFFF) == 0) {
+            if (vqplugin::checkAbort() & 2)
+                break;
+            vqplugin::setProgress(g);
+        }
+        pass.group(codes.at(3 * g), codes.at(3 * g + 1), codes.at(3 * g + 2), positions.at(3 * g));
+    }
+    pass.finish();
+}
+
+} // namespace hidi2c
