@@ -60,6 +60,10 @@ public:
             m_pairs.clear();
             m_pairCount = 0;
             m_lastField = -1;
+            // a field cut short by the transfer's end belongs to that transfer
+            m_hex.clear();
+            m_hexBytes = 0;
+            m_hexValue = 0;
             if (!m_first && m_pending)
                 writeRow(m_rowTime);
             m_first = false;
@@ -95,6 +99,7 @@ public:
             reportDescriptorByte(index, value, pos);
             break;
         case kKindIdle:
+            flushField();
             flushData();
             flushPairs();
             break;
@@ -104,6 +109,7 @@ public:
     }
 
     void finish() {
+        flushField();
         flushData();
         flushPairs();
         if (m_pending)
@@ -141,13 +147,23 @@ private:
         if (m_hexBytes < 4)
             m_hexValue |= value << (8 * m_hexBytes);
         ++m_hexBytes;
-        if (!end && m_hexBytes <= 16)
+        m_hexField = field;
+        m_hexIndex = index;
+        m_hexTime = pos;
+        if (end || m_hexBytes > 16)
+            flushField();
+    }
+    // Also at the idle after a transfer that ended inside a field, so that its
+    // bytes keep their row.
+    void flushField() {
+        if (m_hexBytes == 0)
             return;
-        cell(kColField, name.variable ? format("%s_%d(%s) ", name.name, int(index), m_hex.c_str())
+        const FieldNameEntry& name = m_names.name(m_hexField);
+        cell(kColField, name.variable ? format("%s_%d(%s) ", name.name, int(m_hexIndex), m_hex.c_str())
                                       : format("%s(%s) ", name.name, m_hex.c_str()));
-        if (field == kFieldCommand)
+        if (m_hexField == kFieldCommand)
             cell(kColInfo, describeCommand(m_hexValue));
-        writeRow(pos);
+        writeRow(m_hexTime);
         m_hex.clear();
         m_hexBytes = 0;
         m_hexValue = 0;
@@ -279,6 +295,9 @@ private:
     std::string m_hex;
     int m_hexBytes = 0;
     uint32_t m_hexValue = 0;
+    int m_hexField = 0;
+    uint32_t m_hexIndex = 0;
+    int64_t m_hexTime = 0;
     // the Data field
     std::string m_data;
     int m_dataBytes = 0;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <QFile>
 #include <QLibrary>
 #include <QTemporaryDir>
@@ -69,6 +71,17 @@ TEST(HidPlugin, DecodesThroughItsExports) {
     EXPECT_EQ(ctx.resultCodes[3 * 5 + 2], 0x12u);
     for (int i = 24; i < 27; ++i)
         EXPECT_EQ(ctx.resultPositions[i], c.tail);
+    // With a report name the rows follow; the byte's field ends with the
+    // transfer, and keeps its row.
+    fakehost::reportPieces().clear();
+    ctx.reportTextCallback = fakehost::reportText;
+    strcpy(ctx.reportName, "hidreport");
+    ASSERT_EQ(analysis(&ctx), 27);
+    std::string report;
+    for (const std::string& p : fakehost::reportPieces())
+        report += p;
+    EXPECT_NE(report.find("\"Start\",\"Wr 50 \",\"Command Register(12) \""), std::string::npos) << report;
+    ctx.reportName[0] = 0;
     // Custom formats off: no file made.
     EXPECT_FALSE(QFile::exists(QString::fromUtf8(folder) + hidi2c::kFormatFileName));
     ctx.settingWords[2] |= int32_t(hidi2c::kModeCustomFormat);

@@ -163,8 +163,20 @@ TEST_F(HidReport, EightBitAddressAndOverlongField) {
     for (int i = 0; i < 18; ++i)
         g.field(kKindReadData, kFieldReportId, {{i, uint8_t(i)}}, i == 17);
     g.same(item(kKindStop));
+    // a transfer that ends inside a field: its bytes still make a row, and
+    // none of them run into the next transfer's field
+    g.start();
+    g.same(item(kKindAddr8, 0xA0));
+    g.field(kKindWriteData, kFieldCommandRegister, {{0, 0x05}}, false);
+    g.same(item(kKindStop));
+    g.same(item(kKindIdle));
+    g.start();
+    g.same(item(kKindAddr8, 0xA0));
+    g.field(kKindWriteData, kFieldCommandRegister, {{0, 0x06}, {1, 0x00}});
     expectRows(rows(g), {
                             {"Start", "Rd  A1 ", "Report ID(100F0E0D0C0B0A09080706050403020100) "},
                             {"Report ID(11) "},
+                            {"Start", "Wr  A0 ", "Command Register(05) "},
+                            {"Start", "Wr  A0 ", "Command Register(0006) "},
                         });
 }
