@@ -117,3 +117,48 @@ TEST(HidPlugin, TextsThroughItsExports) {
     EXPECT_EQ(dataConv(&ctx, 0xF0000000u, text, sizeof text), 0);
     EXPECT_STREQ(text, "Idle");
 }
+
+TEST(HidPlugin, IdentityAndDefaultSettings) {
+    QLibrary lib(sxatest::binDir() + "/plugin/x64/VqHIDoverI2C64.so");
+    ASSERT_TRUE(lib.load()) << qPrintable(lib.errorString());
+    auto info = reinterpret_cast<PFN_GetPluginInfo>(lib.resolve("GetPluginInfo"));
+    auto quickSet = reinterpret_cast<PFN_GetQuickSetInfo>(lib.resolve("GetQuickSetInfo"));
+    auto defaults = reinterpret_cast<PFN_DefaultSettings>(lib.resolve("DefaultSettings"));
+    ASSERT_TRUE(info && quickSet && defaults);
+
+    PluginInfo pi;
+    memset(&pi, 0, sizeof pi);
+    pi.size = sizeof pi;
+    EXPECT_EQ(info(&pi), 3);
+    EXPECT_EQ(pi.channelCount2, -1);
+    ASSERT_NE(pi.columnWidths, nullptr);
+    const uint32_t widths[] = {100, 80, 300, 800, 0};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(pi.columnWidths[i], widths[i]) << i;
+
+    QuickSetInfo q;
+    memset(&q, 0xAB, sizeof q);
+    quickSet(&q);
+    EXPECT_EQ(q.channelCount, 3u);
+    EXPECT_EQ(q.level, 1600u);
+    EXPECT_EQ(q.sampleRate, 0u);
+
+    // Whatever the block held, the defaults: channels 0-2, whole buffer,
+    // the default colours, 7-bit addressing with a 3-sample glitch filter.
+    DecodeDataSetting ctx;
+    int32_t abortWord = 0;
+    fakehost::initContext(&ctx, &abortWord);
+    ctx.roleChannels[0] = 7;
+    ctx.roleChannels[1] = 8;
+    ctx.roleChannels[2] = 9;
+    ctx.settingWords[0] = 0x33;
+    ctx.settingWords[1] = 0;
+    ctx.settingWords[2] = 0x16;
+    defaults(&ctx);
+    EXPECT_EQ(ctx.roleChannels[0], 0);
+    EXPECT_EQ(ctx.roleChannels[1], 1);
+    EXPECT_EQ(ctx.roleChannels[2], 2);
+    EXPECT_EQ(ctx.settingWords[0], 0);
+    EXPECT_EQ(uint32_t(ctx.settingWords[1]), 0x06ED3415u);
+    EXPECT_EQ(uint32_t(ctx.settingWords[2]), 0x20000009u);
+}
