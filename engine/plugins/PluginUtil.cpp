@@ -2,6 +2,7 @@
 #include "engine/plugins/PluginInterface.h"
 
 #include <cerrno>
+#include <cstdarg>
 #include <cinttypes>
 #include <cstdlib>
 #include <cstring>
@@ -536,6 +537,15 @@ FILE* createTempFile(char* path, size_t size, int maxTries) {
         path[0] = 0;
     }
     return f;
+}
+
+std::string formatText(const char* format, ...) {
+    char out[512];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(out, sizeof out, format, args);
+    va_end(args);
+    return out;
 }
 
 } // namespace vqplugin

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 struct DecodeDataSetting;
 
@@ -121,5 +122,9 @@ int quoteCsvField(char* out, int size, const uint8_t* bytes, int count, bool quo
 // Copies `text` into a fixed field of `size` bytes with its NUL, cut at the last
 // whole UTF-8 character that fits. Returns the bytes copied.
 size_t copyTextField(char* field, size_t size, const char* text);
+
+// printf into a string of at most 511 bytes, for texts built apart from
+// their bounded destination.
+std::string formatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 } // namespace vqplugin

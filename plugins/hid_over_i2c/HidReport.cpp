@@ -7,7 +7,6 @@
 #include "plugins/hid_over_i2c/HidOverI2cDecoder.h"
 #include "plugins/hid_over_i2c/HidTransactions.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <string>
 
@@ -17,15 +16,7 @@ namespace {
 
 enum : int { kColStatus = 0, kColAddress = 1, kColField = 2, kColInfo = 3, kColumns = 4 };
 
-std::string format(const char* f, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* f, ...) {
-    char out[512];
-    va_list args;
-    va_start(args, f);
-    vsnprintf(out, sizeof out, f, args);
-    va_end(args);
-    return out;
-}
+using vqplugin::formatText;
 
 class ReportPass {
 public:
@@ -71,7 +62,7 @@ public:
             cell(kColStatus, value ? "Repeat Start" : "Start");
             break;
         case kKindAddr7:
-            m_address = format("%02X ", value);
+            m_address = formatText("%02X ", value);
             break;
         case kKindRw:
             m_read = value != 0;
@@ -79,14 +70,14 @@ public:
             allColumns(m_read ? kRoleRead : kRoleWrite);
             break;
         case kKindAddr8:
-            cell(kColAddress, format("%s %02X ", value & 1 ? "Rd " : "Wr ", value));
+            cell(kColAddress, formatText("%s %02X ", value & 1 ? "Rd " : "Wr ", value));
             allColumns(value & 1 ? kRoleRead : kRoleWrite);
             break;
         case kKindAddr10First:
             m_address10 = (value & 0x3) << 8;
             break;
         case kKindAddr10Second:
-            cell(kColAddress, format("10b(11110) %s %03X ", m_read ? "Rd " : "Wr ", m_address10 | value));
+            cell(kColAddress, formatText("10b(11110) %s %03X ", m_read ? "Rd " : "Wr ", m_address10 | value));
             break;
         case kKindWriteData:
         case kKindReadData:
@@ -142,7 +133,7 @@ private:
             pairByte(name.bigEndian != 0, index, value, pos);
             return;
         }
-        const std::string hex = format("%02X", value);
+        const std::string hex = formatText("%02X", value);
         m_hex = name.bigEndian ? m_hex + hex : hex + m_hex;
         if (m_hexBytes < 4)
             m_hexValue |= value << (8 * m_hexBytes);
@@ -159,8 +150,8 @@ private:
         if (m_hexBytes == 0)
             return;
         const FieldNameEntry& name = m_names.name(m_hexField);
-        cell(kColField, name.variable ? format("%s_%d(%s) ", name.name, int(m_hexIndex), m_hex.c_str())
-                                      : format("%s(%s) ", name.name, m_hex.c_str()));
+        cell(kColField, name.variable ? formatText("%s_%d(%s) ", name.name, int(m_hexIndex), m_hex.c_str())
+                                      : formatText("%s(%s) ", name.name, m_hex.c_str()));
         if (m_hexField == kFieldCommand)
             cell(kColInfo, describeCommand(m_hexValue));
         writeRow(m_hexTime);
@@ -173,7 +164,7 @@ private:
         if (m_dataBytes == 0)
             m_dataFirst = index;
         ++m_dataBytes;
-        m_data += format(m_dataBytes % 8 == 0 ? "%02X   " : "%02X ", value);
+        m_data += formatText(m_dataBytes % 8 == 0 ? "%02X   " : "%02X ", value);
         m_dataLast = index;
         m_dataTime = pos;
         if (m_dataBytes >= 32 || (!bigEndian && index == 1))
@@ -182,7 +173,7 @@ private:
     void flushData() {
         if (m_dataBytes == 0)
             return;
-        cell(kColField, format("Data %d-%d", int(m_dataFirst), int(m_dataLast)));
+        cell(kColField, formatText("Data %d-%d", int(m_dataFirst), int(m_dataLast)));
         cell(kColInfo, m_data);
         writeRow(m_dataTime);
         m_data.clear();
@@ -201,12 +192,12 @@ private:
             return;
         }
         m_pairHalf = false;
-        m_pairs +=
-            bigEndian ? format("%02X%02X ", m_pairHigh, value) : format("%02X%02X ", value, m_pairHigh);
+        m_pairs += bigEndian ? formatText("%02X%02X ", m_pairHigh, value)
+                             : formatText("%02X%02X ", value, m_pairHigh);
         if (++m_pairCount < 8)
             return;
         cell(kColField,
-             format("%s %d-%d", m_names.name(kFieldReportField).name, int(m_pairFirst), int(index)));
+             formatText("%s %d-%d", m_names.name(kFieldReportField).name, int(m_pairFirst), int(index)));
         cell(kColInfo, m_pairs);
         writeRow(m_pairTime);
         m_pairs.clear();
@@ -214,14 +205,14 @@ private:
     }
     void flushPairs() {
         if (m_pairHalf) {
-            m_pairs += format("%02X ", m_pairHigh);
+            m_pairs += formatText("%02X ", m_pairHigh);
             m_pairHalf = false;
             ++m_pairCount;
         }
         if (m_pairCount == 0)
             return;
         const char* name = m_names.name(m_lastField >= 0 ? m_lastField : kFieldReportField).name;
-        cell(kColField, format("%s %d-%d", name, int(m_pairFirst), int(m_pairLast)));
+        cell(kColField, formatText("%s %d-%d", name, int(m_pairFirst), int(m_pairLast)));
         cell(kColInfo, m_pairs);
         writeRow(m_pairTime);
         m_pairs.clear();
@@ -236,8 +227,8 @@ private:
         if (index / 2 >= 16)
             return;
         const HidDescriptorField& row = kHidDescriptorFieldTable[index / 2];
-        cell(kColField, format(row.field, format("%02X%02X", value, m_descLow).c_str()));
-        cell(kColInfo, format(row.description, int(value << 8 | m_descLow)));
+        cell(kColField, formatText(row.field, formatText("%02X%02X", value, m_descLow).c_str()));
+        cell(kColInfo, formatText(row.description, int(value << 8 | m_descLow)));
         writeRow(pos);
     }
 
@@ -245,12 +236,12 @@ private:
     // item has data (longer items are read one byte, as the PA module reads them).
     void reportDescriptorByte(uint32_t index, uint32_t value, int64_t pos) {
         if (index == 0) {
-            m_descField = format("Report Descriptor Address(%02X", value);
+            m_descField = formatText("Report Descriptor Address(%02X", value);
             m_expectData = false;
             return;
         }
         if (index == 1) {
-            cell(kColField, m_descField + format("%02X)", value));
+            cell(kColField, m_descField + formatText("%02X)", value));
             writeRow(pos);
             return;
         }
@@ -260,7 +251,7 @@ private:
             if (!m_known)
                 m_item.length = 2;
             if (m_known && m_item.length == 1) {
-                cell(kColField, format("(%02X)  %s", value, m_item.name));
+                cell(kColField, formatText("(%02X)  %s", value, m_item.name));
                 cell(kColInfo, "Report Descriptor");
                 writeRow(pos);
                 return;
@@ -269,14 +260,14 @@ private:
             return;
         }
         m_expectData = false;
-        const std::string data = format("%0*X", (m_item.length - 1) * 2, value);
-        const std::string prefix = format("%02X", m_prefix);
+        const std::string data = formatText("%0*X", (m_item.length - 1) * 2, value);
+        const std::string prefix = formatText("%02X", m_prefix);
         if (!m_known) {
-            cell(kColField, format("(%s %s) ----", prefix.c_str(), data.c_str()));
+            cell(kColField, formatText("(%s %s) ----", prefix.c_str(), data.c_str()));
         } else {
             const std::string text = hidItemValueText(m_item.row, value);
-            cell(kColField, format("(%s %s)  %s(%s)", prefix.c_str(), data.c_str(), m_item.name,
-                                   text.empty() ? data.c_str() : text.c_str()));
+            cell(kColField, formatText("(%s %s)  %s(%s)", prefix.c_str(), data.c_str(), m_item.name,
+                                       text.empty() ? data.c_str() : text.c_str()));
         }
         cell(kColInfo, "Report Descriptor");
         writeRow(pos);

@@ -1,27 +1,20 @@
 #include "plugins/iolink/IOLinkOverview.h"
 
-#include <cstdarg>
+#include "engine/plugins/PluginUtil.h"
+
 #include <cstdio>
 
 namespace iolink {
 
 namespace {
 
-std::string format(const char* f, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* f, ...) {
-    char t[512];
-    va_list a;
-    va_start(a, f);
-    vsnprintf(t, sizeof t, f, a);
-    va_end(a);
-    return t;
-}
+using vqplugin::formatText;
 
 // "<name>=%02x " with p0, then "%02x " for every further octet.
 std::string octetList(const char* name, const std::vector<uint8_t>& p) {
-    std::string s = format("%s=%02x ", name, p.empty() ? 0 : p[0]);
+    std::string s = formatText("%s=%02x ", name, p.empty() ? 0 : p[0]);
     for (size_t i = 1; i < p.size(); ++i)
-        s += format("%02x ", p[i]);
+        s += formatText("%02x ", p[i]);
     return s;
 }
 
@@ -95,28 +88,28 @@ std::string pageInterpretation(int a, uint8_t v) {
             return "MasterCommand: Reserved";
         }
     case 1:
-        return format("MasterCycleTime=%3.1fms", cycleTime(v));
+        return formatText("MasterCycleTime=%3.1fms", cycleTime(v));
     case 2:
-        return format("MinCycleTime=%3.1fms", cycleTime(v));
+        return formatText("MinCycleTime=%3.1fms", cycleTime(v));
     case 3:
-        return format("M-sequenceCapability:[ISDU=%s,MSeqOp=%d,MSeqPreOp=%d]", supported(v & 1), (v >> 1) & 7,
-                      (v >> 4) & 3);
+        return formatText("M-sequenceCapability:[ISDU=%s,MSeqOp=%d,MSeqPreOp=%d]", supported(v & 1),
+                          (v >> 1) & 7, (v >> 4) & 3);
     case 4:
-        return format("RevisionID=%d.%d", v >> 4, v & 15);
+        return formatText("RevisionID=%d.%d", v >> 4, v & 15);
     case 5:
-        return format("ProcessDataIn:[%d Bit, SIO=%s]", processDataSize(v), supported(v & 0x40));
+        return formatText("ProcessDataIn:[%d Bit, SIO=%s]", processDataSize(v), supported(v & 0x40));
     case 6:
-        return format("ProcessDataOut:[%d Bit]", processDataSize(v));
+        return formatText("ProcessDataOut:[%d Bit]", processDataSize(v));
     case 7:
     case 8:
-        return format("VendorID %d=%d", a - 6, v);
+        return formatText("VendorID %d=%d", a - 6, v);
     case 9:
     case 10:
     case 11:
-        return format("DeviceID %d=%d", a - 8, v);
+        return formatText("DeviceID %d=%d", a - 8, v);
     case 12:
     case 13:
-        return format("FunctionID %d=Reserved", a - 11);
+        return formatText("FunctionID %d=Reserved", a - 11);
     case 14:
         return "Reserved";
     case 15:
@@ -143,9 +136,9 @@ std::string isduInterpretation(uint32_t index, uint32_t sub, const std::vector<u
                                             "ProductID",        "ProductText",      "SerialNumber",
                                             "HardwareRevision", "FirmwareRevision", "Application-SpecificTag",
                                             "FunctionTag",      "LocationTag"};
-        std::string s = format("%s=[%c ", names[index - 16], p0);
+        std::string s = formatText("%s=[%c ", names[index - 16], p0);
         for (size_t i = 1; i < p.size(); ++i)
-            s += format("%c ", p[i]);
+            s += formatText("%c ", p[i]);
         return s + "]";
     }
     switch (index) {
@@ -156,28 +149,28 @@ std::string isduInterpretation(uint32_t index, uint32_t sub, const std::vector<u
         case 1: {
             static const char* const c[] = {"Reserved",         "DS_UploadStart", "DS_UploadEnd",
                                             "DS_DownloadStart", "DS_DownloadEnd", "DS_Break"};
-            return p0 < 6 ? format("DS_Command=%s", c[p0]) : "DS_Command:Reserved";
+            return p0 < 6 ? formatText("DS_Command=%s", c[p0]) : "DS_Command:Reserved";
         }
         case 2: {
             static const char* const st[] = {"Inactive", "Upload", "Download", " Data Storage locked"};
-            return format("State_Property=[State of Data Storage=%s, DS_UPLOAD_FLAG=%s]", st[(p0 >> 1) & 3],
-                          (p0 & 0x80) ? "DS_UPLOAD_REQ pending" : "no DS_UPLOAD_REQ");
+            return formatText("State_Property=[State of Data Storage=%s, DS_UPLOAD_FLAG=%s]",
+                              st[(p0 >> 1) & 3], (p0 & 0x80) ? "DS_UPLOAD_REQ pending" : "no DS_UPLOAD_REQ");
         }
         case 3:
-            return format("Data_Storage_Size=%d", int(bigEndian(p, 4)));
+            return formatText("Data_Storage_Size=%d", int(bigEndian(p, 4)));
         case 4:
-            return format("Parameter_Checksum=%lu", (unsigned long)bigEndian(p, 4));
+            return formatText("Parameter_Checksum=%lu", (unsigned long)bigEndian(p, 4));
         case 5: {
             std::string s = "Index_List=[";
             for (size_t g = 0; g + 2 < p.size(); g += 3)
-                s += format("%s%d.%d", g ? ", " : "", p[g + 1], p[g + 2]);
+                s += formatText("%s%d.%d", g ? ", " : "", p[g + 1], p[g + 2]);
             return s + "]";
         }
         default:
             return std::string();
         }
     case 12:
-        return format("DeviceAccessLocks=[%02x %02x]", p0, p.size() > 1 ? p[1] : 0);
+        return formatText("DeviceAccessLocks=[%02x %02x]", p0, p.size() > 1 ? p[1] : 0);
     case 13:
         return octetList("ProfileCharacteristic", p);
     case 14:
@@ -185,9 +178,9 @@ std::string isduInterpretation(uint32_t index, uint32_t sub, const std::vector<u
     case 15:
         return octetList("PDOutputDescriptor", p);
     case 32:
-        return format("ErrorCount=%ud", unsigned(p0) * 256 + (p.size() > 1 ? p[1] : 0));
+        return formatText("ErrorCount=%ud", unsigned(p0) * 256 + (p.size() > 1 ? p[1] : 0));
     case 36:
-        return format("DeviceStatus=%ud", unsigned(p0));
+        return formatText("DeviceStatus=%ud", unsigned(p0));
     case 37:
         return octetList("DetailedDeviceStatus", p);
     case 40:
@@ -195,7 +188,7 @@ std::string isduInterpretation(uint32_t index, uint32_t sub, const std::vector<u
     case 41:
         return octetList("ProcessDataOutput", p);
     case 48:
-        return format("OffsetTime=%d", p0);
+        return formatText("OffsetTime=%d", p0);
     default:
         return std::string();
     }
