@@ -117,8 +117,6 @@ cVqI3CAnalysis::cVqI3CAnalysis() {
 
 cVqI3CAnalysis::~cVqI3CAnalysis() = default;
 
-void cVqI3CAnalysis::writeReport() {}
-
 void cVqI3CAnalysis::onLineChange(uint8_t*) {}
 
 int32_t cVqI3CAnalysis::describeOtherItem(vqplugin::DecodeParams*, const DataConvCodeList*, char*, int32_t,

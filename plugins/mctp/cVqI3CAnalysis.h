@@ -137,6 +137,13 @@ public:
     // Text of an item of a derived decoder's own types; returns 1.
     virtual int32_t describeOtherItem(vqplugin::DecodeParams* params, const DataConvCodeList* item,
                                       char* text, int32_t size, int32_t* colour);
+    // The CCC rows of the report pass. writeCccName puts the name of a code
+    // into cell 2; writeActivityInterval puts the interval an ENTASn code sets
+    // into cell 5 without writing a row; writeCccDataFields writes the field
+    // rows of data byte `index` of a CCC sent with `definingByte`.
+    virtual int32_t writeCccName(uint32_t code, bool debugNames);
+    virtual void writeActivityInterval(uint32_t code);
+    virtual void writeCccDataFields(uint32_t byte, uint32_t index, uint32_t ccc, uint32_t definingByte);
     // JEDEC sideband device type of address bits 6:3; false for 0 and 15.
     virtual bool sidebandDeviceType(uint32_t address, char* text, int size);
 
@@ -158,6 +165,11 @@ public:
     bool walkAborted() const { return m_aborted; }
 
 protected:
+    // The seven field rows of a BCR value and the device-type row of a DCR
+    // value, shared by the CCC fields and the report's BCR and DCR items.
+    void writeBcrRows(uint32_t bcr);
+    void writeDcrRow(uint32_t dcr);
+
     // One SDR unit (bits 8:1 the byte, bit 0 the ninth bit), on the SCL rise
     // of its ninth bit; returns the next bus mode.
     virtual int sdrByte(uint32_t unit);
