@@ -21,6 +21,8 @@ public:
     }
     // Count to 0; the storage stays for the next decode.
     void removeAll() { m_data.clear(); }
+    // Count to 0 and the storage given back.
+    void freeAll() { std::vector<T>().swap(m_data); }
     void setGrowBy(int64_t n) { m_growBy = n; }
     int64_t count() const { return int64_t(m_data.size()); }
     T at(int64_t i) const { return m_data[size_t(i)]; }

@@ -84,6 +84,19 @@ paReportSection* HidOverI2cDecoder::buildHidReport(vqplugin::DecodeParams* param
     return m_report;
 }
 
+void HidOverI2cDecoder::release() {
+    m_formats.clear();
+    if (m_report) {
+        m_report->close();
+        m_report = nullptr;
+    }
+    interCodes.freeAll();
+    interPositions.freeAll();
+    resultCodes.freeAll();
+    resultPositions.freeAll();
+    m_interpreted = 0;
+}
+
 bool HidOverI2cDecoder::runAnalysis(vqplugin::DecodeParams* params) {
     m_params = params;
     // Emptied first, so a stop request leaves no items of the last decode.

@@ -42,7 +42,7 @@ constexpr uint32_t kindOf(uint32_t code) {
 // Settings words of the block.
 enum : int { kWordRange = 0, kWordColours = 1, kWordMode = 2 };
 // Mode word bits.
-enum : uint32_t { kMode8Bit = 0x2, kMode10Bit = 0x4, kModeIgnoreGlitch = 0x8 };
+enum : uint32_t { kMode7Bit = 0x1, kMode8Bit = 0x2, kMode10Bit = 0x4, kModeIgnoreGlitch = 0x8 };
 constexpr uint32_t kDefaultColourWord = 0x06ED3415u;
 constexpr uint32_t kDefaultModeWord = 0x20000009u;
 // Settings flags: duration mode, set by the host.
@@ -51,7 +51,7 @@ constexpr uint16_t kFlagDuration = 0x8;
 class HidOverI2cDecoder {
 public:
     HidOverI2cDecoder() = default;
-    virtual ~HidOverI2cDecoder() = default;
+    virtual ~HidOverI2cDecoder() { release(); }
     HidOverI2cDecoder(const HidOverI2cDecoder&) = delete;
     HidOverI2cDecoder& operator=(const HidOverI2cDecoder&) = delete;
 
@@ -60,6 +60,9 @@ public:
     // The report of the last decode: closes the previous report's section and
     // writes the rows when there are results; the section the host reads, or null.
     paReportSection* buildHidReport(vqplugin::DecodeParams* params);
+    // What the library's unload frees, in its order: the format store and
+    // name table, the last report section, the item lists.
+    void release();
     // The bus pass over the three cursors runAnalysis opened; always false.
     bool decodeBus(vqplugin::DecodeParams* params);
 
