@@ -22,6 +22,7 @@ const char* const kProductPlugins[] = {
     "VqDMX51264",
     "VqDPAuxCh64",
     "VqFlexRay64",
+    "VqHIDoverI2C64",
     "VqI2C64",
     "VqIOLink64",
     "VqIST64",

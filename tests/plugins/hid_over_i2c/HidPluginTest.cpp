@@ -125,6 +125,12 @@ TEST(HidPlugin, IdentityAndDefaultSettings) {
     auto quickSet = reinterpret_cast<PFN_GetQuickSetInfo>(lib.resolve("GetQuickSetInfo"));
     auto defaults = reinterpret_cast<PFN_DefaultSettings>(lib.resolve("DefaultSettings"));
     ASSERT_TRUE(info && quickSet && defaults);
+    // The host offers what a library exports: no stream mode, no search.
+    for (const char* name : {"Analysis", "ChannelName", "ConfigDialog", "DataConv", "DefaultSettings",
+                             "DeleteNotify", "DrawIt", "GetDisplayName", "GetReportColumnStr", "SetMsgInfo"})
+        EXPECT_TRUE(lib.resolve(name)) << name;
+    for (const char* name : {"InitProc", "DecodeProc", "ReportProc", "SearchPattern"})
+        EXPECT_FALSE(lib.resolve(name)) << name;
 
     PluginInfo pi;
     memset(&pi, 0, sizeof pi);
