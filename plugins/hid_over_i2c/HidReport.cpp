@@ -18,6 +18,14 @@ enum : int { kColStatus = 0, kColAddress = 1, kColField = 2, kColInfo = 3, kColu
 
 using vqplugin::formatText;
 
+// Two upper-case hex digits: the report writes one or two per byte, too many
+// for a printf each.
+void appendHex(std::string& s, uint32_t v) {
+    static const char digits[] = "0123456789ABCDEF";
+    const char pair[2] = {digits[(v >> 4) & 0xF], digits[v & 0xF]};
+    s.append(pair, 2);
+}
+
 class ReportPass {
 public:
     ReportPass(const vqplugin::DecodeParams* params, const CustomFormats& names)
@@ -133,8 +141,13 @@ private:
             pairByte(name.bigEndian != 0, index, value, pos);
             return;
         }
-        const std::string hex = formatText("%02X", value);
-        m_hex = name.bigEndian ? m_hex + hex : hex + m_hex;
+        if (name.bigEndian) {
+            appendHex(m_hex, value);
+        } else {
+            std::string hex;
+            appendHex(hex, value);
+            m_hex.insert(0, hex);
+        }
         if (m_hexBytes < 4)
             m_hexValue |= value << (8 * m_hexBytes);
         ++m_hexBytes;
@@ -164,7 +177,8 @@ private:
         if (m_dataBytes == 0)
             m_dataFirst = index;
         ++m_dataBytes;
-        m_data += formatText(m_dataBytes % 8 == 0 ? "%02X   " : "%02X ", value);
+        appendHex(m_data, value);
+        m_data += m_dataBytes % 8 == 0 ? "   " : " ";
         m_dataLast = index;
         m_dataTime = pos;
         if (m_dataBytes >= 32 || (!bigEndian && index == 1))
@@ -192,8 +206,9 @@ private:
             return;
         }
         m_pairHalf = false;
-        m_pairs += bigEndian ? formatText("%02X%02X ", m_pairHigh, value)
-                             : formatText("%02X%02X ", value, m_pairHigh);
+        appendHex(m_pairs, bigEndian ? m_pairHigh : value);
+        appendHex(m_pairs, bigEndian ? value : m_pairHigh);
+        m_pairs += ' ';
         if (++m_pairCount < 8)
             return;
         cell(kColField,
@@ -205,7 +220,8 @@ private:
     }
     void flushPairs() {
         if (m_pairHalf) {
-            m_pairs += formatText("%02X ", m_pairHigh);
+            appendHex(m_pairs, m_pairHigh);
+            m_pairs += ' ';
             m_pairHalf = false;
             ++m_pairCount;
         }
@@ -227,7 +243,10 @@ private:
         if (index / 2 >= 16)
             return;
         const HidDescriptorField& row = kHidDescriptorFieldTable[index / 2];
-        cell(kColField, formatText(row.field, formatText("%02X%02X", value, m_descLow).c_str()));
+        std::string hex;
+        appendHex(hex, value);
+        appendHex(hex, m_descLow);
+        cell(kColField, formatText(row.field, hex.c_str()));
         cell(kColInfo, formatText(row.description, int(value << 8 | m_descLow)));
         writeRow(pos);
     }
