@@ -6,6 +6,7 @@
 #include "plugins/hid_over_i2c/HidCustomFormats.h"
 #include "plugins/hid_over_i2c/HidOverI2cDecoder.h"
 #include "plugins/hid_over_i2c/cVqHIDoverI2CDlg.h"
+#include "tests/common/ModalAnswer.h"
 #include "tests/common/TestSupport.h"
 #include "tests/engine/plugins/FakeHost.h"
 
@@ -22,7 +23,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QUrl>
 
 #include <cstring>
@@ -210,20 +210,16 @@ TEST(HidConfigDialog, RunsOverTheHostRecord) {
 
     auto run = [&](const std::function<void(QDialog*)>& act) {
         bool acted = false;
-        QTimer::singleShot(0, [&] {
-            if (QDialog* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                acted = true;
-                act(d);
-            }
-        });
-        QTimer guard; // never hang on a dialog the test did not find
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
-                    d->reject();
-        });
-        guard.start(5000);
+        sxatest::answerNextModal(
+            [&](QWidget* w) {
+                auto* d = qobject_cast<QDialog*>(w);
+                if (d) {
+                    acted = true;
+                    act(d);
+                }
+                return d != nullptr;
+            },
+            5000);
         configDialog(&ctx);
         EXPECT_TRUE(acted);
     };
