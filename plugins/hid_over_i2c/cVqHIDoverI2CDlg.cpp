@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTranslator>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -28,11 +29,21 @@ namespace {
 constexpr int kFilterMin = 2;
 constexpr int kFilterMax = 16;
 
+constexpr const char* kContext = "cVqHIDoverI2CDlg";
+
+// The dialog's texts in the host's language (Traditional or Simplified
+// Chinese), looked up again for each dialog: the host may have switched.
+QTranslator* reloadTranslator() {
+    static QTranslator t;
+    return vqplugin::reloadDialogTranslator(&t, QStringLiteral(":/hid_over_i2c/lang/hid_over_i2c_"));
+}
+
 // "sample points (…)" with the duration of `samples` at `rate`; the bare text
 // when the rate is not known.
-QString filterDuration(int samples, int64_t rate) {
+QString filterDuration(const QTranslator* t, int samples, int64_t rate) {
+    auto tr = [t](const char* english) { return vqplugin::translatedText(t, kContext, english); };
     if (rate <= 0)
-        return QStringLiteral("sample points");
+        return tr("sample points");
     const double ps = double(samples) * 1e12 / double(rate);
     struct Unit {
         double scale;
@@ -44,8 +55,8 @@ QString filterDuration(int samples, int64_t rate) {
                                  {1e3, "sample points (%3.1fns)"}};
     for (const Unit& u : units)
         if (ps >= u.scale)
-            return QString::asprintf(u.format, ps / u.scale);
-    return QString::asprintf("sample points (%3.1fps)", ps);
+            return QString::asprintf(tr(u.format).toUtf8().constData(), ps / u.scale);
+    return QString::asprintf(tr("sample points (%3.1fps)").toUtf8().constData(), ps);
 }
 
 } // namespace
@@ -166,6 +177,10 @@ cVqHIDoverI2CDlg::cVqHIDoverI2CDlg(vqplugin::DecodeParams* params, QWidget* pare
     connect(m_cancel, &QPushButton::clicked, this, &cVqHIDoverI2CDlg::reject);
     top->addLayout(buttons);
 
+    // Before any value is shown: only the fixed texts are looked up.
+    m_translator = reloadTranslator();
+    vqplugin::translateDialogTexts(this, m_translator, kContext, {m_from, m_to});
+
     const int count = m_params->channelCount > 0 ? m_params->channelCount : 1;
     for (QSpinBox* s : m_channels)
         s->setRange(0, count - 1);
@@ -204,7 +219,7 @@ void cVqHIDoverI2CDlg::showChannel(int input) {
 
 void cVqHIDoverI2CDlg::showFilter() {
     m_filterValue->setText(QString::number(m_filter->value()));
-    m_filterTime->setText(filterDuration(m_filter->value(), m_params->sampleRate));
+    m_filterTime->setText(filterDuration(m_translator, m_filter->value(), m_params->sampleRate));
 }
 
 void cVqHIDoverI2CDlg::onDefault() {

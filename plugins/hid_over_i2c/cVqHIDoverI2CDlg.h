@@ -2,8 +2,8 @@
 // The HID over I2C settings dialog over the adapter's copy of the settings:
 // the three channels, "Custom Format" and its "Settings" button (the format
 // file in the desktop's editor), the address mode, the glitch filter, six
-// colour pickers and the decode range. Only OK stores; Cancel leaves the copy
-// as it came.
+// colour pickers and the decode range, in English or the host's Chinese. Only
+// OK stores; Cancel leaves the copy as it came.
 #include "engine/plugins/DecodeParams.h"
 
 #include <QDialog>
@@ -17,6 +17,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QTranslator;
 class QUrl;
 
 class cVqHIDoverI2CDlg : public QDialog {
@@ -42,6 +43,7 @@ private:
 
     vqplugin::DecodeParams* m_params;
     vqplugin::DecodeParams m_opened; // the copy as it came: Cancel puts it back
+    const QTranslator* m_translator = nullptr;
     QSpinBox* m_channels[3];
     QLabel* m_channelLabels[3];
     QCheckBox* m_custom;

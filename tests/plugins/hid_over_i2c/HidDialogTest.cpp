@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLibrary>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -156,6 +157,33 @@ TEST_F(HidDialog, LabelsFollowTheUpDownsAndTheSampleRate) {
     EXPECT_EQ(child<QLabel>(dlg, "sdaLabel")->text(), " A3");
     child<QSpinBox>(dlg, "sda")->stepBy(20); // held at the last channel
     EXPECT_EQ(child<QSpinBox>(dlg, "sda")->value(), 15);
+}
+
+// The host's Chinese: the fixed texts, the range lists and the filter's
+// duration text follow it; English again once it switches back.
+TEST_F(HidDialog, TextsFollowTheHostLanguage) {
+    struct Case {
+        QLocale locale;
+        const char* title;
+        const char* settings;
+        const char* from;
+        const char* time;
+    } cases[] = {
+        {QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan),
+         "HID Over I2C Ver. 1.00 設定", "設定", "緩衝區開頭", "取樣點 (30.0ns)"},
+        {QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China),
+         "HID Over I2C Ver. 1.00 设置", "设置", "缓冲区开头", "采样点 (30.0ns)"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "HID Over I2C Ver. 1.00 Settings", "Settings",
+         "Buffer Head", "sample points (30.0ns)"},
+    };
+    for (const Case& c : cases) {
+        QLocale::setDefault(c.locale);
+        cVqHIDoverI2CDlg dlg(&m_params);
+        EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(child<QPushButton>(dlg, "settings")->text(), QString::fromUtf8(c.settings));
+        EXPECT_EQ(child<QComboBox>(dlg, "rangeFrom")->itemText(0), QString::fromUtf8(c.from));
+        EXPECT_EQ(child<QLabel>(dlg, "filterTime")->text(), QString::fromUtf8(c.time));
+    }
 }
 
 // "Settings" writes the default format file only when there is none, then
