@@ -220,7 +220,17 @@ int32_t cVqI3CAnalysis::itemText(vqplugin::DecodeParams* params, const DataConvC
     const uint32_t radix = params ? params->displayRadix : 0;
     // Colour slot i, or the error colour where the item marks errors.
     auto colourOf = [&](int i, bool marksErrors) { setColour(marksErrors && error ? 14 : slot(i)); };
-    char a[48], b[48], full[128], brief[64];
+    // One bounded print of the form in use.
+    auto print = [&](const char* full, const char* brief, auto... args) {
+        if (hasText)
+            snprintf(text, size_t(size), shortForm ? brief : full, args...);
+    };
+    // A value alone, formatted straight into the text.
+    auto value = [&](uint32_t x, uint32_t valueRadix, int width) {
+        if (hasText)
+            formatted(x, valueRadix, width, text, size);
+    };
+    char a[48];
 
     if (type <= kHdrExit) {
         const FixedText& t = kFixedTexts[type];
@@ -230,11 +240,12 @@ int32_t cVqI3CAnalysis::itemText(vqplugin::DecodeParams* params, const DataConvC
     }
     switch (type) {
     case kRnW:
+        print("RnW (%d)", "%d", int(v & 1));
+        colourOf(5, true);
+        break;
     case kTBit:
-        snprintf(full, sizeof full, type == kRnW ? "RnW (%d)" : "T (%d)", int(v & 1));
-        snprintf(brief, sizeof brief, "%d", int(v & 1));
-        put(full, brief);
-        colourOf(type == kRnW ? 5 : 6, true);
+        print("T (%d)", "%d", int(v & 1));
+        colourOf(6, true);
         break;
     case kAck:
         put(v & 1 ? "NACK" : "ACK", v & 1 ? "N" : "A");
@@ -244,67 +255,71 @@ int32_t cVqI3CAnalysis::itemText(vqplugin::DecodeParams* params, const DataConvC
     case kAddrI3c:
     case kBroadcast:
     case kHotJoin:
-        formatted(v >> 1 & 0x7F, radix, 8, a, int(sizeof a));
-        snprintf(full, sizeof full,
-                 type == kBroadcast ? "%s %s (Broadcast)"
-                 : type == kHotJoin ? "%s %s (Hot-Join)"
-                                    : "%s %s",
-                 "Address", a);
-        put(full, a);
+        if (shortForm) {
+            value(v >> 1 & 0x7F, radix, 8);
+        } else {
+            formatted(v >> 1 & 0x7F, radix, 8, a, int(sizeof a));
+            print(type == kBroadcast ? "Address %s (Broadcast)"
+                  : type == kHotJoin ? "Address %s (Hot-Join)"
+                                     : "Address %s",
+                  "", a);
+        }
         colourOf(2, type == kAddrI3c || type == kBroadcast);
         break;
     case kData:
     case kDefining:
-        formatted(v & 0xFF, 0, 8, a, int(sizeof a));
-        put(a, a);
+        value(v & 0xFF, 0, 8);
         colourOf(4, false);
         break;
-    case kCcc: {
-        const i3c::CccEntry& e =
-            i3c::cccEntry(v & 0xFF, params && (uint32_t(params->settingWords[0]) >> 28 & 1));
-        formatted(v & 0xFF, radix, 8, a, int(sizeof a));
-        if (e.kind == i3c::kCccReserved)
-            snprintf(full, sizeof full, "%s (%s)", e.longName, a);
-        else
-            snprintf(full, sizeof full, "%s %s (%s)", e.kind == i3c::kCccBroadcast ? "Broadcast" : "Direct",
-                     e.shortName, a);
-        put(full, a);
+    case kCcc:
+        if (shortForm) {
+            value(v & 0xFF, radix, 8);
+        } else {
+            const i3c::CccEntry& e =
+                i3c::cccEntry(v & 0xFF, params && (uint32_t(params->settingWords[0]) >> 28 & 1));
+            formatted(v & 0xFF, radix, 8, a, int(sizeof a));
+            if (e.kind == i3c::kCccReserved)
+                print("%s (%s)", "", e.longName, a);
+            else
+                print("%s %s (%s)", "", e.kind == i3c::kCccBroadcast ? "Broadcast" : "Direct", e.shortName,
+                      a);
+        }
         colourOf(3, true);
         break;
-    }
-    case kPid: {
-        const uint64_t pid = uint64_t(v) << 24 | word(5);
-        snprintf(full, sizeof full, "PID (%" PRIX64 ")", pid);
-        snprintf(brief, sizeof brief, "%" PRIX64, pid);
-        put(full, brief);
+    case kPid:
+        print("PID (%" PRIX64 ")", "%" PRIX64, uint64_t(v) << 24 | word(5));
         colourOf(4, false);
         break;
-    }
     case kBcr:
+        print("BCR (%02X)", "%02X", unsigned(v));
+        colourOf(4, false);
+        break;
     case kDcr:
-        snprintf(full, sizeof full, type == kBcr ? "BCR (%02X)" : "DCR (%02X)", unsigned(v));
-        snprintf(brief, sizeof brief, "%02X", unsigned(v));
-        put(full, brief);
+        print("DCR (%02X)", "%02X", unsigned(v));
         colourOf(4, false);
         break;
     case kDynamicAddr:
-        snprintf(full, sizeof full, "Addr (%02X) / Parity (%d)", unsigned(v >> 1), int(v & 1));
-        snprintf(brief, sizeof brief, "%02X / %d", unsigned(v >> 1), int(v & 1));
-        put(full, brief);
+        print("Addr (%02X) / Parity (%d)", "%02X / %d", unsigned(v >> 1), int(v & 1));
         colourOf(4, true);
         break;
     case kDdrPreamble:
     case kDdrParity:
-        formatted(v & 3, 0, 2, a, int(sizeof a));
-        snprintf(full, sizeof full, type == kDdrPreamble ? "PRE (%s)" : "PAR (%s)", a);
-        put(full, a);
+        if (shortForm) {
+            value(v & 3, 0, 2);
+        } else {
+            formatted(v & 3, 0, 2, a, int(sizeof a));
+            print(type == kDdrPreamble ? "PRE (%s)" : "PAR (%s)", "", a);
+        }
         colourOf(type == kDdrPreamble ? 9 : 6, type == kDdrParity);
         break;
     case kDdrCrc:
     case kDdrCccCrc:
-        formatted((v & 0x3FF) << 6, 0, 16, a, int(sizeof a));
-        snprintf(full, sizeof full, "CRC (%s)", a);
-        put(full, a);
+        if (shortForm) {
+            value((v & 0x3FF) << 6, 0, 16);
+        } else {
+            formatted((v & 0x3FF) << 6, 0, 16, a, int(sizeof a));
+            print("CRC (%s)", "", a);
+        }
         colourOf(4, true);
         break;
     case kDdrCommand:
@@ -313,8 +328,7 @@ int32_t cVqI3CAnalysis::itemText(vqplugin::DecodeParams* params, const DataConvC
     case kDdrDirectTarget:
     case kDdrCcc:
     case kDdrCccData:
-        formatted(v & 0xFFFF, 0, 16, a, int(sizeof a));
-        put(a, a);
+        value(v & 0xFFFF, 0, 16);
         colourOf(4, false);
         break;
     case kTargetReset:
@@ -322,10 +336,8 @@ int32_t cVqI3CAnalysis::itemText(vqplugin::DecodeParams* params, const DataConvC
         colourOf(8, false);
         break;
     default: // the ternary words, 33 to 38
-        formatted(v >> 2 & 0xFFFF, 0, 16, b, int(sizeof b));
-        snprintf(full, sizeof full, "%s / PAR(%X)", b, unsigned(v & 3));
-        snprintf(brief, sizeof brief, "%s / %X", b, unsigned(v & 3));
-        put(full, brief);
+        formatted(v >> 2 & 0xFFFF, 0, 16, a, int(sizeof a));
+        print("%s / PAR(%X)", "%s / %X", a, unsigned(v & 3));
         colourOf(4, false);
         break;
     }
