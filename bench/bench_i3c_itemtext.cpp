@@ -76,8 +76,8 @@ benchhost::ChangeCapture& capture() {
                     data(rng() & 0xFF);
                 break;
             }
-            case 2: { // a private write
-                header(0x08 + (rng() & 0x3F), 0);
+            case 2: {                           // a private write
+                header(0x08 + rng() % 0x30, 0); // no address the header rules refuse
                 const int n = 1 + int(rng() % 8);
                 for (int i = 0; i < n; ++i)
                     data(rng() & 0xFF);
