@@ -1,11 +1,14 @@
 #include "plugins/mctp/cVqI3CAnalysis.h"
 
+#include "plugins/mctp/I3CCccTables.h"
+
 #include "engine/pa/protocols/i3c/I3CBusRules.h"
 #include "engine/plugins/DecodeParams.h"
 #include "engine/plugins/Gen2Helpers.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
 
+#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -135,37 +138,208 @@ bool cVqI3CAnalysis::sidebandDeviceType(uint32_t address, char* text, int size) 
     return true;
 }
 
+namespace {
+
+// The bus-phase view's texts: long, short and the colour, by phase and read.
+struct PhaseText {
+    const char* full;
+    const char* brief;
+    int colour;
+};
+const PhaseText kPhaseTexts[3][2] = {
+    {{"Idle", "Idle", 15}, {"Idle", "Idle", 15}},
+    {{"Open-Drain (Write)", "OD (W)", 2}, {"Open-Drain (Read)", "OD (R)", 9}},
+    {{"Push-Pull (Write)", "PP (W)", 4}, {"Push-Pull (Read)", "PP (R)", 5}},
+};
+
+// The texts of the bus items with a fixed text: long, short, colour slot
+// (-1: the fixed colour) and the fixed colour.
+struct FixedText {
+    const char* full;
+    const char* brief;
+    int slot;
+    int colour;
+};
+const FixedText kFixedTexts[7] = {
+    {"Unknown", "Unknown", -1, 14}, {"Idle", "Idle", -1, 15}, {"START", "S", 0, 0},
+    {"Repeated START", "Sr", 0, 0}, {"STOP", "P", 0, 0},      {"HDR RESTART", "HDR RESTART", 7, 0},
+    {"HDR EXIT", "HDR EXIT", 8, 0},
+};
+
+// value in the given radix at `width` bits; plain hex when no context is
+// current to format it.
+void formatted(uint32_t value, uint32_t radix, int width, char* out, int size) {
+    if (vqplugin::formatValueForContext(value, radix, width, out, size) < 0)
+        snprintf(out, size_t(size), "%0*X", (width + 3) / 4, value);
+}
+
+} // namespace
+
 int32_t cVqI3CAnalysis::itemText(vqplugin::DecodeParams* params, const DataConvCodeList* item, char* text,
                                  int32_t size, int32_t* colour) {
-    if (!item || item->count <= 0 || item->count > 31)
+    if (!item)
         return 1;
-    uint32_t type = 0;
-    for (int i = 0; i < item->count; ++i)
-        if (roleOf(item->codes[i]) == kRoleType) {
-            type = payloadOf(item->codes[i]);
-            break;
-        }
-    if (type >= kFirstDerived)
-        return describeOtherItem(params, item, text, size, colour);
-    // Of the bus items, the idle and address items a derived decoder keeps
-    // among its own; the other bus texts are still to come.
-    const uint32_t v = item->count >= 4 ? payloadOf(item->codes[3]) : 0;
-    const bool error = item->count >= 2 && payloadOf(item->codes[1]) != 0;
+    // Word n of the record (1 the type code); past the record's count, 0.
+    const int count = item->count;
+    auto word = [&](int n) -> uint32_t { return n <= count && n <= 31 ? payloadOf(item->codes[n - 1]) : 0; };
+    const uint32_t type = word(1);
     const bool shortForm = params && (params->displayFlags & 0x400);
-    if (type == kIdle) {
-        if (text && size > 0)
-            vqplugin::copyTextField(text, size_t(size), "Idle");
+    const uint32_t flags = params ? params->settingsFlags : 0;
+    const bool hasText = text && size > 0;
+    auto put = [&](const char* full, const char* brief) {
+        if (hasText)
+            vqplugin::copyTextField(text, size_t(size), shortForm ? brief : full);
+    };
+    auto setColour = [&](int c) {
         if (colour)
-            *colour = 15;
-    } else if (type == kAddrI2c || type == kAddrI3c) {
-        char address[40];
-        if (vqplugin::formatValueForContext(v >> 1 & 0x7F, params ? params->displayRadix : 0, 8, address,
-                                            int(sizeof address)) < 0)
-            snprintf(address, sizeof address, "%02X", unsigned(v >> 1 & 0x7F));
-        if (text && size > 0)
-            snprintf(text, size_t(size), shortForm ? "%s" : "Address %s", address);
-        if (colour)
-            *colour = type == kAddrI3c && error ? 14 : (params ? vqplugin::getColourIndex(params, 2) : 0);
+            *colour = c;
+    };
+    auto slot = [&](int i) { return params ? vqplugin::getColourIndex(params, i) : 0; };
+
+    if (flags & kOptPhaseView) {
+        const uint32_t phase = type & 3;
+        if (phase < 3) {
+            const PhaseText& t = kPhaseTexts[phase][(type >> 8) & 1];
+            put(t.full, t.brief);
+            setColour(t.colour);
+        }
+        return 1;
+    }
+    if (flags & kOptDirectionView) {
+        if (type <= 1) {
+            put(type ? "READ" : "WRITE", type ? "READ" : "WRITE");
+            setColour(type ? 4 : 2);
+        }
+        return 1;
+    }
+    if (type == 16 || type == 32 || type >= kFirstDerived)
+        return describeOtherItem(params, item, text, size, colour);
+
+    const bool error = word(2) != 0;
+    const uint32_t v = word(4);
+    const uint32_t radix = params ? params->displayRadix : 0;
+    // Colour slot i, or the error colour where the item marks errors.
+    auto colourOf = [&](int i, bool marksErrors) { setColour(marksErrors && error ? 14 : slot(i)); };
+    // One bounded print of the form in use.
+    auto print = [&](const char* full, const char* brief, auto... args) {
+        if (hasText)
+            snprintf(text, size_t(size), shortForm ? brief : full, args...);
+    };
+    // A value alone, formatted straight into the text.
+    auto value = [&](uint32_t x, uint32_t valueRadix, int width) {
+        if (hasText)
+            formatted(x, valueRadix, width, text, size);
+    };
+    char a[48];
+
+    if (type <= kHdrExit) {
+        const FixedText& t = kFixedTexts[type];
+        put(t.full, t.brief);
+        setColour(t.slot < 0 ? t.colour : slot(t.slot));
+        return 1;
+    }
+    switch (type) {
+    case kRnW:
+        print("RnW (%d)", "%d", int(v & 1));
+        colourOf(5, true);
+        break;
+    case kTBit:
+        print("T (%d)", "%d", int(v & 1));
+        colourOf(6, true);
+        break;
+    case kAck:
+        put(v & 1 ? "NACK" : "ACK", v & 1 ? "N" : "A");
+        colourOf(1, false);
+        break;
+    case kAddrI2c:
+    case kAddrI3c:
+    case kBroadcast:
+    case kHotJoin:
+        if (shortForm) {
+            value(v >> 1 & 0x7F, radix, 8);
+        } else {
+            formatted(v >> 1 & 0x7F, radix, 8, a, int(sizeof a));
+            print(type == kBroadcast ? "Address %s (Broadcast)"
+                  : type == kHotJoin ? "Address %s (Hot-Join)"
+                                     : "Address %s",
+                  "", a);
+        }
+        colourOf(2, type == kAddrI3c || type == kBroadcast);
+        break;
+    case kData:
+    case kDefining:
+        value(v & 0xFF, 0, 8);
+        colourOf(4, false);
+        break;
+    case kCcc:
+        if (shortForm) {
+            value(v & 0xFF, radix, 8);
+        } else {
+            const i3c::CccEntry& e =
+                i3c::cccEntry(v & 0xFF, params && (uint32_t(params->settingWords[0]) >> 28 & 1));
+            formatted(v & 0xFF, radix, 8, a, int(sizeof a));
+            if (e.kind == i3c::kCccReserved)
+                print("%s (%s)", "", e.longName, a);
+            else
+                print("%s %s (%s)", "", e.kind == i3c::kCccBroadcast ? "Broadcast" : "Direct", e.shortName,
+                      a);
+        }
+        colourOf(3, true);
+        break;
+    case kPid:
+        print("PID (%" PRIX64 ")", "%" PRIX64, uint64_t(v) << 24 | word(5));
+        colourOf(4, false);
+        break;
+    case kBcr:
+        print("BCR (%02X)", "%02X", unsigned(v));
+        colourOf(4, false);
+        break;
+    case kDcr:
+        print("DCR (%02X)", "%02X", unsigned(v));
+        colourOf(4, false);
+        break;
+    case kDynamicAddr:
+        print("Addr (%02X) / Parity (%d)", "%02X / %d", unsigned(v >> 1), int(v & 1));
+        colourOf(4, true);
+        break;
+    case kDdrPreamble:
+    case kDdrParity:
+        if (shortForm) {
+            value(v & 3, 0, 2);
+        } else {
+            formatted(v & 3, 0, 2, a, int(sizeof a));
+            print(type == kDdrPreamble ? "PRE (%s)" : "PAR (%s)", "", a);
+        }
+        colourOf(type == kDdrPreamble ? 9 : 6, type == kDdrParity);
+        break;
+    case kDdrCrc:
+    case kDdrCccCrc:
+        if (shortForm) {
+            value((v & 0x3FF) << 6, 0, 16);
+        } else {
+            formatted((v & 0x3FF) << 6, 0, 16, a, int(sizeof a));
+            print("CRC (%s)", "", a);
+        }
+        colourOf(4, true);
+        break;
+    case kDdrCommand:
+    case kDdrData:
+    case kDdrBroadcast:
+    case kDdrDirectTarget:
+    case kDdrCcc:
+    case kDdrCccData:
+        value(v & 0xFFFF, 0, 16);
+        colourOf(4, false);
+        break;
+    case kTargetReset:
+        put("Target Reset Pattern", "Target Reset Pattern");
+        colourOf(8, false);
+        break;
+    default: // the ternary words, 33 to 38
+        formatted(v >> 2 & 0xFFFF, 0, 16, a, int(sizeof a));
+        print("%s / PAR(%X)", "%s / %X", a, unsigned(v & 3));
+        colourOf(4, false);
+        break;
     }
     return 1;
 }
