@@ -33,4 +33,13 @@ const char* setxtimeSubCommandName(uint32_t subCommand);
 // The device type of a DCR value; empty when not listed.
 const char* dcrDeviceType(uint32_t dcr);
 
+struct DebugActionEntry {
+    const char* shortName;
+    const char* longName;
+};
+// The action a DBGACTION data byte (low byte) names.
+const DebugActionEntry& debugAction(uint32_t byte);
+// The name of HDR mode 0 to 3 ("HDR-DDR" ...); nullptr for the others.
+const char* hdrModeName(uint32_t mode);
+
 } // namespace i3c

@@ -25,3 +25,7 @@ const char* i3cCccDescription(int code);
 // The Error cell text of an error code 0-15, ending with one blank; empty
 // for 0, 15 and any other number.
 const char* i3cErrorText(int code);
+
+// The MIPI device type of a DCR value; empty for values without one. Plain
+// C text, so a decoder plug-in reads it without Qt strings.
+const char* i3cDcrDeviceType(int dcr);
