@@ -58,6 +58,12 @@ void cellf(int column, const char* format, ...) {
     vqplugin::reportSetCell(column, text);
 }
 
+// Cell 3 of a byte: its two hex digits.
+void byteCell(uint32_t b) {
+    const char text[3] = {kHex.text[b & 0xFF][0], kHex.text[b & 0xFF][1], 0};
+    vqplugin::reportSetCell(3, text);
+}
+
 // Cell 3 of a 16-bit HDR word: its two bytes.
 void wordCell(uint32_t w) {
     char text[8] = {kHex.text[(w >> 8) & 0xFF][0], kHex.text[(w >> 8) & 0xFF][1], ' ',
@@ -246,7 +252,7 @@ void cVqI3CAnalysis::writeReport() {
                 break;
             case kDefining:
                 definingByte = v & 0xFF;
-                cellf(3, "%02X", definingByte);
+                byteCell(definingByte);
                 reportSetTime(m_positions.at(i));
                 if (ccc == 0x97) {
                     rowf("%-8s%s%02X%s", "[7:1]", "Receiver Address(", definingByte >> 1, ")");
@@ -279,7 +285,7 @@ void cVqI3CAnalysis::writeReport() {
                     }
                 } else {
                     pendingByte = int32_t(v & 0xFF);
-                    cellf(3, "%02X", v & 0xFF);
+                    byteCell(v);
                     reportSetTime(m_positions.at(i));
                 }
                 break;
@@ -300,7 +306,7 @@ void cVqI3CAnalysis::writeReport() {
                 break;
             case kBcr:
             case kDcr:
-                cellf(3, "%02X", v & 0xFF);
+                byteCell(v);
                 cellf(5, "%s(%02X)", type == kBcr ? "BCR" : "DCR", v & 0xFF);
                 reportSetTime(m_positions.at(i));
                 reportWriteRow();
@@ -310,7 +316,7 @@ void cVqI3CAnalysis::writeReport() {
                     writeDcrRow(v & 0xFF);
                 break;
             case kDynamicAddr:
-                cellf(3, "%02X", v & 0xFF);
+                byteCell(v);
                 reportSetTime(m_positions.at(i));
                 rowf("%-8s%s%02X%s", "[7:1]", "Dynamic Addr.(", (v & 0xFF) >> 1, ")");
                 break;

@@ -20,6 +20,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -201,9 +202,9 @@ protected:
         return report(m_probe);
     }
     // Decodes the capture with a plain base-class decoder and reports it.
-    Parsed decodeAndReport(const I3cBus& bus, uint16_t flags = 0) {
+    Parsed decodeAndReport(const I3cBus& bus, uint16_t flags = 0, uint32_t word0 = 0) {
         bus.install();
-        context(flags);
+        context(flags, word0);
         m_ctx.sampleCount = int64_t(fakehost::capture().changes.size());
         m_ctx.PositionTable[0] = uint64_t(fakehost::capture().tail);
         m_ctx.captureEnd = fakehost::capture().tail;
@@ -373,11 +374,12 @@ TEST_F(I3CReport_, CraftedItemsGiveTheirRows) {
          "<06><i06>"},
         {"a direct CCC with a defining byte: its data bytes go to the field slot at their T-bit",
          getStatus(),
-         {"30|S|Wr 7E (Broadcast)|<90>|91||", "50|Sr|Rd 12||AB||<f AB 0 90 91>", "60||||CD||<f CD 1 90 91>"},
+         {"30|S|Wr 7E (Broadcast)|<90>|91||PRECR(91)", "50|Sr|Rd 12||AB||<f AB 0 90 91>",
+          "60||||CD||<f CD 1 90 91>"},
          "<90><i90><f AB 0 90 91><f CD 1 90 91>"},
         {"with the field option off the data bytes get plain rows; debug names on",
          getStatus(),
-         {"30|S|Wr 7E (Broadcast)|<90 dbg>|91||", "50|Sr|Rd 12||AB||", "60||||CD||"},
+         {"30|S|Wr 7E (Broadcast)|<90 dbg>|91||PRECR(91)", "50|Sr|Rd 12||AB||", "60||||CD||"},
          "<90 dbg><i90>",
          kOptionWord,
          kDebug},
@@ -390,7 +392,12 @@ TEST_F(I3CReport_, CraftedItemsGiveTheirRows) {
          entdaa(),
          {"20|S|Wr 7E (Broadcast)|<07>|||",
           "40|Sr|Rd 7E (Broadcast)||12 34 56 78 9A BC||Provisioned ID(123456789ABC)", "90||||27||BCR(27)",
-          "100||||CC||DCR(CC)", "110||||21||[7:1]   Dynamic Addr.(10)"},
+          "90||||||[7:6]   I3C Target", "90||||||[5]     Supports optional advanced capabilities",
+          "90||||||[4]     Not a Virtual Target",
+          "90||||||[3]     Device will always response to I3C Bus commands",
+          "90||||||[2]     One or more data bytes follow the accepted IBI",
+          "90||||||[1]     IBI request capable", "90||||||[0]     Max data speed limitation",
+          "100||||CC||DCR(CC)", "100||||||MCTP", "110||||21||[7:1]   Dynamic Addr.(10)"},
          "<07><i07>"},
         {"the PID bytes in the display radix",
          {S(10), value2(kPid, 40, 0x123456, 0x789ABC), P(50)},
@@ -587,6 +594,79 @@ TEST_F(I3CReport_, LegacyI2cCaptureThroughTheWalk) {
         ours += c[4];
     }
     EXPECT_EQ(ours, theirs);
+}
+
+// An SDR byte with its T-bit (odd parity).
+I3cBus& sdr(I3cBus& b, uint32_t v) {
+    return b.byte(v, (__builtin_popcount(v & 0xFF) & 1) ? 0 : 1);
+}
+
+// The rows that take the CCC tables' texts: names in the Command column,
+// defining-byte names, field rows, BCR and DCR rows and the ENTAS interval,
+// from captures through the walk.
+TEST_F(I3CReport_, TableTextsThroughTheWalk) {
+    struct Case {
+        const char* name;
+        std::function<void(I3cBus&)> build;
+        Rows cells; // without the row time
+        uint16_t flags = 0;
+        uint32_t word = 0;
+    };
+    const Case cases[] = {
+        {"a direct GETSTATUS with defining byte 0x91: PRECR and its field rows",
+         [](I3cBus& b) {
+             sdr(sdr(sdr(b.start(), 0xFC), 0x90), 0x91).restart();
+             sdr(sdr(sdr(b, 0x25), 0x12), 0x03).stop();
+         },
+         {"|S|Wr 7E (Broadcast)|Direct GETSTATUS (90)|91||PRECR(91)", "|Sr|Rd 12||12||MSB(12)",
+          "||||||[7:0]   Vendor Reserved", "||||03||LSB(03)", "||||||[7:2]   Vendor Reserved",
+          "||||||[1]     Device is currently processing DEFTGTS CCC (or DEFGRPA CCC)",
+          "||||||[0]     Device has entered a \"deep sleep\" state"}},
+        {"broadcast ENEC with its data byte",
+         [](I3cBus& b) { sdr(sdr(sdr(b.start(), 0xFC), 0x00), 0x0B).stop(); },
+         {"|S|Wr 7E (Broadcast)|Broadcast ENEC (00)|0B||[7:4]   Reserved", "||||||[3]     ENHJ = 1",
+          "||||||[2]     Reserved", "||||||[1]     ENCR = 1", "||||||[0]     ENINT = 1"}},
+        {"ENTAS0 puts its interval in the row",
+         [](I3cBus& b) { sdr(sdr(b.start(), 0xFC), 0x02).stop(); },
+         {"|S|Wr 7E (Broadcast)|Broadcast ENTAS0 (02)|||Minimum Bus Activity Interval: 1 us, Latency-free "
+          "operation"}},
+        {"debug CCC names on",
+         [](I3cBus& b) { sdr(sdr(b.start(), 0xFC), 0x58).stop(); },
+         {"|S|Wr 7E (Broadcast)|Broadcast DBGACTION (58)|||"},
+         kOptionWord,
+         kFields | kDebug},
+        {"debug CCC names off",
+         [](I3cBus& b) { sdr(sdr(b.start(), 0xFC), 0x58).stop(); },
+         {"|S|Wr 7E (Broadcast)|Reserved (58)|||"}},
+        {"ENTDAA: BCR field rows and the DCR device type",
+         [](I3cBus& b) {
+             sdr(sdr(b.start(), 0xFC), 0x07).restart().byte(0xFD, 0);
+             for (int i = 47; i >= 0; --i)
+                 b.bit(int(0x123456789ABCull >> i & 1));
+             for (int i = 7; i >= 0; --i)
+                 b.bit(0x27 >> i & 1);
+             for (int i = 7; i >= 0; --i)
+                 b.bit(0xCC >> i & 1);
+             b.byte(0x20, 0).stop();
+         },
+         {"|S|Wr 7E (Broadcast)|Broadcast ENTDAA (07)|||",
+          "|Sr|Rd 7E (Broadcast)||12 34 56 78 9A BC||Provisioned ID(123456789ABC)", "||||27||BCR(27)",
+          "||||||[7:6]   I3C Target", "||||||[5]     Supports optional advanced capabilities",
+          "||||||[4]     Not a Virtual Target",
+          "||||||[3]     Device will always response to I3C Bus commands",
+          "||||||[2]     One or more data bytes follow the accepted IBI", "||||||[1]     IBI request capable",
+          "||||||[0]     Max data speed limitation", "||||CC||DCR(CC)", "||||||MCTP",
+          "||||20||[7:1]   Dynamic Addr.(10)"}},
+    };
+    for (const Case& c : cases) {
+        I3cBus bus;
+        c.build(bus);
+        const Parsed got = decodeAndReport(bus, c.flags, c.word);
+        Rows cells;
+        for (const std::string& r : got.rows)
+            cells.push_back(r.substr(r.find('|')));
+        EXPECT_EQ(cells, c.cells) << c.name;
+    }
 }
 
 } // namespace
