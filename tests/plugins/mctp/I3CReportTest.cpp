@@ -477,6 +477,10 @@ TEST_F(I3CReport_, CraftedItemsGiveTheirRows) {
          "",
          kOptionWord,
          kFields},
+        {"two items of one type back to back each take their two values",
+         {{kHdrRestart, 30}, value2(kDdrCrc, 52, 0x316, 0x0B), value2(kDdrCrc, 62, 0x316, 0x07), P(70)},
+         {"52||||C5 80||[11:7]  CRC-5 Checksum(0B)",
+          "62||||C5 80|CRC Error (expected: 07)|[11:7]  CRC-5 Checksum(0B)"}},
         {"no positions, no report", {}, {}},
     };
     for (const Case& c : cases) {
