@@ -42,12 +42,17 @@ void sharedFields(Block& b, Context& c, Copy copy) {
 void fromContext(const DecodeDataSetting* c, DecodeParams* b) {
     if (!b)
         return;
-    memset(b, 0, sizeof *b);
-    b->size = kDecodeParamsSize;
-    if (!c)
+    if (!c) {
+        memset(b, 0, sizeof *b);
+        b->size = kDecodeParamsSize;
         return;
+    }
+    // Every field is written below (the block has no padding), so no clearing
+    // first: this runs once per item text the host asks for.
+    b->size = kDecodeParamsSize;
     sharedFields(*b, *c, [](auto& to, const auto& from) { assign(to, from); });
     b->dialogAccepted = c->dialogResult == VQ_DIALOG_ACCEPTED ? 1 : 0;
+    memset(b->reserved102, 0, sizeof b->reserved102);
 }
 
 void toContext(const DecodeParams* b, DecodeDataSetting* c) {

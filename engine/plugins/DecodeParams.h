@@ -40,6 +40,7 @@ static_assert(offsetof(DecodeParams, word252) == 96, "offset");
 static_assert(offsetof(DecodeParams, settingsFlags) == 100, "offset");
 static_assert(offsetof(DecodeParams, roles) == 104, "offset");
 static_assert(offsetof(DecodeParams, settingWords) == 1128, "offset");
+static_assert(offsetof(DecodeParams, reserved102) == 102, "offset");
 
 // Zero-fills the block, sets its size and copies the fields in. The dialog
 // flag is set when the context's dialog result says accepted.

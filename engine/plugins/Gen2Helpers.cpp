@@ -287,7 +287,14 @@ const char* convertTextCopy(const DecodeDataSetting* context, const char* text, 
 void convertTextForHost(const DecodeDataSetting* context, char* text, int size) {
     if (!text || size <= 0 || (context && (context->displayFlags & VQ_DISPLAY_UTF8_TEXT)))
         return;
-    std::string copy(text, strnlen(text, size_t(size)));
+    // Plain ASCII, by far the common text, needs no copy.
+    const size_t n = strnlen(text, size_t(size));
+    size_t i = 0;
+    while (i < n && static_cast<unsigned char>(text[i]) <= 0x7F)
+        ++i;
+    if (i == n)
+        return;
+    std::string copy(text, n);
     utf8ToAnsi(copy.c_str(), text, size);
 }
 
