@@ -8,6 +8,7 @@
 // texts asked of itemText directly, without the export adapter's copies of
 // the context, give "item_texts_alone_to_walk_rate".
 #include "DecodeBenchHost.h"
+#include "I3cBenchTraffic.h"
 #include "engine/plugins/Gen2Exports.h"
 #include "plugins/mctp/cVqI3CAnalysis.h"
 
@@ -86,18 +87,7 @@ benchhost::ChangeCapture& capture() {
             default: { // HDR-DDR: ENTHDR0, command and data words, CRC, HDR Exit
                 header(0x7E, 0);
                 data(0x20);
-                uint32_t crc = 0x1F;
-                const int words = 1 + int(rng() % 8);
-                for (int w = 0; w <= words; ++w) {
-                    const uint32_t word = w ? (rng() & 0xFFFF) : 0x0024;
-                    const uint32_t pa1 = __builtin_popcount(word & 0xAAAA) & 1;
-                    const uint32_t pa0 = (__builtin_popcount(word & 0x5555) & 1) ^ 1;
-                    ddr(w == 0 ? 1 : w == 1 ? 2 : 3, 2);
-                    ddr(word << 2 | pa1 << 1 | pa0, 18);
-                    crc = i3c::crc5Update(crc, word);
-                }
-                ddr(1, 2);
-                ddr(0x300 | crc << 1, 10);
+                benchi3c::ddrWriteWords(rng, ddr);
                 set(0, sda);
                 set(0, 1);
                 for (int i = 0; i < 7; ++i)

@@ -8,6 +8,7 @@
 // walk's rate; "report_to_walk_rate" is the ratio (walk + report rate over
 // walk rate).
 #include "DecodeBenchHost.h"
+#include "I3cBenchTraffic.h"
 #include "engine/plugins/DecodeParams.h"
 #include "engine/plugins/Gen2Helpers.h"
 #include "engine/plugins/PluginInterface.h"
@@ -77,18 +78,7 @@ benchhost::ChangeCapture& capture() {
             default: { // HDR-DDR write
                 sdrByte(w, 0xFC);
                 sdrByte(w, 0x20);
-                uint32_t crc = 0x1F;
-                const int words = 1 + int(rng() % 8);
-                for (int k = 0; k <= words; ++k) {
-                    const uint32_t word = k ? (rng() & 0xFFFF) : 0x0024;
-                    const uint32_t pa1 = __builtin_popcount(word & 0xAAAA) & 1;
-                    const uint32_t pa0 = (__builtin_popcount(word & 0x5555) & 1) ^ 1;
-                    ddr(k == 0 ? 1 : k == 1 ? 2 : 3, 2);
-                    ddr(word << 2 | pa1 << 1 | pa0, 18);
-                    crc = i3c::crc5Update(crc, word);
-                }
-                ddr(1, 2);
-                ddr(0x300 | crc << 1, 10);
+                benchi3c::ddrWriteWords(rng, ddr);
                 w.t += 4;
                 w.scl = 0;
                 w.set();
