@@ -588,19 +588,12 @@ TEST_F(BusWalk, I2cItemsAgreeWithSigrok) {
     bus.wait(3).start().byte(0xA0, 0).byte(0x0F, 0).byte(0x02, 0).byte(0x01, 0).byte(0xC8, 0).stop();
     bus.start().byte(0xA0, 0).byte(0x01, 0).restart().byte(0xA1, 0).byte(0x3C, 0).byte(0x7E, 1).stop();
     bus.start().byte(0x34, 1).stop();
-    const QString vcd = QString::fromStdString(m_wd) + "smbus.vcd";
-    FILE* f = fopen(vcd.toUtf8().constData(), "wb");
-    ASSERT_NE(f, nullptr);
-    const std::string text = bus.vcd();
-    fwrite(text.data(), 1, text.size(), f);
-    fclose(f);
-
-    QProcess p;
-    p.start(tool, {"-I", "vcd", "-i", vcd, "-P", "i2c:scl=scl:sda=sda"});
-    ASSERT_TRUE(p.waitForFinished(60000));
+    QStringList annotations;
+    QString errors;
+    ASSERT_TRUE(
+        sigrokI2cAnnotations(tool, bus, QString::fromStdString(m_wd) + "smbus.vcd", &annotations, &errors));
     std::string theirs;
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n')) {
-        const QString a = line.section(": ", 1).trimmed();
+    for (const QString& a : annotations) {
         std::string t;
         if (a == "Start")
             t = "S";
@@ -621,7 +614,7 @@ TEST_F(BusWalk, I2cItemsAgreeWithSigrok) {
         if (!t.empty())
             theirs += (theirs.empty() ? "" : " ") + t;
     }
-    ASSERT_FALSE(theirs.empty()) << p.readAllStandardError().constData();
+    ASSERT_FALSE(theirs.empty()) << errors.toStdString();
 
     ASSERT_TRUE(run(bus, kLegacy));
     std::string ours;

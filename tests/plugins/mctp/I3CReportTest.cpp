@@ -560,20 +560,14 @@ TEST_F(I3CReport_, LegacyI2cCaptureThroughTheWalk) {
     const QString tool = QStandardPaths::findExecutable("sigrok-cli");
     if (tool.isEmpty())
         GTEST_SKIP() << "sigrok-cli is not installed";
-    const QString vcd = QString::fromStdString(m_wd) + "i2c.vcd";
-    FILE* f = fopen(vcd.toUtf8().constData(), "wb");
-    ASSERT_NE(f, nullptr);
-    const std::string text = bus.vcd();
-    fwrite(text.data(), 1, text.size(), f);
-    fclose(f);
-    QProcess p;
-    p.start(tool, {"-I", "vcd", "-i", vcd, "-P", "i2c:scl=scl:sda=sda"});
-    ASSERT_TRUE(p.waitForFinished(60000));
+    QStringList annotations;
+    QString errors;
+    ASSERT_TRUE(
+        sigrokI2cAnnotations(tool, bus, QString::fromStdString(m_wd) + "i2c.vcd", &annotations, &errors));
     // Segments as "Wr 50:C0 C1 ... " from both sides.
     std::string theirs;
     char t[16];
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n')) {
-        const QString a = line.section(": ", 1).trimmed();
+    for (const QString& a : annotations) {
         if (a.startsWith("Address write: ") || a.startsWith("Address read: ")) {
             snprintf(t, sizeof t, "%s %02X:", a.startsWith("Address read") ? "Rd" : "Wr",
                      a.section(": ", 1).toUInt(nullptr, 16));
@@ -583,7 +577,7 @@ TEST_F(I3CReport_, LegacyI2cCaptureThroughTheWalk) {
             theirs += t;
         }
     }
-    ASSERT_FALSE(theirs.empty()) << p.readAllStandardError().constData();
+    ASSERT_FALSE(theirs.empty()) << errors.toStdString();
     std::string ours;
     for (const std::string& r : got.rows) {
         std::vector<std::string> c;

@@ -4,7 +4,12 @@
 // fake host's capture and as VCD text.
 #include "tests/engine/plugins/FakeHost.h"
 
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -73,5 +78,27 @@ private:
     int64_t m_t = 20;
     std::vector<fakehost::Change> m_changes;
 };
+
+// The annotations sigrok-cli's i2c decoder gives for the bus, written as VCD
+// to `path`, each without its "i2c-1: " prefix; false when the tool did not
+// run (its error output in `errors`).
+inline bool sigrokI2cAnnotations(const QString& tool, const I3cBus& bus, const QString& path,
+                                 QStringList* annotations, QString* errors) {
+    FILE* f = fopen(path.toUtf8().constData(), "wb");
+    if (!f)
+        return false;
+    const std::string text = bus.vcd();
+    fwrite(text.data(), 1, text.size(), f);
+    fclose(f);
+    QProcess p;
+    p.start(tool, {"-I", "vcd", "-i", path, "-P", "i2c:scl=scl:sda=sda"});
+    if (!p.waitForFinished(60000))
+        return false;
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
+        if (!line.isEmpty())
+            annotations->append(line.section(": ", 1).trimmed());
+    *errors = QString::fromUtf8(p.readAllStandardError());
+    return true;
+}
 
 } // namespace mctptest
