@@ -5,6 +5,8 @@
 #include "engine/plugins/paReportWriter.h"
 #include "engine/plugins/paSampleCursor.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -226,6 +228,20 @@ void reportSetTime(int64_t time) {
 
 bool reportSetCell(int column, const char* text) {
     return putWriterText(text, [column](paReportWriter* w, const char* t) { return w->setCell(column, t); });
+}
+
+bool reportSetCellv(int column, const char* format, va_list args) {
+    char text[512];
+    vsnprintf(text, sizeof text, format, args);
+    return reportSetCell(column, text);
+}
+
+bool reportSetCellf(int column, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const bool done = reportSetCellv(column, format, args);
+    va_end(args);
+    return done;
 }
 
 void reportWriteRow() {

@@ -5,6 +5,7 @@
 // last-error code instead of return values. One cursor and one report writer
 // exist per library; the host never runs two exports of a plug-in at once, so
 // the state is unlocked.
+#include <cstdarg>
 #include <cstdint>
 
 struct DecodeDataSetting;
@@ -56,6 +57,9 @@ bool reportSetColourPair(int pair, uint32_t textColour, uint32_t backColour);
 bool reportWriteHeader();
 void reportSetTime(int64_t time);
 bool reportSetCell(int column, const char* text);
+// The same with the text printed from a format (cut at 511 bytes).
+bool reportSetCellf(int column, const char* format, ...) __attribute__((format(printf, 2, 3)));
+bool reportSetCellv(int column, const char* format, va_list args);
 void reportWriteRow();
 // Ends the report and deletes the writer. The section stays open (the host
 // reads it by name) until the next report or the library's unload; null

@@ -4,6 +4,7 @@
 #include "cVqI3CAnalysis.h"
 
 #include "I3CCccTables.h"
+#include "I3CInfoRow.h"
 #include "engine/plugins/Gen2Helpers.h"
 
 #include <cstdarg>
@@ -15,18 +16,6 @@ namespace {
 
 constexpr int kInfo = 5;
 
-// One row of the Information text the format gives.
-void row(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void row(const char* format, ...) {
-    char text[512];
-    va_list ap;
-    va_start(ap, format);
-    vsnprintf(text, sizeof text, format, ap);
-    va_end(ap);
-    vqplugin::reportSetCell(kInfo, text);
-    vqplugin::reportWriteRow();
-}
-
 // A row of no Information text (the byte's own cells only).
 void plainRow() {
     vqplugin::reportWriteRow();
@@ -34,7 +23,7 @@ void plainRow() {
 
 // "[label]" left in 8 characters, then the text.
 void field(const char* label, const char* text) {
-    row("%-8s%s", label, text);
+    infoRow("%-8s%s", label, text);
 }
 
 // The text of bit n of b: set or clear.
@@ -44,10 +33,10 @@ void bitField(const char* label, uint32_t b, int n, const char* set, const char*
 
 void enableFields(uint32_t b, const char* hj, const char* cr, const char* intr) {
     field("[7:4]", "Reserved");
-    row("%-8s%s%s", "[3]", hj, b & 8 ? "1" : "0");
+    infoRow("%-8s%s%s", "[3]", hj, b & 8 ? "1" : "0");
     field("[2]", "Reserved");
-    row("%-8s%s%s", "[1]", cr, b & 2 ? "1" : "0");
-    row("%-8s%s%s", "[0]", intr, b & 1 ? "1" : "0");
+    infoRow("%-8s%s%s", "[1]", cr, b & 2 ? "1" : "0");
+    infoRow("%-8s%s%s", "[0]", intr, b & 1 ? "1" : "0");
 }
 
 // The MLANE lane configuration of bits 2:0, with the coding of bits 7:3
@@ -55,10 +44,10 @@ void enableFields(uint32_t b, const char* hj, const char* cr, const char* intr) 
 void laneRow(uint32_t b) {
     const uint32_t lanes = b & 7;
     if (lanes == 1 || lanes == 3)
-        row("%s with Coding %d", lanes == 1 ? "DUAL Lane configuration" : "QUAD Lane configuration",
-            int(b >> 3));
+        infoRow("%s with Coding %d", lanes == 1 ? "DUAL Lane configuration" : "QUAD Lane configuration",
+                int(b >> 3));
     else
-        row("%s", lanes == 0 ? "SINGLE Lane configuration" : "Reserved");
+        infoRow("%s", lanes == 0 ? "SINGLE Lane configuration" : "Reserved");
 }
 
 // The ML mode a byte names; empty for the other values.
@@ -99,10 +88,10 @@ void endXferFields(uint32_t b, uint32_t d) {
                                             "Reserved", "No CRC Word follows Early Termination request"};
         const bool ddr = d == 0xF7;
         field("[7:6]", (ddr ? kCrc : kPatterns)[b >> 6 & 3]);
-        row("%-8s%s%s", "[5]", ddr ? "WRITE Early Termination Request" : "Early Termination Request",
-            b & 0x20 ? " Disabled" : " Enabled");
-        row("%-8s%s%s", "[4]", ddr ? "ACK/NACK Capability for WRITE Command" : "ACK/NACK Capability",
-            b & 0x10 ? " Disabled" : " Enabled");
+        infoRow("%-8s%s%s", "[5]", ddr ? "WRITE Early Termination Request" : "Early Termination Request",
+                b & 0x20 ? " Disabled" : " Enabled");
+        infoRow("%-8s%s%s", "[4]", ddr ? "ACK/NACK Capability for WRITE Command" : "ACK/NACK Capability",
+                b & 0x10 ? " Disabled" : " Enabled");
         field("[3:0]", "Reserved");
         return;
     }
@@ -139,7 +128,7 @@ void endXferFields(uint32_t b, uint32_t d) {
     default:
         break;
     }
-    row("%s", text);
+    infoRow("%s", text);
 }
 
 void mlaneFields(uint32_t b, uint32_t i, uint32_t d) {
@@ -162,23 +151,23 @@ void mlaneFields(uint32_t b, uint32_t i, uint32_t d) {
                                               "Target supports separate Group ML configuration", "Reserved",
                                               "Reserved"};
         field("[7:6]", "Reserved");
-        row("%-8s%s%d%s", "[5:2]", "Currently assigned to ", int(b >> 2 & 0xF), " Group Address(es)");
+        infoRow("%-8s%s%d%s", "[5:2]", "Currently assigned to ", int(b >> 2 & 0xF), " Group Address(es)");
         field("[1:0]", kGroup[b & 3]);
         return;
     }
     case 0x9C:
         if (i == 0)
-            row("%d%s", int(b), " Group ML configurations");
+            infoRow("%d%s", int(b), " Group ML configurations");
         else if (i % 3 == 1)
-            row("Group Address(%02X)", unsigned(b >> 1));
+            infoRow("Group Address(%02X)", unsigned(b >> 1));
         else if (i % 3 == 2)
-            row("%s", mlMode(b, "HDR-BT-ML-ML Mode"));
+            infoRow("%s", mlMode(b, "HDR-BT-ML-ML Mode"));
         else
             laneRow(b);
         return;
     case 0xFF:
         if (i % 2 == 0)
-            row("%s", mlMode(b, "HDR-BT-ML Mode"));
+            infoRow("%s", mlMode(b, "HDR-BT-ML Mode"));
         else
             laneRow(b);
         return;
@@ -194,20 +183,20 @@ void getStatusFields(uint32_t b, uint32_t i, uint32_t d) {
         return;
     }
     if (i == 0) {
-        row("MSB(%02X)", unsigned(b));
+        infoRow("MSB(%02X)", unsigned(b));
         field("[7:0]", "Vendor Reserved");
         return;
     }
-    row("LSB(%02X)", unsigned(b));
+    infoRow("LSB(%02X)", unsigned(b));
     if (d == 0x00) {
-        row("%-8s%s%d%s", "[7:6]", "Activity Mode(", int(b >> 6 & 3), ")");
+        infoRow("%-8s%s%d%s", "[7:6]", "Activity Mode(", int(b >> 6 & 3), ")");
         bitField("[5]", b, 5, "The target detected a protocol error since last Status read",
                  "No protocol error detected");
         field("[4]", "Reserved");
         const uint32_t pending = b & 0xF;
         char count[8];
         snprintf(count, sizeof count, "%u", unsigned(pending));
-        row("%-8s%s%s%s", "[3:0]", pending ? count : "No", " pending interrupt", pending == 1 ? "" : "s");
+        infoRow("%-8s%s%s%s", "[3:0]", pending ? count : "No", " pending interrupt", pending == 1 ? "" : "s");
     } else {
         field("[7:2]", "Vendor Reserved");
         bitField("[1]", b, 1, "Device is currently processing DEFTGTS CCC (or DEFGRPA CCC)",
@@ -220,31 +209,31 @@ void getStatusFields(uint32_t b, uint32_t i, uint32_t d) {
 void getMxdsFields(uint32_t b, uint32_t i, uint32_t d) {
     if (d == 0x00) {
         if (i == 0) {
-            row("MaxWr(%02X)", unsigned(b));
+            infoRow("MaxWr(%02X)", unsigned(b));
             field("[7:4]", "Reserved");
             bitField("[3]", b, 3, "Support Defining Byte", "Does not support Defining Byte");
-            row("%-8s%s%s", "[2:0]", "Maximum Sustained Data Rate for non-CCC Messages: ", dataRate(b));
+            infoRow("%-8s%s%s", "[2:0]", "Maximum Sustained Data Rate for non-CCC Messages: ", dataRate(b));
         } else if (i == 1) {
-            row("MaxRd(%02X)", unsigned(b));
+            infoRow("MaxRd(%02X)", unsigned(b));
             field("[7]", "Reserved");
             bitField("[6]", b, 6, "The Target permits the Write-to-Read to be split by a STOP",
                      "STOP would cancel the Read");
-            row("%-8s%s%s", "[5:3]", "Clock to Data Turnaround Time ", turnaround(b));
-            row("%-8s%s%s", "[2:0]", "Maximum Sustained Data Rate for non-CCC Messages: ", dataRate(b));
+            infoRow("%-8s%s%s", "[5:3]", "Clock to Data Turnaround Time ", turnaround(b));
+            infoRow("%-8s%s%s", "[2:0]", "Maximum Sustained Data Rate for non-CCC Messages: ", dataRate(b));
         } else if (i <= 4) {
-            row("MaxRdTurn(%02X)", unsigned(b));
+            infoRow("MaxRdTurn(%02X)", unsigned(b));
         } else {
             plainRow();
         }
     } else if (d == 0x91) {
-        row("CRHDLY%d(%02X)", int(i + 1), unsigned(b));
+        infoRow("CRHDLY%d(%02X)", int(i + 1), unsigned(b));
         if (i == 0) {
             field("[7:3]", "Reserved");
-            row("%-8s%s%s", "[2]", "The Active Controller should ",
-                b & 4 ? "set the Bus to the Activity State indicated by bits 1:0"
-                      : "not set the Bus to any Activity State");
-            row("%-8s%s%d%s", "[1:0]", "This I3C device initially acts according to Activity State ",
-                int(b & 3), " after becoming Active Controller on Bus");
+            infoRow("%-8s%s%s", "[2]", "The Active Controller should ",
+                    b & 4 ? "set the Bus to the Activity State indicated by bits 1:0"
+                          : "not set the Bus to any Activity State");
+            infoRow("%-8s%s%d%s", "[1:0]", "This I3C device initially acts according to Activity State ",
+                    int(b & 3), " after becoming Active Controller on Bus");
         }
     } else {
         plainRow();
@@ -253,18 +242,18 @@ void getMxdsFields(uint32_t b, uint32_t i, uint32_t d) {
 
 // "The device " + may/shall not ... + the rest of a CRCAPS text.
 void deviceField(const char* label, uint32_t b, int n, const char* set, const char* clear, const char* rest) {
-    row("%-8s%s%s%s", label, "The device ", (b >> n) & 1u ? set : clear, rest);
+    infoRow("%-8s%s%s%s", label, "The device ", (b >> n) & 1u ? set : clear, rest);
 }
 
 void getCapsFields(uint32_t b, uint32_t i, uint32_t d) {
     switch (d) {
     case 0x00:
-        row("GETCAPS%d(%02X)", int(i + 1), unsigned(b));
+        infoRow("GETCAPS%d(%02X)", int(i + 1), unsigned(b));
         if (i == 0) {
             for (int n = 7; n >= 0; --n) {
                 char label[8];
                 snprintf(label, sizeof label, "[%d]", n);
-                row("%-8sHDR Mode %d = %d", label, n, int(b >> n & 1));
+                infoRow("%-8sHDR Mode %d = %d", label, n, int(b >> n & 1));
             }
         } else if (i == 1) {
             static const char* const kGroups[4] = {
@@ -275,7 +264,7 @@ void getCapsFields(uint32_t b, uint32_t i, uint32_t d) {
             bitField("[6]", b, 6, "Target is capable of issuing the Write Abort in HDR-DDR mode",
                      "Target is not capable of issuing the Write Abort in HDR-DDR mode");
             field("[5:4]", kGroups[b >> 4 & 3]);
-            row("%-8s%s%d%s", "[3:0]", "Device complies to I3C 1.", int(b & 0xF), " specification");
+            infoRow("%-8s%s%d%s", "[3:0]", "Device complies to I3C 1.", int(b & 0xF), " specification");
         } else if (i == 2) {
             field("[7]", "Reserved");
             bitField("[6]", b, 6, "Device can send IBI requests with a specific range of MDB values",
@@ -296,17 +285,17 @@ void getCapsFields(uint32_t b, uint32_t i, uint32_t d) {
                 char label[8];
                 snprintf(label, sizeof label, "[%d]", n);
                 if (const char* mode = hdrModeName(uint32_t(n)))
-                    row("%-8sHDR Mode %d: %s CCCs Supported = %d", label, n, mode, int(b >> n & 1));
+                    infoRow("%-8sHDR Mode %d: %s CCCs Supported = %d", label, n, mode, int(b >> n & 1));
                 else
-                    row("%-8sHDR Mode %d (Reserved) = %d", label, n, int(b >> n & 1));
+                    infoRow("%-8sHDR Mode %d (Reserved) = %d", label, n, int(b >> n & 1));
             }
         }
         return;
     case 0x5A:
-        row("TESTPAT%d(%02X)", int(i + 1), unsigned(b));
+        infoRow("TESTPAT%d(%02X)", int(i + 1), unsigned(b));
         return;
     case 0x91:
-        row("CRCAPS%d(%02X)", int(i + 1), unsigned(b));
+        infoRow("CRCAPS%d(%02X)", int(i + 1), unsigned(b));
         if (i == 0) {
             field("[7:3]", "Reserved");
             deviceField("[2]", b, 2, "may", "shall not", " use the MLANE CCC to change ML configuration");
@@ -317,17 +306,17 @@ void getCapsFields(uint32_t b, uint32_t i, uint32_t d) {
             field("[7:4]", "Reserved");
             deviceField("[3]", b, 3, "may", "does not",
                         " need additional time to process BROADCAST CCC data sent from Active Controller");
-            row("%-8s%s%s", "[2]", "The device ",
-                b & 4 ? "may enter a deep sleep state"
-                      : "shall remain active and continue to monitor the I3C Bus");
+            infoRow("%-8s%s%s", "[2]", "The device ",
+                    b & 4 ? "may enter a deep sleep state"
+                          : "shall remain active and continue to monitor the I3C Bus");
             deviceField("[1]", b, 1, "shall", "shall not",
                         " automatically pass the Controller Role back to the former Active Controller");
-            row("%-8s%s%s", "[0]", "The device ",
-                b & 1 ? "may choose to accept an IBI request" : "shall not accept any IBI request");
+            infoRow("%-8s%s%s", "[0]", "The device ",
+                    b & 1 ? "may choose to accept an IBI request" : "shall not accept any IBI request");
         }
         return;
     case 0x93:
-        row("VTCAPS%d(%02X)", int(i + 1), unsigned(b));
+        infoRow("VTCAPS%d(%02X)", int(i + 1), unsigned(b));
         if (i == 0) {
             static const char* const kKinds[8] = {
                 "Device does not support any Virtual Target capabilities",
@@ -369,7 +358,7 @@ void getCapsFields(uint32_t b, uint32_t i, uint32_t d) {
         }
         return;
     case 0xD7:
-        row("DBGCAPS%d(%02X)", int(i + 1), unsigned(b));
+        infoRow("DBGCAPS%d(%02X)", int(i + 1), unsigned(b));
         return;
     default:
         plainRow();
@@ -384,37 +373,37 @@ void asyncModeRows(uint32_t b, bool state) {
         snprintf(label, sizeof label, "[%d]", n);
         const bool set = (b >> n) & 1u;
         if (state)
-            row("%-8sAsync Mode %d %s", label, n - 1, set ? "Enabled" : "Disabled");
+            infoRow("%-8sAsync Mode %d %s", label, n - 1, set ? "Enabled" : "Disabled");
         else
-            row("%-8s%sAsync Mode %d", label, set ? "Support " : "Does not support ", n - 1);
+            infoRow("%-8s%sAsync Mode %d", label, set ? "Support " : "Does not support ", n - 1);
     }
 }
 
 void getXTimeFields(uint32_t b, uint32_t i) {
     switch (i) {
     case 0:
-        row("Support Modes Byte(%02X)", unsigned(b));
+        infoRow("Support Modes Byte(%02X)", unsigned(b));
         field("[7:5]", "Reserved");
         asyncModeRows(b, false);
         bitField("[0]", b, 0, "Support Sync Mode", "Does not support Sync Mode");
         break;
     case 1:
-        row("State Byte(%02X)", unsigned(b));
+        infoRow("State Byte(%02X)", unsigned(b));
         bitField("[7]", b, 7, "Overflow occurs", "No overflow");
         field("[6:5]", "Reserved");
         asyncModeRows(b, true);
         bitField("[0]", b, 0, "Sync Mode Enabled", "Sync Mode Disabled");
         break;
     case 2:
-        row("Frequency Byte(%02X)", unsigned(b));
+        infoRow("Frequency Byte(%02X)", unsigned(b));
         if (b == 0)
-            row("Frequency: 32 kHz");
+            infoRow("Frequency: 32 kHz");
         else
-            row("Target Interal Oscillator Frequency: %.1f MHz", b * 0.5);
+            infoRow("Target Interal Oscillator Frequency: %.1f MHz", b * 0.5);
         break;
     case 3:
-        row("Inaccuracy Byte(%02X)", unsigned(b));
-        row("Maximum Frequency Variation: %.1f%%", b * 0.1);
+        infoRow("Inaccuracy Byte(%02X)", unsigned(b));
+        infoRow("Maximum Frequency Variation: %.1f%%", b * 0.1);
         break;
     default:
         break; // later bytes get no row of their own
@@ -458,7 +447,7 @@ void cVqI3CAnalysis::writeBcrRows(uint32_t b) {
 }
 
 void cVqI3CAnalysis::writeDcrRow(uint32_t dcr) {
-    row("%s", dcrDeviceType(dcr));
+    infoRow("%s", dcrDeviceType(dcr));
 }
 
 void cVqI3CAnalysis::writeCccDataFields(uint32_t byte, uint32_t index, uint32_t ccc, uint32_t definingByte) {
@@ -483,25 +472,25 @@ void cVqI3CAnalysis::writeCccDataFields(uint32_t byte, uint32_t index, uint32_t 
         return;
     case 0x08:
         if (i == 0) {
-            row("%s = %d", "Count", int(b));
+            infoRow("%s = %d", "Count", int(b));
             return;
         }
         {
             const char* who = i < 5 ? "Active Controller " : "Target ";
             switch (i % 4) {
             case 1:
-                row("%-8s%s%s(%02X)", "[7:1]", who, "Dynamic Addr.", unsigned(b >> 1));
+                infoRow("%-8s%s%s(%02X)", "[7:1]", who, "Dynamic Addr.", unsigned(b >> 1));
                 break;
             case 2:
-                row("%s%s(%02X)", who, "DCR", unsigned(b));
+                infoRow("%s%s(%02X)", who, "DCR", unsigned(b));
                 writeDcrRow(b);
                 break;
             case 3:
-                row("%s%s(%02X)", who, "BCR", unsigned(b));
+                infoRow("%s%s(%02X)", who, "BCR", unsigned(b));
                 writeBcrRows(b);
                 break;
             default:
-                row("%-8s%s%s(%02X)", "[7:1]", who, "Static Addr.", unsigned(b >> 1));
+                infoRow("%-8s%s%s(%02X)", "[7:1]", who, "Static Addr.", unsigned(b >> 1));
                 break;
             }
         }
@@ -514,17 +503,17 @@ void cVqI3CAnalysis::writeCccDataFields(uint32_t byte, uint32_t index, uint32_t 
     case 0x8C: {
         const bool readLength = ccc == 0x0A || ccc == 0x8A || ccc == 0x8C;
         if (i == 0)
-            row("MSB(%02X)", unsigned(b));
+            infoRow("MSB(%02X)", unsigned(b));
         else if (i == 1)
-            row("LSB(%02X)", unsigned(b));
+            infoRow("LSB(%02X)", unsigned(b));
         else if (i == 2 && readLength)
-            row("IBI Payload Size = %02X", unsigned(b));
+            infoRow("IBI Payload Size = %02X", unsigned(b));
         else
             plainRow();
         return;
     }
     case 0x0B:
-        row("%s", b == 0 ? "Exit Test Mode" : b == 1 ? "Vendor Test Mode" : "Reserved");
+        infoRow("%s", b == 0 ? "Exit Test Mode" : b == 1 ? "Vendor Test Mode" : "Reserved");
         return;
     case 0x0C: {
         if (i != 0) {
@@ -533,7 +522,7 @@ void cVqI3CAnalysis::writeCccDataFields(uint32_t byte, uint32_t index, uint32_t 
         }
         const char* text = "";
         if ((b & 0xC0) == 0 && b != 0) {
-            row("I3C%s v1.%d.%d", b & 0x10 ? " Basic" : "", int(b & 0xF), int(b >> 5 & 1));
+            infoRow("I3C%s v1.%d.%d", b & 0x10 ? " Basic" : "", int(b & 0xF), int(b >> 5 & 1));
             return;
         }
         if (b == 0x00)
@@ -546,7 +535,7 @@ void cVqI3CAnalysis::writeCccDataFields(uint32_t byte, uint32_t index, uint32_t 
             text = "ETSI for Secure Smart Platform Devices";
         else if (b == 0xC0)
             text = "For private, per-vendor use";
-        row("%s", text);
+        infoRow("%s", text);
         return;
     }
     case 0x12:
@@ -559,20 +548,20 @@ void cVqI3CAnalysis::writeCccDataFields(uint32_t byte, uint32_t index, uint32_t 
     case 0x28:
     case 0x98:
         if (i == 0)
-            row("Sub-Command(%02X), %s", unsigned(b), setxtimeSubCommandName(b));
+            infoRow("Sub-Command(%02X), %s", unsigned(b), setxtimeSubCommandName(b));
         else
             plainRow();
         return;
     case 0x2B:
         if (i == 0) {
-            row("%-8s%s%02X%s", "[7:1]", "Group Addr.(", unsigned(b >> 1), ")");
+            infoRow("%-8s%s%02X%s", "[7:1]", "Group Addr.(", unsigned(b >> 1), ")");
         } else if (i == 1) {
-            row("%s(%02X)", "Group Descriptor", unsigned(b));
+            infoRow("%s(%02X)", "Group Descriptor", unsigned(b));
             writeDcrRow(b);
         } else if (i == 2) {
-            row("%s = %d", "Count", int(b));
+            infoRow("%s = %d", "Count", int(b));
         } else {
-            row("%-8s%s%02X%s", "[7:1]", "Dynamic Addr.(", unsigned(b >> 1), ")");
+            infoRow("%-8s%s%02X%s", "[7:1]", "Dynamic Addr.(", unsigned(b >> 1), ")");
         }
         return;
     case 0x2D:
@@ -582,13 +571,13 @@ void cVqI3CAnalysis::writeCccDataFields(uint32_t byte, uint32_t index, uint32_t 
     case 0x58:
     case 0xD8: {
         const DebugActionEntry& a = debugAction(b);
-        row("%s(%02X), %s", a.shortName, unsigned(b), a.longName);
+        infoRow("%s(%02X), %s", a.shortName, unsigned(b), a.longName);
         return;
     }
     case 0x87:
     case 0x88:
     case 0x91:
-        row("%-8s%s%02X%s", "[7:1]", "Dynamic Addr.(", unsigned(b >> 1), ")");
+        infoRow("%-8s%s%02X%s", "[7:1]", "Dynamic Addr.(", unsigned(b >> 1), ")");
         return;
     case 0x8E:
         writeBcrRows(b);
@@ -602,13 +591,13 @@ void cVqI3CAnalysis::writeCccDataFields(uint32_t byte, uint32_t index, uint32_t 
     case 0x93:
     case 0x96:
         if (i == 0) {
-            row("%s = %d", "Count", int(b));
+            infoRow("%s = %d", "Count", int(b));
         } else if (i % 3 == 1) {
-            row("%-8s%s(%02X)", "[7:1]", "Dynamic Addr.", unsigned(b >> 1));
+            infoRow("%-8s%s(%02X)", "[7:1]", "Dynamic Addr.", unsigned(b >> 1));
         } else if (i % 3 == 2) {
-            row("%s(%02X)", ccc == 0x93 ? "ID MSB" : "ID", unsigned(b));
+            infoRow("%s(%02X)", ccc == 0x93 ? "ID MSB" : "ID", unsigned(b));
         } else {
-            row("%s(%02X)", ccc == 0x93 ? "ID LSB" : "Start Trans Count", unsigned(b));
+            infoRow("%s(%02X)", ccc == 0x93 ? "ID LSB" : "Start Trans Count", unsigned(b));
         }
         return;
     case 0x94:

@@ -4,6 +4,7 @@
 #include "cVqI3CAnalysis.h"
 
 #include "I3CCccTables.h"
+#include "I3CInfoRow.h"
 #include "engine/plugins/DecodeParams.h"
 #include "engine/plugins/Gen2Helpers.h"
 #include "engine/plugins/PluginUtil.h"
@@ -39,25 +40,6 @@ void row(const char* text) {
     vqplugin::reportWriteRow();
 }
 
-__attribute__((format(printf, 1, 2))) void rowf(const char* format, ...) {
-    char text[256];
-    va_list args;
-    va_start(args, format);
-    vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    row(text);
-}
-
-void cellf(int column, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void cellf(int column, const char* format, ...) {
-    char text[256];
-    va_list args;
-    va_start(args, format);
-    vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    vqplugin::reportSetCell(column, text);
-}
-
 // Cell 3 of a byte: its two hex digits.
 void byteCell(uint32_t b) {
     const char text[3] = {kHex.text[b & 0xFF][0], kHex.text[b & 0xFF][1], 0};
@@ -80,28 +62,28 @@ const char* direction(uint32_t w) {
 void commandWordRows(cVqI3CAnalysis& a, uint32_t type, uint32_t w, bool debugNames) {
     switch (type) {
     case kDdrCommand:
-        rowf("[15]    %s", direction(w));
-        rowf("[14:8]  Command Code(%02X)", (w >> 8) & 0x7F);
-        rowf("[7:1]   Target Address(%02X)", (w >> 1) & 0x7F);
-        rowf("[0]     Parity Adjustment = %d", int(w & 1));
+        infoRow("[15]    %s", direction(w));
+        infoRow("[14:8]  Command Code(%02X)", (w >> 8) & 0x7F);
+        infoRow("[7:1]   Target Address(%02X)", (w >> 1) & 0x7F);
+        infoRow("[0]     Parity Adjustment = %d", int(w & 1));
         break;
     case kDdrBroadcast:
     case kDdrDirectTarget:
-        rowf("[15]    %s", direction(w));
-        rowf("[14:8]  %s", "Reserved");
+        infoRow("[15]    %s", direction(w));
+        infoRow("[14:8]  %s", "Reserved");
         if (type == kDdrBroadcast)
             row("[7:1]   Broadcast Address(7E)");
         else
-            rowf("[7:1]   Target Address(%02X)", (w >> 1) & 0x7F);
-        rowf("[0]     Parity Adjustment = %d", int(w & 1));
+            infoRow("[7:1]   Target Address(%02X)", (w >> 1) & 0x7F);
+        infoRow("[0]     Parity Adjustment = %d", int(w & 1));
         break;
     case kDdrCcc:
         a.writeCccName((w >> 8) & 0xFF, debugNames);
-        rowf("[15:8]  CCC(%02X)", (w >> 8) & 0xFF);
+        infoRow("[15:8]  CCC(%02X)", (w >> 8) & 0xFF);
         if (((w >> 8) & 0xFF) == 0x1F)
-            rowf("[7:0]   Reserved(%02X)", w & 0xFF);
+            infoRow("[7:0]   Reserved(%02X)", w & 0xFF);
         else
-            rowf("[7:0]   Defining Byte(%02X)", w & 0xFF);
+            infoRow("[7:0]   Defining Byte(%02X)", w & 0xFF);
         break;
     default:
         break;
@@ -232,7 +214,8 @@ void cVqI3CAnalysis::writeReport() {
                 const char* suffix = type == kBroadcast ? " (Broadcast)"
                                      : type == kHotJoin ? " (Hot-Join)"
                                                         : "";
-                cellf(1, "%s %s%s", (v & 1) ? "Rd" : "Wr", radixText[(v >> 1) & 0x7F], suffix);
+                vqplugin::reportSetCellf(1, "%s %s%s", (v & 1) ? "Rd" : "Wr", radixText[(v >> 1) & 0x7F],
+                                         suffix);
                 break;
             }
             case kCcc:
@@ -255,11 +238,11 @@ void cVqI3CAnalysis::writeReport() {
                 byteCell(definingByte);
                 reportSetTime(m_positions.at(i));
                 if (ccc == 0x97) {
-                    rowf("%-8s%s%02X%s", "[7:1]", "Receiver Address(", definingByte >> 1, ")");
+                    infoRow("%-8s%s%02X%s", "[7:1]", "Receiver Address(", definingByte >> 1, ")");
                 } else if (ccc >= 18 && ccc <= 157) {
                     if (const DefiningByteEntry* table = definingByteTable(uint32_t(ccc))) {
                         const char* name = table[definingByte].name;
-                        rowf("%s(%02X)", name ? name : "", definingByte);
+                        infoRow("%s(%02X)", name ? name : "", definingByte);
                     }
                 }
                 break;
@@ -299,7 +282,7 @@ void cVqI3CAnalysis::writeReport() {
                              radixText[(pid >> 16) & 0xFF], radixText[(pid >> 8) & 0xFF],
                              radixText[pid & 0xFF]);
                     reportSetCell(3, text);
-                    cellf(5, "%s(%" PRIX64 ")", "Provisioned ID", pid);
+                    vqplugin::reportSetCellf(5, "%s(%" PRIX64 ")", "Provisioned ID", pid);
                     reportSetTime(m_positions.at(i));
                     reportWriteRow();
                 }
@@ -307,7 +290,7 @@ void cVqI3CAnalysis::writeReport() {
             case kBcr:
             case kDcr:
                 byteCell(v);
-                cellf(5, "%s(%02X)", type == kBcr ? "BCR" : "DCR", v & 0xFF);
+                vqplugin::reportSetCellf(5, "%s(%02X)", type == kBcr ? "BCR" : "DCR", v & 0xFF);
                 reportSetTime(m_positions.at(i));
                 reportWriteRow();
                 if (type == kBcr)
@@ -318,7 +301,7 @@ void cVqI3CAnalysis::writeReport() {
             case kDynamicAddr:
                 byteCell(v);
                 reportSetTime(m_positions.at(i));
-                rowf("%-8s%s%02X%s", "[7:1]", "Dynamic Addr.(", (v & 0xFF) >> 1, ")");
+                infoRow("%-8s%s%02X%s", "[7:1]", "Dynamic Addr.(", (v & 0xFF) >> 1, ")");
                 break;
             case kDdrCommand:
             case kDdrBroadcast:
@@ -338,13 +321,13 @@ void cVqI3CAnalysis::writeReport() {
             case kDdrCccCrc:
                 if (first) {
                     savedUnit = v;
-                    cellf(3, "%02X %02X", (v >> 2) & 0xFF, (v & 3) << 6);
+                    vqplugin::reportSetCellf(3, "%02X %02X", (v >> 2) & 0xFF, (v & 3) << 6);
                     reportSetTime(m_positions.at(i));
                 } else {
                     const uint32_t checksum = (savedUnit >> 1) & 0x1F;
                     if (v != checksum)
-                        cellf(4, "CRC Error (expected: %02X)", v);
-                    rowf("[11:7]  CRC-5 Checksum(%02X)", checksum);
+                        vqplugin::reportSetCellf(4, "CRC Error (expected: %02X)", v);
+                    infoRow("[11:7]  CRC-5 Checksum(%02X)", checksum);
                 }
                 break;
             case kTernaryCommand:
@@ -355,8 +338,8 @@ void cVqI3CAnalysis::writeReport() {
             case kTernaryCccData: {
                 char digits[13];
                 tritString(bitsToTrits(v & 0x3FFFF), digits);
-                cellf(3, "%02X %02X%s%s%s", (v >> 10) & 0xFF, (v >> 2) & 0xFF, symbols ? " (" : "",
-                      symbols ? digits : "", symbols ? ")" : "");
+                vqplugin::reportSetCellf(3, "%02X %02X%s%s%s", (v >> 10) & 0xFF, (v >> 2) & 0xFF,
+                                         symbols ? " (" : "", symbols ? digits : "", symbols ? ")" : "");
                 reportSetTime(m_positions.at(i));
                 if (type == kTernaryData || type == kTernaryCccData) {
                     reportWriteRow();
