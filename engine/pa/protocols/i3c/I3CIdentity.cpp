@@ -1,6 +1,7 @@
 #include "engine/pa/protocols/i3c/I3CIdentity.h"
 
 #include "engine/pa/framework/PARecordText.h"
+#include "engine/pa/protocols/i3c/I3CNames.h"
 
 #include <cstdarg>
 
@@ -25,62 +26,18 @@ QString heading(const char* name) {
 using namespace i3ctext;
 
 namespace {
+// The detail names the device types of these DCR ranges only, from the one
+// DCR table, with its own spelling of two of them.
 struct DcrRange {
-    int first;
-    const char* const* names;
-    int count;
+    int first, last;
 };
-const char* const kDcr00[] = {"Generic (for v1.0 Devices)",
-                              "Do Not Use",
-                              "Heart Rate Sensor",
-                              "ECG sensor",
-                              "EKG sensor",
-                              "GSR (Galvanic Skin Response)",
-                              "Breathalyzer",
-                              "Glucose (Blood Glucose)",
-                              "Oxymeter (Blood Oxygenation)"};
-const char* const kDcr21[] = {"Touch",  "Gesture (Touchless)",           "Grip",       "Fingerprint",
-                              "Haptic", "Gesture (Acoustic Ultrasonic)", "Audio Alarm"};
-const char* const kDcr41[] = {"Accelerometer",    "Gyroscope",       "Magnetometer",
-                              "Accel/Gyro Combo", "Accel/Mag Combo", "Accel/Gyro/Mag Combo"};
-const char* const kDcr61[] = {"Ambient Light", "Pressure",    "Temperature", "Humidit",
-                              "UV sensor",     "Air Quality", "IR sensor"};
-const char* const kDcr81[] = {"Proximity",
-                              "RGB",
-                              "Accelerometer (Mechanical Shock)",
-                              "Oxygen sensor",
-                              "Mass flow sensor",
-                              "Switch or Solenoid Valve Control",
-                              "Goniometer",
-                              "Position sensor",
-                              "Throttle Control",
-                              "Force/Stress sensor"};
-const char* const kDcrA1[] = {"NFC (Near Field Communication)", "IR data link", "RF data link"};
-const char* const kDcrC1[] = {"Bridge",
-                              "Hub",
-                              "Bus Monitor",
-                              "Secondary Master",
-                              "Memory",
-                              "Microcontroller",
-                              "PMIC",
-                              "IO Expander",
-                              "Debug Target System (TS)",
-                              "Debug and Test System (DTS)",
-                              "Dual Role Debug System (TS and DTS)",
-                              "MCTP"};
-const char* const kDcrE1[] = {"FPGA/PLD Configuration", "Camera Photometer", "Camera Shutter Control",
-                              "Camera Focus Control"};
-#define DCR_RANGE(first, names)                                                                              \
-    { first, names, int(sizeof names / sizeof names[0]) }
-const DcrRange kDcrRanges[] = {DCR_RANGE(0x00, kDcr00), DCR_RANGE(0x21, kDcr21), DCR_RANGE(0x41, kDcr41),
-                               DCR_RANGE(0x61, kDcr61), DCR_RANGE(0x81, kDcr81), DCR_RANGE(0xA1, kDcrA1),
-                               DCR_RANGE(0xC1, kDcrC1), DCR_RANGE(0xE1, kDcrE1)};
-#undef DCR_RANGE
+const DcrRange kDcrRanges[] = {{0x00, 0x08}, {0x21, 0x27}, {0x41, 0x46}, {0x61, 0x67},
+                               {0x81, 0x8A}, {0xA1, 0xA3}, {0xC1, 0xCC}, {0xE1, 0xE4}};
 
 const char* dcrName(int d) {
     for (const DcrRange& r : kDcrRanges)
-        if (d >= r.first && d < r.first + r.count)
-            return r.names[d - r.first];
+        if (d >= r.first && d <= r.last)
+            return d == 0x64 ? "Humidit" : d == 0xC4 ? "Secondary Master" : i3cDcrDeviceType(d);
     return nullptr;
 }
 

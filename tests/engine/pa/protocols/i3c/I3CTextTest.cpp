@@ -124,6 +124,7 @@ TEST(I3CIdentity, RegisterAndAddressTexts) {
     EXPECT_EQ("\n<b>DCR</b>(20)\n [7:0]:Do Not Use(20)\n", dcr(0x20));
     EXPECT_EQ("\n<b>DCR</b>(64)\n [7:0]:Humidit(64)\n", dcr(0x64));
     EXPECT_EQ("\n<b>DCR</b>(8A)\n [7:0]:Force/Stress sensor(8A)\n", dcr(0x8A));
+    EXPECT_EQ("\n<b>DCR</b>(C4)\n [7:0]:Secondary Master(C4)\n", dcr(0xC4));
     EXPECT_EQ("\n<b>DCR</b>(CC)\n [7:0]:MCTP(CC)\n", dcr(0xCC));
     EXPECT_EQ("\n<b>DCR</b>(E0)\n [7:0]:Do Not Use(E0)\n", dcr(0xE0));
     EXPECT_EQ("\n<b>DCR</b>(E4)\n [7:0]:Camera Focus Control(E4)\n", dcr(0xE4));
