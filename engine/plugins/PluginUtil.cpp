@@ -87,14 +87,26 @@ int formatValue(uint32_t flags, uint32_t value, uint32_t radix, int width, char*
     buf[0] = 0;
     switch (radix) {
     case VQ_RADIX_HEX: {
-        int digits = width >= 32 ? 8 : (width + 3) / 4;
-        if (digits > 0)
-            snprintf(buf, sizeof buf, "%0*X", digits, maskTo(value, width));
+        // By hand: this runs for nearly every item text a host asks for, and
+        // the masked value always fits its digits.
+        const int digits = width >= 32 ? 8 : (width + 3) / 4;
+        uint32_t v = maskTo(value, width);
+        for (int i = digits - 1; i >= 0; --i, v >>= 4)
+            buf[i] = "0123456789ABCDEF"[v & 0xF];
+        buf[digits > 0 ? digits : 0] = 0;
         break;
     }
-    case VQ_RADIX_DEC:
-        snprintf(buf, sizeof buf, "%u", value);
+    case VQ_RADIX_DEC: {
+        char digits[12];
+        int n = 0;
+        do
+            digits[n++] = char('0' + value % 10);
+        while (value /= 10);
+        for (int i = 0; i < n; ++i)
+            buf[i] = digits[n - 1 - i];
+        buf[n] = 0;
         break;
+    }
     case VQ_RADIX_OCT: {
         const int digits = width <= 0 ? 0 : (width + 2) / 3;
         if (digits > 10)

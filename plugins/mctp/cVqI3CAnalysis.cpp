@@ -240,11 +240,11 @@ int32_t cVqI3CAnalysis::itemText(vqplugin::DecodeParams* params, const DataConvC
     }
     switch (type) {
     case kRnW:
-        print("RnW (%d)", "%d", int(v & 1));
+        put(v & 1 ? "RnW (1)" : "RnW (0)", v & 1 ? "1" : "0");
         colourOf(5, true);
         break;
     case kTBit:
-        print("T (%d)", "%d", int(v & 1));
+        put(v & 1 ? "T (1)" : "T (0)", v & 1 ? "1" : "0");
         colourOf(6, true);
         break;
     case kAck:

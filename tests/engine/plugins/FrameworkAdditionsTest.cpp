@@ -160,3 +160,27 @@ TEST(FrameworkAdditions, Gen2ColumnListFitsWholeOrWritesNothing) {
 }
 
 } // namespace
+
+// Hex and decimal value texts against printf's, over widths from none to
+// wider than the value and values that need masking.
+TEST(FrameworkAdditions, HexAndDecimalValueTextsAsPrintfWritesThem) {
+    const uint32_t values[] = {0,     1,      0x9,    0xA,        0x7F,        0x80,        0xFF,
+                               0x100, 0x1234, 0xFFFF, 0x7FFFFFFF, 0x80000000u, 0xDEADBEEFu, 0xFFFFFFFFu};
+    const int widths[] = {-1, 0, 1, 2, 3, 4, 5, 7, 8, 9, 12, 16, 17, 24, 31, 32, 33, 64};
+    char text[64], expected[64];
+    for (uint32_t v : values) {
+        for (int w : widths) {
+            const uint32_t masked = w >= 32 ? v : w <= 0 ? 0 : v & ((1u << w) - 1);
+            const int digits = w >= 32 ? 8 : (w + 3) / 4;
+            if (digits > 0)
+                snprintf(expected, sizeof expected, "%0*X", digits, masked);
+            else
+                expected[0] = 0;
+            vqplugin::formatValueAscii(0, v, VQ_RADIX_HEX, w, text, sizeof text);
+            EXPECT_STREQ(text, expected) << std::hex << v << " width " << std::dec << w;
+        }
+        snprintf(expected, sizeof expected, "%u", v);
+        vqplugin::formatValueAscii(0, v, VQ_RADIX_DEC, 8, text, sizeof text);
+        EXPECT_STREQ(text, expected) << v;
+    }
+}
