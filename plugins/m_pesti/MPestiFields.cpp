@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace mpesti {
 
@@ -200,24 +201,69 @@ bool destWire1(int32_t b, char* slot, PayloadInfo*) {
     return l.to(slot);
 }
 
-} // namespace
+// The texts depend only on the low eight bits of the byte and, for a few
+// fields, on one fact of the payload read so far; the detail report asks for
+// them millions of times. Each field's texts are formatted once (by the
+// routine above, on a scratch record) for every byte and fact, and copied out
+// from then on.
+enum Reads { NoFact, ClassSet, WideLanes };
 
-const FieldText kHeaderFields[12] = {plainByte<kAll, kVersion>,
-                                     deviceClass,
-                                     payloadSize,
-                                     vwCounts,
-                                     plainByte<kHigh16, kDeviceId>,
-                                     plainByte<kAll, kDeviceId>,
-                                     plainByte<kAll, kVendorHigh>,
-                                     plainByte<kAll, kVendorLow>,
-                                     plainByte<kAll, kDeviceVersion>,
-                                     wireCounts,
-                                     endpointCount,
-                                     plainByte<kAll, kAfu>};
-const FieldText kEndpointFields[5] = {endpoint0, endpoint1, endpoint2, endpoint3, endpoint4};
-const FieldText kDestWireFields[2] = {destWire0, destWire1};
+class TextTable {
+public:
+    TextTable(FieldText format, int variants) {
+        for (int v = 0; v < variants; ++v)
+            for (int b = 0; b < 256; ++b) {
+                PayloadInfo scratch;
+                scratch.deviceClass = v;
+                scratch.laneWidthCode = v ? 4 : 0;
+                char slot[kFieldSlot];
+                slot[0] = 0;
+                Entry& e = m_entries[v][b];
+                e.fits = format(b, slot, &scratch);
+                e.offset = uint32_t(m_text.size());
+                e.length = e.fits ? uint32_t(std::strlen(slot)) : 0;
+                m_text.append(slot, e.length);
+            }
+    }
+    bool to(int variant, int32_t b, char* slot) const {
+        const Entry& e = m_entries[variant][b & 0xFF];
+        if (!e.fits)
+            return false;
+        std::memcpy(slot, m_text.data() + e.offset, e.length);
+        slot[e.length] = 0;
+        return true;
+    }
 
-bool vwInputField(int32_t b, char* slot, PayloadInfo* info) {
+private:
+    struct Entry {
+        uint32_t offset = 0;
+        uint32_t length = 0;
+        bool fits = false;
+    };
+    std::string m_text;
+    Entry m_entries[2][256];
+};
+
+void noUpdate(int32_t, PayloadInfo*) {}
+void setDeviceClass(int32_t b, PayloadInfo* info) { info->deviceClass = b & 0xFF; }
+void setPayloadSize(int32_t b, PayloadInfo* info) { info->payloadSize = 8 * (b & 0xFF); }
+void setVwCounts(int32_t b, PayloadInfo* info) {
+    info->vwOutputCount = (b >> 4) & 0xF;
+    info->vwInputCount = b & 0xF;
+}
+void setEndpointCount(int32_t b, PayloadInfo* info) { info->endpointCount = b & 0x1F; }
+void setLaneWidth(int32_t b, PayloadInfo* info) { info->laneWidthCode = (b >> 5) & 7; }
+
+// The field's text from its table and the record updated as `Format` updates it.
+template <FieldText Format, Reads R, void (*Update)(int32_t, PayloadInfo*) = noUpdate>
+bool cached(int32_t b, char* slot, PayloadInfo* info) {
+    static const TextTable table(Format, R == NoFact ? 1 : 2);
+    const int variant = R == ClassSet ? info->deviceClass != 0 : R == WideLanes ? info->laneWidthCode == 4 : 0;
+    Update(b, info);
+    return table.to(variant, b, slot);
+}
+
+bool vwInputText(int32_t b, char* slot, PayloadInfo* info) {
     if (info->deviceClass != 0)
         return hex2(kAll, "VWOut_0", b, slot);
     Lines l;
@@ -228,13 +274,40 @@ bool vwInputField(int32_t b, char* slot, PayloadInfo* info) {
     return l.to(slot);
 }
 
-bool vwOutputField(int32_t b, char* slot, PayloadInfo* info) {
+bool vwOutputText(int32_t b, char* slot, PayloadInfo* info) {
     if (info->deviceClass != 0)
         return hex2(kAll, "VWIN_0", b, slot);
     Lines l;
     l.add("%-8s %s = %02Xh\n", "[7:1]", kAfu, unsigned((b >> 1) & 0x7F));
     l.add("%-8s %s = %01Xh (%s)\n", "[0]", "WAKE", unsigned(b & 1), flag(b, 0, "Assert", "De-assert"));
     return l.to(slot);
+}
+
+} // namespace
+
+const FieldText kHeaderFields[12] = {cached<plainByte<kAll, kVersion>, NoFact>,
+                                     cached<deviceClass, NoFact, setDeviceClass>,
+                                     cached<payloadSize, NoFact, setPayloadSize>,
+                                     cached<vwCounts, NoFact, setVwCounts>,
+                                     cached<plainByte<kHigh16, kDeviceId>, NoFact>,
+                                     cached<plainByte<kAll, kDeviceId>, NoFact>,
+                                     cached<plainByte<kAll, kVendorHigh>, NoFact>,
+                                     cached<plainByte<kAll, kVendorLow>, NoFact>,
+                                     cached<plainByte<kAll, kDeviceVersion>, NoFact>,
+                                     cached<wireCounts, NoFact>,
+                                     cached<endpointCount, NoFact, setEndpointCount>,
+                                     cached<plainByte<kAll, kAfu>, NoFact>};
+const FieldText kEndpointFields[5] = {cached<endpoint0, NoFact>, cached<endpoint1, ClassSet>,
+                                      cached<endpoint2, NoFact, setLaneWidth>, cached<endpoint3, NoFact>,
+                                      cached<endpoint4, WideLanes>};
+const FieldText kDestWireFields[2] = {cached<destWire0, NoFact>, cached<destWire1, NoFact>};
+
+bool vwInputField(int32_t b, char* slot, PayloadInfo* info) {
+    return cached<vwInputText, ClassSet>(b, slot, info);
+}
+
+bool vwOutputField(int32_t b, char* slot, PayloadInfo* info) {
+    return cached<vwOutputText, ClassSet>(b, slot, info);
 }
 
 } // namespace mpesti

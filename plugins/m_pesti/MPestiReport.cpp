@@ -62,12 +62,14 @@ struct Report {
             w->writeRow();
             return;
         }
-        for (const char* line = slot; *line;) {
-            const char* end = std::strchr(line, '\n');
-            const std::string l(line, end ? size_t(end - line) : std::strlen(line));
-            cell(2, l.c_str(), pair);
+        // Each line ended in place: the slot is rewritten by the next field.
+        for (char* line = slot; *line;) {
+            char* end = std::strchr(line, '\n');
+            if (end)
+                *end = 0;
+            cell(2, line, pair);
             w->writeRow();
-            line = end ? end + 1 : line + l.size();
+            line = end ? end + 1 : line + std::strlen(line);
         }
     }
     void uncomplete(const char* text) {
@@ -148,7 +150,12 @@ void VkMPESTI::writeReport(paReportWriter* w, DecodeDataSetting* c) {
     const int vwIn = int((range >> 16) & 0xF), vwOut = int((range >> 20) & 0xF);
     const int64_t count = itemCount();
     const int64_t d = (count - 1) / 1000 > 0 ? 4 * ((count - 1) / 1000) : 1;
-    char value[128], t[64];
+    // The value column's text (two hex digits) depends only on the byte and
+    // the display flags, the same for the whole report: each formatted once.
+    char values[256][16];
+    for (uint32_t b = 0; b < 256; ++b)
+        valueText(c, b << 4, values[b], sizeof values[b]);
+    char t[64];
     int padding = 0;
     // Item i is shown while a later one (the closing entry at least) follows it.
     for (int64_t i = 0; reportContinues(c, i + 1, count); ++i) {
@@ -158,7 +165,7 @@ void VkMPESTI::writeReport(paReportWriter* w, DecodeDataSetting* c) {
         const uint32_t code = paBuildReport::codes.at(i), kind = code >> 24;
         const int64_t p = paBuildReport::positions.at(i);
         const int32_t byte = int32_t((code >> 4) & 0xFF);
-        valueText(c, code, value, sizeof value);
+        const char* const value = values[byte];
         switch (kind) {
         case kRequest:
             w->setTime(p);
