@@ -31,13 +31,21 @@ struct Report {
     std::string gathered;
     char slot[kFieldSlot] = {};
 
+    // The columns' pairs as last set here (none at first): a colour call that
+    // changes nothing is left out, so the writer keeps its row codes.
+    int pairs[3] = {-1, -1, -1};
+
+    void colour(int column, int pair) {
+        if (pairs[column] != pair && w->setColumnColour(column, pair))
+            pairs[column] = pair;
+    }
     void colours(int pair) {
         for (int i = 0; i < 3; ++i)
-            w->setColumnColour(i, pair);
+            colour(i, pair);
     }
     void reset() { colours(kPlainPair); }
     void cell(int column, const char* text, int pair) {
-        w->setColumnColour(column, pair);
+        colour(column, pair);
         w->setCell(column, text);
     }
     void gather(const char* value) {
@@ -158,8 +166,15 @@ void VkMPESTI::writeReport(paReportWriter* w, DecodeDataSetting* c) {
     char t[64];
     int padding = 0;
     // Item i is shown while a later one (the closing entry at least) follows it.
+    // The progress word is 500 + i / d, its quotient kept by counting rather
+    // than divided out for every item.
+    int64_t progress = 500, sinceStep = 0;
     for (int64_t i = 0; reportContinues(c, i + 1, count); ++i) {
-        const int64_t progress = 500 + i / d;
+        if (sinceStep == d) {
+            sinceStep = 0;
+            ++progress;
+        }
+        ++sinceStep;
         if (progress <= VQ_PROGRESS_MAX)
             setProgressWord(c, int32_t(progress));
         const uint32_t code = paBuildReport::codes.at(i), kind = code >> 24;
