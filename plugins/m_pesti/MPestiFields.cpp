@@ -220,27 +220,48 @@ public:
                 slot[0] = 0;
                 Entry& e = m_entries[v][b];
                 e.fits = format(b, slot, &scratch);
+                if (!e.fits)
+                    continue;
                 e.offset = uint32_t(m_text.size());
-                e.length = e.fits ? uint32_t(std::strlen(slot)) : 0;
-                m_text.append(slot, e.length);
+                e.length = uint32_t(std::strlen(slot));
+                m_text.append(slot, e.length + 1);
+                // The lines as the report splits them: at each "\n", a last
+                // line without one kept.
+                e.linesOffset = uint32_t(m_lines.size());
+                for (const char* line = slot; *line;) {
+                    const char* nl = std::strchr(line, '\n');
+                    const size_t n = nl ? size_t(nl - line) : std::strlen(line);
+                    m_lines.append(line, n);
+                    m_lines += '\0';
+                    ++e.count;
+                    line += nl ? n + 1 : n;
+                }
             }
     }
     bool to(int variant, int32_t b, char* slot) const {
         const Entry& e = m_entries[variant][b & 0xFF];
         if (!e.fits)
             return false;
-        std::memcpy(slot, m_text.data() + e.offset, e.length);
-        slot[e.length] = 0;
+        std::memcpy(slot, m_text.data() + e.offset, e.length + 1);
         return true;
+    }
+    FieldLines lines(int variant, int32_t b) const {
+        const Entry& e = m_entries[variant][b & 0xFF];
+        if (!e.fits)
+            return {nullptr, 0, false};
+        return {m_lines.data() + e.linesOffset, e.count, true};
     }
 
 private:
     struct Entry {
         uint32_t offset = 0;
         uint32_t length = 0;
+        uint32_t linesOffset = 0;
+        int count = 0;
         bool fits = false;
     };
-    std::string m_text;
+    std::string m_text;  // each text with its NUL
+    std::string m_lines; // each line with its NUL
     Entry m_entries[2][256];
 };
 
@@ -254,14 +275,26 @@ void setVwCounts(int32_t b, PayloadInfo* info) {
 void setEndpointCount(int32_t b, PayloadInfo* info) { info->endpointCount = b & 0x1F; }
 void setLaneWidth(int32_t b, PayloadInfo* info) { info->laneWidthCode = (b >> 5) & 7; }
 
-// The field's text from its table and the record updated as `Format` updates it.
-template <FieldText Format, Reads R, void (*Update)(int32_t, PayloadInfo*) = noUpdate>
-bool cached(int32_t b, char* slot, PayloadInfo* info) {
-    static const TextTable table(Format, R == NoFact ? 1 : 2);
-    const int variant = R == ClassSet ? info->deviceClass != 0 : R == WideLanes ? info->laneWidthCode == 4 : 0;
-    Update(b, info);
-    return table.to(variant, b, slot);
-}
+// A field's texts from its table, with the record updated as `Format` updates it.
+template <FieldText Format, Reads R, void (*Update)(int32_t, PayloadInfo*) = noUpdate> struct Cached {
+    static const TextTable& table() {
+        static const TextTable t(Format, R == NoFact ? 1 : 2);
+        return t;
+    }
+    static int variant(const PayloadInfo* info) {
+        return R == ClassSet ? info->deviceClass != 0 : R == WideLanes ? info->laneWidthCode == 4 : 0;
+    }
+    static bool text(int32_t b, char* slot, PayloadInfo* info) {
+        const int v = variant(info);
+        Update(b, info);
+        return table().to(v, b, slot);
+    }
+    static FieldLines lines(int32_t b, PayloadInfo* info) {
+        const int v = variant(info);
+        Update(b, info);
+        return table().lines(v, b);
+    }
+};
 
 bool vwInputText(int32_t b, char* slot, PayloadInfo* info) {
     if (info->deviceClass != 0)
@@ -283,31 +316,58 @@ bool vwOutputText(int32_t b, char* slot, PayloadInfo* info) {
     return l.to(slot);
 }
 
+using Version = Cached<plainByte<kAll, kVersion>, NoFact>;
+using Class = Cached<deviceClass, NoFact, setDeviceClass>;
+using Size = Cached<payloadSize, NoFact, setPayloadSize>;
+using VwCounts = Cached<vwCounts, NoFact, setVwCounts>;
+using DeviceHigh = Cached<plainByte<kHigh16, kDeviceId>, NoFact>;
+using DeviceLow = Cached<plainByte<kAll, kDeviceId>, NoFact>;
+using VendorHigh = Cached<plainByte<kAll, kVendorHigh>, NoFact>;
+using VendorLow = Cached<plainByte<kAll, kVendorLow>, NoFact>;
+using DeviceVersion = Cached<plainByte<kAll, kDeviceVersion>, NoFact>;
+using Wires = Cached<wireCounts, NoFact>;
+using Endpoints = Cached<endpointCount, NoFact, setEndpointCount>;
+using HeaderAfu = Cached<plainByte<kAll, kAfu>, NoFact>;
+using Endpoint0 = Cached<endpoint0, NoFact>;
+using Endpoint1 = Cached<endpoint1, ClassSet>;
+using Endpoint2 = Cached<endpoint2, NoFact, setLaneWidth>;
+using Endpoint3 = Cached<endpoint3, NoFact>;
+using Endpoint4 = Cached<endpoint4, WideLanes>;
+using DestWire0 = Cached<destWire0, NoFact>;
+using DestWire1 = Cached<destWire1, NoFact>;
+using VwInput = Cached<vwInputText, ClassSet>;
+using VwOutput = Cached<vwOutputText, ClassSet>;
+
 } // namespace
 
-const FieldText kHeaderFields[12] = {cached<plainByte<kAll, kVersion>, NoFact>,
-                                     cached<deviceClass, NoFact, setDeviceClass>,
-                                     cached<payloadSize, NoFact, setPayloadSize>,
-                                     cached<vwCounts, NoFact, setVwCounts>,
-                                     cached<plainByte<kHigh16, kDeviceId>, NoFact>,
-                                     cached<plainByte<kAll, kDeviceId>, NoFact>,
-                                     cached<plainByte<kAll, kVendorHigh>, NoFact>,
-                                     cached<plainByte<kAll, kVendorLow>, NoFact>,
-                                     cached<plainByte<kAll, kDeviceVersion>, NoFact>,
-                                     cached<wireCounts, NoFact>,
-                                     cached<endpointCount, NoFact, setEndpointCount>,
-                                     cached<plainByte<kAll, kAfu>, NoFact>};
-const FieldText kEndpointFields[5] = {cached<endpoint0, NoFact>, cached<endpoint1, ClassSet>,
-                                      cached<endpoint2, NoFact, setLaneWidth>, cached<endpoint3, NoFact>,
-                                      cached<endpoint4, WideLanes>};
-const FieldText kDestWireFields[2] = {cached<destWire0, NoFact>, cached<destWire1, NoFact>};
+const FieldText kHeaderFields[12] = {Version::text,    Class::text,     Size::text,       VwCounts::text,
+                                     DeviceHigh::text, DeviceLow::text, VendorHigh::text, VendorLow::text,
+                                     DeviceVersion::text, Wires::text,  Endpoints::text,  HeaderAfu::text};
+const FieldText kEndpointFields[5] = {Endpoint0::text, Endpoint1::text, Endpoint2::text, Endpoint3::text,
+                                      Endpoint4::text};
+const FieldText kDestWireFields[2] = {DestWire0::text, DestWire1::text};
 
 bool vwInputField(int32_t b, char* slot, PayloadInfo* info) {
-    return cached<vwInputText, ClassSet>(b, slot, info);
+    return VwInput::text(b, slot, info);
 }
 
 bool vwOutputField(int32_t b, char* slot, PayloadInfo* info) {
-    return cached<vwOutputText, ClassSet>(b, slot, info);
+    return VwOutput::text(b, slot, info);
+}
+
+const FieldLinesOf kHeaderLines[12] = {Version::lines,    Class::lines,     Size::lines,       VwCounts::lines,
+                                       DeviceHigh::lines, DeviceLow::lines, VendorHigh::lines, VendorLow::lines,
+                                       DeviceVersion::lines, Wires::lines,  Endpoints::lines,  HeaderAfu::lines};
+const FieldLinesOf kEndpointLines[5] = {Endpoint0::lines, Endpoint1::lines, Endpoint2::lines, Endpoint3::lines,
+                                        Endpoint4::lines};
+const FieldLinesOf kDestWireLines[2] = {DestWire0::lines, DestWire1::lines};
+
+FieldLines vwInputLines(int32_t b, PayloadInfo* info) {
+    return VwInput::lines(b, info);
+}
+
+FieldLines vwOutputLines(int32_t b, PayloadInfo* info) {
+    return VwOutput::lines(b, info);
 }
 
 } // namespace mpesti

@@ -29,4 +29,21 @@ extern const FieldText kDestWireFields[2];
 bool vwInputField(int32_t byte, char* slot, PayloadInfo* info);
 bool vwOutputField(int32_t byte, char* slot, PayloadInfo* info);
 
+// The same texts as the report writes them, a row a line, without a copy:
+// `count` lines, each ended by a NUL instead of "\n" (an empty line where the
+// text has two "\n" in a row). `fits` is false, with no lines, where the
+// routine above returns false; the record is updated in the same way.
+struct FieldLines {
+    const char* lines;
+    int count;
+    bool fits;
+};
+using FieldLinesOf = FieldLines (*)(int32_t byte, PayloadInfo* info);
+
+extern const FieldLinesOf kHeaderLines[12];
+extern const FieldLinesOf kEndpointLines[5];
+extern const FieldLinesOf kDestWireLines[2];
+FieldLines vwInputLines(int32_t byte, PayloadInfo* info);
+FieldLines vwOutputLines(int32_t byte, PayloadInfo* info);
+
 } // namespace mpesti

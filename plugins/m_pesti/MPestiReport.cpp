@@ -29,7 +29,6 @@ struct Report {
     int rowBytes = 0;     // values gathered in the open row
     int groupBytes = 0;   // bytes of the running virtual-wire group
     std::string gathered;
-    char slot[kFieldSlot] = {};
 
     // The columns' pairs as last set here (none at first): a colour call that
     // changes nothing is left out, so the writer keeps its row codes.
@@ -61,23 +60,20 @@ struct Report {
         gathered.clear();
     }
     // One row per line of the field text: the first row also holds the value.
-    void fieldRows(const char* value, FieldText routine, int32_t byte, int pair) {
-        const bool text = routine(byte, slot, &info) && slot[0];
+    void fieldRows(const char* value, FieldLinesOf routine, int32_t byte, int pair) {
+        const FieldLines text = routine(byte, &info);
         if (!detail)
             return;
         cell(1, value, pair);
-        if (!text) {
+        if (!text.fits || text.count == 0) {
             w->writeRow();
             return;
         }
-        // Each line ended in place: the slot is rewritten by the next field.
-        for (char* line = slot; *line;) {
-            char* end = std::strchr(line, '\n');
-            if (end)
-                *end = 0;
+        const char* line = text.lines;
+        for (int k = 0; k < text.count; ++k) {
             cell(2, line, pair);
             w->writeRow();
-            line = end ? end + 1 : line + std::strlen(line);
+            line += std::strlen(line) + 1;
         }
     }
     void uncomplete(const char* text) {
@@ -86,7 +82,7 @@ struct Report {
         reset();
     }
     void vwByte(int64_t p, int32_t byte, const char* value, int pair, const char* caption, int count,
-                FieldText routine) {
+                FieldLinesOf routine) {
         if (groupBytes == 0 || running != (pair == 0 ? kVwInput : kVwOutput)) {
             if (rowBytes)
                 flushGathered(pair);
@@ -232,7 +228,7 @@ void VkMPESTI::writeReport(paReportWriter* w, DecodeDataSetting* c) {
                 w->setTime(p);
                 r.cell(0, "Header", 2);
             }
-            r.fieldRows(value, n < 12 ? kHeaderFields[n] : nullptr, byte, 2);
+            r.fieldRows(value, n < 12 ? kHeaderLines[n] : nullptr, byte, 2);
             if (!r.detail)
                 r.gather(value);
             if (n >= 11) {
@@ -252,7 +248,7 @@ void VkMPESTI::writeReport(paReportWriter* w, DecodeDataSetting* c) {
                 r.cell(0, "EndPoint Descriptor", 3);
             }
             const int n = r.phase++ % 5;
-            r.fieldRows(value, kEndpointFields[n], byte, 3);
+            r.fieldRows(value, kEndpointLines[n], byte, 3);
             if (!r.detail)
                 r.gather(value);
             if (n == 4) {
@@ -273,7 +269,7 @@ void VkMPESTI::writeReport(paReportWriter* w, DecodeDataSetting* c) {
                 w->setTime(p);
                 r.cell(0, "Destination Wire Descriptor", 4);
             }
-            r.fieldRows(value, kDestWireFields[n], byte, 4);
+            r.fieldRows(value, kDestWireLines[n], byte, 4);
             if (!r.detail)
                 r.gather(value);
             if (n == 1) {
@@ -310,10 +306,10 @@ void VkMPESTI::writeReport(paReportWriter* w, DecodeDataSetting* c) {
             r.reset();
             break;
         case kVwInput:
-            r.vwByte(p, byte, value, 0, "Virtual Wire Input", vwIn, vwInputField);
+            r.vwByte(p, byte, value, 0, "Virtual Wire Input", vwIn, vwInputLines);
             break;
         case kVwOutput:
-            r.vwByte(p, byte, value, 1, "Virtual Wire Output", vwOut, vwOutputField);
+            r.vwByte(p, byte, value, 1, "Virtual Wire Output", vwOut, vwOutputLines);
             break;
         default:
             continue; // idle and unknown kinds leave the running kind as it is

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace mpesti;
 
@@ -106,6 +107,46 @@ TEST(MPestiFields, HeaderBytesFillThePayloadRecord) {
     EXPECT_EQ(info.endpointCount, 3);
     ASSERT_TRUE(kEndpointFields[2](0x60, slot, &info));
     EXPECT_EQ(info.laneWidthCode, 3);
+}
+
+// The report's row-a-line form of each field against its slot text split at
+// "\n", for every byte under each payload fact the texts read, with the
+// record left alike.
+TEST(MPestiFields, LinesMatchTheSlotTexts) {
+    struct Pair {
+        FieldText text;
+        FieldLinesOf lines;
+    };
+    std::vector<Pair> fields;
+    for (int n = 0; n < 12; ++n)
+        fields.push_back({kHeaderFields[n], kHeaderLines[n]});
+    for (int n = 0; n < 5; ++n)
+        fields.push_back({kEndpointFields[n], kEndpointLines[n]});
+    for (int n = 0; n < 2; ++n)
+        fields.push_back({kDestWireFields[n], kDestWireLines[n]});
+    fields.push_back({vwInputField, vwInputLines});
+    fields.push_back({vwOutputField, vwOutputLines});
+    const PayloadInfo facts[] = {{}, {0, 0, 0, 0, 3, 4}, {0, 0, 0, 0, 0, 4}, {0, 0, 0, 0, 1, 2}};
+    for (size_t f = 0; f < fields.size(); ++f)
+        for (const PayloadInfo& fact : facts)
+            for (int32_t b : {0, 1, 0x5A, 0xA5, 0xFF, 0x1FE, -1}) {
+                SCOPED_TRACE(testing::Message() << "field " << f << " byte " << b << " class "
+                                                << fact.deviceClass << " lanes " << fact.laneWidthCode);
+                PayloadInfo a = fact, l = fact;
+                char slot[kFieldSlot];
+                ASSERT_TRUE(fields[f].text(b, slot, &a));
+                const FieldLines got = fields[f].lines(b, &l);
+                ASSERT_TRUE(got.fits);
+                std::string joined;
+                const char* line = got.lines;
+                for (int k = 0; k < got.count; ++k) {
+                    joined += line;
+                    joined += '\n';
+                    line += std::strlen(line) + 1;
+                }
+                EXPECT_EQ(joined, slot);
+                EXPECT_EQ(std::memcmp(&a, &l, sizeof a), 0);
+            }
 }
 
 } // namespace
