@@ -163,15 +163,14 @@ void VkMPESTI::writeReport(paReportWriter* w, DecodeDataSetting* c) {
     int padding = 0;
     // Item i is shown while a later one (the closing entry at least) follows it.
     // The progress word is 500 + i / d, its quotient kept by counting rather
-    // than divided out for every item.
+    // than divided out for every item, and stored when it steps.
     int64_t progress = 500, sinceStep = 0;
     for (int64_t i = 0; reportContinues(c, i + 1, count); ++i) {
         if (sinceStep == d) {
             sinceStep = 0;
             ++progress;
         }
-        ++sinceStep;
-        if (progress <= VQ_PROGRESS_MAX)
+        if (sinceStep++ == 0 && progress <= VQ_PROGRESS_MAX)
             setProgressWord(c, int32_t(progress));
         const uint32_t code = paBuildReport::codes.at(i), kind = code >> 24;
         const int64_t p = paBuildReport::positions.at(i);
