@@ -1693,6 +1693,36 @@ void appendText(char* cell, size_t size, const char* text) {
     snprintf(cell + n, size - n, "%s", text);
 }
 
+// A text kept with its length, appended to as the report cells are: what
+// does not fit is cut off, the NUL always kept.
+struct CellText {
+    char* text;
+    size_t size;
+    size_t length = 0;
+    void clear() {
+        length = 0;
+        text[0] = 0;
+    }
+    void append(const char* s, size_t n) {
+        if (n > size - 1 - length)
+            n = size - 1 - length;
+        memcpy(text + length, s, n);
+        length += n;
+        text[length] = 0;
+    }
+};
+
+// A frame type into its cell of 16 bytes, cut as snprintf would.
+void setFrameType(char* frameType, const char* prefix, const char* rest) {
+    char joined[16];
+    size_t n = 0;
+    for (const char* s : {prefix, rest})
+        for (; *s && n < sizeof joined - 1; ++s)
+            joined[n++] = *s;
+    memcpy(frameType, joined, n);
+    frameType[n] = 0;
+}
+
 } // namespace
 
 int64_t VkCan::reportBitRate(DecodeDataSetting* context) {
@@ -1794,7 +1824,8 @@ void VkCan::writeCsvReport(paReportWriter* w, DecodeDataSetting* context) {
 
     char info[256] = {};
     char frameType[16] = {};
-    char data[kDataTextSize] = {};
+    char dataText[kDataTextSize] = {};
+    CellText data{dataText, sizeof dataText};
     char ascii[40] = {};
     char text[96], part[40];
     uint8_t rowBytes[32];
@@ -1803,22 +1834,51 @@ void VkCan::writeCsvReport(paReportWriter* w, DecodeDataSetting* context) {
     bool extended = false, unknownNoted = false, first = true;
     uint32_t base = 0, extension = 0;
 
+    // The text of every data byte in the report's radix, made once.
+    struct ByteText {
+        char text[40];
+        uint8_t length;
+    };
+    ByteText byteTexts[256];
+    for (uint32_t b = 0; b < 256; ++b) {
+        vqplugin::formatValueAscii(flags, b, radix, 8, byteTexts[b].text, sizeof byteTexts[b].text);
+        byteTexts[b].length = uint8_t(strnlen(byteTexts[b].text, sizeof byteTexts[b].text));
+    }
+    // The data and ASCII cells follow every data byte; they are handed to the
+    // writer only when a row is written, with what they hold then.
+    bool dataCellsPending = false;
+    auto writeRow = [&] {
+        if (dataCellsPending) {
+            w->setCell(3, data.text);
+            printableText(rowBytes, rowCount, ascii, sizeof ascii);
+            w->setCell(5, ascii);
+            dataCellsPending = false;
+        }
+        w->writeRow();
+    };
+    // The progress word moves once every progressStep items.
     const int64_t count = codes.count();
+    const int64_t progressStep = count / 1000 > 0 ? 4 * (count / 1000) : 1;
+    int64_t nextProgress = 0;
     for (int64_t i = 0; reportContinues(context, i, count);) {
-        walkProgress(context, i, count);
+        if (i >= nextProgress) {
+            walkProgress(context, i, count);
+            nextProgress = (i / progressStep + 1) * progressStep;
+        }
         const uint32_t code = codes.at(i);
         const int64_t pos = positions.at(i);
         uint32_t value = 0;
         const bool hasValue = walkValue(context, i, code, &value);
         switch (code) {
         case kSof:
-            w->writeRow();
+            writeRow();
             if (first)
                 snprintf(info, sizeof info, "Data Rate: %d Kbps", int(bitRate / 1000));
             else
                 info[0] = 0;
             first = false;
-            data[0] = frameType[0] = 0;
+            data.clear();
+            frameType[0] = 0;
             rowCount = byteIndex = 0;
             bytesLeft = 0;
             unknownNoted = false;
@@ -1853,9 +1913,8 @@ void VkCan::writeCsvReport(paReportWriter* w, DecodeDataSetting* context) {
                 vqplugin::formatValueAscii(flags, base, radix, 11, text, sizeof text);
             }
             w->setCell(1, text);
-            snprintf(frameType, sizeof frameType, "%s",
-                     value ? (extended ? "Ext Remote" : "Std Remote")
-                           : (extended ? "Ext Data  " : "Std Data  "));
+            setFrameType(frameType, "",
+                         value ? (extended ? "Ext Remote" : "Std Remote") : (extended ? "Ext Data  " : "Std Data  "));
             w->setCell(0, frameType);
             break;
         case kDlc:
@@ -1870,21 +1929,19 @@ void VkCan::writeCsvReport(paReportWriter* w, DecodeDataSetting* context) {
                     // A continuation row: the frame's time, its data and ASCII only.
                     printableText(rowBytes, rowCount, ascii, sizeof ascii);
                     w->setCell(5, ascii);
-                    w->writeRow();
-                    data[0] = 0;
+                    writeRow();
+                    data.clear();
                     rowCount = 0;
                     w->setTime(frameStart);
                 }
-                vqplugin::formatValueAscii(flags, value & 0xFF, radix, 8, part, sizeof part);
-                appendText(data, sizeof data, part);
+                const ByteText& byte = byteTexts[value & 0xFF];
+                data.append(byte.text, byte.length);
                 --bytesLeft;
                 if (bytesLeft > 0)
-                    appendText(data, sizeof data, " ");
+                    data.append(" ", 1);
                 if (rowCount < int(sizeof rowBytes))
                     rowBytes[rowCount++] = uint8_t(value);
-                w->setCell(3, data);
-                printableText(rowBytes, rowCount, ascii, sizeof ascii);
-                w->setCell(5, ascii);
+                dataCellsPending = true;
             } else {
                 --bytesLeft;
             }
@@ -1901,13 +1958,10 @@ void VkCan::writeCsvReport(paReportWriter* w, DecodeDataSetting* context) {
                 appendInfoText(info, kInfoCrcError);
             break;
         }
-        case kBrs: {
-            char fd[16];
-            snprintf(fd, sizeof fd, "FD %s", frameType);
-            snprintf(frameType, sizeof frameType, "%s", fd);
+        case kBrs:
+            setFrameType(frameType, "FD ", frameType);
             w->setCell(0, frameType);
             break;
-        }
         case kAck:
             if (value != 0 && !tx) {
                 appendInfoText(info, kInfoAckError);
@@ -1941,7 +1995,7 @@ void VkCan::writeCsvReport(paReportWriter* w, DecodeDataSetting* context) {
         case kOverload:
         case kSettingsError:
             // A row of its own, at its own time.
-            w->writeRow();
+            writeRow();
             w->setTime(pos);
             if (code == kSettingsError) {
                 snprintf(info, sizeof info, "%s", settingsErrorText());
@@ -1959,7 +2013,7 @@ void VkCan::writeCsvReport(paReportWriter* w, DecodeDataSetting* context) {
         }
         i += hasValue ? 2 : 1;
     }
-    w->writeRow();
+    writeRow();
 }
 
 bool VkCan::writeBinaryReport(canBinaryReport* w, DecodeDataSetting* context) {
