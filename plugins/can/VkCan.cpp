@@ -6,6 +6,8 @@
 #include "engine/plugins/paSampleCursor.h"
 
 #include <algorithm>
+#include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -133,6 +135,66 @@ void appendInfoText(char* info, int index) {
         snprintf(info, 256, "%s", kInfoTexts[index]);
     else
         snprintf(info + n, 256 - n, "/%s", kInfoTexts[index]);
+}
+
+void frameDurationText(uint64_t samples, int64_t sampleRate, char* text, int size) {
+    if (!text || size <= 0 || sampleRate <= 0) {
+        vqplugin::durationText(samples, sampleRate, text, size);
+        return;
+    }
+    // The same value and unit as durationText works out.
+    const double ps = double(samples) * (1e12 / double(sampleRate));
+    double value;
+    const char* unit;
+    if (ps >= 1e12) {
+        value = ps / 1e12;
+        unit = " s";
+    } else if (ps >= 1e9) {
+        value = ps / 1e9;
+        unit = " ms";
+    } else if (ps >= 1e6) {
+        value = ps / 1e6;
+        unit = " us";
+    } else {
+        value = ps / 1e3;
+        unit = " ns";
+    }
+    // Hundredths, rounded to the nearest: the product's error is below a
+    // 2^-53 part of it, so only a fraction that close to one half leaves the
+    // rounding to printf.
+    const double hundredths = value * 100.0;
+    if (!(hundredths < 0x1p52)) {
+        vqplugin::durationText(samples, sampleRate, text, size);
+        return;
+    }
+    const double whole = std::floor(hundredths);
+    const double fraction = hundredths - whole;
+    if (std::fabs(fraction - 0.5) <= hundredths * 0x1p-50 + 0x1p-60) {
+        vqplugin::durationText(samples, sampleRate, text, size);
+        return;
+    }
+    uint64_t n = uint64_t(whole) + (fraction > 0.5 ? 1 : 0);
+    char digits[24];
+    int d = 0;
+    const unsigned cents = unsigned(n % 100);
+    n /= 100;
+    do
+        digits[d++] = char('0' + n % 10);
+    while (n /= 10);
+    char out[64];
+    int len = 0;
+    while (d > 0)
+        out[len++] = digits[--d];
+    // The locale's decimal point, as printf writes it.
+    for (const char* p = localeconv()->decimal_point; *p && len < 40; ++p)
+        out[len++] = *p;
+    out[len++] = char('0' + cents / 10);
+    out[len++] = char('0' + cents % 10);
+    for (const char* p = unit; *p; ++p)
+        out[len++] = *p;
+    const int kept = len < size - 1 ? len : size - 1;
+    memcpy(text, out, size_t(kept));
+    text[kept] = 0;
 }
 
 const char* settingsErrorText() {
@@ -1980,8 +2042,8 @@ void VkCan::writeCsvReport(paReportWriter* w, DecodeDataSetting* context) {
             const int64_t after = i + (hasValue ? 2 : 1);
             const int64_t now = context->streamWord != 0 ? itemCount() : count;
             if (after < now) {
-                vqplugin::durationText(uint64_t(positions.at(after) - frameStart), context->sampleRate, text,
-                                       sizeof text);
+                frameDurationText(uint64_t(positions.at(after) - frameStart), context->sampleRate, text,
+                                  sizeof text);
                 w->setCell(7, text);
             }
             break;
