@@ -1750,11 +1750,6 @@ void printableText(const uint8_t* bytes, int count, char* out, int size) {
     out[n] = 0;
 }
 
-void appendText(char* cell, size_t size, const char* text) {
-    const size_t n = strnlen(cell, size - 1);
-    snprintf(cell + n, size - n, "%s", text);
-}
-
 // A text kept with its length, appended to as the report cells are: what
 // does not fit is cut off, the NUL always kept.
 struct CellText {
@@ -1803,7 +1798,7 @@ int64_t VkCan::reportBitRate(DecodeDataSetting* context) {
     return bitRateFromSetting(kbit);
 }
 
-bool VkCan::walkValue(const DecodeDataSetting* context, int64_t i, uint32_t code, uint32_t* value) const {
+inline bool VkCan::walkValue(const DecodeDataSetting* context, int64_t i, uint32_t code, uint32_t* value) const {
     *value = 0;
     const int64_t count = context->streamWord != 0 ? itemCount() : codes.count();
     if (i + 1 >= count || code == kIdle || code == kStuffBit || code == kSof || code == kEofFinish ||
@@ -1964,13 +1959,14 @@ void VkCan::writeCsvReport(paReportWriter* w, DecodeDataSetting* context) {
         case kRtr:
             if (extended) {
                 vqplugin::formatValueAscii(flags, base << 18 | extension, radix, 29, text, sizeof text);
-                appendText(text, sizeof text, "(");
+                CellText id{text, sizeof text, strnlen(text, sizeof text - 1)};
+                id.append("(", 1);
                 vqplugin::formatValueAscii(flags, base, radix, 11, part, sizeof part);
-                appendText(text, sizeof text, part);
-                appendText(text, sizeof text, ";");
+                id.append(part, strnlen(part, sizeof part));
+                id.append(";", 1);
                 vqplugin::formatValueAscii(flags, extension, radix, 18, part, sizeof part);
-                appendText(text, sizeof text, part);
-                appendText(text, sizeof text, ")");
+                id.append(part, strnlen(part, sizeof part));
+                id.append(")", 1);
             } else {
                 vqplugin::formatValueAscii(flags, base, radix, 11, text, sizeof text);
             }
