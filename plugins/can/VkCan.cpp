@@ -6,6 +6,8 @@
 #include "engine/plugins/paSampleCursor.h"
 
 #include <algorithm>
+#include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -133,6 +135,66 @@ void appendInfoText(char* info, int index) {
         snprintf(info, 256, "%s", kInfoTexts[index]);
     else
         snprintf(info + n, 256 - n, "/%s", kInfoTexts[index]);
+}
+
+void frameDurationText(uint64_t samples, int64_t sampleRate, char* text, int size) {
+    if (!text || size <= 0 || sampleRate <= 0) {
+        vqplugin::durationText(samples, sampleRate, text, size);
+        return;
+    }
+    // The same value and unit as durationText works out.
+    const double ps = double(samples) * (1e12 / double(sampleRate));
+    double value;
+    const char* unit;
+    if (ps >= 1e12) {
+        value = ps / 1e12;
+        unit = " s";
+    } else if (ps >= 1e9) {
+        value = ps / 1e9;
+        unit = " ms";
+    } else if (ps >= 1e6) {
+        value = ps / 1e6;
+        unit = " us";
+    } else {
+        value = ps / 1e3;
+        unit = " ns";
+    }
+    // Hundredths, rounded to the nearest: the product's error is below a
+    // 2^-53 part of it, so only a fraction that close to one half leaves the
+    // rounding to printf.
+    const double hundredths = value * 100.0;
+    if (!(hundredths < 0x1p52)) {
+        vqplugin::durationText(samples, sampleRate, text, size);
+        return;
+    }
+    const double whole = std::floor(hundredths);
+    const double fraction = hundredths - whole;
+    if (std::fabs(fraction - 0.5) <= hundredths * 0x1p-50 + 0x1p-60) {
+        vqplugin::durationText(samples, sampleRate, text, size);
+        return;
+    }
+    uint64_t n = uint64_t(whole) + (fraction > 0.5 ? 1 : 0);
+    char digits[24];
+    int d = 0;
+    const unsigned cents = unsigned(n % 100);
+    n /= 100;
+    do
+        digits[d++] = char('0' + n % 10);
+    while (n /= 10);
+    char out[64];
+    int len = 0;
+    while (d > 0)
+        out[len++] = digits[--d];
+    // The locale's decimal point, as printf writes it.
+    for (const char* p = localeconv()->decimal_point; *p && len < 40; ++p)
+        out[len++] = *p;
+    out[len++] = char('0' + cents / 10);
+    out[len++] = char('0' + cents % 10);
+    for (const char* p = unit; *p; ++p)
+        out[len++] = *p;
+    const int kept = len < size - 1 ? len : size - 1;
+    memcpy(text, out, size_t(kept));
+    text[kept] = 0;
 }
 
 const char* settingsErrorText() {
@@ -1688,9 +1750,34 @@ void printableText(const uint8_t* bytes, int count, char* out, int size) {
     out[n] = 0;
 }
 
-void appendText(char* cell, size_t size, const char* text) {
-    const size_t n = strnlen(cell, size - 1);
-    snprintf(cell + n, size - n, "%s", text);
+// A text kept with its length, appended to as the report cells are: what
+// does not fit is cut off, the NUL always kept.
+struct CellText {
+    char* text;
+    size_t size;
+    size_t length = 0;
+    void clear() {
+        length = 0;
+        text[0] = 0;
+    }
+    void append(const char* s, size_t n) {
+        if (n > size - 1 - length)
+            n = size - 1 - length;
+        memcpy(text + length, s, n);
+        length += n;
+        text[length] = 0;
+    }
+};
+
+// A frame type into its cell of 16 bytes, cut as snprintf would.
+void setFrameType(char* frameType, const char* prefix, const char* rest) {
+    char joined[16];
+    size_t n = 0;
+    for (const char* s : {prefix, rest})
+        for (; *s && n < sizeof joined - 1; ++s)
+            joined[n++] = *s;
+    memcpy(frameType, joined, n);
+    frameType[n] = 0;
 }
 
 } // namespace
@@ -1711,7 +1798,7 @@ int64_t VkCan::reportBitRate(DecodeDataSetting* context) {
     return bitRateFromSetting(kbit);
 }
 
-bool VkCan::walkValue(const DecodeDataSetting* context, int64_t i, uint32_t code, uint32_t* value) const {
+inline bool VkCan::walkValue(const DecodeDataSetting* context, int64_t i, uint32_t code, uint32_t* value) const {
     *value = 0;
     const int64_t count = context->streamWord != 0 ? itemCount() : codes.count();
     if (i + 1 >= count || code == kIdle || code == kStuffBit || code == kSof || code == kEofFinish ||
@@ -1794,7 +1881,8 @@ void VkCan::writeCsvReport(paReportWriter* w, DecodeDataSetting* context) {
 
     char info[256] = {};
     char frameType[16] = {};
-    char data[kDataTextSize] = {};
+    char dataText[kDataTextSize] = {};
+    CellText data{dataText, sizeof dataText};
     char ascii[40] = {};
     char text[96], part[40];
     uint8_t rowBytes[32];
@@ -1803,22 +1891,51 @@ void VkCan::writeCsvReport(paReportWriter* w, DecodeDataSetting* context) {
     bool extended = false, unknownNoted = false, first = true;
     uint32_t base = 0, extension = 0;
 
+    // The text of every data byte in the report's radix, made once.
+    struct ByteText {
+        char text[40];
+        uint8_t length;
+    };
+    ByteText byteTexts[256];
+    for (uint32_t b = 0; b < 256; ++b) {
+        vqplugin::formatValueAscii(flags, b, radix, 8, byteTexts[b].text, sizeof byteTexts[b].text);
+        byteTexts[b].length = uint8_t(strnlen(byteTexts[b].text, sizeof byteTexts[b].text));
+    }
+    // The data and ASCII cells follow every data byte; they are handed to the
+    // writer only when a row is written, with what they hold then.
+    bool dataCellsPending = false;
+    auto writeRow = [&] {
+        if (dataCellsPending) {
+            w->setCell(3, data.text);
+            printableText(rowBytes, rowCount, ascii, sizeof ascii);
+            w->setCell(5, ascii);
+            dataCellsPending = false;
+        }
+        w->writeRow();
+    };
+    // The progress word moves once every progressStep items.
     const int64_t count = codes.count();
+    const int64_t progressStep = count / 1000 > 0 ? 4 * (count / 1000) : 1;
+    int64_t nextProgress = 0;
     for (int64_t i = 0; reportContinues(context, i, count);) {
-        walkProgress(context, i, count);
+        if (i >= nextProgress) {
+            walkProgress(context, i, count);
+            nextProgress = (i / progressStep + 1) * progressStep;
+        }
         const uint32_t code = codes.at(i);
         const int64_t pos = positions.at(i);
         uint32_t value = 0;
         const bool hasValue = walkValue(context, i, code, &value);
         switch (code) {
         case kSof:
-            w->writeRow();
+            writeRow();
             if (first)
                 snprintf(info, sizeof info, "Data Rate: %d Kbps", int(bitRate / 1000));
             else
                 info[0] = 0;
             first = false;
-            data[0] = frameType[0] = 0;
+            data.clear();
+            frameType[0] = 0;
             rowCount = byteIndex = 0;
             bytesLeft = 0;
             unknownNoted = false;
@@ -1842,20 +1959,20 @@ void VkCan::writeCsvReport(paReportWriter* w, DecodeDataSetting* context) {
         case kRtr:
             if (extended) {
                 vqplugin::formatValueAscii(flags, base << 18 | extension, radix, 29, text, sizeof text);
-                appendText(text, sizeof text, "(");
+                CellText id{text, sizeof text, strnlen(text, sizeof text - 1)};
+                id.append("(", 1);
                 vqplugin::formatValueAscii(flags, base, radix, 11, part, sizeof part);
-                appendText(text, sizeof text, part);
-                appendText(text, sizeof text, ";");
+                id.append(part, strnlen(part, sizeof part));
+                id.append(";", 1);
                 vqplugin::formatValueAscii(flags, extension, radix, 18, part, sizeof part);
-                appendText(text, sizeof text, part);
-                appendText(text, sizeof text, ")");
+                id.append(part, strnlen(part, sizeof part));
+                id.append(")", 1);
             } else {
                 vqplugin::formatValueAscii(flags, base, radix, 11, text, sizeof text);
             }
             w->setCell(1, text);
-            snprintf(frameType, sizeof frameType, "%s",
-                     value ? (extended ? "Ext Remote" : "Std Remote")
-                           : (extended ? "Ext Data  " : "Std Data  "));
+            setFrameType(frameType, "",
+                         value ? (extended ? "Ext Remote" : "Std Remote") : (extended ? "Ext Data  " : "Std Data  "));
             w->setCell(0, frameType);
             break;
         case kDlc:
@@ -1870,21 +1987,19 @@ void VkCan::writeCsvReport(paReportWriter* w, DecodeDataSetting* context) {
                     // A continuation row: the frame's time, its data and ASCII only.
                     printableText(rowBytes, rowCount, ascii, sizeof ascii);
                     w->setCell(5, ascii);
-                    w->writeRow();
-                    data[0] = 0;
+                    writeRow();
+                    data.clear();
                     rowCount = 0;
                     w->setTime(frameStart);
                 }
-                vqplugin::formatValueAscii(flags, value & 0xFF, radix, 8, part, sizeof part);
-                appendText(data, sizeof data, part);
+                const ByteText& byte = byteTexts[value & 0xFF];
+                data.append(byte.text, byte.length);
                 --bytesLeft;
                 if (bytesLeft > 0)
-                    appendText(data, sizeof data, " ");
+                    data.append(" ", 1);
                 if (rowCount < int(sizeof rowBytes))
                     rowBytes[rowCount++] = uint8_t(value);
-                w->setCell(3, data);
-                printableText(rowBytes, rowCount, ascii, sizeof ascii);
-                w->setCell(5, ascii);
+                dataCellsPending = true;
             } else {
                 --bytesLeft;
             }
@@ -1901,13 +2016,10 @@ void VkCan::writeCsvReport(paReportWriter* w, DecodeDataSetting* context) {
                 appendInfoText(info, kInfoCrcError);
             break;
         }
-        case kBrs: {
-            char fd[16];
-            snprintf(fd, sizeof fd, "FD %s", frameType);
-            snprintf(frameType, sizeof frameType, "%s", fd);
+        case kBrs:
+            setFrameType(frameType, "FD ", frameType);
             w->setCell(0, frameType);
             break;
-        }
         case kAck:
             if (value != 0 && !tx) {
                 appendInfoText(info, kInfoAckError);
@@ -1926,8 +2038,8 @@ void VkCan::writeCsvReport(paReportWriter* w, DecodeDataSetting* context) {
             const int64_t after = i + (hasValue ? 2 : 1);
             const int64_t now = context->streamWord != 0 ? itemCount() : count;
             if (after < now) {
-                vqplugin::durationText(uint64_t(positions.at(after) - frameStart), context->sampleRate, text,
-                                       sizeof text);
+                frameDurationText(uint64_t(positions.at(after) - frameStart), context->sampleRate, text,
+                                  sizeof text);
                 w->setCell(7, text);
             }
             break;
@@ -1941,7 +2053,7 @@ void VkCan::writeCsvReport(paReportWriter* w, DecodeDataSetting* context) {
         case kOverload:
         case kSettingsError:
             // A row of its own, at its own time.
-            w->writeRow();
+            writeRow();
             w->setTime(pos);
             if (code == kSettingsError) {
                 snprintf(info, sizeof info, "%s", settingsErrorText());
@@ -1959,7 +2071,7 @@ void VkCan::writeCsvReport(paReportWriter* w, DecodeDataSetting* context) {
         }
         i += hasValue ? 2 : 1;
     }
-    w->writeRow();
+    writeRow();
 }
 
 bool VkCan::writeBinaryReport(canBinaryReport* w, DecodeDataSetting* context) {

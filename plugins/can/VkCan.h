@@ -97,6 +97,9 @@ int colourNibble(const DecodeDataSetting* context, int nibble);
 // Appends text `index` to the information, after a "/" when it is not empty.
 void appendInfoText(char* info, int index);
 const char* settingsErrorText();
+// The frame duration text of the report: vqplugin::durationText's text ("%.2f"
+// and a unit), written by hand where the rounding is plain, else by it.
+void frameDurationText(uint64_t samples, int64_t sampleRate, char* text, int size);
 // The nominal rate in kbit/s that the edges of `channel` in [start, end] show
 // (estimateBitPeriod up to 5 Mbit/s); 0 when none was found.
 int64_t estimatedKbit(DecodeDataSetting* context, int64_t start, int64_t end, int channel);

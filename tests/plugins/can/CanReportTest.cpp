@@ -333,3 +333,36 @@ TEST_F(CanReport, ClassicFramesAgreeWithSigrok) {
     for (size_t i = 0; i < ours.size(); ++i)
         EXPECT_EQ(ours[i], theirs[i]) << "frame " << i;
 }
+
+// The report's frame duration written by hand gives durationText's text: the
+// unit boundaries, exact halves of a hundredth (left to printf's rounding),
+// huge counts, short buffers and no rate, and every count up to 20000 samples
+// at rates of exact and of inexact sample times.
+TEST(CanFrameDuration, SameTextAsDurationText) {
+    struct Case {
+        uint64_t samples;
+        int64_t rate;
+        int size;
+    };
+    const Case cases[] = {
+        {0, 1000000, 96},          {1, 1000000000, 96},       {1125, 1000000000, 96},  {1135, 1000000000, 96},
+        {999999, 1000000000, 96},  {1000000, 1000000000, 96}, {999, 1000000, 96},       {1000, 1000000, 96},
+        {999999, 1000000, 96},     {1000000, 1000000, 96},    {12345, 2500000, 96},     {5, 3, 96},
+        {uint64_t(1) << 62, 1, 96}, {~uint64_t(0), 7, 96},    {1, 1, 96},               {125, 1000000, 4},
+        {125, 1000000, 1},         {125, 1000000, 0},         {125, 0, 96},             {125, -5, 96},
+    };
+    for (const Case& c : cases) {
+        char ours[96] = "x", theirs[96] = "x";
+        can::frameDurationText(c.samples, c.rate, ours, c.size);
+        vqplugin::durationText(c.samples, c.rate, theirs, c.size);
+        EXPECT_STREQ(ours, theirs) << c.samples << " samples at " << c.rate;
+    }
+    for (int64_t rate : {int64_t(2500000), int64_t(10000000), int64_t(3000000), int64_t(1234567), int64_t(7)}) {
+        for (uint64_t samples = 0; samples <= 20000; ++samples) {
+            char ours[96], theirs[96];
+            can::frameDurationText(samples, rate, ours, sizeof ours);
+            vqplugin::durationText(samples, rate, theirs, sizeof theirs);
+            ASSERT_STREQ(ours, theirs) << samples << " samples at " << rate;
+        }
+    }
+}
