@@ -224,6 +224,7 @@ paReportWriter::~paReportWriter() {
         ::close(m_fileFd);
         unlink(m_path);
     }
+    free(m_fileBuffer);
     free(m_cells);
 }
 
@@ -338,6 +339,32 @@ bool paReportWriter::openFile() {
         m_sink = None;
         return false;
     }
+    if (!m_fileBuffer)
+        m_fileBuffer = static_cast<char*>(malloc(kFileBufferSize)); // without it, a write a row
+    m_fileLength = 0;
+    return true;
+}
+
+bool paReportWriter::flushFile() {
+    int done = 0;
+    while (done < m_fileLength) {
+        const ssize_t n = write(m_fileFd, m_fileBuffer + done, size_t(m_fileLength - done));
+        if (n <= 0)
+            break;
+        done += int(n);
+    }
+    const bool ok = done == m_fileLength;
+    m_fileLength = 0;
+    return ok;
+}
+
+bool paReportWriter::appendToFile(const char* line, int length) {
+    if (!m_fileBuffer || length > kFileBufferSize)
+        return (m_fileBuffer ? flushFile() : true) && write(m_fileFd, line, size_t(length)) == length;
+    if (m_fileLength + length > kFileBufferSize && !flushFile())
+        return false;
+    memcpy(m_fileBuffer + m_fileLength, line, size_t(length));
+    m_fileLength += length;
     return true;
 }
 
@@ -475,6 +502,14 @@ int paReportWriter::writeRow() {
         // Room is held for the longest line: build it in place, its NUL included.
         m_pos += buildRow(m_data + m_pos);
         result = 1;
+    } else if (m_sink == File && m_fileBuffer && m_cells) {
+        // Built in the file buffer, which keeps room for the longest line.
+        if (m_fileLength + kLineSize > kFileBufferSize && !flushFile()) {
+            result = 0;
+        } else {
+            m_fileLength += buildRow(m_fileBuffer + m_fileLength);
+            result = 1;
+        }
     } else {
         char line[kLineSize];
         const int n = m_cells ? buildRow(line) : 0;
@@ -490,7 +525,7 @@ int paReportWriter::deliver(const char* line, int length) {
     case Callback:
         return m_context->reportTextCallback(line, uint32_t(length)) ? 1 : 0;
     case File:
-        return write(m_fileFd, line, size_t(length)) == length ? 1 : 0;
+        return appendToFile(line, length) ? 1 : 0;
     case Section: {
         if (m_sectionFull || !m_data)
             return 0;
@@ -535,7 +570,7 @@ paReportSection paReportWriter::finish() {
         break;
     case File: {
         const char zero = 0;
-        bool ok = write(m_fileFd, &zero, 1) == 1;
+        bool ok = (!m_fileBuffer || flushFile()) && write(m_fileFd, &zero, 1) == 1;
         struct stat st;
         ok = ok && fstat(m_fileFd, &st) == 0;
         if (ok && mapSection(m_sectionName, st.st_size) &&

@@ -69,6 +69,8 @@ private:
     bool openSection(int64_t rows);
     bool mapSection(const char* name, int64_t size);
     bool openFile();
+    bool appendToFile(const char* line, int length);
+    bool flushFile();
     bool reserve(int64_t upTo);
     int deliver(const char* line, int length);
     int buildHeader(char* line) const;
@@ -101,6 +103,10 @@ private:
     int64_t m_time = 0;
     paReportSection m_section;
     int m_fileFd = -1;
+    // Rows bound for the file gather here and go out a buffer at a time.
+    static constexpr int kFileBufferSize = 64 * 1024;
+    char* m_fileBuffer = nullptr;
+    int m_fileLength = 0;
     char m_path[260] = {};
     char m_sectionName[40] = {};
 };
