@@ -90,6 +90,48 @@ int32_t VkCBUS::ackStep(int32_t next, uint32_t w) {
     return handle(0, w);
 }
 
+// A DDC data byte shown as `kind`; anything else starts over.
+int32_t VkCBUS::dataStep(int32_t next, uint32_t kind, uint32_t w) {
+    if (ddcData(w)) {
+        show(kind);
+        return next;
+    }
+    return handle(0, w);
+}
+
+// The offset CONT (0x30) goes on to `next`; a read's direction word jumps
+// to `direction`, where it is read again.
+int32_t VkCBUS::offsetStep(int32_t next, int32_t direction, uint32_t w) {
+    if (ddcControl(w, 0x30)) {
+        show(0);
+        return next;
+    }
+    if (ddcControl(w, 0x50) || ddcControl(w, 0x51))
+        return handle(direction, w);
+    return handle(0, w);
+}
+
+// A read's direction word: CONT 0x50 or 0x51 picks the next state.
+int32_t VkCBUS::directionStep(int32_t onAck, int32_t onNack, uint32_t w) {
+    if (ddcControl(w, 0x50)) {
+        show(0);
+        return onAck;
+    }
+    if (ddcControl(w, 0x51)) {
+        show(0);
+        return onNack;
+    }
+    return handle(0, w);
+}
+
+// The held transaction ends unsettled: this word joins the raw row.
+void VkCBUS::endRaw() {
+    chosenRow = kRawRow;
+    rows[kRawRow][rowCount++] = currentWord16;
+    commit(kRawRow);
+    pushCharacterPositions();
+}
+
 int32_t VkCBUS::handle(int32_t state, uint32_t w) {
     const uint32_t v = byteOf(w);
     auto rowsOf = [](uint32_t r0, uint32_t r1, uint32_t r2, uint32_t r3) {
@@ -191,10 +233,7 @@ int32_t VkCBUS::handle(int32_t state, uint32_t w) {
             return state == 2 ? 3 : 4;
         }
         if (ddcControl(w, 0x34)) {
-            chosenRow = kRawRow;
-            rows[kRawRow][rowCount++] = currentWord16;
-            commit(kRawRow);
-            pushCharacterPositions();
+            endRaw();
             return 37;
         }
         if (ddcControl(w, 0x35)) {
@@ -215,10 +254,7 @@ int32_t VkCBUS::handle(int32_t state, uint32_t w) {
             return handle(23, w);
         }
         if (ddcControl(w, 0x51)) {
-            chosenRow = kRawRow;
-            rows[kRawRow][rowCount++] = currentWord16;
-            commit(kRawRow);
-            pushCharacterPositions();
+            endRaw();
             return 6;
         }
         return handle(7, w);
@@ -234,10 +270,7 @@ int32_t VkCBUS::handle(int32_t state, uint32_t w) {
             return handle(29, w);
         }
         if (ddcControl(w, 0x51)) {
-            chosenRow = kRawRow;
-            rows[kRawRow][rowCount++] = currentWord16;
-            commit(kRawRow);
-            pushCharacterPositions();
+            endRaw();
             return 6;
         }
         return handle(7, w);
@@ -265,19 +298,9 @@ int32_t VkCBUS::handle(int32_t state, uint32_t w) {
     case 21:
         return ackStep(12, w);
     case 12:
-        if (ddcControl(w, 0x30)) {
-            show(0);
-            return 8;
-        }
-        if (ddcControl(w, 0x50) || ddcControl(w, 0x51))
-            return handle(18, w);
-        return handle(0, w);
+        return offsetStep(8, 18, w);
     case 8:
-        if (ddcData(w)) {
-            show(kDdcAddress);
-            return 11;
-        }
-        return handle(0, w);
+        return dataStep(11, kDdcAddress, w);
     case 11:
         return ackStep(13, w);
     case 13:
@@ -291,31 +314,13 @@ int32_t VkCBUS::handle(int32_t state, uint32_t w) {
     case 14:
         return ackStep(15, w);
     case 15:
-        if (ddcControl(w, 0x30)) {
-            show(0);
-            return 16;
-        }
-        if (ddcControl(w, 0x50) || ddcControl(w, 0x51))
-            return handle(18, w);
-        return handle(0, w);
+        return offsetStep(16, 18, w);
     case 16:
-        if (ddcData(w)) {
-            show(kDdcAddress);
-            return 17;
-        }
-        return handle(0, w);
+        return dataStep(17, kDdcAddress, w);
     case 17:
         return ackStep(18, w);
     case 18:
-        if (ddcControl(w, 0x50)) {
-            show(0);
-            return 22;
-        }
-        if (ddcControl(w, 0x51)) {
-            show(0);
-            return 10;
-        }
-        return handle(0, w);
+        return directionStep(22, 10, w);
     case 22:
     case 24:
     case 33:
@@ -331,45 +336,19 @@ int32_t VkCBUS::handle(int32_t state, uint32_t w) {
 
     // Short read.
     case 23:
-        if (ddcControl(w, 0x50)) {
-            show(0);
-            return 24;
-        }
-        if (ddcControl(w, 0x51)) {
-            show(0);
-            return 26;
-        }
-        return handle(0, w);
+        return directionStep(24, 26, w);
     case 25:
         return handle(23, w);
 
     // Offset read.
     case 29:
-        if (ddcControl(w, 0x30)) {
-            show(0);
-            return 30;
-        }
-        if (ddcControl(w, 0x50) || ddcControl(w, 0x51))
-            return handle(32, w);
-        return handle(0, w);
+        return offsetStep(30, 32, w);
     case 30:
-        if (ddcData(w)) {
-            show(kDdcAddress);
-            return 31;
-        }
-        return handle(0, w);
+        return dataStep(31, kDdcAddress, w);
     case 31:
         return ackStep(32, w);
     case 32:
-        if (ddcControl(w, 0x50)) {
-            show(0);
-            return 33;
-        }
-        if (ddcControl(w, 0x51)) {
-            show(0);
-            return 28;
-        }
-        return handle(0, w);
+        return directionStep(33, 28, w);
     case 27:
         return handle(32, w);
 

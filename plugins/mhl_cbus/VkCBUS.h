@@ -231,6 +231,10 @@ public:
 private:
     int32_t handle(int32_t state, uint32_t w);
     int32_t ackStep(int32_t next, uint32_t w);
+    int32_t dataStep(int32_t next, uint32_t kind, uint32_t w);
+    int32_t offsetStep(int32_t next, int32_t direction, uint32_t w);
+    int32_t directionStep(int32_t onAck, int32_t onNack, uint32_t w);
+    void endRaw();
     void queueCode(uint32_t code);
     void queuePosition(int64_t p) { m_positionQueue.push_back(p); }
     void show(uint32_t kind);
