@@ -1,4 +1,5 @@
 #include "app/SXAMainWindow.h"
+#include "app/SubWindowOf.h"
 
 #include "engine/foundation/DeviceRuntime.h"
 #include "engine/foundation/Formatting.h"
@@ -49,6 +50,8 @@
 
 namespace {
 
+using mainwindow::windowOf;
+
 // Holds the start page: below the page's own minimum the window keeps the
 // user's size and the page scrolls. It asks for no more than its least
 // size, so showing the page never grows a window the user has sized.
@@ -94,10 +97,6 @@ QString tealSheet() {
 QString blueSheet() {
     return schemeSheet("rgb(200, 229, 255)", "rgb(227, 242, 255)", "rgb(195, 215, 234)", "rgb(139, 164, 185)",
                        "rgb(154, 182, 205)", "rgb(162, 193, 218)");
-}
-
-VirtualSubWindow* windowOf(QMdiSubWindow* sub) {
-    return sub ? qobject_cast<VirtualSubWindow*>(sub->widget()) : nullptr;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // load job, saving, save as, save all's save step, auto save, the recent-file
 // list, the last environment and the start-up build.
 #include "engine/foundation/ObjectThread.h"
+#include "app/SubWindowOf.h"
 #include "engine/foundation/DeviceRuntime.h"
 #include "engine/foundation/SharedProgress.h"
 #include "engine/foundation/EnvSettings.h"
@@ -56,9 +57,7 @@
 
 namespace {
 
-VirtualSubWindow* windowOf(QMdiSubWindow* sub) {
-    return sub ? qobject_cast<VirtualSubWindow*>(sub->widget()) : nullptr;
-}
+using mainwindow::windowOf;
 
 // Everything up to and including the last separator of the newest recent
 // file; empty when the list is empty.

@@ -21,7 +21,7 @@
 
 namespace {
 
-bool fail(QString* error, const QString& why) {
+bool lawFail(QString* error, const QString& why) {
     if (error && error->isEmpty())
         *error = why;
     return false;
@@ -32,7 +32,7 @@ qint64 readFully(vQDataStream* s, char* out, qint64 n) {
     return s->readRawFully(out, n) ? n : 0;
 }
 
-bool writeRaw(vQDataStream* s, const void* p, qint64 n) {
+bool writeRawChunks(vQDataStream* s, const void* p, qint64 n) {
     const char* c = static_cast<const char*>(p);
     while (n > 0) {
         const int step = int(qMin<qint64>(n, kLawChunkBytes));
@@ -83,7 +83,7 @@ bool readSamples(LawView* view, vQDataStream* s, qint64 S, int W, int* progress,
         const qint64 n = qMin<qint64>(S - got, kLawChunkBytes / 8);
         if (readFully(s, buf.data(), n * 8) != n * 8) {
             requestStop(forceStop);
-            return fail(error, QObject::tr("The file ends inside the sample timestamps."));
+            return lawFail(error, QObject::tr("The file ends inside the sample timestamps."));
         }
         store->timestamps->appendMany(reinterpret_cast<const unsigned long long*>(buf.data()), int(n));
         got += n;
@@ -101,7 +101,7 @@ bool readSamples(LawView* view, vQDataStream* s, qint64 S, int W, int* progress,
         const qint64 n = qMin<qint64>(left, perChunk);
         if (readFully(s, buf.data(), n) != n) {
             requestStop(forceStop);
-            return fail(error, QObject::tr("The file ends inside the sample values."));
+            return lawFail(error, QObject::tr("The file ends inside the sample values."));
         }
         if (W == stored) {
             store->values->appendMany(reinterpret_cast<const unsigned char*>(buf.data()), int(n));
@@ -118,7 +118,7 @@ bool readSamples(LawView* view, vQDataStream* s, qint64 S, int W, int* progress,
             setProgress(progress, base + 1000 + int((S * W - left) * 1000 / qMax<qint64>(S * W, 1)));
     }
     if (stopRequested(forceStop))
-        return fail(error, QObject::tr("The load was stopped."));
+        return lawFail(error, QObject::tr("The load was stopped."));
     return true;
 }
 
@@ -179,7 +179,7 @@ bool clearRows(LawView* view, QString* error) {
     LaLabelTable& labels = view->lawLabels();
     while (labels.count() > 0) {
         if (!view->lawRemoveFirstRow())
-            return fail(error, QObject::tr("A running decode keeps the rows of the view."));
+            return lawFail(error, QObject::tr("A running decode keeps the rows of the view."));
     }
     return true;
 }
@@ -323,7 +323,7 @@ bool lawSave(LawView* view, vQDataStream* s, const LawSaveOptions& o, QString* e
                              &last);
     const qint64 S = last - first + 1;
     if (S > INT_MAX)
-        return fail(error, QObject::tr("The capture holds more samples than a capture file can."));
+        return lawFail(error, QObject::tr("The capture holds more samples than a capture file can."));
     // The state first: the view brings its extras up to date there.
     const LawViewState v = view->lawState();
     const LawViewExtras* extras = LawViewExtras::find(view->lawObject());
@@ -342,14 +342,14 @@ bool lawSave(LawView* view, vQDataStream* s, const LawSaveOptions& o, QString* e
     std::vector<LawLabelRecord> recs(static_cast<size_t>(N));
     for (int k = 0; k < N; ++k)
         lawRecordFromChInfo(labels.row(k), &recs[size_t(k)]);
-    bool ok = writeRaw(s, recs.data(), qint64(recs.size() * sizeof(LawLabelRecord)));
+    bool ok = writeRawChunks(s, recs.data(), qint64(recs.size() * sizeof(LawLabelRecord)));
     for (int k = 0; k < N && ok; ++k)
-        ok = writeRaw(s, labels.row(k).piChList, qint64(labels.row(k).iChCount) * 4);
+        ok = writeRawChunks(s, labels.row(k).piChList, qint64(labels.row(k).iChCount) * 4);
     CURSOR_INFO cursor = v.cursor;
     std::memset(cursor.padding, 0, sizeof cursor.padding);
-    ok = ok && writeRaw(s, &cursor, sizeof cursor);
+    ok = ok && writeRawChunks(s, &cursor, sizeof cursor);
     if (!ok)
-        return fail(error, QObject::tr("Writing the file failed."));
+        return lawFail(error, QObject::tr("Writing the file failed."));
     addProgress(o.progress, 1000);
     const int B = o.progress ? *o.progress : 0;
 
@@ -364,7 +364,7 @@ bool lawSave(LawView* view, vQDataStream* s, const LawSaveOptions& o, QString* e
                 quint64 run = 0;
                 const unsigned long long* p = store->timestamps->constRun(quint64(i), &run);
                 if (!p)
-                    return fail(error, QObject::tr("The capture ends before its sample count."));
+                    return lawFail(error, QObject::tr("The capture ends before its sample count."));
                 const qint64 n = std::min<qint64>({qint64(run), last - i + 1, perBuf - fill});
                 std::memcpy(ts + fill, p, size_t(n) * 8);
                 if (i == first && o.start != ~quint64(0))
@@ -374,17 +374,17 @@ bool lawSave(LawView* view, vQDataStream* s, const LawSaveOptions& o, QString* e
                 if (i > last && o.end != ~quint64(0))
                     ts[fill - 1] = o.end;
                 if (fill == perBuf) {
-                    if (!writeRaw(s, ts, fill * 8))
-                        return fail(error, QObject::tr("Writing the file failed."));
+                    if (!writeRawChunks(s, ts, fill * 8))
+                        return lawFail(error, QObject::tr("Writing the file failed."));
                     fill = 0;
                     if (o.progress)
                         setProgress(o.progress, B + int((i - first) * 1500 / S));
                     if (stopRequested(o.forceStop))
-                        return fail(error, QObject::tr("The save was stopped."));
+                        return lawFail(error, QObject::tr("The save was stopped."));
                 }
             }
-            if (!writeRaw(s, ts, fill * 8))
-                return fail(error, QObject::tr("Writing the file failed."));
+            if (!writeRawChunks(s, ts, fill * 8))
+                return lawFail(error, QObject::tr("Writing the file failed."));
             if (o.progress)
                 setProgress(o.progress, B + 1500);
 
@@ -395,30 +395,30 @@ bool lawSave(LawView* view, vQDataStream* s, const LawSaveOptions& o, QString* e
                     quint64 run = 0;
                     const unsigned char* p = store->values->constRun(i, &run);
                     if (!p)
-                        return fail(error, QObject::tr("The capture ends before its sample count."));
+                        return lawFail(error, QObject::tr("The capture ends before its sample count."));
                     const quint64 n = std::min<quint64>({run, to - i, quint64(kLawChunkBytes - fill)});
                     std::memcpy(buf.data() + fill, p, size_t(n));
                     fill += qint64(n);
                     i += n;
                     if (fill == kLawChunkBytes) {
-                        if (!writeRaw(s, buf.data(), fill))
-                            return fail(error, QObject::tr("Writing the file failed."));
+                        if (!writeRawChunks(s, buf.data(), fill))
+                            return lawFail(error, QObject::tr("Writing the file failed."));
                         fill = 0;
                         if (o.progress)
                             setProgress(o.progress, B + 1500 + int(qint64((i - from) / W) * 1500 / S));
                         if (stopRequested(o.forceStop))
-                            return fail(error, QObject::tr("The save was stopped."));
+                            return lawFail(error, QObject::tr("The save was stopped."));
                     }
                 }
-                if (!writeRaw(s, buf.data(), fill))
-                    return fail(error, QObject::tr("Writing the file failed."));
+                if (!writeRawChunks(s, buf.data(), fill))
+                    return lawFail(error, QObject::tr("Writing the file failed."));
                 if (o.progress)
                     setProgress(o.progress, B + 3000);
             } else {
                 // The filter's backup files must cover the range, or the block
                 // would hold fewer value bytes than its count says.
                 if (qint64(o.swFilterSize) < last + 1)
-                    return fail(error,
+                    return lawFail(error,
                                 QObject::tr("The software filter files do not cover the saved range."));
                 const qint64 G = SWFilterThread::recordsPerBlock(int(W));
                 for (qint64 k = 0; k * G < o.swFilterSize; ++k) {
@@ -430,9 +430,9 @@ bool lawSave(LawView* view, vQDataStream* s, const LawSaveOptions& o, QString* e
                         const qint64 n = (hi - lo + 1) * qint64(W);
                         if (!f.open(QIODevice::ReadOnly) || !f.seek((lo - k * G) * qint64(W)) ||
                             f.read(buf.data(), n) != n)
-                            return fail(error, filterFileError(name));
-                        if (!writeRaw(s, buf.data(), n))
-                            return fail(error, QObject::tr("Writing the file failed."));
+                            return lawFail(error, filterFileError(name));
+                        if (!writeRawChunks(s, buf.data(), n))
+                            return lawFail(error, QObject::tr("Writing the file failed."));
                     }
                     if (o.progress)
                         setProgress(o.progress, B + 1500 +
@@ -465,12 +465,12 @@ bool lawSave(LawView* view, vQDataStream* s, const LawSaveOptions& o, QString* e
         rec.append(QByteArray(LawComment::kRecordSize - rec.size(), '\0'));
         const quint32 length = qToLittleEndian(quint32(c.payload.size()));
         rec.replace(LawComment::kLengthOffset, 4, reinterpret_cast<const char*>(&length), 4);
-        if (!writeRaw(s, rec.constData(), rec.size()) ||
-            !writeRaw(s, c.payload.constData(), c.payload.size()))
-            return fail(error, QObject::tr("Writing the file failed."));
+        if (!writeRawChunks(s, rec.constData(), rec.size()) ||
+            !writeRawChunks(s, c.payload.constData(), c.payload.size()))
+            return lawFail(error, QObject::tr("Writing the file failed."));
     }
     if (s->hasError())
-        return fail(error, QObject::tr("Writing the file failed: %1").arg(s->errorString()));
+        return lawFail(error, QObject::tr("Writing the file failed: %1").arg(s->errorString()));
     addProgress(o.progress, 1000);
     return true;
 }
@@ -488,7 +488,7 @@ bool lawLoad(LawView* view, vQDataStream* s, int* progress, bool* forceStop, QSt
     qint32 magic = 0;
     s->readInt32(magic).readInt32(p.version);
     if (s->hasError())
-        return fail(error, QObject::tr("The file ends before the waveform block."));
+        return lawFail(error, QObject::tr("The file ends before the waveform block."));
     s->readBool(p.settingsOnly);
     s->readInt64(p.viewLeft).readInt64(p.dataEnd).readInt64(p.viewSpan);
     s->readInt32(p.zoom).readInt32(p.secondView).readInt32(p.labelCount);
@@ -501,34 +501,34 @@ bool lawLoad(LawView* view, vQDataStream* s, int* progress, bool* forceStop, QSt
     if (p.version > 106)
         s->readInt32(p.selectedReport);
     if (s->hasError())
-        return fail(error, QObject::tr("The file ends inside the waveform block."));
+        return lawFail(error, QObject::tr("The file ends inside the waveform block."));
     if (p.labelCount < 0 || p.labelCount > kLawMaxLabels)
-        return fail(error, QObject::tr("The waveform block states %1 labels.").arg(p.labelCount));
+        return lawFail(error, QObject::tr("The waveform block states %1 labels.").arg(p.labelCount));
     // A zoom level off the time-per-division steps shows the nearest one.
     p.zoom = qBound(0, p.zoom, kLawTimeDivSteps - 1);
 
     p.records.resize(size_t(p.labelCount));
     const qint64 recBytes = qint64(p.labelCount) * qint64(sizeof(LawLabelRecord));
     if (readFully(s, reinterpret_cast<char*>(p.records.data()), recBytes) != recBytes)
-        return fail(error, QObject::tr("The file ends inside the label records."));
+        return lawFail(error, QObject::tr("The file ends inside the label records."));
     p.channels.resize(size_t(p.labelCount));
     for (int k = 0; k < p.labelCount; ++k) {
         const LawLabelRecord& r = p.records[size_t(k)];
         if (r.iChCount < 0 || r.iChCount > kLawMaxLabelChannels)
-            return fail(error, QObject::tr("Label %1 states %2 channels.").arg(k + 1).arg(r.iChCount));
+            return lawFail(error, QObject::tr("Label %1 states %2 channels.").arg(k + 1).arg(r.iChCount));
         if (r.iLabelType < LABEL_CHANNEL || r.iLabelType > LABEL_STACKED_SCOPE)
-            return fail(error, QObject::tr("Label %1 has the unknown kind %2.").arg(k + 1).arg(r.iLabelType));
+            return lawFail(error, QObject::tr("Label %1 has the unknown kind %2.").arg(k + 1).arg(r.iLabelType));
         if (r.iHeight < 0 || r.iHeight > 10000)
-            return fail(error, QObject::tr("Label %1 states the height %2.").arg(k + 1).arg(r.iHeight));
+            return lawFail(error, QObject::tr("Label %1 states the height %2.").arg(k + 1).arg(r.iHeight));
     }
     for (int k = 0; k < p.labelCount; ++k) {
         QVector<qint32>& ch = p.channels[size_t(k)];
         ch.resize(p.records[size_t(k)].iChCount);
         if (readFully(s, reinterpret_cast<char*>(ch.data()), qint64(ch.size()) * 4) != qint64(ch.size()) * 4)
-            return fail(error, QObject::tr("The file ends inside the channel lists."));
+            return lawFail(error, QObject::tr("The file ends inside the channel lists."));
     }
     if (readFully(s, reinterpret_cast<char*>(&p.cursor), sizeof p.cursor) != qint64(sizeof p.cursor))
-        return fail(error, QObject::tr("The file ends inside the cursor record."));
+        return lawFail(error, QObject::tr("The file ends inside the cursor record."));
     std::memset(p.cursor.padding, 0, sizeof p.cursor.padding);
     addProgress(progress, 500);
 
@@ -539,13 +539,13 @@ bool lawLoad(LawView* view, vQDataStream* s, int* progress, bool* forceStop, QSt
         if (p.version > 105)
             s->readInt32(W);
         if (s->hasError())
-            return fail(error, QObject::tr("The file ends inside the sample section."));
+            return lawFail(error, QObject::tr("The file ends inside the sample section."));
         if (S < 0)
-            return fail(error, QObject::tr("The sample section states %1 samples.").arg(S));
+            return lawFail(error, QObject::tr("The sample section states %1 samples.").arg(S));
         if (!isReadableWidth(W))
-            return fail(error, QObject::tr("The sample section states a record width of %1 bytes.").arg(W));
+            return lawFail(error, QObject::tr("The sample section states a record width of %1 bytes.").arg(W));
         if (quint64(S) * quint64(W + 8) > kLawMaxSampleBytes)
-            return fail(error, QObject::tr("The sample section states %1 samples.").arg(S));
+            return lawFail(error, QObject::tr("The sample section states %1 samples.").arg(S));
         p.statedSamples = S;
         view->lawSuspendUpdates();
         bool ok;
@@ -558,7 +558,7 @@ bool lawLoad(LawView* view, vQDataStream* s, int* progress, bool* forceStop, QSt
             ok = store->loadFromStream(S, s, progress) == quint64(S);
             if (!ok) {
                 requestStop(forceStop);
-                fail(error, QObject::tr("The file ends inside the samples."));
+                lawFail(error, QObject::tr("The file ends inside the samples."));
             }
         }
         view->lawSampleStore()->finishAndMap();
@@ -568,7 +568,7 @@ bool lawLoad(LawView* view, vQDataStream* s, int* progress, bool* forceStop, QSt
             return false;
     }
     if (stopRequested(forceStop))
-        return fail(error, QObject::tr("The load was stopped."));
+        return lawFail(error, QObject::tr("The load was stopped."));
     addProgress(progress, 500);
     qint32 reserved = 0;
     s->readInt32(reserved);
@@ -577,35 +577,35 @@ bool lawLoad(LawView* view, vQDataStream* s, int* progress, bool* forceStop, QSt
         qint8 flag = 0;
         s->readInt8(flag);
         if (s->hasError())
-            return fail(error, QObject::tr("The file ends inside the decoder settings."));
+            return lawFail(error, QObject::tr("The file ends inside the decoder settings."));
         if (flag != 0 && flag != 1)
-            return fail(error, QObject::tr("Label %1 has the decoder mark %2.").arg(k + 1).arg(flag));
+            return lawFail(error, QObject::tr("Label %1 has the decoder mark %2.").arg(k + 1).arg(flag));
         if (flag == 1 && !readDecoderRecord(s, p.version, &p.decoders[size_t(k)]))
-            return fail(error, QObject::tr("The file ends inside the decoder settings."));
+            return lawFail(error, QObject::tr("The file ends inside the decoder settings."));
     }
     if (p.version > 103) {
         qint32 K = 0;
         s->readInt32(K);
         if (s->hasError())
-            return fail(error, QObject::tr("The file ends before the notes."));
+            return lawFail(error, QObject::tr("The file ends before the notes."));
         if (K < 0 || K > kLawMaxComments)
-            return fail(error, QObject::tr("The waveform block states %1 notes.").arg(K));
+            return lawFail(error, QObject::tr("The waveform block states %1 notes.").arg(K));
         for (int i = 0; i < K; ++i) {
             LawComment c;
             c.record.resize(LawComment::kRecordSize);
             if (readFully(s, c.record.data(), LawComment::kRecordSize) != LawComment::kRecordSize)
-                return fail(error, QObject::tr("The file ends inside the notes."));
+                return lawFail(error, QObject::tr("The file ends inside the notes."));
             const quint32 L = qFromLittleEndian<quint32>(c.record.constData() + LawComment::kLengthOffset);
             if (L > kLawMaxCommentPayload)
-                return fail(error, QObject::tr("Note %1 states %2 bytes.").arg(i + 1).arg(L));
+                return lawFail(error, QObject::tr("Note %1 states %2 bytes.").arg(i + 1).arg(L));
             c.payload.resize(int(L));
             if (readFully(s, c.payload.data(), L) != qint64(L))
-                return fail(error, QObject::tr("The file ends inside the notes."));
+                return lawFail(error, QObject::tr("The file ends inside the notes."));
             p.comments.append(c);
         }
     }
     if (s->hasError())
-        return fail(error, QObject::tr("The waveform block is corrupt: %1").arg(s->errorString()));
+        return lawFail(error, QObject::tr("The waveform block is corrupt: %1").arg(s->errorString()));
 
     bool ok = false;
     onViewThread(view, [&] { applyParsed(view, p, samplesRead, &ok, error); });
@@ -621,15 +621,15 @@ bool lawSaveSampleData(LawView* view, vQDataStream* s, bool release, int* progre
     const qint64 S = qint64(store->sampleCount());
     const qint64 W = store->recordWidth;
     if (S > INT_MAX)
-        return fail(error, QObject::tr("The capture holds more samples than a capture file can."));
+        return lawFail(error, QObject::tr("The capture holds more samples than a capture file can."));
     const int B = progress ? *progress : 0;
     s->writeInt32(qint32(S)).writeInt32(qint32(W));
     for (qint64 i = 0; i < S;) {
         quint64 run = 0;
         const unsigned long long* p = store->timestamps->constRun(quint64(i), &run);
         const qint64 n = p ? std::min<qint64>({qint64(run), S - i, kLawChunkBytes / 8}) : 0;
-        if (!p || !writeRaw(s, p, n * 8))
-            return fail(error, QObject::tr("Writing the file failed."));
+        if (!p || !writeRawChunks(s, p, n * 8))
+            return lawFail(error, QObject::tr("Writing the file failed."));
         i += n;
         if (progress)
             setProgress(progress, B + int(i * 1500 / S));
@@ -639,8 +639,8 @@ bool lawSaveSampleData(LawView* view, vQDataStream* s, bool release, int* progre
             quint64 run = 0;
             const unsigned char* p = store->values->constRun(i, &run);
             const quint64 n = p ? std::min<quint64>({run, to - i, quint64(kLawChunkBytes)}) : 0;
-            if (!p || !writeRaw(s, p, qint64(n)))
-                return fail(error, QObject::tr("Writing the file failed."));
+            if (!p || !writeRawChunks(s, p, qint64(n)))
+                return lawFail(error, QObject::tr("Writing the file failed."));
             i += n;
             if (progress)
                 setProgress(progress, B + 1500 + int(qint64(i / quint64(W)) * 1500 / S));
@@ -654,23 +654,23 @@ bool lawSaveSampleData(LawView* view, vQDataStream* s, bool release, int* progre
             QFile f(name);
             uchar head[4];
             if (!f.open(QIODevice::ReadOnly) || f.read(reinterpret_cast<char*>(head), 4) != 4)
-                return fail(error, filterFileError(name));
+                return lawFail(error, filterFileError(name));
             const qint64 n = qFromLittleEndian<qint32>(head);
             if (n < 0 || n > S - written || !f.seek(4 + n * 8))
-                return fail(error, filterFileError(name));
+                return lawFail(error, filterFileError(name));
             const QByteArray values = f.read(n * W);
-            if (values.size() != n * W || !writeRaw(s, values.constData(), values.size()))
-                return fail(error, values.size() != n * W ? filterFileError(name)
+            if (values.size() != n * W || !writeRawChunks(s, values.constData(), values.size()))
+                return lawFail(error, values.size() != n * W ? filterFileError(name)
                                                           : QObject::tr("Writing the file failed."));
             written += n;
             if (progress)
                 setProgress(progress, B + 1500 + int((k + 1) * 1500 / files));
         }
         if (written != S)
-            return fail(error, QObject::tr("The software filter files hold fewer samples than the capture."));
+            return lawFail(error, QObject::tr("The software filter files hold fewer samples than the capture."));
     }
     if (s->hasError())
-        return fail(error, QObject::tr("Writing the file failed: %1").arg(s->errorString()));
+        return lawFail(error, QObject::tr("Writing the file failed: %1").arg(s->errorString()));
     if (release) {
         onViewThread(view, [view] { view->lawReleaseSamples(); });
     }
@@ -684,9 +684,9 @@ bool lawLoadSampleData(LawView* view, vQDataStream* s, int* progress, QString* e
     qint32 S = 0, W = 0;
     s->readInt32(S).readInt32(W);
     if (s->hasError())
-        return fail(error, QObject::tr("The file ends inside the sample block."));
+        return lawFail(error, QObject::tr("The file ends inside the sample block."));
     if (S < 0 || !isReadableWidth(W) || quint64(S) * quint64(W + 8) > kLawMaxSampleBytes)
-        return fail(error, QObject::tr("The sample block states %1 samples of %2 bytes.").arg(S).arg(W));
+        return lawFail(error, QObject::tr("The sample block states %1 samples of %2 bytes.").arg(S).arg(W));
     view->lawSuspendUpdates();
     bool stop = false;
     const bool ok = readSamples(view, s, S, W, progress, &stop, error);

@@ -11,7 +11,7 @@ namespace {
 
 constexpr quint64 kShortRun = 4;         // runs up to this stay plain lines
 constexpr quint64 kRepeatMax = 524288;   // most vectors one repeat line holds
-constexpr quint64 kWideLoop = 520000;    // from here the loop body grows
+constexpr quint64 kRhvWideLoop = 520000;    // from here the loop body grows
 constexpr quint64 kWideLoopStep = 65000; // vectors per body line of a wide loop
 
 // ",Data[k+7..k]" per group of eight below n, with ":k+7..k" when ranges.
@@ -109,7 +109,7 @@ bool writeRhvFile(const QString& fileName, const cSampleStore& store, const Gene
                 }
             } else if (idleLoops && d >= idlePs && nv > kShortRun) {
                 const quint64 q = nv - kShortRun;
-                const quint64 m = q < kWideLoop ? 8 : q / kWideLoopStep;
+                const quint64 m = q < kRhvWideLoop ? 8 : q / kWideLoopStep;
                 const quint64 r = q % m;
                 const std::string a = std::to_string(label++);
                 w.np(1);

@@ -9,7 +9,7 @@
 
 namespace {
 
-struct Row {
+struct AgiRow {
     const char* name;
     int family;
     int depth;
@@ -17,7 +17,7 @@ struct Row {
 };
 
 // Table order decides: the first row whose name the identity holds wins.
-const Row kRows[] = {
+const AgiRow kAgiRows[] = {
     {"DSO5012A", 0, 8000000, 2},      {"DSO5014A", 0, 8000000, 4},      {"DSO5032A", 0, 8000000, 2},
     {"DSO5034A", 0, 8000000, 4},      {"DSO5052A", 0, 8000000, 2},      {"DSO5054A", 0, 8000000, 4},
     {"DSO6012A", 1, 8000000, 2},      {"DSO6014A", 1, 8000000, 4},      {"DSO6032A", 1, 8000000, 2},
@@ -94,12 +94,12 @@ const Row kRows[] = {
     {"EXR408A", 15, 100000000, 8},    {"EXR104A", 15, 100000000, 4},    {"EXR108A", 15, 100000000, 8},
 };
 
-constexpr int kRowCount = int(sizeof kRows / sizeof kRows[0]);
+constexpr int kRowCount = int(sizeof kAgiRows / sizeof kAgiRows[0]);
 static_assert(kRowCount == 222, "the Agilent and Keysight table has 222 models");
 
-const std::vector<DsoModelRecord>& table() {
+const std::vector<DsoModelRecord>& agiTable() {
     static const std::vector<DsoModelRecord> rows =
-        StackDsoBase::modelTable(kRows, StackDso::CodeAgi, [](const Row& r, DsoModelRecord& m) {
+        StackDsoBase::modelTable(kAgiRows, StackDso::CodeAgi, [](const AgiRow& r, DsoModelRecord& m) {
             m.memoryDepth = r.depth;
             m.channelCount = r.channels;
             m.words[0] = r.family;
@@ -123,14 +123,14 @@ QByteArray lineOf(const QByteArray& reply) {
 } // namespace
 
 AgiDso::AgiDso()
-    : VisaDso(table().data(), 1, {QStringLiteral("AGVISA32")}, VisaBinding::kCommon | VisaBinding::FnClear,
+    : VisaDso(agiTable().data(), 1, {QStringLiteral("AGVISA32")}, VisaBinding::kCommon | VisaBinding::FnClear,
               10000) {
     // Every function but viSetBuf is needed.
     m_required &= ~quint32(VisaBinding::FnSetBuf);
 }
 
 const DsoModelRecord* AgiDso::models() {
-    return table().data();
+    return agiTable().data();
 }
 
 QByteArray AgiDso::formatValue(double value) {
@@ -139,8 +139,8 @@ QByteArray AgiDso::formatValue(double value) {
 
 bool AgiDso::identifyReply(const QByteArray& reply) {
     m_modelIndex = -1;
-    for (int i = 0; std::strcmp(table()[size_t(i)].name, "End") != 0; ++i) {
-        const QByteArray name(table()[size_t(i)].name);
+    for (int i = 0; std::strcmp(agiTable()[size_t(i)].name, "End") != 0; ++i) {
+        const QByteArray name(agiTable()[size_t(i)].name);
         const QByteArray key = name.left(3) + ' ' + name.mid(3);
         if (reply.contains(name) || reply.contains(key)) {
             m_modelIndex = i;

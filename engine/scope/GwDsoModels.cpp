@@ -8,7 +8,7 @@
 
 namespace {
 
-struct Row {
+struct GwRow {
     const char* name;
     qint64 bandwidth, rate;
     qint32 length, channels, family;
@@ -16,7 +16,7 @@ struct Row {
 
 // The four-channel GDS-2000 models have three: their fourth input is the
 // trigger input.
-const Row kRows[] = {
+const GwRow kGwRows[] = {
     {"GDS-2062", 60000000, 1000000000, 25000, 2, 0},
     {"GDS-2064", 60000000, 1000000000, 25000, 3, 0},
     {"GDS-2102", 100000000, 1000000000, 25000, 2, 0},
@@ -47,9 +47,9 @@ const qint64 kTimebaseRates[] = {
 constexpr int kSteps = int(sizeof kTimebaseRates / sizeof kTimebaseRates[0]);
 static_assert(kSteps == 27, "27 timebase steps");
 
-const std::vector<DsoModelRecord>& table() {
+const std::vector<DsoModelRecord>& gwTable() {
     static const std::vector<DsoModelRecord> rows =
-        StackDsoBase::modelTable(kRows, StackDso::CodeGw, [](const Row& r, DsoModelRecord& m) {
+        StackDsoBase::modelTable(kGwRows, StackDso::CodeGw, [](const GwRow& r, DsoModelRecord& m) {
             m.bandwidth = r.bandwidth;
             m.sampleRate = r.rate;
             m.memoryDepth = r.length;
@@ -64,7 +64,7 @@ const std::vector<DsoModelRecord>& table() {
 } // namespace
 
 const DsoModelRecord* gwDsoModels() {
-    return table().data();
+    return gwTable().data();
 }
 
 int gwDsoModelOf(const char* reply) {
@@ -72,9 +72,9 @@ int gwDsoModelOf(const char* reply) {
         return -1;
     int best = -1;
     size_t bestLength = 0;
-    for (size_t i = 0; i + 1 < table().size() && table()[i].bandwidth != 0; ++i) {
-        const char* name = table()[i].name;
-        const size_t n = strnlen(name, sizeof table()[i].name);
+    for (size_t i = 0; i + 1 < gwTable().size() && gwTable()[i].bandwidth != 0; ++i) {
+        const char* name = gwTable()[i].name;
+        const size_t n = strnlen(name, sizeof gwTable()[i].name);
         if (n > bestLength && std::strstr(reply, name)) {
             best = int(i);
             bestLength = n;

@@ -9,9 +9,9 @@
 
 namespace {
 
-using Row = StackDsoBase::ModelEntry;
+using HamegRsRow = StackDsoBase::ModelEntry;
 
-const Row kHamegRows[] = {
+const HamegRsRow kHamegRows[] = {
     {"HMO3032", 300, 2000000000, 8000000, 2, 0, 1}, {"HMO3034", 300, 2000000000, 4000000, 4, 0, 1},
     {"HMO3042", 400, 2000000000, 8000000, 2, 0, 1}, {"HMO3044", 400, 2000000000, 4000000, 4, 0, 1},
     {"HMO3052", 500, 2000000000, 8000000, 2, 0, 1}, {"HMO3054", 500, 2000000000, 4000000, 4, 0, 1},
@@ -19,8 +19,8 @@ const Row kHamegRows[] = {
     {"HMO1002", 50, 512000000, 512000, 2, 1, 1},
 };
 
-constexpr qint64 G = 1000000000;
-const Row kRsRows[] = {
+using dsounit::G;
+const HamegRsRow kRsRows[] = {
     {"RTO1002", 600, 10 * G, 20000000, 2, 0, 1},
     {"RTO1004", 600, 10 * G, 20000000, 4, 0, 1},
     {"RTO1012", 1000, 10 * G, 20000000, 2, 0, 1},

@@ -9,12 +9,12 @@
 namespace {
 
 // Family 0, 8-bit samples.
-using Row = StackDsoBase::ModelEntry;
+using LeCroyRow = StackDsoBase::ModelEntry;
 
-constexpr qint64 M = 1000000;
-constexpr qint64 G = 1000000000;
+using dsounit::G;
+using dsounit::M;
 
-const Row kRows[] = {
+const LeCroyRow kLeCroyRows[] = {
     {"WR44XI", 400, 5 * G, 10000000, 4},         {"WR64XI", 600, 10 * G, 10000000, 4},
     {"WR62XI", 600, 10 * G, 10000000, 2},        {"WR104XI", 1000, 10 * G, 10000000, 4},
     {"WR204XI", 2000, 10 * G, 10000000, 4},      {"WR44MXI", 400, 5 * G, 10000000, 4},
@@ -71,8 +71,8 @@ const Row kRows[] = {
     {"WP804HD-MS", 8000, 20 * G, 100000000, 4},
 };
 
-const std::vector<DsoModelRecord>& table() {
-    static const std::vector<DsoModelRecord> t = StackDsoBase::modelTable(kRows, StackDso::CodeLeCroy);
+const std::vector<DsoModelRecord>& leCroyTable() {
+    static const std::vector<DsoModelRecord> t = StackDsoBase::modelTable(kLeCroyRows, StackDso::CodeLeCroy);
     return t;
 }
 
@@ -87,11 +87,11 @@ constexpr int kChunk = 1000;
 } // namespace
 
 LeCroyDso2::LeCroyDso2()
-    : VisaDso(table().data(), 1, {QStringLiteral("VISA64")},
+    : VisaDso(leCroyTable().data(), 1, {QStringLiteral("VISA64")},
               VisaBinding::kCommon & ~quint32(VisaBinding::FnSetBuf), 10000) {}
 
 const DsoModelRecord* LeCroyDso2::models() {
-    return table().data();
+    return leCroyTable().data();
 }
 
 QByteArray LeCroyDso2::tcpipResource(const QByteArray& address) const {
@@ -106,8 +106,8 @@ bool LeCroyDso2::identifyReply(const QByteArray& reply) {
     m_modelIndex = -1;
     // The reply starts with the maker's name: a name at its very start is
     // no model.
-    for (int i = 0; table()[size_t(i)].channelCount != 0; ++i) {
-        if (reply.indexOf(table()[size_t(i)].name, 1) >= 1) {
+    for (int i = 0; leCroyTable()[size_t(i)].channelCount != 0; ++i) {
+        if (reply.indexOf(leCroyTable()[size_t(i)].name, 1) >= 1) {
             m_modelIndex = i;
             break;
         }

@@ -7,9 +7,9 @@
 
 namespace {
 
-StackConnectReportRunner g_runner = nullptr;
+StackConnectReportRunner g_reportRunner = nullptr;
 
-const std::vector<StackConnectStatusName>& table() {
+const std::vector<StackConnectStatusName>& statusNameTable() {
     static const std::vector<StackConnectStatusName> names = [] {
         int n = 0;
         const VisaStatusName* visa = visaStatusNames(&n);
@@ -31,12 +31,12 @@ QString fieldText(const char* field, size_t size) {
 
 const StackConnectStatusName* stackConnectStatusNames(int* count) {
     if (count)
-        *count = int(table().size());
-    return table().data();
+        *count = int(statusNameTable().size());
+    return statusNameTable().data();
 }
 
 QString stackConnectStatusText(qint32 status) {
-    for (const StackConnectStatusName& n : table())
+    for (const StackConnectStatusName& n : statusNameTable())
         if (n.code == status)
             return QString::fromLatin1(n.name);
     return QString::number(quint32(status), 16).toUpper().right(8);
@@ -72,10 +72,10 @@ QVector<StackConnectRow> stackConnectRows(const StackConnectRecord* records, int
 }
 
 void setStackConnectReportRunner(StackConnectReportRunner runner) {
-    g_runner = runner;
+    g_reportRunner = runner;
 }
 
 void showStackConnectReport(const StackConnectRecord* records, int count) {
-    if (g_runner && records && count > 0)
-        g_runner(records, count, QStringLiteral("ZAD Ivoza Connection Information"));
+    if (g_reportRunner && records && count > 0)
+        g_reportRunner(records, count, QStringLiteral("ZAD Ivoza Connection Information"));
 }

@@ -9,6 +9,12 @@
 #include <iterator>
 #include <vector>
 
+// Units of the model tables' bandwidths and sample rates.
+namespace dsounit {
+constexpr qint64 M = 1000000;
+constexpr qint64 G = 1000000000;
+} // namespace dsounit
+
 class StackDsoBase : public StackDso {
 public:
     // `models` ends with a row named "End"; `sampleBytes` is 1 or 2.

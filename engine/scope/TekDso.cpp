@@ -12,19 +12,19 @@
 
 namespace {
 
-struct Row {
+struct TekRow {
     const char* name;
     int family;
     int depth;
     qint64 rate;
 };
 
-constexpr qint64 M = 1000000;
-constexpr qint64 G = 1000000000;
+using dsounit::G;
+using dsounit::M;
 
 // The table in four parts: the TDS2000C rows stand twice in it, and the
 // first of each is the one a lookup finds.
-const Row kRowsFirst[] = {
+const TekRow kRowsFirst[] = {
     {"TDS2024B", 0, 2500, 2 * G}, {"TDS2022B", 0, 2500, 2 * G}, {"TDS2014B", 0, 2500, G},
     {"TDS2012B", 0, 2500, G},     {"TDS2004B", 0, 2500, G},     {"TDS2002B", 0, 2500, G},
     {"TDS1012C", 0, 2500, G},     {"TDS1002C", 0, 2500, G},     {"TDS1001C", 0, 2500, 500 * M},
@@ -35,13 +35,13 @@ const Row kRowsFirst[] = {
 };
 
 // The seven TDS20x1C..TDS2024C rows, which the table holds twice.
-const Row kTds2000C[] = {
+const TekRow kTds2000C[] = {
     {"TDS2001C", 0, 2500, 500 * M}, {"TDS2002C", 0, 2500, G},     {"TDS2004C", 0, 2500, G},
     {"TDS2012C", 0, 2500, 2 * G},   {"TDS2014C", 0, 2500, 2 * G}, {"TDS2022C", 0, 2500, 2 * G},
     {"TDS2024C", 0, 2500, 2 * G},
 };
 
-const Row kRowsMiddle[] = {
+const TekRow kRowsMiddle[] = {
     {"TPS2024B", 0, 2500, 2 * G},
     {"TPS2014B", 0, 2500, G},
     {"TPS2012B", 0, 2500, G},
@@ -179,7 +179,7 @@ const Row kRowsMiddle[] = {
     {"DSA70404", 9, 20000000, 25 * G},
 };
 
-const Row kRowsLast[] = {
+const TekRow kRowsLast[] = {
     {"MSO72004C", 9, 20000000, 100 * G},    {"MDO32", 17, 10000000, 2500 * M},
     {"MDO34", 18, 10000000, 2500 * M},      {"MSO54", 14, 62500000, 6250 * M},
     {"MSO56", 15, 62500000, 6250 * M},      {"MSO58", 16, 62500000, 6250 * M},
@@ -215,8 +215,8 @@ qint64 bandwidthOf(const char* name) {
     return 0;
 }
 
-std::vector<Row> tableRows() {
-    std::vector<Row> rows;
+std::vector<TekRow> tableRows() {
+    std::vector<TekRow> rows;
     const auto append = [&rows](const auto& part) {
         rows.insert(rows.end(), std::begin(part), std::end(part));
     };
@@ -228,9 +228,9 @@ std::vector<Row> tableRows() {
     return rows;
 }
 
-const std::vector<DsoModelRecord>& table() {
+const std::vector<DsoModelRecord>& tekTable() {
     static const std::vector<DsoModelRecord> t =
-        StackDsoBase::modelTable(tableRows(), StackDso::CodeTek, [](const Row& r, DsoModelRecord& m) {
+        StackDsoBase::modelTable(tableRows(), StackDso::CodeTek, [](const TekRow& r, DsoModelRecord& m) {
             m.bandwidth = bandwidthOf(r.name);
             m.sampleRate = r.rate;
             m.memoryDepth = r.depth;
@@ -307,7 +307,7 @@ QByteArray printed(const char* format, double v) {
 } // namespace
 
 TekDso::TekDso()
-    : VisaDso(table().data(), 1, {QStringLiteral("tkVISA64"), QStringLiteral("VISA64")},
+    : VisaDso(tekTable().data(), 1, {QStringLiteral("tkVISA64"), QStringLiteral("VISA64")},
               VisaBinding::kCommon & ~quint32(VisaBinding::FnSetBuf), 10000) {
     m_sampleRate = 100000000;
     m_samplePeriod = 1e-8;
@@ -324,7 +324,7 @@ TekDso::~TekDso() {
 }
 
 const DsoModelRecord* TekDso::models() {
-    return table().data();
+    return tekTable().data();
 }
 
 bool TekDso::writeAll(std::initializer_list<QByteArray> commands) {
@@ -343,8 +343,8 @@ void TekDso::takePeriod(double period) {
 
 bool TekDso::identifyReply(const QByteArray& reply) {
     m_modelIndex = -1;
-    for (int i = 0; table()[size_t(i)].channelCount != 0; ++i) {
-        const QByteArray name(table()[size_t(i)].name);
+    for (int i = 0; tekTable()[size_t(i)].channelCount != 0; ++i) {
+        const QByteArray name(tekTable()[size_t(i)].name);
         if (reply.indexOf(name, 1) >= 1 || reply.indexOf(name.left(3) + ' ' + name.mid(3), 1) >= 1) {
             m_modelIndex = i;
             break;

@@ -39,6 +39,7 @@ constexpr int kUSBPDCondCount = 8;
 constexpr int kSENTCondOffset = 340;
 constexpr int kSENTCondSize = 18;
 constexpr int kSENTCondCount = 8;
+constexpr int kSENTAuxOffset = 227; // host byte of the conditions' auxiliary fields
 
 constexpr int kLINCondOffset = 340;
 constexpr int kLINCondSize = 19;
@@ -47,6 +48,7 @@ constexpr int kLINCondCount = 8;
 constexpr int kSPICondOffset = 351;
 constexpr int kSPICondSize = 35;
 constexpr int kSPICondCount = 8;
+constexpr int kSPIWordSizeOffset = 349;
 
 constexpr int kT1SCondOffset = 344;
 constexpr int kT1SCondSize = 52;
@@ -58,6 +60,7 @@ constexpr int kUSB11CondCount = 8;
 constexpr int kBissCCondOffset = 343;
 constexpr int kBissCCondSize = 25;
 constexpr int kBissCCondCount = 8;
+constexpr int kBissCDataTypeOffset = 112; // shared by the eight conditions
 
 constexpr int kDPAuxCondOffset = 344;
 constexpr int kDPAuxCondSize = 42;

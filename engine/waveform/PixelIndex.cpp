@@ -5,7 +5,7 @@
 #include <algorithm>
 
 namespace {
-constexpr qint64 kBlock = qint64(cSampleOverview::kBlockSamples);
+constexpr qint64 kOverviewBlock = qint64(cSampleOverview::kBlockSamples);
 }
 
 SampleLocator::SampleLocator(const cSampleStore& store, const cSampleOverview* activity) : m_store(store) {
@@ -13,7 +13,7 @@ SampleLocator::SampleLocator(const cSampleStore& store, const cSampleOverview* a
     if (!activity || m_count == 0 || !activity->timestamps)
         return;
     const qint64 blocks = qint64(activity->timestamps->count());
-    if (blocks != (m_count + kBlock - 1) / kBlock)
+    if (blocks != (m_count + kOverviewBlock - 1) / kOverviewBlock)
         return;
     quint64 run = 0;
     const unsigned long long* p = activity->timestamps->constRun(0, &run);
@@ -60,8 +60,8 @@ qint64 SampleLocator::plainLastAtOrBefore(qint64 lo, qint64 hi, quint64 t) const
 
 qint64 SampleLocator::searchBlock(qint64 b, qint64 lo, qint64 hi, quint64 t) const {
     // Trust the block only when the samples confirm it holds t's sample.
-    const qint64 s = b * kBlock;
-    const qint64 e = std::min(s + kBlock, m_count); // exclusive
+    const qint64 s = b * kOverviewBlock;
+    const qint64 e = std::min(s + kOverviewBlock, m_count); // exclusive
     if (timeAt(s) > t || (e < m_count && timeAt(e) <= t))
         return plainLastAtOrBefore(lo, hi, t);
     const qint64 a = std::max(s, lo), z = std::min(e - 1, hi);
@@ -83,7 +83,7 @@ qint64 SampleLocator::lastAtOrBefore(qint64 lo, qint64 hi, quint64 t) const {
         return lo;
     if (!m_blockTimes)
         return plainLastAtOrBefore(lo, hi, t);
-    const qint64 b0 = lo / kBlock, b1 = std::min(hi / kBlock, m_blocks - 1);
+    const qint64 b0 = lo / kOverviewBlock, b1 = std::min(hi / kOverviewBlock, m_blocks - 1);
     const unsigned long long* q = std::upper_bound(m_blockTimes + b0, m_blockTimes + b1 + 1, t);
     const qint64 b = q == m_blockTimes + b0 ? b0 : (q - m_blockTimes) - 1;
     return searchBlock(b, lo, hi, t);

@@ -1,4 +1,5 @@
 #include "engine/waveform/RangeMeasure.h"
+#include "engine/waveform/WaveformTr.h"
 
 #include "engine/foundation/Formatting.h"
 #include "engine/foundation/SampleStore.h"
@@ -8,9 +9,7 @@
 #include <QCoreApplication>
 
 namespace {
-QString tr(const char* s) {
-    return QCoreApplication::translate("WaveformArea", s);
-}
+using waveformtext::tr;
 } // namespace
 
 PulseAtTime pulseAtTime(const cSampleStore& store, const cSampleOverview* overview, quint64 t, int channel) {

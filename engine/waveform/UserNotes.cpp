@@ -1,4 +1,5 @@
 #include "engine/waveform/UserNotes.h"
+#include "engine/waveform/WaveformTr.h"
 
 #include "engine/foundation/TextFields.h"
 
@@ -24,9 +25,7 @@ template <typename T> T get(const char* p, int off) {
     return qFromLittleEndian<T>(p + off);
 }
 
-QString tr(const char* s) {
-    return QCoreApplication::translate("WaveformArea", s);
-}
+using waveformtext::tr;
 
 } // namespace
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr const char* kNumberFormat = "%.3E\n";
+constexpr const char* kGwNumberFormat = "%.3E\n";
 
 // "<prefix><n><rest>": n (1-based) when the command has that shape.
 bool numbered(const std::string& command, const char* prefix, const char* rest, int* n) {
@@ -36,21 +36,21 @@ SimGwDialect::SimGwDialect(SimScpiScope& scope)
           st.received.push_back(command);
           int n = 0;
           if (c == ":TIM:SCAL?") {
-              out = number(st.timebaseScale, kNumberFormat);
+              out = number(st.timebaseScale, kGwNumberFormat);
           } else if (c.compare(0, 10, ":TIM:SCAL ") == 0) {
               st.timebaseScale = std::atof(c.c_str() + 10);
           } else if (c == ":TIM:DEL?") {
-              out = number(st.delay, kNumberFormat);
+              out = number(st.delay, kGwNumberFormat);
           } else if (c == ":ACQ:LENG?") {
               out = std::to_string(st.length) + "\n";
           } else if (c == ":ACQ:RECO?") {
-              out = number(double(st.record), kNumberFormat);
+              out = number(double(st.record), kGwNumberFormat);
           } else if (c.compare(0, 10, ":ACQ:RECO ") == 0) {
               st.record = std::atoll(c.c_str() + 10);
           } else if (numbered(c, ":CHAN", ":DISP?", &n)) {
               out = (n >= 1 && n <= kChannels && (st.displayed >> (n - 1)) & 1) ? "ON\n" : "OFF\n";
           } else if (numbered(c, ":CHAN", ":SCAL?", &n)) {
-              out = number(st.voltsPerDiv, kNumberFormat);
+              out = number(st.voltsPerDiv, kGwNumberFormat);
           } else if (numbered(c, ":ACQ", ":MEM?", &n)) {
               if (n < 1 || n > kChannels)
                   return true;

@@ -8,7 +8,7 @@ namespace {
 
 // "CH2:OFFSet?" → "OFFSET?" and channel 1;
 // "SELECT:CH2?" → "SELECT?" and 1; false for a command naming no channel.
-bool channelCommand(const std::string& command, std::string* rest, int* channel) {
+bool tekChannelCommand(const std::string& command, std::string* rest, int* channel) {
     const std::string u = SimScpiScope::upper(command);
     size_t at = 0;
     std::string prefix;
@@ -62,7 +62,7 @@ SimTekDialect::SimTekDialect(SimScpiScope& scope)
                   out = "\"\"\n";
               }
           };
-          if (takeChannelCommand(channelCommand, command, st, onChannel))
+          if (takeChannelCommand(tekChannelCommand, command, st, onChannel))
               return true;
           if (is("TRIGger:STATE?")) {
               const A a = s.acquisition();

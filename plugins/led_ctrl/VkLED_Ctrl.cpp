@@ -68,7 +68,7 @@ struct Decoder {
     int bitCount = 0;
     int fieldIndex = 0;
     uint32_t wordIndex = 0;
-    uint32_t slots[6] = {};
+    uint32_t slotWords[6] = {};
     int slotIndex = 0;
     bool bitValue = false;
     int64_t itemStart = 0;
@@ -84,8 +84,8 @@ struct Decoder {
     void storeWord() {
         out->addItem(itemStart, 0xD0000000u | (wordIndex & 0xFFFF) << 12 | uint32_t(fieldIndex & 0xF) << 8 |
                                     (accumulator & 0xFF));
-        out->addItem(itemStart, (slots[0] & 0xFF) << 24 | (slots[1] & 0xFF) << 16 | (slots[2] & 0xFF) << 8 |
-                                    (slots[3] & 0xFF));
+        out->addItem(itemStart, (slotWords[0] & 0xFF) << 24 | (slotWords[1] & 0xFF) << 16 | (slotWords[2] & 0xFF) << 8 |
+                                    (slotWords[3] & 0xFF));
     }
     void idle(int64_t position) {
         out->addItem(position, kIdleCode);
@@ -95,11 +95,11 @@ struct Decoder {
     void countBit(int64_t p) {
         if (bitCount == 0) {
             accumulator = 0;
-            slots[slotIndex] = 0;
+            slotWords[slotIndex] = 0;
         }
         // Added, not branched on: the bit values are the data, which a branch mispredicts.
         accumulator += uint32_t(bitValue);
-        slots[slotIndex] += uint32_t(bitValue);
+        slotWords[slotIndex] += uint32_t(bitValue);
         if (++bitCount == width()) {
             if (!colour) {
                 out->addItem(itemStart, fieldCode());
@@ -110,7 +110,7 @@ struct Decoder {
             ++slotIndex;
         } else {
             accumulator <<= 1;
-            slots[slotIndex] <<= 1;
+            slotWords[slotIndex] <<= 1;
         }
         if (fieldIndex >= fields) {
             if (colour) {
@@ -122,7 +122,7 @@ struct Decoder {
             else if (kind == kKindC2)
                 kind = kKindData;
             ++wordIndex;
-            for (uint32_t& s : slots)
+            for (uint32_t& s : slotWords)
                 s = 0;
             accumulator = 0;
             bitCount = fieldIndex = slotIndex = 0;

@@ -324,7 +324,7 @@ void AnalysisPM::decode(DecodeDataSetting* context) {
         addItem(itemStart, code);
         itemStart = itemEnd > itemStart ? itemEnd : itemStart;
     };
-    auto emit = [&](uint32_t code, int64_t itemEnd) {
+    auto emitItem = [&](uint32_t code, int64_t itemEnd) {
         if (frames)
             put(code, itemEnd);
     };
@@ -386,17 +386,17 @@ void AnalysisPM::decode(DecodeDataSetting* context) {
                 ++bitCount;
                 break;
             }
-            emit(startCode, startEnd);
+            emitItem(startCode, startEnd);
             ++addressPhases;
             if (eightBit) {
-                emit(kAddr8 | (shift & 0xFF) << 8, p);
+                emitItem(kAddr8 | (shift & 0xFF) << 8, p);
                 pecAdd(uint8_t(shift));
                 ackBit = int(d);
                 dataType = (shift & 1) ? kDataRead : kDataWrite;
                 afterAddress = true;
                 phase = Acknowledge;
             } else {
-                emit(kAddr7 | (shift & 0x7F) << 8, p);
+                emitItem(kAddr7 | (shift & 0x7F) << 8, p);
                 pecAdd(uint8_t((shift & 0x7F) << 1 | d));
                 readWrite = int(d);
                 phase = ReadWrite;
@@ -404,7 +404,7 @@ void AnalysisPM::decode(DecodeDataSetting* context) {
             bitCount = 0;
             break;
         case ReadWrite:
-            emit(readWrite ? kRead : kWrite, p);
+            emitItem(readWrite ? kRead : kWrite, p);
             ackBit = int(d);
             dataType = readWrite ? kDataRead : kDataWrite;
             afterAddress = true;
@@ -412,7 +412,7 @@ void AnalysisPM::decode(DecodeDataSetting* context) {
             break;
         case Acknowledge:
             if (afterAddress) {
-                emit(ackBit ? kNak : kAck, p);
+                emitItem(ackBit ? kNak : kAck, p);
             } else if (pendingCount > 0) {
                 PendingByte& b = pending[pendingCount - 1];
                 const uint32_t count = segmentBytes < 255 ? segmentBytes : 255;
@@ -494,7 +494,7 @@ void AnalysisPM::decode(DecodeDataSetting* context) {
             if (startPending && sckRise) {
                 if (frames) {
                     flushSegment(false);
-                    emit(kIdle, sdaLastFall);
+                    emitItem(kIdle, sdaLastFall);
                     startCode = startProcessed ? kRestart : kStart;
                     startEnd = p;
                 }
@@ -514,8 +514,8 @@ void AnalysisPM::decode(DecodeDataSetting* context) {
                 if (frames && startProcessed) {
                     flushSegment(true);
                     if ((phase == Address || phase == Data) && bitCount >= 2)
-                        emit(kIdle, sdaLastFall);
-                    emit(addressPhases ? kStop : kIdle, sdaLastRise);
+                        emitItem(kIdle, sdaLastFall);
+                    emitItem(addressPhases ? kStop : kIdle, sdaLastRise);
                 }
                 phase = None;
                 crc = crcBeforeLast = lastPecByte = 0;

@@ -10,18 +10,18 @@
 
 namespace {
 
-QString fx(const char* name) {
+QString captureFixture(const char* name) {
     return sxatest::fixturePath(QStringLiteral("capturefile/") + name);
 }
 
 TEST(LaSettingsHeader, ReadsLaFilesOnlyWithAnExactSize) {
     LaSettingsHeader h;
-    ASSERT_TRUE(readLaSettingsRecord(fx("v10_three_devices.SXW"), &h));
+    ASSERT_TRUE(readLaSettingsRecord(captureFixture("v10_three_devices.SXW"), &h));
     EXPECT_EQ(h.recordType, 0);
     EXPECT_EQ(h.deviceCount, 3);
     EXPECT_EQ(h.serial[2], "C3");
     EXPECT_EQ(h.protocolCode, 0x110041A);
-    ASSERT_TRUE(readLaSettingsRecord(fx("v06.SXW"), &h));
+    ASSERT_TRUE(readLaSettingsRecord(captureFixture("v06.SXW"), &h));
     EXPECT_EQ(h.recordType, 255) << "no content code below version 8";
 
     const struct {
@@ -38,8 +38,8 @@ TEST(LaSettingsHeader, ReadsLaFilesOnlyWithAnExactSize) {
         {"missing.SXW", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(readLaSettingsRecord(fx(c.file), &h), c.ok) << c.file;
-    ASSERT_TRUE(readLaSettingsRecord(fx("bad_content.SXW"), &h));
+        EXPECT_EQ(readLaSettingsRecord(captureFixture(c.file), &h), c.ok) << c.file;
+    ASSERT_TRUE(readLaSettingsRecord(captureFixture("bad_content.SXW"), &h));
     EXPECT_EQ(h.recordType, 4) << "content code 19";
     EXPECT_EQ(laRecordTypeOfContentCode(16), 3);
     EXPECT_EQ(laRecordTypeOfContentCode(17), 1);

@@ -19,6 +19,11 @@ QString fixturePath(const QString& name) {
 #endif
 }
 
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
 QByteArray readFixture(const QString& name) {
     QFile f(fixturePath(name));
     if (!f.open(QIODevice::ReadOnly))

@@ -18,6 +18,9 @@ QString fixturePath(const QString& name);
 
 // Whole contents of a fixture file; empty when it cannot be read.
 QByteArray readFixture(const QString& name);
+// Whole contents of any file; "<missing>" when it cannot be read.
+QByteArray fileBytes(const QString& path);
+
 // A fixture's lines, blank ones and "#" comments left out.
 std::vector<std::string> fixtureRows(const QString& name);
 

@@ -1,4 +1,5 @@
 #include "widgets/capturefiles/KTVExpWizard.h"
+#include "widgets/foundation/Named.h"
 
 #include "engine/core/SysEnv.h"
 #include "engine/foundation/Formatting.h"
@@ -52,11 +53,6 @@ const char kRangeCursors[] = "TABCDE";
 
 QString clockText(quint64 hz) {
     return formatFrequency(double(hz), hz == 2400000000ull ? 1 : 0);
-}
-
-template <class W> W* named(W* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "widgets/capturefiles/SaveAsSettingDlg.h"
+#include "widgets/foundation/Named.h"
 
 #include "engine/foundation/PathHelpers.h"
 #include "engine/foundation/SettingsStore.h"
@@ -60,12 +61,6 @@ QPushButton* makeButton(const QString& name, const QString& text, const char* ic
     b->setIcon(QIcon(QString::fromLatin1(icon)));
     b->setMinimumWidth(80);
     return b;
-}
-
-template <class W>
-W* named(W* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
 }
 
 } // namespace

@@ -37,7 +37,6 @@
 namespace {
 
 constexpr int kEnvRowNumbers = 7; // "Display Row Number in LA Decode Report"
-constexpr int kTimePsRole = 258;
 constexpr int kLabelIndexesRole = 259;
 const char kCustomizedReport[] = "Customized Report";
 
@@ -447,7 +446,7 @@ void LaSubWindow::onReportDoubleClicked(QModelIndex index) {
     const QModelIndex source =
         m_iReportKind == 3 || m_iReportKind == 4 ? index : index.sibling(index.row(), 0);
     bool ok = false;
-    const qulonglong ts = source.data(kTimePsRole).toULongLong(&ok);
+    const qulonglong ts = source.data(LaDecodeReport::TimePsRole).toULongLong(&ok);
     if (!ok)
         return;
     m_i64LastScrollTs = -1;

@@ -2,6 +2,7 @@
 // waveform view: the overview is rendered on a selection change or a reload
 // only; the range mask and cursor marks are repainted on a copy whenever the
 // view's range or the cursors move, and a new view time scrolls the report.
+#include "engine/la/decode/LaDecodeReport.h"
 #include "engine/la/capture/LaCapture.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "windows/la/LaSubWindow.h"
@@ -20,14 +21,13 @@
 
 namespace {
 
-constexpr int kTimePsRole = 258;
 
 // Row r's timestamp; false when it cannot be read (r = rowCount among them).
 bool rowTimestamp(const QAbstractItemModel* model, int r, quint64* out) {
     if (r < 0 || r >= model->rowCount())
         return false;
     bool ok = false;
-    *out = model->data(model->index(r, 0), kTimePsRole).toULongLong(&ok);
+    *out = model->data(model->index(r, 0), LaDecodeReport::TimePsRole).toULongLong(&ok);
     return ok;
 }
 

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kEnvReportTimestamp = 16;
+constexpr int kEnvTransitionTimestamp = 16;
 
 // Picoseconds as a time text with up to 9 decimals, trailing zeros dropped.
 QString relativeTimeText(qint64 ps) {
@@ -336,7 +336,7 @@ QString LaTransitionReport::limitMessage() const {
 }
 
 void LaTransitionReport::updateTimeFormat(const quint64* startMs, quint64 sampleRate) {
-    const int setting = getEnvSetting(kEnvReportTimestamp).toInt();
+    const int setting = getEnvSetting(kEnvTransitionTimestamp).toInt();
     const bool wasAbsolute = m_absoluteTime, wasNumbers = m_sampleNumbers;
     m_absoluteTime = setting != 0 && setting != 2;
     m_sampleNumbers = setting == 2;

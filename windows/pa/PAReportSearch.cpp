@@ -26,13 +26,13 @@ bool raised(const volatile char* flag) {
     return flag && __atomic_load_n(flag, __ATOMIC_RELAXED) != 0;
 }
 
-const char kHex[] = "0123456789ABCDEF";
+const char kSearchHex[] = "0123456789ABCDEF";
 
 char* putHex(char* p, quint32 v, int width) {
     char tmp[8];
     int n = 0;
     do {
-        tmp[n++] = kHex[v & 15];
+        tmp[n++] = kSearchHex[v & 15];
         v >>= 4;
     } while (v && n < 8);
     while (n < width)
@@ -174,14 +174,14 @@ private:
             text.clear();
             for (int k = 0; k < n; ++k) {
                 if (tag == 5) {
-                    text += kHex[d[k] >> 4];
-                    text += kHex[d[k] & 15];
+                    text += kSearchHex[d[k] >> 4];
+                    text += kSearchHex[d[k] & 15];
                     continue;
                 }
                 if (f && (f[k] & 2))
                     text += '[';
-                text += kHex[d[k] >> 4];
-                text += kHex[d[k] & 15];
+                text += kSearchHex[d[k] >> 4];
+                text += kSearchHex[d[k] & 15];
                 if (f && (f[k] & 1))
                     text += '*';
                 if (f && (f[k] & 4))

@@ -62,6 +62,10 @@ public:
 using CaptureQuestionRunner = bool (*)(QObject* parent, const QString& title, const QString& text);
 void setCaptureQuestionRunner(CaptureQuestionRunner runner);
 
+// Most scope channel pairs a capture's settings hold: far above any scope's
+// channel count, so a larger stored count is corrupt data.
+constexpr qint32 kMaxDsoPairs = 64;
+
 class LaCapture : public QObject {
     Q_OBJECT
 public:

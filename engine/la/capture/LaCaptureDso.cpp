@@ -11,12 +11,6 @@
 #include <cmath>
 #include <cstring>
 
-namespace {
-
-// Far above any scope's channel count; a larger pair count is corrupt data.
-constexpr qint32 kMaxDsoPairs = 64;
-
-} // namespace
 
 // The link's driver while it is still the process-wide one (another window
 // may have replaced or removed it).

@@ -16,8 +16,6 @@ namespace {
 constexpr qint32 kBlockCode = 257;
 constexpr qint32 kConvertedCode = 258;
 constexpr qint32 kOldestVersion = 100;
-// Far above any scope's channels; a larger pair count is corrupt data.
-constexpr qint32 kMaxDsoPairs = 64;
 
 const char* const kVendorWords[9] = {"",          ":Velqor", ":Agilent", ":GwInstek", ":HAMEG",
                                      ":Keysight", ":LeCroy", ":R & S",   ":Tektronix"};

@@ -7,7 +7,6 @@
 #include <QtEndian>
 
 namespace {
-constexpr int kDataTypeOffset = 112;
 constexpr int kMaOffset = 328;
 constexpr int kSloOffset = 332;
 constexpr int kConstantOffset = 336; // 2000, written by every encode
@@ -88,14 +87,14 @@ void BissC_ClauseStruct::encodeProtocolSettings(bool encode) {
         qToLittleEndian<quint16>(samplesIn2us(qint64(block().sampleRate)), b + kTwoMicrosOffset);
         qToLittleEndian<quint16>(kConstant, b + kConstantOffset);
         b[kLengthOffset] = quint8(serialDataLength);
-        b[kDataTypeOffset] = dataType;
+        b[kBissCDataTypeOffset] = dataType;
         return;
     }
     setHeaderWord(qint16(block().headerWord));
     loadTrigFlags(*this, b[kFrameOffset], kFrameFlags);
     loadTrigFlags(*this, b[kErrorOffset], kErrorFlags);
     serialDataLength = b[kLengthOffset];
-    dataType = b[kDataTypeOffset] == BissC_TrigObj::DataCDS ? BissC_TrigObj::DataCDS : BissC_TrigObj::DataCDM;
+    dataType = b[kBissCDataTypeOffset] == BissC_TrigObj::DataCDS ? BissC_TrigObj::DataCDS : BissC_TrigObj::DataCDM;
 }
 
 void BissC_ClauseStruct::restoreCarriedBits(const TRIG& before) {

@@ -4,7 +4,6 @@
 #include <cstring>
 
 namespace {
-constexpr int kDataTypeOffset = 112; // shared by the eight conditions
 constexpr int kFlagsAt = 0;          // bits 6, 7 cleared; bits 0-5 the host's
 constexpr int kFrameValueAt = 1;
 constexpr int kFrameMaskAt = 3;
@@ -44,7 +43,7 @@ void BissC_TrigObj::storeRecord(quint8* r, quint8* b) {
     r[kSizeAt] = quint8((r[kSizeAt] & kSizeKept) | (bypassOn ? kBypassOn : 0) | size);
     std::memcpy(r + kDataAt, dataValue, kDataBytes);
     std::memcpy(r + kDataMaskAt, dataMask, kDataBytes);
-    b[kDataTypeOffset] = dataType;
+    b[kBissCDataTypeOffset] = dataType;
 }
 
 void BissC_TrigObj::loadRecord(quint8* r, const quint8* b) {
@@ -63,5 +62,5 @@ void BissC_TrigObj::loadRecord(quint8* r, const quint8* b) {
     dataSize = qMin<quint8>(r[kSizeAt] & kSizeBits, kDataBytes);
     std::memcpy(dataValue, r + kDataAt, kDataBytes);
     std::memcpy(dataMask, r + kDataMaskAt, kDataBytes);
-    setDataType(b[kDataTypeOffset]);
+    setDataType(b[kBissCDataTypeOffset]);
 }

@@ -6,7 +6,6 @@
 #include <QtEndian>
 
 namespace {
-constexpr int kAuxOffset = 227;
 constexpr int kVersionOffset = 228;
 constexpr int kNibblesOffset = 229;
 constexpr int kMessageFormatOffset = 230;
@@ -60,7 +59,7 @@ void SENT_ClauseStruct::encodeProtocolSettings(bool encode) {
         // Written after the trigger objects: +230 and +231 are the message
         // format and the tick index here, not enable bits.
         b[kVersionOffset] = versionIndex;
-        b[kAuxOffset] = fAux ? 1 : 0;
+        b[kSENTAuxOffset] = fAux ? 1 : 0;
         b[kNibblesOffset] = dataNibbles;
         b[kMessageFormatOffset] = messageFormat;
         b[kTickIndexOffset] = tickIndex;
@@ -74,7 +73,7 @@ void SENT_ClauseStruct::encodeProtocolSettings(bool encode) {
     loadTrigFlags(*this, b[kOptionsOffset], kOptionBits);
     loadTrigFlags(*this, b[kErrorsOffset], kErrorBits);
     versionIndex = b[kVersionOffset] ? 1 : 0;
-    fAux = b[kAuxOffset] != 0;
+    fAux = b[kSENTAuxOffset] != 0;
     const quint8 nibbles = b[kNibblesOffset];
     dataNibbles = nibbles >= 1 && nibbles <= kSENTMaxNibbles ? nibbles : kDefaultNibbles;
     // An index outside the table reads as its first entry.

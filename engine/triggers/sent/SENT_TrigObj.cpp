@@ -5,7 +5,6 @@
 #include <QtEndian>
 
 namespace {
-constexpr int kAuxOffset = 227;
 constexpr int kGroupSize = 4;
 
 quint8 countByte(quint8 stored, quint8 count, bool carried, bool notEqual) {
@@ -65,7 +64,7 @@ void SENT_TrigObj::loadRecord(quint8* r, const quint8* b) {
     fNotEqualB = r[13] & 0x80;
     groupBValue = qFromLittleEndian<quint16>(r + 14);
     groupBMask = qFromLittleEndian<quint16>(r + 16);
-    fAux = b[kAuxOffset] != 0;
+    fAux = b[kSENTAuxOffset] != 0;
     messageFormat = SENT_ClauseStruct::messageFormatOf(b);
     // +231 holds the tick index, not enable bits: a condition is set when it
     // compares anything.

@@ -14,7 +14,6 @@ constexpr int kLineOffset = 344;
 constexpr int kDelayOffset = 345;
 constexpr int kGuardLowOffset = 346;
 constexpr int kGuardHighOffset = 348;
-constexpr int kWordSizeOffset = 349;
 constexpr int kMarkOffset = 350;
 constexpr quint8 kDefaultsMark = 0x08;
 constexpr quint8 kWordSizeBits = 0x3F;
@@ -41,13 +40,13 @@ void SPI_ClauseStruct::encodeProtocolSettings(bool encode) {
         b[kDelayOffset] = quint8((b[kDelayOffset] & 0xF0) | (options & OutputDelayMask) >> OutputDelayShift);
         qToLittleEndian<quint16>(quint16(frameGuardTime), b + kGuardLowOffset);
         b[kGuardHighOffset] = quint8((frameGuardTime >> 16) & 0x03);
-        b[kWordSizeOffset] = quint8((b[kWordSizeOffset] & ~kWordSizeBits) | (wordSize & kWordSizeBits));
+        b[kSPIWordSizeOffset] = quint8((b[kSPIWordSizeOffset] & ~kWordSizeBits) | (wordSize & kWordSizeBits));
         return;
     }
     options = quint8((b[kLineOffset] >> 5) & 0x07) | quint8((b[kDelayOffset] & 0x0F) << OutputDelayShift);
     frameGuardTime = quint32(b[kGuardHighOffset]) << 16 | qFromLittleEndian<quint16>(b + kGuardLowOffset);
     // A word holds at most 32 bits, whatever a file says.
-    wordSize = qMin<quint8>(b[kWordSizeOffset] & kWordSizeBits, kSPIMaxWordSize);
+    wordSize = qMin<quint8>(b[kSPIWordSizeOffset] & kWordSizeBits, kSPIMaxWordSize);
 }
 
 quint8* SPI_ClauseStruct::buildCommand(const TRIG* callerBlock) {
@@ -59,7 +58,7 @@ void SPI_ClauseStruct::writeDefaults(TRIG* block, bool) {
         return;
     initTriggerBlock(block);
     quint8* b = block->bytes();
-    b[kWordSizeOffset] = kDefaultWordSize;
+    b[kSPIWordSizeOffset] = kDefaultWordSize;
     b[kMarkOffset] |= kDefaultsMark;
     qToLittleEndian<quint32>(1, b + kClockOffset);
     qToLittleEndian<quint32>(0, b + kChipSelectOffset);

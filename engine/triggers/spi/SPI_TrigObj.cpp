@@ -6,7 +6,6 @@
 namespace {
 constexpr int kDirectionOffset = 112;
 constexpr int kWordCountOffset = 120;
-constexpr int kWordSizeOffset = 349;
 constexpr int kLastBitAt = 1;
 constexpr int kValuesAt = 3;
 constexpr int kMasksAt = 19;
@@ -67,7 +66,7 @@ void SPI_TrigObj::loadRecord(quint8* r, const quint8* b) {
     flags = quint8(qMin<quint8>(b[kDirectionOffset + i] & DirectionMask, kMaxDirection) |
                    ((r[0] & 0x20) ? ReferredToDelay : 0) | ((r[0] & 0x10) ? DualData : 0) |
                    ((r[0] & 0x08) ? FixedOffset : 0));
-    const int ws = qMin(b[kWordSizeOffset] & 0x3F, kSPIMaxWordSize);
+    const int ws = qMin(b[kSPIWordSizeOffset] & 0x3F, kSPIMaxWordSize);
     wordSize = quint32(ws);
     const int n = qMin<int>(b[kWordCountOffset + i], kSPIMaxWords);
     std::memset(values, 0, sizeof values);

@@ -20,7 +20,7 @@ using csvback::difference;
 using csvback::readCsv;
 using csvback::Table;
 
-struct StatusCase {
+struct ReportStatusCase {
     int stage; // 0 no page, 1 LA page before a capture, 2 customized report shown, 3 PA page
     QString command;
     const char* answer; // "result/status"
@@ -72,7 +72,7 @@ TEST_F(RemoteReportProgramTest, CustomizedReportAndReportSavesFromAClient) {
     if (HasFatalFailure())
         return;
     const QString nowhere = dir.path() + "/no/such/folder/";
-    const StatusCase cases[] = {
+    const ReportStatusCase cases[] = {
         {0, "*LA:CUSTOMIZEDREPORT:FETCH:PREPARE", "2/1002"},
         {0, "*LA:TRANSITIONREPORT:SAVE t.csv", "2/1002"},
         {0, "*PA:REPORT:SAVE p.csv", "2/1002"},
@@ -126,7 +126,7 @@ TEST_F(RemoteReportProgramTest, CustomizedReportAndReportSavesFromAClient) {
     };
 
     int stage = 0;
-    for (const StatusCase& c : cases) {
+    for (const ReportStatusCase& c : cases) {
         while (stage < c.stage) {
             ++stage;
             if (stage == 1) {

@@ -36,6 +36,20 @@ inline std::unique_ptr<cSampleStore> makeStore(int width, const std::vector<Reco
     return s;
 }
 
+constexpr quint64 kCraftedRate = 100000000; // 10 ns
+
+// The capture of tests/fixtures/la/export/README.md.
+inline std::unique_ptr<cSampleStore> craftedCapture() {
+    return makeStore(2, {{0, {0x01, 0x00}},
+                         {10000, {0x01, 0x01}},
+                         {30000, {0xA8, 0x01}},
+                         {40000, {0xA8, 0x00}},
+                         {70000, {0xF9, 0x00}}});
+}
+
+using ExportFn = LaExportResult (*)(const LaExportJob&, QIODevice*);
+using FileExportFn = LaExportResult (*)(const LaExportJob&, const QString&);
+
 inline LaExportLabel label(const char* name, int kind, std::vector<int> channels, int format = 0) {
     LaExportLabel l;
     l.name = QString::fromUtf8(name);

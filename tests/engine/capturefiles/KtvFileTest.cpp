@@ -23,7 +23,7 @@ namespace {
 
 constexpr quint64 kAll = ~quint64(0);
 
-struct Case {
+struct KtvCase {
     const char* name;
     const char* fixture;
     int width;
@@ -38,7 +38,7 @@ struct Case {
     quint64 startIndex, endIndex;
 };
 
-std::vector<Case> cases() {
+std::vector<KtvCase> cases() {
     std::vector<unsigned char> bit56(8, 0), ones16(16, 0xFF);
     bit56[7] = 0x01;
     return {
@@ -90,7 +90,7 @@ std::vector<Case> cases() {
     };
 }
 
-GeneratorConvertSetting settingFor(const Case& c, const cSampleStore& store) {
+GeneratorConvertSetting settingFor(const KtvCase& c, const cSampleStore& store) {
     GeneratorConvertSetting s;
     const quint64 last = *store.timestamps->constAt(store.sampleCount() - 1);
     s.startTime = c.start;
@@ -106,7 +106,7 @@ GeneratorConvertSetting settingFor(const Case& c, const cSampleStore& store) {
 TEST(KtvFile, CraftedCapturesGiveTheFixtures) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    for (const Case& c : cases()) {
+    for (const KtvCase& c : cases()) {
         SCOPED_TRACE(c.name);
         auto store = makeStore(c.width, c.records);
         const QString name = dir.filePath(QString::fromLatin1(c.fixture));

@@ -18,30 +18,17 @@ using namespace exporttest;
 
 namespace {
 
-constexpr quint64 kRate = 100000000; // 10 ns
-
-// The capture of tests/fixtures/la/export/README.md.
-std::unique_ptr<cSampleStore> craftedCapture() {
-    return makeStore(2, {{0, {0x01, 0x00}},
-                         {10000, {0x01, 0x01}},
-                         {30000, {0xA8, 0x01}},
-                         {40000, {0xA8, 0x00}},
-                         {70000, {0xF9, 0x00}}});
-}
 
 LaExportJob craftedJob(const cSampleStore* store, int flags) {
     LaExportJob job;
     job.store = store;
-    job.sampleRate = kRate;
+    job.sampleRate = kCraftedRate;
     job.flags = flags;
     job.timeOrigin = 20000;
     job.labels = {label("CH0", 0, {0}), label("CH3", 0, {3}), label("Data Bus", 1, {4, 5, 6, 7}, 0),
                   label("Sig", 1, {4, 5, 6, 7}, 8)};
     return job;
 }
-
-using ExportFn = LaExportResult (*)(const LaExportJob&, QIODevice*);
-using FileExportFn = LaExportResult (*)(const LaExportJob&, const QString&);
 
 QByteArray run(ExportFn fn, const LaExportJob& job, LaExportResult* result = nullptr) {
     QByteArray bytes;
@@ -52,11 +39,6 @@ QByteArray run(ExportFn fn, const LaExportJob& job, LaExportResult* result = nul
         *result = r;
     EXPECT_FALSE(r.failed()) << r.error.toStdString();
     return bytes;
-}
-
-QByteArray readFile(const QString& name) {
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 TEST(LaExport, FixturesOfTheCraftedCapture) {
@@ -80,7 +62,7 @@ TEST(LaExport, FixturesOfTheCraftedCapture) {
         const QString name = dir.filePath("out");
         const LaExportResult r = c.fn(job, name);
         EXPECT_EQ(r.status, LaExportResult::Done) << c.fixture << r.error.toStdString();
-        EXPECT_EQ(readFile(name), sxatest::readFixture(c.fixture)) << c.fixture;
+        EXPECT_EQ(sxatest::fileBytes(name), sxatest::readFixture(c.fixture)) << c.fixture;
         EXPECT_GE(progress, 0) << c.fixture;
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"out"}) << "no temporary left";
     }
@@ -342,7 +324,7 @@ TEST(LaExport, EmptyStoreAndBadRate) {
     EXPECT_EQ(exportVcd(job, name).status, LaExportResult::BadSampleRate);
     EXPECT_EQ(exportSampleText(job, name).status, LaExportResult::BadSampleRate);
     EXPECT_EQ(exportStateText(job, name).status, LaExportResult::Done); // no period needed
-    EXPECT_FALSE(QFile::exists(name) && readFile(name).isEmpty());
+    EXPECT_FALSE(QFile::exists(name) && sxatest::fileBytes(name).isEmpty());
 }
 
 // A capture large enough that its sample text passes any small limit.
@@ -358,7 +340,7 @@ TEST(LaExport, FailedWritesLeaveThePreviousFile) {
     QTemporaryDir dir;
     LaExportJob job;
     job.store = store.get();
-    job.sampleRate = kRate;
+    job.sampleRate = kCraftedRate;
     job.flags = 3;
     job.labels = {label("Bus", 1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, 3)};
 
@@ -391,7 +373,7 @@ TEST(LaExport, FailedWritesLeaveThePreviousFile) {
         EXPECT_TRUE(r.failed());
         EXPECT_FALSE(r.error.isEmpty());
     }
-    EXPECT_EQ(readFile(name), QByteArray("previous"));
+    EXPECT_EQ(sxatest::fileBytes(name), QByteArray("previous"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.txt"}) << "no temporary left";
 
     // A device that refuses writes.
@@ -411,7 +393,7 @@ TEST(LaExport, StoppedExportKeepsItsFileOnlyWhenAsked) {
     bool stop = true, keep = false;
     LaExportJob job;
     job.store = store.get();
-    job.sampleRate = kRate;
+    job.sampleRate = kCraftedRate;
     job.flags = 3;
     job.labels = {label("a", 0, {0})};
     job.forceStop = &stop;
@@ -419,16 +401,16 @@ TEST(LaExport, StoppedExportKeepsItsFileOnlyWhenAsked) {
     const FileExportFn fns[] = {&exportTransitionText, &exportSampleText, &exportStateText, &exportVcd};
     for (FileExportFn fn : fns) {
         EXPECT_EQ(fn(job, name).status, LaExportResult::Cancelled);
-        EXPECT_EQ(readFile(name), QByteArray("previous"));
+        EXPECT_EQ(sxatest::fileBytes(name), QByteArray("previous"));
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.vcd"});
     // The user chose to keep the unfinished file: what was written stays.
     keep = true;
     EXPECT_EQ(exportVcd(job, name).status, LaExportResult::Cancelled);
-    EXPECT_TRUE(readFile(name).startsWith("$version\r\n"));
-    EXPECT_FALSE(readFile(name).contains("#1"));
+    EXPECT_TRUE(sxatest::fileBytes(name).startsWith("$version\r\n"));
+    EXPECT_FALSE(sxatest::fileBytes(name).contains("#1"));
     EXPECT_EQ(exportTransitionText(job, name).status, LaExportResult::Cancelled);
-    EXPECT_EQ(readFile(name), QByteArray("Timestamp,a\r\n0,0\r\n")); // the first row comes before the poll
+    EXPECT_EQ(sxatest::fileBytes(name), QByteArray("Timestamp,a\r\n0,0\r\n")); // the first row comes before the poll
 }
 
 } // namespace

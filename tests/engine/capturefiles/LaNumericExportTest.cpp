@@ -19,32 +19,19 @@ using namespace exporttest;
 
 namespace {
 
-constexpr quint64 kRate = 100000000; // 10 ns
 constexpr quint64 kNone = ~quint64(0);
-
-// The capture of tests/fixtures/la/export/README.md.
-std::unique_ptr<cSampleStore> craftedCapture() {
-    return makeStore(2, {{0, {0x01, 0x00}},
-                         {10000, {0x01, 0x01}},
-                         {30000, {0xA8, 0x01}},
-                         {40000, {0xA8, 0x00}},
-                         {70000, {0xF9, 0x00}}});
-}
 
 LaExportJob craftedJob(const cSampleStore* store) {
     LaExportJob job;
     job.store = store;
-    job.sampleRate = kRate;
+    job.sampleRate = kCraftedRate;
     job.timeOrigin = 20000;
     job.labels = {label("CH0", 0, {0}), label("CH3", 0, {3}), label("Data Bus", 1, {4, 5, 6, 7}, 0),
                   label("Sig", 1, {4, 5, 6, 7}, 8)};
     return job;
 }
 
-using ExportFn = LaExportResult (*)(const LaExportJob&, QIODevice*);
-using FileExportFn = LaExportResult (*)(const LaExportJob&, const QString&);
-
-QByteArray run(ExportFn fn, const LaExportJob& job, LaExportResult* result = nullptr) {
+QByteArray runExport(ExportFn fn, const LaExportJob& job, LaExportResult* result = nullptr) {
     QByteArray bytes;
     QBuffer dev(&bytes);
     dev.open(QIODevice::WriteOnly);
@@ -52,11 +39,6 @@ QByteArray run(ExportFn fn, const LaExportJob& job, LaExportResult* result = nul
     if (result)
         *result = r;
     return bytes;
-}
-
-QByteArray readFile(const QString& name) {
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 TEST(LaNumericExport, FixturesOfTheCraftedCapture) {
@@ -81,7 +63,7 @@ TEST(LaNumericExport, FixturesOfTheCraftedCapture) {
         const QString name = dir.filePath("out");
         const LaExportResult r = c.fn(job, name);
         EXPECT_EQ(r.status, LaExportResult::Done) << c.fixture << r.error.toStdString();
-        EXPECT_EQ(readFile(name).toHex(' '), sxatest::readFixture(c.fixture).toHex(' ')) << c.fixture;
+        EXPECT_EQ(sxatest::fileBytes(name).toHex(' '), sxatest::readFixture(c.fixture).toHex(' ')) << c.fixture;
         EXPECT_GE(progress, 0) << c.fixture;
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"out"}) << "no temporary left";
     }
@@ -111,13 +93,13 @@ TEST(LaNumericExport, RepeatCountsRangesAndStateMode) {
     for (const Case& c : cases) {
         LaExportJob job;
         job.store = store.get();
-        job.sampleRate = kRate;
+        job.sampleRate = kCraftedRate;
         job.stateMode = c.state;
         job.startTime = c.start;
         job.endTime = c.end;
         job.labels = {label("B", 1, {4, 5, 6, 7}, 3)}; // binary display: written as a number
-        EXPECT_EQ(run(&exportBinary, job).toHex(' '), QByteArray(c.binary)) << c.name;
-        EXPECT_EQ(run(&exportMatlab, job), QByteArray(c.matlab)) << c.name;
+        EXPECT_EQ(runExport(&exportBinary, job).toHex(' '), QByteArray(c.binary)) << c.name;
+        EXPECT_EQ(runExport(&exportMatlab, job), QByteArray(c.matlab)) << c.name;
     }
 }
 
@@ -126,7 +108,7 @@ TEST(LaNumericExport, RepeatCountsRangesAndStateMode) {
 // pieces of the store's memory exactly where a record-by-record writer
 // would. Widths 2 and 4 give value pieces that end before the time pieces.
 TEST(LaNumericExport, BinaryBlocksJoinGapsAndStorePieces) {
-    constexpr quint64 kPeriod = 1000000000000ull / kRate;
+    constexpr quint64 kPeriod = 1000000000000ull / kCraftedRate;
     for (const int width : {2, 4}) {
         auto s = std::make_unique<cSampleStore>();
         s->recordWidth = quint16(width);
@@ -158,10 +140,10 @@ TEST(LaNumericExport, BinaryBlocksJoinGapsAndStorePieces) {
             }
             LaExportJob job;
             job.store = s.get();
-            job.sampleRate = kRate;
+            job.sampleRate = kCraftedRate;
             job.stateMode = state;
             LaExportResult r;
-            const QByteArray got = run(&exportBinary, job, &r);
+            const QByteArray got = runExport(&exportBinary, job, &r);
             EXPECT_EQ(r.status, LaExportResult::Done);
             ASSERT_EQ(got.size(), want.size()) << "width " << width << " state " << state;
             EXPECT_TRUE(got == want) << "width " << width << " state " << state;
@@ -178,7 +160,7 @@ TEST(LaNumericExport, MatlabLinesAndNames) {
         label("end", 0, {3}), label("x'];!rm -rf /;a=['", 0, {0}),
         label("CH0", 0, {3}), label("9 lives", 1, {8}),
         label("", 0, {0}),    label("Wide", 1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, 8)};
-    EXPECT_EQ(run(&exportMatlab, job), QByteArray("CH0=[1, 1, 0, 0, ];\r\n"
+    EXPECT_EQ(runExport(&exportMatlab, job), QByteArray("CH0=[1, 1, 0, 0, ];\r\n"
                                                   "proto=[];\r\n"
                                                   "end_=[0, 0, 1, 1, ];\r\n"
                                                   "x____rm__rf___a___=[1, 1, 0, 0, ];\r\n"
@@ -195,12 +177,12 @@ TEST(LaNumericExport, MatlabLinesAndNames) {
     const auto wide = makeStore(16, {{0, std::vector<unsigned char>(16, 0xFF)}, {10000, {}}});
     LaExportJob w;
     w.store = wide.get();
-    w.sampleRate = kRate;
+    w.sampleRate = kCraftedRate;
     std::vector<int> all(128);
     for (int i = 0; i < 128; ++i)
         all[size_t(i)] = i;
     w.labels = {label("u", 1, all), label("s", 1, all, 8), label("s4", 1, {0, 1, 2, 3}, 8)};
-    EXPECT_EQ(run(&exportMatlab, w), QByteArray("u=[340282366920938463463374607431768211455, ];\r\n"
+    EXPECT_EQ(runExport(&exportMatlab, w), QByteArray("u=[340282366920938463463374607431768211455, ];\r\n"
                                                 "s=[-1, ];\r\n"
                                                 "s4=[-1, ];\r\n"));
 }
@@ -211,23 +193,23 @@ TEST(LaNumericExport, RefusesWhatItCannotWrite) {
     LaExportJob job = craftedJob(store.get());
     job.sampleRate = 0;
     LaExportResult r;
-    run(&exportMatlab, job, &r);
+    runExport(&exportMatlab, job, &r);
     EXPECT_EQ(r.status, LaExportResult::BadSampleRate);
-    run(&exportBinary, job, &r);
+    runExport(&exportBinary, job, &r);
     EXPECT_EQ(r.status, LaExportResult::BadSampleRate);
     // The transition records carry their own times; state mode needs no rate.
-    run(&exportTransitionBinary, job, &r);
+    runExport(&exportTransitionBinary, job, &r);
     EXPECT_EQ(r.status, LaExportResult::Done);
     job.stateMode = true;
-    run(&exportBinary, job, &r);
+    runExport(&exportBinary, job, &r);
     EXPECT_EQ(r.status, LaExportResult::Done);
     const ExportFn fns[] = {&exportMatlab, &exportBinary, &exportTransitionBinary};
     for (ExportFn fn : fns) {
         LaExportJob e = craftedJob(empty.get());
-        run(fn, e, &r);
+        runExport(fn, e, &r);
         EXPECT_EQ(r.status, LaExportResult::NoData);
         e.store = nullptr;
-        run(fn, e, &r);
+        runExport(fn, e, &r);
         EXPECT_EQ(r.status, LaExportResult::NoData);
     }
     QTemporaryDir dir;
@@ -253,11 +235,11 @@ TEST(LaNumericExport, StoppedExportKeepsItsFileOnlyWhenAsked) {
     const FileExportFn fns[] = {&exportMatlab, &exportBinary, &exportTransitionBinary};
     for (FileExportFn fn : fns) {
         EXPECT_EQ(fn(job, name).status, LaExportResult::Cancelled);
-        EXPECT_EQ(readFile(name), QByteArray("previous"));
+        EXPECT_EQ(sxatest::fileBytes(name), QByteArray("previous"));
     }
     keep = true;
     EXPECT_EQ(exportMatlab(job, name).status, LaExportResult::Cancelled);
-    EXPECT_EQ(readFile(name), QByteArray("CH0=[")); // the name comes before the poll
+    EXPECT_EQ(sxatest::fileBytes(name), QByteArray("CH0=[")); // the name comes before the poll
     // A huge gap between two records stops part-way, not after all of it.
     const auto gap = makeStore(1, {{0, {1}}, {1000000000000ull, {2}}});
     LaExportJob g;
@@ -296,9 +278,9 @@ TEST(LaNumericExport, EstimatesFollowTheirFormulas) {
         bool state;
         quint64 expected;
     } cases[] = {
-        {"transition, no labels: 13 a record", &estimateTransitionTextBytes, &none, kNone, kNone, kRate,
+        {"transition, no labels: 13 a record", &estimateTransitionTextBytes, &none, kNone, kNone, kCraftedRate,
          false, 65},
-        {"transition, R = 13 + 2 + 2", &estimateTransitionTextBytes, &busAndOne, kNone, kNone, kRate, false,
+        {"transition, R = 13 + 2 + 2", &estimateTransitionTextBytes, &busAndOne, kNone, kNone, kCraftedRate, false,
          85},
         {"transition between cursors: records 2..4", &estimateTransitionTextBytes, &busAndOne, 35000, 65000,
          0, false, 51},
@@ -306,14 +288,14 @@ TEST(LaNumericExport, EstimatesFollowTheirFormulas) {
          3400000},
         {"sample, rate 0 taken as 200 MHz", &estimateSampleTextBytes, &busAndOne, 0, 1000000000, 0, false,
          3400000},
-        {"sample, whole data (70 ns at 10 ns)", &estimateSampleTextBytes, &busAndOne, kNone, kNone, kRate,
+        {"sample, whole data (70 ns at 10 ns)", &estimateSampleTextBytes, &busAndOne, kNone, kNone, kCraftedRate,
          false, 7 * 17},
-        {"Matlab, no labels", &estimateMatlabBytes, &none, kNone, kNone, kRate, false, 0},
-        {"Matlab, 7 rows", &estimateMatlabBytes, &crafted, kNone, kNone, kRate, false, 24 + 24 + 29 + 24},
-        {"Matlab, state: 4 rows", &estimateMatlabBytes, &crafted, kNone, kNone, kRate, true,
+        {"Matlab, no labels", &estimateMatlabBytes, &none, kNone, kNone, kCraftedRate, false, 0},
+        {"Matlab, 7 rows", &estimateMatlabBytes, &crafted, kNone, kNone, kCraftedRate, false, 24 + 24 + 29 + 24},
+        {"Matlab, state: 4 rows", &estimateMatlabBytes, &crafted, kNone, kNone, kCraftedRate, true,
          15 + 15 + 20 + 15},
-        {"binary, 2 bytes x 7", &estimateBinaryBytes, &none, kNone, kNone, kRate, false, 14},
-        {"binary, state: 2 bytes x 4", &estimateBinaryBytes, &none, kNone, kNone, kRate, true, 8},
+        {"binary, 2 bytes x 7", &estimateBinaryBytes, &none, kNone, kNone, kCraftedRate, false, 14},
+        {"binary, state: 2 bytes x 4", &estimateBinaryBytes, &none, kNone, kNone, kCraftedRate, true, 8},
     };
     for (const Case& c : cases) {
         LaExportJob job;
@@ -326,7 +308,7 @@ TEST(LaNumericExport, EstimatesFollowTheirFormulas) {
         EXPECT_EQ(c.fn(job), c.expected) << c.name;
     }
     // The binary estimate is the size the export writes.
-    EXPECT_EQ(quint64(run(&exportBinary, craftedJob(store.get())).size()), 14u);
+    EXPECT_EQ(quint64(runExport(&exportBinary, craftedJob(store.get())).size()), 14u);
     const auto empty = makeStore(2, {});
     LaExportJob e;
     e.store = empty.get();
@@ -360,7 +342,7 @@ TEST(LaNumericExport, OctaveReadsTheValuesOfTheBinaryExport) {
     QTemporaryDir dir;
     LaExportJob job;
     job.store = store.get();
-    job.sampleRate = kRate;
+    job.sampleRate = kCraftedRate;
     job.startTime = 123456;
     job.endTime = t - 50000;
     std::vector<int> all(16);

@@ -85,16 +85,6 @@ TEST_F(LaViewExportTest, JobFromTheViewRows) {
 
 namespace {
 
-bool waitFor(const std::function<bool()>& done) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < 20000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return done();
-}
-
 // The decode label's items as the export walks them are the decoder host's
 // own export walk, group for group.
 TEST_F(LaViewExportTest, DecodeItemsWalkLikeTheHostsOwnWalk) {
@@ -119,7 +109,7 @@ TEST_F(LaViewExportTest, DecodeItemsWalkLikeTheHostsOwnWalk) {
     h->decodeSetting().settingWords[0] = 7; // groups of results at one position
     h->decodeSetting().settingWords[1] = 40;
     ASSERT_TRUE(h->startDecode());
-    ASSERT_TRUE(waitFor([&] { return !h->isBusy() && h->isDecoded(); }));
+    ASSERT_TRUE(sxatest::waitFor([&] { return !h->isBusy() && h->isDecoded(); }));
 
     CHINFO r;
     zeroChInfo(r);

@@ -40,10 +40,6 @@
 
 namespace {
 
-bool waitFor(const std::function<bool()>& done, int ms = 20000) {
-    return sxatest::waitFor(done, ms);
-}
-
 QByteArray readAll(const QString& name) {
     QFile f(name);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -155,8 +151,8 @@ protected:
             EXPECT_TRUE(latk::useSmallestMemory(w));
             start->click();
         }
-        EXPECT_TRUE(waitFor([w] { return !w->isCapturing(); }));
-        waitFor([w] { return !w->waveform->isDecoding(); }, 5000);
+        EXPECT_TRUE(sxatest::waitFor([w] { return !w->isCapturing(); }));
+        sxatest::waitFor([w] { return !w->waveform->isDecoding(); }, 5000);
         WaveformArea* v = w->waveform;
         CHINFO r;
         zeroChInfo(r);

@@ -23,13 +23,13 @@ using namespace generatortest;
 
 namespace {
 
-constexpr quint64 kAll = ~quint64(0);
+constexpr quint64 kRhvAll = ~quint64(0);
 
-struct Case {
+struct RhvCase {
     const char* fixture;
     int width;
     std::vector<Record> records;
-    quint64 start = 0, end = kAll;
+    quint64 start = 0, end = kRhvAll;
     quint64 frequency = 100000000;
     int channels = 16;
     int idle = -1;
@@ -40,7 +40,7 @@ struct Case {
     quint32 model = 0;
 };
 
-GeneratorConvertSetting settingFor(const Case& c, const cSampleStore& store) {
+GeneratorConvertSetting rhvSettingFor(const RhvCase& c, const cSampleStore& store) {
     GeneratorConvertSetting s;
     const quint64 last = *store.timestamps->constAt(store.sampleCount() - 1);
     s.startTime = c.start;
@@ -58,11 +58,11 @@ GeneratorConvertSetting settingFor(const Case& c, const cSampleStore& store) {
 using Writer = std::function<bool(const QString&, const cSampleStore&, const GeneratorConvertSetting&,
                                   double*, const bool*, GeneratorConvertInfo*, QString*)>;
 
-void checkCases(const char* folder, const std::vector<Case>& cases, const Writer& write,
+void checkCases(const char* folder, const std::vector<RhvCase>& cases, const Writer& write,
                 const std::function<void(const QString&)>& alsoCheck = {}) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    for (const Case& c : cases) {
+    for (const RhvCase& c : cases) {
         SCOPED_TRACE(c.fixture);
         auto store = makeStore(c.width, c.records);
         const QString name = dir.filePath(QString::fromLatin1(c.fixture));
@@ -70,7 +70,7 @@ void checkCases(const char* folder, const std::vector<Case>& cases, const Writer
         bool cancel = c.cancel;
         GeneratorConvertInfo info;
         QString error;
-        ASSERT_TRUE(write(name, *store, settingFor(c, *store), &progress, &cancel, &info, &error))
+        ASSERT_TRUE(write(name, *store, rhvSettingFor(c, *store), &progress, &cancel, &info, &error))
             << error.toStdString();
         EXPECT_EQ(fileBytes(name), sxatest::readFixture(QString::fromLatin1(folder) + c.fixture));
         EXPECT_EQ(progress, 1.0);
@@ -93,22 +93,22 @@ TEST(RhvFile, CraftedCapturesGiveTheFixtures) {
     std::vector<unsigned char> rising(16), ones(16, 0xFF);
     for (int i = 0; i < 16; ++i)
         rising[size_t(i)] = quint8(i);
-    const std::vector<Case> cases = {
-        {"plain.RHV", 2, plainCapture(), 0, kAll, 100000000, 16, -1, false, false, 0, false, 0, 3},
+    const std::vector<RhvCase> cases = {
+        {"plain.RHV", 2, plainCapture(), 0, kRhvAll, 100000000, 16, -1, false, false, 0, false, 0, 3},
         {"range_repeat.RHV", 2, plainCapture(), 20000, 50000, 100000000, 16, -1, true, false, 0, false, 0, 2},
-        {"timestamped.RHV", 2, countingRun({0, 50000, 10485850000ull, 10485870000ull}), 0, kAll, 100000000,
+        {"timestamped.RHV", 2, countingRun({0, 50000, 10485850000ull, 10485870000ull}), 0, kRhvAll, 100000000,
          16, -1, false, true, 0, false, 0, 3},
-        {"loops.RHV", 2, countingRun({0, 1040000, 1050000, 1140000, 5201180000ull, 5201190000ull}), 0, kAll,
+        {"loops.RHV", 2, countingRun({0, 1040000, 1050000, 1140000, 5201180000ull, 5201190000ull}), 0, kRhvAll,
          100000000, 16, 0, false, false, 0, false, 0, 5},
-        {"idle_threshold.RHV", 2, countingRun({0, 990000, 1990000, 2000000}), 0, kAll, 100000000, 16, 1,
+        {"idle_threshold.RHV", 2, countingRun({0, 990000, 1990000, 2000000}), 0, kRhvAll, 100000000, 16, 1,
          false, false, 0, false, 0, 3},
-        {"limit_cut.RHV", 2, countingRun({0, 50000, 100000, 150000, 200000}), 0, kAll, 100000000, 16, -1,
+        {"limit_cut.RHV", 2, countingRun({0, 50000, 100000, 150000, 200000}), 0, kRhvAll, 100000000, 16, -1,
          false, false, 20, false, 0, 2},
         {"wide128.RHV",
          16,
          {{0, rising}, {10000, ones}},
          0,
-         kAll,
+         kRhvAll,
          200000000,
          128,
          -1,
@@ -122,7 +122,7 @@ TEST(RhvFile, CraftedCapturesGiveTheFixtures) {
          2,
          {{0, {0x34, 0x12}}, {10000, {}}},
          0,
-         kAll,
+         kRhvAll,
          100000000,
          9,
          -1,
@@ -132,7 +132,7 @@ TEST(RhvFile, CraftedCapturesGiveTheFixtures) {
          false,
          0,
          1},
-        {"cancelled.RHV", 2, plainCapture(), 20000, kAll, 100000000, 16, -1, false, false, 0, true, 0, 0},
+        {"cancelled.RHV", 2, plainCapture(), 20000, kRhvAll, 100000000, 16, -1, false, false, 0, true, 0, 0},
     };
     checkCases("la_files/rhv/", cases, rhv);
 }
@@ -187,22 +187,22 @@ TEST(RhwFile, CraftedCapturesGiveTheFixtures) {
                       QString* e) { return writeRhwFile(n, s, g, p, c, i, list, e); };
     };
     std::vector<unsigned char> all(4, 0xFF);
-    const std::vector<Case> plain = {{"plain.RHW", 2, plainCapture(), 0, kAll, 100000000, 16, -1, false,
+    const std::vector<RhvCase> plain = {{"plain.RHW", 2, plainCapture(), 0, kRhvAll, 100000000, 16, -1, false,
                                       false, 0, false, 0, 3, 0x12345678}};
     checkCases("la_files/rhw/", plain, write(threeSignals()), readBack);
-    const std::vector<Case> idle = {{"idle_repeat.RHW", 2,
+    const std::vector<RhvCase> idle = {{"idle_repeat.RHW", 2,
                                      countingRun({0, 100000000000ull, 400000000000ull, 400000010000ull}), 0,
-                                     kAll, 100000000, 16, 0, true, false, 0, false, 0, 3, 7}};
+                                     kRhvAll, 100000000, 16, 0, true, false, 0, false, 0, 3, 7}};
     checkCases("la_files/rhw/", idle, write({}), readBack);
-    const std::vector<Case> one = {
-        {"timestamped.RHW", 2, countingRun({0, 6000000000ull, 6000010000ull, 6000030000ull}), 0, kAll,
+    const std::vector<RhvCase> one = {
+        {"timestamped.RHW", 2, countingRun({0, 6000000000ull, 6000010000ull, 6000030000ull}), 0, kRhvAll,
          100000000, 16, -1, false, true, 0, false, 0, 3},
         // The highest working frequency: four samples a vector, 30 channels.
         {"packed800.RHW",
          4,
          {{0, all}, {2500, {0x01}}, {6250, {0x02, 0x00, 0x00, 0x40}}, {7500, {}}},
          0,
-         kAll,
+         kRhvAll,
          800000000,
          32,
          -1,

@@ -2,6 +2,8 @@
 // of gathered text, and a target that is only replaced by a complete file.
 #include "engine/foundation/ReportFile.h"
 
+#include "tests/common/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,11 +11,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-QByteArray contentOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 TEST(ReportFile, WritesGatheredAndDirectBytesInOrder) {
     QTemporaryDir dir;
@@ -31,7 +28,7 @@ TEST(ReportFile, WritesGatheredAndDirectBytesInOrder) {
     f.pending() += "tail";
     ASSERT_TRUE(f.commit());
     EXPECT_EQ(f.error(), ReportFile::NoError);
-    EXPECT_EQ(contentOf(name), "a,b\r\n" + QByteArray(ReportFile::kBlockBytes, 'x') + "\n=\"1\"," +
+    EXPECT_EQ(sxatest::fileBytes(name), "a,b\r\n" + QByteArray(ReportFile::kBlockBytes, 'x') + "\n=\"1\"," +
                                    QByteArray("\0\xff\r\n", 4) + "tail");
 }
 
@@ -41,7 +38,7 @@ TEST(ReportFile, AnEmptySaveMakesAnEmptyFile) {
     ReportFile f(name);
     ASSERT_TRUE(f.open());
     ASSERT_TRUE(f.commit());
-    EXPECT_EQ(contentOf(name), QByteArray());
+    EXPECT_EQ(sxatest::fileBytes(name), QByteArray());
 }
 
 TEST(ReportFile, CancelKeepsTheOlderFileAndLeavesNoOther) {
@@ -62,7 +59,7 @@ TEST(ReportFile, CancelKeepsTheOlderFileAndLeavesNoOther) {
         EXPECT_FALSE(f.commit()); // nothing left to put in place
         EXPECT_EQ(f.error(), ReportFile::CannotWrite);
     }
-    EXPECT_EQ(contentOf(name), "older");
+    EXPECT_EQ(sxatest::fileBytes(name), "older");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"r.txt"}));
 }
 

@@ -5,6 +5,8 @@
 #include "engine/foundation/SafeSaveFile.h"
 #include "tests/common/SaveCutKit.h"
 
+#include "tests/common/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -13,11 +15,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-QByteArray contentOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 class SafeSaveFileTest : public ::testing::Test {
 protected:
@@ -32,7 +29,7 @@ TEST_F(SafeSaveFileTest, WritesWholeAndReplacesTheEarlierFile) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         ASSERT_EQ(f.write(content), content.size());
         ASSERT_TRUE(f.commit());
-        EXPECT_EQ(contentOf(path), content);
+        EXPECT_EQ(sxatest::fileBytes(path), content);
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"a.bin"});
 }
@@ -73,7 +70,7 @@ TEST_F(SafeSaveFileTest, SavesCutShortFailAndKeepTheEarlierFile) {
         EXPECT_FALSE(f.errorString().isEmpty());
         switch (c.mode) {
         case DiskFull:
-            EXPECT_EQ(contentOf(path), "earlier");
+            EXPECT_EQ(sxatest::fileBytes(path), "earlier");
             EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"out.SXW"})
                 << "no temporary file left";
             break;

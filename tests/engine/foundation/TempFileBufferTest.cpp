@@ -1,3 +1,4 @@
+#include "tests/common/TestSupport.h"
 #include "EnvFixture.h"
 
 #include "engine/foundation/TempFileBuffer.h"
@@ -10,11 +11,6 @@
 namespace {
 
 using TempFileTest = EnvFixture;
-
-QByteArray contentOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 // Counter part of a temporary name; -1 when the name is not one.
 qint64 counterOf(const QString& name) {
@@ -43,7 +39,7 @@ TEST_F(TempFileTest, NamesInTheTempFolder) {
     taken.close();
     ASSERT_TRUE(QFile::link(tmp.path() + "/target", base + QString::number(next + 1) + ".tmp"));
     EXPECT_EQ(counterOf(makeTempFileName()), next + 2);
-    EXPECT_EQ(contentOf(taken.fileName()), "someone else's");
+    EXPECT_EQ(sxatest::fileBytes(taken.fileName()), "someone else's");
     EXPECT_FALSE(QFile::exists(tmp.path() + "/target"));
 
     // A removed Temp folder comes back with the next name.
@@ -74,10 +70,10 @@ TEST_F(TempFileTest, BufferFlushesOnlyBeyondItsSize) {
     EXPECT_TRUE(buf.append(sixteen.constData(), 16));
     EXPECT_EQ(QFileInfo(name).size(), 0); // exactly n bytes stay buffered
     EXPECT_TRUE(buf.append("g", 1));
-    EXPECT_EQ(contentOf(name), sixteen + "g");
+    EXPECT_EQ(sxatest::fileBytes(name), sixteen + "g");
     EXPECT_TRUE(buf.append("xyz", 0)); // no bytes: nothing
     EXPECT_TRUE(buf.append(nullptr, 0));
-    EXPECT_EQ(contentOf(name), sixteen + "g" + QByteArray(1, '\0'));
+    EXPECT_EQ(sxatest::fileBytes(name), sixteen + "g" + QByteArray(1, '\0'));
 
     // 17 bytes + the zero: map(2) covers 9, map(0) all 18.
     ASSERT_NE(buf.map(2), nullptr);
@@ -92,7 +88,7 @@ TEST_F(TempFileTest, BufferFlushesOnlyBeyondItsSize) {
     EXPECT_FALSE(QFile::exists(name));
     EXPECT_EQ(buf.mappedData(), nullptr);
     EXPECT_TRUE(buf.append(nullptr, 0));
-    EXPECT_EQ(contentOf(name), QByteArray(1, '\0'));
+    EXPECT_EQ(sxatest::fileBytes(name), QByteArray(1, '\0'));
     ASSERT_NE(buf.map(0), nullptr);
     EXPECT_EQ(buf.mappedSize(), 1u);
 

@@ -19,7 +19,7 @@ QMessageBox::StandardButton answer(QWidget*, const QString& title, const QString
     return QMessageBox::Ok;
 }
 
-void type(QWidget* w, int key, const QString& text) {
+void typeKey(QWidget* w, int key, const QString& text) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(w, &press);
 }
@@ -27,19 +27,19 @@ void type(QWidget* w, int key, const QString& text) {
 TEST(DoubleInputEdit, TakesDigitsPointMinusAndBackspaceOnly) {
     vqplugin::setMessageBoxHook(answer);
     cDoubleInputEdit edit;
-    type(&edit, Qt::Key_Minus, "-");
-    type(&edit, Qt::Key_1, "1");
-    type(&edit, Qt::Key_Period, ".");
-    type(&edit, Qt::Key_5, "5");
+    typeKey(&edit, Qt::Key_Minus, "-");
+    typeKey(&edit, Qt::Key_1, "1");
+    typeKey(&edit, Qt::Key_Period, ".");
+    typeKey(&edit, Qt::Key_5, "5");
     EXPECT_EQ(edit.text(), "-1.5");
     EXPECT_EQ(g_boxes, 0);
-    type(&edit, Qt::Key_A, "a");
-    type(&edit, Qt::Key_Comma, ",");
+    typeKey(&edit, Qt::Key_A, "a");
+    typeKey(&edit, Qt::Key_Comma, ",");
     EXPECT_EQ(edit.text(), "-1.5");
     EXPECT_EQ(g_boxes, 2);
     EXPECT_EQ(g_title, "Tips");
     EXPECT_EQ(g_text, "Numbers only!");
-    type(&edit, Qt::Key_Backspace, "\b");
+    typeKey(&edit, Qt::Key_Backspace, "\b");
     EXPECT_EQ(edit.text(), "-1.");
     vqplugin::setMessageBoxHook(nullptr);
 }

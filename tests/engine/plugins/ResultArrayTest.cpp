@@ -232,33 +232,33 @@ TEST_F(ResultArray, BorrowedViewIsNeverClosedByTheBorrower) {
 }
 
 // A host stream table that keeps its streams in vectors.
-struct Streams {
+struct ResultStreams {
     std::map<int, std::vector<std::vector<uint8_t>>> data;
     std::map<int, int> elementSize;
     std::vector<std::string> log;
 };
 
 TEST_F(ResultArray, StreamModeForwardsToTheHost) {
-    Streams s;
+    ResultStreams s;
     HostStreamTable t{};
     t.user = &s;
     t.reset = [](void* u, int32_t st) {
-        static_cast<Streams*>(u)->data[st].clear();
-        static_cast<Streams*>(u)->log.push_back("reset" + std::to_string(st));
+        static_cast<ResultStreams*>(u)->data[st].clear();
+        static_cast<ResultStreams*>(u)->log.push_back("reset" + std::to_string(st));
         return 1;
     };
-    t.count = [](void* u, int32_t st) { return int64_t(static_cast<Streams*>(u)->data[st].size()); };
+    t.count = [](void* u, int32_t st) { return int64_t(static_cast<ResultStreams*>(u)->data[st].size()); };
     t.append = [](void* u, int32_t st, const void* e) {
         const uint8_t* b = static_cast<const uint8_t*>(e);
-        static_cast<Streams*>(u)->data[st].push_back(std::vector<uint8_t>(b, b + 4));
+        static_cast<ResultStreams*>(u)->data[st].push_back(std::vector<uint8_t>(b, b + 4));
         return 1;
     };
     t.last = [](void* u, int32_t st) -> const void* {
-        auto& v = static_cast<Streams*>(u)->data[st];
+        auto& v = static_cast<ResultStreams*>(u)->data[st];
         return v.empty() ? nullptr : v.back().data();
     };
     t.streamCall = [](void* u, int32_t st) {
-        static_cast<Streams*>(u)->log.push_back("call" + std::to_string(st));
+        static_cast<ResultStreams*>(u)->log.push_back("call" + std::to_string(st));
         return 1;
     };
     {

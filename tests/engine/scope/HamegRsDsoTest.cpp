@@ -13,6 +13,8 @@ using namespace scopetk;
 
 namespace {
 
+using scopetk::channelBytes;
+
 class HamegRsDsoTest : public ScopeFixture {
 protected:
     void SetUp() override {
@@ -44,11 +46,6 @@ protected:
     }
     std::unique_ptr<SimHamegRsDialect> dialect;
 };
-
-QByteArray channelBytes(StackDso& d, int channel) {
-    const void* p = d.samples(channel);
-    return p ? QByteArray(static_cast<const char*>(p), d.recordLength(1)) : QByteArray();
-}
 
 const char* kHmo = "HAMEG,HMO3032,012345678,05.525";
 const char* kRte = "Rohde&Schwarz,RTE,1326.2000k62/100001,3.70";

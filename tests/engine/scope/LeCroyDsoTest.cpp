@@ -13,6 +13,8 @@ using namespace scopetk;
 
 namespace {
 
+using scopetk::channelBytes;
+
 const char* kWr44 = "LECROY,WR44XI,LCRY0001,6.3.0";
 
 class LeCroyDsoTest : public ScopeFixture {
@@ -41,11 +43,6 @@ protected:
     }
     std::unique_ptr<SimLeCroyDialect> dialect;
 };
-
-QByteArray channelBytes(StackDso& d, int channel) {
-    const void* p = d.samples(channel);
-    return p ? QByteArray(static_cast<const char*>(p), d.recordLength(1)) : QByteArray();
-}
 
 TEST_F(LeCroyDsoTest, ModelTableHoldsItsRowsAndEndRow) {
     const DsoModelRecord* rows = LeCroyDso2::models();

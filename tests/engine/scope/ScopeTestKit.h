@@ -5,6 +5,7 @@
 // drivers' pauses counted instead of slept.
 #include "platform/visa/SimScpiScope.h"
 #include "engine/scope/DsoSamples.h"
+#include "engine/scope/StackDso.h"
 #include "engine/scope/StackConnectRecord.h"
 #include "tests/common/TestSupport.h"
 
@@ -93,5 +94,11 @@ protected:
 
     SimScpiScope scope;
 };
+
+// The samples of one channel of a read, as bytes; empty when it has none.
+inline QByteArray channelBytes(StackDso& d, int channel) {
+    const void* p = d.samples(channel);
+    return p ? QByteArray(static_cast<const char*>(p), d.recordLength(1)) : QByteArray();
+}
 
 } // namespace scopetk

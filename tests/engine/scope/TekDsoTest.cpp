@@ -13,6 +13,8 @@ using namespace scopetk;
 
 namespace {
 
+using scopetk::channelBytes;
+
 class TekDsoTest : public ScopeFixture {
 protected:
     void SetUp() override {
@@ -43,11 +45,6 @@ protected:
     bool sent(size_t from, const std::string& command) const { return received(from, command); }
     std::unique_ptr<SimTekDialect> dialect;
 };
-
-QByteArray channelBytes(StackDso& d, int channel) {
-    const void* p = d.samples(channel);
-    return p ? QByteArray(static_cast<const char*>(p), d.recordLength(1)) : QByteArray();
-}
 
 TEST_F(TekDsoTest, ModelTableHoldsItsRowsAndEndRow) {
     const DsoModelRecord* rows = TekDso::models();

@@ -35,7 +35,7 @@ QByteArray expected(const std::vector<Field>& fields) {
     return b;
 }
 
-QByteArray bytesOf(const LA_TRIG_SETTING& s) {
+QByteArray settingBytes(const LA_TRIG_SETTING& s) {
     return QByteArray(reinterpret_cast<const char*>(&s), int(sizeof s));
 }
 
@@ -154,7 +154,7 @@ TEST(LaTrigSetting, EveryBasicRecordByteForByte) {
         LA_TRIG_SETTING s;
         std::memset(&s, 0xA5, sizeof s); // every builder writes the whole record
         ASSERT_TRUE(r.build(&s)) << r.name;
-        EXPECT_EQ(bytesOf(s).toHex(), expected(r.fields).toHex()) << r.name;
+        EXPECT_EQ(settingBytes(s).toHex(), expected(r.fields).toHex()) << r.name;
     }
 }
 
@@ -187,10 +187,10 @@ TEST(LaTrigSetting, BuildersRefuseTicksOutOfRangeAndAZeroPeriodWithoutTouchingAn
     for (const Row& r : rows) {
         LA_TRIG_SETTING s;
         std::memset(&s, 0x5A, sizeof s);
-        const QByteArray before = bytesOf(s);
+        const QByteArray before = settingBytes(s);
         quint64 v = 0x1234, m = 0x5678;
         EXPECT_FALSE(r.build(&s, &v, &m)) << r.name;
-        EXPECT_EQ(bytesOf(s), before) << r.name;
+        EXPECT_EQ(settingBytes(s), before) << r.name;
         EXPECT_EQ(v, 0x1234u) << r.name;
         EXPECT_EQ(m, 0x5678u) << r.name;
     }

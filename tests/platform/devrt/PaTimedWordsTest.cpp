@@ -10,27 +10,27 @@ namespace {
 
 using vqsim::PaTimedWords;
 
-constexpr uint32_t T = PaTimedWords::kTimeWord;
-constexpr uint32_t P = PaTimedWords::kProto;
+constexpr uint32_t kT = PaTimedWords::kTimeWord;
+constexpr uint32_t kP = PaTimedWords::kProto;
 constexpr uint32_t kMax = PaTimedWords::kMaxTicks;
 
-struct Case {
+struct TimedCase {
     const char* name;
     std::vector<uint64_t> ticks; // one protocol word (bits 1) at each
     std::vector<uint32_t> words;
 };
 
-const Case kCases[] = {
-    {"a word after its ticks", {5}, {T | 5, P | 1}},
-    {"words at one tick share no time", {7, 7}, {T | 7, P | 1, T | 0, P | 1}},
-    {"a gap as wide as a time word holds", {kMax}, {T | kMax, P | 1}},
-    {"a wider gap takes more time words", {uint64_t(kMax) * 2 + 3}, {T | kMax, T | kMax, T | 3, P | 1}},
+const TimedCase kTimedCases[] = {
+    {"a word after its ticks", {5}, {kT | 5, kP | 1}},
+    {"words at one tick share no time", {7, 7}, {kT | 7, kP | 1, kT | 0, kP | 1}},
+    {"a gap as wide as a time word holds", {kMax}, {kT | kMax, kP | 1}},
+    {"a wider gap takes more time words", {uint64_t(kMax) * 2 + 3}, {kT | kMax, kT | kMax, kT | 3, kP | 1}},
     // A scene that steps back must not wrap into an endless run of time words.
-    {"a tick before the last adds no time", {10, 4, 12}, {T | 10, P | 1, T | 0, P | 1, T | 2, P | 1}},
+    {"a tick before the last adds no time", {10, 4, 12}, {kT | 10, kP | 1, kT | 0, kP | 1, kT | 2, kP | 1}},
 };
 
 TEST(PaTimedWords, TimeWordsCarryTheTicksSinceTheWordBefore) {
-    for (const Case& c : kCases) {
+    for (const TimedCase& c : kTimedCases) {
         std::vector<uint32_t> out;
         PaTimedWords line{&out};
         for (uint64_t t : c.ticks)

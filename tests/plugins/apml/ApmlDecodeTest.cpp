@@ -16,8 +16,9 @@ namespace {
 
 using Codes = std::vector<uint32_t>;
 
-constexpr uint32_t IDLE = 0x200, S = 0x40000000, Sr = 0x80000, GAP = 0xF0000000, Wr = 0x10000000,
-                   Rd = 0x20000000, A = 0x1000, N = 0x2000;
+using apmltest::Rd;
+using apmltest::Wr;
+constexpr uint32_t IDLE = 0x200, S = 0x40000000, Sr = 0x80000, GAP = 0xF0000000, A = 0x1000, N = 0x2000;
 constexpr uint32_t kEightBit = 1, kPecBox = 2, kGlitchBox = 4;
 uint32_t P(uint32_t state) {
     return 0x80000000u | state;
@@ -43,7 +44,9 @@ uint32_t cnt(uint32_t b, bool invalid = false) {
 uint32_t pecItem(uint32_t b, bool bad = false) {
     return 0x04000000u | b | (bad ? 0x100u : 0u);
 }
-constexpr uint32_t RMI = 0x00200000, TSI = 0x00400000, TSIDATA = 0x00100000;
+using apmltest::RMI;
+using apmltest::TSI;
+using apmltest::TSIDATA;
 
 struct Case {
     const char* name;

@@ -18,4 +18,8 @@ namespace apmltest {
 // ApmlDecode.PecConstantsMatchCrcmod asks again.
 uint8_t pec(std::initializer_list<uint8_t> bytes);
 
+// Bits of the decoder's item codes: the direction and the register set.
+constexpr uint32_t Wr = 0x10000000, Rd = 0x20000000;
+constexpr uint32_t RMI = 0x00200000, TSI = 0x00400000, TSIDATA = 0x00100000;
+
 } // namespace apmltest

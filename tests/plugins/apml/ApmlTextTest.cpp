@@ -8,7 +8,11 @@
 
 namespace {
 
-constexpr uint32_t RMI = 0x00200000, TSI = 0x00400000, TSIDATA = 0x00100000, Wr = 0x10000000, Rd = 0x20000000;
+using apmltest::Rd;
+using apmltest::RMI;
+using apmltest::TSI;
+using apmltest::TSIDATA;
+using apmltest::Wr;
 
 class ApmlTexts : public ApmlPluginTest {};
 

@@ -2,6 +2,7 @@
 // DisplayPort coding rules (Manchester II, a "1" high then low, a preamble of
 // 16 zeros, Sync End two bit times high then two low, Stop the same), HPD
 // pulses around each limit and power states.
+#include "DpAuxCodes.h"
 #include "engine/plugins/PluginInterface.h"
 #include "tests/common/TestSupport.h"
 #include "tests/engine/plugins/FakeHost.h"
@@ -115,13 +116,6 @@ protected:
     int32_t m_abort = 0;
 };
 
-constexpr uint32_t REQ = 1u << 4, I2C = 1u << 8;
-uint32_t f(uint32_t kind, uint32_t flags, uint32_t value) {
-    return kind | flags | value << 12;
-}
-uint32_t byteItem(int i, uint32_t v) {
-    return uint32_t(9 + 16 * i) | v << 12;
-}
 constexpr uint32_t kPeriod20 = 20 * 16; // a bit period of 20.0 samples
 
 TEST_F(DpAux, TransactionsDecodeToTheirFields) {

@@ -1,6 +1,7 @@
 #pragma once
 // The DisplayPort AUX plug-in loaded from plugin/x64 as the host loads it,
 // with its exports resolved and a context on the fake host.
+#include "DpAuxCodes.h"
 #include "engine/plugins/PluginInterface.h"
 #include "tests/common/TestSupport.h"
 #include "tests/engine/plugins/FakeHost.h"

@@ -10,17 +10,10 @@
 
 namespace {
 
-constexpr uint32_t REQ = 1u << 4, I2C = 1u << 8;
 constexpr uint32_t kAux = 0x03000000, kHpd = 0x03001000, kPwr = 0x03002000, kPastList = 0x03005000;
 constexpr uint32_t kShort = VQ_DISPLAY_NO_ADDRESS_PREFIX;
 constexpr int kNone = -1;
 
-uint32_t f(uint32_t kind, uint32_t flags, uint32_t value) {
-    return kind | flags | value << 12;
-}
-uint32_t byteItem(int i, uint32_t v) {
-    return uint32_t(9 + 16 * i) | v << 12;
-}
 
 class DpAuxText : public DpAuxPluginTest {
 protected:

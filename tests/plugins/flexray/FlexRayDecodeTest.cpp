@@ -16,6 +16,7 @@
 using namespace flexray;
 using flexraytest::Frame;
 using flexraytest::Line;
+using flexraytest::withPayload;
 using flexraytest::Marks;
 
 namespace {
@@ -100,12 +101,6 @@ std::vector<uint8_t> bytesUpTo(int n) {
     for (int i = 0; i < n; ++i)
         v.push_back(uint8_t(0x11 * i + 3));
     return v;
-}
-
-Frame withPayload(std::vector<uint8_t> payload) {
-    Frame f;
-    f.payload = std::move(payload);
-    return f;
 }
 
 // One frame between idle runs, and the items it gives.

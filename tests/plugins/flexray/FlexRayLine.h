@@ -151,4 +151,11 @@ public:
     }
 };
 
+// A frame of the default header around the payload.
+inline Frame withPayload(std::vector<uint8_t> payload) {
+    Frame f;
+    f.payload = std::move(payload);
+    return f;
+}
+
 } // namespace flexraytest

@@ -14,6 +14,7 @@
 using namespace flexray;
 using flexraytest::Frame;
 using flexraytest::Line;
+using flexraytest::withPayload;
 
 namespace {
 
@@ -52,13 +53,7 @@ Line oneFrame(const Frame& f) {
     return l;
 }
 
-Frame withPayload(std::vector<uint8_t> p) {
-    Frame f;
-    f.payload = std::move(p);
-    return f;
-}
-
-std::vector<uint8_t> bytesUpTo(int n) {
+std::vector<uint8_t> reportBytesUpTo(int n) {
     std::vector<uint8_t> v;
     for (int i = 0; i < n; ++i)
         v.push_back(uint8_t(0x30 + i));
@@ -84,13 +79,13 @@ const ReportCase kReportCases[] = {
      VQ_RADIX_HEX,
      {P R"(880,"00110","123","2","308","5","41","0A","22","5C"," "," "," "," ","F9390E"," ","A.\"\\"," ")"}},
     {"LongPayloadOverRows",
-     [] { return oneFrame(withPayload(bytesUpTo(20))); },
+     [] { return oneFrame(withPayload(reportBytesUpTo(20))); },
      VQ_RADIX_HEX,
      {P R"(880,"00110","123","10","3AF","5","30","31","32","33","34","35","36","37"," "," ","01234567"," ")",
       P R"(2180," "," "," "," "," ","38","39","3A","3B","3C","3D","3E","3F"," "," ","89:;<=>?"," ")",
       P R"(2980," "," "," "," "," ","40","41","42","43"," "," "," "," ","A4C088"," ","@ABC"," ")"}},
     {"PayloadFillingOneRow",
-     [] { return oneFrame(withPayload(bytesUpTo(8))); },
+     [] { return oneFrame(withPayload(reportBytesUpTo(8))); },
      VQ_RADIX_DEC,
      {P
       R"(880,"00110","123","4","193","5","48","49","50","51","52","53","54","55","F5FAA7"," ","01234567"," ")"}},

@@ -161,21 +161,21 @@ void I2cPluginTest::TearDown() {
         m_lib.unload();
 }
 
-std::vector<Item> I2cPluginTest::decode() {
+std::vector<::Item> I2cPluginTest::decode() {
     fakehost::reportPieces().clear();
     m_ctx.sampleCount = int64_t(fakehost::capture().changes.size());
     m_ctx.PositionTable[0] = uint64_t(fakehost::capture().tail);
     m_ctx.captureEnd = fakehost::capture().tail;
     const int32_t n = analysis(&m_ctx);
-    std::vector<Item> items;
+    std::vector<::Item> items;
     for (int32_t i = 0; i < n; ++i)
         items.push_back({m_ctx.resultPositions[i], m_ctx.resultCodes[i]});
     return items;
 }
 
-std::vector<uint32_t> I2cPluginTest::codes(const std::vector<Item>& items) const {
+std::vector<uint32_t> I2cPluginTest::codes(const std::vector<::Item>& items) const {
     std::vector<uint32_t> out;
-    for (const Item& i : items)
+    for (const ::Item& i : items)
         out.push_back(i.code);
     return out;
 }

@@ -70,3 +70,8 @@ protected:
     PFN_DecodeProc decodeProc = nullptr;
     PFN_ReportProc reportProc = nullptr;
 };
+
+// Chip-type codes of the decoder's items: 24-, 32- and 48-bit cells.
+constexpr uint32_t kChip24 = 0x4044442Fu;
+constexpr uint32_t kChip32 = kChip24 | 1u << 29;
+constexpr uint32_t kChip48 = kChip24 | 1u << 28;

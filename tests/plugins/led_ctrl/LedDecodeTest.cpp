@@ -8,8 +8,6 @@ using namespace ledtest;
 
 namespace {
 
-constexpr uint32_t kChip32 = 0x4044442Fu | 1u << 29;
-constexpr uint32_t kChip48 = 0x4044442Fu | 1u << 28;
 
 struct DecodeCase {
     const char* name;

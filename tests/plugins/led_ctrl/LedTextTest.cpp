@@ -6,9 +6,6 @@ using namespace ledtest;
 
 namespace {
 
-constexpr uint32_t kChip24 = 0x4044442Fu;
-constexpr uint32_t kChip32 = kChip24 | 1u << 29;
-constexpr uint32_t kChip48 = kChip24 | 1u << 28;
 constexpr uint32_t kPercent = 1u << 25;
 uint32_t order(uint32_t o) {
     return 0x00010000u | o << 20;

@@ -125,4 +125,12 @@ private:
     std::vector<std::pair<int64_t, int>> m_steps[8];
 };
 
+// The parts' bytes one after the other.
+inline std::vector<uint8_t> join(std::vector<std::vector<uint8_t>> parts) {
+    std::vector<uint8_t> v;
+    for (auto& p : parts)
+        v.insert(v.end(), p.begin(), p.end());
+    return v;
+}
+
 } // namespace mbustest

@@ -1,5 +1,5 @@
 // The M-Bus report over decoded lines: rows of each telegram in plain and
-// advanced mode as one table of named cases (a row as its non-empty cells),
+// advanced mode as one table of named reportCases (a row as its non-empty cells),
 // and the item texts of DataConv.
 #include "MBusLine.h"
 #include "engine/plugins/PluginInterface.h"
@@ -67,7 +67,7 @@ std::vector<std::string> reportRows(uint32_t mode, uint32_t rate = kBaud) {
     return rows;
 }
 
-struct Case {
+struct ReportCase {
     const char* name;
     uint32_t mode;
     std::vector<std::vector<uint8_t>> telegrams; // sent back to back, 20 bit times apart
@@ -75,13 +75,6 @@ struct Case {
 };
 
 const std::vector<uint8_t> kHeader = {0x78, 0x56, 0x34, 0x12, 0x43, 0x04, 0x01, 0x07, 0x55, 0x00, 0x00, 0x00};
-
-std::vector<uint8_t> join(std::vector<std::vector<uint8_t>> parts) {
-    std::vector<uint8_t> v;
-    for (auto& p : parts)
-        v.insert(v.end(), p.begin(), p.end());
-    return v;
-}
 
 const std::vector<uint8_t> kRecords = join({kHeader,
                                             {0x04, 0x13, 0x10, 0x27, 0x00, 0x00},
@@ -107,7 +100,7 @@ std::string block(int n, const char* rest) {
     return "Info=Block " + std::to_string(n) + ": " + rest;
 }
 
-const std::vector<Case>& cases() {
+const std::vector<ReportCase>& reportCases() {
     static const std::vector<uint8_t> variable = longFrame(0x08, 0x01, 0x72, kRecords);
     static const std::vector<uint8_t> plainVariable =
         longFrame(0x08, 0x01, 0x72, join({kHeader, {0x04, 0x13, 0x10, 0x27, 0x00, 0x00}}));
@@ -118,7 +111,7 @@ const std::vector<Case>& cases() {
         0x08, 0x01, 0x73, {0x78, 0x56, 0x34, 0x12, 0x02, 0x17, 0x29, 0x3E, 0x10, 0x27, 0, 0, 0xFF, 0, 0, 0});
     static const std::vector<uint8_t> dataSend =
         longFrame(0x53, 0xFE, 0x51, {0x01, 0x7A, 0x05, 0x02, 0x93, 0x0B, 0x00, 0x00});
-    static const std::vector<Case> k = {
+    static const std::vector<ReportCase> k = {
         {"single character and short frame, plain",
          0,
          {{0xE5}, {0x10, 0x5B, 0xFE, 0x59, 0x16}},
@@ -250,7 +243,7 @@ const std::vector<Case>& cases() {
 } // namespace
 
 TEST(MBusReport, RowsOfEachTelegramInPlainAndAdvancedMode) {
-    for (const Case& c : cases()) {
+    for (const ReportCase& c : reportCases()) {
         Lines lines;
         lines.idle(0, 1);
         lines.gap(0, 5);
@@ -294,7 +287,7 @@ TEST(MBusReport, PlainNumbersDropTrailingZeros) {
 }
 
 TEST(MBusDataConv, PrefixesSuffixesErrorMarkAndShortForm) {
-    struct Case {
+    struct ReportCase {
         uint32_t code;
         uint32_t radix;
         bool shortForm;
@@ -315,7 +308,7 @@ TEST(MBusDataConv, PrefixesSuffixesErrorMarkAndShortForm) {
         {kMasterLine | 0x00B00003u, 0, false, "L: 03h", 1, 1},
         {kMasterLine | 0x00000033u, 0, false, "33h", 1, 5},
     };
-    for (const Case& c : k) {
+    for (const ReportCase& c : k) {
         DecodeDataSetting ctx;
         int32_t abortWord = 0;
         fakehost::initContext(&ctx, &abortWord);

@@ -1,5 +1,5 @@
 // Character sampling of the M-Bus decoder over lines of the tests'
-// generator on the fake host: one table of named cases (items as codes and
+// generator on the fake host: one table of named samplingCases (items as codes and
 // positions), plus the settings that leave no bit period.
 #include "MBusLine.h"
 #include "engine/plugins/PluginInterface.h"
@@ -75,7 +75,7 @@ std::string hex(uint32_t c) {
 
 const double kBit = double(kRate) / kBaud; // 416.67 samples
 
-struct Case {
+struct SamplingCase {
     const char* name;
     LineSetup setup;
     std::function<void(Lines&)> draw;
@@ -87,8 +87,8 @@ constexpr uint32_t F(uint32_t field) {
     return field << 20;
 }
 
-const std::vector<Case>& cases() {
-    static const std::vector<Case> k = {
+const std::vector<SamplingCase>& samplingCases() {
+    static const std::vector<SamplingCase> k = {
         {"short frame, LSB first, no parity",
          {},
          [](Lines& l) {
@@ -198,7 +198,7 @@ const std::vector<Case>& cases() {
 } // namespace
 
 TEST(MBusSampling, EachLineDecodesIntoItsCharacterCodes) {
-    for (const Case& c : cases()) {
+    for (const SamplingCase& c : samplingCases()) {
         Lines lines;
         c.draw(lines);
         lines.install(c.name == std::string("the last character's stop bit runs into the range end") ? 1.2

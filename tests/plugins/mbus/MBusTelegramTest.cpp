@@ -11,6 +11,7 @@
 
 using namespace mbus;
 using mbustest::checksum;
+using mbustest::join;
 using mbustest::longFrame;
 
 namespace {
@@ -87,13 +88,6 @@ const std::vector<uint8_t> kVarHeader = {0x78, 0x56, 0x34, 0x12, 0x43, 0x04,
                                          0x01, 0x07, 0x55, 0x00, 0x00, 0x00};
 const std::vector<uint32_t> kVarHeaderCodes = {0xFE, 0xFD, 0xFC, 0xFB, 0xED, 0xEC,
                                                0xEB, 0xEA, 0xFA, 0xE9, 0xE8, 0xE7};
-
-std::vector<uint8_t> join(std::vector<std::vector<uint8_t>> parts) {
-    std::vector<uint8_t> v;
-    for (auto& p : parts)
-        v.insert(v.end(), p.begin(), p.end());
-    return v;
-}
 
 std::vector<Expect> headerCodes() {
     std::vector<Expect> v;

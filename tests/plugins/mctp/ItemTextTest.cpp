@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr uint32_t kShort = 0x400;
+constexpr uint32_t kShortForm = 0x400;
 
 class MctpItemText : public ::testing::Test {
 protected:
@@ -38,7 +38,7 @@ protected:
 
     // The text and colour of an item of key and value (four codes).
     std::pair<std::string, int> text(uint32_t key, uint32_t value, bool shortForm, uint32_t error = 0) {
-        m_params.displayFlags = shortForm ? kShort : 0;
+        m_params.displayFlags = shortForm ? kShortForm : 0;
         const DataConvCodeList item = {
             4, {0x01000000u | key, 0x02000000u | error, 0x04000000u, 0x08000000u | value}};
         char out[128] = "unchanged";

@@ -2,6 +2,7 @@
 // loads it, over lines that tests/fixtures/plugins/peci/peci_vcd.py writes (its FCS
 // from python3-crcmod): the bit-time estimate and the message loop as one
 // table of named cases, the FCS checks, the rate guard and abort.
+#include "PeciCodes.h"
 #include "engine/plugins/PluginInterface.h"
 #include "tests/common/TestSupport.h"
 #include "tests/engine/plugins/FakeHost.h"
@@ -32,12 +33,6 @@ uint32_t WL(uint32_t n) {
 }
 uint32_t RL(uint32_t n) {
     return 0xC0000000u | n;
-}
-uint32_t WB(uint32_t j, uint32_t field, uint32_t b) {
-    return 0xB0000000u | j << 16 | field << 8 | b;
-}
-uint32_t RB(uint32_t y, uint32_t command, uint32_t b) {
-    return 0xA0000000u | y << 16 | command << 8 | b;
 }
 uint32_t WFCS(bool good, uint32_t f) {
     return 0x80000000u | uint32_t(good) << 8 | f;

@@ -1,6 +1,7 @@
 // The PECI item labels: DataConv as one table over kinds, command codes and
 // byte indexes, short labels, a bad FCS, idle and unknown kinds; the
 // description exports and defaults.
+#include "PeciCodes.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
 #include "tests/common/TestSupport.h"
@@ -15,12 +16,6 @@ namespace {
 
 constexpr uint32_t kShort = VQ_DISPLAY_NO_ADDRESS_PREFIX;
 
-uint32_t WB(uint32_t j, uint32_t field, uint32_t b) {
-    return 0xB0000000u | j << 16 | field << 8 | b;
-}
-uint32_t RB(uint32_t y, uint32_t command, uint32_t b) {
-    return 0xA0000000u | y << 16 | command << 8 | b;
-}
 
 class PeciText : public ::testing::Test {
 protected:

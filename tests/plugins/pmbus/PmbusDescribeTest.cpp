@@ -21,13 +21,13 @@ struct Step {
     const char* text;
 };
 
-struct Case {
+struct DescribeCase {
     const char* name;
     std::vector<Step> steps; // one report pass: VOUT_MODE state carries over
 };
 
 TEST(PmbusDescribe, TransactionsReadAsTheirMeaning) {
-    const Case cases[] = {
+    const DescribeCase cases[] = {
         {"VOUT_MODE then READ_VOUT",
          {{0x20, true, {0x17}, "Mode:ULINEAR16; Exponent(17)"},
           {0x8B, true, {0x0D, 0x02}, "Voltage(1.03 V)"}}},
@@ -97,7 +97,7 @@ TEST(PmbusDescribe, TransactionsReadAsTheirMeaning) {
         {"no bytes or no rule",
          {{0x98, true, {}, ""}, {0x99, true, {0x41, 0x42}, ""}, {0x88, true, {0x2C}, ""}}},
     };
-    for (const Case& c : cases) {
+    for (const DescribeCase& c : cases) {
         SCOPED_TRACE(c.name);
         VoutMode vout;
         for (const Step& s : c.steps) {

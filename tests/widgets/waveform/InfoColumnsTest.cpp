@@ -16,7 +16,7 @@
 
 namespace {
 
-quint32 val(quint32 value, quint32 delta) {
+quint32 infoWord(quint32 value, quint32 delta) {
     return (4u << 29) | (delta << 16) | value;
 }
 
@@ -72,7 +72,7 @@ TEST_F(InfoColumnsTest, ValueColumnReadsTheSampleInEffectAtTheCursor) {
     std::vector<quint32> rec;
     const int n = 16;
     for (int i = 0; i < n; ++i)
-        rec.push_back(val(quint32(i & 1) | (i >= n / 2 ? 2u : 0u), quint32(i == 0 ? 0 : 1 + i % 3)));
+        rec.push_back(infoWord(quint32(i & 1) | (i >= n / 2 ? 2u : 0u), quint32(i == 0 ? 0 : 1 + i % 3)));
     v->onStartCapture();
     v->onClearWaveform();
     const LaConvertResult r = convertRawCapture(laRecordFormatFor(LaCapture::kLaModeCode),

@@ -21,7 +21,7 @@
 
 namespace {
 
-QStringList describe(WaveformArea& v) {
+QStringList describeSets(WaveformArea& v) {
     QStringList out;
     LaLabelTable& t = v.labelTable();
     for (int i = 0; i < t.count(); ++i) {
@@ -212,7 +212,7 @@ TEST_F(LabelSetsTest, SaveOverwriteDeleteAndRecallWithEachRowsSettings) {
     QObject::connect(v.get(), &WaveformArea::sig_ChannelMaskUpdate, [&](qulonglong m) { masks << m; });
     menuAction(*v, 16384, "Set1");
     ASSERT_TRUE(waitIdle(*v));
-    EXPECT_EQ(describe(*v),
+    EXPECT_EQ(describeSets(*v),
               (QStringList{"CH-05:0:5:" + QString::number(defaultChannelColor(5)), "P1:2:0:0", "P2:2:0:0"}));
     EXPECT_EQ(masks.size(), 1); // published once, at the end
     ASSERT_TRUE(v->labelTable().decoder(1) && v->labelTable().decoder(2));
@@ -234,18 +234,18 @@ TEST_F(LabelSetsTest, CsvImportReplacesOrAppends) {
     import(*v, csv("SDA,4\nSPI,0,1,2,3\n\nADDR,7..0\nDATA,\"8,9,10\"\nX,3..3\nEMPTY,\n"), "No (Append)");
     EXPECT_EQ(boxes, QStringList{"Do you wish to remove all exist labels?"});
     EXPECT_TRUE(dialogs.isEmpty());
-    EXPECT_EQ(describe(*v),
+    EXPECT_EQ(describeSets(*v),
               (QStringList{"SDA:0:2:" + QString::number(defaultChannelColor(2)), "SDA(1):0:4:10",
                            "SPI:1:0,1,2,3:11", "ADDR:1:0,1,2,3,4,5,6,7:13", "DATA:1:8,9,10:14", "X:0:3:15"}));
     // CR LF ends: blank lines vanish before counting.
     import(*v, csv("A,1\r\n\r\nB,2\r\n"), "Yes (Remove)");
-    EXPECT_EQ(describe(*v), (QStringList{"A:0:1:10", "B:0:2:11"}));
+    EXPECT_EQ(describeSets(*v), (QStringList{"A:0:1:10", "B:0:2:11"}));
     // The label column's menu entry runs the same import.
     v->csvFileHook = [path = csv("C,5\n")](const QString&, const QString&, const QString&) { return path; };
     QAction entry("Import channel label from CSV", nullptr);
     entry.setData(9);
     v->onRBtnMenuClicked(&entry);
-    EXPECT_EQ(describe(*v), QStringList{"C:0:5:10"});
+    EXPECT_EQ(describeSets(*v), QStringList{"C:0:5:10"});
 }
 
 TEST_F(LabelSetsTest, CsvImportShowsEveryBadRowAndImportsNothing) {

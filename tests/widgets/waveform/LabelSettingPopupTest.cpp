@@ -15,7 +15,7 @@
 
 namespace {
 
-QVector<int> list(const CHINFO& r) {
+QVector<int> channelList(const CHINFO& r) {
     return QVector<int>(r.piChList, r.piChList + r.iChCount);
 }
 
@@ -65,9 +65,9 @@ TEST_F(LabelSettingPopupTest, KindChangesBuildOrRestoreChannels) {
         p.panel->on_raParaBus_clicked();
         ASSERT_EQ(p.reports.size(), 1);
         EXPECT_EQ(p.reports[0].iLabelType, LABEL_BUS);
-        EXPECT_EQ(list(p.reports[0]), c.bus);
+        EXPECT_EQ(channelList(p.reports[0]), c.bus);
         p.panel->on_raSignal_clicked();
-        EXPECT_EQ(list(p.panel->record()), QVector<int>{c.ch}); // the bus's first
+        EXPECT_EQ(channelList(p.panel->record()), QVector<int>{c.ch}); // the bus's first
         EXPECT_EQ(p.panel->record().iLabelType, LABEL_CHANNEL);
     }
     // A remembered external-scope record comes back with its kind.
@@ -79,7 +79,7 @@ TEST_F(LabelSettingPopupTest, KindChangesBuildOrRestoreChannels) {
     p.backup[0].dwFlags = CHF_SYNC_SCOPE;
     p.panel->on_raSignal_clicked();
     EXPECT_EQ(p.panel->record().iLabelType, LABEL_EXT_SCOPE);
-    EXPECT_EQ(list(p.panel->record()), QVector<int>{4096});
+    EXPECT_EQ(channelList(p.panel->record()), QVector<int>{4096});
     EXPECT_EQ(p.panel->record().dwFlags, quint32(CHF_SYNC_SCOPE));
     EXPECT_EQ(p.panel->bnSignalChannel->text(), channelName(4096));
 }

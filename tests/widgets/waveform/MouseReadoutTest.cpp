@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr quint64 kColumn = 10000; // ps per pixel column
+constexpr quint64 kReadoutColumn = 10000; // ps per pixel column
 
 // Channel 0 high 100..300 ns; bus channels 1..3; the last sample at 1 us.
 const latk::Samples kSamples = {
@@ -71,7 +71,7 @@ protected:
         latk::storeSamples(*v, kSamples);
         v->activityStore()->rebuild(*v->sampleStore());
         v->i64ViewLeft = 0;
-        v->i64ViewSpan = quint64(v->waveRect().width()) * kColumn;
+        v->i64ViewSpan = quint64(v->waveRect().width()) * kReadoutColumn;
         v->fViewChanged = true;
         v->onDataUpdate();
     }
@@ -79,7 +79,7 @@ protected:
     // The view point at time t (ps) dy pixels into row i.
     QPoint at(quint64 t, int row, int dy) const {
         const int top = v->rowWidget(row)->mapTo(v, QPoint(0, 0)).y();
-        return QPoint(v->waveRect().left() + int(t / kColumn), top + dy);
+        return QPoint(v->waveRect().left() + int(t / kReadoutColumn), top + dy);
     }
 
     void readout(QPoint p) {

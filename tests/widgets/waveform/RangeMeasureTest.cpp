@@ -17,7 +17,7 @@ struct S {
     quint8 v;
 };
 
-void fill(cSampleStore& s, const std::vector<S>& samples) {
+void fillRange(cSampleStore& s, const std::vector<S>& samples) {
     s.allocateRamLists();
     s.channelBits = 8;
     s.recordWidth = 1;
@@ -32,7 +32,7 @@ void fill(cSampleStore& s, const std::vector<S>& samples) {
 TEST(RangeMeasure, PulseAtTimeAtTheEndsOfTheCapture) {
     // Channel 0: low 0..100, high 100..300, low 300..400 (the last sample).
     cSampleStore s;
-    fill(s, {{0, 0}, {50, 2}, {100, 1}, {200, 3}, {300, 0}, {400, 2}});
+    fillRange(s, {{0, 0}, {50, 2}, {100, 1}, {200, 3}, {300, 0}, {400, 2}});
     struct Case {
         quint64 t;
         bool found;
@@ -57,10 +57,10 @@ TEST(RangeMeasure, PulseAtTimeAtTheEndsOfTheCapture) {
     // A run that reaches the second-to-last sample's successor at the very
     // last sample is not a whole pulse either.
     cSampleStore e;
-    fill(e, {{0, 1}, {10, 1}, {20, 0}});
+    fillRange(e, {{0, 1}, {10, 1}, {20, 0}});
     EXPECT_FALSE(pulseAtTime(e, nullptr, 5, 0).found);
     cSampleStore empty;
-    fill(empty, {});
+    fillRange(empty, {});
     EXPECT_FALSE(pulseAtTime(empty, nullptr, 5, 0).found);
     EXPECT_FALSE(pulseAtTime(s, nullptr, 5, 8).found);
 }
@@ -71,7 +71,7 @@ TEST(RangeMeasure, PulseAcrossOverviewBlocksMatchesThePlainScan) {
     for (quint64 i = 0; i < 60000; ++i)
         v.push_back({i * 10, quint8(((i >= 3 && i < 54321) ? 1 : 0) | ((i & 1) << 1))});
     cSampleStore s;
-    fill(s, v);
+    fillRange(s, v);
     cSampleOverview ov;
     ov.rebuild(s);
     for (quint64 t : {30ull, 200000ull, 543199ull}) {
@@ -89,7 +89,7 @@ TEST(RangeMeasure, PulseAcrossOverviewBlocksMatchesThePlainScan) {
 TEST(RangeMeasure, TransitionsLinesAndFrequency) {
     // Channel 0 changes at 1, 2, 3, 4 and 5 us; channel 1 only at 1.5 and 2.5 us.
     cSampleStore s;
-    fill(s, {{0, 0},
+    fillRange(s, {{0, 0},
              {1000000, 1},
              {1500000, 3},
              {2000000, 2},
@@ -120,7 +120,7 @@ TEST(RangeMeasure, TransitionsLinesAndFrequency) {
 
     // Transitions 1 ps apart: the average period truncates to 0, no frequency.
     cSampleStore fast;
-    fill(fast, {{0, 0}, {1, 1}, {2, 0}, {3, 1}, {4, 1}});
+    fillRange(fast, {{0, 0}, {1, 1}, {2, 0}, {3, 1}, {4, 1}});
     const RangeTransitions f = rangeTransitions(fast, nullptr, ch0, 0, 4);
     EXPECT_EQ(f.count, 3);
     EXPECT_EQ(rangeLines("A", "CH0", true, f, 0, 4).size(), 4);

@@ -21,7 +21,7 @@ protected:
     }
 };
 
-QString cell(QAbstractItemModel* m, int row, int column) {
+QString uartCell(QAbstractItemModel* m, int row, int column) {
     return m->data(m->index(row, column)).toString().trimmed();
 }
 
@@ -66,14 +66,14 @@ TEST_F(UartDecodeRoad, CaptureDecodesTheSceneUartIntoRowAndReport) {
     ASSERT_TRUE(state >= 0 && d0 >= 0 && ascii >= 0) << qPrintable(cols.join('|'));
     QString text, bytes;
     for (int r = 0; r < report->rowCount(); ++r) {
-        EXPECT_EQ(cell(report, r, state), "Tx") << r;
-        text += cell(report, r, ascii);
+        EXPECT_EQ(uartCell(report, r, state), "Tx") << r;
+        text += uartCell(report, r, ascii);
         for (int k = 0; k < 16; ++k)
-            bytes += cell(report, r, d0 + k) + " ";
+            bytes += uartCell(report, r, d0 + k) + " ";
     }
     EXPECT_TRUE(text.contains("Hello, Strandix..")) << qPrintable(text.left(200));
     EXPECT_TRUE(bytes.contains("48 65 6C 6C 6F 2C 20 53")) << qPrintable(bytes.left(300));
-    EXPECT_TRUE(cell(report, 0, cols.indexOf("Information")).startsWith("Baud rate: 115200bps, N-8-1"));
+    EXPECT_TRUE(uartCell(report, 0, cols.indexOf("Information")).startsWith("Baud rate: 115200bps, N-8-1"));
 
     // The row's items carry the same bytes.
     QString texts;

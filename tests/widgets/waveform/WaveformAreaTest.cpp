@@ -28,7 +28,7 @@ quint32 val(quint32 value, quint32 delta) {
     return (4u << 29) | (delta << 16) | value;
 }
 
-constexpr qint64 kRate = 100000000; // 10000 ps per sample period
+constexpr qint64 kAreaRate = 100000000; // 10000 ps per sample period
 
 struct CaptureOwner : LaCaptureOwner {
     void sampleRateLimits(int, qint64, int*, int*) override {}
@@ -71,7 +71,7 @@ protected:
         EXPECT_FALSE(view.isEnabled());
         const LaConvertResult r = convertRawCapture(
             laRecordFormatFor(LaCapture::kLaModeCode), reinterpret_cast<const uchar*>(c.records.data()),
-            c.records.size() * 4, 0, 0, quint64(c.trig) * 4, view.sampleStore(), kRate, false);
+            c.records.size() * 4, 0, 0, quint64(c.trig) * 4, view.sampleStore(), kAreaRate, false);
         CaptureOwner owner;
         LaCapture controller(&owner);
         controller.setSampleStore(view.sampleStore());

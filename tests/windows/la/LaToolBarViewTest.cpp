@@ -19,7 +19,7 @@
 
 namespace {
 
-template <class T = QWidget> T* child(LaToolBar* bar, const char* name) {
+template <class T = QWidget> T* barChild(LaToolBar* bar, const char* name) {
     return bar->findChild<T*>(QLatin1String(name));
 }
 
@@ -85,8 +85,8 @@ TEST(LaToolBarCursors, CursorUpdateSetsMenusAndButtons) {
         bar.on_CursorUpdate(c.shown ? &info : nullptr);
         EXPECT_EQ(texts(bar.deleteCursorMenu()), QStringList{"Delete All"} + cursorEntries(c.deletable))
             << c.name;
-        EXPECT_EQ(child(&bar, "bnDelCursor")->isEnabled(), c.delEnabled) << c.name;
-        EXPECT_EQ(child(&bar, "bnAddCursor")->isEnabled(), c.addEnabled) << c.name;
+        EXPECT_EQ(barChild(&bar, "bnDelCursor")->isEnabled(), c.delEnabled) << c.name;
+        EXPECT_EQ(barChild(&bar, "bnAddCursor")->isEnabled(), c.addEnabled) << c.name;
         EXPECT_EQ(moveToLetters(&bar), QString::fromLatin1(c.shown ? c.shown : "ABCDE")) << c.name;
     }
 }
@@ -136,7 +136,7 @@ TEST(LaToolBarCursors, DeleteAllNeverDeletesTheTriggerCursor) {
             expected << k;
     EXPECT_EQ(deleted, expected);
     EXPECT_EQ(texts(bar.deleteCursorMenu()), QStringList{"Delete All"});
-    EXPECT_FALSE(child(&bar, "bnDelCursor")->isEnabled());
+    EXPECT_FALSE(barChild(&bar, "bnDelCursor")->isEnabled());
     EXPECT_TRUE(info.fShown[kTriggerCursor]);
 
     // One cursor: the letter at the end of the entry.
@@ -322,7 +322,7 @@ protected:
             sent.push_back({s, l, r});
         });
     }
-    QString caption() { return child<QToolButton>(&bar, "bnPaWaveform")->text(); }
+    QString caption() { return barChild<QToolButton>(&bar, "bnPaWaveform")->text(); }
     void choose(int i) { bar.waveformMenu()->actions().at(i)->trigger(); }
     LaToolBar bar{nullptr};
     std::vector<WaveformSignal> sent;
@@ -351,14 +351,14 @@ TEST_F(WaveformMenuTest, TextsPerSupportKind) {
         bar.setWaveformSupport(c.kind, 7);
         EXPECT_EQ(bar.waveformDisplayMode(), c.sel) << c.kind;
         EXPECT_EQ(caption(), c.caption) << c.kind;
-        EXPECT_EQ(child(&bar, "tbTag")->isEnabled(), c.sel != 0) << c.kind;
-        EXPECT_EQ(image(child<QToolButton>(&bar, "bnPaWaveform")->icon()),
+        EXPECT_EQ(barChild(&bar, "tbTag")->isEnabled(), c.sel != 0) << c.kind;
+        EXPECT_EQ(image(barChild<QToolButton>(&bar, "bnPaWaveform")->icon()),
                   image(QIcon(c.sel ? ":/icon/res/VAV_ProtocolWaveform.png"
                                     : ":/icon/res/VAV_ProtocolWaveformHide.png")))
             << c.kind;
         ASSERT_EQ(sent.size(), 1u) << c.kind;
         EXPECT_EQ(sent[0], (WaveformSignal{c.sel, true, false})) << c.kind;
-        QMenu* menu = child<QToolButton>(&bar, "bnPaWaveform")->menu();
+        QMenu* menu = barChild<QToolButton>(&bar, "bnPaWaveform")->menu();
         if (c.entries.isEmpty()) {
             EXPECT_EQ(menu, nullptr) << c.kind;
             continue;
@@ -418,7 +418,7 @@ TEST_F(WaveformMenuTest, PendingChoiceRule) {
 TEST(LaToolBarSearch, EscapeAndFocusStyles) {
     LaToolBar bar(nullptr);
     bar.setWindowKind(true);
-    auto* edit = child<QLineEdit>(&bar, "bnPaSearchEdit");
+    auto* edit = barChild<QLineEdit>(&bar, "bnPaSearchEdit");
     EXPECT_EQ(edit->styleSheet(), "background-color: white;");
     QFocusEvent in(QEvent::FocusIn);
     QCoreApplication::sendEvent(edit, &in);
@@ -446,7 +446,7 @@ TEST(LaToolBarSearch, FieldSelectorAndSearchState) {
     QObject::connect(&bar, &LaToolBar::sig_bnSearchChange, [&](QString t, QLabel* l, int f) {
         log << QStringLiteral("%1|%2|%3").arg(t).arg(l ? "label" : "null").arg(f);
     });
-    auto* select = child<QComboBox>(&bar, "bnPaSearchSelect");
+    auto* select = barChild<QComboBox>(&bar, "bnPaSearchSelect");
     select->setCurrentIndex(1); // no text: nothing to search
     EXPECT_TRUE(log.isEmpty());
     bar.setSearchState("ab", 0);
@@ -479,7 +479,7 @@ TEST(LaToolBarSearch, OneAnimationCycleIsFourSteps) {
     EXPECT_FALSE(bar.stepSearchAnimation());
     EXPECT_FALSE(other.stepSearchAnimation());
     EXPECT_TRUE(bar.stepSearchAnimation());
-    auto* label = child<QLabel>(&bar, "bnPaSearchLabel");
+    auto* label = barChild<QLabel>(&bar, "bnPaSearchLabel");
     const QImage last = label->pixmap(Qt::ReturnByValue).toImage();
     EXPECT_FALSE(last.isNull());
     EXPECT_EQ(last, QPixmap(":/image/res/VAV_SearchTxt_3.png").toImage());
@@ -501,10 +501,10 @@ TEST(LaToolBarViewTranslation, LanguageChangeKeepsTheControlsState) {
     bar.retranslateTexts();
     EXPECT_EQ(texts(bar.deleteCursorMenu()), (QStringList{"Delete All", "Cursor B"}));
     EXPECT_EQ(moveToLetters(&bar), "BT");
-    EXPECT_EQ(child<QToolButton>(&bar, "bnPaWaveform")->text(), "Show Primary Waveforms ");
+    EXPECT_EQ(barChild<QToolButton>(&bar, "bnPaWaveform")->text(), "Show Primary Waveforms ");
     ASSERT_EQ(bar.waveformMenu()->actions().size(), 4);
     EXPECT_TRUE(bar.waveformMenu()->actions()[2]->isChecked());
-    EXPECT_EQ(child<QLabel>(&bar, "bnPaTotalLine")->text(), "/ 120");
+    EXPECT_EQ(barChild<QLabel>(&bar, "bnPaTotalLine")->text(), "/ 120");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -513,8 +513,8 @@ TEST(LaToolBarViewTranslation, LanguageChangeKeepsTheControlsState) {
 TEST(LaToolBarPacketBox, AcceptsOneToTheRecordCount) {
     LaToolBar bar(nullptr);
     bar.setWindowKind(true);
-    auto* box = child<QLineEdit>(&bar, "bnPaLine");
-    auto* total = child<QLabel>(&bar, "bnPaTotalLine");
+    auto* box = barChild<QLineEdit>(&bar, "bnPaLine");
+    auto* total = barChild<QLabel>(&bar, "bnPaTotalLine");
     EXPECT_EQ(box->toolTip(), "Current Packet");
     bar.setPacketCount(120);
     EXPECT_EQ(total->text(), "/ 120");

@@ -1,5 +1,6 @@
 // The report model: time texts in every display mode, cell texts of every
 // value type and format, raw-data limits, colours, marks and row updates.
+#include "PAWindowKit.h"
 #include "engine/pa/framework/PAProtocolInstance.h"
 #include "engine/pa/framework/PAProtocolOps.h"
 #include "engine/pa/framework/PAReportColumns.h"
@@ -21,8 +22,10 @@
 
 namespace {
 
-constexpr quint64 kNoTime = ~quint64(0);
-constexpr quint64 kSec = 1000000000000ULL;
+using pawindowkit::col;
+using pawindowkit::kNoTime;
+using pawindowkit::kSec;
+
 
 TEST(PATimeText, Table) {
     enum Kind { Elapsed, Delta, DeltaNs, Absolute };
@@ -73,14 +76,6 @@ TEST(PATimeText, Table) {
         }
         EXPECT_EQ(text, QString(c.expected)) << c.name;
     }
-}
-
-PAColumnInfo col(int format, int valueType) {
-    PAColumnInfo c{};
-    c.format = format;
-    c.valueType = valueType;
-    qstrncpy(c.name, "C", sizeof(c.name));
-    return c;
 }
 
 class PADataModelTest : public ::testing::Test {

@@ -2,6 +2,7 @@
 // makes from the table model's own texts, for every cell value type and
 // format, every time display mode, wall-clock times across day, month and
 // year ends, and with rows hidden by the filter.
+#include "PAWindowKit.h"
 #include "engine/pa/framework/PAProtocolInstance.h"
 #include "engine/pa/framework/PAProtocolOps.h"
 #include "engine/pa/framework/PAReportColumns.h"
@@ -22,8 +23,10 @@
 
 namespace {
 
-constexpr quint64 kNoTime = ~quint64(0);
-constexpr quint64 kSec = 1000000000000ULL;
+using pawindowkit::col;
+using pawindowkit::kNoTime;
+using pawindowkit::kSec;
+
 
 QString typeName(PAProtocolInstance*, int type) {
     return type == 7 ? QStringLiteral("Stop, \"late\"") : QStringLiteral("T%1").arg(type, 0, 16);
@@ -35,14 +38,6 @@ bool detail(PAProtocolInstance*, PARecordList*, int id, const QByteArray& data, 
             QString* out) {
     *out = QStringLiteral("<b>detail %1</b>: ").arg(id) + QString::fromLatin1(data.toHex());
     return true;
-}
-
-PAColumnInfo col(int format, int valueType) {
-    PAColumnInfo c{};
-    c.format = format;
-    c.valueType = valueType;
-    qstrncpy(c.name, "C", sizeof(c.name));
-    return c;
 }
 
 // The cells the table shows, asked from the model as the window asked for

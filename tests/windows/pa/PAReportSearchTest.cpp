@@ -15,7 +15,7 @@
 
 namespace {
 
-const PAColumnInfo kColumns[] = {
+const PAColumnInfo kSearchColumns[] = {
     {1, 2, "Time", 100, false}, {1, 1, "Name", 80, false}, {1, 1, "Data", 80, true}, {0, 0, "", 0, false}};
 
 PAReportRecord recordOf(int i) {
@@ -41,7 +41,7 @@ QList<int> plainScan(const PARecordList* list, const QString& text, int field) {
 class PAReportSearchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        layout.reset(new PAReportColumns(kColumns));
+        layout.reset(new PAReportColumns(kSearchColumns));
         setReportColumns(layout.get(), 0);
         thread = new QThread;
         search = new PASearch;

@@ -40,7 +40,7 @@
 
 namespace {
 
-const PAColumnInfo kColumns[] = {
+const PAColumnInfo kCaptureColumns[] = {
     {1, 2, "Time", 100, false},
     {1, 1, "Data", 100, false},
     {1, 1, "Info", 100, true},
@@ -221,7 +221,7 @@ protected:
         w->deviceSlot[0] = quint32(slot);
         w->deviceSerial[0] = demo ? QString() : QStringLiteral("VQSIM0001");
         w->protocolInstance()->rowIndex = 0;
-        w->protocolInstance()->mainColumns = new PAReportColumns(kColumns);
+        w->protocolInstance()->mainColumns = new PAReportColumns(kCaptureColumns);
         auto* settings = new PAProtocolSettings(w->protocolInstance(), 1);
         settings->setCode(0, 100);
         QByteArray blob = blobWith(o);

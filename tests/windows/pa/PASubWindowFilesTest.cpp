@@ -32,6 +32,8 @@ using namespace pabody;
 
 namespace {
 
+using pawindowkit::readBodyInto;
+
 class PAWindowFiles : public pawindowkit::Fixture {
 protected:
     PASubWindow* newWindow() {
@@ -55,11 +57,6 @@ QByteArray writeBodyOf(PASubWindow* w, qint64 first = -1, qint64 last = -1) {
     vQDataStream s(&bytes, QIODevice::WriteOnly);
     EXPECT_TRUE(w->writeBody(s, false, false, first, last)) << w->bodyError().toStdString();
     return bytes;
-}
-
-bool readBodyInto(PASubWindow* w, QByteArray bytes, bool snapshot = false) {
-    vQDataStream s(&bytes, QIODevice::ReadOnly);
-    return w->readBody(s, snapshot) && !s.hasError();
 }
 
 TEST_F(PAWindowFiles, I2CCaptureSavedClosedAndOpenedKeepsEveryRow) {

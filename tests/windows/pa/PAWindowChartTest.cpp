@@ -20,6 +20,8 @@ using namespace pabody;
 
 namespace {
 
+using pawindowkit::readBodyInto;
+
 class PAWindowChart : public pawindowkit::Fixture {
 protected:
     PASubWindow* newWindow() {
@@ -58,11 +60,6 @@ QByteArray bodyOf(PASubWindow* w) {
     vQDataStream s(&bytes, QIODevice::WriteOnly);
     EXPECT_TRUE(w->writeBody(s, false, false, -1, -1)) << w->bodyError().toStdString();
     return bytes;
-}
-
-bool readBodyInto(PASubWindow* w, QByteArray bytes) {
-    vQDataStream s(&bytes, QIODevice::ReadOnly);
-    return w->readBody(s, false) && !s.hasError();
 }
 
 // A protocol that charts as PWM does: a view and a series the first time,

@@ -2,8 +2,10 @@
 // A PA window on the simulated instrument with a real I2C bus: the main
 // window that owns it, the instrument bound to it, a capture run to its end.
 #include "engine/foundation/DeviceRuntime.h"
+#include "engine/foundation/vQDataStream.h"
 #include "engine/pa/framework/PAProtocolInstance.h"
 #include "engine/pa/framework/PAProtocolSettings.h"
+#include "engine/pa/framework/PAReportColumns.h"
 #include "engine/reports/PAFilterModel.h"
 #include "windows/pa/PADataModel.h"
 #include "windows/pa/PAFilterPanel.h"
@@ -222,5 +224,24 @@ protected:
     std::unique_ptr<SXAMainWindow> main;
     PASubWindow* w = nullptr;
 };
+
+// A body written by a window read into another; false on any error.
+inline bool readBodyInto(PASubWindow* w, QByteArray bytes, bool snapshot = false) {
+    vQDataStream s(&bytes, QIODevice::ReadOnly);
+    return w->readBody(s, snapshot) && !s.hasError();
+}
+
+// Time cells: no time, and one second in ps.
+constexpr quint64 kNoTime = ~quint64(0);
+constexpr quint64 kSec = 1000000000000ULL;
+
+// A column of the given format and value type, named "C".
+inline PAColumnInfo col(int format, int valueType) {
+    PAColumnInfo c{};
+    c.format = format;
+    c.valueType = valueType;
+    qstrncpy(c.name, "C", sizeof(c.name));
+    return c;
+}
 
 } // namespace pawindowkit

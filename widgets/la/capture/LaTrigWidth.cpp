@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString kRed = QStringLiteral("color:red");
+const QString kWidthRed = QStringLiteral("color:red");
 
 } // namespace
 
@@ -127,8 +127,8 @@ void LaTrigWidth::markTimes() {
         latrig::readTime(m_edTime->text(), m_unit1, ~quint64(0), &ns) == latrig::TimeInput::NotANumber;
     const bool bad2 =
         latrig::readTime(m_edTime2->text(), m_unit2, ~quint64(0), &ns) == latrig::TimeInput::NotANumber;
-    m_edTime->setStyleSheet(bad1 || noPeriod ? kRed : QString());
-    m_edTime2->setStyleSheet(bad2 || noPeriod ? kRed : QString());
+    m_edTime->setStyleSheet(bad1 || noPeriod ? kWidthRed : QString());
+    m_edTime2->setStyleSheet(bad2 || noPeriod ? kWidthRed : QString());
     m_bnOK->setEnabled(!bad1 && !(bad2 && rangeShown()));
 }
 

@@ -18,7 +18,7 @@
 namespace {
 const char* const kAckItems[3] = {"---", "ACK", "NACK"};
 
-void fill(QComboBox* box, std::initializer_list<const char*> items) {
+void fillBox(QComboBox* box, std::initializer_list<const char*> items) {
     for (const char* t : items)
         box->addItem(QString::fromLatin1(t));
 }
@@ -44,7 +44,7 @@ I2C_TrigObjWidget::I2C_TrigObjWidget(I2C_TrigObj* owner, QWidget* parent)
     for (int j = 0; j < 4; ++j) {
         edData_Value[j] = new QLineEdit(gbData);
         cbData_ACK[j] = new QComboBox(gbData);
-        fill(cbData_ACK[j], {kAckItems[0], kAckItems[1], kAckItems[2]});
+        fillBox(cbData_ACK[j], {kAckItems[0], kAckItems[1], kAckItems[2]});
         gd->addWidget(edData_Value[j], 3 + j, 1, 1, 2);
         gd->addWidget(cbData_ACK[j], 3 + j, 3);
         edData_Value[j]->setObjectName(QStringLiteral("edData_Value%1").arg(j + 1));

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kMainSPD = 2;
+constexpr int kTriggerMainSPD = 2;
 constexpr int kSMBusClkDialogMode = 1;
 } // namespace
 
@@ -79,7 +79,7 @@ void SMBus_Trigger::protocolDefaults() {
 
 void SMBus_Trigger::updatePortControls() {
     I2CFamilyTrigger::updatePortControls();
-    cbSubProtocols->setVisible(cbMainProtocols->currentIndex() == kMainSPD);
+    cbSubProtocols->setVisible(cbMainProtocols->currentIndex() == kTriggerMainSPD);
 }
 
 void SMBus_Trigger::on_cbMainProtocols_currentIndexChanged(int index) {

@@ -15,7 +15,7 @@ constexpr int kMaxCount = 4;
 
 const char* const kErrorNames[4] = {"", "Frame Size", "Forward Frame", "Backward Frame"};
 
-QString hex2(int v) {
+QString frameHex2(int v) {
     return QString::number(v & 0xFF, 16).toUpper().rightJustified(2, QLatin1Char('0'));
 }
 
@@ -253,7 +253,7 @@ void cPADALI_FWData::write16() {
         putCached(m_specialTexts, size_t(row) * 256 + size_t(d), kDALICellDescription, [row, code, d] {
             const int value = (code == 267 || code == 268) ? (d >> 1) & 63 : d;
             return QStringLiteral("%1_%2 = %3(%4")
-                       .arg(QString::number(code), daliSpecialName(row), QString::number(value), hex2(value))
+                       .arg(QString::number(code), daliSpecialName(row), QString::number(value), frameHex2(value))
                        .toUpper() +
                    QStringLiteral("h)");
         });
@@ -310,7 +310,7 @@ void cPADALI_FWData::write24() {
             case 50:
             case 51:
                 special = QStringLiteral("%1 = %2(%3")
-                              .arg(daliSpecialDeviceCommandName(i), QString::number(o), hex2(o))
+                              .arg(daliSpecialDeviceCommandName(i), QString::number(o), frameHex2(o))
                               .toUpper() +
                           QStringLiteral("h)");
                 break;

@@ -110,11 +110,11 @@ constexpr auto kContentTypeTexts = makeTexts<8>({{0, 0, "Not defined."},
                                                  {4, 4, "Game."},
                                                  {5, 7, "Reserved"}});
 
-constexpr MainLinkFieldRecord kEnd = endField();
+constexpr MainLinkFieldRecord kSdpEnd = endField();
 
 // Parity bytes: one list per byte, shared by every kind.
 #define SXA_ONE_FIELD(n)                                                                                     \
-    { field(n), kEnd }
+    { field(n), kSdpEnd }
 constexpr MainLinkFieldRecord kParity[12][2] = {
     SXA_ONE_FIELD("PB0"), SXA_ONE_FIELD("PB1"), SXA_ONE_FIELD("PB2"),  SXA_ONE_FIELD("PB3"),
     SXA_ONE_FIELD("PB4"), SXA_ONE_FIELD("PB5"), SXA_ONE_FIELD("PB6"),  SXA_ONE_FIELD("PB7"),
@@ -132,57 +132,57 @@ constexpr MainLinkFieldRecord kNamedData[28][2] = {
 };
 #undef SXA_ONE_FIELD
 // Plain data bytes of the extension, copy-management, ISRC and VSC kinds.
-constexpr MainLinkFieldRecord kPlainData[] = {field("HB0"), kEnd};
-constexpr MainLinkFieldRecord kCrcData[] = {shown(field("HB0"), 0x11), kEnd};
+constexpr MainLinkFieldRecord kPlainData[] = {field("HB0"), kSdpEnd};
+constexpr MainLinkFieldRecord kCrcData[] = {shown(field("HB0"), 0x11), kSdpEnd};
 
 // Header bytes.
-constexpr MainLinkFieldRecord kSdpId[] = {field("Secondary-data Packet ID"), kEnd};
-constexpr MainLinkFieldRecord kSdpType[] = {field("Secondary-data Packet Type"), kEnd};
-constexpr MainLinkFieldRecord kCameraHb2[] = {field("HB2"), kEnd};
-constexpr MainLinkFieldRecord kCameraHb3[] = {field("HB3"), kEnd};
-constexpr MainLinkFieldRecord kRevision[] = {fixed(field("Revision Number", 0, 0, 4, 0), 1), kEnd};
+constexpr MainLinkFieldRecord kSdpId[] = {field("Secondary-data Packet ID"), kSdpEnd};
+constexpr MainLinkFieldRecord kSdpType[] = {field("Secondary-data Packet Type"), kSdpEnd};
+constexpr MainLinkFieldRecord kCameraHb2[] = {field("HB2"), kSdpEnd};
+constexpr MainLinkFieldRecord kCameraHb3[] = {field("HB3"), kSdpEnd};
+constexpr MainLinkFieldRecord kRevision[] = {fixed(field("Revision Number", 0, 0, 4, 0), 1), kSdpEnd};
 constexpr MainLinkFieldRecord kValidBytes[] = {fixed(field("Number of valid data bytes", 0, 0, 4, 0), 1),
-                                               kEnd};
-constexpr MainLinkFieldRecord kTimestampHb0[] = {field("Audio_TimeStamp Packet"), kEnd};
-constexpr MainLinkFieldRecord kTimestampHb1[] = {fixed(field("HB1"), 1), kEnd};
-constexpr MainLinkFieldRecord kByteCount23[] = {fixed(field("Data Byte Count"), 23), kEnd};
+                                               kSdpEnd};
+constexpr MainLinkFieldRecord kTimestampHb0[] = {field("Audio_TimeStamp Packet"), kSdpEnd};
+constexpr MainLinkFieldRecord kTimestampHb1[] = {fixed(field("HB1"), 1), kSdpEnd};
+constexpr MainLinkFieldRecord kByteCount23[] = {fixed(field("Data Byte Count"), 23), kSdpEnd};
 constexpr MainLinkFieldRecord kVersionHb3[] = {field("DisplayPort version", 0, 0, 7, 2),
-                                               field("Most significant two bits", 0, 0, 1, 0), kEnd};
-constexpr MainLinkFieldRecord kStreamHb0[] = {field("Audio_Stream Packet"), kEnd};
-constexpr MainLinkFieldRecord kStreamHb1[] = {fixed(field("HB1"), 2), kEnd};
+                                               field("Most significant two bits", 0, 0, 1, 0), kSdpEnd};
+constexpr MainLinkFieldRecord kStreamHb0[] = {field("Audio_Stream Packet"), kSdpEnd};
+constexpr MainLinkFieldRecord kStreamHb1[] = {fixed(field("HB1"), 2), kSdpEnd};
 constexpr MainLinkFieldRecord kStreamHb2[] = {
     texts(field("OneBit_DST_Double_Rate", 0, 0, 5, 5), kDoubleRateTexts.t),
-    texts(field("3DChannelCount", 0, 0, 4, 0), k3DChannelTexts.t), kEnd};
+    texts(field("3DChannelCount", 0, 0, 4, 0), k3DChannelTexts.t), kSdpEnd};
 constexpr MainLinkFieldRecord kStreamHb3[] = {texts(field("Coding Type", 0, 0, 7, 4), kCodingTypeTexts.t),
                                               texts(field("ChannelCount", 0, 0, 2, 0), kChannelCountTexts.t),
-                                              kEnd};
-constexpr MainLinkFieldRecord kCopyHb0[] = {field("Audio_CopyManagement Packet"), kEnd};
-constexpr MainLinkFieldRecord kCopyHb1[] = {fixed(field("HB1"), 15), kEnd};
+                                              kSdpEnd};
+constexpr MainLinkFieldRecord kCopyHb0[] = {field("Audio_CopyManagement Packet"), kSdpEnd};
+constexpr MainLinkFieldRecord kCopyHb1[] = {fixed(field("HB1"), 15), kSdpEnd};
 constexpr MainLinkFieldRecord kCopyHb3[] = {
     texts(field("Copy Management Type", 0, 0, 7, 2), kCopyTypeTexts.t),
-    field("Most significant two bits", 0, 0, 1, 0), kEnd};
-constexpr MainLinkFieldRecord kIsrcHb0[] = {field("ISRC Packet"), kEnd};
-constexpr MainLinkFieldRecord kIsrcHb1[] = {fixed(field("HB1"), 6), kEnd};
-constexpr MainLinkFieldRecord kIsrcHb2[] = {fixed(field("Data Byte Count"), 15), kEnd};
+    field("Most significant two bits", 0, 0, 1, 0), kSdpEnd};
+constexpr MainLinkFieldRecord kIsrcHb0[] = {field("ISRC Packet"), kSdpEnd};
+constexpr MainLinkFieldRecord kIsrcHb1[] = {fixed(field("HB1"), 6), kSdpEnd};
+constexpr MainLinkFieldRecord kIsrcHb2[] = {fixed(field("Data Byte Count"), 15), kSdpEnd};
 constexpr MainLinkFieldRecord kIsrcHb3[] = {field("ISRC status", 0, 0, 7, 5),
                                             field("ISRC valid", 0, 0, 4, 4),
                                             field("ISRC packet #", 0, 0, 3, 3),
                                             field("ISRC type", 0, 0, 2, 2),
                                             field("Most significant two bits", 0, 0, 1, 0),
-                                            kEnd};
-constexpr MainLinkFieldRecord kInfoHb0[] = {field("InfoFrame Packet"), kEnd};
+                                            kSdpEnd};
+constexpr MainLinkFieldRecord kInfoHb0[] = {field("InfoFrame Packet"), kSdpEnd};
 constexpr MainLinkFieldRecord kInfoHb1[] = {fixed(texts(field("HB1", 0, 0, 7, 7), kInfoFrameHb1Texts.t), 1),
-                                            fixed(field("InfoFrame Type value", 0, 0, 6, 0), 27), kEnd};
-constexpr MainLinkFieldRecord kInfoHb2[] = {field("Data Byte Count"), kEnd};
-constexpr MainLinkFieldRecord kPpsHb0[] = {field("Picture Parameter Set Packet"), kEnd};
-constexpr MainLinkFieldRecord kReservedHb0[] = {field("Reserved"), kEnd};
-constexpr MainLinkFieldRecord kHb1Fixed7[] = {fixed(field("HB1"), 7), kEnd};
-constexpr MainLinkFieldRecord kPpsHb2[] = {fixed(field("HB2", 0, 0, 4, 0), 1), kEnd};
-constexpr MainLinkFieldRecord kPpsHb3[] = {fixed(field("HB3", 0, 0, 4, 0), 1), kEnd};
+                                            fixed(field("InfoFrame Type value", 0, 0, 6, 0), 27), kSdpEnd};
+constexpr MainLinkFieldRecord kInfoHb2[] = {field("Data Byte Count"), kSdpEnd};
+constexpr MainLinkFieldRecord kPpsHb0[] = {field("Picture Parameter Set Packet"), kSdpEnd};
+constexpr MainLinkFieldRecord kReservedHb0[] = {field("Reserved"), kSdpEnd};
+constexpr MainLinkFieldRecord kHb1Fixed7[] = {fixed(field("HB1"), 7), kSdpEnd};
+constexpr MainLinkFieldRecord kPpsHb2[] = {fixed(field("HB2", 0, 0, 4, 0), 1), kSdpEnd};
+constexpr MainLinkFieldRecord kPpsHb3[] = {fixed(field("HB3", 0, 0, 4, 0), 1), kSdpEnd};
 
 // Data rows that are not plain.
-constexpr MainLinkFieldRecord kMaud[] = {masked(field("Maud", 2, 0, 7, 0), 0xFFFFFF), kEnd};
-constexpr MainLinkFieldRecord kNaud[] = {masked(field("Naud", 2, 0, 7, 0), 0xFFFFFF), kEnd};
+constexpr MainLinkFieldRecord kMaud[] = {masked(field("Maud", 2, 0, 7, 0), 0xFFFFFF), kSdpEnd};
+constexpr MainLinkFieldRecord kNaud[] = {masked(field("Naud", 2, 0, 7, 0), 0xFFFFFF), kSdpEnd};
 constexpr MainLinkFieldRecord kChannel[] = {texts(field("SP", 3, 3, 7, 7), kSpTexts.t),
                                             texts(field("PR", 3, 3, 5, 4), kPrTexts.t),
                                             field("P", 3, 3, 3, 3),
@@ -190,9 +190,9 @@ constexpr MainLinkFieldRecord kChannel[] = {texts(field("SP", 3, 3, 7, 7), kSpTe
                                             field("U", 3, 3, 1, 1),
                                             field("V", 3, 3, 0, 0),
                                             field("Audio sample word ", 2, 0, 7, 0),
-                                            kEnd};
+                                            kSdpEnd};
 constexpr MainLinkFieldRecord kPsrDb0[] = {fixed(field("0x0", 0, 0, 7, 4), 0),
-                                           field("Non Stereo Video", 0, 0, 3, 0), kEnd};
+                                           field("Non Stereo Video", 0, 0, 3, 0), kSdpEnd};
 constexpr MainLinkFieldRecord kPsrDb1[] = {field("Y-Coordinate_Valid", 0, 0, 6, 6),
                                            field("Last Scan Line of the SU Region", 0, 0, 5, 5),
                                            field("First Scan Line of the SU Region", 0, 0, 4, 4),
@@ -200,29 +200,29 @@ constexpr MainLinkFieldRecord kPsrDb1[] = {field("Y-Coordinate_Valid", 0, 0, 6, 
                                            texts(field("CRC Valid", 0, 0, 2, 2), kCrcValidTexts.t),
                                            texts(field("Update RFB", 0, 0, 1, 1), kUpdateRfbTexts.t),
                                            texts(field("PSR State", 0, 0, 0, 0), kPsrStateTexts.t),
-                                           kEnd};
+                                           kSdpEnd};
 constexpr MainLinkFieldRecord kFrameSequentialDb0[] = {
     texts(field("Frame/Field Sequential Type", 0, 0, 7, 4), kFrameSequentialTexts.t),
-    fixed(field("Frame/Field Sequential", 0, 0, 3, 0), 1), kEnd};
+    fixed(field("Frame/Field Sequential", 0, 0, 3, 0), 1), kSdpEnd};
 constexpr MainLinkFieldRecord kStackedFrameDb0[] = {
     texts(field("Stacked Frame Type", 0, 0, 7, 4), kStackedFrameTexts.t),
-    fixed(field("Stacked Frame", 0, 0, 3, 0), 2), kEnd};
+    fixed(field("Stacked Frame", 0, 0, 3, 0), 2), kSdpEnd};
 constexpr MainLinkFieldRecord kInterleaveDb0[] = {
     texts(field("Interleave Pattern Type", 0, 0, 7, 4), kInterleaveTexts.t),
-    fixed(field("Interleave Pattern", 0, 0, 3, 0), 3), kEnd};
+    fixed(field("Interleave Pattern", 0, 0, 3, 0), 3), kSdpEnd};
 constexpr MainLinkFieldRecord kSideBySideDb0[] = {
     texts(field("Side-by-side Type", 0, 0, 7, 4), kSideBySideTexts.t),
-    fixed(field("Side-by-side", 0, 0, 3, 0), 4), kEnd};
+    fixed(field("Side-by-side", 0, 0, 3, 0), 4), kSdpEnd};
 constexpr MainLinkFieldRecord kReservedMethodDb0[] = {field("Reserved", 0, 0, 7, 4),
-                                                      field("Reserved", 0, 0, 3, 0), kEnd};
+                                                      field("Reserved", 0, 0, 3, 0), kSdpEnd};
 constexpr MainLinkFieldRecord kPsrDb16[] = {
     shown(texts(field("Pixel Encoding and Colorimetry Formats", 0, 0, 7, 4), kPixelEncodingTexts.t), 0x20),
-    shown(texts(field(""), kColorimetryTexts.t), 0x20), kEnd};
+    shown(texts(field(""), kColorimetryTexts.t), 0x20), kSdpEnd};
 constexpr MainLinkFieldRecord kPsrDb17[] = {
     shown(texts(field("Dynamic Range", 0, 0, 7, 7), kDynamicRangeTexts.t), 0x20),
-    shown(texts(field("Component Bit Depth Type", 0, 0, 2, 0), kBitDepthTexts.t), 0x20), kEnd};
+    shown(texts(field("Component Bit Depth Type", 0, 0, 2, 0), kBitDepthTexts.t), 0x20), kSdpEnd};
 constexpr MainLinkFieldRecord kPsrDb18[] = {
-    shown(texts(field("Content Type", 0, 0, 2, 0), kContentTypeTexts.t), 0x20), kEnd};
+    shown(texts(field("Content Type", 0, 0, 2, 0), kContentTypeTexts.t), 0x20), kSdpEnd};
 
 const char* const kPsrFourLaneNames[30] = {
     "CRC_VALUE for R or Cr[7:0]",

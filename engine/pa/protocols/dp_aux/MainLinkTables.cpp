@@ -6,7 +6,7 @@ using namespace mainlink;
 
 namespace {
 
-constexpr MainLinkFieldRecord kEnd = endField();
+constexpr MainLinkFieldRecord kFieldEnd = endField();
 
 constexpr MainLinkFieldRecord bsFlag(const char* name, int bit) {
     return masked(field(name, 0, 0, bit, bit), 0xFFFFFF);
@@ -17,9 +17,9 @@ constexpr MainLinkFieldRecord kBsFlags[] = {bsFlag("HDCP SYNC DETECT", 5),
                                             bsFlag("Interlace_Flag", 2),
                                             bsFlag("FieldID_Flag", 1),
                                             bsFlag("VerticalBlanking_Flag", 0),
-                                            kEnd};
-constexpr MainLinkFieldRecord kBsMvid[] = {masked(field("Mvid"), 0xFFFFFF), kEnd};
-constexpr MainLinkFieldRecord kBsMaud[] = {masked(field("Maud"), 0xFFFFFF), kEnd};
+                                            kFieldEnd};
+constexpr MainLinkFieldRecord kBsMvid[] = {masked(field("Mvid"), 0xFFFFFF), kFieldEnd};
+constexpr MainLinkFieldRecord kBsMaud[] = {masked(field("Maud"), 0xFFFFFF), kFieldEnd};
 
 constexpr MainLinkFieldRecord value24(const char* name) {
     return masked(field(name, 2, 0, 7, 0), 0xFFFFFF);
@@ -27,20 +27,20 @@ constexpr MainLinkFieldRecord value24(const char* name) {
 constexpr MainLinkFieldRecord value16(const char* name) {
     return shown(masked(field(name, 1, 0, 7, 0), 0xFFFF), 0x0A);
 }
-constexpr MainLinkFieldRecord kMsaMvid[] = {value24("Mvid"), kEnd};
-constexpr MainLinkFieldRecord kMsaHtotal[] = {value16("Htotal"), kEnd};
-constexpr MainLinkFieldRecord kMsaVtotal[] = {value16("Vtotal"), kEnd};
+constexpr MainLinkFieldRecord kMsaMvid[] = {value24("Mvid"), kFieldEnd};
+constexpr MainLinkFieldRecord kMsaHtotal[] = {value16("Htotal"), kFieldEnd};
+constexpr MainLinkFieldRecord kMsaVtotal[] = {value16("Vtotal"), kFieldEnd};
 constexpr MainLinkFieldRecord kMsaHsync[] = {masked(field("HSP", 1, 1, 7, 7), 1), field("HSW", 1, 0, 6, 0),
-                                             kEnd};
-constexpr MainLinkFieldRecord kMsaHstart[] = {value16("Hstart"), kEnd};
-constexpr MainLinkFieldRecord kMsaVstart[] = {value16("Vstart"), kEnd};
+                                             kFieldEnd};
+constexpr MainLinkFieldRecord kMsaHstart[] = {value16("Hstart"), kFieldEnd};
+constexpr MainLinkFieldRecord kMsaVstart[] = {value16("Vstart"), kFieldEnd};
 constexpr MainLinkFieldRecord kMsaVsync[] = {masked(field("VSP", 1, 1, 7, 7), 1), field("VSW", 1, 0, 6, 0),
-                                             kEnd};
-constexpr MainLinkFieldRecord kMsaHwidth[] = {value16("Hwidth"), kEnd};
-constexpr MainLinkFieldRecord kMsaVheight[] = {value16("Vheight"), kEnd};
-constexpr MainLinkFieldRecord kMsaNvid[] = {value24("Nvid"), kEnd};
-constexpr MainLinkFieldRecord kMsaMisc0[] = {field("MISC0"), kEnd};
-constexpr MainLinkFieldRecord kMsaMisc1[] = {field("MISC1"), kEnd};
+                                             kFieldEnd};
+constexpr MainLinkFieldRecord kMsaHwidth[] = {value16("Hwidth"), kFieldEnd};
+constexpr MainLinkFieldRecord kMsaVheight[] = {value16("Vheight"), kFieldEnd};
+constexpr MainLinkFieldRecord kMsaNvid[] = {value24("Nvid"), kFieldEnd};
+constexpr MainLinkFieldRecord kMsaMisc0[] = {field("MISC0"), kFieldEnd};
+constexpr MainLinkFieldRecord kMsaMisc1[] = {field("MISC1"), kFieldEnd};
 
 // Places on four lanes; fewer lanes fold them by msaPlace().
 struct MsaRow {

@@ -1,16 +1,12 @@
 #include "engine/pa/protocols/ltpi/LTPITunnels.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 
 namespace {
 QString hexDigits(quint32 v, int digits) {
     return QStringLiteral("%1").arg(v, digits, 16, QLatin1Char('0')).toUpper();
-}
-quint16 le16(const quint8* p) {
-    return quint16(p[0] | (p[1] << 8));
-}
-quint32 le32(const quint8* p) {
-    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
 }
 QString plural(int n) {
     return n == 1 ? QString() : QStringLiteral("s");
@@ -34,7 +30,7 @@ I2cEnd i2cEnd(int kind) {
 QString i2cText(bool status, int code, int mode, const quint8* a, int n) {
     if (n < kLtpiI2cBlobHeader)
         return QString();
-    const int count = le16(a + 8);
+    const int count = qFromLittleEndian<quint16>(a + 8);
     const bool nackSeen = a[4] & 1;
     const bool nackEndRead = a[4] & 2;
     const int firstNack = a[6] == 0xFF ? -1 : a[6];
@@ -57,7 +53,7 @@ QString i2cText(bool status, int code, int mode, const quint8* a, int n) {
             }
             return v + QLatin1String(end.tail);
         }
-        const int acks = n >= kLtpiI2cBlobHeader + 2 ? le16(a + kLtpiI2cBlobHeader) : a[5];
+        const int acks = n >= kLtpiI2cBlobHeader + 2 ? qFromLittleEndian<quint16>(a + kLtpiI2cBlobHeader) : a[5];
         QString ack;
         if (nackSeen)
             ack = firstNack > 0 ? QStringLiteral("NACK at data[%1]").arg(firstNack - 1)
@@ -116,7 +112,7 @@ QString uartCharHex(int value, int dataBits) {
 
 QString uartText(bool status, const quint8* a, int n) {
     if (n >= 14 && a[1] == 0x01) {
-        const QString config = ltpiUartConfigText(int(le32(a + 10)), a[5], a[6], a[7]);
+        const QString config = ltpiUartConfigText(int(qFromLittleEndian<quint32>(a + 10)), a[5], a[6], a[7]);
         switch (a[2]) {
         case 0: {
             const int flags = a[4];
@@ -137,13 +133,13 @@ QString uartText(bool status, const quint8* a, int n) {
         }
     }
     if (n >= kLtpiUartBurstHeader && a[1] == 0x02) {
-        const int count = le16(a + 14);
+        const int count = qFromLittleEndian<quint16>(a + 14);
         const int flags = a[3];
         if (status)
             return uartStatus(
                 flags, QStringLiteral("%1 byte%2 | %3")
                            .arg(count)
-                           .arg(plural(count), ltpiUartConfigText(int(le32(a + 10)), a[4], a[5], a[6])));
+                           .arg(plural(count), ltpiUartConfigText(int(qFromLittleEndian<quint32>(a + 10)), a[4], a[5], a[6])));
         const int shown = qMin(count, n - kLtpiUartBurstHeader);
         const quint8* bytes = a + kLtpiUartBurstHeader;
         QString hex;
@@ -165,7 +161,7 @@ QString gpioText(bool status, int code, const quint8* a, int n) {
     if (n >= 12 && a[1] == 0x02) {
         const int fc = a[2];
         const int flags = a[3];
-        const quint16 prevLL = le16(a + 4), ll = le16(a + 6), prevNL = le16(a + 8), nl = le16(a + 10);
+        const quint16 prevLL = qFromLittleEndian<quint16>(a + 4), ll = qFromLittleEndian<quint16>(a + 6), prevNL = qFromLittleEndian<quint16>(a + 8), nl = qFromLittleEndian<quint16>(a + 10);
         if (!status)
             return QStringLiteral("LL 0x%1 -> 0x%2 | NL[%3] 0x%4 -> 0x%5")
                 .arg(hexDigits(prevLL, 4), hexDigits(ll, 4))
@@ -187,8 +183,8 @@ QString gpioText(bool status, int code, const quint8* a, int n) {
         const int low = code & 0xFF;
         const bool first = low == kLtpiEvLLInitial || low == kLtpiEvNLInitial;
         const bool nlWord = a[2] != 0;
-        const quint16 now = le16(a + 3);
-        const quint16 old = quint16(now ^ le16(a + 5));
+        const quint16 now = qFromLittleEndian<quint16>(a + 3);
+        const quint16 old = quint16(now ^ qFromLittleEndian<quint16>(a + 5));
         const int fc = a[7];
         if (status)
             return ltpiStatusText(

@@ -99,8 +99,8 @@ QString named(const MCTPNameMap& m, int key, const char* otherwise) {
 
 const char* const kWhite = MCTPColour::kPayload;
 
-// Rows of one byte each, added only for the bytes that are present.
-struct Rows {
+// NvmeRows of one byte each, added only for the bytes that are present.
+struct NvmeRows {
     MCTPFieldTable& t;
     const quint8* body;
     int count;
@@ -174,7 +174,7 @@ QString nvmeMiOpcodeName(int nmimt, int opcode) {
 void decodeNvmeMiMessage(MCTPFieldTable& table, const quint8* body, int count, int baseOffset, bool ic) {
     if (!body || count <= 0)
         return;
-    Rows r{table, body, count, baseOffset};
+    NvmeRows r{table, body, count, baseOffset};
     const QString header = QLatin1String(MCTPColour::kMessageHeader);
     const bool response = body[0] & 0x80;
     const int nmimt = (body[0] >> 3) & 0x0F;

@@ -23,7 +23,7 @@ const MCTPNameMap& typeNames() {
     return m;
 }
 
-const MCTPNameMap& commandNames() {
+const MCTPNameMap& pldmCommandNames() {
     static const MCTPNameMap m = mctpNameMap({
         {cmdKey(0x00, 0x01), "SetTID"},
         {cmdKey(0x00, 0x02), "GetTID"},
@@ -327,7 +327,7 @@ QString pldmTypeName(unsigned int type) {
 QString pldmCommandName(int type, int command) {
     if (type < 0 || type > 0x3F || command < 0 || command > 0xFF)
         return QString();
-    return commandNames().value(cmdKey(type, command));
+    return pldmCommandNames().value(cmdKey(type, command));
 }
 
 QString pldmCompletionCodeName(unsigned int code) {

@@ -15,16 +15,16 @@ using namespace ctk;
 
 namespace {
 
-struct Sample {
+struct FilterSample {
     quint64 t;
     quint16 v;
 };
 
-void fill(cSampleStore& store, const std::vector<Sample>& samples) {
+void fill(cSampleStore& store, const std::vector<FilterSample>& samples) {
     store.allocateRamLists();
     store.channelBits = 16;
     store.recordWidth = 2;
-    for (const Sample& s : samples) {
+    for (const FilterSample& s : samples) {
         unsigned long long t = s.t;
         store.timestamps->append(&t);
         const uchar b[2] = {uchar(s.v), uchar(s.v >> 8)};
@@ -33,8 +33,8 @@ void fill(cSampleStore& store, const std::vector<Sample>& samples) {
     store.finishAndMap();
 }
 
-std::vector<Sample> contents(const cSampleStore& store) {
-    std::vector<Sample> out;
+std::vector<FilterSample> contents(const cSampleStore& store) {
+    std::vector<FilterSample> out;
     for (quint64 i = 0; i < store.sampleCount(); ++i) {
         quint16 v = 0;
         store.valueAt(i, &v);
@@ -43,9 +43,9 @@ std::vector<Sample> contents(const cSampleStore& store) {
     return out;
 }
 
-QByteArray valueBytes(const std::vector<Sample>& samples) {
+QByteArray valueBytes(const std::vector<FilterSample>& samples) {
     QByteArray b;
-    for (const Sample& s : samples)
+    for (const FilterSample& s : samples)
         b.append(char(s.v & 0xFF)).append(char(s.v >> 8));
     return b;
 }
@@ -100,14 +100,14 @@ TEST_F(SWFilterTest, PulsesAtBelowAndAboveTheWidth) {
         {6000, 0, 0, "long high"},
         {7000, 1, 1, "the last pulse has no closing edge"},
     };
-    std::vector<Sample> in;
+    std::vector<FilterSample> in;
     for (size_t i = 0; i < std::size(rows); ++i)
         in.push_back({rows[i].t, quint16(rows[i].in | ((i & 1) << 1))});
     fill(store, in);
     const int window = 9001;
     ASSERT_EQ(runPass(store, window, 100.0, true), "");
 
-    const std::vector<Sample> out = contents(store);
+    const std::vector<FilterSample> out = contents(store);
     ASSERT_EQ(out.size(), std::size(rows));
     for (size_t i = 0; i < out.size(); ++i) {
         EXPECT_EQ(out[i].t, rows[i].t) << i;
@@ -130,7 +130,7 @@ TEST_F(SWFilterTest, AChannelStartingHighBelowTheWidthKeepsItsLevel) {
     // high and the low after it is the glitch.
     fill(store, {{50, 1}, {120, 0}, {1000, 1}});
     ASSERT_EQ(runPass(store, 9002, 100.0, true), "");
-    const std::vector<Sample> out = contents(store);
+    const std::vector<FilterSample> out = contents(store);
     EXPECT_EQ(out[0].v, 1);
     EXPECT_EQ(out[1].v, 0);
     EXPECT_EQ(out[2].v, 1);
@@ -139,7 +139,7 @@ TEST_F(SWFilterTest, AChannelStartingHighBelowTheWidthKeepsItsLevel) {
 TEST_F(SWFilterTest, APulseAcrossTwoBlocksIsRemovedOnlyInTheLaterBlock) {
     const quint32 r = SWFilterThread::recordsPerBlock(2);
     ASSERT_EQ(r, 524288u);
-    std::vector<Sample> in;
+    std::vector<FilterSample> in;
     for (quint32 i = 0; i + 1 < r; ++i)
         in.push_back({quint64(i) * 1000, 0});
     const quint64 t0 = quint64(r) * 1000;
@@ -148,7 +148,7 @@ TEST_F(SWFilterTest, APulseAcrossTwoBlocksIsRemovedOnlyInTheLaterBlock) {
     in.push_back({t0 + 20, 0}); // 20 ps after the start: a glitch
     fill(store, in);
     ASSERT_EQ(runPass(store, 9003, 100.0, true), "");
-    const std::vector<Sample> out = contents(store);
+    const std::vector<FilterSample> out = contents(store);
     ASSERT_EQ(out.size(), in.size());
     EXPECT_EQ(out[r - 1].v, 1);
     EXPECT_EQ(out[r].v, 0);
@@ -156,7 +156,7 @@ TEST_F(SWFilterTest, APulseAcrossTwoBlocksIsRemovedOnlyInTheLaterBlock) {
 }
 
 TEST_F(SWFilterTest, ControllerRunsPassesWhenDueAndRestoresWithWidthZero) {
-    const std::vector<Sample> in = {{0, 0}, {1000, 1}, {1050, 0}, {3000, 1}};
+    const std::vector<FilterSample> in = {{0, 0}, {1000, 1}, {1050, 0}, {3000, 1}};
     fill(store, in);
     Owner owner;
     LaCapture c(&owner);
@@ -210,7 +210,7 @@ TEST_F(SWFilterTest, ControllerRunsPassesWhenDueAndRestoresWithWidthZero) {
 }
 
 TEST_F(SWFilterTest, AMissingBackupRestoresNothingAndSaysSo) {
-    const std::vector<Sample> in = {{0, 0}, {1000, 1}, {1050, 0}};
+    const std::vector<FilterSample> in = {{0, 0}, {1000, 1}, {1050, 0}};
     fill(store, in);
     Owner owner;
     LaCapture c(&owner);

@@ -19,6 +19,24 @@
 #include <cstring>
 #include <elf.h>
 
+// Modes of VqTestBrokenDecoder64 (settingWords[0]).
+enum BrokenDecoderMode {
+    kEcho = 0,
+    kThrowStd,
+    kThrowOther,
+    kNegative,
+    kAbsurd,
+    kBadPointers,
+    kNullCodes,
+    kGroups,
+    kWaitAbort,
+    kMany,
+    kSlow
+};
+
+// The decode tests' sample rate: 5000 ps per sample.
+constexpr quint64 kRate = 200000000;
+
 class DecodeEnv : public ::testing::Test {
 public:
     static QString pluginDir() { return sxatest::binDir() + "/plugin/x64/"; }

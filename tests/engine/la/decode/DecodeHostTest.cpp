@@ -26,23 +26,6 @@
 
 namespace {
 
-// Modes of VqTestBrokenDecoder64 (settingWords[0]).
-enum {
-    kEcho = 0,
-    kThrowStd,
-    kThrowOther,
-    kNegative,
-    kAbsurd,
-    kBadPointers,
-    kNullCodes,
-    kGroups,
-    kWaitAbort,
-    kMany,
-    kSlow
-};
-
-constexpr quint64 kRate = 200000000; // 5000 ps per sample
-
 // Fills store with level changes: (time in ps, 2-byte value).
 void fillStore(cSampleStore& s, const std::vector<std::pair<quint64, quint16>>& changes) {
     s.allocateRamLists();

@@ -13,8 +13,6 @@
 
 namespace {
 
-enum { kEcho = 0, kGroups = 7, kMany = 9 }; // modes of VqTestBrokenDecoder64
-constexpr quint64 kRate = 200000000;        // 5000 ps per sample
 constexpr quint64 kPs = 5000;
 
 class DecodedItemsHost : public DecodeEnv {

@@ -26,7 +26,7 @@ PAColumnInfo col(int format, int valueType, const char* name) {
 
 // Time, text, number (format 8), number with flags (format 6), raw bytes,
 // 16-bit number with flags (format 7).
-const PAColumnInfo kMain[] = {col(1, 2, "Time"), col(2, 1, "Type"), col(8, 2, "Addr"), col(6, 3, "Cmd"),
+const PAColumnInfo kRecordMain[] = {col(1, 2, "Time"), col(2, 1, "Type"), col(8, 2, "Addr"), col(6, 3, "Cmd"),
                               col(3, 4, "Data"), col(7, 5, "Word"), col(0, 0, "")};
 // The secondary report shows cell 0 as a hex number.
 const PAColumnInfo kSecond[] = {col(1, 2, "Time"), col(6, 2, "Id"), col(0, 0, "")};
@@ -34,7 +34,7 @@ const PAColumnInfo kSecond[] = {col(1, 2, "Time"), col(6, 2, "Id"), col(0, 0, ""
 class PAReportRecordMatch : public ::testing::Test {
 protected:
     void SetUp() override {
-        const PAReportColumns main(kMain), second(kSecond);
+        const PAReportColumns main(kRecordMain), second(kSecond);
         setReportColumns(&main, 0);
         setReportColumns(&second, 1);
     }

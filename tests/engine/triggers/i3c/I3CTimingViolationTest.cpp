@@ -18,7 +18,7 @@
 
 namespace {
 
-TRIG defaultsAt(quint64 rate) {
+TRIG violationDefaultsAt(quint64 rate) {
     TRIG t;
     I3C_ClauseStruct::writeDefaults(&t, false);
     t.sampleRate = rate;
@@ -108,7 +108,7 @@ TEST(I3CTimingViolation, OpenOkReopen) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TRIG t = defaultsAt(200000000);
+        TRIG t = violationDefaultsAt(200000000);
         I3C_ClauseStruct m(&t);
         soilTimingFields(m.block());
         {
@@ -153,7 +153,7 @@ TEST(I3CTimingViolation, OpenOkReopen) {
 }
 
 TEST(I3CTimingViolation, DefaultThenCancelChangesOnlyTheBlockCopy) {
-    TRIG t = defaultsAt(200000000);
+    TRIG t = violationDefaultsAt(200000000);
     I3C_ClauseStruct m(&t);
     m.fTimingViolation = true;
     const quint16 limits[8] = {200, 0, 10, 0, 0, 500, 0, 60};
@@ -183,7 +183,7 @@ TEST(I3CTimingViolation, DefaultThenCancelChangesOnlyTheBlockCopy) {
 }
 
 TEST(I3CTimingViolation, ValidatorRefusesKeystrokes) {
-    TRIG t = defaultsAt(200000000);
+    TRIG t = violationDefaultsAt(200000000);
     I3C_ClauseStruct m(&t);
     cSetI3CTimingViolationDlg d(&m);
     d.check(4)->click();
@@ -205,7 +205,7 @@ TEST(I3CTimingViolation, ValidatorRefusesKeystrokes) {
 }
 
 TEST(I3CTimingViolation, FramesFollowTheCheckBoxes) {
-    TRIG t = defaultsAt(200000000);
+    TRIG t = violationDefaultsAt(200000000);
     I3C_ClauseStruct m(&t);
     cSetI3CTimingViolationDlg d(&m);
     EXPECT_EQ(QPixmap(QStringLiteral(":/image/res/I3C_Timming.PNG")).size(), QSize(582, 246));
@@ -242,7 +242,7 @@ TEST(I3CTimingViolation, TriggerDialogEncodesTheLimits) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rate);
-        TRIG t = defaultsAt(c.rate);
+        TRIG t = violationDefaultsAt(c.rate);
         {
             I3C_Trigger dlg(&t, 0, 16, nullptr);
             QString title;

@@ -1,5 +1,5 @@
 // The PMBus trigger's engine: the extended command in the shared condition
-// record, its own host bytes, and the Group Command bit that reaches the
+// pmbusRecord, its own host bytes, and the Group Command bit that reaches the
 // command but never survives a read back.
 #include "engine/triggers/pmbus/PMBus_ClauseStruct.h"
 #include "engine/triggers/pmbus/PMBus_TrigObj.h"
@@ -12,7 +12,7 @@
 
 namespace {
 
-QByteArray record(const TRIG& t, int i) {
+QByteArray pmbusRecord(const TRIG& t, int i) {
     return QByteArray(reinterpret_cast<const char*>(t.bytes()) + kSMBusCondOffset + kSMBusCondSize * i,
                       kSMBusCondSize)
         .toHex(' ')
@@ -51,7 +51,7 @@ TEST(PMBusTriggerModel, ExtendedCommandRecordsAndHostBytes) {
         o.ucDataAckCareUi = 0x3;
         o.setSet(true);
         ASSERT_TRUE(o.encode(true, &t));
-        EXPECT_EQ(record(t, 6), sxatest::hexBytes(c.bytes).toHex(' ').toUpper());
+        EXPECT_EQ(pmbusRecord(t, 6), sxatest::hexBytes(c.bytes).toHex(' ').toUpper());
         EXPECT_EQ(t.bytes()[126 + 6], c.extended ? 1 : 0);
         EXPECT_EQ(t.bytes()[134 + 6], 0x1);
         EXPECT_EQ(t.bytes()[142 + 6], 0x3);

@@ -18,7 +18,7 @@ namespace {
 
 using D = XBaseT1S_SingleTrigDlg;
 
-QByteArray bytesOf(const quint8* p, int n) {
+QByteArray singleBytes(const quint8* p, int n) {
     return QByteArray(reinterpret_cast<const char*>(p), n);
 }
 
@@ -67,10 +67,10 @@ TEST(T1SSingleTrigDlg, FlagByteChoosesTheShownCondition) {
             EXPECT_EQ(dlg.resultCondition()[5], c.da1Stored) << c.name;
             EXPECT_EQ(dlg.resultParameters()[17], c.dataType) << c.name;
             if (!c.ok) {
-                EXPECT_EQ(bytesOf(dlg.resultCondition(), D::kRecordSize), bytesOf(g.record, D::kRecordSize))
+                EXPECT_EQ(singleBytes(dlg.resultCondition(), D::kRecordSize), singleBytes(g.record, D::kRecordSize))
                     << c.name;
-                EXPECT_EQ(bytesOf(dlg.resultParameters(), D::kParamSize),
-                          bytesOf(g.parameters, D::kParamSize))
+                EXPECT_EQ(singleBytes(dlg.resultParameters(), D::kParamSize),
+                          singleBytes(g.parameters, D::kParamSize))
                     << c.name;
             }
         }
@@ -83,9 +83,9 @@ TEST(T1SSingleTrigDlg, DefaultClearsTheEditorAndNothingIsStoredUntilOk) {
     D dlg(g.record, g.parameters, nullptr);
     dlg.bnDefault->click();
     EXPECT_EQ(editorOf(dlg)->in_DA[0]->text(), QStringLiteral("XXh"));
-    EXPECT_EQ(bytesOf(dlg.resultCondition(), D::kRecordSize), bytesOf(g.record, D::kRecordSize));
+    EXPECT_EQ(singleBytes(dlg.resultCondition(), D::kRecordSize), singleBytes(g.record, D::kRecordSize));
     dlg.bnOK->click();
-    EXPECT_EQ(bytesOf(dlg.resultCondition(), D::kRecordSize), QByteArray(D::kRecordSize, '\0'));
+    EXPECT_EQ(singleBytes(dlg.resultCondition(), D::kRecordSize), QByteArray(D::kRecordSize, '\0'));
 
     // An invalid entry holds OK back.
     D other(g.record, g.parameters, nullptr);

@@ -18,7 +18,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered = (registerBissCWidgets(), true);
+[[maybe_unused]] const bool kBissCPanelsRegistered = (registerBissCWidgets(), true);
 
 using Blob = BissCSettingsBlob;
 using Page = PageKit<cBissCParam, cBissCSetDlg>;

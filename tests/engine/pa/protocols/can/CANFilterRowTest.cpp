@@ -23,7 +23,7 @@ using namespace cantest;
 
 namespace {
 
-const bool kRegistered = (registerCANOps(), true);
+const bool kCANFilterRowRegistered = (registerCANOps(), true);
 
 // A record with the cells the decoder fills; -1 leaves a number cell empty,
 // a null error leaves the error cell empty.
@@ -147,7 +147,7 @@ TEST(CANFilter, BlobsOfOtherSizesAreRefusedAndNullResets) {
 }
 
 TEST(CANRow, CreateInstanceAndSlots) {
-    (void)kRegistered;
+    (void)kCANFilterRowRegistered;
     PAProtocolInstance instance;
     ASSERT_EQ(1, instance.selectProtocol(104));
     const PAProtocolOps* row = instance.row();

@@ -25,12 +25,12 @@
 
 namespace {
 
-const bool kRegistered = (registerCANWidgets(), true);
+const bool kCANPanelsRegistered = (registerCANWidgets(), true);
 
 class CANFilterPanel : public ::testing::Test {
 protected:
     void SetUp() override {
-        (void)kRegistered;
+        (void)kCANPanelsRegistered;
         ASSERT_EQ(1, instance.selectProtocol(104));
         panel.reset(qobject_cast<CANFilterWidget*>(instance.createFilterWidget(0, 0)));
         ASSERT_TRUE(panel);
@@ -173,7 +173,7 @@ TEST_F(CANFilterPanel, UpdateShowsTheAppliedFilterAndClearOnlyDisables) {
 class CANSettingsPage : public ::testing::Test {
 protected:
     void SetUp() override {
-        (void)kRegistered;
+        (void)kCANPanelsRegistered;
         ASSERT_EQ(1, instance.selectProtocol(104));
         param = static_cast<cCANParam*>(instance.param);
     }

@@ -23,7 +23,7 @@
 
 namespace {
 
-const bool kRegistered = (registerDALIWidgets(), true);
+const bool kDALIPanelsRegistered = (registerDALIWidgets(), true);
 
 QByteArray blobBytes(const DALIFilterBlob& f) {
     return QByteArray(reinterpret_cast<const char*>(&f), int(sizeof f));
@@ -32,7 +32,7 @@ QByteArray blobBytes(const DALIFilterBlob& f) {
 class DALIFilterPanel : public ::testing::Test {
 protected:
     void SetUp() override {
-        (void)kRegistered;
+        (void)kDALIPanelsRegistered;
         ASSERT_EQ(1, instance.selectProtocol(kDALIProtocolCode));
         filter = static_cast<cDALIFilter*>(instance.filter);
         rebuild();
@@ -236,7 +236,7 @@ TEST_F(DALIFilterPanel, SavedBlobIsShownAndAppliedBackUnchanged) {
 class DALISettingsPage : public ::testing::Test {
 protected:
     void SetUp() override {
-        (void)kRegistered;
+        (void)kDALIPanelsRegistered;
         ASSERT_EQ(1, instance.selectProtocol(kDALIProtocolCode));
         param = static_cast<cDALIParam*>(instance.param);
     }

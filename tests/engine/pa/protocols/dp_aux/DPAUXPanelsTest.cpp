@@ -30,7 +30,7 @@
 
 namespace {
 
-const bool kRegistered = (registerDPAUXWidgets(), true);
+const bool kDPAUXPanelsRegistered = (registerDPAUXWidgets(), true);
 
 template <class T> QByteArray bytesOf(const T& v) {
     return QByteArray(reinterpret_cast<const char*>(&v), int(sizeof v));
@@ -42,7 +42,7 @@ void putI32(QByteArray& b, int at, qint32 v) {
 class DPAUXFilterPanel : public ::testing::Test {
 protected:
     void SetUp() override {
-        (void)kRegistered;
+        (void)kDPAUXPanelsRegistered;
         ASSERT_EQ(1, instance.selectProtocol(kDPAUXProtocolCode));
         filter = static_cast<cDP_AUXFilter*>(instance.filter);
         untouched = bytesOf(filter->blob());
@@ -208,7 +208,7 @@ TEST_F(DPAUXFilterPanel, UpdateShowsAnEnabledBlobAndClearZeroesIt) {
 class DPAUXSettingsPage : public ::testing::Test {
 protected:
     void SetUp() override {
-        (void)kRegistered;
+        (void)kDPAUXPanelsRegistered;
         ASSERT_EQ(1, instance.selectProtocol(kDPAUXProtocolCode));
         param = static_cast<cDP_AUXParam*>(instance.param);
     }

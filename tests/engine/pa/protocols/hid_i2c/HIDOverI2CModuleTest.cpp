@@ -21,7 +21,7 @@ using namespace hidtest;
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered = (registerHIDOverI2COps(), true);
+[[maybe_unused]] const bool kHIDOverI2CModuleRegistered = (registerHIDOverI2COps(), true);
 
 using Bytes = std::vector<quint8>;
 

@@ -18,7 +18,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered = (registerHIDOverI2CWidgets(), true);
+[[maybe_unused]] const bool kHIDOverI2CPanelsRegistered = (registerHIDOverI2CWidgets(), true);
 
 TEST(HIDOverI2CFilterPanel, BoxesSetTheirFieldsAndShowThemBack) {
     PAProtocolInstance instance;

@@ -5,7 +5,7 @@
 
 namespace {
 
-struct Case {
+struct ItemCase {
     int prefix;
     const char* name; // null: not in the table
     int length;
@@ -13,7 +13,7 @@ struct Case {
     const char* text;
 };
 
-const Case kCases[] = {
+const ItemCase kCases[] = {
     {0x05, "USAGE_PAGE", 2, 0x0D, "Digitizers"},
     {0x06, "USAGE_PAGE", 3, 0xFF00, "Vendor Defined Page 1"},
     {0x05, "USAGE_PAGE", 2, 0x06, ""},
@@ -52,7 +52,7 @@ const Case kCases[] = {
 };
 
 TEST(HIDReportItems, LookupsAndValueTexts) {
-    for (const Case& c : kCases) {
+    for (const ItemCase& c : kCases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.prefix << " " << c.value);
         HIDItemInfo info;
         EXPECT_EQ(hidLookupItem(uint8_t(c.prefix), &info), c.name != nullptr);

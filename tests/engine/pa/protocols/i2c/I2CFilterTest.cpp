@@ -48,7 +48,7 @@ PAReportRecord legend() {
     return r;
 }
 
-struct Case {
+struct FilterCase {
     const char* name;
     std::function<void(I2CFilterBlob&)> set;
     PAReportRecord rec;
@@ -57,7 +57,7 @@ struct Case {
 };
 
 TEST(I2CFilter, MatchOrder) {
-    const Case cases[] = {
+    const FilterCase cases[] = {
         {"disabled keeps everything",
          [](I2CFilterBlob& b) {
              b.header.enable = 0;
@@ -163,7 +163,7 @@ TEST(I2CFilter, MatchOrder) {
          legend(), false, true},
         {"nothing in use keeps the legend", [](I2CFilterBlob&) {}, legend(), false, true},
     };
-    for (const Case& c : cases) {
+    for (const FilterCase& c : cases) {
         SCOPED_TRACE(c.name);
         cI2CFilter filter(nullptr, nullptr);
         filter.blob().header.enable = 1;

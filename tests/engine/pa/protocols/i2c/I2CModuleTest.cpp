@@ -19,7 +19,7 @@ using namespace i2ctest;
 namespace {
 
 // The module's row, as the program registers it.
-[[maybe_unused]] const bool kRegistered = (registerI2COps(), true);
+[[maybe_unused]] const bool kI2CModuleRegistered = (registerI2COps(), true);
 
 I2CSettingsBlob& settings(PAProtocolInstance& i) {
     return static_cast<cI2CParam*>(i.param)->blob();

@@ -24,7 +24,7 @@
 namespace {
 
 // The module's row, as the program registers it.
-[[maybe_unused]] const bool kRegistered = (registerI2CWidgets(), true);
+[[maybe_unused]] const bool kI2CPanelsRegistered = (registerI2CWidgets(), true);
 
 TEST(I2CHexText, AcceptedAndRefusedEntries) {
     struct Case {

@@ -19,7 +19,7 @@ using namespace i2ctest;
 namespace {
 
 // The module's row, as the program registers it.
-[[maybe_unused]] const bool kRegistered = (registerI2COps(), true);
+[[maybe_unused]] const bool kI2CSimBusRegistered = (registerI2COps(), true);
 
 class I2CSimBus : public ::testing::Test {
 protected:

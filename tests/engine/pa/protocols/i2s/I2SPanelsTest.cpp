@@ -14,7 +14,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered = (registerI2SWidgets(), true);
+[[maybe_unused]] const bool kI2SPanelsRegistered = (registerI2SWidgets(), true);
 
 using Blob = I2SSettingsBlob;
 using Page = PageKit<cI2SParam, cI2SSetDlg>;

@@ -23,7 +23,7 @@ using namespace i3ctest;
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered = (registerI3COps(), true);
+[[maybe_unused]] const bool kI3CDecoderRegistered = (registerI3COps(), true);
 
 // A work folder whose custom static-address file lists 0x50.
 struct Folders {

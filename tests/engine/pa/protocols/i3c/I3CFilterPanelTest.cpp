@@ -22,7 +22,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered = (registerI3CWidgets(), true);
+[[maybe_unused]] const bool kI3CFilterPanelRegistered = (registerI3CWidgets(), true);
 
 struct PanelFixture {
     PAProtocolInstance instance;

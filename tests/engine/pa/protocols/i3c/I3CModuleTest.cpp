@@ -18,7 +18,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered = (registerI3COps(), true);
+[[maybe_unused]] const bool kI3CModuleRegistered = (registerI3COps(), true);
 
 I3CSettingsBlob& settings(PAProtocolInstance& i) {
     return static_cast<cI3CParam*>(i.param)->blob();

@@ -21,7 +21,7 @@ using namespace i3ctest;
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered = (registerI3COps(), true);
+[[maybe_unused]] const bool kI3CRecordsRegistered = (registerI3COps(), true);
 
 // ENTDAA target 30h: PID 04 6A 00 00 00 01, BCR 06, DCR 44, parity 1,
 // eight bits and a T-bit at a time.

@@ -31,7 +31,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered = (registerI3CWidgets(), true);
+[[maybe_unused]] const bool kI3CSetDlgRegistered = (registerI3CWidgets(), true);
 
 // The page's controls by their object names.
 struct Form {

@@ -19,7 +19,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered = (registerLINWidgets(), true);
+[[maybe_unused]] const bool kLINPanelsRegistered = (registerLINWidgets(), true);
 
 struct Panel {
     PAProtocolInstance instance;

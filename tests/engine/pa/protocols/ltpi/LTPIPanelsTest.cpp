@@ -30,7 +30,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered = (registerLTPIWidgets(), true);
+[[maybe_unused]] const bool kLTPIPanelsRegistered = (registerLTPIWidgets(), true);
 
 struct Page {
     PAProtocolInstance instance;

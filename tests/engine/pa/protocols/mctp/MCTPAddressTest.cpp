@@ -17,7 +17,7 @@ using namespace mctptest;
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered = (registerMCTPOps(), true);
+[[maybe_unused]] const bool kMCTPAddressRegistered = (registerMCTPOps(), true);
 
 QByteArray readFile(const QString& path) {
     QFile f(path);

@@ -19,7 +19,7 @@ using namespace mctptest;
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered = (registerMCTPOps(), true);
+[[maybe_unused]] const bool kMCTPDecoderRegistered = (registerMCTPOps(), true);
 
 MCTPSettings& settingsOf(Capture& c) {
     return static_cast<cMCTPParam*>(c.instance.param)->blob();
@@ -36,11 +36,6 @@ void defaultRanges(Capture& c) {
     settingsOf(c).addrKindOverride[0x31] = 2;
 }
 
-Words operator+(Words a, const Words& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 // A write with T-bits after the broadcast header: S 7E/W Sr, the bytes, P.
 Words afterBroadcast(const Bytes& b) {
     Words w = {S, B(0xFC), Sr};
@@ -49,8 +44,6 @@ Words afterBroadcast(const Bytes& b) {
     w.push_back(P);
     return w;
 }
-
-constexpr int SOM = 0x80, EOM = 0x40, TO = 0x08;
 
 TEST(MCTPDecoder, SegmentsToPacketRecords) {
     const Bytes control = smbusPacket(0x1D, 0x10, 0x1D, 0x08, SOM | EOM | TO, {0x00, 0x81, 0x02, 0x03, 0x04});

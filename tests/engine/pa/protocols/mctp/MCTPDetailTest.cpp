@@ -15,7 +15,7 @@ using namespace mctptest;
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered = (registerMCTPOps(), true);
+[[maybe_unused]] const bool kMCTPDetailRegistered = (registerMCTPOps(), true);
 
 // A message record as the reassembly writes it.
 void appendMessage(PARecordList& list, const QByteArray& message, int rx, int cx, int pecError,

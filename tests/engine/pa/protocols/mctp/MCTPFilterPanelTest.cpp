@@ -20,7 +20,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered = (registerMCTPWidgets(), true);
+[[maybe_unused]] const bool kMCTPFilterPanelRegistered = (registerMCTPWidgets(), true);
 
 struct Panel {
     PAProtocolInstance instance;

@@ -17,7 +17,7 @@ using namespace mctptest;
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered = (registerMCTPOps(), true);
+[[maybe_unused]] const bool kMCTPFilterRegistered = (registerMCTPOps(), true);
 
 struct Cond {
     int list;

@@ -18,11 +18,10 @@ using namespace mctptest;
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered = (registerMCTPOps(), true);
+[[maybe_unused]] const bool kMCTPManagementMessageRegistered = (registerMCTPOps(), true);
 
 using Decode = PayloadDecode;
 using Case = RowCase;
-const auto check = checkRows;
 
 Decode nvmeMi(bool ic) {
     return [ic](MCTPFieldTable& t, const quint8* b, int n, int o) { decodeNvmeMiMessage(t, b, n, o, ic); };
@@ -155,7 +154,7 @@ TEST(MCTPNvmeMi, Messages) {
           {}}},
     };
     for (const auto& k : cases)
-        check(nvmeMi(k.ic), k.c);
+        checkRows(nvmeMi(k.ic), k.c);
 }
 
 TEST(MCTPNvmeMi, Names) {
@@ -273,7 +272,7 @@ TEST(MCTPCxl, Messages) {
           {}}},
     };
     for (const auto& k : cases)
-        check(cxl(k.fmApi), k.c);
+        checkRows(cxl(k.fmApi), k.c);
 }
 
 TEST(MCTPCxl, Names) {
@@ -338,7 +337,7 @@ TEST(MCTPVendorDefined, Identifiers) {
           {}}},
     };
     for (const auto& k : cases)
-        check(vendor(k.type), k.c);
+        checkRows(vendor(k.type), k.c);
 }
 
 TEST(MCTPManagementMessages, CommandNaming) {

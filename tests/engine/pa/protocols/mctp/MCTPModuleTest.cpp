@@ -15,7 +15,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered = (registerMCTPOps(), true);
+[[maybe_unused]] const bool kMCTPModuleRegistered = (registerMCTPOps(), true);
 
 cMCTPParam* paramOf(PAProtocolInstance& i) {
     return static_cast<cMCTPParam*>(i.param);

@@ -30,7 +30,6 @@ Bytes zeros(int n) {
 }
 
 using Case = mctptest::RowCase;
-const auto check = mctptest::checkRows;
 
 TEST(MCTPNcsi, ControlPackets) {
     const Bytes cs = {0x1F, 0x2E, 0x3D, 0x4C};
@@ -131,7 +130,7 @@ TEST(MCTPNcsi, ControlPackets) {
          {}},
     };
     for (const Case& c : cases)
-        check(decodeNcsiMessage, c);
+        mctptest::checkRows(decodeNcsiMessage, c);
 
     // Widths and colours of the rows that are not one whole byte.
     MCTPFieldTable t;
@@ -194,7 +193,7 @@ TEST(MCTPNcsi, EthernetFrames) {
         {"tag cut after its TPID", frame({0x88, 0xA8}), 14, {"+14 L2 Tag TPID[7:0]=A8"}, {"+15"}},
     };
     for (const Case& c : cases)
-        check(decodeEthernetMessage, c);
+        mctptest::checkRows(decodeEthernetMessage, c);
 }
 
 TEST(MCTPNcsi, NameTables) {

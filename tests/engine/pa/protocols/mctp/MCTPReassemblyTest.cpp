@@ -15,11 +15,9 @@ using namespace mctptest;
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered = (registerMCTPOps(), true);
+[[maybe_unused]] const bool kMCTPReassemblyRegistered = (registerMCTPOps(), true);
 
-constexpr int SOM = 0x80, EOM = 0x40, TO = 0x08;
-
-void endpoint1D(Capture& c) {
+void reassemblyEndpoint1D(Capture& c) {
     mctpMapSet(static_cast<cMCTPParam*>(c.instance.param)->blob().mctpAddrMap, 0x1D);
 }
 
@@ -27,11 +25,6 @@ void endpoint1D(Capture& c) {
 Words pkt(int flags, const Bytes& body, bool badPec = false, int deid = 0x1D) {
     return segment(smbusPacket(0x1D, 0x10, deid, 0x08, flags, body, -1, badPec));
 }
-Words operator+(Words a, const Words& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 // "k<kind> @<us> #<number> | <type> | <body> | <PEC text> | <raw hex> | <PEC
 // error> <sequence error>"
 std::string describeMessage(const PAReportRecord& r) {
@@ -45,7 +38,7 @@ std::string describeMessage(const PAReportRecord& r) {
 
 std::vector<std::string> messages(const Words& words) {
     Capture cap;
-    capture(cap, kMCTPOverSMBusCode, words, endpoint1D);
+    capture(cap, kMCTPOverSMBusCode, words, reassemblyEndpoint1D);
     std::vector<std::string> out;
     for (quint64 i = 0; i < cap.messages.size(); ++i)
         out.push_back(describeMessage(*cap.messages.at(i)));
@@ -106,7 +99,7 @@ TEST(MCTPReassembly, MessagesFromPackets) {
 // The received and computed PEC of the last packet in the two unseen cells.
 TEST(MCTPReassembly, PecCells) {
     Capture cap;
-    capture(cap, kMCTPOverSMBusCode, pkt(SOM | EOM | TO, {0x00, 0x81}, true), endpoint1D);
+    capture(cap, kMCTPOverSMBusCode, pkt(SOM | EOM | TO, {0x00, 0x81}, true), reassemblyEndpoint1D);
     ASSERT_EQ(1u, cap.messages.size());
     const Bytes sent = smbusPacket(0x1D, 0x10, 0x1D, 0x08, SOM | EOM | TO, {0x00, 0x81}, -1, true);
     EXPECT_EQ(sent.back(), cap.messages.at(0)->cells.toInt(4));
@@ -125,7 +118,7 @@ TEST(MCTPReassembly, LongMessage) {
         w = w + pkt((p == 0 ? SOM : 0) | (p == 11 ? EOM : 0) | (p & 3) << 4 | TO, part);
     }
     Capture cap;
-    capture(cap, kMCTPOverSMBusCode, w, endpoint1D);
+    capture(cap, kMCTPOverSMBusCode, w, reassemblyEndpoint1D);
     ASSERT_EQ(1u, cap.messages.size());
     const QByteArray raw = cap.messages.at(0)->cells.value(3).toByteArray();
     ASSERT_EQ(306, raw.size());
@@ -169,7 +162,7 @@ TEST(MCTPReassembly, SpdmContext) {
     };
     for (const Case& c : cases) {
         Capture cap;
-        capture(cap, kMCTPOverSMBusCode, c.words, endpoint1D);
+        capture(cap, kMCTPOverSMBusCode, c.words, reassemblyEndpoint1D);
         auto* d = static_cast<cPAMCTP_FWData*>(cap.instance.decoder);
         EXPECT_EQ(c.s, d->spdmSignatureSize) << c.name;
         EXPECT_EQ(c.h, d->spdmHashSize) << c.name;
@@ -188,7 +181,7 @@ TEST(MCTPReassembly, OpenMessagesAreBounded) {
     w = w + segment(smbusPacket(0x1D, 0x10, 0x1D, 0, EOM | 0x10 | TO, {0x01}));
     w = w + segment(smbusPacket(0x1D, 0x10, 0x1D, 1, EOM | 0x10 | TO, {0x02}));
     Capture cap;
-    capture(cap, kMCTPOverSMBusCode, w, endpoint1D);
+    capture(cap, kMCTPOverSMBusCode, w, reassemblyEndpoint1D);
     auto* d = static_cast<cPAMCTP_FWData*>(cap.instance.decoder);
     EXPECT_EQ(kMCTPMaxOpenMessages - 1, d->openMessages.size());
     ASSERT_EQ(2u, cap.messages.size());

@@ -18,7 +18,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-[[maybe_unused]] const bool kRegistered = (registerMCTPOps(), true);
+[[maybe_unused]] const bool kMCTPSpdmRegistered = (registerMCTPOps(), true);
 
 MCTPSpdmContext context(int s, int h, int summary = 1) {
     MCTPSpdmContext c;

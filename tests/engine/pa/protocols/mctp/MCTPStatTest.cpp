@@ -16,7 +16,7 @@ using namespace mctptest;
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered = (registerMCTPOps(), true);
+[[maybe_unused]] const bool kMCTPStatRegistered = (registerMCTPOps(), true);
 
 // One line an item, indented by its depth: "<caption> <key hex> <count>/<bytes> [records]".
 std::vector<std::string> describeTree(cMCTPStat& stat) {

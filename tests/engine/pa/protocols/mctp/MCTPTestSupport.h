@@ -45,6 +45,15 @@ void capture(Capture& c, int code, const Words& words, void (*setup)(Capture&) =
 std::string describe(const PAReportRecord& r);
 std::vector<std::string> describeAll(const PARecordList& list);
 
+// Flag bits of an MCTP transport header: start and end of message, tag owner.
+constexpr int SOM = 0x80, EOM = 0x40, TO = 0x08;
+
+// Two word runs one after the other.
+inline Words operator+(Words a, const Words& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 } // namespace mctptest
 
 #include "engine/pa/protocols/mctp/MCTPFieldTable.h"

@@ -17,7 +17,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered = (registerMDIOWidgets(), true);
+[[maybe_unused]] const bool kMDIOPanelsRegistered = (registerMDIOWidgets(), true);
 
 using Blob = MDIOSettingsBlob;
 using Page = PageKit<cMDIOParam, cMDIOSetDlg>;

@@ -14,7 +14,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered = (registerMODBUSWidgets(), true);
+[[maybe_unused]] const bool kMODBUSFilterPanelRegistered = (registerMODBUSWidgets(), true);
 
 struct Panel {
     PAProtocolInstance instance;

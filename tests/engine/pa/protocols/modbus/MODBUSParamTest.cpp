@@ -15,20 +15,20 @@
 
 namespace {
 
-using Bytes = std::vector<quint8>;
+using BlobBytes = std::vector<quint8>;
 
-void put(Bytes& b, int at, int width, quint64 v) {
+void put(BlobBytes& b, int at, int width, quint64 v) {
     for (int k = 0; k < width; ++k)
         b[size_t(at + k)] = quint8(v >> (8 * k));
 }
 
-Bytes blobBytes(const cMODBUSParam& p) {
+BlobBytes blobBytes(const cMODBUSParam& p) {
     const auto* s = reinterpret_cast<const quint8*>(&p.blob());
-    return Bytes(s, s + sizeof(MODBUSSettingsBlob));
+    return BlobBytes(s, s + sizeof(MODBUSSettingsBlob));
 }
 
-Bytes defaultBlob() {
-    Bytes b(200, 0);
+BlobBytes defaultBlob() {
+    BlobBytes b(200, 0);
     put(b, 0, 4, 200);
     put(b, 9, 1, 17);
     put(b, 10, 2, 1600);
@@ -46,15 +46,15 @@ Bytes defaultBlob() {
     return b;
 }
 
-Bytes config(cMODBUSParam& p) {
+BlobBytes config(cMODBUSParam& p) {
     quint8* c = p.buildDeviceConfig();
-    Bytes b(c, c + kMODBUSDeviceConfigSize);
+    BlobBytes b(c, c + kMODBUSDeviceConfigSize);
     delete[] c;
     return b;
 }
 
-Bytes descriptor(quint32 rate, quint32 selector, quint32 options, int channel) {
-    Bytes b(390, 0);
+BlobBytes descriptor(quint32 rate, quint32 selector, quint32 options, int channel) {
+    BlobBytes b(390, 0);
     put(b, 0, 1, 1);
     put(b, 1, 4, rate);
     put(b, 5, 4, selector);
@@ -69,7 +69,7 @@ Bytes descriptor(quint32 rate, quint32 selector, quint32 options, int channel) {
 TEST(MODBUSParam, DefaultsAndTheirSetup) {
     cMODBUSParam p;
     EXPECT_EQ(defaultBlob(), blobBytes(p));
-    Bytes c(754, 0);
+    BlobBytes c(754, 0);
     put(c, 0, 2, 0x0001);
     put(c, 2, 2, 0x0002);
     put(c, 111, 3, 520); // 5 MHz / 9600 bit/s
@@ -88,7 +88,7 @@ TEST(MODBUSParam, SetupWithPortPolarityAndFraming) {
     s.stopBits = 2;
     s.dataBitsCode = 3;
     s.portModeCode = 9; // no bit of the byte
-    Bytes c(754, 0);
+    BlobBytes c(754, 0);
     put(c, 0, 2, 0x4000);
     put(c, 2, 2, 0x8000);
     put(c, 110, 1, 1);
@@ -104,7 +104,7 @@ TEST(MODBUSParam, DecoderDescriptors) {
     struct Case {
         const char* name;
         int port, fourWire, tx, rx, frameMode, parity, bits, polarity;
-        std::vector<Bytes> expected;
+        std::vector<BlobBytes> expected;
     };
     const quint32 rtu8 = 0x40000 | (4u << 21) | 0x100000;
     const Case cases[] = {
@@ -172,15 +172,15 @@ TEST(MODBUSParam, DecoderDescriptors) {
         s.parity = c.parity;
         s.dataBitsCode = c.bits;
         s.polarity = c.polarity;
-        Bytes out(3 * 390, 0xEE);
+        BlobBytes out(3 * 390, 0xEE);
         char name0[8] = "x", name1[8] = "x", label0[12] = "x", label1[12] = "x";
         char* names[2] = {name0, name1};
         char* labels[2] = {label0, label1};
         const int n = p.getLADecodeSettings(nullptr, out.data(), unsigned(out.size()),
                                             reinterpret_cast<int**>(names), labels);
         ASSERT_EQ(int(c.expected.size()), n);
-        Bytes want;
-        for (const Bytes& d : c.expected)
+        BlobBytes want;
+        for (const BlobBytes& d : c.expected)
             want.insert(want.end(), d.begin(), d.end());
         want.resize(3 * 390, 0xEE);
         EXPECT_EQ(want, out);
@@ -201,7 +201,7 @@ TEST(MODBUSParam, ShortDescriptorBuffersGetWhatTheyHold) {
         SCOPED_TRACE(testing::Message() << c[0] << " " << c[1]);
         cMODBUSParam p;
         p.blob().rxChannel = c[0] ? 1 : 0;
-        Bytes out(800, 0xEE);
+        BlobBytes out(800, 0xEE);
         EXPECT_EQ(c[2], p.getLADecodeSettings(nullptr, out.data(), unsigned(c[1]), nullptr, nullptr));
         // No descriptor byte is 0xEE: the written bytes are those that changed.
         for (int i = 0; i < 800; ++i)
@@ -238,7 +238,7 @@ TEST(MODBUSParam, StoredBlobs) {
     }
 
     // A larger blob is refused; null restores the defaults.
-    Bytes larger(204, 0);
+    BlobBytes larger(204, 0);
     put(larger, 0, 4, 204);
     EXPECT_FALSE(p.setParam(larger.data()));
     EXPECT_TRUE(p.setParam(nullptr));

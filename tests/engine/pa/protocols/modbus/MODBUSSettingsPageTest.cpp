@@ -21,7 +21,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered = (registerMODBUSWidgets(), true);
+[[maybe_unused]] const bool kMODBUSSettingsPageRegistered = (registerMODBUSWidgets(), true);
 
 using Edit = void (*)(MODBUSSettingsBlob&);
 

@@ -17,7 +17,7 @@ using namespace modbustest;
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered = (registerMODBUSOps(), true);
+[[maybe_unused]] const bool kMODBUSSimLineRegistered = (registerMODBUSOps(), true);
 
 class MODBUSSimLine : public ::testing::Test {
 protected:

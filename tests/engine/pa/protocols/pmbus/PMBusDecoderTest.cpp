@@ -10,7 +10,7 @@ namespace {
 
 using namespace pmbustest;
 
-[[maybe_unused]] const bool kRegistered = (registerPMBusOps(), true);
+[[maybe_unused]] const bool kPMBusDecoderRegistered = (registerPMBusOps(), true);
 
 cPMBusParam* paramOf(PAProtocolInstance& instance) {
     return static_cast<cPMBusParam*>(instance.param);

@@ -16,7 +16,7 @@ namespace {
 
 using namespace pmbustest;
 
-[[maybe_unused]] const bool kRegistered = (registerPMBusOps(), true);
+[[maybe_unused]] const bool kPMBusFilterStatRegistered = (registerPMBusOps(), true);
 
 PAReportRecord rec(quint32 address, int rw, const char* command, const char* pec = nullptr,
                    const char* error = nullptr) {

@@ -14,7 +14,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered = (registerPMBusOps(), true);
+[[maybe_unused]] const bool kPMBusModuleRegistered = (registerPMBusOps(), true);
 
 QByteArray blobBytes(const cPMBusParam& p) {
     return QByteArray(reinterpret_cast<const char*>(&p.blob()), int(sizeof(PMBusSettingsBlob)));

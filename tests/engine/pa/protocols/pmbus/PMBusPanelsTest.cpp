@@ -22,7 +22,7 @@
 namespace {
 
 // The module's row, as the program registers it.
-[[maybe_unused]] const bool kRegistered = (registerPMBusWidgets(), true);
+[[maybe_unused]] const bool kPMBusPanelsRegistered = (registerPMBusWidgets(), true);
 
 struct PanelFixture {
     PAProtocolInstance instance;

@@ -19,7 +19,7 @@
 
 namespace {
 
-const bool kRegistered = (registerProfiBusWidgets(), true);
+const bool kProfiBusPanelsRegistered = (registerProfiBusWidgets(), true);
 
 QByteArray blobBytes(const ProfiBusFilterBlob& f) {
     return QByteArray(reinterpret_cast<const char*>(&f), int(sizeof f));
@@ -38,7 +38,7 @@ ProfiBusFilterBlob blobWith(qint32 enable, std::initializer_list<int> flags) {
 class ProfiBusPanels : public ::testing::Test {
 protected:
     void SetUp() override {
-        (void)kRegistered;
+        (void)kProfiBusPanelsRegistered;
         ASSERT_EQ(1, instance.selectProtocol(kProfiBusProtocolCode));
         filter = static_cast<cProfiBusFilter*>(instance.filter);
         param = static_cast<cProfiBusParam*>(instance.param);

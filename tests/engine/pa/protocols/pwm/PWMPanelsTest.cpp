@@ -20,7 +20,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered = (registerPWMWidgets(), true);
+[[maybe_unused]] const bool kPWMPanelsRegistered = (registerPWMWidgets(), true);
 
 using Blob = PWMSettingsBlob;
 using Page = PageKit<cPWMParam, cPWMSetDlg>;

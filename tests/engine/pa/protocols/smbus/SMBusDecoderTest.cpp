@@ -27,7 +27,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered = (registerSMBusOps(), true);
+[[maybe_unused]] const bool kSMBusDecoderRegistered = (registerSMBusOps(), true);
 
 using Words = std::vector<quint32>;
 

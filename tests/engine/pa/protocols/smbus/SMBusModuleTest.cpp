@@ -21,7 +21,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered = (registerSMBusOps(), true);
+[[maybe_unused]] const bool kSMBusModuleRegistered = (registerSMBusOps(), true);
 
 QByteArray blobBytes(const cSMBusParam& p) {
     return QByteArray(reinterpret_cast<const char*>(&p.blob()), int(sizeof(SMBusSettingsBlob)));

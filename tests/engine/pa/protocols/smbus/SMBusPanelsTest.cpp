@@ -23,7 +23,7 @@
 namespace {
 
 // The module's row, as the program registers it.
-[[maybe_unused]] const bool kRegistered = (registerSMBusWidgets(), true);
+[[maybe_unused]] const bool kSMBusPanelsRegistered = (registerSMBusWidgets(), true);
 
 // The hide boxes and the value each writes into its blob field.
 const char* const kBoxes[7] = {"m_CK_NotSPD",   "m_CK_VAILDPEC", "m_CK_INVAILDPEC", "m_CK_ACKADDR",

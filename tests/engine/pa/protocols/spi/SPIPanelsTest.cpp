@@ -22,7 +22,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered = (registerSPIWidgets(), true);
+[[maybe_unused]] const bool kSPIPanelsRegistered = (registerSPIWidgets(), true);
 
 using Blob = SPISettingsBlob;
 using Page = PageKit<cSPIParam, cSPISetDlg>;

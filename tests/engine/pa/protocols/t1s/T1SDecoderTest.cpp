@@ -64,17 +64,17 @@ struct Words {
     }
 };
 
-QByteArray hex(const char* t) {
+QByteArray frameHex(const char* t) {
     return QByteArray::fromHex(t);
 }
 QByteArray lldp(int payload = 46) {
-    QByteArray b = hex("0180C200000E001122334455 88CC");
+    QByteArray b = frameHex("0180C200000E001122334455 88CC");
     for (int i = 0; i < payload; ++i)
         b.append(char(i));
     return b;
 }
 QByteArray ipv4(int payload) {
-    QByteArray b = hex("020000000001 020000000002 0800 4500003C00010000 4011 0000 C0A8010A C0A80114");
+    QByteArray b = frameHex("020000000001 020000000002 0800 4500003C00010000 4011 0000 C0A8010A C0A80114");
     b = b.left(14 + qMin(payload, 20));
     while (b.size() < 14 + payload)
         b.append(char(0x55));
@@ -155,7 +155,7 @@ TEST(T1SDecoder, HandMadeWords) {
     const std::string lldpName = "IEEE Std 802.1AB -Link Layer Discovery Protocol (LLDP)";
     const std::string beacon = " kind=01 dst= src= type= ip=/// data=- fcs= esd= info=BEACON (0x08)";
     // The 10-byte frame's cells up to the FCS.
-    const QByteArray small = hex("020000000001 020000000002 88B5 0102030405060708090A");
+    const QByteArray small = frameHex("020000000001 020000000002 88B5 0102030405060708090A");
     const std::string smallCells =
         " dst=02-00-00-00-00-01 src=02-00-00-00-00-02 type=88B5 ip=---/---/---/--- data=10:";
 
@@ -192,7 +192,7 @@ TEST(T1SDecoder, HandMadeWords) {
          {at(1) + beacon, at(4), at(33) + beacon}},
         // A runt: its FCS holds the two bytes received, its length is 0.
         {"runt",
-         Words().open(hex("020000000001020000000002 88B5 ABCD")).end(),
+         Words().open(frameHex("020000000001020000000002 88B5 ABCD")).end(),
          {at(1) +
           " kind=03 dst=02-00-00-00-00-01 src=02-00-00-00-00-02 type=88B5 ip=---/---/---/--- data=2:"}},
         // Two starts: the first frame written as it stands, FCS 0.
@@ -219,7 +219,7 @@ TEST(T1SDecoder, HandMadeWords) {
 }
 
 TEST(T1SDecoder, CellsOfErrorsEsdAndEdgeFrames) {
-    const QByteArray small = hex("020000000001 020000000002 88B5 0102030405060708090A");
+    const QByteArray small = frameHex("020000000001 020000000002 88B5 0102030405060708090A");
     struct Case {
         const char* name;
         Words words;
@@ -234,7 +234,7 @@ TEST(T1SDecoder, CellsOfErrorsEsdAndEdgeFrames) {
          "IEEE Std 802 - Local Experimental Ethertype"},
         {"JAB", Words().frame(small, {8}), 0, "", "JAB", "IEEE Std 802 - Local Experimental Ethertype"},
         {"BRS", Words().frame(small, {5}), 0, "", "BRS ", "IEEE Std 802 - Local Experimental Ethertype"},
-        {"no name", Words().frame(hex("020000000001 020000000002 0001 0102030405")), 0, "", "", ""},
+        {"no name", Words().frame(frameHex("020000000001 020000000002 0001 0102030405")), 0, "", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -250,7 +250,7 @@ TEST(T1SDecoder, CellsOfErrorsEsdAndEdgeFrames) {
     // Two error codes in one frame join their names.
     {
         Words w;
-        QByteArray b = small + hex("11223344");
+        QByteArray b = small + frameHex("11223344");
         w.open(b, 2, 1);
         w.byte(0x55, 4).end();
         Decoded d;
@@ -259,7 +259,7 @@ TEST(T1SDecoder, CellsOfErrorsEsdAndEdgeFrames) {
         EXPECT_EQ("Preamble Error FCS Error", d.cells(0).value(10).toString().toStdString());
         EXPECT_EQ(6, d.list.at(0)->kind);
         Words v;
-        v.open(small + hex("11223344"), 2, 2).byte(0x55, 3).end();
+        v.open(small + frameHex("11223344"), 2, 2).byte(0x55, 3).end();
         Decoded e;
         e.run(v.w);
         EXPECT_EQ("Not In Table ", e.cells(0).value(10).toString().toStdString());
@@ -269,13 +269,13 @@ TEST(T1SDecoder, CellsOfErrorsEsdAndEdgeFrames) {
     // The runt's FCS: the two bytes received as the high half, the rest 0.
     {
         Decoded d;
-        d.run(Words().open(hex("020000000001020000000002 88B5 ABCD")).end().w);
+        d.run(Words().open(frameHex("020000000001020000000002 88B5 ABCD")).end().w);
         EXPECT_EQ("CDAB0000", d.cells(0).value(8).toString().toStdString());
     }
     // An overlong frame keeps 2,048 payload bytes; its FCS is still the
     // last four bytes sent.
     {
-        QByteArray b = hex("020000000001 020000000002 88B5");
+        QByteArray b = frameHex("020000000001 020000000002 88B5");
         for (int i = 0; i < 2100; ++i)
             b.append(char(i));
         Decoded d;
@@ -287,7 +287,7 @@ TEST(T1SDecoder, CellsOfErrorsEsdAndEdgeFrames) {
         const quint32 fcs = quint32(crc32(0, reinterpret_cast<const Bytef*>(b.constData()), uInt(b.size())));
         EXPECT_EQ(QString::number(fcs, 16).toUpper().rightJustified(8, QLatin1Char('0')),
                   d.cells(0).value(8).toString());
-        EXPECT_EQ(hex("0388B588B501"), cell.left(6));
+        EXPECT_EQ(frameHex("0388B588B501"), cell.left(6));
     }
     // A frame cut by the next start has no FCS.
     {
@@ -306,7 +306,7 @@ TEST(T1SDecoder, CellsOfErrorsEsdAndEdgeFrames) {
 }
 
 TEST(T1SDecoder, CaptureStartClearsSymbolsAndBeaconLatchAndMarksTriggerWords) {
-    const QByteArray small = hex("020000000001 020000000002 88B5 0102030405060708090A");
+    const QByteArray small = frameHex("020000000001 020000000002 88B5 0102030405060708090A");
     Decoded d;
     // A beacon run and an ESD/HB left at the end of one capture.
     d.run(Words().symbol(7).symbol(4).w);
@@ -379,7 +379,7 @@ TEST(T1SNames, RangeEdges) {
 }
 
 QByteArray frameTo(const char* dst, const char* src, int payload) {
-    QByteArray b = hex(dst) + hex(src) + hex("88B5");
+    QByteArray b = hex(dst) + hex(src) + frameHex("88B5");
     for (int i = 0; i < payload; ++i)
         b.append(char(i));
     return b;
@@ -448,7 +448,7 @@ TEST(T1SFilter, Criteria) {
     Words w;
     w.frame(frameTo("0180C200000E", "001122334455", 6));     // 0
     w.frame(frameTo("020000000001", "001122334455", 6));     // 1
-    w.frame(hex("0180C200000E 020000000009 0800 AABBCCDD")); // 2
+    w.frame(frameHex("0180C200000E 020000000009 0800 AABBCCDD")); // 2
     w.symbol(7);                                             // 3 beacon
     d.run(w.w);
     // Records read back from a file hold only the texts: 4 well formed,
@@ -457,7 +457,7 @@ TEST(T1SFilter, Criteria) {
     file.cells.setText(0, QStringLiteral("01-80-C2-00-00-0E"));
     file.cells.setText(1, QStringLiteral("00-11-22-33-44-55"));
     file.cells.setText(2, QStringLiteral("0800"));
-    file.cells.setBytes(7, hex("03080008000100010203"));
+    file.cells.setBytes(7, frameHex("03080008000100010203"));
     d.list.append(&file);
     PAReportRecord bad;
     bad.cells.setText(0, QStringLiteral("01-80-C2-00-00"));
@@ -531,7 +531,7 @@ TEST(T1SFilter, Criteria) {
 
 TEST(T1SDetail, NamesTheTypeAndEscapesTheCells) {
     Decoded d;
-    d.run(Words().frame(ipv4(40)).frame(hex("020000000001 020000000002 86DD 01020304 05")).symbol(7).w);
+    d.run(Words().frame(ipv4(40)).frame(frameHex("020000000001 020000000002 86DD 01020304 05")).symbol(7).w);
     ASSERT_EQ(3u, d.list.size());
     QString out;
     const QModelIndex none;
@@ -556,7 +556,7 @@ TEST(T1SDetail, NamesTheTypeAndEscapesTheCells) {
     // A record from a file: markup in its cells is shown, not obeyed.
     PAReportRecord r;
     r.cells.setText(0, QStringLiteral("<b>x</b>"));
-    r.cells.setBytes(7, hex("03000100010141"));
+    r.cells.setBytes(7, frameHex("03000100010141"));
     r.cells.setText(9, QStringLiteral("&<"));
     QString text;
     ASSERT_TRUE(t1sFormatDetail(t1sEtherTypeNames(), r, 7, &text));

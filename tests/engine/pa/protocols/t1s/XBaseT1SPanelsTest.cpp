@@ -25,7 +25,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered = (registerXBaseT1SWidgets(), true);
+[[maybe_unused]] const bool kXBaseT1SPanelsRegistered = (registerXBaseT1SWidgets(), true);
 
 using Blob = XBaseT1SSettingsBlob;
 

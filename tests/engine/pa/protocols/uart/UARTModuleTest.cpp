@@ -21,7 +21,7 @@ using namespace uarttest;
 namespace {
 
 // The module's row, as the program registers it.
-[[maybe_unused]] const bool kRegistered = (registerUARTOps(), true);
+[[maybe_unused]] const bool kUARTModuleRegistered = (registerUARTOps(), true);
 
 std::vector<quint8> deviceConfig(PAProtocolInstance& i) {
     void* block = nullptr;

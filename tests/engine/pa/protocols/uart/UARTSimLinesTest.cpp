@@ -15,7 +15,7 @@ using namespace uarttest;
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered = (registerUARTOps(), true);
+[[maybe_unused]] const bool kUARTSimLinesRegistered = (registerUARTOps(), true);
 
 class UARTSimLines : public ::testing::Test {
 protected:

@@ -39,7 +39,7 @@ std::vector<std::string> cellsOf(const std::vector<Packet>& packets, bool decode
     return out;
 }
 
-struct Case {
+struct CellCase {
     const char* name;
     std::vector<Packet> packets;
     std::vector<std::string> cells;
@@ -47,7 +47,7 @@ struct Case {
 
 TEST(USBPDObjectCells, EachEmitterWritesItsCell) {
     const Packet goodCrc{message(0, 0x0041, {}, 0)};
-    const std::vector<Case> cases = {
+    const std::vector<CellCase> cases = {
         {"Source_Capabilities rev 3: fixed (flag rev 3), battery, variable, APDO (no flags)",
          {{message(0, dataHeader(4, 1), {0x2601912C, 0x4B4C8064, 0x8B4C812C, 0xC8DC213C}, 0)}},
          {"0301310400012601912c", "0300310401014b4c8064", "0300310402018b4c812c", "030031040301c8dc213c"}},
@@ -101,7 +101,7 @@ TEST(USBPDObjectCells, EachEmitterWritesItsCell) {
          {goodCrc, {message(0, dataHeader(1, 13), {0x12345678}, 0)}},
          {"-", "-"}},
     };
-    for (const Case& c : cases) {
+    for (const CellCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.cells, cellsOf(c.packets));
     }

@@ -38,7 +38,7 @@ public slots:
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered = (registerUSBPDWidgets(), true);
+[[maybe_unused]] const bool kUSBPDPanelsRegistered = (registerUSBPDWidgets(), true);
 
 // The lines a text edit shows for file bytes.
 std::string lines(QByteArray bytes) {
