@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ ccache pkg-config
+  cmake ninja-build g++ ccache pkg-config lld
   qtbase5-dev qtbase5-dev-tools qttools5-dev-tools libqt5svg5-dev
   rapidjson-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
