@@ -31,11 +31,16 @@ QDataStream* newStream(QByteArray* array, QIODevice::OpenMode mode) {
 }
 } // namespace
 
-namespace {
+// Held by the stream's jobs, so not of this file alone.
+namespace vqdatastream {
 struct Inflated {
     QByteArray plain;
     QString error; // set: the block is unreadable
 };
+} // namespace vqdatastream
+
+namespace {
+using vqdatastream::Inflated;
 
 template <typename F> auto inLine(F f) -> std::future<decltype(f())> {
     std::promise<decltype(f())> done;

@@ -648,8 +648,9 @@ void WaveformArea::onLabelChanged(quint8* bLabelData) {
         p += len;
     }
     m_fLabelQuickSetPresent = p[0] != 0;
-    m_labelQuickSet = QByteArray(int(sizeof(QuickSetting)), '\0');
-    readQuickRecord(p, reinterpret_cast<QuickSetting*>(m_labelQuickSet.data()));
+    QuickSetting quick;
+    readQuickRecord(p, &quick);
+    m_labelQuickSet = QByteArray(reinterpret_cast<const char*>(&quick), int(sizeof quick));
     setQuickSetRecords(m_fLabelQuickSetPresent
                            ? reinterpret_cast<const QuickSetting*>(m_labelQuickSet.constData())
                            : nullptr,

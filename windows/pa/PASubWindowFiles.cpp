@@ -44,14 +44,8 @@
 
 using namespace pabody;
 
-namespace {
-
-constexpr int kMaxStringBytes = 1 << 20; // a QString or QByteArray of a layout or state block
-constexpr int kMaxDockEntries = 256;     // read; the window keeps 16
-constexpr int kMaxWidthEntries = 256;    // column widths of one tree
-constexpr int kMaxBookmarks = 1 << 20;   // entries of one bookmark list
-constexpr int kMemPercentAt = 88;
-constexpr int kMemStopAt = 84;
+// Held by the window's file state, so not of this file alone.
+namespace pawindowfiles {
 
 struct ViewState {
     bool present = false;
@@ -63,6 +57,20 @@ struct Dock {
     qint32 w = -1, h = -1, x = 0, y = 0;
     QString name;
 };
+
+} // namespace pawindowfiles
+
+namespace {
+
+using pawindowfiles::Dock;
+using pawindowfiles::ViewState;
+
+constexpr int kMaxStringBytes = 1 << 20; // a QString or QByteArray of a layout or state block
+constexpr int kMaxDockEntries = 256;     // read; the window keeps 16
+constexpr int kMaxWidthEntries = 256;    // column widths of one tree
+constexpr int kMaxBookmarks = 1 << 20;   // entries of one bookmark list
+constexpr int kMemPercentAt = 88;
+constexpr int kMemStopAt = 84;
 
 // A long read on the GUI thread keeps the window alive; on the file
 // worker the GUI thread runs its own loop.
