@@ -29,11 +29,12 @@ endif()
 
 # The tests are compiled at a lower optimisation than the product libraries
 # they link: what ships is built as before, the test code itself compiles in
-# about half the time.
-set(SXA_TEST_OPT_FLAGS -O1 CACHE STRING "Optimisation flags of the test programs' own sources")
-# Test programs are unity builds of this many sources each; the program's
-# libraries and the plug-ins of SXA_UNITY_BATCH (0: one unit a target).
-set(SXA_TEST_UNITY_BATCH 8 CACHE STRING "Sources per unity batch of a test program")
+# about half the time. -Og, not -O0: the inline code of the product's headers
+# that a test instantiates runs about as fast as at -O1.
+set(SXA_TEST_OPT_FLAGS -Og CACHE STRING "Optimisation flags of the test programs' own sources")
+# A test program is one unity unit (0), the program's libraries and the
+# plug-ins batches of SXA_UNITY_BATCH sources.
+set(SXA_TEST_UNITY_BATCH 0 CACHE STRING "Sources per unity batch of a test program (0: one unit)")
 set(SXA_UNITY_BATCH 8 CACHE STRING "Sources per unity batch of a library or plug-in")
 
 # A target of the program or a plug-in built in unity batches.
