@@ -203,6 +203,10 @@ bool VkDMX512::pass(int idle) {
             level = (states[i][byte] >> shift) & 1;
             int64_t rest = 0;
             int64_t n = period.divide(p - segStart, &rest);
+            // Slot bits to the nearest bit, as sampling at bit centres reads
+            // them: an edge a sample late at a few samples a bit drops none.
+            // BREAK and MAB keep their own count.
+            const int64_t bits = n + (rest * 2 >= m_period);
             if (rest * 5 > m_period * 4)
                 ++n;
             const bool space = b != idle;
@@ -219,14 +223,14 @@ bool VkDMX512::pass(int idle) {
                 breakPending = true;
                 breakStart = segStart;
                 inSlot = false;
-            } else if (space && n >= kSlotBits) {
+            } else if (space && bits >= kSlotBits) {
                 putUnknown(segStart);
                 inSlot = false;
             } else if (!inSlot) {
                 if (space) {
                     inSlot = true;
                     slotStart = segStart;
-                    bit = int(n);
+                    bit = int(bits);
                     word = 0;
                 } else if (segStart == 0 && m_pending) {
                     m_pendingCode = kIdle;
@@ -234,7 +238,7 @@ bool VkDMX512::pass(int idle) {
                     put(segStart, kIdle);
                 }
             } else if (space) {
-                bit += int(n);
+                bit += int(bits);
                 if (bit > kLastStopBit - 1) {
                     // A space reached the stop bits: resynchronise on the edge
                     // after the start bit, which lies past the slot's start.
@@ -258,7 +262,7 @@ bool VkDMX512::pass(int idle) {
                 }
             } else {
                 int64_t used = 0;
-                while (used < n && bit <= kLastStopBit) {
+                while (used < bits && bit <= kLastStopBit) {
                     word |= 1u << bit;
                     ++bit;
                     ++used;
@@ -267,7 +271,7 @@ bool VkDMX512::pass(int idle) {
                     put(slotStart, kSlot + ((word >> 1) & 0xFFu));
                     decoded = true;
                     inSlot = false;
-                    if (used < n)
+                    if (used < bits)
                         put(segStart + used * m_period, kIdle);
                 }
             }

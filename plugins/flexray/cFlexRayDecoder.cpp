@@ -212,11 +212,13 @@ struct SymbolRow {
     int phases;
 };
 constexpr int64_t kAny = INT64_MAX;
+// Transceivers and star couplers shorten the TSS on its way (4 bits sent
+// arrive as 2): a low run of any length up to 15 bits opens a frame.
 constexpr SymbolRow kSymbols[] = {
     {60, kAny, 1, 0xFE}, // end of frame
     {80, 180, 1, 2},     // WUS
     {40, 70, 0, 1 | 2},  // long low
-    {3, 15, 0, 1},       // TSS
+    {1, 15, 0, 1},       // TSS
     {29, 30, 0, 4},      // CAS/MTS
     {2, 2, 1, 4},        // FSS
     {1, 9, 0, 4},        // BSS

@@ -3,8 +3,10 @@
 #include "engine/plugins/paSampleCursor.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace j1850 {
 
@@ -194,26 +196,31 @@ int64_t VkJ1850::samples(int slot) const {
     return toSamples(double(m_rate) * t / 1000000.0, double(INT32_MIN), double(INT32_MAX));
 }
 
-VkJ1850::Window VkJ1850::window(int slot) const {
+VkJ1850::Window VkJ1850::window(int slot, double loFactor, double hiFactor, bool aboveLow) const {
     // The sample counts n whose time n * 10^6 / rate (in doubles) lies in
-    // [0.9 t, 1.1 t]: found once, so the walks compare integers. Counts stay
-    // below 2^52, where doubles still tell them apart.
+    // [lo t, hi t] (above lo t when `aboveLow`; no end when hi is infinite):
+    // found once, so the walks compare integers. Counts stay below 2^52,
+    // where doubles still tell them apart.
     const double t = double(m_timing[slot]) / 1000.0;
-    const double lo = 0.9 * t, hi = 1.1 * t, most = 4503599627370496.0;
+    const double lo = loFactor * t, hi = hiFactor * t, most = 4503599627370496.0;
     auto time = [this](int64_t n) { return double(n) * 1000000.0 / double(m_rate); };
+    auto below = [&](int64_t n) { return aboveLow ? time(n) <= lo : time(n) < lo; };
     Window w;
-    if (!(hi > 0))
+    if (!(hi > 0) || !(lo >= 0))
         return w; // empty
     int64_t a = toSamples(lo * double(m_rate) / 1000000.0, 1, most);
-    while (a > 1 && time(a - 1) >= lo)
+    while (a > 1 && !below(a - 1))
         --a;
-    while (a < int64_t(most) && time(a) < lo)
+    while (a < int64_t(most) && below(a))
         ++a;
-    int64_t b = toSamples(hi * double(m_rate) / 1000000.0 + 1, 0, most);
-    while (b > 0 && time(b) > hi)
-        --b;
-    while (b < int64_t(most) && time(b + 1) <= hi)
-        ++b;
+    int64_t b = int64_t(most);
+    if (hi < most) {
+        b = toSamples(hi * double(m_rate) / 1000000.0 + 1, 0, most);
+        while (b > 0 && time(b) > hi)
+            --b;
+        while (b < int64_t(most) && time(b + 1) <= hi)
+            ++b;
+    }
     w.lo = a;
     w.hi = b;
     return w;
@@ -394,10 +401,16 @@ int VkJ1850::startLevel() {
 }
 
 template <typename Step> bool VkJ1850::walkTransitions(int level, Step step) {
+    const int64_t glitch = m_glitch;
     paProgress progress(m_context, m_start, m_end, 0);
     enum { kBatch = 256 };
     int64_t at[kBatch];
     uint8_t states[kBatch][16];
+    // With a glitch length, each transition waits for the next one: a pulse
+    // shorter than `glitch` takes both of its edges away.
+    bool held = false;
+    int64_t heldAt = 0;
+    int heldLevel = 0;
     for (int got; (got = m_cursor->nextChanges(at, states, kBatch)) > 0;) {
         for (int i = 0; i < got; ++i) {
             if (!progress.update(at[i])) {
@@ -409,19 +422,50 @@ template <typename Step> bool VkJ1850::walkTransitions(int level, Step step) {
             if (next == level)
                 continue;
             level = next;
-            step(at[i], next);
+            int64_t p = at[i];
+            int l = next;
+            if (glitch > 0) {
+                if (held && p - heldAt < glitch) {
+                    held = false;
+                    continue;
+                }
+                std::swap(p, heldAt);
+                std::swap(l, heldLevel);
+                const bool had = held;
+                held = true;
+                if (!had)
+                    continue;
+            }
+            step(p, l);
         }
     }
+    // The last one held, out of the loop's way.
+    auto lastHeld = [&]() __attribute__((noinline)) {
+        step(heldAt, heldLevel);
+    };
+    if (held)
+        lastHeld();
     return true;
 }
 
 bool VkJ1850::decodeVpw() {
-    const Window shortPulse = window(kT1), longPulse = window(kT2), sofEod = window(kT3), brk = window(kT5);
+    // The receive windows of the bus standard, for its nominal 64, 128, 200,
+    // 280 and 300 us: short above 34 up to 96 us, long above 96 up to 163,
+    // SOF and EOD above 163 up to 239, EOF (passive) and break (active) above
+    // 239; other nominal times scale them. Comparator interfaces stretch
+    // active pulses by tens of microseconds, which +-10 % cannot take.
+    const Window shortPulse = window(kT1, 34.0 / 64, 96.0 / 64, true),
+                 longPulse = window(kT2, 96.0 / 128, 163.0 / 128, true),
+                 sofEod = window(kT3, 163.0 / 200, 239.0 / 200, true),
+                 brk = window(kT5, 239.0 / 300, kNoEnd, true), eof = window(kT4, 239.0 / 280, kNoEnd, true);
     const int64_t sEof = samples(kT4), sIfs = samples(kT6);
+    // Edges bounce through the interface: pulses under 5 us are none.
+    const int64_t glitch = int64_t(std::ceil(double(m_rate) * kVpwGlitchUs / 1000000.0));
     int D = startLevel();
     int64_t F = m_start;
     bool crcInIfr = false;
     addItem(m_start, kIdle);
+    m_glitch = glitch;
     const bool ran = walkTransitions(D, [&](int64_t p, int L) {
         const int64_t d = p - F;
         if (D == 1) {
@@ -471,7 +515,7 @@ bool VkJ1850::decodeVpw() {
             }
         } else if (m_frameState == 1) {
             // A passive pulse ended inside the data.
-            if (d >= sIfs) {
+            if (eof.holds(d)) {
                 m_frameState = 0;
                 if (m_data.wholeBytes() && m_data.total <= 96) {
                     closeBlock(m_data, kDataByte);
@@ -493,7 +537,7 @@ bool VkJ1850::decodeVpw() {
                 breakFrame(m_data, kDataByte, p);
             }
         } else if (m_frameState == 4) {
-            if (d >= sIfs) {
+            if (eof.holds(d)) {
                 m_frameState = 0;
                 if (m_ifr.wholeBytes() && m_frameBytes + m_ifr.bytes() <= 12) {
                     closeIfr(crcInIfr);
@@ -510,6 +554,7 @@ bool VkJ1850::decodeVpw() {
             D = L;
         }
     });
+    m_glitch = 0;
     if (!ran)
         return false;
     if (m_frameState == 1 || m_frameState == 4) {

@@ -109,14 +109,16 @@ public:
     void resetColumnColours(paReportWriter* writer, bool pwm);
     void setColourPairs(paReportWriter* writer);
 
-    // A timing window: lengths in samples whose time lies within +-10 % of t.
+    // A timing window: lengths in samples whose time lies within bounds around t.
     struct Window {
         int64_t lo = 1, hi = 0;
         bool holds(int64_t n) const { return n >= lo && n <= hi; }
     };
     // The window and the sample count S(t) of timing slot `slot` at the
     // decode's sample rate.
-    Window window(int slot) const;
+    Window window(int slot, double loFactor = 0.9, double hiFactor = 1.1, bool aboveLow = false) const;
+    static constexpr double kNoEnd = 1e300;
+    static constexpr double kVpwGlitchUs = 5.0;
     int64_t samples(int slot) const;
 
     // Bit lists into items: bytes, a block closed by its CRC byte, a broken frame.
@@ -134,6 +136,7 @@ private:
     int startLevel();
     // step(p, level) for every transition of the channel in the range, the
     // level the one after it; false (the lists emptied) when the host aborts.
+    // A pulse shorter than m_glitch samples (when above 0) is no pulse.
     template <typename Step> bool walkTransitions(int level, Step step);
     // The range of the settings' selectors, in order, as the decode takes it.
     void settingsRange(int64_t* start, int64_t* end) const;
@@ -153,6 +156,7 @@ private:
     bool m_lsb = false;
     int m_nbWithCrc = 1;
     int32_t m_timing[9] = {};
+    int64_t m_glitch = 0;
     // Walk state shared by the helpers.
     int m_frameState = 0;
     int64_t m_frameBytes = 0;

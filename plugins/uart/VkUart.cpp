@@ -92,8 +92,8 @@ struct FrameGrid {
     int32_t after[17];
     int64_t exactBelow = 0;
     // From the start edge to the first change that may end the frame or
-    // follow a long gap.
-    int64_t shortSpan = 0;
+    // follow a long gap, and to the first start edge that may end it.
+    int64_t shortSpan = 0, shortStartSpan = 0;
     // The data bits passed at each distance from the start edge up to the
     // end of the frame's short loop, as the mask of those bits; empty when
     // that would be too long.
@@ -122,6 +122,8 @@ struct FrameGrid {
             }
         const int64_t span = std::max<int64_t>(after[f.dataBits - 1], stop);
         shortSpan = std::min(span, f.gapFrom);
+        // Past the last data bit a start edge may come before the stop point.
+        shortStartSpan = std::min<int64_t>(after[f.dataBits - 1], shortSpan);
         if (span >= 0 && span < kMaxTable) {
             passed.resize(size_t(span) + 1);
             int n = 0;
@@ -170,7 +172,7 @@ int walkLean(VkUart& self, DecodeDataSetting* c, paSampleCursor* cursor, Directi
     int32_t ownAfter[17];
     ownAfter[16] = INT32_MAX;
     const int32_t* after = grid.after;
-    int64_t shortUntil = INT64_MIN;
+    int64_t shortUntil = INT64_MIN, shortStartUntil = INT64_MIN;
 
     auto writeBack = [&] {
         D.state = inFrame ? DATA : IDLE;
@@ -238,6 +240,11 @@ int walkLean(VkUart& self, DecodeDataSetting* c, paSampleCursor* cursor, Directi
                     positions.append(pending);
                     pending = pos > stopPoint ? stopPoint : pos - 1;
                 }
+            } else if (bitIndex >= dataBits && oldLevel == idle && newLevel != idle && pos < end) {
+                // A start edge before the stop point: the stop level was
+                // short. The frame has its framing error, the edge opens the next.
+                inFrame = false;
+                ++errors;
             }
         }
         if (longGap)
@@ -265,9 +272,10 @@ int walkLean(VkUart& self, DecodeDataSetting* c, paSampleCursor* cursor, Directi
             }
             // Short steps while no change can end the frame or follow a long gap.
             shortUntil = onGrid ? pos + grid.shortSpan : INT64_MIN;
+            shortStartUntil = onGrid ? pos + grid.shortStartSpan : INT64_MIN;
         }
         if (!inFrame)
-            shortUntil = INT64_MIN;
+            shortUntil = shortStartUntil = INT64_MIN;
         lineIdleCheck(pos, newLevel);
     };
 
@@ -293,7 +301,11 @@ int walkLean(VkUart& self, DecodeDataSetting* c, paSampleCursor* cursor, Directi
             uint32_t lv = level ? lineBit : 0u, masks = 0;
             int64_t last = lastEdge, before = prevEdge;
             const int64_t from = s;
-            const int64_t until = last - before >= lineIdleFrom ? INT64_MIN : shortUntil;
+            const bool quiet = last - before >= lineIdleFrom;
+            const int64_t until = quiet ? INT64_MIN : shortUntil;
+            // A start edge leaves the short loop earlier: past the last data bit.
+            const int64_t startUntil = quiet ? INT64_MIN : shortStartUntil;
+            const uint32_t startLine = active ? lineBit : 0u;
             const uint16_t* const passed = grid.passed.data();
             int64_t pos = 0;
             uint32_t newLine = 0;
@@ -302,7 +314,7 @@ int walkLean(VkUart& self, DecodeDataSetting* c, paSampleCursor* cursor, Directi
                 if (newLine == lv)
                     continue;
                 pos = batchPos[k];
-                if (pos >= until)
+                if (pos >= (newLine == startLine ? startUntil : until))
                     break;
                 masks ^= passed[pos - from];
                 before = last;
@@ -464,6 +476,11 @@ int VkUart::decodeFrames(DecodeDataSetting* c, const UartFrameParams* fp) {
         }
     };
     bool endReached = false;
+    // A start edge before the stop point ends the frame with a framing error
+    // and opens the next: otherwise a short stop level misframes the frames after it.
+    auto earlyStart = [&](int oldLevel, int newLevel) {
+        return !endReached && oldLevel == idle && newLevel != idle;
+    };
     // Changes are taken from the cursor in batches; the decoder walks them here.
     constexpr int kBatch = 256;
     int64_t batchPos[kBatch];
@@ -516,8 +533,15 @@ int VkUart::decodeFrames(DecodeDataSetting* c, const UartFrameParams* fp) {
                     if (D.state != DATA)
                         goto idleCheck;
                     takeBits(D, pos, heldBit);
-                    if (D.bitIndex < dataBits || pos < D.stopPoint)
+                    if (D.bitIndex < dataBits)
                         goto idleCheck;
+                    if (pos < D.stopPoint) {
+                        if (!earlyStart(oldLevel, newLevel))
+                            goto idleCheck;
+                        D.state = IDLE;
+                        ++framingErrors[d];
+                        goto idleCheck;
+                    }
                     D.state = IDLE;
                     if (oldLevel != idle) {
                         if (!(D.value == 0 && longGap))
@@ -577,8 +601,13 @@ int VkUart::decodeFrames(DecodeDataSetting* c, const UartFrameParams* fp) {
                     D.state = STOP;
                 }
                 if (D.state == STOP) {
-                    if (pos < D.stopPoint)
+                    if (pos < D.stopPoint) {
+                        if (!earlyStart(oldLevel, newLevel))
+                            goto idleCheck;
+                        D.state = IDLE;
+                        ++framingErrors[d];
                         goto idleCheck;
+                    }
                     if (oldLevel != idle) {
                         // Framing error: the frame is dropped.
                         D.state = IDLE;
@@ -680,7 +709,7 @@ int VkUart::decodeFrames(DecodeDataSetting* c, const UartFrameParams* fp) {
 
 void VkUart::trial(DecodeDataSetting* c, int channel, int64_t start, int64_t end, double bitTime,
                    int dataBits, int parity, bool idleHigh, int trialNo, int64_t* framesOut,
-                   int64_t* errorsOut) {
+                   int64_t* errorsOut, int64_t* parityErrorsOut) {
     paSampleCursor cur;
     cur.setRange(c, start, end, 0, 0);
     cur.clearChannels();
@@ -695,7 +724,7 @@ void VkUart::trial(DecodeDataSetting* c, int channel, int64_t start, int64_t end
     Direction D;
     D.level = levelOf(state, channel);
     D.lastEdge = start;
-    int64_t frames = 0, errors = 0;
+    int64_t frames = 0, errors = 0, parityErrors = 0;
     for (int edges = 1;; ++edges) {
         int64_t pos;
         if (!cur.nextChange(&pos, state))
@@ -737,7 +766,7 @@ void VkUart::trial(DecodeDataSetting* c, int channel, int64_t start, int64_t end
                         goto idleCheck;
                     D.ones += heldBit;
                     if ((parity == 1 && (D.ones & 1) == 0) || (parity == 2 && (D.ones & 1) != 0))
-                        ++errors;
+                        ++errors, ++parityErrors;
                 }
                 D.state = STOP;
             }
@@ -770,6 +799,8 @@ void VkUart::trial(DecodeDataSetting* c, int channel, int64_t start, int64_t end
     }
     *framesOut = frames;
     *errorsOut = errors;
+    if (parityErrorsOut)
+        *parityErrorsOut = parityErrors;
 }
 
 UartFrameParams* VkUart::detectFrameFormat(UartFrameParams* out, DecodeDataSetting* c, uint8_t role) {
@@ -798,27 +829,30 @@ UartFrameParams* VkUart::detectFrameFormat(UartFrameParams* out, DecodeDataSetti
         return out;
 
     static const int kDataBits[5] = {8, 9, 7, 10, 6};
-    double best = kNoScore;
+    // Every format is tried; the one that explains the line best wins, the
+    // first in this order among equals. A parity bit that holds in most
+    // frames explains the line better than a data bit more: so the parity
+    // errors of such a format are errors of the line, not of the format,
+    // and an 8E1 line with a few of them is not taken for 9N1.
+    double best = kNoScore, bestFit = kNoScore;
     int trialNo = 0;
     for (int dataBits : kDataBits) {
         for (int parity = 0; parity < 3; ++parity) {
             for (int idleHigh = 1; idleHigh >= 0; --idleHigh) {
                 ++trialNo;
-                int64_t frames = 0, errors = 0;
+                int64_t frames = 0, errors = 0, parityErrors = 0;
                 trial(c, channel, start, end, bitTime, dataBits, parity, idleHigh != 0, trialNo, &frames,
-                      &errors);
+                      &errors, &parityErrors);
                 if (frames == 0)
                     continue;
                 const double score = double(errors) / double(frames);
-                if (score == 0) {
-                    *out = UartFrameParams{baud, double(idleHigh), double(dataBits), double(parity), 1.0, 0.0,
-                                           0};
-                    return out;
-                }
-                if (score < best) {
+                const bool parityHolds = parity != 0 && 4 * parityErrors < frames;
+                const double fit = parityHolds ? double(errors - parityErrors) / double(frames) : score;
+                if (fit < bestFit) {
+                    bestFit = fit;
                     best = score;
                     *out = UartFrameParams{
-                        baud, double(idleHigh), double(dataBits), double(parity), 1.0, score, 0};
+                        baud, double(idleHigh), double(dataBits), double(parity), 1.0, best, 0};
                 }
             }
         }

@@ -146,7 +146,9 @@ public:
     int64_t parityErrors[2] = {0, 0};
 
 private:
-    // One trial of the format search over `role`'s channel: frames and errors.
+    // One trial of the format search over `role`'s channel: frames and errors
+    // (the parity errors among them).
     void trial(DecodeDataSetting* context, int channel, int64_t start, int64_t end, double bitTime,
-               int dataBits, int parity, bool idleHigh, int trialNo, int64_t* frames, int64_t* errors);
+               int dataBits, int parity, bool idleHigh, int trialNo, int64_t* frames, int64_t* errors,
+               int64_t* parityErrors = nullptr);
 };

@@ -33,11 +33,11 @@ protected:
         fakehost::reportPieces().clear();
     }
     // Decodes `line` with the given baud setting (0 detects).
-    std::vector<Item> decode(const Line& line, int32_t baud = 250000) {
+    std::vector<Item> decode(const Line& line, int32_t baud = 250000, int64_t sampleRate = kRate) {
         line.install();
         fakehost::initContext(&m_ctx, &m_abort);
         writeDefaults(&m_ctx);
-        m_ctx.sampleRate = kRate;
+        m_ctx.sampleRate = sampleRate;
         m_ctx.settingWords[kWordBaud] = baud;
         m_count = m_dec.analysis(&m_ctx);
         std::vector<Item> out;
@@ -146,7 +146,37 @@ TEST_F(Dmx512, SpacesBetweenSlotAndBreakAndBrokenSlots) {
     }
 }
 
-// Read at a high idle level these slots are spaces of ten bits and more,
+// At 4 samples a bit (1 MHz) edges come a sample early or late: each slot
+// bit counts to the nearest bit. The first 0x55 has two falling edges a
+// sample late, the second a rising edge a sample early, the third is clean.
+TEST_F(Dmx512, SlotBitsToTheNearestBitAtFourSamples) {
+    Line line;
+    line.mark(40).space(88).mark(8);
+    // Bit levels of 0x55 with its start bit and stop bits; a late falling
+    // edge moves a sample from the space after it to the mark before.
+    auto slot55 = [&](std::vector<int64_t> late, std::vector<int64_t> early) {
+        int64_t len[11];
+        for (int i = 0; i < 11; ++i)
+            len[i] = 4;
+        for (int64_t i : late) // i: the mark bit before a falling edge
+            ++len[i], --len[i + 1];
+        for (int64_t i : early) // i: the space bit before a rising edge
+            --len[i], ++len[i + 1];
+        for (int i = 0; i < 11; ++i)
+            line.hold(i == 0 ? 0 : i >= 9 ? 1 : (0x55 >> (i - 1)) & 1, len[i]);
+    };
+    slot55({1, 5}, {});
+    slot55({}, {2});
+    slot55({}, {});
+    line.mark(40).space(4);
+    std::vector<uint32_t> values;
+    for (const Item& i : decode(line, 250000, 1000000))
+        if ((i.code & 0xF0000000u) == kSlot)
+            values.push_back(i.code & 0xFFu);
+    EXPECT_EQ(values, (std::vector<uint32_t>{0x55, 0x55, 0x55}));
+}
+
+// Read at a high idle level these values are spaces of ten bits and more,
 // no slot at all, so the second pass at the low level decodes them.
 TEST_F(Dmx512, IdleLowLineDecodesOnTheSecondPass) {
     Line line(true);

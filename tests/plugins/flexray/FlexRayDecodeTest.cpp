@@ -16,8 +16,8 @@
 using namespace flexray;
 using flexraytest::Frame;
 using flexraytest::Line;
-using flexraytest::withPayload;
 using flexraytest::Marks;
+using flexraytest::withPayload;
 
 namespace {
 
@@ -162,15 +162,27 @@ const WalkCase kWalkCases[] = {
          f.dts = true;
          return lone(l, f);
      }},
-    {"TssErrorThenIdle", kRx,
+    {"ShortTssReachedByTheCoupler", kRx,
+     [](Line& l) {
+         Frame f = withPayload({0x5A, 0xC3});
+         f.tssBits = 2;
+         Items e = lone(l, f);
+         f.tssBits = 1;
+         const Marks m = l.frame(f);
+         l.idle(80);
+         const Items one = expected(m, 10);
+         e.insert(e.end(), one.begin(), one.end());
+         return e;
+     }},
+    {"LoneShortLowThenIdle", kRx,
      [](Line& l) {
          l.idle(80);
          Items e = expected(l.frame(Frame{}), 10);
          l.idle(80);
-         const int64_t bad = l.at();
+         const int64_t low = l.at();
          l.run(0, 2).idle(100);
-         e.push_back({bad * 10, kTss | kErrorBit});
-         e.push_back({(bad + 3) * 10, kCid});
+         e.push_back({low * 10, kTss});
+         e.push_back({(low + 2) * 10, kCid});
          const Items next = expected(l.frame(Frame{}), 10);
          e.insert(e.end(), next.begin(), next.end());
          l.idle(80);

@@ -119,18 +119,19 @@ const ReportCase kReportCases[] = {
      },
      VQ_RADIX_HEX,
      {P R"(880,"00110","123","1","787","5","AB","CD"," "," "," "," "," "," ","6FD511","X",".."," ")"}},
-    {"TssErrorRow",
+    {"FssErrorRow",
      [] {
+         // A TSS of 2 bits is a TSS; the 4 high bits after it are no FSS.
          Line l = oneFrame(Frame{});
-         l.run(0, 2).idle(100);
+         l.run(0, 2).run(1, 4).run(0, 4).idle(100);
          l.frame(Frame{});
          l.idle(80);
          return l;
      },
      VQ_RADIX_HEX,
      {P R"(880,"00110","123","0","402","5"," "," "," "," "," "," "," "," ","426C79"," "," "," ")",
-      P R"(2480," "," "," "," "," "," "," "," "," "," "," "," "," "," "," "," ","Unable to detect TSS ")",
-      P R"(3580,"00110","123","0","402","5"," "," "," "," "," "," "," "," ","426C79"," "," "," ")"}},
+      P R"(2520," "," "," "," "," "," "," "," "," "," "," "," "," "," "," "," ","Unable to detect FSS ")",
+      P R"(3660,"00110","123","0","402","5"," "," "," "," "," "," "," "," ","426C79"," "," "," ")"}},
 };
 
 class FlexRayReportRows : public ::testing::TestWithParam<ReportCase> {};

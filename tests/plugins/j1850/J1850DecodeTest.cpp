@@ -230,9 +230,13 @@ TEST(J1850Walks, LinesDecodeToTheirItems) {
              end(v);
          },
          true},
+        // Read the other way up, the idle is an active pulse past 239 us: a break.
         {"VPW not inverted on an inverted line",
          [&](Line& l) { l.idleUs(500).vpwSof().vpwBytes(withCrc(kData)).idleUs(400); }, 0, 0,
-         [&](std::vector<uint32_t>&) {}, true},
+         [&](std::vector<uint32_t>& v) {
+             v.insert(v.end(), {kBreak, kEof, kIfs});
+         },
+         true},
         {"VPW eleven bytes and CRC close",
          [&](Line& l) { l.idleUs(500).vpwSof().vpwBytes(withCrc(eleven)).idleUs(400); }, 0, 0,
          [&](std::vector<uint32_t>& v) {
@@ -364,8 +368,8 @@ TEST(J1850Walks, LinesDecodeToTheirItems) {
     }
 }
 
-// Each symbol at 0.9 and 1.1 times its nominal time is taken, one sample
-// beyond is not (10 samples a microsecond).
+// Each VPW symbol at the ends of its receive window and each PWM phase at
+// 0.9 and 1.1 times its nominal time is taken, one sample beyond is not.
 TEST(J1850Walks, SymbolsAtAndJustPastTheirTolerance) {
     const std::vector<uint8_t> frame = {0x00, j1850test::crc8({0x00})};
     struct Case {
@@ -376,14 +380,16 @@ TEST(J1850Walks, SymbolsAtAndJustPastTheirTolerance) {
         int64_t samples;
         bool taken;
     } const cases[] = {
-        {"SOF at 0.9", false, 0, 1800, true},  {"SOF below", false, 0, 1799, false},
-        {"SOF at 1.1", false, 0, 2200, true},  {"SOF above", false, 0, 2201, false},
-        {"short at 0.9", false, 1, 576, true}, {"short below", false, 1, 575, false},
-        {"short at 1.1", false, 1, 704, true}, {"short above", false, 1, 705, false},
-        {"long at 0.9", false, 2, 1152, true}, {"long below", false, 2, 1151, false},
-        {"long at 1.1", false, 2, 1408, true}, {"long above", false, 2, 1409, false},
-        {"PWM 1 at 0.9", true, 0, 72, true},   {"PWM 1 below", true, 0, 71, false},
-        {"PWM 1 at 1.1", true, 0, 88, true},   {"PWM 1 above", true, 0, 89, false},
+        // VPW: the receive windows of the bus standard (above 163 up to 239 us,
+        // above 34 up to 96, above 96 up to 163) at 10 samples a microsecond.
+        {"SOF above 163", false, 0, 1631, true}, {"SOF at 163", false, 0, 1630, false},
+        {"SOF at 239", false, 0, 2390, true},    {"SOF above 239", false, 0, 2391, false},
+        {"short above 34", false, 1, 341, true}, {"short at 34", false, 1, 340, false},
+        {"short at 96", false, 1, 960, true},    {"short above 96", false, 1, 961, false},
+        {"long above 96", false, 2, 961, true},  {"long at 96", false, 2, 960, false},
+        {"long at 163", false, 2, 1630, true},   {"long above 163", false, 2, 1631, false},
+        {"PWM 1 at 0.9", true, 0, 72, true},     {"PWM 1 below", true, 0, 71, false},
+        {"PWM 1 at 1.1", true, 0, 88, true},     {"PWM 1 above", true, 0, 89, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -415,6 +421,50 @@ TEST(J1850Walks, SymbolsAtAndJustPastTheirTolerance) {
             EXPECT_EQ(got, want) << hexCodes(got);
         else
             EXPECT_NE(got, want) << hexCodes(got);
+    }
+}
+
+// A comparator interface stretches every active pulse by 30 us (SOF 230,
+// short 94, long 158 us) and its edges bounce for 1 to 2 us; passive pulses
+// stay nominal. The frames read as on a clean line.
+TEST(J1850Walks, StretchedActivePulsesAndBouncingEdges) {
+    struct Shape {
+        const char* name;
+        double stretchUs;
+        double bounceUs;
+    } const shapes[] = {{"stretched", 30, 0}, {"bouncing", 0, 1.5}, {"both", 30, 1}, {"both, 2 us", 28, 2}};
+    const std::vector<uint8_t> second = {0x3C, 0x01};
+    std::vector<uint32_t> want = {kIdle, kSof};
+    bytesThenCrc(want, kData, kDataByte, kDataCrcGood, j1850test::crc8(kData));
+    want.insert(want.end(), {kEof, kIfs, kIdle, kSof});
+    bytesThenCrc(want, second, kDataByte, kDataCrcGood, j1850test::crc8(second));
+    want.insert(want.end(), {kEof, kIfs, kIdle, kIdle});
+    for (const Shape& sh : shapes) {
+        SCOPED_TRACE(sh.name);
+        Line line;
+        // Each pulse opens with a bounce: the new level, the old, then the new for good.
+        auto pulse = [&](int level, double us) {
+            if (sh.bounceUs > 0)
+                line.holdUs(level, sh.bounceUs).holdUs(level ^ 1, sh.bounceUs);
+            line.holdUs(level, level == 1 ? us + sh.stretchUs : us);
+        };
+        auto frame = [&](const std::vector<uint8_t>& data) {
+            std::vector<uint8_t> all = data;
+            all.push_back(j1850test::crc8(data));
+            pulse(1, 200);
+            for (uint8_t b : all)
+                for (int i = 7; i >= 0; --i) {
+                    const int level = line.level() ^ 1, bit = (b >> i) & 1;
+                    pulse(level, (level == 1) == (bit == 1) ? 64 : 128);
+                }
+            pulse(0, 400);
+        };
+        line.idleUs(500);
+        frame(kData);
+        frame(second);
+        line.install();
+        const std::vector<uint32_t> got = codesOf(decodeLine(0));
+        EXPECT_EQ(hexCodes(got), hexCodes(want));
     }
 }
 

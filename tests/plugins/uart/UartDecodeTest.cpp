@@ -449,6 +449,69 @@ TEST_F(UartDecodeTest, DetectionFindsTheFormat) {
     }
 }
 
+// An 8E1 line with some parity errors is still 8E1, not the 9N1 that reads
+// every frame without error; a 9N1 line whose ninth bit is no parity stays 9N1.
+TEST_F(UartDecodeTest, DetectionPrefersTheFormatThatExplainsTheLine) {
+    struct Case {
+        const char* name;
+        Format f;
+        int badEvery; // every n-th frame with the wrong parity bit, 0 none
+    } const cases[] = {
+        {"8E1, one frame in ten with bad parity", {8, 2, 1, true}, 10},
+        {"8O1, one frame in five with bad parity", {8, 1, 1, true}, 5},
+        {"9N1", {9, 0, 1, true}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Wire w(c.f.idleHigh);
+        w.rest(20 * kBit);
+        for (int i = 0; i < 60; ++i)
+            w.frame(uint32_t(i * 37 + 11) & ((1u << c.f.dataBits) - 1), c.f,
+                    c.badEvery && i % c.badEvery == 3)
+                .rest((i % 5) * kBit);
+        w.rest(40 * kBit);
+        install(w, w.t);
+        fakehost::initContext(&ctx, &abortWord);
+        ctx.sampleRate = kRate;
+        UartFrameParams p{};
+        dec.detectFrameFormat(&p, &ctx, 0);
+        EXPECT_EQ(p.dataBits, c.f.dataBits);
+        EXPECT_EQ(p.parity, c.f.parity);
+        EXPECT_EQ(p.idleHigh, 1.0);
+    }
+}
+
+// A stop level of 1.2 bits on a line of two stop bits: the frame is dropped
+// with its framing error, and the start edge that cut it opens the next frame,
+// so the good frames after it decode; in the frame-by-frame walk, the general
+// one (parity) and the two-direction one.
+TEST_F(UartDecodeTest, AShortStopLevelEndsItsFrameAndTheNextStartsThere) {
+    const Format formats[] = {{8, 0, 2}, {8, 2, 2}, {7, 0, 2, false}};
+    for (const Format& f : formats) {
+        for (bool two : {false, true}) {
+            SCOPED_TRACE(testing::Message() << f.dataBits << " bits, parity " << f.parity << ", two " << two);
+            Format cut = f;
+            cut.stopBits = 1.2;
+            Wire w(f.idleHigh);
+            w.rest(20 * kBit).frame(0x41, f).frame(0x42, cut);
+            for (uint32_t v = 0x43; v <= 0x47; ++v)
+                w.frame(v, f);
+            w.rest(40 * kBit);
+            install(w, w.t);
+            flags = two ? uint32_t(kFlagTwoDirections) : 0u;
+            sameChannel = two;
+            ASSERT_EQ(decode(f), 1);
+            std::vector<uint32_t> want = {dataCode(f.dataBits, 0x41, false)};
+            for (uint32_t v = 0x43; v <= 0x47; ++v)
+                want.push_back(dataCode(f.dataBits, v, false));
+            EXPECT_EQ(dataCodes(0), want);
+            EXPECT_EQ(dec.framingErrors[0], 1);
+        }
+    }
+    flags = 0;
+    sameChannel = false;
+}
+
 TEST_F(UartDecodeTest, AutoDetectFallsBackToTheSecondRole) {
     // Role 0 (channel 0) has two edges, role 1 (channel 1) carries 8E1 traffic.
     Wire quiet;
