@@ -89,7 +89,9 @@ endfunction()
 # A target of the tests: compiled at the tests' level on their precompiled
 # header, in unity batches.
 function(sxa_test_compile target kind)
-    target_compile_options(${target} PRIVATE ${SXA_TEST_OPT_FLAGS})
+    # A fixture in a file's anonymous namespace is what GoogleTest expects;
+    # in one unity unit GCC takes each file for a header and warns of it.
+    target_compile_options(${target} PRIVATE ${SXA_TEST_OPT_FLAGS} -Wno-subobject-linkage)
     if(kind STREQUAL "CORE")
         target_precompile_headers(${target} REUSE_FROM sxa_pch_test_core)
     else()
