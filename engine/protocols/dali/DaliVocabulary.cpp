@@ -150,85 +150,74 @@ const CommandTable& commands() {
     return t;
 }
 
-const char* const kInstructions[kInstructionCount] = {"IDENTIFY DEVICE",
-                                                      "RESET POWER CYCLE SEEN",
-                                                      "",
-                                                      "",
-                                                      "",
-                                                      "",
-                                                      "",
-                                                      "",
-                                                      "",
-                                                      "",
-                                                      "",
-                                                      "",
-                                                      "",
-                                                      "",
-                                                      "",
-                                                      "",
-                                                      "RESET",
-                                                      "RESET MEMORY BANK (DTR0)",
-                                                      "",
-                                                      "",
-                                                      "SET SHORT ADDRESS (DTR0)",
-                                                      "ENABLE WRITE MEMORY",
-                                                      "ENABLE APPLICATION CONTROLLER",
-                                                      "DISABLE APPLICATION CONTROLLER",
-                                                      "SET OPERATING MODE (DTR0)",
-                                                      "ADD TO DEVICE GROUPS 0-15 (DTR2:DTR1)",
-                                                      "ADD TO DEVICE GROUPS 16-31 ( DTR2:DTR1 )",
-                                                      "REMOVE FROM DEVICE GROUPS 0-15 (DTR2:DTR1)",
-                                                      "REMOVE FROM DEVICE GROUPS 16-31 (DTR2:DTR1)",
-                                                      "START QUIESCENT MODE",
-                                                      "STOP QUIESCENT MODE",
-                                                      "ENABLE POWER CYCLE NOTIFICATION",
-                                                      "DISABLE POWER CYCLE NOTIFICATION",
-                                                      "SAVE PERSISTENT VARIABLES",
-                                                      "",
-                                                      "",
-                                                      "",
-                                                      "",
-                                                      "",
-                                                      "",
-                                                      "",
-                                                      "",
-                                                      "",
-                                                      "",
-                                                      "",
-                                                      "",
-                                                      "",
-                                                      "",
-                                                      "QUERY DEVICE STATUS",
-                                                      "QUERY APPLICATION CONTROLLER ERROR",
-                                                      "QUERY INPUT DEVICE ERROR",
-                                                      "QUERY MISSING SHORT ADDRESS",
-                                                      "QUERY VERSION NUMBER",
-                                                      "QUERY NUMBER OF INSTANCES",
-                                                      "QUERY CONTENT DTR0",
-                                                      "QUERY CONTENT DTR1",
-                                                      "QUERY CONTENT DTR2",
-                                                      "QUERY RANDOM ADDRESS (H)",
-                                                      "QUERY RANDOM ADDRESS (M)",
-                                                      "QUERY RANDOM ADDRESS (L)",
-                                                      "READ MEMORY LOCATION (DTR1, DTR0)",
-                                                      "QUERY APPLICATION CONTROL ENABLED",
-                                                      "QUERY OPERATING MODE",
-                                                      "QUERY MANUFACTURER SPECIFIC MODE",
-                                                      "QUERY QUIESCENT MODE",
-                                                      "QUERY DEVICE GROUPS 0-7",
-                                                      "QUERY DEVICE GROUPS 8-15",
-                                                      "QUERY DEVICE GROUPS 16-23",
-                                                      "QUERY DEVICE GROUPS 24-31",
-                                                      "QUERY POWER CYCLE NOTIFICATION",
-                                                      "QUERY DEVICE CAPABILITIES",
-                                                      "QUERY EXTENDED VERSION NUMBER(DTR0)",
-                                                      "QUERY RESET STATE"};
-
-
 struct NamedOpcode {
     int opcode;
     const char* name;
 };
+
+// The device commands by byte 3; the rest of 0..72 have no name.
+const NamedOpcode kDeviceCommands[] = {
+    {0, "IDENTIFY DEVICE"},
+    {1, "RESET POWER CYCLE SEEN"},
+    {16, "RESET"},
+    {17, "RESET MEMORY BANK (DTR0)"},
+    {20, "SET SHORT ADDRESS (DTR0)"},
+    {21, "ENABLE WRITE MEMORY"},
+    {22, "ENABLE APPLICATION CONTROLLER"},
+    {23, "DISABLE APPLICATION CONTROLLER"},
+    {24, "SET OPERATING MODE (DTR0)"},
+    {25, "ADD TO DEVICE GROUPS 0-15 (DTR2:DTR1)"},
+    {26, "ADD TO DEVICE GROUPS 16-31 ( DTR2:DTR1 )"},
+    {27, "REMOVE FROM DEVICE GROUPS 0-15 (DTR2:DTR1)"},
+    {28, "REMOVE FROM DEVICE GROUPS 16-31 (DTR2:DTR1)"},
+    {29, "START QUIESCENT MODE"},
+    {30, "STOP QUIESCENT MODE"},
+    {31, "ENABLE POWER CYCLE NOTIFICATION"},
+    {32, "DISABLE POWER CYCLE NOTIFICATION"},
+    {33, "SAVE PERSISTENT VARIABLES"},
+    {48, "QUERY DEVICE STATUS"},
+    {49, "QUERY APPLICATION CONTROLLER ERROR"},
+    {50, "QUERY INPUT DEVICE ERROR"},
+    {51, "QUERY MISSING SHORT ADDRESS"},
+    {52, "QUERY VERSION NUMBER"},
+    {53, "QUERY NUMBER OF INSTANCES"},
+    {54, "QUERY CONTENT DTR0"},
+    {55, "QUERY CONTENT DTR1"},
+    {56, "QUERY CONTENT DTR2"},
+    {57, "QUERY RANDOM ADDRESS (H)"},
+    {58, "QUERY RANDOM ADDRESS (M)"},
+    {59, "QUERY RANDOM ADDRESS (L)"},
+    {60, "READ MEMORY LOCATION (DTR1, DTR0)"},
+    {61, "QUERY APPLICATION CONTROL ENABLED"},
+    {62, "QUERY OPERATING MODE"},
+    {63, "QUERY MANUFACTURER SPECIFIC MODE"},
+    {64, "QUERY QUIESCENT MODE"},
+    {65, "QUERY DEVICE GROUPS 0-7"},
+    {66, "QUERY DEVICE GROUPS 8-15"},
+    {67, "QUERY DEVICE GROUPS 16-23"},
+    {68, "QUERY DEVICE GROUPS 24-31"},
+    {69, "QUERY POWER CYCLE NOTIFICATION"},
+    {70, "QUERY DEVICE CAPABILITIES"},
+    {71, "QUERY EXTENDED VERSION NUMBER(DTR0)"},
+    {72, "QUERY RESET STATE"},
+};
+
+struct InstructionTable {
+    const char* names[kInstructionCount];
+    InstructionTable() {
+        for (const char*& n : names)
+            n = "";
+        for (const NamedOpcode& e : kDeviceCommands)
+            names[e.opcode] = e.name;
+    }
+};
+
+const InstructionTable& instructions() {
+    static const InstructionTable t;
+    return t;
+}
+
+
 
 const NamedOpcode kInstanceCommands[] = {
     {97, "SET EVENT PRIORITY (DTR0)"},
@@ -370,7 +359,7 @@ const CommandEntry& commandEntry(int index) {
 }
 
 const char* instructionName(uint32_t byte3) {
-    return byte3 < uint32_t(kInstructionCount) ? kInstructions[byte3] : "";
+    return byte3 < uint32_t(kInstructionCount) ? instructions().names[byte3] : "";
 }
 
 const char* instanceCommandName(uint32_t opcode) {
