@@ -19,15 +19,8 @@ AddressClass classOf16(uint32_t b) {
 }
 
 AddressClass classOf24(uint32_t b) {
-    if (isSpecialAddress(b))
-        return kSpecialCommand;
-    if (!(b & 0x80u))
-        return kShortAddress;
-    if (b <= 0x9Fu)
-        return kGroupAddress;
-    if (b >= 0xFEu)
-        return kBroadcast;
-    return kNoClass;
+    // The 16-bit classes, the special commands tested first.
+    return isSpecialAddress(b) ? kSpecialCommand : classOf16(b);
 }
 
 namespace {
