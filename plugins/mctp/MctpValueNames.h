@@ -2,15 +2,11 @@
 // Value-name tables of MCTP fields: a short name for item texts and a long
 // name for the report, per field value; the lookups and the fallback texts for
 // values a table does not list.
+#include "engine/protocols/mctp/MctpValueName.h"
+
 #include <cstdint>
 
 namespace mctp {
-
-struct MctpValueName {
-    uint32_t code;
-    const char* shortName; // null ends a table
-    const char* longName;
-};
 
 // Tables of the transport and control messages.
 extern const MctpValueName kMessageTypes[];
