@@ -75,9 +75,9 @@ struct ValueName {
 };
 
 struct Field {
-    const char* label;   // written before the value; null for none
+    const char* label; // written before the value; null for none
     Unit unit;
-    int8_t first, last;  // bit range, first <= last; a first of -1 ends a list of fields
+    int8_t first, last; // bit range, first <= last; a first of -1 ends a list of fields
     Base base;
     uint32_t minimum, maximum; // the values the field is described for
     const ValueName* names;    // null for a plain number

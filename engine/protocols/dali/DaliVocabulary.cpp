@@ -210,8 +210,6 @@ const InstructionTable& instructions() {
     return t;
 }
 
-
-
 const NamedOpcode kInstanceCommands[] = {
     {97, "SET EVENT PRIORITY (DTR0)"},
     {98, "ENABLE INSTANCE"},
@@ -278,8 +276,8 @@ const EnableDevice* enableDevice(uint32_t byte2) {
     return nullptr;
 }
 
-using protocols::fieldOf;
 using protocols::Field;
+using protocols::fieldOf;
 using protocols::ValueName;
 
 const Field kVersionField[] = {fieldOf("VERSION NUMBER = ", 0, 7, 0, 255)};
@@ -399,10 +397,10 @@ const AnswerRow* answerRow(uint32_t row) {
     return row < uint32_t(kAnswerRows) ? &answers().rows[row] : nullptr;
 }
 
-const AnswerReading kPluginAnswers = {protocols::BitOrder::MsbFirst, "Yes", "No", "", protocols::Base::Dec,
-                                      false, false, nullptr};
-const AnswerReading kModuleAnswers = {protocols::BitOrder::LsbFirst, "YES", "NO", "\n", protocols::Base::Bin,
-                                      true, true, "Res = "};
+const AnswerReading kPluginAnswers = {protocols::BitOrder::MsbFirst, "Yes", "No",  "",
+                                      protocols::Base::Dec,          false, false, nullptr};
+const AnswerReading kModuleAnswers = {protocols::BitOrder::LsbFirst, "YES", "NO", "\n",
+                                      protocols::Base::Bin,          true,  true, "Res = "};
 
 void describeAnswer(uint32_t row, int32_t answer, const AnswerReading& r, TextOut& out) {
     const AnswerRow* e = answerRow(row);

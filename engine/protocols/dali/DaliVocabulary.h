@@ -73,9 +73,9 @@ bool specialPair(uint32_t byte1, const char** first, const char** second);
 // a special command's value.
 constexpr int kAnswerRows = 300;
 struct AnswerRow {
-    int kind = 0; // 0 none, 1 yes/no, 2 enumeration, 3 fields, 4 field with an alternative label
+    int kind = 0;             // 0 none, 1 yes/no, 2 enumeration, 3 fields, 4 field with an alternative label
     bool moduleQuiet = false; // the PA module describes nothing for this command
-    const char* altLabel = nullptr; // kind 4: the label of a value outside the field's range
+    const char* altLabel = nullptr;           // kind 4: the label of a value outside the field's range
     const protocols::Field* fields = nullptr; // kind 2: the one field whose names enumerate
     int fieldCount = 0;
 };
@@ -93,7 +93,7 @@ struct AnswerReading {
     const char* no;
     const char* partEnd;
     protocols::Base alternativeBase;
-    bool labelledOnly;  // else the fields up to the number of labelled ones
+    bool labelledOnly; // else the fields up to the number of labelled ones
     bool honoursQuiet;
     const char* nothing; // followed by the answer in decimal; null for none
 };

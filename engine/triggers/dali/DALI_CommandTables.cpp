@@ -56,8 +56,9 @@ QString dali102SpecialName(int row) {
 }
 
 QString dali103DeviceName(int opcode) {
-    return opcode >= 0 && opcode < kDALI103DeviceRows ? vocabularyName(dali::instructionName(uint32_t(opcode)))
-                                                      : QString();
+    return opcode >= 0 && opcode < kDALI103DeviceRows
+               ? vocabularyName(dali::instructionName(uint32_t(opcode)))
+               : QString();
 }
 
 QString dali103InstanceName(int opcode) {

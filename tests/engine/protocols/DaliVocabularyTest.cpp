@@ -25,7 +25,8 @@ TEST(DaliVocabulary, OneRuleTwoReadings) {
         const char* module;
     } const cases[] = {
         {145, 255, "Yes(0xFFh)", "YES\n(0xFFh)"},
-        {153, 6, "device for light-emitting diodes (LED) (0x06h)", "device for light-emitting diodes (LED) \n(0x06h)"},
+        {153, 6, "device for light-emitting diodes (LED) (0x06h)",
+         "device for light-emitting diodes (LED) \n(0x06h)"},
         {153, 7, "(0x07h)", "Res = 7(0x07h)"},
         // The plug-in counts bit 7 from the top (0x01), the module from the bottom (0x80).
         {192, 0x80, "not belonging to group, belonging to group0(0x80h)",
@@ -50,12 +51,14 @@ TEST(DaliVocabulary, OneRuleTwoReadings) {
 }
 
 TEST(DaliVocabulary, SpellingsOfTheNoReplyName) {
-    EXPECT_STREQ(dali::enableDeviceName(33), "WRITE MEMORY LOCATION \xE2\x80\x93 NO REPLY (DTR1, DTR0, data)");
+    EXPECT_STREQ(dali::enableDeviceName(33),
+                 "WRITE MEMORY LOCATION \xE2\x80\x93 NO REPLY (DTR1, DTR0, data)");
     EXPECT_STREQ(dali::enableDeviceName(33, dali::Spelling::Module),
                  "WRITE MEMORY LOCATION \xEF\xBF\xBDV NO REPLY (DTR1, DTR0, data)");
     EXPECT_STREQ(dali::enableDeviceName(33, dali::Spelling::Trigger),
                  "WRITE MEMORY LOCATION - NO REPLY (DTR1, DTR0, data)");
-    EXPECT_STREQ(dali::enableDeviceName(32, dali::Spelling::Trigger), "WRITE MEMORY LOCATION (DTR1, DTR0, data)");
+    EXPECT_STREQ(dali::enableDeviceName(32, dali::Spelling::Trigger),
+                 "WRITE MEMORY LOCATION (DTR1, DTR0, data)");
     EXPECT_EQ(dali::enableDeviceName(11, dali::Spelling::Module), nullptr);
     EXPECT_STREQ(dali::instanceCommandName(146), "QUERY EVENT FILTER 16-23");
     EXPECT_STREQ(dali::instanceCommandName(147), "");

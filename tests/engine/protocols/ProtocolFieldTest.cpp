@@ -47,7 +47,8 @@ TEST(ProtocolField, TextsByNameBaseAndBuffer) {
     using protocols::Base;
     using protocols::fieldOf;
     using protocols::Unit;
-    const protocols::Field named = fieldOf("Mode = ", 0, 7, 0, 255, Unit::Byte, Base::Hex, kFieldTestNames, 3);
+    const protocols::Field named =
+        fieldOf("Mode = ", 0, 7, 0, 255, Unit::Byte, Base::Hex, kFieldTestNames, 3);
     struct Case {
         protocols::Field field;
         uint32_t unit;

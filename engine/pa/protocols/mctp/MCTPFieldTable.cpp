@@ -1,6 +1,6 @@
 #include "engine/pa/protocols/mctp/MCTPFieldTable.h"
 
-#include "engine/pa/protocols/mctp/MCTPEidNote.h"
+#include "engine/protocols/mctp/MCTPEidNote.h"
 #include "engine/pa/protocols/smbus/cPASMBus_FWData.h"
 
 namespace {
