@@ -4,7 +4,7 @@
 // against a plain walk of the same changes with the plug-ins' sample cursor.
 // Items are level changes; the ratio is printed. Goal: a quarter of the walk.
 #include "DecodeBenchHost.h"
-#include "engine/pa/protocols/smbus/SMBusPec.h"
+#include "engine/protocols/smbus/SMBusPec.h"
 #include "engine/plugins/PluginInterface.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 #include "plugins/apml/VqAPMLAnalysis.h"
 
-#include "engine/pa/protocols/smbus/SMBusPec.h"
+#include "engine/protocols/smbus/SMBusPec.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/paSampleCursor.h"
 #include "plugins/i2c/I2cLines.h"

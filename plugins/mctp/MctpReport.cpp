@@ -1,11 +1,11 @@
 // The report pass of the MCTP decoder: one 16-column row per packet, further
 // rows for long bodies, and the OEM field row of vendor-defined bodies.
-#include "engine/pa/protocols/mctp/MCTPEidNote.h"
-#include "engine/pa/protocols/mctp/MCTPMessageTypeLabel.h"
 #include "engine/plugins/DecodeParams.h"
 #include "engine/plugins/Gen2Helpers.h"
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/paReportWriter.h"
+#include "engine/protocols/mctp/MCTPEidNote.h"
+#include "engine/protocols/mctp/MCTPMessageTypeLabel.h"
 #include "plugins/mctp/MctpSettingsView.h"
 #include "plugins/mctp/MctpMessageTypes.h"
 #include "plugins/mctp/cVqMCTPAnalysis.h"

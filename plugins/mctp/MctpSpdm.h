@@ -2,6 +2,7 @@
 // SPDM (message type 5) and secured messages (type 6): their field rows and
 // value tables, and the sizes learnt from the traffic that place the rows
 // whose offsets and lengths depend on earlier messages.
+#include "engine/protocols/mctp/SpdmNames.h"
 #include "plugins/mctp/mctpFieldTable.h"
 
 #include <cstdint>
@@ -10,9 +11,6 @@
 namespace mctp {
 
 extern const MctpValueName kSpdmVersions[];
-extern const MctpValueName kSpdmCodes[];
-extern const MctpValueName kSpdmErrors[];
-extern const MctpValueName kSpdmStandards[];
 extern const MctpValueName kSpdmAlgTypes[];
 
 // Key of field n of the body of request or response `code`, and the

@@ -2,18 +2,14 @@
 // Value-name tables of MCTP fields: a short name for item texts and a long
 // name for the report, per field value; the lookups and the fallback texts for
 // values a table does not list.
+#include "engine/protocols/mctp/MctpMessageTypeNames.h"
+#include "engine/protocols/mctp/MctpValueName.h"
+
 #include <cstdint>
 
 namespace mctp {
 
-struct MctpValueName {
-    uint32_t code;
-    const char* shortName; // null ends a table
-    const char* longName;
-};
-
 // Tables of the transport and control messages.
-extern const MctpValueName kMessageTypes[];
 extern const MctpValueName kControlCommands[];    // codes 0 to 0x14 without gaps
 extern const MctpValueName kControlCompletions[]; // codes 0 to 5 without gaps
 extern const MctpValueName kSetEidOperations[];

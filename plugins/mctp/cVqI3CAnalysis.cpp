@@ -2,7 +2,7 @@
 
 #include "plugins/mctp/I3CCccTables.h"
 
-#include "engine/pa/protocols/i3c/I3CBusRules.h"
+#include "engine/protocols/i3c/I3CBusRules.h"
 #include "engine/plugins/DecodeParams.h"
 #include "engine/plugins/Gen2Helpers.h"
 #include "engine/plugins/PluginInterface.h"

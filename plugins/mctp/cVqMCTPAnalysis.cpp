@@ -1,6 +1,6 @@
 #include "plugins/mctp/cVqMCTPAnalysis.h"
 
-#include "engine/pa/protocols/smbus/SMBusPec.h"
+#include "engine/protocols/smbus/SMBusPec.h"
 #include "engine/plugins/DecodeParams.h"
 #include "plugins/mctp/MctpAddressList.h"
 #include "plugins/mctp/MctpMessageTypes.h"

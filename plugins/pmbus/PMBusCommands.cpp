@@ -1,9 +1,9 @@
 #include "plugins/pmbus/PMBusCommands.h"
-#include "engine/pa/protocols/pmbus/PMBusCommandNames.h"
-#include "engine/pa/protocols/pmbus/PMBusFieldTexts.h"
-#include "engine/pa/protocols/pmbus/PMBusScale.h"
-#include "engine/pa/protocols/pmbus/PMBusStatusNames.h"
-#include "engine/pa/protocols/smbus/SMBusPec.h"
+#include "engine/protocols/pmbus/PMBusCommandNames.h"
+#include "engine/protocols/pmbus/PMBusFieldTexts.h"
+#include "engine/protocols/pmbus/PMBusScale.h"
+#include "engine/protocols/pmbus/PMBusStatusNames.h"
+#include "engine/protocols/smbus/SMBusPec.h"
 
 #include <cmath>
 #include <cstdarg>

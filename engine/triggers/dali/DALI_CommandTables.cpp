@@ -1,8 +1,12 @@
 #include "engine/triggers/dali/DALI_CommandTables.h"
 
-#include "engine/pa/protocols/dali/DALINames.h"
+#include "engine/protocols/dali/DaliVocabulary.h"
 
 namespace {
+QString vocabularyName(const char* name) {
+    return name ? QString::fromUtf8(name) : QString();
+}
+
 QString commandItem(int code, const QString& name) {
     return QString::number(code) + QLatin1Char('_') + name;
 }
@@ -40,30 +44,33 @@ QStringList daliCommandTypes(int frameType) {
 }
 
 QString dali102CommandName(int code) {
-    return daliCommandName(code);
+    return code >= 0 && code < 256 ? vocabularyName(dali::opcodeName(uint32_t(code))) : QString();
 }
 
 int dali102SpecialCode(int row) {
-    return row < kDALI102SpecialRows ? daliSpecialCode(row) : 0;
+    return row >= 16 && row < kDALI102SpecialRows ? dali::commandEntry(row).value : 0;
 }
 
 QString dali102SpecialName(int row) {
-    return row < kDALI102SpecialRows ? daliSpecialName(row) : QString();
+    return row >= 16 && row < kDALI102SpecialRows ? vocabularyName(dali::commandEntry(row).name) : QString();
 }
 
 QString dali103DeviceName(int opcode) {
-    return dali103TableName(DALI103Table::Device, opcode, kDALI103DeviceRows);
+    return opcode >= 0 && opcode < kDALI103DeviceRows
+               ? vocabularyName(dali::instructionName(uint32_t(opcode)))
+               : QString();
 }
 
 QString dali103InstanceName(int opcode) {
-    return dali103TableName(DALI103Table::Instance, opcode, kDALI103InstanceRows);
+    return opcode >= 0 && opcode < kDALI103InstanceRows
+               ? vocabularyName(dali::instanceCommandName(uint32_t(opcode)))
+               : QString();
 }
 
 QString dali103SpecialName(int opcode) {
-    // The trigger's list writes this one name with a plain dash.
-    if (opcode == 33)
-        return QStringLiteral("WRITE MEMORY LOCATION - NO REPLY (DTR1, DTR0, data)");
-    return dali103TableName(DALI103Table::SpecialDevice, opcode, kDALI103SpecialRows);
+    return opcode >= 0 && opcode < kDALI103SpecialRows
+               ? vocabularyName(dali::enableDeviceName(uint32_t(opcode), dali::Spelling::Trigger))
+               : QString();
 }
 
 QStringList daliListItems(DALIList list) {

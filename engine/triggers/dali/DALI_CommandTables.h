@@ -1,9 +1,9 @@
 #pragma once
 // The lists the DALI condition editor offers: frame types, command types and
 // the items built from the command tables of control gear (16-bit frames)
-// and control devices (24-bit frames). The tables are the DALI module's
-// vocabulary, read to the trigger's own row counts; where the trigger's
-// names differ, it keeps its own. Items are formed when asked for.
+// and control devices (24-bit frames). The tables are the protocol's
+// vocabulary (engine/protocols/dali), read to the trigger's own row counts
+// and in its own spelling. Items are formed when asked for.
 #include <QString>
 #include <QStringList>
 

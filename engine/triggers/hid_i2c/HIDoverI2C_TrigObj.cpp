@@ -1,6 +1,6 @@
 #include "engine/triggers/hid_i2c/HIDoverI2C_TrigObj.h"
 
-#include "engine/pa/protocols/hid_i2c/HIDReportItems.h"
+#include "engine/protocols/hid_i2c/HIDReportItems.h"
 
 namespace {
 // Host bytes of the editor, per condition.

@@ -1,6 +1,6 @@
 #include "engine/triggers/pmbus/PMBusCommandList.h"
 
-#include "engine/pa/protocols/pmbus/PMBusCommandNames.h"
+#include "engine/protocols/pmbus/PMBusCommandNames.h"
 
 namespace {
 // The trigger editor's texts where the module's table names a code otherwise.

@@ -1,6 +1,6 @@
 #include "ApmlPlugin.h"
 
-#include "engine/pa/protocols/smbus/SMBusPec.h"
+#include "engine/protocols/smbus/SMBusPec.h"
 #include "tests/common/TestSupport.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 // The command table, the interpretation of a transaction's data bytes, the
 // PMBus number fields and the packet error code.
-#include "engine/pa/protocols/pmbus/PMBusScale.h"
+#include "engine/protocols/pmbus/PMBusScale.h"
 #include "plugins/pmbus/PMBusCommands.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,9 @@
 #pragma once
-// The DALI vocabulary: command names of 16-bit forward frames (IEC 62386-102)
-// and of 24-bit device and instance frames (IEC 62386-103), special commands,
-// and the rules that describe an answer by the command it answers. Names are
-// UTF-8; every lookup is bounded and an index without a name gives "".
+// The DALI vocabulary as the PA module reads it: the names and answer rules
+// of engine/protocols/dali as texts, each lookup bounded and an index
+// without a name giving "".
+#include "engine/protocols/dali/DaliVocabulary.h"
+
 #include <QString>
 
 // Command byte 0..255.
@@ -20,16 +21,10 @@ QString daliDeviceCommandName(int opcode);
 QString daliInstanceCommandName(int opcode);
 QString daliSpecialDeviceCommandName(int instance);
 
-constexpr int kDALIDeviceCommandCount = 73;
-constexpr int kDALIInstanceCommandCount = 146;
-
-// The 24-bit tables for every reader of them, each reading as many rows as
-// its own list has: an opcode at or past rows, or not in the table, has an
-// empty name. The instance table runs to opcode 146.
-enum class DALI103Table { Device, Instance, SpecialDevice };
-QString dali103TableName(DALI103Table table, int opcode, int rows);
+constexpr int kDALIDeviceCommandCount = dali::kInstructionCount;
+constexpr int kDALIInstanceCommandCount = dali::kInstanceCommandRows - 1;
 // Rows of the answer description table: commands 0..255, special codes 256..287.
-constexpr int kDALIAnswerRows = 300;
+constexpr int kDALIAnswerRows = dali::kAnswerRows;
 
 // The text of an answer to the last forward command, ending in "(0xHHh)".
 QString daliDescribeAnswer(int command, int answer);

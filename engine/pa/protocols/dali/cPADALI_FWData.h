@@ -50,7 +50,7 @@ public:
     // The final call writes no pending frame.
     void emitRecord() override {}
 
-    // The answer description of Part of the vocabulary (see DALINames.h).
+    // The answer description of the protocol's vocabulary, as the module reads it (DALINames.h).
     static QString describeAnswer(int command, int answer);
 
     int lastCommand() const { return m_lastCommand; }

@@ -3,7 +3,7 @@
 #include "engine/pa/framework/PACellText.h"
 #include "engine/pa/framework/PAProtocolInstance.h"
 #include "engine/pa/framework/PAReportColumns.h"
-#include "engine/pa/protocols/hid_i2c/HIDReportItems.h"
+#include "engine/protocols/hid_i2c/HIDReportItems.h"
 #include "engine/pa/protocols/hid_i2c/cHIDOverI2CParam.h"
 #include "engine/pa/protocols/hid_i2c/cHIDOverI2CStat.h"
 #include "engine/pa/protocols/i2c/cPAI2C_FWData.h"

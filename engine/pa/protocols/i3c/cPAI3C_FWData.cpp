@@ -9,7 +9,7 @@
 #include "engine/pa/protocols/i3c/cI3CParam.h"
 #include "engine/pa/protocols/i3c/cI3CStat.h"
 
-#include "engine/pa/protocols/i3c/I3CBusRules.h"
+#include "engine/protocols/i3c/I3CBusRules.h"
 #include "engine/pa/protocols/i3c/I3CIdentity.h"
 #include "engine/pa/protocols/i3c/I3CNames.h"
 

@@ -1,6 +1,7 @@
 #include "engine/pa/protocols/mctp/MCTPFieldTable.h"
 
-#include "engine/pa/protocols/mctp/MCTPEidNote.h"
+#include "engine/protocols/mctp/MCTPEidNote.h"
+#include "engine/protocols/mctp/MctpMessageTypeNames.h"
 #include "engine/pa/protocols/smbus/cPASMBus_FWData.h"
 
 namespace {
@@ -53,16 +54,7 @@ QString eidName(int eid, bool destination) {
 }
 
 const char* messageTypeNameLatin1(int type) {
-    static const char* const kNames[] = {
-        "MCTP Control",     "PLDM",       "NC-SI",   "Ethernet", "NVMe-MI", "SPDM",
-        "Secured Messages", "CXL FM API", "CXL CCI", "PCIe-MI"};
-    if (type >= 0 && type < int(sizeof kNames / sizeof kNames[0]))
-        return kNames[type];
-    if (type == 0x7E)
-        return "Vendor PCI";
-    if (type == 0x7F)
-        return "Vendor IANA";
-    return "Reserved";
+    return mctp::messageTypeShortName(type);
 }
 
 QString messageTypeName(int type) {

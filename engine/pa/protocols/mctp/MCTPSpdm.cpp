@@ -1,81 +1,30 @@
 #include "engine/pa/protocols/mctp/MCTPSpdm.h"
 
 #include "engine/pa/protocols/mctp/MCTPNameMap.h"
+#include "engine/protocols/mctp/SpdmNames.h"
 
 namespace {
 
+// A map of a vocabulary table's short names, made once.
+MCTPNameMap spdmNameMap(const mctp::MctpValueName* table) {
+    MCTPNameMap m;
+    for (const mctp::MctpValueName* e = table; e->shortName; ++e)
+        m.insert(int(e->code), QString::fromLatin1(e->shortName));
+    return m;
+}
+
 const MCTPNameMap& codeNames() {
-    static const MCTPNameMap m = mctpNameMap({{0x01, "DIGESTS"},
-                                              {0x02, "CERTIFICATE"},
-                                              {0x03, "CHALLENGE_AUTH"},
-                                              {0x04, "VERSION"},
-                                              {0x05, "CHUNK_SEND_ACK"},
-                                              {0x06, "CHUNK_GET_RSP"},
-                                              {0x60, "MEASUREMENTS"},
-                                              {0x61, "CAPABILITIES"},
-                                              {0x62, "SUPPORTED_EVENT_TYPES"},
-                                              {0x63, "ALGORITHMS"},
-                                              {0x64, "KEY_EXCHANGE_RSP"},
-                                              {0x65, "FINISH_RSP"},
-                                              {0x66, "PSK_EXCHANGE_RSP"},
-                                              {0x67, "PSK_FINISH_RSP"},
-                                              {0x68, "HEARTBEAT_ACK"},
-                                              {0x69, "KEY_UPDATE_ACK"},
-                                              {0x6A, "ENCAP_REQ"},
-                                              {0x6B, "ENCAP_RSP_ACK"},
-                                              {0x6C, "END_SESSION_ACK"},
-                                              {0x6D, "CSR"},
-                                              {0x6E, "SET_CERTIFICATE_RSP"},
-                                              {0x7E, "VENDOR_DEFINED_RESPONSE"},
-                                              {0x7F, "ERROR"},
-                                              {0x81, "GET_DIGESTS"},
-                                              {0x82, "GET_CERTIFICATE"},
-                                              {0x83, "CHALLENGE"},
-                                              {0x84, "GET_VERSION"},
-                                              {0x85, "CHUNK_SEND"},
-                                              {0x86, "CHUNK_GET"},
-                                              {0xE0, "GET_MEASUREMENTS"},
-                                              {0xE1, "GET_CAPABILITIES"},
-                                              {0xE2, "GET_SUPPORTED_EVENT_TYPES"},
-                                              {0xE3, "NEGOTIATE_ALGORITHMS"},
-                                              {0xE4, "KEY_EXCHANGE"},
-                                              {0xE5, "FINISH"},
-                                              {0xE6, "PSK_EXCHANGE"},
-                                              {0xE7, "PSK_FINISH"},
-                                              {0xE8, "HEARTBEAT"},
-                                              {0xE9, "KEY_UPDATE"},
-                                              {0xEA, "GET_ENCAP_REQ"},
-                                              {0xEB, "DELIVER_ENCAP_RSP"},
-                                              {0xEC, "END_SESSION"},
-                                              {0xED, "GET_CSR"},
-                                              {0xEE, "SET_CERTIFICATE"},
-                                              {0xFE, "VENDOR_DEFINED_REQUEST"},
-                                              {0xFF, "RESPOND_IF_READY"}});
+    static const MCTPNameMap m = spdmNameMap(mctp::kSpdmCodes);
     return m;
 }
 
 const MCTPNameMap& errorNames() {
-    static const MCTPNameMap m = mctpNameMap(
-        {{0x01, "InvalidRequest"},       {0x02, "InvalidSession"},  {0x03, "Busy"},
-         {0x04, "UnexpectedRequest"},    {0x05, "Unspecified"},     {0x06, "DecryptError"},
-         {0x07, "UnsupportedRequest"},   {0x08, "RequestInFlight"}, {0x09, "InvalidResponseCode"},
-         {0x0A, "SessionLimitExceeded"}, {0x0B, "SessionRequired"}, {0x0C, "ResetRequired"},
-         {0x0D, "ResponseTooLarge"},     {0x0E, "RequestTooLarge"}, {0x0F, "LargeResponse"},
-         {0x10, "MessageLost"},          {0x11, "InvalidPolicy"},   {0x41, "MajorVersionMismatch"},
-         {0x42, "ResponseNotReady"},     {0x43, "RequestResynch"},  {0xFF, "VendorDefined"}});
+    static const MCTPNameMap m = spdmNameMap(mctp::kSpdmErrors);
     return m;
 }
 
 const MCTPNameMap& standardNames() {
-    static const MCTPNameMap m = mctpNameMap({{0, "DMTF"},
-                                              {1, "TCG"},
-                                              {2, "USB"},
-                                              {3, "PCISIG"},
-                                              {4, "IANA"},
-                                              {5, "HDBaseT"},
-                                              {6, "MIPI"},
-                                              {7, "CXL"},
-                                              {8, "JEDEC"}});
+    static const MCTPNameMap m = spdmNameMap(mctp::kSpdmStandards);
     return m;
 }
 

@@ -7,8 +7,8 @@
 #include "engine/pa/protocols/mctp/MCTPNvmeMi.h"
 
 #include "engine/pa/protocols/i3c/I3CNames.h"
-#include "engine/pa/protocols/mctp/MCTPEidNote.h"
-#include "engine/pa/protocols/mctp/MCTPMessageTypeLabel.h"
+#include "engine/protocols/mctp/MCTPEidNote.h"
+#include "engine/protocols/mctp/MCTPMessageTypeLabel.h"
 #include "engine/pa/protocols/mctp/MCTPFieldTable.h"
 #include "engine/pa/protocols/mctp/MCTPControl.h"
 #include "engine/pa/protocols/mctp/MCTPNcsi.h"

@@ -2,11 +2,11 @@
 
 #include "engine/pa/framework/PARecordText.h"
 #include "engine/pa/framework/PAReportRecord.h"
-#include "engine/pa/protocols/pmbus/PMBusCommandNames.h"
-#include "engine/pa/protocols/pmbus/PMBusFieldTexts.h"
+#include "engine/protocols/pmbus/PMBusCommandNames.h"
+#include "engine/protocols/pmbus/PMBusFieldTexts.h"
 #include "engine/pa/protocols/pmbus/PMBusRecords.h"
-#include "engine/pa/protocols/pmbus/PMBusScale.h"
-#include "engine/pa/protocols/pmbus/PMBusStatusNames.h"
+#include "engine/protocols/pmbus/PMBusScale.h"
+#include "engine/protocols/pmbus/PMBusStatusNames.h"
 #include "engine/pa/protocols/smbus/SMBusText.h"
 
 #include <cmath>

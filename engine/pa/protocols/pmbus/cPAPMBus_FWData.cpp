@@ -2,7 +2,7 @@
 
 #include "engine/pa/framework/PARecordText.h"
 #include "engine/pa/protocols/i2c/I2CVocabulary.h"
-#include "engine/pa/protocols/pmbus/PMBusCommandNames.h"
+#include "engine/protocols/pmbus/PMBusCommandNames.h"
 #include "engine/pa/protocols/pmbus/PMBusRecords.h"
 #include "engine/pa/protocols/pmbus/cPMBusParam.h"
 #include "engine/pa/protocols/pmbus/cPMBusStat.h"

@@ -2,7 +2,7 @@
 // What the SMBus decoder shares with those over SMBus (PMBus, MCTP): the
 // Packet Error Code and the text cells of a record.
 #include "engine/pa/framework/PAReportRecord.h"
-#include "engine/pa/protocols/smbus/SMBusPec.h"
+#include "engine/protocols/smbus/SMBusPec.h"
 
 #include <QByteArray>
 #include <QtGlobal>

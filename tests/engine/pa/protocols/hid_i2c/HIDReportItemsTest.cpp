@@ -1,5 +1,5 @@
 // Report-descriptor item lookups and value texts: one line a prefix and value.
-#include "engine/pa/protocols/hid_i2c/HIDReportItems.h"
+#include "engine/protocols/hid_i2c/HIDReportItems.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "tests/common/SparseFixture.h"
 #include "engine/pa/framework/PAProtocolInstance.h"
 #include "engine/pa/framework/PAReportColumns.h"
-#include "engine/pa/protocols/pmbus/PMBusCommandNames.h"
+#include "engine/protocols/pmbus/PMBusCommandNames.h"
 #include "engine/pa/protocols/pmbus/PMBusOpsRow.h"
 #include "engine/pa/protocols/pmbus/cPMBusParam.h"
 

@@ -1,4 +1,4 @@
-#include "engine/pa/protocols/hid_i2c/HIDReportItems.h"
+#include "engine/protocols/hid_i2c/HIDReportItems.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/pa/protocols/pmbus/PMBusCommandNames.h"
+#include "engine/protocols/pmbus/PMBusCommandNames.h"
 
 #include <cstdio>
 

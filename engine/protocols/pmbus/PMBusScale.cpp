@@ -1,4 +1,4 @@
-#include "engine/pa/protocols/pmbus/PMBusScale.h"
+#include "engine/protocols/pmbus/PMBusScale.h"
 
 #include <cmath>
 
