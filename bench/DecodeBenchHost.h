@@ -99,8 +99,9 @@ struct TwoWireWriter {
     }
 };
 
-// SampleStateCallback as a host answers it: fast for nearby positions.
-inline int64_t answerSampleState(ChangeCapture& c, int64_t position, uint8_t state[16]) {
+// SampleStateCallback as a host answers it: fast for nearby positions. Any
+// capture with ChangeCapture's members serves (levels of any width up to 64).
+template <class Capture> inline int64_t answerSampleState(Capture& c, int64_t position, uint8_t state[16]) {
     const size_t n = c.pos.size();
     if (position < 0 || position > c.tail) {
         memset(state, 0, 16);
@@ -118,7 +119,7 @@ inline int64_t answerSampleState(ChangeCapture& c, int64_t position, uint8_t sta
     }
     c.last = i;
     // The whole 128-bit record in one store, as a host copies its sample record.
-    const uint64_t record[2] = {c.levels[i], 0};
+    const uint64_t record[2] = {uint64_t(c.levels[i]), 0};
     memcpy(state, record, 16);
     return i + 1 < n ? c.pos[i + 1] : -1;
 }
@@ -127,7 +128,8 @@ inline int32_t neverStop(void*, DecodeDataSetting*, int32_t) {
     return 0;
 }
 
-inline void initDecodeContext(DecodeDataSetting& ctx, const ChangeCapture& c, SampleStateCallback answer,
+template <class Capture>
+inline void initDecodeContext(DecodeDataSetting& ctx, const Capture& c, SampleStateCallback answer,
                               int64_t sampleRate, int32_t* abortWord) {
     memset(&ctx, 0, sizeof ctx);
     ctx.size = VQ_DECODE_DATA_SETTING_SIZE;
@@ -186,7 +188,8 @@ inline int64_t walkChanges(DecodeDataSetting& ctx, int64_t tail, std::initialize
 // a plug-in reaches it (through the pointer, so the host's answer is a call,
 // not inlined into the loop), the whole 16-byte state read at each change.
 // Returns the changes scanned per second.
-inline double runCallbackScan(benchmark::State& state, DecodeDataSetting& ctx, ChangeCapture& c) {
+template <class Capture>
+inline double runCallbackScan(benchmark::State& state, DecodeDataSetting& ctx, Capture& c) {
     const auto t0 = std::chrono::steady_clock::now();
     int64_t runs = 0;
     for (auto _ : state) {

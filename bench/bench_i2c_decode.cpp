@@ -196,7 +196,7 @@ BENCHMARK(BM_I2cBaselineCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime(
 // cursor watching the first 2, 4 or all 16 (so 7/8, 3/4 or none of the
 // changes are of unwatched lines and filtered out). Items are the capture's
 // changes on both sides.
-struct SixteenLines {
+struct SixteenLines { // as benchhost::ChangeCapture, with a level word of 16 lines
     std::vector<int64_t> pos;
     std::vector<uint16_t> levels;
     int64_t tail = 0;
@@ -223,75 +223,25 @@ SixteenLines& sixteenLines() {
     return c;
 }
 
-// The host's answer over the sixteen lines, as answerSampleState gives it.
 int64_t sixteenLinesState(int64_t position, uint8_t state[16]) {
-    SixteenLines& c = sixteenLines();
-    const size_t n = c.pos.size();
-    if (position < 0 || position > c.tail) {
-        memset(state, 0, 16);
-        return -1;
-    }
-    size_t i = c.last;
-    if (i + 1 < n && c.pos[i + 1] == position) {
-        ++i;
-    } else if (c.pos[i] > position) {
-        while (i > 0 && c.pos[i] > position)
-            --i;
-    } else {
-        while (i + 1 < n && c.pos[i + 1] <= position)
-            ++i;
-    }
-    c.last = i;
-    const uint64_t record[2] = {c.levels[i], 0};
-    memcpy(state, record, 16);
-    return i + 1 < n ? c.pos[i + 1] : -1;
+    return benchhost::answerSampleState(sixteenLines(), position, state);
 }
 
 DecodeDataSetting& sixteenLinesContext() {
     static DecodeDataSetting ctx;
     static int32_t abortWord = 0;
-    static bool ready = false;
-    if (!ready) {
-        SixteenLines& c = sixteenLines();
-        memset(&ctx, 0, sizeof ctx);
-        ctx.size = VQ_DECODE_DATA_SETTING_SIZE;
-        ctx.sampleStateCallback = sixteenLinesState;
-        ctx.stopCheckCallback = benchhost::neverStop;
-        ctx.channelCount = 16;
-        ctx.sampleCount = int64_t(c.pos.size());
-        ctx.PositionTable[0] = uint64_t(c.tail);
-        ctx.captureEnd = c.tail;
-        ctx.sampleRate = kRate;
-        ctx.abortFlag = &abortWord;
-        ready = true;
-    }
+    static const bool ready = [] {
+        benchhost::initDecodeContext(ctx, sixteenLines(), sixteenLinesState, kRate, &abortWord);
+        return true;
+    }();
+    (void)ready;
     return ctx;
 }
 
 double g_sixteenScan = 0;
 
 void BM_CursorLinesCallbackScan(benchmark::State& state) {
-    SixteenLines& c = sixteenLines();
-    DecodeDataSetting& ctx = sixteenLinesContext();
-    const auto t0 = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        c.last = 0;
-        SampleStateCallback fetchState = ctx.sampleStateCallback;
-        benchmark::DoNotOptimize(fetchState);
-        alignas(16) uint8_t st[16];
-        uint64_t seen = 0;
-        for (int64_t p = 0; p >= 0;) {
-            p = fetchState(p, st);
-            uint64_t lo, hi;
-            memcpy(&lo, st, 8);
-            memcpy(&hi, st + 8, 8);
-            seen ^= lo ^ hi;
-        }
-        benchmark::DoNotOptimize(seen);
-    }
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    g_sixteenScan = s > 0 ? double(state.iterations()) * double(c.pos.size()) / s : 0;
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(c.pos.size()));
+    g_sixteenScan = benchhost::runCallbackScan(state, sixteenLinesContext(), sixteenLines());
 }
 BENCHMARK(BM_CursorLinesCallbackScan)->Unit(benchmark::kMillisecond)->UseRealTime();
 
