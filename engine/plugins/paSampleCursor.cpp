@@ -297,6 +297,25 @@ inline int walkBatch(SampleStateCallback fetchState, int64_t end, uint64_t mask0
     int n = 0;
     bool fresh = true; // the next change opens a step
     alignas(16) uint8_t scratch[16];
+    // The host's state masked into `slot` and stored; nonzero when a watched
+    // channel moved. Two 8-byte loads: a load spanning two of the host's
+    // stores would wait for both (no store forwarding).
+    auto keep = [&](uint8_t * slot) __attribute__((always_inline)) {
+        uint64_t lo, hi = 0;
+        memcpy(&lo, scratch, 8);
+        lo &= mask0;
+        if (kHighWord) {
+            asm("" : "+r"(lo));
+            memcpy(&hi, scratch + 8, 8);
+            hi &= mask1;
+        }
+        memcpy(slot, &lo, 8);
+        memcpy(slot + 8, &hi, 8);
+        const uint64_t moved = kHighWord ? (lo ^ stored0) | (hi ^ stored1) : lo ^ stored0;
+        stored0 = lo;
+        stored1 = hi;
+        return moved;
+    };
     // The common case first, in as few instructions as the call allows: the
     // step starts below the range end and the next change lies below it too,
     // so neither the end nor a step's opening needs a test. A change past that
@@ -307,21 +326,7 @@ inline int walkBatch(SampleStateCallback fetchState, int64_t end, uint64_t mask0
             if (uint64_t(next) >= limit)
                 break;
             positions[n] = current;
-            // Two 8-byte loads: a load spanning two of the host's stores
-            // would wait for both (no store forwarding).
-            uint64_t lo, hi = 0;
-            memcpy(&lo, scratch, 8);
-            lo &= mask0;
-            if (kHighWord) {
-                asm("" : "+r"(lo));
-                memcpy(&hi, scratch + 8, 8);
-                hi &= mask1;
-            }
-            memcpy(states[n], &lo, 8);
-            memcpy(states[n] + 8, &hi, 8);
-            const uint64_t moved = kHighWord ? (lo ^ stored0) | (hi ^ stored1) : lo ^ stored0;
-            stored0 = lo;
-            stored1 = hi;
+            const uint64_t moved = keep(states[n]);
             current = next;
             fresh = moved != 0;
             n += int(fresh);
@@ -332,29 +337,16 @@ inline int walkBatch(SampleStateCallback fetchState, int64_t end, uint64_t mask0
     while (n < max) {
         if (fresh && uint64_t(current) >= limit)
             break; // -1 (no more changes) is above every limit
-        uint8_t* state = scratch;
         const int64_t at = current;
-        const int64_t next = fetchState(current, state);
+        const int64_t next = fetchState(current, scratch);
         positions[n] = at;
-        uint64_t lo, hi = 0;
         if (next == -1 && fresh) {
             memcpy(states[n], scratch, 16);
             ++n; // reported as the host gave it
             current = end;
             break;
         }
-        memcpy(&lo, state, 8);
-        lo &= mask0;
-        if (kHighWord) {
-            asm("" : "+r"(lo));
-            memcpy(&hi, state + 8, 8);
-            hi &= mask1;
-        }
-        memcpy(states[n], &lo, 8);
-        memcpy(states[n] + 8, &hi, 8);
-        const uint64_t moved = kHighWord ? (lo ^ stored0) | (hi ^ stored1) : lo ^ stored0;
-        stored0 = lo;
-        stored1 = hi;
+        const uint64_t moved = keep(states[n]);
         if (next == -1) {
             ++n;
             current = end;
