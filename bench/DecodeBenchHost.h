@@ -1,7 +1,8 @@
 // The host side the plug-in decode benchmarks share: a capture kept as the
 // positions of its level changes, the sample-state callback a host answers
-// with, the decode context, a plug-in loaded from beside the benchmark and
-// the sample-cursor walk every decode is measured against.
+// with, the decode context, a plug-in loaded from beside the benchmark, and
+// the floors a decode is measured against: the bare callback scan (the one
+// the ratios are read against) and the sample-cursor walk (the framework's).
 #pragma once
 
 #include "engine/plugins/DecodeParams.h"
@@ -98,8 +99,9 @@ struct TwoWireWriter {
     }
 };
 
-// SampleStateCallback as a host answers it: fast for nearby positions.
-inline int64_t answerSampleState(ChangeCapture& c, int64_t position, uint8_t state[16]) {
+// SampleStateCallback as a host answers it: fast for nearby positions. Any
+// capture with ChangeCapture's members serves (levels of any width up to 64).
+template <class Capture> inline int64_t answerSampleState(Capture& c, int64_t position, uint8_t state[16]) {
     const size_t n = c.pos.size();
     if (position < 0 || position > c.tail) {
         memset(state, 0, 16);
@@ -117,7 +119,7 @@ inline int64_t answerSampleState(ChangeCapture& c, int64_t position, uint8_t sta
     }
     c.last = i;
     // The whole 128-bit record in one store, as a host copies its sample record.
-    const uint64_t record[2] = {c.levels[i], 0};
+    const uint64_t record[2] = {uint64_t(c.levels[i]), 0};
     memcpy(state, record, 16);
     return i + 1 < n ? c.pos[i + 1] : -1;
 }
@@ -126,7 +128,8 @@ inline int32_t neverStop(void*, DecodeDataSetting*, int32_t) {
     return 0;
 }
 
-inline void initDecodeContext(DecodeDataSetting& ctx, const ChangeCapture& c, SampleStateCallback answer,
+template <class Capture>
+inline void initDecodeContext(DecodeDataSetting& ctx, const Capture& c, SampleStateCallback answer,
                               int64_t sampleRate, int32_t* abortWord) {
     memset(&ctx, 0, sizeof ctx);
     ctx.size = VQ_DECODE_DATA_SETTING_SIZE;
@@ -180,6 +183,38 @@ inline int64_t walkChanges(DecodeDataSetting& ctx, int64_t tail, std::initialize
     return changes;
 }
 
+// The floor every decode ratio is read against, the bare callback scan:
+// every change of c read once through the context's sample-state callback as
+// a plug-in reaches it (through the pointer, so the host's answer is a call,
+// not inlined into the loop), the whole 16-byte state read at each change.
+// Returns the changes scanned per second.
+template <class Capture>
+inline double runCallbackScan(benchmark::State& state, DecodeDataSetting& ctx, Capture& c) {
+    const auto t0 = std::chrono::steady_clock::now();
+    int64_t runs = 0;
+    for (auto _ : state) {
+        c.last = 0;
+        SampleStateCallback fetchState = ctx.sampleStateCallback;
+        benchmark::DoNotOptimize(fetchState);
+        alignas(16) uint8_t st[16];
+        uint64_t seen = 0;
+        int64_t changes = 0;
+        for (int64_t p = 0; p >= 0; ++changes) {
+            p = fetchState(p, st);
+            uint64_t lo, hi;
+            memcpy(&lo, st, 8);
+            memcpy(&hi, st + 8, 8);
+            seen ^= lo ^ hi;
+        }
+        benchmark::DoNotOptimize(seen);
+        benchmark::DoNotOptimize(changes);
+        ++runs;
+    }
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(c.pos.size()));
+    return s > 0 ? double(runs) * double(c.pos.size()) / s : 0;
+}
+
 // The cursor-walk baseline's body: every change of `channels` in c walked
 // once an iteration; returns the changes walked per second.
 inline double runCursorWalk(benchmark::State& state, DecodeDataSetting& ctx, ChangeCapture& c,
@@ -196,9 +231,10 @@ inline double runCursorWalk(benchmark::State& state, DecodeDataSetting& ctx, Cha
     return s > 0 ? double(runs) * double(c.pos.size()) / s : 0;
 }
 
-// A decode's rate beside its cursor walk's over the same capture, in the
-// same unit: the ratio is printed both ways (decode over walk, and walk over
-// decode) once both benchmarks of the run have measured theirs.
+// A decode's rate beside its floors over the same capture, in the same unit:
+// the bare callback scan (runCallbackScan, the floor the interface allows)
+// and the framework's cursor walk (runCursorWalk). Each ratio is the decode's
+// rate over the floor's (below 1 is slower), printed once both have run.
 class DecodeWalkRatio {
 public:
     DecodeWalkRatio(const char* name, const char* unit) : m_name(name), m_unit(unit) {}
@@ -210,6 +246,10 @@ public:
         m_walk = rate;
         print();
     }
+    void setScan(double rate) {
+        m_scan = rate;
+        print();
+    }
 
 private:
     void print() const {
@@ -218,10 +258,13 @@ private:
                 stderr,
                 "%s decode / cursor walk: %.2f (%.0f M %s/s decoded, %.0f M walked; walk / decode %.2f)\n",
                 m_name, m_decode / m_walk, m_decode / 1e6, m_unit, m_walk / 1e6, m_walk / m_decode);
+        if (m_scan > 0 && m_decode > 0 && m_walk > 0)
+            fprintf(stderr, "%s over the bare callback scan (%.0f M %s/s): decode %.2f, cursor walk %.2f\n",
+                    m_name, m_scan / 1e6, m_unit, m_decode / m_scan, m_walk / m_scan);
     }
     const char* m_name;
     const char* m_unit;
-    double m_decode = 0, m_walk = 0;
+    double m_decode = 0, m_walk = 0, m_scan = 0;
 };
 
 // A hash of the first `items` items the last Analysis published (codes and
@@ -305,6 +348,11 @@ public:
     void walk(benchmark::State& state, std::initializer_list<int> channels) {
         init(m_walkContext);
         walk(state, m_walkContext, channels);
+    }
+    // The floor: every change read once through the bare callback.
+    void scan(benchmark::State& state) {
+        init(m_walkContext);
+        m_ratio.setScan(runCallbackScan(state, m_walkContext, capture()));
     }
     DecodeWalkRatio& ratio() { return m_ratio; }
 

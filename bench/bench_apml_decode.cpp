@@ -106,6 +106,13 @@ void BM_ApmlCursorWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_ApmlCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The floor the ratios are read against: every change read once through the
+// bare host callback, as the plug-in reads it, no cursor.
+void BM_ApmlCallbackScan(benchmark::State& state) {
+    g_bench.scan(state);
+}
+BENCHMARK(BM_ApmlCallbackScan)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 BENCHMARK_MAIN();

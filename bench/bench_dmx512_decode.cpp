@@ -66,6 +66,13 @@ void BM_Dmx512CursorWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_Dmx512CursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The floor the ratios are read against: every change read once through the
+// bare host callback, as the plug-in reads it, no cursor.
+void BM_Dmx512CallbackScan(benchmark::State& state) {
+    g_bench.scan(state);
+}
+BENCHMARK(BM_Dmx512CallbackScan)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 BENCHMARK_MAIN();

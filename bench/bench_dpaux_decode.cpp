@@ -167,6 +167,13 @@ void BM_DpAuxCursorWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_DpAuxCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The floor the ratios are read against: every change read once through the
+// bare host callback, as the plug-in reads it, no cursor.
+void BM_DpAuxCallbackScan(benchmark::State& state) {
+    g_bench.scan(state);
+}
+BENCHMARK(BM_DpAuxCallbackScan)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -1,14 +1,19 @@
 // The I2C plug-in's decode through its Analysis export, over 10^7 level
 // changes of 400 kHz I2C traffic sampled at 50 MHz, against two baselines on
-// the same capture: copying its bytes, walking it through the host callback
-// without decoding, and walking both lines with the plug-ins' sample cursor.
-// Items are level changes; the decode's rate over the cursor walk's is
-// printed once both have run (goals: 100 M changes/s, half the walk).
+// the same capture, each naming its floor: the memcpy floor (copying its
+// bytes), the bare callback floor (every change read through the context's
+// callback pointer, as a plug-in must: the floor the ratios are read
+// against), the framework floor (both lines walked with the plug-ins' sample
+// cursor) and, for scale, the store scanned with no call per change. Items
+// are level changes; the decode's rate over the scan's and the walk's is
+// printed once they have run (goals: 150 M changes/s, half the bare scan;
+// the cursor walk at least 0.8 of it, here and on 2, 4 and 16 watched lines).
 // The first 10^6 changes also go to sigrok-cli's i2c decoder as a VCD file
 // of the same samples, beside the plug-in over the same changes (goal: 100
 // times its speed); skipped when sigrok-cli is not on the PATH.
 #include "DecodeBenchHost.h"
 #include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/paSampleCursor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -142,8 +147,11 @@ void BM_I2cBaselineMemcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_I2cBaselineMemcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Baseline: every change read once through the host callback, counting SCL rises.
-void BM_I2cBaselineCallbackScan(benchmark::State& state) {
+// Floor of no interface at all: the benchmark's own store walked with its
+// answer inlined into the loop (no call per change), counting SCL rises. No
+// plug-in can reach it, since the interface is a call per change; it shows
+// what the call itself costs.
+void BM_I2cBaselineStoreScan(benchmark::State& state) {
     Capture& c = capture();
     for (auto _ : state) {
         c.last = 0;
@@ -160,9 +168,21 @@ void BM_I2cBaselineCallbackScan(benchmark::State& state) {
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(c.pos.size()));
 }
+BENCHMARK(BM_I2cBaselineStoreScan)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor the ratios are read against, the bare callback scan: every
+// change read once through the context's callback pointer, as a plug-in
+// reads it.
+void BM_I2cBaselineCallbackScan(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    static int32_t abortWord = 0;
+    benchhost::initDecodeContext(ctx, capture(), sampleState, kRate, &abortWord);
+    g_ratio.setScan(benchhost::runCallbackScan(state, ctx, capture()));
+}
 BENCHMARK(BM_I2cBaselineCallbackScan)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Baseline: every change of SCL and SDA walked with the sample cursor.
+// The framework floor: every change of SCL and SDA walked with the sample
+// cursor (paSampleCursor::nextChanges in batches of 256), no decoding.
 void BM_I2cBaselineCursorWalk(benchmark::State& state) {
     static DecodeDataSetting ctx;
     static int32_t abortWord = 0;
@@ -170,6 +190,93 @@ void BM_I2cBaselineCursorWalk(benchmark::State& state) {
     g_ratio.setWalk(benchhost::runCursorWalk(state, ctx, capture(), {0, 1}));
 }
 BENCHMARK(BM_I2cBaselineCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The cursor over the bare callback scan by the number of watched channels:
+// 10^7 changes of 16 lines, each change moving one line picked at random, the
+// cursor watching the first 2, 4 or all 16 (so 7/8, 3/4 or none of the
+// changes are of unwatched lines and filtered out). Items are the capture's
+// changes on both sides.
+struct SixteenLines { // as benchhost::ChangeCapture, with a level word of 16 lines
+    std::vector<int64_t> pos;
+    std::vector<uint16_t> levels;
+    int64_t tail = 0;
+    size_t last = 0;
+};
+
+SixteenLines& sixteenLines() {
+    static SixteenLines c = [] {
+        SixteenLines c;
+        c.pos.reserve(kChanges);
+        c.levels.reserve(kChanges);
+        std::mt19937 rng(11);
+        uint16_t v = 0;
+        int64_t t = 0;
+        for (int64_t i = 0; i < kChanges; ++i) {
+            c.pos.push_back(t);
+            c.levels.push_back(v);
+            t += 1 + int64_t(rng() % 40);
+            v ^= uint16_t(1u << (rng() % 16));
+        }
+        c.tail = t;
+        return c;
+    }();
+    return c;
+}
+
+int64_t sixteenLinesState(int64_t position, uint8_t state[16]) {
+    return benchhost::answerSampleState(sixteenLines(), position, state);
+}
+
+DecodeDataSetting& sixteenLinesContext() {
+    static DecodeDataSetting ctx;
+    static int32_t abortWord = 0;
+    static const bool ready = [] {
+        benchhost::initDecodeContext(ctx, sixteenLines(), sixteenLinesState, kRate, &abortWord);
+        return true;
+    }();
+    (void)ready;
+    return ctx;
+}
+
+double g_sixteenScan = 0;
+
+void BM_CursorLinesCallbackScan(benchmark::State& state) {
+    g_sixteenScan = benchhost::runCallbackScan(state, sixteenLinesContext(), sixteenLines());
+}
+BENCHMARK(BM_CursorLinesCallbackScan)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CursorLinesWalk(benchmark::State& state) {
+    SixteenLines& c = sixteenLines();
+    DecodeDataSetting& ctx = sixteenLinesContext();
+    const int watched = int(state.range(0));
+    int64_t reported = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        c.last = 0;
+        paSampleCursor cursor;
+        cursor.setRange(&ctx, 0, c.tail);
+        cursor.clearChannels();
+        for (int ch = 0; ch < watched; ++ch)
+            cursor.addChannel(ch);
+        uint8_t st[16];
+        cursor.seek(0, st);
+        int64_t positions[256];
+        uint8_t states[256][16];
+        reported = 0;
+        for (int got; (got = cursor.nextChanges(positions, states, 256)) > 0;)
+            reported += got;
+        benchmark::DoNotOptimize(reported);
+    }
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double rate = s > 0 ? double(state.iterations()) * double(c.pos.size()) / s : 0;
+    state.counters["reported"] = double(reported);
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(c.pos.size()));
+    if (g_sixteenScan > 0)
+        fprintf(stderr,
+                "cursor walk of %d watched lines / bare callback scan: %.2f (%.0f M/s, scan %.0f M/s)\n",
+                watched, rate / g_sixteenScan, rate / 1e6, g_sixteenScan / 1e6);
+}
+BENCHMARK(BM_CursorLinesWalk)->Arg(2)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The sigrok-cli comparison: the capture's first changes, the plug-in's
 // decode of them and the same samples written as a VCD file.

@@ -69,6 +69,13 @@ void BM_LineCodeCursorWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_LineCodeCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The floor the ratios are read against: every change read once through the
+// bare host callback, as the plug-in reads it, no cursor.
+void BM_LineCodeCallbackScan(benchmark::State& state) {
+    g_bench.scan(state);
+}
+BENCHMARK(BM_LineCodeCallbackScan)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 BENCHMARK_MAIN();

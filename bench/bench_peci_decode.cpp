@@ -136,6 +136,13 @@ void BM_PeciCursorWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_PeciCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The floor the ratios are read against: every change read once through the
+// bare host callback, as the plug-in reads it, no cursor.
+void BM_PeciCallbackScan(benchmark::State& state) {
+    g_bench.scan(state);
+}
+BENCHMARK(BM_PeciCallbackScan)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -72,6 +72,13 @@ void BM_QeiCursorWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_QeiCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The floor the ratios are read against: every change read once through the
+// bare host callback, as the plug-in reads it, no cursor.
+void BM_QeiCallbackScan(benchmark::State& state) {
+    g_bench.scan(state);
+}
+BENCHMARK(BM_QeiCallbackScan)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The decoded items as the host keeps its copies, and the plug-in's DrawItQ.
 struct Drawing {
     DecodeDataSetting ctx;

@@ -269,6 +269,103 @@ bool paSampleCursor::nextChange(int64_t* position, uint8_t state[16]) {
     return true;
 }
 
+namespace {
+
+// The batch walk of nextChanges without glitch skipping. The host's callback
+// is a call through a pointer that clobbers every scratch register, so little
+// stays live across it: the host writes into one scratch state, and the
+// state is compared as one or two 64-bit words (the high one only when a
+// channel of 64 or above is watched). Whether a change is of a watched
+// channel depends on the data, so it is no branch: every change is written
+// to the next free slot, and the slot is kept (the count raised) only when
+// the watched state differs from the stored one. A step that starts at or
+// past the range end stops the walk; the capture's last change is always
+// reported, and unmasked when it opens a step, as nextChange gives it.
+struct BatchWalk {
+    int64_t current, mark;
+    uint64_t stored0, stored1;
+};
+
+template <bool kHighWord>
+inline int walkBatch(SampleStateCallback fetchState, int64_t end, uint64_t mask0, uint64_t mask1,
+                     BatchWalk& w, int64_t* positions, uint8_t (*states)[16], int max) {
+    if (max <= 0)
+        return 0;
+    const uint64_t limit = end > 0 ? uint64_t(end) : 0;
+    uint64_t stored0 = w.stored0, stored1 = w.stored1;
+    int64_t current = w.current;
+    int n = 0;
+    bool fresh = true; // the next change opens a step
+    alignas(16) uint8_t scratch[16];
+    // The host's state masked into `slot` and stored; nonzero when a watched
+    // channel moved. Two 8-byte loads: a load spanning two of the host's
+    // stores would wait for both (no store forwarding).
+    auto keep = [&](uint8_t * slot) __attribute__((always_inline)) {
+        uint64_t lo, hi = 0;
+        memcpy(&lo, scratch, 8);
+        lo &= mask0;
+        if (kHighWord) {
+            asm("" : "+r"(lo));
+            memcpy(&hi, scratch + 8, 8);
+            hi &= mask1;
+        }
+        memcpy(slot, &lo, 8);
+        memcpy(slot + 8, &hi, 8);
+        const uint64_t moved = kHighWord ? (lo ^ stored0) | (hi ^ stored1) : lo ^ stored0;
+        stored0 = lo;
+        stored1 = hi;
+        return moved;
+    };
+    // The common case first, in as few instructions as the call allows: the
+    // step starts below the range end and the next change lies below it too,
+    // so neither the end nor a step's opening needs a test. A change past that
+    // leaves to the full loop below, which asks the host for it again.
+    if (uint64_t(current) < limit) {
+        for (;;) {
+            const int64_t next = fetchState(current, scratch);
+            if (uint64_t(next) >= limit)
+                break;
+            positions[n] = current;
+            const uint64_t moved = keep(states[n]);
+            current = next;
+            fresh = moved != 0;
+            n += int(fresh);
+            if (n == max)
+                break;
+        }
+    }
+    while (n < max) {
+        if (fresh && uint64_t(current) >= limit)
+            break; // -1 (no more changes) is above every limit
+        const int64_t at = current;
+        const int64_t next = fetchState(current, scratch);
+        positions[n] = at;
+        if (next == -1 && fresh) {
+            memcpy(states[n], scratch, 16);
+            ++n; // reported as the host gave it
+            current = end;
+            break;
+        }
+        const uint64_t moved = keep(states[n]);
+        if (next == -1) {
+            ++n;
+            current = end;
+            break;
+        }
+        current = next;
+        fresh = moved != 0;
+        n += int(fresh);
+    }
+    if (n > 0)
+        w.mark = positions[n - 1];
+    w.current = current;
+    w.stored0 = stored0;
+    w.stored1 = stored1;
+    return n;
+}
+
+} // namespace
+
 int paSampleCursor::nextChanges(int64_t* positions, uint8_t (*states)[16], int max) {
     int n = 0;
     if (!positions || !states)
@@ -278,51 +375,24 @@ int paSampleCursor::nextChanges(int64_t* positions, uint8_t (*states)[16], int m
             ++n;
         return n;
     }
-    // nextChange without the glitch skipping, with its state kept in registers.
-    const SampleStateCallback fetchState = m_context->sampleStateCallback;
-    uint64_t mask0 = ~uint64_t(0), mask1 = ~uint64_t(0), stored0, stored1;
+    uint64_t mask0 = ~uint64_t(0), mask1 = ~uint64_t(0);
     if (m_masking) {
         memcpy(&mask0, m_mask, 8);
         memcpy(&mask1, m_mask + 8, 8);
     }
-    memcpy(&stored0, m_stored, 8);
-    memcpy(&stored1, m_stored + 8, 8);
-    int64_t current = m_current, mark = m_mark;
-    const int64_t end = m_end;
-    while (n < max && current != -1 && current < end) {
-        uint8_t* state = states[n];
-        uint64_t lo, hi;
-        auto load = [&] {
-            memcpy(&lo, state, 8);
-            asm("" : "+r"(lo));
-            memcpy(&hi, state + 8, 8);
-            lo &= mask0;
-            hi &= mask1;
-        };
-        mark = current;
-        current = fetchState(mark, state);
-        const bool endedAtOnce = current == -1;
-        load();
-        while (current != -1 && lo == stored0 && hi == stored1) {
-            mark = current; // only unwatched channels changed here
-            current = fetchState(current, state);
-            load();
-        }
-        if (!endedAtOnce) {
-            stored0 = lo;
-            stored1 = hi;
-            asm("" : "+r"(lo), "+r"(hi));
-            memcpy(state, &lo, 8);
-            memcpy(state + 8, &hi, 8);
-        }
-        if (current == -1)
-            current = end;
-        positions[n++] = mark;
-    }
-    m_current = current;
-    m_mark = mark;
-    memcpy(m_stored, &stored0, 8);
-    memcpy(m_stored + 8, &stored1, 8);
+    BatchWalk w{m_current, m_mark, 0, 0};
+    memcpy(&w.stored0, m_stored, 8);
+    memcpy(&w.stored1, m_stored + 8, 8);
+    // Nothing watched above channel 63 (and so nothing stored there): the
+    // high word is 0 in every state reported, and only the low one compared.
+    if (mask1 == 0 && w.stored1 == 0)
+        n = walkBatch<false>(m_context->sampleStateCallback, m_end, mask0, 0, w, positions, states, max);
+    else
+        n = walkBatch<true>(m_context->sampleStateCallback, m_end, mask0, mask1, w, positions, states, max);
+    m_current = w.current;
+    m_mark = w.mark;
+    memcpy(m_stored, &w.stored0, 8);
+    memcpy(m_stored + 8, &w.stored1, 8);
     return n;
 }
 

@@ -181,37 +181,47 @@ TEST_F(SampleCursor, BatchesGiveWhatSingleStepsGive) {
     } setups[] = {{"two channels", {0, 1}, false, 0, 45},
                   {"all channels", {}, false, 0, 45},
                   {"one channel, glitches skipped", {0}, true, 0, 45},
-                  {"inner range", {0, 1}, false, 11, 30}};
-    for (const Setup& su : setups) {
-        auto prepare = [&](paSampleCursor& c) {
-            c.setRange(&m_ctx, su.from, su.to);
-            if (!su.channels.empty()) {
-                c.clearChannels();
-                for (int ch : su.channels)
-                    c.addChannel(ch);
-            }
-            c.setGlitchSkipping(su.glitches, 0);
+                  {"inner range", {0, 1}, false, 11, 30},
+                  // The step opened before the end runs on through unwatched changes past it.
+                  {"range ending amid unwatched changes", {1}, false, 0, 11},
+                  // The capture's last change moves no watched channel.
+                  {"last change unwatched", {6}, false, 0, 45},
+                  // The last change opens a step: reported as the host gives it.
+                  {"last change opening a step", {0, 1}, false, 34, 45},
+                  {"empty range", {0, 1}, false, 20, 20}};
+    for (int size : {1, 3, 256})
+        for (const Setup& su : setups) {
+            auto prepare = [&](paSampleCursor& c) {
+                c.setRange(&m_ctx, su.from, su.to);
+                if (!su.channels.empty()) {
+                    c.clearChannels();
+                    for (int ch : su.channels)
+                        c.addChannel(ch);
+                }
+                c.setGlitchSkipping(su.glitches, 0);
+                uint8_t st[16];
+                c.seek(su.from, st);
+            };
+            paSampleCursor single, batch;
+            prepare(single);
+            prepare(batch);
+            std::vector<std::pair<int64_t, std::string>> one, many;
+            int64_t pos;
             uint8_t st[16];
-            c.seek(su.from, st);
-        };
-        paSampleCursor single, batch;
-        prepare(single);
-        prepare(batch);
-        std::vector<std::pair<int64_t, std::string>> one, many;
-        int64_t pos;
-        uint8_t st[16];
-        while (single.nextChange(&pos, st) && one.size() < 50)
-            one.push_back({pos, std::string(reinterpret_cast<char*>(st), 16)});
-        int64_t positions[3];
-        uint8_t states[3][16];
-        int got;
-        while ((got = batch.nextChanges(positions, states, 3)) > 0 && many.size() < 50)
-            for (int i = 0; i < got; ++i)
-                many.push_back({positions[i], std::string(reinterpret_cast<char*>(states[i]), 16)});
-        EXPECT_EQ(one, many) << su.name;
-        EXPECT_FALSE(one.empty()) << su.name;
-        EXPECT_EQ(single.current(), batch.current()) << su.name;
-    }
+            while (single.nextChange(&pos, st) && one.size() < 50)
+                one.push_back({pos, std::string(reinterpret_cast<char*>(st), 16)});
+            int64_t positions[256];
+            uint8_t states[256][16];
+            int got;
+            while ((got = batch.nextChanges(positions, states, size)) > 0 && many.size() < 50)
+                for (int i = 0; i < got; ++i)
+                    many.push_back({positions[i], std::string(reinterpret_cast<char*>(states[i]), 16)});
+            EXPECT_EQ(one, many) << su.name << ", batches of " << size;
+            if (su.from != su.to)
+                EXPECT_FALSE(one.empty()) << su.name;
+            EXPECT_EQ(single.current(), batch.current()) << su.name << ", batches of " << size;
+            EXPECT_EQ(single.mark(), batch.mark()) << su.name << ", batches of " << size;
+        }
 }
 
 } // namespace
