@@ -463,7 +463,11 @@ int32_t progressWord(const DecodeDataSetting* context) {
 }
 
 void setProgressWord(DecodeDataSetting* context, int32_t value) {
-    __atomic_store_n(&context->progress, value, __ATOMIC_RELAXED);
+    // Only the decode thread writes the word, so a load and a store suffice.
+    if (value > VQ_PROGRESS_MAX)
+        value = VQ_PROGRESS_MAX;
+    if (value > __atomic_load_n(&context->progress, __ATOMIC_RELAXED))
+        __atomic_store_n(&context->progress, value, __ATOMIC_RELAXED);
 }
 
 bool updateProgress(DecodeDataSetting* context, int64_t start, int64_t end, int64_t position, int pass) {
@@ -521,7 +525,12 @@ double estimateBitPeriod(paSampleCursor* cursor, int channel, int64_t rate) {
         int level = levelOf(state);
         int64_t last = start;
         int64_t position;
+        // An abort ends the measuring too (once a batch's worth of changes);
+        // the caller's walk then sees it and stops.
+        int64_t read = 0;
         while (budget > 0 && cursor->nextChange(&position, state)) {
+            if ((++read & 255) == 0 && abortRequested(cursor->context()))
+                break;
             const int now = levelOf(state);
             if (now == level)
                 continue; // another watched channel, or the end reported again

@@ -129,6 +129,9 @@ bool updateProgress(DecodeDataSetting* context, int64_t start, int64_t end, int6
 bool abortRequested(const DecodeDataSetting* context);
 // The progress word, which the host's timer reads while the decode runs.
 int32_t progressWord(const DecodeDataSetting* context);
+// Raises the progress word to `value`, at most 1000; never lowers it (the host
+// clears it before each decode), so a report pass that counts from a lower
+// base than its decode ended at, or past 1000, cannot move it back.
 void setProgressWord(DecodeDataSetting* context, int32_t value);
 
 // Division by a divisor that stays for many divisions (a bit time), by a

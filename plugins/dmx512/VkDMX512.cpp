@@ -127,6 +127,10 @@ void VkDMX512::prepareTiming(DecodeDataSetting* c) {
 }
 
 void VkDMX512::put(int64_t position, uint32_t code) {
+    // The store's record at the buffer tail lies one past the range end of
+    // "Buffer Tail": an item there would follow the closing one at the end.
+    if (position > m_end)
+        position = m_end;
     if (m_pending)
         addItem(m_pendingAt, m_pendingCode);
     m_pending = true;

@@ -5,6 +5,7 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/paReportWriter.h"
+#include "engine/plugins/paSampleCursor.h"
 #include "plugins/iolink/IOLinkColumns.h"
 #include "plugins/iolink/IOLinkOverview.h"
 #include "plugins/iolink/VkIOLink.h"
@@ -233,10 +234,10 @@ void VkIOLink::reportPass(paReportWriter* w, DecodeDataSetting* c, double bitRat
         const int64_t pos = positions[0].at(i);
         if (span > 0) {
             const int32_t pr = int32_t(500 + 1000.0 * double(pos - start) / span);
-            if (pr > c->progress && pr <= 1000)
-                c->progress = pr;
+            if (pr > progressWord(c) && pr <= VQ_PROGRESS_MAX)
+                setProgressWord(c, pr);
         }
-        if (!(span > 0) || (c->abortFlag && *c->abortFlag))
+        if (!(span > 0) || abortRequested(c))
             return;
         const uint32_t code = codes[0].at(i);
         const uint32_t kind = code & 0xDF000000u;

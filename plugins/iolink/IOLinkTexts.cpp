@@ -2,6 +2,7 @@
 
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/paSampleCursor.h"
 #include "plugins/iolink/IOLinkColumns.h"
 #include "plugins/iolink/VkIOLink.h"
 
@@ -140,9 +141,10 @@ int32_t analysis(VkIOLink* d, DecodeDataSetting* c) {
         c->resultCodes = d->itemCodes().view();
         c->resultPositions = d->itemPositions().view();
     }
-    d->buildReport(c, format.baud);
-    if (!(c->abortFlag && *c->abortFlag))
-        c->progress = 1000;
+    if (c->reportName[0]) // no report asked, no text for the host to drop
+        d->buildReport(c, format.baud);
+    if (!abortRequested(c))
+        setProgressWord(c, VQ_PROGRESS_MAX);
     return n > INT32_MAX ? INT32_MAX : int32_t(n);
 }
 

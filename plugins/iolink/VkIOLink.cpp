@@ -206,7 +206,7 @@ struct CharacterWalk {
 int VkIOLink::characterPass(DecodeDataSetting* c, const UartFrameParams* f) {
     int64_t start, end;
     iolink::rangeBounds(c, &start, &end);
-    if (end <= start || (c->abortFlag && *c->abortFlag))
+    if (end <= start || abortRequested(c))
         return 0;
     CharacterWalk w;
     w.C = &codes[0];
@@ -262,10 +262,10 @@ int VkIOLink::characterPass(DecodeDataSetting* c, const UartFrameParams* f) {
         const int got = cur.nextChanges(batch, states, 256);
         if (got > 0) {
             const int32_t p = int32_t(333 + 500.0 * double(batch[got - 1] - start) / span);
-            if (p > c->progress && p <= 1000)
-                c->progress = p;
+            if (p > progressWord(c) && p <= VQ_PROGRESS_MAX)
+                setProgressWord(c, p);
         }
-        if (c->abortFlag && *c->abortFlag)
+        if (abortRequested(c))
             return 0;
         int k = 0;
         for (; k < got && batch[k] < end; ++k) {

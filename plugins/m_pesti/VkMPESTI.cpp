@@ -4,6 +4,7 @@
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/paSampleCursor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -137,8 +138,11 @@ bool VkMPESTI::recoverFrames(DecodeDataSetting* c, int64_t start, int64_t end, d
             }
             if (nl == 0) {
                 if (phase == kIdleLine) {
+                    // A frame may start before the last one's nominal end (its
+                    // stop bit is taken at the centre): the gap is then empty.
                     if (framed)
-                        onUartItem(lastEndPos, x - lastEnd < shortGap ? uart::kShortIdle : uart::kIdle);
+                        onUartItem(std::min(lastEndPos, p),
+                                   x - lastEnd < shortGap ? uart::kShortIdle : uart::kIdle);
                     startEdge = x;
                     bit = 0;
                     value = 0;
@@ -168,7 +172,7 @@ bool VkMPESTI::recoverFrames(DecodeDataSetting* c, int64_t start, int64_t end, d
     if (phase == kFrame)
         sampleUntil(double(end), level);
     if (framed)
-        onUartItem(lastEndPos, uart::kIdle);
+        onUartItem(std::min(lastEndPos, end), uart::kIdle);
     if (!reportProgress(c, start, end, end, 1, 1, 1) && abortRequested(c))
         return false;
     addItem(end, uart::kShortIdle);

@@ -184,8 +184,8 @@ void cVqProfiBusAnalysis::decode(DecodeDataSetting* context) {
     format.stopBits = 1;
     m_format = format;
 
-    if (context->abortFlag)
-        *context->abortFlag = 0;
+    // The abort word stays the host's (it clears it when a decode starts): one
+    // set during the detection must still stop the walk.
     decode(context, format);
 
     if (format.bitRate > 0 && std::isfinite(format.bitRate) && (context->settingsFlags & kFlagShowScale)) {

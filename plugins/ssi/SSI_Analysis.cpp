@@ -103,7 +103,8 @@ bool SSI_Analysis::walk(DecodeDataSetting* context, paSampleCursor& cursor, int 
     int sckPrev = sckLine.level(state), fsPrev = fsLine.level(state);
     st.stage(m_start, kUnknown);
 
-    // Progress 0..900 in steps of a 900th of the range, never past 900.
+    // Progress 0..900: one more for each change that passes the next 900th of
+    // the range, never past 900.
     const int64_t step = std::max<int64_t>(1, (m_end - m_start) / 900);
     int64_t nextStep = m_start + step;
     int32_t progress = 0;
@@ -128,9 +129,9 @@ bool SSI_Analysis::walk(DecodeDataSetting* context, paSampleCursor& cursor, int 
             const int sck = sckLine.level(s), fs = fsLine.level(s);
             const bool falling = sckPrev && !sck;
             if (p >= nextStep && progress < 900) {
-                progress = int32_t(std::min<int64_t>(900, (p - m_start) / step));
-                nextStep = m_start + (progress + 1) * step;
-                __atomic_store_n(&context->progress, progress, __ATOMIC_RELAXED);
+                ++progress;
+                nextStep += step;
+                setProgressWord(context, progress);
             }
             auto sample = [&](bool stageFirst) {
                 if (bits == 0 && stageFirst)
@@ -211,6 +212,6 @@ bool SSI_Analysis::walk(DecodeDataSetting* context, paSampleCursor& cursor, int 
         return true;
     }
     addItem(m_end, kUnknown);
-    __atomic_store_n(&context->progress, 900, __ATOMIC_RELAXED);
+    setProgressWord(context, 900);
     return true;
 }

@@ -818,7 +818,8 @@ UartFrameParams* VkUart::detectFrameFormat(UartFrameParams* out, DecodeDataSetti
         uint8_t state[16];
         int64_t pos;
         cur.seek(start, state);
-        while (cur.nextChange(&pos, state) && pos < end)
+        // Only whether three edges exist matters: no walk of the whole range.
+        while (edges < 3 && cur.nextChange(&pos, state) && pos < end)
             ++edges;
     }
     // A zero period (no estimate) gives no baud rather than an infinite one.

@@ -143,6 +143,14 @@ TEST_F(SampleCursor, ProgressOnlyGrowsAndStopsOnAbort) {
     EXPECT_FALSE(updateProgress(&m_ctx, 7, 7, 7, 0)); // an empty range, no division
     m_abort = 1;
     EXPECT_FALSE(updateProgress(&m_ctx, 0, 100, 10, 0));
+
+    // A plug-in's own steps (a report pass from 750) go through the same rule.
+    m_ctx.progress = 0;
+    const int32_t raises[][2] = {{300, 300}, {200, 300}, {750, 750}, {1249, 1000}, {-1, 1000}};
+    for (const auto& s : raises) {
+        setProgressWord(&m_ctx, s[0]);
+        EXPECT_EQ(m_ctx.progress, s[1]) << s[0];
+    }
 }
 
 TEST_F(SampleCursor, ProgressTrackerWritesWhatUpdateProgressWrites) {

@@ -514,8 +514,9 @@ TEST_F(ProfiBusPlugin, InfoAndDefaults) {
 }
 
 // Analysis with the defaults (Auto Detect on) publishes codes and the one
-// longer position list, writes the scale word when asked, and clears the
-// host's abort word first; a stop before decoding publishes nothing.
+// longer position list and writes the scale word when asked; the host's abort
+// word is the host's to clear: set, it stops the walk. A stop before decoding
+// publishes nothing.
 TEST_F(ProfiBusPlugin, AnalysisPublishesTheItems) {
     Line line(kRate, 1500000);
     const std::vector<uint8_t> req = sd1(0x03, 0x02, 0x49);
@@ -527,9 +528,11 @@ TEST_F(ProfiBusPlugin, AnalysisPublishesTheItems) {
     ASSERT_EQ(defaults(&ctx), 1);
     ctx.sampleRate = kRate;
     ctx.settingsFlags |= kFlagShowScale;
+    EXPECT_LE(analysis(&ctx), 1); // at most the closing idle
+    EXPECT_EQ(abortWord, 1);
+    abortWord = 0;
     const int32_t n = analysis(&ctx);
     ASSERT_EQ(n, 10);
-    EXPECT_EQ(abortWord, 0);
     ASSERT_TRUE(ctx.resultCodes && ctx.resultPositions);
     std::vector<uint32_t> codes(ctx.resultCodes, ctx.resultCodes + n);
     EXPECT_EQ(hex(codes), hex(kIdleItem + fields(kTypeSD1, req, kSD1Fields) +

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -205,6 +206,35 @@ TEST(SsiDecode, AbortAndRefusalGiveNoItems) {
                          [](DecodeDataSetting& c) { c.stopCheckCallback = fakehost::stopCheckNothing; })
                   .count,
               0);
+}
+
+namespace {
+DecodeDataSetting* g_ssiWatchedContext = nullptr;
+int32_t g_ssiProgressSeen = 0;
+} // namespace
+
+// The progress word rises by one for each change that passes the next 900th
+// of the range, so a dense run late in a sparse range counts its changes
+// rather than jumping to where it lies.
+TEST(SsiDecode, ProgressStepsByOnePerChange) {
+    fakehost::Capture& c = fakehost::capture();
+    c.changes.clear();
+    c.changes.push_back({0, 0});
+    for (int i = 0; i < 300; ++i)
+        c.changes.push_back({4500 + i, (i & 1) ? 0 : ~uint64_t(0)});
+    c.tail = 9000; // a step of 10 samples
+    g_ssiProgressSeen = 0;
+    const Decoded got = decodeLine(kNormalTransmit, [](DecodeDataSetting& ctx) {
+        g_ssiWatchedContext = &ctx;
+        ctx.sampleStateCallback = [](int64_t position, uint8_t state[16]) {
+            g_ssiProgressSeen = std::max(g_ssiProgressSeen, g_ssiWatchedContext->progress);
+            return fakehost::sampleState(position, state);
+        };
+    });
+    g_ssiWatchedContext = nullptr;
+    EXPECT_GT(g_ssiProgressSeen, 0); // the first batch has been counted
+    EXPECT_LE(g_ssiProgressSeen, 300);
+    EXPECT_EQ(got.progress, 900);
 }
 
 namespace {
