@@ -239,6 +239,7 @@ void cFlexRayDecoder::decode(DecodeDataSetting* context) {
 
 bool cFlexRayDecoder::decodeRun(DecodeDataSetting* context) {
     m_context = context;
+    m_lastItem = INT64_MIN;
     const uint16_t flags = context->settingsFlags;
     m_source = sourceOf(flags);
     const uint32_t word = uint32_t(context->settingWords[0]);
