@@ -1008,6 +1008,24 @@ void SXAMainWindow::OnStartupBuild() {
 
 void SXAMainWindow::onResumeLast_triggered() {
     if (!resumingLastEnvironment) {
+        // A click that opens nothing at all would look like a dead button.
+        const QString work = getWorkingDirectory();
+        QString path;
+        int count = 0;
+        if (!work.isEmpty() &&
+            prepareSettingsFile(&path, work + QStringLiteral("LastEnvironment.vqr"), true) == 0)
+            readSettingInt(path, QStringLiteral("ENV_PAGE_COUNT"), &count, 0);
+        bool any = false;
+        for (int i = 0; i < qBound(0, count, kMaxSubWindows) && !any; ++i) {
+            QString page;
+            readSettingString(path, QStringLiteral("ENV_PAGE_%1").arg(i), &page, QString());
+            any = QFileInfo(page).isFile();
+        }
+        if (!any) {
+            vQMessageBox::warning(this, tr("Load Last Setting"),
+                                  tr("No setting of an earlier session was saved."));
+            return;
+        }
         resumingLastEnvironment = true;
         resumeIndex = 0;
     }
