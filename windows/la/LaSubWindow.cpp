@@ -367,6 +367,7 @@ void LaSubWindow::connectParts() {
     connect(toolBar, &LaToolBar::sig_bnBatchCvt_Clicked, this, &LaSubWindow::on_BatchConvert);
     connect(toolBar, &LaToolBar::sig_bnTimingCheckClicked, this, &LaSubWindow::on_TimingMeasSetupClicked);
     connect(toolBar, &LaToolBar::sig_bnSaveAsKTVFile_Clicked, this, &LaSubWindow::on_SaveRHclicked);
+    connect(toolBar, &LaToolBar::sig_bnSaveRptClicked, this, &LaSubWindow::on_tbSaveReport_clicked);
 
     // Tool bar to the view and to the capture controller.
     connect(toolBar, &LaToolBar::sigAddCursor_clicked, waveform, &WaveformArea::onAddNewCursor);

@@ -151,6 +151,7 @@ void PASubWindow::setupResultWindows() {
             &PASubWindow::on_ShowExtraRuntimeWnd);
     connect(this, &PASubWindow::sig_ChangeWindowMenu, toolBar, &LaToolBar::on_ChangeWindowMenu);
     connect(toolBar, &LaToolBar::sig_bnSaveRptClicked, this, &PASubWindow::on_SaveCSV);
+    connect(toolBar, &LaToolBar::sig_bnSaveCSV_clicked, this, &PASubWindow::on_SaveCSV);
     setupSearchWorkers();
     updateBookmarkActions();
 }

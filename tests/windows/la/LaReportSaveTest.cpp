@@ -5,6 +5,7 @@
 #include "engine/la/decode/LaDecodeReport.h"
 #include "windows/la/LaRptSaveThread.h"
 #include "windows/la/LaSubWindow.h"
+#include "subwindow/LaToolBar.h"
 #include "widgets/foundation/VqTableView.h"
 #include "engine/reports/cPASaveCSVDat.h"
 #include "tests/common/TestSupport.h"
@@ -17,6 +18,7 @@
 #include <QProgressBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <memory>
 
@@ -250,4 +252,31 @@ TEST_F(LaReportSaveTest, SaveButtonDefaultsAndDialog) {
     EXPECT_EQ(w->lastReportSaveResult(), 1);
     EXPECT_TRUE(fileBytes(dir.path() + "/cap.d/run.CSV").contains("v3"));
     EXPECT_EQ(w->reportSaveSetting().strFileName, dir.path() + "/cap.d/run.CSV");
+}
+
+// The File tab's "Save Report" runs the same save as the report pane's
+// button, and writes what the remote save's worker writes for its settings.
+TEST_F(LaReportSaveTest, ToolBarSaveReportWritesTheRemoteSavesBytes) {
+    static QString target;
+    target = dir.path() + "/tool.CSV";
+    LaSubWindow::s_reportSaveDialogHook = [](cPASaveCSVDat& s, QWidget*) {
+        s.strFileName = target;
+        return true;
+    };
+    show(6);
+    auto* button = w->toolBar->findChild<QToolButton*>("bnSaveRpt");
+    ASSERT_NE(button, nullptr);
+    w->onSetToolbarDisable(false); // as after the page's first device tick
+    ASSERT_TRUE(button->isEnabled());
+    button->click();
+    ASSERT_TRUE(waitForSave());
+    EXPECT_EQ(w->lastReportSaveResult(), 1);
+    const QByteArray written = fileBytes(target);
+    EXPECT_TRUE(written.contains("v5")) << written.constData();
+
+    cPASaveCSVDat remote = w->reportSaveSetting();
+    remote.strFileName = dir.path() + "/remote.CSV";
+    w->startReportSaveThread(&model, remote);
+    ASSERT_TRUE(waitForSave());
+    EXPECT_EQ(fileBytes(remote.strFileName), written);
 }
