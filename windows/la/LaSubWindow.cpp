@@ -1048,8 +1048,25 @@ void LaSubWindow::onRedirKeyEvent(QEvent* pEvent) {
         keyPressEvent(static_cast<QKeyEvent*>(pEvent));
 }
 
+// The stretch factors share out only the room beyond the panes' hints, which
+// leaves a new page's report two rows: the first real size gives the report
+// two fifths. A stored layout replaces it once it is applied.
+void LaSubWindow::giveFirstSplit() {
+    if (m_fFirstSplitDone || !isVisible() || !m_pSplitter || m_pSplitter->height() < 300)
+        return;
+    m_fFirstSplitDone = true;
+    const int h = m_pSplitter->height() - m_pSplitter->handleWidth();
+    m_pSplitter->setSizes({h - h * 2 / 5, h * 2 / 5});
+}
+
+void LaSubWindow::showEvent(QShowEvent* e) {
+    VirtualSubWindow::showEvent(e);
+    giveFirstSplit();
+}
+
 void LaSubWindow::resizeEvent(QResizeEvent* e) {
     VirtualSubWindow::resizeEvent(e);
+    giveFirstSplit();
     QCoreApplication::postEvent(this, new QEvent(QEvent::Type(kEventZoomRefresh)));
 }
 
