@@ -14,6 +14,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QProcess>
 #include <QProgressBar>
 #include <QTableView>
@@ -279,4 +281,18 @@ TEST_F(LaReportSaveTest, ToolBarSaveReportWritesTheRemoteSavesBytes) {
     w->startReportSaveThread(&model, remote);
     ASSERT_TRUE(waitForSave());
     EXPECT_EQ(fileBytes(remote.strFileName), written);
+}
+
+// The decode's end turns the first column to absolute times: its column
+// grows to the new title instead of showing "amp (hh:mm:ss.ms".
+TEST_F(LaReportSaveTest, TimestampColumnHoldsItsTitleAfterTheTimeFormatChanges) {
+    ASSERT_TRUE(setEnvSetting(16, 1));
+    show(4);
+    const quint64 startMs = 1700000000000ull;
+    model.updateTimeFormat(&startMs, 1000000);
+    const QString title = model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString();
+    ASSERT_EQ(title, QStringLiteral("Timestamp (hh:mm:ss.ms.us.ns)"));
+    QHeaderView* header = w->reportView()->horizontalHeader();
+    EXPECT_GE(header->sectionSize(0), QFontMetrics(header->font()).horizontalAdvance(title));
+    EXPECT_GE(header->sectionSize(0), header->sectionSizeHint(0));
 }
