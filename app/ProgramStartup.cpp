@@ -214,7 +214,9 @@ bool printInfoOptions(const QCommandLineParser& parser) {
 } // namespace
 
 int runProgram(int argc, char** argv) {
-    qputenv("QT_DEVICE_PIXEL_RATIO", "auto");
+    // Scale factors from the screens: what "QT_DEVICE_PIXEL_RATIO=auto" asked
+    // for, under the name Qt 5.15 takes without a deprecation warning.
+    qputenv("QT_AUTO_SCREEN_SCALE_FACTOR", "1");
     QCoreApplication::setOrganizationName(QStringLiteral("velqor"));
     QCoreApplication::setApplicationName(QStringLiteral("Strandix"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.8.57"));

@@ -52,6 +52,7 @@
 #include <QUrl>
 #include <QtEndian>
 
+#include <algorithm>
 #include <memory>
 #include <zlib.h>
 
@@ -68,6 +69,24 @@ QString recentFolder() {
         return QString();
     const QString first = recent.first();
     return first.left(first.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+// The pages that "LastEnvironment.vqr" in the working directory lists, read
+// afresh; empty when the store cannot be read.
+QStringList lastEnvironmentPages() {
+    QStringList pages;
+    const QString work = getWorkingDirectory();
+    QString path;
+    if (work.isEmpty() || prepareSettingsFile(&path, work + QStringLiteral("LastEnvironment.vqr"), true) != 0)
+        return pages;
+    int count = 0;
+    readSettingInt(path, QStringLiteral("ENV_PAGE_COUNT"), &count, 0);
+    for (int i = 0; i < qBound(0, count, int(SXAMainWindow::kMaxSubWindows)); ++i) {
+        QString page;
+        readSettingString(path, QStringLiteral("ENV_PAGE_%1").arg(i), &page, QString());
+        pages << page;
+    }
+    return pages;
 }
 
 const char* loadErrorText(int code) {
@@ -1008,6 +1027,14 @@ void SXAMainWindow::OnStartupBuild() {
 
 void SXAMainWindow::onResumeLast_triggered() {
     if (!resumingLastEnvironment) {
+        // A click that opens nothing at all would look like a dead button.
+        const QStringList pages = lastEnvironmentPages();
+        if (std::none_of(pages.begin(), pages.end(),
+                         [](const QString& p) { return QFileInfo(p).isFile(); })) {
+            vQMessageBox::warning(this, tr("Load Last Setting"),
+                                  tr("No setting of an earlier session was saved."));
+            return;
+        }
         resumingLastEnvironment = true;
         resumeIndex = 0;
     }
@@ -1015,18 +1042,10 @@ void SXAMainWindow::onResumeLast_triggered() {
 }
 
 void SXAMainWindow::resumeStep() {
-    const QString work = getWorkingDirectory();
-    QString path;
-    int count = 0;
-    if (!work.isEmpty() &&
-        prepareSettingsFile(&path, work + QStringLiteral("LastEnvironment.vqr"), true) == 0)
-        readSettingInt(path, QStringLiteral("ENV_PAGE_COUNT"), &count, 0);
-    count = qBound(0, count, kMaxSubWindows);
+    const QStringList pages = lastEnvironmentPages();
     // Missing pages are skipped without a word.
-    while (resumeIndex < count) {
-        const int i = resumeIndex++;
-        QString page;
-        readSettingString(path, QStringLiteral("ENV_PAGE_%1").arg(i), &page, QString());
+    while (resumeIndex < pages.size()) {
+        const QString page = pages.at(resumeIndex++);
         if (QFileInfo(page).isFile()) {
             onOpenFile(page);
             return;

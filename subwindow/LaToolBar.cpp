@@ -9,6 +9,7 @@
 #include "widgets/resources/MainIcons.h"
 #include "widgets/resources/Pictures.h"
 #include "widgets/resources/ToolBarIcons.h"
+#include "widgets/resources/ViewIcons.h"
 #include "widgets/resources/WindowIcons.h"
 #include "engine/capturefiles/CaptureFileHeader.h"
 #include "engine/core/SysEnv.h"
@@ -36,6 +37,7 @@ void initToolBarPictures() {
         initToolBarIconResources();
         initMainIconResources();
         initWindowIconResources();
+        initViewIconResources();
         initPictureResources();
         initCaptureResources();
         initWaveformPictures();

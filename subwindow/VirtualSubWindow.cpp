@@ -11,6 +11,7 @@
 #include "subwindow/LaToolBar.h"
 #include "platform/devrt/InstrumentModels.h"
 #include "platform/devrt/VqLARun.h"
+#include "widgets/resources/ViewIcons.h"
 #include "widgets/resources/WindowIcons.h"
 #include "engine/capturefiles/CaptureFileFormat.h"
 #include "engine/core/DeviceManager.h"
@@ -49,6 +50,7 @@ VirtualSubWindow::VirtualSubWindow(MainWindowServices* parent) : QMainWindow(par
         s = kNoDevice;
     setAccessibleName(QStringLiteral("VirtualSubWindow"));
     initWindowIconResources();
+    initViewIconResources();
 
     showToolbarButton = new QToolButton();
     showToolbarButton->setIcon(QIcon(QStringLiteral(":/icon/res/VAV_TOOLBAR_MAX.png")));

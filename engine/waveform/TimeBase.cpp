@@ -92,3 +92,31 @@ QString formatRulerTime(quint64 ps, bool fNoSecond, bool fTruncate, bool fNoUnit
         return whole + QLatin1Char('.') + QString::number(e) + unit;
     return whole + QLatin1Char('.') + QString::number(e / 10) + unit;
 }
+
+QString formatRulerTickTime(quint64 ps, quint64 stepPs) {
+    quint64 div = 1;
+    int digits = 2;
+    if (ps >= 1000000000000000ull) {
+        div = 1000000000000ull;
+        digits = 0;
+    } else {
+        while (ps / div >= 1000)
+            div *= 1000;
+    }
+    quint64 resolution = div;
+    for (int k = 0; k < digits && resolution > 1; ++k)
+        resolution /= 10;
+    if (stepPs == 0 || resolution <= stepPs)
+        return formatRulerTime(ps, false, true, false);
+    while (resolution > stepPs && resolution > 1) {
+        resolution /= 10;
+        ++digits;
+    }
+    const quint64 whole = ps / div;
+    QString decimals = QString::number((ps % div) / resolution).rightJustified(digits, QLatin1Char('0'));
+    while (decimals.endsWith(QLatin1Char('0')))
+        decimals.chop(1);
+    const QString unit = formatRulerTime(ps, false, true, false).section(QLatin1Char(' '), 1);
+    return QString::number(whole) + (decimals.isEmpty() ? QString() : QLatin1Char('.') + decimals) +
+           QLatin1Char(' ') + unit;
+}

@@ -21,3 +21,8 @@ int zoomLimitIndex(int width, int pixelsPerDiv, quint64 lastTime);
 // "1.5 ns", "200 us", "1000 ns": two decimals at most, trailing zeros dropped,
 // the unit prefix chosen before rounding. Exact in integers.
 QString formatRulerTime(quint64 ps, bool fNoSecond, bool fTruncate, bool fNoUnit);
+// A ruler label of ps, with labels stepPs apart: the text above where its two
+// decimals tell neighbouring labels apart, else as many more truncated
+// decimals (trailing zeros dropped) as the step needs, so that deep zooms far
+// from the reference do not read alike.
+QString formatRulerTickTime(quint64 ps, quint64 stepPs);

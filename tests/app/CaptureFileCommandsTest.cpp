@@ -14,6 +14,7 @@
 #include "widgets/waveform/WaveformArea.h"
 #include "engine/waveform/ChInfo.h"
 #include "engine/waveform/LaLabelTable.h"
+#include "engine/la/capture/LaCapture.h"
 #include "windows/la/LaSubWindow.h"
 #include "engine/pa/framework/PAProtocolSettings.h"
 #include "windows/pa/PASubWindow.h"
@@ -895,6 +896,106 @@ TEST_F(FileCommands, StartupBuildAsksAboutThePageThatCrashedTheLastRun) {
         readSettingInt(env, "Bad_File", &bad, 0);
         EXPECT_EQ(bad, -1);
     }
+}
+
+// What a window writes as a settings file opens again as a window of its
+// kind with its settings: the LA capture settings and rows, the PA protocol
+// and its settings. (Spans and pane sizes follow the page's size.)
+TEST_F(FileCommands, SettingsOnlyFilesOpenAgainWithTheirSettings) {
+    main->show();
+    main->onAddLA_triggered();
+    main->onAddPA_triggered();
+    ASSERT_EQ(main->subWindowCount(), 2);
+    auto* la = qobject_cast<LaSubWindow*>(main->subWindowAt(0));
+    auto* pa = qobject_cast<PASubWindow*>(main->subWindowAt(1));
+    ASSERT_TRUE(la && pa);
+    la->capture()->setThreshold(2500, 0);
+    // What the user set: the LA capture set-up and rows (the trigger block is
+    // the device's, filled again when the page takes the device), the PA
+    // protocols of the page.
+    const auto settingsOf = [](VirtualSubWindow* w) {
+        QByteArray b;
+        vQDataStream s(&b, QIODevice::WriteOnly);
+        if (auto* l = qobject_cast<LaSubWindow*>(w)) {
+            LaCapture* c = l->capture();
+            s.writeInt32(c->threshold(0)).writeInt32(c->threshold(1)).writeInt64(c->memorySize());
+            s.writeInt32(c->clockMode()).writeInt64(l->sampleRate());
+            const LaLabelTable& rows = l->waveform->labelTable();
+            for (int k = 0; k < rows.count(); ++k)
+                s.writeRawData(rows.row(k).szLabelName, int(sizeof rows.row(k).szLabelName));
+        } else if (auto* p = qobject_cast<PASubWindow*>(w)) {
+            s.writeInt32(int(p->protocolCode));
+            if (PAProtocolSettings* set = p->protocolSettings())
+                for (int i = 0; i < set->count(); ++i)
+                    s.writeInt32(set->code(i)).writeInt32(set->paramSize(set->code(i)));
+        }
+        return b;
+    };
+    const struct {
+        VirtualSubWindow* w;
+        int index;
+        const char* name;
+        int kind;
+    } cases[] = {{la, 0, "la_settings.SXW", 1}, {pa, 1, "pa_settings.SXW", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SAVE_AS_OPTION o;
+        o.fileName = dir + c.name;
+        o.fileType = 0;
+        o.options = SAVE_AS_OPTION::SettingsOnly;
+        main->startSaveAsJob(c.w, main->mdiArea->subWindowList().at(c.index), o);
+        ASSERT_TRUE(main->lastSaveSucceeded);
+        ASSERT_EQ(probeCaptureFile(o.fileName), c.kind);
+        const int before = main->subWindowCount();
+        titles.clear();
+        main->onOpenFile(o.fileName);
+        EXPECT_TRUE(titles.isEmpty()) << titles.join(',').toStdString();
+        ASSERT_EQ(main->subWindowCount(), before + 1);
+        VirtualSubWindow* opened = main->subWindowAt(before);
+        EXPECT_EQ(opened->metaObject(), c.w->metaObject());
+        EXPECT_EQ(opened->fileName(), o.fileName);
+        const QByteArray want = settingsOf(c.w);
+        EXPECT_GT(want.size(), 8);
+        const QByteArray got = settingsOf(opened);
+        int at = 0;
+        while (at < got.size() && at < want.size() && got[at] == want[at])
+            ++at;
+        EXPECT_TRUE(at == got.size() && at == want.size())
+            << "first difference at " << at << ": " << got.mid(at, 16).toHex().toStdString() << " for "
+            << want.mid(at, 16).toHex().toStdString();
+        opened->setModified(false);
+        c.w->setModified(false);
+    }
+}
+
+// The last environment written by a normal close, answered No, opens with
+// Load Last Setting on the next start; with nothing saved the user is told.
+TEST_F(FileCommands, LoadLastSettingReopensThePageOfTheLastClose) {
+    main->show();
+    titles.clear();
+    main->onResumeLast_triggered();
+    EXPECT_EQ(titles, QStringList{"Load Last Setting"});
+    EXPECT_EQ(main->subWindowCount(), 0);
+    EXPECT_FALSE(main->resumingLastEnvironment);
+
+    main->onAddLA_triggered();
+    ASSERT_EQ(main->subWindowCount(), 1);
+    main->subWindowAt(0)->setModified(true);
+    answers << QMessageBox::No;
+    EXPECT_TRUE(main->close());
+    const QString page = workDir + "Tab0.SXW";
+    ASSERT_EQ(probeCaptureFile(page), 1);
+
+    main.reset(new SXAMainWindow(StartupOptions{}));
+    main->deviceManager()->quietScan();
+    main->show();
+    titles.clear();
+    main->onResumeLast_triggered();
+    EXPECT_TRUE(sxatest::waitFor([this] { return !main->resumingLastEnvironment; }));
+    EXPECT_TRUE(titles.isEmpty()) << titles.join(',').toStdString();
+    ASSERT_EQ(main->subWindowCount(), 1);
+    EXPECT_EQ(main->subWindowAt(0)->fileName(), page);
+    EXPECT_NE(qobject_cast<LaSubWindow*>(main->subWindowAt(0)), nullptr);
 }
 
 TEST_F(FileCommands, LoadLastSettingSkipsMissingPages) {

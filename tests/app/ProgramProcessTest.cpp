@@ -169,6 +169,7 @@ TEST_F(ProgramProcessTest, StartsOnTheSimulatedInstrumentWithTwoFileArguments) {
     // The first file is the one opened; that it does not exist is told once.
     EXPECT_EQ(r.err.count("box:"), 1) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("box: Error|Unable to open file!")) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains("deprecated")) << r.err.toStdString();
 }
 
 TEST_F(ProgramProcessTest, SecondInstanceWarnsAndRunsInDemo) {

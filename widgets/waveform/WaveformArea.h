@@ -277,6 +277,12 @@ public:
     // The frame painter: background layer first, overlay layer second.
     void drawWaveformLayers(QPainter* pBg, QPainter* pOv);
     void drawTimeRuler(QPainter* pBg, QPainter* pOv);
+    // The ruler's labels: each centred in its box, with its text.
+    struct RulerLabel {
+        QRect box;
+        QString text;
+    };
+    QVector<RulerLabel> rulerLabels() const;
     // Row painters over the rectangle (x0, top, W, h) of the waveform area;
     // they read the pixel index, so W is the waveform area's width.
     void drawChannelTrace(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h,
@@ -348,6 +354,13 @@ public:
     };
     // The flags in drawing order (Z first) over a waveform area width W.
     QVector<CursorFlag> cursorFlags(int W) const;
+    // The time between neighbouring cursors, each in the box it is centred in
+    // (setting 18), given the flag font's metrics.
+    struct CursorIntervalLabel {
+        QRect box;
+        QString text;
+    };
+    QVector<CursorIntervalLabel> cursorIntervalLabels(int W, const QFontMetrics& fm) const;
     void drawCursorBar(QPainter* pBg, QPainter* pOv, int W);
 
     // ---- information columns ----

@@ -358,6 +358,31 @@ QVector<WaveformArea::CursorFlag> WaveformArea::cursorFlags(int W) const {
     return out;
 }
 
+QVector<WaveformArea::CursorIntervalLabel> WaveformArea::cursorIntervalLabels(int W,
+                                                                              const QFontMetrics& fm) const {
+    QVector<CursorIntervalLabel> labels;
+    QVector<QPair<quint64, int>> shown;
+    for (const CursorFlag& f : cursorFlags(W))
+        shown.append({quint64(qMax<qint64>(0, cursorInfo.i64Pos[f.iCursor])), f.x});
+    std::sort(shown.begin(), shown.end());
+    const int B = rcHeader.bottom();
+    // Between the flags' top and y 18, but never below the strip: the ruler's
+    // labels begin right under it.
+    const int top = qMin(B - 18, 18), bottom = qMin(qMax(B - 18, 18), B);
+    const int minW = fm.horizontalAdvance(QStringLiteral("-0s-"));
+    for (int k = 1; k < shown.size(); ++k) {
+        const int xa = shown[k - 1].second, xb = shown[k].second;
+        const int room = xb - xa - 11;
+        if (xa >= xb || room < minW)
+            continue;
+        const QString text = formatTime(double(shown[k].first - shown[k - 1].first), 3, false);
+        if (room < fm.horizontalAdvance(text))
+            continue;
+        labels.append({QRect(QPoint(xa + 7, top), QPoint(xb - 5, bottom)), text});
+    }
+    return labels;
+}
+
 void WaveformArea::drawCursorBar(QPainter* pBg, QPainter* pOv, int W) {
     const QColor back = palette().color(QPalette::Window);
     pBg->fillRect(rcHeader, back);
@@ -389,25 +414,12 @@ void WaveformArea::drawCursorBar(QPainter* pBg, QPainter* pOv, int W) {
         }
     }
     if (getEnvSetting(18).toInt() != 0) {
-        QVector<QPair<quint64, int>> shown;
-        const QVector<CursorFlag> flags = cursorFlags(W);
-        for (const CursorFlag& f : flags)
-            shown.append({quint64(qMax<qint64>(0, cursorInfo.i64Pos[f.iCursor])), f.x});
-        std::sort(shown.begin(), shown.end());
         const QFontMetrics fm(pOv->font());
-        const int minW = fm.horizontalAdvance(QStringLiteral("-0s-"));
-        for (int k = 1; k < shown.size(); ++k) {
-            const int xa = shown[k - 1].second, xb = shown[k].second;
-            const int room = xb - xa - 11;
-            if (xa >= xb || room < minW)
-                continue;
-            const QString text = formatTime(double(shown[k].first - shown[k - 1].first), 3, false);
-            const int tw = fm.horizontalAdvance(text);
-            if (room < tw)
-                continue;
-            const QRect box(QPoint(xa + 7, 18), QPoint(xb - 5, B - 18 > 18 ? B - 18 : B));
+        for (const CursorIntervalLabel& l : cursorIntervalLabels(W, fm)) {
+            const QRect& box = l.box;
+            const int tw = fm.horizontalAdvance(l.text);
             pOv->setPen(QColor(120, 120, 120));
-            pOv->drawText(box, Qt::AlignCenter, text);
+            pOv->drawText(box, Qt::AlignCenter, l.text);
             pOv->setPen(QColor(160, 160, 160));
             const int y = box.center().y();
             const int tl = box.center().x() - tw / 2, tr_ = tl + tw;

@@ -85,6 +85,11 @@ void fitColumns(VqTableView* view, const std::function<int(int)>& givenWidth) {
 
 bool (*LaSubWindow::s_gotoDialogHook)(QInputDialog* dialog) = nullptr;
 
+void LaSubWindow::refitReportColumns() {
+    if (m_pDecodeView->model() == sender())
+        fitColumns(m_pDecodeView, [this](int c) { return m_pDecodeView->columnWidth(c); });
+}
+
 void LaSubWindow::buildReportPanel() {
     // Reports of any length: the view lays out one window of rows, and marks
     // the cursors' times in the first column.
@@ -211,6 +216,11 @@ void LaSubWindow::onReportWindowUpdate(QString strName, QAbstractTableModel* pTa
     const bool shown = m_iReportKind != 1;
     if (shown) {
         m_pDecodeView->setModel(pTable);
+        // The time format follows the decode, and with it the first title
+        // ("Timestamp (hh:mm:ss.ms.us.ns)"): its column grows to it.
+        if (pTable)
+            connect(pTable, &QAbstractItemModel::headerDataChanged, this, &LaSubWindow::refitReportColumns,
+                    Qt::UniqueConnection);
         m_pDecodeView->verticalHeader()->setVisible(getEnvSetting(kEnvRowNumbers).toBool());
         m_pDecodeView->show();
         m_pGotoBtn->show();

@@ -367,6 +367,7 @@ void LaSubWindow::connectParts() {
     connect(toolBar, &LaToolBar::sig_bnBatchCvt_Clicked, this, &LaSubWindow::on_BatchConvert);
     connect(toolBar, &LaToolBar::sig_bnTimingCheckClicked, this, &LaSubWindow::on_TimingMeasSetupClicked);
     connect(toolBar, &LaToolBar::sig_bnSaveAsKTVFile_Clicked, this, &LaSubWindow::on_SaveRHclicked);
+    connect(toolBar, &LaToolBar::sig_bnSaveRptClicked, this, &LaSubWindow::on_tbSaveReport_clicked);
 
     // Tool bar to the view and to the capture controller.
     connect(toolBar, &LaToolBar::sigAddCursor_clicked, waveform, &WaveformArea::onAddNewCursor);
@@ -1047,8 +1048,25 @@ void LaSubWindow::onRedirKeyEvent(QEvent* pEvent) {
         keyPressEvent(static_cast<QKeyEvent*>(pEvent));
 }
 
+// The stretch factors share out only the room beyond the panes' hints, which
+// leaves a new page's report two rows: the first real size gives the report
+// two fifths. A stored layout replaces it once it is applied.
+void LaSubWindow::giveFirstSplit() {
+    if (m_fFirstSplitDone || !isVisible() || !m_pSplitter || m_pSplitter->height() < 300)
+        return;
+    m_fFirstSplitDone = true;
+    const int h = m_pSplitter->height() - m_pSplitter->handleWidth();
+    m_pSplitter->setSizes({h - h * 2 / 5, h * 2 / 5});
+}
+
+void LaSubWindow::showEvent(QShowEvent* e) {
+    VirtualSubWindow::showEvent(e);
+    giveFirstSplit();
+}
+
 void LaSubWindow::resizeEvent(QResizeEvent* e) {
     VirtualSubWindow::resizeEvent(e);
+    giveFirstSplit();
     QCoreApplication::postEvent(this, new QEvent(QEvent::Type(kEventZoomRefresh)));
 }
 

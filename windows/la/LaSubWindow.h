@@ -201,6 +201,7 @@ protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -246,6 +247,8 @@ public slots:
     void onDecodeReportSel(QString strName);
     void onShowLastSelReport();
     void onReportWindowUpdate(QString strName, QAbstractTableModel* pTable, int* piSizeHint);
+    // Columns of the shown report grown to titles that changed.
+    void refitReportColumns();
     void onDecodeRptMenuSel(QAction* pAction);
     void onTransRptMenuSel(QAction* pAction);
     void on_tbMeasRpt_clicked();
@@ -344,6 +347,8 @@ private:
 
     // Form
     QSplitter* m_pSplitter = nullptr;
+    bool m_fFirstSplitDone = false; // the page's first split given
+    void giveFirstSplit();
     QWidget* m_pWaveArea = nullptr;
     QLabel* m_pZoomWfm = nullptr;
     QToolButton* m_pTransReportBtn = nullptr;

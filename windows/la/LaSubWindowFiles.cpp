@@ -221,6 +221,10 @@ bool LaSubWindow::saveBody(vQDataStream& s, int mode, bool wholeWindow, qint64 r
 bool LaSubWindow::saveSettingsOnly(vQDataStream& s) {
     LawSaveOptions o;
     o.settingsOnly = true;
+    qint64 zoomSel = -1;
+    runOnObjectThread(this, [this, &zoomSel] { zoomSel = m_i64ZoomSel; });
+    // The same lead as a full body, so that the reader takes either.
+    s.writeInt64(kBodyDateVersion).writeInt64(zoomSel);
     QString why;
     if (!lawSave(waveform, &s, o, &why))
         return failBody(why);

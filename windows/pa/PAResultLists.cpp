@@ -139,6 +139,9 @@ void PASubWindow::setupResultWindows() {
     // Shown as the tool bar's show buttons say: off until the user asks.
     for (int k = 0; k < PAResultState::kKinds; ++k)
         addResultWindow(k, nullptr)->setShown(false);
+    // The Window menu's "Report List" entry says what the lists show, so
+    // that its first click shows them.
+    toolBar->setReportListChecked(0, false);
     retitleResultWindows();
     buildTableContextMenus();
     connect(toolBar, &LaToolBar::sig_bnShowSearchResult_clicked, this, &PASubWindow::on_ShowSearchResult);
@@ -151,6 +154,7 @@ void PASubWindow::setupResultWindows() {
             &PASubWindow::on_ShowExtraRuntimeWnd);
     connect(this, &PASubWindow::sig_ChangeWindowMenu, toolBar, &LaToolBar::on_ChangeWindowMenu);
     connect(toolBar, &LaToolBar::sig_bnSaveRptClicked, this, &PASubWindow::on_SaveCSV);
+    connect(toolBar, &LaToolBar::sig_bnSaveCSV_clicked, this, &PASubWindow::on_SaveCSV);
     setupSearchWorkers();
     updateBookmarkActions();
 }

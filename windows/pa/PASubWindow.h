@@ -260,6 +260,8 @@ public:
     void startReportRefresh();
     void stopReportRefresh();
     void refreshTables();
+    // The tool bar's "/ n" counts the rows the current table shows.
+    void refreshPacketCount();
     // The tables take the protocol's current layouts (names, formats, widths).
     void applyInstanceColumns();
     // The text of the window's own rows moves from one cell to another.

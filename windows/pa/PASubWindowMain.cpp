@@ -164,6 +164,13 @@ void PASubWindow::createFilterModels() {
         m_pFilterModel[t] = new PAFilterModel;
         m_pFilterModel[t]->setSourceModel(m_pModel[t]);
         m_pModel[t]->setHideFilter(m_pFilterModel[t]);
+        // Hiding, clearing and protocol changes reshape the table between
+        // refreshes: the row counter follows them.
+        PAFilterModel* f = m_pFilterModel[t];
+        connect(f, &QAbstractItemModel::modelReset, this, &PASubWindow::refreshPacketCount);
+        connect(f, &QAbstractItemModel::layoutChanged, this, &PASubWindow::refreshPacketCount);
+        connect(f, &QAbstractItemModel::rowsInserted, this, &PASubWindow::refreshPacketCount);
+        connect(f, &QAbstractItemModel::rowsRemoved, this, &PASubWindow::refreshPacketCount);
     }
     // The hiding of table 0 done: the searches run again over what the tables show.
     if (m_pFilterModel[0])

@@ -253,6 +253,10 @@ void PASubWindow::refreshTables() {
     updateHideRecordSize();
     emit sig_UpdateStatistics();
     refreshPcapExportState();
+    refreshPacketCount();
+}
+
+void PASubWindow::refreshPacketCount() {
     // The packet box accepts the numbers of the rows the current table shows.
     if (toolBar) {
         QTableView* v = currentTableView();

@@ -257,6 +257,8 @@ void LaDecodeReport::updateTimeFormat(const quint64* startMs, quint64 sampleRate
         m_absoluteTime = 0;
     if ((oldAbsolute != m_absoluteTime || oldSamples != m_sampleNumbers) && m_rowCount > 0)
         emit dataChanged(index(0, 0), index(m_rowCount - 1, 0));
+    if (oldAbsolute != m_absoluteTime && m_columnCount > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, 0);
 }
 
 bool LaDecodeReport::lineAt(int row, Line* line) const {

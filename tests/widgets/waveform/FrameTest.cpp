@@ -11,7 +11,10 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QFontMetrics>
 #include <QPainter>
+
+#include <cstring>
 
 namespace {
 
@@ -60,6 +63,12 @@ protected:
     std::unique_ptr<LaSubWindow> window;
     WaveformArea* v = nullptr;
     QImage bg, ov;
+    void zoomTo(int divIdx, quint64 left) {
+        v->iTimeDivIdx = divIdx;
+        v->i64ViewSpan = spanForTimeDiv(v->waveRect().width(), v->iPixelsPerDiv, divIdx);
+        v->i64ViewLeft = left;
+        v->fViewChanged = true;
+    }
 };
 
 constexpr QRgb rgb(int r, int g, int b) {
@@ -160,4 +169,50 @@ TEST_F(FrameTest, ColumnEdgeDragsKeepTheirLimits) {
     }
     EXPECT_EQ(v->rcLabel.width(), 100);
     EXPECT_EQ(v->rowWidget(0)->width(), 100);
+}
+
+// Deep zooms far from the reference: every ruler label reads its own time,
+// also at the deepest step of the table.
+TEST_F(FrameTest, RulerLabelsTellEveryDivisionApart) {
+    v->fTrigValid = false;
+    const struct {
+        int divIdx;
+        quint64 left;
+    } cases[] = {{0, 46920000000000ull}, {15, 46920000000000ull}, {0, 49999000000000000ull}, {25, 0}};
+    for (const auto& c : cases) {
+        zoomTo(c.divIdx, c.left);
+        const QVector<WaveformArea::RulerLabel> labels = v->rulerLabels();
+        ASSERT_GE(labels.size(), 3) << c.divIdx;
+        for (int k = 1; k < labels.size(); ++k)
+            EXPECT_NE(labels[k].text, labels[k - 1].text) << c.divIdx << " at " << k;
+    }
+    // At 10 us per division the two-decimal texts of seconds would all read
+    // "46.92 s".
+    zoomTo(21, 46920000000000ull);
+    EXPECT_EQ(v->rulerLabels().value(0).text, QStringLiteral("46.92001 s"));
+}
+
+// The time between cursors sits in the flag strip, clear of the ruler's labels.
+TEST_F(FrameTest, CursorIntervalLabelsStayOffTheRulerLabels) {
+    v->fTrigValid = false;
+    zoomTo(25, 0);
+    std::memset(v->cursorInfo.fShown, 0, sizeof v->cursorInfo.fShown);
+    const quint64 span = v->i64ViewSpan;
+    for (int c = 0; c < 3; ++c) {
+        v->cursorInfo.fShown[c] = 1;
+        v->cursorInfo.i64Pos[c] = qint64(span / 8 * quint64(2 * c + 1));
+    }
+    const QFontMetrics fm(v->fontSmall);
+    const QVector<WaveformArea::CursorIntervalLabel> intervals =
+        v->cursorIntervalLabels(v->waveRect().width(), fm);
+    ASSERT_EQ(intervals.size(), 2);
+    const QVector<WaveformArea::RulerLabel> ruler = v->rulerLabels();
+    ASSERT_FALSE(ruler.isEmpty());
+    for (const auto& i : intervals) {
+        const QRect drawn = fm.boundingRect(i.box, Qt::AlignCenter, i.text);
+        EXPECT_LT(drawn.bottom(), v->rcRuler.top()) << i.text.toStdString();
+        for (const auto& r : ruler)
+            EXPECT_FALSE(drawn.intersects(fm.boundingRect(r.box, Qt::AlignCenter, r.text)))
+                << i.text.toStdString() << " over " << r.text.toStdString();
+    }
 }

@@ -65,3 +65,26 @@ TEST(TimeBase, FormatRulerTime) {
     for (const Case& c : cases)
         EXPECT_EQ(formatRulerTime(c.ps, c.noSecond, c.truncate, c.noUnit), QString(c.text)) << c.ps;
 }
+
+// Ruler labels keep the two-decimal text while it tells the steps apart and
+// take the decimals a deep zoom far from the reference needs.
+TEST(TimeBase, RulerTickTimeResolvesItsStep) {
+    struct Case {
+        quint64 ps, step;
+        const char* text;
+    } cases[] = {
+        {1500000, 500000, "1.5 us"},                 // two decimals resolve 0.5 us
+        {46920000000000ull, 10000000, "46.92 s"},    // 10 us steps at 47 s: the step is resolved...
+        {46920010000000ull, 10000000, "46.92001 s"}, // ...by five decimals
+        {46920020000000ull, 12500000, "46.92002 s"}, // an uneven step, truncated
+        {1500000001000000ull, 1000000, "1500.000001 s"},
+        {1500000000000000ull, 1000000000000ull, "1500 s"},
+        {999, 1, "999 ps"},
+        {1234, 0, "1.23 ns"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatRulerTickTime(c.ps, c.step), QString(c.text)) << c.ps << " step " << c.step;
+    // The deepest zoom at the far end of the table: every neighbour differs.
+    for (quint64 t = 49999999999999000ull; t < 49999999999999000ull + 20; ++t)
+        EXPECT_NE(formatRulerTickTime(t, 1), formatRulerTickTime(t + 1, 1)) << t;
+}

@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QSplitter>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
@@ -561,4 +562,19 @@ TEST(LaTransitionReportScan, BlocksAndRunsGiveTheRowsOfAPlainScan) {
     }
     for (CHINFO& l : labels)
         freeChInfo(l);
+}
+
+// A new page gives its report pane room for rows (it had two and a half).
+TEST_F(LaReportPanelTest, NewPageReportPaneShowsRows) {
+    w->resize(1580, 800);
+    w->show();
+    QCoreApplication::processEvents();
+    auto* splitter = w->findChild<QSplitter*>("splitter");
+    ASSERT_NE(splitter, nullptr);
+    const QList<int> sizes = splitter->sizes();
+    ASSERT_EQ(sizes.size(), 2);
+    QTableView* table = w->measurementTable();
+    const int rowHeight = table->verticalHeader()->defaultSectionSize();
+    EXPECT_GE(sizes[1] * 10, (sizes[0] + sizes[1]) * 3);
+    EXPECT_GE(table->viewport()->height(), 5 * rowHeight);
 }

@@ -5,6 +5,7 @@
 #include "engine/la/decode/LaDecodeReport.h"
 #include "windows/la/LaRptSaveThread.h"
 #include "windows/la/LaSubWindow.h"
+#include "subwindow/LaToolBar.h"
 #include "widgets/foundation/VqTableView.h"
 #include "engine/reports/cPASaveCSVDat.h"
 #include "tests/common/TestSupport.h"
@@ -13,10 +14,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QProcess>
 #include <QProgressBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <memory>
 
@@ -250,4 +254,45 @@ TEST_F(LaReportSaveTest, SaveButtonDefaultsAndDialog) {
     EXPECT_EQ(w->lastReportSaveResult(), 1);
     EXPECT_TRUE(fileBytes(dir.path() + "/cap.d/run.CSV").contains("v3"));
     EXPECT_EQ(w->reportSaveSetting().strFileName, dir.path() + "/cap.d/run.CSV");
+}
+
+// The File tab's "Save Report" runs the same save as the report pane's
+// button, and writes what the remote save's worker writes for its settings.
+TEST_F(LaReportSaveTest, ToolBarSaveReportWritesTheRemoteSavesBytes) {
+    static QString target;
+    target = dir.path() + "/tool.CSV";
+    LaSubWindow::s_reportSaveDialogHook = [](cPASaveCSVDat& s, QWidget*) {
+        s.strFileName = target;
+        return true;
+    };
+    show(6);
+    auto* button = w->toolBar->findChild<QToolButton*>("bnSaveRpt");
+    ASSERT_NE(button, nullptr);
+    w->onSetToolbarDisable(false); // as after the page's first device tick
+    ASSERT_TRUE(button->isEnabled());
+    button->click();
+    ASSERT_TRUE(waitForSave());
+    EXPECT_EQ(w->lastReportSaveResult(), 1);
+    const QByteArray written = fileBytes(target);
+    EXPECT_TRUE(written.contains("v5")) << written.constData();
+
+    cPASaveCSVDat remote = w->reportSaveSetting();
+    remote.strFileName = dir.path() + "/remote.CSV";
+    w->startReportSaveThread(&model, remote);
+    ASSERT_TRUE(waitForSave());
+    EXPECT_EQ(fileBytes(remote.strFileName), written);
+}
+
+// The decode's end turns the first column to absolute times: its column
+// grows to the new title instead of showing "amp (hh:mm:ss.ms".
+TEST_F(LaReportSaveTest, TimestampColumnHoldsItsTitleAfterTheTimeFormatChanges) {
+    ASSERT_TRUE(setEnvSetting(16, 1));
+    show(4);
+    const quint64 startMs = 1700000000000ull;
+    model.updateTimeFormat(&startMs, 1000000);
+    const QString title = model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString();
+    ASSERT_EQ(title, QStringLiteral("Timestamp (hh:mm:ss.ms.us.ns)"));
+    QHeaderView* header = w->reportView()->horizontalHeader();
+    EXPECT_GE(header->sectionSize(0), QFontMetrics(header->font()).horizontalAdvance(title));
+    EXPECT_GE(header->sectionSize(0), header->sectionSizeHint(0));
 }

@@ -12,11 +12,13 @@
 #include "engine/reports/PAFilterModel.h"
 #include "windows/pa/PAFilterPanel.h"
 #include "windows/pa/PASubWindow.h"
+#include "subwindow/LaToolBar.h"
 #include "engine/core/DeviceManager.h"
 #include "app/SXAMainWindow.h"
 #include "PAWindowKit.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -100,6 +102,10 @@ protected:
         return rows;
     }
     std::vector<int> plainFilter50() { return plainFilter("50"); }
+    QString packetTotal() const {
+        auto* total = window->toolBar->findChild<QLabel*>(QStringLiteral("bnPaTotalLine"));
+        return total ? total->text() : QString();
+    }
 
     static std::vector<int> allRows(int n) {
         std::vector<int> rows(size_t(n), 0);
@@ -121,14 +127,16 @@ TEST_F(PAFilterPanelHiding, ApplyKeepsTheAddressedRecordsAndClearShowsAllAgain) 
     EXPECT_TRUE(window->isFilterOn(0));
     finishHiding();
     EXPECT_EQ(shownRecords(), expected);
-    // A hidden record has no table row.
+    // A hidden record has no table row; the tool bar counts the rows shown.
     EXPECT_EQ(pafilter::recordToViewRow(window, 0, 2), -1);
+    EXPECT_EQ(packetTotal(), QStringLiteral("/ 10"));
 
     window->on_m_FilterClear_clicked();
     EXPECT_FALSE(window->filterModel(0)->hasHideWorker());
     EXPECT_FALSE(window->isFilterOn(0));
     EXPECT_FALSE(window->anyFilterEnabled());
     EXPECT_EQ(shownRecords(), allRows(15));
+    EXPECT_EQ(packetTotal(), QStringLiteral("/ 15"));
 
     // Apply again after Clear hides the same rows once more.
     setAddress(QStringLiteral("50"));

@@ -5,6 +5,8 @@
 #include "windows/pa/PADataModel.h"
 #include "windows/pa/PAReportExport.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PARecordList.h"
+#include "subwindow/LaToolBar.h"
 #include "app/SXAMainWindow.h"
 #include "tests/engine/foundation/EnvFixture.h"
 #include "tests/windows/pa/PAWindowKit.h"
@@ -12,6 +14,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QToolButton>
 
 namespace {
 
@@ -231,3 +234,32 @@ TEST_F(PAReportExportTest, CancelAndFullDiskLeaveNoHalfFile) {
 }
 
 } // namespace
+
+// The Capture tab's "Save to text" runs the report save, and writes the
+// bytes that the remote save (the window's report export with the same
+// settings) writes.
+TEST_F(PAReportExportTest, ToolBarSaveToTextWritesTheRemoteSavesBytes) {
+    static QString target;
+    target = tmp.path() + "/tool.CSV";
+    setRecordListSaveDialogRunner([](cPASaveCSVDat& d, QWidget*) {
+        d.strFileName = target;
+        return true;
+    });
+    auto* button = w->toolBar->findChild<QToolButton*>("bnPaSaveCSV");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isEnabled());
+    button->click();
+    setRecordListSaveDialogRunner(nullptr);
+    QFile tool(target);
+    ASSERT_TRUE(tool.open(QIODevice::ReadOnly));
+    const QByteArray written = tool.readAll();
+    EXPECT_EQ(written.count("\r\n"), 101) << "the title line and every record";
+
+    cPASaveCSVDat remote = w->reportSettings;
+    remote.strFileName = tmp.path() + "/remote.CSV";
+    EXPECT_EQ(w->runReportExport(remote), 0);
+    QFile again(remote.strFileName);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), written);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}

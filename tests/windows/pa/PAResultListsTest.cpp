@@ -8,6 +8,7 @@
 #include "windows/pa/PARecordList.h"
 #include "windows/pa/PARecordListToolbar.h"
 #include "windows/pa/PASubWindow.h"
+#include "subwindow/LaToolBar.h"
 #include "engine/core/DeviceManager.h"
 #include "app/SXAMainWindow.h"
 #include "tests/engine/foundation/EnvFixture.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTableView>
 #include <QToolButton>
 
@@ -216,3 +218,20 @@ TEST_F(PAResultListsTest, BookmarkLimitIs256) {
 }
 
 } // namespace
+
+// A new page's lists are hidden and the Window menu says so: the first
+// click on "Report List" shows them.
+TEST_F(PAResultListsTest, ReportListEntryFollowsTheHiddenLists) {
+    QAction* entry = nullptr;
+    for (QAction* a : w->toolBar->windowMenu()->actions())
+        if (!a->isSeparator() && a->data().toInt() == 0)
+            entry = a;
+    ASSERT_NE(entry, nullptr);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_FALSE(w->resultList(k, 0)->shown()) << k;
+    EXPECT_FALSE(entry->isChecked());
+    entry->trigger();
+    EXPECT_TRUE(entry->isChecked());
+    for (int k = 0; k < 4; ++k)
+        EXPECT_TRUE(w->resultList(k, 0)->shown()) << k;
+}
