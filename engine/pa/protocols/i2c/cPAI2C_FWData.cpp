@@ -129,6 +129,8 @@ void cPAI2C_FWData::beginI2CCapture(int bytes, bool feedWaveform) {
     legend.kind = 15;
     legend.info = kLegendText;
     deliver(legend);
+    // The first transfer is the row after the legend, whatever rows came before.
+    m_stat->statRecordNumber = int(mainRecordCount());
 }
 
 bool cPAI2C_FWData::handleWord() {

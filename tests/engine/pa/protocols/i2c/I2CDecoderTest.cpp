@@ -357,4 +357,21 @@ TEST(I2CDecoder, AddressStatistics) {
     EXPECT_EQ(1, static_cast<cI2CStat*>(instance.stat)->currentTree()->size());
 }
 
+// A list that holds rows before the capture (a page captured again into
+// it): the first transfer is still filed under its own row, not the legend's.
+TEST(I2CDecoder, StatisticsFileTheFirstTransferAfterEarlierRows) {
+    PAProtocolInstance instance;
+    createI2C(instance);
+    vQListRAM<PAReportRecord> list;
+    PAReportRecord earlier;
+    list.append(&earlier);
+    protocolAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
+    const Words w = {S(), B(0x50), B(0x01), P(), S(), B(0x50), B(0x02), P()};
+    i2cProcessData(&instance, w.data(), int(w.size() * 4), 3);
+    const auto& tree = *static_cast<cI2CStat*>(instance.stat)->currentTree();
+    ASSERT_GE(tree.size(), 2);
+    ASSERT_EQ(4, int(list.count())); // the earlier row, the legend, two transfers
+    EXPECT_EQ(QVector<int>({2, 3}), tree[1].records);
+}
+
 } // namespace
