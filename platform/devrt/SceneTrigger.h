@@ -30,7 +30,7 @@ struct TriggerSetup {
 };
 
 // Null when the command is one the trigger unit does not evaluate (free run,
-// manual, width, the protocols without an evaluator): the capture then
+// manual, the protocols without an evaluator): the capture then
 // triggers at the asked position.
 std::unique_ptr<SceneTrigger> makeSceneTrigger(const TriggerSetup& setup);
 

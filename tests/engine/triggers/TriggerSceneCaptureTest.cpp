@@ -32,6 +32,7 @@
 #include "engine/triggers/uart/UART_ClauseStruct.h"
 #include "engine/triggers/uart/UART_TrigObj.h"
 #include "widgets/triggers/uart/UART_Trigger.h"
+#include "widgets/la/capture/LaTrigWidth.h"
 
 #include <gtest/gtest.h>
 
@@ -219,6 +220,54 @@ TEST(TriggerSceneCapture, BasicProgramsFireWhereTheirStagesComplete) {
         c.set(&program);
         TRIG* block = s.capture.triggerBlockPointer();
         block->triggerType = 2;
+        block->passCount = c.passCount;
+        std::memcpy(block->program, &program, sizeof program);
+        s.capture.sendTriggerSetting();
+        const qint64 t = run.run("basic.vcd");
+        if (c.toNs == kNever) {
+            EXPECT_EQ(t, kNever);
+        } else {
+            EXPECT_GE(t, c.fromNs);
+            EXPECT_LE(t, c.toNs + kSampleNs);
+        }
+    }
+}
+
+// The width dialog's conditions: a pulse of the level pattern is judged
+// where it ends.
+TEST(TriggerSceneCapture, WidthTriggersFireWhereTheirPulseEnds) {
+    struct Width {
+        const char* name;
+        quint16 value, mask;
+        int condition; // the dialog's item
+        quint64 t1Ns, t2Ns;
+        quint32 passCount;
+        qint64 fromNs, toNs;
+    };
+    enum { Equal, NotEqual, Above, AtMost, InRange, Outside };
+    const std::vector<Width> cases = {
+        {"a high <= 600 ns: the first clock pulse", 1, 1, AtMost, 600, 0, 0, 1000, 1000},
+        {"b high = 4 us", 2, 2, Equal, 4000, 0, 0, 6700, 6700},
+        {"b high > 3 us", 2, 2, Above, 3000, 0, 0, 6700, 6700},
+        {"c high in 3 us .. 5 us", 4, 4, InRange, 3000, 5000, 0, 12200, 12200},
+        {"c high outside 1 us .. 3 us", 4, 4, Outside, 1000, 3000, 0, 12200, 12200},
+        {"a and b high <= 400 ns: the part of a pulse under b", 3, 3, AtMost, 400, 0, 0, 3000, 3000},
+        {"a high <= 600 ns, pass count 2: the third pulse", 1, 1, AtMost, 600, 0, 2, 3000, 3000},
+        {"b low <= 10 us: b low lasts 16 us", 0, 2, AtMost, 10000, 0, 0, kNever, kNever},
+        {"a high != 500 ns: every pulse is 500 ns", 1, 1, NotEqual, 500, 0, 0, kNever, kNever},
+    };
+    for (const Width& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctk::SimCapture s;
+        ASSERT_TRUE(s.connect());
+        SceneRun run(s);
+        LA_TRIG_SETTING program;
+        initEmptyTriggerSetting(&program);
+        quint64 first = 0, second = 0, value = c.value, mask = c.mask;
+        const quint32 code = LaTrigWidth::conditionCode(c.condition, c.t1Ns, c.t2Ns, &first, &second);
+        ASSERT_TRUE(buildWidthSetting(&program, &value, &mask, first, second, 100000000, code, false));
+        TRIG* block = s.capture.triggerBlockPointer();
+        block->triggerType = 5;
         block->passCount = c.passCount;
         std::memcpy(block->program, &program, sizeof program);
         s.capture.sendTriggerSetting();
