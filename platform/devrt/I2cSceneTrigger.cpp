@@ -169,7 +169,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<SceneTrigger> makeI2cTrigger(const uint8_t* c, bool smbus) {
+std::unique_ptr<ProtocolTrigger> makeI2cTrigger(const uint8_t* c, bool smbus) {
     const int scl = maskChannel(le16(c)), sda = maskChannel(le16(c + 2));
     if (scl < 0 || sda < 0)
         return nullptr;

@@ -275,7 +275,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<SceneTrigger> makeUartTrigger(const uint8_t* c, uint64_t rate) {
+std::unique_ptr<ProtocolTrigger> makeUartTrigger(const uint8_t* c, uint64_t rate) {
     const int tx = maskChannel(le16(c)), rx = maskChannel(le16(c + 2));
     const uint8_t* s = c + kUartSettings;
     const uint32_t ticks = le16(s + 2) | uint32_t(s[4] & 0x1F) << 16;
@@ -285,7 +285,7 @@ std::unique_ptr<SceneTrigger> makeUartTrigger(const uint8_t* c, uint64_t rate) {
     return std::make_unique<UartTrigger>(c, tx, rx, period);
 }
 
-std::unique_ptr<SceneTrigger> makeLinTrigger(const uint8_t* c) {
+std::unique_ptr<ProtocolTrigger> makeLinTrigger(const uint8_t* c) {
     const int channel = maskChannel(le16(c));
     const uint8_t* s = c + kLinSettings;
     const uint32_t period = le16(s + 2) | uint32_t(s[4] & 7) << 16;

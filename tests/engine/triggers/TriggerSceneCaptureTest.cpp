@@ -113,6 +113,7 @@ void applyModel(ctk::SimCapture& s, int type, int signalCount, const std::functi
                 void (*noEditors)(cTrigObjEditorFactory)) {
     noEditors(nullptr);
     setTrigObjEditorFactory(cTrigObj::KindCounter, nullptr);
+    setTrigObjEditorFactory(cTrigObj::KindTimer, nullptr);
     TRIG* block = s.capture.triggerBlockPointer();
     initTriggerBlock(block);
     block->sampleRate = 100000000;
@@ -334,6 +335,51 @@ TEST(TriggerSceneCapture, I2CConditionsFireOnTheirByte) {
          kI2cPeriod + 6250, kI2cPeriod + 27500},
         {"any address, three times: C", [&](M& m) { counted(m, 2); }, 187500, 208750},
         {"address 77h is not on the bus", [&](M& m) { c0(m)->storeAddress(I2C_TrigObj::Mode7Bit, "77h", 0); },
+         kNever, kNever},
+    };
+    runTable<M>(9, 2, "i2c.vcd", cases, &I2C_TrigObj::setEditorFactory);
+}
+
+// Timer 1 of `ns`, started by state 0's condition (3Ch); state 1 waits for
+// condition 1 (or, with none, for the timer alone) under timer code `code`
+// (2: reached, 3: still below) and leads to the trigger.
+void afterTimer(I2C_ClauseStruct& m, quint64 ns, int code, bool alone) {
+    m.condition(0)->storeAddress(I2C_TrigObj::Mode7Bit, "3Ch", 0);
+    sequence(m);
+    if (alone)
+        m.trigObj(1)->setOwnerState(-1);
+    m.setTimerStart(0, 0x001);
+    m.setTimerCondition(1, code);
+    static_cast<cTimerObj*>(m.trigObj(10))->setTime(ns);
+    m.trigObj(10)->setSet(true);
+}
+
+TEST(TriggerSceneCapture, StateMachineTimersHoldTheirConditions) {
+    I2C_Trigger::install();
+    using M = I2C_ClauseStruct;
+    const auto addr50 = [](M& m) { m.condition(1)->storeAddress(I2C_TrigObj::Mode7Bit, "50h", 0); };
+    const std::vector<Case<M>> cases = {
+        {"timer 1 of 50 us alone: 50 us after 3Ch", [](M& m) { afterTimer(m, 50000, 2, true); }, 169375,
+         190625},
+        {"any address with timer 1 of 100 us reached: D, not C",
+         [](M& m) { afterTimer(m, 100000, 2, false); }, 278125, 299375},
+        {"any address within 100 us of the one before: C, 68 us after B",
+         [](M& m) {
+             // Timer 2, restarted by every address: state 0's condition is
+             // copied into state 1 as its jump back.
+             sequence(m);
+             m.state(0)->elseState = 0;
+             m.setTimerStart(0, 0x100);
+             m.setTimerCondition(1, 3 << 8);
+             static_cast<cTimerObj*>(m.trigObj(11))->setTime(100000);
+             m.trigObj(11)->setSet(true);
+         },
+         187500, 208750},
+        {"50h while timer 1 of 300 us runs: too late",
+         [&](M& m) {
+             afterTimer(m, 300000, 3, false);
+             addr50(m);
+         },
          kNever, kNever},
     };
     runTable<M>(9, 2, "i2c.vcd", cases, &I2C_TrigObj::setEditorFactory);
