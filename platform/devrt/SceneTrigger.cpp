@@ -6,7 +6,7 @@ namespace vqsim {
 
 namespace {
 
-enum class Family { I2C, SMBus, UART, LIN, SPI, CAN };
+enum class Family { I2C, SMBus, UART, LIN, SPI, CAN, DALI };
 
 // The protocol commands the trigger unit evaluates: LA mode and command size.
 struct CommandKind {
@@ -17,7 +17,7 @@ struct CommandKind {
 
 const CommandKind kCommands[] = {
     {100, 279, Family::I2C}, {118, 279, Family::SMBus}, {119, 279, Family::SMBus}, {102, 388, Family::UART},
-    {110, 269, Family::LIN}, {101, 396, Family::SPI},   {104, 336, Family::CAN},
+    {110, 269, Family::LIN}, {101, 396, Family::SPI},   {104, 336, Family::CAN}, {122, 172, Family::DALI},
 };
 
 constexpr size_t kBasicProgramSize = 256;
@@ -77,6 +77,9 @@ std::unique_ptr<SceneTrigger> makeSceneTrigger(const TriggerSetup& setup) {
             break;
         case Family::CAN:
             t = makeCanTrigger(c.data());
+            break;
+        case Family::DALI:
+            t = makeDaliTrigger(c.data(), setup.rate);
             break;
         }
         if (t)

@@ -14,6 +14,9 @@
 #include "engine/triggers/can/CAN_ClauseStruct.h"
 #include "engine/triggers/can/CAN_TrigObj.h"
 #include "widgets/triggers/can/CAN_Trigger.h"
+#include "engine/triggers/dali/DALI_ClauseStruct.h"
+#include "engine/triggers/dali/DALI_TrigObj.h"
+#include "widgets/triggers/dali/DALI_Trigger.h"
 #include "engine/triggers/i2c/I2C_ClauseStruct.h"
 #include "engine/triggers/i2c/I2C_TrigObj.h"
 #include "widgets/triggers/i2c/I2C_Trigger.h"
@@ -628,6 +631,56 @@ TEST(TriggerSceneCapture, LINConditionsFireOnTheirByte) {
          kNever, kNever},
     };
     runTable<M>(11, 1, "lin.vcd", cases, &LIN_TrigObj::setEditorFactory);
+}
+
+// ---- DALI (dali.vcd: channel 0 at 1200 bit/s) ----
+
+// Forward 01h 90h (QUERY STATUS to short address 0), its backward frame A5h,
+// forward FEh C8h (broadcast arc power), the 24-bit C1h FEh 30h. Windows:
+// from the start bit to the middle of the stop bit.
+constexpr qint64 kDaliPeriod = 86833299;
+
+void daliBytes(DALI_ClauseStruct& m, int i, int address, int data = -1, int opcode = -1) {
+    DALI_TrigObj* c = m.condition(i);
+    c->addressValue = quint8(address < 0 ? 0 : address);
+    c->addressMask = address < 0 ? 0 : 0xFF;
+    c->dataValue = quint8(data < 0 ? 0 : data);
+    c->dataMask = data < 0 ? 0 : 0xFF;
+    c->opcodeValue = quint8(opcode < 0 ? 0 : opcode);
+    c->opcodeMask = opcode < 0 ? 0 : 0xFF;
+}
+
+TEST(TriggerSceneCapture, DALIConditionsFireOnTheirFrame) {
+    DALI_Trigger::install();
+    using M = DALI_ClauseStruct;
+    const std::vector<Case<M>> cases = {
+        {"address 01h, data 90h", [](M& m) { daliBytes(m, 0, 0x01, 0x90); }, 1000000, 15791667},
+        {"backward frame A5h",
+         [](M& m) {
+             daliBytes(m, 0, 0xA5);
+             m.condition(0)->cbBackFrame = 1;
+         },
+         19333326, 27458327},
+        {"data C8h at any address", [](M& m) { daliBytes(m, 0, -1, 0xC8); }, 35166653, 49958320},
+        {"data other than 90h",
+         [](M& m) {
+             daliBytes(m, 0, -1, 0x90);
+             m.condition(0)->cbDataNot = 1;
+         },
+         35166653, 49958320},
+        {"opcode 30h: the 24-bit frame", [](M& m) { daliBytes(m, 0, -1, -1, 0x30); }, 57666644, 79124978},
+        {"end of frame", [](M& m) { m.simpleFlags = M::EndOfFrame; }, 15791667 - 416667, 15791667},
+        {"FEh C8h, then 01h 90h: the next period's query",
+         [](M& m) {
+             daliBytes(m, 0, 0xFE, 0xC8);
+             daliBytes(m, 1, 0x01, 0x90);
+             sequence(m);
+         },
+         kDaliPeriod + 1000000, kDaliPeriod + 15791667},
+        {"any forward frame, three times: the 24-bit frame", [](M& m) { counted(m, 2); }, 57666644, 79124978},
+        {"address 02h is not on the bus", [](M& m) { daliBytes(m, 0, 0x02); }, kNever, kNever},
+    };
+    runTable<M>(31, 1, "dali.vcd", cases, &DALI_TrigObj::setEditorFactory);
 }
 
 } // namespace
