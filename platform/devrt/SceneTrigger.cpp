@@ -6,7 +6,7 @@ namespace vqsim {
 
 namespace {
 
-enum class Family { I2C, SMBus, UART, LIN, SPI, CAN, DALI };
+enum class Family { I2C, SMBus, UART, Modbus, LIN, SPI, CAN, DALI };
 
 // The protocol commands the trigger unit evaluates: LA mode and command size.
 struct CommandKind {
@@ -16,8 +16,9 @@ struct CommandKind {
 };
 
 const CommandKind kCommands[] = {
-    {100, 279, Family::I2C}, {118, 279, Family::SMBus}, {119, 279, Family::SMBus}, {102, 388, Family::UART},
-    {110, 269, Family::LIN}, {101, 396, Family::SPI},   {104, 336, Family::CAN}, {122, 172, Family::DALI},
+    {100, 279, Family::I2C},  {118, 279, Family::SMBus}, {119, 279, Family::SMBus},
+    {102, 388, Family::UART}, {117, 388, Family::Modbus}, {110, 269, Family::LIN},
+    {101, 396, Family::SPI},  {104, 336, Family::CAN},    {122, 172, Family::DALI},
 };
 
 constexpr size_t kBasicProgramSize = 256;
@@ -68,6 +69,9 @@ std::unique_ptr<SceneTrigger> makeSceneTrigger(const TriggerSetup& setup) {
             break;
         case Family::UART:
             t = makeUartTrigger(c.data(), setup.rate);
+            break;
+        case Family::Modbus:
+            t = makeModbusTrigger(c.data());
             break;
         case Family::LIN:
             t = makeLinTrigger(c.data());

@@ -1,5 +1,5 @@
-// The asynchronous-line triggers: UART (Tx and Rx, up to 16 data items a
-// condition) and LIN (break, sync, protected identifier and data bytes),
+// The asynchronous-line triggers: UART and Modbus (Tx and Rx, up to 16 data
+// items a condition) and LIN (break, sync, protected identifier and data bytes),
 // both on a line decoder that samples every bit in its middle.
 #include "SceneTrigger.h"
 
@@ -109,11 +109,14 @@ constexpr int kUartRecords = 4;
 constexpr uint32_t kUartEnd = 1u << 3, kUartStart = 1u << 5, kUartBreak = 1u << 6;
 constexpr uint32_t kUartStopError = 1u << 10, kUartParityError = 1u << 11;
 
+// Modbus has no stop-bit error trigger.
+constexpr uint8_t kModbusErrors = 0x08;
+
 class UartTrigger : public ProtocolTrigger {
 public:
-    UartTrigger(const uint8_t* c, int tx, int rx, double period)
-        : ProtocolTrigger(c + 20, uint32_t(c[kUartSettings] & 0x68) | uint32_t(c[kUartSettings + 1] & 0x0C)
-                                                                          << 8),
+    UartTrigger(const uint8_t* c, int tx, int rx, double period, uint8_t errors = 0x0C)
+        : ProtocolTrigger(c + 20, uint32_t(c[kUartSettings] & 0x68) |
+                                      uint32_t(c[kUartSettings + 1] & errors) << 8),
           m_lines{line(c, tx, period), line(c, rx, period)} {
         std::memcpy(m_records, c + kUartConditions, sizeof m_records);
     }
@@ -283,6 +286,16 @@ std::unique_ptr<ProtocolTrigger> makeUartTrigger(const uint8_t* c, uint64_t rate
         return nullptr;
     const double period = double(ticks) * double(rate) / double(triggerClock(rate));
     return std::make_unique<UartTrigger>(c, tx, rx, period);
+}
+
+// The Modbus line counts its bit period in periods of the sample clock.
+std::unique_ptr<ProtocolTrigger> makeModbusTrigger(const uint8_t* c) {
+    const int tx = maskChannel(le16(c)), rx = maskChannel(le16(c + 2));
+    const uint8_t* s = c + kUartSettings;
+    const uint32_t ticks = le16(s + 2) | uint32_t(s[4] & 0x1F) << 16;
+    if (tx < 0 || rx < 0 || ticks == 0)
+        return nullptr;
+    return std::make_unique<UartTrigger>(c, tx, rx, double(ticks), kModbusErrors);
 }
 
 std::unique_ptr<ProtocolTrigger> makeLinTrigger(const uint8_t* c) {

@@ -17,6 +17,9 @@
 #include "engine/triggers/dali/DALI_ClauseStruct.h"
 #include "engine/triggers/dali/DALI_TrigObj.h"
 #include "widgets/triggers/dali/DALI_Trigger.h"
+#include "engine/triggers/modbus/ModBus_ClauseStruct.h"
+#include "engine/triggers/modbus/ModBus_TrigObj.h"
+#include "widgets/triggers/modbus/ModBus_Trigger.h"
 #include "engine/triggers/i2c/I2C_ClauseStruct.h"
 #include "engine/triggers/i2c/I2C_TrigObj.h"
 #include "widgets/triggers/i2c/I2C_Trigger.h"
@@ -681,6 +684,55 @@ TEST(TriggerSceneCapture, DALIConditionsFireOnTheirFrame) {
         {"address 02h is not on the bus", [](M& m) { daliBytes(m, 0, 0x02); }, kNever, kNever},
     };
     runTable<M>(31, 1, "dali.vcd", cases, &DALI_TrigObj::setEditorFactory);
+}
+
+// ---- Modbus (modbus.vcd: Tx 0, Rx 1, RTU at 115200 baud 8E1) ----
+
+// Tx 01h 03h 00h 00h 00h 02h C4h 0Bh, Rx 01h 03h 04h 00h 0Ah 00h 0Bh 9Bh
+// F6h, Tx 02h 06h 00h 01h 00h 03h 98h 38h with a wrong parity bit on its
+// fourth byte. Windows: from the start bit to the middle of the stop bit.
+constexpr qint64 kModbusPeriod = 3829640;
+
+TEST(TriggerSceneCapture, ModbusConditionsFireOnTheirByte) {
+    ModBus_Trigger::install();
+    using M = ModBus_ClauseStruct;
+    const auto line = [](M& m) {
+        m.uBaudRate = 115200;
+        m.iDataBits = 4; // 8 bits
+        m.iParity = 2;   // even
+        m.iStopBits = 1;
+        m.iMode = 1; // RTU
+    };
+    const auto items = [&](M& m, int i, bool rx, std::vector<quint8> bytes) {
+        line(m);
+        UART_TrigObj* c = m.condition(i);
+        c->fRx = rx;
+        c->iDataCount = int(bytes.size());
+        for (size_t k = 0; k < bytes.size(); ++k) {
+            c->usValue[k] = bytes[k];
+            c->usMask[k] = 0xFF;
+        }
+    };
+    const std::vector<Case<M>> cases = {
+        {"Tx 03h 00h", [&](M& m) { items(m, 0, false, {0x03, 0x00}); }, 200982, 292132},
+        {"Rx 04h", [&](M& m) { items(m, 0, true, {0x04}); }, 1442365, 1533515},
+        {"Tx 06h", [&](M& m) { items(m, 0, false, {0x06}); }, 2683748, 2774898},
+        {"parity error",
+         [&](M& m) {
+             line(m);
+             m.fParityError = true;
+         },
+         2874730, 2965880},
+        {"Tx 02h, then Tx 01h 03h: the next period's request",
+         [&](M& m) {
+             items(m, 0, false, {0x02});
+             items(m, 1, false, {0x01, 0x03});
+             sequence(m);
+         },
+         kModbusPeriod + 105491, kModbusPeriod + 196641},
+        {"Rx 06h is not on the line", [&](M& m) { items(m, 0, true, {0x06}); }, kNever, kNever},
+    };
+    runTable<M>(33, 2, "modbus.vcd", cases, &ModBus_TrigObj::setEditorFactory);
 }
 
 } // namespace
