@@ -20,6 +20,9 @@
 #include "engine/triggers/modbus/ModBus_ClauseStruct.h"
 #include "engine/triggers/modbus/ModBus_TrigObj.h"
 #include "widgets/triggers/modbus/ModBus_Trigger.h"
+#include "engine/triggers/sent/SENT_ClauseStruct.h"
+#include "engine/triggers/sent/SENT_TrigObj.h"
+#include "widgets/triggers/sent/SENT_Trigger.h"
 #include "engine/triggers/i2c/I2C_ClauseStruct.h"
 #include "engine/triggers/i2c/I2C_TrigObj.h"
 #include "widgets/triggers/i2c/I2C_Trigger.h"
@@ -733,6 +736,94 @@ TEST(TriggerSceneCapture, ModbusConditionsFireOnTheirByte) {
         {"Rx 06h is not on the line", [&](M& m) { items(m, 0, true, {0x06}); }, kNever, kNever},
     };
     runTable<M>(33, 2, "modbus.vcd", cases, &ModBus_TrigObj::setEditorFactory);
+}
+
+// ---- SENT (sent.vcd: channel 0, a tick of 3 us, six data nibbles) ----
+
+// Status 0h with 1 2 3 4 5 6, status 8h with A B C D E F, status 0h with
+// 7 7 7 7 7 7 and a wrong CRC, status 4h with 1 2 3 0 0 9. Windows: from the
+// sync pulse to the falling edge after the CRC nibble.
+constexpr qint64 kSentPeriod = 2650000;
+
+void sentNibbles(SENT_ClauseStruct& m, int i, std::vector<quint8> values, bool notEqual = false) {
+    std::vector<quint8> masks(values.size(), 0x0F);
+    SENT_TrigObj* c = m.condition(i);
+    c->setNibbles(values.data(), masks.data(), int(values.size()));
+    c->fNotEqualA = c->fNotEqualB = notEqual;
+}
+
+void sentStatus(SENT_ClauseStruct& m, int i, quint8 status) {
+    m.condition(i)->statusValue = status;
+    m.condition(i)->statusMask = 0x0F;
+}
+
+TEST(TriggerSceneCapture, SENTConditionsFireOnTheirMessage) {
+    SENT_Trigger::install();
+    using M = SENT_ClauseStruct;
+    const auto line = [](M& m) {
+        m.tickIndex = 0;
+        m.tick = M::tickSamples(0, 100000000);
+        m.dataNibbles = 6;
+    };
+    const std::vector<Case<M>> cases = {
+        {"status 8h",
+         [&](M& m) {
+             line(m);
+             sentStatus(m, 0, 0x8);
+         },
+         545000, 1271000},
+        {"nibbles 1 2 3",
+         [&](M& m) {
+             line(m);
+             sentNibbles(m, 0, {1, 2, 3});
+         },
+         20000, 545000},
+        {"nibbles 1 2 3 0 0 9, the last two in group B",
+         [&](M& m) {
+             line(m);
+             sentNibbles(m, 0, {1, 2, 3, 0, 0, 9});
+         },
+         1883000, 2432000},
+        {"nibbles other than 1 2 3 4",
+         [&](M& m) {
+             line(m);
+             sentNibbles(m, 0, {1, 2, 3, 4}, true);
+         },
+         545000, 1271000},
+        {"fast-channel CRC error",
+         [&](M& m) {
+             line(m);
+             m.fFastCrcError = true;
+         },
+         1883000, 1883000},
+        {"start of a fast-channel message: where its sync pulse ends",
+         [&](M& m) {
+             line(m);
+             m.fStartFast = true;
+         },
+         188000, 188000},
+        {"status 4h, then status 0h: the next period's first message",
+         [&](M& m) {
+             line(m);
+             sentStatus(m, 0, 0x4);
+             sentStatus(m, 1, 0x0);
+             sequence(m);
+         },
+         kSentPeriod + 20000, kSentPeriod + 545000},
+        {"any message, three times: the one with the wrong CRC",
+         [&](M& m) {
+             line(m);
+             counted(m, 2);
+         },
+         1271000, 1883000},
+        {"status Fh is not on the line",
+         [&](M& m) {
+             line(m);
+             sentStatus(m, 0, 0xF);
+         },
+         kNever, kNever},
+    };
+    runTable<M>(44, 1, "sent.vcd", cases, &SENT_TrigObj::setEditorFactory);
 }
 
 } // namespace
