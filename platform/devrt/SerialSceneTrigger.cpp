@@ -1,8 +1,9 @@
 // The asynchronous-line triggers: UART and Modbus (Tx and Rx, up to 16 data
-// items a condition) and LIN (break, sync, protected identifier and data bytes),
+// items a condition), PROFIBUS telegrams and LIN (break, sync, protected identifier and data bytes),
 // both on a line decoder that samples every bit in its middle.
 #include "SceneTrigger.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vqsim {
@@ -276,6 +277,148 @@ private:
     int m_count = 0;
 };
 
+// ---- PROFIBUS ----
+
+constexpr int kProfiSettings = 109;
+constexpr int kProfiConditions = kProfiSettings + 6;
+constexpr int kProfiRecord = 32;
+// Simple events: frame byte +337 as it stands, the error byte +338 moved up
+// by 8.
+constexpr uint32_t kProfiEnd = 1u << 5, kProfiStart = 1u << 6;
+constexpr uint32_t kProfiChecksumError = 1u << 12, kProfiParityError = 1u << 13;
+constexpr uint8_t kProfiEndDelimiter = 0x16;
+
+// A telegram from its start delimiter: SD1 (10h) and SD3 (A2h) carry DA, SA,
+// FC (SD3 eight data units), SD2 (68h) LE, LEr and 68h again before its
+// body, each ending in FCS and ED; SD4 (DCh) is DA and SA, SC (E5h) alone.
+class ProfiTrigger : public ProtocolTrigger {
+public:
+    ProfiTrigger(const uint8_t* c, int channel, double period)
+        : ProtocolTrigger(c + 20, uint32_t(c[kProfiSettings + 4] & 0x60) |
+                                      uint32_t(c[kProfiSettings + 5] & 0x30) << 8),
+          m_line(channel, period, 8, (c[kProfiSettings + 5] & 0x40) ? 1 : 2, c[kProfiSettings + 5] & 0x80) {
+        std::memcpy(m_records, c + kProfiConditions, sizeof m_records);
+    }
+
+protected:
+    void decode(uint64_t sample, uint16_t value) override {
+        m_line.feed(sample, value, [&](const AsyncLine::Byte& b) { onByte(b); });
+    }
+
+private:
+    enum Phase { Idle, Length, Body, Checksum, End };
+
+    void onByte(const AsyncLine::Byte& b) {
+        if (b.parityError)
+            simpleEvent(b.end, kProfiParityError);
+        const uint8_t v = uint8_t(b.value);
+        switch (m_phase) {
+        case Idle:
+            m_sd = v;
+            m_count = 0;
+            m_sum = 0;
+            m_header = 0;
+            switch (v) {
+            case 0x10:
+                m_header = 3, m_body = 3;
+                break;
+            case 0xA2:
+                m_header = 3, m_body = 11;
+                break;
+            case 0xDC:
+                m_header = 2, m_body = 2;
+                break;
+            case 0x68:
+                m_header = 5, m_body = -1;
+                break;
+            case 0xE5:
+                m_body = 0;
+                break;
+            default:
+                return;
+            }
+            simpleEvent(b.end, kProfiStart);
+            if (v == 0xE5)
+                return telegram(b.end);
+            m_phase = v == 0x68 ? Length : Body;
+            return;
+        case Length: // LE, LEr, then the start delimiter once more
+            if (m_count == 0)
+                m_body = v;
+            if (++m_count == 3) {
+                m_count = 0;
+                m_phase = v == 0x68 && m_body >= 5 ? Body : Idle;
+            }
+            return;
+        case Body:
+            if (m_count < int(sizeof m_bytes))
+                m_bytes[m_count] = v;
+            ++m_count;
+            m_sum = uint8_t(m_sum + v);
+            if (m_count < m_body)
+                return;
+            if (m_sd == 0xDC)
+                return telegram(b.end);
+            m_phase = Checksum;
+            return;
+        case Checksum:
+            if (v != m_sum)
+                simpleEvent(b.end, kProfiChecksumError);
+            m_phase = End;
+            return;
+        case End:
+            if (v == kProfiEndDelimiter)
+                telegram(b.end);
+            else
+                m_phase = Idle;
+            return;
+        }
+    }
+
+    void telegram(uint64_t at) {
+        m_phase = Idle;
+        simpleEvent(at, kProfiEnd);
+        uint8_t hits = 0;
+        for (int i = 0; i < 8; ++i)
+            if (holds(m_records[i]))
+                hits |= uint8_t(1u << i);
+        report(at, hits, true);
+    }
+
+    // The start delimiter, the header fields under their masks, then the
+    // data pattern at its offset or anywhere after it.
+    bool holds(const uint8_t* r) const {
+        if (r[1] != m_sd)
+            return false;
+        const int fields = r[3] & 7;
+        for (int k = 0; k < fields && k < 5; ++k)
+            if (k >= m_header || ((m_bytes[k] ^ r[4 + k]) & r[9 + k]))
+                return false;
+        const int length = r[15] & 0x0F;
+        if (length == 0)
+            return true;
+        const int units = std::min(m_count, int(sizeof m_bytes)) - m_header;
+        const int from = r[14], last = (r[15] & 0x80) ? from : units - length;
+        for (int at = from; at <= last; ++at) {
+            if (at + length > units)
+                return false;
+            bool ok = true;
+            for (int k = 0; k < length && ok; ++k)
+                ok = ((m_bytes[m_header + at + k] ^ r[16 + k]) & r[24 + k]) == 0;
+            if (ok)
+                return true;
+        }
+        return false;
+    }
+
+    AsyncLine m_line;
+    uint8_t m_records[8][kProfiRecord];
+    Phase m_phase = Idle;
+    uint8_t m_sd = 0, m_sum = 0;
+    int m_header = 0, m_body = 0, m_count = 0;
+    uint8_t m_bytes[255] = {};
+};
+
 } // namespace
 
 std::unique_ptr<ProtocolTrigger> makeUartTrigger(const uint8_t* c, uint64_t rate) {
@@ -296,6 +439,14 @@ std::unique_ptr<ProtocolTrigger> makeModbusTrigger(const uint8_t* c) {
     if (tx < 0 || rx < 0 || ticks == 0)
         return nullptr;
     return std::make_unique<UartTrigger>(c, tx, rx, double(ticks), kModbusErrors);
+}
+
+std::unique_ptr<ProtocolTrigger> makeProfiBusTrigger(const uint8_t* c) {
+    const int channel = maskChannel(le16(c));
+    const uint32_t period = le16(c + kProfiSettings) & 0x7FFF;
+    if (channel < 0 || period == 0)
+        return nullptr;
+    return std::make_unique<ProfiTrigger>(c, channel, double(period));
 }
 
 std::unique_ptr<ProtocolTrigger> makeLinTrigger(const uint8_t* c) {

@@ -23,6 +23,9 @@
 #include "engine/triggers/sent/SENT_ClauseStruct.h"
 #include "engine/triggers/sent/SENT_TrigObj.h"
 #include "widgets/triggers/sent/SENT_Trigger.h"
+#include "engine/triggers/profibus/ProfiBus_ClauseStruct.h"
+#include "engine/triggers/profibus/ProfiBus_TrigObj.h"
+#include "widgets/triggers/profibus/ProfiBus_Trigger.h"
 #include "engine/triggers/i2c/I2C_ClauseStruct.h"
 #include "engine/triggers/i2c/I2C_TrigObj.h"
 #include "widgets/triggers/i2c/I2C_Trigger.h"
@@ -824,6 +827,100 @@ TEST(TriggerSceneCapture, SENTConditionsFireOnTheirMessage) {
          kNever, kNever},
     };
     runTable<M>(44, 1, "sent.vcd", cases, &SENT_TrigObj::setEditorFactory);
+}
+
+// ---- PROFIBUS (profibus.vcd: channel 0 at 500 kbit/s, 8E1) ----
+
+// SD1 10h 02h 01h 49h, SC, SD2 of DA 82h SA 81h FC 7Dh DSAP 3Ch SSAP 3Eh
+// with data 11h 22h, SD3 02h 01h 08h with data 01h..08h and a wrong FCS,
+// SD4 05h 01h. Windows: the whole telegram.
+constexpr qint64 kProfiPeriod = 1024000;
+
+void profiHeader(ProfiBus_ClauseStruct& m, int i, int delimiter, int field = -1, quint8 value = 0) {
+    ProfiBus_TrigObj* c = m.condition(i);
+    c->setStartDelimiter(delimiter);
+    if (field >= 0) {
+        c->headerValues = quint64(value) << (8 * field);
+        c->headerMasks = quint64(0xFF) << (8 * field);
+    }
+}
+
+void profiData(ProfiBus_ClauseStruct& m, std::vector<quint8> data, int offset, bool fixed) {
+    quint8 values[kProfiBusDataUnits] = {}, masks[kProfiBusDataUnits] = {};
+    for (size_t k = 0; k < data.size(); ++k) {
+        values[k] = data[k];
+        masks[k] = 0xFF;
+    }
+    m.condition(0)->setDataPattern(values, masks, quint8(offset), fixed);
+}
+
+TEST(TriggerSceneCapture, PROFIBUSConditionsFireOnTheirTelegram) {
+    ProfiBus_Trigger::install();
+    using M = ProfiBus_ClauseStruct;
+    using O = ProfiBus_TrigObj;
+    const auto line = [](M& m) { m.bitRate = 500000; };
+    const std::vector<Case<M>> cases = {
+        {"SD1 to DA 02h",
+         [&](M& m) {
+             line(m);
+             profiHeader(m, 0, O::SD1, 0, 0x02);
+         },
+         10000, 141000},
+        {"SC",
+         [&](M& m) {
+             line(m);
+             profiHeader(m, 0, O::SC);
+         },
+         182000, 203000},
+        {"SD2 of FC 7Dh with data 22h anywhere",
+         [&](M& m) {
+             line(m);
+             profiHeader(m, 0, O::SD2, 2, 0x7D);
+             profiData(m, {0x22}, 0, false);
+         },
+         244000, 529000},
+        {"SD3 with data 05h 06h at unit 4",
+         [&](M& m) {
+             line(m);
+             profiHeader(m, 0, O::SD3);
+             profiData(m, {0x05, 0x06}, 4, true);
+         },
+         570000, 877000},
+        {"checksum error",
+         [&](M& m) {
+             line(m);
+             m.frameFlags = M::ChecksumError;
+         },
+         570000, 877000},
+        {"end of frame",
+         [&](M& m) {
+             line(m);
+             m.frameFlags = M::EndOfFrame;
+         },
+         141000 - 22000, 141000},
+        {"SD4, then SD1: the next period's first telegram",
+         [&](M& m) {
+             line(m);
+             profiHeader(m, 0, O::SD4);
+             profiHeader(m, 1, O::SD1);
+             sequence(m);
+         },
+         kProfiPeriod + 10000, kProfiPeriod + 141000},
+        {"SD2, twice: the next period's",
+         [&](M& m) {
+             line(m);
+             profiHeader(m, 0, O::SD2);
+             counted(m, 1);
+         },
+         kProfiPeriod + 244000, kProfiPeriod + 529000},
+        {"SD4 from SA 02h is not on the bus",
+         [&](M& m) {
+             line(m);
+             profiHeader(m, 0, O::SD4, 1, 0x02);
+         },
+         kNever, kNever},
+    };
+    runTable<M>(13, 1, "profibus.vcd", cases, &ProfiBus_TrigObj::setEditorFactory);
 }
 
 } // namespace
