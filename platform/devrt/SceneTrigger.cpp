@@ -6,7 +6,7 @@ namespace vqsim {
 
 namespace {
 
-enum class Family { I2C, SMBus, UART, Modbus, LIN, SPI, CAN, DALI, SENT, PROFIBUS };
+enum class Family { I2C, SMBus, UART, Modbus, LIN, SPI, CAN, DALI, SENT, PROFIBUS, MDIO };
 
 // The protocol commands the trigger unit evaluates: LA mode and command size.
 struct CommandKind {
@@ -19,7 +19,7 @@ const CommandKind kCommands[] = {
     {100, 279, Family::I2C},  {118, 279, Family::SMBus}, {119, 279, Family::SMBus},
     {102, 388, Family::UART}, {117, 388, Family::Modbus}, {110, 269, Family::LIN},
     {101, 396, Family::SPI},  {104, 336, Family::CAN},    {122, 172, Family::DALI},
-    {0x11003E8, 260, Family::SENT}, {112, 371, Family::PROFIBUS},
+    {0x11003E8, 260, Family::SENT}, {112, 371, Family::PROFIBUS}, {103, 184, Family::MDIO},
 };
 
 constexpr size_t kBasicProgramSize = 256;
@@ -82,6 +82,9 @@ std::unique_ptr<SceneTrigger> makeSceneTrigger(const TriggerSetup& setup) {
             break;
         case Family::CAN:
             t = makeCanTrigger(c.data());
+            break;
+        case Family::MDIO:
+            t = makeMdioTrigger(c.data());
             break;
         case Family::PROFIBUS:
             t = makeProfiBusTrigger(c.data());

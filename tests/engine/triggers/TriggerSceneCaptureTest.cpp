@@ -26,6 +26,9 @@
 #include "engine/triggers/profibus/ProfiBus_ClauseStruct.h"
 #include "engine/triggers/profibus/ProfiBus_TrigObj.h"
 #include "widgets/triggers/profibus/ProfiBus_Trigger.h"
+#include "engine/triggers/mdio/MDIO_ClauseStruct.h"
+#include "engine/triggers/mdio/MDIO_TrigObj.h"
+#include "widgets/triggers/mdio/MDIO_Trigger.h"
 #include "engine/triggers/i2c/I2C_ClauseStruct.h"
 #include "engine/triggers/i2c/I2C_TrigObj.h"
 #include "widgets/triggers/i2c/I2C_Trigger.h"
@@ -921,6 +924,62 @@ TEST(TriggerSceneCapture, PROFIBUSConditionsFireOnTheirTelegram) {
          kNever, kNever},
     };
     runTable<M>(13, 1, "profibus.vcd", cases, &ProfiBus_TrigObj::setEditorFactory);
+}
+
+// ---- MDIO (mdio.vcd: MDC 0, MDIO 1, latched on the rising edge) ----
+
+// Clause 22 write of 1140h to PHY 1 register 0, read of 796Dh from PHY 1
+// register 1, clause 45 address frame of 0007h to port 2 device 1, a read
+// of PHY 3 that no PHY answers (TA 11, data FFFFh). Windows: from the first
+// ST bit to the last data bit.
+constexpr qint64 kMdioPeriod = 127400;
+
+void mdioAddress(MDIO_TrigObj::Address& a, quint8 value, bool invert = false) {
+    a.first = value;
+    a.second = MDIO_TrigObj::kFieldBits;
+    a.invert = invert;
+}
+
+TEST(TriggerSceneCapture, MDIOConditionsFireOnTheirFrame) {
+    MDIO_Trigger::install();
+    using M = MDIO_ClauseStruct;
+    auto c0 = [](M& m) { return m.condition(0); };
+    const std::vector<Case<M>> cases = {
+        {"a write", [&](M& m) { c0(m)->opMask = 1u << 1; }, 18000, 30400},
+        {"a read of PHY 1 register 1",
+         [&](M& m) {
+             c0(m)->opMask = 1u << 2;
+             mdioAddress(c0(m)->phy, 1);
+             mdioAddress(c0(m)->reg, 1);
+         },
+         48600, 61000},
+        {"clause 45",
+         [&](M& m) {
+             c0(m)->stCompared = true;
+             c0(m)->stValue = false;
+         },
+         79200, 91600},
+        {"data 796Dh",
+         [&](M& m) {
+             c0(m)->dataValue = 0x796D;
+             c0(m)->dataMask = 0xFFFF;
+         },
+         48600, 61000},
+        {"PHY other than 1", [&](M& m) { mdioAddress(c0(m)->phy, 1, true); }, 79200, 91600},
+        {"TA error", [](M& m) { m.taError = true; }, 109800, 122200},
+        {"start of frame", [](M& m) { m.frameStart = true; }, 18000, 18000},
+        {"data 0007h, then a write: the next period's write",
+         [&](M& m) {
+             c0(m)->dataValue = 0x0007;
+             c0(m)->dataMask = 0xFFFF;
+             m.condition(1)->opMask = 1u << 1;
+             sequence(m);
+         },
+         kMdioPeriod + 18000, kMdioPeriod + 30400},
+        {"any frame, three times: clause 45", [](M& m) { counted(m, 2); }, 79200, 91600},
+        {"PHY 1Fh is not on the bus", [&](M& m) { mdioAddress(c0(m)->phy, 0x1F); }, kNever, kNever},
+    };
+    runTable<M>(12, 2, "mdio.vcd", cases, &MDIO_TrigObj::setEditorFactory);
 }
 
 } // namespace
