@@ -23,6 +23,8 @@ const CommandKind kCommands[] = {
 };
 
 constexpr size_t kBasicProgramSize = 256;
+constexpr uint32_t kI2sMode = 113;
+constexpr size_t kI2sCommandSize = 50;
 
 // Nibble k of a chain that starts at byte `first` (low nibble first).
 int nibble(const uint8_t* p, int first, int k) {
@@ -57,6 +59,8 @@ std::unique_ptr<SceneTrigger> makeSceneTrigger(const TriggerSetup& setup) {
     const std::vector<uint8_t>& c = *setup.command;
     if (c.size() == kBasicProgramSize)
         return makeBasicTrigger(c.data(), setup.rate, setup.passCount);
+    if (setup.laMode == kI2sMode && c.size() == kI2sCommandSize)
+        return makeI2sTrigger(c.data());
     for (const CommandKind& k : kCommands) {
         if (k.laMode != setup.laMode || k.size != c.size())
             continue;

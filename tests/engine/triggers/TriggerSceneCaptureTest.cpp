@@ -29,6 +29,8 @@
 #include "engine/triggers/mdio/MDIO_ClauseStruct.h"
 #include "engine/triggers/mdio/MDIO_TrigObj.h"
 #include "widgets/triggers/mdio/MDIO_Trigger.h"
+#include "engine/triggers/i2s/I2S_TrigBlock.h"
+#include "widgets/triggers/i2s/I2S_Trigger.h"
 #include "engine/triggers/i2c/I2C_ClauseStruct.h"
 #include "engine/triggers/i2c/I2C_TrigObj.h"
 #include "widgets/triggers/i2c/I2C_Trigger.h"
@@ -980,6 +982,57 @@ TEST(TriggerSceneCapture, MDIOConditionsFireOnTheirFrame) {
         {"PHY 1Fh is not on the bus", [&](M& m) { mdioAddress(c0(m)->phy, 0x1F); }, kNever, kNever},
     };
     runTable<M>(12, 2, "mdio.vcd", cases, &MDIO_TrigObj::setEditorFactory);
+}
+
+// ---- I2S (i2s.vcd: SCK 0, WS 1, SD 2; 16-bit stereo) ----
+
+// Frames (left, right): (0100h, FF00h), (1234h, 0000h), (4000h, 8000h),
+// (0002h, 0001h), (0001h, FFFFh), (0000h, 0003h), (7FFFh, 0100h). Windows:
+// from the word's MSB to its LSB. I2S has no state machine.
+TEST(TriggerSceneCapture, I2STriggersFireOnTheirWord) {
+    I2S_Trigger::install();
+    struct I2sCase {
+        const char* name;
+        int method, compare, channel;
+        const char *patternA, *duration;
+        qint64 fromNs, toNs;
+    };
+    const std::vector<I2sCase> cases = {
+        {"= 1234h", kI2SDataMatch, 0, kI2SBoth, "1234h", "1", 38500, 53500},
+        {"= 0001h on the right", kI2SDataMatch, 0, kI2SRight, "0001h", "1", 118500, 133500},
+        {">= 4000h on the left", kI2SDataMatch, 2, kI2SLeft, "4000h", "1", 70500, 85500},
+        {"<= 8100h (signed)", kI2SDataMatch, 3, kI2SBoth, "8100h", "1", 86500, 101500},
+        {"falling through 0002h on the left", kI2SFalling, 0, kI2SLeft, "0002h", "1", 102500, 117500},
+        {"rising through 0100h on the right", kI2SRising, 0, kI2SRight, "0100h", "1", 214500, 229500},
+        {"mute: within 3 for two frames", kI2SMute, 0, kI2SBoth, "0003h", "2", 150500, 165500},
+        {"= 5555h is not on the bus", kI2SDataMatch, 0, kI2SBoth, "5555h", "1", kNever, kNever},
+    };
+    for (const I2sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctk::SimCapture s;
+        ASSERT_TRUE(s.connect());
+        SceneRun run(s);
+        TRIG* block = s.capture.triggerBlockPointer();
+        initTriggerBlock(block);
+        block->sampleRate = 100000000;
+        I2SFormValues v;
+        v.dataBits = 16;
+        v.method = c.method;
+        v.compare = c.compare;
+        v.audioChannel = c.channel;
+        v.patternA = QString::fromLatin1(c.patternA);
+        v.duration = QString::fromLatin1(c.duration);
+        rebuildI2SBlock(block, v);
+        block->triggerType = 10;
+        s.capture.sendTriggerSetting();
+        const qint64 t = run.run("i2s.vcd");
+        if (c.toNs == kNever) {
+            EXPECT_EQ(t, kNever);
+        } else {
+            EXPECT_GE(t, c.fromNs);
+            EXPECT_LE(t, c.toNs + kSampleNs);
+        }
+    }
 }
 
 } // namespace
