@@ -179,24 +179,48 @@ constexpr int kLinConditions = 117;
 constexpr int kLinRecord = 19;
 // Simple events: settings byte 0 as it stands, the error bits of byte 1
 // moved up by 8.
-constexpr uint32_t kLinSync = 1u << 4, kLinStart = 1u << 5;
-constexpr uint32_t kLinStopError = 1u << 9, kLinParityError = 1u << 11, kLinSyncError = 1u << 12;
+constexpr uint32_t kLinEnd = 1u << 3, kLinSync = 1u << 4, kLinStart = 1u << 5;
+constexpr uint32_t kLinStopError = 1u << 9, kLinChecksumError = 1u << 10, kLinParityError = 1u << 11,
+                   kLinSyncError = 1u << 12;
+constexpr uint8_t kLinEnhanced = 0x40;
 
 class LinTrigger : public ProtocolTrigger {
 public:
     LinTrigger(const uint8_t* c, int channel, double period)
-        : ProtocolTrigger(c + 20, uint32_t(c[kLinSettings] & 0x30) | uint32_t(c[kLinSettings + 1] & 0x1A)
+        : ProtocolTrigger(c + 20, uint32_t(c[kLinSettings] & 0x38) | uint32_t(c[kLinSettings + 1] & 0x1E)
                                                                          << 8),
-          m_line(channel, period, 8, 0, false) {
+          m_line(channel, period, 8, 0, false), m_period(period),
+          m_enhanced(c[kLinSettings + 1] & kLinEnhanced) {
         std::memcpy(m_records, c + kLinConditions, sizeof m_records);
     }
 
 protected:
     void decode(uint64_t sample, uint16_t value) override {
         m_line.feed(sample, value, [&](const AsyncLine::Byte& b) { onByte(b); });
+        // A frame ends where no byte follows its last one within a byte time
+        // (a byte completes only at the change after its stop bit).
+        const double next = m_line.inFrame() ? double(m_line.frameStart()) : double(sample);
+        if (m_phase == Data && m_count > 0 && next > m_deadline)
+            frameEnd(uint64_t(m_deadline));
     }
 
 private:
+    // The last byte is the checksum: the inverted sum with carry of the data
+    // bytes, with the enhanced checksum of the protected identifier too.
+    void frameEnd(uint64_t at) {
+        m_phase = Idle;
+        simpleEvent(at, kLinEnd);
+        unsigned sum = m_enhanced ? m_pid : 0;
+        for (int k = 0; k + 1 < m_count; ++k) {
+            sum += m_data[k];
+            if (sum > 0xFF)
+                sum -= 0xFF;
+        }
+        if (uint8_t(~sum) != m_data[m_count - 1])
+            simpleEvent(at, kLinChecksumError);
+        report(at, 0, true);
+    }
+
     static bool parityOk(uint8_t pid) {
         auto bit = [pid](int k) { return (pid >> k) & 1; };
         const int p0 = bit(0) ^ bit(1) ^ bit(2) ^ bit(4);
@@ -206,7 +230,9 @@ private:
 
     void onByte(const AsyncLine::Byte& b) {
         if (b.stopError && b.value == 0) { // the break of a new frame
-            if (m_phase != Idle)
+            if (m_phase == Data && m_count > 0)
+                frameEnd(b.start);
+            else if (m_phase != Idle)
                 report(b.end, 0, true);
             simpleEvent(b.start, kLinStart);
             m_phase = Sync;
@@ -235,7 +261,8 @@ private:
             evaluate(b.end);
             return;
         case Data:
-            if (m_count < 8)
+            m_deadline = double(b.end) + 10.5 * m_period;
+            if (m_count < 9)
                 m_data[m_count++] = uint8_t(b.value);
             evaluate(b.end);
             return;
@@ -270,10 +297,13 @@ private:
 
     enum Phase { Idle, Sync, Pid, Data };
     AsyncLine m_line;
+    double m_period;
+    bool m_enhanced;
+    double m_deadline = 0;
     uint8_t m_records[8][kLinRecord];
     Phase m_phase = Idle;
     uint8_t m_pid = 0;
-    uint8_t m_data[8] = {};
+    uint8_t m_data[9] = {}; // eight data bytes and the checksum
     int m_count = 0;
 };
 

@@ -647,6 +647,35 @@ TEST(TriggerSceneCapture, LINConditionsFireOnTheirByte) {
     runTable<M>(11, 1, "lin.vcd", cases, &LIN_TrigObj::setEditorFactory);
 }
 
+// lin_events.vcd: frame A (10h: 11h 22h) with its classic checksum, frame B
+// (22h: 33h) with a wrong one. A frame ends a byte time after its last byte.
+TEST(TriggerSceneCapture, LINFrameEndAndChecksumEvents) {
+    LIN_Trigger::install();
+    using M = LIN_ClauseStruct;
+    const std::vector<Case<M>> cases = {
+        {"end of frame: a byte time after A's checksum",
+         [](M& m) {
+             m.bitRate = 19200;
+             m.eventFlags = M::EndOfFrame;
+         },
+         3407270, 3980183},
+        {"checksum error: B",
+         [](M& m) {
+             m.bitRate = 19200;
+             m.eventFlags = M::ChecksumError;
+         },
+         7261412, 7834325},
+        {"checksum error with the enhanced checksum: A's classic one is wrong",
+         [](M& m) {
+             m.bitRate = 19200;
+             m.eventFlags = M::ChecksumError;
+             m.optionFlags = M::EnhancedChecksum;
+         },
+         3407270, 3980183},
+    };
+    runTable<M>(11, 1, "lin_events.vcd", cases, &LIN_TrigObj::setEditorFactory);
+}
+
 // ---- DALI (dali.vcd: channel 0 at 1200 bit/s) ----
 
 // Forward 01h 90h (QUERY STATUS to short address 0), its backward frame A5h,
