@@ -17,6 +17,7 @@ struct CommandKind {
 
 const CommandKind kCommands[] = {
     {100, 279, Family::I2C},  {118, 279, Family::SMBus}, {119, 279, Family::SMBus},
+    {121, 279, Family::I2C}, // HID over I2C: the I2C records, its patterns as data bytes
     {102, 388, Family::UART}, {117, 388, Family::Modbus}, {110, 269, Family::LIN},
     {101, 396, Family::SPI},  {104, 336, Family::CAN},    {122, 172, Family::DALI},
     {0x11003E8, 260, Family::SENT}, {112, 371, Family::PROFIBUS}, {103, 184, Family::MDIO},

@@ -31,6 +31,9 @@
 #include "widgets/triggers/mdio/MDIO_Trigger.h"
 #include "engine/triggers/i2s/I2S_TrigBlock.h"
 #include "widgets/triggers/i2s/I2S_Trigger.h"
+#include "engine/triggers/hid_i2c/HIDoverI2C_ClauseStruct.h"
+#include "engine/triggers/hid_i2c/HIDoverI2C_TrigObj.h"
+#include "widgets/triggers/hid_i2c/HIDoverI2C_Trigger.h"
 #include "engine/triggers/i2c/I2C_ClauseStruct.h"
 #include "engine/triggers/i2c/I2C_TrigObj.h"
 #include "widgets/triggers/i2c/I2C_Trigger.h"
@@ -400,6 +403,30 @@ TEST(TriggerSceneCapture, StateMachineTimersHoldTheirConditions) {
          kNever, kNever},
     };
     runTable<M>(9, 2, "i2c.vcd", cases, &I2C_TrigObj::setEditorFactory);
+}
+
+// HID over I2C on i2c.vcd: the I2C conditions with a descriptor row as data.
+TEST(TriggerSceneCapture, HIDOverI2CConditionsFireOnTheirByte) {
+    HIDoverI2C_Trigger::install();
+    using M = HIDoverI2C_ClauseStruct;
+    constexpr int kDesignatorMaximum5A = 15;
+    ASSERT_TRUE(hidTrigDescriptorText(kDesignatorMaximum5A).contains(QLatin1String("5Ah")));
+    const std::vector<Case<M>> cases = {
+        {"address 3Ch read", [](M& m) { m.condition(0)->storeAddress(I2C_TrigObj::Mode7Bit, "3Ch", 1); }, 119375,
+         140625},
+        {"item prefix 5Ah anywhere: C's data", [&](M& m) { m.condition(0)->storeDescriptor(kDesignatorMaximum5A); },
+         232500, 253750},
+        {"3Ch, then 50h: the next period's A",
+         [](M& m) {
+             m.condition(0)->storeAddress(I2C_TrigObj::Mode7Bit, "3Ch", 0);
+             m.condition(1)->storeAddress(I2C_TrigObj::Mode7Bit, "50h", 0);
+             sequence(m);
+         },
+         kI2cPeriod + 6250, kI2cPeriod + 27500},
+        {"the HID descriptor's length 001Eh is not on the bus", [](M& m) { m.condition(0)->storeDescriptor(1); },
+         kNever, kNever},
+    };
+    runTable<M>(29, 2, "i2c.vcd", cases, &HIDoverI2C_TrigObj::setEditorFactory);
 }
 
 // The SMBus and PMBus condition: address, command (and extended command),
