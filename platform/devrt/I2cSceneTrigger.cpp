@@ -1,7 +1,9 @@
 // The I2C-family trigger: START, repeated START, STOP and the bytes with
 // their acknowledge decoded from SCL and SDA, compared with the eight 18-byte
 // condition records (I2C: address kind, 10-bit addresses, inverted
-// comparisons; SMBus and PMBus: address, command and extended command).
+// comparisons; SMBus and PMBus: address, command and extended command), and
+// the bus timing: the eight minimum times of the timing-violation check and
+// the clock-low timeout.
 #include "SceneTrigger.h"
 
 #include <cstring>
@@ -17,13 +19,26 @@ constexpr int kMaxBytes = 64; // bytes of a transfer kept for the comparison
 
 // Simple events of settings byte 7.
 constexpr uint32_t kNack = 1u << 1, kAck = 1u << 2, kStop = 1u << 3, kRepeatStart = 1u << 4, kStart = 1u << 5;
+// The timing checks, simple events of their own.
+constexpr uint32_t kTimingViolation = 1u << 16, kClockTimeout = 1u << 17;
+constexpr uint8_t kTimingCheck = 0x20;   // settings byte 8
+constexpr uint32_t kTimeoutCheck = 0x10; // the clock-stretch word (settings 3..6)
+// The minimum times of settings 10..25, in samples.
+enum Limit { kSuSta, kHdSta, kSuDat, kHdDat, kSuSto, kBuf, kLow, kHigh };
+
+uint32_t simpleMask(const uint8_t* s) {
+    return (s[7] & (kNack | kAck | kStop | kRepeatStart | kStart)) | ((s[8] & kTimingCheck) ? kTimingViolation : 0) |
+           ((le32(s + 3) & kTimeoutCheck) ? kClockTimeout : 0);
+}
 
 class I2cTrigger : public ProtocolTrigger {
 public:
     I2cTrigger(const uint8_t* c, int scl, int sda, bool smbus)
-        : ProtocolTrigger(c + 20, c[kSettings + 7] & (kNack | kAck | kStop | kRepeatStart | kStart)),
-          m_scl(scl), m_sda(sda), m_smbus(smbus) {
+        : ProtocolTrigger(c + 20, simpleMask(c + kSettings)), m_scl(scl), m_sda(sda), m_smbus(smbus),
+          m_timeout(le32(c + kSettings + 3) >> 8) {
         std::memcpy(m_records, c + kConditions, sizeof m_records);
+        for (int k = 0; k < 8; ++k)
+            m_limits[k] = le16(c + kSettings + 10 + 2 * k);
     }
 
 protected:
@@ -35,6 +50,7 @@ protected:
             m_started = true;
             return;
         }
+        timing(sample, sclWas, sdaWas, scl, sda);
         if (!sclWas && scl) {
             bit(sample, sda);
         } else if (sclWas && scl && sdaWas != sda) {
@@ -46,6 +62,55 @@ protected:
     }
 
 private:
+    // A time shorter than its nonzero limit is a violation where it ends.
+    void check(Limit k, uint64_t from, uint64_t to) {
+        if (m_limits[k] && to - from < m_limits[k])
+            simpleEvent(to, kTimingViolation);
+    }
+
+    void timing(uint64_t at, bool sclWas, bool sdaWas, bool scl, bool sda) {
+        // SCL low past the timeout: the moment it has been low that long.
+        if (!sclWas && m_timeout && m_haveFall && at > m_sclFall + m_timeout)
+            simpleEvent(m_sclFall + m_timeout, kClockTimeout);
+        if (!sclWas && scl) {
+            if (m_inFrame && m_haveFall) {
+                check(kLow, m_sclFall, at);
+                if (m_sdaChange > m_sclFall)
+                    check(kSuDat, m_sdaChange, at);
+            }
+            m_sclRise = at;
+        } else if (sclWas && !scl) {
+            if (m_inFrame) {
+                check(kHigh, m_sclRise, at);
+                if (m_afterStart)
+                    check(kHdSta, m_startAt, at);
+            }
+            m_afterStart = false;
+            m_sclFall = at;
+            m_haveFall = true;
+            m_heldData = false;
+        } else if (sdaWas != sda && !scl) {
+            if (m_inFrame && m_haveFall && !m_heldData)
+                check(kHdDat, m_sclFall, at);
+            m_heldData = true;
+        } else if (sdaWas != sda && scl && sclWas) {
+            if (!sda) { // START or repeated START
+                if (m_inFrame)
+                    check(kSuSta, m_sclRise, at);
+                else if (m_haveStop)
+                    check(kBuf, m_stopAt, at);
+                m_startAt = at;
+                m_afterStart = true;
+            } else if (m_inFrame) { // STOP
+                check(kSuSto, m_sclRise, at);
+                m_stopAt = at;
+                m_haveStop = true;
+            }
+        }
+        if (sdaWas != sda)
+            m_sdaChange = at;
+    }
+
     void start(uint64_t at) {
         if (m_inFrame) {
             simpleEvent(at, kRepeatStart);
@@ -158,6 +223,10 @@ private:
 
     int m_scl, m_sda;
     bool m_smbus;
+    uint64_t m_timeout; // samples; 0 off
+    uint32_t m_limits[8] = {};
+    uint64_t m_sclFall = 0, m_sclRise = 0, m_sdaChange = 0, m_startAt = 0, m_stopAt = 0;
+    bool m_haveFall = false, m_haveStop = false, m_afterStart = false, m_heldData = false;
     uint8_t m_records[8][kRecord];
     uint16_t m_value = 0;
     bool m_started = false, m_inFrame = false, m_skipByte = false;

@@ -405,6 +405,36 @@ TEST(TriggerSceneCapture, StateMachineTimersHoldTheirConditions) {
     runTable<M>(9, 2, "i2c.vcd", cases, &I2C_TrigObj::setEditorFactory);
 }
 
+// The timing-violation limits (minimum times, 5 ns units) and the clock-low
+// timeout on i2c.vcd, whose bus keeps tLOW and tHIGH at 1250 ns, tSU;STA at
+// 625 ns and 20 us between a STOP and the next START.
+TEST(TriggerSceneCapture, I2CTimingLimitsAndClockTimeoutFireWhereBroken) {
+    I2C_Trigger::install();
+    using M = I2C_ClauseStruct;
+    enum { SuSta, HdSta, SuDat, HdDat, SuSto, Buf, Low, High };
+    const auto limit = [](int which, quint16 ns) {
+        return [which, ns](M& m) {
+            m.fTimingViolation = true;
+            m.i16Timing[which] = quint16(ns / 5);
+        };
+    };
+    const std::vector<Case<M>> cases = {
+        {"tLOW under 1300 ns: the first bit", limit(Low, 1300), 7500, 7500},
+        {"tSU;STA under 700 ns: E's repeated START", limit(SuSta, 700), 438125, 438125},
+        {"tBUF under 25 us: the START after A's STOP", limit(Buf, 25000), 118125, 118125},
+        {"SCL low for more than 1 us",
+         [](M& m) {
+             m.fClkStretching = true;
+             m.clkStretch.fClkStretchTrig = true;
+             m.clkStretch.fTimeoutCheck = true;
+             m.clkStretch.uiTimeoutNs = 1000;
+         },
+         7250, 7250},
+        {"tLOW under 1200 ns is never broken", limit(Low, 1200), kNever, kNever},
+    };
+    runTable<M>(9, 2, "i2c.vcd", cases, &I2C_TrigObj::setEditorFactory);
+}
+
 // HID over I2C on i2c.vcd: the I2C conditions with a descriptor row as data.
 TEST(TriggerSceneCapture, HIDOverI2CConditionsFireOnTheirByte) {
     HIDoverI2C_Trigger::install();
