@@ -1,7 +1,9 @@
 // The I2C-family trigger: START, repeated START, STOP and the bytes with
 // their acknowledge decoded from SCL and SDA, compared with the eight 18-byte
 // condition records (I2C: address kind, 10-bit addresses, inverted
-// comparisons; SMBus and PMBus: address, command and extended command), and
+// comparisons; SMBus and PMBus: address, command and extended command; I3C
+// SDR: the address with its acknowledge, a CCC with its T bit, data bytes
+// with theirs), and
 // the bus timing: the eight minimum times of the timing-violation check and
 // the clock-low timeout.
 #include "SceneTrigger.h"
@@ -33,8 +35,8 @@ uint32_t simpleMask(const uint8_t* s) {
 
 class I2cTrigger : public ProtocolTrigger {
 public:
-    I2cTrigger(const uint8_t* c, int scl, int sda, bool smbus)
-        : ProtocolTrigger(c + 20, simpleMask(c + kSettings)), m_scl(scl), m_sda(sda), m_smbus(smbus),
+    I2cTrigger(const uint8_t* c, int scl, int sda, bool smbus, bool i3c)
+        : ProtocolTrigger(c + 20, simpleMask(c + kSettings)), m_scl(scl), m_sda(sda), m_smbus(smbus), m_i3c(i3c),
           m_timeout(le32(c + kSettings + 3) >> 8) {
         std::memcpy(m_records, c + kConditions, sizeof m_records);
         for (int k = 0; k < 8; ++k)
@@ -161,7 +163,7 @@ private:
         ++m_count;
         uint8_t hits = 0;
         for (int i = 0; i < 8; ++i)
-            if (m_smbus ? smbusHolds(m_records[i]) : i2cHolds(m_records[i]))
+            if (m_smbus ? smbusHolds(m_records[i]) : m_i3c ? i3cHolds(m_records[i]) : i2cHolds(m_records[i]))
                 hits |= uint8_t(1u << i);
         report(at, hits, false);
     }
@@ -208,6 +210,35 @@ private:
         return dataHolds(r, header, r[0] & 0x08);
     }
 
+    // I3C: kind 1 the address byte, kind 2 a CCC after it; byte 7 bit 0 the
+    // acknowledge after the address, bit 1 the T bit after the CCC (care
+    // bits 4, 5); byte 17 bit 3 - j the T bit after data byte j + 1.
+    bool i3cHolds(const uint8_t* r) const {
+        const int kind = r[0] & 3;
+        if (kind != 1 && kind != 2)
+            return false;
+        const int header = kind == 2 ? 2 : 1;
+        if (m_count < header || ((m_bytes[0] ^ r[1]) & r[4]))
+            return false;
+        if (kind == 2 && ((m_bytes[1] ^ r[2]) & r[5]))
+            return false;
+        if ((r[7] & 0x10) && uint8_t(m_nacks[0]) != (r[7] & 1))
+            return false;
+        if (kind == 2 && (r[7] & 0x20) && uint8_t(m_nacks[1]) != ((r[7] >> 1) & 1))
+            return false;
+        uint8_t plain[kRecord];
+        std::memcpy(plain, r, kRecord);
+        plain[17] = 0;
+        if (!dataHolds(plain, header, false))
+            return false;
+        const int end = r[8], w = end < 4 ? end : 4;
+        const int first = m_count - w; // the first compared data byte
+        for (int j = 0; j < w; ++j)
+            if (((r[17] >> (7 - j)) & 1) && uint8_t(m_nacks[first + j]) != ((r[17] >> (3 - j)) & 1))
+                return false;
+        return true;
+    }
+
     bool smbusHolds(const uint8_t* r) const {
         const int header = r[0] & 3;
         if (header < 2 || m_count < header)
@@ -222,7 +253,7 @@ private:
     }
 
     int m_scl, m_sda;
-    bool m_smbus;
+    bool m_smbus, m_i3c;
     uint64_t m_timeout; // samples; 0 off
     uint32_t m_limits[8] = {};
     uint64_t m_sclFall = 0, m_sclRise = 0, m_sdaChange = 0, m_startAt = 0, m_stopAt = 0;
@@ -238,11 +269,11 @@ private:
 
 } // namespace
 
-std::unique_ptr<ProtocolTrigger> makeI2cTrigger(const uint8_t* c, bool smbus) {
+std::unique_ptr<ProtocolTrigger> makeI2cTrigger(const uint8_t* c, bool smbus, bool i3c) {
     const int scl = maskChannel(le16(c)), sda = maskChannel(le16(c + 2));
     if (scl < 0 || sda < 0)
         return nullptr;
-    return std::make_unique<I2cTrigger>(c, scl, sda, smbus);
+    return std::make_unique<I2cTrigger>(c, scl, sda, smbus, i3c);
 }
 
 } // namespace vqsim

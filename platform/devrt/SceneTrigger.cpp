@@ -6,7 +6,7 @@ namespace vqsim {
 
 namespace {
 
-enum class Family { I2C, SMBus, UART, Modbus, LIN, SPI, CAN, DALI, SENT, PROFIBUS, MDIO };
+enum class Family { I2C, SMBus, I3C, UART, Modbus, LIN, SPI, CAN, DALI, SENT, PROFIBUS, MDIO };
 
 // The protocol commands the trigger unit evaluates: LA mode and command size.
 struct CommandKind {
@@ -18,6 +18,7 @@ struct CommandKind {
 const CommandKind kCommands[] = {
     {100, 279, Family::I2C},  {118, 279, Family::SMBus}, {119, 279, Family::SMBus},
     {121, 279, Family::I2C}, // HID over I2C: the I2C records, its patterns as data bytes
+    {125, 279, Family::I3C},
     {102, 388, Family::UART}, {117, 388, Family::Modbus}, {110, 269, Family::LIN},
     {101, 396, Family::SPI},  {104, 336, Family::CAN},    {122, 172, Family::DALI},
     {0x11003E8, 260, Family::SENT}, {112, 371, Family::PROFIBUS}, {103, 184, Family::MDIO},
@@ -72,6 +73,9 @@ std::unique_ptr<SceneTrigger> makeSceneTrigger(const TriggerSetup& setup) {
             break;
         case Family::SMBus:
             t = makeI2cTrigger(c.data(), true);
+            break;
+        case Family::I3C:
+            t = makeI2cTrigger(c.data(), false, true);
             break;
         case Family::UART:
             t = makeUartTrigger(c.data(), setup.rate);

@@ -141,7 +141,7 @@ uint64_t triggerClock(uint64_t rate);
 
 // Factories of the protocol families; command points at a whole TRIG_CMD of
 // the family's size. Null when the command names no usable channel.
-std::unique_ptr<ProtocolTrigger> makeI2cTrigger(const uint8_t* command, bool smbus);
+std::unique_ptr<ProtocolTrigger> makeI2cTrigger(const uint8_t* command, bool smbus, bool i3c = false);
 std::unique_ptr<ProtocolTrigger> makeUartTrigger(const uint8_t* command, uint64_t rate);
 std::unique_ptr<ProtocolTrigger> makeModbusTrigger(const uint8_t* command);
 std::unique_ptr<ProtocolTrigger> makeLinTrigger(const uint8_t* command);

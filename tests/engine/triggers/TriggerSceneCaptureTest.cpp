@@ -34,6 +34,9 @@
 #include "engine/triggers/hid_i2c/HIDoverI2C_ClauseStruct.h"
 #include "engine/triggers/hid_i2c/HIDoverI2C_TrigObj.h"
 #include "widgets/triggers/hid_i2c/HIDoverI2C_Trigger.h"
+#include "engine/triggers/i3c/I3C_ClauseStruct.h"
+#include "engine/triggers/i3c/I3C_TrigObj.h"
+#include "widgets/triggers/i3c/I3C_Trigger.h"
 #include "engine/triggers/i2c/I2C_ClauseStruct.h"
 #include "engine/triggers/i2c/I2C_TrigObj.h"
 #include "widgets/triggers/i2c/I2C_Trigger.h"
@@ -433,6 +436,76 @@ TEST(TriggerSceneCapture, I2CTimingLimitsAndClockTimeoutFireWhereBroken) {
         {"tLOW under 1200 ns is never broken", limit(Low, 1200), kNever, kNever},
     };
     runTable<M>(9, 2, "i2c.vcd", cases, &I2C_TrigObj::setEditorFactory);
+}
+
+// I3C SDR (i3c.vcd, SCL 0, SDA 1): A writes 11h 22h to 08h, B is the
+// broadcast CCC 00h with 01h, C reads 5Ah A5h from 09h (the last T bit 0).
+// Windows: from the first bit of the byte to its ninth bit.
+constexpr qint64 kI3cPeriod = 119750;
+
+TEST(TriggerSceneCapture, I3CConditionsFireOnTheirByte) {
+    I3C_Trigger::install();
+    using M = I3C_ClauseStruct;
+    const auto address = [](M& m, int i, quint8 byte) {
+        I3C_TrigObj* c = m.condition(i);
+        c->i8Kind = 1;
+        c->i8AddrValue = byte;
+        c->i8AddrMask = 0xFF;
+    };
+    const auto data = [](M& m, quint8 value) {
+        m.condition(0)->i8DataValue[0] = value;
+        m.condition(0)->i8DataMask[0] = 0xFF;
+    };
+    const std::vector<Case<M>> cases = {
+        {"address 08h write", [&](M& m) { address(m, 0, 0x10); }, 5500, 14000},
+        {"CCC 00h with data 01h",
+         [&](M& m) {
+             I3C_TrigObj* c = m.condition(0);
+             c->i8Kind = 2;
+             c->i8AddrValue = 0xFC;
+             c->i8AddrMask = 0xFF;
+             c->i8CccValue = 0x00;
+             c->i8CccMask = 0xFF;
+             data(m, 0x01);
+         },
+         61750, 70250},
+        {"data A5h with T 0: the last byte read",
+         [&](M& m) {
+             data(m, 0xA5);
+             m.condition(0)->i8TMask = 0x8; // the T bit after data byte 1
+         },
+         100000, 108500},
+        {"data 5Ah with T 0: its T bit is 1",
+         [&](M& m) {
+             data(m, 0x5A);
+             m.condition(0)->i8TMask = 0x8;
+         },
+         kNever, kNever},
+        {"09h read, then address 08h: the next period's A",
+         [&](M& m) {
+             address(m, 0, 0x13);
+             address(m, 1, 0x10);
+             sequence(m);
+         },
+         kI3cPeriod + 5500, kI3cPeriod + 14000},
+        {"address 30h is not on the bus", [&](M& m) { address(m, 0, 0x60); }, kNever, kNever},
+    };
+    runTable<M>(32, 2, "i3c.vcd", cases, &I3C_TrigObj::setEditorFactory);
+}
+
+// MCTP over I3C is the I3C trigger on its own trigger type.
+TEST(TriggerSceneCapture, MCTPOverI3CConditionsFireOnTheirByte) {
+    I3C_Trigger::install();
+    using M = I3C_ClauseStruct;
+    const auto address = [](M& m, quint8 byte) {
+        m.condition(0)->i8AddrValue = byte;
+        m.condition(0)->i8AddrMask = 0xFF;
+    };
+    const std::vector<Case<M>> cases = {
+        {"address 09h read", [&](M& m) { address(m, 0x13); }, 82000, 90500},
+        {"address 30h is not on the bus", [&](M& m) { address(m, 0x60); }, kNever, kNever},
+    };
+    runTable<M>(49, 2, "i3c.vcd", cases, &I3C_TrigObj::setEditorFactory);
 }
 
 // HID over I2C on i2c.vcd: the I2C conditions with a descriptor row as data.
