@@ -84,11 +84,7 @@ private:
         uint8_t bytes[3] = {};
         for (int k = 0; k < n; ++k)
             bytes[k] = uint8_t(m_data >> (8 * (n - 1 - k)));
-        uint8_t hits = 0;
-        for (int i = 0; i < 8; ++i)
-            if (holds(m_records[i], bytes, n))
-                hits |= uint8_t(1u << i);
-        report(at, hits, true);
+        report(at, conditionHits([&](int i) { return holds(m_records[i], bytes, n); }), true);
     }
 
     // A backward-frame condition takes the 8-bit frames, the others the

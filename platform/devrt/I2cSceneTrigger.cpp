@@ -161,10 +161,10 @@ private:
         m_bytes[m_count] = m_byte;
         m_nacks[m_count] = level;
         ++m_count;
-        uint8_t hits = 0;
-        for (int i = 0; i < 8; ++i)
-            if (m_smbus ? smbusHolds(m_records[i]) : m_i3c ? i3cHolds(m_records[i]) : i2cHolds(m_records[i]))
-                hits |= uint8_t(1u << i);
+        const uint8_t hits = conditionHits([&](int i) {
+            const uint8_t* r = m_records[i];
+            return m_smbus ? smbusHolds(r) : m_i3c ? i3cHolds(r) : i2cHolds(r);
+        });
         report(at, hits, false);
     }
 

@@ -62,18 +62,14 @@ private:
         if (((f >> 16) & 1) != 0) // the second TA bit is always 0
             simpleEvent(at, kTaError);
         simpleEvent(at, kStop);
-        uint8_t hits = 0;
-        for (int i = 0; i < 8; ++i)
-            if (holds(m_records[i], f))
-                hits |= uint8_t(1u << i);
-        report(at, hits, true);
+        report(at, conditionHits([&](int i) { return holds(m_records[i], f); }), true);
     }
 
     // The 5-bit fields compare their first field under the second as a
     // mask, bit 7 inverting; a range cannot be told from that in the record.
-    static bool field(const uint8_t* r, uint32_t value) {
-        const bool equal = ((value ^ r[0]) & r[1] & 0x1F) == 0;
-        return equal != bool(r[0] & 0x80);
+    static bool field(uint8_t first, uint8_t second, uint32_t value) {
+        const bool equal = ((value ^ first) & second & 0x1F) == 0;
+        return equal != bool(first & 0x80);
     }
 
     static bool holds(const uint8_t* r, uint32_t f) {
@@ -83,8 +79,7 @@ private:
             return false;
         if ((r[0] & 0x0F) && !(r[0] & (1u << op)))
             return false;
-        const uint8_t phyField[2] = {r[1], r[2]}, regField[2] = {r[3], r[4]};
-        if (!field(phyField, phy) || !field(regField, reg))
+        if (!field(r[1], r[2], phy) || !field(r[3], r[4], reg))
             return false;
         const uint16_t value = uint16_t(r[5] << 8 | r[6]), mask = uint16_t(r[7] << 8 | r[8]);
         return ((data ^ value) & mask) == 0;

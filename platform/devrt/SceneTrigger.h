@@ -134,6 +134,14 @@ inline uint16_t le16(const uint8_t* p) {
 inline uint32_t le32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
+// Bit i set where condition i of the eight holds.
+template <class F> uint8_t conditionHits(F&& holds) {
+    uint8_t hits = 0;
+    for (int i = 0; i < 8; ++i)
+        if (holds(i))
+            hits |= uint8_t(1u << i);
+    return hits;
+}
 // The channel of a header mask (its lowest bit), -1 for none.
 int maskChannel(uint16_t mask);
 // The device's trigger clock for a sample rate.

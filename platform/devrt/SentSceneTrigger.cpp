@@ -77,11 +77,7 @@ private:
             crc = table[crc];
         if (crc != m_values[m_nibbles + 1])
             simpleEvent(at, kFastCrcError);
-        uint8_t hits = 0;
-        for (int i = 0; i < 8; ++i)
-            if (holds(m_records[i]))
-                hits |= uint8_t(1u << i);
-        report(at, hits, true);
+        report(at, conditionHits([&](int i) { return holds(m_records[i]); }), true);
     }
 
     // Group A holds data nibbles 1..4, group B 5..8, each with its first

@@ -408,11 +408,7 @@ private:
     void telegram(uint64_t at) {
         m_phase = Idle;
         simpleEvent(at, kProfiEnd);
-        uint8_t hits = 0;
-        for (int i = 0; i < 8; ++i)
-            if (holds(m_records[i]))
-                hits |= uint8_t(1u << i);
-        report(at, hits, true);
+        report(at, conditionHits([&](int i) { return holds(m_records[i]); }), true);
     }
 
     // The start delimiter, the header fields under their masks, then the

@@ -129,6 +129,28 @@ private:
     cSampleStore m_store;
 };
 
+// The trigger time against a case's window (kNever: it waited until Stop).
+void expectTrigger(qint64 t, qint64 fromNs, qint64 toNs) {
+    if (toNs == kNever) {
+        EXPECT_EQ(t, kNever);
+    } else {
+        EXPECT_GE(t, fromNs);
+        EXPECT_LE(t, toNs + kSampleNs);
+    }
+}
+
+// A basic program of the trigger type sent as the capture controller sends
+// it, captured on basic.vcd.
+qint64 captureProgram(ctk::SimCapture& s, SceneRun& run, int type, const LA_TRIG_SETTING& program,
+                      quint32 passCount) {
+    TRIG* block = s.capture.triggerBlockPointer();
+    block->triggerType = type;
+    block->passCount = passCount;
+    std::memcpy(block->program, &program, sizeof program);
+    s.capture.sendTriggerSetting();
+    return run.run("basic.vcd");
+}
+
 // Encodes the model into the controller's block and sends it as a silent
 // apply does; the objects encode the values the case gave them.
 template <class Model>
@@ -167,12 +189,7 @@ void runTable(int type, int signalCount, const char* scene, const std::vector<Ca
         SceneRun run(s);
         applyModel<Model>(s, type, signalCount, c.set, noEditors);
         const qint64 t = run.run(scene);
-        if (c.toNs == kNever) {
-            EXPECT_EQ(t, kNever);
-        } else {
-            EXPECT_GE(t, c.fromNs);
-            EXPECT_LE(t, c.toNs + kSampleNs);
-        }
+        expectTrigger(t, c.fromNs, c.toNs);
     }
     registerClauseTriggerEditor(type, nullptr);
 }
@@ -242,18 +259,7 @@ TEST(TriggerSceneCapture, BasicProgramsFireWhereTheirStagesComplete) {
         LA_TRIG_SETTING program;
         initEmptyTriggerSetting(&program);
         c.set(&program);
-        TRIG* block = s.capture.triggerBlockPointer();
-        block->triggerType = 2;
-        block->passCount = c.passCount;
-        std::memcpy(block->program, &program, sizeof program);
-        s.capture.sendTriggerSetting();
-        const qint64 t = run.run("basic.vcd");
-        if (c.toNs == kNever) {
-            EXPECT_EQ(t, kNever);
-        } else {
-            EXPECT_GE(t, c.fromNs);
-            EXPECT_LE(t, c.toNs + kSampleNs);
-        }
+        expectTrigger(captureProgram(s, run, 2, program, c.passCount), c.fromNs, c.toNs);
     }
 }
 
@@ -290,18 +296,7 @@ TEST(TriggerSceneCapture, WidthTriggersFireWhereTheirPulseEnds) {
         quint64 first = 0, second = 0, value = c.value, mask = c.mask;
         const quint32 code = LaTrigWidth::conditionCode(c.condition, c.t1Ns, c.t2Ns, &first, &second);
         ASSERT_TRUE(buildWidthSetting(&program, &value, &mask, first, second, 100000000, code, false));
-        TRIG* block = s.capture.triggerBlockPointer();
-        block->triggerType = 5;
-        block->passCount = c.passCount;
-        std::memcpy(block->program, &program, sizeof program);
-        s.capture.sendTriggerSetting();
-        const qint64 t = run.run("basic.vcd");
-        if (c.toNs == kNever) {
-            EXPECT_EQ(t, kNever);
-        } else {
-            EXPECT_GE(t, c.fromNs);
-            EXPECT_LE(t, c.toNs + kSampleNs);
-        }
+        expectTrigger(captureProgram(s, run, 5, program, c.passCount), c.fromNs, c.toNs);
     }
 }
 
@@ -1185,12 +1180,7 @@ TEST(TriggerSceneCapture, I2STriggersFireOnTheirWord) {
         block->triggerType = 10;
         s.capture.sendTriggerSetting();
         const qint64 t = run.run("i2s.vcd");
-        if (c.toNs == kNever) {
-            EXPECT_EQ(t, kNever);
-        } else {
-            EXPECT_GE(t, c.fromNs);
-            EXPECT_LE(t, c.toNs + kSampleNs);
-        }
+        expectTrigger(t, c.fromNs, c.toNs);
     }
 }
 
