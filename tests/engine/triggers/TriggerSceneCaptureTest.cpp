@@ -37,6 +37,9 @@
 #include "engine/triggers/i3c/I3C_ClauseStruct.h"
 #include "engine/triggers/i3c/I3C_TrigObj.h"
 #include "widgets/triggers/i3c/I3C_Trigger.h"
+#include "engine/triggers/bissc/BissC_ClauseStruct.h"
+#include "engine/triggers/bissc/BissC_TrigObj.h"
+#include "widgets/triggers/bissc/BissC_Trigger.h"
 #include "engine/triggers/i2c/I2C_ClauseStruct.h"
 #include "engine/triggers/i2c/I2C_TrigObj.h"
 #include "widgets/triggers/i2c/I2C_Trigger.h"
@@ -1182,6 +1185,27 @@ TEST(TriggerSceneCapture, I2STriggersFireOnTheirWord) {
         const qint64 t = run.run("i2s.vcd");
         expectTrigger(t, c.fromNs, c.toNs);
     }
+}
+
+// ---- BiSS-C (bissc.vcd: MA 0, SLO 1, 12 data bits) ----
+
+// Frames of ABCh, 123h with a wrong CRC6 and 456h. Windows: from the first
+// falling MA edge to the rising edge of the last CRC bit.
+TEST(TriggerSceneCapture, BiSSCFramesFireOnTheirEvents) {
+    BissC_Trigger::install();
+    using M = BissC_ClauseStruct;
+    const std::vector<Case<M>> cases = {
+        {"start of frame", [](M& m) { m.startOfFrame = true; }, 5000, 5000},
+        {"stop of frame", [](M& m) { m.stopOfFrame = true; }, 27500, 27500},
+        {"CRC6 error: the second frame", [](M& m) { m.crc6Error = true; }, 60500, 60500},
+        {"stop of frame of 40 data bits: the frames are shorter",
+         [](M& m) {
+             m.stopOfFrame = true;
+             m.serialDataLength = 40;
+         },
+         kNever, kNever},
+    };
+    runTable<M>(45, 2, "bissc.vcd", cases, &BissC_TrigObj::setEditorFactory);
 }
 
 } // namespace
