@@ -1,7 +1,8 @@
 // The basic LA trigger program: a sequence of up to 16 stages, each a level
 // pattern with edges, held for a duration where it has one; completing a
 // stage of the trigger-stage mask fires (after the pass count), any other
-// one moves to the next stage in use.
+// one moves to the next stage in use. A width record instead measures how
+// long the stage-0 pattern holds and compares that with T1 and T2.
 #include "SceneTrigger.h"
 
 #include <algorithm>
@@ -160,17 +161,93 @@ private:
     uint16_t m_value = 0;
 };
 
+// Width comparison codes as the width dialog produces them; with T1 = T2 the
+// range codes compare for equality.
+enum WidthCode { kWidthAtMost = 0, kWidthAbove = 1, kWidthInRange = 2, kWidthOutside = 3 };
+
+// A pulse of the stage-0 pattern is judged where it ends, the first moment
+// its width is known whatever the comparison; one that already holds as the
+// capture starts has no known width and is not judged.
+class WidthTrigger : public SceneTrigger {
+public:
+    WidthTrigger(uint16_t value, uint16_t mask, int code, uint64_t t1, uint64_t t2, uint64_t rate,
+                 uint64_t clock, uint32_t passCount)
+        : m_value(value), m_mask(mask), m_code(code), m_t1(t1), m_t2(t2), m_rate(rate), m_clock(clock),
+          m_passCount(passCount) {}
+
+    void arm() override { m_armed = true; }
+
+    bool feed(uint64_t sample, uint16_t value, uint64_t* at) override {
+        const bool holds = ((value ^ m_value) & m_mask) == 0;
+        if (!m_started) {
+            m_started = true;
+            m_inPulse = m_unseen = holds;
+        } else if (!m_fired) {
+            if (holds && !m_inPulse) {
+                m_inPulse = true;
+                m_unseen = false;
+                m_start = sample;
+            } else if (!holds && m_inPulse) {
+                m_inPulse = false;
+                if (m_armed && !m_unseen && matches(sample - m_start)) {
+                    if (m_passes < m_passCount) {
+                        ++m_passes;
+                    } else {
+                        m_fired = true;
+                        m_at = sample;
+                    }
+                }
+            }
+        }
+        if (m_fired && at)
+            *at = m_at;
+        return m_fired;
+    }
+
+private:
+    bool matches(uint64_t samples) const {
+        const uint64_t w = uint64_t((unsigned __int128)samples * m_clock / (m_rate ? m_rate : 1));
+        const bool inRange = m_t1 == m_t2 ? w == m_t1 : (w > m_t1 && w <= m_t2);
+        switch (m_code) {
+        case kWidthAtMost:
+            return w <= m_t1;
+        case kWidthAbove:
+            return w > m_t1;
+        case kWidthInRange:
+            return inRange;
+        default:
+            return !inRange;
+        }
+    }
+
+    uint16_t m_value, m_mask;
+    int m_code;
+    uint64_t m_t1, m_t2, m_rate, m_clock;
+    uint32_t m_passCount, m_passes = 0;
+    bool m_started = false, m_armed = false, m_fired = false, m_inPulse = false, m_unseen = false;
+    uint64_t m_start = 0, m_at = 0;
+};
+
 } // namespace
 
 std::unique_ptr<SceneTrigger> makeBasicTrigger(const uint8_t* p, uint64_t rate, uint32_t passCount) {
     auto word = [&](int k) { return le16(p + 2 * k); };
     const uint64_t width = uint64_t(le32(p + 4)) | uint64_t(le32(p + 8)) << 32;
     const uint16_t fireMask = word(61);
-    // Width comparisons and the manual trigger (no stage fires) are not
-    // evaluated: the capture triggers where it was asked to.
-    if (int(width >> 61) != kWidthCodeNone || fireMask == 0)
-        return nullptr;
     const uint64_t clock = triggerClock(rate);
+    const int widthCode = int(width >> 61);
+    if (widthCode < kWidthCodeNone) {
+        if (word(10) == 0)
+            return nullptr;
+        const uint64_t ticks36 = 0xFFFFFFFFFull;
+        const uint64_t t2 = (uint64_t(le32(p + 12)) | uint64_t(le32(p + 16)) << 32) & ticks36;
+        return std::make_unique<WidthTrigger>(word(64), word(80), widthCode, width & ticks36, t2, rate, clock,
+                                              passCount);
+    }
+    // The manual trigger (no stage fires) is not evaluated: the capture
+    // triggers where it was asked to.
+    if (widthCode != kWidthCodeNone || fireMask == 0)
+        return nullptr;
     std::vector<Stage> stages;
     for (int s = 0; s < 16; ++s) {
         if (word(10 + s) == 0)

@@ -188,7 +188,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<SceneTrigger> makeCanTrigger(const uint8_t* c) {
+std::unique_ptr<ProtocolTrigger> makeCanTrigger(const uint8_t* c) {
     const int channel = maskChannel(le16(c));
     if (channel < 0)
         return nullptr;

@@ -1,7 +1,11 @@
 // The I2C-family trigger: START, repeated START, STOP and the bytes with
 // their acknowledge decoded from SCL and SDA, compared with the eight 18-byte
 // condition records (I2C: address kind, 10-bit addresses, inverted
-// comparisons; SMBus and PMBus: address, command and extended command).
+// comparisons; SMBus and PMBus: address, command and extended command; I3C
+// SDR: the address with its acknowledge, a CCC with its T bit, data bytes
+// with theirs), and
+// the bus timing: the eight minimum times of the timing-violation check and
+// the clock-low timeout.
 #include "SceneTrigger.h"
 
 #include <cstring>
@@ -17,13 +21,26 @@ constexpr int kMaxBytes = 64; // bytes of a transfer kept for the comparison
 
 // Simple events of settings byte 7.
 constexpr uint32_t kNack = 1u << 1, kAck = 1u << 2, kStop = 1u << 3, kRepeatStart = 1u << 4, kStart = 1u << 5;
+// The timing checks, simple events of their own.
+constexpr uint32_t kTimingViolation = 1u << 16, kClockTimeout = 1u << 17;
+constexpr uint8_t kTimingCheck = 0x20;   // settings byte 8
+constexpr uint32_t kTimeoutCheck = 0x10; // the clock-stretch word (settings 3..6)
+// The minimum times of settings 10..25, in samples.
+enum Limit { kSuSta, kHdSta, kSuDat, kHdDat, kSuSto, kBuf, kLow, kHigh };
+
+uint32_t simpleMask(const uint8_t* s) {
+    return (s[7] & (kNack | kAck | kStop | kRepeatStart | kStart)) | ((s[8] & kTimingCheck) ? kTimingViolation : 0) |
+           ((le32(s + 3) & kTimeoutCheck) ? kClockTimeout : 0);
+}
 
 class I2cTrigger : public ProtocolTrigger {
 public:
-    I2cTrigger(const uint8_t* c, int scl, int sda, bool smbus)
-        : ProtocolTrigger(c + 20, c[kSettings + 7] & (kNack | kAck | kStop | kRepeatStart | kStart)),
-          m_scl(scl), m_sda(sda), m_smbus(smbus) {
+    I2cTrigger(const uint8_t* c, int scl, int sda, bool smbus, bool i3c)
+        : ProtocolTrigger(c + 20, simpleMask(c + kSettings)), m_scl(scl), m_sda(sda), m_smbus(smbus), m_i3c(i3c),
+          m_timeout(le32(c + kSettings + 3) >> 8) {
         std::memcpy(m_records, c + kConditions, sizeof m_records);
+        for (int k = 0; k < 8; ++k)
+            m_limits[k] = le16(c + kSettings + 10 + 2 * k);
     }
 
 protected:
@@ -35,6 +52,7 @@ protected:
             m_started = true;
             return;
         }
+        timing(sample, sclWas, sdaWas, scl, sda);
         if (!sclWas && scl) {
             bit(sample, sda);
         } else if (sclWas && scl && sdaWas != sda) {
@@ -46,6 +64,55 @@ protected:
     }
 
 private:
+    // A time shorter than its nonzero limit is a violation where it ends.
+    void check(Limit k, uint64_t from, uint64_t to) {
+        if (m_limits[k] && to - from < m_limits[k])
+            simpleEvent(to, kTimingViolation);
+    }
+
+    void timing(uint64_t at, bool sclWas, bool sdaWas, bool scl, bool sda) {
+        // SCL low past the timeout: the moment it has been low that long.
+        if (!sclWas && m_timeout && m_haveFall && at > m_sclFall + m_timeout)
+            simpleEvent(m_sclFall + m_timeout, kClockTimeout);
+        if (!sclWas && scl) {
+            if (m_inFrame && m_haveFall) {
+                check(kLow, m_sclFall, at);
+                if (m_sdaChange > m_sclFall)
+                    check(kSuDat, m_sdaChange, at);
+            }
+            m_sclRise = at;
+        } else if (sclWas && !scl) {
+            if (m_inFrame) {
+                check(kHigh, m_sclRise, at);
+                if (m_afterStart)
+                    check(kHdSta, m_startAt, at);
+            }
+            m_afterStart = false;
+            m_sclFall = at;
+            m_haveFall = true;
+            m_heldData = false;
+        } else if (sdaWas != sda && !scl) {
+            if (m_inFrame && m_haveFall && !m_heldData)
+                check(kHdDat, m_sclFall, at);
+            m_heldData = true;
+        } else if (sdaWas != sda && scl && sclWas) {
+            if (!sda) { // START or repeated START
+                if (m_inFrame)
+                    check(kSuSta, m_sclRise, at);
+                else if (m_haveStop)
+                    check(kBuf, m_stopAt, at);
+                m_startAt = at;
+                m_afterStart = true;
+            } else if (m_inFrame) { // STOP
+                check(kSuSto, m_sclRise, at);
+                m_stopAt = at;
+                m_haveStop = true;
+            }
+        }
+        if (sdaWas != sda)
+            m_sdaChange = at;
+    }
+
     void start(uint64_t at) {
         if (m_inFrame) {
             simpleEvent(at, kRepeatStart);
@@ -94,10 +161,10 @@ private:
         m_bytes[m_count] = m_byte;
         m_nacks[m_count] = level;
         ++m_count;
-        uint8_t hits = 0;
-        for (int i = 0; i < 8; ++i)
-            if (m_smbus ? smbusHolds(m_records[i]) : i2cHolds(m_records[i]))
-                hits |= uint8_t(1u << i);
+        const uint8_t hits = conditionHits([&](int i) {
+            const uint8_t* r = m_records[i];
+            return m_smbus ? smbusHolds(r) : m_i3c ? i3cHolds(r) : i2cHolds(r);
+        });
         report(at, hits, false);
     }
 
@@ -143,6 +210,35 @@ private:
         return dataHolds(r, header, r[0] & 0x08);
     }
 
+    // I3C: kind 1 the address byte, kind 2 a CCC after it; byte 7 bit 0 the
+    // acknowledge after the address, bit 1 the T bit after the CCC (care
+    // bits 4, 5); byte 17 bit 3 - j the T bit after data byte j + 1.
+    bool i3cHolds(const uint8_t* r) const {
+        const int kind = r[0] & 3;
+        if (kind != 1 && kind != 2)
+            return false;
+        const int header = kind == 2 ? 2 : 1;
+        if (m_count < header || ((m_bytes[0] ^ r[1]) & r[4]))
+            return false;
+        if (kind == 2 && ((m_bytes[1] ^ r[2]) & r[5]))
+            return false;
+        if ((r[7] & 0x10) && uint8_t(m_nacks[0]) != (r[7] & 1))
+            return false;
+        if (kind == 2 && (r[7] & 0x20) && uint8_t(m_nacks[1]) != ((r[7] >> 1) & 1))
+            return false;
+        uint8_t plain[kRecord];
+        std::memcpy(plain, r, kRecord);
+        plain[17] = 0;
+        if (!dataHolds(plain, header, false))
+            return false;
+        const int end = r[8], w = end < 4 ? end : 4;
+        const int first = m_count - w; // the first compared data byte
+        for (int j = 0; j < w; ++j)
+            if (((r[17] >> (7 - j)) & 1) && uint8_t(m_nacks[first + j]) != ((r[17] >> (3 - j)) & 1))
+                return false;
+        return true;
+    }
+
     bool smbusHolds(const uint8_t* r) const {
         const int header = r[0] & 3;
         if (header < 2 || m_count < header)
@@ -157,7 +253,11 @@ private:
     }
 
     int m_scl, m_sda;
-    bool m_smbus;
+    bool m_smbus, m_i3c;
+    uint64_t m_timeout; // samples; 0 off
+    uint32_t m_limits[8] = {};
+    uint64_t m_sclFall = 0, m_sclRise = 0, m_sdaChange = 0, m_startAt = 0, m_stopAt = 0;
+    bool m_haveFall = false, m_haveStop = false, m_afterStart = false, m_heldData = false;
     uint8_t m_records[8][kRecord];
     uint16_t m_value = 0;
     bool m_started = false, m_inFrame = false, m_skipByte = false;
@@ -169,11 +269,11 @@ private:
 
 } // namespace
 
-std::unique_ptr<SceneTrigger> makeI2cTrigger(const uint8_t* c, bool smbus) {
+std::unique_ptr<ProtocolTrigger> makeI2cTrigger(const uint8_t* c, bool smbus, bool i3c) {
     const int scl = maskChannel(le16(c)), sda = maskChannel(le16(c + 2));
     if (scl < 0 || sda < 0)
         return nullptr;
-    return std::make_unique<I2cTrigger>(c, scl, sda, smbus);
+    return std::make_unique<I2cTrigger>(c, scl, sda, smbus, i3c);
 }
 
 } // namespace vqsim

@@ -6,7 +6,7 @@ namespace vqsim {
 
 namespace {
 
-enum class Family { I2C, SMBus, UART, LIN, SPI, CAN };
+enum class Family { I2C, SMBus, I3C, UART, Modbus, LIN, SPI, CAN, DALI, SENT, PROFIBUS, MDIO, BiSSC };
 
 // The protocol commands the trigger unit evaluates: LA mode and command size.
 struct CommandKind {
@@ -16,11 +16,18 @@ struct CommandKind {
 };
 
 const CommandKind kCommands[] = {
-    {100, 279, Family::I2C}, {118, 279, Family::SMBus}, {119, 279, Family::SMBus}, {102, 388, Family::UART},
-    {110, 269, Family::LIN}, {101, 396, Family::SPI},   {104, 336, Family::CAN},
+    {100, 279, Family::I2C},  {118, 279, Family::SMBus}, {119, 279, Family::SMBus},
+    {121, 279, Family::I2C}, // HID over I2C: the I2C records, its patterns as data bytes
+    {125, 279, Family::I3C},
+    {102, 388, Family::UART}, {117, 388, Family::Modbus}, {110, 269, Family::LIN},
+    {101, 396, Family::SPI},  {104, 336, Family::CAN},    {122, 172, Family::DALI},
+    {0x11003E8, 260, Family::SENT}, {112, 371, Family::PROFIBUS}, {103, 184, Family::MDIO},
+    {115, 316, Family::BiSSC},
 };
 
 constexpr size_t kBasicProgramSize = 256;
+constexpr uint32_t kI2sMode = 113;
+constexpr size_t kI2sCommandSize = 50;
 
 // Nibble k of a chain that starts at byte `first` (low nibble first).
 int nibble(const uint8_t* p, int first, int k) {
@@ -55,23 +62,56 @@ std::unique_ptr<SceneTrigger> makeSceneTrigger(const TriggerSetup& setup) {
     const std::vector<uint8_t>& c = *setup.command;
     if (c.size() == kBasicProgramSize)
         return makeBasicTrigger(c.data(), setup.rate, setup.passCount);
+    if (setup.laMode == kI2sMode && c.size() == kI2sCommandSize)
+        return makeI2sTrigger(c.data());
     for (const CommandKind& k : kCommands) {
         if (k.laMode != setup.laMode || k.size != c.size())
             continue;
+        std::unique_ptr<ProtocolTrigger> t;
         switch (k.family) {
         case Family::I2C:
-            return makeI2cTrigger(c.data(), false);
+            t = makeI2cTrigger(c.data(), false);
+            break;
         case Family::SMBus:
-            return makeI2cTrigger(c.data(), true);
+            t = makeI2cTrigger(c.data(), true);
+            break;
+        case Family::I3C:
+            t = makeI2cTrigger(c.data(), false, true);
+            break;
         case Family::UART:
-            return makeUartTrigger(c.data(), setup.rate);
+            t = makeUartTrigger(c.data(), setup.rate);
+            break;
+        case Family::Modbus:
+            t = makeModbusTrigger(c.data());
+            break;
         case Family::LIN:
-            return makeLinTrigger(c.data());
+            t = makeLinTrigger(c.data());
+            break;
         case Family::SPI:
-            return makeSpiTrigger(c.data());
+            t = makeSpiTrigger(c.data());
+            break;
         case Family::CAN:
-            return makeCanTrigger(c.data());
+            t = makeCanTrigger(c.data());
+            break;
+        case Family::BiSSC:
+            t = makeBisscTrigger(c.data());
+            break;
+        case Family::MDIO:
+            t = makeMdioTrigger(c.data());
+            break;
+        case Family::PROFIBUS:
+            t = makeProfiBusTrigger(c.data());
+            break;
+        case Family::SENT:
+            t = makeSentTrigger(c.data());
+            break;
+        case Family::DALI:
+            t = makeDaliTrigger(c.data(), setup.rate);
+            break;
         }
+        if (t)
+            t->setSampleRate(setup.rate);
+        return t;
     }
     return nullptr;
 }
@@ -82,16 +122,20 @@ ClauseMachine::ClauseMachine(const uint8_t* p) {
     for (int i = 0; i < 8; ++i) {
         State& s = m_states[i];
         s.maskA = p[3 + 2 * i];
+        s.timersA = p[4 + 2 * i] & 0x0F;
         s.andA = (p[19] >> i) & 1;
         s.nextA = nibble(p, 20, i + 1) - 1;
         s.elseState = nibble(p, 26, i) - 1;
         s.trigA = (p[31] >> i) & 1;
         s.resetsA = uint8_t(((p[33] >> i) & 1) | ((p[35] >> i) & 1) << 1);
+        s.startsA = uint8_t(((p[37] >> i) & 1) | ((p[39] >> i) & 1) << 1);
         s.maskB = p[61 + 2 * i];
+        s.timersB = p[62 + 2 * i] & 0x0F;
         s.andB = (p[77] >> i) & 1;
         s.nextB = nibble(p, 78, i) - 1;
         s.trigB = (p[82] >> i) & 1;
         s.resetsB = uint8_t(((p[83] >> i) & 1) | ((p[84] >> i) & 1) << 1);
+        s.startsB = uint8_t(((p[85] >> i) & 1) | ((p[86] >> i) & 1) << 1);
     }
     for (int k = 0; k < 2; ++k) {
         State& s = m_states[8 + k];
@@ -99,28 +143,60 @@ ClauseMachine::ClauseMachine(const uint8_t* p) {
         s.elseState = nibble(p, 26, 8 + k) - 1;
         s.trigA = (p[32] >> k) & 1;
         s.resetsA = uint8_t(((p[34] >> k) & 1) | ((p[36] >> k) & 1) << 1);
+        s.startsA = uint8_t(((p[38] >> k) & 1) | ((p[40] >> k) & 1) << 1);
         m_loops[k] = le16(p + 45 + 2 * k) & 0x7FFF;
+        for (int b = 5; b >= 0; --b)
+            m_ticks[k] = m_ticks[k] << 8 | p[49 + 6 * k + b];
     }
     m_start = nibble(p, 20, 0) - 1;
     if (m_start < 0 || m_start > 9)
         m_start = 0;
+    setSampleRate(0);
     reset();
+}
+
+void ClauseMachine::setSampleRate(uint64_t rate) {
+    const uint64_t clock = triggerClock(rate);
+    for (int k = 0; k < 2; ++k)
+        m_delay[k] = rate ? uint64_t((unsigned __int128)m_ticks[k] * rate / clock) : m_ticks[k];
 }
 
 void ClauseMachine::reset() {
     m_state = m_start;
     m_counts[0] = m_counts[1] = 0;
+    m_timerOn[0] = m_timerOn[1] = false;
+    m_now = 0;
 }
 
-bool ClauseMachine::holds(uint8_t mask, bool andFlag, uint8_t hits) {
-    if (!mask)
+// A timer that was never started allows neither of its conditions.
+bool ClauseMachine::timerAllows(int k, int code, uint64_t at) const {
+    if (code != 2 && code != 3)
+        return true;
+    if (!m_timerOn[k])
         return false;
-    return andFlag ? (hits & mask) == mask : (hits & mask) != 0;
+    const bool reached = at >= m_timerFrom[k] + m_delay[k];
+    return code == 2 ? reached : !reached;
+}
+
+bool ClauseMachine::holds(uint8_t mask, bool andFlag, uint8_t timers, uint8_t hits, uint64_t at) const {
+    if (!mask && !timers)
+        return false;
+    if (mask && !(andFlag ? (hits & mask) == mask : (hits & mask) != 0))
+        return false;
+    return timerAllows(0, timers & 3, at) && timerAllows(1, timers >> 2 & 3, at);
+}
+
+void ClauseMachine::startTimers(uint8_t starts, uint64_t at) {
+    for (int k = 0; k < 2; ++k)
+        if (starts & (1 << k)) {
+            m_timerOn[k] = true;
+            m_timerFrom[k] = at;
+        }
 }
 
 // A counter state counts the passes through it: the last one of its loop
 // goes on, the others go back (to its else state, or where it came from).
-bool ClauseMachine::enter(int state, int from) {
+bool ClauseMachine::enter(int state, int from, uint64_t at) {
     for (int depth = 0; depth < 4; ++depth) {
         if (state < 0 || state > 9)
             return false;
@@ -138,6 +214,7 @@ bool ClauseMachine::enter(int state, int from) {
             return false;
         }
         m_counts[k] = 0;
+        startTimers(c.startsA, at);
         if (c.trigA)
             return true;
         if (c.nextA < 0) {
@@ -150,25 +227,80 @@ bool ClauseMachine::enter(int state, int from) {
     return false;
 }
 
-bool ClauseMachine::event(uint8_t hits, bool unitEnd) {
-    if (m_state >= 8)
-        return enter(m_state, m_start);
-    const State& s = m_states[m_state];
-    auto take = [&](uint8_t resets, bool trig, int next) {
-        for (int r = 0; r < 2; ++r)
-            if (resets & (1 << r))
-                m_counts[r] = 0;
-        if (trig)
-            return true;
-        return next >= 0 ? enter(next, m_state) : false;
-    };
-    if (holds(s.maskA, s.andA, hits))
-        return take(s.resetsA, s.trigA, s.nextA);
-    if (holds(s.maskB, s.andB, hits))
-        return take(s.resetsB, s.trigB, s.nextB);
-    if (unitEnd && s.elseState >= 0 && s.elseState != m_state)
-        return enter(s.elseState, m_state);
+bool ClauseMachine::take(const State& s, bool a, uint64_t at) {
+    const uint8_t resets = a ? s.resetsA : s.resetsB;
+    for (int r = 0; r < 2; ++r)
+        if (resets & (1 << r))
+            m_counts[r] = 0;
+    startTimers(a ? s.startsA : s.startsB, at);
+    if (a ? s.trigA : s.trigB)
+        return true;
+    const int next = a ? s.nextA : s.nextB;
+    return next >= 0 ? enter(next, m_state, at) : false;
+}
+
+bool ClauseMachine::timeCheck(uint64_t at) {
+    for (int guard = 0; guard < 10; ++guard) {
+        if (m_state >= 8)
+            return false;
+        const State& s = m_states[m_state];
+        const int before = m_state;
+        if (!s.maskA && holds(0, false, s.timersA, 0, at)) {
+            if (take(s, true, at))
+                return true;
+        } else if (!s.maskB && holds(0, false, s.timersB, 0, at)) {
+            if (take(s, false, at))
+                return true;
+        } else {
+            return false;
+        }
+        if (m_state == before)
+            return false;
+    }
     return false;
+}
+
+bool ClauseMachine::advance(uint64_t until, uint64_t* fireAt) {
+    for (int guard = 0; guard < 64; ++guard) {
+        // The next moment a running timer reaches its delay.
+        uint64_t next = UINT64_MAX;
+        for (int k = 0; k < 2; ++k) {
+            const uint64_t due = m_timerFrom[k] + m_delay[k];
+            if (m_timerOn[k] && due > m_now && due <= until && due < next)
+                next = due;
+        }
+        if (next == UINT64_MAX)
+            break;
+        m_now = next;
+        if (timeCheck(next)) {
+            *fireAt = next;
+            return true;
+        }
+    }
+    if (until > m_now)
+        m_now = until;
+    return false;
+}
+
+bool ClauseMachine::event(uint8_t hits, bool unitEnd, uint64_t at, uint64_t* fireAt) {
+    if (advance(at, fireAt))
+        return true;
+    *fireAt = at;
+    if (m_state >= 8)
+        return enter(m_state, m_start, at);
+    const State& s = m_states[m_state];
+    const int before = m_state;
+    bool fired = false;
+    if (holds(s.maskA, s.andA, s.timersA, hits, at))
+        fired = take(s, true, at);
+    else if (holds(s.maskB, s.andB, s.timersB, hits, at))
+        fired = take(s, false, at);
+    else if (unitEnd && s.elseState >= 0 && s.elseState != m_state)
+        fired = enter(s.elseState, m_state, at);
+    else
+        return false;
+    // The state entered may already allow a condition of timers alone.
+    return fired || (m_state != before && timeCheck(at));
 }
 
 } // namespace vqsim

@@ -30,21 +30,28 @@ struct TriggerSetup {
 };
 
 // Null when the command is one the trigger unit does not evaluate (free run,
-// manual, width, the protocols without an evaluator): the capture then
+// manual, the protocols without an evaluator): the capture then
 // triggers at the asked position.
 std::unique_ptr<SceneTrigger> makeSceneTrigger(const TriggerSetup& setup);
 
 // ---- shared by the protocol evaluators ----
 
-// The packed state machine of a protocol command (89 bytes).
+// The packed state machine of a protocol command (89 bytes), with its two
+// timers: a condition may ask that a timer has reached its delay or is still
+// below it, and taking a condition may start a timer from reset. A condition
+// of timers alone holds the moment they allow it, between events too.
 class ClauseMachine {
 public:
     explicit ClauseMachine(const uint8_t* packed);
+    // The timer delays in samples of this rate.
+    void setSampleRate(uint64_t rate);
     void reset();
-    // One decoded event: bit j of hits = condition j holds now; unitEnd =
-    // a frame (byte, word) ended without this event leading anywhere.
-    // True when the machine reaches its trigger.
-    bool event(uint8_t hits, bool unitEnd);
+    // One decoded event at sample `at`: bit j of hits = condition j holds
+    // now; unitEnd = a frame (byte, word) ended without this event leading
+    // anywhere. True when the machine reaches its trigger, at *fireAt.
+    bool event(uint8_t hits, bool unitEnd, uint64_t at, uint64_t* fireAt);
+    // Time runs on to `until`: the timers that reach their delay by then.
+    bool advance(uint64_t until, uint64_t* fireAt);
 
 private:
     struct State {
@@ -52,14 +59,24 @@ private:
         bool andA = false, andB = false, trigA = false, trigB = false;
         int nextA = -1, nextB = -1, elseState = -1;
         uint8_t resetsA = 0, resetsB = 0; // bit k: reset counter k
+        uint8_t timersA = 0, timersB = 0; // bits 0-1 timer 1, 2-3 timer 2 condition
+        uint8_t startsA = 0, startsB = 0; // bit k: start timer k from reset
     };
-    bool enter(int state, int from);
-    static bool holds(uint8_t mask, bool andFlag, uint8_t hits);
+    bool enter(int state, int from, uint64_t at);
+    bool take(const State& s, bool a, uint64_t at);
+    bool holds(uint8_t mask, bool andFlag, uint8_t timers, uint8_t hits, uint64_t at) const;
+    bool timerAllows(int k, int code, uint64_t at) const;
+    void startTimers(uint8_t starts, uint64_t at);
+    // The current state's conditions of timers alone at `at`.
+    bool timeCheck(uint64_t at);
     State m_states[10];
     int m_start = 0;
     int m_state = 0;
     uint32_t m_loops[2] = {};
     uint32_t m_counts[2] = {};
+    uint64_t m_ticks[2] = {}, m_delay[2] = {}, m_timerFrom[2] = {};
+    bool m_timerOn[2] = {};
+    uint64_t m_now = 0;
 };
 
 // Base of the protocol evaluators: the decoder reports events through
@@ -69,6 +86,7 @@ class ProtocolTrigger : public SceneTrigger {
 public:
     ProtocolTrigger(const uint8_t* packed, uint32_t simpleMask)
         : m_machine(packed), m_simpleMask(simpleMask) {}
+    void setSampleRate(uint64_t rate) { m_machine.setSampleRate(rate); }
     void arm() override {
         m_armed = true;
         m_machine.reset();
@@ -76,6 +94,9 @@ public:
     bool feed(uint64_t sample, uint16_t value, uint64_t* at) override {
         if (!m_fired)
             decode(sample, value);
+        uint64_t t = 0;
+        if (!m_fired && m_armed && !m_simpleMask && m_machine.advance(sample, &t))
+            fire(t);
         if (m_fired && at)
             *at = m_at;
         return m_fired;
@@ -86,8 +107,9 @@ protected:
     void report(uint64_t at, uint8_t hits, bool unitEnd) {
         if (!m_armed || m_fired || m_simpleMask)
             return;
-        if (m_machine.event(hits, unitEnd))
-            fire(at);
+        uint64_t t = at;
+        if (m_machine.event(hits, unitEnd, at, &t))
+            fire(t);
     }
     void simpleEvent(uint64_t at, uint32_t bit) {
         if (m_armed && !m_fired && (m_simpleMask & bit))
@@ -112,6 +134,14 @@ inline uint16_t le16(const uint8_t* p) {
 inline uint32_t le32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
+// Bit i set where condition i of the eight holds.
+template <class F> uint8_t conditionHits(F&& holds) {
+    uint8_t hits = 0;
+    for (int i = 0; i < 8; ++i)
+        if (holds(i))
+            hits |= uint8_t(1u << i);
+    return hits;
+}
 // The channel of a header mask (its lowest bit), -1 for none.
 int maskChannel(uint16_t mask);
 // The device's trigger clock for a sample rate.
@@ -119,11 +149,18 @@ uint64_t triggerClock(uint64_t rate);
 
 // Factories of the protocol families; command points at a whole TRIG_CMD of
 // the family's size. Null when the command names no usable channel.
-std::unique_ptr<SceneTrigger> makeI2cTrigger(const uint8_t* command, bool smbus);
-std::unique_ptr<SceneTrigger> makeUartTrigger(const uint8_t* command, uint64_t rate);
-std::unique_ptr<SceneTrigger> makeLinTrigger(const uint8_t* command);
-std::unique_ptr<SceneTrigger> makeSpiTrigger(const uint8_t* command);
-std::unique_ptr<SceneTrigger> makeCanTrigger(const uint8_t* command);
+std::unique_ptr<ProtocolTrigger> makeI2cTrigger(const uint8_t* command, bool smbus, bool i3c = false);
+std::unique_ptr<ProtocolTrigger> makeUartTrigger(const uint8_t* command, uint64_t rate);
+std::unique_ptr<ProtocolTrigger> makeModbusTrigger(const uint8_t* command);
+std::unique_ptr<ProtocolTrigger> makeLinTrigger(const uint8_t* command);
+std::unique_ptr<ProtocolTrigger> makeSpiTrigger(const uint8_t* command);
+std::unique_ptr<ProtocolTrigger> makeCanTrigger(const uint8_t* command);
+std::unique_ptr<ProtocolTrigger> makeDaliTrigger(const uint8_t* command, uint64_t rate);
+std::unique_ptr<ProtocolTrigger> makeSentTrigger(const uint8_t* command);
+std::unique_ptr<ProtocolTrigger> makeProfiBusTrigger(const uint8_t* command);
+std::unique_ptr<ProtocolTrigger> makeMdioTrigger(const uint8_t* command);
+std::unique_ptr<ProtocolTrigger> makeBisscTrigger(const uint8_t* command);
+std::unique_ptr<SceneTrigger> makeI2sTrigger(const uint8_t* command);
 std::unique_ptr<SceneTrigger> makeBasicTrigger(const uint8_t* program, uint64_t rate, uint32_t passCount);
 
 } // namespace vqsim

@@ -1,8 +1,9 @@
-// The asynchronous-line triggers: UART (Tx and Rx, up to 16 data items a
-// condition) and LIN (break, sync, protected identifier and data bytes),
+// The asynchronous-line triggers: UART and Modbus (Tx and Rx, up to 16 data
+// items a condition), PROFIBUS telegrams and LIN (break, sync, protected identifier and data bytes),
 // both on a line decoder that samples every bit in its middle.
 #include "SceneTrigger.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vqsim {
@@ -109,11 +110,14 @@ constexpr int kUartRecords = 4;
 constexpr uint32_t kUartEnd = 1u << 3, kUartStart = 1u << 5, kUartBreak = 1u << 6;
 constexpr uint32_t kUartStopError = 1u << 10, kUartParityError = 1u << 11;
 
+// Modbus has no stop-bit error trigger.
+constexpr uint8_t kModbusErrors = 0x08;
+
 class UartTrigger : public ProtocolTrigger {
 public:
-    UartTrigger(const uint8_t* c, int tx, int rx, double period)
-        : ProtocolTrigger(c + 20, uint32_t(c[kUartSettings] & 0x68) | uint32_t(c[kUartSettings + 1] & 0x0C)
-                                                                          << 8),
+    UartTrigger(const uint8_t* c, int tx, int rx, double period, uint8_t errors = 0x0C)
+        : ProtocolTrigger(c + 20, uint32_t(c[kUartSettings] & 0x68) |
+                                      uint32_t(c[kUartSettings + 1] & errors) << 8),
           m_lines{line(c, tx, period), line(c, rx, period)} {
         std::memcpy(m_records, c + kUartConditions, sizeof m_records);
     }
@@ -175,24 +179,48 @@ constexpr int kLinConditions = 117;
 constexpr int kLinRecord = 19;
 // Simple events: settings byte 0 as it stands, the error bits of byte 1
 // moved up by 8.
-constexpr uint32_t kLinSync = 1u << 4, kLinStart = 1u << 5;
-constexpr uint32_t kLinStopError = 1u << 9, kLinParityError = 1u << 11, kLinSyncError = 1u << 12;
+constexpr uint32_t kLinEnd = 1u << 3, kLinSync = 1u << 4, kLinStart = 1u << 5;
+constexpr uint32_t kLinStopError = 1u << 9, kLinChecksumError = 1u << 10, kLinParityError = 1u << 11,
+                   kLinSyncError = 1u << 12;
+constexpr uint8_t kLinEnhanced = 0x40;
 
 class LinTrigger : public ProtocolTrigger {
 public:
     LinTrigger(const uint8_t* c, int channel, double period)
-        : ProtocolTrigger(c + 20, uint32_t(c[kLinSettings] & 0x30) | uint32_t(c[kLinSettings + 1] & 0x1A)
+        : ProtocolTrigger(c + 20, uint32_t(c[kLinSettings] & 0x38) | uint32_t(c[kLinSettings + 1] & 0x1E)
                                                                          << 8),
-          m_line(channel, period, 8, 0, false) {
+          m_line(channel, period, 8, 0, false), m_period(period),
+          m_enhanced(c[kLinSettings + 1] & kLinEnhanced) {
         std::memcpy(m_records, c + kLinConditions, sizeof m_records);
     }
 
 protected:
     void decode(uint64_t sample, uint16_t value) override {
         m_line.feed(sample, value, [&](const AsyncLine::Byte& b) { onByte(b); });
+        // A frame ends where no byte follows its last one within a byte time
+        // (a byte completes only at the change after its stop bit).
+        const double next = m_line.inFrame() ? double(m_line.frameStart()) : double(sample);
+        if (m_phase == Data && m_count > 0 && next > m_deadline)
+            frameEnd(uint64_t(m_deadline));
     }
 
 private:
+    // The last byte is the checksum: the inverted sum with carry of the data
+    // bytes, with the enhanced checksum of the protected identifier too.
+    void frameEnd(uint64_t at) {
+        m_phase = Idle;
+        simpleEvent(at, kLinEnd);
+        unsigned sum = m_enhanced ? m_pid : 0;
+        for (int k = 0; k + 1 < m_count; ++k) {
+            sum += m_data[k];
+            if (sum > 0xFF)
+                sum -= 0xFF;
+        }
+        if (uint8_t(~sum) != m_data[m_count - 1])
+            simpleEvent(at, kLinChecksumError);
+        report(at, 0, true);
+    }
+
     static bool parityOk(uint8_t pid) {
         auto bit = [pid](int k) { return (pid >> k) & 1; };
         const int p0 = bit(0) ^ bit(1) ^ bit(2) ^ bit(4);
@@ -202,7 +230,9 @@ private:
 
     void onByte(const AsyncLine::Byte& b) {
         if (b.stopError && b.value == 0) { // the break of a new frame
-            if (m_phase != Idle)
+            if (m_phase == Data && m_count > 0)
+                frameEnd(b.start);
+            else if (m_phase != Idle)
                 report(b.end, 0, true);
             simpleEvent(b.start, kLinStart);
             m_phase = Sync;
@@ -231,7 +261,8 @@ private:
             evaluate(b.end);
             return;
         case Data:
-            if (m_count < 8)
+            m_deadline = double(b.end) + 10.5 * m_period;
+            if (m_count < 9)
                 m_data[m_count++] = uint8_t(b.value);
             evaluate(b.end);
             return;
@@ -266,16 +297,157 @@ private:
 
     enum Phase { Idle, Sync, Pid, Data };
     AsyncLine m_line;
+    double m_period;
+    bool m_enhanced;
+    double m_deadline = 0;
     uint8_t m_records[8][kLinRecord];
     Phase m_phase = Idle;
     uint8_t m_pid = 0;
-    uint8_t m_data[8] = {};
+    uint8_t m_data[9] = {}; // eight data bytes and the checksum
     int m_count = 0;
+};
+
+// ---- PROFIBUS ----
+
+constexpr int kProfiSettings = 109;
+constexpr int kProfiConditions = kProfiSettings + 6;
+constexpr int kProfiRecord = 32;
+// Simple events: frame byte +337 as it stands, the error byte +338 moved up
+// by 8.
+constexpr uint32_t kProfiEnd = 1u << 5, kProfiStart = 1u << 6;
+constexpr uint32_t kProfiChecksumError = 1u << 12, kProfiParityError = 1u << 13;
+constexpr uint8_t kProfiEndDelimiter = 0x16;
+
+// A telegram from its start delimiter: SD1 (10h) and SD3 (A2h) carry DA, SA,
+// FC (SD3 eight data units), SD2 (68h) LE, LEr and 68h again before its
+// body, each ending in FCS and ED; SD4 (DCh) is DA and SA, SC (E5h) alone.
+class ProfiTrigger : public ProtocolTrigger {
+public:
+    ProfiTrigger(const uint8_t* c, int channel, double period)
+        : ProtocolTrigger(c + 20, uint32_t(c[kProfiSettings + 4] & 0x60) |
+                                      uint32_t(c[kProfiSettings + 5] & 0x30) << 8),
+          m_line(channel, period, 8, (c[kProfiSettings + 5] & 0x40) ? 1 : 2, c[kProfiSettings + 5] & 0x80) {
+        std::memcpy(m_records, c + kProfiConditions, sizeof m_records);
+    }
+
+protected:
+    void decode(uint64_t sample, uint16_t value) override {
+        m_line.feed(sample, value, [&](const AsyncLine::Byte& b) { onByte(b); });
+    }
+
+private:
+    enum Phase { Idle, Length, Body, Checksum, End };
+
+    void onByte(const AsyncLine::Byte& b) {
+        if (b.parityError)
+            simpleEvent(b.end, kProfiParityError);
+        const uint8_t v = uint8_t(b.value);
+        switch (m_phase) {
+        case Idle:
+            m_sd = v;
+            m_count = 0;
+            m_sum = 0;
+            m_header = 0;
+            switch (v) {
+            case 0x10:
+                m_header = 3, m_body = 3;
+                break;
+            case 0xA2:
+                m_header = 3, m_body = 11;
+                break;
+            case 0xDC:
+                m_header = 2, m_body = 2;
+                break;
+            case 0x68:
+                m_header = 5, m_body = -1;
+                break;
+            case 0xE5:
+                m_body = 0;
+                break;
+            default:
+                return;
+            }
+            simpleEvent(b.end, kProfiStart);
+            if (v == 0xE5)
+                return telegram(b.end);
+            m_phase = v == 0x68 ? Length : Body;
+            return;
+        case Length: // LE, LEr, then the start delimiter once more
+            if (m_count == 0)
+                m_body = v;
+            if (++m_count == 3) {
+                m_count = 0;
+                m_phase = v == 0x68 && m_body >= 5 ? Body : Idle;
+            }
+            return;
+        case Body:
+            if (m_count < int(sizeof m_bytes))
+                m_bytes[m_count] = v;
+            ++m_count;
+            m_sum = uint8_t(m_sum + v);
+            if (m_count < m_body)
+                return;
+            if (m_sd == 0xDC)
+                return telegram(b.end);
+            m_phase = Checksum;
+            return;
+        case Checksum:
+            if (v != m_sum)
+                simpleEvent(b.end, kProfiChecksumError);
+            m_phase = End;
+            return;
+        case End:
+            if (v == kProfiEndDelimiter)
+                telegram(b.end);
+            else
+                m_phase = Idle;
+            return;
+        }
+    }
+
+    void telegram(uint64_t at) {
+        m_phase = Idle;
+        simpleEvent(at, kProfiEnd);
+        report(at, conditionHits([&](int i) { return holds(m_records[i]); }), true);
+    }
+
+    // The start delimiter, the header fields under their masks, then the
+    // data pattern at its offset or anywhere after it.
+    bool holds(const uint8_t* r) const {
+        if (r[1] != m_sd)
+            return false;
+        const int fields = r[3] & 7;
+        for (int k = 0; k < fields && k < 5; ++k)
+            if (k >= m_header || ((m_bytes[k] ^ r[4 + k]) & r[9 + k]))
+                return false;
+        const int length = r[15] & 0x0F;
+        if (length == 0)
+            return true;
+        const int units = std::min(m_count, int(sizeof m_bytes)) - m_header;
+        const int from = r[14], last = (r[15] & 0x80) ? from : units - length;
+        for (int at = from; at <= last; ++at) {
+            if (at + length > units)
+                return false;
+            bool ok = true;
+            for (int k = 0; k < length && ok; ++k)
+                ok = ((m_bytes[m_header + at + k] ^ r[16 + k]) & r[24 + k]) == 0;
+            if (ok)
+                return true;
+        }
+        return false;
+    }
+
+    AsyncLine m_line;
+    uint8_t m_records[8][kProfiRecord];
+    Phase m_phase = Idle;
+    uint8_t m_sd = 0, m_sum = 0;
+    int m_header = 0, m_body = 0, m_count = 0;
+    uint8_t m_bytes[255] = {};
 };
 
 } // namespace
 
-std::unique_ptr<SceneTrigger> makeUartTrigger(const uint8_t* c, uint64_t rate) {
+std::unique_ptr<ProtocolTrigger> makeUartTrigger(const uint8_t* c, uint64_t rate) {
     const int tx = maskChannel(le16(c)), rx = maskChannel(le16(c + 2));
     const uint8_t* s = c + kUartSettings;
     const uint32_t ticks = le16(s + 2) | uint32_t(s[4] & 0x1F) << 16;
@@ -285,7 +457,25 @@ std::unique_ptr<SceneTrigger> makeUartTrigger(const uint8_t* c, uint64_t rate) {
     return std::make_unique<UartTrigger>(c, tx, rx, period);
 }
 
-std::unique_ptr<SceneTrigger> makeLinTrigger(const uint8_t* c) {
+// The Modbus line counts its bit period in periods of the sample clock.
+std::unique_ptr<ProtocolTrigger> makeModbusTrigger(const uint8_t* c) {
+    const int tx = maskChannel(le16(c)), rx = maskChannel(le16(c + 2));
+    const uint8_t* s = c + kUartSettings;
+    const uint32_t ticks = le16(s + 2) | uint32_t(s[4] & 0x1F) << 16;
+    if (tx < 0 || rx < 0 || ticks == 0)
+        return nullptr;
+    return std::make_unique<UartTrigger>(c, tx, rx, double(ticks), kModbusErrors);
+}
+
+std::unique_ptr<ProtocolTrigger> makeProfiBusTrigger(const uint8_t* c) {
+    const int channel = maskChannel(le16(c));
+    const uint32_t period = le16(c + kProfiSettings) & 0x7FFF;
+    if (channel < 0 || period == 0)
+        return nullptr;
+    return std::make_unique<ProfiTrigger>(c, channel, double(period));
+}
+
+std::unique_ptr<ProtocolTrigger> makeLinTrigger(const uint8_t* c) {
     const int channel = maskChannel(le16(c));
     const uint8_t* s = c + kLinSettings;
     const uint32_t period = le16(s + 2) | uint32_t(s[4] & 7) << 16;

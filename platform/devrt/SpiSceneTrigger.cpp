@@ -114,7 +114,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<SceneTrigger> makeSpiTrigger(const uint8_t* c) {
+std::unique_ptr<ProtocolTrigger> makeSpiTrigger(const uint8_t* c) {
     int channels[4];
     for (int k = 0; k < 4; ++k)
         channels[k] = maskChannel(le16(c + 2 * k));

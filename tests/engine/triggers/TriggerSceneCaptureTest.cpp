@@ -14,6 +14,32 @@
 #include "engine/triggers/can/CAN_ClauseStruct.h"
 #include "engine/triggers/can/CAN_TrigObj.h"
 #include "widgets/triggers/can/CAN_Trigger.h"
+#include "engine/triggers/dali/DALI_ClauseStruct.h"
+#include "engine/triggers/dali/DALI_TrigObj.h"
+#include "widgets/triggers/dali/DALI_Trigger.h"
+#include "engine/triggers/modbus/ModBus_ClauseStruct.h"
+#include "engine/triggers/modbus/ModBus_TrigObj.h"
+#include "widgets/triggers/modbus/ModBus_Trigger.h"
+#include "engine/triggers/sent/SENT_ClauseStruct.h"
+#include "engine/triggers/sent/SENT_TrigObj.h"
+#include "widgets/triggers/sent/SENT_Trigger.h"
+#include "engine/triggers/profibus/ProfiBus_ClauseStruct.h"
+#include "engine/triggers/profibus/ProfiBus_TrigObj.h"
+#include "widgets/triggers/profibus/ProfiBus_Trigger.h"
+#include "engine/triggers/mdio/MDIO_ClauseStruct.h"
+#include "engine/triggers/mdio/MDIO_TrigObj.h"
+#include "widgets/triggers/mdio/MDIO_Trigger.h"
+#include "engine/triggers/i2s/I2S_TrigBlock.h"
+#include "widgets/triggers/i2s/I2S_Trigger.h"
+#include "engine/triggers/hid_i2c/HIDoverI2C_ClauseStruct.h"
+#include "engine/triggers/hid_i2c/HIDoverI2C_TrigObj.h"
+#include "widgets/triggers/hid_i2c/HIDoverI2C_Trigger.h"
+#include "engine/triggers/i3c/I3C_ClauseStruct.h"
+#include "engine/triggers/i3c/I3C_TrigObj.h"
+#include "widgets/triggers/i3c/I3C_Trigger.h"
+#include "engine/triggers/bissc/BissC_ClauseStruct.h"
+#include "engine/triggers/bissc/BissC_TrigObj.h"
+#include "widgets/triggers/bissc/BissC_Trigger.h"
 #include "engine/triggers/i2c/I2C_ClauseStruct.h"
 #include "engine/triggers/i2c/I2C_TrigObj.h"
 #include "widgets/triggers/i2c/I2C_Trigger.h"
@@ -32,6 +58,7 @@
 #include "engine/triggers/uart/UART_ClauseStruct.h"
 #include "engine/triggers/uart/UART_TrigObj.h"
 #include "widgets/triggers/uart/UART_Trigger.h"
+#include "widgets/la/capture/LaTrigWidth.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +132,28 @@ private:
     cSampleStore m_store;
 };
 
+// The trigger time against a case's window (kNever: it waited until Stop).
+void expectTrigger(qint64 t, qint64 fromNs, qint64 toNs) {
+    if (toNs == kNever) {
+        EXPECT_EQ(t, kNever);
+    } else {
+        EXPECT_GE(t, fromNs);
+        EXPECT_LE(t, toNs + kSampleNs);
+    }
+}
+
+// A basic program of the trigger type sent as the capture controller sends
+// it, captured on basic.vcd.
+qint64 captureProgram(ctk::SimCapture& s, SceneRun& run, int type, const LA_TRIG_SETTING& program,
+                      quint32 passCount) {
+    TRIG* block = s.capture.triggerBlockPointer();
+    block->triggerType = type;
+    block->passCount = passCount;
+    std::memcpy(block->program, &program, sizeof program);
+    s.capture.sendTriggerSetting();
+    return run.run("basic.vcd");
+}
+
 // Encodes the model into the controller's block and sends it as a silent
 // apply does; the objects encode the values the case gave them.
 template <class Model>
@@ -112,6 +161,7 @@ void applyModel(ctk::SimCapture& s, int type, int signalCount, const std::functi
                 void (*noEditors)(cTrigObjEditorFactory)) {
     noEditors(nullptr);
     setTrigObjEditorFactory(cTrigObj::KindCounter, nullptr);
+    setTrigObjEditorFactory(cTrigObj::KindTimer, nullptr);
     TRIG* block = s.capture.triggerBlockPointer();
     initTriggerBlock(block);
     block->sampleRate = 100000000;
@@ -142,12 +192,7 @@ void runTable(int type, int signalCount, const char* scene, const std::vector<Ca
         SceneRun run(s);
         applyModel<Model>(s, type, signalCount, c.set, noEditors);
         const qint64 t = run.run(scene);
-        if (c.toNs == kNever) {
-            EXPECT_EQ(t, kNever);
-        } else {
-            EXPECT_GE(t, c.fromNs);
-            EXPECT_LE(t, c.toNs + kSampleNs);
-        }
+        expectTrigger(t, c.fromNs, c.toNs);
     }
     registerClauseTriggerEditor(type, nullptr);
 }
@@ -217,18 +262,44 @@ TEST(TriggerSceneCapture, BasicProgramsFireWhereTheirStagesComplete) {
         LA_TRIG_SETTING program;
         initEmptyTriggerSetting(&program);
         c.set(&program);
-        TRIG* block = s.capture.triggerBlockPointer();
-        block->triggerType = 2;
-        block->passCount = c.passCount;
-        std::memcpy(block->program, &program, sizeof program);
-        s.capture.sendTriggerSetting();
-        const qint64 t = run.run("basic.vcd");
-        if (c.toNs == kNever) {
-            EXPECT_EQ(t, kNever);
-        } else {
-            EXPECT_GE(t, c.fromNs);
-            EXPECT_LE(t, c.toNs + kSampleNs);
-        }
+        expectTrigger(captureProgram(s, run, 2, program, c.passCount), c.fromNs, c.toNs);
+    }
+}
+
+// The width dialog's conditions: a pulse of the level pattern is judged
+// where it ends.
+TEST(TriggerSceneCapture, WidthTriggersFireWhereTheirPulseEnds) {
+    struct Width {
+        const char* name;
+        quint16 value, mask;
+        int condition; // the dialog's item
+        quint64 t1Ns, t2Ns;
+        quint32 passCount;
+        qint64 fromNs, toNs;
+    };
+    enum { Equal, NotEqual, Above, AtMost, InRange, Outside };
+    const std::vector<Width> cases = {
+        {"a high <= 600 ns: the first clock pulse", 1, 1, AtMost, 600, 0, 0, 1000, 1000},
+        {"b high = 4 us", 2, 2, Equal, 4000, 0, 0, 6700, 6700},
+        {"b high > 3 us", 2, 2, Above, 3000, 0, 0, 6700, 6700},
+        {"c high in 3 us .. 5 us", 4, 4, InRange, 3000, 5000, 0, 12200, 12200},
+        {"c high outside 1 us .. 3 us", 4, 4, Outside, 1000, 3000, 0, 12200, 12200},
+        {"a and b high <= 400 ns: the part of a pulse under b", 3, 3, AtMost, 400, 0, 0, 3000, 3000},
+        {"a high <= 600 ns, pass count 2: the third pulse", 1, 1, AtMost, 600, 0, 2, 3000, 3000},
+        {"b low <= 10 us: b low lasts 16 us", 0, 2, AtMost, 10000, 0, 0, kNever, kNever},
+        {"a high != 500 ns: every pulse is 500 ns", 1, 1, NotEqual, 500, 0, 0, kNever, kNever},
+    };
+    for (const Width& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctk::SimCapture s;
+        ASSERT_TRUE(s.connect());
+        SceneRun run(s);
+        LA_TRIG_SETTING program;
+        initEmptyTriggerSetting(&program);
+        quint64 first = 0, second = 0, value = c.value, mask = c.mask;
+        const quint32 code = LaTrigWidth::conditionCode(c.condition, c.t1Ns, c.t2Ns, &first, &second);
+        ASSERT_TRUE(buildWidthSetting(&program, &value, &mask, first, second, 100000000, code, false));
+        expectTrigger(captureProgram(s, run, 5, program, c.passCount), c.fromNs, c.toNs);
     }
 }
 
@@ -288,6 +359,175 @@ TEST(TriggerSceneCapture, I2CConditionsFireOnTheirByte) {
          kNever, kNever},
     };
     runTable<M>(9, 2, "i2c.vcd", cases, &I2C_TrigObj::setEditorFactory);
+}
+
+// Timer 1 of `ns`, started by state 0's condition (3Ch); state 1 waits for
+// condition 1 (or, with none, for the timer alone) under timer code `code`
+// (2: reached, 3: still below) and leads to the trigger.
+void afterTimer(I2C_ClauseStruct& m, quint64 ns, int code, bool alone) {
+    m.condition(0)->storeAddress(I2C_TrigObj::Mode7Bit, "3Ch", 0);
+    sequence(m);
+    if (alone)
+        m.trigObj(1)->setOwnerState(-1);
+    m.setTimerStart(0, 0x001);
+    m.setTimerCondition(1, code);
+    static_cast<cTimerObj*>(m.trigObj(10))->setTime(ns);
+    m.trigObj(10)->setSet(true);
+}
+
+TEST(TriggerSceneCapture, StateMachineTimersHoldTheirConditions) {
+    I2C_Trigger::install();
+    using M = I2C_ClauseStruct;
+    const auto addr50 = [](M& m) { m.condition(1)->storeAddress(I2C_TrigObj::Mode7Bit, "50h", 0); };
+    const std::vector<Case<M>> cases = {
+        {"timer 1 of 50 us alone: 50 us after 3Ch", [](M& m) { afterTimer(m, 50000, 2, true); }, 169375,
+         190625},
+        {"any address with timer 1 of 100 us reached: D, not C",
+         [](M& m) { afterTimer(m, 100000, 2, false); }, 278125, 299375},
+        {"any address within 100 us of the one before: C, 68 us after B",
+         [](M& m) {
+             // Timer 2, restarted by every address: state 0's condition is
+             // copied into state 1 as its jump back.
+             sequence(m);
+             m.state(0)->elseState = 0;
+             m.setTimerStart(0, 0x100);
+             m.setTimerCondition(1, 3 << 8);
+             static_cast<cTimerObj*>(m.trigObj(11))->setTime(100000);
+             m.trigObj(11)->setSet(true);
+         },
+         187500, 208750},
+        {"50h while timer 1 of 300 us runs: too late",
+         [&](M& m) {
+             afterTimer(m, 300000, 3, false);
+             addr50(m);
+         },
+         kNever, kNever},
+    };
+    runTable<M>(9, 2, "i2c.vcd", cases, &I2C_TrigObj::setEditorFactory);
+}
+
+// The timing-violation limits (minimum times, 5 ns units) and the clock-low
+// timeout on i2c.vcd, whose bus keeps tLOW and tHIGH at 1250 ns, tSU;STA at
+// 625 ns and 20 us between a STOP and the next START.
+TEST(TriggerSceneCapture, I2CTimingLimitsAndClockTimeoutFireWhereBroken) {
+    I2C_Trigger::install();
+    using M = I2C_ClauseStruct;
+    enum { SuSta, HdSta, SuDat, HdDat, SuSto, Buf, Low, High };
+    const auto limit = [](int which, quint16 ns) {
+        return [which, ns](M& m) {
+            m.fTimingViolation = true;
+            m.i16Timing[which] = quint16(ns / 5);
+        };
+    };
+    const std::vector<Case<M>> cases = {
+        {"tLOW under 1300 ns: the first bit", limit(Low, 1300), 7500, 7500},
+        {"tSU;STA under 700 ns: E's repeated START", limit(SuSta, 700), 438125, 438125},
+        {"tBUF under 25 us: the START after A's STOP", limit(Buf, 25000), 118125, 118125},
+        {"SCL low for more than 1 us",
+         [](M& m) {
+             m.fClkStretching = true;
+             m.clkStretch.fClkStretchTrig = true;
+             m.clkStretch.fTimeoutCheck = true;
+             m.clkStretch.uiTimeoutNs = 1000;
+         },
+         7250, 7250},
+        {"tLOW under 1200 ns is never broken", limit(Low, 1200), kNever, kNever},
+    };
+    runTable<M>(9, 2, "i2c.vcd", cases, &I2C_TrigObj::setEditorFactory);
+}
+
+// I3C SDR (i3c.vcd, SCL 0, SDA 1): A writes 11h 22h to 08h, B is the
+// broadcast CCC 00h with 01h, C reads 5Ah A5h from 09h (the last T bit 0).
+// Windows: from the first bit of the byte to its ninth bit.
+constexpr qint64 kI3cPeriod = 119750;
+
+TEST(TriggerSceneCapture, I3CConditionsFireOnTheirByte) {
+    I3C_Trigger::install();
+    using M = I3C_ClauseStruct;
+    const auto address = [](M& m, int i, quint8 byte) {
+        I3C_TrigObj* c = m.condition(i);
+        c->i8Kind = 1;
+        c->i8AddrValue = byte;
+        c->i8AddrMask = 0xFF;
+    };
+    const auto data = [](M& m, quint8 value) {
+        m.condition(0)->i8DataValue[0] = value;
+        m.condition(0)->i8DataMask[0] = 0xFF;
+    };
+    const std::vector<Case<M>> cases = {
+        {"address 08h write", [&](M& m) { address(m, 0, 0x10); }, 5500, 14000},
+        {"CCC 00h with data 01h",
+         [&](M& m) {
+             I3C_TrigObj* c = m.condition(0);
+             c->i8Kind = 2;
+             c->i8AddrValue = 0xFC;
+             c->i8AddrMask = 0xFF;
+             c->i8CccValue = 0x00;
+             c->i8CccMask = 0xFF;
+             data(m, 0x01);
+         },
+         61750, 70250},
+        {"data A5h with T 0: the last byte read",
+         [&](M& m) {
+             data(m, 0xA5);
+             m.condition(0)->i8TMask = 0x8; // the T bit after data byte 1
+         },
+         100000, 108500},
+        {"data 5Ah with T 0: its T bit is 1",
+         [&](M& m) {
+             data(m, 0x5A);
+             m.condition(0)->i8TMask = 0x8;
+         },
+         kNever, kNever},
+        {"09h read, then address 08h: the next period's A",
+         [&](M& m) {
+             address(m, 0, 0x13);
+             address(m, 1, 0x10);
+             sequence(m);
+         },
+         kI3cPeriod + 5500, kI3cPeriod + 14000},
+        {"address 30h is not on the bus", [&](M& m) { address(m, 0, 0x60); }, kNever, kNever},
+    };
+    runTable<M>(32, 2, "i3c.vcd", cases, &I3C_TrigObj::setEditorFactory);
+}
+
+// MCTP over I3C is the I3C trigger on its own trigger type.
+TEST(TriggerSceneCapture, MCTPOverI3CConditionsFireOnTheirByte) {
+    I3C_Trigger::install();
+    using M = I3C_ClauseStruct;
+    const auto address = [](M& m, quint8 byte) {
+        m.condition(0)->i8AddrValue = byte;
+        m.condition(0)->i8AddrMask = 0xFF;
+    };
+    const std::vector<Case<M>> cases = {
+        {"address 09h read", [&](M& m) { address(m, 0x13); }, 82000, 90500},
+        {"address 30h is not on the bus", [&](M& m) { address(m, 0x60); }, kNever, kNever},
+    };
+    runTable<M>(49, 2, "i3c.vcd", cases, &I3C_TrigObj::setEditorFactory);
+}
+
+// HID over I2C on i2c.vcd: the I2C conditions with a descriptor row as data.
+TEST(TriggerSceneCapture, HIDOverI2CConditionsFireOnTheirByte) {
+    HIDoverI2C_Trigger::install();
+    using M = HIDoverI2C_ClauseStruct;
+    constexpr int kDesignatorMaximum5A = 15;
+    ASSERT_TRUE(hidTrigDescriptorText(kDesignatorMaximum5A).contains(QLatin1String("5Ah")));
+    const std::vector<Case<M>> cases = {
+        {"address 3Ch read", [](M& m) { m.condition(0)->storeAddress(I2C_TrigObj::Mode7Bit, "3Ch", 1); }, 119375,
+         140625},
+        {"item prefix 5Ah anywhere: C's data", [&](M& m) { m.condition(0)->storeDescriptor(kDesignatorMaximum5A); },
+         232500, 253750},
+        {"3Ch, then 50h: the next period's A",
+         [](M& m) {
+             m.condition(0)->storeAddress(I2C_TrigObj::Mode7Bit, "3Ch", 0);
+             m.condition(1)->storeAddress(I2C_TrigObj::Mode7Bit, "50h", 0);
+             sequence(m);
+         },
+         kI2cPeriod + 6250, kI2cPeriod + 27500},
+        {"the HID descriptor's length 001Eh is not on the bus", [](M& m) { m.condition(0)->storeDescriptor(1); },
+         kNever, kNever},
+    };
+    runTable<M>(29, 2, "i2c.vcd", cases, &HIDoverI2C_TrigObj::setEditorFactory);
 }
 
 // The SMBus and PMBus condition: address, command (and extended command),
@@ -533,6 +773,439 @@ TEST(TriggerSceneCapture, LINConditionsFireOnTheirByte) {
          kNever, kNever},
     };
     runTable<M>(11, 1, "lin.vcd", cases, &LIN_TrigObj::setEditorFactory);
+}
+
+// lin_events.vcd: frame A (10h: 11h 22h) with its classic checksum, frame B
+// (22h: 33h) with a wrong one. A frame ends a byte time after its last byte.
+TEST(TriggerSceneCapture, LINFrameEndAndChecksumEvents) {
+    LIN_Trigger::install();
+    using M = LIN_ClauseStruct;
+    const std::vector<Case<M>> cases = {
+        {"end of frame: a byte time after A's checksum",
+         [](M& m) {
+             m.bitRate = 19200;
+             m.eventFlags = M::EndOfFrame;
+         },
+         3407270, 3980183},
+        {"checksum error: B",
+         [](M& m) {
+             m.bitRate = 19200;
+             m.eventFlags = M::ChecksumError;
+         },
+         7261412, 7834325},
+        {"checksum error with the enhanced checksum: A's classic one is wrong",
+         [](M& m) {
+             m.bitRate = 19200;
+             m.eventFlags = M::ChecksumError;
+             m.optionFlags = M::EnhancedChecksum;
+         },
+         3407270, 3980183},
+    };
+    runTable<M>(11, 1, "lin_events.vcd", cases, &LIN_TrigObj::setEditorFactory);
+}
+
+// ---- DALI (dali.vcd: channel 0 at 1200 bit/s) ----
+
+// Forward 01h 90h (QUERY STATUS to short address 0), its backward frame A5h,
+// forward FEh C8h (broadcast arc power), the 24-bit C1h FEh 30h. Windows:
+// from the start bit to the middle of the stop bit.
+constexpr qint64 kDaliPeriod = 86833299;
+
+void daliBytes(DALI_ClauseStruct& m, int i, int address, int data = -1, int opcode = -1) {
+    DALI_TrigObj* c = m.condition(i);
+    c->addressValue = quint8(address < 0 ? 0 : address);
+    c->addressMask = address < 0 ? 0 : 0xFF;
+    c->dataValue = quint8(data < 0 ? 0 : data);
+    c->dataMask = data < 0 ? 0 : 0xFF;
+    c->opcodeValue = quint8(opcode < 0 ? 0 : opcode);
+    c->opcodeMask = opcode < 0 ? 0 : 0xFF;
+}
+
+TEST(TriggerSceneCapture, DALIConditionsFireOnTheirFrame) {
+    DALI_Trigger::install();
+    using M = DALI_ClauseStruct;
+    const std::vector<Case<M>> cases = {
+        {"address 01h, data 90h", [](M& m) { daliBytes(m, 0, 0x01, 0x90); }, 1000000, 15791667},
+        {"backward frame A5h",
+         [](M& m) {
+             daliBytes(m, 0, 0xA5);
+             m.condition(0)->cbBackFrame = 1;
+         },
+         19333326, 27458327},
+        {"data C8h at any address", [](M& m) { daliBytes(m, 0, -1, 0xC8); }, 35166653, 49958320},
+        {"data other than 90h",
+         [](M& m) {
+             daliBytes(m, 0, -1, 0x90);
+             m.condition(0)->cbDataNot = 1;
+         },
+         35166653, 49958320},
+        {"opcode 30h: the 24-bit frame", [](M& m) { daliBytes(m, 0, -1, -1, 0x30); }, 57666644, 79124978},
+        {"end of frame", [](M& m) { m.simpleFlags = M::EndOfFrame; }, 15791667 - 416667, 15791667},
+        {"FEh C8h, then 01h 90h: the next period's query",
+         [](M& m) {
+             daliBytes(m, 0, 0xFE, 0xC8);
+             daliBytes(m, 1, 0x01, 0x90);
+             sequence(m);
+         },
+         kDaliPeriod + 1000000, kDaliPeriod + 15791667},
+        {"any forward frame, three times: the 24-bit frame", [](M& m) { counted(m, 2); }, 57666644, 79124978},
+        {"address 02h is not on the bus", [](M& m) { daliBytes(m, 0, 0x02); }, kNever, kNever},
+    };
+    runTable<M>(31, 1, "dali.vcd", cases, &DALI_TrigObj::setEditorFactory);
+}
+
+// ---- Modbus (modbus.vcd: Tx 0, Rx 1, RTU at 115200 baud 8E1) ----
+
+// Tx 01h 03h 00h 00h 00h 02h C4h 0Bh, Rx 01h 03h 04h 00h 0Ah 00h 0Bh 9Bh
+// F6h, Tx 02h 06h 00h 01h 00h 03h 98h 38h with a wrong parity bit on its
+// fourth byte. Windows: from the start bit to the middle of the stop bit.
+constexpr qint64 kModbusPeriod = 3829640;
+
+TEST(TriggerSceneCapture, ModbusConditionsFireOnTheirByte) {
+    ModBus_Trigger::install();
+    using M = ModBus_ClauseStruct;
+    const auto line = [](M& m) {
+        m.uBaudRate = 115200;
+        m.iDataBits = 4; // 8 bits
+        m.iParity = 2;   // even
+        m.iStopBits = 1;
+        m.iMode = 1; // RTU
+    };
+    const auto items = [&](M& m, int i, bool rx, std::vector<quint8> bytes) {
+        line(m);
+        UART_TrigObj* c = m.condition(i);
+        c->fRx = rx;
+        c->iDataCount = int(bytes.size());
+        for (size_t k = 0; k < bytes.size(); ++k) {
+            c->usValue[k] = bytes[k];
+            c->usMask[k] = 0xFF;
+        }
+    };
+    const std::vector<Case<M>> cases = {
+        {"Tx 03h 00h", [&](M& m) { items(m, 0, false, {0x03, 0x00}); }, 200982, 292132},
+        {"Rx 04h", [&](M& m) { items(m, 0, true, {0x04}); }, 1442365, 1533515},
+        {"Tx 06h", [&](M& m) { items(m, 0, false, {0x06}); }, 2683748, 2774898},
+        {"parity error",
+         [&](M& m) {
+             line(m);
+             m.fParityError = true;
+         },
+         2874730, 2965880},
+        {"Tx 02h, then Tx 01h 03h: the next period's request",
+         [&](M& m) {
+             items(m, 0, false, {0x02});
+             items(m, 1, false, {0x01, 0x03});
+             sequence(m);
+         },
+         kModbusPeriod + 105491, kModbusPeriod + 196641},
+        {"Rx 06h is not on the line", [&](M& m) { items(m, 0, true, {0x06}); }, kNever, kNever},
+    };
+    runTable<M>(33, 2, "modbus.vcd", cases, &ModBus_TrigObj::setEditorFactory);
+}
+
+// ---- SENT (sent.vcd: channel 0, a tick of 3 us, six data nibbles) ----
+
+// Status 0h with 1 2 3 4 5 6, status 8h with A B C D E F, status 0h with
+// 7 7 7 7 7 7 and a wrong CRC, status 4h with 1 2 3 0 0 9. Windows: from the
+// sync pulse to the falling edge after the CRC nibble.
+constexpr qint64 kSentPeriod = 2650000;
+
+void sentNibbles(SENT_ClauseStruct& m, int i, std::vector<quint8> values, bool notEqual = false) {
+    std::vector<quint8> masks(values.size(), 0x0F);
+    SENT_TrigObj* c = m.condition(i);
+    c->setNibbles(values.data(), masks.data(), int(values.size()));
+    c->fNotEqualA = c->fNotEqualB = notEqual;
+}
+
+void sentStatus(SENT_ClauseStruct& m, int i, quint8 status) {
+    m.condition(i)->statusValue = status;
+    m.condition(i)->statusMask = 0x0F;
+}
+
+TEST(TriggerSceneCapture, SENTConditionsFireOnTheirMessage) {
+    SENT_Trigger::install();
+    using M = SENT_ClauseStruct;
+    const auto line = [](M& m) {
+        m.tickIndex = 0;
+        m.tick = M::tickSamples(0, 100000000);
+        m.dataNibbles = 6;
+    };
+    const std::vector<Case<M>> cases = {
+        {"status 8h",
+         [&](M& m) {
+             line(m);
+             sentStatus(m, 0, 0x8);
+         },
+         545000, 1271000},
+        {"nibbles 1 2 3",
+         [&](M& m) {
+             line(m);
+             sentNibbles(m, 0, {1, 2, 3});
+         },
+         20000, 545000},
+        {"nibbles 1 2 3 0 0 9, the last two in group B",
+         [&](M& m) {
+             line(m);
+             sentNibbles(m, 0, {1, 2, 3, 0, 0, 9});
+         },
+         1883000, 2432000},
+        {"nibbles other than 1 2 3 4",
+         [&](M& m) {
+             line(m);
+             sentNibbles(m, 0, {1, 2, 3, 4}, true);
+         },
+         545000, 1271000},
+        {"fast-channel CRC error",
+         [&](M& m) {
+             line(m);
+             m.fFastCrcError = true;
+         },
+         1883000, 1883000},
+        {"start of a fast-channel message: where its sync pulse ends",
+         [&](M& m) {
+             line(m);
+             m.fStartFast = true;
+         },
+         188000, 188000},
+        {"status 4h, then status 0h: the next period's first message",
+         [&](M& m) {
+             line(m);
+             sentStatus(m, 0, 0x4);
+             sentStatus(m, 1, 0x0);
+             sequence(m);
+         },
+         kSentPeriod + 20000, kSentPeriod + 545000},
+        {"any message, three times: the one with the wrong CRC",
+         [&](M& m) {
+             line(m);
+             counted(m, 2);
+         },
+         1271000, 1883000},
+        {"status Fh is not on the line",
+         [&](M& m) {
+             line(m);
+             sentStatus(m, 0, 0xF);
+         },
+         kNever, kNever},
+    };
+    runTable<M>(44, 1, "sent.vcd", cases, &SENT_TrigObj::setEditorFactory);
+}
+
+// ---- PROFIBUS (profibus.vcd: channel 0 at 500 kbit/s, 8E1) ----
+
+// SD1 10h 02h 01h 49h, SC, SD2 of DA 82h SA 81h FC 7Dh DSAP 3Ch SSAP 3Eh
+// with data 11h 22h, SD3 02h 01h 08h with data 01h..08h and a wrong FCS,
+// SD4 05h 01h. Windows: the whole telegram.
+constexpr qint64 kProfiPeriod = 1024000;
+
+void profiHeader(ProfiBus_ClauseStruct& m, int i, int delimiter, int field = -1, quint8 value = 0) {
+    ProfiBus_TrigObj* c = m.condition(i);
+    c->setStartDelimiter(delimiter);
+    if (field >= 0) {
+        c->headerValues = quint64(value) << (8 * field);
+        c->headerMasks = quint64(0xFF) << (8 * field);
+    }
+}
+
+void profiData(ProfiBus_ClauseStruct& m, std::vector<quint8> data, int offset, bool fixed) {
+    quint8 values[kProfiBusDataUnits] = {}, masks[kProfiBusDataUnits] = {};
+    for (size_t k = 0; k < data.size(); ++k) {
+        values[k] = data[k];
+        masks[k] = 0xFF;
+    }
+    m.condition(0)->setDataPattern(values, masks, quint8(offset), fixed);
+}
+
+TEST(TriggerSceneCapture, PROFIBUSConditionsFireOnTheirTelegram) {
+    ProfiBus_Trigger::install();
+    using M = ProfiBus_ClauseStruct;
+    using O = ProfiBus_TrigObj;
+    const auto line = [](M& m) { m.bitRate = 500000; };
+    const std::vector<Case<M>> cases = {
+        {"SD1 to DA 02h",
+         [&](M& m) {
+             line(m);
+             profiHeader(m, 0, O::SD1, 0, 0x02);
+         },
+         10000, 141000},
+        {"SC",
+         [&](M& m) {
+             line(m);
+             profiHeader(m, 0, O::SC);
+         },
+         182000, 203000},
+        {"SD2 of FC 7Dh with data 22h anywhere",
+         [&](M& m) {
+             line(m);
+             profiHeader(m, 0, O::SD2, 2, 0x7D);
+             profiData(m, {0x22}, 0, false);
+         },
+         244000, 529000},
+        {"SD3 with data 05h 06h at unit 4",
+         [&](M& m) {
+             line(m);
+             profiHeader(m, 0, O::SD3);
+             profiData(m, {0x05, 0x06}, 4, true);
+         },
+         570000, 877000},
+        {"checksum error",
+         [&](M& m) {
+             line(m);
+             m.frameFlags = M::ChecksumError;
+         },
+         570000, 877000},
+        {"end of frame",
+         [&](M& m) {
+             line(m);
+             m.frameFlags = M::EndOfFrame;
+         },
+         141000 - 22000, 141000},
+        {"SD4, then SD1: the next period's first telegram",
+         [&](M& m) {
+             line(m);
+             profiHeader(m, 0, O::SD4);
+             profiHeader(m, 1, O::SD1);
+             sequence(m);
+         },
+         kProfiPeriod + 10000, kProfiPeriod + 141000},
+        {"SD2, twice: the next period's",
+         [&](M& m) {
+             line(m);
+             profiHeader(m, 0, O::SD2);
+             counted(m, 1);
+         },
+         kProfiPeriod + 244000, kProfiPeriod + 529000},
+        {"SD4 from SA 02h is not on the bus",
+         [&](M& m) {
+             line(m);
+             profiHeader(m, 0, O::SD4, 1, 0x02);
+         },
+         kNever, kNever},
+    };
+    runTable<M>(13, 1, "profibus.vcd", cases, &ProfiBus_TrigObj::setEditorFactory);
+}
+
+// ---- MDIO (mdio.vcd: MDC 0, MDIO 1, latched on the rising edge) ----
+
+// Clause 22 write of 1140h to PHY 1 register 0, read of 796Dh from PHY 1
+// register 1, clause 45 address frame of 0007h to port 2 device 1, a read
+// of PHY 3 that no PHY answers (TA 11, data FFFFh). Windows: from the first
+// ST bit to the last data bit.
+constexpr qint64 kMdioPeriod = 127400;
+
+void mdioAddress(MDIO_TrigObj::Address& a, quint8 value, bool invert = false) {
+    a.first = value;
+    a.second = MDIO_TrigObj::kFieldBits;
+    a.invert = invert;
+}
+
+TEST(TriggerSceneCapture, MDIOConditionsFireOnTheirFrame) {
+    MDIO_Trigger::install();
+    using M = MDIO_ClauseStruct;
+    auto c0 = [](M& m) { return m.condition(0); };
+    const std::vector<Case<M>> cases = {
+        {"a write", [&](M& m) { c0(m)->opMask = 1u << 1; }, 18000, 30400},
+        {"a read of PHY 1 register 1",
+         [&](M& m) {
+             c0(m)->opMask = 1u << 2;
+             mdioAddress(c0(m)->phy, 1);
+             mdioAddress(c0(m)->reg, 1);
+         },
+         48600, 61000},
+        {"clause 45",
+         [&](M& m) {
+             c0(m)->stCompared = true;
+             c0(m)->stValue = false;
+         },
+         79200, 91600},
+        {"data 796Dh",
+         [&](M& m) {
+             c0(m)->dataValue = 0x796D;
+             c0(m)->dataMask = 0xFFFF;
+         },
+         48600, 61000},
+        {"PHY other than 1", [&](M& m) { mdioAddress(c0(m)->phy, 1, true); }, 79200, 91600},
+        {"TA error", [](M& m) { m.taError = true; }, 109800, 122200},
+        {"start of frame", [](M& m) { m.frameStart = true; }, 18000, 18000},
+        {"data 0007h, then a write: the next period's write",
+         [&](M& m) {
+             c0(m)->dataValue = 0x0007;
+             c0(m)->dataMask = 0xFFFF;
+             m.condition(1)->opMask = 1u << 1;
+             sequence(m);
+         },
+         kMdioPeriod + 18000, kMdioPeriod + 30400},
+        {"any frame, three times: clause 45", [](M& m) { counted(m, 2); }, 79200, 91600},
+        {"PHY 1Fh is not on the bus", [&](M& m) { mdioAddress(c0(m)->phy, 0x1F); }, kNever, kNever},
+    };
+    runTable<M>(12, 2, "mdio.vcd", cases, &MDIO_TrigObj::setEditorFactory);
+}
+
+// ---- I2S (i2s.vcd: SCK 0, WS 1, SD 2; 16-bit stereo) ----
+
+// Frames (left, right): (0100h, FF00h), (1234h, 0000h), (4000h, 8000h),
+// (0002h, 0001h), (0001h, FFFFh), (0000h, 0003h), (7FFFh, 0100h). Windows:
+// from the word's MSB to its LSB. I2S has no state machine.
+TEST(TriggerSceneCapture, I2STriggersFireOnTheirWord) {
+    I2S_Trigger::install();
+    struct I2sCase {
+        const char* name;
+        int method, compare, channel;
+        const char *patternA, *duration;
+        qint64 fromNs, toNs;
+    };
+    const std::vector<I2sCase> cases = {
+        {"= 1234h", kI2SDataMatch, 0, kI2SBoth, "1234h", "1", 38500, 53500},
+        {"= 0001h on the right", kI2SDataMatch, 0, kI2SRight, "0001h", "1", 118500, 133500},
+        {">= 4000h on the left", kI2SDataMatch, 2, kI2SLeft, "4000h", "1", 70500, 85500},
+        {"<= 8100h (signed)", kI2SDataMatch, 3, kI2SBoth, "8100h", "1", 86500, 101500},
+        {"falling through 0002h on the left", kI2SFalling, 0, kI2SLeft, "0002h", "1", 102500, 117500},
+        {"rising through 0100h on the right", kI2SRising, 0, kI2SRight, "0100h", "1", 214500, 229500},
+        {"mute: within 3 for two frames", kI2SMute, 0, kI2SBoth, "0003h", "2", 150500, 165500},
+        {"= 5555h is not on the bus", kI2SDataMatch, 0, kI2SBoth, "5555h", "1", kNever, kNever},
+    };
+    for (const I2sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctk::SimCapture s;
+        ASSERT_TRUE(s.connect());
+        SceneRun run(s);
+        TRIG* block = s.capture.triggerBlockPointer();
+        initTriggerBlock(block);
+        block->sampleRate = 100000000;
+        I2SFormValues v;
+        v.dataBits = 16;
+        v.method = c.method;
+        v.compare = c.compare;
+        v.audioChannel = c.channel;
+        v.patternA = QString::fromLatin1(c.patternA);
+        v.duration = QString::fromLatin1(c.duration);
+        rebuildI2SBlock(block, v);
+        block->triggerType = 10;
+        s.capture.sendTriggerSetting();
+        const qint64 t = run.run("i2s.vcd");
+        expectTrigger(t, c.fromNs, c.toNs);
+    }
+}
+
+// ---- BiSS-C (bissc.vcd: MA 0, SLO 1, 12 data bits) ----
+
+// Frames of ABCh, 123h with a wrong CRC6 and 456h. Windows: from the first
+// falling MA edge to the rising edge of the last CRC bit.
+TEST(TriggerSceneCapture, BiSSCFramesFireOnTheirEvents) {
+    BissC_Trigger::install();
+    using M = BissC_ClauseStruct;
+    const std::vector<Case<M>> cases = {
+        {"start of frame", [](M& m) { m.startOfFrame = true; }, 5000, 5000},
+        {"stop of frame", [](M& m) { m.stopOfFrame = true; }, 27500, 27500},
+        {"CRC6 error: the second frame", [](M& m) { m.crc6Error = true; }, 60500, 60500},
+        {"stop of frame of 40 data bits: the frames are shorter",
+         [](M& m) {
+             m.stopOfFrame = true;
+             m.serialDataLength = 40;
+         },
+         kNever, kNever},
+    };
+    runTable<M>(45, 2, "bissc.vcd", cases, &BissC_TrigObj::setEditorFactory);
 }
 
 } // namespace

@@ -1,0 +1,125 @@
+// The SENT trigger: the fast-channel messages of one line, each nibble the
+// time between two falling edges (12 + value ticks), a message a sync pulse
+// of 56 ticks, the status nibble, the data nibbles and the CRC nibble. A
+// message is one event where the falling edge after its CRC nibble shows.
+#include "SceneTrigger.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace vqsim {
+
+namespace {
+
+constexpr int kSettings = 109;
+constexpr int kConditions = kSettings + 7;
+constexpr int kRecord = 18;
+// Simple events: the start of a fast-channel message (option byte bit 7),
+// its CRC error (error byte bit 7, moved up by 8).
+constexpr uint32_t kStartFast = 1u << 7, kFastCrcError = 1u << 15;
+constexpr uint8_t kCrcRecommended = 0x04;
+
+class SentTrigger : public ProtocolTrigger {
+public:
+    SentTrigger(const uint8_t* c, int channel, uint32_t tick)
+        : ProtocolTrigger(c + 20, uint32_t(c[kSettings + 5] & kStartFast) |
+                                      uint32_t(c[kSettings + 6] & (kFastCrcError >> 8)) << 8),
+          m_channel(channel), m_tick(double(tick)), m_nibbles(c[kSettings + 4] & 0x0F),
+          m_recommended(c[kSettings + 5] & kCrcRecommended) {
+        if (m_nibbles < 1 || m_nibbles > 8)
+            m_nibbles = 6;
+        std::memcpy(m_records, c + kConditions, sizeof m_records);
+    }
+
+protected:
+    void decode(uint64_t sample, uint16_t value) override {
+        const int level = (value >> m_channel) & 1;
+        const bool fell = m_started && m_level == 1 && level == 0;
+        m_started = true;
+        m_level = level;
+        if (!fell)
+            return;
+        if (m_haveEdge)
+            pulse(m_edge, sample);
+        m_haveEdge = true;
+        m_edge = sample;
+    }
+
+private:
+    // The time from one falling edge to the next, in whole ticks.
+    void pulse(uint64_t from, uint64_t to) {
+        const long ticks = std::lround(double(to - from) / m_tick);
+        if (ticks >= 50 && ticks <= 62) { // a sync pulse, within its tolerance
+            m_count = 0;
+            m_inMessage = true;
+            simpleEvent(to, kStartFast); // known once the sync pulse ends
+            return;
+        }
+        if (!m_inMessage)
+            return;
+        if (ticks < 12 || ticks > 27) {
+            m_inMessage = false;
+            return;
+        }
+        m_values[m_count++] = uint8_t(ticks - 12);
+        if (m_count == m_nibbles + 2) {
+            m_inMessage = false;
+            message(to);
+        }
+    }
+
+    void message(uint64_t at) {
+        static const uint8_t table[16] = {0, 13, 7, 10, 14, 3, 9, 4, 1, 12, 6, 11, 15, 2, 8, 5};
+        uint8_t crc = 5;
+        for (int k = 1; k <= m_nibbles; ++k)
+            crc = uint8_t(m_values[k] ^ table[crc]);
+        if (m_recommended)
+            crc = table[crc];
+        if (crc != m_values[m_nibbles + 1])
+            simpleEvent(at, kFastCrcError);
+        report(at, conditionHits([&](int i) { return holds(m_records[i]); }), true);
+    }
+
+    // Group A holds data nibbles 1..4, group B 5..8, each with its first
+    // nibble most significant; the not-equal flag inverts the data part.
+    bool holds(const uint8_t* r) const {
+        if ((m_values[0] ^ r[7]) & (r[7] >> 4) & 0x0F)
+            return false;
+        bool equal = true;
+        for (int g = 0; g < 2; ++g) {
+            const uint8_t* p = r + 8 + 5 * g;
+            const int first = 1 + 4 * g;
+            const int n = p[0] & 7;
+            if (n > 4 || first + n - 1 > m_nibbles)
+                return false;
+            uint16_t got = 0;
+            for (int k = 0; k < n; ++k)
+                got = uint16_t(got << 4 | m_values[first + k]);
+            if ((got ^ le16(p + 1)) & le16(p + 3))
+                equal = false;
+        }
+        return equal != bool(r[8] & 0x80);
+    }
+
+    int m_channel;
+    double m_tick;
+    int m_nibbles;
+    bool m_recommended;
+    uint8_t m_records[8][kRecord];
+    bool m_started = false, m_haveEdge = false, m_inMessage = false;
+    int m_level = 1, m_count = 0;
+    uint64_t m_edge = 0;
+    uint8_t m_values[10] = {};
+};
+
+} // namespace
+
+std::unique_ptr<ProtocolTrigger> makeSentTrigger(const uint8_t* c) {
+    const int channel = maskChannel(le16(c));
+    const uint32_t tick = le32(c + kSettings);
+    if (channel < 0 || tick == 0)
+        return nullptr;
+    return std::make_unique<SentTrigger>(c, channel, tick);
+}
+
+} // namespace vqsim
