@@ -17,6 +17,9 @@
 #include "windows/pa/PAFilterPanel.h"
 #include "windows/pa/PASubWindow.h"
 #include "subwindow/LaToolBar.h"
+#include "engine/pa/framework/PAProtocolOps.h"
+#include <QAction>
+#include <QMenu>
 #include "app/SXAMainWindow.h"
 #include "tests/common/TestSupport.h"
 #include "tests/app/MainWindowTestKit.h"
@@ -345,6 +348,9 @@ TEST_F(PAProtocolSwitch, ConvertingACapturedPageAfterAWindowSwitchWritesItsWavef
     main->show();
     PASubWindow* w = addPage();
     ASSERT_TRUE(w);
+    // The capture start applies the tool bar's display mode: shown, as the
+    // user chooses it in the waveform menu.
+    w->toolBar->setWaveformDisplayMode(1, true, false);
     ASSERT_NO_FATAL_FAILURE(capture(w, 12, 5000));
     const quint64 samples = w->includedWaveform()->sampleStore()->sampleCount();
     ASSERT_GT(samples, 0u);
@@ -475,6 +481,49 @@ TEST_F(PAProtocolSwitch, EveryProtocolCapturesFiltersSavesAndOpensAgain) {
         ASSERT_TRUE(closeAll());
     }
     EXPECT_TRUE(titles.isEmpty()) << titles.join(',').toStdString();
+}
+
+int g_runtimeWindowsMade = 0;
+
+QWidget* makeRuntimeWindowForSwitch(PAProtocolInstance*, QWidget* window, int mode) {
+    if (mode != 1)
+        return nullptr;
+    ++g_runtimeWindowsMade;
+    auto* w = new QWidget(window, Qt::Window);
+    w->setWindowTitle(QStringLiteral("Run-time view"));
+    return w;
+}
+
+// A protocol row that makes a run-time window (no built-in one does): graph
+// mode makes it once, the tool bar's window menu gets its entry (id 256),
+// and the entry shows and hides it.
+TEST_F(PAProtocolSwitch, GraphModeMakesTheRunTimeWindowOnceWithItsMenuEntry) {
+    PAProtocolOps* row = paBuiltinProtocolRow(116);
+    ASSERT_TRUE(row);
+    const PAProtocolOps saved = *row;
+    row->CreateRuntimeWidget = makeRuntimeWindowForSwitch;
+    g_runtimeWindowsMade = 0;
+    main->show();
+    PASubWindow* w = addPage();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(choose(w, QStringLiteral("PWM")));
+    ASSERT_NO_FATAL_FAILURE(capture(w, 1, 500));
+    ASSERT_NO_FATAL_FAILURE(capture(w, 1, 500));
+    *row = saved;
+    EXPECT_EQ(1, g_runtimeWindowsMade);
+    QWidget* runtime = w->protocolInstance()->runtimeWidget;
+    ASSERT_TRUE(runtime);
+    QAction* entry = nullptr;
+    for (QAction* a : w->toolBar->windowMenu()->actions())
+        if (a->data().toInt() == 256)
+            entry = a;
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(QStringLiteral("Run-time view"), entry->text());
+    const bool shown = runtime->isVisible();
+    emit w->toolBar->sig_bnPaShowExtraRuntimeWnd_clicked(256);
+    EXPECT_NE(shown, runtime->isVisible());
+    answers << QMessageBox::No; // the save question of the captured page
+    ASSERT_TRUE(closeAll()) << titles.join(QLatin1Char(';')).toStdString();
 }
 
 } // namespace
