@@ -42,6 +42,7 @@
 #include <QThread>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -402,6 +403,12 @@ TEST_F(PAProtocolSwitch, EveryProtocolCapturesFiltersSavesAndOpensAgain) {
         {"MCTP over SMBus/I2C", "raShow", ""},
         {"MCTP over I3C", "raShow", ""},
     };
+    // Protocols of two report lists whose message rows still land in the
+    // packet table when chosen through the dialog (its OK selects the
+    // protocol without the window's list set-up): their raw-byte check waits
+    // for that.
+    const QStringList rawCellsPending = {QStringLiteral("MCTP over SMBus/I2C"),
+                                         QStringLiteral("MCTP over I3C")};
     main->show();
     PASubWindow* probe = addPage();
     ASSERT_TRUE(probe);
@@ -434,6 +441,19 @@ TEST_F(PAProtocolSwitch, EveryProtocolCapturesFiltersSavesAndOpensAgain) {
         ASSERT_NO_FATAL_FAILURE(capture(w, 12, 5000));
         PADataModel* model = w->reportModel(0);
         ASSERT_GE(model->rowCount(), 2); // at least the start and stop rows
+        // No text cell carries raw bytes (a byte run shown as text).
+        for (int r = 0; !rawCellsPending.contains(QLatin1String(c.protocol)) && r < model->rowCount(); ++r)
+            for (int col = 0; col < model->columnCount(); ++col) {
+                const QString text = model->index(r, col).data().toString();
+                const auto raw = std::find_if(text.begin(), text.end(),
+                                              [](QChar ch) { return ch.unicode() < 0x20 && ch != '\n'; });
+                if (raw != text.end()) {
+                    ADD_FAILURE() << "row " << r << " column " << col
+                                  << " holds raw bytes: " << text.toUtf8().toHex(' ').toStdString();
+                    r = model->rowCount();
+                    break;
+                }
+            }
 
         // The Statistics trees show the chosen protocol's items.
         const QList<PTC_STAT>* stats = w->protocolInstance()->statList(w->statIndex());
