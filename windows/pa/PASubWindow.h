@@ -327,6 +327,9 @@ public:
     // container, or a new one, when none is active yet and attaching it to
     // the protocol) and gives the worker no report models.
     void showChart();
+    // The protocol's run-time window, made once in graph mode, with its
+    // entry in the tool bar's window menu.
+    void attachRuntimeWidget();
     // Every chart view jumps to its newest data.
     void chartFollowLatest();
     // A protocol choice: the shown chart goes (the next graph mode attaches a

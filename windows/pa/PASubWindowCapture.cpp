@@ -213,6 +213,7 @@ bool PASubWindow::startCapture() {
     // 8. and 9.
     selectDeviceProtocol(int(deviceSlot[0]), quint32(protocolCode));
     SetModel();
+    applyWaveformDisplayMode();
 
     // 10. Record limit, and a fresh memory budget for the memory stop.
     const PACaptureOptions options = captureOptions();

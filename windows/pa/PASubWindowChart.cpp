@@ -3,6 +3,7 @@
 #include "engine/foundation/ObjectThread.h"
 #include "engine/pa/framework/PACapture.h"
 #include "engine/pa/framework/PAProtocolInstance.h"
+#include "subwindow/LaToolBar.h"
 #include "windows/pa/PASubWindow.h"
 #include "widgets/pa/chart/VqGraphicContainer.h"
 #include "widgets/pa/chart/VqGraphicView.h"
@@ -36,12 +37,32 @@ void PASubWindow::showChart() {
         if (m_pInstance)
             m_pInstance->attachGraph(m_pChart);
     }
+    attachRuntimeWidget();
     m_ui->tableView->hide();
     m_pChart->show();
     QMutexLocker lock(&m_captureLock);
     if (m_pCapture)
         m_pCapture->setOutputs(nullptr, nullptr, m_pWaveform ? m_pWaveform->sampleStore() : nullptr,
                                m_pWaveform ? m_pWaveform->activityStore() : nullptr);
+}
+
+void PASubWindow::attachRuntimeWidget() {
+    if (!m_pInstance || m_pInstance->runtimeWidget)
+        return;
+    QWidget* w = m_pInstance->createRuntimeWidget(int(deviceSlot[0]), this, 1);
+    if (!w)
+        return;
+    m_pInstance->runtimeWidget = w;
+    // The row's widget declares these signals; a widget without them only
+    // shows.
+    if (w->metaObject()->indexOfSignal("sig_SettingChanged()") >= 0)
+        connect(w, SIGNAL(sig_SettingChanged()), this, SLOT(onRuntimeWidgetSettingChanged()));
+    if (w->metaObject()->indexOfSignal("sig_MoveReportFocusRow(int)") >= 0)
+        connect(w, SIGNAL(sig_MoveReportFocusRow(int)), this, SLOT(onRuntimeWidgetUpdateFocusRow(int)));
+    if (toolBar) {
+        toolBar->clearExtraWindowEntries();
+        toolBar->addExtraWindowEntry(w->windowIcon(), w->windowTitle(), 256);
+    }
 }
 
 void PASubWindow::clearChart() {

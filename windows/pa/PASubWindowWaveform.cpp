@@ -57,14 +57,20 @@ QByteArray instanceBlob(PAProtocolInstance* instance) {
     }
     return own;
 }
-// Byte at of the instance's blob set to value and the blob set back; the
-// blob as it was before.
+// Byte at of the instance's blob set to value; the blob as it was before.
+// The byte is written into the instance's own blob: setting the whole blob
+// back would also re-pick the report's columns of a row whose layout follows
+// its settings, under the models already bound (and the decoder mid-capture).
 QByteArray setInstanceByte(PAProtocolInstance* instance, int at, char value) {
     QByteArray own = instanceBlob(instance);
     if (own.size() > at) {
-        QByteArray changed = own;
-        changed[at] = value;
-        instance->setParamBlob(changed.constData());
+        if (auto* live = static_cast<char*>(instance->paramData())) {
+            live[at] = value;
+        } else {
+            QByteArray changed = own;
+            changed[at] = value;
+            instance->setParamBlob(changed.constData());
+        }
     }
     return own;
 }

@@ -256,6 +256,23 @@ TEST_F(PAIncludedWaveform, StoredModeIsRestoredAndAMissingOneLeavesTheChoicePend
     EXPECT_FALSE(window->waveformModePending());
 }
 
+// A choice left pending by the stored blob is applied when a capture starts:
+// the instance takes the tool bar's mode and the choice is pending no more.
+TEST_F(PAIncludedWaveform, ACaptureStartAppliesThePendingDisplayMode) {
+    window->toolBar->setWaveformDisplayMode(1, false, false);
+    QByteArray stored(static_cast<const char*>(window->protocolSettings()->paramBlob(kUART)),
+                      window->protocolSettings()->paramSize(kUART));
+    stored[28] = 0;
+    ASSERT_TRUE(window->protocolSettings()->setParamBlob(kUART, stored.data(), stored.size()));
+    window->restoreWaveformMode();
+    ASSERT_TRUE(window->waveformModePending());
+    ASSERT_NO_FATAL_FAILURE(setInstanceByte(28, 0));
+    ASSERT_NO_FATAL_FAILURE(pawindowkit::captureToEnd(window, 3, false));
+    EXPECT_FALSE(window->waveformModePending());
+    EXPECT_EQ(1, instanceByte(28));
+    EXPECT_EQ(1, window->waveformMode());
+}
+
 TEST_F(PAIncludedWaveform, ConvertingPreparesTheLabelsOnlyWhenTheWaveformIsHidden) {
     paBuiltinProtocolRow(kUART)->GetLADecodeSettings = twoSetDescriptors;
     int converts = 0;

@@ -17,6 +17,9 @@
 #include "windows/pa/PAFilterPanel.h"
 #include "windows/pa/PASubWindow.h"
 #include "subwindow/LaToolBar.h"
+#include "engine/pa/framework/PAProtocolOps.h"
+#include <QAction>
+#include <QMenu>
 #include "app/SXAMainWindow.h"
 #include "tests/common/TestSupport.h"
 #include "tests/app/MainWindowTestKit.h"
@@ -39,6 +42,7 @@
 #include <QThread>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -345,6 +349,9 @@ TEST_F(PAProtocolSwitch, ConvertingACapturedPageAfterAWindowSwitchWritesItsWavef
     main->show();
     PASubWindow* w = addPage();
     ASSERT_TRUE(w);
+    // The capture start applies the tool bar's display mode: shown, as the
+    // user chooses it in the waveform menu.
+    w->toolBar->setWaveformDisplayMode(1, true, false);
     ASSERT_NO_FATAL_FAILURE(capture(w, 12, 5000));
     const quint64 samples = w->includedWaveform()->sampleStore()->sampleCount();
     ASSERT_GT(samples, 0u);
@@ -396,6 +403,12 @@ TEST_F(PAProtocolSwitch, EveryProtocolCapturesFiltersSavesAndOpensAgain) {
         {"MCTP over SMBus/I2C", "raShow", ""},
         {"MCTP over I3C", "raShow", ""},
     };
+    // Protocols of two report lists whose message rows still land in the
+    // packet table when chosen through the dialog (its OK selects the
+    // protocol without the window's list set-up): their raw-byte check waits
+    // for that.
+    const QStringList rawCellsPending = {QStringLiteral("MCTP over SMBus/I2C"),
+                                         QStringLiteral("MCTP over I3C")};
     main->show();
     PASubWindow* probe = addPage();
     ASSERT_TRUE(probe);
@@ -428,6 +441,19 @@ TEST_F(PAProtocolSwitch, EveryProtocolCapturesFiltersSavesAndOpensAgain) {
         ASSERT_NO_FATAL_FAILURE(capture(w, 12, 5000));
         PADataModel* model = w->reportModel(0);
         ASSERT_GE(model->rowCount(), 2); // at least the start and stop rows
+        // No text cell carries raw bytes (a byte run shown as text).
+        for (int r = 0; !rawCellsPending.contains(QLatin1String(c.protocol)) && r < model->rowCount(); ++r)
+            for (int col = 0; col < model->columnCount(); ++col) {
+                const QString text = model->index(r, col).data().toString();
+                const auto raw = std::find_if(text.begin(), text.end(),
+                                              [](QChar ch) { return ch.unicode() < 0x20 && ch != '\n'; });
+                if (raw != text.end()) {
+                    ADD_FAILURE() << "row " << r << " column " << col
+                                  << " holds raw bytes: " << text.toUtf8().toHex(' ').toStdString();
+                    r = model->rowCount();
+                    break;
+                }
+            }
 
         // The Statistics trees show the chosen protocol's items.
         const QList<PTC_STAT>* stats = w->protocolInstance()->statList(w->statIndex());
@@ -475,6 +501,49 @@ TEST_F(PAProtocolSwitch, EveryProtocolCapturesFiltersSavesAndOpensAgain) {
         ASSERT_TRUE(closeAll());
     }
     EXPECT_TRUE(titles.isEmpty()) << titles.join(',').toStdString();
+}
+
+int g_runtimeWindowsMade = 0;
+
+QWidget* makeRuntimeWindowForSwitch(PAProtocolInstance*, QWidget* window, int mode) {
+    if (mode != 1)
+        return nullptr;
+    ++g_runtimeWindowsMade;
+    auto* w = new QWidget(window, Qt::Window);
+    w->setWindowTitle(QStringLiteral("Run-time view"));
+    return w;
+}
+
+// A protocol row that makes a run-time window (no built-in one does): graph
+// mode makes it once, the tool bar's window menu gets its entry (id 256),
+// and the entry shows and hides it.
+TEST_F(PAProtocolSwitch, GraphModeMakesTheRunTimeWindowOnceWithItsMenuEntry) {
+    PAProtocolOps* row = paBuiltinProtocolRow(116);
+    ASSERT_TRUE(row);
+    const PAProtocolOps saved = *row;
+    row->CreateRuntimeWidget = makeRuntimeWindowForSwitch;
+    g_runtimeWindowsMade = 0;
+    main->show();
+    PASubWindow* w = addPage();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(choose(w, QStringLiteral("PWM")));
+    ASSERT_NO_FATAL_FAILURE(capture(w, 1, 500));
+    ASSERT_NO_FATAL_FAILURE(capture(w, 1, 500));
+    *row = saved;
+    EXPECT_EQ(1, g_runtimeWindowsMade);
+    QWidget* runtime = w->protocolInstance()->runtimeWidget;
+    ASSERT_TRUE(runtime);
+    QAction* entry = nullptr;
+    for (QAction* a : w->toolBar->windowMenu()->actions())
+        if (a->data().toInt() == 256)
+            entry = a;
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(QStringLiteral("Run-time view"), entry->text());
+    const bool shown = runtime->isVisible();
+    emit w->toolBar->sig_bnPaShowExtraRuntimeWnd_clicked(256);
+    EXPECT_NE(shown, runtime->isVisible());
+    answers << QMessageBox::No; // the save question of the captured page
+    ASSERT_TRUE(closeAll()) << titles.join(QLatin1Char(';')).toStdString();
 }
 
 } // namespace

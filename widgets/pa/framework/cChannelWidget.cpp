@@ -365,6 +365,8 @@ void cChannelWidget::startRateDetection(int ch, bool onExtPort) {
     d->onExtPort = onExtPort;
     d->selectI2CPort = (m_extPortIsI2C == onExtPort);
     d->extPinCode = onExtPort ? extPinCode() : -1;
+    d->rateDetectKind = rateDetectKind;
+    d->running = true;
     connect(d, &cDetectDataRate::sig_UpdateWaveformUI, this, &cChannelWidget::On_UpdateWaveformUI,
             Qt::QueuedConnection);
     d->start(QThread::LowestPriority);

@@ -79,6 +79,9 @@ public:
     QComboBox* m_DataRateCombo;
     QLabel* m_Version;
 
+    // The protocol kind the page hands to the data-rate detection.
+    int rateDetectKind = 32;
+
     QCheckBox* m_check[kMaxRows] = {};
     QLabel* m_label[kMaxRows] = {};
     QSpinBox* m_spin[kMaxRows] = {};

@@ -97,7 +97,9 @@ int cDetectDataRate::readAndMeasure() {
 }
 
 void cDetectDataRate::run() {
-    running = true;
+    // `running` is set by whoever starts the thread: a stop that comes
+    // before the thread runs must not be undone here, or the join waits on
+    // a loop nobody ends.
     QElapsedTimer clock;
     clock.start();
     emit sig_UpdateWaveformUI();

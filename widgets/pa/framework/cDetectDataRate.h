@@ -28,6 +28,7 @@ public:
     bool onExtPort = false;
     bool selectI2CPort = false;
     int extPinCode = -1;
+    int rateDetectKind = 32;
     int deviceSlot = 0;
     int blinkCountdown = 0;
     QMutex lock;

@@ -52,15 +52,16 @@ const char* dpAuxFilterReplyName(int i) {
 }
 
 namespace {
-// The description rows that get an address row, in order, at most one per
+// The description rows that get an address row, in order, at most two per
 // check byte. 00081h-0008Fh are read through the port type in 00080h and
 // get none.
+constexpr int kDPAUXAddressRowsMax = 2 * kDPAUXFilterAddresses;
 struct AddressRows {
-    const DpcdRegisterEntry* rows[kDPAUXFilterAddresses];
+    const DpcdRegisterEntry* rows[kDPAUXAddressRowsMax];
     int count = 0;
     AddressRows() {
         const DpcdRegisterEntry* all = dpcdRowsInOrder();
-        for (int i = 0; i < dpcdRowCount() && count < kDPAUXFilterAddresses; ++i)
+        for (int i = 0; i < dpcdRowCount() && count < kDPAUXAddressRowsMax; ++i)
             if (all[i].address < 0x81 || all[i].address > 0x8F)
                 rows[count++] = &all[i];
     }
@@ -83,6 +84,21 @@ const DpcdRegisterEntry* dpAuxFilterAddressEntry(int row) {
 uint32_t dpAuxFilterAddress(int row) {
     const DpcdRegisterEntry* e = dpAuxFilterAddressEntry(row);
     return e ? e->address : 0;
+}
+
+bool dpAuxAddressChecked(const DPAUXFilterBlob& f, int row) {
+    if (row < 0 || row >= kDPAUXAddressRowsMax)
+        return false;
+    const int bit = row / kDPAUXFilterAddresses;
+    return (f.addresses[row % kDPAUXFilterAddresses] >> bit & 1) != 0;
+}
+
+void dpAuxSetAddressChecked(DPAUXFilterBlob& f, int row, bool on) {
+    if (row < 0 || row >= kDPAUXAddressRowsMax)
+        return;
+    const quint8 bit = quint8(1u << (row / kDPAUXFilterAddresses));
+    quint8& byte = f.addresses[row % kDPAUXFilterAddresses];
+    byte = on ? quint8(byte | bit) : quint8(byte & ~bit);
 }
 
 cDP_AUXFilter::cDP_AUXFilter(PAProtocolInstance* instance, cPADP_AUX_FWData* decoder)
@@ -167,10 +183,10 @@ void cDP_AUXFilter::makeChecks() const {
             if (m_filter.replies[i])
                 m_checkedKinds.push_back(dpAuxFilterReplyName(i));
     m_checked.clear();
-    // Check bytes past the address list stand for no address.
+    // Check bits past the address list stand for no address.
     const int rows = dpAuxFilterAddressRows();
     for (int i = 0; i < rows; ++i)
-        if (m_filter.addresses[i]) {
+        if (dpAuxAddressChecked(m_filter, i)) {
             CheckedAddress a;
             a.size = std::snprintf(a.text, sizeof a.text, "%05X", unsigned(dpAuxFilterAddress(i)));
             m_checked.push_back(a);

@@ -41,12 +41,16 @@ PA_BLOB_LAYOUT(DPAUXFilterBlob, 1096, PA_FIELD_AT(requestCount, 40), PA_FIELD_AT
 // "AUX ACK", "AUX NACK", "AUX DEFER", "I2C ACK", "I2C NACK", "I2C DEFER".
 const char* dpAuxFilterReplyName(int i);
 // The rows of the address list: one per row of the DPCD description, in its
-// order, except 00081h-0008Fh (described by the port type in 00080h), as
-// many as the blob has check bytes for; rows past them are not offered.
+// order, except 00081h-0008Fh (described by the port type in 00080h).
 int dpAuxFilterAddressRows();
 // The description row of an address row; null outside the list.
 const DpcdRegisterEntry* dpAuxFilterAddressEntry(int row);
 uint32_t dpAuxFilterAddress(int row);
+// Row i below 1024 is bit 0 of check byte i, as blobs have always stored it;
+// the description has more rows than the blob has bytes, so row 1024 + i is
+// bit 1 of the same byte.
+bool dpAuxAddressChecked(const DPAUXFilterBlob& f, int row);
+void dpAuxSetAddressChecked(DPAUXFilterBlob& f, int row, bool on);
 
 class cDP_AUXFilter : public cDecoderListFilterOf<DPAUXFilterBlob> {
 public:

@@ -18,6 +18,7 @@ cBissCSetDlg::cBissCSetDlg(cBissCParam* param, QWidget* parent) : cPASetPage(par
     m_ui->setupUi(this);
     const BissCSettingsBlob& s = m_param->blob();
 
+    m_channelWidget->rateDetectKind = 8;
     placeChannels(m_ui->m_ChannelGridLayout, 16, 2, 0, false, QString());
     // The stored port choice is shown, so OK keeps it rather than resetting it.
     m_channelWidget->setExtPortSelected(portChosen());

@@ -22,6 +22,7 @@ cCANSetDlg::cCANSetDlg(cCANParam* param, QWidget* parent) : cPASetPage(param, pa
     m_ui->setupUi(this);
     const CANSettingsBlob& s = m_param->blob();
 
+    m_channelWidget->rateDetectKind = 16;
     placeChannels(m_ui->m_ChannelGridLayout, protocolChannelsOr(kCANProtocolCode, 11), 1, 2, tr("CAN Port"));
     m_channelWidget->setVersionText(QStringLiteral("CAN Ver. 2.0B"));
     m_channelWidget->setChannelName(0, tr("Channel"));

@@ -20,6 +20,7 @@ cDALISetDlg::cDALISetDlg(cDALIParam* param, QWidget* parent) : cPASetPage(param,
     m_ui->setupUi(this);
     const DALISettingsBlob& s = m_param->blob();
 
+    m_channelWidget->rateDetectKind = 13;
     placeChannels(m_ui->m_ChannelGridLayout, protocolChannelsOr(kDALIProtocolCode, 13), 1, 4,
                   tr("RS485 Tx Port"));
     m_channelWidget->setChannelName(0, tr("DALI"));

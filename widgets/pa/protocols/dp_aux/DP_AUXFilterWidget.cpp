@@ -28,11 +28,12 @@ qint32 takeRows(const QListWidget* list, quint8* bytes) {
     return n;
 }
 
-void showRows(QListWidget* list, const quint8* bytes) {
+// Checks the rows that checked(row) answers for; the others stay.
+template <class Checked> void showRows(QListWidget* list, Checked checked) {
     const QSignalBlocker block(list);
     list->setUpdatesEnabled(false);
     for (int i = 0; i < list->count(); ++i)
-        if (bytes[i] == 1)
+        if (checked(i))
             list->item(i)->setCheckState(Qt::Checked);
     list->setUpdatesEnabled(true);
 }
@@ -45,7 +46,7 @@ DP_AUXFilterWidget::DP_AUXFilterWidget(cDP_AUXFilter* filter, QWidget* parent)
         addRow(m_ui->listWidgetReq, tr(dpAuxRequestKinds[i].name));
     for (int i = 0; i < kDPAUXFilterReplyKinds; ++i)
         addRow(m_ui->listWidgetRep, tr(dpAuxFilterReplyName(i)));
-    // One row per address check byte of the blob, in its order.
+    // One row per address check bit of the blob, in its order.
     for (int i = 0; i < dpAuxFilterAddressRows(); ++i) {
         const DpcdRegisterEntry* e = dpAuxFilterAddressEntry(i);
         const QString address = QStringLiteral("%1").arg(e->address, 5, 16, QLatin1Char('0')).toUpper();
@@ -61,7 +62,12 @@ bool DP_AUXFilterWidget::applyFilter() {
     DPAUXFilterBlob& f = m_filter->blob();
     f.requestCount = takeRows(m_ui->listWidgetReq, f.requests);
     f.replyCount = takeRows(m_ui->listWidgetRep, f.replies);
-    f.addressCount = takeRows(m_ui->listWidget, f.addresses);
+    f.addressCount = 0;
+    for (int i = 0; i < m_ui->listWidget->count(); ++i) {
+        const bool on = m_ui->listWidget->item(i)->checkState() == Qt::Checked;
+        dpAuxSetAddressChecked(f, i, on);
+        f.addressCount += on ? 1 : 0;
+    }
     f.hideDetail = m_ui->cbDetail->isChecked() ? 1 : 0;
     f.hideUnknown = m_ui->cbUnknown->isChecked() ? 1 : 0;
     f.wake = m_ui->cbHideWake->isChecked() ? 1 : 0;
@@ -90,9 +96,9 @@ void DP_AUXFilterWidget::doFilterClear() {
 
 void DP_AUXFilterWidget::showFilter() {
     const DPAUXFilterBlob& f = m_filter->blob();
-    showRows(m_ui->listWidgetReq, f.requests);
-    showRows(m_ui->listWidgetRep, f.replies);
-    showRows(m_ui->listWidget, f.addresses);
+    showRows(m_ui->listWidgetReq, [&](int i) { return f.requests[i] == 1; });
+    showRows(m_ui->listWidgetRep, [&](int i) { return f.replies[i] == 1; });
+    showRows(m_ui->listWidget, [&](int i) { return dpAuxAddressChecked(f, i); });
     m_ui->cbDetail->setChecked(f.hideDetail != 0);
     m_ui->cbUnknown->setChecked(f.hideUnknown != 0);
     m_ui->cbHideWake->setChecked(f.wake != 0);

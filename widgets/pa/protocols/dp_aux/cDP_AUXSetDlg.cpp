@@ -28,6 +28,7 @@ cDP_AUXSetDlg::cDP_AUXSetDlg(cDP_AUXParam* param, QWidget* parent)
     m_ui->setupUi(this);
     const DPAUXSettingsBlob& s = m_param->blob();
     const QString portName = tr("DP Aux port");
+    m_channelWidget->rateDetectKind = 12;
     placeChannels(m_ui->m_ChannelGridLayout, protocolChannelsOr(kDPAUXProtocolCode, 12), 2, kDPAUXPortPicture,
                   portName);
     if (hasProtocolPort())

@@ -16,6 +16,7 @@ cHIDOverI2CSetDlg::cHIDOverI2CSetDlg(cHIDOverI2CParam* param, QWidget* parent) :
     HIDOverI2CSettingsBlob& s = m_param->blob();
     const bool port = s.header.extPort != 0;
 
+    m_channelWidget->rateDetectKind = 17;
     m_ui->m_ChannelGridLayout->addWidget(m_channelWidget);
     m_channelWidget->setupChannels(protocolChannelsOr(kHIDOverI2CProtocolCode, 12), 2, s.portKind,
                                    m_thresWidget, port, false);

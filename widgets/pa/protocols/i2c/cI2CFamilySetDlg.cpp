@@ -30,6 +30,7 @@ void cI2CFamilySetDlg::setUpPage(const I2CFamilyPageControls& controls, const I2
     const PAParamHeader& h = *m_pParam->header();
     const bool port = h.extPort != 0;
 
+    m_channelWidget->rateDetectKind = 17;
     m_controls.channelGrid->addWidget(m_channelWidget);
     m_channelWidget->setupChannels(protocolChannelsOr(page.protocolCode, 12), 2, page.portKind, m_thresWidget,
                                    port, false);

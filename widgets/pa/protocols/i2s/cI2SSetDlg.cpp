@@ -25,6 +25,7 @@ cI2SSetDlg::cI2SSetDlg(cI2SParam* param, QWidget* parent) : cPASetPage(param, pa
     m_ui->setupUi(this);
     const I2SSettingsBlob& s = m_param->blob();
 
+    m_channelWidget->rateDetectKind = 11;
     placeChannels(m_ui->m_ChannelGridLayout, protocolChannelsOr(s.header.protocolCode, 16), 3, 0, false,
                   QString());
     const char* const names[] = {"CLK", "WS", "Data"};

@@ -34,6 +34,7 @@ I3CSetDlg::I3CSetDlg(cI3CParam* parameters, QWidget*) : cPASetPage(parameters, n
     I3CSettingsBlob& s = m_param->blob();
     const bool port = s.header.extPort != 0;
 
+    m_channelWidget->rateDetectKind = 17;
     m_ui->m_ChannelGridLayout->addWidget(m_channelWidget);
     s.rateIndex = kRateIndex;
     m_channelWidget->setupChannels(protocolChannelsOr(s.header.protocolCode, 12), 2, 1, m_thresWidget, port,

@@ -36,6 +36,7 @@ cLINSetDlg::cLINSetDlg(cLINParam* param, QWidget* parent) : cPASetPage(param, pa
     fill(m_ui->m_cb_Ver, {tr("LIN 2.2/2.1"), tr("LIN 2.0"), tr("LIN 1.3")}, s.version);
     fill(m_ui->m_cb_Polarity, {tr("Idle High"), tr("Idle Low")}, s.polarity);
 
+    m_channelWidget->rateDetectKind = 14;
     placeChannels(m_ui->m_ChannelGridLayout, protocolChannelsOr(kLINProtocolCode, 12), 1, 0, false,
                   QString());
     m_channelWidget->setChannelName(0, tr("LIN"));

@@ -343,6 +343,7 @@ LTPISetDlg::LTPISetDlg(cLTPIParam* settings, QWidget* parent, const QString& ven
     openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     const LTPISettingsBlob& s = m_param->blob();
     const bool port = s.header.extPort != 0;
+    m_channelWidget->rateDetectKind = 19;
     m_channelWidget->setupChannels(protocolChannelsOr(s.header.protocolCode, 16), kLTPILanes, 0,
                                    m_thresWidget, port, false);
     m_ui->setupUi(this);

@@ -62,6 +62,7 @@ MCTPSetDlg::MCTPSetDlg(cMCTPParam* parameters, const QString& folder)
     MCTPSettings& s = m_param->blob();
     const bool port = s.header.extPort != 0;
 
+    m_channelWidget->rateDetectKind = 17;
     m_ui->m_ChannelGridLayout->addWidget(m_channelWidget);
     s.sampleRateIndex = kRateIndex;
     m_channelWidget->setupChannels(protocolChannelsOr(s.header.protocolCode, 12), 2, 1, m_thresWidget, port,

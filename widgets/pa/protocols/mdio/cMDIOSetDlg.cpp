@@ -21,6 +21,7 @@ cMDIOSetDlg::cMDIOSetDlg(cMDIOParam* param, QWidget* parent) : cPASetPage(param,
     m_ui->setupUi(this);
     const MDIOSettingsBlob& s = m_param->blob();
 
+    m_channelWidget->rateDetectKind = 12;
     placeChannels(m_ui->m_ChannelGridLayout, protocolChannelsOr(s.header.protocolCode, 16), 2, 0, false,
                   QString());
     m_channelWidget->setChannelName(0, tr("MDC"));

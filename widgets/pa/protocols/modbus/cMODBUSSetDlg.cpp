@@ -40,6 +40,7 @@ cMODBUSSetDlg::cMODBUSSetDlg(cMODBUSParam* param, QWidget* parent)
     m_ui->setupUi(this);
     MODBUSSettingsBlob& s = m_param->blob();
 
+    m_channelWidget->rateDetectKind = 22;
     placeChannels(m_ui->m_ChannelGridLayout, protocolChannelsOr(kMODBUSProtocolCode, 4), 2, 3,
                   tr("RS485 Port"));
     if (hasProtocolPort()) {

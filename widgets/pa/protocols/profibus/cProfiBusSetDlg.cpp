@@ -18,6 +18,7 @@ cProfiBusSetDlg::cProfiBusSetDlg(cProfiBusParam* param, QWidget* parent)
     m_ui->setupUi(this);
     ProfiBusSettingsBlob& s = m_param->blob();
 
+    m_channelWidget->rateDetectKind = 14;
     placeChannels(m_ui->m_ChannelGridLayout, protocolChannelCount(s.header.protocolCode), 1, 4,
                   tr("RS485 Tx Port"));
     m_channelWidget->setVersionText(QStringLiteral("ProfiBus Ed. 1.0"));

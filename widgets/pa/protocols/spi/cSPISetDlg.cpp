@@ -19,6 +19,7 @@ cSPISetDlg::cSPISetDlg(cSPIParam* param, QWidget* parent) : cPASetPage(param, pa
     m_ui->setupUi(this);
     const SPISettingsBlob& s = m_param->blob();
 
+    m_channelWidget->rateDetectKind = 19;
     placeChannels(m_ui->m_ChannelGridLayout, protocolChannelsOr(s.header.protocolCode, 9), 4, 0, false,
                   QString());
     const char* const names[] = {"CLK", "CS", "SDI", "SDO"};

@@ -53,6 +53,7 @@ cXBaseT1SSetDlg::cXBaseT1SSetDlg(cXBaseT1SParam* param, QWidget* parent)
     // No bit of the settings and no input of the set-up stands for it.
     m_ui->ckESDERR->setEnabled(false);
     const XBaseT1SSettingsBlob& s = m_param->blob();
+    m_channelWidget->rateDetectKind = 16;
     m_ui->m_ChannelGridLayout->addWidget(m_channelWidget);
     m_channelWidget->setupChannels(protocolChannelsOr(s.header.protocolCode, 16), 1, kPortPicture,
                                    m_thresWidget, portChosen(), false);

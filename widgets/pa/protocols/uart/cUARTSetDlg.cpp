@@ -36,6 +36,7 @@ cUARTSetDlg::cUARTSetDlg(cUARTParam* param, QWidget* parent) : cPASetPage(param,
     m_ui->setupUi(this);
     UARTSettingsBlob& s = m_param->blob();
 
+    m_channelWidget->rateDetectKind = 22;
     placeChannels(m_ui->m_ChannelGridLayout, protocolChannelCount(s.header.protocolCode), 2, 3,
                   tr("RS485 Port"));
     m_channelWidget->setChannelName(0, tr("Tx"));

@@ -15,6 +15,7 @@ cUSB11SetDlg::cUSB11SetDlg(cUSB11Param* param, QWidget* parent) : cPASetPage(par
     m_ui->setupUi(this);
     USB11SettingsBlob& s = m_param->blob();
 
+    m_channelWidget->rateDetectKind = 14;
     placeChannels(m_ui->m_ChannelGridLayout, protocolChannelCount(s.header.protocolCode), 2, 0, QString());
     m_channelWidget->setChannelName(0, tr("Dp"));
     m_channelWidget->setChannelName(1, tr("Dn"));

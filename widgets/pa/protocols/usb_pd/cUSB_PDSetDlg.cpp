@@ -27,6 +27,7 @@ cUSB_PDSetDlg::cUSB_PDSetDlg(cUSB_PDParam* settings, QWidget* parent) : cPASetPa
     m_ui->setupUi(this);
     const USBPDSettingsBlob& s = m_param->blob();
 
+    m_channelWidget->rateDetectKind = 11;
     placeChannels(m_ui->m_ChannelGridLayout, protocolChannelCount(s.header.protocolCode), 2, 0, QString());
     m_channelWidget->setVersionText(QStringLiteral("USB PD Ver. 1.0, Rev. 3.1"));
     m_channelWidget->setChannelName(0, tr("CC1"));

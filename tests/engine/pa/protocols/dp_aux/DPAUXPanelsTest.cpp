@@ -75,11 +75,11 @@ TEST_F(DPAUXFilterPanel, ListsAsBuilt) {
     EXPECT_EQ("Native Read", list("listWidgetReq")->item(7)->text());
     EXPECT_EQ("AUX ACK", list("listWidgetRep")->item(0)->text());
     EXPECT_EQ("I2C DEFER", list("listWidgetRep")->item(5)->text());
-    // The description has more rows than the blob has check bytes: the
-    // list stops at the last byte, and row i stays check byte i.
+    // Every description row has its row (more than the blob has check
+    // bytes), and row i stays check byte i.
     QListWidget* regs = list("listWidget");
-    EXPECT_GT(dpcdRowCount() - 13, kDPAUXFilterAddresses);
-    ASSERT_EQ(kDPAUXFilterAddresses, regs->count());
+    EXPECT_GT(regs->count(), kDPAUXFilterAddresses);
+    ASSERT_EQ(dpAuxFilterAddressRows(), regs->count());
     EXPECT_EQ("00000h DPCD_REV", regs->item(0)->text());
     for (const char* name : {"listWidgetReq", "listWidgetRep", "listWidget"})
         EXPECT_EQ(0, checkedRows(name)) << name;
@@ -130,8 +130,12 @@ TEST_F(DPAUXFilterPanel, ApplyWritesCheckBytesCountsAndEnable) {
          [](QByteArray& b) { b[1090] = b[1091] = b[1092] = b[1093] = 1, b[4] = 1; }},
         {"Select All Address", [&] { click("pbSelAllAddr"); },
          [](QByteArray& b) {
+             // Rows past the 1024 bytes set bit 1 of the byte of row - 1024.
+             const int rows = dpAuxFilterAddressRows();
              std::memset(b.data() + 66, 1, kDPAUXFilterAddresses);
-             putI32(b, 48, kDPAUXFilterAddresses), b[4] = 1;
+             for (int i = kDPAUXFilterAddresses; i < rows; ++i)
+                 b[66 + i - kDPAUXFilterAddresses] = 3;
+             putI32(b, 48, rows), b[4] = 1;
          }},
         {"Select All Source and Sink",
          [&] {
@@ -203,6 +207,28 @@ TEST_F(DPAUXFilterPanel, UpdateShowsAnEnabledBlobAndClearZeroesIt) {
         EXPECT_EQ(0, checkedRows(name)) << name;
     EXPECT_FALSE(box("cbHideWakeAck")->isChecked());
     EXPECT_FALSE(panel->m_changed);
+}
+
+// F02CDh, past the 1024 check bytes, checked and applied: bit 1 of byte
+// row - 1024; shown again from the blob.
+TEST_F(DPAUXFilterPanel, ARegisterPastTheCheckBytesAppliesAndShows) {
+    QListWidget* regs = list("listWidget");
+    int row = 0;
+    while (row < regs->count() && !regs->item(row)->text().startsWith("F02CDh"))
+        ++row;
+    ASSERT_LT(row, regs->count());
+    ASSERT_GE(row, kDPAUXFilterAddresses);
+    regs->item(row)->setCheckState(Qt::Checked);
+    panel->FilterApply();
+    QByteArray want = untouched;
+    want[66 + row - kDPAUXFilterAddresses] = 2;
+    want[48] = 1;
+    want[4] = 1;
+    EXPECT_EQ(want, bytesOf(filter->blob()));
+    regs->item(row)->setCheckState(Qt::Unchecked);
+    panel->FilterUpdate2UI();
+    EXPECT_EQ(Qt::Checked, regs->item(row)->checkState());
+    EXPECT_EQ(1, checkedRows("listWidget"));
 }
 
 class DPAUXSettingsPage : public ::testing::Test {

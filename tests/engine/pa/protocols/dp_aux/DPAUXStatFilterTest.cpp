@@ -288,13 +288,11 @@ TEST(DPAUXFilter, ManyAndLongCommandTextsAreJudgedEachTime) {
     }
 }
 
-TEST(DPAUXFilter, AddressRowsAndCheckBytesPastThem) {
+TEST(DPAUXFilter, AddressRowsAndCheckBitsPastThem) {
     const int rows = dpAuxFilterAddressRows();
-    ASSERT_GT(rows, 0);
-    ASSERT_LE(rows, kDPAUXFilterAddresses);
-    // The description's rows in order, 00081h-0008Fh passed over.
+    // Every description row but 00081h-0008Fh, more than the blob has bytes.
     int row = 0;
-    for (int i = 0; i < dpcdRowCount() && row < rows; ++i) {
+    for (int i = 0; i < dpcdRowCount(); ++i) {
         const uint32_t address = dpcdRowsInOrder()[i].address;
         if (address >= 0x81 && address <= 0x8F)
             continue;
@@ -303,11 +301,11 @@ TEST(DPAUXFilter, AddressRowsAndCheckBytesPastThem) {
         ++row;
     }
     EXPECT_EQ(rows, row);
+    EXPECT_GT(rows, kDPAUXFilterAddresses);
+    ASSERT_LT(rows, 2 * kDPAUXFilterAddresses);
     EXPECT_EQ(nullptr, dpAuxFilterAddressEntry(rows));
     EXPECT_EQ(nullptr, dpAuxFilterAddressEntry(-1));
-    if (rows == kDPAUXFilterAddresses)
-        return;
-    // A check byte with no row behind it matches no address.
+    // A check bit with no row behind it matches no address.
     PAProtocolInstance instance;
     createDPAUX(instance);
     PARecordList list;
@@ -316,8 +314,53 @@ TEST(DPAUXFilter, AddressRowsAndCheckBytesPastThem) {
     auto* filter = static_cast<cDP_AUXFilter*>(instance.filter);
     filter->blob().header.enable = 1;
     filter->blob().addressCount = 1;
-    filter->blob().addresses[rows] = 1;
+    dpAuxSetAddressChecked(filter->blob(), rows, true);
+    EXPECT_EQ(2, filter->blob().addresses[rows - kDPAUXFilterAddresses]);
     EXPECT_TRUE(instance.matchRecord(0, 0));
+    instance.attachOutputs(nullptr, nullptr, nullptr, nullptr);
+}
+
+// A register past the 1024 check bytes (F02CDh, a PHY repeater's) is
+// filtered through bit 1 of byte row - 1024, and a blob stored with check
+// bytes of 1 keeps its rows: bit 0 of the same byte is row - 1024 itself.
+TEST(DPAUXFilter, ARegisterPastTheCheckBytesIsFilteredAndStoredBlobsKeepTheirRows) {
+    const int upper = addressRow(0xF02CD);
+    ASSERT_GE(upper, kDPAUXFilterAddresses);
+    const int lower = upper - kDPAUXFilterAddresses;
+    const uint32_t lowerAddress = dpAuxFilterAddress(lower);
+    const QByteArray lowerText = QByteArray::number(lowerAddress, 16).toUpper().rightJustified(5, '0') + 'h';
+    const struct {
+        const char* what;
+        quint8 byte; // check byte `lower` as stored
+        const char* expected; // F02CDh, the row of byte `lower`, 00000h
+    } cases[] = {
+        {"F02CDh alone", 2, "hkk"},
+        {"a stored byte of 1", 1, "khk"},
+        {"both", 3, "hhk"},
+    };
+    for (const auto& c : cases) {
+        PAProtocolInstance instance;
+        createDPAUX(instance);
+        PARecordList list;
+        instance.attachOutputs(&list, nullptr, nullptr, nullptr);
+        addRow(list, "Native Read (9)", "F02CDh");
+        addRow(list, "Native Read (9)", lowerText.constData());
+        addRow(list, "Native Read (9)", "00000h");
+        QByteArray blob(1096, '\0');
+        blob[0] = char(1096 & 0xFF), blob[1] = char(1096 >> 8);
+        blob[4] = 1;
+        blob[48] = char(c.byte == 3 ? 2 : 1);
+        blob[66 + lower] = char(c.byte);
+        ASSERT_TRUE(instance.setFilterBlob(blob.constData(), 0)) << c.what;
+        auto* filter = static_cast<cDP_AUXFilter*>(instance.filter);
+        EXPECT_EQ(c.byte & 2, dpAuxAddressChecked(filter->blob(), upper) ? 2 : 0) << c.what;
+        EXPECT_EQ(c.byte & 1, dpAuxAddressChecked(filter->blob(), lower) ? 1 : 0) << c.what;
+        std::string got;
+        for (int i = 0; i < 3; ++i)
+            got += instance.matchRecord(i, 0) ? 'k' : 'h';
+        EXPECT_EQ(c.expected, got) << c.what;
+        instance.attachOutputs(nullptr, nullptr, nullptr, nullptr);
+    }
 }
 
 TEST(DPAUXFilter, BlobRoundTripAndRefusal) {
