@@ -311,15 +311,16 @@ TEST_F(PAProtocolSwitch, ApplyOnTheNewProtocolThenItsPartsFreedLeaveNothingBehin
     ASSERT_TRUE(closeAll()) << titles.join(QLatin1Char(';')).toStdString();
 }
 
-// A page on a protocol of two report lists (LTPI), saved with its one
-// table, opens with one table and leaves the main window where it was.
+// A page on a protocol of two report lists (LTPI), chosen in Protocol
+// Select, has two tables; saved, it opens with both and leaves the main
+// window where it was.
 TEST_F(PAProtocolSwitch, AReopenedPageShowsTheTablesItWasSavedWithAndMovesNoWindow) {
     main->show();
     PASubWindow* w = addPage();
     ASSERT_TRUE(w);
     ASSERT_TRUE(choose(w, QStringLiteral("LTPI")));
     ASSERT_NO_FATAL_FAILURE(capture(w, 6, 15000));
-    ASSERT_TRUE(w->tableView(1)->isHidden());
+    ASSERT_FALSE(w->tableView(1)->isHidden());
     const QRect pageAt = w->geometry();
     const QString path = dir.path() + "/ltpi.SXW";
     ASSERT_TRUE(save(w, path)) << main->lastSaveError.toStdString();
@@ -327,7 +328,7 @@ TEST_F(PAProtocolSwitch, AReopenedPageShowsTheTablesItWasSavedWithAndMovesNoWind
     PASubWindow* loaded = open(path);
     ASSERT_TRUE(loaded);
     EXPECT_FALSE(loaded->tableView(0)->isHidden());
-    EXPECT_TRUE(loaded->tableView(1)->isHidden()) << "a second table where one was saved";
+    EXPECT_FALSE(loaded->tableView(1)->isHidden()) << "one table where two were saved";
     EXPECT_EQ(loaded->pos(), pageAt.topLeft());
     // The page's restore event leaves the main window where the user has it.
     main->showNormal();
@@ -448,7 +449,10 @@ TEST_F(PAProtocolSwitch, EveryProtocolCapturesFiltersSavesAndOpensAgain) {
         }
         const std::vector<std::string> before = cells(w);
         const std::vector<int> shown = shownRecords(w);
-        EXPECT_TRUE(w->tableView(1)->isHidden());
+        // Messages and tunnels have a table of their own.
+        const QByteArray name(c.protocol);
+        const bool twoTables = name.startsWith("MCTP") || name == "LTPI";
+        EXPECT_EQ(w->tableView(1)->isHidden(), !twoTables);
 
         const QString path = dir.path() + "/road.SXW";
         ASSERT_TRUE(save(w, path)) << main->lastSaveError.toStdString();
@@ -466,7 +470,7 @@ TEST_F(PAProtocolSwitch, EveryProtocolCapturesFiltersSavesAndOpensAgain) {
                 break;
             }
         EXPECT_EQ(shownRecords(loaded), shown);
-        EXPECT_TRUE(loaded->tableView(1)->isHidden());
+        EXPECT_EQ(loaded->tableView(1)->isHidden(), !twoTables);
         if (c.control) {
             QWidget* again = filterEditor(loaded);
             ASSERT_TRUE(again);
@@ -475,6 +479,41 @@ TEST_F(PAProtocolSwitch, EveryProtocolCapturesFiltersSavesAndOpensAgain) {
         ASSERT_TRUE(closeAll());
     }
     EXPECT_TRUE(titles.isEmpty()) << titles.join(',').toStdString();
+}
+
+// The road a user takes to a protocol of two reports: a new page, Protocol
+// Select, the protocol, OK, Go. Each table shows its own report under its
+// own columns, the packets' rows in the first, the messages' in the second.
+TEST_F(PAProtocolSwitch, AProtocolOfTwoReportsChosenInTheDialogGetsTwoTables) {
+    main->show();
+    for (const char* name : {"MCTP over SMBus/I2C", "MCTP over I3C"}) {
+        SCOPED_TRACE(name);
+        PASubWindow* w = addPage();
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(choose(w, QString::fromLatin1(name)));
+        ASSERT_NO_FATAL_FAILURE(capture(w, 12, 5000));
+        EXPECT_FALSE(w->tableView(1)->isHidden());
+        PADataModel* packets = w->reportModel(0);
+        PADataModel* messages = w->reportModel(1);
+        ASSERT_NE(packets->recordList(), messages->recordList());
+        quint64 messageRows = 0;
+        for (int t = 0; t < 2; ++t) {
+            const PARecordList* list = w->reportModel(t)->recordList();
+            for (quint64 i = 0; i < list->size(); ++i) {
+                EXPECT_EQ(list->at(i)->report, t) << "table " << t << " row " << i;
+                if (t == 1 && list->at(i)->kind != PAReportRecord::kKindInfo)
+                    ++messageRows;
+            }
+        }
+        EXPECT_GT(messageRows, 0u);
+        messages->doUpdateUI();
+        EXPECT_EQ(messages->headerData(1, Qt::Horizontal).toString(), "MsgType");
+        packets->doUpdateUI();
+        EXPECT_EQ(packets->headerData(15, Qt::Horizontal).toString(), "RAW(h)");
+        answers << QMessageBox::No; // the save question of the captured page
+        ASSERT_TRUE(closeAll()) << titles.join(QLatin1Char(';')).toStdString();
+        titles.clear();
+    }
 }
 
 } // namespace
