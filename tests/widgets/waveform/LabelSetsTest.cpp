@@ -88,6 +88,21 @@ protected:
         };
         return v;
     }
+    // CH-05, then decode rows P1 and P2 with settings words 111 and 222.
+    static void addChannelAndTwoDecodeRows(WaveformArea& v) {
+        CHINFO ch{};
+        initChannelLabel(ch, 5, 40);
+        ASSERT_TRUE(v.onAddLabel(&ch));
+        freeChInfo(ch);
+        ASSERT_TRUE(latk::addProtocolRow(v, {0}, 0, "P1", QRect(0, 50, 100, 30)));
+        ASSERT_TRUE(latk::addProtocolRow(v, {0}, 0, "P2", QRect(0, 90, 100, 30)));
+        v.setHoldDecode(true);
+        v.runDecode(-1);
+        v.setHoldDecode(false);
+        ASSERT_TRUE(v.labelTable().decoder(1) && v.labelTable().decoder(2));
+        v.labelTable().decoder(1)->decodeSetting().settingWords[0] = 111;
+        v.labelTable().decoder(2)->decodeSetting().settingWords[0] = 222;
+    }
     void saveAs(WaveformArea& v, const QString& name) {
         setName = name;
         menuAction(v, 12288);
@@ -166,18 +181,7 @@ TEST_F(LabelSetsTest, SubmenuOffersSavingUntilTenSetsExist) {
 
 TEST_F(LabelSetsTest, SaveOverwriteDeleteAndRecallWithEachRowsSettings) {
     auto v = makeView();
-    CHINFO ch{};
-    initChannelLabel(ch, 5, 40);
-    ASSERT_TRUE(v->onAddLabel(&ch));
-    freeChInfo(ch);
-    ASSERT_TRUE(latk::addProtocolRow(*v, {0}, 0, "P1", QRect(0, 50, 100, 30)));
-    ASSERT_TRUE(latk::addProtocolRow(*v, {0}, 0, "P2", QRect(0, 90, 100, 30)));
-    v->setHoldDecode(true);
-    v->runDecode(-1);
-    v->setHoldDecode(false);
-    ASSERT_TRUE(v->labelTable().decoder(1) && v->labelTable().decoder(2));
-    v->labelTable().decoder(1)->decodeSetting().settingWords[0] = 111;
-    v->labelTable().decoder(2)->decodeSetting().settingWords[0] = 222;
+    ASSERT_NO_FATAL_FAILURE(addChannelAndTwoDecodeRows(*v));
 
     saveAs(*v, "Other");
     saveAs(*v, "Set1");
@@ -332,17 +336,7 @@ TEST_F(LabelSetsTest, AFailedOverwriteLeavesTheOldSetWhole) {
         SCOPED_TRACE(ways[way]);
         cLabelSetStore().clearAllSets();
         auto v = makeView();
-        CHINFO ch{};
-        initChannelLabel(ch, 5, 40);
-        ASSERT_TRUE(v->onAddLabel(&ch));
-        freeChInfo(ch);
-        ASSERT_TRUE(latk::addProtocolRow(*v, {0}, 0, "P1", QRect(0, 50, 100, 30)));
-        ASSERT_TRUE(latk::addProtocolRow(*v, {0}, 0, "P2", QRect(0, 90, 100, 30)));
-        v->setHoldDecode(true);
-        v->runDecode(-1);
-        v->setHoldDecode(false);
-        v->labelTable().decoder(1)->decodeSetting().settingWords[0] = 111;
-        v->labelTable().decoder(2)->decodeSetting().settingWords[0] = 222;
+        ASSERT_NO_FATAL_FAILURE(addChannelAndTwoDecodeRows(*v));
         saveAs(*v, "Old");
         const QString labels = workDir + "FileChInfo.bin", decoders = workDir + "FileDecodeInfo.bin";
         if (way == 1)
