@@ -12,6 +12,7 @@
 #include "engine/pa/framework/PAProtocolInstance.h"
 #include "engine/pa/framework/PAProtocolSettings.h"
 #include "engine/pa/framework/cProtocolFilter.h"
+#include "engine/pa/framework/cProtocolStat.h"
 #include "engine/reports/PAFilterModel.h"
 #include "windows/pa/PADataModel.h"
 #include "windows/pa/PAFilterPanel.h"
@@ -38,6 +39,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <vector>
 
@@ -510,6 +512,46 @@ TEST_F(PAProtocolSwitch, AProtocolOfTwoReportsChosenInTheDialogGetsTwoTables) {
         EXPECT_EQ(messages->headerData(1, Qt::Horizontal).toString(), "MsgType");
         packets->doUpdateUI();
         EXPECT_EQ(packets->headerData(15, Qt::Horizontal).toString(), "RAW(h)");
+        answers << QMessageBox::No; // the save question of the captured page
+        ASSERT_TRUE(closeAll()) << titles.join(QLatin1Char(';')).toStdString();
+        titles.clear();
+    }
+}
+
+// The statistics items that hold a child list (USB PD's "Data", CAN's IDs,
+// DALI, DP AUX): chosen in the left tree of a captured page, their children
+// fill the right tree.
+TEST_F(PAProtocolSwitch, AStatisticsItemsChildListFillsTheRightTree) {
+    main->show();
+    for (const char* name : {"USB PD", "CAN", "DALI", "DP AUX"}) {
+        SCOPED_TRACE(name);
+        PASubWindow* w = addPage();
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(choose(w, QString::fromLatin1(name)));
+        ASSERT_NO_FATAL_FAILURE(capture(w, 12, 5000));
+        w->refreshStatistics();
+        const QList<PTC_STAT>* stats = w->protocolInstance()->statList(w->statIndex());
+        ASSERT_TRUE(stats);
+        int withChildren = -1;
+        for (int i = 0; i < stats->size() && withChildren < 0; ++i)
+            if (stats->at(i).children && !stats->at(i).children->isEmpty())
+                withChildren = i;
+        ASSERT_GE(withChildren, 0) << "no item with a child list";
+        auto* nav = w->findChild<QTreeWidget*>(QStringLiteral("navTreeWidget"));
+        auto* stat = w->findChild<QTreeWidget*>(QStringLiteral("statTreeWidget"));
+        QTreeWidgetItem* item = nullptr;
+        for (QTreeWidgetItemIterator it(nav); *it && !item; ++it)
+            if (int(quint32((*it)->data(0, Qt::UserRole).toInt()) >> 16) == withChildren)
+                item = *it;
+        ASSERT_TRUE(item);
+        nav->setCurrentItem(item);
+        item->setSelected(true);
+        EXPECT_GT(stat->topLevelItemCount(), 0);
+        QStringList shown;
+        for (QTreeWidgetItemIterator it(stat); *it; ++it)
+            shown << (*it)->text(0);
+        EXPECT_EQ(shown.value(0).toStdString(),
+                  QString::fromUtf8(stats->at(withChildren).children->at(0).caption).toStdString());
         answers << QMessageBox::No; // the save question of the captured page
         ASSERT_TRUE(closeAll()) << titles.join(QLatin1Char(';')).toStdString();
         titles.clear();
