@@ -115,8 +115,6 @@ void LaSubWindow::startReportSaveThread(QAbstractItemModel* model, const cPASave
 }
 
 void LaSubWindow::on_SaveThreadFinished() {
-    if (finishGeneratorExport())
-        return;
     onSetToolbarDisable(false);
     if (m_iReportSaveResult == 1) {
         onCaptureProgress(m_dLastProgress, 12);
