@@ -6,6 +6,8 @@
 #include "subwindow/VirtualSubWindow.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,7 +16,6 @@
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QTableWidget>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -226,7 +227,12 @@ bool PADeviceDlg::disconnectWindow(int row, int flag) {
     m_window->deviceSlot[0] = VirtualSubWindow::kNoDevice;
     m_window->updateConnectionStatus(false, true, 0);
     m_window->stopStatusTimer();
-    QThread::msleep(kDisconnectWaitMs);
+    // The runtime lets the instrument go; the list is refreshed once it has,
+    // or at the latest after the wait, with the GUI thread kept running.
+    QElapsedTimer waited;
+    waited.start();
+    while (callPaIsDevUsed(m_devices[row].info.runtimeIndex) && waited.elapsed() < kDisconnectWaitMs)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
     m_devices[row].inUse = false;
     on_SelectRow();
     return true;

@@ -19,19 +19,24 @@ public:
     bool open(const QString& fileName);
     // Before a step of sample j: the cancel flag, the counter past 95 % of
     // the device limit, or a step cut to fit it, ends the file with the
-    // samples before j (so the range says where the file ends).
-    bool stopBefore(quint64 j, quint64 counter) {
-        if (!m_full && !stopRequested(m_cancel) && !(limit != 0.0 && double(counter) > limit))
+    // samples before j (so the range says where the file ends). The limit
+    // counts vectors; a counter of samples packed perVector to a vector is
+    // held against perVector times the limit.
+    bool stopBefore(quint64 j, quint64 counter, quint64 perVector = 1) {
+        if (!m_full && !stopRequested(m_cancel) &&
+            !(limit != 0.0 && double(counter) > limit * double(perVector)))
             return false;
         setRange(j > 0 ? j - 1 : 0);
         return true;
     }
-    // A step's n vectors cut to what still fits under the limit.
-    quint64 cutToLimit(quint64 counter, quint64 n) {
-        if (limit == 0.0 || double(counter + n) <= limit)
+    // A step's n vectors (or samples, perVector to a vector) cut to what
+    // still fits under the limit.
+    quint64 cutToLimit(quint64 counter, quint64 n, quint64 perVector = 1) {
+        const double most = limit * double(perVector);
+        if (limit == 0.0 || double(counter + n) <= most)
             return n;
         m_full = true;
-        const double room = limit - double(counter);
+        const double room = most - double(counter);
         return room > 0.0 ? quint64(room) : 0;
     }
     // The same for a count cut by other means.

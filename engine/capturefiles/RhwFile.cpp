@@ -276,7 +276,8 @@ bool writeRhwFile(const QString& fileName, const cSampleStore& store, const Gene
     }
 
     for (quint64 j = first; j + 1 < count; ++j) {
-        if (run.stopBefore(j, u))
+        // Packed, u counts samples, f to a vector.
+        if (run.stopBefore(j, u, packed ? f : 1))
             break;
         const quint64 next = walk.time(j + 1);
         const bool pastEnd = next > setting.endTime;
@@ -301,7 +302,7 @@ bool writeRhwFile(const QString& fileName, const cSampleStore& store, const Gene
                 }
                 vec.setControl(0);
             } else if (packed) {
-                n = run.cutToLimit(u, n);
+                n = run.cutToLimit(u, n, f);
                 t += n * period;
                 u += n;
                 vec.place(vec.slotBits(rec), n);

@@ -367,6 +367,46 @@ bool cLabelSetStore::deleteLabelSet(const QString& name) {
     return labels && decoders;
 }
 
+bool cLabelSetStore::writeWhole(const FileKind& kind, const QByteArray& bytes) {
+    QFile tmp(m_folder + QLatin1String(kind.tmp));
+    if (!openTmp(tmp))
+        return false;
+    if (tmp.write(bytes) != bytes.size())
+        return discardTmp(tmp);
+    return commitTmp(tmp, m_folder + QLatin1String(kind.bin));
+}
+
+cLabelSetStore::Snapshot cLabelSetStore::snapshot() const {
+    Snapshot s;
+    if (!m_locked || !m_labelUsable || !m_decoderUsable)
+        return s;
+    QFile labels(labelFilePath()), decoders(decoderFilePath());
+    if (!labels.open(QIODevice::ReadOnly) || !decoders.open(QIODevice::ReadOnly))
+        return s;
+    s.labels = labels.readAll();
+    s.decoders = decoders.readAll();
+    s.taken = s.labels.size() == labels.size() && s.decoders.size() == decoders.size();
+    return s;
+}
+
+bool cLabelSetStore::restore(const Snapshot& s) {
+    if (!m_locked || !s.taken)
+        return false;
+    bool ok = true;
+    const struct {
+        const FileKind& kind;
+        const QByteArray& bytes;
+    } files[] = {{labelKind(), s.labels}, {decoderKind(), s.decoders}};
+    for (const auto& f : files) {
+        QFile now(m_folder + QLatin1String(f.kind.bin));
+        if (now.open(QIODevice::ReadOnly) && now.readAll() == f.bytes)
+            continue;
+        now.close();
+        ok = writeWhole(f.kind, f.bytes) && ok;
+    }
+    return ok;
+}
+
 bool cLabelSetStore::clearAllSets() {
     if (!m_locked)
         return false;

@@ -68,6 +68,17 @@ public:
     // Both files written fresh.
     bool clearAllSets();
 
+    // Both files as they stand, so that a change of several steps (a set
+    // replaced, a set with its decoder settings) is taken back whole when a
+    // later step fails.
+    struct Snapshot {
+        QByteArray labels, decoders;
+        bool taken = false;
+    };
+    Snapshot snapshot() const;
+    // Each file that differs from the snapshot gets its bytes back.
+    bool restore(const Snapshot& s);
+
     QString labelFilePath() const { return m_folder + QStringLiteral("FileChInfo.bin"); }
     QString decoderFilePath() const { return m_folder + QStringLiteral("FileDecodeInfo.bin"); }
     QString lockFilePath() const { return m_folder + QStringLiteral("FileChInfo.lock"); }
@@ -97,6 +108,7 @@ private:
     // The file without the entries of that name.
     bool rebuild(const FileKind& kind, const QByteArray& name);
     bool writeFresh(const FileKind& kind);
+    bool writeWhole(const FileKind& kind, const QByteArray& bytes);
     void clearRecords();
     static int s_lockTimeoutMs;
 

@@ -916,7 +916,10 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
         if (n > 0)
             processRun(m, n, P, end, true);
     }
-    if (m_codePending && m_inFrame)
+    // A field still due when the host stops the decode has not been seen:
+    // its code is no item. At the end of the range it marks where the field
+    // was cut.
+    if (!stop && m_codePending && m_inFrame)
         pushCode(m_expectedPos, m_fieldCode);
     flushPending();
     if (!stop && m_state == kOverload) {

@@ -251,12 +251,12 @@ private:
         writeRow(pos);
     }
 
-    // Items after the two address bytes: a prefix, then one data byte when the
-    // item has data (longer items are read one byte, as the PA module reads them).
+    // Items after the two address bytes, read as the PA module reads them;
+    // each decoded byte holds one descriptor byte.
     void reportDescriptorByte(uint32_t index, uint32_t value, int64_t pos) {
         if (index == 0) {
             m_descField = formatText("Report Descriptor Address(%02X", value);
-            m_expectData = false;
+            m_items.reset();
             return;
         }
         if (index == 1) {
@@ -264,29 +264,22 @@ private:
             writeRow(pos);
             return;
         }
-        if (!m_expectData) {
-            m_prefix = value;
-            m_known = hidLookupItem(uint8_t(value), &m_item);
-            if (!m_known)
-                m_item.length = 2;
-            if (m_known && m_item.length == 1) {
-                cell(kColField, formatText("(%02X)  %s", value, m_item.name));
-                cell(kColInfo, "Report Descriptor");
-                writeRow(pos);
-                return;
-            }
-            m_expectData = true;
+        if (!m_items.feed(uint8_t(value)))
             return;
-        }
-        m_expectData = false;
-        const std::string data = formatText("%0*X", (m_item.length - 1) * 2, value);
-        const std::string prefix = formatText("%02X", m_prefix);
-        if (!m_known) {
-            cell(kColField, formatText("(%s %s) ----", prefix.c_str(), data.c_str()));
+        const HIDItemReader::Item& item = m_items.item();
+        if (item.longItem) {
+            cell(kColField, formatText("(FE %02X %02X) ----", item.dataBytes, item.value));
+        } else if (item.dataBytes == 0) {
+            cell(kColField, item.info.name ? formatText("(%02X)  %s", item.prefix, item.info.name)
+                                           : formatText("(%02X) ----", item.prefix));
         } else {
-            const std::string text = hidItemValueText(m_item.row, value);
-            cell(kColField, formatText("(%s %s)  %s(%s)", prefix.c_str(), data.c_str(), m_item.name,
-                                       text.empty() ? data.c_str() : text.c_str()));
+            const std::string data = formatText("%0*X", item.dataBytes * 2, item.value);
+            const std::string prefix = formatText("%02X", item.prefix);
+            if (!item.info.name)
+                cell(kColField, formatText("(%s %s) ----", prefix.c_str(), data.c_str()));
+            else
+                cell(kColField, formatText("(%s %s)  %s(%s)", prefix.c_str(), data.c_str(), item.info.name,
+                                           item.text.empty() ? data.c_str() : item.text.c_str()));
         }
         cell(kColInfo, "Report Descriptor");
         writeRow(pos);
@@ -323,10 +316,7 @@ private:
     // descriptors
     uint32_t m_descLow = 0;
     std::string m_descField;
-    bool m_expectData = false;
-    uint32_t m_prefix = 0;
-    bool m_known = false;
-    HIDItemInfo m_item = {nullptr, 1, -1};
+    HIDItemReader m_items;
 };
 
 } // namespace

@@ -177,7 +177,8 @@ void cVqProfiBusAnalysis::decode(DecodeDataSetting* context) {
     } else {
         format = {};
         format.bitRate = double(uint32_t(context->settingWords[kWordBitRate]));
-        format.idleLevel = double((colours >> kPolarityShift) & 3u);
+        // The dialog's index 0 is "Start bit Low": a line that rests high.
+        format.idleLevel = ((colours >> kPolarityShift) & 3u) == 0 ? 1.0 : 0.0;
     }
     format.dataBits = 8;
     format.parity = 2;

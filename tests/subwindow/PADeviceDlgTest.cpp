@@ -15,6 +15,7 @@
 #include "windows/la/LaSubWindow.h"
 #include "windows/pa/PASubWindow.h"
 
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLibrary>
 #include <QMdiSubWindow>
@@ -138,8 +139,12 @@ TEST_F(DeviceList, InUseRowsSwitchTheButtonAndADisconnectShowsReadyAfterTheRefre
     EXPECT_EQ(dlg.connectButton->text(), "Disconnect");
 
     // Disconnecting the window's instrument leaves the dialog open.
+    // It waits for the runtime to let go, not a fixed second.
     dlg.deviceTable->selectRow(0);
+    QElapsedTimer took;
+    took.start();
     dlg.connectButton->click();
+    EXPECT_LT(took.elapsed(), PADeviceDlg::kDisconnectWaitMs * 3 / 4);
     EXPECT_EQ(w->deviceSlot[0], 32u);
     EXPECT_FALSE(isDeviceSlotTaken(int(slot)));
     EXPECT_EQ(dlg.result(), 0);

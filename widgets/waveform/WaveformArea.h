@@ -660,7 +660,7 @@ private:
     bool m_fMsgDialogClosed = false;
     QStringList m_csvLines;
     bool m_fCsvCheckValid = true;
-    bool saveLabelSetTo(cLabelSetStore& store, const QString& strName);
+    bool saveLabelSetTo(cLabelSetStore& store, const QString& strName, bool fReplace);
     void showMessageDialog(const QString& title, const QString& text);
     // Notes and their windows: slot i of both belongs to note i.
     cNoteList m_notes;

@@ -118,13 +118,19 @@ void WaveformArea::LabelSaveRecallDialog(int iLabelDialogType) {
         onLabelBtnClearAllClicked();
 }
 
-bool WaveformArea::saveLabelSetTo(cLabelSetStore& store, const QString& strName) {
-    bool ok = store.saveLabelSet(strName, m_labels.records(), m_labels.count());
+bool WaveformArea::saveLabelSetTo(cLabelSetStore& store, const QString& strName, bool fReplace) {
+    // The set goes in whole or not at all: a step that fails puts both files
+    // back, the replaced set with them.
+    const cLabelSetStore::Snapshot before = store.snapshot();
+    bool ok = before.taken && (!fReplace || store.deleteLabelSet(strName)) &&
+              store.saveLabelSet(strName, m_labels.records(), m_labels.count());
     for (int i = 0; ok && i < m_labels.count(); ++i)
         if (LaDecodeHandler* h = m_labels.decoder(i))
             ok = store.saveDecoderSetting(strName, storedDecodeSetting(h->decodeSetting()), i);
-    if (!ok)
+    if (!ok) {
+        store.restore(before);
         showHintMessage(tr("Label settings could not be saved"));
+    }
     return ok;
 }
 
@@ -140,7 +146,7 @@ void WaveformArea::onLabelBtnSaveClicked() {
         cLabelSetStore store;
         exists = store.readSetNames().contains(m_strPendingSetName);
         if (!exists)
-            saveLabelSetTo(store, m_strPendingSetName);
+            saveLabelSetTo(store, m_strPendingSetName, false);
     }
     if (exists)
         LabelSaveRecallDialog(1);
@@ -150,10 +156,7 @@ void WaveformArea::onLabelBtnSaveClicked() {
 
 void WaveformArea::onLabelBtnOverwriteClicked() {
     cLabelSetStore store;
-    if (store.deleteLabelSet(m_strPendingSetName))
-        saveLabelSetTo(store, m_strPendingSetName);
-    else
-        showHintMessage(tr("Label settings could not be saved"));
+    saveLabelSetTo(store, m_strPendingSetName, true);
 }
 
 void WaveformArea::onLabelBtnClearAllClicked() {

@@ -456,9 +456,9 @@ void LaSubWindow::onReportDoubleClicked(QModelIndex index) {
     const QModelIndex source =
         m_iReportKind == 3 || m_iReportKind == 4 ? index : index.sibling(index.row(), 0);
     bool ok = false;
-    const qulonglong ts = source.data(LaDecodeReport::TimePsRole).toULongLong(&ok);
-    if (!ok)
-        return;
+    const qlonglong ts = source.data(LaDecodeReport::TimePsRole).toLongLong(&ok);
+    if (!ok || ts < 0)
+        return; // a row without a time moves nothing
     m_i64LastScrollTs = -1;
     emit UpdateDisplayTS(ts);
 }

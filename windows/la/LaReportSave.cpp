@@ -2,6 +2,7 @@
 // the worker with its progress, and the synchronous save of remote and batch
 // commands.
 #include "engine/foundation/EnvSettings.h"
+#include "engine/foundation/SharedProgress.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "windows/la/LaRptSaveThread.h"
 #include "windows/la/LaSubWindow.h"
@@ -92,7 +93,10 @@ void LaSubWindow::on_tbSaveReport_clicked() {
 }
 
 void LaSubWindow::startReportSaveThread(QAbstractItemModel* model, const cPASaveCSVDat& settings) {
-    m_fStopPressed = false;
+    // The flag is the generator export's too, read by its worker: it is
+    // cleared atomically, and a Stop given to an export still running stays.
+    if (!m_pConvertThread)
+        requestStop(&m_fStopPressed, false);
     m_iReportSaveResult = -1;
     auto* worker = new LaRptSaveThread(this, m_iReportKind, model, settings);
     connect(worker, &LaRptSaveThread::sig_SaveResult, this, [this](bool ok, int status) {
@@ -111,8 +115,6 @@ void LaSubWindow::startReportSaveThread(QAbstractItemModel* model, const cPASave
 }
 
 void LaSubWindow::on_SaveThreadFinished() {
-    if (finishGeneratorExport())
-        return;
     onSetToolbarDisable(false);
     if (m_iReportSaveResult == 1) {
         onCaptureProgress(m_dLastProgress, 12);

@@ -296,9 +296,8 @@ public:
     int lastConvertResult() const { return m_iConvertResult; }
 
 private:
-    // on_SaveThreadFinished for the export's worker: the tool bar back, and
-    // the end shown; false when the worker that ended was another.
-    bool finishGeneratorExport();
+    // The end of the export's worker: the tool bar back, and the end shown.
+    void finishGeneratorExport();
     // Cancels a running export and waits for its end (the window is going).
     void stopGeneratorExport();
     QPointer<LaFileConvertThread> m_pConvertThread;

@@ -87,8 +87,10 @@ void LaSubWindow::on_SaveRHclicked() {
         m_iConvertResult = outcome;
         m_strConvertError = error;
     });
+    // The export's end has a handler of its own: whether the worker is still
+    // there to be the sender when it runs is left to the event order.
+    connect(worker, &QThread::finished, this, &LaSubWindow::finishGeneratorExport);
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    connect(worker, &QThread::finished, this, &LaSubWindow::on_SaveThreadFinished);
     connect(worker, &QThread::finished, m_tmWorkerProgress, &QTimer::stop);
     connect(m_tmWorkerProgress, &QTimer::timeout, worker, &LaFileConvertThread::on_UpdateProgress);
     connect(worker, &LaFileConvertThread::sig_UpdateSaveProgress, this, &LaSubWindow::onCaptureProgress);
@@ -134,28 +136,25 @@ void LaSubWindow::onUpdateConvertInfo(qulonglong i64StartTimestamp, qulonglong i
     vQMessageBox::run(box);
 }
 
-bool LaSubWindow::finishGeneratorExport() {
-    if (!m_pConvertThread || sender() != m_pConvertThread.data())
-        return false;
+void LaSubWindow::finishGeneratorExport() {
     onSetToolbarDisable(false);
     if (m_iConvertResult == LaFileConvertThread::Written) {
         // Again: a timer tick may have come in after the worker's end code.
         onCaptureProgress(0.0, 24);
-        return true;
+        return;
     }
     updateReportButtons(false);
     m_pCancelButton->hide();
     m_pProgress->setValue(0);
     if (m_iConvertResult == LaFileConvertThread::Stopped) {
         m_pProgress->setFormat(tr("File Convert Stopped!!"));
-        return true;
+        return;
     }
     m_pProgress->setFormat(tr("File Convert Failed!!"));
     vQMessageBox::warningWithOkButton(this, tr("Error"),
                                       m_strConvertError.isEmpty()
                                           ? tr("Nothing to convert in the chosen range; no file was written.")
                                           : m_strConvertError);
-    return true;
 }
 
 void LaSubWindow::stopGeneratorExport() {

@@ -21,14 +21,14 @@
 
 namespace {
 
-
 // Row r's timestamp; false when it cannot be read (r = rowCount among them).
 bool rowTimestamp(const QAbstractItemModel* model, int r, quint64* out) {
     if (r < 0 || r >= model->rowCount())
         return false;
     bool ok = false;
-    *out = model->data(model->index(r, 0), LaDecodeReport::TimePsRole).toULongLong(&ok);
-    return ok;
+    const qlonglong t = model->data(model->index(r, 0), LaDecodeReport::TimePsRole).toLongLong(&ok);
+    *out = ok && t >= 0 ? quint64(t) : 0;
+    return ok && t >= 0;
 }
 
 } // namespace

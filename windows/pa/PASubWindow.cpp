@@ -8,6 +8,7 @@
 #include "widgets/waveform/WaveformArea.h"
 #include "subwindow/LaToolBar.h"
 #include "engine/pa/framework/PACapture.h"
+#include "engine/pa/framework/PADeviceWord.h"
 #include "engine/pa/framework/PAProtocolInstance.h"
 #include "engine/pa/framework/PAProtocolSettings.h"
 #include "windows/pa/PADataModel.h"
@@ -150,7 +151,8 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     stopProbe.decodeWanted = [this] { return m_fDecodeWanted.load(); };
     stopProbe.awaitsWaveform = [this] {
         const cSampleStore* store = m_pWaveform ? m_pWaveform->sampleStore() : nullptr;
-        return m_fDecodeWanted.load() && hasCaptureWorker() && store && store->sampleCount() == 0;
+        // The capture thread fills the store: its flag, not its lists.
+        return m_fDecodeWanted.load() && hasCaptureWorker() && store && !storeHasCapturedSample(store);
     };
 
     // 13. The display range of the navigator.

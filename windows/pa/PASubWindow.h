@@ -294,6 +294,9 @@ public:
     // Table views and detail panes (PASubWindowViews.cpp), filter dock
     // (PAFilterPanel.cpp), statistics dock (PAStatPanel.cpp).
     bool setWindowProtocol(PAProtocolInstance* instance, int code);
+    // The tables, the window menu and the bookmark lists for the report-list
+    // count (1 or 2) of the protocol the instance has just selected.
+    bool applyReportListCount(PAProtocolInstance* instance, int count);
     void followCurrentRecord(const QModelIndex& index, bool switched);
     void markCurrentTable();
     QVariant reportCellData(const QModelIndex& index, int list, int role) const;

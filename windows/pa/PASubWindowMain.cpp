@@ -122,6 +122,7 @@ public:
     }
     void setChartMode(bool on) override { m_w->setGraphMode(on); }
     void SetFWID(int code, bool) override { m_w->protocolCode = code; }
+    void setReportListCount(int count) override { m_w->applyReportListCount(m_w->protocolInstance(), count); }
     void ClearGraphicItem() override { m_w->clearChart(); }
     void SetModel() override { m_w->SetModel(); }
     void RestoreGraphicItem() override { m_w->restoreChart(); }

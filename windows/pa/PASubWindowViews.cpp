@@ -110,7 +110,16 @@ bool PASubWindow::setWindowProtocol(PAProtocolInstance* instance, int code) {
         PAHideHold hold(this);
         count = instance->selectProtocol(code);
     }
-    if (count <= 0)
+    if (!applyReportListCount(instance, count))
+        return false;
+    // The old editors edited the filters the selection has just freed.
+    if (instance == m_pInstance)
+        ResetFilterSettings();
+    return true;
+}
+
+bool PASubWindow::applyReportListCount(PAProtocolInstance* instance, int count) {
+    if (!instance || count <= 0)
         return false;
     if (count == 1) {
         m_fSingleList = true;
@@ -126,9 +135,6 @@ bool PASubWindow::setWindowProtocol(PAProtocolInstance* instance, int code) {
         instance->windowMenuTexts(count, &menu);
     emit sig_ChangeWindowMenu(menu);
     bindBookmarkLists(false);
-    // The old editors edited the filters the selection has just freed.
-    if (instance == m_pInstance)
-        ResetFilterSettings();
     return true;
 }
 

@@ -346,9 +346,16 @@ QVariant LaDecodeReport::data(const QModelIndex& index, int role) const {
         return colourVariant(colour);
     }
     case RawTimeRole:
-        return c == 0 ? rawTime(index.row()) : qint64(-1);
-    case TimePsRole:
-        return c == 0 ? rawTime(index.row()) * qint64(m_psPerSample) : qint64(-1);
+    case TimePsRole: {
+        // A time field that is not a number has no time: -1, as for the
+        // other columns.
+        QByteArray f;
+        bool number = false;
+        const qint64 t = c == 0 && line.field(0, &f) ? f.trimmed().toLongLong(&number) : 0;
+        if (!number)
+            return qint64(-1);
+        return role == RawTimeRole ? t : t * qint64(m_psPerSample);
+    }
     case Qt::DisplayRole: {
         if (c == 0)
             return timeText(index.row(), line);

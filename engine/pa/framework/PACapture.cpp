@@ -2,6 +2,7 @@
 
 #include "engine/foundation/DeviceRuntime.h"
 #include "engine/foundation/SampleStore.h"
+#include "engine/pa/framework/PADeviceWord.h"
 #include "engine/pa/framework/PAProtocolInstance.h"
 #include "engine/pa/framework/cProtocolParam.h"
 #include "engine/pa/framework/PARecordSource.h"
@@ -73,9 +74,9 @@ void PACapture::process() {
 
     int length = kChunkBytes;
     if (m_store) {
+        resetCapturedSamples(m_store);
         m_store->timestamps->clear();
         m_store->values->clear();
-        m_store->lastTimestamp = ~quint64(0);
         m_instance->attachOutputs(m_mainList, m_store, nullptr, m_secondaryList);
     }
 

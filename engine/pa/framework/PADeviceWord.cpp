@@ -60,7 +60,16 @@ void appendSample(cSampleStore* store, quint64 timestamp, const void* value, int
         for (int k = int(sizeof record); k < width; ++k)
             store->values->append(&zero);
     }
-    store->lastTimestamp = timestamp;
+    __atomic_store_n(&store->lastTimestamp, timestamp, __ATOMIC_RELEASE);
+}
+
+bool storeHasCapturedSample(const cSampleStore* store) {
+    return store && __atomic_load_n(&store->lastTimestamp, __ATOMIC_ACQUIRE) != ~quint64(0);
+}
+
+void resetCapturedSamples(cSampleStore* store) {
+    if (store)
+        __atomic_store_n(&store->lastTimestamp, ~quint64(0), __ATOMIC_RELEASE);
 }
 
 cPAFWData::cPAFWData(PAProtocolInstance* owner) : m_owner(owner) {}

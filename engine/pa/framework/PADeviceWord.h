@@ -57,6 +57,13 @@ quint64 paInstanceSampleRate(const PAProtocolInstance* instance);
 // not earlier than this one; otherwise the timestamp and n value bytes, cut
 // or padded with zeros to the store's record width.
 void appendSample(cSampleStore* store, quint64 timestamp, const void* value, int n);
+// Whether the store has had a sample since the capture emptied it. Another
+// thread may ask while the capture thread appends: it reads the last
+// timestamp, which appendSample and the capture's reset publish atomically,
+// never the lists being filled.
+bool storeHasCapturedSample(const cSampleStore* store);
+// The capture's reset of that state, before it empties the lists.
+void resetCapturedSamples(cSampleStore* store);
 
 class cPAFWData;
 

@@ -234,35 +234,97 @@ const char* hidItemRowName(int row) {
 }
 
 namespace {
-// The first item row of each prefix byte (-1: none), looked up for every
-// byte of a report descriptor.
+// The first item row of each tag (prefix without its size bits; -1: none),
+// looked up for every byte of a report descriptor.
 struct ItemRows {
-    short row[256];
+    short row[64];
     ItemRows() {
         for (short& r : row)
             r = -1;
         for (int i = kItemCount; i-- > 0;)
-            row[kItems[i].prefix] = short(i);
+            row[kItems[i].prefix >> 2] = short(i);
     }
 };
+
+constexpr uint8_t kLongItemPrefix = 0xFE;
+constexpr uint8_t kUsagePageTag = 0x04, kPushTag = 0xA4, kPopTag = 0xB4;
+constexpr uint8_t kUsageTag = 0x08, kUsageMinTag = 0x18, kUsageMaxTag = 0x28;
+constexpr uint32_t kDigitizersPage = 0x0D, kFirstVendorPage = 0xFF00;
 } // namespace
 
 bool hidLookupItem(uint8_t prefix, HIDItemInfo* out) {
     static const ItemRows rows;
-    const int i = rows.row[prefix];
-    const HIDItemInfo info =
-        i >= 0 ? HIDItemInfo{kItems[i].name, 1 + kItems[i].dataBytes, i} : HIDItemInfo{nullptr, 2, -1};
+    const int size = prefix & 3;
+    const int dataBytes = size == 3 ? 4 : size;
+    const int i = rows.row[prefix >> 2];
+    const HIDItemInfo info{i >= 0 ? kItems[i].name : nullptr, 1 + dataBytes, i};
     if (out)
         *out = info;
     return i >= 0;
+}
+
+void HIDItemReader::reset() {
+    m_item = Item();
+    m_need = m_got = m_longHead = 0;
+    m_page = 0;
+    m_depth = 0;
+}
+
+bool HIDItemReader::feed(uint8_t byte) {
+    if (m_need == 0 && m_longHead == 0) {
+        m_item = Item();
+        m_item.prefix = byte;
+        m_got = 0;
+        if (byte == kLongItemPrefix) {
+            m_item.longItem = true;
+            m_longHead = 2;
+            return false;
+        }
+        hidLookupItem(byte, &m_item.info);
+        m_item.dataBytes = m_item.info.length - 1;
+        m_need = m_item.dataBytes;
+    } else if (m_longHead > 0) {
+        if (--m_longHead == 1) {
+            m_item.dataBytes = byte;
+            m_need = byte;
+            return false;
+        }
+        m_item.value = byte; // the long item's tag
+    } else {
+        if (!m_item.longItem)
+            m_item.value |= uint32_t(byte) << (8 * m_got);
+        ++m_got;
+        --m_need;
+    }
+    if (m_need > 0 || m_longHead > 0)
+        return false;
+    if (m_item.longItem)
+        return true;
+    const uint8_t tag = m_item.prefix & 0xFC;
+    const uint32_t v = m_item.value;
+    // A four-byte usage carries its own page in its high half.
+    const bool usage = tag == kUsageTag || tag == kUsageMinTag || tag == kUsageMaxTag;
+    const uint32_t page = usage && m_item.dataBytes == 4 ? v >> 16 : m_page;
+    m_item.text = hidItemValueText(m_item.info.row, usage && m_item.dataBytes == 4 ? v & 0xFFFF : v, page);
+    if (tag == kUsagePageTag) {
+        m_page = v;
+    } else if (tag == kPushTag) {
+        if (m_depth < int(sizeof m_pushed / sizeof m_pushed[0]))
+            m_pushed[m_depth++] = m_page;
+    } else if (tag == kPopTag && m_depth > 0) {
+        m_page = m_pushed[--m_depth];
+    }
+    return true;
 }
 
 const char* hidUsagePageName(uint32_t value) {
     return find(kUsagePages, value);
 }
 
-const char* hidUsageName(uint32_t value) {
-    const char* t = find(kUsages, value);
+const char* hidUsageName(uint32_t value, uint32_t usagePage) {
+    if (usagePage != 0 && usagePage != kDigitizersPage && usagePage < kFirstVendorPage)
+        return nullptr;
+    const char* t = usagePage >= kFirstVendorPage ? nullptr : find(kUsages, value);
     return t ? t : "Vendor Usage";
 }
 
@@ -297,7 +359,7 @@ std::string hidUnitExponentText(uint32_t value) {
     return std::to_string(v < 8 ? v : v - 16);
 }
 
-std::string hidItemValueText(int row, uint32_t value) {
+std::string hidItemValueText(int row, uint32_t value, uint32_t usagePage) {
     if (row < 0 || row >= kItemCount)
         return std::string();
     const char* t = nullptr;
@@ -308,7 +370,7 @@ std::string hidItemValueText(int row, uint32_t value) {
         t = hidUsagePageName(value);
         break;
     case kUsage:
-        t = hidUsageName(value);
+        t = hidUsageName(value, usagePage);
         break;
     case kCollection:
         t = hidCollectionTypeName(value);

@@ -113,9 +113,9 @@ void XBaseT1S_ClauseStruct::writeDefaults(TRIG* block, bool dedicatedPort) {
     quint8* b = block->bytes();
     qToLittleEndian<quint32>(0, b + kChannelOffset);
     b[kPreambleOffset] = kDefaultPreamble;
-    // The defaults count the period of the block's rate at every rate; only
-    // the dialog fixes it from 250 MHz up.
-    const Positions p = positionsAt(kDefaultFirstNs, kDefaultSecondNs, periodPs(block->sampleRate, false));
+    // The period the dialog counts (fixed from 250 MHz up), so that a quick
+    // set and the dialog's defaults give the same bytes at every rate.
+    const Positions p = positionsAt(kDefaultFirstNs, kDefaultSecondNs, periodPs(block->sampleRate, true));
     b[kFirstOffset] = p.first;
     b[kSecondOffset] = p.second;
     b[kPeriodsOffset] = p.periodsPer100ns;

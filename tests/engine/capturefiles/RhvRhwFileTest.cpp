@@ -244,6 +244,26 @@ TEST(RhwFile, LimitAndCancelEndTheFileWhole) {
     readBack(name);
 }
 
+// Packed, the device limit still counts vectors: at 800 MHz four samples
+// go to a vector, so a limit of 20 (95 %: 19 vectors) holds 76 samples: the
+// 8 start samples, the first step's 40 and 28 of the second.
+TEST(RhwFile, ThePackedLimitCountsVectorsNotSamples) {
+    QTemporaryDir dir;
+    auto store = makeStore(4, countingRun({0, 50000, 100000, 150000, 200000}));
+    GeneratorConvertSetting s;
+    s.workingFrequency = 800000000;
+    s.channelCount = 32;
+    s.endTime = 200000;
+    s.deviceLimit = 20;
+    const QString name = dir.filePath("packedlimit.RHW");
+    GeneratorConvertInfo info;
+    ASSERT_TRUE(writeRhwFile(name, *store, s, nullptr, nullptr, &info, {}));
+    const QByteArray f = fileBytes(name);
+    EXPECT_EQ(f.size(), 904 + 19 * 16);
+    EXPECT_EQ(info.endIndex, 1u);
+    readBack(name);
+}
+
 // Channel offsets from a bank: records below the first channel go, the
 // others are renumbered, and the data bytes move.
 TEST(RhwFile, ChannelOffsetMovesChannelsAndBytes) {

@@ -409,9 +409,9 @@ TEST_F(CanDecode, StopKeepsTheItemsBeforeIt) {
         ASSERT_LT(cut.size(), all.size());
         if (cut.empty())
             continue; // stopped before the first change
-        // The last, a field code still due, sits where its first bit was
-        // expected: the whole decode may find a stuff bit there first.
-        EXPECT_TRUE(std::equal(cut.begin(), cut.end() - 1, all.begin()));
+        // Every item is the whole decode's: a field still due at the stop
+        // gives no code where it was expected.
+        EXPECT_TRUE(std::equal(cut.begin(), cut.end(), all.begin()));
         // Cut inside a frame: its SOF code comes after the last Idle code.
         int64_t lastSof = -1, lastIdle = -1;
         for (size_t i = 0; i < cut.size(); i += can::codeHasValue(cut[i].word) ? 2 : 1) {

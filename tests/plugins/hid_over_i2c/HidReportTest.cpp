@@ -120,15 +120,58 @@ TEST_F(HidReport, ReportDescriptorItems) {
     Groups g;
     g.start(true);
     g.address7(0x2A, true);
-    // address 0x0020, then USAGE_PAGE, USAGE, END_COLLECTION and a prefix the table lacks
-    g.bytes(kKindReportDescriptor, 0, {0x20, 0x00, 0x05, 0x01, 0x09, 0x02, 0xC0, 0xF3, 0x7E});
+    // address 0x0020, then USAGE_PAGE, USAGE, END_COLLECTION and a four-byte
+    // item of a tag the table lacks
+    g.bytes(kKindReportDescriptor, 0,
+            {0x20, 0x00, 0x05, 0x0D, 0x09, 0x02, 0xC0, 0xF3, 0x7E, 0x00, 0x00, 0x00});
     g.same(item(kKindStop));
     expectRows(rows(g), {
                             {"Repeat Start", "Report Descriptor Address(2000)"},
-                            {"(05 01)  USAGE_PAGE(Generic Desktop)", "Report Descriptor"},
+                            {"(05 0D)  USAGE_PAGE(Digitizers)", "Report Descriptor"},
                             {"(09 02)  USAGE(Pen)"},
                             {"(C0)  END_COLLECTION"},
-                            {"(F3 7E) ----"},
+                            {"(F3 0000007E) ----"},
+                        });
+}
+
+// Keyboards, mice and touch screens as they describe themselves: each item's
+// size from its prefix (a long item from its size byte), a usage named on
+// its own page only, the page back after POP.
+TEST_F(HidReport, RealReportDescriptorsDecodeItemByItem) {
+    Groups g;
+    g.start(true);
+    g.address7(0x2A, true);
+    g.bytes(kKindReportDescriptor, 0,
+            {0x20, 0x00, 0x05, 0x0C, 0x09, 0x01, 0xA1, 0x01, 0x19, 0x00, 0x2A, 0x3C, 0x02, 0x26,
+             0x3C, 0x02, 0x81, 0x00, 0xC0, 0x05, 0x0D, 0x09, 0x04, 0xA1, 0x01, 0x09, 0x22, 0x05,
+             0x01, 0x09, 0x30, 0x0B, 0x30, 0x00, 0x0D, 0x00, 0xA4, 0x05, 0x09, 0xB4, 0x09, 0x31,
+             0xFE, 0x02, 0xF0, 0xAA, 0xBB, 0x07, 0x00, 0xFF, 0x00, 0x00, 0x09, 0x01, 0xC0});
+    g.same(item(kKindStop));
+    expectRows(rows(g), {
+                            {"Report Descriptor Address(2000)"},
+                            {"(05 0C)  USAGE_PAGE(Consumer Devices)"},
+                            {"(09 01)  USAGE(01)"},
+                            {"(A1 01)  COLLECTION(Application)"},
+                            {"(19 00)  USAGE_MINIMUM(00)"},
+                            {"(2A 023C)  USAGE_MAXIMUM(023C)"},
+                            {"(26 023C)  LOGICAL_MAXIMUM(023C)"},
+                            {"(81 00)  INPUT(Dat,Ary,Abs,NWrap,Lin,Prf,NNull,NVol)"},
+                            {"(C0)  END_COLLECTION"},
+                            {"(05 0D)  USAGE_PAGE(Digitizers)"},
+                            {"(09 04)  USAGE(Touch Screen)"},
+                            {"(A1 01)  COLLECTION(Application)"},
+                            {"(09 22)  USAGE(Finger)"},
+                            {"(05 01)  USAGE_PAGE(Generic Desktop)"},
+                            {"(09 30)  USAGE(30)"},
+                            {"(0B 000D0030)  USAGE(Tip Pressure)"},
+                            {"(A4)  PUSH"},
+                            {"(05 09)  USAGE_PAGE(Button)"},
+                            {"(B4)  POP"},
+                            {"(09 31)  USAGE(31)"},
+                            {"(FE 02 F0) ----"},
+                            {"(07 0000FF00)  USAGE_PAGE(Vendor Defined Page 1)"},
+                            {"(09 01)  USAGE(Vendor Usage)"},
+                            {"(C0)  END_COLLECTION"},
                         });
 }
 

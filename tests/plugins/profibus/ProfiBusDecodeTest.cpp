@@ -53,7 +53,8 @@ Result decodeInstalled(const Settings& s) {
     writeDefaults(&ctx);
     ctx.sampleRate = kRate;
     ctx.settingWords[kWordBitRate] = int32_t(uint32_t(s.bitRate));
-    uint32_t w1 = kDefaultColours | (s.idleHigh ? 1u << kPolarityShift : 0u) | (s.msbFirst ? 1u << 28 : 0u);
+    // The polarity as the dialog names it: 0 "Start bit Low" for a line at rest high.
+    uint32_t w1 = kDefaultColours | (s.idleHigh ? 0u : 1u << kPolarityShift) | (s.msbFirst ? 1u << 28 : 0u);
     ctx.settingWords[kWordColours] = int32_t(w1);
     ctx.settingWords[kWordRangeColours] =
         int32_t((kDefaultRangeColours & ~0xFFu) | uint32_t(s.from | s.to << 4));

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -18,6 +19,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QtEndian>
+
+#include <cstring>
 
 namespace {
 
@@ -83,6 +87,21 @@ protected:
             return answer;
         };
         return v;
+    }
+    // CH-05, then decode rows P1 and P2 with settings words 111 and 222.
+    static void addChannelAndTwoDecodeRows(WaveformArea& v) {
+        CHINFO ch{};
+        initChannelLabel(ch, 5, 40);
+        ASSERT_TRUE(v.onAddLabel(&ch));
+        freeChInfo(ch);
+        ASSERT_TRUE(latk::addProtocolRow(v, {0}, 0, "P1", QRect(0, 50, 100, 30)));
+        ASSERT_TRUE(latk::addProtocolRow(v, {0}, 0, "P2", QRect(0, 90, 100, 30)));
+        v.setHoldDecode(true);
+        v.runDecode(-1);
+        v.setHoldDecode(false);
+        ASSERT_TRUE(v.labelTable().decoder(1) && v.labelTable().decoder(2));
+        v.labelTable().decoder(1)->decodeSetting().settingWords[0] = 111;
+        v.labelTable().decoder(2)->decodeSetting().settingWords[0] = 222;
     }
     void saveAs(WaveformArea& v, const QString& name) {
         setName = name;
@@ -162,18 +181,7 @@ TEST_F(LabelSetsTest, SubmenuOffersSavingUntilTenSetsExist) {
 
 TEST_F(LabelSetsTest, SaveOverwriteDeleteAndRecallWithEachRowsSettings) {
     auto v = makeView();
-    CHINFO ch{};
-    initChannelLabel(ch, 5, 40);
-    ASSERT_TRUE(v->onAddLabel(&ch));
-    freeChInfo(ch);
-    ASSERT_TRUE(latk::addProtocolRow(*v, {0}, 0, "P1", QRect(0, 50, 100, 30)));
-    ASSERT_TRUE(latk::addProtocolRow(*v, {0}, 0, "P2", QRect(0, 90, 100, 30)));
-    v->setHoldDecode(true);
-    v->runDecode(-1);
-    v->setHoldDecode(false);
-    ASSERT_TRUE(v->labelTable().decoder(1) && v->labelTable().decoder(2));
-    v->labelTable().decoder(1)->decodeSetting().settingWords[0] = 111;
-    v->labelTable().decoder(2)->decodeSetting().settingWords[0] = 222;
+    ASSERT_NO_FATAL_FAILURE(addChannelAndTwoDecodeRows(*v));
 
     saveAs(*v, "Other");
     saveAs(*v, "Set1");
@@ -284,4 +292,86 @@ TEST_F(LabelSetsTest, CsvImportShowsEveryBadRowAndImportsNothing) {
     // A file that is no text is refused before any row is checked.
     import(*v, csv(QByteArray("A,1\n\0", 5)), "Yes (Remove)");
     EXPECT_EQ(dialogs, QStringList{"File format error | The file is not a text file"});
+}
+
+namespace {
+QByteArray labelSetFileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The decoder file's directory filled up to its last free entry with rows
+// of another set, all pointing at the first block (the reader only checks
+// that each entry's block lies inside the data).
+void fillDecoderDirectory(const QString& path) {
+    QByteArray b = labelSetFileBytes(path);
+    ASSERT_GE(b.size(), cLabelSetStore::kDecoderDataStart + cLabelSetStore::kSettingSize);
+    const auto get = [&](int at) { return qFromLittleEndian<qint32>(b.constData() + at); };
+    const auto put = [&](int at, qint32 v) { qToLittleEndian<qint32>(v, b.data() + at); };
+    const int n = get(1), last = cLabelSetStore::kDecoderDirCapacity - 1;
+    const qint32 first = get(5), end = get(5 + cLabelSetStore::kEntrySize * n);
+    for (int k = n; k < last; ++k) {
+        char* e = b.data() + 5 + cLabelSetStore::kEntrySize * k;
+        std::memset(e, 0, cLabelSetStore::kEntrySize);
+        put(5 + cLabelSetStore::kEntrySize * k, first);
+        std::memcpy(e + 4, "Fill", 4);
+        put(5 + cLabelSetStore::kEntrySize * k + 36, k % (cLabelSetStore::kMaxRecords - 1));
+    }
+    put(1, last);
+    std::memset(b.data() + 5 + cLabelSetStore::kEntrySize * last, 0, cLabelSetStore::kEntrySize);
+    put(5 + cLabelSetStore::kEntrySize * last, end);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(b), b.size());
+}
+} // namespace
+
+// Overwrite drops the stored set and saves the table again: a step that
+// fails after the drop (the decoder file cannot be rebuilt, or its directory
+// runs full after the labels went in) leaves both files as they were, the
+// old set readable whole.
+TEST_F(LabelSetsTest, AFailedOverwriteLeavesTheOldSetWhole) {
+    const char* const ways[] = {"decoder file cannot be rebuilt", "decoder directory runs full"};
+    for (int way = 0; way < 2; ++way) {
+        SCOPED_TRACE(ways[way]);
+        cLabelSetStore().clearAllSets();
+        auto v = makeView();
+        ASSERT_NO_FATAL_FAILURE(addChannelAndTwoDecodeRows(*v));
+        saveAs(*v, "Old");
+        const QString labels = workDir + "FileChInfo.bin", decoders = workDir + "FileDecodeInfo.bin";
+        if (way == 1)
+            ASSERT_NO_FATAL_FAILURE(fillDecoderDirectory(decoders));
+        const QByteArray labelBytes = labelSetFileBytes(labels), decoderBytes = labelSetFileBytes(decoders);
+        ASSERT_FALSE(labelBytes.isEmpty());
+
+        // The table changes: a third decode row, other settings.
+        ASSERT_TRUE(latk::addProtocolRow(*v, {0}, 0, "P3", QRect(0, 130, 100, 30)));
+        v->setHoldDecode(true);
+        v->runDecode(-1);
+        v->setHoldDecode(false);
+        ASSERT_TRUE(v->labelTable().decoder(3));
+        v->labelTable().decoder(1)->decodeSetting().settingWords[0] = 333;
+        QDir blocker(workDir + "FileDecodeInfo.tmp");
+        if (way == 0) {
+            ASSERT_TRUE(QDir().mkpath(blocker.path()));
+            QFile in(blocker.filePath("keep"));
+            ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+        }
+        saveAs(*v, "Old"); // "Overwrite ?" answered OK
+        EXPECT_EQ(dialogs.last(), "Overwrite ?");
+        if (way == 0)
+            ASSERT_TRUE(blocker.removeRecursively());
+
+        EXPECT_TRUE(labelSetFileBytes(labels) == labelBytes);
+        EXPECT_TRUE(labelSetFileBytes(decoders) == decoderBytes);
+        cLabelSetStore store;
+        ASSERT_EQ(store.readLabelSet("Old"), 1);
+        EXPECT_EQ(store.recordCount(), 3);
+        QByteArray s;
+        ASSERT_TRUE(store.readDecoderSetting("Old", 1, &s));
+        EXPECT_EQ(reinterpret_cast<const DecodeDataSetting*>(s.constData())->settingWords[0], 111);
+        ASSERT_TRUE(store.readDecoderSetting("Old", 2, &s));
+        EXPECT_EQ(reinterpret_cast<const DecodeDataSetting*>(s.constData())->settingWords[0], 222);
+        EXPECT_FALSE(store.readDecoderSetting("Old", 3, &s));
+    }
 }

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtEndian>
@@ -217,6 +218,25 @@ TEST_F(LaGeneratorExport, SummaryLinesAndRatio) {
 // While the worker runs its progress ticks reach the window as code 23 with
 // the Cancel button; the window's stop flag then ends the worker, whose file
 // holds the part before the stop, and the end reads as stopped.
+// A report save started while a stopped export is still ending keeps the
+// export's Stop: the flag they share is not cleared under its worker.
+TEST_F(LaGeneratorExport, AReportSaveDropsNoStopOfARunningExport) {
+    latk::storeSamples(*w->waveform, toggling(1000000));
+    g_fileName = dir.filePath("long.ktv");
+    w->on_SaveRHclicked();
+    ASSERT_TRUE(w->findChild<LaFileConvertThread*>());
+    w->cancelButton()->click();
+    QStandardItemModel model(3, 2);
+    cPASaveCSVDat s;
+    s.strFileName = dir.filePath("rep.csv");
+    w->startReportSaveThread(&model, s);
+    EXPECT_TRUE(w->stopPressed());
+    ASSERT_TRUE(sxatest::waitFor([this] {
+        return w->lastConvertResult() != -1 && w->lastReportSaveResult() != -1 && w->toolBar->isEnabled();
+    }));
+    EXPECT_EQ(w->lastConvertResult(), int(LaFileConvertThread::Stopped));
+}
+
 TEST_F(LaGeneratorExport, ProgressAndAStopThroughTheWindowsFlag) {
     constexpr quint64 kSamples = 1000000;
     latk::storeSamples(*w->waveform, toggling(kSamples));

@@ -12,6 +12,7 @@
 #include "engine/pa/framework/PAProtocolInstance.h"
 #include "engine/pa/framework/PAProtocolSettings.h"
 #include "engine/pa/framework/cProtocolFilter.h"
+#include "engine/pa/framework/cProtocolStat.h"
 #include "engine/reports/PAFilterModel.h"
 #include "windows/pa/PADataModel.h"
 #include "windows/pa/PAFilterPanel.h"
@@ -41,6 +42,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <algorithm>
 #include <vector>
@@ -315,15 +317,16 @@ TEST_F(PAProtocolSwitch, ApplyOnTheNewProtocolThenItsPartsFreedLeaveNothingBehin
     ASSERT_TRUE(closeAll()) << titles.join(QLatin1Char(';')).toStdString();
 }
 
-// A page on a protocol of two report lists (LTPI), saved with its one
-// table, opens with one table and leaves the main window where it was.
+// A page on a protocol of two report lists (LTPI), chosen in Protocol
+// Select, has two tables; saved, it opens with both and leaves the main
+// window where it was.
 TEST_F(PAProtocolSwitch, AReopenedPageShowsTheTablesItWasSavedWithAndMovesNoWindow) {
     main->show();
     PASubWindow* w = addPage();
     ASSERT_TRUE(w);
     ASSERT_TRUE(choose(w, QStringLiteral("LTPI")));
     ASSERT_NO_FATAL_FAILURE(capture(w, 6, 15000));
-    ASSERT_TRUE(w->tableView(1)->isHidden());
+    ASSERT_FALSE(w->tableView(1)->isHidden());
     const QRect pageAt = w->geometry();
     const QString path = dir.path() + "/ltpi.SXW";
     ASSERT_TRUE(save(w, path)) << main->lastSaveError.toStdString();
@@ -331,7 +334,7 @@ TEST_F(PAProtocolSwitch, AReopenedPageShowsTheTablesItWasSavedWithAndMovesNoWind
     PASubWindow* loaded = open(path);
     ASSERT_TRUE(loaded);
     EXPECT_FALSE(loaded->tableView(0)->isHidden());
-    EXPECT_TRUE(loaded->tableView(1)->isHidden()) << "a second table where one was saved";
+    EXPECT_FALSE(loaded->tableView(1)->isHidden()) << "one table where two were saved";
     EXPECT_EQ(loaded->pos(), pageAt.topLeft());
     // The page's restore event leaves the main window where the user has it.
     main->showNormal();
@@ -403,12 +406,6 @@ TEST_F(PAProtocolSwitch, EveryProtocolCapturesFiltersSavesAndOpensAgain) {
         {"MCTP over SMBus/I2C", "raShow", ""},
         {"MCTP over I3C", "raShow", ""},
     };
-    // Protocols of two report lists whose message rows still land in the
-    // packet table when chosen through the dialog (its OK selects the
-    // protocol without the window's list set-up): their raw-byte check waits
-    // for that.
-    const QStringList rawCellsPending = {QStringLiteral("MCTP over SMBus/I2C"),
-                                         QStringLiteral("MCTP over I3C")};
     main->show();
     PASubWindow* probe = addPage();
     ASSERT_TRUE(probe);
@@ -442,7 +439,7 @@ TEST_F(PAProtocolSwitch, EveryProtocolCapturesFiltersSavesAndOpensAgain) {
         PADataModel* model = w->reportModel(0);
         ASSERT_GE(model->rowCount(), 2); // at least the start and stop rows
         // No text cell carries raw bytes (a byte run shown as text).
-        for (int r = 0; !rawCellsPending.contains(QLatin1String(c.protocol)) && r < model->rowCount(); ++r)
+        for (int r = 0; r < model->rowCount(); ++r)
             for (int col = 0; col < model->columnCount(); ++col) {
                 const QString text = model->index(r, col).data().toString();
                 const auto raw = std::find_if(text.begin(), text.end(),
@@ -474,7 +471,10 @@ TEST_F(PAProtocolSwitch, EveryProtocolCapturesFiltersSavesAndOpensAgain) {
         }
         const std::vector<std::string> before = cells(w);
         const std::vector<int> shown = shownRecords(w);
-        EXPECT_TRUE(w->tableView(1)->isHidden());
+        // Messages and tunnels have a table of their own.
+        const QByteArray name(c.protocol);
+        const bool twoTables = name.startsWith("MCTP") || name == "LTPI";
+        EXPECT_EQ(w->tableView(1)->isHidden(), !twoTables);
 
         const QString path = dir.path() + "/road.SXW";
         ASSERT_TRUE(save(w, path)) << main->lastSaveError.toStdString();
@@ -492,7 +492,7 @@ TEST_F(PAProtocolSwitch, EveryProtocolCapturesFiltersSavesAndOpensAgain) {
                 break;
             }
         EXPECT_EQ(shownRecords(loaded), shown);
-        EXPECT_TRUE(loaded->tableView(1)->isHidden());
+        EXPECT_EQ(loaded->tableView(1)->isHidden(), !twoTables);
         if (c.control) {
             QWidget* again = filterEditor(loaded);
             ASSERT_TRUE(again);
@@ -544,6 +544,80 @@ TEST_F(PAProtocolSwitch, GraphModeMakesTheRunTimeWindowOnceWithItsMenuEntry) {
     EXPECT_NE(shown, runtime->isVisible());
     answers << QMessageBox::No; // the save question of the captured page
     ASSERT_TRUE(closeAll()) << titles.join(QLatin1Char(';')).toStdString();
+
+// The road a user takes to a protocol of two reports: a new page, Protocol
+// Select, the protocol, OK, Go. Each table shows its own report under its
+// own columns, the packets' rows in the first, the messages' in the second.
+TEST_F(PAProtocolSwitch, AProtocolOfTwoReportsChosenInTheDialogGetsTwoTables) {
+    main->show();
+    for (const char* name : {"MCTP over SMBus/I2C", "MCTP over I3C"}) {
+        SCOPED_TRACE(name);
+        PASubWindow* w = addPage();
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(choose(w, QString::fromLatin1(name)));
+        ASSERT_NO_FATAL_FAILURE(capture(w, 12, 5000));
+        EXPECT_FALSE(w->tableView(1)->isHidden());
+        PADataModel* packets = w->reportModel(0);
+        PADataModel* messages = w->reportModel(1);
+        ASSERT_NE(packets->recordList(), messages->recordList());
+        quint64 messageRows = 0;
+        for (int t = 0; t < 2; ++t) {
+            const PARecordList* list = w->reportModel(t)->recordList();
+            for (quint64 i = 0; i < list->size(); ++i) {
+                EXPECT_EQ(list->at(i)->report, t) << "table " << t << " row " << i;
+                if (t == 1 && list->at(i)->kind != PAReportRecord::kKindInfo)
+                    ++messageRows;
+            }
+        }
+        EXPECT_GT(messageRows, 0u);
+        messages->doUpdateUI();
+        EXPECT_EQ(messages->headerData(1, Qt::Horizontal).toString(), "MsgType");
+        packets->doUpdateUI();
+        EXPECT_EQ(packets->headerData(15, Qt::Horizontal).toString(), "RAW(h)");
+        answers << QMessageBox::No; // the save question of the captured page
+        ASSERT_TRUE(closeAll()) << titles.join(QLatin1Char(';')).toStdString();
+        titles.clear();
+    }
+}
+
+// The statistics items that hold a child list (USB PD's "Data", CAN's IDs,
+// DALI, DP AUX): chosen in the left tree of a captured page, their children
+// fill the right tree.
+TEST_F(PAProtocolSwitch, AStatisticsItemsChildListFillsTheRightTree) {
+    main->show();
+    for (const char* name : {"USB PD", "CAN", "DALI", "DP AUX"}) {
+        SCOPED_TRACE(name);
+        PASubWindow* w = addPage();
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(choose(w, QString::fromLatin1(name)));
+        ASSERT_NO_FATAL_FAILURE(capture(w, 12, 5000));
+        w->refreshStatistics();
+        const QList<PTC_STAT>* stats = w->protocolInstance()->statList(w->statIndex());
+        ASSERT_TRUE(stats);
+        int withChildren = -1;
+        for (int i = 0; i < stats->size() && withChildren < 0; ++i)
+            if (stats->at(i).children && !stats->at(i).children->isEmpty())
+                withChildren = i;
+        ASSERT_GE(withChildren, 0) << "no item with a child list";
+        auto* nav = w->findChild<QTreeWidget*>(QStringLiteral("navTreeWidget"));
+        auto* stat = w->findChild<QTreeWidget*>(QStringLiteral("statTreeWidget"));
+        QTreeWidgetItem* item = nullptr;
+        for (QTreeWidgetItemIterator it(nav); *it && !item; ++it)
+            if (int(quint32((*it)->data(0, Qt::UserRole).toInt()) >> 16) == withChildren)
+                item = *it;
+        ASSERT_TRUE(item);
+        nav->setCurrentItem(item);
+        item->setSelected(true);
+        EXPECT_GT(stat->topLevelItemCount(), 0);
+        QStringList shown;
+        for (QTreeWidgetItemIterator it(stat); *it; ++it)
+            shown << (*it)->text(0);
+        EXPECT_EQ(shown.value(0).toStdString(),
+                  QString::fromUtf8(stats->at(withChildren).children->at(0).caption).toStdString());
+        answers << QMessageBox::No; // the save question of the captured page
+        ASSERT_TRUE(closeAll()) << titles.join(QLatin1Char(';')).toStdString();
+        titles.clear();
+    }
 }
 
 } // namespace

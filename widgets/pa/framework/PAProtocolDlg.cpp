@@ -214,14 +214,16 @@ bool PAProtocolDlg::runOk() {
     dropPage();
     PAProtocolInstance* inst = m_window->protocolInstance();
     selectDeviceProtocol(m_window->deviceSlot(), quint32(m_code));
-    if (inst)
-        inst->selectProtocol(m_code);
+    const int lists = inst ? inst->selectProtocol(m_code) : 0;
     if (m_settings && inst && m_settings->hasParamBlob(m_code)) {
         inst->setParamBlob(m_settings->paramBlob(m_code));
         auto* h = static_cast<const PAParamHeader*>(m_settings->paramBlob(m_code));
         m_window->setChartMode(h->chartMode != 0);
     }
     m_window->SetFWID(m_code, false);
+    // The models are bound below for the new protocol's one table or two.
+    if (lists > 0)
+        m_window->setReportListCount(lists);
     if (m_settings && m_window->protocolSettings())
         m_window->protocolSettings()->assign(*m_settings);
     m_window->ClearGraphicItem();

@@ -25,6 +25,8 @@ public:
     virtual void requestSave() = 0; // the tool bar's sig_bnSaveFile_clicked
     virtual void setChartMode(bool on) = 0;
     virtual void SetFWID(int code, bool flag) = 0;
+    // One table or two, as the protocol just selected reports them.
+    virtual void setReportListCount(int count) = 0;
     virtual void ClearGraphicItem() = 0;
     virtual void SetModel() = 0;
     virtual void RestoreGraphicItem() = 0;

@@ -396,38 +396,29 @@ void cPAHIDOverI2C_FWData::descriptorByte(int position) {
 
 void cPAHIDOverI2C_FWData::reportDescriptorByte(int position) {
     static const char kInfo[] = "Report Descriptor";
-    const quint8 byte = m_bytes[position];
-    if (m_itemRemaining == 0) {
-        HIDItemInfo item;
-        const bool known = hidLookupItem(byte, &item);
-        if (item.length == 1) {
-            append(true, Line().text("(").hex(byte, 2).text(")  ").text(item.name), kInfo, position);
-            return;
-        }
-        m_itemPrefix = byte;
-        m_itemRow = known ? item.row : -1;
-        m_itemName = item.name;
-        m_itemRemaining = item.length - 1;
-        m_itemShift = 0;
-        m_itemValue = 0;
+    if (!m_items.feed(m_bytes[position]))
         return;
-    }
-    m_itemValue |= quint32(byte) << m_itemShift;
-    m_itemShift += 8;
-    if (--m_itemRemaining > 0)
-        return;
+    const HIDItemReader::Item& item = m_items.item();
     Line b;
-    b.text("(").hex(quint32(m_itemPrefix), 2).text(" ").hex(m_itemValue, 2);
-    if (m_itemRow >= 0) {
-        const std::string text = hidItemValueText(m_itemRow, m_itemValue);
-        b.text(")  ").text(m_itemName).text("(");
-        if (text.empty())
-            b.hex(m_itemValue, 2);
-        else
-            b.put(text.data(), int(text.size()));
-        b.text(")");
+    b.text("(").hex(item.prefix, 2);
+    if (item.longItem) {
+        b.text(" ").hex(quint32(item.dataBytes), 2).text(" ").hex(item.value, 2).text(") ----");
+    } else if (item.dataBytes == 0) {
+        b.text(item.info.name ? ")  " : ") ----").text(item.info.name);
+        append(true, b, kInfo, position);
+        return;
     } else {
-        b.text(") ----");
+        b.text(" ").hex(item.value, 2);
+        if (item.info.name) {
+            b.text(")  ").text(item.info.name).text("(");
+            if (item.text.empty())
+                b.hex(item.value, 2);
+            else
+                b.put(item.text.data(), int(item.text.size()));
+            b.text(")");
+        } else {
+            b.text(") ----");
+        }
     }
     const bool keep = m_readFlag;
     m_readFlag = false;
@@ -462,8 +453,7 @@ void cPAHIDOverI2C_FWData::emitRecord() {
     m_readFlag = read;
     m_descIndex = m_descBytes = 0;
     m_descValue = 0;
-    m_itemRemaining = 0;
-    m_itemRow = m_itemPrefix = -1;
+    m_items.reset();
     m_reportTextLength = 0;
 
     int w = 0;

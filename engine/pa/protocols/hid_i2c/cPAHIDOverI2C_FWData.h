@@ -7,6 +7,7 @@
 // commands, length fields and the report data.
 #include "engine/pa/framework/PADeviceWord.h"
 #include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/hid_i2c/HIDReportItems.h"
 #include "engine/pa/protocols/hid_i2c/cHIDOverI2CStat.h"
 
 class cHIDOverI2CParam;
@@ -158,12 +159,7 @@ private:
     int m_descIndex = 0;
     int m_descBytes = 0;
     quint32 m_descValue = 0;
-    int m_itemPrefix = -1;
-    int m_itemRow = -1;
-    int m_itemRemaining = 0;
-    int m_itemShift = 0;
-    quint32 m_itemValue = 0;
-    const char* m_itemName = nullptr;
+    HIDItemReader m_items;
     // The report data as "XXXX " per 16-bit word, made once per transaction.
     static constexpr int kReportTextCap = (kMaxBytes / 2 + 1) * 5;
     char* m_reportText;

@@ -327,6 +327,8 @@ void cPAUSB_PD_FWData::decodeHeader(quint32 h) {
     m_isRev3 = revision == 2;
     stageInt(kUSBPDCellRevision, 12 + revision);
     const int bit8 = int((h >> 8) & 1);
+    // A message's own header says whether it comes from a cable plug.
+    m_cablePlugFlag = 0;
     if (m_sopKind == 0) {
         // Data role (bit 5), power role (bit 8).
         static const char* const kRoles[4] = {"UFP/SNK", "UFP/SRC", "DFP/SNK", "DFP/SRC"};
@@ -341,6 +343,10 @@ void cPAUSB_PD_FWData::decodeHeader(quint32 h) {
         stageNull(kUSBPDCellCablePlug);
     }
     const int type = int(h & 0x1F);
+    // Extended data sized by its extended header alone has no message code
+    // of its own: never an earlier message's.
+    if (m_isExtended && m_objectCount == 0)
+        m_extendedMessageCode = 0;
     int code;
     if (m_objectCount == 0) {
         code = kUSBPDControlBase + type;

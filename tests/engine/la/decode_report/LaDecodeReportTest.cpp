@@ -59,6 +59,20 @@ TEST_F(LaDecodeReportTest, ColumnsRowsAndHeaders) {
     EXPECT_EQ(model.columnCount(), 0);
 }
 
+// A time field that is not a number has no time in either role: -1, never
+// 0 (a click on such a row would jump to the start).
+TEST_F(LaDecodeReportTest, ATimeThatIsNoNumberGivesMinusOne) {
+    model.setData("Clock,A\r\n100,x\r\n\"-\",y\r\n,z\r\n", false, 1000, 0, true);
+    ASSERT_EQ(model.rowCount(), 3);
+    for (const int role : {int(LaDecodeReport::RawTimeRole), int(LaDecodeReport::TimePsRole)}) {
+        SCOPED_TRACE(role);
+        EXPECT_EQ(model.data(model.index(0, 0), role).toLongLong(),
+                  role == LaDecodeReport::RawTimeRole ? 100 : 100000);
+        EXPECT_EQ(model.data(model.index(1, 0), role).toLongLong(), -1);
+        EXPECT_EQ(model.data(model.index(2, 0), role).toLongLong(), -1);
+    }
+}
+
 TEST_F(LaDecodeReportTest, ColumnCountSkipsDoubledAndTrailingCommas) {
     model.setData("Clock,A,,B,\r\n1,x\r\n", false, 1000, 0, true);
     EXPECT_EQ(model.columnCount(), 3);

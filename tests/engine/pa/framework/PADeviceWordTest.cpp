@@ -12,7 +12,9 @@
 #include <QMutex>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -387,6 +389,32 @@ TEST(cPAFWData, WaveformFeedLogsChannelStatesAtTheLastTimeWord) {
     off.beginCapture(64, false, 100000000);
     off.run({0xC0000001, 0x80000001});
     EXPECT_EQ(quiet.sampleCount(), 0u);
+}
+
+// The capture thread appends while another thread asks whether samples
+// have come: the answer comes from the last timestamp, published
+// atomically, never from the lists being filled.
+TEST(appendSample, AnotherThreadSeesTheFirstSampleThroughTheFlag) {
+    cSampleStore store;
+    store.allocateRamLists();
+    store.recordWidth = 2;
+    EXPECT_FALSE(storeHasCapturedSample(&store));
+    std::atomic<bool> go{false};
+    std::thread capture([&] {
+        while (!go.load())
+            std::this_thread::yield();
+        const unsigned char v[2] = {1, 2};
+        for (quint64 t = 1; t <= 20000; ++t)
+            appendSample(&store, t, v, 2);
+    });
+    go.store(true);
+    while (!storeHasCapturedSample(&store))
+        std::this_thread::yield();
+    capture.join();
+    EXPECT_EQ(store.sampleCount(), 20000u);
+    resetCapturedSamples(&store); // as a new capture empties it
+    EXPECT_FALSE(storeHasCapturedSample(&store));
+    EXPECT_FALSE(storeHasCapturedSample(nullptr));
 }
 
 TEST(appendSample, PadsCutsAndKeepsTimestampsIncreasing) {

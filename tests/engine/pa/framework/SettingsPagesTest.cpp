@@ -273,6 +273,7 @@ public:
     void requestSave() override { calls << "save"; }
     void setChartMode(bool) override {}
     void SetFWID(int code, bool) override { calls << QStringLiteral("fwid %1").arg(code); }
+    void setReportListCount(int count) override { calls << QStringLiteral("lists %1").arg(count); }
     void ClearGraphicItem() override {}
     void SetModel() override {}
     void RestoreGraphicItem() override { calls << "restore"; }

@@ -58,9 +58,9 @@ TEST(T1STriggerCapture, QuickSetOnTheDedicatedPort) {
     const QByteArray sent = s.sim.lastCommand(1);
     ASSERT_EQ(sent.size(), 536);
     EXPECT_EQ(sent.left(2).toHex(), QByteArray("0080"));
-    // The defaults count the 2500-ps period of 400 MHz.
+    // The defaults count the dialog's 4000-ps period at 400 MHz.
     EXPECT_EQ(sent.mid(109, 8).toHex(), QByteArray("00000061"
-                                                   "08182819"));
+                                                   "050f1910"));
     EXPECT_TRUE(ctk::inOrder(s.sim.log(), {"paEnableExtPin 1", "paSendCmd 1,536"})) << s.sim.log();
     registerClauseTriggerEditor(kT1STriggerType, nullptr);
 }

@@ -115,8 +115,9 @@ TEST(T1STriggerModel, DefaultBlock) {
 }
 
 TEST(T1STriggerModel, ReferencePointsAcrossRates) {
-    // Position bytes +337..+340 of the defaults, of the dialog's 20 ns and
-    // 60 ns stored at rate, and of those read back and stored again at
+    // Position bytes +337..+340 of the defaults (the dialog's at every
+    // rate, as a quick set gives them), of the dialog's 20 ns and 60 ns
+    // stored at rate, and of those read back and stored again at
     // laterRate.
     const struct {
         const char* name;
@@ -132,9 +133,9 @@ TEST(T1STriggerModel, ReferencePointsAcrossRates) {
         {"150 MHz reopened keeps its bytes", 150000000, "03090f0a", "03090f0a", 150000000, "03090f0a"},
         {"249 MHz counts its own period", 249000000, "040e180f", "040e180f", 249000000, "040e180f"},
         {"250 MHz: the dialog's period is fixed", 250000000, "050f1910", "050f1910", 200000000, "040c140d"},
-        {"400 MHz, then 100 MHz", 400000000, "08182819", "050f1910", 100000000, "02060a07"},
-        {"5 GHz: the defaults saturate", 5000000000ull, "64ffffff", "050f1910", 5000000000ull, "050f1910"},
-        {"beyond 1 THz: a period under 1 ps", 2000000000000ull, "ffffffff", "050f1910", 150000000,
+        {"400 MHz, then 100 MHz", 400000000, "050f1910", "050f1910", 100000000, "02060a07"},
+        {"5 GHz: the dialog's period", 5000000000ull, "050f1910", "050f1910", 5000000000ull, "050f1910"},
+        {"beyond 1 THz: the dialog's period", 2000000000000ull, "050f1910", "050f1910", 150000000,
          "03090f0a"},
     };
     for (const auto& c : cases) {

@@ -280,15 +280,20 @@ TEST(I2SFilter, HidesOneChannel) {
     PARecordList list;
     decodeInto(instance, Timeline().sample(10, {1, 2}).sample(20, {3, 4}, 0).sample(30, {5, 6}).w, list);
     ASSERT_EQ(3u, list.size());
+    // A "*** Data Lost" row is of neither channel: no hiding takes it.
+    PAReportRecord lost;
+    lost.kind = PAReportRecord::kKindInfo;
+    lost.cells[3] = QStringLiteral("*** Data Lost");
+    list.append(&lost);
     const struct {
         const char* name;
         int enable, hide;
         const char* kept;
     } cases[] = {
-        {"none hidden", 1, 0, "111"},
-        {"right hidden", 1, 1, "101"},
-        {"left hidden", 1, 2, "010"},
-        {"off", 0, 2, "111"},
+        {"none hidden", 1, 0, "1111"},
+        {"right hidden", 1, 1, "1011"},
+        {"left hidden", 1, 2, "0101"},
+        {"off", 0, 2, "1111"},
     };
     for (const auto& c : cases) {
         I2SFilterBlob f{};
@@ -298,7 +303,7 @@ TEST(I2SFilter, HidesOneChannel) {
         ASSERT_TRUE(instance.setFilterBlob(&f, 0)) << c.name;
         ASSERT_TRUE(instance.prepareFilter(0));
         std::string kept;
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 4; ++i)
             kept += instance.matchRecord(i, 0) ? '1' : '0';
         EXPECT_EQ(c.kept, kept) << c.name;
     }

@@ -84,6 +84,12 @@ TEST(USBPDObjectCells, EachEmitterWritesItsCell) {
                    {0xFF008041, 0x18000000, 0x00000001, 0x00020003, 0x11223344, 0x55667788}, 0)}},
          {"03003f040b01ff008041", "030500040c0118000000", "030501040c0100000001", "030502040c0100020003",
           "033503040c0111223344", "033504040c0155667788"}},
+        {"Discover Identity on SOP after a cable plug's: no cable mark",
+         {{message(1, dataHeader(2, 15, true, 0x100), {0xFF008041, 0x18000000}, 0)},
+          {message(0, dataHeader(6, 15),
+                   {0xFF008041, 0x18000000, 0x00000001, 0x00020003, 0x11223344, 0x55667788}, 0)}},
+         {"03003f040b01ff008041", "030500040c0118000000", "03003f040b01ff008041", "030100040c0118000000",
+          "030101040c0100000001", "030102040c0100020003", "033103040c0111223344", "033104040c0155667788"}},
         {"Discover SVIDs: VDO position, no flags",
          {{message(0, dataHeader(3, 15, false, 0), {0xFF008042, 0xFF018087, 0x00000000}, 0)}},
          {"03003f040b01ff008042", "030000040d01ff018087", "030001040d0100000000"}},
@@ -105,6 +111,24 @@ TEST(USBPDObjectCells, EachEmitterWritesItsCell) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.cells, cellsOf(c.packets));
     }
+}
+
+// An extended message whose header gives no data objects, its size in the
+// extended header alone: its cell is the same whatever extended message
+// came before (no code, as in a fresh decode).
+TEST(USBPDObjectCells, AnExtendedMessageWithoutObjectsKeepsItsOwnCode) {
+    const auto ext = [](quint32 header) {
+        return Packet{orderedSet(0) + nibbles(header, 4) + nibbles(0x8006, 4) + nibbles(0x01, 2) +
+                      nibbles(0x02, 2) + nibbles(0x03, 2) + nibbles(0x04, 2) + nibbles(0x05, 2) +
+                      nibbles(0x06, 2) + nibbles(0, 8)};
+    };
+    const Packet status = ext(0x80A2); // Status, no data objects
+    const std::vector<std::string> alone = cellsOf({status});
+    ASSERT_EQ(alone.size(), 1u);
+    ASSERT_NE(alone[0], "-");
+    const std::vector<std::string> after = cellsOf({ext(0xA0A1), status});
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[1], alone[0]);
 }
 
 // Extended messages: chunk flags, the EPR capability chunk counter (0, 1,
