@@ -544,6 +544,7 @@ TEST_F(PAProtocolSwitch, GraphModeMakesTheRunTimeWindowOnceWithItsMenuEntry) {
     EXPECT_NE(shown, runtime->isVisible());
     answers << QMessageBox::No; // the save question of the captured page
     ASSERT_TRUE(closeAll()) << titles.join(QLatin1Char(';')).toStdString();
+}
 
 // The road a user takes to a protocol of two reports: a new page, Protocol
 // Select, the protocol, OK, Go. Each table shows its own report under its

@@ -7,7 +7,7 @@
 // commands, length fields and the report data.
 #include "engine/pa/framework/PADeviceWord.h"
 #include "engine/pa/framework/PAReportRecord.h"
-#include "engine/pa/protocols/hid_i2c/HIDReportItems.h"
+#include "engine/protocols/hid_i2c/HIDReportItems.h"
 #include "engine/pa/protocols/hid_i2c/cHIDOverI2CStat.h"
 
 class cHIDOverI2CParam;
