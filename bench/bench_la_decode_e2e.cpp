@@ -7,8 +7,8 @@
 // item list of the whole capture. Beside it, in the same run, a plain scan of
 // the same store: every timestamp and value read once, the changes of the
 // I2C channels counted, the least any decode of the store costs. Prints the
-// decode over the scan (goal: within 3x) and the time a user waits after a
-// default capture.
+// decode's rate over the scan's (below 1 is slower; goal: at least 1/3) and
+// the time a user waits after a default capture.
 #include "bench/BenchKit.h"
 #include "engine/foundation/SampleStore.h"
 #include "engine/foundation/vQListRAM.h"
@@ -178,7 +178,7 @@ void BM_DecodeI2cEndToEnd(benchmark::State& state) {
     state.counters["results"] = double(g_results);
     state.counters["items"] = double(g_items);
     state.counters["rows"] = double(g_rows);
-    state.counters["x_scan"] = g_scanSeconds > 0 ? best / g_scanSeconds : 0;
+    state.counters["over_scan"] = g_scanSeconds / best;
 }
 BENCHMARK(BM_DecodeI2cEndToEnd)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
@@ -200,8 +200,9 @@ int main(int argc, char** argv) {
                     "%lld items, %d rows\n",
                     g_decodeSeconds * 1e3, g_decodeFirstSeconds * 1e3, g_itemsSeconds * 1e3, g_results,
                     static_cast<long long>(g_items), g_rows);
-        std::printf("plain scan of the store: %.1f ms; decode / scan %.2f (goal 3)\n", g_scanSeconds * 1e3,
-                    g_decodeSeconds / g_scanSeconds);
+        std::printf("plain scan of the store: %.1f ms; decode rate over scan rate %.3f (goal 0.333, within 3x), "
+                    "the decode takes %.1fx the scan's time\n",
+                    g_scanSeconds * 1e3, g_scanSeconds / g_decodeSeconds, g_decodeSeconds / g_scanSeconds);
         std::printf("a user waits %.1f ms after a default capture (conversion %.1f ms + first decode %.1f ms)\n",
                     (cap.convertSeconds + g_decodeFirstSeconds) * 1e3, cap.convertSeconds * 1e3,
                     g_decodeFirstSeconds * 1e3);
