@@ -471,6 +471,10 @@ TEST(TriggerDialogCarriedBits, OkKeepsThem) {
     }
 }
 
+bool i2cFamily(int type) {
+    return type == 9 || type == 29 || type == 32 || type == 27 || type == 28;
+}
+
 // A block that came from a file or a remote command: a dialog's own block
 // with settings entered, then counters and timers as no dialog leaves them.
 // OK with no edit leaves every byte.
@@ -502,6 +506,14 @@ TEST(TriggerDialogUneditedOk, KeepsEveryByte) {
         t.stateMachine.loopCount[1] = qToLittleEndian<quint32>(0x0321);
         t.stateMachine.timerTicks[0] = qToLittleEndian<quint64>(0x123456);
         t.stateMachine.timerTicks[1] = qToLittleEndian<quint64>(77);
+        // The I2C family's events byte: bits 0 and 7 are set by no control.
+        if (i2cFamily(c.type))
+            t.bytes()[344] |= 0x81;
+        // I2C: the timing byte's low bits, the clock-stretch word's spare bits.
+        if (c.type == 9) {
+            t.bytes()[345] |= 0x15;
+            t.bytes()[340] |= 0x05;
+        }
         const QByteArray before = bytesOf(t);
         auto dlg = open(c.type, &t);
         ASSERT_TRUE(dlg);
