@@ -325,7 +325,9 @@ void VirtualClauseTrig_UI::OnBnClickedBnAddcnter() {
             state = s;
     if (object < 0 || state < 0)
         return;
-    addButton(cTrigObj::KindCounter, object, state);
+    // A counter the user adds starts from what its editor shows.
+    if (addButton(cTrigObj::KindCounter, object, state))
+        m_pClause->trigObj(object)->clearEditor();
 }
 
 void VirtualClauseTrig_UI::OnBnClickedBnAddevent() {

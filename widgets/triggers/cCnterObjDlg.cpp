@@ -53,6 +53,7 @@ cCnterObjDlg::cCnterObjDlg(cCounterObj* owner, QWidget* parent) : TrigObjEditorP
         m_iLoops = 0;
         spinBox->setValue(1);
     }
+    connect(spinBox, QOverload<int>::of(&QSpinBox::valueChanged), this, [this] { m_fEdited = true; });
 }
 
 void cCnterObjDlg::commitLoopCount() {
@@ -71,6 +72,7 @@ void cCnterObjDlg::clearLoopCount() {
 void cCnterObjDlg::loadLoopCount() {
     m_iLoops = m_pOwner ? qint32(qMin<quint32>(m_pOwner->loopCount(), 0x7FFFFFFF)) : 0;
     spinBox->setValue(m_iLoops + 1);
+    m_fEdited = false;
 }
 
 namespace {

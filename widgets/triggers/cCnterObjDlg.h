@@ -18,8 +18,16 @@ public:
     void loadLoopCount();
     int loops() const { return m_iLoops; }
 
-    void commitToOwner() override { commitLoopCount(); }
-    void clearValue() override { clearLoopCount(); }
+    // Only an edited count reaches the owner, so OK leaves a block from a
+    // file as it came.
+    void commitToOwner() override {
+        if (m_fEdited)
+            commitLoopCount();
+    }
+    void clearValue() override {
+        clearLoopCount();
+        m_fEdited = true;
+    }
     void loadFromOwner() override { loadLoopCount(); }
 
     QLabel* label;
@@ -31,6 +39,7 @@ public:
 private:
     cCounterObj* m_pOwner;
     qint32 m_iLoops = 0;
+    bool m_fEdited = false;
 };
 
 // The counter and timer objects built from now on get their editors.

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 #include <limits>
 
@@ -69,6 +70,7 @@ cTimerObjDlg::cTimerObjDlg(cTimerObj* owner, QWidget* parent) : TrigObjEditorPan
         showTime();
     }
     connect(pbTimeUnit, &QPushButton::clicked, this, &cTimerObjDlg::onTimeUnitClicked);
+    connect(edTime, &QLineEdit::textChanged, this, [this] { m_fEdited = m_fEdited || !m_fShowing; });
 }
 
 int cTimerObjDlg::unitOfTime(quint64 ns) {
@@ -137,6 +139,7 @@ bool cTimerObjDlg::parseTimeText(const QString& text, int unit, quint64* ns) {
 }
 
 void cTimerObjDlg::showTime() {
+    const QScopedValueRollback<bool> showing(m_fShowing, true);
     edTime->setText(timeText(m_ui64Time, m_iUnit));
     pbTimeUnit->setText(QString::fromLatin1(kUnitNames[qBound(0, int(m_iUnit), 3)]));
 }
@@ -155,6 +158,7 @@ void cTimerObjDlg::on_edTime_editingFinished() {
 }
 
 void cTimerObjDlg::onTimeUnitClicked() {
+    m_fEdited = true;
     m_iUnit = m_iUnit >= 3 ? 0 : m_iUnit + 1;
     showTime();
     on_edTime_editingFinished();
@@ -180,6 +184,7 @@ void cTimerObjDlg::loadTime() {
         m_iUnit = 0;
     }
     showTime();
+    m_fEdited = false;
     lbMin->setText(QStringLiteral("Minimum ") + stepText(3 * m_dStep) + QStringLiteral(" ns"));
     lbStep->setText(QStringLiteral("Step ") + stepText(m_dStep) + QStringLiteral(" ns"));
 }

@@ -28,8 +28,16 @@ public:
     quint64 time() const { return m_ui64Time; }
     double step() const { return m_dStep; }
 
-    void commitToOwner() override { on_edTime_editingFinished(); }
-    void clearValue() override { clearTime(); }
+    // Only an edited time reaches the owner, so OK leaves a block from a
+    // file as it came.
+    void commitToOwner() override {
+        if (m_fEdited)
+            on_edTime_editingFinished();
+    }
+    void clearValue() override {
+        clearTime();
+        m_fEdited = true;
+    }
     void loadFromOwner() override { loadTime(); }
 
     // The largest unit that divides the time exactly; 0 for a time of 0.
@@ -56,4 +64,6 @@ private:
     qint32 m_iUnit = 0;
     quint64 m_ui64Time = 0;
     double m_dStep = 5.0;
+    bool m_fEdited = false;
+    bool m_fShowing = false;
 };

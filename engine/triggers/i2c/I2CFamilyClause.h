@@ -19,4 +19,7 @@ public:
 
 protected:
     I2CFamilyClause(const TRIG* block, int triggerType) : cClauseTrig_Virtual(block, triggerType) {}
+    // The events byte's bits that no control sets (0 and 7) come back as
+    // they were; storeEvents keeps them.
+    void restoreCarriedBits(const TRIG& before) override { block().bytes()[344] = before.bytes()[344]; }
 };

@@ -28,6 +28,13 @@ bool I2C_ClauseStruct::encodeProtocol(bool encode) {
     return cClauseTrig_Virtual::encodeProtocol(encode);
 }
 
+void I2C_ClauseStruct::restoreCarriedBits(const TRIG& before) {
+    I2CFamilyClause::restoreCarriedBits(before);
+    quint8* b = block().bytes();
+    b[kViolationOffset] = before.bytes()[kViolationOffset];
+    std::memcpy(b + kI2CStretchWordOffset, before.bytes() + kI2CStretchWordOffset, 4);
+}
+
 void I2C_ClauseStruct::encodeProtocolSettings(bool encode) {
     quint8* b = block().bytes();
     const quint64 rate = block().sampleRate;

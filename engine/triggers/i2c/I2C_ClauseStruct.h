@@ -44,4 +44,7 @@ public:
 
 protected:
     void encodeProtocolSettings(bool encode) override;
+    // Also the timing byte's low five bits and the clock-stretch word's
+    // bits that no check sets; the stores keep what they do not set.
+    void restoreCarriedBits(const TRIG& before) override;
 };

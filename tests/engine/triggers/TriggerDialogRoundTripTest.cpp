@@ -33,6 +33,8 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QVariant>
+#include <QtEndian>
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -466,6 +468,62 @@ TEST(TriggerDialogCarriedBits, OkKeepsThem) {
         const int at = firstDifference(before, after);
         EXPECT_EQ(at, -1) << "byte " << at << ": " << quint32(quint8(before[at])) << " before, "
                           << quint32(quint8(after[at])) << " after OK";
+    }
+}
+
+bool i2cFamily(int type) {
+    return type == 9 || type == 29 || type == 32 || type == 27 || type == 28;
+}
+
+// A block that came from a file or a remote command: a dialog's own block
+// with settings entered, then counters and timers as no dialog leaves them.
+// OK with no edit leaves every byte.
+TEST(TriggerDialogUneditedOk, KeepsEveryByte) {
+    installAll();
+    std::vector<int> seen;
+    for (const Case& c : kCases) {
+        if (std::find(seen.begin(), seen.end(), c.type) != seen.end())
+            continue;
+        seen.push_back(c.type);
+        SCOPED_TRACE(c.name);
+        TRIG t;
+        initTriggerBlock(&t);
+        t.sampleRate = 200000000;
+        {
+            auto dlg = open(c.type, &t);
+            ASSERT_TRUE(dlg);
+            dlg->OnBnClickedBnAddstate();
+            dlg->OnBnClickedBnAddcnter();
+            for (const Edit& e : c.edits)
+                if (QObject* ctl = control(*dlg, e))
+                    enter(ctl, e.value);
+            ASSERT_NO_FATAL_FAILURE(clickOk(*dlg));
+        }
+        // What a file may hold: counters and timers not marked as set, with
+        // counts and times of their own.
+        t.clause.timerSetFlags = 0;
+        t.stateMachine.loopCount[0] = qToLittleEndian<quint32>(0x1234);
+        t.stateMachine.loopCount[1] = qToLittleEndian<quint32>(0x0321);
+        t.stateMachine.timerTicks[0] = qToLittleEndian<quint64>(0x123456);
+        t.stateMachine.timerTicks[1] = qToLittleEndian<quint64>(77);
+        // The I2C family's events byte: bits 0 and 7 are set by no control.
+        if (i2cFamily(c.type))
+            t.bytes()[344] |= 0x81;
+        // I2C: the timing byte's low bits, the clock-stretch word's spare bits.
+        if (c.type == 9) {
+            t.bytes()[345] |= 0x15;
+            t.bytes()[340] |= 0x05;
+        }
+        const QByteArray before = bytesOf(t);
+        auto dlg = open(c.type, &t);
+        ASSERT_TRUE(dlg);
+        ASSERT_NO_FATAL_FAILURE(clickOk(*dlg));
+        const QByteArray after = bytesOf(t);
+        QString diffs;
+        for (int i = 0; i < before.size(); ++i)
+            if (before[i] != after[i])
+                diffs += QStringLiteral(" %1:%2>%3").arg(i).arg(quint8(before[i]), 2, 16, QLatin1Char('0')).arg(quint8(after[i]), 2, 16, QLatin1Char('0'));
+        EXPECT_TRUE(diffs.isEmpty()) << diffs.toStdString();
     }
 }
 
