@@ -15,6 +15,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QStyle>
 #include <QLineEdit>
 #include <QTextStream>
 #include <QToolButton>
@@ -196,6 +198,25 @@ void updateStatTree(QTreeWidget* tree, const QList<PTC_STAT>* list, int tag) {
         (*it)->setText(1, numberText(list->at(i).count));
         (*it)->setText(2, numberText(list->at(i).bytes));
     }
+    // Entries such as "Address 0x50" would be elided at the form's default
+    // widths, collapsed ones too once opened; a wider column is kept.
+    const QFontMetrics fm(tree->font());
+    const int margin = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+    QVector<int> need(tree->columnCount(), 0);
+    for (int c = 0; c < need.size(); ++c)
+        need[c] = tree->header()->sectionSizeHint(c);
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        int depth = tree->rootIsDecorated() ? 1 : 0;
+        for (QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent())
+            ++depth;
+        for (int c = 0; c < need.size(); ++c) {
+            const int w = fm.horizontalAdvance((*it)->text(c)) + margin + (c == 0 ? depth * tree->indentation() : 0);
+            need[c] = qMax(need[c], w);
+        }
+    }
+    for (int c = 0; c < need.size(); ++c)
+        if (tree->columnWidth(c) < need[c])
+            tree->setColumnWidth(c, need[c]);
 }
 
 bool isLtpi(int code) {

@@ -284,6 +284,24 @@ TEST_F(PAViewsPanels, StatisticsOfTheCaptureInRangeAndSavedAsCsv) {
         ++total;
     EXPECT_EQ(total, list->size());
     EXPECT_TRUE(window->navSaveButton()->isEnabled());
+    // Every entry and title fits its column, the addresses under the bus
+    // too (an entry sits one indentation in per level, beside its branch mark).
+    const QFontMetrics fm(nav->font());
+    int children = 0;
+    for (int c = 0; c < nav->columnCount(); ++c)
+        EXPECT_GE(nav->columnWidth(c), fm.horizontalAdvance(nav->headerItem()->text(c))) << c;
+    for (QTreeWidgetItemIterator it(nav); *it; ++it) {
+        int depth = 1;
+        for (QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent())
+            ++depth;
+        children += depth > 1;
+        for (int c = 0; c < nav->columnCount(); ++c) {
+            const QString text = (*it)->text(c);
+            const int need = fm.horizontalAdvance(text) + (c == 0 ? depth * nav->indentation() : 0);
+            EXPECT_GE(nav->columnWidth(c), need) << c << " " << text.toStdString();
+        }
+    }
+    EXPECT_GT(children, 0);
 
     // The range: on shows 2 .. the packet count; a bad end is refused.
     child<QCheckBox>("enableRangeCheckBox")->setChecked(true);
