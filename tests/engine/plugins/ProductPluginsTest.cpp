@@ -466,8 +466,9 @@ void ProductPluginContract::checkRun(const char* what, int64_t rate, bool report
                                             {scale ? 252u : 0u, scale ? 256u : 0u},
                                             {converts ? 404u : 0u, converts ? 1816u : 0u}});
     EXPECT_EQ(changed, -1) << "Analysis wrote byte " << changed;
-    if (traits & kConvertsOlderLayout)
+    if (traits & kConvertsOlderLayout) {
         EXPECT_TRUE(m_ctx.settingsFlags & (1u << 5)) << "the older layout stays for the next decode";
+    }
 
     EXPECT_EQ(w.progressFault, "") << "progress seen by the decode";
     EXPECT_EQ(m_timerFault, "") << "progress seen by the timer";
@@ -492,8 +493,9 @@ void ProductPluginContract::checkRun(const char* what, int64_t rate, bool report
 
     const std::vector<std::string>& pieces = fakehost::reportPieces();
     if (!reportAsked && (traits & kReportsEveryDecode)) {
-        if (!pieces.empty())
+        if (!pieces.empty()) {
             EXPECT_EQ(reportFault(std::vector<std::string>(pieces.begin(), pieces.end() - 1)), "");
+        }
         takeReportSection(m_report);
     } else if (!reportAsked) {
         EXPECT_TRUE(pieces.empty()) << pieces.size() << " report pieces, the first "
@@ -507,8 +509,9 @@ void ProductPluginContract::checkRun(const char* what, int64_t rate, bool report
     } else if (!m_ctx.reportTextCallback) {
         EXPECT_TRUE(pieces.empty());
         const std::string text = takeReportSection(m_report);
-        if (text != "<none>")
+        if (text != "<none>") {
             EXPECT_EQ(reportFault(splitReportLines(text)), "");
+        }
     }
     if (count > 0 && !reportAsked)
         checkTexts(count);
@@ -555,8 +558,9 @@ void ProductPluginContract::checkTexts(int32_t count) {
         EXPECT_TRUE(memchr(text, 0, kTextSize) && text[kTextSize] == 0x5A) << "ChannelName of role " << role;
     }
     memset(text, 0x5A, sizeof text);
-    if (columns(&m_ctx, text, 1024)) // "clock" where a plug-in's own texts have it so
+    if (columns(&m_ctx, text, 1024)) { // "clock" where a plug-in's own texts have it so
         EXPECT_EQ(QByteArray(text, 5).toLower(), "clock");
+    }
     EXPECT_TRUE(memchr(text, 0, 1024) && text[1024] == 0x5A) << "GetReportColumnStr";
     const long changed = changedRecordByte(before, m_ctx, {});
     EXPECT_EQ(changed, -1) << "ChannelName or GetReportColumnStr wrote byte " << changed;
@@ -619,10 +623,11 @@ TEST_P(ProductPluginContract, AbortIsHonouredWithinOneBatch) {
             contractWatch().abortAtCall = 3000;
             runAnalysis();
             const ContractWatch& w = contractWatch();
-            if (w.abortPosition >= 0)
+            if (w.abortPosition >= 0) {
                 EXPECT_LE(changesBetween(c, w.abortPosition, w.furthestAfterAbort), 4096 + 256)
                     << "read from " << w.abortPosition << " to " << w.furthestAfterAbort
                     << " after the abort";
+            }
         }
     }
 }

@@ -225,8 +225,9 @@ TEST_F(SampleCursor, BatchesGiveWhatSingleStepsGive) {
                 for (int i = 0; i < got; ++i)
                     many.push_back({positions[i], std::string(reinterpret_cast<char*>(states[i]), 16)});
             EXPECT_EQ(one, many) << su.name << ", batches of " << size;
-            if (su.from != su.to)
+            if (su.from != su.to) {
                 EXPECT_FALSE(one.empty()) << su.name;
+            }
             EXPECT_EQ(single.current(), batch.current()) << su.name << ", batches of " << size;
             EXPECT_EQ(single.mark(), batch.mark()) << su.name << ", batches of " << size;
         }

@@ -339,8 +339,9 @@ TEST_F(LabelSetsTest, AFailedOverwriteLeavesTheOldSetWhole) {
         ASSERT_NO_FATAL_FAILURE(addChannelAndTwoDecodeRows(*v));
         saveAs(*v, "Old");
         const QString labels = workDir + "FileChInfo.bin", decoders = workDir + "FileDecodeInfo.bin";
-        if (way == 1)
+        if (way == 1) {
             ASSERT_NO_FATAL_FAILURE(fillDecoderDirectory(decoders));
+        }
         const QByteArray labelBytes = labelSetFileBytes(labels), decoderBytes = labelSetFileBytes(decoders);
         ASSERT_FALSE(labelBytes.isEmpty());
 
@@ -359,8 +360,9 @@ TEST_F(LabelSetsTest, AFailedOverwriteLeavesTheOldSetWhole) {
         }
         saveAs(*v, "Old"); // "Overwrite ?" answered OK
         EXPECT_EQ(dialogs.last(), "Overwrite ?");
-        if (way == 0)
+        if (way == 0) {
             ASSERT_TRUE(blocker.removeRecursively());
+        }
 
         EXPECT_TRUE(labelSetFileBytes(labels) == labelBytes);
         EXPECT_TRUE(labelSetFileBytes(decoders) == decoderBytes);
