@@ -257,10 +257,7 @@ function(sxa_test name)
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VQ_SIM_FAST=1" RUN_SERIAL ${serial})
 endfunction()
 
-# Every target starts with AUTOMOC, AUTOUIC and AUTORCC on; each of them costs
-# a generator step and a compiled source per target. Called once at the end of
-# the configuration, this keeps each only on the targets whose sources need
-# it: a Qt meta-object macro, a form, a resource file.
+# Every build-system target below dir, its subfolders' included.
 function(_sxa_targets_of dir out)
     get_property(t DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
     get_property(subs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
@@ -314,9 +311,11 @@ function(_sxa_unshare_unity_sources targets)
     endforeach()
 endfunction()
 
-function(sxa_trim_autogen)
-    _sxa_targets_of(${CMAKE_SOURCE_DIR} targets)
-    _sxa_unshare_unity_sources("${targets}")
+# Every target starts with AUTOMOC, AUTOUIC and AUTORCC on; each of them costs
+# a generator step and a compiled source per target. This keeps each only on
+# the targets whose sources need it: a Qt meta-object macro, a form, a
+# resource file.
+function(_sxa_trim_autogen targets)
     foreach(t IN LISTS targets)
         get_target_property(type ${t} TYPE)
         if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
@@ -365,4 +364,11 @@ function(sxa_trim_autogen)
             set_property(TARGET ${t} PROPERTY AUTORCC OFF)
         endif()
     endforeach()
+endfunction()
+
+# Called once at the end of the configuration, when every target has its sources.
+function(sxa_finish_targets)
+    _sxa_targets_of(${CMAKE_SOURCE_DIR} targets)
+    _sxa_unshare_unity_sources("${targets}")
+    _sxa_trim_autogen("${targets}")
 endfunction()
