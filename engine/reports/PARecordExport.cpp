@@ -330,6 +330,10 @@ bool PARecordExportSource::writeCell(PAExportBytes& out, const Row& row, int col
     }
     case 9:
     case 11: {
+        if (rec.cells.type(cell) == PARecordCells::Text) {
+            putText(out, rec.cells.value(cell).toString());
+            return false;
+        }
         if (!m_s.instance)
             return true;
         const int code = rec.cells.toInt(cell);

@@ -559,6 +559,9 @@ QVariant PADataModel::cellText(const QModelIndex& index, const PAReportRecord& r
     }
     case 9:
     case 11: {
+        // An informational row keeps its text in a column of type codes.
+        if (rec.cells.type(cell) == PARecordCells::Text)
+            return rec.cells.value(cell).toString();
         const int code = rec.cells.toInt(cell);
         return m_instance ? m_instance->recordTypeName(valueType == 9 ? (code & 0xff) : code) : QString();
     }

@@ -1023,6 +1023,10 @@ bool PAReportRecord::matchCell(int i, const PAReportRecord& pattern) const {
     }
     case 9:
     case 11: {
+        if (cells.type(i) == PARecordCells::Text) {
+            text = cells.value(i).toString();
+            break;
+        }
         PAProtocolInstance* const instance = g_searchInstance.load(std::memory_order_acquire);
         if (!instance)
             return false;

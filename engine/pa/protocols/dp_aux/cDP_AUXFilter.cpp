@@ -119,7 +119,10 @@ bool cDP_AUXFilter::matchRecord(const PAReportRecord& record) const {
     if (!m_checkedValid)
         makeChecks();
     const CommandDecision& d = decide(command);
-    if (d.checkedKind)
+    // The two wake boxes hide the rows they name, as their texts say.
+    const bool wakeHidden =
+        (f.wake && command == "AUX_PHY_WAKE Signal") || (f.wakeAck && command == "AUX_PHY_WAKE_ACK Signal");
+    if (d.checkedKind || wakeHidden)
         m_kindFlag = 0;
     if (f.addressCount > 0 && !address.empty()) {
         for (const CheckedAddress& a : m_checked)

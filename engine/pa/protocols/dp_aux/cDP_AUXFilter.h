@@ -30,8 +30,8 @@ struct DPAUXFilterBlob {
     quint8 addresses[kDPAUXFilterAddresses];   // 66, dpAuxFilterAddress rows
     quint8 hideDetail;                         // 1090
     quint8 hideUnknown;
-    quint8 wake;    // 1092: stored and counted in the enable byte only
-    quint8 wakeAck; // 1093
+    quint8 wake;    // 1092: hides the AUX_PHY_WAKE rows
+    quint8 wakeAck; // 1093: hides the AUX_PHY_WAKE_ACK rows
     quint8 reserved1094[2];
 };
 PA_BLOB_LAYOUT(DPAUXFilterBlob, 1096, PA_FIELD_AT(requestCount, 40), PA_FIELD_AT(requests, 52),

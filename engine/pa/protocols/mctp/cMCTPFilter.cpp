@@ -209,6 +209,37 @@ int typedCell(const PARecordCells& cells, int i, int none) {
         return v;
     return cells.type(i) == PARecordCells::Int ? cells.toInt(i) : none;
 }
+
+bool hasTypedCell(const PARecordCells& cells, int i) {
+    qint32 v;
+    return cells.trailingWord(i, &v) || cells.type(i) == PARecordCells::Int;
+}
+
+// A row opened from a capture file holds the texts it showed, not the
+// decoder's typed words: its values are read back from those texts.
+QByteArray cellLatin1(const PARecordCells& cells, int i) {
+    if (cells.isNull(i))
+        return QByteArray();
+    QByteArray keep;
+    int n = 0;
+    const char* t = cells.textOf(i, &n, &keep);
+    return QByteArray(t, n);
+}
+
+// The code in the command column: the hexadecimal number in its first
+// parentheses, else the whole text read as one; -1 when there is none.
+int commandFromText(const QByteArray& text) {
+    if (text.isEmpty())
+        return -1;
+    const char* inner;
+    int len;
+    if (bracketed(text.constData(), text.size(), &inner, &len)) {
+        const int v = hexLow8(inner, len);
+        if (v >= 0)
+            return v;
+    }
+    return hexLow8(text.constData(), text.size());
+}
 } // namespace
 
 int bracketedHexValue(const QString& text) {
@@ -267,7 +298,11 @@ bool cMCTPFilter::matchRecord(const PAReportRecord& record) const {
     const MatchTables& tables = matchTables();
     bool matched = false;
     if (m_which == 1) {
-        const int t = typedCell(record.cells, MCTPMessageCell::kMsgTypeCode, -1);
+        int t = typedCell(record.cells, MCTPMessageCell::kMsgTypeCode, -1);
+        if (!hasTypedCell(record.cells, MCTPMessageCell::kMsgTypeCode)) {
+            const QByteArray text = cellLatin1(record.cells, 0);
+            t = bracketedHexLatin1(text.constData(), text.size());
+        }
         for (int i = 0; i < n && !matched; ++i) {
             const int index = f.listIndex[i];
             if (index <= 0 || index >= kMCTPFilterMsgTypeCount)
@@ -275,8 +310,12 @@ bool cMCTPFilter::matchRecord(const PAReportRecord& record) const {
             matched = t >= 0 && tables.msgType[index] == t;
         }
     } else {
-        const int kind = typedCell(record.cells, MCTPPacketCell::kFrameKind, 0);
-        const int c = typedCell(record.cells, MCTPPacketCell::kCommandCode, -1);
+        int kind = typedCell(record.cells, MCTPPacketCell::kFrameKind, 0);
+        int c = typedCell(record.cells, MCTPPacketCell::kCommandCode, -1);
+        if (!hasTypedCell(record.cells, MCTPPacketCell::kFrameKind)) {
+            kind = filterFrameIndex(cellLatin1(record.cells, 0).constData());
+            c = commandFromText(cellLatin1(record.cells, 2));
+        }
         for (int i = 0; i < n && !matched; ++i) {
             const int frame = f.listIndex[i];
             const int command = f.commandIndex[i];

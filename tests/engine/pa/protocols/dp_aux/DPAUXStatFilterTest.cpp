@@ -235,7 +235,9 @@ TEST(DPAUXFilter, MatchOverAShortReport) {
          [](DPAUXFilterBlob& f) { f.addressCount = 1, f.addresses[addressRow(0)] = 1; }, "kkkkkkhhhkkk"},
         {"rows without a command", [](DPAUXFilterBlob& f) { f.hideDetail = 1; }, "khkkkkkhkkkk"},
         {"unknown commands", [](DPAUXFilterBlob& f) { f.hideUnknown = 1; }, "kkkkkkkkkhkk"},
-        {"the wake boxes hide nothing", [](DPAUXFilterBlob& f) { f.wake = f.wakeAck = 1; }, "kkkkkkkkkkkk"},
+        {"the wake box hides the wake rows", [](DPAUXFilterBlob& f) { f.wake = 1; }, "kkkkkkkkkkhk"},
+        {"the wake ACK box hides the wake ACK rows", [](DPAUXFilterBlob& f) { f.wakeAck = 1; },
+         "kkkkkkkkkkkh"},
     };
     auto* filter = static_cast<cDP_AUXFilter*>(instance.filter);
     for (const Case& c : cases) {
@@ -331,7 +333,7 @@ TEST(DPAUXFilter, ARegisterPastTheCheckBytesIsFilteredAndStoredBlobsKeepTheirRow
     const QByteArray lowerText = QByteArray::number(lowerAddress, 16).toUpper().rightJustified(5, '0') + 'h';
     const struct {
         const char* what;
-        quint8 byte; // check byte `lower` as stored
+        quint8 byte;          // check byte `lower` as stored
         const char* expected; // F02CDh, the row of byte `lower`, 00000h
     } cases[] = {
         {"F02CDh alone", 2, "hkk"},

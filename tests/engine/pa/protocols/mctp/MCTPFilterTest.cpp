@@ -137,10 +137,11 @@ TEST_F(MCTPFilterMatch, RowsOutsideTheListAreKept) {
     EXPECT_FALSE(filter(0)->match(1, 0));
 }
 
-// The match reads the typed values, never the texts: a row with only the
-// texts (the window's own rows) names no frame kind or command, and a typed
-// value not last in its row is read all the same.
-TEST_F(MCTPFilterMatch, ComparesTheTypedValues) {
+// The match reads the typed values, and a typed value not last in its row
+// all the same; a row with only the texts (a row opened from a capture file)
+// is read from its Type and command texts, so a filter stored with the file
+// hides the same rows when it is opened again.
+TEST_F(MCTPFilterMatch, ComparesTheTypedValuesElseTheTexts) {
     PAReportRecord textOnly;
     textOnly.cells[0] = QString("I3C (Direct)");
     textOnly.cells[2] = QString("ENTDAA (07)");
@@ -148,8 +149,16 @@ TEST_F(MCTPFilterMatch, ComparesTheTypedValues) {
     PAReportRecord notLast = packet("I3C (Direct)", "ENTDAA (07)", 4, 0x07);
     notLast.cells[18] = QString("after");
     packets.append(&notLast);
-    EXPECT_EQ(kept(0, true, true, {{4, 8}}), "01000001");
-    EXPECT_EQ(kept(0, true, false, {{0, 8}}), "00111110");
+    PAReportRecord pldm;
+    pldm.cells[0] = QString("PLDM");
+    packets.append(&pldm);
+    EXPECT_EQ(kept(0, true, true, {{4, 8}}), "010000110");
+    EXPECT_EQ(kept(0, true, false, {{0, 8}}), "001111001");
+    EXPECT_EQ(kept(0, true, false, {{21, 0}}), "111111110");
+    PAReportRecord opened;
+    opened.cells[0] = QString("SPDM (05)");
+    messages.append(&opened);
+    EXPECT_EQ(kept(1, true, true, {{6, 0}}), "11001");
 }
 
 TEST_F(MCTPFilterMatch, DisabledBlobKeepsItsConditions) {
