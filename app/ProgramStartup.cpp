@@ -1,5 +1,6 @@
 #include "app/ProgramStartup.h"
 
+#include "engine/pa/protocols/dp_aux/MainLinkTables.h"
 #include "engine/foundation/DeviceRuntime.h"
 #include "engine/foundation/EnvSettings.h"
 #include "engine/foundation/SettingsStore.h"
@@ -240,6 +241,8 @@ int runProgram(int argc, char** argv) {
         break;
     }
 
+    // The fixed DisplayPort main-link description lives from start-up to exit.
+    buildMainLinkDescription();
     VqApplication app(argc, argv);
     vQMessageBox::installUserNotices();
     std::setlocale(LC_NUMERIC, "C");

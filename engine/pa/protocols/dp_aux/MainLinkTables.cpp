@@ -200,10 +200,11 @@ const MainLinkDescription& description() {
     return d;
 }
 
-// Built while the program starts, before any other thread exists.
-[[maybe_unused]] const bool kBuiltAtStartup = (description(), true);
-
 } // namespace
+
+void buildMainLinkDescription() {
+    description();
+}
 
 const char* const mainLinkEmptyTexts[2] = {"", nullptr};
 

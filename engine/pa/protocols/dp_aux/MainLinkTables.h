@@ -61,6 +61,11 @@ constexpr int kMainLinkNamedSlots = 41;
 constexpr int kMainLinkSymbolRows = 40;
 constexpr int kMainLinkLayoutSets = 18;
 
+// Builds the description; the program calls it once while it starts, before
+// the application object and any other thread exist. The lookups below
+// build it too when it has not been built yet.
+void buildMainLinkDescription();
+
 // 64 names, slots 41 to 63 null.
 const QString* mainLinkSymbolNames();
 const MainLinkSymbolEntry* mainLinkSymbolTable();
