@@ -1,9 +1,11 @@
 // The simulated instrument's MCTP traffic for protocol-analyzer captures of
 // both MCTP rows, in I3C device words (see PaI3CWords.h): endpoints at the
-// addresses of the default MCTP ranges (2Ch-4Bh), SMBus-binding packets with
-// their PEC, a message of three packets, a bad PEC, a wrong byte count, a
-// sequence gap, an I3C-binding transfer after the broadcast header 7Eh and
-// plain I2C traffic to a memory at 50h.
+// addresses of the default MCTP ranges (2Ch-4Bh), packets with their PEC, a
+// message of three packets, a bad PEC, a sequence gap, an I3C-binding
+// transfer after the broadcast header 7Eh and plain I2C traffic to a memory
+// at 50h. The MCTP over SMBus/I2C row's packets take the SMBus binding (one
+// with a wrong byte count); the MCTP over I3C row's take the I3C binding,
+// each a private write after the broadcast header, as that bus carries them.
 //
 // tests/fixtures/pa/mctp/sim_packets.txt lists the records the scene decodes
 // to in each variant; change both together.
@@ -44,33 +46,49 @@ void smbusPacket(PaI3CWordBuilder& g, uint64_t atNs, const Packet& p) {
     g.stop();
 }
 
-void buildScene(PaI3CWordBuilder& g) {
+// One I3C-binding packet: S, the broadcast header, Sr, the destination's
+// address, the transport header, the body and the PEC over all of them, each
+// byte with its T-bit, P. An I3C packet has no byte count.
+void i3cPacket(PaI3CWordBuilder& g, uint64_t atNs, const Packet& p) {
+    std::vector<uint8_t> d = {uint8_t(p.dest << 1), 0x01, uint8_t(p.deid), uint8_t(p.seid), p.flags};
+    d.insert(d.end(), p.body.begin(), p.body.end());
+    d.push_back(uint8_t(smbusPec(d) ^ (p.badPec ? 0xA5 : 0)));
+    g.start(atNs);
+    g.address(0x7E, false);
+    g.restart();
+    for (uint8_t b : d)
+        g.writeByte(b);
+    g.stop();
+}
+
+void buildScene(PaI3CWordBuilder& g, bool i3cBinding) {
+    const auto packet = i3cBinding ? i3cPacket : smbusPacket;
     // MCTP control Get Endpoint ID, request (2Ch -> 2Dh) and response.
-    smbusPacket(g, 100000, {0x2D, 0x2C, 0x1D, 0x08, flags(true, true, 0, true, 1), {0x00, 0x81, 0x02}});
-    smbusPacket(
+    packet(g, 100000, {0x2D, 0x2C, 0x1D, 0x08, flags(true, true, 0, true, 1), {0x00, 0x81, 0x02}});
+    packet(
         g, 200000,
         {0x2C, 0x2D, 0x08, 0x1D, flags(true, true, 0, false, 1), {0x00, 0x01, 0x02, 0x00, 0x1D, 0x00, 0x00}});
     // A PLDM message in three packets to 30h.
-    smbusPacket(g, 300000,
-                {0x30,
-                 0x2C,
-                 0x20,
-                 0x08,
-                 flags(true, false, 0, true, 2),
-                 {0x01, 0x80, 0x02, 0x3A, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66}});
-    smbusPacket(g, 400000, {0x30, 0x2C, 0x20, 0x08, flags(false, false, 1, true, 2), {0x77, 0x88, 0x99}});
-    smbusPacket(g, 500000, {0x30, 0x2C, 0x20, 0x08, flags(false, true, 2, true, 2), {0xAA, 0xBB}});
+    packet(g, 300000,
+           {0x30,
+            0x2C,
+            0x20,
+            0x08,
+            flags(true, false, 0, true, 2),
+            {0x01, 0x80, 0x02, 0x3A, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66}});
+    packet(g, 400000, {0x30, 0x2C, 0x20, 0x08, flags(false, false, 1, true, 2), {0x77, 0x88, 0x99}});
+    packet(g, 500000, {0x30, 0x2C, 0x20, 0x08, flags(false, true, 2, true, 2), {0xAA, 0xBB}});
     // A bad PEC on a SPDM GET_VERSION to 48h.
     Packet badPec{0x48, 0x2C, 0x30, 0x08, flags(true, true, 0, true, 3), {0x05, 0x10, 0x84, 0x00, 0x00}};
     badPec.badPec = true;
-    smbusPacket(g, 600000, badPec);
-    // A byte count one too high on an NVMe-MI packet to 40h.
+    packet(g, 600000, badPec);
+    // A byte count one too high on an NVMe-MI packet to 40h (SMBus binding).
     Packet wrongCount{0x40, 0x2C, 0x40, 0x08, flags(true, true, 0, true, 4), {0x04, 0x08, 0x00, 0x00}};
     wrongCount.byteCountDelta = 1;
-    smbusPacket(g, 700000, wrongCount);
+    packet(g, 700000, wrongCount);
     // A sequence gap: packet 0, then packet 2 ending the message.
-    smbusPacket(g, 800000, {0x2D, 0x2C, 0x1D, 0x08, flags(true, false, 0, true, 5), {0x00, 0x80, 0x03}});
-    smbusPacket(g, 900000, {0x2D, 0x2C, 0x1D, 0x08, flags(false, true, 2, true, 5), {0x01}});
+    packet(g, 800000, {0x2D, 0x2C, 0x1D, 0x08, flags(true, false, 0, true, 5), {0x00, 0x80, 0x03}});
+    packet(g, 900000, {0x2D, 0x2C, 0x1D, 0x08, flags(false, true, 2, true, 5), {0x01}});
     // The broadcast header, then an I3C-binding write to 2Eh: header,
     // control Get MCTP Version Support, PEC.
     {
@@ -95,8 +113,20 @@ void buildScene(PaI3CWordBuilder& g) {
     g.stop();
 }
 
+void buildSMBusScene(PaI3CWordBuilder& g) {
+    buildScene(g, false);
+}
+
+void buildI3CScene(PaI3CWordBuilder& g) {
+    buildScene(g, true);
+}
+
+// The MCTP over I3C row's protocol code.
+constexpr uint32_t kMCTPOverI3CRow = 0x11005AA;
+
 void* create(const PaGenContext& context) {
-    return PaI3CWordBuilder::sceneState(context, buildScene);
+    return PaI3CWordBuilder::sceneState(context, context.protocolCode == kMCTPOverI3CRow ? buildI3CScene
+                                                                                         : buildSMBusScene);
 }
 
 } // namespace

@@ -596,7 +596,10 @@ TEST_F(PAProtocolSwitch, EveryProtocolCapturesFiltersSavesAndOpensAgain) {
         {"MCTP over I3C",
          "raHide",
          "I3C (Private)",
-         {"Type=MCTP Control|S.Addr=2E(Wr)|DEID=1E|SEID=08|MsgBody=82 04 00",
+         {"Type=MCTP Control|S.Addr=2D(Wr)|HeaderVer=1|DEID=1D|SEID=08|MsgType=MCTP Control (00)|MsgBody=81 "
+          "02",
+          "Type=PLDM|S.Addr=30(Wr)|MsgBody=77 88 99",
+          "Type=MCTP Control|S.Addr=2E(Wr)|DEID=1E|SEID=08|MsgBody=82 04 00",
           "Type=I3C (Private)|S.Addr=50(Rd)|MsgBody=12 34"},
          "Type=I3C (Private)",
          "Type=MCTP Control"},
