@@ -514,6 +514,9 @@ TEST(TriggerDialogUneditedOk, KeepsEveryByte) {
             t.bytes()[345] |= 0x15;
             t.bytes()[340] |= 0x05;
         }
+        // Every per-condition byte patterned, in range for no control or all.
+        for (int i = 112; i < 230; ++i)
+            t.bytes()[i] = quint8(i * 37 + 11);
         const QByteArray before = bytesOf(t);
         auto dlg = open(c.type, &t);
         ASSERT_TRUE(dlg);
