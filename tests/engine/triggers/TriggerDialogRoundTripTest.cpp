@@ -527,6 +527,15 @@ TEST(TriggerDialogUneditedOk, KeepsEveryByte) {
             if (before[i] != after[i])
                 diffs += QStringLiteral(" %1:%2>%3").arg(i).arg(quint8(before[i]), 2, 16, QLatin1Char('0')).arg(quint8(after[i]), 2, 16, QLatin1Char('0'));
         EXPECT_TRUE(diffs.isEmpty()) << diffs.toStdString();
+        // A rate changed since the block was written is written over.
+        t.sampleRate = 400000000;
+        {
+            auto again = open(c.type, &t);
+            ASSERT_TRUE(again);
+            ASSERT_NO_FATAL_FAILURE(clickOk(*again));
+        }
+        EXPECT_EQ(t.clause.sampleRateCopy, 400000000u);
+        EXPECT_NE(bytesOf(t).mid(112, 118), before.mid(112, 118));
     }
 }
 
