@@ -205,4 +205,31 @@ TEST(T1STriggerModel, SettingsRoundTripAndCarriedBits) {
     EXPECT_EQ(second, 70);
 }
 
+// A stored trigger started at another rate: its reference points keep their
+// times and count the new rate's periods, as the dialog's OK would write them.
+TEST(T1STriggerModel, AStoredTriggerFollowsARateChange) {
+    TRIG stored;
+    initTriggerBlock(&stored);
+    stored.sampleRate = 100000000;
+    C m(&stored);
+    m.setPositionsNs(30, 70, 100000000); // 10 ns periods: 3 and 7
+    m.setHeaderWord(100);
+    m.encodeProtocol(true);
+    TRIG t = m.block();
+    t.sampleRate = 50000000; // 20 ns periods
+    const QByteArray untouched = bytesOf(t.bytes() + 341, 923);
+    C::recomputeBitTiming(&t);
+    const C::Positions want = C::positionsAt(30, 70, 20000);
+    EXPECT_EQ(bytesOf(t.bytes() + 337, 4).toHex(),
+              bytesOf(&want.first, 1).toHex() + bytesOf(&want.second, 1).toHex() +
+                  bytesOf(&want.periodsPer100ns, 1).toHex() + bytesOf(&want.secondPlusOne, 1).toHex());
+    EXPECT_EQ(bytesOf(t.bytes() + 337, 4).toHex(), QByteArray("01030504"));
+    EXPECT_EQ(t.clause.sampleRateCopy, 50000000u);
+    EXPECT_EQ(bytesOf(t.bytes() + 341, 923), untouched);
+    // The rate it was written for: nothing to do.
+    const QByteArray same = bytesOf(t.bytes(), int(sizeof t));
+    C::recomputeBitTiming(&t);
+    EXPECT_EQ(bytesOf(t.bytes(), int(sizeof t)), same);
+}
+
 } // namespace
