@@ -43,13 +43,15 @@ TEST(T1STriggerModel, CommandIsTheBlocksStateMachineSettingsAndRecords) {
         const char* name;
         quint32 channel;
         quint8 port;
-        const char* mask; // first two bytes, hex
+        const char* mask; // first four bytes, hex
         QList<int> channels;
     } cases[] = {
-        {"LA channel 3", 3, 0, "0800", {3}},
-        {"LA channel 0", 0, 0, "0100", {0}},
-        {"LA channel 20 has no mask bit but is watched", 20, 0, "0000", {20}},
-        {"dedicated port whatever +328 holds", 3, 1, "0080", {15}},
+        {"LA channel 3", 3, 0, "08000000", {3}},
+        {"LA channel 0", 0, 0, "01000000", {0}},
+        {"LA channel 20 carried past the 16-bit mask", 20, 0, "00001000", {20}},
+        {"LA channel 31", 31, 0, "00000080", {31}},
+        {"LA channel 32 has no mask bit but is watched", 32, 0, "00000000", {32}},
+        {"dedicated port whatever +328 holds", 3, 1, "00800000", {15}},
     };
     for (const auto& c : cases) {
         const TRIG t = handMadeBlock(c.channel, c.port);
@@ -59,12 +61,12 @@ TEST(T1STriggerModel, CommandIsTheBlocksStateMachineSettingsAndRecords) {
         std::unique_ptr<quint8[]> cmd(m.buildCommand(&t, &channels));
         ASSERT_TRUE(cmd) << c.name;
         ASSERT_EQ(C::commandSize(), 536);
-        EXPECT_EQ(bytesOf(cmd.get(), 2).toHex(), QByteArray(c.mask)) << c.name;
+        EXPECT_EQ(bytesOf(cmd.get(), 4).toHex(), QByteArray(c.mask)) << c.name;
         EXPECT_EQ(channels, c.channels) << c.name;
         EXPECT_EQ(m.isPortMapping(), c.port != 0) << c.name;
 
         QByteArray expected(536, '\0');
-        expected.replace(0, 2, QByteArray::fromHex(c.mask));
+        expected.replace(0, 4, QByteArray::fromHex(c.mask));
         quint8 packed[kPackedStateMachineSize];
         packStateMachine(t.bytes() + 240, packed);
         expected.replace(20, 89, bytesOf(packed, 89));
@@ -84,7 +86,7 @@ TEST(T1STriggerModel, ProtocolAnalyzerCommandSharesTheWriter) {
         buildProtocolTriggerCommand(&fromPa, kT1STriggerType, &channel, t.bytes() + 333, t.bytes() + 344, 8),
         536);
     std::unique_ptr<quint8[]> owned(fromPa);
-    EXPECT_EQ(bytesOf(fromPa, 2), bytesOf(fromBlock.get(), 2));
+    EXPECT_EQ(bytesOf(fromPa, 4), bytesOf(fromBlock.get(), 4));
     EXPECT_EQ(bytesOf(fromPa + 109, 427), bytesOf(fromBlock.get() + 109, 427));
 }
 
