@@ -241,6 +241,10 @@ quint8* buildTriggerCommand(const TRIG& block, const TrigCmdFrame& frame, bool d
                 channel = int(c);
         }
         qToLittleEndian<quint16>(mask, cmd + 2 * i);
+        // A single signal's channel of 16..31 goes on in the header's next
+        // u16, which no other signal takes: the u32 at 0 is 1 << channel.
+        if (frame.signalCount == 1 && channel >= 16 && channel < 32)
+            qToLittleEndian<quint32>(1u << channel, cmd);
         if (channels)
             channels->append(channel);
     }

@@ -43,6 +43,8 @@ const TrigCmdFrame* trigCmdFrameOfType(int triggerType);
 
 // TRIG_CMD of the block: a new[] buffer of frame.commandSize() bytes that the
 // caller frees. With the dedicated port the signals take the port's masks.
+// A single signal on channel 16..31 is carried in the u32 at 0 (1 <<
+// channel); with more signals such a channel has a zero mask.
 // channels, when given, gets the LA channels in signal order (the port's
 // channels with the dedicated port; -1 for a channel word outside 0..31).
 quint8* buildTriggerCommand(const TRIG& block, const TrigCmdFrame& frame, bool dedicatedPort,

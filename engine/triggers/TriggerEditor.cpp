@@ -124,7 +124,10 @@ ClauseTriggerEditor* createClauseTriggerEditor(int type, TRIG* block, int channe
                                                QObject* parent) {
     // Only the port-capable dialogs are told the port flag.
     const bool flag = triggerEditorInfo(type).takesPortFlag && portFlag;
-    return createEditor(g_clause, type, K::Clause, block, channelCount, flag, parent);
+    ClauseTriggerEditor* editor = createEditor(g_clause, type, K::Clause, block, channelCount, flag, parent);
+    if (editor)
+        editor->opened();
+    return editor;
 }
 
 SimpleTriggerEditor* createSimpleTriggerEditor(int type, TRIG* block, int channelCount, QObject* parent) {

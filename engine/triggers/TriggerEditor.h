@@ -54,6 +54,9 @@ public:
     virtual void writeDefaults(TRIG* block, bool portFlag) = 0;
     virtual void recomputeBitTiming() = 0;
     virtual void resetClauseModel() = 0;
+    // Once the editor has taken the block in, before any edit: an editor
+    // that gives back an unedited block as it stands notes it here.
+    virtual void opened() {}
     virtual bool mappingFlag() = 0;
     virtual QStringList portNames() = 0;
     virtual int channelMapBegin() = 0;

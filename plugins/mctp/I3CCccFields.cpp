@@ -87,7 +87,11 @@ void endXferFields(uint32_t b, uint32_t d) {
         static const char* const kCrc[4] = {"Reserved", "CRC Word follows Early Termination request",
                                             "Reserved", "No CRC Word follows Early Termination request"};
         const bool ddr = d == 0xF7;
-        field("[7:6]", (ddr ? kCrc : kPatterns)[b >> 6 & 3]);
+        // The table is chosen before it is indexed: GCC 12 with -fsanitize=shift
+        // evaluates a shifted index under one arm of a subscripted ?: only, and
+        // the other arm read entry 0.
+        const char* const* texts = ddr ? kCrc : kPatterns;
+        field("[7:6]", texts[b >> 6 & 3]);
         infoRow("%-8s%s%s", "[5]", ddr ? "WRITE Early Termination Request" : "Early Termination Request",
                 b & 0x20 ? " Disabled" : " Enabled");
         infoRow("%-8s%s%s", "[4]", ddr ? "ACK/NACK Capability for WRITE Command" : "ACK/NACK Capability",

@@ -19,6 +19,7 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <cmath>
+#include <cstring>
 
 namespace {
 constexpr int kColumn1 = 20;
@@ -858,10 +859,34 @@ void VirtualClauseTrig_UI::collectStates() {
     syncBlock(true);
 }
 
+void VirtualClauseTrig_UI::opened() {
+    TRIG* b = callerBlock();
+    // Defaults applied at the opening, or a rate changed since the block was
+    // written, are what OK must write.
+    if (!b || !m_pClause || !(b->flags & kTrigFlagProtocol) || b->clause.sampleRateCopy != b->sampleRate)
+        return;
+    auto stored = std::make_unique<TRIG>(*b);
+    collectStates();
+    m_pUnedited = std::make_unique<TRIG>(*b);
+    *b = *stored;
+    m_pOpened = std::move(stored);
+}
+
 void VirtualClauseTrig_UI::acceptFrom(const QWidget* okButton) {
     if (!okButton->isEnabled())
         return;
     collectStates();
+    // Without an edit the controls give what they gave at the opening: the
+    // block goes back as it came (a file's or a remote command's values the
+    // controls would bring into range included), with what every apply sets.
+    TRIG* b = callerBlock();
+    if (m_pUnedited && b && std::memcmp(b, m_pUnedited.get(), sizeof(TRIG)) == 0) {
+        const quint16 header = b->headerWord;
+        const quint32 passCount = b->passCount;
+        *b = *m_pOpened;
+        b->headerWord = header;
+        b->passCount = passCount;
+    }
     accept();
 }
 

@@ -14,6 +14,7 @@
 #include <QPoint>
 #include <QRect>
 
+#include <memory>
 #include <type_traits>
 
 class cClauseObjBtn;
@@ -54,6 +55,7 @@ public:
     void transferBlock(bool toBlock) override { syncBlock(toBlock); }
     void recomputeBitTiming() override { recomputeTiming(); }
     void resetClauseModel() override { resetClause(); }
+    void opened() override;
     bool mappingFlag() override { return mappingEnabled(); }
     int channelMapBegin() override { return mappingBegin(); }
     void writeDefaultsFromParameters(TRIG* block, const qint16* channelList, quint32 channelWord,
@@ -197,4 +199,8 @@ private:
     bool m_fAdvExpanded = false;
     bool m_fDying = false;
     bool m_fAndOrChoice = true;
+    // A block a dialog wrote at the rate it still has, as it was opened, and
+    // what OK would make of it without an edit (both null otherwise).
+    std::unique_ptr<TRIG> m_pOpened;
+    std::unique_ptr<TRIG> m_pUnedited;
 };

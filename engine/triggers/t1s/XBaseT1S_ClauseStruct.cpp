@@ -54,17 +54,42 @@ void XBaseT1S_ClauseStruct::setPositionsNs(int firstNs, int secondNs, quint64 ra
     positions = positionsAt(firstNs, secondNs, periodPs(rate, true));
 }
 
-bool XBaseT1S_ClauseStruct::positionsNs(int* firstNs, int* secondNs) const {
-    // The stored rate, not the block's current one, gives the period the
-    // bytes count, so the times survive a change of rate. Rounded up: the
-    // least whole ns that stores the same byte again, where a cut time
-    // would lose a period at every OK at rates whose period is no whole ns.
-    const quint64 p = periodPs(sampleRate, true);
+bool XBaseT1S_ClauseStruct::timesNs(const Positions& stored, quint64 rate, int* firstNs, int* secondNs) {
+    // Rounded up: the least whole ns that stores the same byte again, where
+    // a cut time would lose a period at every OK at rates whose period is
+    // no whole ns.
+    const quint64 p = periodPs(rate, true);
     if (p == 0)
         return false;
-    *firstNs = int((quint64(positions.first) * p + 999) / 1000);
-    *secondNs = int((quint64(positions.second) * p + 999) / 1000);
+    *firstNs = int((quint64(stored.first) * p + 999) / 1000);
+    *secondNs = int((quint64(stored.second) * p + 999) / 1000);
     return true;
+}
+
+bool XBaseT1S_ClauseStruct::positionsNs(int* firstNs, int* secondNs) const {
+    // The stored rate, not the block's current one, gives the period the
+    // bytes count, so the times survive a change of rate.
+    return timesNs(positions, sampleRate, firstNs, secondNs);
+}
+
+void XBaseT1S_ClauseStruct::recomputeBitTiming(TRIG* block) {
+    if (!block || block->sampleRate == block->clause.sampleRateCopy)
+        return;
+    quint8* b = block->bytes();
+    Positions stored;
+    stored.first = b[kFirstOffset];
+    stored.second = b[kSecondOffset];
+    int first = 0, second = 0;
+    // A block that never held a rate has no times to carry over.
+    if (!timesNs(stored, block->clause.sampleRateCopy, &first, &second))
+        return;
+    const Positions p = positionsAt(first, second, periodPs(block->sampleRate, true));
+    b[kFirstOffset] = p.first;
+    b[kSecondOffset] = p.second;
+    b[kPeriodsOffset] = p.periodsPer100ns;
+    b[kSecondPlusOneOffset] = p.secondPlusOne;
+    // The bytes now count the new rate's periods, as after an OK.
+    block->clause.sampleRateCopy = block->sampleRate;
 }
 
 void XBaseT1S_ClauseStruct::encodeProtocolSettings(bool encode) {

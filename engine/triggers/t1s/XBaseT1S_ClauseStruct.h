@@ -61,6 +61,11 @@ public:
     // no rate was stored).
     void setPositionsNs(int firstNs, int secondNs, quint64 rate);
     bool positionsNs(int* firstNs, int* secondNs) const;
+    static bool timesNs(const Positions& stored, quint64 rate, int* firstNs, int* secondNs);
+    // A stored block whose rate changed since it was written (+32 against
+    // +232): the reference points kept in ns, their bytes counted at the new
+    // rate, the rate copy brought up to it.
+    static void recomputeBitTiming(TRIG* block);
 
     bool isPortMapping() const { return port != 0; }
     // The 536-byte command of the caller's block (new[], the caller frees

@@ -240,6 +240,23 @@ TEST(TriggerCommand, HeaderChannelMasks) {
     cmd = commandOf(t, 13, true, &channels); // PROFIBUS: one port line, channel 14
     EXPECT_EQ(cmd.left(4).toHex(), QByteArray("00400000"));
     EXPECT_EQ(channels, (QList<int>{14}));
+
+    // One signal (CAN at 329): a channel of 16..31 goes on in the header's
+    // next u16, which no other signal takes; from 32 it has no mask.
+    const struct {
+        quint32 channel;
+        const char* header;
+    } single[] = {{5, "20000000"}, {16, "00000100"}, {20, "00001000"}, {31, "00000080"}, {32, "00000000"}};
+    for (const auto& s : single) {
+        qToLittleEndian<quint32>(s.channel, b + 329);
+        cmd = commandOf(t, 8, false, &channels);
+        EXPECT_EQ(cmd.left(20).toHex(), QByteArray(s.header) + QByteArray(32, '0')) << s.channel;
+        EXPECT_EQ(channels, (QList<int>{int(s.channel)})) << s.channel;
+    }
+    // The port still gives its own mask.
+    qToLittleEndian<quint32>(20, b + 329);
+    cmd = commandOf(t, 8, true, &channels);
+    EXPECT_EQ(cmd.left(4).toHex(), QByteArray("00800000"));
 }
 
 TEST(TriggerCommand, FieldsOutsideTheFrameDoNotReachTheCommand) {

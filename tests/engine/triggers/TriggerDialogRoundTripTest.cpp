@@ -514,6 +514,9 @@ TEST(TriggerDialogUneditedOk, KeepsEveryByte) {
             t.bytes()[345] |= 0x15;
             t.bytes()[340] |= 0x05;
         }
+        // Every per-condition byte patterned, in range for no control or all.
+        for (int i = 112; i < 230; ++i)
+            t.bytes()[i] = quint8(i * 37 + 11);
         const QByteArray before = bytesOf(t);
         auto dlg = open(c.type, &t);
         ASSERT_TRUE(dlg);
@@ -524,6 +527,15 @@ TEST(TriggerDialogUneditedOk, KeepsEveryByte) {
             if (before[i] != after[i])
                 diffs += QStringLiteral(" %1:%2>%3").arg(i).arg(quint8(before[i]), 2, 16, QLatin1Char('0')).arg(quint8(after[i]), 2, 16, QLatin1Char('0'));
         EXPECT_TRUE(diffs.isEmpty()) << diffs.toStdString();
+        // A rate changed since the block was written is written over.
+        t.sampleRate = 400000000;
+        {
+            auto again = open(c.type, &t);
+            ASSERT_TRUE(again);
+            ASSERT_NO_FATAL_FAILURE(clickOk(*again));
+        }
+        EXPECT_EQ(t.clause.sampleRateCopy, 400000000u);
+        EXPECT_NE(bytesOf(t).mid(112, 118), before.mid(112, 118));
     }
 }
 

@@ -337,7 +337,7 @@ TEST_F(VisaLibraryTest, AnIndependentClientTalksToTheSimulatedScope) {
     while (size_t n = fread(chunk, 1, sizeof chunk, p))
         output.append(chunk, n);
     const int status = pclose(p);
-    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_TRUE(WIFEXITED(status)) << output;
     EXPECT_EQ(WEXITSTATUS(status), 0) << output;
 }
 

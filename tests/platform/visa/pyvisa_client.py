@@ -20,5 +20,8 @@ for name in ("TCPIP0::127.0.0.1::%s::SOCKET" % port, "ASRL%s::INSTR" % pty):
     data = inst.query_binary_values(":WAVeform:DATA?", datatype="B", container=bytes)
     assert data == expected, (name, len(data))
     inst.write(":STOP")
+    # The scope's state outlives the session: the next one must not start
+    # before the scope has taken the stop, which it reads on its own thread.
+    assert inst.query("*OPC?") == "1", name
     inst.close()
 print("ok")

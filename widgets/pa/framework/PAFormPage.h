@@ -47,17 +47,21 @@ protected:
     bool hasProtocolPort() const { return (m_param->blob().header.deviceValue & m_portFeature) != 0; }
     // The settings hold the protocol's own port as the input.
     bool portChosen() const { return m_param->blob().header.extPort != 0; }
+    // The port is the input: stored so, and the instrument has it (a page
+    // whose port no option bit announces takes the stored choice).
+    bool portInUse() const { return portChosen() && (m_portFeature == 0 || hasProtocolPort()); }
 
     using cCommonSetDlg::placeChannels;
     using cCommonSetDlg::placeThreshold;
     // The channel panel offering the protocol's own port as portKind where
     // the instrument has one, selected as the settings say.
     void placeChannels(QGridLayout* grid, int channels, int rows, int portKind, const QString& portName) {
-        placeChannels(grid, channels, rows, hasProtocolPort() ? portKind : 0, portChosen(), portName);
+        placeChannels(grid, channels, rows, hasProtocolPort() ? portKind : 0, portInUse(), portName);
     }
-    // The threshold panel with the stored threshold, unused while the port is chosen.
+    // The threshold panel with the stored threshold, unused while the port is
+    // the input (a stored port the instrument lacks is not).
     void placeThreshold(QGridLayout* grid) {
-        placeThreshold(grid, portChosen(), m_param->blob().header.laThreshold);
+        placeThreshold(grid, portInUse(), m_param->blob().header.laThreshold);
     }
     // The port choice OK stores: the port only where the instrument has one.
     int takeProtocolPortChoice() { return this->takePortChoice(hasProtocolPort()); }

@@ -97,6 +97,7 @@ void cPADP_AUX_FWData::beginCapture(int bytes, bool waveformFeed) {
     m_record.kind = 0;
     m_rawLength = 0;
     m_queue.clear();
+    m_pendingCount = StatCount();
 
     const DPAUXSettingsBlob& s = m_param->blob();
     m_hpdEnabled = s.hpdEnabled != 0;
@@ -281,7 +282,7 @@ void cPADP_AUX_FWData::buildNativeRequestRow() {
     setText(m_record, kDPAUXCellSync, "Request");
     setText(m_record, kDPAUXCellCommand, commandTexts().native[m_commandNibble]);
     m_requestKind = m_commandNibble == 8 ? 0 : m_commandNibble == 9 ? 1 : -1;
-    m_stat->countNativeRequest(m_dpcdAddress, m_requestKind < 0 ? 10 : m_requestKind);
+    countForRow(StatCount::NativeRequest, m_dpcdAddress, m_requestKind < 0 ? 10 : m_requestKind);
     if (m_byteCount >= 3) {
         char text[6];
         for (int i = 0; i < 5; ++i)
@@ -321,7 +322,7 @@ void cPADP_AUX_FWData::buildI2cRequestRow() {
     const int byte0 = m_bytes[0];
     const int statKind = commandTexts().i2cStatKind[byte0];
     setText(m_record, kDPAUXCellCommand, commandTexts().i2c[byte0]);
-    m_stat->countI2cRequest(statKind);
+    countForRow(StatCount::I2cRequest, statKind, 0);
     if (m_byteCount >= 2) {
         setDataCell(1);
         if (statKind == 0 || statKind == 3) {
@@ -352,10 +353,10 @@ void cPADP_AUX_FWData::buildReplyRow() {
         setText(m_record, kDPAUXCellCommand,
                 m_auxReplyCode ? dpAuxReplyKinds[m_auxReplyCode].name
                                : dpAuxI2cReplyKinds[m_i2cReplyCode].name);
-        m_stat->countReply(byte0, true);
+        countForRow(StatCount::Reply, byte0, 1);
     } else {
         setText(m_record, kDPAUXCellCommand, dpAuxReplyKinds[m_auxReplyCode].name);
-        m_stat->countReply(m_auxReplyCode, false);
+        countForRow(StatCount::Reply, m_auxReplyCode, 0);
     }
     if (m_byteCount >= 2) {
         setDataCell(1);
@@ -439,35 +440,59 @@ void cPADP_AUX_FWData::emitRecord() {
     if (m_rawLength)
         m_record.cells.setBytes(kDPAUXCellRaw, m_raw, m_rawLength);
     const quint64 t = m_record.timestamp;
-    if (m_queue.empty() || m_queue.back().timestamp <= t) {
-        m_queue.push_back(std::move(m_record));
+    QueuedRow row{std::move(m_record), m_pendingCount};
+    m_pendingCount = StatCount();
+    if (m_queue.empty() || m_queue.back().record.timestamp <= t) {
+        m_queue.push_back(std::move(row));
     } else {
         // Just after the last queued row with a lower time, searched from the newest.
         auto it = m_queue.end();
-        while (it != m_queue.begin() && std::prev(it)->timestamp >= t)
+        while (it != m_queue.begin() && std::prev(it)->record.timestamp >= t)
             --it;
-        m_queue.insert(it, std::move(m_record));
+        m_queue.insert(it, std::move(row));
     }
     while (int(m_queue.size()) >= kQueueLimit)
         handOut();
-    // The next row is counted at the place it takes behind the queued rows,
-    // not at the count handed out so far (a row sorted in earlier by its time
-    // moves it by one).
-    m_stat->statRecordNumber = int(mainRecordCount() + m_queue.size());
     m_record.clearCells();
     m_record.timestamp = quint64(m_transactionStart);
 }
 
+void cPADP_AUX_FWData::countForRow(StatCount::Kind kind, int a, int b) {
+    // One count a row; one left from a row never written goes with the next.
+    m_pendingCount.kind = kind;
+    m_pendingCount.a = a;
+    m_pendingCount.b = b;
+}
+
+void cPADP_AUX_FWData::applyCount(const StatCount& c) {
+    switch (c.kind) {
+    case StatCount::NativeRequest:
+        m_stat->countNativeRequest(c.a, c.b);
+        break;
+    case StatCount::I2cRequest:
+        m_stat->countI2cRequest(c.a);
+        break;
+    case StatCount::Reply:
+        m_stat->countReply(c.a, c.b != 0);
+        break;
+    case StatCount::None:
+        break;
+    }
+}
+
 void cPADP_AUX_FWData::handOut() {
-    appendMainRecord(m_queue.front());
+    QueuedRow& row = m_queue.front();
+    // The row's number is its place in the report, known now.
+    m_stat->statRecordNumber = int(mainRecordCount());
+    applyCount(row.count);
+    appendMainRecord(row.record);
     m_queue.pop_front();
-    m_stat->statRecordNumber = int(mainRecordCount() + m_queue.size());
 }
 
 void cPADP_AUX_FWData::flushAgedRecords() {
     const quint64 now = runningTime();
-    while (!m_queue.empty() && now >= m_queue.front().timestamp &&
-           now - m_queue.front().timestamp >= quint64(kQueueAge))
+    while (!m_queue.empty() && now >= m_queue.front().record.timestamp &&
+           now - m_queue.front().record.timestamp >= quint64(kQueueAge))
         handOut();
 }
 

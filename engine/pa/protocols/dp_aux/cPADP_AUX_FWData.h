@@ -98,8 +98,8 @@ public:
     void onTimeWord() {
         if (m_hpdEnabled && !m_hpdLowReported)
             checkHpd(false);
-        if (!m_queue.empty() && runningTime() - m_queue.front().timestamp >= quint64(kQueueAge) &&
-            runningTime() >= m_queue.front().timestamp)
+        if (!m_queue.empty() && runningTime() - m_queue.front().record.timestamp >= quint64(kQueueAge) &&
+            runningTime() >= m_queue.front().record.timestamp)
             flushAgedRecords();
     }
     void flushAgedRecords();
@@ -195,7 +195,20 @@ private:
     int m_sidebandByteCount = 0;
     SidebandHeader m_sidebandHeader;
     EdidDecodeState m_edidState;
-    std::deque<PAReportRecord> m_queue;
+    // A row's statistics count waits with the row: the row's number is known
+    // only when it leaves the queue, after any row sorted in before it.
+    struct StatCount {
+        enum Kind : quint8 { None, NativeRequest, I2cRequest, Reply } kind = None;
+        int a = 0, b = 0;
+    };
+    struct QueuedRow {
+        PAReportRecord record;
+        StatCount count;
+    };
+    void countForRow(StatCount::Kind kind, int a, int b);
+    void applyCount(const StatCount& c);
+    StatCount m_pendingCount;
+    std::deque<QueuedRow> m_queue;
     int m_emittedCount = 1;
     quint8 m_dpcdDecodeEnabled = 0;
     int m_dpcdRegisterCount;

@@ -51,8 +51,14 @@ void cPAI2S_FWData::decodeWords() {
 Q_ALWAYS_INLINE void cPAI2S_FWData::step(quint32 w) {
     if (!(w & (kMarker | kValid)))
         return;
-    if (w & kMarker)
-        marker();
+    if (w & kMarker) {
+        // The marker comes with the last byte of its sample: a resync that
+        // drops the bytes before it drops that byte too, or it would open
+        // the next sample.
+        const bool inProgress = m_staged > 0;
+        if (marker() && inProgress)
+            return;
+    }
     if (!(w & kValid))
         return;
     if (m_staged == 0)
@@ -67,7 +73,7 @@ Q_ALWAYS_INLINE void cPAI2S_FWData::step(quint32 w) {
         completeSample();
 }
 
-void cPAI2S_FWData::marker() {
+bool cPAI2S_FWData::marker() {
     const quint64 d = m_packetStart - m_lastSampleStart;
     if (m_markerCount == 3 && m_samplePeriod < 1)
         m_samplePeriod = d;
@@ -79,9 +85,11 @@ void cPAI2S_FWData::marker() {
         m_sampleBits = 0;
         m_lastSampleStart = m_packetStart;
         m_samplePeriod = 0;
-        m_markerCount = -1;
+        m_markerCount = 0;
+        return true;
     }
     ++m_markerCount;
+    return false;
 }
 
 void cPAI2S_FWData::completeSample() {

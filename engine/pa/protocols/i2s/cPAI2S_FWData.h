@@ -39,7 +39,8 @@ public:
 
 private:
     void step(quint32 w);
-    void marker();
+    // True when the marker found synchronisation lost (the sample dropped).
+    bool marker();
     void completeSample();
 
     cI2SParam* m_param;

@@ -100,6 +100,21 @@ void cPALTPI_FWData::emitTunnelRecord(int channel, int dirCode, int eventCode, c
         m_tunnelRaw.append(data);
         c.setBytes(5, m_tunnelRaw);
     }
+    if (secondaryRecordList() == recordList()) {
+        // One table: the row takes its place in time among the frame rows
+        // the window still holds, not ahead of them.
+        LtpiPendingRecord& q = queueRecord(time);
+        q.record = r;
+        q.tunnelChannel = channel;
+        q.tunnelEvent = eventCode;
+        q.errorMask = error ? 1 : 0;
+        q.marked = false;
+        return;
+    }
+    appendTunnelRecord(r, channel, eventCode, error);
+}
+
+void cPALTPI_FWData::appendTunnelRecord(PAReportRecord& r, int channel, int eventCode, bool error) {
     appendSecondaryRecord(r);
     if (m_owner && m_owner->stat2) {
         auto* stat = static_cast<cLTPIStat*>(m_owner->stat2);

@@ -406,6 +406,7 @@ LtpiPendingRecord& cPALTPI_FWData::queueRecord(quint64 timestamp) {
     }
     r->record.timestamp = timestamp;
     r->sequence = m_sequence++;
+    r->tunnelChannel = -1;
     // Sequences only grow, so the new record goes behind every equal time.
     auto at = std::upper_bound(m_pending.begin(), m_pending.end(), timestamp,
                                [](quint64 t, const LtpiPendingRecord* e) { return t < e->record.timestamp; });
@@ -420,6 +421,11 @@ void cPALTPI_FWData::flushPending(bool final) {
     auto* stat = m_owner ? static_cast<cLTPIStat*>(m_owner->stat) : nullptr;
     for (int i = 0; i < n; ++i) {
         LtpiPendingRecord* r = m_pending[size_t(i)];
+        if (r->tunnelChannel >= 0) {
+            appendTunnelRecord(r->record, r->tunnelChannel, r->tunnelEvent, r->errorMask != 0);
+            m_free.push_back(r);
+            continue;
+        }
         const quint64 row = mainRecordCount();
         if (r->marked)
             addMarkedRecord(int(row));
@@ -442,6 +448,8 @@ void cPALTPI_FWData::finishCapture() {
             m_i2c[c].open = false;
         }
     flushUarts();
+    // One table: the tunnel rows the end wrote wait in the window too.
+    flushPending(true);
     if (m_owner && m_owner->stat) {
         m_owner->stat->statRecordNumber = int(mainRecordCount());
         m_owner->stat->finishCapture();

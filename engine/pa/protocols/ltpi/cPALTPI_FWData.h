@@ -35,6 +35,10 @@ struct LtpiPendingRecord {
     int errorMask = 0; // 1 CRC, 2 symbol, 4 disparity, 8 incomplete
     bool marked = false;
     quint64 sequence = 0;
+    // A tunnel row waiting among the frame rows of a one-table report: its
+    // channel and event (-1: a frame row).
+    int tunnelChannel = -1;
+    int tunnelEvent = 0;
 };
 
 // The frame kind index of a comma and subtype (7: any other pair).
@@ -76,6 +80,7 @@ public:
     void emitTunnelRecord(int channel, int dirCode, int eventCode, const QByteArray& valueSource,
                           const QByteArray& statusSource, quint64 time, bool error, bool warn,
                           const QByteArray& data);
+    void appendTunnelRecord(PAReportRecord& record, int channel, int eventCode, bool error);
     void stepI2c(int channel, quint64 time);
     void emitI2cTransaction(int channel, int endKind);
     void decodeGpio(int lane, const quint8* frame, quint64 time);

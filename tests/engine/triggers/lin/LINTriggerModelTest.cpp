@@ -268,10 +268,11 @@ TEST(LINTrigger, CommandFromBlock) {
     EXPECT_EQ(QList<int>{13}, channels);
     EXPECT_EQ(269, LIN_ClauseStruct::commandSize());
 
-    // Channel 16 or more has no bit in the 16-bit mask.
+    // Channel 16 or more has no bit in the 16-bit mask: the one signal's
+    // mask goes on in the header's next u16.
     qToLittleEndian<quint32>(16, t.bytes() + 328);
     cmd.reset(LIN_ClauseStruct::buildCommand(&t, &channels));
-    EXPECT_EQ(0, cmd[0] | cmd[1]);
+    EXPECT_EQ(bytesOf(cmd.get(), 4), (std::vector<quint8>{0x00, 0x00, 0x01, 0x00}));
     EXPECT_EQ(nullptr, LIN_ClauseStruct::buildCommand(nullptr));
 }
 

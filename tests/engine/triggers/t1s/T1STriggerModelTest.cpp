@@ -43,13 +43,15 @@ TEST(T1STriggerModel, CommandIsTheBlocksStateMachineSettingsAndRecords) {
         const char* name;
         quint32 channel;
         quint8 port;
-        const char* mask; // first two bytes, hex
+        const char* mask; // first four bytes, hex
         QList<int> channels;
     } cases[] = {
-        {"LA channel 3", 3, 0, "0800", {3}},
-        {"LA channel 0", 0, 0, "0100", {0}},
-        {"LA channel 20 has no mask bit but is watched", 20, 0, "0000", {20}},
-        {"dedicated port whatever +328 holds", 3, 1, "0080", {15}},
+        {"LA channel 3", 3, 0, "08000000", {3}},
+        {"LA channel 0", 0, 0, "01000000", {0}},
+        {"LA channel 20 carried past the 16-bit mask", 20, 0, "00001000", {20}},
+        {"LA channel 31", 31, 0, "00000080", {31}},
+        {"LA channel 32 has no mask bit but is watched", 32, 0, "00000000", {32}},
+        {"dedicated port whatever +328 holds", 3, 1, "00800000", {15}},
     };
     for (const auto& c : cases) {
         const TRIG t = handMadeBlock(c.channel, c.port);
@@ -59,12 +61,12 @@ TEST(T1STriggerModel, CommandIsTheBlocksStateMachineSettingsAndRecords) {
         std::unique_ptr<quint8[]> cmd(m.buildCommand(&t, &channels));
         ASSERT_TRUE(cmd) << c.name;
         ASSERT_EQ(C::commandSize(), 536);
-        EXPECT_EQ(bytesOf(cmd.get(), 2).toHex(), QByteArray(c.mask)) << c.name;
+        EXPECT_EQ(bytesOf(cmd.get(), 4).toHex(), QByteArray(c.mask)) << c.name;
         EXPECT_EQ(channels, c.channels) << c.name;
         EXPECT_EQ(m.isPortMapping(), c.port != 0) << c.name;
 
         QByteArray expected(536, '\0');
-        expected.replace(0, 2, QByteArray::fromHex(c.mask));
+        expected.replace(0, 4, QByteArray::fromHex(c.mask));
         quint8 packed[kPackedStateMachineSize];
         packStateMachine(t.bytes() + 240, packed);
         expected.replace(20, 89, bytesOf(packed, 89));
@@ -84,7 +86,7 @@ TEST(T1STriggerModel, ProtocolAnalyzerCommandSharesTheWriter) {
         buildProtocolTriggerCommand(&fromPa, kT1STriggerType, &channel, t.bytes() + 333, t.bytes() + 344, 8),
         536);
     std::unique_ptr<quint8[]> owned(fromPa);
-    EXPECT_EQ(bytesOf(fromPa, 2), bytesOf(fromBlock.get(), 2));
+    EXPECT_EQ(bytesOf(fromPa, 4), bytesOf(fromBlock.get(), 4));
     EXPECT_EQ(bytesOf(fromPa + 109, 427), bytesOf(fromBlock.get() + 109, 427));
 }
 
@@ -203,6 +205,33 @@ TEST(T1STriggerModel, SettingsRoundTripAndCarriedBits) {
     ASSERT_TRUE(back.positionsNs(&first, &second));
     EXPECT_EQ(first, 30);
     EXPECT_EQ(second, 70);
+}
+
+// A stored trigger started at another rate: its reference points keep their
+// times and count the new rate's periods, as the dialog's OK would write them.
+TEST(T1STriggerModel, AStoredTriggerFollowsARateChange) {
+    TRIG stored;
+    initTriggerBlock(&stored);
+    stored.sampleRate = 100000000;
+    C m(&stored);
+    m.setPositionsNs(30, 70, 100000000); // 10 ns periods: 3 and 7
+    m.setHeaderWord(100);
+    m.encodeProtocol(true);
+    TRIG t = m.block();
+    t.sampleRate = 50000000; // 20 ns periods
+    const QByteArray untouched = bytesOf(t.bytes() + 341, 923);
+    C::recomputeBitTiming(&t);
+    const C::Positions want = C::positionsAt(30, 70, 20000);
+    EXPECT_EQ(bytesOf(t.bytes() + 337, 4).toHex(),
+              bytesOf(&want.first, 1).toHex() + bytesOf(&want.second, 1).toHex() +
+                  bytesOf(&want.periodsPer100ns, 1).toHex() + bytesOf(&want.secondPlusOne, 1).toHex());
+    EXPECT_EQ(bytesOf(t.bytes() + 337, 4).toHex(), QByteArray("01030504"));
+    EXPECT_EQ(t.clause.sampleRateCopy, 50000000u);
+    EXPECT_EQ(bytesOf(t.bytes() + 341, 923), untouched);
+    // The rate it was written for: nothing to do.
+    const QByteArray same = bytesOf(t.bytes(), int(sizeof t));
+    C::recomputeBitTiming(&t);
+    EXPECT_EQ(bytesOf(t.bytes(), int(sizeof t)), same);
 }
 
 } // namespace

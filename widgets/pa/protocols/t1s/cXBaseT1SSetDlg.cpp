@@ -55,8 +55,9 @@ cXBaseT1SSetDlg::cXBaseT1SSetDlg(cXBaseT1SParam* param, QWidget* parent)
     const XBaseT1SSettingsBlob& s = m_param->blob();
     m_channelWidget->rateDetectKind = 16;
     m_ui->m_ChannelGridLayout->addWidget(m_channelWidget);
-    m_channelWidget->setupChannels(protocolChannelsOr(s.header.protocolCode, 16), 1, kPortPicture,
-                                   m_thresWidget, portChosen(), false);
+    // The port is offered, and shown chosen, only where the instrument has it.
+    m_channelWidget->setupChannels(protocolChannelsOr(s.header.protocolCode, 16), 1,
+                                   hasProtocolPort() ? kPortPicture : 0, m_thresWidget, portInUse(), false);
     m_channelWidget->setExtPortName(tr("10BASE-T1S port"), true, true);
     m_channelWidget->setChannelName(0, tr("Aux"));
     m_channelWidget->setChannel(0, s.t1sChannel);

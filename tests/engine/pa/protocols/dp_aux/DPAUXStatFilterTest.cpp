@@ -136,19 +136,43 @@ TEST(DPAUXStat, DecodedTransactionsAreCountedAtTheirRows) {
     EXPECT_EQ("I2C Reply=1[5,] I2C ACK#0=1", describeItem((*tree)[9]));
 }
 
+// An unplug row sorted in before rows already counted: each item still files
+// the row its transaction took in the report.
+TEST(DPAUXStat, ARowSortedInEarlierMovesTheCountedRows) {
+    PAProtocolInstance instance;
+    createDPAUX(instance);
+    paramOf(instance)->blob().hpdEnabled = 1;
+    Stream s;
+    s.txn(50, {0x90, 0x00, 0x00, 0x00}); // native read 00000h, before the fall
+    s.word(1000, kHpdChange);            // the fall; the unplug shows at 3 ms
+    s.txn(1100, {0x90, 0x00, 0x00, 0x00});
+    s.txn(1200, {0x00}); // AUX ACK
+    s.time(3500);
+    s.txn(4000, {0x90, 0x00, 0x00, 0x00});
+    PARecordList list;
+    decodeInto(instance, s.words(), list);
+    ASSERT_EQ(5u, list.size());
+    EXPECT_EQ(kDPAUXKindUnplug, list.at(1)->kind);
+    const QList<PTC_STAT>* tree = static_cast<cDP_AUXStat*>(instance.stat)->currentTree();
+    EXPECT_EQ("Native Aux Read=3[0,2,4,] 00000h#0=3", describeItem((*tree)[1]));
+    EXPECT_EQ("Native Aux Reply=1[3,] AUX ACK#0=1", describeItem((*tree)[8]));
+}
+
 // The window reads the tree between chunks: what was counted so far shows,
-// and the counts go on in the next chunk (record numbers tested above).
+// and the counts go on in the next chunk (record numbers tested above). A
+// row is counted as it reaches the report, a second after its time.
 TEST(DPAUXStat, CountsShownBetweenChunks) {
     PAProtocolInstance instance;
     createDPAUX(instance);
     Stream s;
     s.txn(100, {0x80, 0x01, 0x00, 0x00, 0x14}); // native write 00100h
     s.txn(200, {0x00});                         // AUX ACK
+    s.time(1000300);
     const size_t firstChunk = s.words().size();
-    s.txn(300, {0x80, 0x01, 0x00, 0x00, 0x15});
-    s.txn(400, {0x00});
-    s.txn(500, {0x90, 0x01, 0x01, 0x00}); // native read 00101h
-    s.txn(600, {0x20});                   // AUX DEFER
+    s.txn(1000300, {0x80, 0x01, 0x00, 0x00, 0x15});
+    s.txn(1000400, {0x00});
+    s.txn(1000500, {0x90, 0x01, 0x01, 0x00}); // native read 00101h
+    s.txn(1000600, {0x20});                   // AUX DEFER
     const Words& w = s.words();
     PARecordList list;
     instance.attachOutputs(&list, nullptr, nullptr, nullptr);

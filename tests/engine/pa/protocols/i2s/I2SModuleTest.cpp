@@ -160,6 +160,10 @@ TEST(I2SDecoder, WordsToRecords) {
         {"a late marker drops the sample in progress", 16, 0,
          steady().at(1200, kByte | 0x5A).at(1201, kMark).sample(1300, {0x16, 0x26}).w,
          kSteadyRecords + std::vector<std::string>{"t=130000000 ch=Left data=1626"}},
+        {"an early marker on its sample's last byte drops that byte too", 16, 0,
+         steady().sample(650, {0x5A, 0x5B}).sample(700, {0x16, 0x26}).sample(800, {0x17, 0x27}).w,
+         kSteadyRecords +
+             std::vector<std::string>{"t=70000000 ch=Left data=1626", "t=80000000 ch=Left data=1727"}},
         {"markers within 70 % to five times the period keep it", 16, 0,
          steady().sample(671, {0x16, 0x26}).sample(1070, {0x17, 0x27}).w,
          kSteadyRecords +

@@ -113,4 +113,32 @@ TEST_F(LTPISimLink, TunnelRecordsAreTheFixtureLines) {
     EXPECT_EQ(ltpitest::fixtureLines(sxatest::readFixture("pa/ltpi/sim_tunnel_records.txt")), got);
 }
 
+// One table: the tunnel rows go into the frames' list, each in its place in
+// time, never ahead of frame rows the time-order window still held (a UART
+// burst is written when it ends, under the time it began: it may follow
+// later frames, as in its own table).
+TEST_F(LTPISimLink, OneTableKeepsTheRowsInTimeOrder) {
+    const std::vector<quint32> words = capture();
+    PAProtocolInstance instance;
+    ASSERT_EQ(ltpiCreateInstance(&instance, kLTPIProtocolCode), 2);
+    static_cast<cLTPIParam*>(instance.param)->blob().uartParity = 2;
+    PARecordList list;
+    protocolAttachOutputs(&instance, &list, nullptr, nullptr, &list);
+    ltpiProcessData(&instance, words.data(), int(words.size() * 4), 3);
+    ltpiProcessData(&instance, nullptr, 0, 0);
+    std::vector<std::string> tunnels;
+    quint64 frames = 0;
+    for (quint64 i = 0; i < list.size(); ++i) {
+        const PAReportRecord& r = *list.at(i);
+        if (i > 0 && r.report == 0)
+            ASSERT_GE(r.timestamp, list.at(i - 1)->timestamp) << "frame row " << i;
+        if (r.report == 1)
+            tunnels.push_back(ltpitest::describeTunnelRecord(r));
+        else
+            ++frames;
+    }
+    EXPECT_EQ(frames, 64 + 2 * kTunnelFrames);
+    EXPECT_EQ(ltpitest::fixtureLines(sxatest::readFixture("pa/ltpi/sim_tunnel_records.txt")), tunnels);
+}
+
 } // namespace

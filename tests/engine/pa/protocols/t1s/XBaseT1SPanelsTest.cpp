@@ -89,8 +89,9 @@ TEST(XBaseT1SSettingsPage, LoadAndOkOverBlobs) {
          [](Blob& s) { s.header.extPort = 1, s.header.deviceValue = 0x40, s.t1sChannel = 3; },
          [](Shown& v) { v.port = true, v.channel = 3; },
          [](Stored& v) { v.port = 1, v.mask = 0xC000, v.channel = 15; }},
+        // The instrument has no port: the LA input shows, the threshold in use.
         {"the port without the option bit", [](Blob& s) { s.header.extPort = 1, s.t1sChannel = 3; },
-         [](Shown& v) { v.port = true, v.channel = 3; }, [](Stored& v) { v.mask = 0x0008, v.channel = 3; }},
+         [](Shown& v) { v.channel = 3; }, [](Stored& v) { v.mask = 0x0008, v.channel = 3; }},
         {"LA input 5", [](Blob& s) { s.t1sChannel = 5, s.header.deviceValue = 0x40; },
          [](Shown& v) { v.channel = 5; }, [](Stored& v) { v.mask = 0x0020, v.channel = 5; }},
         {"reference points cut to whole nanoseconds",
