@@ -162,6 +162,8 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     m_ui->rangeStartEdit->setPlaceholderText(tr("start of line"));
     m_ui->rangeEndEdit->setPlaceholderText(tr("end of line"));
     setupPanels();
+    // The waveform button and pane start as the protocol's mode 0 has them.
+    SetFWID(uint(protocolCode), false);
 }
 
 PASubWindow::~PASubWindow() {
