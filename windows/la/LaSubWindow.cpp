@@ -299,6 +299,11 @@ void LaSubWindow::buildForm() {
     m_pSaveReportBtn->setText(QStringLiteral("..."));
     m_pGotoBtn = reportButton(lower, "tbGoto", ":/icon/res/VAV_MOVE_TO.png", QSize(30, 30));
     m_pGotoBtn->setFixedSize(30, 30);
+    m_pTransReportBtn->setToolTip(tr("Transition Report"));
+    m_pDecodeRptBtn->setToolTip(tr("Bus Decode Report"));
+    m_pMeasRptBtn->setToolTip(tr("Measurement Report"));
+    m_pTimingMeasBtn->setToolTip(tr("Timing Measurement"));
+    m_pGotoBtn->setToolTip(tr("Go to Row"));
     m_pGotoBtn->hide();
     auto* search = newNamed<QWidget>("wdNewSearch", lower);
     auto* hlSearch = newNamed<QHBoxLayout>("hlNewSearch", search);
@@ -347,6 +352,7 @@ void LaSubWindow::buildStatusBar() {
     m_pProgress->setTextVisible(true);
     m_pCancelButton = new QToolButton(this);
     m_pCancelButton->setIcon(QIcon(QStringLiteral(":/icon/res/VAV_BTN_CANCEL.png")));
+    m_pCancelButton->setToolTip(tr("Stop"));
     m_pCancelButton->hide();
     connect(m_pCancelButton, &QToolButton::clicked, this, &LaSubWindow::onStopButtonClicked);
     statusBar()->addWidget(m_pStatusText1);

@@ -138,6 +138,7 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     // 12. The navigator's save button.
     m_pNavSaveBtn = new QToolButton(m_ui->navTreeWidget);
     m_pNavSaveBtn->setIcon(QIcon(QStringLiteral(":/icon/res/VAV_Save.png")));
+    m_pNavSaveBtn->setToolTip(tr("Save"));
     placeNavSaveButton();
     m_pNavSaveBtn->show();
     m_ui->navigatorWidget->installEventFilter(this);
