@@ -35,6 +35,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <cstring>
@@ -637,4 +638,53 @@ TEST_F(LaReportPanelTest, SplitterHandleGrabsWithoutPanningTheView) {
     EXPECT_EQ(splitter->sizes().at(0), before);
     EXPECT_EQ(zoomEvents, 0);
     zoom->removeEventFilter(&counter);
+}
+
+// The decode report's Timestamp column shows its whole title on the page
+// that decoded it and on that page saved and opened again.
+TEST_F(LaReportPanelRoad, TimestampColumnHoldsItsTitleOnAReopenedPage) {
+    ASSERT_TRUE(setEnvSetting(16, 1));
+    main->show();
+    LaSubWindow* w = latk::addLaPage(*main);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(latk::useSmallestMemory(w));
+    const int protocolRow = latk::addI2cRow(*w->waveform);
+    ASSERT_GE(protocolRow, 0);
+    ASSERT_TRUE(latk::captureOnce(w));
+    auto decodedReport = [](LaSubWindow* page, int row) -> LaDecodeReport* {
+        WaveformArea* view = page->waveform;
+        LaDecodeHandler* host = view->labelTable().decoder(row);
+        if (!host || !waitFor([&] { return !view->isDecoding() && host->isDecoded(); }))
+            return nullptr;
+        QCoreApplication::processEvents();
+        return view->decodeReportModel(row);
+    };
+    auto expectTitleWhole = [](LaSubWindow* page) {
+        QHeaderView* header = page->reportView()->horizontalHeader();
+        const QString title = page->reportView()->model()->headerData(0, Qt::Horizontal).toString();
+        EXPECT_TRUE(title.startsWith("Timestamp")) << title.toStdString();
+        EXPECT_GE(header->sectionSize(0), header->sectionSizeHint(0)) << title.toStdString();
+        EXPECT_GE(header->sectionSize(0), QFontMetrics(header->font()).horizontalAdvance(title));
+    };
+    LaDecodeReport* report = decodedReport(w, protocolRow);
+    ASSERT_TRUE(report);
+    ASSERT_EQ(w->reportView()->model(), report);
+    {
+        SCOPED_TRACE("decoded");
+        expectTitleWhole(w);
+    }
+
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/page.SXW";
+    ASSERT_TRUE(main->saveWholeWindow(w, path)) << main->lastSaveError.toStdString();
+    const int before = main->subWindowCount();
+    main->onOpenFile(path);
+    ASSERT_EQ(main->subWindowCount(), before + 1) << titles.join(',').toStdString();
+    auto* loaded = qobject_cast<LaSubWindow*>(main->subWindowAt(before));
+    ASSERT_TRUE(loaded);
+    LaDecodeReport* again = decodedReport(loaded, protocolRow);
+    ASSERT_TRUE(again);
+    ASSERT_TRUE(waitFor([&] { return loaded->reportView()->model() == again; }));
+    SCOPED_TRACE("reopened");
+    expectTitleWhole(loaded);
 }
