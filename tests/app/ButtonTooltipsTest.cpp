@@ -7,25 +7,7 @@
 
 namespace {
 
-class ButtonTooltips : public MainWindowFixture {
-protected:
-    void SetUp() override {
-        qputenv("VQ_SIM_REAL_DEVICES", "1");
-        MainWindowFixture::SetUp();
-    }
-    void TearDown() override {
-        MainWindowFixture::TearDown();
-        qunsetenv("VQ_SIM_REAL_DEVICES");
-    }
-};
-
-QString tipButtonPath(const QWidget* w, const QWidget* top) {
-    QStringList names;
-    for (; w && w != top; w = w->parentWidget())
-        names.prepend(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
-                                                : w->objectName());
-    return names.join('/');
-}
+using ButtonTooltips = RealDeviceMainWindowFixture;
 
 // The icon-only buttons of a page without a tool tip.
 QStringList untippedButtons(QWidget* page) {
@@ -36,7 +18,7 @@ QStringList untippedButtons(QWidget* page) {
             b->inherits("QLineEditIconButton"))
             continue;
         if (b->toolTip().trimmed().isEmpty())
-            missing << tipButtonPath(b, page);
+            missing << widgetPath(b, page);
     }
     return missing;
 }

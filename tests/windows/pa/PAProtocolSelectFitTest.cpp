@@ -19,17 +19,7 @@
 
 namespace {
 
-class PAProtocolSelectFit : public MainWindowFixture {
-protected:
-    void SetUp() override {
-        qputenv("VQ_SIM_REAL_DEVICES", "1");
-        MainWindowFixture::SetUp();
-    }
-    void TearDown() override {
-        MainWindowFixture::TearDown();
-        qunsetenv("VQ_SIM_REAL_DEVICES");
-    }
-};
+using PAProtocolSelectFit = RealDeviceMainWindowFixture;
 
 // Rectangles the pages' forms give as they are, and what they cut.
 const struct {
@@ -47,14 +37,6 @@ const struct {
 
 // Pages whose layouts still ask for more room than the dialog gives them.
 const char* const kPagesNotYetFitted[] = {"LTPI", "10BASE-T1S"};
-
-QString fitWidgetPath(const QWidget* w, const QWidget* top) {
-    QStringList names;
-    for (; w && w != top; w = w->parentWidget())
-        names.prepend(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
-                                                : w->objectName());
-    return names.join('/');
-}
 
 bool fitFormFixed(const QString& page, const QWidget* w) {
     for (const auto& f : kFormFixedRects)
@@ -89,7 +71,7 @@ QStringList fitFaults(QDialog* dlg, const QString& page) {
         QWidget* parent = w->parentWidget();
         if (!parent->rect().contains(w->geometry()))
             faults << QStringLiteral("%1: (%2,%3 %4x%5) outside its parent's %6x%7")
-                          .arg(fitWidgetPath(w, dlg))
+                          .arg(widgetPath(w, dlg))
                           .arg(w->x())
                           .arg(w->y())
                           .arg(w->width())
@@ -103,7 +85,7 @@ QStringList fitFaults(QDialog* dlg, const QString& page) {
             seen &= dlg->rect();
             if (seen.size() != w->size())
                 faults << QStringLiteral("%1: only %2x%3 of %4x%5 seen")
-                              .arg(fitWidgetPath(w, dlg))
+                              .arg(widgetPath(w, dlg))
                               .arg(seen.width())
                               .arg(seen.height())
                               .arg(w->width())
@@ -116,7 +98,7 @@ QStringList fitFaults(QDialog* dlg, const QString& page) {
         const int needH = label->wordWrap() ? label->heightForWidth(label->width()) : hint.height();
         if ((!label->wordWrap() && hint.width() > label->width()) || needH > label->height())
             faults << QStringLiteral("%1 \"%2\": %3x%4 for a text of %5x%6")
-                          .arg(fitWidgetPath(w, dlg), label->text())
+                          .arg(widgetPath(w, dlg), label->text())
                           .arg(label->width())
                           .arg(label->height())
                           .arg(hint.width())
