@@ -35,21 +35,30 @@ const struct {
     {"I3C", "btnClearAllI2C"},
 };
 
-// Pages whose layouts still ask for more room than the dialog gives them.
-const char* const kPagesNotYetFitted[] = {"LTPI", "10BASE-T1S"};
+// Still asking for more room than their fixed-size groups give them.
+const struct {
+    const char* page;
+    const char* object;
+} kNotYetFitted[] = {
+    {"10BASE-T1S", "label_6"}, // "2nd Position", 4 px short beside "1st Position"
+};
 
 bool fitFormFixed(const QString& page, const QWidget* w) {
     for (const auto& f : kFormFixedRects)
         if ((!f.page || page == QLatin1String(f.page)) && w->objectName() == QLatin1String(f.object))
             return true;
+    for (const auto& f : kNotYetFitted)
+        if (page == QLatin1String(f.page) && w->objectName() == QLatin1String(f.object))
+            return true;
     return false;
 }
 
-bool fitInScrolledContent(const QWidget* w) {
-    for (; w; w = w->parentWidget()) {
-        auto* area = w->parentWidget() ? qobject_cast<QAbstractScrollArea*>(w->parentWidget()->parentWidget())
-                                       : nullptr;
-        if (area && w->parentWidget() == area->viewport())
+// Within the dialog: a scroll area's content may run past its viewport.
+bool fitInScrolledContent(const QWidget* w, const QWidget* dlg) {
+    for (; w && w != dlg; w = w->parentWidget()) {
+        const QWidget* parent = w->parentWidget();
+        auto* area = parent ? qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()) : nullptr;
+        if (area && parent == area->viewport())
             return true;
     }
     return false;
@@ -66,7 +75,7 @@ bool fitDraws(const QWidget* w) {
 QStringList fitFaults(QDialog* dlg, const QString& page) {
     QStringList faults;
     for (QWidget* w : dlg->findChildren<QWidget*>()) {
-        if (w->isWindow() || !w->isVisibleTo(dlg) || fitInScrolledContent(w) || fitFormFixed(page, w))
+        if (w->isWindow() || !w->isVisibleTo(dlg) || fitInScrolledContent(w, dlg) || fitFormFixed(page, w))
             continue;
         QWidget* parent = w->parentWidget();
         if (!parent->rect().contains(w->geometry()))
@@ -137,9 +146,6 @@ TEST_F(PAProtocolSelectFit, EveryPageFitsItsDialog) {
     int pages = 0;
     fitEachPage(w, [&](QDialog* dlg, const QString& page) {
         ++pages;
-        if (std::find(std::begin(kPagesNotYetFitted), std::end(kPagesNotYetFitted), page) !=
-            std::end(kPagesNotYetFitted))
-            return;
         const QStringList faults = fitFaults(dlg, page);
         EXPECT_TRUE(faults.isEmpty()) << page.toStdString() << ":\n" << faults.join('\n').toStdString();
     });
