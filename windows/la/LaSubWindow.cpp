@@ -237,6 +237,7 @@ LaSubWindow::LaSubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     m_pHintMsg->hide();
 
     buildStatusBar();
+    applyButtonTips();
     connectParts();
 
     m_pReportSelect->hide();
@@ -353,11 +354,6 @@ void LaSubWindow::buildForm() {
     m_pSaveReportBtn->setText(QStringLiteral("..."));
     m_pGotoBtn = reportButton(lower, "tbGoto", ":/icon/res/VAV_MOVE_TO.png", QSize(30, 30));
     m_pGotoBtn->setFixedSize(30, 30);
-    m_pTransReportBtn->setToolTip(tr("Transition Report"));
-    m_pDecodeRptBtn->setToolTip(tr("Bus Decode Report"));
-    m_pMeasRptBtn->setToolTip(tr("Measurement Report"));
-    m_pTimingMeasBtn->setToolTip(tr("Timing Measurement"));
-    m_pGotoBtn->setToolTip(tr("Go to Row"));
     m_pGotoBtn->hide();
     auto* search = newNamed<QWidget>("wdNewSearch", lower);
     auto* hlSearch = newNamed<QHBoxLayout>("hlNewSearch", search);
@@ -407,7 +403,6 @@ void LaSubWindow::buildStatusBar() {
     m_pProgress->setTextVisible(true);
     m_pCancelButton = new QToolButton(this);
     m_pCancelButton->setIcon(QIcon(QStringLiteral(":/icon/res/VAV_BTN_CANCEL.png")));
-    m_pCancelButton->setToolTip(tr("Stop"));
     m_pCancelButton->hide();
     connect(m_pCancelButton, &QToolButton::clicked, this, &LaSubWindow::onStopButtonClicked);
     statusBar()->addWidget(m_pStatusText1);
@@ -1131,12 +1126,23 @@ void LaSubWindow::resizeEvent(QResizeEvent* e) {
     QCoreApplication::postEvent(this, new QEvent(QEvent::Type(kEventZoomRefresh)));
 }
 
+// The icon-only buttons of the report pane and the status bar say what they do.
+void LaSubWindow::applyButtonTips() {
+    m_pTransReportBtn->setToolTip(tr("Transition Report"));
+    m_pDecodeRptBtn->setToolTip(tr("Bus Decode Report"));
+    m_pMeasRptBtn->setToolTip(tr("Measurement Report"));
+    m_pTimingMeasBtn->setToolTip(tr("Timing Measurement"));
+    m_pGotoBtn->setToolTip(tr("Go to Row"));
+    m_pCancelButton->setToolTip(tr("Stop"));
+}
+
 void LaSubWindow::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
     if (e->type() != QEvent::LanguageChange)
         return;
     setWindowTitle(tr("LA Report"));
     m_pRefreshDecodeBtn->setToolTip(tr("Refresh Bus Decode"));
+    applyButtonTips();
     const QList<QAction*> actions = m_pTransRptMenu->actions();
     if (actions.size() == 2) {
         actions[0]->setText(tr("All Label"));
