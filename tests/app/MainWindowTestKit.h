@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QList>
 #include <QStringList>
+#include <QWidget>
 
 #include <memory>
 
@@ -38,3 +39,26 @@ protected:
     QStringList titles;
     QList<int> answers;
 };
+
+// The same, with one simulated instrument that reads as a real one, as the
+// pages a user opens have.
+class RealDeviceMainWindowFixture : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        qputenv("VQ_SIM_REAL_DEVICES", "1");
+        MainWindowFixture::SetUp();
+    }
+    void TearDown() override {
+        MainWindowFixture::TearDown();
+        qunsetenv("VQ_SIM_REAL_DEVICES");
+    }
+};
+
+// The object names from below top down to w, a class name where a widget has none.
+inline QString widgetPath(const QWidget* w, const QWidget* top) {
+    QStringList names;
+    for (; w && w != top; w = w->parentWidget())
+        names.prepend(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                : w->objectName());
+    return names.join('/');
+}

@@ -140,8 +140,10 @@ void WaveformArea::buildCornerButtons() {
         connect(pDecodeBtn, &QToolButton::clicked, this, &WaveformArea::onRefreshDecode);
         connect(pStopDecodeBtn, &QToolButton::clicked, this, &WaveformArea::onForceStopDecode);
     } else {
-        pAddLabelBtn = cornerButton(this, QStringLiteral(":/icon/res/VAV_AddLabel.png"), QString(), style);
-        pDelLabelBtn = cornerButton(this, QStringLiteral(":/icon/res/VAV_DelLabel.png"), QString(), style);
+        pAddLabelBtn =
+            cornerButton(this, QStringLiteral(":/icon/res/VAV_AddLabel.png"), tr("Add Label"), style);
+        pDelLabelBtn =
+            cornerButton(this, QStringLiteral(":/icon/res/VAV_DelLabel.png"), tr("Delete Label"), style);
         buildAddMenu();
         pAddLabelBtn->setMenu(pAddMenu);
         pAddLabelBtn->setPopupMode(QToolButton::InstantPopup);

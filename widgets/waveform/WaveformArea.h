@@ -201,6 +201,10 @@ public:
     void resumeUpdates();
     void setTimeBase(const quint64& stopTime, const quint64& trigTime);
     quint64 captureStartTime() const { return i64CaptureStartTime; }
+    // The "Acquired:" line: the ruler's rows that the label column leaves free.
+    QRect acquiredRect() const {
+        return QRect(QPoint(rcLabel.left(), rcRuler.top()), QPoint(rcWave.left() - 1, rcLabel.top() - 1));
+    }
     quint64 triggerPosition() const { return fTrigValid ? i64TrigPos : 0; }
     void sampleIndexRange(quint64 i64Start, quint64 i64End, quint64* pFirstTS, qint64* pFirst, qint64* pLast,
                           qint64* pCount) const;

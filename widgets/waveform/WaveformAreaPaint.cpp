@@ -263,8 +263,7 @@ void WaveformArea::drawTimeRuler(QPainter* pBg, QPainter* pOv) {
             tr("Acquired: ") + QDateTime::fromMSecsSinceEpoch(qint64(i64CaptureStartTime))
                                    .toLocalTime()
                                    .toString("hh:mm:ss.zzz");
-        pOv->drawText(QRect(QPoint(rcLabel.left(), rcRuler.top()), QPoint(x0 - 1, rcRuler.bottom())),
-                      Qt::AlignLeft | Qt::AlignVCenter, acquired);
+        pOv->drawText(acquiredRect(), Qt::AlignLeft | Qt::AlignVCenter, acquired);
     }
 }
 

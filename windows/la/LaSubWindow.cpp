@@ -60,6 +60,8 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QSpacerItem>
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
@@ -103,6 +105,58 @@ QTableView* reportTable(QWidget* parent, const char* name) {
 qint64 progressTenThousandths(double dbProgress) {
     return qint64(std::floor(dbProgress * 10000.0 + 1e-6));
 }
+
+// The report pane's top margin, between the thin splitter handle and the
+// zoom window, drags the handle: a grab that misses the handle by a pixel or
+// two moves the split instead of panning the view from the zoom window.
+class SplitterMarginGrip : public QObject {
+public:
+    SplitterMarginGrip(QSplitter* splitter, QWidget* pane)
+        : QObject(pane), m_splitter(splitter), m_pane(pane) {
+        pane->setMouseTracking(true);
+        pane->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != m_pane)
+            return false;
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Leave && !m_dragging) {
+            m_pane->unsetCursor();
+            return false;
+        }
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+            type != QEvent::MouseButtonRelease)
+            return false;
+        auto* e = static_cast<QMouseEvent*>(event);
+        const int margin = m_pane->layout() ? m_pane->layout()->contentsMargins().top() : 0;
+        const bool inMargin = e->pos().y() >= 0 && e->pos().y() < margin;
+        if (!m_dragging) {
+            if (type == QEvent::MouseMove && e->buttons() == Qt::NoButton) {
+                if (inMargin)
+                    m_pane->setCursor(Qt::SplitVCursor);
+                else
+                    m_pane->unsetCursor();
+                return false;
+            }
+            if (type != QEvent::MouseButtonPress || e->button() != Qt::LeftButton || !inMargin)
+                return false;
+        }
+        QSplitterHandle* handle = m_splitter->handle(m_splitter->indexOf(m_pane));
+        if (!handle)
+            return false;
+        QMouseEvent forwarded(type, handle->mapFromGlobal(e->globalPos()), e->windowPos(), e->screenPos(),
+                              e->button(), e->buttons(), e->modifiers());
+        QCoreApplication::sendEvent(handle, &forwarded);
+        m_dragging = type != QEvent::MouseButtonRelease;
+        return true;
+    }
+
+private:
+    QSplitter* m_splitter;
+    QWidget* m_pane;
+    bool m_dragging = false;
+};
 
 } // namespace
 
@@ -183,6 +237,7 @@ LaSubWindow::LaSubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     m_pHintMsg->hide();
 
     buildStatusBar();
+    applyButtonTips();
     connectParts();
 
     m_pReportSelect->hide();
@@ -328,6 +383,7 @@ void LaSubWindow::buildForm() {
     // The waveform takes what the report panel does not need.
     m_pSplitter->setStretchFactor(0, 4);
     m_pSplitter->setStretchFactor(1, 1);
+    new SplitterMarginGrip(m_pSplitter, lower);
     setCentralWidget(central);
     statusBar()->setObjectName(QStringLiteral("statusbar"));
 }
@@ -1070,12 +1126,23 @@ void LaSubWindow::resizeEvent(QResizeEvent* e) {
     QCoreApplication::postEvent(this, new QEvent(QEvent::Type(kEventZoomRefresh)));
 }
 
+// The icon-only buttons of the report pane and the status bar say what they do.
+void LaSubWindow::applyButtonTips() {
+    m_pTransReportBtn->setToolTip(tr("Transition Report"));
+    m_pDecodeRptBtn->setToolTip(tr("Bus Decode Report"));
+    m_pMeasRptBtn->setToolTip(tr("Measurement Report"));
+    m_pTimingMeasBtn->setToolTip(tr("Timing Measurement"));
+    m_pGotoBtn->setToolTip(tr("Go to Row"));
+    m_pCancelButton->setToolTip(tr("Stop"));
+}
+
 void LaSubWindow::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
     if (e->type() != QEvent::LanguageChange)
         return;
     setWindowTitle(tr("LA Report"));
     m_pRefreshDecodeBtn->setToolTip(tr("Refresh Bus Decode"));
+    applyButtonTips();
     const QList<QAction*> actions = m_pTransRptMenu->actions();
     if (actions.size() == 2) {
         actions[0]->setText(tr("All Label"));

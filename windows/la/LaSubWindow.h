@@ -337,6 +337,7 @@ private:
 private:
     void buildForm();
     void buildStatusBar();
+    void applyButtonTips();
     void connectParts();
     void addDefaultLabels();
     void updateReportButtons(bool fBusy);

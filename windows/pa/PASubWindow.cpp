@@ -138,6 +138,7 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     // 12. The navigator's save button.
     m_pNavSaveBtn = new QToolButton(m_ui->navTreeWidget);
     m_pNavSaveBtn->setIcon(QIcon(QStringLiteral(":/icon/res/VAV_Save.png")));
+    m_pNavSaveBtn->setToolTip(tr("Save"));
     placeNavSaveButton();
     m_pNavSaveBtn->show();
     m_ui->navigatorWidget->installEventFilter(this);
@@ -162,6 +163,8 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     m_ui->rangeStartEdit->setPlaceholderText(tr("start of line"));
     m_ui->rangeEndEdit->setPlaceholderText(tr("end of line"));
     setupPanels();
+    // The waveform button and pane start as the protocol's mode 0 has them.
+    SetFWID(uint(protocolCode), false);
 }
 
 PASubWindow::~PASubWindow() {

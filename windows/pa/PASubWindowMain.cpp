@@ -121,7 +121,7 @@ public:
             emit m_w->toolBar->sig_bnSaveFile_clicked();
     }
     void setChartMode(bool on) override { m_w->setGraphMode(on); }
-    void SetFWID(int code, bool) override { m_w->protocolCode = code; }
+    void SetFWID(int code, bool secondary) override { m_w->SetFWID(uint(code), secondary); }
     void setReportListCount(int count) override { m_w->applyReportListCount(m_w->protocolInstance(), count); }
     void ClearGraphicItem() override { m_w->clearChart(); }
     void SetModel() override { m_w->SetModel(); }

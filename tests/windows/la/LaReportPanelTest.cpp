@@ -35,6 +35,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <cstring>
@@ -577,4 +578,113 @@ TEST_F(LaReportPanelTest, NewPageReportPaneShowsRows) {
     const int rowHeight = table->verticalHeader()->defaultSectionSize();
     EXPECT_GE(sizes[1] * 10, (sizes[0] + sizes[1]) * 3);
     EXPECT_GE(table->viewport()->height(), 5 * rowHeight);
+}
+
+// The splitter handle lies apart from the zoom window, and a drag that
+// starts in the pane's margin between them moves the split, never the view.
+TEST_F(LaReportPanelTest, SplitterHandleGrabsWithoutPanningTheView) {
+    addChannelRows(v, 2);
+    w->resize(1580, 800);
+    w->show();
+    QCoreApplication::processEvents();
+    loadStore(v, {{0, 0}, {500000, 1}, {1000000, 3}});
+    w->onUpdateZoomWindow(4);
+    QCoreApplication::processEvents();
+    auto* splitter = w->findChild<QSplitter*>("splitter");
+    ASSERT_NE(splitter, nullptr);
+    QSplitterHandle* handle = splitter->handle(1);
+    QLabel* zoom = w->zoomLabel();
+    ASSERT_TRUE(zoom->isVisible());
+    auto inWindow = [&](QWidget* x) { return QRect(x->mapTo(w.get(), QPoint(0, 0)), x->size()); };
+    const QRect handleRect = inWindow(handle);
+    const QRect zoomRect = inWindow(zoom);
+    EXPECT_FALSE(handleRect.intersects(zoomRect));
+    EXPECT_EQ(zoomRect.top() - handleRect.bottom() - 1, 3); // the pane's top margin
+
+    int zoomEvents = 0;
+    struct Counter : QObject {
+        int* n;
+        explicit Counter(int* count) : n(count) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseMove)
+                ++*n;
+            return false;
+        }
+    } counter(&zoomEvents);
+    zoom->installEventFilter(&counter);
+
+    QWidget* pane = splitter->widget(1);
+    const int before = splitter->sizes().at(0);
+    // Each row of the margin between the handle and the zoom window.
+    for (int y = handleRect.bottom() + 1; y < zoomRect.top(); ++y) {
+        SCOPED_TRACE(y);
+        const int start = splitter->sizes().at(0);
+        const QPoint at = pane->mapFrom(w.get(), QPoint(400, y));
+        auto send = [&](QEvent::Type type, QPoint p, Qt::MouseButton b, Qt::MouseButtons held) {
+            QMouseEvent e(type, p, pane->mapToGlobal(p), b, held, Qt::NoModifier);
+            QCoreApplication::sendEvent(pane, &e);
+        };
+        auto drag = [&](QPoint from, int dy) {
+            send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+            send(QEvent::MouseMove, from + QPoint(0, dy), Qt::NoButton, Qt::LeftButton);
+            send(QEvent::MouseButtonRelease, from + QPoint(0, dy), Qt::LeftButton, Qt::NoButton);
+        };
+        // Down, then back from where the margin went with it.
+        drag(at, 30);
+        EXPECT_EQ(splitter->sizes().at(0), start + 30);
+        drag(at, -30);
+        EXPECT_EQ(splitter->sizes().at(0), start);
+    }
+    EXPECT_EQ(splitter->sizes().at(0), before);
+    EXPECT_EQ(zoomEvents, 0);
+    zoom->removeEventFilter(&counter);
+}
+
+// The decode report's Timestamp column shows its whole title on the page
+// that decoded it and on that page saved and opened again.
+TEST_F(LaReportPanelRoad, TimestampColumnHoldsItsTitleOnAReopenedPage) {
+    ASSERT_TRUE(setEnvSetting(16, 1));
+    main->show();
+    LaSubWindow* w = latk::addLaPage(*main);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(latk::useSmallestMemory(w));
+    const int protocolRow = latk::addI2cRow(*w->waveform);
+    ASSERT_GE(protocolRow, 0);
+    ASSERT_TRUE(latk::captureOnce(w));
+    auto decodedReport = [](LaSubWindow* page, int row) -> LaDecodeReport* {
+        WaveformArea* view = page->waveform;
+        LaDecodeHandler* host = view->labelTable().decoder(row);
+        if (!host || !waitFor([&] { return !view->isDecoding() && host->isDecoded(); }))
+            return nullptr;
+        QCoreApplication::processEvents();
+        return view->decodeReportModel(row);
+    };
+    auto expectTitleWhole = [](LaSubWindow* page) {
+        QHeaderView* header = page->reportView()->horizontalHeader();
+        const QString title = page->reportView()->model()->headerData(0, Qt::Horizontal).toString();
+        EXPECT_TRUE(title.startsWith("Timestamp")) << title.toStdString();
+        EXPECT_GE(header->sectionSize(0), header->sectionSizeHint(0)) << title.toStdString();
+        EXPECT_GE(header->sectionSize(0), QFontMetrics(header->font()).horizontalAdvance(title));
+    };
+    LaDecodeReport* report = decodedReport(w, protocolRow);
+    ASSERT_TRUE(report);
+    ASSERT_EQ(w->reportView()->model(), report);
+    {
+        SCOPED_TRACE("decoded");
+        expectTitleWhole(w);
+    }
+
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/page.SXW";
+    ASSERT_TRUE(main->saveWholeWindow(w, path)) << main->lastSaveError.toStdString();
+    const int before = main->subWindowCount();
+    main->onOpenFile(path);
+    ASSERT_EQ(main->subWindowCount(), before + 1) << titles.join(',').toStdString();
+    auto* loaded = qobject_cast<LaSubWindow*>(main->subWindowAt(before));
+    ASSERT_TRUE(loaded);
+    LaDecodeReport* again = decodedReport(loaded, protocolRow);
+    ASSERT_TRUE(again);
+    ASSERT_TRUE(waitFor([&] { return loaded->reportView()->model() == again; }));
+    SCOPED_TRACE("reopened");
+    expectTitleWhole(loaded);
 }

@@ -202,6 +202,9 @@ void LaCursorMove::buildForm() {
     m_bnCursorSel = tool("bnCursorSel", nullptr);
     m_bnCursorSel->setMinimumSize(30, 30);
     m_bnRight = tool("bnRight", ":/icon/res/CM_Right.png");
+    m_bnLeft->setToolTip(tr("Move Left"));
+    m_bnCursorSel->setToolTip(tr("Cursor"));
+    m_bnRight->setToolTip(tr("Move Right"));
     buttons->addWidget(m_bnLeft);
     buttons->addWidget(m_bnCursorSel);
     buttons->addWidget(m_bnRight);
@@ -222,6 +225,8 @@ void LaCursorMove::buildForm() {
     m_spCursorCount->setGroupSeparatorShown(false);
     m_bnMultiLeft = tool("bnMultiLeft", ":/icon/res/CM_Multi_Left.png");
     m_bnMultiRight = tool("bnMultiRight", ":/icon/res/CM_Multi_Right.png");
+    m_bnMultiLeft->setToolTip(tr("Move Cursors Left"));
+    m_bnMultiRight->setToolTip(tr("Move Cursors Right"));
     for (QToolButton* b : {m_bnMultiLeft, m_bnMultiRight}) {
         b->setParent(m_frame);
         b->setIconSize(QSize(24, 24));

@@ -92,7 +92,7 @@ cChannelWidget::cChannelWidget(QWidget* parent) : QWidget(parent) {
     m_GetBitrateBtn = paNamedChild<QPushButton>(b, "m_GetBitrateBtn", {605, 120, 30, 24});
     m_GetBitrateBtn->setIcon(QIcon(":/icon/res/VAV_Detect.png"));
     m_DetectDataRateWft = paNamedChild<QGraphicsView>(b, "m_DetectDataRateWft", {420, 150, 220, 100});
-    m_Version = paNamedChild<QLabel>(b, "m_Version", {420, 255, 220, 22});
+    m_Version = paNamedChild<QLabel>(b, "m_Version", {420, 250, 220, 22});
     m_Version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     retranslate();
     // Slots by object name, except the detect button which is connected below.

@@ -28,7 +28,9 @@ cThresWidget::cThresWidget(QWidget* parent) : QWidget(parent) {
     setFont(QFont("Arial", 10, QFont::Normal));
     auto* outer = new QVBoxLayout(this);
     m_GPThres = paNamedChild<QGroupBox>(this, "m_GPThres");
-    outer->addWidget(m_GPThres);
+    // The pages' threshold areas reach below the dialog's page area: the box
+    // keeps to its own height at the top, so none of it is cut.
+    outer->addWidget(m_GPThres, 0, Qt::AlignTop);
     auto* row = new QHBoxLayout(m_GPThres);
     m_ThresSlider = paNamedChild<QSlider>(m_GPThres, "m_ThresSlider");
     m_ThresSlider->setOrientation(Qt::Horizontal);

@@ -89,6 +89,14 @@ private:
     QGroupBox* probe(QWidget* parent);
 };
 
+// The two columns take the fixed widths of their controls: the page is no
+// wider than the dialog gives it, so the groups keep tight margins.
+template <class Layout> Layout* compactLayout(Layout* l) {
+    l->setContentsMargins(6, 4, 6, 4);
+    l->setSpacing(4);
+    return l;
+}
+
 QLabel* LTPISetDlg::bold(const QString& text, QWidget* parent) const {
     auto* l = new QLabel(text, parent);
     QFont f = l->font();
@@ -133,7 +141,7 @@ QSpinBox* LTPISetDlg::spin(const char* name, int lo, int hi, const QString& tip,
 
 QGroupBox* LTPISetDlg::sampling(QWidget* parent) {
     auto* g = new QGroupBox(QObject::tr("Sampling"), parent);
-    auto* grid = new QGridLayout(g);
+    auto* grid = compactLayout(new QGridLayout(g));
     latchMode =
         combo("cbLatchMode", {QStringLiteral("SDR"), QStringLiteral("DDR"), QStringLiteral("Auto")}, 0, g);
     latchMode->setToolTip(
@@ -151,7 +159,7 @@ QGroupBox* LTPISetDlg::sampling(QWidget* parent) {
 
 QGroupBox* LTPISetDlg::phase(QWidget* parent) {
     phaseGroup = new QGroupBox(QObject::tr("Phase Control"), parent);
-    auto* v = new QVBoxLayout(phaseGroup);
+    auto* v = compactLayout(new QVBoxLayout(phaseGroup));
     phaseHint = new QLabel(phaseGroup);
     phaseHint->setObjectName(QStringLiteral("lblPhaseHint"));
     phaseHint->setWordWrap(true);
@@ -161,6 +169,7 @@ QGroupBox* LTPISetDlg::phase(QWidget* parent) {
     v->addWidget(manualPhase);
     auto* grid = new QGridLayout(manualPhase);
     grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(4);
     grid->addWidget(bold(QObject::tr("Manual sampling shift"), manualPhase), 0, 0, 1, 4);
     shiftTx = spin("sbShiftTx", 0, 15, QObject::tr("wave_shift_tx: shift the Tx sampling point (0-15)"),
                    manualPhase);
@@ -170,9 +179,10 @@ QGroupBox* LTPISetDlg::phase(QWidget* parent) {
     grid->addWidget(shiftTx, 1, 1);
     grid->addWidget(field(QObject::tr("Rx:"), manualPhase), 1, 2);
     grid->addWidget(shiftRx, 1, 3);
-    grid->addWidget(
-        bold(QObject::tr("Manual high-duty adjustment  (-1 shorten, +1 to +3 lengthen)"), manualPhase), 2, 0,
-        1, 4);
+    QLabel* dutyTitle =
+        bold(QObject::tr("Manual high-duty adjustment  (-1 shorten, +1 to +3 lengthen)"), manualPhase);
+    dutyTitle->setWordWrap(true);
+    grid->addWidget(dutyTitle, 2, 0, 1, 4);
     const QString tip =
         QObject::tr("-1 = wave_duty_dec (shorten, single step); 1-3 = wave_duty_inc (lengthen)");
     for (int k = 0; k < 4; ++k) {
@@ -187,7 +197,7 @@ QGroupBox* LTPISetDlg::phase(QWidget* parent) {
 
 QGroupBox* LTPISetDlg::vendor(QWidget* parent) {
     auto* g = new QGroupBox(QObject::tr("OEM / Vendor Parsing"), parent);
-    auto* grid = new QGridLayout(g);
+    auto* grid = compactLayout(new QGridLayout(g));
     oemEnable = new QCheckBox(QObject::tr("Enable OEM/vendor custom-field parsing"), g);
     oemEnable->setObjectName(QStringLiteral("ckOemEnable"));
     oemAdvanced = new QCheckBox(QObject::tr("Advanced (cross-byte / scale / signed / little-endian)"), g);
@@ -210,7 +220,7 @@ QGroupBox* LTPISetDlg::vendor(QWidget* parent) {
 
 QGroupBox* LTPISetDlg::trigger(QWidget* parent) {
     auto* g = new QGroupBox(QObject::tr("Trigger On"), parent);
-    auto* grid = new QGridLayout(g);
+    auto* grid = compactLayout(new QGridLayout(g));
     grid->addWidget(bold(QObject::tr("Error conditions"), g), 0, 0, 1, 2);
     trigCrc = new QCheckBox(QObject::tr("CRC error"), g);
     trigCrc->setObjectName(QStringLiteral("ckTrigCrc"));
@@ -223,6 +233,7 @@ QGroupBox* LTPISetDlg::trigger(QWidget* parent) {
     grid->addWidget(trigDisparity, 2, 0);
     grid->addWidget(bold(QObject::tr("Data condition"), g), 3, 0, 1, 2);
     auto* sub = new QGridLayout;
+    sub->setSpacing(4);
     trigData = new QCheckBox(g);
     trigData->setObjectName(QStringLiteral("ckTrigData"));
     trigDirection = combo("cbTrigDirection", {QStringLiteral("Tx"), QStringLiteral("Rx")}, 205, g);
@@ -246,7 +257,7 @@ QGroupBox* LTPISetDlg::trigger(QWidget* parent) {
 
 QGroupBox* LTPISetDlg::tunnel(QWidget* parent) {
     auto* g = new QGroupBox(QObject::tr("Tunnel Report (Report 2)"), parent);
-    auto* grid = new QGridLayout(g);
+    auto* grid = compactLayout(new QGridLayout(g));
     grid->addWidget(bold(QObject::tr("Report presentation"), g), 0, 0, 1, 2);
     displayMode = combo("cbDisplayMode",
                         {QObject::tr("Combined (transactions)"), QObject::tr("Separate (events)")}, 190, g);
@@ -319,6 +330,8 @@ QGroupBox* LTPISetDlg::probe(QWidget* parent) {
 void LTPISetDlg::setupUi(::LTPISetDlg* page) {
     m_page = page;
     auto* columns = new QHBoxLayout(page);
+    columns->setContentsMargins(4, 4, 4, 4);
+    columns->setSpacing(6);
     auto* left = new QVBoxLayout;
     auto* right = new QVBoxLayout;
     left->addWidget(sampling(page));

@@ -1,0 +1,43 @@
+// Every button of the LA and PA pages that shows only an icon says what it
+// does in its tool tip.
+#include "tests/app/MainWindowTestKit.h"
+
+#include <QAbstractButton>
+#include <QMdiSubWindow>
+
+namespace {
+
+using ButtonTooltips = RealDeviceMainWindowFixture;
+
+// The icon-only buttons of a page without a tool tip.
+QStringList untippedButtons(QWidget* page) {
+    QStringList missing;
+    for (QAbstractButton* b : page->findChildren<QAbstractButton*>()) {
+        // Qt's own buttons (dock title, extension, clear) are Qt's to name.
+        if (b->icon().isNull() || !b->text().trimmed().isEmpty() || b->objectName().startsWith("qt_") ||
+            b->inherits("QLineEditIconButton"))
+            continue;
+        if (b->toolTip().trimmed().isEmpty())
+            missing << widgetPath(b, page);
+    }
+    return missing;
+}
+
+TEST_F(ButtonTooltips, EveryIconOnlyButtonOfTheLaAndPaPagesHasATip) {
+    main->show();
+    for (bool pa : {false, true}) {
+        SCOPED_TRACE(pa ? "PA" : "LA");
+        const int before = main->subWindowCount();
+        if (pa)
+            main->onAddPA_triggered();
+        else
+            main->onAddLA_triggered();
+        ASSERT_EQ(main->subWindowCount(), before + 1);
+        QWidget* page = main->subWindowAt(before);
+        QCoreApplication::processEvents();
+        const QStringList missing = untippedButtons(page);
+        EXPECT_TRUE(missing.isEmpty()) << missing.join('\n').toStdString();
+    }
+}
+
+} // namespace
