@@ -2,7 +2,10 @@
 // One decode run of a LaDecodeHandler: the plug-in's Analysis under the
 // process-wide decode lock, then the host copies of its result arrays and the
 // index bytes. Deletes itself when finished. The host callbacks of the
-// DecodeDataSetting find their capture through the running worker.
+// DecodeDataSetting find their worker from the record the plug-in passes
+// where the callback carries it, else from the worker bound to the calling
+// thread for the plug-in call: two hosts decoding at once on two threads
+// each read their own capture.
 #include "engine/plugins/PluginInterface.h"
 
 #include <QThread>
@@ -34,9 +37,13 @@ public:
 
     // The one lock every plug-in decode of the process holds.
     static QMutex& decodeLock();
-    // The worker whose plug-in is running (callbacks read it).
+    // The worker bound to the calling thread (its plug-in call is running
+    // there; the callbacks read it), and the binding itself.
     static LaDecodeThread* current();
     static void setCurrent(LaDecodeThread* w);
+    // The bound worker whose setting is `context`, on any thread; null when
+    // none is.
+    static LaDecodeThread* boundTo(const DecodeDataSetting* context);
 
     // The host callbacks placed in every DecodeDataSetting.
     static int64_t sampleStateCallback(int64_t position, uint8_t state[16]);
@@ -49,4 +56,35 @@ public:
 
 protected:
     void run() override;
+
+private:
+    // The sample callback's answer, kept cheap for a plug-in that walks the
+    // capture change by change: the position it named last (whose change is
+    // hintIndex) is taken without a search, and both lists are read through
+    // the run of each that was read last, so that a step costs no call into
+    // the store.
+    int64_t answer(quint64 k, uint8_t state[16]);
+    int64_t findState(int64_t position, uint8_t state[16]);
+    void prepareReader();
+    bool mapTimes(quint64 i);
+    bool mapValues(quint64 i);
+    // t / psPerSample by a multiply with the rounded-up reciprocal, exact
+    // for every t below 2^64 / psPerSample; the rest is divided.
+    quint64 toPosition(quint64 t) const {
+        if (Q_LIKELY(t < m_exactBelow))
+            return quint64((unsigned __int128)t * m_reciprocal >> 64);
+        return t / m_divisor;
+    }
+
+    qint64 m_nextPosition = -1; // -1: the next call searches
+    quint64 m_count = 0;
+    quint64 m_endPosition = 0; // first position whose sample begins at or after lastTime
+    quint64 m_divisor = 1, m_reciprocal = 0, m_exactBelow = 0;
+    const cSampleStore* m_readerStore = nullptr;
+    const unsigned long long* m_times = nullptr;
+    quint64 m_timesFirst = 0, m_timesCount = 0;
+    const unsigned char* m_values = nullptr;
+    quint64 m_valuesFirst = 0, m_valuesCount = 0; // records whose 8 bytes lie in the run
+    quint64 m_valueMask = 0;
+    quint16 m_width = 0;
 };
