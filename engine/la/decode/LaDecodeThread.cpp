@@ -90,7 +90,7 @@ LaDecodeThread* LaDecodeThread::boundTo(const DecodeDataSetting* context) {
 }
 
 void LaDecodeThread::prepareReader() {
-    m_readerStore = store;
+    m_fastCount = 0;
     m_times = nullptr;
     m_timesFirst = m_timesCount = 0;
     m_values = nullptr;
@@ -135,9 +135,39 @@ bool LaDecodeThread::mapValues(quint64 i) {
     return true;
 }
 
+void LaDecodeThread::openWindow() {
+    m_fastCount = 0;
+    if (!m_values || !m_times || !m_reciprocal || m_count < 2)
+        return;
+    const quint64 first = qMax(m_valuesFirst, m_timesFirst ? m_timesFirst - 1 : 0);
+    quint64 end = qMin(qMin(m_valuesFirst + m_valuesCount, m_timesFirst + m_timesCount - 1), m_count - 1);
+    if (end <= first)
+        return;
+    // Times are in order: the window ends before the first time whose
+    // position is at the end, or that the multiply would not divide exactly.
+    const quint64 limit = qMin(m_endPosition * m_divisor, m_exactBelow);
+    const unsigned long long* t = m_times - m_timesFirst;
+    if (t[end] >= limit) {
+        quint64 lo = first, hi = end; // t[lo] < limit <= t[hi], or lo = first
+        if (t[lo] >= limit)
+            return;
+        while (hi - lo > 1) {
+            const quint64 mid = lo + (hi - lo) / 2;
+            (t[mid] < limit ? lo : hi) = mid;
+        }
+        end = lo;
+        if (end <= first)
+            return;
+    }
+    m_valueBase = quintptr(m_values) - quintptr(m_valuesFirst) * m_width;
+    m_timeBase = quintptr(m_times) - quintptr(m_timesFirst) * sizeof(unsigned long long);
+    m_fastFirst = first;
+    m_fastCount = end - first;
+}
+
 // The state of change k, and the position of the change after it.
-inline int64_t LaDecodeThread::answer(quint64 k, uint8_t state[16]) {
-    if (Q_LIKELY(k - m_valuesFirst < m_valuesCount) || mapValues(k)) {
+int64_t LaDecodeThread::answer(quint64 k, uint8_t state[16]) {
+    if (k - m_valuesFirst < m_valuesCount || mapValues(k)) {
         const unsigned char* record = m_values + (k - m_valuesFirst) * m_width;
         quint64 lo;
         std::memcpy(&lo, record, 8);
@@ -152,24 +182,30 @@ inline int64_t LaDecodeThread::answer(quint64 k, uint8_t state[16]) {
     if (next >= m_count) {
         hintIndex = 0;
         m_nextPosition = -1;
+        m_fastCount = 0;
         return -1;
     }
     quint64 t;
-    const quint64 i = next - m_timesFirst;
-    if (Q_LIKELY(i < m_timesCount))
-        t = m_times[i];
+    if (next - m_timesFirst < m_timesCount || mapTimes(next))
+        t = m_times[next - m_timesFirst];
     else
-        t = mapTimes(next) ? m_times[0] : timeOf(store, next);
+        t = timeOf(store, next);
     const quint64 position = toPosition(t);
     hintIndex = qint64(next);
-    m_nextPosition = position < m_endPosition ? qint64(position) : -1;
+    if (position < m_endPosition) {
+        m_nextPosition = qint64(position);
+        m_walkIndex = next;
+        openWindow();
+    } else {
+        m_fastCount = 0; // the next call searches, whatever position it names
+    }
     return int64_t(position);
 }
 
 int64_t LaDecodeThread::findState(int64_t position, uint8_t state[16]) {
+    prepareReader();
     if (!store)
         return -1;
-    prepareReader();
     const cSampleStore* s = store;
     const quint64 n = m_count;
     if (n == 0)
@@ -204,11 +240,25 @@ int64_t LaDecodeThread::findState(int64_t position, uint8_t state[16]) {
 
 int64_t LaDecodeThread::sampleStateCallback(int64_t position, uint8_t state[16]) {
     LaDecodeThread* w = t_bound;
-    if (!w || !state)
+    if (Q_UNLIKELY(!w || !state))
         return -1;
-    // A walk: the position the last answer named, its change at hintIndex.
-    if (position == w->m_nextPosition && position >= 0 && w->m_readerStore == w->store)
-        return w->answer(quint64(w->hintIndex), state);
+    const quint64 k = w->m_walkIndex;
+    if (Q_LIKELY(position == w->m_nextPosition && k - w->m_fastFirst < w->m_fastCount)) {
+        // A walk: the change the last answer named, and the next one.
+        quint64 lo;
+        std::memcpy(&lo, reinterpret_cast<const void*>(w->m_valueBase + k * w->m_width), 8);
+        lo &= w->m_valueMask;
+        const quint64 hi = 0;
+        std::memcpy(state, &lo, 8);
+        std::memcpy(state + 8, &hi, 8);
+        quint64 t;
+        std::memcpy(&t, reinterpret_cast<const void*>(w->m_timeBase + (k + 1) * sizeof t), sizeof t);
+        const quint64 next = quint64((unsigned __int128)t * w->m_reciprocal >> 64);
+        w->hintIndex = qint64(k + 1);
+        w->m_walkIndex = k + 1;
+        w->m_nextPosition = qint64(next);
+        return int64_t(next);
+    }
     return w->findState(position, state);
 }
 
@@ -234,6 +284,7 @@ int32_t LaDecodeThread::reportTextCallback(const char* text, uint32_t length) {
 qint32 LaDecodeThread::callAnalysis(QString* error) {
     hintIndex = 0;
     m_nextPosition = -1;
+    m_fastCount = 0;
     if (store) {
         store->timestamps->beginAccess();
         store->values->beginAccess();

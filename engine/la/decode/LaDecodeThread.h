@@ -59,15 +59,16 @@ protected:
 
 private:
     // The sample callback's answer, kept cheap for a plug-in that walks the
-    // capture change by change: the position it named last (whose change is
-    // hintIndex) is taken without a search, and both lists are read through
-    // the run of each that was read last, so that a step costs no call into
-    // the store.
+    // capture change by change: a call for the position the last answer
+    // named (its change is hintIndex) whose change and the next lie in the
+    // runs of both lists read last is answered from them, with no search, no
+    // call into the store and no division; every other call searches.
     int64_t answer(quint64 k, uint8_t state[16]);
-    int64_t findState(int64_t position, uint8_t state[16]);
+    Q_NEVER_INLINE int64_t findState(int64_t position, uint8_t state[16]);
     void prepareReader();
     bool mapTimes(quint64 i);
     bool mapValues(quint64 i);
+    void openWindow();
     // t / psPerSample by a multiply with the rounded-up reciprocal, exact
     // for every t below 2^64 / psPerSample; the rest is divided.
     quint64 toPosition(quint64 t) const {
@@ -76,15 +77,24 @@ private:
         return t / m_divisor;
     }
 
-    qint64 m_nextPosition = -1; // -1: the next call searches
+    // The walk: m_nextPosition is the position of change m_walkIndex (kept
+    // apart from hintIndex, which is anyone's to set); changes k in
+    // [m_fastFirst, m_fastFirst + m_fastCount) have their record at
+    // m_valueBase + k * width and the next change's time at
+    // m_timeBase + (k + 1) * 8, below the end and exactly divided.
+    qint64 m_nextPosition = -1;
+    quint64 m_walkIndex = 0;
+    quint64 m_fastFirst = 0, m_fastCount = 0;
+    quintptr m_valueBase = 0, m_timeBase = 0;
+    quint64 m_valueMask = 0;
+    quint64 m_reciprocal = 0;
+    quint16 m_width = 0;
+
     quint64 m_count = 0;
     quint64 m_endPosition = 0; // first position whose sample begins at or after lastTime
-    quint64 m_divisor = 1, m_reciprocal = 0, m_exactBelow = 0;
-    const cSampleStore* m_readerStore = nullptr;
+    quint64 m_divisor = 1, m_exactBelow = 0;
     const unsigned long long* m_times = nullptr;
     quint64 m_timesFirst = 0, m_timesCount = 0;
     const unsigned char* m_values = nullptr;
     quint64 m_valuesFirst = 0, m_valuesCount = 0; // records whose 8 bytes lie in the run
-    quint64 m_valueMask = 0;
-    quint16 m_width = 0;
 };

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -175,4 +176,71 @@ TEST_F(DecodeThreads, StopCheckFindsTheWorkerOfItsRecord) {
     EXPECT_EQ(state[0], 1);
     LaDecodeThread::setCurrent(nullptr);
     EXPECT_EQ(LaDecodeThread::stopCheckCallback(nullptr, &withSamples, 1), 1);
+}
+
+// A walk through the sample callback over stores of more than one list chunk
+// gives, change by change, what the search gives for the same position: the
+// record (up to 16 bytes, the rest zero) and the next change's position, the
+// last change reading as outside the capture. Records of 3 bytes straddle
+// the value chunks; times off the sample grid and a sample period that is no
+// power of two check the division.
+TEST(DecodeCallbackWalk, WalkAnswersAsTheSearchDoes) {
+    struct Case {
+        int width;
+        quint64 ps;
+        quint64 spacing; // ps between changes
+        quint64 offset;  // of the first change
+        int changes;
+    } cases[] = {
+        {2, 5000, 10000, 10000, 1200000}, // the default capture's shape
+        {3, 5000, 15000, 5000, 700000},
+        {1, 3333, 7001, 12345, 1100000},
+        {8, 200, 200, 0, 300000},
+        {12, 5000, 5000, 5000, 90000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        cSampleStore store;
+        store.allocateRamLists();
+        store.recordWidth = quint16(c.width);
+        std::vector<unsigned char> record(size_t(c.width));
+        for (int i = 0; i < c.changes; ++i) {
+            unsigned long long t = c.offset + quint64(i) * c.spacing;
+            store.timestamps->append(&t);
+            for (int b = 0; b < c.width; ++b)
+                record[size_t(b)] = quint8((i >> (b % 4 * 8)) + b * 17);
+            store.values->appendMany(record.data(), c.width);
+            store.lastTimestamp = t;
+        }
+        store.finishAndMap();
+        LaDecodeThread walker(nullptr), searcher(nullptr);
+        for (LaDecodeThread* w : {&walker, &searcher}) {
+            w->store = &store;
+            w->psPerSample = c.ps;
+            w->lastTime = store.lastTimestamp;
+        }
+        LaDecodeThread::setCurrent(&walker);
+        int64_t position = 0;
+        int wrong = 0, steps = 0;
+        while (position >= 0 && wrong < 3) {
+            uint8_t walked[16], searched[16];
+            std::memset(walked, 0xEE, 16);
+            std::memset(searched, 0xEE, 16);
+            const int64_t next = LaDecodeThread::sampleStateCallback(position, walked);
+            // The searcher starts afresh at every call: no walk to resume.
+            LaDecodeThread::setCurrent(&searcher);
+            searcher.hintIndex = 0;
+            const int64_t expected = LaDecodeThread::sampleStateCallback(position, searched);
+            LaDecodeThread::setCurrent(&walker);
+            const int compared = expected < 0 ? 8 : 16;
+            if (next != expected || std::memcmp(walked, searched, size_t(compared)) != 0) {
+                ADD_FAILURE() << "at position " << position << ": next " << next << ", searched " << expected;
+                ++wrong;
+            }
+            position = next;
+            ++steps;
+        }
+        LaDecodeThread::setCurrent(nullptr);
+        EXPECT_EQ(steps, c.changes);
+    }
 }
