@@ -16,8 +16,10 @@
 
 namespace {
 
-// The worker whose plug-in call runs on this thread.
-thread_local LaDecodeThread* t_bound = nullptr;
+// The worker whose plug-in call runs on this thread. The host is linked into
+// the program, never loaded later: the initial-exec model reads it with one
+// load and no call, in the callback that runs once per change.
+thread_local LaDecodeThread* t_bound __attribute__((tls_model("initial-exec"))) = nullptr;
 
 // Every bound worker, for a callback that names its record and may come from
 // a thread of the plug-in's own.
@@ -259,6 +261,10 @@ int64_t LaDecodeThread::sampleStateCallback(int64_t position, uint8_t state[16])
         w->m_nextPosition = qint64(next);
         return int64_t(next);
     }
+    return search(position, state, w);
+}
+
+int64_t LaDecodeThread::search(int64_t position, uint8_t state[16], LaDecodeThread* w) {
     return w->findState(position, state);
 }
 

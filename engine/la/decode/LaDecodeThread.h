@@ -64,7 +64,10 @@ private:
     // runs of both lists read last is answered from them, with no search, no
     // call into the store and no division; every other call searches.
     int64_t answer(quint64 k, uint8_t state[16]);
-    Q_NEVER_INLINE int64_t findState(int64_t position, uint8_t state[16]);
+    int64_t findState(int64_t position, uint8_t state[16]);
+    // findState with the arguments in the callback's order, so that the
+    // callback reaches it by a jump and keeps no register of its own.
+    static Q_NEVER_INLINE int64_t search(int64_t position, uint8_t state[16], LaDecodeThread* w);
     void prepareReader();
     bool mapTimes(quint64 i);
     bool mapValues(quint64 i);
