@@ -58,6 +58,14 @@ LaDecodeThread::LaDecodeThread(LaDecodeHandler* owner) : handler(owner) {
     connect(this, &QThread::finished, this, &QObject::deleteLater);
 }
 
+LaDecodeThread::~LaDecodeThread() {
+    if (t_bound == this)
+        t_bound = nullptr;
+    QMutexLocker locked(&boundLock());
+    std::vector<LaDecodeThread*>& all = boundWorkers();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
 QMutex& LaDecodeThread::decodeLock() {
     static QMutex lock;
     return lock;
@@ -73,7 +81,7 @@ void LaDecodeThread::setCurrent(LaDecodeThread* w) {
     QMutexLocker locked(&boundLock());
     std::vector<LaDecodeThread*>& all = boundWorkers();
     if (t_bound)
-        all.erase(std::find(all.begin(), all.end(), t_bound));
+        all.erase(std::remove(all.begin(), all.end(), t_bound), all.end());
     if (w)
         all.push_back(w);
     t_bound = w;

@@ -21,6 +21,8 @@ class LaDecodeThread : public QThread {
     Q_OBJECT
 public:
     explicit LaDecodeThread(LaDecodeHandler* owner);
+    // Unbinds itself wherever it is still bound.
+    ~LaDecodeThread() override;
 
     DecodeDataSetting* setting = nullptr;
     PFN_Analysis analysis = nullptr; // null: end at once (a discarded worker)
