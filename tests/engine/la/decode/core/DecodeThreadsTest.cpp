@@ -1,17 +1,13 @@
 // Decode hosts on QCoreApplication, without a widget: two hosts whose plug-in
 // calls run at the same time on two threads each read their own capture
 // through the host callbacks, and get their own results.
-#include "engine/foundation/EnvSettings.h"
 #include "engine/foundation/SampleStore.h"
-#include "engine/foundation/SettingsStore.h"
 #include "engine/la/decode/LaDecodeHandler.h"
 #include "engine/la/decode/LaDecodeThread.h"
 #include "tests/common/TestSupport.h"
+#include "tests/engine/foundation/EnvFixture.h"
 
 #include <gtest/gtest.h>
-
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <atomic>
 #include <cstring>
@@ -47,22 +43,9 @@ struct EchoCapture {
     int n;
 };
 
-class DecodeThreads : public ::testing::Test {
+// A document folder of the test's own for the hosts' report files.
+class DecodeThreads : public EnvFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(tmp.isValid());
-        setEnvConfigFolder(tmp.path());
-        QFile cfg(tmp.path() + "/EnvConfig.vqr");
-        ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
-        cfg.write("[DocumentFolder]\r\n" + (tmp.path() + "/docs").toUtf8() + ";\r\n");
-        cfg.close();
-        reloadEnvSettings();
-    }
-    void TearDown() override {
-        setEnvConfigFolder(QString());
-        reloadEnvSettings();
-    }
-
     std::unique_ptr<LaDecodeHandler> host(const char* module, EchoCapture& c) {
         auto h = std::make_unique<LaDecodeHandler>();
         EXPECT_TRUE(h->loadPlugin(sxatest::binDir() + "/plugin/x64/" + module));
@@ -90,8 +73,6 @@ protected:
             }
         }
     }
-
-    QTemporaryDir tmp;
 };
 
 } // namespace
