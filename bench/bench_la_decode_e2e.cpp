@@ -17,6 +17,7 @@
 #include "engine/la/decode/LaDecodeHandler.h"
 #include "engine/la/decode/LaDecodeItems.h"
 #include "engine/la/decode/LaDecodeReport.h"
+#include "engine/la/decode/LaDecodeThread.h"
 #include "platform/devrt/SimScene.h"
 
 #include <QCoreApplication>
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -69,6 +71,16 @@ double g_scanSeconds = 0;
 double g_decodeSeconds = 0, g_decodeFirstSeconds = 0, g_itemsSeconds = 0;
 quint64 g_busChanges = 0;
 quint32 g_results = 0;
+quint64 g_resultHash = 0;
+
+// FNV-1a over bytes, chained: the decode's results, index bytes, report and
+// items, so that a faster host can be checked to give the same bytes.
+quint64 hashBytes(quint64 h, const void* data, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i)
+        h = (h ^ p[i]) * 0x100000001b3ull;
+    return h;
+}
 int g_rows = 0;
 qint64 g_items = 0;
 
@@ -121,6 +133,46 @@ void BM_PlainStoreScan(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainStoreScan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
+// The bare callback scan over the same store: every change read once
+// through the decode host's own sample callback, as a plug-in walking the
+// capture reaches it (through the pointer), the least any decode through the
+// interface costs.
+double g_callbackSeconds = 0;
+
+void BM_HostCallbackScan(benchmark::State& state) {
+    Capture& cap = capture();
+    cSampleStore& s = cap.store;
+    LaDecodeThread w(nullptr);
+    w.store = &s;
+    w.psPerSample = quint64(1000000000000LL / kRate);
+    w.lastTime = *s.timestamps->constAt(s.sampleCount() - 1);
+    LaDecodeThread::setCurrent(&w);
+    SampleStateCallback fetchState = &LaDecodeThread::sampleStateCallback;
+    benchmark::DoNotOptimize(fetchState);
+    double best = 1e30;
+    quint64 changes = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        alignas(16) uint8_t st[16];
+        uint64_t seen = 0;
+        changes = 0;
+        for (int64_t p = 0; p >= 0; ++changes) {
+            p = fetchState(p, st);
+            uint64_t lo, hi;
+            std::memcpy(&lo, st, 8);
+            std::memcpy(&hi, st + 8, 8);
+            seen ^= lo ^ hi;
+        }
+        benchmark::DoNotOptimize(seen);
+        best = std::min(best, secondsSince(t0));
+    }
+    LaDecodeThread::setCurrent(nullptr);
+    g_callbackSeconds = best;
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(changes));
+    state.counters["changes"] = double(changes);
+}
+BENCHMARK(BM_HostCallbackScan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
 // One decode as the window runs it: the worker's run, its results taken on
 // the event loop; false when it failed or gave nothing.
 bool decodeOnce(LaDecodeHandler& h) {
@@ -172,6 +224,25 @@ void BM_DecodeI2cEndToEnd(benchmark::State& state) {
     g_decodeFirstSeconds = first;
     g_itemsSeconds = bestItems;
     g_results = h.results();
+    {
+        quint64 hash = 0xcbf29ce484222325ull;
+        hash = hashBytes(hash, h.resultCodes(), size_t(g_results) * 4);
+        hash = hashBytes(hash, h.resultPositions(), size_t(g_results) * 8);
+        hash = hashBytes(hash, h.indexBytes(), size_t(h.indexByteCount()));
+        qint64 size = 0;
+        if (const char* report = h.reportText(&size))
+            hash = hashBytes(hash, report, size_t(size));
+        if (vQListRAM<LA_DECODE_DATA>* items = h.buildVisibleItems(0, s.lastTimestamp))
+            for (qint64 i = 0; i < qint64(items->count()); ++i) {
+                const LA_DECODE_DATA* d = items->constAt(quint64(i));
+                hash = hashBytes(hash, &d->time, sizeof d->time);
+                hash = hashBytes(hash, &d->textColour, sizeof d->textColour);
+                hash = hashBytes(hash, &d->backColour, sizeof d->backColour);
+                hash = hashBytes(hash, &d->idle, sizeof d->idle);
+                hash = hashBytes(hash, d->text.constData(), size_t(d->text.size()) * sizeof(QChar));
+            }
+        g_resultHash = hash;
+    }
     if (g_rows == 0)
         state.SkipWithError("the decode gave no report rows");
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(s.sampleCount()));
@@ -197,12 +268,18 @@ int main(int argc, char** argv) {
                     static_cast<unsigned long long>(cap.store.sampleCount()),
                     static_cast<unsigned long long>(g_busChanges), cap.convertSeconds * 1e3);
         std::printf("I2C decode end to end: %.1f ms best, %.1f ms first (item list %.1f ms), %u results, "
-                    "%lld items, %d rows\n",
+                    "%lld items, %d rows, results hash %016llx\n",
                     g_decodeSeconds * 1e3, g_decodeFirstSeconds * 1e3, g_itemsSeconds * 1e3, g_results,
-                    static_cast<long long>(g_items), g_rows);
+                    static_cast<long long>(g_items), g_rows,
+                    static_cast<unsigned long long>(g_resultHash));
         std::printf("plain scan of the store: %.1f ms; decode rate over scan rate %.3f (goal 0.333, within 3x), "
                     "the decode takes %.1fx the scan's time\n",
                     g_scanSeconds * 1e3, g_scanSeconds / g_decodeSeconds, g_decodeSeconds / g_scanSeconds);
+        if (g_callbackSeconds > 0)
+            std::printf("bare callback scan of the store through the host's sample callback: %.1f ms (%.2fx the "
+                        "plain scan); the decode takes %.1fx the callback scan\n",
+                        g_callbackSeconds * 1e3, g_callbackSeconds / g_scanSeconds,
+                        g_decodeSeconds / g_callbackSeconds);
         std::printf("a user waits %.1f ms after a default capture (conversion %.1f ms + first decode %.1f ms)\n",
                     (cap.convertSeconds + g_decodeFirstSeconds) * 1e3, cap.convertSeconds * 1e3,
                     g_decodeFirstSeconds * 1e3);

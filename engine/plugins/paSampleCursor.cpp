@@ -275,10 +275,14 @@ namespace {
 // is a call through a pointer that clobbers every scratch register, so little
 // stays live across it: the host writes into one scratch state, and the
 // state is compared as one or two 64-bit words (the high one only when a
-// channel of 64 or above is watched). Whether a change is of a watched
-// channel depends on the data, so it is no branch: every change is written
-// to the next free slot, and the slot is kept (the count raised) only when
-// the watched state differs from the stored one. A step that starts at or
+// channel of 64 or above is watched). In the common loop a change of
+// unwatched channels only is passed over by a branch: between a decoder's
+// lines other channels may move many times (a counter at every sample
+// record), and over walks of 2, 4 and 16 of 16 lines and over I2C that costs
+// fewer instructions, mispredictions counted in, than storing every change.
+// The full loop writes every change to the next free slot and keeps the
+// slot (the count raised) only when the watched state differs from the
+// stored one. A step that starts at or
 // past the range end stops the walk; the capture's last change is always
 // reported, and unmasked when it opens a step, as nextChange gives it.
 struct BatchWalk {
@@ -297,11 +301,12 @@ inline int walkBatch(SampleStateCallback fetchState, int64_t end, uint64_t mask0
     int n = 0;
     bool fresh = true; // the next change opens a step
     alignas(16) uint8_t scratch[16];
-    // The host's state masked into `slot` and stored; nonzero when a watched
-    // channel moved. Two 8-byte loads: a load spanning two of the host's
-    // stores would wait for both (no store forwarding).
-    auto keep = [&](uint8_t * slot) __attribute__((always_inline)) {
-        uint64_t lo, hi = 0;
+    // The host's state masked into lo and hi (two 8-byte loads: a load
+    // spanning two of the host's stores would wait for both, no store
+    // forwarding); nonzero when a watched channel moved against the stored
+    // state.
+    auto look = [&](uint64_t& lo, uint64_t& hi) __attribute__((always_inline)) {
+        hi = 0;
         memcpy(&lo, scratch, 8);
         lo &= mask0;
         if (kHighWord) {
@@ -309,12 +314,14 @@ inline int walkBatch(SampleStateCallback fetchState, int64_t end, uint64_t mask0
             memcpy(&hi, scratch + 8, 8);
             hi &= mask1;
         }
+        return kHighWord ? (lo ^ stored0) | (hi ^ stored1) : lo ^ stored0;
+    };
+    // That state written to `slot` and stored.
+    auto store = [&](uint8_t * slot, uint64_t lo, uint64_t hi) __attribute__((always_inline)) {
         memcpy(slot, &lo, 8);
         memcpy(slot + 8, &hi, 8);
-        const uint64_t moved = kHighWord ? (lo ^ stored0) | (hi ^ stored1) : lo ^ stored0;
         stored0 = lo;
         stored1 = hi;
-        return moved;
     };
     // The common case first, in as few instructions as the call allows: the
     // step starts below the range end and the next change lies below it too,
@@ -325,12 +332,16 @@ inline int walkBatch(SampleStateCallback fetchState, int64_t end, uint64_t mask0
             const int64_t next = fetchState(current, scratch);
             if (uint64_t(next) >= limit)
                 break;
+            uint64_t lo, hi;
+            fresh = look(lo, hi) != 0;
+            if (!fresh) {
+                current = next;
+                continue;
+            }
             positions[n] = current;
-            const uint64_t moved = keep(states[n]);
+            store(states[n], lo, hi);
             current = next;
-            fresh = moved != 0;
-            n += int(fresh);
-            if (n == max)
+            if (++n == max)
                 break;
         }
     }
@@ -346,7 +357,9 @@ inline int walkBatch(SampleStateCallback fetchState, int64_t end, uint64_t mask0
             current = end;
             break;
         }
-        const uint64_t moved = keep(states[n]);
+        uint64_t lo, hi;
+        const uint64_t moved = look(lo, hi);
+        store(states[n], lo, hi);
         if (next == -1) {
             ++n;
             current = end;

@@ -8,13 +8,29 @@
 
 #include <QMutex>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace {
 
-std::atomic<LaDecodeThread*> g_current{nullptr};
+// The worker whose plug-in call runs on this thread. The host is linked into
+// the program, never loaded later: the initial-exec model reads it with one
+// load and no call, in the callback that runs once per change.
+thread_local LaDecodeThread* t_bound __attribute__((tls_model("initial-exec"))) = nullptr;
+
+// Every bound worker, for a callback that names its record and may come from
+// a thread of the plug-in's own.
+QMutex& boundLock() {
+    static QMutex lock;
+    return lock;
+}
+std::vector<LaDecodeThread*>& boundWorkers() {
+    static std::vector<LaDecodeThread*> workers;
+    return workers;
+}
 
 quint64 timeOf(const cSampleStore* s, quint64 i) {
     const unsigned long long* t = s->timestamps->constAt(i);
@@ -42,40 +58,177 @@ LaDecodeThread::LaDecodeThread(LaDecodeHandler* owner) : handler(owner) {
     connect(this, &QThread::finished, this, &QObject::deleteLater);
 }
 
+LaDecodeThread::~LaDecodeThread() {
+    if (t_bound == this)
+        t_bound = nullptr;
+    QMutexLocker locked(&boundLock());
+    std::vector<LaDecodeThread*>& all = boundWorkers();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
 QMutex& LaDecodeThread::decodeLock() {
     static QMutex lock;
     return lock;
 }
 
 LaDecodeThread* LaDecodeThread::current() {
-    return g_current.load();
+    return t_bound;
 }
 
 void LaDecodeThread::setCurrent(LaDecodeThread* w) {
-    g_current.store(w);
+    if (w == t_bound)
+        return;
+    QMutexLocker locked(&boundLock());
+    std::vector<LaDecodeThread*>& all = boundWorkers();
+    if (t_bound)
+        all.erase(std::remove(all.begin(), all.end(), t_bound), all.end());
+    if (w)
+        all.push_back(w);
+    t_bound = w;
 }
 
-int64_t LaDecodeThread::sampleStateCallback(int64_t position, uint8_t state[16]) {
-    LaDecodeThread* w = current();
-    if (!w || !w->store || !state)
+LaDecodeThread* LaDecodeThread::boundTo(const DecodeDataSetting* context) {
+    if (!context)
+        return nullptr;
+    if (t_bound && t_bound->setting == context)
+        return t_bound;
+    QMutexLocker locked(&boundLock());
+    for (LaDecodeThread* w : boundWorkers())
+        if (w->setting == context)
+            return w;
+    return nullptr;
+}
+
+void LaDecodeThread::prepareReader() {
+    m_fastCount = 0;
+    m_times = nullptr;
+    m_timesFirst = m_timesCount = 0;
+    m_values = nullptr;
+    m_valuesFirst = m_valuesCount = 0;
+    m_count = store ? store->sampleCount() : 0;
+    m_width = store ? store->recordWidth : 0;
+    m_valueMask = m_width >= 8 ? ~quint64(0) : (quint64(1) << (8 * m_width)) - 1;
+    const quint64 ps = psPerSample ? psPerSample : 1;
+    if (ps != m_divisor || !m_reciprocal) {
+        m_divisor = ps;
+        m_reciprocal = ps > 1 ? ~quint64(0) / ps + 1 : 0;
+        m_exactBelow = ps > 1 ? ~quint64(0) / ps : 0;
+    }
+    // Positions from here on give -1: their sample begins at or after the
+    // last change, or its end would not fit 64 bits.
+    const quint64 limit = std::numeric_limits<quint64>::max() / ps;
+    m_endPosition = qMin(lastTime / ps + (lastTime % ps != 0), limit);
+}
+
+bool LaDecodeThread::mapTimes(quint64 i) {
+    quint64 run = 0;
+    const unsigned long long* t = store->timestamps->constRun(i, &run);
+    if (!t)
+        return false;
+    m_times = t;
+    m_timesFirst = i;
+    m_timesCount = run;
+    return true;
+}
+
+bool LaDecodeThread::mapValues(quint64 i) {
+    // Records read as one 8-byte load, masked to their width.
+    if (m_width == 0 || m_width > 8)
+        return false;
+    quint64 run = 0;
+    const unsigned char* v = store->values->constRun(i * m_width, &run);
+    if (!v || run < 8)
+        return false;
+    m_values = v;
+    m_valuesFirst = i;
+    m_valuesCount = (run - 8) / m_width + 1;
+    return true;
+}
+
+void LaDecodeThread::openWindow() {
+    m_fastCount = 0;
+    if (!m_values || !m_times || !m_reciprocal || m_count < 2)
+        return;
+    const quint64 first = qMax(m_valuesFirst, m_timesFirst ? m_timesFirst - 1 : 0);
+    quint64 end = qMin(qMin(m_valuesFirst + m_valuesCount, m_timesFirst + m_timesCount - 1), m_count - 1);
+    if (end <= first)
+        return;
+    // Times are in order: the window ends before the first time whose
+    // position is at the end, or that the multiply would not divide exactly.
+    const quint64 limit = qMin(m_endPosition * m_divisor, m_exactBelow);
+    const unsigned long long* t = m_times - m_timesFirst;
+    if (t[end] >= limit) {
+        quint64 lo = first, hi = end; // t[lo] < limit <= t[hi], or lo = first
+        if (t[lo] >= limit)
+            return;
+        while (hi - lo > 1) {
+            const quint64 mid = lo + (hi - lo) / 2;
+            (t[mid] < limit ? lo : hi) = mid;
+        }
+        end = lo;
+        if (end <= first)
+            return;
+    }
+    m_valueBase = quintptr(m_values) - quintptr(m_valuesFirst) * m_width;
+    m_timeBase = quintptr(m_times) - quintptr(m_timesFirst) * sizeof(unsigned long long);
+    m_fastFirst = first;
+    m_fastCount = end - first;
+}
+
+// The state of change k, and the position of the change after it.
+int64_t LaDecodeThread::answer(quint64 k, uint8_t state[16]) {
+    if (k - m_valuesFirst < m_valuesCount || mapValues(k)) {
+        const unsigned char* record = m_values + (k - m_valuesFirst) * m_width;
+        quint64 lo;
+        std::memcpy(&lo, record, 8);
+        lo &= m_valueMask;
+        const quint64 hi = 0;
+        std::memcpy(state, &lo, 8);
+        std::memcpy(state + 8, &hi, 8);
+    } else {
+        copyState(store, k, state);
+    }
+    const quint64 next = k + 1;
+    if (next >= m_count) {
+        hintIndex = 0;
+        m_nextPosition = -1;
+        m_fastCount = 0;
         return -1;
-    const cSampleStore* s = w->store;
-    const quint64 n = s->sampleCount();
+    }
+    quint64 t;
+    if (next - m_timesFirst < m_timesCount || mapTimes(next))
+        t = m_times[next - m_timesFirst];
+    else
+        t = timeOf(store, next);
+    const quint64 position = toPosition(t);
+    hintIndex = qint64(next);
+    if (position < m_endPosition) {
+        m_nextPosition = qint64(position);
+        m_walkIndex = next;
+        openWindow();
+    } else {
+        m_fastCount = 0; // the next call searches, whatever position it names
+    }
+    return int64_t(position);
+}
+
+int64_t LaDecodeThread::findState(int64_t position, uint8_t state[16]) {
+    prepareReader();
+    if (!store)
+        return -1;
+    const cSampleStore* s = store;
+    const quint64 n = m_count;
     if (n == 0)
         return -1;
-    const quint64 ps = w->psPerSample ? w->psPerSample : 1;
-    if (position < 0 || quint64(position) > std::numeric_limits<quint64>::max() / ps - 1) {
+    const quint64 ps = m_divisor;
+    if (position < 0 || quint64(position) >= m_endPosition) {
         std::memset(state, 0, 8);
         return -1;
     }
     const quint64 t0 = quint64(position) * ps;
     const quint64 t1 = t0 + ps - 1;
-    if (t0 >= w->lastTime) {
-        std::memset(state, 0, 8);
-        return -1;
-    }
     quint64 k;
-    const quint64 hint = quint64(w->hintIndex);
+    const quint64 hint = quint64(hintIndex);
     if (hint < n && timeOf(s, hint) >= t0 && timeOf(s, hint) <= t1) {
         k = hint;
     } else if (hint > 0 && hint < n && timeOf(s, hint) > t1 && timeOf(s, hint - 1) <= t1) {
@@ -92,17 +245,42 @@ int64_t LaDecodeThread::sampleStateCallback(int64_t position, uint8_t state[16])
         }
         k = lo == 0 ? 0 : lo - 1;
     }
-    copyState(s, k, state);
-    if (k + 1 >= n) {
-        w->hintIndex = 0;
-        return -1;
-    }
-    w->hintIndex = qint64(k + 1);
-    return int64_t(timeOf(s, k + 1) / ps);
+    return answer(k, state);
 }
 
-int32_t LaDecodeThread::stopCheckCallback(void*, DecodeDataSetting*, int32_t) {
-    LaDecodeThread* w = current();
+int64_t LaDecodeThread::sampleStateCallback(int64_t position, uint8_t state[16]) {
+    LaDecodeThread* w = t_bound;
+    if (Q_UNLIKELY(!w || !state))
+        return -1;
+    const quint64 k = w->m_walkIndex;
+    if (Q_LIKELY(position == w->m_nextPosition && k - w->m_fastFirst < w->m_fastCount)) {
+        // A walk: the change the last answer named, and the next one.
+        quint64 lo;
+        std::memcpy(&lo, reinterpret_cast<const void*>(w->m_valueBase + k * w->m_width), 8);
+        lo &= w->m_valueMask;
+        const quint64 hi = 0;
+        std::memcpy(state, &lo, 8);
+        std::memcpy(state + 8, &hi, 8);
+        quint64 t;
+        std::memcpy(&t, reinterpret_cast<const void*>(w->m_timeBase + (k + 1) * sizeof t), sizeof t);
+        const quint64 next = quint64((unsigned __int128)t * w->m_reciprocal >> 64);
+        w->hintIndex = qint64(k + 1);
+        w->m_walkIndex = k + 1;
+        w->m_nextPosition = qint64(next);
+        return int64_t(next);
+    }
+    return search(position, state, w);
+}
+
+int64_t LaDecodeThread::search(int64_t position, uint8_t state[16], LaDecodeThread* w) {
+    return w->findState(position, state);
+}
+
+int32_t LaDecodeThread::stopCheckCallback(void*, DecodeDataSetting* context, int32_t) {
+    // A record no bound worker decodes on: the thread's own, as before.
+    LaDecodeThread* w = boundTo(context);
+    if (!w)
+        w = current();
     if (!w || !w->store || w->store->sampleCount() == 0)
         return 1;
     return 0;
@@ -119,6 +297,8 @@ int32_t LaDecodeThread::reportTextCallback(const char* text, uint32_t length) {
 
 qint32 LaDecodeThread::callAnalysis(QString* error) {
     hintIndex = 0;
+    m_nextPosition = -1;
+    m_fastCount = 0;
     if (store) {
         store->timestamps->beginAccess();
         store->values->beginAccess();
