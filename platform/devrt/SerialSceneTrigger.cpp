@@ -125,10 +125,10 @@ public:
 protected:
     void decode(uint64_t sample, uint16_t value) override {
         for (int l = 0; l < 2 && !fired(); ++l) {
-            const bool was = m_lines[l].inFrame();
             m_lines[l].feed(sample, value, [&](const AsyncLine::Byte& b) { onByte(l, b); });
-            if (!was && m_lines[l].inFrame())
-                simpleEvent(m_lines[l].frameStart(), kUartStart);
+            // A start bit right after a stop bit starts a frame too.
+            if (m_lines[l].inFrame() && m_lines[l].frameStart() == sample)
+                simpleEvent(sample, kUartStart);
         }
     }
 
@@ -189,13 +189,27 @@ public:
     LinTrigger(const uint8_t* c, int channel, double period)
         : ProtocolTrigger(c + 20, uint32_t(c[kLinSettings] & 0x38) | uint32_t(c[kLinSettings + 1] & 0x1E)
                                                                          << 8),
-          m_line(channel, period, 8, 0, false), m_period(period),
+          m_line(channel, period, 8, 0, false), m_channel(channel), m_period(period),
           m_enhanced(c[kLinSettings + 1] & kLinEnhanced) {
         std::memcpy(m_records, c + kLinConditions, sizeof m_records);
     }
 
 protected:
     void decode(uint64_t sample, uint16_t value) override {
+        // The start of frame is the break, known once the line has been
+        // dominant for 11 bit times: the moment it is.
+        const int level = (value >> m_channel) & 1;
+        if (m_lowSince != kNoLow && double(sample) >= double(m_lowSince) + 11 * m_period && !m_breakSeen) {
+            m_breakSeen = true;
+            simpleEvent(uint64_t(double(m_lowSince) + 11 * m_period), kLinStart);
+        }
+        if (level == 0 && m_lowSince == kNoLow && m_fed) {
+            m_lowSince = sample;
+            m_breakSeen = false;
+        } else if (level == 1) {
+            m_lowSince = kNoLow;
+        }
+        m_fed = true;
         m_line.feed(sample, value, [&](const AsyncLine::Byte& b) { onByte(b); });
         // A frame ends where no byte follows its last one within a byte time
         // (a byte completes only at the change after its stop bit).
@@ -234,7 +248,6 @@ private:
                 frameEnd(b.start);
             else if (m_phase != Idle)
                 report(b.end, 0, true);
-            simpleEvent(b.start, kLinStart);
             m_phase = Sync;
             return;
         }
@@ -296,8 +309,12 @@ private:
     }
 
     enum Phase { Idle, Sync, Pid, Data };
+    static constexpr uint64_t kNoLow = UINT64_MAX;
     AsyncLine m_line;
+    int m_channel;
     double m_period;
+    uint64_t m_lowSince = kNoLow;
+    bool m_breakSeen = false, m_fed = false;
     bool m_enhanced;
     double m_deadline = 0;
     uint8_t m_records[8][kLinRecord];

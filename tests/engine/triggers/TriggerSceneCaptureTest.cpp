@@ -644,6 +644,20 @@ TEST(TriggerSceneCapture, UARTConditionsFireOnTheirByte) {
              sequence(m);
          },
          kUartPeriod + 5000, kUartPeriod + 14500},
+        {"start of frame: A's start bit",
+         [&](M& m) {
+             line(m);
+             m.fStartFrame = true;
+         },
+         5000, 5000},
+        {"any Tx byte, three times: C",
+         [&](M& m) {
+             line(m);
+             uartItems(m, 0, false, "A");
+             m.condition(0)->usMask[0] = 0;
+             counted(m, 2);
+         },
+         51000, 60500},
         {"Rx A is not on the line",
          [&](M& m) {
              line(m);
@@ -721,6 +735,7 @@ TEST(TriggerSceneCapture, CANConditionsFireOnTheirFrame) {
          306000},
         {"remote frame", [](M& m) { m.eventFlags = CAN_ClauseStruct::RemoteFrame; }, 396000, 440000},
         {"end of frame", [](M& m) { m.eventFlags = CAN_ClauseStruct::EndOfFrame; }, 146000, 148000},
+        {"start of frame", [](M& m) { m.eventFlags = CAN_ClauseStruct::StartOfFrame; }, 10000, 10000},
         {"11-bit ID 124h is not on the bus", [](M& m) { canCondition(m, CAN_TrigObj::Mode11BitId, 0x124); },
          kNever, kNever},
     };
@@ -747,6 +762,12 @@ TEST(TriggerSceneCapture, LINConditionsFireOnTheirByte) {
     using M = LIN_ClauseStruct;
     const auto rate = [](M& m) { m.bitRate = 19200; };
     const std::vector<Case<M>> cases = {
+        {"start of frame: F10's break, once dominant for 11 bits",
+         [&](M& m) {
+             rate(m);
+             m.eventFlags = LIN_ClauseStruct::StartOfFrame;
+         },
+         672000, 672913},
         {"identifier 22h",
          [&](M& m) {
              rate(m);
@@ -898,6 +919,13 @@ TEST(TriggerSceneCapture, ModbusConditionsFireOnTheirByte) {
              sequence(m);
          },
          kModbusPeriod + 105491, kModbusPeriod + 196641},
+        {"any Tx byte, three times: the request's 00h",
+         [&](M& m) {
+             items(m, 0, false, {0x00});
+             m.condition(0)->usMask[0] = 0;
+             counted(m, 2);
+         },
+         200982, 292132},
         {"Rx 06h is not on the line", [&](M& m) { items(m, 0, true, {0x06}); }, kNever, kNever},
     };
     runTable<M>(33, 2, "modbus.vcd", cases, &ModBus_TrigObj::setEditorFactory);
