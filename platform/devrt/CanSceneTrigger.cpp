@@ -4,6 +4,7 @@
 // the eight 27-byte condition records (11- or 29-bit identifier, data bytes
 // from an offset), and the frame events and errors of the settings.
 #include "SceneTrigger.h"
+#include "SimScene.h"
 
 #include <cstring>
 
@@ -123,14 +124,7 @@ private:
             evaluate(at, ide, bytes, dlcAt + 4);
         }
         if (m_count == dataEnd + 15) {
-            uint16_t crc = 0;
-            for (int k = 0; k < dataEnd; ++k) {
-                const int next = m_bits[k] ^ ((crc >> 14) & 1);
-                crc = uint16_t((crc << 1) & 0x7FFF);
-                if (next)
-                    crc ^= 0x4599;
-            }
-            if (crc != bitsAt(dataEnd, 15))
+            if (canCrc15(m_bits, dataEnd) != bitsAt(dataEnd, 15))
                 simpleEvent(at, kCrcError);
             m_tail = 0;
         }

@@ -95,10 +95,14 @@ public:
     }
 
     // The trigger time in ns; kNever when the capture waited for its trigger
-    // with the whole memory written and was stopped.
+    // with the whole memory written and was stopped. A null scene: the
+    // built-in one.
     qint64 run(const char* scene) {
         m_s.capture.triggerBlockPointer()->triggerPosition = 0;
-        qputenv("VQ_SIM_SCENE", sxatest::fixturePath(QStringLiteral("trigger_scenes/") + scene).toUtf8());
+        if (scene)
+            qputenv("VQ_SIM_SCENE", sxatest::fixturePath(QStringLiteral("trigger_scenes/") + scene).toUtf8());
+        else
+            qunsetenv("VQ_SIM_SCENE"); // the built-in scene
         ctk::Signals done(&m_s.capture, &LaCapture::ClearRunning);
         ctk::Signals trig(&m_s.capture, &LaCapture::UpdateTrigCursorPos);
         bool waited = false;
@@ -1234,6 +1238,82 @@ TEST(TriggerSceneCapture, BiSSCFramesFireOnTheirEvents) {
          kNever, kNever},
     };
     runTable<M>(45, 2, "bissc.vcd", cases, &BissC_TrigObj::setEditorFactory);
+}
+
+// ---- the built-in scene ----
+
+// I2C on 0 (SCL) and 1 (SDA): 50h written 00h 12h 34h from 20 us; UART at
+// 115200 baud on 2: "Hello, Strandix" from 100 us; SPI mode 0 on 3 (SCLK),
+// 4 (MOSI), 5 (MISO), 6 (CS): MOSI 9Fh from 1701 us; CAN at 500 kbit/s on 7:
+// 123h (11h 22h 33h 44h) from 300 us, 18FEF100h (01h 02h) from 554 us.
+TEST(TriggerSceneCapture, BuiltInSceneFiresAProtocolTriggerOfEachBus) {
+    struct BuiltIn {
+        const char* name;
+        std::function<void(ctk::SimCapture&)> apply;
+        qint64 fromNs, toNs;
+    };
+    const auto i2c = [](ctk::SimCapture& s) {
+        I2C_Trigger::install();
+        applyModel<I2C_ClauseStruct>(
+            s, 9, 2,
+            [](I2C_ClauseStruct& m) { m.condition(0)->storeAddress(I2C_TrigObj::Mode7Bit, "50h", 2); },
+            &I2C_TrigObj::setEditorFactory);
+    };
+    const auto uart = [](ctk::SimCapture& s) {
+        UART_Trigger::install();
+        applyModel<UART_ClauseStruct>(
+            s, 15, 2,
+            [](UART_ClauseStruct& m) {
+                m.setChannel(0, 2);
+                m.setChannel(1, 2);
+                m.uBaudRate = 115200;
+                m.iDataBits = 4;
+                uartItems(m, 0, false, "He");
+            },
+            &UART_TrigObj::setEditorFactory);
+    };
+    const auto spi = [](ctk::SimCapture& s) {
+        SPI_Trigger::install();
+        applyModel<SPI_ClauseStruct>(
+            s, 14, 4,
+            [](SPI_ClauseStruct& m) {
+                const int channels[4] = {3, 6, 4, 5};
+                for (int k = 0; k < 4; ++k)
+                    m.setChannel(k, channels[k]);
+                spiWords(m, 0, {0x9F});
+            },
+            &SPI_TrigObj::setEditorFactory);
+    };
+    const auto can = [](quint8 mode, quint32 id) {
+        return [mode, id](ctk::SimCapture& s) {
+            CAN_Trigger::install();
+            applyModel<CAN_ClauseStruct>(
+                s, 8, 1,
+                [mode, id](CAN_ClauseStruct& m) {
+                    m.setChannel(0, 7);
+                    canCondition(m, mode, id);
+                },
+                &CAN_TrigObj::setEditorFactory);
+        };
+    };
+    const std::vector<BuiltIn> cases = {
+        {"I2C: address 50h write", i2c, 27500, 110000},
+        {"UART: Tx He", uart, 204166, 286632},
+        {"SPI: MOSI 9Fh", spi, 1701000, 1708500},
+        {"CAN: 11-bit ID 123h", can(CAN_TrigObj::Mode11BitId, 0x123), 300000, 404000},
+        {"CAN: 29-bit ID 18FEF100h", can(CAN_TrigObj::Mode29BitId, canId29(0x18FEF100)), 554000, 674000},
+        {"CAN: 11-bit ID 124h is not on the bus", can(CAN_TrigObj::Mode11BitId, 0x124), kNever, kNever},
+    };
+    for (const BuiltIn& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctk::SimCapture s;
+        ASSERT_TRUE(s.connect());
+        SceneRun run(s);
+        c.apply(s);
+        expectTrigger(run.run(nullptr), c.fromNs, c.toNs);
+    }
+    for (int type : {8, 9, 14, 15})
+        registerClauseTriggerEditor(type, nullptr);
 }
 
 } // namespace
