@@ -746,6 +746,75 @@ TEST(TriggerSceneCapture, CANConditionsFireOnTheirFrame) {
     runTable<M>(8, 1, "can.vcd", cases, &CAN_TrigObj::setEditorFactory);
 }
 
+// canfd.vcd: ISO CAN FD at 500 kbit/s and 2 Mbit/s, the sample point at
+// 80 %: 2A1h with 12 bytes 10h..1Bh, 1234567h (29 bits) with 32 bytes
+// A0h..BFh, 055h with C3h 3Ch and a wrong CRC. Windows: from the start of
+// frame to the end of its data field, the CRC error to the end of its CRC.
+constexpr qint64 kCanFdPeriod = 507500;
+
+TEST(TriggerSceneCapture, CANFDFramesFireOnTheirDataAndCrc) {
+    CAN_Trigger::install();
+    using M = CAN_ClauseStruct;
+    const auto fd = [](M& m, bool iso = true) {
+        m.fCanFd = true;
+        m.nominalBitRate = 500000;
+        m.dataBitRate = 2000000;
+        m.samplePoint = 80;
+        m.fIsoCrc = iso;
+    };
+    const std::vector<Case<M>> cases = {
+        {"2A1h with 1Bh at offset 11",
+         [&](M& m) {
+             fd(m);
+             canCondition(m, CAN_TrigObj::Mode11BitIdData, 0x2A1, {0x1B}, 11);
+         },
+         10000, 95700},
+        {"1234567h with BEh BFh at offset 30",
+         [&](M& m) {
+             fd(m);
+             canCondition(m, CAN_TrigObj::Mode29BitIdData, canId29(0x1234567), {0xBE, 0xBF}, 30);
+         },
+         148000, 354200},
+        {"CRC error: 055h",
+         [&](M& m) {
+             fd(m);
+             m.eventFlags = M::CrcError;
+         },
+         455200, 469000},
+        {"CRC error without the ISO CRC: the first frame",
+         [&](M& m) {
+             fd(m, false);
+             m.eventFlags = M::CrcError;
+         },
+         95700, 106700},
+        {"12 bytes at 2A1h, then 32 at 1234567h",
+         [&](M& m) {
+             fd(m);
+             canCondition(m, CAN_TrigObj::Mode11BitIdData, 0x2A1, {0x1B}, 11);
+             m.condition(1)->mode = CAN_TrigObj::ModeData;
+             m.condition(1)->dataOffset = 31;
+             m.condition(1)->dataValue[0] = 0xBF;
+             m.condition(1)->dataMask[0] = 0xFF;
+             sequence(m);
+         },
+         148000, 354200},
+        {"2A1h with 1Bh at offset 11, twice: the next period's",
+         [&](M& m) {
+             fd(m);
+             canCondition(m, CAN_TrigObj::Mode11BitIdData, 0x2A1, {0x1B}, 11);
+             counted(m, 1);
+         },
+         kCanFdPeriod + 10000, kCanFdPeriod + 95700},
+        {"2A1h with 1Ch at offset 11 is not on the bus",
+         [&](M& m) {
+             fd(m);
+             canCondition(m, CAN_TrigObj::Mode11BitIdData, 0x2A1, {0x1C}, 11);
+         },
+         kNever, kNever},
+    };
+    runTable<M>(8, 1, "canfd.vcd", cases, &CAN_TrigObj::setEditorFactory);
+}
+
 // ---- LIN (lin.vcd: channel 0 at 19200 bit/s) ----
 
 // Frames of identifiers 10h (ABh CDh 12h), 22h (01h) and 05h with a wrong
