@@ -58,6 +58,9 @@
 #include "engine/triggers/uart/UART_ClauseStruct.h"
 #include "engine/triggers/uart/UART_TrigObj.h"
 #include "widgets/triggers/uart/UART_Trigger.h"
+#include "engine/triggers/usbpd/USBPD_ClauseStruct.h"
+#include "engine/triggers/usbpd/USBPD_TrigObj.h"
+#include "widgets/triggers/usbpd/USBPD_Trigger.h"
 #include "widgets/la/capture/LaTrigWidth.h"
 
 #include <gtest/gtest.h>
@@ -813,6 +816,76 @@ TEST(TriggerSceneCapture, CANFDFramesFireOnTheirDataAndCrc) {
          kNever, kNever},
     };
     runTable<M>(8, 1, "canfd.vcd", cases, &CAN_TrigObj::setEditorFactory);
+}
+
+// ---- USB PD (usbpd.vcd: the CC line on channel 0, BMC at 300 kbit/s) ----
+
+// SOP Source_Capabilities with PDOs 0801912Ch 0002D12Ch; SOP' GoodCRC; SOP
+// Request (0x1304B12C) with a wrong CRC; Hard Reset; SOP extended message
+// (extended header 8002h, data 5Ah A5h). Windows: from the preamble to the
+// end of the EOP (of a reset's ordered set).
+constexpr qint64 kUsbPdPeriod = 3320000;
+
+void usbPdHeader(USBPD_ClauseStruct& m, int i, quint16 value, quint16 mask) {
+    m.condition(i)->headerValue = value;
+    m.condition(i)->headerMask = mask;
+}
+
+TEST(TriggerSceneCapture, USBPDMessagesFireWhereTheyEnd) {
+    USBPD_Trigger::install();
+    using M = USBPD_ClauseStruct;
+    using O = USBPD_TrigObj;
+    enum { Any, Sop, SopPrime, HardReset = 6 };
+    const std::vector<Case<M>> cases = {
+        {"SOP'", [](M& m) { m.condition(0)->sopKindIndex = SopPrime; }, 883333, 1379999},
+        {"SOP Request",
+         [](M& m) {
+             m.condition(0)->sopKindIndex = Sop;
+             usbPdHeader(m, 0, 0x0002, 0x001F);
+         },
+         1479999, 2109999},
+        {"data object 1 of 0002D12Ch",
+         [](M& m) {
+             m.condition(0)->dataValue = 0x0002D12C;
+             m.condition(0)->dataMask = 0xFFFFFFFF;
+             m.condition(0)->positionWord = quint16(4 | O::DataObject << 9);
+         },
+         20000, 783333},
+        {"extended: data 5Ah A5h after the extended header",
+         [](M& m) {
+             usbPdHeader(m, 0, 0x8000, 0x8000);
+             m.condition(0)->dataValue = 0x5AA50000;
+             m.condition(0)->dataMask = 0xFFFF0000;
+             m.condition(0)->positionWord = quint16(O::DataBytes << 9);
+         },
+         2589999, 3220000},
+        {"extended header 8002h",
+         [](M& m) {
+             m.condition(0)->extHeaderValue = 0x8002;
+             m.condition(0)->extHeaderMask = 0xFFFF;
+         },
+         2589999, 3220000},
+        {"Hard Reset", [](M& m) { m.condition(0)->sopKindIndex = HardReset; }, 2209999, 2489999},
+        {"CRC32 error: the Request", [](M& m) { m.eventFlags = M::Crc32Error; }, 2106666, 2109999},
+        {"start of frame: where the first SOP ends", [](M& m) { m.eventFlags = M::StartOfFrame; }, 296667,
+         300000},
+        {"Hard Reset, then SOP': the next period's GoodCRC",
+         [](M& m) {
+             m.condition(0)->sopKindIndex = HardReset;
+             m.condition(1)->sopKindIndex = SopPrime;
+             sequence(m);
+         },
+         kUsbPdPeriod + 883333, kUsbPdPeriod + 1379999},
+        {"any SOP message, three times: the extended one",
+         [](M& m) {
+             m.condition(0)->sopKindIndex = Sop;
+             counted(m, 2);
+         },
+         2589999, 3220000},
+        {"message type 0Fh is not on the line", [](M& m) { usbPdHeader(m, 0, 0x000F, 0x001F); }, kNever,
+         kNever},
+    };
+    runTable<M>(25, 1, "usbpd.vcd", cases, &USBPD_TrigObj::setEditorFactory);
 }
 
 // ---- LIN (lin.vcd: channel 0 at 19200 bit/s) ----
