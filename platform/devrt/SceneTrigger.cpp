@@ -6,7 +6,7 @@ namespace vqsim {
 
 namespace {
 
-enum class Family { I2C, SMBus, I3C, UART, Modbus, LIN, SPI, CAN, DALI, SENT, PROFIBUS, MDIO, BiSSC, USBPD };
+enum class Family { I2C, SMBus, I3C, UART, Modbus, LIN, SPI, CAN, DALI, SENT, PROFIBUS, MDIO, BiSSC, USBPD, DPAUX };
 
 // The protocol commands the trigger unit evaluates: LA mode and command size.
 struct CommandKind {
@@ -22,7 +22,7 @@ const CommandKind kCommands[] = {
     {102, 388, Family::UART}, {117, 388, Family::Modbus}, {110, 269, Family::LIN},
     {101, 396, Family::SPI},  {104, 336, Family::CAN},    {122, 172, Family::DALI},
     {0x11003E8, 260, Family::SENT}, {112, 371, Family::PROFIBUS}, {103, 184, Family::MDIO},
-    {115, 316, Family::BiSSC}, {124, 292, Family::USBPD},
+    {115, 316, Family::BiSSC}, {124, 292, Family::USBPD}, {126, 456, Family::DPAUX},
 };
 
 constexpr size_t kBasicProgramSize = 256;
@@ -98,6 +98,9 @@ std::unique_ptr<SceneTrigger> makeSceneTrigger(const TriggerSetup& setup) {
             break;
         case Family::USBPD:
             t = makeUsbPdTrigger(c.data());
+            break;
+        case Family::DPAUX:
+            t = makeDpAuxTrigger(c.data());
             break;
         case Family::MDIO:
             t = makeMdioTrigger(c.data());

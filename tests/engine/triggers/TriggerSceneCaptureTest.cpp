@@ -61,6 +61,9 @@
 #include "engine/triggers/usbpd/USBPD_ClauseStruct.h"
 #include "engine/triggers/usbpd/USBPD_TrigObj.h"
 #include "widgets/triggers/usbpd/USBPD_Trigger.h"
+#include "engine/triggers/dpaux/DP_AUX_ClauseStruct.h"
+#include "engine/triggers/dpaux/DP_AUX_TrigObj.h"
+#include "widgets/triggers/dpaux/DP_AUX_Trigger.h"
 #include "widgets/la/capture/LaTrigWidth.h"
 
 #include <gtest/gtest.h>
@@ -886,6 +889,54 @@ TEST(TriggerSceneCapture, USBPDMessagesFireWhereTheyEnd) {
          kNever},
     };
     runTable<M>(25, 1, "usbpd.vcd", cases, &USBPD_TrigObj::setEditorFactory);
+}
+
+// ---- DisplayPort AUX (dpaux.vcd: channel 0 at 1 Mbit/s) ----
+
+// A native read of four bytes at 00000h and its ACK with 12h 0Ah 84h 01h, a
+// native write of 0Ah to 00100h and its ACK, an I2C-over-AUX write to 50h
+// that no sink answers. Windows: from the precharge to the end of the STOP.
+constexpr qint64 kDpAuxPeriod = 1760000;
+
+void dpAuxBytes(DP_AUX_ClauseStruct& m, int i, bool reply, std::vector<quint8> bytes, quint8 mask = 0xFF) {
+    DP_AUX_TrigObj* c = m.condition(i);
+    c->reply = reply;
+    c->byteCount = int(bytes.size());
+    for (size_t k = 0; k < bytes.size(); ++k) {
+        c->value[k] = bytes[k];
+        c->mask[k] = mask;
+    }
+}
+
+TEST(TriggerSceneCapture, DPAUXTransactionsFireWhereTheyEnd) {
+    DP_AUX_Trigger::install();
+    using M = DP_AUX_ClauseStruct;
+    const std::vector<Case<M>> cases = {
+        {"request: native read at 00000h", [](M& m) { dpAuxBytes(m, 0, false, {0x90, 0x00, 0x00}); }, 20000,
+         88000},
+        {"reply: ACK with 12h", [](M& m) { dpAuxBytes(m, 0, true, {0x00, 0x12}); }, 188000, 264000},
+        {"request: a native write", [](M& m) { dpAuxBytes(m, 0, false, {0x80}, 0xF0); }, 564000, 640000},
+        {"start of a reply: where its SYNC ends", [](M& m) { m.simpleTriggers = M::SofSink; }, 219000, 220000},
+        {"end of a request", [](M& m) { m.simpleTriggers = M::EofSource; }, 87000, 88000},
+        {"no reply: the time-out after the I2C write", [](M& m) { m.simpleTriggers = M::NoReply; }, 1558000,
+         1559360},
+        {"the write, then a read: the next period's",
+         [](M& m) {
+             dpAuxBytes(m, 0, false, {0x80}, 0xF0);
+             dpAuxBytes(m, 1, false, {0x90}, 0xF0);
+             sequence(m);
+         },
+         kDpAuxPeriod + 20000, kDpAuxPeriod + 88000},
+        {"any reply, twice: the write's ACK",
+         [](M& m) {
+             dpAuxBytes(m, 0, true, {0x00}, 0x00);
+             counted(m, 1);
+         },
+         740000, 784000},
+        {"a read at 00001h is not on the line", [](M& m) { dpAuxBytes(m, 0, false, {0x90, 0x00, 0x01}); },
+         kNever, kNever},
+    };
+    runTable<M>(34, 1, "dpaux.vcd", cases, &DP_AUX_TrigObj::setEditorFactory);
 }
 
 // ---- LIN (lin.vcd: channel 0 at 19200 bit/s) ----
