@@ -6,7 +6,7 @@ namespace vqsim {
 
 namespace {
 
-enum class Family { I2C, SMBus, I3C, UART, Modbus, LIN, SPI, CAN, DALI, SENT, PROFIBUS, MDIO, BiSSC, USBPD, DPAUX };
+enum class Family { I2C, SMBus, I3C, UART, Modbus, LIN, SPI, CAN, DALI, SENT, PROFIBUS, MDIO, BiSSC, USBPD, DPAUX, USB11 };
 
 // The protocol commands the trigger unit evaluates: LA mode and command size.
 struct CommandKind {
@@ -23,6 +23,7 @@ const CommandKind kCommands[] = {
     {101, 396, Family::SPI},  {104, 336, Family::CAN},    {122, 172, Family::DALI},
     {0x11003E8, 260, Family::SENT}, {112, 371, Family::PROFIBUS}, {103, 184, Family::MDIO},
     {115, 316, Family::BiSSC}, {124, 292, Family::USBPD}, {126, 456, Family::DPAUX},
+    {111, 269, Family::USB11},
 };
 
 constexpr size_t kBasicProgramSize = 256;
@@ -101,6 +102,9 @@ std::unique_ptr<SceneTrigger> makeSceneTrigger(const TriggerSetup& setup) {
             break;
         case Family::DPAUX:
             t = makeDpAuxTrigger(c.data());
+            break;
+        case Family::USB11:
+            t = makeUsb11Trigger(c.data());
             break;
         case Family::MDIO:
             t = makeMdioTrigger(c.data());

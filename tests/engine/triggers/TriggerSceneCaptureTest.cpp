@@ -64,6 +64,9 @@
 #include "engine/triggers/dpaux/DP_AUX_ClauseStruct.h"
 #include "engine/triggers/dpaux/DP_AUX_TrigObj.h"
 #include "widgets/triggers/dpaux/DP_AUX_Trigger.h"
+#include "engine/triggers/usb11/USB11_ClauseStruct.h"
+#include "engine/triggers/usb11/USB11_TrigObj.h"
+#include "widgets/triggers/usb11/USB11_Trigger.h"
 #include "widgets/la/capture/LaTrigWidth.h"
 
 #include <gtest/gtest.h>
@@ -937,6 +940,84 @@ TEST(TriggerSceneCapture, DPAUXTransactionsFireWhereTheyEnd) {
          kNever, kNever},
     };
     runTable<M>(34, 1, "dpaux.vcd", cases, &DP_AUX_TrigObj::setEditorFactory);
+}
+
+// ---- USB 1.1 (usb11.vcd: D+ 0, D- 1, full speed) ----
+
+// SOF of frame 123h, SETUP to 0.0, DATA0 80h 06h 00h 01h 00h 00h 40h 00h,
+// ACK, IN to 5.1, DATA1 FFh FFh 12h with a wrong CRC16. Windows: from the
+// first SYNC edge to the end of the EOP.
+constexpr qint64 kUsb11Period = 42749;
+
+TEST(TriggerSceneCapture, USB11PacketsFireWhereTheyEnd) {
+    USB11_Trigger::install();
+    using M = USB11_ClauseStruct;
+    using O = USB11_TrigObj;
+    enum { Any, Sof, Setup, In, Out, Data0, Data1, Ack };
+    const auto full = [](M& m, int pid) {
+        m.eventFlags = M::FullSpeed;
+        m.condition(0)->pidKind = quint8(pid);
+    };
+    const auto data = [](M& m, std::vector<quint8> bytes, bool fixed, quint8 offset) {
+        quint8 values[O::kDataBytes] = {}, masks[O::kDataBytes] = {};
+        for (size_t k = 0; k < bytes.size(); ++k) {
+            values[k] = bytes[k];
+            masks[k] = 0xFF;
+        }
+        m.condition(0)->setDataPattern(values, masks, fixed, offset);
+    };
+    const std::vector<Case<M>> cases = {
+        {"SOF of frame 123h",
+         [&](M& m) {
+             full(m, Sof);
+             m.condition(0)->frameValue = 0x123;
+             m.condition(0)->frameMask = 0x7FF;
+         },
+         2000, 4833},
+        {"IN to address 5",
+         [&](M& m) {
+             full(m, In);
+             m.condition(0)->setAddressComparison(O::OpEqual, 5, 0x7F);
+         },
+         25666, 28499},
+        {"a token to an address other than 0",
+         [&](M& m) {
+             full(m, Any);
+             m.condition(0)->setAddressComparison(O::OpNotEqual, 0, 0x7F);
+         },
+         25666, 28499},
+        {"data 06h 00h 01h anywhere",
+         [&](M& m) {
+             full(m, Any);
+             data(m, {0x06, 0x00, 0x01}, false, 0);
+         },
+         11833, 19999},
+        {"DATA0 with 40h at offset 6",
+         [&](M& m) {
+             full(m, Data0);
+             data(m, {0x40}, true, 6);
+         },
+         11833, 19999},
+        {"CRC16 error: the DATA1", [](M& m) { m.eventFlags = M::FullSpeed | M::CRC16Error; }, 35583, 35666},
+        {"start of frame: where the first SYNC ends", [](M& m) { m.eventFlags = M::FullSpeed | M::StartOfFrame; },
+         2583, 2666},
+        {"SE0: the first EOP", [](M& m) { m.eventFlags = M::FullSpeed | M::SE0; }, 4660, 4666},
+        {"SETUP, then ACK",
+         [&](M& m) {
+             full(m, Setup);
+             m.condition(1)->pidKind = Ack;
+             sequence(m);
+         },
+         22083, 23583},
+        {"IN, twice: the next period's",
+         [&](M& m) {
+             full(m, In);
+             counted(m, 1);
+         },
+         kUsb11Period + 25666, kUsb11Period + 28499},
+        {"OUT is not on the bus", [&](M& m) { full(m, Out); }, kNever, kNever},
+    };
+    runTable<M>(16, 2, "usb11.vcd", cases, &USB11_TrigObj::setEditorFactory);
 }
 
 // ---- LIN (lin.vcd: channel 0 at 19200 bit/s) ----
