@@ -186,12 +186,7 @@ private:
         m_tail = 0;
     }
 
-    uint32_t bitsAt(int from, int n) const {
-        uint32_t v = 0;
-        for (int k = 0; k < n; ++k)
-            v = v << 1 | m_bits[from + k];
-        return v;
-    }
+    uint32_t bitsAt(int from, int n) const { return msbFirst(m_bits + from, n); }
 
     // Called after every bit kept; decides by the bits seen so far.
     void field(uint64_t at) {
@@ -296,10 +291,7 @@ private:
 } // namespace
 
 std::unique_ptr<ProtocolTrigger> makeCanTrigger(const uint8_t* c) {
-    const int channel = maskChannel(le16(c));
-    if (channel < 0)
-        return nullptr;
-    return std::make_unique<CanTrigger>(c, channel);
+    return makeOnOneLine<CanTrigger>(c);
 }
 
 } // namespace vqsim

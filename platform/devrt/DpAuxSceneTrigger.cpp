@@ -173,10 +173,7 @@ private:
 } // namespace
 
 std::unique_ptr<ProtocolTrigger> makeDpAuxTrigger(const uint8_t* c) {
-    const int channel = maskChannel(le16(c));
-    if (channel < 0)
-        return nullptr;
-    return std::make_unique<DpAuxTrigger>(c, channel);
+    return makeOnOneLine<DpAuxTrigger>(c);
 }
 
 } // namespace vqsim

@@ -142,8 +142,23 @@ template <class F> uint8_t conditionHits(F&& holds) {
             hits |= uint8_t(1u << i);
     return hits;
 }
+// n bits, one a byte, read as a number, the first the top bit.
+inline uint32_t msbFirst(const uint8_t* bits, int n) {
+    uint32_t v = 0;
+    for (int k = 0; k < n; ++k)
+        v = v << 1 | bits[k];
+    return v;
+}
 // The channel of a header mask (its lowest bit), -1 for none.
 int maskChannel(uint16_t mask);
+// An evaluator of one line, the first of the command's header; null
+// without one.
+template <class T> std::unique_ptr<ProtocolTrigger> makeOnOneLine(const uint8_t* command) {
+    const int channel = maskChannel(le16(command));
+    if (channel < 0)
+        return nullptr;
+    return std::make_unique<T>(command, channel);
+}
 // The device's trigger clock for a sample rate.
 uint64_t triggerClock(uint64_t rate);
 

@@ -136,12 +136,7 @@ private:
             v |= uint32_t(m_bits[from + k]) << k;
         return v;
     }
-    uint32_t msbField(int from, int n) const {
-        uint32_t v = 0;
-        for (int k = 0; k < n; ++k)
-            v = v << 1 | m_bits[from + k];
-        return v;
-    }
+    uint32_t msbField(int from, int n) const { return msbFirst(m_bits + from, n); }
 
     void packetEnd(uint64_t at) {
         m_inPacket = false;

@@ -269,10 +269,7 @@ private:
 } // namespace
 
 std::unique_ptr<ProtocolTrigger> makeUsbPdTrigger(const uint8_t* c) {
-    const int channel = maskChannel(le16(c));
-    if (channel < 0)
-        return nullptr;
-    return std::make_unique<UsbPdTrigger>(c, channel);
+    return makeOnOneLine<UsbPdTrigger>(c);
 }
 
 } // namespace vqsim
