@@ -86,7 +86,7 @@ std::unique_ptr<SceneTrigger> makeSceneTrigger(const TriggerSetup& setup) {
             t = makeModbusTrigger(c.data());
             break;
         case Family::LIN:
-            t = makeLinTrigger(c.data());
+            t = makeLinTrigger(c.data(), setup.rate);
             break;
         case Family::SPI:
             t = makeSpiTrigger(c.data());

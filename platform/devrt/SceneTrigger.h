@@ -167,7 +167,7 @@ uint64_t triggerClock(uint64_t rate);
 std::unique_ptr<ProtocolTrigger> makeI2cTrigger(const uint8_t* command, bool smbus, bool i3c = false);
 std::unique_ptr<ProtocolTrigger> makeUartTrigger(const uint8_t* command, uint64_t rate);
 std::unique_ptr<ProtocolTrigger> makeModbusTrigger(const uint8_t* command);
-std::unique_ptr<ProtocolTrigger> makeLinTrigger(const uint8_t* command);
+std::unique_ptr<ProtocolTrigger> makeLinTrigger(const uint8_t* command, uint64_t rate);
 std::unique_ptr<ProtocolTrigger> makeSpiTrigger(const uint8_t* command);
 std::unique_ptr<ProtocolTrigger> makeCanTrigger(const uint8_t* command);
 std::unique_ptr<ProtocolTrigger> makeDaliTrigger(const uint8_t* command, uint64_t rate);

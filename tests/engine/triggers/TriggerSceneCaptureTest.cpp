@@ -1075,8 +1075,9 @@ TEST(TriggerSceneCapture, LINConditionsFireOnTheirByte) {
 }
 
 // lin_events.vcd: frame A (10h: 11h 22h) with its classic checksum, frame B
-// (22h: 33h) with a wrong one. A frame ends a byte time after its last byte.
-TEST(TriggerSceneCapture, LINFrameEndAndChecksumEvents) {
+// (22h: 33h) with a wrong one, then a wake-up pulse of 1 ms. A frame ends a
+// byte time after its last byte.
+TEST(TriggerSceneCapture, LINFrameEndDataWakeUpAndChecksumEvents) {
     LIN_Trigger::install();
     using M = LIN_ClauseStruct;
     const std::vector<Case<M>> cases = {
@@ -1099,6 +1100,18 @@ TEST(TriggerSceneCapture, LINFrameEndAndChecksumEvents) {
              m.optionFlags = M::EnhancedChecksum;
          },
          3407270, 3980183},
+        {"data frame: where A's first data byte ends",
+         [](M& m) {
+             m.bitRate = 19200;
+             m.eventFlags = M::DataFrame;
+         },
+         1870822, 2365610},
+        {"wake-up: a byte time after the 1 ms pulse that no sync follows",
+         [](M& m) {
+             m.bitRate = 19200;
+             m.eventFlags = M::WakeUpFrame;
+         },
+         9849944 - 52083, 9849944},
     };
     runTable<M>(11, 1, "lin_events.vcd", cases, &LIN_TrigObj::setEditorFactory);
 }
