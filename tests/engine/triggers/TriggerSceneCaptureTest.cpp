@@ -1280,6 +1280,12 @@ TEST(TriggerSceneCapture, SENTConditionsFireOnTheirMessage) {
              m.fFastCrcError = true;
          },
          1883000, 1883000},
+        {"start of a short serial message: the message whose status bit 3 is set",
+         [&](M& m) {
+             line(m);
+             m.fStartShort = true;
+         },
+         1268000, 1271000},
         {"start of a fast-channel message: where its sync pulse ends",
          [&](M& m) {
              line(m);
@@ -1308,6 +1314,68 @@ TEST(TriggerSceneCapture, SENTConditionsFireOnTheirMessage) {
          kNever, kNever},
     };
     runTable<M>(44, 1, "sent.vcd", cases, &SENT_TrigObj::setEditorFactory);
+}
+
+// sent_serial.vcd: short serial messages of ID 5 with A3h and of ID 6 with
+// 12h and a wrong CRC, 16 fast messages each. Windows: the 16th fast
+// message, to the falling edge after its CRC nibble.
+TEST(TriggerSceneCapture, SENTShortSerialMessagesFireWhereTheyEnd) {
+    SENT_Trigger::install();
+    using M = SENT_ClauseStruct;
+    const auto line = [](M& m) {
+        m.tickIndex = 0;
+        m.tick = M::tickSamples(0, 100000000);
+        m.dataNibbles = 6;
+        m.messageFormat = M::ShortSerial;
+    };
+    const auto serial = [](M& m, int i, int id, int data) {
+        SENT_TrigObj* c = m.condition(i);
+        c->idValue = quint8(id < 0 ? 0 : id);
+        c->idMask = id < 0 ? 0 : 0x0F;
+        c->dataValue = quint16(data < 0 ? 0 : data);
+        c->dataMask = data < 0 ? 0 : 0xFF;
+    };
+    const std::vector<Case<M>> cases = {
+        {"ID 5",
+         [&](M& m) {
+             line(m);
+             serial(m, 0, 5, -1);
+         },
+         8300000, 8876000},
+        {"ID 6 with data 12h",
+         [&](M& m) {
+             line(m);
+             serial(m, 0, 6, 0x12);
+         },
+         17300000, 17864000},
+        {"data A3h",
+         [&](M& m) {
+             line(m);
+             serial(m, 0, -1, 0xA3);
+         },
+         8300000, 8876000},
+        {"short serial CRC error: the second",
+         [&](M& m) {
+             line(m);
+             m.fShortCrcError = true;
+         },
+         17800000, 17864000},
+        {"ID 5, then ID 6",
+         [&](M& m) {
+             line(m);
+             serial(m, 0, 5, -1);
+             serial(m, 1, 6, -1);
+             sequence(m);
+         },
+         17300000, 17864000},
+        {"ID 7 is not on the line",
+         [&](M& m) {
+             line(m);
+             serial(m, 0, 7, -1);
+         },
+         kNever, kNever},
+    };
+    runTable<M>(44, 1, "sent_serial.vcd", cases, &SENT_TrigObj::setEditorFactory);
 }
 
 // ---- PROFIBUS (profibus.vcd: channel 0 at 500 kbit/s, 8E1) ----
