@@ -64,7 +64,7 @@ std::unique_ptr<SceneTrigger> makeSceneTrigger(const TriggerSetup& setup) {
     if (c.size() == kBasicProgramSize)
         return makeBasicTrigger(c.data(), setup.rate, setup.passCount);
     if (setup.laMode == kI2sMode && c.size() == kI2sCommandSize)
-        return makeI2sTrigger(c.data());
+        return makeI2sTrigger(c.data(), setup.rate);
     for (const CommandKind& k : kCommands) {
         if (k.laMode != setup.laMode || k.size != c.size())
             continue;

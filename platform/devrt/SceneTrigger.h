@@ -178,7 +178,7 @@ std::unique_ptr<ProtocolTrigger> makeBisscTrigger(const uint8_t* command);
 std::unique_ptr<ProtocolTrigger> makeUsbPdTrigger(const uint8_t* command);
 std::unique_ptr<ProtocolTrigger> makeDpAuxTrigger(const uint8_t* command);
 std::unique_ptr<ProtocolTrigger> makeUsb11Trigger(const uint8_t* command);
-std::unique_ptr<SceneTrigger> makeI2sTrigger(const uint8_t* command);
+std::unique_ptr<SceneTrigger> makeI2sTrigger(const uint8_t* command, uint64_t rate);
 std::unique_ptr<SceneTrigger> makeBasicTrigger(const uint8_t* program, uint64_t rate, uint32_t passCount);
 
 } // namespace vqsim

@@ -1549,6 +1549,10 @@ TEST(TriggerSceneCapture, I2STriggersFireOnTheirWord) {
         {"falling through 0002h on the left", kI2SFalling, 0, kI2SLeft, "0002h", "1", 102500, 117500},
         {"rising through 0100h on the right", kI2SRising, 0, kI2SRight, "0100h", "1", 214500, 229500},
         {"mute: within 3 for two frames", kI2SMute, 0, kI2SBoth, "0003h", "2", 150500, 165500},
+        {"glitch: a step of 3000h on the left", kI2SGlitch, 0, kI2SLeft, "3000h", "1", 102500, 117500},
+        {"glitch: a step of 8000h on the right", kI2SGlitch, 0, kI2SRight, "8000h", "1", 86500, 101500},
+        {"glitch: a step of 9000h on the left is not on the bus", kI2SGlitch, 0, kI2SLeft, "9000h", "1", kNever,
+         kNever},
         {"= 5555h is not on the bus", kI2SDataMatch, 0, kI2SBoth, "5555h", "1", kNever, kNever},
     };
     for (const I2sCase& c : cases) {
@@ -1571,6 +1575,50 @@ TEST(TriggerSceneCapture, I2STriggersFireOnTheirWord) {
         s.capture.sendTriggerSetting();
         const qint64 t = run.run("i2s.vcd");
         expectTrigger(t, c.fromNs, c.toNs);
+    }
+}
+
+// i2s_timing.vcd: SCK at 5 MHz (100 ns low, 100 ns high), SD and WS set as
+// SCK falls, and one fault after every 20 clocks: SCK high for 40 ns, low
+// for 40 ns, a period of 140 ns, SD 20 ns before an edge, SD 20 ns after
+// one, a period of 250 ns; no gap where it repeats. Each custom limit
+// catches one of them; the loose ones none.
+TEST(TriggerSceneCapture, I2STimingViolationsFireWhereTheyShow) {
+    I2S_Trigger::install();
+    struct Timing {
+        const char* name;
+        int which; // the limit set tight, -1 none
+        const char* tight;
+        qint64 atNs;
+    };
+    // Period min, period max, low min, high min, setup, hold.
+    const char* const loose[6] = {"100", "255", "30", "30", "10", "10"};
+    const std::vector<Timing> cases = {
+        {"SCK high under 60 ns", 3, "60", 4140},
+        {"SCK low under 60 ns", 2, "60", 8700},
+        {"period under 150 ns", 0, "150", 12840},
+        {"setup under 40 ns", 4, "40", 17040},
+        {"hold under 40 ns", 5, "40", 17460},
+        {"period over 240 ns: the moment it is", 1, "240", 21680},
+        {"the loose limits are never broken", -1, "", kNever},
+    };
+    for (const Timing& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctk::SimCapture s;
+        ASSERT_TRUE(s.connect());
+        SceneRun run(s);
+        TRIG* block = s.capture.triggerBlockPointer();
+        initTriggerBlock(block);
+        block->sampleRate = 100000000;
+        I2SFormValues v;
+        v.method = kI2STiming;
+        v.preset = kI2SCustom;
+        for (int k = 0; k < 6; ++k)
+            v.timing[k] = QString::fromLatin1(k == c.which ? c.tight : loose[k]);
+        rebuildI2SBlock(block, v);
+        block->triggerType = 10;
+        s.capture.sendTriggerSetting();
+        expectTrigger(run.run("i2s_timing.vcd"), c.atNs, c.atNs);
     }
 }
 
