@@ -504,6 +504,30 @@ TEST(TriggerSceneCapture, I3CConditionsFireOnTheirByte) {
     runTable<M>(32, 2, "i3c.vcd", cases, &I3C_TrigObj::setEditorFactory);
 }
 
+// i3c_errors.vcd: 08h written 33h under a T bit of even parity, the
+// broadcast address with CCC 01h under a wrong T bit, then address 3Eh.
+// Windows: the byte, to its ninth bit.
+TEST(TriggerSceneCapture, I3CSdrErrorsFireOnTheirByte) {
+    I3C_Trigger::install();
+    using M = I3C_ClauseStruct;
+    const std::vector<Case<M>> cases = {
+        {"TE0: an address one bit off 7Eh", [](M& m) { m.fTE[0] = true; }, 64000, 72500},
+        {"TE1: a CCC of wrong parity", [](M& m) { m.fTE[1] = true; }, 43750, 52250},
+        {"TE2: a written byte of wrong parity", [](M& m) { m.fTE[2] = true; }, 14500, 23000},
+    };
+    runTable<M>(32, 2, "i3c_errors.vcd", cases, &I3C_TrigObj::setEditorFactory);
+    // i3c.vcd has none of them.
+    I3C_Trigger::install();
+    const std::vector<Case<M>> none = {
+        {"no SDR error on a sound bus",
+         [](M& m) {
+             m.fTE[0] = m.fTE[1] = m.fTE[2] = true;
+         },
+         kNever, kNever},
+    };
+    runTable<M>(32, 2, "i3c.vcd", none, &I3C_TrigObj::setEditorFactory);
+}
+
 // MCTP over I3C is the I3C trigger on its own trigger type.
 TEST(TriggerSceneCapture, MCTPOverI3CConditionsFireOnTheirByte) {
     I3C_Trigger::install();
