@@ -2,8 +2,12 @@
 // and sample point of the command (hard sync at the start of frame, resync
 // on every recessive-to-dominant edge, stuff bits removed), compared with
 // the eight 27-byte condition records (11- or 29-bit identifier, data bytes
-// from an offset), and the frame events and errors of the settings.
+// from an offset), and the frame events and errors of the settings. A CAN FD
+// frame (FDF recessive) runs its data phase at the command's data bit time
+// from the BRS bit's sample point to the CRC delimiter's, and ends in the
+// stuff count (with the ISO CRC) and CRC17 or CRC21 under fixed stuff bits.
 #include "SceneTrigger.h"
+#include "SimScene.h"
 
 #include <cstring>
 
@@ -18,7 +22,24 @@ constexpr int kRecord = 27;
 // moved up by 8.
 constexpr uint32_t kError = 1u << 1, kRemote = 1u << 2, kData = 1u << 3, kEnd = 1u << 4, kStart = 1u << 5;
 constexpr uint32_t kAckError = 1u << 9, kCrcError = 1u << 10;
-constexpr int kMaxBits = 160;
+constexpr uint8_t kIsoCrc = 0x40;
+// The longest CAN FD frame: 29-bit header, 64 data bytes, their stuff bits.
+constexpr int kMaxBits = 640;
+constexpr int kMaxRaw = 800;
+constexpr int kFdLengths[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 12, 16, 20, 24, 32, 48, 64};
+
+// The CRC of n bits under a polynomial of `width` bits, from `init`.
+uint32_t crcOf(const uint8_t* bits, int n, uint32_t poly, int width, uint32_t init) {
+    uint32_t crc = init;
+    const uint32_t top = 1u << (width - 1), all = (1u << width) - 1;
+    for (int k = 0; k < n; ++k) {
+        const bool next = (bits[k] != 0) != ((crc & top) != 0);
+        crc = (crc << 1) & all;
+        if (next)
+            crc ^= poly;
+    }
+    return crc;
+}
 
 class CanTrigger : public ProtocolTrigger {
 public:
@@ -29,6 +50,9 @@ public:
         m_canH = s[1] & 0x80;
         m_bitTime = le16(s + 2) ? le16(s + 2) : 1;
         m_samplePoint = le16(s + 4) < m_bitTime ? le16(s + 4) : m_bitTime / 2;
+        m_dataBitTime = le16(s + 6) ? le16(s + 6) : m_bitTime;
+        m_dataSamplePoint = le16(s + 8) < m_dataBitTime ? le16(s + 8) : m_dataBitTime / 2;
+        m_iso = s[10] & kIsoCrc;
         std::memcpy(m_records, c + kConditions, sizeof m_records);
     }
 
@@ -55,6 +79,12 @@ protected:
             m_run = 0;
             m_last = -1;
             m_tail = -1;
+            m_fd = m_fast = false;
+            m_stuffs = 0;
+            m_fixed = -1;
+            m_rawCount = 0;
+            m_bt = m_bitTime;
+            m_sp = m_samplePoint;
             simpleEvent(sample, kStart);
         }
         m_anchor = sample;
@@ -62,7 +92,17 @@ protected:
     }
 
 private:
-    uint64_t point() const { return m_anchor + m_samplePoint + uint64_t(m_raw - m_anchorBit) * m_bitTime; }
+    uint64_t point() const { return m_anchor + m_sp + uint64_t(m_raw - m_anchorBit) * m_bt; }
+
+    // The bit just sampled at `at` was the last of one phase: the next bit
+    // starts where this one's rest of the new phase's length ends.
+    void switchPhase(uint64_t at, bool fast) {
+        m_fast = fast;
+        m_bt = fast ? m_dataBitTime : m_bitTime;
+        m_sp = fast ? m_dataSamplePoint : m_samplePoint;
+        m_anchor = at + (m_bt - m_sp);
+        m_anchorBit = m_raw;
+    }
 
     void abort(uint64_t at) {
         simpleEvent(at, kError);
@@ -73,6 +113,8 @@ private:
     void bit(uint64_t at, int b) {
         ++m_raw;
         if (m_tail >= 0) { // CRC delimiter, ACK slot and delimiter, end of frame: not stuffed
+            if (m_tail == 0 && m_fast)
+                switchPhase(at, false);
             if (m_tail == 1 && b != 0)
                 simpleEvent(at, kAckError);
             if (++m_tail == 10) {
@@ -82,11 +124,15 @@ private:
             }
             return;
         }
+        if (m_fixed >= 0) // the CRC field of a CAN FD frame
+            return fdCrcBit(at, b);
         if (m_run == 5) { // a stuff bit
             if (b == m_last)
                 return abort(at);
             m_run = 1;
             m_last = b;
+            ++m_stuffs;
+            keepRaw(b);
             return;
         }
         m_run = b == m_last ? m_run + 1 : 1;
@@ -94,15 +140,53 @@ private:
         if (m_count >= kMaxBits)
             return abort(at);
         m_bits[m_count++] = uint8_t(b);
+        keepRaw(b);
         field(at);
     }
 
-    uint32_t bitsAt(int from, int n) const {
-        uint32_t v = 0;
-        for (int k = 0; k < n; ++k)
-            v = v << 1 | m_bits[from + k];
-        return v;
+    void keepRaw(int b) {
+        if (m_rawCount < kMaxRaw)
+            m_rawBits[m_rawCount++] = uint8_t(b);
     }
+
+    // A fixed stuff bit (the opposite of the bit before it) before every
+    // four bits of the stuff count and the CRC.
+    void fdCrcBit(uint64_t at, int b) {
+        if (m_fixed % 5 == 0) {
+            if (b == m_last)
+                return abort(at);
+        } else {
+            m_crcField[m_crcBits++] = uint8_t(b);
+        }
+        m_last = b;
+        ++m_fixed;
+        if (m_crcBits < m_crcWidth + (m_iso ? 4 : 0))
+            return;
+        m_fixed = -1;
+        const uint8_t* got = m_crcField;
+        bool ok = true;
+        int rawEnd = m_rawCount;
+        if (m_iso) {
+            static const uint8_t kGray[8] = {0, 1, 3, 2, 6, 7, 5, 4};
+            const int gray = got[0] << 2 | got[1] << 1 | got[2];
+            ok = gray == kGray[m_stuffs % 8] && ((got[0] + got[1] + got[2] + got[3]) & 1) == 0;
+            for (int k = 0; k < 4 && m_rawCount < kMaxRaw; ++k)
+                m_rawBits[m_rawCount++] = got[k];
+            got += 4;
+        }
+        const bool wide = m_crcWidth == 21;
+        const uint32_t init = m_iso ? 1u << (m_crcWidth - 1) : 0;
+        const uint32_t crc = crcOf(m_rawBits, m_rawCount, wide ? 0x102899 : 0x1685B, m_crcWidth, init);
+        m_rawCount = rawEnd;
+        uint32_t v = 0;
+        for (int k = 0; k < m_crcWidth; ++k)
+            v = v << 1 | got[k];
+        if (!ok || crc != v)
+            simpleEvent(at, kCrcError);
+        m_tail = 0;
+    }
+
+    uint32_t bitsAt(int from, int n) const { return msbFirst(m_bits + from, n); }
 
     // Called after every bit kept; decides by the bits seen so far.
     void field(uint64_t at) {
@@ -111,26 +195,34 @@ private:
         if (m_count < 14)
             return;
         const bool ide = m_bits[13];
-        const int dlcAt = ide ? 35 : 15;
+        // FDF: r0 of a base frame, r1 of an extended one.
+        const int fdfAt = ide ? 33 : 14;
+        if (m_count == fdfAt + 1)
+            m_fd = m_bits[fdfAt];
+        if (m_count <= fdfAt)
+            return;
+        if (m_fd && m_count == fdfAt + 3 && m_bits[fdfAt + 2]) // BRS
+            switchPhase(at, true);
+        const int dlcAt = m_fd ? fdfAt + 4 : (ide ? 35 : 15);
         if (m_count < dlcAt + 4)
             return;
-        const bool rtr = ide ? m_bits[32] : m_bits[12];
+        const bool rtr = !m_fd && (ide ? m_bits[32] : m_bits[12]);
         const int dlc = int(bitsAt(dlcAt, 4));
-        const int bytes = rtr ? 0 : (dlc > 8 ? 8 : dlc);
+        const int bytes = rtr ? 0 : m_fd ? kFdLengths[dlc] : (dlc > 8 ? 8 : dlc);
         const int dataEnd = dlcAt + 4 + 8 * bytes;
         if (m_count == dataEnd) {
             simpleEvent(at, rtr ? kRemote : kData);
             evaluate(at, ide, bytes, dlcAt + 4);
-        }
-        if (m_count == dataEnd + 15) {
-            uint16_t crc = 0;
-            for (int k = 0; k < dataEnd; ++k) {
-                const int next = m_bits[k] ^ ((crc >> 14) & 1);
-                crc = uint16_t((crc << 1) & 0x7FFF);
-                if (next)
-                    crc ^= 0x4599;
+            if (m_fd) {
+                m_fixed = 0;
+                m_crcBits = 0;
+                m_crcWidth = bytes > 16 ? 21 : 17;
             }
-            if (crc != bitsAt(dataEnd, 15))
+        }
+        if (m_fd)
+            return;
+        if (m_count == dataEnd + 15) {
+            if (canCrc15(m_bits, dataEnd) != bitsAt(dataEnd, 15))
                 simpleEvent(at, kCrcError);
             m_tail = 0;
         }
@@ -176,7 +268,17 @@ private:
 
     int m_channel;
     bool m_canH = false;
-    uint32_t m_bitTime = 1, m_samplePoint = 0;
+    uint32_t m_bitTime = 1, m_samplePoint = 0, m_dataBitTime = 1, m_dataSamplePoint = 0;
+    bool m_iso = false;
+    // The current phase: its bit time and sample point; a CAN FD frame and
+    // whether it is in its data phase.
+    uint32_t m_bt = 1, m_sp = 0;
+    bool m_fd = false, m_fast = false;
+    // Bits from the start of frame to the end of data, stuff bits included
+    // (the CAN FD CRCs cover them); the CRC field as read, -1 outside it.
+    uint8_t m_rawBits[kMaxRaw] = {};
+    int m_rawCount = 0, m_stuffs = 0, m_fixed = -1, m_crcBits = 0, m_crcWidth = 17;
+    uint8_t m_crcField[32] = {};
     uint8_t m_records[8][kRecord];
     bool m_started = false, m_inFrame = false;
     int m_level = 1;
@@ -189,10 +291,7 @@ private:
 } // namespace
 
 std::unique_ptr<ProtocolTrigger> makeCanTrigger(const uint8_t* c) {
-    const int channel = maskChannel(le16(c));
-    if (channel < 0)
-        return nullptr;
-    return std::make_unique<CanTrigger>(c, channel);
+    return makeOnOneLine<CanTrigger>(c);
 }
 
 } // namespace vqsim

@@ -28,15 +28,31 @@ constexpr uint32_t kTimeoutCheck = 0x10; // the clock-stretch word (settings 3..
 // The minimum times of settings 10..25, in samples.
 enum Limit { kSuSta, kHdSta, kSuDat, kHdDat, kSuSto, kBuf, kLow, kHigh };
 
-uint32_t simpleMask(const uint8_t* s) {
-    return (s[7] & (kNack | kAck | kStop | kRepeatStart | kStart)) | ((s[8] & kTimingCheck) ? kTimingViolation : 0) |
-           ((le32(s + 3) & kTimeoutCheck) ? kClockTimeout : 0);
+// I3C SDR errors of settings byte 9 (TE0 in bit 7 down to TE5 in bit 2), as
+// far as the bus shows them: TE0 an address one bit off 7Eh, TE1 a CCC and
+// TE2 a written byte whose T bit breaks odd parity.
+constexpr uint32_t kTe0 = 1u << 18, kTe1 = 1u << 19, kTe2 = 1u << 20;
+
+uint32_t simpleMask(const uint8_t* s, bool i3c) {
+    uint32_t m = (s[7] & (kNack | kAck | kStop | kRepeatStart | kStart)) |
+                 ((s[8] & kTimingCheck) ? kTimingViolation : 0) | ((le32(s + 3) & kTimeoutCheck) ? kClockTimeout : 0);
+    if (i3c)
+        for (int k = 0; k < 3; ++k)
+            m |= ((s[9] >> (7 - k)) & 1) ? kTe0 << k : 0;
+    return m;
+}
+
+int bitCount(uint32_t v) {
+    int n = 0;
+    for (; v; v &= v - 1)
+        ++n;
+    return n;
 }
 
 class I2cTrigger : public ProtocolTrigger {
 public:
     I2cTrigger(const uint8_t* c, int scl, int sda, bool smbus, bool i3c)
-        : ProtocolTrigger(c + 20, simpleMask(c + kSettings)), m_scl(scl), m_sda(sda), m_smbus(smbus), m_i3c(i3c),
+        : ProtocolTrigger(c + 20, simpleMask(c + kSettings, i3c)), m_scl(scl), m_sda(sda), m_smbus(smbus), m_i3c(i3c),
           m_timeout(le32(c + kSettings + 3) >> 8) {
         std::memcpy(m_records, c + kConditions, sizeof m_records);
         for (int k = 0; k < 8; ++k)
@@ -152,6 +168,8 @@ private:
         // The acknowledge after a byte: 0 ACK, 1 NACK.
         m_bits = 0;
         simpleEvent(at, level ? kNack : kAck);
+        if (m_i3c)
+            sdrErrors(at, level);
         if (m_skipByte) {
             m_skipByte = false;
             return;
@@ -166,6 +184,21 @@ private:
             return m_smbus ? smbusHolds(r) : m_i3c ? i3cHolds(r) : i2cHolds(r);
         });
         report(at, hits, false);
+    }
+
+    // The ninth bit of an I3C byte: after the address the acknowledge, after
+    // a written byte its T bit (odd parity).
+    void sdrErrors(uint64_t at, bool ninth) {
+        if (m_count == 0) {
+            const int address = m_byte >> 1;
+            m_write = !(m_byte & 1);
+            m_broadcast = address == 0x7E;
+            if (bitCount(uint32_t(address ^ 0x7E)) == 1)
+                simpleEvent(at, kTe0);
+            return;
+        }
+        if (m_write && ((bitCount(m_byte) + ninth) & 1) == 0)
+            simpleEvent(at, m_broadcast && m_count == 1 ? kTe1 : kTe2);
     }
 
     // The data part of a record (bytes 8..17) against the data bytes that
@@ -254,6 +287,7 @@ private:
 
     int m_scl, m_sda;
     bool m_smbus, m_i3c;
+    bool m_write = false, m_broadcast = false; // I3C: the transfer's address byte
     uint64_t m_timeout; // samples; 0 off
     uint32_t m_limits[8] = {};
     uint64_t m_sclFall = 0, m_sclRise = 0, m_sdaChange = 0, m_startAt = 0, m_stopAt = 0;

@@ -6,7 +6,7 @@ namespace vqsim {
 
 namespace {
 
-enum class Family { I2C, SMBus, I3C, UART, Modbus, LIN, SPI, CAN, DALI, SENT, PROFIBUS, MDIO, BiSSC };
+enum class Family { I2C, SMBus, I3C, UART, Modbus, LIN, SPI, CAN, DALI, SENT, PROFIBUS, MDIO, BiSSC, USBPD, DPAUX, USB11 };
 
 // The protocol commands the trigger unit evaluates: LA mode and command size.
 struct CommandKind {
@@ -22,7 +22,8 @@ const CommandKind kCommands[] = {
     {102, 388, Family::UART}, {117, 388, Family::Modbus}, {110, 269, Family::LIN},
     {101, 396, Family::SPI},  {104, 336, Family::CAN},    {122, 172, Family::DALI},
     {0x11003E8, 260, Family::SENT}, {112, 371, Family::PROFIBUS}, {103, 184, Family::MDIO},
-    {115, 316, Family::BiSSC},
+    {115, 316, Family::BiSSC}, {124, 292, Family::USBPD}, {126, 456, Family::DPAUX},
+    {111, 269, Family::USB11},
 };
 
 constexpr size_t kBasicProgramSize = 256;
@@ -63,7 +64,7 @@ std::unique_ptr<SceneTrigger> makeSceneTrigger(const TriggerSetup& setup) {
     if (c.size() == kBasicProgramSize)
         return makeBasicTrigger(c.data(), setup.rate, setup.passCount);
     if (setup.laMode == kI2sMode && c.size() == kI2sCommandSize)
-        return makeI2sTrigger(c.data());
+        return makeI2sTrigger(c.data(), setup.rate);
     for (const CommandKind& k : kCommands) {
         if (k.laMode != setup.laMode || k.size != c.size())
             continue;
@@ -85,7 +86,7 @@ std::unique_ptr<SceneTrigger> makeSceneTrigger(const TriggerSetup& setup) {
             t = makeModbusTrigger(c.data());
             break;
         case Family::LIN:
-            t = makeLinTrigger(c.data());
+            t = makeLinTrigger(c.data(), setup.rate);
             break;
         case Family::SPI:
             t = makeSpiTrigger(c.data());
@@ -95,6 +96,15 @@ std::unique_ptr<SceneTrigger> makeSceneTrigger(const TriggerSetup& setup) {
             break;
         case Family::BiSSC:
             t = makeBisscTrigger(c.data());
+            break;
+        case Family::USBPD:
+            t = makeUsbPdTrigger(c.data());
+            break;
+        case Family::DPAUX:
+            t = makeDpAuxTrigger(c.data());
+            break;
+        case Family::USB11:
+            t = makeUsb11Trigger(c.data());
             break;
         case Family::MDIO:
             t = makeMdioTrigger(c.data());

@@ -142,8 +142,23 @@ template <class F> uint8_t conditionHits(F&& holds) {
             hits |= uint8_t(1u << i);
     return hits;
 }
+// n bits, one a byte, read as a number, the first the top bit.
+inline uint32_t msbFirst(const uint8_t* bits, int n) {
+    uint32_t v = 0;
+    for (int k = 0; k < n; ++k)
+        v = v << 1 | bits[k];
+    return v;
+}
 // The channel of a header mask (its lowest bit), -1 for none.
 int maskChannel(uint16_t mask);
+// An evaluator of one line, the first of the command's header; null
+// without one.
+template <class T> std::unique_ptr<ProtocolTrigger> makeOnOneLine(const uint8_t* command) {
+    const int channel = maskChannel(le16(command));
+    if (channel < 0)
+        return nullptr;
+    return std::make_unique<T>(command, channel);
+}
 // The device's trigger clock for a sample rate.
 uint64_t triggerClock(uint64_t rate);
 
@@ -152,7 +167,7 @@ uint64_t triggerClock(uint64_t rate);
 std::unique_ptr<ProtocolTrigger> makeI2cTrigger(const uint8_t* command, bool smbus, bool i3c = false);
 std::unique_ptr<ProtocolTrigger> makeUartTrigger(const uint8_t* command, uint64_t rate);
 std::unique_ptr<ProtocolTrigger> makeModbusTrigger(const uint8_t* command);
-std::unique_ptr<ProtocolTrigger> makeLinTrigger(const uint8_t* command);
+std::unique_ptr<ProtocolTrigger> makeLinTrigger(const uint8_t* command, uint64_t rate);
 std::unique_ptr<ProtocolTrigger> makeSpiTrigger(const uint8_t* command);
 std::unique_ptr<ProtocolTrigger> makeCanTrigger(const uint8_t* command);
 std::unique_ptr<ProtocolTrigger> makeDaliTrigger(const uint8_t* command, uint64_t rate);
@@ -160,7 +175,10 @@ std::unique_ptr<ProtocolTrigger> makeSentTrigger(const uint8_t* command);
 std::unique_ptr<ProtocolTrigger> makeProfiBusTrigger(const uint8_t* command);
 std::unique_ptr<ProtocolTrigger> makeMdioTrigger(const uint8_t* command);
 std::unique_ptr<ProtocolTrigger> makeBisscTrigger(const uint8_t* command);
-std::unique_ptr<SceneTrigger> makeI2sTrigger(const uint8_t* command);
+std::unique_ptr<ProtocolTrigger> makeUsbPdTrigger(const uint8_t* command);
+std::unique_ptr<ProtocolTrigger> makeDpAuxTrigger(const uint8_t* command);
+std::unique_ptr<ProtocolTrigger> makeUsb11Trigger(const uint8_t* command);
+std::unique_ptr<SceneTrigger> makeI2sTrigger(const uint8_t* command, uint64_t rate);
 std::unique_ptr<SceneTrigger> makeBasicTrigger(const uint8_t* program, uint64_t rate, uint32_t passCount);
 
 } // namespace vqsim

@@ -2,6 +2,9 @@
 // time between two falling edges (12 + value ticks), a message a sync pulse
 // of 56 ticks, the status nibble, the data nibbles and the CRC nibble. A
 // message is one event where the falling edge after its CRC nibble shows.
+// The short serial message runs over 16 of them: bit 3 of the status marks
+// the first, bit 2 carries the message's bits (ID, data byte, CRC, first
+// bit most significant); with that format it is the event instead.
 #include "SceneTrigger.h"
 
 #include <cmath>
@@ -16,16 +19,28 @@ constexpr int kConditions = kSettings + 7;
 constexpr int kRecord = 18;
 // Simple events: the start of a fast-channel message (option byte bit 7),
 // its CRC error (error byte bit 7, moved up by 8).
-constexpr uint32_t kStartFast = 1u << 7, kFastCrcError = 1u << 15;
+constexpr uint32_t kStartShort = 1u << 6, kStartFast = 1u << 7, kShortCrcError = 1u << 14,
+                   kFastCrcError = 1u << 15;
 constexpr uint8_t kCrcRecommended = 0x04;
+constexpr int kShortSerial = 1;
+
+// The CRC nibble of n nibbles from seed 5; the recommended form ends with
+// a nibble of zero.
+uint8_t sentCrc(const uint8_t* nibbles, int n, bool recommended) {
+    static const uint8_t table[16] = {0, 13, 7, 10, 14, 3, 9, 4, 1, 12, 6, 11, 15, 2, 8, 5};
+    uint8_t crc = 5;
+    for (int k = 0; k < n; ++k)
+        crc = uint8_t(nibbles[k] ^ table[crc]);
+    return recommended ? table[crc] : crc;
+}
 
 class SentTrigger : public ProtocolTrigger {
 public:
     SentTrigger(const uint8_t* c, int channel, uint32_t tick)
-        : ProtocolTrigger(c + 20, uint32_t(c[kSettings + 5] & kStartFast) |
-                                      uint32_t(c[kSettings + 6] & (kFastCrcError >> 8)) << 8),
+        : ProtocolTrigger(c + 20, uint32_t(c[kSettings + 5] & (kStartFast | kStartShort)) |
+                                      uint32_t(c[kSettings + 6] & ((kFastCrcError | kShortCrcError) >> 8)) << 8),
           m_channel(channel), m_tick(double(tick)), m_nibbles(c[kSettings + 4] & 0x0F),
-          m_recommended(c[kSettings + 5] & kCrcRecommended) {
+          m_recommended(c[kSettings + 5] & kCrcRecommended), m_format((c[kSettings + 4] >> 5) & 3) {
         if (m_nibbles < 1 || m_nibbles > 8)
             m_nibbles = 6;
         std::memcpy(m_records, c + kConditions, sizeof m_records);
@@ -69,15 +84,35 @@ private:
     }
 
     void message(uint64_t at) {
-        static const uint8_t table[16] = {0, 13, 7, 10, 14, 3, 9, 4, 1, 12, 6, 11, 15, 2, 8, 5};
-        uint8_t crc = 5;
-        for (int k = 1; k <= m_nibbles; ++k)
-            crc = uint8_t(m_values[k] ^ table[crc]);
-        if (m_recommended)
-            crc = table[crc];
-        if (crc != m_values[m_nibbles + 1])
+        if (sentCrc(m_values + 1, m_nibbles, m_recommended) != m_values[m_nibbles + 1])
             simpleEvent(at, kFastCrcError);
-        report(at, conditionHits([&](int i) { return holds(m_records[i]); }), true);
+        serialBit(at, m_values[0]);
+        if (m_format != kShortSerial)
+            report(at, conditionHits([&](int i) { return holds(m_records[i]); }), true);
+    }
+
+    void serialBit(uint64_t at, uint8_t status) {
+        if (status & 8) {
+            m_serialBits = 0;
+            m_serialWord = 0;
+            simpleEvent(at, kStartShort);
+        } else if (m_serialBits < 0) {
+            return;
+        }
+        m_serialWord = uint16_t(m_serialWord << 1 | ((status >> 2) & 1));
+        if (++m_serialBits < 16)
+            return;
+        m_serialBits = -1;
+        const uint8_t id = uint8_t(m_serialWord >> 12), data = uint8_t(m_serialWord >> 4);
+        const uint8_t nibbles[3] = {id, uint8_t(data >> 4), uint8_t(data & 15)};
+        if (sentCrc(nibbles, 3, m_recommended) != (m_serialWord & 15))
+            simpleEvent(at, kShortCrcError);
+        if (m_format == kShortSerial)
+            report(at, conditionHits([&](int i) {
+                       const uint8_t* r = m_records[i];
+                       return ((id ^ r[1]) & r[2]) == 0 && ((data ^ le16(r + 3)) & le16(r + 5)) == 0;
+                   }),
+                   true);
     }
 
     // Group A holds data nibbles 1..4, group B 5..8, each with its first
@@ -105,6 +140,9 @@ private:
     double m_tick;
     int m_nibbles;
     bool m_recommended;
+    int m_format;
+    int m_serialBits = -1; // -1: no short serial message under way
+    uint16_t m_serialWord = 0;
     uint8_t m_records[8][kRecord];
     bool m_started = false, m_haveEdge = false, m_inMessage = false;
     int m_level = 1, m_count = 0;

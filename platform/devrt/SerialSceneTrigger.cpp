@@ -125,10 +125,10 @@ public:
 protected:
     void decode(uint64_t sample, uint16_t value) override {
         for (int l = 0; l < 2 && !fired(); ++l) {
-            const bool was = m_lines[l].inFrame();
             m_lines[l].feed(sample, value, [&](const AsyncLine::Byte& b) { onByte(l, b); });
-            if (!was && m_lines[l].inFrame())
-                simpleEvent(m_lines[l].frameStart(), kUartStart);
+            // A start bit right after a stop bit starts a frame too.
+            if (m_lines[l].inFrame() && m_lines[l].frameStart() == sample)
+                simpleEvent(sample, kUartStart);
         }
     }
 
@@ -179,23 +179,50 @@ constexpr int kLinConditions = 117;
 constexpr int kLinRecord = 19;
 // Simple events: settings byte 0 as it stands, the error bits of byte 1
 // moved up by 8.
-constexpr uint32_t kLinEnd = 1u << 3, kLinSync = 1u << 4, kLinStart = 1u << 5;
+constexpr uint32_t kLinWakeUp = 1u << 1, kLinData = 1u << 2, kLinEnd = 1u << 3, kLinSync = 1u << 4,
+                   kLinStart = 1u << 5;
 constexpr uint32_t kLinStopError = 1u << 9, kLinChecksumError = 1u << 10, kLinParityError = 1u << 11,
                    kLinSyncError = 1u << 12;
 constexpr uint8_t kLinEnhanced = 0x40;
 
 class LinTrigger : public ProtocolTrigger {
 public:
-    LinTrigger(const uint8_t* c, int channel, double period)
-        : ProtocolTrigger(c + 20, uint32_t(c[kLinSettings] & 0x38) | uint32_t(c[kLinSettings + 1] & 0x1E)
+    LinTrigger(const uint8_t* c, int channel, double period, uint64_t rate)
+        : ProtocolTrigger(c + 20, uint32_t(c[kLinSettings] & 0x3E) | uint32_t(c[kLinSettings + 1] & 0x1E)
                                                                          << 8),
-          m_line(channel, period, 8, 0, false), m_period(period),
-          m_enhanced(c[kLinSettings + 1] & kLinEnhanced) {
+          m_line(channel, period, 8, 0, false), m_channel(channel), m_period(period),
+          m_enhanced(c[kLinSettings + 1] & kLinEnhanced), m_wakeMin(double(rate) * 250e-6),
+          m_wakeMax(double(rate) * 5e-3) {
         std::memcpy(m_records, c + kLinConditions, sizeof m_records);
     }
 
 protected:
     void decode(uint64_t sample, uint16_t value) override {
+        // The start of frame is the break, known once the line has been
+        // dominant for 11 bit times: the moment it is.
+        const int level = (value >> m_channel) & 1;
+        if (m_lowSince != kNoLow && double(sample) >= double(m_lowSince) + 11 * m_period && !m_breakSeen) {
+            m_breakSeen = true;
+            simpleEvent(uint64_t(double(m_lowSince) + 11 * m_period), kLinStart);
+        }
+        // A wake-up: a dominant pulse of 250 us to 5 ms that no sync follows
+        // within a byte time, known where that time is up.
+        const double wakeAt = double(m_wakeFrom) + 10 * m_period;
+        if (m_wakeFrom != kNoLow && (double(sample) > wakeAt || (level == 0 && m_fed))) {
+            if (double(sample) > wakeAt)
+                simpleEvent(uint64_t(wakeAt), kLinWakeUp);
+            m_wakeFrom = kNoLow;
+        }
+        if (level == 0 && m_lowSince == kNoLow && m_fed) {
+            m_lowSince = sample;
+            m_breakSeen = false;
+        } else if (level == 1 && m_lowSince != kNoLow) {
+            const double width = double(sample - m_lowSince);
+            if (width >= m_wakeMin && width <= m_wakeMax)
+                m_wakeFrom = sample;
+            m_lowSince = kNoLow;
+        }
+        m_fed = true;
         m_line.feed(sample, value, [&](const AsyncLine::Byte& b) { onByte(b); });
         // A frame ends where no byte follows its last one within a byte time
         // (a byte completes only at the change after its stop bit).
@@ -234,7 +261,6 @@ private:
                 frameEnd(b.start);
             else if (m_phase != Idle)
                 report(b.end, 0, true);
-            simpleEvent(b.start, kLinStart);
             m_phase = Sync;
             return;
         }
@@ -261,6 +287,8 @@ private:
             evaluate(b.end);
             return;
         case Data:
+            if (m_count == 0) // the frame's response begins
+                simpleEvent(b.end, kLinData);
             m_deadline = double(b.end) + 10.5 * m_period;
             if (m_count < 9)
                 m_data[m_count++] = uint8_t(b.value);
@@ -296,9 +324,14 @@ private:
     }
 
     enum Phase { Idle, Sync, Pid, Data };
+    static constexpr uint64_t kNoLow = UINT64_MAX;
     AsyncLine m_line;
+    int m_channel;
     double m_period;
     bool m_enhanced;
+    double m_wakeMin, m_wakeMax; // samples
+    uint64_t m_lowSince = kNoLow, m_wakeFrom = kNoLow;
+    bool m_breakSeen = false, m_fed = false;
     double m_deadline = 0;
     uint8_t m_records[8][kLinRecord];
     Phase m_phase = Idle;
@@ -475,13 +508,13 @@ std::unique_ptr<ProtocolTrigger> makeProfiBusTrigger(const uint8_t* c) {
     return std::make_unique<ProfiTrigger>(c, channel, double(period));
 }
 
-std::unique_ptr<ProtocolTrigger> makeLinTrigger(const uint8_t* c) {
+std::unique_ptr<ProtocolTrigger> makeLinTrigger(const uint8_t* c, uint64_t rate) {
     const int channel = maskChannel(le16(c));
     const uint8_t* s = c + kLinSettings;
     const uint32_t period = le16(s + 2) | uint32_t(s[4] & 7) << 16;
     if (channel < 0 || period == 0)
         return nullptr;
-    return std::make_unique<LinTrigger>(c, channel, double(period));
+    return std::make_unique<LinTrigger>(c, channel, double(period), rate);
 }
 
 } // namespace vqsim

@@ -88,7 +88,60 @@ struct I2cBus {
     }
 };
 
+// A classic CAN data frame on one line from `t`, 0 dominant: stuffed from
+// the start of frame to the CRC, then the CRC delimiter, the ACK slot
+// (acknowledged), its delimiter and the end of frame.
+uint64_t canFrame(SceneBuilder& b, int ch, uint64_t t, uint64_t bit, uint32_t id, bool extended,
+                  const std::vector<uint8_t>& data) {
+    std::vector<uint8_t> bits{0};
+    auto field = [&](uint32_t v, int n) {
+        for (int k = n - 1; k >= 0; --k)
+            bits.push_back(uint8_t((v >> k) & 1));
+    };
+    if (extended) {
+        field(id >> 18, 11);
+        field(3, 2); // SRR, IDE
+        field(id & 0x3FFFF, 18);
+        field(0, 3); // RTR, r1, r0
+    } else {
+        field(id, 11);
+        field(0, 3); // RTR, IDE, r0
+    }
+    field(uint32_t(data.size()), 4);
+    for (uint8_t d : data)
+        field(d, 8);
+    field(canCrc15(bits.data(), int(bits.size())), 15);
+    int run = 0, last = -1;
+    for (uint8_t v : bits) {
+        if (run == 5) {
+            last = 1 - last;
+            b.set(t, ch, last);
+            t += bit;
+            run = 1;
+        }
+        b.set(t, ch, v);
+        t += bit;
+        run = v == last ? run + 1 : 1;
+        last = v;
+    }
+    b.set(t, ch, 1);
+    b.set(t + bit, ch, 0);
+    b.set(t + 2 * bit, ch, 1);
+    return t + 10 * bit;
+}
+
 } // namespace
+
+uint16_t canCrc15(const uint8_t* bits, int n) {
+    uint16_t crc = 0;
+    for (int k = 0; k < n; ++k) {
+        const int next = bits[k] ^ ((crc >> 14) & 1);
+        crc = uint16_t((crc << 1) & 0x7FFF);
+        if (next)
+            crc ^= 0x4599;
+    }
+    return crc;
+}
 
 const char kSceneUartText[] = "Hello, Strandix\r\n";
 
@@ -135,6 +188,11 @@ const Scene& defaultScene() {
                 t += 1 * kUs;
             }
         b.set(t + 1 * kUs, 6, 1);
+        // CAN at 500 kbit/s: 123h with 11h 22h 33h 44h, then 18FEF100h
+        // (29 bits) with 01h 02h.
+        const uint64_t canBit = 2 * kUs;
+        const uint64_t canNext = canFrame(b, 7, 300 * kUs, canBit, 0x123, false, {0x11, 0x22, 0x33, 0x44});
+        canFrame(b, 7, canNext + 100 * kUs, canBit, 0x18FEF100, true, {0x01, 0x02});
         // Counter on channels 8..15.
         for (uint64_t n = 1; n < period / kUs; ++n) {
             const uint8_t prev = uint8_t(n - 1), cur = uint8_t(n);
@@ -142,8 +200,8 @@ const Scene& defaultScene() {
                 if (((prev ^ cur) >> i) & 1)
                     b.set(n * kUs, 8 + i, (cur >> i) & 1);
         }
-        // Idle levels: I2C and UART high, CS high, the rest low.
-        const uint16_t initial = 0x0001 | 0x0002 | 0x0004 | 0x0040;
+        // Idle levels: I2C and UART high, CS high, CAN recessive, the rest low.
+        const uint16_t initial = 0x0001 | 0x0002 | 0x0004 | 0x0040 | 0x0080;
         return b.build(initial, period);
     }();
     return scene;

@@ -23,8 +23,13 @@ struct Scene {
 
 // The built-in scene: I2C at 100 kHz on channels 0 (SCL) and 1 (SDA), a UART
 // line at 115200 baud on 2, SPI mode 0 on 3 (SCLK), 4 (MOSI), 5 (MISO) and
-// 6 (CS), and an 8-bit counter on 8..15 counting every microsecond.
+// 6 (CS), CAN at 500 kbit/s on 7 (a transceiver's RX, dominant low) and an
+// 8-bit counter on 8..15 counting every microsecond.
 const Scene& defaultScene();
+
+// The CAN CRC (x^15 + x^14 + x^10 + x^8 + x^7 + x^4 + x^3 + 1) of n bits,
+// one a byte, from the start of frame on.
+uint16_t canCrc15(const uint8_t* bits, int n);
 
 // Text the UART line sends and bytes of the other buses, for tests and users.
 extern const char kSceneUartText[];

@@ -77,12 +77,14 @@ QStringList UART_ClauseStruct::portNames() {
     return {QStringLiteral("Tx"), QStringLiteral("Rx")};
 }
 
+// States 4..7 have no record here; the counter states 8 and 9 do, and
+// keep their marks.
 void UART_ClauseStruct::dropMarksBeyondFullStates() {
-    bool marks[kUARTFullStates];
-    for (int s = 0; s < kUARTFullStates; ++s)
-        marks[s] = triggerFlag(s);
+    bool marks[10];
+    for (int s = 0; s < 10; ++s)
+        marks[s] = triggerFlag(s) && (s < kUARTFullStates || s >= 8);
     clearTriggerFlags();
-    for (int s = 0; s < kUARTFullStates; ++s)
+    for (int s = 0; s < 10; ++s)
         if (marks[s])
             setTriggerFlag(s);
 }

@@ -58,6 +58,15 @@
 #include "engine/triggers/uart/UART_ClauseStruct.h"
 #include "engine/triggers/uart/UART_TrigObj.h"
 #include "widgets/triggers/uart/UART_Trigger.h"
+#include "engine/triggers/usbpd/USBPD_ClauseStruct.h"
+#include "engine/triggers/usbpd/USBPD_TrigObj.h"
+#include "widgets/triggers/usbpd/USBPD_Trigger.h"
+#include "engine/triggers/dpaux/DP_AUX_ClauseStruct.h"
+#include "engine/triggers/dpaux/DP_AUX_TrigObj.h"
+#include "widgets/triggers/dpaux/DP_AUX_Trigger.h"
+#include "engine/triggers/usb11/USB11_ClauseStruct.h"
+#include "engine/triggers/usb11/USB11_TrigObj.h"
+#include "widgets/triggers/usb11/USB11_Trigger.h"
 #include "widgets/la/capture/LaTrigWidth.h"
 
 #include <gtest/gtest.h>
@@ -95,10 +104,14 @@ public:
     }
 
     // The trigger time in ns; kNever when the capture waited for its trigger
-    // with the whole memory written and was stopped.
+    // with the whole memory written and was stopped. A null scene: the
+    // built-in one.
     qint64 run(const char* scene) {
         m_s.capture.triggerBlockPointer()->triggerPosition = 0;
-        qputenv("VQ_SIM_SCENE", sxatest::fixturePath(QStringLiteral("trigger_scenes/") + scene).toUtf8());
+        if (scene)
+            qputenv("VQ_SIM_SCENE", sxatest::fixturePath(QStringLiteral("trigger_scenes/") + scene).toUtf8());
+        else
+            qunsetenv("VQ_SIM_SCENE"); // the built-in scene
         ctk::Signals done(&m_s.capture, &LaCapture::ClearRunning);
         ctk::Signals trig(&m_s.capture, &LaCapture::UpdateTrigCursorPos);
         bool waited = false;
@@ -491,6 +504,30 @@ TEST(TriggerSceneCapture, I3CConditionsFireOnTheirByte) {
     runTable<M>(32, 2, "i3c.vcd", cases, &I3C_TrigObj::setEditorFactory);
 }
 
+// i3c_errors.vcd: 08h written 33h under a T bit of even parity, the
+// broadcast address with CCC 01h under a wrong T bit, then address 3Eh.
+// Windows: the byte, to its ninth bit.
+TEST(TriggerSceneCapture, I3CSdrErrorsFireOnTheirByte) {
+    I3C_Trigger::install();
+    using M = I3C_ClauseStruct;
+    const std::vector<Case<M>> cases = {
+        {"TE0: an address one bit off 7Eh", [](M& m) { m.fTE[0] = true; }, 64000, 72500},
+        {"TE1: a CCC of wrong parity", [](M& m) { m.fTE[1] = true; }, 43750, 52250},
+        {"TE2: a written byte of wrong parity", [](M& m) { m.fTE[2] = true; }, 14500, 23000},
+    };
+    runTable<M>(32, 2, "i3c_errors.vcd", cases, &I3C_TrigObj::setEditorFactory);
+    // i3c.vcd has none of them.
+    I3C_Trigger::install();
+    const std::vector<Case<M>> none = {
+        {"no SDR error on a sound bus",
+         [](M& m) {
+             m.fTE[0] = m.fTE[1] = m.fTE[2] = true;
+         },
+         kNever, kNever},
+    };
+    runTable<M>(32, 2, "i3c.vcd", none, &I3C_TrigObj::setEditorFactory);
+}
+
 // MCTP over I3C is the I3C trigger on its own trigger type.
 TEST(TriggerSceneCapture, MCTPOverI3CConditionsFireOnTheirByte) {
     I3C_Trigger::install();
@@ -644,6 +681,20 @@ TEST(TriggerSceneCapture, UARTConditionsFireOnTheirByte) {
              sequence(m);
          },
          kUartPeriod + 5000, kUartPeriod + 14500},
+        {"start of frame: A's start bit",
+         [&](M& m) {
+             line(m);
+             m.fStartFrame = true;
+         },
+         5000, 5000},
+        {"any Tx byte, three times: C",
+         [&](M& m) {
+             line(m);
+             uartItems(m, 0, false, "A");
+             m.condition(0)->usMask[0] = 0;
+             counted(m, 2);
+         },
+         51000, 60500},
         {"Rx A is not on the line",
          [&](M& m) {
              line(m);
@@ -721,10 +772,276 @@ TEST(TriggerSceneCapture, CANConditionsFireOnTheirFrame) {
          306000},
         {"remote frame", [](M& m) { m.eventFlags = CAN_ClauseStruct::RemoteFrame; }, 396000, 440000},
         {"end of frame", [](M& m) { m.eventFlags = CAN_ClauseStruct::EndOfFrame; }, 146000, 148000},
+        {"start of frame", [](M& m) { m.eventFlags = CAN_ClauseStruct::StartOfFrame; }, 10000, 10000},
         {"11-bit ID 124h is not on the bus", [](M& m) { canCondition(m, CAN_TrigObj::Mode11BitId, 0x124); },
          kNever, kNever},
     };
     runTable<M>(8, 1, "can.vcd", cases, &CAN_TrigObj::setEditorFactory);
+}
+
+// canfd.vcd: ISO CAN FD at 500 kbit/s and 2 Mbit/s, the sample point at
+// 80 %: 2A1h with 12 bytes 10h..1Bh, 1234567h (29 bits) with 32 bytes
+// A0h..BFh, 055h with C3h 3Ch and a wrong CRC. Windows: from the start of
+// frame to the end of its data field, the CRC error to the end of its CRC.
+constexpr qint64 kCanFdPeriod = 507500;
+
+TEST(TriggerSceneCapture, CANFDFramesFireOnTheirDataAndCrc) {
+    CAN_Trigger::install();
+    using M = CAN_ClauseStruct;
+    const auto fd = [](M& m, bool iso = true) {
+        m.fCanFd = true;
+        m.nominalBitRate = 500000;
+        m.dataBitRate = 2000000;
+        m.samplePoint = 80;
+        m.fIsoCrc = iso;
+    };
+    const std::vector<Case<M>> cases = {
+        {"2A1h with 1Bh at offset 11",
+         [&](M& m) {
+             fd(m);
+             canCondition(m, CAN_TrigObj::Mode11BitIdData, 0x2A1, {0x1B}, 11);
+         },
+         10000, 95700},
+        {"1234567h with BEh BFh at offset 30",
+         [&](M& m) {
+             fd(m);
+             canCondition(m, CAN_TrigObj::Mode29BitIdData, canId29(0x1234567), {0xBE, 0xBF}, 30);
+         },
+         148000, 354200},
+        {"CRC error: 055h",
+         [&](M& m) {
+             fd(m);
+             m.eventFlags = M::CrcError;
+         },
+         455200, 469000},
+        {"CRC error without the ISO CRC: the first frame",
+         [&](M& m) {
+             fd(m, false);
+             m.eventFlags = M::CrcError;
+         },
+         95700, 106700},
+        {"12 bytes at 2A1h, then 32 at 1234567h",
+         [&](M& m) {
+             fd(m);
+             canCondition(m, CAN_TrigObj::Mode11BitIdData, 0x2A1, {0x1B}, 11);
+             m.condition(1)->mode = CAN_TrigObj::ModeData;
+             m.condition(1)->dataOffset = 31;
+             m.condition(1)->dataValue[0] = 0xBF;
+             m.condition(1)->dataMask[0] = 0xFF;
+             sequence(m);
+         },
+         148000, 354200},
+        {"2A1h with 1Bh at offset 11, twice: the next period's",
+         [&](M& m) {
+             fd(m);
+             canCondition(m, CAN_TrigObj::Mode11BitIdData, 0x2A1, {0x1B}, 11);
+             counted(m, 1);
+         },
+         kCanFdPeriod + 10000, kCanFdPeriod + 95700},
+        {"2A1h with 1Ch at offset 11 is not on the bus",
+         [&](M& m) {
+             fd(m);
+             canCondition(m, CAN_TrigObj::Mode11BitIdData, 0x2A1, {0x1C}, 11);
+         },
+         kNever, kNever},
+    };
+    runTable<M>(8, 1, "canfd.vcd", cases, &CAN_TrigObj::setEditorFactory);
+}
+
+// ---- USB PD (usbpd.vcd: the CC line on channel 0, BMC at 300 kbit/s) ----
+
+// SOP Source_Capabilities with PDOs 0801912Ch 0002D12Ch; SOP' GoodCRC; SOP
+// Request (0x1304B12C) with a wrong CRC; Hard Reset; SOP extended message
+// (extended header 8002h, data 5Ah A5h). Windows: from the preamble to the
+// end of the EOP (of a reset's ordered set).
+constexpr qint64 kUsbPdPeriod = 3320000;
+
+void usbPdHeader(USBPD_ClauseStruct& m, int i, quint16 value, quint16 mask) {
+    m.condition(i)->headerValue = value;
+    m.condition(i)->headerMask = mask;
+}
+
+TEST(TriggerSceneCapture, USBPDMessagesFireWhereTheyEnd) {
+    USBPD_Trigger::install();
+    using M = USBPD_ClauseStruct;
+    using O = USBPD_TrigObj;
+    enum { Any, Sop, SopPrime, HardReset = 6 };
+    const std::vector<Case<M>> cases = {
+        {"SOP'", [](M& m) { m.condition(0)->sopKindIndex = SopPrime; }, 883333, 1379999},
+        {"SOP Request",
+         [](M& m) {
+             m.condition(0)->sopKindIndex = Sop;
+             usbPdHeader(m, 0, 0x0002, 0x001F);
+         },
+         1479999, 2109999},
+        {"data object 1 of 0002D12Ch",
+         [](M& m) {
+             m.condition(0)->dataValue = 0x0002D12C;
+             m.condition(0)->dataMask = 0xFFFFFFFF;
+             m.condition(0)->positionWord = quint16(4 | O::DataObject << 9);
+         },
+         20000, 783333},
+        {"extended: data 5Ah A5h after the extended header",
+         [](M& m) {
+             usbPdHeader(m, 0, 0x8000, 0x8000);
+             m.condition(0)->dataValue = 0x5AA50000;
+             m.condition(0)->dataMask = 0xFFFF0000;
+             m.condition(0)->positionWord = quint16(O::DataBytes << 9);
+         },
+         2589999, 3220000},
+        {"extended header 8002h",
+         [](M& m) {
+             m.condition(0)->extHeaderValue = 0x8002;
+             m.condition(0)->extHeaderMask = 0xFFFF;
+         },
+         2589999, 3220000},
+        {"Hard Reset", [](M& m) { m.condition(0)->sopKindIndex = HardReset; }, 2209999, 2489999},
+        {"CRC32 error: the Request", [](M& m) { m.eventFlags = M::Crc32Error; }, 2106666, 2109999},
+        {"start of frame: where the first SOP ends", [](M& m) { m.eventFlags = M::StartOfFrame; }, 296667,
+         300000},
+        {"Hard Reset, then SOP': the next period's GoodCRC",
+         [](M& m) {
+             m.condition(0)->sopKindIndex = HardReset;
+             m.condition(1)->sopKindIndex = SopPrime;
+             sequence(m);
+         },
+         kUsbPdPeriod + 883333, kUsbPdPeriod + 1379999},
+        {"any SOP message, three times: the extended one",
+         [](M& m) {
+             m.condition(0)->sopKindIndex = Sop;
+             counted(m, 2);
+         },
+         2589999, 3220000},
+        {"message type 0Fh is not on the line", [](M& m) { usbPdHeader(m, 0, 0x000F, 0x001F); }, kNever,
+         kNever},
+    };
+    runTable<M>(25, 1, "usbpd.vcd", cases, &USBPD_TrigObj::setEditorFactory);
+}
+
+// ---- DisplayPort AUX (dpaux.vcd: channel 0 at 1 Mbit/s) ----
+
+// A native read of four bytes at 00000h and its ACK with 12h 0Ah 84h 01h, a
+// native write of 0Ah to 00100h and its ACK, an I2C-over-AUX write to 50h
+// that no sink answers. Windows: from the precharge to the end of the STOP.
+constexpr qint64 kDpAuxPeriod = 1760000;
+
+void dpAuxBytes(DP_AUX_ClauseStruct& m, int i, bool reply, std::vector<quint8> bytes, quint8 mask = 0xFF) {
+    DP_AUX_TrigObj* c = m.condition(i);
+    c->reply = reply;
+    c->byteCount = int(bytes.size());
+    for (size_t k = 0; k < bytes.size(); ++k) {
+        c->value[k] = bytes[k];
+        c->mask[k] = mask;
+    }
+}
+
+TEST(TriggerSceneCapture, DPAUXTransactionsFireWhereTheyEnd) {
+    DP_AUX_Trigger::install();
+    using M = DP_AUX_ClauseStruct;
+    const std::vector<Case<M>> cases = {
+        {"request: native read at 00000h", [](M& m) { dpAuxBytes(m, 0, false, {0x90, 0x00, 0x00}); }, 20000,
+         88000},
+        {"reply: ACK with 12h", [](M& m) { dpAuxBytes(m, 0, true, {0x00, 0x12}); }, 188000, 264000},
+        {"request: a native write", [](M& m) { dpAuxBytes(m, 0, false, {0x80}, 0xF0); }, 564000, 640000},
+        {"start of a reply: where its SYNC ends", [](M& m) { m.simpleTriggers = M::SofSink; }, 219000, 220000},
+        {"end of a request", [](M& m) { m.simpleTriggers = M::EofSource; }, 87000, 88000},
+        {"no reply: the time-out after the I2C write", [](M& m) { m.simpleTriggers = M::NoReply; }, 1558000,
+         1559360},
+        {"the write, then a read: the next period's",
+         [](M& m) {
+             dpAuxBytes(m, 0, false, {0x80}, 0xF0);
+             dpAuxBytes(m, 1, false, {0x90}, 0xF0);
+             sequence(m);
+         },
+         kDpAuxPeriod + 20000, kDpAuxPeriod + 88000},
+        {"any reply, twice: the write's ACK",
+         [](M& m) {
+             dpAuxBytes(m, 0, true, {0x00}, 0x00);
+             counted(m, 1);
+         },
+         740000, 784000},
+        {"a read at 00001h is not on the line", [](M& m) { dpAuxBytes(m, 0, false, {0x90, 0x00, 0x01}); },
+         kNever, kNever},
+    };
+    runTable<M>(34, 1, "dpaux.vcd", cases, &DP_AUX_TrigObj::setEditorFactory);
+}
+
+// ---- USB 1.1 (usb11.vcd: D+ 0, D- 1, full speed) ----
+
+// SOF of frame 123h, SETUP to 0.0, DATA0 80h 06h 00h 01h 00h 00h 40h 00h,
+// ACK, IN to 5.1, DATA1 FFh FFh 12h with a wrong CRC16. Windows: from the
+// first SYNC edge to the end of the EOP.
+constexpr qint64 kUsb11Period = 42749;
+
+TEST(TriggerSceneCapture, USB11PacketsFireWhereTheyEnd) {
+    USB11_Trigger::install();
+    using M = USB11_ClauseStruct;
+    using O = USB11_TrigObj;
+    enum { Any, Sof, Setup, In, Out, Data0, Data1, Ack };
+    const auto full = [](M& m, int pid) {
+        m.eventFlags = M::FullSpeed;
+        m.condition(0)->pidKind = quint8(pid);
+    };
+    const auto data = [](M& m, std::vector<quint8> bytes, bool fixed, quint8 offset) {
+        quint8 values[O::kDataBytes] = {}, masks[O::kDataBytes] = {};
+        for (size_t k = 0; k < bytes.size(); ++k) {
+            values[k] = bytes[k];
+            masks[k] = 0xFF;
+        }
+        m.condition(0)->setDataPattern(values, masks, fixed, offset);
+    };
+    const std::vector<Case<M>> cases = {
+        {"SOF of frame 123h",
+         [&](M& m) {
+             full(m, Sof);
+             m.condition(0)->frameValue = 0x123;
+             m.condition(0)->frameMask = 0x7FF;
+         },
+         2000, 4833},
+        {"IN to address 5",
+         [&](M& m) {
+             full(m, In);
+             m.condition(0)->setAddressComparison(O::OpEqual, 5, 0x7F);
+         },
+         25666, 28499},
+        {"a token to an address other than 0",
+         [&](M& m) {
+             full(m, Any);
+             m.condition(0)->setAddressComparison(O::OpNotEqual, 0, 0x7F);
+         },
+         25666, 28499},
+        {"data 06h 00h 01h anywhere",
+         [&](M& m) {
+             full(m, Any);
+             data(m, {0x06, 0x00, 0x01}, false, 0);
+         },
+         11833, 19999},
+        {"DATA0 with 40h at offset 6",
+         [&](M& m) {
+             full(m, Data0);
+             data(m, {0x40}, true, 6);
+         },
+         11833, 19999},
+        {"CRC16 error: the DATA1", [](M& m) { m.eventFlags = M::FullSpeed | M::CRC16Error; }, 35583, 35666},
+        {"start of frame: where the first SYNC ends", [](M& m) { m.eventFlags = M::FullSpeed | M::StartOfFrame; },
+         2583, 2666},
+        {"SE0: the first EOP", [](M& m) { m.eventFlags = M::FullSpeed | M::SE0; }, 4660, 4666},
+        {"SETUP, then ACK",
+         [&](M& m) {
+             full(m, Setup);
+             m.condition(1)->pidKind = Ack;
+             sequence(m);
+         },
+         22083, 23583},
+        {"IN, twice: the next period's",
+         [&](M& m) {
+             full(m, In);
+             counted(m, 1);
+         },
+         kUsb11Period + 25666, kUsb11Period + 28499},
+        {"OUT is not on the bus", [&](M& m) { full(m, Out); }, kNever, kNever},
+    };
+    runTable<M>(16, 2, "usb11.vcd", cases, &USB11_TrigObj::setEditorFactory);
 }
 
 // ---- LIN (lin.vcd: channel 0 at 19200 bit/s) ----
@@ -747,6 +1064,12 @@ TEST(TriggerSceneCapture, LINConditionsFireOnTheirByte) {
     using M = LIN_ClauseStruct;
     const auto rate = [](M& m) { m.bitRate = 19200; };
     const std::vector<Case<M>> cases = {
+        {"start of frame: F10's break, once dominant for 11 bits",
+         [&](M& m) {
+             rate(m);
+             m.eventFlags = LIN_ClauseStruct::StartOfFrame;
+         },
+         672000, 672913},
         {"identifier 22h",
          [&](M& m) {
              rate(m);
@@ -776,8 +1099,9 @@ TEST(TriggerSceneCapture, LINConditionsFireOnTheirByte) {
 }
 
 // lin_events.vcd: frame A (10h: 11h 22h) with its classic checksum, frame B
-// (22h: 33h) with a wrong one. A frame ends a byte time after its last byte.
-TEST(TriggerSceneCapture, LINFrameEndAndChecksumEvents) {
+// (22h: 33h) with a wrong one, then a wake-up pulse of 1 ms. A frame ends a
+// byte time after its last byte.
+TEST(TriggerSceneCapture, LINFrameEndDataWakeUpAndChecksumEvents) {
     LIN_Trigger::install();
     using M = LIN_ClauseStruct;
     const std::vector<Case<M>> cases = {
@@ -800,6 +1124,18 @@ TEST(TriggerSceneCapture, LINFrameEndAndChecksumEvents) {
              m.optionFlags = M::EnhancedChecksum;
          },
          3407270, 3980183},
+        {"data frame: where A's first data byte ends",
+         [](M& m) {
+             m.bitRate = 19200;
+             m.eventFlags = M::DataFrame;
+         },
+         1870822, 2365610},
+        {"wake-up: a byte time after the 1 ms pulse that no sync follows",
+         [](M& m) {
+             m.bitRate = 19200;
+             m.eventFlags = M::WakeUpFrame;
+         },
+         9849944 - 52083, 9849944},
     };
     runTable<M>(11, 1, "lin_events.vcd", cases, &LIN_TrigObj::setEditorFactory);
 }
@@ -898,6 +1234,13 @@ TEST(TriggerSceneCapture, ModbusConditionsFireOnTheirByte) {
              sequence(m);
          },
          kModbusPeriod + 105491, kModbusPeriod + 196641},
+        {"any Tx byte, three times: the request's 00h",
+         [&](M& m) {
+             items(m, 0, false, {0x00});
+             m.condition(0)->usMask[0] = 0;
+             counted(m, 2);
+         },
+         200982, 292132},
         {"Rx 06h is not on the line", [&](M& m) { items(m, 0, true, {0x06}); }, kNever, kNever},
     };
     runTable<M>(33, 2, "modbus.vcd", cases, &ModBus_TrigObj::setEditorFactory);
@@ -961,6 +1304,12 @@ TEST(TriggerSceneCapture, SENTConditionsFireOnTheirMessage) {
              m.fFastCrcError = true;
          },
          1883000, 1883000},
+        {"start of a short serial message: the message whose status bit 3 is set",
+         [&](M& m) {
+             line(m);
+             m.fStartShort = true;
+         },
+         1268000, 1271000},
         {"start of a fast-channel message: where its sync pulse ends",
          [&](M& m) {
              line(m);
@@ -989,6 +1338,68 @@ TEST(TriggerSceneCapture, SENTConditionsFireOnTheirMessage) {
          kNever, kNever},
     };
     runTable<M>(44, 1, "sent.vcd", cases, &SENT_TrigObj::setEditorFactory);
+}
+
+// sent_serial.vcd: short serial messages of ID 5 with A3h and of ID 6 with
+// 12h and a wrong CRC, 16 fast messages each. Windows: the 16th fast
+// message, to the falling edge after its CRC nibble.
+TEST(TriggerSceneCapture, SENTShortSerialMessagesFireWhereTheyEnd) {
+    SENT_Trigger::install();
+    using M = SENT_ClauseStruct;
+    const auto line = [](M& m) {
+        m.tickIndex = 0;
+        m.tick = M::tickSamples(0, 100000000);
+        m.dataNibbles = 6;
+        m.messageFormat = M::ShortSerial;
+    };
+    const auto serial = [](M& m, int i, int id, int data) {
+        SENT_TrigObj* c = m.condition(i);
+        c->idValue = quint8(id < 0 ? 0 : id);
+        c->idMask = id < 0 ? 0 : 0x0F;
+        c->dataValue = quint16(data < 0 ? 0 : data);
+        c->dataMask = data < 0 ? 0 : 0xFF;
+    };
+    const std::vector<Case<M>> cases = {
+        {"ID 5",
+         [&](M& m) {
+             line(m);
+             serial(m, 0, 5, -1);
+         },
+         8300000, 8876000},
+        {"ID 6 with data 12h",
+         [&](M& m) {
+             line(m);
+             serial(m, 0, 6, 0x12);
+         },
+         17300000, 17864000},
+        {"data A3h",
+         [&](M& m) {
+             line(m);
+             serial(m, 0, -1, 0xA3);
+         },
+         8300000, 8876000},
+        {"short serial CRC error: the second",
+         [&](M& m) {
+             line(m);
+             m.fShortCrcError = true;
+         },
+         17800000, 17864000},
+        {"ID 5, then ID 6",
+         [&](M& m) {
+             line(m);
+             serial(m, 0, 5, -1);
+             serial(m, 1, 6, -1);
+             sequence(m);
+         },
+         17300000, 17864000},
+        {"ID 7 is not on the line",
+         [&](M& m) {
+             line(m);
+             serial(m, 0, 7, -1);
+         },
+         kNever, kNever},
+    };
+    runTable<M>(44, 1, "sent_serial.vcd", cases, &SENT_TrigObj::setEditorFactory);
 }
 
 // ---- PROFIBUS (profibus.vcd: channel 0 at 500 kbit/s, 8E1) ----
@@ -1162,6 +1573,10 @@ TEST(TriggerSceneCapture, I2STriggersFireOnTheirWord) {
         {"falling through 0002h on the left", kI2SFalling, 0, kI2SLeft, "0002h", "1", 102500, 117500},
         {"rising through 0100h on the right", kI2SRising, 0, kI2SRight, "0100h", "1", 214500, 229500},
         {"mute: within 3 for two frames", kI2SMute, 0, kI2SBoth, "0003h", "2", 150500, 165500},
+        {"glitch: a step of 3000h on the left", kI2SGlitch, 0, kI2SLeft, "3000h", "1", 102500, 117500},
+        {"glitch: a step of 8000h on the right", kI2SGlitch, 0, kI2SRight, "8000h", "1", 86500, 101500},
+        {"glitch: a step of 9000h on the left is not on the bus", kI2SGlitch, 0, kI2SLeft, "9000h", "1", kNever,
+         kNever},
         {"= 5555h is not on the bus", kI2SDataMatch, 0, kI2SBoth, "5555h", "1", kNever, kNever},
     };
     for (const I2sCase& c : cases) {
@@ -1187,6 +1602,50 @@ TEST(TriggerSceneCapture, I2STriggersFireOnTheirWord) {
     }
 }
 
+// i2s_timing.vcd: SCK at 5 MHz (100 ns low, 100 ns high), SD and WS set as
+// SCK falls, and one fault after every 20 clocks: SCK high for 40 ns, low
+// for 40 ns, a period of 140 ns, SD 20 ns before an edge, SD 20 ns after
+// one, a period of 250 ns; no gap where it repeats. Each custom limit
+// catches one of them; the loose ones none.
+TEST(TriggerSceneCapture, I2STimingViolationsFireWhereTheyShow) {
+    I2S_Trigger::install();
+    struct Timing {
+        const char* name;
+        int which; // the limit set tight, -1 none
+        const char* tight;
+        qint64 atNs;
+    };
+    // Period min, period max, low min, high min, setup, hold.
+    const char* const loose[6] = {"100", "255", "30", "30", "10", "10"};
+    const std::vector<Timing> cases = {
+        {"SCK high under 60 ns", 3, "60", 4140},
+        {"SCK low under 60 ns", 2, "60", 8700},
+        {"period under 150 ns", 0, "150", 12840},
+        {"setup under 40 ns", 4, "40", 17040},
+        {"hold under 40 ns", 5, "40", 17460},
+        {"period over 240 ns: the moment it is", 1, "240", 21680},
+        {"the loose limits are never broken", -1, "", kNever},
+    };
+    for (const Timing& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctk::SimCapture s;
+        ASSERT_TRUE(s.connect());
+        SceneRun run(s);
+        TRIG* block = s.capture.triggerBlockPointer();
+        initTriggerBlock(block);
+        block->sampleRate = 100000000;
+        I2SFormValues v;
+        v.method = kI2STiming;
+        v.preset = kI2SCustom;
+        for (int k = 0; k < 6; ++k)
+            v.timing[k] = QString::fromLatin1(k == c.which ? c.tight : loose[k]);
+        rebuildI2SBlock(block, v);
+        block->triggerType = 10;
+        s.capture.sendTriggerSetting();
+        expectTrigger(run.run("i2s_timing.vcd"), c.atNs, c.atNs);
+    }
+}
+
 // ---- BiSS-C (bissc.vcd: MA 0, SLO 1, 12 data bits) ----
 
 // Frames of ABCh, 123h with a wrong CRC6 and 456h. Windows: from the first
@@ -1206,6 +1665,82 @@ TEST(TriggerSceneCapture, BiSSCFramesFireOnTheirEvents) {
          kNever, kNever},
     };
     runTable<M>(45, 2, "bissc.vcd", cases, &BissC_TrigObj::setEditorFactory);
+}
+
+// ---- the built-in scene ----
+
+// I2C on 0 (SCL) and 1 (SDA): 50h written 00h 12h 34h from 20 us; UART at
+// 115200 baud on 2: "Hello, Strandix" from 100 us; SPI mode 0 on 3 (SCLK),
+// 4 (MOSI), 5 (MISO), 6 (CS): MOSI 9Fh from 1701 us; CAN at 500 kbit/s on 7:
+// 123h (11h 22h 33h 44h) from 300 us, 18FEF100h (01h 02h) from 554 us.
+TEST(TriggerSceneCapture, BuiltInSceneFiresAProtocolTriggerOfEachBus) {
+    struct BuiltIn {
+        const char* name;
+        std::function<void(ctk::SimCapture&)> apply;
+        qint64 fromNs, toNs;
+    };
+    const auto i2c = [](ctk::SimCapture& s) {
+        I2C_Trigger::install();
+        applyModel<I2C_ClauseStruct>(
+            s, 9, 2,
+            [](I2C_ClauseStruct& m) { m.condition(0)->storeAddress(I2C_TrigObj::Mode7Bit, "50h", 2); },
+            &I2C_TrigObj::setEditorFactory);
+    };
+    const auto uart = [](ctk::SimCapture& s) {
+        UART_Trigger::install();
+        applyModel<UART_ClauseStruct>(
+            s, 15, 2,
+            [](UART_ClauseStruct& m) {
+                m.setChannel(0, 2);
+                m.setChannel(1, 2);
+                m.uBaudRate = 115200;
+                m.iDataBits = 4;
+                uartItems(m, 0, false, "He");
+            },
+            &UART_TrigObj::setEditorFactory);
+    };
+    const auto spi = [](ctk::SimCapture& s) {
+        SPI_Trigger::install();
+        applyModel<SPI_ClauseStruct>(
+            s, 14, 4,
+            [](SPI_ClauseStruct& m) {
+                const int channels[4] = {3, 6, 4, 5};
+                for (int k = 0; k < 4; ++k)
+                    m.setChannel(k, channels[k]);
+                spiWords(m, 0, {0x9F});
+            },
+            &SPI_TrigObj::setEditorFactory);
+    };
+    const auto can = [](quint8 mode, quint32 id) {
+        return [mode, id](ctk::SimCapture& s) {
+            CAN_Trigger::install();
+            applyModel<CAN_ClauseStruct>(
+                s, 8, 1,
+                [mode, id](CAN_ClauseStruct& m) {
+                    m.setChannel(0, 7);
+                    canCondition(m, mode, id);
+                },
+                &CAN_TrigObj::setEditorFactory);
+        };
+    };
+    const std::vector<BuiltIn> cases = {
+        {"I2C: address 50h write", i2c, 27500, 110000},
+        {"UART: Tx He", uart, 204166, 286632},
+        {"SPI: MOSI 9Fh", spi, 1701000, 1708500},
+        {"CAN: 11-bit ID 123h", can(CAN_TrigObj::Mode11BitId, 0x123), 300000, 404000},
+        {"CAN: 29-bit ID 18FEF100h", can(CAN_TrigObj::Mode29BitId, canId29(0x18FEF100)), 554000, 674000},
+        {"CAN: 11-bit ID 124h is not on the bus", can(CAN_TrigObj::Mode11BitId, 0x124), kNever, kNever},
+    };
+    for (const BuiltIn& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctk::SimCapture s;
+        ASSERT_TRUE(s.connect());
+        SceneRun run(s);
+        c.apply(s);
+        expectTrigger(run.run(nullptr), c.fromNs, c.toNs);
+    }
+    for (int type : {8, 9, 14, 15})
+        registerClauseTriggerEditor(type, nullptr);
 }
 
 } // namespace

@@ -883,9 +883,8 @@ TEST_F(DevRuntime, ChannelActivityOfTheScene) {
     std::memset(act, 0xEE, sizeof act);
     ASSERT_TRUE(api().laGetChActivity(0, act, 128));
     auto pair = [&](int ch) { return (act[ch / 4] >> ((ch % 4) * 2)) & 3; };
-    for (int ch : {0, 1, 2, 3, 4, 5, 6, 8, 15})
+    for (int ch : {0, 1, 2, 3, 4, 5, 6, 7, 8, 15})
         EXPECT_EQ(pair(ch), 3) << ch; // toggles: activity at zero and at one
-    EXPECT_EQ(pair(7), 1);            // unused, low
     for (int ch = 16; ch < 128; ++ch)
         EXPECT_EQ(pair(ch), 0) << ch;
 }

@@ -250,19 +250,28 @@ TEST(UARTTrigger, ClauseKeepsToFullStatesZeroToThree) {
     m.encodeProtocol(true);
     const TRIG_STATE_MACHINE& sm = m.block().stateMachine;
     EXPECT_TRUE(trigControlWord(sm.states[1].controlA) & kTrigCtlTrigger);
-    EXPECT_EQ(0, sm.shortStates[0].flags & kTrigShortTrigger);
-    EXPECT_EQ(0, sm.shortStates[1].flags & kTrigShortTrigger);
+    // The counter states are states of the clause: their marks stay, so
+    // that a counted condition can trigger.
+    EXPECT_TRUE(sm.shortStates[0].flags & kTrigShortTrigger);
+    EXPECT_TRUE(sm.shortStates[1].flags & kTrigShortTrigger);
     EXPECT_EQ(0x1234u, sm.loopCount[0]);
-    for (int s = 4; s < 10; ++s)
+    for (int s = 4; s < 8; ++s)
         EXPECT_FALSE(m.triggerFlag(s)) << s;
+    EXPECT_TRUE(m.triggerFlag(8));
+    EXPECT_TRUE(m.triggerFlag(9));
 
-    // A block whose counter states carry marks reads without them.
+    // A block whose states 4..7 carry marks reads without them, its counter
+    // states with theirs.
     TRIG f = m.block();
-    f.stateMachine.shortStates[0].flags |= kTrigShortTrigger;
+    f.stateMachine.shortStates[1].flags &= quint8(~kTrigShortTrigger);
+    setTrigControlWord(f.stateMachine.states[5].controlA,
+                       quint16(trigControlWord(f.stateMachine.states[5].controlA) | kTrigCtlTrigger));
     UART_ClauseStruct d(&f);
     d.encodeProtocol(false);
     EXPECT_TRUE(d.triggerFlag(1));
-    EXPECT_FALSE(d.triggerFlag(8));
+    EXPECT_FALSE(d.triggerFlag(5));
+    EXPECT_TRUE(d.triggerFlag(8));
+    EXPECT_FALSE(d.triggerFlag(9));
 }
 
 TEST(UARTTrigger, ProtocolDefaultsFromAnalyzerBlob) {
