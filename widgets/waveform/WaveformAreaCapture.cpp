@@ -3,6 +3,7 @@
 #include "engine/foundation/SampleStore.h"
 #include "widgets/foundation/vQMessageBox.h"
 #include "engine/la/decode/DecoderPluginLists.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "engine/la/decode/LaDecodeHandler.h"
 #include "widgets/waveform/ChannelLabel.h"
 #include "engine/waveform/PixelIndex.h"
@@ -18,18 +19,15 @@
 #include <cstring>
 
 qint64 WaveformArea::sampleCount() const {
-    return qint64(pSampleStore->sampleCount());
+    return m_pSession->sampleCount();
 }
 
 quint64 WaveformArea::firstSampleTime() const {
-    const unsigned long long* t = sampleCount() ? pSampleStore->timestamps->constAt(0) : nullptr;
-    return t ? *t : 0;
+    return m_pSession->firstSampleTime();
 }
 
 quint64 WaveformArea::lastSampleTime() const {
-    const qint64 n = sampleCount();
-    const unsigned long long* t = n ? pSampleStore->timestamps->constAt(quint64(n - 1)) : nullptr;
-    return t ? *t : 0;
+    return m_pSession->lastSampleTime();
 }
 
 void WaveformArea::onStartCapture() {
@@ -85,42 +83,26 @@ void WaveformArea::onStopCaptureEx(bool fRunDecode) {
     }
     computeZoomLimit();
     if (fRunDecode)
-        runDecode(-1);
+        m_pSession->runDecode(-1);
     setEnabled(true);
     update();
     setFocus();
 }
 
 void WaveformArea::onClearWaveformEx() {
-    // The hosts read the stores cleared here.
-    for (int i = 0; i < m_labels.count(); ++i)
-        if (LaDecodeHandler* h = m_labels.decoder(i)) {
-            h->abortDecode();
-            h->clearResults();
-        }
-    m_iDecodeRunning = 0;
-    m_pDecodeProgressTimer->stop();
-    pSampleStore->timestamps->clear();
-    pSampleStore->values->clear();
-    pSampleStore->lastTimestamp = ~quint64(0);
+    m_pSession->clearSamples();
     piPixelIndex.clear();
     fIndexValid = false;
     update();
 }
 
 void WaveformArea::onClearWaveform() {
-    pActivity->timestamps->clear();
-    pActivity->orValues->clear();
-    pActivity->andValues->clear();
+    m_pSession->clearActivity();
     onClearWaveformEx();
 }
 
 void WaveformArea::setFileBackedStorage(bool fFile) {
-    if (fFile)
-        pSampleStore->allocateMapFileLists();
-    else
-        pSampleStore->allocateRamLists();
-    fFileBacked = fFile;
+    m_pSession->setFileBackedStorage(fFile);
     fIndexValid = false;
 }
 
@@ -164,7 +146,7 @@ void WaveformArea::onTrigCursorPosChanged(qulonglong i64Trig, bool fValid) {
 }
 
 qint64 WaveformArea::findSampleIndex(qint64 iFrom, qint64 iTo, quint64 t) const {
-    return SampleLocator(*pSampleStore, nullptr).findSampleIndex(iFrom, iTo, t);
+    return m_pSession->findSampleIndex(iFrom, iTo, t);
 }
 
 void WaveformArea::onDataUpdate() {

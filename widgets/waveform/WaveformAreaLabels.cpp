@@ -3,6 +3,7 @@
 #include "engine/foundation/Formatting.h"
 #include "widgets/foundation/vQMessageBox.h"
 #include "engine/la/decode/DecoderPluginLists.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "engine/la/decode/LaDecodeHandler.h"
 #include "widgets/waveform/ChannelLabel.h"
 #include "widgets/waveform/LaChannelSetting.h"
@@ -251,7 +252,7 @@ bool WaveformArea::onAddDefaultProtocol(QString strDecodeDisplayName) {
     if (m_labels.isFull())
         return false;
     emit sig_DecodeLabelUpdate(false);
-    m_iSelectedReport = -1;
+    m_pSession->setSelectedDecodeReport(-1);
     const DecoderPluginLists& lists = decoderPluginLists();
     const int idx = lists.displayNames.indexOf(strDecodeDisplayName);
     if (idx < 0 || idx >= lists.count())
@@ -407,9 +408,9 @@ void WaveformArea::onLabelUpdate(LPCHINFO lpChInfo) {
         }
     }
     if (rec.iLabelType == LABEL_PROTOCOL)
-        m_fDecoderChanged = rec.iDecoderIdx == -1 || row.iDecoderIdx == -1;
+        m_pSession->setDecoderChanged(rec.iDecoderIdx == -1 || row.iDecoderIdx == -1);
     else
-        m_fDecoderChanged = false;
+        m_pSession->setDecoderChanged(false);
     const QString oldName = labelName(row), oldDecoder = decoderName(row);
     const int oldIdx = row.iDecoderIdx, oldKind = row.iLabelType, oldValue = row.iValueDisplayType;
     copyChInfo(row, rec);
@@ -429,11 +430,11 @@ void WaveformArea::onLabelUpdate(LPCHINFO lpChInfo) {
                 emit sig_DecodeLabelUpdate(true);
         } else {
             emit sig_DecodeLabelUpdate(false);
-            emit sig_UpdateDecodeReport(oldReport, nullptr, nullptr);
-            runDecode(cur);
+            emit m_pSession->sig_UpdateDecodeReport(oldReport, nullptr, nullptr);
+            m_pSession->runDecode(cur);
         }
     } else if (oldKind == LABEL_PROTOCOL) {
-        emit sig_UpdateDecodeReport(oldReport, nullptr, nullptr);
+        emit m_pSession->sig_UpdateDecodeReport(oldReport, nullptr, nullptr);
     }
     if (row.iLabelType == LABEL_CHANNEL && row.iChCount > 0) {
         if (m_labels.isMappedChannel(row.piChList[0]))
@@ -453,7 +454,7 @@ void WaveformArea::onDelLabel(int iIndex) {
 }
 
 void WaveformArea::onDelLabel(int iIndex, bool fTemp) {
-    if (!m_labels.isValidRow(iIndex) || m_iDecodeRunning != 0)
+    if (!m_labels.isValidRow(iIndex) || m_pSession->isDecoding())
         return;
     if (!m_rows[0]) {
         // Rows pending during file loading have no widgets yet.
@@ -462,11 +463,8 @@ void WaveformArea::onDelLabel(int iIndex, bool fTemp) {
     }
     bool hostRemoved = false;
     if (!fTemp && m_labels.decoder(iIndex)) {
-        emit sig_UpdateDecodeReport(reportName(iIndex), nullptr, nullptr);
-        LaDecodeHandler* h = m_labels.decoder(iIndex);
-        m_labels.setDecoder(iIndex, nullptr);
-        disconnect(h, nullptr, this, nullptr);
-        delete h;
+        emit m_pSession->sig_UpdateDecodeReport(m_pSession->reportName(iIndex), nullptr, nullptr);
+        m_pSession->deleteDecodeHandler(iIndex);
         hostRemoved = true;
     }
     const int last = m_labels.count() - 1;
@@ -484,15 +482,15 @@ void WaveformArea::onDelLabel(int iIndex, bool fTemp) {
         }
         m_rows[last] = nullptr;
     }
-    if (m_iSelectedReport == iIndex)
-        m_iSelectedReport = -1;
-    else if (m_iSelectedReport > iIndex)
-        --m_iSelectedReport;
+    if (m_pSession->selectedDecodeReport() == iIndex)
+        m_pSession->setSelectedDecodeReport(-1);
+    else if (m_pSession->selectedDecodeReport() > iIndex)
+        m_pSession->setSelectedDecodeReport(m_pSession->selectedDecodeReport() - 1);
     if (m_labels.currentRow() >= m_labels.count())
         m_labels.setCurrentRow(m_labels.count() - 1);
     if (!fTemp) {
         if (hostRemoved)
-            emit sig_UpdateDecodeReport(QString(), nullptr, nullptr);
+            emit m_pSession->sig_UpdateDecodeReport(QString(), nullptr, nullptr);
         layoutRows();
         emitChannelMask();
     }
@@ -508,7 +506,7 @@ bool WaveformArea::confirmDelete(const QString& text) {
 }
 
 void WaveformArea::onDeleteBnClicked() {
-    if (m_iDecodeRunning != 0)
+    if (m_pSession->isDecoding())
         return;
     QVector<int> rows = selectedRows();
     const bool any = !rows.isEmpty();
@@ -662,7 +660,7 @@ void WaveformArea::onLabelChanged(quint8* bLabelData) {
     setKindDefaults(r, LABEL_PROTOCOL, 0, h);
     setLabelName(r, QStringLiteral("Decode"));
     setChannels(r, chans.constData(), chans.size());
-    r.iDecoderIdx = pluginIndexByName(decoder);
+    r.iDecoderIdx = findDecoderIndex(decoder);
     setDecoderNames(r, decoder, QString());
     if (mapped)
         r.dwFlags |= CHF_MAPPED_PORT;
@@ -753,7 +751,7 @@ void WaveformArea::onLabelChangedEx(quint8* bLabelData, int iDecodeCount, Decode
             r.iLabelType = LABEL_PROTOCOL;
             const qint32 zero = 0;
             setChannels(r, &zero, 1);
-            r.iDecoderIdx = pluginIndexByName(kind);
+            r.iDecoderIdx = findDecoderIndex(kind);
             const DecoderPluginLists& lists = decoderPluginLists();
             if (r.iDecoderIdx >= 0 && r.iDecoderIdx < lists.count())
                 setDecoderNames(r, lists.decoderNames.at(r.iDecoderIdx),
@@ -798,6 +796,6 @@ void WaveformArea::onLabelChangedEx(quint8* bLabelData, int iDecodeCount, Decode
     fShownCapturePodB = m_labels.podBMapping();
     fLabelSignalHold = false;
     emitChannelMask();
-    fHoldDecode = !fDoAnalysis;
-    runDecode(-1);
+    m_pSession->setHoldDecode(!fDoAnalysis);
+    m_pSession->runDecode(-1);
 }

@@ -6,6 +6,7 @@
 #include "engine/foundation/vQDataStream.h"
 #include "engine/la/capture/SWFilter.h"
 #include "engine/la/decode/LaDecodeHandler.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "engine/capturefiles/LawConvert.h"
 #include "engine/capturefiles/LawFile.h"
 #include "engine/capturefiles/LaBodyItems.h"
@@ -388,7 +389,7 @@ TEST_F(LawBlock, ReadingRestoresEveryFieldAndWritesTheSameBytesAgain) {
         EXPECT_EQ(t.row(1).iValueDisplayType, 1);
         EXPECT_EQ(t.row(1).dwFlags, 0x40u);
         // The plug-in index is looked up by name again.
-        EXPECT_EQ(t.row(2).iDecoderIdx, WaveformArea::pluginIndexByName("I2C"));
+        EXPECT_EQ(t.row(2).iDecoderIdx, LaCaptureSession::pluginIndexByName("I2C"));
         EXPECT_EQ(view->i64ViewLeft, 1000u);
         EXPECT_EQ(view->i64DataEnd, 3000000u);
         EXPECT_EQ(view->i64ViewSpan, 2000000000u);
