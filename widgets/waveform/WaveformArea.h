@@ -213,11 +213,6 @@ public:
     quint64 triggerPosition() const { return fTrigValid ? i64TrigPos : 0; }
     void sampleIndexRange(quint64 i64Start, quint64 i64End, quint64* pFirstTS, qint64* pFirst, qint64* pLast,
                           qint64* pCount) const;
-    qint64 findSampleIndex(qint64 iFrom, qint64 iTo, quint64 t) const;
-    bool sampleBit(qint64 i, int iBit) const;
-    bool activityRecords(qint64 i, quint8* pOr, quint8* pAnd) const;
-    bool activityAnyHigh(qint64 i, int iBit) const;
-    bool activityAllHigh(qint64 i, int iBit) const;
     bool isChannelEnabled(int iCh);
     bool isChannelPresent(int iCh) const;
     bool rowHasData(const CHINFO& record, int iRow);
@@ -323,23 +318,8 @@ public:
     // Scope records of channels 4096 + k, k below the count (default 1).
     void setExternalScopeChannelCount(int n) { iExtScopeCount = qMax(0, n); }
 
-    // ---- decoding of protocol rows (the session's) ----
-    void runDecode(int iRow);
-    void selectDecodeReport(const QString& strName);
-    QStringList decodeLabelNames() const;
-    QStringList decoderRoleNames(int iRow) const;
-    bool hasDecoders() const;
+    // ---- decoding of protocol rows: the session's; PA asks the view ----
     bool isDecoding() const;
-    int decodeRunCount() const;
-    int selectedDecodeReport() const;
-    LaDecodeReport* decodeReportModel(int iRow) const;
-    const int* decoderChannels(int iRow, int* piCount) const;
-    void decodeSetting(int iRow, DecodeDataSetting* out) const;
-    void setHoldDecode(bool f);
-    bool holdDecode() const;
-    void setDecodeParameters(quint64 i64Rate, int iModelCode);
-    void setQuickSetRecords(const QuickSetting* pRecords, int iCount);
-    QTimer* decodeProgressTimer() const;
 
     // One mouse step of a column-edge drag: -1 the label column, 0..3 an
     // information column (Channel, Value, Trigger, Activity).
@@ -388,9 +368,6 @@ public:
     bool isRowSelected(int i) const;
     void setRowSelected(int i, bool f);
     QVector<int> selectedRows() const;
-    // The channel the next default label or bus starts at; scope numbers
-    // for the stacked-scope label.
-    int nextDefaultChannel(bool fScope) const;
 
     // ---- zoom window (widgets/waveform/ZoomWindow.cpp) ----
     // Selections: -1 none, 1..4 the first rows, 0 the selected rows, -2 all
@@ -678,8 +655,6 @@ private:
     // the other. The data update runs first unless the view is frozen.
     void drawLayers(QImage& background, QImage& overlay);
     void drawSizeMessage(QPainter& painter);
-    quint64 firstSampleTime() const;
-    quint64 lastSampleTime() const;
     quint64 clampLeft(quint64 left) const;
     void updateGlitchMarks();
     void stopFling();

@@ -46,51 +46,6 @@ void WaveformArea::onDecodeException(QString strException) {
     vQMessageBox::warning(this, tr("Decoder"), strException);
 }
 
-void WaveformArea::runDecode(int iRow) {
-    m_pSession->runDecode(iRow);
-}
-void WaveformArea::selectDecodeReport(const QString& strName) {
-    m_pSession->selectDecodeReport(strName);
-}
-QStringList WaveformArea::decodeLabelNames() const {
-    return m_pSession->decodeLabelNames();
-}
-QStringList WaveformArea::decoderRoleNames(int iRow) const {
-    return m_pSession->decoderRoleNames(iRow);
-}
-bool WaveformArea::hasDecoders() const {
-    return m_pSession->hasDecoders();
-}
 bool WaveformArea::isDecoding() const {
     return m_pSession->isDecoding();
-}
-int WaveformArea::decodeRunCount() const {
-    return m_pSession->decodeRunCount();
-}
-int WaveformArea::selectedDecodeReport() const {
-    return m_pSession->selectedDecodeReport();
-}
-LaDecodeReport* WaveformArea::decodeReportModel(int iRow) const {
-    return m_pSession->decodeReportModel(iRow);
-}
-const int* WaveformArea::decoderChannels(int iRow, int* piCount) const {
-    return m_pSession->decoderChannels(iRow, piCount);
-}
-void WaveformArea::decodeSetting(int iRow, DecodeDataSetting* out) const {
-    m_pSession->decodeSetting(iRow, out);
-}
-void WaveformArea::setHoldDecode(bool f) {
-    m_pSession->setHoldDecode(f);
-}
-bool WaveformArea::holdDecode() const {
-    return m_pSession->holdDecode();
-}
-void WaveformArea::setDecodeParameters(quint64 i64Rate, int iModelCode) {
-    m_pSession->setDecodeParameters(i64Rate, iModelCode);
-}
-void WaveformArea::setQuickSetRecords(const QuickSetting* pRecords, int iCount) {
-    m_pSession->setQuickSetRecords(pRecords, iCount);
-}
-QTimer* WaveformArea::decodeProgressTimer() const {
-    return m_pSession->decodeProgressTimer();
 }

@@ -144,29 +144,6 @@ bool WaveformArea::onAddLabel(LPCHINFO lpChInfo, bool fTemp) {
     return true;
 }
 
-int WaveformArea::nextDefaultChannel(bool fScope) const {
-    int ch = -1;
-    for (int i = m_labels.count() - 1; i >= 0; --i) {
-        const CHINFO& r = m_labels.row(i);
-        if (r.iChCount <= 0 || !r.piChList)
-            continue;
-        if (fScope && r.iLabelType == LABEL_STACKED_SCOPE) {
-            ch = r.piChList[0] - kStackedScopeChannelBase;
-            break;
-        }
-        if (!fScope && r.iLabelType == LABEL_CHANNEL) {
-            ch = r.piChList[0];
-            break;
-        }
-        if (!fScope && r.iLabelType == LABEL_BUS) {
-            for (int k = 0; k < r.iChCount; ++k)
-                ch = qMax(ch, int(r.piChList[k]));
-            break;
-        }
-    }
-    return ch < 0 || ch >= iChCount - 1 ? 0 : ch + 1;
-}
-
 bool WaveformArea::addDefaultRecord(CHINFO& record, bool fFocus, bool fBus) {
     const bool added = onAddLabel(&record);
     freeChInfo(record);
@@ -192,7 +169,7 @@ bool WaveformArea::onAddDefaultLabel(bool fFocus) {
     if (m_labels.isFull())
         return false;
     CHINFO r{};
-    initChannelLabel(r, nextDefaultChannel(false), defaultLabelHeight());
+    initChannelLabel(r, m_labels.nextDefaultChannel(false, iChCount), defaultLabelHeight());
     return addDefaultRecord(r, fFocus, false);
 }
 
@@ -203,7 +180,7 @@ bool WaveformArea::onAddDefaultMSOLabel() {
 bool WaveformArea::onAddDefaultMSOLabel(bool fFocus) {
     if (m_labels.isFull())
         return false;
-    const int m = nextDefaultChannel(true);
+    const int m = m_labels.nextDefaultChannel(true, iChCount);
     CHINFO r{};
     zeroChInfo(r);
     setKindDefaults(r, LABEL_STACKED_SCOPE, defaultChannelColor(m), defaultLabelHeight());
@@ -221,7 +198,7 @@ bool WaveformArea::onAddDefaultParallelBus() {
 bool WaveformArea::onAddDefaultParallelBus(bool fFocus) {
     if (m_labels.isFull())
         return false;
-    const int ch = nextDefaultChannel(false);
+    const int ch = m_labels.nextDefaultChannel(false, iChCount);
     const int n = qMax(1, iChCount);
     qint32 ids[8];
     for (int k = 0; k < 8; ++k)
@@ -649,10 +626,10 @@ void WaveformArea::onLabelChanged(quint8* bLabelData) {
     QuickSetting quick;
     readQuickRecord(p, &quick);
     m_labelQuickSet = QByteArray(reinterpret_cast<const char*>(&quick), int(sizeof quick));
-    setQuickSetRecords(m_fLabelQuickSetPresent
-                           ? reinterpret_cast<const QuickSetting*>(m_labelQuickSet.constData())
-                           : nullptr,
-                       0);
+    m_pSession->setQuickSetRecords(m_fLabelQuickSetPresent
+                                       ? reinterpret_cast<const QuickSetting*>(m_labelQuickSet.constData())
+                                       : nullptr,
+                                   0);
     const int h = defaultLabelHeight();
     fLabelSignalHold = true;
     CHINFO r{};
@@ -790,9 +767,9 @@ void WaveformArea::onLabelChangedEx(quint8* bLabelData, int iDecodeCount, Decode
                 if (c >= 32)
                     c -= 32;
     m_labelQuickSet = copies;
-    setQuickSetRecords(iDecodeCount > 0 ? reinterpret_cast<const QuickSetting*>(m_labelQuickSet.constData())
-                                        : nullptr,
-                       iDecodeCount);
+    m_pSession->setQuickSetRecords(
+        iDecodeCount > 0 ? reinterpret_cast<const QuickSetting*>(m_labelQuickSet.constData()) : nullptr,
+        iDecodeCount);
     fShownCapturePodB = m_labels.podBMapping();
     fLabelSignalHold = false;
     emitChannelMask();

@@ -28,7 +28,7 @@ LawViewState WaveformArea::lawState() {
         s.dsoStackDelay = i64DsoStackDelay;
         s.trigValid = fTrigValid;
         s.vScrollOffset = iVScrollOffset;
-        s.selectedReport = selectedDecodeReport();
+        s.selectedReport = m_pSession->selectedDecodeReport();
         s.cursor = cursorInfo;
     });
     return s;

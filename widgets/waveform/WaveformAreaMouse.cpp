@@ -439,7 +439,7 @@ void WaveformArea::mouseMoveEvent(QMouseEvent* e) {
         update();
     } else if (fPanDrag) {
         const qint64 d = timeOfPixels(p.x() - ptMousePrev.x());
-        const quint64 first = sampleCount() > 0 ? firstSampleTime() : 0;
+        const quint64 first = sampleCount() > 0 ? m_pSession->firstSampleTime() : 0;
         quint64 left = d > 0 && quint64(d) > i64ViewLeft ? first : quint64(qint64(i64ViewLeft) - d);
         const quint64 half = i64ViewSpan / 2;
         if (i64DataEnd < half)

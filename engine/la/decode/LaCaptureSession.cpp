@@ -60,6 +60,45 @@ qint64 LaCaptureSession::findSampleIndex(qint64 iFrom, qint64 iTo, quint64 t) co
     return SampleLocator(*m_pStore, nullptr).findSampleIndex(iFrom, iTo, t);
 }
 
+bool LaCaptureSession::sampleBit(qint64 i, int iBit) const {
+    const quint64 w = m_pStore->recordWidth;
+    if (iBit < 0 || quint64(iBit / 8) >= w)
+        return false;
+    const unsigned char* b = m_pStore->values->constAt(w * quint64(i) + quint64(iBit / 8));
+    return b && (*b >> (iBit % 8)) & 1;
+}
+
+bool LaCaptureSession::activityRecords(qint64 i, quint8* pOr, quint8* pAnd) const {
+    const quint64 w = m_pActivity->recordWidth;
+    for (quint64 k = 0; k < w; ++k) {
+        const unsigned char* o = m_pActivity->orValues->constAt(w * quint64(i) + k);
+        const unsigned char* a = m_pActivity->andValues->constAt(w * quint64(i) + k);
+        if (!o || !a)
+            return false;
+        if (pOr)
+            pOr[k] = *o;
+        if (pAnd)
+            pAnd[k] = *a;
+    }
+    return true;
+}
+
+bool LaCaptureSession::activityAnyHigh(qint64 i, int iBit) const {
+    const quint64 bits = quint64(m_pActivity->recordWidth) * 8;
+    if (iBit < 0 || quint64(iBit) >= bits)
+        return false;
+    const unsigned char* b = m_pActivity->orValues->constAt((bits * quint64(i) + quint64(iBit)) / 8);
+    return b && (*b >> (iBit % 8)) & 1;
+}
+
+bool LaCaptureSession::activityAllHigh(qint64 i, int iBit) const {
+    const quint64 bits = quint64(m_pActivity->recordWidth) * 8;
+    if (iBit < 0 || quint64(iBit) >= bits)
+        return false;
+    const unsigned char* b = m_pActivity->andValues->constAt((bits * quint64(i) + quint64(iBit)) / 8);
+    return b && (*b >> (iBit % 8)) & 1;
+}
+
 void LaCaptureSession::clearSamples() {
     for (int i = 0; i < m_labels.count(); ++i)
         if (LaDecodeHandler* h = m_labels.decoder(i)) {

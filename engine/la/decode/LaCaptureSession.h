@@ -39,6 +39,12 @@ public:
     quint64 firstSampleTime() const;
     quint64 lastSampleTime() const;
     qint64 findSampleIndex(qint64 iFrom, qint64 iTo, quint64 t) const;
+    // Bit iBit of sample i; of the activity record i, both bytes or one bit
+    // seen high in any (or every) sample it stands for.
+    bool sampleBit(qint64 i, int iBit) const;
+    bool activityRecords(qint64 i, quint8* pOr, quint8* pAnd) const;
+    bool activityAnyHigh(qint64 i, int iBit) const;
+    bool activityAllHigh(qint64 i, int iBit) const;
     // Every host stopped and emptied, then the samples cleared (the hosts
     // read them); the activity store stays.
     void clearSamples();

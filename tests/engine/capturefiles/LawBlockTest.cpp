@@ -408,7 +408,7 @@ TEST_F(LawBlock, ReadingRestoresEveryFieldAndWritesTheSameBytesAgain) {
         EXPECT_EQ(storeTimes(*view), std::vector<quint64>(std::begin(kTimes), std::end(kTimes)));
         EXPECT_EQ(storeValues16(*view), std::vector<quint16>(std::begin(kValues), std::end(kValues)));
         DecodeDataSetting ds;
-        view->decodeSetting(2, &ds);
+        view->session().decodeSetting(2, &ds);
         EXPECT_EQ(ds.settingsFlags, 0x12);
         EXPECT_EQ(ds.sampleRate, 100000000);
         EXPECT_EQ(ds.settingWords[31], 32);
@@ -448,7 +448,7 @@ TEST_F(LawBlock, SettingsOnlyBlocksKeepTheSamplesAndOldVersionsTheirDefaults) {
     EXPECT_EQ(view->iVScrollOffset, 0);
     EXPECT_TRUE(LawViewExtras::of(view.get())->comments.isEmpty());
     DecodeDataSetting ds;
-    view->decodeSetting(2, &ds);
+    view->session().decodeSetting(2, &ds);
     EXPECT_EQ(ds.settingWords[0], 1);
     EXPECT_EQ(ds.displayFlags, 0u);
 

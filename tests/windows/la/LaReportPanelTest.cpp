@@ -466,7 +466,7 @@ TEST_F(LaReportPanelRoad, PanelFollowsTheI2cDecodeResults) {
     QCoreApplication::processEvents();
 
     // The decode report is on show, with its menu and buttons.
-    LaDecodeReport* report = v->decodeReportModel(protocolRow);
+    LaDecodeReport* report = v->session().decodeReportModel(protocolRow);
     ASSERT_TRUE(report);
     ASSERT_GE(report->rowCount(), 2);
     EXPECT_EQ(w->reportKind(), 2);
