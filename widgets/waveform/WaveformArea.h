@@ -198,6 +198,8 @@ public:
 
     // ---- capture cycle and data ----
     LaCaptureSession& session() const { return *m_pSession; }
+    // The session's; the protocol analyzer's side asks the view.
+    quint64 triggerPosition() const { return fTrigValid ? i64TrigPos : 0; }
     // The session's trigger and capture start (ms).
     bool& fTrigValid;
     quint64& i64TrigPos;
@@ -209,8 +211,6 @@ public:
     void suspendUpdates();
     void resumeUpdates();
     void setTimeBase(const quint64& stopTime, const quint64& trigTime);
-    quint64 captureStartTime() const { return i64CaptureStartTime; }
-    quint64 triggerPosition() const { return fTrigValid ? i64TrigPos : 0; }
     void sampleIndexRange(quint64 i64Start, quint64 i64End, quint64* pFirstTS, qint64* pFirst, qint64* pLast,
                           qint64* pCount) const;
     bool isChannelEnabled(int iCh);

@@ -199,7 +199,7 @@ void WaveformArea::drawMouseReadoutAt(QPainter* pOv, const QPoint& p) {
     pOv->restore();
     const QPoint global = mapToGlobal(p);
     if (rcRuler.contains(p)) {
-        const double t = double(xToTime(p.x())) - double(triggerPosition());
+        const double t = double(xToTime(p.x())) - double(m_pSession->triggerPosition());
         if (isActiveWindow())
             QToolTip::showText(global, formatTime(t, 12, false), this);
         return;

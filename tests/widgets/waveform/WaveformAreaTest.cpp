@@ -322,7 +322,7 @@ TEST_F(WaveformAreaTest, CaptureCycleFillsThePixelIndexFromTheConvertedStore) {
     EXPECT_FALSE(v->fFrozen);
     EXPECT_EQ(v->triggerPosition(), r.triggerPosition);
     // Trigger at absolute 5000 ms: the first sample lies trigger time earlier.
-    EXPECT_EQ(v->captureStartTime(), 5000 - r.triggerPosition / 1000000000);
+    EXPECT_EQ(v->session().captureStartTime(), 5000 - r.triggerPosition / 1000000000);
 
     v->i64ViewLeft = 0;
     ASSERT_TRUE(v->setTimePerDivision(TimeDivTable[v->iZoomLimitIdx - 1]));
