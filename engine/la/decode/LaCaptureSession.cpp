@@ -288,35 +288,6 @@ void LaCaptureSession::configureDecodeHandler(int iRow, LaDecodeHandler* h, quin
     }
 }
 
-bool LaCaptureSession::prepareDecoderCopy(int iRow, LaDecodeHandler* pHost) {
-    const DecoderPluginLists& lists = decoderPluginLists();
-    if (lists.isEmpty() || !pHost || !m_labels.isValidRow(iRow))
-        return false;
-    quint64 rate = 0;
-    if (!m_rateSource || !m_rateSource(&rate))
-        rate = m_i64DecodeRate;
-    CHINFO& r = m_labels.row(iRow);
-    LaDecodeHandler* own = m_labels.decoder(iRow);
-    if (rate == 0 || r.iLabelType != LABEL_PROTOCOL || r.iDecoderIdx < 0 || r.iDecoderIdx >= lists.count() ||
-        !own)
-        return false;
-    pHost->setChannelOffsetMode(m_labels.podBMapping(), false);
-    pHost->setLabelTable(m_labels.records(), m_labels.count(), iRow);
-    pHost->setChannelCount(m_iChCount);
-    pHost->setTriggerTime(0);
-    pHost->setCaptureData(m_pStore, m_pActivity, m_fFileBacked, rate, qint64(triggerPosition()),
-                          captureStartTime());
-    pHost->setMarkerPositions(&cursorInfo);
-    const QByteArray name = lists.decoderNames[r.iDecoderIdx].toLatin1();
-    std::memset(r.szDecoderName, 0, sizeof r.szDecoderName);
-    std::memcpy(r.szDecoderName, name.constData(),
-                size_t(qMin<int>(name.size(), sizeof r.szDecoderName - 1)));
-    if (!pHost->loadPlugin(lists.fileNames[r.iDecoderIdx]))
-        return false;
-    pHost->copySettingsFrom(own->decodeSetting());
-    return true;
-}
-
 void LaCaptureSession::emitToolbarState() {
     emit sig_SetToolbarDisable(m_iDecodeRunning > 0);
 }

@@ -82,8 +82,6 @@ public:
     const int* decoderChannels(int iRow, int* piCount) const;
     // A copy of the row host's setting; all zero (size 0) without a host.
     void decodeSetting(int iRow, DecodeDataSetting* out) const;
-    // pHost bound as the row's host is, with a copy of its settings.
-    bool prepareDecoderCopy(int iRow, LaDecodeHandler* pHost);
     void refreshReportTimeFormats();
     static int pluginIndexByName(const QString& name);
 
