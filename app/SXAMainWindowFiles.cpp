@@ -17,6 +17,7 @@
 #include "widgets/capturefiles/SaveAsSettingDlg.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "windows/la/LaSubWindow.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "windows/pa/PASubWindow.h"
 #include "windows/pa/PAWaitStopDlg.h"
 #include "engine/capturefiles/CaptureFileFormat.h"
@@ -737,7 +738,7 @@ void SXAMainWindow::onSaveAs_triggered() {
         dlg.reset(new SaveAsSettingDlg(records, proposed, this));
     } else {
         auto* la = qobject_cast<LaSubWindow*>(w);
-        const quint8* shown = la && la->waveform ? la->waveform->cursorInfo.fShown : nullptr;
+        const quint8* shown = la && la->session ? la->session->cursorInfo.fShown : nullptr;
         auto estimate = [w](int type, int start, int end) -> qint64 {
             switch (type) {
             case 1:

@@ -6,6 +6,7 @@
 // paint that visits all items would cost. Prints both paint times and their
 // ratio at the end. Needs the test decoder plug-in of the test build.
 #include "bench/BenchKit.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "engine/foundation/EnvSettings.h"
 #include "engine/foundation/SampleStore.h"
 #include "engine/foundation/SettingsStore.h"
@@ -67,7 +68,7 @@ WaveformArea& view(int log10n) {
     v = std::make_unique<WaveformArea>(false, 16, 1, nullptr);
     v->resize(1920, 600);
     v->relayout(true);
-    v->setDecodeParameters(kRate, 0);
+    v->session().setDecodeParameters(kRate, 0);
     fillStore(*v->sampleStore(), n);
     CHINFO r;
     zeroChInfo(r);
@@ -81,13 +82,13 @@ WaveformArea& view(int log10n) {
     freeChInfo(r);
     v->rebuildLabelWidgets(false);
     // Configure without a run, set the mode, then decode once.
-    v->setHoldDecode(true);
-    v->runDecode(0);
+    v->session().setHoldDecode(true);
+    v->session().runDecode(0);
     LaDecodeHandler* h = v->labelTable().decoder(0);
     h->setting.settingWords[0] = kModeMany;
     h->setting.settingWords[1] = qint32(n);
-    v->setHoldDecode(false);
-    v->runDecode(0);
+    v->session().setHoldDecode(false);
+    v->session().runDecode(0);
     QElapsedTimer t;
     t.start();
     while (v->isDecoding() && t.elapsed() < 600000)

@@ -6,6 +6,7 @@
 #include "engine/foundation/Formatting.h"
 #include "engine/foundation/TriggerTypes.h"
 #include "engine/la/capture/LaCapture.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "windows/la/LaSubWindow.h"
 #include "subwindow/LaToolBar.h"
@@ -87,7 +88,7 @@ int triggered(LaSubWindow* w, const QStringList&, RemoteReply& reply) {
         const int s = phaseOf(w);
         yes = s == 1 || s == 2 || s == 4 || s == 5 || s == 6 || s == 9;
     } else {
-        yes = w->waveform->fTrigValid;
+        yes = w->session->fTrigValid;
     }
     reply.text = yes ? QStringLiteral("1") : QStringLiteral("0");
     return 1;

@@ -4,6 +4,7 @@
 #include "app/remote/RemoteWindowAccess.h"
 
 #include "engine/waveform/ChInfo.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "windows/la/LaSubWindow.h"
 #include "windows/pa/PASubWindow.h"
@@ -185,7 +186,7 @@ int transCursor(LaSubWindow* w, const QStringList& para, RemoteReply& r) {
 }
 
 int transSelect(LaSubWindow* w, const QStringList& para, RemoteReply&) {
-    const LaLabelTable& table = w->waveform->labelTable();
+    const LaLabelTable& table = w->session->labels();
     QVector<int> labels;
     if (!para.isEmpty() && para.at(0).compare(QLatin1String("-ALL"), Qt::CaseInsensitive) == 0) {
         for (int i = 0; i < table.count(); ++i)
@@ -263,7 +264,7 @@ void installReportCommands(SXACommandInterpreter& in, MainWindowServices& main) 
     MainWindowServices* m = &main;
     addLaHandler(in, m, 8449, decodeName);
     addLaHandler(in, m, 8450, [](LaSubWindow* w, const QStringList&, RemoteReply& r) {
-        return number(r, w->waveform->decodeLabelNames().size());
+        return number(r, w->session->decodeLabelNames().size());
     });
     for (uint i : {8451u, 8551u})
         addLaHandler(in, m, i, reportRows);

@@ -6,6 +6,7 @@
 #include "app/remote/RemoteReportSetup.h"
 #include "app/remote/RemoteWindowAccess.h"
 
+#include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "windows/la/LaSubWindow.h"
 #include "windows/pa/PASubWindow.h"
@@ -39,7 +40,7 @@ int saveLaReport(LaSubWindow* w, LaReport which, const QStringList& para) {
         return missing;
     cPASaveCSVDat settings;
     const int status = readLaSaveOptions(para, which == LaReport::Measurement, model->rowCount(),
-                                         &w->waveform->cursorInfo, &settings);
+                                         &w->session->cursorInfo, &settings);
     if (status != 0)
         return status;
     w->startReportSaveThread(model, settings);

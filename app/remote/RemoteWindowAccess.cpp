@@ -4,6 +4,7 @@
 #include "engine/la/decode/LaDecodeReport.h"
 #include "engine/la/decode/LaMeasReport.h"
 #include "engine/waveform/ChInfo.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "windows/la/LaSubWindow.h"
 #include "widgets/foundation/VqTableView.h"
@@ -72,7 +73,7 @@ QAbstractItemModel* laTransitionReport(LaSubWindow* w) {
 }
 
 bool laShowTransitionReport(LaSubWindow* w, const QVector<int>& labels) {
-    if (!w || !w->waveform || !w->waveform->sampleStore())
+    if (!w || !w->session || !w->session->sampleStore())
         return false;
     w->showTransitionReport(labels);
     return true;
@@ -84,7 +85,7 @@ int laTransitionRowNearCursor(LaSubWindow* w, int cursor) {
         return 0;
     // The report reads cursor times from the whole cursor record: four
     // 64-bit words of flags come before cursor A.
-    return report->nearestRow(reinterpret_cast<const qint64*>(&w->waveform->cursorInfo), char('A' + cursor));
+    return report->nearestRow(reinterpret_cast<const qint64*>(&w->session->cursorInfo), char('A' + cursor));
 }
 
 QAbstractItemModel* laMeasurementReport(LaSubWindow* w, bool* running) {

@@ -316,3 +316,26 @@ int LaLabelTable::scopeOffsetAt(int top, int h, int y, int current) {
 int LaLabelTable::scopeZeroLineY(int top, int h, int offset) {
     return int(top + h - (offset / 10.0 + 4) * (h / 8));
 }
+
+int LaLabelTable::nextDefaultChannel(bool fScope, int channelCount) const {
+    int ch = -1;
+    for (int i = count() - 1; i >= 0; --i) {
+        const CHINFO& r = row(i);
+        if (r.iChCount <= 0 || !r.piChList)
+            continue;
+        if (fScope && r.iLabelType == LABEL_STACKED_SCOPE) {
+            ch = r.piChList[0] - kStackedScopeChannelBase;
+            break;
+        }
+        if (!fScope && r.iLabelType == LABEL_CHANNEL) {
+            ch = r.piChList[0];
+            break;
+        }
+        if (!fScope && r.iLabelType == LABEL_BUS) {
+            for (int k = 0; k < r.iChCount; ++k)
+                ch = qMax(ch, int(r.piChList[k]));
+            break;
+        }
+    }
+    return ch < 0 || ch >= channelCount - 1 ? 0 : ch + 1;
+}

@@ -43,6 +43,10 @@ public:
     // rows below move up) and returns its decoder host for the caller to
     // delete. Null and nothing changed for an index outside the table.
     LaDecodeHandler* removeAt(int i);
+    // The channel the next default label or bus starts at, after the last
+    // channel or bus row (scope numbers after the last stacked-scope row for
+    // fScope); 0 past the last of channelCount channels.
+    int nextDefaultChannel(bool fScope, int channelCount) const;
     // Removes every row; the hosts are returned.
     QVector<LaDecodeHandler*> clear();
 

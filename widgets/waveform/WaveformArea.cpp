@@ -5,10 +5,12 @@
 #include "widgets/foundation/HintMsgWidget.h"
 #include "engine/foundation/SampleStore.h"
 #include "engine/la/decode/DecoderPluginLists.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "engine/la/decode/LaDecodeHandler.h"
 #include "widgets/waveform/ChannelLabel.h"
 #include "widgets/waveform/MySeparateAction.h"
 #include "widgets/waveform/VqGReplay.h"
+#include "widgets/waveform/WaveformHost.h"
 #include "engine/waveform/TimeBase.h"
 #include "ui_WaveformArea.h"
 
@@ -17,6 +19,7 @@
 #include <QThread>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
@@ -36,37 +39,66 @@ QToolButton* cornerButton(QWidget* parent, const QString& icon, const QString& t
     return b;
 }
 
+WaveformHost* owningWindow(QWidget* w) {
+    for (QWidget* p = WaveformArea::findParentSubWindow(w); p; p = p->parentWidget())
+        if (auto* sub = dynamic_cast<WaveformHost*>(p))
+            return sub;
+    return nullptr;
+}
+
 } // namespace
 
 WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidget* parent)
-    : QWidget(parent), ui(new Ui::WaveformArea), m_fEmbedded(fEmbedded) {
+    : WaveformArea(fEmbedded, iChCount_, iPodCount_, parent, nullptr) {}
+
+WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidget* parent,
+                           LaCaptureSession* pSession)
+    : QWidget(parent), m_pSession(pSession ? pSession : new LaCaptureSession(this)),
+      fTrigValid(m_pSession->fTrigValid), i64TrigPos(m_pSession->i64TrigPos),
+      i64CaptureStartTime(m_pSession->i64CaptureStartTime), cursorInfo(m_pSession->cursorInfo),
+      ui(new Ui::WaveformArea), m_fEmbedded(fEmbedded), m_labels(m_pSession->labels()) {
     LaDecodeHandler::setPluginPainter(&vqg::drawPluginItems);
     m_pFlingTimer = new QTimer(this);
     m_pVScrollTimer = new QTimer(this);
-    m_pDecodeProgressTimer = new QTimer(this);
-    connect(m_pDecodeProgressTimer, &QTimer::timeout, this, &WaveformArea::onDecodeProgressTimer);
     buildCatalogue();
-    std::memset(&cursorInfo, 0, sizeof cursorInfo);
-    for (int i = 0; i < kCursorCount; ++i) {
-        cursorInfo.i64Pos[i] = qint64(i) * 500000000;
-        cursorInfo.fShown[i] = i < 5 ? 1 : 0;
-    }
     i64PrevTrigCursor = cursorInfo.i64Pos[kTriggerCursor];
+    // The session asks the window the view sits in for its rate at each run.
+    QPointer<WaveformArea> self(this);
+    m_pSession->setSampleRateSource([self](quint64* pRate) {
+        WaveformHost* sub = self ? owningWindow(self) : nullptr;
+        if (!sub)
+            return false;
+        *pRate = quint64(qMax<qint64>(0, sub->sampleRate()));
+        return true;
+    });
+    m_pSession->setEmbedded(fEmbedded);
+    connect(m_pSession, &LaCaptureSession::sig_LabelUpdate, this, &WaveformArea::sig_LabelUpdate);
+    connect(m_pSession, &LaCaptureSession::sig_UpdateDecodeReport, this,
+            &WaveformArea::sig_UpdateDecodeReport);
+    connect(m_pSession, &LaCaptureSession::sig_UpdateDecodeProgress, this,
+            &WaveformArea::sig_UpdateDecodeProgress);
+    connect(m_pSession, &LaCaptureSession::sig_SetToolbarDisable, this, &WaveformArea::sig_SetToolbarDisable);
+    connect(m_pSession, &LaCaptureSession::sig_ShowLastSelectedReport, this,
+            &WaveformArea::sig_ShowLastSelectedReport);
+    connect(m_pSession, &LaCaptureSession::sig_Exception, this, &WaveformArea::onDecodeException);
+    connect(m_pSession, &LaCaptureSession::sig_DecodeBusy, this, [this](bool fBusy) {
+        if (!fBusy)
+            update();
+        setEditButtonsEnabled(!fBusy);
+    });
 
     ui->setupUi(this);
     ui->wdLabelArea->setAttribute(Qt::WA_TransparentForMouseEvents);
     ui->wdHScrollBar->setAttribute(Qt::WA_TransparentForMouseEvents);
     iChCount = iChCount_;
     iPodCount = iPodCount_;
+    m_pSession->setChannelCount(iChCount);
     fStackedScopeNumbering = false;
 
     buildCornerButtons();
 
-    pSampleStore = new cSampleStore;
-    pSampleStore->timestamps->clear();
-    pSampleStore->values->clear();
-    pActivity = new cSampleOverview;
-    fFileBacked = false;
+    pSampleStore = m_pSession->sampleStore();
+    pActivity = m_pSession->activityStore();
 
     if (m_fEmbedded) {
         fInfoShown[0] = true;
@@ -117,10 +149,10 @@ WaveformArea::~WaveformArea() {
         w = nullptr;
     }
     qDeleteAll(m_parked);
-    deleteDecodeHandlers(); // before the stores they read
-    m_labels.clear();
-    delete pSampleStore;
-    delete pActivity;
+    // A host made the view's child goes now, not again with the session.
+    for (int i = 0; i < m_labels.count(); ++i)
+        if (LaDecodeHandler* h = m_labels.decoder(i); h && h->parent() == this)
+            m_pSession->deleteDecodeHandler(i);
     delete ui;
 }
 
@@ -208,6 +240,7 @@ void WaveformArea::retranslateTexts() {
 
 void WaveformArea::setDeviceInfo(int iChCount_, int iPodCount_, bool fNumbering) {
     iChCount = iChCount_;
+    m_pSession->setChannelCount(iChCount);
     iPodCount = iPodCount_;
     fStackedScopeNumbering = fNumbering;
     if (!m_fEmbedded && thread() == QThread::currentThread()) {
@@ -365,7 +398,7 @@ bool WaveformArea::event(QEvent* e) {
         return gestureEvent(static_cast<QGestureEvent*>(e));
     if (e->type() == QEvent::Type(QEvent::User + 3)) { // 1003: decode all rows
         if (!fFrozen) {
-            runDecode(-1);
+            m_pSession->runDecode(-1);
             update();
         }
         e->accept();

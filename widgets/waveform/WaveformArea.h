@@ -1,8 +1,10 @@
 #pragma once
-// The logic-analyzer waveform view: the label table, the samples of the
-// shown capture with their activity store, the cursors, and the time mapping
-// of the waveform area. It reports through signals and is driven through
-// slots and plain operations. GUI thread, apart from suspendUpdates.
+// The logic-analyzer waveform view: it draws the capture session's labels,
+// samples, activity, cursors and decode results and keeps the time mapping of
+// the waveform area; the data belong to the session (LaCaptureSession), which
+// the window lends or the view makes for itself. It reports through signals
+// and is driven through slots and plain operations. GUI thread, apart from
+// suspendUpdates.
 #include "engine/waveform/CursorInfo.h"
 #include "engine/capturefiles/LawFile.h"
 #include "engine/waveform/LaLabelTable.h"
@@ -26,6 +28,7 @@ class ChannelLabel;
 class LaUserComment;
 class LaDecodeHandler;
 class LaDecodeReport;
+class LaCaptureSession;
 struct DecodeDataSetting;
 struct QuickSetting;
 class QAbstractTableModel;
@@ -75,10 +78,6 @@ struct WaveformArea_DrawRelated {
     bool fIndexValid = false;
     quint64 i64UpdateLeft = ~quint64(0); // of the previous data update
     quint64 i64UpdateSpan = 0;
-
-    bool fTrigValid = false;
-    quint64 i64TrigPos = 0;
-    quint64 i64CaptureStartTime = 0; // ms
 
     bool fHighlightMode = true;
     bool fHighlightShown = false;
@@ -138,11 +137,10 @@ struct WaveformArea_UIComponent {
     QPixmap pmCursorTag;
 };
 
-// The samples, the activity store and the scope data.
+// The session's stores (not owned) and the scope data.
 struct WaveformArea_Data {
     cSampleStore* pSampleStore = nullptr;
     cSampleOverview* pActivity = nullptr;
-    bool fFileBacked = false;
 
     const ExternalScopeChannelData* pExtScope = nullptr; // not owned
     int iExtScopeCount = 1;
@@ -168,8 +166,14 @@ class WaveformArea : public QWidget,
                      public WaveformArea_Data,
                      public LawView {
     Q_OBJECT
+    // The capture session; first, as the references below are bound to it.
+    LaCaptureSession* m_pSession;
+
 public:
+    // Over a session of the view's own.
     WaveformArea(bool fEmbedded, int iChCount, int iPodCount, QWidget* parent);
+    // Over the window's session, which must outlive the view.
+    WaveformArea(bool fEmbedded, int iChCount, int iPodCount, QWidget* parent, LaCaptureSession* pSession);
     ~WaveformArea() override;
 
     // ---- structure ----
@@ -193,6 +197,13 @@ public:
     void emitChannelMask();
 
     // ---- capture cycle and data ----
+    LaCaptureSession& session() const { return *m_pSession; }
+    // The session's; the protocol analyzer's side asks the view.
+    quint64 triggerPosition() const { return fTrigValid ? i64TrigPos : 0; }
+    // The session's trigger and capture start (ms).
+    bool& fTrigValid;
+    quint64& i64TrigPos;
+    quint64& i64CaptureStartTime;
     cSampleStore* sampleStore() const { return pSampleStore; }
     cSampleOverview* activityStore() const { return pActivity; }
     qint64 sampleCount() const;
@@ -200,19 +211,12 @@ public:
     void suspendUpdates();
     void resumeUpdates();
     void setTimeBase(const quint64& stopTime, const quint64& trigTime);
-    quint64 captureStartTime() const { return i64CaptureStartTime; }
     // The "Acquired:" line: the ruler's rows that the label column leaves free.
     QRect acquiredRect() const {
         return QRect(QPoint(rcLabel.left(), rcRuler.top()), QPoint(rcWave.left() - 1, rcLabel.top() - 1));
     }
-    quint64 triggerPosition() const { return fTrigValid ? i64TrigPos : 0; }
     void sampleIndexRange(quint64 i64Start, quint64 i64End, quint64* pFirstTS, qint64* pFirst, qint64* pLast,
                           qint64* pCount) const;
-    qint64 findSampleIndex(qint64 iFrom, qint64 iTo, quint64 t) const;
-    bool sampleBit(qint64 i, int iBit) const;
-    bool activityRecords(qint64 i, quint8* pOr, quint8* pAnd) const;
-    bool activityAnyHigh(qint64 i, int iBit) const;
-    bool activityAllHigh(qint64 i, int iBit) const;
     bool isChannelEnabled(int iCh);
     bool isChannelPresent(int iCh) const;
     bool rowHasData(const CHINFO& record, int iRow);
@@ -271,7 +275,7 @@ public:
     // ---- cursors ----
     bool GetCursorMoveResult() const { return fCursorMoveResult; }
 
-    CURSOR_INFO cursorInfo;
+    CURSOR_INFO& cursorInfo; // the session's
     int iSelectedCursor = 0;
     int iDragCursor = -1;
     bool fCursorMoveResult = false;
@@ -318,34 +322,8 @@ public:
     // Scope records of channels 4096 + k, k below the count (default 1).
     void setExternalScopeChannelCount(int n) { iExtScopeCount = qMax(0, n); }
 
-    // ---- decoding of protocol rows ----
-    // A run of one row, or of all rows for -1.
-    void runDecode(int iRow);
-    void selectDecodeReport(const QString& strName);
-    QStringList decodeLabelNames() const;
-    QStringList decoderRoleNames(int iRow) const;
-    bool hasDecoders() const;
-    bool isDecoding() const { return m_iDecodeRunning != 0; }
-    int decodeRunCount() const { return m_iDecodeRunning; }
-    void clearSelectedDecodeReport() { m_iSelectedReport = -2; }
-    bool hasSelectedDecodeReport() const { return m_iSelectedReport != -2; }
-    int selectedDecodeReport() const { return m_iSelectedReport; }
-    LaDecodeReport* decodeReportModel(int iRow) const;
-    const int* decoderChannels(int iRow, int* piCount) const;
-    // A copy of the row host's setting; all zero (size 0) without a host.
-    void decodeSetting(int iRow, DecodeDataSetting* out) const;
-    bool prepareDecoderCopy(int iRow, LaDecodeHandler* pHost);
-    void refreshReportTimeFormats();
-    static int pluginIndexByName(const QString& name);
-    void setHoldDecode(bool f) { fHoldDecode = f; }
-    bool holdDecode() const { return fHoldDecode; }
-    void setDecoderChanged(bool f) { m_fDecoderChanged = f; }
-    // The decode sample rate and device model code; a rate of 0 asks the
-    // owning window for its sample rate at each run.
-    void setDecodeParameters(quint64 i64Rate, int iModelCode);
-    // Embedded view: one record for all rows (count 0) or one per row. Not owned.
-    void setQuickSetRecords(const QuickSetting* pRecords, int iCount);
-    QTimer* decodeProgressTimer() const { return m_pDecodeProgressTimer; }
+    // ---- decoding of protocol rows: the session's; PA asks the view ----
+    bool isDecoding() const;
 
     // One mouse step of a column-edge drag: -1 the label column, 0..3 an
     // information column (Channel, Value, Trigger, Activity).
@@ -394,9 +372,6 @@ public:
     bool isRowSelected(int i) const;
     void setRowSelected(int i, bool f);
     QVector<int> selectedRows() const;
-    // The channel the next default label or bus starts at; scope numbers
-    // for the stacked-scope label.
-    int nextDefaultChannel(bool fScope) const;
 
     // ---- zoom window (widgets/waveform/ZoomWindow.cpp) ----
     // Selections: -1 none, 1..4 the first rows, 0 the selected rows, -2 all
@@ -525,10 +500,7 @@ public slots:
     void onRefreshDecode();
     void onForceStopDecode();
     void onbnProtocolSettingClicked();
-    void onDecodeProgressUpdate(int iProgress, int iFlag);
     void onDecodeException(QString strException);
-    void onThreadFinished(QObject* pHandler, int iAnalysisCount);
-    void onDecodeProgressTimer();
     // label operations
     bool onAddLabel(LPCHINFO lpChInfo, bool fTemp);
     bool onAddLabel(LPCHINFO lpChInfo);
@@ -687,20 +659,11 @@ private:
     // the other. The data update runs first unless the view is frozen.
     void drawLayers(QImage& background, QImage& overlay);
     void drawSizeMessage(QPainter& painter);
-    quint64 firstSampleTime() const;
-    quint64 lastSampleTime() const;
     quint64 clampLeft(quint64 left) const;
     void updateGlitchMarks();
     void stopFling();
     int rowAt(const QPoint& point) const;
-    // The row's host, created and connected on first use (queued results for
-    // all-row runs).
-    LaDecodeHandler* prepareDecodeHandler(int iRow, bool fQueued);
-    void configureDecodeHandler(int iRow, LaDecodeHandler* pHost, quint64 i64Rate, int iModel);
-    bool decodeParameters(quint64* pRate, int* pModel);
-    QString reportName(int iRow) const;
     void setEditButtonsEnabled(bool f);
-    void deleteDecodeHandlers();
     int defaultLabelHeight() const;
     bool deleteAllRows();
     bool addDefaultRecord(CHINFO& record, bool fFocus, bool fBus);
@@ -729,7 +692,7 @@ private:
 
     Ui::WaveformArea* ui;
     bool m_fEmbedded;
-    LaLabelTable m_labels;
+    LaLabelTable& m_labels; // the session's
     ChannelLabel* m_rows[LaLabelTable::kMaxLabels] = {};
     struct PendingRow {
         int iRow;
@@ -740,15 +703,6 @@ private:
     QVector<ChannelLabel*> m_parked;
     QTimer* m_pFlingTimer = nullptr;
     QTimer* m_pVScrollTimer = nullptr;
-    QTimer* m_pDecodeProgressTimer = nullptr;
-    int m_iDecodeRunning = 0;
-    bool fHoldDecode = false;
-    int m_iSelectedReport = -1;
-    bool m_fDecoderChanged = false;
-    quint64 m_i64DecodeRate = 0;
-    int m_iModelCode = 0;
-    const QuickSetting* m_pQuickSet = nullptr;
-    int m_iQuickSetCount = 0;
     const TRIG* m_pTrig = nullptr;
     QByteArray m_labelQuickSet; // the packets' quick-setup records, as QuickSetting
     bool m_fLabelQuickSetPresent = false;

@@ -3,6 +3,7 @@
 #include "engine/foundation/SampleStore.h"
 #include "widgets/foundation/vQMessageBox.h"
 #include "engine/la/decode/DecoderPluginLists.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "engine/la/decode/LaDecodeHandler.h"
 #include "widgets/waveform/ChannelLabel.h"
 #include "engine/waveform/PixelIndex.h"
@@ -18,18 +19,7 @@
 #include <cstring>
 
 qint64 WaveformArea::sampleCount() const {
-    return qint64(pSampleStore->sampleCount());
-}
-
-quint64 WaveformArea::firstSampleTime() const {
-    const unsigned long long* t = sampleCount() ? pSampleStore->timestamps->constAt(0) : nullptr;
-    return t ? *t : 0;
-}
-
-quint64 WaveformArea::lastSampleTime() const {
-    const qint64 n = sampleCount();
-    const unsigned long long* t = n ? pSampleStore->timestamps->constAt(quint64(n - 1)) : nullptr;
-    return t ? *t : 0;
+    return m_pSession->sampleCount();
 }
 
 void WaveformArea::onStartCapture() {
@@ -62,7 +52,7 @@ void WaveformArea::onStopCaptureEx(bool fRunDecode) {
     fFrozen = false;
     fShownCapturePodB = m_labels.podBMapping();
     if (sampleCount() > 0) {
-        const quint64 last = lastSampleTime();
+        const quint64 last = m_pSession->lastSampleTime();
         // Unsigned on purpose: the left edge stays when last < span / 2.
         i64ViewLeft = qMin(i64ViewLeft, last - i64ViewSpan / 2);
         i64DataEnd = last;
@@ -85,42 +75,26 @@ void WaveformArea::onStopCaptureEx(bool fRunDecode) {
     }
     computeZoomLimit();
     if (fRunDecode)
-        runDecode(-1);
+        m_pSession->runDecode(-1);
     setEnabled(true);
     update();
     setFocus();
 }
 
 void WaveformArea::onClearWaveformEx() {
-    // The hosts read the stores cleared here.
-    for (int i = 0; i < m_labels.count(); ++i)
-        if (LaDecodeHandler* h = m_labels.decoder(i)) {
-            h->abortDecode();
-            h->clearResults();
-        }
-    m_iDecodeRunning = 0;
-    m_pDecodeProgressTimer->stop();
-    pSampleStore->timestamps->clear();
-    pSampleStore->values->clear();
-    pSampleStore->lastTimestamp = ~quint64(0);
+    m_pSession->clearSamples();
     piPixelIndex.clear();
     fIndexValid = false;
     update();
 }
 
 void WaveformArea::onClearWaveform() {
-    pActivity->timestamps->clear();
-    pActivity->orValues->clear();
-    pActivity->andValues->clear();
+    m_pSession->clearActivity();
     onClearWaveformEx();
 }
 
 void WaveformArea::setFileBackedStorage(bool fFile) {
-    if (fFile)
-        pSampleStore->allocateMapFileLists();
-    else
-        pSampleStore->allocateRamLists();
-    fFileBacked = fFile;
+    m_pSession->setFileBackedStorage(fFile);
     fIndexValid = false;
 }
 
@@ -137,11 +111,11 @@ void WaveformArea::resumeUpdates() {
 void WaveformArea::setTimeBase(const quint64& stopTime, const quint64& trigTime) {
     if ((stopTime == 0 && trigTime == 0) || sampleCount() == 0)
         return;
-    const quint64 first = firstSampleTime();
+    const quint64 first = m_pSession->firstSampleTime();
     if ((trigTime != 0 && fTrigValid) || stopTime == 0)
         i64CaptureStartTime = trigTime - (i64TrigPos - first) / 1000000000ull;
     else
-        i64CaptureStartTime = stopTime - (lastSampleTime() - first) / 1000000000ull;
+        i64CaptureStartTime = stopTime - (m_pSession->lastSampleTime() - first) / 1000000000ull;
 }
 
 void WaveformArea::onUpdateCaptureTime(qulonglong i64CaptureTime) {
@@ -156,21 +130,17 @@ void WaveformArea::onTrigCursorPosChanged(qulonglong i64Trig, bool fValid) {
         cursorInfo.i64Pos[kTriggerCursor] = qint64(i64Trig);
         i64TrigPos = i64Trig;
     } else if (sampleCount() > 0) {
-        cursorInfo.i64Pos[kTriggerCursor] = qint64(lastSampleTime());
-        i64TrigPos = lastSampleTime();
+        cursorInfo.i64Pos[kTriggerCursor] = qint64(m_pSession->lastSampleTime());
+        i64TrigPos = m_pSession->lastSampleTime();
     }
     fTrigValid = fValid;
     update();
 }
 
-qint64 WaveformArea::findSampleIndex(qint64 iFrom, qint64 iTo, quint64 t) const {
-    return SampleLocator(*pSampleStore, nullptr).findSampleIndex(iFrom, iTo, t);
-}
-
 void WaveformArea::onDataUpdate() {
     const qint64 n = sampleCount();
     if (n > 0) {
-        const quint64 first = firstSampleTime(), last = lastSampleTime();
+        const quint64 first = m_pSession->firstSampleTime(), last = m_pSession->lastSampleTime();
         i64ViewLeft = qMax(i64ViewLeft, first);
         if (last < i64ViewLeft)
             i64ViewLeft = first + i64ViewSpan < last ? last - i64ViewSpan : first;
@@ -235,9 +205,9 @@ void WaveformArea::sampleIndexRange(quint64 i64Start, quint64 i64End, quint64* p
     qint64 first = 0, last = 0, count = 0;
     if (n > 0) {
         if (i64Start == 0)
-            i64Start = firstSampleTime();
+            i64Start = m_pSession->firstSampleTime();
         if (i64End == 0)
-            i64End = lastSampleTime();
+            i64End = m_pSession->lastSampleTime();
         if (pFirstTS)
             *pFirstTS = i64Start;
         // The first sample at or after each time, found by search rather than a walk.
@@ -254,45 +224,6 @@ void WaveformArea::sampleIndexRange(quint64 i64Start, quint64 i64End, quint64* p
         *pLast = last;
     if (pCount)
         *pCount = count;
-}
-
-bool WaveformArea::sampleBit(qint64 i, int iBit) const {
-    const quint64 w = pSampleStore->recordWidth;
-    if (iBit < 0 || quint64(iBit / 8) >= w)
-        return false;
-    const unsigned char* b = pSampleStore->values->constAt(w * quint64(i) + quint64(iBit / 8));
-    return b && (*b >> (iBit % 8)) & 1;
-}
-
-bool WaveformArea::activityRecords(qint64 i, quint8* pOr, quint8* pAnd) const {
-    const quint64 w = pActivity->recordWidth;
-    for (quint64 k = 0; k < w; ++k) {
-        const unsigned char* o = pActivity->orValues->constAt(w * quint64(i) + k);
-        const unsigned char* a = pActivity->andValues->constAt(w * quint64(i) + k);
-        if (!o || !a)
-            return false;
-        if (pOr)
-            pOr[k] = *o;
-        if (pAnd)
-            pAnd[k] = *a;
-    }
-    return true;
-}
-
-bool WaveformArea::activityAnyHigh(qint64 i, int iBit) const {
-    const quint64 bits = quint64(pActivity->recordWidth) * 8;
-    if (iBit < 0 || quint64(iBit) >= bits)
-        return false;
-    const unsigned char* b = pActivity->orValues->constAt((bits * quint64(i) + quint64(iBit)) / 8);
-    return b && (*b >> (iBit % 8)) & 1;
-}
-
-bool WaveformArea::activityAllHigh(qint64 i, int iBit) const {
-    const quint64 bits = quint64(pActivity->recordWidth) * 8;
-    if (iBit < 0 || quint64(iBit) >= bits)
-        return false;
-    const unsigned char* b = pActivity->andValues->constAt((bits * quint64(i) + quint64(iBit)) / 8);
-    return b && (*b >> (iBit % 8)) & 1;
 }
 
 void WaveformArea::onWaveErrorOccur(qlonglong i64Timestamp, int iCount) {

@@ -5,6 +5,7 @@
 #include "engine/foundation/Formatting.h"
 #include "widgets/waveform/LabelColorTable.h"
 #include "engine/waveform/PixelIndex.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "widgets/waveform/WaveformHost.h"
 #include "engine/triggers/TriggerBlock.h"
@@ -104,7 +105,7 @@ QString WaveformArea::valueColumnText(int iRow) const {
         return QString();
     quint64 v = 0;
     for (int k = 0; k < n && k < 64; ++k)
-        if (sampleBit(i, ch[k]))
+        if (m_pSession->sampleBit(i, ch[k]))
             v |= quint64(1) << k;
     return rowValueText(v, r.iValueDisplayType, qMin(n, 64));
 }

@@ -1,5 +1,6 @@
 // Adding, deleting and stepping the view's cursors.
 #include "engine/foundation/SampleStore.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
 
 void WaveformArea::onAddNewCursor() {
@@ -44,7 +45,7 @@ void WaveformArea::onCursorMoveByTime(int iRefCursor, int iCursor, int iCursorCo
     qint64 t = iRefCursor >= 0 && iRefCursor < kCursorCount && cursorInfo.fShown[iRefCursor]
                    ? cursorInfo.i64Pos[iRefCursor]
                    : 0;
-    const qint64 lower = sampleCount() > 0 ? qint64(firstSampleTime()) : qint64(i64ViewLeft);
+    const qint64 lower = sampleCount() > 0 ? qint64(m_pSession->firstSampleTime()) : qint64(i64ViewLeft);
     const qint64 upper = qint64(i64DataEnd);
     // A step beyond any capture simply reaches the bound.
     qint64 s = qint64(qMin<quint64>(i64Time_ps, quint64(1) << 62));

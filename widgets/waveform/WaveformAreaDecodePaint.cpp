@@ -5,6 +5,7 @@
 #include "engine/la/decode/LaDecodeHandler.h"
 #include "engine/la/decode/LaDecodeItems.h"
 #include "widgets/waveform/LabelColorTable.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
 
 #include <QPainter>
@@ -51,7 +52,7 @@ void WaveformArea::drawDecodeRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, 
         const double x = x0 + double(t - tL) * W / double(tS);
         return std::isfinite(x) ? int(x) : x0 + W;
     };
-    const int xE = qMin(xOf(qMin(lastSampleTime(), tL + tS)), x0 + W);
+    const int xE = qMin(xOf(qMin(m_pSession->lastSampleTime(), tL + tS)), x0 + W);
 
     pOv->save();
     pOv->setClipRect(QRect(x0, top, W, h + 1), Qt::IntersectClip);

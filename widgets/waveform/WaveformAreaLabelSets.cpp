@@ -5,6 +5,7 @@
 #include "engine/waveform/CsvLabelRows.h"
 #include "engine/waveform/LabelSetStore.h"
 #include "widgets/foundation/vQMessageBox.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
 
 #include <QAction>
@@ -200,13 +201,13 @@ void WaveformArea::recallLabelSet(const QString& strName) {
         return;
     }
     fLabelSignalHold = true;
-    fHoldDecode = true;
+    m_pSession->setHoldDecode(true);
     if (deleteAllRows()) {
         for (int i = 0; i < records.size(); ++i) {
             if (!onAddLabel(&records[i]))
                 break;
             const int row = m_labels.count() - 1;
-            runDecode(row);
+            m_pSession->runDecode(row);
             LaDecodeHandler* h = m_labels.decoder(row);
             if (h && settings[i].size() == int(sizeof(DecodeDataSetting)))
                 h->copySettingsFrom(*reinterpret_cast<const DecodeDataSetting*>(settings[i].constData()));
@@ -214,9 +215,9 @@ void WaveformArea::recallLabelSet(const QString& strName) {
     }
     for (CHINFO& r : records)
         freeChInfo(r);
-    fHoldDecode = false;
+    m_pSession->setHoldDecode(false);
     fLabelSignalHold = false;
-    runDecode(-1);
+    m_pSession->runDecode(-1);
     emitChannelMask();
     layoutRows();
 }

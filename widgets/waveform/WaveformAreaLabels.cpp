@@ -3,6 +3,7 @@
 #include "engine/foundation/Formatting.h"
 #include "widgets/foundation/vQMessageBox.h"
 #include "engine/la/decode/DecoderPluginLists.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "engine/la/decode/LaDecodeHandler.h"
 #include "widgets/waveform/ChannelLabel.h"
 #include "widgets/waveform/LaChannelSetting.h"
@@ -143,29 +144,6 @@ bool WaveformArea::onAddLabel(LPCHINFO lpChInfo, bool fTemp) {
     return true;
 }
 
-int WaveformArea::nextDefaultChannel(bool fScope) const {
-    int ch = -1;
-    for (int i = m_labels.count() - 1; i >= 0; --i) {
-        const CHINFO& r = m_labels.row(i);
-        if (r.iChCount <= 0 || !r.piChList)
-            continue;
-        if (fScope && r.iLabelType == LABEL_STACKED_SCOPE) {
-            ch = r.piChList[0] - kStackedScopeChannelBase;
-            break;
-        }
-        if (!fScope && r.iLabelType == LABEL_CHANNEL) {
-            ch = r.piChList[0];
-            break;
-        }
-        if (!fScope && r.iLabelType == LABEL_BUS) {
-            for (int k = 0; k < r.iChCount; ++k)
-                ch = qMax(ch, int(r.piChList[k]));
-            break;
-        }
-    }
-    return ch < 0 || ch >= iChCount - 1 ? 0 : ch + 1;
-}
-
 bool WaveformArea::addDefaultRecord(CHINFO& record, bool fFocus, bool fBus) {
     const bool added = onAddLabel(&record);
     freeChInfo(record);
@@ -191,7 +169,7 @@ bool WaveformArea::onAddDefaultLabel(bool fFocus) {
     if (m_labels.isFull())
         return false;
     CHINFO r{};
-    initChannelLabel(r, nextDefaultChannel(false), defaultLabelHeight());
+    initChannelLabel(r, m_labels.nextDefaultChannel(false, iChCount), defaultLabelHeight());
     return addDefaultRecord(r, fFocus, false);
 }
 
@@ -202,7 +180,7 @@ bool WaveformArea::onAddDefaultMSOLabel() {
 bool WaveformArea::onAddDefaultMSOLabel(bool fFocus) {
     if (m_labels.isFull())
         return false;
-    const int m = nextDefaultChannel(true);
+    const int m = m_labels.nextDefaultChannel(true, iChCount);
     CHINFO r{};
     zeroChInfo(r);
     setKindDefaults(r, LABEL_STACKED_SCOPE, defaultChannelColor(m), defaultLabelHeight());
@@ -220,7 +198,7 @@ bool WaveformArea::onAddDefaultParallelBus() {
 bool WaveformArea::onAddDefaultParallelBus(bool fFocus) {
     if (m_labels.isFull())
         return false;
-    const int ch = nextDefaultChannel(false);
+    const int ch = m_labels.nextDefaultChannel(false, iChCount);
     const int n = qMax(1, iChCount);
     qint32 ids[8];
     for (int k = 0; k < 8; ++k)
@@ -251,7 +229,7 @@ bool WaveformArea::onAddDefaultProtocol(QString strDecodeDisplayName) {
     if (m_labels.isFull())
         return false;
     emit sig_DecodeLabelUpdate(false);
-    m_iSelectedReport = -1;
+    m_pSession->setSelectedDecodeReport(-1);
     const DecoderPluginLists& lists = decoderPluginLists();
     const int idx = lists.displayNames.indexOf(strDecodeDisplayName);
     if (idx < 0 || idx >= lists.count())
@@ -407,9 +385,9 @@ void WaveformArea::onLabelUpdate(LPCHINFO lpChInfo) {
         }
     }
     if (rec.iLabelType == LABEL_PROTOCOL)
-        m_fDecoderChanged = rec.iDecoderIdx == -1 || row.iDecoderIdx == -1;
+        m_pSession->setDecoderChanged(rec.iDecoderIdx == -1 || row.iDecoderIdx == -1);
     else
-        m_fDecoderChanged = false;
+        m_pSession->setDecoderChanged(false);
     const QString oldName = labelName(row), oldDecoder = decoderName(row);
     const int oldIdx = row.iDecoderIdx, oldKind = row.iLabelType, oldValue = row.iValueDisplayType;
     copyChInfo(row, rec);
@@ -429,11 +407,11 @@ void WaveformArea::onLabelUpdate(LPCHINFO lpChInfo) {
                 emit sig_DecodeLabelUpdate(true);
         } else {
             emit sig_DecodeLabelUpdate(false);
-            emit sig_UpdateDecodeReport(oldReport, nullptr, nullptr);
-            runDecode(cur);
+            emit m_pSession->sig_UpdateDecodeReport(oldReport, nullptr, nullptr);
+            m_pSession->runDecode(cur);
         }
     } else if (oldKind == LABEL_PROTOCOL) {
-        emit sig_UpdateDecodeReport(oldReport, nullptr, nullptr);
+        emit m_pSession->sig_UpdateDecodeReport(oldReport, nullptr, nullptr);
     }
     if (row.iLabelType == LABEL_CHANNEL && row.iChCount > 0) {
         if (m_labels.isMappedChannel(row.piChList[0]))
@@ -453,7 +431,7 @@ void WaveformArea::onDelLabel(int iIndex) {
 }
 
 void WaveformArea::onDelLabel(int iIndex, bool fTemp) {
-    if (!m_labels.isValidRow(iIndex) || m_iDecodeRunning != 0)
+    if (!m_labels.isValidRow(iIndex) || m_pSession->isDecoding())
         return;
     if (!m_rows[0]) {
         // Rows pending during file loading have no widgets yet.
@@ -462,11 +440,8 @@ void WaveformArea::onDelLabel(int iIndex, bool fTemp) {
     }
     bool hostRemoved = false;
     if (!fTemp && m_labels.decoder(iIndex)) {
-        emit sig_UpdateDecodeReport(reportName(iIndex), nullptr, nullptr);
-        LaDecodeHandler* h = m_labels.decoder(iIndex);
-        m_labels.setDecoder(iIndex, nullptr);
-        disconnect(h, nullptr, this, nullptr);
-        delete h;
+        emit m_pSession->sig_UpdateDecodeReport(m_pSession->reportName(iIndex), nullptr, nullptr);
+        m_pSession->deleteDecodeHandler(iIndex);
         hostRemoved = true;
     }
     const int last = m_labels.count() - 1;
@@ -484,15 +459,15 @@ void WaveformArea::onDelLabel(int iIndex, bool fTemp) {
         }
         m_rows[last] = nullptr;
     }
-    if (m_iSelectedReport == iIndex)
-        m_iSelectedReport = -1;
-    else if (m_iSelectedReport > iIndex)
-        --m_iSelectedReport;
+    if (m_pSession->selectedDecodeReport() == iIndex)
+        m_pSession->setSelectedDecodeReport(-1);
+    else if (m_pSession->selectedDecodeReport() > iIndex)
+        m_pSession->setSelectedDecodeReport(m_pSession->selectedDecodeReport() - 1);
     if (m_labels.currentRow() >= m_labels.count())
         m_labels.setCurrentRow(m_labels.count() - 1);
     if (!fTemp) {
         if (hostRemoved)
-            emit sig_UpdateDecodeReport(QString(), nullptr, nullptr);
+            emit m_pSession->sig_UpdateDecodeReport(QString(), nullptr, nullptr);
         layoutRows();
         emitChannelMask();
     }
@@ -508,7 +483,7 @@ bool WaveformArea::confirmDelete(const QString& text) {
 }
 
 void WaveformArea::onDeleteBnClicked() {
-    if (m_iDecodeRunning != 0)
+    if (m_pSession->isDecoding())
         return;
     QVector<int> rows = selectedRows();
     const bool any = !rows.isEmpty();
@@ -651,10 +626,10 @@ void WaveformArea::onLabelChanged(quint8* bLabelData) {
     QuickSetting quick;
     readQuickRecord(p, &quick);
     m_labelQuickSet = QByteArray(reinterpret_cast<const char*>(&quick), int(sizeof quick));
-    setQuickSetRecords(m_fLabelQuickSetPresent
-                           ? reinterpret_cast<const QuickSetting*>(m_labelQuickSet.constData())
-                           : nullptr,
-                       0);
+    m_pSession->setQuickSetRecords(m_fLabelQuickSetPresent
+                                       ? reinterpret_cast<const QuickSetting*>(m_labelQuickSet.constData())
+                                       : nullptr,
+                                   0);
     const int h = defaultLabelHeight();
     fLabelSignalHold = true;
     CHINFO r{};
@@ -662,7 +637,7 @@ void WaveformArea::onLabelChanged(quint8* bLabelData) {
     setKindDefaults(r, LABEL_PROTOCOL, 0, h);
     setLabelName(r, QStringLiteral("Decode"));
     setChannels(r, chans.constData(), chans.size());
-    r.iDecoderIdx = pluginIndexByName(decoder);
+    r.iDecoderIdx = findDecoderIndex(decoder);
     setDecoderNames(r, decoder, QString());
     if (mapped)
         r.dwFlags |= CHF_MAPPED_PORT;
@@ -753,7 +728,7 @@ void WaveformArea::onLabelChangedEx(quint8* bLabelData, int iDecodeCount, Decode
             r.iLabelType = LABEL_PROTOCOL;
             const qint32 zero = 0;
             setChannels(r, &zero, 1);
-            r.iDecoderIdx = pluginIndexByName(kind);
+            r.iDecoderIdx = findDecoderIndex(kind);
             const DecoderPluginLists& lists = decoderPluginLists();
             if (r.iDecoderIdx >= 0 && r.iDecoderIdx < lists.count())
                 setDecoderNames(r, lists.decoderNames.at(r.iDecoderIdx),
@@ -792,12 +767,12 @@ void WaveformArea::onLabelChangedEx(quint8* bLabelData, int iDecodeCount, Decode
                 if (c >= 32)
                     c -= 32;
     m_labelQuickSet = copies;
-    setQuickSetRecords(iDecodeCount > 0 ? reinterpret_cast<const QuickSetting*>(m_labelQuickSet.constData())
-                                        : nullptr,
-                       iDecodeCount);
+    m_pSession->setQuickSetRecords(
+        iDecodeCount > 0 ? reinterpret_cast<const QuickSetting*>(m_labelQuickSet.constData()) : nullptr,
+        iDecodeCount);
     fShownCapturePodB = m_labels.podBMapping();
     fLabelSignalHold = false;
     emitChannelMask();
-    fHoldDecode = !fDoAnalysis;
-    runDecode(-1);
+    m_pSession->setHoldDecode(!fDoAnalysis);
+    m_pSession->runDecode(-1);
 }

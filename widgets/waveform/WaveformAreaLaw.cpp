@@ -1,6 +1,7 @@
 // The view's side of the capture file's LAW block: its values out, and a
 // read block's values, rows and decoders in.
 #include "engine/foundation/ObjectThread.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "engine/la/decode/LaDecodeHandler.h"
 #include "engine/capturefiles/LawConvert.h"
 #include "widgets/waveform/WaveformArea.h"
@@ -27,7 +28,7 @@ LawViewState WaveformArea::lawState() {
         s.dsoStackDelay = i64DsoStackDelay;
         s.trigValid = fTrigValid;
         s.vScrollOffset = iVScrollOffset;
-        s.selectedReport = selectedDecodeReport();
+        s.selectedReport = m_pSession->selectedDecodeReport();
         s.cursor = cursorInfo;
     });
     return s;
@@ -72,12 +73,7 @@ void WaveformArea::lawAddRow(const CHINFO& record, int y) {
 }
 
 LaDecodeHandler* WaveformArea::lawNewDecoder() {
-    auto* h = new LaDecodeHandler(this);
-    connect(h, &LaDecodeHandler::sig_DecodeProgress, this, &WaveformArea::onDecodeProgressUpdate);
-    connect(h, &LaDecodeHandler::sig_resultReady, this, &WaveformArea::onThreadFinished,
-            Qt::QueuedConnection);
-    connect(h, &LaDecodeHandler::sig_Exception, this, &WaveformArea::onDecodeException);
-    return h;
+    return m_pSession->newDecodeHost();
 }
 
 void WaveformArea::lawFinishLoad(bool samplesRead) {

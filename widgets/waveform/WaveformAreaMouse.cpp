@@ -12,6 +12,7 @@
 #include "engine/waveform/PixelIndex.h"
 #include "widgets/waveform/SearchProgress.h"
 #include "engine/waveform/TimeBase.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "widgets/waveform/WaveformHost.h"
 
@@ -160,8 +161,9 @@ void WaveformArea::moveSelectedRows(int iTarget) {
         selected[i] = isRowSelected(i);
         protocol = protocol || (selected[i] && m_labels.row(i).iLabelType == LABEL_PROTOCOL);
     }
-    LaDecodeHandler* report =
-        m_labels.isValidRow(m_iSelectedReport) ? m_labels.decoder(m_iSelectedReport) : nullptr;
+    LaDecodeHandler* report = m_labels.isValidRow(m_pSession->selectedDecodeReport())
+                                  ? m_labels.decoder(m_pSession->selectedDecodeReport())
+                                  : nullptr;
     const QVector<int> order = m_labels.moveRows(selected, iTarget);
     if (order.isEmpty())
         return;
@@ -171,7 +173,7 @@ void WaveformArea::moveSelectedRows(int iTarget) {
     if (report)
         for (int i = 0; i < m_labels.count(); ++i)
             if (m_labels.decoder(i) == report)
-                m_iSelectedReport = i;
+                m_pSession->setSelectedDecodeReport(i);
     if (protocol)
         emit sig_DecodeLabelUpdate(true);
 }
@@ -192,8 +194,8 @@ void WaveformArea::duplicateSelectedLabels() {
         k.host = m_labels.decoder(i);
         kept.append(k);
     }
-    const bool hold = holdDecode();
-    setHoldDecode(true);
+    const bool hold = m_pSession->holdDecode();
+    m_pSession->setHoldDecode(true);
     QVector<int> added;
     for (Kept& k : kept) {
         if (!onAddLabel(&k.record))
@@ -201,20 +203,20 @@ void WaveformArea::duplicateSelectedLabels() {
         const int row = m_labels.count() - 1;
         added.append(row);
         if (k.record.iLabelType == LABEL_PROTOCOL && k.host) {
-            runDecode(row); // binds the plug-in while decoding is held
+            m_pSession->runDecode(row); // binds the plug-in while decoding is held
             if (LaDecodeHandler* h = m_labels.decoder(row))
                 h->copySettingsFrom(k.host->decodeSetting());
         }
     }
-    setHoldDecode(hold);
+    m_pSession->setHoldDecode(hold);
     bool protocol = false;
     for (int row : added)
         protocol = protocol || m_labels.row(row).iLabelType == LABEL_PROTOCOL;
     if (protocol)
-        m_iSelectedReport = -1;
+        m_pSession->setSelectedDecodeReport(-1);
     for (int row : added)
         if (m_labels.row(row).iLabelType == LABEL_PROTOCOL)
-            runDecode(row);
+            m_pSession->runDecode(row);
     for (Kept& k : kept)
         freeChInfo(k.record);
     layoutRows();
@@ -437,7 +439,7 @@ void WaveformArea::mouseMoveEvent(QMouseEvent* e) {
         update();
     } else if (fPanDrag) {
         const qint64 d = timeOfPixels(p.x() - ptMousePrev.x());
-        const quint64 first = sampleCount() > 0 ? firstSampleTime() : 0;
+        const quint64 first = sampleCount() > 0 ? m_pSession->firstSampleTime() : 0;
         quint64 left = d > 0 && quint64(d) > i64ViewLeft ? first : quint64(qint64(i64ViewLeft) - d);
         const quint64 half = i64ViewSpan / 2;
         if (i64DataEnd < half)

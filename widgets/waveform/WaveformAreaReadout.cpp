@@ -4,6 +4,7 @@
 #include "engine/foundation/EnvSettings.h"
 #include "engine/foundation/Formatting.h"
 #include "engine/foundation/SampleStore.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "engine/la/decode/LaDecodeHandler.h"
 #include "engine/la/decode/LaDecodeItems.h"
 #include "widgets/waveform/ChannelLabel.h"
@@ -108,7 +109,7 @@ bool WaveformArea::channelAtPoint(QByteArray* pMask, int iRow, const QPoint& poi
             return false;
         if (pName) {
             if (r.iLabelType == LABEL_PROTOCOL) {
-                const QStringList roles = decoderRoleNames(iRow);
+                const QStringList roles = m_pSession->decoderRoleNames(iRow);
                 *pName = k < roles.size() ? roles.at(k) : channelName(channel);
             } else {
                 *pName = channelName(channel);
@@ -148,7 +149,7 @@ QString WaveformArea::valueTipText(const QPoint& p, QPoint* pMarker) const {
         const qint64 i = loc.lastAtOrBefore(0, sampleCount() - 1, t);
         quint64 v = 0;
         for (int k = 0; k < n && k < 64; ++k)
-            if (sampleBit(i, ch[k]))
+            if (m_pSession->sampleBit(i, ch[k]))
                 v |= quint64(1) << k;
         return rowValueText(v, VALUE_HEX, qMin(n, 64));
     }
@@ -198,7 +199,7 @@ void WaveformArea::drawMouseReadoutAt(QPainter* pOv, const QPoint& p) {
     pOv->restore();
     const QPoint global = mapToGlobal(p);
     if (rcRuler.contains(p)) {
-        const double t = double(xToTime(p.x())) - double(triggerPosition());
+        const double t = double(xToTime(p.x())) - double(m_pSession->triggerPosition());
         if (isActiveWindow())
             QToolTip::showText(global, formatTime(t, 12, false), this);
         return;

@@ -4,6 +4,7 @@
 #include "widgets/waveform/ChannelLabel.h"
 #include "engine/waveform/PixelIndex.h"
 #include "engine/waveform/TimeBase.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "widgets/waveform/WaveformHost.h"
 
@@ -46,7 +47,7 @@ quint64 WaveformArea::clampLeft(quint64 left) const {
     if (i64DataEnd >= half && left >= i64DataEnd - half)
         return i64DataEnd - half;
     if (i64DataEnd < half)
-        return firstSampleTime();
+        return m_pSession->firstSampleTime();
     return left;
 }
 
@@ -60,10 +61,10 @@ void WaveformArea::centerOnTime(quint64 t, bool fAddCursor) {
         const quint64 half = i64ViewSpan / 2;
         i64ViewLeft = t >= half ? t - half : 0;
         if (i64DataEnd < i64ViewSpan || t < half)
-            i64ViewLeft = firstSampleTime();
+            i64ViewLeft = m_pSession->firstSampleTime();
         else if (i64DataEnd < t)
             i64ViewLeft = i64DataEnd - half;
-        t = qMax(t, firstSampleTime());
+        t = qMax(t, m_pSession->firstSampleTime());
     }
     fHighlightShown = fHighlightMode;
     i64HighlightTS = t;
@@ -179,13 +180,13 @@ void WaveformArea::computeZoomLimit() {
     else if (fFrozen || sampleCount() == 0)
         iZoomLimitIdx = 0;
     else
-        iZoomLimitIdx = zoomLimitIndex(W, iPixelsPerDiv, lastSampleTime());
+        iZoomLimitIdx = zoomLimitIndex(W, iPixelsPerDiv, m_pSession->lastSampleTime());
 }
 
 void WaveformArea::updateScrollBars(bool fKeepState) {
     QScrollBar* h = ui->wdHScrollBar;
     int maximum = 0, pos = 0;
-    const quint64 first = firstSampleTime();
+    const quint64 first = m_pSession->firstSampleTime();
     if (sampleCount() > 0 && i64ViewSpan > 0 && i64DataEnd > first) {
         const quint64 total = i64DataEnd - first;
         maximum = int(qMin<quint64>(total / i64ViewSpan, 1000000));
@@ -193,7 +194,7 @@ void WaveformArea::updateScrollBars(bool fKeepState) {
         pos = int(std::lround(double(off) / double(total) * maximum));
         if (pos == 0 && i64ViewLeft != 0)
             pos = 1;
-        if (i64ViewLeft + i64ViewSpan >= lastSampleTime())
+        if (i64ViewLeft + i64ViewSpan >= m_pSession->lastSampleTime())
             pos = maximum;
         pos = qMin(pos, maximum);
     }
@@ -226,7 +227,7 @@ void WaveformArea::onHScrollBarDragged(int iValue) {
     const QScrollBar* h = ui->wdHScrollBar;
     if (sampleCount() == 0 || rcWave.width() <= 0 || i64ViewSpan == 0 || i64DataEnd == 0 || h->maximum() <= 0)
         return;
-    const quint64 first = firstSampleTime();
+    const quint64 first = m_pSession->firstSampleTime();
     const double span = i64DataEnd > first ? double(i64DataEnd - first) : 0;
     const quint64 left = first + quint64(double(iValue) / h->maximum() * span);
     i64ViewLeft = clampLeft(qMax(left, first));
@@ -238,7 +239,7 @@ void WaveformArea::onHScrollBarAction(int iAction) {
     const int W = rcWave.width();
     if (W <= 0)
         return;
-    const qint64 first = qint64(firstSampleTime());
+    const qint64 first = qint64(m_pSession->firstSampleTime());
     const qint64 s = qint64(double(i64ViewSpan) / W * double(iPixelsPerDiv / 4 * 4));
     qint64 left = qint64(i64ViewLeft);
     switch (iAction) {
@@ -271,7 +272,7 @@ void WaveformArea::onHScrollBarAction(int iAction) {
 void WaveformArea::onHScroll(int iValue) {
     i64ViewLeft = quint64(qMax(iValue, 0)) << 32;
     if (i64ViewSpan > i64DataEnd)
-        i64ViewLeft = firstSampleTime();
+        i64ViewLeft = m_pSession->firstSampleTime();
     else if (i64ViewLeft + i64ViewSpan / 2 > i64DataEnd)
         i64ViewLeft = i64DataEnd - i64ViewSpan / 2;
     update();
@@ -286,7 +287,7 @@ void WaveformArea::onNewtonTimer() {
         return;
     }
     const qint64 step = qint64(d);
-    const qint64 first = qint64(firstSampleTime());
+    const qint64 first = qint64(m_pSession->firstSampleTime());
     const qint64 half = qint64(i64ViewSpan / 2);
     qint64 left = qint64(i64ViewLeft) + (iFlingDirection == 1 ? step : -step);
     if (left < first) {

@@ -1,6 +1,7 @@
 #include "widgets/waveform/WaveformCustRptView.h"
 
 #include "engine/la/decode/DecoderPluginLists.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "engine/la/decode/LaDecodeHandler.h"
 #include "engine/capturefiles/LaExportFormat.h"
 #include "widgets/waveform/WaveformArea.h"
@@ -9,15 +10,16 @@
 WaveformCustRptView::WaveformCustRptView(WaveformArea* view) : QObject(view), m_view(view) {}
 
 LaLabelTable& WaveformCustRptView::custLabels() {
-    return m_view->labelTable();
+    return m_view->session().labels();
 }
 
 cSampleStore* WaveformCustRptView::custSampleStore() {
-    return m_view->sampleStore();
+    return m_view->session().sampleStore();
 }
 
 bool WaveformCustRptView::prepareDecodeHandler(int iRow, LaDecodeHandler* h) {
-    LaLabelTable& labels = m_view->labelTable();
+    LaCaptureSession& session = m_view->session();
+    LaLabelTable& labels = session.labels();
     const DecoderPluginLists& lists = decoderPluginLists();
     if (!h || lists.isEmpty() || !labels.isValidRow(iRow))
         return false;
@@ -32,11 +34,11 @@ bool WaveformCustRptView::prepareDecodeHandler(int iRow, LaDecodeHandler* h) {
     h->setDeviceCode(own->deviceCode);
     h->setChannelOffsetMode(labels.podBMapping(), false);
     h->setLabelTable(labels.records(), labels.count(), iRow);
-    h->setChannelCount(m_view->iChCount);
+    h->setChannelCount(session.channelCount());
     h->setTriggerTime(0);
-    h->setCaptureData(m_view->sampleStore(), m_view->activityStore(), m_view->fFileBacked, rate,
-                      qint64(m_view->triggerPosition()), m_view->captureStartTime());
-    h->setMarkerPositions(&m_view->cursorInfo);
+    h->setCaptureData(session.sampleStore(), session.activityStore(), session.isFileBacked(), rate,
+                      qint64(session.triggerPosition()), session.captureStartTime());
+    h->setMarkerPositions(&session.cursorInfo);
     if (!h->loadPlugin(lists.fileNames[r.iDecoderIdx]))
         return false;
     h->copySettingsFrom(own->decodeSetting());
@@ -44,11 +46,11 @@ bool WaveformCustRptView::prepareDecodeHandler(int iRow, LaDecodeHandler* h) {
 }
 
 qint64 WaveformCustRptView::custTriggerTime() {
-    return qint64(m_view->triggerPosition());
+    return qint64(m_view->session().triggerPosition());
 }
 
 quint64 WaveformCustRptView::custCaptureStartMs() {
-    return m_view->captureStartTime();
+    return m_view->session().captureStartTime();
 }
 
 quint64 WaveformCustRptView::custSampleRate() {

@@ -3,6 +3,7 @@
 // table, the two report menus, the enabled states of the report buttons,
 // "Goto" and the jump from a double-clicked row to its time in the waveform.
 #include "engine/foundation/EnvSettings.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "engine/foundation/SampleStore.h"
 #include "engine/la/decode/AdvSearch.h"
 #include "widgets/waveform/WaveformArea.h"
@@ -101,7 +102,7 @@ void LaSubWindow::buildReportPanel() {
     m_pDecodeView->innerView()->setWordWrap(false);
     m_pDecodeView->innerView()->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pDecodeView->setItemDelegate(
-        new VqDrawItemDelegate(m_pDecodeView, &waveform->cursorInfo, m_pDecodeView));
+        new VqDrawItemDelegate(m_pDecodeView, &session->cursorInfo, m_pDecodeView));
     // Widths the user drags on the customised report are kept with it.
     connect(m_pDecodeView, &VqTableView::sig_ColumnWidthChanged, this, [this] {
         if (!m_pCustRpt || m_pDecodeView->model() != m_pCustRpt->report() ||
@@ -126,8 +127,8 @@ void LaSubWindow::buildReportPanel() {
 }
 
 void LaSubWindow::connectReportPanel() {
-    connect(waveform, &WaveformArea::sig_UpdateDecodeReport, this, &LaSubWindow::onReportWindowUpdate);
-    connect(waveform, &WaveformArea::sig_ShowLastSelectedReport, this, &LaSubWindow::onShowLastSelReport);
+    connect(session, &LaCaptureSession::sig_UpdateDecodeReport, this, &LaSubWindow::onReportWindowUpdate);
+    connect(session, &LaCaptureSession::sig_ShowLastSelectedReport, this, &LaSubWindow::onShowLastSelReport);
     connect(waveform, &WaveformArea::sig_UpdateTimeStamp, this, &LaSubWindow::onReportWindowScrollTS);
     connect(waveform, &WaveformArea::sig_LabelUpdate, this, &LaSubWindow::on_LabelChanged);
     connect(waveform, &WaveformArea::sig_DecodeLabelUpdate, this, &LaSubWindow::on_DecodeLabelModified);
@@ -179,7 +180,7 @@ void LaSubWindow::updateReportButtons(bool fBusy) {
         m_pDecodeRptBtn->setEnabled(false);
         m_pDecodeView->setEnabled(false);
     } else {
-        m_pTransReportBtn->setEnabled(waveform->sampleCount() > 0);
+        m_pTransReportBtn->setEnabled(session->sampleCount() > 0);
         m_pDecodeView->setEnabled(true);
         m_pDecodeRptBtn->setEnabled(menuEntries);
     }
@@ -231,7 +232,7 @@ void LaSubWindow::onReportWindowUpdate(QString strName, QAbstractTableModel* pTa
     }
 
     m_pDecodeRptMenu->clear();
-    const QStringList names = waveform->decodeLabelNames();
+    const QStringList names = session->decodeLabelNames();
     for (const QString& name : names) {
         QAction* a = m_pDecodeRptMenu->addAction(name);
         a->setCheckable(true);
@@ -267,7 +268,7 @@ void LaSubWindow::onDecodeRptMenuSel(QAction* pAction) {
     if (pos < 0)
         return;
     if (pos == actions.size() - 1) {
-        if (waveform->isDecoding()) {
+        if (session->isDecoding()) {
             waveform->showHintMessage(tr("Another decoder is processing, please try again later"));
             return;
         }
@@ -288,7 +289,7 @@ void LaSubWindow::onDecodeRptMenuSel(QAction* pAction) {
 }
 
 void LaSubWindow::onDecodeReportSel(QString strName) {
-    waveform->selectDecodeReport(strName);
+    session->selectDecodeReport(strName);
 }
 
 void LaSubWindow::onShowLastSelReport() {
@@ -307,7 +308,7 @@ void LaSubWindow::onTransRptMenuSel(QAction* pAction) {
     if (pos == 1) {
         rows = waveform->selectedRows();
     } else {
-        for (int i = 0; i < waveform->labelTable().count(); ++i)
+        for (int i = 0; i < session->labels().count(); ++i)
             rows.append(i);
     }
     showTransitionReport(rows);
@@ -316,12 +317,12 @@ void LaSubWindow::onTransRptMenuSel(QAction* pAction) {
 void LaSubWindow::showTransitionReport(QVector<int> rows) {
     if (!m_pTransReport)
         m_pTransReport = new LaTransitionReport(this);
-    const quint64 start = waveform->captureStartTime();
+    const quint64 start = session->captureStartTime();
     m_pTransReport->updateTimeFormat(&start, quint64(qMax<qint64>(0, sampleRate())));
     rows.append(-1);
-    m_pTransReport->setActivity(waveform->activityStore());
-    m_pTransReport->build(waveform->sampleStore(), waveform->labelTable().records(), rows.constData(),
-                          waveform->triggerPosition(), false);
+    m_pTransReport->setActivity(session->activityStore());
+    m_pTransReport->build(session->sampleStore(), session->labels().records(), rows.constData(),
+                          session->triggerPosition(), false);
     if (m_pTransReport->isTruncated())
         statusBar()->showMessage(m_pTransReport->limitMessage());
 
@@ -449,7 +450,7 @@ void LaSubWindow::onReportDoubleClicked(QModelIndex index) {
         for (int k = 0; k + 4 <= bytes.size(); k += 4) {
             qint32 row;
             std::memcpy(&row, bytes.constData() + k, 4);
-            if (row >= 0 && row < waveform->labelTable().count())
+            if (row >= 0 && row < session->labels().count())
                 waveform->setRowSelected(row, true);
         }
     }

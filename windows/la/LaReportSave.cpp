@@ -2,6 +2,7 @@
 // the worker with its progress, and the synchronous save of remote and batch
 // commands.
 #include "engine/foundation/EnvSettings.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "engine/foundation/SharedProgress.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "windows/la/LaRptSaveThread.h"
@@ -81,7 +82,7 @@ void LaSubWindow::on_tbSaveReport_clicked() {
     else
         name += QStringLiteral(".TXT");
     s.strFileName = name;
-    s.setCursorSource(&waveform->cursorInfo);
+    s.setCursorSource(&session->cursorInfo);
     s.iRangeKind = 0;
 
     cPASaveCSVDat edited = s;

@@ -1,4 +1,5 @@
 #include "windows/la/LaSubWindow.h"
+#include "engine/la/decode/LaCaptureSession.h"
 
 #include "widgets/foundation/NamedObject.h"
 #include "engine/foundation/DeviceRuntime.h"
@@ -189,7 +190,11 @@ LaSubWindow::LaSubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     const int perPort = getChannelsPerPort(0);
     channelCount = ports * perPort * qMax(1, deviceCount);
     podCount = ports;
-    waveform = new WaveformArea(false, channelCount, podCount, m_pWaveArea);
+    session = new LaCaptureSession;
+    waveform = new WaveformArea(false, channelCount, podCount, m_pWaveArea, session);
+    // A child taken after the view goes after it: the view reads the session
+    // until it is gone.
+    session->setParent(this);
     waveform->show();
 
     installLaCaptureDialogs();
@@ -435,8 +440,8 @@ void LaSubWindow::connectParts() {
     connect(waveform, &WaveformArea::sig_CursorUpdate, m_pCursorMeas, &LaCursorMeas::onCursorUpdate);
     connect(waveform, &WaveformArea::sig_CursorUpdate, toolBar, &LaToolBar::on_CursorUpdate);
     connect(waveform, &WaveformArea::sig_CursorMoved, m_pCursorMeas, &LaCursorMeas::onCursorMoved);
-    m_pCursorMeas->onCursorUpdate(&waveform->cursorInfo);
-    toolBar->on_CursorUpdate(&waveform->cursorInfo);
+    m_pCursorMeas->onCursorUpdate(&session->cursorInfo);
+    toolBar->on_CursorUpdate(&session->cursorInfo);
     waveform->setTriggerBlock(m_pCapture->triggerBlockPointer());
     connect(toolBar, &LaToolBar::sigAddLabel_clicked, waveform,
             qOverload<>(&WaveformArea::onAddDefaultLabel));
@@ -476,8 +481,8 @@ void LaSubWindow::connectParts() {
     // The view to the controller and to this window.
     connect(waveform, &WaveformArea::sig_OpenTrigSettingDlg, m_pCapture, &LaCapture::on_TriggerSetting);
     connect(waveform, &WaveformArea::sig_ChannelMaskUpdate, m_pCapture, &LaCapture::setChannelMask);
-    connect(waveform, &WaveformArea::sig_UpdateDecodeProgress, this, &LaSubWindow::onCaptureProgress);
-    connect(waveform, &WaveformArea::sig_SetToolbarDisable, this, &LaSubWindow::onSetToolbarDisable);
+    connect(session, &LaCaptureSession::sig_UpdateDecodeProgress, this, &LaSubWindow::onCaptureProgress);
+    connect(session, &LaCaptureSession::sig_SetToolbarDisable, this, &LaSubWindow::onSetToolbarDisable);
     connect(this, &LaSubWindow::UpdateDisplayTS, waveform, &WaveformArea::onSetCenterTimeStamp);
 
     m_pCustView = new WaveformCustRptView(waveform);
@@ -531,8 +536,8 @@ void LaSubWindow::onStartCapture() {
     waveform->setFileBackedStorage(budgetMiB < estimateMiB);
 
     setWatchDogs(false);
-    m_pCapture->setSampleStore(waveform->sampleStore());
-    m_pCapture->setActivitySummary(waveform->activityStore());
+    m_pCapture->setSampleStore(session->sampleStore());
+    m_pCapture->setActivitySummary(session->activityStore());
     m_pCapture->startCapture();
     emit sig_CaptureEnable(true);
 }
@@ -733,7 +738,7 @@ void LaSubWindow::onCaptureProgress(double dbProgress, int iCaptureFlag) {
     m_dLastProgress = dbProgress;
     m_iLastPhase = iCaptureFlag;
     const int phase = iCaptureFlag & 0xFFFF;
-    const bool emptyStore = !waveform->sampleStore() || waveform->sampleCount() == 0;
+    const bool emptyStore = !session->sampleStore() || session->sampleCount() == 0;
     bool fBusy = true;
     switch (phase) {
     case 4:
@@ -903,7 +908,7 @@ bool LaSubWindow::applyDeviceCapabilities() {
     podCount = ports;
     const int model = queryModelCode(0);
     waveform->setDeviceInfo(channelCount, podCount, model >= 500 && model <= 554);
-    if (QThread::currentThread() == thread() && waveform->labelTable().count() == 0)
+    if (QThread::currentThread() == thread() && session->labels().count() == 0)
         addDefaultLabels();
     toolBar->on_DeviceTypeChanged(channelCount, podCount);
     return true;
@@ -980,7 +985,7 @@ void LaSubWindow::applyEnvSettings(QList<int> changed) {
 void LaSubWindow::selectSampleStorage(int samples) {
     const qint64 freeMiB =
         mainWindow && mainWindow->memoryManager() ? mainWindow->memoryManager()->refresh() / 1024 : 0;
-    const quint64 width = waveform->sampleStore() ? waveform->sampleStore()->recordWidth : 2;
+    const quint64 width = session->sampleStore() ? session->sampleStore()->recordWidth : 2;
     const quint64 needMiB = quint64(qMax(0, samples)) * (width + 8) / (quint64(1) << 20);
     waveform->setFileBackedStorage(quint64(qMax<qint64>(0, freeMiB)) < needMiB);
 }
@@ -1046,7 +1051,7 @@ void LaSubWindow::refreshOnActivation() {}
 
 bool LaSubWindow::isBusy() {
     // A report save worker reads the report's model until its timer stops.
-    return busy || m_fCapturing || waveform->isDecoding() || m_tmWorkerProgress->isActive();
+    return busy || m_fCapturing || session->isDecoding() || m_tmWorkerProgress->isActive();
 }
 
 TRIG* LaSubWindow::triggerSetting() {

@@ -19,6 +19,7 @@ class AdvSearchHandler;
 class HintMsgWidget;
 class KTVExpWizard;
 class LaCapture;
+class LaCaptureSession;
 class LaFileConvertThread;
 class LaMeasReport;
 class LaCursorMeas;
@@ -112,6 +113,9 @@ public:
     static QString progressText(double dbProgress, int iCaptureFlag, bool fEmptyStore);
     static int progressBarValue(double dbProgress, int iCaptureFlag);
 
+    // The window's capture session: samples, labels, decode hosts and their
+    // results (deleted with the window, after the view that draws it).
+    LaCaptureSession* session = nullptr;
     // The window's waveform view, a child widget (deleted with the window).
     WaveformArea* waveform = nullptr;
     // Set by applyDeviceCapabilities: ports x channels per port x devices, and pods.

@@ -3,6 +3,7 @@
 // settings, the report kind and the tagged extension blocks with the window
 // layout; the title.
 #include "engine/foundation/ObjectThread.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "engine/foundation/SampleStore.h"
 #include "widgets/foundation/vQMessageBox.h"
 #include "engine/foundation/vQDataStream.h"
@@ -49,10 +50,10 @@ static_assert(offsetof(LaLayoutRecord, dateVersion) == 64, "offset");
 static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the stored record is the in-memory one");
 
 // The time of cursor code 65..90 (A..Z); -1 for no bound.
-qint64 cursorBound(const WaveformArea* view, int code) {
+qint64 cursorBound(const LaCaptureSession* session, int code) {
     if (code < 'A' || code > 'Z')
         return -1;
-    return view->cursorInfo.i64Pos[code - 'A'];
+    return session->cursorInfo.i64Pos[code - 'A'];
 }
 
 } // namespace
@@ -170,8 +171,8 @@ bool LaSubWindow::saveBody(vQDataStream& s, int mode, bool wholeWindow, qint64 r
             setProgress(progress, 9500);
         return s.hasError() ? failBody(s.errorString()) : true;
     }
-    qint64 start = cursorBound(waveform, int(rangeStart));
-    qint64 end = cursorBound(waveform, int(rangeEnd));
+    qint64 start = cursorBound(session, int(rangeStart));
+    qint64 end = cursorBound(session, int(rangeEnd));
     if (start != -1 && end != -1 && end < start)
         std::swap(start, end);
     LawSaveOptions o;
@@ -186,7 +187,7 @@ bool LaSubWindow::saveBody(vQDataStream& s, int mode, bool wholeWindow, qint64 r
     // The window changes both while a save runs on a worker.
     runOnObjectThread(this, [this, &decoderSettings, &o, &zoomSel] {
         zoomSel = m_i64ZoomSel;
-        const LaLabelTable& labels = waveform->lawLabels();
+        const LaLabelTable& labels = session->labels();
         decoderSettings.resize(labels.count());
         for (int k = 0; k < labels.count(); ++k)
             if (const LaDecodeHandler* h = labels.decoder(k)) {
@@ -274,8 +275,8 @@ bool LaSubWindow::loadBody(vQDataStream& s, int mode) {
             return failBody(why);
         if (!s.atEnd() && !m_pCapture->readDsoChannelData(s, progress))
             return failBody(tr("The scope data of the swap file is corrupt."));
-        m_pCapture->setSampleStore(waveform->sampleStore());
-        m_pCapture->setActivitySummary(waveform->activityStore());
+        m_pCapture->setSampleStore(session->sampleStore());
+        m_pCapture->setActivitySummary(session->activityStore());
         m_pCapture->rebuildActivitySummary();
         if (progress)
             setProgress(progress, 9500);
@@ -345,12 +346,12 @@ bool LaSubWindow::loadBody(vQDataStream& s, int mode) {
         apply();
     else
         QMetaObject::invokeMethod(this, apply, Qt::QueuedConnection);
-    m_pCapture->setSampleStore(waveform->sampleStore());
-    m_pCapture->setActivitySummary(waveform->activityStore());
+    m_pCapture->setSampleStore(session->sampleStore());
+    m_pCapture->setActivitySummary(session->activityStore());
     m_pCapture->rebuildActivitySummary();
     // The store maps only part of a capture that does not fit.
     const LawViewExtras* extras = LawViewExtras::find(waveform);
-    m_fLoadCut = extras && extras->statedSamples >= 0 && waveform->sampleCount() != extras->statedSamples;
+    m_fLoadCut = extras && extras->statedSamples >= 0 && session->sampleCount() != extras->statedSamples;
     if (progress)
         setProgress(progress, 9500);
     m_fFullLoadPending = true;
@@ -417,7 +418,7 @@ bool LaSubWindow::finishReload() {
             m_fLoadCut = false;
             QMessageBox box(
                 QMessageBox::Warning, QStringLiteral("Strandix"),
-                waveform->sampleCount() > 0
+                session->sampleCount() > 0
                     ? tr("Cannot reload full waveform size due to system limitation!!")
                     : tr("Unable to allocate minimum required size for display this waveform file!!"),
                 QMessageBox::NoButton, this);

@@ -3,6 +3,7 @@
 // the window's progress and Cancel button, and the summary of what the file
 // covers. A failed or stopped conversion is shown as such.
 #include "engine/foundation/Formatting.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "engine/foundation/SampleStore.h"
 #include "engine/foundation/SharedProgress.h"
 #include "widgets/capturefiles/KTVExpWizard.h"
@@ -27,8 +28,8 @@ QString timeText(quint64 ps) {
 }
 
 // The label rows as the waveform file's signal list reads them.
-std::vector<RhwSignalRecord> signalListOf(WaveformArea& view) {
-    const LaLabelTable& labels = view.labelTable();
+std::vector<RhwSignalRecord> signalListOf(LaCaptureSession& session) {
+    const LaLabelTable& labels = session.labels();
     std::vector<RhwLabelRow> rows;
     for (int i = 0; i < labels.count(); ++i) {
         const CHINFO& r = labels.row(i);
@@ -38,8 +39,8 @@ std::vector<RhwSignalRecord> signalListOf(WaveformArea& view) {
         int n = 0;
         const int* ids = nullptr;
         if (r.iLabelType == LABEL_PROTOCOL) {
-            ids = view.decoderChannels(i, &n);
-            row.roleNames = view.decoderRoleNames(i);
+            ids = session.decoderChannels(i, &n);
+            row.roleNames = session.decoderRoleNames(i);
         } else {
             ids = r.piChList;
             n = r.iChCount;
@@ -63,12 +64,12 @@ void LaSubWindow::on_SaveRHclicked() {
         waveform->showHintMessage(tr("Sample Rate can't be Zero!"));
         return;
     }
-    const cSampleStore* store = waveform->sampleStore();
+    const cSampleStore* store = session->sampleStore();
     if (!store || store->sampleCount() == 0) {
         waveform->showHintMessage(tr("Waveform is empty!"));
         return;
     }
-    KTVExpWizard wizard(rate, &waveform->cursorInfo, this);
+    KTVExpWizard wizard(rate, &session->cursorInfo, this);
     if (!s_generatorWizardHook(wizard))
         return;
     const GeneratorExportChoices choices = wizard.choices();
@@ -81,7 +82,7 @@ void LaSubWindow::on_SaveRHclicked() {
     m_strConvertError.clear();
     auto* worker = new LaFileConvertThread(this, kind, name, store, setting, &m_fStopPressed);
     if (kind == GeneratorFileKind::Rhw)
-        worker->setSignalList(signalListOf(*waveform));
+        worker->setSignalList(signalListOf(*session));
     m_pConvertThread = worker;
     connect(worker, &LaFileConvertThread::sig_ConvertResult, this, [this](int outcome, const QString& error) {
         m_iConvertResult = outcome;
@@ -103,7 +104,7 @@ void LaSubWindow::on_SaveRHclicked() {
 
 void LaSubWindow::onUpdateConvertInfo(qulonglong i64StartTimestamp, qulonglong i64EndTimestamp,
                                       qulonglong i64StartIndex, qulonglong i64EndIndex) {
-    const cSampleStore* store = waveform ? waveform->sampleStore() : nullptr;
+    const cSampleStore* store = session ? session->sampleStore() : nullptr;
     const quint64 n = store ? store->sampleCount() : 0;
     if (n == 0)
         return;

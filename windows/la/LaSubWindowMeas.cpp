@@ -2,6 +2,7 @@
 // table, the combo-box editor, and a description button per row in the
 // "User Info" column.
 #include "engine/la/decode/LaMeasReport.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/la/decode/LaMeasReport_Description.h"
 #include "widgets/la/decode/LaMeasRptItemDelegate.h"
 #include "widgets/waveform/WaveformArea.h"
@@ -58,8 +59,7 @@ void LaSubWindow::showMeasReportModel() {
 }
 
 void LaSubWindow::refreshMeasReport() {
-    m_pMeasReport->setLabelTable(&waveform->labelTable());
-    m_pMeasReport->setLabelInfo(waveform->labelTable().records(), waveform->labelTable().count(),
-                                &waveform->cursorInfo);
-    m_pMeasReport->setDataSource(waveform->sampleStore());
+    m_pMeasReport->setLabelTable(&session->labels());
+    m_pMeasReport->setLabelInfo(session->labels().records(), session->labels().count(), &session->cursorInfo);
+    m_pMeasReport->setDataSource(session->sampleStore());
 }

@@ -1,6 +1,7 @@
 // The LA window's quick environment selection and the wiring of the tool
 // bar's capture-setting controls to the capture controller.
 #include "engine/foundation/TriggerTypes.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "engine/la/capture/LaCapture.h"
 #include "widgets/la/capture/QuickSetConfirmDialog.h"
 #include "engine/la/decode/DecoderPluginLists.h"
@@ -28,23 +29,24 @@ bool applyQuickSetLabels(WaveformArea* view, const QString& name, bool fClear) {
             view->onAddDefaultLabel(false);
         return true;
     }
-    const bool held = view->holdDecode();
-    view->setHoldDecode(true);
+    LaCaptureSession& session = view->session();
+    const bool held = session.holdDecode();
+    session.setHoldDecode(true);
     if (!view->onAddDefaultProtocol(name)) {
-        view->setHoldDecode(held);
+        session.setHoldDecode(held);
         return false;
     }
-    const int row = view->labelTable().count() - 1;
+    const int row = session.labels().count() - 1;
     int n = 0;
-    const int* channels = view->decoderChannels(row, &n);
-    const QStringList roles = view->decoderRoleNames(row);
+    const int* channels = session.decoderChannels(row, &n);
+    const QStringList roles = session.decoderRoleNames(row);
     QVector<int> roleChannels;
     for (int i = 0; channels && i < n; ++i)
         roleChannels << channels[i];
     for (int i = 0; i < roleChannels.size(); ++i)
         view->onAddSpecifiedLabel(roleChannels[i], roles.value(i));
-    view->setHoldDecode(held);
-    view->runDecode(-1);
+    session.setHoldDecode(held);
+    session.runDecode(-1);
     return true;
 }
 

@@ -3,6 +3,7 @@
 // only; the range mask and cursor marks are repainted on a copy whenever the
 // view's range or the cursors move, and a new view time scrolls the report.
 #include "engine/la/decode/LaDecodeReport.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "engine/la/capture/LaCapture.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "windows/la/LaSubWindow.h"
@@ -122,7 +123,7 @@ void LaSubWindow::on_DecodeLabelModified(bool fNameChangeOnly) {
         m_iReportKind = 2;
         return;
     }
-    const QStringList names = waveform->decodeLabelNames();
+    const QStringList names = session->decodeLabelNames();
     const QList<QAction*> actions = m_pDecodeRptMenu->actions();
     if (actions.size() != names.size() + 1)
         return;
@@ -157,14 +158,14 @@ void LaSubWindow::rebuildZoomWindow() {
 
 void LaSubWindow::showReportAfterReload(bool decodeAgain) {
     const QList<QAction*> trans = m_pTransRptMenu->actions();
-    if (!m_pDecodeView->model() && !waveform->hasDecoders() && !m_pMeasReportView->model() &&
+    if (!m_pDecodeView->model() && !session->hasDecoders() && !m_pMeasReportView->model() &&
         !m_pTimingReport->model()) {
         if (!trans.isEmpty())
             onTransRptMenuSel(trans[0]);
     } else if (m_iReportKind == 1) {
         if (trans.size() >= 2)
             onTransRptMenuSel(trans[0]->isChecked() ? trans[0] : trans[1]);
-    } else if (decodeAgain && waveform->hasDecoders()) {
+    } else if (decodeAgain && session->hasDecoders()) {
         waveform->onRefreshDecode();
     }
 }

@@ -5,7 +5,7 @@
 #include "engine/la/decode/LaDecodeHandler.h"
 #include "engine/la/decode/LaDecodeItems.h"
 #include "engine/waveform/ChInfo.h"
-#include "widgets/waveform/WaveformArea.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "windows/la/LaSubWindow.h"
 #include "subwindow/MainWindowServices.h"
 
@@ -53,27 +53,28 @@ private:
     qint64 m_next = 0;
 };
 
-quint64 cursorTime(const WaveformArea* view, int code) {
+quint64 cursorTime(const LaCaptureSession* session, int code) {
     if (code < 'A' || code > 'Z')
         return ~quint64(0);
-    return quint64(qMax<qint64>(view->cursorInfo.i64Pos[code - 'A'], 0));
+    return quint64(qMax<qint64>(session->cursorInfo.i64Pos[code - 'A'], 0));
 }
 
 } // namespace
 
-void buildViewExportJob(WaveformArea* view, int startCursor, int endCursor, quint64 sampleRate, int flags,
-                        LaExportJob* job, std::vector<std::unique_ptr<LaExportDecodeSource>>* decoders) {
-    job->store = view->sampleStore();
+void buildViewExportJob(LaCaptureSession* session, int startCursor, int endCursor, quint64 sampleRate,
+                        int flags, LaExportJob* job,
+                        std::vector<std::unique_ptr<LaExportDecodeSource>>* decoders) {
+    job->store = session->sampleStore();
     job->sampleRate = sampleRate;
     job->flags = flags;
-    job->timeOrigin = view->triggerPosition();
-    job->startTime = cursorTime(view, startCursor);
-    job->endTime = cursorTime(view, endCursor);
+    job->timeOrigin = session->triggerPosition();
+    job->startTime = cursorTime(session, startCursor);
+    job->endTime = cursorTime(session, endCursor);
     const quint64 none = ~quint64(0);
     if (job->startTime != none && job->endTime != none && job->startTime > job->endTime)
         std::swap(job->startTime, job->endTime);
     job->labels.clear();
-    LaLabelTable& table = view->labelTable();
+    LaLabelTable& table = session->labels();
     for (int i = 0; i < table.count(); ++i) {
         const CHINFO& r = table.row(i);
         if (r.iLabelType != LABEL_CHANNEL && r.iLabelType != LABEL_BUS && r.iLabelType != LABEL_PROTOCOL)
@@ -103,8 +104,8 @@ bool runWindowExport(LaSubWindow* window, LaExportKind kind, const QString& file
         setProgress(progress, 0);
     LaExportJob job;
     std::vector<std::unique_ptr<LaExportDecodeSource>> decoders;
-    if (window->waveform)
-        buildViewExportJob(window->waveform, startCursor, endCursor,
+    if (window->session)
+        buildViewExportJob(window->session, startCursor, endCursor,
                            quint64(qMax<qint64>(window->sampleRate(), 0)), flags, &job, &decoders);
     job.progress = progress;
     job.forceStop = &window->fileAbort;
@@ -123,11 +124,11 @@ bool runWindowExport(LaSubWindow* window, LaExportKind kind, const QString& file
 }
 
 qint64 estimateWindowExport(LaSubWindow* window, LaEstimateKind kind, int startCursor, int endCursor) {
-    if (!window->waveform)
+    if (!window->session)
         return 0;
     LaExportJob job;
     std::vector<std::unique_ptr<LaExportDecodeSource>> decoders;
-    buildViewExportJob(window->waveform, startCursor, endCursor,
+    buildViewExportJob(window->session, startCursor, endCursor,
                        quint64(qMax<qint64>(window->sampleRate(), 0)), 0, &job, &decoders);
     // The estimates in LaEstimateKind order.
     static quint64 (*const kEstimates[])(const LaExportJob& job) = {

@@ -1,5 +1,5 @@
 #pragma once
-// The LA window's side of the exports: the job built from a waveform view
+// The LA window's side of the exports: the job built from a capture session
 // (its label rows, decoders, trigger and cursors) and the run for the
 // save-as types and remote commands.
 #include "engine/capturefiles/LaExport.h"
@@ -7,16 +7,17 @@
 #include <memory>
 
 class LaSubWindow;
-class WaveformArea;
+class LaCaptureSession;
 
 enum class LaExportKind { TransitionText, SampleText, StateText, Vcd, Matlab, Binary, TransitionBinary };
 
-// The job of the view's logic, bus and decode rows in row order (scope rows
+// The job of the session's logic, bus and decode rows in row order (scope rows
 // have no logic data and are left out). Cursor codes 65..90 name cursors A..Z,
 // any other code the data's edge; the two ends are taken in time order.
 // `decoders` keeps the decode-item walkers the job points to.
-void buildViewExportJob(WaveformArea* view, int startCursor, int endCursor, quint64 sampleRate, int flags,
-                        LaExportJob* job, std::vector<std::unique_ptr<LaExportDecodeSource>>* decoders);
+void buildViewExportJob(LaCaptureSession* session, int startCursor, int endCursor, quint64 sampleRate,
+                        int flags, LaExportJob* job,
+                        std::vector<std::unique_ptr<LaExportDecodeSource>>* decoders);
 
 // Runs one export for the window: clears its stop flag, uses the main
 // window's progress word, the capture's sample rate and the window's keep

@@ -4,6 +4,7 @@
 // handlers whose effect only shows inside the program (geometry, pages,
 // recent files, capture settings, progress texts, answered boxes).
 #include "engine/foundation/DeviceRuntime.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/foundation/vQMessageBox.h"
 #include "engine/la/capture/LaCapture.h"
 #include "widgets/la/capture/QuickSetConfirmDialog.h"
@@ -171,7 +172,7 @@ TEST_F(RemoteCommandsTest, ClientCapturesAndReadsTheI2cDecodeReport) {
     ASSERT_FALSE(w->waveform->isDecoding());
 
     // What the client read is what the window's report holds...
-    LaDecodeReport* report = w->waveform->decodeReportModel(w->waveform->labelTable().count() - 1);
+    LaDecodeReport* report = w->waveform->session().decodeReportModel(w->waveform->labelTable().count() - 1);
     ASSERT_TRUE(report);
     EXPECT_EQ(rows.toInt(), report->rowCount());
     EXPECT_EQ(columns.toInt(), report->columnCount());
@@ -531,7 +532,7 @@ TEST_F(RemoteCommandsTest, QuickSetI2cDecodeSurvivesSaveAndReopen) {
     else
         i2c->trigger();
     ASSERT_TRUE(apply.seen);
-    ASSERT_EQ(w->waveform->decodeLabelNames().size(), 1);
+    ASSERT_EQ(w->waveform->session().decodeLabelNames().size(), 1);
     // The smallest memory: the save, the reopen and both decodes then move a
     // sixteenth of the default capture, with the same I2C traffic.
     ASSERT_TRUE(latk::useSmallestMemory(w));

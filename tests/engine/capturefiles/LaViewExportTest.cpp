@@ -1,6 +1,7 @@
 // The export job the LA window builds from its waveform view: label rows in
 // row order without scope rows, cursor codes to times, trigger as origin.
 #include "ExportTestSupport.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "engine/la/decode/LaDecodeHandler.h"
 #include "windows/la/LaViewExport.h"
 #include "engine/waveform/ChInfo.h"
@@ -54,7 +55,7 @@ TEST_F(LaViewExportTest, JobFromTheViewRows) {
 
     LaExportJob job;
     std::vector<std::unique_ptr<LaExportDecodeSource>> decoders;
-    buildViewExportJob(&view, 'B', 'A', 100000000, 3, &job, &decoders);
+    buildViewExportJob(&view.session(), 'B', 'A', 100000000, 3, &job, &decoders);
     ASSERT_EQ(job.labels.size(), 2u); // the scope row has no logic data
     EXPECT_EQ(job.labels[0].kind, 0);
     EXPECT_EQ(job.labels[0].channels, std::vector<int>{3});
@@ -67,7 +68,7 @@ TEST_F(LaViewExportTest, JobFromTheViewRows) {
     EXPECT_EQ(job.store, &store);
 
     // Codes outside A..Z are the data's edges.
-    buildViewExportJob(&view, 0, 1, 100000000, 3, &job, &decoders);
+    buildViewExportJob(&view.session(), 0, 1, 100000000, 3, &job, &decoders);
     EXPECT_EQ(job.startTime, ~0ull);
     EXPECT_EQ(job.endTime, ~0ull);
     QTemporaryDir dir;
@@ -121,7 +122,7 @@ TEST_F(LaViewExportTest, DecodeItemsWalkLikeTheHostsOwnWalk) {
 
     LaExportJob job;
     std::vector<std::unique_ptr<LaExportDecodeSource>> decoders;
-    buildViewExportJob(&view, 0, 0, 200000000, 2, &job, &decoders);
+    buildViewExportJob(&view.session(), 0, 0, 200000000, 2, &job, &decoders);
     ASSERT_EQ(job.labels.size(), 1u);
     LaExportDecodeSource* items = job.labels[0].decoder;
     ASSERT_NE(items, nullptr);

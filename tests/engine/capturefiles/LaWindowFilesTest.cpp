@@ -3,6 +3,7 @@
 // file opened again; saves that fail; crafted bodies refused without harm to
 // the open windows; the title.
 #include "engine/foundation/DeviceRuntime.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "engine/foundation/SampleStore.h"
 #include "engine/foundation/vQDataStream.h"
 #include "engine/la/decode/LaDecodeHandler.h"
@@ -75,7 +76,7 @@ struct Content {
                            QVector<qint32>(r.piChList, r.piChList + r.iChCount)});
             if (t.decoder(i)) {
                 DecodeDataSetting ds;
-                v->decodeSetting(i, &ds);
+                v->session().decodeSetting(i, &ds);
                 c.decoderSetting +=
                     QByteArray::number(i) + ":" + QByteArray::number(ds.settingsFlags) + "," +
                     QByteArray::number(qint64(ds.sampleRate)) + "," +

@@ -6,6 +6,7 @@
 #include "engine/foundation/vQDataStream.h"
 #include "engine/la/capture/SWFilter.h"
 #include "engine/la/decode/LaDecodeHandler.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "engine/capturefiles/LawConvert.h"
 #include "engine/capturefiles/LawFile.h"
 #include "engine/capturefiles/LaBodyItems.h"
@@ -388,7 +389,7 @@ TEST_F(LawBlock, ReadingRestoresEveryFieldAndWritesTheSameBytesAgain) {
         EXPECT_EQ(t.row(1).iValueDisplayType, 1);
         EXPECT_EQ(t.row(1).dwFlags, 0x40u);
         // The plug-in index is looked up by name again.
-        EXPECT_EQ(t.row(2).iDecoderIdx, WaveformArea::pluginIndexByName("I2C"));
+        EXPECT_EQ(t.row(2).iDecoderIdx, LaCaptureSession::pluginIndexByName("I2C"));
         EXPECT_EQ(view->i64ViewLeft, 1000u);
         EXPECT_EQ(view->i64DataEnd, 3000000u);
         EXPECT_EQ(view->i64ViewSpan, 2000000000u);
@@ -407,7 +408,7 @@ TEST_F(LawBlock, ReadingRestoresEveryFieldAndWritesTheSameBytesAgain) {
         EXPECT_EQ(storeTimes(*view), std::vector<quint64>(std::begin(kTimes), std::end(kTimes)));
         EXPECT_EQ(storeValues16(*view), std::vector<quint16>(std::begin(kValues), std::end(kValues)));
         DecodeDataSetting ds;
-        view->decodeSetting(2, &ds);
+        view->session().decodeSetting(2, &ds);
         EXPECT_EQ(ds.settingsFlags, 0x12);
         EXPECT_EQ(ds.sampleRate, 100000000);
         EXPECT_EQ(ds.settingWords[31], 32);
@@ -447,7 +448,7 @@ TEST_F(LawBlock, SettingsOnlyBlocksKeepTheSamplesAndOldVersionsTheirDefaults) {
     EXPECT_EQ(view->iVScrollOffset, 0);
     EXPECT_TRUE(LawViewExtras::of(view.get())->comments.isEmpty());
     DecodeDataSetting ds;
-    view->decodeSetting(2, &ds);
+    view->session().decodeSetting(2, &ds);
     EXPECT_EQ(ds.settingWords[0], 1);
     EXPECT_EQ(ds.displayFlags, 0u);
 

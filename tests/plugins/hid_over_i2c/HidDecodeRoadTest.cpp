@@ -4,6 +4,7 @@
 // sigrok-cli's i2c decoder reads from the same scene, and the report names
 // the transfers.
 #include "engine/la/decode/DecoderPluginLists.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "engine/la/decode/LaDecodeHandler.h"
 #include "engine/la/decode/LaDecodeReport.h"
 #include "tests/app/MainWindowTestKit.h"
@@ -138,7 +139,7 @@ TEST_F(HidDecodeRoad, SceneDecodesIntoTheBytesAnotherDecoderReads) {
     }
     EXPECT_GE(whole, 2) << qPrintable(got.mid(0, 120).join(' '));
 
-    LaDecodeReport* report = v->decodeReportModel(row);
+    LaDecodeReport* report = v->session().decodeReportModel(row);
     ASSERT_TRUE(report);
     const QStringList cols = report->columnNames();
     const int first = cols.indexOf("Status");

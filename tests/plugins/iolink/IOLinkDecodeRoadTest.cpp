@@ -4,6 +4,7 @@
 // rows (the characters themselves are checked against sigrok-cli's uart
 // decoder in the oracle test).
 #include "engine/la/decode/DecoderPluginLists.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "engine/la/decode/LaDecodeHandler.h"
 #include "engine/la/decode/LaDecodeReport.h"
 #include "tests/app/MainWindowTestKit.h"
@@ -74,7 +75,7 @@ protected:
         ASSERT_TRUE(host->decodeNow(true));
         ASSERT_TRUE(waitFor([&] { return !v->isDecoding() && host->isDecoded(); }, kSlowMs));
         EXPECT_TRUE(boxes.filter("Decoder").isEmpty()) << qPrintable(boxes.join('|'));
-        LaDecodeReport* report = v->decodeReportModel(row);
+        LaDecodeReport* report = v->session().decodeReportModel(row);
         ASSERT_TRUE(report);
         const int at = report->columnNames().indexOf(first);
         ASSERT_GE(at, 0) << qPrintable(report->columnNames().join('|'));

@@ -2,6 +2,7 @@
 // CBUS characters, an LA capture takes it, the row bound to the CBUS
 // plug-in decodes it and the decode report gives the fixture's rows.
 #include "engine/la/decode/DecoderPluginLists.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "engine/la/decode/LaDecodeHandler.h"
 #include "engine/la/decode/LaDecodeReport.h"
 #include "tests/app/MainWindowTestKit.h"
@@ -58,7 +59,7 @@ TEST_F(CbusDecodeRoad, SceneDecodesIntoTheFixtureReport) {
     ASSERT_TRUE(host);
     ASSERT_TRUE(waitFor([&] { return !v->isDecoding() && host->isDecoded(); }, kSlowMs));
     EXPECT_TRUE(boxes.filter("Decoder").isEmpty()) << qPrintable(boxes.join('|'));
-    LaDecodeReport* report = v->decodeReportModel(row);
+    LaDecodeReport* report = v->session().decodeReportModel(row);
     ASSERT_TRUE(report);
     const QStringList cols = report->columnNames();
     const int first = cols.indexOf("Header");

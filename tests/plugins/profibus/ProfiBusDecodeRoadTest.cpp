@@ -3,6 +3,7 @@
 // plug-in decodes it (bit rate and polarity detected) and the decode report
 // gives the fixture's rows for every whole period of the scene.
 #include "engine/la/decode/DecoderPluginLists.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "engine/la/decode/LaDecodeHandler.h"
 #include "engine/la/decode/LaDecodeReport.h"
 #include "tests/app/MainWindowTestKit.h"
@@ -66,7 +67,7 @@ TEST_F(ProfiBusDecodeRoad, SceneDecodesIntoTheFixtureReport) {
     ASSERT_TRUE(host);
     ASSERT_TRUE(waitFor([&] { return !v->isDecoding() && host->isDecoded(); }, kSlowMs));
     EXPECT_TRUE(titles.filter("Decoder").isEmpty()) << qPrintable(titles.join('|'));
-    LaDecodeReport* report = v->decodeReportModel(row);
+    LaDecodeReport* report = v->session().decodeReportModel(row);
     ASSERT_TRUE(report);
     const QStringList cols = report->columnNames();
     const int first = cols.indexOf("Frame");

@@ -2,6 +2,7 @@
 // instrument's scene, the I2C row bound to the I2C plug-in decodes it after
 // the capture, and the report lists the scene's transfers.
 #include "engine/la/decode/DecoderPluginLists.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "engine/la/decode/LaDecodeHandler.h"
 #include "engine/la/decode/LaDecodeReport.h"
 #include "widgets/waveform/WaveformArea.h"
@@ -61,7 +62,7 @@ TEST_F(DecodeRoad, CaptureDecodesTheSceneI2cIntoRowAndReport) {
 
     // The report: the scene writes 00 12 34 to 0x50, then reads 12 34 back,
     // once per period; every transfer of the capture is one of the two.
-    LaDecodeReport* report = v->decodeReportModel(protocolRow);
+    LaDecodeReport* report = v->session().decodeReportModel(protocolRow);
     ASSERT_TRUE(report);
     ASSERT_GE(report->rowCount(), 2);
     const QStringList cols = report->columnNames();

@@ -3,6 +3,7 @@
 // end, suspended rows, the embedded view's Decode button and the settings
 // copy, with the test decoder plug-in.
 #include "engine/foundation/SampleStore.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "engine/la/decode/DecoderPluginLists.h"
 #include "engine/la/decode/LaDecodeHandler.h"
 #include "engine/waveform/ChInfo.h"
@@ -39,7 +40,7 @@ protected:
         auto v = std::make_unique<WaveformArea>(embedded, 16, 1, nullptr);
         v->resize(900, 400);
         v->relayout(true);
-        v->setDecodeParameters(kRate, 0);
+        v->session().setDecodeParameters(kRate, 0);
         latk::fillCountingStore(*v->sampleStore());
         QObject::connect(v.get(), &WaveformArea::sig_SetToolbarDisable, [this](bool f) { toolbar << f; });
         QObject::connect(v.get(), &WaveformArea::sig_UpdateDecodeProgress,
@@ -72,15 +73,15 @@ protected:
 
 TEST_F(DecodeRows, AllRowRunWithoutProtocolRowsEndsAtOnce) {
     auto v = makeView();
-    v->runDecode(-1);
+    v->session().runDecode(-1);
     EXPECT_FALSE(v->isDecoding());
     EXPECT_EQ(toolbar, QList<bool>{false});
     EXPECT_EQ(progress, (QList<QPair<double, int>>{{1.0, 6}}));
-    EXPECT_FALSE(v->hasDecoders());
+    EXPECT_FALSE(v->session().hasDecoders());
     // Without a rate (no owning window) nothing runs at all.
     toolbar.clear();
-    v->setDecodeParameters(0, 0);
-    v->runDecode(-1);
+    v->session().setDecodeParameters(0, 0);
+    v->session().runDecode(-1);
     EXPECT_TRUE(toolbar.isEmpty());
 }
 
@@ -90,33 +91,33 @@ TEST_F(DecodeRows, CaptureEndDecodesEveryRowAndOffersTheSelectedReport) {
     addProtocolRow(*v, "P2");
     addProtocolRow(*v, "P3", CHF_SUSPEND_DECODE);
     v->onStopCaptureEx(true);
-    EXPECT_EQ(v->decodeRunCount(), 2); // the suspended row never counts
-    EXPECT_TRUE(v->decodeProgressTimer()->isActive());
+    EXPECT_EQ(v->session().decodeRunCount(), 2); // the suspended row never counts
+    EXPECT_TRUE(v->session().decodeProgressTimer()->isActive());
     ASSERT_TRUE(waitIdle(*v));
     // No report chosen: both ends offer theirs; the tool bar comes back once,
     // after the second end. The rows may end in either order.
     reports.sort();
     EXPECT_EQ(reports, (QStringList{"P1(Test decoder)", "P2(Test decoder)"}));
     EXPECT_EQ(toolbar, (QList<bool>{true, false}));
-    EXPECT_FALSE(v->decodeProgressTimer()->isActive());
+    EXPECT_FALSE(v->session().decodeProgressTimer()->isActive());
     EXPECT_TRUE(v->labelTable().decoder(0)->hasResults());
     EXPECT_TRUE(v->labelTable().decoder(1)->hasResults());
     ASSERT_TRUE(v->labelTable().decoder(2));
     EXPECT_FALSE(v->labelTable().decoder(2)->hasResults());
-    EXPECT_EQ(v->decodeLabelNames(),
+    EXPECT_EQ(v->session().decodeLabelNames(),
               (QStringList{"P1(Test decoder)", "P2(Test decoder)", "P3(Test decoder)"}));
 
     // Choosing P2's report decodes it again; the next all-row run offers only it.
     reports.clear();
-    v->selectDecodeReport("P2(Test decoder)");
+    v->session().selectDecodeReport("P2(Test decoder)");
     ASSERT_TRUE(waitIdle(*v));
-    EXPECT_EQ(v->selectedDecodeReport(), 1);
+    EXPECT_EQ(v->session().selectedDecodeReport(), 1);
     reports.clear();
-    v->runDecode(-1);
+    v->session().runDecode(-1);
     ASSERT_TRUE(waitIdle(*v));
     EXPECT_EQ(reports, QStringList{"P2(Test decoder)"});
-    EXPECT_EQ(v->decodeReportModel(1), v->labelTable().decoder(1)->decodeReport());
-    EXPECT_EQ(v->decodeReportModel(7), nullptr);
+    EXPECT_EQ(v->session().decodeReportModel(1), v->labelTable().decoder(1)->decodeReport());
+    EXPECT_EQ(v->session().decodeReportModel(7), nullptr);
 
     // A paint of the decoded rows goes through every row painter.
     QImage bg(v->size(), QImage::Format_RGB32), ov(v->size(), QImage::Format_ARGB32);
@@ -137,19 +138,19 @@ TEST_F(DecodeRows, SettingCopiesAndTheEmbeddedDecodeButton) {
     ASSERT_TRUE(v->addPendingRow(ch, QRect(0, 0, 100, 30)));
     freeChInfo(ch);
     addProtocolRow(*v, "P1");
-    v->runDecode(1);
+    v->session().runDecode(1);
     ASSERT_TRUE(waitIdle(*v));
     DecodeDataSetting s;
     std::memset(&s, 0xAB, sizeof s);
-    v->decodeSetting(0, &s); // a channel row: all zero, size 0
+    v->session().decodeSetting(0, &s); // a channel row: all zero, size 0
     EXPECT_EQ(s.size, 0u);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&s), sizeof s).count('\0'), int(sizeof s));
-    v->decodeSetting(1, &s);
+    v->session().decodeSetting(1, &s);
     EXPECT_EQ(s.size, quint32(VQ_DECODE_DATA_SETTING_SIZE));
     int n = 0;
-    EXPECT_EQ(v->decoderChannels(0, &n), nullptr);
+    EXPECT_EQ(v->session().decoderChannels(0, &n), nullptr);
     EXPECT_EQ(n, 0);
-    ASSERT_NE(v->decoderChannels(1, &n), nullptr);
+    ASSERT_NE(v->session().decoderChannels(1, &n), nullptr);
     EXPECT_GT(n, 0);
 
     // The plug-in's settings dialog (the test plug-in accepts at once) stops
@@ -158,7 +159,7 @@ TEST_F(DecodeRows, SettingCopiesAndTheEmbeddedDecodeButton) {
     toolbar.clear();
     reports.clear();
     v->onbnProtocolSettingClicked();
-    EXPECT_EQ(v->selectedDecodeReport(), 1);
+    EXPECT_EQ(v->session().selectedDecodeReport(), 1);
     ASSERT_TRUE(waitIdle(*v));
     EXPECT_EQ(reports, QStringList{"P1(Test decoder)"});
     EXPECT_EQ(toolbar.last(), false);

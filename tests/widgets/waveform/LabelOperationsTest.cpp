@@ -2,6 +2,7 @@
 // their wrap-around, buses, merging, decomposing, repeated names, deletion
 // with its confirmation, and the protocol-analyzer label packet.
 #include "widgets/foundation/vQMessageBox.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/ChannelLabel.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "tests/engine/foundation/EnvFixture.h"
@@ -313,7 +314,7 @@ TEST_F(LabelOperationsTest, AnalyzerPacketWithSeveralDecodersAndPodB) {
                         names, false);
     EXPECT_EQ(describe(*v), (QStringList{"Clock:0:34", "Data:1:33,2,40", "Proto:2:0", "D0:0:1", "D3:0:3"}));
     EXPECT_TRUE(v->podBMapping());
-    EXPECT_TRUE(v->holdDecode());
+    EXPECT_TRUE(v->session().holdDecode());
     const LaLabelTable& t = v->labelTable();
     EXPECT_EQ(t.row(0).iColorIdx, defaultChannelColor(4));
     EXPECT_EQ(t.row(1).iHeight, 3 * t.row(3).iHeight); // H x role count

@@ -2,6 +2,7 @@
 // limit, save, overwrite, clear, a recall that gives each decode row its own
 // settings) and the CSV label import through its hooks.
 #include "engine/la/decode/DecoderPluginLists.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "engine/la/decode/LaDecodeHandler.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/waveform/LabelSetStore.h"
@@ -74,7 +75,7 @@ protected:
         auto v = std::make_unique<WaveformArea>(false, 16, 1, nullptr);
         v->resize(900, 400);
         v->relayout(true);
-        v->setDecodeParameters(200000000, 0);
+        v->session().setDecodeParameters(200000000, 0);
         latk::fillCountingStore(*v->sampleStore());
         // Each dialog is noted ("type: texts") and answered by `answer`.
         v->labelDialogHook = [this](QDialog& d) {
@@ -96,9 +97,9 @@ protected:
         freeChInfo(ch);
         ASSERT_TRUE(latk::addProtocolRow(v, {0}, 0, "P1", QRect(0, 50, 100, 30)));
         ASSERT_TRUE(latk::addProtocolRow(v, {0}, 0, "P2", QRect(0, 90, 100, 30)));
-        v.setHoldDecode(true);
-        v.runDecode(-1);
-        v.setHoldDecode(false);
+        v.session().setHoldDecode(true);
+        v.session().runDecode(-1);
+        v.session().setHoldDecode(false);
         ASSERT_TRUE(v.labelTable().decoder(1) && v.labelTable().decoder(2));
         v.labelTable().decoder(1)->decodeSetting().settingWords[0] = 111;
         v.labelTable().decoder(2)->decodeSetting().settingWords[0] = 222;
@@ -347,9 +348,9 @@ TEST_F(LabelSetsTest, AFailedOverwriteLeavesTheOldSetWhole) {
 
         // The table changes: a third decode row, other settings.
         ASSERT_TRUE(latk::addProtocolRow(*v, {0}, 0, "P3", QRect(0, 130, 100, 30)));
-        v->setHoldDecode(true);
-        v->runDecode(-1);
-        v->setHoldDecode(false);
+        v->session().setHoldDecode(true);
+        v->session().runDecode(-1);
+        v->session().setHoldDecode(false);
         ASSERT_TRUE(v->labelTable().decoder(3));
         v->labelTable().decoder(1)->decodeSetting().settingWords[0] = 333;
         QDir blocker(workDir + "FileDecodeInfo.tmp");

@@ -1,6 +1,7 @@
 // Cursor search by decoded text, on a protocol row decoded by the test
 // decoder plug-in (one item per stored change, its text the channel byte).
 #include "engine/foundation/SampleStore.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "engine/la/decode/DecoderPluginLists.h"
 #include "engine/la/decode/LaDecodeHandler.h"
 #include "widgets/waveform/WaveformArea.h"
@@ -24,7 +25,7 @@ protected:
         v = std::make_unique<WaveformArea>(false, 16, 1, nullptr);
         v->resize(900, 400);
         v->relayout(true);
-        v->setDecodeParameters(200000000, 0);
+        v->session().setDecodeParameters(200000000, 0);
         latk::fillCountingStore(*v->sampleStore());
         ASSERT_TRUE(latk::addProtocolRow(*v, {0}, 0, "P1", QRect(0, 0, 100, 30)));
         v->onStopCaptureEx(true);

@@ -2,6 +2,7 @@
 // instrument's scene, a row on its UART line bound to the UART plug-in decodes
 // it after the capture, and the report lists the scene's bytes.
 #include "engine/la/decode/DecoderPluginLists.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "engine/la/decode/LaDecodeHandler.h"
 #include "engine/la/decode/LaDecodeReport.h"
 #include "widgets/waveform/WaveformArea.h"
@@ -58,7 +59,7 @@ TEST_F(UartDecodeRoad, CaptureDecodesTheSceneUartIntoRowAndReport) {
     ASSERT_TRUE(host->hasResults());
 
     // The report: Tx rows whose ASCII cells spell the scene's text.
-    LaDecodeReport* report = v->decodeReportModel(row);
+    LaDecodeReport* report = v->session().decodeReportModel(row);
     ASSERT_TRUE(report);
     ASSERT_GE(report->rowCount(), 1);
     const QStringList cols = report->columnNames();

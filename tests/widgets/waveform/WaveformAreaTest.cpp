@@ -2,6 +2,7 @@
 // scrolling, and the capture cycle on a store converted from a crafted raw
 // capture.
 #include "engine/foundation/SampleStore.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "engine/la/capture/LaCapture.h"
 #include "engine/la/capture/LaConvertWfmThread.h"
 #include "engine/la/decode/DecoderPluginLists.h"
@@ -321,7 +322,7 @@ TEST_F(WaveformAreaTest, CaptureCycleFillsThePixelIndexFromTheConvertedStore) {
     EXPECT_FALSE(v->fFrozen);
     EXPECT_EQ(v->triggerPosition(), r.triggerPosition);
     // Trigger at absolute 5000 ms: the first sample lies trigger time earlier.
-    EXPECT_EQ(v->captureStartTime(), 5000 - r.triggerPosition / 1000000000);
+    EXPECT_EQ(v->session().captureStartTime(), 5000 - r.triggerPosition / 1000000000);
 
     v->i64ViewLeft = 0;
     ASSERT_TRUE(v->setTimePerDivision(TimeDivTable[v->iZoomLimitIdx - 1]));
@@ -341,12 +342,12 @@ TEST_F(WaveformAreaTest, CaptureCycleFillsThePixelIndexFromTheConvertedStore) {
         EXPECT_GT(*s.timestamps->at(quint64(e + 1)), t) << j;
     }
     // The samples and their activity blocks agree on the levels.
-    EXPECT_FALSE(v->sampleBit(0, 1));
-    EXPECT_TRUE(v->sampleBit(n - 2, 1));
-    EXPECT_TRUE(v->activityAnyHigh(0, 0));
-    EXPECT_FALSE(v->activityAllHigh(0, 0));
-    EXPECT_FALSE(v->activityAnyHigh(0, 1));
-    EXPECT_TRUE(v->activityAllHigh(2, 1));
+    EXPECT_FALSE(v->session().sampleBit(0, 1));
+    EXPECT_TRUE(v->session().sampleBit(n - 2, 1));
+    EXPECT_TRUE(v->session().activityAnyHigh(0, 0));
+    EXPECT_FALSE(v->session().activityAllHigh(0, 0));
+    EXPECT_FALSE(v->session().activityAnyHigh(0, 1));
+    EXPECT_TRUE(v->session().activityAllHigh(2, 1));
 
     qint64 first = -1, last = -1, count = -1;
     quint64 firstTS = 1;

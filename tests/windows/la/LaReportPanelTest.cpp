@@ -6,6 +6,7 @@
 #include "engine/foundation/SampleStore.h"
 #include "engine/la/decode/AdvSearch.h"
 #include "engine/la/decode/DecoderPluginLists.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/la/decode/AdvSearchWidget.h"
 #include "engine/la/decode/LaDecodeHandler.h"
 #include "engine/la/decode/LaDecodeReport.h"
@@ -466,7 +467,7 @@ TEST_F(LaReportPanelRoad, PanelFollowsTheI2cDecodeResults) {
     QCoreApplication::processEvents();
 
     // The decode report is on show, with its menu and buttons.
-    LaDecodeReport* report = v->decodeReportModel(protocolRow);
+    LaDecodeReport* report = v->session().decodeReportModel(protocolRow);
     ASSERT_TRUE(report);
     ASSERT_GE(report->rowCount(), 2);
     EXPECT_EQ(w->reportKind(), 2);
@@ -498,7 +499,7 @@ TEST_F(LaReportPanelRoad, PanelFollowsTheI2cDecodeResults) {
     w->onTransRptMenuSel(w->transitionReportMenu()->actions().at(0));
     EXPECT_EQ(w->reportKind(), 1);
     EXPECT_GT(w->transitionReport()->rowCount(), 1);
-    emit v->sig_UpdateDecodeReport(name, report, nullptr);
+    emit w->session->sig_UpdateDecodeReport(name, report, nullptr);
     EXPECT_EQ(w->reportKind(), 1);
     EXPECT_EQ(w->reportView()->model(), w->transitionReport());
     EXPECT_EQ(w->decodeReportMenu()->actions().size(), 2);
@@ -507,7 +508,7 @@ TEST_F(LaReportPanelRoad, PanelFollowsTheI2cDecodeResults) {
     // From the measurement table a decode report switches back to the view.
     w->on_tbMeasRpt_clicked();
     EXPECT_EQ(w->reportKind(), 3);
-    emit v->sig_UpdateDecodeReport(name, report, nullptr);
+    emit w->session->sig_UpdateDecodeReport(name, report, nullptr);
     EXPECT_EQ(w->reportKind(), 2);
     EXPECT_EQ(w->reportView()->model(), report);
 }

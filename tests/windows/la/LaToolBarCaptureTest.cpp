@@ -3,6 +3,7 @@
 // speed, the trigger and clock-mode rules, the quick-set menu and the quick
 // environment selection through its confirmation dialog.
 #include "engine/foundation/DeviceRuntime.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "engine/foundation/Formatting.h"
 #include "widgets/foundation/MyWidgetAction.h"
 #include "engine/la/capture/BasicTriggerPrograms.h"
@@ -643,7 +644,7 @@ TEST_F(ToolBarDeviceTest, QuickSetAppliesTheConfirmedSettings) {
     EXPECT_EQ(i2c.shown.mid(0, 3), (QStringList{"I2C", "50MHz", "1.6V"}));
     EXPECT_EQ(w->capture()->triggerBlock().triggerType, 9);
     EXPECT_EQ(w->waveform->labelTable().count(), 3);
-    EXPECT_EQ(w->waveform->decodeLabelNames().size(), 1);
+    EXPECT_EQ(w->waveform->session().decodeLabelNames().size(), 1);
 
     // MIPI I3C with the current rate and threshold kept: 900 mV proposed.
     DialogAnswer keep;

@@ -1,4 +1,5 @@
 #include "widgets/la/capture/LaLabelModelItemDelegate.h"
+#include "engine/la/decode/LaCaptureSession.h"
 
 #include "engine/la/capture/LaTrigCondition.h"
 #include "widgets/la/capture/LaChannelTrigger.h"
@@ -29,7 +30,7 @@ QVector<LaLabelRow> labelRowsOfView(WaveformArea* view) {
             ch = r.piChList;
             n = r.iChCount;
         } else if (r.iLabelType == LABEL_PROTOCOL) {
-            ch = view->decoderChannels(i, &n);
+            ch = view->session().decoderChannels(i, &n);
         } else {
             continue;
         }

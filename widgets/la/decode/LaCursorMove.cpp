@@ -1,5 +1,6 @@
 // Cursor move tool: its form, label lists, requests and remote set-up.
 #include "widgets/la/decode/LaCursorMove.h"
+#include "engine/la/decode/LaCaptureSession.h"
 
 #include "engine/foundation/Formatting.h"
 #include "widgets/waveform/LabelColorTable.h"
@@ -313,7 +314,7 @@ void LaCursorMove::rebuildLabelLists() {
         int n = 0;
         const qint32* channels = nullptr;
         if (r.iLabelType == LABEL_PROTOCOL) {
-            channels = m_pView->decoderChannels(i, &n);
+            channels = m_pView->session().decoderChannels(i, &n);
         } else {
             channels = r.piChList;
             n = channels ? r.iChCount : 0;

@@ -1,6 +1,7 @@
 // The customised report in an LA page of the real main window, on the
 // simulated instrument's default scene (I2C on channels 0 and 1).
 #include "engine/la/decode/CustRptColumn.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "engine/la/decode/DecoderPluginLists.h"
 #include "engine/la/decode/LaCustomizeRptHandler.h"
 #include "engine/la/decode/LaDecodeHandler.h"
@@ -74,7 +75,7 @@ protected:
 
 TEST_F(CustRptWindow, I2cReportAndABusLabelMergeByClock) {
     ASSERT_TRUE(captureAndDecode());
-    LaDecodeReport* decode = v->decodeReportModel(i2cRow);
+    LaDecodeReport* decode = v->session().decodeReportModel(i2cRow);
     ASSERT_TRUE(decode);
     ASSERT_GT(decode->rowCount(), 2);
 
