@@ -654,11 +654,11 @@ TEST_F(LaReportPanelRoad, TimestampColumnHoldsItsTitleOnAReopenedPage) {
     ASSERT_TRUE(latk::captureOnce(w));
     auto decodedReport = [](LaSubWindow* page, int row) -> LaDecodeReport* {
         WaveformArea* view = page->waveform;
-        LaDecodeHandler* host = view->labelTable().decoder(row);
-        if (!host || !waitFor([&] { return !view->isDecoding() && host->isDecoded(); }))
+        LaDecodeHandler* host = view->session().labels().decoder(row);
+        if (!host || !waitFor([&] { return !view->session().isDecoding() && host->isDecoded(); }))
             return nullptr;
         QCoreApplication::processEvents();
-        return view->decodeReportModel(row);
+        return view->session().decodeReportModel(row);
     };
     auto expectTitleWhole = [](LaSubWindow* page) {
         QHeaderView* header = page->reportView()->horizontalHeader();
