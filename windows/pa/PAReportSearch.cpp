@@ -791,8 +791,8 @@ void PASubWindow::startTableSearch(int table, const QString& text, int field, bo
     if (!s)
         return;
     // Type names and raw-data texts are matched through the window's protocol.
-    setSearchInstance(m_pInstance);
-    s->start(m, m_pFilterModel[table & 1], m ? m->recordList() : nullptr, text, field,
+    setSearchInstance(m_session->instance());
+    s->start(m, m_pFilterModel[table & 1], m ? m_session->recordList(table & 1) : nullptr, text, field,
              useFilter && m_pFilterModel[table & 1]);
 }
 
@@ -891,9 +891,9 @@ void PASubWindow::fillSearchFieldList() {
     toolBar->addSearchField(QString());
     if (m && !isGraphMode()) {
         toolBar->addSearchField(tr("Search All Field  "));
-        const PAReportColumns* cols = m_pInstance ? m_pInstance->mainColumns : nullptr;
-        if (t == 1 && m_pInstance && m_pInstance->secondaryColumns)
-            cols = m_pInstance->secondaryColumns;
+        const PAReportColumns* cols = m_session->instance() ? m_session->instance()->mainColumns : nullptr;
+        if (t == 1 && m_session->instance() && m_session->instance()->secondaryColumns)
+            cols = m_session->instance()->secondaryColumns;
         for (int i = 1; i < m->columnCount(); ++i) {
             const QString name = m->headerData(i, Qt::Horizontal).toString();
             if (name.isEmpty())

@@ -290,13 +290,14 @@ void PASubWindow::applyResultListColumns() {
             if (!m)
                 continue;
             const int n = qMin(m->columnCount() + 1, int(cRecordList::kMaxColumns));
-            const int* order = m_pInstance
-                                   ? (t ? m_pInstance->secondaryColumnOrder : m_pInstance->mainColumnOrder)
-                                   : nullptr;
+            const int* order = m_session->instance() ? (t ? m_session->instance()->secondaryColumnOrder
+                                                          : m_session->instance()->mainColumnOrder)
+                                                     : nullptr;
             const PAReportColumns* cols =
-                m_pInstance ? (t && m_pInstance->secondaryColumns ? m_pInstance->secondaryColumns
-                                                                  : m_pInstance->mainColumns)
-                            : nullptr;
+                m_session->instance()
+                    ? (t && m_session->instance()->secondaryColumns ? m_session->instance()->secondaryColumns
+                                                                    : m_session->instance()->mainColumns)
+                    : nullptr;
             l->setListColumnCount(n);
             for (int j = 1; j < n; ++j) {
                 const int source = order && j <= order[0] ? order[j] : j - 1;
@@ -337,11 +338,11 @@ void PASubWindow::resetResultLists(int kind) {
 // filter model hides rows exactly while it is: Apply stores it enabled and
 // starts the hiding, Clear stores it disabled and stops the hiding.
 bool PASubWindow::isFilterOn(int table) const {
-    if (!m_pProtocolSettings)
+    if (!m_session->settings())
         return false;
     const int which = m_fSingleList ? 0 : (table < 0 ? m_iCurrTable : table) & 1;
-    const char* blob = static_cast<const char*>(m_pProtocolSettings->filterBlob(protocolCode, which));
-    if (!blob || m_pProtocolSettings->filterSize(protocolCode, which) < 8)
+    const char* blob = static_cast<const char*>(m_session->settings()->filterBlob(protocolCode, which));
+    if (!blob || m_session->settings()->filterSize(protocolCode, which) < 8)
         return false;
     qint32 enable = 0;
     std::memcpy(&enable, blob + 4, 4);
@@ -375,7 +376,7 @@ QVector<int> PASubWindow::entryRecords(int kind, int table, int first, int count
             first + count);
         break;
     case 1: {
-        cPAFWData* fw = m_pInstance ? m_pInstance->fwData() : nullptr;
+        cPAFWData* fw = m_session->instance() ? m_session->instance()->fwData() : nullptr;
         const QList<int> marked = fw ? fw->markedRecords(0) : QList<int>();
         fill([&](int row) { return marked[row]; }, marked.size());
         break;
@@ -405,7 +406,7 @@ static int modelColumnOf(const PAProtocolInstance* inst, int table, int j) {
 }
 
 int PASubWindow::listColumnSource(int table, int j) const {
-    return modelColumnOf(m_pInstance, table, j);
+    return modelColumnOf(m_session->instance(), table, j);
 }
 
 void PASubWindow::onQueryDisplayData(QVariant& dat, QModelIndex iSrcIdx, int iType, int iID) {
@@ -420,7 +421,7 @@ void PASubWindow::onQueryDisplayData(QVariant& dat, QModelIndex iSrcIdx, int iTy
         dat = QString::number(filteredRowOf(t, s) + 1);
         return;
     }
-    const int mc = modelColumnOf(m_pInstance, t, j);
+    const int mc = modelColumnOf(m_session->instance(), t, j);
     if (mc > 0) {
         dat = m->data(m->index(s, mc), Qt::DisplayRole);
         return;
@@ -452,7 +453,7 @@ QModelIndex PASubWindow::QueryRealIdx(QModelIndex index, int iType, int& iRowCol
     iRowColumn = -1;
     iNewRow = recordOfEntry(index.row(), iType, t);
     if (index.column() > 0)
-        iRowColumn = modelColumnOf(m_pInstance, t, index.column());
+        iRowColumn = modelColumnOf(m_session->instance(), t, index.column());
     return m_pModel[t] ? m_pModel[t]->index(iNewRow, iRowColumn) : QModelIndex();
 }
 
@@ -610,7 +611,7 @@ void PASubWindow::OnUpdateResultWinData() {
                 l->setRowCount(searchFoundCount(i));
         }
     }
-    if (cPAFWData* fw = m_pInstance ? m_pInstance->fwData() : nullptr) {
+    if (cPAFWData* fw = m_session->instance() ? m_session->instance()->fwData() : nullptr) {
         const int n = fw->markedRecords(0).size();
         for (cRecordList* l : r->lists[1]) {
             if (modelEmpty(l->tableIndex()))

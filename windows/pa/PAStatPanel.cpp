@@ -1,6 +1,7 @@
 // The statistics dock of the PA window: the item tree and the sub-list of
 // the chosen item, statistics over a range of records, and the CSV save.
 #include "windows/pa/PAStatPanel.h"
+#include "engine/pa/framework/PACaptureSession.h"
 
 #include "widgets/foundation/vQMessageBox.h"
 #include "engine/pa/framework/PAProtocolInstance.h"
@@ -23,98 +24,6 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <cstring>
-
-namespace pastat {
-
-namespace {
-QList<PTC_STAT>* rangeCopy(const QList<PTC_STAT>* list, qint64 first, qint64 last) {
-    auto* out = new QList<PTC_STAT>;
-    out->reserve(list->size());
-    for (const PTC_STAT& src : *list) {
-        PTC_STAT item = src;
-        item.children = nullptr;
-        item.records.clear();
-        for (int p : src.records)
-            if (first <= qint64(p) + 1 && qint64(p) + 1 <= last)
-                item.records.append(p);
-        item.count = item.records.size();
-        item.bytes = -1;
-        if (src.children && !src.children->isEmpty())
-            item.children = rangeCopy(src.children, first, last);
-        out->append(item);
-    }
-    return out;
-}
-
-QString captionOf(const PTC_STAT& s) {
-    return QString::fromUtf8(s.caption, int(qstrnlen(s.caption, sizeof s.caption)));
-}
-
-int writeLines(QTextStream& out, const QString& prefix, int first, int n, const QList<PTC_STAT>* list) {
-    int pos = first;
-    for (int k = 0; k < n && pos >= 0 && pos < list->size(); ++k) {
-        const PTC_STAT& s = list->at(pos);
-        out << prefix << csvCell(captionOf(s));
-        if (s.count != -1)
-            out << ',' << s.count;
-        if (s.bytes != -1)
-            out << ',' << s.bytes;
-        out << "\r\n";
-        const QString deeper = prefix + QStringLiteral(" ,");
-        if (s.subCount > 0) {
-            // Past every sub-item, however deep.
-            pos = writeLines(out, deeper, pos + 1, s.subCount, list);
-            continue;
-        }
-        if (s.children)
-            writeLines(out, deeper, 0, s.children->size(), s.children);
-        ++pos;
-    }
-    return pos;
-}
-} // namespace
-
-QList<PTC_STAT>* statListInRange(const QList<PTC_STAT>* list, qint64 first, qint64 last) {
-    return list ? rangeCopy(list, first, last) : nullptr;
-}
-
-void freeStatList(QList<PTC_STAT>* list) {
-    if (!list)
-        return;
-    freeStatItemList(list);
-    delete list;
-}
-
-QString csvCell(const QString& text) {
-    const bool quote = text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) ||
-                       text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')) ||
-                       (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace()));
-    if (!quote)
-        return text;
-    QString q = text;
-    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
-
-void writeStatLines(QTextStream& out, const QString& prefix, int first, int n, const QList<PTC_STAT>* list) {
-    if (list)
-        writeLines(out, prefix, first, n, list);
-}
-
-bool parseRecordNumber(const QString& text, qint64* value) {
-    if (text.isEmpty() || text.size() > 10)
-        return false;
-    for (QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    const qint64 v = text.toLongLong();
-    if (v > 2147483647)
-        return false;
-    *value = v;
-    return true;
-}
-
-} // namespace pastat
 
 namespace {
 const char kBadEntry[] = "color:rgb(255, 0, 0)";
@@ -237,7 +146,7 @@ static void showSelectedChildren(QTreeWidget* nav, QTreeWidget* stat, const QLis
 
 QList<PTC_STAT>* PASubWindow::UpdateStatistics() {
     m_pNavSaveBtn->setEnabled(false);
-    if (!m_pModel[0] || m_pModel[0]->lockedRecordCount() == 0)
+    if (!m_pModel[0] || m_session->recordCount(0) == 0)
         return nullptr;
     QString h1 = tr("Txns"), h2 = tr("Bytes");
     if (isLtpi(protocolCode) && m_fSingleList) {
@@ -261,7 +170,7 @@ QList<PTC_STAT>* PASubWindow::UpdateStatistics() {
         applyResultListColumns();
         resetResultLists(2);
     }
-    QList<PTC_STAT>* list = m_pInstance ? m_pInstance->statList(statIndex()) : nullptr;
+    QList<PTC_STAT>* list = m_session->statList(statIndex());
     if (!list || list->isEmpty())
         return nullptr;
     m_pNavSaveBtn->setEnabled(list->size() > 1);
@@ -276,20 +185,15 @@ QList<PTC_STAT>* PASubWindow::UpdateStatisticsByRange() {
         m_ui->navTreeWidget->clear();
         return nullptr;
     }
-    if (!m_pModel[0] || m_pModel[0]->lockedRecordCount() == 0)
+    if (!m_pModel[0] || m_session->recordCount(0) == 0)
         return nullptr;
     if (!m_fSingleList && m_statListReport != m_iCurrTable) {
         m_statListReport = m_iCurrTable;
         m_ui->navTreeWidget->clear();
     }
-    QList<PTC_STAT>* full = m_pInstance ? m_pInstance->statList(statIndex()) : nullptr;
-    if (!full || full->isEmpty())
+    QList<PTC_STAT>* list = m_session->statisticsInRange(statIndex(), statRangeStart, statRangeEnd);
+    if (!list)
         return nullptr;
-    QList<PTC_STAT>* list = pastat::statListInRange(full, statRangeStart, statRangeEnd);
-    if (list->isEmpty()) {
-        pastat::freeStatList(list);
-        return nullptr;
-    }
     m_pNavSaveBtn->setEnabled(list->size() > 1);
     updateStatTree(m_ui->navTreeWidget, list, -1);
     showSelectedChildren(m_ui->navTreeWidget, m_ui->statTreeWidget, list);
@@ -305,8 +209,8 @@ void PASubWindow::refreshStatistics() {
 }
 
 void PASubWindow::ClearStatistics(int iIdx) {
-    if (iIdx != -1 && m_pProtocolSettings)
-        m_pProtocolSettings->clearStatLists(iIdx);
+    if (iIdx != -1 && m_session->settings())
+        m_session->settings()->clearStatLists(iIdx);
     clearResultLists();
     m_ui->navTreeWidget->clear();
     m_ui->statTreeWidget->clear();
@@ -377,7 +281,8 @@ void PASubWindow::on_statTreeWidget_itemClicked(QTreeWidgetItem* item, int) {
     if (item) {
         const qint32 tag = item->data(0, Qt::UserRole).toInt();
         const int pos = int(quint32(tag) >> 16), parent = tag & 0xFFFF;
-        const QList<PTC_STAT>* list = m_pInstance ? m_pInstance->statList(statIndex()) : nullptr;
+        const QList<PTC_STAT>* list =
+            m_session->instance() ? m_session->instance()->statList(statIndex()) : nullptr;
         if (list && parent != 0xFFFF && parent < list->size())
             list = list->at(parent).children;
         if (list && pos < list->size()) {
@@ -442,28 +347,7 @@ void PASubWindow::NavSaveTxtProc(QTextStream& dataOut, QString strPrefixTxt, int
 }
 
 bool PASubWindow::saveStatistics(const QString& fileName, const QList<PTC_STAT>* list, QString* error) {
-    SafeSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    QTextStream out(&file);
-    out.setCodec("UTF-8");
-    NavSaveTxtProc(out, QString(), 0, list->size(), const_cast<QList<PTC_STAT>*>(list));
-    out.flush();
-    if (out.status() != QTextStream::Ok) {
-        file.cancelWriting();
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return PACaptureSession::saveStatistics(fileName, list, error);
 }
 
 void PASubWindow::on_NavSaveBtnClicked() {
@@ -475,7 +359,7 @@ void PASubWindow::on_NavSaveBtnClicked() {
         return;
     results()->statCacheLength = -1;
     statSavePath = name;
-    QList<PTC_STAT>* list = m_pInstance ? m_pInstance->statList(statIndex()) : nullptr;
+    QList<PTC_STAT>* list = m_session->instance() ? m_session->instance()->statList(statIndex()) : nullptr;
     if (!list || list->size() <= 1)
         return;
     QString error;

@@ -71,8 +71,8 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     // 4. Tool-bar area and kind; the protocol instance.
     toolBarCompanion = m_ui->toolBar;
     fileKind = 2;
-    m_pInstance = new PAProtocolInstance;
-    m_pInstance->partsFreeing = [this] { onProtocolPartsFreeing(); };
+    m_session = new PACaptureSession;
+    m_session->instance()->partsFreeing = [this] { onProtocolPartsFreeing(); };
 
     // 5. Detail links stay in the window; their handling belongs to the detail panel.
     for (QTextBrowser* browser : {m_ui->detailEdit2, m_ui->detialEdit}) {
@@ -82,6 +82,7 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
 
     // 6. Models, buffers, tool bar and timers.
     createReportModels(nullptr);
+    connectSession();
     createFilterModels();
     m_pSpareChart = new VqGraphicContainer(this);
     m_pSpareChart->hide();
@@ -146,7 +147,7 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     // What the stop dialog's thread reads: the capture state's atomics.
     stopProbe.hasWorker = [this] { return hasCaptureWorker(); };
     stopProbe.isRunning = [this] {
-        return m_fCaptureRunning.load() && QDateTime::currentMSecsSinceEpoch() < m_stopDeadlineMs.load();
+        return m_session->isRunning() && QDateTime::currentMSecsSinceEpoch() < m_stopDeadlineMs.load();
     };
     stopProbe.decodeWanted = [this] { return m_fDecodeWanted.load(); };
     stopProbe.awaitsWaveform = [this] {
@@ -173,17 +174,9 @@ PASubWindow::~PASubWindow() {
     }
     deleteFilterModels();
     // A worker still running must not call into a window that is gone; one
-    // that does not end in time keeps the instance and lists it writes to.
-    bool workerEnded = true;
-    {
-        QMutexLocker lock(&m_captureLock);
-        if (m_pCapture) {
-            m_pCapture->requestStop();
-            disconnect(m_pCapture, nullptr, this, nullptr);
-        }
-    }
-    if (m_pCaptureThread && m_pCaptureThread->isRunning())
-        workerEnded = m_pCaptureThread->wait(qMax(0, stopWaitMs));
+    // that does not end in time keeps the session it writes to.
+    disconnect(m_session, nullptr, this, nullptr);
+    const bool workerEnded = m_session->shutdown(stopWaitMs);
     // The chart's series go with the window unless a worker still feeds them.
     for (VqGraphicContainer* c : {m_pChart, m_pSpareChart})
         if (c) {
@@ -192,17 +185,11 @@ PASubWindow::~PASubWindow() {
         }
     m_pChart = m_pSpareChart = nullptr;
     if (workerEnded) {
-        delete m_pModel[1]; // borrows model 0's list and mutex
+        delete m_pModel[1];
         delete m_pModel[0];
-        delete m_pProtocolSettings;
-        if (m_pInstance) {
-            m_pInstance->freeParts();
-            m_pInstance->partsFreeing = nullptr;
-        }
-        delete m_pInstance;
+        delete m_session;
     } else {
-        if (m_pInstance)
-            m_pInstance->partsFreeing = nullptr;
+        m_session->instance()->partsFreeing = nullptr;
         qWarning("PA window closed while its capture worker did not end; its buffers are left to it");
     }
     delete toolBar;
@@ -378,10 +365,10 @@ QString PASubWindow::iconPath() {
 }
 
 int PASubWindow::settingsBlock(char* buffer, int capacity) {
-    if (!buffer || capacity <= 0 || !m_pProtocolSettings)
+    if (!buffer || capacity <= 0 || !m_session->settings())
         return 0;
-    const void* blob = m_pProtocolSettings->paramBlob(protocolCode);
-    const int size = qMin(m_pProtocolSettings->paramSize(protocolCode), capacity);
+    const void* blob = m_session->settings()->paramBlob(protocolCode);
+    const int size = qMin(m_session->settings()->paramSize(protocolCode), capacity);
     if (!blob || size <= 0)
         return 0;
     std::memcpy(buffer, blob, size_t(size));
@@ -407,8 +394,8 @@ bool PASubWindow::getCaptureSettings(PAConvertSettings* out) {
     // "none", so a module that fills fewer leaves the list ended.
     std::vector<uchar> d(8192, 0);
     std::memset(d.data() + 132, 0xFF, 256);
-    if (m_pInstance)
-        m_pInstance->getLADecodeSettings(d.data(), unsigned(d.size()), nullptr, nullptr);
+    if (m_session->instance())
+        m_session->instance()->getLADecodeSettings(d.data(), unsigned(d.size()), nullptr, nullptr);
     // Modules that zero their unused entries give the channel count at 388.
     const int count = qFromLittleEndian<quint16>(d.data() + 388);
     const int limit = count > 0 && count < 128 ? count : 128;
@@ -437,10 +424,7 @@ void PASubWindow::BreakBackgroundThread() {
 }
 
 void PASubWindow::setProtocolSettings(PAProtocolSettings* settings) {
-    if (settings == m_pProtocolSettings)
-        return;
-    delete m_pProtocolSettings;
-    m_pProtocolSettings = settings;
+    m_session->setSettings(settings);
 }
 
 cMemManager* PASubWindow::memoryManager() const {
@@ -481,17 +465,14 @@ void PASubWindow::closeEvent(QCloseEvent* event) {
     }
     // 4. A running capture ends before the save question.
     if (hasCaptureWorker() || isCaptureThreadAlive()) {
-        requestWorkerStop();
-        m_fStopRequested = true;
+        m_session->requestWorkerStop();
+        m_session->setStopRequested(true);
         m_fInStopSequence = true;
         const bool ended = waitForCaptureThread(stopWaitMs, true);
         m_fInStopSequence = false;
         if (!ended)
             giveUpWorker();
-        {
-            QMutexLocker lock(&m_captureLock);
-            m_pCapture = nullptr;
-        }
+        m_session->dropWorker();
         // The window may stay (Cancel below): it shows an ended capture.
         toolBar->setCaptureRunning(false);
         setCaptureEnabled(false, false, 0);
@@ -524,6 +505,6 @@ void PASubWindow::closeEvent(QCloseEvent* event) {
         mm->refresh();
     // The parts stay while a worker that was given up on may still use them.
     if (!isCaptureThreadAlive())
-        m_pInstance->releaseParts();
+        m_session->instance()->releaseParts();
     event->accept();
 }

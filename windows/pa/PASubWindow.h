@@ -2,6 +2,7 @@
 // The protocol-analyzer window: its form with the report tables and docks,
 // the shared tool bar, the status bar, and the control of its capture worker.
 // The filters, searches and panels come with their own parts.
+#include "engine/pa/framework/PACaptureSession.h"
 #include "engine/pa/framework/cProtocolStat.h"
 #include "engine/reports/PAResultList.h"
 #include "engine/reports/PAStopProbe.h"
@@ -55,22 +56,6 @@ namespace Ui {
 class PASubWindow;
 }
 
-// The capture and stop options of a protocol's settings blob.
-struct PACaptureOptions {
-    bool repetitive = false;
-    int repeatCount = 0; // 0: without end
-    bool memoryStop = false;
-    int memoryPercent = 50;
-    bool recordLimitOn = false;
-    int recordLimitMode = 0; // 1: 50,000,000; 2: 10,000; other: recordLimitValue
-    int recordLimitValue = 0;
-
-    // Reads the options; a blob shorter than the header gives the defaults.
-    static PACaptureOptions fromBlob(const void* blob, int size);
-    // The record count at which a capture stops.
-    int recordLimit() const;
-};
-
 // The capture facts of a PA window that its conversion into an LA window
 // carries: the protocol, the rates and the settings blob's fields, and the
 // protocol's LA channels ended by -1.
@@ -90,8 +75,8 @@ class PASubWindow : public VirtualSubWindow {
     Q_OBJECT
 public:
     static constexpr int kBodyVersion = 101;
-    static constexpr int kMaxRecordLimit = 50000000;
-    static constexpr int kNoRecordLimit = 0x4200000;
+    static constexpr int kMaxRecordLimit = PACaptureSession::kMaxRecordLimit;
+    static constexpr int kNoRecordLimit = PACaptureSession::kNoRecordLimit;
     static constexpr quint64 kNoTimestamp = ~quint64(0);
 
     explicit PASubWindow(MainWindowServices* parent);
@@ -112,20 +97,23 @@ public:
     // Re-applies the report filters after a save-as job.
     void resumeAfterSaveAs();
 
-    // ---- capture state (any thread) ----
+    // The window's capture, its record lists and statistics.
+    PACaptureSession* session() const { return m_session; }
+
+    // ---- capture state (any thread), the session's ----
     // From the worker's SetRunning to its ClearRunning.
-    bool isCaptureRunning() const { return m_fCaptureRunning.load(); }
+    bool isCaptureRunning() const { return m_session->isRunning(); }
     // A worker exists (it may not have reported running yet).
-    bool hasCaptureWorker() const;
+    bool hasCaptureWorker() const { return m_session->hasWorker(); }
     // A capture thread, current or given up on, has not ended yet.
-    bool isCaptureThreadAlive() const;
-    bool isStopRequested() const { return m_fStopRequested.load(); }
-    int recordLimit() const { return m_iRecordLimit; }
-    int dataLostCount() const { return m_iDataLostCount; }
-    bool isForceStopped() const { return m_fForceStop; }
-    const KVA_FW_TRIG_INFO& forceStopInfo() const { return m_forceStopInfo; }
-    QDateTime captureStartTime() const;
-    QDateTime captureEndTime() const;
+    bool isCaptureThreadAlive() const { return m_session->isThreadAlive(); }
+    bool isStopRequested() const { return m_session->isStopRequested(); }
+    int recordLimit() const { return m_session->recordLimit(); }
+    int dataLostCount() const { return m_session->dataLostCount(); }
+    bool isForceStopped() const { return m_session->isForceStopped(); }
+    const KVA_FW_TRIG_INFO& forceStopInfo() const { return m_session->forceStopInfo(); }
+    QDateTime captureStartTime() const { return m_session->startTime(); }
+    QDateTime captureEndTime() const { return m_session->endTime(); }
     // The options of the current protocol's settings blob (defaults without one).
     PACaptureOptions captureOptions() const;
     // Appends "*** " + text as a row of kind 1 to each report list.
@@ -136,8 +124,8 @@ public:
 
     // ---- parts the report, model and file parts use ----
     Ui::PASubWindow* form() const { return m_ui; }
-    PAProtocolInstance* protocolInstance() const { return m_pInstance; }
-    PAProtocolSettings* protocolSettings() const { return m_pProtocolSettings; }
+    PAProtocolInstance* protocolInstance() const { return m_session->instance(); }
+    PAProtocolSettings* protocolSettings() const { return m_session->settings(); }
     // Takes ownership; replaces (and deletes) the store the window had.
     void setProtocolSettings(PAProtocolSettings* settings);
     PADataModel* reportModel(int table) const { return table == 0 || table == 1 ? m_pModel[table] : nullptr; }
@@ -643,9 +631,13 @@ private:
 
     // Capture control.
     bool startCapture();
-    void connectWorker(PACapture* worker, QThread* thread, quint64 generation);
-    // Sets the worker's stop flag; false when there is no worker.
-    bool requestWorkerStop();
+    // The session's worker reports into the window; the waveform's stop
+    // follows the current worker only.
+    void connectSession();
+    void connectWaveformStop();
+    void onWorkerRunning();
+    void onWorkerRunningCleared();
+    QMetaObject::Connection m_waveStop;
     // Waits, keeping the window alive, until the worker's thread has ended
     // or `ms` have passed; with the dialog the wait runs in the wait dialog.
     bool waitForCaptureThread(int ms, bool withDialog);
@@ -656,8 +648,7 @@ private:
     bool hasFreeDisk() const;
 
     Ui::PASubWindow* m_ui = nullptr;
-    PAProtocolInstance* m_pInstance = nullptr;
-    PAProtocolSettings* m_pProtocolSettings = nullptr;
+    PACaptureSession* m_session = nullptr;
     PADataModel* m_pModel[2] = {nullptr, nullptr};
     QTableView* m_pTableView[2] = {nullptr, nullptr};
     WaveformArea* m_pWaveform = nullptr;
@@ -693,30 +684,15 @@ private:
     std::atomic<bool> m_fChartLoaded{false}; // the body just read held a chart block
     cMemManager* m_pMemOverride = nullptr;
 
-    // Capture state. The worker sets the running flags on its own thread
-    // (direct connections) before any of its queued signals reach the GUI
-    // thread; everything else runs on the GUI thread.
-    mutable QMutex m_captureLock; // guards m_pCapture against the worker's end
-    PACapture* m_pCapture = nullptr;
-    QPointer<QThread> m_pCaptureThread;
-    std::atomic<quint64> m_captureGeneration{0};
-    std::atomic<bool> m_fCaptureRunning{false};
-    std::atomic<bool> m_fStopRequested{false};
-    std::atomic<bool> m_fThreadStopped{true};
-    std::atomic<qint64> m_captureStartMs{0};
-    std::atomic<qint64> m_captureEndMs{0};
+    // Capture control on the GUI thread; the capture state is the session's.
     bool m_fRepeatStopping = false;
     bool m_fInStopSequence = false;
-    int m_iRecordLimit = kNoRecordLimit;
-    int m_iDataLostCount = 0;
-    bool m_fForceStop = false;
     // Snapshots the stop dialog's thread reads: until when a stop waits for
     // the worker, and whether a waveform decode is to be waited for.
     std::atomic<qint64> m_stopDeadlineMs{0};
     std::atomic<bool> m_fDecodeWanted{false};
     bool m_fLoadingFile = false; // a capture file is being loaded
     QString m_timeText;          // the time label's last running text
-    KVA_FW_TRIG_INFO m_forceStopInfo;
     // The protocol's main layout as the tables last took it from the
     // instance; while set, the tables follow a layout the decoder switches
     // to (a loaded file shows its own layout and clears it).

@@ -49,60 +49,8 @@ bool processEventsUntil(const std::function<bool()>& done, int ms) {
 
 } // namespace
 
-// ---- options ----
-
-PACaptureOptions PACaptureOptions::fromBlob(const void* blob, int size) {
-    PACaptureOptions o;
-    PAConfigFields f;
-    if (!f.read(blob, size))
-        return o;
-    o.repetitive = f.repeatEnabled;
-    o.repeatCount = f.repeatCount;
-    o.memoryStop = f.pcMemLimitEnabled;
-    o.memoryPercent = f.pcMemPercent;
-    o.recordLimitOn = f.lineLimitEnabled;
-    o.recordLimitMode = f.lineLimitMode;
-    o.recordLimitValue = f.customLineCount;
-    return o;
-}
-
-int PACaptureOptions::recordLimit() const {
-    if (!recordLimitOn)
-        return PASubWindow::kNoRecordLimit;
-    if (recordLimitMode == 1)
-        return PASubWindow::kMaxRecordLimit;
-    if (recordLimitMode == 2)
-        return 10000;
-    // A limit of 0 or below would stop every capture at its first row.
-    return qBound(1, recordLimitValue, PASubWindow::kMaxRecordLimit);
-}
-
 PACaptureOptions PASubWindow::captureOptions() const {
-    if (!m_pProtocolSettings)
-        return PACaptureOptions();
-    return PACaptureOptions::fromBlob(m_pProtocolSettings->paramBlob(protocolCode),
-                                      m_pProtocolSettings->paramSize(protocolCode));
-}
-
-// ---- state ----
-
-bool PASubWindow::hasCaptureWorker() const {
-    QMutexLocker lock(&m_captureLock);
-    return m_pCapture != nullptr;
-}
-
-bool PASubWindow::isCaptureThreadAlive() const {
-    return m_pCaptureThread && !m_pCaptureThread->isFinished();
-}
-
-QDateTime PASubWindow::captureStartTime() const {
-    const qint64 ms = m_captureStartMs.load();
-    return ms ? QDateTime::fromMSecsSinceEpoch(ms) : QDateTime();
-}
-
-QDateTime PASubWindow::captureEndTime() const {
-    const qint64 ms = m_captureEndMs.load();
-    return ms ? QDateTime::fromMSecsSinceEpoch(ms) : QDateTime();
+    return m_session->captureOptions(protocolCode);
 }
 
 bool PASubWindow::hasFreeDisk() const {
@@ -128,9 +76,9 @@ void PASubWindow::addInfoRecord(const QString& text, quint64 timestamp) {
         PADataModel* model = m_pModel[t];
         if (!model)
             continue;
-        const PAReportColumns* layout = m_pInstance ? m_pInstance->mainColumns : nullptr;
-        if (t == 1 && m_pInstance && m_pInstance->secondaryColumns && !m_fSingleList)
-            layout = m_pInstance->secondaryColumns;
+        const PAReportColumns* layout = m_session->instance() ? m_session->instance()->mainColumns : nullptr;
+        if (t == 1 && m_session->instance() && m_session->instance()->secondaryColumns && !m_fSingleList)
+            layout = m_session->instance()->secondaryColumns;
         // The text goes in the last column the table shows.
         const int column = layout ? layout->lastShown() : 0;
         PAReportRecord record;
@@ -140,8 +88,7 @@ void PASubWindow::addInfoRecord(const QString& text, quint64 timestamp) {
         record.cells[qBound(0, column - 1, PAReportRecord::kCellCount - 1)] = QStringLiteral("*** ") + text;
         // No capture worker appends now (before its start, after its end),
         // but the hide and search workers read the list.
-        QMutexLocker lock(model->listMutex());
-        model->recordList()->append(&record);
+        m_session->appendRecord(t, record);
     }
     dataDirty = true;
     UpdateDataModelUI();
@@ -165,11 +112,11 @@ void PASubWindow::onCaptureStart() {
     // The main window's run slot hears the same Go after this one and sets
     // its run flag, which would then hold back every page switch until a
     // Stop: a refused Go clears it again once the click is done.
-    const quint64 generation = m_captureGeneration.load();
+    const quint64 generation = m_session->generation();
     QMetaObject::invokeMethod(
         this,
         [this, generation] {
-            if (generation == m_captureGeneration.load() && !hasCaptureWorker() && mainWindow)
+            if (m_session->isCurrent(generation) && !hasCaptureWorker() && mainWindow)
                 mainWindow->on_actionStop_triggered();
         },
         Qt::QueuedConnection);
@@ -182,7 +129,7 @@ bool PASubWindow::startCapture() {
     // 3. An older worker ends first: two workers must never share the
     // protocol instance and the record lists.
     if (hasCaptureWorker() || isCaptureThreadAlive()) {
-        requestWorkerStop();
+        m_session->requestWorkerStop();
         if (!processEventsUntil([this] { return !isCaptureThreadAlive(); }, stopWaitMs)) {
             vQMessageBox::warning(this, tr("Strandix"),
                                   tr("The previous capture has not ended yet; the instrument does not "
@@ -196,48 +143,36 @@ bool PASubWindow::startCapture() {
     // 5. Result lists and searches reset with their own parts.
     resetResultsAtCaptureStart();
 
-    // 6. and 7. The worker and its thread.
-    auto* thread = new QThread;
-    auto* worker = new PACapture(int(deviceSlot[0]), m_pInstance);
-    worker->moveToThread(thread);
-    const quint64 generation = ++m_captureGeneration;
-    {
-        QMutexLocker lock(&m_captureLock);
-        m_pCapture = worker;
-    }
-    m_pCaptureThread = thread;
-    m_fCaptureRunning = false;
-    m_fThreadStopped = false;
-    connectWorker(worker, thread, generation);
+    // 6. and 7. The worker and its thread, with the record limit (10.).
+    const PACaptureOptions options = captureOptions();
+    m_session->prepareWorker(int(deviceSlot[0]), options.recordLimit());
+    connectWaveformStop();
 
     // 8. and 9.
     selectDeviceProtocol(int(deviceSlot[0]), quint32(protocolCode));
     SetModel();
     applyWaveformDisplayMode();
 
-    // 10. Record limit, and a fresh memory budget for the memory stop.
-    const PACaptureOptions options = captureOptions();
-    m_iRecordLimit = options.recordLimit();
-    worker->setRecordLimit(m_iRecordLimit);
+    // 10. A fresh memory budget for the memory stop.
     // The memory stop compares with this protocol's own percentage, on a
     // budget taken now.
     if (cMemManager* mm = memoryManager()) {
-        if (m_pProtocolSettings && m_pProtocolSettings->paramBlob(protocolCode))
+        if (m_session->settings() && m_session->settings()->paramBlob(protocolCode))
             mm->setMemoryPercent(unsigned(options.memoryPercent));
         mm->refresh();
     }
 
     // 11. Reset the instance and what showed the last capture.
-    m_pInstance->resetInstance();
+    m_session->instance()->resetInstance();
     // The decoder may hand the trigger position to the view at the end.
-    if (m_pInstance->decoder)
-        m_pInstance->decoder->setWaveformView(m_pWaveform);
+    if (m_session->instance()->decoder)
+        m_session->instance()->decoder->setWaveformView(m_pWaveform);
     m_ui->detialEdit->clear();
     m_ui->detailEdit2->clear();
-    if (m_pProtocolSettings) {
-        const int entry = m_pProtocolSettings->indexOf(protocolCode);
+    if (m_session->settings()) {
+        const int entry = m_session->settings()->indexOf(protocolCode);
         if (entry >= 0)
-            m_pProtocolSettings->clearStatLists(entry);
+            m_session->settings()->clearStatLists(entry);
     }
     m_ui->navTreeWidget->clear();
     m_ui->statTreeWidget->clear();
@@ -258,90 +193,75 @@ bool PASubWindow::startCapture() {
         addInfoRecord(tr("Demo mode"), kNoTimestamp);
 
     // 14.
-    m_iDataLostCount = 0;
+    m_session->resetRunState();
     m_fFollowLatest[0] = m_fFollowLatest[1] = true;
-    m_fForceStop = false;
-    m_fStopRequested = false;
     On_DataChange();
     On_LargeDataChange();
 
     // 15. There is no Windows version text here; the capture thread always
     // asks for the higher priority.
-    thread->start();
-    QThread::yieldCurrentThread();
-    thread->setPriority(QThread::HighPriority);
+    m_session->startWorker();
 
     // 16.
     emit sig_CaptureEnable(true);
     return true;
 }
 
-void PASubWindow::connectWorker(PACapture* worker, QThread* thread, quint64 generation) {
-    connect(thread, &QThread::started, worker, &PACapture::process);
-    connect(worker, &PACapture::finished, thread, &QThread::quit);
-    connect(worker, &PACapture::finished, worker, &QObject::deleteLater);
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+void PASubWindow::connectSession() {
+    PACaptureSession* session = m_session;
     // A worker given up on (an older generation) no longer changes the window.
-    const auto ifCurrent = [this, generation](void (PASubWindow::*call)()) {
-        return [this, generation, call] {
-            if (generation == m_captureGeneration.load())
-                (this->*call)();
-        };
-    };
-    // Queued: it may arrive after the next run of a series has started.
-    connect(thread, &QThread::finished, this, ifCurrent(&PASubWindow::stopReportRefresh));
-
-    // Direct: the running state changes on the worker's thread before any of
-    // its queued signals reach this window.
-    connect(worker, &PACapture::SetRunning, this, ifCurrent(&PASubWindow::SetCaptureRunning),
-            Qt::DirectConnection);
-    connect(worker, &PACapture::ClearRunning, this, ifCurrent(&PASubWindow::ClearCaptureRunning),
-            Qt::DirectConnection);
-    // Its last direct call: the worker is deleted after this returns, so
-    // the pointer is dropped under the lock the GUI thread takes to use it.
-    connect(
-        worker, &PACapture::finished, this,
-        [this, worker] {
-            QMutexLocker lock(&m_captureLock);
-            if (m_pCapture == worker)
-                m_pCapture = nullptr;
-        },
-        Qt::DirectConnection);
-    connect(worker, &PACapture::finished, this, [this, generation] {
-        if (generation == m_captureGeneration.load())
-            SetCaptureThreadStop();
+    connect(session, &PACaptureSession::threadFinished, this, [this](quint64 generation) {
+        if (m_session->isCurrent(generation))
+            stopReportRefresh();
     });
-    connect(worker, &PACapture::ClearRunning, this, [this, generation] {
-        if (generation == m_captureGeneration.load())
+    // Direct: on the worker's thread, as the session takes the state.
+    connect(
+        session, &PACaptureSession::workerRunning, this, [this](quint64) { onWorkerRunning(); },
+        Qt::DirectConnection);
+    connect(
+        session, &PACaptureSession::workerRunningCleared, this, [this](quint64) { onWorkerRunningCleared(); },
+        Qt::DirectConnection);
+    connect(session, &PACaptureSession::workerRunningCleared, this, [this](quint64 generation) {
+        if (m_session->isCurrent(generation))
             UpdateDataModelUI();
     });
+    // The rows' start time reaches the tables as the worker stamps it.
+    connect(
+        session, &PACaptureSession::captureStartTimeSet, this,
+        [this](int report, const QDateTime& t) {
+            if (PADataModel* m = reportModel(report))
+                m->setCaptureStartTime(t);
+        },
+        Qt::DirectConnection);
+}
+
+void PASubWindow::connectWaveformStop() {
     // A worker left behind that ends late must not stop the view of the
     // capture that runs now, whose worker writes the samples it would read.
+    disconnect(m_waveStop);
+    const quint64 current = m_session->generation();
     if (WaveformArea* wave = m_pWaveform)
-        connect(worker, &PACapture::ClearRunning, wave, [this, wave, generation] {
-            if (generation == m_captureGeneration.load())
-                wave->onStopCapture();
-        });
-    connect(worker, &PACapture::sigDataLost, this, [this, generation](int n) {
-        if (generation == m_captureGeneration.load())
-            OnDataLost(n);
-    });
+        m_waveStop = connect(m_session, &PACaptureSession::workerRunningCleared, wave,
+                             [this, wave, current](quint64 generation) {
+                                 if (generation == current && m_session->isCurrent(generation))
+                                     wave->onStopCapture();
+                             });
 }
 
 // ---- worker reports ----
 
 void PASubWindow::SetCaptureRunning() {
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    m_captureStartMs = now;
-    m_captureEndMs = now;
-    m_fCaptureRunning = true;
-    m_fStopRequested = false;
+    m_session->markRunning();
+    onWorkerRunning();
+}
+
+void PASubWindow::onWorkerRunning() {
     // Widgets, searches and filters on the GUI thread.
-    const quint64 generation = m_captureGeneration.load();
+    const quint64 generation = m_session->generation();
     QMetaObject::invokeMethod(
         this,
         [this, generation] {
-            if (generation != m_captureGeneration.load())
+            if (!m_session->isCurrent(generation))
                 return;
             // Stored searches and filters re-run with their own parts.
             restartSearchesOnRunning(m_lastSearchText[m_iCurrTable & 1]);
@@ -351,36 +271,32 @@ void PASubWindow::SetCaptureRunning() {
 }
 
 void PASubWindow::ClearCaptureRunning() {
-    {
-        QMutexLocker lock(&m_captureLock);
-        m_pCapture = nullptr;
-    }
-    m_fCaptureRunning = false;
-    m_captureEndMs = QDateTime::currentMSecsSinceEpoch();
+    m_session->markRunningCleared();
+    onWorkerRunningCleared();
+}
+
+void PASubWindow::onWorkerRunningCleared() {
     emit sig_CaptureEnded();
-    const quint64 generation = m_captureGeneration.load();
+    const quint64 generation = m_session->generation();
     QMetaObject::invokeMethod(
         this,
         [this, generation] {
-            if (generation != m_captureGeneration.load())
+            if (!m_session->isCurrent(generation))
                 return;
             if (mainWindow)
                 mainWindow->on_actionStop_triggered();
-            if (m_pProtocolSettings && m_pProtocolSettings->indexOf(protocolCode) >= 0) {
-                for (int which = 0; which < 2; ++which)
-                    if (QList<PTC_STAT>* list = m_pInstance->statList(which))
-                        m_pProtocolSettings->setStatList(protocolCode, list, which);
-            }
+            if (m_session->settings() && m_session->settings()->indexOf(protocolCode) >= 0)
+                m_session->storeStatistics(protocolCode);
         },
         Qt::QueuedConnection);
 }
 
 void PASubWindow::SetCaptureThreadStop() {
-    m_fThreadStopped = true;
+    m_session->markThreadStopped();
 }
 
 void PASubWindow::OnDataLost(int iDataLost) {
-    m_iDataLostCount = iDataLost;
+    m_session->setDataLostCount(iDataLost);
 }
 
 void PASubWindow::OnSetEnableCaptureBtn(bool fEnable) {
@@ -393,8 +309,7 @@ void PASubWindow::onSetTotalTimeStamp(quint64) {
 }
 
 void PASubWindow::onSetCaptureForceStop(KVA_FW_TRIG_INFO info) {
-    m_fForceStop = true;
-    m_forceStopInfo = info;
+    m_session->setForceStop(info);
 }
 
 void PASubWindow::onCapturePause() {
@@ -431,22 +346,14 @@ bool PASubWindow::detachChartFeeder() {
     // thread: they may go only once that thread has ended.
     if (!hasCaptureWorker() && !isCaptureThreadAlive())
         return true;
-    requestWorkerStop();
+    m_session->requestWorkerStop();
     return processEventsUntil([this] { return !isCaptureThreadAlive(); }, stopWaitMs);
-}
-
-bool PASubWindow::requestWorkerStop() {
-    QMutexLocker lock(&m_captureLock);
-    if (!m_pCapture)
-        return false;
-    m_pCapture->requestStop();
-    return true;
 }
 
 bool PASubWindow::waitForCaptureThread(int ms, bool withDialog) {
     QElapsedTimer clock;
     clock.start();
-    auto ended = [this] { return m_fThreadStopped.load() || !isCaptureThreadAlive(); };
+    auto ended = [this] { return m_session->hasThreadStopped() || !isCaptureThreadAlive(); };
     if (withDialog && !ended()) {
         // The dialog's thread watches the running flag through stopProbe; the
         // deadline bounds that wait should the worker never report its end.
@@ -462,13 +369,7 @@ bool PASubWindow::waitForCaptureThread(int ms, bool withDialog) {
 
 void PASubWindow::giveUpWorker() {
     // Its late signals belong to an older generation and change nothing here.
-    ++m_captureGeneration;
-    {
-        QMutexLocker lock(&m_captureLock);
-        m_pCapture = nullptr;
-    }
-    m_fCaptureRunning = false;
-    m_captureEndMs = QDateTime::currentMSecsSinceEpoch();
+    m_session->giveUpWorker();
     stopReportRefresh();
     vQMessageBox::warning(this, tr("Strandix"),
                           tr("The capture did not stop: the instrument does not answer. The window "
@@ -482,7 +383,7 @@ void PASubWindow::onCaptureStopCheck() {
 void PASubWindow::onCaptureStopCheck(bool) {
     // 1. A worker that has not reported running yet can be stopped as well,
     // so that a window whose worker never starts stays stoppable.
-    if (m_fInStopSequence || (!m_fCaptureRunning && !hasCaptureWorker()))
+    if (m_fInStopSequence || (!isCaptureRunning() && !hasCaptureWorker()))
         return;
     m_fInStopSequence = true;
 
@@ -492,8 +393,8 @@ void PASubWindow::onCaptureStopCheck(bool) {
     toolBar->setVisibleStopEnabled(false);
 
     // 3. and 4. A bounded wait, in the wait dialog at the first stop of a series.
-    const bool hadWorker = requestWorkerStop();
-    m_fStopRequested = true;
+    const bool hadWorker = m_session->requestWorkerStop();
+    m_session->setStopRequested(true);
     bool ended = true;
     if (hadWorker || isCaptureThreadAlive())
         ended = waitForCaptureThread(stopWaitMs, hadWorker && autoSaveCounter == 0);
@@ -518,10 +419,7 @@ void PASubWindow::onCaptureStopCheck(bool) {
         requestAutoSave();
 
     // 9.
-    {
-        QMutexLocker lock(&m_captureLock);
-        m_pCapture = nullptr;
-    }
+    m_session->dropWorker();
     m_pTableView[0]->setEnabled(true);
     m_pTableView[1]->setEnabled(true);
     refreshPcapExportState();
@@ -530,7 +428,7 @@ void PASubWindow::onCaptureStopCheck(bool) {
 }
 
 void PASubWindow::StopCaptureRunning() {
-    if (!m_fCaptureRunning)
+    if (!isCaptureRunning())
         return;
     m_fRepeatStopping = true;
     emit sig_StopCapture(false);
@@ -557,12 +455,12 @@ void PASubWindow::updateMemoryGauge() {
         const double value = percent > 0 ? usage * 100.0 / percent : 100.0;
         m_pMemoryBar->setValue(int(qBound(0.0, value, 100.0)));
     }
-    m_pMemoryBar->setVisible(m_fCaptureRunning);
+    m_pMemoryBar->setVisible(isCaptureRunning());
     checkStopConditions();
 }
 
 void PASubWindow::checkStopConditions() {
-    if (!m_fCaptureRunning || m_fStopRequested || m_fInStopSequence)
+    if (!isCaptureRunning() || isStopRequested() || m_fInStopSequence)
         return;
     const PACaptureOptions options = captureOptions();
     bool stop = false;
@@ -573,19 +471,19 @@ void PASubWindow::checkStopConditions() {
     // 2. Disk.
     if (!hasFreeDisk()) {
         StopCaptureRunning();
-        m_fStopRequested = true;
+        m_session->setStopRequested(true);
         return;
     }
     // 3. Record limit, counted on the main list.
-    if (m_pModel[0] && m_pModel[0]->recordCount() >= quint64(qMax(0, m_iRecordLimit)))
+    if (m_pModel[0] && m_session->recordCount(0) >= quint64(qMax(0, recordLimit())))
         stop = true;
     // 4.
     if (!stop)
         return;
-    m_fStopRequested = true;
+    m_session->setStopRequested(true);
     if (options.repetitive) {
         StopCaptureRunning();
-        m_fStopRequested = false;
+        m_session->setStopRequested(false);
     } else {
         emit sig_StopCapture(false);
     }

@@ -34,25 +34,23 @@ void PASubWindow::showChart() {
         }
         // In the place of the record table.
         m_ui->splitter_2->insertWidget(0, m_pChart);
-        if (m_pInstance)
-            m_pInstance->attachGraph(m_pChart);
+        if (m_session->instance())
+            m_session->instance()->attachGraph(m_pChart);
     }
     attachRuntimeWidget();
     m_ui->tableView->hide();
     m_pChart->show();
-    QMutexLocker lock(&m_captureLock);
-    if (m_pCapture)
-        m_pCapture->setOutputs(nullptr, nullptr, m_pWaveform ? m_pWaveform->sampleStore() : nullptr,
-                               m_pWaveform ? m_pWaveform->activityStore() : nullptr);
+    m_session->setWorkerOutputs(m_pWaveform ? m_pWaveform->sampleStore() : nullptr,
+                                m_pWaveform ? m_pWaveform->activityStore() : nullptr, false);
 }
 
 void PASubWindow::attachRuntimeWidget() {
-    if (!m_pInstance || m_pInstance->runtimeWidget)
+    if (!m_session->instance() || m_session->instance()->runtimeWidget)
         return;
-    QWidget* w = m_pInstance->createRuntimeWidget(int(deviceSlot[0]), this, 1);
+    QWidget* w = m_session->instance()->createRuntimeWidget(int(deviceSlot[0]), this, 1);
     if (!w)
         return;
-    m_pInstance->runtimeWidget = w;
+    m_session->instance()->runtimeWidget = w;
     // The row's widget declares these signals; a widget without them only
     // shows.
     if (w->metaObject()->indexOfSignal("sig_SettingChanged()") >= 0)
@@ -74,8 +72,8 @@ void PASubWindow::clearChart() {
 }
 
 void PASubWindow::restoreChart() {
-    if (m_pChart && m_pInstance)
-        m_pInstance->attachGraph(m_pChart);
+    if (m_pChart && m_session->instance())
+        m_session->instance()->attachGraph(m_pChart);
 }
 
 void PASubWindow::chartFollowLatest() {

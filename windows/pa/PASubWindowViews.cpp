@@ -60,7 +60,7 @@ void PASubWindow::setupPanels() {
     }
     for (QTextBrowser* b : {m_ui->detialEdit, m_ui->detailEdit2})
         connect(b, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
-            if (m_pInstance && m_pInstance->handleDetailLink(0, url.toString()))
+            if (m_session->instance() && m_session->instance()->handleDetailLink(0, url.toString()))
                 refreshDetail();
         });
     connect(this, &PASubWindow::sig_TableView_Show, this, &PASubWindow::onTableView_Show);
@@ -113,7 +113,7 @@ bool PASubWindow::setWindowProtocol(PAProtocolInstance* instance, int code) {
     if (!applyReportListCount(instance, count))
         return false;
     // The old editors edited the filters the selection has just freed.
-    if (instance == m_pInstance)
+    if (instance == m_session->instance())
         ResetFilterSettings();
     return true;
 }
@@ -140,7 +140,7 @@ bool PASubWindow::applyReportListCount(PAProtocolInstance* instance, int count) 
 
 void PASubWindow::SetCurrProtocolFieldInfo() {
     for (int i = 0; i < 2; ++i) {
-        const PAReportColumns* cols = layoutOf(m_pInstance, m_fSingleList ? 0 : i, m_fSingleList);
+        const PAReportColumns* cols = layoutOf(m_session->instance(), m_fSingleList ? 0 : i, m_fSingleList);
         if (!cols || !m_pModel[i])
             continue;
         QStringList names;
@@ -199,7 +199,7 @@ void PASubWindow::followCurrentRecord(const QModelIndex& index, bool) {
     const int list = m_iCurrTable & 1;
     m_fFollowLatest[list] = false;
     markCurrentTable();
-    const PAReportColumns* cols = layoutOf(m_pInstance, list, m_fSingleList);
+    const PAReportColumns* cols = layoutOf(m_session->instance(), list, m_fSingleList);
     const int stretch = cols ? cols->firstStretch() : 0;
     if (index.isValid())
         setDetailText(
@@ -210,8 +210,8 @@ void PASubWindow::followCurrentRecord(const QModelIndex& index, bool) {
     // The filter dock shows the editor of the filter index.
     if (QWidget* editor = m_filterWidgets[filterIndex()]) {
         showFilterEditor(editor);
-        if (m_pInstance)
-            m_ui->saFilterWidget->setWidgetResizable(m_pInstance->isFilterResizable(0));
+        if (m_session->instance())
+            m_ui->saFilterWidget->setWidgetResizable(m_session->instance()->isFilterResizable(0));
     }
 }
 
@@ -271,7 +271,7 @@ QString PASubWindow::hintText(int list) const {
         return QString();
     if (idx.row() >= model->rowCount())
         return QString();
-    const PAReportColumns* cols = layoutOf(m_pInstance, list & 1, m_fSingleList);
+    const PAReportColumns* cols = layoutOf(m_session->instance(), list & 1, m_fSingleList);
     const int stretch = cols ? cols->firstStretch() : 0;
     return hintCut(
         reportCellData(idx.sibling(idx.row(), stretch), list & 1, PADataModel::DetailRole).toString());
@@ -315,7 +315,7 @@ void PASubWindow::refreshDetail() {
     QTableView* v = m_pTableView[list];
     if (!v || !v->currentIndex().isValid())
         return;
-    const PAReportColumns* cols = layoutOf(m_pInstance, list, m_fSingleList);
+    const PAReportColumns* cols = layoutOf(m_session->instance(), list, m_fSingleList);
     const QModelIndex cur = v->currentIndex();
     setDetailText(
         reportCellData(cur.sibling(cur.row(), cols ? cols->firstStretch() : 0), list, PADataModel::DetailRole)
@@ -441,7 +441,7 @@ void PASubWindow::copyCurrentRow() {
     if (!m || !m_pModel[list] || m_pModel[list]->rowCount() == 0 || !v->currentIndex().isValid())
         return;
     const int row = v->currentIndex().row();
-    const PAReportColumns* cols = layoutOf(m_pInstance, list, m_fSingleList);
+    const PAReportColumns* cols = layoutOf(m_session->instance(), list, m_fSingleList);
     // The layout's columns as far as the table shows them.
     const int columns = cols ? qMin(cols->count(), m->columnCount()) : m->columnCount();
     QString text;
@@ -465,18 +465,18 @@ void PASubWindow::on_ShowWarning(QString& title, QString& text) {
 }
 
 void PASubWindow::onRuntimeWidgetSettingChanged() {
-    if (!m_pInstance)
+    if (!m_session->instance())
         return;
-    m_pInstance->createRuntimeWidget(0, nullptr, 2);
-    if (!m_pProtocolSettings)
+    m_session->instance()->createRuntimeWidget(0, nullptr, 2);
+    if (!m_session->settings())
         return;
     QByteArray blob(40960, '\0');
-    const int n = m_pInstance->getParamBlob(blob.data(), blob.size());
+    const int n = m_session->instance()->getParamBlob(blob.data(), blob.size());
     if (n > 0)
-        m_pProtocolSettings->setParamBlob(protocolCode, blob.data(), n);
+        m_session->settings()->setParamBlob(protocolCode, blob.data(), n);
 }
 
 void PASubWindow::on_ShowExtraRuntimeWnd(int id) {
-    if (id == 256 && m_pInstance && m_pInstance->runtimeWidget)
-        m_pInstance->runtimeWidget->setVisible(!m_pInstance->runtimeWidget->isVisible());
+    if (id == 256 && m_session->instance() && m_session->instance()->runtimeWidget)
+        m_session->instance()->runtimeWidget->setVisible(!m_session->instance()->runtimeWidget->isVisible());
 }
