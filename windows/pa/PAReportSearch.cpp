@@ -720,7 +720,6 @@ void PASubWindow::setupSearchWorkers() {
         connect(search, &PASearch::sig_ShowFindMsg, this, &PASubWindow::onShowFindMsg, Qt::QueuedConnection);
         connect(search, &PASearch::sig_FoundRec, this, qOverload<int>(&PASubWindow::onGotoRec),
                 Qt::QueuedConnection);
-        connect(search, &PASearch::sig_Close, this, &PASubWindow::CloseSearch, Qt::DirectConnection);
         thread->start(QThread::LowestPriority);
         auto* ui = new PASearchUI(search);
         auto* uiThread = new QThread;
@@ -728,7 +727,6 @@ void PASubWindow::setupSearchWorkers() {
         connect(uiThread, &QThread::started, ui, &PASearchUI::UpdateUI);
         connect(ui, &PASearchUI::finished, ui, &QObject::deleteLater);
         connect(uiThread, &QThread::finished, uiThread, &QObject::deleteLater);
-        connect(ui, &PASearchUI::sig_Close, this, &PASubWindow::CloseSearchUI, Qt::DirectConnection);
         uiThread->start(QThread::LowestPriority);
         m_search[t] = search;
         m_searchUI[t] = ui;
@@ -912,7 +910,7 @@ void PASubWindow::updateSearchStatus() {
         const int state = m_search[t]->message(&text);
         showSearchState(state, text);
     }
-    const bool active = !mainWindow || !hasCaptureWorker() || isActiveWindow();
+    const bool active = !mainWindow || !m_session->hasWorker() || isActiveWindow();
     for (int i = 0; i < 2; ++i) {
         if (m_search[i])
             m_search[i]->wake();

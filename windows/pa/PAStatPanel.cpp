@@ -341,15 +341,6 @@ void PASubWindow::restoreStatTreeState(int list) {
     }
 }
 
-void PASubWindow::NavSaveTxtProc(QTextStream& dataOut, QString strPrefixTxt, int iIdx, int iCnt,
-                                 QList<PTC_STAT>* pList) {
-    pastat::writeStatLines(dataOut, strPrefixTxt, iIdx, iCnt, pList);
-}
-
-bool PASubWindow::saveStatistics(const QString& fileName, const QList<PTC_STAT>* list, QString* error) {
-    return PACaptureSession::saveStatistics(fileName, list, error);
-}
-
 void PASubWindow::on_NavSaveBtnClicked() {
     const QString name =
         statSaveNameRequest
@@ -364,7 +355,7 @@ void PASubWindow::on_NavSaveBtnClicked() {
         return;
     QString error;
     // A failed save is told and leaves the previous file as it was.
-    if (!saveStatistics(name, list, &error))
+    if (!PACaptureSession::saveStatistics(name, list, &error))
         vQMessageBox::warning(
             this, tr("Save CSV file"),
             tr("The statistics could not be saved to %1: %2").arg(QDir::toNativeSeparators(name), error));

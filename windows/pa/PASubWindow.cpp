@@ -145,7 +145,7 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     m_ui->statTreeWidget->installEventFilter(this);
 
     // What the stop dialog's thread reads: the capture state's atomics.
-    stopProbe.hasWorker = [this] { return hasCaptureWorker(); };
+    stopProbe.hasWorker = [this] { return m_session->hasWorker(); };
     stopProbe.isRunning = [this] {
         return m_session->isRunning() && QDateTime::currentMSecsSinceEpoch() < m_stopDeadlineMs.load();
     };
@@ -153,7 +153,7 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     stopProbe.awaitsWaveform = [this] {
         const cSampleStore* store = m_pWaveform ? m_pWaveform->sampleStore() : nullptr;
         // The capture thread fills the store: its flag, not its lists.
-        return m_fDecodeWanted.load() && hasCaptureWorker() && store && !storeHasCapturedSample(store);
+        return m_fDecodeWanted.load() && m_session->hasWorker() && store && !storeHasCapturedSample(store);
     };
 
     // 13. The display range of the navigator.
@@ -242,7 +242,6 @@ void PASubWindow::wireToolBar() {
             qOverload<>(&PASubWindow::onCaptureStopCheck));
     connect(toolBar, &LaToolBar::sig_bnPaMemory_clicked, this, &PASubWindow::onMemorySetting);
     connect(toolBar, &LaToolBar::sig_bnConnectDevice_clicked, this, &PASubWindow::onConnectDevice);
-    connect(toolBar, &LaToolBar::sig_bnTunning_Clicked, this, &PASubWindow::onTunningClicked);
     connect(toolBar, &LaToolBar::sig_bnSavePCAP_clicked, this, &PASubWindow::on_SavePCAP);
     connectToolBarCommands(toolBar);
     connect(toolBar, &LaToolBar::sig_bnCvtToLa_clicked, this, &PASubWindow::On_ConvertLaSave);
@@ -464,7 +463,7 @@ void PASubWindow::closeEvent(QCloseEvent* event) {
         disconnect(t, &QTimer::timeout, nullptr, nullptr);
     }
     // 4. A running capture ends before the save question.
-    if (hasCaptureWorker() || isCaptureThreadAlive()) {
+    if (m_session->hasWorker() || isCaptureThreadAlive()) {
         m_session->requestWorkerStop();
         m_session->setStopRequested(true);
         m_fInStopSequence = true;

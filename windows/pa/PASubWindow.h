@@ -103,19 +103,8 @@ public:
     // ---- capture state (any thread), the session's ----
     // From the worker's SetRunning to its ClearRunning.
     bool isCaptureRunning() const { return m_session->isRunning(); }
-    // A worker exists (it may not have reported running yet).
-    bool hasCaptureWorker() const { return m_session->hasWorker(); }
     // A capture thread, current or given up on, has not ended yet.
     bool isCaptureThreadAlive() const { return m_session->isThreadAlive(); }
-    bool isStopRequested() const { return m_session->isStopRequested(); }
-    int recordLimit() const { return m_session->recordLimit(); }
-    int dataLostCount() const { return m_session->dataLostCount(); }
-    bool isForceStopped() const { return m_session->isForceStopped(); }
-    const KVA_FW_TRIG_INFO& forceStopInfo() const { return m_session->forceStopInfo(); }
-    QDateTime captureStartTime() const { return m_session->startTime(); }
-    QDateTime captureEndTime() const { return m_session->endTime(); }
-    // The options of the current protocol's settings blob (defaults without one).
-    PACaptureOptions captureOptions() const;
     // Appends "*** " + text as a row of kind 1 to each report list.
     void addInfoRecord(const QString& text, quint64 timestamp);
     // Memory gauge, then the stop conditions; run by each status-bar refresh.
@@ -189,11 +178,6 @@ signals:
 
 public slots:
     void AddRow(QList<QVariant>* row);
-    void AddRowWfm(QList<QVariant>* row, QList<QVariant>* wfm);
-    void BeginAddRow();
-    void EndAddRow();
-    void GenPrepareCmd();
-    void ApplyCurrFilter();
     void SetCaptureRunning();
     void ClearCaptureRunning();
     void StopCaptureRunning();
@@ -201,17 +185,9 @@ public slots:
     void onCaptureStopCheck();
     void onCaptureStopCheck(bool fDevFull);
     void onCapturePause();
-    void onTunningClicked();
-    void OnDataLost(int iDataLost);
     void OnSetEnableCaptureBtn(bool fEnable);
-    void SetCaptureThreadStop();
-    void onSetTotalTimeStamp(quint64 timestamp);
-    void CloseSearch();
-    void CloseSearchUI();
     void on_splitterMoved(int pos, int index);
     void onStopCapture(bool fDevFull);
-    // The instrument's record of a capture it stopped by itself.
-    void onSetCaptureForceStop(KVA_FW_TRIG_INFO info);
     // Asks the search and hide-items workers of both reports to stop.
     void BreakBackgroundThread();
 
@@ -352,8 +328,6 @@ public:
     void refreshStatistics();
     void saveStatTreeState(int list);
     void restoreStatTreeState(int list);
-    // Writes the list as the statistics CSV, atomically; false when it fails.
-    bool saveStatistics(const QString& fileName, const QList<PTC_STAT>* list, QString* error = nullptr);
     qint64 statRangeStart = 0;
     qint64 statRangeEnd = 0;
     QString statSavePath;
@@ -402,8 +376,6 @@ public slots:
     void on_statTreeWidget_itemClicked(QTreeWidgetItem* item, int column);
     void onNavTreeWidget_Changed();
     void on_NavSaveBtnClicked();
-    void NavSaveTxtProc(QTextStream& dataOut, QString strPrefixTxt, int iIdx, int iCnt,
-                        QList<PTC_STAT>* pList);
 
 private:
     void onTableCurrentChanged(int list, const QModelIndex& current);
@@ -769,9 +741,6 @@ public:
     // The protocol list a device's entries (code, name, in device order) give:
     // fixed names, the never-listed code left out, the MCTP extras appended.
     static QList<QPair<int, QString>> protocolListOf(const QList<QPair<int, QString>>& deviceEntries);
-    // Statistics lists 0 and 1 of the instance to and from the protocol settings.
-    void storeStatistics();
-    void restoreStatistics();
     bool isProtocolDialogOpen() const { return m_fProtocolDlgOpen; }
     // Gives detached tables their models back when no load follows.
     bool setActive(bool active, bool reserved, bool suspendSwap) override;

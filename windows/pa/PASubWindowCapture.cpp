@@ -49,10 +49,6 @@ bool processEventsUntil(const std::function<bool()>& done, int ms) {
 
 } // namespace
 
-PACaptureOptions PASubWindow::captureOptions() const {
-    return m_session->captureOptions(protocolCode);
-}
-
 bool PASubWindow::hasFreeDisk() const {
     return freeDiskSpaceCheck ? freeDiskSpaceCheck() : hasFreeDiskSpace();
 }
@@ -116,7 +112,7 @@ void PASubWindow::onCaptureStart() {
     QMetaObject::invokeMethod(
         this,
         [this, generation] {
-            if (m_session->isCurrent(generation) && !hasCaptureWorker() && mainWindow)
+            if (m_session->isCurrent(generation) && !m_session->hasWorker() && mainWindow)
                 mainWindow->on_actionStop_triggered();
         },
         Qt::QueuedConnection);
@@ -128,7 +124,7 @@ bool PASubWindow::startCapture() {
         return false;
     // 3. An older worker ends first: two workers must never share the
     // protocol instance and the record lists.
-    if (hasCaptureWorker() || isCaptureThreadAlive()) {
+    if (m_session->hasWorker() || isCaptureThreadAlive()) {
         m_session->requestWorkerStop();
         if (!processEventsUntil([this] { return !isCaptureThreadAlive(); }, stopWaitMs)) {
             vQMessageBox::warning(this, tr("Strandix"),
@@ -144,7 +140,7 @@ bool PASubWindow::startCapture() {
     resetResultsAtCaptureStart();
 
     // 6. and 7. The worker and its thread, with the record limit (10.).
-    const PACaptureOptions options = captureOptions();
+    const PACaptureOptions options = m_session->captureOptions(protocolCode);
     m_session->prepareWorker(int(deviceSlot[0]), options.recordLimit());
     connectWaveformStop();
 
@@ -291,25 +287,9 @@ void PASubWindow::onWorkerRunningCleared() {
         Qt::QueuedConnection);
 }
 
-void PASubWindow::SetCaptureThreadStop() {
-    m_session->markThreadStopped();
-}
-
-void PASubWindow::OnDataLost(int iDataLost) {
-    m_session->setDataLostCount(iDataLost);
-}
-
 void PASubWindow::OnSetEnableCaptureBtn(bool fEnable) {
     if (toolBar)
         toolBar->setVisibleStopEnabled(fEnable);
-}
-
-void PASubWindow::onSetTotalTimeStamp(quint64) {
-    // The report models take it with their own part.
-}
-
-void PASubWindow::onSetCaptureForceStop(KVA_FW_TRIG_INFO info) {
-    m_session->setForceStop(info);
 }
 
 void PASubWindow::onCapturePause() {
@@ -320,31 +300,19 @@ void PASubWindow::onCapturePause() {
 }
 
 // Rows reach the lists straight from the decoder; a worker that sends them
-// as signals is not one this window can serve. These arrive on the capture
+// as signals is not one this window can serve. It arrives on the capture
 // thread: the stop itself runs on the GUI thread.
 void PASubWindow::AddRow(QList<QVariant>*) {
     QMetaObject::invokeMethod(
         this, [this] { emit sig_StopCapture(false); }, Qt::QueuedConnection);
 }
 
-void PASubWindow::AddRowWfm(QList<QVariant>*, QList<QVariant>*) {
-    QMetaObject::invokeMethod(
-        this, [this] { emit sig_StopCapture(false); }, Qt::QueuedConnection);
-}
-
-void PASubWindow::BeginAddRow() {}
-void PASubWindow::GenPrepareCmd() {}
-void PASubWindow::ApplyCurrFilter() {}
-void PASubWindow::onTunningClicked() {}
-void PASubWindow::CloseSearch() {}
-void PASubWindow::CloseSearchUI() {}
-
 // ---- stop ----
 
 bool PASubWindow::detachChartFeeder() {
     // The protocol's decoder appends to the chart's series on the worker's
     // thread: they may go only once that thread has ended.
-    if (!hasCaptureWorker() && !isCaptureThreadAlive())
+    if (!m_session->hasWorker() && !isCaptureThreadAlive())
         return true;
     m_session->requestWorkerStop();
     return processEventsUntil([this] { return !isCaptureThreadAlive(); }, stopWaitMs);
@@ -383,7 +351,7 @@ void PASubWindow::onCaptureStopCheck() {
 void PASubWindow::onCaptureStopCheck(bool) {
     // 1. A worker that has not reported running yet can be stopped as well,
     // so that a window whose worker never starts stays stoppable.
-    if (m_fInStopSequence || (!isCaptureRunning() && !hasCaptureWorker()))
+    if (m_fInStopSequence || (!isCaptureRunning() && !m_session->hasWorker()))
         return;
     m_fInStopSequence = true;
 
@@ -414,7 +382,7 @@ void PASubWindow::onCaptureStopCheck(bool) {
         addInfoRecord(hasFreeDisk() ? tr("Capture Stopped") : tr("Disk space less then 100MB"), kNoTimestamp);
 
     // 8.
-    const PACaptureOptions options = captureOptions();
+    const PACaptureOptions options = m_session->captureOptions(protocolCode);
     if (options.repetitive && !m_fRepeatStopping && options.repeatCount != autoSaveCounter)
         requestAutoSave();
 
@@ -433,7 +401,7 @@ void PASubWindow::StopCaptureRunning() {
     m_fRepeatStopping = true;
     emit sig_StopCapture(false);
     m_fRepeatStopping = false;
-    const PACaptureOptions options = captureOptions();
+    const PACaptureOptions options = m_session->captureOptions(protocolCode);
     if (!options.repetitive)
         return;
     requestAutoSave();
@@ -445,7 +413,7 @@ void PASubWindow::StopCaptureRunning() {
 // ---- status refresh ----
 
 void PASubWindow::updateMemoryGauge() {
-    if (!hasCaptureWorker()) {
+    if (!m_session->hasWorker()) {
         m_pMemoryBar->hide();
         return;
     }
@@ -460,9 +428,9 @@ void PASubWindow::updateMemoryGauge() {
 }
 
 void PASubWindow::checkStopConditions() {
-    if (!isCaptureRunning() || isStopRequested() || m_fInStopSequence)
+    if (!isCaptureRunning() || m_session->isStopRequested() || m_fInStopSequence)
         return;
-    const PACaptureOptions options = captureOptions();
+    const PACaptureOptions options = m_session->captureOptions(protocolCode);
     bool stop = false;
     // 1. Memory; a budget that could not be read stops nothing.
     cMemManager* mm = memoryManager();
@@ -475,7 +443,7 @@ void PASubWindow::checkStopConditions() {
         return;
     }
     // 3. Record limit, counted on the main list.
-    if (m_pModel[0] && m_session->recordCount(0) >= quint64(qMax(0, recordLimit())))
+    if (m_pModel[0] && m_session->recordCount(0) >= quint64(qMax(0, m_session->recordLimit())))
         stop = true;
     // 4.
     if (!stop)

@@ -220,14 +220,6 @@ void PASubWindow::pollHideProgress() {
 
 // ---- statistics ----
 
-void PASubWindow::storeStatistics() {
-    m_session->storeStatistics(protocolCode);
-}
-
-void PASubWindow::restoreStatistics() {
-    m_session->restoreStatistics(protocolCode);
-}
-
 // ---- virtual operations ----
 
 void PASubWindow::onStatusTimer() {
@@ -455,7 +447,7 @@ bool PASubWindow::setupProtocolList() {
         if (fs > 0)
             settings->setFilterBlob(protocolCode, filter.data(), fs, which);
     }
-    storeStatistics();
+    m_session->storeStatistics(protocolCode);
     reportSettings.reset();
     const int entry = settings->indexOf(protocolCode);
     const QString name = entry >= 0 ? settings->protocolName(entry) : QString();
@@ -544,7 +536,7 @@ bool PASubWindow::finishReload() {
     restoreWaveformMode();
     restoreProtocolFilter();
     emit sig_FinishLoad();
-    storeStatistics();
+    m_session->storeStatistics(protocolCode);
     resetResultLists(-2); // every kind
     // 5. The stored current record, else the first row.
     for (int t = 0; t < 2; ++t)

@@ -180,10 +180,6 @@ void PASubWindow::UpdateDataModelUI() {
         refreshTables();
 }
 
-void PASubWindow::EndAddRow() {
-    refreshPcapExportState();
-}
-
 void PASubWindow::applyInstanceColumns() {
     if (!m_session->instance() || !m_pModel[0] || !m_pModel[1])
         return;
@@ -335,8 +331,8 @@ void PASubWindow::UpdateStatusBar() {
         m_pPacketLabel->setStyleSheet(QLatin1String(kGreen));
         updateConnectionStatus(true, false, 0);
         updateMemoryGauge();
-        if (hasCaptureWorker() && !m_session->isStopRequested()) {
-            const QDateTime start = captureStartTime();
+        if (m_session->hasWorker() && !m_session->isStopRequested()) {
+            const QDateTime start = m_session->startTime();
             const qint64 elapsed =
                 start.isValid() ? qMax<qint64>(0, start.msecsTo(QDateTime::currentDateTime())) : 0;
             double usage = 0;
