@@ -13,6 +13,7 @@
 #include "engine/reports/PAFilterModel.h"
 #include "engine/reports/PAResultList.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowSearch.h"
 #include "ui_PA_Report.h"
 
 #include <QCoreApplication>
@@ -221,7 +222,7 @@ void PASubWindow::OnFilterClear() {
         for (int i = 0; i < 2; ++i)
             if (m_pModel[i])
                 pafilter::stopHiding(this, i);
-        on_SearchReset();
+        m_searchPart->reset();
         emit sig_DataChange();
     }
     refreshPcapExportState();

@@ -10,6 +10,7 @@
 #include "windows/pa/PAFilterPanel.h"
 #include "windows/pa/PARecordList.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowSearch.h"
 #include "ui_PA_Report.h"
 
 #include <QAction>
@@ -155,7 +156,7 @@ void PASubWindow::setupResultWindows() {
     connect(this, &PASubWindow::sig_ChangeWindowMenu, toolBar, &LaToolBar::on_ChangeWindowMenu);
     connect(toolBar, &LaToolBar::sig_bnSaveRptClicked, this, &PASubWindow::on_SaveCSV);
     connect(toolBar, &LaToolBar::sig_bnSaveCSV_clicked, this, &PASubWindow::on_SaveCSV);
-    setupSearchWorkers();
+    m_searchPart->setup();
     updateBookmarkActions();
 }
 
@@ -324,7 +325,7 @@ void PASubWindow::clearResultLists() {
 void PASubWindow::resetResultsAtCaptureStart() {
     results()->statCacheLength = -1;
     clearResultLists();
-    detachSearches();
+    m_searchPart->detach();
 }
 
 void PASubWindow::resetResultLists(int kind) {
@@ -371,7 +372,7 @@ QVector<int> PASubWindow::entryRecords(int kind, int table, int first, int count
         fill(
             [&](int row) {
                 int hit = 0;
-                return searchFoundRecord(table, row, &hit) ? sourceRowOf(table, hit) : 0;
+                return m_searchPart->foundRecord(table, row, &hit) ? sourceRowOf(table, hit) : 0;
             },
             first + count);
         break;
@@ -602,13 +603,13 @@ void PASubWindow::OnUpdateResultWinData() {
     PAResultState* r = results();
     const int cur = m_fSingleList ? 0 : m_iCurrTable;
     auto modelEmpty = [this](int i) { return !m_pModel[i & 1] || m_pModel[i & 1]->lockedRecordCount() == 0; };
-    if (searchFoundCount(cur) >= 0) {
+    if (m_searchPart->foundCount(cur) >= 0) {
         for (cRecordList* l : r->lists[0]) {
             const int i = l->tableIndex() & 1;
             if (modelEmpty(i))
                 l->setRowCount(0);
-            else if (l->entryCount() != searchFoundCount(i))
-                l->setRowCount(searchFoundCount(i));
+            else if (l->entryCount() != m_searchPart->foundCount(i))
+                l->setRowCount(m_searchPart->foundCount(i));
         }
     }
     if (cPAFWData* fw = m_session->instance() ? m_session->instance()->fwData() : nullptr) {
@@ -637,7 +638,7 @@ void PASubWindow::OnUpdateResultWinData() {
             l->setRowCount(bookmarksInUse(i).size());
     }
     updateBookmarkActions();
-    updateSearchStatus();
+    m_searchPart->updateStatus();
 }
 
 void PASubWindow::refreshBookmarkList() {

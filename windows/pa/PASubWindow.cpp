@@ -1,4 +1,5 @@
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowSearch.h"
 #include "widgets/pa/chart/VqGraphicContainer.h"
 
 #include "engine/foundation/DeviceRuntime.h"
@@ -72,6 +73,7 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     toolBarCompanion = m_ui->toolBar;
     fileKind = 2;
     m_session = new PACaptureSession;
+    m_searchPart = new PASubWindowSearch(this);
     m_session->instance()->partsFreeing = [this] { onProtocolPartsFreeing(); };
 
     // 5. Detail links stay in the window; their handling belongs to the detail panel.
@@ -166,7 +168,7 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
 }
 
 PASubWindow::~PASubWindow() {
-    stopSearchWorkers();
+    m_searchPart->stop();
     if (m_pWaveform) {
         m_pWaveform->onForceStopDecode();
         delete m_pWaveform;
@@ -419,7 +421,7 @@ void PASubWindow::resumeAfterSaveAs() {}
 void PASubWindow::onStopCapture(bool) {}
 
 void PASubWindow::BreakBackgroundThread() {
-    interruptSearches();
+    m_searchPart->interrupt();
 }
 
 void PASubWindow::setProtocolSettings(PAProtocolSettings* settings) {

@@ -32,6 +32,7 @@ class PAResultState;
 struct PAListRows;
 class PASearch;
 class PASearchUI;
+class PASubWindowSearch;
 class cRecordList;
 class QAction;
 class PADataModel;
@@ -472,9 +473,6 @@ private:
     int resultTable(int kind, int table) const;
     void makeCurrentTable(int table);
     void showCurrentRecord(int table, int row);
-    // The search worker's hits of a table (found count, entry i).
-    int searchFoundCount(int table) const;
-    bool searchFoundRecord(int table, int i, int* out) const;
     void updateBookmarkMarks(int table);
     PAResultState* m_results = nullptr;
     // ---- end of result windows and bookmarks ----
@@ -521,40 +519,16 @@ public:
     std::function<qint64(const QString&)> exportFreeSpaceProbe;
 
     // Search workers: one per table, each with its prodding worker.
-    void setupSearchWorkers();
-    void stopSearchWorkers();
     PASearch* searchWorker(int table) const;
-    void fillSearchFieldList();
-    // Capture start: detached searches; capture running: searches again.
-    void detachSearches();
-    // Ends every search pass and lets go of the record lists, from any thread
-    // and without touching a widget: a pass reads runs of records outside the
-    // list's lock, so nothing may empty or replace the list under it.
-    void detachSearchesFromRecords();
-    void restartSearchesOnRunning(const QString& text);
-    // The status bar's search label and a wake for the workers.
-    void updateSearchStatus();
 
 public slots:
     void on_SaveCSV();
     void on_SearchChange(QString Txt, QLabel* pStatus, int iFieldSelect);
-    void on_SearchNext(bool fNext);
-    void on_SearchReset();
-    void onShowFindingUI();
-    void onShowFindItemsUI();
-    void onShowFindMsg(int iMsg);
 
 private:
-    void interruptSearches();
-    void startTableSearch(int table, const QString& text, int field, bool useFilter);
+    friend class PASubWindowSearch;
     bool isGraphMode() const;
-    PASearch* m_search[2] = {nullptr, nullptr};
-    PASearchUI* m_searchUI[2] = {nullptr, nullptr};
-    QPointer<QThread> m_searchThread[2];
-    QPointer<QThread> m_searchUIThread[2];
-    QString m_lastSearchText[2];
-    int m_lastSearchField[2] = {0, 0};
-    bool m_fFillingSearchFields = false;
+    PASubWindowSearch* m_searchPart = nullptr;
     cRecordList* exportedList() const;
     int lastExportColumn() const;
     // The rows the table shows (the filter model's accepted rows while it hides).

@@ -13,6 +13,7 @@
 #include "engine/pa/framework/PAReportColumns.h"
 #include "windows/pa/PADataModel.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowSearch.h"
 #include "windows/pa/PAWaitStopDlg.h"
 #include "platform/sys/SysMemory.h"
 #include "engine/core/MemManager.h"
@@ -260,7 +261,7 @@ void PASubWindow::onWorkerRunning() {
             if (!m_session->isCurrent(generation))
                 return;
             // Stored searches and filters re-run with their own parts.
-            restartSearchesOnRunning(m_lastSearchText[m_iCurrTable & 1]);
+            m_searchPart->restartOnRunning();
             emit sig_SetEnableCaptureBtn(true);
         },
         Qt::QueuedConnection);

@@ -24,6 +24,7 @@
 #include "windows/pa/PARecordList.h"
 #include "engine/reports/PAResultList.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowSearch.h"
 #include "widgets/la/decode/LaCursorMeas.h"
 #include "engine/core/MemManager.h"
 #include "subwindow/MainWindowServices.h"
@@ -334,8 +335,8 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
             // The record the table shows as current, whatever the table hides.
             if (m_pTableView[t] && m_pTableView[t]->model() == tableModel(t))
                 snap.currentRow[t] = sourceRowOf(t, m_pTableView[t]->currentIndex().row());
-            snap.searchText[t] = m_lastSearchText[t];
-            snap.searchField[t] = m_lastSearchField[t];
+            snap.searchText[t] = m_searchPart->lastText(t);
+            snap.searchField[t] = m_searchPart->lastField(t);
             for (int w = 0; w < 2; ++w)
                 snap.bookmarks[t][w] = bookmarks(t, w == 1);
         }
@@ -980,7 +981,7 @@ void PASubWindow::applyLoadedBody(LoadedBody* b) {
         if (shared && second && sameRecords(a, second))
             second = nullptr;
         // Searched again once the body is in (sig_FinishLoad).
-        detachSearchesFromRecords();
+        m_searchPart->detachFromRecords();
         {
             QMutexLocker lock(m_session->listMutex());
             target->clear();
@@ -1066,8 +1067,7 @@ void PASubWindow::applyLoadedBody(LoadedBody* b) {
         if (m_pTimeLabel)
             m_pTimeLabel->setText(b->timeLabel);
         if (b->hasSearch0) {
-            m_lastSearchText[0] = b->searchText[0];
-            m_lastSearchField[0] = b->searchColumn[0];
+            m_searchPart->setLast(0, b->searchText[0], b->searchColumn[0]);
         }
         if (b->hasStart && b->startMs != 0) {
             const QDateTime start = QDateTime::fromMSecsSinceEpoch(b->startMs);
@@ -1075,8 +1075,7 @@ void PASubWindow::applyLoadedBody(LoadedBody* b) {
             m_pModel[1]->setStartDateTime(start);
         }
         if (b->hasSearch1) {
-            m_lastSearchText[1] = b->searchText[1];
-            m_lastSearchField[1] = b->searchColumn[1];
+            m_searchPart->setLast(1, b->searchText[1], b->searchColumn[1]);
             m_iCurrTable = b->currentTable & 1;
         }
         if (b->hasLists) {

@@ -23,6 +23,7 @@
 #include "windows/pa/PAReportSearch.h"
 #include "engine/reports/PAResultList.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowSearch.h"
 #include "widgets/foundation/vQMessageBox.h"
 #include "widgets/pa/chart/VqGraphicContainer.h"
 #include "widgets/la/decode/LaCursorMeas.h"
@@ -175,7 +176,7 @@ void PASubWindow::createFilterModels() {
     }
     // The hiding of table 0 done: the searches run again over what the tables show.
     if (m_pFilterModel[0])
-        connect(m_pFilterModel[0], &PAFilterModel::sig_Finished, this, &PASubWindow::on_SearchReset,
+        connect(m_pFilterModel[0], &PAFilterModel::sig_Finished, m_searchPart, &PASubWindowSearch::reset,
                 Qt::UniqueConnection);
 }
 
@@ -355,7 +356,7 @@ void PASubWindow::releaseData() {
             QMetaObject::invokeMethod(this, recreate, Qt::QueuedConnection);
     }
     // The searches come back with the reloaded body (sig_FinishLoad).
-    detachSearchesFromRecords();
+    m_searchPart->detachFromRecords();
     {
         QMutexLocker lock(m_session->listMutex());
         m_session->recordList(0)->clear();

@@ -13,6 +13,7 @@
 #include "engine/reports/PAFilterModel.h"
 #include "engine/pa/framework/PAReportRecord.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowSearch.h"
 #include "widgets/pa/chart/VqGraphicContainer.h"
 #include "engine/core/MemManager.h"
 #include "subwindow/MainWindowServices.h"
@@ -79,7 +80,7 @@ void PASubWindow::setReportViews(QTableView* table0, QTableView* table1) {
 
 void PASubWindow::SetModel() {
     createReportModels(m_session->instance());
-    detachSearchesFromRecords();
+    m_searchPart->detachFromRecords();
     m_pModel[0]->resetRows();
     m_pModel[1]->resetRows();
     bindSecondaryList();
@@ -156,7 +157,7 @@ void PASubWindow::SetModelConnect() {
             m_pTableView[t]->setMouseTracking(true);
     }
     applyResultListColumns();
-    fillSearchFieldList();
+    m_searchPart->fillFieldList();
     for (int t = 0; t < 2; ++t)
         if (m_pTableView[t])
             m_pTableView[t]->horizontalHeader()->setStyleSheet(

@@ -2,6 +2,7 @@
 // the protocol derives from its settings, the channels its own port feeds,
 // and the start of the conversion into an LA window.
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowSearch.h"
 
 #include "engine/pa/framework/PAProtocolInstance.h"
 #include "engine/pa/framework/PAProtocolSettings.h"
@@ -265,7 +266,7 @@ void PASubWindow::showDetailDock() {
 
 void PASubWindow::On_ConvertLaSave(bool fStackDSO) {
     // Searches are asked to stop and hiding pauses; the conversion goes on.
-    interruptSearches();
+    m_searchPart->interrupt();
     for (PAFilterModel* m : m_pFilterModel)
         if (m)
             m->pauseHideWorker();
