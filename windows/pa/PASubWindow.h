@@ -38,6 +38,7 @@ class QAction;
 class PADataModel;
 class PAFilterModel;
 class QAbstractItemModel;
+class QItemSelectionModel;
 class QDialog;
 class PAProtocolInstance;
 class PAProtocolSettings;
@@ -337,16 +338,8 @@ public:
     std::function<QString()> statSaveNameRequest;
 
 public slots:
-    void on_TableViewcurrentChanged(const QModelIndex& current, const QModelIndex& previous);
-    void on_TableView2currentChanged(const QModelIndex& current, const QModelIndex& previous);
     void on_tableView_clicked(const QModelIndex& index);
-    void on_tableView_2_clicked(const QModelIndex& index);
     void on_tableView_entered(const QModelIndex& index);
-    void on_tableView_2_entered(const QModelIndex& index);
-    void on_TableViewHintTimer();
-    void on_TableView2HintTimer();
-    void TableViewDBClicked(const QModelIndex& index);
-    void TableView2DBClicked(const QModelIndex& index);
     void onTableView_Show(int mode);
     void on_ShowLatest();
     void ToBottom(bool fBottom);
@@ -392,6 +385,8 @@ private:
     QWidget* m_filterWidgets[2] = {nullptr, nullptr};
     bool m_fFilterEditorsCurrent = false;
     QModelIndex m_hoverIndex[2];
+    QPointer<QItemSelectionModel> m_currentWatched[2];
+    QMetaObject::Connection m_currentWatch[2];
     QString m_hintShown;
     bool m_fSuppressHandler = false;
     int m_dockGeoCountdown = 0;

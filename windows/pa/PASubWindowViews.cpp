@@ -48,16 +48,20 @@ void PASubWindow::setupPanels() {
     for (int t = 0; t < 2; ++t) {
         QTableView* v = m_pTableView[t];
         connect(v, &QTableView::doubleClicked, this,
-                t == 0 ? &PASubWindow::TableViewDBClicked : &PASubWindow::TableView2DBClicked);
+                [this, t](const QModelIndex& index) { TableViewDBClicked_Proc(index, t); });
         QScrollBar* bar = v->verticalScrollBar();
         connect(bar, &QScrollBar::sliderPressed, this, &PASubWindow::OnScrollBarPress);
         connect(bar, &QScrollBar::sliderReleased, this, &PASubWindow::OnScrollBarRelease);
         connect(bar, &QScrollBar::actionTriggered, this, &PASubWindow::OnScrollBarTriggered);
         m_pHintTimer[t]->setSingleShot(true);
         m_pHintTimer[t]->setInterval(500);
-        connect(m_pHintTimer[t], &QTimer::timeout, this,
-                t == 0 ? &PASubWindow::on_TableViewHintTimer : &PASubWindow::on_TableView2HintTimer);
+        connect(m_pHintTimer[t], &QTimer::timeout, this, [this, t] { onHintTimer(t); });
     }
+    // The first table's clicks and hovers reach the window by their slots' names.
+    connect(m_ui->tableView_2, &QTableView::clicked, this,
+            [this](const QModelIndex& index) { onTableCurrentChanged(1, index); });
+    connect(m_ui->tableView_2, &QTableView::entered, this,
+            [this](const QModelIndex& index) { onTableEntered(1, index); });
     for (QTextBrowser* b : {m_ui->detialEdit, m_ui->detailEdit2})
         connect(b, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
             if (m_session->instance() && m_session->instance()->handleDetailLink(0, url.toString()))
@@ -93,11 +97,14 @@ void PASubWindow::setupPanels() {
 void PASubWindow::connectViewSignals() {
     for (int t = 0; t < 2; ++t) {
         QItemSelectionModel* sel = m_pTableView[t] ? m_pTableView[t]->selectionModel() : nullptr;
-        if (!sel)
+        // Once per selection model, as a unique connection would be.
+        if (!sel || (sel == m_currentWatched[t] && m_currentWatch[t]))
             continue;
-        connect(sel, &QItemSelectionModel::currentChanged, this,
-                t == 0 ? &PASubWindow::on_TableViewcurrentChanged : &PASubWindow::on_TableView2currentChanged,
-                Qt::UniqueConnection);
+        disconnect(m_currentWatch[t]);
+        m_currentWatched[t] = sel;
+        m_currentWatch[t] =
+            connect(sel, &QItemSelectionModel::currentChanged, this,
+                    [this, t](const QModelIndex& current) { onTableCurrentChanged(t, current); });
     }
 }
 
@@ -166,14 +173,6 @@ QVariant PASubWindow::reportCellData(const QModelIndex& index, int list, int rol
     return m->data(m->index(int(record), index.column()), role);
 }
 
-void PASubWindow::on_TableViewcurrentChanged(const QModelIndex& current, const QModelIndex&) {
-    onTableCurrentChanged(0, current);
-}
-
-void PASubWindow::on_TableView2currentChanged(const QModelIndex& current, const QModelIndex&) {
-    onTableCurrentChanged(1, current);
-}
-
 void PASubWindow::onTableCurrentChanged(int list, const QModelIndex& current) {
     if (m_fSuppressHandler || !m_pModel[list] || m_pModel[list]->rowCount() == 0)
         return;
@@ -227,19 +226,11 @@ void PASubWindow::markCurrentTable() {
 }
 
 void PASubWindow::on_tableView_clicked(const QModelIndex& index) {
-    on_TableViewcurrentChanged(index, QModelIndex());
-}
-
-void PASubWindow::on_tableView_2_clicked(const QModelIndex& index) {
-    on_TableView2currentChanged(index, QModelIndex());
+    onTableCurrentChanged(0, index);
 }
 
 void PASubWindow::on_tableView_entered(const QModelIndex& index) {
     onTableEntered(0, index);
-}
-
-void PASubWindow::on_tableView_2_entered(const QModelIndex& index) {
-    onTableEntered(1, index);
 }
 
 void PASubWindow::onTableEntered(int list, const QModelIndex& index) {
@@ -250,14 +241,6 @@ void PASubWindow::onTableEntered(int list, const QModelIndex& index) {
         QToolTip::hideText();
     }
     m_hoverIndex[list] = index;
-}
-
-void PASubWindow::on_TableViewHintTimer() {
-    onHintTimer(0);
-}
-
-void PASubWindow::on_TableView2HintTimer() {
-    onHintTimer(1);
 }
 
 QString PASubWindow::hintText(int list) const {
@@ -322,14 +305,6 @@ void PASubWindow::refreshDetail() {
             .toString());
 }
 
-void PASubWindow::TableViewDBClicked(const QModelIndex& index) {
-    TableViewDBClicked_Proc(index, 0);
-}
-
-void PASubWindow::TableView2DBClicked(const QModelIndex& index) {
-    TableViewDBClicked_Proc(index, 1);
-}
-
 void PASubWindow::TableViewDBClicked_Proc(const QModelIndex& index, int list) {
     list &= 1;
     if (!index.isValid())
@@ -361,9 +336,9 @@ void PASubWindow::onTableView_Show(int mode) {
     m_pTableView[0]->setVisible(mode != 2);
     m_pTableView[1]->setVisible(mode != 1);
     if (mode == 1)
-        on_TableViewcurrentChanged(QModelIndex(), QModelIndex());
+        onTableCurrentChanged(0, QModelIndex());
     else if (mode == 2)
-        on_TableView2currentChanged(QModelIndex(), QModelIndex());
+        onTableCurrentChanged(1, QModelIndex());
 }
 
 void PASubWindow::on_ShowLatest() {
