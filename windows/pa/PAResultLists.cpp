@@ -10,6 +10,7 @@
 #include "windows/pa/PAFilterPanel.h"
 #include "windows/pa/PARecordList.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowStatistics.h"
 #include "windows/pa/PASubWindowSearch.h"
 #include "ui_PA_Report.h"
 
@@ -80,7 +81,7 @@ bool PASubWindow::statisticsRecords(QList<int>* out) {
         *out = r->statSnapshot;
         return !out->isEmpty();
     }
-    const PTC_STAT* item = selectedStat();
+    const PTC_STAT* item = m_statPart->selected();
     if (!item || item->records.isEmpty())
         return false;
     if (!isFilterOn(0)) {
@@ -315,7 +316,7 @@ void PASubWindow::showResultKind(int kind, bool show) {
 }
 
 void PASubWindow::clearResultLists() {
-    m_statSelectionValid = false;
+    m_statPart->clearSelection();
     results()->statCacheLength = -1;
     for (auto& lists : results()->lists)
         for (cRecordList* l : lists)

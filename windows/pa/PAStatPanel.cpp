@@ -10,6 +10,7 @@
 #include "windows/pa/PAFilterPanel.h"
 #include "engine/reports/PAResultList.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowStatistics.h"
 #include "ui_PA_Report.h"
 #include "engine/foundation/SafeSaveFile.h"
 
@@ -208,114 +209,113 @@ void PASubWindow::refreshStatistics() {
         UpdateStatistics();
 }
 
-void PASubWindow::ClearStatistics(int iIdx) {
-    if (iIdx != -1 && m_session->settings())
-        m_session->settings()->clearStatLists(iIdx);
-    clearResultLists();
-    m_ui->navTreeWidget->clear();
-    m_ui->statTreeWidget->clear();
+PASubWindowStatistics::PASubWindowStatistics(PASubWindow* window) : QObject(window), w(window) {}
+
+void PASubWindowStatistics::connectDock() {
+    Ui::PASubWindow* ui = w->m_ui;
+    connect(ui->enableRangeCheckBox, &QCheckBox::toggled, this, &PASubWindowStatistics::rangeToggled);
+    connect(ui->rangeStartEdit, &QLineEdit::textChanged, this, [this] { rangeChanged(true); });
+    connect(ui->rangeEndEdit, &QLineEdit::textChanged, this, [this] { rangeChanged(false); });
+    connect(ui->navTreeWidget, &QTreeWidget::itemSelectionChanged, this,
+            &PASubWindowStatistics::navigatorChanged);
+    connect(ui->statTreeWidget, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { itemClicked(item); });
 }
 
-void PASubWindow::onEnableRangeToggled(bool checked) {
-    QLineEdit* edits[2] = {m_ui->rangeStartEdit, m_ui->rangeEndEdit};
+void PASubWindowStatistics::rangeToggled(bool checked) {
+    Ui::PASubWindow* ui = w->m_ui;
+    QLineEdit* edits[2] = {ui->rangeStartEdit, ui->rangeEndEdit};
     for (QLineEdit* e : edits) {
         e->setEnabled(checked);
         e->setStyleSheet(QString());
     }
     if (checked) {
-        const qint64 count = packetCount();
+        const qint64 count = w->packetCount();
         for (QLineEdit* e : edits)
             e->blockSignals(true);
         edits[0]->setText(QStringLiteral("2"));
         edits[1]->setText(QString::number(count));
         for (QLineEdit* e : edits)
             e->blockSignals(false);
-        statRangeStart = 2;
-        statRangeEnd = count;
-        pastat::freeStatList(UpdateStatisticsByRange());
+        w->statRangeStart = 2;
+        w->statRangeEnd = count;
+        pastat::freeStatList(w->UpdateStatisticsByRange());
     } else {
         for (QLineEdit* e : edits) {
             e->blockSignals(true);
             e->clear();
             e->blockSignals(false);
         }
-        statRangeStart = statRangeEnd = 0;
-        UpdateStatistics();
+        w->statRangeStart = w->statRangeEnd = 0;
+        w->UpdateStatistics();
     }
 }
 
-void PASubWindow::onRangeStartChanged() {
-    onRangeChanged(true);
-}
-
-void PASubWindow::onRangeEndChanged() {
-    onRangeChanged(false);
-}
-
-void PASubWindow::onRangeChanged(bool startEdit) {
-    QLineEdit* edit = startEdit ? m_ui->rangeStartEdit : m_ui->rangeEndEdit;
-    QLineEdit* other = startEdit ? m_ui->rangeEndEdit : m_ui->rangeStartEdit;
+void PASubWindowStatistics::rangeChanged(bool startEdit) {
+    Ui::PASubWindow* ui = w->m_ui;
+    QLineEdit* edit = startEdit ? ui->rangeStartEdit : ui->rangeEndEdit;
+    QLineEdit* other = startEdit ? ui->rangeEndEdit : ui->rangeStartEdit;
     if (!edit->isEnabled())
         return;
-    qint64 v = 0, w = 0;
+    qint64 v = 0, x = 0;
     // Text that is no record number is marked and changes nothing.
     if (!pastat::parseRecordNumber(edit->text(), &v)) {
         edit->setStyleSheet(QLatin1String(kBadEntry));
         return;
     }
     edit->setStyleSheet(QString());
-    (startEdit ? statRangeStart : statRangeEnd) = v;
-    if (!pastat::parseRecordNumber(other->text(), &w))
+    (startEdit ? w->statRangeStart : w->statRangeEnd) = v;
+    if (!pastat::parseRecordNumber(other->text(), &x))
         return;
-    const qint64 start = startEdit ? v : w, end = startEdit ? w : v;
+    const qint64 start = startEdit ? v : x, end = startEdit ? x : v;
     if (end < start) {
         edit->setStyleSheet(QLatin1String(kBadEntry));
         return;
     }
     other->setStyleSheet(QString());
-    (startEdit ? statRangeEnd : statRangeStart) = w;
-    pastat::freeStatList(UpdateStatisticsByRange());
+    (startEdit ? w->statRangeEnd : w->statRangeStart) = x;
+    pastat::freeStatList(w->UpdateStatisticsByRange());
 }
 
-void PASubWindow::on_statTreeWidget_itemClicked(QTreeWidgetItem* item, int) {
+void PASubWindowStatistics::itemClicked(QTreeWidgetItem* item) {
     if (item) {
         const qint32 tag = item->data(0, Qt::UserRole).toInt();
         const int pos = int(quint32(tag) >> 16), parent = tag & 0xFFFF;
-        const QList<PTC_STAT>* list =
-            m_session->instance() ? m_session->instance()->statList(statIndex()) : nullptr;
+        const QList<PTC_STAT>* list = w->m_session->statList(w->statIndex());
         if (list && parent != 0xFFFF && parent < list->size())
             list = list->at(parent).children;
         if (list && pos < list->size()) {
             PTC_STAT copy = list->at(pos);
             copy.children = nullptr; // the copy never owns the module's lists
-            const bool same = m_statSelectionValid && copy.id == m_statSelection.id &&
-                              std::strncmp(copy.caption, m_statSelection.caption, 64) == 0 &&
-                              copy.key == m_statSelection.key;
+            const bool same = m_selectionValid && copy.id == m_selection.id &&
+                              std::strncmp(copy.caption, m_selection.caption, 64) == 0 &&
+                              copy.key == m_selection.key;
             if (!same) {
-                m_statSelection = copy;
-                m_statSelectionValid = true;
-                results()->statCacheLength = -1;
-                refreshStatistics();
-                resetResultLists(2);
+                m_selection = copy;
+                m_selectionValid = true;
+                w->results()->statCacheLength = -1;
+                w->refreshStatistics();
+                w->resetResultLists(2);
             }
         }
     }
-    emit sig_OnUpdateResultWinData();
+    emit w->sig_OnUpdateResultWinData();
 }
 
-void PASubWindow::onNavTreeWidget_Changed() {
-    results()->statCacheLength = -1;
-    m_ui->statTreeWidget->clear();
-    refreshStatistics();
-    const QList<QTreeWidgetItem*> sel = m_ui->navTreeWidget->selectedItems();
+void PASubWindowStatistics::navigatorChanged() {
+    Ui::PASubWindow* ui = w->m_ui;
+    w->results()->statCacheLength = -1;
+    ui->statTreeWidget->clear();
+    w->refreshStatistics();
+    const QList<QTreeWidgetItem*> sel = ui->navTreeWidget->selectedItems();
     if (!sel.isEmpty())
-        on_statTreeWidget_itemClicked(sel.first(), 0);
+        itemClicked(sel.first());
 }
 
-void PASubWindow::saveStatTreeState(int list) {
-    QTreeWidget* trees[2] = {m_ui->navTreeWidget, m_ui->statTreeWidget};
+void PASubWindowStatistics::saveTreeState(int list) {
+    QTreeWidget* trees[2] = {w->m_ui->navTreeWidget, w->m_ui->statTreeWidget};
     for (int t = 0; t < 2; ++t) {
-        StatTreeState& st = m_statTreeState[list & 1][t];
+        TreeState& st = m_treeState[list & 1][t];
         st.expanded.clear();
         st.selected = -1;
         int i = 0;
@@ -327,10 +327,10 @@ void PASubWindow::saveStatTreeState(int list) {
     }
 }
 
-void PASubWindow::restoreStatTreeState(int list) {
-    QTreeWidget* trees[2] = {m_ui->navTreeWidget, m_ui->statTreeWidget};
+void PASubWindowStatistics::restoreTreeState(int list) {
+    QTreeWidget* trees[2] = {w->m_ui->navTreeWidget, w->m_ui->statTreeWidget};
     for (int t = 0; t < 2; ++t) {
-        const StatTreeState& st = m_statTreeState[list & 1][t];
+        const TreeState& st = m_treeState[list & 1][t];
         int i = 0;
         for (QTreeWidgetItemIterator it(trees[t]); *it && i < st.expanded.size(); ++it, ++i)
             (*it)->setExpanded(st.expanded.at(i));

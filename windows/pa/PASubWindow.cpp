@@ -1,5 +1,6 @@
 #include "windows/pa/PASubWindow.h"
 #include "windows/pa/PASubWindowSearch.h"
+#include "windows/pa/PASubWindowStatistics.h"
 #include "widgets/pa/chart/VqGraphicContainer.h"
 
 #include "engine/foundation/DeviceRuntime.h"
@@ -74,6 +75,7 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     fileKind = 2;
     m_session = new PACaptureSession;
     m_searchPart = new PASubWindowSearch(this);
+    m_statPart = new PASubWindowStatistics(this);
     m_session->instance()->partsFreeing = [this] { onProtocolPartsFreeing(); };
 
     // 5. Detail links stay in the window; their handling belongs to the detail panel.

@@ -33,6 +33,7 @@ struct PAListRows;
 class PASearch;
 class PASearchUI;
 class PASubWindowSearch;
+class PASubWindowStatistics;
 class cRecordList;
 class QAction;
 class PADataModel;
@@ -328,12 +329,9 @@ public:
     // The trees by the range while it is on, else whole; the refresh,
     // clicks and list switches go through it.
     void refreshStatistics();
-    void saveStatTreeState(int list);
-    void restoreStatTreeState(int list);
     qint64 statRangeStart = 0;
     qint64 statRangeEnd = 0;
     QString statSavePath;
-    PTC_STAT* selectedStat() { return m_statSelectionValid ? &m_statSelection : nullptr; }
     // The name the save dialog would ask for; tests set it.
     std::function<QString()> statSaveNameRequest;
 
@@ -363,19 +361,12 @@ public slots:
 
     QList<PTC_STAT>* UpdateStatistics();
     QList<PTC_STAT>* UpdateStatisticsByRange();
-    void ClearStatistics(int iIdx);
-    void onEnableRangeToggled(bool checked);
-    void onRangeStartChanged();
-    void onRangeEndChanged();
-    void on_statTreeWidget_itemClicked(QTreeWidgetItem* item, int column);
-    void onNavTreeWidget_Changed();
     void on_NavSaveBtnClicked();
 
 private:
     void onTableCurrentChanged(int list, const QModelIndex& current);
     void onTableEntered(int list, const QModelIndex& index);
     void onHintTimer(int list);
-    void onRangeChanged(bool startEdit);
     // The report list whose layout the Statistics List shows.
     int m_statListReport = -1;
     // The filter editors go with every receiver of the filter signals.
@@ -390,13 +381,8 @@ private:
     QString m_hintShown;
     bool m_fSuppressHandler = false;
     int m_dockGeoCountdown = 0;
-    PTC_STAT m_statSelection;
-    bool m_statSelectionValid = false;
-    struct StatTreeState {
-        QList<bool> expanded;
-        int selected = -1;
-    };
-    StatTreeState m_statTreeState[2][2];
+    friend class PASubWindowStatistics;
+    PASubWindowStatistics* m_statPart = nullptr;
     // ---- end of table views and panels ----
     // ---- result windows and bookmarks (PAResultLists.cpp) ----
 public:

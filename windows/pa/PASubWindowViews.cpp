@@ -9,6 +9,7 @@
 #include "windows/pa/PADataModel.h"
 #include "windows/pa/PAFilterPanel.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowStatistics.h"
 #include "ui_PA_Report.h"
 
 #include <QApplication>
@@ -84,11 +85,7 @@ void PASubWindow::setupPanels() {
                 Qt::QueuedConnection);
         },
         Qt::DirectConnection);
-    connect(m_ui->enableRangeCheckBox, &QCheckBox::toggled, this, &PASubWindow::onEnableRangeToggled);
-    connect(m_ui->rangeStartEdit, &QLineEdit::textChanged, this, &PASubWindow::onRangeStartChanged);
-    connect(m_ui->rangeEndEdit, &QLineEdit::textChanged, this, &PASubWindow::onRangeEndChanged);
-    connect(m_ui->navTreeWidget, &QTreeWidget::itemSelectionChanged, this,
-            &PASubWindow::onNavTreeWidget_Changed);
+    m_statPart->connectDock();
     connect(m_pNavSaveBtn, &QToolButton::clicked, this, &PASubWindow::on_NavSaveBtnClicked);
     m_pNavSaveBtn->setEnabled(false);
     connectViewSignals();
@@ -181,14 +178,14 @@ void PASubWindow::onTableCurrentChanged(int list, const QModelIndex& current) {
     const int previous = m_iCurrTable;
     const bool switched = previous != list;
     if (switched) {
-        saveStatTreeState(previous);
+        m_statPart->saveTreeState(previous);
     }
     m_iCurrTable = list;
     followCurrentRecord(current, switched);
     if (switched) {
         pafilter::pauseHiding(this, previous);
         refreshStatistics();
-        restoreStatTreeState(list);
+        m_statPart->restoreTreeState(list);
     }
     if (m_fLoadingFile)
         m_iCurrTable = previous;
