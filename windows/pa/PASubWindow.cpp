@@ -1,4 +1,5 @@
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowCaptureControl.h"
 #include "windows/pa/PASubWindowSearch.h"
 #include "windows/pa/PASubWindowStatistics.h"
 #include "widgets/pa/chart/VqGraphicContainer.h"
@@ -76,6 +77,7 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     m_session = new PACaptureSession;
     m_searchPart = new PASubWindowSearch(this);
     m_statPart = new PASubWindowStatistics(this);
+    m_capturePart = new PASubWindowCaptureControl(this);
     m_session->instance()->partsFreeing = [this] { onProtocolPartsFreeing(); };
 
     // 5. Detail links stay in the window; their handling belongs to the detail panel.
@@ -86,11 +88,11 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
 
     // 6. Models, buffers, tool bar and timers.
     createReportModels(nullptr);
-    connectSession();
+    m_capturePart->connectSession();
     createFilterModels();
     m_pSpareChart = new VqGraphicContainer(this);
     m_pSpareChart->hide();
-    m_pSpareChart->setFeederDetach([this] { return detachChartFeeder(); });
+    m_pSpareChart->setFeederDetach([this] { return m_capturePart->detachChartFeeder(); });
     m_portSelection = QByteArray(1024, '\0');
     m_decoderSettings = QByteArray(kWaveformDescriptorBytes, '\0');
     toolBar = new LaToolBar(this);
@@ -180,6 +182,7 @@ PASubWindow::~PASubWindow() {
     // A worker still running must not call into a window that is gone; one
     // that does not end in time keeps the session it writes to.
     disconnect(m_session, nullptr, this, nullptr);
+    disconnect(m_session, nullptr, m_capturePart, nullptr);
     const bool workerEnded = m_session->shutdown(stopWaitMs);
     // The chart's series go with the window unless a worker still feeds them.
     for (VqGraphicContainer* c : {m_pChart, m_pSpareChart})
@@ -457,7 +460,8 @@ void PASubWindow::closeEvent(QCloseEvent* event) {
     // Nor while this window waits for its capture to stop (the wait runs
     // the event loop, and the stop is still on the stack).
     // Nor while a file job still works on it.
-    if ((mainWindow && mainWindow->isCurrentSubWindowBusy()) || m_fInStopSequence || isHeldByJob()) {
+    if ((mainWindow && mainWindow->isCurrentSubWindowBusy()) || m_capturePart->inStopSequence ||
+        isHeldByJob()) {
         event->ignore();
         return;
     }
@@ -470,11 +474,11 @@ void PASubWindow::closeEvent(QCloseEvent* event) {
     if (m_session->hasWorker() || isCaptureThreadAlive()) {
         m_session->requestWorkerStop();
         m_session->setStopRequested(true);
-        m_fInStopSequence = true;
-        const bool ended = waitForCaptureThread(stopWaitMs, true);
-        m_fInStopSequence = false;
+        m_capturePart->inStopSequence = true;
+        const bool ended = m_capturePart->waitForThread(stopWaitMs, true);
+        m_capturePart->inStopSequence = false;
         if (!ended)
-            giveUpWorker();
+            m_capturePart->giveUpWorker();
         m_session->dropWorker();
         // The window may stay (Cancel below): it shows an ended capture.
         toolBar->setCaptureRunning(false);

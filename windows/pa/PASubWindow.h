@@ -32,6 +32,7 @@ class PAResultState;
 struct PAListRows;
 class PASearch;
 class PASearchUI;
+class PASubWindowCaptureControl;
 class PASubWindowSearch;
 class PASubWindowStatistics;
 class cRecordList;
@@ -108,11 +109,6 @@ public:
     bool isCaptureRunning() const { return m_session->isRunning(); }
     // A capture thread, current or given up on, has not ended yet.
     bool isCaptureThreadAlive() const { return m_session->isThreadAlive(); }
-    // Appends "*** " + text as a row of kind 1 to each report list.
-    void addInfoRecord(const QString& text, quint64 timestamp);
-    // Memory gauge, then the stop conditions; run by each status-bar refresh.
-    void updateMemoryGauge();
-    void checkStopConditions();
 
     // ---- parts the report, model and file parts use ----
     Ui::PASubWindow* form() const { return m_ui; }
@@ -183,7 +179,6 @@ public slots:
     void AddRow(QList<QVariant>* row);
     void SetCaptureRunning();
     void ClearCaptureRunning();
-    void StopCaptureRunning();
     void onCaptureStart();
     void onCaptureStopCheck();
     void onCaptureStopCheck(bool fDevFull);
@@ -312,9 +307,6 @@ public:
     bool writesChart() const;
     bool writeChartBlock(vQDataStream& s);
     bool readChartBlock(vQDataStream& s, QString* why);
-    // Stops a running capture before the chart's series are deleted: true
-    // once no worker feeds them any more.
-    bool detachChartFeeder();
     // Puts an editor into the filter dock; the one it replaces stays with
     // the window, hidden.
     void showFilterEditor(QWidget* editor);
@@ -556,23 +548,9 @@ private:
     void placeNavSaveButton();
     QTableView* currentTableView() const { return m_pTableView[m_iCurrTable & 1]; }
 
-    // Capture control.
-    bool startCapture();
-    // The session's worker reports into the window; the waveform's stop
-    // follows the current worker only.
-    void connectSession();
-    void connectWaveformStop();
-    void onWorkerRunning();
-    void onWorkerRunningCleared();
-    QMetaObject::Connection m_waveStop;
-    // Waits, keeping the window alive, until the worker's thread has ended
-    // or `ms` have passed; with the dialog the wait runs in the wait dialog.
-    bool waitForCaptureThread(int ms, bool withDialog);
-    // A worker that did not end in time: the window goes back to idle and
-    // the thread is left to end on its own.
-    void giveUpWorker();
-    void requestAutoSave();
-    bool hasFreeDisk() const;
+    // Capture control, the part's.
+    friend class PASubWindowCaptureControl;
+    PASubWindowCaptureControl* m_capturePart = nullptr;
 
     Ui::PASubWindow* m_ui = nullptr;
     PACaptureSession* m_session = nullptr;
@@ -611,9 +589,6 @@ private:
     std::atomic<bool> m_fChartLoaded{false}; // the body just read held a chart block
     cMemManager* m_pMemOverride = nullptr;
 
-    // Capture control on the GUI thread; the capture state is the session's.
-    bool m_fRepeatStopping = false;
-    bool m_fInStopSequence = false;
     // Snapshots the stop dialog's thread reads: until when a stop waits for
     // the worker, and whether a waveform decode is to be waited for.
     std::atomic<qint64> m_stopDeadlineMs{0};

@@ -5,6 +5,7 @@
 #include "engine/pa/framework/PAProtocolInstance.h"
 #include "subwindow/LaToolBar.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowCaptureControl.h"
 #include "widgets/pa/chart/VqGraphicContainer.h"
 #include "widgets/pa/chart/VqGraphicView.h"
 #include "widgets/waveform/WaveformArea.h"
@@ -16,10 +17,10 @@
 #include <QThread>
 
 namespace {
-VqGraphicContainer* newChart(PASubWindow* w) {
+VqGraphicContainer* newChart(PASubWindow* w, PASubWindowCaptureControl* capture) {
     auto* c = new VqGraphicContainer(w);
     c->hide();
-    c->setFeederDetach([w] { return w->detachChartFeeder(); });
+    c->setFeederDetach([capture] { return capture->detachChartFeeder(); });
     return c;
 }
 } // namespace
@@ -30,7 +31,7 @@ void PASubWindow::showChart() {
             m_pChart = m_pSpareChart;
             m_pSpareChart = nullptr;
         } else {
-            m_pChart = newChart(this);
+            m_pChart = newChart(this, m_capturePart);
         }
         // In the place of the record table.
         m_ui->splitter_2->insertWidget(0, m_pChart);
@@ -96,7 +97,7 @@ bool PASubWindow::readChartBlock(vQDataStream& s, QString* why) {
     // The chart the load will show: the active one, else the spare one.
     VqGraphicContainer* c = m_pChart ? m_pChart : m_pSpareChart;
     if (!c) {
-        auto make = [this] { m_pSpareChart = newChart(this); };
+        auto make = [this] { m_pSpareChart = newChart(this, m_capturePart); };
         runOnObjectThread(this, make);
         c = m_pSpareChart;
     }

@@ -13,6 +13,7 @@
 #include "engine/reports/PAFilterModel.h"
 #include "engine/pa/framework/PAReportRecord.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowCaptureControl.h"
 #include "windows/pa/PASubWindowSearch.h"
 #include "widgets/pa/chart/VqGraphicContainer.h"
 #include "engine/core/MemManager.h"
@@ -331,7 +332,7 @@ void PASubWindow::UpdateStatusBar() {
         m_pPacketLabel->setText(packetText(packetCount(), m_session->dataLostCount()));
         m_pPacketLabel->setStyleSheet(QLatin1String(kGreen));
         updateConnectionStatus(true, false, 0);
-        updateMemoryGauge();
+        m_capturePart->updateMemoryGauge();
         if (m_session->hasWorker() && !m_session->isStopRequested()) {
             const QDateTime start = m_session->startTime();
             const qint64 elapsed =
