@@ -1,7 +1,8 @@
 #pragma once
 // The protocol-analyzer window: its form with the report tables and docks,
-// the shared tool bar, the status bar, and the control of its capture worker.
-// The filters, searches and panels come with their own parts.
+// the shared tool bar and the status bar over its capture session (the
+// protocol, record lists, capture worker and statistics, in the engine).
+// The capture control, filters, searches and panels come with their own parts.
 #include "engine/pa/framework/PACaptureSession.h"
 #include "engine/pa/framework/cProtocolStat.h"
 #include "engine/reports/PAResultList.h"
@@ -26,7 +27,6 @@
 #include <functional>
 #include <memory>
 
-class PACapture;
 class VqGraphicContainer;
 class PAResultState;
 struct PAListRows;
