@@ -406,8 +406,8 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
     // Statistics.
     s.writeInt32(kTagStatistics);
     {
-        const QList<PTC_STAT>* lists[2] = {m_session->instance()->statList(0),
-                                           tables == 2 ? m_session->instance()->statList(1) : nullptr};
+        const QList<PTC_STAT>* lists[2] = {m_session->statList(0),
+                                           tables == 2 ? m_session->statList(1) : nullptr};
         const bool whole = settingsOnly || (firstRow == -1 && lastRow == -1);
         writeStatBlock(s, lists, tables, whole ? -1 : firstRow, whole ? -1 : lastRow, count);
     }
@@ -592,7 +592,7 @@ bool PASubWindow::reselectProtocol(PAProtocolSettings* store, int* memoryPercent
             store->setParamBlob(protocolCode, buf.data(), n);
         }
         for (int w = 0; w < 2; ++w)
-            if (QList<PTC_STAT>* l = m_session->instance()->statList(w))
+            if (QList<PTC_STAT>* l = m_session->statList(w))
                 store->setStatList(protocolCode, l, w);
     });
     return true;
@@ -1012,24 +1012,8 @@ void PASubWindow::applyLoadedBody(LoadedBody* b) {
     }
 
     // Statistics.
-    if (b->stats.present) {
-        // Set first: asking for a list must not bring back the decoder's
-        // tree. A protocol with one statistics tree hands it out for both
-        // lists: emptying it for the second would drop the first.
-        m_session->instance()->statLoaded = 1;
-        const QList<PTC_STAT>* first = nullptr;
-        for (int t = 0; t < 2; ++t) {
-            cProtocolStat* stat = t == 0 ? m_session->instance()->stat : m_session->instance()->stat2;
-            QList<PTC_STAT>* list = m_session->instance()->statList(t);
-            if (!list || (t == 1 && list == first))
-                continue;
-            first = list;
-            QMutexLocker lock(stat ? stat->mutex() : nullptr);
-            freeStatItemList(list);
-            if (t < b->stats.tableCount)
-                copyStatItemList(list, &b->stats.list[t]);
-        }
-    }
+    if (b->stats.present)
+        m_session->loadStatistics(b->stats.list, b->stats.tableCount);
 
     if (b->bookmarkRows.present) {
         for (int t = 0; t < 2; ++t)

@@ -307,6 +307,25 @@ void PACaptureSession::restoreStatistics(int protocolCode) {
             m_settings->statListInto(protocolCode, list, which);
 }
 
+void PACaptureSession::loadStatistics(const QList<PTC_STAT>* lists, int count) {
+    // Set first: asking for a list must not bring back the decoder's tree. A
+    // protocol with one statistics tree hands it out for both lists:
+    // emptying it for the second would drop the first.
+    m_instance->statLoaded = 1;
+    const QList<PTC_STAT>* first = nullptr;
+    for (int t = 0; t < 2; ++t) {
+        cProtocolStat* stat = t == 0 ? m_instance->stat : m_instance->stat2;
+        QList<PTC_STAT>* list = statList(t);
+        if (!list || (t == 1 && list == first))
+            continue;
+        first = list;
+        QMutexLocker lock(stat ? stat->mutex() : nullptr);
+        freeStatItemList(list);
+        if (t < count)
+            copyStatItemList(list, &lists[t]);
+    }
+}
+
 QList<PTC_STAT>* PACaptureSession::statisticsInRange(int which, qint64 first, qint64 last) const {
     if (first < 0 || last < 0 || last < first)
         return nullptr;

@@ -130,6 +130,9 @@ public:
     // Both lists into the protocol's settings entry, and back.
     void storeStatistics(int protocolCode);
     void restoreStatistics(int protocolCode);
+    // Statistics read from a capture file take the place of the decoder's
+    // lists 0..count-1 (the display keeps them until the next capture).
+    void loadStatistics(const QList<PTC_STAT>* lists, int count);
     // A copy of the list over the records first..last (1-based); null when
     // there is nothing to count. Free with pastat::freeStatList.
     QList<PTC_STAT>* statisticsInRange(int which, qint64 first, qint64 last) const;

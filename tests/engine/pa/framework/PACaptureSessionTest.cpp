@@ -237,6 +237,15 @@ TEST_F(PACaptureSessionTest, RecordsComeInThroughTheWorkerAndStatisticsGoOut) {
     EXPECT_EQ(session->statList(0)->at(0).count, 3);
     EXPECT_EQ(session->statList(0)->at(0).records.size(), 3);
 
+    // Statistics read from a file take the decoder's place, both lists.
+    QList<PTC_STAT> loaded[2] = {{statItem(7, 0, "Loaded", 7, 9, 90)}, {statItem(8, 0, "Second", 8, 1, -1)}};
+    session->loadStatistics(loaded, 2);
+    EXPECT_EQ(session->instance()->statLoaded, 1);
+    ASSERT_EQ(session->statList(0)->size(), 1);
+    EXPECT_EQ(session->statList(0)->at(0).count, 9);
+    EXPECT_STREQ(session->statList(1)->at(0).caption, "Second");
+    session->restoreStatistics(0x7002);
+
     // Over records 2..3 the item counts two of them.
     QList<PTC_STAT>* range = session->statisticsInRange(0, 2, 3);
     ASSERT_NE(range, nullptr);
