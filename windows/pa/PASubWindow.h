@@ -534,8 +534,6 @@ private:
     struct LoadedBody;
     bool failBody(const QString& why);
     FileState* fileState() const;
-    void ensureProtocolSettings();
-    void storeCurrentParamBlob();
     bool reselectProtocol(PAProtocolSettings* store, int* memoryPercent);
     bool readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody* b);
     void applyLoadedBody(LoadedBody* b);

@@ -229,37 +229,6 @@ static QList<PABookmarkRecord> rowBookmarks(const QList<int>& rows) {
     }
     return out;
 }
-// The window's protocol settings store. A window with an instrument has the
-// store its device's protocol list made (setupProtocolList); one without
-// (a file opened with no instrument) gets an entry for every protocol built in.
-void PASubWindow::ensureProtocolSettings() {
-    if (m_session->settings())
-        return;
-    auto* store = new PAProtocolSettings(m_session->instance(), 0);
-    int n = 0;
-    for (int r = 0;
-         PAProtocolOpsTable && PAProtocolOpsTable[r].ProtocolCode && n < PAProtocolSettings::kMaxEntries;
-         ++r) {
-        if (!PAProtocolOpsTable[r].CreateInstance)
-            continue;
-        store->setCount(n + 1);
-        store->setCode(n++, PAProtocolOpsTable[r].ProtocolCode);
-    }
-    m_session->setSettings(store);
-}
-
-// The settings the instance runs with are the current protocol's entry: a
-// store that has not been given them yet writes them all the same.
-void PASubWindow::storeCurrentParamBlob() {
-    const PAProtocolOps* row = m_session->instance()->row();
-    if (!row || row->ProtocolCode != protocolCode || m_session->settings()->indexOf(protocolCode) < 0)
-        return;
-    std::vector<char> buf(kPAMaxParamBlobSize);
-    const int n = m_session->instance()->getParamBlob(buf.data(), kPAMaxParamBlobSize);
-    if (n > 0 && n <= kPAMaxParamBlobSize)
-        m_session->settings()->setParamBlob(protocolCode, buf.data(), n);
-}
-
 // ---- writing ----
 
 namespace {
@@ -326,7 +295,7 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
     int* progress = fileProgressPointer();
     if (progress)
         setProgress(progress, 0);
-    ensureProtocolSettings();
+    m_session->ensureSettings();
     const int tables = qBound(1, m_iTableCount, 2);
     WindowSnapshot snap;
     runOnObjectThread(this, [&] {
@@ -360,7 +329,7 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
         tables == 2 && m_session->listsShared() && m_session->instance()->secondaryColumns;
 
     if (!settingsOnly)
-        storeCurrentParamBlob();
+        m_session->storeCurrentParamBlob(protocolCode);
     s.writeInt32(kVersion);
     if (!settingsOnly) {
         if (!m_session->settings()->save(s))
@@ -498,7 +467,7 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
 bool PASubWindow::writeSettingsBody(vQDataStream& s) {
     FileState* st = fileState();
     st->error.clear();
-    ensureProtocolSettings();
+    m_session->ensureSettings();
     const int tables = qBound(1, m_iTableCount, 2);
     WindowSnapshot snap;
     runOnObjectThread(this, [&] {
@@ -506,7 +475,7 @@ bool PASubWindow::writeSettingsBody(vQDataStream& s) {
             m_pModel[t]->columnInfo(&snap.layout[t].names, &snap.layout[t].formats);
         takeFrame(this, mainWindow, m_ui->navTreeWidget, m_ui->statTreeWidget, &snap);
     });
-    storeCurrentParamBlob();
+    m_session->storeCurrentParamBlob(protocolCode);
     s.writeInt32(kVersion);
     if (!m_session->settings()->save(s))
         return failBody(s.errorString());
@@ -906,7 +875,7 @@ bool PASubWindow::readBody(vQDataStream& s, bool settingsOnly) {
     int* progress = fileProgressPointer();
     if (progress)
         setProgress(progress, 0);
-    ensureProtocolSettings();
+    m_session->ensureSettings();
     b.settings.reset(new PAProtocolSettings(m_session->instance(), *m_session->settings()));
     if (!settingsOnly) {
         QString why;

@@ -7,16 +7,19 @@
 #include "engine/pa/framework/PACapture.h"
 #include "engine/pa/framework/PAConfigFields.h"
 #include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAProtocolOps.h"
 #include "engine/pa/framework/PAProtocolSettings.h"
 #include "engine/pa/framework/PARecordSource.h"
 #include "engine/pa/framework/PAReportRecord.h"
 #include "engine/pa/framework/PAStatLists.h"
+#include "engine/pa/framework/cProtocolParam.h"
 #include "engine/pa/framework/cProtocolStat.h"
 
 #include <QDeadlineTimer>
 #include <QMutexLocker>
 #include <QTextStream>
 #include <QThread>
+#include <vector>
 
 // ---- options ----
 
@@ -87,6 +90,32 @@ void PACaptureSession::setSettings(PAProtocolSettings* settings) {
         return;
     delete m_settings;
     m_settings = settings;
+}
+
+void PACaptureSession::ensureSettings() {
+    if (m_settings)
+        return;
+    auto* store = new PAProtocolSettings(m_instance, 0);
+    int n = 0;
+    for (int r = 0;
+         PAProtocolOpsTable && PAProtocolOpsTable[r].ProtocolCode && n < PAProtocolSettings::kMaxEntries;
+         ++r) {
+        if (!PAProtocolOpsTable[r].CreateInstance)
+            continue;
+        store->setCount(n + 1);
+        store->setCode(n++, PAProtocolOpsTable[r].ProtocolCode);
+    }
+    m_settings = store;
+}
+
+void PACaptureSession::storeCurrentParamBlob(int protocolCode) {
+    const PAProtocolOps* row = m_instance->row();
+    if (!m_settings || !row || row->ProtocolCode != protocolCode || m_settings->indexOf(protocolCode) < 0)
+        return;
+    std::vector<char> buf(kPAMaxParamBlobSize);
+    const int n = m_instance->getParamBlob(buf.data(), kPAMaxParamBlobSize);
+    if (n > 0 && n <= kPAMaxParamBlobSize)
+        m_settings->setParamBlob(protocolCode, buf.data(), n);
 }
 
 PACaptureOptions PACaptureSession::captureOptions(int protocolCode) const {

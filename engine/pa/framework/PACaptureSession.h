@@ -57,6 +57,13 @@ public:
     PAProtocolSettings* settings() const { return m_settings; }
     // Takes ownership; the store it replaces is deleted.
     void setSettings(PAProtocolSettings* settings);
+    // A session without a settings store (a file opened with no instrument)
+    // gets one with an entry for every protocol built in; a window with an
+    // instrument has the store its device's protocol list made.
+    void ensureSettings();
+    // The settings the instance runs with go into the protocol's entry: a
+    // store that has not been given them yet writes them all the same.
+    void storeCurrentParamBlob(int protocolCode);
     // The options of the protocol's settings blob (defaults without one).
     PACaptureOptions captureOptions(int protocolCode) const;
 

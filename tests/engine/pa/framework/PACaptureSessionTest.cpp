@@ -230,6 +230,14 @@ TEST_F(PACaptureSessionTest, RecordsComeInThroughTheWorkerAndStatisticsGoOut) {
     auto* settings = new PAProtocolSettings(session->instance(), 1);
     settings->setCode(0, 0x7002);
     session->setSettings(settings);
+    session->ensureSettings(); // keeps the store it has
+    EXPECT_EQ(session->settings(), settings);
+    // The blob the instance runs with goes into the protocol's entry.
+    session->storeCurrentParamBlob(0x7002);
+    ASSERT_EQ(settings->paramSize(0x7002), int(sizeof(PAParamHeader)));
+    EXPECT_EQ(0, std::memcmp(settings->paramBlob(0x7002), &sessionFake.header, sizeof(PAParamHeader)));
+    session->storeCurrentParamBlob(0x7003); // not the instance's protocol
+    EXPECT_EQ(settings->paramSize(0x7003), 0);
     session->storeStatistics(0x7002);
     freeStatItemList(&sessionFake.stats[0]);
     sessionFake.stats[0] = {statItem(1, 0, "Frames", 1, 0, -1)};
