@@ -226,8 +226,6 @@ public:
     void refreshPacketCount();
     // The tables take the protocol's current layouts (names, formats, widths).
     void applyInstanceColumns();
-    // The text of the window's own rows moves from one cell to another.
-    void moveOwnRowTexts(int fromCell, int toCell);
     void refreshPcapExportState();
     // The table whose records the packet export writes.
     int pcapTable() const;

@@ -208,24 +208,6 @@ void PASubWindow::applyInstanceColumns() {
     applyResultListColumns();
 }
 
-void PASubWindow::moveOwnRowTexts(int fromCell, int toCell) {
-    if (fromCell == toCell || fromCell < 0 || toCell < 0 || fromCell >= PAReportRecord::kCellCount ||
-        toCell >= PAReportRecord::kCellCount || !m_pModel[0])
-        return;
-    // The window's own rows (start, demo) carry no time and their text in
-    // the last column of the layout they were written under.
-    QMutexLocker lock(m_session->listMutex());
-    PARecordList* list = m_session->recordList(0);
-    for (quint64 i = 0; list && i < list->count(); ++i) {
-        PAReportRecord* r = list->at(i);
-        if (r->kind != PAReportRecord::kKindInfo || r->timestamp != PAReportRecord::kNoTime ||
-            r->cells.type(fromCell) != PARecordCells::Text || !r->cells.isNull(toCell))
-            continue;
-        r->cells.setText(toCell, r->cells.value(fromCell).toString());
-        r->cells.setNull(fromCell);
-    }
-}
-
 void PASubWindow::refreshTables() {
     // A decoder may take another layout when its capture starts (one with
     // an Error column): the tables show the columns its records fill.
@@ -235,7 +217,7 @@ void PASubWindow::refreshTables() {
         QList<int> formats;
         columnInfoOf(m_session->instance()->mainColumns, &names, &formats);
         if (names != m_followedNames || formats != m_followedFormats) {
-            moveOwnRowTexts(m_followedNames.size() - 2, names.size() - 2);
+            m_session->moveInfoTexts(m_followedNames.size() - 2, names.size() - 2);
             applyInstanceColumns();
         }
     }

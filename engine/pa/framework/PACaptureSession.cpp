@@ -147,6 +147,22 @@ void PACaptureSession::appendRecord(int report, const PAReportRecord& record) {
     recordList(report)->append(&record);
 }
 
+void PACaptureSession::moveInfoTexts(int fromCell, int toCell) {
+    if (fromCell == toCell || fromCell < 0 || toCell < 0 || fromCell >= PAReportRecord::kCellCount ||
+        toCell >= PAReportRecord::kCellCount)
+        return;
+    QMutexLocker lock(&m_listLock);
+    PARecordList* list = m_list[0];
+    for (quint64 i = 0; i < list->count(); ++i) {
+        PAReportRecord* r = list->at(i);
+        if (r->kind != PAReportRecord::kKindInfo || r->timestamp != PAReportRecord::kNoTime ||
+            r->cells.type(fromCell) != PARecordCells::Text || !r->cells.isNull(toCell))
+            continue;
+        r->cells.setText(toCell, r->cells.value(fromCell).toString());
+        r->cells.setNull(fromCell);
+    }
+}
+
 PARecordSource* PACaptureSession::recordSource(int report) const {
     return m_source[report == 1 ? 1 : 0].get();
 }

@@ -80,6 +80,10 @@ public:
     quint64 recordCount(int report) const;
     // Appends under the lock; the worker, hide and search passes may read.
     void appendRecord(int report, const PAReportRecord& record);
+    // The window's own rows (start, demo: no time, their text in the last
+    // column of the layout they were written under) move their text from
+    // one cell to another when the layout changes.
+    void moveInfoTexts(int fromCell, int toCell);
     // What the worker and the decoder write through: the report's list, the
     // lock and the protocol.
     PARecordSource* recordSource(int report) const;

@@ -296,6 +296,7 @@ TEST_F(PACaptureSessionTest, AWorkerGivenUpOnChangesNothingAndAStopBeforeItRunsH
 TEST_F(PACaptureSessionTest, ListsSharedOrOwnAndRecordsAppendedBetweenCaptures) {
     PAReportRecord r;
     r.kind = PAReportRecord::kKindInfo;
+    r.timestamp = PAReportRecord::kNoTime;
     r.cells.setText(2, QStringLiteral("*** Capture Started"));
     session->appendRecord(1, r); // shared: lands in the one list
     EXPECT_EQ(session->recordCount(0), 1u);
@@ -313,6 +314,19 @@ TEST_F(PACaptureSessionTest, ListsSharedOrOwnAndRecordsAppendedBetweenCaptures) 
     EXPECT_EQ(session->recordSource(0)->protocolInstance(), session->instance());
     EXPECT_EQ(session->recordSource(1)->report(), 1);
     EXPECT_EQ(session->recordCount(0), 1u);
+
+    // A new layout moves the window's own rows' text; a timed row keeps its cells.
+    PAReportRecord timed = r;
+    timed.timestamp = 5;
+    session->appendRecord(0, timed);
+    session->moveInfoTexts(2, 4);
+    const PAReportRecord* own = session->recordList(0)->at(0);
+    EXPECT_TRUE(own->cells.isNull(2));
+    EXPECT_EQ(own->cells.value(4).toString(), QStringLiteral("*** Capture Started"));
+    EXPECT_EQ(session->recordList(0)->at(1)->cells.value(2).toString(),
+              QStringLiteral("*** Capture Started"));
+    session->moveInfoTexts(4, PAReportRecord::kCellCount); // out of range: nothing moves
+    EXPECT_EQ(own->cells.value(4).toString(), QStringLiteral("*** Capture Started"));
 }
 
 TEST(PACaptureSessionStatistics, StatisticsFileIsTheCsvLinesByteForByte) {
