@@ -28,7 +28,7 @@ bool captureRunning(VirtualSubWindow* w) {
     if (auto* la = qobject_cast<LaSubWindow*>(w))
         return la->isCapturing() || la->captureEnabled;
     if (auto* pa = qobject_cast<PASubWindow*>(w))
-        return pa->isCaptureRunning() || pa->hasCaptureWorker() || pa->captureEnabled;
+        return pa->session()->isRunning() || pa->session()->hasWorker() || pa->captureEnabled;
     return w->captureEnabled;
 }
 

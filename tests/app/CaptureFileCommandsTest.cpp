@@ -348,7 +348,7 @@ TEST_F(FileCommands, SavesCutShortAreToldAndKeepTheEarlierFile) {
              item.setCaption("Address: 50, a caption longer than the first bytes");
              item.count = 3;
              list << item;
-             return pa->saveStatistics(path, &list, told);
+             return PACaptureSession::saveStatistics(path, &list, told);
          }},
     };
     // Whole: the same save uncut replaces the file, so each cut below is

@@ -536,7 +536,7 @@ TEST_F(TwoInstruments, AWindowThatCannotTakeItsInstrumentSaysWhich) {
     boxes.clear();
     pa->toolBar->on_bnPaStart_clicked();
     EXPECT_EQ(boxes, QStringList{"No instrument is connected to this page; the capture cannot start."});
-    EXPECT_FALSE(pa->hasCaptureWorker());
+    EXPECT_FALSE(pa->session()->hasWorker());
 }
 
 TEST_F(SubWindowManagement, ResumeWithNoDeviceInUseEndsAtOnce) {

@@ -119,7 +119,7 @@ void patime::absoluteText(const QDateTime& start, quint64 diff, quint64 prev, bo
 
 PADataModel::PADataModel(PAProtocolInstance* instance, QObject* parent, PARecordList* list, int report)
     : QAbstractTableModel(parent), m_instance(instance), m_list(list ? list : new PARecordList),
-      m_ownsList(list == nullptr), m_report(report) {
+      m_ownsList(list == nullptr), m_deletesList(list == nullptr), m_report(report) {
     setStartLocked(QDateTime::currentDateTime());
     m_end = m_start;
     if (list && !list->isEmpty())
@@ -135,22 +135,23 @@ PADataModel::PADataModel(PAProtocolInstance* instance, QObject* parent, PARecord
 }
 
 PADataModel::~PADataModel() {
-    if (m_ownsList)
+    if (m_deletesList)
         delete m_list;
 }
 
 void PADataModel::setRecordList(PARecordList* list) {
     if (m_ownsList) {
-        delete m_list;
+        if (m_deletesList)
+            delete m_list;
         m_list = nullptr;
-        m_ownsList = false;
+        m_ownsList = m_deletesList = false;
         m_lastTime = 0;
     }
     if (!list) {
         // A model is never left without a list.
         if (!m_list) {
             m_list = new PARecordList;
-            m_ownsList = true;
+            m_ownsList = m_deletesList = true;
         }
         return;
     }
@@ -166,7 +167,38 @@ void PADataModel::useOwnRecordList() {
     {
         QMutexLocker lock(m_listLock);
         m_list = new PARecordList;
+        m_ownsList = m_deletesList = true;
+        m_lastTime = 0;
+        m_rowCount = 0;
+    }
+    endResetModel();
+}
+
+void PADataModel::useKeptRecordList(PARecordList* list, bool own) {
+    if (!list)
+        return;
+    if (!own || m_ownsList || list == m_list) {
+        // As setRecordList: the rows stay until the next reset.
+        if (list != m_list) {
+            if (m_deletesList)
+                delete m_list;
+            m_list = list;
+            QMutexLocker lock(m_listLock);
+            m_lastTime = list->isEmpty() ? 0 : list->at(list->count() - 1)->timestamp;
+        }
+        m_deletesList = false;
+        m_ownsList = own;
+        return;
+    }
+    // As useOwnRecordList.
+    beginResetModel();
+    {
+        QMutexLocker lock(m_listLock);
+        if (m_deletesList)
+            delete m_list;
+        m_list = list;
         m_ownsList = true;
+        m_deletesList = false;
         m_lastTime = 0;
         m_rowCount = 0;
     }

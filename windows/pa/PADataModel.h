@@ -43,7 +43,8 @@ public:
 
     PARecordList* recordList() override { return m_list; }
     const PARecordList* recordList() const { return m_list; }
-    QMutex* mutex() const { return &m_mutex; }
+    // The lock of the list this model reads (its own until another is set).
+    QMutex* mutex() const { return m_listLock; }
     // A model reading another model's list reads its count under that
     // model's mutex, which guards the appends.
     void setListMutex(QMutex* m) { m_listLock = m ? m : &m_mutex; }
@@ -54,6 +55,11 @@ public:
     // a protocol with two); an owning one keeps its list.
     void useOwnRecordList();
     bool ownsRecordList() const { return m_ownsList; }
+    // Reads a list that someone else keeps (the window's capture session);
+    // own: the list is this report's own, not another report's, and goes
+    // empty with the rows. A model that turns to a list of its own starts
+    // without rows.
+    void useKeptRecordList(PARecordList* list, bool own);
     quint64 lockedRecordCount() const;
     quint64 recordCount() const { return lockedRecordCount(); }
     int report() const override { return m_report; }
@@ -136,6 +142,7 @@ private:
     PAProtocolInstance* m_instance;
     PARecordList* m_list;
     bool m_ownsList;
+    bool m_deletesList; // the model made the list
     int m_report;
     mutable QMutex m_mutex;
     QMutex* m_listLock = &m_mutex;

@@ -13,6 +13,7 @@
 #include "engine/reports/PAFilterModel.h"
 #include "engine/reports/PAResultList.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowSearch.h"
 #include "ui_PA_Report.h"
 
 #include <QCoreApplication>
@@ -110,14 +111,14 @@ void PASubWindow::onProtocolPartsFreeing() {
 void PASubWindow::ResetFilterSettings() {
     // 1. The old editors and every receiver of the filter signals go.
     dropFilterEditors();
-    if (!m_pInstance)
+    if (!m_session->instance())
         return;
     // 2. One editor per report list.
-    m_filterWidgets[0] = m_pInstance->createFilterWidget(0, 0);
+    m_filterWidgets[0] = m_session->instance()->createFilterWidget(0, 0);
     if (m_iTableCount == 2)
-        m_filterWidgets[1] = m_pInstance->createFilterWidget(0, 1);
+        m_filterWidgets[1] = m_session->instance()->createFilterWidget(0, 1);
     // 3. The dock shows the editor of the filter index.
-    m_ui->saFilterWidget->setWidgetResizable(m_pInstance->isFilterResizable(0));
+    m_ui->saFilterWidget->setWidgetResizable(m_session->instance()->isFilterResizable(0));
     showFilterEditor(m_filterWidgets[filterIndex()] ? m_filterWidgets[filterIndex()] : m_filterWidgets[0]);
     // 4. Editor 0 writes its fields before the window applies; editor 1 after.
     auto* e0 = qobject_cast<cCommonFilterDlg*>(m_filterWidgets[0]);
@@ -198,8 +199,8 @@ void PASubWindow::OnFilterApply() {
     storeFilterBlob();
     useFilteredBookmarks(0);
     resetResultLists(-2);
-    if (m_pInstance)
-        m_pInstance->prepareFilter(m_iCurrTable);
+    if (m_session->instance())
+        m_session->instance()->prepareFilter(m_iCurrTable);
     for (int i = 0; i < m_iTableCount && i < 2; ++i)
         if (m_pModel[i])
             pafilter::startHiding(this, i);
@@ -221,7 +222,7 @@ void PASubWindow::OnFilterClear() {
         for (int i = 0; i < 2; ++i)
             if (m_pModel[i])
                 pafilter::stopHiding(this, i);
-        on_SearchReset();
+        m_searchPart->reset();
         emit sig_DataChange();
     }
     refreshPcapExportState();
@@ -229,17 +230,17 @@ void PASubWindow::OnFilterClear() {
 }
 
 void PASubWindow::restoreProtocolFilter() {
-    PAProtocolSettings* store = m_pProtocolSettings;
+    PAProtocolSettings* store = m_session->settings();
     {
         // Hiding that runs starts again with the filter written here.
         PAHideHold hold(this);
-        if (m_pModel[0] && m_pInstance)
-            m_pInstance->attachOutputs(m_pModel[0]->recordList(),
-                                       m_pWaveform ? m_pWaveform->sampleStore() : nullptr, nullptr,
-                                       m_pModel[1] ? m_pModel[1]->recordList() : nullptr);
-        if (store && m_pInstance) {
+        if (m_pModel[0] && m_session->instance())
+            m_session->instance()->attachOutputs(m_session->recordList(0),
+                                                 m_pWaveform ? m_pWaveform->sampleStore() : nullptr, nullptr,
+                                                 m_pModel[1] ? m_session->recordList(1) : nullptr);
+        if (store && m_session->instance()) {
             if (void* blob = store->filterBlob(protocolCode, m_iCurrTable))
-                m_pInstance->setFilterBlob(blob, m_iCurrTable);
+                m_session->instance()->setFilterBlob(blob, m_iCurrTable);
         }
     }
     emit sig_FilterUpdate2UI();
@@ -252,43 +253,43 @@ void PASubWindow::restoreProtocolFilter() {
 }
 
 void PASubWindow::storeFilterBlob() {
-    if (!m_pProtocolSettings || !m_pInstance)
+    if (!m_session->settings() || !m_session->instance())
         return;
     QByteArray buf(kPAMaxFilterBlobSize, '\0');
     const int fi = filterIndex();
-    const int n = m_pInstance->getFilterBlob(buf.data(), buf.size(), fi);
+    const int n = m_session->instance()->getFilterBlob(buf.data(), buf.size(), fi);
     if (n > 0)
-        m_pProtocolSettings->setFilterBlob(protocolCode, buf.constData(), n, fi);
+        m_session->settings()->setFilterBlob(protocolCode, buf.constData(), n, fi);
 }
 
 void PASubWindow::storeDisabledFilter() {
-    if (!m_pProtocolSettings || !m_pInstance)
+    if (!m_session->settings() || !m_session->instance())
         return;
     QByteArray buf(kPAMaxFilterBlobSize, '\0');
     const int fi = filterIndex();
-    const int n = m_pInstance->getFilterBlob(buf.data(), buf.size(), fi);
+    const int n = m_session->instance()->getFilterBlob(buf.data(), buf.size(), fi);
     if (n < int(sizeof(PAFilterHeader)))
         return;
     const qint32 off = 0;
     std::memcpy(buf.data() + 4, &off, sizeof off);
-    m_pProtocolSettings->setFilterBlob(protocolCode, buf.constData(), n, fi);
-    m_pInstance->setFilterBlob(buf.constData(), fi);
+    m_session->settings()->setFilterBlob(protocolCode, buf.constData(), n, fi);
+    m_session->instance()->setFilterBlob(buf.constData(), fi);
 }
 
 void PASubWindow::loadFilterBlob() {
-    if (!m_pProtocolSettings || !m_pInstance)
+    if (!m_session->settings() || !m_session->instance())
         return;
     const int fi = filterIndex();
-    if (void* blob = m_pProtocolSettings->filterBlob(protocolCode, fi))
-        m_pInstance->setFilterBlob(blob, fi);
+    if (void* blob = m_session->settings()->filterBlob(protocolCode, fi))
+        m_session->instance()->setFilterBlob(blob, fi);
 }
 
 bool PASubWindow::anyFilterEnabled() {
-    if (!m_pInstance)
+    if (!m_session->instance())
         return false;
     QByteArray buf(kPAMaxFilterBlobSize, '\0');
     for (int i = 0; i < m_iTableCount && i < 2; ++i) {
-        const int n = m_pInstance->getFilterBlob(buf.data(), buf.size(), i);
+        const int n = m_session->instance()->getFilterBlob(buf.data(), buf.size(), i);
         if (blobEnabled(buf.constData(), n))
             return true;
     }

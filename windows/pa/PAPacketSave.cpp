@@ -11,7 +11,7 @@
 #include <QFileDialog>
 
 void PASubWindow::on_SavePCAP() {
-    if (!m_pInstance || !m_pInstance->supportsPcapExport()) {
+    if (!m_session->instance() || !m_session->instance()->supportsPcapExport()) {
         vQMessageBox::warning(this, tr("Save as PCAP"),
                               tr("Save as PCAP is only supported for protocols with PCAP support."));
         return;
@@ -54,14 +54,14 @@ bool PASubWindow::writePacketFile(const QString& fileName, int format) {
     const int t = pcapTable();
     PADataModel* m = reportModel(t);
     // The list is read without its lock: never while a capture appends.
-    if (!m || !m_pInstance || !m_pInstance->supportsPcapExport() || isCaptureRunning())
+    if (!m || !m_session->instance() || !m_session->instance()->supportsPcapExport() || isCaptureRunning())
         return false;
     // The rows the table shows: the filter's accepted rows while it hides,
     // else the whole list.
     const PAFilterModel* filter = filterModel(t);
     const bool hiding = filter && filter->isHidingRows();
-    const PARecordList* list = m->recordList();
-    const qint64 count = hiding ? filter->acceptedCount() : qint64(m->lockedRecordCount());
+    const PARecordList* list = m_session->recordList(t);
+    const qint64 count = hiding ? filter->acceptedCount() : qint64(m_session->recordCount(t));
     if (count <= 0)
         return false;
     const PAPacketExport::Times times =

@@ -39,10 +39,14 @@ namespace {
 // accepted rows while it hides rows, else every record, or the rows of a
 // result list. The advanced report writes the stretch column's detail: the
 // dump of its raw bytes, or the protocol's own text.
-PARecordExportSource reportSource(PADataModel* model, const PAFilterModel* filter, int stretch, bool adv,
+// The records come from the capture session's list; the model gives how
+// its table shows them.
+PARecordExportSource reportSource(const PACaptureSession* session, int table, PADataModel* model,
+                                  const PAFilterModel* filter, int stretch, bool adv,
                                   std::shared_ptr<const PAListRows> listRows) {
     PARecordExportSource::Settings s;
     model->exportSettings(&s);
+    s.list = session->recordList(table);
     s.filter = filter;
     s.listRows = std::move(listRows);
     if (adv && stretch >= 0) {
@@ -128,9 +132,9 @@ int PASubWindow::shownRowCount(int table) const {
 int PASubWindow::lastExportColumn() const {
     const PADataModel* m = m_pModel[m_fSingleList ? 0 : m_iCurrTable];
     const int n = m ? const_cast<PADataModel*>(m)->columnCount() : 0;
-    const PAReportColumns* cols = m_pInstance ? m_pInstance->mainColumns : nullptr;
-    if (m_iCurrTable == 1 && m_pInstance && m_pInstance->secondaryColumns)
-        cols = m_pInstance->secondaryColumns;
+    const PAReportColumns* cols = m_session->instance() ? m_session->instance()->mainColumns : nullptr;
+    if (m_iCurrTable == 1 && m_session->instance() && m_session->instance()->secondaryColumns)
+        cols = m_session->instance()->secondaryColumns;
     for (int j = 1; cols && j < n && j < cols->count(); ++j)
         if (cols->entryWidth(j) == 0)
             return j - 1;
@@ -260,16 +264,17 @@ int PASubWindow::writeReportFile(const cPASaveCSVDat& dat, const QString& name, 
         return PAReportWriter::WriteError;
     }
     fileAbort = false;
-    const int stretch =
-        m_pInstance && m_pInstance->mainColumns ? m_pInstance->mainColumns->firstStretch() : -1;
+    const int stretch = m_session->instance() && m_session->instance()->mainColumns
+                            ? m_session->instance()->mainColumns->firstStretch()
+                            : -1;
     const std::shared_ptr<const PAListRows> listRows = exportedListRows();
     // A list shows the records of its own table, which the Statistics List
     // takes from the statistics panel.
     const int table = listRows ? resultTable(exportSource, exportedList()->tableIndex())
                                : (m_fSingleList ? 0 : m_iCurrTable);
     PADataModel* shown = listRows && m_pModel[table] ? m_pModel[table] : m;
-    const PARecordExportSource source =
-        reportSource(shown, filterModel(table), stretch, dat.fAdvReport && !listRows, listRows);
+    const PARecordExportSource source = reportSource(m_session, table, shown, filterModel(table), stretch,
+                                                     dat.fAdvReport && !listRows, listRows);
 
     PAReportWriter writer;
     writer.csv = dat.fCsv;

@@ -10,6 +10,8 @@
 #include "windows/pa/PAFilterPanel.h"
 #include "windows/pa/PARecordList.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowStatistics.h"
+#include "windows/pa/PASubWindowSearch.h"
 #include "ui_PA_Report.h"
 
 #include <QAction>
@@ -79,7 +81,7 @@ bool PASubWindow::statisticsRecords(QList<int>* out) {
         *out = r->statSnapshot;
         return !out->isEmpty();
     }
-    const PTC_STAT* item = selectedStat();
+    const PTC_STAT* item = m_statPart->selected();
     if (!item || item->records.isEmpty())
         return false;
     if (!isFilterOn(0)) {
@@ -155,7 +157,7 @@ void PASubWindow::setupResultWindows() {
     connect(this, &PASubWindow::sig_ChangeWindowMenu, toolBar, &LaToolBar::on_ChangeWindowMenu);
     connect(toolBar, &LaToolBar::sig_bnSaveRptClicked, this, &PASubWindow::on_SaveCSV);
     connect(toolBar, &LaToolBar::sig_bnSaveCSV_clicked, this, &PASubWindow::on_SaveCSV);
-    setupSearchWorkers();
+    m_searchPart->setup();
     updateBookmarkActions();
 }
 
@@ -290,13 +292,14 @@ void PASubWindow::applyResultListColumns() {
             if (!m)
                 continue;
             const int n = qMin(m->columnCount() + 1, int(cRecordList::kMaxColumns));
-            const int* order = m_pInstance
-                                   ? (t ? m_pInstance->secondaryColumnOrder : m_pInstance->mainColumnOrder)
-                                   : nullptr;
+            const int* order = m_session->instance() ? (t ? m_session->instance()->secondaryColumnOrder
+                                                          : m_session->instance()->mainColumnOrder)
+                                                     : nullptr;
             const PAReportColumns* cols =
-                m_pInstance ? (t && m_pInstance->secondaryColumns ? m_pInstance->secondaryColumns
-                                                                  : m_pInstance->mainColumns)
-                            : nullptr;
+                m_session->instance()
+                    ? (t && m_session->instance()->secondaryColumns ? m_session->instance()->secondaryColumns
+                                                                    : m_session->instance()->mainColumns)
+                    : nullptr;
             l->setListColumnCount(n);
             for (int j = 1; j < n; ++j) {
                 const int source = order && j <= order[0] ? order[j] : j - 1;
@@ -313,7 +316,7 @@ void PASubWindow::showResultKind(int kind, bool show) {
 }
 
 void PASubWindow::clearResultLists() {
-    m_statSelectionValid = false;
+    m_statPart->clearSelection();
     results()->statCacheLength = -1;
     for (auto& lists : results()->lists)
         for (cRecordList* l : lists)
@@ -323,7 +326,7 @@ void PASubWindow::clearResultLists() {
 void PASubWindow::resetResultsAtCaptureStart() {
     results()->statCacheLength = -1;
     clearResultLists();
-    detachSearches();
+    m_searchPart->detach();
 }
 
 void PASubWindow::resetResultLists(int kind) {
@@ -337,11 +340,11 @@ void PASubWindow::resetResultLists(int kind) {
 // filter model hides rows exactly while it is: Apply stores it enabled and
 // starts the hiding, Clear stores it disabled and stops the hiding.
 bool PASubWindow::isFilterOn(int table) const {
-    if (!m_pProtocolSettings)
+    if (!m_session->settings())
         return false;
     const int which = m_fSingleList ? 0 : (table < 0 ? m_iCurrTable : table) & 1;
-    const char* blob = static_cast<const char*>(m_pProtocolSettings->filterBlob(protocolCode, which));
-    if (!blob || m_pProtocolSettings->filterSize(protocolCode, which) < 8)
+    const char* blob = static_cast<const char*>(m_session->settings()->filterBlob(protocolCode, which));
+    if (!blob || m_session->settings()->filterSize(protocolCode, which) < 8)
         return false;
     qint32 enable = 0;
     std::memcpy(&enable, blob + 4, 4);
@@ -370,12 +373,12 @@ QVector<int> PASubWindow::entryRecords(int kind, int table, int first, int count
         fill(
             [&](int row) {
                 int hit = 0;
-                return searchFoundRecord(table, row, &hit) ? sourceRowOf(table, hit) : 0;
+                return m_searchPart->foundRecord(table, row, &hit) ? sourceRowOf(table, hit) : 0;
             },
             first + count);
         break;
     case 1: {
-        cPAFWData* fw = m_pInstance ? m_pInstance->fwData() : nullptr;
+        cPAFWData* fw = m_session->instance() ? m_session->instance()->fwData() : nullptr;
         const QList<int> marked = fw ? fw->markedRecords(0) : QList<int>();
         fill([&](int row) { return marked[row]; }, marked.size());
         break;
@@ -405,7 +408,7 @@ static int modelColumnOf(const PAProtocolInstance* inst, int table, int j) {
 }
 
 int PASubWindow::listColumnSource(int table, int j) const {
-    return modelColumnOf(m_pInstance, table, j);
+    return modelColumnOf(m_session->instance(), table, j);
 }
 
 void PASubWindow::onQueryDisplayData(QVariant& dat, QModelIndex iSrcIdx, int iType, int iID) {
@@ -420,7 +423,7 @@ void PASubWindow::onQueryDisplayData(QVariant& dat, QModelIndex iSrcIdx, int iTy
         dat = QString::number(filteredRowOf(t, s) + 1);
         return;
     }
-    const int mc = modelColumnOf(m_pInstance, t, j);
+    const int mc = modelColumnOf(m_session->instance(), t, j);
     if (mc > 0) {
         dat = m->data(m->index(s, mc), Qt::DisplayRole);
         return;
@@ -452,7 +455,7 @@ QModelIndex PASubWindow::QueryRealIdx(QModelIndex index, int iType, int& iRowCol
     iRowColumn = -1;
     iNewRow = recordOfEntry(index.row(), iType, t);
     if (index.column() > 0)
-        iRowColumn = modelColumnOf(m_pInstance, t, index.column());
+        iRowColumn = modelColumnOf(m_session->instance(), t, index.column());
     return m_pModel[t] ? m_pModel[t]->index(iNewRow, iRowColumn) : QModelIndex();
 }
 
@@ -601,16 +604,16 @@ void PASubWindow::OnUpdateResultWinData() {
     PAResultState* r = results();
     const int cur = m_fSingleList ? 0 : m_iCurrTable;
     auto modelEmpty = [this](int i) { return !m_pModel[i & 1] || m_pModel[i & 1]->lockedRecordCount() == 0; };
-    if (searchFoundCount(cur) >= 0) {
+    if (m_searchPart->foundCount(cur) >= 0) {
         for (cRecordList* l : r->lists[0]) {
             const int i = l->tableIndex() & 1;
             if (modelEmpty(i))
                 l->setRowCount(0);
-            else if (l->entryCount() != searchFoundCount(i))
-                l->setRowCount(searchFoundCount(i));
+            else if (l->entryCount() != m_searchPart->foundCount(i))
+                l->setRowCount(m_searchPart->foundCount(i));
         }
     }
-    if (cPAFWData* fw = m_pInstance ? m_pInstance->fwData() : nullptr) {
+    if (cPAFWData* fw = m_session->instance() ? m_session->instance()->fwData() : nullptr) {
         const int n = fw->markedRecords(0).size();
         for (cRecordList* l : r->lists[1]) {
             if (modelEmpty(l->tableIndex()))
@@ -636,7 +639,7 @@ void PASubWindow::OnUpdateResultWinData() {
             l->setRowCount(bookmarksInUse(i).size());
     }
     updateBookmarkActions();
-    updateSearchStatus();
+    m_searchPart->updateStatus();
 }
 
 void PASubWindow::refreshBookmarkList() {

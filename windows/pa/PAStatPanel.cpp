@@ -1,6 +1,7 @@
 // The statistics dock of the PA window: the item tree and the sub-list of
 // the chosen item, statistics over a range of records, and the CSV save.
 #include "windows/pa/PAStatPanel.h"
+#include "engine/pa/framework/PACaptureSession.h"
 
 #include "widgets/foundation/vQMessageBox.h"
 #include "engine/pa/framework/PAProtocolInstance.h"
@@ -9,6 +10,7 @@
 #include "windows/pa/PAFilterPanel.h"
 #include "engine/reports/PAResultList.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowStatistics.h"
 #include "ui_PA_Report.h"
 #include "engine/foundation/SafeSaveFile.h"
 
@@ -23,98 +25,6 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <cstring>
-
-namespace pastat {
-
-namespace {
-QList<PTC_STAT>* rangeCopy(const QList<PTC_STAT>* list, qint64 first, qint64 last) {
-    auto* out = new QList<PTC_STAT>;
-    out->reserve(list->size());
-    for (const PTC_STAT& src : *list) {
-        PTC_STAT item = src;
-        item.children = nullptr;
-        item.records.clear();
-        for (int p : src.records)
-            if (first <= qint64(p) + 1 && qint64(p) + 1 <= last)
-                item.records.append(p);
-        item.count = item.records.size();
-        item.bytes = -1;
-        if (src.children && !src.children->isEmpty())
-            item.children = rangeCopy(src.children, first, last);
-        out->append(item);
-    }
-    return out;
-}
-
-QString captionOf(const PTC_STAT& s) {
-    return QString::fromUtf8(s.caption, int(qstrnlen(s.caption, sizeof s.caption)));
-}
-
-int writeLines(QTextStream& out, const QString& prefix, int first, int n, const QList<PTC_STAT>* list) {
-    int pos = first;
-    for (int k = 0; k < n && pos >= 0 && pos < list->size(); ++k) {
-        const PTC_STAT& s = list->at(pos);
-        out << prefix << csvCell(captionOf(s));
-        if (s.count != -1)
-            out << ',' << s.count;
-        if (s.bytes != -1)
-            out << ',' << s.bytes;
-        out << "\r\n";
-        const QString deeper = prefix + QStringLiteral(" ,");
-        if (s.subCount > 0) {
-            // Past every sub-item, however deep.
-            pos = writeLines(out, deeper, pos + 1, s.subCount, list);
-            continue;
-        }
-        if (s.children)
-            writeLines(out, deeper, 0, s.children->size(), s.children);
-        ++pos;
-    }
-    return pos;
-}
-} // namespace
-
-QList<PTC_STAT>* statListInRange(const QList<PTC_STAT>* list, qint64 first, qint64 last) {
-    return list ? rangeCopy(list, first, last) : nullptr;
-}
-
-void freeStatList(QList<PTC_STAT>* list) {
-    if (!list)
-        return;
-    freeStatItemList(list);
-    delete list;
-}
-
-QString csvCell(const QString& text) {
-    const bool quote = text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) ||
-                       text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')) ||
-                       (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace()));
-    if (!quote)
-        return text;
-    QString q = text;
-    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
-
-void writeStatLines(QTextStream& out, const QString& prefix, int first, int n, const QList<PTC_STAT>* list) {
-    if (list)
-        writeLines(out, prefix, first, n, list);
-}
-
-bool parseRecordNumber(const QString& text, qint64* value) {
-    if (text.isEmpty() || text.size() > 10)
-        return false;
-    for (QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    const qint64 v = text.toLongLong();
-    if (v > 2147483647)
-        return false;
-    *value = v;
-    return true;
-}
-
-} // namespace pastat
 
 namespace {
 const char kBadEntry[] = "color:rgb(255, 0, 0)";
@@ -237,7 +147,7 @@ static void showSelectedChildren(QTreeWidget* nav, QTreeWidget* stat, const QLis
 
 QList<PTC_STAT>* PASubWindow::UpdateStatistics() {
     m_pNavSaveBtn->setEnabled(false);
-    if (!m_pModel[0] || m_pModel[0]->lockedRecordCount() == 0)
+    if (!m_pModel[0] || m_session->recordCount(0) == 0)
         return nullptr;
     QString h1 = tr("Txns"), h2 = tr("Bytes");
     if (isLtpi(protocolCode) && m_fSingleList) {
@@ -261,7 +171,7 @@ QList<PTC_STAT>* PASubWindow::UpdateStatistics() {
         applyResultListColumns();
         resetResultLists(2);
     }
-    QList<PTC_STAT>* list = m_pInstance ? m_pInstance->statList(statIndex()) : nullptr;
+    QList<PTC_STAT>* list = m_session->statList(statIndex());
     if (!list || list->isEmpty())
         return nullptr;
     m_pNavSaveBtn->setEnabled(list->size() > 1);
@@ -276,20 +186,15 @@ QList<PTC_STAT>* PASubWindow::UpdateStatisticsByRange() {
         m_ui->navTreeWidget->clear();
         return nullptr;
     }
-    if (!m_pModel[0] || m_pModel[0]->lockedRecordCount() == 0)
+    if (!m_pModel[0] || m_session->recordCount(0) == 0)
         return nullptr;
     if (!m_fSingleList && m_statListReport != m_iCurrTable) {
         m_statListReport = m_iCurrTable;
         m_ui->navTreeWidget->clear();
     }
-    QList<PTC_STAT>* full = m_pInstance ? m_pInstance->statList(statIndex()) : nullptr;
-    if (!full || full->isEmpty())
+    QList<PTC_STAT>* list = m_session->statisticsInRange(statIndex(), statRangeStart, statRangeEnd);
+    if (!list)
         return nullptr;
-    QList<PTC_STAT>* list = pastat::statListInRange(full, statRangeStart, statRangeEnd);
-    if (list->isEmpty()) {
-        pastat::freeStatList(list);
-        return nullptr;
-    }
     m_pNavSaveBtn->setEnabled(list->size() > 1);
     updateStatTree(m_ui->navTreeWidget, list, -1);
     showSelectedChildren(m_ui->navTreeWidget, m_ui->statTreeWidget, list);
@@ -304,113 +209,113 @@ void PASubWindow::refreshStatistics() {
         UpdateStatistics();
 }
 
-void PASubWindow::ClearStatistics(int iIdx) {
-    if (iIdx != -1 && m_pProtocolSettings)
-        m_pProtocolSettings->clearStatLists(iIdx);
-    clearResultLists();
-    m_ui->navTreeWidget->clear();
-    m_ui->statTreeWidget->clear();
+PASubWindowStatistics::PASubWindowStatistics(PASubWindow* window) : QObject(window), w(window) {}
+
+void PASubWindowStatistics::connectDock() {
+    Ui::PASubWindow* ui = w->m_ui;
+    connect(ui->enableRangeCheckBox, &QCheckBox::toggled, this, &PASubWindowStatistics::rangeToggled);
+    connect(ui->rangeStartEdit, &QLineEdit::textChanged, this, [this] { rangeChanged(true); });
+    connect(ui->rangeEndEdit, &QLineEdit::textChanged, this, [this] { rangeChanged(false); });
+    connect(ui->navTreeWidget, &QTreeWidget::itemSelectionChanged, this,
+            &PASubWindowStatistics::navigatorChanged);
+    connect(ui->statTreeWidget, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { itemClicked(item); });
 }
 
-void PASubWindow::onEnableRangeToggled(bool checked) {
-    QLineEdit* edits[2] = {m_ui->rangeStartEdit, m_ui->rangeEndEdit};
+void PASubWindowStatistics::rangeToggled(bool checked) {
+    Ui::PASubWindow* ui = w->m_ui;
+    QLineEdit* edits[2] = {ui->rangeStartEdit, ui->rangeEndEdit};
     for (QLineEdit* e : edits) {
         e->setEnabled(checked);
         e->setStyleSheet(QString());
     }
     if (checked) {
-        const qint64 count = packetCount();
+        const qint64 count = w->packetCount();
         for (QLineEdit* e : edits)
             e->blockSignals(true);
         edits[0]->setText(QStringLiteral("2"));
         edits[1]->setText(QString::number(count));
         for (QLineEdit* e : edits)
             e->blockSignals(false);
-        statRangeStart = 2;
-        statRangeEnd = count;
-        pastat::freeStatList(UpdateStatisticsByRange());
+        w->statRangeStart = 2;
+        w->statRangeEnd = count;
+        pastat::freeStatList(w->UpdateStatisticsByRange());
     } else {
         for (QLineEdit* e : edits) {
             e->blockSignals(true);
             e->clear();
             e->blockSignals(false);
         }
-        statRangeStart = statRangeEnd = 0;
-        UpdateStatistics();
+        w->statRangeStart = w->statRangeEnd = 0;
+        w->UpdateStatistics();
     }
 }
 
-void PASubWindow::onRangeStartChanged() {
-    onRangeChanged(true);
-}
-
-void PASubWindow::onRangeEndChanged() {
-    onRangeChanged(false);
-}
-
-void PASubWindow::onRangeChanged(bool startEdit) {
-    QLineEdit* edit = startEdit ? m_ui->rangeStartEdit : m_ui->rangeEndEdit;
-    QLineEdit* other = startEdit ? m_ui->rangeEndEdit : m_ui->rangeStartEdit;
+void PASubWindowStatistics::rangeChanged(bool startEdit) {
+    Ui::PASubWindow* ui = w->m_ui;
+    QLineEdit* edit = startEdit ? ui->rangeStartEdit : ui->rangeEndEdit;
+    QLineEdit* other = startEdit ? ui->rangeEndEdit : ui->rangeStartEdit;
     if (!edit->isEnabled())
         return;
-    qint64 v = 0, w = 0;
+    qint64 v = 0, x = 0;
     // Text that is no record number is marked and changes nothing.
     if (!pastat::parseRecordNumber(edit->text(), &v)) {
         edit->setStyleSheet(QLatin1String(kBadEntry));
         return;
     }
     edit->setStyleSheet(QString());
-    (startEdit ? statRangeStart : statRangeEnd) = v;
-    if (!pastat::parseRecordNumber(other->text(), &w))
+    (startEdit ? w->statRangeStart : w->statRangeEnd) = v;
+    if (!pastat::parseRecordNumber(other->text(), &x))
         return;
-    const qint64 start = startEdit ? v : w, end = startEdit ? w : v;
+    const qint64 start = startEdit ? v : x, end = startEdit ? x : v;
     if (end < start) {
         edit->setStyleSheet(QLatin1String(kBadEntry));
         return;
     }
     other->setStyleSheet(QString());
-    (startEdit ? statRangeEnd : statRangeStart) = w;
-    pastat::freeStatList(UpdateStatisticsByRange());
+    (startEdit ? w->statRangeEnd : w->statRangeStart) = x;
+    pastat::freeStatList(w->UpdateStatisticsByRange());
 }
 
-void PASubWindow::on_statTreeWidget_itemClicked(QTreeWidgetItem* item, int) {
+void PASubWindowStatistics::itemClicked(QTreeWidgetItem* item) {
     if (item) {
         const qint32 tag = item->data(0, Qt::UserRole).toInt();
         const int pos = int(quint32(tag) >> 16), parent = tag & 0xFFFF;
-        const QList<PTC_STAT>* list = m_pInstance ? m_pInstance->statList(statIndex()) : nullptr;
+        const QList<PTC_STAT>* list = w->m_session->statList(w->statIndex());
         if (list && parent != 0xFFFF && parent < list->size())
             list = list->at(parent).children;
         if (list && pos < list->size()) {
             PTC_STAT copy = list->at(pos);
             copy.children = nullptr; // the copy never owns the module's lists
-            const bool same = m_statSelectionValid && copy.id == m_statSelection.id &&
-                              std::strncmp(copy.caption, m_statSelection.caption, 64) == 0 &&
-                              copy.key == m_statSelection.key;
+            const bool same = m_selectionValid && copy.id == m_selection.id &&
+                              std::strncmp(copy.caption, m_selection.caption, 64) == 0 &&
+                              copy.key == m_selection.key;
             if (!same) {
-                m_statSelection = copy;
-                m_statSelectionValid = true;
-                results()->statCacheLength = -1;
-                refreshStatistics();
-                resetResultLists(2);
+                m_selection = copy;
+                m_selectionValid = true;
+                w->results()->statCacheLength = -1;
+                w->refreshStatistics();
+                w->resetResultLists(2);
             }
         }
     }
-    emit sig_OnUpdateResultWinData();
+    emit w->sig_OnUpdateResultWinData();
 }
 
-void PASubWindow::onNavTreeWidget_Changed() {
-    results()->statCacheLength = -1;
-    m_ui->statTreeWidget->clear();
-    refreshStatistics();
-    const QList<QTreeWidgetItem*> sel = m_ui->navTreeWidget->selectedItems();
+void PASubWindowStatistics::navigatorChanged() {
+    Ui::PASubWindow* ui = w->m_ui;
+    w->results()->statCacheLength = -1;
+    ui->statTreeWidget->clear();
+    w->refreshStatistics();
+    const QList<QTreeWidgetItem*> sel = ui->navTreeWidget->selectedItems();
     if (!sel.isEmpty())
-        on_statTreeWidget_itemClicked(sel.first(), 0);
+        itemClicked(sel.first());
 }
 
-void PASubWindow::saveStatTreeState(int list) {
-    QTreeWidget* trees[2] = {m_ui->navTreeWidget, m_ui->statTreeWidget};
+void PASubWindowStatistics::saveTreeState(int list) {
+    QTreeWidget* trees[2] = {w->m_ui->navTreeWidget, w->m_ui->statTreeWidget};
     for (int t = 0; t < 2; ++t) {
-        StatTreeState& st = m_statTreeState[list & 1][t];
+        TreeState& st = m_treeState[list & 1][t];
         st.expanded.clear();
         st.selected = -1;
         int i = 0;
@@ -422,10 +327,10 @@ void PASubWindow::saveStatTreeState(int list) {
     }
 }
 
-void PASubWindow::restoreStatTreeState(int list) {
-    QTreeWidget* trees[2] = {m_ui->navTreeWidget, m_ui->statTreeWidget};
+void PASubWindowStatistics::restoreTreeState(int list) {
+    QTreeWidget* trees[2] = {w->m_ui->navTreeWidget, w->m_ui->statTreeWidget};
     for (int t = 0; t < 2; ++t) {
-        const StatTreeState& st = m_statTreeState[list & 1][t];
+        const TreeState& st = m_treeState[list & 1][t];
         int i = 0;
         for (QTreeWidgetItemIterator it(trees[t]); *it && i < st.expanded.size(); ++it, ++i)
             (*it)->setExpanded(st.expanded.at(i));
@@ -434,36 +339,6 @@ void PASubWindow::restoreStatTreeState(int list) {
         if (QTreeWidgetItem* sel = st.selected >= 0 ? nthTreeItem(trees[t], st.selected) : nullptr)
             sel->setSelected(true);
     }
-}
-
-void PASubWindow::NavSaveTxtProc(QTextStream& dataOut, QString strPrefixTxt, int iIdx, int iCnt,
-                                 QList<PTC_STAT>* pList) {
-    pastat::writeStatLines(dataOut, strPrefixTxt, iIdx, iCnt, pList);
-}
-
-bool PASubWindow::saveStatistics(const QString& fileName, const QList<PTC_STAT>* list, QString* error) {
-    SafeSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    QTextStream out(&file);
-    out.setCodec("UTF-8");
-    NavSaveTxtProc(out, QString(), 0, list->size(), const_cast<QList<PTC_STAT>*>(list));
-    out.flush();
-    if (out.status() != QTextStream::Ok) {
-        file.cancelWriting();
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
 }
 
 void PASubWindow::on_NavSaveBtnClicked() {
@@ -475,12 +350,12 @@ void PASubWindow::on_NavSaveBtnClicked() {
         return;
     results()->statCacheLength = -1;
     statSavePath = name;
-    QList<PTC_STAT>* list = m_pInstance ? m_pInstance->statList(statIndex()) : nullptr;
+    QList<PTC_STAT>* list = m_session->instance() ? m_session->instance()->statList(statIndex()) : nullptr;
     if (!list || list->size() <= 1)
         return;
     QString error;
     // A failed save is told and leaves the previous file as it was.
-    if (!saveStatistics(name, list, &error))
+    if (!PACaptureSession::saveStatistics(name, list, &error))
         vQMessageBox::warning(
             this, tr("Save CSV file"),
             tr("The statistics could not be saved to %1: %2").arg(QDir::toNativeSeparators(name), error));

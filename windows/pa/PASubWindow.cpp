@@ -1,4 +1,7 @@
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowCaptureControl.h"
+#include "windows/pa/PASubWindowSearch.h"
+#include "windows/pa/PASubWindowStatistics.h"
 #include "widgets/pa/chart/VqGraphicContainer.h"
 
 #include "engine/foundation/DeviceRuntime.h"
@@ -71,8 +74,11 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     // 4. Tool-bar area and kind; the protocol instance.
     toolBarCompanion = m_ui->toolBar;
     fileKind = 2;
-    m_pInstance = new PAProtocolInstance;
-    m_pInstance->partsFreeing = [this] { onProtocolPartsFreeing(); };
+    m_session = new PACaptureSession;
+    m_searchPart = new PASubWindowSearch(this);
+    m_statPart = new PASubWindowStatistics(this);
+    m_capturePart = new PASubWindowCaptureControl(this);
+    m_session->instance()->partsFreeing = [this] { onProtocolPartsFreeing(); };
 
     // 5. Detail links stay in the window; their handling belongs to the detail panel.
     for (QTextBrowser* browser : {m_ui->detailEdit2, m_ui->detialEdit}) {
@@ -82,10 +88,11 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
 
     // 6. Models, buffers, tool bar and timers.
     createReportModels(nullptr);
+    m_capturePart->connectSession();
     createFilterModels();
     m_pSpareChart = new VqGraphicContainer(this);
     m_pSpareChart->hide();
-    m_pSpareChart->setFeederDetach([this] { return detachChartFeeder(); });
+    m_pSpareChart->setFeederDetach([this] { return m_capturePart->detachChartFeeder(); });
     m_portSelection = QByteArray(1024, '\0');
     m_decoderSettings = QByteArray(kWaveformDescriptorBytes, '\0');
     toolBar = new LaToolBar(this);
@@ -145,15 +152,15 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     m_ui->statTreeWidget->installEventFilter(this);
 
     // What the stop dialog's thread reads: the capture state's atomics.
-    stopProbe.hasWorker = [this] { return hasCaptureWorker(); };
+    stopProbe.hasWorker = [this] { return m_session->hasWorker(); };
     stopProbe.isRunning = [this] {
-        return m_fCaptureRunning.load() && QDateTime::currentMSecsSinceEpoch() < m_stopDeadlineMs.load();
+        return m_session->isRunning() && QDateTime::currentMSecsSinceEpoch() < m_stopDeadlineMs.load();
     };
     stopProbe.decodeWanted = [this] { return m_fDecodeWanted.load(); };
     stopProbe.awaitsWaveform = [this] {
         const cSampleStore* store = m_pWaveform ? m_pWaveform->sampleStore() : nullptr;
         // The capture thread fills the store: its flag, not its lists.
-        return m_fDecodeWanted.load() && hasCaptureWorker() && store && !storeHasCapturedSample(store);
+        return m_fDecodeWanted.load() && m_session->hasWorker() && store && !storeHasCapturedSample(store);
     };
 
     // 13. The display range of the navigator.
@@ -168,7 +175,7 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
 }
 
 PASubWindow::~PASubWindow() {
-    stopSearchWorkers();
+    m_searchPart->stop();
     if (m_pWaveform) {
         m_pWaveform->onForceStopDecode();
         delete m_pWaveform;
@@ -176,17 +183,10 @@ PASubWindow::~PASubWindow() {
     }
     deleteFilterModels();
     // A worker still running must not call into a window that is gone; one
-    // that does not end in time keeps the instance and lists it writes to.
-    bool workerEnded = true;
-    {
-        QMutexLocker lock(&m_captureLock);
-        if (m_pCapture) {
-            m_pCapture->requestStop();
-            disconnect(m_pCapture, nullptr, this, nullptr);
-        }
-    }
-    if (m_pCaptureThread && m_pCaptureThread->isRunning())
-        workerEnded = m_pCaptureThread->wait(qMax(0, stopWaitMs));
+    // that does not end in time keeps the session it writes to.
+    disconnect(m_session, nullptr, this, nullptr);
+    disconnect(m_session, nullptr, m_capturePart, nullptr);
+    const bool workerEnded = m_session->shutdown(stopWaitMs);
     // The chart's series go with the window unless a worker still feeds them.
     for (VqGraphicContainer* c : {m_pChart, m_pSpareChart})
         if (c) {
@@ -195,17 +195,11 @@ PASubWindow::~PASubWindow() {
         }
     m_pChart = m_pSpareChart = nullptr;
     if (workerEnded) {
-        delete m_pModel[1]; // borrows model 0's list and mutex
+        delete m_pModel[1];
         delete m_pModel[0];
-        delete m_pProtocolSettings;
-        if (m_pInstance) {
-            m_pInstance->freeParts();
-            m_pInstance->partsFreeing = nullptr;
-        }
-        delete m_pInstance;
+        delete m_session;
     } else {
-        if (m_pInstance)
-            m_pInstance->partsFreeing = nullptr;
+        m_session->instance()->partsFreeing = nullptr;
         qWarning("PA window closed while its capture worker did not end; its buffers are left to it");
     }
     delete toolBar;
@@ -258,7 +252,6 @@ void PASubWindow::wireToolBar() {
             qOverload<>(&PASubWindow::onCaptureStopCheck));
     connect(toolBar, &LaToolBar::sig_bnPaMemory_clicked, this, &PASubWindow::onMemorySetting);
     connect(toolBar, &LaToolBar::sig_bnConnectDevice_clicked, this, &PASubWindow::onConnectDevice);
-    connect(toolBar, &LaToolBar::sig_bnTunning_Clicked, this, &PASubWindow::onTunningClicked);
     connect(toolBar, &LaToolBar::sig_bnSavePCAP_clicked, this, &PASubWindow::on_SavePCAP);
     connectToolBarCommands(toolBar);
     connect(toolBar, &LaToolBar::sig_bnCvtToLa_clicked, this, &PASubWindow::On_ConvertLaSave);
@@ -381,10 +374,10 @@ QString PASubWindow::iconPath() {
 }
 
 int PASubWindow::settingsBlock(char* buffer, int capacity) {
-    if (!buffer || capacity <= 0 || !m_pProtocolSettings)
+    if (!buffer || capacity <= 0 || !m_session->settings())
         return 0;
-    const void* blob = m_pProtocolSettings->paramBlob(protocolCode);
-    const int size = qMin(m_pProtocolSettings->paramSize(protocolCode), capacity);
+    const void* blob = m_session->settings()->paramBlob(protocolCode);
+    const int size = qMin(m_session->settings()->paramSize(protocolCode), capacity);
     if (!blob || size <= 0)
         return 0;
     std::memcpy(buffer, blob, size_t(size));
@@ -410,8 +403,8 @@ bool PASubWindow::getCaptureSettings(PAConvertSettings* out) {
     // "none", so a module that fills fewer leaves the list ended.
     std::vector<uchar> d(8192, 0);
     std::memset(d.data() + 132, 0xFF, 256);
-    if (m_pInstance)
-        m_pInstance->getLADecodeSettings(d.data(), unsigned(d.size()), nullptr, nullptr);
+    if (m_session->instance())
+        m_session->instance()->getLADecodeSettings(d.data(), unsigned(d.size()), nullptr, nullptr);
     // Modules that zero their unused entries give the channel count at 388.
     const int count = qFromLittleEndian<quint16>(d.data() + 388);
     const int limit = count > 0 && count < 128 ? count : 128;
@@ -436,14 +429,11 @@ void PASubWindow::resumeAfterSaveAs() {}
 void PASubWindow::onStopCapture(bool) {}
 
 void PASubWindow::BreakBackgroundThread() {
-    interruptSearches();
+    m_searchPart->interrupt();
 }
 
 void PASubWindow::setProtocolSettings(PAProtocolSettings* settings) {
-    if (settings == m_pProtocolSettings)
-        return;
-    delete m_pProtocolSettings;
-    m_pProtocolSettings = settings;
+    m_session->setSettings(settings);
 }
 
 cMemManager* PASubWindow::memoryManager() const {
@@ -473,7 +463,8 @@ void PASubWindow::closeEvent(QCloseEvent* event) {
     // Nor while this window waits for its capture to stop (the wait runs
     // the event loop, and the stop is still on the stack).
     // Nor while a file job still works on it.
-    if ((mainWindow && mainWindow->isCurrentSubWindowBusy()) || m_fInStopSequence || isHeldByJob()) {
+    if ((mainWindow && mainWindow->isCurrentSubWindowBusy()) || m_capturePart->inStopSequence ||
+        isHeldByJob()) {
         event->ignore();
         return;
     }
@@ -483,18 +474,15 @@ void PASubWindow::closeEvent(QCloseEvent* event) {
         disconnect(t, &QTimer::timeout, nullptr, nullptr);
     }
     // 4. A running capture ends before the save question.
-    if (hasCaptureWorker() || isCaptureThreadAlive()) {
-        requestWorkerStop();
-        m_fStopRequested = true;
-        m_fInStopSequence = true;
-        const bool ended = waitForCaptureThread(stopWaitMs, true);
-        m_fInStopSequence = false;
+    if (m_session->hasWorker() || isCaptureThreadAlive()) {
+        m_session->requestWorkerStop();
+        m_session->setStopRequested(true);
+        m_capturePart->inStopSequence = true;
+        const bool ended = m_capturePart->waitForThread(stopWaitMs, true);
+        m_capturePart->inStopSequence = false;
         if (!ended)
-            giveUpWorker();
-        {
-            QMutexLocker lock(&m_captureLock);
-            m_pCapture = nullptr;
-        }
+            m_capturePart->giveUpWorker();
+        m_session->dropWorker();
         // The window may stay (Cancel below): it shows an ended capture.
         toolBar->setCaptureRunning(false);
         setCaptureEnabled(false, false, 0);
@@ -527,6 +515,6 @@ void PASubWindow::closeEvent(QCloseEvent* event) {
         mm->refresh();
     // The parts stay while a worker that was given up on may still use them.
     if (!isCaptureThreadAlive())
-        m_pInstance->releaseParts();
+        m_session->instance()->releaseParts();
     event->accept();
 }

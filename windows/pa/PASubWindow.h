@@ -1,7 +1,9 @@
 #pragma once
 // The protocol-analyzer window: its form with the report tables and docks,
-// the shared tool bar, the status bar, and the control of its capture worker.
-// The filters, searches and panels come with their own parts.
+// the shared tool bar and the status bar over its capture session (the
+// protocol, record lists, capture worker and statistics, in the engine).
+// The capture control, filters, searches and panels come with their own parts.
+#include "engine/pa/framework/PACaptureSession.h"
 #include "engine/pa/framework/cProtocolStat.h"
 #include "engine/reports/PAResultList.h"
 #include "engine/reports/PAStopProbe.h"
@@ -25,17 +27,20 @@
 #include <functional>
 #include <memory>
 
-class PACapture;
 class VqGraphicContainer;
 class PAResultState;
 struct PAListRows;
 class PASearch;
 class PASearchUI;
+class PASubWindowCaptureControl;
+class PASubWindowSearch;
+class PASubWindowStatistics;
 class cRecordList;
 class QAction;
 class PADataModel;
 class PAFilterModel;
 class QAbstractItemModel;
+class QItemSelectionModel;
 class QDialog;
 class PAProtocolInstance;
 class PAProtocolSettings;
@@ -54,22 +59,6 @@ class cMemManager;
 namespace Ui {
 class PASubWindow;
 }
-
-// The capture and stop options of a protocol's settings blob.
-struct PACaptureOptions {
-    bool repetitive = false;
-    int repeatCount = 0; // 0: without end
-    bool memoryStop = false;
-    int memoryPercent = 50;
-    bool recordLimitOn = false;
-    int recordLimitMode = 0; // 1: 50,000,000; 2: 10,000; other: recordLimitValue
-    int recordLimitValue = 0;
-
-    // Reads the options; a blob shorter than the header gives the defaults.
-    static PACaptureOptions fromBlob(const void* blob, int size);
-    // The record count at which a capture stops.
-    int recordLimit() const;
-};
 
 // The capture facts of a PA window that its conversion into an LA window
 // carries: the protocol, the rates and the settings blob's fields, and the
@@ -90,8 +79,8 @@ class PASubWindow : public VirtualSubWindow {
     Q_OBJECT
 public:
     static constexpr int kBodyVersion = 101;
-    static constexpr int kMaxRecordLimit = 50000000;
-    static constexpr int kNoRecordLimit = 0x4200000;
+    static constexpr int kMaxRecordLimit = PACaptureSession::kMaxRecordLimit;
+    static constexpr int kNoRecordLimit = PACaptureSession::kNoRecordLimit;
     static constexpr quint64 kNoTimestamp = ~quint64(0);
 
     explicit PASubWindow(MainWindowServices* parent);
@@ -112,32 +101,19 @@ public:
     // Re-applies the report filters after a save-as job.
     void resumeAfterSaveAs();
 
-    // ---- capture state (any thread) ----
+    // The window's capture, its record lists and statistics.
+    PACaptureSession* session() const { return m_session; }
+
+    // ---- capture state (any thread), the session's ----
     // From the worker's SetRunning to its ClearRunning.
-    bool isCaptureRunning() const { return m_fCaptureRunning.load(); }
-    // A worker exists (it may not have reported running yet).
-    bool hasCaptureWorker() const;
+    bool isCaptureRunning() const { return m_session->isRunning(); }
     // A capture thread, current or given up on, has not ended yet.
-    bool isCaptureThreadAlive() const;
-    bool isStopRequested() const { return m_fStopRequested.load(); }
-    int recordLimit() const { return m_iRecordLimit; }
-    int dataLostCount() const { return m_iDataLostCount; }
-    bool isForceStopped() const { return m_fForceStop; }
-    const KVA_FW_TRIG_INFO& forceStopInfo() const { return m_forceStopInfo; }
-    QDateTime captureStartTime() const;
-    QDateTime captureEndTime() const;
-    // The options of the current protocol's settings blob (defaults without one).
-    PACaptureOptions captureOptions() const;
-    // Appends "*** " + text as a row of kind 1 to each report list.
-    void addInfoRecord(const QString& text, quint64 timestamp);
-    // Memory gauge, then the stop conditions; run by each status-bar refresh.
-    void updateMemoryGauge();
-    void checkStopConditions();
+    bool isCaptureThreadAlive() const { return m_session->isThreadAlive(); }
 
     // ---- parts the report, model and file parts use ----
     Ui::PASubWindow* form() const { return m_ui; }
-    PAProtocolInstance* protocolInstance() const { return m_pInstance; }
-    PAProtocolSettings* protocolSettings() const { return m_pProtocolSettings; }
+    PAProtocolInstance* protocolInstance() const { return m_session->instance(); }
+    PAProtocolSettings* protocolSettings() const { return m_session->settings(); }
     // Takes ownership; replaces (and deletes) the store the window had.
     void setProtocolSettings(PAProtocolSettings* settings);
     PADataModel* reportModel(int table) const { return table == 0 || table == 1 ? m_pModel[table] : nullptr; }
@@ -201,29 +177,15 @@ signals:
 
 public slots:
     void AddRow(QList<QVariant>* row);
-    void AddRowWfm(QList<QVariant>* row, QList<QVariant>* wfm);
-    void BeginAddRow();
-    void EndAddRow();
-    void GenPrepareCmd();
-    void ApplyCurrFilter();
     void SetCaptureRunning();
     void ClearCaptureRunning();
-    void StopCaptureRunning();
     void onCaptureStart();
     void onCaptureStopCheck();
     void onCaptureStopCheck(bool fDevFull);
     void onCapturePause();
-    void onTunningClicked();
-    void OnDataLost(int iDataLost);
     void OnSetEnableCaptureBtn(bool fEnable);
-    void SetCaptureThreadStop();
-    void onSetTotalTimeStamp(quint64 timestamp);
-    void CloseSearch();
-    void CloseSearchUI();
     void on_splitterMoved(int pos, int index);
     void onStopCapture(bool fDevFull);
-    // The instrument's record of a capture it stopped by itself.
-    void onSetCaptureForceStop(KVA_FW_TRIG_INFO info);
     // Asks the search and hide-items workers of both reports to stop.
     void BreakBackgroundThread();
 
@@ -264,8 +226,6 @@ public:
     void refreshPacketCount();
     // The tables take the protocol's current layouts (names, formats, widths).
     void applyInstanceColumns();
-    // The text of the window's own rows moves from one cell to another.
-    void moveOwnRowTexts(int fromCell, int toCell);
     void refreshPcapExportState();
     // The table whose records the packet export writes.
     int pcapTable() const;
@@ -345,9 +305,6 @@ public:
     bool writesChart() const;
     bool writeChartBlock(vQDataStream& s);
     bool readChartBlock(vQDataStream& s, QString* why);
-    // Stops a running capture before the chart's series are deleted: true
-    // once no worker feeds them any more.
-    bool detachChartFeeder();
     // Puts an editor into the filter dock; the one it replaces stays with
     // the window, hidden.
     void showFilterEditor(QWidget* editor);
@@ -362,28 +319,15 @@ public:
     // The trees by the range while it is on, else whole; the refresh,
     // clicks and list switches go through it.
     void refreshStatistics();
-    void saveStatTreeState(int list);
-    void restoreStatTreeState(int list);
-    // Writes the list as the statistics CSV, atomically; false when it fails.
-    bool saveStatistics(const QString& fileName, const QList<PTC_STAT>* list, QString* error = nullptr);
     qint64 statRangeStart = 0;
     qint64 statRangeEnd = 0;
     QString statSavePath;
-    PTC_STAT* selectedStat() { return m_statSelectionValid ? &m_statSelection : nullptr; }
     // The name the save dialog would ask for; tests set it.
     std::function<QString()> statSaveNameRequest;
 
 public slots:
-    void on_TableViewcurrentChanged(const QModelIndex& current, const QModelIndex& previous);
-    void on_TableView2currentChanged(const QModelIndex& current, const QModelIndex& previous);
     void on_tableView_clicked(const QModelIndex& index);
-    void on_tableView_2_clicked(const QModelIndex& index);
     void on_tableView_entered(const QModelIndex& index);
-    void on_tableView_2_entered(const QModelIndex& index);
-    void on_TableViewHintTimer();
-    void on_TableView2HintTimer();
-    void TableViewDBClicked(const QModelIndex& index);
-    void TableView2DBClicked(const QModelIndex& index);
     void onTableView_Show(int mode);
     void on_ShowLatest();
     void ToBottom(bool fBottom);
@@ -407,21 +351,12 @@ public slots:
 
     QList<PTC_STAT>* UpdateStatistics();
     QList<PTC_STAT>* UpdateStatisticsByRange();
-    void ClearStatistics(int iIdx);
-    void onEnableRangeToggled(bool checked);
-    void onRangeStartChanged();
-    void onRangeEndChanged();
-    void on_statTreeWidget_itemClicked(QTreeWidgetItem* item, int column);
-    void onNavTreeWidget_Changed();
     void on_NavSaveBtnClicked();
-    void NavSaveTxtProc(QTextStream& dataOut, QString strPrefixTxt, int iIdx, int iCnt,
-                        QList<PTC_STAT>* pList);
 
 private:
     void onTableCurrentChanged(int list, const QModelIndex& current);
     void onTableEntered(int list, const QModelIndex& index);
     void onHintTimer(int list);
-    void onRangeChanged(bool startEdit);
     // The report list whose layout the Statistics List shows.
     int m_statListReport = -1;
     // The filter editors go with every receiver of the filter signals.
@@ -431,16 +366,13 @@ private:
     QWidget* m_filterWidgets[2] = {nullptr, nullptr};
     bool m_fFilterEditorsCurrent = false;
     QModelIndex m_hoverIndex[2];
+    QPointer<QItemSelectionModel> m_currentWatched[2];
+    QMetaObject::Connection m_currentWatch[2];
     QString m_hintShown;
     bool m_fSuppressHandler = false;
     int m_dockGeoCountdown = 0;
-    PTC_STAT m_statSelection;
-    bool m_statSelectionValid = false;
-    struct StatTreeState {
-        QList<bool> expanded;
-        int selected = -1;
-    };
-    StatTreeState m_statTreeState[2][2];
+    friend class PASubWindowStatistics;
+    PASubWindowStatistics* m_statPart = nullptr;
     // ---- end of table views and panels ----
     // ---- result windows and bookmarks (PAResultLists.cpp) ----
 public:
@@ -512,9 +444,6 @@ private:
     int resultTable(int kind, int table) const;
     void makeCurrentTable(int table);
     void showCurrentRecord(int table, int row);
-    // The search worker's hits of a table (found count, entry i).
-    int searchFoundCount(int table) const;
-    bool searchFoundRecord(int table, int i, int* out) const;
     void updateBookmarkMarks(int table);
     PAResultState* m_results = nullptr;
     // ---- end of result windows and bookmarks ----
@@ -561,40 +490,16 @@ public:
     std::function<qint64(const QString&)> exportFreeSpaceProbe;
 
     // Search workers: one per table, each with its prodding worker.
-    void setupSearchWorkers();
-    void stopSearchWorkers();
     PASearch* searchWorker(int table) const;
-    void fillSearchFieldList();
-    // Capture start: detached searches; capture running: searches again.
-    void detachSearches();
-    // Ends every search pass and lets go of the record lists, from any thread
-    // and without touching a widget: a pass reads runs of records outside the
-    // list's lock, so nothing may empty or replace the list under it.
-    void detachSearchesFromRecords();
-    void restartSearchesOnRunning(const QString& text);
-    // The status bar's search label and a wake for the workers.
-    void updateSearchStatus();
 
 public slots:
     void on_SaveCSV();
     void on_SearchChange(QString Txt, QLabel* pStatus, int iFieldSelect);
-    void on_SearchNext(bool fNext);
-    void on_SearchReset();
-    void onShowFindingUI();
-    void onShowFindItemsUI();
-    void onShowFindMsg(int iMsg);
 
 private:
-    void interruptSearches();
-    void startTableSearch(int table, const QString& text, int field, bool useFilter);
+    friend class PASubWindowSearch;
     bool isGraphMode() const;
-    PASearch* m_search[2] = {nullptr, nullptr};
-    PASearchUI* m_searchUI[2] = {nullptr, nullptr};
-    QPointer<QThread> m_searchThread[2];
-    QPointer<QThread> m_searchUIThread[2];
-    QString m_lastSearchText[2];
-    int m_lastSearchField[2] = {0, 0};
-    bool m_fFillingSearchFields = false;
+    PASubWindowSearch* m_searchPart = nullptr;
     cRecordList* exportedList() const;
     int lastExportColumn() const;
     // The rows the table shows (the filter model's accepted rows while it hides).
@@ -627,8 +532,6 @@ private:
     struct LoadedBody;
     bool failBody(const QString& why);
     FileState* fileState() const;
-    void ensureProtocolSettings();
-    void storeCurrentParamBlob();
     bool reselectProtocol(PAProtocolSettings* store, int* memoryPercent);
     bool readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody* b);
     void applyLoadedBody(LoadedBody* b);
@@ -641,23 +544,12 @@ private:
     void placeNavSaveButton();
     QTableView* currentTableView() const { return m_pTableView[m_iCurrTable & 1]; }
 
-    // Capture control.
-    bool startCapture();
-    void connectWorker(PACapture* worker, QThread* thread, quint64 generation);
-    // Sets the worker's stop flag; false when there is no worker.
-    bool requestWorkerStop();
-    // Waits, keeping the window alive, until the worker's thread has ended
-    // or `ms` have passed; with the dialog the wait runs in the wait dialog.
-    bool waitForCaptureThread(int ms, bool withDialog);
-    // A worker that did not end in time: the window goes back to idle and
-    // the thread is left to end on its own.
-    void giveUpWorker();
-    void requestAutoSave();
-    bool hasFreeDisk() const;
+    // Capture control, the part's.
+    friend class PASubWindowCaptureControl;
+    PASubWindowCaptureControl* m_capturePart = nullptr;
 
     Ui::PASubWindow* m_ui = nullptr;
-    PAProtocolInstance* m_pInstance = nullptr;
-    PAProtocolSettings* m_pProtocolSettings = nullptr;
+    PACaptureSession* m_session = nullptr;
     PADataModel* m_pModel[2] = {nullptr, nullptr};
     QTableView* m_pTableView[2] = {nullptr, nullptr};
     WaveformArea* m_pWaveform = nullptr;
@@ -693,30 +585,12 @@ private:
     std::atomic<bool> m_fChartLoaded{false}; // the body just read held a chart block
     cMemManager* m_pMemOverride = nullptr;
 
-    // Capture state. The worker sets the running flags on its own thread
-    // (direct connections) before any of its queued signals reach the GUI
-    // thread; everything else runs on the GUI thread.
-    mutable QMutex m_captureLock; // guards m_pCapture against the worker's end
-    PACapture* m_pCapture = nullptr;
-    QPointer<QThread> m_pCaptureThread;
-    std::atomic<quint64> m_captureGeneration{0};
-    std::atomic<bool> m_fCaptureRunning{false};
-    std::atomic<bool> m_fStopRequested{false};
-    std::atomic<bool> m_fThreadStopped{true};
-    std::atomic<qint64> m_captureStartMs{0};
-    std::atomic<qint64> m_captureEndMs{0};
-    bool m_fRepeatStopping = false;
-    bool m_fInStopSequence = false;
-    int m_iRecordLimit = kNoRecordLimit;
-    int m_iDataLostCount = 0;
-    bool m_fForceStop = false;
     // Snapshots the stop dialog's thread reads: until when a stop waits for
     // the worker, and whether a waveform decode is to be waited for.
     std::atomic<qint64> m_stopDeadlineMs{0};
     std::atomic<bool> m_fDecodeWanted{false};
     bool m_fLoadingFile = false; // a capture file is being loaded
     QString m_timeText;          // the time label's last running text
-    KVA_FW_TRIG_INFO m_forceStopInfo;
     // The protocol's main layout as the tables last took it from the
     // instance; while set, the tables follow a layout the decoder switches
     // to (a loaded file shows its own layout and clears it).
@@ -793,9 +667,6 @@ public:
     // The protocol list a device's entries (code, name, in device order) give:
     // fixed names, the never-listed code left out, the MCTP extras appended.
     static QList<QPair<int, QString>> protocolListOf(const QList<QPair<int, QString>>& deviceEntries);
-    // Statistics lists 0 and 1 of the instance to and from the protocol settings.
-    void storeStatistics();
-    void restoreStatistics();
     bool isProtocolDialogOpen() const { return m_fProtocolDlgOpen; }
     // Gives detached tables their models back when no load follows.
     bool setActive(bool active, bool reserved, bool suspendSwap) override;

@@ -13,6 +13,8 @@
 #include "engine/pa/framework/PAReportColumns.h"
 #include "windows/pa/PADataModel.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowCaptureControl.h"
+#include "windows/pa/PASubWindowSearch.h"
 #include "windows/pa/PAWaitStopDlg.h"
 #include "platform/sys/SysMemory.h"
 #include "engine/core/MemManager.h"
@@ -49,88 +51,36 @@ bool processEventsUntil(const std::function<bool()>& done, int ms) {
 
 } // namespace
 
-// ---- options ----
+PASubWindowCaptureControl::PASubWindowCaptureControl(PASubWindow* window) : QObject(window), w(window) {}
 
-PACaptureOptions PACaptureOptions::fromBlob(const void* blob, int size) {
-    PACaptureOptions o;
-    PAConfigFields f;
-    if (!f.read(blob, size))
-        return o;
-    o.repetitive = f.repeatEnabled;
-    o.repeatCount = f.repeatCount;
-    o.memoryStop = f.pcMemLimitEnabled;
-    o.memoryPercent = f.pcMemPercent;
-    o.recordLimitOn = f.lineLimitEnabled;
-    o.recordLimitMode = f.lineLimitMode;
-    o.recordLimitValue = f.customLineCount;
-    return o;
+bool PASubWindowCaptureControl::hasFreeDisk() const {
+    return w->freeDiskSpaceCheck ? w->freeDiskSpaceCheck() : hasFreeDiskSpace();
 }
 
-int PACaptureOptions::recordLimit() const {
-    if (!recordLimitOn)
-        return PASubWindow::kNoRecordLimit;
-    if (recordLimitMode == 1)
-        return PASubWindow::kMaxRecordLimit;
-    if (recordLimitMode == 2)
-        return 10000;
-    // A limit of 0 or below would stop every capture at its first row.
-    return qBound(1, recordLimitValue, PASubWindow::kMaxRecordLimit);
-}
-
-PACaptureOptions PASubWindow::captureOptions() const {
-    if (!m_pProtocolSettings)
-        return PACaptureOptions();
-    return PACaptureOptions::fromBlob(m_pProtocolSettings->paramBlob(protocolCode),
-                                      m_pProtocolSettings->paramSize(protocolCode));
-}
-
-// ---- state ----
-
-bool PASubWindow::hasCaptureWorker() const {
-    QMutexLocker lock(&m_captureLock);
-    return m_pCapture != nullptr;
-}
-
-bool PASubWindow::isCaptureThreadAlive() const {
-    return m_pCaptureThread && !m_pCaptureThread->isFinished();
-}
-
-QDateTime PASubWindow::captureStartTime() const {
-    const qint64 ms = m_captureStartMs.load();
-    return ms ? QDateTime::fromMSecsSinceEpoch(ms) : QDateTime();
-}
-
-QDateTime PASubWindow::captureEndTime() const {
-    const qint64 ms = m_captureEndMs.load();
-    return ms ? QDateTime::fromMSecsSinceEpoch(ms) : QDateTime();
-}
-
-bool PASubWindow::hasFreeDisk() const {
-    return freeDiskSpaceCheck ? freeDiskSpaceCheck() : hasFreeDiskSpace();
-}
-
-void PASubWindow::requestAutoSave() {
-    if (autoSaveRequest) {
-        autoSaveRequest();
+void PASubWindowCaptureControl::requestAutoSave() {
+    if (w->autoSaveRequest) {
+        w->autoSaveRequest();
         return;
     }
-    if (mainWindow && mdiFrame())
-        mainWindow->onAutoSave_triggered(mdiFrame(), true);
+    if (w->mainWindow && w->mdiFrame())
+        w->mainWindow->onAutoSave_triggered(w->mdiFrame(), true);
 }
 
 // ---- informational rows ----
 
-void PASubWindow::addInfoRecord(const QString& text, quint64 timestamp) {
-    if (!m_pModel[0] || m_iDisplayMode != 0)
+void PASubWindowCaptureControl::addInfoRecord(const QString& text, quint64 timestamp) {
+    if (!w->m_pModel[0] || w->m_iDisplayMode != 0)
         return;
-    const int tables = qMin(m_iTableCount, 2);
+    const int tables = qMin(w->m_iTableCount, 2);
     for (int t = 0; t < tables; ++t) {
-        PADataModel* model = m_pModel[t];
+        PADataModel* model = w->m_pModel[t];
         if (!model)
             continue;
-        const PAReportColumns* layout = m_pInstance ? m_pInstance->mainColumns : nullptr;
-        if (t == 1 && m_pInstance && m_pInstance->secondaryColumns && !m_fSingleList)
-            layout = m_pInstance->secondaryColumns;
+        const PAReportColumns* layout =
+            w->m_session->instance() ? w->m_session->instance()->mainColumns : nullptr;
+        if (t == 1 && w->m_session->instance() && w->m_session->instance()->secondaryColumns &&
+            !w->m_fSingleList)
+            layout = w->m_session->instance()->secondaryColumns;
         // The text goes in the last column the table shows.
         const int column = layout ? layout->lastShown() : 0;
         PAReportRecord record;
@@ -140,261 +90,219 @@ void PASubWindow::addInfoRecord(const QString& text, quint64 timestamp) {
         record.cells[qBound(0, column - 1, PAReportRecord::kCellCount - 1)] = QStringLiteral("*** ") + text;
         // No capture worker appends now (before its start, after its end),
         // but the hide and search workers read the list.
-        QMutexLocker lock(model->listMutex());
-        model->recordList()->append(&record);
+        w->m_session->appendRecord(t, record);
     }
-    dataDirty = true;
-    UpdateDataModelUI();
+    w->dataDirty = true;
+    w->UpdateDataModelUI();
 }
 
 // ---- start ----
 
-void PASubWindow::onCaptureStart() {
+void PASubWindowCaptureControl::start() {
     bool started = false;
     // A Go that cannot start says why rather than doing nothing.
-    if (deviceSlot[0] >= kNoDevice) {
-        vQMessageBox::warning(this, tr("Strandix"),
-                              tr("No instrument is connected to this page; the capture cannot start."));
+    if (w->deviceSlot[0] >= PASubWindow::kNoDevice) {
+        vQMessageBox::warning(
+            w, PASubWindow::tr("Strandix"),
+            PASubWindow::tr("No instrument is connected to this page; the capture cannot start."));
     } else {
         // Searches and hide-items workers of the tables stop with their own parts.
-        autoSaveCounter = 0;
+        w->autoSaveCounter = 0;
         started = startCapture();
     }
-    if (started || !mainWindow)
+    if (started || !w->mainWindow)
         return;
     // The main window's run slot hears the same Go after this one and sets
     // its run flag, which would then hold back every page switch until a
     // Stop: a refused Go clears it again once the click is done.
-    const quint64 generation = m_captureGeneration.load();
+    const quint64 generation = w->m_session->generation();
     QMetaObject::invokeMethod(
         this,
         [this, generation] {
-            if (generation == m_captureGeneration.load() && !hasCaptureWorker() && mainWindow)
-                mainWindow->on_actionStop_triggered();
+            if (w->m_session->isCurrent(generation) && !w->m_session->hasWorker() && w->mainWindow)
+                w->mainWindow->on_actionStop_triggered();
         },
         Qt::QueuedConnection);
 }
 
-bool PASubWindow::startCapture() {
+bool PASubWindowCaptureControl::startCapture() {
     // 1. No device; nor while a stop is still being waited for.
-    if (deviceSlot[0] >= kNoDevice || m_fInStopSequence)
+    if (w->deviceSlot[0] >= PASubWindow::kNoDevice || inStopSequence)
         return false;
     // 3. An older worker ends first: two workers must never share the
     // protocol instance and the record lists.
-    if (hasCaptureWorker() || isCaptureThreadAlive()) {
-        requestWorkerStop();
-        if (!processEventsUntil([this] { return !isCaptureThreadAlive(); }, stopWaitMs)) {
-            vQMessageBox::warning(this, tr("Strandix"),
-                                  tr("The previous capture has not ended yet; the instrument does not "
-                                     "answer. Reconnect it and start again."));
+    if (w->m_session->hasWorker() || w->isCaptureThreadAlive()) {
+        w->m_session->requestWorkerStop();
+        if (!processEventsUntil([this] { return !w->isCaptureThreadAlive(); }, w->stopWaitMs)) {
+            vQMessageBox::warning(
+                w, PASubWindow::tr("Strandix"),
+                PASubWindow::tr("The previous capture has not ended yet; the instrument does not "
+                                "answer. Reconnect it and start again."));
             return false;
         }
     }
     // 2. and 4.
-    startReportRefresh();
-    m_pPacketLabel->setStyleSheet(QLatin1String(kRunningPacketStyle));
+    w->startReportRefresh();
+    w->m_pPacketLabel->setStyleSheet(QLatin1String(kRunningPacketStyle));
     // 5. Result lists and searches reset with their own parts.
-    resetResultsAtCaptureStart();
+    w->resetResultsAtCaptureStart();
 
-    // 6. and 7. The worker and its thread.
-    auto* thread = new QThread;
-    auto* worker = new PACapture(int(deviceSlot[0]), m_pInstance);
-    worker->moveToThread(thread);
-    const quint64 generation = ++m_captureGeneration;
-    {
-        QMutexLocker lock(&m_captureLock);
-        m_pCapture = worker;
-    }
-    m_pCaptureThread = thread;
-    m_fCaptureRunning = false;
-    m_fThreadStopped = false;
-    connectWorker(worker, thread, generation);
+    // 6. and 7. The worker and its thread, with the record limit (10.).
+    const PACaptureOptions options = w->m_session->captureOptions(w->protocolCode);
+    w->m_session->prepareWorker(int(w->deviceSlot[0]), options.recordLimit());
+    connectWaveformStop();
 
     // 8. and 9.
-    selectDeviceProtocol(int(deviceSlot[0]), quint32(protocolCode));
-    SetModel();
-    applyWaveformDisplayMode();
+    selectDeviceProtocol(int(w->deviceSlot[0]), quint32(w->protocolCode));
+    w->SetModel();
+    w->applyWaveformDisplayMode();
 
-    // 10. Record limit, and a fresh memory budget for the memory stop.
-    const PACaptureOptions options = captureOptions();
-    m_iRecordLimit = options.recordLimit();
-    worker->setRecordLimit(m_iRecordLimit);
+    // 10. A fresh memory budget for the memory stop.
     // The memory stop compares with this protocol's own percentage, on a
     // budget taken now.
-    if (cMemManager* mm = memoryManager()) {
-        if (m_pProtocolSettings && m_pProtocolSettings->paramBlob(protocolCode))
+    if (cMemManager* mm = w->memoryManager()) {
+        if (w->m_session->settings() && w->m_session->settings()->paramBlob(w->protocolCode))
             mm->setMemoryPercent(unsigned(options.memoryPercent));
         mm->refresh();
     }
 
     // 11. Reset the instance and what showed the last capture.
-    m_pInstance->resetInstance();
+    w->m_session->instance()->resetInstance();
     // The decoder may hand the trigger position to the view at the end.
-    if (m_pInstance->decoder)
-        m_pInstance->decoder->setWaveformView(m_pWaveform);
-    m_ui->detialEdit->clear();
-    m_ui->detailEdit2->clear();
-    if (m_pProtocolSettings) {
-        const int entry = m_pProtocolSettings->indexOf(protocolCode);
+    if (w->m_session->instance()->decoder)
+        w->m_session->instance()->decoder->setWaveformView(w->m_pWaveform);
+    w->m_ui->detialEdit->clear();
+    w->m_ui->detailEdit2->clear();
+    if (w->m_session->settings()) {
+        const int entry = w->m_session->settings()->indexOf(w->protocolCode);
         if (entry >= 0)
-            m_pProtocolSettings->clearStatLists(entry);
+            w->m_session->settings()->clearStatLists(entry);
     }
-    m_ui->navTreeWidget->clear();
-    m_ui->statTreeWidget->clear();
+    w->m_ui->navTreeWidget->clear();
+    w->m_ui->statTreeWidget->clear();
 
     // 12. Tool bar and waveform into the running state.
-    emit sig_DataChange();
-    toolBar->setCaptureRunning(true);
-    emit sig_SetEnableCaptureBtn(false);
-    setCaptureEnabled(true, false, 0);
-    if (m_pWaveform)
-        m_pWaveform->onStartCapture();
+    emit w->sig_DataChange();
+    w->toolBar->setCaptureRunning(true);
+    emit w->sig_SetEnableCaptureBtn(false);
+    w->setCaptureEnabled(true, false, 0);
+    if (w->m_pWaveform)
+        w->m_pWaveform->onStartCapture();
 
     // 13. The start rows.
-    const QString startText =
-        options.repetitive ? tr("Repetitive %1 times").arg(autoSaveCounter + 1) : tr("Capture Started");
-    addInfoRecord(startText, kNoTimestamp);
-    if (deviceSerial[0].isEmpty())
-        addInfoRecord(tr("Demo mode"), kNoTimestamp);
+    const QString startText = options.repetitive
+                                  ? PASubWindow::tr("Repetitive %1 times").arg(w->autoSaveCounter + 1)
+                                  : PASubWindow::tr("Capture Started");
+    addInfoRecord(startText, PASubWindow::kNoTimestamp);
+    if (w->deviceSerial[0].isEmpty())
+        addInfoRecord(PASubWindow::tr("Demo mode"), PASubWindow::kNoTimestamp);
 
     // 14.
-    m_iDataLostCount = 0;
-    m_fFollowLatest[0] = m_fFollowLatest[1] = true;
-    m_fForceStop = false;
-    m_fStopRequested = false;
-    On_DataChange();
-    On_LargeDataChange();
+    w->m_session->resetRunState();
+    w->m_fFollowLatest[0] = w->m_fFollowLatest[1] = true;
+    w->On_DataChange();
+    w->On_LargeDataChange();
 
     // 15. There is no Windows version text here; the capture thread always
     // asks for the higher priority.
-    thread->start();
-    QThread::yieldCurrentThread();
-    thread->setPriority(QThread::HighPriority);
+    w->m_session->startWorker();
 
     // 16.
-    emit sig_CaptureEnable(true);
+    emit w->sig_CaptureEnable(true);
     return true;
 }
 
-void PASubWindow::connectWorker(PACapture* worker, QThread* thread, quint64 generation) {
-    connect(thread, &QThread::started, worker, &PACapture::process);
-    connect(worker, &PACapture::finished, thread, &QThread::quit);
-    connect(worker, &PACapture::finished, worker, &QObject::deleteLater);
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+void PASubWindowCaptureControl::connectSession() {
+    PACaptureSession* session = w->m_session;
     // A worker given up on (an older generation) no longer changes the window.
-    const auto ifCurrent = [this, generation](void (PASubWindow::*call)()) {
-        return [this, generation, call] {
-            if (generation == m_captureGeneration.load())
-                (this->*call)();
-        };
-    };
-    // Queued: it may arrive after the next run of a series has started.
-    connect(thread, &QThread::finished, this, ifCurrent(&PASubWindow::stopReportRefresh));
-
-    // Direct: the running state changes on the worker's thread before any of
-    // its queued signals reach this window.
-    connect(worker, &PACapture::SetRunning, this, ifCurrent(&PASubWindow::SetCaptureRunning),
-            Qt::DirectConnection);
-    connect(worker, &PACapture::ClearRunning, this, ifCurrent(&PASubWindow::ClearCaptureRunning),
-            Qt::DirectConnection);
-    // Its last direct call: the worker is deleted after this returns, so
-    // the pointer is dropped under the lock the GUI thread takes to use it.
+    connect(session, &PACaptureSession::threadFinished, this, [this](quint64 generation) {
+        if (w->m_session->isCurrent(generation))
+            w->stopReportRefresh();
+    });
+    // Direct: on the worker's thread, as the session takes the state.
     connect(
-        worker, &PACapture::finished, this,
-        [this, worker] {
-            QMutexLocker lock(&m_captureLock);
-            if (m_pCapture == worker)
-                m_pCapture = nullptr;
+        session, &PACaptureSession::workerRunning, this, [this](quint64) { onWorkerRunning(); },
+        Qt::DirectConnection);
+    connect(
+        session, &PACaptureSession::workerRunningCleared, this, [this](quint64) { onWorkerRunningCleared(); },
+        Qt::DirectConnection);
+    connect(session, &PACaptureSession::workerRunningCleared, this, [this](quint64 generation) {
+        if (w->m_session->isCurrent(generation))
+            w->UpdateDataModelUI();
+    });
+    // The rows' start time reaches the tables as the worker stamps it.
+    connect(
+        session, &PACaptureSession::captureStartTimeSet, this,
+        [this](int report, const QDateTime& t) {
+            if (PADataModel* m = w->reportModel(report))
+                m->setCaptureStartTime(t);
         },
         Qt::DirectConnection);
-    connect(worker, &PACapture::finished, this, [this, generation] {
-        if (generation == m_captureGeneration.load())
-            SetCaptureThreadStop();
-    });
-    connect(worker, &PACapture::ClearRunning, this, [this, generation] {
-        if (generation == m_captureGeneration.load())
-            UpdateDataModelUI();
-    });
+}
+
+void PASubWindowCaptureControl::connectWaveformStop() {
     // A worker left behind that ends late must not stop the view of the
     // capture that runs now, whose worker writes the samples it would read.
-    if (WaveformArea* wave = m_pWaveform)
-        connect(worker, &PACapture::ClearRunning, wave, [this, wave, generation] {
-            if (generation == m_captureGeneration.load())
-                wave->onStopCapture();
-        });
-    connect(worker, &PACapture::sigDataLost, this, [this, generation](int n) {
-        if (generation == m_captureGeneration.load())
-            OnDataLost(n);
-    });
+    disconnect(m_waveStop);
+    const quint64 current = w->m_session->generation();
+    if (WaveformArea* wave = w->m_pWaveform)
+        m_waveStop = connect(w->m_session, &PACaptureSession::workerRunningCleared, wave,
+                             [this, wave, current](quint64 generation) {
+                                 if (generation == current && w->m_session->isCurrent(generation))
+                                     wave->onStopCapture();
+                             });
 }
 
 // ---- worker reports ----
 
+void PASubWindow::onCaptureStart() {
+    m_capturePart->start();
+}
+
 void PASubWindow::SetCaptureRunning() {
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    m_captureStartMs = now;
-    m_captureEndMs = now;
-    m_fCaptureRunning = true;
-    m_fStopRequested = false;
+    m_session->markRunning();
+    m_capturePart->onWorkerRunning();
+}
+
+void PASubWindowCaptureControl::onWorkerRunning() {
     // Widgets, searches and filters on the GUI thread.
-    const quint64 generation = m_captureGeneration.load();
+    const quint64 generation = w->m_session->generation();
     QMetaObject::invokeMethod(
         this,
         [this, generation] {
-            if (generation != m_captureGeneration.load())
+            if (!w->m_session->isCurrent(generation))
                 return;
             // Stored searches and filters re-run with their own parts.
-            restartSearchesOnRunning(m_lastSearchText[m_iCurrTable & 1]);
-            emit sig_SetEnableCaptureBtn(true);
+            w->m_searchPart->restartOnRunning();
+            emit w->sig_SetEnableCaptureBtn(true);
         },
         Qt::QueuedConnection);
 }
 
 void PASubWindow::ClearCaptureRunning() {
-    {
-        QMutexLocker lock(&m_captureLock);
-        m_pCapture = nullptr;
-    }
-    m_fCaptureRunning = false;
-    m_captureEndMs = QDateTime::currentMSecsSinceEpoch();
-    emit sig_CaptureEnded();
-    const quint64 generation = m_captureGeneration.load();
+    m_session->markRunningCleared();
+    m_capturePart->onWorkerRunningCleared();
+}
+
+void PASubWindowCaptureControl::onWorkerRunningCleared() {
+    emit w->sig_CaptureEnded();
+    const quint64 generation = w->m_session->generation();
     QMetaObject::invokeMethod(
         this,
         [this, generation] {
-            if (generation != m_captureGeneration.load())
+            if (!w->m_session->isCurrent(generation))
                 return;
-            if (mainWindow)
-                mainWindow->on_actionStop_triggered();
-            if (m_pProtocolSettings && m_pProtocolSettings->indexOf(protocolCode) >= 0) {
-                for (int which = 0; which < 2; ++which)
-                    if (QList<PTC_STAT>* list = m_pInstance->statList(which))
-                        m_pProtocolSettings->setStatList(protocolCode, list, which);
-            }
+            if (w->mainWindow)
+                w->mainWindow->on_actionStop_triggered();
+            if (w->m_session->settings() && w->m_session->settings()->indexOf(w->protocolCode) >= 0)
+                w->m_session->storeStatistics(w->protocolCode);
         },
         Qt::QueuedConnection);
-}
-
-void PASubWindow::SetCaptureThreadStop() {
-    m_fThreadStopped = true;
-}
-
-void PASubWindow::OnDataLost(int iDataLost) {
-    m_iDataLostCount = iDataLost;
 }
 
 void PASubWindow::OnSetEnableCaptureBtn(bool fEnable) {
     if (toolBar)
         toolBar->setVisibleStopEnabled(fEnable);
-}
-
-void PASubWindow::onSetTotalTimeStamp(quint64) {
-    // The report models take it with their own part.
-}
-
-void PASubWindow::onSetCaptureForceStop(KVA_FW_TRIG_INFO info) {
-    m_fForceStop = true;
-    m_forceStopInfo = info;
 }
 
 void PASubWindow::onCapturePause() {
@@ -405,189 +313,167 @@ void PASubWindow::onCapturePause() {
 }
 
 // Rows reach the lists straight from the decoder; a worker that sends them
-// as signals is not one this window can serve. These arrive on the capture
+// as signals is not one this window can serve. It arrives on the capture
 // thread: the stop itself runs on the GUI thread.
 void PASubWindow::AddRow(QList<QVariant>*) {
     QMetaObject::invokeMethod(
         this, [this] { emit sig_StopCapture(false); }, Qt::QueuedConnection);
 }
 
-void PASubWindow::AddRowWfm(QList<QVariant>*, QList<QVariant>*) {
-    QMetaObject::invokeMethod(
-        this, [this] { emit sig_StopCapture(false); }, Qt::QueuedConnection);
-}
-
-void PASubWindow::BeginAddRow() {}
-void PASubWindow::GenPrepareCmd() {}
-void PASubWindow::ApplyCurrFilter() {}
-void PASubWindow::onTunningClicked() {}
-void PASubWindow::CloseSearch() {}
-void PASubWindow::CloseSearchUI() {}
-
 // ---- stop ----
 
-bool PASubWindow::detachChartFeeder() {
+bool PASubWindowCaptureControl::detachChartFeeder() {
     // The protocol's decoder appends to the chart's series on the worker's
     // thread: they may go only once that thread has ended.
-    if (!hasCaptureWorker() && !isCaptureThreadAlive())
+    if (!w->m_session->hasWorker() && !w->isCaptureThreadAlive())
         return true;
-    requestWorkerStop();
-    return processEventsUntil([this] { return !isCaptureThreadAlive(); }, stopWaitMs);
+    w->m_session->requestWorkerStop();
+    return processEventsUntil([this] { return !w->isCaptureThreadAlive(); }, w->stopWaitMs);
 }
 
-bool PASubWindow::requestWorkerStop() {
-    QMutexLocker lock(&m_captureLock);
-    if (!m_pCapture)
-        return false;
-    m_pCapture->requestStop();
-    return true;
-}
-
-bool PASubWindow::waitForCaptureThread(int ms, bool withDialog) {
+bool PASubWindowCaptureControl::waitForThread(int ms, bool withDialog) {
     QElapsedTimer clock;
     clock.start();
-    auto ended = [this] { return m_fThreadStopped.load() || !isCaptureThreadAlive(); };
+    auto ended = [this] { return w->m_session->hasThreadStopped() || !w->isCaptureThreadAlive(); };
     if (withDialog && !ended()) {
         // The dialog's thread watches the running flag through stopProbe; the
         // deadline bounds that wait should the worker never report its end.
         // The end itself arrives through this thread's events, which the
         // dialog's loop runs.
-        m_stopDeadlineMs = QDateTime::currentMSecsSinceEpoch() + ms;
-        PAWaitStopDlg dlg(this, this);
+        w->m_stopDeadlineMs = QDateTime::currentMSecsSinceEpoch() + ms;
+        PAWaitStopDlg dlg(w, w);
         dlg.exec();
     }
     const int left = int(qMax<qint64>(0, ms - clock.elapsed()));
     return processEventsUntil(ended, left);
 }
 
-void PASubWindow::giveUpWorker() {
+void PASubWindowCaptureControl::giveUpWorker() {
     // Its late signals belong to an older generation and change nothing here.
-    ++m_captureGeneration;
-    {
-        QMutexLocker lock(&m_captureLock);
-        m_pCapture = nullptr;
-    }
-    m_fCaptureRunning = false;
-    m_captureEndMs = QDateTime::currentMSecsSinceEpoch();
-    stopReportRefresh();
-    vQMessageBox::warning(this, tr("Strandix"),
-                          tr("The capture did not stop: the instrument does not answer. The window "
-                             "stays usable; reconnect the instrument before the next capture."));
+    w->m_session->giveUpWorker();
+    w->stopReportRefresh();
+    vQMessageBox::warning(
+        w, PASubWindow::tr("Strandix"),
+        PASubWindow::tr("The capture did not stop: the instrument does not answer. The window "
+                        "stays usable; reconnect the instrument before the next capture."));
 }
 
 void PASubWindow::onCaptureStopCheck() {
-    onCaptureStopCheck(false);
+    m_capturePart->stop(false);
 }
 
-void PASubWindow::onCaptureStopCheck(bool) {
+void PASubWindow::onCaptureStopCheck(bool fDevFull) {
+    m_capturePart->stop(fDevFull);
+}
+
+void PASubWindowCaptureControl::stop(bool) {
     // 1. A worker that has not reported running yet can be stopped as well,
     // so that a window whose worker never starts stays stoppable.
-    if (m_fInStopSequence || (!m_fCaptureRunning && !hasCaptureWorker()))
+    if (inStopSequence || (!w->isCaptureRunning() && !w->m_session->hasWorker()))
         return;
-    m_fInStopSequence = true;
+    inStopSequence = true;
 
     // 2.
-    m_pTableView[0]->setEnabled(false);
-    m_pTableView[1]->setEnabled(false);
-    toolBar->setVisibleStopEnabled(false);
+    w->m_pTableView[0]->setEnabled(false);
+    w->m_pTableView[1]->setEnabled(false);
+    w->toolBar->setVisibleStopEnabled(false);
 
     // 3. and 4. A bounded wait, in the wait dialog at the first stop of a series.
-    const bool hadWorker = requestWorkerStop();
-    m_fStopRequested = true;
+    const bool hadWorker = w->m_session->requestWorkerStop();
+    w->m_session->setStopRequested(true);
     bool ended = true;
-    if (hadWorker || isCaptureThreadAlive())
-        ended = waitForCaptureThread(stopWaitMs, hadWorker && autoSaveCounter == 0);
+    if (hadWorker || w->isCaptureThreadAlive())
+        ended = waitForThread(w->stopWaitMs, hadWorker && w->autoSaveCounter == 0);
     if (!ended)
         giveUpWorker();
 
     // 5. The waveform follows the current row with the table part.
     // 6. The capture is over here, whether its thread's end has reached this
     // window yet or not: the table refresh stops with it.
-    stopReportRefresh();
-    toolBar->setCaptureRunning(false);
-    setCaptureEnabled(false, false, 0);
-    toolBar->setConvertToLaEnabled(true);
+    w->stopReportRefresh();
+    w->toolBar->setCaptureRunning(false);
+    w->setCaptureEnabled(false, false, 0);
+    w->toolBar->setConvertToLaEnabled(true);
 
     // 7. The stop row; not while a worker given up on may still append.
     if (hadWorker && ended)
-        addInfoRecord(hasFreeDisk() ? tr("Capture Stopped") : tr("Disk space less then 100MB"), kNoTimestamp);
+        addInfoRecord(hasFreeDisk() ? PASubWindow::tr("Capture Stopped")
+                                    : PASubWindow::tr("Disk space less then 100MB"),
+                      PASubWindow::kNoTimestamp);
 
     // 8.
-    const PACaptureOptions options = captureOptions();
-    if (options.repetitive && !m_fRepeatStopping && options.repeatCount != autoSaveCounter)
+    const PACaptureOptions options = w->m_session->captureOptions(w->protocolCode);
+    if (options.repetitive && !m_repeatStopping && options.repeatCount != w->autoSaveCounter)
         requestAutoSave();
 
     // 9.
-    {
-        QMutexLocker lock(&m_captureLock);
-        m_pCapture = nullptr;
-    }
-    m_pTableView[0]->setEnabled(true);
-    m_pTableView[1]->setEnabled(true);
-    refreshPcapExportState();
-    m_fInStopSequence = false;
-    emit sig_CaptureEnable(false);
+    w->m_session->dropWorker();
+    w->m_pTableView[0]->setEnabled(true);
+    w->m_pTableView[1]->setEnabled(true);
+    w->refreshPcapExportState();
+    inStopSequence = false;
+    emit w->sig_CaptureEnable(false);
 }
 
-void PASubWindow::StopCaptureRunning() {
-    if (!m_fCaptureRunning)
+void PASubWindowCaptureControl::stopRepetitive() {
+    if (!w->isCaptureRunning())
         return;
-    m_fRepeatStopping = true;
-    emit sig_StopCapture(false);
-    m_fRepeatStopping = false;
-    const PACaptureOptions options = captureOptions();
+    m_repeatStopping = true;
+    emit w->sig_StopCapture(false);
+    m_repeatStopping = false;
+    const PACaptureOptions options = w->m_session->captureOptions(w->protocolCode);
     if (!options.repetitive)
         return;
     requestAutoSave();
     // A full disk ends the series: the next run could neither capture nor save.
-    if ((options.repeatCount == 0 || options.repeatCount != autoSaveCounter) && hasFreeDisk())
+    if ((options.repeatCount == 0 || options.repeatCount != w->autoSaveCounter) && hasFreeDisk())
         startCapture();
 }
 
 // ---- status refresh ----
 
-void PASubWindow::updateMemoryGauge() {
-    if (!hasCaptureWorker()) {
-        m_pMemoryBar->hide();
+void PASubWindowCaptureControl::updateMemoryGauge() {
+    if (!w->m_session->hasWorker()) {
+        w->m_pMemoryBar->hide();
         return;
     }
-    if (cMemManager* mm = memoryManager()) {
+    if (cMemManager* mm = w->memoryManager()) {
         const double usage = mm->usagePercent();
         const int percent = mm->memoryPercent();
         const double value = percent > 0 ? usage * 100.0 / percent : 100.0;
-        m_pMemoryBar->setValue(int(qBound(0.0, value, 100.0)));
+        w->m_pMemoryBar->setValue(int(qBound(0.0, value, 100.0)));
     }
-    m_pMemoryBar->setVisible(m_fCaptureRunning);
+    w->m_pMemoryBar->setVisible(w->isCaptureRunning());
     checkStopConditions();
 }
 
-void PASubWindow::checkStopConditions() {
-    if (!m_fCaptureRunning || m_fStopRequested || m_fInStopSequence)
+void PASubWindowCaptureControl::checkStopConditions() {
+    if (!w->isCaptureRunning() || w->m_session->isStopRequested() || inStopSequence)
         return;
-    const PACaptureOptions options = captureOptions();
+    const PACaptureOptions options = w->m_session->captureOptions(w->protocolCode);
     bool stop = false;
     // 1. Memory; a budget that could not be read stops nothing.
-    cMemManager* mm = memoryManager();
+    cMemManager* mm = w->memoryManager();
     if (mm && mm->budgetKiB() > 0 && (mm->isExhausted() || (options.memoryStop && mm->isOverLimit())))
         stop = true;
     // 2. Disk.
     if (!hasFreeDisk()) {
-        StopCaptureRunning();
-        m_fStopRequested = true;
+        stopRepetitive();
+        w->m_session->setStopRequested(true);
         return;
     }
     // 3. Record limit, counted on the main list.
-    if (m_pModel[0] && m_pModel[0]->recordCount() >= quint64(qMax(0, m_iRecordLimit)))
+    if (w->m_pModel[0] && w->m_session->recordCount(0) >= quint64(qMax(0, w->m_session->recordLimit())))
         stop = true;
     // 4.
     if (!stop)
         return;
-    m_fStopRequested = true;
+    w->m_session->setStopRequested(true);
     if (options.repetitive) {
-        StopCaptureRunning();
-        m_fStopRequested = false;
+        stopRepetitive();
+        w->m_session->setStopRequested(false);
     } else {
-        emit sig_StopCapture(false);
+        emit w->sig_StopCapture(false);
     }
     vqsys::trimWorkingSet();
 }

@@ -5,6 +5,7 @@
 #include "engine/pa/framework/PAProtocolInstance.h"
 #include "subwindow/LaToolBar.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowCaptureControl.h"
 #include "widgets/pa/chart/VqGraphicContainer.h"
 #include "widgets/pa/chart/VqGraphicView.h"
 #include "widgets/waveform/WaveformArea.h"
@@ -16,10 +17,10 @@
 #include <QThread>
 
 namespace {
-VqGraphicContainer* newChart(PASubWindow* w) {
+VqGraphicContainer* newChart(PASubWindow* w, PASubWindowCaptureControl* capture) {
     auto* c = new VqGraphicContainer(w);
     c->hide();
-    c->setFeederDetach([w] { return w->detachChartFeeder(); });
+    c->setFeederDetach([capture] { return capture->detachChartFeeder(); });
     return c;
 }
 } // namespace
@@ -30,29 +31,27 @@ void PASubWindow::showChart() {
             m_pChart = m_pSpareChart;
             m_pSpareChart = nullptr;
         } else {
-            m_pChart = newChart(this);
+            m_pChart = newChart(this, m_capturePart);
         }
         // In the place of the record table.
         m_ui->splitter_2->insertWidget(0, m_pChart);
-        if (m_pInstance)
-            m_pInstance->attachGraph(m_pChart);
+        if (m_session->instance())
+            m_session->instance()->attachGraph(m_pChart);
     }
     attachRuntimeWidget();
     m_ui->tableView->hide();
     m_pChart->show();
-    QMutexLocker lock(&m_captureLock);
-    if (m_pCapture)
-        m_pCapture->setOutputs(nullptr, nullptr, m_pWaveform ? m_pWaveform->sampleStore() : nullptr,
-                               m_pWaveform ? m_pWaveform->activityStore() : nullptr);
+    m_session->setWorkerOutputs(m_pWaveform ? m_pWaveform->sampleStore() : nullptr,
+                                m_pWaveform ? m_pWaveform->activityStore() : nullptr, false);
 }
 
 void PASubWindow::attachRuntimeWidget() {
-    if (!m_pInstance || m_pInstance->runtimeWidget)
+    if (!m_session->instance() || m_session->instance()->runtimeWidget)
         return;
-    QWidget* w = m_pInstance->createRuntimeWidget(int(deviceSlot[0]), this, 1);
+    QWidget* w = m_session->instance()->createRuntimeWidget(int(deviceSlot[0]), this, 1);
     if (!w)
         return;
-    m_pInstance->runtimeWidget = w;
+    m_session->instance()->runtimeWidget = w;
     // The row's widget declares these signals; a widget without them only
     // shows.
     if (w->metaObject()->indexOfSignal("sig_SettingChanged()") >= 0)
@@ -74,8 +73,8 @@ void PASubWindow::clearChart() {
 }
 
 void PASubWindow::restoreChart() {
-    if (m_pChart && m_pInstance)
-        m_pInstance->attachGraph(m_pChart);
+    if (m_pChart && m_session->instance())
+        m_session->instance()->attachGraph(m_pChart);
 }
 
 void PASubWindow::chartFollowLatest() {
@@ -98,7 +97,7 @@ bool PASubWindow::readChartBlock(vQDataStream& s, QString* why) {
     // The chart the load will show: the active one, else the spare one.
     VqGraphicContainer* c = m_pChart ? m_pChart : m_pSpareChart;
     if (!c) {
-        auto make = [this] { m_pSpareChart = newChart(this); };
+        auto make = [this] { m_pSpareChart = newChart(this, m_capturePart); };
         runOnObjectThread(this, make);
         c = m_pSpareChart;
     }

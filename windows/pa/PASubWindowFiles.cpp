@@ -24,6 +24,7 @@
 #include "windows/pa/PARecordList.h"
 #include "engine/reports/PAResultList.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowSearch.h"
 #include "widgets/la/decode/LaCursorMeas.h"
 #include "engine/core/MemManager.h"
 #include "subwindow/MainWindowServices.h"
@@ -228,37 +229,6 @@ static QList<PABookmarkRecord> rowBookmarks(const QList<int>& rows) {
     }
     return out;
 }
-// The window's protocol settings store. A window with an instrument has the
-// store its device's protocol list made (setupProtocolList); one without
-// (a file opened with no instrument) gets an entry for every protocol built in.
-void PASubWindow::ensureProtocolSettings() {
-    if (m_pProtocolSettings)
-        return;
-    auto* store = new PAProtocolSettings(m_pInstance, 0);
-    int n = 0;
-    for (int r = 0;
-         PAProtocolOpsTable && PAProtocolOpsTable[r].ProtocolCode && n < PAProtocolSettings::kMaxEntries;
-         ++r) {
-        if (!PAProtocolOpsTable[r].CreateInstance)
-            continue;
-        store->setCount(n + 1);
-        store->setCode(n++, PAProtocolOpsTable[r].ProtocolCode);
-    }
-    m_pProtocolSettings = store;
-}
-
-// The settings the instance runs with are the current protocol's entry: a
-// store that has not been given them yet writes them all the same.
-void PASubWindow::storeCurrentParamBlob() {
-    const PAProtocolOps* row = m_pInstance->row();
-    if (!row || row->ProtocolCode != protocolCode || m_pProtocolSettings->indexOf(protocolCode) < 0)
-        return;
-    std::vector<char> buf(kPAMaxParamBlobSize);
-    const int n = m_pInstance->getParamBlob(buf.data(), kPAMaxParamBlobSize);
-    if (n > 0 && n <= kPAMaxParamBlobSize)
-        m_pProtocolSettings->setParamBlob(protocolCode, buf.data(), n);
-}
-
 // ---- writing ----
 
 namespace {
@@ -325,7 +295,7 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
     int* progress = fileProgressPointer();
     if (progress)
         setProgress(progress, 0);
-    ensureProtocolSettings();
+    m_session->ensureSettings();
     const int tables = qBound(1, m_iTableCount, 2);
     WindowSnapshot snap;
     runOnObjectThread(this, [&] {
@@ -334,8 +304,8 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
             // The record the table shows as current, whatever the table hides.
             if (m_pTableView[t] && m_pTableView[t]->model() == tableModel(t))
                 snap.currentRow[t] = sourceRowOf(t, m_pTableView[t]->currentIndex().row());
-            snap.searchText[t] = m_lastSearchText[t];
-            snap.searchField[t] = m_lastSearchField[t];
+            snap.searchText[t] = m_searchPart->lastText(t);
+            snap.searchField[t] = m_searchPart->lastField(t);
             for (int w = 0; w < 2; ++w)
                 snap.bookmarks[t][w] = bookmarks(t, w == 1);
         }
@@ -351,17 +321,18 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
     });
 
     // The list rows of the range (0-based).
-    PARecordList* list = m_pModel[0]->recordList();
-    const qint64 count = qint64(m_pModel[0]->lockedRecordCount());
+    const PARecordList* list = m_session->recordList(0);
+    const qint64 count = qint64(m_session->recordCount(0));
     const qint64 first = firstRow <= 0 ? 0 : firstRow - 1;
     const qint64 last = (lastRow > 0 && lastRow < count) ? lastRow - 1 : count - 1;
-    const bool twoReports = tables == 2 && !m_pModel[1]->ownsRecordList() && m_pInstance->secondaryColumns;
+    const bool twoReports =
+        tables == 2 && m_session->listsShared() && m_session->instance()->secondaryColumns;
 
     if (!settingsOnly)
-        storeCurrentParamBlob();
+        m_session->storeCurrentParamBlob(protocolCode);
     s.writeInt32(kVersion);
     if (!settingsOnly) {
-        if (!m_pProtocolSettings->save(s))
+        if (!m_session->settings()->save(s))
             return failBody(s.errorString());
         s.writeInt32(kTagColumns);
         writeColumnBlock(s, m_fSingleList, snap.layout[0], tables == 2 ? &snap.layout[1] : nullptr);
@@ -373,12 +344,11 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
     s.writeInt32(kTagRecords);
     RecordsTableOut out[2];
     for (int t = 0; t < tables; ++t) {
-        PADataModel* m = m_pModel[t];
-        out[t].list = m->recordList();
+        out[t].list = m_session->recordList(t);
         out[t].formats = snap.layout[t].formats;
         out[t].report = twoReports ? t : -1;
         // A table with a list of its own holds its own number of rows.
-        const qint64 rows = t == 1 && m->ownsRecordList() ? qint64(m->lockedRecordCount()) : count;
+        const qint64 rows = t == 1 && !m_session->listsShared() ? qint64(m_session->recordCount(1)) : count;
         if (rows > 0 && (settingsOnly || first <= last)) {
             out[t].first = settingsOnly ? 0 : first;
             out[t].last = settingsOnly ? rows - 1 : qMin(last, rows - 1);
@@ -405,8 +375,8 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
     // Statistics.
     s.writeInt32(kTagStatistics);
     {
-        const QList<PTC_STAT>* lists[2] = {m_pInstance->statList(0),
-                                           tables == 2 ? m_pInstance->statList(1) : nullptr};
+        const QList<PTC_STAT>* lists[2] = {m_session->statList(0),
+                                           tables == 2 ? m_session->statList(1) : nullptr};
         const bool whole = settingsOnly || (firstRow == -1 && lastRow == -1);
         writeStatBlock(s, lists, tables, whole ? -1 : firstRow, whole ? -1 : lastRow, count);
     }
@@ -497,7 +467,7 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
 bool PASubWindow::writeSettingsBody(vQDataStream& s) {
     FileState* st = fileState();
     st->error.clear();
-    ensureProtocolSettings();
+    m_session->ensureSettings();
     const int tables = qBound(1, m_iTableCount, 2);
     WindowSnapshot snap;
     runOnObjectThread(this, [&] {
@@ -505,9 +475,9 @@ bool PASubWindow::writeSettingsBody(vQDataStream& s) {
             m_pModel[t]->columnInfo(&snap.layout[t].names, &snap.layout[t].formats);
         takeFrame(this, mainWindow, m_ui->navTreeWidget, m_ui->statTreeWidget, &snap);
     });
-    storeCurrentParamBlob();
+    m_session->storeCurrentParamBlob(protocolCode);
     s.writeInt32(kVersion);
-    if (!m_pProtocolSettings->save(s))
+    if (!m_session->settings()->save(s))
         return failBody(s.errorString());
     s.writeInt32(kTagColumns);
     writeColumnBlock(s, m_fSingleList, snap.layout[0], tables == 2 ? &snap.layout[1] : nullptr);
@@ -572,12 +542,12 @@ bool PASubWindow::reselectProtocol(PAProtocolSettings* store, int* memoryPercent
     runOnObjectThread(this, [&] {
         // The hide workers call the filter the selection rebuilds.
         PAHideHold hold(this);
-        m_pInstance->selectProtocol(protocolCode);
+        m_session->instance()->selectProtocol(protocolCode);
         store->ensureEntry(protocolCode);
         if (void* blob = store->paramBlob(protocolCode))
-            m_pInstance->setParamBlob(blob);
+            m_session->instance()->setParamBlob(blob);
         std::vector<char> buf(kPAMaxParamBlobSize);
-        const int n = m_pInstance->getParamBlob(buf.data(), kPAMaxParamBlobSize);
+        const int n = m_session->instance()->getParamBlob(buf.data(), kPAMaxParamBlobSize);
         if (n > 0 && n <= kPAMaxParamBlobSize) {
             if (n >= kMemPercentAt + 4) {
                 qint32 percent = qFromLittleEndian<qint32>(buf.data() + kMemPercentAt);
@@ -591,7 +561,7 @@ bool PASubWindow::reselectProtocol(PAProtocolSettings* store, int* memoryPercent
             store->setParamBlob(protocolCode, buf.data(), n);
         }
         for (int w = 0; w < 2; ++w)
-            if (QList<PTC_STAT>* l = m_pInstance->statList(w))
+            if (QList<PTC_STAT>* l = m_session->statList(w))
                 store->setStatList(protocolCode, l, w);
     });
     return true;
@@ -668,7 +638,7 @@ bool PASubWindow::readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody*
                 break;
             ColumnLayout main;
             QVector<int> valueTypes;
-            layoutOf(m_pInstance->mainColumns, &main, &valueTypes);
+            layoutOf(m_session->instance()->mainColumns, &main, &valueTypes);
             if (!readColumnBlock(s, &main, valueTypes, &b->columns, &why))
                 return corrupt(why);
             if (b->columns.magic == 0)
@@ -684,9 +654,9 @@ bool PASubWindow::readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody*
             const bool single = b->columns.layoutCount > 0 ? b->columns.singleLayout : m_fSingleList;
             for (int t = 0; t < 2; ++t) {
                 ColumnLayout unused;
-                const PAReportColumns* cols = m_pInstance->mainColumns;
-                if (t == 1 && !single && m_pInstance->secondaryColumns)
-                    cols = m_pInstance->secondaryColumns;
+                const PAReportColumns* cols = m_session->instance()->mainColumns;
+                if (t == 1 && !single && m_session->instance()->secondaryColumns)
+                    cols = m_session->instance()->secondaryColumns;
                 layoutOf(cols, &unused, &types[t]);
             }
             if (!readRecordsBlock(s, formats, stored, progress, &fileAbort, &b->records, &why, types))
@@ -905,8 +875,8 @@ bool PASubWindow::readBody(vQDataStream& s, bool settingsOnly) {
     int* progress = fileProgressPointer();
     if (progress)
         setProgress(progress, 0);
-    ensureProtocolSettings();
-    b.settings.reset(new PAProtocolSettings(m_pInstance, *m_pProtocolSettings));
+    m_session->ensureSettings();
+    b.settings.reset(new PAProtocolSettings(m_session->instance(), *m_session->settings()));
     if (!settingsOnly) {
         QString why;
         if (!b.settings->load(s, &why))
@@ -972,20 +942,20 @@ void PASubWindow::applyLoadedBody(LoadedBody* b) {
     // its report; with two each table has its own.
     RecordsBlock& r = b->records;
     if (r.present) {
-        PARecordList* target = m_pModel[0]->recordList();
-        const bool shared = !m_pModel[1]->ownsRecordList();
+        PARecordList* target = m_session->recordList(0);
+        const bool shared = m_session->listsShared();
         const PARecordList* a = r.table[0].list.get();
         const PARecordList* second = r.table[1].present ? r.table[1].list.get() : nullptr;
         // A writer that puts the whole list into each table repeats it.
         if (shared && second && sameRecords(a, second))
             second = nullptr;
         // Searched again once the body is in (sig_FinishLoad).
-        detachSearchesFromRecords();
+        m_searchPart->detachFromRecords();
         {
-            QMutexLocker lock(m_pModel[0]->mutex());
+            QMutexLocker lock(m_session->listMutex());
             target->clear();
             if (!shared) {
-                PARecordList* own = m_pModel[1]->recordList();
+                PARecordList* own = m_session->recordList(1);
                 own->clear();
                 for (quint64 i = 0; second && i < second->count(); ++i)
                     own->append(second->at(i));
@@ -1000,35 +970,19 @@ void PASubWindow::applyLoadedBody(LoadedBody* b) {
                 target->append(fromA ? a->at(i++) : second->at(j++));
             }
         }
-        if (cPAFWData* fw = m_pInstance->fwData())
+        if (cPAFWData* fw = m_session->instance()->fwData())
             for (int t = 0; t < 2; ++t)
                 for (int j : r.table[t].marked)
                     fw->addMarkedRecord(j);
         for (int t = 0; t < 2; ++t)
             if (r.table[t].present)
                 st->savedRow[t] = r.table[t].currentRow;
-        m_iDataLostCount = 0;
+        m_session->setDataLostCount(0);
     }
 
     // Statistics.
-    if (b->stats.present) {
-        // Set first: asking for a list must not bring back the decoder's
-        // tree. A protocol with one statistics tree hands it out for both
-        // lists: emptying it for the second would drop the first.
-        m_pInstance->statLoaded = 1;
-        const QList<PTC_STAT>* first = nullptr;
-        for (int t = 0; t < 2; ++t) {
-            cProtocolStat* stat = t == 0 ? m_pInstance->stat : m_pInstance->stat2;
-            QList<PTC_STAT>* list = m_pInstance->statList(t);
-            if (!list || (t == 1 && list == first))
-                continue;
-            first = list;
-            QMutexLocker lock(stat ? stat->mutex() : nullptr);
-            freeStatItemList(list);
-            if (t < b->stats.tableCount)
-                copyStatItemList(list, &b->stats.list[t]);
-        }
-    }
+    if (b->stats.present)
+        m_session->loadStatistics(b->stats.list, b->stats.tableCount);
 
     if (b->bookmarkRows.present) {
         for (int t = 0; t < 2; ++t)
@@ -1066,8 +1020,7 @@ void PASubWindow::applyLoadedBody(LoadedBody* b) {
         if (m_pTimeLabel)
             m_pTimeLabel->setText(b->timeLabel);
         if (b->hasSearch0) {
-            m_lastSearchText[0] = b->searchText[0];
-            m_lastSearchField[0] = b->searchColumn[0];
+            m_searchPart->setLast(0, b->searchText[0], b->searchColumn[0]);
         }
         if (b->hasStart && b->startMs != 0) {
             const QDateTime start = QDateTime::fromMSecsSinceEpoch(b->startMs);
@@ -1075,8 +1028,7 @@ void PASubWindow::applyLoadedBody(LoadedBody* b) {
             m_pModel[1]->setStartDateTime(start);
         }
         if (b->hasSearch1) {
-            m_lastSearchText[1] = b->searchText[1];
-            m_lastSearchField[1] = b->searchColumn[1];
+            m_searchPart->setLast(1, b->searchText[1], b->searchColumn[1]);
             m_iCurrTable = b->currentTable & 1;
         }
         if (b->hasLists) {

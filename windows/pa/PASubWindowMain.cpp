@@ -23,6 +23,7 @@
 #include "windows/pa/PAReportSearch.h"
 #include "engine/reports/PAResultList.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowSearch.h"
 #include "widgets/foundation/vQMessageBox.h"
 #include "widgets/pa/chart/VqGraphicContainer.h"
 #include "widgets/la/decode/LaCursorMeas.h"
@@ -175,7 +176,7 @@ void PASubWindow::createFilterModels() {
     }
     // The hiding of table 0 done: the searches run again over what the tables show.
     if (m_pFilterModel[0])
-        connect(m_pFilterModel[0], &PAFilterModel::sig_Finished, this, &PASubWindow::on_SearchReset,
+        connect(m_pFilterModel[0], &PAFilterModel::sig_Finished, m_searchPart, &PASubWindowSearch::reset,
                 Qt::UniqueConnection);
 }
 
@@ -191,7 +192,7 @@ void PASubWindow::deleteFilterModels() {
 void PASubWindow::ResetFilterModel() {
     for (int t = 0; t < 2; ++t)
         if (m_pFilterModel[t] && m_pModel[t])
-            m_pFilterModel[t]->resetFilterModel(m_pModel[t]->recordList());
+            m_pFilterModel[t]->resetFilterModel(m_session->recordList(t));
     syncFilterColumnNames(this);
 }
 
@@ -219,22 +220,6 @@ void PASubWindow::pollHideProgress() {
 }
 
 // ---- statistics ----
-
-void PASubWindow::storeStatistics() {
-    if (!m_pProtocolSettings || !m_pInstance)
-        return;
-    for (int which = 0; which < 2; ++which)
-        if (QList<PTC_STAT>* list = m_pInstance->statList(which))
-            m_pProtocolSettings->setStatList(protocolCode, list, which);
-}
-
-void PASubWindow::restoreStatistics() {
-    if (!m_pProtocolSettings || !m_pInstance)
-        return;
-    for (int which = 0; which < 2; ++which)
-        if (QList<PTC_STAT>* list = m_pInstance->statList(which))
-            m_pProtocolSettings->statListInto(protocolCode, list, which);
-}
 
 // ---- virtual operations ----
 
@@ -296,10 +281,10 @@ void PASubWindow::updateDeviceStatus() {
 }
 
 qint64 PASubWindow::sampleRate() {
-    if (!m_pInstance)
+    if (!m_session->instance())
         return 0;
     std::vector<char> blob(kPAMaxParamBlobSize, 0);
-    const int n = m_pInstance->getParamBlob(blob.data(), kPAMaxParamBlobSize);
+    const int n = m_session->instance()->getParamBlob(blob.data(), kPAMaxParamBlobSize);
     if (n < 24)
         return 0;
     quint64 rate;
@@ -362,26 +347,26 @@ void PASubWindow::releaseData() {
     else
         QMetaObject::invokeMethod(
             this, [this] { resetRecordListModels(this); }, Qt::QueuedConnection);
-    if (m_pInstance && m_pInstance->runtimeWidget) {
+    if (m_session->instance() && m_session->instance()->runtimeWidget) {
         // Widgets are made on the GUI thread; a swap job runs this on its own.
-        auto recreate = [this] { m_pInstance->createRuntimeWidget(int(deviceSlot[0]), this, 3); };
+        auto recreate = [this] { m_session->instance()->createRuntimeWidget(int(deviceSlot[0]), this, 3); };
         if (onGuiThread(this))
             recreate();
         else
             QMetaObject::invokeMethod(this, recreate, Qt::QueuedConnection);
     }
     // The searches come back with the reloaded body (sig_FinishLoad).
-    detachSearchesFromRecords();
+    m_searchPart->detachFromRecords();
     {
-        QMutexLocker lock(m_pModel[0]->mutex());
-        m_pModel[0]->recordList()->clear();
+        QMutexLocker lock(m_session->listMutex());
+        m_session->recordList(0)->clear();
         m_pModel[0]->clearRowCount();
     }
     // The hiding starts over on the emptied list (this may run off the GUI
     // thread: no signals here).
     for (int t = 0; t < 2; ++t)
         if (m_pFilterModel[t] && m_pModel[t])
-            m_pFilterModel[t]->resetFilterModel(m_pModel[t]->recordList());
+            m_pFilterModel[t]->resetFilterModel(m_session->recordList(t));
 }
 
 QList<QPair<int, QString>> PASubWindow::protocolListOf(const QList<QPair<int, QString>>& deviceEntries) {
@@ -407,8 +392,7 @@ bool PASubWindow::applyDeviceCapabilities() {
 
 bool PASubWindow::setupProtocolList() {
     // 1.
-    delete m_pProtocolSettings;
-    m_pProtocolSettings = nullptr;
+    m_session->setSettings(nullptr);
     // 2.
     const int slot = int(deviceSlot[0]);
     qint32 n = 0;
@@ -427,14 +411,14 @@ bool PASubWindow::setupProtocolList() {
     // 3. and 4.
     const QList<QPair<int, QString>> offered = protocolListOf(entries);
     const int count = qMin(offered.size(), PAProtocolSettings::kMaxEntries);
-    auto* settings = new PAProtocolSettings(m_pInstance, count);
+    auto* settings = new PAProtocolSettings(m_session->instance(), count);
     for (int i = 0; i < count; ++i) {
         settings->setCode(i, offered.at(i).first);
         settings->setProtocolName(i, offered.at(i).second);
     }
     // 5.
     settings->setDeviceValue(modelCode);
-    m_pProtocolSettings = settings;
+    m_session->setSettings(settings);
     // 6. A protocol no longer offered gives way to the first one; only a
     // device with nothing to offer, or a first protocol that cannot be
     // selected, fails (a loaded file then opens with that protocol).
@@ -447,7 +431,7 @@ bool PASubWindow::setupProtocolList() {
     }
     // 7.
     std::vector<char> blob(kPAMaxParamBlobSize, 0);
-    const int size = m_pInstance->getParamBlob(blob.data(), kPAMaxParamBlobSize);
+    const int size = m_session->instance()->getParamBlob(blob.data(), kPAMaxParamBlobSize);
     if (size >= 92) {
         blob[84] = 1;
         const qint32 percent = 50;
@@ -460,11 +444,11 @@ bool PASubWindow::setupProtocolList() {
     // 8.
     for (int which = 0; which < 2; ++which) {
         std::vector<char> filter(kPAMaxParamBlobSize, 0);
-        const int fs = m_pInstance->getFilterBlob(filter.data(), kPAMaxParamBlobSize, which);
+        const int fs = m_session->instance()->getFilterBlob(filter.data(), kPAMaxParamBlobSize, which);
         if (fs > 0)
             settings->setFilterBlob(protocolCode, filter.data(), fs, which);
     }
-    storeStatistics();
+    m_session->storeStatistics(protocolCode);
     reportSettings.reset();
     const int entry = settings->indexOf(protocolCode);
     const QString name = entry >= 0 ? settings->protocolName(entry) : QString();
@@ -538,12 +522,12 @@ bool PASubWindow::finishReload() {
             vQMessageBox::warning(this, tr("Strandix"), c->errorString());
         const bool wasShown = m_pChart != nullptr;
         showChart(); // attaches a chart it takes into service
-        if (wasShown && m_pInstance)
-            m_pInstance->attachGraph(m_pChart);
+        if (wasShown && m_session->instance())
+            m_session->instance()->attachGraph(m_pChart);
     }
     // 4. The loaded reports read the window's protocol: its record filter
     // decides what the filter models keep.
-    createReportModels(m_pInstance);
+    createReportModels(m_session->instance());
     rebuildResultWindows();
     applyLoadedViews();
     SetModelConnect();
@@ -553,7 +537,7 @@ bool PASubWindow::finishReload() {
     restoreWaveformMode();
     restoreProtocolFilter();
     emit sig_FinishLoad();
-    storeStatistics();
+    m_session->storeStatistics(protocolCode);
     resetResultLists(-2); // every kind
     // 5. The stored current record, else the first row.
     for (int t = 0; t < 2; ++t)
@@ -618,10 +602,10 @@ void PASubWindow::onConnectDevice() {
 }
 
 void PASubWindow::onMemorySetting() {
-    if (!m_pProtocolSettings || !m_pInstance)
+    if (!m_session->settings() || !m_session->instance())
         return;
-    auto* blob = static_cast<char*>(m_pProtocolSettings->paramBlob(protocolCode));
-    const int size = m_pProtocolSettings->paramSize(protocolCode);
+    auto* blob = static_cast<char*>(m_session->settings()->paramBlob(protocolCode));
+    const int size = m_session->settings()->paramSize(protocolCode);
     if (!PAConfigFields::fits(blob, size))
         return;
     cMemManager* mm = memoryManager();
@@ -632,7 +616,7 @@ void PASubWindow::onMemorySetting() {
     std::memcpy(&percent, blob + PAConfigFields::kPcMemPercent, sizeof percent);
     if (mm)
         mm->setMemoryPercent(unsigned(percent));
-    m_pInstance->setParamBlob(blob);
+    m_session->instance()->setParamBlob(blob);
 }
 
 void PASubWindow::onProtocolSetting() {
@@ -653,15 +637,16 @@ bool PASubWindow::runProtocolSelect() {
     // 2.
     QList<PTC_STAT> stats[2];
     for (int which = 0; which < 2; ++which)
-        if (QList<PTC_STAT>* list = m_pInstance->statList(which))
+        if (QList<PTC_STAT>* list = m_session->instance()->statList(which))
             copyStatItemList(&stats[which], list);
     QByteArray options;
-    if (m_pProtocolSettings)
-        if (auto* blob = static_cast<const char*>(m_pProtocolSettings->paramBlob(protocolCode)))
-            if (m_pProtocolSettings->paramSize(protocolCode) >= 68 + 48)
+    if (m_session->settings())
+        if (auto* blob = static_cast<const char*>(m_session->settings()->paramBlob(protocolCode)))
+            if (m_session->settings()->paramSize(protocolCode) >= 68 + 48)
                 options = QByteArray(blob + 68, 48);
     std::vector<char> decoderState(kPAMaxParamBlobSize, 0);
-    const int decoderStateSize = m_pInstance->getParamBlob(decoderState.data(), kPAMaxParamBlobSize);
+    const int decoderStateSize =
+        m_session->instance()->getParamBlob(decoderState.data(), kPAMaxParamBlobSize);
     // 3.
     WindowDlgHost host(this);
     bool accepted = false;
@@ -675,28 +660,28 @@ bool PASubWindow::runProtocolSelect() {
         ResetFilterSettings();
         restoreProtocolFilter();
         for (int which = 0; which < 2; ++which)
-            if (QList<PTC_STAT>* list = m_pInstance->statList(which)) {
+            if (QList<PTC_STAT>* list = m_session->instance()->statList(which)) {
                 freeStatItemList(list);
                 copyStatItemList(list, &stats[which]);
             }
         if (decoderStateSize > 0)
-            m_pInstance->setParamBlob(decoderState.data());
+            m_session->instance()->setParamBlob(decoderState.data());
     } else {
         // 5.
-        if (m_pProtocolSettings && options.size() == 48) {
-            const int size = m_pProtocolSettings->paramSize(protocolCode);
-            if (auto* blob = static_cast<char*>(m_pProtocolSettings->paramBlob(protocolCode))) {
+        if (m_session->settings() && options.size() == 48) {
+            const int size = m_session->settings()->paramSize(protocolCode);
+            if (auto* blob = static_cast<char*>(m_session->settings()->paramBlob(protocolCode))) {
                 if (size >= 68 + 48) {
                     QByteArray copy(blob, size);
                     std::memcpy(copy.data() + 68, options.constData(), 48);
-                    m_pProtocolSettings->setParamBlob(protocolCode, copy.data(), size);
+                    m_session->settings()->setParamBlob(protocolCode, copy.data(), size);
                 }
             }
         }
-        const int entry = m_pProtocolSettings ? m_pProtocolSettings->indexOf(protocolCode) : -1;
+        const int entry = m_session->settings() ? m_session->settings()->indexOf(protocolCode) : -1;
         if (entry >= 0) {
-            m_pProtocolLabel->setText(m_pProtocolSettings->protocolName(entry));
-            m_pProtocolSettings->clearStatLists(entry);
+            m_pProtocolLabel->setText(m_session->settings()->protocolName(entry));
+            m_session->settings()->clearStatLists(entry);
         }
         m_ui->detialEdit->clear();
         m_ui->detailEdit2->clear();

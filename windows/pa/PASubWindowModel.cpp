@@ -13,6 +13,8 @@
 #include "engine/reports/PAFilterModel.h"
 #include "engine/pa/framework/PAReportRecord.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowCaptureControl.h"
+#include "windows/pa/PASubWindowSearch.h"
 #include "widgets/pa/chart/VqGraphicContainer.h"
 #include "engine/core/MemManager.h"
 #include "subwindow/MainWindowServices.h"
@@ -44,11 +46,15 @@ void columnInfoOf(const PAReportColumns* cols, QStringList* names, QList<int>* f
 } // namespace
 
 void PASubWindow::createReportModels(PAProtocolInstance* instance) {
-    // No Qt parent: a worker that outlives the window keeps writing into them.
+    // The models read the session's lists under its lock. No Qt parent: a
+    // worker that outlives the window keeps the session they read.
     if (!m_pModel[0]) {
-        m_pModel[0] = new PADataModel(instance, nullptr, nullptr, 0);
-        m_pModel[1] = new PADataModel(instance, nullptr, m_pModel[0]->recordList(), 1);
-        m_pModel[1]->setListMutex(m_pModel[0]->mutex());
+        for (int t = 0; t < 2; ++t) {
+            m_pModel[t] = new PADataModel(instance, nullptr, m_session->recordList(t), t);
+            m_pModel[t]->setListMutex(m_session->listMutex());
+        }
+        m_pModel[0]->useKeptRecordList(m_session->recordList(0), true);
+        m_pModel[1]->useKeptRecordList(m_session->recordList(1), !m_session->listsShared());
     } else {
         m_pModel[0]->setProtocolInstance(instance);
         m_pModel[1]->setProtocolInstance(instance);
@@ -58,10 +64,14 @@ void PASubWindow::createReportModels(PAProtocolInstance* instance) {
 void PASubWindow::bindSecondaryList() {
     if (!m_pModel[0] || !m_pModel[1])
         return;
-    if (m_fSingleList)
-        m_pModel[1]->setRecordList(m_pModel[0]->recordList());
-    else
-        m_pModel[1]->useOwnRecordList();
+    // The model lets go of a list before the session frees it.
+    if (m_fSingleList) {
+        m_pModel[1]->useKeptRecordList(m_session->recordList(0), false);
+        m_session->shareLists(true);
+    } else {
+        m_session->shareLists(false);
+        m_pModel[1]->useKeptRecordList(m_session->recordList(1), true);
+    }
 }
 
 void PASubWindow::setReportViews(QTableView* table0, QTableView* table1) {
@@ -70,24 +80,24 @@ void PASubWindow::setReportViews(QTableView* table0, QTableView* table1) {
 }
 
 void PASubWindow::SetModel() {
-    createReportModels(m_pInstance);
-    detachSearchesFromRecords();
+    createReportModels(m_session->instance());
+    m_searchPart->detachFromRecords();
     m_pModel[0]->resetRows();
     m_pModel[1]->resetRows();
     bindSecondaryList();
     if (!(m_iDisplayMode == 1)) {
-        if (m_pInstance) {
+        if (m_session->instance()) {
             QStringList names;
             QList<int> formats;
-            columnInfoOf(m_pInstance->mainColumns, &names, &formats);
+            columnInfoOf(m_session->instance()->mainColumns, &names, &formats);
             m_pModel[0]->setColumnInfo(names, formats);
             m_fFollowLayout = true;
             m_followedNames = names;
             m_followedFormats = formats;
             names.clear();
             formats.clear();
-            columnInfoOf(m_pInstance->secondaryColumns ? m_pInstance->secondaryColumns
-                                                       : m_pInstance->mainColumns,
+            columnInfoOf(m_session->instance()->secondaryColumns ? m_session->instance()->secondaryColumns
+                                                                 : m_session->instance()->mainColumns,
                          &names, &formats);
             m_pModel[1]->setColumnInfo(names, formats);
             m_pModel[0]->columnInfo();
@@ -114,7 +124,7 @@ void PASubWindow::SetModelConnect() {
     PADataModel* m0 = m_pModel[0];
     if (!m0)
         return;
-    const PAReportColumns* cols = m_pInstance ? m_pInstance->mainColumns : nullptr;
+    const PAReportColumns* cols = m_session->instance() ? m_session->instance()->mainColumns : nullptr;
     for (int t = 0; t < 2; ++t) {
         QTableView* v = m_pTableView[t];
         if (!v || !cols)
@@ -125,7 +135,7 @@ void PASubWindow::SetModelConnect() {
     // A protocol selected since the editors were made has freed their
     // filters: the dock takes the new protocol's editors, showing its filter.
     // Editors that are still current keep what the user has typed.
-    if (!m_fFilterEditorsCurrent && m_pInstance) {
+    if (!m_fFilterEditorsCurrent && m_session->instance()) {
         ResetFilterSettings();
         emit sig_FilterUpdate2UI();
         for (QWidget* w : m_filterWidgets)
@@ -133,17 +143,12 @@ void PASubWindow::SetModelConnect() {
                 e->m_changed = false;
         updateFilterApplyButton();
     }
-    {
-        QMutexLocker lock(&m_captureLock);
-        if (m_pCapture)
-            m_pCapture->setOutputs(m_pModel[0], m_pModel[1],
-                                   m_pWaveform ? m_pWaveform->sampleStore() : nullptr,
-                                   m_pWaveform ? m_pWaveform->activityStore() : nullptr);
-    }
+    m_session->setWorkerOutputs(m_pWaveform ? m_pWaveform->sampleStore() : nullptr,
+                                m_pWaveform ? m_pWaveform->activityStore() : nullptr, true);
     // Each report appends to its table's list, both under model 0's mutex.
-    if (m_pInstance && m_pInstance->decoder)
-        m_pInstance->decoder->setRecordLists(m0->mutex(), m0->mutex(), m0->recordList(),
-                                             m_pModel[1]->recordList());
+    if (m_session->instance() && m_session->instance()->decoder)
+        m_session->instance()->decoder->setRecordLists(m_session->listMutex(), m_session->listMutex(),
+                                                       m_session->recordList(0), m_session->recordList(1));
     const int bytes = getEnvSetting(20).toInt() * 8 + 8;
     for (int t = 0; t < 2; ++t) {
         m_pModel[t]->setRawByteLimit(bytes);
@@ -153,7 +158,7 @@ void PASubWindow::SetModelConnect() {
             m_pTableView[t]->setMouseTracking(true);
     }
     applyResultListColumns();
-    fillSearchFieldList();
+    m_searchPart->fillFieldList();
     for (int t = 0; t < 2; ++t)
         if (m_pTableView[t])
             m_pTableView[t]->horizontalHeader()->setStyleSheet(
@@ -177,16 +182,13 @@ void PASubWindow::UpdateDataModelUI() {
         refreshTables();
 }
 
-void PASubWindow::EndAddRow() {
-    refreshPcapExportState();
-}
-
 void PASubWindow::applyInstanceColumns() {
-    if (!m_pInstance || !m_pModel[0] || !m_pModel[1])
+    if (!m_session->instance() || !m_pModel[0] || !m_pModel[1])
         return;
     for (int t = 0; t < 2; ++t) {
-        const PAReportColumns* cols = t == 1 && m_pInstance->secondaryColumns ? m_pInstance->secondaryColumns
-                                                                              : m_pInstance->mainColumns;
+        const PAReportColumns* cols = t == 1 && m_session->instance()->secondaryColumns
+                                          ? m_session->instance()->secondaryColumns
+                                          : m_session->instance()->mainColumns;
         QStringList names;
         QList<int> formats;
         columnInfoOf(cols, &names, &formats);
@@ -206,33 +208,16 @@ void PASubWindow::applyInstanceColumns() {
     applyResultListColumns();
 }
 
-void PASubWindow::moveOwnRowTexts(int fromCell, int toCell) {
-    if (fromCell == toCell || fromCell < 0 || toCell < 0 || fromCell >= PAReportRecord::kCellCount ||
-        toCell >= PAReportRecord::kCellCount || !m_pModel[0])
-        return;
-    // The window's own rows (start, demo) carry no time and their text in
-    // the last column of the layout they were written under.
-    QMutexLocker lock(m_pModel[0]->mutex());
-    PARecordList* list = m_pModel[0]->recordList();
-    for (quint64 i = 0; list && i < list->count(); ++i) {
-        PAReportRecord* r = list->at(i);
-        if (r->kind != PAReportRecord::kKindInfo || r->timestamp != PAReportRecord::kNoTime ||
-            r->cells.type(fromCell) != PARecordCells::Text || !r->cells.isNull(toCell))
-            continue;
-        r->cells.setText(toCell, r->cells.value(fromCell).toString());
-        r->cells.setNull(fromCell);
-    }
-}
-
 void PASubWindow::refreshTables() {
     // A decoder may take another layout when its capture starts (one with
     // an Error column): the tables show the columns its records fill.
-    if (m_fFollowLayout && m_iDisplayMode == 0 && m_pInstance && m_pInstance->mainColumns) {
+    if (m_fFollowLayout && m_iDisplayMode == 0 && m_session->instance() &&
+        m_session->instance()->mainColumns) {
         QStringList names;
         QList<int> formats;
-        columnInfoOf(m_pInstance->mainColumns, &names, &formats);
+        columnInfoOf(m_session->instance()->mainColumns, &names, &formats);
         if (names != m_followedNames || formats != m_followedFormats) {
-            moveOwnRowTexts(m_followedNames.size() - 2, names.size() - 2);
+            m_session->moveInfoTexts(m_followedNames.size() - 2, names.size() - 2);
             applyInstanceColumns();
         }
     }
@@ -274,10 +259,10 @@ void PASubWindow::refreshPcapExportState() {
     const int t = pcapTable();
     bool records = false;
     if (t >= 0 && t < 2 && m_pModel[t]) {
-        PADataModel* owner = m_pModel[t]->ownsRecordList() ? m_pModel[t] : m_pModel[0];
-        records = owner->lockedRecordCount() > 0 || m_pModel[t]->rowCount() > 0;
+        records = m_session->recordCount(t) > 0 || m_pModel[t]->rowCount() > 0;
     }
-    toolBar->setPcapSupported(m_pInstance && m_pInstance->supportsPcapExport() && records);
+    toolBar->setPcapSupported(m_session->instance() && m_session->instance()->supportsPcapExport() &&
+                              records);
 }
 
 qint64 PASubWindow::packetCountOf(quint64 records, int dataLost, bool running) {
@@ -290,9 +275,7 @@ qint64 PASubWindow::packetCount() const {
     const int t = m_iCurrTable;
     if ((m_iDisplayMode == 1) || t < 0 || t > 1 || !m_pModel[t])
         return 0;
-    // The list is guarded by the mutex of the model that owns it.
-    PADataModel* owner = m_pModel[t]->ownsRecordList() ? m_pModel[t] : m_pModel[0];
-    return packetCountOf(owner->lockedRecordCount(), m_iDataLostCount, m_fCaptureRunning.load());
+    return packetCountOf(m_session->recordCount(t), m_session->dataLostCount(), m_session->isRunning());
 }
 
 QString PASubWindow::packetText(qint64 packets, int dataLost) {
@@ -328,12 +311,12 @@ void PASubWindow::UpdateStatusBar() {
         m_pMemoryBar->reset();
         m_pMemoryBar->setEnabled(false);
     } else {
-        m_pPacketLabel->setText(packetText(packetCount(), m_iDataLostCount));
+        m_pPacketLabel->setText(packetText(packetCount(), m_session->dataLostCount()));
         m_pPacketLabel->setStyleSheet(QLatin1String(kGreen));
         updateConnectionStatus(true, false, 0);
-        updateMemoryGauge();
-        if (hasCaptureWorker() && !m_fStopRequested.load()) {
-            const QDateTime start = captureStartTime();
+        m_capturePart->updateMemoryGauge();
+        if (m_session->hasWorker() && !m_session->isStopRequested()) {
+            const QDateTime start = m_session->startTime();
             const qint64 elapsed =
                 start.isValid() ? qMax<qint64>(0, start.msecsTo(QDateTime::currentDateTime())) : 0;
             double usage = 0;

@@ -9,6 +9,7 @@
 #include "windows/pa/PADataModel.h"
 #include "windows/pa/PAFilterPanel.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowStatistics.h"
 #include "ui_PA_Report.h"
 
 #include <QApplication>
@@ -48,19 +49,23 @@ void PASubWindow::setupPanels() {
     for (int t = 0; t < 2; ++t) {
         QTableView* v = m_pTableView[t];
         connect(v, &QTableView::doubleClicked, this,
-                t == 0 ? &PASubWindow::TableViewDBClicked : &PASubWindow::TableView2DBClicked);
+                [this, t](const QModelIndex& index) { TableViewDBClicked_Proc(index, t); });
         QScrollBar* bar = v->verticalScrollBar();
         connect(bar, &QScrollBar::sliderPressed, this, &PASubWindow::OnScrollBarPress);
         connect(bar, &QScrollBar::sliderReleased, this, &PASubWindow::OnScrollBarRelease);
         connect(bar, &QScrollBar::actionTriggered, this, &PASubWindow::OnScrollBarTriggered);
         m_pHintTimer[t]->setSingleShot(true);
         m_pHintTimer[t]->setInterval(500);
-        connect(m_pHintTimer[t], &QTimer::timeout, this,
-                t == 0 ? &PASubWindow::on_TableViewHintTimer : &PASubWindow::on_TableView2HintTimer);
+        connect(m_pHintTimer[t], &QTimer::timeout, this, [this, t] { onHintTimer(t); });
     }
+    // The first table's clicks and hovers reach the window by their slots' names.
+    connect(m_ui->tableView_2, &QTableView::clicked, this,
+            [this](const QModelIndex& index) { onTableCurrentChanged(1, index); });
+    connect(m_ui->tableView_2, &QTableView::entered, this,
+            [this](const QModelIndex& index) { onTableEntered(1, index); });
     for (QTextBrowser* b : {m_ui->detialEdit, m_ui->detailEdit2})
         connect(b, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
-            if (m_pInstance && m_pInstance->handleDetailLink(0, url.toString()))
+            if (m_session->instance() && m_session->instance()->handleDetailLink(0, url.toString()))
                 refreshDetail();
         });
     connect(this, &PASubWindow::sig_TableView_Show, this, &PASubWindow::onTableView_Show);
@@ -80,11 +85,7 @@ void PASubWindow::setupPanels() {
                 Qt::QueuedConnection);
         },
         Qt::DirectConnection);
-    connect(m_ui->enableRangeCheckBox, &QCheckBox::toggled, this, &PASubWindow::onEnableRangeToggled);
-    connect(m_ui->rangeStartEdit, &QLineEdit::textChanged, this, &PASubWindow::onRangeStartChanged);
-    connect(m_ui->rangeEndEdit, &QLineEdit::textChanged, this, &PASubWindow::onRangeEndChanged);
-    connect(m_ui->navTreeWidget, &QTreeWidget::itemSelectionChanged, this,
-            &PASubWindow::onNavTreeWidget_Changed);
+    m_statPart->connectDock();
     connect(m_pNavSaveBtn, &QToolButton::clicked, this, &PASubWindow::on_NavSaveBtnClicked);
     m_pNavSaveBtn->setEnabled(false);
     connectViewSignals();
@@ -93,11 +94,14 @@ void PASubWindow::setupPanels() {
 void PASubWindow::connectViewSignals() {
     for (int t = 0; t < 2; ++t) {
         QItemSelectionModel* sel = m_pTableView[t] ? m_pTableView[t]->selectionModel() : nullptr;
-        if (!sel)
+        // Once per selection model, as a unique connection would be.
+        if (!sel || (sel == m_currentWatched[t] && m_currentWatch[t]))
             continue;
-        connect(sel, &QItemSelectionModel::currentChanged, this,
-                t == 0 ? &PASubWindow::on_TableViewcurrentChanged : &PASubWindow::on_TableView2currentChanged,
-                Qt::UniqueConnection);
+        disconnect(m_currentWatch[t]);
+        m_currentWatched[t] = sel;
+        m_currentWatch[t] =
+            connect(sel, &QItemSelectionModel::currentChanged, this,
+                    [this, t](const QModelIndex& current) { onTableCurrentChanged(t, current); });
     }
 }
 
@@ -113,7 +117,7 @@ bool PASubWindow::setWindowProtocol(PAProtocolInstance* instance, int code) {
     if (!applyReportListCount(instance, count))
         return false;
     // The old editors edited the filters the selection has just freed.
-    if (instance == m_pInstance)
+    if (instance == m_session->instance())
         ResetFilterSettings();
     return true;
 }
@@ -140,7 +144,7 @@ bool PASubWindow::applyReportListCount(PAProtocolInstance* instance, int count) 
 
 void PASubWindow::SetCurrProtocolFieldInfo() {
     for (int i = 0; i < 2; ++i) {
-        const PAReportColumns* cols = layoutOf(m_pInstance, m_fSingleList ? 0 : i, m_fSingleList);
+        const PAReportColumns* cols = layoutOf(m_session->instance(), m_fSingleList ? 0 : i, m_fSingleList);
         if (!cols || !m_pModel[i])
             continue;
         QStringList names;
@@ -166,14 +170,6 @@ QVariant PASubWindow::reportCellData(const QModelIndex& index, int list, int rol
     return m->data(m->index(int(record), index.column()), role);
 }
 
-void PASubWindow::on_TableViewcurrentChanged(const QModelIndex& current, const QModelIndex&) {
-    onTableCurrentChanged(0, current);
-}
-
-void PASubWindow::on_TableView2currentChanged(const QModelIndex& current, const QModelIndex&) {
-    onTableCurrentChanged(1, current);
-}
-
 void PASubWindow::onTableCurrentChanged(int list, const QModelIndex& current) {
     if (m_fSuppressHandler || !m_pModel[list] || m_pModel[list]->rowCount() == 0)
         return;
@@ -182,14 +178,14 @@ void PASubWindow::onTableCurrentChanged(int list, const QModelIndex& current) {
     const int previous = m_iCurrTable;
     const bool switched = previous != list;
     if (switched) {
-        saveStatTreeState(previous);
+        m_statPart->saveTreeState(previous);
     }
     m_iCurrTable = list;
     followCurrentRecord(current, switched);
     if (switched) {
         pafilter::pauseHiding(this, previous);
         refreshStatistics();
-        restoreStatTreeState(list);
+        m_statPart->restoreTreeState(list);
     }
     if (m_fLoadingFile)
         m_iCurrTable = previous;
@@ -199,7 +195,7 @@ void PASubWindow::followCurrentRecord(const QModelIndex& index, bool) {
     const int list = m_iCurrTable & 1;
     m_fFollowLatest[list] = false;
     markCurrentTable();
-    const PAReportColumns* cols = layoutOf(m_pInstance, list, m_fSingleList);
+    const PAReportColumns* cols = layoutOf(m_session->instance(), list, m_fSingleList);
     const int stretch = cols ? cols->firstStretch() : 0;
     if (index.isValid())
         setDetailText(
@@ -210,8 +206,8 @@ void PASubWindow::followCurrentRecord(const QModelIndex& index, bool) {
     // The filter dock shows the editor of the filter index.
     if (QWidget* editor = m_filterWidgets[filterIndex()]) {
         showFilterEditor(editor);
-        if (m_pInstance)
-            m_ui->saFilterWidget->setWidgetResizable(m_pInstance->isFilterResizable(0));
+        if (m_session->instance())
+            m_ui->saFilterWidget->setWidgetResizable(m_session->instance()->isFilterResizable(0));
     }
 }
 
@@ -227,19 +223,11 @@ void PASubWindow::markCurrentTable() {
 }
 
 void PASubWindow::on_tableView_clicked(const QModelIndex& index) {
-    on_TableViewcurrentChanged(index, QModelIndex());
-}
-
-void PASubWindow::on_tableView_2_clicked(const QModelIndex& index) {
-    on_TableView2currentChanged(index, QModelIndex());
+    onTableCurrentChanged(0, index);
 }
 
 void PASubWindow::on_tableView_entered(const QModelIndex& index) {
     onTableEntered(0, index);
-}
-
-void PASubWindow::on_tableView_2_entered(const QModelIndex& index) {
-    onTableEntered(1, index);
 }
 
 void PASubWindow::onTableEntered(int list, const QModelIndex& index) {
@@ -250,14 +238,6 @@ void PASubWindow::onTableEntered(int list, const QModelIndex& index) {
         QToolTip::hideText();
     }
     m_hoverIndex[list] = index;
-}
-
-void PASubWindow::on_TableViewHintTimer() {
-    onHintTimer(0);
-}
-
-void PASubWindow::on_TableView2HintTimer() {
-    onHintTimer(1);
 }
 
 QString PASubWindow::hintText(int list) const {
@@ -271,7 +251,7 @@ QString PASubWindow::hintText(int list) const {
         return QString();
     if (idx.row() >= model->rowCount())
         return QString();
-    const PAReportColumns* cols = layoutOf(m_pInstance, list & 1, m_fSingleList);
+    const PAReportColumns* cols = layoutOf(m_session->instance(), list & 1, m_fSingleList);
     const int stretch = cols ? cols->firstStretch() : 0;
     return hintCut(
         reportCellData(idx.sibling(idx.row(), stretch), list & 1, PADataModel::DetailRole).toString());
@@ -315,19 +295,11 @@ void PASubWindow::refreshDetail() {
     QTableView* v = m_pTableView[list];
     if (!v || !v->currentIndex().isValid())
         return;
-    const PAReportColumns* cols = layoutOf(m_pInstance, list, m_fSingleList);
+    const PAReportColumns* cols = layoutOf(m_session->instance(), list, m_fSingleList);
     const QModelIndex cur = v->currentIndex();
     setDetailText(
         reportCellData(cur.sibling(cur.row(), cols ? cols->firstStretch() : 0), list, PADataModel::DetailRole)
             .toString());
-}
-
-void PASubWindow::TableViewDBClicked(const QModelIndex& index) {
-    TableViewDBClicked_Proc(index, 0);
-}
-
-void PASubWindow::TableView2DBClicked(const QModelIndex& index) {
-    TableViewDBClicked_Proc(index, 1);
 }
 
 void PASubWindow::TableViewDBClicked_Proc(const QModelIndex& index, int list) {
@@ -361,9 +333,9 @@ void PASubWindow::onTableView_Show(int mode) {
     m_pTableView[0]->setVisible(mode != 2);
     m_pTableView[1]->setVisible(mode != 1);
     if (mode == 1)
-        on_TableViewcurrentChanged(QModelIndex(), QModelIndex());
+        onTableCurrentChanged(0, QModelIndex());
     else if (mode == 2)
-        on_TableView2currentChanged(QModelIndex(), QModelIndex());
+        onTableCurrentChanged(1, QModelIndex());
 }
 
 void PASubWindow::on_ShowLatest() {
@@ -441,7 +413,7 @@ void PASubWindow::copyCurrentRow() {
     if (!m || !m_pModel[list] || m_pModel[list]->rowCount() == 0 || !v->currentIndex().isValid())
         return;
     const int row = v->currentIndex().row();
-    const PAReportColumns* cols = layoutOf(m_pInstance, list, m_fSingleList);
+    const PAReportColumns* cols = layoutOf(m_session->instance(), list, m_fSingleList);
     // The layout's columns as far as the table shows them.
     const int columns = cols ? qMin(cols->count(), m->columnCount()) : m->columnCount();
     QString text;
@@ -465,18 +437,18 @@ void PASubWindow::on_ShowWarning(QString& title, QString& text) {
 }
 
 void PASubWindow::onRuntimeWidgetSettingChanged() {
-    if (!m_pInstance)
+    if (!m_session->instance())
         return;
-    m_pInstance->createRuntimeWidget(0, nullptr, 2);
-    if (!m_pProtocolSettings)
+    m_session->instance()->createRuntimeWidget(0, nullptr, 2);
+    if (!m_session->settings())
         return;
     QByteArray blob(40960, '\0');
-    const int n = m_pInstance->getParamBlob(blob.data(), blob.size());
+    const int n = m_session->instance()->getParamBlob(blob.data(), blob.size());
     if (n > 0)
-        m_pProtocolSettings->setParamBlob(protocolCode, blob.data(), n);
+        m_session->settings()->setParamBlob(protocolCode, blob.data(), n);
 }
 
 void PASubWindow::on_ShowExtraRuntimeWnd(int id) {
-    if (id == 256 && m_pInstance && m_pInstance->runtimeWidget)
-        m_pInstance->runtimeWidget->setVisible(!m_pInstance->runtimeWidget->isVisible());
+    if (id == 256 && m_session->instance() && m_session->instance()->runtimeWidget)
+        m_session->instance()->runtimeWidget->setVisible(!m_session->instance()->runtimeWidget->isVisible());
 }

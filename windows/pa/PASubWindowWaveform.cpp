@@ -2,6 +2,7 @@
 // the protocol derives from its settings, the channels its own port feeds,
 // and the start of the conversion into an LA window.
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowSearch.h"
 
 #include "engine/pa/framework/PAProtocolInstance.h"
 #include "engine/pa/framework/PAProtocolSettings.h"
@@ -139,8 +140,8 @@ void PASubWindow::on_IncludeWavefrom(int mode, bool fLabelChange, bool fRefeshDe
     m_iWaveformMode = mode;
     if (mode == 0 && m_pWaveform)
         m_pWaveform->onForceStopDecode();
-    setStoredByte(m_pProtocolSettings, protocolCode, kModeOffset, char(mode));
-    setInstanceByte(m_pInstance, kModeOffset, char(mode));
+    setStoredByte(m_session->settings(), protocolCode, kModeOffset, char(mode));
+    setInstanceByte(m_session->instance(), kModeOffset, char(mode));
     if (mode != 0 && (fLabelChange || fRefeshDecode))
         applyWaveformDecoders(fRefeshDecode);
     on_waveformShow(mode != 0);
@@ -165,10 +166,11 @@ int PASubWindow::prepareWaveformTables(bool primary, bool secondary) {
     std::strcpy(m_displayText[0], "Decode");
     m_decoderSettings.fill('\0', kWaveformDescriptorBytes);
     char* d = m_decoderSettings.data();
-    const quint32 answer = quint32(m_pInstance ? m_pInstance->getLADecodeSettings(
-                                                     d, kWaveformDescriptorBytes,
-                                                     reinterpret_cast<int**>(m_decoderNamePtr), m_displayPtr)
-                                               : 0);
+    const quint32 answer =
+        quint32(m_session->instance() ? m_session->instance()->getLADecodeSettings(
+                                            d, kWaveformDescriptorBytes,
+                                            reinterpret_cast<int**>(m_decoderNamePtr), m_displayPtr)
+                                      : 0);
     // A module's counts are kept to what the tables and the buffer hold.
     const int room = qMin(kWaveformSlots, kWaveformDescriptorBytes / kLADescriptorSize);
     const int p = qMin(int(answer & 0xFFFF), room);
@@ -202,11 +204,12 @@ void PASubWindow::applyPortMapping() {
 
 void PASubWindow::applyWaveformDecoders(bool doAnalysis) {
     bool primary = true, secondary = false;
-    if (m_pProtocolSettings) {
+    if (m_session->settings()) {
         primary = m_iWaveformMode == 1 || m_iWaveformMode == 2;
         secondary = m_iWaveformMode == 1 || m_iWaveformMode == 3;
     }
-    if (!m_pInstance || !m_pInstance->getPortSelection(m_portSelection.data(), m_portSelection.size())) {
+    if (!m_session->instance() ||
+        !m_session->instance()->getPortSelection(m_portSelection.data(), m_portSelection.size())) {
         quint8 none[32] = {};
         emit ChannelLabelChanged(none, 0, nullptr, nullptr, nullptr, false);
         return;
@@ -223,9 +226,9 @@ void PASubWindow::applyWaveformDisplayMode() {
     m_fWaveformPending = false;
     toolBarSetPending(toolBar, false);
     on_IncludeWavefrom(m_iWaveformMode, true, true);
-    const QByteArray own = setInstanceByte(m_pInstance, kModeOffset, char(m_iWaveformMode));
+    const QByteArray own = setInstanceByte(m_session->instance(), kModeOffset, char(m_iWaveformMode));
     if (own.size() > kColumnLayoutOffset)
-        setStoredByte(m_pProtocolSettings, protocolCode, kColumnLayoutOffset, own.at(kColumnLayoutOffset));
+        setStoredByte(m_session->settings(), protocolCode, kColumnLayoutOffset, own.at(kColumnLayoutOffset));
     showDetailDock();
     loadFilterBlob();
     emit sig_FilterUpdate2UI();
@@ -233,8 +236,8 @@ void PASubWindow::applyWaveformDisplayMode() {
 
 void PASubWindow::restoreWaveformMode() {
     int stored = 0;
-    if (m_pProtocolSettings && m_pProtocolSettings->paramSize(protocolCode) > kModeOffset)
-        stored = static_cast<const quint8*>(m_pProtocolSettings->paramBlob(protocolCode))[kModeOffset];
+    if (m_session->settings() && m_session->settings()->paramSize(protocolCode) > kModeOffset)
+        stored = static_cast<const quint8*>(m_session->settings()->paramBlob(protocolCode))[kModeOffset];
     if (stored != 0) {
         toolBarSetMode(toolBar, qBound(0, stored, 3));
         m_fWaveformPending = false;
@@ -246,10 +249,10 @@ void PASubWindow::restoreWaveformMode() {
 }
 
 bool PASubWindow::usesSecondDetailPane() const {
-    if (!m_pProtocolSettings || m_pProtocolSettings->paramSize(protocolCode) < 120)
+    if (!m_session->settings() || m_session->settings()->paramSize(protocolCode) < 120)
         return false;
     qint32 v = 0;
-    std::memcpy(&v, static_cast<const char*>(m_pProtocolSettings->paramBlob(protocolCode)) + 116, sizeof v);
+    std::memcpy(&v, static_cast<const char*>(m_session->settings()->paramBlob(protocolCode)) + 116, sizeof v);
     return v != 0;
 }
 
@@ -263,13 +266,13 @@ void PASubWindow::showDetailDock() {
 
 void PASubWindow::On_ConvertLaSave(bool fStackDSO) {
     // Searches are asked to stop and hiding pauses; the conversion goes on.
-    interruptSearches();
+    m_searchPart->interrupt();
     for (PAFilterModel* m : m_pFilterModel)
         if (m)
             m->pauseHideWorker();
     // With the waveform hidden the view has no decoder labels yet.
-    if (m_iWaveformMode == 0 && m_pInstance &&
-        m_pInstance->getPortSelection(m_portSelection.data(), m_portSelection.size())) {
+    if (m_iWaveformMode == 0 && m_session->instance() &&
+        m_session->instance()->getPortSelection(m_portSelection.data(), m_portSelection.size())) {
         const int count = prepareWaveformTables(true, true);
         if (m_pWaveform)
             m_pWaveform->onLabelChangedEx(reinterpret_cast<quint8*>(m_portSelection.data()), count,

@@ -57,7 +57,7 @@ TEST_F(PAI2CWindowCapture, ModelRowsAreTheSimulatedBusTransfers) {
     // Start row, legend, the transfers, stop row: nothing more, nothing lost.
     ASSERT_EQ(quint64(model->rowCount()), whileRunning + 1);
     EXPECT_EQ(model->recordCount(), whileRunning + 1);
-    EXPECT_EQ(window->dataLostCount(), 0);
+    EXPECT_EQ(window->session()->dataLostCount(), 0);
     const PARecordList* list = model->recordList();
     EXPECT_EQ(list->at(0)->kind, PAReportRecord::kKindInfo);
     EXPECT_NE(list->at(1)->kind, PAReportRecord::kKindInfo); // the legend

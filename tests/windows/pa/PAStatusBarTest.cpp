@@ -71,7 +71,7 @@ TEST_F(PAStatusBarTest, WithoutDeviceIdleAndRunning) {
         w->reportModel(0)->recordList()->append(&r);
     // The running flag is the one the worker's SetRunning/ClearRunning set;
     // the running time text needs a worker and is checked by the capture test.
-    w->OnDataLost(3);
+    w->session()->setDataLostCount(3);
     w->SetCaptureRunning();
     w->UpdateStatusBar();
     EXPECT_EQ(w->packetLabel()->text(), "Packet: 996 (E:3)");

@@ -269,7 +269,7 @@ protected:
         return out;
     }
     bool idle(PASubWindow* w) const {
-        return !w->isCaptureRunning() && !w->hasCaptureWorker() && !w->isCaptureThreadAlive();
+        return !w->isCaptureRunning() && !w->session()->hasWorker() && !w->isCaptureThreadAlive();
     }
 
     QString wordFile;
@@ -327,8 +327,8 @@ TEST_F(PASubWindowCaptureTest, ConfigurationDialogEditsTheWindowsCaptureOptions)
     window->onMemorySetting();
     EXPECT_EQ(memoryText, QString("%1 MB").arg(memory->refresh() / 1024 * 40 / 100));
     EXPECT_EQ(memory->memoryPercent(), 30);
-    EXPECT_EQ(window->captureOptions().memoryPercent, 30);
-    EXPECT_TRUE(window->captureOptions().repetitive);
+    EXPECT_EQ(window->session()->captureOptions(window->protocolCode).memoryPercent, 30);
+    EXPECT_TRUE(window->session()->captureOptions(window->protocolCode).repetitive);
 
     PAConfigDlg::setTestHook([](PAConfigDlg& dlg) {
         dlg.m_PCRAM_Slider->setValue(90);
@@ -338,7 +338,7 @@ TEST_F(PASubWindowCaptureTest, ConfigurationDialogEditsTheWindowsCaptureOptions)
     window->onMemorySetting();
     PAConfigDlg::setTestHook(nullptr);
     EXPECT_EQ(memory->memoryPercent(), 30);
-    EXPECT_EQ(window->captureOptions().memoryPercent, 30);
+    EXPECT_EQ(window->session()->captureOptions(window->protocolCode).memoryPercent, 30);
 }
 
 TEST_F(PASubWindowCaptureTest, FormAndStatusBarAsBuilt) {
@@ -352,7 +352,7 @@ TEST_F(PASubWindowCaptureTest, FormAndStatusBarAsBuilt) {
     EXPECT_EQ(window->statusLabel->text(), "------");
     EXPECT_TRUE(window->memoryBar()->isHidden());
     EXPECT_TRUE(window->searchLabel()->isHidden());
-    EXPECT_EQ(window->recordLimit(), 69206016);
+    EXPECT_EQ(window->session()->recordLimit(), 69206016);
     // Without a device a start does nothing.
     window->onCaptureStart();
     EXPECT_TRUE(idle(window));
@@ -381,14 +381,14 @@ TEST_F(PASubWindowCaptureTest, StartPauseAndStopWriteTheRowsAndEndTheThread) {
         });
 
         w->onCaptureStart();
-        EXPECT_TRUE(w->hasCaptureWorker());
+        EXPECT_TRUE(w->session()->hasWorker());
         EXPECT_TRUE(w->toolBar->isCaptureRunning());
         ASSERT_TRUE(pump(w, [&] {
             return rowCount(w) >= quint64(300 + c.startRows.size()) && !runningWhenEnabled.isEmpty();
         }));
         EXPECT_TRUE(w->isCaptureRunning());
         EXPECT_EQ(runningWhenEnabled, QList<bool>{true});
-        EXPECT_TRUE(w->captureStartTime().isValid());
+        EXPECT_TRUE(w->session()->startTime().isValid());
         EXPECT_EQ(
             boxes.contains("Attention! Capturing waveform in Demo mode, all the waveforms are generated "
                            "by software for demonstration purpose!"),
@@ -404,7 +404,7 @@ TEST_F(PASubWindowCaptureTest, StartPauseAndStopWriteTheRowsAndEndTheThread) {
 
         w->onCaptureStopCheck();
         EXPECT_FALSE(w->isCaptureRunning());
-        EXPECT_FALSE(w->hasCaptureWorker());
+        EXPECT_FALSE(w->session()->hasWorker());
         EXPECT_FALSE(w->toolBar->isCaptureRunning());
         EXPECT_TRUE(w->tableView(0)->isEnabled());
         ASSERT_TRUE(pump(nullptr, [&] { return !w->isCaptureThreadAlive(); }));
@@ -489,10 +489,10 @@ TEST_F(PASubWindowCaptureTest, StopConditionsEndTheCapture) {
         // watched for 50 of them.
         const int ms = c.stops ? 10000 : 1000;
         EXPECT_EQ(pump(
-                      w, [&] { return !w->hasCaptureWorker() && !w->isCaptureRunning(); }, ms),
+                      w, [&] { return !w->session()->hasWorker() && !w->isCaptureRunning(); }, ms),
                   c.stops);
         if (c.stops) {
-            EXPECT_TRUE(w->isStopRequested());
+            EXPECT_TRUE(w->session()->isStopRequested());
             EXPECT_EQ(infoRows(w).last(), c.stopRow);
             EXPECT_GE(rowCount(w), c.minRecords + 2);
             EXPECT_FALSE(w->toolBar->isCaptureRunning());
@@ -555,14 +555,14 @@ TEST_F(PASubWindowCaptureTest, AWorkerThatDoesNotEndLeavesTheWindowUsable) {
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].startsWith("The capture did not stop"));
     EXPECT_FALSE(w->isCaptureRunning());
-    EXPECT_FALSE(w->hasCaptureWorker());
+    EXPECT_FALSE(w->session()->hasWorker());
     EXPECT_FALSE(w->toolBar->isCaptureRunning());
     EXPECT_TRUE(w->tableView(0)->isEnabled());
     EXPECT_TRUE(w->isCaptureThreadAlive());
 
     // No second worker while the first one still runs.
     w->onCaptureStart();
-    EXPECT_FALSE(w->hasCaptureWorker());
+    EXPECT_FALSE(w->session()->hasWorker());
     ASSERT_EQ(boxes.size(), 2);
     EXPECT_TRUE(boxes[1].startsWith("The previous capture has not ended yet"));
 
@@ -604,7 +604,7 @@ TEST_F(PASubWindowCaptureTest, ARefusedGoLeavesTheRunFlagClear) {
     EXPECT_FALSE(main->runFlag);
     boxes.clear();
     go(w);
-    EXPECT_FALSE(w->hasCaptureWorker());
+    EXPECT_FALSE(w->session()->hasWorker());
     EXPECT_TRUE(boxes.value(0).startsWith("The previous capture has not ended yet"));
     EXPECT_FALSE(main->runFlag);
 

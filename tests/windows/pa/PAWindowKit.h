@@ -85,7 +85,7 @@ void expectRowsBetweenStartAndStop(PASubWindow* w, const std::vector<std::string
                                    Describe describe) {
     PADataModel* model = w->reportModel(0);
     ASSERT_EQ(quint64(model->rowCount()), expected.size() + 2);
-    EXPECT_EQ(w->dataLostCount(), 0);
+    EXPECT_EQ(w->session()->dataLostCount(), 0);
     const PARecordList* list = model->recordList();
     EXPECT_EQ(list->at(0)->kind, PAReportRecord::kKindInfo);
     EXPECT_EQ(list->at(expected.size() + 1)->kind, PAReportRecord::kKindInfo);

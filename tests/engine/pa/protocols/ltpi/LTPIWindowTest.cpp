@@ -121,7 +121,7 @@ TEST_F(LTPIWindow, CaptureShowsTheSimulatedLinkInTimeOrder) {
 
     // The frame table holds report 0 alone: start row, the frames, stop
     // row; the tunnel table its own list.
-    EXPECT_EQ(window->dataLostCount(), 0);
+    EXPECT_EQ(window->session()->dataLostCount(), 0);
     const PARecordList* list = model->recordList();
     std::vector<const PAReportRecord*> frames;
     for (quint64 i = 0; i < list->size(); ++i) {

@@ -38,7 +38,7 @@ TEST_F(MODBUSWindowCapture, ModelRowsAreTheSimulatedFrames) {
 
     // Start row, six frames, stop row.
     ASSERT_EQ(8, model->rowCount());
-    EXPECT_EQ(window->dataLostCount(), 0);
+    EXPECT_EQ(window->session()->dataLostCount(), 0);
     const PARecordList* list = model->recordList();
     EXPECT_EQ(list->at(0)->kind, PAReportRecord::kKindInfo);
     EXPECT_EQ(list->at(7)->kind, PAReportRecord::kKindInfo);

@@ -30,7 +30,7 @@ TEST_F(PMBusWindowCapture, ReportRowsAreTheSimulatedFrames) {
     ASSERT_NO_FATAL_FAILURE(pawindowkit::captureToEnd(window, expected.size(), false));
 
     ASSERT_EQ(quint64(model->rowCount()), expected.size() + 2);
-    EXPECT_EQ(window->dataLostCount(), 0);
+    EXPECT_EQ(window->session()->dataLostCount(), 0);
     const PARecordList* list = model->recordList();
     EXPECT_EQ(list->at(0)->kind, PAReportRecord::kKindInfo);
     EXPECT_EQ(list->at(expected.size() + 1)->kind, PAReportRecord::kKindInfo);
