@@ -1,7 +1,7 @@
 // Protocol Select on a page of the simulated instrument: on the page of
 // every protocol it offers, each shown control lies inside its parent, what
-// it draws is not cut by an ancestor, and each label has the room its text
-// asks for.
+// it draws is not cut by an ancestor, and each label, check box and radio
+// button has the room its text asks for.
 #include "windows/pa/PASubWindow.h"
 #include "tests/app/MainWindowTestKit.h"
 
@@ -9,6 +9,7 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QRadioButton>
 
 namespace {
 
@@ -33,6 +35,9 @@ const struct {
     {"Modbus", "label_12"},     // placed outside the group on purpose
     {"I3C", "btnSelectAllI2C"}, // laid over the list's top edge
     {"I3C", "btnClearAllI2C"},
+    // 251x18 as the form gives it: the box's text line (16 px) fits, only
+    // the style's focus padding does not.
+    {"DP AUX", "ckDeatil"},
 };
 
 // Still asking for more room than their fixed-size groups give them.
@@ -40,15 +45,19 @@ const struct {
     const char* page;
     const char* object;
 } kNotYetFitted[] = {
-    {"10BASE-T1S", "label_6"}, // "2nd Position", 4 px short beside "1st Position"
+    // The code-group boxes need about 560 px beside the error and event
+    // groups, more than the 521 px trigger group of the form gives them.
+    {"10BASE-T1S", "gbKCode/*"},
 };
 
 bool fitFormFixed(const QString& page, const QWidget* w) {
     for (const auto& f : kFormFixedRects)
         if ((!f.page || page == QLatin1String(f.page)) && w->objectName() == QLatin1String(f.object))
             return true;
+    const QString inParent = w->parentWidget()->objectName() + QLatin1String("/*");
     for (const auto& f : kNotYetFitted)
-        if (page == QLatin1String(f.page) && w->objectName() == QLatin1String(f.object))
+        if (page == QLatin1String(f.page) &&
+            (w->objectName() == QLatin1String(f.object) || inParent == QLatin1String(f.object)))
             return true;
     return false;
 }
@@ -99,6 +108,19 @@ QStringList fitFaults(QDialog* dlg, const QString& page) {
                               .arg(seen.height())
                               .arg(w->width())
                               .arg(w->height());
+        }
+        // A check box's or radio button's text is drawn within its own rect.
+        auto* button = qobject_cast<QAbstractButton*>(w);
+        if (button && (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) &&
+            !button->text().isEmpty()) {
+            const QSize hint = button->sizeHint();
+            if (hint.width() > button->width() || hint.height() > button->height())
+                faults << QStringLiteral("%1 \"%2\": %3x%4 for a text of %5x%6")
+                              .arg(widgetPath(w, dlg), button->text())
+                              .arg(button->width())
+                              .arg(button->height())
+                              .arg(hint.width())
+                              .arg(hint.height());
         }
         auto* label = qobject_cast<QLabel*>(w);
         if (!label || label->text().isEmpty())
