@@ -4,20 +4,18 @@
 // button has the room its text asks for.
 #include "windows/pa/PASubWindow.h"
 #include "tests/app/MainWindowTestKit.h"
+#include "tests/common/TextRoomKit.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
-#include <QRadioButton>
 
 namespace {
 
@@ -30,7 +28,8 @@ const struct {
 } kFormFixedRects[] = {
     // The threshold areas run 10 px below the page area; the box inside keeps
     // to the top of them (see the threshold test below).
-    {nullptr, "gridLayoutWidget_3"}, {nullptr, "gridLayoutWidget_4"},
+    {nullptr, "gridLayoutWidget_3"},
+    {nullptr, "gridLayoutWidget_4"},
     {"Modbus", "lbTimeout3"},   // 131 px for its longer RS485-less text
     {"Modbus", "label_12"},     // placed outside the group on purpose
     {"I3C", "btnSelectAllI2C"}, // laid over the list's top edge
@@ -109,31 +108,9 @@ QStringList fitFaults(QDialog* dlg, const QString& page) {
                               .arg(w->width())
                               .arg(w->height());
         }
-        // A check box's or radio button's text is drawn within its own rect.
-        auto* button = qobject_cast<QAbstractButton*>(w);
-        if (button && (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) &&
-            !button->text().isEmpty()) {
-            const QSize hint = button->sizeHint();
-            if (hint.width() > button->width() || hint.height() > button->height())
-                faults << QStringLiteral("%1 \"%2\": %3x%4 for a text of %5x%6")
-                              .arg(widgetPath(w, dlg), button->text())
-                              .arg(button->width())
-                              .arg(button->height())
-                              .arg(hint.width())
-                              .arg(hint.height());
-        }
-        auto* label = qobject_cast<QLabel*>(w);
-        if (!label || label->text().isEmpty())
-            continue;
-        const QSize hint = label->sizeHint();
-        const int needH = label->wordWrap() ? label->heightForWidth(label->width()) : hint.height();
-        if ((!label->wordWrap() && hint.width() > label->width()) || needH > label->height())
-            faults << QStringLiteral("%1 \"%2\": %3x%4 for a text of %5x%6")
-                          .arg(widgetPath(w, dlg), label->text())
-                          .arg(label->width())
-                          .arg(label->height())
-                          .arg(hint.width())
-                          .arg(needH);
+        const QString room = sxatest::textRoomShort(w);
+        if (!room.isEmpty())
+            faults << widgetPath(w, dlg) + QLatin1Char(' ') + room;
     }
     return faults;
 }
