@@ -7,20 +7,7 @@
 #include "engine/triggers/TriggerEditor.h"
 #include "engine/triggers/cClauseTrig_Virtual.h"
 #include "engine/triggers/cTrigObj.h"
-#include "widgets/triggers/can/CAN_Trigger.h"
-#include "widgets/triggers/dali/DALI_Trigger.h"
-#include "widgets/triggers/hid_i2c/HIDoverI2C_Trigger.h"
-#include "widgets/triggers/i2c/I2C_Trigger.h"
-#include "widgets/triggers/i3c/I3C_Trigger.h"
-#include "widgets/triggers/lin/LIN_Trigger.h"
-#include "widgets/triggers/modbus/ModBus_Trigger.h"
-#include "widgets/triggers/pmbus/PMBus_Trigger.h"
-#include "widgets/triggers/profibus/ProfiBus_Trigger.h"
-#include "widgets/triggers/sent/SENT_Trigger.h"
-#include "widgets/triggers/smbus/SMBus_Trigger.h"
-#include "widgets/triggers/spi/SPI_Trigger.h"
-#include "widgets/triggers/uart/UART_Trigger.h"
-#include "widgets/triggers/VirtualClauseTrig_UI.h"
+#include "tests/engine/triggers/TriggerDialogKit.h"
 
 #include <gtest/gtest.h>
 
@@ -63,34 +50,6 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) {
     *os << c.name;
-}
-
-void installAll() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    I2C_Trigger::install();
-    HIDoverI2C_Trigger::install();
-    I3C_Trigger::install();
-    SMBus_Trigger::install();
-    PMBus_Trigger::install();
-    SPI_Trigger::install();
-    CAN_Trigger::install();
-    UART_Trigger::install();
-    LIN_Trigger::install();
-    DALI_Trigger::install();
-    SENT_Trigger::install();
-    ProfiBus_Trigger::install();
-    ModBus_Trigger::install();
-}
-
-std::unique_ptr<VirtualClauseTrig_UI> open(int type, TRIG* block) {
-    ClauseTriggerEditor* e = createClauseTriggerEditor(type, block, 32, false, nullptr);
-    auto* dlg = dynamic_cast<VirtualClauseTrig_UI*>(e);
-    if (!dlg)
-        delete e;
-    return std::unique_ptr<VirtualClauseTrig_UI>(dlg);
 }
 
 QObject* control(VirtualClauseTrig_UI& dlg, const Edit& e) {
@@ -389,13 +348,13 @@ const Case kCases[] = {
 class TriggerDialogRoundTrip : public ::testing::TestWithParam<Case> {};
 
 TEST_P(TriggerDialogRoundTrip, OkThenReopenKeepsEveryField) {
-    installAll();
+    installTriggerDialogs();
     const Case& c = GetParam();
     TRIG t;
     initTriggerBlock(&t);
     t.sampleRate = 200000000;
     {
-        auto dlg = open(c.type, &t);
+        auto dlg = openClauseDialog(c.type, &t);
         ASSERT_TRUE(dlg) << c.name;
         // Condition 1 in a second state, and a counter.
         dlg->OnBnClickedBnAddstate();
@@ -411,7 +370,7 @@ TEST_P(TriggerDialogRoundTrip, OkThenReopenKeepsEveryField) {
     if (c.enableBits >= 0)
         EXPECT_EQ(t.bytes()[231], c.enableBits) << "only the conditions on the graph are in use";
 
-    auto again = open(c.type, &t);
+    auto again = openClauseDialog(c.type, &t);
     ASSERT_TRUE(again);
     EXPECT_EQ(again->buttonsInUse(), 3);
     for (const Edit& e : c.edits) {
@@ -432,7 +391,7 @@ TEST_P(TriggerDialogRoundTrip, OkThenReopenKeepsEveryField) {
 // Bits no control sets that the SENT and DALI blocks carry: OK clears the
 // block from byte 48 before encoding, and they come back as they were.
 TEST(TriggerDialogCarriedBits, OkKeepsThem) {
-    installAll();
+    installTriggerDialogs();
     const struct {
         const char* name;
         int type;
@@ -455,14 +414,14 @@ TEST(TriggerDialogCarriedBits, OkKeepsThem) {
         initTriggerBlock(&t);
         t.sampleRate = 200000000;
         {
-            auto dlg = open(r.type, &t);
+            auto dlg = openClauseDialog(r.type, &t);
             ASSERT_TRUE(dlg);
             ASSERT_NO_FATAL_FAILURE(clickOk(*dlg));
         }
         for (const auto& b : r.bits)
             t.bytes()[b.first] |= b.second;
         const QByteArray before = bytesOf(t);
-        auto dlg = open(r.type, &t);
+        auto dlg = openClauseDialog(r.type, &t);
         ASSERT_NO_FATAL_FAILURE(clickOk(*dlg));
         const QByteArray after = bytesOf(t);
         const int at = firstDifference(before, after);
@@ -479,7 +438,7 @@ bool i2cFamily(int type) {
 // with settings entered, then counters and timers as no dialog leaves them.
 // OK with no edit leaves every byte.
 TEST(TriggerDialogUneditedOk, KeepsEveryByte) {
-    installAll();
+    installTriggerDialogs();
     std::vector<int> seen;
     for (const Case& c : kCases) {
         if (std::find(seen.begin(), seen.end(), c.type) != seen.end())
@@ -490,7 +449,7 @@ TEST(TriggerDialogUneditedOk, KeepsEveryByte) {
         initTriggerBlock(&t);
         t.sampleRate = 200000000;
         {
-            auto dlg = open(c.type, &t);
+            auto dlg = openClauseDialog(c.type, &t);
             ASSERT_TRUE(dlg);
             dlg->OnBnClickedBnAddstate();
             dlg->OnBnClickedBnAddcnter();
@@ -518,19 +477,22 @@ TEST(TriggerDialogUneditedOk, KeepsEveryByte) {
         for (int i = 112; i < 230; ++i)
             t.bytes()[i] = quint8(i * 37 + 11);
         const QByteArray before = bytesOf(t);
-        auto dlg = open(c.type, &t);
+        auto dlg = openClauseDialog(c.type, &t);
         ASSERT_TRUE(dlg);
         ASSERT_NO_FATAL_FAILURE(clickOk(*dlg));
         const QByteArray after = bytesOf(t);
         QString diffs;
         for (int i = 0; i < before.size(); ++i)
             if (before[i] != after[i])
-                diffs += QStringLiteral(" %1:%2>%3").arg(i).arg(quint8(before[i]), 2, 16, QLatin1Char('0')).arg(quint8(after[i]), 2, 16, QLatin1Char('0'));
+                diffs += QStringLiteral(" %1:%2>%3")
+                             .arg(i)
+                             .arg(quint8(before[i]), 2, 16, QLatin1Char('0'))
+                             .arg(quint8(after[i]), 2, 16, QLatin1Char('0'));
         EXPECT_TRUE(diffs.isEmpty()) << diffs.toStdString();
         // A rate changed since the block was written is written over.
         t.sampleRate = 400000000;
         {
-            auto again = open(c.type, &t);
+            auto again = openClauseDialog(c.type, &t);
             ASSERT_TRUE(again);
             ASSERT_NO_FATAL_FAILURE(clickOk(*again));
         }

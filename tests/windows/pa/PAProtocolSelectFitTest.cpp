@@ -1,9 +1,10 @@
 // Protocol Select on a page of the simulated instrument: on the page of
 // every protocol it offers, each shown control lies inside its parent, what
-// it draws is not cut by an ancestor, and each label has the room its text
-// asks for.
+// it draws is not cut by an ancestor, and each label, check box and radio
+// button has the room its text asks for.
 #include "windows/pa/PASubWindow.h"
 #include "tests/app/MainWindowTestKit.h"
+#include "tests/common/TextRoomKit.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -11,7 +12,6 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,11 +28,15 @@ const struct {
 } kFormFixedRects[] = {
     // The threshold areas run 10 px below the page area; the box inside keeps
     // to the top of them (see the threshold test below).
-    {nullptr, "gridLayoutWidget_3"}, {nullptr, "gridLayoutWidget_4"},
+    {nullptr, "gridLayoutWidget_3"},
+    {nullptr, "gridLayoutWidget_4"},
     {"Modbus", "lbTimeout3"},   // 131 px for its longer RS485-less text
     {"Modbus", "label_12"},     // placed outside the group on purpose
     {"I3C", "btnSelectAllI2C"}, // laid over the list's top edge
     {"I3C", "btnClearAllI2C"},
+    // 251x18 as the form gives it: the box's text line (16 px) fits, only
+    // the style's focus padding does not.
+    {"DP AUX", "ckDeatil"},
 };
 
 // Still asking for more room than their fixed-size groups give them.
@@ -40,15 +44,19 @@ const struct {
     const char* page;
     const char* object;
 } kNotYetFitted[] = {
-    {"10BASE-T1S", "label_6"}, // "2nd Position", 4 px short beside "1st Position"
+    // The code-group boxes need about 560 px beside the error and event
+    // groups, more than the 521 px trigger group of the form gives them.
+    {"10BASE-T1S", "gbKCode/*"},
 };
 
 bool fitFormFixed(const QString& page, const QWidget* w) {
     for (const auto& f : kFormFixedRects)
         if ((!f.page || page == QLatin1String(f.page)) && w->objectName() == QLatin1String(f.object))
             return true;
+    const QString inParent = w->parentWidget()->objectName() + QLatin1String("/*");
     for (const auto& f : kNotYetFitted)
-        if (page == QLatin1String(f.page) && w->objectName() == QLatin1String(f.object))
+        if (page == QLatin1String(f.page) &&
+            (w->objectName() == QLatin1String(f.object) || inParent == QLatin1String(f.object)))
             return true;
     return false;
 }
@@ -100,18 +108,9 @@ QStringList fitFaults(QDialog* dlg, const QString& page) {
                               .arg(w->width())
                               .arg(w->height());
         }
-        auto* label = qobject_cast<QLabel*>(w);
-        if (!label || label->text().isEmpty())
-            continue;
-        const QSize hint = label->sizeHint();
-        const int needH = label->wordWrap() ? label->heightForWidth(label->width()) : hint.height();
-        if ((!label->wordWrap() && hint.width() > label->width()) || needH > label->height())
-            faults << QStringLiteral("%1 \"%2\": %3x%4 for a text of %5x%6")
-                          .arg(widgetPath(w, dlg), label->text())
-                          .arg(label->width())
-                          .arg(label->height())
-                          .arg(hint.width())
-                          .arg(needH);
+        const QString room = sxatest::textRoomShort(w);
+        if (!room.isEmpty())
+            faults << widgetPath(w, dlg) + QLatin1Char(' ') + room;
     }
     return faults;
 }

@@ -92,7 +92,8 @@ private:
 // The two columns take the fixed widths of their controls: the page is no
 // wider than the dialog gives it, so the groups keep tight margins.
 template <class Layout> Layout* compactLayout(Layout* l) {
-    l->setContentsMargins(6, 4, 6, 4);
+    // Narrow sides: the two columns fit the page area only so.
+    l->setContentsMargins(3, 4, 3, 4);
     l->setSpacing(4);
     return l;
 }
@@ -330,8 +331,8 @@ QGroupBox* LTPISetDlg::probe(QWidget* parent) {
 void LTPISetDlg::setupUi(::LTPISetDlg* page) {
     m_page = page;
     auto* columns = new QHBoxLayout(page);
-    columns->setContentsMargins(4, 4, 4, 4);
-    columns->setSpacing(6);
+    columns->setContentsMargins(0, 4, 0, 4);
+    columns->setSpacing(4);
     auto* left = new QVBoxLayout;
     auto* right = new QVBoxLayout;
     left->addWidget(sampling(page));
