@@ -192,6 +192,89 @@ inline int shiftBits(const int64_t* positions, const uint8_t (*states)[16], int 
                                               bus);
 }
 
+// What a change makes of the bus, by the levels before it and the byte of
+// its record holding the lines: the kind bits of detail::kChangeKinds, the
+// data bit a rise shifts in (kShiftIn) and the levels after it (bits 8, 9).
+// When the lines sit in different bytes the index is the levels after it,
+// clock | data << 1, in place of the byte.
+struct ShiftTable {
+    enum : uint16_t { kShiftIn = 32 };
+    uint16_t entries[4 * 256];
+    bool oneByte;
+    explicit ShiftTable(LineBits lines) : oneByte(lines.clockByte == lines.dataByte) {
+        const unsigned clockMask = oneByte ? lines.clockMask : 1, dataMask = oneByte ? lines.dataMask : 2;
+        for (unsigned before = 0; before < 4; ++before)
+            for (unsigned b = 0; b < 256; ++b) {
+                const unsigned now = unsigned((b & clockMask) != 0) | unsigned((b & dataMask) != 0) << 1;
+                const unsigned kind = detail::kChangeKinds[before << 2 | now];
+                entries[before << 8 | b] =
+                    uint16_t(kind | ((kind & detail::kRise) && (now >> 1) ? kShiftIn : 0) | now << 8);
+            }
+    }
+};
+
+namespace detail {
+
+template <bool watchIdle, bool oneByte>
+__attribute__((noinline)) int shiftRunToRise(const int64_t* positions, const uint8_t (*states)[16], int k,
+                                             int count, LineBits lines, const ShiftTable& table, int limit,
+                                             int64_t filter, int64_t idleLimit, const ShiftState& bus) {
+    const uint8_t clockMask = lines.clockMask, dataMask = lines.dataMask;
+    const ptrdiff_t dataOffset = lines.dataByte - lines.clockByte;
+    const uint16_t* const entries = table.entries;
+    unsigned row = unsigned(bus.clock | bus.data << 1) << 8;
+    int left = limit - bus.count;
+    uint32_t bits = bus.bits;
+    int64_t lastRise = bus.lastRise;
+    const int64_t *at = positions + k, *const through = positions + count;
+    const uint8_t* clock = &states[k][lines.clockByte];
+    for (; at < through; ++at, clock += 16) {
+        const int64_t p = at[0];
+        const unsigned e =
+            entries[row | (oneByte ? unsigned(clock[0])
+                                   : unsigned((clock[0] & clockMask) != 0) |
+                                         unsigned((clock[dataOffset] & dataMask) != 0) << 1)];
+        if (e & kStops)
+            break;
+        if (at[1] - p < filter)
+            break;
+        if (watchIdle && (e & kFall) && p - lastRise > idleLimit)
+            break;
+        const uint32_t rise = e & kRise;
+        if (int(rise) > left) // a rise once the bits are in
+            break;
+        bits += (bits & (0u - rise)) + ((e & ShiftTable::kShiftIn) != 0);
+        left -= int(rise);
+        lastRise = rise ? p : lastRise;
+        row = e & 0x300;
+    }
+    bus.clock = int(row >> 8 & 1);
+    bus.data = int(row >> 9);
+    bus.count = limit - left;
+    bus.bits = bits;
+    bus.lastRise = lastRise;
+    return int(at - positions);
+}
+
+} // namespace detail
+
+// As shiftBits without the data edges' positions, and then on past the
+// limit to the next rise, stopping before it: the changes between only move
+// the levels, so the caller sees only the rises its state machine acts on.
+inline int shiftToRise(const int64_t* positions, const uint8_t (*states)[16], int k, int count, LineBits lines,
+                       const ShiftTable& table, int limit, int64_t filter, int64_t idleLimit, ShiftState bus) {
+    const bool watchIdle = k < count && positions[count - 1] - bus.lastRise > idleLimit;
+    if (table.oneByte)
+        return watchIdle ? detail::shiftRunToRise<true, true>(positions, states, k, count, lines, table, limit,
+                                                              filter, idleLimit, bus)
+                         : detail::shiftRunToRise<false, true>(positions, states, k, count, lines, table,
+                                                               limit, filter, idleLimit, bus);
+    return watchIdle ? detail::shiftRunToRise<true, false>(positions, states, k, count, lines, table, limit,
+                                                           filter, idleLimit, bus)
+                     : detail::shiftRunToRise<false, false>(positions, states, k, count, lines, table, limit,
+                                                            filter, idleLimit, bus);
+}
+
 // The timeout in microseconds from settings words 3 to 5: whole part,
 // fraction as an integer and its digit count (held to 0..30).
 double timeoutWordsMicroseconds(const DecodeDataSetting* context);

@@ -354,22 +354,24 @@ void VkI2C::decode(DecodeDataSetting* context) {
 
     paProgress progress(context, start, end, 0);
     const uint8_t sclMask = uint8_t(1u << sclShift), sdaMask = uint8_t(1u << sdaShift);
+    const LineBits lines{sclByte, sclMask, sdaByte, sdaMask};
+    const ShiftTable shiftTable(lines);
     // Progress and the abort word are looked at once per batch: a batch is a
     // few microseconds of work.
     while ((batchCount = both.nextChanges(positions, states, kBatch)) > 0 && progress.update(positions[0])) {
         positions[batchCount] = both.current();
         for (k = 0; k < batchCount; ++k) {
             // Bits a rise only shifts in: those of a data byte, and of an address
-            // before its last (the R/W bit of a 7-bit one).
+            // before its last (the R/W bit of a 7-bit one). The changes up to the
+            // next rise after them only move the levels and go with them.
             const int shiftLimit = state == Data                   ? 8
                                    : state != Address              ? 0
                                    : eightBit || secondAddressByte ? 8
                                                                    : 7;
             if (bitCount < shiftLimit && !(startMark | stopSeen | duration)) {
                 int64_t dataRise = 0, dataFall = 0; // not kept
-                k = shiftBits<false>(positions, states, k, batchCount, {sclByte, sclMask, sdaByte, sdaMask},
-                                     shiftLimit, filter, idleLimit,
-                                     {scl, sda, bitCount, bits, lastSclRise, dataRise, dataFall});
+                k = shiftToRise(positions, states, k, batchCount, lines, shiftTable, shiftLimit, filter, idleLimit,
+                                {scl, sda, bitCount, bits, lastSclRise, dataRise, dataFall});
                 if (k == batchCount)
                     break;
             }
