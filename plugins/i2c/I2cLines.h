@@ -192,6 +192,98 @@ inline int shiftBits(const int64_t* positions, const uint8_t (*states)[16], int 
                                               bus);
 }
 
+// The bus variables a run to the next rise reads and updates.
+struct RiseBus {
+    int clock, data;
+    int count;     // bits shifted in
+    uint32_t bits; // the bits, the newest lowest
+    int64_t lastRise;
+};
+
+// What a run to the next rise reads and keeps over a decode: the batch
+// buffers, where the lines are, the filter and idle limit, and what a change
+// makes of the bus, by the levels before it and the byte of its record
+// holding the lines: the kind bits of detail::kChangeKinds, the levels after
+// it (bits 8, 9) and the data bit a rise shifts in (the top bit, so that one
+// shift reads it). When the lines sit in different bytes the index is the
+// levels after the change, clock | data << 1, in place of the byte.
+struct RiseRun {
+    const int64_t* positions;
+    const uint8_t (*states)[16];
+    LineBits lines;
+    int64_t filter, idleLimit;
+    bool oneByte;
+    uint16_t entries[4 * 256];
+    RiseRun(const int64_t* p, const uint8_t (*s)[16], LineBits l, int64_t f, int64_t idle)
+        : positions(p), states(s), lines(l), filter(f), idleLimit(idle), oneByte(l.clockByte == l.dataByte) {
+        const unsigned clockMask = oneByte ? l.clockMask : 1, dataMask = oneByte ? l.dataMask : 2;
+        for (unsigned before = 0; before < 4; ++before)
+            for (unsigned b = 0; b < 256; ++b) {
+                const unsigned now = unsigned((b & clockMask) != 0) | unsigned((b & dataMask) != 0) << 1;
+                const unsigned kind = detail::kChangeKinds[before << 2 | now];
+                entries[before << 8 | b] =
+                    uint16_t(kind | now << 8 | ((kind & detail::kRise) && (now >> 1) ? 0x8000u : 0u));
+            }
+    }
+};
+
+namespace detail {
+
+template <bool watchIdle, bool oneByte>
+__attribute__((noinline)) int shiftRunToRise(const RiseRun& run, int k, int count, int limit, RiseBus& bus) {
+    const uint8_t clockMask = run.lines.clockMask, dataMask = run.lines.dataMask;
+    const ptrdiff_t dataOffset = run.lines.dataByte - run.lines.clockByte;
+    const uint16_t* const entries = run.entries;
+    const int64_t filter = run.filter, idleLimit = run.idleLimit;
+    unsigned row = unsigned(bus.clock | bus.data << 1) << 8;
+    int left = limit - bus.count;
+    uint32_t bits = bus.bits;
+    int64_t lastRise = bus.lastRise;
+    const int64_t *at = run.positions + k, *const through = run.positions + count;
+    const uint8_t* clock = &run.states[k][run.lines.clockByte];
+    for (; at < through; ++at, clock += 16) {
+        const int64_t p = at[0];
+        const uint32_t e =
+            entries[row | (oneByte ? unsigned(clock[0])
+                                   : unsigned((clock[0] & clockMask) != 0) |
+                                         unsigned((clock[dataOffset] & dataMask) != 0) << 1)];
+        if (e & kStops)
+            break;
+        if (at[1] - p < filter)
+            break;
+        if (watchIdle && (e & kFall) && p - lastRise > idleLimit)
+            break;
+        const int rise = int(e & kRise);
+        if (rise > left) // a rise once the bits are in
+            break;
+        bits += (bits & (0u - uint32_t(rise))) + (e >> 15);
+        left -= rise;
+        lastRise = rise ? p : lastRise;
+        row = e & 0x300;
+    }
+    bus.clock = int(row >> 8 & 1);
+    bus.data = int(row >> 9);
+    bus.count = limit - left;
+    bus.bits = bits;
+    bus.lastRise = lastRise;
+    return int(at - run.positions);
+}
+
+} // namespace detail
+
+// As shiftBits over the run's buffers without the data edges' positions,
+// and then on past the limit to the next rise, stopping before it: the
+// changes between only move the levels, so the caller sees only the rises
+// its state machine acts on.
+inline int shiftToRise(const RiseRun& run, int k, int count, int limit, RiseBus& bus) {
+    const bool watchIdle = k < count && run.positions[count - 1] - bus.lastRise > run.idleLimit;
+    if (run.oneByte)
+        return watchIdle ? detail::shiftRunToRise<true, true>(run, k, count, limit, bus)
+                         : detail::shiftRunToRise<false, true>(run, k, count, limit, bus);
+    return watchIdle ? detail::shiftRunToRise<true, false>(run, k, count, limit, bus)
+                     : detail::shiftRunToRise<false, false>(run, k, count, limit, bus);
+}
+
 // The timeout in microseconds from settings words 3 to 5: whole part,
 // fraction as an integer and its digit count (held to 0..30).
 double timeoutWordsMicroseconds(const DecodeDataSetting* context);

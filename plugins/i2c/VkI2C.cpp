@@ -214,7 +214,8 @@ void VkI2C::decode(DecodeDataSetting* context) {
     // Durations need a sample rate to mean anything: without one there is nothing to measure.
     if (duration && context->sampleRate <= 0)
         return;
-    int scl, sda;
+    RiseBus rb{}; // the bus variables the bit runs update
+    int &scl = rb.clock, &sda = rb.data;
     BusCursors bus;
     if (!bus.open(context, &scl, &sda))
         return;
@@ -234,7 +235,8 @@ void VkI2C::decode(DecodeDataSetting* context) {
     const int64_t idleLimit = rate > 0 ? int64_t(std::floor(0.005 * rate)) : INT64_MAX;
 
     int64_t itemStart = 0, lastIdle = 0;
-    int64_t lastSclRise = start;
+    int64_t& lastSclRise = rb.lastRise;
+    lastSclRise = start;
     int64_t stretchStart = 0;
     State state = Idle;
     bool repeated = false, stopSeen = false, startMark = false, entered = false;
@@ -243,8 +245,8 @@ void VkI2C::decode(DecodeDataSetting* context) {
     uint32_t pendingCode = 0;
     int64_t pendingPos = 0;
     int byteCount = 0;
-    uint32_t bits = 0;
-    int bitCount = 0;
+    uint32_t& bits = rb.bits;
+    int& bitCount = rb.count;
     int readWrite = 0, ack = 0;
     uint32_t dataIndex = 0;
 
@@ -354,22 +356,21 @@ void VkI2C::decode(DecodeDataSetting* context) {
 
     paProgress progress(context, start, end, 0);
     const uint8_t sclMask = uint8_t(1u << sclShift), sdaMask = uint8_t(1u << sdaShift);
+    const RiseRun riseRun(positions, states, {sclByte, sclMask, sdaByte, sdaMask}, filter, idleLimit);
     // Progress and the abort word are looked at once per batch: a batch is a
     // few microseconds of work.
     while ((batchCount = both.nextChanges(positions, states, kBatch)) > 0 && progress.update(positions[0])) {
         positions[batchCount] = both.current();
         for (k = 0; k < batchCount; ++k) {
             // Bits a rise only shifts in: those of a data byte, and of an address
-            // before its last (the R/W bit of a 7-bit one).
+            // before its last (the R/W bit of a 7-bit one). The changes up to the
+            // next rise after them only move the levels and go with them.
             const int shiftLimit = state == Data                   ? 8
                                    : state != Address              ? 0
                                    : eightBit || secondAddressByte ? 8
                                                                    : 7;
             if (bitCount < shiftLimit && !(startMark | stopSeen | duration)) {
-                int64_t dataRise = 0, dataFall = 0; // not kept
-                k = shiftBits<false>(positions, states, k, batchCount, {sclByte, sclMask, sdaByte, sdaMask},
-                                     shiftLimit, filter, idleLimit,
-                                     {scl, sda, bitCount, bits, lastSclRise, dataRise, dataFall});
+                k = shiftToRise(riseRun, k, batchCount, shiftLimit, rb);
                 if (k == batchCount)
                     break;
             }

@@ -172,6 +172,33 @@ TEST_F(I2cDecode, GlitchFilterDropsShortPulses) {
     EXPECT_EQ(codes(decode()).front(), IDLE);
 }
 
+TEST_F(I2cDecode, LinesOnAnyChannelsDecodeAlike) {
+    // The lines in one byte of a record, in two bytes, either one first, with
+    // a glitch inside a data byte: the same items at the same positions.
+    I2cBus bus;
+    bus.start().byte(0xA0, 0).byte(0x5A, 0).bit(1).glitch(0, 1).bit(0).bit(1).bit(1).bit(0).bit(0).bit(1).bit(1);
+    bus.bit(0).start().byte(0xA1, 0).byte(0xC3, 1).stop();
+    bus.install();
+    m_ctx.settingWords[2] = 1; // filter on: pulses under 2 samples
+    const std::vector<Item> onFirstTwo = decode();
+    ASSERT_GE(onFirstTwo.size(), 10u);
+    const std::vector<fakehost::Change> changes = fakehost::capture().changes;
+    const int placements[][2] = {{5, 3}, {2, 9}, {17, 6}, {40, 63}};
+    for (const auto& lines : placements) {
+        std::vector<fakehost::Change> moved = changes;
+        for (fakehost::Change& c : moved)
+            c.levels = (c.levels & 1) << lines[0] | (c.levels >> 1 & 1) << lines[1] | uint64_t(1) << 4;
+        fakehost::capture().changes = moved;
+        m_ctx.roleChannels[0] = lines[0];
+        m_ctx.roleChannels[1] = lines[1];
+        const std::vector<Item> items = decode();
+        EXPECT_EQ(codes(items), codes(onFirstTwo)) << lines[0] << ", " << lines[1];
+        ASSERT_EQ(items.size(), onFirstTwo.size());
+        for (size_t i = 0; i < items.size(); ++i)
+            EXPECT_EQ(items[i].pos, onFirstTwo[i].pos) << lines[0] << ", " << lines[1] << ": item " << i;
+    }
+}
+
 TEST_F(I2cDecode, DecodeRangeComesFromTheMarkers) {
     I2cBus bus;
     bus.start().byte(0xA0, 0).byte(0x01, 0).stop();
