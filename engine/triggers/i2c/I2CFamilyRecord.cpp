@@ -1,6 +1,6 @@
 #include "engine/triggers/i2c/I2CFamilyRecord.h"
 
-#include "engine/triggers/ClkStretchSettings.h"
+#include "engine/protocols/i2c/ClkStretchSettings.h"
 #include "engine/triggers/TriggerBlock.h"
 
 #include <QtEndian>

@@ -3,7 +3,7 @@
 #include "engine/pa/framework/PABlobBytes.h"
 #include "engine/pa/framework/PAReportColumns.h"
 #include "engine/pa/protocols/i2c/cI2CParam.h"
-#include "engine/triggers/ClkStretchSettings.h"
+#include "engine/protocols/i2c/ClkStretchSettings.h"
 
 #include <QtEndian>
 #include <cstring>

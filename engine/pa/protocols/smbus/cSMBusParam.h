@@ -5,7 +5,7 @@
 #include "engine/pa/framework/PABlobBytes.h"
 #include "engine/pa/framework/cProtocolParam.h"
 #include "engine/pa/protocols/i2c/cI2CParam.h"
-#include "engine/triggers/ClkStretchSettings.h"
+#include "engine/protocols/i2c/ClkStretchSettings.h"
 
 #include <cstddef>
 #include <cstring>
@@ -16,15 +16,17 @@ constexpr int kSMBusProtocolCode = 118;
 // The trigger id of the module's command holder.
 constexpr int kSMBusTriggerId = 27;
 
-struct SMBusSettingsBlob {
+// The settings blob of the SMBus family: SMBus and PMBus write the same
+// layout.
+struct SMBusFamilyBlob {
     PAParamHeader header;   // 0
-    qint32 busMode;         // 120: 1..5, always 5 from the page
+    qint32 busMode;         // 120: SMBus 1..5, always 5 from the page; PMBus's mode exponent, always 5
     qint32 sckChannel;      // 124
     qint32 sdaChannel;      // 128
     qint32 addressMode;     // 132: 0 7-bit, 1 8-bit with the R/W bit
     qint32 pecCheck;        // 136
     quint8 clockStretching; // 140: the page's "Clock Stretching" box
-    quint8 stretchCheck;    // 141
+    quint8 stretchCheck;    // 141: stretches reported
     quint8 timeoutCheck;    // 142
     quint8 reserved143;
     qint32 timeoutNs;      // 144
@@ -33,11 +35,12 @@ struct SMBusSettingsBlob {
     qint32 samplePeriodNs; // 152
     quint8 reserved156[4];
 };
-PA_BLOB_LAYOUT(SMBusSettingsBlob, 160, PA_FIELD_AT(busMode, 120), PA_FIELD_AT(sckChannel, 124),
+PA_BLOB_LAYOUT(SMBusFamilyBlob, 160, PA_FIELD_AT(busMode, 120), PA_FIELD_AT(sckChannel, 124),
                PA_FIELD_AT(sdaChannel, 128), PA_FIELD_AT(addressMode, 132), PA_FIELD_AT(pecCheck, 136),
                PA_FIELD_AT(clockStretching, 140), PA_FIELD_AT(stretchCheck, 141),
                PA_FIELD_AT(timeoutCheck, 142), PA_FIELD_AT(timeoutNs, 144), PA_FIELD_AT(violationCheck, 148),
                PA_FIELD_AT(samplePeriodNs, 152));
+using SMBusSettingsBlob = SMBusFamilyBlob;
 
 constexpr int kSMBusDeviceSetupSize = 536;
 constexpr int kSMBusDescriptorSize = kPALADescriptorSize;

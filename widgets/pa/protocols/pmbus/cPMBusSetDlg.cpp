@@ -10,7 +10,7 @@ constexpr int kPMBusClkDialogMode = 2;
 
 cPMBusSetDlg::cPMBusSetDlg(cPMBusParam* param, QWidget* parent)
     : cSMBusFamilyPageOn(param, parent, kPMBusClkDialogMode,
-                         smbusFamilyPageFields(param->blob(), &PMBusSettingsBlob::modeExponent,
-                                               &PMBusSettingsBlob::pecEnabled,
-                                               &PMBusSettingsBlob::reportStretch),
+                         smbusFamilyPageFields(param->blob(), &PMBusSettingsBlob::busMode,
+                                               &PMBusSettingsBlob::pecCheck,
+                                               &PMBusSettingsBlob::stretchCheck),
                          tr("PMBus Rev. 1.3.1")) {}
