@@ -36,13 +36,12 @@ cPMBusParam::cPMBusParam() : cSMBusFamilyParam(kPMBusTriggerId) {
 }
 
 void cPMBusParam::setDefaults() {
-    familyDefaults(&PMBusSettingsBlob::busMode);
+    familyDefaults();
 }
 
 void cPMBusParam::normalize() {
     // The mode byte of the set-up is 1 << exponent: it must fit the byte.
-    normalizeFamily(&PMBusSettingsBlob::busMode, 0, 7, &PMBusSettingsBlob::pecCheck,
-                    &PMBusSettingsBlob::stretchCheck);
+    normalizeFamily(0, 7);
 }
 
 void cPMBusParam::buildDescriptor(quint8* d) const {
@@ -57,6 +56,5 @@ int cPMBusParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned le
 }
 
 quint8* cPMBusParam::buildDeviceConfig() {
-    return newCopy(fillFamilySetup(&PMBusSettingsBlob::busMode, &PMBusSettingsBlob::stretchCheck),
-                   kPMBusDeviceSetupSize);
+    return newCopy(fillFamilySetup(), kPMBusDeviceSetupSize);
 }

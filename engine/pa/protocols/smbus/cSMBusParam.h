@@ -52,9 +52,9 @@ constexpr int kSMBusMaxProtocolPart = 40;
 // (SMBus and PMBus share the layout); only then may its bytes be used.
 bool smbusFamilyBlobBounded(const void* blob, int capacity);
 
-// The settings of the SMBus family, which shares one layout under each
-// module's own field names: a blob from outside is bounded before the base
-// rule takes it and normalised after; one descriptor; one capture set-up.
+// The settings of the SMBus family, one blob layout for both modules: a blob
+// from outside is bounded before the base rule takes it and normalised
+// after; one descriptor; one capture set-up.
 template <class Blob> class cSMBusFamilyParam : public cProtocolParamOf<Blob> {
 public:
     // A refused blob changes nothing.
@@ -69,9 +69,6 @@ public:
     virtual void buildDescriptor(quint8* out) const = 0;
 
 protected:
-    using Mode = qint32 Blob::*;
-    using Switch = quint8 Blob::*;
-
     // The module's command holder for its trigger id.
     explicit cSMBusFamilyParam(int triggerId) {
         this->m_paramBuffer = new ParamBuffer;
@@ -79,34 +76,33 @@ protected:
     }
     // A zeroed blob with the I2C family's header defaults, the clock on
     // channel 14, data on 15 and the mode field at 5.
-    Blob& familyDefaults(Mode mode) {
+    Blob& familyDefaults() {
         Blob& s = this->resetBlob();
         setI2CFamilyHeaderDefaults(this);
-        s.*mode = 5;
+        s.busMode = 5;
         s.sckChannel = 14;
         s.sdaChannel = 15;
         return s;
     }
-    // The corrections both modules make; the mode field (5 when outside
-    // modeLow..modeHigh), the PEC switch and the stretch-report switch carry
-    // each module's own names.
-    void normalizeFamily(Mode mode, int modeLow, int modeHigh, Mode pec, Switch stretchReport) {
+    // The corrections both modules make; the mode field is 5 when outside
+    // modeLow..modeHigh.
+    void normalizeFamily(int modeLow, int modeHigh) {
         using PABlobBytes::flag;
         Blob& s = this->m_settings;
         s.header.extPort = flag(s.header.extPort);
         if (s.header.sampleRate == 0)
             this->setSampleRate(kI2CDefaultSampleRate);
-        if (s.*mode < modeLow || s.*mode > modeHigh)
-            s.*mode = 5;
+        if (s.busMode < modeLow || s.busMode > modeHigh)
+            s.busMode = 5;
         if (s.sckChannel < 0 || s.sckChannel > 15)
             s.sckChannel = 0;
         if (s.sdaChannel < 0 || s.sdaChannel > 15)
             s.sdaChannel = 1;
         if (s.addressMode < 0 || s.addressMode > 1)
             s.addressMode = 0;
-        s.*pec = s.*pec ? 1 : 0;
+        s.pecCheck = s.pecCheck ? 1 : 0;
         s.clockStretching = flag(s.clockStretching);
-        s.*stretchReport = flag(s.*stretchReport);
+        s.stretchCheck = flag(s.stretchCheck);
         s.timeoutCheck = flag(s.timeoutCheck);
         if (s.timeoutNs < 0)
             s.timeoutNs = 0;
@@ -119,13 +115,12 @@ protected:
         return cProtocolParam::answerOneDescriptor(out, len, nameOut, name, kSMBusDescriptorSize,
                                                    [this](quint8* d) { buildDescriptor(d); });
     }
-    // Normalises, then the set-up from the module's mode and stretch-report
-    // fields into the work area.
-    const quint8* fillFamilySetup(Mode mode, Switch stretchReport) {
+    // Normalises, then the set-up into the work area.
+    const quint8* fillFamilySetup() {
         normalize();
         const Blob& s = this->m_settings;
-        fillSetup(s.sckChannel, s.sdaChannel, s.*stretchReport, s.timeoutCheck, s.violationCheck, s.timeoutNs,
-                  s.*mode);
+        fillSetup(s.sckChannel, s.sdaChannel, s.stretchCheck, s.timeoutCheck, s.violationCheck, s.timeoutNs,
+                  s.busMode);
         return m_setup;
     }
     // The set-up: the SCK and SDA channel masks, the clock-stretch word as
