@@ -95,7 +95,7 @@ void BM_PMBusStreamDecode(benchmark::State& state) {
     pmbusCreateInstance(&instance, kPMBusProtocolCode);
     PMBusSettingsBlob& s = static_cast<cPMBusParam*>(instance.param)->blob();
     s.header.sampleRate = 1000000;
-    s.pecEnabled = 1;
+    s.pecCheck = 1;
     streambench::runDecode(state, "PMBus words", stream(), kChunkWords, instance, pmbusProcessData,
                            g_scanSeconds, streambench::kScanGoal);
 }

@@ -13,7 +13,7 @@
 #include "subwindow/LaQuickSetTable.h"
 #include "subwindow/LaToolBar.h"
 #include "subwindow/VirtualSubWindow.h"
-#include "engine/triggers/TriggerBlock.h"
+#include "engine/triggerblock/TriggerBlock.h"
 #include "ui_LaToolBar.h"
 
 #include <QMenu>

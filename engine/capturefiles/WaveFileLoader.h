@@ -12,7 +12,7 @@
 #include "engine/capturefiles/LaBodyItems.h"
 #include "engine/capturefiles/LawFile.h"
 #include "engine/la/capture/LaTrigSettingStore.h"
-#include "engine/triggers/TriggerBlock.h"
+#include "engine/triggerblock/TriggerBlock.h"
 #include "engine/waveform/ChInfo.h"
 #include "engine/waveform/CursorInfo.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The single-channel edge trigger program, built without its dialog.
-#include "engine/triggers/TriggerBlock.h"
+#include "engine/triggerblock/TriggerBlock.h"
 
 // Edge on channel c: the free-run program with word 122 = 1, only the word at
 // byte 20 = 1, and 1 << c at byte 192 (atStage1) or 224.

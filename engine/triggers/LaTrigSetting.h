@@ -2,7 +2,7 @@
 // The basic LA trigger program (single level, timeout, width) as its dialogs
 // build it, the two time-to-tick builders and the dialog-state records the
 // basic dialogs keep in the trigger block from byte 112 on.
-#include "engine/triggers/TriggerBlock.h"
+#include "engine/triggerblock/TriggerBlock.h"
 
 // Word indexes of the program (word k lies at byte 2k).
 constexpr int kLaSetStageEnable = 10;   // byte 20, one word per stage

@@ -5,7 +5,7 @@
 // trigger type. The dialogs implement these; each registers a factory for its
 // types, and a type without a registered editor only keeps its block.
 #include "engine/triggers/EdgeTriggerProgram.h"
-#include "engine/triggers/TriggerBlock.h"
+#include "engine/triggerblock/TriggerBlock.h"
 
 #include <QList>
 #include <QString>

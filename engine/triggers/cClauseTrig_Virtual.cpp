@@ -1,6 +1,6 @@
 #include "engine/triggers/cClauseTrig_Virtual.h"
 
-#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggerblock/TriggerCommand.h"
 #include "engine/triggers/cTrigObj.h"
 
 #include <QtEndian>

@@ -6,7 +6,7 @@
 // cClauseTrig_Virtual, builds its condition objects 0..7 and adds its
 // settings in encodeProtocolSettings.
 #include "engine/foundation/TriggerTypes.h"
-#include "engine/triggers/TriggerBlock.h"
+#include "engine/triggerblock/TriggerBlock.h"
 
 #include <QList>
 #include <QStringList>

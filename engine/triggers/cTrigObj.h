@@ -5,7 +5,7 @@
 // widgets layer installs the counter and timer editors with
 // setTrigObjEditorFactory. Without a factory an object has no editor and
 // encodes the values it holds.
-#include "engine/triggers/TriggerBlock.h"
+#include "engine/triggerblock/TriggerBlock.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "I3CCccTables.h"
 
-#include "engine/pa/protocols/i3c/I3CNames.h"
+#include "engine/protocols/i3c/I3CCccNames.h"
 
 #include <QByteArray>
 
@@ -81,7 +81,7 @@ CccTables* buildCccTables() {
     }
     for (const NamedCcc& n : kNamed)
         for (int c = n.first; c <= n.last; ++c) {
-            t->shortNames[c] = i3cCccName(c).toLatin1();
+            t->shortNames[c] = QByteArray(i3cCccNameText(c));
             t->longNames[c] = QByteArray(n.longName).replace("%d", QByteArray::number(c - n.first));
             t->rows[c] = {uint8_t(c), uint8_t(c < 0x80 ? kCccBroadcast : kCccDirect),
                           t->shortNames[c].constData(), t->longNames[c].constData()};
@@ -91,7 +91,7 @@ CccTables* buildCccTables() {
         t->debug[k] = {uint8_t(c), kCccReserved, "Resv.", "Reserved"};
     }
     auto debugRow = [t](int k, int c, uint8_t kind, const char* longName) {
-        t->shortNames[c] = i3cCccName(c).toLatin1();
+        t->shortNames[c] = QByteArray(i3cCccNameText(c));
         t->debug[k] = {uint8_t(c), kind, t->shortNames[c].constData(), longName};
     };
     debugRow(0, 0x58, kCccBroadcast, "Debug Action");

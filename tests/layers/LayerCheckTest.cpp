@@ -105,7 +105,23 @@ struct Include {
 struct Scan {
     std::vector<Include> includes;
     std::vector<std::string> untabled; // source files in no folder of the table
+    // Includes from plug-in sources, from "plugins/<plug-in>" into a folder
+    // of the table: only the forbid rules hold for them.
+    std::vector<Include> pluginIncludes;
 };
+
+// A forbid rule names a folder and every folder below it.
+bool under(const std::string& folder, const std::string& rule) {
+    return folder == rule || (folder.size() > rule.size() && folder.compare(0, rule.size(), rule) == 0 &&
+                              folder[rule.size()] == '/');
+}
+
+bool forbiddenInclude(const Include& i, const std::set<std::pair<std::string, std::string>>& rules) {
+    for (const auto& [from, to] : rules)
+        if (under(i.from, from) && under(i.to, to))
+            return true;
+    return false;
+}
 
 Scan scanTree(const fs::path& root, const Table& t) {
     Scan s;
@@ -113,6 +129,7 @@ Scan scanTree(const fs::path& root, const Table& t) {
     std::set<std::string> roots;
     for (const auto& [folder, layer] : t.folderLayer)
         roots.insert(folder.substr(0, folder.find('/')));
+    roots.insert("plugins");
     for (const auto& top : roots) {
         if (!fs::is_directory(root / top))
             continue;
@@ -121,11 +138,13 @@ Scan scanTree(const fs::path& root, const Table& t) {
             if (!e.is_regular_file() || (ext != ".h" && ext != ".cpp"))
                 continue;
             const std::string rel = fs::relative(e.path(), root).generic_string();
-            const std::string from = folderOf(rel, t);
+            std::string from = folderOf(rel, t);
+            // Plug-ins are deliverables of their own, beside the program.
+            const bool plugin = from.empty() && rel.rfind("plugins/", 0) == 0;
+            if (plugin)
+                from = rel.substr(0, rel.find('/', 8));
             if (from.empty()) {
-                // Plug-ins are deliverables of their own, beside the program.
-                if (rel.rfind("plugins/", 0) != 0)
-                    s.untabled.push_back(rel);
+                s.untabled.push_back(rel);
                 continue;
             }
             std::ifstream in(e.path());
@@ -139,7 +158,7 @@ Scan scanTree(const fs::path& root, const Table& t) {
                     continue;
                 const std::string to = folderOf(path, t);
                 if (!to.empty() && to != from)
-                    s.includes.push_back({rel, path, from, to});
+                    (plugin ? s.pluginIncludes : s.includes).push_back({rel, path, from, to});
             }
         }
     }
@@ -229,10 +248,18 @@ TEST_F(Layers, NoFolderIncludesAFolderAboveItOrAForbiddenOne) {
     std::string list;
     for (const auto& i : scan.includes) {
         const bool up = table.folderLayer.at(i.to) > table.folderLayer.at(i.from);
-        const bool forbidden = table.forbidden.count({i.from, i.to}) > 0;
+        const bool forbidden = forbiddenInclude(i, table.forbidden);
         if ((up || forbidden) && !allowedInclude(i))
             list += "\n  " + i.file + " includes " + i.included + (up ? " (a layer above)" : " (forbidden)");
     }
+    EXPECT_TRUE(list.empty()) << list;
+}
+
+TEST_F(Layers, NoPlugInIncludesAForbiddenFolder) {
+    std::string list;
+    for (const auto& i : scan.pluginIncludes)
+        if (forbiddenInclude(i, table.forbidden) && !allowedInclude(i))
+            list += "\n  " + i.file + " includes " + i.included + " (forbidden)";
     EXPECT_TRUE(list.empty()) << list;
 }
 
@@ -342,9 +369,10 @@ TEST_F(Layers, TheQtCoreLayersIncludeNoGuiModule) {
 
 TEST_F(Layers, EveryExceptionStillListedIsNeeded) {
     std::set<std::pair<std::string, std::string>> seen;
-    for (const auto& i : scan.includes)
-        if (allowedInclude(i))
-            seen.insert({i.file, i.included});
+    for (const auto* list : {&scan.includes, &scan.pluginIncludes})
+        for (const auto& i : *list)
+            if (allowedInclude(i))
+                seen.insert({i.file, i.included});
     std::string list;
     for (const auto& a : table.allowed)
         if (!seen.count(a))

@@ -1,7 +1,7 @@
 #include "widgets/triggers/ClauseAdvSetting.h"
 
 #include "engine/foundation/Formatting.h"
-#include "engine/triggers/TriggerBlock.h"
+#include "engine/triggerblock/TriggerBlock.h"
 #include "widgets/triggers/ObjectNames.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "widgets/triggers/SingleConditionDlg.h"
 
-#include "engine/triggers/TriggerBlock.h"
+#include "engine/triggerblock/TriggerBlock.h"
 #include "engine/triggers/cTrigObj.h"
 
 #include <QFrame>

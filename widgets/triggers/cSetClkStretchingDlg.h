@@ -1,7 +1,7 @@
 #pragma once
 // The clock-stretching settings of the I2C-family triggers and settings
 // pages: stretch detection, a bus time-out and violation checks.
-#include "engine/triggers/ClkStretchSettings.h"
+#include "engine/protocols/i2c/ClkStretchSettings.h"
 #include "widgets/foundation/FormControls.h"
 #include "widgets/triggers/TriggerButtonRow.h"
 

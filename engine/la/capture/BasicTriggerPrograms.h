@@ -2,7 +2,7 @@
 // The two basic trigger programs that need no dialog: "Manual" and the
 // single-channel trigger of a quick set. Both fill the 256-byte program the
 // capture controller sends with command 1.
-#include "engine/triggers/TriggerBlock.h"
+#include "engine/triggerblock/TriggerBlock.h"
 
 // Manual: the free-run program with the word at byte 122 cleared
 // (initManualTriggerProgram of the trigger block).

@@ -6,7 +6,7 @@
 #include "engine/la/capture/DsoLink.h"
 #include "engine/la/capture/LaTrigSettingStore.h"
 #include "engine/la/capture/SWFilterSetting.h"
-#include "engine/triggers/TriggerBlock.h"
+#include "engine/triggerblock/TriggerBlock.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

@@ -4,7 +4,7 @@
 // copy of the 256-byte trigger program. A channel row takes a condition code,
 // a bus or protocol row a value text that becomes a level pattern on its
 // channels; storeValues writes the edited stage back.
-#include "engine/triggers/TriggerBlock.h"
+#include "engine/triggerblock/TriggerBlock.h"
 
 #include <QAbstractTableModel>
 #include <QString>

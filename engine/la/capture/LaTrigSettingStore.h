@@ -1,7 +1,7 @@
 #pragma once
 // The saved trigger block of every trigger type, so that switching back to a
 // type brings back what the user set for it.
-#include "engine/triggers/TriggerBlock.h"
+#include "engine/triggerblock/TriggerBlock.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "engine/pa/framework/cProtocolParam.h"
 
-#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggerblock/TriggerCommand.h"
 
 #include <QtEndian>
 #include <algorithm>

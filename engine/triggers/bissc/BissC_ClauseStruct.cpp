@@ -1,6 +1,6 @@
 #include "engine/triggers/bissc/BissC_ClauseStruct.h"
 
-#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggerblock/TriggerCommand.h"
 
 #include <QRegularExpression>
 #include <QString>

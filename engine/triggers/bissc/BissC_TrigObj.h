@@ -6,7 +6,7 @@
 // own care mask. It encodes itself into its 25-byte record of the trigger
 // block, which the instrument takes unchanged; the type of data is one byte
 // of the block that all eight conditions share.
-#include "engine/triggers/TrigCondRecords.h"
+#include "engine/triggerblock/TrigCondRecords.h"
 #include "engine/triggers/cTrigObj.h"
 
 class BissC_TrigObj : public cTrigConditionOf<BissC_TrigObj> {

@@ -1,6 +1,6 @@
 #include "engine/triggers/can/CAN_ClauseStruct.h"
 
-#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggerblock/TriggerCommand.h"
 #include "engine/triggers/can/CAN_TrigObj.h"
 
 #include <QtEndian>

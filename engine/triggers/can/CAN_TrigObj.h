@@ -3,7 +3,7 @@
 // data bytes at a data offset, each compared under a care mask. It encodes
 // itself into its 27-byte record of the trigger block, which the instrument
 // takes unchanged, and keeps its trigger mode in the block's host bytes.
-#include "engine/triggers/TrigCondRecords.h"
+#include "engine/triggerblock/TrigCondRecords.h"
 #include "engine/triggers/cTrigObj.h"
 
 constexpr int kCANDataBytes = 8;

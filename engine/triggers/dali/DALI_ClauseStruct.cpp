@@ -1,6 +1,6 @@
 #include "engine/triggers/dali/DALI_ClauseStruct.h"
 
-#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggerblock/TriggerCommand.h"
 #include "engine/triggers/dali/DALI_TrigObj.h"
 
 #include <QtEndian>

@@ -3,7 +3,7 @@
 // frame bytes (address, data, opcode) with five option flags, in its 7-byte
 // record of the trigger block; the editor's list choices are kept in the
 // block's host bytes so that a loaded block shows them again.
-#include "engine/triggers/TrigCondRecords.h"
+#include "engine/triggerblock/TrigCondRecords.h"
 #include "engine/triggers/cTrigObj.h"
 
 class DALI_TrigObj : public cTrigConditionOf<DALI_TrigObj> {

@@ -1,6 +1,6 @@
 #include "engine/triggers/dpaux/DP_AUX_TrigObj.h"
 
-#include "engine/triggers/TriggerBlock.h"
+#include "engine/triggerblock/TriggerBlock.h"
 
 #include <QtEndian>
 #include <cstring>

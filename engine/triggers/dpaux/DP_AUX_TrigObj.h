@@ -4,7 +4,7 @@
 // encodes itself into its 42-byte record of the trigger block, which the
 // instrument takes unchanged, and keeps beside it the flag word that tells
 // its editor what the form showed.
-#include "engine/triggers/TrigCondRecords.h"
+#include "engine/triggerblock/TrigCondRecords.h"
 #include "engine/triggers/cTrigObj.h"
 
 class DP_AUX_TrigObj : public cTrigConditionOf<DP_AUX_TrigObj> {

@@ -1,7 +1,7 @@
 #include "engine/triggers/i2c/I2CFamilyRecord.h"
 
-#include "engine/triggers/ClkStretchSettings.h"
-#include "engine/triggers/TriggerBlock.h"
+#include "engine/protocols/i2c/ClkStretchSettings.h"
+#include "engine/triggerblock/TriggerBlock.h"
 
 #include <QtEndian>
 #include <cstring>

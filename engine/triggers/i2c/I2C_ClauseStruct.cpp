@@ -1,6 +1,6 @@
 #include "engine/triggers/i2c/I2C_ClauseStruct.h"
 
-#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggerblock/TriggerCommand.h"
 #include "engine/triggers/i2c/I2C_TrigObj.h"
 
 #include <QtEndian>

@@ -4,7 +4,7 @@
 // events, the timing-violation limits and the clock-stretching settings that
 // the I2C family keeps in its 26-byte settings block (block +337). It also
 // builds the family's 279-byte trigger command.
-#include "engine/triggers/ClkStretchSettings.h"
+#include "engine/protocols/i2c/ClkStretchSettings.h"
 #include "engine/triggers/cClauseTrigOf.h"
 #include "engine/triggers/i2c/I2C_TrigObj.h"
 #include "engine/triggers/i2c/I2CFamilyClause.h"

@@ -5,7 +5,7 @@
 // comparisons each invertible. It encodes itself into its 18-byte record
 // TRIG_I2C_COND of the trigger block, which the instrument takes unchanged,
 // and into a few host bytes that only the editor reads back.
-#include "engine/triggers/TrigCondRecords.h"
+#include "engine/triggerblock/TrigCondRecords.h"
 #include "engine/triggers/cTrigObj.h"
 
 #include <QByteArray>

@@ -4,7 +4,7 @@
 // and the block operations of the I2S dialog. One hardware trigger (a data
 // pattern, an audio level event or a timing violation) on SCK, WS and SD; no
 // clause model.
-#include "engine/triggers/TriggerBlock.h"
+#include "engine/triggerblock/TriggerBlock.h"
 
 #include <QList>
 #include <QString>

@@ -5,7 +5,7 @@
 // answer) at any or a fixed offset. It encodes itself into its 18-byte
 // record TRIG_I3C_COND (the place and stride of the I2C family's records)
 // and into per-condition bytes that only the editor reads back.
-#include "engine/triggers/TrigCondRecords.h"
+#include "engine/triggerblock/TrigCondRecords.h"
 #include "engine/triggers/cTrigObj.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "engine/triggers/lin/LIN_ClauseStruct.h"
 
-#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggerblock/TriggerCommand.h"
 #include "engine/triggers/lin/LIN_TrigObj.h"
 
 #include <QtEndian>

@@ -2,7 +2,7 @@
 // One LIN trigger condition: the protected identifier and up to eight data
 // bytes, each compared under a care mask. It encodes itself into its 19-byte
 // record of the trigger block, which the instrument takes unchanged.
-#include "engine/triggers/TrigCondRecords.h"
+#include "engine/triggerblock/TrigCondRecords.h"
 #include "engine/triggers/cTrigObj.h"
 
 constexpr int kLINDataBytes = 8;

@@ -1,6 +1,6 @@
 #include "engine/triggers/profibus/ProfiBus_ClauseStruct.h"
 
-#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggerblock/TriggerCommand.h"
 #include "engine/triggers/profibus/ProfiBus_TrigObj.h"
 
 #include <QtEndian>

@@ -3,7 +3,7 @@
 // five header fields and a pattern of up to eight data units at a data
 // offset, each compared under a care mask, in its 32-byte record of the
 // trigger block.
-#include "engine/triggers/TrigCondRecords.h"
+#include "engine/triggerblock/TrigCondRecords.h"
 #include "engine/triggers/cTrigObj.h"
 
 constexpr int kProfiBusDataUnits = 8;

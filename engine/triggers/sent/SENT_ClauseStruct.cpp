@@ -1,6 +1,6 @@
 #include "engine/triggers/sent/SENT_ClauseStruct.h"
 
-#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggerblock/TriggerCommand.h"
 #include "engine/triggers/sent/SENT_TrigObj.h"
 
 #include <QtEndian>

@@ -3,7 +3,7 @@
 // nibble, up to eight data nibbles in two groups of four) or a serial
 // message (identifier and data), each compared under a care mask. It
 // encodes itself into its 18-byte record of the trigger block.
-#include "engine/triggers/TrigCondRecords.h"
+#include "engine/triggerblock/TrigCondRecords.h"
 #include "engine/triggers/cTrigObj.h"
 
 constexpr int kSENTMaxNibbles = 8;

@@ -1,7 +1,7 @@
 #include "engine/triggers/smbus/SMBusCommandLists.h"
 
-#include "engine/pa/protocols/smbus/SmartBattery.h"
-#include "engine/pa/protocols/smbus/SpdDecode.h"
+#include "engine/protocols/smbus/SmartBatteryCommands.h"
+#include "engine/protocols/smbus/SpdByteRanges.h"
 
 #include <QString>
 
@@ -328,13 +328,13 @@ QString item(const char* name, int code) {
 
 QStringList smbusSbsCommandItems() {
     QStringList items{QStringLiteral("XXh")};
-    for (const SmartBatteryCommandEntry& e : smartBatteryCommands) {
+    for (const SmartBatteryCommand& e : kSmartBatteryCommands) {
         // The trigger editor's texts: its own spelling of the first two
         // commands and one name for every reserved code.
-        const char* name = e.reservedMark != 0 ? "Reserved Cmd"
-                           : e.code == 0x00    ? "ManufacturerAcess"
-                           : e.code == 0x01    ? "RemaningCapacityAlarm"
-                                               : e.name;
+        const char* name = e.value == SbsValue::Reserved ? "Reserved Cmd"
+                           : e.code == 0x00              ? "ManufacturerAcess"
+                           : e.code == 0x01              ? "RemaningCapacityAlarm"
+                                                         : e.name;
         items << item(name, e.code);
     }
     return items;

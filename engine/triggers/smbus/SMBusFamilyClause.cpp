@@ -1,7 +1,7 @@
 #include "engine/triggers/smbus/SMBusFamilyClause.h"
 
-#include "engine/pa/protocols/i2c/cI2CParam.h"
-#include "engine/triggers/TriggerCommand.h"
+#include "engine/protocols/i2c/I2CSamplePeriod.h"
+#include "engine/triggerblock/TriggerCommand.h"
 #include "engine/triggers/i2c/I2C_ClauseStruct.h"
 
 #include <QtEndian>

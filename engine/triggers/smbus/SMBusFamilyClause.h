@@ -4,7 +4,7 @@
 // trigger events with the packet-error-code check, the clock-stretching
 // settings and the dedicated-port choice. Both build the I2C family's
 // 279-byte trigger command.
-#include "engine/triggers/ClkStretchSettings.h"
+#include "engine/protocols/i2c/ClkStretchSettings.h"
 #include "engine/triggers/i2c/I2CFamilyClause.h"
 
 #include <QList>

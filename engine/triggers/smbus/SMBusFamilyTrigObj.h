@@ -4,7 +4,7 @@
 // to four data bytes at any or a fixed offset. The compared data bytes sit
 // right-aligned in the record, which the instrument takes unchanged; the
 // model keeps them left-aligned, data byte 1 first.
-#include "engine/triggers/TrigCondRecords.h"
+#include "engine/triggerblock/TrigCondRecords.h"
 #include "engine/triggers/cTrigObj.h"
 
 class SMBusFamilyTrigObj : public cTrigCondition {

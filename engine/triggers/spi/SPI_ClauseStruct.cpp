@@ -1,6 +1,6 @@
 #include "engine/triggers/spi/SPI_ClauseStruct.h"
 
-#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggerblock/TriggerCommand.h"
 #include "engine/triggers/spi/SPI_TrigObj.h"
 
 #include <QtEndian>

@@ -4,7 +4,7 @@
 // a fixed word offset within the chip-select frame. Its 35-byte record holds
 // the words in one 128-bit value field and one 128-bit mask field, last word
 // in the lowest bits.
-#include "engine/triggers/TrigCondRecords.h"
+#include "engine/triggerblock/TrigCondRecords.h"
 #include "engine/triggers/cTrigObj.h"
 
 constexpr int kSPIMaxWords = 8;

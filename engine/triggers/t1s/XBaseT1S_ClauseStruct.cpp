@@ -1,6 +1,6 @@
 #include "engine/triggers/t1s/XBaseT1S_ClauseStruct.h"
 
-#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggerblock/TriggerCommand.h"
 
 #include <QtEndian>
 #include <cstring>

@@ -6,7 +6,7 @@
 // destination addresses. It encodes itself into its 52-byte record of the
 // trigger block, which the instrument takes unchanged, and keeps its data
 // type in the block's host bytes.
-#include "engine/triggers/TrigCondRecords.h"
+#include "engine/triggerblock/TrigCondRecords.h"
 #include "engine/triggers/cTrigObj.h"
 
 class XBaseT1S_TrigObj : public cTrigConditionOf<XBaseT1S_TrigObj> {

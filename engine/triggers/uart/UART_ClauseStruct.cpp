@@ -1,6 +1,6 @@
 #include "engine/triggers/uart/UART_ClauseStruct.h"
 
-#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggerblock/TriggerCommand.h"
 #include "engine/triggers/uart/UART_TrigObj.h"
 
 #include <QtEndian>

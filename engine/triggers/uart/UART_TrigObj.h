@@ -4,7 +4,7 @@
 // a number of times first (bypass). It encodes itself into its 67-byte record
 // of the trigger block, which the instrument takes unchanged, and into the
 // host bytes that keep its hex/ASCII mode and bypass count.
-#include "engine/triggers/TrigCondRecords.h"
+#include "engine/triggerblock/TrigCondRecords.h"
 #include "engine/triggers/cTrigObj.h"
 
 constexpr int kUARTMaxItems = 16;

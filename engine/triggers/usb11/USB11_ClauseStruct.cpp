@@ -1,6 +1,6 @@
 #include "engine/triggers/usb11/USB11_ClauseStruct.h"
 
-#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggerblock/TriggerCommand.h"
 
 #include <QtEndian>
 #include <cstring>

@@ -4,7 +4,7 @@
 // data bytes at any or a fixed offset. It encodes itself into its 19-byte
 // record of the trigger block, which the instrument takes unchanged, and keeps
 // its PID and address-operator choices in the block's host bytes.
-#include "engine/triggers/TrigCondRecords.h"
+#include "engine/triggerblock/TrigCondRecords.h"
 #include "engine/triggers/cTrigObj.h"
 
 struct USB11Pid {

@@ -5,7 +5,7 @@
 // at an offset. It encodes itself into its 22-byte record of the trigger
 // block, which the instrument takes unchanged, and keeps what its editor
 // shows in the block's host bytes.
-#include "engine/triggers/TrigCondRecords.h"
+#include "engine/triggerblock/TrigCondRecords.h"
 #include "engine/triggers/cTrigObj.h"
 
 class USBPD_TrigObj : public cTrigConditionOf<USBPD_TrigObj> {

@@ -11,7 +11,7 @@
 #include "engine/capturefiles/LawFile.h"
 #include "engine/capturefiles/LaBodyItems.h"
 #include "engine/la/capture/LaCapture.h"
-#include "engine/triggers/TriggerBlock.h"
+#include "engine/triggerblock/TriggerBlock.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "engine/plugins/PluginInterface.h"
 #include "tests/common/TestSupport.h"

@@ -1,7 +1,7 @@
 // The clause model of a state-machine trigger: encoding into the trigger
 // block's state-machine area and decoding from it, with eight and with four
 // full states, jump conditions, button records and blocks from files.
-#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggerblock/TriggerCommand.h"
 #include "engine/triggers/cClauseTrig_Virtual.h"
 #include "engine/triggers/cTrigObj.h"
 

@@ -1,7 +1,7 @@
 // The widgets of the state-machine trigger dialogs: the pattern-edit
 // checker, the Advanced Setting panel, the graph buttons' object lists.
 #include "engine/foundation/Formatting.h"
-#include "engine/triggers/TriggerBlock.h"
+#include "engine/triggerblock/TriggerBlock.h"
 #include "widgets/triggers/ClauseAdvSetting.h"
 #include "widgets/triggers/cClauseObjBtn.h"
 #include "widgets/triggers/cEditValueChecker.h"

@@ -2,7 +2,7 @@
 // What the protocol trigger model tests read and build trigger blocks with:
 // byte ranges, blocks of one byte value, 16-bit words, and a model taken
 // through the dialog's OK.
-#include "engine/triggers/TriggerBlock.h"
+#include "engine/triggerblock/TriggerBlock.h"
 
 #include <QtEndian>
 #include <cstring>

@@ -1,6 +1,6 @@
 // The counter and timer editors: what they show for their owner's value,
 // what typing and cycling the unit store, and their use by a clause model.
-#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggerblock/TriggerCommand.h"
 #include "engine/triggers/cClauseTrig_Virtual.h"
 #include "widgets/triggers/cCnterObjDlg.h"
 #include "widgets/triggers/cTimerObjDlg.h"

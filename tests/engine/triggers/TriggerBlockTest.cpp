@@ -1,6 +1,6 @@
 // The trigger block layout, the trigger clock and the default basic programs,
 // byte for byte.
-#include "engine/triggers/TriggerBlock.h"
+#include "engine/triggerblock/TriggerBlock.h"
 
 #include <gtest/gtest.h>
 

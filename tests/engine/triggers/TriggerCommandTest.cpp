@@ -1,6 +1,6 @@
 // The packed state machine, the trigger command of a protocol dialog's block
 // and the protocol analyzer's trigger command.
-#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggerblock/TriggerCommand.h"
 
 #include "tests/common/TestSupport.h"
 

@@ -3,7 +3,7 @@
 // graph of two states and a counter, OK writes the block, a dialog opened on
 // that block shows every setting again, and its OK writes the same bytes.
 // A field the dialog loses, or a bit it changes, fails its row.
-#include "engine/triggers/TriggerBlock.h"
+#include "engine/triggerblock/TriggerBlock.h"
 #include "engine/triggers/TriggerEditor.h"
 #include "engine/triggers/cClauseTrig_Virtual.h"
 #include "engine/triggers/cTrigObj.h"

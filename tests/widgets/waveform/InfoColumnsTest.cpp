@@ -7,7 +7,7 @@
 #include "engine/waveform/PixelIndex.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "tests/engine/foundation/EnvFixture.h"
-#include "engine/triggers/TriggerBlock.h"
+#include "engine/triggerblock/TriggerBlock.h"
 
 #include <QFontMetrics>
 

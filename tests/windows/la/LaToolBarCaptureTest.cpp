@@ -20,7 +20,7 @@
 #include "app/SXAMainWindow.h"
 #include "tests/common/TestSupport.h"
 #include "tests/engine/foundation/EnvFixture.h"
-#include "engine/triggers/TriggerBlock.h"
+#include "engine/triggerblock/TriggerBlock.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "widgets/triggers/i2c/I2CFamilyTrigger.h"
 
 #include "widgets/resources/MainIcons.h"
-#include "engine/triggers/ClkStretchSettings.h"
+#include "engine/protocols/i2c/ClkStretchSettings.h"
 #include "widgets/triggers/ObjectNames.h"
 #include "widgets/triggers/TriggerButtonRow.h"
 #include "widgets/triggers/cSetClkStretchingDlg.h"

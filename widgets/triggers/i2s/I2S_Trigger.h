@@ -2,7 +2,7 @@
 // The I2S trigger-settings dialog of the LA window: edits the I2S trigger of
 // the window's trigger block and gives the capture controller the 50-byte
 // command (the rules are I2S_TrigBlock's).
-#include "engine/triggers/TriggerBlock.h"
+#include "engine/triggerblock/TriggerBlock.h"
 #include "widgets/triggers/TriggerEditors.h"
 
 class QComboBox;

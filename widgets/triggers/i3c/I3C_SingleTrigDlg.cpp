@@ -1,7 +1,7 @@
 #include "widgets/triggers/i3c/I3C_SingleTrigDlg.h"
 
 #include "widgets/resources/MainIcons.h"
-#include "engine/triggers/TriggerBlock.h"
+#include "engine/triggerblock/TriggerBlock.h"
 #include "engine/triggers/i3c/I3C_TrigObj.h"
 #include "widgets/triggers/TriggerButtonRow.h"
 #include "widgets/triggers/i3c/I3C_TrigObjWidget.h"

@@ -1,7 +1,7 @@
 #include "widgets/triggers/t1s/XBaseT1S_SingleTrigDlg.h"
 
-#include "engine/triggers/TrigCondRecords.h"
-#include "engine/triggers/TriggerBlock.h"
+#include "engine/triggerblock/TrigCondRecords.h"
+#include "engine/triggerblock/TriggerBlock.h"
 #include "engine/triggers/t1s/XBaseT1S_TrigObj.h"
 #include "widgets/resources/MainIcons.h"
 #include "widgets/triggers/ObjectNames.h"

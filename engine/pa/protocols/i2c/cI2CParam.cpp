@@ -41,12 +41,6 @@ const PAColumnInfo* i2cColumnTableFor(const I2CSettingsBlob& blob) {
     return i2cColumnTable(blob.addressMode, blob.header.layoutSelector >= 32);
 }
 
-qint64 samplePeriodNs(qint64 rate) {
-    if (rate <= 0)
-        rate = kI2CDefaultSampleRate;
-    return rate > qint64(kPAMaxSampleRate) ? 4 : 1000000000 / rate;
-}
-
 void setI2CFamilyHeaderDefaults(cProtocolParam* param) {
     PAParamHeader& h = *param->header();
     h.extPort = 1;

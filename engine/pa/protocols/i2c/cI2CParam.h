@@ -3,6 +3,7 @@
 // the I2C fields), the capture set-up block sent to the instrument, the LA
 // decoder descriptor and the report column layouts.
 #include "engine/pa/framework/cProtocolParam.h"
+#include "engine/protocols/i2c/I2CSamplePeriod.h"
 
 #include <cstddef>
 
@@ -39,18 +40,8 @@ PA_BLOB_LAYOUT(I2CSettingsBlob, 176, PA_FIELD_AT(portKind, 120), PA_FIELD_AT(add
 constexpr int kI2CDeviceConfigSize = 536;
 constexpr int kLADecodeDescriptorSize = kPALADescriptorSize;
 
-// The rate a new I2C, SMBus or PMBus settings blob starts with.
-constexpr qint64 kI2CDefaultSampleRate = 50000000;
-
-// Nanoseconds per sample (truncated); 4 above 200 MHz. A rate of 0 or below,
-// as a damaged stored blob may carry, gives the default rate's period rather
-// than a division by zero.
-qint64 samplePeriodNs(qint64 rate);
-// A blob's unsigned rate as samplePeriodNs takes it: any rate beyond the
-// signed range is still one above the limit.
-inline qint64 blobSamplePeriodNs(quint64 rate) {
-    return samplePeriodNs(rate > kPAMaxSampleRate ? qint64(kPAMaxSampleRate) + 1 : qint64(rate));
-}
+static_assert(kI2CFastestSampleRate == kPAMaxSampleRate,
+              "the family's 4 ns period starts where the PA's rates end");
 
 // The header defaults of the I2C-family modules: the dedicated port (SCL,
 // SDA on channels 14, 15), 1.6 V thresholds, the LA channels streamed and

@@ -80,7 +80,7 @@ void cPAPMBus_FWData::flushFrame() {
     if (m_byteCount > 0) {
         m_endStart = true;
         m_endRestart = m_repeatedStart != 0;
-        if (m_param->blob().pecEnabled)
+        if (m_param->blob().pecCheck)
             checkPec();
         endFrame();
     }
@@ -93,7 +93,7 @@ Q_ALWAYS_INLINE void cPAPMBus_FWData::handleWord() {
     const SMBusWordFields f(m_word);
     // The capture's end closes the last frame as this word's marks say.
     m_repeatedStart = f.repeatedStart;
-    const bool pec = m_param->blob().pecEnabled != 0;
+    const bool pec = m_param->blob().pecCheck != 0;
     // 1. A START or repeated START ends the pending frame and opens the next.
     if (f.start || f.repeatedStart) {
         if (m_byteCount > 0) {
@@ -190,7 +190,7 @@ void cPAPMBus_FWData::emitRecord() {
     if (n == 0)
         return;
     const PMBusSettingsBlob& s = m_param->blob();
-    const int ps = (s.pecEnabled ? 1 : 0) * (m_endStart ? 1 : 0);
+    const int ps = (s.pecCheck ? 1 : 0) * (m_endStart ? 1 : 0);
     PAReportRecord& r = m_record;
     r.clearCells();
     r.timestamp = m_packetStart;

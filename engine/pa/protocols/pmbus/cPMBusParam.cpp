@@ -4,7 +4,7 @@
 #include "engine/pa/framework/PAReportColumns.h"
 #include "engine/pa/protocols/i2c/cI2CParam.h"
 #include "engine/pa/protocols/smbus/cSMBusParam.h"
-#include "engine/triggers/ClkStretchSettings.h"
+#include "engine/protocols/i2c/ClkStretchSettings.h"
 
 #include <QtEndian>
 #include <cstring>
@@ -36,19 +36,18 @@ cPMBusParam::cPMBusParam() : cSMBusFamilyParam(kPMBusTriggerId) {
 }
 
 void cPMBusParam::setDefaults() {
-    familyDefaults(&PMBusSettingsBlob::modeExponent);
+    familyDefaults();
 }
 
 void cPMBusParam::normalize() {
     // The mode byte of the set-up is 1 << exponent: it must fit the byte.
-    normalizeFamily(&PMBusSettingsBlob::modeExponent, 0, 7, &PMBusSettingsBlob::pecEnabled,
-                    &PMBusSettingsBlob::reportStretch);
+    normalizeFamily(0, 7);
 }
 
 void cPMBusParam::buildDescriptor(quint8* d) const {
     const PMBusSettingsBlob& s = m_settings;
     writeLADescriptor(
-        d, {0, 0x13210u, 0xBAC65u}, quint16(1 | (s.pecEnabled ? 2 : 0) | (s.addressMode == 1 ? 4 : 0)),
+        d, {0, 0x13210u, 0xBAC65u}, quint16(1 | (s.pecCheck ? 2 : 0) | (s.addressMode == 1 ? 4 : 0)),
         {quint16(s.header.extPort ? 9 : s.sckChannel), quint16(s.header.extPort ? 10 : s.sdaChannel)});
 }
 
@@ -57,6 +56,5 @@ int cPMBusParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned le
 }
 
 quint8* cPMBusParam::buildDeviceConfig() {
-    return newCopy(fillFamilySetup(&PMBusSettingsBlob::modeExponent, &PMBusSettingsBlob::reportStretch),
-                   kPMBusDeviceSetupSize);
+    return newCopy(fillFamilySetup(), kPMBusDeviceSetupSize);
 }

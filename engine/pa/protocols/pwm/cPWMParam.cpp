@@ -1,6 +1,6 @@
 #include "engine/pa/protocols/pwm/cPWMParam.h"
 
-#include "engine/triggers/TriggerBlock.h"
+#include "engine/triggerblock/TriggerBlock.h"
 
 #include <QtEndian>
 #include <cstdio>

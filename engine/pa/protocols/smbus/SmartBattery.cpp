@@ -3,94 +3,49 @@
 #include "engine/pa/framework/PACellText.h"
 #include "engine/pa/protocols/smbus/SMBusText.h"
 
+#include <utility>
+
 namespace {
 bool formatNone(void*, int, const int*, int, int, QByteArray*) {
     return true;
 }
 
-#define W_(code, name, unit, kind)                                                                           \
-    { code, name, unit, kind, 1, formatSbsWord, 0, 0 }
-#define F_(code, name, unit, kind, f)                                                                        \
-    { code, name, unit, kind, 1, f, 0, 0 }
-#define N_(code, name, unit)                                                                                 \
-    { code, name, unit, 0, 1, formatNone, 0, 0 }
-#define R_(code)                                                                                             \
-    { code, "reserved", " ", 0, 0, nullptr, 0, -1 }
-#define RR(code)                                                                                             \
-    { code, "resreved", " ", 0, 0, nullptr, 0, -1 }
+constexpr SmartBatteryFormatter formatterOf(SbsValue value) {
+    switch (value) {
+    case SbsValue::Reserved:
+        break;
+    case SbsValue::Word:
+        return formatSbsWord;
+    case SbsValue::Data:
+        return formatNone;
+    case SbsValue::BatteryMode:
+        return formatSbsBatteryMode;
+    case SbsValue::BatteryStatus:
+        return formatSbsBatteryStatus;
+    case SbsValue::VersionAndScale:
+        return formatSbsVersionAndScale;
+    case SbsValue::ManufactureDate:
+        return formatSbsManufactureDate;
+    case SbsValue::String:
+        return formatSbsString;
+    }
+    return nullptr;
+}
+
+constexpr SmartBatteryCommandEntry entryOf(const SmartBatteryCommand& c) {
+    const bool reserved = c.value == SbsValue::Reserved;
+    return {c.code, c.name,           c.unit, c.kind, quint8(reserved ? 0 : 1), formatterOf(c.value),
+            0,      reserved ? -1 : 0};
+}
+
+template <size_t... I>
+constexpr std::array<SmartBatteryCommandEntry, sizeof...(I)> entriesOf(std::index_sequence<I...>) {
+    return {{entryOf(kSmartBatteryCommands[I])...}};
+}
 } // namespace
 
-const SmartBatteryCommandEntry smartBatteryCommands[kSmartBatteryCommandCount] = {
-    W_(0x00, "ManufacturerAccess", "", 0),
-    W_(0x01, "RemainingCapacityAlarm", "mAh/10mWh", 1),
-    W_(0x02, "RemainingTimeAlarm", "minutes", 1),
-    F_(0x03, "BatteryMode", "(Unit:bitflags)", 2, formatSbsBatteryMode),
-    W_(0x04, "AtRate", "mA/10mW", 1),
-    W_(0x05, "AtRateTimeToFull", "minutes", 1),
-    W_(0x06, "AtRateTimeToEmpty", "minutes", 1),
-    W_(0x07, "AtRateOK", "boolean", 3),
-    W_(0x08, "Temperature", "0.1degreeK", 1),
-    W_(0x09, "Voltage", "mV", 1),
-    W_(0x0A, "Current", "mA", 1),
-    W_(0x0B, "AverageCurrent", "mA", 1),
-    W_(0x0C, "MaxError", "%", 1),
-    W_(0x0D, "RelativeStateOfCharge", "%", 1),
-    W_(0x0E, "AbsoluteStateOfCharge", "%", 1),
-    W_(0x0F, "RemainingCapacity", "mAh/10mWh", 1),
-    W_(0x10, "FullChargeCapacity", "mAh/10mWh", 1),
-    W_(0x11, "RunTimeToEmpty", "minutes", 1),
-    W_(0x12, "AverageTimeToEmpty", "minutes", 1),
-    W_(0x13, "AverageTimeToFull", "minutes", 1),
-    W_(0x14, "ChargingCurrent", "mA", 1),
-    W_(0x15, "ChargingVoltage", "mV", 1),
-    F_(0x16, "BatteryStatus", "(Unit:bitflags)", 0, formatSbsBatteryStatus),
-    W_(0x17, "CycleCount", "count", 1),
-    W_(0x18, "DesignCapacity", "mAh/10mWh", 1),
-    W_(0x19, "DesignVoltage", "mV", 1),
-    F_(0x1A, "SpecificationInfo", "unsigned int", 2, formatSbsVersionAndScale),
-    F_(0x1B, "ManufactureDate", "D/M/Y", 2, formatSbsManufactureDate),
-    W_(0x1C, "SerialNumber", "number", 1),
-    R_(0x1D),
-    R_(0x1E),
-    R_(0x1F),
-    F_(0x20, "ManufacturerName", "string", 2, formatSbsString),
-    F_(0x21, "DeviceName", "string", 2, formatSbsString),
-    F_(0x22, "DeviceChemistry", "string", 2, formatSbsString),
-    N_(0x23, "ManufacturerData", "data"),
-    R_(0x24),
-    R_(0x25),
-    R_(0x26),
-    R_(0x27),
-    R_(0x28),
-    RR(0x29),
-    R_(0x2A),
-    R_(0x2B),
-    R_(0x2C),
-    RR(0x2D),
-    R_(0x2E),
-    N_(0x2F, "OptionalMfgFunction5", "data"),
-    RR(0x30),
-    R_(0x31),
-    RR(0x32),
-    R_(0x33),
-    RR(0x34),
-    R_(0x35),
-    RR(0x36),
-    RR(0x37),
-    RR(0x38),
-    R_(0x39),
-    R_(0x3A),
-    RR(0x3B),
-    N_(0x3C, "OptionalMfgFunction4", "word"),
-    N_(0x3D, "OptionalMfgFunction3", "word"),
-    N_(0x3E, "OptionalMfgFunction2", "word"),
-    N_(0x3F, "OptionalMfgFunction1", "word"),
-};
-#undef W_
-#undef F_
-#undef N_
-#undef R_
-#undef RR
+const std::array<SmartBatteryCommandEntry, kSmartBatteryCommandCount> smartBatteryCommands =
+    entriesOf(std::make_index_sequence<kSmartBatteryCommandCount>());
 
 namespace {
 // The common guard of the formatters; w is the little-endian word at index.

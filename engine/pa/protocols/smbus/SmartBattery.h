@@ -1,12 +1,13 @@
 #pragma once
-// Smart Battery Data commands 0x00..0x3F: names, units and the formatters
-// that turn a packet's data bytes into the Information text of a record
-// to or from the Smart Battery address (7-bit 0x0B).
+// The formatters that turn a packet's data bytes into the Information text
+// of a record to or from the Smart Battery address, over the command table
+// of the protocol's vocabulary.
+#include "engine/protocols/smbus/SmartBatteryCommands.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
-constexpr int kSmartBatteryAddress = 0x0B;
-constexpr int kSmartBatteryCommandCount = 64;
+#include <array>
 
 // values holds one data byte per element; a formatter reads values[index]
 // onwards, at most length elements.
@@ -23,7 +24,7 @@ struct SmartBatteryCommandEntry {
     qint32 contextOffset;
     qint32 reservedMark;
 };
-extern const SmartBatteryCommandEntry smartBatteryCommands[kSmartBatteryCommandCount];
+extern const std::array<SmartBatteryCommandEntry, kSmartBatteryCommandCount> smartBatteryCommands;
 
 // The row's name; "Unknown" (false) above 63, false without out.
 bool smartBatteryCommandName(int code, QByteArray* out);
@@ -40,5 +41,5 @@ bool formatSbsBatteryStatus(void* context, int command, const int* values, int l
 bool formatSbsManufactureDate(void* context, int command, const int* values, int length, int index,
                               QByteArray* out);
 bool formatSbsVersionAndScale(void* context, int command, const int* values, int length, int index,
-                                QByteArray* out);
+                              QByteArray* out);
 bool formatSbsString(void* context, int command, const int* values, int length, int index, QByteArray* out);

@@ -312,15 +312,6 @@ const SpdFieldEntry* fieldOf(int byteNumber) {
 }
 } // namespace
 
-const SpdByteRange spdByteRanges[6] = {
-    {39, 59, "Reserved"},
-    {60, 116, "Module Type Specific Section"},
-    {122, 125, "Module Serial Number"},
-    {128, 145, "Module Part Number"},
-    {150, 175, "Manufacturer Specific Data"},
-    {176, 255, "Open for Customer Use"},
-};
-
 const char* spdRangeText(int n) {
     for (const SpdByteRange& r : spdByteRanges)
         if (n >= r.from && n <= r.to)

@@ -2,6 +2,8 @@
 // DDR3 Serial Presence Detect bytes (7-bit SMBus addresses 0x50..0x5F): the
 // name of an SPD byte number and the text of its value, for the SMBus
 // decoder's Command and Information cells.
+#include "engine/protocols/smbus/SpdByteRanges.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -23,14 +25,6 @@ struct SpdFieldEntry {
     qint32 contextOffset;
 };
 extern const SpdFieldEntry spdFields[];
-
-// The runs of bytes that share one name, in byte order; the SMBus condition
-// editor's DDR3 list reads them too.
-struct SpdByteRange {
-    qint32 from, to;
-    const char* name;
-};
-extern const SpdByteRange spdByteRanges[6];
 
 // The range name of a byte number outside the field rows; false for none.
 bool spdRangeName(int byteNumber, QByteArray* out);

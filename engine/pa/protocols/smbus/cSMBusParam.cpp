@@ -3,7 +3,7 @@
 #include "engine/pa/framework/PABlobBytes.h"
 #include "engine/pa/framework/PAReportColumns.h"
 #include "engine/pa/protocols/i2c/cI2CParam.h"
-#include "engine/triggers/ClkStretchSettings.h"
+#include "engine/protocols/i2c/ClkStretchSettings.h"
 
 #include <QtEndian>
 #include <cstring>
@@ -41,13 +41,12 @@ cSMBusParam::cSMBusParam() : cSMBusFamilyParam(kSMBusTriggerId) {
 }
 
 void cSMBusParam::setDefaults() {
-    familyDefaults(&SMBusSettingsBlob::busMode).samplePeriodNs = 20;
+    familyDefaults().samplePeriodNs = 20;
     normalize();
 }
 
 void cSMBusParam::normalize() {
-    normalizeFamily(&SMBusSettingsBlob::busMode, 1, 5, &SMBusSettingsBlob::pecCheck,
-                    &SMBusSettingsBlob::stretchCheck);
+    normalizeFamily(1, 5);
     SMBusSettingsBlob& s = m_settings;
     s.samplePeriodNs = qint32(qMax<qint64>(1, blobSamplePeriodNs(s.header.sampleRate)));
 }
@@ -86,7 +85,7 @@ int cSMBusParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned le
 }
 
 const quint8* cSMBusParam::fillDeviceSetup() {
-    return fillFamilySetup(&SMBusSettingsBlob::busMode, &SMBusSettingsBlob::stretchCheck);
+    return fillFamilySetup();
 }
 
 quint8* cSMBusParam::buildDeviceConfig() {

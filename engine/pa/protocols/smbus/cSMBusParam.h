@@ -5,7 +5,7 @@
 #include "engine/pa/framework/PABlobBytes.h"
 #include "engine/pa/framework/cProtocolParam.h"
 #include "engine/pa/protocols/i2c/cI2CParam.h"
-#include "engine/triggers/ClkStretchSettings.h"
+#include "engine/protocols/i2c/ClkStretchSettings.h"
 
 #include <cstddef>
 #include <cstring>
@@ -16,15 +16,17 @@ constexpr int kSMBusProtocolCode = 118;
 // The trigger id of the module's command holder.
 constexpr int kSMBusTriggerId = 27;
 
-struct SMBusSettingsBlob {
+// The settings blob of the SMBus family: SMBus and PMBus write the same
+// layout.
+struct SMBusFamilyBlob {
     PAParamHeader header;   // 0
-    qint32 busMode;         // 120: 1..5, always 5 from the page
+    qint32 busMode;         // 120: SMBus 1..5, always 5 from the page; PMBus's mode exponent, always 5
     qint32 sckChannel;      // 124
     qint32 sdaChannel;      // 128
     qint32 addressMode;     // 132: 0 7-bit, 1 8-bit with the R/W bit
     qint32 pecCheck;        // 136
     quint8 clockStretching; // 140: the page's "Clock Stretching" box
-    quint8 stretchCheck;    // 141
+    quint8 stretchCheck;    // 141: stretches reported
     quint8 timeoutCheck;    // 142
     quint8 reserved143;
     qint32 timeoutNs;      // 144
@@ -33,11 +35,12 @@ struct SMBusSettingsBlob {
     qint32 samplePeriodNs; // 152
     quint8 reserved156[4];
 };
-PA_BLOB_LAYOUT(SMBusSettingsBlob, 160, PA_FIELD_AT(busMode, 120), PA_FIELD_AT(sckChannel, 124),
+PA_BLOB_LAYOUT(SMBusFamilyBlob, 160, PA_FIELD_AT(busMode, 120), PA_FIELD_AT(sckChannel, 124),
                PA_FIELD_AT(sdaChannel, 128), PA_FIELD_AT(addressMode, 132), PA_FIELD_AT(pecCheck, 136),
                PA_FIELD_AT(clockStretching, 140), PA_FIELD_AT(stretchCheck, 141),
                PA_FIELD_AT(timeoutCheck, 142), PA_FIELD_AT(timeoutNs, 144), PA_FIELD_AT(violationCheck, 148),
                PA_FIELD_AT(samplePeriodNs, 152));
+using SMBusSettingsBlob = SMBusFamilyBlob;
 
 constexpr int kSMBusDeviceSetupSize = 536;
 constexpr int kSMBusDescriptorSize = kPALADescriptorSize;
@@ -49,9 +52,9 @@ constexpr int kSMBusMaxProtocolPart = 40;
 // (SMBus and PMBus share the layout); only then may its bytes be used.
 bool smbusFamilyBlobBounded(const void* blob, int capacity);
 
-// The settings of the SMBus family, which shares one layout under each
-// module's own field names: a blob from outside is bounded before the base
-// rule takes it and normalised after; one descriptor; one capture set-up.
+// The settings of the SMBus family, one blob layout for both modules: a blob
+// from outside is bounded before the base rule takes it and normalised
+// after; one descriptor; one capture set-up.
 template <class Blob> class cSMBusFamilyParam : public cProtocolParamOf<Blob> {
 public:
     // A refused blob changes nothing.
@@ -66,9 +69,6 @@ public:
     virtual void buildDescriptor(quint8* out) const = 0;
 
 protected:
-    using Mode = qint32 Blob::*;
-    using Switch = quint8 Blob::*;
-
     // The module's command holder for its trigger id.
     explicit cSMBusFamilyParam(int triggerId) {
         this->m_paramBuffer = new ParamBuffer;
@@ -76,34 +76,33 @@ protected:
     }
     // A zeroed blob with the I2C family's header defaults, the clock on
     // channel 14, data on 15 and the mode field at 5.
-    Blob& familyDefaults(Mode mode) {
+    Blob& familyDefaults() {
         Blob& s = this->resetBlob();
         setI2CFamilyHeaderDefaults(this);
-        s.*mode = 5;
+        s.busMode = 5;
         s.sckChannel = 14;
         s.sdaChannel = 15;
         return s;
     }
-    // The corrections both modules make; the mode field (5 when outside
-    // modeLow..modeHigh), the PEC switch and the stretch-report switch carry
-    // each module's own names.
-    void normalizeFamily(Mode mode, int modeLow, int modeHigh, Mode pec, Switch stretchReport) {
+    // The corrections both modules make; the mode field is 5 when outside
+    // modeLow..modeHigh.
+    void normalizeFamily(int modeLow, int modeHigh) {
         using PABlobBytes::flag;
         Blob& s = this->m_settings;
         s.header.extPort = flag(s.header.extPort);
         if (s.header.sampleRate == 0)
             this->setSampleRate(kI2CDefaultSampleRate);
-        if (s.*mode < modeLow || s.*mode > modeHigh)
-            s.*mode = 5;
+        if (s.busMode < modeLow || s.busMode > modeHigh)
+            s.busMode = 5;
         if (s.sckChannel < 0 || s.sckChannel > 15)
             s.sckChannel = 0;
         if (s.sdaChannel < 0 || s.sdaChannel > 15)
             s.sdaChannel = 1;
         if (s.addressMode < 0 || s.addressMode > 1)
             s.addressMode = 0;
-        s.*pec = s.*pec ? 1 : 0;
+        s.pecCheck = s.pecCheck ? 1 : 0;
         s.clockStretching = flag(s.clockStretching);
-        s.*stretchReport = flag(s.*stretchReport);
+        s.stretchCheck = flag(s.stretchCheck);
         s.timeoutCheck = flag(s.timeoutCheck);
         if (s.timeoutNs < 0)
             s.timeoutNs = 0;
@@ -116,13 +115,12 @@ protected:
         return cProtocolParam::answerOneDescriptor(out, len, nameOut, name, kSMBusDescriptorSize,
                                                    [this](quint8* d) { buildDescriptor(d); });
     }
-    // Normalises, then the set-up from the module's mode and stretch-report
-    // fields into the work area.
-    const quint8* fillFamilySetup(Mode mode, Switch stretchReport) {
+    // Normalises, then the set-up into the work area.
+    const quint8* fillFamilySetup() {
         normalize();
         const Blob& s = this->m_settings;
-        fillSetup(s.sckChannel, s.sdaChannel, s.*stretchReport, s.timeoutCheck, s.violationCheck, s.timeoutNs,
-                  s.*mode);
+        fillSetup(s.sckChannel, s.sdaChannel, s.stretchCheck, s.timeoutCheck, s.violationCheck, s.timeoutNs,
+                  s.busMode);
         return m_setup;
     }
     // The set-up: the SCK and SDA channel masks, the clock-stretch word as

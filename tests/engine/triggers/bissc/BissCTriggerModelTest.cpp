@@ -3,7 +3,7 @@
 // clears), the protocol bytes an encode writes and keeps, the 2-us count at
 // several rates, the 316-byte command, both default writers and the typed
 // serial data length.
-#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggerblock/TriggerCommand.h"
 #include "engine/triggers/bissc/BissC_ClauseStruct.h"
 #include "engine/triggers/bissc/BissC_TrigObj.h"
 

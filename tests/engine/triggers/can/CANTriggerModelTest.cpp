@@ -3,7 +3,7 @@
 // identifiers in the 27-byte condition record, condition round trips and the
 // 336-byte command on the dedicated port and an LA channel.
 #include "engine/pa/protocols/can/cCANParam.h"
-#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggerblock/TriggerCommand.h"
 #include "engine/triggers/can/CAN_ClauseStruct.h"
 #include "engine/triggers/can/CAN_TrigObj.h"
 

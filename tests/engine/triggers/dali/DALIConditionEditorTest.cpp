@@ -2,7 +2,7 @@
 // each choice writes into the six byte edits and which lists it builds),
 // typing into the value and mask edits, the custom entry, and a condition
 // stored through its record and shown again.
-#include "engine/triggers/TriggerBlock.h"
+#include "engine/triggerblock/TriggerBlock.h"
 #include "engine/triggers/dali/DALI_TrigObj.h"
 #include "widgets/triggers/dali/DALI_TrigObjWidget.h"
 #include "widgets/triggers/cEditValueChecker.h"

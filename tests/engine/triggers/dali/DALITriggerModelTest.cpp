@@ -1,7 +1,7 @@
 // The DALI trigger's engine: the default blocks byte for byte, the option
 // and event bits it carries, list positions past 8 bits, condition round
 // trips and the 172-byte command.
-#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggerblock/TriggerCommand.h"
 #include "engine/triggers/dali/DALI_ClauseStruct.h"
 #include "engine/triggers/dali/DALI_TrigObj.h"
 

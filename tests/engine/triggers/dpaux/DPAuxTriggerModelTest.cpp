@@ -1,7 +1,7 @@
 // The DisplayPort AUX trigger's engine: condition records and flag words byte
 // for byte, the sample timing and no-reply time-out over sample and data
 // rates, the default blocks, what an encode keeps and the 456-byte command.
-#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggerblock/TriggerCommand.h"
 #include "engine/triggers/dpaux/DP_AUX_ClauseStruct.h"
 #include "engine/triggers/dpaux/DP_AUX_TrigObj.h"
 #include "tests/engine/triggers/TrigBlockTestKit.h"

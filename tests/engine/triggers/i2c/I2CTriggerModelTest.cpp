@@ -1,7 +1,7 @@
 // The I2C trigger's engine: the 18-byte condition record from what the
 // editor's controls hold and back, the settings block with the clock-stretch
 // word and the timing limits across sample rates, and the 279-byte command.
-#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggerblock/TriggerCommand.h"
 #include "engine/triggers/i2c/I2C_ClauseStruct.h"
 #include "engine/triggers/i2c/I2C_TrigObj.h"
 

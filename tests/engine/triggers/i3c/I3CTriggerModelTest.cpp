@@ -1,7 +1,7 @@
 // The I3C trigger's clause model: the settings bytes with the HDR bit, the
 // timing limits across sample rates, the defaults and the 279-byte command
 // of the I2C family for the I3C and both MCTP trigger types.
-#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggerblock/TriggerCommand.h"
 #include "engine/triggers/i3c/I3C_ClauseStruct.h"
 #include "engine/triggers/i3c/I3C_TrigObj.h"
 

@@ -1,7 +1,7 @@
 // The LIN trigger's engine: the 19-bit bit timing of both default writers,
 // the encoder and the recompute (saturating, never wrapping), the default
 // blocks, condition records and the 269-byte command.
-#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggerblock/TriggerCommand.h"
 #include "engine/triggers/lin/LIN_ClauseStruct.h"
 #include "engine/triggers/lin/LIN_TrigObj.h"
 

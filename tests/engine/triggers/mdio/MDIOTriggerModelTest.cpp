@@ -1,7 +1,7 @@
 // The MDIO trigger's engine: the 184-byte command from a hand-made block,
 // the MDC and MDIO channels, the settings bits, the preamble bounds, the bits
 // an encode keeps and the two default blocks.
-#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggerblock/TriggerCommand.h"
 #include "engine/triggers/mdio/MDIO_ClauseStruct.h"
 
 #include <gtest/gtest.h>

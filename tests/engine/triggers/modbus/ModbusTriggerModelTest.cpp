@@ -3,7 +3,7 @@
 // records, the line settings with the frame mode, the timing after a rate
 // change and the 388-byte command it shares with the UART trigger.
 #include "engine/pa/protocols/modbus/cMODBUSParam.h"
-#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggerblock/TriggerCommand.h"
 #include "engine/triggers/modbus/ModBus_ClauseStruct.h"
 #include "engine/triggers/modbus/ModBus_TrigObj.h"
 

@@ -2,7 +2,7 @@
 // acknowledge and "Extended" byte entries going into the condition, through
 // the trigger block and back into a fresh editor; then the command list and
 // the extended byte's part in holding OK back.
-#include "engine/triggers/TriggerBlock.h"
+#include "engine/triggerblock/TriggerBlock.h"
 #include "engine/triggers/pmbus/PMBus_TrigObj.h"
 #include "widgets/triggers/pmbus/PMBus_TrigObjWidget.h"
 

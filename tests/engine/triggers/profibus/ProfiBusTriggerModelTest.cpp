@@ -2,7 +2,7 @@
 // default blocks byte for byte, the record of each telegram kind, the bits
 // it carries, bounds on blocks read from files and the 371-byte command on
 // the dedicated port and an LA channel.
-#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggerblock/TriggerCommand.h"
 #include "engine/triggers/profibus/ProfiBus_ClauseStruct.h"
 #include "engine/triggers/profibus/ProfiBus_TrigObj.h"
 

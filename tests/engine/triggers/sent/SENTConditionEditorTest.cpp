@@ -2,7 +2,7 @@
 // editor in a message format go into the condition (values, care masks,
 // nibble groups) and come back as texts; plus the nibble count, the
 // operator button and the serial layouts.
-#include "engine/triggers/TriggerBlock.h"
+#include "engine/triggerblock/TriggerBlock.h"
 #include "engine/triggers/sent/SENT_ClauseStruct.h"
 #include "engine/triggers/sent/SENT_TrigObj.h"
 #include "widgets/triggers/sent/SENT_TrigObjWidget.h"

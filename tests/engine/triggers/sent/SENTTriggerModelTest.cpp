@@ -2,7 +2,7 @@
 // the format, option and error bytes, the nibble groups, the 18-byte
 // condition record, blocks out of range and the 260-byte command with the
 // tick recomputed at every build.
-#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggerblock/TriggerCommand.h"
 #include "engine/triggers/sent/SENT_ClauseStruct.h"
 #include "engine/triggers/sent/SENT_TrigObj.h"
 

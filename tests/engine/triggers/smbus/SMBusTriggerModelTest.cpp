@@ -2,7 +2,7 @@
 // right-aligned data bytes and back, the host bytes of the editor, the
 // settings with the clock-stretch word across sample rates, the 279-byte
 // command on the LA channels and the dedicated port, and the default blocks.
-#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggerblock/TriggerCommand.h"
 #include "engine/triggers/pmbus/PMBus_ClauseStruct.h"
 #include "engine/triggers/smbus/SMBus_ClauseStruct.h"
 #include "engine/triggers/smbus/SMBus_TrigObj.h"

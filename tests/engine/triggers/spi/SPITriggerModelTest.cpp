@@ -2,7 +2,7 @@
 // fields (expected records printed by spi_record_oracle.py), the records read
 // back, blocks out of range, the line settings with the defaults mark, both
 // default writers byte for byte and the 396-byte command.
-#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggerblock/TriggerCommand.h"
 #include "engine/triggers/spi/SPI_ClauseStruct.h"
 #include "engine/triggers/spi/SPI_TrigObj.h"
 

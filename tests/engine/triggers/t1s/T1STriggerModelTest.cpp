@@ -2,7 +2,7 @@
 // hand-made block (LA channel, dedicated port, the bytes no control writes),
 // the default block, the reference points across sample rates, and the
 // event bits that an encode leaves alone.
-#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggerblock/TriggerCommand.h"
 #include "engine/triggers/t1s/XBaseT1S_ClauseStruct.h"
 
 #include <gtest/gtest.h>

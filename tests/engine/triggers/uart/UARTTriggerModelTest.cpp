@@ -3,7 +3,7 @@
 // settings read back from blocks out of range, the blocks made from the
 // protocol analyzer's settings blob and the 388-byte command.
 #include "engine/pa/protocols/uart/cUARTParam.h"
-#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggerblock/TriggerCommand.h"
 #include "engine/triggers/uart/UART_ClauseStruct.h"
 #include "engine/triggers/uart/UART_TrigObj.h"
 

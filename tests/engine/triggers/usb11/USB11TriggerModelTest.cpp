@@ -2,7 +2,7 @@
 // the D+ and D- channels, the bit timing of every writer up to saturation,
 // the speed bits, the event bits, the default blocks, and the bits and bytes
 // an encode keeps.
-#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggerblock/TriggerCommand.h"
 #include "engine/triggers/usb11/USB11_ClauseStruct.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The USB PD trigger's engine: condition records and host bytes byte for
 // byte, the bit timing over sample and data rates, the data-condition marks,
 // the bits an encode keeps, the default blocks and the 292-byte command.
-#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggerblock/TriggerCommand.h"
 #include "engine/triggers/usbpd/USBPD_ClauseStruct.h"
 #include "engine/triggers/usbpd/USBPD_TrigObj.h"
 

@@ -9,8 +9,5 @@ constexpr int kPMBusClkDialogMode = 2;
 } // namespace
 
 cPMBusSetDlg::cPMBusSetDlg(cPMBusParam* param, QWidget* parent)
-    : cSMBusFamilyPageOn(param, parent, kPMBusClkDialogMode,
-                         smbusFamilyPageFields(param->blob(), &PMBusSettingsBlob::modeExponent,
-                                               &PMBusSettingsBlob::pecEnabled,
-                                               &PMBusSettingsBlob::reportStretch),
+    : cSMBusFamilyPageOn(param, parent, kPMBusClkDialogMode, smbusFamilyPageFields(param->blob()),
                          tr("PMBus Rev. 1.3.1")) {}

@@ -1,8 +1,8 @@
 #pragma once
 // What the SMBus and PMBus settings pages add to the I2C family's page: the
 // PEC check and the bus mode, a fixed sample rate, and channels 14 and 15
-// stored for the dedicated port, over the blob fields both protocols keep at
-// the same offsets under their own names.
+// stored for the dedicated port, over the family's one blob.
+#include "engine/pa/protocols/smbus/cSMBusParam.h"
 #include "widgets/pa/framework/PAFormPage.h"
 #include "widgets/pa/protocols/i2c/cI2CFamilySetDlg.h"
 
@@ -13,14 +13,12 @@ struct SMBusFamilyPageFields {
     qint32* pec;
 };
 
-// The fields of a blob of the family; the three whose names differ are named.
-template <class Blob>
-SMBusFamilyPageFields smbusFamilyPageFields(Blob& s, qint32 Blob::*busMode, qint32 Blob::*pec,
-                                            quint8 Blob::*stretchCheck) {
-    return {{&s.sckChannel, &s.sdaChannel, &s.addressMode, &s.clockStretching, &(s.*stretchCheck),
+// The fields of the family's blob.
+inline SMBusFamilyPageFields smbusFamilyPageFields(SMBusFamilyBlob& s) {
+    return {{&s.sckChannel, &s.sdaChannel, &s.addressMode, &s.clockStretching, &s.stretchCheck,
              &s.timeoutCheck, &s.timeoutNs, &s.violationCheck, &s.samplePeriodNs},
-            &(s.*busMode),
-            &(s.*pec)};
+            &s.busMode,
+            &s.pecCheck};
 }
 
 // The controls both designer forms name alike.

@@ -8,8 +8,5 @@ constexpr int kSMBusClkDialogMode = 1;
 } // namespace
 
 cSMBusSetDlg::cSMBusSetDlg(cSMBusParam* settings, QWidget* parent)
-    : cSMBusFamilyPageOn(settings, parent, kSMBusClkDialogMode,
-                         smbusFamilyPageFields(settings->blob(), &SMBusSettingsBlob::busMode,
-                                               &SMBusSettingsBlob::pecCheck,
-                                               &SMBusSettingsBlob::stretchCheck),
+    : cSMBusFamilyPageOn(settings, parent, kSMBusClkDialogMode, smbusFamilyPageFields(settings->blob()),
                          tr("SMBus Ver. 3.1")) {}

@@ -133,7 +133,7 @@ TEST(PMBusDecoder, WordsToRecords) {
     for (const Case& c : cases) {
         PAProtocolInstance instance;
         ASSERT_EQ(1, instance.selectProtocol(kPMBusProtocolCode));
-        paramOf(instance)->blob().pecEnabled = c.pec;
+        paramOf(instance)->blob().pecCheck = c.pec;
         paramOf(instance)->blob().addressMode = c.addressMode;
         EXPECT_EQ(c.records, decode(instance, c.words)) << c.name;
         // Chunk borders fall anywhere.

@@ -187,7 +187,7 @@ class PMBusSimBus : public simbuskit::Fixture {};
 TEST_F(PMBusSimBus, StatisticsOfTheScene) {
     PAProtocolInstance instance;
     ASSERT_EQ(1, instance.selectProtocol(kPMBusProtocolCode));
-    static_cast<cPMBusParam*>(instance.param)->blob().pecEnabled = 1;
+    static_cast<cPMBusParam*>(instance.param)->blob().pecCheck = 1;
     const Words words = captureWords(instance, kPMBusProtocolCode, 50000000, 536);
     ASSERT_EQ(17u, decodeRecords(instance, words, 2048).size());
 

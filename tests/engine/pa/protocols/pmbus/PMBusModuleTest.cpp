@@ -50,7 +50,7 @@ TEST(PMBusModule, NewInstanceBlobSetupAndDescriptor) {
     EXPECT_EQ(fixture("descriptor_default.txt", 390).toHex(' '), descriptorOf(instance).toHex(' '));
 
     PMBusSettingsBlob& s = param->blob();
-    s.reportStretch = 1;
+    s.stretchCheck = 1;
     s.timeoutCheck = 1;
     s.timeoutNs = 1000;
     EXPECT_EQ(fixture("setup_stretch.txt", 536).toHex(' '), setupOf(instance).toHex(' '));
@@ -62,7 +62,7 @@ TEST(PMBusModule, NewInstanceBlobSetupAndDescriptor) {
     s.header.extPort = 0;
     s.sckChannel = 3;
     s.sdaChannel = 4;
-    s.pecEnabled = 1;
+    s.pecCheck = 1;
     s.addressMode = 1;
     EXPECT_EQ(fixture("descriptor_la_pec_8bit.txt", 390).toHex(' '), descriptorOf(instance).toHex(' '));
     const QByteArray la = setupOf(instance);
@@ -86,9 +86,9 @@ TEST(PMBusModule, BlobsFromOutside) {
     // Taken: the 8-bit layout follows its addressing mode.
     PMBusSettingsBlob b = param->blob();
     b.addressMode = 1;
-    b.pecEnabled = 1;
+    b.pecCheck = 1;
     ASSERT_TRUE(instance.setParamBlob(&b));
-    EXPECT_EQ(1, param->blob().pecEnabled);
+    EXPECT_EQ(1, param->blob().pecCheck);
     EXPECT_STREQ("Address(8b)", instance.mainColumns->entry(2).name);
     EXPECT_STREQ("Extended Command", instance.mainColumns->entry(4).name);
     EXPECT_EQ(11, instance.mainColumns->count());

@@ -148,10 +148,10 @@ TEST(PMBusSettingsPage, OkStoresBothPorts) {
         EXPECT_EQ(s.sdaChannel, c.storedSda) << c.name;
         EXPECT_EQ(s.header.channelMask, c.mask) << c.name;
         EXPECT_EQ(s.addressMode, 1) << c.name;
-        EXPECT_EQ(s.pecEnabled, 1) << c.name;
+        EXPECT_EQ(s.pecCheck, 1) << c.name;
         EXPECT_EQ(s.header.sampleRate, 50000000u) << c.name;
         EXPECT_EQ(s.samplePeriodNs, 20) << c.name;
-        EXPECT_EQ(s.modeExponent, 5) << c.name;
+        EXPECT_EQ(s.busMode, 5) << c.name;
         EXPECT_EQ(s.header.laThreshold, 1800) << c.name;
         EXPECT_EQ(s.header.extThreshold, 1800) << c.name;
         EXPECT_EQ(s.clockStretching, 1) << c.name;
@@ -165,7 +165,7 @@ TEST(PMBusSettingsPage, OpensOnTheBlobAndDefaultResetsTheForm) {
         s.sdaChannel = 6;
         s.addressMode = 1;
         s.clockStretching = 1;
-        s.reportStretch = 1;
+        s.stretchCheck = 1;
     });
     ASSERT_TRUE(fx.page);
     EXPECT_EQ(fx.page->objectName(), "cPMBusSetDlg");
@@ -181,14 +181,14 @@ TEST(PMBusSettingsPage, OpensOnTheBlobAndDefaultResetsTheForm) {
     EXPECT_EQ(fx.channels()->channel(0), 4);
     EXPECT_EQ(fx.channels()->channel(1), 6);
     EXPECT_TRUE(fx.page->findChild<QToolButton*>("bnClkStretching")->isEnabled());
-    EXPECT_EQ(fx.s->reportStretch, 1);
+    EXPECT_EQ(fx.s->stretchCheck, 1);
 
     fx.page->SettingDefault();
     EXPECT_TRUE(fx.channels()->isExtPortSelected());
     EXPECT_EQ(mode->currentIndex(), 0);
     EXPECT_EQ(fx.thres()->threshold(), 1600);
     EXPECT_FALSE(fx.page->findChild<QToolButton*>("bnClkStretching")->isEnabled());
-    EXPECT_EQ(fx.s->reportStretch, 0); // at once, before OK
+    EXPECT_EQ(fx.s->stretchCheck, 0); // at once, before OK
 }
 
 TEST(PMBusSettingsPage, ClockStretchingDialogAcceptedCancelledAndCleared) {
@@ -212,7 +212,7 @@ TEST(PMBusSettingsPage, ClockStretchingDialogAcceptedCancelledAndCleared) {
         return d->result();
     };
     more->click();
-    EXPECT_EQ(s.reportStretch, 0);
+    EXPECT_EQ(s.stretchCheck, 0);
     EXPECT_EQ(s.timeoutCheck, 1);
     EXPECT_EQ(s.violationCheck, 0);
     EXPECT_EQ(s.timeoutNs, 2000);
@@ -237,7 +237,7 @@ TEST(PMBusSettingsPage, ClockStretchingDialogAcceptedCancelledAndCleared) {
     // cancelled (OK is never called); the time-out stays.
     check->click();
     EXPECT_FALSE(more->isEnabled());
-    EXPECT_EQ(s.reportStretch + s.timeoutCheck + s.violationCheck, 0);
+    EXPECT_EQ(s.stretchCheck + s.timeoutCheck + s.violationCheck, 0);
     EXPECT_EQ(s.timeoutNs, 1000000);
     EXPECT_EQ(s.clockStretching, 1); // until OK
 }

@@ -16,7 +16,7 @@ TEST_F(PMBusWindowCapture, ReportRowsAreTheSimulatedFrames) {
     PAProtocolInstance* instance = window->protocolInstance();
     ASSERT_TRUE(window->setWindowProtocol(instance, kPMBusProtocolCode));
     window->protocolCode = kPMBusProtocolCode;
-    static_cast<cPMBusParam*>(instance->param)->blob().pecEnabled = 1;
+    static_cast<cPMBusParam*>(instance->param)->blob().pecCheck = 1;
     auto* store = new PAProtocolSettings(instance, 1);
     store->setCode(0, kPMBusProtocolCode);
     store->ensureEntry(kPMBusProtocolCode);

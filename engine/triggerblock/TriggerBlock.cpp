@@ -1,4 +1,4 @@
-#include "engine/triggers/TriggerBlock.h"
+#include "engine/triggerblock/TriggerBlock.h"
 
 #include <QtEndian>
 #include <cstring>

@@ -3,7 +3,7 @@
 // the instrument takes instead of the block's state area, the trigger command
 // TRIG_CMD of every protocol trigger dialog, and the command that the
 // protocol analyzer builds from its own settings without a dialog.
-#include "engine/triggers/TriggerBlock.h"
+#include "engine/triggerblock/TriggerBlock.h"
 
 #include <QList>
 

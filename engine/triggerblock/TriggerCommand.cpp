@@ -1,6 +1,6 @@
-#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggerblock/TriggerCommand.h"
 
-#include "engine/triggers/TrigCondRecords.h"
+#include "engine/triggerblock/TrigCondRecords.h"
 
 #include <QtAlgorithms>
 #include <QtEndian>
