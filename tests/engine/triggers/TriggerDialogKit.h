@@ -1,7 +1,7 @@
 #pragma once
 // The protocol trigger dialogs as the capture controller makes them, for the
 // tests that open them on a block.
-#include "engine/triggers/TriggerBlock.h"
+#include "engine/triggerblock/TriggerBlock.h"
 #include "engine/triggers/TriggerEditor.h"
 #include "widgets/triggers/bissc/BissC_Trigger.h"
 #include "widgets/triggers/can/CAN_Trigger.h"

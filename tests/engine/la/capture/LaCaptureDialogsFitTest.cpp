@@ -1,7 +1,7 @@
 // The memory dialog and the channel, width and timeout trigger dialogs as a
 // new page opens them: each shown label, check box and radio button has the room its
 // text asks for.
-#include "engine/triggers/TriggerBlock.h"
+#include "engine/triggerblock/TriggerBlock.h"
 #include "widgets/la/capture/LaConfigDlg.h"
 #include "widgets/la/capture/LaTrigSingle.h"
 #include "widgets/la/capture/LaTrigTimeout.h"
