@@ -2,6 +2,9 @@
 // Whether a label, check box or radio button has the room its text asks for,
 // as the dialog lays it out now; the fit tests of the dialogs share it.
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QLayout>
+#include <QStringList>
 #include <QLabel>
 #include <QRadioButton>
 #include <QString>
@@ -38,6 +41,29 @@ inline QString textRoomShort(const QWidget* w) {
         .arg(w->height())
         .arg(need.width() ? need.width() : w->width())
         .arg(need.height());
+}
+
+// What is cut on top as it is shown now, one line a text named by name (its
+// object name, else its class, by default); texts counts the texts shown.
+inline QStringList shownTextFaults(QWidget* top, int* texts, QString (*name)(const QWidget*, const QWidget*) = nullptr) {
+    top->show();
+    for (QLayout* l : top->findChildren<QLayout*>())
+        l->activate();
+    QCoreApplication::processEvents();
+    QStringList faults;
+    for (QWidget* w : top->findChildren<QWidget*>()) {
+        if (w->isWindow() || !w->isVisibleTo(top))
+            continue;
+        *texts += !textOf(w).isEmpty();
+        const QString room = textRoomShort(w);
+        if (room.isEmpty())
+            continue;
+        const QString who = name ? name(w, top)
+                                 : w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                             : w->objectName();
+        faults << who + QLatin1Char(' ') + room;
+    }
+    return faults;
 }
 
 } // namespace sxatest

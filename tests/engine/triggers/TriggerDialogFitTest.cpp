@@ -22,20 +22,8 @@ QString trigFitPath(const QWidget* w, const QWidget* top) {
 // What is cut on dlg as it is shown now, one line a text; at least a few
 // texts must be on it (the first condition's editor is shown with the graph).
 void trigFitCheck(QDialog* dlg, const char* name) {
-    dlg->show();
-    for (QLayout* l : dlg->findChildren<QLayout*>())
-        l->activate();
-    QCoreApplication::processEvents();
-    QStringList faults;
     int texts = 0;
-    for (QWidget* w : dlg->findChildren<QWidget*>()) {
-        if (w->isWindow() || !w->isVisibleTo(dlg))
-            continue;
-        texts += !sxatest::textOf(w).isEmpty();
-        const QString room = sxatest::textRoomShort(w);
-        if (!room.isEmpty())
-            faults << trigFitPath(w, dlg) + QLatin1Char(' ') + room;
-    }
+    const QStringList faults = sxatest::shownTextFaults(dlg, &texts, trigFitPath);
     EXPECT_GE(texts, 5) << name;
     EXPECT_TRUE(faults.isEmpty()) << name << ":\n" << faults.join('\n').toStdString();
 }

@@ -11,31 +11,11 @@
 
 namespace {
 
-// What is cut on top as it is shown now, one line a text.
-QStringList laFitFaults(QWidget* top, int* texts) {
-    top->show();
-    for (QLayout* l : top->findChildren<QLayout*>())
-        l->activate();
-    QCoreApplication::processEvents();
-    QStringList faults;
-    for (QWidget* w : top->findChildren<QWidget*>()) {
-        if (w->isWindow() || !w->isVisibleTo(top))
-            continue;
-        *texts += !sxatest::textOf(w).isEmpty();
-        const QString room = sxatest::textRoomShort(w);
-        if (!room.isEmpty())
-            faults << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
-                                                 : w->objectName()) +
-                          QLatin1Char(' ') + room;
-    }
-    return faults;
-}
-
 TEST(LaDialogsFit, BusDialogOnANewBus) {
     CHINFO r{};
     LaBusSetting d(&r, 16, nullptr);
     int texts = 0;
-    const QStringList faults = laFitFaults(&d, &texts);
+    const QStringList faults = sxatest::shownTextFaults(&d, &texts);
     EXPECT_GE(texts, 3);
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
     d.close();
@@ -55,7 +35,7 @@ TEST(LaDialogsFit, LabelPopupOfEachKind) {
         copyChInfo(backup[kind], rec);
         auto* panel = new LaChannelSetting(&rec, backup, 16, false, nullptr);
         int texts = 0;
-        const QStringList faults = laFitFaults(panel, &texts);
+        const QStringList faults = sxatest::shownTextFaults(panel, &texts);
         EXPECT_GE(texts, 2) << kind;
         EXPECT_TRUE(faults.isEmpty()) << kind << ":\n" << faults.join('\n').toStdString();
         delete panel;

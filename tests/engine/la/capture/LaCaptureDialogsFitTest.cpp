@@ -20,26 +20,6 @@
 
 namespace {
 
-// What is cut on top as it is shown now, one line a text.
-QStringList captureFitFaults(QWidget* top, int* texts) {
-    top->show();
-    for (QLayout* l : top->findChildren<QLayout*>())
-        l->activate();
-    QCoreApplication::processEvents();
-    QStringList faults;
-    for (QWidget* w : top->findChildren<QWidget*>()) {
-        if (w->isWindow() || !w->isVisibleTo(top))
-            continue;
-        *texts += !sxatest::textOf(w).isEmpty();
-        const QString room = sxatest::textRoomShort(w);
-        if (!room.isEmpty())
-            faults << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
-                                                 : w->objectName()) +
-                          QLatin1Char(' ') + room;
-    }
-    return faults;
-}
-
 TEST(LaCaptureDialogsFit, MemoryDialog) {
     LaMemorySetting s;
     s.memory = 250;
@@ -51,7 +31,7 @@ TEST(LaCaptureDialogsFit, MemoryDialog) {
     s.mapping = -1;
     LaConfigDlg dlg(s);
     int texts = 0;
-    const QStringList faults = captureFitFaults(&dlg, &texts);
+    const QStringList faults = sxatest::shownTextFaults(&dlg, &texts);
     EXPECT_GE(texts, 3);
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
@@ -78,7 +58,7 @@ TEST(LaCaptureDialogsFit, TriggerDialogs) {
     dialogs.emplace_back("timeout", std::move(timeout));
     for (auto& [name, dlg] : dialogs) {
         int texts = 0;
-        const QStringList faults = captureFitFaults(dlg.get(), &texts);
+        const QStringList faults = sxatest::shownTextFaults(dlg.get(), &texts);
         EXPECT_GE(texts, 1) << name;
         EXPECT_TRUE(faults.isEmpty()) << name << ":\n" << faults.join('\n').toStdString();
         dlg->close();
