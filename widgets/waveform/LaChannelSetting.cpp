@@ -236,6 +236,9 @@ LaChannelSetting::LaChannelSetting(LPCHINFO lpChInfo, LPCHINFO lpBackup, int iLa
 }
 
 LaChannelSetting::~LaChannelSetting() {
+    // The name field loses its focus while its parent widgets are torn down and
+    // would finish its edit into this half-destroyed pop-up.
+    disconnect(enLabelName, nullptr, this, nullptr);
     freeChInfo(m_ChInfo);
 }
 

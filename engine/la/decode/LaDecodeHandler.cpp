@@ -487,6 +487,14 @@ bool LaDecodeHandler::queryPluginInfo(PluginInfo* pi) {
 
 // ---- decode runs ----
 
+QString LaDecodeHandler::reportSectionName(quintptr handler, quint32 process, const QString& file) {
+    // Sections are named system-wide: two programs whose heaps lie alike (the
+    // address checker places them so) would take each other's report.
+    const quint32 id = quint32(handler) ^ (process * 0x9E3779B1u);
+    return QLatin1String("TMP") + QStringLiteral("%1").arg(id, 8, 16, QLatin1Char('0')).toUpper() +
+           QLatin1Char('_') + file;
+}
+
 bool LaDecodeHandler::workerRunning() const {
     return m_running && !m_running->isFinished();
 }
@@ -497,12 +505,8 @@ void LaDecodeHandler::prepareRun(bool withReport) {
     if (withReport) {
         QString file = library.fileName();
         file = file.mid(qMax(file.lastIndexOf(QLatin1Char('/')), file.lastIndexOf(QLatin1Char('\\'))) + 1);
-        const QString name = QLatin1String("TMP") +
-                             QStringLiteral("%1")
-                                 .arg(quint32(reinterpret_cast<quintptr>(this)), 8, 16, QLatin1Char('0'))
-                                 .toUpper() +
-                             QLatin1Char('_') + file;
-        setLatin1Field(setting.reportName, int(sizeof setting.reportName), name);
+        setLatin1Field(setting.reportName, int(sizeof setting.reportName),
+                       reportSectionName(reinterpret_cast<quintptr>(this), quint32(getpid()), file));
     }
     auto* bytes = reinterpret_cast<unsigned char*>(&setting);
     std::memset(bytes + 296, 0, 336 - 296);

@@ -153,6 +153,9 @@ public:
 
     // The process-wide abort word of all decodes.
     static volatile qint32* abortWord();
+    // The name a run's report section is given: "TMP", eight hex digits of the
+    // handler's address mixed with the process, "_" and the plug-in's file.
+    static QString reportSectionName(quintptr handler, quint32 process, const QString& file);
 
 signals:
     void sig_DecodeProgress(int iProgress, int iFlag);

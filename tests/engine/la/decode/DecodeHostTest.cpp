@@ -462,6 +462,18 @@ TEST_F(DecodeHost, EchoDecodeFillsTheStore) {
     EXPECT_EQ(h->reportText(&size), nullptr);
 }
 
+// Two programs whose handlers sit at one address name their sections apart;
+// one program keeps one name a handler.
+TEST(DecodeReportSection, NameTellsProcessesApart) {
+    const quintptr at = 0x5555abcd1230;
+    const QString a = LaDecodeHandler::reportSectionName(at, 100, "VqI2C64.so");
+    EXPECT_EQ(a, LaDecodeHandler::reportSectionName(at, 100, "VqI2C64.so"));
+    EXPECT_NE(a, LaDecodeHandler::reportSectionName(at, 101, "VqI2C64.so"));
+    EXPECT_NE(a, LaDecodeHandler::reportSectionName(at + 0x40, 100, "VqI2C64.so"));
+    EXPECT_TRUE(a.startsWith("TMP"));
+    EXPECT_EQ(a.mid(11), "_VqI2C64.so");
+}
+
 TEST_F(DecodeHost, I2cDecodeOfACraftedBus) {
     fillStore(store, i2cWrite({0xA0, 0xA5}));
     auto h = handler("VqI2C64.so");
