@@ -1,5 +1,6 @@
 #include "windows/pa/PASubWindow.h"
 #include "windows/pa/PASubWindowCaptureControl.h"
+#include "windows/pa/PASubWindowPacketSave.h"
 #include "windows/pa/PASubWindowSearch.h"
 #include "windows/pa/PASubWindowStatistics.h"
 #include "widgets/pa/chart/VqGraphicContainer.h"
@@ -78,6 +79,7 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     m_searchPart = new PASubWindowSearch(this);
     m_statPart = new PASubWindowStatistics(this);
     m_capturePart = new PASubWindowCaptureControl(this);
+    m_packetSavePart = new PASubWindowPacketSave(this);
     m_session->instance()->partsFreeing = [this] { onProtocolPartsFreeing(); };
 
     // 5. Detail links stay in the window; their handling belongs to the detail panel.
@@ -252,7 +254,7 @@ void PASubWindow::wireToolBar() {
             qOverload<>(&PASubWindow::onCaptureStopCheck));
     connect(toolBar, &LaToolBar::sig_bnPaMemory_clicked, this, &PASubWindow::onMemorySetting);
     connect(toolBar, &LaToolBar::sig_bnConnectDevice_clicked, this, &PASubWindow::onConnectDevice);
-    connect(toolBar, &LaToolBar::sig_bnSavePCAP_clicked, this, &PASubWindow::on_SavePCAP);
+    connect(toolBar, &LaToolBar::sig_bnSavePCAP_clicked, m_packetSavePart, &PASubWindowPacketSave::save);
     connectToolBarCommands(toolBar);
     connect(toolBar, &LaToolBar::sig_bnCvtToLa_clicked, this, &PASubWindow::On_ConvertLaSave);
 }

@@ -33,6 +33,7 @@ struct PAListRows;
 class PASearch;
 class PASearchUI;
 class PASubWindowCaptureControl;
+class PASubWindowPacketSave;
 class PASubWindowSearch;
 class PASubWindowStatistics;
 class cRecordList;
@@ -448,22 +449,15 @@ private:
     PAResultState* m_results = nullptr;
     // ---- end of result windows and bookmarks ----
 
-    // ---- packet-file export (PAPacketSave.cpp) ----
+    // ---- packet-file export, the part's (PAPacketSave.cpp) ----
 public:
-    // The records of the current report as Ethernet frames; false when the
-    // protocol has no packet export, no record gives a frame or the file
-    // cannot be written (an earlier file then stays as it was).
-    bool writePcapFile(const QString& fileName);
-    bool writePcapngFile(const QString& fileName);
+    PASubWindowPacketSave* packetSavePart() const { return m_packetSavePart; }
     // The name and filter the save dialog would answer (the filter in and
     // out); tests set it.
     std::function<QString(const QString& path, QString* selectedFilter)> packetSaveNameRequest;
 
-public slots:
-    void on_SavePCAP();
-
 private:
-    bool writePacketFile(const QString& fileName, int format);
+    PASubWindowPacketSave* m_packetSavePart = nullptr;
     // ---- end of packet-file export ----
 
     // ---- report search and text export (PAReportSearch.cpp, PAReportExport.cpp) ----
