@@ -34,6 +34,7 @@ class PASearch;
 class PASearchUI;
 class PASubWindowCaptureControl;
 class PASubWindowPacketSave;
+class PASubWindowWaveform;
 class PASubWindowSearch;
 class PASubWindowStatistics;
 class cRecordList;
@@ -552,8 +553,6 @@ private:
     QTimer* m_statusTimer = nullptr;
     QTimer* m_pHintTimer[2] = {nullptr, nullptr};
     QToolButton* m_pNavSaveBtn = nullptr;
-    QByteArray m_portSelection;
-    QByteArray m_decoderSettings;
     QByteArray m_stateBytes;
     int m_dockWidth[16];
     int m_dockHeight[16];
@@ -592,54 +591,13 @@ private:
     QStringList m_followedNames;
     QList<int> m_followedFormats;
 
-    // ---- included waveform (PASubWindowWaveform.cpp) ----
+    // ---- included waveform, the part's (PASubWindowWaveform.cpp) ----
 public:
-    static constexpr int kWaveformSlots = 16;
-    static constexpr int kWaveformTextSize = 32;
-    static constexpr int kWaveformDescriptorBytes = 8192;
-    static constexpr int kLADescriptorSize = 390;
-    // The include-waveform texts the tool bar offers for a protocol: 2 none,
-    // 1 primary and secondary, 0 show or hide.
-    static int waveformSupportKind(int code, bool secondary);
-    // The LA channels the protocol's own port feeds (first one and the
-    // signal names); false and nothing with the LA port or another protocol.
-    static bool protocolPortChannels(int code, bool portInUse, int* firstChannel, QStringList* names);
-    bool protocolPortChannels(bool portInUse, int* firstChannel, QStringList* names) const;
-    void applyWaveformDecoders(bool doAnalysis);
-    // The tool bar's mode into the window and the protocol's settings.
-    void applyWaveformDisplayMode();
-    // The mode the settings store keeps for the protocol back into the tool bar.
-    void restoreWaveformMode();
-    void showDetailDock();
-    // The display mode last applied (0 hidden, 1 all, 2 primary, 3 secondary).
-    int waveformMode() const { return m_iWaveformMode; }
-    int waveformSupport() const { return m_iWaveformSupport; }
-    bool waveformModePending() const { return m_fWaveformPending; }
-
-signals:
-    void ChannelLabelChanged(quint8* labelData, int decodeCount, DecodeDataSetting* setting,
-                             const char** decoderNames, const char** displayNames, bool doAnalysis);
-
-public slots:
-    void SetFWID(uint dwID, bool fSecondary);
-    void SetFWID(uint dwID) { SetFWID(dwID, false); }
-    void on_IncludeWavefrom(int mode, bool fLabelChange, bool fRefeshDecode);
-    void on_waveformShow(bool show);
-    void On_ConvertLaSave(bool fStackDSO);
+    PASubWindowWaveform* waveformPart() const { return m_waveformPart; }
 
 private:
-    // Fills the descriptor, name and display-text tables; the decoder count.
-    int prepareWaveformTables(bool primary, bool secondary);
-    void applyPortMapping();
-    bool usesSecondDetailPane() const;
-    void setWaveformSupportOf(int kind);
-    int m_iWaveformMode = 0;
-    int m_iWaveformSupport = 0;
-    bool m_fWaveformPending = false;
-    char m_decoderNameText[kWaveformSlots][kWaveformTextSize] = {};
-    char m_displayText[kWaveformSlots][kWaveformTextSize] = {};
-    char* m_decoderNamePtr[kWaveformSlots] = {};
-    char* m_displayPtr[kWaveformSlots] = {};
+    friend class PASubWindowWaveform;
+    PASubWindowWaveform* m_waveformPart = nullptr;
     // ---- end of included waveform ----
 
     // ---- filter models and main-window interface (PASubWindowMain.cpp) ----

@@ -23,6 +23,7 @@
 #include "windows/pa/PAReportSearch.h"
 #include "engine/reports/PAResultList.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowWaveform.h"
 #include "windows/pa/PASubWindowSearch.h"
 #include "widgets/foundation/vQMessageBox.h"
 #include "widgets/pa/chart/VqGraphicContainer.h"
@@ -122,7 +123,7 @@ public:
             emit m_w->toolBar->sig_bnSaveFile_clicked();
     }
     void setChartMode(bool on) override { m_w->setGraphMode(on); }
-    void SetFWID(int code, bool secondary) override { m_w->SetFWID(uint(code), secondary); }
+    void SetFWID(int code, bool secondary) override { m_w->waveformPart()->SetFWID(uint(code), secondary); }
     void setReportListCount(int count) override { m_w->applyReportListCount(m_w->protocolInstance(), count); }
     void ClearGraphicItem() override { m_w->clearChart(); }
     void SetModel() override { m_w->SetModel(); }
@@ -534,7 +535,7 @@ bool PASubWindow::finishReload() {
     dataDirty = true;
     if (m_pModel[0])
         refreshTables();
-    restoreWaveformMode();
+    m_waveformPart->restoreWaveformMode();
     restoreProtocolFilter();
     emit sig_FinishLoad();
     m_session->storeStatistics(protocolCode);
@@ -690,7 +691,7 @@ bool PASubWindow::runProtocolSelect() {
         m_ui->statTreeWidget->clear();
         On_DataChange();
         On_LargeDataChange();
-        applyWaveformDisplayMode();
+        m_waveformPart->applyWaveformDisplayMode();
         if (toolBar)
             toolBar->setSearchState(QString(), 0);
         rebuildResultWindows();

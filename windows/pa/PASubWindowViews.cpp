@@ -9,6 +9,7 @@
 #include "windows/pa/PADataModel.h"
 #include "windows/pa/PAFilterPanel.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowWaveform.h"
 #include "windows/pa/PASubWindowStatistics.h"
 #include "ui_PA_Report.h"
 
@@ -281,7 +282,7 @@ void PASubWindow::onHintTimer(int list) {
 }
 
 void PASubWindow::setDetailText(const QString& text) {
-    QTextBrowser* pane = usesSecondDetailPane() ? m_ui->detailEdit2 : m_ui->detialEdit;
+    QTextBrowser* pane = m_waveformPart->usesSecondDetailPane() ? m_ui->detailEdit2 : m_ui->detialEdit;
     if (text.isEmpty())
         pane->clear();
     else if (Qt::mightBeRichText(text))
