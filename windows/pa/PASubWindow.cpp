@@ -1,5 +1,6 @@
 #include "windows/pa/PASubWindow.h"
 #include "windows/pa/PASubWindowCaptureControl.h"
+#include "windows/pa/PASubWindowChart.h"
 #include "windows/pa/PASubWindowPacketSave.h"
 #include "windows/pa/PASubWindowSearch.h"
 #include "windows/pa/PASubWindowStatistics.h"
@@ -80,6 +81,7 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     m_searchPart = new PASubWindowSearch(this);
     m_statPart = new PASubWindowStatistics(this);
     m_capturePart = new PASubWindowCaptureControl(this);
+    m_chartPart = new PASubWindowChart(this);
     m_packetSavePart = new PASubWindowPacketSave(this);
     m_waveformPart = new PASubWindowWaveform(this);
     m_session->instance()->partsFreeing = [this] { onProtocolPartsFreeing(); };

@@ -33,6 +33,7 @@ struct PAListRows;
 class PASearch;
 class PASearchUI;
 class PASubWindowCaptureControl;
+class PASubWindowChart;
 class PASubWindowPacketSave;
 class PASubWindowWaveform;
 class PASubWindowSearch;
@@ -288,25 +289,8 @@ public:
     void bindBookmarkLists(bool clearFiltered);
     void useFilteredBookmarks(int table);
     void setGraphMode(bool graph);
-    // Graph mode: puts the chart in the place of the tables (taking the spare
-    // container, or a new one, when none is active yet and attaching it to
-    // the protocol) and gives the worker no report models.
-    void showChart();
-    // The protocol's run-time window, made once in graph mode, with its
-    // entry in the tool bar's window menu.
-    void attachRuntimeWidget();
-    // Every chart view jumps to its newest data.
-    void chartFollowLatest();
-    // A protocol choice: the shown chart goes (the next graph mode attaches a
-    // new one); a choice undone hands the shown chart to the protocol again.
-    void clearChart();
-    void restoreChart();
-    // The chart part of the capture-file body: whether the block is written,
-    // writing it, and reading one into the pending state of the chart that
-    // the load will show (applied by finishReload).
-    bool writesChart() const;
-    bool writeChartBlock(vQDataStream& s);
-    bool readChartBlock(vQDataStream& s, QString* why);
+    // Graph mode's chart, the part's (PASubWindowChart.cpp).
+    PASubWindowChart* chartPart() const { return m_chartPart; }
     // Puts an editor into the filter dock; the one it replaces stays with
     // the window, hidden.
     void showFilterEditor(QWidget* editor);
@@ -542,6 +526,9 @@ private:
     // Capture control, the part's.
     friend class PASubWindowCaptureControl;
     PASubWindowCaptureControl* m_capturePart = nullptr;
+    // Graph mode's chart, the part's.
+    friend class PASubWindowChart;
+    PASubWindowChart* m_chartPart = nullptr;
 
     Ui::PASubWindow* m_ui = nullptr;
     PACaptureSession* m_session = nullptr;

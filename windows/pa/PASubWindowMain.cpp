@@ -23,6 +23,7 @@
 #include "windows/pa/PAReportSearch.h"
 #include "engine/reports/PAResultList.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowChart.h"
 #include "windows/pa/PASubWindowWaveform.h"
 #include "windows/pa/PASubWindowSearch.h"
 #include "widgets/foundation/vQMessageBox.h"
@@ -125,9 +126,9 @@ public:
     void setChartMode(bool on) override { m_w->setGraphMode(on); }
     void SetFWID(int code, bool secondary) override { m_w->waveformPart()->SetFWID(uint(code), secondary); }
     void setReportListCount(int count) override { m_w->applyReportListCount(m_w->protocolInstance(), count); }
-    void ClearGraphicItem() override { m_w->clearChart(); }
+    void ClearGraphicItem() override { m_w->chartPart()->clearChart(); }
     void SetModel() override { m_w->SetModel(); }
-    void RestoreGraphicItem() override { m_w->restoreChart(); }
+    void RestoreGraphicItem() override { m_w->chartPart()->restoreChart(); }
 
 private:
     PASubWindow* m_w;
@@ -522,7 +523,7 @@ bool PASubWindow::finishReload() {
         if (c && c->hasPending() && !c->applyLoaded())
             vQMessageBox::warning(this, tr("Strandix"), c->errorString());
         const bool wasShown = m_pChart != nullptr;
-        showChart(); // attaches a chart it takes into service
+        m_chartPart->showChart(); // attaches a chart it takes into service
         if (wasShown && m_session->instance())
             m_session->instance()->attachGraph(m_pChart);
     }

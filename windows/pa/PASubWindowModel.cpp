@@ -13,6 +13,7 @@
 #include "engine/reports/PAFilterModel.h"
 #include "engine/pa/framework/PAReportRecord.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowChart.h"
 #include "windows/pa/PASubWindowCaptureControl.h"
 #include "windows/pa/PASubWindowSearch.h"
 #include "widgets/pa/chart/VqGraphicContainer.h"
@@ -114,7 +115,7 @@ void PASubWindow::SetModel() {
                 m_pTableView[0]->show();
         }
     } else {
-        showChart();
+        m_chartPart->showChart();
     }
     connectViewSignals();
     refreshPcapExportState();

@@ -9,6 +9,7 @@
 #include "windows/pa/PADataModel.h"
 #include "windows/pa/PAFilterPanel.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowChart.h"
 #include "windows/pa/PASubWindowWaveform.h"
 #include "windows/pa/PASubWindowStatistics.h"
 #include "ui_PA_Report.h"
@@ -345,7 +346,7 @@ void PASubWindow::on_ShowLatest() {
         // The refresh keeps the newest record in view.
         m_fFollowLatest[list] = true;
         if (isGraphMode())
-            chartFollowLatest();
+            m_chartPart->chartFollowLatest();
         return;
     }
     ToBottom(true);
@@ -353,7 +354,7 @@ void PASubWindow::on_ShowLatest() {
 
 void PASubWindow::ToBottom(bool fBottom) {
     if (isGraphMode() && fBottom) {
-        chartFollowLatest();
+        m_chartPart->chartFollowLatest();
         return;
     }
     const int list = m_iCurrTable & 1;
