@@ -4,6 +4,7 @@
 #include "windows/pa/PASubWindowPacketSave.h"
 #include "windows/pa/PASubWindowSearch.h"
 #include "windows/pa/PASubWindowStatistics.h"
+#include "windows/pa/PASubWindowStatusBar.h"
 #include "windows/pa/PASubWindowWaveform.h"
 #include "widgets/pa/chart/VqGraphicContainer.h"
 
@@ -82,6 +83,7 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     m_statPart = new PASubWindowStatistics(this);
     m_capturePart = new PASubWindowCaptureControl(this);
     m_chartPart = new PASubWindowChart(this);
+    m_statusBarPart = new PASubWindowStatusBar(this);
     m_packetSavePart = new PASubWindowPacketSave(this);
     m_waveformPart = new PASubWindowWaveform(this);
     m_session->instance()->partsFreeing = [this] { onProtocolPartsFreeing(); };

@@ -38,6 +38,7 @@ class PASubWindowPacketSave;
 class PASubWindowWaveform;
 class PASubWindowSearch;
 class PASubWindowStatistics;
+class PASubWindowStatusBar;
 class cRecordList;
 class QAction;
 class PADataModel;
@@ -233,19 +234,8 @@ public:
     // The table whose records the packet export writes.
     int pcapTable() const;
     qint64 packetCount() const;
-    // The search label by the search worker's state (0 hidden, 1 green,
-    // 2 orange) and the hide-items bar by the rows a hide worker has
-    // examined; the workers report through these.
-    void showSearchState(int state, const QString& text);
-    void showHideProgress(bool hasHideWorker, qint64 examined, qint64 packets);
-
-    static QString formatHms(quint64 ms);
-    static qint64 packetCountOf(quint64 records, int dataLost, bool running);
-    static QString packetText(qint64 packets, int dataLost);
-    // Elapsed and remaining time while a capture runs; usage is the share of
-    // the memory budget in use, in percent of the memory setting.
-    static QString runningTimeText(quint64 elapsedMs, double usage);
-    static QString idleTimeText() { return formatHms(0) + QStringLiteral(" / --:--:--"); }
+    // The status bar's texts, search state and hide-items progress, the part's.
+    PASubWindowStatusBar* statusBarPart() const { return m_statusBarPart; }
 
 public slots:
     void UpdateDataModelUI();
@@ -526,6 +516,8 @@ private:
     // Capture control, the part's.
     friend class PASubWindowCaptureControl;
     PASubWindowCaptureControl* m_capturePart = nullptr;
+    // The status bar's texts, the part's.
+    PASubWindowStatusBar* m_statusBarPart = nullptr;
     // Graph mode's chart, the part's.
     friend class PASubWindowChart;
     PASubWindowChart* m_chartPart = nullptr;

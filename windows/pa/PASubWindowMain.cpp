@@ -23,6 +23,7 @@
 #include "windows/pa/PAReportSearch.h"
 #include "engine/reports/PAResultList.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowStatusBar.h"
 #include "windows/pa/PASubWindowChart.h"
 #include "windows/pa/PASubWindowWaveform.h"
 #include "windows/pa/PASubWindowSearch.h"
@@ -217,7 +218,7 @@ void PASubWindow::pollHideProgress() {
     }
     PAFilterModel* f = m_pFilterModel[m_iCurrTable & 1];
     PADataModel* m = m_pModel[m_iCurrTable & 1];
-    showHideProgress(f && f->hasHideWorker(), f ? f->hideRowsExamined() : 0,
+    m_statusBarPart->showHideProgress(f && f->hasHideWorker(), f ? f->hideRowsExamined() : 0,
                      m ? qint64(m->recordCount()) : 0);
 }
 
