@@ -1,6 +1,7 @@
 #include "windows/pa/PASubWindow.h"
 #include "windows/pa/PASubWindowCaptureControl.h"
 #include "windows/pa/PASubWindowChart.h"
+#include "windows/pa/PASubWindowHints.h"
 #include "windows/pa/PASubWindowPacketSave.h"
 #include "windows/pa/PASubWindowSearch.h"
 #include "windows/pa/PASubWindowStatistics.h"
@@ -84,6 +85,7 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     m_capturePart = new PASubWindowCaptureControl(this);
     m_chartPart = new PASubWindowChart(this);
     m_statusBarPart = new PASubWindowStatusBar(this);
+    m_hintsPart = new PASubWindowHints(this);
     m_packetSavePart = new PASubWindowPacketSave(this);
     m_waveformPart = new PASubWindowWaveform(this);
     m_session->instance()->partsFreeing = [this] { onProtocolPartsFreeing(); };

@@ -37,6 +37,7 @@ class PASubWindowChart;
 class PASubWindowPacketSave;
 class PASubWindowWaveform;
 class PASubWindowSearch;
+class PASubWindowHints;
 class PASubWindowStatistics;
 class PASubWindowStatusBar;
 class cRecordList;
@@ -257,11 +258,8 @@ public:
     void refreshDetail();
     void copyCurrentRow();
     void TableViewDBClicked_Proc(const QModelIndex& index, int list);
-    // The hint text a hovered row gets; empty when it gets none.
-    QString hintText(int list) const;
-    QString lastHintText() const { return m_hintShown; }
-    // A detail text as a hint: cut before its 21st line feed, then "\n...".
-    static QString hintCut(const QString& text);
+    // The rows' hints, the part's.
+    PASubWindowHints* hintsPart() const { return m_hintsPart; }
     bool noHint = false;
     // Connects the current-record signals of the tables' current models.
     void connectViewSignals();
@@ -331,8 +329,6 @@ public slots:
 
 private:
     void onTableCurrentChanged(int list, const QModelIndex& current);
-    void onTableEntered(int list, const QModelIndex& index);
-    void onHintTimer(int list);
     // The report list whose layout the Statistics List shows.
     int m_statListReport = -1;
     // The filter editors go with every receiver of the filter signals.
@@ -341,10 +337,10 @@ private:
     void onProtocolPartsFreeing();
     QWidget* m_filterWidgets[2] = {nullptr, nullptr};
     bool m_fFilterEditorsCurrent = false;
-    QModelIndex m_hoverIndex[2];
     QPointer<QItemSelectionModel> m_currentWatched[2];
     QMetaObject::Connection m_currentWatch[2];
-    QString m_hintShown;
+    friend class PASubWindowHints;
+    PASubWindowHints* m_hintsPart = nullptr;
     bool m_fSuppressHandler = false;
     int m_dockGeoCountdown = 0;
     friend class PASubWindowStatistics;
