@@ -1,5 +1,7 @@
 // The PA window's Save as PCAP: the name and format asked from the user, the
 // current report's records handed to the packet writer.
+#include "windows/pa/PASubWindowPacketSave.h"
+
 #include "engine/foundation/EnvSettings.h"
 #include "widgets/foundation/vQMessageBox.h"
 #include "engine/pa/framework/PAProtocolInstance.h"
@@ -10,58 +12,63 @@
 
 #include <QFileDialog>
 
-void PASubWindow::on_SavePCAP() {
-    if (!m_session->instance() || !m_session->instance()->supportsPcapExport()) {
-        vQMessageBox::warning(this, tr("Save as PCAP"),
-                              tr("Save as PCAP is only supported for protocols with PCAP support."));
+PASubWindowPacketSave::PASubWindowPacketSave(PASubWindow* window) : QObject(window), w(window) {}
+
+void PASubWindowPacketSave::save() {
+    PAProtocolInstance* instance = w->protocolInstance();
+    if (!instance || !instance->supportsPcapExport()) {
+        vQMessageBox::warning(w, PASubWindow::tr("Save as PCAP"),
+                              PASubWindow::tr("Save as PCAP is only supported for protocols with PCAP support."));
         return;
     }
-    const int t = pcapTable();
-    PADataModel* m = reportModel(t);
+    const int t = w->pcapTable();
+    PADataModel* m = w->reportModel(t);
     if (!m || m->lockedRecordCount() == 0)
         return;
-    QString path = fileName();
+    QString path = w->fileName();
     const int dot = path.lastIndexOf(QLatin1Char('.'));
     if (dot >= 0)
         path.truncate(dot);
-    if (untitled)
+    if (w->untitled)
         path = getWorkingDirectory() + path;
     path += QStringLiteral(".pcap");
 
-    const QString title = tr("Save as PCAP/PCAPNG");
-    QString filter = tr("PCAP files (*.pcap)");
-    QString name = packetSaveNameRequest
-                       ? packetSaveNameRequest(path, &filter)
-                       : QFileDialog::getSaveFileName(
-                             this, title, path, tr("PCAP files (*.pcap);;PCAPNG files (*.pcapng)"), &filter);
+    const QString title = PASubWindow::tr("Save as PCAP/PCAPNG");
+    QString filter = PASubWindow::tr("PCAP files (*.pcap)");
+    QString name = w->packetSaveNameRequest
+                       ? w->packetSaveNameRequest(path, &filter)
+                       : QFileDialog::getSaveFileName(w, title, path,
+                                                      PASubWindow::tr("PCAP files (*.pcap);;PCAPNG files (*.pcapng)"),
+                                                      &filter);
     if (name.isEmpty())
         return;
     const PAPacketExport::Format format = PAPacketExport::formatForName(&name, filter);
     const bool ok = format == PAPacketExport::Pcapng ? writePcapngFile(name) : writePcapFile(name);
     if (!ok)
-        vQMessageBox::warning(this, title, tr("Failed to save packet file!"));
+        vQMessageBox::warning(w, title, PASubWindow::tr("Failed to save packet file!"));
 }
 
-bool PASubWindow::writePcapFile(const QString& fileName) {
-    return writePacketFile(fileName, PAPacketExport::Pcap);
+bool PASubWindowPacketSave::writePcapFile(const QString& fileName) {
+    return writeFile(fileName, PAPacketExport::Pcap);
 }
 
-bool PASubWindow::writePcapngFile(const QString& fileName) {
-    return writePacketFile(fileName, PAPacketExport::Pcapng);
+bool PASubWindowPacketSave::writePcapngFile(const QString& fileName) {
+    return writeFile(fileName, PAPacketExport::Pcapng);
 }
 
-bool PASubWindow::writePacketFile(const QString& fileName, int format) {
-    const int t = pcapTable();
-    PADataModel* m = reportModel(t);
+bool PASubWindowPacketSave::writeFile(const QString& fileName, int format) {
+    const int t = w->pcapTable();
+    PADataModel* m = w->reportModel(t);
+    PACaptureSession* session = w->session();
     // The list is read without its lock: never while a capture appends.
-    if (!m || !m_session->instance() || !m_session->instance()->supportsPcapExport() || isCaptureRunning())
+    if (!m || !session->instance() || !session->instance()->supportsPcapExport() || w->isCaptureRunning())
         return false;
     // The rows the table shows: the filter's accepted rows while it hides,
     // else the whole list.
-    const PAFilterModel* filter = filterModel(t);
+    const PAFilterModel* filter = w->filterModel(t);
     const bool hiding = filter && filter->isHidingRows();
-    const PARecordList* list = m_session->recordList(t);
-    const qint64 count = hiding ? filter->acceptedCount() : qint64(m_session->recordCount(t));
+    const PARecordList* list = session->recordList(t);
+    const qint64 count = hiding ? filter->acceptedCount() : qint64(session->recordCount(t));
     if (count <= 0)
         return false;
     const PAPacketExport::Times times =

@@ -1,7 +1,12 @@
 #include "windows/pa/PASubWindow.h"
 #include "windows/pa/PASubWindowCaptureControl.h"
+#include "windows/pa/PASubWindowChart.h"
+#include "windows/pa/PASubWindowHints.h"
+#include "windows/pa/PASubWindowPacketSave.h"
 #include "windows/pa/PASubWindowSearch.h"
 #include "windows/pa/PASubWindowStatistics.h"
+#include "windows/pa/PASubWindowStatusBar.h"
+#include "windows/pa/PASubWindowWaveform.h"
 #include "widgets/pa/chart/VqGraphicContainer.h"
 
 #include "engine/foundation/DeviceRuntime.h"
@@ -78,6 +83,11 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     m_searchPart = new PASubWindowSearch(this);
     m_statPart = new PASubWindowStatistics(this);
     m_capturePart = new PASubWindowCaptureControl(this);
+    m_chartPart = new PASubWindowChart(this);
+    m_statusBarPart = new PASubWindowStatusBar(this);
+    m_hintsPart = new PASubWindowHints(this);
+    m_packetSavePart = new PASubWindowPacketSave(this);
+    m_waveformPart = new PASubWindowWaveform(this);
     m_session->instance()->partsFreeing = [this] { onProtocolPartsFreeing(); };
 
     // 5. Detail links stay in the window; their handling belongs to the detail panel.
@@ -93,8 +103,6 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     m_pSpareChart = new VqGraphicContainer(this);
     m_pSpareChart->hide();
     m_pSpareChart->setFeederDetach([this] { return m_capturePart->detachChartFeeder(); });
-    m_portSelection = QByteArray(1024, '\0');
-    m_decoderSettings = QByteArray(kWaveformDescriptorBytes, '\0');
     toolBar = new LaToolBar(this);
     m_pUIRefreshTimer = new QTimer(this);
     m_pUIRefreshTimer->setInterval(500);
@@ -131,8 +139,8 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     connect(m_pWaveform, &WaveformArea::sig_CursorMoved, m_pCursorMeas, &LaCursorMeas::onCursorMoved);
     m_pCursorMeas->onCursorUpdate(&m_pWaveform->cursorInfo);
     toolBar->on_CursorUpdate(&m_pWaveform->cursorInfo);
-    connect(this, &PASubWindow::ChannelLabelChanged, m_pWaveform, &WaveformArea::onLabelChangedEx);
-    connect(toolBar, &LaToolBar::sig_bnIncludeWavefrom, this, &PASubWindow::on_IncludeWavefrom);
+    connect(m_waveformPart, &PASubWindowWaveform::ChannelLabelChanged, m_pWaveform, &WaveformArea::onLabelChangedEx);
+    connect(toolBar, &LaToolBar::sig_bnIncludeWavefrom, m_waveformPart, &PASubWindowWaveform::on_IncludeWavefrom);
 
     // 10. Docks.
     tabifyDockWidget(m_ui->detailWidget, m_ui->detailWidget2);
@@ -171,7 +179,7 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     m_ui->rangeEndEdit->setPlaceholderText(tr("end of line"));
     setupPanels();
     // The waveform button and pane start as the protocol's mode 0 has them.
-    SetFWID(uint(protocolCode), false);
+    m_waveformPart->SetFWID(uint(protocolCode), false);
 }
 
 PASubWindow::~PASubWindow() {
@@ -252,9 +260,9 @@ void PASubWindow::wireToolBar() {
             qOverload<>(&PASubWindow::onCaptureStopCheck));
     connect(toolBar, &LaToolBar::sig_bnPaMemory_clicked, this, &PASubWindow::onMemorySetting);
     connect(toolBar, &LaToolBar::sig_bnConnectDevice_clicked, this, &PASubWindow::onConnectDevice);
-    connect(toolBar, &LaToolBar::sig_bnSavePCAP_clicked, this, &PASubWindow::on_SavePCAP);
+    connect(toolBar, &LaToolBar::sig_bnSavePCAP_clicked, m_packetSavePart, &PASubWindowPacketSave::save);
     connectToolBarCommands(toolBar);
-    connect(toolBar, &LaToolBar::sig_bnCvtToLa_clicked, this, &PASubWindow::On_ConvertLaSave);
+    connect(toolBar, &LaToolBar::sig_bnCvtToLa_clicked, m_waveformPart, &PASubWindowWaveform::On_ConvertLaSave);
 }
 
 void PASubWindow::placeNavSaveButton() {

@@ -33,8 +33,13 @@ struct PAListRows;
 class PASearch;
 class PASearchUI;
 class PASubWindowCaptureControl;
+class PASubWindowChart;
+class PASubWindowPacketSave;
+class PASubWindowWaveform;
 class PASubWindowSearch;
+class PASubWindowHints;
 class PASubWindowStatistics;
+class PASubWindowStatusBar;
 class cRecordList;
 class QAction;
 class PADataModel;
@@ -230,19 +235,8 @@ public:
     // The table whose records the packet export writes.
     int pcapTable() const;
     qint64 packetCount() const;
-    // The search label by the search worker's state (0 hidden, 1 green,
-    // 2 orange) and the hide-items bar by the rows a hide worker has
-    // examined; the workers report through these.
-    void showSearchState(int state, const QString& text);
-    void showHideProgress(bool hasHideWorker, qint64 examined, qint64 packets);
-
-    static QString formatHms(quint64 ms);
-    static qint64 packetCountOf(quint64 records, int dataLost, bool running);
-    static QString packetText(qint64 packets, int dataLost);
-    // Elapsed and remaining time while a capture runs; usage is the share of
-    // the memory budget in use, in percent of the memory setting.
-    static QString runningTimeText(quint64 elapsedMs, double usage);
-    static QString idleTimeText() { return formatHms(0) + QStringLiteral(" / --:--:--"); }
+    // The status bar's texts, search state and hide-items progress, the part's.
+    PASubWindowStatusBar* statusBarPart() const { return m_statusBarPart; }
 
 public slots:
     void UpdateDataModelUI();
@@ -264,11 +258,8 @@ public:
     void refreshDetail();
     void copyCurrentRow();
     void TableViewDBClicked_Proc(const QModelIndex& index, int list);
-    // The hint text a hovered row gets; empty when it gets none.
-    QString hintText(int list) const;
-    QString lastHintText() const { return m_hintShown; }
-    // A detail text as a hint: cut before its 21st line feed, then "\n...".
-    static QString hintCut(const QString& text);
+    // The rows' hints, the part's.
+    PASubWindowHints* hintsPart() const { return m_hintsPart; }
     bool noHint = false;
     // Connects the current-record signals of the tables' current models.
     void connectViewSignals();
@@ -286,25 +277,8 @@ public:
     void bindBookmarkLists(bool clearFiltered);
     void useFilteredBookmarks(int table);
     void setGraphMode(bool graph);
-    // Graph mode: puts the chart in the place of the tables (taking the spare
-    // container, or a new one, when none is active yet and attaching it to
-    // the protocol) and gives the worker no report models.
-    void showChart();
-    // The protocol's run-time window, made once in graph mode, with its
-    // entry in the tool bar's window menu.
-    void attachRuntimeWidget();
-    // Every chart view jumps to its newest data.
-    void chartFollowLatest();
-    // A protocol choice: the shown chart goes (the next graph mode attaches a
-    // new one); a choice undone hands the shown chart to the protocol again.
-    void clearChart();
-    void restoreChart();
-    // The chart part of the capture-file body: whether the block is written,
-    // writing it, and reading one into the pending state of the chart that
-    // the load will show (applied by finishReload).
-    bool writesChart() const;
-    bool writeChartBlock(vQDataStream& s);
-    bool readChartBlock(vQDataStream& s, QString* why);
+    // Graph mode's chart, the part's (PASubWindowChart.cpp).
+    PASubWindowChart* chartPart() const { return m_chartPart; }
     // Puts an editor into the filter dock; the one it replaces stays with
     // the window, hidden.
     void showFilterEditor(QWidget* editor);
@@ -355,8 +329,6 @@ public slots:
 
 private:
     void onTableCurrentChanged(int list, const QModelIndex& current);
-    void onTableEntered(int list, const QModelIndex& index);
-    void onHintTimer(int list);
     // The report list whose layout the Statistics List shows.
     int m_statListReport = -1;
     // The filter editors go with every receiver of the filter signals.
@@ -365,10 +337,10 @@ private:
     void onProtocolPartsFreeing();
     QWidget* m_filterWidgets[2] = {nullptr, nullptr};
     bool m_fFilterEditorsCurrent = false;
-    QModelIndex m_hoverIndex[2];
     QPointer<QItemSelectionModel> m_currentWatched[2];
     QMetaObject::Connection m_currentWatch[2];
-    QString m_hintShown;
+    friend class PASubWindowHints;
+    PASubWindowHints* m_hintsPart = nullptr;
     bool m_fSuppressHandler = false;
     int m_dockGeoCountdown = 0;
     friend class PASubWindowStatistics;
@@ -448,22 +420,15 @@ private:
     PAResultState* m_results = nullptr;
     // ---- end of result windows and bookmarks ----
 
-    // ---- packet-file export (PAPacketSave.cpp) ----
+    // ---- packet-file export, the part's (PAPacketSave.cpp) ----
 public:
-    // The records of the current report as Ethernet frames; false when the
-    // protocol has no packet export, no record gives a frame or the file
-    // cannot be written (an earlier file then stays as it was).
-    bool writePcapFile(const QString& fileName);
-    bool writePcapngFile(const QString& fileName);
+    PASubWindowPacketSave* packetSavePart() const { return m_packetSavePart; }
     // The name and filter the save dialog would answer (the filter in and
     // out); tests set it.
     std::function<QString(const QString& path, QString* selectedFilter)> packetSaveNameRequest;
 
-public slots:
-    void on_SavePCAP();
-
 private:
-    bool writePacketFile(const QString& fileName, int format);
+    PASubWindowPacketSave* m_packetSavePart = nullptr;
     // ---- end of packet-file export ----
 
     // ---- report search and text export (PAReportSearch.cpp, PAReportExport.cpp) ----
@@ -547,6 +512,11 @@ private:
     // Capture control, the part's.
     friend class PASubWindowCaptureControl;
     PASubWindowCaptureControl* m_capturePart = nullptr;
+    // The status bar's texts, the part's.
+    PASubWindowStatusBar* m_statusBarPart = nullptr;
+    // Graph mode's chart, the part's.
+    friend class PASubWindowChart;
+    PASubWindowChart* m_chartPart = nullptr;
 
     Ui::PASubWindow* m_ui = nullptr;
     PACaptureSession* m_session = nullptr;
@@ -558,8 +528,6 @@ private:
     QTimer* m_statusTimer = nullptr;
     QTimer* m_pHintTimer[2] = {nullptr, nullptr};
     QToolButton* m_pNavSaveBtn = nullptr;
-    QByteArray m_portSelection;
-    QByteArray m_decoderSettings;
     QByteArray m_stateBytes;
     int m_dockWidth[16];
     int m_dockHeight[16];
@@ -598,54 +566,13 @@ private:
     QStringList m_followedNames;
     QList<int> m_followedFormats;
 
-    // ---- included waveform (PASubWindowWaveform.cpp) ----
+    // ---- included waveform, the part's (PASubWindowWaveform.cpp) ----
 public:
-    static constexpr int kWaveformSlots = 16;
-    static constexpr int kWaveformTextSize = 32;
-    static constexpr int kWaveformDescriptorBytes = 8192;
-    static constexpr int kLADescriptorSize = 390;
-    // The include-waveform texts the tool bar offers for a protocol: 2 none,
-    // 1 primary and secondary, 0 show or hide.
-    static int waveformSupportKind(int code, bool secondary);
-    // The LA channels the protocol's own port feeds (first one and the
-    // signal names); false and nothing with the LA port or another protocol.
-    static bool protocolPortChannels(int code, bool portInUse, int* firstChannel, QStringList* names);
-    bool protocolPortChannels(bool portInUse, int* firstChannel, QStringList* names) const;
-    void applyWaveformDecoders(bool doAnalysis);
-    // The tool bar's mode into the window and the protocol's settings.
-    void applyWaveformDisplayMode();
-    // The mode the settings store keeps for the protocol back into the tool bar.
-    void restoreWaveformMode();
-    void showDetailDock();
-    // The display mode last applied (0 hidden, 1 all, 2 primary, 3 secondary).
-    int waveformMode() const { return m_iWaveformMode; }
-    int waveformSupport() const { return m_iWaveformSupport; }
-    bool waveformModePending() const { return m_fWaveformPending; }
-
-signals:
-    void ChannelLabelChanged(quint8* labelData, int decodeCount, DecodeDataSetting* setting,
-                             const char** decoderNames, const char** displayNames, bool doAnalysis);
-
-public slots:
-    void SetFWID(uint dwID, bool fSecondary);
-    void SetFWID(uint dwID) { SetFWID(dwID, false); }
-    void on_IncludeWavefrom(int mode, bool fLabelChange, bool fRefeshDecode);
-    void on_waveformShow(bool show);
-    void On_ConvertLaSave(bool fStackDSO);
+    PASubWindowWaveform* waveformPart() const { return m_waveformPart; }
 
 private:
-    // Fills the descriptor, name and display-text tables; the decoder count.
-    int prepareWaveformTables(bool primary, bool secondary);
-    void applyPortMapping();
-    bool usesSecondDetailPane() const;
-    void setWaveformSupportOf(int kind);
-    int m_iWaveformMode = 0;
-    int m_iWaveformSupport = 0;
-    bool m_fWaveformPending = false;
-    char m_decoderNameText[kWaveformSlots][kWaveformTextSize] = {};
-    char m_displayText[kWaveformSlots][kWaveformTextSize] = {};
-    char* m_decoderNamePtr[kWaveformSlots] = {};
-    char* m_displayPtr[kWaveformSlots] = {};
+    friend class PASubWindowWaveform;
+    PASubWindowWaveform* m_waveformPart = nullptr;
     // ---- end of included waveform ----
 
     // ---- filter models and main-window interface (PASubWindowMain.cpp) ----

@@ -13,6 +13,7 @@
 #include "engine/pa/framework/PAReportColumns.h"
 #include "windows/pa/PADataModel.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowWaveform.h"
 #include "windows/pa/PASubWindowCaptureControl.h"
 #include "windows/pa/PASubWindowSearch.h"
 #include "windows/pa/PAWaitStopDlg.h"
@@ -155,7 +156,7 @@ bool PASubWindowCaptureControl::startCapture() {
     // 8. and 9.
     selectDeviceProtocol(int(w->deviceSlot[0]), quint32(w->protocolCode));
     w->SetModel();
-    w->applyWaveformDisplayMode();
+    w->m_waveformPart->applyWaveformDisplayMode();
 
     // 10. A fresh memory budget for the memory stop.
     // The memory stop compares with this protocol's own percentage, on a

@@ -1,5 +1,7 @@
 // The value chart of the window in graph mode: where it is shown, what the
 // capture file keeps of it, and the jump to the newest data.
+#include "windows/pa/PASubWindowChart.h"
+
 #include "engine/foundation/ObjectThread.h"
 #include "engine/pa/framework/PACapture.h"
 #include "engine/pa/framework/PAProtocolInstance.h"
@@ -25,86 +27,88 @@ VqGraphicContainer* newChart(PASubWindow* w, PASubWindowCaptureControl* capture)
 }
 } // namespace
 
-void PASubWindow::showChart() {
-    if (!m_pChart) {
-        if (m_pSpareChart) {
-            m_pChart = m_pSpareChart;
-            m_pSpareChart = nullptr;
+PASubWindowChart::PASubWindowChart(PASubWindow* window) : QObject(window), w(window) {}
+
+void PASubWindowChart::showChart() {
+    if (!w->m_pChart) {
+        if (w->m_pSpareChart) {
+            w->m_pChart = w->m_pSpareChart;
+            w->m_pSpareChart = nullptr;
         } else {
-            m_pChart = newChart(this, m_capturePart);
+            w->m_pChart = newChart(w, w->m_capturePart);
         }
         // In the place of the record table.
-        m_ui->splitter_2->insertWidget(0, m_pChart);
-        if (m_session->instance())
-            m_session->instance()->attachGraph(m_pChart);
+        w->m_ui->splitter_2->insertWidget(0, w->m_pChart);
+        if (w->m_session->instance())
+            w->m_session->instance()->attachGraph(w->m_pChart);
     }
     attachRuntimeWidget();
-    m_ui->tableView->hide();
-    m_pChart->show();
-    m_session->setWorkerOutputs(m_pWaveform ? m_pWaveform->sampleStore() : nullptr,
-                                m_pWaveform ? m_pWaveform->activityStore() : nullptr, false);
+    w->m_ui->tableView->hide();
+    w->m_pChart->show();
+    w->m_session->setWorkerOutputs(w->m_pWaveform ? w->m_pWaveform->sampleStore() : nullptr,
+                                   w->m_pWaveform ? w->m_pWaveform->activityStore() : nullptr, false);
 }
 
-void PASubWindow::attachRuntimeWidget() {
-    if (!m_session->instance() || m_session->instance()->runtimeWidget)
+void PASubWindowChart::attachRuntimeWidget() {
+    if (!w->m_session->instance() || w->m_session->instance()->runtimeWidget)
         return;
-    QWidget* w = m_session->instance()->createRuntimeWidget(int(deviceSlot[0]), this, 1);
-    if (!w)
+    QWidget* rw = w->m_session->instance()->createRuntimeWidget(int(w->deviceSlot[0]), w, 1);
+    if (!rw)
         return;
-    m_session->instance()->runtimeWidget = w;
+    w->m_session->instance()->runtimeWidget = rw;
     // The row's widget declares these signals; a widget without them only
     // shows.
-    if (w->metaObject()->indexOfSignal("sig_SettingChanged()") >= 0)
-        connect(w, SIGNAL(sig_SettingChanged()), this, SLOT(onRuntimeWidgetSettingChanged()));
-    if (w->metaObject()->indexOfSignal("sig_MoveReportFocusRow(int)") >= 0)
-        connect(w, SIGNAL(sig_MoveReportFocusRow(int)), this, SLOT(onRuntimeWidgetUpdateFocusRow(int)));
-    if (toolBar) {
-        toolBar->clearExtraWindowEntries();
-        toolBar->addExtraWindowEntry(w->windowIcon(), w->windowTitle(), 256);
+    if (rw->metaObject()->indexOfSignal("sig_SettingChanged()") >= 0)
+        connect(rw, SIGNAL(sig_SettingChanged()), w, SLOT(onRuntimeWidgetSettingChanged()));
+    if (rw->metaObject()->indexOfSignal("sig_MoveReportFocusRow(int)") >= 0)
+        connect(rw, SIGNAL(sig_MoveReportFocusRow(int)), w, SLOT(onRuntimeWidgetUpdateFocusRow(int)));
+    if (w->toolBar) {
+        w->toolBar->clearExtraWindowEntries();
+        w->toolBar->addExtraWindowEntry(rw->windowIcon(), rw->windowTitle(), 256);
     }
 }
 
-void PASubWindow::clearChart() {
+void PASubWindowChart::clearChart() {
     // Its series go only once no worker feeds them (the container asks).
-    delete m_pChart;
-    m_pChart = nullptr;
-    if (m_iDisplayMode == 1)
-        m_ui->tableView->hide();
+    delete w->m_pChart;
+    w->m_pChart = nullptr;
+    if (w->m_iDisplayMode == 1)
+        w->m_ui->tableView->hide();
 }
 
-void PASubWindow::restoreChart() {
-    if (m_pChart && m_session->instance())
-        m_session->instance()->attachGraph(m_pChart);
+void PASubWindowChart::restoreChart() {
+    if (w->m_pChart && w->m_session->instance())
+        w->m_session->instance()->attachGraph(w->m_pChart);
 }
 
-void PASubWindow::chartFollowLatest() {
-    if (!m_pChart)
+void PASubWindowChart::chartFollowLatest() {
+    if (!w->m_pChart)
         return;
-    for (int i = 0; i < m_pChart->viewCount(); ++i)
-        if (VqGraphicView* v = m_pChart->view(i))
+    for (int i = 0; i < w->m_pChart->viewCount(); ++i)
+        if (VqGraphicView* v = w->m_pChart->view(i))
             v->followLatest();
 }
 
-bool PASubWindow::writesChart() const {
-    return m_iDisplayMode == 1 && m_pChart;
+bool PASubWindowChart::writesChart() const {
+    return w->m_iDisplayMode == 1 && w->m_pChart;
 }
 
-bool PASubWindow::writeChartBlock(vQDataStream& s) {
-    return m_pChart && m_pChart->serialize(s, true);
+bool PASubWindowChart::writeChartBlock(vQDataStream& s) {
+    return w->m_pChart && w->m_pChart->serialize(s, true);
 }
 
-bool PASubWindow::readChartBlock(vQDataStream& s, QString* why) {
+bool PASubWindowChart::readChartBlock(vQDataStream& s, QString* why) {
     // The chart the load will show: the active one, else the spare one.
-    VqGraphicContainer* c = m_pChart ? m_pChart : m_pSpareChart;
+    VqGraphicContainer* c = w->m_pChart ? w->m_pChart : w->m_pSpareChart;
     if (!c) {
-        auto make = [this] { m_pSpareChart = newChart(this, m_capturePart); };
-        runOnObjectThread(this, make);
-        c = m_pSpareChart;
+        auto make = [this] { w->m_pSpareChart = newChart(w, w->m_capturePart); };
+        runOnObjectThread(w, make);
+        c = w->m_pSpareChart;
     }
     if (!c->serialize(s, false)) {
-        *why = tr("chart block: %1").arg(c->errorString());
+        *why = PASubWindow::tr("chart block: %1").arg(c->errorString());
         return false;
     }
-    m_fChartLoaded = true;
+    w->m_fChartLoaded = true;
     return true;
 }

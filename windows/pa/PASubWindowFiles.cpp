@@ -24,6 +24,7 @@
 #include "windows/pa/PARecordList.h"
 #include "engine/reports/PAResultList.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowChart.h"
 #include "windows/pa/PASubWindowSearch.h"
 #include "widgets/la/decode/LaCursorMeas.h"
 #include "engine/core/MemManager.h"
@@ -363,9 +364,9 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
         return failBody(why);
 
     if (!settingsOnly) {
-        const bool chart = writesChart();
+        const bool chart = m_chartPart->writesChart();
         s.writeInt32(kTagChart).writeInt32(qint32(kChartMagic)).writeInt8(chart ? 1 : 0);
-        if (chart && !writeChartBlock(s))
+        if (chart && !m_chartPart->writeChartBlock(s))
             return failBody(s.hasError() ? s.errorString()
                                          : tr("The value chart could not be written whole."));
         if (progress)
@@ -707,7 +708,7 @@ bool PASubWindow::readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody*
             s.readInt8(on);
             if (s.hasError())
                 return corrupt(QString());
-            if (on && !readChartBlock(s, &why))
+            if (on && !m_chartPart->readChartBlock(s, &why))
                 return corrupt(why);
             continue;
         }

@@ -23,6 +23,9 @@
 #include "windows/pa/PAReportSearch.h"
 #include "engine/reports/PAResultList.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowStatusBar.h"
+#include "windows/pa/PASubWindowChart.h"
+#include "windows/pa/PASubWindowWaveform.h"
 #include "windows/pa/PASubWindowSearch.h"
 #include "widgets/foundation/vQMessageBox.h"
 #include "widgets/pa/chart/VqGraphicContainer.h"
@@ -122,11 +125,11 @@ public:
             emit m_w->toolBar->sig_bnSaveFile_clicked();
     }
     void setChartMode(bool on) override { m_w->setGraphMode(on); }
-    void SetFWID(int code, bool secondary) override { m_w->SetFWID(uint(code), secondary); }
+    void SetFWID(int code, bool secondary) override { m_w->waveformPart()->SetFWID(uint(code), secondary); }
     void setReportListCount(int count) override { m_w->applyReportListCount(m_w->protocolInstance(), count); }
-    void ClearGraphicItem() override { m_w->clearChart(); }
+    void ClearGraphicItem() override { m_w->chartPart()->clearChart(); }
     void SetModel() override { m_w->SetModel(); }
-    void RestoreGraphicItem() override { m_w->restoreChart(); }
+    void RestoreGraphicItem() override { m_w->chartPart()->restoreChart(); }
 
 private:
     PASubWindow* m_w;
@@ -215,7 +218,7 @@ void PASubWindow::pollHideProgress() {
     }
     PAFilterModel* f = m_pFilterModel[m_iCurrTable & 1];
     PADataModel* m = m_pModel[m_iCurrTable & 1];
-    showHideProgress(f && f->hasHideWorker(), f ? f->hideRowsExamined() : 0,
+    m_statusBarPart->showHideProgress(f && f->hasHideWorker(), f ? f->hideRowsExamined() : 0,
                      m ? qint64(m->recordCount()) : 0);
 }
 
@@ -521,7 +524,7 @@ bool PASubWindow::finishReload() {
         if (c && c->hasPending() && !c->applyLoaded())
             vQMessageBox::warning(this, tr("Strandix"), c->errorString());
         const bool wasShown = m_pChart != nullptr;
-        showChart(); // attaches a chart it takes into service
+        m_chartPart->showChart(); // attaches a chart it takes into service
         if (wasShown && m_session->instance())
             m_session->instance()->attachGraph(m_pChart);
     }
@@ -534,7 +537,7 @@ bool PASubWindow::finishReload() {
     dataDirty = true;
     if (m_pModel[0])
         refreshTables();
-    restoreWaveformMode();
+    m_waveformPart->restoreWaveformMode();
     restoreProtocolFilter();
     emit sig_FinishLoad();
     m_session->storeStatistics(protocolCode);
@@ -690,7 +693,7 @@ bool PASubWindow::runProtocolSelect() {
         m_ui->statTreeWidget->clear();
         On_DataChange();
         On_LargeDataChange();
-        applyWaveformDisplayMode();
+        m_waveformPart->applyWaveformDisplayMode();
         if (toolBar)
             toolBar->setSearchState(QString(), 0);
         rebuildResultWindows();

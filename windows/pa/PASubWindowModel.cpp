@@ -13,6 +13,8 @@
 #include "engine/reports/PAFilterModel.h"
 #include "engine/pa/framework/PAReportRecord.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowStatusBar.h"
+#include "windows/pa/PASubWindowChart.h"
 #include "windows/pa/PASubWindowCaptureControl.h"
 #include "windows/pa/PASubWindowSearch.h"
 #include "widgets/pa/chart/VqGraphicContainer.h"
@@ -114,7 +116,7 @@ void PASubWindow::SetModel() {
                 m_pTableView[0]->show();
         }
     } else {
-        showChart();
+        m_chartPart->showChart();
     }
     connectViewSignals();
     refreshPcapExportState();
@@ -265,7 +267,7 @@ void PASubWindow::refreshPcapExportState() {
                               records);
 }
 
-qint64 PASubWindow::packetCountOf(quint64 records, int dataLost, bool running) {
+qint64 PASubWindowStatusBar::packetCountOf(quint64 records, int dataLost, bool running) {
     if (records == 0)
         return 0;
     return qint64(records) - dataLost - (running ? 1 : 2);
@@ -275,22 +277,24 @@ qint64 PASubWindow::packetCount() const {
     const int t = m_iCurrTable;
     if ((m_iDisplayMode == 1) || t < 0 || t > 1 || !m_pModel[t])
         return 0;
-    return packetCountOf(m_session->recordCount(t), m_session->dataLostCount(), m_session->isRunning());
+    return PASubWindowStatusBar::packetCountOf(m_session->recordCount(t), m_session->dataLostCount(), m_session->isRunning());
 }
 
-QString PASubWindow::packetText(qint64 packets, int dataLost) {
+QString PASubWindowStatusBar::packetText(qint64 packets, int dataLost) {
     if (packets <= 0)
         return QStringLiteral("Packet:---");
     return QStringLiteral("Packet: %1").arg(packets) + QStringLiteral(" (E:%1)").arg(dataLost);
 }
 
-QString PASubWindow::formatHms(quint64 ms) {
+PASubWindowStatusBar::PASubWindowStatusBar(PASubWindow* window) : QObject(window), w(window) {}
+
+QString PASubWindowStatusBar::formatHms(quint64 ms) {
     const quint64 s = ms / 1000;
     auto two = [](quint64 v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); };
     return QStringLiteral("%1:%2:%3").arg(two(s / 3600), two((s / 60) % 60), two(s % 60));
 }
 
-QString PASubWindow::runningTimeText(quint64 elapsedMs, double usage) {
+QString PASubWindowStatusBar::runningTimeText(quint64 elapsedMs, double usage) {
     const double left = 100.0 - usage;
     quint64 remaining = 0;
     if (left > 0)
@@ -311,7 +315,7 @@ void PASubWindow::UpdateStatusBar() {
         m_pMemoryBar->reset();
         m_pMemoryBar->setEnabled(false);
     } else {
-        m_pPacketLabel->setText(packetText(packetCount(), m_session->dataLostCount()));
+        m_pPacketLabel->setText(PASubWindowStatusBar::packetText(packetCount(), m_session->dataLostCount()));
         m_pPacketLabel->setStyleSheet(QLatin1String(kGreen));
         updateConnectionStatus(true, false, 0);
         m_capturePart->updateMemoryGauge();
@@ -323,42 +327,44 @@ void PASubWindow::UpdateStatusBar() {
             if (cMemManager* mem = mainWindow ? mainWindow->memoryManager() : nullptr)
                 if (mem->memoryPercent() > 0)
                     usage = mem->usagePercent() / mem->memoryPercent() * 100.0;
-            m_timeText = runningTimeText(quint64(elapsed), usage);
+            m_timeText = PASubWindowStatusBar::runningTimeText(quint64(elapsed), usage);
         } else if (m_timeText.isEmpty()) {
-            m_timeText = idleTimeText();
+            m_timeText = PASubWindowStatusBar::idleTimeText();
         }
         m_pTimeLabel->setText(m_timeText);
     }
     if (!holdsDevices)
         BreakBackgroundThread();
     // No search worker reports here yet: its label stays hidden.
-    showSearchState(0, QString());
+    m_statusBarPart->showSearchState(0, QString());
     pollHideProgress();
     updateFilterApplyButton();
     emit sig_OnUpdateResultWinData();
 }
 
-void PASubWindow::showSearchState(int state, const QString& text) {
-    if (!m_pSearchLabel)
+void PASubWindowStatusBar::showSearchState(int state, const QString& text) {
+    QLabel* label = w->searchLabel();
+    if (!label)
         return;
     if (state == 0) {
-        m_pSearchLabel->hide();
+        label->hide();
         return;
     }
-    m_pSearchLabel->setStyleSheet(QLatin1String(
+    label->setStyleSheet(QLatin1String(
         state == 2 ? "border:1px solid grey; border-radius: 5px;background:rgb(255, 153, 104)" : kGreen));
-    m_pSearchLabel->setText(text);
-    m_pSearchLabel->show();
+    label->setText(text);
+    label->show();
 }
 
-void PASubWindow::showHideProgress(bool hasHideWorker, qint64 examined, qint64 packets) {
-    if (!m_pHideItemsBar)
+void PASubWindowStatusBar::showHideProgress(bool hasHideWorker, qint64 examined, qint64 packets) {
+    QProgressBar* bar = w->hideItemsBar();
+    if (!bar)
         return;
     if (hasHideWorker && packets > 0 && examined < packets) {
-        m_pHideItemsBar->setValue(int(examined * 100 / packets));
-        m_pHideItemsBar->setFormat(QStringLiteral("Hide Items: %1").arg(examined));
-        m_pHideItemsBar->show();
+        bar->setValue(int(examined * 100 / packets));
+        bar->setFormat(QStringLiteral("Hide Items: %1").arg(examined));
+        bar->show();
     } else {
-        m_pHideItemsBar->hide();
+        bar->hide();
     }
 }

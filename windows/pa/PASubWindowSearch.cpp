@@ -12,6 +12,7 @@
 #include "windows/pa/PADataModel.h"
 #include "windows/pa/PAReportSearch.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowStatusBar.h"
 
 #include <QAbstractItemModel>
 #include <QScrollBar>
@@ -224,7 +225,7 @@ void PASubWindowSearch::updateStatus() {
     if (m_search[t]) {
         QString text;
         const int state = m_search[t]->message(&text);
-        w->showSearchState(state, text);
+        w->statusBarPart()->showSearchState(state, text);
     }
     for (int i = 0; i < 2; ++i) {
         if (m_search[i])

@@ -9,6 +9,9 @@
 #include "windows/pa/PADataModel.h"
 #include "windows/pa/PAFilterPanel.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowChart.h"
+#include "windows/pa/PASubWindowHints.h"
+#include "windows/pa/PASubWindowWaveform.h"
 #include "windows/pa/PASubWindowStatistics.h"
 #include "ui_PA_Report.h"
 
@@ -56,13 +59,13 @@ void PASubWindow::setupPanels() {
         connect(bar, &QScrollBar::actionTriggered, this, &PASubWindow::OnScrollBarTriggered);
         m_pHintTimer[t]->setSingleShot(true);
         m_pHintTimer[t]->setInterval(500);
-        connect(m_pHintTimer[t], &QTimer::timeout, this, [this, t] { onHintTimer(t); });
+        connect(m_pHintTimer[t], &QTimer::timeout, this, [this, t] { m_hintsPart->onHintTimer(t); });
     }
     // The first table's clicks and hovers reach the window by their slots' names.
     connect(m_ui->tableView_2, &QTableView::clicked, this,
             [this](const QModelIndex& index) { onTableCurrentChanged(1, index); });
     connect(m_ui->tableView_2, &QTableView::entered, this,
-            [this](const QModelIndex& index) { onTableEntered(1, index); });
+            [this](const QModelIndex& index) { m_hintsPart->onTableEntered(1, index); });
     for (QTextBrowser* b : {m_ui->detialEdit, m_ui->detailEdit2})
         connect(b, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
             if (m_session->instance() && m_session->instance()->handleDetailLink(0, url.toString()))
@@ -227,22 +230,24 @@ void PASubWindow::on_tableView_clicked(const QModelIndex& index) {
 }
 
 void PASubWindow::on_tableView_entered(const QModelIndex& index) {
-    onTableEntered(0, index);
+    m_hintsPart->onTableEntered(0, index);
 }
 
-void PASubWindow::onTableEntered(int list, const QModelIndex& index) {
-    if (!isActiveWindow() || noHint)
+PASubWindowHints::PASubWindowHints(PASubWindow* window) : QObject(window), w(window) {}
+
+void PASubWindowHints::onTableEntered(int list, const QModelIndex& index) {
+    if (!w->isActiveWindow() || w->noHint)
         return;
     if (index.row() != m_hoverIndex[list].row()) {
-        m_pHintTimer[list]->start(500);
+        w->m_pHintTimer[list]->start(500);
         QToolTip::hideText();
     }
     m_hoverIndex[list] = index;
 }
 
-QString PASubWindow::hintText(int list) const {
+QString PASubWindowHints::hintText(int list) const {
     const QModelIndex& idx = m_hoverIndex[list & 1];
-    QTableView* v = m_pTableView[list & 1];
+    QTableView* v = w->m_pTableView[list & 1];
     const QAbstractItemModel* model = v ? v->model() : nullptr;
     if (!idx.isValid() || idx.row() == 0 || !model || model->rowCount() == 0 || idx.model() != model)
         return QString();
@@ -251,13 +256,13 @@ QString PASubWindow::hintText(int list) const {
         return QString();
     if (idx.row() >= model->rowCount())
         return QString();
-    const PAReportColumns* cols = layoutOf(m_session->instance(), list & 1, m_fSingleList);
+    const PAReportColumns* cols = layoutOf(w->m_session->instance(), list & 1, w->m_fSingleList);
     const int stretch = cols ? cols->firstStretch() : 0;
     return hintCut(
-        reportCellData(idx.sibling(idx.row(), stretch), list & 1, PADataModel::DetailRole).toString());
+        w->reportCellData(idx.sibling(idx.row(), stretch), list & 1, PADataModel::DetailRole).toString());
 }
 
-QString PASubWindow::hintCut(const QString& text) {
+QString PASubWindowHints::hintCut(const QString& text) {
     int at = -1;
     for (int n = 0; n <= kHintLines; ++n) {
         at = text.indexOf(QLatin1Char('\n'), at + 1);
@@ -268,20 +273,20 @@ QString PASubWindow::hintCut(const QString& text) {
     return text.left(at) + QStringLiteral("\n...");
 }
 
-void PASubWindow::onHintTimer(int list) {
-    m_pHintTimer[list]->stop();
-    if (noHint || !isActiveWindow())
+void PASubWindowHints::onHintTimer(int list) {
+    w->m_pHintTimer[list]->stop();
+    if (w->noHint || !w->isActiveWindow())
         return;
     const QString text = hintText(list);
     if (text.isEmpty())
         return;
     m_hintShown = text;
     QToolTip::setFont(QFont(QStringLiteral("Courier"), 10));
-    QToolTip::showText(QCursor::pos(), text, m_pTableView[list]);
+    QToolTip::showText(QCursor::pos(), text, w->m_pTableView[list]);
 }
 
 void PASubWindow::setDetailText(const QString& text) {
-    QTextBrowser* pane = usesSecondDetailPane() ? m_ui->detailEdit2 : m_ui->detialEdit;
+    QTextBrowser* pane = m_waveformPart->usesSecondDetailPane() ? m_ui->detailEdit2 : m_ui->detialEdit;
     if (text.isEmpty())
         pane->clear();
     else if (Qt::mightBeRichText(text))
@@ -344,7 +349,7 @@ void PASubWindow::on_ShowLatest() {
         // The refresh keeps the newest record in view.
         m_fFollowLatest[list] = true;
         if (isGraphMode())
-            chartFollowLatest();
+            m_chartPart->chartFollowLatest();
         return;
     }
     ToBottom(true);
@@ -352,7 +357,7 @@ void PASubWindow::on_ShowLatest() {
 
 void PASubWindow::ToBottom(bool fBottom) {
     if (isGraphMode() && fBottom) {
-        chartFollowLatest();
+        m_chartPart->chartFollowLatest();
         return;
     }
     const int list = m_iCurrTable & 1;

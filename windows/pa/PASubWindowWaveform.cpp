@@ -1,6 +1,8 @@
 // The included waveform of a PA capture: its display modes, the LA decoders
 // the protocol derives from its settings, the channels its own port feeds,
 // and the start of the conversion into an LA window.
+#include "windows/pa/PASubWindowWaveform.h"
+
 #include "windows/pa/PASubWindow.h"
 #include "windows/pa/PASubWindowSearch.h"
 
@@ -88,7 +90,11 @@ void setStoredByte(PAProtocolSettings* store, int code, int at, char value) {
 }
 } // namespace
 
-int PASubWindow::waveformSupportKind(int code, bool secondary) {
+PASubWindowWaveform::PASubWindowWaveform(PASubWindow* window)
+    : QObject(window), w(window), m_portSelection(1024, '\0'),
+      m_decoderSettings(kWaveformDescriptorBytes, '\0') {}
+
+int PASubWindowWaveform::waveformSupportKind(int code, bool secondary) {
     static const int kNone[] = {330, 850, 860, 1890, 2000, 2530, 2532, 2533, 2534, 3030};
     static const int kTwoSets[] = {310, 320, 340};
     for (int c : kNone)
@@ -100,7 +106,7 @@ int PASubWindow::waveformSupportKind(int code, bool secondary) {
     return 0;
 }
 
-bool PASubWindow::protocolPortChannels(int code, bool portInUse, int* firstChannel, QStringList* names) {
+bool PASubWindowWaveform::protocolPortChannels(int code, bool portInUse, int* firstChannel, QStringList* names) {
     if (firstChannel)
         *firstChannel = -1;
     if (names)
@@ -121,41 +127,41 @@ bool PASubWindow::protocolPortChannels(int code, bool portInUse, int* firstChann
     return false;
 }
 
-bool PASubWindow::protocolPortChannels(bool portInUse, int* firstChannel, QStringList* names) const {
-    return protocolPortChannels(protocolCode, portInUse, firstChannel, names);
+bool PASubWindowWaveform::protocolPortChannels(bool portInUse, int* firstChannel, QStringList* names) const {
+    return protocolPortChannels(w->protocolCode, portInUse, firstChannel, names);
 }
 
-void PASubWindow::SetFWID(uint dwID, bool fSecondary) {
-    protocolCode = int(dwID);
-    setWaveformSupportOf(waveformSupportKind(protocolCode, fSecondary));
+void PASubWindowWaveform::SetFWID(uint dwID, bool fSecondary) {
+    w->protocolCode = int(dwID);
+    setWaveformSupportOf(waveformSupportKind(w->protocolCode, fSecondary));
 }
 
-void PASubWindow::setWaveformSupportOf(int kind) {
+void PASubWindowWaveform::setWaveformSupportOf(int kind) {
     m_iWaveformSupport = kind;
-    toolBarSetSupport(toolBar, kind, protocolCode);
+    toolBarSetSupport(w->toolBar, kind, w->protocolCode);
 }
 
-void PASubWindow::on_IncludeWavefrom(int mode, bool fLabelChange, bool fRefeshDecode) {
+void PASubWindowWaveform::on_IncludeWavefrom(int mode, bool fLabelChange, bool fRefeshDecode) {
     mode = qBound(0, mode, 3);
     m_iWaveformMode = mode;
-    if (mode == 0 && m_pWaveform)
-        m_pWaveform->onForceStopDecode();
-    setStoredByte(m_session->settings(), protocolCode, kModeOffset, char(mode));
-    setInstanceByte(m_session->instance(), kModeOffset, char(mode));
+    if (mode == 0 && w->m_pWaveform)
+        w->m_pWaveform->onForceStopDecode();
+    setStoredByte(w->m_session->settings(), w->protocolCode, kModeOffset, char(mode));
+    setInstanceByte(w->m_session->instance(), kModeOffset, char(mode));
     if (mode != 0 && (fLabelChange || fRefeshDecode))
         applyWaveformDecoders(fRefeshDecode);
     on_waveformShow(mode != 0);
 }
 
-void PASubWindow::on_waveformShow(bool show) {
-    m_ui->waveWidget->setVisible(show);
-    if (m_pCursorMeas)
-        m_pCursorMeas->setVisible(show);
+void PASubWindowWaveform::on_waveformShow(bool show) {
+    w->m_ui->waveWidget->setVisible(show);
+    if (w->m_pCursorMeas)
+        w->m_pCursorMeas->setVisible(show);
     if (show)
-        m_ui->waveWidget->raise();
+        w->m_ui->waveWidget->raise();
 }
 
-int PASubWindow::prepareWaveformTables(bool primary, bool secondary) {
+int PASubWindowWaveform::prepareWaveformTables(bool primary, bool secondary) {
     for (int i = 0; i < kWaveformSlots; ++i) {
         m_decoderNameText[i][0] = m_displayText[i][0] = '\0';
         m_decoderNamePtr[i] = m_decoderNameText[i];
@@ -167,7 +173,7 @@ int PASubWindow::prepareWaveformTables(bool primary, bool secondary) {
     m_decoderSettings.fill('\0', kWaveformDescriptorBytes);
     char* d = m_decoderSettings.data();
     const quint32 answer =
-        quint32(m_session->instance() ? m_session->instance()->getLADecodeSettings(
+        quint32(w->m_session->instance() ? w->m_session->instance()->getLADecodeSettings(
                                             d, kWaveformDescriptorBytes,
                                             reinterpret_cast<int**>(m_decoderNamePtr), m_displayPtr)
                                       : 0);
@@ -192,24 +198,24 @@ int PASubWindow::prepareWaveformTables(bool primary, bool secondary) {
 }
 
 // The view marks the channels that the protocol port feeds.
-void PASubWindow::applyPortMapping() {
+void PASubWindowWaveform::applyPortMapping() {
     int first = -1;
     QStringList names;
     const bool mapped = protocolPortChannels((m_portSelection.at(0) & 1) != 0, &first, &names);
-    if (m_pWaveform) {
-        m_pWaveform->labelTable().setMappedPorts(mapped, names, first);
-        m_pWaveform->update();
+    if (w->m_pWaveform) {
+        w->m_pWaveform->labelTable().setMappedPorts(mapped, names, first);
+        w->m_pWaveform->update();
     }
 }
 
-void PASubWindow::applyWaveformDecoders(bool doAnalysis) {
+void PASubWindowWaveform::applyWaveformDecoders(bool doAnalysis) {
     bool primary = true, secondary = false;
-    if (m_session->settings()) {
+    if (w->m_session->settings()) {
         primary = m_iWaveformMode == 1 || m_iWaveformMode == 2;
         secondary = m_iWaveformMode == 1 || m_iWaveformMode == 3;
     }
-    if (!m_session->instance() ||
-        !m_session->instance()->getPortSelection(m_portSelection.data(), m_portSelection.size())) {
+    if (!w->m_session->instance() ||
+        !w->m_session->instance()->getPortSelection(m_portSelection.data(), m_portSelection.size())) {
         quint8 none[32] = {};
         emit ChannelLabelChanged(none, 0, nullptr, nullptr, nullptr, false);
         return;
@@ -222,64 +228,64 @@ void PASubWindow::applyWaveformDecoders(bool doAnalysis) {
     applyPortMapping();
 }
 
-void PASubWindow::applyWaveformDisplayMode() {
+void PASubWindowWaveform::applyWaveformDisplayMode() {
     m_fWaveformPending = false;
-    toolBarSetPending(toolBar, false);
+    toolBarSetPending(w->toolBar, false);
     on_IncludeWavefrom(m_iWaveformMode, true, true);
-    const QByteArray own = setInstanceByte(m_session->instance(), kModeOffset, char(m_iWaveformMode));
+    const QByteArray own = setInstanceByte(w->m_session->instance(), kModeOffset, char(m_iWaveformMode));
     if (own.size() > kColumnLayoutOffset)
-        setStoredByte(m_session->settings(), protocolCode, kColumnLayoutOffset, own.at(kColumnLayoutOffset));
+        setStoredByte(w->m_session->settings(), w->protocolCode, kColumnLayoutOffset, own.at(kColumnLayoutOffset));
     showDetailDock();
-    loadFilterBlob();
-    emit sig_FilterUpdate2UI();
+    w->loadFilterBlob();
+    emit w->sig_FilterUpdate2UI();
 }
 
-void PASubWindow::restoreWaveformMode() {
+void PASubWindowWaveform::restoreWaveformMode() {
     int stored = 0;
-    if (m_session->settings() && m_session->settings()->paramSize(protocolCode) > kModeOffset)
-        stored = static_cast<const quint8*>(m_session->settings()->paramBlob(protocolCode))[kModeOffset];
+    if (w->m_session->settings() && w->m_session->settings()->paramSize(w->protocolCode) > kModeOffset)
+        stored = static_cast<const quint8*>(w->m_session->settings()->paramBlob(w->protocolCode))[kModeOffset];
     if (stored != 0) {
-        toolBarSetMode(toolBar, qBound(0, stored, 3));
+        toolBarSetMode(w->toolBar, qBound(0, stored, 3));
         m_fWaveformPending = false;
     } else {
         m_fWaveformPending = true;
     }
-    toolBarSetPending(toolBar, m_fWaveformPending);
-    setWaveformSupportOf(waveformSupportKind(protocolCode, false));
+    toolBarSetPending(w->toolBar, m_fWaveformPending);
+    setWaveformSupportOf(waveformSupportKind(w->protocolCode, false));
 }
 
-bool PASubWindow::usesSecondDetailPane() const {
-    if (!m_session->settings() || m_session->settings()->paramSize(protocolCode) < 120)
+bool PASubWindowWaveform::usesSecondDetailPane() const {
+    if (!w->m_session->settings() || w->m_session->settings()->paramSize(w->protocolCode) < 120)
         return false;
     qint32 v = 0;
-    std::memcpy(&v, static_cast<const char*>(m_session->settings()->paramBlob(protocolCode)) + 116, sizeof v);
+    std::memcpy(&v, static_cast<const char*>(w->m_session->settings()->paramBlob(w->protocolCode)) + 116, sizeof v);
     return v != 0;
 }
 
-void PASubWindow::showDetailDock() {
+void PASubWindowWaveform::showDetailDock() {
     const bool second = usesSecondDetailPane();
-    QDockWidget* shown = second ? m_ui->detailWidget2 : m_ui->detailWidget;
-    (second ? m_ui->detailWidget : m_ui->detailWidget2)->hide();
+    QDockWidget* shown = second ? w->m_ui->detailWidget2 : w->m_ui->detailWidget;
+    (second ? w->m_ui->detailWidget : w->m_ui->detailWidget2)->hide();
     shown->show();
     shown->raise();
 }
 
-void PASubWindow::On_ConvertLaSave(bool fStackDSO) {
+void PASubWindowWaveform::On_ConvertLaSave(bool fStackDSO) {
     // Searches are asked to stop and hiding pauses; the conversion goes on.
-    m_searchPart->interrupt();
-    for (PAFilterModel* m : m_pFilterModel)
+    w->m_searchPart->interrupt();
+    for (PAFilterModel* m : w->m_pFilterModel)
         if (m)
             m->pauseHideWorker();
     // With the waveform hidden the view has no decoder labels yet.
-    if (m_iWaveformMode == 0 && m_session->instance() &&
-        m_session->instance()->getPortSelection(m_portSelection.data(), m_portSelection.size())) {
+    if (m_iWaveformMode == 0 && w->m_session->instance() &&
+        w->m_session->instance()->getPortSelection(m_portSelection.data(), m_portSelection.size())) {
         const int count = prepareWaveformTables(true, true);
-        if (m_pWaveform)
-            m_pWaveform->onLabelChangedEx(reinterpret_cast<quint8*>(m_portSelection.data()), count,
+        if (w->m_pWaveform)
+            w->m_pWaveform->onLabelChangedEx(reinterpret_cast<quint8*>(m_portSelection.data()), count,
                                           reinterpret_cast<DecodeDataSetting*>(m_decoderSettings.data()),
                                           const_cast<const char**>(m_decoderNamePtr),
                                           const_cast<const char**>(m_displayPtr), false);
         applyPortMapping();
     }
-    emit sig_ConvertLaSave(this, m_pWaveform, fStackDSO);
+    emit w->sig_ConvertLaSave(w, w->m_pWaveform, fStackDSO);
 }

@@ -8,6 +8,7 @@
 #include "engine/pa/protocols/i2c/cI2CParam.h"
 #include "windows/pa/PADataModel.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowStatusBar.h"
 #include "engine/core/DeviceManager.h"
 #include "app/SXAMainWindow.h"
 #include "tests/common/TestSupport.h"
@@ -47,7 +48,7 @@ TEST_F(PAI2CWindowCapture, ModelRowsAreTheSimulatedBusTransfers) {
     window->UpdateStatusBar();
     EXPECT_TRUE(window->packetLabel()->text().startsWith("Packet: "))
         << window->packetLabel()->text().toStdString();
-    EXPECT_NE(window->timeLabel()->text(), PASubWindow::idleTimeText());
+    EXPECT_NE(window->timeLabel()->text(), PASubWindowStatusBar::idleTimeText());
 
     window->onCaptureStopCheck();
     ASSERT_TRUE(pump(window, [&] { return !window->isCaptureRunning() && !window->isCaptureThreadAlive(); }));
@@ -69,7 +70,7 @@ TEST_F(PAI2CWindowCapture, ModelRowsAreTheSimulatedBusTransfers) {
     // Both tables read the one list.
     EXPECT_EQ(window->reportModel(1)->rowCount(), model->rowCount());
     // The packet count leaves out the start and stop rows.
-    EXPECT_EQ(window->packetLabel()->text(), PASubWindow::packetText(model->rowCount() - 2, 0));
+    EXPECT_EQ(window->packetLabel()->text(), PASubWindowStatusBar::packetText(model->rowCount() - 2, 0));
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "widgets/waveform/WaveformArea.h"
 #include "windows/la/LaSubWindow.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowWaveform.h"
 #include "PAWindowKit.h"
 
 #include <QDockWidget>
@@ -85,7 +86,7 @@ protected:
         pawindowkit::Fixture::TearDown();
     }
     void connect() {
-        QObject::connect(window, &PASubWindow::ChannelLabelChanged, window,
+        QObject::connect(window->waveformPart(), &PASubWindowWaveform::ChannelLabelChanged, window,
                          [this](quint8* label, int count, DecodeDataSetting* d, const char** names,
                                 const char** texts, bool analysis) {
                              LabelCall c;
@@ -144,7 +145,7 @@ TEST_F(PAIncludedWaveform, EachDisplayModePassesItsDecodersAndModeZeroStopsThem)
         calls.clear();
         stops = 0;
         emit window->toolBar->sig_bnIncludeWavefrom(c.mode, true, true);
-        EXPECT_EQ(c.mode, window->waveformMode());
+        EXPECT_EQ(c.mode, window->waveformPart()->waveformMode());
         EXPECT_EQ(c.mode, storedByte(28));
         EXPECT_EQ(c.mode, instanceByte(28));
         EXPECT_EQ(c.mode == 0, window->findChild<QDockWidget*>("waveWidget")->isHidden());
@@ -166,13 +167,13 @@ TEST_F(PAIncludedWaveform, EachDisplayModePassesItsDecodersAndModeZeroStopsThem)
     }
     // Neither a label change nor a refresh: the view keeps its decoders.
     calls.clear();
-    window->on_IncludeWavefrom(1, false, false);
+    window->waveformPart()->on_IncludeWavefrom(1, false, false);
     EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(PAIncludedWaveform, AProtocolWithoutPortSelectionClearsTheDecoders) {
     paBuiltinProtocolRow(kUART)->GetPortSelection = nullptr;
-    window->on_IncludeWavefrom(1, true, true);
+    window->waveformPart()->on_IncludeWavefrom(1, true, true);
     ASSERT_EQ(1u, calls.size());
     EXPECT_EQ(0, calls[0].count);
     EXPECT_FALSE(calls[0].doAnalysis);
@@ -195,7 +196,7 @@ TEST(PAProtocolPort, ChannelsByProtocolAndPort) {
         SCOPED_TRACE(c.code * 10 + c.port);
         int first = 77;
         QStringList names{"stale"};
-        EXPECT_EQ(c.first >= 0, PASubWindow::protocolPortChannels(c.code, c.port, &first, &names));
+        EXPECT_EQ(c.first >= 0, PASubWindowWaveform::protocolPortChannels(c.code, c.port, &first, &names));
         EXPECT_EQ(c.first, first);
         EXPECT_EQ(c.names, names);
     }
@@ -204,12 +205,12 @@ TEST(PAProtocolPort, ChannelsByProtocolAndPort) {
 TEST_F(PAIncludedWaveform, TheViewMarksTheProtocolPortOnlyWhenItIsInUse) {
     WaveformArea* view = window->includedWaveform();
     setInstanceByte(8, 1); // the dedicated protocol port
-    window->on_IncludeWavefrom(1, true, false);
+    window->waveformPart()->on_IncludeWavefrom(1, true, false);
     EXPECT_EQ(4, view->labelTable().mappedPortBegin());
     EXPECT_EQ(QStringList({"Tx", "Rx"}), view->labelTable().mappedPortNames());
 
     setInstanceByte(8, 0); // the LA port
-    window->on_IncludeWavefrom(1, true, false);
+    window->waveformPart()->on_IncludeWavefrom(1, true, false);
     EXPECT_EQ(-1, view->labelTable().mappedPortBegin());
     EXPECT_TRUE(view->labelTable().mappedPortNames().isEmpty());
 }
@@ -228,32 +229,32 @@ TEST_F(PAIncludedWaveform, SupportKindByProtocolCode) {
     const int code = window->protocolCode;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code * 10 + c.secondary);
-        EXPECT_EQ(c.kind, PASubWindow::waveformSupportKind(int(c.code), c.secondary));
+        EXPECT_EQ(c.kind, PASubWindowWaveform::waveformSupportKind(int(c.code), c.secondary));
         window->toolBar->setWaveformDisplayMode(3, false, false); // as the menu sets it
-        window->SetFWID(c.code, c.secondary);
+        window->waveformPart()->SetFWID(c.code, c.secondary);
         EXPECT_EQ(int(c.code), window->protocolCode);
-        EXPECT_EQ(c.kind, window->waveformSupport());
-        EXPECT_EQ(c.modeAfter, window->waveformMode());
+        EXPECT_EQ(c.kind, window->waveformPart()->waveformSupport());
+        EXPECT_EQ(c.modeAfter, window->waveformPart()->waveformMode());
         window->protocolCode = code;
     }
 }
 
 TEST_F(PAIncludedWaveform, StoredModeIsRestoredAndAMissingOneLeavesTheChoicePending) {
-    window->on_IncludeWavefrom(0, false, false);
+    window->waveformPart()->on_IncludeWavefrom(0, false, false);
     QByteArray stored(static_cast<const char*>(window->protocolSettings()->paramBlob(kUART)),
                       window->protocolSettings()->paramSize(kUART));
     stored[28] = 1; // UART offers show or hide only
     ASSERT_TRUE(window->protocolSettings()->setParamBlob(kUART, stored.data(), stored.size()));
-    window->restoreWaveformMode();
-    EXPECT_EQ(1, window->waveformMode());
-    EXPECT_FALSE(window->waveformModePending());
+    window->waveformPart()->restoreWaveformMode();
+    EXPECT_EQ(1, window->waveformPart()->waveformMode());
+    EXPECT_FALSE(window->waveformPart()->waveformModePending());
 
     stored[28] = 0;
     ASSERT_TRUE(window->protocolSettings()->setParamBlob(kUART, stored.data(), stored.size()));
-    window->restoreWaveformMode();
-    EXPECT_TRUE(window->waveformModePending());
-    window->applyWaveformDisplayMode();
-    EXPECT_FALSE(window->waveformModePending());
+    window->waveformPart()->restoreWaveformMode();
+    EXPECT_TRUE(window->waveformPart()->waveformModePending());
+    window->waveformPart()->applyWaveformDisplayMode();
+    EXPECT_FALSE(window->waveformPart()->waveformModePending());
 }
 
 // A choice left pending by the stored blob is applied when a capture starts:
@@ -264,13 +265,13 @@ TEST_F(PAIncludedWaveform, ACaptureStartAppliesThePendingDisplayMode) {
                       window->protocolSettings()->paramSize(kUART));
     stored[28] = 0;
     ASSERT_TRUE(window->protocolSettings()->setParamBlob(kUART, stored.data(), stored.size()));
-    window->restoreWaveformMode();
-    ASSERT_TRUE(window->waveformModePending());
+    window->waveformPart()->restoreWaveformMode();
+    ASSERT_TRUE(window->waveformPart()->waveformModePending());
     ASSERT_NO_FATAL_FAILURE(setInstanceByte(28, 0));
     ASSERT_NO_FATAL_FAILURE(pawindowkit::captureToEnd(window, 3, false));
-    EXPECT_FALSE(window->waveformModePending());
+    EXPECT_FALSE(window->waveformPart()->waveformModePending());
     EXPECT_EQ(1, instanceByte(28));
-    EXPECT_EQ(1, window->waveformMode());
+    EXPECT_EQ(1, window->waveformPart()->waveformMode());
 }
 
 TEST_F(PAIncludedWaveform, ConvertingPreparesTheLabelsOnlyWhenTheWaveformIsHidden) {
@@ -290,17 +291,17 @@ TEST_F(PAIncludedWaveform, ConvertingPreparesTheLabelsOnlyWhenTheWaveformIsHidde
             names << labelName(t.row(i));
         return names;
     };
-    window->on_IncludeWavefrom(2, true, false); // the view shows the primary decoder
+    window->waveformPart()->on_IncludeWavefrom(2, true, false); // the view shows the primary decoder
     const QStringList shown = labelNames();
     ASSERT_TRUE(shown.contains("Primary"));
     calls.clear();
-    window->On_ConvertLaSave(true);
+    window->waveformPart()->On_ConvertLaSave(true);
     EXPECT_EQ(1, converts);
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(shown, labelNames()); // not rebuilt with both sets
 
-    window->on_IncludeWavefrom(0, false, false);
-    window->On_ConvertLaSave(true);
+    window->waveformPart()->on_IncludeWavefrom(0, false, false);
+    window->waveformPart()->On_ConvertLaSave(true);
     EXPECT_EQ(2, converts);
     EXPECT_TRUE(calls.empty()); // straight to the view, not through the signal
     EXPECT_TRUE(labelNames().contains("Primary"));
@@ -398,7 +399,7 @@ TEST_F(PAIncludedWaveformCapture, AnI2CCaptureWithItsWaveformShowsTheBusOfItsRec
 
     // The protocol's LA decoder decodes the waveform.
     WaveformArea* v = window->includedWaveform();
-    window->applyWaveformDecoders(true);
+    window->waveformPart()->applyWaveformDecoders(true);
     int row = -1;
     for (int i = 0; i < v->labelTable().count() && row < 0; ++i)
         if (v->labelTable().decoder(i))
@@ -452,7 +453,7 @@ TEST_F(PAIncludedWaveformCapture, AnI2CCaptureWithItsWaveformShowsTheBusOfItsRec
         every997.emplace_back(*shown->timestamps->constAt(i), v);
     }
     const int pages = main->subWindowCount();
-    window->On_ConvertLaSave(false);
+    window->waveformPart()->On_ConvertLaSave(false);
     ASSERT_EQ(pages + 1, main->subWindowCount()) << qPrintable(boxes.join('|'));
     auto* converted = qobject_cast<LaSubWindow*>(main->subWindowAt(pages));
     ASSERT_TRUE(converted && converted->waveform);

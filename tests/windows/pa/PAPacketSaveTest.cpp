@@ -10,6 +10,7 @@
 #include "engine/reports/PAFilterModel.h"
 #include "windows/pa/PADataModel.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowPacketSave.h"
 #include "app/SXAMainWindow.h"
 #include "subwindow/LaToolBar.h"
 #include "tests/common/TestSupport.h"
@@ -150,7 +151,7 @@ TEST_F(PAPacketSaveTest, HiddenRecordsAreLeftOut) {
         return filter->isHidingRows() && filter->hideRowsExamined() == 9 && filter->acceptedCount() == 3;
     }));
     const QString name = tmp.path() + "/shown.pcap";
-    ASSERT_TRUE(w->writePcapFile(name));
+    ASSERT_TRUE(w->packetSavePart()->writePcapFile(name));
     // The fixture's header and its packets of records 3 and 5 (77, 33, 34 and
     // 32 bytes are the packet records of records 1, 3, 4 and 5).
     const QByteArray all = sxatest::readFixture("pa_packets/packets_mode0.pcap");
@@ -170,15 +171,15 @@ TEST_F(PAPacketSaveTest, FailuresAreReportedAndKeepTheEarlierFile) {
     answerName = name;
     // A cancelled dialog does nothing.
     answerName.clear();
-    w->on_SavePCAP();
+    w->packetSavePart()->save();
     EXPECT_TRUE(titledBoxes.isEmpty());
 
     // No record gives a frame.
     keepStartRowOnly();
     answerName = name;
-    w->on_SavePCAP();
+    w->packetSavePart()->save();
     EXPECT_EQ(titledBoxes, QStringList{"Save as PCAP/PCAPNG: Failed to save packet file!"});
-    EXPECT_FALSE(w->writePcapngFile(tmp.path() + "/new.pcapng"));
+    EXPECT_FALSE(w->packetSavePart()->writePcapngFile(tmp.path() + "/new.pcapng"));
     EXPECT_FALSE(QFile::exists(tmp.path() + "/new.pcapng"));
     QFile kept(name);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
@@ -192,17 +193,17 @@ TEST_F(PAPacketSaveTest, FailuresAreReportedAndKeepTheEarlierFile) {
         w->reportModel(0)->recordList()->clear();
     }
     w->refreshTables();
-    w->on_SavePCAP();
+    w->packetSavePart()->save();
     EXPECT_TRUE(askedPath.isEmpty());
     EXPECT_TRUE(titledBoxes.isEmpty());
 
     // A protocol without packet export says so, and asks nothing.
     choose(kPlainCode);
-    w->on_SavePCAP();
+    w->packetSavePart()->save();
     EXPECT_TRUE(askedPath.isEmpty());
     EXPECT_EQ(titledBoxes,
               QStringList{"Save as PCAP: Save as PCAP is only supported for protocols with PCAP support."});
-    EXPECT_FALSE(w->writePcapFile(tmp.path() + "/plain.pcap"));
+    EXPECT_FALSE(w->packetSavePart()->writePcapFile(tmp.path() + "/plain.pcap"));
     EXPECT_FALSE(QFile::exists(tmp.path() + "/plain.pcap"));
 }
 

@@ -3,6 +3,7 @@
 #include "engine/foundation/DeviceRuntime.h"
 #include "windows/pa/PADataModel.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowStatusBar.h"
 #include "engine/core/DeviceManager.h"
 #include "app/SXAMainWindow.h"
 #include "PAWindowKit.h"
@@ -28,20 +29,20 @@ TEST(PAStatusTexts, PacketCount) {
         {"more lost rows than rows", 3, 5, false, "Packet:---"},
     };
     for (const Case& c : cases) {
-        const qint64 n = PASubWindow::packetCountOf(c.records, c.lost, c.running);
-        EXPECT_EQ(PASubWindow::packetText(n, c.lost), QString(c.text)) << c.name;
+        const qint64 n = PASubWindowStatusBar::packetCountOf(c.records, c.lost, c.running);
+        EXPECT_EQ(PASubWindowStatusBar::packetText(n, c.lost), QString(c.text)) << c.name;
     }
 }
 
 TEST(PAStatusTexts, Times) {
-    EXPECT_EQ(PASubWindow::formatHms(3725000), "01:02:05");
-    EXPECT_EQ(PASubWindow::formatHms(0), "00:00:00");
-    EXPECT_EQ(PASubWindow::formatHms(100ULL * 3600 * 1000), "100:00:00"); // hours do not wrap
-    EXPECT_EQ(PASubWindow::idleTimeText(), "00:00:00 / --:--:--");
+    EXPECT_EQ(PASubWindowStatusBar::formatHms(3725000), "01:02:05");
+    EXPECT_EQ(PASubWindowStatusBar::formatHms(0), "00:00:00");
+    EXPECT_EQ(PASubWindowStatusBar::formatHms(100ULL * 3600 * 1000), "100:00:00"); // hours do not wrap
+    EXPECT_EQ(PASubWindowStatusBar::idleTimeText(), "00:00:00 / --:--:--");
     // Usage 0: the remaining time is 100 times the elapsed time.
-    EXPECT_EQ(PASubWindow::runningTimeText(1000, 0), "00:00:01 / 00:01:40");
-    EXPECT_EQ(PASubWindow::runningTimeText(10000, 25), "00:00:10 / 00:00:30");
-    EXPECT_EQ(PASubWindow::runningTimeText(10000, 120), "00:00:10 / 00:00:00");
+    EXPECT_EQ(PASubWindowStatusBar::runningTimeText(1000, 0), "00:00:01 / 00:01:40");
+    EXPECT_EQ(PASubWindowStatusBar::runningTimeText(10000, 25), "00:00:10 / 00:00:30");
+    EXPECT_EQ(PASubWindowStatusBar::runningTimeText(10000, 120), "00:00:10 / 00:00:00");
 }
 
 class PAStatusBarTest : public pawindowkit::Fixture {};
@@ -80,16 +81,16 @@ TEST_F(PAStatusBarTest, WithoutDeviceIdleAndRunning) {
     EXPECT_EQ(w->timeLabel()->text(), "00:00:00 / --:--:--"); // no worker: the stored text stays
     EXPECT_EQ(w->packetLabel()->text(), "Packet: 995 (E:3)");
 
-    w->showSearchState(2, "Not found");
+    w->statusBarPart()->showSearchState(2, "Not found");
     EXPECT_FALSE(w->searchLabel()->isHidden());
     EXPECT_TRUE(w->searchLabel()->styleSheet().contains("rgb(255, 153, 104)"));
-    w->showSearchState(0, QString());
+    w->statusBarPart()->showSearchState(0, QString());
     EXPECT_TRUE(w->searchLabel()->isHidden());
-    w->showHideProgress(true, 250, 1000);
+    w->statusBarPart()->showHideProgress(true, 250, 1000);
     EXPECT_FALSE(w->hideItemsBar()->isHidden());
     EXPECT_EQ(w->hideItemsBar()->value(), 25);
     EXPECT_EQ(w->hideItemsBar()->format(), "Hide Items: 250");
-    w->showHideProgress(true, 1000, 1000); // all examined
+    w->statusBarPart()->showHideProgress(true, 1000, 1000); // all examined
     EXPECT_TRUE(w->hideItemsBar()->isHidden());
     delete w;
 }

@@ -11,6 +11,7 @@
 #include "engine/pa/framework/cProtocolParam.h"
 #include "windows/pa/PADataModel.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowChart.h"
 #include "engine/pa/chart/GraphicTrace.h"
 #include "widgets/pa/chart/VqGraphicContainer.h"
 #include "widgets/pa/framework/PAConfigDlg.h"
@@ -685,7 +686,7 @@ TEST_F(PASubWindowCaptureTest, ChartDroppedWhileItsFeederRuns) {
     w->onCaptureStart();
     ASSERT_TRUE(pump(w, [&] { return fake.chunks.load() >= 1; }));
     EXPECT_TRUE(w->isCaptureThreadAlive());
-    w->clearChart();
+    w->chartPart()->clearChart();
     EXPECT_FALSE(w->isCaptureThreadAlive());
     EXPECT_EQ(w->chartContainer(), nullptr);
     fake.series = nullptr;

@@ -12,6 +12,7 @@
 #include "engine/reports/PAFilterModel.h"
 #include "windows/pa/PAStatPanel.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowHints.h"
 #include "engine/core/DeviceManager.h"
 #include "app/SXAMainWindow.h"
 #include "PAWindowKit.h"
@@ -196,11 +197,11 @@ TEST_F(PAViewsPanels, CopiesTheSelectedRowAndShowsItsDetail) {
             dataColumn = c;
     ASSERT_GE(dataColumn, 0);
     window->on_tableView_entered(m->index(4, dataColumn));
-    EXPECT_FALSE(window->hintText(0).isEmpty());
+    EXPECT_FALSE(window->hintsPart()->hintText(0).isEmpty());
     window->on_tableView_entered(m->index(0, dataColumn));
-    EXPECT_TRUE(window->hintText(0).isEmpty());
+    EXPECT_TRUE(window->hintsPart()->hintText(0).isEmpty());
     window->on_tableView_entered(m->index(4, dataColumn == 0 ? 1 : 0));
-    EXPECT_TRUE(window->hintText(0).isEmpty());
+    EXPECT_TRUE(window->hintsPart()->hintText(0).isEmpty());
     // The current table's header is marked.
     EXPECT_TRUE(view->horizontalHeader()->styleSheet().contains("font-weight:bold"));
 }
@@ -364,9 +365,9 @@ TEST(PAViewsHint, LongDetailTextsAreCutAfterTwentyOneLines) {
         QString expected;
     } cases[] = {{1, "1"}, {21, lines(21)}, {22, lines(21) + "\n..."}, {30, lines(21) + "\n..."}};
     for (const Case& c : cases)
-        EXPECT_EQ(PASubWindow::hintCut(lines(c.lines)), c.expected) << c.lines;
+        EXPECT_EQ(PASubWindowHints::hintCut(lines(c.lines)), c.expected) << c.lines;
     // A 21st line feed at the very end is cut as well.
-    EXPECT_EQ(PASubWindow::hintCut(lines(21) + "\n"), lines(21) + "\n...");
+    EXPECT_EQ(PASubWindowHints::hintCut(lines(21) + "\n"), lines(21) + "\n...");
 }
 
 TEST(PAStatPanel, RangeKeepsOnlyTheRecordsInsideAndCountsThem) {

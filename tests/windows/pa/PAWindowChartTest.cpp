@@ -7,6 +7,7 @@
 #include "engine/reports/PABodyBlocks.h"
 #include "windows/pa/PAProtocolModules.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowChart.h"
 #include "engine/pa/chart/GraphicTrace.h"
 #include "widgets/pa/chart/VqGraphicContainer.h"
 #include "widgets/pa/chart/VqGraphicView.h"
@@ -112,7 +113,7 @@ TEST_F(PAWindowChart, GraphModeShowsTheSpareChartInsteadOfTheTable) {
     w->SetModel();
     EXPECT_EQ(w->chartContainer(), spare);
     // A protocol choice drops the chart; the next graph mode makes a new one.
-    w->clearChart();
+    w->chartPart()->clearChart();
     EXPECT_EQ(w->chartContainer(), nullptr);
     w->SetModel();
     ASSERT_NE(w->chartContainer(), nullptr);
@@ -206,7 +207,7 @@ TEST_F(PAWindowChart, ProtocolIsHandedTheChart) {
     c->traceList(0)[0]->append({10, 42});
     a->SetModel(); // a capture start: the chart stays attached as it is
     EXPECT_EQ(g_attached.size(), 1u);
-    a->restoreChart(); // a protocol choice undone
+    a->chartPart()->restoreChart(); // a protocol choice undone
     ASSERT_EQ(g_attached.size(), 2u);
     EXPECT_EQ(g_attached.back().views, 1);
     g_attached.clear();

@@ -1,0 +1,30 @@
+#pragma once
+// The PA window's status-bar part: the packet and time texts, the search
+// state and the hide-items progress. The widgets are the window's.
+#include <QObject>
+#include <QString>
+
+class PASubWindow;
+
+class PASubWindowStatusBar : public QObject {
+    Q_OBJECT
+public:
+    explicit PASubWindowStatusBar(PASubWindow* window);
+
+    // The search label by the search worker's state (0 hidden, 1 green,
+    // 2 orange) and the hide-items bar by the rows a hide worker has
+    // examined; the workers report through these.
+    void showSearchState(int state, const QString& text);
+    void showHideProgress(bool hasHideWorker, qint64 examined, qint64 packets);
+
+    static QString formatHms(quint64 ms);
+    static qint64 packetCountOf(quint64 records, int dataLost, bool running);
+    static QString packetText(qint64 packets, int dataLost);
+    // Elapsed and remaining time while a capture runs; usage is the share of
+    // the memory budget in use, in percent of the memory setting.
+    static QString runningTimeText(quint64 elapsedMs, double usage);
+    static QString idleTimeText() { return formatHms(0) + QStringLiteral(" / --:--:--"); }
+
+private:
+    PASubWindow* w;
+};
