@@ -496,7 +496,7 @@ QString LaDecodeHandler::reportSectionName(quintptr handler, quint32 process, co
 }
 
 bool LaDecodeHandler::workerRunning() const {
-    return m_running && !m_running->isFinished();
+    return m_running && !(m_running->runEnded() && m_running->isFinished());
 }
 
 void LaDecodeHandler::prepareRun(bool withReport) {

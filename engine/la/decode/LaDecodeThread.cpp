@@ -314,6 +314,10 @@ qint32 LaDecodeThread::callAnalysis(QString* error) {
 }
 
 void LaDecodeThread::run() {
+    struct EndMark {
+        std::atomic<bool>& ended;
+        ~EndMark() { ended.store(true, std::memory_order_release); }
+    } endMark{m_runEnded};
     volatile qint32* abort = LaDecodeHandler::abortWord();
     *activeFlag = 0;
     decodeLock().lock();

@@ -37,6 +37,11 @@ public:
     cResultCopyFile* codeCopy = nullptr;
     cResultCopyFile* positionCopy = nullptr;
 
+    // Set as run() returns: read with the thread's finish, it orders every
+    // write of the run before what the caller does next, which QThread's own
+    // finish does not show the thread checker.
+    bool runEnded() const { return m_runEnded.load(std::memory_order_acquire); }
+
     // The one lock every plug-in decode of the process holds.
     static QMutex& decodeLock();
     // The worker bound to the calling thread (its plug-in call is running
@@ -58,6 +63,7 @@ public:
 
 protected:
     void run() override;
+    std::atomic<bool> m_runEnded{false};
 
 private:
     // The sample callback's answer, kept cheap for a plug-in that walks the
