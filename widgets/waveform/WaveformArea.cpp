@@ -1,4 +1,5 @@
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformNotes.h"
 #include "widgets/waveform/LaUserComment.h"
 
 #include "engine/foundation/EnvSettings.h"
@@ -58,6 +59,7 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
       i64CaptureStartTime(m_pSession->i64CaptureStartTime), cursorInfo(m_pSession->cursorInfo),
       ui(new Ui::WaveformArea), m_fEmbedded(fEmbedded), m_labels(m_pSession->labels()) {
     LaDecodeHandler::setPluginPainter(&vqg::drawPluginItems);
+    m_pNotes = new WaveformNotes(this);
     m_pFlingTimer = new QTimer(this);
     m_pVScrollTimer = new QTimer(this);
     buildCatalogue();
@@ -124,7 +126,7 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
     setFocusPolicy(Qt::StrongFocus);
     pNoteMenu = new QMenu(this);
     pCommentBtn->setMenu(pNoteMenu);
-    onReloadUserCommentMenu();
+    m_pNotes->onReloadUserCommentMenu();
     pTimeDivMenu = new QMenu(this);
     connect(pTimeDivMenu, &QMenu::triggered, this, &WaveformArea::onTimeDivMenuClicked);
     grabGesture(Qt::PinchGesture);
@@ -140,10 +142,7 @@ bool WaveformArea::eventFilter(QObject* watched, QEvent* e) {
 
 WaveformArea::~WaveformArea() {
     // The windows are the sub-window's children but read our records.
-    for (LaUserComment*& w : pNoteWidget) {
-        delete w;
-        w = nullptr;
-    }
+    m_pNotes->deleteNoteWidgets();
     for (ChannelLabel*& w : m_rows) {
         delete w;
         w = nullptr;

@@ -26,6 +26,7 @@
 
 class ChannelLabel;
 class LaUserComment;
+class WaveformNotes;
 class LaDecodeHandler;
 class LaDecodeReport;
 class LaCaptureSession;
@@ -553,30 +554,10 @@ public slots:
     void onLableBtnImportFromCSVCheck();
     // ---- end of label save/recall and CSV import ----
 
-    // ---- user notes ----
-    void onCommentAdd();
-    void onFinishAddComment();
-    void onFinishAddCommentText(LPCOMMENT_INFO pCmt, QRect rect, int iCmtIdx);
-    void onFinishAddCommentPic(LPCOMMENT_INFO pCmt, QRect rect, int iCmtIdx);
-    void onReloadUserCommentMenu();
-    void onCreateCommentColorSelector(QMenu* pMenu, int iIndex);
-    void onCommentShowHide();
-    void onCommentColorChange(QAction* pAction);
-    void onCommentGoto();
-    void onCommentDelete();
-    void onDelUserComment(QWidget* pWidget);
-    void onDelAllUserComment();
-    // ---- end of user notes ----
 
 public:
-    const cNoteList& notes() const { return m_notes; }
-    LaUserComment* noteWidget(int i) const { return i >= 0 && i < kMaxNotes ? pNoteWidget[i] : nullptr; }
-    // Warnings of the last notes re-created from a capture file.
-    QStringList noteLoadWarnings() const { return m_noteWarnings; }
-    void applyNoteFonts();
-    void drawNoteAnchors(QPainter* pBg, int x0, int y0, int W, int H, quint64 i64Start, quint64 i64End,
-                         int iYOffset);
-    void drawRubberBand(QPainter* pBg);
+    // The user notes, their windows and the note menu.
+    WaveformNotes& userNotes() const { return *m_pNotes; }
 
     // ---- label save/recall and CSV import ----
     // The saved set of that name replaces every row, each decode row with
@@ -638,19 +619,11 @@ private:
     bool m_fCsvCheckValid = true;
     bool saveLabelSetTo(cLabelSetStore& store, const QString& strName, bool fReplace);
     void showMessageDialog(const QString& title, const QString& text);
-    // Notes and their windows: slot i of both belongs to note i.
-    cNoteList m_notes;
-    LaUserComment* pNoteWidget[kMaxNotes] = {};
-    QStringList m_noteWarnings;
-    void connectNoteWidget(LaUserComment* w);
-    // The note's widget placed on the sub-window at rect: a text or a picture.
-    void addNoteWidget(LPCOMMENT_INFO pCmt, const QRect& rect, int iCmtIdx, bool picture);
+    WaveformNotes* m_pNotes = nullptr; // a child of the view
     QStringList m_rangeLines;
     QRect m_rcRangeBox;
     // The member of an expanded row at view y: its index, or -1 in the row's first part.
     int memberAtY(int iRow, int y, int* piChannel) const;
-    void syncNotesToLaw();
-    void recreateNotesFromLaw();
     void buildCornerButtons();
     void buildAddMenu();
     void layoutRegions(const QSize& parentSize);

@@ -14,6 +14,7 @@
 #include "engine/waveform/TimeBase.h"
 #include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformNotes.h"
 #include "widgets/waveform/WaveformHost.h"
 
 #include "ui_WaveformArea.h"
@@ -605,7 +606,7 @@ void WaveformArea::leftRelease(QMouseEvent* e) {
         if (iNoteMode == 2) {
             ptNote2 = p;
             iNoteMode = 0;
-            onFinishAddComment();
+            m_pNotes->onFinishAddComment();
         }
         update();
         setCursor(Qt::OpenHandCursor);

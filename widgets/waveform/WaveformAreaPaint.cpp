@@ -8,6 +8,7 @@
 #include "widgets/waveform/LabelColorTable.h"
 #include "engine/waveform/TimeBase.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformNotes.h"
 #include "ui_WaveformArea.h"
 
 #include <QAction>
@@ -130,7 +131,7 @@ void WaveformArea::drawWaveformLayers(QPainter* pBg, QPainter* pOv) {
     if (!frozen && sampleCount() > 0) {
         pBg->save();
         pBg->setClipRect(rcWave);
-        drawNoteAnchors(pBg, x0, y0, W, rcWave.height(), i64ViewLeft, i64ViewLeft + i64ViewSpan,
+        m_pNotes->drawNoteAnchors(pBg, x0, y0, W, rcWave.height(), i64ViewLeft, i64ViewLeft + i64ViewSpan,
                         -iVScrollOffset);
         pBg->restore();
     }
@@ -172,7 +173,7 @@ void WaveformArea::drawWaveformLayers(QPainter* pBg, QPainter* pOv) {
                 title(rcInfo[k], tr(kColumnTitles[k]));
     }
 
-    drawRubberBand(pBg);
+    m_pNotes->drawRubberBand(pBg);
     drawRangeMeasurement(pBg, pOv);
     drawMouseReadout(pOv);
 

@@ -22,6 +22,7 @@
 #include "windows/la/LaViewExport.h"
 #include "engine/waveform/ChInfo.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformNotes.h"
 #include "subwindow/LaToolBar.h"
 #include "windows/la/LaTransitionReport.h"
 #include "engine/la/decode/LaMeasReport.h"
@@ -977,7 +978,7 @@ void LaSubWindow::applyEnvSettings(QList<int> changed) {
         } else if (n == kEnvCursorMeasRows) {
             m_pCursorMeas->applyRowCountSetting();
         } else if (n == kEnvFontsChanged) {
-            waveform->applyNoteFonts();
+            waveform->userNotes().applyNoteFonts();
         }
     }
 }
