@@ -1,4 +1,5 @@
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformLabelSets.h"
 #include "widgets/waveform/WaveformNotes.h"
 #include "widgets/waveform/LaUserComment.h"
 
@@ -60,6 +61,7 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
       ui(new Ui::WaveformArea), m_fEmbedded(fEmbedded), m_labels(m_pSession->labels()) {
     LaDecodeHandler::setPluginPainter(&vqg::drawPluginItems);
     m_pNotes = new WaveformNotes(this);
+    m_pLabelSets = new WaveformLabelSets(this);
     m_pFlingTimer = new QTimer(this);
     m_pVScrollTimer = new QTimer(this);
     buildCatalogue();
@@ -212,9 +214,8 @@ void WaveformArea::buildAddMenu() {
     pLabelSaveRecallMenu = pAddMenu->addMenu(tr("Label Save/Recall"));
     pImportCsvAction = pAddMenu->addAction(tr("Import from CSV"));
     pImportCsvAction->setData(1280);
-    m_pLabelNameEdit = new QLineEdit(this);
-    m_pLabelNameEdit->hide();
-    onUpdateLabelSaveRecallList();
+    m_pLabelSets->buildNameEdit();
+    m_pLabelSets->onUpdateLabelSaveRecallList();
 }
 
 void WaveformArea::retranslateTexts() {
@@ -230,7 +231,7 @@ void WaveformArea::retranslateTexts() {
         if (pProtocolMenu)
             pProtocolMenu->setTitle(tr("Add Protocol Decode"));
         pLabelSaveRecallMenu->setTitle(tr("Label Save/Recall"));
-        onUpdateLabelSaveRecallList();
+        m_pLabelSets->onUpdateLabelSaveRecallList();
     }
     pCommentBtn->setToolTip(tr("Comment"));
     pZoomInBtn->setToolTip(tr("Zoom In"));

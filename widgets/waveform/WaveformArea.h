@@ -27,6 +27,7 @@
 class ChannelLabel;
 class LaUserComment;
 class WaveformNotes;
+class WaveformLabelSets;
 class LaDecodeHandler;
 class LaDecodeReport;
 class LaCaptureSession;
@@ -167,6 +168,7 @@ class WaveformArea : public QWidget,
                      public WaveformArea_Data,
                      public LawView {
     Q_OBJECT
+    friend class WaveformLabelSets; // rebuilds the rows
     // The capture session; first, as the references below are bound to it.
     LaCaptureSession* m_pSession;
 
@@ -437,7 +439,6 @@ public:
     int iNoteKind = 0; // NOTE_TEXT or NOTE_PICTURE
     QPoint ptNote1, ptNote2;
     double dbPinchScale = 1.0;
-    int iCsvImportLine = 0;
     QMenu* pRBtnMenu = nullptr;
     // ---- end of input, cursor search and menus ----
 
@@ -541,36 +542,12 @@ public slots:
     void onRBtnMenuClicked(QAction* pAction);
     // ---- end of cursor search, move-to and menus ----
 
-    // ---- label save/recall and CSV import ----
-    void onUpdateLabelSaveRecallList();
-    // 0 the save-name dialog, 1 "Overwrite ?", 2 "Clear All Settings ?", 3 the
-    // message dialog with the pending title and text.
-    void LabelSaveRecallDialog(int iLabelDialogType);
-    void onLabelBtnSaveClicked();
-    void onLabelBtnOverwriteClicked();
-    void onLabelBtnClearAllClicked();
-    void onCloseLabelSaveRecallDialog();
-    void onLableBtnImportFromCSVClicked();
-    void onLableBtnImportFromCSVCheck();
-    // ---- end of label save/recall and CSV import ----
-
 
 public:
     // The user notes, their windows and the note menu.
     WaveformNotes& userNotes() const { return *m_pNotes; }
-
-    // ---- label save/recall and CSV import ----
-    // The saved set of that name replaces every row, each decode row with
-    // the decoder settings saved for it.
-    void recallLabelSet(const QString& strName);
-    void deleteSavedLabelSet(const QString& strName);
-    QLineEdit* labelSetNameEdit() const { return m_pLabelNameEdit; }
-    QString messageDialogTitle() const { return m_strMsgTitle; }
-    QString messageDialogText() const { return m_strMsgText; }
-    // For tests: answer the view's save/recall and message dialogs (the
-    // dialog's result) and its CSV file choice in place of the user.
-    std::function<int(QDialog& dialog)> labelDialogHook;
-    std::function<QString(const QString& caption, const QString& folder, const QString& filter)> csvFileHook;
+    // The saved label sets, their dialogs and the CSV import.
+    WaveformLabelSets& labelSets() const { return *m_pLabelSets; }
 
     // ---- mouse readouts and range measurement ----
     // The readout at the mouse: the ruler line, the time or value tool tip.
@@ -611,14 +588,7 @@ protected:
     // ---- end of mouse, wheel, gesture and keys ----
 
 private:
-    QLineEdit* m_pLabelNameEdit = nullptr;
-    QString m_strPendingSetName;
-    QString m_strMsgTitle, m_strMsgText;
-    bool m_fMsgDialogClosed = false;
-    QStringList m_csvLines;
-    bool m_fCsvCheckValid = true;
-    bool saveLabelSetTo(cLabelSetStore& store, const QString& strName, bool fReplace);
-    void showMessageDialog(const QString& title, const QString& text);
+    WaveformLabelSets* m_pLabelSets = nullptr; // a child of the view
     WaveformNotes* m_pNotes = nullptr; // a child of the view
     QStringList m_rangeLines;
     QRect m_rcRangeBox;

@@ -132,7 +132,7 @@ void WaveformArea::drawWaveformLayers(QPainter* pBg, QPainter* pOv) {
         pBg->save();
         pBg->setClipRect(rcWave);
         m_pNotes->drawNoteAnchors(pBg, x0, y0, W, rcWave.height(), i64ViewLeft, i64ViewLeft + i64ViewSpan,
-                        -iVScrollOffset);
+                                  -iVScrollOffset);
         pBg->restore();
     }
 
