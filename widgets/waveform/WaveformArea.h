@@ -28,6 +28,7 @@ class ChannelLabel;
 class LaUserComment;
 class WaveformNotes;
 class WaveformLabelSets;
+class WaveformCursorSearch;
 class LaDecodeHandler;
 class LaDecodeReport;
 class LaCaptureSession;
@@ -168,7 +169,8 @@ class WaveformArea : public QWidget,
                      public WaveformArea_Data,
                      public LawView {
     Q_OBJECT
-    friend class WaveformLabelSets; // rebuilds the rows
+    friend class WaveformLabelSets;    // rebuilds the rows
+    friend class WaveformCursorSearch; // reads the rows' channel masks
     // The capture session; first, as the references below are bound to it.
     LaCaptureSession* m_pSession;
 
@@ -526,17 +528,6 @@ public slots:
                           const char** pszDecodeName, const char** pszDisplayName, bool fDoAnalysis);
 
     // ---- cursor search, move-to and menus ----
-    void onCursorMoveByEdge(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight, int iChannel,
-                            int iEdgeCount, int iEdgeType);
-    void onCursorMoveByValueMatch(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight, int iLabel,
-                                  qulonglong i64Value, qulonglong i64Mask);
-    void onCursorMoveByTextMatch(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight, int iLabel,
-                                 QString strText);
-    void onCursorMoveByPulseWidthNew(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight,
-                                     int iLabel, int iPulseType, int iCondition, qlonglong iT1_ps,
-                                     qlonglong iT2_ps);
-    void onCursorMoveByPulseWidth(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight, int iLabel,
-                                  int iPulseType, int iCondition, qlonglong iT1_ps, qlonglong iT2_ps);
     void onMoveToAction(QAction* pAction);
     void on_ShowMsgHint(QString strText);
     void onRBtnMenuClicked(QAction* pAction);
@@ -548,6 +539,8 @@ public:
     WaveformNotes& userNotes() const { return *m_pNotes; }
     // The saved label sets, their dialogs and the CSV import.
     WaveformLabelSets& labelSets() const { return *m_pLabelSets; }
+    // The move tool's cursor searches.
+    WaveformCursorSearch& cursorSearch() const { return *m_pCursorSearch; }
 
     // ---- mouse readouts and range measurement ----
     // The readout at the mouse: the ruler line, the time or value tool tip.
@@ -589,6 +582,7 @@ protected:
 
 private:
     WaveformLabelSets* m_pLabelSets = nullptr; // a child of the view
+    WaveformCursorSearch* m_pCursorSearch = nullptr; // a child of the view
     WaveformNotes* m_pNotes = nullptr; // a child of the view
     QStringList m_rangeLines;
     QRect m_rcRangeBox;
@@ -627,10 +621,7 @@ private:
     bool inLabelColumn(const QPoint& p) const;
     int labelAreaY(int y) const;
     int rowBorderAt(int y) const;
-    quint64 refCursorTime(int iRefCursor) const;
     QByteArray rowMask(int iRow, bool fRoleChannels) const;
-    // Places the hits from cursor iCursor on, shows the outcome and emits.
-    void finishCursorSearch(int iCursor, bool fMoveRight, const CursorSearchResult& r, bool fEmitAtStart);
     // ---- end of input and search helpers ----
 
     Ui::WaveformArea* ui;

@@ -14,6 +14,7 @@
 #include "engine/waveform/TimeBase.h"
 #include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformCursorSearch.h"
 #include "widgets/waveform/WaveformNotes.h"
 #include "widgets/waveform/WaveformHost.h"
 
@@ -880,7 +881,7 @@ void WaveformArea::pulseSearchTest() {
                                            QStringLiteral("Pulse Width < ? (ps)"), 1, 1, 1000000, 1, &ok);
     if (!ok)
         return;
-    onCursorMoveByPulseWidthNew(1, 1, 20, true, row, type, 1, width, width);
+    m_pCursorSearch->onCursorMoveByPulseWidthNew(1, 1, 20, true, row, type, 1, width, width);
 }
 
 void WaveformArea::pulseStatisticsExport() {
