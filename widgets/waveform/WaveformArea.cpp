@@ -1,4 +1,5 @@
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformZoomWindow.h"
 #include "widgets/waveform/WaveformCursorSearch.h"
 #include "widgets/waveform/WaveformLabelSets.h"
 #include "widgets/waveform/WaveformNotes.h"
@@ -64,6 +65,7 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
     m_pNotes = new WaveformNotes(this);
     m_pLabelSets = new WaveformLabelSets(this);
     m_pCursorSearch = new WaveformCursorSearch(this);
+    m_pZoomWindow = std::make_unique<WaveformZoomWindow>(this);
     m_pFlingTimer = new QTimer(this);
     m_pVScrollTimer = new QTimer(this);
     buildCatalogue();

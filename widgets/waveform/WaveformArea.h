@@ -22,6 +22,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class ChannelLabel;
@@ -29,6 +30,7 @@ class LaUserComment;
 class WaveformNotes;
 class WaveformLabelSets;
 class WaveformCursorSearch;
+class WaveformZoomWindow;
 class LaDecodeHandler;
 class LaDecodeReport;
 class LaCaptureSession;
@@ -378,24 +380,8 @@ public:
     void setRowSelected(int i, bool f);
     QVector<int> selectedRows() const;
 
-    // ---- zoom window (widgets/waveform/ZoomWindow.cpp) ----
-    // Selections: -1 none, 1..4 the first rows, 0 the selected rows, -2 all
-    // channel and bus rows overlapped in one band.
-    int zoomWindowHeight(int iZoomSel);
-    // Null while the view is frozen.
-    QPixmap renderZoomWindow(int iZoomSel, int W, int H);
-    void drawZoomRangeMask(QPainter* painter, int W, int H);
-    void drawZoomCursorMarks(QPainter* painter, int W, int H);
-    // Draws row iRow over [i64Start, i64End] into *pTarget; returns a copy.
-    QPixmap renderRowOverview(int iRow, quint64 i64Start, quint64 i64End, int W, int H, int iTop,
-                              QPixmap* pTarget);
-    QPixmap renderOverlappedOverview(const QVector<int>& rows, const QVector<bool>& skip, int W, int H,
-                                     quint64 i64Start, quint64 i64End);
-    // The rows a selection shows, in row order.
-    QVector<int> zoomWindowRows(int iZoomSel) const;
-    // The widget that shows the overview (its mouse pointer follows a drag).
-    void setZoomWidget(QWidget* pWidget) { m_pZoomWidget = pWidget; }
-    bool isZoomDragging() const { return m_fZoomDragging; }
+    // The zoom window's overview and its mouse actions.
+    WaveformZoomWindow& zoomWindow() const { return *m_pZoomWindow; }
     // ---- mouse, wheel, keys, cursor search and menus ----
     // Scope rows: the row whose zero line is at the point (-1 none), the
     // zero line dragged to the point, the scale stepped by the wheel.
@@ -467,8 +453,6 @@ public slots:
     // the protocol's data bits to the top of the word. False when a write
     // failed. The progress word is not moved.
     bool onCvtSaveLAW(vQDataStream* pDataStream, uint i32FWID, bool fMappingMode, int* piProgress);
-    // A press, release, move or wheel event of the zoom widget, W its width.
-    void ZoomWindowMouseEvent(QEvent* pEvent, int iZoomWidth);
     // capture cycle and data
     void onStartCapture();
     void onStopCapture();
@@ -640,9 +624,5 @@ private:
     const TRIG* m_pTrig = nullptr;
     QByteArray m_labelQuickSet; // the packets' quick-setup records, as QuickSetting
     bool m_fLabelQuickSetPresent = false;
-    // zoom window
-    QWidget* m_pZoomWidget = nullptr;
-    bool m_fZoomDragging = false;
-    QPoint m_ptZoomCurrent, m_ptZoomPrevious;
-    void zoomWheelToView(const QWheelEvent& source);
+    std::unique_ptr<WaveformZoomWindow> m_pZoomWindow;
 };
