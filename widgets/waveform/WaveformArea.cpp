@@ -1,4 +1,5 @@
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformReadout.h"
 #include "widgets/waveform/WaveformZoomWindow.h"
 #include "widgets/waveform/WaveformCursorSearch.h"
 #include "widgets/waveform/WaveformLabelSets.h"
@@ -66,6 +67,7 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
     m_pLabelSets = new WaveformLabelSets(this);
     m_pCursorSearch = new WaveformCursorSearch(this);
     m_pZoomWindow = std::make_unique<WaveformZoomWindow>(this);
+    m_pReadout = std::make_unique<WaveformReadout>(this);
     m_pFlingTimer = new QTimer(this);
     m_pVScrollTimer = new QTimer(this);
     buildCatalogue();

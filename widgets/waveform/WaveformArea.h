@@ -31,6 +31,7 @@ class WaveformNotes;
 class WaveformLabelSets;
 class WaveformCursorSearch;
 class WaveformZoomWindow;
+class WaveformReadout;
 class LaDecodeHandler;
 class LaDecodeReport;
 class LaCaptureSession;
@@ -173,6 +174,7 @@ class WaveformArea : public QWidget,
     Q_OBJECT
     friend class WaveformLabelSets;    // rebuilds the rows
     friend class WaveformCursorSearch; // reads the rows' channel masks
+    friend class WaveformReadout;      // maps to the label area
     // The capture session; first, as the references below are bound to it.
     LaCaptureSession* m_pSession;
 
@@ -382,6 +384,8 @@ public:
 
     // The zoom window's overview and its mouse actions.
     WaveformZoomWindow& zoomWindow() const { return *m_pZoomWindow; }
+    // The mouse readouts and the range measurement box.
+    WaveformReadout& readout() const { return *m_pReadout; }
     // ---- mouse, wheel, keys, cursor search and menus ----
     // Scope rows: the row whose zero line is at the point (-1 none), the
     // zero line dragged to the point, the scale stepped by the wheel.
@@ -526,27 +530,6 @@ public:
     // The move tool's cursor searches.
     WaveformCursorSearch& cursorSearch() const { return *m_pCursorSearch; }
 
-    // ---- mouse readouts and range measurement ----
-    // The readout at the mouse: the ruler line, the time or value tool tip.
-    void drawMouseReadout(QPainter* pOv);
-    void drawMouseReadoutAt(QPainter* pOv, const QPoint& p);
-    // The row under y: its kind (-1 none), row and channel (-1 none); an
-    // expanded row's member sub-row reads as a channel row.
-    int rowAtY(int y, int* piRow, int* piChannel) const;
-    PulseAtTime pulseAtTime(quint64 t, int iChannel) const;
-    // The channel of row iRow at point: a channel row's own, a member of an
-    // expanded bus or decode row below its first part. Sets its bit in *pMask.
-    bool channelAtPoint(QByteArray* pMask, int iRow, const QPoint& point, QString* pName) const;
-    void drawRangeMeasurement(QPainter* pBg, QPainter* pOv);
-    // The value tool tip's text at p; *pMarker gets a scope value's pixel.
-    QString valueTipText(const QPoint& p, QPoint* pMarker = nullptr) const;
-    static void hideValueToolTip();
-    // The clock of the tool tips' throttle (ms); tests set their own.
-    static qint64 (*pfnTipClockMs)();
-    // What the last range box showed, and where.
-    QStringList rangeInfoLines() const { return m_rangeLines; }
-    QRect rangeInfoBox() const { return m_rcRangeBox; }
-    // ---- end of mouse readouts and range measurement ----
 
 protected:
     bool event(QEvent* event) override;
@@ -568,10 +551,6 @@ private:
     WaveformLabelSets* m_pLabelSets = nullptr; // a child of the view
     WaveformCursorSearch* m_pCursorSearch = nullptr; // a child of the view
     WaveformNotes* m_pNotes = nullptr; // a child of the view
-    QStringList m_rangeLines;
-    QRect m_rcRangeBox;
-    // The member of an expanded row at view y: its index, or -1 in the row's first part.
-    int memberAtY(int iRow, int y, int* piChannel) const;
     void buildCornerButtons();
     void buildAddMenu();
     void layoutRegions(const QSize& parentSize);
@@ -625,4 +604,5 @@ private:
     QByteArray m_labelQuickSet; // the packets' quick-setup records, as QuickSetting
     bool m_fLabelQuickSetPresent = false;
     std::unique_ptr<WaveformZoomWindow> m_pZoomWindow;
+    std::unique_ptr<WaveformReadout> m_pReadout;
 };

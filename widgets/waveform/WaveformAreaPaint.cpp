@@ -8,6 +8,7 @@
 #include "widgets/waveform/LabelColorTable.h"
 #include "engine/waveform/TimeBase.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformReadout.h"
 #include "widgets/waveform/WaveformNotes.h"
 #include "ui_WaveformArea.h"
 
@@ -174,8 +175,8 @@ void WaveformArea::drawWaveformLayers(QPainter* pBg, QPainter* pOv) {
     }
 
     m_pNotes->drawRubberBand(pBg);
-    drawRangeMeasurement(pBg, pOv);
-    drawMouseReadout(pOv);
+    m_pReadout->drawRangeMeasurement(pBg, pOv);
+    m_pReadout->drawMouseReadout(pOv);
 
     pBg->setPen(QColor(140, 140, 140));
     pBg->setBrush(Qt::NoBrush);
