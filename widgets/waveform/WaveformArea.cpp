@@ -1,4 +1,5 @@
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformInfoColumns.h"
 #include "widgets/waveform/WaveformReadout.h"
 #include "widgets/waveform/WaveformZoomWindow.h"
 #include "widgets/waveform/WaveformCursorSearch.h"
@@ -68,6 +69,7 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
     m_pCursorSearch = new WaveformCursorSearch(this);
     m_pZoomWindow = std::make_unique<WaveformZoomWindow>(this);
     m_pReadout = std::make_unique<WaveformReadout>(this);
+    m_pInfoColumns = std::make_unique<WaveformInfoColumns>(this);
     m_pFlingTimer = new QTimer(this);
     m_pVScrollTimer = new QTimer(this);
     buildCatalogue();

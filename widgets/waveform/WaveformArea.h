@@ -32,6 +32,7 @@ class WaveformLabelSets;
 class WaveformCursorSearch;
 class WaveformZoomWindow;
 class WaveformReadout;
+class WaveformInfoColumns;
 class LaDecodeHandler;
 class LaDecodeReport;
 class LaCaptureSession;
@@ -355,22 +356,7 @@ public:
     void drawCursorBar(QPainter* pBg, QPainter* pOv, int W);
 
     // ---- information columns ----
-    void drawChannelColumn(QPainter* pBg, QPainter* pOv);
-    void drawValueColumn(QPainter* pBg, QPainter* pOv);
-    void drawTriggerColumn(QPainter* pBg, QPainter* pOv);
-    void drawActivityColumn(QPainter* pBg, QPainter* pOv);
-    // The texts the columns draw for row iRow (whole-row text).
-    QString channelColumnText(int iRow) const;
-    QString valueColumnText(int iRow) const;
-    QString triggerColumnText(int iRow) const;
-    // Activity entry of channel ch in a column of the given width; *pIcon
-    // set (text empty) when the channel saw both levels.
-    QString activityText(int ch, int iWidth, const QFontMetrics& fm, bool* pIcon);
-    // Trigger condition code of channel n: 0/1 level, 2 don't care, 3..5 edges.
-    int triggerConditionCode(int n) const;
-    // The owning window's trigger block (not owned; null for none).
-    void setTriggerBlock(const TRIG* pTrig) { m_pTrig = pTrig; }
-    void openTriggerSettings();
+    WaveformInfoColumns& infoColumns() const { return *m_pInfoColumns; }
 
     // ---- label operations ----
     // Rows iRow and every selected row joined into one bus at iRow, after a
@@ -600,9 +586,9 @@ private:
     QVector<ChannelLabel*> m_parked;
     QTimer* m_pFlingTimer = nullptr;
     QTimer* m_pVScrollTimer = nullptr;
-    const TRIG* m_pTrig = nullptr;
     QByteArray m_labelQuickSet; // the packets' quick-setup records, as QuickSetting
     bool m_fLabelQuickSetPresent = false;
     std::unique_ptr<WaveformZoomWindow> m_pZoomWindow;
     std::unique_ptr<WaveformReadout> m_pReadout;
+    std::unique_ptr<WaveformInfoColumns> m_pInfoColumns;
 };

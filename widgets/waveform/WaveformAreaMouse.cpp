@@ -14,6 +14,7 @@
 #include "engine/waveform/TimeBase.h"
 #include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformInfoColumns.h"
 #include "widgets/waveform/WaveformCursorSearch.h"
 #include "widgets/waveform/WaveformNotes.h"
 #include "widgets/waveform/WaveformHost.h"
@@ -417,7 +418,7 @@ void WaveformArea::rightPress(QMouseEvent* e) {
                p.y() <= rcHScroll.bottom()) {
         showContextMenu(p, 2);
     } else if (fInfoShown[2] && rcInfo[2].contains(p)) {
-        openTriggerSettings();
+        m_pInfoColumns->openTriggerSettings();
     }
 }
 

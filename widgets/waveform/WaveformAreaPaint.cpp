@@ -8,6 +8,7 @@
 #include "widgets/waveform/LabelColorTable.h"
 #include "engine/waveform/TimeBase.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformInfoColumns.h"
 #include "widgets/waveform/WaveformReadout.h"
 #include "widgets/waveform/WaveformNotes.h"
 #include "ui_WaveformArea.h"
@@ -98,10 +99,10 @@ void WaveformArea::drawWaveformLayers(QPainter* pBg, QPainter* pOv) {
         y += h + 1;
     }
 
-    drawChannelColumn(pBg, pOv);
-    drawValueColumn(pBg, pOv);
-    drawTriggerColumn(pBg, pOv);
-    drawActivityColumn(pBg, pOv);
+    m_pInfoColumns->drawChannelColumn(pBg, pOv);
+    m_pInfoColumns->drawValueColumn(pBg, pOv);
+    m_pInfoColumns->drawTriggerColumn(pBg, pOv);
+    m_pInfoColumns->drawActivityColumn(pBg, pOv);
 
     // Strips after the columns and the column-title line.
     pBg->fillRect(rcLabelStrip, back);
