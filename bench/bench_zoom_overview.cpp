@@ -8,6 +8,7 @@
 #include "bench/BenchKit.h"
 #include "engine/foundation/SampleStore.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformZoomWindow.h"
 #include "windows/la/LaSubWindow.h"
 #include "windows/la/LaTransitionReport.h"
 
@@ -59,11 +60,11 @@ Scene& scene(int log10n) {
 void BM_ZoomOverview(benchmark::State& state) {
     const int lg = int(state.range(0));
     WaveformArea& v = *scene(lg).view;
-    const int H = v.zoomWindowHeight(4);
+    const int H = v.zoomWindow().zoomWindowHeight(4);
     double total = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        const QPixmap pm = v.renderZoomWindow(4, 1600, H);
+        const QPixmap pm = v.zoomWindow().renderZoomWindow(4, 1600, H);
         benchmark::DoNotOptimize(pm.cacheKey());
         total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     }

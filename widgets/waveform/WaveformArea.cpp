@@ -1,4 +1,10 @@
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformInfoColumns.h"
+#include "widgets/waveform/WaveformReadout.h"
+#include "widgets/waveform/WaveformZoomWindow.h"
+#include "widgets/waveform/WaveformCursorSearch.h"
+#include "widgets/waveform/WaveformLabelSets.h"
+#include "widgets/waveform/WaveformNotes.h"
 #include "widgets/waveform/LaUserComment.h"
 
 #include "engine/foundation/EnvSettings.h"
@@ -58,6 +64,12 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
       i64CaptureStartTime(m_pSession->i64CaptureStartTime), cursorInfo(m_pSession->cursorInfo),
       ui(new Ui::WaveformArea), m_fEmbedded(fEmbedded), m_labels(m_pSession->labels()) {
     LaDecodeHandler::setPluginPainter(&vqg::drawPluginItems);
+    m_pNotes = new WaveformNotes(this);
+    m_pLabelSets = new WaveformLabelSets(this);
+    m_pCursorSearch = new WaveformCursorSearch(this);
+    m_pZoomWindow = std::make_unique<WaveformZoomWindow>(this);
+    m_pReadout = std::make_unique<WaveformReadout>(this);
+    m_pInfoColumns = std::make_unique<WaveformInfoColumns>(this);
     m_pFlingTimer = new QTimer(this);
     m_pVScrollTimer = new QTimer(this);
     buildCatalogue();
@@ -124,7 +136,7 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
     setFocusPolicy(Qt::StrongFocus);
     pNoteMenu = new QMenu(this);
     pCommentBtn->setMenu(pNoteMenu);
-    onReloadUserCommentMenu();
+    m_pNotes->onReloadUserCommentMenu();
     pTimeDivMenu = new QMenu(this);
     connect(pTimeDivMenu, &QMenu::triggered, this, &WaveformArea::onTimeDivMenuClicked);
     grabGesture(Qt::PinchGesture);
@@ -140,10 +152,7 @@ bool WaveformArea::eventFilter(QObject* watched, QEvent* e) {
 
 WaveformArea::~WaveformArea() {
     // The windows are the sub-window's children but read our records.
-    for (LaUserComment*& w : pNoteWidget) {
-        delete w;
-        w = nullptr;
-    }
+    m_pNotes->deleteNoteWidgets();
     for (ChannelLabel*& w : m_rows) {
         delete w;
         w = nullptr;
@@ -213,9 +222,8 @@ void WaveformArea::buildAddMenu() {
     pLabelSaveRecallMenu = pAddMenu->addMenu(tr("Label Save/Recall"));
     pImportCsvAction = pAddMenu->addAction(tr("Import from CSV"));
     pImportCsvAction->setData(1280);
-    m_pLabelNameEdit = new QLineEdit(this);
-    m_pLabelNameEdit->hide();
-    onUpdateLabelSaveRecallList();
+    m_pLabelSets->buildNameEdit();
+    m_pLabelSets->onUpdateLabelSaveRecallList();
 }
 
 void WaveformArea::retranslateTexts() {
@@ -231,7 +239,7 @@ void WaveformArea::retranslateTexts() {
         if (pProtocolMenu)
             pProtocolMenu->setTitle(tr("Add Protocol Decode"));
         pLabelSaveRecallMenu->setTitle(tr("Label Save/Recall"));
-        onUpdateLabelSaveRecallList();
+        m_pLabelSets->onUpdateLabelSaveRecallList();
     }
     pCommentBtn->setToolTip(tr("Comment"));
     pZoomInBtn->setToolTip(tr("Zoom In"));

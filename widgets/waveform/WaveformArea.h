@@ -22,10 +22,17 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class ChannelLabel;
 class LaUserComment;
+class WaveformNotes;
+class WaveformLabelSets;
+class WaveformCursorSearch;
+class WaveformZoomWindow;
+class WaveformReadout;
+class WaveformInfoColumns;
 class LaDecodeHandler;
 class LaDecodeReport;
 class LaCaptureSession;
@@ -166,6 +173,9 @@ class WaveformArea : public QWidget,
                      public WaveformArea_Data,
                      public LawView {
     Q_OBJECT
+    friend class WaveformLabelSets;    // rebuilds the rows
+    friend class WaveformCursorSearch; // reads the rows' channel masks
+    friend class WaveformReadout;      // maps to the label area
     // The capture session; first, as the references below are bound to it.
     LaCaptureSession* m_pSession;
 
@@ -346,22 +356,7 @@ public:
     void drawCursorBar(QPainter* pBg, QPainter* pOv, int W);
 
     // ---- information columns ----
-    void drawChannelColumn(QPainter* pBg, QPainter* pOv);
-    void drawValueColumn(QPainter* pBg, QPainter* pOv);
-    void drawTriggerColumn(QPainter* pBg, QPainter* pOv);
-    void drawActivityColumn(QPainter* pBg, QPainter* pOv);
-    // The texts the columns draw for row iRow (whole-row text).
-    QString channelColumnText(int iRow) const;
-    QString valueColumnText(int iRow) const;
-    QString triggerColumnText(int iRow) const;
-    // Activity entry of channel ch in a column of the given width; *pIcon
-    // set (text empty) when the channel saw both levels.
-    QString activityText(int ch, int iWidth, const QFontMetrics& fm, bool* pIcon);
-    // Trigger condition code of channel n: 0/1 level, 2 don't care, 3..5 edges.
-    int triggerConditionCode(int n) const;
-    // The owning window's trigger block (not owned; null for none).
-    void setTriggerBlock(const TRIG* pTrig) { m_pTrig = pTrig; }
-    void openTriggerSettings();
+    WaveformInfoColumns& infoColumns() const { return *m_pInfoColumns; }
 
     // ---- label operations ----
     // Rows iRow and every selected row joined into one bus at iRow, after a
@@ -373,24 +368,10 @@ public:
     void setRowSelected(int i, bool f);
     QVector<int> selectedRows() const;
 
-    // ---- zoom window (widgets/waveform/ZoomWindow.cpp) ----
-    // Selections: -1 none, 1..4 the first rows, 0 the selected rows, -2 all
-    // channel and bus rows overlapped in one band.
-    int zoomWindowHeight(int iZoomSel);
-    // Null while the view is frozen.
-    QPixmap renderZoomWindow(int iZoomSel, int W, int H);
-    void drawZoomRangeMask(QPainter* painter, int W, int H);
-    void drawZoomCursorMarks(QPainter* painter, int W, int H);
-    // Draws row iRow over [i64Start, i64End] into *pTarget; returns a copy.
-    QPixmap renderRowOverview(int iRow, quint64 i64Start, quint64 i64End, int W, int H, int iTop,
-                              QPixmap* pTarget);
-    QPixmap renderOverlappedOverview(const QVector<int>& rows, const QVector<bool>& skip, int W, int H,
-                                     quint64 i64Start, quint64 i64End);
-    // The rows a selection shows, in row order.
-    QVector<int> zoomWindowRows(int iZoomSel) const;
-    // The widget that shows the overview (its mouse pointer follows a drag).
-    void setZoomWidget(QWidget* pWidget) { m_pZoomWidget = pWidget; }
-    bool isZoomDragging() const { return m_fZoomDragging; }
+    // The zoom window's overview and its mouse actions.
+    WaveformZoomWindow& zoomWindow() const { return *m_pZoomWindow; }
+    // The mouse readouts and the range measurement box.
+    WaveformReadout& readout() const { return *m_pReadout; }
     // ---- mouse, wheel, keys, cursor search and menus ----
     // Scope rows: the row whose zero line is at the point (-1 none), the
     // zero line dragged to the point, the scale stepped by the wheel.
@@ -436,7 +417,6 @@ public:
     int iNoteKind = 0; // NOTE_TEXT or NOTE_PICTURE
     QPoint ptNote1, ptNote2;
     double dbPinchScale = 1.0;
-    int iCsvImportLine = 0;
     QMenu* pRBtnMenu = nullptr;
     // ---- end of input, cursor search and menus ----
 
@@ -463,8 +443,6 @@ public slots:
     // the protocol's data bits to the top of the word. False when a write
     // failed. The progress word is not moved.
     bool onCvtSaveLAW(vQDataStream* pDataStream, uint i32FWID, bool fMappingMode, int* piProgress);
-    // A press, release, move or wheel event of the zoom widget, W its width.
-    void ZoomWindowMouseEvent(QEvent* pEvent, int iZoomWidth);
     // capture cycle and data
     void onStartCapture();
     void onStopCapture();
@@ -524,94 +502,20 @@ public slots:
                           const char** pszDecodeName, const char** pszDisplayName, bool fDoAnalysis);
 
     // ---- cursor search, move-to and menus ----
-    void onCursorMoveByEdge(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight, int iChannel,
-                            int iEdgeCount, int iEdgeType);
-    void onCursorMoveByValueMatch(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight, int iLabel,
-                                  qulonglong i64Value, qulonglong i64Mask);
-    void onCursorMoveByTextMatch(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight, int iLabel,
-                                 QString strText);
-    void onCursorMoveByPulseWidthNew(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight,
-                                     int iLabel, int iPulseType, int iCondition, qlonglong iT1_ps,
-                                     qlonglong iT2_ps);
-    void onCursorMoveByPulseWidth(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight, int iLabel,
-                                  int iPulseType, int iCondition, qlonglong iT1_ps, qlonglong iT2_ps);
     void onMoveToAction(QAction* pAction);
     void on_ShowMsgHint(QString strText);
     void onRBtnMenuClicked(QAction* pAction);
     // ---- end of cursor search, move-to and menus ----
 
-    // ---- label save/recall and CSV import ----
-    void onUpdateLabelSaveRecallList();
-    // 0 the save-name dialog, 1 "Overwrite ?", 2 "Clear All Settings ?", 3 the
-    // message dialog with the pending title and text.
-    void LabelSaveRecallDialog(int iLabelDialogType);
-    void onLabelBtnSaveClicked();
-    void onLabelBtnOverwriteClicked();
-    void onLabelBtnClearAllClicked();
-    void onCloseLabelSaveRecallDialog();
-    void onLableBtnImportFromCSVClicked();
-    void onLableBtnImportFromCSVCheck();
-    // ---- end of label save/recall and CSV import ----
-
-    // ---- user notes ----
-    void onCommentAdd();
-    void onFinishAddComment();
-    void onFinishAddCommentText(LPCOMMENT_INFO pCmt, QRect rect, int iCmtIdx);
-    void onFinishAddCommentPic(LPCOMMENT_INFO pCmt, QRect rect, int iCmtIdx);
-    void onReloadUserCommentMenu();
-    void onCreateCommentColorSelector(QMenu* pMenu, int iIndex);
-    void onCommentShowHide();
-    void onCommentColorChange(QAction* pAction);
-    void onCommentGoto();
-    void onCommentDelete();
-    void onDelUserComment(QWidget* pWidget);
-    void onDelAllUserComment();
-    // ---- end of user notes ----
 
 public:
-    const cNoteList& notes() const { return m_notes; }
-    LaUserComment* noteWidget(int i) const { return i >= 0 && i < kMaxNotes ? pNoteWidget[i] : nullptr; }
-    // Warnings of the last notes re-created from a capture file.
-    QStringList noteLoadWarnings() const { return m_noteWarnings; }
-    void applyNoteFonts();
-    void drawNoteAnchors(QPainter* pBg, int x0, int y0, int W, int H, quint64 i64Start, quint64 i64End,
-                         int iYOffset);
-    void drawRubberBand(QPainter* pBg);
+    // The user notes, their windows and the note menu.
+    WaveformNotes& userNotes() const { return *m_pNotes; }
+    // The saved label sets, their dialogs and the CSV import.
+    WaveformLabelSets& labelSets() const { return *m_pLabelSets; }
+    // The move tool's cursor searches.
+    WaveformCursorSearch& cursorSearch() const { return *m_pCursorSearch; }
 
-    // ---- label save/recall and CSV import ----
-    // The saved set of that name replaces every row, each decode row with
-    // the decoder settings saved for it.
-    void recallLabelSet(const QString& strName);
-    void deleteSavedLabelSet(const QString& strName);
-    QLineEdit* labelSetNameEdit() const { return m_pLabelNameEdit; }
-    QString messageDialogTitle() const { return m_strMsgTitle; }
-    QString messageDialogText() const { return m_strMsgText; }
-    // For tests: answer the view's save/recall and message dialogs (the
-    // dialog's result) and its CSV file choice in place of the user.
-    std::function<int(QDialog& dialog)> labelDialogHook;
-    std::function<QString(const QString& caption, const QString& folder, const QString& filter)> csvFileHook;
-
-    // ---- mouse readouts and range measurement ----
-    // The readout at the mouse: the ruler line, the time or value tool tip.
-    void drawMouseReadout(QPainter* pOv);
-    void drawMouseReadoutAt(QPainter* pOv, const QPoint& p);
-    // The row under y: its kind (-1 none), row and channel (-1 none); an
-    // expanded row's member sub-row reads as a channel row.
-    int rowAtY(int y, int* piRow, int* piChannel) const;
-    PulseAtTime pulseAtTime(quint64 t, int iChannel) const;
-    // The channel of row iRow at point: a channel row's own, a member of an
-    // expanded bus or decode row below its first part. Sets its bit in *pMask.
-    bool channelAtPoint(QByteArray* pMask, int iRow, const QPoint& point, QString* pName) const;
-    void drawRangeMeasurement(QPainter* pBg, QPainter* pOv);
-    // The value tool tip's text at p; *pMarker gets a scope value's pixel.
-    QString valueTipText(const QPoint& p, QPoint* pMarker = nullptr) const;
-    static void hideValueToolTip();
-    // The clock of the tool tips' throttle (ms); tests set their own.
-    static qint64 (*pfnTipClockMs)();
-    // What the last range box showed, and where.
-    QStringList rangeInfoLines() const { return m_rangeLines; }
-    QRect rangeInfoBox() const { return m_rcRangeBox; }
-    // ---- end of mouse readouts and range measurement ----
 
 protected:
     bool event(QEvent* event) override;
@@ -630,27 +534,9 @@ protected:
     // ---- end of mouse, wheel, gesture and keys ----
 
 private:
-    QLineEdit* m_pLabelNameEdit = nullptr;
-    QString m_strPendingSetName;
-    QString m_strMsgTitle, m_strMsgText;
-    bool m_fMsgDialogClosed = false;
-    QStringList m_csvLines;
-    bool m_fCsvCheckValid = true;
-    bool saveLabelSetTo(cLabelSetStore& store, const QString& strName, bool fReplace);
-    void showMessageDialog(const QString& title, const QString& text);
-    // Notes and their windows: slot i of both belongs to note i.
-    cNoteList m_notes;
-    LaUserComment* pNoteWidget[kMaxNotes] = {};
-    QStringList m_noteWarnings;
-    void connectNoteWidget(LaUserComment* w);
-    // The note's widget placed on the sub-window at rect: a text or a picture.
-    void addNoteWidget(LPCOMMENT_INFO pCmt, const QRect& rect, int iCmtIdx, bool picture);
-    QStringList m_rangeLines;
-    QRect m_rcRangeBox;
-    // The member of an expanded row at view y: its index, or -1 in the row's first part.
-    int memberAtY(int iRow, int y, int* piChannel) const;
-    void syncNotesToLaw();
-    void recreateNotesFromLaw();
+    WaveformLabelSets* m_pLabelSets = nullptr; // a child of the view
+    WaveformCursorSearch* m_pCursorSearch = nullptr; // a child of the view
+    WaveformNotes* m_pNotes = nullptr; // a child of the view
     void buildCornerButtons();
     void buildAddMenu();
     void layoutRegions(const QSize& parentSize);
@@ -684,10 +570,7 @@ private:
     bool inLabelColumn(const QPoint& p) const;
     int labelAreaY(int y) const;
     int rowBorderAt(int y) const;
-    quint64 refCursorTime(int iRefCursor) const;
     QByteArray rowMask(int iRow, bool fRoleChannels) const;
-    // Places the hits from cursor iCursor on, shows the outcome and emits.
-    void finishCursorSearch(int iCursor, bool fMoveRight, const CursorSearchResult& r, bool fEmitAtStart);
     // ---- end of input and search helpers ----
 
     Ui::WaveformArea* ui;
@@ -703,12 +586,9 @@ private:
     QVector<ChannelLabel*> m_parked;
     QTimer* m_pFlingTimer = nullptr;
     QTimer* m_pVScrollTimer = nullptr;
-    const TRIG* m_pTrig = nullptr;
     QByteArray m_labelQuickSet; // the packets' quick-setup records, as QuickSetting
     bool m_fLabelQuickSetPresent = false;
-    // zoom window
-    QWidget* m_pZoomWidget = nullptr;
-    bool m_fZoomDragging = false;
-    QPoint m_ptZoomCurrent, m_ptZoomPrevious;
-    void zoomWheelToView(const QWheelEvent& source);
+    std::unique_ptr<WaveformZoomWindow> m_pZoomWindow;
+    std::unique_ptr<WaveformReadout> m_pReadout;
+    std::unique_ptr<WaveformInfoColumns> m_pInfoColumns;
 };

@@ -8,6 +8,7 @@
 #include "widgets/waveform/ChannelLabel.h"
 #include "engine/waveform/PixelIndex.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformNotes.h"
 #include "engine/scope/ExternalScopeChannelData.h"
 #include "widgets/waveform/WaveformHost.h"
 #include "ui_WaveformArea.h"
@@ -23,11 +24,11 @@ qint64 WaveformArea::sampleCount() const {
 }
 
 void WaveformArea::onStartCapture() {
-    if (m_notes.count() > 0) {
+    if (m_pNotes->notes().count() > 0) {
         QMessageBox box(QMessageBox::Question, tr("User Notes"), tr("Remove all the User Notes?"),
                         QMessageBox::Yes | QMessageBox::No, this);
         if (vQMessageBox::run(box) == QMessageBox::Yes)
-            onDelAllUserComment();
+            m_pNotes->onDelAllUserComment();
     }
     if (layoutSize() != szLastLayout)
         relayout(true);

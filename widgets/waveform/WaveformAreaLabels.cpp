@@ -8,6 +8,7 @@
 #include "widgets/waveform/ChannelLabel.h"
 #include "widgets/waveform/LaChannelSetting.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformLabelSets.h"
 #include "ui_WaveformArea.h"
 
 #include <QAction>
@@ -316,20 +317,20 @@ void WaveformArea::onAddMenuSelected(QAction* pAction) {
     const int n = data.toInt();
     switch (n) {
     case 1280:
-        iCsvImportLine = 0;
-        onLableBtnImportFromCSVClicked();
+        m_pLabelSets->iCsvImportLine = 0;
+        m_pLabelSets->onLableBtnImportFromCSVClicked();
         return;
     case 0x3000:
-        LabelSaveRecallDialog(0);
+        m_pLabelSets->LabelSaveRecallDialog(0);
         return;
     case 0x4000:
-        recallLabelSet(pAction->text());
+        m_pLabelSets->recallLabelSet(pAction->text());
         return;
     case 0x2000:
-        deleteSavedLabelSet(pAction->text());
+        m_pLabelSets->deleteSavedLabelSet(pAction->text());
         return;
     case 0x1000:
-        LabelSaveRecallDialog(2);
+        m_pLabelSets->LabelSaveRecallDialog(2);
         return;
     case 0x5000:
         onAddDefaultParallelBus(true);

@@ -5,6 +5,7 @@
 #include "engine/la/decode/LaDecodeHandler.h"
 #include "engine/capturefiles/LawConvert.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformNotes.h"
 #include "widgets/waveform/WaveformHost.h"
 
 #include <QThread>
@@ -17,7 +18,7 @@ LawViewState WaveformArea::lawState() {
     // worker asks: they are read there.
     LawViewState s;
     runOnObjectThread(this, [this, &s] {
-        syncNotesToLaw();
+        m_pNotes->syncNotesToLaw();
         s.viewLeft = i64ViewLeft;
         s.dataEnd = i64DataEnd;
         s.viewSpan = i64ViewSpan;
@@ -77,7 +78,7 @@ LaDecodeHandler* WaveformArea::lawNewDecoder() {
 }
 
 void WaveformArea::lawFinishLoad(bool samplesRead) {
-    recreateNotesFromLaw();
+    m_pNotes->recreateNotesFromLaw();
     computeZoomLimit();
     if (samplesRead && sampleCount() > 0 && iZoomLimitIdx > 0) {
         if (iTimeDivIdx > iZoomLimitIdx)

@@ -5,6 +5,7 @@
 #include "widgets/waveform/MySeparateAction.h"
 #include "engine/waveform/TimeBase.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformLabelSets.h"
 #include "widgets/waveform/WaveformHost.h"
 
 #include <QAction>
@@ -187,8 +188,8 @@ void WaveformArea::onRBtnMenuClicked(QAction* pAction) {
         duplicateSelectedLabels();
         break;
     case 9:
-        iCsvImportLine = 0;
-        onLableBtnImportFromCSVClicked();
+        m_pLabelSets->iCsvImportLine = 0;
+        m_pLabelSets->onLableBtnImportFromCSVClicked();
         break;
     case 10:
         zoomToRange(xToTime(ptRangePress.x()), xToTime(ptRangeLast.x()));

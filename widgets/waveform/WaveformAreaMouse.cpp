@@ -14,6 +14,9 @@
 #include "engine/waveform/TimeBase.h"
 #include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformInfoColumns.h"
+#include "widgets/waveform/WaveformCursorSearch.h"
+#include "widgets/waveform/WaveformNotes.h"
 #include "widgets/waveform/WaveformHost.h"
 
 #include "ui_WaveformArea.h"
@@ -415,7 +418,7 @@ void WaveformArea::rightPress(QMouseEvent* e) {
                p.y() <= rcHScroll.bottom()) {
         showContextMenu(p, 2);
     } else if (fInfoShown[2] && rcInfo[2].contains(p)) {
-        openTriggerSettings();
+        m_pInfoColumns->openTriggerSettings();
     }
 }
 
@@ -605,7 +608,7 @@ void WaveformArea::leftRelease(QMouseEvent* e) {
         if (iNoteMode == 2) {
             ptNote2 = p;
             iNoteMode = 0;
-            onFinishAddComment();
+            m_pNotes->onFinishAddComment();
         }
         update();
         setCursor(Qt::OpenHandCursor);
@@ -879,7 +882,7 @@ void WaveformArea::pulseSearchTest() {
                                            QStringLiteral("Pulse Width < ? (ps)"), 1, 1, 1000000, 1, &ok);
     if (!ok)
         return;
-    onCursorMoveByPulseWidthNew(1, 1, 20, true, row, type, 1, width, width);
+    m_pCursorSearch->onCursorMoveByPulseWidthNew(1, 1, 20, true, row, type, 1, width, width);
 }
 
 void WaveformArea::pulseStatisticsExport() {

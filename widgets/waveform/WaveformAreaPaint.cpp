@@ -8,6 +8,9 @@
 #include "widgets/waveform/LabelColorTable.h"
 #include "engine/waveform/TimeBase.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformInfoColumns.h"
+#include "widgets/waveform/WaveformReadout.h"
+#include "widgets/waveform/WaveformNotes.h"
 #include "ui_WaveformArea.h"
 
 #include <QAction>
@@ -96,10 +99,10 @@ void WaveformArea::drawWaveformLayers(QPainter* pBg, QPainter* pOv) {
         y += h + 1;
     }
 
-    drawChannelColumn(pBg, pOv);
-    drawValueColumn(pBg, pOv);
-    drawTriggerColumn(pBg, pOv);
-    drawActivityColumn(pBg, pOv);
+    m_pInfoColumns->drawChannelColumn(pBg, pOv);
+    m_pInfoColumns->drawValueColumn(pBg, pOv);
+    m_pInfoColumns->drawTriggerColumn(pBg, pOv);
+    m_pInfoColumns->drawActivityColumn(pBg, pOv);
 
     // Strips after the columns and the column-title line.
     pBg->fillRect(rcLabelStrip, back);
@@ -130,8 +133,8 @@ void WaveformArea::drawWaveformLayers(QPainter* pBg, QPainter* pOv) {
     if (!frozen && sampleCount() > 0) {
         pBg->save();
         pBg->setClipRect(rcWave);
-        drawNoteAnchors(pBg, x0, y0, W, rcWave.height(), i64ViewLeft, i64ViewLeft + i64ViewSpan,
-                        -iVScrollOffset);
+        m_pNotes->drawNoteAnchors(pBg, x0, y0, W, rcWave.height(), i64ViewLeft, i64ViewLeft + i64ViewSpan,
+                                  -iVScrollOffset);
         pBg->restore();
     }
 
@@ -172,9 +175,9 @@ void WaveformArea::drawWaveformLayers(QPainter* pBg, QPainter* pOv) {
                 title(rcInfo[k], tr(kColumnTitles[k]));
     }
 
-    drawRubberBand(pBg);
-    drawRangeMeasurement(pBg, pOv);
-    drawMouseReadout(pOv);
+    m_pNotes->drawRubberBand(pBg);
+    m_pReadout->drawRangeMeasurement(pBg, pOv);
+    m_pReadout->drawMouseReadout(pOv);
 
     pBg->setPen(QColor(140, 140, 140));
     pBg->setBrush(Qt::NoBrush);

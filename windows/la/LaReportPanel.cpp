@@ -7,6 +7,7 @@
 #include "engine/foundation/SampleStore.h"
 #include "engine/la/decode/AdvSearch.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformZoomWindow.h"
 #include "windows/la/LaSubWindow.h"
 #include "engine/la/decode/LaCustomizeRptHandler.h"
 #include "engine/la/decode/LaDecodeReport.h"
@@ -147,7 +148,7 @@ void LaSubWindow::connectReportPanel() {
     connect(m_pSaveReportBtn, &QToolButton::clicked, this, &LaSubWindow::on_tbSaveReport_clicked);
     connect(m_pZoomRedirector, &EventRedirector::sigMouseEvent, this, &LaSubWindow::onZoomWndMouseEvent);
     connect(toolBar, &LaToolBar::sig_UpdateZoomWnd, this, &LaSubWindow::onUpdateZoomWindow);
-    waveform->setZoomWidget(m_pZoomWfm);
+    waveform->zoomWindow().setZoomWidget(m_pZoomWfm);
 }
 
 void LaSubWindow::deleteTransitionReport() {

@@ -22,6 +22,8 @@
 #include "windows/la/LaViewExport.h"
 #include "engine/waveform/ChInfo.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformInfoColumns.h"
+#include "widgets/waveform/WaveformNotes.h"
 #include "subwindow/LaToolBar.h"
 #include "windows/la/LaTransitionReport.h"
 #include "engine/la/decode/LaMeasReport.h"
@@ -442,7 +444,7 @@ void LaSubWindow::connectParts() {
     connect(waveform, &WaveformArea::sig_CursorMoved, m_pCursorMeas, &LaCursorMeas::onCursorMoved);
     m_pCursorMeas->onCursorUpdate(&session->cursorInfo);
     toolBar->on_CursorUpdate(&session->cursorInfo);
-    waveform->setTriggerBlock(m_pCapture->triggerBlockPointer());
+    waveform->infoColumns().setTriggerBlock(m_pCapture->triggerBlockPointer());
     connect(toolBar, &LaToolBar::sigAddLabel_clicked, waveform,
             qOverload<>(&WaveformArea::onAddDefaultLabel));
     connect(toolBar, &LaToolBar::sigDelLabel_clicked, waveform, &WaveformArea::onDelLabelOptionClicked);
@@ -977,7 +979,7 @@ void LaSubWindow::applyEnvSettings(QList<int> changed) {
         } else if (n == kEnvCursorMeasRows) {
             m_pCursorMeas->applyRowCountSetting();
         } else if (n == kEnvFontsChanged) {
-            waveform->applyNoteFonts();
+            waveform->userNotes().applyNoteFonts();
         }
     }
 }

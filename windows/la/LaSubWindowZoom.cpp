@@ -6,6 +6,7 @@
 #include "engine/la/decode/LaCaptureSession.h"
 #include "engine/la/capture/LaCapture.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformZoomWindow.h"
 #include "windows/la/LaSubWindow.h"
 #include "widgets/foundation/VqTableView.h"
 #include "engine/la/decode/LaCustomizeRptHandler.h"
@@ -41,9 +42,9 @@ void LaSubWindow::onUpdateZoomWindow(int i32ZoomSel) {
         return;
     }
     m_pZoomWfm->show();
-    const int h = waveform->zoomWindowHeight(i32ZoomSel);
+    const int h = waveform->zoomWindow().zoomWindowHeight(i32ZoomSel);
     m_pZoomWfm->setFixedHeight(h);
-    m_pmZoom = waveform->renderZoomWindow(i32ZoomSel, m_pZoomWfm->width(), h);
+    m_pmZoom = waveform->zoomWindow().renderZoomWindow(i32ZoomSel, m_pZoomWfm->width(), h);
     onZoomUpdate_Mask();
     m_i64ZoomSel = i32ZoomSel;
 }
@@ -55,8 +56,8 @@ void LaSubWindow::onZoomUpdate_Mask() {
     {
         QPainter p(&shown);
         const int W = m_pZoomWfm->width(), H = m_pZoomWfm->height();
-        waveform->drawZoomRangeMask(&p, W, H);
-        waveform->drawZoomCursorMarks(&p, W, H);
+        waveform->zoomWindow().drawZoomRangeMask(&p, W, H);
+        waveform->zoomWindow().drawZoomCursorMarks(&p, W, H);
     }
     m_pZoomWfm->setPixmap(shown);
 }
@@ -66,7 +67,7 @@ void LaSubWindow::onZoomUpdate_Entire() {
 }
 
 void LaSubWindow::onZoomWndMouseEvent(QEvent* pEvent) {
-    waveform->ZoomWindowMouseEvent(pEvent, m_pZoomWfm->width());
+    waveform->zoomWindow().ZoomWindowMouseEvent(pEvent, m_pZoomWfm->width());
 }
 
 int LaSubWindow::findRowByTimestamp(const QAbstractItemModel* model, quint64 ts) {

@@ -11,6 +11,7 @@
 #include "engine/waveform/CursorSearch.h"
 #include "widgets/waveform/ChannelLabel.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformZoomWindow.h"
 #include "windows/la/LaSubWindow.h"
 #include "subwindow/LaToolBar.h"
 #include "engine/plugins/PluginInterface.h"
@@ -268,8 +269,9 @@ TEST_F(LaWindowFiles, SaveCloseAndOpenRestoresEveryField) {
     }
     EXPECT_EQ(back->zoomSelection(), 4);
     EXPECT_FALSE(back->zoomLabel()->isHidden());
-    EXPECT_EQ(back->zoomLabel()->maximumHeight(), back->waveform->zoomWindowHeight(4));
-    const QPixmap zoom = back->waveform->renderZoomWindow(4, 400, back->waveform->zoomWindowHeight(4));
+    EXPECT_EQ(back->zoomLabel()->maximumHeight(), back->waveform->zoomWindow().zoomWindowHeight(4));
+    const QPixmap zoom = back->waveform->zoomWindow().renderZoomWindow(
+        4, 400, back->waveform->zoomWindow().zoomWindowHeight(4));
     EXPECT_FALSE(zoom.isNull());
 }
 
@@ -293,7 +295,8 @@ TEST_F(LaWindowFiles, ZoomSelectionOutsideTheMenuIsReadAsTheDefault) {
         EXPECT_EQ(fresh->zoomSelection(), c.loaded);
         EXPECT_EQ(fresh->zoomLabel()->isHidden(), c.loaded == -1);
         if (c.loaded != -1)
-            EXPECT_EQ(fresh->zoomLabel()->maximumHeight(), fresh->waveform->zoomWindowHeight(c.loaded));
+            EXPECT_EQ(fresh->zoomLabel()->maximumHeight(),
+                      fresh->waveform->zoomWindow().zoomWindowHeight(c.loaded));
         delete fresh;
     }
 }

@@ -6,6 +6,7 @@
 #include "engine/la/capture/LaConvertWfmThread.h"
 #include "engine/waveform/PixelIndex.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformInfoColumns.h"
 #include "tests/engine/foundation/EnvFixture.h"
 #include "engine/triggerblock/TriggerBlock.h"
 
@@ -58,12 +59,12 @@ TEST_F(InfoColumnsTest, ChannelColumnNamesRows) {
     addRow(*v, LABEL_BUS, {3, 4, 5});
     addRow(*v, LABEL_CHANNEL, {9});
     addRow(*v, LABEL_BUS, {5});
-    EXPECT_EQ(v->channelColumnText(0), "4:7");
-    EXPECT_EQ(v->channelColumnText(1), "4,2,0");
-    EXPECT_EQ(v->channelColumnText(2), "5:3");
-    EXPECT_EQ(v->channelColumnText(3), "9");
-    EXPECT_EQ(v->channelColumnText(4), "5");
-    EXPECT_EQ(v->channelColumnText(7), "");
+    EXPECT_EQ(v->infoColumns().channelColumnText(0), "4:7");
+    EXPECT_EQ(v->infoColumns().channelColumnText(1), "4,2,0");
+    EXPECT_EQ(v->infoColumns().channelColumnText(2), "5:3");
+    EXPECT_EQ(v->infoColumns().channelColumnText(3), "9");
+    EXPECT_EQ(v->infoColumns().channelColumnText(4), "5");
+    EXPECT_EQ(v->infoColumns().channelColumnText(7), "");
 }
 
 TEST_F(InfoColumnsTest, ValueColumnReadsTheSampleInEffectAtTheCursor) {
@@ -100,9 +101,9 @@ TEST_F(InfoColumnsTest, ValueColumnReadsTheSampleInEffectAtTheCursor) {
             if (i == n - 1 && t != loc.timeAt(i))
                 continue;
             v->cursorInfo.i64Pos[2] = qint64(t);
-            EXPECT_EQ(v->valueColumnText(0), QString("%1%2").arg(c1).arg(c0));
-            EXPECT_EQ(v->valueColumnText(1), QString::number(c1 | c0 << 1));
-            EXPECT_EQ(v->valueColumnText(2), QString::number(c1));
+            EXPECT_EQ(v->infoColumns().valueColumnText(0), QString("%1%2").arg(c1).arg(c0));
+            EXPECT_EQ(v->infoColumns().valueColumnText(1), QString::number(c1 | c0 << 1));
+            EXPECT_EQ(v->infoColumns().valueColumnText(2), QString::number(c1));
         }
     }
 }
@@ -116,14 +117,14 @@ TEST_F(InfoColumnsTest, TriggerColumnShowsConditions) {
     setWord(368, 0x0002); // channel 1 high
     setWord(432, 0x0010); // channel 4 edge A
     setWord(464, 0x0030); // channels 4 and 5 edge B
-    v->setTriggerBlock(&t);
-    EXPECT_EQ(v->triggerConditionCode(0), 0);
-    EXPECT_EQ(v->triggerConditionCode(1), 1);
-    EXPECT_EQ(v->triggerConditionCode(2), 2);
-    EXPECT_EQ(v->triggerConditionCode(4), 5);
-    EXPECT_EQ(v->triggerConditionCode(5), 4);
-    EXPECT_EQ(v->triggerConditionCode(64 + 1), 1); // bit n mod 64
-    EXPECT_EQ(v->triggerConditionCode(20), 2);
+    v->infoColumns().setTriggerBlock(&t);
+    EXPECT_EQ(v->infoColumns().triggerConditionCode(0), 0);
+    EXPECT_EQ(v->infoColumns().triggerConditionCode(1), 1);
+    EXPECT_EQ(v->infoColumns().triggerConditionCode(2), 2);
+    EXPECT_EQ(v->infoColumns().triggerConditionCode(4), 5);
+    EXPECT_EQ(v->infoColumns().triggerConditionCode(5), 4);
+    EXPECT_EQ(v->infoColumns().triggerConditionCode(64 + 1), 1); // bit n mod 64
+    EXPECT_EQ(v->infoColumns().triggerConditionCode(20), 2);
 
     addRow(*v, LABEL_BUS, {0, 1}, VALUE_BIN);
     addRow(*v, LABEL_BUS, {20, 21, 22, 23});
@@ -131,12 +132,12 @@ TEST_F(InfoColumnsTest, TriggerColumnShowsConditions) {
     addRow(*v, LABEL_BUS, {0, 2});
     addRow(*v, LABEL_BUS, {0, 4}); // an edge: icons, no text
     addRow(*v, LABEL_STACKED_SCOPE, {8192});
-    EXPECT_EQ(v->triggerColumnText(0), "10");
-    EXPECT_EQ(v->triggerColumnText(1), "XXXXb");
-    EXPECT_EQ(v->triggerColumnText(2), "X");
-    EXPECT_EQ(v->triggerColumnText(3), "0Xb");
-    EXPECT_EQ(v->triggerColumnText(4), "");
-    EXPECT_EQ(v->triggerColumnText(5), "");
+    EXPECT_EQ(v->infoColumns().triggerColumnText(0), "10");
+    EXPECT_EQ(v->infoColumns().triggerColumnText(1), "XXXXb");
+    EXPECT_EQ(v->infoColumns().triggerColumnText(2), "X");
+    EXPECT_EQ(v->infoColumns().triggerColumnText(3), "0Xb");
+    EXPECT_EQ(v->infoColumns().triggerColumnText(4), "");
+    EXPECT_EQ(v->infoColumns().triggerColumnText(5), "");
 }
 
 TEST_F(InfoColumnsTest, ActivityOfChannelsNotShown) {
@@ -145,11 +146,11 @@ TEST_F(InfoColumnsTest, ActivityOfChannelsNotShown) {
     const QFontMetrics fm(QFont("Courier New", 9));
     bool icon = true;
     // Without a connected pod the long texts fit a wide column, else the short ones.
-    EXPECT_EQ(v->activityText(0, 400, fm, &icon), "Not Connected");
+    EXPECT_EQ(v->infoColumns().activityText(0, 400, fm, &icon), "Not Connected");
     EXPECT_FALSE(icon);
-    EXPECT_EQ(v->activityText(0, 20, fm, &icon), "NC");
-    EXPECT_EQ(v->activityText(1, 400, fm, &icon), "Not Included in Setting");
-    EXPECT_EQ(v->activityText(1, 20, fm, &icon), "N");
+    EXPECT_EQ(v->infoColumns().activityText(0, 20, fm, &icon), "NC");
+    EXPECT_EQ(v->infoColumns().activityText(1, 400, fm, &icon), "Not Included in Setting");
+    EXPECT_EQ(v->infoColumns().activityText(1, 20, fm, &icon), "N");
 }
 
 } // namespace

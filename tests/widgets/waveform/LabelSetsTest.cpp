@@ -7,6 +7,7 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/waveform/LabelSetStore.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformLabelSets.h"
 #include "tests/engine/foundation/EnvFixture.h"
 #include "tests/engine/la/LaViewKit.h"
 
@@ -78,7 +79,7 @@ protected:
         v->session().setDecodeParameters(200000000, 0);
         latk::fillCountingStore(*v->sampleStore());
         // Each dialog is noted ("type: texts") and answered by `answer`.
-        v->labelDialogHook = [this](QDialog& d) {
+        v->labelSets().labelDialogHook = [this](QDialog& d) {
             QStringList texts;
             for (QLabel* l : d.findChildren<QLabel*>())
                 texts << l->text();
@@ -126,7 +127,7 @@ protected:
         return path;
     }
     void import(WaveformArea& v, const QString& path, const QString& button) {
-        v.csvFileHook = [path](const QString&, const QString&, const QString&) { return path; };
+        v.labelSets().csvFileHook = [path](const QString&, const QString&, const QString&) { return path; };
         boxAnswer = [button](QMessageBox& box) {
             for (QAbstractButton* b : box.buttons())
                 if (b->text() == button)
@@ -155,7 +156,7 @@ TEST_F(LabelSetsTest, SubmenuOffersSavingUntilTenSetsExist) {
         for (int k = 0; k < 9; ++k)
             ASSERT_TRUE(store.saveLabelSet(QString("S%1").arg(k), &r, 1));
     }
-    v->onUpdateLabelSaveRecallList();
+    v->labelSets().onUpdateLabelSaveRecallList();
     EXPECT_TRUE(menuText(v->pLabelSaveRecallMenu).startsWith("Save Label Settings=12288 [S0=8192 S1=8192"));
     EXPECT_TRUE(menuText(v->pLabelSaveRecallMenu)
                     .endsWith("S8=8192 Clear All Settings=4096] S0=16384 S1=16384 "
@@ -165,7 +166,7 @@ TEST_F(LabelSetsTest, SubmenuOffersSavingUntilTenSetsExist) {
         cLabelSetStore store;
         ASSERT_TRUE(store.saveLabelSet("S9", &r, 1));
     }
-    v->onUpdateLabelSaveRecallList();
+    v->labelSets().onUpdateLabelSaveRecallList();
     EXPECT_TRUE(menuText(v->pLabelSaveRecallMenu).startsWith("Save Slot Full=0- ["));
     freeChInfo(r);
 
@@ -187,7 +188,7 @@ TEST_F(LabelSetsTest, SaveOverwriteDeleteAndRecallWithEachRowsSettings) {
     saveAs(*v, "Other");
     saveAs(*v, "Set1");
     EXPECT_EQ(dialogs, (QStringList{"Label Save Name", "Label Save Name"}));
-    EXPECT_TRUE(v->labelSetNameEdit()->text().isEmpty());
+    EXPECT_TRUE(v->labelSets().labelSetNameEdit()->text().isEmpty());
     {
         cLabelSetStore store;
         EXPECT_EQ(store.readSetNames(), (QStringList{"Other", "Set1"}));
@@ -201,7 +202,7 @@ TEST_F(LabelSetsTest, SaveOverwriteDeleteAndRecallWithEachRowsSettings) {
     // The same name again asks "Overwrite ?": Cancel keeps the order, OK puts it last.
     dialogs.clear();
     answer = QDialog::Accepted;
-    v->labelDialogHook = [this, base = v->labelDialogHook](QDialog& d) {
+    v->labelSets().labelDialogHook = [this, base = v->labelSets().labelDialogHook](QDialog& d) {
         base(d);
         return dialogs.last() == "Overwrite ?" ? overwrite : QDialog::Accepted;
     };
@@ -250,7 +251,9 @@ TEST_F(LabelSetsTest, CsvImportReplacesOrAppends) {
     import(*v, csv("A,1\r\n\r\nB,2\r\n"), "Yes (Remove)");
     EXPECT_EQ(describeSets(*v), (QStringList{"A:0:1:10", "B:0:2:11"}));
     // The label column's menu entry runs the same import.
-    v->csvFileHook = [path = csv("C,5\n")](const QString&, const QString&, const QString&) { return path; };
+    v->labelSets().csvFileHook = [path = csv("C,5\n")](const QString&, const QString&, const QString&) {
+        return path;
+    };
     QAction entry("Import channel label from CSV", nullptr);
     entry.setData(9);
     v->onRBtnMenuClicked(&entry);
@@ -261,9 +264,9 @@ TEST_F(LabelSetsTest, CsvImportShowsEveryBadRowAndImportsNothing) {
     auto v = makeView();
     ASSERT_TRUE(v->onAddDefaultLabel());
     QStringList titles;
-    auto base = v->labelDialogHook;
-    v->labelDialogHook = [&](QDialog& d) {
-        titles << v->messageDialogTitle();
+    auto base = v->labelSets().labelDialogHook;
+    v->labelSets().labelDialogHook = [&](QDialog& d) {
+        titles << v->labelSets().messageDialogTitle();
         return base(d);
     };
     import(*v, csv("A,1\nB,1,,2\nC,x&y\n"), "Yes (Remove)");

@@ -6,6 +6,7 @@
 #include "engine/foundation/SampleStore.h"
 #include "widgets/waveform/ChannelLabel.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformReadout.h"
 #include "tests/engine/foundation/EnvFixture.h"
 #include "tests/engine/la/LaViewKit.h"
 #include "tests/widgets/waveform/SearchTestKit.h"
@@ -35,8 +36,8 @@ class MouseReadoutTest : public EnvFixture {
 protected:
     void SetUp() override {
         EnvFixture::SetUp();
-        savedClock = WaveformArea::pfnTipClockMs;
-        WaveformArea::pfnTipClockMs = testClock;
+        savedClock = WaveformReadout::pfnTipClockMs;
+        WaveformReadout::pfnTipClockMs = testClock;
         win = std::make_unique<searchkit::TestSubWindow>();
         win->resize(1100, 600);
         v = new WaveformArea(false, 16, 1, win.get());
@@ -48,7 +49,7 @@ protected:
     }
     void TearDown() override {
         QToolTip::hideText();
-        WaveformArea::pfnTipClockMs = savedClock;
+        WaveformReadout::pfnTipClockMs = savedClock;
         win.reset();
         EnvFixture::TearDown();
     }
@@ -85,7 +86,7 @@ protected:
     void readout(QPoint p) {
         QImage ov(v->size(), QImage::Format_ARGB32);
         QPainter po(&ov);
-        v->drawMouseReadoutAt(&po, p);
+        v->readout().drawMouseReadoutAt(&po, p);
     }
 
     qint64 (*savedClock)() = nullptr;
@@ -96,7 +97,7 @@ protected:
 TEST_F(MouseReadoutTest, RowAtYReadsMembersOfExpandedRows) {
     int row = 0, ch = 0;
     // Rows without data give nothing.
-    EXPECT_EQ(v->rowAtY(at(0, 0, 5).y(), &row, &ch), -1);
+    EXPECT_EQ(v->readout().rowAtY(at(0, 0, 5).y(), &row, &ch), -1);
     load();
     // The expanded bus of 3 members, 80 high: members 19 pixels from 23 on.
     struct Case {
@@ -109,7 +110,7 @@ TEST_F(MouseReadoutTest, RowAtYReadsMembersOfExpandedRows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "row " << c.row << " +" << c.dy);
-        EXPECT_EQ(v->rowAtY(at(0, c.row, c.dy).y(), &row, &ch), c.kind);
+        EXPECT_EQ(v->readout().rowAtY(at(0, c.row, c.dy).y(), &row, &ch), c.kind);
         EXPECT_EQ(row, c.wantRow);
         EXPECT_EQ(ch, c.channel);
     }
@@ -132,7 +133,7 @@ TEST_F(MouseReadoutTest, ValueTipTexts) {
         {"closed bus", at(250000, 2, 5), rowValueText(0x1, VALUE_HEX, 2)},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(v->valueTipText(c.p), c.text) << c.what;
+        EXPECT_EQ(v->readout().valueTipText(c.p), c.text) << c.what;
 }
 
 TEST_F(MouseReadoutTest, ValueTipWaitsForTheThrottleWhileOneIsShown) {
@@ -141,8 +142,8 @@ TEST_F(MouseReadoutTest, ValueTipWaitsForTheThrottleWhileOneIsShown) {
     win->show();
     QApplication::setActiveWindow(win.get());
     ASSERT_TRUE(v->isActiveWindow());
-    const QString first = v->valueTipText(at(150000, 0, 5));
-    const QString second = v->valueTipText(at(150000, 1, 25));
+    const QString first = v->readout().valueTipText(at(150000, 0, 5));
+    const QString second = v->readout().valueTipText(at(150000, 1, 25));
     ASSERT_NE(first, second);
 
     g_now = 100000;
@@ -216,13 +217,13 @@ TEST_F(MouseReadoutTest, RangeBoxLinesPlaceAndSelection) {
         ov.fill(Qt::transparent);
         {
             QPainter pb(&bg), po(&ov);
-            v->drawRangeMeasurement(&pb, &po);
+            v->readout().drawRangeMeasurement(&pb, &po);
         }
         EXPECT_TRUE(v->fRangeInfoValid);
         if (!c.lines.isEmpty())
-            EXPECT_EQ(v->rangeInfoLines(), c.lines);
+            EXPECT_EQ(v->readout().rangeInfoLines(), c.lines);
         const QRect sel = QRect(c.press, c.last).normalized();
-        const QRect box = v->rangeInfoBox();
+        const QRect box = v->readout().rangeInfoBox();
         if (c.under) {
             EXPECT_EQ(box.topLeft(), QPoint(sel.left(), sel.bottom() + 1));
         } else {

@@ -5,6 +5,7 @@
 #include "engine/capturefiles/LawFile.h"
 #include "widgets/waveform/LaUserComment.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformNotes.h"
 #include "tests/engine/foundation/EnvFixture.h"
 #include "tests/widgets/waveform/SearchTestKit.h"
 
@@ -41,8 +42,8 @@ protected:
         v->iNoteMode = 2;
         v->ptNote1 = a;
         v->ptNote2 = b;
-        v->onFinishAddComment();
-        return v->noteWidget(v->notes().count() - 1);
+        v->userNotes().onFinishAddComment();
+        return v->userNotes().noteWidget(v->userNotes().notes().count() - 1);
     }
     QPoint inWave(int dx, int dy) const { return v->waveRect().topLeft() + QPoint(dx, dy); }
 
@@ -74,22 +75,22 @@ TEST_F(NotesViewTest, PlacingRemovingAndTheMenu) {
     for (int i = 1; i < 5; ++i)
         place(i == 3 ? NOTE_PICTURE : NOTE_TEXT, inWave(10 * i, 5), inWave(10 * i + 50, 25));
     // Remove note 2 of 5: note 5 takes its slot and its menu place.
-    LaUserComment* fifth = v->noteWidget(4);
-    v->onDelUserComment(v->noteWidget(1));
-    EXPECT_EQ(v->noteWidget(1), fifth);
-    EXPECT_EQ(v->noteWidget(4), nullptr);
+    LaUserComment* fifth = v->userNotes().noteWidget(4);
+    v->userNotes().onDelUserComment(v->userNotes().noteWidget(1));
+    EXPECT_EQ(v->userNotes().noteWidget(1), fifth);
+    EXPECT_EQ(v->userNotes().noteWidget(4), nullptr);
     EXPECT_EQ(menuTexts().mid(3, 4), QStringList({"Note 1", "Note 5", "Note 3", "Picture 4"}));
     EXPECT_EQ(place(NOTE_TEXT, inWave(0, 0), inWave(5, 5))->info()->iColorIdx, 4);
-    v->onDelUserComment(nullptr); // unknown: nothing
-    v->onDelUserComment(win.get());
-    EXPECT_EQ(v->notes().count(), 5);
+    v->userNotes().onDelUserComment(nullptr); // unknown: nothing
+    v->userNotes().onDelUserComment(win.get());
+    EXPECT_EQ(v->userNotes().notes().count(), 5);
 
-    while (v->notes().canAdd())
+    while (v->userNotes().notes().canAdd())
         place(NOTE_TEXT, inWave(0, 0), inWave(5, 5));
     EXPECT_FALSE(v->pNoteMenu->actions().at(0)->isEnabled());
     EXPECT_FALSE(v->pNoteMenu->actions().at(1)->isEnabled());
     place(NOTE_TEXT, inWave(0, 0), inWave(5, 5));
-    EXPECT_EQ(v->notes().count(), kMaxNotes);
+    EXPECT_EQ(v->userNotes().notes().count(), kMaxNotes);
 
     // Colour and show entries of the first note's submenu.
     QMenu* sub = v->pNoteMenu->actions().at(3)->menu();
@@ -97,14 +98,14 @@ TEST_F(NotesViewTest, PlacingRemovingAndTheMenu) {
     QMenu* colours = sub->actions().at(3)->menu();
     ASSERT_EQ(colours->actions().size(), 16);
     colours->actions().at(7)->trigger();
-    EXPECT_EQ(v->notes().at(0)->iColorIdx, 7);
+    EXPECT_EQ(v->userNotes().notes().at(0)->iColorIdx, 7);
     sub->actions().at(0)->trigger(); // uncheck "Show"
-    EXPECT_EQ(v->notes().at(0)->iShow, 0);
-    EXPECT_FALSE(v->noteWidget(0)->isVisibleTo(win.get()));
+    EXPECT_EQ(v->userNotes().notes().at(0)->iShow, 0);
+    EXPECT_FALSE(v->userNotes().noteWidget(0)->isVisibleTo(win.get()));
 
-    v->onDelAllUserComment();
-    EXPECT_EQ(v->notes().count(), 0);
-    EXPECT_EQ(v->noteWidget(0), nullptr);
+    v->userNotes().onDelAllUserComment();
+    EXPECT_EQ(v->userNotes().notes().count(), 0);
+    EXPECT_EQ(v->userNotes().noteWidget(0), nullptr);
 }
 
 TEST_F(NotesViewTest, PinnedNotesFollowTheWaveformUnpinnedKeepTheirPlace) {
@@ -185,33 +186,33 @@ TEST_F(NotesViewTest, TextAndPictureNotesThroughSaveAndReopen) {
     bool stop = false;
     QString error;
     ASSERT_TRUE(lawLoad(v2, &s, nullptr, &stop, &error)) << error.toStdString();
-    ASSERT_EQ(v2->notes().count(), 2);
-    EXPECT_TRUE(v2->noteLoadWarnings().isEmpty());
-    auto* t2 = qobject_cast<LaUserComment_Text*>(v2->noteWidget(0));
-    auto* p2 = qobject_cast<LaUserComment_Pic*>(v2->noteWidget(1));
+    ASSERT_EQ(v2->userNotes().notes().count(), 2);
+    EXPECT_TRUE(v2->userNotes().noteLoadWarnings().isEmpty());
+    auto* t2 = qobject_cast<LaUserComment_Text*>(v2->userNotes().noteWidget(0));
+    auto* p2 = qobject_cast<LaUserComment_Pic*>(v2->userNotes().noteWidget(1));
     ASSERT_TRUE(t2 && p2);
     EXPECT_EQ(t2->parentWidget(), &win2);
     EXPECT_EQ(t2->descriptionEdit()->toPlainText(), QStringLiteral("Größe \u4e2d"));
     EXPECT_EQ(t2->geometry(), text->geometry());
-    EXPECT_EQ(v2->notes().at(0)->fPinned, 1);
+    EXPECT_EQ(v2->userNotes().notes().at(0)->fPinned, 1);
     EXPECT_FALSE(p2->hasNoPicture());
     EXPECT_EQ(p2->picture().size(), QSize(7, 5));
     EXPECT_EQ(p2->info()->data, pic->info()->data);
     EXPECT_FALSE(p2->isVisibleTo(&win2));
-    EXPECT_EQ(noteRecordBytes(*v2->notes().at(1)), noteRecordBytes(*pic->info()));
+    EXPECT_EQ(noteRecordBytes(*v2->userNotes().notes().at(1)), noteRecordBytes(*pic->info()));
     // Saved again untouched, the notes are the bytes that were read.
     EXPECT_EQ(saveView(v2), file);
     // An edit of a read note is written, also after another note was added.
     t2->titleEdit()->setText(QStringLiteral("Edited"));
     t2->commit();
     v2->ptNote1 = v2->ptNote2 = v2->waveRect().topLeft() + QPoint(5, 5);
-    v2->onFinishAddComment();
-    ASSERT_EQ(v2->notes().count(), 3);
+    v2->userNotes().onFinishAddComment();
+    ASSERT_EQ(v2->userNotes().notes().count(), 3);
     saveView(v2);
     const QVector<LawComment>& saved = LawViewExtras::find(v2)->comments;
     ASSERT_EQ(saved.size(), 3);
-    EXPECT_EQ(saved[0].record, noteRecordBytes(*v2->notes().at(0)));
-    EXPECT_EQ(v2->notes().at(0)->title(), "Edited");
+    EXPECT_EQ(saved[0].record, noteRecordBytes(*v2->userNotes().notes().at(0)));
+    EXPECT_EQ(v2->userNotes().notes().at(0)->title(), "Edited");
     EXPECT_EQ(saved[1].record, noteRecordBytes(*pic->info()));
 }
 
@@ -220,12 +221,12 @@ TEST_F(NotesViewTest, ACaptureStartAsksToRemoveTheNotes) {
     boxAnswer = [](QMessageBox&) { return int(QMessageBox::No); };
     v->onStartCapture();
     EXPECT_EQ(boxes, QStringList({"Remove all the User Notes?"}));
-    EXPECT_EQ(v->notes().count(), 1);
+    EXPECT_EQ(v->userNotes().notes().count(), 1);
     v->onStopCaptureEx(false);
     boxAnswer = [](QMessageBox&) { return int(QMessageBox::Yes); };
     v->onStartCapture();
-    EXPECT_EQ(v->notes().count(), 0);
-    EXPECT_EQ(v->noteWidget(0), nullptr);
+    EXPECT_EQ(v->userNotes().notes().count(), 0);
+    EXPECT_EQ(v->userNotes().noteWidget(0), nullptr);
     v->onStopCaptureEx(false);
     boxes.clear();
     v->onStartCapture(); // no notes: no question

@@ -5,6 +5,7 @@
 #include "engine/la/decode/DecoderPluginLists.h"
 #include "engine/la/decode/LaDecodeHandler.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformCursorSearch.h"
 #include "tests/common/TestSupport.h"
 #include "tests/engine/foundation/EnvFixture.h"
 #include "tests/engine/la/LaViewKit.h"
@@ -51,7 +52,7 @@ TEST_F(TextSearch, FindsItemsContainingTheText) {
     // Items "5" and "15": both cursors placed, the outcome reported.
     v->cursorInfo.i64Pos[0] = 0;
     v->cursorInfo.fShown[0] = 1;
-    v->onCursorMoveByTextMatch(0, 1, 2, true, 0, QStringLiteral("5"));
+    v->cursorSearch().onCursorMoveByTextMatch(0, 1, 2, true, 0, QStringLiteral("5"));
     EXPECT_TRUE(v->GetCursorMoveResult());
     EXPECT_EQ(moved, 1);
     EXPECT_EQ(quint64(v->cursorInfo.i64Pos[1]), h->itemTime(5));
@@ -60,7 +61,7 @@ TEST_F(TextSearch, FindsItemsContainingTheText) {
     v->cursorInfo.i64Pos[3] = 0;
     v->cursorInfo.i64Pos[4] = 0;
     const qint64 keepF = v->cursorInfo.i64Pos[5] = 123;
-    v->onCursorMoveByTextMatch(0, 2, 4, true, 0, QStringLiteral("5"));
+    v->cursorSearch().onCursorMoveByTextMatch(0, 2, 4, true, 0, QStringLiteral("5"));
     EXPECT_FALSE(v->GetCursorMoveResult());
     EXPECT_EQ(moved, 1);
     EXPECT_EQ(quint64(v->cursorInfo.i64Pos[2]), h->itemTime(5));
@@ -69,10 +70,10 @@ TEST_F(TextSearch, FindsItemsContainingTheText) {
     // Leftward from the end, case-sensitive, nothing: cursors stay.
     v->cursorInfo.i64Pos[0] = qint64(h->itemTime(19));
     const qint64 keep = v->cursorInfo.i64Pos[1];
-    v->onCursorMoveByTextMatch(0, 1, 1, false, 0, QStringLiteral("x"));
+    v->cursorSearch().onCursorMoveByTextMatch(0, 1, 1, false, 0, QStringLiteral("x"));
     EXPECT_EQ(v->cursorInfo.i64Pos[1], keep);
     EXPECT_FALSE(v->GetCursorMoveResult());
-    v->onCursorMoveByTextMatch(0, 1, 2, false, 0, QStringLiteral("1"));
+    v->cursorSearch().onCursorMoveByTextMatch(0, 1, 2, false, 0, QStringLiteral("1"));
     EXPECT_TRUE(v->GetCursorMoveResult());
     EXPECT_EQ(quint64(v->cursorInfo.i64Pos[1]), h->itemTime(18));
     EXPECT_EQ(quint64(v->cursorInfo.i64Pos[2]), h->itemTime(17));

@@ -8,6 +8,7 @@
 #include "engine/waveform/CursorSearch.h"
 #include "engine/waveform/TimeBase.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformCursorSearch.h"
 #include "tests/engine/foundation/EnvFixture.h"
 #include "tests/widgets/waveform/SearchTestKit.h"
 
@@ -458,7 +459,7 @@ TEST_F(ViewTest, EdgeSearchPlacesCursorsAndReportsNotFound) {
     QObject::connect(v, &WaveformArea::sig_CursorMoved_WithIdx, [&](int i) { withIdx << i; });
     v->cursorInfo.i64Pos[0] = 0;
     v->cursorInfo.fShown[0] = 1;
-    v->onCursorMoveByEdge(0, 1, 2, true, 0, 1, CM_EDGE_RISING);
+    v->cursorSearch().onCursorMoveByEdge(0, 1, 2, true, 0, 1, CM_EDGE_RISING);
     EXPECT_TRUE(v->GetCursorMoveResult());
     EXPECT_EQ(v->cursorInfo.i64Pos[1], 1000000);
     EXPECT_EQ(v->cursorInfo.i64Pos[2], 3000000);
@@ -467,7 +468,7 @@ TEST_F(ViewTest, EdgeSearchPlacesCursorsAndReportsNotFound) {
     // Channel 1 rises once: a second one is not found; the first cursor
     // moves, the second stays, and the result is false.
     const qint64 keep = v->cursorInfo.i64Pos[4];
-    v->onCursorMoveByEdge(0, 3, 2, true, 1, 1, CM_EDGE_RISING);
+    v->cursorSearch().onCursorMoveByEdge(0, 3, 2, true, 1, 1, CM_EDGE_RISING);
     EXPECT_FALSE(v->GetCursorMoveResult());
     EXPECT_EQ(v->cursorInfo.i64Pos[3], 500000000);
     EXPECT_EQ(v->cursorInfo.i64Pos[4], keep);
@@ -475,11 +476,11 @@ TEST_F(ViewTest, EdgeSearchPlacesCursorsAndReportsNotFound) {
     // A start check that fails emits nothing and moves nothing.
     v->cursorInfo.i64Pos[5] = 2000000000;
     v->cursorInfo.fShown[5] = 1;
-    v->onCursorMoveByEdge(5, 6, 1, true, 0, 1, CM_EDGE_EITHER);
+    v->cursorSearch().onCursorMoveByEdge(5, 6, 1, true, 0, 1, CM_EDGE_EITHER);
     EXPECT_EQ(moved, 2);
     EXPECT_FALSE(v->GetCursorMoveResult());
     // Text search on a row without a decoder host.
-    v->onCursorMoveByTextMatch(0, 1, 1, true, 0, QStringLiteral("ACK"));
+    v->cursorSearch().onCursorMoveByTextMatch(0, 1, 1, true, 0, QStringLiteral("ACK"));
     EXPECT_EQ(withIdx.size(), 1);
     EXPECT_EQ(withIdx.last(), 1);
 }
@@ -487,9 +488,9 @@ TEST_F(ViewTest, EdgeSearchPlacesCursorsAndReportsNotFound) {
 TEST_F(ViewTest, EmptyCaptureAnswersWithTheCursorIndex) {
     int withIdx = 0;
     QObject::connect(v, &WaveformArea::sig_CursorMoved_WithIdx, [&](int) { ++withIdx; });
-    v->onCursorMoveByEdge(0, 2, 1, true, 0, 1, 2);
-    v->onCursorMoveByValueMatch(0, 2, 1, true, 0, 1, 1);
-    v->onCursorMoveByPulseWidth(0, 2, 1, true, 0, 0, 1, 10, 10);
+    v->cursorSearch().onCursorMoveByEdge(0, 2, 1, true, 0, 1, 2);
+    v->cursorSearch().onCursorMoveByValueMatch(0, 2, 1, true, 0, 1, 1);
+    v->cursorSearch().onCursorMoveByPulseWidth(0, 2, 1, true, 0, 0, 1, 10, 10);
     EXPECT_EQ(withIdx, 3);
 }
 
@@ -497,13 +498,13 @@ TEST_F(ViewTest, ValueAndPulseSearchThroughTheSlots) {
     fillToggling();
     addBus({0, 1});
     v->cursorInfo.i64Pos[0] = 0;
-    v->onCursorMoveByValueMatch(0, 1, 1, true, 0, 0b11, 0b11); // both high: from 501 us
+    v->cursorSearch().onCursorMoveByValueMatch(0, 1, 1, true, 0, 0b11, 0b11); // both high: from 501 us
     EXPECT_TRUE(v->GetCursorMoveResult());
     EXPECT_EQ(v->cursorInfo.i64Pos[1], 501000000);
     addChannel(0);
     // High pulses of channel 0 shorter than 2 us, leftward from 10 us.
     v->cursorInfo.i64Pos[0] = 10000000;
-    v->onCursorMoveByPulseWidthNew(0, 1, 2, false, 1, CM_PULSE_HIGH, 1, 2000000, 0);
+    v->cursorSearch().onCursorMoveByPulseWidthNew(0, 1, 2, false, 1, CM_PULSE_HIGH, 1, 2000000, 0);
     EXPECT_TRUE(v->GetCursorMoveResult());
     EXPECT_EQ(v->cursorInfo.i64Pos[1], 9000000);
     EXPECT_EQ(v->cursorInfo.i64Pos[2], 7000000);

@@ -5,6 +5,7 @@
 #include "engine/foundation/TempFileBuffer.h"
 #include "widgets/waveform/LabelColorTable.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformZoomWindow.h"
 #include "windows/la/LaSubWindow.h"
 #include "tests/engine/foundation/EnvFixture.h"
 #include "tests/engine/la/LaViewKit.h"
@@ -97,8 +98,9 @@ TEST_F(ZoomWindowTest, HeightAndRowsOfEachSelection) {
         addRows(c.labels);
         for (int i : c.selected)
             v->setRowSelected(i, true);
-        EXPECT_EQ(v->zoomWindowHeight(c.sel), c.height) << c.name;
-        EXPECT_EQ(v->zoomWindowRows(c.sel), QVector<int>(c.rows.begin(), c.rows.end())) << c.name;
+        EXPECT_EQ(v->zoomWindow().zoomWindowHeight(c.sel), c.height) << c.name;
+        EXPECT_EQ(v->zoomWindow().zoomWindowRows(c.sel), QVector<int>(c.rows.begin(), c.rows.end()))
+            << c.name;
     }
 }
 
@@ -109,8 +111,8 @@ TEST_F(ZoomWindowTest, OverviewPlacesTheEdgesOfTheWholeCaptureAtEveryWidth) {
     const quint64 left = v->i64ViewLeft, span = v->i64ViewSpan;
     const std::vector<qint64> index = v->piPixelIndex;
     for (int W : {64, 204, 404, 1004}) {
-        const int H = v->zoomWindowHeight(4);
-        const QImage img = v->renderZoomWindow(4, W, H).toImage();
+        const int H = v->zoomWindow().zoomWindowHeight(4);
+        const QImage img = v->zoomWindow().renderZoomWindow(4, W, H).toImage();
         ASSERT_EQ(img.size(), QSize(W, H)) << W;
         const int D = W - 4; // drawn columns over the capture
         // Band 0 (channel 0): high at y 2 inside (D/4, D/2), low at y 13 outside.
@@ -144,8 +146,8 @@ TEST_F(ZoomWindowTest, LargeCaptureOverviewMarksBusyColumnsFromTheBlocks) {
         s.push_back({i * step, quint16(burst ? (i & 1) : (i >= 2 * n / 3 ? 1 : 0))});
     }
     load(s);
-    const int W = 304, H = v->zoomWindowHeight(1);
-    const QImage img = v->renderZoomWindow(1, W, H).toImage();
+    const int W = 304, H = v->zoomWindow().zoomWindowHeight(1);
+    const QImage img = v->zoomWindow().renderZoomWindow(1, W, H).toImage();
     const int mid = (W - 4) / 2;
     // A burst column shows both levels; quiet columns only their own.
     EXPECT_EQ(img.pixel(mid, 2), kWhite);
@@ -160,17 +162,17 @@ TEST_F(ZoomWindowTest, LargeCaptureOverviewMarksBusyColumnsFromTheBlocks) {
 TEST_F(ZoomWindowTest, FrozenViewAndEmptySizesGiveNoOverview) {
     addRows(1);
     load({{0, 0}, {kLast, 1}});
-    EXPECT_TRUE(v->renderZoomWindow(0, 0, 22).isNull());
+    EXPECT_TRUE(v->zoomWindow().renderZoomWindow(0, 0, 22).isNull());
     v->fFrozen = true;
-    EXPECT_TRUE(v->renderZoomWindow(4, 300, 22).isNull());
-    EXPECT_TRUE(v->renderZoomWindow(-2, 300, 70).isNull());
+    EXPECT_TRUE(v->zoomWindow().renderZoomWindow(4, 300, 22).isNull());
+    EXPECT_TRUE(v->zoomWindow().renderZoomWindow(-2, 300, 70).isNull());
 }
 
 TEST_F(ZoomWindowTest, OverlappedOverviewDrawsEveryRowInOneBandAndKeepsThePicture) {
     addRows(2);
     load({{0, 0}, {kLast / 2, 3}, {kLast, 3}});
     QFile::remove(getTempFolder() + "DrawTest_overlap.png");
-    const QImage img = v->renderZoomWindow(-2, 200, 70).toImage();
+    const QImage img = v->zoomWindow().renderZoomWindow(-2, 200, 70).toImage();
     ASSERT_EQ(img.size(), QSize(200, 70));
     // Band 14..55 (H/5 to 4H/5), trace height 42: high at 16, low at 54.
     EXPECT_EQ(img.pixel(50, 14 + 42 - 2), kWhite);
@@ -193,7 +195,7 @@ TEST_F(ZoomWindowTest, RangeMaskAndCursorMarks) {
     };
     v->i64ViewLeft = kLast / 4;
     v->i64ViewSpan = kLast / 4; // columns 100..200 visible
-    QImage m = paint([&](QPainter& p) { v->drawZoomRangeMask(&p, W, H); });
+    QImage m = paint([&](QPainter& p) { v->zoomWindow().drawZoomRangeMask(&p, W, H); });
     EXPECT_EQ(m.pixel(50, 10), qRgb(96, 96, 96));
     EXPECT_EQ(m.pixel(99, 10), qRgb(96, 96, 96));
     EXPECT_EQ(m.pixel(100, 10), qRgb(0, 0, 0));
@@ -204,7 +206,7 @@ TEST_F(ZoomWindowTest, RangeMaskAndCursorMarks) {
 
     // A range of under 6 columns gets red tabs at its middle.
     v->i64ViewSpan = kLast / 200; // 2 columns
-    m = paint([&](QPainter& p) { v->drawZoomRangeMask(&p, W, H); });
+    m = paint([&](QPainter& p) { v->zoomWindow().drawZoomRangeMask(&p, W, H); });
     EXPECT_EQ(m.pixel(101, 0), qRgb(255, 0, 0));
     EXPECT_EQ(m.pixel(101, H - 1), qRgb(255, 0, 0));
 
@@ -213,7 +215,7 @@ TEST_F(ZoomWindowTest, RangeMaskAndCursorMarks) {
     v->cursorInfo.i64Pos[0] = -5000;
     v->cursorInfo.fShown[1] = 1;
     v->cursorInfo.i64Pos[1] = qint64(kLast / 2);
-    m = paint([&](QPainter& p) { v->drawZoomCursorMarks(&p, W, H); });
+    m = paint([&](QPainter& p) { v->zoomWindow().drawZoomCursorMarks(&p, W, H); });
     EXPECT_EQ(m.pixel(2, 10), labelColor(CURSOR_COLOR[0]).rgb());
     EXPECT_EQ(m.pixel(202, 10), labelColor(CURSOR_COLOR[1]).rgb());
 }
@@ -225,7 +227,7 @@ TEST_F(ZoomWindowTest, PressesAndDragsMoveTheView) {
     const quint64 span = kLast / 10; // 40 columns
     auto mouse = [&](QEvent::Type type, int x) {
         QMouseEvent e(type, QPointF(x, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        v->ZoomWindowMouseEvent(&e, W);
+        v->zoomWindow().ZoomWindowMouseEvent(&e, W);
     };
     struct Jump {
         quint64 from;
@@ -242,7 +244,7 @@ TEST_F(ZoomWindowTest, PressesAndDragsMoveTheView) {
         v->i64ViewLeft = j.from;
         v->i64ViewSpan = span;
         mouse(QEvent::MouseButtonPress, j.x);
-        EXPECT_FALSE(v->isZoomDragging()) << j.name;
+        EXPECT_FALSE(v->zoomWindow().isZoomDragging()) << j.name;
         EXPECT_EQ(v->i64ViewLeft, j.left) << j.name;
         mouse(QEvent::MouseButtonRelease, j.x);
     }
@@ -250,7 +252,7 @@ TEST_F(ZoomWindowTest, PressesAndDragsMoveTheView) {
     // A press on the visible range drags it: the left edge follows the mouse.
     v->i64ViewLeft = kLast / 4; // columns 100..140
     mouse(QEvent::MouseButtonPress, 120);
-    EXPECT_TRUE(v->isZoomDragging());
+    EXPECT_TRUE(v->zoomWindow().isZoomDragging());
     EXPECT_EQ(v->i64ViewLeft, kLast / 4);
     mouse(QEvent::MouseMove, 130);
     EXPECT_EQ(v->i64ViewLeft, kLast / 4 + quint64(double(kLast) / W * 10));
@@ -259,13 +261,13 @@ TEST_F(ZoomWindowTest, PressesAndDragsMoveTheView) {
     mouse(QEvent::MouseMove, 2000); // far right: at most last - span/2
     EXPECT_EQ(v->i64ViewLeft, kLast - span / 2);
     mouse(QEvent::MouseButtonRelease, 2000);
-    EXPECT_FALSE(v->isZoomDragging());
+    EXPECT_FALSE(v->zoomWindow().isZoomDragging());
 
     // A range of 2 columns is grabbed within 3 columns of it.
     v->i64ViewLeft = kLast / 4;
     v->i64ViewSpan = kLast / 200;
     mouse(QEvent::MouseButtonPress, 97);
-    EXPECT_TRUE(v->isZoomDragging());
+    EXPECT_TRUE(v->zoomWindow().isZoomDragging());
     EXPECT_EQ(v->i64ViewLeft, kLast / 4);
     mouse(QEvent::MouseButtonRelease, 97);
 }
@@ -291,7 +293,7 @@ TEST_F(ZoomWindowTest, WheelOnTheOverviewTurnsOverTheMiddleOfTheWaveform) {
     v->installEventFilter(&catcher);
     QWheelEvent wheel(QPointF(7, 3), QPointF(7, 3), QPoint(), QPoint(0, -120), Qt::NoButton,
                       Qt::ControlModifier, Qt::NoScrollPhase, false);
-    v->ZoomWindowMouseEvent(&wheel, 300);
+    v->zoomWindow().ZoomWindowMouseEvent(&wheel, 300);
     const QRect r = v->waveRect();
     ASSERT_EQ(catcher.count, 1);
     EXPECT_EQ(catcher.pos, QPointF((r.left() + r.right()) / 2, (r.top() + r.bottom()) / 2));

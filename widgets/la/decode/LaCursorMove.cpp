@@ -6,6 +6,8 @@
 #include "widgets/waveform/LabelColorTable.h"
 #include "widgets/resources/ToolBarIcons.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformCursorSearch.h"
+#include "widgets/waveform/WaveformCursorSearch.h"
 #include "engine/waveform/ChInfo.h"
 #include "engine/waveform/CursorInfo.h"
 #include "engine/triggers/TrigPattern.h"
@@ -280,15 +282,22 @@ void LaCursorMove::setWaveformArea(WaveformArea* view) {
         disconnect(m_pView, nullptr, this, nullptr);
         disconnect(this, nullptr, m_pView, nullptr);
     }
+    if (m_pSearch) {
+        disconnect(this, nullptr, m_pSearch, nullptr);
+    }
     m_pView = view;
     connect(view, &WaveformArea::sig_LabelUpdate, this, &LaCursorMove::on_LabelChanged);
     connect(view, &WaveformArea::sig_CursorMoved_WithIdx, this, &LaCursorMove::on_CursorMoved);
-    connect(this, &LaCursorMove::sig_CursorMoveByEdge, view, &WaveformArea::onCursorMoveByEdge);
+    WaveformCursorSearch* search = &view->cursorSearch();
+    m_pSearch = search;
+    connect(this, &LaCursorMove::sig_CursorMoveByEdge, search, &WaveformCursorSearch::onCursorMoveByEdge);
     connect(this, &LaCursorMove::sig_CursorMoveByTime, view, &WaveformArea::onCursorMoveByTime);
-    connect(this, &LaCursorMove::sig_CursorMoveByValueMatch, view, &WaveformArea::onCursorMoveByValueMatch);
-    connect(this, &LaCursorMove::sig_CursorMoveByTextMatch, view, &WaveformArea::onCursorMoveByTextMatch);
-    connect(this, &LaCursorMove::sig_CursorMoveSearchPulseWidth, view,
-            &WaveformArea::onCursorMoveByPulseWidth);
+    connect(this, &LaCursorMove::sig_CursorMoveByValueMatch, search,
+            &WaveformCursorSearch::onCursorMoveByValueMatch);
+    connect(this, &LaCursorMove::sig_CursorMoveByTextMatch, search,
+            &WaveformCursorSearch::onCursorMoveByTextMatch);
+    connect(this, &LaCursorMove::sig_CursorMoveSearchPulseWidth, search,
+            &WaveformCursorSearch::onCursorMoveByPulseWidth);
     rebuildLabelLists();
 }
 

@@ -5,11 +5,13 @@
 // waveform view, which walks the samples and places the cursors.
 #include "widgets/foundation/FormControls.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QAction;
 class QMenu;
 class WaveformArea;
+class WaveformCursorSearch;
 struct CHINFO;
 typedef CHINFO* LPCHINFO;
 
@@ -82,6 +84,7 @@ private:
     static void setRed(QLineEdit* pEdit, bool fRed);
 
     WaveformArea* m_pView = nullptr;
+    QPointer<WaveformCursorSearch> m_pSearch; // the view's, which takes the searches
     QMenu* m_pCursorMenu = nullptr;
     bool m_fRestartGroup = true;
     int m_iSelectedCursor = 1;

@@ -11,6 +11,7 @@
 #include "widgets/waveform/LabelColorTable.h"
 #include "engine/waveform/PixelIndex.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformReadout.h"
 #include "ui_WaveformArea.h"
 
 #include <QCursor>
@@ -31,31 +32,33 @@ constexpr qint64 kValueTipThrottleMs = 200;
 
 } // namespace
 
-qint64 (*WaveformArea::pfnTipClockMs)() = systemClockMs;
+WaveformReadout::WaveformReadout(WaveformArea* pView) : m_pView(pView) {}
 
-void WaveformArea::hideValueToolTip() {
+qint64 (*WaveformReadout::pfnTipClockMs)() = systemClockMs;
+
+void WaveformReadout::hideValueToolTip() {
     QToolTip::showText(QPoint(), QString());
 }
 
-PulseAtTime WaveformArea::pulseAtTime(quint64 t, int iChannel) const {
-    if (!pSampleStore)
+PulseAtTime WaveformReadout::pulseAtTime(quint64 t, int iChannel) const {
+    if (!m_pView->pSampleStore)
         return PulseAtTime();
-    return ::pulseAtTime(*pSampleStore, pActivity, t, iChannel);
+    return ::pulseAtTime(*m_pView->pSampleStore, m_pView->pActivity, t, iChannel);
 }
 
-int WaveformArea::memberAtY(int iRow, int y, int* piChannel) const {
+int WaveformReadout::memberAtY(int iRow, int y, int* piChannel) const {
     *piChannel = -1;
-    const ChannelLabel* w = m_labels.isValidRow(iRow) ? m_rows[iRow] : nullptr;
+    const ChannelLabel* w = m_pView->labelTable().isValidRow(iRow) ? m_pView->rowWidget(iRow) : nullptr;
     if (!w)
         return -1;
-    const CHINFO& r = m_labels.row(iRow);
+    const CHINFO& r = m_pView->labelTable().row(iRow);
     int n = 0;
-    const qint32* ch = m_labels.rowChannels(iRow, &n);
+    const qint32* ch = m_pView->labelTable().rowChannels(iRow, &n);
     if (!ch || n <= 0)
         return -1;
     const int f = (r.iHeight - 2) / (n + 1);
     const int h0 = r.iHeight - n * f - 2;
-    const int dy = ui->wdLabelArea->mapFrom(this, QPoint(0, y)).y() - w->geometry().top();
+    const int dy = m_pView->ui->wdLabelArea->mapFrom(m_pView, QPoint(0, y)).y() - w->geometry().top();
     // Members too thin to tell apart count as the row's first part.
     if (f <= 0 || dy < h0 + 2)
         return -1;
@@ -64,22 +67,23 @@ int WaveformArea::memberAtY(int iRow, int y, int* piChannel) const {
     return k;
 }
 
-int WaveformArea::rowAtY(int y, int* piRow, int* piChannel) const {
+int WaveformReadout::rowAtY(int y, int* piRow, int* piChannel) const {
     *piRow = -1;
     *piChannel = -1;
-    const int inArea = ui->wdLabelArea->mapFrom(this, QPoint(0, y)).y();
+    const int inArea = m_pView->ui->wdLabelArea->mapFrom(m_pView, QPoint(0, y)).y();
     int i = 0;
-    while (i < m_labels.count() && !(m_rows[i] && m_rows[i]->geometry().bottom() > inArea))
+    while (i < m_pView->labelTable().count() &&
+           !(m_pView->rowWidget(i) && m_pView->rowWidget(i)->geometry().bottom() > inArea))
         ++i;
-    if (i >= m_labels.count())
+    if (i >= m_pView->labelTable().count())
         return -1;
-    const CHINFO& r = m_labels.row(i);
+    const CHINFO& r = m_pView->labelTable().row(i);
     // rowHasData only reads the view.
-    if (!const_cast<WaveformArea*>(this)->rowHasData(r, i))
+    if (!m_pView->rowHasData(r, i))
         return -1;
     *piRow = i;
     int n = 0;
-    const qint32* ch = m_labels.rowChannels(i, &n);
+    const qint32* ch = m_pView->labelTable().rowChannels(i, &n);
     const int kind = r.iLabelType;
     if (kind != LABEL_BUS && kind != LABEL_PROTOCOL) {
         *piChannel = ch && n > 0 ? ch[0] : -1;
@@ -94,10 +98,10 @@ int WaveformArea::rowAtY(int y, int* piRow, int* piChannel) const {
     return LABEL_CHANNEL;
 }
 
-bool WaveformArea::channelAtPoint(QByteArray* pMask, int iRow, const QPoint& point, QString* pName) const {
-    if (!m_labels.isValidRow(iRow))
+bool WaveformReadout::channelAtPoint(QByteArray* pMask, int iRow, const QPoint& point, QString* pName) const {
+    if (!m_pView->labelTable().isValidRow(iRow))
         return false;
-    const CHINFO& r = m_labels.row(iRow);
+    const CHINFO& r = m_pView->labelTable().row(iRow);
     int channel = -1;
     if (r.iLabelType == LABEL_CHANNEL) {
         channel = r.piChList && r.iChCount > 0 ? r.piChList[0] : -1;
@@ -109,7 +113,7 @@ bool WaveformArea::channelAtPoint(QByteArray* pMask, int iRow, const QPoint& poi
             return false;
         if (pName) {
             if (r.iLabelType == LABEL_PROTOCOL) {
-                const QStringList roles = m_pSession->decoderRoleNames(iRow);
+                const QStringList roles = m_pView->session().decoderRoleNames(iRow);
                 *pName = k < roles.size() ? roles.at(k) : channelName(channel);
             } else {
                 *pName = channelName(channel);
@@ -123,12 +127,12 @@ bool WaveformArea::channelAtPoint(QByteArray* pMask, int iRow, const QPoint& poi
     return true;
 }
 
-QString WaveformArea::valueTipText(const QPoint& p, QPoint* pMarker) const {
+QString WaveformReadout::valueTipText(const QPoint& p, QPoint* pMarker) const {
     if (pMarker)
         *pMarker = QPoint(-1, -1);
-    if (sampleCount() <= 0)
+    if (m_pView->sampleCount() <= 0)
         return QString();
-    const quint64 t = xToTime(p.x());
+    const quint64 t = m_pView->xToTime(p.x());
     int row = -1, channel = -1;
     const int kind = rowAtY(p.y(), &row, &channel);
     switch (kind) {
@@ -142,19 +146,19 @@ QString WaveformArea::valueTipText(const QPoint& p, QPoint* pMarker) const {
     }
     case LABEL_BUS: {
         int n = 0;
-        const qint32* ch = m_labels.rowChannels(row, &n);
+        const qint32* ch = m_pView->labelTable().rowChannels(row, &n);
         if (!ch || n <= 0)
             return QString();
-        const SampleLocator loc(*pSampleStore, pActivity);
-        const qint64 i = loc.lastAtOrBefore(0, sampleCount() - 1, t);
+        const SampleLocator loc(*m_pView->pSampleStore, m_pView->pActivity);
+        const qint64 i = loc.lastAtOrBefore(0, m_pView->sampleCount() - 1, t);
         quint64 v = 0;
         for (int k = 0; k < n && k < 64; ++k)
-            if (m_pSession->sampleBit(i, ch[k]))
+            if (m_pView->session().sampleBit(i, ch[k]))
                 v |= quint64(1) << k;
         return rowValueText(v, VALUE_HEX, qMin(n, 64));
     }
     case LABEL_PROTOCOL: {
-        LaDecodeHandler* host = m_labels.decoder(row);
+        LaDecodeHandler* host = m_pView->labelTable().decoder(row);
         qint32 first = 0, last = 0;
         LA_DECODE_DATA item;
         if (!host || !host->itemRange(t, t, &first, &last) || !host->itemAt(first, &item) || item.idle)
@@ -166,10 +170,10 @@ QString WaveformArea::valueTipText(const QPoint& p, QPoint* pMarker) const {
         double value = 0;
         quint64 ts = 0;
         bool current = false, invalid = false;
-        if (!scopeValueAt(channel, t, &value, &ts, &current, &invalid) || invalid)
+        if (!m_pView->scopeValueAt(channel, t, &value, &ts, &current, &invalid) || invalid)
             return QString();
         if (pMarker)
-            *pMarker = scopePointAt(row, t, value);
+            *pMarker = m_pView->scopePointAt(row, t, value);
         const double div = kind == LABEL_STACKED_SCOPE ? 1000.0 : 1.0;
         return current ? formatCurrent(value / div, 0) : formatVoltage(value / div, 0);
     }
@@ -178,14 +182,15 @@ QString WaveformArea::valueTipText(const QPoint& p, QPoint* pMarker) const {
     }
 }
 
-void WaveformArea::drawMouseReadout(QPainter* pOv) {
-    drawMouseReadoutAt(pOv, mapFromGlobal(QCursor::pos()));
+void WaveformReadout::drawMouseReadout(QPainter* pOv) {
+    drawMouseReadoutAt(pOv, m_pView->mapFromGlobal(QCursor::pos()));
 }
 
-void WaveformArea::drawMouseReadoutAt(QPainter* pOv, const QPoint& p) {
-    if (fFrozen || m_labels.count() == 0 || !pSampleStore)
+void WaveformReadout::drawMouseReadoutAt(QPainter* pOv, const QPoint& p) {
+    if (m_pView->fFrozen || m_pView->labelTable().count() == 0 || !m_pView->pSampleStore)
         return;
-    const QRect area(QPoint(rcWave.left(), rcRuler.top()), QPoint(rcRuler.right(), rcWave.bottom()));
+    const QRect area(QPoint(m_pView->rcWave.left(), m_pView->rcRuler.top()),
+                     QPoint(m_pView->rcRuler.right(), m_pView->rcWave.bottom()));
     if (!area.contains(p))
         return;
     const qint64 now = pfnTipClockMs();
@@ -195,19 +200,21 @@ void WaveformArea::drawMouseReadoutAt(QPainter* pOv, const QPoint& p) {
     pOv->save();
     pOv->setClipping(false);
     pOv->setPen(Qt::red);
-    pOv->drawLine(p.x(), rcRuler.top(), p.x(), rcRuler.bottom());
+    pOv->drawLine(p.x(), m_pView->rcRuler.top(), p.x(), m_pView->rcRuler.bottom());
     pOv->restore();
-    const QPoint global = mapToGlobal(p);
-    if (rcRuler.contains(p)) {
-        const double t = double(xToTime(p.x())) - double(m_pSession->triggerPosition());
-        if (isActiveWindow())
-            QToolTip::showText(global, formatTime(t, 12, false), this);
+    const QPoint global = m_pView->mapToGlobal(p);
+    if (m_pView->rcRuler.contains(p)) {
+        const double t = double(m_pView->xToTime(p.x())) - double(m_pView->session().triggerPosition());
+        if (m_pView->isActiveWindow())
+            QToolTip::showText(global, formatTime(t, 12, false), m_pView);
         return;
     }
-    const int n = m_labels.count();
+    const int n = m_pView->labelTable().count();
     const int lastBottom =
-        m_rows[n - 1] ? ui->wdLabelArea->mapTo(this, m_rows[n - 1]->geometry().bottomLeft()).y() : -1;
-    if (p.y() >= lastBottom || getEnvSetting(9).toInt() == 0 || sampleCount() <= 0) {
+        m_pView->rowWidget(n - 1)
+            ? m_pView->ui->wdLabelArea->mapTo(m_pView, m_pView->rowWidget(n - 1)->geometry().bottomLeft()).y()
+            : -1;
+    if (p.y() >= lastBottom || getEnvSetting(9).toInt() == 0 || m_pView->sampleCount() <= 0) {
         hideValueToolTip();
         return;
     }
@@ -218,7 +225,7 @@ void WaveformArea::drawMouseReadoutAt(QPainter* pOv, const QPoint& p) {
         rowAtY(p.y(), &row, &channel);
         pOv->save();
         pOv->setClipping(false);
-        pOv->setPen(labelColor(m_labels.row(row).iColorIdx));
+        pOv->setPen(labelColor(m_pView->labelTable().row(row).iColorIdx));
         pOv->setBrush(Qt::NoBrush);
         const int x = marker.x(), y = marker.y();
         pOv->drawLine(x, y - 2, x, y + 2);
@@ -229,40 +236,46 @@ void WaveformArea::drawMouseReadoutAt(QPainter* pOv, const QPoint& p) {
     if ((throttlePassed || !QToolTip::isVisible()) && !text.isEmpty()) {
         hideValueToolTip();
         QPoint at = global;
-        if (iRangeRow != -1 && fRangeInfoValid) {
+        if (m_pView->iRangeRow != -1 && m_pView->fRangeInfoValid) {
             // Ends 10 pixels left of the range's last point.
             const int w = QFontMetrics(QToolTip::font()).horizontalAdvance(text) + 8;
-            at.setX(mapToGlobal(ptRangeLast).x() - 10 - w);
+            at.setX(m_pView->mapToGlobal(m_pView->ptRangeLast).x() - 10 - w);
         }
-        if (isActiveWindow())
-            QToolTip::showText(at, text, this);
+        if (m_pView->isActiveWindow())
+            QToolTip::showText(at, text, m_pView);
         s_i64LastValueTip = now;
     }
 }
 
-void WaveformArea::drawRangeMeasurement(QPainter* pBg, QPainter* pOv) {
-    if (!fRangeShown || sampleCount() <= 0 || !m_labels.isValidRow(iRangeRow))
+void WaveformReadout::drawRangeMeasurement(QPainter* pBg, QPainter* pOv) {
+    if (!m_pView->fRangeShown || m_pView->sampleCount() <= 0 ||
+        !m_pView->labelTable().isValidRow(m_pView->iRangeRow))
         return;
-    const quint64 t1 = qMin(i64RangeStart, i64RangeEnd), t2 = qMax(i64RangeStart, i64RangeEnd);
-    const QRect sel(QPoint(qMin(ptRangePress.x(), ptRangeLast.x()), qMin(ptRangePress.y(), ptRangeLast.y())),
-                    QPoint(qMax(ptRangePress.x(), ptRangeLast.x()), qMax(ptRangePress.y(), ptRangeLast.y())));
-    QByteArray mask(pSampleStore->recordWidth, '\0');
+    const quint64 t1 = qMin(m_pView->i64RangeStart, m_pView->i64RangeEnd),
+                  t2 = qMax(m_pView->i64RangeStart, m_pView->i64RangeEnd);
+    const QRect sel(QPoint(qMin(m_pView->ptRangePress.x(), m_pView->ptRangeLast.x()),
+                           qMin(m_pView->ptRangePress.y(), m_pView->ptRangeLast.y())),
+                    QPoint(qMax(m_pView->ptRangePress.x(), m_pView->ptRangeLast.x()),
+                           qMax(m_pView->ptRangePress.y(), m_pView->ptRangeLast.y())));
+    QByteArray mask(m_pView->pSampleStore->recordWidth, '\0');
     QString name;
-    const bool found = channelAtPoint(&mask, iRangeRow, ptRangePress, &name);
-    if (!fRangeInfoValid) {
-        rangeInfo = rangeTransitions(*pSampleStore, pActivity, mask, t1, t2);
-        fRangeInfoValid = true;
+    const bool found = channelAtPoint(&mask, m_pView->iRangeRow, m_pView->ptRangePress, &name);
+    if (!m_pView->fRangeInfoValid) {
+        m_pView->rangeInfo = rangeTransitions(*m_pView->pSampleStore, m_pView->pActivity, mask, t1, t2);
+        m_pView->fRangeInfoValid = true;
     }
-    m_rangeLines = rangeLines(labelName(m_labels.row(iRangeRow)), name, found, rangeInfo, t1, t2);
+    m_rangeLines = rangeLines(labelName(m_pView->labelTable().row(m_pView->iRangeRow)), name, found,
+                              m_pView->rangeInfo, t1, t2);
     pOv->save();
     pOv->setClipping(false);
-    pOv->setFont(fontMain);
+    pOv->setFont(m_pView->fontMain);
     const QFontMetrics fm = pOv->fontMetrics();
     int w = 0;
     for (const QString& line : m_rangeLines)
         w = qMax(w, fm.horizontalAdvance(line));
     const int lineStep = fm.height() + 1;
-    m_rcRangeBox = rangeBoxRect(sel, ptRangeLast, w, int(m_rangeLines.size()) * lineStep, rcWave.right());
+    m_rcRangeBox = rangeBoxRect(sel, m_pView->ptRangeLast, w, int(m_rangeLines.size()) * lineStep,
+                                m_pView->rcWave.right());
 
     // XOR on the background image: the selection shows over any trace colour.
     pBg->save();

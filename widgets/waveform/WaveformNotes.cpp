@@ -3,28 +3,43 @@
 // waveform, and their passage through capture files.
 #include "widgets/waveform/LaUserComment.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformNotes.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QPainter>
 #include <QToolButton>
 
-void WaveformArea::onCommentAdd() {
-    auto* a = qobject_cast<QAction*>(sender());
-    iNoteMode = iNoteMode == 0 ? 1 : 0;
-    iNoteKind = a && a->data().toInt() == NOTE_PICTURE ? NOTE_PICTURE : NOTE_TEXT;
-    setCursor(Qt::CrossCursor);
-    update();
+WaveformNotes::WaveformNotes(WaveformArea* pView) : QObject(pView), m_pView(pView) {}
+
+WaveformNotes::~WaveformNotes() {
+    deleteNoteWidgets();
 }
 
-void WaveformArea::onFinishAddComment() {
+void WaveformNotes::deleteNoteWidgets() {
+    for (LaUserComment*& w : pNoteWidget) {
+        delete w;
+        w = nullptr;
+    }
+}
+
+void WaveformNotes::onCommentAdd() {
+    auto* a = qobject_cast<QAction*>(sender());
+    m_pView->iNoteMode = m_pView->iNoteMode == 0 ? 1 : 0;
+    m_pView->iNoteKind = a && a->data().toInt() == NOTE_PICTURE ? NOTE_PICTURE : NOTE_TEXT;
+    m_pView->setCursor(Qt::CrossCursor);
+    m_pView->update();
+}
+
+void WaveformNotes::onFinishAddComment() {
     if (!m_notes.canAdd()) {
         onReloadUserCommentMenu();
         return;
     }
     QRect rc;
-    auto note = m_notes.makeNote(iNoteKind, ptNote1, ptNote2, i64ViewLeft, i64ViewSpan, rcWave.width(),
-                                 rcWave.left(), iVScrollOffset, &rc);
+    auto note = m_notes.makeNote(m_pView->iNoteKind, m_pView->ptNote1, m_pView->ptNote2, m_pView->i64ViewLeft,
+                                 m_pView->i64ViewSpan, m_pView->rcWave.width(), m_pView->rcWave.left(),
+                                 m_pView->iVScrollOffset, &rc);
     const int slot = m_notes.count();
     COMMENT_INFO* p = note.get();
     m_notes.add(std::move(note));
@@ -40,73 +55,76 @@ QRect toSubWindow(WaveformArea* view, QWidget* sub, const QRect& rc) {
 }
 } // namespace
 
-void WaveformArea::onFinishAddCommentText(LPCOMMENT_INFO pCmt, QRect rect, int iCmtIdx) {
+void WaveformNotes::onFinishAddCommentText(LPCOMMENT_INFO pCmt, QRect rect, int iCmtIdx) {
     addNoteWidget(pCmt, rect, iCmtIdx, false);
 }
 
-void WaveformArea::onFinishAddCommentPic(LPCOMMENT_INFO pCmt, QRect rect, int iCmtIdx) {
+void WaveformNotes::onFinishAddCommentPic(LPCOMMENT_INFO pCmt, QRect rect, int iCmtIdx) {
     addNoteWidget(pCmt, rect, iCmtIdx, true);
 }
 
-void WaveformArea::addNoteWidget(LPCOMMENT_INFO pCmt, const QRect& rect, int iCmtIdx, bool picture) {
-    QWidget* sub = findParentSubWindow(this);
-    const QRect r = sub == this ? rect : toSubWindow(this, sub, rect);
+void WaveformNotes::addNoteWidget(LPCOMMENT_INFO pCmt, const QRect& rect, int iCmtIdx, bool picture) {
+    QWidget* sub = WaveformArea::findParentSubWindow(m_pView);
+    const QRect r = sub == m_pView ? rect : toSubWindow(m_pView, sub, rect);
     pCmt->iX = r.x();
     pCmt->iY = r.y();
     pCmt->iWidth = r.width();
     pCmt->iHeight = r.height();
-    LaUserComment* w = picture ? static_cast<LaUserComment*>(new LaUserComment_Pic(pCmt, r, this, sub))
-                               : new LaUserComment_Text(pCmt, r, this, sub);
+    LaUserComment* w = picture ? static_cast<LaUserComment*>(new LaUserComment_Pic(pCmt, r, m_pView, sub))
+                               : new LaUserComment_Text(pCmt, r, m_pView, sub);
     pNoteWidget[iCmtIdx] = w;
     w->show();
     connectNoteWidget(w);
-    iNoteCount = m_notes.count();
+    m_pView->iNoteCount = m_notes.count();
     onReloadUserCommentMenu();
 }
 
-void WaveformArea::connectNoteWidget(LaUserComment* w) {
+void WaveformNotes::connectNoteWidget(LaUserComment* w) {
     // The sub-window may delete its children before the view.
     connect(w, &QObject::destroyed, this, [this, w] {
         for (LaUserComment*& p : pNoteWidget)
             if (p == w)
                 p = nullptr;
     });
-    connect(w, &LaUserComment::sig_DataChanged, this, &WaveformArea::onReloadUserCommentMenu);
+    connect(w, &LaUserComment::sig_DataChanged, this, &WaveformNotes::onReloadUserCommentMenu);
     // Queued: the window is deleted after its own click handler has returned.
-    connect(w, &LaUserComment::sig_CommentDelete, this, &WaveformArea::onDelUserComment,
+    connect(w, &LaUserComment::sig_CommentDelete, this, &WaveformNotes::onDelUserComment,
             Qt::QueuedConnection);
-    connect(this, &WaveformArea::sig_DisplayRangeChange, w, &LaUserComment::onWfmAreaTSChanged);
+    connect(m_pView, &WaveformArea::sig_DisplayRangeChange, w, &LaUserComment::onWfmAreaTSChanged);
 }
 
-void WaveformArea::onReloadUserCommentMenu() {
-    if (!pNoteMenu)
+void WaveformNotes::onReloadUserCommentMenu() {
+    if (!m_pView->pNoteMenu)
         return;
-    pNoteMenu->clear();
+    m_pView->pNoteMenu->clear();
     const bool room = m_notes.canAdd();
-    QAction* a = pNoteMenu->addAction(tr("Add Text Note"), this, &WaveformArea::onCommentAdd);
+    QAction* a =
+        m_pView->pNoteMenu->addAction(WaveformArea::tr("Add Text Note"), this, &WaveformNotes::onCommentAdd);
     a->setData(NOTE_TEXT);
     a->setEnabled(room);
-    a = pNoteMenu->addAction(tr("Add Picture"), this, &WaveformArea::onCommentAdd);
+    a = m_pView->pNoteMenu->addAction(WaveformArea::tr("Add Picture"), this, &WaveformNotes::onCommentAdd);
     a->setData(NOTE_PICTURE);
     a->setEnabled(room);
-    pNoteMenu->addSeparator();
+    m_pView->pNoteMenu->addSeparator();
     for (int i = 0; i < m_notes.count(); ++i) {
         const COMMENT_INFO* n = m_notes.at(i);
-        QMenu* sub = pNoteMenu->addMenu(n->title());
-        a = sub->addAction(tr("Show"), this, &WaveformArea::onCommentShowHide);
+        QMenu* sub = m_pView->pNoteMenu->addMenu(n->title());
+        a = sub->addAction(WaveformArea::tr("Show"), this, &WaveformNotes::onCommentShowHide);
         a->setCheckable(true);
         a->setChecked(n->iShow != 0);
         a->setData(i);
-        sub->addAction(tr("Remove"), this, &WaveformArea::onCommentDelete)->setData(i);
-        sub->addAction(tr("Move to mark area"), this, &WaveformArea::onCommentGoto)->setData(i);
-        onCreateCommentColorSelector(sub->addMenu(tr("Color")), i);
+        sub->addAction(WaveformArea::tr("Remove"), this, &WaveformNotes::onCommentDelete)->setData(i);
+        sub->addAction(WaveformArea::tr("Move to mark area"), this, &WaveformNotes::onCommentGoto)
+            ->setData(i);
+        onCreateCommentColorSelector(sub->addMenu(WaveformArea::tr("Color")), i);
     }
-    pNoteMenu->addSeparator();
-    pNoteMenu->addAction(tr("Remove all notes"), this, &WaveformArea::onDelAllUserComment)
+    m_pView->pNoteMenu->addSeparator();
+    m_pView->pNoteMenu
+        ->addAction(WaveformArea::tr("Remove all notes"), this, &WaveformNotes::onDelAllUserComment)
         ->setEnabled(m_notes.count() > 0);
 }
 
-void WaveformArea::onCreateCommentColorSelector(QMenu* pMenu, int iIndex) {
+void WaveformNotes::onCreateCommentColorSelector(QMenu* pMenu, int iIndex) {
     pMenu->setStyleSheet(QStringLiteral("icon-size: 80px 20px;height: %1px; width: %2px;").arg(432).arg(84));
     for (int k = 0; k < 16; ++k) {
         QPixmap swatch(80, 20);
@@ -114,19 +132,19 @@ void WaveformArea::onCreateCommentColorSelector(QMenu* pMenu, int iIndex) {
         QAction* a = pMenu->addAction(QIcon(swatch), QString());
         a->setData(iIndex + k * 65536);
     }
-    connect(pMenu, &QMenu::triggered, this, &WaveformArea::onCommentColorChange);
+    connect(pMenu, &QMenu::triggered, this, &WaveformNotes::onCommentColorChange);
 }
 
-void WaveformArea::onCommentColorChange(QAction* pAction) {
+void WaveformNotes::onCommentColorChange(QAction* pAction) {
     const int d = pAction ? pAction->data().toInt() : -1;
     COMMENT_INFO* n = m_notes.at(d % 65536);
     if (!n || d < 0)
         return;
     n->iColorIdx = (d / 65536) % 16;
-    update();
+    m_pView->update();
 }
 
-void WaveformArea::onCommentShowHide() {
+void WaveformNotes::onCommentShowHide() {
     auto* a = qobject_cast<QAction*>(sender());
     const int i = a ? a->data().toInt() : -1;
     COMMENT_INFO* n = m_notes.at(i);
@@ -134,24 +152,24 @@ void WaveformArea::onCommentShowHide() {
         return;
     pNoteWidget[i]->setVisible(a->isChecked());
     n->iShow = a->isChecked() ? kNoteShown : 0;
-    update();
+    m_pView->update();
 }
 
-void WaveformArea::onCommentGoto() {
+void WaveformNotes::onCommentGoto() {
     auto* a = qobject_cast<QAction*>(sender());
     const COMMENT_INFO* n = m_notes.at(a ? a->data().toInt() : -1);
     if (n)
-        centerOnTime(n->i64StartTS / 2 + n->i64EndTS / 2 + (n->i64StartTS & n->i64EndTS & 1), false);
+        m_pView->centerOnTime(n->i64StartTS / 2 + n->i64EndTS / 2 + (n->i64StartTS & n->i64EndTS & 1), false);
 }
 
-void WaveformArea::onCommentDelete() {
+void WaveformNotes::onCommentDelete() {
     auto* a = qobject_cast<QAction*>(sender());
     const int i = a ? a->data().toInt() : -1;
     if (m_notes.at(i))
         onDelUserComment(pNoteWidget[i]);
 }
 
-void WaveformArea::onDelUserComment(QWidget* pWidget) {
+void WaveformNotes::onDelUserComment(QWidget* pWidget) {
     int i = 0;
     while (i < m_notes.count() && pNoteWidget[i] != pWidget)
         ++i;
@@ -163,56 +181,57 @@ void WaveformArea::onDelUserComment(QWidget* pWidget) {
     m_notes.remove(i);
     pNoteWidget[i] = pNoteWidget[last];
     pNoteWidget[last] = nullptr;
-    iNoteCount = m_notes.count();
+    m_pView->iNoteCount = m_notes.count();
     onReloadUserCommentMenu();
-    update();
+    m_pView->update();
 }
 
-void WaveformArea::onDelAllUserComment() {
+void WaveformNotes::onDelAllUserComment() {
     for (LaUserComment*& w : pNoteWidget) {
         delete w;
         w = nullptr;
     }
     m_notes.clear();
-    iNoteCount = 0;
+    m_pView->iNoteCount = 0;
     onReloadUserCommentMenu();
-    update();
+    m_pView->update();
 }
 
-void WaveformArea::applyNoteFonts() {
+void WaveformNotes::applyNoteFonts() {
     for (int i = 0; i < m_notes.count(); ++i)
         if (pNoteWidget[i])
             pNoteWidget[i]->applyFont();
 }
 
-void WaveformArea::drawNoteAnchors(QPainter* pBg, int x0, int y0, int W, int H, quint64 i64Start,
-                                   quint64 i64End, int iYOffset) {
+void WaveformNotes::drawNoteAnchors(QPainter* pBg, int x0, int y0, int W, int H, quint64 i64Start,
+                                    quint64 i64End, int iYOffset) {
     const QRect area(QPoint(x0, y0), QPoint(x0 + W - 1, y0 + H - 1));
     for (int i = 0; i < m_notes.count(); ++i)
         if (pNoteWidget[i])
-            pNoteWidget[i]->drawMark(pBg, m_notes.at(i), i64Start, i64End, iYOffset, area, this);
+            pNoteWidget[i]->drawMark(pBg, m_notes.at(i), i64Start, i64End, iYOffset, area, m_pView);
 }
 
-void WaveformArea::drawRubberBand(QPainter* pBg) {
-    if (iNoteMode != 2)
+void WaveformNotes::drawRubberBand(QPainter* pBg) {
+    if (m_pView->iNoteMode != 2)
         return;
     // XOR on the background image: the band vanishes when drawn twice.
     const QPainter::CompositionMode old = pBg->compositionMode();
     pBg->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     pBg->setPen(QPen(Qt::white, 1, Qt::DashLine, Qt::SquareCap, Qt::BevelJoin));
     pBg->setBrush(Qt::NoBrush);
-    const QPoint pts[5] = {ptNote1, QPoint(ptNote2.x(), ptNote1.y()), ptNote2,
-                           QPoint(ptNote1.x(), ptNote2.y()), ptNote1};
+    const QPoint pts[5] = {m_pView->ptNote1, QPoint(m_pView->ptNote2.x(), m_pView->ptNote1.y()),
+                           m_pView->ptNote2, QPoint(m_pView->ptNote1.x(), m_pView->ptNote2.y()),
+                           m_pView->ptNote1};
     pBg->drawPolyline(pts, 5);
     pBg->setCompositionMode(old);
 }
 
-void WaveformArea::syncNotesToLaw() {
+void WaveformNotes::syncNotesToLaw() {
     // Notes nobody touched since they were read stay in the extras as read,
     // with whatever was set there straight.
     if (!m_notes.changedSinceRead())
         return;
-    LawViewExtras* extras = LawViewExtras::of(this);
+    LawViewExtras* extras = LawViewExtras::of(m_pView);
     extras->comments.clear();
     for (const auto& r : m_notes.toRecords()) {
         LawComment c;
@@ -222,30 +241,30 @@ void WaveformArea::syncNotesToLaw() {
     }
 }
 
-void WaveformArea::recreateNotesFromLaw() {
+void WaveformNotes::recreateNotesFromLaw() {
     for (LaUserComment*& w : pNoteWidget) {
         delete w;
         w = nullptr;
     }
     m_noteWarnings.clear();
-    const LawViewExtras* extras = LawViewExtras::find(this);
+    const LawViewExtras* extras = LawViewExtras::find(m_pView);
     QVector<QPair<QByteArray, QByteArray>> recs;
     if (extras)
         for (const LawComment& c : extras->comments)
             recs.append({c.record, c.payload});
     m_notes.fromRecords(recs, &m_noteWarnings);
-    QWidget* sub = findParentSubWindow(this);
+    QWidget* sub = WaveformArea::findParentSubWindow(m_pView);
     for (int i = 0; i < m_notes.count(); ++i) {
         COMMENT_INFO* n = m_notes.at(i);
         const QRect r(n->iX, n->iY, n->iWidth, n->iHeight);
         LaUserComment* w = n->iType == NOTE_PICTURE
-                               ? static_cast<LaUserComment*>(new LaUserComment_Pic(n, r, this, sub))
-                               : new LaUserComment_Text(n, r, this, sub);
+                               ? static_cast<LaUserComment*>(new LaUserComment_Pic(n, r, m_pView, sub))
+                               : new LaUserComment_Text(n, r, m_pView, sub);
         pNoteWidget[i] = w;
         connectNoteWidget(w);
         w->setVisible(n->iShow != 0);
     }
     m_notes.takeCurrentAsRead();
-    iNoteCount = m_notes.count();
+    m_pView->iNoteCount = m_notes.count();
     onReloadUserCommentMenu();
 }

@@ -7,6 +7,7 @@
 #include "widgets/foundation/vQMessageBox.h"
 #include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformLabelSets.h"
 
 #include <QAction>
 #include <QDialog>
@@ -44,49 +45,57 @@ QByteArray storedDecodeSetting(const DecodeDataSetting& s) {
 
 } // namespace
 
-void WaveformArea::onUpdateLabelSaveRecallList() {
-    if (!pLabelSaveRecallMenu)
+WaveformLabelSets::WaveformLabelSets(WaveformArea* pView) : QObject(pView), m_pView(pView) {}
+
+void WaveformLabelSets::buildNameEdit() {
+    m_pLabelNameEdit = new QLineEdit(m_pView);
+    m_pLabelNameEdit->hide();
+}
+
+void WaveformLabelSets::onUpdateLabelSaveRecallList() {
+    if (!m_pView->pLabelSaveRecallMenu)
         return;
     QStringList names;
     {
         cLabelSetStore store;
         names = store.readSetNames();
     }
-    QMenu* m = pLabelSaveRecallMenu;
+    QMenu* m = m_pView->pLabelSaveRecallMenu;
     m->clear();
     if (names.size() > cLabelSetStore::kMaxSets - 1) {
-        m->addAction(tr("Save Slot Full"))->setEnabled(false);
+        m->addAction(WaveformArea::tr("Save Slot Full"))->setEnabled(false);
     } else {
-        m->addAction(tr("Save Label Settings"))->setData(12288);
+        m->addAction(WaveformArea::tr("Save Label Settings"))->setData(12288);
     }
-    QMenu* del = m->addMenu(tr("Delete Label Settings"));
+    QMenu* del = m->addMenu(WaveformArea::tr("Delete Label Settings"));
     for (const QString& name : names)
         del->addAction(name)->setData(8192);
-    del->addAction(tr("Clear All Settings"))->setData(4096);
+    del->addAction(WaveformArea::tr("Clear All Settings"))->setData(4096);
     for (const QString& name : names)
         m->addAction(name)->setData(16384);
 }
 
-void WaveformArea::LabelSaveRecallDialog(int iLabelDialogType) {
-    QDialog dlg(this, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
+void WaveformLabelSets::LabelSaveRecallDialog(int iLabelDialogType) {
+    QDialog dlg(m_pView,
+                Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
     dlg.setFont(QFont(QStringLiteral("Arial"), 9));
     auto* layout = new QVBoxLayout(&dlg);
     layout->setContentsMargins(30, 30, 30, 30);
     layout->setSpacing(20);
     switch (iLabelDialogType) {
     case 0:
-        layout->addWidget(new QLabel(tr("Label Save Name"), &dlg));
+        layout->addWidget(new QLabel(WaveformArea::tr("Label Save Name"), &dlg));
         if (!m_pLabelNameEdit)
-            m_pLabelNameEdit = new QLineEdit(this);
+            m_pLabelNameEdit = new QLineEdit(m_pView);
         m_pLabelNameEdit->setParent(&dlg);
         layout->addWidget(m_pLabelNameEdit);
         m_pLabelNameEdit->show();
         break;
     case 1:
-        layout->addWidget(new QLabel(tr("Overwrite ?"), &dlg));
+        layout->addWidget(new QLabel(WaveformArea::tr("Overwrite ?"), &dlg));
         break;
     case 2:
-        layout->addWidget(new QLabel(tr("Clear All Settings ?"), &dlg));
+        layout->addWidget(new QLabel(WaveformArea::tr("Clear All Settings ?"), &dlg));
         break;
     default: {
         layout->addWidget(new QLabel(m_strMsgTitle, &dlg));
@@ -104,7 +113,7 @@ void WaveformArea::LabelSaveRecallDialog(int iLabelDialogType) {
     if (iLabelDialogType == 0) {
         // The field is the view's, reused by the next save dialog.
         m_pLabelNameEdit->hide();
-        m_pLabelNameEdit->setParent(this);
+        m_pLabelNameEdit->setParent(m_pView);
     }
     if (result != QDialog::Accepted) {
         if (iLabelDialogType == 3)
@@ -119,23 +128,23 @@ void WaveformArea::LabelSaveRecallDialog(int iLabelDialogType) {
         onLabelBtnClearAllClicked();
 }
 
-bool WaveformArea::saveLabelSetTo(cLabelSetStore& store, const QString& strName, bool fReplace) {
+bool WaveformLabelSets::saveLabelSetTo(cLabelSetStore& store, const QString& strName, bool fReplace) {
     // The set goes in whole or not at all: a step that fails puts both files
     // back, the replaced set with them.
     const cLabelSetStore::Snapshot before = store.snapshot();
     bool ok = before.taken && (!fReplace || store.deleteLabelSet(strName)) &&
-              store.saveLabelSet(strName, m_labels.records(), m_labels.count());
-    for (int i = 0; ok && i < m_labels.count(); ++i)
-        if (LaDecodeHandler* h = m_labels.decoder(i))
+              store.saveLabelSet(strName, m_pView->labelTable().records(), m_pView->labelTable().count());
+    for (int i = 0; ok && i < m_pView->labelTable().count(); ++i)
+        if (LaDecodeHandler* h = m_pView->labelTable().decoder(i))
             ok = store.saveDecoderSetting(strName, storedDecodeSetting(h->decodeSetting()), i);
     if (!ok) {
         store.restore(before);
-        showHintMessage(tr("Label settings could not be saved"));
+        m_pView->showHintMessage(WaveformArea::tr("Label settings could not be saved"));
     }
     return ok;
 }
 
-void WaveformArea::onLabelBtnSaveClicked() {
+void WaveformLabelSets::onLabelBtnSaveClicked() {
     if (!m_pLabelNameEdit)
         return;
     // The name as the file keeps it, so that a long name finds its own set.
@@ -155,12 +164,12 @@ void WaveformArea::onLabelBtnSaveClicked() {
     m_pLabelNameEdit->clear();
 }
 
-void WaveformArea::onLabelBtnOverwriteClicked() {
+void WaveformLabelSets::onLabelBtnOverwriteClicked() {
     cLabelSetStore store;
     saveLabelSetTo(store, m_strPendingSetName, true);
 }
 
-void WaveformArea::onLabelBtnClearAllClicked() {
+void WaveformLabelSets::onLabelBtnClearAllClicked() {
     {
         cLabelSetStore store;
         store.clearAllSets();
@@ -168,11 +177,11 @@ void WaveformArea::onLabelBtnClearAllClicked() {
     onUpdateLabelSaveRecallList();
 }
 
-void WaveformArea::onCloseLabelSaveRecallDialog() {
+void WaveformLabelSets::onCloseLabelSaveRecallDialog() {
     m_fMsgDialogClosed = true;
 }
 
-void WaveformArea::deleteSavedLabelSet(const QString& strName) {
+void WaveformLabelSets::deleteSavedLabelSet(const QString& strName) {
     {
         cLabelSetStore store;
         store.deleteLabelSet(strName);
@@ -180,7 +189,7 @@ void WaveformArea::deleteSavedLabelSet(const QString& strName) {
     onUpdateLabelSaveRecallList();
 }
 
-void WaveformArea::recallLabelSet(const QString& strName) {
+void WaveformLabelSets::recallLabelSet(const QString& strName) {
     int found = 0;
     QVector<CHINFO> records;
     QVector<QByteArray> settings;
@@ -197,52 +206,53 @@ void WaveformArea::recallLabelSet(const QString& strName) {
     }
     if (found < 0) {
         // A set the file cannot give whole leaves the table as it is.
-        showHintMessage(tr("The saved label settings cannot be read"));
+        m_pView->showHintMessage(WaveformArea::tr("The saved label settings cannot be read"));
         return;
     }
-    fLabelSignalHold = true;
-    m_pSession->setHoldDecode(true);
-    if (deleteAllRows()) {
+    m_pView->fLabelSignalHold = true;
+    m_pView->session().setHoldDecode(true);
+    if (m_pView->deleteAllRows()) {
         for (int i = 0; i < records.size(); ++i) {
-            if (!onAddLabel(&records[i]))
+            if (!m_pView->onAddLabel(&records[i]))
                 break;
-            const int row = m_labels.count() - 1;
-            m_pSession->runDecode(row);
-            LaDecodeHandler* h = m_labels.decoder(row);
+            const int row = m_pView->labelTable().count() - 1;
+            m_pView->session().runDecode(row);
+            LaDecodeHandler* h = m_pView->labelTable().decoder(row);
             if (h && settings[i].size() == int(sizeof(DecodeDataSetting)))
                 h->copySettingsFrom(*reinterpret_cast<const DecodeDataSetting*>(settings[i].constData()));
         }
     }
     for (CHINFO& r : records)
         freeChInfo(r);
-    m_pSession->setHoldDecode(false);
-    fLabelSignalHold = false;
-    m_pSession->runDecode(-1);
-    emitChannelMask();
-    layoutRows();
+    m_pView->session().setHoldDecode(false);
+    m_pView->fLabelSignalHold = false;
+    m_pView->session().runDecode(-1);
+    m_pView->emitChannelMask();
+    m_pView->layoutRows();
 }
 
-void WaveformArea::showMessageDialog(const QString& title, const QString& text) {
+void WaveformLabelSets::showMessageDialog(const QString& title, const QString& text) {
     m_strMsgTitle = title;
     m_strMsgText = text;
     LabelSaveRecallDialog(3);
 }
 
-void WaveformArea::onLableBtnImportFromCSVCheck() {
+void WaveformLabelSets::onLableBtnImportFromCSVCheck() {
     if (iCsvImportLine < 0 || iCsvImportLine >= m_csvLines.size())
         return;
     QString text;
     if (checkCsvRow(m_csvLines.at(iCsvImportLine), &text))
         return;
     m_fCsvCheckValid = false;
-    showMessageDialog(tr("File format errors, in row %1").arg(iCsvImportLine + 1), text);
+    showMessageDialog(WaveformArea::tr("File format errors, in row %1").arg(iCsvImportLine + 1), text);
 }
 
-void WaveformArea::onLableBtnImportFromCSVClicked() {
+void WaveformLabelSets::onLableBtnImportFromCSVClicked() {
     m_fCsvCheckValid = true;
-    const QString caption = tr("Import from CSV"), filter = tr("CSV Files(*.csv)");
+    const QString caption = WaveformArea::tr("Import from CSV"),
+                  filter = WaveformArea::tr("CSV Files(*.csv)");
     const QString path = csvFileHook ? csvFileHook(caption, s_csvFolder, filter)
-                                     : QFileDialog::getOpenFileName(this, caption, s_csvFolder, filter);
+                                     : QFileDialog::getOpenFileName(m_pView, caption, s_csvFolder, filter);
     if (path.isEmpty())
         return;
     int cut = path.lastIndexOf(QLatin1Char('\\'));
@@ -251,19 +261,20 @@ void WaveformArea::onLableBtnImportFromCSVClicked() {
     s_csvFolder = path.left(cut + 1);
 
     const CsvReadResult read = readCsvLabelLines(path, &m_csvLines);
-    const QString formatError = tr("File format error");
+    const QString formatError = WaveformArea::tr("File format error");
     if (read != CSV_READ_OK) {
-        showMessageDialog(formatError, read == CSV_TOO_LARGE
-                                           ? tr("The file is larger than %1 bytes").arg(kMaxCsvFileBytes)
-                                       : read == CSV_NOT_TEXT ? tr("The file is not a text file")
-                                                              : tr("The file cannot be read"));
+        showMessageDialog(formatError,
+                          read == CSV_TOO_LARGE
+                              ? WaveformArea::tr("The file is larger than %1 bytes").arg(kMaxCsvFileBytes)
+                          : read == CSV_NOT_TEXT ? WaveformArea::tr("The file is not a text file")
+                                                 : WaveformArea::tr("The file cannot be read"));
         m_csvLines.clear();
         return;
     }
     if (m_csvLines.size() > kMaxCsvLines) {
-        showMessageDialog(
-            formatError,
-            tr("Detect %1 rows. The maximum limit is %2").arg(m_csvLines.size()).arg(kMaxCsvLines));
+        showMessageDialog(formatError, WaveformArea::tr("Detect %1 rows. The maximum limit is %2")
+                                           .arg(m_csvLines.size())
+                                           .arg(kMaxCsvLines));
         m_csvLines.clear();
         return;
     }
@@ -275,33 +286,34 @@ void WaveformArea::onLableBtnImportFromCSVClicked() {
         return;
     }
 
-    QMessageBox box(QMessageBox::Warning, tr("Warning"), tr("Do you wish to remove all exist labels?"),
-                    QMessageBox::NoButton, this);
+    QMessageBox box(QMessageBox::Warning, WaveformArea::tr("Warning"),
+                    WaveformArea::tr("Do you wish to remove all exist labels?"), QMessageBox::NoButton,
+                    m_pView);
     const QFont font(QStringLiteral("Arial"), 9);
-    QPushButton* yes = box.addButton(tr("Yes (Remove)"), QMessageBox::YesRole);
+    QPushButton* yes = box.addButton(WaveformArea::tr("Yes (Remove)"), QMessageBox::YesRole);
     yes->setIcon(QIcon(QStringLiteral(":/icon/res/VAV_BTN_CANCEL.png")));
     yes->setFont(font);
-    QPushButton* no = box.addButton(tr("No (Append)"), QMessageBox::NoRole);
+    QPushButton* no = box.addButton(WaveformArea::tr("No (Append)"), QMessageBox::NoRole);
     no->setIcon(QIcon(QStringLiteral(":/icon/res/AddCross.png")));
     no->setFont(font);
     vQMessageBox::run(box);
-    if (box.clickedButton() != no && !deleteAllRows()) {
+    if (box.clickedButton() != no && !m_pView->deleteAllRows()) {
         m_csvLines.clear();
         return;
     }
 
-    fLabelSignalHold = true;
-    const int height = defaultLabelHeight();
-    for (int k = 0; k < m_csvLines.size() && !m_labels.isFull(); ++k) {
+    m_pView->fLabelSignalHold = true;
+    const int height = m_pView->defaultLabelHeight();
+    for (int k = 0; k < m_csvLines.size() && !m_pView->labelTable().isFull(); ++k) {
         if (m_csvLines.at(k) == QLatin1String("\n"))
             continue;
         CHINFO r{};
         if (parseCsvRow(m_csvLines.at(k), k, r, height))
-            onAddLabel(&r);
+            m_pView->onAddLabel(&r);
         freeChInfo(r);
     }
-    fLabelSignalHold = false;
-    emitChannelMask();
-    layoutRows();
+    m_pView->fLabelSignalHold = false;
+    m_pView->emitChannelMask();
+    m_pView->layoutRows();
     m_csvLines.clear();
 }

@@ -10,6 +10,7 @@
 #include "widgets/waveform/LabelColorTable.h"
 #include "engine/waveform/PixelIndex.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformZoomWindow.h"
 #include "engine/foundation/SafeSaveFile.h"
 
 #include <QApplication>
@@ -140,15 +141,17 @@ double overviewScale(int W, quint64 first, quint64 last) {
 
 } // namespace
 
-QVector<int> WaveformArea::zoomWindowRows(int iZoomSel) const {
+WaveformZoomWindow::WaveformZoomWindow(WaveformArea* pView) : m_pView(pView) {}
+
+QVector<int> WaveformZoomWindow::zoomWindowRows(int iZoomSel) const {
     QVector<int> rows;
-    const int count = m_labels.count();
+    const int count = m_pView->labelTable().count();
     if (iZoomSel > 0) {
         for (int i = 0; i < qMin(qMin(iZoomSel, count), kMaxZoomRows); ++i)
             rows.append(i);
     } else if (iZoomSel == 0) {
         for (int i = 0; i < count && rows.size() < kMaxZoomRows; ++i)
-            if (isRowSelected(i))
+            if (m_pView->isRowSelected(i))
                 rows.append(i);
         if (rows.isEmpty())
             for (int i = 0; i < qMin(count, kMaxZoomRows); ++i)
@@ -157,8 +160,8 @@ QVector<int> WaveformArea::zoomWindowRows(int iZoomSel) const {
     return rows;
 }
 
-int WaveformArea::zoomWindowHeight(int iZoomSel) {
-    const int count = m_labels.count();
+int WaveformZoomWindow::zoomWindowHeight(int iZoomSel) {
+    const int count = m_pView->labelTable().count();
     if (iZoomSel == -2)
         return 70;
     if (iZoomSel > 0)
@@ -166,7 +169,7 @@ int WaveformArea::zoomWindowHeight(int iZoomSel) {
     if (iZoomSel == 0) {
         int selected = 0;
         for (int i = 0; i < count; ++i)
-            if (isRowSelected(i))
+            if (m_pView->isRowSelected(i))
                 ++selected;
         if (selected > 0)
             return kBand * qMin(selected, kMaxZoomRows) + 6;
@@ -175,90 +178,91 @@ int WaveformArea::zoomWindowHeight(int iZoomSel) {
     return 0;
 }
 
-QPixmap WaveformArea::renderZoomWindow(int iZoomSel, int W, int H) {
-    if (fFrozen)
+QPixmap WaveformZoomWindow::renderZoomWindow(int iZoomSel, int W, int H) {
+    if (m_pView->fFrozen)
         return QPixmap();
     if (iZoomSel == -2 && W != 0 && H != 0) {
         QVector<int> rows;
         QVector<bool> skip;
-        for (int i = 0; i < m_labels.count(); ++i) {
-            const int kind = m_labels.row(i).iLabelType;
+        for (int i = 0; i < m_pView->labelTable().count(); ++i) {
+            const int kind = m_pView->labelTable().row(i).iLabelType;
             if (kind == LABEL_CHANNEL || kind == LABEL_BUS || kind == LABEL_STACKED_SCOPE) {
                 rows.append(i);
                 skip.append(kind == LABEL_STACKED_SCOPE);
             }
         }
-        return renderOverlappedOverview(rows, skip, W, H, 0, lastTimestamp(*this));
+        return renderOverlappedOverview(rows, skip, W, H, 0, lastTimestamp(*m_pView));
     }
     if (W <= 0 || H <= 0)
         return W == 0 && H > 0 ? QPixmap(0, H) : QPixmap();
 
-    fPainting = true;
+    m_pView->fPainting = true;
     QPixmap pm(W, H);
     QPixmap discard(1, 1); // texts of the row painters
     discard.fill(Qt::transparent);
     const QVector<int> rows = zoomWindowRows(iZoomSel);
-    const qint64 n = sampleCount();
+    const qint64 n = m_pView->sampleCount();
     {
         QPainter p(&pm);
         QPainter texts(&discard);
         drawOverviewFrame(p, W, H);
-        SavedTimeBase saved(*this);
-        const quint64 first = firstTimestamp(*this), last = lastTimestamp(*this);
+        SavedTimeBase saved(*m_pView);
+        const quint64 first = firstTimestamp(*m_pView), last = lastTimestamp(*m_pView);
         // The index spans the drawn columns, so the traces line up with the
         // range mask and the cursor marks, which scale over W - 4.
         const int drawn = W - 4;
-        setOverviewTimeBase(*this, first, last > first ? last - first : 1, qMax(drawn, 0));
+        setOverviewTimeBase(*m_pView, first, last > first ? last - first : 1, qMax(drawn, 0));
         for (int k = 0; k < rows.size() && k < kMaxZoomRows; ++k) {
             const int y = kBand * k;
             p.setClipRect(QRect(QPoint(0, y), QPoint(W - 5, y + kBandHeight - 1)));
             if (n > 0 && drawn > 0)
-                drawRowByKind(*this, &p, &texts, rows[k], 0, y, drawn, kBandHeight);
+                drawRowByKind(*m_pView, &p, &texts, rows[k], 0, y, drawn, kBandHeight);
             else
-                drawUnavailableRow(&p, &p, m_labels.row(rows[k]), 0, y, qMax(drawn, 0), kBandHeight);
+                m_pView->drawUnavailableRow(&p, &p, m_pView->labelTable().row(rows[k]), 0, y, qMax(drawn, 0),
+                                            kBandHeight);
             p.setClipping(false);
         }
-        saved.restore(*this);
+        saved.restore(*m_pView);
     }
-    fPainting = false;
+    m_pView->fPainting = false;
     return pm;
 }
 
-QPixmap WaveformArea::renderRowOverview(int iRow, quint64 i64Start, quint64 i64End, int W, int H, int iTop,
-                                        QPixmap* pTarget) {
+QPixmap WaveformZoomWindow::renderRowOverview(int iRow, quint64 i64Start, quint64 i64End, int W, int H,
+                                              int iTop, QPixmap* pTarget) {
     if (!pTarget)
         return QPixmap();
-    if (!m_labels.isValidRow(iRow) || W <= 0 || H <= 0)
+    if (!m_pView->labelTable().isValidRow(iRow) || W <= 0 || H <= 0)
         return pTarget->copy();
     if (i64Start > i64End)
         std::swap(i64Start, i64End);
-    const qint64 n = sampleCount();
+    const qint64 n = m_pView->sampleCount();
     if (n > 0)
-        i64End = qMin(i64End, lastTimestamp(*this));
-    const bool wasPainting = fPainting;
-    fPainting = true;
+        i64End = qMin(i64End, lastTimestamp(*m_pView));
+    const bool wasPainting = m_pView->fPainting;
+    m_pView->fPainting = true;
     {
         QPainter p(pTarget);
         QPixmap discard(1, 1);
         discard.fill(Qt::transparent);
         QPainter texts(&discard);
-        SavedTimeBase saved(*this);
-        setOverviewTimeBase(*this, i64Start, i64End > i64Start ? i64End - i64Start : 1, W);
+        SavedTimeBase saved(*m_pView);
+        setOverviewTimeBase(*m_pView, i64Start, i64End > i64Start ? i64End - i64Start : 1, W);
         const int top = iTop + H / 5;
         p.setClipRect(QRect(QPoint(0, top), QPoint(W - 1, iTop + 4 * H / 5 - 1)));
-        drawRowByKind(*this, &p, &texts, iRow, 0, top, W, 3 * (H / 5));
+        drawRowByKind(*m_pView, &p, &texts, iRow, 0, top, W, 3 * (H / 5));
         p.setClipping(false);
-        saved.restore(*this);
+        saved.restore(*m_pView);
     }
-    fPainting = wasPainting;
+    m_pView->fPainting = wasPainting;
     return pTarget->copy();
 }
 
-QPixmap WaveformArea::renderOverlappedOverview(const QVector<int>& rows, const QVector<bool>& skip, int W,
-                                               int H, quint64 i64Start, quint64 i64End) {
+QPixmap WaveformZoomWindow::renderOverlappedOverview(const QVector<int>& rows, const QVector<bool>& skip,
+                                                     int W, int H, quint64 i64Start, quint64 i64End) {
     if (W <= 0 || H <= 0)
         return QPixmap();
-    fPainting = true;
+    m_pView->fPainting = true;
     QPixmap pm(W, H);
     {
         QPainter p(&pm);
@@ -267,7 +271,7 @@ QPixmap WaveformArea::renderOverlappedOverview(const QVector<int>& rows, const Q
     for (int k = 0; k < rows.size(); ++k)
         if (!(k < skip.size() && skip[k]))
             pm = renderRowOverview(rows[k], i64Start, i64End, W, H, 0, &pm);
-    fPainting = false;
+    m_pView->fPainting = false;
     // The picture goes to the user's own Temp folder, never to a shared one;
     // a folder that cannot take it is passed over in silence.
     const QString folder = getTempFolder();
@@ -279,13 +283,13 @@ QPixmap WaveformArea::renderOverlappedOverview(const QVector<int>& rows, const Q
     return pm;
 }
 
-void WaveformArea::drawZoomRangeMask(QPainter* painter, int W, int H) {
-    if (!painter || sampleCount() == 0 || W < 5 || H < 5)
+void WaveformZoomWindow::drawZoomRangeMask(QPainter* painter, int W, int H) {
+    if (!painter || m_pView->sampleCount() == 0 || W < 5 || H < 5)
         return;
-    const quint64 first = firstTimestamp(*this), last = lastTimestamp(*this);
+    const quint64 first = firstTimestamp(*m_pView), last = lastTimestamp(*m_pView);
     const double s = overviewScale(W, first, last);
-    const int a = int((double(i64ViewLeft) - double(first)) * s);
-    const int b = int((double(i64ViewLeft) + double(i64ViewSpan) - double(first)) * s);
+    const int a = int((double(m_pView->i64ViewLeft) - double(first)) * s);
+    const int b = int((double(m_pView->i64ViewLeft) + double(m_pView->i64ViewSpan) - double(first)) * s);
     const QPainter::CompositionMode mode = painter->compositionMode();
     painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     const QColor grey(96, 96, 96);
@@ -302,18 +306,18 @@ void WaveformArea::drawZoomRangeMask(QPainter* painter, int W, int H) {
     }
 }
 
-void WaveformArea::drawZoomCursorMarks(QPainter* painter, int W, int H) {
-    if (!painter || sampleCount() == 0)
+void WaveformZoomWindow::drawZoomCursorMarks(QPainter* painter, int W, int H) {
+    if (!painter || m_pView->sampleCount() == 0)
         return;
-    const quint64 first = firstTimestamp(*this), last = lastTimestamp(*this);
+    const quint64 first = firstTimestamp(*m_pView), last = lastTimestamp(*m_pView);
     const double s = overviewScale(W, first, last);
     const QPen pen = painter->pen();
     const QBrush brush = painter->brush();
     painter->setBrush(Qt::NoBrush);
     for (int j = 0; j < kCursorCount; ++j) {
-        if (!cursorInfo.fShown[j])
+        if (!m_pView->cursorInfo.fShown[j])
             continue;
-        int x = int(s * (double(cursorInfo.i64Pos[j]) - double(first)) + 2);
+        int x = int(s * (double(m_pView->cursorInfo.i64Pos[j]) - double(first)) + 2);
         if (x <= 1)
             x = 2;
         else if (x > W - 4)
@@ -327,20 +331,20 @@ void WaveformArea::drawZoomCursorMarks(QPainter* painter, int W, int H) {
     painter->setBrush(brush);
 }
 
-void WaveformArea::ZoomWindowMouseEvent(QEvent* pEvent, int iZoomWidth) {
+void WaveformZoomWindow::ZoomWindowMouseEvent(QEvent* pEvent, int iZoomWidth) {
     if (!pEvent)
         return;
     const int W = iZoomWidth;
-    const quint64 first = firstTimestamp(*this), last = lastTimestamp(*this);
-    const bool samples = sampleCount() > 0;
+    const quint64 first = firstTimestamp(*m_pView), last = lastTimestamp(*m_pView);
+    const bool samples = m_pView->sampleCount() > 0;
     auto setPointer = [this](Qt::CursorShape shape) {
         if (m_pZoomWidget)
             m_pZoomWidget->setCursor(shape);
     };
     auto viewMoved = [this] {
-        fViewChanged = true;
-        update();
-        emit sig_DisplayRangeChange();
+        m_pView->fViewChanged = true;
+        m_pView->update();
+        emit m_pView->sig_DisplayRangeChange();
     };
     switch (pEvent->type()) {
     case QEvent::MouseButtonPress: {
@@ -349,8 +353,8 @@ void WaveformArea::ZoomWindowMouseEvent(QEvent* pEvent, int iZoomWidth) {
         const auto* e = static_cast<QMouseEvent*>(pEvent);
         const int x = qRound(e->localPos().x());
         const double s = overviewScale(W, first, last);
-        const int a = int((double(i64ViewLeft) - double(first)) * s);
-        const int b = int((double(i64ViewLeft) + double(i64ViewSpan) - double(first)) * s);
+        const int a = int((double(m_pView->i64ViewLeft) - double(first)) * s);
+        const int b = int((double(m_pView->i64ViewLeft) + double(m_pView->i64ViewSpan) - double(first)) * s);
         const int lo = b - a > 6 ? a : a - 3, hi = b - a > 6 ? b : b + 3;
         if (x >= lo && x <= hi) {
             m_fZoomDragging = true;
@@ -359,13 +363,13 @@ void WaveformArea::ZoomWindowMouseEvent(QEvent* pEvent, int iZoomWidth) {
             return;
         }
         const quint64 n = quint64(std::trunc(double(last) / W * (x + 2)));
-        const quint64 half = i64ViewSpan / 2;
+        const quint64 half = m_pView->i64ViewSpan / 2;
         quint64 left = 0;
-        if (!(x < 0 || n < half || i64ViewSpan > last))
+        if (!(x < 0 || n < half || m_pView->i64ViewSpan > last))
             left = n - half;
-        if (i64ViewSpan <= last && left > last - i64ViewSpan)
-            left = last - i64ViewSpan;
-        i64ViewLeft = left;
+        if (m_pView->i64ViewSpan <= last && left > last - m_pView->i64ViewSpan)
+            left = last - m_pView->i64ViewSpan;
+        m_pView->i64ViewLeft = left;
         viewMoved();
         return;
     }
@@ -378,12 +382,12 @@ void WaveformArea::ZoomWindowMouseEvent(QEvent* pEvent, int iZoomWidth) {
         const QPoint pt(qRound(e->localPos().x()), qRound(e->localPos().y()));
         if (m_fZoomDragging && W > 0) {
             const qint64 d = qint64(std::trunc(double(last) / W * (pt.x() - m_ptZoomPrevious.x())));
-            qint64 left = qint64(i64ViewLeft) + d;
+            qint64 left = qint64(m_pView->i64ViewLeft) + d;
             if (left < 0)
                 left = 0;
-            const quint64 half = i64ViewSpan / 2;
+            const quint64 half = m_pView->i64ViewSpan / 2;
             const quint64 limit = last < half ? 0 : last - half;
-            i64ViewLeft = qMin(quint64(left), limit);
+            m_pView->i64ViewLeft = qMin(quint64(left), limit);
             setPointer(Qt::ClosedHandCursor);
             viewMoved();
         }
@@ -399,11 +403,13 @@ void WaveformArea::ZoomWindowMouseEvent(QEvent* pEvent, int iZoomWidth) {
     }
 }
 
-void WaveformArea::zoomWheelToView(const QWheelEvent& source) {
+void WaveformZoomWindow::zoomWheelToView(const QWheelEvent& source) {
     // The view's own wheel handling, as if the wheel turned over the middle
     // of the waveform area.
-    const QPointF centre((rcWave.left() + rcWave.right()) / 2, (rcWave.top() + rcWave.bottom()) / 2);
-    QWheelEvent wheel(centre, mapToGlobal(centre.toPoint()), source.pixelDelta(), source.angleDelta(),
-                      source.buttons(), source.modifiers(), source.phase(), source.inverted());
-    QCoreApplication::sendEvent(this, &wheel);
+    const QPointF centre((m_pView->rcWave.left() + m_pView->rcWave.right()) / 2,
+                         (m_pView->rcWave.top() + m_pView->rcWave.bottom()) / 2);
+    QWheelEvent wheel(centre, m_pView->mapToGlobal(centre.toPoint()), source.pixelDelta(),
+                      source.angleDelta(), source.buttons(), source.modifiers(), source.phase(),
+                      source.inverted());
+    QCoreApplication::sendEvent(m_pView, &wheel);
 }

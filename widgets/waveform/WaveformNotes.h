@@ -1,0 +1,60 @@
+#pragma once
+// The view's user notes: the records, their floating windows, the note menu
+// and its actions, the notes' marks on the waveform, and their passage
+// through the capture file's LAW block. Owned by the view; GUI thread.
+#include "engine/waveform/UserNotes.h"
+
+#include <QObject>
+#include <QRect>
+#include <QStringList>
+
+class LaUserComment;
+class QAction;
+class QMenu;
+class QPainter;
+class QWidget;
+class WaveformArea;
+
+class WaveformNotes : public QObject {
+    Q_OBJECT
+public:
+    explicit WaveformNotes(WaveformArea* pView);
+    ~WaveformNotes() override;
+
+    const cNoteList& notes() const { return m_notes; }
+    LaUserComment* noteWidget(int i) const { return i >= 0 && i < kMaxNotes ? pNoteWidget[i] : nullptr; }
+    // Warnings of the last notes re-created from a capture file.
+    QStringList noteLoadWarnings() const { return m_noteWarnings; }
+    void applyNoteFonts();
+    void drawNoteAnchors(QPainter* pBg, int x0, int y0, int W, int H, quint64 i64Start, quint64 i64End,
+                         int iYOffset);
+    void drawRubberBand(QPainter* pBg);
+    void syncNotesToLaw();
+    void recreateNotesFromLaw();
+    // The windows are the sub-window's children but read our records.
+    void deleteNoteWidgets();
+
+public slots:
+    void onCommentAdd();
+    void onFinishAddComment();
+    void onFinishAddCommentText(LPCOMMENT_INFO pCmt, QRect rect, int iCmtIdx);
+    void onFinishAddCommentPic(LPCOMMENT_INFO pCmt, QRect rect, int iCmtIdx);
+    void onReloadUserCommentMenu();
+    void onCreateCommentColorSelector(QMenu* pMenu, int iIndex);
+    void onCommentShowHide();
+    void onCommentColorChange(QAction* pAction);
+    void onCommentGoto();
+    void onCommentDelete();
+    void onDelUserComment(QWidget* pWidget);
+    void onDelAllUserComment();
+
+private:
+    WaveformArea* m_pView;
+    // Slot i of both belongs to note i.
+    cNoteList m_notes;
+    LaUserComment* pNoteWidget[kMaxNotes] = {};
+    QStringList m_noteWarnings;
+    void connectNoteWidget(LaUserComment* w);
+    // The note's widget placed on the sub-window at rect: a text or a picture.
+    void addNoteWidget(LPCOMMENT_INFO pCmt, const QRect& rect, int iCmtIdx, bool picture);
+};
