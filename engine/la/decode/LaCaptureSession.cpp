@@ -83,20 +83,23 @@ bool LaCaptureSession::activityRecords(qint64 i, quint8* pOr, quint8* pAnd) cons
     return true;
 }
 
-bool LaCaptureSession::activityAnyHigh(qint64 i, int iBit) const {
-    const quint64 bits = quint64(m_pActivity->recordWidth) * 8;
+namespace {
+// Bit iBit of activity record i in one of the store's two lists.
+bool activityBit(const cSampleOverview& store, const vQListBase<unsigned char>* list, qint64 i, int iBit) {
+    const quint64 bits = quint64(store.recordWidth) * 8;
     if (iBit < 0 || quint64(iBit) >= bits)
         return false;
-    const unsigned char* b = m_pActivity->orValues->constAt((bits * quint64(i) + quint64(iBit)) / 8);
+    const unsigned char* b = list->constAt((bits * quint64(i) + quint64(iBit)) / 8);
     return b && (*b >> (iBit % 8)) & 1;
+}
+} // namespace
+
+bool LaCaptureSession::activityAnyHigh(qint64 i, int iBit) const {
+    return activityBit(*m_pActivity, m_pActivity->orValues, i, iBit);
 }
 
 bool LaCaptureSession::activityAllHigh(qint64 i, int iBit) const {
-    const quint64 bits = quint64(m_pActivity->recordWidth) * 8;
-    if (iBit < 0 || quint64(iBit) >= bits)
-        return false;
-    const unsigned char* b = m_pActivity->andValues->constAt((bits * quint64(i) + quint64(iBit)) / 8);
-    return b && (*b >> (iBit % 8)) & 1;
+    return activityBit(*m_pActivity, m_pActivity->andValues, i, iBit);
 }
 
 void LaCaptureSession::clearSamples() {
