@@ -260,12 +260,12 @@ void setControl(QWidget* editor, const char* name, const char* text) {
         FAIL() << name << " is no control";
 }
 
-// The rows the main table shows whose cells read as `spec` says: "Column=text"
+// The rows the main table shows whose cells read as `pattern` says: "Column=text"
 // pairs joined by '|', each cell compared without its surrounding blanks.
-int rowsReading(PASubWindow* w, const char* spec) {
+int rowsReading(PASubWindow* w, const char* pattern) {
     const QAbstractItemModel* m = w->tableView(0)->model();
     QList<QPair<int, QString>> wanted;
-    for (const QString& pair : QString::fromUtf8(spec).split(QLatin1Char('|'))) {
+    for (const QString& pair : QString::fromUtf8(pattern).split(QLatin1Char('|'))) {
         const int eq = pair.indexOf(QLatin1Char('='));
         int column = -1;
         for (int c = 0; c < m->columnCount() && column < 0; ++c)
