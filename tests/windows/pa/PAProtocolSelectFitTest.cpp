@@ -39,24 +39,9 @@ const struct {
     {"DP AUX", "ckDeatil"},
 };
 
-// Still asking for more room than their fixed-size groups give them.
-const struct {
-    const char* page;
-    const char* object;
-} kNotYetFitted[] = {
-    // The code-group boxes need about 560 px beside the error and event
-    // groups, more than the 521 px trigger group of the form gives them.
-    {"10BASE-T1S", "gbKCode/*"},
-};
-
 bool fitFormFixed(const QString& page, const QWidget* w) {
     for (const auto& f : kFormFixedRects)
         if ((!f.page || page == QLatin1String(f.page)) && w->objectName() == QLatin1String(f.object))
-            return true;
-    const QString inParent = w->parentWidget()->objectName() + QLatin1String("/*");
-    for (const auto& f : kNotYetFitted)
-        if (page == QLatin1String(f.page) &&
-            (w->objectName() == QLatin1String(f.object) || inParent == QLatin1String(f.object)))
             return true;
     return false;
 }

@@ -25,6 +25,9 @@ namespace {
 constexpr int kBlobBuffer = 40960;
 constexpr quint32 kSelectCode = 0x0110041A;
 constexpr int kNoDevice = 32;
+// The page area is 60 px wider than the 711 px its pages are laid out for:
+// the 10BASE-T1S trigger group needs that much beyond them for its texts.
+constexpr int kPageAreaExtra = 60;
 
 QPushButton* makeButton(QWidget* parent, const char* name, int x, const char* icon) {
     auto* b = paNamedChild<QPushButton>(parent, name, {x, 640, 93, 31});
@@ -38,19 +41,19 @@ PAProtocolDlg::PAProtocolDlg(PAProtocolDlgHost* window)
     : QDialog(window ? window->hostWidget() : nullptr), m_window(window) {
     initMainIconResources();
     setObjectName("PAProtocolDlg");
-    setFixedSize(942, 680);
+    setFixedSize(942 + kPageAreaExtra, 680);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setFont(QFont("Arial", 10));
     protocolList = paNamedChild<QListWidget>(this, "protocolList", {10, 10, 201, 621});
     protocolList->setFont(QFont("Arial", 10));
-    gridLayoutWidget = paNamedChild<QWidget>(this, "gridLayoutWidget", {220, 10, 711, 621});
+    gridLayoutWidget = paNamedChild<QWidget>(this, "gridLayoutWidget", {220, 10, 711 + kPageAreaExtra, 621});
     gridLayout = paNamedChild<QGridLayout>(gridLayoutWidget, "gridLayout");
     gridLayout->setContentsMargins(0, 0, 0, 0);
     defaultButton = makeButton(this, "defaultButton", 220, nullptr);
     defaultButton->setFont(QFont("Arial", 10, QFont::Normal));
-    applyButton = makeButton(this, "applyButton", 580, nullptr);
-    okButton = makeButton(this, "okButton", 700, ":/icon/res/VAV_BTN_OK.png");
-    cancelButton = makeButton(this, "cancelButton", 800, ":/icon/res/VAV_BTN_CANCEL.png");
+    applyButton = makeButton(this, "applyButton", 580 + kPageAreaExtra, nullptr);
+    okButton = makeButton(this, "okButton", 700 + kPageAreaExtra, ":/icon/res/VAV_BTN_OK.png");
+    cancelButton = makeButton(this, "cancelButton", 800 + kPageAreaExtra, ":/icon/res/VAV_BTN_CANCEL.png");
     setWindowTitle(tr("Protocol Select"));
     defaultButton->setText(tr("Default"));
     applyButton->setText(tr("Apply"));

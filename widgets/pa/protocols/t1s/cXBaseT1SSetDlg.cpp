@@ -8,6 +8,7 @@
 #include "ui_cXBaseT1SSetDlg.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QIcon>
 #include <cstring>
 
@@ -48,6 +49,10 @@ int preambleShown(qint32 stored, int built) {
 cXBaseT1SSetDlg::cXBaseT1SSetDlg(cXBaseT1SParam* param, QWidget* parent)
     : cPASetPage(param, parent, kPortOption) {
     m_ui->setupUi(this);
+    // The form's 521 px do not hold the three columns' texts: the group grows
+    // to the right by what they ask (the settings dialog leaves the room).
+    QGroupBox* trigger = m_ui->gbTriggerSettings;
+    trigger->resize(qMax(trigger->width(), trigger->minimumSizeHint().width()), trigger->height());
     initPASettingIconResources();
     m_ui->btnEventTrig->setIcon(QIcon(QStringLiteral(":/image/res/VAV_BN_ADV.png")));
     // No bit of the settings and no input of the set-up stands for it.
