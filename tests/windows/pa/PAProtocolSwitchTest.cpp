@@ -700,12 +700,8 @@ TEST_F(PAProtocolSwitch, EveryProtocolCapturesFiltersSavesAndOpensAgain) {
             ASSERT_TRUE(pump(loaded, [&] { return hidingDone(loaded); }));
         const std::vector<std::string> after = cells(loaded);
         EXPECT_EQ(after.size(), before.size());
-        // BiSS-C keeps its Information column as codes, in the file too: the
-        // start and stop rows' texts in it do not survive a save (left open).
-        const size_t columns = size_t(loaded->tableView(0)->model()->columnCount());
-        const bool infoTextsStored = name != "BiSS-C";
         for (size_t i = 0; i < after.size() && i < before.size(); ++i)
-            if (after[i] != before[i] && (infoTextsStored || (i >= columns && i + columns < before.size()))) {
+            if (after[i] != before[i]) {
                 ADD_FAILURE() << "saved " << before[i] << " opened " << after[i];
                 break;
             }

@@ -15,9 +15,8 @@ const char* bisscErrorName(int code) {
     return code >= 0 && code < 5 ? kErrorNames[code] : nullptr;
 }
 
-QString bisscinfo::text(quint32 code) {
-    char buf[80];
-    char* p = buf;
+char* bisscinfo::writeText(char* out, quint32 code) {
+    char* p = out;
     if (code & (kIdl8 | kIdl9)) {
         p = pacell::putText(p, "IDL = ");
         p = pacell::putHex(p, code & kIdlMask, (code & kIdl9) ? 3 : 2);
@@ -32,11 +31,9 @@ QString bisscinfo::text(quint32 code) {
         p = pacell::putHex(p, (code >> kIdaShift) & 0xFF, 2);
         *p++ = ';';
     }
-    return QString::fromLatin1(buf, int(p - buf));
+    return p;
 }
 
 QString bisscRecordTypeName(int code) {
-    if (bisscinfo::isInfo(code))
-        return bisscinfo::text(quint32(code));
     return QString::fromLatin1(bisscTypeName(code));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The texts of BiSS-C records: the status names of the Status cell, the
-// device error names of the Error cell, and the Information text, which a
-// record keeps as a code (IDL, command kind, IDA) until it is shown.
+// device error names of the Error cell, and the Information text, which the
+// decoder gathers as a code (IDL, command kind, IDA) while a frame lasts.
 #include <QString>
 #include <QtGlobal>
 
@@ -11,10 +11,9 @@ const char* bisscTypeName(int code);
 // The error text of device error code 0..4 (0 the empty text); null for 5-7.
 const char* bisscErrorName(int code);
 
-// The Information code of a record: bit 30 tells it from a status code;
-// the IDL (8 or 9 bits, or none), the command kind and the IDA beside it.
+// The Information code of a frame: the IDL (8 or 9 bits, or none), the
+// command kind and the IDA beside it.
 namespace bisscinfo {
-constexpr quint32 kMarker = 0x40000000u;
 constexpr quint32 kIdlMask = 0x1FFu;
 constexpr quint32 kIdl8 = 1u << 9;
 constexpr quint32 kIdl9 = 1u << 10;
@@ -23,14 +22,15 @@ constexpr quint32 kAddressed = 1u << 12;
 constexpr quint32 kHasIda = 1u << 13;
 constexpr int kIdaShift = 16; // 8 bits
 
-constexpr bool isInfo(int code) {
-    return (quint32(code) & kMarker) != 0;
-}
 // "IDL = %02X;" or "IDL = %03X;", " Broadcast Command; ", " Addressed
-// Command; " and "IDA = %02X;", in the order the frame brought them.
-QString text(quint32 code);
+// Command; " and "IDA = %02X;", in the order the frame brought them, written
+// at out (room for kTextRoom characters); the end of what was written.
+constexpr int kTextRoom = 64;
+char* writeText(char* out, quint32 code);
+// What the filter looks for in an Information text.
+constexpr char kAddressedWord[] = "Addressed";
+constexpr char kBroadcastWord[] = "Broadcast";
 } // namespace bisscinfo
 
-// GetRecordTypeName of the row: the status text of a Status cell, the
-// Information text of an Information cell.
+// GetRecordTypeName of the row: the status text of a Status cell.
 QString bisscRecordTypeName(int code);

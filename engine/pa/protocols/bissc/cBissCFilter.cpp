@@ -4,7 +4,10 @@
 #include "engine/pa/protocols/bissc/BissCNames.h"
 #include "engine/pa/protocols/bissc/cPABissC_FWData.h"
 
+#include <QByteArray>
+
 #include <algorithm>
+#include <cstring>
 
 cBissCFilter::cBissCFilter(PAProtocolInstance* instance, cPABissC_FWData* decoder)
     : cDecoderListFilterOf(instance, decoder) {}
@@ -30,9 +33,16 @@ bool cBissCFilter::matchRecord(const PAReportRecord& record) const {
             (f.hideNonImplement == 3 && status == 3))
             return false;
     }
-    const quint32 info = c.isNull(kBissCCellInfo) ? 0 : quint32(c.toInt(kBissCCellInfo));
-    if ((f.hideAddressedCmd == 1 && (info & bisscinfo::kAddressed)) ||
-        (f.hideBroadcastCmd == 1 && (info & bisscinfo::kBroadcast)))
-        return false;
-    return true;
+    if (f.hideAddressedCmd != 1 && f.hideBroadcastCmd != 1)
+        return true;
+    // The command kind is in the Information text only, as a reopened
+    // capture has it.
+    int n = 0;
+    QByteArray keep;
+    const char* text = c.textOf(kBissCCellInfo, &n, &keep);
+    const auto holds = [text, n](const char* word) {
+        return std::search(text, text + n, word, word + std::strlen(word)) != text + n;
+    };
+    return !((f.hideAddressedCmd == 1 && holds(bisscinfo::kAddressedWord)) ||
+             (f.hideBroadcastCmd == 1 && holds(bisscinfo::kBroadcastWord)));
 }

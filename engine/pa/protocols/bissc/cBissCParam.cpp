@@ -6,9 +6,8 @@
 #include <cstring>
 
 namespace {
-// format, value type, name, width, stretch. The Information cell keeps the
-// frame's IDL, command kind and IDA as one code that the row's type names
-// turn into text when it is shown.
+// format, value type, name, width, stretch. Information is a text column, so
+// that the start, stop and lost-data rows' texts in it are stored as such.
 const PAColumnInfo kColumns[] = {
     kPATimestampColumn,
     {6, 3, "CTS", 80, false},
@@ -17,7 +16,7 @@ const PAColumnInfo kColumns[] = {
     {10, 9, "Status", 130, false},
     {3, 4, "Data", 230, true},
     {2, 1, "Error", 100, false},
-    {10, 11, "Information", 300, false},
+    {2, 1, "Information", 300, false},
     {},
 };
 

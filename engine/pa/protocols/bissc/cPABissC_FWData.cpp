@@ -270,8 +270,11 @@ void cPABissC_FWData::emitRecord() {
     m_dataCount = 0;
     const char* error = bisscErrorName(m_errorCode);
     c.setLatin1(kBissCCellError, error, int(std::strlen(error)));
-    if (m_info)
-        c.setInt(kBissCCellInfo, int(m_info | bisscinfo::kMarker));
+    if (m_info) {
+        char info[bisscinfo::kTextRoom];
+        const char* end = bisscinfo::writeText(info, m_info);
+        c.setLatin1(kBissCCellInfo, info, int(end - info));
+    }
     appendMainRecord(r);
     m_stat->statRecordNumber = int(mainRecordCount());
 }

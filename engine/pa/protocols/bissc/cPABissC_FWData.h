@@ -20,7 +20,7 @@ enum BissCCell {
     kBissCCellStatus = 3,  // 0..3, named by bisscTypeName
     kBissCCellData = 4,    // data bytes with their marks (raw-data pair)
     kBissCCellError = 5,
-    kBissCCellInfo = 6, // bisscinfo code
+    kBissCCellInfo = 6, // text, from the frame's bisscinfo code
 };
 
 class cPABissC_FWData : public cPAFWData {

@@ -75,7 +75,7 @@ std::string describeRecord(const PAReportRecord& r) {
     line += " data=" + raw.mid(1, n).toHex(' ').toUpper();
     line += " err=\"" + c.value(kBissCCellError).toString().toLatin1() + "\" info=";
     line += c.isNull(kBissCCellInfo) ? QByteArray("-")
-                                     : "\"" + bisscRecordTypeName(c.toInt(kBissCCellInfo)).toLatin1() + "\"";
+                                     : "\"" + c.value(kBissCCellInfo).toString().toLatin1() + "\"";
     line += " kind=" + QByteArray::number(r.kind);
     return line.toStdString();
 }
@@ -413,6 +413,13 @@ TEST(BissCRow, CreateInstanceTypeNamesAndSlots) {
                  row->GetWindowMenuText || row->HandleDetailLink || row->CreateRuntimeWidget);
     ASSERT_TRUE(instance.mainColumns);
     EXPECT_EQ(8, instance.mainColumns->count());
+    // Format and value type decide how a capture file stores each cell: the
+    // Error and Information columns hold text.
+    const int kinds[8][2] = {{1, 2}, {6, 3}, {6, 3}, {6, 3}, {10, 9}, {3, 4}, {2, 1}, {2, 1}};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(kinds[i][0], instance.mainColumns->entryFormat(i)) << i;
+        EXPECT_EQ(kinds[i][1], instance.mainColumns->entryValueType(i)) << i;
+    }
     const int order[7] = {6, 0, 1, 2, 3, 4, 5};
     EXPECT_EQ(0, std::memcmp(order, instance.mainColumnOrder, sizeof order));
     const auto* data = static_cast<const qint32*>(instance.paramData());
