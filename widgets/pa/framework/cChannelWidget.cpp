@@ -198,6 +198,7 @@ void cChannelWidget::setupChannels(int channelCount, int rowCount, int portKind,
     }
     m_ExtnedPort_Btn->setChecked(extSelected);
     m_LA_Port_Btn->setChecked(!extSelected);
+    layPortColumn();
     connect(this, &cChannelWidget::sig_ResetDetect, this, &cChannelWidget::on_ThresChange,
             Qt::QueuedConnection);
     on_ThresChange();
@@ -205,8 +206,31 @@ void cChannelWidget::setupChannels(int channelCount, int rowCount, int portKind,
 
 void cChannelWidget::setExtPortName(const QString& text, bool keep, bool isI2C) {
     m_ExtnedPort_Btn->setText(text);
+    layPortColumn();
     m_keepThresholdOnExtPort = keep;
     m_extPortIsI2C = isI2C;
+}
+
+// A port text longer than the port buttons' width ("10BASE-T1S port",
+// "RS485 Tx Port") widens its button, and the connector picture and the
+// detection column beside it move right by as much. The LA button, which
+// places the rows, stays.
+void cChannelWidget::layPortColumn() {
+    constexpr int kButtonWidth = 95;
+    const int need = m_portKind != 0 ? m_ExtnedPort_Btn->sizeHint().width() : 0;
+    const int shift = qMax(0, need - kButtonWidth);
+    m_ExtnedPort_Btn->resize(kButtonWidth + shift, m_ExtnedPort_Btn->height());
+    const int by = shift - m_portColumnShift;
+    if (by == 0)
+        return;
+    for (QWidget* w : {static_cast<QWidget*>(m_ConnectorObj), static_cast<QWidget*>(m_DataRateName),
+                       static_cast<QWidget*>(m_DataRateEdit), static_cast<QWidget*>(m_DataRateNameUnit),
+                       static_cast<QWidget*>(m_DataRateCombo), static_cast<QWidget*>(line),
+                       static_cast<QWidget*>(m_ChName), static_cast<QWidget*>(m_Freq),
+                       static_cast<QWidget*>(m_GetBitrateBtn), static_cast<QWidget*>(m_DetectDataRateWft),
+                       static_cast<QWidget*>(m_Version)})
+        w->move(w->x() + by, w->y());
+    m_portColumnShift = shift;
 }
 
 void cChannelWidget::setVersionText(const QString& text) {

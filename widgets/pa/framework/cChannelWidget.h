@@ -108,6 +108,7 @@ protected:
 
 private:
     void retranslate();
+    void layPortColumn();
     void startOnSelection();
     int extChannel() const;
     int extPinCode() const;
@@ -116,6 +117,8 @@ private:
     int m_optionalRowCount = 0;
     int m_portKind = 0;
     bool m_compact = false;
+    // How far the controls right of the port buttons moved for a long port text.
+    int m_portColumnShift = 0;
     cPortPicture* m_picture = nullptr;
     cThresWidget* m_thres = nullptr;
     QTimer* m_timer = nullptr;
