@@ -67,6 +67,9 @@
 #include "engine/triggers/usb11/USB11_ClauseStruct.h"
 #include "engine/triggers/usb11/USB11_TrigObj.h"
 #include "widgets/triggers/usb11/USB11_Trigger.h"
+#include "engine/triggers/t1s/XBaseT1S_ClauseStruct.h"
+#include "engine/triggers/t1s/XBaseT1S_TrigObj.h"
+#include "widgets/triggers/t1s/XBaseT1S_Trigger.h"
 #include "widgets/la/capture/LaTrigWidth.h"
 
 #include <gtest/gtest.h>
@@ -1741,6 +1744,114 @@ TEST(TriggerSceneCapture, BuiltInSceneFiresAProtocolTriggerOfEachBus) {
     }
     for (int type : {8, 9, 14, 15})
         registerClauseTriggerEditor(type, nullptr);
+}
+
+// ---- 10BASE-T1S (t1s.vcd: the line on channel 0, DME at 12.5 Mbd) ----
+
+// A BEACON run; an LLDP frame after four SYNCs ending in ESD/HB and ESDOK; an
+// IPv4 frame from 192.168.1.10 to 192.168.1.20 ending in ESDOK alone (BRS);
+// an ARP broadcast after eight SYNCs with a wrong FCS and ESDERR; a runt of
+// 16 bytes and a nibble ending in ESDJAB; a commit with a group of no
+// meaning. Windows: a frame from its first SYNC to the end of its first
+// delimiter group, an event the last bit of its code group.
+constexpr qint64 kT1SPeriod = 188800;
+
+// The dialog's defaults at the test's rate: preamble 6 ~ 1, 20 ns and 60 ns.
+void t1sDefaults(XBaseT1S_ClauseStruct& m) {
+    m.preamble = XBaseT1S_ClauseStruct::kDefaultPreamble;
+    m.setPositionsNs(20, 60, 100000000);
+}
+
+void t1sBytes(quint8* value, quint8* mask, std::vector<quint8> bytes) {
+    for (size_t k = 0; k < bytes.size(); ++k) {
+        value[k] = bytes[k];
+        mask[k] = 0xFF;
+    }
+}
+
+TEST(TriggerSceneCapture, XBaseT1SFramesFireWhereTheyEnd) {
+    XBaseT1S_Trigger::install();
+    using M = XBaseT1S_ClauseStruct;
+    using O = XBaseT1S_TrigObj;
+    const auto event = [](quint32 flags) {
+        return [flags](M& m) {
+            t1sDefaults(m);
+            m.eventFlags = flags;
+        };
+    };
+    const auto frame = [](std::function<void(O*)> set) {
+        return [set](M& m) {
+            t1sDefaults(m);
+            set(m.condition(0));
+        };
+    };
+    const std::vector<Case<M>> cases = {
+        {"any frame: the LLDP one", frame([](O*) {}), 12800, 66400},
+        {"source 02-00-5E-00-00-02", frame([](O* c) {
+             t1sBytes(c->ucSA, c->ucSAMask, {2, 0, 0x5E, 0, 0, 2});
+         }),
+         68800, 122000},
+        {"Ethertype 0806h", frame([](O* c) {
+             t1sBytes(c->ucEthType, c->ucEthTypeMask, {0x08, 0x06});
+         }),
+         124000, 164800},
+        {"IPv4 from 192.168.1.10 to 192.168.1.20", frame([](O* c) {
+             c->ucDataType = O::DataIPv4;
+             c->fOffsetEn = true;
+             c->usOffset = O::kIPv4AddressOffset;
+             t1sBytes(c->ucData, c->ucDataMask, {192, 168, 1, 10, 192, 168, 1, 20});
+         }),
+         68800, 122000},
+        {"data 43h 46h anywhere: the ARP payload", frame([](O* c) {
+             t1sBytes(c->ucData, c->ucDataMask, {0x43, 0x46});
+         }),
+         124000, 164800},
+        {"data CDh at offset 1: the runt", frame([](O* c) {
+             c->fOffsetEn = true;
+             c->usOffset = 1;
+             t1sBytes(c->ucData, c->ucDataMask, {0xCD});
+         }),
+         166800, 181600},
+        {"BEACON", event(M::Beacon), 10320, 10400},
+        {"COMMIT_SYNC", event(M::CommitSync), 13120, 13200},
+        {"SSD", event(M::SSD), 14720, 14800},
+        {"start of frame: the first byte", event(M::StartOfFrame), 15520, 15600},
+        {"end of frame", event(M::EndOfFrame), 66320, 66400},
+        {"ESD HB", event(M::EsdHb), 66320, 66400},
+        {"ESD OK: the R after the T", event(M::EsdOk), 66720, 66800},
+        {"ESD BRS: the R alone", event(M::EsdBrs), 121920, 122000},
+        {"ESD ERR", event(M::EsdErr), 164720, 164800},
+        {"ESD JAB", event(M::EsdJab), 181520, 181600},
+        {"FCS error: the ARP frame", event(M::FcsError), 164720, 164800},
+        {"frame error: the runt", event(M::FrameError), 181520, 181600},
+        {"preamble error: eight SYNCs", event(M::PreambleError), 127520, 127600},
+        {"symbol error: 00000", event(M::SymbolError), 184720, 184800},
+        {"ARP, then LLDP: the next period's",
+         [](M& m) {
+             t1sDefaults(m);
+             t1sBytes(m.condition(0)->ucEthType, m.condition(0)->ucEthTypeMask, {0x08, 0x06});
+             t1sBytes(m.condition(1)->ucDA, m.condition(1)->ucDAMask, {0x01, 0x80, 0xC2, 0x00, 0x00, 0x0E});
+             sequence(m);
+         },
+         kT1SPeriod + 12800, kT1SPeriod + 66400},
+        {"any frame, three times: the ARP one",
+         [](M& m) {
+             t1sDefaults(m);
+             counted(m, 2);
+         },
+         124000, 164800},
+        {"reference points at 10 ns and 30 ns: every bit reads 0, no frame",
+         [](M& m) {
+             t1sDefaults(m);
+             m.setPositionsNs(10, 30, 100000000);
+         },
+         kNever, kNever},
+        {"destination 01-02-03-04-05-06 is not on the bus", frame([](O* c) {
+             t1sBytes(c->ucDA, c->ucDAMask, {1, 2, 3, 4, 5, 6});
+         }),
+         kNever, kNever},
+    };
+    runTable<M>(kT1STriggerType, 1, "t1s.vcd", cases, &XBaseT1S_TrigObj::setEditorFactory);
 }
 
 } // namespace
