@@ -788,16 +788,19 @@ TEST(TriggerSceneCapture, CANConditionsFireOnTheirFrame) {
 // frame to the end of its data field, the CRC error to the end of its CRC.
 constexpr qint64 kCanFdPeriod = 507500;
 
+// CAN FD at 500 kbit/s and 2 Mbit/s, the sample point at 80 %.
+void canFd(CAN_ClauseStruct& m, bool iso = true) {
+    m.fCanFd = true;
+    m.nominalBitRate = 500000;
+    m.dataBitRate = 2000000;
+    m.samplePoint = 80;
+    m.fIsoCrc = iso;
+}
+
 TEST(TriggerSceneCapture, CANFDFramesFireOnTheirDataAndCrc) {
     CAN_Trigger::install();
     using M = CAN_ClauseStruct;
-    const auto fd = [](M& m, bool iso = true) {
-        m.fCanFd = true;
-        m.nominalBitRate = 500000;
-        m.dataBitRate = 2000000;
-        m.samplePoint = 80;
-        m.fIsoCrc = iso;
-    };
+    const auto fd = [](M& m, bool iso = true) { canFd(m, iso); };
     const std::vector<Case<M>> cases = {
         {"2A1h with 1Bh at offset 11",
          [&](M& m) {
@@ -1852,6 +1855,62 @@ TEST(TriggerSceneCapture, XBaseT1SFramesFireWhereTheyEnd) {
          kNever, kNever},
     };
     runTable<M>(kT1STriggerType, 1, "t1s.vcd", cases, &XBaseT1S_TrigObj::setEditorFactory);
+}
+
+// ---- CAN overload frames and the ESI bit (can_overload.vcd: five lines at
+// 500 kbit/s) ----
+
+// 123h with 11h on 0-3: on 0 an overload frame in the first bit of the
+// intermission, on 1 in its second, on 2 from a dominant last bit of the end
+// of frame; on 3 456h with 22h from the third bit of the intermission; on 4
+// a CAN FD frame at 2 Mbit/s with its ESI bit recessive, 2B0h with 5Ah A5h
+// 3Ch. Windows: from the start of frame to the end of its data field, an
+// overload frame where its flag starts (on 2 the last bit of the end of
+// frame).
+TEST(TriggerSceneCapture, CANOverloadFramesAndTheESIBit) {
+    CAN_Trigger::install();
+    using M = CAN_ClauseStruct;
+    const auto overloadOn = [](int channel) {
+        return [channel](M& m) {
+            m.setChannel(0, channel);
+            m.eventFlags = M::OverloadFrame;
+        };
+    };
+    const auto esi = [](M& m) {
+        m.setChannel(0, 4);
+        canFd(m);
+    };
+    const std::vector<Case<M>> cases = {
+        {"overload frame in the first bit of the intermission", overloadOn(0), 116000, 116000},
+        {"overload frame in its second bit", overloadOn(1), 118000, 118000},
+        {"overload frame from a dominant last bit of the end of frame", overloadOn(2), 114000, 116000},
+        {"a start of frame in the third bit is no overload frame", overloadOn(3), kNever, kNever},
+        {"123h, then 456h from the third bit of the intermission",
+         [](M& m) {
+             m.setChannel(0, 3);
+             canCondition(m, CAN_TrigObj::Mode11BitId, 0x123);
+             m.condition(1)->mode = CAN_TrigObj::Mode11BitIdData;
+             m.condition(1)->idValue = 0x456;
+             m.condition(1)->idMask = 0x7FF;
+             m.condition(1)->dataValue[0] = 0x22;
+             m.condition(1)->dataMask[0] = 0xFF;
+             sequence(m);
+         },
+         120000, 176000},
+        {"ESI recessive: 2B0h with A5h at offset 1",
+         [&](M& m) {
+             esi(m);
+             canCondition(m, CAN_TrigObj::Mode11BitIdData, 0x2B0, {0xA5}, 1);
+         },
+         10000, 60200},
+        {"ESI recessive: no CRC error",
+         [&](M& m) {
+             esi(m);
+             m.eventFlags = M::CrcError;
+         },
+         kNever, kNever},
+    };
+    runTable<M>(8, 1, "can_overload.vcd", cases, &CAN_TrigObj::setEditorFactory);
 }
 
 } // namespace
