@@ -1913,4 +1913,39 @@ TEST(TriggerSceneCapture, CANOverloadFramesAndTheESIBit) {
     runTable<M>(8, 1, "can_overload.vcd", cases, &CAN_TrigObj::setEditorFactory);
 }
 
+// ---- DP AUX replies to I2C-over-AUX requests (dpaux_i2c.vcd: channel 0
+// at 1 Mbit/s) ----
+
+// A native read at 00000h answered AUX ACK with 12h, an I2C-over-AUX read
+// from 50h answered I2C ACK with 5Ah. Windows: from the precharge to the end
+// of the STOP.
+constexpr qint64 kDpAuxI2cPeriod = 1060000;
+
+TEST(TriggerSceneCapture, DPAUXI2CReplyFlagTakesRepliesToI2CRequests) {
+    DP_AUX_Trigger::install();
+    using M = DP_AUX_ClauseStruct;
+    // An ACK reply (the code under F0h) with the data byte under FFh.
+    const auto ack = [](M& m, bool i2c, std::vector<quint8> bytes) {
+        dpAuxBytes(m, 0, true, bytes);
+        m.condition(0)->mask[0] = 0xF0;
+        m.condition(0)->i2cReply = i2c;
+    };
+    const std::vector<Case<M>> cases = {
+        {"I2C ACK: the reply to the I2C read", [&](M& m) { ack(m, true, {0x00}); }, 708000, 760000},
+        {"AUX ACK: any reply, the native one first", [&](M& m) { ack(m, false, {0x00}); }, 188000, 240000},
+        {"I2C ACK, twice: the next period's",
+         [&](M& m) {
+             ack(m, true, {0x00});
+             counted(m, 1);
+         },
+         kDpAuxI2cPeriod + 708000, kDpAuxI2cPeriod + 760000},
+        {"I2C ACK with 12h: that reply answers a native read",
+         [&](M& m) {
+             ack(m, true, {0x00, 0x12});
+         },
+         kNever, kNever},
+    };
+    runTable<M>(34, 1, "dpaux_i2c.vcd", cases, &DP_AUX_TrigObj::setEditorFactory);
+}
+
 } // namespace
