@@ -1857,6 +1857,19 @@ TEST(TriggerSceneCapture, XBaseT1SFramesFireWhereTheyEnd) {
     runTable<M>(kT1STriggerType, 1, "t1s.vcd", cases, &XBaseT1S_TrigObj::setEditorFactory);
 }
 
+// The dialog's defaults as the capture controller applies them for menu code
+// 48 (LA channel 0, any frame): the first frame.
+TEST(TriggerSceneCapture, XBaseT1SDialogDefaultsFireOnTheFirstFrame) {
+    XBaseT1S_Trigger::install();
+    ctk::SimCapture s;
+    ASSERT_TRUE(s.connect());
+    SceneRun run(s);
+    s.capture.on_TriggerSetting(kT1STriggerType);
+    ASSERT_EQ(s.sim.lastCommand(1).size(), kT1SCommandSize);
+    expectTrigger(run.run("t1s.vcd"), 12800, 66400);
+    registerClauseTriggerEditor(kT1STriggerType, nullptr);
+}
+
 // ---- CAN overload frames and the ESI bit (can_overload.vcd: five lines at
 // 500 kbit/s) ----
 
