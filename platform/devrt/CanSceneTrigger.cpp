@@ -5,7 +5,11 @@
 // from an offset), and the frame events and errors of the settings. A CAN FD
 // frame (FDF recessive) runs its data phase at the command's data bit time
 // from the BRS bit's sample point to the CRC delimiter's, and ends in the
-// stuff count (with the ISO CRC) and CRC17 or CRC21 under fixed stuff bits.
+// stuff count (with the ISO CRC) and CRC17 or CRC21 under fixed stuff bits;
+// its ESI bit, read in its place after the BRS, takes either level. Between
+// frames an overload frame shows as a dominant last bit of the end of frame
+// or a dominant edge in the first two bits of the intermission; another may
+// follow its delimiter.
 #include "SceneTrigger.h"
 #include "SimScene.h"
 
@@ -20,13 +24,15 @@ constexpr int kConditions = 120;
 constexpr int kRecord = 27;
 // Simple events: settings byte 0 as it stands, the error bits of byte 1
 // moved up by 8.
-constexpr uint32_t kError = 1u << 1, kRemote = 1u << 2, kData = 1u << 3, kEnd = 1u << 4, kStart = 1u << 5;
+constexpr uint32_t kOverload = 1u << 0, kError = 1u << 1, kRemote = 1u << 2, kData = 1u << 3, kEnd = 1u << 4,
+                   kStart = 1u << 5;
 constexpr uint32_t kAckError = 1u << 9, kCrcError = 1u << 10;
 constexpr uint8_t kIsoCrc = 0x40;
 // The longest CAN FD frame: 29-bit header, 64 data bytes, their stuff bits.
 constexpr int kMaxBits = 640;
 constexpr int kMaxRaw = 800;
 constexpr int kFdLengths[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 12, 16, 20, 24, 32, 48, 64};
+constexpr uint64_t kNoTime = UINT64_MAX;
 
 // The CRC of n bits under a polynomial of `width` bits, from `init`.
 uint32_t crcOf(const uint8_t* bits, int n, uint32_t poly, int width, uint32_t init) {
@@ -70,10 +76,17 @@ protected:
         if (level == m_level)
             return;
         m_level = level;
-        if (level != 0)
+        if (level != 0) {
+            // An overload flag ends: its delimiter, then the intermission.
+            if (m_space && m_spaceFrom == kNoTime)
+                m_spaceFrom = sample + 8 * uint64_t(m_bitTime);
+            return;
+        }
+        if (!m_inFrame && m_space && betweenFrames(sample))
             return;
         if (!m_inFrame) {
             m_inFrame = true;
+            m_space = false;
             m_raw = 0;
             m_count = 0;
             m_run = 0;
@@ -108,6 +121,31 @@ private:
         simpleEvent(at, kError);
         report(at, 0, true);
         m_inFrame = false;
+        m_space = false;
+    }
+
+    // A dominant edge after a frame's end: in the first two bits of the
+    // intermission an overload frame, in a delimiter its flag running on,
+    // from the third bit a start of frame (false). Half a bit either way.
+    bool betweenFrames(uint64_t at) {
+        if (m_spaceFrom == kNoTime)
+            return true;
+        const uint64_t half = m_bitTime / 2;
+        if (at + half < m_spaceFrom) {
+            m_spaceFrom = kNoTime;
+            return true;
+        }
+        if (at + half < m_spaceFrom + 2 * uint64_t(m_bitTime)) {
+            overload(at);
+            return true;
+        }
+        m_space = false;
+        return false;
+    }
+
+    void overload(uint64_t at) {
+        simpleEvent(at, kOverload);
+        m_spaceFrom = kNoTime; // until its flag ends
     }
 
     void bit(uint64_t at, int b) {
@@ -121,6 +159,10 @@ private:
                 simpleEvent(at, kEnd);
                 report(at, 0, true);
                 m_inFrame = false;
+                m_space = true;
+                m_spaceFrom = at + (m_bt - m_sp);
+                if (b == 0) // a dominant last bit of the end of frame
+                    overload(at);
             }
             return;
         }
@@ -281,6 +323,10 @@ private:
     uint8_t m_crcField[32] = {};
     uint8_t m_records[8][kRecord];
     bool m_started = false, m_inFrame = false;
+    // After a frame's end: where its intermission starts, kNoTime while an
+    // overload flag holds the line.
+    bool m_space = false;
+    uint64_t m_spaceFrom = kNoTime;
     int m_level = 1;
     uint64_t m_anchor = 0;
     uint32_t m_raw = 0, m_anchorBit = 0; // bits sampled in the frame, stuff bits included

@@ -6,7 +6,9 @@
 // A transaction that starts within the no-reply time-out after a request
 // ends is its reply (the sink's), any other a request (the source's). Each
 // transaction is one event where its STOP ends; the eight 42-byte records
-// compare its leading bytes under their masks.
+// compare its leading bytes under their masks, a record with the I2C-reply
+// flag only a reply to an I2C-over-AUX request (bit 7 of its first byte
+// clear).
 #include "SceneTrigger.h"
 
 #include <cstring>
@@ -23,6 +25,8 @@ constexpr int kMaxBytes = 24;
 constexpr uint32_t kNoReply = 1u << 0, kEofSink = 1u << 3, kSofSink = 1u << 4, kEofSource = 1u << 5,
                    kSofSource = 1u << 6;
 constexpr uint32_t kSimpleBits = 0x79;
+// Record byte 0: the reply answers an I2C-over-AUX request.
+constexpr uint8_t kI2cReply = 0x01;
 // Zeros before the SYNC end that make a SYNC.
 constexpr int kSyncZeros = 8;
 
@@ -132,6 +136,7 @@ private:
             if (!m_reply) {
                 m_awaiting = true;
                 m_deadline = end + m_timeout;
+                m_i2cRequest = !(m_bytes[0] & 0x80);
             }
             return;
         }
@@ -146,6 +151,8 @@ private:
     bool holds(const uint8_t* r) const {
         const int count = r[1] & 0x1F;
         if (bool(r[1] & 0x20) != m_reply || count > m_count || count > 20)
+            return false;
+        if ((r[0] & kI2cReply) && !(m_reply && m_i2cRequest))
             return false;
         for (int k = 0; k < count; ++k)
             if ((m_bytes[k] ^ r[2 + k]) & r[22 + k])
@@ -164,6 +171,7 @@ private:
     uint64_t m_half, m_timeout;
     uint8_t m_records[8][kRecord];
     bool m_started = false, m_inData = false, m_second = false, m_reply = false, m_awaiting = false;
+    bool m_i2cRequest = false; // the last request was I2C-over-AUX
     int m_level = 0, m_first = 0, m_zeros = 0, m_bit = 0, m_count = 0;
     uint64_t m_lastRise = 0, m_t0 = 0, m_deadline = 0;
     uint8_t m_bytes[kMaxBytes] = {};

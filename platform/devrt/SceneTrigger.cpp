@@ -6,7 +6,8 @@ namespace vqsim {
 
 namespace {
 
-enum class Family { I2C, SMBus, I3C, UART, Modbus, LIN, SPI, CAN, DALI, SENT, PROFIBUS, MDIO, BiSSC, USBPD, DPAUX, USB11 };
+enum class Family { I2C, SMBus, I3C, UART, Modbus, LIN, SPI, CAN, DALI, SENT, PROFIBUS, MDIO, BiSSC, USBPD, DPAUX, USB11,
+                    XBaseT1S };
 
 // The protocol commands the trigger unit evaluates: LA mode and command size.
 struct CommandKind {
@@ -24,6 +25,7 @@ const CommandKind kCommands[] = {
     {0x11003E8, 260, Family::SENT}, {112, 371, Family::PROFIBUS}, {103, 184, Family::MDIO},
     {115, 316, Family::BiSSC}, {124, 292, Family::USBPD}, {126, 456, Family::DPAUX},
     {111, 269, Family::USB11},
+    {0x1100514, 536, Family::XBaseT1S},
 };
 
 constexpr size_t kBasicProgramSize = 256;
@@ -43,6 +45,16 @@ int maskChannel(uint16_t mask) {
         if (mask & (1u << k))
             return k;
     return -1;
+}
+
+uint32_t crc32(const uint8_t* p, int n) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (int i = 0; i < n; ++i) {
+        crc ^= p[i];
+        for (int k = 0; k < 8; ++k)
+            crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return ~crc;
 }
 
 uint64_t triggerClock(uint64_t rate) {
@@ -117,6 +129,9 @@ std::unique_ptr<SceneTrigger> makeSceneTrigger(const TriggerSetup& setup) {
             break;
         case Family::DALI:
             t = makeDaliTrigger(c.data(), setup.rate);
+            break;
+        case Family::XBaseT1S:
+            t = makeXBaseT1STrigger(c.data(), setup.rate);
             break;
         }
         if (t)

@@ -149,6 +149,8 @@ inline uint32_t msbFirst(const uint8_t* bits, int n) {
         v = v << 1 | bits[k];
     return v;
 }
+// The CRC-32 of USB PD and Ethernet (reflected, from all ones, inverted).
+uint32_t crc32(const uint8_t* p, int n);
 // The channel of a header mask (its lowest bit), -1 for none.
 int maskChannel(uint16_t mask);
 // An evaluator of one line, the first of the command's header; null
@@ -178,6 +180,7 @@ std::unique_ptr<ProtocolTrigger> makeBisscTrigger(const uint8_t* command);
 std::unique_ptr<ProtocolTrigger> makeUsbPdTrigger(const uint8_t* command);
 std::unique_ptr<ProtocolTrigger> makeDpAuxTrigger(const uint8_t* command);
 std::unique_ptr<ProtocolTrigger> makeUsb11Trigger(const uint8_t* command);
+std::unique_ptr<ProtocolTrigger> makeXBaseT1STrigger(const uint8_t* command, uint64_t rate);
 std::unique_ptr<SceneTrigger> makeI2sTrigger(const uint8_t* command, uint64_t rate);
 std::unique_ptr<SceneTrigger> makeBasicTrigger(const uint8_t* program, uint64_t rate, uint32_t passCount);
 

@@ -50,16 +50,6 @@ int nibbleOf(uint8_t symbol) {
     return -1;
 }
 
-uint32_t crc32(const uint8_t* p, int n) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (int i = 0; i < n; ++i) {
-        crc ^= p[i];
-        for (int k = 0; k < 8; ++k)
-            crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
-    }
-    return ~crc;
-}
-
 class UsbPdTrigger : public ProtocolTrigger {
 public:
     UsbPdTrigger(const uint8_t* c, int channel)

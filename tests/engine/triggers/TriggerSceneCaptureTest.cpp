@@ -67,6 +67,9 @@
 #include "engine/triggers/usb11/USB11_ClauseStruct.h"
 #include "engine/triggers/usb11/USB11_TrigObj.h"
 #include "widgets/triggers/usb11/USB11_Trigger.h"
+#include "engine/triggers/t1s/XBaseT1S_ClauseStruct.h"
+#include "engine/triggers/t1s/XBaseT1S_TrigObj.h"
+#include "widgets/triggers/t1s/XBaseT1S_Trigger.h"
 #include "widgets/la/capture/LaTrigWidth.h"
 
 #include <gtest/gtest.h>
@@ -785,16 +788,19 @@ TEST(TriggerSceneCapture, CANConditionsFireOnTheirFrame) {
 // frame to the end of its data field, the CRC error to the end of its CRC.
 constexpr qint64 kCanFdPeriod = 507500;
 
+// CAN FD at 500 kbit/s and 2 Mbit/s, the sample point at 80 %.
+void canFd(CAN_ClauseStruct& m, bool iso = true) {
+    m.fCanFd = true;
+    m.nominalBitRate = 500000;
+    m.dataBitRate = 2000000;
+    m.samplePoint = 80;
+    m.fIsoCrc = iso;
+}
+
 TEST(TriggerSceneCapture, CANFDFramesFireOnTheirDataAndCrc) {
     CAN_Trigger::install();
     using M = CAN_ClauseStruct;
-    const auto fd = [](M& m, bool iso = true) {
-        m.fCanFd = true;
-        m.nominalBitRate = 500000;
-        m.dataBitRate = 2000000;
-        m.samplePoint = 80;
-        m.fIsoCrc = iso;
-    };
+    const auto fd = [](M& m, bool iso = true) { canFd(m, iso); };
     const std::vector<Case<M>> cases = {
         {"2A1h with 1Bh at offset 11",
          [&](M& m) {
@@ -1741,6 +1747,218 @@ TEST(TriggerSceneCapture, BuiltInSceneFiresAProtocolTriggerOfEachBus) {
     }
     for (int type : {8, 9, 14, 15})
         registerClauseTriggerEditor(type, nullptr);
+}
+
+// ---- 10BASE-T1S (t1s.vcd: the line on channel 0, DME at 12.5 Mbd) ----
+
+// A BEACON run; an LLDP frame after four SYNCs ending in ESD/HB and ESDOK; an
+// IPv4 frame from 192.168.1.10 to 192.168.1.20 ending in ESDOK alone (BRS);
+// an ARP broadcast after eight SYNCs with a wrong FCS and ESDERR; a runt of
+// 16 bytes and a nibble ending in ESDJAB; a commit with a group of no
+// meaning. Windows: a frame from its first SYNC to the end of its first
+// delimiter group, an event the last bit of its code group.
+constexpr qint64 kT1SPeriod = 188800;
+
+// The dialog's defaults at the test's rate: preamble 6 ~ 1, 20 ns and 60 ns.
+void t1sDefaults(XBaseT1S_ClauseStruct& m) {
+    m.preamble = XBaseT1S_ClauseStruct::kDefaultPreamble;
+    m.setPositionsNs(20, 60, 100000000);
+}
+
+void t1sBytes(quint8* value, quint8* mask, std::vector<quint8> bytes) {
+    for (size_t k = 0; k < bytes.size(); ++k) {
+        value[k] = bytes[k];
+        mask[k] = 0xFF;
+    }
+}
+
+TEST(TriggerSceneCapture, XBaseT1SFramesFireWhereTheyEnd) {
+    XBaseT1S_Trigger::install();
+    using M = XBaseT1S_ClauseStruct;
+    using O = XBaseT1S_TrigObj;
+    const auto event = [](quint32 flags) {
+        return [flags](M& m) {
+            t1sDefaults(m);
+            m.eventFlags = flags;
+        };
+    };
+    const auto frame = [](std::function<void(O*)> set) {
+        return [set](M& m) {
+            t1sDefaults(m);
+            set(m.condition(0));
+        };
+    };
+    const std::vector<Case<M>> cases = {
+        {"any frame: the LLDP one", frame([](O*) {}), 12800, 66400},
+        {"source 02-00-5E-00-00-02", frame([](O* c) {
+             t1sBytes(c->ucSA, c->ucSAMask, {2, 0, 0x5E, 0, 0, 2});
+         }),
+         68800, 122000},
+        {"Ethertype 0806h", frame([](O* c) {
+             t1sBytes(c->ucEthType, c->ucEthTypeMask, {0x08, 0x06});
+         }),
+         124000, 164800},
+        {"IPv4 from 192.168.1.10 to 192.168.1.20", frame([](O* c) {
+             c->ucDataType = O::DataIPv4;
+             c->fOffsetEn = true;
+             c->usOffset = O::kIPv4AddressOffset;
+             t1sBytes(c->ucData, c->ucDataMask, {192, 168, 1, 10, 192, 168, 1, 20});
+         }),
+         68800, 122000},
+        {"data 43h 46h anywhere: the ARP payload", frame([](O* c) {
+             t1sBytes(c->ucData, c->ucDataMask, {0x43, 0x46});
+         }),
+         124000, 164800},
+        {"data CDh at offset 1: the runt", frame([](O* c) {
+             c->fOffsetEn = true;
+             c->usOffset = 1;
+             t1sBytes(c->ucData, c->ucDataMask, {0xCD});
+         }),
+         166800, 181600},
+        {"BEACON", event(M::Beacon), 10320, 10400},
+        {"COMMIT_SYNC", event(M::CommitSync), 13120, 13200},
+        {"SSD", event(M::SSD), 14720, 14800},
+        {"start of frame: the first byte", event(M::StartOfFrame), 15520, 15600},
+        {"end of frame", event(M::EndOfFrame), 66320, 66400},
+        {"ESD HB", event(M::EsdHb), 66320, 66400},
+        {"ESD OK: the R after the T", event(M::EsdOk), 66720, 66800},
+        {"ESD BRS: the R alone", event(M::EsdBrs), 121920, 122000},
+        {"ESD ERR", event(M::EsdErr), 164720, 164800},
+        {"ESD JAB", event(M::EsdJab), 181520, 181600},
+        {"FCS error: the ARP frame", event(M::FcsError), 164720, 164800},
+        {"frame error: the runt", event(M::FrameError), 181520, 181600},
+        {"preamble error: eight SYNCs", event(M::PreambleError), 127520, 127600},
+        {"symbol error: 00000", event(M::SymbolError), 184720, 184800},
+        {"ARP, then LLDP: the next period's",
+         [](M& m) {
+             t1sDefaults(m);
+             t1sBytes(m.condition(0)->ucEthType, m.condition(0)->ucEthTypeMask, {0x08, 0x06});
+             t1sBytes(m.condition(1)->ucDA, m.condition(1)->ucDAMask, {0x01, 0x80, 0xC2, 0x00, 0x00, 0x0E});
+             sequence(m);
+         },
+         kT1SPeriod + 12800, kT1SPeriod + 66400},
+        {"any frame, three times: the ARP one",
+         [](M& m) {
+             t1sDefaults(m);
+             counted(m, 2);
+         },
+         124000, 164800},
+        {"reference points at 10 ns and 30 ns: every bit reads 0, no frame",
+         [](M& m) {
+             t1sDefaults(m);
+             m.setPositionsNs(10, 30, 100000000);
+         },
+         kNever, kNever},
+        {"destination 01-02-03-04-05-06 is not on the bus", frame([](O* c) {
+             t1sBytes(c->ucDA, c->ucDAMask, {1, 2, 3, 4, 5, 6});
+         }),
+         kNever, kNever},
+    };
+    runTable<M>(kT1STriggerType, 1, "t1s.vcd", cases, &XBaseT1S_TrigObj::setEditorFactory);
+}
+
+// The dialog's defaults as the capture controller applies them for menu code
+// 48 (LA channel 0, any frame): the first frame.
+TEST(TriggerSceneCapture, XBaseT1SDialogDefaultsFireOnTheFirstFrame) {
+    XBaseT1S_Trigger::install();
+    ctk::SimCapture s;
+    ASSERT_TRUE(s.connect());
+    SceneRun run(s);
+    s.capture.on_TriggerSetting(kT1STriggerType);
+    ASSERT_EQ(s.sim.lastCommand(1).size(), kT1SCommandSize);
+    expectTrigger(run.run("t1s.vcd"), 12800, 66400);
+    registerClauseTriggerEditor(kT1STriggerType, nullptr);
+}
+
+// ---- CAN overload frames and the ESI bit (can_overload.vcd: five lines at
+// 500 kbit/s) ----
+
+// 123h with 11h on 0-3: on 0 an overload frame in the first bit of the
+// intermission, on 1 in its second, on 2 from a dominant last bit of the end
+// of frame; on 3 456h with 22h from the third bit of the intermission; on 4
+// a CAN FD frame at 2 Mbit/s with its ESI bit recessive, 2B0h with 5Ah A5h
+// 3Ch. Windows: from the start of frame to the end of its data field, an
+// overload frame where its flag starts (on 2 the last bit of the end of
+// frame).
+TEST(TriggerSceneCapture, CANOverloadFramesAndTheESIBit) {
+    CAN_Trigger::install();
+    using M = CAN_ClauseStruct;
+    const auto overloadOn = [](int channel) {
+        return [channel](M& m) {
+            m.setChannel(0, channel);
+            m.eventFlags = M::OverloadFrame;
+        };
+    };
+    const auto esi = [](M& m) {
+        m.setChannel(0, 4);
+        canFd(m);
+    };
+    const std::vector<Case<M>> cases = {
+        {"overload frame in the first bit of the intermission", overloadOn(0), 116000, 116000},
+        {"overload frame in its second bit", overloadOn(1), 118000, 118000},
+        {"overload frame from a dominant last bit of the end of frame", overloadOn(2), 114000, 116000},
+        {"a start of frame in the third bit is no overload frame", overloadOn(3), kNever, kNever},
+        {"123h, then 456h from the third bit of the intermission",
+         [](M& m) {
+             m.setChannel(0, 3);
+             canCondition(m, CAN_TrigObj::Mode11BitId, 0x123);
+             m.condition(1)->mode = CAN_TrigObj::Mode11BitIdData;
+             m.condition(1)->idValue = 0x456;
+             m.condition(1)->idMask = 0x7FF;
+             m.condition(1)->dataValue[0] = 0x22;
+             m.condition(1)->dataMask[0] = 0xFF;
+             sequence(m);
+         },
+         120000, 176000},
+        {"ESI recessive: 2B0h with A5h at offset 1",
+         [&](M& m) {
+             esi(m);
+             canCondition(m, CAN_TrigObj::Mode11BitIdData, 0x2B0, {0xA5}, 1);
+         },
+         10000, 60200},
+        {"ESI recessive: no CRC error",
+         [&](M& m) {
+             esi(m);
+             m.eventFlags = M::CrcError;
+         },
+         kNever, kNever},
+    };
+    runTable<M>(8, 1, "can_overload.vcd", cases, &CAN_TrigObj::setEditorFactory);
+}
+
+// ---- DP AUX replies to I2C-over-AUX requests (dpaux_i2c.vcd: channel 0
+// at 1 Mbit/s) ----
+
+// A native read at 00000h answered AUX ACK with 12h, an I2C-over-AUX read
+// from 50h answered I2C ACK with 5Ah. Windows: from the precharge to the end
+// of the STOP.
+constexpr qint64 kDpAuxI2cPeriod = 1060000;
+
+TEST(TriggerSceneCapture, DPAUXI2CReplyFlagTakesRepliesToI2CRequests) {
+    DP_AUX_Trigger::install();
+    using M = DP_AUX_ClauseStruct;
+    // An ACK reply (the code under F0h) with the data byte under FFh.
+    const auto ack = [](M& m, bool i2c, std::vector<quint8> bytes) {
+        dpAuxBytes(m, 0, true, bytes);
+        m.condition(0)->mask[0] = 0xF0;
+        m.condition(0)->i2cReply = i2c;
+    };
+    const std::vector<Case<M>> cases = {
+        {"I2C ACK: the reply to the I2C read", [&](M& m) { ack(m, true, {0x00}); }, 708000, 760000},
+        {"AUX ACK: any reply, the native one first", [&](M& m) { ack(m, false, {0x00}); }, 188000, 240000},
+        {"I2C ACK, twice: the next period's",
+         [&](M& m) {
+             ack(m, true, {0x00});
+             counted(m, 1);
+         },
+         kDpAuxI2cPeriod + 708000, kDpAuxI2cPeriod + 760000},
+        {"I2C ACK with 12h: that reply answers a native read",
+         [&](M& m) {
+             ack(m, true, {0x00, 0x12});
+         },
+         kNever, kNever},
+    };
+    runTable<M>(34, 1, "dpaux_i2c.vcd", cases, &DP_AUX_TrigObj::setEditorFactory);
 }
 
 } // namespace
