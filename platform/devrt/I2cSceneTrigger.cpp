@@ -28,16 +28,22 @@ constexpr uint32_t kTimeoutCheck = 0x10; // the clock-stretch word (settings 3..
 // The minimum times of settings 10..25, in samples.
 enum Limit { kSuSta, kHdSta, kSuDat, kHdDat, kSuSto, kBuf, kLow, kHigh };
 
-// I3C SDR errors of settings byte 9 (TE0 in bit 7 down to TE5 in bit 2), as
-// far as the bus shows them: TE0 an address one bit off 7Eh, TE1 a CCC and
-// TE2 a written byte whose T bit breaks odd parity.
-constexpr uint32_t kTe0 = 1u << 18, kTe1 = 1u << 19, kTe2 = 1u << 20;
+// I3C SDR errors of settings byte 9 (TE0 in bit 7 down to TE5 in bit 2):
+// TE0 an address one bit off 7Eh or 7Eh read (but the one that ENTDAA asks
+// for), TE1 a CCC and TE2 a written byte whose T bit breaks odd parity, TE3
+// an assigned dynamic address whose parity bit breaks odd parity, TE4 an
+// ENTDAA header other than 7Eh read, TE5 a direct CCC's target address of
+// the wrong direction.
+constexpr uint32_t kTe0 = 1u << 18, kTe1 = 1u << 19, kTe2 = 1u << 20, kTe3 = 1u << 21, kTe4 = 1u << 22,
+                   kTe5 = 1u << 23;
+constexpr int kEntdaa = 0x07;
+constexpr int kEntdaaGroups = 8; // of nine bits: PID, BCR, DCR, the address and its parity bit
 
 uint32_t simpleMask(const uint8_t* s, bool i3c) {
     uint32_t m = (s[7] & (kNack | kAck | kStop | kRepeatStart | kStart)) |
                  ((s[8] & kTimingCheck) ? kTimingViolation : 0) | ((le32(s + 3) & kTimeoutCheck) ? kClockTimeout : 0);
     if (i3c)
-        for (int k = 0; k < 3; ++k)
+        for (int k = 0; k < 6; ++k)
             m |= ((s[9] >> (7 - k)) & 1) ? kTe0 << k : 0;
     return m;
 }
@@ -47,6 +53,17 @@ int bitCount(uint32_t v) {
     for (; v; v &= v - 1)
         ++n;
     return n;
+}
+
+// The direction a direct CCC asks of its target address: 0 write, 1 read,
+// -1 either.
+int directCccDirection(int ccc) {
+    if ((ccc >= 0x80 && ccc <= 0x8A) || ccc == 0x93 || ccc == 0x96 || ccc == 0x98 || ccc == 0x9B ||
+        ccc == 0x9C)
+        return 0;
+    if ((ccc >= 0x8B && ccc <= 0x91) || ccc == 0x94 || ccc == 0x95 || ccc == 0x99)
+        return 1;
+    return -1;
 }
 
 class I2cTrigger : public ProtocolTrigger {
@@ -134,15 +151,22 @@ private:
             simpleEvent(at, kRepeatStart);
             report(at, 0, true);
             // An SMBus transfer goes on after a repeated START; its address
-            // byte is not one of the compared bytes.
-            if (m_smbus)
+            // byte is not one of the compared bytes. So does an I3C CCC: each
+            // target's part after a repeated START is compared as the data
+            // of the broadcast address and the CCC.
+            if (m_smbus) {
                 m_skipByte = true;
-            else
+            } else if (m_i3c && m_ccc >= 0) {
+                m_skipByte = true;
+                m_count = 2;
+            } else {
                 m_count = 0;
+            }
         } else {
             simpleEvent(at, kStart);
             m_count = 0;
             m_skipByte = false;
+            m_ccc = -1;
         }
         m_inFrame = true;
         m_bits = 0;
@@ -169,7 +193,7 @@ private:
         m_bits = 0;
         simpleEvent(at, level ? kNack : kAck);
         if (m_i3c)
-            sdrErrors(at, level);
+            sdrErrors(at, level, m_count == 0 || m_skipByte);
         if (m_skipByte) {
             m_skipByte = false;
             return;
@@ -186,15 +210,34 @@ private:
         report(at, hits, false);
     }
 
-    // The ninth bit of an I3C byte: after the address the acknowledge, after
-    // a written byte its T bit (odd parity).
-    void sdrErrors(uint64_t at, bool ninth) {
-        if (m_count == 0) {
+    // The ninth bit of an I3C byte: after an address the acknowledge, after
+    // a written byte its T bit (odd parity). In an ENTDAA answer the bits
+    // run on in groups of nine; the last group ends with the assigned
+    // address and its parity bit.
+    void sdrErrors(uint64_t at, bool ninth, bool isAddress) {
+        if (isAddress) {
             const int address = m_byte >> 1;
+            const bool afterRestart = m_count != 0;
             m_write = !(m_byte & 1);
-            m_broadcast = address == 0x7E;
-            if (bitCount(uint32_t(address ^ 0x7E)) == 1)
+            m_broadcast = address == 0x7E && m_write && !afterRestart;
+            m_daaAnswer = afterRestart && m_ccc == kEntdaa && m_byte == 0xFD && !ninth;
+            const bool daaHeader = afterRestart && m_ccc == kEntdaa;
+            if (bitCount(uint32_t(address ^ 0x7E)) == 1 || (m_byte == 0xFD && !daaHeader))
                 simpleEvent(at, kTe0);
+            if (daaHeader && m_byte != 0xFD)
+                simpleEvent(at, kTe4);
+            if (afterRestart && m_ccc >= 0x80) {
+                const int direction = directCccDirection(m_ccc);
+                if (direction >= 0 && (m_byte & 1) != direction)
+                    simpleEvent(at, kTe5);
+            }
+            return;
+        }
+        if (m_broadcast && m_count == 1)
+            m_ccc = m_byte;
+        if (m_daaAnswer) {
+            if (m_count == 2 + kEntdaaGroups - 1 && ((bitCount(m_byte & 0x7F) + ninth) & 1) == 0)
+                simpleEvent(at, kTe3);
             return;
         }
         if (m_write && ((bitCount(m_byte) + ninth) & 1) == 0)
@@ -288,6 +331,8 @@ private:
     int m_scl, m_sda;
     bool m_smbus, m_i3c;
     bool m_write = false, m_broadcast = false; // I3C: the transfer's address byte
+    bool m_daaAnswer = false; // an ENTDAA answer follows the address after a repeated START
+    int m_ccc = -1;           // the transfer's CCC, -1 none yet
     uint64_t m_timeout; // samples; 0 off
     uint32_t m_limits[8] = {};
     uint64_t m_sclFall = 0, m_sclRise = 0, m_sdaChange = 0, m_startAt = 0, m_stopAt = 0;

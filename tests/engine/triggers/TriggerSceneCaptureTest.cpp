@@ -1743,4 +1743,53 @@ TEST(TriggerSceneCapture, BuiltInSceneFiresAProtocolTriggerOfEachBus) {
         registerClauseTriggerEditor(type, nullptr);
 }
 
+// ---- I3C dynamic address assignment (i3c_daa.vcd, SCL 0, SDA 1) ----
+
+// ENTDAA: two targets answer after 7Eh read, the second's address under a
+// parity bit of even parity, their PIDs apart in the ninth bit alone; GETPID
+// to 0Ah read (5Ah 3Ch); ENTDAA followed by 7Eh write; GETPID to 0Ah write;
+// 7Eh read after a START. Windows: from the first bit of the byte or
+// nine-bit group to its ninth bit.
+TEST(TriggerSceneCapture, I3CDynamicAddressAssignmentIsFollowed) {
+    I3C_Trigger::install();
+    using M = I3C_ClauseStruct;
+    const auto ccc = [](M& m, int i, quint8 code) {
+        I3C_TrigObj* c = m.condition(i);
+        c->i8Kind = 2;
+        c->i8AddrValue = 0xFC;
+        c->i8AddrMask = 0xFF;
+        c->i8CccValue = code;
+        c->i8CccMask = 0xFF;
+    };
+    // 32 bits of an ENTDAA answer, the T slots among them.
+    const auto answer = [&](M& m, const char* b0, const char* b1, const char* b2, const char* b3) {
+        ccc(m, 0, 0x07);
+        const QByteArray texts[4] = {b0, b1, b2, b3};
+        m.condition(0)->storeEntdaaData(texts);
+    };
+    const std::vector<Case<M>> cases = {
+        {"TE3: the second target's address parity", [](M& m) { m.fTE[3] = true; }, 179500, 188000},
+        {"TE4: ENTDAA followed by 7Eh write", [](M& m) { m.fTE[4] = true; }, 287000, 295500},
+        {"TE5: GETPID to a target written", [](M& m) { m.fTE[5] = true; }, 326250, 334750},
+        {"TE0: 7Eh read after a START, not after ENTDAA's repeated STARTs", [](M& m) { m.fTE[0] = true; },
+         346500, 355000},
+        {"ENTDAA answer 04h 22h 12h 34h: the second target, told by a T slot",
+         [&](M& m) { answer(m, "04h", "22h", "12h", "34h"); }, 143500, 152000},
+        {"ENTDAA answer 04h A2h: the first target", [&](M& m) { answer(m, "04h", "A2h", "XXh", "XXh"); },
+         42500, 51000},
+        {"ENTDAA, then GETPID's data 5Ah after its target address",
+         [&](M& m) {
+             ccc(m, 0, 0x07);
+             ccc(m, 1, 0x8D);
+             m.condition(1)->i8DataValue[0] = 0x5A;
+             m.condition(1)->i8DataMask[0] = 0xFF;
+             sequence(m);
+         },
+         238750, 247250},
+        {"an ENTDAA answer of PID 0F0Fh is not on the bus",
+         [&](M& m) { answer(m, "0Fh", "0Fh", "XXh", "XXh"); }, kNever, kNever},
+    };
+    runTable<M>(32, 2, "i3c_daa.vcd", cases, &I3C_TrigObj::setEditorFactory);
+}
+
 } // namespace
