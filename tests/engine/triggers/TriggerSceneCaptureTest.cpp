@@ -1792,4 +1792,74 @@ TEST(TriggerSceneCapture, I3CDynamicAddressAssignmentIsFollowed) {
     runTable<M>(32, 2, "i3c_daa.vcd", cases, &I3C_TrigObj::setEditorFactory);
 }
 
+// ---- SENT enhanced serial messages (sent_enhanced.vcd, as sent.vcd) ----
+
+// ID A5h with 123h, 4-bit ID 6h with BEEFh, ID 5Ah with 456h and a wrong
+// CRC-6, 18 fast messages each. Windows: the 18th fast message, to the
+// falling edge after its CRC nibble.
+TEST(TriggerSceneCapture, SENTEnhancedSerialMessagesFireWhereTheyEnd) {
+    SENT_Trigger::install();
+    using M = SENT_ClauseStruct;
+    const auto line = [](M& m) {
+        m.tickIndex = 0;
+        m.tick = M::tickSamples(0, 100000000);
+        m.dataNibbles = 6;
+        m.messageFormat = M::EnhancedSerial;
+    };
+    const auto enhanced = [](M& m, int i, int id, int data, quint16 dataMask = 0xFFFF) {
+        SENT_TrigObj* c = m.condition(i);
+        c->idValue = quint8(id < 0 ? 0 : id);
+        c->idMask = id < 0 ? 0 : 0xFF;
+        c->dataValue = quint16(data < 0 ? 0 : data);
+        c->dataMask = data < 0 ? 0 : dataMask;
+    };
+    const std::vector<Case<M>> cases = {
+        {"8-bit ID A5h",
+         [&](M& m) {
+             line(m);
+             enhanced(m, 0, 0xA5, -1);
+         },
+         9572000, 10115000},
+        {"4-bit ID 6h with 16-bit data BEEFh",
+         [&](M& m) {
+             line(m);
+             enhanced(m, 0, 0x6, 0xBEEF);
+         },
+         19955000, 20498000},
+        {"12-bit data 456h",
+         [&](M& m) {
+             line(m);
+             enhanced(m, 0, -1, 0x456);
+         },
+         30266000, 30797000},
+        {"start of an enhanced serial message: where the 0 after six 1s shows",
+         [&](M& m) {
+             line(m);
+             m.fStartEnhanced = true;
+         },
+         3941000, 3941000},
+        {"enhanced CRC error: the third",
+         [&](M& m) {
+             line(m);
+             m.fEnhancedCrcError = true;
+         },
+         30797000, 30797000},
+        {"ID A5h, then data 4xxh: the third",
+         [&](M& m) {
+             line(m);
+             enhanced(m, 0, 0xA5, -1);
+             enhanced(m, 1, -1, 0x400, 0xFF00);
+             sequence(m);
+         },
+         30266000, 30797000},
+        {"ID 77h is not on the line",
+         [&](M& m) {
+             line(m);
+             enhanced(m, 0, 0x77, -1);
+         },
+         kNever, kNever},
+    };
+    runTable<M>(44, 1, "sent_enhanced.vcd", cases, &SENT_TrigObj::setEditorFactory);
+}
+
 } // namespace
