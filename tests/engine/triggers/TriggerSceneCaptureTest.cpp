@@ -1862,4 +1862,74 @@ TEST(TriggerSceneCapture, SENTEnhancedSerialMessagesFireWhereTheyEnd) {
     runTable<M>(44, 1, "sent_enhanced.vcd", cases, &SENT_TrigObj::setEditorFactory);
 }
 
+// ---- BiSS-C control communication (bissc_control.vcd, as bissc.vcd) ----
+
+// One CDM/CDS pair a frame: a register read of ID 0 at 12h (IDL 3Ch, 5Ah), a
+// register write of ID 3 at 12h (IDL A5h, 11h 22h) under a wrong header
+// CRC4, a broadcast command IDS 81h command 2 (IDL 10h), a register read of
+// ID 5 at 7Fh (C3h). Times: where the control frame's last CDM is read.
+TEST(TriggerSceneCapture, BiSSCControlFramesFireWhereTheyEnd) {
+    BissC_Trigger::install();
+    using M = BissC_ClauseStruct;
+    const auto reg = [](M& m, int i, int id, int address) {
+        BissC_TrigObj* c = m.condition(i);
+        c->ctsValue = 1;
+        c->ctsCare = 1;
+        c->frameValue = quint16((id < 0 ? 0 : id << 7) | address);
+        c->frameMask = quint16((id < 0 ? 0 : 0x380) | 0x7F);
+    };
+    const auto data = [](M& m, int i, std::vector<quint8> bytes, int bypass = -1) {
+        BissC_TrigObj* c = m.condition(i);
+        c->dataSize = quint8(bytes.size());
+        for (size_t j = 0; j < bytes.size(); ++j) {
+            c->dataValue[j] = bytes[j];
+            c->dataMask[j] = 0xFF;
+        }
+        c->bypassOn = bypass >= 0;
+        c->bypassCount = quint8(bypass < 0 ? 0 : bypass);
+    };
+    const std::vector<Case<M>> cases = {
+        {"register access of address 12h with data 5Ah",
+         [&](M& m) {
+             reg(m, 0, -1, 0x12);
+             data(m, 0, {0x5A});
+         },
+         1044500, 1044500},
+        {"register access of ID 3, 22h after one bypassed byte",
+         [&](M& m) {
+             reg(m, 0, 3, 0x12);
+             data(m, 0, {0x22}, 1);
+         },
+         2523500, 2523500},
+        {"command IDS 81h, command 2",
+         [](M& m) {
+             BissC_TrigObj* c = m.condition(0);
+             c->ctsCare = 1;
+             c->frameValue = 0x81 << 2 | 2;
+             c->frameMask = BissC_TrigObj::kFrameBits;
+         },
+         3103500, 3103500},
+        {"the slave's IDL 10h",
+         [](M& m) {
+             m.dataType = BissC_TrigObj::DataCDS;
+             m.condition(0)->idlValue = 0x10;
+             m.condition(0)->idlMask = 0xFF;
+         },
+         3103500, 3103500},
+        {"CRC4 error: the write's header", [](M& m) { m.crc4Error = true; }, 1566500, 1566500},
+        {"address 12h, then address 7Fh",
+         [&](M& m) {
+             reg(m, 0, -1, 0x12);
+             reg(m, 1, -1, 0x7F);
+             sequence(m);
+         },
+         4089500, 4089500},
+        {"any control frame, three times: the command",
+         [](M& m) { counted(m, 2); }, 3103500, 3103500},
+        {"register access of address 33h is not on the bus", [&](M& m) { reg(m, 0, -1, 0x33); }, kNever,
+         kNever},
+    };
+    runTable<M>(45, 2, "bissc_control.vcd", cases, &BissC_TrigObj::setEditorFactory);
+}
+
 } // namespace
