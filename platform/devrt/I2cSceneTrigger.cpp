@@ -37,6 +37,11 @@ enum Limit { kSuSta, kHdSta, kSuDat, kHdDat, kSuSto, kBuf, kLow, kHigh };
 constexpr uint32_t kTe0 = 1u << 18, kTe1 = 1u << 19, kTe2 = 1u << 20, kTe3 = 1u << 21, kTe4 = 1u << 22,
                    kTe5 = 1u << 23;
 constexpr int kEntdaa = 0x07;
+// HDR-DDR error triggers of settings byte 8 (bit 3 CRC, bit 2 parity, bit 0
+// Read DDR NACK), moved up by 24.
+constexpr uint32_t kDdrNack = 1u << 24, kDdrParity = 1u << 26, kDdrCrc = 1u << 27;
+constexpr uint8_t kDdrErrors = 0x0D;
+constexpr int kEnterHdrDdr = 0x20;
 constexpr int kEntdaaGroups = 8; // of nine bits: PID, BCR, DCR, the address and its parity bit
 
 uint32_t simpleMask(const uint8_t* s, bool i3c) {
@@ -45,6 +50,8 @@ uint32_t simpleMask(const uint8_t* s, bool i3c) {
     if (i3c)
         for (int k = 0; k < 6; ++k)
             m |= ((s[9] >> (7 - k)) & 1) ? kTe0 << k : 0;
+    if (i3c)
+        m |= uint32_t(s[8] & kDdrErrors) << 24;
     return m;
 }
 
@@ -83,6 +90,10 @@ protected:
         m_value = value;
         if (!m_started) {
             m_started = true;
+            return;
+        }
+        if (m_ddr != DdrOff) {
+            ddr(sample, sclWas, sdaWas, scl, sda);
             return;
         }
         timing(sample, sclWas, sdaWas, scl, sda);
@@ -233,8 +244,11 @@ private:
             }
             return;
         }
-        if (m_broadcast && m_count == 1)
+        if (m_broadcast && m_count == 1) {
             m_ccc = m_byte;
+            if (m_ccc == kEnterHdrDdr)
+                m_ddr = DdrEntering; // from the next SCL fall
+        }
         if (m_daaAnswer) {
             if (m_count == 2 + kEntdaaGroups - 1 && ((bitCount(m_byte & 0x7F) + ninth) & 1) == 0)
                 simpleEvent(at, kTe3);
@@ -242,6 +256,124 @@ private:
         }
         if (m_write && ((bitCount(m_byte) + ninth) & 1) == 0)
             simpleEvent(at, m_broadcast && m_count == 1 ? kTe1 : kTe2);
+    }
+
+    // HDR-DDR: a bit on every SCL edge; a 2-bit preamble, then a word of 16
+    // bits and two parity bits (a CRC unit of 10 bits where the preamble
+    // announced it). SDA changing four times while SCL is low is the HDR
+    // Restart, seven times (then SCL rising over SDA low) the HDR Exit.
+    void ddr(uint64_t at, bool sclWas, bool sdaWas, bool scl, bool sda) {
+        if (m_ddr == DdrEntering) {
+            if (sclWas && !scl) {
+                m_ddr = DdrOn;
+                ddrRestart();
+                m_ddrCrc = 0x1F;
+            }
+            return;
+        }
+        if (sclWas == scl) {
+            if (!scl && sdaWas != sda)
+                ++m_ddrToggles;
+            return;
+        }
+        const int toggles = m_ddrToggles;
+        m_ddrToggles = 0;
+        if (scl && toggles == 7 && !sda) { // the HDR Exit: a STOP follows
+            m_ddr = DdrOff;
+            m_bits = 0;
+            report(at, 0, true);
+            return;
+        }
+        if (scl && toggles == 4) {
+            ddrRestart();
+            m_ddrSkipFall = true;
+            report(at, 0, true);
+            return;
+        }
+        if (m_ddrSkipFall) {
+            m_ddrSkipFall = scl;
+            return;
+        }
+        if (m_ddrState == DdrDone)
+            return;
+        m_ddrUnit = m_ddrUnit << 1 | uint32_t(sda);
+        ++m_ddrBits;
+        if (m_ddrPreamble < 0) {
+            if (m_ddrBits == 2) {
+                m_ddrPreamble = int(m_ddrUnit & 3);
+                ddrPreamble(at);
+                m_ddrUnit = 0;
+                m_ddrBits = 0;
+            }
+            return;
+        }
+        if (m_ddrState != DdrCrcNext && m_ddrBits == 8)
+            ddrByte(at, uint8_t(m_ddrUnit), 0);
+        if (m_ddrBits == (m_ddrState == DdrCrcNext ? 10 : 18)) {
+            ddrWord(at, m_ddrUnit);
+            m_ddrPreamble = -1;
+            m_ddrUnit = 0;
+            m_ddrBits = 0;
+        }
+    }
+
+    void ddrRestart() {
+        m_ddrState = DdrCommand;
+        m_ddrPreamble = -1;
+        m_ddrUnit = 0;
+        m_ddrBits = 0;
+        m_count = 2; // the words after ENTHDR0 are the data again
+    }
+
+    // The preamble, its first bit the high one: 01 before the command and
+    // the CRC word, 10 before a data word; 11 after a read command is the
+    // target's NACK.
+    void ddrPreamble(uint64_t at) {
+        if (m_ddrState == DdrAfterCommand && m_ddrPreamble == 3) {
+            if (m_ddrRead)
+                simpleEvent(at, kDdrNack);
+            m_ddrState = DdrDone;
+        } else if (m_ddrState == DdrData && m_ddrPreamble == 1) {
+            m_ddrState = DdrCrcNext;
+        }
+    }
+
+    void ddrWord(uint64_t at, uint32_t unit) {
+        if (m_ddrState == DdrCrcNext) { // the token, the CRC-5 in bits 5..1
+            if (((unit >> 1) & 0x1F) != m_ddrCrc)
+                simpleEvent(at, kDdrCrc);
+            m_ddrCrc = 0x1F;
+            m_ddrState = DdrDone;
+            return;
+        }
+        const uint32_t word = unit >> 2;
+        // PA1 the odd data bits' parity, PA0 the even ones' inverted.
+        if (((bitCount(word & 0xAAAA) + (unit >> 1)) & 1) || !((bitCount(word & 0x5555) + unit) & 1))
+            simpleEvent(at, kDdrParity);
+        for (int k = 15; k >= 0; --k) {
+            const uint32_t feedback = ((word >> k) ^ (m_ddrCrc >> 4)) & 1;
+            m_ddrCrc = ((m_ddrCrc << 1) & 0x1E) ^ (feedback ? 0x05 : 0);
+        }
+        if (m_ddrState == DdrCommand)
+            m_ddrRead = (word >> 15) & 1;
+        m_ddrState = m_ddrState == DdrCommand ? DdrAfterCommand : DdrData;
+        ddrByte(at, uint8_t(word), 1);
+    }
+
+    // A word's bytes join the transfer as they end, the preamble's second
+    // bit in the T slot of the high byte, its first in that of the low one;
+    // a condition of one byte (the low byte open) is judged at the high one.
+    void ddrByte(uint64_t at, uint8_t byte, int half) {
+        if (m_count >= kMaxBytes)
+            return;
+        m_bytes[m_count] = byte;
+        m_nacks[m_count] = (m_ddrPreamble >> half) & 1;
+        ++m_count;
+        report(at, conditionHits([&](int i) {
+                   const uint8_t* r = m_records[i];
+                   return (r[8] & 1) == (half == 0) && i3cHolds(r);
+               }),
+               false);
     }
 
     // The data part of a record (bytes 8..17) against the data bytes that
@@ -307,7 +439,18 @@ private:
         plain[17] = 0;
         if (!dataHolds(plain, header, false))
             return false;
-        const int end = r[8], w = end < 4 ? end : 4;
+        // The T bits follow the compared bytes from the first, whereas the
+        // values sit right-aligned behind a fixed offset.
+        const int end = r[8];
+        int w = end < 4 ? end : 4;
+        if (r[0] & 0x80) {
+            w = 4;
+            while (w > 0 && r[17 - w] == 0)
+                --w;
+        }
+        // An HDR word: its low byte open or not.
+        if (kind == 2 && r[5] == 0xFF && r[2] >= 0x20 && r[2] <= 0x22 && w > 0)
+            w = (end & 1) ? 1 : 2;
         const int first = m_count - w; // the first compared data byte
         for (int j = 0; j < w; ++j)
             if (((r[17] >> (7 - j)) & 1) && uint8_t(m_nacks[first + j]) != ((r[17] >> (3 - j)) & 1))
@@ -331,8 +474,13 @@ private:
     int m_scl, m_sda;
     bool m_smbus, m_i3c;
     bool m_write = false, m_broadcast = false; // I3C: the transfer's address byte
-    bool m_daaAnswer = false; // an ENTDAA answer follows the address after a repeated START
-    int m_ccc = -1;           // the transfer's CCC, -1 none yet
+    bool m_daaAnswer = false;                  // an ENTDAA answer follows the address after a repeated START
+    int m_ccc = -1;                            // the transfer's CCC, -1 none yet
+    enum Ddr { DdrOff, DdrEntering, DdrOn } m_ddr = DdrOff;
+    enum DdrState { DdrCommand, DdrAfterCommand, DdrData, DdrCrcNext, DdrDone } m_ddrState = DdrCommand;
+    int m_ddrPreamble = -1, m_ddrBits = 0, m_ddrToggles = 0;
+    uint32_t m_ddrUnit = 0, m_ddrCrc = 0x1F;
+    bool m_ddrSkipFall = false, m_ddrRead = false;
     uint64_t m_timeout; // samples; 0 off
     uint32_t m_limits[8] = {};
     uint64_t m_sclFall = 0, m_sclRise = 0, m_sdaChange = 0, m_startAt = 0, m_stopAt = 0;

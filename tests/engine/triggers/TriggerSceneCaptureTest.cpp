@@ -1924,12 +1924,79 @@ TEST(TriggerSceneCapture, BiSSCControlFramesFireWhereTheyEnd) {
              sequence(m);
          },
          4089500, 4089500},
-        {"any control frame, three times: the command",
-         [](M& m) { counted(m, 2); }, 3103500, 3103500},
+        {"any control frame, three times: the command", [](M& m) { counted(m, 2); }, 3103500, 3103500},
         {"register access of address 33h is not on the bus", [&](M& m) { reg(m, 0, -1, 0x33); }, kNever,
          kNever},
     };
     runTable<M>(45, 2, "bissc_control.vcd", cases, &BissC_TrigObj::setEditorFactory);
+}
+
+// ---- I3C HDR-DDR (i3c_hdr.vcd, SCL 0, SDA 1) ----
+
+// After ENTHDR0: A writes 1234h ABCDh to 08h, then after an HDR Restart
+// ABCDh; B writes 5678h under wrong parity bits and 9ABCh under a wrong
+// CRC-5; C's read command to 09h is refused (preamble 11). Data words carry
+// the preamble 10. Windows: from the preamble's first bit to the word's
+// last bit.
+TEST(TriggerSceneCapture, I3CHdrDdrWordsAndErrorsFireOnTheirWord) {
+    I3C_Trigger::install();
+    using M = I3C_ClauseStruct;
+    // An HDR-DDR word condition: the high byte, the low one (-1 open), the
+    // preamble's T slots (the editor's code of "2'b10" is 4), a word offset.
+    const auto hdrWord = [](M& m, int i, int high, int low, int preamble = -1, int offset = -1) {
+        I3C_TrigObj* c = m.condition(i);
+        c->i8Kind = 2;
+        c->i8AddrValue = 0xFC;
+        c->i8AddrMask = 0xFF;
+        c->i8CccValue = 0x20;
+        c->i8CccMask = 0xFF;
+        c->i8DataValue[0] = quint8(high);
+        c->i8DataMask[0] = 0xFF;
+        c->i8DataValue[1] = quint8(low < 0 ? 0 : low);
+        c->i8DataMask[1] = low < 0 ? 0 : 0xFF;
+        if (preamble >= 0) {
+            c->i8TValue = quint8(preamble);
+            c->i8TMask = 0x0C;
+        }
+        c->fFixedOffset = offset >= 0;
+        c->i8Offset = quint8(offset < 0 ? 0 : 2 * offset);
+    };
+    const std::vector<Case<M>> cases = {
+        {"word 1234h", [&](M& m) { hdrWord(m, 0, 0x12, 0x34); }, 34000, 43500},
+        {"word ABCDh under preamble 2'b10", [&](M& m) { hdrWord(m, 0, 0xAB, 0xCD, 4); }, 44000, 53500},
+        {"word ABCDh at word 1: the one after the HDR Restart",
+         [&](M& m) { hdrWord(m, 0, 0xAB, 0xCD, -1, 1); }, 71500, 81000},
+        {"high byte 56h, the low one open: where it ends", [&](M& m) { hdrWord(m, 0, 0x56, -1); }, 128250,
+         132750},
+        {"parity error: B's first data word", [](M& m) { m.fParityErr = true; }, 128250, 137750},
+        {"CRC error: B's CRC word", [](M& m) { m.fCrcErr = true; }, 148250, 153750},
+        {"Read DDR NACK: C's refused read", [](M& m) { m.fReadDdrNackErr = true; }, 195000, 195500},
+        {"word 1234h, then word 9ABCh",
+         [&](M& m) {
+             hdrWord(m, 0, 0x12, 0x34);
+             hdrWord(m, 1, 0x9A, 0xBC);
+             sequence(m);
+         },
+         138250, 147750},
+        {"word 1234h under preamble 2'b01 is not on the bus", [&](M& m) { hdrWord(m, 0, 0x12, 0x34, 8); },
+         kNever, kNever},
+    };
+    runTable<M>(32, 2, "i3c_hdr.vcd", cases, &I3C_TrigObj::setEditorFactory);
+    // In SDR too a T bit belongs to its compared byte behind a fixed offset.
+    I3C_Trigger::install();
+    const std::vector<Case<M>> sdr = {
+        {"data A5h at offset 1 with T 0: C's last byte",
+         [](M& m) {
+             I3C_TrigObj* c = m.condition(0);
+             c->i8DataValue[0] = 0xA5;
+             c->i8DataMask[0] = 0xFF;
+             c->i8TMask = 0x8;
+             c->fFixedOffset = true;
+             c->i8Offset = 1;
+         },
+         100000, 108500},
+    };
+    runTable<M>(32, 2, "i3c.vcd", sdr, &I3C_TrigObj::setEditorFactory);
 }
 
 } // namespace
