@@ -1260,6 +1260,14 @@ void sentNibbles(SENT_ClauseStruct& m, int i, std::vector<quint8> values, bool n
     c->fNotEqualA = c->fNotEqualB = notEqual;
 }
 
+// The line of the SENT scenes: a tick of 3 us at 100 MHz, six data nibbles.
+void sentLine(SENT_ClauseStruct& m, quint8 format) {
+    m.tickIndex = 0;
+    m.tick = SENT_ClauseStruct::tickSamples(0, 100000000);
+    m.dataNibbles = 6;
+    m.messageFormat = format;
+}
+
 void sentStatus(SENT_ClauseStruct& m, int i, quint8 status) {
     m.condition(i)->statusValue = status;
     m.condition(i)->statusMask = 0x0F;
@@ -1268,11 +1276,7 @@ void sentStatus(SENT_ClauseStruct& m, int i, quint8 status) {
 TEST(TriggerSceneCapture, SENTConditionsFireOnTheirMessage) {
     SENT_Trigger::install();
     using M = SENT_ClauseStruct;
-    const auto line = [](M& m) {
-        m.tickIndex = 0;
-        m.tick = M::tickSamples(0, 100000000);
-        m.dataNibbles = 6;
-    };
+    const auto line = [](M& m) { sentLine(m, M::FastChannel); };
     const std::vector<Case<M>> cases = {
         {"status 8h",
          [&](M& m) {
@@ -1346,12 +1350,7 @@ TEST(TriggerSceneCapture, SENTConditionsFireOnTheirMessage) {
 TEST(TriggerSceneCapture, SENTShortSerialMessagesFireWhereTheyEnd) {
     SENT_Trigger::install();
     using M = SENT_ClauseStruct;
-    const auto line = [](M& m) {
-        m.tickIndex = 0;
-        m.tick = M::tickSamples(0, 100000000);
-        m.dataNibbles = 6;
-        m.messageFormat = M::ShortSerial;
-    };
+    const auto line = [](M& m) { sentLine(m, M::ShortSerial); };
     const auto serial = [](M& m, int i, int id, int data) {
         SENT_TrigObj* c = m.condition(i);
         c->idValue = quint8(id < 0 ? 0 : id);
@@ -1800,13 +1799,10 @@ TEST(TriggerSceneCapture, I3CDynamicAddressAssignmentIsFollowed) {
 TEST(TriggerSceneCapture, SENTEnhancedSerialMessagesFireWhereTheyEnd) {
     SENT_Trigger::install();
     using M = SENT_ClauseStruct;
-    const auto line = [](M& m) {
-        m.tickIndex = 0;
-        m.tick = M::tickSamples(0, 100000000);
-        m.dataNibbles = 6;
-        m.messageFormat = M::EnhancedSerial;
-    };
-    const auto enhanced = [](M& m, int i, int id, int data, quint16 dataMask = 0xFFFF) {
+    const auto line = [](M& m) { sentLine(m, M::EnhancedSerial); };
+    // Condition i on the line: an ID (-1 any) and data under its mask.
+    const auto enhanced = [&](M& m, int i, int id, int data, quint16 dataMask = 0xFFFF) {
+        line(m);
         SENT_TrigObj* c = m.condition(i);
         c->idValue = quint8(id < 0 ? 0 : id);
         c->idMask = id < 0 ? 0 : 0xFF;
@@ -1814,24 +1810,10 @@ TEST(TriggerSceneCapture, SENTEnhancedSerialMessagesFireWhereTheyEnd) {
         c->dataMask = data < 0 ? 0 : dataMask;
     };
     const std::vector<Case<M>> cases = {
-        {"8-bit ID A5h",
-         [&](M& m) {
-             line(m);
-             enhanced(m, 0, 0xA5, -1);
-         },
-         9572000, 10115000},
-        {"4-bit ID 6h with 16-bit data BEEFh",
-         [&](M& m) {
-             line(m);
-             enhanced(m, 0, 0x6, 0xBEEF);
-         },
-         19955000, 20498000},
-        {"12-bit data 456h",
-         [&](M& m) {
-             line(m);
-             enhanced(m, 0, -1, 0x456);
-         },
-         30266000, 30797000},
+        {"8-bit ID A5h", [&](M& m) { enhanced(m, 0, 0xA5, -1); }, 9572000, 10115000},
+        {"4-bit ID 6h with 16-bit data BEEFh", [&](M& m) { enhanced(m, 0, 0x6, 0xBEEF); }, 19955000,
+         20498000},
+        {"12-bit data 456h", [&](M& m) { enhanced(m, 0, -1, 0x456); }, 30266000, 30797000},
         {"start of an enhanced serial message: where the 0 after six 1s shows",
          [&](M& m) {
              line(m);
@@ -1846,18 +1828,12 @@ TEST(TriggerSceneCapture, SENTEnhancedSerialMessagesFireWhereTheyEnd) {
          30797000, 30797000},
         {"ID A5h, then data 4xxh: the third",
          [&](M& m) {
-             line(m);
              enhanced(m, 0, 0xA5, -1);
              enhanced(m, 1, -1, 0x400, 0xFF00);
              sequence(m);
          },
          30266000, 30797000},
-        {"ID 77h is not on the line",
-         [&](M& m) {
-             line(m);
-             enhanced(m, 0, 0x77, -1);
-         },
-         kNever, kNever},
+        {"ID 77h is not on the line", [&](M& m) { enhanced(m, 0, 0x77, -1); }, kNever, kNever},
     };
     runTable<M>(44, 1, "sent_enhanced.vcd", cases, &SENT_TrigObj::setEditorFactory);
 }
