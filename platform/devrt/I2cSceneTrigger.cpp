@@ -41,7 +41,7 @@ constexpr int kEntdaa = 0x07;
 // Read DDR NACK), moved up by 24.
 constexpr uint32_t kDdrNack = 1u << 24, kDdrParity = 1u << 26, kDdrCrc = 1u << 27;
 constexpr uint8_t kDdrErrors = 0x0D;
-constexpr int kEnterHdrDdr = 0x20;
+constexpr int kEnterHdrDdr = 0x20, kEnterHdrTsp = 0x21, kEnterHdrTsl = 0x22;
 constexpr int kEntdaaGroups = 8; // of nine bits: PID, BCR, DCR, the address and its parity bit
 
 uint32_t simpleMask(const uint8_t* s, bool i3c) {
@@ -246,8 +246,10 @@ private:
         }
         if (m_broadcast && m_count == 1) {
             m_ccc = m_byte;
-            if (m_ccc == kEnterHdrDdr)
+            if (m_ccc >= kEnterHdrDdr && m_ccc <= kEnterHdrTsl) {
                 m_ddr = DdrEntering; // from the next SCL fall
+                m_ternary = m_ccc != kEnterHdrDdr;
+            }
         }
         if (m_daaAnswer) {
             if (m_count == 2 + kEntdaaGroups - 1 && ((bitCount(m_byte & 0x7F) + ninth) & 1) == 0)
@@ -262,6 +264,7 @@ private:
     // bits and two parity bits (a CRC unit of 10 bits where the preamble
     // announced it). SDA changing four times while SCL is low is the HDR
     // Restart, seven times (then SCL rising over SDA low) the HDR Exit.
+    // HDR-TSP and HDR-TSL read a symbol at every change instead.
     void ddr(uint64_t at, bool sclWas, bool sdaWas, bool scl, bool sda) {
         if (m_ddr == DdrEntering) {
             if (sclWas && !scl) {
@@ -274,12 +277,15 @@ private:
         if (sclWas == scl) {
             if (!scl && sdaWas != sda)
                 ++m_ddrToggles;
+            if (m_ternary && sdaWas != sda && !m_ddrSkipFall)
+                ternarySymbol(at, 2); // SDA alone
             return;
         }
         const int toggles = m_ddrToggles;
         m_ddrToggles = 0;
         if (scl && toggles == 7 && !sda) { // the HDR Exit: a STOP follows
             m_ddr = DdrOff;
+            m_ternary = false;
             m_bits = 0;
             report(at, 0, true);
             return;
@@ -292,6 +298,14 @@ private:
         }
         if (m_ddrSkipFall) {
             m_ddrSkipFall = scl;
+            return;
+        }
+        if (m_ternary) {
+            // Both lines at once: 0; SCL alone: 1, but for a fall in HDR-TSL.
+            if (sdaWas != sda)
+                ternarySymbol(at, 0);
+            else if (scl || m_ccc != kEnterHdrTsl)
+                ternarySymbol(at, 1);
             return;
         }
         if (m_ddrState == DdrDone)
@@ -315,6 +329,31 @@ private:
             m_ddrUnit = 0;
             m_ddrBits = 0;
         }
+    }
+
+    // HDR-TSP and HDR-TSL: twelve symbols a word, each pair of them three
+    // bits (3 x first + second; a pair of 2s makes the word 0), 16 data bits
+    // and two parity bits; no parity or CRC is checked.
+    void ternarySymbol(uint64_t at, int symbol) {
+        m_ddrUnit = m_ddrUnit << 2 | uint32_t(symbol);
+        if (++m_ddrBits < 12)
+            return;
+        uint32_t value = 0;
+        for (int k = 5; k >= 0; --k) {
+            const uint32_t pair = (m_ddrUnit >> (4 * k)) & 0xF, v = 3 * (pair >> 2) + (pair & 3);
+            if (v > 7) {
+                value = 0;
+                break;
+            }
+            value = value << 3 | v;
+        }
+        m_ddrUnit = 0;
+        m_ddrBits = 0;
+        m_ternaryParity = uint8_t(value & 3);
+        m_ddrPreamble = 0;
+        m_ddrState = DdrData;
+        ddrByte(at, uint8_t(value >> 10), 0);
+        ddrByte(at, uint8_t(value >> 2), 1);
     }
 
     void ddrRestart() {
@@ -455,6 +494,11 @@ private:
         for (int j = 0; j < w; ++j)
             if (((r[17] >> (7 - j)) & 1) && uint8_t(m_nacks[first + j]) != ((r[17] >> (3 - j)) & 1))
                 return false;
+        // A ternary word's parity bits: P1 in slot 0, P0 in slot 1.
+        if (m_ternary && kind == 2 && (r[2] == kEnterHdrTsp || r[2] == kEnterHdrTsl))
+            for (int k = 0; k < 2; ++k)
+                if (((r[17] >> (4 + k)) & 1) && ((m_ternaryParity >> (1 - k)) & 1) != ((r[17] >> k) & 1))
+                    return false;
         return true;
     }
 
@@ -481,6 +525,9 @@ private:
     int m_ddrPreamble = -1, m_ddrBits = 0, m_ddrToggles = 0;
     uint32_t m_ddrUnit = 0, m_ddrCrc = 0x1F;
     bool m_ddrSkipFall = false, m_ddrRead = false;
+    // HDR-TSP or HDR-TSL rather than HDR-DDR, and its last word's P1 and P0.
+    bool m_ternary = false;
+    uint8_t m_ternaryParity = 0;
     uint64_t m_timeout; // samples; 0 off
     uint32_t m_limits[8] = {};
     uint64_t m_sclFall = 0, m_sclRise = 0, m_sdaChange = 0, m_startAt = 0, m_stopAt = 0;

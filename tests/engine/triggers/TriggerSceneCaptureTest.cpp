@@ -1975,4 +1975,45 @@ TEST(TriggerSceneCapture, I3CHdrDdrWordsAndErrorsFireOnTheirWord) {
     runTable<M>(32, 2, "i3c.vcd", sdr, &I3C_TrigObj::setEditorFactory);
 }
 
+// ---- I3C HDR-TSP and HDR-TSL (i3c_ternary.vcd, SCL 0, SDA 1) ----
+
+// After ENTHDR1 (TSP): command 0510h, 1234h with parity bits 10; after
+// ENTHDR2 (TSL): command 0510h, BEEFh with 11. Windows: the word's first
+// symbol to its last.
+TEST(TriggerSceneCapture, I3CTernaryWordsFireOnTheirWord) {
+    I3C_Trigger::install();
+    using M = I3C_ClauseStruct;
+    // A ternary word condition after the CCC: the word, P1 and P0 (-1 any).
+    const auto ternary = [](M& m, int i, quint8 ccc, quint16 word, int p1 = -1, int p0 = -1) {
+        I3C_TrigObj* c = m.condition(i);
+        c->i8Kind = 2;
+        c->i8AddrValue = 0xFC;
+        c->i8AddrMask = 0xFF;
+        c->i8CccValue = ccc;
+        c->i8CccMask = 0xFF;
+        c->i8DataValue[0] = quint8(word >> 8);
+        c->i8DataValue[1] = quint8(word);
+        c->i8DataMask[0] = c->i8DataMask[1] = 0xFF;
+        c->i8TValue = quint8((p1 > 0 ? 1 : 0) | (p0 > 0 ? 2 : 0));
+        c->i8TMask = quint8((p1 >= 0 ? 1 : 0) | (p0 >= 0 ? 2 : 0));
+    };
+    const std::vector<Case<M>> cases = {
+        {"HDR-TSP word 1234h", [&](M& m) { ternary(m, 0, 0x21, 0x1234); }, 26750, 29500},
+        {"HDR-TSL word BEEFh", [&](M& m) { ternary(m, 0, 0x22, 0xBEEF); }, 64500, 68000},
+        {"HDR-TSL command 0510h: not the TSP one", [&](M& m) { ternary(m, 0, 0x22, 0x0510); }, 60750, 64000},
+        {"HDR-TSP word 1234h with P1 1 and P0 0", [&](M& m) { ternary(m, 0, 0x21, 0x1234, 1, 0); }, 26750,
+         29500},
+        {"HDR-TSP word 1234h, then HDR-TSL word BEEFh",
+         [&](M& m) {
+             ternary(m, 0, 0x21, 0x1234);
+             ternary(m, 1, 0x22, 0xBEEF);
+             sequence(m);
+         },
+         64500, 68000},
+        {"HDR-TSP word 1234h with P0 1 is not on the bus", [&](M& m) { ternary(m, 0, 0x21, 0x1234, -1, 1); },
+         kNever, kNever},
+    };
+    runTable<M>(32, 2, "i3c_ternary.vcd", cases, &I3C_TrigObj::setEditorFactory);
+}
+
 } // namespace
