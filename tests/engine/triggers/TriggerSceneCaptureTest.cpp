@@ -1905,6 +1905,13 @@ TEST(TriggerSceneCapture, BiSSCControlFramesFireWhereTheyEnd) {
          kNever},
     };
     runTable<M>(45, 2, "bissc_control.vcd", cases, &BissC_TrigObj::setEditorFactory);
+    // bissc_crc4.vcd: the write's header sound, the read of C3h under a
+    // wrong CRC4 is the first error; the sound bytes before it are none.
+    BissC_Trigger::install();
+    const std::vector<Case<M>> byteCrc = {
+        {"CRC4 error: a data byte's", [](M& m) { m.crc4Error = true; }, 4060500, 4060500},
+    };
+    runTable<M>(45, 2, "bissc_crc4.vcd", byteCrc, &BissC_TrigObj::setEditorFactory);
 }
 
 // ---- I3C HDR-DDR (i3c_hdr.vcd, SCL 0, SDA 1) ----
