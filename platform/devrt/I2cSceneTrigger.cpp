@@ -37,10 +37,11 @@ enum Limit { kSuSta, kHdSta, kSuDat, kHdDat, kSuSto, kBuf, kLow, kHigh };
 constexpr uint32_t kTe0 = 1u << 18, kTe1 = 1u << 19, kTe2 = 1u << 20, kTe3 = 1u << 21, kTe4 = 1u << 22,
                    kTe5 = 1u << 23;
 constexpr int kEntdaa = 0x07;
-// HDR-DDR error triggers of settings byte 8 (bit 3 CRC, bit 2 parity, bit 0
-// Read DDR NACK), moved up by 24.
-constexpr uint32_t kDdrNack = 1u << 24, kDdrParity = 1u << 26, kDdrCrc = 1u << 27;
-constexpr uint8_t kDdrErrors = 0x0D;
+// HDR-DDR error triggers of settings byte 8 (bit 3 CRC, bit 2 parity, bit 1
+// preamble, bit 0 Read DDR NACK), moved up by 24.
+constexpr uint32_t kDdrNack = 1u << 24, kDdrPreambleError = 1u << 25, kDdrParity = 1u << 26,
+                   kDdrCrc = 1u << 27;
+constexpr uint8_t kDdrErrors = 0x0F;
 constexpr int kEnterHdrDdr = 0x20, kEnterHdrTsp = 0x21, kEnterHdrTsl = 0x22;
 constexpr int kEntdaaGroups = 8; // of nine bits: PID, BCR, DCR, the address and its parity bit
 
@@ -366,8 +367,14 @@ private:
 
     // The preamble, its first bit the high one: 01 before the command and
     // the CRC word, 10 before a data word; 11 after a read command is the
-    // target's NACK.
+    // target's NACK. Any other is a preamble error.
     void ddrPreamble(uint64_t at) {
+        const int p = m_ddrPreamble;
+        const bool allowed = m_ddrState == DdrCommand        ? p == 1
+                             : m_ddrState == DdrAfterCommand ? p == 2 || (m_ddrRead && p == 3)
+                                                             : p == 2 || p == 1;
+        if (!allowed)
+            simpleEvent(at, kDdrPreambleError);
         if (m_ddrState == DdrAfterCommand && m_ddrPreamble == 3) {
             if (m_ddrRead)
                 simpleEvent(at, kDdrNack);

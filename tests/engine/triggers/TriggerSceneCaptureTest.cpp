@@ -1918,8 +1918,8 @@ TEST(TriggerSceneCapture, BiSSCControlFramesFireWhereTheyEnd) {
 
 // After ENTHDR0: A writes 1234h ABCDh to 08h, then after an HDR Restart
 // ABCDh; B writes 5678h under wrong parity bits and 9ABCh under a wrong
-// CRC-5; C's read command to 09h is refused (preamble 11). Data words carry
-// the preamble 10. Windows: from the preamble's first bit to the word's
+// CRC-5; C's read command to 09h is refused (preamble 11); D writes 1111h
+// under the preamble 00. Data words carry the preamble 10. Windows: from the preamble's first bit to the word's
 // last bit.
 TEST(TriggerSceneCapture, I3CHdrDdrWordsAndErrorsFireOnTheirWord) {
     I3C_Trigger::install();
@@ -1954,6 +1954,7 @@ TEST(TriggerSceneCapture, I3CHdrDdrWordsAndErrorsFireOnTheirWord) {
         {"parity error: B's first data word", [](M& m) { m.fParityErr = true; }, 128250, 137750},
         {"CRC error: B's CRC word", [](M& m) { m.fCrcErr = true; }, 148250, 153750},
         {"Read DDR NACK: C's refused read", [](M& m) { m.fReadDdrNackErr = true; }, 195000, 195500},
+        {"preamble error: D's data word under 00", [](M& m) { m.fPreambleErr = true; }, 237000, 237500},
         {"word 1234h, then word 9ABCh",
          [&](M& m) {
              hdrWord(m, 0, 0x12, 0x34);
