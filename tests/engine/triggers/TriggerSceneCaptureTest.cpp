@@ -1919,8 +1919,8 @@ TEST(TriggerSceneCapture, BiSSCControlFramesFireWhereTheyEnd) {
 // After ENTHDR0: A writes 1234h ABCDh to 08h, then after an HDR Restart
 // ABCDh; B writes 5678h under wrong parity bits and 9ABCh under a wrong
 // CRC-5; C's read command to 09h is refused (preamble 11); D writes 1111h
-// under the preamble 00. Data words carry the preamble 10. Windows: from the preamble's first bit to the word's
-// last bit.
+// under the preamble 00. Data words carry the preamble 10. Windows: from
+// the preamble's first bit to the word's last bit.
 TEST(TriggerSceneCapture, I3CHdrDdrWordsAndErrorsFireOnTheirWord) {
     I3C_Trigger::install();
     using M = I3C_ClauseStruct;
