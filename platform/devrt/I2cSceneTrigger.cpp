@@ -28,17 +28,31 @@ constexpr uint32_t kTimeoutCheck = 0x10; // the clock-stretch word (settings 3..
 // The minimum times of settings 10..25, in samples.
 enum Limit { kSuSta, kHdSta, kSuDat, kHdDat, kSuSto, kBuf, kLow, kHigh };
 
-// I3C SDR errors of settings byte 9 (TE0 in bit 7 down to TE5 in bit 2), as
-// far as the bus shows them: TE0 an address one bit off 7Eh, TE1 a CCC and
-// TE2 a written byte whose T bit breaks odd parity.
-constexpr uint32_t kTe0 = 1u << 18, kTe1 = 1u << 19, kTe2 = 1u << 20;
+// I3C SDR errors of settings byte 9 (TE0 in bit 7 down to TE5 in bit 2):
+// TE0 an address one bit off 7Eh or 7Eh read (but the one that ENTDAA asks
+// for), TE1 a CCC and TE2 a written byte whose T bit breaks odd parity, TE3
+// an assigned dynamic address whose parity bit breaks odd parity, TE4 an
+// ENTDAA header other than 7Eh read, TE5 a direct CCC's target address of
+// the wrong direction.
+constexpr uint32_t kTe0 = 1u << 18, kTe1 = 1u << 19, kTe2 = 1u << 20, kTe3 = 1u << 21, kTe4 = 1u << 22,
+                   kTe5 = 1u << 23;
+constexpr int kEntdaa = 0x07;
+// HDR-DDR error triggers of settings byte 8 (bit 3 CRC, bit 2 parity, bit 1
+// preamble, bit 0 Read DDR NACK), moved up by 24.
+constexpr uint32_t kDdrNack = 1u << 24, kDdrPreambleError = 1u << 25, kDdrParity = 1u << 26,
+                   kDdrCrc = 1u << 27;
+constexpr uint8_t kDdrErrors = 0x0F;
+constexpr int kEnterHdrDdr = 0x20, kEnterHdrTsp = 0x21, kEnterHdrTsl = 0x22;
+constexpr int kEntdaaGroups = 8; // of nine bits: PID, BCR, DCR, the address and its parity bit
 
 uint32_t simpleMask(const uint8_t* s, bool i3c) {
     uint32_t m = (s[7] & (kNack | kAck | kStop | kRepeatStart | kStart)) |
                  ((s[8] & kTimingCheck) ? kTimingViolation : 0) | ((le32(s + 3) & kTimeoutCheck) ? kClockTimeout : 0);
     if (i3c)
-        for (int k = 0; k < 3; ++k)
+        for (int k = 0; k < 6; ++k)
             m |= ((s[9] >> (7 - k)) & 1) ? kTe0 << k : 0;
+    if (i3c)
+        m |= uint32_t(s[8] & kDdrErrors) << 24;
     return m;
 }
 
@@ -47,6 +61,17 @@ int bitCount(uint32_t v) {
     for (; v; v &= v - 1)
         ++n;
     return n;
+}
+
+// The direction a direct CCC asks of its target address: 0 write, 1 read,
+// -1 either.
+int directCccDirection(int ccc) {
+    if ((ccc >= 0x80 && ccc <= 0x8A) || ccc == 0x93 || ccc == 0x96 || ccc == 0x98 || ccc == 0x9B ||
+        ccc == 0x9C)
+        return 0;
+    if ((ccc >= 0x8B && ccc <= 0x91) || ccc == 0x94 || ccc == 0x95 || ccc == 0x99)
+        return 1;
+    return -1;
 }
 
 class I2cTrigger : public ProtocolTrigger {
@@ -66,6 +91,10 @@ protected:
         m_value = value;
         if (!m_started) {
             m_started = true;
+            return;
+        }
+        if (m_ddr != DdrOff) {
+            ddr(sample, sclWas, sdaWas, scl, sda);
             return;
         }
         timing(sample, sclWas, sdaWas, scl, sda);
@@ -134,15 +163,22 @@ private:
             simpleEvent(at, kRepeatStart);
             report(at, 0, true);
             // An SMBus transfer goes on after a repeated START; its address
-            // byte is not one of the compared bytes.
-            if (m_smbus)
+            // byte is not one of the compared bytes. So does an I3C CCC: each
+            // target's part after a repeated START is compared as the data
+            // of the broadcast address and the CCC.
+            if (m_smbus) {
                 m_skipByte = true;
-            else
+            } else if (m_i3c && m_ccc >= 0) {
+                m_skipByte = true;
+                m_count = 2;
+            } else {
                 m_count = 0;
+            }
         } else {
             simpleEvent(at, kStart);
             m_count = 0;
             m_skipByte = false;
+            m_ccc = -1;
         }
         m_inFrame = true;
         m_bits = 0;
@@ -169,7 +205,7 @@ private:
         m_bits = 0;
         simpleEvent(at, level ? kNack : kAck);
         if (m_i3c)
-            sdrErrors(at, level);
+            sdrErrors(at, level, m_count == 0 || m_skipByte);
         if (m_skipByte) {
             m_skipByte = false;
             return;
@@ -186,19 +222,204 @@ private:
         report(at, hits, false);
     }
 
-    // The ninth bit of an I3C byte: after the address the acknowledge, after
-    // a written byte its T bit (odd parity).
-    void sdrErrors(uint64_t at, bool ninth) {
-        if (m_count == 0) {
+    // The ninth bit of an I3C byte: after an address the acknowledge, after
+    // a written byte its T bit (odd parity). In an ENTDAA answer the bits
+    // run on in groups of nine; the last group ends with the assigned
+    // address and its parity bit.
+    void sdrErrors(uint64_t at, bool ninth, bool isAddress) {
+        if (isAddress) {
             const int address = m_byte >> 1;
+            const bool afterRestart = m_count != 0;
             m_write = !(m_byte & 1);
-            m_broadcast = address == 0x7E;
-            if (bitCount(uint32_t(address ^ 0x7E)) == 1)
+            m_broadcast = address == 0x7E && m_write && !afterRestart;
+            m_daaAnswer = afterRestart && m_ccc == kEntdaa && m_byte == 0xFD && !ninth;
+            const bool daaHeader = afterRestart && m_ccc == kEntdaa;
+            if (bitCount(uint32_t(address ^ 0x7E)) == 1 || (m_byte == 0xFD && !daaHeader))
                 simpleEvent(at, kTe0);
+            if (daaHeader && m_byte != 0xFD)
+                simpleEvent(at, kTe4);
+            if (afterRestart && m_ccc >= 0x80) {
+                const int direction = directCccDirection(m_ccc);
+                if (direction >= 0 && (m_byte & 1) != direction)
+                    simpleEvent(at, kTe5);
+            }
+            return;
+        }
+        if (m_broadcast && m_count == 1) {
+            m_ccc = m_byte;
+            if (m_ccc >= kEnterHdrDdr && m_ccc <= kEnterHdrTsl) {
+                m_ddr = DdrEntering; // from the next SCL fall
+                m_ternary = m_ccc != kEnterHdrDdr;
+            }
+        }
+        if (m_daaAnswer) {
+            if (m_count == 2 + kEntdaaGroups - 1 && ((bitCount(m_byte & 0x7F) + ninth) & 1) == 0)
+                simpleEvent(at, kTe3);
             return;
         }
         if (m_write && ((bitCount(m_byte) + ninth) & 1) == 0)
             simpleEvent(at, m_broadcast && m_count == 1 ? kTe1 : kTe2);
+    }
+
+    // HDR-DDR: a bit on every SCL edge; a 2-bit preamble, then a word of 16
+    // bits and two parity bits (a CRC unit of 10 bits where the preamble
+    // announced it). SDA changing four times while SCL is low is the HDR
+    // Restart, seven times (then SCL rising over SDA low) the HDR Exit.
+    // HDR-TSP and HDR-TSL read a symbol at every change instead.
+    void ddr(uint64_t at, bool sclWas, bool sdaWas, bool scl, bool sda) {
+        if (m_ddr == DdrEntering) {
+            if (sclWas && !scl) {
+                m_ddr = DdrOn;
+                ddrRestart();
+                m_ddrCrc = 0x1F;
+            }
+            return;
+        }
+        if (sclWas == scl) {
+            if (!scl && sdaWas != sda)
+                ++m_ddrToggles;
+            if (m_ternary && sdaWas != sda && !m_ddrSkipFall)
+                ternarySymbol(at, 2); // SDA alone
+            return;
+        }
+        const int toggles = m_ddrToggles;
+        m_ddrToggles = 0;
+        if (scl && toggles == 7 && !sda) { // the HDR Exit: a STOP follows
+            m_ddr = DdrOff;
+            m_ternary = false;
+            m_bits = 0;
+            report(at, 0, true);
+            return;
+        }
+        if (scl && toggles == 4) {
+            ddrRestart();
+            m_ddrSkipFall = true;
+            report(at, 0, true);
+            return;
+        }
+        if (m_ddrSkipFall) {
+            m_ddrSkipFall = scl;
+            return;
+        }
+        if (m_ternary) {
+            // Both lines at once: 0; SCL alone: 1, but for a fall in HDR-TSL.
+            if (sdaWas != sda)
+                ternarySymbol(at, 0);
+            else if (scl || m_ccc != kEnterHdrTsl)
+                ternarySymbol(at, 1);
+            return;
+        }
+        if (m_ddrState == DdrDone)
+            return;
+        m_ddrUnit = m_ddrUnit << 1 | uint32_t(sda);
+        ++m_ddrBits;
+        if (m_ddrPreamble < 0) {
+            if (m_ddrBits == 2) {
+                m_ddrPreamble = int(m_ddrUnit & 3);
+                ddrPreamble(at);
+                m_ddrUnit = 0;
+                m_ddrBits = 0;
+            }
+            return;
+        }
+        if (m_ddrState != DdrCrcNext && m_ddrBits == 8)
+            ddrByte(at, uint8_t(m_ddrUnit), 0);
+        if (m_ddrBits == (m_ddrState == DdrCrcNext ? 10 : 18)) {
+            ddrWord(at, m_ddrUnit);
+            m_ddrPreamble = -1;
+            m_ddrUnit = 0;
+            m_ddrBits = 0;
+        }
+    }
+
+    // HDR-TSP and HDR-TSL: twelve symbols a word, each pair of them three
+    // bits (3 x first + second; a pair of 2s makes the word 0), 16 data bits
+    // and two parity bits; no parity or CRC is checked.
+    void ternarySymbol(uint64_t at, int symbol) {
+        m_ddrUnit = m_ddrUnit << 2 | uint32_t(symbol);
+        if (++m_ddrBits < 12)
+            return;
+        uint32_t value = 0;
+        for (int k = 5; k >= 0; --k) {
+            const uint32_t pair = (m_ddrUnit >> (4 * k)) & 0xF, v = 3 * (pair >> 2) + (pair & 3);
+            if (v > 7) {
+                value = 0;
+                break;
+            }
+            value = value << 3 | v;
+        }
+        m_ddrUnit = 0;
+        m_ddrBits = 0;
+        m_ternaryParity = uint8_t(value & 3);
+        m_ddrPreamble = 0;
+        m_ddrState = DdrData;
+        ddrByte(at, uint8_t(value >> 10), 0);
+        ddrByte(at, uint8_t(value >> 2), 1);
+    }
+
+    void ddrRestart() {
+        m_ddrState = DdrCommand;
+        m_ddrPreamble = -1;
+        m_ddrUnit = 0;
+        m_ddrBits = 0;
+        m_count = 2; // the words after ENTHDR0 are the data again
+    }
+
+    // The preamble, its first bit the high one: 01 before the command and
+    // the CRC word, 10 before a data word; 11 after a read command is the
+    // target's NACK. Any other is a preamble error.
+    void ddrPreamble(uint64_t at) {
+        const int p = m_ddrPreamble;
+        const bool allowed = m_ddrState == DdrCommand        ? p == 1
+                             : m_ddrState == DdrAfterCommand ? p == 2 || (m_ddrRead && p == 3)
+                                                             : p == 2 || p == 1;
+        if (!allowed)
+            simpleEvent(at, kDdrPreambleError);
+        if (m_ddrState == DdrAfterCommand && m_ddrPreamble == 3) {
+            if (m_ddrRead)
+                simpleEvent(at, kDdrNack);
+            m_ddrState = DdrDone;
+        } else if (m_ddrState == DdrData && m_ddrPreamble == 1) {
+            m_ddrState = DdrCrcNext;
+        }
+    }
+
+    void ddrWord(uint64_t at, uint32_t unit) {
+        if (m_ddrState == DdrCrcNext) { // the token, the CRC-5 in bits 5..1
+            if (((unit >> 1) & 0x1F) != m_ddrCrc)
+                simpleEvent(at, kDdrCrc);
+            m_ddrCrc = 0x1F;
+            m_ddrState = DdrDone;
+            return;
+        }
+        const uint32_t word = unit >> 2;
+        // PA1 the odd data bits' parity, PA0 the even ones' inverted.
+        if (((bitCount(word & 0xAAAA) + (unit >> 1)) & 1) || !((bitCount(word & 0x5555) + unit) & 1))
+            simpleEvent(at, kDdrParity);
+        for (int k = 15; k >= 0; --k) {
+            const uint32_t feedback = ((word >> k) ^ (m_ddrCrc >> 4)) & 1;
+            m_ddrCrc = ((m_ddrCrc << 1) & 0x1E) ^ (feedback ? 0x05 : 0);
+        }
+        if (m_ddrState == DdrCommand)
+            m_ddrRead = (word >> 15) & 1;
+        m_ddrState = m_ddrState == DdrCommand ? DdrAfterCommand : DdrData;
+        ddrByte(at, uint8_t(word), 1);
+    }
+
+    // A word's bytes join the transfer as they end, the preamble's second
+    // bit in the T slot of the high byte, its first in that of the low one;
+    // a condition of one byte (the low byte open) is judged at the high one.
+    void ddrByte(uint64_t at, uint8_t byte, int half) {
+        if (m_count >= kMaxBytes)
+            return;
+        m_bytes[m_count] = byte;
+        m_nacks[m_count] = (m_ddrPreamble >> half) & 1;
+        ++m_count;
+        report(at, conditionHits([&](int i) {
+                   const uint8_t* r = m_records[i];
+                   return (r[8] & 1) == (half == 0) && i3cHolds(r);
+               }),
+               false);
     }
 
     // The data part of a record (bytes 8..17) against the data bytes that
@@ -264,11 +485,27 @@ private:
         plain[17] = 0;
         if (!dataHolds(plain, header, false))
             return false;
-        const int end = r[8], w = end < 4 ? end : 4;
+        // The T bits follow the compared bytes from the first, whereas the
+        // values sit right-aligned behind a fixed offset.
+        const int end = r[8];
+        int w = end < 4 ? end : 4;
+        if (r[0] & 0x80) {
+            w = 4;
+            while (w > 0 && r[17 - w] == 0)
+                --w;
+        }
+        // An HDR word: its low byte open or not.
+        if (kind == 2 && r[5] == 0xFF && r[2] >= 0x20 && r[2] <= 0x22 && w > 0)
+            w = (end & 1) ? 1 : 2;
         const int first = m_count - w; // the first compared data byte
         for (int j = 0; j < w; ++j)
             if (((r[17] >> (7 - j)) & 1) && uint8_t(m_nacks[first + j]) != ((r[17] >> (3 - j)) & 1))
                 return false;
+        // A ternary word's parity bits: P1 in slot 0, P0 in slot 1.
+        if (m_ternary && kind == 2 && (r[2] == kEnterHdrTsp || r[2] == kEnterHdrTsl))
+            for (int k = 0; k < 2; ++k)
+                if (((r[17] >> (4 + k)) & 1) && ((m_ternaryParity >> (1 - k)) & 1) != ((r[17] >> k) & 1))
+                    return false;
         return true;
     }
 
@@ -288,6 +525,16 @@ private:
     int m_scl, m_sda;
     bool m_smbus, m_i3c;
     bool m_write = false, m_broadcast = false; // I3C: the transfer's address byte
+    bool m_daaAnswer = false;                  // an ENTDAA answer follows the address after a repeated START
+    int m_ccc = -1;                            // the transfer's CCC, -1 none yet
+    enum Ddr { DdrOff, DdrEntering, DdrOn } m_ddr = DdrOff;
+    enum DdrState { DdrCommand, DdrAfterCommand, DdrData, DdrCrcNext, DdrDone } m_ddrState = DdrCommand;
+    int m_ddrPreamble = -1, m_ddrBits = 0, m_ddrToggles = 0;
+    uint32_t m_ddrUnit = 0, m_ddrCrc = 0x1F;
+    bool m_ddrSkipFall = false, m_ddrRead = false;
+    // HDR-TSP or HDR-TSL rather than HDR-DDR, and its last word's P1 and P0.
+    bool m_ternary = false;
+    uint8_t m_ternaryParity = 0;
     uint64_t m_timeout; // samples; 0 off
     uint32_t m_limits[8] = {};
     uint64_t m_sclFall = 0, m_sclRise = 0, m_sdaChange = 0, m_startAt = 0, m_stopAt = 0;

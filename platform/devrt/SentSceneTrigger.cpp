@@ -4,7 +4,11 @@
 // message is one event where the falling edge after its CRC nibble shows.
 // The short serial message runs over 16 of them: bit 3 of the status marks
 // the first, bit 2 carries the message's bits (ID, data byte, CRC, first
-// bit most significant); with that format it is the event instead.
+// bit most significant); with that format it is the event instead. The
+// enhanced serial message runs over 18: bit 3 reads six 1s, then 0 in
+// messages 7, 13 and 18, message 8 telling the configuration (an 8-bit ID
+// and 12-bit data, or a 4-bit ID and 16-bit data); bit 2 carries the CRC-6
+// in messages 1 to 6 and the low 12 data bits after it.
 #include "SceneTrigger.h"
 
 #include <cmath>
@@ -21,8 +25,13 @@ constexpr int kRecord = 18;
 // its CRC error (error byte bit 7, moved up by 8).
 constexpr uint32_t kStartShort = 1u << 6, kStartFast = 1u << 7, kShortCrcError = 1u << 14,
                    kFastCrcError = 1u << 15;
+constexpr uint32_t kStartEnhanced = 1u << 5, kEnhancedCrcError = 1u << 13;
 constexpr uint8_t kCrcRecommended = 0x04;
-constexpr int kShortSerial = 1;
+constexpr int kShortSerial = 1, kEnhancedSerial = 2;
+constexpr int kEnhancedFrames = 18;
+// Bit 3 of the 18 messages, the first in bit 17: 1s in 1 to 6, 0s in 7, 13
+// and 18.
+constexpr uint32_t kEnhancedMarkMask = 0x3F821, kEnhancedMark = 0x3F000;
 
 // The CRC nibble of n nibbles from seed 5; the recommended form ends with
 // a nibble of zero.
@@ -34,13 +43,32 @@ uint8_t sentCrc(const uint8_t* nibbles, int n, bool recommended) {
     return recommended ? table[crc] : crc;
 }
 
+// The CRC-6 (x^6 + x^4 + x^3 + 1, seed 15h) of an enhanced serial message
+// over its 24 bits, ended by six zero bits.
+uint8_t sentCrc6(uint32_t word24) {
+    uint32_t crc = 0x15;
+    for (int k = 29; k >= 0; --k) {
+        crc = crc << 1 | (k >= 6 ? (word24 >> (k - 6)) & 1 : 0);
+        if (crc & 0x40)
+            crc ^= 0x59;
+    }
+    return uint8_t(crc);
+}
+
+// The starts of the option byte as they stand, the CRC errors of the error
+// byte moved up by 8.
+uint32_t sentSimpleMask(const uint8_t* s) {
+    constexpr uint32_t starts = kStartFast | kStartShort | kStartEnhanced;
+    constexpr uint32_t errors = kFastCrcError | kShortCrcError | kEnhancedCrcError;
+    return (s[5] & starts) | uint32_t(s[6] & (errors >> 8)) << 8;
+}
+
 class SentTrigger : public ProtocolTrigger {
 public:
     SentTrigger(const uint8_t* c, int channel, uint32_t tick)
-        : ProtocolTrigger(c + 20, uint32_t(c[kSettings + 5] & (kStartFast | kStartShort)) |
-                                      uint32_t(c[kSettings + 6] & ((kFastCrcError | kShortCrcError) >> 8)) << 8),
-          m_channel(channel), m_tick(double(tick)), m_nibbles(c[kSettings + 4] & 0x0F),
-          m_recommended(c[kSettings + 5] & kCrcRecommended), m_format((c[kSettings + 4] >> 5) & 3) {
+        : ProtocolTrigger(c + 20, sentSimpleMask(c + kSettings)), m_channel(channel), m_tick(double(tick)),
+          m_nibbles(c[kSettings + 4] & 0x0F), m_recommended(c[kSettings + 5] & kCrcRecommended),
+          m_format((c[kSettings + 4] >> 5) & 3) {
         if (m_nibbles < 1 || m_nibbles > 8)
             m_nibbles = 6;
         std::memcpy(m_records, c + kConditions, sizeof m_records);
@@ -65,6 +93,8 @@ private:
     void pulse(uint64_t from, uint64_t to) {
         const long ticks = std::lround(double(to - from) / m_tick);
         if (ticks >= 50 && ticks <= 62) { // a sync pulse, within its tolerance
+            if (m_inMessage)
+                m_enhancedFrames = 0; // a message cut short breaks the enhanced one
             m_count = 0;
             m_inMessage = true;
             simpleEvent(to, kStartFast); // known once the sync pulse ends
@@ -74,6 +104,7 @@ private:
             return;
         if (ticks < 12 || ticks > 27) {
             m_inMessage = false;
+            m_enhancedFrames = 0;
             return;
         }
         m_values[m_count++] = uint8_t(ticks - 12);
@@ -87,7 +118,8 @@ private:
         if (sentCrc(m_values + 1, m_nibbles, m_recommended) != m_values[m_nibbles + 1])
             simpleEvent(at, kFastCrcError);
         serialBit(at, m_values[0]);
-        if (m_format != kShortSerial)
+        enhancedBit(at, m_values[0]);
+        if (m_format != kShortSerial && m_format != kEnhancedSerial)
             report(at, conditionHits([&](int i) { return holds(m_records[i]); }), true);
     }
 
@@ -108,6 +140,36 @@ private:
         if (sentCrc(nibbles, 3, m_recommended) != (m_serialWord & 15))
             simpleEvent(at, kShortCrcError);
         if (m_format == kShortSerial)
+            report(at, conditionHits([&](int i) {
+                       const uint8_t* r = m_records[i];
+                       return ((id ^ r[1]) & r[2]) == 0 && ((data ^ le16(r + 3)) & le16(r + 5)) == 0;
+                   }),
+                   true);
+    }
+
+    // The last 18 messages, oldest first, slide on until their bit 3 reads
+    // the mark; its start is known where the 0 after the six 1s shows.
+    void enhancedBit(uint64_t at, uint8_t status) {
+        constexpr uint32_t keep = (1u << kEnhancedFrames) - 1;
+        m_enhanced3 = (m_enhanced3 << 1 | ((status >> 3) & 1)) & keep;
+        m_enhanced2 = (m_enhanced2 << 1 | ((status >> 2) & 1)) & keep;
+        if (m_enhancedFrames < kEnhancedFrames)
+            ++m_enhancedFrames;
+        if (m_enhancedFrames >= 7 && (m_enhanced3 & 0x7F) == 0x7E)
+            simpleEvent(at, kStartEnhanced);
+        if (m_enhancedFrames < kEnhancedFrames || (m_enhanced3 & kEnhancedMarkMask) != kEnhancedMark)
+            return;
+        m_enhancedFrames = 0;
+        uint32_t word = 0; // messages 7 to 18, each bit 2 before bit 3
+        for (int k = 11; k >= 0; --k)
+            word = word << 2 | ((m_enhanced2 >> k) & 1) << 1 | ((m_enhanced3 >> k) & 1);
+        if (sentCrc6(word) != ((m_enhanced2 >> 12) & 0x3F))
+            simpleEvent(at, kEnhancedCrcError);
+        const uint32_t high = (m_enhanced3 >> 6) & 0xF, low = (m_enhanced3 >> 1) & 0xF;
+        const bool fourBitId = (m_enhanced3 >> 10) & 1;
+        const uint32_t id = fourBitId ? high : high << 4 | low;
+        const uint32_t data = (fourBitId ? low << 12 : 0) | (m_enhanced2 & 0xFFF);
+        if (m_format == kEnhancedSerial)
             report(at, conditionHits([&](int i) {
                        const uint8_t* r = m_records[i];
                        return ((id ^ r[1]) & r[2]) == 0 && ((data ^ le16(r + 3)) & le16(r + 5)) == 0;
@@ -143,6 +205,8 @@ private:
     int m_format;
     int m_serialBits = -1; // -1: no short serial message under way
     uint16_t m_serialWord = 0;
+    uint32_t m_enhanced3 = 0, m_enhanced2 = 0; // bits 3 and 2 of the last 18 messages
+    int m_enhancedFrames = 0;
     uint8_t m_records[8][kRecord];
     bool m_started = false, m_haveEdge = false, m_inMessage = false;
     int m_level = 1, m_count = 0;

@@ -1266,6 +1266,14 @@ void sentNibbles(SENT_ClauseStruct& m, int i, std::vector<quint8> values, bool n
     c->fNotEqualA = c->fNotEqualB = notEqual;
 }
 
+// The line of the SENT scenes: a tick of 3 us at 100 MHz, six data nibbles.
+void sentLine(SENT_ClauseStruct& m, quint8 format) {
+    m.tickIndex = 0;
+    m.tick = SENT_ClauseStruct::tickSamples(0, 100000000);
+    m.dataNibbles = 6;
+    m.messageFormat = format;
+}
+
 void sentStatus(SENT_ClauseStruct& m, int i, quint8 status) {
     m.condition(i)->statusValue = status;
     m.condition(i)->statusMask = 0x0F;
@@ -1274,11 +1282,7 @@ void sentStatus(SENT_ClauseStruct& m, int i, quint8 status) {
 TEST(TriggerSceneCapture, SENTConditionsFireOnTheirMessage) {
     SENT_Trigger::install();
     using M = SENT_ClauseStruct;
-    const auto line = [](M& m) {
-        m.tickIndex = 0;
-        m.tick = M::tickSamples(0, 100000000);
-        m.dataNibbles = 6;
-    };
+    const auto line = [](M& m) { sentLine(m, M::FastChannel); };
     const std::vector<Case<M>> cases = {
         {"status 8h",
          [&](M& m) {
@@ -1352,12 +1356,7 @@ TEST(TriggerSceneCapture, SENTConditionsFireOnTheirMessage) {
 TEST(TriggerSceneCapture, SENTShortSerialMessagesFireWhereTheyEnd) {
     SENT_Trigger::install();
     using M = SENT_ClauseStruct;
-    const auto line = [](M& m) {
-        m.tickIndex = 0;
-        m.tick = M::tickSamples(0, 100000000);
-        m.dataNibbles = 6;
-        m.messageFormat = M::ShortSerial;
-    };
+    const auto line = [](M& m) { sentLine(m, M::ShortSerial); };
     const auto serial = [](M& m, int i, int id, int data) {
         SENT_TrigObj* c = m.condition(i);
         c->idValue = quint8(id < 0 ? 0 : id);
@@ -1959,6 +1958,288 @@ TEST(TriggerSceneCapture, DPAUXI2CReplyFlagTakesRepliesToI2CRequests) {
          kNever, kNever},
     };
     runTable<M>(34, 1, "dpaux_i2c.vcd", cases, &DP_AUX_TrigObj::setEditorFactory);
+}
+
+// ---- I3C dynamic address assignment (i3c_daa.vcd, SCL 0, SDA 1) ----
+
+// ENTDAA: two targets answer after 7Eh read, the second's address under a
+// parity bit of even parity, their PIDs apart in the ninth bit alone; GETPID
+// to 0Ah read (5Ah 3Ch); ENTDAA followed by 7Eh write; GETPID to 0Ah write;
+// 7Eh read after a START. Windows: from the first bit of the byte or
+// nine-bit group to its ninth bit.
+TEST(TriggerSceneCapture, I3CDynamicAddressAssignmentIsFollowed) {
+    I3C_Trigger::install();
+    using M = I3C_ClauseStruct;
+    const auto ccc = [](M& m, int i, quint8 code) {
+        I3C_TrigObj* c = m.condition(i);
+        c->i8Kind = 2;
+        c->i8AddrValue = 0xFC;
+        c->i8AddrMask = 0xFF;
+        c->i8CccValue = code;
+        c->i8CccMask = 0xFF;
+    };
+    // 32 bits of an ENTDAA answer, the T slots among them.
+    const auto answer = [&](M& m, const char* b0, const char* b1, const char* b2, const char* b3) {
+        ccc(m, 0, 0x07);
+        const QByteArray texts[4] = {b0, b1, b2, b3};
+        m.condition(0)->storeEntdaaData(texts);
+    };
+    const std::vector<Case<M>> cases = {
+        {"TE3: the second target's address parity", [](M& m) { m.fTE[3] = true; }, 179500, 188000},
+        {"TE4: ENTDAA followed by 7Eh write", [](M& m) { m.fTE[4] = true; }, 287000, 295500},
+        {"TE5: GETPID to a target written", [](M& m) { m.fTE[5] = true; }, 326250, 334750},
+        {"TE0: 7Eh read after a START, not after ENTDAA's repeated STARTs", [](M& m) { m.fTE[0] = true; },
+         346500, 355000},
+        {"ENTDAA answer 04h 22h 12h 34h: the second target, told by a T slot",
+         [&](M& m) { answer(m, "04h", "22h", "12h", "34h"); }, 143500, 152000},
+        {"ENTDAA answer 04h A2h: the first target", [&](M& m) { answer(m, "04h", "A2h", "XXh", "XXh"); },
+         42500, 51000},
+        {"ENTDAA, then GETPID's data 5Ah after its target address",
+         [&](M& m) {
+             ccc(m, 0, 0x07);
+             ccc(m, 1, 0x8D);
+             m.condition(1)->i8DataValue[0] = 0x5A;
+             m.condition(1)->i8DataMask[0] = 0xFF;
+             sequence(m);
+         },
+         238750, 247250},
+        {"an ENTDAA answer of PID 0F0Fh is not on the bus",
+         [&](M& m) { answer(m, "0Fh", "0Fh", "XXh", "XXh"); }, kNever, kNever},
+    };
+    runTable<M>(32, 2, "i3c_daa.vcd", cases, &I3C_TrigObj::setEditorFactory);
+}
+
+// ---- SENT enhanced serial messages (sent_enhanced.vcd, as sent.vcd) ----
+
+// ID A5h with 123h, 4-bit ID 6h with BEEFh, ID 5Ah with 456h and a wrong
+// CRC-6, 18 fast messages each. Windows: the 18th fast message, to the
+// falling edge after its CRC nibble.
+TEST(TriggerSceneCapture, SENTEnhancedSerialMessagesFireWhereTheyEnd) {
+    SENT_Trigger::install();
+    using M = SENT_ClauseStruct;
+    const auto line = [](M& m) { sentLine(m, M::EnhancedSerial); };
+    // Condition i on the line: an ID (-1 any) and data under its mask.
+    const auto enhanced = [&](M& m, int i, int id, int data, quint16 dataMask = 0xFFFF) {
+        line(m);
+        SENT_TrigObj* c = m.condition(i);
+        c->idValue = quint8(id < 0 ? 0 : id);
+        c->idMask = id < 0 ? 0 : 0xFF;
+        c->dataValue = quint16(data < 0 ? 0 : data);
+        c->dataMask = data < 0 ? 0 : dataMask;
+    };
+    const std::vector<Case<M>> cases = {
+        {"8-bit ID A5h", [&](M& m) { enhanced(m, 0, 0xA5, -1); }, 9572000, 10115000},
+        {"4-bit ID 6h with 16-bit data BEEFh", [&](M& m) { enhanced(m, 0, 0x6, 0xBEEF); }, 19955000,
+         20498000},
+        {"12-bit data 456h", [&](M& m) { enhanced(m, 0, -1, 0x456); }, 30266000, 30797000},
+        {"start of an enhanced serial message: where the 0 after six 1s shows",
+         [&](M& m) {
+             line(m);
+             m.fStartEnhanced = true;
+         },
+         3941000, 3941000},
+        {"enhanced CRC error: the third",
+         [&](M& m) {
+             line(m);
+             m.fEnhancedCrcError = true;
+         },
+         30797000, 30797000},
+        {"ID A5h, then data 4xxh: the third",
+         [&](M& m) {
+             enhanced(m, 0, 0xA5, -1);
+             enhanced(m, 1, -1, 0x400, 0xFF00);
+             sequence(m);
+         },
+         30266000, 30797000},
+        {"ID 77h is not on the line", [&](M& m) { enhanced(m, 0, 0x77, -1); }, kNever, kNever},
+    };
+    runTable<M>(44, 1, "sent_enhanced.vcd", cases, &SENT_TrigObj::setEditorFactory);
+}
+
+// ---- BiSS-C control communication (bissc_control.vcd, as bissc.vcd) ----
+
+// One CDM/CDS pair a frame: a register read of ID 0 at 12h (IDL 3Ch, 5Ah), a
+// register write of ID 3 at 12h (IDL A5h, 11h 22h) under a wrong header
+// CRC4, a broadcast command IDS 81h command 2 (IDL 10h), a register read of
+// ID 5 at 7Fh (C3h). Times: where the control frame's last CDM is read.
+TEST(TriggerSceneCapture, BiSSCControlFramesFireWhereTheyEnd) {
+    BissC_Trigger::install();
+    using M = BissC_ClauseStruct;
+    const auto reg = [](M& m, int i, int id, int address) {
+        BissC_TrigObj* c = m.condition(i);
+        c->ctsValue = 1;
+        c->ctsCare = 1;
+        c->frameValue = quint16((id < 0 ? 0 : id << 7) | address);
+        c->frameMask = quint16((id < 0 ? 0 : 0x380) | 0x7F);
+    };
+    const auto data = [](M& m, int i, std::vector<quint8> bytes, int bypass = -1) {
+        BissC_TrigObj* c = m.condition(i);
+        c->dataSize = quint8(bytes.size());
+        for (size_t j = 0; j < bytes.size(); ++j) {
+            c->dataValue[j] = bytes[j];
+            c->dataMask[j] = 0xFF;
+        }
+        c->bypassOn = bypass >= 0;
+        c->bypassCount = quint8(bypass < 0 ? 0 : bypass);
+    };
+    const std::vector<Case<M>> cases = {
+        {"register access of address 12h with data 5Ah",
+         [&](M& m) {
+             reg(m, 0, -1, 0x12);
+             data(m, 0, {0x5A});
+         },
+         1044500, 1044500},
+        {"register access of ID 3, 22h after one bypassed byte",
+         [&](M& m) {
+             reg(m, 0, 3, 0x12);
+             data(m, 0, {0x22}, 1);
+         },
+         2523500, 2523500},
+        {"command IDS 81h, command 2",
+         [](M& m) {
+             BissC_TrigObj* c = m.condition(0);
+             c->ctsCare = 1;
+             c->frameValue = 0x81 << 2 | 2;
+             c->frameMask = BissC_TrigObj::kFrameBits;
+         },
+         3103500, 3103500},
+        {"the slave's IDL 10h",
+         [](M& m) {
+             m.dataType = BissC_TrigObj::DataCDS;
+             m.condition(0)->idlValue = 0x10;
+             m.condition(0)->idlMask = 0xFF;
+         },
+         3103500, 3103500},
+        {"CRC4 error: the write's header", [](M& m) { m.crc4Error = true; }, 1566500, 1566500},
+        {"address 12h, then address 7Fh",
+         [&](M& m) {
+             reg(m, 0, -1, 0x12);
+             reg(m, 1, -1, 0x7F);
+             sequence(m);
+         },
+         4089500, 4089500},
+        {"any control frame, three times: the command", [](M& m) { counted(m, 2); }, 3103500, 3103500},
+        {"register access of address 33h is not on the bus", [&](M& m) { reg(m, 0, -1, 0x33); }, kNever,
+         kNever},
+    };
+    runTable<M>(45, 2, "bissc_control.vcd", cases, &BissC_TrigObj::setEditorFactory);
+    // bissc_crc4.vcd: the write's header sound, the read of C3h under a
+    // wrong CRC4 is the first error; the sound bytes before it are none.
+    BissC_Trigger::install();
+    const std::vector<Case<M>> byteCrc = {
+        {"CRC4 error: a data byte's", [](M& m) { m.crc4Error = true; }, 4060500, 4060500},
+    };
+    runTable<M>(45, 2, "bissc_crc4.vcd", byteCrc, &BissC_TrigObj::setEditorFactory);
+}
+
+// ---- I3C HDR-DDR (i3c_hdr.vcd, SCL 0, SDA 1) ----
+
+// After ENTHDR0: A writes 1234h ABCDh to 08h, then after an HDR Restart
+// ABCDh; B writes 5678h under wrong parity bits and 9ABCh under a wrong
+// CRC-5; C's read command to 09h is refused (preamble 11); D writes 1111h
+// under the preamble 00. Data words carry the preamble 10. Windows: from
+// the preamble's first bit to the word's last bit.
+TEST(TriggerSceneCapture, I3CHdrDdrWordsAndErrorsFireOnTheirWord) {
+    I3C_Trigger::install();
+    using M = I3C_ClauseStruct;
+    // An HDR-DDR word condition: the high byte, the low one (-1 open), the
+    // preamble's T slots (the editor's code of "2'b10" is 4), a word offset.
+    const auto hdrWord = [](M& m, int i, int high, int low, int preamble = -1, int offset = -1) {
+        I3C_TrigObj* c = m.condition(i);
+        c->i8Kind = 2;
+        c->i8AddrValue = 0xFC;
+        c->i8AddrMask = 0xFF;
+        c->i8CccValue = 0x20;
+        c->i8CccMask = 0xFF;
+        c->i8DataValue[0] = quint8(high);
+        c->i8DataMask[0] = 0xFF;
+        c->i8DataValue[1] = quint8(low < 0 ? 0 : low);
+        c->i8DataMask[1] = low < 0 ? 0 : 0xFF;
+        if (preamble >= 0) {
+            c->i8TValue = quint8(preamble);
+            c->i8TMask = 0x0C;
+        }
+        c->fFixedOffset = offset >= 0;
+        c->i8Offset = quint8(offset < 0 ? 0 : 2 * offset);
+    };
+    const std::vector<Case<M>> cases = {
+        {"word 1234h", [&](M& m) { hdrWord(m, 0, 0x12, 0x34); }, 34000, 43500},
+        {"word ABCDh under preamble 2'b10", [&](M& m) { hdrWord(m, 0, 0xAB, 0xCD, 4); }, 44000, 53500},
+        {"word ABCDh at word 1: the one after the HDR Restart",
+         [&](M& m) { hdrWord(m, 0, 0xAB, 0xCD, -1, 1); }, 71500, 81000},
+        {"high byte 56h, the low one open: where it ends", [&](M& m) { hdrWord(m, 0, 0x56, -1); }, 128250,
+         132750},
+        {"parity error: B's first data word", [](M& m) { m.fParityErr = true; }, 128250, 137750},
+        {"CRC error: B's CRC word", [](M& m) { m.fCrcErr = true; }, 148250, 153750},
+        {"Read DDR NACK: C's refused read", [](M& m) { m.fReadDdrNackErr = true; }, 195000, 195500},
+        {"preamble error: D's data word under 00", [](M& m) { m.fPreambleErr = true; }, 237000, 237500},
+        {"word 1234h, then word 9ABCh",
+         [&](M& m) {
+             hdrWord(m, 0, 0x12, 0x34);
+             hdrWord(m, 1, 0x9A, 0xBC);
+             sequence(m);
+         },
+         138250, 147750},
+        {"word 1234h under preamble 2'b01 is not on the bus", [&](M& m) { hdrWord(m, 0, 0x12, 0x34, 8); },
+         kNever, kNever},
+    };
+    runTable<M>(32, 2, "i3c_hdr.vcd", cases, &I3C_TrigObj::setEditorFactory);
+    // In SDR too a T bit belongs to its compared byte behind a fixed offset.
+    I3C_Trigger::install();
+    const std::vector<Case<M>> sdr = {
+        {"data A5h at offset 1 with T 0: C's last byte",
+         [](M& m) {
+             I3C_TrigObj* c = m.condition(0);
+             c->i8DataValue[0] = 0xA5;
+             c->i8DataMask[0] = 0xFF;
+             c->i8TMask = 0x8;
+             c->fFixedOffset = true;
+             c->i8Offset = 1;
+         },
+         100000, 108500},
+    };
+    runTable<M>(32, 2, "i3c.vcd", sdr, &I3C_TrigObj::setEditorFactory);
+}
+
+// ---- I3C HDR-TSP and HDR-TSL (i3c_ternary.vcd, SCL 0, SDA 1) ----
+
+// After ENTHDR1 (TSP): command 0510h, 1234h with parity bits 10; after
+// ENTHDR2 (TSL): command 0510h, BEEFh with 11. Windows: the word's first
+// symbol to its last.
+TEST(TriggerSceneCapture, I3CTernaryWordsFireOnTheirWord) {
+    I3C_Trigger::install();
+    using M = I3C_ClauseStruct;
+    // A ternary word condition after the CCC: the word, P1 and P0 (-1 any).
+    const auto ternary = [](M& m, int i, quint8 ccc, quint16 word, int p1 = -1, int p0 = -1) {
+        I3C_TrigObj* c = m.condition(i);
+        c->i8Kind = 2;
+        c->i8AddrValue = 0xFC;
+        c->i8AddrMask = 0xFF;
+        c->i8CccValue = ccc;
+        c->i8CccMask = 0xFF;
+        c->i8DataValue[0] = quint8(word >> 8);
+        c->i8DataValue[1] = quint8(word);
+        c->i8DataMask[0] = c->i8DataMask[1] = 0xFF;
+        c->i8TValue = quint8((p1 > 0 ? 1 : 0) | (p0 > 0 ? 2 : 0));
+        c->i8TMask = quint8((p1 >= 0 ? 1 : 0) | (p0 >= 0 ? 2 : 0));
+    };
+    const std::vector<Case<M>> cases = {
+        {"HDR-TSP word 1234h", [&](M& m) { ternary(m, 0, 0x21, 0x1234); }, 26750, 29500},
+        {"HDR-TSL word BEEFh", [&](M& m) { ternary(m, 0, 0x22, 0xBEEF); }, 64500, 68000},
+        {"HDR-TSL command 0510h: not the TSP one", [&](M& m) { ternary(m, 0, 0x22, 0x0510); }, 60750, 64000},
+        {"HDR-TSP word 1234h with P1 1 and P0 0", [&](M& m) { ternary(m, 0, 0x21, 0x1234, 1, 0); }, 26750,
+         29500},
+        {"HDR-TSP word 1234h, then HDR-TSL word BEEFh",
+         [&](M& m) {
+             ternary(m, 0, 0x21, 0x1234);
+             ternary(m, 1, 0x22, 0xBEEF);
+             sequence(m);
+         },
+         64500, 68000},
+        {"HDR-TSP word 1234h with P0 1 is not on the bus", [&](M& m) { ternary(m, 0, 0x21, 0x1234, -1, 1); },
+         kNever, kNever},
+    };
+    runTable<M>(32, 2, "i3c_ternary.vcd", cases, &I3C_TrigObj::setEditorFactory);
 }
 
 } // namespace
