@@ -1,6 +1,7 @@
 #include "widgets/waveform/WaveformArea.h"
 #include "widgets/waveform/WaveformInfoColumns.h"
 #include "widgets/waveform/WaveformReadout.h"
+#include "widgets/waveform/WaveformScopeRows.h"
 #include "widgets/waveform/WaveformZoomWindow.h"
 #include "widgets/waveform/WaveformCursorSearch.h"
 #include "widgets/waveform/WaveformLabelSets.h"
@@ -70,6 +71,7 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
     m_pZoomWindow = std::make_unique<WaveformZoomWindow>(this);
     m_pReadout = std::make_unique<WaveformReadout>(this);
     m_pInfoColumns = std::make_unique<WaveformInfoColumns>(this);
+    m_pScopeRows = std::make_unique<WaveformScopeRows>(this);
     m_pFlingTimer = new QTimer(this);
     m_pVScrollTimer = new QTimer(this);
     buildCatalogue();

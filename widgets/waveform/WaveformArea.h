@@ -33,6 +33,7 @@ class WaveformCursorSearch;
 class WaveformZoomWindow;
 class WaveformReadout;
 class WaveformInfoColumns;
+class WaveformScopeRows;
 class LaDecodeHandler;
 class LaDecodeReport;
 class LaCaptureSession;
@@ -176,6 +177,7 @@ class WaveformArea : public QWidget,
     friend class WaveformLabelSets;    // rebuilds the rows
     friend class WaveformCursorSearch; // reads the rows' channel masks
     friend class WaveformReadout;      // maps to the label area
+    friend class WaveformScopeRows;    // reads the rows' widgets
     // The capture session; first, as the references below are bound to it.
     LaCaptureSession* m_pSession;
 
@@ -232,12 +234,8 @@ public:
     bool rowHasData(const CHINFO& record, int iRow);
     void rebuildLabelWidgets(bool fStartDecode);
     // The file loader's side of rebuildLabelWidgets: a row added without a
-    // widget, and the old widgets parked until the rebuild.
+    // widget until the rebuild.
     bool addPendingRow(const CHINFO& record, const QRect& rect);
-    void parkRowWidgets();
-    // Scope data of the shown capture (not owned; null for none).
-    void setExternalScopeData(const ExternalScopeChannelData* pData);
-    void setStackedScopeDataPresent(bool fPresent);
     // The pod-B mapping of the label table (the 4.101 slot switches it).
     bool podBMapping() const { return m_labels.podBMapping(); }
 
@@ -280,7 +278,6 @@ public:
     // The device's finest sample period in ps (10^12 / maximum rate).
     double finestSamplePeriod();
     QTimer* flingTimer() const { return m_pFlingTimer; }
-    QTimer* vScrollTimer() const { return m_pVScrollTimer; }
 
     // ---- cursors ----
     bool GetCursorMoveResult() const { return fCursorMoveResult; }
@@ -319,18 +316,6 @@ public:
     void drawExpandedDecodeRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h,
                                int iRow);
     void drawUnavailableRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h);
-    // External-scope rows: grid, scale text and a min/max-decimated trace.
-    void drawScopeRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h);
-    void drawScopeTrace(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h);
-    void drawScopeGrid(QPainter* pBg, QPainter* pOv, const CHINFO& r, const ExternalScopeChannelData& d,
-                       int x0, int top, int W, int h);
-    // The scope value at time t, x 10^6 in the channel's unit; false (and
-    // *pInvalid) without a usable sample. Ids of 8192 and above give 0.
-    bool scopeValueAt(int iChId, quint64 t, double* pValue, quint64* pSampleTime, bool* pCurrent,
-                      bool* pInvalid) const;
-    QPoint scopePointAt(int iRow, quint64 t, double value) const;
-    // Scope records of channels 4096 + k, k below the count (default 1).
-    void setExternalScopeChannelCount(int n) { iExtScopeCount = qMax(0, n); }
 
     // ---- decoding of protocol rows: the session's; PA asks the view ----
     bool isDecoding() const;
@@ -372,12 +357,9 @@ public:
     WaveformZoomWindow& zoomWindow() const { return *m_pZoomWindow; }
     // The mouse readouts and the range measurement box.
     WaveformReadout& readout() const { return *m_pReadout; }
+    // The external-scope rows, their gestures and data.
+    WaveformScopeRows& scopeRows() const { return *m_pScopeRows; }
     // ---- mouse, wheel, keys, cursor search and menus ----
-    // Scope rows: the row whose zero line is at the point (-1 none), the
-    // zero line dragged to the point, the scale stepped by the wheel.
-    int hitScopeZeroLine(const QPoint& point) const;
-    void dragScopeOffset(int iRow, const QPoint& point);
-    void stepScopeVoltDiv(int iRow, int iSteps);
     // The selected rows moved before row iTarget; copies of the selected rows.
     void moveSelectedRows(int iTarget);
     void duplicateSelectedLabels();
@@ -453,7 +435,6 @@ public slots:
     void onTrigCursorPosChanged(qulonglong i64TrigPos, bool fTrigValid);
     void onWaveErrorOccur(qlonglong i64Timestamp, int iCount);
     void on_ResetDsoPhase();
-    void onUpdatePodConnectMask(qulonglong i64ChMaskL, qulonglong i64ChMaskH);
     void onUpdateCaptureTime(qulonglong i64CaptureTime);
     void onUpdateChGlitchFilter(quint8* pi8FilterOnOff, int iSize, int iValue);
     void onUpdateChActivity(qulonglong i64ChActZero_L, qulonglong i64ChActZero_H, qulonglong i64ChActOne_L,
@@ -462,7 +443,6 @@ public slots:
     // time base and scrolling
     void onNewtonTimer();
     void onVScrollTimer();
-    void onHScroll(int iValue);
     void onHScrollBarDragged(int iValue);
     void onHScrollBarAction(int iAction);
     void onVScroll(int iValue);
@@ -591,4 +571,5 @@ private:
     std::unique_ptr<WaveformZoomWindow> m_pZoomWindow;
     std::unique_ptr<WaveformReadout> m_pReadout;
     std::unique_ptr<WaveformInfoColumns> m_pInfoColumns;
+    std::unique_ptr<WaveformScopeRows> m_pScopeRows;
 };

@@ -249,11 +249,6 @@ void WaveformArea::on_ResetDsoPhase() {
     update();
 }
 
-void WaveformArea::onUpdatePodConnectMask(qulonglong l, qulonglong h) {
-    i64PodConnect[0] = l;
-    i64PodConnect[1] = h;
-}
-
 void WaveformArea::on_setFwDataWidth(qulonglong l, qulonglong h) {
     i64FwDataWidth[0] = l;
     i64FwDataWidth[1] = h;
@@ -340,31 +335,12 @@ bool WaveformArea::rowHasData(const CHINFO& r, int iRow) {
     return samples;
 }
 
-void WaveformArea::setExternalScopeData(const ExternalScopeChannelData* pData) {
-    pExtScope = pData;
-    fViewChanged = true;
-}
-
-void WaveformArea::setStackedScopeDataPresent(bool fPresent) {
-    fStackedScopeData = fPresent;
-}
-
 bool WaveformArea::addPendingRow(const CHINFO& record, const QRect& rect) {
     if (!m_labels.append(record))
         return false;
     const int i = m_labels.count() - 1;
     m_pending.append({i, labelName(m_labels.row(i)), decoderName(m_labels.row(i)), rect});
     return true;
-}
-
-void WaveformArea::parkRowWidgets() {
-    for (ChannelLabel*& w : m_rows) {
-        if (w) {
-            w->hide();
-            m_parked.append(w);
-        }
-        w = nullptr;
-    }
 }
 
 void WaveformArea::rebuildLabelWidgets(bool fStartDecode) {

@@ -14,6 +14,7 @@
 #include "engine/waveform/TimeBase.h"
 #include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformScopeRows.h"
 #include "widgets/waveform/WaveformInfoColumns.h"
 #include "widgets/waveform/WaveformCursorSearch.h"
 #include "widgets/waveform/WaveformNotes.h"
@@ -98,61 +99,6 @@ int WaveformArea::rowBorderAt(int y) const {
             return i;
     }
     return -1;
-}
-
-int WaveformArea::hitScopeZeroLine(const QPoint& point) const {
-    if (point.x() < rcWave.left() || point.x() > rcWave.left() + 9)
-        return -1;
-    const int y = labelAreaY(point.y());
-    for (int i = 0; i < m_labels.count(); ++i) {
-        const CHINFO& r = m_labels.row(i);
-        const ChannelLabel* w = m_rows[i];
-        if (!w || (r.iLabelType != LABEL_EXT_SCOPE && r.iLabelType != LABEL_STACKED_SCOPE))
-            continue;
-        const QRect g = w->geometry();
-        if (y < g.top() || y > g.bottom())
-            continue;
-        const int h = r.iHeight;
-        const int zero = g.top() + h - (r.iVoltOffset / 10 + 4) * (h / 8);
-        if (qAbs(zero - y) <= 9)
-            return i;
-    }
-    return -1;
-}
-
-void WaveformArea::dragScopeOffset(int iRow, const QPoint& point) {
-    if (!m_labels.isValidRow(iRow) || !m_rows[iRow])
-        return;
-    CHINFO& r = m_labels.row(iRow);
-    const int h = r.iHeight, unit = h / 8;
-    if (unit <= 0)
-        return;
-    const int y0 = m_rows[iRow]->geometry().top();
-    const double v = qBound(-10.0, double(y0 + h - labelAreaY(point.y())) / unit - 4, 10.0);
-    r.iVoltOffset = int(v * 10);
-    update();
-}
-
-void WaveformArea::stepScopeVoltDiv(int iRow, int iSteps) {
-    if (!m_labels.isValidRow(iRow))
-        return;
-    CHINFO& r = m_labels.row(iRow);
-    if (r.iLabelType != LABEL_EXT_SCOPE && r.iLabelType != LABEL_STACKED_SCOPE)
-        return;
-    if (r.i64VoltDiv == 0)
-        r.i64VoltDiv = 1000000;
-    qint64 next = 0;
-    if (!LaLabelTable::stepVoltDiv(r.i64VoltDiv, iSteps, &next))
-        return;
-    CHINFO changed;
-    std::memset(&changed, 0, sizeof changed);
-    copyChInfo(changed, r);
-    changed.i64VoltDiv = next;
-    for (int i = 0; i < m_labels.count(); ++i)
-        setRowSelected(i, i == iRow);
-    m_labels.setCurrentRow(iRow);
-    onLabelUpdate(&changed);
-    freeChInfo(changed);
 }
 
 void WaveformArea::moveSelectedRows(int iTarget) {
@@ -318,7 +264,7 @@ void WaveformArea::leftPress(QMouseEvent* e) {
             setCursor(Qt::CrossCursor);
             return;
         }
-        const int scope = hitScopeZeroLine(p);
+        const int scope = m_pScopeRows->hitScopeZeroLine(p);
         if (scope >= 0) {
             iDragScopeRow = scope;
             setCursor(curudCursor());
@@ -482,7 +428,7 @@ void WaveformArea::mouseMoveEvent(QMouseEvent* e) {
     } else if (iDragCursor >= 0) {
         placeCursorAt(p, iDragCursor);
     } else if (iDragScopeRow >= 0) {
-        dragScopeOffset(iDragScopeRow, p);
+        m_pScopeRows->dragScopeOffset(iDragScopeRow, p);
         setCursor(curudCursor());
     } else if (fRowPressed) {
         fRowDragMoved = fRowDragArmed = true;
@@ -546,7 +492,7 @@ void WaveformArea::hoverPointer(const QPoint& p) {
     for (int k = 0; k < 4; ++k)
         onStrip = onStrip || (fInfoShown[k] && rcInfoStrip[k].contains(p));
     const bool active = p.x() <= rcWave.right() - rcVScroll.width() / 3;
-    if (hitScopeZeroLine(p) >= 0) {
+    if (m_pScopeRows->hitScopeZeroLine(p) >= 0) {
         setCursor(curudCursor());
     } else if (c >= 0) {
         setCursor(p.y() < rcRuler.top() ? handCursor(c, false) : QCursor(Qt::SplitHCursor));
@@ -712,9 +658,9 @@ void WaveformArea::wheelEvent(QWheelEvent* e) {
     if (steps == 0)
         steps = delta < 0 ? -1 : 1;
     const QPoint p = e->position().toPoint();
-    const int scope = hitScopeZeroLine(p);
+    const int scope = m_pScopeRows->hitScopeZeroLine(p);
     if (scope >= 0)
-        stepScopeVoltDiv(scope, steps);
+        m_pScopeRows->stepScopeVoltDiv(scope, steps);
     else if (inLabelColumn(p))
         scrollRowsBy(steps);
     else
@@ -768,7 +714,7 @@ bool WaveformArea::gestureEvent(QGestureEvent* e) {
         return true;
     fPanDrag = false;
     const QPoint c = mapFromGlobal(pinch->centerPoint().toPoint());
-    if (hitScopeZeroLine(c) < 0 && !inLabelColumn(c) &&
+    if (m_pScopeRows->hitScopeZeroLine(c) < 0 && !inLabelColumn(c) &&
         (pinch->changeFlags() & QPinchGesture::ScaleFactorChanged)) {
         if (pinch->state() == Qt::GestureStarted)
             dbPinchScale = pinch->totalScaleFactor();

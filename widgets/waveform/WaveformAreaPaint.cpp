@@ -8,6 +8,7 @@
 #include "widgets/waveform/LabelColorTable.h"
 #include "engine/waveform/TimeBase.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformScopeRows.h"
 #include "widgets/waveform/WaveformInfoColumns.h"
 #include "widgets/waveform/WaveformReadout.h"
 #include "widgets/waveform/WaveformNotes.h"
@@ -82,7 +83,7 @@ void WaveformArea::drawWaveformLayers(QPainter* pBg, QPainter* pOv) {
                         drawDecodeRow(pBg, pOv, r, x0, y, W, h - 2, i);
                     break;
                 case LABEL_EXT_SCOPE:
-                    drawScopeRow(pBg, pOv, r, x0, y, W, h - 2);
+                    m_pScopeRows->drawScopeRow(pBg, pOv, r, x0, y, W, h - 2);
                     break;
                 default: // stacked scope rows come with the stacked scope
                     break;

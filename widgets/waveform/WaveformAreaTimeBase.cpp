@@ -269,15 +269,6 @@ void WaveformArea::onHScrollBarAction(int iAction) {
     update();
 }
 
-void WaveformArea::onHScroll(int iValue) {
-    i64ViewLeft = quint64(qMax(iValue, 0)) << 32;
-    if (i64ViewSpan > i64DataEnd)
-        i64ViewLeft = m_pSession->firstSampleTime();
-    else if (i64ViewLeft + i64ViewSpan / 2 > i64DataEnd)
-        i64ViewLeft = i64DataEnd - i64ViewSpan / 2;
-    update();
-}
-
 void WaveformArea::onNewtonTimer() {
     const int W = rcWave.width();
     const double d = W > 0 ? double(i64ViewSpan) / W * (dbFlingVelocity * 5000 + dbFlingSpeed) : -1;

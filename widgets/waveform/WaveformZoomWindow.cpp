@@ -10,6 +10,7 @@
 #include "widgets/waveform/LabelColorTable.h"
 #include "engine/waveform/PixelIndex.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformScopeRows.h"
 #include "widgets/waveform/WaveformZoomWindow.h"
 #include "engine/foundation/SafeSaveFile.h"
 
@@ -118,7 +119,7 @@ void drawRowByKind(WaveformArea& v, QPainter* pBg, QPainter* pOv, int iRow, int 
         v.drawDecodeRow(pBg, pOv, r, x0, top, W, h, iRow);
         break;
     case LABEL_EXT_SCOPE:
-        v.drawScopeRow(pBg, pOv, r, x0, top, W, h);
+        v.scopeRows().drawScopeRow(pBg, pOv, r, x0, top, W, h);
         break;
     default:
         break;

@@ -22,6 +22,7 @@
 #include "windows/la/LaViewExport.h"
 #include "engine/waveform/ChInfo.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformScopeRows.h"
 #include "widgets/waveform/WaveformInfoColumns.h"
 #include "widgets/waveform/WaveformNotes.h"
 #include "subwindow/LaToolBar.h"
@@ -575,7 +576,7 @@ void LaSubWindow::onFinishedCapture() {
 
         int dsoCount = 0;
         const DsoChannelRecord* dso = m_pCapture->dsoChannelData(&dsoCount);
-        waveform->setStackedScopeDataPresent(dso && dsoCount > 0);
+        waveform->scopeRows().setStackedScopeDataPresent(dso && dsoCount > 0);
 
         if (!m_fRepeat) {
             toolBar->setCaptureRunning(false);

@@ -8,6 +8,7 @@
 #include "engine/waveform/CursorSearch.h"
 #include "engine/waveform/TimeBase.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformScopeRows.h"
 #include "widgets/waveform/WaveformCursorSearch.h"
 #include "tests/engine/foundation/EnvFixture.h"
 #include "tests/widgets/waveform/SearchTestKit.h"
@@ -203,14 +204,14 @@ TEST_F(ViewTest, ScopeRowZeroLineDragAndWheelScale) {
     v->layoutRows();
     const int top = v->rcLabel.top() + v->rowWidget(0)->geometry().top();
     const QPoint zero(v->rcWave.left() + 3, top + 40); // offset 0: four divisions up
-    EXPECT_EQ(v->hitScopeZeroLine(zero), 0);
-    EXPECT_EQ(v->hitScopeZeroLine(zero + QPoint(10, 0)), -1);
+    EXPECT_EQ(v->scopeRows().hitScopeZeroLine(zero), 0);
+    EXPECT_EQ(v->scopeRows().hitScopeZeroLine(zero + QPoint(10, 0)), -1);
     wheel(zero, 120);
     EXPECT_EQ(v->labelTable().row(0).i64VoltDiv, 500000);
-    v->stepScopeVoltDiv(0, -1);
+    v->scopeRows().stepScopeVoltDiv(0, -1);
     EXPECT_EQ(v->labelTable().row(0).i64VoltDiv, 1000000);
     v->labelTable().row(0).i64VoltDiv = 3000000; // not a step: stays
-    v->stepScopeVoltDiv(0, 1);
+    v->scopeRows().stepScopeVoltDiv(0, 1);
     EXPECT_EQ(v->labelTable().row(0).i64VoltDiv, 3000000);
     // One division up moves the zero line by +10 tenths.
     mouse(QEvent::MouseButtonPress, zero, Qt::LeftButton);
