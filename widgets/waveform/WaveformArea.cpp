@@ -5,6 +5,7 @@
 #include "widgets/waveform/WaveformZoomWindow.h"
 #include "widgets/waveform/WaveformCursorSearch.h"
 #include "widgets/waveform/WaveformLabelSets.h"
+#include "widgets/waveform/WaveformLabelOperations.h"
 #include "widgets/waveform/WaveformNotes.h"
 #include "widgets/waveform/LaUserComment.h"
 
@@ -68,6 +69,7 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
     m_pNotes = new WaveformNotes(this);
     m_pLabelSets = new WaveformLabelSets(this);
     m_pCursorSearch = new WaveformCursorSearch(this);
+    m_pLabelOps = new WaveformLabelOperations(this);
     m_pZoomWindow = std::make_unique<WaveformZoomWindow>(this);
     m_pReadout = std::make_unique<WaveformReadout>(this);
     m_pInfoColumns = std::make_unique<WaveformInfoColumns>(this);
@@ -191,8 +193,8 @@ void WaveformArea::buildCornerButtons() {
         pAddLabelBtn->setMenu(pAddMenu);
         pAddLabelBtn->setPopupMode(QToolButton::InstantPopup);
         // Sub-menu actions reach the add menu's triggered as well.
-        connect(pAddMenu, &QMenu::triggered, this, &WaveformArea::onAddMenuSelected);
-        connect(pDelLabelBtn, &QToolButton::clicked, this, &WaveformArea::onDeleteBnClicked);
+        connect(pAddMenu, &QMenu::triggered, m_pLabelOps, &WaveformLabelOperations::onAddMenuSelected);
+        connect(pDelLabelBtn, &QToolButton::clicked, m_pLabelOps, &WaveformLabelOperations::onDeleteBnClicked);
     }
     pCommentBtn = cornerButton(this, QStringLiteral(":/icon/res/AddCmt_Text.png"), tr("Comment"), style);
     pCommentBtn->setIconSize(QSize(24, 24));
@@ -448,4 +450,30 @@ void WaveformArea::drawSizeMessage(QPainter& painter) {
     painter.fillRect(box, Qt::lightGray);
     painter.setPen(Qt::black);
     painter.drawText(box, Qt::AlignCenter, text);
+}
+
+bool WaveformArea::isRowSelected(int i) const {
+    return m_labels.isValidRow(i) && m_rows[i] && m_rows[i]->m_fSelected;
+}
+
+void WaveformArea::setRowSelected(int i, bool f) {
+    if (m_labels.isValidRow(i) && m_rows[i] && m_rows[i]->m_fSelected != f) {
+        m_rows[i]->m_fSelected = f;
+        m_rows[i]->update();
+    }
+}
+
+QVector<int> WaveformArea::selectedRows() const {
+    QVector<int> out;
+    for (int i = 0; i < m_labels.count(); ++i)
+        if (isRowSelected(i))
+            out.append(i);
+    return out;
+}
+
+void WaveformArea::onLabelChangedEx(quint8* bLabelData, int iDecodeCount, DecodeDataSetting* pSetting,
+                                    const char** pszDecodeName, const char** pszDisplayName,
+                                    bool fDoAnalysis) {
+    m_pLabelOps->onLabelChangedEx(bLabelData, iDecodeCount, pSetting, pszDecodeName, pszDisplayName,
+                                  fDoAnalysis);
 }

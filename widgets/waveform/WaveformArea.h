@@ -34,6 +34,7 @@ class WaveformZoomWindow;
 class WaveformReadout;
 class WaveformInfoColumns;
 class WaveformScopeRows;
+class WaveformLabelOperations;
 class LaDecodeHandler;
 class LaDecodeReport;
 class LaCaptureSession;
@@ -178,6 +179,7 @@ class WaveformArea : public QWidget,
     friend class WaveformCursorSearch; // reads the rows' channel masks
     friend class WaveformReadout;      // maps to the label area
     friend class WaveformScopeRows;    // reads the rows' widgets
+    friend class WaveformLabelOperations; // adds and removes the rows' widgets
     // The capture session; first, as the references below are bound to it.
     LaCaptureSession* m_pSession;
 
@@ -196,9 +198,6 @@ public:
     void layoutRows();
     void placeCornerButtons();
     void showHintMessage(const QString& text);
-    // The label setting pop-up for the current row, or with fApplyOnly the
-    // record applied at once.
-    void openLabelSettingPopup(LPCHINFO lpChInfo, bool fShow, LPCHINFO lpBackup, bool fApplyOnly);
     // The nearest ancestor named "VirtualSubWindow", else the widget itself.
     static QWidget* findParentSubWindow(QWidget* widget);
     bool isEmbedded() const { return m_fEmbedded; }
@@ -343,12 +342,7 @@ public:
     // ---- information columns ----
     WaveformInfoColumns& infoColumns() const { return *m_pInfoColumns; }
 
-    // ---- label operations ----
-    // Rows iRow and every selected row joined into one bus at iRow, after a
-    // confirmation; logic channels and buses only.
-    void mergeSelectedLabels(int iRow);
-    // A bus split into one logic-channel row per channel, at its position.
-    void decomposeBusLabel(int iRow);
+    // ---- row selection ----
     bool isRowSelected(int i) const;
     void setRowSelected(int i, bool f);
     QVector<int> selectedRows() const;
@@ -360,9 +354,6 @@ public:
     // The external-scope rows, their gestures and data.
     WaveformScopeRows& scopeRows() const { return *m_pScopeRows; }
     // ---- mouse, wheel, keys, cursor search and menus ----
-    // The selected rows moved before row iTarget; copies of the selected rows.
-    void moveSelectedRows(int iTarget);
-    void duplicateSelectedLabels();
     // Right-button menus: 0 label column, 1 measured range, 2 columns.
     void showContextMenu(const QPoint& point, int iMenu);
     QMenu* contextMenu() const { return pRBtnMenu; }
@@ -459,25 +450,7 @@ public slots:
     void onForceStopDecode();
     void onbnProtocolSettingClicked();
     void onDecodeException(QString strException);
-    // label operations
-    bool onAddLabel(LPCHINFO lpChInfo, bool fTemp);
-    bool onAddLabel(LPCHINFO lpChInfo);
-    bool onAddDefaultLabel(bool fFocus);
-    bool onAddDefaultLabel();
-    bool onAddDefaultMSOLabel(bool fFocus);
-    bool onAddDefaultMSOLabel();
-    bool onAddDefaultParallelBus(bool fFocus);
-    bool onAddDefaultParallelBus();
-    bool onAddSpecifiedLabel(int iCh, QString strLabelName);
-    bool onAddDefaultProtocol(QString strDecodeDisplayName);
-    bool onAddLabels(QList<int> iaLACh, QList<int> iaMSOCh);
-    void onAddMenuSelected(QAction* pAction);
-    void onLabelUpdate(LPCHINFO lpChInfo);
-    void onDelLabel(int iIndex, bool fTemp);
-    void onDelLabel(int iIndex);
-    void onDeleteBnClicked();
-    void onDelLabelOptionClicked(int iLabelDelOption);
-    void onLabelChanged(quint8* bLabelData);
+    // label operations: the protocol analyzer's view sends its records here
     void onLabelChangedEx(quint8* bLabelData, int iDecodeCount, DecodeDataSetting* pSetting,
                           const char** pszDecodeName, const char** pszDisplayName, bool fDoAnalysis);
 
@@ -495,6 +468,8 @@ public:
     WaveformLabelSets& labelSets() const { return *m_pLabelSets; }
     // The move tool's cursor searches.
     WaveformCursorSearch& cursorSearch() const { return *m_pCursorSearch; }
+    // Rows added, changed, deleted, merged, split, moved and copied.
+    WaveformLabelOperations& labelOperations() const { return *m_pLabelOps; }
 
 
 protected:
@@ -517,6 +492,7 @@ private:
     WaveformLabelSets* m_pLabelSets = nullptr; // a child of the view
     WaveformCursorSearch* m_pCursorSearch = nullptr; // a child of the view
     WaveformNotes* m_pNotes = nullptr; // a child of the view
+    WaveformLabelOperations* m_pLabelOps = nullptr; // a child of the view
     void buildCornerButtons();
     void buildAddMenu();
     void layoutRegions(const QSize& parentSize);
@@ -530,11 +506,6 @@ private:
     void stopFling();
     int rowAt(const QPoint& point) const;
     void setEditButtonsEnabled(bool f);
-    int defaultLabelHeight() const;
-    bool deleteAllRows();
-    bool addDefaultRecord(CHINFO& record, bool fFocus, bool fBus);
-    void setBackup(int iRow, const CHINFO& record);
-    bool confirmDelete(const QString& text);
     // ---- input and search helpers ----
     void leftPress(QMouseEvent* event);
     void rowPress(QMouseEvent* event, int y_row);

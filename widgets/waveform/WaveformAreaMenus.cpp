@@ -5,6 +5,7 @@
 #include "widgets/waveform/MySeparateAction.h"
 #include "engine/waveform/TimeBase.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformLabelOperations.h"
 #include "widgets/waveform/WaveformLabelSets.h"
 #include "widgets/waveform/WaveformHost.h"
 
@@ -140,52 +141,52 @@ void WaveformArea::onRBtnMenuClicked(QAction* pAction) {
         return;
     switch (id) {
     case 0:
-        onAddDefaultLabel(true);
+        m_pLabelOps->onAddDefaultLabel(true);
         break;
     case 1:
-        onAddDefaultParallelBus(true);
+        m_pLabelOps->onAddDefaultParallelBus(true);
         break;
     case 2:
-        onAddDefaultProtocol(pAction->text());
+        m_pLabelOps->onAddDefaultProtocol(pAction->text());
         break;
     case 3:
         // One publication for the whole batch (a single addition publishes twice).
         fLabelSignalHold = true;
         for (int ch = 0; ch < iChCount; ++ch)
-            onAddDefaultLabel(false);
+            m_pLabelOps->onAddDefaultLabel(false);
         fLabelSignalHold = false;
         emitChannelMask();
         break;
     case 4:
-        onDeleteBnClicked();
+        m_pLabelOps->onDeleteBnClicked();
         break;
     case 5: {
         const int rows = m_labels.count();
         if (rows <= 1) {
-            onDeleteBnClicked();
+            m_pLabelOps->onDeleteBnClicked();
             break;
         }
-        if (!confirmDelete(tr("Do you wish to delete all labels?")))
+        if (!m_pLabelOps->confirmDelete(tr("Do you wish to delete all labels?")))
             break;
         for (int k = 0; k < rows; ++k)
-            onDelLabel(0, false);
+            m_pLabelOps->onDelLabel(0, false);
         break;
     }
     case 6: {
         const QVector<int> sel = selectedRows();
         if (!sel.isEmpty())
-            mergeSelectedLabels(sel.first());
+            m_pLabelOps->mergeSelectedLabels(sel.first());
         break;
     }
     case 7: {
         const QVector<int> sel = selectedRows();
         for (int k = sel.size() - 1; k >= 0; --k)
             if (m_labels.isValidRow(sel[k]) && m_labels.row(sel[k]).iLabelType == LABEL_BUS)
-                decomposeBusLabel(sel[k]);
+                m_pLabelOps->decomposeBusLabel(sel[k]);
         break;
     }
     case 8:
-        duplicateSelectedLabels();
+        m_pLabelOps->duplicateSelectedLabels();
         break;
     case 9:
         m_pLabelSets->iCsvImportLine = 0;

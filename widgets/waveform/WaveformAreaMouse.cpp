@@ -14,6 +14,7 @@
 #include "engine/waveform/TimeBase.h"
 #include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformLabelOperations.h"
 #include "widgets/waveform/WaveformScopeRows.h"
 #include "widgets/waveform/WaveformInfoColumns.h"
 #include "widgets/waveform/WaveformCursorSearch.h"
@@ -99,76 +100,6 @@ int WaveformArea::rowBorderAt(int y) const {
             return i;
     }
     return -1;
-}
-
-void WaveformArea::moveSelectedRows(int iTarget) {
-    if (iTarget > LaLabelTable::kMaxLabels - 1 || iTarget < 0)
-        return;
-    QVector<bool> selected(m_labels.count());
-    bool protocol = false;
-    for (int i = 0; i < m_labels.count(); ++i) {
-        selected[i] = isRowSelected(i);
-        protocol = protocol || (selected[i] && m_labels.row(i).iLabelType == LABEL_PROTOCOL);
-    }
-    LaDecodeHandler* report = m_labels.isValidRow(m_pSession->selectedDecodeReport())
-                                  ? m_labels.decoder(m_pSession->selectedDecodeReport())
-                                  : nullptr;
-    const QVector<int> order = m_labels.moveRows(selected, iTarget);
-    if (order.isEmpty())
-        return;
-    for (int i = 0; i < order.size(); ++i)
-        setRowSelected(i, selected[order[i]]);
-    layoutRows(); // the widgets stay and take their new records' texts
-    if (report)
-        for (int i = 0; i < m_labels.count(); ++i)
-            if (m_labels.decoder(i) == report)
-                m_pSession->setSelectedDecodeReport(i);
-    if (protocol)
-        emit sig_DecodeLabelUpdate(true);
-}
-
-void WaveformArea::duplicateSelectedLabels() {
-    const QVector<int> rows = selectedRows();
-    if (rows.isEmpty())
-        return;
-    struct Kept {
-        CHINFO record;
-        LaDecodeHandler* host;
-    };
-    QVector<Kept> kept;
-    for (int i : rows) {
-        Kept k;
-        std::memset(&k.record, 0, sizeof k.record);
-        copyChInfo(k.record, m_labels.row(i));
-        k.host = m_labels.decoder(i);
-        kept.append(k);
-    }
-    const bool hold = m_pSession->holdDecode();
-    m_pSession->setHoldDecode(true);
-    QVector<int> added;
-    for (Kept& k : kept) {
-        if (!onAddLabel(&k.record))
-            break;
-        const int row = m_labels.count() - 1;
-        added.append(row);
-        if (k.record.iLabelType == LABEL_PROTOCOL && k.host) {
-            m_pSession->runDecode(row); // binds the plug-in while decoding is held
-            if (LaDecodeHandler* h = m_labels.decoder(row))
-                h->copySettingsFrom(k.host->decodeSetting());
-        }
-    }
-    m_pSession->setHoldDecode(hold);
-    bool protocol = false;
-    for (int row : added)
-        protocol = protocol || m_labels.row(row).iLabelType == LABEL_PROTOCOL;
-    if (protocol)
-        m_pSession->setSelectedDecodeReport(-1);
-    for (int row : added)
-        if (m_labels.row(row).iLabelType == LABEL_PROTOCOL)
-            m_pSession->runDecode(row);
-    for (Kept& k : kept)
-        freeChInfo(k.record);
-    layoutRows();
 }
 
 // ---- mouse ----
@@ -328,7 +259,7 @@ void WaveformArea::rowPress(QMouseEvent* e, int y_row) {
             copyChInfo(record, rec);
             LaBusSetting dlg(&record, iChCount, this);
             if (dlg.exec() == QDialog::Accepted)
-                onLabelUpdate(&record);
+                m_pLabelOps->onLabelUpdate(&record);
             freeChInfo(record);
         }
         return;
@@ -590,9 +521,9 @@ void WaveformArea::leftRelease(QMouseEvent* e) {
             if (!isDecoding()) {
                 if (dropOn >= 0) {
                     if (getEnvSetting(22).toInt() != 0)
-                        mergeSelectedLabels(dropOn);
+                        m_pLabelOps->mergeSelectedLabels(dropOn);
                 } else {
-                    moveSelectedRows(insertAt);
+                    m_pLabelOps->moveSelectedRows(insertAt);
                 }
             }
         }
@@ -602,7 +533,7 @@ void WaveformArea::leftRelease(QMouseEvent* e) {
     } else if (fRowPressed) {
         const QVector<int> sel = selectedRows();
         if (sel.size() == 1 && rowAt(p) == sel.first() && inLabelColumn(p) && !isDecoding())
-            openLabelSettingPopup(&m_labels.row(sel.first()), true, m_labels.backup(sel.first()), false);
+            m_pLabelOps->openLabelSettingPopup(&m_labels.row(sel.first()), true, m_labels.backup(sel.first()), false);
     }
     fRowPressed = false;
 }
@@ -752,7 +683,7 @@ void WaveformArea::keyPressEvent(QKeyEvent* e) {
         if (m_fEmbedded)
             break;
         emit sig_CloseChSetting();
-        onDeleteBnClicked();
+        m_pLabelOps->onDeleteBnClicked();
         return;
     case Qt::Key_Escape: {
         bool active = iResizeRow >= 0 || iDragCursor >= 0 || iDragScopeRow >= 0 || fRowDragArmed;

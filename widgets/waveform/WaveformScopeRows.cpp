@@ -5,6 +5,7 @@
 #include "widgets/waveform/LabelColorTable.h"
 #include "widgets/waveform/ChannelLabel.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformLabelOperations.h"
 #include "widgets/waveform/WaveformScopeRows.h"
 #include "engine/scope/ExternalScopeChannelData.h"
 
@@ -327,7 +328,7 @@ void WaveformScopeRows::stepScopeVoltDiv(int iRow, int iSteps) {
     for (int i = 0; i < m_pView->m_labels.count(); ++i)
         m_pView->setRowSelected(i, i == iRow);
     m_pView->m_labels.setCurrentRow(iRow);
-    m_pView->onLabelUpdate(&changed);
+    m_pView->labelOperations().onLabelUpdate(&changed);
     freeChInfo(changed);
 }
 

@@ -22,6 +22,7 @@
 #include "windows/la/LaViewExport.h"
 #include "engine/waveform/ChInfo.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformLabelOperations.h"
 #include "widgets/waveform/WaveformScopeRows.h"
 #include "widgets/waveform/WaveformInfoColumns.h"
 #include "widgets/waveform/WaveformNotes.h"
@@ -446,9 +447,10 @@ void LaSubWindow::connectParts() {
     m_pCursorMeas->onCursorUpdate(&session->cursorInfo);
     toolBar->on_CursorUpdate(&session->cursorInfo);
     waveform->infoColumns().setTriggerBlock(m_pCapture->triggerBlockPointer());
-    connect(toolBar, &LaToolBar::sigAddLabel_clicked, waveform,
-            qOverload<>(&WaveformArea::onAddDefaultLabel));
-    connect(toolBar, &LaToolBar::sigDelLabel_clicked, waveform, &WaveformArea::onDelLabelOptionClicked);
+    connect(toolBar, &LaToolBar::sigAddLabel_clicked, &waveform->labelOperations(),
+            qOverload<>(&WaveformLabelOperations::onAddDefaultLabel));
+    connect(toolBar, &LaToolBar::sigDelLabel_clicked, &waveform->labelOperations(),
+            &WaveformLabelOperations::onDelLabelOptionClicked);
     connect(toolBar, &LaToolBar::sigResetDsoPhase, waveform, &WaveformArea::on_ResetDsoPhase);
     connect(toolBar, &LaToolBar::sig_bnLaMemory_clicked, m_pCapture, &LaCapture::onMemoryChanged);
     connect(toolBar, &LaToolBar::sig_ThresholdChanged, m_pCapture, &LaCapture::setThreshold);

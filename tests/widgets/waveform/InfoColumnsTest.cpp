@@ -6,6 +6,7 @@
 #include "engine/la/capture/LaConvertWfmThread.h"
 #include "engine/waveform/PixelIndex.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformLabelOperations.h"
 #include "widgets/waveform/WaveformInfoColumns.h"
 #include "tests/engine/foundation/EnvFixture.h"
 #include "engine/triggerblock/TriggerBlock.h"
@@ -38,7 +39,7 @@ void addRow(WaveformArea& v, int kind, QVector<qint32> ch, int displayType = VAL
     r.iValueDisplayType = displayType;
     setLabelName(r, "R");
     setChannels(r, ch.constData(), ch.size());
-    ASSERT_TRUE(v.onAddLabel(&r));
+    ASSERT_TRUE(v.labelOperations().onAddLabel(&r));
     freeChInfo(r);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/waveform/CursorSearch.h"
 #include "engine/waveform/TimeBase.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformLabelOperations.h"
 #include "widgets/waveform/WaveformScopeRows.h"
 #include "widgets/waveform/WaveformCursorSearch.h"
 #include "tests/engine/foundation/EnvFixture.h"
@@ -69,7 +70,7 @@ protected:
         setLabelName(r, QStringLiteral("CH%1").arg(ch));
         const qint32 c = ch;
         setChannels(r, &c, 1);
-        ASSERT_TRUE(v->onAddLabel(&r));
+        ASSERT_TRUE(v->labelOperations().onAddLabel(&r));
         freeChInfo(r);
         v->layoutRows();
     }
@@ -81,7 +82,7 @@ protected:
         r.iDecoderIdx = -1;
         setLabelName(r, QStringLiteral("BUS"));
         setChannels(r, ch.constData(), ch.size());
-        ASSERT_TRUE(v->onAddLabel(&r));
+        ASSERT_TRUE(v->labelOperations().onAddLabel(&r));
         freeChInfo(r);
         v->layoutRows();
     }
@@ -199,7 +200,7 @@ TEST_F(ViewTest, ScopeRowZeroLineDragAndWheelScale) {
     setLabelName(r, QStringLiteral("DSO1"));
     const qint32 c = 4096;
     setChannels(r, &c, 1);
-    ASSERT_TRUE(v->onAddLabel(&r));
+    ASSERT_TRUE(v->labelOperations().onAddLabel(&r));
     freeChInfo(r);
     v->layoutRows();
     const int top = v->rcLabel.top() + v->rowWidget(0)->geometry().top();
