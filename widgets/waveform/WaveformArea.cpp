@@ -2,6 +2,8 @@
 #include "widgets/waveform/WaveformInfoColumns.h"
 #include "widgets/waveform/WaveformReadout.h"
 #include "widgets/waveform/WaveformScopeRows.h"
+#include "widgets/waveform/WaveformRowPainter.h"
+#include "widgets/waveform/WaveformInput.h"
 #include "widgets/waveform/WaveformZoomWindow.h"
 #include "widgets/waveform/WaveformCursorSearch.h"
 #include "widgets/waveform/WaveformLabelSets.h"
@@ -74,6 +76,8 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
     m_pReadout = std::make_unique<WaveformReadout>(this);
     m_pInfoColumns = std::make_unique<WaveformInfoColumns>(this);
     m_pScopeRows = std::make_unique<WaveformScopeRows>(this);
+    m_pRowPainter = std::make_unique<WaveformRowPainter>(this);
+    m_pInput = std::make_unique<WaveformInput>(this);
     m_pFlingTimer = new QTimer(this);
     m_pVScrollTimer = new QTimer(this);
     buildCatalogue();
@@ -407,7 +411,7 @@ void WaveformArea::showHintMessage(const QString& text) {
 
 bool WaveformArea::event(QEvent* e) {
     if (e->type() == QEvent::Gesture)
-        return gestureEvent(static_cast<QGestureEvent*>(e));
+        return m_pInput->gestureEvent(static_cast<QGestureEvent*>(e));
     if (e->type() == QEvent::Type(QEvent::User + 3)) { // 1003: decode all rows
         if (!fFrozen) {
             m_pSession->runDecode(-1);
@@ -476,4 +480,25 @@ void WaveformArea::onLabelChangedEx(quint8* bLabelData, int iDecodeCount, Decode
                                     bool fDoAnalysis) {
     m_pLabelOps->onLabelChangedEx(bLabelData, iDecodeCount, pSetting, pszDecodeName, pszDisplayName,
                                   fDoAnalysis);
+}
+
+void WaveformArea::mousePressEvent(QMouseEvent* e) {
+    m_pInput->mousePressEvent(e);
+}
+
+void WaveformArea::mouseMoveEvent(QMouseEvent* e) {
+    m_pInput->mouseMoveEvent(e);
+}
+
+void WaveformArea::mouseReleaseEvent(QMouseEvent* e) {
+    m_pInput->mouseReleaseEvent(e);
+}
+
+void WaveformArea::wheelEvent(QWheelEvent* e) {
+    m_pInput->wheelEvent(e);
+}
+
+void WaveformArea::keyPressEvent(QKeyEvent* e) {
+    if (!m_pInput->keyPressEvent(e))
+        QWidget::keyPressEvent(e);
 }

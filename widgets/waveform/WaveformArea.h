@@ -34,6 +34,8 @@ class WaveformZoomWindow;
 class WaveformReadout;
 class WaveformInfoColumns;
 class WaveformScopeRows;
+class WaveformRowPainter;
+class WaveformInput;
 class WaveformLabelOperations;
 class LaDecodeHandler;
 class LaDecodeReport;
@@ -179,6 +181,8 @@ class WaveformArea : public QWidget,
     friend class WaveformCursorSearch; // reads the rows' channel masks
     friend class WaveformReadout;      // maps to the label area
     friend class WaveformScopeRows;    // reads the rows' widgets
+    friend class WaveformInput;        // presses, drags and resizes the rows
+    friend class WaveformRowPainter;   // reads the session's labels
     friend class WaveformLabelOperations; // adds and removes the rows' widgets
     // The capture session; first, as the references below are bound to it.
     LaCaptureSession* m_pSession;
@@ -290,6 +294,8 @@ public:
     // ---- painting ----
     // The frame painter: background layer first, overlay layer second.
     void drawWaveformLayers(QPainter* pBg, QPainter* pOv);
+    // The channel, bus and decode row painters.
+    WaveformRowPainter& rowPainter() const { return *m_pRowPainter; }
     void drawTimeRuler(QPainter* pBg, QPainter* pOv);
     // The ruler's labels: each centred in its box, with its text.
     struct RulerLabel {
@@ -297,24 +303,6 @@ public:
         QString text;
     };
     QVector<RulerLabel> rulerLabels() const;
-    // Row painters over the rectangle (x0, top, W, h) of the waveform area;
-    // they read the pixel index, so W is the waveform area's width.
-    void drawChannelTrace(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h,
-                          quint64 i64BitTime);
-    // Bit-boundary ticks over a channel's path (bit time in ps).
-    void drawBitTicks(QPainter* pBg, const QPainterPath& path, const CHINFO& r, int x0, int top, int W, int h,
-                      quint64 i64BitTime);
-    void drawBusRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h);
-    void drawBusTrace(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h);
-    void drawBusCurve(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h);
-    void drawExpandedBusRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h);
-    // Decoded rows: the decode row with its items or state box, its expanded
-    // form with the role channels, and a row without displayable data.
-    void drawDecodeRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h,
-                       int iRow);
-    void drawExpandedDecodeRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h,
-                               int iRow);
-    void drawUnavailableRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h);
 
     // ---- decoding of protocol rows: the session's; PA asks the view ----
     bool isDecoding() const;
@@ -353,17 +341,14 @@ public:
     WaveformReadout& readout() const { return *m_pReadout; }
     // The external-scope rows, their gestures and data.
     WaveformScopeRows& scopeRows() const { return *m_pScopeRows; }
+    // The mouse, wheel, pinch and key handling the event handlers hand on to.
+    WaveformInput& input() const { return *m_pInput; }
     // ---- mouse, wheel, keys, cursor search and menus ----
     // Right-button menus: 0 label column, 1 measured range, 2 columns.
     void showContextMenu(const QPoint& point, int iMenu);
     QMenu* contextMenu() const { return pRBtnMenu; }
     void fillTimeDivMenu();
     void zoomToRange(quint64 t1, quint64 t2);
-    // The pulse widths of every selected channel row into
-    // "Temp/Ch<n>_Calculate_<mode>.csv"; the files written.
-    QStringList writePulseStatistics(char mode);
-    // The clock of the fling gesture, in ms; tests replace it.
-    static qint64 (*s_inputClockMs)();
 
     QPoint ptMouse, ptMousePrev;
     int iResizeRow = -1;
@@ -485,7 +470,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool gestureEvent(QGestureEvent* event);
     // ---- end of mouse, wheel, gesture and keys ----
 
 private:
@@ -506,23 +490,7 @@ private:
     void stopFling();
     int rowAt(const QPoint& point) const;
     void setEditButtonsEnabled(bool f);
-    // ---- input and search helpers ----
-    void leftPress(QMouseEvent* event);
-    void rowPress(QMouseEvent* event, int y_row);
-    void rightPress(QMouseEvent* event);
-    void leftRelease(QMouseEvent* event);
-    void rightRelease(QMouseEvent* event);
-    void hoverPointer(const QPoint& point);
-    void applySelectionRule(int iRow, Qt::KeyboardModifiers mods);
-    void wheelZoom(int iSteps, int x);
-    void sendWheel(const QPointF& at, int delta);
-    void pulseSearchTest();
-    void pulseStatisticsExport();
-    bool inLabelColumn(const QPoint& p) const;
-    int labelAreaY(int y) const;
-    int rowBorderAt(int y) const;
     QByteArray rowMask(int iRow, bool fRoleChannels) const;
-    // ---- end of input and search helpers ----
 
     Ui::WaveformArea* ui;
     bool m_fEmbedded;
@@ -543,4 +511,6 @@ private:
     std::unique_ptr<WaveformReadout> m_pReadout;
     std::unique_ptr<WaveformInfoColumns> m_pInfoColumns;
     std::unique_ptr<WaveformScopeRows> m_pScopeRows;
+    std::unique_ptr<WaveformRowPainter> m_pRowPainter;
+    std::unique_ptr<WaveformInput> m_pInput;
 };

@@ -8,6 +8,7 @@
 #include "widgets/waveform/LabelColorTable.h"
 #include "engine/waveform/TimeBase.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformRowPainter.h"
 #include "widgets/waveform/WaveformScopeRows.h"
 #include "widgets/waveform/WaveformInfoColumns.h"
 #include "widgets/waveform/WaveformReadout.h"
@@ -68,19 +69,19 @@ void WaveformArea::drawWaveformLayers(QPainter* pBg, QPainter* pOv) {
                 switch (r.iLabelType) {
                 case LABEL_CHANNEL:
                     if (W > 0 && h >= 3 && i64LastVisible >= i64FirstVisible && r.piChList && r.iChCount > 0)
-                        drawChannelTrace(pBg, pOv, r, x0, y, W, h - 2, 0);
+                        m_pRowPainter->drawChannelTrace(pBg, pOv, r, x0, y, W, h - 2, 0);
                     break;
                 case LABEL_BUS:
                     if (r.dwFlags & CHF_EXPANDED)
-                        drawExpandedBusRow(pBg, pOv, r, x0, y, W, h - 2);
+                        m_pRowPainter->drawExpandedBusRow(pBg, pOv, r, x0, y, W, h - 2);
                     else
-                        drawBusRow(pBg, pOv, r, x0, y, W, h - 2);
+                        m_pRowPainter->drawBusRow(pBg, pOv, r, x0, y, W, h - 2);
                     break;
                 case LABEL_PROTOCOL:
                     if (r.dwFlags & CHF_EXPANDED)
-                        drawExpandedDecodeRow(pBg, pOv, r, x0, y, W, h - 2, i);
+                        m_pRowPainter->drawExpandedDecodeRow(pBg, pOv, r, x0, y, W, h - 2, i);
                     else
-                        drawDecodeRow(pBg, pOv, r, x0, y, W, h - 2, i);
+                        m_pRowPainter->drawDecodeRow(pBg, pOv, r, x0, y, W, h - 2, i);
                     break;
                 case LABEL_EXT_SCOPE:
                     m_pScopeRows->drawScopeRow(pBg, pOv, r, x0, y, W, h - 2);
@@ -92,9 +93,9 @@ void WaveformArea::drawWaveformLayers(QPainter* pBg, QPainter* pOv) {
             } else if (!fFrozen && sampleCount() > 0 && !isScopeKind(r.iLabelType)) {
                 pOv->setPen(labelColor(r.iColorIdx));
                 if (r.iLabelType == LABEL_PROTOCOL && !m_labels.decoder(i))
-                    drawDecodeRow(pBg, pOv, r, x0, y, W, h - 2, i); // not decoded yet
+                    m_pRowPainter->drawDecodeRow(pBg, pOv, r, x0, y, W, h - 2, i); // not decoded yet
                 else
-                    drawUnavailableRow(pBg, pOv, r, x0, y, W, h - 2);
+                    m_pRowPainter->drawUnavailableRow(pBg, pOv, r, x0, y, W, h - 2);
             }
         }
         y += h + 1;

@@ -5,8 +5,10 @@
 #include "widgets/waveform/LabelColorTable.h"
 #include "widgets/waveform/ChannelLabel.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformRowPainter.h"
 #include "widgets/waveform/WaveformLabelOperations.h"
 #include "widgets/waveform/WaveformScopeRows.h"
+#include "widgets/waveform/WaveformInput.h"
 #include "engine/scope/ExternalScopeChannelData.h"
 
 #include <QPainter>
@@ -77,7 +79,7 @@ void WaveformScopeRows::drawScopeRow(QPainter* pBg, QPainter* pOv, const CHINFO&
             drawScopeTrace(pBg, pOv, r, x0, top, W, h);
         return;
     }
-    m_pView->drawUnavailableRow(pBg, pOv, r, x0, top, W, h);
+    m_pView->rowPainter().drawUnavailableRow(pBg, pOv, r, x0, top, W, h);
     const QString text = WaveformArea::tr("No Waveform!!");
     const QFontMetrics fm = pOv->fontMetrics();
     QRect box(0, 0, fm.horizontalAdvance(text) + 10, fm.height());
@@ -280,7 +282,7 @@ void WaveformScopeRows::setExternalScopeChannelCount(int n) {
 int WaveformScopeRows::hitScopeZeroLine(const QPoint& point) const {
     if (point.x() < m_pView->rcWave.left() || point.x() > m_pView->rcWave.left() + 9)
         return -1;
-    const int y = m_pView->labelAreaY(point.y());
+    const int y = m_pView->input().labelAreaY(point.y());
     for (int i = 0; i < m_pView->m_labels.count(); ++i) {
         const CHINFO& r = m_pView->m_labels.row(i);
         const ChannelLabel* w = m_pView->m_rows[i];
@@ -305,7 +307,7 @@ void WaveformScopeRows::dragScopeOffset(int iRow, const QPoint& point) {
     if (unit <= 0)
         return;
     const int y0 = m_pView->m_rows[iRow]->geometry().top();
-    const double v = qBound(-10.0, double(y0 + h - m_pView->labelAreaY(point.y())) / unit - 4, 10.0);
+    const double v = qBound(-10.0, double(y0 + h - m_pView->input().labelAreaY(point.y())) / unit - 4, 10.0);
     r.iVoltOffset = int(v * 10);
     m_pView->update();
 }

@@ -8,6 +8,7 @@
 #include "engine/waveform/CursorSearch.h"
 #include "engine/waveform/TimeBase.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformInput.h"
 #include "widgets/waveform/WaveformLabelOperations.h"
 #include "widgets/waveform/WaveformScopeRows.h"
 #include "widgets/waveform/WaveformCursorSearch.h"
@@ -44,10 +45,10 @@ protected:
         win->resize(1100, 500);
         v = new WaveformArea(false, 16, 1, win.get());
         v->relayout(true);
-        WaveformArea::s_inputClockMs = fakeClock;
+        WaveformInput::s_inputClockMs = fakeClock;
     }
     void TearDown() override {
-        WaveformArea::s_inputClockMs = saved;
+        WaveformInput::s_inputClockMs = saved;
         win.reset();
         EnvFixture::TearDown();
     }
@@ -107,7 +108,7 @@ protected:
 
     std::unique_ptr<searchkit::TestSubWindow> win;
     WaveformArea* v = nullptr;
-    qint64 (*saved)() = WaveformArea::s_inputClockMs;
+    qint64 (*saved)() = WaveformInput::s_inputClockMs;
 };
 
 // ---- rows ----
@@ -445,7 +446,7 @@ TEST_F(ViewTest, ShiftF12WritesThePulseStatisticsOfTheSelectedRows) {
     QFile blocker(workDir + "Temp");
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    EXPECT_TRUE(v->writePulseStatistics('H').isEmpty());
+    EXPECT_TRUE(v->input().writePulseStatistics('H').isEmpty());
     EXPECT_TRUE(boxes.last().startsWith(QStringLiteral("Failed to write"))) << boxes.last().toStdString();
 }
 
