@@ -8,6 +8,7 @@
 #include "widgets/waveform/WaveformCursorSearch.h"
 #include "widgets/waveform/WaveformLabelSets.h"
 #include "widgets/waveform/WaveformLabelOperations.h"
+#include "widgets/waveform/WaveformMenus.h"
 #include "widgets/waveform/WaveformNotes.h"
 #include "widgets/waveform/LaUserComment.h"
 
@@ -72,13 +73,13 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
     m_pLabelSets = new WaveformLabelSets(this);
     m_pCursorSearch = new WaveformCursorSearch(this);
     m_pLabelOps = new WaveformLabelOperations(this);
+    m_pMenus = new WaveformMenus(this);
     m_pZoomWindow = std::make_unique<WaveformZoomWindow>(this);
     m_pReadout = std::make_unique<WaveformReadout>(this);
     m_pInfoColumns = std::make_unique<WaveformInfoColumns>(this);
     m_pScopeRows = std::make_unique<WaveformScopeRows>(this);
     m_pRowPainter = std::make_unique<WaveformRowPainter>(this);
     m_pInput = std::make_unique<WaveformInput>(this);
-    m_pFlingTimer = new QTimer(this);
     m_pVScrollTimer = new QTimer(this);
     buildCatalogue();
     i64PrevTrigCursor = cursorInfo.i64Pos[kTriggerCursor];
@@ -137,7 +138,6 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
     connect(ui->wdVScrollBar, &QScrollBar::valueChanged, this, &WaveformArea::onVScroll);
     ui->wdVScrollBar->setSingleStep(50);
     ui->wdVScrollBar->setPageStep(250);
-    connect(m_pFlingTimer, &QTimer::timeout, this, &WaveformArea::onNewtonTimer);
     connect(m_pVScrollTimer, &QTimer::timeout, this, &WaveformArea::onVScrollTimer);
     ui->wdHScrollBar->setEnabled(false);
     ui->wdVScrollBar->setEnabled(false);
@@ -146,7 +146,7 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
     pCommentBtn->setMenu(pNoteMenu);
     m_pNotes->onReloadUserCommentMenu();
     pTimeDivMenu = new QMenu(this);
-    connect(pTimeDivMenu, &QMenu::triggered, this, &WaveformArea::onTimeDivMenuClicked);
+    connect(pTimeDivMenu, &QMenu::triggered, m_pMenus, &WaveformMenus::onTimeDivMenuClicked);
     grabGesture(Qt::PinchGesture);
     if (parentWidget())
         parentWidget()->installEventFilter(this);

@@ -34,6 +34,7 @@ class WaveformZoomWindow;
 class WaveformReadout;
 class WaveformInfoColumns;
 class WaveformScopeRows;
+class WaveformMenus;
 class WaveformRowPainter;
 class WaveformInput;
 class WaveformLabelOperations;
@@ -183,6 +184,7 @@ class WaveformArea : public QWidget,
     friend class WaveformScopeRows;    // reads the rows' widgets
     friend class WaveformInput;        // presses, drags and resizes the rows
     friend class WaveformRowPainter;   // reads the session's labels
+    friend class WaveformMenus;        // runs the label operations
     friend class WaveformLabelOperations; // adds and removes the rows' widgets
     // The capture session; first, as the references below are bound to it.
     LaCaptureSession* m_pSession;
@@ -274,13 +276,11 @@ public:
     void setHighlightMode(bool f) { fHighlightMode = f; }
     int hitCursor(const QPoint& point) const;
     void placeCursorAt(const QPoint& point, int iCursor);
-    static QString formatRulerTime(quint64 i64Ps, bool fNoSecond, bool fTruncate, bool fNoUnit);
     static QPen gridPen();
     // The span of the current scale over the waveform area's width.
     void recomputeSpan();
     // The device's finest sample period in ps (10^12 / maximum rate).
     double finestSamplePeriod();
-    QTimer* flingTimer() const { return m_pFlingTimer; }
 
     // ---- cursors ----
     bool GetCursorMoveResult() const { return fCursorMoveResult; }
@@ -343,12 +343,9 @@ public:
     WaveformScopeRows& scopeRows() const { return *m_pScopeRows; }
     // The mouse, wheel, pinch and key handling the event handlers hand on to.
     WaveformInput& input() const { return *m_pInput; }
+    // The right-button and time-per-division menus.
+    WaveformMenus& menus() const { return *m_pMenus; }
     // ---- mouse, wheel, keys, cursor search and menus ----
-    // Right-button menus: 0 label column, 1 measured range, 2 columns.
-    void showContextMenu(const QPoint& point, int iMenu);
-    QMenu* contextMenu() const { return pRBtnMenu; }
-    void fillTimeDivMenu();
-    void zoomToRange(quint64 t1, quint64 t2);
 
     QPoint ptMouse, ptMousePrev;
     int iResizeRow = -1;
@@ -375,7 +372,6 @@ public:
     int iNoteKind = 0; // NOTE_TEXT or NOTE_PICTURE
     QPoint ptNote1, ptNote2;
     double dbPinchScale = 1.0;
-    QMenu* pRBtnMenu = nullptr;
     // ---- end of input, cursor search and menus ----
 
 signals:
@@ -417,14 +413,12 @@ public slots:
                             qulonglong i64ChActOne_H);
     void on_setFwDataWidth(qulonglong i64FwDataL, qulonglong i64FwDataH);
     // time base and scrolling
-    void onNewtonTimer();
     void onVScrollTimer();
     void onHScrollBarDragged(int iValue);
     void onHScrollBarAction(int iAction);
     void onVScroll(int iValue);
     void onSetCenterTimeStamp(qulonglong ui64TimeStamp);
     void onZoomBtnClicked();
-    void onTimeDivMenuClicked(QAction* pAction);
     // cursors
     void onAddNewCursor();
     void onDelCursor(int iCursorIdx);
@@ -442,7 +436,6 @@ public slots:
     // ---- cursor search, move-to and menus ----
     void onMoveToAction(QAction* pAction);
     void on_ShowMsgHint(QString strText);
-    void onRBtnMenuClicked(QAction* pAction);
     // ---- end of cursor search, move-to and menus ----
 
 
@@ -477,6 +470,7 @@ private:
     WaveformCursorSearch* m_pCursorSearch = nullptr; // a child of the view
     WaveformNotes* m_pNotes = nullptr; // a child of the view
     WaveformLabelOperations* m_pLabelOps = nullptr; // a child of the view
+    WaveformMenus* m_pMenus = nullptr; // a child of the view
     void buildCornerButtons();
     void buildAddMenu();
     void layoutRegions(const QSize& parentSize);
@@ -487,7 +481,6 @@ private:
     void drawSizeMessage(QPainter& painter);
     quint64 clampLeft(quint64 left) const;
     void updateGlitchMarks();
-    void stopFling();
     int rowAt(const QPoint& point) const;
     void setEditButtonsEnabled(bool f);
     QByteArray rowMask(int iRow, bool fRoleChannels) const;
@@ -503,7 +496,6 @@ private:
     };
     QVector<PendingRow> m_pending;
     QVector<ChannelLabel*> m_parked;
-    QTimer* m_pFlingTimer = nullptr;
     QTimer* m_pVScrollTimer = nullptr;
     QByteArray m_labelQuickSet; // the packets' quick-setup records, as QuickSetting
     bool m_fLabelQuickSetPresent = false;

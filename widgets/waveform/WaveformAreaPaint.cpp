@@ -272,21 +272,6 @@ void WaveformArea::drawTimeRuler(QPainter* pBg, QPainter* pOv) {
     }
 }
 
-void WaveformArea::onTimeDivMenuClicked(QAction* pAction) {
-    if (!pAction)
-        return;
-    const int idx = pAction->data().toInt();
-    if (idx < 0 || idx >= kTimeDivCount || iPixelsPerDiv <= 0)
-        return;
-    const quint64 mid = i64ViewLeft + i64ViewSpan / 2;
-    iTimeDivIdx = idx;
-    i64ViewSpan = quint64(double(rcWave.width()) / iPixelsPerDiv * double(TimeDivTable[idx]) + 0.5);
-    i64ViewLeft = i64ViewSpan / 2 >= mid ? 0 : mid - i64ViewSpan / 2;
-    fViewChanged = true;
-    update();
-    emit sig_DisplayRangeChange();
-}
-
 void WaveformArea::dragColumnEdge(int iColumn, int dx) {
     if (iColumn == -1) {
         iLabelWidth = qBound(75, iLabelWidth + dx, 500);

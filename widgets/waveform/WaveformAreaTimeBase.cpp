@@ -6,6 +6,7 @@
 #include "engine/waveform/TimeBase.h"
 #include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformInput.h"
 #include "widgets/waveform/WaveformHost.h"
 
 #include <QApplication>
@@ -51,12 +52,8 @@ quint64 WaveformArea::clampLeft(quint64 left) const {
     return left;
 }
 
-void WaveformArea::stopFling() {
-    m_pFlingTimer->stop();
-}
-
 void WaveformArea::centerOnTime(quint64 t, bool fAddCursor) {
-    stopFling();
+    m_pInput->stopFling();
     if (t < i64ViewLeft || t > i64ViewLeft + i64ViewSpan) {
         const quint64 half = i64ViewSpan / 2;
         i64ViewLeft = t >= half ? t - half : 0;
@@ -92,7 +89,7 @@ void WaveformArea::onSetCenterTimeStamp(qulonglong ui64TimeStamp) {
 void WaveformArea::centerOnCursor(int iCursor) {
     if (iCursor < 0 || iCursor >= kCursorCount || !cursorInfo.fShown[iCursor])
         return;
-    stopFling();
+    m_pInput->stopFling();
     const quint64 t = quint64(qMax<qint64>(cursorInfo.i64Pos[iCursor], 0));
     const quint64 h = i64ViewSpan / 2;
     if (t < h || sampleCount() == 0) {
@@ -269,34 +266,6 @@ void WaveformArea::onHScrollBarAction(int iAction) {
     update();
 }
 
-void WaveformArea::onNewtonTimer() {
-    const int W = rcWave.width();
-    const double d = W > 0 ? double(i64ViewSpan) / W * (dbFlingVelocity * 5000 + dbFlingSpeed) : -1;
-    dbFlingVelocity -= dbFlingDecay;
-    if (d < 0) {
-        m_pFlingTimer->stop();
-        return;
-    }
-    const qint64 step = qint64(d);
-    const qint64 first = qint64(m_pSession->firstSampleTime());
-    const qint64 half = qint64(i64ViewSpan / 2);
-    qint64 left = qint64(i64ViewLeft) + (iFlingDirection == 1 ? step : -step);
-    if (left < first) {
-        m_pFlingTimer->stop();
-        left = first;
-    } else if (left >= qint64(i64DataEnd) - half) {
-        m_pFlingTimer->stop();
-        left = qint64(i64DataEnd) - half - 1;
-    }
-    if (qint64(i64DataEnd) < half) {
-        m_pFlingTimer->stop();
-        left = first;
-    }
-    i64ViewLeft = quint64(qMax<qint64>(left, 0));
-    update();
-    emit sig_DisplayRangeChange();
-}
-
 void WaveformArea::onVScrollTimer() {
     const QWidget* area = ui->wdLabelArea;
     const int y = area->mapFromGlobal(QCursor::pos()).y();
@@ -400,10 +369,6 @@ void WaveformArea::placeCursorAt(const QPoint& point, int iCursor) {
     emit sig_CursorMoved();
     emit sig_CursorMoved_WithIdx(iCursor);
     update();
-}
-
-QString WaveformArea::formatRulerTime(quint64 i64Ps, bool fNoSecond, bool fTruncate, bool fNoUnit) {
-    return ::formatRulerTime(i64Ps, fNoSecond, fTruncate, fNoUnit);
 }
 
 QPen WaveformArea::gridPen() {

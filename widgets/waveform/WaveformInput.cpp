@@ -14,6 +14,7 @@
 #include "engine/waveform/TimeBase.h"
 #include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformMenus.h"
 #include "widgets/waveform/WaveformInput.h"
 #include "widgets/waveform/WaveformLabelOperations.h"
 #include "widgets/waveform/WaveformScopeRows.h"
@@ -79,7 +80,9 @@ QCursor curudCursor() {
 
 } // namespace
 
-WaveformInput::WaveformInput(WaveformArea* pView) : m_pView(pView) {}
+WaveformInput::WaveformInput(WaveformArea* pView) : m_pView(pView), m_pFlingTimer(new QTimer(pView)) {
+    QObject::connect(m_pFlingTimer, &QTimer::timeout, pView, [this] { onNewtonTimer(); });
+}
 
 qint64 (*WaveformInput::s_inputClockMs)() = monotonicMs;
 
@@ -156,7 +159,7 @@ void WaveformInput::leftPress(QMouseEvent* e) {
         m_pView->setCursor(p.y() < m_pView->rcRuler.top() ? handCursor(m_pView->iDragCursor, true) : QCursor(Qt::SplitHCursor));
     } else if (p.x() >= m_pView->rcLabel.left() && p.x() <= m_pView->rcWave.left() - 1 && p.y() >= m_pView->rcHeader.top() &&
                p.y() <= m_pView->rcRuler.top() - 1) {
-        m_pView->fillTimeDivMenu();
+        m_pView->menus().fillTimeDivMenu();
         if (!m_pView->pTimeDivMenu->isEmpty())
             m_pView->pTimeDivMenu->popup(m_pView->mapToGlobal(QPoint(m_pView->rcLabel.left(), m_pView->rcRuler.top())));
         return;
@@ -221,7 +224,7 @@ void WaveformInput::leftPress(QMouseEvent* e) {
             m_pView->fPanDrag = !phase;
             m_pView->setMouseTracking(true);
             m_pView->setCursor(Qt::ClosedHandCursor);
-            m_pView->stopFling();
+            stopFling();
             m_pView->ptFlingPress = p;
             m_pView->i64FlingPressMs = s_inputClockMs();
             m_pView->i64FlingLastMoveMs = m_pView->i64FlingPressMs;
@@ -293,10 +296,10 @@ void WaveformInput::rightPress(QMouseEvent* e) {
                 m_pView->setRowSelected(i, i == r);
             m_pView->m_labels.setCurrentRow(r);
         }
-        m_pView->showContextMenu(p, 0);
+        m_pView->menus().showContextMenu(p, 0);
     } else if (p.x() >= m_pView->rcLabel.left() && p.x() <= m_pView->rcWave.left() - 1 && p.y() >= m_pView->rcHScroll.top() &&
                p.y() <= m_pView->rcHScroll.bottom()) {
-        m_pView->showContextMenu(p, 2);
+        m_pView->menus().showContextMenu(p, 2);
     } else if (m_pView->fInfoShown[2] && m_pView->rcInfo[2].contains(p)) {
         m_pView->m_pInfoColumns->openTriggerSettings();
     }
@@ -480,7 +483,7 @@ void WaveformInput::leftRelease(QMouseEvent* e) {
             m_pView->dbFlingSpeed = std::fabs(v) * 0.5;
             m_pView->dbFlingVelocity = m_pView->dbFlingSpeed * 5 / double(t);
             m_pView->dbFlingDecay = 0.0005;
-            m_pView->m_pFlingTimer->start(50);
+            m_pFlingTimer->start(50);
         }
         return;
     }
@@ -569,7 +572,7 @@ void WaveformInput::rightRelease(QMouseEvent* e) {
                 k = 4;
         }
         const int y = m_pView->ptRangePress.y() + (QFontMetrics(m_pView->font()).height() + 3) * k;
-        m_pView->showContextMenu(QPoint(p.x(), y), 1);
+        m_pView->menus().showContextMenu(QPoint(p.x(), y), 1);
     }
     m_pView->fRangeDrag = false;
 }
@@ -586,7 +589,7 @@ void WaveformInput::wheelEvent(QWheelEvent* e) {
     if (m_pView->fFrozen)
         return;
     m_pView->fRangeShown = false;
-    m_pView->stopFling();
+    stopFling();
     const int delta = e->angleDelta().y() != 0 ? e->angleDelta().y() : e->angleDelta().x();
     int steps = delta / 120;
     if (steps == 0)
@@ -811,4 +814,36 @@ QStringList WaveformInput::writePulseStatistics(char mode) {
         vQMessageBox::warning(m_pView, WaveformArea::tr("Warning"),
                               WaveformArea::tr("Failed to write %1").arg(failed.join(QStringLiteral(", "))));
     return written;
+}
+
+void WaveformInput::stopFling() {
+    m_pFlingTimer->stop();
+}
+
+void WaveformInput::onNewtonTimer() {
+    const int W = m_pView->rcWave.width();
+    const double d = W > 0 ? double(m_pView->i64ViewSpan) / W * (m_pView->dbFlingVelocity * 5000 + m_pView->dbFlingSpeed) : -1;
+    m_pView->dbFlingVelocity -= m_pView->dbFlingDecay;
+    if (d < 0) {
+        m_pFlingTimer->stop();
+        return;
+    }
+    const qint64 step = qint64(d);
+    const qint64 first = qint64(m_pView->m_pSession->firstSampleTime());
+    const qint64 half = qint64(m_pView->i64ViewSpan / 2);
+    qint64 left = qint64(m_pView->i64ViewLeft) + (m_pView->iFlingDirection == 1 ? step : -step);
+    if (left < first) {
+        m_pFlingTimer->stop();
+        left = first;
+    } else if (left >= qint64(m_pView->i64DataEnd) - half) {
+        m_pFlingTimer->stop();
+        left = qint64(m_pView->i64DataEnd) - half - 1;
+    }
+    if (qint64(m_pView->i64DataEnd) < half) {
+        m_pFlingTimer->stop();
+        left = first;
+    }
+    m_pView->i64ViewLeft = quint64(qMax<qint64>(left, 0));
+    m_pView->update();
+    emit m_pView->sig_DisplayRangeChange();
 }

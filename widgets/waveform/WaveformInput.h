@@ -12,6 +12,7 @@
 class QGestureEvent;
 class QKeyEvent;
 class QMouseEvent;
+class QTimer;
 class QWheelEvent;
 class WaveformArea;
 
@@ -37,9 +38,14 @@ public:
     QStringList writePulseStatistics(char mode);
     // The clock of the fling gesture, in ms; tests replace it.
     static qint64 (*s_inputClockMs)();
+    // The fling after a quick pan: the timer steps the view until it stops.
+    QTimer* flingTimer() const { return m_pFlingTimer; }
+    void onNewtonTimer();
+    void stopFling();
 
 private:
     WaveformArea* m_pView;
+    QTimer* m_pFlingTimer; // a child of the view
     void leftPress(QMouseEvent* e);
     void rowPress(QMouseEvent* e, int y_row);
     void rightPress(QMouseEvent* e);

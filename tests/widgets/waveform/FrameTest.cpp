@@ -6,6 +6,7 @@
 #include "widgets/waveform/LabelColorTable.h"
 #include "engine/waveform/TimeBase.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformMenus.h"
 #include "windows/la/LaSubWindow.h"
 #include "tests/engine/foundation/EnvFixture.h"
 
@@ -134,7 +135,7 @@ TEST_F(FrameTest, TimeDivMenuKeepsTheCentre) {
     v->i64ViewLeft = 1000000000;
     v->i64ViewSpan = 200000000;
     a.setData(20); // 5 us per division
-    v->onTimeDivMenuClicked(&a);
+    v->menus().onTimeDivMenuClicked(&a);
     const quint64 span = quint64(double(v->waveRect().width()) / v->iPixelsPerDiv * TimeDivTable[20] + 0.5);
     EXPECT_EQ(v->iTimeDivIdx, 20);
     EXPECT_EQ(v->i64ViewSpan, span);

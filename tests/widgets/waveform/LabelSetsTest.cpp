@@ -7,6 +7,7 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/waveform/LabelSetStore.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformMenus.h"
 #include "widgets/waveform/WaveformLabelOperations.h"
 #include "widgets/waveform/WaveformLabelSets.h"
 #include "tests/engine/foundation/EnvFixture.h"
@@ -257,7 +258,7 @@ TEST_F(LabelSetsTest, CsvImportReplacesOrAppends) {
     };
     QAction entry("Import channel label from CSV", nullptr);
     entry.setData(9);
-    v->onRBtnMenuClicked(&entry);
+    v->menus().onRBtnMenuClicked(&entry);
     EXPECT_EQ(describeSets(*v), QStringList{"C:0:5:10"});
 }
 

@@ -10,6 +10,7 @@
 #include "widgets/waveform/MySeparateAction.h"
 #include "engine/waveform/TimeBase.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformInput.h"
 #include "windows/la/LaSubWindow.h"
 #include "tests/engine/foundation/EnvFixture.h"
 
@@ -278,14 +279,14 @@ TEST_F(WaveformAreaTest, FlingTowardsEarlierTimesStopsAtTheFirstSample) {
     v->dbFlingSpeed = 0;
     v->dbFlingVelocity = 0.2; // a thousand pixels a step
     v->dbFlingDecay = 0;
-    v->flingTimer()->start(50);
-    v->onNewtonTimer();
+    v->input().flingTimer()->start(50);
+    v->input().onNewtonTimer();
     EXPECT_EQ(v->i64ViewLeft, quint64(2 * v->i64ViewSpan - v->i64ViewSpan / v->waveRect().width() * 1000));
-    EXPECT_TRUE(v->flingTimer()->isActive());
+    EXPECT_TRUE(v->input().flingTimer()->isActive());
     for (int k = 0; k < 5; ++k)
-        v->onNewtonTimer();
+        v->input().onNewtonTimer();
     EXPECT_EQ(v->i64ViewLeft, 0u);
-    EXPECT_FALSE(v->flingTimer()->isActive());
+    EXPECT_FALSE(v->input().flingTimer()->isActive());
 }
 
 TEST_F(WaveformAreaTest, ScrollBarActionsStayInTheData) {
