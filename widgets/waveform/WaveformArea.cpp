@@ -3,6 +3,7 @@
 #include "widgets/waveform/WaveformReadout.h"
 #include "widgets/waveform/WaveformScopeRows.h"
 #include "widgets/waveform/WaveformRowPainter.h"
+#include "widgets/waveform/WaveformRuler.h"
 #include "widgets/waveform/WaveformInput.h"
 #include "widgets/waveform/WaveformZoomWindow.h"
 #include "widgets/waveform/WaveformCursorSearch.h"
@@ -79,6 +80,7 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
     m_pInfoColumns = std::make_unique<WaveformInfoColumns>(this);
     m_pScopeRows = std::make_unique<WaveformScopeRows>(this);
     m_pRowPainter = std::make_unique<WaveformRowPainter>(this);
+    m_pRuler = std::make_unique<WaveformRuler>(this);
     m_pInput = std::make_unique<WaveformInput>(this);
     m_pVScrollTimer = new QTimer(this);
     buildCatalogue();

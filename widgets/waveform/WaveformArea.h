@@ -34,6 +34,7 @@ class WaveformZoomWindow;
 class WaveformReadout;
 class WaveformInfoColumns;
 class WaveformScopeRows;
+class WaveformRuler;
 class WaveformMenus;
 class WaveformRowPainter;
 class WaveformInput;
@@ -296,13 +297,8 @@ public:
     void drawWaveformLayers(QPainter* pBg, QPainter* pOv);
     // The channel, bus and decode row painters.
     WaveformRowPainter& rowPainter() const { return *m_pRowPainter; }
-    void drawTimeRuler(QPainter* pBg, QPainter* pOv);
-    // The ruler's labels: each centred in its box, with its text.
-    struct RulerLabel {
-        QRect box;
-        QString text;
-    };
-    QVector<RulerLabel> rulerLabels() const;
+    // The time ruler and the cursor bar.
+    WaveformRuler& ruler() const { return *m_pRuler; }
 
     // ---- decoding of protocol rows: the session's; PA asks the view ----
     bool isDecoding() const;
@@ -311,21 +307,6 @@ public:
     // information column (Channel, Value, Trigger, Activity).
     void dragColumnEdge(int iColumn, int dx);
 
-    // ---- cursor flags ----
-    struct CursorFlag {
-        int iCursor, x, iHeight; // flag height; 0 when no flag piece shows
-        bool fLine;              // the line and the letter (lowest cursor at x)
-    };
-    // The flags in drawing order (Z first) over a waveform area width W.
-    QVector<CursorFlag> cursorFlags(int W) const;
-    // The time between neighbouring cursors, each in the box it is centred in
-    // (setting 18), given the flag font's metrics.
-    struct CursorIntervalLabel {
-        QRect box;
-        QString text;
-    };
-    QVector<CursorIntervalLabel> cursorIntervalLabels(int W, const QFontMetrics& fm) const;
-    void drawCursorBar(QPainter* pBg, QPainter* pOv, int W);
 
     // ---- information columns ----
     WaveformInfoColumns& infoColumns() const { return *m_pInfoColumns; }
@@ -504,5 +485,6 @@ private:
     std::unique_ptr<WaveformInfoColumns> m_pInfoColumns;
     std::unique_ptr<WaveformScopeRows> m_pScopeRows;
     std::unique_ptr<WaveformRowPainter> m_pRowPainter;
+    std::unique_ptr<WaveformRuler> m_pRuler;
     std::unique_ptr<WaveformInput> m_pInput;
 };

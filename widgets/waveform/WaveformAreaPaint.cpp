@@ -8,6 +8,7 @@
 #include "widgets/waveform/LabelColorTable.h"
 #include "engine/waveform/TimeBase.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformRuler.h"
 #include "widgets/waveform/WaveformRowPainter.h"
 #include "widgets/waveform/WaveformScopeRows.h"
 #include "widgets/waveform/WaveformInfoColumns.h"
@@ -142,8 +143,8 @@ void WaveformArea::drawWaveformLayers(QPainter* pBg, QPainter* pOv) {
 
     pOv->setClipping(false);
     pOv->setPen(Qt::black);
-    drawCursorBar(pBg, pOv, W);
-    drawTimeRuler(pBg, pOv);
+    m_pRuler->drawCursorBar(pBg, pOv, W);
+    m_pRuler->drawTimeRuler(pBg, pOv);
 
     // Time-per-division caption with its menu indicator.
     pOv->setFont(fontMain);
@@ -185,91 +186,6 @@ void WaveformArea::drawWaveformLayers(QPainter* pBg, QPainter* pOv) {
     pBg->setBrush(Qt::NoBrush);
     pBg->drawRect(QRect(0, 0, width() - 1, height() - 1));
     fPainting = false;
-}
-
-QVector<WaveformArea::RulerLabel> WaveformArea::rulerLabels() const {
-    QVector<RulerLabel> labels;
-    const int x0 = rcWave.left(), x1 = rcWave.right();
-    const int W = rcWave.width();
-    const int h = rcRuler.height();
-    const int p = iPixelsPerDiv, f = p / 4 * 4, m = p / 4;
-    if (W <= 0 || f <= 0 || m <= 0)
-        return labels;
-    // Time per label step, multiplied before the division: at the deepest
-    // zooms the span is shorter than the area is wide.
-    const quint64 g = quint64((unsigned __int128)i64ViewSpan * unsigned(f) / unsigned(W));
-    auto add = [&](int x, const QString& text) {
-        labels.append({QRect(x - p / 2, rcRuler.top() + 1, p, h / 2), text});
-    };
-    auto text = [g](quint64 t) { return formatRulerTickTime(t, g); };
-    const quint64 tT = i64TrigPos;
-    if (fTrigValid && tT >= i64ViewLeft && tT <= i64ViewLeft + i64ViewSpan) {
-        const int xT = x0 + int(double(tT - i64ViewLeft) * W / double(i64ViewSpan));
-        for (int k = 0; xT + k * f <= x1; ++k)
-            add(xT + k * f, text(quint64(k) * g));
-        for (int k = 1; xT - k * f >= x0; ++k)
-            add(xT - k * f, QLatin1Char('-') + text(quint64(k) * g));
-    } else {
-        const quint64 ref = fTrigValid ? tT : 0;
-        for (int k = 1; x0 + k * f <= x1; ++k) {
-            const quint64 t = i64ViewLeft + quint64(k) * g;
-            add(x0 + k * f, t >= ref ? text(t - ref) : QLatin1Char('-') + text(ref - t));
-        }
-    }
-    return labels;
-}
-
-void WaveformArea::drawTimeRuler(QPainter* pBg, QPainter* pOv) {
-    const int x0 = rcWave.left(), x1 = rcWave.right();
-    const int W = rcWave.width();
-    const int b = rcRuler.bottom() - 1, h = rcRuler.height();
-    const int p = iPixelsPerDiv, f = p / 4 * 4, m = p / 4;
-    pBg->fillRect(
-        QRect(QPoint(rcRuler.left(), rcRuler.top() - 1), QPoint(rcRuler.right() - 1, rcRuler.bottom() - 2)),
-        QColor(192, 192, 192));
-    if (W <= 0 || f <= 0 || m <= 0)
-        return;
-    pOv->setFont(fontSmall);
-    const bool gridLines = getEnvSetting(21).toInt() != 0;
-    const int tickFrom[4] = {h / 3, h / 7, h / 5, h / 7};
-    auto tick = [&](int x, int number) {
-        pBg->setPen(Qt::black);
-        pBg->drawLine(x, b - tickFrom[number & 3], x, b);
-    };
-    for (const RulerLabel& l : rulerLabels()) {
-        pOv->drawText(l.box, Qt::AlignCenter, l.text);
-        if (gridLines) {
-            const int x = l.box.left() + p / 2;
-            pBg->setPen(gridPen());
-            pBg->drawLine(x, rcWave.top(), x, rcWave.bottom());
-        }
-    }
-
-    const quint64 tT = i64TrigPos;
-    if (fTrigValid && tT >= i64ViewLeft && tT <= i64ViewLeft + i64ViewSpan) {
-        const int xT = x0 + int(double(tT - i64ViewLeft) * W / double(i64ViewSpan));
-        for (int k = 0; xT + k * m <= x1; ++k)
-            tick(xT + k * m, k);
-        for (int k = 1; xT - k * m >= x0; ++k)
-            tick(xT - k * m, k);
-        const QPointF tri[3] = {QPointF(xT, b), QPointF(xT - 5, b - 5), QPointF(xT + 4, b - 4)};
-        pBg->setPen(Qt::red);
-        pBg->setBrush(Qt::red);
-        pBg->drawPolygon(tri, 3);
-        pBg->setBrush(Qt::NoBrush);
-    } else {
-        for (int k = 0; x0 + k * m <= x1; ++k)
-            tick(x0 + k * m, k);
-    }
-
-    if (i64CaptureStartTime != 0) {
-        pOv->setFont(fontMain);
-        const QString acquired =
-            tr("Acquired: ") + QDateTime::fromMSecsSinceEpoch(qint64(i64CaptureStartTime))
-                                   .toLocalTime()
-                                   .toString("hh:mm:ss.zzz");
-        pOv->drawText(acquiredRect(), Qt::AlignLeft | Qt::AlignVCenter, acquired);
-    }
 }
 
 void WaveformArea::dragColumnEdge(int iColumn, int dx) {
