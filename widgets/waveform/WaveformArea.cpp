@@ -10,6 +10,7 @@
 #include "widgets/waveform/WaveformLabelSets.h"
 #include "widgets/waveform/WaveformLabelOperations.h"
 #include "widgets/waveform/WaveformMenus.h"
+#include "widgets/waveform/WaveformScrollBars.h"
 #include "widgets/waveform/WaveformNotes.h"
 #include "widgets/waveform/LaUserComment.h"
 
@@ -75,6 +76,7 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
     m_pCursorSearch = new WaveformCursorSearch(this);
     m_pLabelOps = new WaveformLabelOperations(this);
     m_pMenus = new WaveformMenus(this);
+    m_pScrollBars = new WaveformScrollBars(this);
     m_pZoomWindow = std::make_unique<WaveformZoomWindow>(this);
     m_pReadout = std::make_unique<WaveformReadout>(this);
     m_pInfoColumns = std::make_unique<WaveformInfoColumns>(this);
@@ -135,12 +137,13 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
     if (parentWidget() && parentWidget()->size() != szLastLayout)
         relayout(false);
 
-    connect(ui->wdHScrollBar, &QScrollBar::sliderMoved, this, &WaveformArea::onHScrollBarDragged);
-    connect(ui->wdHScrollBar, &QScrollBar::actionTriggered, this, &WaveformArea::onHScrollBarAction);
-    connect(ui->wdVScrollBar, &QScrollBar::valueChanged, this, &WaveformArea::onVScroll);
+    connect(ui->wdHScrollBar, &QScrollBar::sliderMoved, m_pScrollBars, &WaveformScrollBars::onHScrollBarDragged);
+    connect(ui->wdHScrollBar, &QScrollBar::actionTriggered, m_pScrollBars,
+            &WaveformScrollBars::onHScrollBarAction);
+    connect(ui->wdVScrollBar, &QScrollBar::valueChanged, m_pScrollBars, &WaveformScrollBars::onVScroll);
     ui->wdVScrollBar->setSingleStep(50);
     ui->wdVScrollBar->setPageStep(250);
-    connect(m_pVScrollTimer, &QTimer::timeout, this, &WaveformArea::onVScrollTimer);
+    connect(m_pVScrollTimer, &QTimer::timeout, m_pScrollBars, &WaveformScrollBars::onVScrollTimer);
     ui->wdHScrollBar->setEnabled(false);
     ui->wdVScrollBar->setEnabled(false);
     setFocusPolicy(Qt::StrongFocus);
@@ -368,17 +371,6 @@ void WaveformArea::layoutRows() {
     }
     update();
     placeCornerButtons();
-}
-
-void WaveformArea::onVScroll(int iValue) {
-    iVScrollOffset = iValue;
-    layoutRows();
-}
-
-void WaveformArea::scrollRowsBy(int iNotches) {
-    QScrollBar* bar = ui->wdVScrollBar;
-    bar->setValue(qBound(bar->minimum(), bar->value() + 10 * iNotches, bar->maximum()));
-    layoutRows();
 }
 
 void WaveformArea::emitChannelMask() {

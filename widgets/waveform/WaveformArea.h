@@ -34,6 +34,7 @@ class WaveformZoomWindow;
 class WaveformReadout;
 class WaveformInfoColumns;
 class WaveformScopeRows;
+class WaveformScrollBars;
 class WaveformRuler;
 class WaveformMenus;
 class WaveformRowPainter;
@@ -186,6 +187,7 @@ class WaveformArea : public QWidget,
     friend class WaveformInput;        // presses, drags and resizes the rows
     friend class WaveformRowPainter;   // reads the session's labels
     friend class WaveformMenus;        // runs the label operations
+    friend class WaveformScrollBars;   // sets the bars of the form
     friend class WaveformLabelOperations; // adds and removes the rows' widgets
     // The capture session; first, as the references below are bound to it.
     LaCaptureSession* m_pSession;
@@ -211,7 +213,6 @@ public:
     QRect waveRect() const { return rcWave; }
     LaLabelTable& labelTable() { return m_labels; }
     ChannelLabel* rowWidget(int i) const;
-    void scrollRowsBy(int iNotches);
     void emitChannelMask();
 
     // ---- capture cycle and data ----
@@ -272,7 +273,6 @@ public:
     bool restoreView(int iFlags);
     bool setTimePerDivision(quint64 i64Ps);
     void computeZoomLimit();
-    void updateScrollBars(bool fKeepState);
     bool highlightMode() const { return fHighlightMode; }
     void setHighlightMode(bool f) { fHighlightMode = f; }
     int hitCursor(const QPoint& point) const;
@@ -299,6 +299,8 @@ public:
     WaveformRowPainter& rowPainter() const { return *m_pRowPainter; }
     // The time ruler and the cursor bar.
     WaveformRuler& ruler() const { return *m_pRuler; }
+    // The horizontal and vertical scroll bars.
+    WaveformScrollBars& scrollBars() const { return *m_pScrollBars; }
 
     // ---- decoding of protocol rows: the session's; PA asks the view ----
     bool isDecoding() const;
@@ -394,10 +396,6 @@ public slots:
                             qulonglong i64ChActOne_H);
     void on_setFwDataWidth(qulonglong i64FwDataL, qulonglong i64FwDataH);
     // time base and scrolling
-    void onVScrollTimer();
-    void onHScrollBarDragged(int iValue);
-    void onHScrollBarAction(int iAction);
-    void onVScroll(int iValue);
     void onSetCenterTimeStamp(qulonglong ui64TimeStamp);
     void onZoomBtnClicked();
     // cursors
@@ -452,6 +450,7 @@ private:
     WaveformNotes* m_pNotes = nullptr; // a child of the view
     WaveformLabelOperations* m_pLabelOps = nullptr; // a child of the view
     WaveformMenus* m_pMenus = nullptr; // a child of the view
+    WaveformScrollBars* m_pScrollBars = nullptr; // a child of the view
     void buildCornerButtons();
     void buildAddMenu();
     void layoutRegions(const QSize& parentSize);
@@ -460,7 +459,6 @@ private:
     // the other. The data update runs first unless the view is frozen.
     void drawLayers(QImage& background, QImage& overlay);
     void drawSizeMessage(QPainter& painter);
-    quint64 clampLeft(quint64 left) const;
     void updateGlitchMarks();
     int rowAt(const QPoint& point) const;
     void setEditButtonsEnabled(bool f);

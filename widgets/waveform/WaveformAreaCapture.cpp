@@ -8,6 +8,7 @@
 #include "widgets/waveform/ChannelLabel.h"
 #include "engine/waveform/PixelIndex.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformScrollBars.h"
 #include "widgets/waveform/WaveformNotes.h"
 #include "engine/scope/ExternalScopeChannelData.h"
 #include "widgets/waveform/WaveformHost.h"
@@ -190,7 +191,7 @@ void WaveformArea::onDataUpdate() {
         i64ExtLast = last;
     }
 
-    updateScrollBars(false);
+    m_pScrollBars->updateScrollBars(false);
     if (fViewChanged)
         emit sig_UpdateTimeStamp(i64ViewLeft, false);
     fViewChanged = false;
@@ -364,7 +365,7 @@ void WaveformArea::rebuildLabelWidgets(bool fStartDecode) {
         m_rows[p.iRow] = w;
     }
     updateGlitchMarks();
-    onVScroll(iVScrollOffset);
+    m_pScrollBars->onVScroll(iVScrollOffset);
     // The notes come with the notes.
     m_pending.clear();
     onDataUpdate();

@@ -14,6 +14,7 @@
 #include "engine/waveform/TimeBase.h"
 #include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformScrollBars.h"
 #include "widgets/waveform/WaveformMenus.h"
 #include "widgets/waveform/WaveformInput.h"
 #include "widgets/waveform/WaveformLabelOperations.h"
@@ -599,7 +600,7 @@ void WaveformInput::wheelEvent(QWheelEvent* e) {
     if (scope >= 0)
         m_pView->m_pScopeRows->stepScopeVoltDiv(scope, steps);
     else if (inLabelColumn(p))
-        m_pView->scrollRowsBy(steps);
+        m_pView->scrollBars().scrollRowsBy(steps);
     else
         wheelZoom(steps, p.x());
     e->accept();
