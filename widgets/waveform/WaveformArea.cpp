@@ -11,6 +11,7 @@
 #include "widgets/waveform/WaveformLabelOperations.h"
 #include "widgets/waveform/WaveformMenus.h"
 #include "widgets/waveform/WaveformScrollBars.h"
+#include "widgets/waveform/WaveformDecodeControls.h"
 #include "widgets/waveform/WaveformNotes.h"
 #include "widgets/waveform/LaUserComment.h"
 
@@ -77,6 +78,7 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
     m_pLabelOps = new WaveformLabelOperations(this);
     m_pMenus = new WaveformMenus(this);
     m_pScrollBars = new WaveformScrollBars(this);
+    m_pDecodeControls = new WaveformDecodeControls(this);
     m_pZoomWindow = std::make_unique<WaveformZoomWindow>(this);
     m_pReadout = std::make_unique<WaveformReadout>(this);
     m_pInfoColumns = std::make_unique<WaveformInfoColumns>(this);
@@ -105,11 +107,12 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
     connect(m_pSession, &LaCaptureSession::sig_SetToolbarDisable, this, &WaveformArea::sig_SetToolbarDisable);
     connect(m_pSession, &LaCaptureSession::sig_ShowLastSelectedReport, this,
             &WaveformArea::sig_ShowLastSelectedReport);
-    connect(m_pSession, &LaCaptureSession::sig_Exception, this, &WaveformArea::onDecodeException);
+    connect(m_pSession, &LaCaptureSession::sig_Exception, m_pDecodeControls,
+            &WaveformDecodeControls::onDecodeException);
     connect(m_pSession, &LaCaptureSession::sig_DecodeBusy, this, [this](bool fBusy) {
         if (!fBusy)
             update();
-        setEditButtonsEnabled(!fBusy);
+        m_pDecodeControls->setEditButtonsEnabled(!fBusy);
     });
 
     ui->setupUi(this);
@@ -191,7 +194,7 @@ void WaveformArea::buildCornerButtons() {
         pStopDecodeBtn =
             cornerButton(this, QStringLiteral(":/icon/res/BusStop.png"), tr("Stop Decoding"), style);
         pDecodeBtn = cornerButton(this, QStringLiteral(":/icon/res/BusRefresh.png"), tr("Decode"), style);
-        connect(pDecodeBtn, &QToolButton::clicked, this, &WaveformArea::onRefreshDecode);
+        connect(pDecodeBtn, &QToolButton::clicked, m_pDecodeControls, &WaveformDecodeControls::onRefreshDecode);
         connect(pStopDecodeBtn, &QToolButton::clicked, this, &WaveformArea::onForceStopDecode);
     } else {
         pAddLabelBtn =

@@ -34,6 +34,7 @@ class WaveformZoomWindow;
 class WaveformReadout;
 class WaveformInfoColumns;
 class WaveformScopeRows;
+class WaveformDecodeControls;
 class WaveformScrollBars;
 class WaveformRuler;
 class WaveformMenus;
@@ -188,6 +189,7 @@ class WaveformArea : public QWidget,
     friend class WaveformRowPainter;   // reads the session's labels
     friend class WaveformMenus;        // runs the label operations
     friend class WaveformScrollBars;   // sets the bars of the form
+    friend class WaveformDecodeControls; // runs the session's decodes
     friend class WaveformLabelOperations; // adds and removes the rows' widgets
     // The capture session; first, as the references below are bound to it.
     LaCaptureSession* m_pSession;
@@ -214,6 +216,35 @@ public:
     LaLabelTable& labelTable() { return m_labels; }
     ChannelLabel* rowWidget(int i) const;
     void emitChannelMask();
+
+    // ---- the view's parts, each owned by the view ----
+    // The channel, bus and decode row painters.
+    WaveformRowPainter& rowPainter() const { return *m_pRowPainter; }
+    // The external-scope rows, their gestures and data.
+    WaveformScopeRows& scopeRows() const { return *m_pScopeRows; }
+    // The time ruler and the cursor bar.
+    WaveformRuler& ruler() const { return *m_pRuler; }
+    WaveformInfoColumns& infoColumns() const { return *m_pInfoColumns; }
+    // The zoom window's overview and its mouse actions.
+    WaveformZoomWindow& zoomWindow() const { return *m_pZoomWindow; }
+    // The mouse readouts and the range measurement box.
+    WaveformReadout& readout() const { return *m_pReadout; }
+    // The mouse, wheel, pinch and key handling the event handlers hand on to.
+    WaveformInput& input() const { return *m_pInput; }
+    // The right-button and time-per-division menus.
+    WaveformMenus& menus() const { return *m_pMenus; }
+    // The horizontal and vertical scroll bars.
+    WaveformScrollBars& scrollBars() const { return *m_pScrollBars; }
+    // Rows added, changed, deleted, merged, split, moved and copied.
+    WaveformLabelOperations& labelOperations() const { return *m_pLabelOps; }
+    // The saved label sets, their dialogs and the CSV import.
+    WaveformLabelSets& labelSets() const { return *m_pLabelSets; }
+    // The user notes, their windows and the note menu.
+    WaveformNotes& userNotes() const { return *m_pNotes; }
+    // The move tool's cursor searches.
+    WaveformCursorSearch& cursorSearch() const { return *m_pCursorSearch; }
+    // The decode buttons, the protocol setting dialog, decoder exceptions.
+    WaveformDecodeControls& decodeControls() const { return *m_pDecodeControls; }
 
     // ---- capture cycle and data ----
     LaCaptureSession& session() const { return *m_pSession; }
@@ -295,12 +326,6 @@ public:
     // ---- painting ----
     // The frame painter: background layer first, overlay layer second.
     void drawWaveformLayers(QPainter* pBg, QPainter* pOv);
-    // The channel, bus and decode row painters.
-    WaveformRowPainter& rowPainter() const { return *m_pRowPainter; }
-    // The time ruler and the cursor bar.
-    WaveformRuler& ruler() const { return *m_pRuler; }
-    // The horizontal and vertical scroll bars.
-    WaveformScrollBars& scrollBars() const { return *m_pScrollBars; }
 
     // ---- decoding of protocol rows: the session's; PA asks the view ----
     bool isDecoding() const;
@@ -310,25 +335,12 @@ public:
     void dragColumnEdge(int iColumn, int dx);
 
 
-    // ---- information columns ----
-    WaveformInfoColumns& infoColumns() const { return *m_pInfoColumns; }
-
     // ---- row selection ----
     bool isRowSelected(int i) const;
     void setRowSelected(int i, bool f);
     QVector<int> selectedRows() const;
 
-    // The zoom window's overview and its mouse actions.
-    WaveformZoomWindow& zoomWindow() const { return *m_pZoomWindow; }
-    // The mouse readouts and the range measurement box.
-    WaveformReadout& readout() const { return *m_pReadout; }
-    // The external-scope rows, their gestures and data.
-    WaveformScopeRows& scopeRows() const { return *m_pScopeRows; }
-    // The mouse, wheel, pinch and key handling the event handlers hand on to.
-    WaveformInput& input() const { return *m_pInput; }
-    // The right-button and time-per-division menus.
-    WaveformMenus& menus() const { return *m_pMenus; }
-    // ---- mouse, wheel, keys, cursor search and menus ----
+    // ---- input state ----
 
     QPoint ptMouse, ptMousePrev;
     int iResizeRow = -1;
@@ -355,7 +367,6 @@ public:
     int iNoteKind = 0; // NOTE_TEXT or NOTE_PICTURE
     QPoint ptNote1, ptNote2;
     double dbPinchScale = 1.0;
-    // ---- end of input, cursor search and menus ----
 
 signals:
     void sig_LabelUpdate(LPCHINFO lpChInfo, int iLabelCount, LPCHINFO lpBackup);
@@ -404,30 +415,14 @@ public slots:
     void onCursorMoveByTime(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight,
                             qulonglong i64Time_ps);
     // decoding
-    void onRefreshDecode();
     void onForceStopDecode();
-    void onbnProtocolSettingClicked();
-    void onDecodeException(QString strException);
     // label operations: the protocol analyzer's view sends its records here
     void onLabelChangedEx(quint8* bLabelData, int iDecodeCount, DecodeDataSetting* pSetting,
                           const char** pszDecodeName, const char** pszDisplayName, bool fDoAnalysis);
 
-    // ---- cursor search, move-to and menus ----
+    // move-to and hints
     void onMoveToAction(QAction* pAction);
     void on_ShowMsgHint(QString strText);
-    // ---- end of cursor search, move-to and menus ----
-
-
-public:
-    // The user notes, their windows and the note menu.
-    WaveformNotes& userNotes() const { return *m_pNotes; }
-    // The saved label sets, their dialogs and the CSV import.
-    WaveformLabelSets& labelSets() const { return *m_pLabelSets; }
-    // The move tool's cursor searches.
-    WaveformCursorSearch& cursorSearch() const { return *m_pCursorSearch; }
-    // Rows added, changed, deleted, merged, split, moved and copied.
-    WaveformLabelOperations& labelOperations() const { return *m_pLabelOps; }
-
 
 protected:
     bool event(QEvent* event) override;
@@ -436,13 +431,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    // ---- mouse, wheel, gesture and keys ----
+    // ---- mouse, wheel and keys: handed on to the input part ----
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    // ---- end of mouse, wheel, gesture and keys ----
 
 private:
     WaveformLabelSets* m_pLabelSets = nullptr; // a child of the view
@@ -451,6 +445,7 @@ private:
     WaveformLabelOperations* m_pLabelOps = nullptr; // a child of the view
     WaveformMenus* m_pMenus = nullptr; // a child of the view
     WaveformScrollBars* m_pScrollBars = nullptr; // a child of the view
+    WaveformDecodeControls* m_pDecodeControls = nullptr; // a child of the view
     void buildCornerButtons();
     void buildAddMenu();
     void layoutRegions(const QSize& parentSize);
@@ -461,7 +456,6 @@ private:
     void drawSizeMessage(QPainter& painter);
     void updateGlitchMarks();
     int rowAt(const QPoint& point) const;
-    void setEditButtonsEnabled(bool f);
     QByteArray rowMask(int iRow, bool fRoleChannels) const;
 
     Ui::WaveformArea* ui;

@@ -14,6 +14,7 @@
 #include "engine/waveform/TimeBase.h"
 #include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformDecodeControls.h"
 #include "widgets/waveform/WaveformScrollBars.h"
 #include "widgets/waveform/WaveformMenus.h"
 #include "widgets/waveform/WaveformInput.h"
@@ -259,7 +260,7 @@ void WaveformInput::rowPress(QMouseEvent* e, int y_row) {
             m_pView->setRowSelected(i, i == r);
         m_pView->m_labels.setCurrentRow(r);
         if (rec.iLabelType == LABEL_PROTOCOL) {
-            m_pView->onbnProtocolSettingClicked();
+            m_pView->decodeControls().onbnProtocolSettingClicked();
         } else if (rec.iLabelType == LABEL_BUS) {
             CHINFO record;
             std::memset(&record, 0, sizeof record);

@@ -8,6 +8,7 @@
 #include "widgets/waveform/ChannelLabel.h"
 #include "widgets/waveform/LaChannelSetting.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformDecodeControls.h"
 #include "widgets/waveform/WaveformLabelOperations.h"
 #include "widgets/waveform/WaveformLabelSets.h"
 #include "ui_WaveformArea.h"
@@ -662,8 +663,8 @@ void WaveformLabelOperations::openLabelSettingPopup(LPCHINFO lpChInfo, bool fSho
     const int top = m_pView->m_rows[cur] ? qMax(0, m_pView->m_rows[cur]->y()) : 0;
     panel->move(m_pView->mapToGlobal(QPoint(x, m_pView->rcLabel.top() + top)));
     connect(panel, &LaChannelSetting::sig_OnChInfoChanged, this, &WaveformLabelOperations::onLabelUpdate);
-    connect(panel, &LaChannelSetting::sig_bnLaProtocolSetting_clicked, m_pView,
-            &WaveformArea::onbnProtocolSettingClicked);
+    connect(panel, &LaChannelSetting::sig_bnLaProtocolSetting_clicked, &m_pView->decodeControls(),
+            &WaveformDecodeControls::onbnProtocolSettingClicked);
     connect(m_pView, &WaveformArea::sig_CloseChSetting, panel, &LaChannelSetting::on_ForceClose);
     panel->show();
     panel->setFocus();

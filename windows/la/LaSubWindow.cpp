@@ -22,6 +22,7 @@
 #include "windows/la/LaViewExport.h"
 #include "engine/waveform/ChInfo.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformDecodeControls.h"
 #include "widgets/waveform/WaveformLabelOperations.h"
 #include "widgets/waveform/WaveformScopeRows.h"
 #include "widgets/waveform/WaveformInfoColumns.h"
@@ -498,7 +499,8 @@ void LaSubWindow::connectParts() {
             &LaSubWindow::onCaptureProgress);
     connect(m_pCustRpt, &LaCustomizeRptHandler::sig_SetToolbarDisable, this,
             &LaSubWindow::onSetToolbarDisable);
-    connect(m_pCustRpt, &LaCustomizeRptHandler::sig_Exception, waveform, &WaveformArea::onDecodeException);
+    connect(m_pCustRpt, &LaCustomizeRptHandler::sig_Exception, &waveform->decodeControls(),
+            &WaveformDecodeControls::onDecodeException);
     connectToolBarSettings();
     toolBar->setCurrentTab(1);
 }
