@@ -12,6 +12,7 @@
 #include "engine/foundation/SampleStore.h"
 #include "engine/foundation/TempFileBuffer.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformLabelOperations.h"
 #include "engine/waveform/ChInfo.h"
 #include "engine/waveform/LaLabelTable.h"
 #include "engine/la/capture/LaCapture.h"
@@ -525,7 +526,7 @@ TEST_F(FileCommands, ConvertingAPaWindowOpensItsViewAsAnLaWindow) {
         freeChInfo(r);
     };
     while (view->labelTable().count() > 0)
-        view->onDelLabel(0, true);
+        view->labelOperations().onDelLabel(0, true);
     addRow(LABEL_CHANNEL, {13}, "CH-13");
     addRow(LABEL_BUS, {0, 11, 12, 13}, "Bus");
     const unsigned long long times[] = {0, 1000, 2000};

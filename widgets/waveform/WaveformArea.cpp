@@ -1,9 +1,17 @@
 #include "widgets/waveform/WaveformArea.h"
 #include "widgets/waveform/WaveformInfoColumns.h"
 #include "widgets/waveform/WaveformReadout.h"
+#include "widgets/waveform/WaveformScopeRows.h"
+#include "widgets/waveform/WaveformRowPainter.h"
+#include "widgets/waveform/WaveformRuler.h"
+#include "widgets/waveform/WaveformInput.h"
 #include "widgets/waveform/WaveformZoomWindow.h"
 #include "widgets/waveform/WaveformCursorSearch.h"
 #include "widgets/waveform/WaveformLabelSets.h"
+#include "widgets/waveform/WaveformLabelOperations.h"
+#include "widgets/waveform/WaveformMenus.h"
+#include "widgets/waveform/WaveformScrollBars.h"
+#include "widgets/waveform/WaveformDecodeControls.h"
 #include "widgets/waveform/WaveformNotes.h"
 #include "widgets/waveform/LaUserComment.h"
 
@@ -67,10 +75,17 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
     m_pNotes = new WaveformNotes(this);
     m_pLabelSets = new WaveformLabelSets(this);
     m_pCursorSearch = new WaveformCursorSearch(this);
+    m_pLabelOps = new WaveformLabelOperations(this);
+    m_pMenus = new WaveformMenus(this);
+    m_pScrollBars = new WaveformScrollBars(this);
+    m_pDecodeControls = new WaveformDecodeControls(this);
     m_pZoomWindow = std::make_unique<WaveformZoomWindow>(this);
     m_pReadout = std::make_unique<WaveformReadout>(this);
     m_pInfoColumns = std::make_unique<WaveformInfoColumns>(this);
-    m_pFlingTimer = new QTimer(this);
+    m_pScopeRows = std::make_unique<WaveformScopeRows>(this);
+    m_pRowPainter = std::make_unique<WaveformRowPainter>(this);
+    m_pRuler = std::make_unique<WaveformRuler>(this);
+    m_pInput = std::make_unique<WaveformInput>(this);
     m_pVScrollTimer = new QTimer(this);
     buildCatalogue();
     i64PrevTrigCursor = cursorInfo.i64Pos[kTriggerCursor];
@@ -92,11 +107,12 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
     connect(m_pSession, &LaCaptureSession::sig_SetToolbarDisable, this, &WaveformArea::sig_SetToolbarDisable);
     connect(m_pSession, &LaCaptureSession::sig_ShowLastSelectedReport, this,
             &WaveformArea::sig_ShowLastSelectedReport);
-    connect(m_pSession, &LaCaptureSession::sig_Exception, this, &WaveformArea::onDecodeException);
+    connect(m_pSession, &LaCaptureSession::sig_Exception, m_pDecodeControls,
+            &WaveformDecodeControls::onDecodeException);
     connect(m_pSession, &LaCaptureSession::sig_DecodeBusy, this, [this](bool fBusy) {
         if (!fBusy)
             update();
-        setEditButtonsEnabled(!fBusy);
+        m_pDecodeControls->setEditButtonsEnabled(!fBusy);
     });
 
     ui->setupUi(this);
@@ -124,13 +140,13 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
     if (parentWidget() && parentWidget()->size() != szLastLayout)
         relayout(false);
 
-    connect(ui->wdHScrollBar, &QScrollBar::sliderMoved, this, &WaveformArea::onHScrollBarDragged);
-    connect(ui->wdHScrollBar, &QScrollBar::actionTriggered, this, &WaveformArea::onHScrollBarAction);
-    connect(ui->wdVScrollBar, &QScrollBar::valueChanged, this, &WaveformArea::onVScroll);
+    connect(ui->wdHScrollBar, &QScrollBar::sliderMoved, m_pScrollBars, &WaveformScrollBars::onHScrollBarDragged);
+    connect(ui->wdHScrollBar, &QScrollBar::actionTriggered, m_pScrollBars,
+            &WaveformScrollBars::onHScrollBarAction);
+    connect(ui->wdVScrollBar, &QScrollBar::valueChanged, m_pScrollBars, &WaveformScrollBars::onVScroll);
     ui->wdVScrollBar->setSingleStep(50);
     ui->wdVScrollBar->setPageStep(250);
-    connect(m_pFlingTimer, &QTimer::timeout, this, &WaveformArea::onNewtonTimer);
-    connect(m_pVScrollTimer, &QTimer::timeout, this, &WaveformArea::onVScrollTimer);
+    connect(m_pVScrollTimer, &QTimer::timeout, m_pScrollBars, &WaveformScrollBars::onVScrollTimer);
     ui->wdHScrollBar->setEnabled(false);
     ui->wdVScrollBar->setEnabled(false);
     setFocusPolicy(Qt::StrongFocus);
@@ -138,7 +154,7 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
     pCommentBtn->setMenu(pNoteMenu);
     m_pNotes->onReloadUserCommentMenu();
     pTimeDivMenu = new QMenu(this);
-    connect(pTimeDivMenu, &QMenu::triggered, this, &WaveformArea::onTimeDivMenuClicked);
+    connect(pTimeDivMenu, &QMenu::triggered, m_pMenus, &WaveformMenus::onTimeDivMenuClicked);
     grabGesture(Qt::PinchGesture);
     if (parentWidget())
         parentWidget()->installEventFilter(this);
@@ -178,7 +194,7 @@ void WaveformArea::buildCornerButtons() {
         pStopDecodeBtn =
             cornerButton(this, QStringLiteral(":/icon/res/BusStop.png"), tr("Stop Decoding"), style);
         pDecodeBtn = cornerButton(this, QStringLiteral(":/icon/res/BusRefresh.png"), tr("Decode"), style);
-        connect(pDecodeBtn, &QToolButton::clicked, this, &WaveformArea::onRefreshDecode);
+        connect(pDecodeBtn, &QToolButton::clicked, m_pDecodeControls, &WaveformDecodeControls::onRefreshDecode);
         connect(pStopDecodeBtn, &QToolButton::clicked, this, &WaveformArea::onForceStopDecode);
     } else {
         pAddLabelBtn =
@@ -189,8 +205,8 @@ void WaveformArea::buildCornerButtons() {
         pAddLabelBtn->setMenu(pAddMenu);
         pAddLabelBtn->setPopupMode(QToolButton::InstantPopup);
         // Sub-menu actions reach the add menu's triggered as well.
-        connect(pAddMenu, &QMenu::triggered, this, &WaveformArea::onAddMenuSelected);
-        connect(pDelLabelBtn, &QToolButton::clicked, this, &WaveformArea::onDeleteBnClicked);
+        connect(pAddMenu, &QMenu::triggered, m_pLabelOps, &WaveformLabelOperations::onAddMenuSelected);
+        connect(pDelLabelBtn, &QToolButton::clicked, m_pLabelOps, &WaveformLabelOperations::onDeleteBnClicked);
     }
     pCommentBtn = cornerButton(this, QStringLiteral(":/icon/res/AddCmt_Text.png"), tr("Comment"), style);
     pCommentBtn->setIconSize(QSize(24, 24));
@@ -360,17 +376,6 @@ void WaveformArea::layoutRows() {
     placeCornerButtons();
 }
 
-void WaveformArea::onVScroll(int iValue) {
-    iVScrollOffset = iValue;
-    layoutRows();
-}
-
-void WaveformArea::scrollRowsBy(int iNotches) {
-    QScrollBar* bar = ui->wdVScrollBar;
-    bar->setValue(qBound(bar->minimum(), bar->value() + 10 * iNotches, bar->maximum()));
-    layoutRows();
-}
-
 void WaveformArea::emitChannelMask() {
     if (fLabelSignalHold)
         return;
@@ -403,7 +408,7 @@ void WaveformArea::showHintMessage(const QString& text) {
 
 bool WaveformArea::event(QEvent* e) {
     if (e->type() == QEvent::Gesture)
-        return gestureEvent(static_cast<QGestureEvent*>(e));
+        return m_pInput->gestureEvent(static_cast<QGestureEvent*>(e));
     if (e->type() == QEvent::Type(QEvent::User + 3)) { // 1003: decode all rows
         if (!fFrozen) {
             m_pSession->runDecode(-1);
@@ -446,4 +451,51 @@ void WaveformArea::drawSizeMessage(QPainter& painter) {
     painter.fillRect(box, Qt::lightGray);
     painter.setPen(Qt::black);
     painter.drawText(box, Qt::AlignCenter, text);
+}
+
+bool WaveformArea::isRowSelected(int i) const {
+    return m_labels.isValidRow(i) && m_rows[i] && m_rows[i]->m_fSelected;
+}
+
+void WaveformArea::setRowSelected(int i, bool f) {
+    if (m_labels.isValidRow(i) && m_rows[i] && m_rows[i]->m_fSelected != f) {
+        m_rows[i]->m_fSelected = f;
+        m_rows[i]->update();
+    }
+}
+
+QVector<int> WaveformArea::selectedRows() const {
+    QVector<int> out;
+    for (int i = 0; i < m_labels.count(); ++i)
+        if (isRowSelected(i))
+            out.append(i);
+    return out;
+}
+
+void WaveformArea::onLabelChangedEx(quint8* bLabelData, int iDecodeCount, DecodeDataSetting* pSetting,
+                                    const char** pszDecodeName, const char** pszDisplayName,
+                                    bool fDoAnalysis) {
+    m_pLabelOps->onLabelChangedEx(bLabelData, iDecodeCount, pSetting, pszDecodeName, pszDisplayName,
+                                  fDoAnalysis);
+}
+
+void WaveformArea::mousePressEvent(QMouseEvent* e) {
+    m_pInput->mousePressEvent(e);
+}
+
+void WaveformArea::mouseMoveEvent(QMouseEvent* e) {
+    m_pInput->mouseMoveEvent(e);
+}
+
+void WaveformArea::mouseReleaseEvent(QMouseEvent* e) {
+    m_pInput->mouseReleaseEvent(e);
+}
+
+void WaveformArea::wheelEvent(QWheelEvent* e) {
+    m_pInput->wheelEvent(e);
+}
+
+void WaveformArea::keyPressEvent(QKeyEvent* e) {
+    if (!m_pInput->keyPressEvent(e))
+        QWidget::keyPressEvent(e);
 }

@@ -33,6 +33,14 @@ class WaveformCursorSearch;
 class WaveformZoomWindow;
 class WaveformReadout;
 class WaveformInfoColumns;
+class WaveformScopeRows;
+class WaveformDecodeControls;
+class WaveformScrollBars;
+class WaveformRuler;
+class WaveformMenus;
+class WaveformRowPainter;
+class WaveformInput;
+class WaveformLabelOperations;
 class LaDecodeHandler;
 class LaDecodeReport;
 class LaCaptureSession;
@@ -176,6 +184,13 @@ class WaveformArea : public QWidget,
     friend class WaveformLabelSets;    // rebuilds the rows
     friend class WaveformCursorSearch; // reads the rows' channel masks
     friend class WaveformReadout;      // maps to the label area
+    friend class WaveformScopeRows;    // reads the rows' widgets
+    friend class WaveformInput;        // presses, drags and resizes the rows
+    friend class WaveformRowPainter;   // reads the session's labels
+    friend class WaveformMenus;        // runs the label operations
+    friend class WaveformScrollBars;   // sets the bars of the form
+    friend class WaveformDecodeControls; // runs the session's decodes
+    friend class WaveformLabelOperations; // adds and removes the rows' widgets
     // The capture session; first, as the references below are bound to it.
     LaCaptureSession* m_pSession;
 
@@ -194,17 +209,42 @@ public:
     void layoutRows();
     void placeCornerButtons();
     void showHintMessage(const QString& text);
-    // The label setting pop-up for the current row, or with fApplyOnly the
-    // record applied at once.
-    void openLabelSettingPopup(LPCHINFO lpChInfo, bool fShow, LPCHINFO lpBackup, bool fApplyOnly);
     // The nearest ancestor named "VirtualSubWindow", else the widget itself.
     static QWidget* findParentSubWindow(QWidget* widget);
     bool isEmbedded() const { return m_fEmbedded; }
     QRect waveRect() const { return rcWave; }
     LaLabelTable& labelTable() { return m_labels; }
     ChannelLabel* rowWidget(int i) const;
-    void scrollRowsBy(int iNotches);
     void emitChannelMask();
+
+    // ---- the view's parts, each owned by the view ----
+    // The channel, bus and decode row painters.
+    WaveformRowPainter& rowPainter() const { return *m_pRowPainter; }
+    // The external-scope rows, their gestures and data.
+    WaveformScopeRows& scopeRows() const { return *m_pScopeRows; }
+    // The time ruler and the cursor bar.
+    WaveformRuler& ruler() const { return *m_pRuler; }
+    WaveformInfoColumns& infoColumns() const { return *m_pInfoColumns; }
+    // The zoom window's overview and its mouse actions.
+    WaveformZoomWindow& zoomWindow() const { return *m_pZoomWindow; }
+    // The mouse readouts and the range measurement box.
+    WaveformReadout& readout() const { return *m_pReadout; }
+    // The mouse, wheel, pinch and key handling the event handlers hand on to.
+    WaveformInput& input() const { return *m_pInput; }
+    // The right-button and time-per-division menus.
+    WaveformMenus& menus() const { return *m_pMenus; }
+    // The horizontal and vertical scroll bars.
+    WaveformScrollBars& scrollBars() const { return *m_pScrollBars; }
+    // Rows added, changed, deleted, merged, split, moved and copied.
+    WaveformLabelOperations& labelOperations() const { return *m_pLabelOps; }
+    // The saved label sets, their dialogs and the CSV import.
+    WaveformLabelSets& labelSets() const { return *m_pLabelSets; }
+    // The user notes, their windows and the note menu.
+    WaveformNotes& userNotes() const { return *m_pNotes; }
+    // The move tool's cursor searches.
+    WaveformCursorSearch& cursorSearch() const { return *m_pCursorSearch; }
+    // The decode buttons, the protocol setting dialog, decoder exceptions.
+    WaveformDecodeControls& decodeControls() const { return *m_pDecodeControls; }
 
     // ---- capture cycle and data ----
     LaCaptureSession& session() const { return *m_pSession; }
@@ -232,12 +272,8 @@ public:
     bool rowHasData(const CHINFO& record, int iRow);
     void rebuildLabelWidgets(bool fStartDecode);
     // The file loader's side of rebuildLabelWidgets: a row added without a
-    // widget, and the old widgets parked until the rebuild.
+    // widget until the rebuild.
     bool addPendingRow(const CHINFO& record, const QRect& rect);
-    void parkRowWidgets();
-    // Scope data of the shown capture (not owned; null for none).
-    void setExternalScopeData(const ExternalScopeChannelData* pData);
-    void setStackedScopeDataPresent(bool fPresent);
     // The pod-B mapping of the label table (the 4.101 slot switches it).
     bool podBMapping() const { return m_labels.podBMapping(); }
 
@@ -268,19 +304,15 @@ public:
     bool restoreView(int iFlags);
     bool setTimePerDivision(quint64 i64Ps);
     void computeZoomLimit();
-    void updateScrollBars(bool fKeepState);
     bool highlightMode() const { return fHighlightMode; }
     void setHighlightMode(bool f) { fHighlightMode = f; }
     int hitCursor(const QPoint& point) const;
     void placeCursorAt(const QPoint& point, int iCursor);
-    static QString formatRulerTime(quint64 i64Ps, bool fNoSecond, bool fTruncate, bool fNoUnit);
     static QPen gridPen();
     // The span of the current scale over the waveform area's width.
     void recomputeSpan();
     // The device's finest sample period in ps (10^12 / maximum rate).
     double finestSamplePeriod();
-    QTimer* flingTimer() const { return m_pFlingTimer; }
-    QTimer* vScrollTimer() const { return m_pVScrollTimer; }
 
     // ---- cursors ----
     bool GetCursorMoveResult() const { return fCursorMoveResult; }
@@ -294,43 +326,6 @@ public:
     // ---- painting ----
     // The frame painter: background layer first, overlay layer second.
     void drawWaveformLayers(QPainter* pBg, QPainter* pOv);
-    void drawTimeRuler(QPainter* pBg, QPainter* pOv);
-    // The ruler's labels: each centred in its box, with its text.
-    struct RulerLabel {
-        QRect box;
-        QString text;
-    };
-    QVector<RulerLabel> rulerLabels() const;
-    // Row painters over the rectangle (x0, top, W, h) of the waveform area;
-    // they read the pixel index, so W is the waveform area's width.
-    void drawChannelTrace(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h,
-                          quint64 i64BitTime);
-    // Bit-boundary ticks over a channel's path (bit time in ps).
-    void drawBitTicks(QPainter* pBg, const QPainterPath& path, const CHINFO& r, int x0, int top, int W, int h,
-                      quint64 i64BitTime);
-    void drawBusRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h);
-    void drawBusTrace(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h);
-    void drawBusCurve(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h);
-    void drawExpandedBusRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h);
-    // Decoded rows: the decode row with its items or state box, its expanded
-    // form with the role channels, and a row without displayable data.
-    void drawDecodeRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h,
-                       int iRow);
-    void drawExpandedDecodeRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h,
-                               int iRow);
-    void drawUnavailableRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h);
-    // External-scope rows: grid, scale text and a min/max-decimated trace.
-    void drawScopeRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h);
-    void drawScopeTrace(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h);
-    void drawScopeGrid(QPainter* pBg, QPainter* pOv, const CHINFO& r, const ExternalScopeChannelData& d,
-                       int x0, int top, int W, int h);
-    // The scope value at time t, x 10^6 in the channel's unit; false (and
-    // *pInvalid) without a usable sample. Ids of 8192 and above give 0.
-    bool scopeValueAt(int iChId, quint64 t, double* pValue, quint64* pSampleTime, bool* pCurrent,
-                      bool* pInvalid) const;
-    QPoint scopePointAt(int iRow, quint64 t, double value) const;
-    // Scope records of channels 4096 + k, k below the count (default 1).
-    void setExternalScopeChannelCount(int n) { iExtScopeCount = qMax(0, n); }
 
     // ---- decoding of protocol rows: the session's; PA asks the view ----
     bool isDecoding() const;
@@ -339,58 +334,13 @@ public:
     // information column (Channel, Value, Trigger, Activity).
     void dragColumnEdge(int iColumn, int dx);
 
-    // ---- cursor flags ----
-    struct CursorFlag {
-        int iCursor, x, iHeight; // flag height; 0 when no flag piece shows
-        bool fLine;              // the line and the letter (lowest cursor at x)
-    };
-    // The flags in drawing order (Z first) over a waveform area width W.
-    QVector<CursorFlag> cursorFlags(int W) const;
-    // The time between neighbouring cursors, each in the box it is centred in
-    // (setting 18), given the flag font's metrics.
-    struct CursorIntervalLabel {
-        QRect box;
-        QString text;
-    };
-    QVector<CursorIntervalLabel> cursorIntervalLabels(int W, const QFontMetrics& fm) const;
-    void drawCursorBar(QPainter* pBg, QPainter* pOv, int W);
 
-    // ---- information columns ----
-    WaveformInfoColumns& infoColumns() const { return *m_pInfoColumns; }
-
-    // ---- label operations ----
-    // Rows iRow and every selected row joined into one bus at iRow, after a
-    // confirmation; logic channels and buses only.
-    void mergeSelectedLabels(int iRow);
-    // A bus split into one logic-channel row per channel, at its position.
-    void decomposeBusLabel(int iRow);
+    // ---- row selection ----
     bool isRowSelected(int i) const;
     void setRowSelected(int i, bool f);
     QVector<int> selectedRows() const;
 
-    // The zoom window's overview and its mouse actions.
-    WaveformZoomWindow& zoomWindow() const { return *m_pZoomWindow; }
-    // The mouse readouts and the range measurement box.
-    WaveformReadout& readout() const { return *m_pReadout; }
-    // ---- mouse, wheel, keys, cursor search and menus ----
-    // Scope rows: the row whose zero line is at the point (-1 none), the
-    // zero line dragged to the point, the scale stepped by the wheel.
-    int hitScopeZeroLine(const QPoint& point) const;
-    void dragScopeOffset(int iRow, const QPoint& point);
-    void stepScopeVoltDiv(int iRow, int iSteps);
-    // The selected rows moved before row iTarget; copies of the selected rows.
-    void moveSelectedRows(int iTarget);
-    void duplicateSelectedLabels();
-    // Right-button menus: 0 label column, 1 measured range, 2 columns.
-    void showContextMenu(const QPoint& point, int iMenu);
-    QMenu* contextMenu() const { return pRBtnMenu; }
-    void fillTimeDivMenu();
-    void zoomToRange(quint64 t1, quint64 t2);
-    // The pulse widths of every selected channel row into
-    // "Temp/Ch<n>_Calculate_<mode>.csv"; the files written.
-    QStringList writePulseStatistics(char mode);
-    // The clock of the fling gesture, in ms; tests replace it.
-    static qint64 (*s_inputClockMs)();
+    // ---- input state ----
 
     QPoint ptMouse, ptMousePrev;
     int iResizeRow = -1;
@@ -417,8 +367,6 @@ public:
     int iNoteKind = 0; // NOTE_TEXT or NOTE_PICTURE
     QPoint ptNote1, ptNote2;
     double dbPinchScale = 1.0;
-    QMenu* pRBtnMenu = nullptr;
-    // ---- end of input, cursor search and menus ----
 
 signals:
     void sig_LabelUpdate(LPCHINFO lpChInfo, int iLabelCount, LPCHINFO lpBackup);
@@ -453,69 +401,28 @@ public slots:
     void onTrigCursorPosChanged(qulonglong i64TrigPos, bool fTrigValid);
     void onWaveErrorOccur(qlonglong i64Timestamp, int iCount);
     void on_ResetDsoPhase();
-    void onUpdatePodConnectMask(qulonglong i64ChMaskL, qulonglong i64ChMaskH);
     void onUpdateCaptureTime(qulonglong i64CaptureTime);
     void onUpdateChGlitchFilter(quint8* pi8FilterOnOff, int iSize, int iValue);
     void onUpdateChActivity(qulonglong i64ChActZero_L, qulonglong i64ChActZero_H, qulonglong i64ChActOne_L,
                             qulonglong i64ChActOne_H);
     void on_setFwDataWidth(qulonglong i64FwDataL, qulonglong i64FwDataH);
     // time base and scrolling
-    void onNewtonTimer();
-    void onVScrollTimer();
-    void onHScroll(int iValue);
-    void onHScrollBarDragged(int iValue);
-    void onHScrollBarAction(int iAction);
-    void onVScroll(int iValue);
     void onSetCenterTimeStamp(qulonglong ui64TimeStamp);
     void onZoomBtnClicked();
-    void onTimeDivMenuClicked(QAction* pAction);
     // cursors
     void onAddNewCursor();
     void onDelCursor(int iCursorIdx);
     void onCursorMoveByTime(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight,
                             qulonglong i64Time_ps);
     // decoding
-    void onRefreshDecode();
     void onForceStopDecode();
-    void onbnProtocolSettingClicked();
-    void onDecodeException(QString strException);
-    // label operations
-    bool onAddLabel(LPCHINFO lpChInfo, bool fTemp);
-    bool onAddLabel(LPCHINFO lpChInfo);
-    bool onAddDefaultLabel(bool fFocus);
-    bool onAddDefaultLabel();
-    bool onAddDefaultMSOLabel(bool fFocus);
-    bool onAddDefaultMSOLabel();
-    bool onAddDefaultParallelBus(bool fFocus);
-    bool onAddDefaultParallelBus();
-    bool onAddSpecifiedLabel(int iCh, QString strLabelName);
-    bool onAddDefaultProtocol(QString strDecodeDisplayName);
-    bool onAddLabels(QList<int> iaLACh, QList<int> iaMSOCh);
-    void onAddMenuSelected(QAction* pAction);
-    void onLabelUpdate(LPCHINFO lpChInfo);
-    void onDelLabel(int iIndex, bool fTemp);
-    void onDelLabel(int iIndex);
-    void onDeleteBnClicked();
-    void onDelLabelOptionClicked(int iLabelDelOption);
-    void onLabelChanged(quint8* bLabelData);
+    // label operations: the protocol analyzer's view sends its records here
     void onLabelChangedEx(quint8* bLabelData, int iDecodeCount, DecodeDataSetting* pSetting,
                           const char** pszDecodeName, const char** pszDisplayName, bool fDoAnalysis);
 
-    // ---- cursor search, move-to and menus ----
+    // move-to and hints
     void onMoveToAction(QAction* pAction);
     void on_ShowMsgHint(QString strText);
-    void onRBtnMenuClicked(QAction* pAction);
-    // ---- end of cursor search, move-to and menus ----
-
-
-public:
-    // The user notes, their windows and the note menu.
-    WaveformNotes& userNotes() const { return *m_pNotes; }
-    // The saved label sets, their dialogs and the CSV import.
-    WaveformLabelSets& labelSets() const { return *m_pLabelSets; }
-    // The move tool's cursor searches.
-    WaveformCursorSearch& cursorSearch() const { return *m_pCursorSearch; }
-
 
 protected:
     bool event(QEvent* event) override;
@@ -524,19 +431,21 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    // ---- mouse, wheel, gesture and keys ----
+    // ---- mouse, wheel and keys: handed on to the input part ----
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool gestureEvent(QGestureEvent* event);
-    // ---- end of mouse, wheel, gesture and keys ----
 
 private:
     WaveformLabelSets* m_pLabelSets = nullptr; // a child of the view
     WaveformCursorSearch* m_pCursorSearch = nullptr; // a child of the view
     WaveformNotes* m_pNotes = nullptr; // a child of the view
+    WaveformLabelOperations* m_pLabelOps = nullptr; // a child of the view
+    WaveformMenus* m_pMenus = nullptr; // a child of the view
+    WaveformScrollBars* m_pScrollBars = nullptr; // a child of the view
+    WaveformDecodeControls* m_pDecodeControls = nullptr; // a child of the view
     void buildCornerButtons();
     void buildAddMenu();
     void layoutRegions(const QSize& parentSize);
@@ -545,33 +454,9 @@ private:
     // the other. The data update runs first unless the view is frozen.
     void drawLayers(QImage& background, QImage& overlay);
     void drawSizeMessage(QPainter& painter);
-    quint64 clampLeft(quint64 left) const;
     void updateGlitchMarks();
-    void stopFling();
     int rowAt(const QPoint& point) const;
-    void setEditButtonsEnabled(bool f);
-    int defaultLabelHeight() const;
-    bool deleteAllRows();
-    bool addDefaultRecord(CHINFO& record, bool fFocus, bool fBus);
-    void setBackup(int iRow, const CHINFO& record);
-    bool confirmDelete(const QString& text);
-    // ---- input and search helpers ----
-    void leftPress(QMouseEvent* event);
-    void rowPress(QMouseEvent* event, int y_row);
-    void rightPress(QMouseEvent* event);
-    void leftRelease(QMouseEvent* event);
-    void rightRelease(QMouseEvent* event);
-    void hoverPointer(const QPoint& point);
-    void applySelectionRule(int iRow, Qt::KeyboardModifiers mods);
-    void wheelZoom(int iSteps, int x);
-    void sendWheel(const QPointF& at, int delta);
-    void pulseSearchTest();
-    void pulseStatisticsExport();
-    bool inLabelColumn(const QPoint& p) const;
-    int labelAreaY(int y) const;
-    int rowBorderAt(int y) const;
     QByteArray rowMask(int iRow, bool fRoleChannels) const;
-    // ---- end of input and search helpers ----
 
     Ui::WaveformArea* ui;
     bool m_fEmbedded;
@@ -584,11 +469,14 @@ private:
     };
     QVector<PendingRow> m_pending;
     QVector<ChannelLabel*> m_parked;
-    QTimer* m_pFlingTimer = nullptr;
     QTimer* m_pVScrollTimer = nullptr;
     QByteArray m_labelQuickSet; // the packets' quick-setup records, as QuickSetting
     bool m_fLabelQuickSetPresent = false;
     std::unique_ptr<WaveformZoomWindow> m_pZoomWindow;
     std::unique_ptr<WaveformReadout> m_pReadout;
     std::unique_ptr<WaveformInfoColumns> m_pInfoColumns;
+    std::unique_ptr<WaveformScopeRows> m_pScopeRows;
+    std::unique_ptr<WaveformRowPainter> m_pRowPainter;
+    std::unique_ptr<WaveformRuler> m_pRuler;
+    std::unique_ptr<WaveformInput> m_pInput;
 };

@@ -8,6 +8,7 @@
 #include "widgets/waveform/ChannelLabel.h"
 #include "engine/waveform/PixelIndex.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformScrollBars.h"
 #include "widgets/waveform/WaveformNotes.h"
 #include "engine/scope/ExternalScopeChannelData.h"
 #include "widgets/waveform/WaveformHost.h"
@@ -190,7 +191,7 @@ void WaveformArea::onDataUpdate() {
         i64ExtLast = last;
     }
 
-    updateScrollBars(false);
+    m_pScrollBars->updateScrollBars(false);
     if (fViewChanged)
         emit sig_UpdateTimeStamp(i64ViewLeft, false);
     fViewChanged = false;
@@ -247,11 +248,6 @@ void WaveformArea::on_ResetDsoPhase() {
     i64DsoStackDelay = 0;
     fViewChanged = true;
     update();
-}
-
-void WaveformArea::onUpdatePodConnectMask(qulonglong l, qulonglong h) {
-    i64PodConnect[0] = l;
-    i64PodConnect[1] = h;
 }
 
 void WaveformArea::on_setFwDataWidth(qulonglong l, qulonglong h) {
@@ -340,31 +336,12 @@ bool WaveformArea::rowHasData(const CHINFO& r, int iRow) {
     return samples;
 }
 
-void WaveformArea::setExternalScopeData(const ExternalScopeChannelData* pData) {
-    pExtScope = pData;
-    fViewChanged = true;
-}
-
-void WaveformArea::setStackedScopeDataPresent(bool fPresent) {
-    fStackedScopeData = fPresent;
-}
-
 bool WaveformArea::addPendingRow(const CHINFO& record, const QRect& rect) {
     if (!m_labels.append(record))
         return false;
     const int i = m_labels.count() - 1;
     m_pending.append({i, labelName(m_labels.row(i)), decoderName(m_labels.row(i)), rect});
     return true;
-}
-
-void WaveformArea::parkRowWidgets() {
-    for (ChannelLabel*& w : m_rows) {
-        if (w) {
-            w->hide();
-            m_parked.append(w);
-        }
-        w = nullptr;
-    }
 }
 
 void WaveformArea::rebuildLabelWidgets(bool fStartDecode) {
@@ -388,7 +365,7 @@ void WaveformArea::rebuildLabelWidgets(bool fStartDecode) {
         m_rows[p.iRow] = w;
     }
     updateGlitchMarks();
-    onVScroll(iVScrollOffset);
+    m_pScrollBars->onVScroll(iVScrollOffset);
     // The notes come with the notes.
     m_pending.clear();
     onDataUpdate();

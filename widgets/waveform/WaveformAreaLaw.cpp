@@ -5,6 +5,7 @@
 #include "engine/la/decode/LaDecodeHandler.h"
 #include "engine/capturefiles/LawConvert.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformLabelOperations.h"
 #include "widgets/waveform/WaveformNotes.h"
 #include "widgets/waveform/WaveformHost.h"
 
@@ -52,7 +53,7 @@ void WaveformArea::lawChooseStorage(qint64 samples) {
 
 bool WaveformArea::lawRemoveFirstRow() {
     const int n = m_labels.count();
-    onDelLabel(0, true);
+    m_pLabelOps->onDelLabel(0, true);
     return m_labels.count() != n;
 }
 

@@ -8,6 +8,9 @@
 #include "widgets/waveform/LabelColorTable.h"
 #include "engine/waveform/TimeBase.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformRuler.h"
+#include "widgets/waveform/WaveformRowPainter.h"
+#include "widgets/waveform/WaveformScopeRows.h"
 #include "widgets/waveform/WaveformInfoColumns.h"
 #include "widgets/waveform/WaveformReadout.h"
 #include "widgets/waveform/WaveformNotes.h"
@@ -67,22 +70,22 @@ void WaveformArea::drawWaveformLayers(QPainter* pBg, QPainter* pOv) {
                 switch (r.iLabelType) {
                 case LABEL_CHANNEL:
                     if (W > 0 && h >= 3 && i64LastVisible >= i64FirstVisible && r.piChList && r.iChCount > 0)
-                        drawChannelTrace(pBg, pOv, r, x0, y, W, h - 2, 0);
+                        m_pRowPainter->drawChannelTrace(pBg, pOv, r, x0, y, W, h - 2, 0);
                     break;
                 case LABEL_BUS:
                     if (r.dwFlags & CHF_EXPANDED)
-                        drawExpandedBusRow(pBg, pOv, r, x0, y, W, h - 2);
+                        m_pRowPainter->drawExpandedBusRow(pBg, pOv, r, x0, y, W, h - 2);
                     else
-                        drawBusRow(pBg, pOv, r, x0, y, W, h - 2);
+                        m_pRowPainter->drawBusRow(pBg, pOv, r, x0, y, W, h - 2);
                     break;
                 case LABEL_PROTOCOL:
                     if (r.dwFlags & CHF_EXPANDED)
-                        drawExpandedDecodeRow(pBg, pOv, r, x0, y, W, h - 2, i);
+                        m_pRowPainter->drawExpandedDecodeRow(pBg, pOv, r, x0, y, W, h - 2, i);
                     else
-                        drawDecodeRow(pBg, pOv, r, x0, y, W, h - 2, i);
+                        m_pRowPainter->drawDecodeRow(pBg, pOv, r, x0, y, W, h - 2, i);
                     break;
                 case LABEL_EXT_SCOPE:
-                    drawScopeRow(pBg, pOv, r, x0, y, W, h - 2);
+                    m_pScopeRows->drawScopeRow(pBg, pOv, r, x0, y, W, h - 2);
                     break;
                 default: // stacked scope rows come with the stacked scope
                     break;
@@ -91,9 +94,9 @@ void WaveformArea::drawWaveformLayers(QPainter* pBg, QPainter* pOv) {
             } else if (!fFrozen && sampleCount() > 0 && !isScopeKind(r.iLabelType)) {
                 pOv->setPen(labelColor(r.iColorIdx));
                 if (r.iLabelType == LABEL_PROTOCOL && !m_labels.decoder(i))
-                    drawDecodeRow(pBg, pOv, r, x0, y, W, h - 2, i); // not decoded yet
+                    m_pRowPainter->drawDecodeRow(pBg, pOv, r, x0, y, W, h - 2, i); // not decoded yet
                 else
-                    drawUnavailableRow(pBg, pOv, r, x0, y, W, h - 2);
+                    m_pRowPainter->drawUnavailableRow(pBg, pOv, r, x0, y, W, h - 2);
             }
         }
         y += h + 1;
@@ -140,8 +143,8 @@ void WaveformArea::drawWaveformLayers(QPainter* pBg, QPainter* pOv) {
 
     pOv->setClipping(false);
     pOv->setPen(Qt::black);
-    drawCursorBar(pBg, pOv, W);
-    drawTimeRuler(pBg, pOv);
+    m_pRuler->drawCursorBar(pBg, pOv, W);
+    m_pRuler->drawTimeRuler(pBg, pOv);
 
     // Time-per-division caption with its menu indicator.
     pOv->setFont(fontMain);
@@ -183,106 +186,6 @@ void WaveformArea::drawWaveformLayers(QPainter* pBg, QPainter* pOv) {
     pBg->setBrush(Qt::NoBrush);
     pBg->drawRect(QRect(0, 0, width() - 1, height() - 1));
     fPainting = false;
-}
-
-QVector<WaveformArea::RulerLabel> WaveformArea::rulerLabels() const {
-    QVector<RulerLabel> labels;
-    const int x0 = rcWave.left(), x1 = rcWave.right();
-    const int W = rcWave.width();
-    const int h = rcRuler.height();
-    const int p = iPixelsPerDiv, f = p / 4 * 4, m = p / 4;
-    if (W <= 0 || f <= 0 || m <= 0)
-        return labels;
-    // Time per label step, multiplied before the division: at the deepest
-    // zooms the span is shorter than the area is wide.
-    const quint64 g = quint64((unsigned __int128)i64ViewSpan * unsigned(f) / unsigned(W));
-    auto add = [&](int x, const QString& text) {
-        labels.append({QRect(x - p / 2, rcRuler.top() + 1, p, h / 2), text});
-    };
-    auto text = [g](quint64 t) { return formatRulerTickTime(t, g); };
-    const quint64 tT = i64TrigPos;
-    if (fTrigValid && tT >= i64ViewLeft && tT <= i64ViewLeft + i64ViewSpan) {
-        const int xT = x0 + int(double(tT - i64ViewLeft) * W / double(i64ViewSpan));
-        for (int k = 0; xT + k * f <= x1; ++k)
-            add(xT + k * f, text(quint64(k) * g));
-        for (int k = 1; xT - k * f >= x0; ++k)
-            add(xT - k * f, QLatin1Char('-') + text(quint64(k) * g));
-    } else {
-        const quint64 ref = fTrigValid ? tT : 0;
-        for (int k = 1; x0 + k * f <= x1; ++k) {
-            const quint64 t = i64ViewLeft + quint64(k) * g;
-            add(x0 + k * f, t >= ref ? text(t - ref) : QLatin1Char('-') + text(ref - t));
-        }
-    }
-    return labels;
-}
-
-void WaveformArea::drawTimeRuler(QPainter* pBg, QPainter* pOv) {
-    const int x0 = rcWave.left(), x1 = rcWave.right();
-    const int W = rcWave.width();
-    const int b = rcRuler.bottom() - 1, h = rcRuler.height();
-    const int p = iPixelsPerDiv, f = p / 4 * 4, m = p / 4;
-    pBg->fillRect(
-        QRect(QPoint(rcRuler.left(), rcRuler.top() - 1), QPoint(rcRuler.right() - 1, rcRuler.bottom() - 2)),
-        QColor(192, 192, 192));
-    if (W <= 0 || f <= 0 || m <= 0)
-        return;
-    pOv->setFont(fontSmall);
-    const bool gridLines = getEnvSetting(21).toInt() != 0;
-    const int tickFrom[4] = {h / 3, h / 7, h / 5, h / 7};
-    auto tick = [&](int x, int number) {
-        pBg->setPen(Qt::black);
-        pBg->drawLine(x, b - tickFrom[number & 3], x, b);
-    };
-    for (const RulerLabel& l : rulerLabels()) {
-        pOv->drawText(l.box, Qt::AlignCenter, l.text);
-        if (gridLines) {
-            const int x = l.box.left() + p / 2;
-            pBg->setPen(gridPen());
-            pBg->drawLine(x, rcWave.top(), x, rcWave.bottom());
-        }
-    }
-
-    const quint64 tT = i64TrigPos;
-    if (fTrigValid && tT >= i64ViewLeft && tT <= i64ViewLeft + i64ViewSpan) {
-        const int xT = x0 + int(double(tT - i64ViewLeft) * W / double(i64ViewSpan));
-        for (int k = 0; xT + k * m <= x1; ++k)
-            tick(xT + k * m, k);
-        for (int k = 1; xT - k * m >= x0; ++k)
-            tick(xT - k * m, k);
-        const QPointF tri[3] = {QPointF(xT, b), QPointF(xT - 5, b - 5), QPointF(xT + 4, b - 4)};
-        pBg->setPen(Qt::red);
-        pBg->setBrush(Qt::red);
-        pBg->drawPolygon(tri, 3);
-        pBg->setBrush(Qt::NoBrush);
-    } else {
-        for (int k = 0; x0 + k * m <= x1; ++k)
-            tick(x0 + k * m, k);
-    }
-
-    if (i64CaptureStartTime != 0) {
-        pOv->setFont(fontMain);
-        const QString acquired =
-            tr("Acquired: ") + QDateTime::fromMSecsSinceEpoch(qint64(i64CaptureStartTime))
-                                   .toLocalTime()
-                                   .toString("hh:mm:ss.zzz");
-        pOv->drawText(acquiredRect(), Qt::AlignLeft | Qt::AlignVCenter, acquired);
-    }
-}
-
-void WaveformArea::onTimeDivMenuClicked(QAction* pAction) {
-    if (!pAction)
-        return;
-    const int idx = pAction->data().toInt();
-    if (idx < 0 || idx >= kTimeDivCount || iPixelsPerDiv <= 0)
-        return;
-    const quint64 mid = i64ViewLeft + i64ViewSpan / 2;
-    iTimeDivIdx = idx;
-    i64ViewSpan = quint64(double(rcWave.width()) / iPixelsPerDiv * double(TimeDivTable[idx]) + 0.5);
-    i64ViewLeft = i64ViewSpan / 2 >= mid ? 0 : mid - i64ViewSpan / 2;
-    fViewChanged = true;
-    update();
-    emit sig_DisplayRangeChange();
 }
 
 void WaveformArea::dragColumnEdge(int iColumn, int dx) {

@@ -6,6 +6,7 @@
 #include "engine/waveform/TimeBase.h"
 #include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformInput.h"
 #include "widgets/waveform/WaveformHost.h"
 
 #include <QApplication>
@@ -42,21 +43,8 @@ int WaveformArea::timeToX(quint64 t) const {
     return int(qBound(lo, x, hi));
 }
 
-quint64 WaveformArea::clampLeft(quint64 left) const {
-    const quint64 half = i64ViewSpan / 2;
-    if (i64DataEnd >= half && left >= i64DataEnd - half)
-        return i64DataEnd - half;
-    if (i64DataEnd < half)
-        return m_pSession->firstSampleTime();
-    return left;
-}
-
-void WaveformArea::stopFling() {
-    m_pFlingTimer->stop();
-}
-
 void WaveformArea::centerOnTime(quint64 t, bool fAddCursor) {
-    stopFling();
+    m_pInput->stopFling();
     if (t < i64ViewLeft || t > i64ViewLeft + i64ViewSpan) {
         const quint64 half = i64ViewSpan / 2;
         i64ViewLeft = t >= half ? t - half : 0;
@@ -92,7 +80,7 @@ void WaveformArea::onSetCenterTimeStamp(qulonglong ui64TimeStamp) {
 void WaveformArea::centerOnCursor(int iCursor) {
     if (iCursor < 0 || iCursor >= kCursorCount || !cursorInfo.fShown[iCursor])
         return;
-    stopFling();
+    m_pInput->stopFling();
     const quint64 t = quint64(qMax<qint64>(cursorInfo.i64Pos[iCursor], 0));
     const quint64 h = i64ViewSpan / 2;
     if (t < h || sampleCount() == 0) {
@@ -181,143 +169,6 @@ void WaveformArea::computeZoomLimit() {
         iZoomLimitIdx = 0;
     else
         iZoomLimitIdx = zoomLimitIndex(W, iPixelsPerDiv, m_pSession->lastSampleTime());
-}
-
-void WaveformArea::updateScrollBars(bool fKeepState) {
-    QScrollBar* h = ui->wdHScrollBar;
-    int maximum = 0, pos = 0;
-    const quint64 first = m_pSession->firstSampleTime();
-    if (sampleCount() > 0 && i64ViewSpan > 0 && i64DataEnd > first) {
-        const quint64 total = i64DataEnd - first;
-        maximum = int(qMin<quint64>(total / i64ViewSpan, 1000000));
-        const quint64 off = i64ViewLeft > first ? i64ViewLeft - first : 0;
-        pos = int(std::lround(double(off) / double(total) * maximum));
-        if (pos == 0 && i64ViewLeft != 0)
-            pos = 1;
-        if (i64ViewLeft + i64ViewSpan >= m_pSession->lastSampleTime())
-            pos = maximum;
-        pos = qMin(pos, maximum);
-    }
-    if (h->maximum() != maximum || h->minimum() != 0 || h->pageStep() != 1 || h->value() != pos) {
-        const QSignalBlocker block(h);
-        h->setMaximum(maximum);
-        h->setMinimum(0);
-        h->setPageStep(1);
-        h->setSliderPosition(pos);
-    }
-    if (!fKeepState)
-        h->setEnabled(maximum > 0);
-
-    QScrollBar* v = ui->wdVScrollBar;
-    int rows = 0;
-    for (int i = 0; i < m_labels.count(); ++i)
-        rows += m_labels.row(i).iHeight + 1;
-    const int vmax = qMax(0, rows + 49 - (ui->wdLabelArea->height() - 1));
-    if (v->minimum() != 0 || v->maximum() != vmax) {
-        v->setMinimum(0);
-        v->setMaximum(vmax);
-    }
-    if (!fKeepState) {
-        v->setEnabled(vmax > 0);
-        placeCornerButtons();
-    }
-}
-
-void WaveformArea::onHScrollBarDragged(int iValue) {
-    const QScrollBar* h = ui->wdHScrollBar;
-    if (sampleCount() == 0 || rcWave.width() <= 0 || i64ViewSpan == 0 || i64DataEnd == 0 || h->maximum() <= 0)
-        return;
-    const quint64 first = m_pSession->firstSampleTime();
-    const double span = i64DataEnd > first ? double(i64DataEnd - first) : 0;
-    const quint64 left = first + quint64(double(iValue) / h->maximum() * span);
-    i64ViewLeft = clampLeft(qMax(left, first));
-    fViewChanged = true;
-    update();
-}
-
-void WaveformArea::onHScrollBarAction(int iAction) {
-    const int W = rcWave.width();
-    if (W <= 0)
-        return;
-    const qint64 first = qint64(m_pSession->firstSampleTime());
-    const qint64 s = qint64(double(i64ViewSpan) / W * double(iPixelsPerDiv / 4 * 4));
-    qint64 left = qint64(i64ViewLeft);
-    switch (iAction) {
-    case 1:
-        left += s;
-        break;
-    case 2:
-        left -= s;
-        break;
-    case 3:
-        left += qint64(i64ViewSpan);
-        break;
-    case 4:
-        left -= qint64(i64ViewSpan);
-        break;
-    case 5:
-        left = first;
-        break;
-    case 6:
-        left = qint64(i64DataEnd);
-        break;
-    default:
-        break;
-    }
-    i64ViewLeft = clampLeft(quint64(qMax(left, first)));
-    fViewChanged = true;
-    update();
-}
-
-void WaveformArea::onHScroll(int iValue) {
-    i64ViewLeft = quint64(qMax(iValue, 0)) << 32;
-    if (i64ViewSpan > i64DataEnd)
-        i64ViewLeft = m_pSession->firstSampleTime();
-    else if (i64ViewLeft + i64ViewSpan / 2 > i64DataEnd)
-        i64ViewLeft = i64DataEnd - i64ViewSpan / 2;
-    update();
-}
-
-void WaveformArea::onNewtonTimer() {
-    const int W = rcWave.width();
-    const double d = W > 0 ? double(i64ViewSpan) / W * (dbFlingVelocity * 5000 + dbFlingSpeed) : -1;
-    dbFlingVelocity -= dbFlingDecay;
-    if (d < 0) {
-        m_pFlingTimer->stop();
-        return;
-    }
-    const qint64 step = qint64(d);
-    const qint64 first = qint64(m_pSession->firstSampleTime());
-    const qint64 half = qint64(i64ViewSpan / 2);
-    qint64 left = qint64(i64ViewLeft) + (iFlingDirection == 1 ? step : -step);
-    if (left < first) {
-        m_pFlingTimer->stop();
-        left = first;
-    } else if (left >= qint64(i64DataEnd) - half) {
-        m_pFlingTimer->stop();
-        left = qint64(i64DataEnd) - half - 1;
-    }
-    if (qint64(i64DataEnd) < half) {
-        m_pFlingTimer->stop();
-        left = first;
-    }
-    i64ViewLeft = quint64(qMax<qint64>(left, 0));
-    update();
-    emit sig_DisplayRangeChange();
-}
-
-void WaveformArea::onVScrollTimer() {
-    const QWidget* area = ui->wdLabelArea;
-    const int y = area->mapFromGlobal(QCursor::pos()).y();
-    int step = 0;
-    if (y < 0)
-        step = -20;
-    else if (y >= area->height())
-        step = 20;
-    QScrollBar* v = ui->wdVScrollBar;
-    const int next = v->value() + step;
-    if (step != 0 && next > v->minimum() && next < v->maximum())
-        v->setValue(next);
 }
 
 void WaveformArea::onZoomBtnClicked() {
@@ -409,10 +260,6 @@ void WaveformArea::placeCursorAt(const QPoint& point, int iCursor) {
     emit sig_CursorMoved();
     emit sig_CursorMoved_WithIdx(iCursor);
     update();
-}
-
-QString WaveformArea::formatRulerTime(quint64 i64Ps, bool fNoSecond, bool fTruncate, bool fNoUnit) {
-    return ::formatRulerTime(i64Ps, fNoSecond, fTruncate, fNoUnit);
 }
 
 QPen WaveformArea::gridPen() {

@@ -7,6 +7,7 @@
 #include "engine/waveform/PixelIndex.h"
 #include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformScopeRows.h"
 #include "widgets/waveform/WaveformInfoColumns.h"
 #include "widgets/waveform/WaveformHost.h"
 #include "engine/triggerblock/TriggerBlock.h"
@@ -90,7 +91,7 @@ QString WaveformInfoColumns::valueColumnText(int iRow) const {
         double v = 0;
         quint64 ts = 0;
         bool cur = false, invalid = false;
-        if (!m_pView->scopeValueAt(r.piChList[0], t, &v, &ts, &cur, &invalid) || invalid)
+        if (!m_pView->scopeRows().scopeValueAt(r.piChList[0], t, &v, &ts, &cur, &invalid) || invalid)
             return QString();
         const double div = r.iLabelType == LABEL_STACKED_SCOPE ? 1000.0 : 1.0;
         return cur ? formatCurrent(v / div, 0) : formatVoltage(v / div, 0);

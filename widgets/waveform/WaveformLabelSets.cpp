@@ -7,6 +7,7 @@
 #include "widgets/foundation/vQMessageBox.h"
 #include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformLabelOperations.h"
 #include "widgets/waveform/WaveformLabelSets.h"
 
 #include <QAction>
@@ -211,9 +212,9 @@ void WaveformLabelSets::recallLabelSet(const QString& strName) {
     }
     m_pView->fLabelSignalHold = true;
     m_pView->session().setHoldDecode(true);
-    if (m_pView->deleteAllRows()) {
+    if (m_pView->labelOperations().deleteAllRows()) {
         for (int i = 0; i < records.size(); ++i) {
-            if (!m_pView->onAddLabel(&records[i]))
+            if (!m_pView->labelOperations().onAddLabel(&records[i]))
                 break;
             const int row = m_pView->labelTable().count() - 1;
             m_pView->session().runDecode(row);
@@ -297,19 +298,19 @@ void WaveformLabelSets::onLableBtnImportFromCSVClicked() {
     no->setIcon(QIcon(QStringLiteral(":/icon/res/AddCross.png")));
     no->setFont(font);
     vQMessageBox::run(box);
-    if (box.clickedButton() != no && !m_pView->deleteAllRows()) {
+    if (box.clickedButton() != no && !m_pView->labelOperations().deleteAllRows()) {
         m_csvLines.clear();
         return;
     }
 
     m_pView->fLabelSignalHold = true;
-    const int height = m_pView->defaultLabelHeight();
+    const int height = m_pView->labelOperations().defaultLabelHeight();
     for (int k = 0; k < m_csvLines.size() && !m_pView->labelTable().isFull(); ++k) {
         if (m_csvLines.at(k) == QLatin1String("\n"))
             continue;
         CHINFO r{};
         if (parseCsvRow(m_csvLines.at(k), k, r, height))
-            m_pView->onAddLabel(&r);
+            m_pView->labelOperations().onAddLabel(&r);
         freeChInfo(r);
     }
     m_pView->fLabelSignalHold = false;

@@ -11,6 +11,7 @@
 #include "widgets/waveform/LabelColorTable.h"
 #include "engine/waveform/PixelIndex.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformScopeRows.h"
 #include "widgets/waveform/WaveformReadout.h"
 #include "ui_WaveformArea.h"
 
@@ -170,10 +171,10 @@ QString WaveformReadout::valueTipText(const QPoint& p, QPoint* pMarker) const {
         double value = 0;
         quint64 ts = 0;
         bool current = false, invalid = false;
-        if (!m_pView->scopeValueAt(channel, t, &value, &ts, &current, &invalid) || invalid)
+        if (!m_pView->scopeRows().scopeValueAt(channel, t, &value, &ts, &current, &invalid) || invalid)
             return QString();
         if (pMarker)
-            *pMarker = m_pView->scopePointAt(row, t, value);
+            *pMarker = m_pView->scopeRows().scopePointAt(row, t, value);
         const double div = kind == LABEL_STACKED_SCOPE ? 1000.0 : 1.0;
         return current ? formatCurrent(value / div, 0) : formatVoltage(value / div, 0);
     }

@@ -10,6 +10,8 @@
 #include "widgets/waveform/LabelColorTable.h"
 #include "engine/waveform/PixelIndex.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformRowPainter.h"
+#include "widgets/waveform/WaveformScopeRows.h"
 #include "widgets/waveform/WaveformZoomWindow.h"
 #include "engine/foundation/SafeSaveFile.h"
 
@@ -101,7 +103,7 @@ void drawRowByKind(WaveformArea& v, QPainter* pBg, QPainter* pOv, int iRow, int 
     const CHINFO& r = v.labelTable().row(iRow);
     const bool data = v.rowHasData(r, iRow) && v.sampleCount() > 0;
     if (!data) {
-        v.drawUnavailableRow(pBg, pBg, r, x0, top, W, h);
+        v.rowPainter().drawUnavailableRow(pBg, pBg, r, x0, top, W, h);
         return;
     }
     pBg->setPen(labelColor(r.iColorIdx));
@@ -109,16 +111,16 @@ void drawRowByKind(WaveformArea& v, QPainter* pBg, QPainter* pOv, int iRow, int 
     switch (r.iLabelType) {
     case LABEL_CHANNEL:
         if (W > 0 && v.i64LastVisible >= v.i64FirstVisible && r.piChList && r.iChCount > 0)
-            v.drawChannelTrace(pBg, pOv, r, x0, top, W, h, 0);
+            v.rowPainter().drawChannelTrace(pBg, pOv, r, x0, top, W, h, 0);
         break;
     case LABEL_BUS:
-        v.drawBusRow(pBg, pOv, r, x0, top, W, h);
+        v.rowPainter().drawBusRow(pBg, pOv, r, x0, top, W, h);
         break;
     case LABEL_PROTOCOL:
-        v.drawDecodeRow(pBg, pOv, r, x0, top, W, h, iRow);
+        v.rowPainter().drawDecodeRow(pBg, pOv, r, x0, top, W, h, iRow);
         break;
     case LABEL_EXT_SCOPE:
-        v.drawScopeRow(pBg, pOv, r, x0, top, W, h);
+        v.scopeRows().drawScopeRow(pBg, pOv, r, x0, top, W, h);
         break;
     default:
         break;
@@ -218,7 +220,7 @@ QPixmap WaveformZoomWindow::renderZoomWindow(int iZoomSel, int W, int H) {
             if (n > 0 && drawn > 0)
                 drawRowByKind(*m_pView, &p, &texts, rows[k], 0, y, drawn, kBandHeight);
             else
-                m_pView->drawUnavailableRow(&p, &p, m_pView->labelTable().row(rows[k]), 0, y, qMax(drawn, 0),
+                m_pView->rowPainter().drawUnavailableRow(&p, &p, m_pView->labelTable().row(rows[k]), 0, y, qMax(drawn, 0),
                                             kBandHeight);
             p.setClipping(false);
         }

@@ -22,6 +22,9 @@
 #include "windows/la/LaViewExport.h"
 #include "engine/waveform/ChInfo.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformDecodeControls.h"
+#include "widgets/waveform/WaveformLabelOperations.h"
+#include "widgets/waveform/WaveformScopeRows.h"
 #include "widgets/waveform/WaveformInfoColumns.h"
 #include "widgets/waveform/WaveformNotes.h"
 #include "subwindow/LaToolBar.h"
@@ -445,9 +448,10 @@ void LaSubWindow::connectParts() {
     m_pCursorMeas->onCursorUpdate(&session->cursorInfo);
     toolBar->on_CursorUpdate(&session->cursorInfo);
     waveform->infoColumns().setTriggerBlock(m_pCapture->triggerBlockPointer());
-    connect(toolBar, &LaToolBar::sigAddLabel_clicked, waveform,
-            qOverload<>(&WaveformArea::onAddDefaultLabel));
-    connect(toolBar, &LaToolBar::sigDelLabel_clicked, waveform, &WaveformArea::onDelLabelOptionClicked);
+    connect(toolBar, &LaToolBar::sigAddLabel_clicked, &waveform->labelOperations(),
+            qOverload<>(&WaveformLabelOperations::onAddDefaultLabel));
+    connect(toolBar, &LaToolBar::sigDelLabel_clicked, &waveform->labelOperations(),
+            &WaveformLabelOperations::onDelLabelOptionClicked);
     connect(toolBar, &LaToolBar::sigResetDsoPhase, waveform, &WaveformArea::on_ResetDsoPhase);
     connect(toolBar, &LaToolBar::sig_bnLaMemory_clicked, m_pCapture, &LaCapture::onMemoryChanged);
     connect(toolBar, &LaToolBar::sig_ThresholdChanged, m_pCapture, &LaCapture::setThreshold);
@@ -495,7 +499,8 @@ void LaSubWindow::connectParts() {
             &LaSubWindow::onCaptureProgress);
     connect(m_pCustRpt, &LaCustomizeRptHandler::sig_SetToolbarDisable, this,
             &LaSubWindow::onSetToolbarDisable);
-    connect(m_pCustRpt, &LaCustomizeRptHandler::sig_Exception, waveform, &WaveformArea::onDecodeException);
+    connect(m_pCustRpt, &LaCustomizeRptHandler::sig_Exception, &waveform->decodeControls(),
+            &WaveformDecodeControls::onDecodeException);
     connectToolBarSettings();
     toolBar->setCurrentTab(1);
 }
@@ -575,7 +580,7 @@ void LaSubWindow::onFinishedCapture() {
 
         int dsoCount = 0;
         const DsoChannelRecord* dso = m_pCapture->dsoChannelData(&dsoCount);
-        waveform->setStackedScopeDataPresent(dso && dsoCount > 0);
+        waveform->scopeRows().setStackedScopeDataPresent(dso && dsoCount > 0);
 
         if (!m_fRepeat) {
             toolBar->setCaptureRunning(false);

@@ -6,6 +6,7 @@
 #include "widgets/la/capture/QuickSetConfirmDialog.h"
 #include "engine/la/decode/DecoderPluginLists.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformLabelOperations.h"
 #include "subwindow/LaQuickSetTable.h"
 #include "windows/la/LaSubWindow.h"
 #include "subwindow/LaToolBar.h"
@@ -23,16 +24,16 @@ bool applyQuickSetLabels(WaveformArea* view, const QString& name, bool fClear) {
     if (!name.isEmpty() && !decoderPluginLists().displayNames.contains(name))
         return false;
     if (fClear)
-        view->onDelLabelOptionClicked(2); // every row
+        view->labelOperations().onDelLabelOptionClicked(2); // every row
     if (name.isEmpty()) {
         for (int i = 0; i < 4; ++i)
-            view->onAddDefaultLabel(false);
+            view->labelOperations().onAddDefaultLabel(false);
         return true;
     }
     LaCaptureSession& session = view->session();
     const bool held = session.holdDecode();
     session.setHoldDecode(true);
-    if (!view->onAddDefaultProtocol(name)) {
+    if (!view->labelOperations().onAddDefaultProtocol(name)) {
         session.setHoldDecode(held);
         return false;
     }
@@ -44,7 +45,7 @@ bool applyQuickSetLabels(WaveformArea* view, const QString& name, bool fClear) {
     for (int i = 0; channels && i < n; ++i)
         roleChannels << channels[i];
     for (int i = 0; i < roleChannels.size(); ++i)
-        view->onAddSpecifiedLabel(roleChannels[i], roles.value(i));
+        view->labelOperations().onAddSpecifiedLabel(roleChannels[i], roles.value(i));
     session.setHoldDecode(held);
     session.runDecode(-1);
     return true;

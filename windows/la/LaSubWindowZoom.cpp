@@ -6,6 +6,7 @@
 #include "engine/la/decode/LaCaptureSession.h"
 #include "engine/la/capture/LaCapture.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformDecodeControls.h"
 #include "widgets/waveform/WaveformZoomWindow.h"
 #include "windows/la/LaSubWindow.h"
 #include "widgets/foundation/VqTableView.h"
@@ -142,7 +143,7 @@ void LaSubWindow::on_CursorMoved() {
 void LaSubWindow::on_bnRefreshDecode_clicked() {
     if (m_iReportKind == 3 || m_iReportKind == 4 || !m_pDecodeView->model())
         return;
-    waveform->onRefreshDecode();
+    waveform->decodeControls().onRefreshDecode();
     if (m_pCustRpt->hasColumns())
         m_pCustRpt->startReport(m_pCustView);
 }
@@ -167,7 +168,7 @@ void LaSubWindow::showReportAfterReload(bool decodeAgain) {
         if (trans.size() >= 2)
             onTransRptMenuSel(trans[0]->isChecked() ? trans[0] : trans[1]);
     } else if (decodeAgain && session->hasDecoders()) {
-        waveform->onRefreshDecode();
+        waveform->decodeControls().onRefreshDecode();
     }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/la/capture/LaCapture.h"
 #include "engine/triggerblock/TriggerBlock.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformLabelOperations.h"
 #include "engine/plugins/PluginInterface.h"
 #include "tests/common/TestSupport.h"
 #include "tests/engine/foundation/EnvFixture.h"
@@ -74,7 +75,7 @@ void addRow(WaveformArea& v, int kind, std::vector<qint32> chans, int colour, in
 
 void clearRows(WaveformArea& v) {
     while (v.labelTable().count() > 0)
-        v.onDelLabel(0, true);
+        v.labelOperations().onDelLabel(0, true);
 }
 
 LaDecodeHandler* attachDecoder(WaveformArea& v, int row) {

@@ -8,6 +8,7 @@
 #include "engine/la/decode/LaDecodeHandler.h"
 #include "engine/waveform/ChInfo.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformDecodeControls.h"
 #include "tests/common/TestSupport.h"
 #include "tests/engine/foundation/EnvFixture.h"
 #include "tests/engine/la/LaViewKit.h"
@@ -158,7 +159,7 @@ TEST_F(DecodeRows, SettingCopiesAndTheEmbeddedDecodeButton) {
     v->labelTable().setCurrentRow(1);
     toolbar.clear();
     reports.clear();
-    v->onbnProtocolSettingClicked();
+    v->decodeControls().onbnProtocolSettingClicked();
     EXPECT_EQ(v->session().selectedDecodeReport(), 1);
     ASSERT_TRUE(waitIdle(*v));
     EXPECT_EQ(reports, QStringList{"P1(Test decoder)"});

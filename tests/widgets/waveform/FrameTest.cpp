@@ -6,6 +6,8 @@
 #include "widgets/waveform/LabelColorTable.h"
 #include "engine/waveform/TimeBase.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformRuler.h"
+#include "widgets/waveform/WaveformMenus.h"
 #include "windows/la/LaSubWindow.h"
 #include "tests/engine/foundation/EnvFixture.h"
 
@@ -134,7 +136,7 @@ TEST_F(FrameTest, TimeDivMenuKeepsTheCentre) {
     v->i64ViewLeft = 1000000000;
     v->i64ViewSpan = 200000000;
     a.setData(20); // 5 us per division
-    v->onTimeDivMenuClicked(&a);
+    v->menus().onTimeDivMenuClicked(&a);
     const quint64 span = quint64(double(v->waveRect().width()) / v->iPixelsPerDiv * TimeDivTable[20] + 0.5);
     EXPECT_EQ(v->iTimeDivIdx, 20);
     EXPECT_EQ(v->i64ViewSpan, span);
@@ -181,7 +183,7 @@ TEST_F(FrameTest, RulerLabelsTellEveryDivisionApart) {
     } cases[] = {{0, 46920000000000ull}, {15, 46920000000000ull}, {0, 49999000000000000ull}, {25, 0}};
     for (const auto& c : cases) {
         zoomTo(c.divIdx, c.left);
-        const QVector<WaveformArea::RulerLabel> labels = v->rulerLabels();
+        const QVector<WaveformRuler::RulerLabel> labels = v->ruler().rulerLabels();
         ASSERT_GE(labels.size(), 3) << c.divIdx;
         for (int k = 1; k < labels.size(); ++k)
             EXPECT_NE(labels[k].text, labels[k - 1].text) << c.divIdx << " at " << k;
@@ -189,7 +191,7 @@ TEST_F(FrameTest, RulerLabelsTellEveryDivisionApart) {
     // At 10 us per division the two-decimal texts of seconds would all read
     // "46.92 s".
     zoomTo(21, 46920000000000ull);
-    EXPECT_EQ(v->rulerLabels().value(0).text, QStringLiteral("46.92001 s"));
+    EXPECT_EQ(v->ruler().rulerLabels().value(0).text, QStringLiteral("46.92001 s"));
 }
 
 // The time between cursors sits in the flag strip, clear of the ruler's labels.
@@ -203,10 +205,10 @@ TEST_F(FrameTest, CursorIntervalLabelsStayOffTheRulerLabels) {
         v->cursorInfo.i64Pos[c] = qint64(span / 8 * quint64(2 * c + 1));
     }
     const QFontMetrics fm(v->fontSmall);
-    const QVector<WaveformArea::CursorIntervalLabel> intervals =
-        v->cursorIntervalLabels(v->waveRect().width(), fm);
+    const QVector<WaveformRuler::CursorIntervalLabel> intervals =
+        v->ruler().cursorIntervalLabels(v->waveRect().width(), fm);
     ASSERT_EQ(intervals.size(), 2);
-    const QVector<WaveformArea::RulerLabel> ruler = v->rulerLabels();
+    const QVector<WaveformRuler::RulerLabel> ruler = v->ruler().rulerLabels();
     ASSERT_FALSE(ruler.isEmpty());
     for (const auto& i : intervals) {
         const QRect drawn = fm.boundingRect(i.box, Qt::AlignCenter, i.text);

@@ -6,6 +6,8 @@
 #include "engine/la/capture/LaConvertWfmThread.h"
 #include "engine/waveform/PixelIndex.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformRuler.h"
+#include "widgets/waveform/WaveformLabelOperations.h"
 #include "widgets/waveform/WaveformInfoColumns.h"
 #include "tests/engine/foundation/EnvFixture.h"
 #include "engine/triggerblock/TriggerBlock.h"
@@ -38,7 +40,7 @@ void addRow(WaveformArea& v, int kind, QVector<qint32> ch, int displayType = VAL
     r.iValueDisplayType = displayType;
     setLabelName(r, "R");
     setChannels(r, ch.constData(), ch.size());
-    ASSERT_TRUE(v.onAddLabel(&r));
+    ASSERT_TRUE(v.labelOperations().onAddLabel(&r));
     freeChInfo(r);
 }
 
@@ -170,7 +172,7 @@ TEST_F(InfoColumnsTest, StackedCursorsShareOneLineAndStackTheirFlags) {
     v->cursorInfo.fShown[0] = 1; // A left of the view sits on the left edge
     v->cursorInfo.i64Pos[0] = 0;
     v->i64ViewLeft = 1000;
-    const auto flags = v->cursorFlags(W);
+    const auto flags = v->ruler().cursorFlags(W);
     ASSERT_EQ(flags.size(), 4);
     // Drawn from Z down: H, E, B, A.
     EXPECT_EQ(flags[0].iCursor, 7);

@@ -5,6 +5,7 @@
 #include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/ChannelLabel.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformLabelOperations.h"
 #include "tests/engine/foundation/EnvFixture.h"
 
 #include <QAction>
@@ -38,7 +39,7 @@ void addRecord(WaveformArea& v, int kind, const QString& name, QVector<qint32> c
     r.iDecoderIdx = -1;
     setLabelName(r, name);
     setChannels(r, ch.constData(), ch.size());
-    ASSERT_TRUE(v.onAddLabel(&r));
+    ASSERT_TRUE(v.labelOperations().onAddLabel(&r));
     freeChInfo(r);
 }
 
@@ -78,34 +79,34 @@ TEST_F(LabelOperationsTest, OperationsOnTheTable) {
              addRecord(v, LABEL_CHANNEL, "CH-03", {3});
              addRecord(v, LABEL_PROTOCOL, "I2C", {0});
          },
-         [](WaveformArea& v) { v.onAddDefaultLabel(); },
+         [](WaveformArea& v) { v.labelOperations().onAddDefaultLabel(); },
          {"CH-03:0:3", "I2C:2:0", "CH-04:0:4"},
          {}},
         {"only decode rows start at 0",
          [](WaveformArea& v) { addRecord(v, LABEL_PROTOCOL, "I2C", {0}); },
-         [](WaveformArea& v) { v.onAddDefaultLabel(); },
+         [](WaveformArea& v) { v.labelOperations().onAddDefaultLabel(); },
          {"I2C:2:0", "CH-00:0:0"},
          {}},
         {"channel numbering wraps after the last",
          [](WaveformArea& v) { addRecord(v, LABEL_CHANNEL, "X", {15}); },
-         [](WaveformArea& v) { v.onAddDefaultLabel(); },
+         [](WaveformArea& v) { v.labelOperations().onAddDefaultLabel(); },
          {"X:0:15", "CH-00:0:0"},
          {}},
         {"bus after a bus ending on the last channel",
          [](WaveformArea& v) {
              addRecord(v, LABEL_BUS, "B", {8, 9, 10, 11, 12, 13, 14, 15});
          },
-         [](WaveformArea& v) { v.onAddDefaultParallelBus(); },
+         [](WaveformArea& v) { v.labelOperations().onAddDefaultParallelBus(); },
          {"B:1:8,9,10,11,12,13,14,15", "Bus_[7:0]:1:0,1,2,3,4,5,6,7"},
          {}},
         {"bus wraps past the last channel",
          [](WaveformArea& v) { addRecord(v, LABEL_CHANNEL, "X", {11}); },
-         [](WaveformArea& v) { v.onAddDefaultParallelBus(); },
+         [](WaveformArea& v) { v.labelOperations().onAddDefaultParallelBus(); },
          {"X:0:11", "Bus_[3:12]:1:12,13,14,15,0,1,2,3"},
          {}},
         {"repeated names are made unique",
-         [](WaveformArea& v) { v.onAddSpecifiedLabel(3, "SDA"); },
-         [](WaveformArea& v) { v.onAddSpecifiedLabel(4, "SDA"); },
+         [](WaveformArea& v) { v.labelOperations().onAddSpecifiedLabel(3, "SDA"); },
+         [](WaveformArea& v) { v.labelOperations().onAddSpecifiedLabel(4, "SDA"); },
          {"SDA:0:3", "SDA(1):0:4"},
          {}},
         {"merge joins the clicked row and the selection",
@@ -115,7 +116,7 @@ TEST_F(LabelOperationsTest, OperationsOnTheTable) {
              addRecord(v, LABEL_BUS, "D", {5, 6});
              v.setRowSelected(2, true);
          },
-         [](WaveformArea& v) { v.mergeSelectedLabels(0); },
+         [](WaveformArea& v) { v.labelOperations().mergeSelectedLabels(0); },
          {"CLK:1:2,5,6", "Z:0:9"},
          "Do you wish to combine the selected labels?"},
         {"merge below keeps the clicked row's name and order",
@@ -126,7 +127,7 @@ TEST_F(LabelOperationsTest, OperationsOnTheTable) {
              v.setRowSelected(0, true);
              v.setRowSelected(1, true);
          },
-         [](WaveformArea& v) { v.mergeSelectedLabels(2); },
+         [](WaveformArea& v) { v.labelOperations().mergeSelectedLabels(2); },
          {"C:1:7,1,1"},
          "Do you wish to combine the selected labels?"},
         {"merge refused with a decode row selected",
@@ -135,7 +136,7 @@ TEST_F(LabelOperationsTest, OperationsOnTheTable) {
              addRecord(v, LABEL_PROTOCOL, "P", {0});
              v.setRowSelected(1, true);
          },
-         [](WaveformArea& v) { v.mergeSelectedLabels(0); },
+         [](WaveformArea& v) { v.labelOperations().mergeSelectedLabels(0); },
          {"A:0:1", "P:2:0"},
          "Can't merge Decode or DSO channels"},
         {"decompose puts the channels at the bus position",
@@ -144,33 +145,33 @@ TEST_F(LabelOperationsTest, OperationsOnTheTable) {
              addRecord(v, LABEL_BUS, name30, {4, 5});
              addRecord(v, LABEL_CHANNEL, "C", {7});
          },
-         [](WaveformArea& v) { v.decomposeBusLabel(1); },
+         [](WaveformArea& v) { v.labelOperations().decomposeBusLabel(1); },
          {"A:0:1", name30.left(28) + "-04:0:4", name30.left(28) + "-05:0:5", "C:0:7"},
          {}},
         {"decompose cuts a long name on a character boundary",
          [&](WaveformArea& v) { addRecord(v, LABEL_BUS, longUtf8, {2}); },
-         [](WaveformArea& v) { v.decomposeBusLabel(0); },
+         [](WaveformArea& v) { v.labelOperations().decomposeBusLabel(0); },
          {"a" + QString(13, QChar(0x00E9)) + "-02:0:2"},
          {}},
         {"decompose of a channel row is refused",
          [](WaveformArea& v) { addRecord(v, LABEL_CHANNEL, "A", {1}); },
-         [](WaveformArea& v) { v.decomposeBusLabel(0); },
+         [](WaveformArea& v) { v.labelOperations().decomposeBusLabel(0); },
          {"A:0:1"},
          "Can't decompose Channel, Protocol or DSO labels"},
         {"delete button removes the selected rows",
          [](WaveformArea& v) {
              for (int c : {0, 1, 2})
-                 v.onAddSpecifiedLabel(c, QString("R%1").arg(c));
+                 v.labelOperations().onAddSpecifiedLabel(c, QString("R%1").arg(c));
              v.setRowSelected(0, true);
              v.setRowSelected(2, true);
          },
-         [](WaveformArea& v) { v.onDeleteBnClicked(); },
+         [](WaveformArea& v) { v.labelOperations().onDeleteBnClicked(); },
          {"R1:0:1"},
          "Do you wish to delete all selected labels?"},
         {"device rows replace the table",
-         [](WaveformArea& v) { v.onAddSpecifiedLabel(9, "old"); },
+         [](WaveformArea& v) { v.labelOperations().onAddSpecifiedLabel(9, "old"); },
          [](WaveformArea& v) {
-             v.onAddLabels({0, 1}, {0});
+             v.labelOperations().onAddLabels({0, 1}, {0});
          },
          {"CH-00:0:0", "CH-01:0:1", "DSO CH0:5:8192"},
          {}},
@@ -190,11 +191,11 @@ TEST_F(LabelOperationsTest, OperationsOnTheTable) {
 TEST_F(LabelOperationsTest, DeclinedConfirmationChangesNothing) {
     boxAnswer = [](QMessageBox&) { return 0; };
     auto v = makeView();
-    v->onAddSpecifiedLabel(1, "A");
-    v->onAddSpecifiedLabel(2, "B");
-    v->onDeleteBnClicked();
+    v->labelOperations().onAddSpecifiedLabel(1, "A");
+    v->labelOperations().onAddSpecifiedLabel(2, "B");
+    v->labelOperations().onDeleteBnClicked();
     v->setRowSelected(1, true);
-    v->mergeSelectedLabels(0);
+    v->labelOperations().mergeSelectedLabels(0);
     EXPECT_EQ(describe(*v), (QStringList{"A:0:1", "B:0:2"}));
     EXPECT_EQ(boxes, (QStringList{"Do you wish to delete all labels?",
                                   "Do you wish to combine the selected labels?"}));
@@ -211,7 +212,7 @@ TEST_F(LabelOperationsTest, AddMenuPublishesOnlyTheLastTwoAdditions) {
     QObject::connect(v.get(), &WaveformArea::sig_LabelUpdate, [&](LPCHINFO, int, LPCHINFO) { ++labels; });
     QAction four(nullptr);
     four.setData(4);
-    v->onAddMenuSelected(&four);
+    v->labelOperations().onAddMenuSelected(&four);
     EXPECT_EQ(v->labelTable().count(), 4);
     EXPECT_FALSE(v->fLabelSignalHold);
     // Each published addition emits from the append and from its own end.
@@ -224,32 +225,32 @@ TEST_F(LabelOperationsTest, FullTableRefusesAdditions) {
     auto v = makeView();
     QAction many(nullptr);
     many.setData(LaLabelTable::kMaxLabels);
-    v->onAddMenuSelected(&many);
+    v->labelOperations().onAddMenuSelected(&many);
     ASSERT_EQ(v->labelTable().count(), LaLabelTable::kMaxLabels);
-    EXPECT_FALSE(v->onAddDefaultLabel());
-    EXPECT_FALSE(v->onAddDefaultParallelBus());
-    EXPECT_FALSE(v->onAddSpecifiedLabel(1, "x"));
-    EXPECT_TRUE(v->onAddLabels({0}, {}));
+    EXPECT_FALSE(v->labelOperations().onAddDefaultLabel());
+    EXPECT_FALSE(v->labelOperations().onAddDefaultParallelBus());
+    EXPECT_FALSE(v->labelOperations().onAddSpecifiedLabel(1, "x"));
+    EXPECT_TRUE(v->labelOperations().onAddLabels({0}, {}));
     EXPECT_EQ(v->labelTable().count(), 1);
 }
 
 TEST_F(LabelOperationsTest, LabelUpdateWithTwoSelectedChangesOnlyHeights) {
     auto v = makeView();
-    v->onAddSpecifiedLabel(1, "A");
-    v->onAddSpecifiedLabel(2, "B");
+    v->labelOperations().onAddSpecifiedLabel(1, "A");
+    v->labelOperations().onAddSpecifiedLabel(2, "B");
     v->setRowSelected(0, true);
     v->setRowSelected(1, true);
     v->labelTable().setCurrentRow(0);
     CHINFO r{};
     initChannelLabel(r, 9, 77);
     setLabelName(r, "NEW");
-    v->onLabelUpdate(&r);
+    v->labelOperations().onLabelUpdate(&r);
     EXPECT_EQ(describe(*v), (QStringList{"A:0:1", "B:0:2"}));
     EXPECT_EQ(v->labelTable().row(0).iHeight, 77);
     EXPECT_EQ(v->labelTable().row(1).iHeight, 77);
     // One selected row takes the whole record.
     v->setRowSelected(1, false);
-    v->onLabelUpdate(&r);
+    v->labelOperations().onLabelUpdate(&r);
     EXPECT_EQ(describe(*v), (QStringList{"NEW:0:9", "B:0:2"}));
     EXPECT_EQ(v->rowWidget(0)->m_strLabel, "NEW");
     freeChInfo(r);
@@ -258,18 +259,18 @@ TEST_F(LabelOperationsTest, LabelUpdateWithTwoSelectedChangesOnlyHeights) {
 TEST_F(LabelOperationsTest, DeleteMovesTextsUpAndRemovesTheLastWidget) {
     auto v = makeView();
     for (int c : {0, 1, 2})
-        v->onAddSpecifiedLabel(c, QString("R%1").arg(c));
-    v->onDelLabel(0);
+        v->labelOperations().onAddSpecifiedLabel(c, QString("R%1").arg(c));
+    v->labelOperations().onDelLabel(0);
     EXPECT_EQ(describe(*v), (QStringList{"R1:0:1", "R2:0:2"}));
     EXPECT_EQ(v->rowWidget(0)->m_strLabel, "R1");
     EXPECT_EQ(v->rowWidget(2), nullptr);
-    v->onDelLabel(5); // outside: nothing
+    v->labelOperations().onDelLabel(5); // outside: nothing
     EXPECT_EQ(v->labelTable().count(), 2);
 }
 
 TEST_F(LabelOperationsTest, AnalyzerLabelPacket) {
     auto v = makeView();
-    v->onAddSpecifiedLabel(9, "old");
+    v->labelOperations().onAddSpecifiedLabel(9, "old");
     QByteArray p;
     p.append(char(1)).append(char(2)).append(char(3)).append(char(5));
     p.append(char(3)).append("I2C");
@@ -277,7 +278,7 @@ TEST_F(LabelOperationsTest, AnalyzerLabelPacket) {
     QByteArray quick(390, '\0');
     quick[0] = 1;
     p.append(quick);
-    v->onLabelChanged(reinterpret_cast<quint8*>(p.data()));
+    v->labelOperations().onLabelChanged(reinterpret_cast<quint8*>(p.data()));
     EXPECT_EQ(describe(*v), (QStringList{"Decode:2:3,5", "SCL:0:3", "SDA:0:5"}));
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(v->labelTable().row(i).dwFlags & CHF_MAPPED_PORT);
@@ -302,7 +303,7 @@ QByteArray quickRecord(qint32 word0, QVector<qint16> roles) {
 
 TEST_F(LabelOperationsTest, AnalyzerPacketWithSeveralDecodersAndPodB) {
     auto v = makeView();
-    v->onAddSpecifiedLabel(9, "old");
+    v->labelOperations().onAddSpecifiedLabel(9, "old");
     QByteArray p;
     p.append(char(3)).append(char(3)).append(char(33)).append(char(200)).append(char(3));
     p.append(char(2)).append("D0").append(char(2)).append("D3"); // no name for 200

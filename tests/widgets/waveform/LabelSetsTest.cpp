@@ -7,6 +7,8 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/waveform/LabelSetStore.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformMenus.h"
+#include "widgets/waveform/WaveformLabelOperations.h"
 #include "widgets/waveform/WaveformLabelSets.h"
 #include "tests/engine/foundation/EnvFixture.h"
 #include "tests/engine/la/LaViewKit.h"
@@ -59,7 +61,7 @@ QString menuText(QMenu* m) {
 void menuAction(WaveformArea& v, int code, const QString& text = QString()) {
     QAction a(text, nullptr);
     a.setData(code);
-    v.onAddMenuSelected(&a);
+    v.labelOperations().onAddMenuSelected(&a);
 }
 
 class LabelSetsTest : public EnvFixture {
@@ -94,7 +96,7 @@ protected:
     static void addChannelAndTwoDecodeRows(WaveformArea& v) {
         CHINFO ch{};
         initChannelLabel(ch, 5, 40);
-        ASSERT_TRUE(v.onAddLabel(&ch));
+        ASSERT_TRUE(v.labelOperations().onAddLabel(&ch));
         freeChInfo(ch);
         ASSERT_TRUE(latk::addProtocolRow(v, {0}, 0, "P1", QRect(0, 50, 100, 30)));
         ASSERT_TRUE(latk::addProtocolRow(v, {0}, 0, "P2", QRect(0, 90, 100, 30)));
@@ -217,7 +219,7 @@ TEST_F(LabelSetsTest, SaveOverwriteDeleteAndRecallWithEachRowsSettings) {
 
     // A recall replaces the table; every decode row takes its own saved settings.
     v->labelTable().decoder(1)->decodeSetting().settingWords[0] = 0;
-    ASSERT_TRUE(v->onAddDefaultLabel());
+    ASSERT_TRUE(v->labelOperations().onAddDefaultLabel());
     QList<qulonglong> masks;
     QObject::connect(v.get(), &WaveformArea::sig_ChannelMaskUpdate, [&](qulonglong m) { masks << m; });
     menuAction(*v, 16384, "Set1");
@@ -239,7 +241,7 @@ TEST_F(LabelSetsTest, SaveOverwriteDeleteAndRecallWithEachRowsSettings) {
 
 TEST_F(LabelSetsTest, CsvImportReplacesOrAppends) {
     auto v = makeView();
-    ASSERT_TRUE(v->onAddSpecifiedLabel(2, "SDA"));
+    ASSERT_TRUE(v->labelOperations().onAddSpecifiedLabel(2, "SDA"));
     // LF ends: the blank line counts for colours and is not imported.
     import(*v, csv("SDA,4\nSPI,0,1,2,3\n\nADDR,7..0\nDATA,\"8,9,10\"\nX,3..3\nEMPTY,\n"), "No (Append)");
     EXPECT_EQ(boxes, QStringList{"Do you wish to remove all exist labels?"});
@@ -256,13 +258,13 @@ TEST_F(LabelSetsTest, CsvImportReplacesOrAppends) {
     };
     QAction entry("Import channel label from CSV", nullptr);
     entry.setData(9);
-    v->onRBtnMenuClicked(&entry);
+    v->menus().onRBtnMenuClicked(&entry);
     EXPECT_EQ(describeSets(*v), QStringList{"C:0:5:10"});
 }
 
 TEST_F(LabelSetsTest, CsvImportShowsEveryBadRowAndImportsNothing) {
     auto v = makeView();
-    ASSERT_TRUE(v->onAddDefaultLabel());
+    ASSERT_TRUE(v->labelOperations().onAddDefaultLabel());
     QStringList titles;
     auto base = v->labelSets().labelDialogHook;
     v->labelSets().labelDialogHook = [&](QDialog& d) {

@@ -5,6 +5,7 @@
 #include "widgets/waveform/ChannelLabel.h"
 #include "widgets/waveform/LaChannelSetting.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformLabelOperations.h"
 #include "tests/engine/foundation/EnvFixture.h"
 
 #include <QCheckBox>
@@ -144,13 +145,13 @@ TEST_F(LabelSettingPopupTest, ReportsApplyToTheViewsCurrentRow) {
     auto v = std::make_unique<WaveformArea>(false, 16, 1, nullptr);
     v->resize(900, 400);
     v->relayout(true);
-    v->onAddSpecifiedLabel(2, "A");
-    v->onAddSpecifiedLabel(5, "B");
+    v->labelOperations().onAddSpecifiedLabel(2, "A");
+    v->labelOperations().onAddSpecifiedLabel(5, "B");
     v->labelTable().setCurrentRow(1);
     v->setRowSelected(1, true);
     auto* panel =
         new LaChannelSetting(&v->labelTable().row(1), v->labelTable().backup(1), 16, false, v.get());
-    QObject::connect(panel, &LaChannelSetting::sig_OnChInfoChanged, v.get(), &WaveformArea::onLabelUpdate);
+    QObject::connect(panel, &LaChannelSetting::sig_OnChInfoChanged, &v->labelOperations(), &WaveformLabelOperations::onLabelUpdate);
     panel->on_raParaBus_clicked();
     panel->onbnColorMenu_clicked(panel->m_pColorMenu->actions().at(9));
     const CHINFO& r = v->labelTable().row(1);
@@ -169,11 +170,11 @@ TEST_F(LabelSettingPopupTest, ViewOpensOnePopupForTheCurrentRow) {
     auto v = std::make_unique<WaveformArea>(false, 16, 1, nullptr);
     v->resize(900, 400);
     v->relayout(true);
-    v->onAddSpecifiedLabel(2, "A");
+    v->labelOperations().onAddSpecifiedLabel(2, "A");
     v->labelTable().setCurrentRow(0);
     v->setRowSelected(0, true);
-    v->openLabelSettingPopup(&v->labelTable().row(0), true, v->labelTable().backup(0), false);
-    v->openLabelSettingPopup(&v->labelTable().row(0), true, v->labelTable().backup(0), false);
+    v->labelOperations().openLabelSettingPopup(&v->labelTable().row(0), true, v->labelTable().backup(0), false);
+    v->labelOperations().openLabelSettingPopup(&v->labelTable().row(0), true, v->labelTable().backup(0), false);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const auto panels = v->findChildren<LaChannelSetting*>();
     ASSERT_EQ(panels.size(), 1); // the first closed when the second opened

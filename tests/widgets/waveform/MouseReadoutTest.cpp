@@ -6,6 +6,7 @@
 #include "engine/foundation/SampleStore.h"
 #include "widgets/waveform/ChannelLabel.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformLabelOperations.h"
 #include "widgets/waveform/WaveformReadout.h"
 #include "tests/engine/foundation/EnvFixture.h"
 #include "tests/engine/la/LaViewKit.h"
@@ -63,7 +64,7 @@ protected:
         r.iValueDisplayType = VALUE_BIN; // the tool tip reads buses in hexadecimal whatever this says
         setLabelName(r, kind == LABEL_CHANNEL ? "CLK" : "BUS");
         setChannels(r, ch.data(), int(ch.size()));
-        ASSERT_TRUE(v->onAddLabel(&r));
+        ASSERT_TRUE(v->labelOperations().onAddLabel(&r));
         freeChInfo(r);
         v->labelTable().row(v->labelTable().count() - 1).dwFlags |= flags;
     }

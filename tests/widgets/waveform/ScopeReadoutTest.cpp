@@ -2,6 +2,7 @@
 // type with its invalid cases, and the pixel of a value.
 #include "engine/waveform/ChInfo.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformScopeRows.h"
 #include "engine/scope/ExternalScopeChannelData.h"
 #include "tests/engine/foundation/EnvFixture.h"
 
@@ -65,12 +66,12 @@ TEST_F(ScopeReadout, ValueAtATimeBySampleType) {
         d.iFlags = c.flags;
         d.data = c.data;
         d.u64ByteCount = quint64(c.data.size());
-        v->setExternalScopeData(&d);
+        v->scopeRows().setExternalScopeData(&d);
         v->onTrigCursorPosChanged(5000, true);
         double value = -1;
         quint64 at = 0;
         bool current = true, invalid = true;
-        ASSERT_TRUE(v->scopeValueAt(4096, v->triggerPosition() + 1000, &value, &at, &current, &invalid))
+        ASSERT_TRUE(v->scopeRows().scopeValueAt(4096, v->triggerPosition() + 1000, &value, &at, &current, &invalid))
             << c.type;
         EXPECT_NEAR(value, c.expected, 1e-3) << c.type;
         EXPECT_EQ(at, v->triggerPosition() + 1000) << c.type;
@@ -86,28 +87,28 @@ TEST_F(ScopeReadout, ValueAtATimeBySampleType) {
     double value = 0;
     for (qint64 dt : {-3000LL, 5000LL}) {
         invalid = false;
-        EXPECT_FALSE(v->scopeValueAt(4096, quint64(qint64(v->triggerPosition()) + dt), &value, nullptr,
+        EXPECT_FALSE(v->scopeRows().scopeValueAt(4096, quint64(qint64(v->triggerPosition()) + dt), &value, nullptr,
                                      nullptr, &invalid));
         EXPECT_TRUE(invalid) << dt;
     }
     invalid = false;
-    EXPECT_FALSE(v->scopeValueAt(4097, v->triggerPosition(), &value, nullptr, nullptr, &invalid));
+    EXPECT_FALSE(v->scopeRows().scopeValueAt(4097, v->triggerPosition(), &value, nullptr, nullptr, &invalid));
     EXPECT_TRUE(invalid);
     invalid = false;
-    EXPECT_FALSE(v->scopeValueAt(8192, v->triggerPosition(), &value, nullptr, nullptr, &invalid));
+    EXPECT_FALSE(v->scopeRows().scopeValueAt(8192, v->triggerPosition(), &value, nullptr, nullptr, &invalid));
     EXPECT_FALSE(invalid);
     ExternalScopeChannelData blank = d;
     blank.dbScale = blank.dbP = blank.dbQ = 0;
-    v->setExternalScopeData(&blank);
-    EXPECT_FALSE(v->scopeValueAt(4096, v->triggerPosition(), &value, nullptr, nullptr, &invalid));
+    v->scopeRows().setExternalScopeData(&blank);
+    EXPECT_FALSE(v->scopeRows().scopeValueAt(4096, v->triggerPosition(), &value, nullptr, nullptr, &invalid));
     EXPECT_TRUE(invalid);
     // A byte count larger than the data held stops at the data.
     d.u64ByteCount = 600;
-    v->setExternalScopeData(&d);
+    v->scopeRows().setExternalScopeData(&d);
     invalid = false;
-    EXPECT_FALSE(v->scopeValueAt(4096, v->triggerPosition() + 10000, &value, nullptr, nullptr, &invalid));
+    EXPECT_FALSE(v->scopeRows().scopeValueAt(4096, v->triggerPosition() + 10000, &value, nullptr, nullptr, &invalid));
     EXPECT_TRUE(invalid);
-    v->setExternalScopeData(nullptr);
+    v->scopeRows().setExternalScopeData(nullptr);
 }
 
 TEST_F(ScopeReadout, PointOfAValueInItsRow) {
@@ -127,7 +128,7 @@ TEST_F(ScopeReadout, PointOfAValueInItsRow) {
     v->rebuildLabelWidgets(false);
     // 1 division up (1 V) plus an offset of one division: (1 - 6/8) x 80 below
     // the row's top, which is 41 below the waveform's.
-    const QPoint p = v->scopePointAt(1, v->xToTime(v->waveRect().left() + 10), 1000000);
+    const QPoint p = v->scopeRows().scopePointAt(1, v->xToTime(v->waveRect().left() + 10), 1000000);
     EXPECT_EQ(p.y(), v->waveRect().top() + 41 + 20);
     EXPECT_NEAR(p.x(), v->waveRect().left() + 10, 1);
 
@@ -142,12 +143,12 @@ TEST_F(ScopeReadout, PointOfAValueInItsRow) {
     QImage bg(v->size(), QImage::Format_RGB32), ov(v->size(), QImage::Format_ARGB32);
     for (int type : {0, 1, 2, 3, 7, 9, 12}) {
         d.iSampleType = type;
-        v->setExternalScopeData(&d);
+        v->scopeRows().setExternalScopeData(&d);
         QPainter pb(&bg), po(&ov);
         v->drawWaveformLayers(&pb, &po);
     }
-    v->setExternalScopeChannelCount(0);
+    v->scopeRows().setExternalScopeChannelCount(0);
     QPainter pb(&bg), po(&ov);
     v->drawWaveformLayers(&pb, &po);
-    v->setExternalScopeData(nullptr);
+    v->scopeRows().setExternalScopeData(nullptr);
 }

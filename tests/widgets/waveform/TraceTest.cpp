@@ -3,6 +3,7 @@
 #include "engine/foundation/SampleStore.h"
 #include "widgets/waveform/LabelColorTable.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformRowPainter.h"
 #include "windows/la/LaSubWindow.h"
 #include "tests/engine/foundation/EnvFixture.h"
 #include "tests/engine/la/LaViewKit.h"
@@ -60,9 +61,9 @@ protected:
         QPainter pb(&bg), po(&ov);
         po.setFont(QFont(QStringLiteral("Arial"), 9));
         if (bus)
-            v->drawBusRow(&pb, &po, r, x0, kTop, W, h);
+            v->rowPainter().drawBusRow(&pb, &po, r, x0, kTop, W, h);
         else
-            v->drawChannelTrace(&pb, &po, r, x0, kTop, W, h, 0);
+            v->rowPainter().drawChannelTrace(&pb, &po, r, x0, kTop, W, h, 0);
     }
 
     // Column offsets (from x0) whose pixel on line y carries the trace.
@@ -211,7 +212,7 @@ TEST_F(TraceTest, ExpandedBusDrawsEachMemberInItsSubRow) {
     bg.fill(Qt::black);
     ov = QImage(v->size(), QImage::Format_ARGB32);
     QPainter pb(&bg), po(&ov);
-    v->drawExpandedBusRow(&pb, &po, r, x0, kTop, W, h);
+    v->rowPainter().drawExpandedBusRow(&pb, &po, r, x0, kTop, W, h);
     pb.end();
     const int member0Mid = kTop + h - 2 * f + f / 2, member1Mid = member0Mid + f;
     EXPECT_EQ(lit(member0Mid), (std::vector<int>{30, 60}));
@@ -241,7 +242,7 @@ TEST_F(TraceTest, BusCurveOfTwosComplementInsideASubWindow) {
     QImage img(view->size(), QImage::Format_ARGB32), text(view->size(), QImage::Format_ARGB32);
     img.fill(Qt::black);
     QPainter pb(&img), po(&text);
-    view->drawBusRow(&pb, &po, r, left, kTop, w, h);
+    view->rowPainter().drawBusRow(&pb, &po, r, left, kTop, w, h);
     pb.end();
     po.end();
     // 0x80 counts as -128: 128/255 of m below the centre line; held from
@@ -306,7 +307,7 @@ TEST_F(TraceTest, BitTicksEveryBitFromTheFirstChange) {
     ov = QImage(v->size(), QImage::Format_ARGB32);
     {
         QPainter pb(&bg), po(&ov);
-        v->drawChannelTrace(&pb, &po, r, x0, kTop, W, h, 100000);
+        v->rowPainter().drawChannelTrace(&pb, &po, r, x0, kTop, W, h, 100000);
     }
     EXPECT_EQ(lit(hi - 1, 95, 205), (std::vector<int>{110, 120, 130, 140, 150, 160, 170, 180, 190}));
     // The last level's ticks run on to the waveform's right edge.
@@ -320,7 +321,7 @@ TEST_F(TraceTest, BitTicksEveryBitFromTheFirstChange) {
     bg.fill(Qt::black);
     {
         QPainter pb(&bg), po(&ov);
-        v->drawChannelTrace(&pb, &po, r, x0, kTop, W, h, 30000);
+        v->rowPainter().drawChannelTrace(&pb, &po, r, x0, kTop, W, h, 30000);
     }
     EXPECT_TRUE(lit(hi - 1).empty());
     freeChInfo(r);

@@ -6,6 +6,7 @@
 #include "engine/la/decode/LaDecodeHandler.h"
 #include "engine/la/decode/LaDecodeReport.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformDecodeControls.h"
 #include "windows/la/LaSubWindow.h"
 #include "tests/engine/la/LaViewKit.h"
 #include "tests/app/MainWindowTestKit.h"
@@ -52,7 +53,7 @@ TEST_F(UartDecodeRoad, CaptureDecodesTheSceneUartIntoRowAndReport) {
     s.settingWords[0] = 115200;
     const qint32 line = 2;
     host->setRoleChannels(&line, 1);
-    v->onRefreshDecode();
+    v->decodeControls().onRefreshDecode();
     EXPECT_FALSE(host->isDecoded()) << "the refresh decodes again";
     ASSERT_TRUE(waitFor([&] { return !v->isDecoding() && host->isDecoded(); }));
     EXPECT_TRUE(boxes.filter("Decoder").isEmpty()) << qPrintable(boxes.join('|'));

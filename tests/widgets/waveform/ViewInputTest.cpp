@@ -8,6 +8,10 @@
 #include "engine/waveform/CursorSearch.h"
 #include "engine/waveform/TimeBase.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformMenus.h"
+#include "widgets/waveform/WaveformInput.h"
+#include "widgets/waveform/WaveformLabelOperations.h"
+#include "widgets/waveform/WaveformScopeRows.h"
 #include "widgets/waveform/WaveformCursorSearch.h"
 #include "tests/engine/foundation/EnvFixture.h"
 #include "tests/widgets/waveform/SearchTestKit.h"
@@ -42,10 +46,10 @@ protected:
         win->resize(1100, 500);
         v = new WaveformArea(false, 16, 1, win.get());
         v->relayout(true);
-        WaveformArea::s_inputClockMs = fakeClock;
+        WaveformInput::s_inputClockMs = fakeClock;
     }
     void TearDown() override {
-        WaveformArea::s_inputClockMs = saved;
+        WaveformInput::s_inputClockMs = saved;
         win.reset();
         EnvFixture::TearDown();
     }
@@ -68,7 +72,7 @@ protected:
         setLabelName(r, QStringLiteral("CH%1").arg(ch));
         const qint32 c = ch;
         setChannels(r, &c, 1);
-        ASSERT_TRUE(v->onAddLabel(&r));
+        ASSERT_TRUE(v->labelOperations().onAddLabel(&r));
         freeChInfo(r);
         v->layoutRows();
     }
@@ -80,7 +84,7 @@ protected:
         r.iDecoderIdx = -1;
         setLabelName(r, QStringLiteral("BUS"));
         setChannels(r, ch.constData(), ch.size());
-        ASSERT_TRUE(v->onAddLabel(&r));
+        ASSERT_TRUE(v->labelOperations().onAddLabel(&r));
         freeChInfo(r);
         v->layoutRows();
     }
@@ -105,7 +109,7 @@ protected:
 
     std::unique_ptr<searchkit::TestSubWindow> win;
     WaveformArea* v = nullptr;
-    qint64 (*saved)() = WaveformArea::s_inputClockMs;
+    qint64 (*saved)() = WaveformInput::s_inputClockMs;
 };
 
 // ---- rows ----
@@ -198,19 +202,19 @@ TEST_F(ViewTest, ScopeRowZeroLineDragAndWheelScale) {
     setLabelName(r, QStringLiteral("DSO1"));
     const qint32 c = 4096;
     setChannels(r, &c, 1);
-    ASSERT_TRUE(v->onAddLabel(&r));
+    ASSERT_TRUE(v->labelOperations().onAddLabel(&r));
     freeChInfo(r);
     v->layoutRows();
     const int top = v->rcLabel.top() + v->rowWidget(0)->geometry().top();
     const QPoint zero(v->rcWave.left() + 3, top + 40); // offset 0: four divisions up
-    EXPECT_EQ(v->hitScopeZeroLine(zero), 0);
-    EXPECT_EQ(v->hitScopeZeroLine(zero + QPoint(10, 0)), -1);
+    EXPECT_EQ(v->scopeRows().hitScopeZeroLine(zero), 0);
+    EXPECT_EQ(v->scopeRows().hitScopeZeroLine(zero + QPoint(10, 0)), -1);
     wheel(zero, 120);
     EXPECT_EQ(v->labelTable().row(0).i64VoltDiv, 500000);
-    v->stepScopeVoltDiv(0, -1);
+    v->scopeRows().stepScopeVoltDiv(0, -1);
     EXPECT_EQ(v->labelTable().row(0).i64VoltDiv, 1000000);
     v->labelTable().row(0).i64VoltDiv = 3000000; // not a step: stays
-    v->stepScopeVoltDiv(0, 1);
+    v->scopeRows().stepScopeVoltDiv(0, 1);
     EXPECT_EQ(v->labelTable().row(0).i64VoltDiv, 3000000);
     // One division up moves the zero line by +10 tenths.
     mouse(QEvent::MouseButtonPress, zero, Qt::LeftButton);
@@ -239,9 +243,9 @@ TEST_F(ViewTest, PanAndFling) {
     g_nowMs = 1150;
     mouse(QEvent::MouseButtonRelease, {x0 - 120, y}, Qt::LeftButton);
     EXPECT_FALSE(v->fPanDrag);
-    EXPECT_TRUE(v->flingTimer()->isActive());
+    EXPECT_TRUE(v->input().flingTimer()->isActive());
     EXPECT_EQ(v->iFlingDirection, 1);
-    v->flingTimer()->stop();
+    v->input().flingTimer()->stop();
     // Released after 90 ms: no fling.
     g_nowMs = 2000;
     mouse(QEvent::MouseButtonPress, {x0, y}, Qt::LeftButton);
@@ -249,7 +253,7 @@ TEST_F(ViewTest, PanAndFling) {
     mouse(QEvent::MouseMove, {x0 - 120, y}, Qt::LeftButton);
     g_nowMs = 2090;
     mouse(QEvent::MouseButtonRelease, {x0 - 120, y}, Qt::LeftButton);
-    EXPECT_FALSE(v->flingTimer()->isActive());
+    EXPECT_FALSE(v->input().flingTimer()->isActive());
 }
 
 // ---- wheel, keys and pinch ----
@@ -378,16 +382,16 @@ TEST_F(ViewTest, RightDragMeasuresAndClampsToTheArea) {
     EXPECT_EQ(v->iRangeRow, 0);
     mouse(QEvent::MouseButtonRelease, {x, y}, Qt::RightButton); // zero width: no menu
     EXPECT_FALSE(v->fRangeDrag);
-    EXPECT_TRUE(!v->contextMenu() || !v->contextMenu()->isVisible());
+    EXPECT_TRUE(!v->menus().contextMenu() || !v->menus().contextMenu()->isVisible());
     mouse(QEvent::MouseButtonPress, {x, y}, Qt::RightButton);
     mouse(QEvent::MouseMove, {v->rcWave.right() + 200, y}, Qt::RightButton);
     EXPECT_EQ(v->ptRangeLast.x(), v->rcWave.right());
     EXPECT_TRUE(v->fRangeShown);
     mouse(QEvent::MouseButtonRelease, {v->rcWave.right() - 1, y}, Qt::RightButton);
-    ASSERT_TRUE(v->contextMenu());
-    ASSERT_EQ(v->contextMenu()->actions().size(), 1);
-    EXPECT_EQ(v->contextMenu()->actions()[0]->text(), QStringLiteral("Zoom Area"));
-    v->contextMenu()->hide();
+    ASSERT_TRUE(v->menus().contextMenu());
+    ASSERT_EQ(v->menus().contextMenu()->actions().size(), 1);
+    EXPECT_EQ(v->menus().contextMenu()->actions()[0]->text(), QStringLiteral("Zoom Area"));
+    v->menus().contextMenu()->hide();
 }
 
 // ---- Shift+F12 ----
@@ -443,7 +447,7 @@ TEST_F(ViewTest, ShiftF12WritesThePulseStatisticsOfTheSelectedRows) {
     QFile blocker(workDir + "Temp");
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    EXPECT_TRUE(v->writePulseStatistics('H').isEmpty());
+    EXPECT_TRUE(v->input().writePulseStatistics('H').isEmpty());
     EXPECT_TRUE(boxes.last().startsWith(QStringLiteral("Failed to write"))) << boxes.last().toStdString();
 }
 
@@ -556,8 +560,8 @@ QAction* entry(QMenu* m, const QString& text) {
 TEST_F(ViewTest, LabelMenuEnablingFollowsTheSelection) {
     addChannel(0);
     addBus({2, 3});
-    v->showContextMenu(QPoint(20, 100), 0);
-    QMenu* m = v->contextMenu();
+    v->menus().showContextMenu(QPoint(20, 100), 0);
+    QMenu* m = v->menus().contextMenu();
     ASSERT_TRUE(m);
     for (const char* t : {"Delete Label", "Combine Selected Labels", "Decompose Selected Label",
                           "Add a Copy of Selected Label(s)"})
@@ -568,12 +572,12 @@ TEST_F(ViewTest, LabelMenuEnablingFollowsTheSelection) {
     EXPECT_EQ(protocol->isEnabled(), !decoderPluginLists().displayNames.isEmpty());
     m->hide();
     v->setRowSelected(1, true);
-    v->showContextMenu(QPoint(20, 100), 0);
+    v->menus().showContextMenu(QPoint(20, 100), 0);
     EXPECT_TRUE(entry(m, "Decompose Selected Label")->isEnabled());
     EXPECT_FALSE(entry(m, "Combine Selected Labels")->isEnabled());
     m->hide();
     v->setRowSelected(0, true);
-    v->showContextMenu(QPoint(20, 100), 2);
+    v->menus().showContextMenu(QPoint(20, 100), 2);
     EXPECT_EQ(m->actions().size(), 4);
     m->hide();
 }
@@ -583,7 +587,7 @@ TEST_F(ViewTest, LabelMenuActions) {
     QObject::connect(v, &WaveformArea::sig_ChannelMaskUpdate, [&](qulonglong) { ++mask; });
     QAction a(nullptr);
     a.setData(3);
-    v->onRBtnMenuClicked(&a); // add all labels
+    v->menus().onRBtnMenuClicked(&a); // add all labels
     EXPECT_EQ(v->labelTable().count(), 16);
     EXPECT_EQ(mask, 1);
     // Delete all labels after a "Yes".
@@ -594,24 +598,24 @@ TEST_F(ViewTest, LabelMenuActions) {
         return 0;
     };
     a.setData(5);
-    v->onRBtnMenuClicked(&a);
+    v->menus().onRBtnMenuClicked(&a);
     EXPECT_EQ(boxes.last(), QStringLiteral("Do you wish to delete all labels?"));
     EXPECT_EQ(v->labelTable().count(), 0);
     // Copies of the selected rows.
     addChannel(4);
     v->setRowSelected(0, true);
     a.setData(8);
-    v->onRBtnMenuClicked(&a);
+    v->menus().onRBtnMenuClicked(&a);
     ASSERT_EQ(v->labelTable().count(), 2);
     EXPECT_EQ(labelName(v->labelTable().row(1)), QStringLiteral("CH4(1)"));
     // Column toggles reach the environment settings.
     const bool shown = v->fInfoShown[1];
     a.setData(12);
-    v->onRBtnMenuClicked(&a);
+    v->menus().onRBtnMenuClicked(&a);
     EXPECT_EQ(v->fInfoShown[1], !shown);
     EXPECT_EQ(getEnvSetting(12).toInt(), shown ? 0 : 1);
     a.setData(15);
-    v->onRBtnMenuClicked(&a); // nothing
+    v->menus().onRBtnMenuClicked(&a); // nothing
     EXPECT_EQ(v->labelTable().count(), 2);
 }
 
@@ -621,20 +625,20 @@ TEST_F(ViewTest, ZoomToRange) {
     v->iPixelsPerDiv = 100;
     v->rcWave.setWidth(1000);
     v->iTimeDivIdx = timeDivIndexAtLeast(200000000);
-    v->zoomToRange(300000000, 301000000); // 1 us
+    v->menus().zoomToRange(300000000, 301000000); // 1 us
     EXPECT_EQ(TimeDivTable[v->iTimeDivIdx], 200000u);
     EXPECT_EQ(v->i64ViewSpan, 2000000u);
     EXPECT_EQ(v->i64ViewLeft, 300500000u - 1000000u);
     // At the last index the range stays on it.
     v->iTimeDivIdx = kTimeDivCount - 1;
-    v->zoomToRange(0, ~quint64(0) / 4);
+    v->menus().zoomToRange(0, ~quint64(0) / 4);
     EXPECT_EQ(v->iTimeDivIdx, kTimeDivCount - 1);
 }
 
 TEST_F(ViewTest, TimeDivMenuOffersDecadesTheDeviceResolves) {
     fillToggling();
     v->computeZoomLimit();
-    v->fillTimeDivMenu();
+    v->menus().fillTimeDivMenu();
     const QList<QAction*> acts = v->pTimeDivMenu->actions();
     ASSERT_FALSE(acts.isEmpty());
     for (QAction* a : acts) {

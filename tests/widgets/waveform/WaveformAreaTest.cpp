@@ -10,6 +10,8 @@
 #include "widgets/waveform/MySeparateAction.h"
 #include "engine/waveform/TimeBase.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformScrollBars.h"
+#include "widgets/waveform/WaveformInput.h"
 #include "windows/la/LaSubWindow.h"
 #include "tests/engine/foundation/EnvFixture.h"
 
@@ -278,14 +280,14 @@ TEST_F(WaveformAreaTest, FlingTowardsEarlierTimesStopsAtTheFirstSample) {
     v->dbFlingSpeed = 0;
     v->dbFlingVelocity = 0.2; // a thousand pixels a step
     v->dbFlingDecay = 0;
-    v->flingTimer()->start(50);
-    v->onNewtonTimer();
+    v->input().flingTimer()->start(50);
+    v->input().onNewtonTimer();
     EXPECT_EQ(v->i64ViewLeft, quint64(2 * v->i64ViewSpan - v->i64ViewSpan / v->waveRect().width() * 1000));
-    EXPECT_TRUE(v->flingTimer()->isActive());
+    EXPECT_TRUE(v->input().flingTimer()->isActive());
     for (int k = 0; k < 5; ++k)
-        v->onNewtonTimer();
+        v->input().onNewtonTimer();
     EXPECT_EQ(v->i64ViewLeft, 0u);
-    EXPECT_FALSE(v->flingTimer()->isActive());
+    EXPECT_FALSE(v->input().flingTimer()->isActive());
 }
 
 TEST_F(WaveformAreaTest, ScrollBarActionsStayInTheData) {
@@ -293,20 +295,20 @@ TEST_F(WaveformAreaTest, ScrollBarActionsStayInTheData) {
     capture(*v, CraftedCapture(30000, 15000));
     ASSERT_TRUE(v->setTimePerDivision(1000000));
     const quint64 span = v->i64ViewSpan, end = v->i64DataEnd;
-    v->onHScrollBarAction(5);
+    v->scrollBars().onHScrollBarAction(5);
     EXPECT_EQ(v->i64ViewLeft, 0u);
-    v->onHScrollBarAction(2); // a division back from the first sample
+    v->scrollBars().onHScrollBarAction(2); // a division back from the first sample
     EXPECT_EQ(v->i64ViewLeft, 0u);
-    v->onHScrollBarAction(1);
+    v->scrollBars().onHScrollBarAction(1);
     EXPECT_EQ(v->i64ViewLeft, quint64(double(span) / v->waveRect().width() * 100));
-    v->onHScrollBarAction(6); // the data end reaches the middle at most
+    v->scrollBars().onHScrollBarAction(6); // the data end reaches the middle at most
     EXPECT_EQ(v->i64ViewLeft, end - span / 2);
     v->onDataUpdate();
     const QScrollBar* bar = v->findChild<QScrollBar*>("wdHScrollBar");
     EXPECT_EQ(bar->maximum(), int(end / span));
     EXPECT_EQ(bar->value(), bar->maximum());
     EXPECT_TRUE(bar->isEnabled());
-    v->onHScrollBarDragged(0);
+    v->scrollBars().onHScrollBarDragged(0);
     EXPECT_EQ(v->i64ViewLeft, 0u);
 }
 

@@ -4,6 +4,7 @@
 #include "widgets/la/decode/LaCursorMeas.h"
 #include "widgets/la/decode/LaCursorMove.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformLabelOperations.h"
 #include "windows/la/LaSubWindow.h"
 #include "subwindow/LaToolBar.h"
 #include "windows/pa/PASubWindow.h"
@@ -123,7 +124,7 @@ TEST_F(LaSubWindowTest, CursorToolsJoinBothWindows) {
     setLabelName(r, QStringLiteral("probe"));
     const qint32 ch = 5;
     setChannels(r, &ch, 1);
-    ASSERT_TRUE(la->waveform->onAddLabel(&r));
+    ASSERT_TRUE(la->waveform->labelOperations().onAddLabel(&r));
     freeChInfo(r);
     EXPECT_TRUE(move->isEnabled());
     EXPECT_GE(move->findChild<QComboBox*>("cbChannel")->findText("probe(5)"), 0);

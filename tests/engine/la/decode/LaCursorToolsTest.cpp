@@ -6,6 +6,7 @@
 #include "widgets/la/decode/LaCursorMeas.h"
 #include "widgets/la/decode/LaCursorMove.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformLabelOperations.h"
 #include "engine/waveform/ChInfo.h"
 #include "tests/engine/foundation/EnvFixture.h"
 #include "tests/widgets/waveform/SearchTestKit.h"
@@ -305,7 +306,7 @@ protected:
         r.iDecoderIdx = -1;
         setLabelName(r, name);
         setChannels(r, channels.constData(), channels.size());
-        ASSERT_TRUE(v->onAddLabel(&r));
+        ASSERT_TRUE(v->labelOperations().onAddLabel(&r));
         freeChInfo(r);
     }
     template <typename T> T* child(const char* name) { return tool->findChild<T*>(QLatin1String(name)); }
@@ -342,7 +343,7 @@ TEST_F(LaCursorMoveTest, LabelListsFollowTheView) {
     // A rebuild keeps the chosen items by their texts.
     combo("cbChannel")->setCurrentIndex(2);
     combo("cbLabel")->setCurrentIndex(1);
-    v->onDelLabel(0);
+    v->labelOperations().onDelLabel(0);
     EXPECT_EQ(items("cbChannel"), QStringList({"BUS(2)", "BUS(3)"}));
     EXPECT_EQ(combo("cbChannel")->currentText(), "BUS(3)");
     EXPECT_EQ(combo("cbLabel")->currentText(), "BUS");

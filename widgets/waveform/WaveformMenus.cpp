@@ -5,6 +5,9 @@
 #include "widgets/waveform/MySeparateAction.h"
 #include "engine/waveform/TimeBase.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformInput.h"
+#include "widgets/waveform/WaveformMenus.h"
+#include "widgets/waveform/WaveformLabelOperations.h"
 #include "widgets/waveform/WaveformLabelSets.h"
 #include "widgets/waveform/WaveformHost.h"
 
@@ -58,23 +61,25 @@ const MenuEntry kColumnMenu[] = {
 
 } // namespace
 
-void WaveformArea::showContextMenu(const QPoint& point, int iMenu) {
-    if (m_fEmbedded)
+WaveformMenus::WaveformMenus(WaveformArea* pView) : QObject(pView), m_pView(pView) {}
+
+void WaveformMenus::showContextMenu(const QPoint& point, int iMenu) {
+    if (m_pView->m_fEmbedded)
         return;
-    if (!pRBtnMenu) {
-        pRBtnMenu = new QMenu(this);
-        pRBtnMenu->setFont(font());
-        connect(pRBtnMenu, &QMenu::triggered, this, &WaveformArea::onRBtnMenuClicked);
+    if (!m_pRBtnMenu) {
+        m_pRBtnMenu = new QMenu(m_pView);
+        m_pRBtnMenu->setFont(m_pView->font());
+        connect(m_pRBtnMenu, &QMenu::triggered, this, &WaveformMenus::onRBtnMenuClicked);
     }
-    pRBtnMenu->clear();
+    m_pRBtnMenu->clear();
     quint32 flags = MF_FULL_VIEW;
     int selected = 0;
-    for (int i = 0; i < m_labels.count(); ++i) {
-        if (!isRowSelected(i))
+    for (int i = 0; i < m_pView->m_labels.count(); ++i) {
+        if (!m_pView->isRowSelected(i))
             continue;
         ++selected;
         flags |= MF_SELECTED;
-        if (m_labels.row(i).iLabelType == LABEL_BUS)
+        if (m_pView->m_labels.row(i).iLabelType == LABEL_BUS)
             flags |= MF_BUS_SELECTED;
     }
     if (selected > 1)
@@ -82,7 +87,7 @@ void WaveformArea::showContextMenu(const QPoint& point, int iMenu) {
     const DecoderPluginLists& plugins = decoderPluginLists();
     if (!plugins.displayNames.isEmpty())
         flags |= MF_DECODERS;
-    if (m_labels.count() > 0)
+    if (m_pView->m_labels.count() > 0)
         flags |= MF_HAS_ROWS;
 
     const MenuEntry* table = kLabelMenu;
@@ -99,13 +104,13 @@ void WaveformArea::showContextMenu(const QPoint& point, int iMenu) {
     for (int k = 0; k < n; ++k) {
         const MenuEntry& e = table[k];
         if (!e.text) {
-            pRBtnMenu->addSeparator();
+            m_pRBtnMenu->addSeparator();
             continue;
         }
         const bool enabled = (flags & e.needs) == e.needs;
-        const QString text = tr(e.text);
+        const QString text = WaveformArea::tr(e.text);
         if (e.needs & MF_DECODERS) {
-            QMenu* sub = pRBtnMenu->addMenu(text);
+            QMenu* sub = m_pRBtnMenu->addMenu(text);
             int caption = 64; // names from a digit or symbol get no caption
             for (const QString& name : plugins.displayNames) {
                 const int c = name.isEmpty() ? 0 : name.at(0).toUpper().unicode();
@@ -121,17 +126,17 @@ void WaveformArea::showContextMenu(const QPoint& point, int iMenu) {
                 sub->setIcon(QIcon(QString::fromLatin1(e.icon)));
             continue;
         }
-        QAction* a = pRBtnMenu->addAction(text);
+        QAction* a = m_pRBtnMenu->addAction(text);
         a->setData(e.id);
         a->setEnabled(enabled);
         if (e.icon)
             a->setIcon(QIcon(QString::fromLatin1(e.icon)));
     }
-    if (!pRBtnMenu->actions().isEmpty())
-        pRBtnMenu->popup(mapToGlobal(point));
+    if (!m_pRBtnMenu->actions().isEmpty())
+        m_pRBtnMenu->popup(m_pView->mapToGlobal(point));
 }
 
-void WaveformArea::onRBtnMenuClicked(QAction* pAction) {
+void WaveformMenus::onRBtnMenuClicked(QAction* pAction) {
     if (!pAction)
         return;
     bool ok = false;
@@ -140,101 +145,101 @@ void WaveformArea::onRBtnMenuClicked(QAction* pAction) {
         return;
     switch (id) {
     case 0:
-        onAddDefaultLabel(true);
+        m_pView->m_pLabelOps->onAddDefaultLabel(true);
         break;
     case 1:
-        onAddDefaultParallelBus(true);
+        m_pView->m_pLabelOps->onAddDefaultParallelBus(true);
         break;
     case 2:
-        onAddDefaultProtocol(pAction->text());
+        m_pView->m_pLabelOps->onAddDefaultProtocol(pAction->text());
         break;
     case 3:
         // One publication for the whole batch (a single addition publishes twice).
-        fLabelSignalHold = true;
-        for (int ch = 0; ch < iChCount; ++ch)
-            onAddDefaultLabel(false);
-        fLabelSignalHold = false;
-        emitChannelMask();
+        m_pView->fLabelSignalHold = true;
+        for (int ch = 0; ch < m_pView->iChCount; ++ch)
+            m_pView->m_pLabelOps->onAddDefaultLabel(false);
+        m_pView->fLabelSignalHold = false;
+        m_pView->emitChannelMask();
         break;
     case 4:
-        onDeleteBnClicked();
+        m_pView->m_pLabelOps->onDeleteBnClicked();
         break;
     case 5: {
-        const int rows = m_labels.count();
+        const int rows = m_pView->m_labels.count();
         if (rows <= 1) {
-            onDeleteBnClicked();
+            m_pView->m_pLabelOps->onDeleteBnClicked();
             break;
         }
-        if (!confirmDelete(tr("Do you wish to delete all labels?")))
+        if (!m_pView->m_pLabelOps->confirmDelete(WaveformArea::tr("Do you wish to delete all labels?")))
             break;
         for (int k = 0; k < rows; ++k)
-            onDelLabel(0, false);
+            m_pView->m_pLabelOps->onDelLabel(0, false);
         break;
     }
     case 6: {
-        const QVector<int> sel = selectedRows();
+        const QVector<int> sel = m_pView->selectedRows();
         if (!sel.isEmpty())
-            mergeSelectedLabels(sel.first());
+            m_pView->m_pLabelOps->mergeSelectedLabels(sel.first());
         break;
     }
     case 7: {
-        const QVector<int> sel = selectedRows();
+        const QVector<int> sel = m_pView->selectedRows();
         for (int k = sel.size() - 1; k >= 0; --k)
-            if (m_labels.isValidRow(sel[k]) && m_labels.row(sel[k]).iLabelType == LABEL_BUS)
-                decomposeBusLabel(sel[k]);
+            if (m_pView->m_labels.isValidRow(sel[k]) && m_pView->m_labels.row(sel[k]).iLabelType == LABEL_BUS)
+                m_pView->m_pLabelOps->decomposeBusLabel(sel[k]);
         break;
     }
     case 8:
-        duplicateSelectedLabels();
+        m_pView->m_pLabelOps->duplicateSelectedLabels();
         break;
     case 9:
-        m_pLabelSets->iCsvImportLine = 0;
-        m_pLabelSets->onLableBtnImportFromCSVClicked();
+        m_pView->m_pLabelSets->iCsvImportLine = 0;
+        m_pView->m_pLabelSets->onLableBtnImportFromCSVClicked();
         break;
     case 10:
-        zoomToRange(xToTime(ptRangePress.x()), xToTime(ptRangeLast.x()));
+        zoomToRange(m_pView->xToTime(m_pView->ptRangePress.x()), m_pView->xToTime(m_pView->ptRangeLast.x()));
         break;
     default: {
         const int k = id - 11;
-        fInfoShown[k] = !fInfoShown[k];
+        m_pView->fInfoShown[k] = !m_pView->fInfoShown[k];
         for (int c = 0; c < 4; ++c)
-            setEnvSetting(11 + c, fInfoShown[c] ? 1 : 0);
-        relayout(true);
-        update();
+            setEnvSetting(11 + c, m_pView->fInfoShown[c] ? 1 : 0);
+        m_pView->relayout(true);
+        m_pView->update();
         break;
     }
     }
 }
 
-void WaveformArea::fillTimeDivMenu() {
-    auto* win = dynamic_cast<WaveformHost*>(findParentSubWindow(this));
+void WaveformMenus::fillTimeDivMenu() {
+    auto* win = dynamic_cast<WaveformHost*>(m_pView->findParentSubWindow(m_pView));
     if (!win)
         return;
     const qint64 rate = win->getDeviceMaxSampleRate(-1);
     const quint64 p = rate > 0 ? quint64(1000000000000LL / rate) : 0;
     if (p == 0)
         return;
-    pTimeDivMenu->clear();
-    if (iZoomLimitIdx < 0)
-        computeZoomLimit();
-    for (int i = 0; i <= iZoomLimitIdx && i < kTimeDivCount; ++i) {
+    m_pView->pTimeDivMenu->clear();
+    if (m_pView->iZoomLimitIdx < 0)
+        m_pView->computeZoomLimit();
+    for (int i = 0; i <= m_pView->iZoomLimitIdx && i < kTimeDivCount; ++i) {
         const quint64 v = TimeDivTable[i];
-        if ((i % 3 == 0 || i == iZoomLimitIdx) && v > p / 100 && v > 10000)
-            pTimeDivMenu->addAction(formatRulerTime(v, false, false, false))->setData(i);
+        if ((i % 3 == 0 || i == m_pView->iZoomLimitIdx) && v > p / 100 && v > 10000)
+            m_pView->pTimeDivMenu->addAction(formatRulerTime(v, false, false, false))->setData(i);
     }
 }
 
-void WaveformArea::zoomToRange(quint64 t1, quint64 t2) {
+void WaveformMenus::zoomToRange(quint64 t1, quint64 t2) {
     const quint64 d = t1 > t2 ? t1 - t2 : t2 - t1;
-    fRangeShown = false;
-    stopFling();
-    auto* win = dynamic_cast<WaveformHost*>(findParentSubWindow(this));
-    if (!win || iPixelsPerDiv <= 0)
+    m_pView->fRangeShown = false;
+    m_pView->input().stopFling();
+    auto* win = dynamic_cast<WaveformHost*>(m_pView->findParentSubWindow(m_pView));
+    if (!win || m_pView->iPixelsPerDiv <= 0)
         return;
     const qint64 rate = win->getDeviceMaxSampleRate(-1);
     const quint64 p = rate > 0 ? quint64(1000000000000LL / rate) : 0;
-    const double D = double(rcWave.width()) / double(iPixelsPerDiv);
-    int idx = qBound(0, iTimeDivIdx, kTimeDivCount - 1);
+    const double D = double(m_pView->rcWave.width()) / double(m_pView->iPixelsPerDiv);
+    int idx = qBound(0, m_pView->iTimeDivIdx, kTimeDivCount - 1);
     while (double(d) < double(TimeDivTable[idx]) * D) {
         if (TimeDivTable[idx] <= p / 100 || idx == 0)
             break;
@@ -242,11 +247,26 @@ void WaveformArea::zoomToRange(quint64 t1, quint64 t2) {
     }
     // One step back up: the finest step that still holds the range. The
     // coarsest step is the limit.
-    iTimeDivIdx = qMin(idx + 1, kTimeDivCount - 1);
-    i64ViewSpan = quint64(double(TimeDivTable[iTimeDivIdx]) * D + 0.5);
+    m_pView->iTimeDivIdx = qMin(idx + 1, kTimeDivCount - 1);
+    m_pView->i64ViewSpan = quint64(double(TimeDivTable[m_pView->iTimeDivIdx]) * D + 0.5);
     const quint64 mid = t1 / 2 + t2 / 2 + (t1 % 2 + t2 % 2) / 2;
-    i64ViewLeft = mid > i64ViewSpan / 2 ? mid - i64ViewSpan / 2 : 0;
-    fViewChanged = true;
-    update();
-    emit sig_DisplayRangeChange();
+    m_pView->i64ViewLeft = mid > m_pView->i64ViewSpan / 2 ? mid - m_pView->i64ViewSpan / 2 : 0;
+    m_pView->fViewChanged = true;
+    m_pView->update();
+    emit m_pView->sig_DisplayRangeChange();
+}
+
+void WaveformMenus::onTimeDivMenuClicked(QAction* pAction) {
+    if (!pAction)
+        return;
+    const int idx = pAction->data().toInt();
+    if (idx < 0 || idx >= kTimeDivCount || m_pView->iPixelsPerDiv <= 0)
+        return;
+    const quint64 mid = m_pView->i64ViewLeft + m_pView->i64ViewSpan / 2;
+    m_pView->iTimeDivIdx = idx;
+    m_pView->i64ViewSpan = quint64(double(m_pView->rcWave.width()) / m_pView->iPixelsPerDiv * double(TimeDivTable[idx]) + 0.5);
+    m_pView->i64ViewLeft = m_pView->i64ViewSpan / 2 >= mid ? 0 : mid - m_pView->i64ViewSpan / 2;
+    m_pView->fViewChanged = true;
+    m_pView->update();
+    emit m_pView->sig_DisplayRangeChange();
 }

@@ -8,6 +8,7 @@
 #include "engine/waveform/PixelIndex.h"
 #include "engine/waveform/TimeBase.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformRowPainter.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -179,13 +180,15 @@ QString busValueText(quint64 v, int displayType, int bits) {
 
 } // namespace
 
-void WaveformArea::drawChannelTrace(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W,
+WaveformRowPainter::WaveformRowPainter(WaveformArea* pView) : m_pView(pView) {}
+
+void WaveformRowPainter::drawChannelTrace(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W,
                                     int h, quint64 i64BitTime) {
-    if (W <= 0 || h <= 0 || !r.piChList || r.iChCount < 1 || piPixelIndex.size() < size_t(W) + 1)
+    if (W <= 0 || h <= 0 || !r.piChList || r.iChCount < 1 || m_pView->piPixelIndex.size() < size_t(W) + 1)
         return;
-    const TraceReader rd(*pSampleStore, pActivity, r.piChList, 1);
+    const TraceReader rd(*m_pView->pSampleStore, m_pView->pActivity, r.piChList, 1);
     const qint64 n = rd.count();
-    const std::vector<qint64>& idx = piPixelIndex;
+    const std::vector<qint64>& idx = m_pView->piPixelIndex;
     if (idx[0] >= n)
         return;
     const int display = getEnvSetting(2).toInt();
@@ -275,14 +278,14 @@ void WaveformArea::drawChannelTrace(QPainter* pBg, QPainter* pOv, const CHINFO& 
         drawBitTicks(pBg, path, r, x0, top, W, h, i64BitTime);
 }
 
-void WaveformArea::drawBitTicks(QPainter* pBg, const QPainterPath& path, const CHINFO& r, int x0, int top,
+void WaveformRowPainter::drawBitTicks(QPainter* pBg, const QPainterPath& path, const CHINFO& r, int x0, int top,
                                 int W, int h, quint64 i64BitTime) {
     Q_UNUSED(top);
     Q_UNUSED(h);
-    if (path.isEmpty() || i64BitTime == 0 || W <= 0 || i64ViewSpan == 0 || !r.piChList || r.iChCount < 1)
+    if (path.isEmpty() || i64BitTime == 0 || W <= 0 || m_pView->i64ViewSpan == 0 || !r.piChList || r.iChCount < 1)
         return;
-    const double bw = double(W) * double(i64BitTime) / double(i64ViewSpan);
-    const TraceReader rd(*pSampleStore, pActivity, r.piChList, 1);
+    const double bw = double(W) * double(i64BitTime) / double(m_pView->i64ViewSpan);
+    const TraceReader rd(*m_pView->pSampleStore, m_pView->pActivity, r.piChList, 1);
     const qint64 n = rd.count();
     if (bw < 4 || n == 0 || !rd.hasBlocks())
         return;
@@ -296,24 +299,24 @@ void WaveformArea::drawBitTicks(QPainter* pBg, const QPainterPath& path, const C
     // The first bit boundary: the start of the run that holds the left edge,
     // stepped by whole bits up to it; without an earlier change, the first
     // change inside the view.
-    const SampleLocator loc(*pSampleStore, pActivity);
-    qint64 k = loc.lastAtOrBefore(0, n - 1, i64ViewLeft);
+    const SampleLocator loc(*m_pView->pSampleStore, m_pView->pActivity);
+    qint64 k = loc.lastAtOrBefore(0, n - 1, m_pView->i64ViewLeft);
     const Masked v = rd.masked(k);
     const qint64 s = rd.runStart(k, v);
     quint64 ts;
     if (s > 0) {
         ts = rd.timeAt(s);
-        if (ts + i64BitTime < i64ViewLeft)
-            ts += (i64ViewLeft - ts - 1) / i64BitTime * i64BitTime;
+        if (ts + i64BitTime < m_pView->i64ViewLeft)
+            ts += (m_pView->i64ViewLeft - ts - 1) / i64BitTime * i64BitTime;
     } else {
         const qint64 e = rd.runEnd(k, v);
         if (e >= n)
             return;
         ts = rd.timeAt(e);
     }
-    const double xb = x0 + (double(ts) - double(i64ViewLeft)) * W / double(i64ViewSpan);
+    const double xb = x0 + (double(ts) - double(m_pView->i64ViewLeft)) * W / double(m_pView->i64ViewSpan);
 
-    const double right = rcWave.right();
+    const double right = m_pView->rcWave.right();
     const double minRun = std::ceil(bw);
     bool known = false;
     double curY = 0, start = xb;
@@ -339,21 +342,21 @@ void WaveformArea::drawBitTicks(QPainter* pBg, const QPainterPath& path, const C
     }
 }
 
-void WaveformArea::drawBusRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h) {
+void WaveformRowPainter::drawBusRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h) {
     if (r.iValueDisplayType == VALUE_ANALOG || r.iValueDisplayType == VALUE_ANALOG_2COMP)
         drawBusCurve(pBg, pOv, r, x0, top, W, h);
     else if (W > 0 && h > 0 && r.piChList && r.iChCount > 0)
         drawBusTrace(pBg, pOv, r, x0, top, W, h);
 }
 
-void WaveformArea::drawBusTrace(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W,
+void WaveformRowPainter::drawBusTrace(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W,
                                 int h) {
-    if (W <= 0 || h <= 0 || !r.piChList || r.iChCount < 1 || piPixelIndex.size() < size_t(W) + 1 ||
-        i64ViewSpan == 0)
+    if (W <= 0 || h <= 0 || !r.piChList || r.iChCount < 1 || m_pView->piPixelIndex.size() < size_t(W) + 1 ||
+        m_pView->i64ViewSpan == 0)
         return;
-    const TraceReader rd(*pSampleStore, pActivity, r.piChList, r.iChCount);
+    const TraceReader rd(*m_pView->pSampleStore, m_pView->pActivity, r.piChList, r.iChCount);
     const qint64 n = rd.count();
-    const std::vector<qint64>& idx = piPixelIndex;
+    const std::vector<qint64>& idx = m_pView->piPixelIndex;
     if (n == 0 || idx[0] >= n)
         return;
     const int yTop = top + 2, yBottom = top + h - 2, yMid = top + h / 2;
@@ -415,10 +418,10 @@ void WaveformArea::drawBusTrace(QPainter* pBg, QPainter* pOv, const CHINFO& r, i
     }
 
     // The last segment runs to the data's end or the view's right edge.
-    const quint64 viewEnd = i64ViewLeft + i64ViewSpan;
+    const quint64 viewEnd = m_pView->i64ViewLeft + m_pView->i64ViewSpan;
     const quint64 lastTs = rd.timeAt(n - 1);
     const quint64 endT = qMin(lastTs, viewEnd);
-    const int P = endT > i64ViewLeft ? int(double(endT - i64ViewLeft) * W / double(i64ViewSpan)) : 0;
+    const int P = endT > m_pView->i64ViewLeft ? int(double(endT - m_pView->i64ViewLeft) * W / double(m_pView->i64ViewSpan)) : 0;
     if (P != A) {
         const int rr = P - A < 3 ? (P - A) / 2 : 2;
         if (lastTs < viewEnd) {
@@ -447,17 +450,17 @@ void WaveformArea::drawBusTrace(QPainter* pBg, QPainter* pOv, const CHINFO& r, i
     pBg->drawPath(path);
 }
 
-void WaveformArea::drawBusCurve(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W,
+void WaveformRowPainter::drawBusCurve(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W,
                                 int h) {
     Q_UNUSED(pOv);
-    QWidget* win = findParentSubWindow(this);
+    QWidget* win = m_pView->findParentSubWindow(m_pView);
     if (!win || win->accessibleName() != QLatin1String("VirtualSubWindow"))
         return;
-    if (W <= 0 || h <= 0 || !r.piChList || r.iChCount < 1 || r.iChCount > 63 || i64ViewSpan == 0)
+    if (W <= 0 || h <= 0 || !r.piChList || r.iChCount < 1 || r.iChCount > 63 || m_pView->i64ViewSpan == 0)
         return;
-    const TraceReader rd(*pSampleStore, pActivity, r.piChList, r.iChCount);
+    const TraceReader rd(*m_pView->pSampleStore, m_pView->pActivity, r.piChList, r.iChCount);
     const qint64 n = rd.count();
-    if (n == 0 || i64FirstVisible >= n)
+    if (n == 0 || m_pView->i64FirstVisible >= n)
         return;
     const int bits = r.iChCount;
     const double full = double((quint64(1) << bits) - 1);
@@ -474,30 +477,30 @@ void WaveformArea::drawBusCurve(QPainter* pBg, QPainter* pOv, const CHINFO& r, i
     };
     auto yOf = [&](double v) { return baseline - v / full * m; };
     auto xOf = [&](quint64 t) {
-        return x0 + int((double(t) - double(i64ViewLeft)) * W / double(i64ViewSpan));
+        return x0 + int((double(t) - double(m_pView->i64ViewLeft)) * W / double(m_pView->i64ViewSpan));
     };
-    const quint64 viewEnd = i64ViewLeft + i64ViewSpan;
+    const quint64 viewEnd = m_pView->i64ViewLeft + m_pView->i64ViewSpan;
     const int xEnd = xOf(qMin(rd.timeAt(n - 1), viewEnd));
 
     QPainterPath path;
-    const qint64 fv = i64FirstVisible;
+    const qint64 fv = m_pView->i64FirstVisible;
     quint64 prev = rd.packed(fv, r.piChList, bits);
     double prevX;
     const quint64 tf = rd.timeAt(fv);
-    if (tf < i64ViewLeft && fv + 1 < n) {
+    if (tf < m_pView->i64ViewLeft && fv + 1 < n) {
         const quint64 t1 = rd.timeAt(fv + 1);
         const double v0 = valueOf(prev), v1 = valueOf(rd.packed(fv + 1, r.piChList, bits));
-        const double v = t1 > tf ? v0 + (v1 - v0) * double(i64ViewLeft - tf) / double(t1 - tf) : v0;
+        const double v = t1 > tf ? v0 + (v1 - v0) * double(m_pView->i64ViewLeft - tf) / double(t1 - tf) : v0;
         prevX = x0;
         path.moveTo(x0, yOf(v));
     } else {
         prevX = xOf(tf);
         path.moveTo(prevX, yOf(valueOf(prev)));
     }
-    const quint64 halfPixel = i64ViewSpan / quint64(W) / 2;
+    const quint64 halfPixel = m_pView->i64ViewSpan / quint64(W) / 2;
     quint64 lastDrawn = tf;
-    const SampleLocator loc(*pSampleStore, pActivity);
-    for (qint64 k = fv + 1; k <= i64LastVisible && k < n; ++k) {
+    const SampleLocator loc(*m_pView->pSampleStore, m_pView->pActivity);
+    for (qint64 k = fv + 1; k <= m_pView->i64LastVisible && k < n; ++k) {
         quint64 t = rd.timeAt(k);
         if (t <= lastDrawn + halfPixel) {
             // Samples within half a pixel of the last point are not looked at.
@@ -525,13 +528,13 @@ void WaveformArea::drawBusCurve(QPainter* pBg, QPainter* pOv, const CHINFO& r, i
     pBg->drawPath(path);
 }
 
-void WaveformArea::drawExpandedBusRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W,
+void WaveformRowPainter::drawExpandedBusRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W,
                                       int h) {
     const int n = r.piChList ? r.iChCount : 0;
     const int f = (h - 2) / (n + 1);
     const int h0 = h - n * f - 2;
     drawBusRow(pBg, pOv, r, x0, top, W, h0);
-    if (W <= 0 || f <= 0 || i64LastVisible < i64FirstVisible)
+    if (W <= 0 || f <= 0 || m_pView->i64LastVisible < m_pView->i64FirstVisible)
         return;
     const bool byChannel = getEnvSetting(3).toInt() == 1;
     for (int k = 0; k < n; ++k) {

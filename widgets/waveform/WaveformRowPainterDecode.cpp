@@ -7,6 +7,7 @@
 #include "widgets/waveform/LabelColorTable.h"
 #include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformRowPainter.h"
 
 #include <QPainter>
 #include <QPolygon>
@@ -36,13 +37,13 @@ constexpr qint64 kIdleScanLimit = 256;
 
 } // namespace
 
-void WaveformArea::drawDecodeRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h,
+void WaveformRowPainter::drawDecodeRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h,
                                  int iRow) {
     Q_UNUSED(pBg);
     if (W <= 0 || h <= 0)
         return;
-    LaDecodeHandler* host = m_labels.isValidRow(iRow) ? m_labels.decoder(iRow) : nullptr;
-    const quint64 tL = i64ViewLeft, tS = i64ViewSpan ? i64ViewSpan : 1;
+    LaDecodeHandler* host = m_pView->m_labels.isValidRow(iRow) ? m_pView->m_labels.decoder(iRow) : nullptr;
+    const quint64 tL = m_pView->i64ViewLeft, tS = m_pView->i64ViewSpan ? m_pView->i64ViewSpan : 1;
     const QColor rowColour = labelColor(r.iColorIdx);
     auto xOf = [&](quint64 t) {
         if (t == ~quint64(0) || t > tL + tS)
@@ -52,7 +53,7 @@ void WaveformArea::drawDecodeRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, 
         const double x = x0 + double(t - tL) * W / double(tS);
         return std::isfinite(x) ? int(x) : x0 + W;
     };
-    const int xE = qMin(xOf(qMin(m_pSession->lastSampleTime(), tL + tS)), x0 + W);
+    const int xE = qMin(xOf(qMin(m_pView->m_pSession->lastSampleTime(), tL + tS)), x0 + W);
 
     pOv->save();
     pOv->setClipRect(QRect(x0, top, W, h + 1), Qt::IntersectClip);
@@ -61,12 +62,12 @@ void WaveformArea::drawDecodeRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, 
     pOv->setBackground(rowColour);
 
     if (host && host->isBusy()) {
-        stateBox(pOv, x0, top, xE, h, QColor(0, 138, 198), tr("Analyzing..."));
+        stateBox(pOv, x0, top, xE, h, QColor(0, 138, 198), WaveformArea::tr("Analyzing..."));
         pOv->restore();
         return;
     }
     if (r.dwFlags & CHF_SUSPEND_DECODE) {
-        stateBox(pOv, x0, top, xE, h, QColor(112, 112, 112), tr("Decoder suspended by user"));
+        stateBox(pOv, x0, top, xE, h, QColor(112, 112, 112), WaveformArea::tr("Decoder suspended by user"));
         pOv->restore();
         return;
     }
@@ -76,7 +77,7 @@ void WaveformArea::drawDecodeRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, 
     if (!items) {
         QString text;
         if (r.iDecoderIdx != -1)
-            text = sampleCount() < 4 ? tr("No Waveform!!") : tr("Analysis Error!!");
+            text = m_pView->sampleCount() < 4 ? WaveformArea::tr("No Waveform!!") : WaveformArea::tr("Analysis Error!!");
         stateBox(pOv, x0, top, x0 + qMax(0, xE - x0), h, QColor(128, 0, 0), text);
         pOv->restore();
         return;
@@ -189,9 +190,9 @@ void WaveformArea::drawDecodeRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, 
     pOv->restore();
 }
 
-void WaveformArea::drawExpandedDecodeRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top,
+void WaveformRowPainter::drawExpandedDecodeRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top,
                                          int W, int h, int iRow) {
-    LaDecodeHandler* host = m_labels.isValidRow(iRow) ? m_labels.decoder(iRow) : nullptr;
+    LaDecodeHandler* host = m_pView->m_labels.isValidRow(iRow) ? m_pView->m_labels.decoder(iRow) : nullptr;
     if (!host)
         return;
     qint32 n = 0;
@@ -217,14 +218,14 @@ void WaveformArea::drawExpandedDecodeRow(QPainter* pBg, QPainter* pOv, const CHI
             member.iColorIdx = defaultChannelColor(ch);
         const int y = top + h - n * f + k * f;
         pOv->setPen(labelColor(member.iColorIdx));
-        if (isChannelEnabled(ch) && isChannelPresent(ch) && sampleCount() > 0)
+        if (m_pView->isChannelEnabled(ch) && m_pView->isChannelPresent(ch) && m_pView->sampleCount() > 0)
             drawChannelTrace(pBg, pOv, member, x0, y, W, f, bitTime);
         else
             drawUnavailableRow(pBg, pOv, member, x0, y, W, f);
     }
 }
 
-void WaveformArea::drawUnavailableRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W,
+void WaveformRowPainter::drawUnavailableRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W,
                                       int h) {
     Q_UNUSED(pBg);
     if (W <= 0 || h <= 4)
@@ -239,14 +240,14 @@ void WaveformArea::drawUnavailableRow(QPainter* pBg, QPainter* pOv, const CHINFO
         if (ch < 0 || ch >= 128)
             continue;
         const quint64 bit = quint64(1) << (ch & 63);
-        const bool connected = (i64PodConnect[ch >> 6] & bit) != 0;
-        const bool operating = (i64FwDataWidth[ch >> 6] & bit) != 0;
+        const bool connected = (m_pView->i64PodConnect[ch >> 6] & bit) != 0;
+        const bool operating = (m_pView->i64FwDataWidth[ch >> 6] & bit) != 0;
         if (!connected && operating)
-            text = tr("Not Connected");
+            text = WaveformArea::tr("Not Connected");
         else if (connected && !operating)
-            text = tr("Channel Not Operating");
+            text = WaveformArea::tr("Channel Not Operating");
         else if (!connected && !operating)
-            text = tr("Not Connected") + QStringLiteral(", ") + tr("Channel Not Operating");
+            text = WaveformArea::tr("Not Connected") + QStringLiteral(", ") + WaveformArea::tr("Channel Not Operating");
         else
             text.clear();
     }

@@ -3,7 +3,12 @@
 // pixel readouts of the value column and the mouse.
 #include "engine/foundation/Formatting.h"
 #include "widgets/waveform/LabelColorTable.h"
+#include "widgets/waveform/ChannelLabel.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformRowPainter.h"
+#include "widgets/waveform/WaveformLabelOperations.h"
+#include "widgets/waveform/WaveformScopeRows.h"
+#include "widgets/waveform/WaveformInput.h"
 #include "engine/scope/ExternalScopeChannelData.h"
 
 #include <QPainter>
@@ -58,22 +63,24 @@ bool millivoltType(int t) {
 
 } // namespace
 
-void WaveformArea::drawScopeRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W,
+WaveformScopeRows::WaveformScopeRows(WaveformArea* pView) : m_pView(pView) {}
+
+void WaveformScopeRows::drawScopeRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W,
                                 int h) {
     if (W <= 0 || h <= 0 || !r.piChList || r.iChCount < 1)
         return;
     const int k = r.piChList[0] - 4096;
-    const ExternalScopeChannelData* d = pExtScope && k >= 0 && k < iExtScopeCount ? pExtScope + k : nullptr;
+    const ExternalScopeChannelData* d = m_pView->pExtScope && k >= 0 && k < m_pView->iExtScopeCount ? m_pView->pExtScope + k : nullptr;
     if (d && !d->data.isEmpty() && d->u64ByteCount && validRecord(*d)) {
         const qint64 bytes = qint64(d->u64ByteCount);
-        if (i64ExtFirst < 0 || i64ExtFirst > bytes || i64ExtLast < 0 || i64ExtLast > bytes)
+        if (m_pView->i64ExtFirst < 0 || m_pView->i64ExtFirst > bytes || m_pView->i64ExtLast < 0 || m_pView->i64ExtLast > bytes)
             return;
         if (drawableType(d->iSampleType))
             drawScopeTrace(pBg, pOv, r, x0, top, W, h);
         return;
     }
-    drawUnavailableRow(pBg, pOv, r, x0, top, W, h);
-    const QString text = tr("No Waveform!!");
+    m_pView->rowPainter().drawUnavailableRow(pBg, pOv, r, x0, top, W, h);
+    const QString text = WaveformArea::tr("No Waveform!!");
     const QFontMetrics fm = pOv->fontMetrics();
     QRect box(0, 0, fm.horizontalAdvance(text) + 10, fm.height());
     box.moveCenter(QRect(x0, top, W, h).center());
@@ -82,20 +89,20 @@ void WaveformArea::drawScopeRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, i
     pOv->drawText(QRect(x0, top, W, h), Qt::AlignCenter, text);
 }
 
-void WaveformArea::drawScopeTrace(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W,
+void WaveformScopeRows::drawScopeTrace(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W,
                                   int h) {
     const int k = r.piChList ? r.piChList[0] - 4096 : -1;
-    if (!pExtScope || k < 0 || k >= iExtScopeCount || W <= 0 || h <= 4)
+    if (!m_pView->pExtScope || k < 0 || k >= m_pView->iExtScopeCount || W <= 0 || h <= 4)
         return;
-    const ExternalScopeChannelData& d = pExtScope[k];
+    const ExternalScopeChannelData& d = m_pView->pExtScope[k];
     const qint64 count = externalScopeSampleCount(d);
-    const qint64 first = qMax<qint64>(0, i64ExtFirst), last = qMin<qint64>(i64ExtLast, count - 1);
+    const qint64 first = qMax<qint64>(0, m_pView->i64ExtFirst), last = qMin<qint64>(m_pView->i64ExtLast, count - 1);
     pBg->save();
     pBg->setClipRect(QRect(x0, top, W, h));
     drawScopeGrid(pBg, pOv, r, d, x0, top, W, h);
     if (last >= first && d.i64PsPerSample > 0) {
         const int g = h - 4, bottom = top + h - 2;
-        const double tP = qMax(1.0, double(i64ViewSpan) / W);
+        const double tP = qMax(1.0, double(m_pView->i64ViewSpan) / W);
         const qint64 vd = r.i64VoltDiv ? r.i64VoltDiv : 1000000;
         double fs;
         if (millivoltType(d.iSampleType))
@@ -104,9 +111,9 @@ void WaveformArea::drawScopeTrace(QPainter* pBg, QPainter* pOv, const CHINFO& r,
             fs = 8.0 * double(vd) / 1e6;
         const double lift = (r.iVoltOffset / 10.0 + 4) * fs / 8;
         auto yOf = [&](double v) { return int(bottom - g * (v - d.dbOffset + lift) / fs - 0.5); };
-        const qint64 t0 = qint64(i64TrigPos) + i64DsoStackDelay - (d.i64TrigIndex - first) * d.i64PsPerSample;
+        const qint64 t0 = qint64(m_pView->i64TrigPos) + m_pView->i64DsoStackDelay - (d.i64TrigIndex - first) * d.i64PsPerSample;
         const quint64 tFirst = t0 < 0 ? 0 : quint64(t0);
-        auto xOf = [&](quint64 t) { return t < i64ViewLeft ? x0 : timeToX(t); };
+        auto xOf = [&](quint64 t) { return t < m_pView->i64ViewLeft ? x0 : m_pView->timeToX(t); };
         QPainterPath path;
         bool started = false;
         double boundary = double(tFirst);
@@ -151,18 +158,18 @@ void WaveformArea::drawScopeTrace(QPainter* pBg, QPainter* pOv, const CHINFO& r,
     pBg->restore();
 }
 
-void WaveformArea::drawScopeGrid(QPainter* pBg, QPainter* pOv, const CHINFO& r,
+void WaveformScopeRows::drawScopeGrid(QPainter* pBg, QPainter* pOv, const CHINFO& r,
                                  const ExternalScopeChannelData& d, int x0, int top, int W, int h) {
     const int middle = top + h / 2, step = h / 8;
-    pBg->setPen(gridPen());
+    pBg->setPen(m_pView->gridPen());
     for (int k = -4; k <= 4; ++k)
         pBg->drawLine(x0, middle + k * step, x0 + W - 1, middle + k * step);
     qint64 v = r.i64VoltDiv ? r.i64VoltDiv : 1000000;
     const QString unit = d.iUnit == 1 ? scaleCurrentUnit(&v) : scaleVoltageUnit(&v);
     const QString text = QStringLiteral("%1 ").arg(v) + unit + QStringLiteral("/Div ") + QLatin1Char('\n') +
-                         tr("Offset ") + QStringLiteral("%1 Scale ").arg(r.iVoltOffset / 10.0, 0, 'g', 6);
+                         WaveformArea::tr("Offset ") + QStringLiteral("%1 Scale ").arg(r.iVoltOffset / 10.0, 0, 'g', 6);
     pOv->save();
-    pOv->setFont(fontSmall);
+    pOv->setFont(m_pView->fontSmall);
     pOv->setPen(labelColor(r.iColorIdx));
     pOv->drawText(QRect(x0, top, W, h), Qt::AlignRight | Qt::AlignTop, text);
     pOv->restore();
@@ -182,7 +189,7 @@ void WaveformArea::drawScopeGrid(QPainter* pBg, QPainter* pOv, const CHINFO& r,
     pBg->setBrush(Qt::NoBrush);
 }
 
-bool WaveformArea::scopeValueAt(int id, quint64 t, double* pValue, quint64* pSampleTime, bool* pCurrent,
+bool WaveformScopeRows::scopeValueAt(int id, quint64 t, double* pValue, quint64* pSampleTime, bool* pCurrent,
                                 bool* pInvalid) const {
     *pValue = 0;
     if (pInvalid)
@@ -195,17 +202,17 @@ bool WaveformArea::scopeValueAt(int id, quint64 t, double* pValue, quint64* pSam
         return false;
     };
     const int k = id - 4096;
-    if (k < 0 || !pExtScope || k >= iExtScopeCount)
+    if (k < 0 || !m_pView->pExtScope || k >= m_pView->iExtScopeCount)
         return invalid();
-    const ExternalScopeChannelData& d = pExtScope[k];
+    const ExternalScopeChannelData& d = m_pView->pExtScope[k];
     if (!validRecord(d) || d.data.isEmpty() || d.i64PsPerSample <= 0)
         return invalid();
-    const qint64 i = (qint64(t) - qint64(i64TrigPos) - i64DsoStackDelay) / d.i64PsPerSample + d.i64TrigIndex;
+    const qint64 i = (qint64(t) - qint64(m_pView->i64TrigPos) - m_pView->i64DsoStackDelay) / d.i64PsPerSample + d.i64TrigIndex;
     if (pSampleTime)
         *pSampleTime = quint64(
-            qMax<qint64>(0, (i - d.i64TrigIndex) * d.i64PsPerSample + qint64(i64TrigPos) + i64DsoStackDelay));
+            qMax<qint64>(0, (i - d.i64TrigIndex) * d.i64PsPerSample + qint64(m_pView->i64TrigPos) + m_pView->i64DsoStackDelay));
     qint64 n = qint64(d.u64ByteCount);
-    const int firstType = pExtScope[0].iSampleType;
+    const int firstType = m_pView->pExtScope[0].iSampleType;
     if (firstType == 1 || firstType == 3)
         n /= 2;
     else if (firstType == 9)
@@ -255,15 +262,83 @@ bool WaveformArea::scopeValueAt(int id, quint64 t, double* pValue, quint64* pSam
     return true;
 }
 
-QPoint WaveformArea::scopePointAt(int iRow, quint64 t, double value) const {
-    if (!m_labels.isValidRow(iRow))
+QPoint WaveformScopeRows::scopePointAt(int iRow, quint64 t, double value) const {
+    if (!m_pView->m_labels.isValidRow(iRow))
         return QPoint();
-    const CHINFO& r = m_labels.row(iRow);
+    const CHINFO& r = m_pView->m_labels.row(iRow);
     int above = 0;
     for (int i = 0; i < iRow; ++i)
-        above += m_labels.row(i).iHeight + 1;
+        above += m_pView->m_labels.row(i).iHeight + 1;
     const double vd = r.i64VoltDiv ? double(r.i64VoltDiv) : 1000000.0;
     const double y = (1 - (value / vd + r.iVoltOffset / 10.0 + 4) * 0.125) * r.iHeight + above -
-                     iVScrollOffset + rcWave.top();
-    return QPoint(timeToX(t), int(y));
+                     m_pView->iVScrollOffset + m_pView->rcWave.top();
+    return QPoint(m_pView->timeToX(t), int(y));
+}
+
+void WaveformScopeRows::setExternalScopeChannelCount(int n) {
+    m_pView->iExtScopeCount = qMax(0, n);
+}
+
+int WaveformScopeRows::hitScopeZeroLine(const QPoint& point) const {
+    if (point.x() < m_pView->rcWave.left() || point.x() > m_pView->rcWave.left() + 9)
+        return -1;
+    const int y = m_pView->input().labelAreaY(point.y());
+    for (int i = 0; i < m_pView->m_labels.count(); ++i) {
+        const CHINFO& r = m_pView->m_labels.row(i);
+        const ChannelLabel* w = m_pView->m_rows[i];
+        if (!w || (r.iLabelType != LABEL_EXT_SCOPE && r.iLabelType != LABEL_STACKED_SCOPE))
+            continue;
+        const QRect g = w->geometry();
+        if (y < g.top() || y > g.bottom())
+            continue;
+        const int h = r.iHeight;
+        const int zero = g.top() + h - (r.iVoltOffset / 10 + 4) * (h / 8);
+        if (qAbs(zero - y) <= 9)
+            return i;
+    }
+    return -1;
+}
+
+void WaveformScopeRows::dragScopeOffset(int iRow, const QPoint& point) {
+    if (!m_pView->m_labels.isValidRow(iRow) || !m_pView->m_rows[iRow])
+        return;
+    CHINFO& r = m_pView->m_labels.row(iRow);
+    const int h = r.iHeight, unit = h / 8;
+    if (unit <= 0)
+        return;
+    const int y0 = m_pView->m_rows[iRow]->geometry().top();
+    const double v = qBound(-10.0, double(y0 + h - m_pView->input().labelAreaY(point.y())) / unit - 4, 10.0);
+    r.iVoltOffset = int(v * 10);
+    m_pView->update();
+}
+
+void WaveformScopeRows::stepScopeVoltDiv(int iRow, int iSteps) {
+    if (!m_pView->m_labels.isValidRow(iRow))
+        return;
+    CHINFO& r = m_pView->m_labels.row(iRow);
+    if (r.iLabelType != LABEL_EXT_SCOPE && r.iLabelType != LABEL_STACKED_SCOPE)
+        return;
+    if (r.i64VoltDiv == 0)
+        r.i64VoltDiv = 1000000;
+    qint64 next = 0;
+    if (!LaLabelTable::stepVoltDiv(r.i64VoltDiv, iSteps, &next))
+        return;
+    CHINFO changed;
+    std::memset(&changed, 0, sizeof changed);
+    copyChInfo(changed, r);
+    changed.i64VoltDiv = next;
+    for (int i = 0; i < m_pView->m_labels.count(); ++i)
+        m_pView->setRowSelected(i, i == iRow);
+    m_pView->m_labels.setCurrentRow(iRow);
+    m_pView->labelOperations().onLabelUpdate(&changed);
+    freeChInfo(changed);
+}
+
+void WaveformScopeRows::setExternalScopeData(const ExternalScopeChannelData* pData) {
+    m_pView->pExtScope = pData;
+    m_pView->fViewChanged = true;
+}
+
+void WaveformScopeRows::setStackedScopeDataPresent(bool fPresent) {
+    m_pView->fStackedScopeData = fPresent;
 }

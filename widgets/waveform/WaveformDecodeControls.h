@@ -1,0 +1,25 @@
+#pragma once
+// The view's controls of decoding: the decode and label buttons, the
+// protocol setting dialog of the current row and the decoders' exceptions.
+// Owned by the view; GUI thread.
+#include <QObject>
+#include <QString>
+
+class WaveformArea;
+
+class WaveformDecodeControls : public QObject {
+    Q_OBJECT
+public:
+    explicit WaveformDecodeControls(WaveformArea* pView);
+
+    // The add and delete label buttons, off while a decode runs.
+    void setEditButtonsEnabled(bool f);
+
+public slots:
+    void onRefreshDecode();
+    void onbnProtocolSettingClicked();
+    void onDecodeException(QString strException);
+
+private:
+    WaveformArea* m_pView;
+};

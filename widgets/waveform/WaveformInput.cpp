@@ -1,0 +1,851 @@
+// Mouse, wheel, pinch and keyboard input of the waveform view and the pulse
+// statistics of Shift+F12.
+#include "engine/foundation/EnvSettings.h"
+#include "engine/foundation/PathHelpers.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/foundation/TempFileBuffer.h"
+#include "widgets/foundation/vQMessageBox.h"
+#include "engine/la/decode/LaDecodeHandler.h"
+#include "widgets/waveform/ChannelLabel.h"
+#include "engine/waveform/CursorSearch.h"
+#include "widgets/waveform/LaBusSetting.h"
+#include "engine/waveform/PixelIndex.h"
+#include "widgets/waveform/SearchProgress.h"
+#include "engine/waveform/TimeBase.h"
+#include "engine/la/decode/LaCaptureSession.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformDecodeControls.h"
+#include "widgets/waveform/WaveformScrollBars.h"
+#include "widgets/waveform/WaveformMenus.h"
+#include "widgets/waveform/WaveformInput.h"
+#include "widgets/waveform/WaveformLabelOperations.h"
+#include "widgets/waveform/WaveformScopeRows.h"
+#include "widgets/waveform/WaveformInfoColumns.h"
+#include "widgets/waveform/WaveformCursorSearch.h"
+#include "widgets/waveform/WaveformNotes.h"
+#include "widgets/waveform/WaveformHost.h"
+
+#include "ui_WaveformArea.h"
+#include "engine/foundation/SafeSaveFile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGestureEvent>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPinchGesture>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <cstring>
+
+// The pointer pictures live in the resource library.
+static void initPointerResources() {
+    Q_INIT_RESOURCE(waveform);
+}
+
+namespace {
+
+qint64 monotonicMs() {
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock.elapsed();
+}
+
+// A pointer picture of the view, or the standard shape while it is missing.
+QCursor pictureCursor(const QString& path, Qt::CursorShape fallback, bool fTipTopLeft = false) {
+    initPointerResources();
+    const QPixmap pm(path);
+    if (pm.isNull())
+        return QCursor(fallback);
+    return fTipTopLeft ? QCursor(pm, 1, 1) : QCursor(pm);
+}
+
+QCursor handCursor(int iCursor, bool fGrab) {
+    const int n = iCursor >= 0 && iCursor < kCursorCount ? CURSOR_COLOR[iCursor] : 0;
+    return pictureCursor(
+        QStringLiteral("://Cursor//res//Cursor//%1%2.png").arg(fGrab ? "DHAND" : "HAND").arg(n),
+        fGrab ? Qt::ClosedHandCursor : Qt::OpenHandCursor);
+}
+
+QCursor curudCursor() {
+    return pictureCursor(QStringLiteral("://Cursor//res//Cursor//curud.cur"), Qt::SizeVerCursor);
+}
+
+} // namespace
+
+WaveformInput::WaveformInput(WaveformArea* pView) : m_pView(pView), m_pFlingTimer(new QTimer(pView)) {
+    QObject::connect(m_pFlingTimer, &QTimer::timeout, pView, [this] { onNewtonTimer(); });
+}
+
+qint64 (*WaveformInput::s_inputClockMs)() = monotonicMs;
+
+// ---- regions and rows ----
+
+bool WaveformInput::inLabelColumn(const QPoint& p) const {
+    return m_pView->rcLabel.contains(p);
+}
+
+int WaveformInput::labelAreaY(int y) const {
+    return y - m_pView->rcLabel.top();
+}
+
+int WaveformInput::rowBorderAt(int y) const {
+    for (int i = 0; i < m_pView->m_labels.count(); ++i) {
+        const ChannelLabel* w = m_pView->m_rows[i];
+        if (!w)
+            continue;
+        const int b = m_pView->rcLabel.top() + w->geometry().bottom();
+        if (b - 4 <= y && y <= b + 6)
+            return i;
+    }
+    return -1;
+}
+
+// ---- mouse ----
+
+void WaveformInput::applySelectionRule(int r, Qt::KeyboardModifiers mods) {
+    const int c = m_pView->m_labels.currentRow();
+    if ((mods & Qt::ShiftModifier) && m_pView->m_labels.isValidRow(c)) {
+        for (int i = 0; i < m_pView->m_labels.count(); ++i)
+            m_pView->setRowSelected(i, i >= qMin(c, r) && i <= qMax(c, r));
+        m_pView->fRowDragArmed = true;
+        m_pView->iPressRow = r;
+    } else if ((mods & Qt::ControlModifier) && m_pView->m_labels.isValidRow(c)) {
+        m_pView->setRowSelected(r, !m_pView->isRowSelected(r));
+        m_pView->m_labels.setCurrentRow(r);
+        m_pView->fRowDragArmed = true;
+        m_pView->iPressRow = r;
+    } else if (m_pView->isRowSelected(r)) {
+        m_pView->fRowDragArmed = true;
+        m_pView->iPressRow = r;
+    } else {
+        for (int i = 0; i < m_pView->m_labels.count(); ++i)
+            m_pView->setRowSelected(i, i == r);
+        m_pView->m_labels.setCurrentRow(r);
+    }
+}
+
+void WaveformInput::mousePressEvent(QMouseEvent* e) {
+    if (m_pView->fFrozen)
+        return;
+    m_pView->fRangeShown = false;
+    m_pView->fRangeInfoValid = false;
+    m_pView->fHighlightShown = false;
+    if (e->button() == Qt::LeftButton && !m_pView->fRangeDrag)
+        leftPress(e);
+    else if (e->button() == Qt::RightButton && !m_pView->fPanDrag)
+        rightPress(e);
+    m_pView->update();
+}
+
+void WaveformInput::leftPress(QMouseEvent* e) {
+    emit m_pView->sig_CloseChSetting();
+    const QPoint p = e->pos();
+    m_pView->ptMouse = m_pView->ptMousePrev = p;
+    const int lastBottom = m_pView->m_labels.count() > 0 && m_pView->m_rows[m_pView->m_labels.count() - 1]
+                               ? m_pView->m_rows[m_pView->m_labels.count() - 1]->geometry().bottom()
+                               : -1;
+    bool outsideRows = false;
+    m_pView->iDragCursor = m_pView->hitCursor(p);
+    if (m_pView->iDragCursor >= 0) {
+        m_pView->iSelectedCursor = m_pView->iDragCursor;
+        m_pView->setCursor(p.y() < m_pView->rcRuler.top() ? handCursor(m_pView->iDragCursor, true) : QCursor(Qt::SplitHCursor));
+    } else if (p.x() >= m_pView->rcLabel.left() && p.x() <= m_pView->rcWave.left() - 1 && p.y() >= m_pView->rcHeader.top() &&
+               p.y() <= m_pView->rcRuler.top() - 1) {
+        m_pView->menus().fillTimeDivMenu();
+        if (!m_pView->pTimeDivMenu->isEmpty())
+            m_pView->pTimeDivMenu->popup(m_pView->mapToGlobal(QPoint(m_pView->rcLabel.left(), m_pView->rcRuler.top())));
+        return;
+    } else if (m_pView->rcLabelStrip.contains(p)) {
+        m_pView->fDragColumnEdge[0] = true;
+        m_pView->setCursor(Qt::SizeHorCursor);
+        return;
+    } else if (inLabelColumn(p)) {
+        const int border = rowBorderAt(p.y());
+        if (border >= 0) {
+            m_pView->iResizeRow = border;
+            m_pView->setCursor(Qt::SplitVCursor);
+            return;
+        }
+        const int y_row = labelAreaY(p.y());
+        const int r = m_pView->rowAt(p);
+        if (r < 0) {
+            m_pView->setCursor(y_row <= lastBottom ? Qt::PointingHandCursor : Qt::ArrowCursor);
+            outsideRows = true;
+        } else {
+            rowPress(e, y_row);
+            if (!m_pView->fRowPressed)
+                return; // expand arrow or settings icon
+            m_pView->setCursor(y_row <= lastBottom ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        }
+    } else {
+        for (int k = 0; k < 4; ++k) {
+            if (m_pView->fInfoShown[k] && m_pView->rcInfoStrip[k].contains(p)) {
+                m_pView->fDragColumnEdge[k + 1] = true;
+                m_pView->setCursor(Qt::SizeHorCursor);
+                return;
+            }
+        }
+        if (m_pView->iNoteMode != 0) {
+            if (m_pView->iNoteMode == 1) {
+                m_pView->ptNote1 = m_pView->ptNote2 = p;
+                m_pView->iNoteMode = 2;
+            }
+            m_pView->setCursor(Qt::CrossCursor);
+            return;
+        }
+        const int scope = m_pView->m_pScopeRows->hitScopeZeroLine(p);
+        if (scope >= 0) {
+            m_pView->iDragScopeRow = scope;
+            m_pView->setCursor(curudCursor());
+            if (!m_pView->m_fEmbedded)
+                applySelectionRule(scope, e->modifiers());
+        } else if (m_pView->rcRuler.contains(p)) {
+            emit m_pView->sig_UpdateTimeStamp(m_pView->xToTime(p.x()), true);
+            return;
+        } else if (m_pView->rcWave.contains(p)) {
+            const int y_row = labelAreaY(p.y());
+            bool phase = false;
+            if (e->modifiers() & Qt::ShiftModifier) {
+                for (int i = 0; i < m_pView->m_labels.count() && !phase; ++i) {
+                    const ChannelLabel* w = m_pView->m_rows[i];
+                    if (w && m_pView->m_labels.row(i).iLabelType == LABEL_EXT_SCOPE)
+                        phase = y_row >= w->geometry().top() + 4 && y_row <= w->geometry().bottom() - 4;
+                }
+            }
+            m_pView->fPhaseDrag = phase;
+            m_pView->fPanDrag = !phase;
+            m_pView->setMouseTracking(true);
+            m_pView->setCursor(Qt::ClosedHandCursor);
+            stopFling();
+            m_pView->ptFlingPress = p;
+            m_pView->i64FlingPressMs = s_inputClockMs();
+            m_pView->i64FlingLastMoveMs = m_pView->i64FlingPressMs;
+            return;
+        }
+    }
+    if (m_pView->m_fEmbedded)
+        m_pView->fRowDragArmed = false;
+    // A press in the label column outside every row (or in the Channel column).
+    if (outsideRows || (m_pView->fInfoShown[0] && m_pView->rcInfo[0].contains(p))) {
+        for (int i = 0; i < m_pView->m_labels.count(); ++i)
+            m_pView->setRowSelected(i, false);
+        m_pView->m_labels.setCurrentRow(-1);
+    }
+}
+
+void WaveformInput::rowPress(QMouseEvent* e, int y_row) {
+    const QPoint p = e->pos();
+    const int r = m_pView->rowAt(p);
+    ChannelLabel* w = m_pView->m_rows[r];
+    const QPoint inArea(p.x() - m_pView->rcLabel.left(), y_row);
+    const CHINFO& rec = m_pView->m_labels.row(r);
+    if (w->m_fExpandable && w->hitExpandArrow(inArea)) {
+        w->m_fExpanded = !w->m_fExpanded;
+        m_pView->m_labels.row(r).dwFlags ^= CHF_EXPANDED;
+        m_pView->layoutRows();
+        return;
+    }
+    if (w->m_fSettingsIcon && !m_pView->isDecoding() && w->hitSettingsIcon(inArea)) {
+        for (int i = 0; i < m_pView->m_labels.count(); ++i)
+            m_pView->setRowSelected(i, i == r);
+        m_pView->m_labels.setCurrentRow(r);
+        if (rec.iLabelType == LABEL_PROTOCOL) {
+            m_pView->decodeControls().onbnProtocolSettingClicked();
+        } else if (rec.iLabelType == LABEL_BUS) {
+            CHINFO record;
+            std::memset(&record, 0, sizeof record);
+            copyChInfo(record, rec);
+            LaBusSetting dlg(&record, m_pView->iChCount, m_pView);
+            if (dlg.exec() == QDialog::Accepted)
+                m_pView->m_pLabelOps->onLabelUpdate(&record);
+            freeChInfo(record);
+        }
+        return;
+    }
+    m_pView->fRowPressed = true;
+    if (!m_pView->m_fEmbedded) {
+        applySelectionRule(r, e->modifiers());
+    } else {
+        for (int i = 0; i < m_pView->m_labels.count(); ++i)
+            m_pView->setRowSelected(i, false);
+        m_pView->m_labels.setCurrentRow(-1);
+    }
+}
+
+void WaveformInput::rightPress(QMouseEvent* e) {
+    const QPoint p = e->pos();
+    if (m_pView->rcWave.contains(p)) {
+        m_pView->iRangeRow = m_pView->rowAt(p);
+        if (m_pView->iRangeRow < 0)
+            return;
+        m_pView->i64RangeStart = m_pView->i64RangeEnd = m_pView->xToTime(p.x());
+        m_pView->fRangeDrag = true;
+        m_pView->ptRangePress = m_pView->ptRangeLast = p;
+    } else if (inLabelColumn(p)) {
+        const int r = m_pView->rowAt(p);
+        if (r >= 0 && !m_pView->isRowSelected(r)) {
+            for (int i = 0; i < m_pView->m_labels.count(); ++i)
+                m_pView->setRowSelected(i, i == r);
+            m_pView->m_labels.setCurrentRow(r);
+        }
+        m_pView->menus().showContextMenu(p, 0);
+    } else if (p.x() >= m_pView->rcLabel.left() && p.x() <= m_pView->rcWave.left() - 1 && p.y() >= m_pView->rcHScroll.top() &&
+               p.y() <= m_pView->rcHScroll.bottom()) {
+        m_pView->menus().showContextMenu(p, 2);
+    } else if (m_pView->fInfoShown[2] && m_pView->rcInfo[2].contains(p)) {
+        m_pView->m_pInfoColumns->openTriggerSettings();
+    }
+}
+
+void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
+    if (m_pView->fFrozen)
+        return;
+    const QPoint p = e->pos();
+    m_pView->ptMouse = p;
+    if (p.y() >= m_pView->rcLabel.top() && p.y() <= m_pView->rcLabel.bottom())
+        m_pView->m_pVScrollTimer->stop();
+    const int W = m_pView->rcWave.width();
+    auto timeOfPixels = [&](int dx) { return W > 0 ? qint64(double(m_pView->i64ViewSpan) / W * dx) : 0; };
+    bool anyColumn = false;
+    for (bool f : m_pView->fDragColumnEdge)
+        anyColumn = anyColumn || f;
+    if (m_pView->fPhaseDrag) {
+        m_pView->i64DsoStackDelay += timeOfPixels(p.x() - m_pView->ptMousePrev.x());
+        m_pView->setCursor(Qt::ClosedHandCursor);
+        emit m_pView->sig_UpdateDsoStackInfo(m_pView->i64DsoStackDelay);
+        m_pView->fViewChanged = true;
+        m_pView->update();
+    } else if (m_pView->fPanDrag) {
+        const qint64 d = timeOfPixels(p.x() - m_pView->ptMousePrev.x());
+        const quint64 first = m_pView->sampleCount() > 0 ? m_pView->m_pSession->firstSampleTime() : 0;
+        quint64 left = d > 0 && quint64(d) > m_pView->i64ViewLeft ? first : quint64(qint64(m_pView->i64ViewLeft) - d);
+        const quint64 half = m_pView->i64ViewSpan / 2;
+        if (m_pView->i64DataEnd < half)
+            left = first;
+        else
+            left = qMin(left, m_pView->i64DataEnd - half);
+        m_pView->i64ViewLeft = left;
+        m_pView->i64FlingLastMoveMs = s_inputClockMs();
+        m_pView->setCursor(Qt::ClosedHandCursor);
+        m_pView->update();
+        emit m_pView->sig_DisplayRangeChange();
+    } else if (m_pView->iResizeRow >= 0) {
+        if (m_pView->m_labels.isValidRow(m_pView->iResizeRow)) {
+            const int dy = p.y() - m_pView->ptMousePrev.y();
+            const int h = m_pView->m_labels.row(m_pView->iResizeRow).iHeight;
+            int nh = h + dy;
+            if (nh <= 9)
+                nh = h;
+            else if (nh > 700)
+                nh = 700;
+            m_pView->m_labels.row(m_pView->iResizeRow).iHeight = nh;
+            for (int i = 0; i < m_pView->m_labels.count(); ++i)
+                if (m_pView->isRowSelected(i))
+                    m_pView->m_labels.row(i).iHeight = nh;
+            m_pView->layoutRows();
+        }
+    } else if (anyColumn) {
+        for (int k = 0; k < 5; ++k)
+            if (m_pView->fDragColumnEdge[k])
+                m_pView->dragColumnEdge(k - 1, p.x() - m_pView->ptMousePrev.x());
+    } else if (m_pView->iNoteMode != 0) {
+        if (m_pView->iNoteMode == 2) {
+            m_pView->ptNote2 = p;
+            m_pView->update();
+        }
+        m_pView->setCursor(Qt::CrossCursor);
+    } else if (m_pView->iDragCursor >= 0) {
+        m_pView->placeCursorAt(p, m_pView->iDragCursor);
+    } else if (m_pView->iDragScopeRow >= 0) {
+        m_pView->m_pScopeRows->dragScopeOffset(m_pView->iDragScopeRow, p);
+        m_pView->setCursor(curudCursor());
+    } else if (m_pView->fRowPressed) {
+        m_pView->fRowDragMoved = m_pView->fRowDragArmed = true;
+        if ((p.y() < m_pView->rcLabel.top() || p.y() > m_pView->rcLabel.bottom()) && !m_pView->m_pVScrollTimer->isActive())
+            m_pView->m_pVScrollTimer->start(100);
+        Qt::CursorShape shape = Qt::ArrowCursor;
+        bool picture = false;
+        QString path;
+        if (p.x() >= m_pView->rcLabel.left() && p.x() <= m_pView->rcLabel.right() && !m_pView->isDecoding()) {
+            const int y_row = labelAreaY(p.y());
+            const int n = m_pView->m_labels.count();
+            const int lastBottom = n > 0 && m_pView->m_rows[n - 1] ? m_pView->m_rows[n - 1]->geometry().bottom() : -1;
+            bool insert = y_row > lastBottom;
+            bool combine = false;
+            for (int i = 0; i < n && !insert && !combine; ++i) {
+                const QRect g = m_pView->m_rows[i] ? m_pView->m_rows[i]->geometry() : QRect();
+                if (y_row > g.top() + 4 && y_row <= g.bottom() - 4)
+                    combine = true;
+                else if (y_row >= g.top() - 2 && y_row <= g.top() + 4)
+                    insert = true;
+            }
+            if (combine && getEnvSetting(22).toInt() != 0) {
+                picture = true;
+                path = QStringLiteral("://Cursor//res//Cursor//Cur_Combine.png");
+            } else if (insert) {
+                picture = true;
+                path = QStringLiteral("://Cursor//res//Cursor//Cur_Insert.png");
+            }
+        }
+        if (picture)
+            m_pView->setCursor(pictureCursor(path, Qt::DragMoveCursor, true));
+        else
+            m_pView->setCursor(shape);
+    } else if (m_pView->fRangeDrag) {
+        m_pView->ptRangeLast = QPoint(qBound(m_pView->rcWave.left(), p.x(), m_pView->rcWave.right()),
+                             qBound(m_pView->rcWave.top(), p.y(), m_pView->rcWave.bottom()));
+        m_pView->i64RangeEnd = m_pView->xToTime(m_pView->ptRangeLast.x());
+        m_pView->fRangeShown = true;
+        m_pView->fRangeInfoValid = false;
+        m_pView->update();
+    } else {
+        hoverPointer(p);
+    }
+    m_pView->ui->wdHScrollBar->setAttribute(Qt::WA_TransparentForMouseEvents, !m_pView->rcHScroll.contains(p));
+    m_pView->ui->wdHScrollBar->setCursor(Qt::ArrowCursor);
+    m_pView->ui->wdVScrollBar->setCursor(Qt::ArrowCursor);
+    const bool onComment = m_pView->pCommentBtn && m_pView->pCommentBtn->geometry().contains(p);
+    if (m_pView->pCommentBtn) {
+        m_pView->pCommentBtn->setAttribute(Qt::WA_TransparentForMouseEvents, !onComment);
+        if (onComment)
+            m_pView->setCursor(Qt::PointingHandCursor);
+    }
+    m_pView->ptMousePrev = m_pView->ptMouse;
+}
+
+void WaveformInput::hoverPointer(const QPoint& p) {
+    const int c = m_pView->hitCursor(p);
+    const int n = m_pView->m_labels.count();
+    const int lastBottom = n > 0 && m_pView->m_rows[n - 1] ? m_pView->m_rows[n - 1]->geometry().bottom() : -1;
+    bool onStrip = m_pView->rcLabelStrip.contains(p);
+    for (int k = 0; k < 4; ++k)
+        onStrip = onStrip || (m_pView->fInfoShown[k] && m_pView->rcInfoStrip[k].contains(p));
+    const bool active = p.x() <= m_pView->rcWave.right() - m_pView->rcVScroll.width() / 3;
+    if (m_pView->m_pScopeRows->hitScopeZeroLine(p) >= 0) {
+        m_pView->setCursor(curudCursor());
+    } else if (c >= 0) {
+        m_pView->setCursor(p.y() < m_pView->rcRuler.top() ? handCursor(c, false) : QCursor(Qt::SplitHCursor));
+    } else if (onStrip) {
+        m_pView->setCursor(Qt::SizeHorCursor);
+    } else if (inLabelColumn(p)) {
+        if (rowBorderAt(p.y()) >= 0)
+            m_pView->setCursor(Qt::SplitVCursor);
+        else
+            m_pView->setCursor(labelAreaY(p.y()) <= lastBottom + 6 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    } else if (m_pView->rcHScroll.contains(p)) {
+        m_pView->setCursor(Qt::ArrowCursor);
+    } else if (m_pView->rcWave.contains(p) && active) {
+        m_pView->setCursor(Qt::OpenHandCursor);
+        m_pView->update();
+    } else if (m_pView->rcRuler.contains(p) && active) {
+        m_pView->setCursor(Qt::PointingHandCursor);
+        m_pView->update();
+    } else {
+        m_pView->setCursor(Qt::ArrowCursor);
+    }
+}
+
+void WaveformInput::mouseReleaseEvent(QMouseEvent* e) {
+    if (m_pView->fFrozen)
+        return;
+    if (e->button() == Qt::LeftButton)
+        leftRelease(e);
+    else if (e->button() == Qt::RightButton)
+        rightRelease(e);
+}
+
+void WaveformInput::leftRelease(QMouseEvent* e) {
+    m_pView->m_pVScrollTimer->stop();
+    const QPoint p = e->pos();
+    if (m_pView->fPhaseDrag) {
+        m_pView->fPhaseDrag = false;
+        m_pView->setCursor(Qt::OpenHandCursor);
+        m_pView->fViewChanged = true;
+        emit m_pView->sig_UpdateDsoStackInfo(m_pView->i64DsoStackDelay);
+    }
+    if (m_pView->fPanDrag) {
+        m_pView->fPanDrag = false;
+        m_pView->setCursor(Qt::OpenHandCursor);
+        m_pView->ptFlingRelease = p;
+        const qint64 now = s_inputClockMs();
+        const qint64 t = now - m_pView->i64FlingPressMs;
+        if (t >= 100 && qAbs(p.x() - m_pView->ptFlingPress.x()) >= 100 && now - m_pView->i64FlingLastMoveMs <= 200) {
+            const double v = double(p.x() - m_pView->ptFlingPress.x()) / double(t);
+            m_pView->iFlingDirection = v < 0 ? 1 : -1;
+            m_pView->dbFlingSpeed = std::fabs(v) * 0.5;
+            m_pView->dbFlingVelocity = m_pView->dbFlingSpeed * 5 / double(t);
+            m_pView->dbFlingDecay = 0.0005;
+            m_pFlingTimer->start(50);
+        }
+        return;
+    }
+    if (m_pView->iNoteMode != 0) {
+        if (m_pView->iNoteMode == 2) {
+            m_pView->ptNote2 = p;
+            m_pView->iNoteMode = 0;
+            m_pView->m_pNotes->onFinishAddComment();
+        }
+        m_pView->update();
+        m_pView->setCursor(Qt::OpenHandCursor);
+    }
+    m_pView->iResizeRow = -1;
+    for (bool& f : m_pView->fDragColumnEdge)
+        f = false;
+    m_pView->iDragCursor = -1;
+    m_pView->iDragScopeRow = -1;
+    const bool mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+    if (m_pView->fRowDragArmed) {
+        if (!m_pView->fRowDragMoved) {
+            if (m_pView->iPressRow >= 0 && !mods) {
+                for (int i = 0; i < m_pView->m_labels.count(); ++i)
+                    m_pView->setRowSelected(i, false);
+                m_pView->m_labels.setCurrentRow(-1);
+            }
+        } else if (p.x() >= m_pView->rcLabel.left() && p.x() <= m_pView->rcLabel.right()) {
+            const int y_row = labelAreaY(p.y());
+            int insertAt = m_pView->m_labels.count(), dropOn = -1;
+            for (int l = 0; l < m_pView->m_labels.count(); ++l) {
+                const QRect g = m_pView->m_rows[l] ? m_pView->m_rows[l]->geometry() : QRect();
+                if (y_row <= g.top() + 4) {
+                    insertAt = l;
+                    break;
+                }
+                if (y_row <= g.bottom() - 4) {
+                    dropOn = l;
+                    insertAt = -1;
+                    break;
+                }
+            }
+            if (!m_pView->isDecoding()) {
+                if (dropOn >= 0) {
+                    if (getEnvSetting(22).toInt() != 0)
+                        m_pView->m_pLabelOps->mergeSelectedLabels(dropOn);
+                } else {
+                    m_pView->m_pLabelOps->moveSelectedRows(insertAt);
+                }
+            }
+        }
+        m_pView->fRowDragArmed = m_pView->fRowDragMoved = false;
+        m_pView->iPressRow = -1;
+        m_pView->setCursor(Qt::ArrowCursor);
+    } else if (m_pView->fRowPressed) {
+        const QVector<int> sel = m_pView->selectedRows();
+        if (sel.size() == 1 && m_pView->rowAt(p) == sel.first() && inLabelColumn(p) && !m_pView->isDecoding())
+            m_pView->m_pLabelOps->openLabelSettingPopup(&m_pView->m_labels.row(sel.first()), true, m_pView->m_labels.backup(sel.first()), false);
+    }
+    m_pView->fRowPressed = false;
+}
+
+void WaveformInput::rightRelease(QMouseEvent* e) {
+    const QPoint p = e->pos();
+    if (m_pView->i64RangeStart == m_pView->i64RangeEnd) {
+        m_pView->fRangeDrag = false;
+        return;
+    }
+    if (m_pView->rcWave.contains(p) && m_pView->ptRangePress.x() != m_pView->ptRangeLast.x()) {
+        int k = 3;
+        if (m_pView->m_labels.isValidRow(m_pView->iRangeRow) && m_pView->sampleCount() > 0) {
+            // At least 3 transitions of the row inside the range.
+            cCursorSearch search(*m_pView->pSampleStore, m_pView->pActivity);
+            search.setMask(m_pView->rowMask(m_pView->iRangeRow, true));
+            const quint64 a = qMin(m_pView->i64RangeStart, m_pView->i64RangeEnd), b = qMax(m_pView->i64RangeStart, m_pView->i64RangeEnd);
+            const SampleLocator loc(*m_pView->pSampleStore, m_pView->pActivity);
+            const qint64 last = loc.lastAtOrBefore(0, m_pView->sampleCount() - 1, b);
+            int n = 0;
+            for (qint64 u = qMax<qint64>(loc.firstAtOrAfter(a) - 1, 0); n < 3;) {
+                const qint64 c = search.nextChange(u, last);
+                if (c < 0)
+                    break;
+                if (search.timeAt(c) >= a && search.timeAt(c) <= b)
+                    ++n;
+                u = c;
+            }
+            if (n >= 3)
+                k = 4;
+        }
+        const int y = m_pView->ptRangePress.y() + (QFontMetrics(m_pView->font()).height() + 3) * k;
+        m_pView->menus().showContextMenu(QPoint(p.x(), y), 1);
+    }
+    m_pView->fRangeDrag = false;
+}
+
+// ---- wheel and pinch ----
+
+void WaveformInput::sendWheel(const QPointF& at, int delta) {
+    QWheelEvent wheel(at, m_pView->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(m_pView, &wheel);
+}
+
+void WaveformInput::wheelEvent(QWheelEvent* e) {
+    if (m_pView->fFrozen)
+        return;
+    m_pView->fRangeShown = false;
+    stopFling();
+    const int delta = e->angleDelta().y() != 0 ? e->angleDelta().y() : e->angleDelta().x();
+    int steps = delta / 120;
+    if (steps == 0)
+        steps = delta < 0 ? -1 : 1;
+    const QPoint p = e->position().toPoint();
+    const int scope = m_pView->m_pScopeRows->hitScopeZeroLine(p);
+    if (scope >= 0)
+        m_pView->m_pScopeRows->stepScopeVoltDiv(scope, steps);
+    else if (inLabelColumn(p))
+        m_pView->scrollBars().scrollRowsBy(steps);
+    else
+        wheelZoom(steps, p.x());
+    e->accept();
+}
+
+void WaveformInput::wheelZoom(int steps, int x) {
+    auto* win = dynamic_cast<WaveformHost*>(m_pView->findParentSubWindow(m_pView));
+    if (!win)
+        return;
+    if (steps < 0) {
+        if (m_pView->iTimeDivIdx >= kTimeDivCount - 1)
+            return;
+        if (m_pView->iZoomLimitIdx < 0)
+            m_pView->computeZoomLimit();
+        if (m_pView->iZoomLimitIdx != 0 && m_pView->iTimeDivIdx > m_pView->iZoomLimitIdx)
+            return;
+        ++m_pView->iTimeDivIdx;
+    } else {
+        const qint64 rate = win->getDeviceMaxSampleRate(-1);
+        const quint64 p = rate > 0 ? quint64(1000000000000LL / rate) : 0;
+        if (TimeDivTable[m_pView->iTimeDivIdx] <= p / 100)
+            return;
+        if (m_pView->iTimeDivIdx == 0)
+            return;
+        --m_pView->iTimeDivIdx;
+    }
+    const int W = m_pView->rcWave.width();
+    const quint64 oldSpan = m_pView->i64ViewSpan;
+    const quint64 s2 = spanForTimeDiv(W, m_pView->iPixelsPerDiv, m_pView->iTimeDivIdx);
+    const double dx = double(x - m_pView->rcWave.left());
+    const double o = W > 0 ? double(oldSpan) / W * dx : 0;
+    const double o2 = W > 0 ? double(s2) / W * dx : 0;
+    m_pView->i64ViewSpan = s2;
+    if (s2 > m_pView->i64DataEnd || (o < o2 && double(m_pView->i64ViewLeft) < o2 - o))
+        m_pView->i64ViewLeft = 0;
+    else if (double(m_pView->i64ViewLeft) + o - o2 + double(s2 / 2) > double(m_pView->i64DataEnd))
+        m_pView->i64ViewLeft = m_pView->i64DataEnd - s2 / 2;
+    else
+        m_pView->i64ViewLeft = quint64(qint64(double(m_pView->i64ViewLeft) + o - o2));
+    m_pView->fViewChanged = true;
+    m_pView->update();
+    emit m_pView->sig_DisplayRangeChange();
+}
+
+bool WaveformInput::gestureEvent(QGestureEvent* e) {
+    auto* pinch = static_cast<QPinchGesture*>(e->gesture(Qt::PinchGesture));
+    e->accept();
+    if (!pinch)
+        return true;
+    m_pView->fPanDrag = false;
+    const QPoint c = m_pView->mapFromGlobal(pinch->centerPoint().toPoint());
+    if (m_pView->m_pScopeRows->hitScopeZeroLine(c) < 0 && !inLabelColumn(c) &&
+        (pinch->changeFlags() & QPinchGesture::ScaleFactorChanged)) {
+        if (pinch->state() == Qt::GestureStarted)
+            m_pView->dbPinchScale = pinch->totalScaleFactor();
+        const double f = pinch->totalScaleFactor();
+        if (f > m_pView->dbPinchScale + 0.1) {
+            sendWheel(c, 120);
+            m_pView->dbPinchScale = f;
+        } else if (f < m_pView->dbPinchScale - 0.1) {
+            sendWheel(c, -120);
+            m_pView->dbPinchScale = f;
+        }
+    }
+    m_pView->update();
+    return true;
+}
+
+// ---- keys ----
+
+bool WaveformInput::keyPressEvent(QKeyEvent* e) {
+    const int key = e->key();
+    const Qt::KeyboardModifiers mods = e->modifiers();
+    const bool shift = mods & Qt::ShiftModifier, ctrl = mods & Qt::ControlModifier;
+    if (key >= Qt::Key_A && key <= Qt::Key_Z && !ctrl) {
+        const int c = key - Qt::Key_A;
+        if (shift) {
+            m_pView->placeCursorAt(m_pView->mapFromGlobal(QCursor::pos()), c);
+            emit m_pView->sig_CursorUpdate(&m_pView->cursorInfo);
+        } else if (m_pView->cursorInfo.fShown[c]) {
+            m_pView->centerOnCursor(c);
+        }
+        return true;
+    }
+    switch (key) {
+    case Qt::Key_Delete:
+        if (m_pView->m_fEmbedded)
+            break;
+        emit m_pView->sig_CloseChSetting();
+        m_pView->m_pLabelOps->onDeleteBnClicked();
+        return true;
+    case Qt::Key_Escape: {
+        bool active = m_pView->iResizeRow >= 0 || m_pView->iDragCursor >= 0 || m_pView->iDragScopeRow >= 0 || m_pView->fRowDragArmed;
+        for (bool& f : m_pView->fDragColumnEdge) {
+            active = active || f;
+            f = false;
+        }
+        m_pView->iResizeRow = -1;
+        m_pView->iDragCursor = -1;
+        m_pView->iDragScopeRow = -1;
+        m_pView->fRowDragArmed = false;
+        m_pView->fRowDragMoved = false;
+        m_pView->iPressRow = -1;
+        if (active)
+            m_pView->setCursor(Qt::ArrowCursor);
+        else
+            return false;
+        return true;
+    }
+    case Qt::Key_Plus:
+    case Qt::Key_Minus:
+        sendWheel(m_pView->mapFromGlobal(QCursor::pos()), key == Qt::Key_Plus ? 120 : -120);
+        return true;
+    case Qt::Key_F12:
+        if (shift) {
+            pulseStatisticsExport();
+            return true;
+        }
+        break;
+    case Qt::Key_F3:
+        if (ctrl) {
+            pulseSearchTest();
+            return true;
+        }
+        break;
+    case Qt::Key_9:
+        if (ctrl) {
+            for (quint8& f : m_pView->cursorInfo.fShown)
+                f = 0;
+            m_pView->update();
+            return true;
+        }
+        break;
+    case Qt::Key_0:
+        if (ctrl) {
+            for (int i = 0; i < kCursorCount; ++i)
+                if (i < 5 || i == kTriggerCursor)
+                    m_pView->cursorInfo.fShown[i] = 1;
+            m_pView->update();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void WaveformInput::pulseSearchTest() {
+    bool ok = false;
+    const int row =
+        QInputDialog::getInt(m_pView, QStringLiteral("Input Label Index"), QStringLiteral("Label Index = ?"), 0,
+                             0, qMax(0, m_pView->m_labels.count() - 1), 1, &ok);
+    if (!ok)
+        return;
+    const int type = QInputDialog::getInt(
+        m_pView, QStringLiteral("Input Pulse Type"),
+        QStringLiteral("CM_PULSE_HIGH = 0\r\nCM_PULSE_LOW = 1\r\nCM_PULSE_ALL = 2\r\nPulse Type = ?"), 0, 0,
+        2, 1, &ok);
+    if (!ok)
+        return;
+    const int width = QInputDialog::getInt(m_pView, QStringLiteral("Input Pulse Width"),
+                                           QStringLiteral("Pulse Width < ? (ps)"), 1, 1, 1000000, 1, &ok);
+    if (!ok)
+        return;
+    m_pView->m_pCursorSearch->onCursorMoveByPulseWidthNew(1, 1, 20, true, row, type, 1, width, width);
+}
+
+void WaveformInput::pulseStatisticsExport() {
+    auto ask = [this](const QString& text) {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Start Pulse Calculation"), text,
+                        QMessageBox::Yes | QMessageBox::No, m_pView);
+        box.setDefaultButton(QMessageBox::No);
+        return vQMessageBox::run(box) == QMessageBox::Yes;
+    };
+    char mode = 0;
+    if (ask(QStringLiteral("Measure All Pulse?")))
+        mode = 'A';
+    else if (ask(QStringLiteral("Measure High Pulse?")))
+        mode = 'H';
+    else if (ask(QStringLiteral("Measure Low Pulse?")))
+        mode = 'L';
+    else
+        return;
+    writePulseStatistics(mode);
+}
+
+QStringList WaveformInput::writePulseStatistics(char mode) {
+    QStringList written, failed;
+    const QString folder = getTempFolder();
+    for (int i = 0; i < m_pView->m_labels.count(); ++i) {
+        const CHINFO& r = m_pView->m_labels.row(i);
+        if (!m_pView->isRowSelected(i) || r.iLabelType != LABEL_CHANNEL || r.iChCount < 1 || !r.piChList)
+            continue;
+        const int ch = r.piChList[0];
+        const QString path = folder + QStringLiteral("Ch%1_Calculate_%2.csv").arg(ch).arg(QLatin1Char(mode));
+        cCursorSearch search(*m_pView->pSampleStore, m_pView->pActivity);
+        SearchProgressGui progress(m_pView);
+        search.setProgress(&progress);
+        QVector<PulseWidthCount> widths;
+        if (!search.pulseWidths(ch, mode, &widths))
+            break; // cancelled: no more rows
+        // Written whole or not at all: a half-written file would read as a result.
+        SafeSaveFile file(path);
+        if (!folder.isEmpty() && file.open(QIODevice::WriteOnly) &&
+            file.write(cCursorSearch::pulseWidthCsv(widths)) >= 0 && file.commit())
+            written << path;
+        else
+            failed << QDir::toNativeSeparators(path);
+    }
+    if (!failed.isEmpty())
+        vQMessageBox::warning(m_pView, WaveformArea::tr("Warning"),
+                              WaveformArea::tr("Failed to write %1").arg(failed.join(QStringLiteral(", "))));
+    return written;
+}
+
+void WaveformInput::stopFling() {
+    m_pFlingTimer->stop();
+}
+
+void WaveformInput::onNewtonTimer() {
+    const int W = m_pView->rcWave.width();
+    const double d = W > 0 ? double(m_pView->i64ViewSpan) / W * (m_pView->dbFlingVelocity * 5000 + m_pView->dbFlingSpeed) : -1;
+    m_pView->dbFlingVelocity -= m_pView->dbFlingDecay;
+    if (d < 0) {
+        m_pFlingTimer->stop();
+        return;
+    }
+    const qint64 step = qint64(d);
+    const qint64 first = qint64(m_pView->m_pSession->firstSampleTime());
+    const qint64 half = qint64(m_pView->i64ViewSpan / 2);
+    qint64 left = qint64(m_pView->i64ViewLeft) + (m_pView->iFlingDirection == 1 ? step : -step);
+    if (left < first) {
+        m_pFlingTimer->stop();
+        left = first;
+    } else if (left >= qint64(m_pView->i64DataEnd) - half) {
+        m_pFlingTimer->stop();
+        left = qint64(m_pView->i64DataEnd) - half - 1;
+    }
+    if (qint64(m_pView->i64DataEnd) < half) {
+        m_pFlingTimer->stop();
+        left = first;
+    }
+    m_pView->i64ViewLeft = quint64(qMax<qint64>(left, 0));
+    m_pView->update();
+    emit m_pView->sig_DisplayRangeChange();
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The mouse, wheel, pinch and keyboard input of the waveform view: cursor and
+// column-edge drags, row presses, moves and resizes, panning with its fling,
+// the range drag, the wheel's zoom and scale steps, the key commands and the
+// pulse statistics of Shift+F12. The view's event handlers hand their events
+// here. Owned by the view; GUI thread.
+#include <QPoint>
+#include <QPointF>
+#include <QStringList>
+#include <Qt>
+
+class QGestureEvent;
+class QKeyEvent;
+class QMouseEvent;
+class QTimer;
+class QWheelEvent;
+class WaveformArea;
+
+class WaveformInput {
+public:
+    explicit WaveformInput(WaveformArea* pView);
+
+    void mousePressEvent(QMouseEvent* e);
+    void mouseMoveEvent(QMouseEvent* e);
+    void mouseReleaseEvent(QMouseEvent* e);
+    void wheelEvent(QWheelEvent* e);
+    bool gestureEvent(QGestureEvent* e);
+    // False when the key is not the view's: the widget's own handling follows.
+    bool keyPressEvent(QKeyEvent* e);
+
+    bool inLabelColumn(const QPoint& p) const;
+    // A view y in the label area's coordinates.
+    int labelAreaY(int y) const;
+    // The row whose lower border is at view y, -1 none.
+    int rowBorderAt(int y) const;
+    // The pulse widths of every selected channel row into
+    // "Temp/Ch<n>_Calculate_<mode>.csv"; the files written.
+    QStringList writePulseStatistics(char mode);
+    // The clock of the fling gesture, in ms; tests replace it.
+    static qint64 (*s_inputClockMs)();
+    // The fling after a quick pan: the timer steps the view until it stops.
+    QTimer* flingTimer() const { return m_pFlingTimer; }
+    void onNewtonTimer();
+    void stopFling();
+
+private:
+    WaveformArea* m_pView;
+    QTimer* m_pFlingTimer; // a child of the view
+    void leftPress(QMouseEvent* e);
+    void rowPress(QMouseEvent* e, int y_row);
+    void rightPress(QMouseEvent* e);
+    void leftRelease(QMouseEvent* e);
+    void rightRelease(QMouseEvent* e);
+    void hoverPointer(const QPoint& point);
+    void applySelectionRule(int iRow, Qt::KeyboardModifiers mods);
+    void wheelZoom(int iSteps, int x);
+    void sendWheel(const QPointF& at, int delta);
+    void pulseSearchTest();
+    void pulseStatisticsExport();
+};

@@ -1,0 +1,833 @@
+// Adding, changing, deleting, merging and splitting rows of the label table.
+#include "engine/foundation/EnvSettings.h"
+#include "engine/foundation/Formatting.h"
+#include "widgets/foundation/vQMessageBox.h"
+#include "engine/la/decode/DecoderPluginLists.h"
+#include "engine/la/decode/LaCaptureSession.h"
+#include "engine/la/decode/LaDecodeHandler.h"
+#include "widgets/waveform/ChannelLabel.h"
+#include "widgets/waveform/LaChannelSetting.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformDecodeControls.h"
+#include "widgets/waveform/WaveformLabelOperations.h"
+#include "widgets/waveform/WaveformLabelSets.h"
+#include "ui_WaveformArea.h"
+
+#include <QAction>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+int backupSlotOf(int kind) {
+    return kind == LABEL_BUS ? BACKUP_BUS : kind == LABEL_PROTOCOL ? BACKUP_PROTOCOL : BACKUP_CHANNEL;
+}
+
+void setKindDefaults(CHINFO& r, int kind, int color, int height) {
+    r.iLabelType = kind;
+    r.iColorIdx = color;
+    r.iHeight = height;
+    r.iDecoderIdx = -1;
+}
+
+QPushButton* boxButton(QMessageBox& box, const QString& text, const QString& icon,
+                       QMessageBox::ButtonRole role) {
+    QPushButton* b = box.addButton(text, role);
+    b->setIcon(QIcon(icon));
+    b->setFont(QFont(QStringLiteral("Arial"), 9));
+    b->setMinimumWidth(80);
+    return b;
+}
+
+// The 390-byte quick-setup record as the decode runs take it.
+void readQuickRecord(const quint8* p, QuickSetting* q) {
+    std::memset(q, 0, sizeof *q);
+    q->hasSettingWords = p[0];
+    std::memcpy(q->settingWords, p + 1, sizeof q->settingWords);
+    q->flagsMode = p[129];
+    std::memcpy(&q->flags, p + 130, 2);
+    std::memcpy(q->roleChannels, p + 132, sizeof q->roleChannels);
+    std::memcpy(&q->roleCount, p + 388, 2);
+}
+
+} // namespace
+
+WaveformLabelOperations::WaveformLabelOperations(WaveformArea* pView) : QObject(pView), m_pView(pView) {}
+
+bool WaveformLabelOperations::deleteAllRows() {
+    for (int n = m_pView->m_labels.count(); n > 0; n = m_pView->m_labels.count()) {
+        onDelLabel(0);
+        if (m_pView->m_labels.count() == n)
+            return false;
+    }
+    return true;
+}
+
+int WaveformLabelOperations::defaultLabelHeight() const {
+    const int h = getEnvSetting(0).toInt();
+    return h > 0 ? h : 40;
+}
+
+void WaveformLabelOperations::setBackup(int iRow, const CHINFO& record) {
+    LPCHINFO b = m_pView->m_labels.backup(iRow);
+    copyChInfo(b[backupSlotOf(record.iLabelType)], record);
+}
+
+bool WaveformLabelOperations::onAddLabel(LPCHINFO lpChInfo) {
+    return onAddLabel(lpChInfo, false);
+}
+
+bool WaveformLabelOperations::onAddLabel(LPCHINFO lpChInfo, bool fTemp) {
+    if (!lpChInfo || m_pView->m_labels.isFull())
+        return false;
+    const int i = m_pView->m_labels.count();
+    // The rectangle under the previous row.
+    int top = -m_pView->iVScrollOffset;
+    if (i > 0) {
+        if (m_pView->m_rows[i - 1])
+            top = m_pView->m_rows[i - 1]->geometry().bottom() + 1 + 2;
+        else
+            for (const WaveformArea::PendingRow& p : m_pView->m_pending)
+                if (p.iRow == i - 1)
+                    top = p.rect.bottom() + 1 + 2;
+    }
+    if (!m_pView->m_labels.append(*lpChInfo))
+        return false;
+    CHINFO& r = m_pView->m_labels.row(i);
+    const QRect rect(0, top, m_pView->rcLabel.width(), r.iHeight);
+    if (fTemp) {
+        m_pView->m_pending.append({i, labelName(r), decoderName(r), rect});
+    } else {
+        delete m_pView->m_rows[i];
+        auto* w = new ChannelLabel(m_pView->ui->wdLabelArea);
+        w->setTexts(labelName(r), decoderDisplayName(r));
+        w->setGeometry(rect);
+        w->m_fSettingsIcon = !m_pView->m_fEmbedded;
+        w->m_iLabelType = r.iLabelType;
+        w->show();
+        m_pView->m_rows[i] = w;
+    }
+    LPCHINFO b = m_pView->m_labels.backup(i);
+    for (int k = 0; k < BACKUP_SLOTS; ++k)
+        freeChInfo(b[k]);
+    setBackup(i, r);
+    if (!fTemp) {
+        QScrollBar* bar = m_pView->ui->wdVScrollBar;
+        int total = 0;
+        for (int k = 0; k < m_pView->m_labels.count(); ++k)
+            total += m_pView->m_labels.row(k).iHeight + 2;
+        bar->setRange(0, qMax(0, total - m_pView->rcLabel.height()));
+        if (!m_pView->fLabelSignalHold && !m_pView->m_fEmbedded)
+            bar->setValue(qMax(0, bar->maximum() - r.iHeight));
+    }
+    m_pView->emitChannelMask();
+    m_pView->update();
+    return true;
+}
+
+bool WaveformLabelOperations::addDefaultRecord(CHINFO& record, bool fFocus, bool fBus) {
+    const bool added = onAddLabel(&record);
+    freeChInfo(record);
+    if (added) {
+        const int last = m_pView->m_labels.count() - 1;
+        for (int i = 0; i < m_pView->m_labels.count(); ++i)
+            m_pView->setRowSelected(i, fFocus && i == last);
+        if (fBus && m_pView->m_rows[last]) {
+            m_pView->m_rows[last]->m_fExpandable = true;
+            m_pView->m_rows[last]->m_iLabelType = LABEL_BUS;
+        }
+    }
+    m_pView->emitChannelMask();
+    m_pView->m_labels.setCurrentRow(m_pView->m_labels.count() - 1);
+    return added;
+}
+
+bool WaveformLabelOperations::onAddDefaultLabel() {
+    return onAddDefaultLabel(false);
+}
+
+bool WaveformLabelOperations::onAddDefaultLabel(bool fFocus) {
+    if (m_pView->m_labels.isFull())
+        return false;
+    CHINFO r{};
+    initChannelLabel(r, m_pView->m_labels.nextDefaultChannel(false, m_pView->iChCount), defaultLabelHeight());
+    return addDefaultRecord(r, fFocus, false);
+}
+
+bool WaveformLabelOperations::onAddDefaultMSOLabel() {
+    return onAddDefaultMSOLabel(false);
+}
+
+bool WaveformLabelOperations::onAddDefaultMSOLabel(bool fFocus) {
+    if (m_pView->m_labels.isFull())
+        return false;
+    const int m = m_pView->m_labels.nextDefaultChannel(true, m_pView->iChCount);
+    CHINFO r{};
+    zeroChInfo(r);
+    setKindDefaults(r, LABEL_STACKED_SCOPE, defaultChannelColor(m), defaultLabelHeight());
+    setLabelName(r, QString::asprintf("DSO CH%d", m));
+    const qint32 id = kStackedScopeChannelBase + m;
+    setChannels(r, &id, 1);
+    r.i64VoltDiv = 1000000;
+    return addDefaultRecord(r, fFocus, false);
+}
+
+bool WaveformLabelOperations::onAddDefaultParallelBus() {
+    return onAddDefaultParallelBus(false);
+}
+
+bool WaveformLabelOperations::onAddDefaultParallelBus(bool fFocus) {
+    if (m_pView->m_labels.isFull())
+        return false;
+    const int ch = m_pView->m_labels.nextDefaultChannel(false, m_pView->iChCount);
+    const int n = qMax(1, m_pView->iChCount);
+    qint32 ids[8];
+    for (int k = 0; k < 8; ++k)
+        ids[k] = (ch + k) % n; // wraps after the last channel
+    CHINFO r{};
+    zeroChInfo(r);
+    setKindDefaults(r, LABEL_BUS, defaultChannelColor(ch), defaultLabelHeight());
+    setChannels(r, ids, 8);
+    setLabelName(r, QStringLiteral("Bus_[%1:%2]").arg(channelName(ids[7]), channelName(ids[0])));
+    if (m_pView->m_labels.isMappedChannel(ch))
+        r.dwFlags |= CHF_MAPPED_PORT;
+    return addDefaultRecord(r, fFocus, true);
+}
+
+bool WaveformLabelOperations::onAddSpecifiedLabel(int iCh, QString strLabelName) {
+    if (m_pView->m_labels.isFull())
+        return false;
+    CHINFO r{};
+    initChannelLabel(r, iCh, defaultLabelHeight());
+    setLabelName(r, strLabelName);
+    const bool added = onAddLabel(&r);
+    freeChInfo(r);
+    m_pView->emitChannelMask();
+    return added;
+}
+
+bool WaveformLabelOperations::onAddDefaultProtocol(QString strDecodeDisplayName) {
+    if (m_pView->m_labels.isFull())
+        return false;
+    emit m_pView->sig_DecodeLabelUpdate(false);
+    m_pView->m_pSession->setSelectedDecodeReport(-1);
+    const DecoderPluginLists& lists = decoderPluginLists();
+    const int idx = lists.displayNames.indexOf(strDecodeDisplayName);
+    if (idx < 0 || idx >= lists.count())
+        return false;
+    const QString protocol = lists.decoderNames.at(idx);
+    QString display = lists.displayNames.at(idx);
+    if (display.isEmpty())
+        display = protocol;
+    CHINFO r{};
+    zeroChInfo(r);
+    const int paren = display.indexOf(QLatin1Char('('));
+    const qint32 zero = 0;
+    setChannels(r, &zero, 1);
+    setKindDefaults(r, LABEL_PROTOCOL, 10, defaultLabelHeight());
+    const int roles = idx < lists.channelCounts.size() ? lists.channelCounts.at(idx) : 0;
+    {
+        CHINFO h{};
+        initProtocolLabel(h, idx, protocol, display, roles, defaultLabelHeight());
+        r.iHeight = h.iHeight;
+        freeChInfo(h);
+    }
+    setLabelName(r, QStringLiteral("BUS_") + (paren < 0 ? display : display.left(paren)));
+    r.iDecoderIdx = idx;
+    setDecoderNames(r, protocol, display);
+    r.dwFlags |= CHF_EXPANDED;
+    const bool added = onAddDefaultLabel(true);
+    if (added) {
+        onLabelUpdate(&r);
+        const int row = m_pView->m_labels.count() - 1;
+        openLabelSettingPopup(&m_pView->m_labels.row(row), true, m_pView->m_labels.backup(row), false);
+    }
+    freeChInfo(r);
+    m_pView->emitChannelMask();
+    return added;
+}
+
+bool WaveformLabelOperations::onAddLabels(QList<int> iaLACh, QList<int> iaMSOCh) {
+    if (!deleteAllRows())
+        return false;
+    const int h = defaultLabelHeight();
+    QList<int> ids = iaLACh;
+    for (int m : iaMSOCh)
+        ids.append(kStackedScopeChannelBase + m);
+    for (int id : ids) {
+        if (m_pView->m_labels.isFull())
+            return false;
+        CHINFO r{};
+        zeroChInfo(r);
+        const qint32 ch = id;
+        setChannels(r, &ch, 1);
+        r.i64VoltDiv = 1000000;
+        r.iDecoderIdx = -1;
+        r.iHeight = h;
+        if (id >= kStackedScopeChannelBase) {
+            const int m = id - kStackedScopeChannelBase;
+            r.iLabelType = LABEL_STACKED_SCOPE;
+            setLabelName(r, QString::asprintf("DSO CH%d", m_pView->fStackedScopeNumbering ? m + 1 : m));
+            r.iColorIdx = m_pView->fStackedScopeNumbering ? stackedScopeColor(m) : defaultChannelColor(id);
+        } else {
+            r.iLabelType = LABEL_CHANNEL;
+            setLabelName(r, QString::asprintf("CH-%02d", id));
+            r.iColorIdx = defaultChannelColor(id);
+        }
+        const bool added = onAddLabel(&r);
+        freeChInfo(r);
+        if (!added)
+            break;
+    }
+    for (int i = 0; i < m_pView->m_labels.count(); ++i)
+        m_pView->setRowSelected(i, false);
+    m_pView->emitChannelMask();
+    m_pView->m_labels.setCurrentRow(m_pView->m_labels.count() - 1);
+    return true;
+}
+
+void WaveformLabelOperations::onAddMenuSelected(QAction* pAction) {
+    if (!pAction)
+        return;
+    const QVariant data = pAction->data();
+    if (data.type() == QVariant::String) {
+        onAddDefaultProtocol(data.toString());
+        return;
+    }
+    const int n = data.toInt();
+    switch (n) {
+    case 1280:
+        m_pView->m_pLabelSets->iCsvImportLine = 0;
+        m_pView->m_pLabelSets->onLableBtnImportFromCSVClicked();
+        return;
+    case 0x3000:
+        m_pView->m_pLabelSets->LabelSaveRecallDialog(0);
+        return;
+    case 0x4000:
+        m_pView->m_pLabelSets->recallLabelSet(pAction->text());
+        return;
+    case 0x2000:
+        m_pView->m_pLabelSets->deleteSavedLabelSet(pAction->text());
+        return;
+    case 0x1000:
+        m_pView->m_pLabelSets->LabelSaveRecallDialog(2);
+        return;
+    case 0x5000:
+        onAddDefaultParallelBus(true);
+        return;
+    default:
+        break;
+    }
+    // Only the last two additions publish: the window follows the final table.
+    for (int k = 0; k < n; ++k) {
+        m_pView->fLabelSignalHold = n - 1 - k > 1;
+        onAddDefaultLabel(true);
+    }
+    m_pView->fLabelSignalHold = false;
+}
+
+void WaveformLabelOperations::onLabelUpdate(LPCHINFO lpChInfo) {
+    const int cur = m_pView->m_labels.currentRow();
+    if (!lpChInfo || !m_pView->m_labels.isValidRow(cur))
+        return;
+    const QVector<int> sel = m_pView->selectedRows();
+    for (int i : sel)
+        m_pView->m_labels.row(i).iHeight = lpChInfo->iHeight;
+    if (sel.size() != 1) {
+        m_pView->layoutRows();
+        m_pView->updateGlitchMarks();
+        return;
+    }
+    CHINFO& row = m_pView->m_labels.row(cur);
+    if (isSameChInfo(row, *lpChInfo))
+        return;
+    CHINFO rec{};
+    zeroChInfo(rec);
+    copyChInfo(rec, *lpChInfo);
+    // A decode turned into a channel or bus keeps the decoder's channels.
+    if (row.iLabelType == LABEL_PROTOCOL && m_pView->m_labels.decoder(cur) &&
+        (rec.iLabelType == LABEL_CHANNEL || rec.iLabelType == LABEL_BUS)) {
+        int n = 0;
+        const qint32* ch = m_pView->m_labels.rowChannels(cur, &n);
+        if (ch && n > 0) {
+            setChannels(rec, ch, rec.iLabelType == LABEL_CHANNEL ? 1 : n);
+            rec.dwFlags |= CHF_CUSTOM_CHANNELS;
+        }
+    }
+    if (rec.iLabelType == LABEL_STACKED_SCOPE && (rec.dwFlags & CHF_SYNC_SCOPE) && m_pView->fStackedScopeNumbering &&
+        rec.iChCount > 0) {
+        for (int i = 0; i < m_pView->m_labels.count(); ++i) {
+            CHINFO& o = m_pView->m_labels.row(i);
+            if (o.iLabelType == LABEL_STACKED_SCOPE && (o.dwFlags & CHF_SYNC_SCOPE) && o.iChCount > 0 &&
+                o.piChList[0] == rec.piChList[0]) {
+                o.i64VoltDiv = rec.i64VoltDiv;
+                o.iVoltOffset = rec.iVoltOffset;
+            }
+        }
+    }
+    if (rec.iLabelType == LABEL_PROTOCOL)
+        m_pView->m_pSession->setDecoderChanged(rec.iDecoderIdx == -1 || row.iDecoderIdx == -1);
+    else
+        m_pView->m_pSession->setDecoderChanged(false);
+    const QString oldName = labelName(row), oldDecoder = decoderName(row);
+    const int oldIdx = row.iDecoderIdx, oldKind = row.iLabelType, oldValue = row.iValueDisplayType;
+    copyChInfo(row, rec);
+    m_pView->m_labels.makeLabelNameUnique(cur, 0);
+    if (row.iLabelType != LABEL_PROTOCOL)
+        setDecoderNames(row, QString(), QString());
+    if (ChannelLabel* w = m_pView->m_rows[cur]) {
+        w->setTexts(labelName(row), decoderDisplayName(row));
+        w->m_fExpandable = row.iLabelType == LABEL_BUS || row.iLabelType == LABEL_PROTOCOL;
+        w->m_iLabelType = row.iLabelType;
+    }
+    const QString oldReport = oldName + QStringLiteral("(") + oldDecoder + QStringLiteral(")");
+    if (row.iLabelType == LABEL_PROTOCOL && !m_pView->m_fEmbedded) {
+        if (oldKind == LABEL_PROTOCOL && oldIdx == row.iDecoderIdx && oldValue == row.iValueDisplayType &&
+            m_pView->m_labels.decoder(cur)) {
+            if (oldName != labelName(row))
+                emit m_pView->sig_DecodeLabelUpdate(true);
+        } else {
+            emit m_pView->sig_DecodeLabelUpdate(false);
+            emit m_pView->m_pSession->sig_UpdateDecodeReport(oldReport, nullptr, nullptr);
+            m_pView->m_pSession->runDecode(cur);
+        }
+    } else if (oldKind == LABEL_PROTOCOL) {
+        emit m_pView->m_pSession->sig_UpdateDecodeReport(oldReport, nullptr, nullptr);
+    }
+    if (row.iLabelType == LABEL_CHANNEL && row.iChCount > 0) {
+        if (m_pView->m_labels.isMappedChannel(row.piChList[0]))
+            row.dwFlags |= CHF_MAPPED_PORT;
+        else
+            row.dwFlags &= ~CHF_MAPPED_PORT;
+    }
+    m_pView->emitChannelMask();
+    setBackup(cur, *lpChInfo);
+    freeChInfo(rec);
+    m_pView->layoutRows();
+    m_pView->updateGlitchMarks();
+}
+
+void WaveformLabelOperations::onDelLabel(int iIndex) {
+    onDelLabel(iIndex, false);
+}
+
+void WaveformLabelOperations::onDelLabel(int iIndex, bool fTemp) {
+    if (!m_pView->m_labels.isValidRow(iIndex) || m_pView->m_pSession->isDecoding())
+        return;
+    if (!m_pView->m_rows[0]) {
+        // Rows pending during file loading have no widgets yet.
+        delete m_pView->m_labels.removeAt(m_pView->m_labels.count() - 1);
+        return;
+    }
+    bool hostRemoved = false;
+    if (!fTemp && m_pView->m_labels.decoder(iIndex)) {
+        emit m_pView->m_pSession->sig_UpdateDecodeReport(m_pView->m_pSession->reportName(iIndex), nullptr, nullptr);
+        m_pView->m_pSession->deleteDecodeHandler(iIndex);
+        hostRemoved = true;
+    }
+    const int last = m_pView->m_labels.count() - 1;
+    delete m_pView->m_labels.removeAt(iIndex);
+    // The widgets stay in place and take the texts of the rows moving up.
+    for (int i = iIndex; i < last; ++i)
+        if (m_pView->m_rows[i])
+            m_pView->m_rows[i]->setTexts(labelName(m_pView->m_labels.row(i)), decoderDisplayName(m_pView->m_labels.row(i)));
+    if (m_pView->m_rows[last]) {
+        if (fTemp) {
+            m_pView->m_rows[last]->hide();
+            m_pView->m_parked.append(m_pView->m_rows[last]);
+        } else {
+            delete m_pView->m_rows[last];
+        }
+        m_pView->m_rows[last] = nullptr;
+    }
+    if (m_pView->m_pSession->selectedDecodeReport() == iIndex)
+        m_pView->m_pSession->setSelectedDecodeReport(-1);
+    else if (m_pView->m_pSession->selectedDecodeReport() > iIndex)
+        m_pView->m_pSession->setSelectedDecodeReport(m_pView->m_pSession->selectedDecodeReport() - 1);
+    if (m_pView->m_labels.currentRow() >= m_pView->m_labels.count())
+        m_pView->m_labels.setCurrentRow(m_pView->m_labels.count() - 1);
+    if (!fTemp) {
+        if (hostRemoved)
+            emit m_pView->m_pSession->sig_UpdateDecodeReport(QString(), nullptr, nullptr);
+        m_pView->layoutRows();
+        m_pView->emitChannelMask();
+    }
+}
+
+bool WaveformLabelOperations::confirmDelete(const QString& text) {
+    QMessageBox box(QMessageBox::Warning, WaveformArea::tr("Warning"), text, QMessageBox::NoButton, m_pView);
+    QPushButton* yes =
+        boxButton(box, WaveformArea::tr("Yes"), QStringLiteral(":/icon/res/VAV_BTN_OK.png"), QMessageBox::YesRole);
+    boxButton(box, WaveformArea::tr("No"), QStringLiteral(":/icon/res/VAV_BTN_CANCEL.png"), QMessageBox::NoRole);
+    vQMessageBox::run(box);
+    return box.clickedButton() == yes;
+}
+
+void WaveformLabelOperations::onDeleteBnClicked() {
+    if (m_pView->m_pSession->isDecoding())
+        return;
+    QVector<int> rows = m_pView->selectedRows();
+    const bool any = !rows.isEmpty();
+    if (!confirmDelete(any ? WaveformArea::tr("Do you wish to delete all selected labels?")
+                           : WaveformArea::tr("Do you wish to delete all labels?")))
+        return;
+    if (!any)
+        for (int i = 0; i < m_pView->m_labels.count(); ++i)
+            rows.append(i);
+    m_pView->fLabelSignalHold = true;
+    for (int k = rows.size() - 1; k >= 0; --k) {
+        if (k == 0)
+            m_pView->fLabelSignalHold = false;
+        onDelLabel(rows[k]);
+    }
+    m_pView->fLabelSignalHold = false;
+}
+
+void WaveformLabelOperations::onDelLabelOptionClicked(int iLabelDelOption) {
+    for (int i = m_pView->m_labels.count() - 1; i >= 0; --i) {
+        bool del = true;
+        if (iLabelDelOption == 0)
+            del = !m_pView->rowHasData(m_pView->m_labels.row(i), i);
+        else if (iLabelDelOption == 1)
+            del = m_pView->isRowSelected(i);
+        if (del)
+            onDelLabel(i);
+    }
+}
+
+void WaveformLabelOperations::mergeSelectedLabels(int iRow) {
+    if (!m_pView->m_labels.isValidRow(iRow))
+        return;
+    QVector<int> list{iRow};
+    bool otherKind = false;
+    for (int i = 0; i < m_pView->m_labels.count(); ++i) {
+        if (!m_pView->isRowSelected(i))
+            continue;
+        const int kind = m_pView->m_labels.row(i).iLabelType;
+        otherKind = otherKind || (kind != LABEL_CHANNEL && kind != LABEL_BUS);
+        if (i != iRow)
+            list.append(i);
+    }
+    if (list.size() == 1)
+        return;
+    const int clickedKind = m_pView->m_labels.row(iRow).iLabelType;
+    if (otherKind || (clickedKind != LABEL_CHANNEL && clickedKind != LABEL_BUS)) {
+        vQMessageBox::warning(m_pView, WaveformArea::tr("Label Merge"), WaveformArea::tr("Can't merge Decode or DSO channels"));
+        return;
+    }
+    if (!confirmDelete(WaveformArea::tr("Do you wish to combine the selected labels?")))
+        return;
+    QVector<qint32> chans;
+    for (int i : list) {
+        const CHINFO& r = m_pView->m_labels.row(i);
+        for (int k = 0; k < r.iChCount && r.piChList; ++k)
+            chans.append(r.piChList[k]);
+    }
+    CHINFO& target = m_pView->m_labels.row(iRow);
+    setChannels(target, chans.constData(), chans.size());
+    target.iLabelType = LABEL_BUS;
+    target.dwFlags |= CHF_CUSTOM_CHANNELS;
+    target.dwFlags &= ~CHF_MAPPED_PORT;
+    // Every other entry lies after iRow in the list; delete from the bottom so
+    // that iRow keeps its index when they lie below it.
+    QVector<int> others = list.mid(1);
+    std::sort(others.begin(), others.end());
+    for (int k = others.size() - 1; k >= 0; --k)
+        onDelLabel(others[k]);
+    const int merged =
+        iRow - int(std::count_if(others.begin(), others.end(), [&](int i) { return i < iRow; }));
+    for (int i = 0; i < m_pView->m_labels.count(); ++i)
+        m_pView->setRowSelected(i, i == merged);
+    m_pView->layoutRows();
+}
+
+void WaveformLabelOperations::decomposeBusLabel(int iRow) {
+    if (!m_pView->m_labels.isValidRow(iRow) || m_pView->m_labels.row(iRow).iLabelType != LABEL_BUS) {
+        vQMessageBox::warning(m_pView, WaveformArea::tr("Label Decompose"),
+                              WaveformArea::tr("Can't decompose Channel, Protocol or DSO labels"));
+        return;
+    }
+    const CHINFO& bus = m_pView->m_labels.row(iRow);
+    if (bus.iChCount + m_pView->m_labels.count() >= LaLabelTable::kMaxLabels) {
+        vQMessageBox::warning(m_pView, WaveformArea::tr("Label Decompose"), WaveformArea::tr("Exceeded maximum Label count!"));
+        return;
+    }
+    m_pView->fLabelSignalHold = true;
+    // The base keeps room for "-NN" and is cut on a character boundary.
+    QByteArray base(bus.szLabelName, int(qstrnlen(bus.szLabelName, kLabelNameSize)));
+    if (base.size() > 28) {
+        int cut = 28;
+        while (cut > 0 && (quint8(base.at(cut)) & 0xC0) == 0x80)
+            --cut;
+        base.truncate(cut);
+    }
+    const QVector<qint32> chans(bus.piChList, bus.piChList + bus.iChCount);
+    const int h = defaultLabelHeight();
+    for (qint32 ch : chans) {
+        CHINFO r{};
+        initChannelLabel(r, ch, h);
+        setLabelName(r, QString::fromUtf8(base) + QString::asprintf("-%02d", ch));
+        onAddLabel(&r);
+        freeChInfo(r);
+    }
+    onDelLabel(iRow);
+    const int n = m_pView->m_labels.count();
+    QVector<bool> sel(n, false);
+    for (int i = n - chans.size(); i < n; ++i)
+        sel[i] = true;
+    m_pView->m_labels.moveRows(sel, iRow);
+    m_pView->layoutRows();
+    for (int i = 0; i < n; ++i)
+        m_pView->setRowSelected(i, i >= iRow && i < iRow + chans.size());
+    m_pView->fLabelSignalHold = false;
+    m_pView->emitChannelMask();
+}
+
+void WaveformLabelOperations::onLabelChanged(quint8* bLabelData) {
+    if (!bLabelData)
+        return;
+    if (!deleteAllRows())
+        return;
+    const quint8* p = bLabelData;
+    const bool mapped = *p++ != 0;
+    const int n = *p++;
+    QVector<qint32> chans;
+    for (int k = 0; k < n; ++k)
+        chans.append(*p++);
+    const int d = *p++;
+    const QString decoder = QString::fromLatin1(reinterpret_cast<const char*>(p), qMin(d, 15));
+    p += d;
+    QStringList names;
+    for (int k = 0; k < n; ++k) {
+        const int len = *p++;
+        names.append(QString::fromUtf8(reinterpret_cast<const char*>(p), len));
+        p += len;
+    }
+    m_pView->m_fLabelQuickSetPresent = p[0] != 0;
+    QuickSetting quick;
+    readQuickRecord(p, &quick);
+    m_pView->m_labelQuickSet = QByteArray(reinterpret_cast<const char*>(&quick), int(sizeof quick));
+    m_pView->m_pSession->setQuickSetRecords(m_pView->m_fLabelQuickSetPresent
+                                       ? reinterpret_cast<const QuickSetting*>(m_pView->m_labelQuickSet.constData())
+                                       : nullptr,
+                                   0);
+    const int h = defaultLabelHeight();
+    m_pView->fLabelSignalHold = true;
+    CHINFO r{};
+    zeroChInfo(r);
+    setKindDefaults(r, LABEL_PROTOCOL, 0, h);
+    setLabelName(r, QStringLiteral("Decode"));
+    setChannels(r, chans.constData(), chans.size());
+    r.iDecoderIdx = findDecoderIndex(decoder);
+    setDecoderNames(r, decoder, QString());
+    if (mapped)
+        r.dwFlags |= CHF_MAPPED_PORT;
+    onAddLabel(&r);
+    m_pView->fLabelSignalHold = true;
+    for (int k = 0; k < n; ++k) {
+        freeChInfo(r);
+        setKindDefaults(r, LABEL_CHANNEL, 0, h);
+        setChannels(r, &chans[k], 1);
+        setLabelName(r, names.at(k));
+        setDecoderNames(r, decoder, QString());
+        if (onAddLabel(&r) && mapped) // the analyzer maps them whatever the table's range
+            m_pView->m_labels.row(m_pView->m_labels.count() - 1).dwFlags |= CHF_MAPPED_PORT;
+    }
+    freeChInfo(r);
+    m_pView->fLabelSignalHold = false;
+    m_pView->emitChannelMask();
+}
+
+void WaveformLabelOperations::openLabelSettingPopup(LPCHINFO lpChInfo, bool fShow, LPCHINFO lpBackup, bool fApplyOnly) {
+    const int cur = m_pView->m_labels.currentRow();
+    if (!fShow || !lpChInfo || !m_pView->m_labels.isValidRow(cur) || m_pView->m_fEmbedded)
+        return;
+    if (fApplyOnly) {
+        onLabelUpdate(lpChInfo);
+        return;
+    }
+    emit m_pView->sig_CloseChSetting();
+    auto* panel = new LaChannelSetting(lpChInfo, lpBackup, m_pView->iChCount, m_pView->fStackedScopeNumbering, m_pView);
+    if (!m_pView->m_labels.mappedPortNames().isEmpty())
+        panel->setChannelMenuNames(true, m_pView->m_labels.mappedPortNames(), m_pView->m_labels.mappedPortBegin());
+    int x = m_pView->rcWave.left() + 5;
+    for (int k = 0; k < 4; ++k)
+        if (m_pView->fInfoShown[k] && m_pView->rcInfo[k].isValid()) {
+            x = m_pView->rcInfo[k].right() + 5;
+            break;
+        }
+    const int top = m_pView->m_rows[cur] ? qMax(0, m_pView->m_rows[cur]->y()) : 0;
+    panel->move(m_pView->mapToGlobal(QPoint(x, m_pView->rcLabel.top() + top)));
+    connect(panel, &LaChannelSetting::sig_OnChInfoChanged, this, &WaveformLabelOperations::onLabelUpdate);
+    connect(panel, &LaChannelSetting::sig_bnLaProtocolSetting_clicked, &m_pView->decodeControls(),
+            &WaveformDecodeControls::onbnProtocolSettingClicked);
+    connect(m_pView, &WaveformArea::sig_CloseChSetting, panel, &LaChannelSetting::on_ForceClose);
+    panel->show();
+    panel->setFocus();
+}
+
+void WaveformLabelOperations::onLabelChangedEx(quint8* bLabelData, int iDecodeCount, DecodeDataSetting* pSetting,
+                                    const char** pszDecodeName, const char** pszDisplayName,
+                                    bool fDoAnalysis) {
+    if (!bLabelData)
+        return;
+    const auto* rec = reinterpret_cast<const quint8*>(pSetting);
+    if (!rec || !pszDecodeName || !pszDisplayName)
+        iDecodeCount = 0;
+    if (!deleteAllRows())
+        return;
+    const quint8* p = bLabelData;
+    const bool mapped = p[0] & 1, podB = (p[0] & 2) != 0;
+    const int m = p[1];
+    p += 2;
+    const QVector<int> entries(p, p + m);
+    p += m;
+    m_pView->m_labels.setPodBMapping(podB);
+    const int H = defaultLabelHeight();
+    m_pView->fLabelSignalHold = true;
+    QByteArray copies(int(sizeof(QuickSetting)) * qMax(0, iDecodeCount), '\0');
+    auto* q = reinterpret_cast<QuickSetting*>(copies.data());
+    for (int i = 0; i < iDecodeCount; ++i) {
+        readQuickRecord(rec + 390 * i, &q[i]);
+        const int roles = qBound(0, int(q[i].roleCount), 128);
+        CHINFO r{};
+        r.iDecoderIdx = -1;
+        r.iHeight = H * roles > 0 ? H * roles : H;
+        r.dwFlags = CHF_EXPANDED;
+        setLabelName(r, QString::fromUtf8(pszDisplayName[i] ? pszDisplayName[i] : ""));
+        const QString kind = QString::fromLatin1(pszDecodeName[i] ? pszDecodeName[i] : "");
+        QVector<qint32> ch;
+        for (int k = 0; k < roles; ++k)
+            ch.append(q[i].roleChannels[k]);
+        if (kind == QLatin1String("LA") || kind == QLatin1String("Bus")) {
+            r.iLabelType = kind == QLatin1String("LA") ? LABEL_CHANNEL : LABEL_BUS;
+            r.iColorIdx = defaultChannelColor(q[i].settingWords[0]);
+            if (r.iLabelType == LABEL_CHANNEL)
+                ch = ch.mid(0, 1);
+            setChannels(r, ch.isEmpty() ? nullptr : ch.constData(), qMax(1, ch.size()));
+        } else {
+            r.iLabelType = LABEL_PROTOCOL;
+            const qint32 zero = 0;
+            setChannels(r, &zero, 1);
+            r.iDecoderIdx = findDecoderIndex(kind);
+            const DecoderPluginLists& lists = decoderPluginLists();
+            if (r.iDecoderIdx >= 0 && r.iDecoderIdx < lists.count())
+                setDecoderNames(r, lists.decoderNames.at(r.iDecoderIdx),
+                                lists.displayNames.at(r.iDecoderIdx));
+        }
+        if (onAddLabel(&r)) {
+            const int row = m_pView->m_labels.count() - 1;
+            if (mapped)
+                m_pView->m_labels.row(row).dwFlags |= CHF_MAPPED_PORT;
+            if (r.iLabelType == LABEL_PROTOCOL && m_pView->m_rows[row]) {
+                m_pView->m_rows[row]->m_fExpandable = true;
+                m_pView->m_rows[row]->m_fExpanded = true;
+            }
+        }
+        freeChInfo(r);
+    }
+    for (int e : entries) {
+        if (e > 128)
+            continue; // no name follows such an entry
+        const int len = *p++;
+        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(p), len);
+        p += len;
+        CHINFO r{};
+        r.iLabelType = LABEL_CHANNEL;
+        r.iDecoderIdx = -1;
+        r.iHeight = H;
+        const qint32 ch = podB && e >= 32 ? e - 32 : e;
+        setChannels(r, &ch, 1);
+        setLabelName(r, name);
+        onAddLabel(&r);
+        freeChInfo(r);
+    }
+    if (podB)
+        for (int i = 0; i < iDecodeCount; ++i)
+            for (qint16& c : q[i].roleChannels)
+                if (c >= 32)
+                    c -= 32;
+    m_pView->m_labelQuickSet = copies;
+    m_pView->m_pSession->setQuickSetRecords(
+        iDecodeCount > 0 ? reinterpret_cast<const QuickSetting*>(m_pView->m_labelQuickSet.constData()) : nullptr,
+        iDecodeCount);
+    m_pView->fShownCapturePodB = m_pView->m_labels.podBMapping();
+    m_pView->fLabelSignalHold = false;
+    m_pView->emitChannelMask();
+    m_pView->m_pSession->setHoldDecode(!fDoAnalysis);
+    m_pView->m_pSession->runDecode(-1);
+}
+
+void WaveformLabelOperations::moveSelectedRows(int iTarget) {
+    if (iTarget > LaLabelTable::kMaxLabels - 1 || iTarget < 0)
+        return;
+    QVector<bool> selected(m_pView->m_labels.count());
+    bool protocol = false;
+    for (int i = 0; i < m_pView->m_labels.count(); ++i) {
+        selected[i] = m_pView->isRowSelected(i);
+        protocol = protocol || (selected[i] && m_pView->m_labels.row(i).iLabelType == LABEL_PROTOCOL);
+    }
+    LaDecodeHandler* report = m_pView->m_labels.isValidRow(m_pView->m_pSession->selectedDecodeReport())
+                                  ? m_pView->m_labels.decoder(m_pView->m_pSession->selectedDecodeReport())
+                                  : nullptr;
+    const QVector<int> order = m_pView->m_labels.moveRows(selected, iTarget);
+    if (order.isEmpty())
+        return;
+    for (int i = 0; i < order.size(); ++i)
+        m_pView->setRowSelected(i, selected[order[i]]);
+    m_pView->layoutRows(); // the widgets stay and take their new records' texts
+    if (report)
+        for (int i = 0; i < m_pView->m_labels.count(); ++i)
+            if (m_pView->m_labels.decoder(i) == report)
+                m_pView->m_pSession->setSelectedDecodeReport(i);
+    if (protocol)
+        emit m_pView->sig_DecodeLabelUpdate(true);
+}
+
+void WaveformLabelOperations::duplicateSelectedLabels() {
+    const QVector<int> rows = m_pView->selectedRows();
+    if (rows.isEmpty())
+        return;
+    struct Kept {
+        CHINFO record;
+        LaDecodeHandler* host;
+    };
+    QVector<Kept> kept;
+    for (int i : rows) {
+        Kept k;
+        std::memset(&k.record, 0, sizeof k.record);
+        copyChInfo(k.record, m_pView->m_labels.row(i));
+        k.host = m_pView->m_labels.decoder(i);
+        kept.append(k);
+    }
+    const bool hold = m_pView->m_pSession->holdDecode();
+    m_pView->m_pSession->setHoldDecode(true);
+    QVector<int> added;
+    for (Kept& k : kept) {
+        if (!onAddLabel(&k.record))
+            break;
+        const int row = m_pView->m_labels.count() - 1;
+        added.append(row);
+        if (k.record.iLabelType == LABEL_PROTOCOL && k.host) {
+            m_pView->m_pSession->runDecode(row); // binds the plug-in while decoding is held
+            if (LaDecodeHandler* h = m_pView->m_labels.decoder(row))
+                h->copySettingsFrom(k.host->decodeSetting());
+        }
+    }
+    m_pView->m_pSession->setHoldDecode(hold);
+    bool protocol = false;
+    for (int row : added)
+        protocol = protocol || m_pView->m_labels.row(row).iLabelType == LABEL_PROTOCOL;
+    if (protocol)
+        m_pView->m_pSession->setSelectedDecodeReport(-1);
+    for (int row : added)
+        if (m_pView->m_labels.row(row).iLabelType == LABEL_PROTOCOL)
+            m_pView->m_pSession->runDecode(row);
+    for (Kept& k : kept)
+        freeChInfo(k.record);
+    m_pView->layoutRows();
+}

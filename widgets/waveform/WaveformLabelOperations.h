@@ -1,0 +1,64 @@
+#pragma once
+// The label operations of the waveform view: rows added, changed, deleted,
+// merged, split, moved and copied, the label setting pop-up, and the label
+// records a quick set-up or a protocol analyzer's view sends. Owned by the
+// view; GUI thread.
+#include "engine/waveform/ChInfo.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class QAction;
+class WaveformArea;
+struct DecodeDataSetting;
+struct QuickSetting;
+
+class WaveformLabelOperations : public QObject {
+    Q_OBJECT
+public:
+    explicit WaveformLabelOperations(WaveformArea* pView);
+
+    // Rows iRow and every selected row joined into one bus at iRow, after a
+    // confirmation; logic channels and buses only.
+    void mergeSelectedLabels(int iRow);
+    // A bus split into one logic-channel row per channel, at its position.
+    void decomposeBusLabel(int iRow);
+    // The selected rows moved before row iTarget; copies of the selected rows.
+    void moveSelectedRows(int iTarget);
+    void duplicateSelectedLabels();
+    // The label setting pop-up for the current row, or with fApplyOnly the
+    // record applied at once.
+    void openLabelSettingPopup(LPCHINFO lpChInfo, bool fShow, LPCHINFO lpBackup, bool fApplyOnly);
+    // Stops when a row stays (a decode is running) rather than spinning.
+    bool deleteAllRows();
+    int defaultLabelHeight() const;
+    bool confirmDelete(const QString& text);
+
+public slots:
+    bool onAddLabel(LPCHINFO lpChInfo, bool fTemp);
+    bool onAddLabel(LPCHINFO lpChInfo);
+    bool onAddDefaultLabel(bool fFocus);
+    bool onAddDefaultLabel();
+    bool onAddDefaultMSOLabel(bool fFocus);
+    bool onAddDefaultMSOLabel();
+    bool onAddDefaultParallelBus(bool fFocus);
+    bool onAddDefaultParallelBus();
+    bool onAddSpecifiedLabel(int iCh, QString strLabelName);
+    bool onAddDefaultProtocol(QString strDecodeDisplayName);
+    bool onAddLabels(QList<int> iaLACh, QList<int> iaMSOCh);
+    void onAddMenuSelected(QAction* pAction);
+    void onLabelUpdate(LPCHINFO lpChInfo);
+    void onDelLabel(int iIndex, bool fTemp);
+    void onDelLabel(int iIndex);
+    void onDeleteBnClicked();
+    void onDelLabelOptionClicked(int iLabelDelOption);
+    void onLabelChanged(quint8* bLabelData);
+    void onLabelChangedEx(quint8* bLabelData, int iDecodeCount, DecodeDataSetting* pSetting,
+                          const char** pszDecodeName, const char** pszDisplayName, bool fDoAnalysis);
+
+private:
+    WaveformArea* m_pView;
+    bool addDefaultRecord(CHINFO& record, bool fFocus, bool fBus);
+    void setBackup(int iRow, const CHINFO& record);
+};

@@ -1,0 +1,31 @@
+#pragma once
+// The menus of the waveform view: the right-button menus of the label column,
+// a measured range and the information columns with their commands, the
+// time-per-division menu, and the zoom to a range. Owned by the view; GUI
+// thread.
+#include <QObject>
+#include <QPoint>
+
+class QAction;
+class QMenu;
+class WaveformArea;
+
+class WaveformMenus : public QObject {
+    Q_OBJECT
+public:
+    explicit WaveformMenus(WaveformArea* pView);
+
+    // Right-button menus: 0 label column, 1 measured range, 2 columns.
+    void showContextMenu(const QPoint& point, int iMenu);
+    QMenu* contextMenu() const { return m_pRBtnMenu; }
+    void fillTimeDivMenu();
+    void zoomToRange(quint64 t1, quint64 t2);
+
+public slots:
+    void onRBtnMenuClicked(QAction* pAction);
+    void onTimeDivMenuClicked(QAction* pAction);
+
+private:
+    WaveformArea* m_pView;
+    QMenu* m_pRBtnMenu = nullptr;
+};

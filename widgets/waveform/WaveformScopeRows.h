@@ -1,0 +1,41 @@
+#pragma once
+// The external-scope rows of the waveform view: the grid with its scale text
+// and zero marker, the min/max-decimated trace, the value and pixel readouts,
+// the zero-line drag and the scale wheel, and the scope data of the shown
+// capture. Owned by the view; GUI thread.
+#include "engine/waveform/ChInfo.h"
+
+#include <QPoint>
+
+class QPainter;
+class WaveformArea;
+struct ExternalScopeChannelData;
+
+class WaveformScopeRows {
+public:
+    explicit WaveformScopeRows(WaveformArea* pView);
+
+    // Rows over the rectangle (x0, top, W, h) of the waveform area.
+    void drawScopeRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h);
+    void drawScopeTrace(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h);
+    void drawScopeGrid(QPainter* pBg, QPainter* pOv, const CHINFO& r, const ExternalScopeChannelData& d,
+                       int x0, int top, int W, int h);
+    // The scope value at time t, x 10^6 in the channel's unit; false (and
+    // *pInvalid) without a usable sample. Ids of 8192 and above give 0.
+    bool scopeValueAt(int iChId, quint64 t, double* pValue, quint64* pSampleTime, bool* pCurrent,
+                      bool* pInvalid) const;
+    QPoint scopePointAt(int iRow, quint64 t, double value) const;
+    // Scope records of channels 4096 + k, k below the count (default 1).
+    void setExternalScopeChannelCount(int n);
+    // The row whose zero line is at the point (-1 none), the zero line
+    // dragged to the point, the scale stepped by the wheel.
+    int hitScopeZeroLine(const QPoint& point) const;
+    void dragScopeOffset(int iRow, const QPoint& point);
+    void stepScopeVoltDiv(int iRow, int iSteps);
+    // Scope data of the shown capture (not owned; null for none).
+    void setExternalScopeData(const ExternalScopeChannelData* pData);
+    void setStackedScopeDataPresent(bool fPresent);
+
+private:
+    WaveformArea* m_pView;
+};

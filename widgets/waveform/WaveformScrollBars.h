@@ -1,0 +1,28 @@
+#pragma once
+// The scroll bars of the waveform view: the horizontal bar over the capture,
+// the vertical bar over the rows and the automatic row scroll of a drag.
+// Owned by the view; GUI thread.
+#include <QObject>
+
+class WaveformArea;
+
+class WaveformScrollBars : public QObject {
+    Q_OBJECT
+public:
+    explicit WaveformScrollBars(WaveformArea* pView);
+
+    void updateScrollBars(bool fKeepState);
+    // The rows scrolled by wheel notches.
+    void scrollRowsBy(int iNotches);
+    // The left edge kept so that the data end stays at the middle at most.
+    quint64 clampLeft(quint64 left) const;
+
+public slots:
+    void onHScrollBarDragged(int iValue);
+    void onHScrollBarAction(int iAction);
+    void onVScroll(int iValue);
+    void onVScrollTimer();
+
+private:
+    WaveformArea* m_pView;
+};
