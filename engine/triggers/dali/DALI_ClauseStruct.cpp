@@ -52,13 +52,8 @@ void DALI_ClauseStruct::encodeProtocolSettings(bool encode) {
 }
 
 void DALI_ClauseStruct::restoreCarriedBits(const TRIG& before) {
-    const quint8* from = before.bytes();
-    quint8* b = block().bytes();
-    b[kFlagsOffset] |= from[kFlagsOffset] & ~kFlagsWritten;
-    for (int i = 0; i < kDALICondCount; ++i) {
-        const int at = kDALICondOffset + kDALICondSize * i;
-        b[at] |= from[at] & kRecordCarried;
-    }
+    carryBits(before, {{kFlagsOffset, quint8(~kFlagsWritten)}},
+              {kDALICondOffset, kDALICondSize, kDALICondCount}, {{0, kRecordCarried}});
 }
 
 quint8* DALI_ClauseStruct::buildCommand(const TRIG* callerBlock, QList<int>* channels) {

@@ -3,7 +3,6 @@
 #include "engine/triggerblock/TriggerCommand.h"
 
 #include <QtEndian>
-#include <cstring>
 
 namespace {
 constexpr int kPeriodOffset = 337;
@@ -25,11 +24,6 @@ constexpr quint64 kProtocolRateCopy = 200000000;
 constexpr quint8 kSpeedCarried = 0xFC;
 constexpr quint8 kEventsCarried = 0x21;
 constexpr quint8 kErrorsCarried = 0xE0;
-struct RecordCarried {
-    int at;
-    quint8 mask;
-};
-constexpr RecordCarried kRecordCarried[] = {{0, 0xFF}, {4, 0xF8}, {6, 0xF8}, {10, 0x78}};
 constexpr int kRecordDataMaskAt = 15;
 
 struct EventBit {
@@ -96,17 +90,13 @@ void USB11_ClauseStruct::encodeProtocolSettings(bool encode) {
 }
 
 void USB11_ClauseStruct::restoreCarriedBits(const TRIG& before) {
-    const quint8* from = before.bytes();
-    quint8* b = block().bytes();
-    b[kSpeedOffset] |= from[kSpeedOffset] & kSpeedCarried;
-    b[kEventsOffset] |= from[kEventsOffset] & kEventsCarried;
-    b[kErrorsOffset] |= from[kErrorsOffset] & kErrorsCarried;
-    std::memcpy(b + kCarriedOffset, from + kCarriedOffset, kCarriedBytes);
-    for (int i = 0; i < kUSB11CondCount; ++i) {
-        const int record = kUSB11CondOffset + kUSB11CondSize * i;
-        for (const RecordCarried& c : kRecordCarried)
-            b[record + c.at] |= from[record + c.at] & c.mask;
-    }
+    carryBits(before,
+              {{kSpeedOffset, kSpeedCarried},
+               {kEventsOffset, kEventsCarried},
+               {kErrorsOffset, kErrorsCarried},
+               {kCarriedOffset, 0xFF, kCarriedBytes}},
+              {kUSB11CondOffset, kUSB11CondSize, kUSB11CondCount},
+              {{0, 0xFF}, {4, 0xF8}, {6, 0xF8}, {10, 0x78}});
 }
 
 quint8* USB11_ClauseStruct::buildCommand(const TRIG* callerBlock, QList<int>* channels) const {

@@ -116,20 +116,15 @@ void USBPD_ClauseStruct::encodeProtocolSettings(bool encode) {
 }
 
 void USBPD_ClauseStruct::restoreCarriedBits(const TRIG& before) {
-    const quint8* from = before.bytes();
-    quint8* b = block().bytes();
-    const auto keep16 = [&](int at, quint16 bits) {
-        qToLittleEndian<quint16>(
-            quint16(qFromLittleEndian<quint16>(b + at) | (qFromLittleEndian<quint16>(from + at) & bits)),
-            b + at);
-    };
     // +338 bits 0-4 and 7, +339 bits 4 and 7; the event bits are written.
-    b[kMarksOffset] |= from[kMarksOffset] & 0x9F;
-    b[kErrorsOffset] |= from[kErrorsOffset] & 0x90;
-    keep16(kHalfBitOffset, quint16(~kTimingBits));
-    keep16(kQuarterBitOffset, quint16(~kTimingBits));
-    for (int i = 0; i < kUSBPDCondCount; ++i)
-        keep16(kUSBPDCondOffset + kUSBPDCondSize * i, kRecordCarried);
+    // The 16-bit words keep their bits in the high byte only.
+    constexpr quint8 kTimingCarried = quint8(quint16(~kTimingBits) >> 8);
+    carryBits(before,
+              {{kMarksOffset, 0x9F},
+               {kErrorsOffset, 0x90},
+               {kHalfBitOffset + 1, kTimingCarried},
+               {kQuarterBitOffset + 1, kTimingCarried}},
+              {kUSBPDCondOffset, kUSBPDCondSize, kUSBPDCondCount}, {{1, quint8(kRecordCarried >> 8)}});
 }
 
 quint8* USBPD_ClauseStruct::buildCommand(const TRIG* callerBlock, QList<int>* channels) {
