@@ -78,6 +78,7 @@ public:
     // in the block; a protocol with either declares its own.
     static bool isPortMapping() { return false; }
     static QStringList portNames() { return {}; }
+    static int channelMapBegin() { return -1; }
     static void recomputeBitTiming(TRIG*) {}
 
     bool encodeTrig(bool encode, TRIG* block);
