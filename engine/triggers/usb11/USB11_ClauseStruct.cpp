@@ -26,12 +26,7 @@ constexpr quint8 kEventsCarried = 0x21;
 constexpr quint8 kErrorsCarried = 0xE0;
 constexpr int kRecordDataMaskAt = 15;
 
-struct EventBit {
-    quint16 flag;
-    int offset;
-    quint8 mask;
-};
-constexpr EventBit kEventBits[] = {
+constexpr TrigEventBit kEventBits[] = {
     {USB11_ClauseStruct::BitStuffError, kErrorsOffset, 0x01},
     {USB11_ClauseStruct::BusIdle, kEventsOffset, 0x04},
     {USB11_ClauseStruct::CRC5Error, kErrorsOffset, 0x08},
@@ -73,8 +68,7 @@ void USB11_ClauseStruct::writeBitTiming(TRIG* block, double rate) {
 void USB11_ClauseStruct::encodeProtocolSettings(bool encode) {
     quint8* b = block().bytes();
     if (encode) {
-        for (const EventBit& e : kEventBits)
-            setTrigBit(b[e.offset], qCountTrailingZeroBits(e.mask), eventFlags & e.flag);
+        storeTrigEvents(b, eventFlags, kEventBits);
         setSpeed(b, eventFlags & FullSpeed);
         for (int i = 0; i < kUSB11CondCount; ++i)
             if (qFromLittleEndian<quint32>(b + kUSB11CondOffset + kUSB11CondSize * i + kRecordDataMaskAt))
@@ -83,10 +77,7 @@ void USB11_ClauseStruct::encodeProtocolSettings(bool encode) {
         return;
     }
     setHeaderWord(qint16(block().headerWord));
-    eventFlags = (b[kSpeedOffset] & kFullSpeedBit) ? FullSpeed : 0;
-    for (const EventBit& e : kEventBits)
-        if (b[e.offset] & e.mask)
-            eventFlags |= e.flag;
+    eventFlags = quint16(((b[kSpeedOffset] & kFullSpeedBit) ? FullSpeed : 0) | loadTrigEvents(b, kEventBits));
 }
 
 void USB11_ClauseStruct::restoreCarriedBits(const TRIG& before) {

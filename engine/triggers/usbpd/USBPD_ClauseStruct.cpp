@@ -30,17 +30,14 @@ constexpr double kGapUs = 25.0;
 constexpr double kDefaultGapUs = 12.5;
 constexpr quint64 kCaptureRateCopy = 10000000;
 
-// Event flag bit, block byte and its bit; flag 2 is only read.
-struct EventBit {
-    int flag;
-    int offset;
-    int bit;
-};
-constexpr EventBit kEventBits[] = {
-    {0, kMarksOffset, 6},  {1, kMarksOffset, 5},  {3, kErrorsOffset, 0}, {4, kErrorsOffset, 1},
-    {5, kErrorsOffset, 2}, {6, kErrorsOffset, 3}, {7, kErrorsOffset, 5}, {8, kErrorsOffset, 6},
-};
-constexpr EventBit kDataConditionBit = {2, kMarksOffset, 7};
+using UsbPdModel = USBPD_ClauseStruct;
+constexpr TrigEventBit kEventBits[] = {
+    {UsbPdModel::StartOfFrame, kMarksOffset, 0x40}, {UsbPdModel::EndOfFrame, kMarksOffset, 0x20},
+    {UsbPdModel::Crc32Error, kErrorsOffset, 0x01},  {UsbPdModel::SopError, kErrorsOffset, 0x02},
+    {UsbPdModel::EopError, kErrorsOffset, 0x04},    {UsbPdModel::ChunkedBitError, kErrorsOffset, 0x08},
+    {UsbPdModel::Carried5, kErrorsOffset, 0x20},    {UsbPdModel::Carried6, kErrorsOffset, 0x40}};
+// Only read: the marks say whether a condition compares data.
+constexpr TrigEventBit kDataConditionBit[] = {{USBPD_ClauseStruct::DataCondition, kMarksOffset, 0x80}};
 
 // Samples per half bit at rate and data rate; 0 without either.
 double halfBitSamples(double rate, quint32 kbps) {
@@ -98,20 +95,14 @@ double clearForDefaults(TRIG* block) {
 void USBPD_ClauseStruct::encodeProtocolSettings(bool encode) {
     quint8* b = block().bytes();
     if (encode) {
-        for (const EventBit& e : kEventBits)
-            setTrigBit(b[e.offset], e.bit, eventFlags & (1u << e.flag));
+        storeTrigEvents(b, eventFlags, kEventBits);
         writeDataMarks(b);
         writeBitTiming(b, double(block().sampleRate), dataRate, kGapUs);
         qToLittleEndian<quint32>(dataRate, b + kDataRateOffset);
         return;
     }
     setHeaderWord(qint16(block().headerWord));
-    eventFlags = 0;
-    for (const EventBit& e : kEventBits)
-        if (b[e.offset] & (1u << e.bit))
-            eventFlags |= quint16(1u << e.flag);
-    if (b[kDataConditionBit.offset] & (1u << kDataConditionBit.bit))
-        eventFlags |= quint16(1u << kDataConditionBit.flag);
+    eventFlags = quint16(loadTrigEvents(b, kEventBits) | loadTrigEvents(b, kDataConditionBit));
     dataRate = qFromLittleEndian<quint32>(b + kDataRateOffset);
 }
 
