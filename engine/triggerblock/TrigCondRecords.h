@@ -3,6 +3,14 @@
 // record of condition i lies at Offset + Size i. The protocols' conditions
 // and the trigger command frames read these.
 
+// Where a protocol keeps its condition records: condition i at block
+// +offset + size i, for i below count.
+struct TrigRecordLayout {
+    int offset;
+    int size;
+    int count;
+};
+
 // The I2C family (I2C, I3C, SMBus, PMBus, HID over I2C) shares one place.
 constexpr int kI2CCondOffset = 363;
 constexpr int kI2CCondSize = 18;

@@ -118,6 +118,24 @@ template <class T, std::size_t N> void loadTrigFlags(T& o, quint8 byte, const Tr
     for (const TrigFlagBit<T>& f : bits)
         o.*f.field = (byte & f.mask) != 0;
 }
+// A bit of a model's event flag word and the block bit that stands for it,
+// as TrigFlagBit for a flag word: storing sets or clears each entry's block
+// bit, loading gives the flags whose bits are set.
+struct TrigEventBit {
+    quint32 flag;
+    int offset;
+    quint8 mask;
+};
+template <std::size_t N> void storeTrigEvents(quint8* b, quint32 flags, const TrigEventBit (&bits)[N]) {
+    for (const TrigEventBit& e : bits)
+        b[e.offset] = quint8(flags & e.flag ? b[e.offset] | e.mask : b[e.offset] & ~e.mask);
+}
+template <std::size_t N> quint32 loadTrigEvents(const quint8* b, const TrigEventBit (&bits)[N]) {
+    quint32 flags = 0;
+    for (const TrigEventBit& e : bits)
+        flags |= (b[e.offset] & e.mask) ? e.flag : 0;
+    return flags;
+}
 // A block as written with defaults: all zero but for its size and header
 // word in the first four bytes (0x006504F0).
 void initTriggerBlock(TRIG* block);

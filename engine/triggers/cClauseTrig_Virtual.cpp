@@ -322,6 +322,22 @@ void cClauseTrig_Virtual::clearCollectArea() {
     restoreCarriedBits(before);
 }
 
+void cClauseTrig_Virtual::carryBits(const TRIG& before, std::initializer_list<TrigCarriedBits> blockBits,
+                                    TrigRecordLayout records,
+                                    std::initializer_list<TrigCarriedBits> recordBits) {
+    const quint8* from = before.bytes();
+    quint8* b = m_block.bytes();
+    const auto carry = [&](int base, const TrigCarriedBits& c) {
+        for (int k = base + c.at; k < base + c.at + c.bytes; ++k)
+            b[k] |= from[k] & c.mask;
+    };
+    for (const TrigCarriedBits& c : blockBits)
+        carry(0, c);
+    for (int i = 0; i < records.count; ++i)
+        for (const TrigCarriedBits& c : recordBits)
+            carry(records.offset + records.size * i, c);
+}
+
 void cClauseTrig_Virtual::encodeTimers(TRIG* block) {
     for (cTrigObj* o : m_objects)
         if (o && o->kind() == cTrigObj::KindTimer)

@@ -6,11 +6,14 @@
 // cClauseTrig_Virtual, builds its condition objects 0..7 and adds its
 // settings in encodeProtocolSettings.
 #include "engine/foundation/TriggerTypes.h"
+#include "engine/triggerblock/TrigCondRecords.h"
 #include "engine/triggerblock/TriggerBlock.h"
 
 #include <QList>
 #include <QStringList>
 #include <QVector>
+
+#include <initializer_list>
 
 class cTrigObj;
 struct TrigCmdFrame;
@@ -54,6 +57,14 @@ public:
     static void writeProtocolDefaults(TRIG* block, const quint16* channels, int bitRate, int dedicatedPort,  \
                                       const void* paSettings, int paSettingsLength)
 
+// Bits a protocol carries through an encode in bytes at .. at + bytes - 1,
+// of the block or of each condition record.
+struct TrigCarriedBits {
+    int at;
+    quint8 mask;
+    int bytes = 1;
+};
+
 class cClauseTrig_Virtual {
 public:
     static constexpr int kMaxStates = 12;
@@ -67,6 +78,7 @@ public:
     // in the block; a protocol with either declares its own.
     static bool isPortMapping() { return false; }
     static QStringList portNames() { return {}; }
+    static int channelMapBegin() { return -1; }
     static void recomputeBitTiming(TRIG*) {}
 
     bool encodeTrig(bool encode, TRIG* block);
@@ -168,6 +180,11 @@ protected:
     // Bits of the block that no control sets and that the protocol writes
     // back as it found them: put back from before after clearCollectArea.
     virtual void restoreCarriedBits(const TRIG& before) { Q_UNUSED(before); }
+    // What a protocol's restoreCarriedBits does: the bits of the block bytes
+    // in blockBits, then those of recordBits in each record of records.
+    void carryBits(const TRIG& before, std::initializer_list<TrigCarriedBits> blockBits,
+                   TrigRecordLayout records = {0, 0, 0},
+                   std::initializer_list<TrigCarriedBits> recordBits = {});
     // Channel words of a protocol frame.
     void setFrameChannel(const TrigCmdFrame& frame, int signal, int channel);
     int frameChannel(const TrigCmdFrame& frame, int signal) const;

@@ -5,6 +5,7 @@
 // widgets layer installs the counter and timer editors with
 // setTrigObjEditorFactory. Without a factory an object has no editor and
 // encodes the values it holds.
+#include "engine/triggerblock/TrigCondRecords.h"
 #include "engine/triggerblock/TriggerBlock.h"
 
 #include <QObject>
@@ -103,14 +104,6 @@ protected:
 
 private:
     static inline cTrigObjEditorFactory s_factory = nullptr;
-};
-
-// Where a protocol keeps its condition records: condition i at block
-// +offset + size i, for i below count.
-struct TrigRecordLayout {
-    int offset;
-    int size;
-    int count;
 };
 
 // A protocol condition: encode finds its record (false without a block or

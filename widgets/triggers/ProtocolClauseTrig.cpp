@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -58,6 +59,34 @@ void ProtocolClauseTrig_UI::nameControls(const std::pair<QObject*, const char*>*
         if (names[i].first)
             names[i].first->setObjectName(QString::fromLatin1(names[i].second));
     QMetaObject::connectSlotsByName(this);
+}
+
+QGroupBox* ProtocolClauseTrig_UI::addChannelGrid(QVBoxLayout* column,
+                                                 std::initializer_list<ChannelRow> rows) {
+    auto* group = new QGroupBox(QStringLiteral("Channel"), this);
+    auto* grid = new QGridLayout(group);
+    int r = 0;
+    for (const ChannelRow& row : rows) {
+        *row.label = new QLabel(QString::fromLatin1(row.text), group);
+        *row.box = new QSpinBox(group);
+        (*row.box)->setRange(0, m_iChannelCount - 1);
+        grid->addWidget(*row.label, r, 0);
+        grid->addWidget(*row.box, r++, 1);
+    }
+    column->addWidget(group);
+    return group;
+}
+
+void ProtocolClauseTrig_UI::syncChannels(bool toModel, cClauseTrig_Virtual& m,
+                                         std::initializer_list<QSpinBox*> boxes) {
+    int signal = 0;
+    for (QSpinBox* box : boxes) {
+        if (toModel)
+            m.setChannel(signal, box->value());
+        else
+            box->setValue(m.channel(signal));
+        ++signal;
+    }
 }
 
 QGroupBox* ProtocolClauseTrig_UI::addCheckGroup(QVBoxLayout* column, const char* name, const char* title,

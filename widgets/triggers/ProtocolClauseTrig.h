@@ -70,6 +70,16 @@ protected:
     };
     QGroupBox* addCheckGroup(QVBoxLayout* column, const char* name, const char* title,
                              std::initializer_list<Check> checks);
+    // A "Channel" group added to column: a row per line, its label and a
+    // channel box of 0 .. m_iChannelCount - 1.
+    struct ChannelRow {
+        QLabel** label;
+        QSpinBox** box;
+        const char* text;
+    };
+    QGroupBox* addChannelGrid(QVBoxLayout* column, std::initializer_list<ChannelRow> rows);
+    // Signal i's channel from boxes[i] (toModel) or into it.
+    static void syncChannels(bool toModel, cClauseTrig_Virtual& m, std::initializer_list<QSpinBox*> boxes);
     // A row in group: an editable rate list of at most maxCount entries
     // (9-point Arial with arialStyle) and its "bps" label named bpsName.
     QComboBox* addRateRow(QGroupBox* group, int maxCount, const char* bpsName, bool arialStyle,

@@ -89,6 +89,17 @@ template <class Owner, class Editor, class Base = TrigObjEditorWidget> class Tri
 public:
     static void install() { TrigObjEditorWidget::installFor<Owner, Editor>(); }
 
+    // The editor's saveTo and loadFrom over its condition; an editor without
+    // one does nothing.
+    void saveToCondition() override {
+        if (m_pOwner)
+            static_cast<Editor*>(this)->saveTo(*m_pOwner);
+    }
+    void loadFromCondition() override {
+        if (m_pOwner)
+            static_cast<Editor*>(this)->loadFrom(*m_pOwner);
+    }
+
 protected:
     template <class... Args>
     explicit TrigObjEditorOf(Owner* owner, Args&&... args)
@@ -98,12 +109,13 @@ protected:
 };
 
 // Declares in a protocol's condition editor what every editor writes: its
-// constructor over its condition and the base's three operations.
+// constructor over its condition, clearFields, and its entries into the
+// condition (marked set) and back.
 #define SXA_TRIG_EDITOR_OPERATIONS(Editor, Owner)                                                            \
     explicit Editor(Owner* owner, QWidget* parent = nullptr);                                                \
     void clearFields() override;                                                                             \
-    void saveToCondition() override;                                                                         \
-    void loadFromCondition() override
+    void saveTo(Owner& o);                                                                                   \
+    void loadFrom(const Owner& o)
 
 // f(condition, editor) for each condition model holds (0..7); the editor is
 // null where the condition has none of class Editor.

@@ -28,14 +28,6 @@ constexpr quint8 kCrc6 = 0x40;
 constexpr quint8 kErrorOn = 0x80;
 constexpr quint8 kErrorKept = 0x07;
 
-// Record bits that no control sets: byte 0 bits 0-5, bits 10-14 of both
-// frame words, bits 4-6 of the size byte.
-struct KeptBits {
-    int at;
-    quint8 mask;
-};
-constexpr KeptBits kRecordKept[] = {{0, 0x3F}, {2, 0x7C}, {4, 0x7C}, {8, 0x70}};
-
 const TrigFlagBit<BissC_ClauseStruct> kFrameFlags[] = {
     {&BissC_ClauseStruct::stopOfFrame, kStopOfFrame},
     {&BissC_ClauseStruct::startOfFrame, kStartOfFrame},
@@ -98,15 +90,11 @@ void BissC_ClauseStruct::encodeProtocolSettings(bool encode) {
 }
 
 void BissC_ClauseStruct::restoreCarriedBits(const TRIG& before) {
-    const quint8* from = before.bytes();
-    quint8* b = block().bytes();
-    b[kFrameOffset] |= from[kFrameOffset] & ~kFrameBits;
-    b[kErrorOffset] |= from[kErrorOffset] & kErrorKept;
-    for (int i = 0; i < kBissCCondCount; ++i)
-        for (const KeptBits& k : kRecordKept) {
-            const int at = kBissCCondOffset + kBissCCondSize * i + k.at;
-            b[at] |= from[at] & k.mask;
-        }
+    // Record bits that no control sets: byte 0 bits 0-5, bits 10-14 of both
+    // frame words, bits 4-6 of the size byte.
+    carryBits(before, {{kFrameOffset, quint8(~kFrameBits)}, {kErrorOffset, kErrorKept}},
+              {kBissCCondOffset, kBissCCondSize, kBissCCondCount},
+              {{0, 0x3F}, {2, 0x7C}, {4, 0x7C}, {8, 0x70}});
 }
 
 quint8* BissC_ClauseStruct::buildCommand(const TRIG* callerBlock, QList<int>* channels) const {

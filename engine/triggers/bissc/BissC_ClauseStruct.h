@@ -34,7 +34,6 @@ public:
     // it); channels, when given, gets [MA, SLO].
     quint8* buildCommand(const TRIG* callerBlock, QList<int>* channels) const;
     static int commandSize() { return kBissCCommandSize; }
-    static int channelMapBegin() { return -1; }
     // New: a cleared block (keeping its sample rate) with MA on channel 0,
     // SLO on 1, length 12 and start of frame. From a capture: the same at
     // 200 MHz on the capture's two channels.

@@ -19,9 +19,13 @@ constexpr quint8 kStartOfFrameBit = 0x40;
 // Bits 2, 4 and 5 of a condition record's byte 0.
 constexpr quint8 kRecordCarried = 0x34;
 
-// Bit of +339 for each simple-trigger flag bit 0..6; bit 4 of +339 is
-// carried.
-constexpr int kFlagBits[7] = {6, 5, 7, 3, 2, 1, 0};
+using DaliModel = DALI_ClauseStruct;
+// Bit of +339 for each simple-trigger flag; bit 4 of +339 is carried.
+constexpr TrigEventBit kFlagBits[] = {
+    {DaliModel::StartOfFrame, kFlagsOffset, 0x40}, {DaliModel::EndOfFrame, kFlagsOffset, 0x20},
+    {DaliModel::TrigData, kFlagsOffset, 0x80},     {DaliModel::DaliLow, kFlagsOffset, 0x08},
+    {DaliModel::ChkFrame, kFlagsOffset, 0x04},     {DaliModel::ChkIdleF, kFlagsOffset, 0x02},
+    {DaliModel::ChkIdleB, kFlagsOffset, 0x01}};
 constexpr quint8 kFlagsWritten = 0xEF;
 
 void writeFixedWords(quint8* b) {
@@ -35,30 +39,18 @@ void writeFixedWords(quint8* b) {
 void DALI_ClauseStruct::encodeProtocolSettings(bool encode) {
     quint8* b = block().bytes();
     if (encode) {
-        quint8 flags = b[kFlagsOffset] & ~kFlagsWritten;
-        for (int k = 0; k < 7; ++k)
-            if (simpleFlags & (1u << k))
-                flags |= quint8(1u << kFlagBits[k]);
-        b[kFlagsOffset] = flags;
+        storeTrigEvents(b, simpleFlags, kFlagBits);
         writeFixedWords(b);
         qToLittleEndian<quint32>(dataRate, b + kDataRateOffset);
         return;
     }
-    simpleFlags = 0;
-    for (int k = 0; k < 7; ++k)
-        if (b[kFlagsOffset] & (1u << kFlagBits[k]))
-            simpleFlags |= quint16(1u << k);
+    simpleFlags = quint16(loadTrigEvents(b, kFlagBits));
     dataRate = qFromLittleEndian<quint32>(b + kDataRateOffset);
 }
 
 void DALI_ClauseStruct::restoreCarriedBits(const TRIG& before) {
-    const quint8* from = before.bytes();
-    quint8* b = block().bytes();
-    b[kFlagsOffset] |= from[kFlagsOffset] & ~kFlagsWritten;
-    for (int i = 0; i < kDALICondCount; ++i) {
-        const int at = kDALICondOffset + kDALICondSize * i;
-        b[at] |= from[at] & kRecordCarried;
-    }
+    carryBits(before, {{kFlagsOffset, quint8(~kFlagsWritten)}},
+              {kDALICondOffset, kDALICondSize, kDALICondCount}, {{0, kRecordCarried}});
 }
 
 quint8* DALI_ClauseStruct::buildCommand(const TRIG* callerBlock, QList<int>* channels) {

@@ -76,15 +76,9 @@ void DP_AUX_ClauseStruct::encodeProtocolSettings(bool encode) {
 }
 
 void DP_AUX_ClauseStruct::restoreCarriedBits(const TRIG& before) {
-    const quint8* from = before.bytes();
-    quint8* b = block().bytes();
-    b[kSimpleOffset] |= from[kSimpleOffset] & ~kSimpleTriggerBits;
-    for (int k = 0; k < kInstrumentByteCount; ++k)
-        b[kInstrumentBytes + k] = from[kInstrumentBytes + k];
-    for (int i = 0; i < kDPAuxCondCount; ++i) {
-        const int at = kDPAuxCondOffset + kDPAuxCondSize * i;
-        b[at] |= from[at] & kRecordByte0Kept;
-    }
+    carryBits(before,
+              {{kSimpleOffset, quint8(~kSimpleTriggerBits)}, {kInstrumentBytes, 0xFF, kInstrumentByteCount}},
+              {kDPAuxCondOffset, kDPAuxCondSize, kDPAuxCondCount}, {{0, kRecordByte0Kept}});
 }
 
 quint8* DP_AUX_ClauseStruct::buildCommand(const TRIG* callerBlock, QList<int>* channels) const {

@@ -23,19 +23,15 @@ const TrigCmdFrame& frame() {
     return *trigCmdFrameOfType(kLINTriggerType);
 }
 
-// Block bit -> model bit, for the event byte (+332) and the error byte (+333).
-struct BitMap {
-    int blockBit;
-    quint8 modelBit;
-};
-constexpr BitMap kEventBits[] = {{5, LIN_ClauseStruct::StartOfFrame},
-                                 {3, LIN_ClauseStruct::EndOfFrame},
-                                 {4, LIN_ClauseStruct::SyncFrame},
-                                 {2, LIN_ClauseStruct::DataFrame},
-                                 {1, LIN_ClauseStruct::WakeUpFrame}};
-constexpr BitMap kErrorBits[] = {{4, LIN_ClauseStruct::SyncError},
-                                 {3, LIN_ClauseStruct::ParityError},
-                                 {2, LIN_ClauseStruct::ChecksumError}};
+using LinModel = LIN_ClauseStruct;
+// Model bit -> bit of the event byte (+332) or the error byte (+333).
+constexpr TrigEventBit kEventBits[] = {
+    {LinModel::StartOfFrame, kEventsOffset, 0x20}, {LinModel::EndOfFrame, kEventsOffset, 0x08},
+    {LinModel::SyncFrame, kEventsOffset, 0x10},    {LinModel::DataFrame, kEventsOffset, 0x04},
+    {LinModel::WakeUpFrame, kEventsOffset, 0x02},  {LinModel::SyncError, kErrorsOffset, 0x10},
+    {LinModel::ParityError, kErrorsOffset, 0x08},  {LinModel::ChecksumError, kErrorsOffset, 0x04}};
+constexpr TrigEventBit kOptionBits[] = {{LinModel::StopBitError, kErrorsOffset, 0x02},
+                                        {LinModel::EnhancedChecksum, kErrorsOffset, 0x40}};
 
 void put19(quint8* b, int offset, quint32 v) {
     qToLittleEndian<quint16>(quint16(v), b + offset);
@@ -52,29 +48,18 @@ void LIN_ClauseStruct::writeBitTiming(TRIG* block, double rate, quint32 bitRate)
 void LIN_ClauseStruct::encodeProtocolSettings(bool encode) {
     quint8* b = block().bytes();
     if (encode) {
-        quint8 events = b[kEventsOffset] & 0xC1;
-        for (const BitMap& m : kEventBits)
-            events |= (eventFlags & m.modelBit) ? quint8(1u << m.blockBit) : 0;
-        quint8 errors = b[kErrorsOffset] & 0x81;
-        for (const BitMap& m : kErrorBits)
-            errors |= (eventFlags & m.modelBit) ? quint8(1u << m.blockBit) : 0;
-        errors |= (optionFlags & StopBitError) ? 0x02 : 0;
-        errors |= (optionFlags & EnhancedChecksum) ? 0x40 : 0;
-        errors |= fLin2x ? kLin2xBit : 0;
-        b[kEventsOffset] = events;
-        b[kErrorsOffset] = errors;
+        // Bits 0, 6 and 7 of +332 and 0 and 7 of +333 are kept.
+        storeTrigEvents(b, eventFlags, kEventBits);
+        storeTrigEvents(b, optionFlags, kOptionBits);
+        quint8& errors = b[kErrorsOffset];
+        errors = quint8(fLin2x ? errors | kLin2xBit : errors & ~kLin2xBit);
         writeBitTiming(&block(), double(qint64(block().sampleRate)), bitRate);
         qToLittleEndian<quint32>(bitRate, b + kBitRateOffset);
         return;
     }
     setHeaderWord(qint16(block().headerWord));
-    eventFlags = 0;
-    for (const BitMap& m : kEventBits)
-        eventFlags |= ((b[kEventsOffset] >> m.blockBit) & 1) ? m.modelBit : 0;
-    for (const BitMap& m : kErrorBits)
-        eventFlags |= ((b[kErrorsOffset] >> m.blockBit) & 1) ? m.modelBit : 0;
-    optionFlags = quint8(((b[kErrorsOffset] & 0x02) ? StopBitError : 0) |
-                         ((b[kErrorsOffset] & 0x40) ? EnhancedChecksum : 0));
+    eventFlags = quint8(loadTrigEvents(b, kEventBits));
+    optionFlags = quint8(loadTrigEvents(b, kOptionBits));
     fLin2x = b[kErrorsOffset] & kLin2xBit;
     bitRate = qFromLittleEndian<quint32>(b + kBitRateOffset);
 }

@@ -36,7 +36,6 @@ public:
     // it); channels, when given, gets the LA channel it uses.
     static quint8* buildCommand(const TRIG* callerBlock, QList<int>* channels = nullptr);
     static int commandSize() { return kLINCommandSize; }
-    static int channelMapBegin() { return -1; }
     // New: a zeroed block on LA channel 0 with Start of frame and the timing
     // of 9600 bit/s at the rate the block held; LIN has no dedicated port.
     // From a capture: the LIN version from the analyzer's settings record.

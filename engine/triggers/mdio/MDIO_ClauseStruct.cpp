@@ -18,11 +18,6 @@ constexpr quint64 kProtocolRateCopy = 200000000;
 // record byte 1 and 3 bit 5 and bytes 2 and 4 bits 5-7.
 constexpr quint8 kSettingsCarried = 0x96;
 constexpr quint8 kPreambleCarried = 0x80;
-struct RecordCarried {
-    int at;
-    quint8 mask;
-};
-constexpr RecordCarried kRecordCarried[] = {{1, 0x20}, {2, 0xE0}, {3, 0x20}, {4, 0xE0}};
 
 void writeCleared(TRIG* block, quint32 mdc, quint32 mdio) {
     initTriggerBlock(block); // +0 reads 0x006504F0: size 1264, header 101
@@ -55,16 +50,10 @@ void MDIO_ClauseStruct::encodeProtocolSettings(bool encode) {
 }
 
 void MDIO_ClauseStruct::restoreCarriedBits(const TRIG& before) {
-    const quint8* from = before.bytes();
-    quint8* b = block().bytes();
-    b[kSettingsOffset] |= from[kSettingsOffset] & kSettingsCarried;
-    b[kPreambleOffset] |= from[kPreambleOffset] & kPreambleCarried;
-    b[kReservedOffset] = from[kReservedOffset];
-    for (int i = 0; i < kMDIOCondCount; ++i) {
-        const int record = kMDIOCondOffset + kMDIOCondSize * i;
-        for (const RecordCarried& c : kRecordCarried)
-            b[record + c.at] |= from[record + c.at] & c.mask;
-    }
+    carryBits(
+        before,
+        {{kSettingsOffset, kSettingsCarried}, {kPreambleOffset, kPreambleCarried}, {kReservedOffset, 0xFF}},
+        {kMDIOCondOffset, kMDIOCondSize, kMDIOCondCount}, {{1, 0x20}, {2, 0xE0}, {3, 0x20}, {4, 0xE0}});
 }
 
 quint8* MDIO_ClauseStruct::buildCommand(const TRIG* callerBlock, QList<int>* channels) const {

@@ -20,7 +20,6 @@ public:
     // it), with the channels of MDC and MDIO.
     quint8* buildCommand(const TRIG* callerBlock, QList<int>* channels) const;
     static int commandSize() { return kMDIOCommandSize; }
-    static int channelMapBegin() { return -1; }
     // New: a cleared block with MDC on channel 0, MDIO on 1 and Start of
     // frame. From a capture: MDC and MDIO on channels[0] and [1].
     SXA_TRIG_MODEL_DEFAULTS;

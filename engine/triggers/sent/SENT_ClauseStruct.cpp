@@ -87,17 +87,9 @@ void SENT_ClauseStruct::encodeProtocolSettings(bool encode) {
 }
 
 void SENT_ClauseStruct::restoreCarriedBits(const TRIG& before) {
-    const quint8* from = before.bytes();
-    quint8* b = block().bytes();
-    b[kOptionsOffset] |= from[kOptionsOffset] & 0x03;
-    b[kErrorsOffset] |= from[kErrorsOffset] & 0x07;
     // Record byte 0 bits 0-5, and bits 3-6 of both count bytes.
-    for (int i = 0; i < kSENTCondCount; ++i) {
-        const int at = kSENTCondOffset + kSENTCondSize * i;
-        b[at] |= from[at] & 0x3F;
-        b[at + 8] |= from[at + 8] & 0x78;
-        b[at + 13] |= from[at + 13] & 0x78;
-    }
+    carryBits(before, {{kOptionsOffset, 0x03}, {kErrorsOffset, 0x07}},
+              {kSENTCondOffset, kSENTCondSize, kSENTCondCount}, {{0, 0x3F}, {8, 0x78}, {13, 0x78}});
 }
 
 quint8 SENT_ClauseStruct::messageFormatOf(const quint8* block) {

@@ -31,7 +31,6 @@ public:
     // The 396-byte command of the caller's block (new[], the caller frees it).
     static quint8* buildCommand(const TRIG* callerBlock);
     static int commandSize() { return kSPICommandSize; }
-    static int channelMapBegin() { return -1; }
     // New: a zeroed block (its sample rate too) with the defaults mark, 8-bit
     // words, clock 1, chip select 0, MOSI 2 and MISO 3; SPI has no dedicated
     // port. From a capture: the same with the analyzer's channels, given in

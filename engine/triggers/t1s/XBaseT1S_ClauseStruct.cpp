@@ -3,7 +3,6 @@
 #include "engine/triggerblock/TriggerCommand.h"
 
 #include <QtEndian>
-#include <cstring>
 
 namespace {
 constexpr int kChannelOffset = 328;
@@ -120,11 +119,10 @@ void XBaseT1S_ClauseStruct::encodeProtocolSettings(bool encode) {
 }
 
 void XBaseT1S_ClauseStruct::restoreCarriedBits(const TRIG& before) {
-    const quint8* from = before.bytes();
-    quint8* b = block().bytes();
-    for (int k = 0; k < 3; ++k)
-        b[kEventsOffset + k] |= from[kEventsOffset + k] & ~kEventBits[k];
-    std::memcpy(b + kCarriedOffset, from + kCarriedOffset, kCarriedBytes);
+    carryBits(before, {{kEventsOffset, quint8(~kEventBits[0])},
+                       {kEventsOffset + 1, quint8(~kEventBits[1])},
+                       {kEventsOffset + 2, quint8(~kEventBits[2])},
+                       {kCarriedOffset, 0xFF, kCarriedBytes}});
 }
 
 quint8* XBaseT1S_ClauseStruct::buildCommand(const TRIG* callerBlock, QList<int>* channels) const {

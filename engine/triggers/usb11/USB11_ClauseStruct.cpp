@@ -3,7 +3,6 @@
 #include "engine/triggerblock/TriggerCommand.h"
 
 #include <QtEndian>
-#include <cstring>
 
 namespace {
 constexpr int kPeriodOffset = 337;
@@ -25,19 +24,9 @@ constexpr quint64 kProtocolRateCopy = 200000000;
 constexpr quint8 kSpeedCarried = 0xFC;
 constexpr quint8 kEventsCarried = 0x21;
 constexpr quint8 kErrorsCarried = 0xE0;
-struct RecordCarried {
-    int at;
-    quint8 mask;
-};
-constexpr RecordCarried kRecordCarried[] = {{0, 0xFF}, {4, 0xF8}, {6, 0xF8}, {10, 0x78}};
 constexpr int kRecordDataMaskAt = 15;
 
-struct EventBit {
-    quint16 flag;
-    int offset;
-    quint8 mask;
-};
-constexpr EventBit kEventBits[] = {
+constexpr TrigEventBit kEventBits[] = {
     {USB11_ClauseStruct::BitStuffError, kErrorsOffset, 0x01},
     {USB11_ClauseStruct::BusIdle, kEventsOffset, 0x04},
     {USB11_ClauseStruct::CRC5Error, kErrorsOffset, 0x08},
@@ -79,8 +68,7 @@ void USB11_ClauseStruct::writeBitTiming(TRIG* block, double rate) {
 void USB11_ClauseStruct::encodeProtocolSettings(bool encode) {
     quint8* b = block().bytes();
     if (encode) {
-        for (const EventBit& e : kEventBits)
-            setTrigBit(b[e.offset], qCountTrailingZeroBits(e.mask), eventFlags & e.flag);
+        storeTrigEvents(b, eventFlags, kEventBits);
         setSpeed(b, eventFlags & FullSpeed);
         for (int i = 0; i < kUSB11CondCount; ++i)
             if (qFromLittleEndian<quint32>(b + kUSB11CondOffset + kUSB11CondSize * i + kRecordDataMaskAt))
@@ -89,24 +77,17 @@ void USB11_ClauseStruct::encodeProtocolSettings(bool encode) {
         return;
     }
     setHeaderWord(qint16(block().headerWord));
-    eventFlags = (b[kSpeedOffset] & kFullSpeedBit) ? FullSpeed : 0;
-    for (const EventBit& e : kEventBits)
-        if (b[e.offset] & e.mask)
-            eventFlags |= e.flag;
+    eventFlags = quint16(((b[kSpeedOffset] & kFullSpeedBit) ? FullSpeed : 0) | loadTrigEvents(b, kEventBits));
 }
 
 void USB11_ClauseStruct::restoreCarriedBits(const TRIG& before) {
-    const quint8* from = before.bytes();
-    quint8* b = block().bytes();
-    b[kSpeedOffset] |= from[kSpeedOffset] & kSpeedCarried;
-    b[kEventsOffset] |= from[kEventsOffset] & kEventsCarried;
-    b[kErrorsOffset] |= from[kErrorsOffset] & kErrorsCarried;
-    std::memcpy(b + kCarriedOffset, from + kCarriedOffset, kCarriedBytes);
-    for (int i = 0; i < kUSB11CondCount; ++i) {
-        const int record = kUSB11CondOffset + kUSB11CondSize * i;
-        for (const RecordCarried& c : kRecordCarried)
-            b[record + c.at] |= from[record + c.at] & c.mask;
-    }
+    carryBits(before,
+              {{kSpeedOffset, kSpeedCarried},
+               {kEventsOffset, kEventsCarried},
+               {kErrorsOffset, kErrorsCarried},
+               {kCarriedOffset, 0xFF, kCarriedBytes}},
+              {kUSB11CondOffset, kUSB11CondSize, kUSB11CondCount},
+              {{0, 0xFF}, {4, 0xF8}, {6, 0xF8}, {10, 0x78}});
 }
 
 quint8* USB11_ClauseStruct::buildCommand(const TRIG* callerBlock, QList<int>* channels) const {

@@ -34,7 +34,6 @@ public:
     // it), with the channels of D+ and D-.
     quint8* buildCommand(const TRIG* callerBlock, QList<int>* channels) const;
     static int commandSize() { return kUSB11CommandSize; }
-    static int channelMapBegin() { return -1; }
     // New: a cleared block with D+ on channel 0, D- on 1, full speed and
     // Start of frame, timed for the rate the block held. From a capture: D+
     // and D- on channels[0] and [1], full speed above 1.5 Mbit/s.

@@ -30,17 +30,14 @@ constexpr double kGapUs = 25.0;
 constexpr double kDefaultGapUs = 12.5;
 constexpr quint64 kCaptureRateCopy = 10000000;
 
-// Event flag bit, block byte and its bit; flag 2 is only read.
-struct EventBit {
-    int flag;
-    int offset;
-    int bit;
-};
-constexpr EventBit kEventBits[] = {
-    {0, kMarksOffset, 6},  {1, kMarksOffset, 5},  {3, kErrorsOffset, 0}, {4, kErrorsOffset, 1},
-    {5, kErrorsOffset, 2}, {6, kErrorsOffset, 3}, {7, kErrorsOffset, 5}, {8, kErrorsOffset, 6},
-};
-constexpr EventBit kDataConditionBit = {2, kMarksOffset, 7};
+using UsbPdModel = USBPD_ClauseStruct;
+constexpr TrigEventBit kEventBits[] = {
+    {UsbPdModel::StartOfFrame, kMarksOffset, 0x40}, {UsbPdModel::EndOfFrame, kMarksOffset, 0x20},
+    {UsbPdModel::Crc32Error, kErrorsOffset, 0x01},  {UsbPdModel::SopError, kErrorsOffset, 0x02},
+    {UsbPdModel::EopError, kErrorsOffset, 0x04},    {UsbPdModel::ChunkedBitError, kErrorsOffset, 0x08},
+    {UsbPdModel::Carried5, kErrorsOffset, 0x20},    {UsbPdModel::Carried6, kErrorsOffset, 0x40}};
+// Only read: the marks say whether a condition compares data.
+constexpr TrigEventBit kDataConditionBit[] = {{USBPD_ClauseStruct::DataCondition, kMarksOffset, 0x80}};
 
 // Samples per half bit at rate and data rate; 0 without either.
 double halfBitSamples(double rate, quint32 kbps) {
@@ -98,38 +95,27 @@ double clearForDefaults(TRIG* block) {
 void USBPD_ClauseStruct::encodeProtocolSettings(bool encode) {
     quint8* b = block().bytes();
     if (encode) {
-        for (const EventBit& e : kEventBits)
-            setTrigBit(b[e.offset], e.bit, eventFlags & (1u << e.flag));
+        storeTrigEvents(b, eventFlags, kEventBits);
         writeDataMarks(b);
         writeBitTiming(b, double(block().sampleRate), dataRate, kGapUs);
         qToLittleEndian<quint32>(dataRate, b + kDataRateOffset);
         return;
     }
     setHeaderWord(qint16(block().headerWord));
-    eventFlags = 0;
-    for (const EventBit& e : kEventBits)
-        if (b[e.offset] & (1u << e.bit))
-            eventFlags |= quint16(1u << e.flag);
-    if (b[kDataConditionBit.offset] & (1u << kDataConditionBit.bit))
-        eventFlags |= quint16(1u << kDataConditionBit.flag);
+    eventFlags = quint16(loadTrigEvents(b, kEventBits) | loadTrigEvents(b, kDataConditionBit));
     dataRate = qFromLittleEndian<quint32>(b + kDataRateOffset);
 }
 
 void USBPD_ClauseStruct::restoreCarriedBits(const TRIG& before) {
-    const quint8* from = before.bytes();
-    quint8* b = block().bytes();
-    const auto keep16 = [&](int at, quint16 bits) {
-        qToLittleEndian<quint16>(
-            quint16(qFromLittleEndian<quint16>(b + at) | (qFromLittleEndian<quint16>(from + at) & bits)),
-            b + at);
-    };
     // +338 bits 0-4 and 7, +339 bits 4 and 7; the event bits are written.
-    b[kMarksOffset] |= from[kMarksOffset] & 0x9F;
-    b[kErrorsOffset] |= from[kErrorsOffset] & 0x90;
-    keep16(kHalfBitOffset, quint16(~kTimingBits));
-    keep16(kQuarterBitOffset, quint16(~kTimingBits));
-    for (int i = 0; i < kUSBPDCondCount; ++i)
-        keep16(kUSBPDCondOffset + kUSBPDCondSize * i, kRecordCarried);
+    // The 16-bit words keep their bits in the high byte only.
+    constexpr quint8 kTimingCarried = quint8(quint16(~kTimingBits) >> 8);
+    carryBits(before,
+              {{kMarksOffset, 0x9F},
+               {kErrorsOffset, 0x90},
+               {kHalfBitOffset + 1, kTimingCarried},
+               {kQuarterBitOffset + 1, kTimingCarried}},
+              {kUSBPDCondOffset, kUSBPDCondSize, kUSBPDCondCount}, {{1, quint8(kRecordCarried >> 8)}});
 }
 
 quint8* USBPD_ClauseStruct::buildCommand(const TRIG* callerBlock, QList<int>* channels) {

@@ -41,7 +41,6 @@ public:
     // it), with the CC channel. The block is not changed.
     static quint8* buildCommand(const TRIG* callerBlock, QList<int>* channels = nullptr);
     static int commandSize() { return kUSBPDCommandSize; }
-    static int channelMapBegin() { return -1; }
     // New: a cleared block on LA channel 0 with Start of frame, 300 kbit/s
     // and its timing for the block's sample rate, the gap counting 12.5 µs.
     // From a capture: the same on channels[0] with a 25 µs gap and the rate

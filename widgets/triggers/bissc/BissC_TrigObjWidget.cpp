@@ -232,10 +232,7 @@ void BissC_TrigObjWidget::clearFields() {
     updateEnabled();
 }
 
-void BissC_TrigObjWidget::saveToCondition() {
-    if (!m_pOwner)
-        return;
-    BissC_TrigObj& o = *m_pOwner;
+void BissC_TrigObjWidget::saveTo(BissC_TrigObj& o) {
     const int cts = cbCTS->currentIndex();
     o.ctsCare = cts > 0 ? 1 : 0;
     o.ctsValue = cts > 0 ? quint8(cts - 1) : 0;
@@ -266,10 +263,7 @@ void BissC_TrigObjWidget::saveToCondition() {
     o.bypassOn = cbByPass->isChecked();
 }
 
-void BissC_TrigObjWidget::loadFromCondition() {
-    if (!m_pOwner)
-        return;
-    const BissC_TrigObj& o = *m_pOwner;
+void BissC_TrigObjWidget::loadFrom(const BissC_TrigObj& o) {
     {
         // applyCtsMode runs once below, whether or not the index changes.
         const QSignalBlocker block(cbCTS);

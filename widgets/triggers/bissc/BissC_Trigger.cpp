@@ -22,8 +22,6 @@ BissC_Trigger::BissC_Trigger(TRIG* block, int, int channelCount, QWidget* parent
     : ProtocolClauseTrig(block, channelCount, parent) {
     buildForm();
     createModel();
-    spMA->setRange(0, m_iChannelCount - 1);
-    spSLO->setRange(0, m_iChannelCount - 1);
     {
         const QSignalBlocker quiet(cbType);
         cbType->addItem(QStringLiteral("CDM"), 0);
@@ -39,17 +37,7 @@ BissC_Trigger::BissC_Trigger(TRIG* block, int, int channelCount, QWidget* parent
 void BissC_Trigger::buildForm() {
     QVBoxLayout* left = beginForm("BissC_Trigger", 833, 626);
 
-    gbChannel = new QGroupBox(QStringLiteral("Channel"), this);
-    auto* gc = new QGridLayout(gbChannel);
-    lbMA = new QLabel(QStringLiteral("MA"), gbChannel);
-    spMA = new QSpinBox(gbChannel);
-    lbSLO = new QLabel(QStringLiteral("SLO"), gbChannel);
-    spSLO = new QSpinBox(gbChannel);
-    gc->addWidget(lbMA, 0, 0);
-    gc->addWidget(spMA, 0, 1);
-    gc->addWidget(lbSLO, 1, 0);
-    gc->addWidget(spSLO, 1, 1);
-    left->addWidget(gbChannel);
+    gbChannel = addChannelGrid(left, {{&lbMA, &spMA, "MA"}, {&lbSLO, &spSLO, "SLO"}});
 
     gbOption = new QGroupBox(QStringLiteral("Option"), this);
     auto* go = new QGridLayout(gbOption);
@@ -93,9 +81,8 @@ void BissC_Trigger::prepareConditions(BissC_ClauseStruct& m) {
 }
 
 void BissC_Trigger::syncControls(bool toModel, BissC_ClauseStruct& m) {
+    syncChannels(toModel, m, {spMA, spSLO});
     if (toModel) {
-        m.setChannel(0, spMA->value());
-        m.setChannel(1, spSLO->value());
         m.startOfFrame = ckStartFrame->isChecked();
         m.stopOfFrame = ckEndFrame->isChecked();
         m.crc6Error = ckCRC6Err->isChecked();
@@ -106,8 +93,6 @@ void BissC_Trigger::syncControls(bool toModel, BissC_ClauseStruct& m) {
                                                                       : BissC_TrigObj::DataCDM;
         return;
     }
-    spMA->setValue(m.channel(0));
-    spSLO->setValue(m.channel(1));
     ckStartFrame->setChecked(m.startOfFrame);
     ckEndFrame->setChecked(m.stopOfFrame);
     ckCRC6Err->setChecked(m.crc6Error);

@@ -132,10 +132,7 @@ void CAN_TrigObjWidget::clearFields() {
     updateEnabled();
 }
 
-void CAN_TrigObjWidget::saveToCondition() {
-    if (!m_pOwner)
-        return;
-    CAN_TrigObj& o = *m_pOwner;
+void CAN_TrigObjWidget::saveTo(CAN_TrigObj& o) {
     const int m = cbTrigMode->currentIndex();
     quint32 value = 0, care = 0;
     readPattern(edID_Value->text(), kIdBits, &value, &care);
@@ -157,10 +154,7 @@ void CAN_TrigObjWidget::saveToCondition() {
     o.mode = quint8(qBound(0, m, int(CAN_TrigObj::Mode29BitIdData)));
 }
 
-void CAN_TrigObjWidget::loadFromCondition() {
-    if (!m_pOwner)
-        return;
-    const CAN_TrigObj& o = *m_pOwner;
+void CAN_TrigObjWidget::loadFrom(const CAN_TrigObj& o) {
     // A stored mode outside the list is taken as "11 Bits ID", the way the
     // record compares it.
     const int mode = o.mode <= CAN_TrigObj::Mode29BitIdData ? int(o.mode) : int(CAN_TrigObj::Mode11BitId);

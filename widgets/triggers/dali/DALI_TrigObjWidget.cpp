@@ -429,10 +429,7 @@ void DALI_TrigObjWidget::clearFields() {
     m_checker.checkAll();
 }
 
-void DALI_TrigObjWidget::saveToCondition() {
-    if (!m_pOwner)
-        return;
-    DALI_TrigObj& o = *m_pOwner;
+void DALI_TrigObjWidget::saveTo(DALI_TrigObj& o) {
     o.cbAuxMask = cbAuxMask->isChecked();
     o.cbAuxPtn = cbAuxPtn->isChecked();
     o.cbBackFrame = cbBackFrame->isChecked();
@@ -453,10 +450,7 @@ void DALI_TrigObjWidget::saveToCondition() {
     o.fCustom = cbCustome->isChecked();
 }
 
-void DALI_TrigObjWidget::loadFromCondition() {
-    if (!m_pOwner)
-        return;
-    const DALI_TrigObj& o = *m_pOwner;
+void DALI_TrigObjWidget::loadFrom(const DALI_TrigObj& o) {
     cbAuxMask->setChecked(o.cbAuxMask);
     cbAuxPtn->setChecked(o.cbAuxPtn);
     cbBackFrame->setChecked(o.cbBackFrame);

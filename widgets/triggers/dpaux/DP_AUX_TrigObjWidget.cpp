@@ -463,10 +463,7 @@ void DP_AUX_TrigObjWidget::showField(int k, quint8 value, quint8 mask) {
     edit[k]->setText(fieldText(value, mask));
 }
 
-void DP_AUX_TrigObjWidget::saveToCondition() {
-    DP_AUX_TrigObj* o = m_pOwner;
-    if (!o)
-        return;
+void DP_AUX_TrigObjWidget::saveTo(DP_AUX_TrigObj& o) {
     using F = DP_AUX_TrigObj;
     const bool raw = cbCustome->isChecked();
     const bool replyMode = !requestMode();
@@ -477,71 +474,68 @@ void DP_AUX_TrigObjWidget::saveToCondition() {
         f |= F::RawCondition;
     f |= replyMode ? F::ShownAsReply : F::ShownAsRequest;
     f |= item == AnyCmd ? F::CommandItem0 : item <= LastI2C ? F::CommandItems1To6 : F::CommandItems7Up;
-    o->reply = replyMode;
-    o->i2cReply = false;
-    const auto fromFields = [this, o](int at, int count) {
+    o.reply = replyMode;
+    o.i2cReply = false;
+    const auto fromFields = [this, &o](int at, int count) {
         for (int k = 0; k < count && at + k < F::kBytes; ++k)
-            readField(edit[k]->text(), &o->value[at + k], &o->mask[at + k]);
+            readField(edit[k]->text(), &o.value[at + k], &o.mask[at + k]);
     };
     if (raw) {
-        o->byteCount = size;
+        o.byteCount = size;
         for (int k = 0; k < size && k < kFields; ++k) {
             bool ok = false;
             const uint v = edit[k]->text().toUInt(&ok, 16);
-            o->value[k] = ok ? quint8(v) : 0;
-            o->mask[k] = 0xFF;
+            o.value[k] = ok ? quint8(v) : 0;
+            o.mask[k] = 0xFF;
         }
     } else {
-        std::memset(o->mask, 0xFF, sizeof o->mask);
+        std::memset(o.mask, 0xFF, sizeof o.mask);
         if (replyMode) {
-            o->byteCount = size + 1;
-            o->reply = true;
-            o->i2cReply = item >= kFirstI2CReply;
-            o->value[0] = kReplyCodes[std::min(item, kReplyCount - 1)];
-            o->mask[0] = 0xF0;
+            o.byteCount = size + 1;
+            o.reply = true;
+            o.i2cReply = item >= kFirstI2CReply;
+            o.value[0] = kReplyCodes[std::min(item, kReplyCount - 1)];
+            o.mask[0] = 0xF0;
             fromFields(1, kShownFields);
         } else if (item == AnyCmd) {
-            o->byteCount = 0;
-            std::memset(o->value, 0, kShownFields + 1);
-            std::memset(o->mask, 0, kShownFields + 1);
+            o.byteCount = 0;
+            std::memset(o.value, 0, kShownFields + 1);
+            std::memset(o.mask, 0, kShownFields + 1);
         } else if (item <= LastI2C) {
-            o->byteCount = size + 1;
-            o->value[0] = quint8(editCmd->text().toUInt(nullptr, 16));
-            o->mask[0] = 0xFF;
+            o.byteCount = size + 1;
+            o.value[0] = quint8(editCmd->text().toUInt(nullptr, 16));
+            o.mask[0] = 0xFF;
             fromFields(1, kShownFields);
         } else {
-            o->byteCount = std::max(0, cbLen->currentIndex()) + kNativeHeader;
+            o.byteCount = std::max(0, cbLen->currentIndex()) + kNativeHeader;
             bool ok = false;
             quint32 a = editAddr->text().toUInt(&ok, 16);
             a = ok ? a & 0xFFFFF : 0;
-            o->value[0] = quint8((item == NativeWrite ? 0x80 : 0x90) | (a >> 16));
-            o->value[1] = quint8(a >> 8);
-            o->value[2] = quint8(a);
-            o->value[3] = quint8(editLen->text().toUInt(nullptr, 16));
-            std::memset(o->mask, 0, sizeof o->mask);
-            std::memset(o->mask, 0xFF, kNativeHeader);
+            o.value[0] = quint8((item == NativeWrite ? 0x80 : 0x90) | (a >> 16));
+            o.value[1] = quint8(a >> 8);
+            o.value[2] = quint8(a);
+            o.value[3] = quint8(editLen->text().toUInt(nullptr, 16));
+            std::memset(o.mask, 0, sizeof o.mask);
+            std::memset(o.mask, 0xFF, kNativeHeader);
             fromFields(kNativeHeader, std::min(size + kNativeHeader, kShownFields));
             if (cbAddr->currentIndex() == 0) {
-                o->mask[0] = 0xF0;
-                o->mask[1] = o->mask[2] = 0;
+                o.mask[0] = 0xF0;
+                o.mask[1] = o.mask[2] = 0;
             }
             if (cbLen->currentIndex() == 0)
-                o->mask[3] = 0;
+                o.mask[3] = 0;
         }
     }
     f |= quint16(size << F::kDataSizeShift);
-    o->flagWord = f;
+    o.flagWord = f;
 }
 
-void DP_AUX_TrigObjWidget::loadFromCondition() {
-    const DP_AUX_TrigObj* o = m_pOwner;
-    if (!o)
-        return;
+void DP_AUX_TrigObjWidget::loadFrom(const DP_AUX_TrigObj& o) {
     using F = DP_AUX_TrigObj;
-    const quint16 f = o->flagWord;
-    const int n = o->byteCount;
-    const quint8* v = o->value;
-    const quint8* m = o->mask;
+    const quint16 f = o.flagWord;
+    const int n = o.byteCount;
+    const quint8* v = o.value;
+    const quint8* m = o.mask;
     setDataArea(false);
     editAddr->hide();
     int e = 0;
@@ -562,7 +556,7 @@ void DP_AUX_TrigObjWidget::loadFromCondition() {
         for (int i = 0; i < kReplyCount; ++i)
             if (kReplyCodes[i] == v[0])
                 item = i;
-        if (item == kFirstI2CReply && !o->i2cReply)
+        if (item == kFirstI2CReply && !o.i2cReply)
             item = 0;
         cbCmd->setCurrentIndex(item);
         setShown<QWidget>(true, {lbDataB, cbDataSize, lbDSize});

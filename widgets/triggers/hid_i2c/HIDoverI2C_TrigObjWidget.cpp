@@ -30,19 +30,15 @@ HIDoverI2C_TrigObjWidget::HIDoverI2C_TrigObjWidget(HIDoverI2C_TrigObj* owner, QW
     QMetaObject::connectSlotsByName(this);
 }
 
-void HIDoverI2C_TrigObjWidget::saveToCondition() {
-    if (!m_pOwner)
-        return;
+void HIDoverI2C_TrigObjWidget::saveTo(HIDoverI2C_TrigObj& o) {
     storeAddress();
-    m_pOwner->storeDescriptor(cbDescriptor->currentIndex());
+    o.storeDescriptor(cbDescriptor->currentIndex());
 }
 
-void HIDoverI2C_TrigObjWidget::loadFromCondition() {
-    if (!m_pOwner)
-        return;
+void HIDoverI2C_TrigObjWidget::loadFrom(const HIDoverI2C_TrigObj& o) {
     loadAddress();
     // A stored row other than 0 shows R/W "Read" through the slot.
-    cbDescriptor->setCurrentIndex(hidTrigDescriptorIndex(m_pOwner->i8Descriptor));
+    cbDescriptor->setCurrentIndex(hidTrigDescriptorIndex(o.i8Descriptor));
     updateControls();
 }
 

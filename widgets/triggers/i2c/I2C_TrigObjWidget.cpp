@@ -69,10 +69,7 @@ I2C_TrigObjWidget::I2C_TrigObjWidget(I2C_TrigObj* owner, QWidget* parent)
     updateEqualIcons();
 }
 
-void I2C_TrigObjWidget::saveToCondition() {
-    if (!m_pOwner)
-        return;
-    I2C_TrigObj& o = *m_pOwner;
+void I2C_TrigObjWidget::saveTo(I2C_TrigObj& o) {
     storeAddress();
     o.fAddrEqual = fAddrEqual;
     o.fDataEqual = fDataEqual;
@@ -82,10 +79,7 @@ void I2C_TrigObjWidget::saveToCondition() {
     o.i8Offset = quint8(o.fFixedOffset ? spOffset->value() : 0);
 }
 
-void I2C_TrigObjWidget::loadFromCondition() {
-    if (!m_pOwner)
-        return;
-    const I2C_TrigObj& o = *m_pOwner;
+void I2C_TrigObjWidget::loadFrom(const I2C_TrigObj& o) {
     loadAddress();
     fAddrEqual = o.fAddrEqual;
     fDataEqual = o.fDataEqual;

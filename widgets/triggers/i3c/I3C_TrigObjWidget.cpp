@@ -210,9 +210,7 @@ bool I3C_TrigObjWidget::entdaaLayout() const {
     return m_pOwner && m_pOwner->entdaaLayout(cbCCC->currentIndex());
 }
 
-void I3C_TrigObjWidget::saveToCondition() {
-    if (!m_pOwner)
-        return;
+void I3C_TrigObjWidget::saveTo(I3C_TrigObj& o) {
     E e;
     e.address = edAddr_Value->text().toLatin1();
     e.rw = cbAddr_RW->currentIndex();
@@ -231,14 +229,12 @@ void I3C_TrigObjWidget::saveToCondition() {
     e.p0 = cbP0_HDR->currentIndex();
     e.hdrFixedOffset = raFixOfs_HDR->isChecked();
     e.hdrOffset = spOffset_HDR->value();
-    m_pOwner->storeEntries(e);
+    o.storeEntries(e);
 }
 
-void I3C_TrigObjWidget::loadFromCondition() {
-    if (!m_pOwner)
-        return;
+void I3C_TrigObjWidget::loadFrom(const I3C_TrigObj& o) {
     E e;
-    m_pOwner->loadEntries(&e);
+    o.loadEntries(&e);
     m_fLoading = true;
     cbAddr_RW->setCurrentIndex(e.rw);
     edAddr_Value->setText(QString::fromLatin1(e.address));
@@ -248,14 +244,14 @@ void I3C_TrigObjWidget::loadFromCondition() {
     else
         cbCCC->setCurrentIndex(e.ccc);
     cbT->setCurrentIndex(e.t);
-    if (isHdrEntry(e.ccc) || (m_pOwner->i8CccValue >= 0x20 && m_pOwner->i8CccValue <= 0x22)) {
+    if (isHdrEntry(e.ccc) || (o.i8CccValue >= 0x20 && o.i8CccValue <= 0x22)) {
         edData_HDR->setText(QString::fromLatin1(e.hdr));
         if (e.preamble)
             cbPreamble_HDR->setCurrentIndex(e.preamble);
     } else {
         for (int j = 0; j < 4; ++j) {
             edData_Value[j]->setText(QString::fromLatin1(e.data[j]));
-            cbData_ACK[j]->setCurrentIndex(m_pOwner->fEntdaa ? 0 : e.dataT[j]);
+            cbData_ACK[j]->setCurrentIndex(o.fEntdaa ? 0 : e.dataT[j]);
         }
     }
     raFixOfs->setChecked(e.fixedOffset);

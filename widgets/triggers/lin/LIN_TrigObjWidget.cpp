@@ -87,10 +87,7 @@ void LIN_TrigObjWidget::clearFields() {
     updateEnabled();
 }
 
-void LIN_TrigObjWidget::saveToCondition() {
-    if (!m_pOwner)
-        return;
-    LIN_TrigObj& o = *m_pOwner;
+void LIN_TrigObjWidget::saveTo(LIN_TrigObj& o) {
     quint8 idValue, idCare, parityValue, parityCare;
     readPattern(edID_Value->text(), kIdBits, &idValue, &idCare);
     readPattern(edParity->text(), kParityBits, &parityValue, &parityCare);
@@ -101,10 +98,7 @@ void LIN_TrigObjWidget::saveToCondition() {
         readPattern(dataEdits[k]->text(), 8, &o.dataValue[k], &o.dataMask[k]);
 }
 
-void LIN_TrigObjWidget::loadFromCondition() {
-    if (!m_pOwner)
-        return;
-    const LIN_TrigObj& o = *m_pOwner;
+void LIN_TrigObjWidget::loadFrom(const LIN_TrigObj& o) {
     edID_Value->setText(patternText(o.pidValue & kIdField, o.pidMask & kIdField, kIdBits));
     edParity->setText(patternText(o.pidValue >> kIdBits, o.pidMask >> kIdBits, kParityBits));
     spDataSize->setValue(o.dataLength);

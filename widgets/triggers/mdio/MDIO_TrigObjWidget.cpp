@@ -173,10 +173,7 @@ void storeAddress(int cmp, const QString& first, const QString& second, MDIO_Tri
 }
 } // namespace
 
-void MDIO_TrigObjWidget::saveToCondition() {
-    if (!m_pOwner)
-        return;
-    MDIO_TrigObj& o = *m_pOwner;
+void MDIO_TrigObjWidget::saveTo(MDIO_TrigObj& o) {
     const int st = cbST->currentIndex();
     o.stCompared = st == 1 || st == 2;
     o.stValue = st == 2;
@@ -202,10 +199,7 @@ void loadAddress(const MDIO_TrigObj::Address& a, QComboBox* cmp, QLineEdit* e1, 
 }
 } // namespace
 
-void MDIO_TrigObjWidget::loadFromCondition() {
-    if (!m_pOwner)
-        return;
-    const MDIO_TrigObj& o = *m_pOwner;
+void MDIO_TrigObjWidget::loadFrom(const MDIO_TrigObj& o) {
     cbST->setCurrentIndex(o.stCompared ? (o.stValue ? 2 : 1) : 0);
     const quint8 mask = o.opMask & MDIO_TrigObj::kOpMaskBits;
     cbOP->setCurrentIndex(mask ? 32 - qCountLeadingZeroBits(quint32(mask)) : 0);

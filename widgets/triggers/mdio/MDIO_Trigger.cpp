@@ -18,8 +18,6 @@ MDIO_Trigger::MDIO_Trigger(TRIG* block, int, int channelCount, QWidget* parent)
     : ProtocolClauseTrig(block, channelCount, parent) {
     buildForm();
     createModel();
-    spMDC->setRange(0, m_iChannelCount - 1);
-    spMDIO->setRange(0, m_iChannelCount - 1);
     openClauseView(kMDIOCondCount);
     spIdleBit->setRange(1, MDIO_ClauseStruct::kMaxPreambleBits);
     cbClockEdge->addItem(QStringLiteral("Rising Edge"));
@@ -32,17 +30,7 @@ void MDIO_Trigger::buildForm() {
     QVBoxLayout* left = beginForm("MDIO_Trigger", 796, 620);
     setWindowTitle(QStringLiteral("Dialog"));
 
-    groupBox_3 = new QGroupBox(QStringLiteral("Channel"), this);
-    auto* gc = new QGridLayout(groupBox_3);
-    label_2 = new QLabel(QStringLiteral("MDC"), groupBox_3);
-    spMDC = new QSpinBox(groupBox_3);
-    label_3 = new QLabel(QStringLiteral("MDIO"), groupBox_3);
-    spMDIO = new QSpinBox(groupBox_3);
-    gc->addWidget(label_2, 0, 0);
-    gc->addWidget(spMDC, 0, 1);
-    gc->addWidget(label_3, 1, 0);
-    gc->addWidget(spMDIO, 1, 1);
-    left->addWidget(groupBox_3);
+    groupBox_3 = addChannelGrid(left, {{&label_2, &spMDC, "MDC"}, {&label_3, &spMDIO, "MDIO"}});
 
     auto* edge = new QHBoxLayout;
     label_4 = new QLabel(QStringLiteral("Clock Latch on"), this);
@@ -80,9 +68,8 @@ void MDIO_Trigger::buildForm() {
 }
 
 void MDIO_Trigger::syncControls(bool toModel, MDIO_ClauseStruct& m) {
+    syncChannels(toModel, m, {spMDC, spMDIO});
     if (toModel) {
-        m.setChannel(0, spMDC->value());
-        m.setChannel(1, spMDIO->value());
         m.frameStart = ckFrameStart->isChecked();
         m.frameStop = ckFrameStop->isChecked();
         m.taError = ckTAErr->isChecked();
@@ -90,8 +77,6 @@ void MDIO_Trigger::syncControls(bool toModel, MDIO_ClauseStruct& m) {
         m.preambleMinusOne = quint8(spIdleBit->value() - 1);
         return;
     }
-    spMDC->setValue(m.channel(0));
-    spMDIO->setValue(m.channel(1));
     ckFrameStart->setChecked(m.frameStart);
     ckFrameStop->setChecked(m.frameStop);
     ckTAErr->setChecked(m.taError);

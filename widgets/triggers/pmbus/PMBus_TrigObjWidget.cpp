@@ -55,10 +55,7 @@ void PMBus_TrigObjWidget::clearFields() {
     updateEnabled();
 }
 
-void PMBus_TrigObjWidget::saveToCondition() {
-    if (!m_pOwner)
-        return;
-    PMBus_TrigObj& o = *m_pOwner;
+void PMBus_TrigObjWidget::saveTo(PMBus_TrigObj& o) {
     o.ucCmd = o.ucExtCmd = o.ucCmdMask = o.ucExtCmdMask = 0;
     saveAddressAndCommandAck(o);
     const int k = cbCmd->currentIndex();
@@ -79,10 +76,7 @@ void PMBus_TrigObjWidget::saveToCondition() {
     saveData(o);
 }
 
-void PMBus_TrigObjWidget::loadFromCondition() {
-    if (!m_pOwner)
-        return;
-    const PMBus_TrigObj& o = *m_pOwner;
+void PMBus_TrigObjWidget::loadFrom(const PMBus_TrigObj& o) {
     loadAddressAndCommandAck(o);
     selectCommand(o.ucCmdMask != 0 ? o.ucCmd : -1);
     leExtCmd->setText(patternText(o.ucExtCmd, o.ucExtCmdMask, 8));

@@ -181,10 +181,7 @@ void ProfiBus_TrigObjWidget::clearFields() {
     applyLayout(ProfiBus_TrigObj::SD1, true);
 }
 
-void ProfiBus_TrigObjWidget::saveToCondition() {
-    if (!m_pOwner)
-        return;
-    ProfiBus_TrigObj& o = *m_pOwner;
+void ProfiBus_TrigObjWidget::saveTo(ProfiBus_TrigObj& o) {
     const int k = layoutIndex();
     o.setStartDelimiter(k);
     o.ffByte = 0xFF;
@@ -219,10 +216,7 @@ void ProfiBus_TrigObjWidget::saveToCondition() {
     }
 }
 
-void ProfiBus_TrigObjWidget::loadFromCondition() {
-    if (!m_pOwner)
-        return;
-    const ProfiBus_TrigObj& o = *m_pOwner;
+void ProfiBus_TrigObjWidget::loadFrom(const ProfiBus_TrigObj& o) {
     const bool wasBusy = m_fBusy;
     m_fBusy = true;
     // A stored index outside the five kinds shows SD1, as it is encoded.

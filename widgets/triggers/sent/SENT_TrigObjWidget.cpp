@@ -222,10 +222,7 @@ void SENT_TrigObjWidget::clearFields() {
     on_spNumOfNibbles_valueChanged(0);
 }
 
-void SENT_TrigObjWidget::saveToCondition() {
-    if (!m_pOwner)
-        return;
-    SENT_TrigObj& o = *m_pOwner;
+void SENT_TrigObjWidget::saveTo(SENT_TrigObj& o) {
     o.auxBits = o.fAux ? 0xC0 : 0x00;
     quint16 v = 0, m = 0;
     if (o.messageFormat == SENT_ClauseStruct::FastChannel) {
@@ -252,10 +249,7 @@ void SENT_TrigObjWidget::saveToCondition() {
     }
 }
 
-void SENT_TrigObjWidget::loadFromCondition() {
-    if (!m_pOwner)
-        return;
-    const SENT_TrigObj& o = *m_pOwner;
+void SENT_TrigObjWidget::loadFrom(const SENT_TrigObj& o) {
     const int n = o.countA + o.countB;
     {
         const QSignalBlocker block(spNumOfNibbles);

@@ -68,10 +68,7 @@ void SMBus_TrigObjWidget::clearFields() {
         m_pOwner->ucCmdMask = 0;
 }
 
-void SMBus_TrigObjWidget::saveToCondition() {
-    if (!m_pOwner)
-        return;
-    SMBus_TrigObj& o = *m_pOwner;
+void SMBus_TrigObjWidget::saveTo(SMBus_TrigObj& o) {
     saveAddressAndCommandAck(o);
     const bool free = cbCmd->isHidden();
     if (free) {
@@ -86,10 +83,7 @@ void SMBus_TrigObjWidget::saveToCondition() {
     o.fFreeCommand = free;
 }
 
-void SMBus_TrigObjWidget::loadFromCondition() {
-    if (!m_pOwner)
-        return;
-    const SMBus_TrigObj& o = *m_pOwner;
+void SMBus_TrigObjWidget::loadFrom(const SMBus_TrigObj& o) {
     loadAddressAndCommandAck(o);
     if (o.fFreeCommand) {
         leCmd->setText(patternText(o.ucCmd, o.ucCmdMask, 8));

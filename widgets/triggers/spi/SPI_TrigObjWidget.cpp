@@ -140,10 +140,7 @@ void SPI_TrigObjWidget::checkOffset() {
         m_pOwner->on_EditValueErr(spOffset, err);
 }
 
-void SPI_TrigObjWidget::saveToCondition() {
-    if (!m_pOwner)
-        return;
-    SPI_TrigObj& o = *m_pOwner;
+void SPI_TrigObjWidget::saveTo(SPI_TrigObj& o) {
     const int d = qBound(0, cbDataDir->currentIndex(), 3);
     const bool fixed = !raAnyOfs->isChecked();
     o.flags = quint8(d | ((d == 1 || d == 3) ? SPI_TrigObj::ReferredToDelay : 0) |
@@ -156,10 +153,7 @@ void SPI_TrigObjWidget::saveToCondition() {
     o.wordSize = quint32(width);
 }
 
-void SPI_TrigObjWidget::loadFromCondition() {
-    if (!m_pOwner)
-        return;
-    const SPI_TrigObj& o = *m_pOwner;
+void SPI_TrigObjWidget::loadFrom(const SPI_TrigObj& o) {
     cbDataDir->setCurrentIndex(qMin(o.flags & SPI_TrigObj::DirectionMask, 3));
     const bool fixed = o.flags & SPI_TrigObj::FixedOffset;
     raFixOfs->setChecked(fixed);

@@ -154,11 +154,8 @@ quint8* SPI_Trigger::buildCommand() {
 }
 
 void SPI_Trigger::syncControls(bool toModel, SPI_ClauseStruct& m) {
+    syncChannels(toModel, m, {spClock, spCS, spData0, spData1});
     if (toModel) {
-        m.setChannel(0, spClock->value());
-        m.setChannel(1, spCS->value());
-        m.setChannel(2, spData0->value());
-        m.setChannel(3, spData1->value());
         m.options = quint8((ckUseCS->isChecked() ? 0 : SPI_ClauseStruct::NoChipSelect) |
                            (cbClockMode->currentIndex() != 0 ? SPI_ClauseStruct::FallingEdge : 0) |
                            (cbCSMode->currentIndex() != 0 ? SPI_ClauseStruct::ChipSelectActiveHigh : 0) |
@@ -171,10 +168,6 @@ void SPI_Trigger::syncControls(bool toModel, SPI_ClauseStruct& m) {
         m.frameGuardTime = quint32(qMin(thousandths * kUnitNs[unit] / 1000, kMaxGuardNs));
         return;
     }
-    spClock->setValue(m.channel(0));
-    spCS->setValue(m.channel(1));
-    spData0->setValue(m.channel(2));
-    spData1->setValue(m.channel(3));
     ckUseCS->setChecked(!(m.options & SPI_ClauseStruct::NoChipSelect));
     cbClockMode->setCurrentIndex((m.options & SPI_ClauseStruct::FallingEdge) ? 1 : 0);
     cbCSMode->setCurrentIndex((m.options & SPI_ClauseStruct::ChipSelectActiveHigh) ? 1 : 0);

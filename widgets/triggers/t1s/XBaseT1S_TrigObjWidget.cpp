@@ -240,10 +240,7 @@ void XBaseT1S_TrigObjWidget::clearFields() {
     m_checker.checkAll();
 }
 
-void XBaseT1S_TrigObjWidget::saveToCondition() {
-    if (!m_pOwner)
-        return;
-    XBaseT1S_TrigObj& o = *m_pOwner;
+void XBaseT1S_TrigObjWidget::saveTo(XBaseT1S_TrigObj& o) {
     // Each edit is read on its own: an empty one is don't care.
     for (int k = 0; k < kAddressEdits; ++k) {
         readPattern(in_DA[k]->text(), kByteBits, &o.ucDA[k], &o.ucDAMask[k]);
@@ -266,10 +263,7 @@ void XBaseT1S_TrigObjWidget::saveToCondition() {
     o.ucDataType = ipv4 ? XBaseT1S_TrigObj::DataIPv4 : XBaseT1S_TrigObj::DataRaw;
 }
 
-void XBaseT1S_TrigObjWidget::loadFromCondition() {
-    if (!m_pOwner)
-        return;
-    const XBaseT1S_TrigObj& o = *m_pOwner;
+void XBaseT1S_TrigObjWidget::loadFrom(const XBaseT1S_TrigObj& o) {
     for (int k = 0; k < kAddressEdits; ++k) {
         in_DA[k]->setText(byteText(o.ucDA[k], o.ucDAMask[k]));
         in_SA[k]->setText(byteText(o.ucSA[k], o.ucSAMask[k]));

@@ -165,10 +165,7 @@ void UART_TrigObjWidget::clearFields() {
     updateEnabled();
 }
 
-void UART_TrigObjWidget::saveToCondition() {
-    if (!m_pOwner)
-        return;
-    UART_TrigObj& o = *m_pOwner;
+void UART_TrigObjWidget::saveTo(UART_TrigObj& o) {
     std::memset(o.usValue, 0, sizeof o.usValue);
     std::memset(o.usMask, 0, sizeof o.usMask);
     const bool hex = raHex->isChecked();
@@ -193,10 +190,7 @@ void UART_TrigObjWidget::saveToCondition() {
     o.fHex = hex;
 }
 
-void UART_TrigObjWidget::loadFromCondition() {
-    if (!m_pOwner)
-        return;
-    const UART_TrigObj& o = *m_pOwner;
+void UART_TrigObjWidget::loadFrom(const UART_TrigObj& o) {
     const int width = m_iDataWidth;
     const quint32 widthMask = (1u << width) - 1;
     if (o.fHex) {

@@ -181,10 +181,7 @@ void USB11_TrigObjWidget::clearFields() {
     m_checker.checkAll();
 }
 
-void USB11_TrigObjWidget::saveToCondition() {
-    if (!m_pOwner)
-        return;
-    USB11_TrigObj& o = *m_pOwner;
+void USB11_TrigObjWidget::saveTo(USB11_TrigObj& o) {
     const int op = cbAddrRange->currentIndex();
     const AddressCondition a = parseAddressCondition(op, kByteBits, edAddress_1->text(), edAddress_2->text());
     o.setAddressComparison(op, quint8(a.value), quint8(a.limit));
@@ -196,10 +193,7 @@ void USB11_TrigObjWidget::saveToCondition() {
     o.pidKind = quint8(qMax(0, cbPIDSel->currentIndex()));
 }
 
-void USB11_TrigObjWidget::loadFromCondition() {
-    if (!m_pOwner)
-        return;
-    const USB11_TrigObj& o = *m_pOwner;
+void USB11_TrigObjWidget::loadFrom(const USB11_TrigObj& o) {
     const quint32 all = USB11_TrigObj::kAddressBits;
     cbPIDSel->setCurrentIndex(&USB11_TrigObj::pid(o.pidKind) - USB11_TrigObj::kPids);
     edFrameNum->setText(patternText(o.frameValue, o.frameMask, kFrameBits));

@@ -23,8 +23,6 @@ USB11_Trigger::USB11_Trigger(TRIG* block, int, int channelCount, QWidget* parent
         s = new VqSpinBox(this);
         s->hide();
     }
-    spDp->setRange(0, m_iChannelCount - 1);
-    spDn->setRange(0, m_iChannelCount - 1);
     openClauseView(kUSB11CondCount);
     cbSpeed->addItem(QStringLiteral("Full Speed"));
     cbSpeed->addItem(QStringLiteral("Low Speed"));
@@ -43,17 +41,7 @@ void USB11_Trigger::buildForm() {
     QVBoxLayout* left = beginForm("USB11_Trigger", 796, 620);
     setWindowTitle(QStringLiteral("Dialog"));
 
-    groupBox_3 = new QGroupBox(QStringLiteral("Channel"), this);
-    auto* gc = new QGridLayout(groupBox_3);
-    lbDp = new QLabel(QStringLiteral("Dp"), groupBox_3);
-    spDp = new QSpinBox(groupBox_3);
-    lbDn = new QLabel(QStringLiteral("Dn"), groupBox_3);
-    spDn = new QSpinBox(groupBox_3);
-    gc->addWidget(lbDp, 0, 0);
-    gc->addWidget(spDp, 0, 1);
-    gc->addWidget(lbDn, 1, 0);
-    gc->addWidget(spDn, 1, 1);
-    left->addWidget(groupBox_3);
+    groupBox_3 = addChannelGrid(left, {{&lbDp, &spDp, "Dp"}, {&lbDn, &spDn, "Dn"}});
 
     groupBox = new QGroupBox(QStringLiteral("USB Speed"), this);
     auto* gs = new QVBoxLayout(groupBox);
@@ -91,14 +79,11 @@ void USB11_Trigger::syncControls(bool toModel, USB11_ClauseStruct& m) {
         {ckCRC5Err, C::CRC5Error},         {ckCRC16Err, C::CRC16Error}, {ckEopError, C::EOPError},
         {ckBitstuffErr, C::BitStuffError},
     };
+    syncChannels(toModel, m, {spDp, spDn});
     if (toModel) {
-        m.setChannel(0, spDp->value());
-        m.setChannel(1, spDn->value());
         m.eventFlags = checkedFlags(events, cbSpeed->currentIndex() == 0 ? C::FullSpeed : 0);
         return;
     }
-    spDp->setValue(m.channel(0));
-    spDn->setValue(m.channel(1));
     showFlags(events, m.eventFlags);
     cbSpeed->setCurrentIndex(m.eventFlags & C::FullSpeed ? 0 : 1);
 }

@@ -147,10 +147,7 @@ void USBPD_TrigObjWidget::clearFields() {
     updateView();
 }
 
-void USBPD_TrigObjWidget::saveToCondition() {
-    if (!m_pOwner)
-        return;
-    USBPD_TrigObj& o = *m_pOwner;
+void USBPD_TrigObjWidget::saveTo(USBPD_TrigObj& o) {
     const USBPD_TrigObj::SopKind& kind = USBPD_TrigObj::sopKind(cbSOPType->currentIndex());
     o.sopKindIndex = quint8(&kind - USBPD_TrigObj::kSopKinds);
     o.sopCode = kind.code;
@@ -180,10 +177,7 @@ void USBPD_TrigObjWidget::saveToCondition() {
     o.dataObject = quint8(spDatObjOfs->value());
 }
 
-void USBPD_TrigObjWidget::loadFromCondition() {
-    if (!m_pOwner)
-        return;
-    const USBPD_TrigObj& o = *m_pOwner;
+void USBPD_TrigObjWidget::loadFrom(const USBPD_TrigObj& o) {
     cbSOPType->setCurrentIndex(int(&USBPD_TrigObj::sopKind(o.sopKindIndex) - USBPD_TrigObj::kSopKinds));
     leMsgHeader->setText(patternText(o.headerValue, o.headerMask, kHeaderBits));
     leExtMsgHeader->setText(patternText(o.extHeaderValue, o.extHeaderMask, kHeaderBits));
