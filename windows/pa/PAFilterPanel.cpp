@@ -13,6 +13,7 @@
 #include "engine/reports/PAFilterModel.h"
 #include "engine/reports/PAResultList.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowResults.h"
 #include "windows/pa/PASubWindowSearch.h"
 #include "ui_PA_Report.h"
 
@@ -195,10 +196,10 @@ void PASubWindow::OnNeedRepiant() {
 }
 
 void PASubWindow::OnFilterApply() {
-    results()->statCacheLength = -1;
+    m_resultsPart->results()->statCacheLength = -1;
     storeFilterBlob();
     useFilteredBookmarks(0);
-    resetResultLists(-2);
+    m_resultsPart->resetResultLists(-2);
     if (m_session->instance())
         m_session->instance()->prepareFilter(m_iCurrTable);
     for (int i = 0; i < m_iTableCount && i < 2; ++i)
@@ -216,7 +217,7 @@ void PASubWindow::OnFilterClear() {
     for (int i = 0; i < m_iTableCount && i < 2; ++i)
         applied = applied || isFilterOn(i);
     if (applied) {
-        resetResultLists(-2);
+        m_resultsPart->resetResultLists(-2);
         storeFilterBlob();
         storeDisabledFilter();
         for (int i = 0; i < 2; ++i)
@@ -297,7 +298,7 @@ bool PASubWindow::anyFilterEnabled() {
 }
 
 void PASubWindow::bindBookmarkLists(bool clearFiltered) {
-    PAResultState* r = results();
+    PAResultState* r = m_resultsPart->results();
     const bool filtered = isFilterOn();
     for (int t = 0; t < 2; ++t) {
         if (filtered && clearFiltered)
@@ -305,17 +306,17 @@ void PASubWindow::bindBookmarkLists(bool clearFiltered) {
         r->useFiltered[t] = filtered;
     }
     // updateBookmarkMarks gives model 1 list 0 while the layout is single.
-    updateBookmarkMarks(0);
-    updateBookmarkMarks(1);
+    m_resultsPart->updateBookmarkMarks(0);
+    m_resultsPart->updateBookmarkMarks(1);
 }
 
 void PASubWindow::useFilteredBookmarks(int table) {
     if (table < 0 || table > 1)
         return;
-    PAResultState* r = results();
+    PAResultState* r = m_resultsPart->results();
     r->filtered[table].clear();
     r->useFiltered[table] = true;
-    updateBookmarkMarks(table);
+    m_resultsPart->updateBookmarkMarks(table);
 }
 
 void PASubWindow::setGraphMode(bool graph) {

@@ -25,6 +25,7 @@ qint64 exportFreeSpace(const QString& fileName) {
 #include "engine/reports/PAFilterModel.h"
 #include "windows/pa/PARecordList.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowResults.h"
 #include "windows/pa/PAWaitStopDlg.h"
 #include "subwindow/MainWindowServices.h"
 
@@ -61,9 +62,9 @@ PARecordExportSource reportSource(const PACaptureSession* session, int table, PA
 } // namespace
 
 cRecordList* PASubWindow::exportedList() const {
-    if (exportSource < 0 || exportSource >= PAResultState::kKinds)
+    if (m_resultsPart->exportSource < 0 || m_resultsPart->exportSource >= PAResultState::kKinds)
         return nullptr;
-    return resultList(exportSource, m_fSingleList ? 0 : m_iCurrTable);
+    return m_resultsPart->resultList(m_resultsPart->exportSource, m_fSingleList ? 0 : m_iCurrTable);
 }
 
 bool PASubWindow::hasResultList() const {
@@ -91,16 +92,16 @@ std::shared_ptr<const PAListRows> PASubWindow::exportedListRows() {
         return nullptr;
     auto rows = std::make_shared<PAListRows>();
     const int kind = l->kind();
-    const int t = resultTable(kind, l->tableIndex());
-    rows->sources = entryRecords(kind, t, 0, l->entryCount());
+    const int t = m_resultsPart->resultTable(kind, l->tableIndex());
+    rows->sources = m_resultsPart->entryRecords(kind, t, 0, l->entryCount());
     rows->numbers.reserve(rows->sources.size());
     for (int s : rows->sources)
-        rows->numbers.append(filteredRowOf(t, s) + 1);
+        rows->numbers.append(m_resultsPart->filteredRowOf(t, s) + 1);
     rows->columnCount = l->listColumnCount();
     for (int j = 0; j < cRecordList::kMaxColumns; ++j)
         rows->titles.append(l->columnName(j));
     for (int j = 1; j < rows->columnCount; ++j)
-        rows->tableColumns.append(listColumnSource(t, j));
+        rows->tableColumns.append(m_resultsPart->listColumnSource(t, j));
     if (PADataModel* m = m_pModel[t]) {
         const QDateTime start = m->startDateTime();
         rows->wallTime = [start](quint64 time, quint64 prev, bool showDate) {
@@ -117,7 +118,7 @@ QString PASubWindow::resultListCellText(int row, int column) {
     if (!l)
         return QString();
     QVariant v;
-    onQueryDisplayData(v, l->model()->index(row, column), l->kind(), l->tableIndex());
+    m_resultsPart->onQueryDisplayData(v, l->model()->index(row, column), l->kind(), l->tableIndex());
     return v.toString();
 }
 
@@ -167,15 +168,15 @@ void PASubWindow::on_SaveCSV() {
 }
 
 void PASubWindow::on_SaveRptList(int iType, cPASaveCSVDat SaveDat) {
-    exportSource = iType;
+    m_resultsPart->exportSource = iType;
     if (iType == kResultStatistics) {
         QList<int> recs;
-        results()->statSnapshot.clear();
-        if (statisticsRecords(&recs))
-            results()->statSnapshot = recs;
+        m_resultsPart->results()->statSnapshot.clear();
+        if (m_resultsPart->statisticsRecords(&recs))
+            m_resultsPart->results()->statSnapshot = recs;
     }
     runReportExport(SaveDat);
-    exportSource = -1;
+    m_resultsPart->exportSource = -1;
 }
 
 int PASubWindow::runReportExport(const cPASaveCSVDat& dat) {
@@ -242,7 +243,7 @@ int PASubWindow::exportReportFiles(const cPASaveCSVDat& dat) {
         }
         m->setDurationInNs(false);
     }
-    exportSource = -1;
+    m_resultsPart->exportSource = -1;
     if (mainWindow)
         emit mainWindow->sig_ForceStop();
     return failures;
@@ -270,8 +271,9 @@ int PASubWindow::writeReportFile(const cPASaveCSVDat& dat, const QString& name, 
     const std::shared_ptr<const PAListRows> listRows = exportedListRows();
     // A list shows the records of its own table, which the Statistics List
     // takes from the statistics panel.
-    const int table = listRows ? resultTable(exportSource, exportedList()->tableIndex())
-                               : (m_fSingleList ? 0 : m_iCurrTable);
+    const int table =
+        listRows ? m_resultsPart->resultTable(m_resultsPart->exportSource, exportedList()->tableIndex())
+                 : (m_fSingleList ? 0 : m_iCurrTable);
     PADataModel* shown = listRows && m_pModel[table] ? m_pModel[table] : m;
     const PARecordExportSource source = reportSource(m_session, table, shown, filterModel(table), stretch,
                                                      dat.fAdvReport && !listRows, listRows);

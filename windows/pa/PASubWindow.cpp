@@ -3,6 +3,7 @@
 #include "windows/pa/PASubWindowChart.h"
 #include "windows/pa/PASubWindowHints.h"
 #include "windows/pa/PASubWindowPacketSave.h"
+#include "windows/pa/PASubWindowResults.h"
 #include "windows/pa/PASubWindowSearch.h"
 #include "windows/pa/PASubWindowStatistics.h"
 #include "windows/pa/PASubWindowStatusBar.h"
@@ -86,6 +87,7 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     m_chartPart = new PASubWindowChart(this);
     m_statusBarPart = new PASubWindowStatusBar(this);
     m_hintsPart = new PASubWindowHints(this);
+    m_resultsPart = new PASubWindowResults(this);
     m_packetSavePart = new PASubWindowPacketSave(this);
     m_waveformPart = new PASubWindowWaveform(this);
     m_session->instance()->partsFreeing = [this] { onProtocolPartsFreeing(); };
@@ -148,7 +150,7 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     tabifyDockWidget(m_ui->detailWidget, m_ui->filterWidget);
     m_ui->detailWidget2->hide();
     m_ui->detailWidget->raise();
-    setupResultWindows();
+    m_resultsPart->setupResultWindows();
 
     // 12. The navigator's save button.
     m_pNavSaveBtn = new QToolButton(m_ui->navTreeWidget);

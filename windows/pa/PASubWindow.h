@@ -28,7 +28,6 @@
 #include <memory>
 
 class VqGraphicContainer;
-class PAResultState;
 struct PAListRows;
 class PASearch;
 class PASearchUI;
@@ -38,6 +37,7 @@ class PASubWindowPacketSave;
 class PASubWindowWaveform;
 class PASubWindowSearch;
 class PASubWindowHints;
+class PASubWindowResults;
 class PASubWindowStatistics;
 class PASubWindowStatusBar;
 class cRecordList;
@@ -274,6 +274,8 @@ public:
     void storeDisabledFilter();
     void loadFilterBlob();
     bool anyFilterEnabled();
+    // The stored filter of the table (-1: the current one) is enabled.
+    bool isFilterOn(int table = -1) const;
     void bindBookmarkLists(bool clearFiltered);
     void useFilteredBookmarks(int table);
     void setGraphMode(bool graph);
@@ -346,79 +348,17 @@ private:
     friend class PASubWindowStatistics;
     PASubWindowStatistics* m_statPart = nullptr;
     // ---- end of table views and panels ----
-    // ---- result windows and bookmarks (PAResultLists.cpp) ----
+    // ---- result lists and bookmarks, the part's (PASubWindowResults.cpp) ----
 public:
-    // The result lists of a kind (0 Search, 1 Trigger, 2 Statistics, 3 Bookmark).
-    QList<cRecordList*> resultLists(int kind) const;
-    cRecordList* resultList(int kind, int table) const;
-    // Construction: the four lists, the tables' context menus, the tool bar's show buttons.
-    void setupResultWindows();
-    void initResultWindows();
-    cRecordList* addResultWindow(int kind, QTableView* reference);
-    void deleteResultWindows();
-    void rebuildResultWindows();
-    void retitleResultWindows();
-    static QString resultKindTitle(int kind);
-    void clearResultLists();
-    void resetResultLists(int kind);
-    int recordOfEntry(int row, int kind, int table);
-    QVector<int> entryRecords(int kind, int table, int first, int count);
-    // The table column a result list's column j (from 1) shows; 0 the time.
-    int listColumnSource(int table, int j) const;
-    // The stored filter of the table (-1: the current one) is enabled.
-    bool isFilterOn(int table = -1) const;
-    void refreshBookmarkList();
-    void updateBookmarkActions();
-    void buildTableContextMenus();
-    void showResultKind(int kind, bool show);
-    // Column names and sources of the lists from the protocol's layout.
-    void applyResultListColumns();
-    // A capture start: lists emptied, statistics cache invalid, searches detached.
-    void resetResultsAtCaptureStart();
-    // The bookmarks of a table (the file body saves and restores both lists).
-    QList<PABookmarkRecord> bookmarks(int table, bool filtered) const;
-    void setBookmarks(int table, const QList<PABookmarkRecord>& full,
-                      const QList<PABookmarkRecord>& filtered);
-    // The list in use of a table, and whether the limit of 256 still holds.
-    const QList<PABookmarkRecord>& bookmarksInUse(int table) const;
-    bool bookmarkLimitHolds(int table) const;
-    QAction* bookmarkAction(int table, int which) const;
-    std::atomic<int> exportSource{-1};
+    PASubWindowResults* resultsPart() const { return m_resultsPart; }
 
 public slots:
-    void onQueryDisplayData(QVariant& dat, QModelIndex iSrcIdx, int iType, int iID);
-    QModelIndex QueryRealIdx(QModelIndex index, int iType, int& iRowColumn, int& iNewRow, int iID);
-    int onGotoRecord(QModelIndex index, int iType, int iID, bool fDoit);
-    int onGotoRecord(QModelIndex index, int iType, int iID) { return onGotoRecord(index, iType, iID, true); }
-    void onIsBookmark(bool& fBMKState, QModelIndex index, int iType, int iID);
-    void onBMKOper(int iOper, int iType, int iLine, int iID);
-    void OnUpdateResultWinData();
-    void doLineAddBMK();
-    void doLineDelBMK();
-    void doLineDelAllBMK();
-    void onGotoRec(int iRec, int iID);
-    void onGotoRec(int iRec) { onGotoRec(iRec, -1); }
-    void onPALineTextEdited(QString txt);
-    void onRuntimeWidgetUpdateFocusRow(int iFocusRow);
-    void on_ShowSearchResult(bool fEnable) { showResultKind(0, fEnable); }
-    void on_ShowTrigger(bool fEnable) { showResultKind(1, fEnable); }
-    void on_ShowStatistic(bool fEnable) { showResultKind(2, fEnable); }
-    void on_ShowBookmark(bool fEnable) { showResultKind(3, fEnable); }
     void on_SaveRptList(int iType, cPASaveCSVDat SaveDat);
 
 private:
-    PAResultState* results();
-    const PAResultState* results() const;
-    // Seams to the filter model, the statistics panel and the table views.
-    int filteredRowOf(int table, int source) const;
-    int sourceRowOf(int table, int row) const;
-    bool statisticsRecords(QList<int>* out);
-    int resultTable(int kind, int table) const;
-    void makeCurrentTable(int table);
-    void showCurrentRecord(int table, int row);
-    void updateBookmarkMarks(int table);
-    PAResultState* m_results = nullptr;
-    // ---- end of result windows and bookmarks ----
+    friend class PASubWindowResults;
+    PASubWindowResults* m_resultsPart = nullptr;
+    // ---- end of result lists and bookmarks ----
 
     // ---- packet-file export, the part's (PAPacketSave.cpp) ----
 public:

@@ -13,6 +13,7 @@
 #include "engine/pa/framework/PAReportColumns.h"
 #include "windows/pa/PADataModel.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowResults.h"
 #include "windows/pa/PASubWindowWaveform.h"
 #include "windows/pa/PASubWindowCaptureControl.h"
 #include "windows/pa/PASubWindowSearch.h"
@@ -146,7 +147,7 @@ bool PASubWindowCaptureControl::startCapture() {
     w->startReportRefresh();
     w->m_pPacketLabel->setStyleSheet(QLatin1String(kRunningPacketStyle));
     // 5. Result lists and searches reset with their own parts.
-    w->resetResultsAtCaptureStart();
+    w->resultsPart()->resetResultsAtCaptureStart();
 
     // 6. and 7. The worker and its thread, with the record limit (10.).
     const PACaptureOptions options = w->m_session->captureOptions(w->protocolCode);

@@ -24,6 +24,7 @@
 #include "windows/pa/PARecordList.h"
 #include "engine/reports/PAResultList.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowResults.h"
 #include "windows/pa/PASubWindowChart.h"
 #include "windows/pa/PASubWindowSearch.h"
 #include "widgets/la/decode/LaCursorMeas.h"
@@ -304,14 +305,14 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
             m_pModel[t]->columnInfo(&snap.layout[t].names, &snap.layout[t].formats);
             // The record the table shows as current, whatever the table hides.
             if (m_pTableView[t] && m_pTableView[t]->model() == tableModel(t))
-                snap.currentRow[t] = sourceRowOf(t, m_pTableView[t]->currentIndex().row());
+                snap.currentRow[t] = m_resultsPart->sourceRowOf(t, m_pTableView[t]->currentIndex().row());
             snap.searchText[t] = m_searchPart->lastText(t);
             snap.searchField[t] = m_searchPart->lastField(t);
             for (int w = 0; w < 2; ++w)
-                snap.bookmarks[t][w] = bookmarks(t, w == 1);
+                snap.bookmarks[t][w] = m_resultsPart->bookmarks(t, w == 1);
         }
         for (int k = 0; k < 4; ++k)
-            if (cRecordList* l = resultList(k, 0)) {
+            if (cRecordList* l = m_resultsPart->resultList(k, 0)) {
                 snap.views[k].present = true;
                 snap.views[k].row = l->tableView() ? l->tableView()->currentIndex().row() : -1;
                 snap.views[k].visible = l->shown();
@@ -906,7 +907,7 @@ void PASubWindow::applyLoadedBody(LoadedBody* b) {
     if (b->memoryPercent >= 0)
         if (cMemManager* mm = memoryManager())
             mm->setMemoryPercent(unsigned(b->memoryPercent == 0 ? 50 : b->memoryPercent));
-    results()->statCacheLength = -1;
+    m_resultsPart->results()->statCacheLength = -1;
 
     // Columns.
     const ColumnBlock& c = b->columns;
@@ -987,9 +988,9 @@ void PASubWindow::applyLoadedBody(LoadedBody* b) {
 
     if (b->bookmarkRows.present) {
         for (int t = 0; t < 2; ++t)
-            setBookmarks(t, rowBookmarks(b->bookmarkRows.rows[t][0]),
-                         rowBookmarks(b->bookmarkRows.rows[t][1]));
-        results()->statCacheLength = -1;
+            m_resultsPart->setBookmarks(t, rowBookmarks(b->bookmarkRows.rows[t][0]),
+                                        rowBookmarks(b->bookmarkRows.rows[t][1]));
+        m_resultsPart->results()->statCacheLength = -1;
     }
 
     if (b->layoutPresent) {
@@ -1033,7 +1034,7 @@ void PASubWindow::applyLoadedBody(LoadedBody* b) {
             m_iCurrTable = b->currentTable & 1;
         }
         if (b->hasLists) {
-            setBookmarks(0, b->bookmarks[0], b->bookmarks[1]);
+            m_resultsPart->setBookmarks(0, b->bookmarks[0], b->bookmarks[1]);
             for (int k = 0; k < 4; ++k)
                 st->views[k] = b->views[k];
         }
@@ -1060,7 +1061,7 @@ void PASubWindow::applyLoadedViews() {
         if (!v.present)
             continue;
         v.present = false;
-        for (cRecordList* l : resultLists(k))
+        for (cRecordList* l : m_resultsPart->resultLists(k))
             l->setShown(v.visible);
     }
 }

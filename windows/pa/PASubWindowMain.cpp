@@ -23,6 +23,7 @@
 #include "windows/pa/PAReportSearch.h"
 #include "engine/reports/PAResultList.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowResults.h"
 #include "windows/pa/PASubWindowStatusBar.h"
 #include "windows/pa/PASubWindowChart.h"
 #include "windows/pa/PASubWindowWaveform.h"
@@ -80,7 +81,7 @@ void stopTableSearch(PASubWindow* w, int table) {
 // The result lists forget their entries: the records they point to are gone.
 void resetRecordListModels(PASubWindow* w) {
     for (int kind = 0; kind < PAResultState::kKinds; ++kind)
-        for (cRecordList* l : w->resultLists(kind))
+        for (cRecordList* l : w->resultsPart()->resultLists(kind))
             l->clearRows(false);
 }
 // The shared capture options of the blob, edited modally; true when accepted.
@@ -531,7 +532,7 @@ bool PASubWindow::finishReload() {
     // 4. The loaded reports read the window's protocol: its record filter
     // decides what the filter models keep.
     createReportModels(m_session->instance());
-    rebuildResultWindows();
+    m_resultsPart->rebuildResultWindows();
     applyLoadedViews();
     SetModelConnect();
     dataDirty = true;
@@ -541,7 +542,7 @@ bool PASubWindow::finishReload() {
     restoreProtocolFilter();
     emit sig_FinishLoad();
     m_session->storeStatistics(protocolCode);
-    resetResultLists(-2); // every kind
+    m_resultsPart->resetResultLists(-2); // every kind
     // 5. The stored current record, else the first row.
     for (int t = 0; t < 2; ++t)
         if (m_pTableView[t] && tableModel(t) && tableModel(t)->rowCount() > 0) {
@@ -688,7 +689,7 @@ bool PASubWindow::runProtocolSelect() {
         }
         m_ui->detialEdit->clear();
         m_ui->detailEdit2->clear();
-        clearResultLists();
+        m_resultsPart->clearResultLists();
         m_ui->navTreeWidget->clear();
         m_ui->statTreeWidget->clear();
         On_DataChange();
@@ -696,7 +697,7 @@ bool PASubWindow::runProtocolSelect() {
         m_waveformPart->applyWaveformDisplayMode();
         if (toolBar)
             toolBar->setSearchState(QString(), 0);
-        rebuildResultWindows();
+        m_resultsPart->rebuildResultWindows();
     }
     // 6.
     for (QList<PTC_STAT>& copy : stats)

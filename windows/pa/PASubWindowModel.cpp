@@ -13,6 +13,7 @@
 #include "engine/reports/PAFilterModel.h"
 #include "engine/pa/framework/PAReportRecord.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowResults.h"
 #include "windows/pa/PASubWindowStatusBar.h"
 #include "windows/pa/PASubWindowChart.h"
 #include "windows/pa/PASubWindowCaptureControl.h"
@@ -159,7 +160,7 @@ void PASubWindow::SetModelConnect() {
         if (m_pTableView[t])
             m_pTableView[t]->setMouseTracking(true);
     }
-    applyResultListColumns();
+    m_resultsPart->applyResultListColumns();
     m_searchPart->fillFieldList();
     for (int t = 0; t < 2; ++t)
         if (m_pTableView[t])
@@ -207,7 +208,7 @@ void PASubWindow::applyInstanceColumns() {
             for (int j = 0; cols && j < cols->count(); ++j)
                 v->setColumnWidth(j, cols->entryWidth(j));
     }
-    applyResultListColumns();
+    m_resultsPart->applyResultListColumns();
 }
 
 void PASubWindow::refreshTables() {

@@ -12,6 +12,7 @@
 #include "windows/pa/PADataModel.h"
 #include "windows/pa/PAReportSearch.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowResults.h"
 #include "windows/pa/PASubWindowStatusBar.h"
 
 #include <QAbstractItemModel>
@@ -36,8 +37,8 @@ void PASubWindowSearch::setup() {
                 Qt::QueuedConnection);
         connect(search, &PASearch::sig_ShowFindItemsUI, this, &PASubWindowSearch::showFoundItems,
                 Qt::QueuedConnection);
-        connect(search, &PASearch::sig_FoundRec, w, qOverload<int>(&PASubWindow::onGotoRec),
-                Qt::QueuedConnection);
+        connect(search, &PASearch::sig_FoundRec, w->resultsPart(),
+                qOverload<int>(&PASubWindowResults::onGotoRec), Qt::QueuedConnection);
         thread->start(QThread::LowestPriority);
         auto* ui = new PASearchUI(search);
         auto* uiThread = new QThread;
@@ -116,7 +117,7 @@ void PASubWindowSearch::detachFromRecords() {
 
 void PASubWindowSearch::detach() {
     detachFromRecords();
-    w->resetResultLists(0);
+    w->resultsPart()->resetResultLists(0);
 }
 
 void PASubWindowSearch::restartOnRunning() {
@@ -137,7 +138,7 @@ void PASubWindowSearch::change(const QString& text, int field) {
         if (m_search[t]) {
             if (text == m_lastText[t] && field == m_lastField[t])
                 return;
-            w->resetResultLists(0);
+            w->resultsPart()->resetResultLists(0);
             m_lastText[t] = text;
             m_lastField[t] = field;
             startTable(t, text, field, w->isFilterOn() && !text.isEmpty());
@@ -172,8 +173,8 @@ void PASubWindowSearch::reset() {
         change(text, m_lastField[t]);
     }
     w->m_iCurrTable = current;
-    w->refreshBookmarkList();
-    w->OnUpdateResultWinData();
+    w->resultsPart()->refreshBookmarkList();
+    w->resultsPart()->OnUpdateResultWinData();
 }
 
 void PASubWindowSearch::setLast(int table, const QString& text, int field) {

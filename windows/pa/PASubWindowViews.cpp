@@ -9,6 +9,7 @@
 #include "windows/pa/PADataModel.h"
 #include "windows/pa/PAFilterPanel.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowResults.h"
 #include "windows/pa/PASubWindowChart.h"
 #include "windows/pa/PASubWindowHints.h"
 #include "windows/pa/PASubWindowWaveform.h"
@@ -329,7 +330,7 @@ void PASubWindow::TableViewDBClicked_Proc(const QModelIndex& index, int list) {
     const int previous = m_iCurrTable;
     m_fSuppressHandler = true;
     m_iCurrTable = other;
-    onGotoRec(row, other);
+    m_resultsPart->onGotoRec(row, other);
     m_iCurrTable = previous;
     m_fSuppressHandler = false;
 }

@@ -11,6 +11,7 @@
 #include "windows/pa/PARecordList.h"
 #include "windows/pa/PAReportSearch.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowResults.h"
 #include "app/SXAMainWindow.h"
 #include "tests/common/TestSupport.h"
 #include "tests/engine/foundation/EnvFixture.h"
@@ -80,7 +81,7 @@ protected:
         fw->addMarkedRecord(5);
         fw->addMarkedRecord(kRecords + 4);
         for (int n : {0, 1, 2, 40, 41, 900, kRecords - 1})
-            w->onBMKOper(0, 5, n, 0);
+            w->resultsPart()->onBMKOper(0, 5, n, 0);
     }
     void TearDown() override {
         if (PAFilterModel* f = w ? w->filterModel(0) : nullptr)
@@ -104,14 +105,14 @@ protected:
         for (int i = 0; i < kRecords; i += 9)
             hits += i % 11 != 5;
         ASSERT_TRUE(sxatest::waitFor([&] { return s->isIdle() && s->foundCount() == hits; }, 60000));
-        w->OnUpdateResultWinData();
+        w->resultsPart()->OnUpdateResultWinData();
     }
 
     // The list of `kind` saved both ways, compared line by line first.
     void expectSameSave(int kind, const cPASaveCSVDat& dat, const std::string& what) {
         if (kind == kResultSearch)
             ASSERT_NO_FATAL_FAILURE(settleSearch());
-        w->exportSource = kind;
+        w->resultsPart()->exportSource = kind;
         ASSERT_TRUE(w->hasResultList());
         const int rows = w->resultListCount(), columns = w->resultListColumnCount();
         ASSERT_GT(rows, 5) << what;
@@ -132,7 +133,7 @@ protected:
 
         const QString path = tmp.path() + "/list.csv";
         ASSERT_EQ(w->writeReportFile(dat, path, 0, rows, 0, columns), PAReportWriter::Written) << what;
-        w->exportSource = -1;
+        w->resultsPart()->exportSource = -1;
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray got = f.readAll(), want = before.data();

@@ -14,6 +14,7 @@
 #include "windows/pa/PAReportSearch.h"
 #include "engine/reports/PAResultList.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowResults.h"
 #include "engine/core/DeviceManager.h"
 #include "app/SXAMainWindow.h"
 #include "PAWindowKit.h"
@@ -63,7 +64,7 @@ protected:
     void bookmarkRecord(int record) {
         QTableView* v = window->tableView(0);
         v->setCurrentIndex(v->model()->index(record, 0));
-        window->doLineAddBMK();
+        window->resultsPart()->doLineAddBMK();
     }
 };
 
@@ -76,7 +77,7 @@ TEST_F(PAWindowFilterRoundTrip, BookmarksFilterSearchExportAndFileGoTogether) {
     // Bookmarks on a record the filter will hide (2) and on two it keeps.
     for (int r : {2, 5, 9})
         bookmarkRecord(r);
-    EXPECT_EQ(records(window->bookmarks(0, false)), (std::vector<quint32>{2, 5, 9}));
+    EXPECT_EQ(records(window->resultsPart()->bookmarks(0, false)), (std::vector<quint32>{2, 5, 9}));
 
     // The address filter: records sent to 0x50 go; the filtered bookmark
     // list is rebuilt once the hiding has ended.
@@ -85,12 +86,13 @@ TEST_F(PAWindowFilterRoundTrip, BookmarksFilterSearchExportAndFileGoTogether) {
     address->setText(QStringLiteral("50"));
     window->on_m_FilterApply_clicked();
     EXPECT_TRUE(window->isFilterOn());
-    ASSERT_TRUE(pump(window, [&] { return hidingDone(window) && window->bookmarks(0, true).size() == 2; }));
+    ASSERT_TRUE(pump(
+        window, [&] { return hidingDone(window) && window->resultsPart()->bookmarks(0, true).size() == 2; }));
     const std::vector<int> shown{0, 1, 5, 6, 7, 8, 9, 10, 12, 14};
     ASSERT_EQ(shownRecords(window), shown);
-    EXPECT_EQ(records(window->bookmarks(0, true)), (std::vector<quint32>{5, 9}));
-    EXPECT_EQ(records(window->bookmarksInUse(0)), (std::vector<quint32>{5, 9}));
-    EXPECT_EQ(records(window->bookmarks(0, false)), (std::vector<quint32>{2, 5, 9}));
+    EXPECT_EQ(records(window->resultsPart()->bookmarks(0, true)), (std::vector<quint32>{5, 9}));
+    EXPECT_EQ(records(window->resultsPart()->bookmarksInUse(0)), (std::vector<quint32>{5, 9}));
+    EXPECT_EQ(records(window->resultsPart()->bookmarks(0, false)), (std::vector<quint32>{2, 5, 9}));
 
     // A search with the filter on finds rows of the filtered table only: a
     // text that also matches hidden records.
@@ -163,7 +165,7 @@ TEST_F(PAWindowFilterRoundTrip, BookmarksFilterSearchExportAndFileGoTogether) {
     std::vector<std::string> before;
     for (quint64 i = 0; i < list->count(); ++i)
         before.push_back(shownCells(*list->at(i)));
-    window->on_ShowBookmark(true);
+    window->resultsPart()->on_ShowBookmark(true);
     PASubWindow* loaded;
     ASSERT_NO_FATAL_FAILURE(saveAndOpen(dir.path() + "/road.SXW", &loaded));
     const PARecordList* after = loaded->reportModel(0)->recordList();
@@ -175,19 +177,19 @@ TEST_F(PAWindowFilterRoundTrip, BookmarksFilterSearchExportAndFileGoTogether) {
     ASSERT_TRUE(again);
     ASSERT_TRUE(pump(loaded,
                      [&] {
-                         return hidingDone(loaded) && loaded->bookmarks(0, true).size() == 2 &&
+                         return hidingDone(loaded) && loaded->resultsPart()->bookmarks(0, true).size() == 2 &&
                                 again->isIdle() && again->text() == text &&
                                 again->foundCount() == int(hits.size());
                      }))
-        << boxes.join(',').toStdString() << " filtered bookmarks " << loaded->bookmarks(0, true).size()
-        << " found " << again->foundCount();
+        << boxes.join(',').toStdString() << " filtered bookmarks "
+        << loaded->resultsPart()->bookmarks(0, true).size() << " found " << again->foundCount();
     EXPECT_EQ(shownRecords(loaded), shown);
     // The Bookmark List is shown again, the Search List stays hidden.
-    ASSERT_TRUE(loaded->resultList(3, 0) && loaded->resultList(0, 0));
-    EXPECT_TRUE(loaded->resultList(3, 0)->shown());
-    EXPECT_FALSE(loaded->resultList(0, 0)->shown());
-    EXPECT_EQ(records(loaded->bookmarks(0, false)), (std::vector<quint32>{2, 5, 9}));
-    EXPECT_EQ(records(loaded->bookmarksInUse(0)), (std::vector<quint32>{5, 9}));
+    ASSERT_TRUE(loaded->resultsPart()->resultList(3, 0) && loaded->resultsPart()->resultList(0, 0));
+    EXPECT_TRUE(loaded->resultsPart()->resultList(3, 0)->shown());
+    EXPECT_FALSE(loaded->resultsPart()->resultList(0, 0)->shown());
+    EXPECT_EQ(records(loaded->resultsPart()->bookmarks(0, false)), (std::vector<quint32>{2, 5, 9}));
+    EXPECT_EQ(records(loaded->resultsPart()->bookmarksInUse(0)), (std::vector<quint32>{5, 9}));
     EXPECT_EQ(again->foundList(), QList<int>(hits.begin(), hits.end()));
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(',').toStdString();
 }
