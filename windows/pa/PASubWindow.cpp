@@ -1,6 +1,7 @@
 #include "windows/pa/PASubWindow.h"
 #include "windows/pa/PASubWindowCaptureControl.h"
 #include "windows/pa/PASubWindowChart.h"
+#include "windows/pa/PASubWindowFilter.h"
 #include "windows/pa/PASubWindowHints.h"
 #include "windows/pa/PASubWindowPacketSave.h"
 #include "windows/pa/PASubWindowResults.h"
@@ -88,9 +89,10 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     m_statusBarPart = new PASubWindowStatusBar(this);
     m_hintsPart = new PASubWindowHints(this);
     m_resultsPart = new PASubWindowResults(this);
+    m_filterPart = new PASubWindowFilter(this);
     m_packetSavePart = new PASubWindowPacketSave(this);
     m_waveformPart = new PASubWindowWaveform(this);
-    m_session->instance()->partsFreeing = [this] { onProtocolPartsFreeing(); };
+    m_session->instance()->partsFreeing = [this] { m_filterPart->onProtocolPartsFreeing(); };
 
     // 5. Detail links stay in the window; their handling belongs to the detail panel.
     for (QTextBrowser* browser : {m_ui->detailEdit2, m_ui->detialEdit}) {

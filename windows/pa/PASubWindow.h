@@ -36,6 +36,7 @@ class PASubWindowChart;
 class PASubWindowPacketSave;
 class PASubWindowWaveform;
 class PASubWindowSearch;
+class PASubWindowFilter;
 class PASubWindowHints;
 class PASubWindowResults;
 class PASubWindowStatistics;
@@ -162,15 +163,11 @@ public:
     bool busy = false;
 
 signals:
-    void sig_FilterApplyClick();
-    void sig_FilterClearClick();
     void sig_SetTabViewIndex(int index);
     void sig_UpdateStatusBar();
     // The capture-running flag has just cleared (the stop dialog's wait ends on it).
     void sig_CaptureEnded();
     void sig_UpdateStatistics();
-    void sig_FilterUpdate2UI();
-    void sig_FilterApplyOnly();
     void sig_ConvertLaSave(PASubWindow* pSub, WaveformArea* pWfmArea, bool fStackDSO);
     void sig_SetEnableCaptureBtn(bool fEnable);
     void sig_OnUpdateResultWinData();
@@ -266,29 +263,11 @@ public:
     // Wires the panels' controls; the constructor runs it once.
     void setupPanels();
 
-    // Filter panel.
-    QWidget* filterWidget(int i) const { return i == 0 || i == 1 ? m_filterWidgets[i] : nullptr; }
-    int filterIndex() const { return m_fSingleList ? 0 : m_iCurrTable; }
-    void restoreProtocolFilter();
-    void storeFilterBlob();
-    void storeDisabledFilter();
-    void loadFilterBlob();
-    bool anyFilterEnabled();
-    // The stored filter of the table (-1: the current one) is enabled.
-    bool isFilterOn(int table = -1) const;
-    void bindBookmarkLists(bool clearFiltered);
-    void useFilteredBookmarks(int table);
+    // The filter dock, the part's (PAFilterPanel.cpp).
+    PASubWindowFilter* filterPart() const { return m_filterPart; }
     void setGraphMode(bool graph);
     // Graph mode's chart, the part's (PASubWindowChart.cpp).
     PASubWindowChart* chartPart() const { return m_chartPart; }
-    // Puts an editor into the filter dock; the one it replaces stays with
-    // the window, hidden.
-    void showFilterEditor(QWidget* editor);
-    // The editors in the dock are the current protocol's.
-    bool filterEditorsCurrent() const { return m_fFilterEditorsCurrent; }
-    // The Apply button follows the editors' unapplied changes and valid input.
-    void updateFilterApplyButton();
-    bool repaintNeeded = false;
 
     // Statistics panel.
     int statIndex() const { return m_fSingleList ? 0 : m_iCurrTable; }
@@ -318,12 +297,6 @@ public slots:
     void onRuntimeWidgetSettingChanged();
     void on_ShowExtraRuntimeWnd(int id);
 
-    void ResetFilterSettings();
-    void on_m_FilterApply_clicked();
-    void on_m_FilterClear_clicked();
-    void OnFilterApply();
-    void OnFilterClear();
-    void OnNeedRepiant();
 
     QList<PTC_STAT>* UpdateStatistics();
     QList<PTC_STAT>* UpdateStatisticsByRange();
@@ -333,12 +306,8 @@ private:
     void onTableCurrentChanged(int list, const QModelIndex& current);
     // The report list whose layout the Statistics List shows.
     int m_statListReport = -1;
-    // The filter editors go with every receiver of the filter signals.
-    void dropFilterEditors();
-    // The protocol's parts are about to be freed: nothing keeps using them.
-    void onProtocolPartsFreeing();
-    QWidget* m_filterWidgets[2] = {nullptr, nullptr};
-    bool m_fFilterEditorsCurrent = false;
+    friend class PASubWindowFilter;
+    PASubWindowFilter* m_filterPart = nullptr;
     QPointer<QItemSelectionModel> m_currentWatched[2];
     QMetaObject::Connection m_currentWatch[2];
     friend class PASubWindowHints;

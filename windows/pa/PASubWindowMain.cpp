@@ -23,6 +23,7 @@
 #include "windows/pa/PAReportSearch.h"
 #include "engine/reports/PAResultList.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowFilter.h"
 #include "windows/pa/PASubWindowResults.h"
 #include "windows/pa/PASubWindowStatusBar.h"
 #include "windows/pa/PASubWindowChart.h"
@@ -539,7 +540,7 @@ bool PASubWindow::finishReload() {
     if (m_pModel[0])
         refreshTables();
     m_waveformPart->restoreWaveformMode();
-    restoreProtocolFilter();
+    m_filterPart->restoreProtocolFilter();
     emit sig_FinishLoad();
     m_session->storeStatistics(protocolCode);
     m_resultsPart->resetResultLists(-2); // every kind
@@ -661,8 +662,8 @@ bool PASubWindow::runProtocolSelect() {
     }
     if (!accepted) {
         // 4.
-        ResetFilterSettings();
-        restoreProtocolFilter();
+        m_filterPart->ResetFilterSettings();
+        m_filterPart->restoreProtocolFilter();
         for (int which = 0; which < 2; ++which)
             if (QList<PTC_STAT>* list = m_session->instance()->statList(which)) {
                 freeStatItemList(list);

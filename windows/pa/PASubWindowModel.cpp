@@ -13,6 +13,7 @@
 #include "engine/reports/PAFilterModel.h"
 #include "engine/pa/framework/PAReportRecord.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowFilter.h"
 #include "windows/pa/PASubWindowResults.h"
 #include "windows/pa/PASubWindowStatusBar.h"
 #include "windows/pa/PASubWindowChart.h"
@@ -138,13 +139,13 @@ void PASubWindow::SetModelConnect() {
     // A protocol selected since the editors were made has freed their
     // filters: the dock takes the new protocol's editors, showing its filter.
     // Editors that are still current keep what the user has typed.
-    if (!m_fFilterEditorsCurrent && m_session->instance()) {
-        ResetFilterSettings();
-        emit sig_FilterUpdate2UI();
-        for (QWidget* w : m_filterWidgets)
+    if (!m_filterPart->filterEditorsCurrent() && m_session->instance()) {
+        m_filterPart->ResetFilterSettings();
+        emit m_filterPart->sig_FilterUpdate2UI();
+        for (QWidget* w : {m_filterPart->filterWidget(0), m_filterPart->filterWidget(1)})
             if (auto* e = qobject_cast<cCommonFilterDlg*>(w))
                 e->m_changed = false;
-        updateFilterApplyButton();
+        m_filterPart->updateFilterApplyButton();
     }
     m_session->setWorkerOutputs(m_pWaveform ? m_pWaveform->sampleStore() : nullptr,
                                 m_pWaveform ? m_pWaveform->activityStore() : nullptr, true);
@@ -339,7 +340,7 @@ void PASubWindow::UpdateStatusBar() {
     // No search worker reports here yet: its label stays hidden.
     m_statusBarPart->showSearchState(0, QString());
     pollHideProgress();
-    updateFilterApplyButton();
+    m_filterPart->updateFilterApplyButton();
     emit sig_OnUpdateResultWinData();
 }
 

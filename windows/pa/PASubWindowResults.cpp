@@ -12,6 +12,7 @@
 #include "windows/pa/PAFilterPanel.h"
 #include "windows/pa/PARecordList.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowFilter.h"
 #include "windows/pa/PASubWindowStatistics.h"
 #include "windows/pa/PASubWindowSearch.h"
 #include "ui_PA_Report.h"
@@ -88,7 +89,7 @@ bool PASubWindowResults::statisticsRecords(QList<int>* out) {
     const PTC_STAT* item = w->m_statPart->selected();
     if (!item || item->records.isEmpty())
         return false;
-    if (!w->isFilterOn(0)) {
+    if (!w->filterPart()->isFilterOn(0)) {
         *out = item->records.toList();
         return true;
     }
@@ -178,7 +179,7 @@ void PASubWindowResults::initResultWindows() {
     w->setTabPosition(Qt::BottomDockWidgetArea, QTabWidget::North);
     connect(w, &PASubWindow::sig_OnUpdateResultWinData, this, &PASubWindowResults::OnUpdateResultWinData,
             Qt::UniqueConnection);
-    const bool filter = w->isFilterOn();
+    const bool filter = w->filterPart()->isFilterOn();
     r->useFiltered[0] = r->useFiltered[1] = filter;
     updateBookmarkMarks(0);
     updateBookmarkMarks(1);
@@ -343,21 +344,6 @@ void PASubWindowResults::resetResultLists(int kind) {
         if (kind == -2 || kind == k)
             for (cRecordList* l : results()->lists[k])
                 l->setRowCount(-1);
-}
-
-// The stored filter of a table (the current one by default) is enabled. Its
-// filter model hides rows exactly while it is: Apply stores it enabled and
-// starts the hiding, Clear stores it disabled and stops the hiding.
-bool PASubWindow::isFilterOn(int table) const {
-    if (!m_session->settings())
-        return false;
-    const int which = m_fSingleList ? 0 : (table < 0 ? m_iCurrTable : table) & 1;
-    const char* blob = static_cast<const char*>(m_session->settings()->filterBlob(protocolCode, which));
-    if (!blob || m_session->settings()->filterSize(protocolCode, which) < 8)
-        return false;
-    qint32 enable = 0;
-    std::memcpy(&enable, blob + 4, 4);
-    return enable != 0;
 }
 
 // ---- entries and their records ----
@@ -558,7 +544,7 @@ void PASubWindowResults::onBMKOper(int iOper, int iType, int iLine, int iID) {
             PABookmarkRecord b;
             b.init();
             b.set(n, 0, nullptr);
-            if (w->isFilterOn() && &inUse != &r->full[owner]) {
+            if (w->filterPart()->isFilterOn() && &inUse != &r->full[owner]) {
                 r->full[owner].append(b);
                 sortByRecord(r->full[owner]);
             }
@@ -566,7 +552,7 @@ void PASubWindowResults::onBMKOper(int iOper, int iType, int iLine, int iID) {
             sortByRecord(inUse);
         } else if (iOper == 1 && pos >= 0) {
             inUse.removeAt(pos);
-            if (w->isFilterOn() && &inUse != &r->full[owner]) {
+            if (w->filterPart()->isFilterOn() && &inUse != &r->full[owner]) {
                 const int f = positionOf(r->full[owner], n);
                 if (f >= 0)
                     r->full[owner].removeAt(f);
@@ -578,7 +564,7 @@ void PASubWindowResults::onBMKOper(int iOper, int iType, int iLine, int iID) {
     } else if (iOper == 3) {
         const int owner = w->m_fSingleList ? 0 : t;
         QList<PABookmarkRecord>& inUse = r->useFiltered[owner] ? r->filtered[owner] : r->full[owner];
-        if (w->isFilterOn() && &inUse != &r->full[owner])
+        if (w->filterPart()->isFilterOn() && &inUse != &r->full[owner])
             for (const PABookmarkRecord& b : r->filtered[owner]) {
                 const int f = positionOf(r->full[owner], b.row);
                 if (f >= 0)
@@ -662,7 +648,7 @@ void PASubWindowResults::refreshBookmarkList() {
     cRecordList* list = resultList(3, t);
     if (list)
         list->setRowCount(0);
-    if (w->isFilterOn()) {
+    if (w->filterPart()->isFilterOn()) {
         r->filtered[t].clear();
         for (const PABookmarkRecord& b : r->full[t])
             if (filteredRowOf(t, b.row) >= 0)

@@ -12,6 +12,7 @@
 #include "windows/pa/PADataModel.h"
 #include "windows/pa/PAReportSearch.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowFilter.h"
 #include "windows/pa/PASubWindowResults.h"
 #include "windows/pa/PASubWindowStatusBar.h"
 
@@ -141,14 +142,14 @@ void PASubWindowSearch::change(const QString& text, int field) {
             w->resultsPart()->resetResultLists(0);
             m_lastText[t] = text;
             m_lastField[t] = field;
-            startTable(t, text, field, w->isFilterOn() && !text.isEmpty());
+            startTable(t, text, field, w->filterPart()->isFilterOn() && !text.isEmpty());
         }
         w->m_fFollowLatest[t] = false;
         if (m_searchUI[t])
             m_searchUI[t]->wake(false);
         return;
     }
-    startTable(t, text, field, w->isFilterOn() && !text.isEmpty());
+    startTable(t, text, field, w->filterPart()->isFilterOn() && !text.isEmpty());
 }
 
 void PASubWindowSearch::next(bool forward) {

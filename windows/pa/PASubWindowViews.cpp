@@ -9,6 +9,7 @@
 #include "windows/pa/PADataModel.h"
 #include "windows/pa/PAFilterPanel.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowFilter.h"
 #include "windows/pa/PASubWindowResults.h"
 #include "windows/pa/PASubWindowChart.h"
 #include "windows/pa/PASubWindowHints.h"
@@ -122,7 +123,7 @@ bool PASubWindow::setWindowProtocol(PAProtocolInstance* instance, int code) {
         return false;
     // The old editors edited the filters the selection has just freed.
     if (instance == m_session->instance())
-        ResetFilterSettings();
+        m_filterPart->ResetFilterSettings();
     return true;
 }
 
@@ -142,7 +143,7 @@ bool PASubWindow::applyReportListCount(PAProtocolInstance* instance, int count) 
     if (count == 2)
         instance->windowMenuTexts(count, &menu);
     emit sig_ChangeWindowMenu(menu);
-    bindBookmarkLists(false);
+    m_filterPart->bindBookmarkLists(false);
     return true;
 }
 
@@ -208,8 +209,8 @@ void PASubWindow::followCurrentRecord(const QModelIndex& index, bool) {
     if (v && index.isValid() && v->currentIndex().row() != index.row())
         v->selectRow(index.row());
     // The filter dock shows the editor of the filter index.
-    if (QWidget* editor = m_filterWidgets[filterIndex()]) {
-        showFilterEditor(editor);
+    if (QWidget* editor = m_filterPart->filterWidget(m_filterPart->filterIndex())) {
+        m_filterPart->showFilterEditor(editor);
         if (m_session->instance())
             m_ui->saFilterWidget->setWidgetResizable(m_session->instance()->isFilterResizable(0));
     }

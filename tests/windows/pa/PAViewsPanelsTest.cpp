@@ -12,6 +12,7 @@
 #include "engine/reports/PAFilterModel.h"
 #include "windows/pa/PAStatPanel.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowFilter.h"
 #include "windows/pa/PASubWindowHints.h"
 #include "engine/core/DeviceManager.h"
 #include "app/SXAMainWindow.h"
@@ -207,8 +208,8 @@ TEST_F(PAViewsPanels, CopiesTheSelectedRowAndShowsItsDetail) {
 }
 
 TEST_F(PAViewsPanels, ApplyHidesTheFilteredRecordsAndClearShowsThemAgain) {
-    window->ResetFilterSettings();
-    auto* editor = qobject_cast<I2CFilterWidget*>(window->filterWidget(0));
+    window->filterPart()->ResetFilterSettings();
+    auto* editor = qobject_cast<I2CFilterWidget*>(window->filterPart()->filterWidget(0));
     ASSERT_TRUE(editor);
     ASSERT_EQ(child<QScrollArea>("saFilterWidget")->widget(), editor);
     capture();
@@ -242,14 +243,14 @@ TEST_F(PAViewsPanels, ApplyHidesTheFilteredRecordsAndClearShowsThemAgain) {
     address->setText("5G");
     EXPECT_FALSE(editor->inputValid());
     EXPECT_FALSE(address->styleSheet().isEmpty());
-    window->on_m_FilterApply_clicked();
+    window->filterPart()->on_m_FilterApply_clicked();
     EXPECT_TRUE(hiddenRows().isEmpty());
-    EXPECT_FALSE(window->anyFilterEnabled());
+    EXPECT_FALSE(window->filterPart()->anyFilterEnabled());
 
     address->clear();
     child<QCheckBox>("m_CK_Write")->setChecked(true);
-    window->on_m_FilterApply_clicked();
-    EXPECT_TRUE(window->anyFilterEnabled());
+    window->filterPart()->on_m_FilterApply_clicked();
+    EXPECT_TRUE(window->filterPart()->anyFilterEnabled());
     EXPECT_EQ(hiddenRows(), writes);
     // The stored filter of the list is the applied one.
     const auto* stored = static_cast<const I2CFilterBlob*>(window->protocolSettings()->filterBlob(100, 0));
@@ -257,9 +258,9 @@ TEST_F(PAViewsPanels, ApplyHidesTheFilteredRecordsAndClearShowsThemAgain) {
     EXPECT_EQ(stored->header.enable, 1);
     EXPECT_EQ(stored->hideWrite, 3);
 
-    window->on_m_FilterClear_clicked();
+    window->filterPart()->on_m_FilterClear_clicked();
     EXPECT_TRUE(hiddenRows().isEmpty());
-    EXPECT_FALSE(window->anyFilterEnabled());
+    EXPECT_FALSE(window->filterPart()->anyFilterEnabled());
     EXPECT_FALSE(child<QCheckBox>("m_CK_Write")->isChecked());
     stored = static_cast<const I2CFilterBlob*>(window->protocolSettings()->filterBlob(100, 0));
     EXPECT_EQ(stored->header.enable, 0);
@@ -267,9 +268,9 @@ TEST_F(PAViewsPanels, ApplyHidesTheFilteredRecordsAndClearShowsThemAgain) {
     // A stored enabled filter comes back without a click.
     static_cast<cI2CFilter*>(instance->filter)->blob().hideRead = 2;
     static_cast<cI2CFilter*>(instance->filter)->blob().header.enable = 1;
-    window->storeFilterBlob();
+    window->filterPart()->storeFilterBlob();
     static_cast<cI2CFilter*>(instance->filter)->blob().header.enable = 0;
-    window->restoreProtocolFilter();
+    window->filterPart()->restoreProtocolFilter();
     EXPECT_EQ(hiddenRows().size(), 3); // the three reads
     EXPECT_TRUE(child<QCheckBox>("m_CK_Read")->isChecked());
 }

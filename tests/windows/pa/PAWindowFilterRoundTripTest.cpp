@@ -14,6 +14,7 @@
 #include "windows/pa/PAReportSearch.h"
 #include "engine/reports/PAResultList.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowFilter.h"
 #include "windows/pa/PASubWindowResults.h"
 #include "engine/core/DeviceManager.h"
 #include "app/SXAMainWindow.h"
@@ -84,8 +85,8 @@ TEST_F(PAWindowFilterRoundTrip, BookmarksFilterSearchExportAndFileGoTogether) {
     auto* address = window->findChild<QLineEdit*>(QStringLiteral("m_edAddrValue"));
     ASSERT_TRUE(address);
     address->setText(QStringLiteral("50"));
-    window->on_m_FilterApply_clicked();
-    EXPECT_TRUE(window->isFilterOn());
+    window->filterPart()->on_m_FilterApply_clicked();
+    EXPECT_TRUE(window->filterPart()->isFilterOn());
     ASSERT_TRUE(pump(
         window, [&] { return hidingDone(window) && window->resultsPart()->bookmarks(0, true).size() == 2; }));
     const std::vector<int> shown{0, 1, 5, 6, 7, 8, 9, 10, 12, 14};
@@ -172,7 +173,7 @@ TEST_F(PAWindowFilterRoundTrip, BookmarksFilterSearchExportAndFileGoTogether) {
     ASSERT_EQ(after->count(), before.size());
     for (size_t i = 0; i < before.size(); ++i)
         EXPECT_EQ(shownCells(*after->at(i)), before[i]) << "row " << i;
-    EXPECT_TRUE(loaded->isFilterOn(0));
+    EXPECT_TRUE(loaded->filterPart()->isFilterOn(0));
     PASearch* again = loaded->searchWorker(0);
     ASSERT_TRUE(again);
     ASSERT_TRUE(pump(loaded,
@@ -202,7 +203,7 @@ TEST_F(PAWindowFilterRoundTrip, ShownRowsTimedFromTheRowShownAbove) {
     auto* address = window->findChild<QLineEdit*>(QStringLiteral("m_edAddrValue"));
     ASSERT_TRUE(address);
     address->setText(QStringLiteral("50"));
-    window->on_m_FilterApply_clicked();
+    window->filterPart()->on_m_FilterApply_clicked();
     ASSERT_TRUE(pump(window, [&] { return hidingDone(window); }));
 
     const auto times = [](PASubWindow* w) {

@@ -10,6 +10,7 @@
 #include "windows/pa/PADataModel.h"
 #include "windows/pa/PAFilterPanel.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowFilter.h"
 #include "engine/core/DeviceManager.h"
 #include "app/SXAMainWindow.h"
 #include "tests/common/TestSupport.h"
@@ -160,7 +161,7 @@ protected:
     void openI2CFilterWindow() {
         window = new PASubWindow(main.get());
         ASSERT_NO_FATAL_FAILURE(useI2CProtocolStore(window));
-        window->ResetFilterSettings();
+        window->filterPart()->ResetFilterSettings();
         ASSERT_NO_FATAL_FAILURE(attachSimulatedInstrument(window));
     }
 
