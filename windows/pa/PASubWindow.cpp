@@ -1,6 +1,7 @@
 #include "windows/pa/PASubWindow.h"
 #include "windows/pa/PASubWindowCaptureControl.h"
 #include "windows/pa/PASubWindowChart.h"
+#include "windows/pa/PASubWindowFileBody.h"
 #include "windows/pa/PASubWindowFilter.h"
 #include "windows/pa/PASubWindowHints.h"
 #include "windows/pa/PASubWindowPacketSave.h"
@@ -90,6 +91,7 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     m_hintsPart = new PASubWindowHints(this);
     m_resultsPart = new PASubWindowResults(this);
     m_filterPart = new PASubWindowFilter(this);
+    m_fileBodyPart = new PASubWindowFileBody(this);
     m_packetSavePart = new PASubWindowPacketSave(this);
     m_waveformPart = new PASubWindowWaveform(this);
     m_session->instance()->partsFreeing = [this] { m_filterPart->onProtocolPartsFreeing(); };

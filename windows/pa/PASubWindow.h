@@ -36,6 +36,7 @@ class PASubWindowChart;
 class PASubWindowPacketSave;
 class PASubWindowWaveform;
 class PASubWindowSearch;
+class PASubWindowFileBody;
 class PASubWindowFilter;
 class PASubWindowHints;
 class PASubWindowResults;
@@ -379,37 +380,13 @@ private:
     // The rows the table shows (the filter model's accepted rows while it hides).
     int shownRowCount(int table) const;
     // ---- end of report search and text export ----
-    // ---- capture-file body (PASubWindowFiles.cpp) ----
+    // ---- capture-file body, the part's (PASubWindowFiles.cpp) ----
 public:
-    struct FileState;
-    struct FileStateDeleter {
-        static void cleanup(FileState* p);
-    };
-    // Why the last body read or write failed; empty after a success.
-    QString bodyError() const;
-    // Writes the full body (settingsOnly false, rows first..last 1-based, -1
-    // for all) or the snapshot body (settingsOnly true); the settings body.
-    bool writeBody(vQDataStream& stream, bool settingsOnly, bool releaseFlag, qint64 firstRow,
-                   qint64 lastRow);
-    bool writeSettingsBody(vQDataStream& stream);
-    // Reads a full or snapshot body into new objects; the window takes them
-    // only when the whole body read well.
-    bool readBody(vQDataStream& stream, bool settingsOnly);
-    // The row of each table that was current when the file was saved.
-    int savedCurrentRow(int table) const;
-    // What a loaded body leaves for the end of the load (dock sizes).
-    void applyLoadedLayout();
-    // The result lists shown as the loaded body had them.
-    void applyLoadedViews();
+    PASubWindowFileBody* fileBodyPart() const { return m_fileBodyPart; }
 
 private:
-    struct LoadedBody;
-    bool failBody(const QString& why);
-    FileState* fileState() const;
-    bool reselectProtocol(PAProtocolSettings* store, int* memoryPercent);
-    bool readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody* b);
-    void applyLoadedBody(LoadedBody* b);
-    QScopedPointer<FileState, FileStateDeleter> m_pFileState;
+    friend class PASubWindowFileBody;
+    PASubWindowFileBody* m_fileBodyPart = nullptr;
     // ---- end of capture-file body ----
 
 private:

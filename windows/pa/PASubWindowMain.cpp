@@ -24,6 +24,7 @@
 #include "engine/reports/PAResultList.h"
 #include "windows/pa/PASubWindow.h"
 #include "windows/pa/PASubWindowFilter.h"
+#include "windows/pa/PASubWindowFileBody.h"
 #include "windows/pa/PASubWindowResults.h"
 #include "windows/pa/PASubWindowStatusBar.h"
 #include "windows/pa/PASubWindowChart.h"
@@ -534,7 +535,7 @@ bool PASubWindow::finishReload() {
     // decides what the filter models keep.
     createReportModels(m_session->instance());
     m_resultsPart->rebuildResultWindows();
-    applyLoadedViews();
+    m_fileBodyPart->applyLoadedViews();
     SetModelConnect();
     dataDirty = true;
     if (m_pModel[0])
@@ -547,7 +548,7 @@ bool PASubWindow::finishReload() {
     // 5. The stored current record, else the first row.
     for (int t = 0; t < 2; ++t)
         if (m_pTableView[t] && tableModel(t) && tableModel(t)->rowCount() > 0) {
-            const int saved = savedCurrentRow(t);
+            const int saved = m_fileBodyPart->savedCurrentRow(t);
             const int row = saved >= 0 && saved < tableModel(t)->rowCount() ? saved : 0;
             m_pTableView[t]->setCurrentIndex(tableModel(t)->index(row, 0));
         }
@@ -572,7 +573,7 @@ bool PASubWindow::finishReload() {
         m_ui->navTreeWidget->setColumnWidth(c, m_navColumnWidths.at(c));
     for (int c = 0; c < m_statColumnWidths.size(); ++c)
         m_ui->statTreeWidget->setColumnWidth(c, m_statColumnWidths.at(c));
-    applyLoadedLayout();
+    m_fileBodyPart->applyLoadedLayout();
     // 8.
     bodyLoaded = false;
     if (toolBar)

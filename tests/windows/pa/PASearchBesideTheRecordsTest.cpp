@@ -42,7 +42,7 @@ TEST_F(PASearchBesideTheRecords, RecordsGoOnlyOnceThePassHasEnded) {
     QByteArray body;
     {
         vQDataStream s(&body, QIODevice::WriteOnly);
-        ASSERT_TRUE(w->writeBody(s, false, false, -1, -1)) << w->bodyError().toStdString();
+        ASSERT_TRUE(w->fileBodyPart()->writeBody(s, false, false, -1, -1)) << w->fileBodyPart()->bodyError().toStdString();
     }
     const struct {
         const char* name;
@@ -53,7 +53,7 @@ TEST_F(PASearchBesideTheRecords, RecordsGoOnlyOnceThePassHasEnded) {
         {"a body read over them",
          [&] {
              vQDataStream s(&body, QIODevice::ReadOnly);
-             ASSERT_TRUE(w->readBody(s, false)) << w->bodyError().toStdString();
+             ASSERT_TRUE(w->fileBodyPart()->readBody(s, false)) << w->fileBodyPart()->bodyError().toStdString();
              w->finishReload();
          },
          -1},
@@ -69,7 +69,7 @@ TEST_F(PASearchBesideTheRecords, RecordsGoOnlyOnceThePassHasEnded) {
         SCOPED_TRACE(c.name);
         if (w->reportModel(0)->recordCount() == 0) {
             vQDataStream s(&body, QIODevice::ReadOnly);
-            ASSERT_TRUE(w->readBody(s, false));
+            ASSERT_TRUE(w->fileBodyPart()->readBody(s, false));
             w->finishReload();
         }
         w->on_SearchChange(QString(), nullptr, 0);

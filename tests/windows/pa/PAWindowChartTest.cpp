@@ -59,7 +59,7 @@ QByteArray chartBytes(VqGraphicContainer* c) {
 QByteArray bodyOf(PASubWindow* w) {
     QByteArray bytes;
     vQDataStream s(&bytes, QIODevice::WriteOnly);
-    EXPECT_TRUE(w->writeBody(s, false, false, -1, -1)) << w->bodyError().toStdString();
+    EXPECT_TRUE(w->fileBodyPart()->writeBody(s, false, false, -1, -1)) << w->fileBodyPart()->bodyError().toStdString();
     return bytes;
 }
 
@@ -129,7 +129,7 @@ TEST_F(PAWindowChart, ChartGoesThroughTheBody) {
     ASSERT_TRUE(body.contains(mark + want));
 
     PASubWindow* b = newWindow();
-    ASSERT_TRUE(readBodyInto(b, body)) << b->bodyError().toStdString();
+    ASSERT_TRUE(readBodyInto(b, body)) << b->fileBodyPart()->bodyError().toStdString();
     b->setFileName(QStringLiteral("x/chart.SXW"), 0);
     ASSERT_TRUE(b->finishReload());
     EXPECT_EQ(b->displayMode(), 1);
@@ -158,7 +158,7 @@ TEST_F(PAWindowChart, BadChartBlockIsALoadErrorAndTheChartStays) {
     const QByteArray before = chartBytes(shown);
     for (const QByteArray& bad : {nineViews, cut}) {
         EXPECT_FALSE(readBodyInto(b, bad));
-        EXPECT_FALSE(b->bodyError().isEmpty());
+        EXPECT_FALSE(b->fileBodyPart()->bodyError().isEmpty());
         EXPECT_EQ(b->chartContainer(), shown);
         EXPECT_EQ(chartBytes(shown), before);
     }
@@ -214,7 +214,7 @@ TEST_F(PAWindowChart, ProtocolIsHandedTheChart) {
     const QByteArray body = bodyOf(a);
 
     PASubWindow* b = newWindow();
-    ASSERT_TRUE(readBodyInto(b, body)) << b->bodyError().toStdString();
+    ASSERT_TRUE(readBodyInto(b, body)) << b->fileBodyPart()->bodyError().toStdString();
     b->setFileName(QStringLiteral("x/pwm.SXW"), 0);
     ASSERT_TRUE(b->finishReload());
     ASSERT_EQ(g_attached.size(), 1u); // once, with the loaded chart
@@ -227,7 +227,7 @@ TEST_F(PAWindowChart, ProtocolIsHandedTheChart) {
     EXPECT_EQ(b->chartContainer()->view(0)->lines()[0].attribute, 1);
 
     // Loaded again into the shown chart: replaced, then handed over again.
-    ASSERT_TRUE(readBodyInto(b, body)) << b->bodyError().toStdString();
+    ASSERT_TRUE(readBodyInto(b, body)) << b->fileBodyPart()->bodyError().toStdString();
     ASSERT_TRUE(b->finishReload());
     ASSERT_EQ(g_attached.size(), 2u);
     EXPECT_EQ(g_attached.back().views, 1);

@@ -51,7 +51,7 @@ protected:
     void saveAndOpen(const QString& path, PASubWindow** loaded) {
         *loaded = nullptr;
         ASSERT_TRUE(main->saveWholeWindow(window, path))
-            << main->lastSaveError.toStdString() << window->bodyError().toStdString();
+            << main->lastSaveError.toStdString() << window->fileBodyPart()->bodyError().toStdString();
         pawindowkit::closeWindow(window);
         window = nullptr;
         const int count = main->subWindowCount();

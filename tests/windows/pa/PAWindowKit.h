@@ -10,6 +10,7 @@
 #include "windows/pa/PADataModel.h"
 #include "windows/pa/PAFilterPanel.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowFileBody.h"
 #include "windows/pa/PASubWindowFilter.h"
 #include "engine/core/DeviceManager.h"
 #include "app/SXAMainWindow.h"
@@ -229,7 +230,7 @@ protected:
 // A body written by a window read into another; false on any error.
 inline bool readBodyInto(PASubWindow* w, QByteArray bytes, bool snapshot = false) {
     vQDataStream s(&bytes, QIODevice::ReadOnly);
-    return w->readBody(s, snapshot) && !s.hasError();
+    return w->fileBodyPart()->readBody(s, snapshot) && !s.hasError();
 }
 
 // Time cells: no time, and one second in ps.
