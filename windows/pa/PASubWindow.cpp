@@ -5,6 +5,7 @@
 #include "windows/pa/PASubWindowFilter.h"
 #include "windows/pa/PASubWindowHints.h"
 #include "windows/pa/PASubWindowPacketSave.h"
+#include "windows/pa/PASubWindowReportExport.h"
 #include "windows/pa/PASubWindowResults.h"
 #include "windows/pa/PASubWindowSearch.h"
 #include "windows/pa/PASubWindowStatistics.h"
@@ -92,6 +93,7 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     m_resultsPart = new PASubWindowResults(this);
     m_filterPart = new PASubWindowFilter(this);
     m_fileBodyPart = new PASubWindowFileBody(this);
+    m_reportExportPart = new PASubWindowReportExport(this);
     m_packetSavePart = new PASubWindowPacketSave(this);
     m_waveformPart = new PASubWindowWaveform(this);
     m_session->instance()->partsFreeing = [this] { m_filterPart->onProtocolPartsFreeing(); };

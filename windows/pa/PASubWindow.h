@@ -39,6 +39,7 @@ class PASubWindowSearch;
 class PASubWindowFileBody;
 class PASubWindowFilter;
 class PASubWindowHints;
+class PASubWindowReportExport;
 class PASubWindowResults;
 class PASubWindowStatistics;
 class PASubWindowStatusBar;
@@ -322,9 +323,6 @@ private:
 public:
     PASubWindowResults* resultsPart() const { return m_resultsPart; }
 
-public slots:
-    void on_SaveRptList(int iType, cPASaveCSVDat SaveDat);
-
 private:
     friend class PASubWindowResults;
     PASubWindowResults* m_resultsPart = nullptr;
@@ -343,42 +341,21 @@ private:
 
     // ---- report search and text export (PAReportSearch.cpp, PAReportExport.cpp) ----
 public:
-    // The window's report-save choices, kept between exports.
-    cPASaveCSVDat reportSettings;
-    // Runs the export inside the modal wait dialog; the number of files that
-    // failed, -1 when the export did not run.
-    int runReportExport(const cPASaveCSVDat& dat);
-    // The export body (the wait dialog's worker); the number of files that failed.
-    int exportReportFiles(const cPASaveCSVDat& dat);
-    // One file; a PAReportWriter::Result.
-    int writeReportFile(const cPASaveCSVDat& dat, const QString& name, int firstRow, int rows,
-                        int firstColumn, int columns);
-    QString showExportProgressText(int rows) const;
-    bool hasResultList() const;
-    int resultListCount() const;
-    int resultListColumnCount() const;
-    QString resultListColumnTitle(int column) const;
-    QString resultListCellText(int row, int column);
-    // The rows of the list being saved, taken from the window's lists once.
-    std::shared_ptr<const PAListRows> exportedListRows();
-    // Bytes free where an export file goes (-1 = no check); tests replace it.
-    std::function<qint64(const QString&)> exportFreeSpaceProbe;
+    // Save to TXT/CSV, the part's (PAReportExport.cpp).
+    PASubWindowReportExport* reportExportPart() const { return m_reportExportPart; }
 
     // Search workers: one per table, each with its prodding worker.
     PASearch* searchWorker(int table) const;
 
 public slots:
-    void on_SaveCSV();
     void on_SearchChange(QString Txt, QLabel* pStatus, int iFieldSelect);
 
 private:
     friend class PASubWindowSearch;
     bool isGraphMode() const;
     PASubWindowSearch* m_searchPart = nullptr;
-    cRecordList* exportedList() const;
-    int lastExportColumn() const;
-    // The rows the table shows (the filter model's accepted rows while it hides).
-    int shownRowCount(int table) const;
+    friend class PASubWindowReportExport;
+    PASubWindowReportExport* m_reportExportPart = nullptr;
     // ---- end of report search and text export ----
     // ---- capture-file body, the part's (PASubWindowFiles.cpp) ----
 public:

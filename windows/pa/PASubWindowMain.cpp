@@ -25,6 +25,7 @@
 #include "windows/pa/PASubWindow.h"
 #include "windows/pa/PASubWindowFilter.h"
 #include "windows/pa/PASubWindowFileBody.h"
+#include "windows/pa/PASubWindowReportExport.h"
 #include "windows/pa/PASubWindowResults.h"
 #include "windows/pa/PASubWindowStatusBar.h"
 #include "windows/pa/PASubWindowChart.h"
@@ -455,7 +456,7 @@ bool PASubWindow::setupProtocolList() {
             settings->setFilterBlob(protocolCode, filter.data(), fs, which);
     }
     m_session->storeStatistics(protocolCode);
-    reportSettings.reset();
+    m_reportExportPart->reportSettings.reset();
     const int entry = settings->indexOf(protocolCode);
     const QString name = entry >= 0 ? settings->protocolName(entry) : QString();
     if (m_pProtocolLabel) {

@@ -28,12 +28,12 @@ constexpr quint64 kUs = 1000000;
 class ListTexts : public PAExportSource {
 public:
     explicit ListTexts(PASubWindow* w) : m_w(w) {}
-    int rowCount() const override { return m_w->resultListCount(); }
-    QString title(int column) const override { return m_w->resultListColumnTitle(column); }
+    int rowCount() const override { return m_w->reportExportPart()->resultListCount(); }
+    QString title(int column) const override { return m_w->reportExportPart()->resultListColumnTitle(column); }
     bool cellText(int row, int column, QString* out) const override {
-        if (column >= m_w->resultListColumnCount())
+        if (column >= m_w->reportExportPart()->resultListColumnCount())
             return false;
-        *out = m_w->resultListCellText(row, column);
+        *out = m_w->reportExportPart()->resultListCellText(row, column);
         return true;
     }
 
@@ -113,8 +113,8 @@ protected:
         if (kind == kResultSearch)
             ASSERT_NO_FATAL_FAILURE(settleSearch());
         w->resultsPart()->exportSource = kind;
-        ASSERT_TRUE(w->hasResultList());
-        const int rows = w->resultListCount(), columns = w->resultListColumnCount();
+        ASSERT_TRUE(w->reportExportPart()->hasResultList());
+        const int rows = w->reportExportPart()->resultListCount(), columns = w->reportExportPart()->resultListColumnCount();
         ASSERT_GT(rows, 5) << what;
         PADataModel* m = w->reportModel(0);
         // The model's texts as the save asks them.
@@ -132,7 +132,7 @@ protected:
         m->setRawLineBreaks(true);
 
         const QString path = tmp.path() + "/list.csv";
-        ASSERT_EQ(w->writeReportFile(dat, path, 0, rows, 0, columns), PAReportWriter::Written) << what;
+        ASSERT_EQ(w->reportExportPart()->writeReportFile(dat, path, 0, rows, 0, columns), PAReportWriter::Written) << what;
         w->resultsPart()->exportSource = -1;
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -137,7 +137,7 @@ TEST_F(PAWindowFilterRoundTrip, BookmarksFilterSearchExportAndFileGoTogether) {
     dat.strFileName = dir.path() + "/shown.CSV";
     dat.fCsv = 1;
     dat.iTotalLines = int(shown.size());
-    ASSERT_EQ(window->exportReportFiles(dat), 0);
+    ASSERT_EQ(window->reportExportPart()->exportReportFiles(dat), 0);
     QFile csv(dat.strFileName);
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     QList<QByteArray> lines = csv.readAll().split('\n');

@@ -11,6 +11,7 @@
 #include "windows/pa/PAFilterPanel.h"
 #include "windows/pa/PASubWindow.h"
 #include "windows/pa/PASubWindowFileBody.h"
+#include "windows/pa/PASubWindowReportExport.h"
 #include "windows/pa/PASubWindowFilter.h"
 #include "engine/core/DeviceManager.h"
 #include "app/SXAMainWindow.h"
