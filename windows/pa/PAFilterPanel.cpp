@@ -14,6 +14,7 @@
 #include "engine/reports/PAFilterModel.h"
 #include "engine/reports/PAResultList.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowModels.h"
 #include "windows/pa/PASubWindowResults.h"
 #include "windows/pa/PASubWindowSearch.h"
 #include "ui_PA_Report.h"
@@ -215,7 +216,7 @@ void PASubWindowFilter::OnFilterApply() {
     for (int i = 0; i < w->m_iTableCount && i < 2; ++i)
         if (w->m_pModel[i])
             pafilter::startHiding(w, i);
-    w->refreshPcapExportState();
+    w->modelsPart()->refreshPcapExportState();
     updateFilterApplyButton();
 }
 
@@ -236,7 +237,7 @@ void PASubWindowFilter::OnFilterClear() {
         w->m_searchPart->reset();
         emit w->sig_DataChange();
     }
-    w->refreshPcapExportState();
+    w->modelsPart()->refreshPcapExportState();
     updateFilterApplyButton();
 }
 

@@ -10,6 +10,7 @@
 #include "windows/pa/PAFilterPanel.h"
 #include "engine/reports/PAResultList.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowModels.h"
 #include "windows/pa/PASubWindowResults.h"
 #include "windows/pa/PASubWindowStatistics.h"
 #include "ui_PA_Report.h"
@@ -231,7 +232,7 @@ void PASubWindowStatistics::rangeToggled(bool checked) {
         e->setStyleSheet(QString());
     }
     if (checked) {
-        const qint64 count = w->packetCount();
+        const qint64 count = w->modelsPart()->packetCount();
         for (QLineEdit* e : edits)
             e->blockSignals(true);
         edits[0]->setText(QStringLiteral("2"));

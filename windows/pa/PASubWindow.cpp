@@ -5,6 +5,7 @@
 #include "windows/pa/PASubWindowFilter.h"
 #include "windows/pa/PASubWindowHints.h"
 #include "windows/pa/PASubWindowPacketSave.h"
+#include "windows/pa/PASubWindowModels.h"
 #include "windows/pa/PASubWindowReportExport.h"
 #include "windows/pa/PASubWindowResults.h"
 #include "windows/pa/PASubWindowSearch.h"
@@ -70,7 +71,8 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
     // 3. The two tables.
-    setReportViews(m_ui->tableView, m_ui->tableView_2);
+    m_modelsPart = new PASubWindowModels(this);
+    m_modelsPart->setReportViews(m_ui->tableView, m_ui->tableView_2);
     for (QTableView* view : m_pTableView) {
         view->horizontalHeader()->setFont(QFont(QStringLiteral("Courier"), 10));
         view->horizontalHeader()->setMinimumHeight(25);
@@ -105,9 +107,9 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     }
 
     // 6. Models, buffers, tool bar and timers.
-    createReportModels(nullptr);
+    m_modelsPart->createReportModels(nullptr);
     m_capturePart->connectSession();
-    createFilterModels();
+    m_modelsPart->createFilterModels();
     m_pSpareChart = new VqGraphicContainer(this);
     m_pSpareChart->hide();
     m_pSpareChart->setFeederDetach([this] { return m_capturePart->detachChartFeeder(); });
@@ -125,7 +127,7 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
 
     // 8. Connections of the window.
     connect(m_statusTimer, &QTimer::timeout, this, &VirtualSubWindow::on_ChechVMConnect);
-    connect(m_pUIRefreshTimer, &QTimer::timeout, this, &PASubWindow::UpdateDataModelUI);
+    connect(m_pUIRefreshTimer, &QTimer::timeout, m_modelsPart, &PASubWindowModels::UpdateDataModelUI);
     connect(this, &VirtualSubWindow::sig_StopCapture, this, qOverload<bool>(&PASubWindow::onCaptureStopCheck),
             Qt::DirectConnection);
     connect(this, &PASubWindow::sig_UpdateStatusBar, this, &PASubWindow::UpdateStatusBar);
@@ -197,7 +199,7 @@ PASubWindow::~PASubWindow() {
         delete m_pWaveform;
         m_pWaveform = nullptr;
     }
-    deleteFilterModels();
+    m_modelsPart->deleteFilterModels();
     // A worker still running must not call into a window that is gone; one
     // that does not end in time keeps the session it writes to.
     disconnect(m_session, nullptr, this, nullptr);

@@ -39,6 +39,7 @@ class PASubWindowSearch;
 class PASubWindowFileBody;
 class PASubWindowFilter;
 class PASubWindowHints;
+class PASubWindowModels;
 class PASubWindowReportExport;
 class PASubWindowResults;
 class PASubWindowStatistics;
@@ -214,31 +215,12 @@ public:
     // the capture state above.
     PAStopProbe stopProbe;
 
-    // Points both tables' models at the protocol instance (model 1 borrows
-    // model 0's list and mutex); the constructor runs it with none.
-    void createReportModels(PAProtocolInstance* instance);
-    // Model 1 reads model 0's list with one report table, a list of its own
-    // with two, so that each table holds the records of its own layout.
-    void bindSecondaryList();
-    void setReportViews(QTableView* table0, QTableView* table1);
-    void SetModel();
-    void SetModelConnect();
-    void startReportRefresh();
-    void stopReportRefresh();
-    void refreshTables();
-    // The tool bar's "/ n" counts the rows the current table shows.
-    void refreshPacketCount();
-    // The tables take the protocol's current layouts (names, formats, widths).
-    void applyInstanceColumns();
-    void refreshPcapExportState();
-    // The table whose records the packet export writes.
-    int pcapTable() const;
-    qint64 packetCount() const;
+    // The report and filter models of both tables and the table refresh, the part's.
+    PASubWindowModels* modelsPart() const { return m_modelsPart; }
     // The status bar's texts, search state and hide-items progress, the part's.
     PASubWindowStatusBar* statusBarPart() const { return m_statusBarPart; }
 
 public slots:
-    void UpdateDataModelUI();
     void UpdateStatusBar();
     // ---- end of report models block ----
 
@@ -443,17 +425,6 @@ public:
     PAFilterModel* filterModel(int table) const {
         return table == 0 || table == 1 ? m_pFilterModel[table] : nullptr;
     }
-    // What a table shows: its filter model (the report model before there is one).
-    QAbstractItemModel* tableModel(int table) const;
-    void createFilterModels();
-    void deleteFilterModels();
-    // Points each filter model at its report list; a hide worker starts over.
-    void ResetFilterModel();
-    // Run by every table refresh: new rows for the hide workers.
-    void updateHideRecordSize();
-    // Run by every status-bar refresh: rows the hide workers examined are
-    // re-tested by the tables, and the "Hide Items" bar shows the progress.
-    void pollHideProgress();
     // The protocol list a device's entries (code, name, in device order) give:
     // fixed names, the never-listed code left out, the MCTP extras appended.
     static QList<QPair<int, QString>> protocolListOf(const QList<QPair<int, QString>>& deviceEntries);
@@ -469,6 +440,8 @@ private:
     void checkDeviceConnection();
 
     PAFilterModel* m_pFilterModel[2] = {nullptr, nullptr};
+    friend class PASubWindowModels;
+    PASubWindowModels* m_modelsPart = nullptr;
     bool m_fProtocolDlgOpen = false;
     // ---- end of filter models and main-window interface ----
 };

@@ -24,6 +24,7 @@
 #include "windows/pa/PARecordList.h"
 #include "engine/reports/PAResultList.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowModels.h"
 #include "windows/pa/PASubWindowFileBody.h"
 #include "windows/pa/PASubWindowResults.h"
 #include "windows/pa/PASubWindowChart.h"
@@ -309,7 +310,7 @@ bool PASubWindowFileBody::writeBody(vQDataStream& s, bool settingsOnly, bool rel
         for (int t = 0; t < 2; ++t) {
             w->m_pModel[t]->columnInfo(&snap.layout[t].names, &snap.layout[t].formats);
             // The record the table shows as current, whatever the table hides.
-            if (w->m_pTableView[t] && w->m_pTableView[t]->model() == w->tableModel(t))
+            if (w->m_pTableView[t] && w->m_pTableView[t]->model() == w->modelsPart()->tableModel(t))
                 snap.currentRow[t] = w->m_resultsPart->sourceRowOf(t, w->m_pTableView[t]->currentIndex().row());
             snap.searchText[t] = w->m_searchPart->lastText(t);
             snap.searchField[t] = w->m_searchPart->lastField(t);
@@ -937,10 +938,10 @@ void PASubWindowFileBody::applyLoadedBody(LoadedBody* b) {
         }
         w->m_fSingleList = c.singleLayout;
         w->m_iTableCount = c.singleLayout ? 1 : 2;
-        w->bindSecondaryList();
+        w->modelsPart()->bindSecondaryList();
         // The tables shown are the ones saved.
         emit w->sig_TableView_Show(w->m_iTableCount == 1 ? 1 : 0);
-        w->ResetFilterModel();
+        w->modelsPart()->ResetFilterModel();
         w->m_pModel[0]->columnInfo();
         w->m_pModel[1]->columnInfo();
     }

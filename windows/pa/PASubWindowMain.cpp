@@ -23,6 +23,7 @@
 #include "windows/pa/PAReportSearch.h"
 #include "engine/reports/PAResultList.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowModels.h"
 #include "windows/pa/PASubWindowFilter.h"
 #include "windows/pa/PASubWindowFileBody.h"
 #include "windows/pa/PASubWindowReportExport.h"
@@ -132,7 +133,7 @@ public:
     void SetFWID(int code, bool secondary) override { m_w->waveformPart()->SetFWID(uint(code), secondary); }
     void setReportListCount(int count) override { m_w->applyReportListCount(m_w->protocolInstance(), count); }
     void ClearGraphicItem() override { m_w->chartPart()->clearChart(); }
-    void SetModel() override { m_w->SetModel(); }
+    void SetModel() override { m_w->modelsPart()->SetModel(); }
     void RestoreGraphicItem() override { m_w->chartPart()->restoreChart(); }
 
 private:
@@ -157,72 +158,72 @@ void syncFilterColumnNames(PASubWindow* w) {
 }
 } // namespace
 
-QAbstractItemModel* PASubWindow::tableModel(int table) const {
+QAbstractItemModel* PASubWindowModels::tableModel(int table) const {
     if (table != 0 && table != 1)
         return nullptr;
-    if (m_pFilterModel[table])
-        return m_pFilterModel[table];
-    return m_pModel[table];
+    if (w->m_pFilterModel[table])
+        return w->m_pFilterModel[table];
+    return w->m_pModel[table];
 }
 
-void PASubWindow::createFilterModels() {
+void PASubWindowModels::createFilterModels() {
     for (int t = 0; t < 2; ++t) {
-        if (m_pFilterModel[t] || !m_pModel[t])
+        if (w->m_pFilterModel[t] || !w->m_pModel[t])
             continue;
         // No Qt parent: they go before the report models they read.
-        m_pFilterModel[t] = new PAFilterModel;
-        m_pFilterModel[t]->setSourceModel(m_pModel[t]);
-        m_pModel[t]->setHideFilter(m_pFilterModel[t]);
+        w->m_pFilterModel[t] = new PAFilterModel;
+        w->m_pFilterModel[t]->setSourceModel(w->m_pModel[t]);
+        w->m_pModel[t]->setHideFilter(w->m_pFilterModel[t]);
         // Hiding, clearing and protocol changes reshape the table between
         // refreshes: the row counter follows them.
-        PAFilterModel* f = m_pFilterModel[t];
-        connect(f, &QAbstractItemModel::modelReset, this, &PASubWindow::refreshPacketCount);
-        connect(f, &QAbstractItemModel::layoutChanged, this, &PASubWindow::refreshPacketCount);
-        connect(f, &QAbstractItemModel::rowsInserted, this, &PASubWindow::refreshPacketCount);
-        connect(f, &QAbstractItemModel::rowsRemoved, this, &PASubWindow::refreshPacketCount);
+        PAFilterModel* f = w->m_pFilterModel[t];
+        connect(f, &QAbstractItemModel::modelReset, this, &PASubWindowModels::refreshPacketCount);
+        connect(f, &QAbstractItemModel::layoutChanged, this, &PASubWindowModels::refreshPacketCount);
+        connect(f, &QAbstractItemModel::rowsInserted, this, &PASubWindowModels::refreshPacketCount);
+        connect(f, &QAbstractItemModel::rowsRemoved, this, &PASubWindowModels::refreshPacketCount);
     }
     // The hiding of table 0 done: the searches run again over what the tables show.
-    if (m_pFilterModel[0])
-        connect(m_pFilterModel[0], &PAFilterModel::sig_Finished, m_searchPart, &PASubWindowSearch::reset,
+    if (w->m_pFilterModel[0])
+        connect(w->m_pFilterModel[0], &PAFilterModel::sig_Finished, w->m_searchPart, &PASubWindowSearch::reset,
                 Qt::UniqueConnection);
 }
 
-void PASubWindow::deleteFilterModels() {
+void PASubWindowModels::deleteFilterModels() {
     for (int t = 0; t < 2; ++t) {
-        if (m_pModel[t])
-            m_pModel[t]->setHideFilter(nullptr); // a model may outlive the window's parts
-        delete m_pFilterModel[t];                // stops its hide worker first
-        m_pFilterModel[t] = nullptr;
+        if (w->m_pModel[t])
+            w->m_pModel[t]->setHideFilter(nullptr); // a model may outlive the window's parts
+        delete w->m_pFilterModel[t];                // stops its hide worker first
+        w->m_pFilterModel[t] = nullptr;
     }
 }
 
-void PASubWindow::ResetFilterModel() {
+void PASubWindowModels::ResetFilterModel() {
     for (int t = 0; t < 2; ++t)
-        if (m_pFilterModel[t] && m_pModel[t])
-            m_pFilterModel[t]->resetFilterModel(m_session->recordList(t));
-    syncFilterColumnNames(this);
+        if (w->m_pFilterModel[t] && w->m_pModel[t])
+            w->m_pFilterModel[t]->resetFilterModel(w->m_session->recordList(t));
+    syncFilterColumnNames(w);
 }
 
-void PASubWindow::updateHideRecordSize() {
-    for (PAFilterModel* f : m_pFilterModel)
+void PASubWindowModels::updateHideRecordSize() {
+    for (PAFilterModel* f : w->m_pFilterModel)
         if (f)
             f->UpdateRecordSize();
 }
 
-void PASubWindow::pollHideProgress() {
+void PASubWindowModels::pollHideProgress() {
     for (int t = 0; t < 2; ++t) {
-        PAFilterModel* f = m_pFilterModel[t];
-        if (!f || !m_pModel[t])
+        PAFilterModel* f = w->m_pFilterModel[t];
+        if (!f || !w->m_pModel[t])
             continue;
         int previous = 0, current = 0;
         // The rows examined since the last poll are tested again by the
         // table (its filter is dynamic while hiding).
         if (f->takeHideProgress(&previous, &current) == 1 && f->hasHideWorker() && current > previous)
-            emit m_pModel[t]->UpdateDisplayUI(previous, current - previous);
+            emit w->m_pModel[t]->UpdateDisplayUI(previous, current - previous);
     }
-    PAFilterModel* f = m_pFilterModel[m_iCurrTable & 1];
-    PADataModel* m = m_pModel[m_iCurrTable & 1];
-    m_statusBarPart->showHideProgress(f && f->hasHideWorker(), f ? f->hideRowsExamined() : 0,
+    PAFilterModel* f = w->m_pFilterModel[w->m_iCurrTable & 1];
+    PADataModel* m = w->m_pModel[w->m_iCurrTable & 1];
+    w->m_statusBarPart->showHideProgress(f && f->hasHideWorker(), f ? f->hideRowsExamined() : 0,
                      m ? qint64(m->recordCount()) : 0);
 }
 
@@ -271,7 +272,7 @@ void PASubWindow::checkDeviceConnection() {
                 selectWindowProtocol(this, protocolCode);
                 m_statusTimer->start(1000);
                 applyDeviceCapabilities();
-                SetModelConnect();
+                m_modelsPart->SetModelConnect();
                 UpdateStatusBar();
             } else {
                 unbindDeviceRuntime();
@@ -476,7 +477,7 @@ bool PASubWindow::setActive(bool active, bool reserved, bool suspendSwap) {
     if (active && onGuiThread(this) && !bodyLoaded && m_iDisplayMode == 0)
         for (int t = 0; t < 2; ++t)
             if (m_pTableView[t] && !m_pTableView[t]->model())
-                m_pTableView[t]->setModel(tableModel(t));
+                m_pTableView[t]->setModel(m_modelsPart->tableModel(t));
     return moved;
 }
 
@@ -497,8 +498,8 @@ void PASubWindow::refreshOnActivation() {
 bool PASubWindow::finishReload() {
     auto attachTables = [this] {
         for (int t = 0; t < 2; ++t)
-            if (m_pTableView[t] && m_pTableView[t]->model() != tableModel(t))
-                m_pTableView[t]->setModel(tableModel(t));
+            if (m_pTableView[t] && m_pTableView[t]->model() != m_modelsPart->tableModel(t))
+                m_pTableView[t]->setModel(m_modelsPart->tableModel(t));
     };
     if (!bodyLoaded) {
         if (m_iDisplayMode == 0)
@@ -509,7 +510,7 @@ bool PASubWindow::finishReload() {
     stopDecoding();
     if (fileName().isEmpty()) {
         bodyLoaded = false;
-        refreshPcapExportState();
+        m_modelsPart->refreshPcapExportState();
         attachTables();
         return false;
     }
@@ -534,13 +535,13 @@ bool PASubWindow::finishReload() {
     }
     // 4. The loaded reports read the window's protocol: its record filter
     // decides what the filter models keep.
-    createReportModels(m_session->instance());
+    m_modelsPart->createReportModels(m_session->instance());
     m_resultsPart->rebuildResultWindows();
     m_fileBodyPart->applyLoadedViews();
-    SetModelConnect();
+    m_modelsPart->SetModelConnect();
     dataDirty = true;
     if (m_pModel[0])
-        refreshTables();
+        m_modelsPart->refreshTables();
     m_waveformPart->restoreWaveformMode();
     m_filterPart->restoreProtocolFilter();
     emit sig_FinishLoad();
@@ -548,10 +549,10 @@ bool PASubWindow::finishReload() {
     m_resultsPart->resetResultLists(-2); // every kind
     // 5. The stored current record, else the first row.
     for (int t = 0; t < 2; ++t)
-        if (m_pTableView[t] && tableModel(t) && tableModel(t)->rowCount() > 0) {
+        if (m_pTableView[t] && m_modelsPart->tableModel(t) && m_modelsPart->tableModel(t)->rowCount() > 0) {
             const int saved = m_fileBodyPart->savedCurrentRow(t);
-            const int row = saved >= 0 && saved < tableModel(t)->rowCount() ? saved : 0;
-            m_pTableView[t]->setCurrentIndex(tableModel(t)->index(row, 0));
+            const int row = saved >= 0 && saved < m_modelsPart->tableModel(t)->rowCount() ? saved : 0;
+            m_pTableView[t]->setCurrentIndex(m_modelsPart->tableModel(t)->index(row, 0));
         }
     // 6.
     // The file keeps the main window's geometry: a page that opens moves no
@@ -579,7 +580,7 @@ bool PASubWindow::finishReload() {
     bodyLoaded = false;
     if (toolBar)
         toolBar->setConvertToLaEnabled(m_pWaveform && m_pWaveform->sampleCount() > 0);
-    refreshPcapExportState();
+    m_modelsPart->refreshPcapExportState();
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "windows/pa/PAFilterPanel.h"
 #include "windows/pa/PARecordList.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowModels.h"
 #include "windows/pa/PASubWindowReportExport.h"
 #include "windows/pa/PASubWindowFilter.h"
 #include "windows/pa/PASubWindowStatistics.h"
@@ -273,7 +274,7 @@ void PASubWindowResults::rebuildResultWindows() {
     } else {
         w->m_fSingleList = true;
     }
-    w->bindSecondaryList();
+    w->modelsPart()->bindSecondaryList();
     for (auto& lists : r->lists)
         for (cRecordList* l : lists)
             l->setRowCount(-1);

@@ -9,6 +9,7 @@
 #include "windows/pa/PADataModel.h"
 #include "windows/pa/PAFilterPanel.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowModels.h"
 #include "windows/pa/PASubWindowFilter.h"
 #include "windows/pa/PASubWindowResults.h"
 #include "windows/pa/PASubWindowChart.h"
@@ -224,7 +225,7 @@ void PASubWindow::markCurrentTable() {
         if (QTableView* o = m_pTableView[list ^ 1])
             o->horizontalHeader()->setStyleSheet(QString());
     m_fFollowLatest[list] = false;
-    refreshPcapExportState();
+    m_modelsPart->refreshPcapExportState();
 }
 
 void PASubWindow::on_tableView_clicked(const QModelIndex& index) {

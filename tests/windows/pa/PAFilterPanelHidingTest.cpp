@@ -45,7 +45,7 @@ protected:
         ASSERT_TRUE(pump([&] { return window->isCaptureRunning() && model->recordCount() >= 14; }));
         window->onCaptureStopCheck();
         ASSERT_TRUE(pump([&] { return !window->isCaptureRunning() && !window->isCaptureThreadAlive(); }));
-        window->refreshTables();
+        window->modelsPart()->refreshTables();
         ASSERT_EQ(model->rowCount(), 15); // start row, legend, 12 transfers, stop row
     }
     // Until the hide worker has examined every record and a status-bar tick

@@ -52,7 +52,7 @@ TEST_F(PAI2CWindowCapture, ModelRowsAreTheSimulatedBusTransfers) {
 
     window->onCaptureStopCheck();
     ASSERT_TRUE(pump(window, [&] { return !window->isCaptureRunning() && !window->isCaptureThreadAlive(); }));
-    window->refreshTables();
+    window->modelsPart()->refreshTables();
     window->UpdateStatusBar();
 
     // Start row, legend, the transfers, stop row: nothing more, nothing lost.

@@ -109,7 +109,7 @@ protected:
     static bool pump(PASubWindow* w, const std::function<bool()>& done, int ms = 15000) {
         return sxatest::waitFor(
             [&] {
-                w->refreshTables();
+                w->modelsPart()->refreshTables();
                 w->UpdateStatusBar();
                 QThread::msleep(5);
                 return done();
@@ -126,7 +126,7 @@ protected:
             w, [&] { return m->recordCount() >= rows; }, quietMs);
         w->onCaptureStopCheck();
         ASSERT_TRUE(pump(w, [&] { return !w->isCaptureRunning() && !w->isCaptureThreadAlive(); }));
-        w->refreshTables();
+        w->modelsPart()->refreshTables();
     }
 
     // A protocol that charts instead of filling the table: the capture's

@@ -146,7 +146,7 @@ protected:
                 m->recordList()->append(&r);
             }
         }
-        w->refreshTables();
+        w->modelsPart()->refreshTables();
     }
     static int lines(const QString& path) {
         QFile f(path);

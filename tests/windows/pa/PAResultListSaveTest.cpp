@@ -72,7 +72,7 @@ protected:
             f.error = i % 17 == 3 ? "Error, \"late\"" : nullptr;
             buildI2CRecord(f, r);
         });
-        w->refreshTables();
+        w->modelsPart()->refreshTables();
         // Trigger records out of order, twice, and past the records.
         cPAFWData* fw = w->protocolInstance()->fwData();
         ASSERT_NE(fw, nullptr);

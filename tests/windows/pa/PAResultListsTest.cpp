@@ -124,7 +124,7 @@ protected:
         if (HasFatalFailure())
             return;
         appendNumberedRecords(kRecords);
-        w->refreshTables();
+        w->modelsPart()->refreshTables();
     }
     QList<quint32> marked() const {
         QList<quint32> l;

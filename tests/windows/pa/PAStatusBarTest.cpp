@@ -97,21 +97,21 @@ TEST_F(PAStatusBarTest, WithoutDeviceIdleAndRunning) {
 
 TEST_F(PAStatusBarTest, RefreshAnnouncesNewRowsToBothModels) {
     auto* w = new PASubWindow(main.get());
-    w->SetModel();
+    w->modelsPart()->SetModel();
     PAReportRecord r;
     for (int i = 0; i < 10; ++i)
         w->reportModel(0)->recordList()->append(&r);
     w->dataDirty = false;
-    w->UpdateDataModelUI();
+    w->modelsPart()->UpdateDataModelUI();
     EXPECT_EQ(w->reportModel(0)->rowCount(), 0); // nothing changed, nothing refreshed
     int stats = 0;
     QObject::connect(w, &PASubWindow::sig_UpdateStatistics, [&] { ++stats; });
     w->dataDirty = true;
-    w->UpdateDataModelUI();
+    w->modelsPart()->UpdateDataModelUI();
     EXPECT_EQ(w->reportModel(0)->rowCount(), 10);
     EXPECT_EQ(w->reportModel(1)->rowCount(), 10);
     EXPECT_EQ(stats, 1);
-    w->SetModel(); // a new capture starts empty
+    w->modelsPart()->SetModel(); // a new capture starts empty
     EXPECT_EQ(w->reportModel(0)->lockedRecordCount(), 0u);
     EXPECT_EQ(w->reportModel(1)->rowCount(), 0);
     delete w;

@@ -11,6 +11,7 @@
 #include "engine/pa/framework/cProtocolParam.h"
 #include "windows/pa/PADataModel.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowModels.h"
 #include "windows/pa/PASubWindowChart.h"
 #include "engine/pa/chart/GraphicTrace.h"
 #include "widgets/pa/chart/VqGraphicContainer.h"
@@ -681,7 +682,7 @@ TEST_F(PASubWindowCaptureTest, ChartDroppedWhileItsFeederRuns) {
     window = makeWindow(Options{});
     PASubWindow* w = window;
     w->setGraphMode(true);
-    w->SetModel();
+    w->modelsPart()->SetModel();
     ASSERT_NE(fake.series.load(), nullptr);
     w->onCaptureStart();
     ASSERT_TRUE(pump(w, [&] { return fake.chunks.load() >= 1; }));

@@ -179,7 +179,7 @@ TEST_F(PASubWindowMainTest, HidingWhileAnI2CCaptureRunsMatchesFilteringTheFinish
         return filter->hideRowsExamined() == int(model->recordCount()) &&
                !window->hideItemsBar()->isVisible();
     }));
-    window->refreshTables();
+    window->modelsPart()->refreshTables();
     window->UpdateStatusBar();
 
     // Filtering the finished list: row 0 and the rows the protocol keeps.
@@ -252,7 +252,7 @@ namespace {
 
 TEST_F(PASubWindowMainTest, ViewsDetachedForALoadComeBack) {
     makeI2CWindow();
-    window->SetModel();
+    window->modelsPart()->SetModel();
     QTableView* table = window->tableView(0);
     ASSERT_EQ(table->model(), window->filterModel(0));
 
@@ -283,7 +283,7 @@ TEST_F(PASubWindowMainTest, ViewsDetachedForALoadComeBack) {
 TEST_F(PASubWindowMainTest, ProtocolDialogRunsOnlyWithADeviceAndHidingGoesOn) {
     makeI2CWindow();
     ASSERT_TRUE(window->applyDeviceCapabilities());
-    window->SetModel();
+    window->modelsPart()->SetModel();
     int shown = 0;
     window->protocolDialogHook = [&](QDialog*) {
         ++shown;

@@ -20,7 +20,7 @@ protected:
         if (HasFatalFailure())
             return;
         appendNumberedRecords(kRecords);
-        w->refreshTables();
+        w->modelsPart()->refreshTables();
     }
     static constexpr int kRecords = 120;
 };

@@ -112,7 +112,7 @@ protected:
 TEST_F(PAViewsPanels, FollowsTheNewestRecordWhileRecordsArriveUntilTheUserScrolls) {
     window->resize(900, 500);
     window->show();
-    window->SetModel();
+    window->modelsPart()->SetModel();
     PADataModel* model = window->reportModel(0);
     QTableView* view = window->tableView(0);
     QScrollBar* bar = view->verticalScrollBar();
@@ -130,7 +130,7 @@ TEST_F(PAViewsPanels, FollowsTheNewestRecordWhileRecordsArriveUntilTheUserScroll
     EXPECT_TRUE(window->followLatest(0));
     for (int round = 0; round < 5; ++round) {
         append(100);
-        window->refreshTables();
+        window->modelsPart()->refreshTables();
         QCoreApplication::processEvents();
         EXPECT_EQ(model->rowCount(), 100 * (round + 1));
         EXPECT_GT(bar->maximum(), 0);
@@ -141,18 +141,18 @@ TEST_F(PAViewsPanels, FollowsTheNewestRecordWhileRecordsArriveUntilTheUserScroll
     EXPECT_FALSE(window->followLatest(0));
     bar->setValue(0);
     append(100);
-    window->refreshTables();
+    window->modelsPart()->refreshTables();
     QCoreApplication::processEvents();
     EXPECT_EQ(bar->value(), 0);
     // Pressing holds the model still; releasing at the bottom follows again.
     window->OnScrollBarPress();
     append(50);
-    window->refreshTables();
+    window->modelsPart()->refreshTables();
     EXPECT_EQ(model->rowCount(), 600);
     bar->setValue(bar->maximum());
     window->OnScrollBarRelease();
     EXPECT_TRUE(window->followLatest(0));
-    window->refreshTables();
+    window->modelsPart()->refreshTables();
     QCoreApplication::processEvents();
     EXPECT_EQ(model->rowCount(), 650);
     EXPECT_EQ(bar->value(), bar->maximum());
@@ -222,7 +222,7 @@ TEST_F(PAViewsPanels, ApplyHidesTheFilteredRecordsAndClearShowsThemAgain) {
         EXPECT_EQ(view->model(), f);
         if (f->hasHideWorker())
             EXPECT_TRUE(pump([&] {
-                window->refreshTables();
+                window->modelsPart()->refreshTables();
                 return f->hideRowsExamined() == int(list->count()) && f->rowCount() == f->acceptedCount();
             }));
         QList<int> rows;
@@ -309,7 +309,7 @@ TEST_F(PAViewsPanels, StatisticsOfTheCaptureInRangeAndSavedAsCsv) {
     child<QCheckBox>("enableRangeCheckBox")->setChecked(true);
     EXPECT_EQ(child<QLineEdit>("rangeStartEdit")->text(), "2");
     EXPECT_EQ(window->statRangeStart, 2);
-    EXPECT_EQ(window->statRangeEnd, window->packetCount());
+    EXPECT_EQ(window->statRangeEnd, window->modelsPart()->packetCount());
     child<QLineEdit>("rangeEndEdit")->setText("1");
     EXPECT_EQ(window->statRangeEnd, 1); // stored at once, but not applied
     EXPECT_FALSE(child<QLineEdit>("rangeEndEdit")->styleSheet().isEmpty());
@@ -323,7 +323,7 @@ TEST_F(PAViewsPanels, StatisticsOfTheCaptureInRangeAndSavedAsCsv) {
             EXPECT_TRUE(p + 1 >= 2 && p + 1 <= 3);
     pastat::freeStatList(ranged);
     // The periodic refresh keeps the range's counts.
-    window->refreshTables();
+    window->modelsPart()->refreshTables();
     QList<PTC_STAT>* expected = pastat::statListInRange(list, 2, 3);
     int i = 0;
     for (QTreeWidgetItemIterator it(nav); *it && i < expected->size(); ++it, ++i)

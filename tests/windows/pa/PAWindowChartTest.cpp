@@ -35,7 +35,7 @@ protected:
     PASubWindow* chartWindow() {
         PASubWindow* w = newWindow();
         w->setGraphMode(true);
-        w->SetModel();
+        w->modelsPart()->SetModel();
         VqGraphicContainer* c = w->chartContainer();
         EXPECT_NE(c, nullptr);
         VqGraphicView* v = c->addView("%", "ps");
@@ -99,23 +99,23 @@ TEST_F(PAWindowChart, GraphModeShowsTheSpareChartInsteadOfTheTable) {
     ASSERT_NE(spare, nullptr);
     EXPECT_EQ(w->chartContainer(), nullptr);
     w->setGraphMode(true);
-    w->SetModel();
+    w->modelsPart()->SetModel();
     EXPECT_EQ(w->chartContainer(), spare);
     EXPECT_EQ(w->spareChartContainer(), nullptr);
     EXPECT_TRUE(w->tableView(0)->isHidden());
     EXPECT_FALSE(spare->isHidden());
     // Back to the table; the chart stays with the window, hidden.
     w->setGraphMode(false);
-    w->SetModel();
+    w->modelsPart()->SetModel();
     EXPECT_TRUE(spare->isHidden());
     EXPECT_FALSE(w->tableView(0)->isHidden());
     w->setGraphMode(true);
-    w->SetModel();
+    w->modelsPart()->SetModel();
     EXPECT_EQ(w->chartContainer(), spare);
     // A protocol choice drops the chart; the next graph mode makes a new one.
     w->chartPart()->clearChart();
     EXPECT_EQ(w->chartContainer(), nullptr);
-    w->SetModel();
+    w->modelsPart()->SetModel();
     ASSERT_NE(w->chartContainer(), nullptr);
     EXPECT_FALSE(w->chartContainer()->isHidden());
     EXPECT_TRUE(w->tableView(0)->isHidden());
@@ -196,7 +196,7 @@ TEST_F(PAWindowChart, ProtocolIsHandedTheChart) {
 
     PASubWindow* a = newWindow();
     a->setGraphMode(true);
-    a->SetModel();
+    a->modelsPart()->SetModel();
     ASSERT_EQ(g_attached.size(), 1u);
     EXPECT_EQ(g_attached[0].chart, a->chartContainer());
     EXPECT_EQ(g_attached[0].views, 0);
@@ -205,7 +205,7 @@ TEST_F(PAWindowChart, ProtocolIsHandedTheChart) {
     EXPECT_EQ(c->view(0)->mode(), 1);
     EXPECT_TRUE(c->view(0)->userRange());
     c->traceList(0)[0]->append({10, 42});
-    a->SetModel(); // a capture start: the chart stays attached as it is
+    a->modelsPart()->SetModel(); // a capture start: the chart stays attached as it is
     EXPECT_EQ(g_attached.size(), 1u);
     a->chartPart()->restoreChart(); // a protocol choice undone
     ASSERT_EQ(g_attached.size(), 2u);

@@ -11,6 +11,7 @@
 #include "windows/pa/PAFilterPanel.h"
 #include "windows/pa/PASubWindow.h"
 #include "windows/pa/PASubWindowFileBody.h"
+#include "windows/pa/PASubWindowModels.h"
 #include "windows/pa/PASubWindowReportExport.h"
 #include "windows/pa/PASubWindowFilter.h"
 #include "engine/core/DeviceManager.h"
@@ -36,7 +37,7 @@ inline bool pump(PASubWindow* w, const std::function<bool()>& done, bool refresh
         [&] {
             if (!first) {
                 if (refreshTables)
-                    w->refreshTables();
+                    w->modelsPart()->refreshTables();
                 w->UpdateStatusBar();
                 QThread::msleep(10);
             }
@@ -54,7 +55,7 @@ inline PASubWindow* newProtocolPage(SXAMainWindow* main, int code = 100) {
     if (w->protocolInstance()->selectProtocol(code) != 1)
         return w;
     w->protocolCode = code;
-    w->SetModel();
+    w->modelsPart()->SetModel();
     return w;
 }
 
@@ -108,7 +109,7 @@ inline void captureToEnd(PASubWindow* w, quint64 minRecords, bool refreshTables)
     w->onCaptureStopCheck();
     ASSERT_TRUE(pump(
         w, [&] { return !w->isCaptureRunning() && !w->isCaptureThreadAlive(); }, refreshTables));
-    w->refreshTables();
+    w->modelsPart()->refreshTables();
 }
 
 // The hiding of table 0 has examined every record and the table shows its result.
