@@ -122,7 +122,7 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
         t = new QTimer(this);
 
     // 7. Status bar, then the tool bar.
-    buildStatusBar();
+    m_statusBarPart->buildStatusBar();
     wireToolBar();
 
     // 8. Connections of the window.
@@ -130,7 +130,7 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     connect(m_pUIRefreshTimer, &QTimer::timeout, m_modelsPart, &PASubWindowModels::UpdateDataModelUI);
     connect(this, &VirtualSubWindow::sig_StopCapture, this, qOverload<bool>(&PASubWindow::onCaptureStopCheck),
             Qt::DirectConnection);
-    connect(this, &PASubWindow::sig_UpdateStatusBar, this, &PASubWindow::UpdateStatusBar);
+    connect(this, &PASubWindow::sig_UpdateStatusBar, m_statusBarPart, &PASubWindowStatusBar::UpdateStatusBar);
     if (mainWindow)
         connect(this, &PASubWindow::sig_ConvertLaSave, mainWindow, &MainWindowServices::onCvtToLA_triggered);
     connect(m_ui->splitter, &QSplitter::splitterMoved, this, &PASubWindow::on_splitterMoved);
@@ -228,8 +228,8 @@ PASubWindow::~PASubWindow() {
     m_ui = nullptr;
 }
 
-void PASubWindow::buildStatusBar() {
-    QStatusBar* bar = m_ui->statusBar;
+void PASubWindowStatusBar::buildStatusBar() {
+    QStatusBar* bar = w->m_ui->statusBar;
     auto label = [&](const QString& text, const char* style) {
         auto* l = new QLabel(text, bar);
         l->setStyleSheet(QLatin1String(style));
@@ -245,16 +245,16 @@ void PASubWindow::buildStatusBar() {
         p->hide();
         return p;
     };
-    m_pPacketLabel = label(QStringLiteral("Packet:---"), kGreenStyle);
-    statusLabel = label(QStringLiteral("------"), kFramedStyle);
-    m_pProtocolLabel = label(QStringLiteral("------"), kOrangeStyle);
-    m_pTimeLabel = label(QStringLiteral("---/---"), kFramedStyle);
-    m_pMemoryBar = progress();
-    m_pSpareBar = progress();
-    serialLabel = label(QStringLiteral("------"), kFramedStyle);
-    m_pSearchLabel = label(QString(), kGreenStyle);
-    m_pSearchLabel->hide();
-    m_pHideItemsBar = progress();
+    w->m_pPacketLabel = label(QStringLiteral("Packet:---"), kGreenStyle);
+    w->statusLabel = label(QStringLiteral("------"), kFramedStyle);
+    w->m_pProtocolLabel = label(QStringLiteral("------"), kOrangeStyle);
+    w->m_pTimeLabel = label(QStringLiteral("---/---"), kFramedStyle);
+    w->m_pMemoryBar = progress();
+    w->m_pSpareBar = progress();
+    w->serialLabel = label(QStringLiteral("------"), kFramedStyle);
+    w->m_pSearchLabel = label(QString(), kGreenStyle);
+    w->m_pSearchLabel->hide();
+    w->m_pHideItemsBar = progress();
 }
 
 void PASubWindow::wireToolBar() {

@@ -144,14 +144,6 @@ public:
     VqGraphicContainer* chartContainer() const { return m_pChart; }
     VqGraphicContainer* spareChartContainer() const { return m_pSpareChart; }
 
-    // Status-bar widgets; their texts belong to the status-bar refresh.
-    QLabel* packetLabel() const { return m_pPacketLabel; }
-    QLabel* protocolLabel() const { return m_pProtocolLabel; }
-    QLabel* timeLabel() const { return m_pTimeLabel; }
-    QLabel* searchLabel() const { return m_pSearchLabel; }
-    QProgressBar* memoryBar() const { return m_pMemoryBar; }
-    QProgressBar* hideItemsBar() const { return m_pHideItemsBar; }
-
     // ---- what tests and the main window may replace ----
     // The memory budget; the main window's when none is set.
     void setMemoryManager(cMemManager* manager) { m_pMemOverride = manager; }
@@ -166,7 +158,6 @@ public:
     bool busy = false;
 
 signals:
-    void sig_SetTabViewIndex(int index);
     void sig_UpdateStatusBar();
     // The capture-running flag has just cleared (the stop dialog's wait ends on it).
     void sig_CaptureEnded();
@@ -217,11 +208,9 @@ public:
 
     // The report and filter models of both tables and the table refresh, the part's.
     PASubWindowModels* modelsPart() const { return m_modelsPart; }
-    // The status bar's texts, search state and hide-items progress, the part's.
+    // The status bar's widgets, texts, search state and hide-items progress, the part's.
     PASubWindowStatusBar* statusBarPart() const { return m_statusBarPart; }
 
-public slots:
-    void UpdateStatusBar();
     // ---- end of report models block ----
 
     // ---- table views and panels (PASubWindowViews.cpp) ----
@@ -274,7 +263,6 @@ public slots:
     void OnScrollBarRelease();
     void OnScrollBarTriggered(int iAction);
     void SetCurrProtocolFieldInfo();
-    void on_SetTabViewIndex(QModelIndex& index);
     void doCopyAction();
     void on_UpdateDockWidgetGeo();
     void on_ShowWarning(QString& title, QString& text);
@@ -326,11 +314,8 @@ public:
     // Save to TXT/CSV, the part's (PAReportExport.cpp).
     PASubWindowReportExport* reportExportPart() const { return m_reportExportPart; }
 
-    // Search workers: one per table, each with its prodding worker.
-    PASearch* searchWorker(int table) const;
-
-public slots:
-    void on_SearchChange(QString Txt, QLabel* pStatus, int iFieldSelect);
+    // The search workers of both tables and the tool bar's search, the part's.
+    PASubWindowSearch* searchPart() const { return m_searchPart; }
 
 private:
     friend class PASubWindowSearch;
@@ -349,7 +334,6 @@ private:
     // ---- end of capture-file body ----
 
 private:
-    void buildStatusBar();
     void wireToolBar();
     void placeNavSaveButton();
     QTableView* currentTableView() const { return m_pTableView[m_iCurrTable & 1]; }
@@ -357,7 +341,8 @@ private:
     // Capture control, the part's.
     friend class PASubWindowCaptureControl;
     PASubWindowCaptureControl* m_capturePart = nullptr;
-    // The status bar's texts, the part's.
+    // The status bar's widgets and texts, the part's.
+    friend class PASubWindowStatusBar;
     PASubWindowStatusBar* m_statusBarPart = nullptr;
     // Graph mode's chart, the part's.
     friend class PASubWindowChart;

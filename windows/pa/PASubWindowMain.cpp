@@ -79,7 +79,7 @@ bool onGuiThread(const QObject* o) {
 // The search pass of a table ends; the worker stays for the next search
 // (its stop would end the worker for good).
 void stopTableSearch(PASubWindow* w, int table) {
-    if (PASearch* s = w->searchWorker(table))
+    if (PASearch* s = w->searchPart()->worker(table))
         s->interrupt();
 }
 // The result lists forget their entries: the records they point to are gone.
@@ -260,7 +260,7 @@ void PASubWindow::checkDeviceConnection() {
         }
         // The data-changed flag stays as it is: it also marks the body for
         // the swap file, which a tick must not force at every page switch.
-        UpdateStatusBar();
+        m_statusBarPart->UpdateStatusBar();
     } else if (!reconnectSerial[0].isEmpty() && autoReconnectDue()) {
         // 5.
         quint32 slot = kNoDevice;
@@ -273,7 +273,7 @@ void PASubWindow::checkDeviceConnection() {
                 m_statusTimer->start(1000);
                 applyDeviceCapabilities();
                 m_modelsPart->SetModelConnect();
-                UpdateStatusBar();
+                m_statusBarPart->UpdateStatusBar();
             } else {
                 unbindDeviceRuntime();
                 bindDeviceRuntime();
@@ -285,7 +285,7 @@ void PASubWindow::checkDeviceConnection() {
 }
 
 void PASubWindow::updateDeviceStatus() {
-    UpdateStatusBar();
+    m_statusBarPart->UpdateStatusBar();
 }
 
 qint64 PASubWindow::sampleRate() {

@@ -293,6 +293,30 @@ QString PASubWindowStatusBar::packetText(qint64 packets, int dataLost) {
 
 PASubWindowStatusBar::PASubWindowStatusBar(PASubWindow* window) : QObject(window), w(window) {}
 
+QLabel* PASubWindowStatusBar::packetLabel() const {
+    return w->m_pPacketLabel;
+}
+
+QLabel* PASubWindowStatusBar::protocolLabel() const {
+    return w->m_pProtocolLabel;
+}
+
+QLabel* PASubWindowStatusBar::timeLabel() const {
+    return w->m_pTimeLabel;
+}
+
+QLabel* PASubWindowStatusBar::searchLabel() const {
+    return w->m_pSearchLabel;
+}
+
+QProgressBar* PASubWindowStatusBar::memoryBar() const {
+    return w->m_pMemoryBar;
+}
+
+QProgressBar* PASubWindowStatusBar::hideItemsBar() const {
+    return w->m_pHideItemsBar;
+}
+
 QString PASubWindowStatusBar::formatHms(quint64 ms) {
     const quint64 s = ms / 1000;
     auto two = [](quint64 v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); };
@@ -307,48 +331,48 @@ QString PASubWindowStatusBar::runningTimeText(quint64 elapsedMs, double usage) {
     return formatHms(elapsedMs) + QStringLiteral(" / ") + formatHms(remaining);
 }
 
-void PASubWindow::UpdateStatusBar() {
-    if (!m_pPacketLabel)
+void PASubWindowStatusBar::UpdateStatusBar() {
+    if (!w->m_pPacketLabel)
         return;
-    if (mainWindow && mainWindow->fileBusy)
+    if (w->mainWindow && w->mainWindow->fileBusy)
         return;
-    if (deviceSlot[0] >= kNoDevice) {
-        updateConnectionStatus(false, false, 0);
-        m_pPacketLabel->setText(QStringLiteral("Packet:---"));
-        m_pPacketLabel->setStyleSheet(QLatin1String(kOrange));
-        m_pTimeLabel->setText(QStringLiteral("--- / ---"));
-        m_pMemoryBar->reset();
-        m_pMemoryBar->setEnabled(false);
+    if (w->deviceSlot[0] >= PASubWindow::kNoDevice) {
+        w->updateConnectionStatus(false, false, 0);
+        w->m_pPacketLabel->setText(QStringLiteral("Packet:---"));
+        w->m_pPacketLabel->setStyleSheet(QLatin1String(kOrange));
+        w->m_pTimeLabel->setText(QStringLiteral("--- / ---"));
+        w->m_pMemoryBar->reset();
+        w->m_pMemoryBar->setEnabled(false);
     } else {
-        m_pPacketLabel->setText(PASubWindowStatusBar::packetText(m_modelsPart->packetCount(), m_session->dataLostCount()));
-        m_pPacketLabel->setStyleSheet(QLatin1String(kGreen));
-        updateConnectionStatus(true, false, 0);
-        m_capturePart->updateMemoryGauge();
-        if (m_session->hasWorker() && !m_session->isStopRequested()) {
-            const QDateTime start = m_session->startTime();
+        w->m_pPacketLabel->setText(PASubWindowStatusBar::packetText(w->m_modelsPart->packetCount(), w->m_session->dataLostCount()));
+        w->m_pPacketLabel->setStyleSheet(QLatin1String(kGreen));
+        w->updateConnectionStatus(true, false, 0);
+        w->m_capturePart->updateMemoryGauge();
+        if (w->m_session->hasWorker() && !w->m_session->isStopRequested()) {
+            const QDateTime start = w->m_session->startTime();
             const qint64 elapsed =
                 start.isValid() ? qMax<qint64>(0, start.msecsTo(QDateTime::currentDateTime())) : 0;
             double usage = 0;
-            if (cMemManager* mem = mainWindow ? mainWindow->memoryManager() : nullptr)
+            if (cMemManager* mem = w->mainWindow ? w->mainWindow->memoryManager() : nullptr)
                 if (mem->memoryPercent() > 0)
                     usage = mem->usagePercent() / mem->memoryPercent() * 100.0;
-            m_timeText = PASubWindowStatusBar::runningTimeText(quint64(elapsed), usage);
-        } else if (m_timeText.isEmpty()) {
-            m_timeText = PASubWindowStatusBar::idleTimeText();
+            w->m_timeText = PASubWindowStatusBar::runningTimeText(quint64(elapsed), usage);
+        } else if (w->m_timeText.isEmpty()) {
+            w->m_timeText = PASubWindowStatusBar::idleTimeText();
         }
-        m_pTimeLabel->setText(m_timeText);
+        w->m_pTimeLabel->setText(w->m_timeText);
     }
-    if (!holdsDevices)
-        BreakBackgroundThread();
+    if (!w->holdsDevices)
+        w->BreakBackgroundThread();
     // No search worker reports here yet: its label stays hidden.
-    m_statusBarPart->showSearchState(0, QString());
-    m_modelsPart->pollHideProgress();
-    m_filterPart->updateFilterApplyButton();
-    emit sig_OnUpdateResultWinData();
+    showSearchState(0, QString());
+    w->m_modelsPart->pollHideProgress();
+    w->m_filterPart->updateFilterApplyButton();
+    emit w->sig_OnUpdateResultWinData();
 }
 
 void PASubWindowStatusBar::showSearchState(int state, const QString& text) {
-    QLabel* label = w->searchLabel();
+    QLabel* label = searchLabel();
     if (!label)
         return;
     if (state == 0) {
@@ -362,7 +386,7 @@ void PASubWindowStatusBar::showSearchState(int state, const QString& text) {
 }
 
 void PASubWindowStatusBar::showHideProgress(bool hasHideWorker, qint64 examined, qint64 packets) {
-    QProgressBar* bar = w->hideItemsBar();
+    QProgressBar* bar = hideItemsBar();
     if (!bar)
         return;
     if (hasHideWorker && packets > 0 && examined < packets) {

@@ -53,7 +53,7 @@ void PASubWindowSearch::setup() {
         m_searchThread[t] = thread;
         m_searchUIThread[t] = uiThread;
     }
-    connect(w->toolBar, &LaToolBar::sig_bnSearchChange, w, &PASubWindow::on_SearchChange);
+    connect(w->toolBar, &LaToolBar::sig_bnSearchChange, this, &PASubWindowSearch::on_SearchChange);
     connect(w->toolBar, &LaToolBar::sig_bnSearchNext, this, &PASubWindowSearch::next);
 }
 
@@ -239,12 +239,8 @@ void PASubWindowSearch::updateStatus() {
 
 // ---- the window's own entries ----
 
-void PASubWindow::on_SearchChange(QString Txt, QLabel*, int iFieldSelect) {
-    m_searchPart->change(Txt, iFieldSelect);
-}
-
-PASearch* PASubWindow::searchWorker(int table) const {
-    return m_searchPart->worker(table);
+void PASubWindowSearch::on_SearchChange(QString Txt, QLabel*, int iFieldSelect) {
+    change(Txt, iFieldSelect);
 }
 
 bool PASubWindow::isGraphMode() const {

@@ -399,17 +399,6 @@ void PASubWindow::OnScrollBarTriggered(int iAction) {
         m_fFollowLatest[m_iCurrTable & 1] = false;
 }
 
-void PASubWindow::on_SetTabViewIndex(QModelIndex& index) {
-    m_fFollowLatest[0] = false;
-    QTableView* v = m_pTableView[0];
-    if (!index.isValid())
-        return;
-    v->selectRow(index.row());
-    v->scrollTo(index);
-    if (m_pModel[0])
-        emit m_pModel[0]->layoutChanged();
-}
-
 void PASubWindow::doCopyAction() {
     copyCurrentRow();
 }

@@ -57,7 +57,7 @@ protected:
             return f->hasHideWorker() && f->hideRowsExamined() == int(model->recordCount()) &&
                    f->rowCount() == f->acceptedCount();
         }));
-        EXPECT_FALSE(window->hideItemsBar()->isVisible());
+        EXPECT_FALSE(window->statusBarPart()->hideItemsBar()->isVisible());
     }
 
     void setAddress(const QString& text) {

@@ -148,7 +148,7 @@ TEST_F(PAPacketSaveTest, HiddenRecordsAreLeftOut) {
     filter->applyFilter();
     ASSERT_TRUE(sxatest::waitFor([&] {
         w->modelsPart()->refreshTables();
-        w->UpdateStatusBar();
+        w->statusBarPart()->UpdateStatusBar();
         return filter->isHidingRows() && filter->hideRowsExamined() == 9 && filter->acceptedCount() == 3;
     }));
     const QString name = tmp.path() + "/shown.pcap";

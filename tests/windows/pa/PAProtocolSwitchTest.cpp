@@ -110,7 +110,7 @@ protected:
         return sxatest::waitFor(
             [&] {
                 w->modelsPart()->refreshTables();
-                w->UpdateStatusBar();
+                w->statusBarPart()->UpdateStatusBar();
                 QThread::msleep(5);
                 return done();
             },

@@ -93,13 +93,13 @@ protected:
     // goes over the rows again when the filter changes). Records 0, 9, 18,
     // ... with data hold the text; the filter below hides none of them.
     void search() {
-        w->on_SearchChange(QStringLiteral("needle"), nullptr, 0);
+        w->searchPart()->on_SearchChange(QStringLiteral("needle"), nullptr, 0);
         ASSERT_NO_FATAL_FAILURE(settleSearch());
     }
     // A filter's end can still reach the window after the search ended and
     // start the search over: the list is read once a pass has found them all.
     void settleSearch() {
-        PASearch* s = w->searchWorker(0);
+        PASearch* s = w->searchPart()->worker(0);
         ASSERT_TRUE(s);
         int hits = 0;
         for (int i = 0; i < kRecords; i += 9)

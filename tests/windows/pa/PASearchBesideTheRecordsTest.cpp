@@ -33,7 +33,7 @@ protected:
         });
     }
     bool searchSettles(int found) {
-        PASearch* s = w->searchWorker(0);
+        PASearch* s = w->searchPart()->worker(0);
         return sxatest::waitFor([&] { return s->isIdle() && s->foundCount() == found; }, 60000);
     }
 };
@@ -59,11 +59,11 @@ TEST_F(PASearchBesideTheRecords, RecordsGoOnlyOnceThePassHasEnded) {
          -1},
     };
     // Before: the search finds every needle.
-    w->on_SearchChange(QStringLiteral("needle"), nullptr, 0);
+    w->searchPart()->on_SearchChange(QStringLiteral("needle"), nullptr, 0);
     ASSERT_TRUE(searchSettles(kRecords / kEvery));
     // A page of a file: its reload ends by searching again.
     w->setFileName(QStringLiteral("parked.SXW"), 0);
-    PASearch* search = w->searchWorker(0);
+    PASearch* search = w->searchPart()->worker(0);
     ASSERT_TRUE(search);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,9 +72,9 @@ TEST_F(PASearchBesideTheRecords, RecordsGoOnlyOnceThePassHasEnded) {
             ASSERT_TRUE(w->fileBodyPart()->readBody(s, false));
             w->finishReload();
         }
-        w->on_SearchChange(QString(), nullptr, 0);
+        w->searchPart()->on_SearchChange(QString(), nullptr, 0);
         ASSERT_TRUE(searchSettles(0));
-        w->on_SearchChange(QStringLiteral("needle"), nullptr, 0);
+        w->searchPart()->on_SearchChange(QStringLiteral("needle"), nullptr, 0);
         ASSERT_TRUE(search->hasWork()); // a pass over every record is under way
         c.replace();
         // No pass is left reading the records that went.

@@ -248,7 +248,7 @@ protected:
                 return false;
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             if (w)
-                w->UpdateStatusBar();
+                w->statusBarPart()->UpdateStatusBar();
             QThread::msleep(10);
         }
         return true;
@@ -350,10 +350,10 @@ TEST_F(PASubWindowCaptureTest, FormAndStatusBarAsBuilt) {
     EXPECT_EQ(window->windowTitle(), "PA_Report");
     EXPECT_EQ(window->findChild<QDockWidget*>("filterWidget")->windowTitle(), "Hide Items");
     EXPECT_TRUE(window->findChild<QDockWidget*>("detailWidget2")->isHidden());
-    EXPECT_EQ(window->packetLabel()->text(), "Packet:---");
+    EXPECT_EQ(window->statusBarPart()->packetLabel()->text(), "Packet:---");
     EXPECT_EQ(window->statusLabel->text(), "------");
-    EXPECT_TRUE(window->memoryBar()->isHidden());
-    EXPECT_TRUE(window->searchLabel()->isHidden());
+    EXPECT_TRUE(window->statusBarPart()->memoryBar()->isHidden());
+    EXPECT_TRUE(window->statusBarPart()->searchLabel()->isHidden());
     EXPECT_EQ(window->session()->recordLimit(), 69206016);
     // Without a device a start does nothing.
     window->onCaptureStart();
@@ -500,7 +500,7 @@ TEST_F(PASubWindowCaptureTest, StopConditionsEndTheCapture) {
             EXPECT_FALSE(w->toolBar->isCaptureRunning());
         } else {
             EXPECT_TRUE(w->isCaptureRunning());
-            EXPECT_FALSE(w->memoryBar()->isHidden());
+            EXPECT_FALSE(w->statusBarPart()->memoryBar()->isHidden());
             w->onCaptureStopCheck();
         }
         ASSERT_TRUE(pump(nullptr, [&] { return idle(w); }));

@@ -430,7 +430,7 @@ TEST_F(PAWindowFiles, OlderBodyVersionsAndBlocksRead) {
             s.writeInt32(kTagEnd);
         }
         ASSERT_TRUE(readBodyInto(w, body)) << w->fileBodyPart()->bodyError().toStdString();
-        EXPECT_EQ(w->timeLabel()->text(), QStringLiteral("00:00:09 / --:--:--"));
+        EXPECT_EQ(w->statusBarPart()->timeLabel()->text(), QStringLiteral("00:00:09 / --:--:--"));
         const QByteArray again = writeBodyOf(w);
         QByteArray state, meas;
         {

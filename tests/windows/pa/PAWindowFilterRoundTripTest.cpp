@@ -123,8 +123,8 @@ TEST_F(PAWindowFilterRoundTrip, BookmarksFilterSearchExportAndFileGoTogether) {
         }
     }
     ASSERT_FALSE(text.isEmpty());
-    window->on_SearchChange(text, nullptr, 0);
-    PASearch* search = window->searchWorker(0);
+    window->searchPart()->on_SearchChange(text, nullptr, 0);
+    PASearch* search = window->searchPart()->worker(0);
     ASSERT_TRUE(search);
     ASSERT_TRUE(pump(window, [&] { return search->isIdle() && search->foundCount() == int(hits.size()); }))
         << text.toStdString() << " found " << search->foundCount() << " of " << hits.size() << " idle "
@@ -174,7 +174,7 @@ TEST_F(PAWindowFilterRoundTrip, BookmarksFilterSearchExportAndFileGoTogether) {
     for (size_t i = 0; i < before.size(); ++i)
         EXPECT_EQ(shownCells(*after->at(i)), before[i]) << "row " << i;
     EXPECT_TRUE(loaded->filterPart()->isFilterOn(0));
-    PASearch* again = loaded->searchWorker(0);
+    PASearch* again = loaded->searchPart()->worker(0);
     ASSERT_TRUE(again);
     ASSERT_TRUE(pump(loaded,
                      [&] {

@@ -13,6 +13,8 @@
 #include "windows/pa/PASubWindowFileBody.h"
 #include "windows/pa/PASubWindowModels.h"
 #include "windows/pa/PASubWindowReportExport.h"
+#include "windows/pa/PASubWindowSearch.h"
+#include "windows/pa/PASubWindowStatusBar.h"
 #include "windows/pa/PASubWindowFilter.h"
 #include "engine/core/DeviceManager.h"
 #include "app/SXAMainWindow.h"
@@ -38,7 +40,7 @@ inline bool pump(PASubWindow* w, const std::function<bool()>& done, bool refresh
             if (!first) {
                 if (refreshTables)
                     w->modelsPart()->refreshTables();
-                w->UpdateStatusBar();
+                w->statusBarPart()->UpdateStatusBar();
                 QThread::msleep(10);
             }
             first = false;
