@@ -254,8 +254,6 @@ public:
     std::function<QString()> statSaveNameRequest;
 
 public slots:
-    void on_tableView_clicked(const QModelIndex& index);
-    void on_tableView_entered(const QModelIndex& index);
     void onTableView_Show(int mode);
     void on_ShowLatest();
     void ToBottom(bool fBottom);

@@ -64,7 +64,11 @@ void PASubWindow::setupPanels() {
         m_pHintTimer[t]->setInterval(500);
         connect(m_pHintTimer[t], &QTimer::timeout, this, [this, t] { m_hintsPart->onHintTimer(t); });
     }
-    // The first table's clicks and hovers reach the window by their slots' names.
+    // Each table's clicks make its record current; its hovers go to the hints.
+    connect(m_ui->tableView, &QTableView::clicked, this,
+            [this](const QModelIndex& index) { onTableCurrentChanged(0, index); });
+    connect(m_ui->tableView, &QTableView::entered, this,
+            [this](const QModelIndex& index) { m_hintsPart->onTableEntered(0, index); });
     connect(m_ui->tableView_2, &QTableView::clicked, this,
             [this](const QModelIndex& index) { onTableCurrentChanged(1, index); });
     connect(m_ui->tableView_2, &QTableView::entered, this,
@@ -226,14 +230,6 @@ void PASubWindow::markCurrentTable() {
             o->horizontalHeader()->setStyleSheet(QString());
     m_fFollowLatest[list] = false;
     m_modelsPart->refreshPcapExportState();
-}
-
-void PASubWindow::on_tableView_clicked(const QModelIndex& index) {
-    onTableCurrentChanged(0, index);
-}
-
-void PASubWindow::on_tableView_entered(const QModelIndex& index) {
-    m_hintsPart->onTableEntered(0, index);
 }
 
 PASubWindowHints::PASubWindowHints(PASubWindow* window) : QObject(window), w(window) {}

@@ -157,7 +157,7 @@ TEST_F(PAViewsPanels, FollowsTheNewestRecordWhileRecordsArriveUntilTheUserScroll
     EXPECT_EQ(model->rowCount(), 650);
     EXPECT_EQ(bar->value(), bar->maximum());
     // A click into the table is navigation too.
-    window->on_tableView_clicked(model->index(3, 0));
+    emit window->tableView(0)->clicked(model->index(3, 0));
     EXPECT_FALSE(window->followLatest(0));
     // Top and bottom without a capture.
     window->ClearCaptureRunning();
@@ -197,11 +197,11 @@ TEST_F(PAViewsPanels, CopiesTheSelectedRowAndShowsItsDetail) {
         if (m->headerData(c, Qt::Horizontal).toString() == "Data")
             dataColumn = c;
     ASSERT_GE(dataColumn, 0);
-    window->on_tableView_entered(m->index(4, dataColumn));
+    window->hintsPart()->onTableEntered(0, m->index(4, dataColumn));
     EXPECT_FALSE(window->hintsPart()->hintText(0).isEmpty());
-    window->on_tableView_entered(m->index(0, dataColumn));
+    window->hintsPart()->onTableEntered(0, m->index(0, dataColumn));
     EXPECT_TRUE(window->hintsPart()->hintText(0).isEmpty());
-    window->on_tableView_entered(m->index(4, dataColumn == 0 ? 1 : 0));
+    window->hintsPart()->onTableEntered(0, m->index(4, dataColumn == 0 ? 1 : 0));
     EXPECT_TRUE(window->hintsPart()->hintText(0).isEmpty());
     // The current table's header is marked.
     EXPECT_TRUE(view->horizontalHeader()->styleSheet().contains("font-weight:bold"));
