@@ -88,8 +88,10 @@ int recordToViewRow(const PASubWindow* w, int list, qint64 record) {
 } // namespace pafilter
 
 PASubWindowFilter::PASubWindowFilter(PASubWindow* window) : QObject(window), w(window) {
-    connect(w->m_ui->m_FilterApply, &QPushButton::clicked, this, &PASubWindowFilter::on_m_FilterApply_clicked);
-    connect(w->m_ui->m_FilterClear, &QPushButton::clicked, this, &PASubWindowFilter::on_m_FilterClear_clicked);
+    connect(w->m_ui->m_FilterApply, &QPushButton::clicked, this,
+            &PASubWindowFilter::on_m_FilterApply_clicked);
+    connect(w->m_ui->m_FilterClear, &QPushButton::clicked, this,
+            &PASubWindowFilter::on_m_FilterClear_clicked);
 }
 
 int PASubWindowFilter::filterIndex() const {
@@ -247,9 +249,9 @@ void PASubWindowFilter::restoreProtocolFilter() {
         // Hiding that runs starts again with the filter written here.
         PAHideHold hold(w);
         if (w->m_pModel[0] && w->m_session->instance())
-            w->m_session->instance()->attachOutputs(w->m_session->recordList(0),
-                                                 w->m_pWaveform ? w->m_pWaveform->sampleStore() : nullptr, nullptr,
-                                                 w->m_pModel[1] ? w->m_session->recordList(1) : nullptr);
+            w->m_session->instance()->attachOutputs(
+                w->m_session->recordList(0), w->m_pWaveform ? w->m_pWaveform->sampleStore() : nullptr,
+                nullptr, w->m_pModel[1] ? w->m_session->recordList(1) : nullptr);
         if (store && w->m_session->instance()) {
             if (void* blob = store->filterBlob(w->protocolCode, w->m_iCurrTable))
                 w->m_session->instance()->setFilterBlob(blob, w->m_iCurrTable);

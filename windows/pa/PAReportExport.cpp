@@ -67,7 +67,8 @@ PASubWindowReportExport::PASubWindowReportExport(PASubWindow* window) : QObject(
 cRecordList* PASubWindowReportExport::exportedList() const {
     if (w->m_resultsPart->exportSource < 0 || w->m_resultsPart->exportSource >= PAResultState::kKinds)
         return nullptr;
-    return w->m_resultsPart->resultList(w->m_resultsPart->exportSource, w->m_fSingleList ? 0 : w->m_iCurrTable);
+    return w->m_resultsPart->resultList(w->m_resultsPart->exportSource,
+                                        w->m_fSingleList ? 0 : w->m_iCurrTable);
 }
 
 bool PASubWindowReportExport::hasResultList() const {
@@ -252,8 +253,8 @@ int PASubWindowReportExport::exportReportFiles(const cPASaveCSVDat& dat) {
     return failures;
 }
 
-int PASubWindowReportExport::writeReportFile(const cPASaveCSVDat& dat, const QString& name, int firstRow, int rows,
-                                 int firstColumn, int columns) {
+int PASubWindowReportExport::writeReportFile(const cPASaveCSVDat& dat, const QString& name, int firstRow,
+                                             int rows, int firstColumn, int columns) {
     const QString title = PASubWindow::tr("Save to TXT/CSV file");
     auto warn = [&](const QString& text) {
         QString t = title, x = text;
@@ -278,8 +279,8 @@ int PASubWindowReportExport::writeReportFile(const cPASaveCSVDat& dat, const QSt
         listRows ? w->m_resultsPart->resultTable(w->m_resultsPart->exportSource, exportedList()->tableIndex())
                  : (w->m_fSingleList ? 0 : w->m_iCurrTable);
     PADataModel* shown = listRows && w->m_pModel[table] ? w->m_pModel[table] : m;
-    const PARecordExportSource source = reportSource(w->m_session, table, shown, w->filterModel(table), stretch,
-                                                     dat.fAdvReport && !listRows, listRows);
+    const PARecordExportSource source = reportSource(w->m_session, table, shown, w->filterModel(table),
+                                                     stretch, dat.fAdvReport && !listRows, listRows);
 
     PAReportWriter writer;
     writer.csv = dat.fCsv;

@@ -267,7 +267,6 @@ public slots:
     void onRuntimeWidgetSettingChanged();
     void on_ShowExtraRuntimeWnd(int id);
 
-
     QList<PTC_STAT>* UpdateStatistics();
     QList<PTC_STAT>* UpdateStatisticsByRange();
     void on_NavSaveBtnClicked();

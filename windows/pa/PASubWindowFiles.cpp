@@ -297,7 +297,7 @@ void writeMeasAndEnd(vQDataStream& s, const LaCursorMeasBlock& meas) {
 } // namespace
 
 bool PASubWindowFileBody::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag, qint64 firstRow,
-                            qint64 lastRow) {
+                                    qint64 lastRow) {
     FileState* st = fileState();
     st->error.clear();
     int* progress = w->fileProgressPointer();
@@ -311,7 +311,8 @@ bool PASubWindowFileBody::writeBody(vQDataStream& s, bool settingsOnly, bool rel
             w->m_pModel[t]->columnInfo(&snap.layout[t].names, &snap.layout[t].formats);
             // The record the table shows as current, whatever the table hides.
             if (w->m_pTableView[t] && w->m_pTableView[t]->model() == w->modelsPart()->tableModel(t))
-                snap.currentRow[t] = w->m_resultsPart->sourceRowOf(t, w->m_pTableView[t]->currentIndex().row());
+                snap.currentRow[t] =
+                    w->m_resultsPart->sourceRowOf(t, w->m_pTableView[t]->currentIndex().row());
             snap.searchText[t] = w->m_searchPart->lastText(t);
             snap.searchField[t] = w->m_searchPart->lastField(t);
             for (int which = 0; which < 2; ++which)
@@ -356,7 +357,8 @@ bool PASubWindowFileBody::writeBody(vQDataStream& s, bool settingsOnly, bool rel
         out[t].formats = snap.layout[t].formats;
         out[t].report = twoReports ? t : -1;
         // A table with a list of its own holds its own number of rows.
-        const qint64 rows = t == 1 && !w->m_session->listsShared() ? qint64(w->m_session->recordCount(1)) : count;
+        const qint64 rows =
+            t == 1 && !w->m_session->listsShared() ? qint64(w->m_session->recordCount(1)) : count;
         if (rows > 0 && (settingsOnly || first <= last)) {
             out[t].first = settingsOnly ? 0 : first;
             out[t].last = settingsOnly ? rows - 1 : qMin(last, rows - 1);
@@ -995,7 +997,7 @@ void PASubWindowFileBody::applyLoadedBody(LoadedBody* b) {
     if (b->bookmarkRows.present) {
         for (int t = 0; t < 2; ++t)
             w->m_resultsPart->setBookmarks(t, rowBookmarks(b->bookmarkRows.rows[t][0]),
-                                        rowBookmarks(b->bookmarkRows.rows[t][1]));
+                                           rowBookmarks(b->bookmarkRows.rows[t][1]));
         w->m_resultsPart->results()->statCacheLength = -1;
     }
 

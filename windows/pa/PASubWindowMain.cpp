@@ -184,8 +184,8 @@ void PASubWindowModels::createFilterModels() {
     }
     // The hiding of table 0 done: the searches run again over what the tables show.
     if (w->m_pFilterModel[0])
-        connect(w->m_pFilterModel[0], &PAFilterModel::sig_Finished, w->m_searchPart, &PASubWindowSearch::reset,
-                Qt::UniqueConnection);
+        connect(w->m_pFilterModel[0], &PAFilterModel::sig_Finished, w->m_searchPart,
+                &PASubWindowSearch::reset, Qt::UniqueConnection);
 }
 
 void PASubWindowModels::deleteFilterModels() {
@@ -224,7 +224,7 @@ void PASubWindowModels::pollHideProgress() {
     PAFilterModel* f = w->m_pFilterModel[w->m_iCurrTable & 1];
     PADataModel* m = w->m_pModel[w->m_iCurrTable & 1];
     w->m_statusBarPart->showHideProgress(f && f->hasHideWorker(), f ? f->hideRowsExamined() : 0,
-                     m ? qint64(m->recordCount()) : 0);
+                                         m ? qint64(m->recordCount()) : 0);
 }
 
 // ---- statistics ----

@@ -103,8 +103,9 @@ void PASubWindowModels::SetModel() {
             w->m_followedFormats = formats;
             names.clear();
             formats.clear();
-            columnInfoOf(w->m_session->instance()->secondaryColumns ? w->m_session->instance()->secondaryColumns
-                                                                 : w->m_session->instance()->mainColumns,
+            columnInfoOf(w->m_session->instance()->secondaryColumns
+                             ? w->m_session->instance()->secondaryColumns
+                             : w->m_session->instance()->mainColumns,
                          &names, &formats);
             w->m_pModel[1]->setColumnInfo(names, formats);
             w->m_pModel[0]->columnInfo();
@@ -151,11 +152,12 @@ void PASubWindowModels::SetModelConnect() {
         w->m_filterPart->updateFilterApplyButton();
     }
     w->m_session->setWorkerOutputs(w->m_pWaveform ? w->m_pWaveform->sampleStore() : nullptr,
-                                w->m_pWaveform ? w->m_pWaveform->activityStore() : nullptr, true);
+                                   w->m_pWaveform ? w->m_pWaveform->activityStore() : nullptr, true);
     // Each report appends to its table's list, both under model 0's mutex.
     if (w->m_session->instance() && w->m_session->instance()->decoder)
-        w->m_session->instance()->decoder->setRecordLists(w->m_session->listMutex(), w->m_session->listMutex(),
-                                                       w->m_session->recordList(0), w->m_session->recordList(1));
+        w->m_session->instance()->decoder->setRecordLists(
+            w->m_session->listMutex(), w->m_session->listMutex(), w->m_session->recordList(0),
+            w->m_session->recordList(1));
     const int bytes = getEnvSetting(20).toInt() * 8 + 8;
     for (int t = 0; t < 2; ++t) {
         w->m_pModel[t]->setRawByteLimit(bytes);
@@ -169,8 +171,9 @@ void PASubWindowModels::SetModelConnect() {
     for (int t = 0; t < 2; ++t)
         if (w->m_pTableView[t])
             w->m_pTableView[t]->horizontalHeader()->setStyleSheet(
-                t == w->m_iCurrTable ? QStringLiteral("QHeaderView { font-weight:bold; color:rgb(0, 0, 220);}")
-                                  : QString());
+                t == w->m_iCurrTable
+                    ? QStringLiteral("QHeaderView { font-weight:bold; color:rgb(0, 0, 220);}")
+                    : QString());
     refreshPcapExportState();
 }
 
@@ -269,7 +272,7 @@ void PASubWindowModels::refreshPcapExportState() {
         records = w->m_session->recordCount(t) > 0 || w->m_pModel[t]->rowCount() > 0;
     }
     w->toolBar->setPcapSupported(w->m_session->instance() && w->m_session->instance()->supportsPcapExport() &&
-                              records);
+                                 records);
 }
 
 qint64 PASubWindowStatusBar::packetCountOf(quint64 records, int dataLost, bool running) {
@@ -282,7 +285,8 @@ qint64 PASubWindowModels::packetCount() const {
     const int t = w->m_iCurrTable;
     if ((w->m_iDisplayMode == 1) || t < 0 || t > 1 || !w->m_pModel[t])
         return 0;
-    return PASubWindowStatusBar::packetCountOf(w->m_session->recordCount(t), w->m_session->dataLostCount(), w->m_session->isRunning());
+    return PASubWindowStatusBar::packetCountOf(w->m_session->recordCount(t), w->m_session->dataLostCount(),
+                                               w->m_session->isRunning());
 }
 
 QString PASubWindowStatusBar::packetText(qint64 packets, int dataLost) {
@@ -344,7 +348,8 @@ void PASubWindowStatusBar::UpdateStatusBar() {
         w->m_pMemoryBar->reset();
         w->m_pMemoryBar->setEnabled(false);
     } else {
-        w->m_pPacketLabel->setText(PASubWindowStatusBar::packetText(w->m_modelsPart->packetCount(), w->m_session->dataLostCount()));
+        w->m_pPacketLabel->setText(
+            PASubWindowStatusBar::packetText(w->m_modelsPart->packetCount(), w->m_session->dataLostCount()));
         w->m_pPacketLabel->setStyleSheet(QLatin1String(kGreen));
         w->updateConnectionStatus(true, false, 0);
         w->m_capturePart->updateMemoryGauge();

@@ -167,8 +167,10 @@ void PASubWindowResults::setupResultWindows() {
     connect(w->toolBar, &LaToolBar::sig_bnPaShowExtraRuntimeWnd_clicked, w,
             &PASubWindow::on_ShowExtraRuntimeWnd);
     connect(w, &PASubWindow::sig_ChangeWindowMenu, w->toolBar, &LaToolBar::on_ChangeWindowMenu);
-    connect(w->toolBar, &LaToolBar::sig_bnSaveRptClicked, w->m_reportExportPart, &PASubWindowReportExport::on_SaveCSV);
-    connect(w->toolBar, &LaToolBar::sig_bnSaveCSV_clicked, w->m_reportExportPart, &PASubWindowReportExport::on_SaveCSV);
+    connect(w->toolBar, &LaToolBar::sig_bnSaveRptClicked, w->m_reportExportPart,
+            &PASubWindowReportExport::on_SaveCSV);
+    connect(w->toolBar, &LaToolBar::sig_bnSaveCSV_clicked, w->m_reportExportPart,
+            &PASubWindowReportExport::on_SaveCSV);
     w->m_searchPart->setup();
     updateBookmarkActions();
 }
@@ -231,8 +233,8 @@ cRecordList* PASubWindowResults::addResultWindow(int kind, QTableView* reference
             qOverload<QModelIndex, int, int>(&PASubWindowResults::onGotoRecord));
     connect(list, &cRecordList::sigIsBookmark, this, &PASubWindowResults::onIsBookmark, Qt::DirectConnection);
     connect(list, &cRecordList::sigBMKOper, this, &PASubWindowResults::onBMKOper, Qt::DirectConnection);
-    connect(list, &cRecordList::sigSaveRptList, w->m_reportExportPart, &PASubWindowReportExport::on_SaveRptList,
-            Qt::DirectConnection);
+    connect(list, &cRecordList::sigSaveRptList, w->m_reportExportPart,
+            &PASubWindowReportExport::on_SaveRptList, Qt::DirectConnection);
     // Tabify with the last dock already tabbed with the waveform dock.
     QDockWidget* last = w->m_ui->waveWidget;
     const QList<QDockWidget*> tabbed = w->tabifiedDockWidgets(w->m_ui->waveWidget);

@@ -193,7 +193,8 @@ TEST_F(PAFilterPanelHiding, ACancelledProtocolDialogRebuildsTheEditorsAndKeepsTh
     // New editors show the stored filter, and the hiding runs again with it.
     EXPECT_TRUE(oldEditor.isNull());
     ASSERT_TRUE(window->filterPart()->filterWidget(0));
-    auto* address = window->filterPart()->filterWidget(0)->findChild<QLineEdit*>(QStringLiteral("m_edAddrValue"));
+    auto* address =
+        window->filterPart()->filterWidget(0)->findChild<QLineEdit*>(QStringLiteral("m_edAddrValue"));
     ASSERT_TRUE(address);
     EXPECT_EQ(address->text(), "50");
     EXPECT_TRUE(window->filterPart()->isFilterOn(0));

@@ -70,7 +70,8 @@ TEST_F(PAI2CWindowCapture, ModelRowsAreTheSimulatedBusTransfers) {
     // Both tables read the one list.
     EXPECT_EQ(window->reportModel(1)->rowCount(), model->rowCount());
     // The packet count leaves out the start and stop rows.
-    EXPECT_EQ(window->statusBarPart()->packetLabel()->text(), PASubWindowStatusBar::packetText(model->rowCount() - 2, 0));
+    EXPECT_EQ(window->statusBarPart()->packetLabel()->text(),
+              PASubWindowStatusBar::packetText(model->rowCount() - 2, 0));
 }
 
 } // namespace

@@ -29,7 +29,9 @@ class ListTexts : public PAExportSource {
 public:
     explicit ListTexts(PASubWindow* w) : m_w(w) {}
     int rowCount() const override { return m_w->reportExportPart()->resultListCount(); }
-    QString title(int column) const override { return m_w->reportExportPart()->resultListColumnTitle(column); }
+    QString title(int column) const override {
+        return m_w->reportExportPart()->resultListColumnTitle(column);
+    }
     bool cellText(int row, int column, QString* out) const override {
         if (column >= m_w->reportExportPart()->resultListColumnCount())
             return false;
@@ -114,7 +116,8 @@ protected:
             ASSERT_NO_FATAL_FAILURE(settleSearch());
         w->resultsPart()->exportSource = kind;
         ASSERT_TRUE(w->reportExportPart()->hasResultList());
-        const int rows = w->reportExportPart()->resultListCount(), columns = w->reportExportPart()->resultListColumnCount();
+        const int rows = w->reportExportPart()->resultListCount(),
+                  columns = w->reportExportPart()->resultListColumnCount();
         ASSERT_GT(rows, 5) << what;
         PADataModel* m = w->reportModel(0);
         // The model's texts as the save asks them.
@@ -132,7 +135,9 @@ protected:
         m->setRawLineBreaks(true);
 
         const QString path = tmp.path() + "/list.csv";
-        ASSERT_EQ(w->reportExportPart()->writeReportFile(dat, path, 0, rows, 0, columns), PAReportWriter::Written) << what;
+        ASSERT_EQ(w->reportExportPart()->writeReportFile(dat, path, 0, rows, 0, columns),
+                  PAReportWriter::Written)
+            << what;
         w->resultsPart()->exportSource = -1;
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -42,7 +42,8 @@ TEST_F(PASearchBesideTheRecords, RecordsGoOnlyOnceThePassHasEnded) {
     QByteArray body;
     {
         vQDataStream s(&body, QIODevice::WriteOnly);
-        ASSERT_TRUE(w->fileBodyPart()->writeBody(s, false, false, -1, -1)) << w->fileBodyPart()->bodyError().toStdString();
+        ASSERT_TRUE(w->fileBodyPart()->writeBody(s, false, false, -1, -1))
+            << w->fileBodyPart()->bodyError().toStdString();
     }
     const struct {
         const char* name;
@@ -53,7 +54,8 @@ TEST_F(PASearchBesideTheRecords, RecordsGoOnlyOnceThePassHasEnded) {
         {"a body read over them",
          [&] {
              vQDataStream s(&body, QIODevice::ReadOnly);
-             ASSERT_TRUE(w->fileBodyPart()->readBody(s, false)) << w->fileBodyPart()->bodyError().toStdString();
+             ASSERT_TRUE(w->fileBodyPart()->readBody(s, false))
+                 << w->fileBodyPart()->bodyError().toStdString();
              w->finishReload();
          },
          -1},

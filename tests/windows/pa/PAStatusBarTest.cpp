@@ -78,7 +78,8 @@ TEST_F(PAStatusBarTest, WithoutDeviceIdleAndRunning) {
     EXPECT_EQ(w->statusBarPart()->packetLabel()->text(), "Packet: 996 (E:3)");
     w->ClearCaptureRunning();
     w->statusBarPart()->UpdateStatusBar();
-    EXPECT_EQ(w->statusBarPart()->timeLabel()->text(), "00:00:00 / --:--:--"); // no worker: the stored text stays
+    EXPECT_EQ(w->statusBarPart()->timeLabel()->text(),
+              "00:00:00 / --:--:--"); // no worker: the stored text stays
     EXPECT_EQ(w->statusBarPart()->packetLabel()->text(), "Packet: 995 (E:3)");
 
     w->statusBarPart()->showSearchState(2, "Not found");

@@ -55,7 +55,8 @@ std::vector<PAReportRecord> rowsOf(PASubWindow* w) {
 QByteArray writeBodyOf(PASubWindow* w, qint64 first = -1, qint64 last = -1) {
     QByteArray bytes;
     vQDataStream s(&bytes, QIODevice::WriteOnly);
-    EXPECT_TRUE(w->fileBodyPart()->writeBody(s, false, false, first, last)) << w->fileBodyPart()->bodyError().toStdString();
+    EXPECT_TRUE(w->fileBodyPart()->writeBody(s, false, false, first, last))
+        << w->fileBodyPart()->bodyError().toStdString();
     return bytes;
 }
 
@@ -498,7 +499,8 @@ TEST_F(PAWindowFiles, DamagedBlocksAreToldAndTheFileIsKeptUnlessTheUserAsks) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         vQDataStream s(&f);
         ASSERT_TRUE(writeCaptureFileHeader(main.get(), s, window, 0, false));
-        ASSERT_TRUE(window->saveBody(s, 0, true, -1, -1, nullptr)) << window->fileBodyPart()->bodyError().toStdString();
+        ASSERT_TRUE(window->saveBody(s, 0, true, -1, -1, nullptr))
+            << window->fileBodyPart()->bodyError().toStdString();
     }
     ASSERT_TRUE(patchCaptureFileSize(main.get(), path));
     QFile in(path);

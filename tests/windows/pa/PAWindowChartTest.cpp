@@ -59,7 +59,8 @@ QByteArray chartBytes(VqGraphicContainer* c) {
 QByteArray bodyOf(PASubWindow* w) {
     QByteArray bytes;
     vQDataStream s(&bytes, QIODevice::WriteOnly);
-    EXPECT_TRUE(w->fileBodyPart()->writeBody(s, false, false, -1, -1)) << w->fileBodyPart()->bodyError().toStdString();
+    EXPECT_TRUE(w->fileBodyPart()->writeBody(s, false, false, -1, -1))
+        << w->fileBodyPart()->bodyError().toStdString();
     return bytes;
 }
 

@@ -91,10 +91,12 @@ TEST_F(USBPDWindowCapture, DataObjectCellsGoThroughTheBodyByteForByte) {
     QByteArray body;
     {
         vQDataStream s(&body, QIODevice::WriteOnly);
-        ASSERT_TRUE(window->fileBodyPart()->writeBody(s, false, false, -1, -1)) << window->fileBodyPart()->bodyError().toStdString();
+        ASSERT_TRUE(window->fileBodyPart()->writeBody(s, false, false, -1, -1))
+            << window->fileBodyPart()->bodyError().toStdString();
     }
     vQDataStream s(&body, QIODevice::ReadOnly);
-    ASSERT_TRUE(window->fileBodyPart()->readBody(s, false)) << window->fileBodyPart()->bodyError().toStdString();
+    ASSERT_TRUE(window->fileBodyPart()->readBody(s, false))
+        << window->fileBodyPart()->bodyError().toStdString();
     EXPECT_EQ(before, cells());
 }
 
