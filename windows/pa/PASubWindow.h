@@ -2,7 +2,8 @@
 // The protocol-analyzer window: its form with the report tables and docks,
 // the shared tool bar and the status bar over its capture session (the
 // protocol, record lists, capture worker and statistics, in the engine).
-// The capture control, filters, searches and panels come with their own parts.
+// Its jobs (models, result lists, filters, searches, file body, exports,
+// panels, capture control) are parts beside it, each reached as ...Part().
 #include "engine/pa/framework/PACaptureSession.h"
 #include "engine/pa/framework/cProtocolStat.h"
 #include "engine/reports/PAResultList.h"
@@ -200,7 +201,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-    // ---- report models, table refresh and status bar (PASubWindowModel.cpp) ----
+    // ---- report models and status bar, the parts' (PASubWindowModel.cpp) ----
 public:
     // What the wait-for-stop dialog asks while a capture ends; filled from
     // the capture state above.

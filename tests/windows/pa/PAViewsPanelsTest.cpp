@@ -197,11 +197,11 @@ TEST_F(PAViewsPanels, CopiesTheSelectedRowAndShowsItsDetail) {
         if (m->headerData(c, Qt::Horizontal).toString() == "Data")
             dataColumn = c;
     ASSERT_GE(dataColumn, 0);
-    window->hintsPart()->onTableEntered(0, m->index(4, dataColumn));
+    emit window->tableView(0)->entered(m->index(4, dataColumn));
     EXPECT_FALSE(window->hintsPart()->hintText(0).isEmpty());
-    window->hintsPart()->onTableEntered(0, m->index(0, dataColumn));
+    emit window->tableView(0)->entered(m->index(0, dataColumn));
     EXPECT_TRUE(window->hintsPart()->hintText(0).isEmpty());
-    window->hintsPart()->onTableEntered(0, m->index(4, dataColumn == 0 ? 1 : 0));
+    emit window->tableView(0)->entered(m->index(4, dataColumn == 0 ? 1 : 0));
     EXPECT_TRUE(window->hintsPart()->hintText(0).isEmpty());
     // The current table's header is marked.
     EXPECT_TRUE(view->horizontalHeader()->styleSheet().contains("font-weight:bold"));
@@ -273,6 +273,18 @@ TEST_F(PAViewsPanels, ApplyHidesTheFilteredRecordsAndClearShowsThemAgain) {
     window->filterPart()->restoreProtocolFilter();
     EXPECT_EQ(hiddenRows().size(), 3); // the three reads
     EXPECT_TRUE(child<QCheckBox>("m_CK_Read")->isChecked());
+}
+
+// The dock's buttons reach the filter part by their own connections.
+TEST_F(PAViewsPanels, TheDockButtonsApplyAndClearTheFilter) {
+    window->filterPart()->ResetFilterSettings();
+    capture();
+    child<QCheckBox>("m_CK_Write")->setChecked(true);
+    emit child<QPushButton>("m_FilterApply")->clicked();
+    EXPECT_TRUE(window->filterPart()->isFilterOn(0));
+    emit child<QPushButton>("m_FilterClear")->clicked();
+    EXPECT_FALSE(window->filterPart()->isFilterOn(0));
+    EXPECT_FALSE(window->filterPart()->anyFilterEnabled());
 }
 
 TEST_F(PAViewsPanels, StatisticsOfTheCaptureInRangeAndSavedAsCsv) {
