@@ -7,6 +7,7 @@
 #include "widgets/foundation/vQMessageBox.h"
 #include "windows/la/LaSubWindow.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowModels.h"
 #include "windows/pa/PAWaitStopDlg.h"
 #include "platform/devrt/VqLARun.h"
 #include "platform/sys/SysNotifier.h"
@@ -813,7 +814,7 @@ bool SXAMainWindow::setupSubWindowDevices(QMdiSubWindow* sub, int deviceIndex, i
     if (kind == 2 && !reopen)
         if (auto* pa = qobject_cast<PASubWindow*>(w))
             if (pa->setWindowProtocol(pa->protocolInstance(), pa->protocolCode))
-                pa->SetModel();
+                pa->modelsPart()->SetModel();
     return true;
 }
 

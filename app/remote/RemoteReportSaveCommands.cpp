@@ -10,6 +10,7 @@
 #include "widgets/waveform/WaveformArea.h"
 #include "windows/la/LaSubWindow.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowReportExport.h"
 #include "subwindow/MainWindowServices.h"
 
 #include <QAbstractItemModel>
@@ -62,7 +63,7 @@ int savePaReport(PASubWindow* w, const QStringList& para) {
     if (status != 0)
         return status;
     // The window tells the user why a file failed; the client learns that it did.
-    return w->runReportExport(cPASaveCSVDat(settings)) == 0 ? 0 : 2;
+    return w->reportExportPart()->runReportExport(cPASaveCSVDat(settings)) == 0 ? 0 : 2;
 }
 
 void addLaSave(SXACommandInterpreter& in, MainWindowServices* m, uint index, LaReport which) {

@@ -1,6 +1,7 @@
 // The filter dock of the PA window: the protocol's filter editors in the
 // dock, Apply and Clear, and one stored filter per report list.
 #include "windows/pa/PAFilterPanel.h"
+#include "windows/pa/PASubWindowFilter.h"
 
 #include "engine/foundation/SampleStore.h"
 #include "widgets/waveform/WaveformArea.h"
@@ -13,6 +14,8 @@
 #include "engine/reports/PAFilterModel.h"
 #include "engine/reports/PAResultList.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowModels.h"
+#include "windows/pa/PASubWindowResults.h"
 #include "windows/pa/PASubWindowSearch.h"
 #include "ui_PA_Report.h"
 
@@ -84,13 +87,24 @@ int recordToViewRow(const PASubWindow* w, int list, qint64 record) {
 
 } // namespace pafilter
 
-void PASubWindow::dropFilterEditors() {
+PASubWindowFilter::PASubWindowFilter(PASubWindow* window) : QObject(window), w(window) {
+    connect(w->m_ui->m_FilterApply, &QPushButton::clicked, this,
+            &PASubWindowFilter::on_m_FilterApply_clicked);
+    connect(w->m_ui->m_FilterClear, &QPushButton::clicked, this,
+            &PASubWindowFilter::on_m_FilterClear_clicked);
+}
+
+int PASubWindowFilter::filterIndex() const {
+    return w->m_fSingleList ? 0 : w->m_iCurrTable;
+}
+
+void PASubWindowFilter::dropFilterEditors() {
     // Every receiver goes, also when there are no editors: a rebuild after a
     // protocol without a filter panel must not connect the window twice.
-    disconnect(this, &PASubWindow::sig_FilterApplyClick, nullptr, nullptr);
-    disconnect(this, &PASubWindow::sig_FilterClearClick, nullptr, nullptr);
-    disconnect(this, &PASubWindow::sig_FilterApplyOnly, nullptr, nullptr);
-    disconnect(this, &PASubWindow::sig_FilterUpdate2UI, nullptr, nullptr);
+    disconnect(this, &PASubWindowFilter::sig_FilterApplyClick, nullptr, nullptr);
+    disconnect(this, &PASubWindowFilter::sig_FilterClearClick, nullptr, nullptr);
+    disconnect(this, &PASubWindowFilter::sig_FilterApplyOnly, nullptr, nullptr);
+    disconnect(this, &PASubWindowFilter::sig_FilterUpdate2UI, nullptr, nullptr);
     // Deleted where they are: the scroll area lets go of a deleted widget,
     // and a window being destroyed must not take children back.
     for (QWidget*& w : m_filterWidgets) {
@@ -100,56 +114,56 @@ void PASubWindow::dropFilterEditors() {
     m_fFilterEditorsCurrent = false;
 }
 
-void PASubWindow::onProtocolPartsFreeing() {
+void PASubWindowFilter::onProtocolPartsFreeing() {
     // The editors and the hide workers reach into the filters about to go.
-    for (PAFilterModel* f : m_pFilterModel)
+    for (PAFilterModel* f : w->m_pFilterModel)
         if (f)
             f->stopHideWorker();
     dropFilterEditors();
 }
 
-void PASubWindow::ResetFilterSettings() {
+void PASubWindowFilter::ResetFilterSettings() {
     // 1. The old editors and every receiver of the filter signals go.
     dropFilterEditors();
-    if (!m_session->instance())
+    if (!w->m_session->instance())
         return;
     // 2. One editor per report list.
-    m_filterWidgets[0] = m_session->instance()->createFilterWidget(0, 0);
-    if (m_iTableCount == 2)
-        m_filterWidgets[1] = m_session->instance()->createFilterWidget(0, 1);
+    m_filterWidgets[0] = w->m_session->instance()->createFilterWidget(0, 0);
+    if (w->m_iTableCount == 2)
+        m_filterWidgets[1] = w->m_session->instance()->createFilterWidget(0, 1);
     // 3. The dock shows the editor of the filter index.
-    m_ui->saFilterWidget->setWidgetResizable(m_session->instance()->isFilterResizable(0));
+    w->m_ui->saFilterWidget->setWidgetResizable(w->m_session->instance()->isFilterResizable(0));
     showFilterEditor(m_filterWidgets[filterIndex()] ? m_filterWidgets[filterIndex()] : m_filterWidgets[0]);
     // 4. Editor 0 writes its fields before the window applies; editor 1 after.
     auto* e0 = qobject_cast<cCommonFilterDlg*>(m_filterWidgets[0]);
     auto* e1 = qobject_cast<cCommonFilterDlg*>(m_filterWidgets[1]);
     if (e0)
-        connect(this, &PASubWindow::sig_FilterApplyClick, e0, &cCommonFilterDlg::FilterApply,
+        connect(this, &PASubWindowFilter::sig_FilterApplyClick, e0, &cCommonFilterDlg::FilterApply,
                 Qt::DirectConnection);
-    connect(this, &PASubWindow::sig_FilterApplyClick, this, &PASubWindow::OnFilterApply,
+    connect(this, &PASubWindowFilter::sig_FilterApplyClick, this, &PASubWindowFilter::OnFilterApply,
             Qt::DirectConnection);
     if (e0)
-        connect(this, &PASubWindow::sig_FilterClearClick, e0, &cCommonFilterDlg::FilterClear,
+        connect(this, &PASubWindowFilter::sig_FilterClearClick, e0, &cCommonFilterDlg::FilterClear,
                 Qt::DirectConnection);
-    connect(this, &PASubWindow::sig_FilterClearClick, this, &PASubWindow::OnFilterClear,
+    connect(this, &PASubWindowFilter::sig_FilterClearClick, this, &PASubWindowFilter::OnFilterClear,
             Qt::DirectConnection);
-    connect(this, &PASubWindow::sig_FilterClearClick, this, &PASubWindow::OnNeedRepiant,
+    connect(this, &PASubWindowFilter::sig_FilterClearClick, this, &PASubWindowFilter::OnNeedRepiant,
             Qt::QueuedConnection);
-    connect(this, &PASubWindow::sig_FilterClearClick, this, &VirtualSubWindow::On_DataChange);
+    connect(this, &PASubWindowFilter::sig_FilterClearClick, w, &VirtualSubWindow::On_DataChange);
     if (e0) {
-        connect(this, &PASubWindow::sig_FilterApplyOnly, e0, &cCommonFilterDlg::FilterApply,
+        connect(this, &PASubWindowFilter::sig_FilterApplyOnly, e0, &cCommonFilterDlg::FilterApply,
                 Qt::DirectConnection);
-        connect(this, &PASubWindow::sig_FilterUpdate2UI, e0, &cCommonFilterDlg::FilterUpdate2UI,
+        connect(this, &PASubWindowFilter::sig_FilterUpdate2UI, e0, &cCommonFilterDlg::FilterUpdate2UI,
                 Qt::DirectConnection);
     }
     if (e1) {
-        connect(this, &PASubWindow::sig_FilterApplyClick, e1, &cCommonFilterDlg::FilterApply,
+        connect(this, &PASubWindowFilter::sig_FilterApplyClick, e1, &cCommonFilterDlg::FilterApply,
                 Qt::DirectConnection);
-        connect(this, &PASubWindow::sig_FilterClearClick, e1, &cCommonFilterDlg::FilterClear,
+        connect(this, &PASubWindowFilter::sig_FilterClearClick, e1, &cCommonFilterDlg::FilterClear,
                 Qt::DirectConnection);
-        connect(this, &PASubWindow::sig_FilterApplyOnly, e1, &cCommonFilterDlg::FilterApply,
+        connect(this, &PASubWindowFilter::sig_FilterApplyOnly, e1, &cCommonFilterDlg::FilterApply,
                 Qt::DirectConnection);
-        connect(this, &PASubWindow::sig_FilterUpdate2UI, e1, &cCommonFilterDlg::FilterUpdate2UI,
+        connect(this, &PASubWindowFilter::sig_FilterUpdate2UI, e1, &cCommonFilterDlg::FilterUpdate2UI,
                 Qt::DirectConnection);
     }
     // 5. No protocol offers a runtime widget; there is nothing to rebuild.
@@ -157,12 +171,12 @@ void PASubWindow::ResetFilterSettings() {
     updateFilterApplyButton();
 }
 
-void PASubWindow::showFilterEditor(QWidget* editor) {
-    QScrollArea* area = m_ui->saFilterWidget;
+void PASubWindowFilter::showFilterEditor(QWidget* editor) {
+    QScrollArea* area = w->m_ui->saFilterWidget;
     if (area->widget() == editor)
         return;
     if (QWidget* old = area->takeWidget()) {
-        old->setParent(this); // deleted with the window if not before
+        old->setParent(w); // deleted with the window if not before
         old->hide();
     }
     if (editor) {
@@ -171,133 +185,133 @@ void PASubWindow::showFilterEditor(QWidget* editor) {
     }
 }
 
-void PASubWindow::on_m_FilterApply_clicked() {
+void PASubWindowFilter::on_m_FilterApply_clicked() {
     // Text an editor refuses stays marked there and nothing is applied.
     for (QWidget* w : m_filterWidgets)
         if (auto* e = qobject_cast<cCommonFilterDlg*>(w))
             if (!e->inputValid())
                 return;
-    m_ui->m_FilterApply->setEnabled(false);
+    w->m_ui->m_FilterApply->setEnabled(false);
     QCoreApplication::processEvents();
     // The editors write the filters in place, editor 1 after the window has
     // applied: the hiding starts once all of them are written.
-    PAHideHold hold(this);
+    PAHideHold hold(w);
     emit sig_FilterApplyClick();
 }
 
-void PASubWindow::on_m_FilterClear_clicked() {
-    PAHideHold hold(this);
+void PASubWindowFilter::on_m_FilterClear_clicked() {
+    PAHideHold hold(w);
     emit sig_FilterClearClick();
 }
 
-void PASubWindow::OnNeedRepiant() {
+void PASubWindowFilter::OnNeedRepiant() {
     repaintNeeded = true;
 }
 
-void PASubWindow::OnFilterApply() {
-    results()->statCacheLength = -1;
+void PASubWindowFilter::OnFilterApply() {
+    w->m_resultsPart->results()->statCacheLength = -1;
     storeFilterBlob();
     useFilteredBookmarks(0);
-    resetResultLists(-2);
-    if (m_session->instance())
-        m_session->instance()->prepareFilter(m_iCurrTable);
-    for (int i = 0; i < m_iTableCount && i < 2; ++i)
-        if (m_pModel[i])
-            pafilter::startHiding(this, i);
-    refreshPcapExportState();
+    w->m_resultsPart->resetResultLists(-2);
+    if (w->m_session->instance())
+        w->m_session->instance()->prepareFilter(w->m_iCurrTable);
+    for (int i = 0; i < w->m_iTableCount && i < 2; ++i)
+        if (w->m_pModel[i])
+            pafilter::startHiding(w, i);
+    w->modelsPart()->refreshPcapExportState();
     updateFilterApplyButton();
 }
 
-void PASubWindow::OnFilterClear() {
+void PASubWindowFilter::OnFilterClear() {
     // Editor 0 has already cleared its filter when this runs (its Clear is
     // connected first), so the filter stored at Apply counts as well:
     // otherwise clearing the first list's filter would leave its rows hidden.
     bool applied = anyFilterEnabled();
-    for (int i = 0; i < m_iTableCount && i < 2; ++i)
+    for (int i = 0; i < w->m_iTableCount && i < 2; ++i)
         applied = applied || isFilterOn(i);
     if (applied) {
-        resetResultLists(-2);
+        w->m_resultsPart->resetResultLists(-2);
         storeFilterBlob();
         storeDisabledFilter();
         for (int i = 0; i < 2; ++i)
-            if (m_pModel[i])
-                pafilter::stopHiding(this, i);
-        m_searchPart->reset();
-        emit sig_DataChange();
+            if (w->m_pModel[i])
+                pafilter::stopHiding(w, i);
+        w->m_searchPart->reset();
+        emit w->sig_DataChange();
     }
-    refreshPcapExportState();
+    w->modelsPart()->refreshPcapExportState();
     updateFilterApplyButton();
 }
 
-void PASubWindow::restoreProtocolFilter() {
-    PAProtocolSettings* store = m_session->settings();
+void PASubWindowFilter::restoreProtocolFilter() {
+    PAProtocolSettings* store = w->m_session->settings();
     {
         // Hiding that runs starts again with the filter written here.
-        PAHideHold hold(this);
-        if (m_pModel[0] && m_session->instance())
-            m_session->instance()->attachOutputs(m_session->recordList(0),
-                                                 m_pWaveform ? m_pWaveform->sampleStore() : nullptr, nullptr,
-                                                 m_pModel[1] ? m_session->recordList(1) : nullptr);
-        if (store && m_session->instance()) {
-            if (void* blob = store->filterBlob(protocolCode, m_iCurrTable))
-                m_session->instance()->setFilterBlob(blob, m_iCurrTable);
+        PAHideHold hold(w);
+        if (w->m_pModel[0] && w->m_session->instance())
+            w->m_session->instance()->attachOutputs(
+                w->m_session->recordList(0), w->m_pWaveform ? w->m_pWaveform->sampleStore() : nullptr,
+                nullptr, w->m_pModel[1] ? w->m_session->recordList(1) : nullptr);
+        if (store && w->m_session->instance()) {
+            if (void* blob = store->filterBlob(w->protocolCode, w->m_iCurrTable))
+                w->m_session->instance()->setFilterBlob(blob, w->m_iCurrTable);
         }
     }
     emit sig_FilterUpdate2UI();
     if (!store)
         return;
     const int fi = filterIndex();
-    const char* blob = static_cast<const char*>(store->filterBlob(protocolCode, fi));
-    if (blobEnabled(blob, store->filterSize(protocolCode, fi)) && !pafilter::recordSizeUpToDate(this, 0))
+    const char* blob = static_cast<const char*>(store->filterBlob(w->protocolCode, fi));
+    if (blobEnabled(blob, store->filterSize(w->protocolCode, fi)) && !pafilter::recordSizeUpToDate(w, 0))
         OnFilterApply();
 }
 
-void PASubWindow::storeFilterBlob() {
-    if (!m_session->settings() || !m_session->instance())
+void PASubWindowFilter::storeFilterBlob() {
+    if (!w->m_session->settings() || !w->m_session->instance())
         return;
     QByteArray buf(kPAMaxFilterBlobSize, '\0');
     const int fi = filterIndex();
-    const int n = m_session->instance()->getFilterBlob(buf.data(), buf.size(), fi);
+    const int n = w->m_session->instance()->getFilterBlob(buf.data(), buf.size(), fi);
     if (n > 0)
-        m_session->settings()->setFilterBlob(protocolCode, buf.constData(), n, fi);
+        w->m_session->settings()->setFilterBlob(w->protocolCode, buf.constData(), n, fi);
 }
 
-void PASubWindow::storeDisabledFilter() {
-    if (!m_session->settings() || !m_session->instance())
+void PASubWindowFilter::storeDisabledFilter() {
+    if (!w->m_session->settings() || !w->m_session->instance())
         return;
     QByteArray buf(kPAMaxFilterBlobSize, '\0');
     const int fi = filterIndex();
-    const int n = m_session->instance()->getFilterBlob(buf.data(), buf.size(), fi);
+    const int n = w->m_session->instance()->getFilterBlob(buf.data(), buf.size(), fi);
     if (n < int(sizeof(PAFilterHeader)))
         return;
     const qint32 off = 0;
     std::memcpy(buf.data() + 4, &off, sizeof off);
-    m_session->settings()->setFilterBlob(protocolCode, buf.constData(), n, fi);
-    m_session->instance()->setFilterBlob(buf.constData(), fi);
+    w->m_session->settings()->setFilterBlob(w->protocolCode, buf.constData(), n, fi);
+    w->m_session->instance()->setFilterBlob(buf.constData(), fi);
 }
 
-void PASubWindow::loadFilterBlob() {
-    if (!m_session->settings() || !m_session->instance())
+void PASubWindowFilter::loadFilterBlob() {
+    if (!w->m_session->settings() || !w->m_session->instance())
         return;
     const int fi = filterIndex();
-    if (void* blob = m_session->settings()->filterBlob(protocolCode, fi))
-        m_session->instance()->setFilterBlob(blob, fi);
+    if (void* blob = w->m_session->settings()->filterBlob(w->protocolCode, fi))
+        w->m_session->instance()->setFilterBlob(blob, fi);
 }
 
-bool PASubWindow::anyFilterEnabled() {
-    if (!m_session->instance())
+bool PASubWindowFilter::anyFilterEnabled() {
+    if (!w->m_session->instance())
         return false;
     QByteArray buf(kPAMaxFilterBlobSize, '\0');
-    for (int i = 0; i < m_iTableCount && i < 2; ++i) {
-        const int n = m_session->instance()->getFilterBlob(buf.data(), buf.size(), i);
+    for (int i = 0; i < w->m_iTableCount && i < 2; ++i) {
+        const int n = w->m_session->instance()->getFilterBlob(buf.data(), buf.size(), i);
         if (blobEnabled(buf.constData(), n))
             return true;
     }
     return false;
 }
 
-void PASubWindow::bindBookmarkLists(bool clearFiltered) {
-    PAResultState* r = results();
+void PASubWindowFilter::bindBookmarkLists(bool clearFiltered) {
+    PAResultState* r = w->m_resultsPart->results();
     const bool filtered = isFilterOn();
     for (int t = 0; t < 2; ++t) {
         if (filtered && clearFiltered)
@@ -305,28 +319,43 @@ void PASubWindow::bindBookmarkLists(bool clearFiltered) {
         r->useFiltered[t] = filtered;
     }
     // updateBookmarkMarks gives model 1 list 0 while the layout is single.
-    updateBookmarkMarks(0);
-    updateBookmarkMarks(1);
+    w->m_resultsPart->updateBookmarkMarks(0);
+    w->m_resultsPart->updateBookmarkMarks(1);
 }
 
-void PASubWindow::useFilteredBookmarks(int table) {
+void PASubWindowFilter::useFilteredBookmarks(int table) {
     if (table < 0 || table > 1)
         return;
-    PAResultState* r = results();
+    PAResultState* r = w->m_resultsPart->results();
     r->filtered[table].clear();
     r->useFiltered[table] = true;
-    updateBookmarkMarks(table);
+    w->m_resultsPart->updateBookmarkMarks(table);
 }
 
 void PASubWindow::setGraphMode(bool graph) {
     m_iDisplayMode = graph ? 1 : 0;
 }
 
-void PASubWindow::updateFilterApplyButton() {
-    if (!m_ui)
+void PASubWindowFilter::updateFilterApplyButton() {
+    if (!w->m_ui)
         return;
     auto* e = qobject_cast<cCommonFilterDlg*>(m_filterWidgets[filterIndex()]);
     const bool pending = e && e->m_changed && e->inputValid();
-    m_ui->m_FilterApply->setEnabled(pending);
-    m_ui->m_FilterApply->setStyleSheet(pending ? QLatin1String(kApplyHighlight) : QString());
+    w->m_ui->m_FilterApply->setEnabled(pending);
+    w->m_ui->m_FilterApply->setStyleSheet(pending ? QLatin1String(kApplyHighlight) : QString());
+}
+
+// The stored filter of a table (the current one by default) is enabled. Its
+// filter model hides rows exactly while it is: Apply stores it enabled and
+// starts the hiding, Clear stores it disabled and stops the hiding.
+bool PASubWindowFilter::isFilterOn(int table) const {
+    if (!w->m_session->settings())
+        return false;
+    const int which = w->m_fSingleList ? 0 : (table < 0 ? w->m_iCurrTable : table) & 1;
+    const char* blob = static_cast<const char*>(w->m_session->settings()->filterBlob(w->protocolCode, which));
+    if (!blob || w->m_session->settings()->filterSize(w->protocolCode, which) < 8)
+        return false;
+    qint32 enable = 0;
+    std::memcpy(&enable, blob + 4, 4);
+    return enable != 0;
 }

@@ -9,6 +9,7 @@
 #include "engine/reports/PAPacketExport.h"
 #include "windows/pa/PADataModel.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowModels.h"
 
 #include <QFileDialog>
 
@@ -21,7 +22,7 @@ void PASubWindowPacketSave::save() {
                               PASubWindow::tr("Save as PCAP is only supported for protocols with PCAP support."));
         return;
     }
-    const int t = w->pcapTable();
+    const int t = w->modelsPart()->pcapTable();
     PADataModel* m = w->reportModel(t);
     if (!m || m->lockedRecordCount() == 0)
         return;
@@ -57,7 +58,7 @@ bool PASubWindowPacketSave::writePcapngFile(const QString& fileName) {
 }
 
 bool PASubWindowPacketSave::writeFile(const QString& fileName, int format) {
-    const int t = w->pcapTable();
+    const int t = w->modelsPart()->pcapTable();
     PADataModel* m = w->reportModel(t);
     PACaptureSession* session = w->session();
     // The list is read without its lock: never while a capture appends.

@@ -25,6 +25,8 @@ qint64 exportFreeSpace(const QString& fileName) {
 #include "engine/reports/PAFilterModel.h"
 #include "windows/pa/PARecordList.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowReportExport.h"
+#include "windows/pa/PASubWindowResults.h"
 #include "windows/pa/PAWaitStopDlg.h"
 #include "subwindow/MainWindowServices.h"
 
@@ -60,48 +62,51 @@ PARecordExportSource reportSource(const PACaptureSession* session, int table, PA
 
 } // namespace
 
-cRecordList* PASubWindow::exportedList() const {
-    if (exportSource < 0 || exportSource >= PAResultState::kKinds)
+PASubWindowReportExport::PASubWindowReportExport(PASubWindow* window) : QObject(window), w(window) {}
+
+cRecordList* PASubWindowReportExport::exportedList() const {
+    if (w->m_resultsPart->exportSource < 0 || w->m_resultsPart->exportSource >= PAResultState::kKinds)
         return nullptr;
-    return resultList(exportSource, m_fSingleList ? 0 : m_iCurrTable);
+    return w->m_resultsPart->resultList(w->m_resultsPart->exportSource,
+                                        w->m_fSingleList ? 0 : w->m_iCurrTable);
 }
 
-bool PASubWindow::hasResultList() const {
+bool PASubWindowReportExport::hasResultList() const {
     return exportedList() != nullptr;
 }
 
-int PASubWindow::resultListCount() const {
+int PASubWindowReportExport::resultListCount() const {
     cRecordList* l = exportedList();
     return l ? l->entryCount() : 0;
 }
 
-int PASubWindow::resultListColumnCount() const {
+int PASubWindowReportExport::resultListColumnCount() const {
     cRecordList* l = exportedList();
     return l ? l->listColumnCount() : 0;
 }
 
-QString PASubWindow::resultListColumnTitle(int column) const {
+QString PASubWindowReportExport::resultListColumnTitle(int column) const {
     cRecordList* l = exportedList();
     return l ? l->columnName(column) : QString();
 }
 
-std::shared_ptr<const PAListRows> PASubWindow::exportedListRows() {
+std::shared_ptr<const PAListRows> PASubWindowReportExport::exportedListRows() {
     cRecordList* l = exportedList();
     if (!l)
         return nullptr;
     auto rows = std::make_shared<PAListRows>();
     const int kind = l->kind();
-    const int t = resultTable(kind, l->tableIndex());
-    rows->sources = entryRecords(kind, t, 0, l->entryCount());
+    const int t = w->m_resultsPart->resultTable(kind, l->tableIndex());
+    rows->sources = w->m_resultsPart->entryRecords(kind, t, 0, l->entryCount());
     rows->numbers.reserve(rows->sources.size());
     for (int s : rows->sources)
-        rows->numbers.append(filteredRowOf(t, s) + 1);
+        rows->numbers.append(w->m_resultsPart->filteredRowOf(t, s) + 1);
     rows->columnCount = l->listColumnCount();
     for (int j = 0; j < cRecordList::kMaxColumns; ++j)
         rows->titles.append(l->columnName(j));
     for (int j = 1; j < rows->columnCount; ++j)
-        rows->tableColumns.append(listColumnSource(t, j));
-    if (PADataModel* m = m_pModel[t]) {
+        rows->tableColumns.append(w->m_resultsPart->listColumnSource(t, j));
+    if (PADataModel* m = w->m_pModel[t]) {
         const QDateTime start = m->startDateTime();
         rows->wallTime = [start](quint64 time, quint64 prev, bool showDate) {
             QString text, date;
@@ -112,77 +117,77 @@ std::shared_ptr<const PAListRows> PASubWindow::exportedListRows() {
     return rows;
 }
 
-QString PASubWindow::resultListCellText(int row, int column) {
+QString PASubWindowReportExport::resultListCellText(int row, int column) {
     cRecordList* l = exportedList();
     if (!l)
         return QString();
     QVariant v;
-    onQueryDisplayData(v, l->model()->index(row, column), l->kind(), l->tableIndex());
+    w->m_resultsPart->onQueryDisplayData(v, l->model()->index(row, column), l->kind(), l->tableIndex());
     return v.toString();
 }
 
-int PASubWindow::shownRowCount(int table) const {
-    const PAFilterModel* f = filterModel(table);
+int PASubWindowReportExport::shownRowCount(int table) const {
+    const PAFilterModel* f = w->filterModel(table);
     if (f && f->isHidingRows())
         return f->acceptedCount();
-    const PADataModel* m = m_pModel[table & 1];
+    const PADataModel* m = w->m_pModel[table & 1];
     return m ? const_cast<PADataModel*>(m)->rowCount() : 0;
 }
 
-int PASubWindow::lastExportColumn() const {
-    const PADataModel* m = m_pModel[m_fSingleList ? 0 : m_iCurrTable];
+int PASubWindowReportExport::lastExportColumn() const {
+    const PADataModel* m = w->m_pModel[w->m_fSingleList ? 0 : w->m_iCurrTable];
     const int n = m ? const_cast<PADataModel*>(m)->columnCount() : 0;
-    const PAReportColumns* cols = m_session->instance() ? m_session->instance()->mainColumns : nullptr;
-    if (m_iCurrTable == 1 && m_session->instance() && m_session->instance()->secondaryColumns)
-        cols = m_session->instance()->secondaryColumns;
+    const PAReportColumns* cols = w->m_session->instance() ? w->m_session->instance()->mainColumns : nullptr;
+    if (w->m_iCurrTable == 1 && w->m_session->instance() && w->m_session->instance()->secondaryColumns)
+        cols = w->m_session->instance()->secondaryColumns;
     for (int j = 1; cols && j < n && j < cols->count(); ++j)
         if (cols->entryWidth(j) == 0)
             return j - 1;
     return n - 1;
 }
 
-void PASubWindow::on_SaveCSV() {
-    PADataModel* m = m_pModel[m_fSingleList ? 0 : m_iCurrTable];
+void PASubWindowReportExport::on_SaveCSV() {
+    PADataModel* m = w->m_pModel[w->m_fSingleList ? 0 : w->m_iCurrTable];
     if (!m)
         return;
-    reportSettings.iTotalLines = shownRowCount(m_fSingleList ? 0 : m_iCurrTable);
+    reportSettings.iTotalLines = shownRowCount(w->m_fSingleList ? 0 : w->m_iCurrTable);
     reportSettings.iColumnCount = lastExportColumn() + 1;
     if (reportSettings.iTotalLines <= 0)
         return;
-    QString name = fileName();
+    QString name = w->fileName();
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot >= 0)
         name.truncate(dot);
-    if (untitled)
+    if (w->untitled)
         name = getWorkingDirectory() + name;
     reportSettings.strFileName =
         name + (reportSettings.fCsv ? QStringLiteral(".CSV") : QStringLiteral(".TXT"));
     // joined at merge: the included waveform's cursor flags (setCursorSource)
     cPASaveCSVDat edited = reportSettings;
-    if (!runReportSaveDialog(edited, this))
+    if (!runReportSaveDialog(edited, w))
         return;
     reportSettings = edited;
     if (!reportSettings.strFileName.isEmpty())
         runReportExport(reportSettings);
 }
 
-void PASubWindow::on_SaveRptList(int iType, cPASaveCSVDat SaveDat) {
-    exportSource = iType;
+void PASubWindowReportExport::on_SaveRptList(int iType, cPASaveCSVDat SaveDat) {
+    w->m_resultsPart->exportSource = iType;
     if (iType == kResultStatistics) {
         QList<int> recs;
-        results()->statSnapshot.clear();
-        if (statisticsRecords(&recs))
-            results()->statSnapshot = recs;
+        w->m_resultsPart->results()->statSnapshot.clear();
+        if (w->m_resultsPart->statisticsRecords(&recs))
+            w->m_resultsPart->results()->statSnapshot = recs;
     }
     runReportExport(SaveDat);
-    exportSource = -1;
+    w->m_resultsPart->exportSource = -1;
 }
 
-int PASubWindow::runReportExport(const cPASaveCSVDat& dat) {
+int PASubWindowReportExport::runReportExport(const cPASaveCSVDat& dat) {
     // Written by the dialog's worker, read once the dialog has seen it end.
     auto failures = std::make_shared<std::atomic<int>>(-1);
-    PAWaitStopDlg dlg(static_cast<QWidget*>(this));
-    dlg.beginReportExport(mainWindow, this, dat, [this, failures](const cPASaveCSVDat& d) {
+    PAWaitStopDlg dlg(static_cast<QWidget*>(w));
+    dlg.beginReportExport(w->mainWindow, w, dat, [this, failures](const cPASaveCSVDat& d) {
         failures->store(exportReportFiles(d));
     });
     dlg.setTitleSuffix(QStringLiteral(" - Save CSV file"));
@@ -190,23 +195,23 @@ int PASubWindow::runReportExport(const cPASaveCSVDat& dat) {
     return failures->load();
 }
 
-QString PASubWindow::showExportProgressText(int rows) const {
-    QString text = tr("Process %1 lines").arg(rows);
+QString PASubWindowReportExport::showExportProgressText(int rows) const {
+    QString text = PASubWindow::tr("Process %1 lines").arg(rows);
     if (cRecordList* l = exportedList())
         text += QStringLiteral(",  %1").arg(l->windowTitle());
     return text;
 }
 
-int PASubWindow::exportReportFiles(const cPASaveCSVDat& dat) {
-    if (mainWindow)
-        emit mainWindow->sig_OnFileProcStart(false, dat.strFileName);
-    PADataModel* m = m_pModel[m_fSingleList ? 0 : m_iCurrTable];
+int PASubWindowReportExport::exportReportFiles(const cPASaveCSVDat& dat) {
+    if (w->mainWindow)
+        emit w->mainWindow->sig_OnFileProcStart(false, dat.strFileName);
+    PADataModel* m = w->m_pModel[w->m_fSingleList ? 0 : w->m_iCurrTable];
     int failures = 0;
     if (m) {
         m->setDurationInNs(dat.u64CheckedOptions & SAVE_OPT_DURATION_NS);
         const int last = lastExportColumn();
         const int rowsAll =
-            hasResultList() ? resultListCount() : shownRowCount(m_fSingleList ? 0 : m_iCurrTable);
+            hasResultList() ? resultListCount() : shownRowCount(w->m_fSingleList ? 0 : w->m_iCurrTable);
         const int lastColumn = hasResultList() ? resultListColumnCount() - 1 : last;
         struct Part {
             QString name;
@@ -242,54 +247,55 @@ int PASubWindow::exportReportFiles(const cPASaveCSVDat& dat) {
         }
         m->setDurationInNs(false);
     }
-    exportSource = -1;
-    if (mainWindow)
-        emit mainWindow->sig_ForceStop();
+    w->m_resultsPart->exportSource = -1;
+    if (w->mainWindow)
+        emit w->mainWindow->sig_ForceStop();
     return failures;
 }
 
-int PASubWindow::writeReportFile(const cPASaveCSVDat& dat, const QString& name, int firstRow, int rows,
-                                 int firstColumn, int columns) {
-    const QString title = tr("Save to TXT/CSV file");
+int PASubWindowReportExport::writeReportFile(const cPASaveCSVDat& dat, const QString& name, int firstRow,
+                                             int rows, int firstColumn, int columns) {
+    const QString title = PASubWindow::tr("Save to TXT/CSV file");
     auto warn = [&](const QString& text) {
         QString t = title, x = text;
-        emit sig_ShowWarning(t, x);
+        emit w->sig_ShowWarning(t, x);
     };
-    PADataModel* m = m_pModel[m_fSingleList ? 0 : m_iCurrTable];
+    PADataModel* m = w->m_pModel[w->m_fSingleList ? 0 : w->m_iCurrTable];
     if (!m)
         return PAReportWriter::NoRows;
     ReportFile file(name);
     if (!file.open()) {
-        warn(tr("Failed to open file!"));
+        warn(PASubWindow::tr("Failed to open file!"));
         return PAReportWriter::WriteError;
     }
-    fileAbort = false;
-    const int stretch = m_session->instance() && m_session->instance()->mainColumns
-                            ? m_session->instance()->mainColumns->firstStretch()
+    w->fileAbort = false;
+    const int stretch = w->m_session->instance() && w->m_session->instance()->mainColumns
+                            ? w->m_session->instance()->mainColumns->firstStretch()
                             : -1;
     const std::shared_ptr<const PAListRows> listRows = exportedListRows();
     // A list shows the records of its own table, which the Statistics List
     // takes from the statistics panel.
-    const int table = listRows ? resultTable(exportSource, exportedList()->tableIndex())
-                               : (m_fSingleList ? 0 : m_iCurrTable);
-    PADataModel* shown = listRows && m_pModel[table] ? m_pModel[table] : m;
-    const PARecordExportSource source = reportSource(m_session, table, shown, filterModel(table), stretch,
-                                                     dat.fAdvReport && !listRows, listRows);
+    const int table =
+        listRows ? w->m_resultsPart->resultTable(w->m_resultsPart->exportSource, exportedList()->tableIndex())
+                 : (w->m_fSingleList ? 0 : w->m_iCurrTable);
+    PADataModel* shown = listRows && w->m_pModel[table] ? w->m_pModel[table] : m;
+    const PARecordExportSource source = reportSource(w->m_session, table, shown, w->filterModel(table),
+                                                     stretch, dat.fAdvReport && !listRows, listRows);
 
     PAReportWriter writer;
     writer.csv = dat.fCsv;
     writer.splitTimestamp = dat.fSplitTimestamp;
     writer.limitBytes = dat.fLimitSize ? dat.iLimitBytes : -1;
-    writer.abort = &fileAbort;
+    writer.abort = &w->fileAbort;
     writer.freeSpace = [this, name] {
         return exportFreeSpaceProbe ? exportFreeSpaceProbe(name) : exportFreeSpace(name);
     };
     writer.progress = [this](int done, int progress) {
-        setFileProgress(progress);
-        if (mainWindow)
-            emit mainWindow->sig_OnSetMsg2(showExportProgressText(done));
+        w->setFileProgress(progress);
+        if (w->mainWindow)
+            emit w->mainWindow->sig_OnSetMsg2(showExportProgressText(done));
     };
-    setFileProgress(0);
+    w->setFileProgress(0);
     m->setRawLineBreaks(false);
     const int byteLimit = m->rawByteLimit();
     m->setRawByteLimit(0);
@@ -301,20 +307,20 @@ int PASubWindow::writeReportFile(const cPASaveCSVDat& dat, const QString& name, 
     case PAReportWriter::Written:
     case PAReportWriter::NoRows:
         if (!file.commit()) {
-            warn(tr("Failed to write file!"));
+            warn(PASubWindow::tr("Failed to write file!"));
             return PAReportWriter::WriteError;
         }
         return r;
     case PAReportWriter::DiskFull:
         file.cancel();
-        warn(tr("Not enough free disk space, the file was not saved!"));
+        warn(PASubWindow::tr("Not enough free disk space, the file was not saved!"));
         return r;
     case PAReportWriter::Cancelled:
         file.cancel();
         return r;
     default:
         file.cancel();
-        warn(tr("Failed to write file!"));
+        warn(PASubWindow::tr("Failed to write file!"));
         return r;
     }
 }

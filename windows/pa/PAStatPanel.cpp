@@ -10,6 +10,8 @@
 #include "windows/pa/PAFilterPanel.h"
 #include "engine/reports/PAResultList.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowModels.h"
+#include "windows/pa/PASubWindowResults.h"
 #include "windows/pa/PASubWindowStatistics.h"
 #include "ui_PA_Report.h"
 #include "engine/foundation/SafeSaveFile.h"
@@ -168,8 +170,8 @@ QList<PTC_STAT>* PASubWindow::UpdateStatistics() {
         // The Statistics List shows this table's records in its layout.
         m_statListReport = m_iCurrTable;
         m_ui->navTreeWidget->clear();
-        applyResultListColumns();
-        resetResultLists(2);
+        m_resultsPart->applyResultListColumns();
+        m_resultsPart->resetResultLists(2);
     }
     QList<PTC_STAT>* list = m_session->statList(statIndex());
     if (!list || list->isEmpty())
@@ -230,7 +232,7 @@ void PASubWindowStatistics::rangeToggled(bool checked) {
         e->setStyleSheet(QString());
     }
     if (checked) {
-        const qint64 count = w->packetCount();
+        const qint64 count = w->modelsPart()->packetCount();
         for (QLineEdit* e : edits)
             e->blockSignals(true);
         edits[0]->setText(QStringLiteral("2"));
@@ -293,9 +295,9 @@ void PASubWindowStatistics::itemClicked(QTreeWidgetItem* item) {
             if (!same) {
                 m_selection = copy;
                 m_selectionValid = true;
-                w->results()->statCacheLength = -1;
+                w->resultsPart()->results()->statCacheLength = -1;
                 w->refreshStatistics();
-                w->resetResultLists(2);
+                w->resultsPart()->resetResultLists(2);
             }
         }
     }
@@ -304,7 +306,7 @@ void PASubWindowStatistics::itemClicked(QTreeWidgetItem* item) {
 
 void PASubWindowStatistics::navigatorChanged() {
     Ui::PASubWindow* ui = w->m_ui;
-    w->results()->statCacheLength = -1;
+    w->resultsPart()->results()->statCacheLength = -1;
     ui->statTreeWidget->clear();
     w->refreshStatistics();
     const QList<QTreeWidgetItem*> sel = ui->navTreeWidget->selectedItems();
@@ -348,7 +350,7 @@ void PASubWindow::on_NavSaveBtnClicked() {
             : QFileDialog::getSaveFileName(this, tr("Save CSV file"), statSavePath, tr("CSV files (*.CSV)"));
     if (name.isEmpty())
         return;
-    results()->statCacheLength = -1;
+    m_resultsPart->results()->statCacheLength = -1;
     statSavePath = name;
     QList<PTC_STAT>* list = m_session->instance() ? m_session->instance()->statList(statIndex()) : nullptr;
     if (!list || list->size() <= 1)

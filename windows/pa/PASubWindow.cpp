@@ -1,8 +1,13 @@
 #include "windows/pa/PASubWindow.h"
 #include "windows/pa/PASubWindowCaptureControl.h"
 #include "windows/pa/PASubWindowChart.h"
+#include "windows/pa/PASubWindowFileBody.h"
+#include "windows/pa/PASubWindowFilter.h"
 #include "windows/pa/PASubWindowHints.h"
 #include "windows/pa/PASubWindowPacketSave.h"
+#include "windows/pa/PASubWindowModels.h"
+#include "windows/pa/PASubWindowReportExport.h"
+#include "windows/pa/PASubWindowResults.h"
 #include "windows/pa/PASubWindowSearch.h"
 #include "windows/pa/PASubWindowStatistics.h"
 #include "windows/pa/PASubWindowStatusBar.h"
@@ -66,7 +71,8 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
     // 3. The two tables.
-    setReportViews(m_ui->tableView, m_ui->tableView_2);
+    m_modelsPart = new PASubWindowModels(this);
+    m_modelsPart->setReportViews(m_ui->tableView, m_ui->tableView_2);
     for (QTableView* view : m_pTableView) {
         view->horizontalHeader()->setFont(QFont(QStringLiteral("Courier"), 10));
         view->horizontalHeader()->setMinimumHeight(25);
@@ -86,9 +92,13 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     m_chartPart = new PASubWindowChart(this);
     m_statusBarPart = new PASubWindowStatusBar(this);
     m_hintsPart = new PASubWindowHints(this);
+    m_resultsPart = new PASubWindowResults(this);
+    m_filterPart = new PASubWindowFilter(this);
+    m_fileBodyPart = new PASubWindowFileBody(this);
+    m_reportExportPart = new PASubWindowReportExport(this);
     m_packetSavePart = new PASubWindowPacketSave(this);
     m_waveformPart = new PASubWindowWaveform(this);
-    m_session->instance()->partsFreeing = [this] { onProtocolPartsFreeing(); };
+    m_session->instance()->partsFreeing = [this] { m_filterPart->onProtocolPartsFreeing(); };
 
     // 5. Detail links stay in the window; their handling belongs to the detail panel.
     for (QTextBrowser* browser : {m_ui->detailEdit2, m_ui->detialEdit}) {
@@ -97,9 +107,9 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     }
 
     // 6. Models, buffers, tool bar and timers.
-    createReportModels(nullptr);
+    m_modelsPart->createReportModels(nullptr);
     m_capturePart->connectSession();
-    createFilterModels();
+    m_modelsPart->createFilterModels();
     m_pSpareChart = new VqGraphicContainer(this);
     m_pSpareChart->hide();
     m_pSpareChart->setFeederDetach([this] { return m_capturePart->detachChartFeeder(); });
@@ -112,15 +122,15 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
         t = new QTimer(this);
 
     // 7. Status bar, then the tool bar.
-    buildStatusBar();
+    m_statusBarPart->buildStatusBar();
     wireToolBar();
 
     // 8. Connections of the window.
     connect(m_statusTimer, &QTimer::timeout, this, &VirtualSubWindow::on_ChechVMConnect);
-    connect(m_pUIRefreshTimer, &QTimer::timeout, this, &PASubWindow::UpdateDataModelUI);
+    connect(m_pUIRefreshTimer, &QTimer::timeout, m_modelsPart, &PASubWindowModels::UpdateDataModelUI);
     connect(this, &VirtualSubWindow::sig_StopCapture, this, qOverload<bool>(&PASubWindow::onCaptureStopCheck),
             Qt::DirectConnection);
-    connect(this, &PASubWindow::sig_UpdateStatusBar, this, &PASubWindow::UpdateStatusBar);
+    connect(this, &PASubWindow::sig_UpdateStatusBar, m_statusBarPart, &PASubWindowStatusBar::UpdateStatusBar);
     if (mainWindow)
         connect(this, &PASubWindow::sig_ConvertLaSave, mainWindow, &MainWindowServices::onCvtToLA_triggered);
     connect(m_ui->splitter, &QSplitter::splitterMoved, this, &PASubWindow::on_splitterMoved);
@@ -148,7 +158,7 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     tabifyDockWidget(m_ui->detailWidget, m_ui->filterWidget);
     m_ui->detailWidget2->hide();
     m_ui->detailWidget->raise();
-    setupResultWindows();
+    m_resultsPart->setupResultWindows();
 
     // 12. The navigator's save button.
     m_pNavSaveBtn = new QToolButton(m_ui->navTreeWidget);
@@ -189,7 +199,7 @@ PASubWindow::~PASubWindow() {
         delete m_pWaveform;
         m_pWaveform = nullptr;
     }
-    deleteFilterModels();
+    m_modelsPart->deleteFilterModels();
     // A worker still running must not call into a window that is gone; one
     // that does not end in time keeps the session it writes to.
     disconnect(m_session, nullptr, this, nullptr);
@@ -218,8 +228,8 @@ PASubWindow::~PASubWindow() {
     m_ui = nullptr;
 }
 
-void PASubWindow::buildStatusBar() {
-    QStatusBar* bar = m_ui->statusBar;
+void PASubWindowStatusBar::buildStatusBar() {
+    QStatusBar* bar = w->m_ui->statusBar;
     auto label = [&](const QString& text, const char* style) {
         auto* l = new QLabel(text, bar);
         l->setStyleSheet(QLatin1String(style));
@@ -235,16 +245,16 @@ void PASubWindow::buildStatusBar() {
         p->hide();
         return p;
     };
-    m_pPacketLabel = label(QStringLiteral("Packet:---"), kGreenStyle);
-    statusLabel = label(QStringLiteral("------"), kFramedStyle);
-    m_pProtocolLabel = label(QStringLiteral("------"), kOrangeStyle);
-    m_pTimeLabel = label(QStringLiteral("---/---"), kFramedStyle);
-    m_pMemoryBar = progress();
-    m_pSpareBar = progress();
-    serialLabel = label(QStringLiteral("------"), kFramedStyle);
-    m_pSearchLabel = label(QString(), kGreenStyle);
-    m_pSearchLabel->hide();
-    m_pHideItemsBar = progress();
+    w->m_pPacketLabel = label(QStringLiteral("Packet:---"), kGreenStyle);
+    w->statusLabel = label(QStringLiteral("------"), kFramedStyle);
+    w->m_pProtocolLabel = label(QStringLiteral("------"), kOrangeStyle);
+    w->m_pTimeLabel = label(QStringLiteral("---/---"), kFramedStyle);
+    w->m_pMemoryBar = progress();
+    w->m_pSpareBar = progress();
+    w->serialLabel = label(QStringLiteral("------"), kFramedStyle);
+    w->m_pSearchLabel = label(QString(), kGreenStyle);
+    w->m_pSearchLabel->hide();
+    w->m_pHideItemsBar = progress();
 }
 
 void PASubWindow::wireToolBar() {

@@ -2,7 +2,8 @@
 // The protocol-analyzer window: its form with the report tables and docks,
 // the shared tool bar and the status bar over its capture session (the
 // protocol, record lists, capture worker and statistics, in the engine).
-// The capture control, filters, searches and panels come with their own parts.
+// Its jobs (models, result lists, filters, searches, file body, exports,
+// panels, capture control) are parts beside it, each reached as ...Part().
 #include "engine/pa/framework/PACaptureSession.h"
 #include "engine/pa/framework/cProtocolStat.h"
 #include "engine/reports/PAResultList.h"
@@ -28,7 +29,6 @@
 #include <memory>
 
 class VqGraphicContainer;
-class PAResultState;
 struct PAListRows;
 class PASearch;
 class PASearchUI;
@@ -37,7 +37,12 @@ class PASubWindowChart;
 class PASubWindowPacketSave;
 class PASubWindowWaveform;
 class PASubWindowSearch;
+class PASubWindowFileBody;
+class PASubWindowFilter;
 class PASubWindowHints;
+class PASubWindowModels;
+class PASubWindowReportExport;
+class PASubWindowResults;
 class PASubWindowStatistics;
 class PASubWindowStatusBar;
 class cRecordList;
@@ -140,14 +145,6 @@ public:
     VqGraphicContainer* chartContainer() const { return m_pChart; }
     VqGraphicContainer* spareChartContainer() const { return m_pSpareChart; }
 
-    // Status-bar widgets; their texts belong to the status-bar refresh.
-    QLabel* packetLabel() const { return m_pPacketLabel; }
-    QLabel* protocolLabel() const { return m_pProtocolLabel; }
-    QLabel* timeLabel() const { return m_pTimeLabel; }
-    QLabel* searchLabel() const { return m_pSearchLabel; }
-    QProgressBar* memoryBar() const { return m_pMemoryBar; }
-    QProgressBar* hideItemsBar() const { return m_pHideItemsBar; }
-
     // ---- what tests and the main window may replace ----
     // The memory budget; the main window's when none is set.
     void setMemoryManager(cMemManager* manager) { m_pMemOverride = manager; }
@@ -162,15 +159,10 @@ public:
     bool busy = false;
 
 signals:
-    void sig_FilterApplyClick();
-    void sig_FilterClearClick();
-    void sig_SetTabViewIndex(int index);
     void sig_UpdateStatusBar();
     // The capture-running flag has just cleared (the stop dialog's wait ends on it).
     void sig_CaptureEnded();
     void sig_UpdateStatistics();
-    void sig_FilterUpdate2UI();
-    void sig_FilterApplyOnly();
     void sig_ConvertLaSave(PASubWindow* pSub, WaveformArea* pWfmArea, bool fStackDSO);
     void sig_SetEnableCaptureBtn(bool fEnable);
     void sig_OnUpdateResultWinData();
@@ -209,38 +201,17 @@ protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-    // ---- report models, table refresh and status bar (PASubWindowModel.cpp) ----
+    // ---- report models and status bar, the parts' (PASubWindowModel.cpp) ----
 public:
     // What the wait-for-stop dialog asks while a capture ends; filled from
     // the capture state above.
     PAStopProbe stopProbe;
 
-    // Points both tables' models at the protocol instance (model 1 borrows
-    // model 0's list and mutex); the constructor runs it with none.
-    void createReportModels(PAProtocolInstance* instance);
-    // Model 1 reads model 0's list with one report table, a list of its own
-    // with two, so that each table holds the records of its own layout.
-    void bindSecondaryList();
-    void setReportViews(QTableView* table0, QTableView* table1);
-    void SetModel();
-    void SetModelConnect();
-    void startReportRefresh();
-    void stopReportRefresh();
-    void refreshTables();
-    // The tool bar's "/ n" counts the rows the current table shows.
-    void refreshPacketCount();
-    // The tables take the protocol's current layouts (names, formats, widths).
-    void applyInstanceColumns();
-    void refreshPcapExportState();
-    // The table whose records the packet export writes.
-    int pcapTable() const;
-    qint64 packetCount() const;
-    // The status bar's texts, search state and hide-items progress, the part's.
+    // The report and filter models of both tables and the table refresh, the part's.
+    PASubWindowModels* modelsPart() const { return m_modelsPart; }
+    // The status bar's widgets, texts, search state and hide-items progress, the part's.
     PASubWindowStatusBar* statusBarPart() const { return m_statusBarPart; }
 
-public slots:
-    void UpdateDataModelUI();
-    void UpdateStatusBar();
     // ---- end of report models block ----
 
     // ---- table views and panels (PASubWindowViews.cpp) ----
@@ -266,27 +237,11 @@ public:
     // Wires the panels' controls; the constructor runs it once.
     void setupPanels();
 
-    // Filter panel.
-    QWidget* filterWidget(int i) const { return i == 0 || i == 1 ? m_filterWidgets[i] : nullptr; }
-    int filterIndex() const { return m_fSingleList ? 0 : m_iCurrTable; }
-    void restoreProtocolFilter();
-    void storeFilterBlob();
-    void storeDisabledFilter();
-    void loadFilterBlob();
-    bool anyFilterEnabled();
-    void bindBookmarkLists(bool clearFiltered);
-    void useFilteredBookmarks(int table);
+    // The filter dock, the part's (PAFilterPanel.cpp).
+    PASubWindowFilter* filterPart() const { return m_filterPart; }
     void setGraphMode(bool graph);
     // Graph mode's chart, the part's (PASubWindowChart.cpp).
     PASubWindowChart* chartPart() const { return m_chartPart; }
-    // Puts an editor into the filter dock; the one it replaces stays with
-    // the window, hidden.
-    void showFilterEditor(QWidget* editor);
-    // The editors in the dock are the current protocol's.
-    bool filterEditorsCurrent() const { return m_fFilterEditorsCurrent; }
-    // The Apply button follows the editors' unapplied changes and valid input.
-    void updateFilterApplyButton();
-    bool repaintNeeded = false;
 
     // Statistics panel.
     int statIndex() const { return m_fSingleList ? 0 : m_iCurrTable; }
@@ -300,8 +255,6 @@ public:
     std::function<QString()> statSaveNameRequest;
 
 public slots:
-    void on_tableView_clicked(const QModelIndex& index);
-    void on_tableView_entered(const QModelIndex& index);
     void onTableView_Show(int mode);
     void on_ShowLatest();
     void ToBottom(bool fBottom);
@@ -309,19 +262,11 @@ public slots:
     void OnScrollBarRelease();
     void OnScrollBarTriggered(int iAction);
     void SetCurrProtocolFieldInfo();
-    void on_SetTabViewIndex(QModelIndex& index);
     void doCopyAction();
     void on_UpdateDockWidgetGeo();
     void on_ShowWarning(QString& title, QString& text);
     void onRuntimeWidgetSettingChanged();
     void on_ShowExtraRuntimeWnd(int id);
-
-    void ResetFilterSettings();
-    void on_m_FilterApply_clicked();
-    void on_m_FilterClear_clicked();
-    void OnFilterApply();
-    void OnFilterClear();
-    void OnNeedRepiant();
 
     QList<PTC_STAT>* UpdateStatistics();
     QList<PTC_STAT>* UpdateStatisticsByRange();
@@ -331,12 +276,8 @@ private:
     void onTableCurrentChanged(int list, const QModelIndex& current);
     // The report list whose layout the Statistics List shows.
     int m_statListReport = -1;
-    // The filter editors go with every receiver of the filter signals.
-    void dropFilterEditors();
-    // The protocol's parts are about to be freed: nothing keeps using them.
-    void onProtocolPartsFreeing();
-    QWidget* m_filterWidgets[2] = {nullptr, nullptr};
-    bool m_fFilterEditorsCurrent = false;
+    friend class PASubWindowFilter;
+    PASubWindowFilter* m_filterPart = nullptr;
     QPointer<QItemSelectionModel> m_currentWatched[2];
     QMetaObject::Connection m_currentWatch[2];
     friend class PASubWindowHints;
@@ -346,79 +287,14 @@ private:
     friend class PASubWindowStatistics;
     PASubWindowStatistics* m_statPart = nullptr;
     // ---- end of table views and panels ----
-    // ---- result windows and bookmarks (PAResultLists.cpp) ----
+    // ---- result lists and bookmarks, the part's (PASubWindowResults.cpp) ----
 public:
-    // The result lists of a kind (0 Search, 1 Trigger, 2 Statistics, 3 Bookmark).
-    QList<cRecordList*> resultLists(int kind) const;
-    cRecordList* resultList(int kind, int table) const;
-    // Construction: the four lists, the tables' context menus, the tool bar's show buttons.
-    void setupResultWindows();
-    void initResultWindows();
-    cRecordList* addResultWindow(int kind, QTableView* reference);
-    void deleteResultWindows();
-    void rebuildResultWindows();
-    void retitleResultWindows();
-    static QString resultKindTitle(int kind);
-    void clearResultLists();
-    void resetResultLists(int kind);
-    int recordOfEntry(int row, int kind, int table);
-    QVector<int> entryRecords(int kind, int table, int first, int count);
-    // The table column a result list's column j (from 1) shows; 0 the time.
-    int listColumnSource(int table, int j) const;
-    // The stored filter of the table (-1: the current one) is enabled.
-    bool isFilterOn(int table = -1) const;
-    void refreshBookmarkList();
-    void updateBookmarkActions();
-    void buildTableContextMenus();
-    void showResultKind(int kind, bool show);
-    // Column names and sources of the lists from the protocol's layout.
-    void applyResultListColumns();
-    // A capture start: lists emptied, statistics cache invalid, searches detached.
-    void resetResultsAtCaptureStart();
-    // The bookmarks of a table (the file body saves and restores both lists).
-    QList<PABookmarkRecord> bookmarks(int table, bool filtered) const;
-    void setBookmarks(int table, const QList<PABookmarkRecord>& full,
-                      const QList<PABookmarkRecord>& filtered);
-    // The list in use of a table, and whether the limit of 256 still holds.
-    const QList<PABookmarkRecord>& bookmarksInUse(int table) const;
-    bool bookmarkLimitHolds(int table) const;
-    QAction* bookmarkAction(int table, int which) const;
-    std::atomic<int> exportSource{-1};
-
-public slots:
-    void onQueryDisplayData(QVariant& dat, QModelIndex iSrcIdx, int iType, int iID);
-    QModelIndex QueryRealIdx(QModelIndex index, int iType, int& iRowColumn, int& iNewRow, int iID);
-    int onGotoRecord(QModelIndex index, int iType, int iID, bool fDoit);
-    int onGotoRecord(QModelIndex index, int iType, int iID) { return onGotoRecord(index, iType, iID, true); }
-    void onIsBookmark(bool& fBMKState, QModelIndex index, int iType, int iID);
-    void onBMKOper(int iOper, int iType, int iLine, int iID);
-    void OnUpdateResultWinData();
-    void doLineAddBMK();
-    void doLineDelBMK();
-    void doLineDelAllBMK();
-    void onGotoRec(int iRec, int iID);
-    void onGotoRec(int iRec) { onGotoRec(iRec, -1); }
-    void onPALineTextEdited(QString txt);
-    void onRuntimeWidgetUpdateFocusRow(int iFocusRow);
-    void on_ShowSearchResult(bool fEnable) { showResultKind(0, fEnable); }
-    void on_ShowTrigger(bool fEnable) { showResultKind(1, fEnable); }
-    void on_ShowStatistic(bool fEnable) { showResultKind(2, fEnable); }
-    void on_ShowBookmark(bool fEnable) { showResultKind(3, fEnable); }
-    void on_SaveRptList(int iType, cPASaveCSVDat SaveDat);
+    PASubWindowResults* resultsPart() const { return m_resultsPart; }
 
 private:
-    PAResultState* results();
-    const PAResultState* results() const;
-    // Seams to the filter model, the statistics panel and the table views.
-    int filteredRowOf(int table, int source) const;
-    int sourceRowOf(int table, int row) const;
-    bool statisticsRecords(QList<int>* out);
-    int resultTable(int kind, int table) const;
-    void makeCurrentTable(int table);
-    void showCurrentRecord(int table, int row);
-    void updateBookmarkMarks(int table);
-    PAResultState* m_results = nullptr;
-    // ---- end of result windows and bookmarks ----
+    friend class PASubWindowResults;
+    PASubWindowResults* m_resultsPart = nullptr;
+    // ---- end of result lists and bookmarks ----
 
     // ---- packet-file export, the part's (PAPacketSave.cpp) ----
 public:
@@ -433,78 +309,29 @@ private:
 
     // ---- report search and text export (PAReportSearch.cpp, PAReportExport.cpp) ----
 public:
-    // The window's report-save choices, kept between exports.
-    cPASaveCSVDat reportSettings;
-    // Runs the export inside the modal wait dialog; the number of files that
-    // failed, -1 when the export did not run.
-    int runReportExport(const cPASaveCSVDat& dat);
-    // The export body (the wait dialog's worker); the number of files that failed.
-    int exportReportFiles(const cPASaveCSVDat& dat);
-    // One file; a PAReportWriter::Result.
-    int writeReportFile(const cPASaveCSVDat& dat, const QString& name, int firstRow, int rows,
-                        int firstColumn, int columns);
-    QString showExportProgressText(int rows) const;
-    bool hasResultList() const;
-    int resultListCount() const;
-    int resultListColumnCount() const;
-    QString resultListColumnTitle(int column) const;
-    QString resultListCellText(int row, int column);
-    // The rows of the list being saved, taken from the window's lists once.
-    std::shared_ptr<const PAListRows> exportedListRows();
-    // Bytes free where an export file goes (-1 = no check); tests replace it.
-    std::function<qint64(const QString&)> exportFreeSpaceProbe;
+    // Save to TXT/CSV, the part's (PAReportExport.cpp).
+    PASubWindowReportExport* reportExportPart() const { return m_reportExportPart; }
 
-    // Search workers: one per table, each with its prodding worker.
-    PASearch* searchWorker(int table) const;
-
-public slots:
-    void on_SaveCSV();
-    void on_SearchChange(QString Txt, QLabel* pStatus, int iFieldSelect);
+    // The search workers of both tables and the tool bar's search, the part's.
+    PASubWindowSearch* searchPart() const { return m_searchPart; }
 
 private:
     friend class PASubWindowSearch;
     bool isGraphMode() const;
     PASubWindowSearch* m_searchPart = nullptr;
-    cRecordList* exportedList() const;
-    int lastExportColumn() const;
-    // The rows the table shows (the filter model's accepted rows while it hides).
-    int shownRowCount(int table) const;
+    friend class PASubWindowReportExport;
+    PASubWindowReportExport* m_reportExportPart = nullptr;
     // ---- end of report search and text export ----
-    // ---- capture-file body (PASubWindowFiles.cpp) ----
+    // ---- capture-file body, the part's (PASubWindowFiles.cpp) ----
 public:
-    struct FileState;
-    struct FileStateDeleter {
-        static void cleanup(FileState* p);
-    };
-    // Why the last body read or write failed; empty after a success.
-    QString bodyError() const;
-    // Writes the full body (settingsOnly false, rows first..last 1-based, -1
-    // for all) or the snapshot body (settingsOnly true); the settings body.
-    bool writeBody(vQDataStream& stream, bool settingsOnly, bool releaseFlag, qint64 firstRow,
-                   qint64 lastRow);
-    bool writeSettingsBody(vQDataStream& stream);
-    // Reads a full or snapshot body into new objects; the window takes them
-    // only when the whole body read well.
-    bool readBody(vQDataStream& stream, bool settingsOnly);
-    // The row of each table that was current when the file was saved.
-    int savedCurrentRow(int table) const;
-    // What a loaded body leaves for the end of the load (dock sizes).
-    void applyLoadedLayout();
-    // The result lists shown as the loaded body had them.
-    void applyLoadedViews();
+    PASubWindowFileBody* fileBodyPart() const { return m_fileBodyPart; }
 
 private:
-    struct LoadedBody;
-    bool failBody(const QString& why);
-    FileState* fileState() const;
-    bool reselectProtocol(PAProtocolSettings* store, int* memoryPercent);
-    bool readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody* b);
-    void applyLoadedBody(LoadedBody* b);
-    QScopedPointer<FileState, FileStateDeleter> m_pFileState;
+    friend class PASubWindowFileBody;
+    PASubWindowFileBody* m_fileBodyPart = nullptr;
     // ---- end of capture-file body ----
 
 private:
-    void buildStatusBar();
     void wireToolBar();
     void placeNavSaveButton();
     QTableView* currentTableView() const { return m_pTableView[m_iCurrTable & 1]; }
@@ -512,7 +339,8 @@ private:
     // Capture control, the part's.
     friend class PASubWindowCaptureControl;
     PASubWindowCaptureControl* m_capturePart = nullptr;
-    // The status bar's texts, the part's.
+    // The status bar's widgets and texts, the part's.
+    friend class PASubWindowStatusBar;
     PASubWindowStatusBar* m_statusBarPart = nullptr;
     // Graph mode's chart, the part's.
     friend class PASubWindowChart;
@@ -580,17 +408,6 @@ public:
     PAFilterModel* filterModel(int table) const {
         return table == 0 || table == 1 ? m_pFilterModel[table] : nullptr;
     }
-    // What a table shows: its filter model (the report model before there is one).
-    QAbstractItemModel* tableModel(int table) const;
-    void createFilterModels();
-    void deleteFilterModels();
-    // Points each filter model at its report list; a hide worker starts over.
-    void ResetFilterModel();
-    // Run by every table refresh: new rows for the hide workers.
-    void updateHideRecordSize();
-    // Run by every status-bar refresh: rows the hide workers examined are
-    // re-tested by the tables, and the "Hide Items" bar shows the progress.
-    void pollHideProgress();
     // The protocol list a device's entries (code, name, in device order) give:
     // fixed names, the never-listed code left out, the MCTP extras appended.
     static QList<QPair<int, QString>> protocolListOf(const QList<QPair<int, QString>>& deviceEntries);
@@ -606,6 +423,8 @@ private:
     void checkDeviceConnection();
 
     PAFilterModel* m_pFilterModel[2] = {nullptr, nullptr};
+    friend class PASubWindowModels;
+    PASubWindowModels* m_modelsPart = nullptr;
     bool m_fProtocolDlgOpen = false;
     // ---- end of filter models and main-window interface ----
 };

@@ -13,6 +13,8 @@
 #include "engine/pa/framework/PAReportColumns.h"
 #include "windows/pa/PADataModel.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowModels.h"
+#include "windows/pa/PASubWindowResults.h"
 #include "windows/pa/PASubWindowWaveform.h"
 #include "windows/pa/PASubWindowCaptureControl.h"
 #include "windows/pa/PASubWindowSearch.h"
@@ -94,7 +96,7 @@ void PASubWindowCaptureControl::addInfoRecord(const QString& text, quint64 times
         w->m_session->appendRecord(t, record);
     }
     w->dataDirty = true;
-    w->UpdateDataModelUI();
+    w->modelsPart()->UpdateDataModelUI();
 }
 
 // ---- start ----
@@ -143,10 +145,10 @@ bool PASubWindowCaptureControl::startCapture() {
         }
     }
     // 2. and 4.
-    w->startReportRefresh();
+    w->modelsPart()->startReportRefresh();
     w->m_pPacketLabel->setStyleSheet(QLatin1String(kRunningPacketStyle));
     // 5. Result lists and searches reset with their own parts.
-    w->resetResultsAtCaptureStart();
+    w->resultsPart()->resetResultsAtCaptureStart();
 
     // 6. and 7. The worker and its thread, with the record limit (10.).
     const PACaptureOptions options = w->m_session->captureOptions(w->protocolCode);
@@ -155,7 +157,7 @@ bool PASubWindowCaptureControl::startCapture() {
 
     // 8. and 9.
     selectDeviceProtocol(int(w->deviceSlot[0]), quint32(w->protocolCode));
-    w->SetModel();
+    w->modelsPart()->SetModel();
     w->m_waveformPart->applyWaveformDisplayMode();
 
     // 10. A fresh memory budget for the memory stop.
@@ -218,7 +220,7 @@ void PASubWindowCaptureControl::connectSession() {
     // A worker given up on (an older generation) no longer changes the window.
     connect(session, &PACaptureSession::threadFinished, this, [this](quint64 generation) {
         if (w->m_session->isCurrent(generation))
-            w->stopReportRefresh();
+            w->modelsPart()->stopReportRefresh();
     });
     // Direct: on the worker's thread, as the session takes the state.
     connect(
@@ -229,7 +231,7 @@ void PASubWindowCaptureControl::connectSession() {
         Qt::DirectConnection);
     connect(session, &PACaptureSession::workerRunningCleared, this, [this](quint64 generation) {
         if (w->m_session->isCurrent(generation))
-            w->UpdateDataModelUI();
+            w->modelsPart()->UpdateDataModelUI();
     });
     // The rows' start time reaches the tables as the worker stamps it.
     connect(
@@ -308,9 +310,9 @@ void PASubWindow::OnSetEnableCaptureBtn(bool fEnable) {
 
 void PASubWindow::onCapturePause() {
     if (m_pUIRefreshTimer->isActive())
-        stopReportRefresh();
+        m_modelsPart->stopReportRefresh();
     else
-        startReportRefresh();
+        m_modelsPart->startReportRefresh();
 }
 
 // Rows reach the lists straight from the decoder; a worker that sends them
@@ -352,7 +354,7 @@ bool PASubWindowCaptureControl::waitForThread(int ms, bool withDialog) {
 void PASubWindowCaptureControl::giveUpWorker() {
     // Its late signals belong to an older generation and change nothing here.
     w->m_session->giveUpWorker();
-    w->stopReportRefresh();
+    w->modelsPart()->stopReportRefresh();
     vQMessageBox::warning(
         w, PASubWindow::tr("Strandix"),
         PASubWindow::tr("The capture did not stop: the instrument does not answer. The window "
@@ -391,7 +393,7 @@ void PASubWindowCaptureControl::stop(bool) {
     // 5. The waveform follows the current row with the table part.
     // 6. The capture is over here, whether its thread's end has reached this
     // window yet or not: the table refresh stops with it.
-    w->stopReportRefresh();
+    w->modelsPart()->stopReportRefresh();
     w->toolBar->setCaptureRunning(false);
     w->setCaptureEnabled(false, false, 0);
     w->toolBar->setConvertToLaEnabled(true);
@@ -411,7 +413,7 @@ void PASubWindowCaptureControl::stop(bool) {
     w->m_session->dropWorker();
     w->m_pTableView[0]->setEnabled(true);
     w->m_pTableView[1]->setEnabled(true);
-    w->refreshPcapExportState();
+    w->modelsPart()->refreshPcapExportState();
     inStopSequence = false;
     emit w->sig_CaptureEnable(false);
 }

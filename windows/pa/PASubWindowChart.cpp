@@ -7,6 +7,7 @@
 #include "engine/pa/framework/PAProtocolInstance.h"
 #include "subwindow/LaToolBar.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowResults.h"
 #include "windows/pa/PASubWindowCaptureControl.h"
 #include "widgets/pa/chart/VqGraphicContainer.h"
 #include "widgets/pa/chart/VqGraphicView.h"
@@ -61,7 +62,8 @@ void PASubWindowChart::attachRuntimeWidget() {
     if (rw->metaObject()->indexOfSignal("sig_SettingChanged()") >= 0)
         connect(rw, SIGNAL(sig_SettingChanged()), w, SLOT(onRuntimeWidgetSettingChanged()));
     if (rw->metaObject()->indexOfSignal("sig_MoveReportFocusRow(int)") >= 0)
-        connect(rw, SIGNAL(sig_MoveReportFocusRow(int)), w, SLOT(onRuntimeWidgetUpdateFocusRow(int)));
+        connect(rw, SIGNAL(sig_MoveReportFocusRow(int)), w->resultsPart(),
+                SLOT(onRuntimeWidgetUpdateFocusRow(int)));
     if (w->toolBar) {
         w->toolBar->clearExtraWindowEntries();
         w->toolBar->addExtraWindowEntry(rw->windowIcon(), rw->windowTitle(), 256);

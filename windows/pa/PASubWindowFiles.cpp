@@ -24,6 +24,9 @@
 #include "windows/pa/PARecordList.h"
 #include "engine/reports/PAResultList.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowModels.h"
+#include "windows/pa/PASubWindowFileBody.h"
+#include "windows/pa/PASubWindowResults.h"
 #include "windows/pa/PASubWindowChart.h"
 #include "windows/pa/PASubWindowSearch.h"
 #include "widgets/la/decode/LaCursorMeas.h"
@@ -179,9 +182,13 @@ bool sameRecords(const PARecordList* a, const PARecordList* b) {
 
 } // namespace
 
+PASubWindowFileBody::PASubWindowFileBody(PASubWindow* window) : QObject(window), w(window) {}
+
+PASubWindowFileBody::~PASubWindowFileBody() = default;
+
 // ---- state the window keeps for its file blocks ----
 
-struct PASubWindow::FileState {
+struct PASubWindowFileBody::FileState {
     QString error;
     bool version100 = false;
     qint16 reserved = -1;
@@ -194,27 +201,27 @@ struct PASubWindow::FileState {
     bool docksPending = false;
 };
 
-void PASubWindow::FileStateDeleter::cleanup(FileState* p) {
+void PASubWindowFileBody::FileStateDeleter::cleanup(FileState* p) {
     delete p;
 }
 
-PASubWindow::FileState* PASubWindow::fileState() const {
+PASubWindowFileBody::FileState* PASubWindowFileBody::fileState() const {
     if (!m_pFileState)
-        const_cast<PASubWindow*>(this)->m_pFileState.reset(new FileState);
+        const_cast<PASubWindowFileBody*>(this)->m_pFileState.reset(new FileState);
     return m_pFileState.data();
 }
 
-QString PASubWindow::bodyError() const {
+QString PASubWindowFileBody::bodyError() const {
     return fileState()->error;
 }
 
-bool PASubWindow::failBody(const QString& why) {
+bool PASubWindowFileBody::failBody(const QString& why) {
     if (fileState()->error.isEmpty())
-        fileState()->error = why.isEmpty() ? tr("The window body is corrupt.") : why;
+        fileState()->error = why.isEmpty() ? PASubWindow::tr("The window body is corrupt.") : why;
     return false;
 }
 
-int PASubWindow::savedCurrentRow(int table) const {
+int PASubWindowFileBody::savedCurrentRow(int table) const {
     return fileState()->savedRow[table & 1];
 }
 
@@ -289,54 +296,55 @@ void writeMeasAndEnd(vQDataStream& s, const LaCursorMeasBlock& meas) {
 }
 } // namespace
 
-bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag, qint64 firstRow,
-                            qint64 lastRow) {
+bool PASubWindowFileBody::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag, qint64 firstRow,
+                                    qint64 lastRow) {
     FileState* st = fileState();
     st->error.clear();
-    int* progress = fileProgressPointer();
+    int* progress = w->fileProgressPointer();
     if (progress)
         setProgress(progress, 0);
-    m_session->ensureSettings();
-    const int tables = qBound(1, m_iTableCount, 2);
+    w->m_session->ensureSettings();
+    const int tables = qBound(1, w->m_iTableCount, 2);
     WindowSnapshot snap;
-    runOnObjectThread(this, [&] {
+    runOnObjectThread(w, [&] {
         for (int t = 0; t < 2; ++t) {
-            m_pModel[t]->columnInfo(&snap.layout[t].names, &snap.layout[t].formats);
+            w->m_pModel[t]->columnInfo(&snap.layout[t].names, &snap.layout[t].formats);
             // The record the table shows as current, whatever the table hides.
-            if (m_pTableView[t] && m_pTableView[t]->model() == tableModel(t))
-                snap.currentRow[t] = sourceRowOf(t, m_pTableView[t]->currentIndex().row());
-            snap.searchText[t] = m_searchPart->lastText(t);
-            snap.searchField[t] = m_searchPart->lastField(t);
-            for (int w = 0; w < 2; ++w)
-                snap.bookmarks[t][w] = bookmarks(t, w == 1);
+            if (w->m_pTableView[t] && w->m_pTableView[t]->model() == w->modelsPart()->tableModel(t))
+                snap.currentRow[t] =
+                    w->m_resultsPart->sourceRowOf(t, w->m_pTableView[t]->currentIndex().row());
+            snap.searchText[t] = w->m_searchPart->lastText(t);
+            snap.searchField[t] = w->m_searchPart->lastField(t);
+            for (int which = 0; which < 2; ++which)
+                snap.bookmarks[t][which] = w->m_resultsPart->bookmarks(t, which == 1);
         }
         for (int k = 0; k < 4; ++k)
-            if (cRecordList* l = resultList(k, 0)) {
+            if (cRecordList* l = w->m_resultsPart->resultList(k, 0)) {
                 snap.views[k].present = true;
                 snap.views[k].row = l->tableView() ? l->tableView()->currentIndex().row() : -1;
                 snap.views[k].visible = l->shown();
             }
-        snap.timeLabel = m_pTimeLabel ? m_pTimeLabel->text() : QString();
-        snap.startMs = m_pModel[0] ? m_pModel[0]->startDateTime().toMSecsSinceEpoch() : 0;
-        takeFrame(this, mainWindow, m_ui->navTreeWidget, m_ui->statTreeWidget, &snap);
+        snap.timeLabel = w->m_pTimeLabel ? w->m_pTimeLabel->text() : QString();
+        snap.startMs = w->m_pModel[0] ? w->m_pModel[0]->startDateTime().toMSecsSinceEpoch() : 0;
+        takeFrame(w, w->mainWindow, w->m_ui->navTreeWidget, w->m_ui->statTreeWidget, &snap);
     });
 
     // The list rows of the range (0-based).
-    const PARecordList* list = m_session->recordList(0);
-    const qint64 count = qint64(m_session->recordCount(0));
+    const PARecordList* list = w->m_session->recordList(0);
+    const qint64 count = qint64(w->m_session->recordCount(0));
     const qint64 first = firstRow <= 0 ? 0 : firstRow - 1;
     const qint64 last = (lastRow > 0 && lastRow < count) ? lastRow - 1 : count - 1;
     const bool twoReports =
-        tables == 2 && m_session->listsShared() && m_session->instance()->secondaryColumns;
+        tables == 2 && w->m_session->listsShared() && w->m_session->instance()->secondaryColumns;
 
     if (!settingsOnly)
-        m_session->storeCurrentParamBlob(protocolCode);
+        w->m_session->storeCurrentParamBlob(w->protocolCode);
     s.writeInt32(kVersion);
     if (!settingsOnly) {
-        if (!m_session->settings()->save(s))
+        if (!w->m_session->settings()->save(s))
             return failBody(s.errorString());
         s.writeInt32(kTagColumns);
-        writeColumnBlock(s, m_fSingleList, snap.layout[0], tables == 2 ? &snap.layout[1] : nullptr);
+        writeColumnBlock(s, w->m_fSingleList, snap.layout[0], tables == 2 ? &snap.layout[1] : nullptr);
         if (progress)
             setProgress(progress, *progress + 500);
     }
@@ -345,11 +353,12 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
     s.writeInt32(kTagRecords);
     RecordsTableOut out[2];
     for (int t = 0; t < tables; ++t) {
-        out[t].list = m_session->recordList(t);
+        out[t].list = w->m_session->recordList(t);
         out[t].formats = snap.layout[t].formats;
         out[t].report = twoReports ? t : -1;
         // A table with a list of its own holds its own number of rows.
-        const qint64 rows = t == 1 && !m_session->listsShared() ? qint64(m_session->recordCount(1)) : count;
+        const qint64 rows =
+            t == 1 && !w->m_session->listsShared() ? qint64(w->m_session->recordCount(1)) : count;
         if (rows > 0 && (settingsOnly || first <= last)) {
             out[t].first = settingsOnly ? 0 : first;
             out[t].last = settingsOnly ? rows - 1 : qMin(last, rows - 1);
@@ -360,15 +369,15 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
     QString why;
     // The rows up to the count taken above never move, so the list is read
     // without its mutex and the window's refresh is not held up.
-    if (!writeRecordsBlock(s, out, tables, progress, &fileAbort, &why))
+    if (!writeRecordsBlock(s, out, tables, progress, &w->fileAbort, &why))
         return failBody(why);
 
     if (!settingsOnly) {
-        const bool chart = m_chartPart->writesChart();
+        const bool chart = w->m_chartPart->writesChart();
         s.writeInt32(kTagChart).writeInt32(qint32(kChartMagic)).writeInt8(chart ? 1 : 0);
-        if (chart && !m_chartPart->writeChartBlock(s))
+        if (chart && !w->m_chartPart->writeChartBlock(s))
             return failBody(s.hasError() ? s.errorString()
-                                         : tr("The value chart could not be written whole."));
+                                         : PASubWindow::tr("The value chart could not be written whole."));
         if (progress)
             setProgress(progress, *progress + 500);
     }
@@ -376,8 +385,8 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
     // Statistics.
     s.writeInt32(kTagStatistics);
     {
-        const QList<PTC_STAT>* lists[2] = {m_session->statList(0),
-                                           tables == 2 ? m_session->statList(1) : nullptr};
+        const QList<PTC_STAT>* lists[2] = {w->m_session->statList(0),
+                                           tables == 2 ? w->m_session->statList(1) : nullptr};
         const bool whole = settingsOnly || (firstRow == -1 && lastRow == -1);
         writeStatBlock(s, lists, tables, whole ? -1 : firstRow, whole ? -1 : lastRow, count);
     }
@@ -400,7 +409,7 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
     // The included waveform.
     s.writeInt32(kTagLA);
     if (settingsOnly) {
-        if (!lawSaveSampleData(m_pWaveform, &s, releaseFlag, progress, false, 0, &why))
+        if (!lawSaveSampleData(w->m_pWaveform, &s, releaseFlag, progress, false, 0, &why))
             return failBody(why);
         s.writeInt32(kTagEnd);
         if (!finishStream(s))
@@ -411,15 +420,15 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
     }
     LawSaveOptions o;
     o.progress = progress;
-    o.forceStop = &fileAbort;
+    o.forceStop = &w->fileAbort;
     if (count > 0 && first > 0 && first < count)
         o.start = list->at(quint64(first))->timestamp;
     if (count > 0 && last >= 0 && last < count - 1)
         o.end = list->at(quint64(last))->timestamp;
-    if (!lawSave(m_pWaveform, &s, o, &why))
+    if (!lawSave(w->m_pWaveform, &s, o, &why))
         return failBody(why);
-    if (stopRequested(&fileAbort))
-        return failBody(tr("The save was cancelled."));
+    if (stopRequested(&w->fileAbort))
+        return failBody(PASubWindow::tr("The save was cancelled."));
 
     // Layout.
     writeLayoutBlock(s, snap);
@@ -431,7 +440,7 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
     s.writeString(snap.searchText[0]).writeInt32(snap.searchField[0]);
     s.writeInt64(snap.startMs);
     s.writeString(snap.searchText[1]).writeInt32(snap.searchField[1]);
-    s.writeInt32(m_iCurrTable);
+    s.writeInt32(w->m_iCurrTable);
     s.writeInt8(4);
     for (int w = 0; w < 2; ++w) {
         QList<PABookmarkRecord> kept;
@@ -453,9 +462,9 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
         setProgress(progress, *progress + 500);
 
     // Cursor measurement.
-    runOnObjectThread(this, [&] {
-        if (m_pCursorMeas && !m_pCursorMeas->isPending())
-            st->meas = m_pCursorMeas->settingsBlock();
+    runOnObjectThread(w, [&] {
+        if (w->m_pCursorMeas && !w->m_pCursorMeas->isPending())
+            st->meas = w->m_pCursorMeas->settingsBlock();
     });
     writeMeasAndEnd(s, st->meas);
     if (!finishStream(s))
@@ -465,27 +474,27 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
     return true;
 }
 
-bool PASubWindow::writeSettingsBody(vQDataStream& s) {
+bool PASubWindowFileBody::writeSettingsBody(vQDataStream& s) {
     FileState* st = fileState();
     st->error.clear();
-    m_session->ensureSettings();
-    const int tables = qBound(1, m_iTableCount, 2);
+    w->m_session->ensureSettings();
+    const int tables = qBound(1, w->m_iTableCount, 2);
     WindowSnapshot snap;
-    runOnObjectThread(this, [&] {
+    runOnObjectThread(w, [&] {
         for (int t = 0; t < 2; ++t)
-            m_pModel[t]->columnInfo(&snap.layout[t].names, &snap.layout[t].formats);
-        takeFrame(this, mainWindow, m_ui->navTreeWidget, m_ui->statTreeWidget, &snap);
+            w->m_pModel[t]->columnInfo(&snap.layout[t].names, &snap.layout[t].formats);
+        takeFrame(w, w->mainWindow, w->m_ui->navTreeWidget, w->m_ui->statTreeWidget, &snap);
     });
-    m_session->storeCurrentParamBlob(protocolCode);
+    w->m_session->storeCurrentParamBlob(w->protocolCode);
     s.writeInt32(kVersion);
-    if (!m_session->settings()->save(s))
+    if (!w->m_session->settings()->save(s))
         return failBody(s.errorString());
     s.writeInt32(kTagColumns);
-    writeColumnBlock(s, m_fSingleList, snap.layout[0], tables == 2 ? &snap.layout[1] : nullptr);
+    writeColumnBlock(s, w->m_fSingleList, snap.layout[0], tables == 2 ? &snap.layout[1] : nullptr);
     writeLayoutBlock(s, snap);
-    runOnObjectThread(this, [&] {
-        if (m_pCursorMeas && !m_pCursorMeas->isPending())
-            st->meas = m_pCursorMeas->settingsBlock();
+    runOnObjectThread(w, [&] {
+        if (w->m_pCursorMeas && !w->m_pCursorMeas->isPending())
+            st->meas = w->m_pCursorMeas->settingsBlock();
     });
     writeMeasAndEnd(s, st->meas);
     return finishStream(s) ? true : failBody(s.errorString());
@@ -494,18 +503,18 @@ bool PASubWindow::writeSettingsBody(vQDataStream& s) {
 bool PASubWindow::saveBody(vQDataStream& stream, int mode, bool wholeWindow, qint64 rangeStart,
                            qint64 rangeEnd, void*) {
     if (mode == 1)
-        return writeBody(stream, true, wholeWindow, -1, -1);
-    return wholeWindow ? writeBody(stream, false, false, -1, -1)
-                       : writeBody(stream, false, false, rangeStart, rangeEnd);
+        return m_fileBodyPart->writeBody(stream, true, wholeWindow, -1, -1);
+    return wholeWindow ? m_fileBodyPart->writeBody(stream, false, false, -1, -1)
+                       : m_fileBodyPart->writeBody(stream, false, false, rangeStart, rangeEnd);
 }
 
 bool PASubWindow::saveSettingsOnly(vQDataStream& stream) {
-    return writeSettingsBody(stream);
+    return m_fileBodyPart->writeSettingsBody(stream);
 }
 
 // ---- reading ----
 
-struct PASubWindow::LoadedBody {
+struct PASubWindowFileBody::LoadedBody {
     qint32 version = 0;
     std::unique_ptr<PAProtocolSettings> settings;
     int memoryPercent = -1;
@@ -538,17 +547,17 @@ struct PASubWindow::LoadedBody {
     QString damage;
 };
 
-bool PASubWindow::reselectProtocol(PAProtocolSettings* store, int* memoryPercent) {
+bool PASubWindowFileBody::reselectProtocol(PAProtocolSettings* store, int* memoryPercent) {
     // The protocol's parts are widgets' companions: made on the GUI thread.
-    runOnObjectThread(this, [&] {
+    runOnObjectThread(w, [&] {
         // The hide workers call the filter the selection rebuilds.
-        PAHideHold hold(this);
-        m_session->instance()->selectProtocol(protocolCode);
-        store->ensureEntry(protocolCode);
-        if (void* blob = store->paramBlob(protocolCode))
-            m_session->instance()->setParamBlob(blob);
+        PAHideHold hold(w);
+        w->m_session->instance()->selectProtocol(w->protocolCode);
+        store->ensureEntry(w->protocolCode);
+        if (void* blob = store->paramBlob(w->protocolCode))
+            w->m_session->instance()->setParamBlob(blob);
         std::vector<char> buf(kPAMaxParamBlobSize);
-        const int n = m_session->instance()->getParamBlob(buf.data(), kPAMaxParamBlobSize);
+        const int n = w->m_session->instance()->getParamBlob(buf.data(), kPAMaxParamBlobSize);
         if (n > 0 && n <= kPAMaxParamBlobSize) {
             if (n >= kMemPercentAt + 4) {
                 qint32 percent = qFromLittleEndian<qint32>(buf.data() + kMemPercentAt);
@@ -559,18 +568,18 @@ bool PASubWindow::reselectProtocol(PAProtocolSettings* store, int* memoryPercent
                 }
                 *memoryPercent = percent;
             }
-            store->setParamBlob(protocolCode, buf.data(), n);
+            store->setParamBlob(w->protocolCode, buf.data(), n);
         }
-        for (int w = 0; w < 2; ++w)
-            if (QList<PTC_STAT>* l = m_session->statList(w))
-                store->setStatList(protocolCode, l, w);
+        for (int which = 0; which < 2; ++which)
+            if (QList<PTC_STAT>* l = w->m_session->statList(which))
+                store->setStatList(w->protocolCode, l, which);
     });
     return true;
 }
 
-bool PASubWindow::readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody* b) {
+bool PASubWindowFileBody::readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody* b) {
     FileState* st = fileState();
-    int* progress = fileProgressPointer();
+    int* progress = w->fileProgressPointer();
     QString why;
     auto corrupt = [&](const QString& text) { return failBody(s.hasError() ? s.errorString() : text); };
     // The layout the records of table t are read with.
@@ -580,9 +589,9 @@ bool PASubWindow::readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody*
     bool haveCurrent = false;
     auto currentFormats = [&](int t) {
         if (!haveCurrent) {
-            runOnObjectThread(this, [&] {
+            runOnObjectThread(w, [&] {
                 for (int k = 0; k < 2; ++k)
-                    m_pModel[k]->columnInfo(&current[k].names, &current[k].formats);
+                    w->m_pModel[k]->columnInfo(&current[k].names, &current[k].formats);
             });
             haveCurrent = true;
         }
@@ -615,8 +624,8 @@ bool PASubWindow::readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody*
     bool havePending = false;
     int tagsRead = 0;
     for (;;) {
-        if (stopRequested(&fileAbort))
-            return failBody(tr("The load was cancelled."));
+        if (stopRequested(&w->fileAbort))
+            return failBody(PASubWindow::tr("The load was cancelled."));
         qint32 tag = 0;
         if (havePending) {
             tag = pendingTag;
@@ -639,11 +648,11 @@ bool PASubWindow::readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody*
                 break;
             ColumnLayout main;
             QVector<int> valueTypes;
-            layoutOf(m_session->instance()->mainColumns, &main, &valueTypes);
+            layoutOf(w->m_session->instance()->mainColumns, &main, &valueTypes);
             if (!readColumnBlock(s, &main, valueTypes, &b->columns, &why))
                 return corrupt(why);
             if (b->columns.magic == 0)
-                return endDamaged(tr("The column block is of an unknown kind."));
+                return endDamaged(PASubWindow::tr("The column block is of an unknown kind."));
             continue;
         }
         case kTagRecords: {
@@ -652,15 +661,15 @@ bool PASubWindow::readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody*
             // The value types of the protocol's layouts tell the cells that
             // keep a flag byte above their 16 stored bits.
             QVector<int> types[2];
-            const bool single = b->columns.layoutCount > 0 ? b->columns.singleLayout : m_fSingleList;
+            const bool single = b->columns.layoutCount > 0 ? b->columns.singleLayout : w->m_fSingleList;
             for (int t = 0; t < 2; ++t) {
                 ColumnLayout unused;
-                const PAReportColumns* cols = m_session->instance()->mainColumns;
-                if (t == 1 && !single && m_session->instance()->secondaryColumns)
-                    cols = m_session->instance()->secondaryColumns;
+                const PAReportColumns* cols = w->m_session->instance()->mainColumns;
+                if (t == 1 && !single && w->m_session->instance()->secondaryColumns)
+                    cols = w->m_session->instance()->secondaryColumns;
                 layoutOf(cols, &unused, &types[t]);
             }
-            if (!readRecordsBlock(s, formats, stored, progress, &fileAbort, &b->records, &why, types))
+            if (!readRecordsBlock(s, formats, stored, progress, &w->fileAbort, &b->records, &why, types))
                 return corrupt(why);
             continue;
         }
@@ -668,22 +677,22 @@ bool PASubWindow::readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody*
             if (!readStatBlock(s, &b->stats, &why))
                 return corrupt(why);
             if (!b->stats.present && !settingsOnly)
-                return endDamaged(tr("The statistics block is of an unknown kind."));
+                return endDamaged(PASubWindow::tr("The statistics block is of an unknown kind."));
             continue;
         case kTagBookmarkRows:
             if (!readBookmarkRowsBlock(s, &b->bookmarkRows, &why))
                 return corrupt(why);
             if (!b->bookmarkRows.present && !settingsOnly)
-                return endDamaged(tr("The bookmark block is of an unknown kind."));
+                return endDamaged(PASubWindow::tr("The bookmark block is of an unknown kind."));
             continue;
         case kTagLA:
             if (settingsOnly) {
-                if (!lawLoadSampleData(m_pWaveform, &s, progress, &why))
+                if (!lawLoadSampleData(w->m_pWaveform, &s, progress, &why))
                     return corrupt(why);
                 b->snapshotSamples = true;
             } else {
                 bool stop = false;
-                if (!lawLoad(m_pWaveform, &s, progress, &stop, &why) || stop)
+                if (!lawLoad(w->m_pWaveform, &s, progress, &stop, &why) || stop)
                     return corrupt(why);
             }
             continue;
@@ -693,7 +702,7 @@ bool PASubWindow::readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody*
         if (settingsOnly) {
             // Other tags of a snapshot carry nothing this window reads.
             if ((tagsRead % 10) == 0)
-                letEventsRun(this);
+                letEventsRun(w);
             continue;
         }
         switch (tag) {
@@ -704,11 +713,11 @@ bool PASubWindow::readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody*
             if (s.hasError())
                 return corrupt(QString());
             if (quint32(magic) != kChartMagic)
-                return endDamaged(tr("The chart block is of an unknown kind."));
+                return endDamaged(PASubWindow::tr("The chart block is of an unknown kind."));
             s.readInt8(on);
             if (s.hasError())
                 return corrupt(QString());
-            if (on && !m_chartPart->readChartBlock(s, &why))
+            if (on && !w->m_chartPart->readChartBlock(s, &why))
                 return corrupt(why);
             continue;
         }
@@ -719,22 +728,22 @@ bool PASubWindow::readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody*
                 return corrupt(QString());
             const quint32 m = quint32(magic);
             if (m != kLayoutMagic && m != kLayoutMagic45 && m != kLayoutMagic40 && m != kLayoutMagic37)
-                return endDamaged(tr("The window layout block is of an unknown kind."));
+                return endDamaged(PASubWindow::tr("The window layout block is of an unknown kind."));
             if (!readBoundedBytes(s, &b->geometry, kMaxStringBytes) ||
                 !readBoundedBytes(s, &b->state, kMaxStringBytes))
-                return corrupt(tr("layout block: a saved state is out of range"));
+                return corrupt(PASubWindow::tr("layout block: a saved state is out of range"));
             if (m != kLayoutMagic)
                 b->geometry.clear();
             if (m == kLayoutMagic || m == kLayoutMagic45 || m == kLayoutMagic40) {
                 qint32 n = 0;
                 s.readInt32(n);
                 if (s.hasError() || n < 0 || n > kMaxDockEntries)
-                    return corrupt(tr("layout block: %1 docks").arg(n));
+                    return corrupt(PASubWindow::tr("layout block: %1 docks").arg(n));
                 for (qint32 i = 0; i < n; ++i) {
                     Dock d;
                     s.readInt32(d.w).readInt32(d.h).readInt32(d.x).readInt32(d.y);
                     if (m != kLayoutMagic40 && !readBoundedString(s, &d.name, kMaxStringBytes))
-                        return corrupt(tr("layout block: a dock name is out of range"));
+                        return corrupt(PASubWindow::tr("layout block: a dock name is out of range"));
                     if (b->docks.size() < 16)
                         b->docks << d;
                 }
@@ -743,7 +752,7 @@ bool PASubWindow::readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody*
             if (m == kLayoutMagic || m == kLayoutMagic45) {
                 if (!readIntList(s, &b->navWidths, kMaxWidthEntries) ||
                     !readIntList(s, &b->statWidths, kMaxWidthEntries))
-                    return corrupt(tr("layout block: a width list is out of range"));
+                    return corrupt(PASubWindow::tr("layout block: a width list is out of range"));
                 b->hasWidths = true;
             }
             if (s.hasError())
@@ -758,15 +767,15 @@ bool PASubWindow::readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody*
                 return corrupt(QString());
             const quint32 m = quint32(magic);
             if (m <= 0x99331238u)
-                return endDamaged(tr("The window state block is of an unknown kind."));
+                return endDamaged(PASubWindow::tr("The window state block is of an unknown kind."));
             b->statePresent = true;
             b->stateMagic = m;
             s.readInt16(b->reserved);
             if (!readBoundedString(s, &b->timeLabel, kMaxStringBytes))
-                return corrupt(tr("window state block: a text is out of range"));
+                return corrupt(PASubWindow::tr("window state block: a text is out of range"));
             if (m > 0x99331242u) {
                 if (!readBoundedString(s, &b->searchText[0], kMaxStringBytes))
-                    return corrupt(tr("window state block: a text is out of range"));
+                    return corrupt(PASubWindow::tr("window state block: a text is out of range"));
                 s.readInt32(b->searchColumn[0]);
                 b->hasSearch0 = true;
             }
@@ -776,7 +785,7 @@ bool PASubWindow::readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody*
             }
             if (m > 0x99331245u) {
                 if (!readBoundedString(s, &b->searchText[1], kMaxStringBytes))
-                    return corrupt(tr("window state block: a text is out of range"));
+                    return corrupt(PASubWindow::tr("window state block: a text is out of range"));
                 s.readInt32(b->searchColumn[1]).readInt32(b->currentTable);
                 b->hasSearch1 = true;
             }
@@ -787,13 +796,13 @@ bool PASubWindow::readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody*
                     qint32 n = 0;
                     s.readInt32(n);
                     if (s.hasError() || n < 0 || n > kMaxBookmarks)
-                        return corrupt(tr("window state block: %1 bookmarks").arg(n));
+                        return corrupt(PASubWindow::tr("window state block: %1 bookmarks").arg(n));
                     for (qint32 k = 0; k < n; ++k) {
                         PABookmarkRecord e;
                         e.init();
                         e.serialize(&s, false);
                         if (s.hasError())
-                            return corrupt(tr("window state block: a bookmark is cut off"));
+                            return corrupt(PASubWindow::tr("window state block: a bookmark is cut off"));
                         b->bookmarks[w] << e;
                     }
                 }
@@ -827,7 +836,7 @@ bool PASubWindow::readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody*
             }
             if (s.hasError())
                 return corrupt(QString());
-            letEventsRun(this);
+            letEventsRun(w);
             continue;
         }
         case kTagCursorMeas: {
@@ -836,7 +845,7 @@ bool PASubWindow::readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody*
             if (s.hasError())
                 return corrupt(QString());
             if (quint32(magic) != kCursorMeasMagic)
-                return endDamaged(tr("The cursor measurement block is of an unknown kind."));
+                return endDamaged(PASubWindow::tr("The cursor measurement block is of an unknown kind."));
             // Over the window's pairs: rows the block leaves out keep theirs.
             b->meas = st->meas;
             if (!b->meas.read(s, &why))
@@ -846,25 +855,25 @@ bool PASubWindow::readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody*
         }
         default:
             // An unknown tag ends a full body.
-            return endDamaged(tr("The block with the tag %1 is not known.").arg(tag));
+            return endDamaged(PASubWindow::tr("The block with the tag %1 is not known.").arg(tag));
         }
     }
     return !s.hasError() || corrupt(QString());
 }
 
-bool PASubWindow::readBody(vQDataStream& s, bool settingsOnly) {
+bool PASubWindowFileBody::readBody(vQDataStream& s, bool settingsOnly) {
     FileState* st = fileState();
     st->error.clear();
-    fileAbort = false;
-    m_fChartLoaded = false;
+    w->fileAbort = false;
+    w->m_fChartLoaded = false;
     if (!settingsOnly)
-        loadDamage.clear();
+        w->loadDamage.clear();
     if (s.atEnd()) {
         // Earlier builds of the program wrote PA files with the header alone:
         // they open as an empty window. A snapshot is never empty.
         if (settingsOnly)
-            return failBody(tr("The file ends before the window body."));
-        bodyLoaded = true;
+            return failBody(PASubWindow::tr("The file ends before the window body."));
+        w->bodyLoaded = true;
         return true;
     }
     LoadedBody b;
@@ -872,12 +881,12 @@ bool PASubWindow::readBody(vQDataStream& s, bool settingsOnly) {
     if (s.hasError())
         return failBody(s.errorString());
     if (b.version != kVersion && b.version != kVersionOld && b.version != kVersionOldest)
-        return failBody(tr("The window body of version %1 is not known.").arg(b.version));
-    int* progress = fileProgressPointer();
+        return failBody(PASubWindow::tr("The window body of version %1 is not known.").arg(b.version));
+    int* progress = w->fileProgressPointer();
     if (progress)
         setProgress(progress, 0);
-    m_session->ensureSettings();
-    b.settings.reset(new PAProtocolSettings(m_session->instance(), *m_session->settings()));
+    w->m_session->ensureSettings();
+    b.settings.reset(new PAProtocolSettings(w->m_session->instance(), *w->m_session->settings()));
     if (!settingsOnly) {
         QString why;
         if (!b.settings->load(s, &why))
@@ -890,23 +899,23 @@ bool PASubWindow::readBody(vQDataStream& s, bool settingsOnly) {
     if (progress)
         setProgress(progress, 9500);
     if (!settingsOnly)
-        loadDamage = b.damage;
+        w->loadDamage = b.damage;
     st->version100 = b.version == kVersionOld;
-    runOnObjectThread(this, [&] { applyLoadedBody(&b); });
-    bodyLoaded = true;
+    runOnObjectThread(w, [&] { applyLoadedBody(&b); });
+    w->bodyLoaded = true;
     return true;
 }
 
-void PASubWindow::applyLoadedBody(LoadedBody* b) {
+void PASubWindowFileBody::applyLoadedBody(LoadedBody* b) {
     FileState* st = fileState();
-    m_fLoadingFile = true;
-    m_fFollowLayout = false; // the file's layout shows
+    w->m_fLoadingFile = true;
+    w->m_fFollowLayout = false; // the file's layout shows
     if (b->settings)
-        setProtocolSettings(b->settings.release());
+        w->setProtocolSettings(b->settings.release());
     if (b->memoryPercent >= 0)
-        if (cMemManager* mm = memoryManager())
+        if (cMemManager* mm = w->memoryManager())
             mm->setMemoryPercent(unsigned(b->memoryPercent == 0 ? 50 : b->memoryPercent));
-    results()->statCacheLength = -1;
+    w->m_resultsPart->results()->statCacheLength = -1;
 
     // Columns.
     const ColumnBlock& c = b->columns;
@@ -916,47 +925,47 @@ void PASubWindow::applyLoadedBody(LoadedBody* b) {
         for (int k = 0; k < c.layoutCount; ++k) {
             if (c.layout[k].names.isEmpty())
                 continue;
-            m_pModel[k]->setColumnInfo(c.layout[k].names, c.layout[k].formats);
-            if (PAFilterModel* f = filterModel(k))
+            w->m_pModel[k]->setColumnInfo(c.layout[k].names, c.layout[k].formats);
+            if (PAFilterModel* f = w->filterModel(k))
                 f->setColumnNames(c.layout[k].names);
             st->textStored[k] = c.textStored[k];
             last = k;
         }
         if (c.singleLayout && last >= 0) {
             const ColumnLayout& l = c.layout[last];
-            m_pModel[1]->setColumnInfo(l.names, l.formats);
-            if (PAFilterModel* f = filterModel(1))
+            w->m_pModel[1]->setColumnInfo(l.names, l.formats);
+            if (PAFilterModel* f = w->filterModel(1))
                 f->setColumnNames(l.names);
             st->textStored[1] = c.textStored[last];
         }
-        m_fSingleList = c.singleLayout;
-        m_iTableCount = c.singleLayout ? 1 : 2;
-        bindSecondaryList();
+        w->m_fSingleList = c.singleLayout;
+        w->m_iTableCount = c.singleLayout ? 1 : 2;
+        w->modelsPart()->bindSecondaryList();
         // The tables shown are the ones saved.
-        emit sig_TableView_Show(m_iTableCount == 1 ? 1 : 0);
-        ResetFilterModel();
-        m_pModel[0]->columnInfo();
-        m_pModel[1]->columnInfo();
+        emit w->sig_TableView_Show(w->m_iTableCount == 1 ? 1 : 0);
+        w->modelsPart()->ResetFilterModel();
+        w->m_pModel[0]->columnInfo();
+        w->m_pModel[1]->columnInfo();
     }
 
     // Records: with one table both read one list, where each record keeps
     // its report; with two each table has its own.
     RecordsBlock& r = b->records;
     if (r.present) {
-        PARecordList* target = m_session->recordList(0);
-        const bool shared = m_session->listsShared();
+        PARecordList* target = w->m_session->recordList(0);
+        const bool shared = w->m_session->listsShared();
         const PARecordList* a = r.table[0].list.get();
         const PARecordList* second = r.table[1].present ? r.table[1].list.get() : nullptr;
         // A writer that puts the whole list into each table repeats it.
         if (shared && second && sameRecords(a, second))
             second = nullptr;
         // Searched again once the body is in (sig_FinishLoad).
-        m_searchPart->detachFromRecords();
+        w->m_searchPart->detachFromRecords();
         {
-            QMutexLocker lock(m_session->listMutex());
+            QMutexLocker lock(w->m_session->listMutex());
             target->clear();
             if (!shared) {
-                PARecordList* own = m_session->recordList(1);
+                PARecordList* own = w->m_session->recordList(1);
                 own->clear();
                 for (quint64 i = 0; second && i < second->count(); ++i)
                     own->append(second->at(i));
@@ -971,41 +980,41 @@ void PASubWindow::applyLoadedBody(LoadedBody* b) {
                 target->append(fromA ? a->at(i++) : second->at(j++));
             }
         }
-        if (cPAFWData* fw = m_session->instance()->fwData())
+        if (cPAFWData* fw = w->m_session->instance()->fwData())
             for (int t = 0; t < 2; ++t)
                 for (int j : r.table[t].marked)
                     fw->addMarkedRecord(j);
         for (int t = 0; t < 2; ++t)
             if (r.table[t].present)
                 st->savedRow[t] = r.table[t].currentRow;
-        m_session->setDataLostCount(0);
+        w->m_session->setDataLostCount(0);
     }
 
     // Statistics.
     if (b->stats.present)
-        m_session->loadStatistics(b->stats.list, b->stats.tableCount);
+        w->m_session->loadStatistics(b->stats.list, b->stats.tableCount);
 
     if (b->bookmarkRows.present) {
         for (int t = 0; t < 2; ++t)
-            setBookmarks(t, rowBookmarks(b->bookmarkRows.rows[t][0]),
-                         rowBookmarks(b->bookmarkRows.rows[t][1]));
-        results()->statCacheLength = -1;
+            w->m_resultsPart->setBookmarks(t, rowBookmarks(b->bookmarkRows.rows[t][0]),
+                                           rowBookmarks(b->bookmarkRows.rows[t][1]));
+        w->m_resultsPart->results()->statCacheLength = -1;
     }
 
     if (b->layoutPresent) {
-        m_stateBytes = b->state;
+        w->m_stateBytes = b->state;
         if (b->hasDocks) {
             st->docks = b->docks;
             st->docksPending = true;
             for (int i = 0; i < 16; ++i) {
-                m_dockWidth[i] = i < b->docks.size() ? b->docks.at(i).w : -1;
-                m_dockHeight[i] = i < b->docks.size() ? b->docks.at(i).h : -1;
-                m_dockName[i] = i < b->docks.size() ? b->docks.at(i).name : QString();
+                w->m_dockWidth[i] = i < b->docks.size() ? b->docks.at(i).w : -1;
+                w->m_dockHeight[i] = i < b->docks.size() ? b->docks.at(i).h : -1;
+                w->m_dockName[i] = i < b->docks.size() ? b->docks.at(i).name : QString();
             }
         }
         if (b->hasWidths) {
-            m_navColumnWidths = b->navWidths;
-            m_statColumnWidths = b->statWidths;
+            w->m_navColumnWidths = b->navWidths;
+            w->m_statColumnWidths = b->statWidths;
         }
     }
     if (b->snapshotSamples || !b->layoutPresent) {
@@ -1018,22 +1027,22 @@ void PASubWindow::applyLoadedBody(LoadedBody* b) {
 
     if (b->statePresent) {
         st->reserved = b->reserved;
-        if (m_pTimeLabel)
-            m_pTimeLabel->setText(b->timeLabel);
+        if (w->m_pTimeLabel)
+            w->m_pTimeLabel->setText(b->timeLabel);
         if (b->hasSearch0) {
-            m_searchPart->setLast(0, b->searchText[0], b->searchColumn[0]);
+            w->m_searchPart->setLast(0, b->searchText[0], b->searchColumn[0]);
         }
         if (b->hasStart && b->startMs != 0) {
             const QDateTime start = QDateTime::fromMSecsSinceEpoch(b->startMs);
-            m_pModel[0]->setStartDateTime(start);
-            m_pModel[1]->setStartDateTime(start);
+            w->m_pModel[0]->setStartDateTime(start);
+            w->m_pModel[1]->setStartDateTime(start);
         }
         if (b->hasSearch1) {
-            m_searchPart->setLast(1, b->searchText[1], b->searchColumn[1]);
-            m_iCurrTable = b->currentTable & 1;
+            w->m_searchPart->setLast(1, b->searchText[1], b->searchColumn[1]);
+            w->m_iCurrTable = b->currentTable & 1;
         }
         if (b->hasLists) {
-            setBookmarks(0, b->bookmarks[0], b->bookmarks[1]);
+            w->m_resultsPart->setBookmarks(0, b->bookmarks[0], b->bookmarks[1]);
             for (int k = 0; k < 4; ++k)
                 st->views[k] = b->views[k];
         }
@@ -1041,18 +1050,18 @@ void PASubWindow::applyLoadedBody(LoadedBody* b) {
 
     if (b->measPresent) {
         st->meas = b->meas;
-        if (m_pCursorMeas) {
-            m_pCursorMeas->loadSettingsBlock(b->meas, b->meas.storedPairs);
-            m_pCursorMeas->applyLoadedSettings();
+        if (w->m_pCursorMeas) {
+            w->m_pCursorMeas->loadSettingsBlock(b->meas, b->meas.storedPairs);
+            w->m_pCursorMeas->applyLoadedSettings();
         }
     }
 
     // The rows are announced when the load is finished.
-    m_pModel[0]->clearRowCount();
-    m_fLoadingFile = false;
+    w->m_pModel[0]->clearRowCount();
+    w->m_fLoadingFile = false;
 }
 
-void PASubWindow::applyLoadedViews() {
+void PASubWindowFileBody::applyLoadedViews() {
     if (!m_pFileState)
         return;
     for (int k = 0; k < 4; ++k) {
@@ -1060,31 +1069,31 @@ void PASubWindow::applyLoadedViews() {
         if (!v.present)
             continue;
         v.present = false;
-        for (cRecordList* l : resultLists(k))
+        for (cRecordList* l : w->m_resultsPart->resultLists(k))
             l->setShown(v.visible);
     }
 }
 
-void PASubWindow::applyLoadedLayout() {
+void PASubWindowFileBody::applyLoadedLayout() {
     if (!m_pFileState || !m_pFileState->docksPending)
         return;
     FileState* st = m_pFileState.data();
     st->docksPending = false;
     for (const Dock& d : st->docks) {
-        auto* dock = findChild<QDockWidget*>(d.name);
+        auto* dock = w->findChild<QDockWidget*>(d.name);
         if (!dock || d.w <= 0 || d.h <= 0 || d.w > 100000 || d.h > 100000)
             continue;
-        resizeDocks({dock}, {d.w}, Qt::Horizontal);
-        resizeDocks({dock}, {d.h}, Qt::Vertical);
+        w->resizeDocks({dock}, {d.w}, Qt::Horizontal);
+        w->resizeDocks({dock}, {d.h}, Qt::Vertical);
     }
-    for (int i = 0; i < m_navColumnWidths.size() && i < m_ui->navTreeWidget->columnCount(); ++i)
-        if (m_navColumnWidths.at(i) > 0)
-            m_ui->navTreeWidget->setColumnWidth(i, m_navColumnWidths.at(i));
-    for (int i = 0; i < m_statColumnWidths.size() && i < m_ui->statTreeWidget->columnCount(); ++i)
-        if (m_statColumnWidths.at(i) > 0)
-            m_ui->statTreeWidget->setColumnWidth(i, m_statColumnWidths.at(i));
+    for (int i = 0; i < w->m_navColumnWidths.size() && i < w->m_ui->navTreeWidget->columnCount(); ++i)
+        if (w->m_navColumnWidths.at(i) > 0)
+            w->m_ui->navTreeWidget->setColumnWidth(i, w->m_navColumnWidths.at(i));
+    for (int i = 0; i < w->m_statColumnWidths.size() && i < w->m_ui->statTreeWidget->columnCount(); ++i)
+        if (w->m_statColumnWidths.at(i) > 0)
+            w->m_ui->statTreeWidget->setColumnWidth(i, w->m_statColumnWidths.at(i));
 }
 
 bool PASubWindow::loadBody(vQDataStream& stream, int mode) {
-    return readBody(stream, mode == 1);
+    return m_fileBodyPart->readBody(stream, mode == 1);
 }

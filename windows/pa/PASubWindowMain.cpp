@@ -23,6 +23,11 @@
 #include "windows/pa/PAReportSearch.h"
 #include "engine/reports/PAResultList.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowModels.h"
+#include "windows/pa/PASubWindowFilter.h"
+#include "windows/pa/PASubWindowFileBody.h"
+#include "windows/pa/PASubWindowReportExport.h"
+#include "windows/pa/PASubWindowResults.h"
 #include "windows/pa/PASubWindowStatusBar.h"
 #include "windows/pa/PASubWindowChart.h"
 #include "windows/pa/PASubWindowWaveform.h"
@@ -74,13 +79,13 @@ bool onGuiThread(const QObject* o) {
 // The search pass of a table ends; the worker stays for the next search
 // (its stop would end the worker for good).
 void stopTableSearch(PASubWindow* w, int table) {
-    if (PASearch* s = w->searchWorker(table))
+    if (PASearch* s = w->searchPart()->worker(table))
         s->interrupt();
 }
 // The result lists forget their entries: the records they point to are gone.
 void resetRecordListModels(PASubWindow* w) {
     for (int kind = 0; kind < PAResultState::kKinds; ++kind)
-        for (cRecordList* l : w->resultLists(kind))
+        for (cRecordList* l : w->resultsPart()->resultLists(kind))
             l->clearRows(false);
 }
 // The shared capture options of the blob, edited modally; true when accepted.
@@ -128,7 +133,7 @@ public:
     void SetFWID(int code, bool secondary) override { m_w->waveformPart()->SetFWID(uint(code), secondary); }
     void setReportListCount(int count) override { m_w->applyReportListCount(m_w->protocolInstance(), count); }
     void ClearGraphicItem() override { m_w->chartPart()->clearChart(); }
-    void SetModel() override { m_w->SetModel(); }
+    void SetModel() override { m_w->modelsPart()->SetModel(); }
     void RestoreGraphicItem() override { m_w->chartPart()->restoreChart(); }
 
 private:
@@ -153,73 +158,73 @@ void syncFilterColumnNames(PASubWindow* w) {
 }
 } // namespace
 
-QAbstractItemModel* PASubWindow::tableModel(int table) const {
+QAbstractItemModel* PASubWindowModels::tableModel(int table) const {
     if (table != 0 && table != 1)
         return nullptr;
-    if (m_pFilterModel[table])
-        return m_pFilterModel[table];
-    return m_pModel[table];
+    if (w->m_pFilterModel[table])
+        return w->m_pFilterModel[table];
+    return w->m_pModel[table];
 }
 
-void PASubWindow::createFilterModels() {
+void PASubWindowModels::createFilterModels() {
     for (int t = 0; t < 2; ++t) {
-        if (m_pFilterModel[t] || !m_pModel[t])
+        if (w->m_pFilterModel[t] || !w->m_pModel[t])
             continue;
         // No Qt parent: they go before the report models they read.
-        m_pFilterModel[t] = new PAFilterModel;
-        m_pFilterModel[t]->setSourceModel(m_pModel[t]);
-        m_pModel[t]->setHideFilter(m_pFilterModel[t]);
+        w->m_pFilterModel[t] = new PAFilterModel;
+        w->m_pFilterModel[t]->setSourceModel(w->m_pModel[t]);
+        w->m_pModel[t]->setHideFilter(w->m_pFilterModel[t]);
         // Hiding, clearing and protocol changes reshape the table between
         // refreshes: the row counter follows them.
-        PAFilterModel* f = m_pFilterModel[t];
-        connect(f, &QAbstractItemModel::modelReset, this, &PASubWindow::refreshPacketCount);
-        connect(f, &QAbstractItemModel::layoutChanged, this, &PASubWindow::refreshPacketCount);
-        connect(f, &QAbstractItemModel::rowsInserted, this, &PASubWindow::refreshPacketCount);
-        connect(f, &QAbstractItemModel::rowsRemoved, this, &PASubWindow::refreshPacketCount);
+        PAFilterModel* f = w->m_pFilterModel[t];
+        connect(f, &QAbstractItemModel::modelReset, this, &PASubWindowModels::refreshPacketCount);
+        connect(f, &QAbstractItemModel::layoutChanged, this, &PASubWindowModels::refreshPacketCount);
+        connect(f, &QAbstractItemModel::rowsInserted, this, &PASubWindowModels::refreshPacketCount);
+        connect(f, &QAbstractItemModel::rowsRemoved, this, &PASubWindowModels::refreshPacketCount);
     }
     // The hiding of table 0 done: the searches run again over what the tables show.
-    if (m_pFilterModel[0])
-        connect(m_pFilterModel[0], &PAFilterModel::sig_Finished, m_searchPart, &PASubWindowSearch::reset,
-                Qt::UniqueConnection);
+    if (w->m_pFilterModel[0])
+        connect(w->m_pFilterModel[0], &PAFilterModel::sig_Finished, w->m_searchPart,
+                &PASubWindowSearch::reset, Qt::UniqueConnection);
 }
 
-void PASubWindow::deleteFilterModels() {
+void PASubWindowModels::deleteFilterModels() {
     for (int t = 0; t < 2; ++t) {
-        if (m_pModel[t])
-            m_pModel[t]->setHideFilter(nullptr); // a model may outlive the window's parts
-        delete m_pFilterModel[t];                // stops its hide worker first
-        m_pFilterModel[t] = nullptr;
+        if (w->m_pModel[t])
+            w->m_pModel[t]->setHideFilter(nullptr); // a model may outlive the window's parts
+        delete w->m_pFilterModel[t];                // stops its hide worker first
+        w->m_pFilterModel[t] = nullptr;
     }
 }
 
-void PASubWindow::ResetFilterModel() {
+void PASubWindowModels::ResetFilterModel() {
     for (int t = 0; t < 2; ++t)
-        if (m_pFilterModel[t] && m_pModel[t])
-            m_pFilterModel[t]->resetFilterModel(m_session->recordList(t));
-    syncFilterColumnNames(this);
+        if (w->m_pFilterModel[t] && w->m_pModel[t])
+            w->m_pFilterModel[t]->resetFilterModel(w->m_session->recordList(t));
+    syncFilterColumnNames(w);
 }
 
-void PASubWindow::updateHideRecordSize() {
-    for (PAFilterModel* f : m_pFilterModel)
+void PASubWindowModels::updateHideRecordSize() {
+    for (PAFilterModel* f : w->m_pFilterModel)
         if (f)
             f->UpdateRecordSize();
 }
 
-void PASubWindow::pollHideProgress() {
+void PASubWindowModels::pollHideProgress() {
     for (int t = 0; t < 2; ++t) {
-        PAFilterModel* f = m_pFilterModel[t];
-        if (!f || !m_pModel[t])
+        PAFilterModel* f = w->m_pFilterModel[t];
+        if (!f || !w->m_pModel[t])
             continue;
         int previous = 0, current = 0;
         // The rows examined since the last poll are tested again by the
         // table (its filter is dynamic while hiding).
         if (f->takeHideProgress(&previous, &current) == 1 && f->hasHideWorker() && current > previous)
-            emit m_pModel[t]->UpdateDisplayUI(previous, current - previous);
+            emit w->m_pModel[t]->UpdateDisplayUI(previous, current - previous);
     }
-    PAFilterModel* f = m_pFilterModel[m_iCurrTable & 1];
-    PADataModel* m = m_pModel[m_iCurrTable & 1];
-    m_statusBarPart->showHideProgress(f && f->hasHideWorker(), f ? f->hideRowsExamined() : 0,
-                     m ? qint64(m->recordCount()) : 0);
+    PAFilterModel* f = w->m_pFilterModel[w->m_iCurrTable & 1];
+    PADataModel* m = w->m_pModel[w->m_iCurrTable & 1];
+    w->m_statusBarPart->showHideProgress(f && f->hasHideWorker(), f ? f->hideRowsExamined() : 0,
+                                         m ? qint64(m->recordCount()) : 0);
 }
 
 // ---- statistics ----
@@ -255,7 +260,7 @@ void PASubWindow::checkDeviceConnection() {
         }
         // The data-changed flag stays as it is: it also marks the body for
         // the swap file, which a tick must not force at every page switch.
-        UpdateStatusBar();
+        m_statusBarPart->UpdateStatusBar();
     } else if (!reconnectSerial[0].isEmpty() && autoReconnectDue()) {
         // 5.
         quint32 slot = kNoDevice;
@@ -267,8 +272,8 @@ void PASubWindow::checkDeviceConnection() {
                 selectWindowProtocol(this, protocolCode);
                 m_statusTimer->start(1000);
                 applyDeviceCapabilities();
-                SetModelConnect();
-                UpdateStatusBar();
+                m_modelsPart->SetModelConnect();
+                m_statusBarPart->UpdateStatusBar();
             } else {
                 unbindDeviceRuntime();
                 bindDeviceRuntime();
@@ -280,7 +285,7 @@ void PASubWindow::checkDeviceConnection() {
 }
 
 void PASubWindow::updateDeviceStatus() {
-    UpdateStatusBar();
+    m_statusBarPart->UpdateStatusBar();
 }
 
 qint64 PASubWindow::sampleRate() {
@@ -452,7 +457,7 @@ bool PASubWindow::setupProtocolList() {
             settings->setFilterBlob(protocolCode, filter.data(), fs, which);
     }
     m_session->storeStatistics(protocolCode);
-    reportSettings.reset();
+    m_reportExportPart->reportSettings.reset();
     const int entry = settings->indexOf(protocolCode);
     const QString name = entry >= 0 ? settings->protocolName(entry) : QString();
     if (m_pProtocolLabel) {
@@ -472,7 +477,7 @@ bool PASubWindow::setActive(bool active, bool reserved, bool suspendSwap) {
     if (active && onGuiThread(this) && !bodyLoaded && m_iDisplayMode == 0)
         for (int t = 0; t < 2; ++t)
             if (m_pTableView[t] && !m_pTableView[t]->model())
-                m_pTableView[t]->setModel(tableModel(t));
+                m_pTableView[t]->setModel(m_modelsPart->tableModel(t));
     return moved;
 }
 
@@ -493,8 +498,8 @@ void PASubWindow::refreshOnActivation() {
 bool PASubWindow::finishReload() {
     auto attachTables = [this] {
         for (int t = 0; t < 2; ++t)
-            if (m_pTableView[t] && m_pTableView[t]->model() != tableModel(t))
-                m_pTableView[t]->setModel(tableModel(t));
+            if (m_pTableView[t] && m_pTableView[t]->model() != m_modelsPart->tableModel(t))
+                m_pTableView[t]->setModel(m_modelsPart->tableModel(t));
     };
     if (!bodyLoaded) {
         if (m_iDisplayMode == 0)
@@ -505,7 +510,7 @@ bool PASubWindow::finishReload() {
     stopDecoding();
     if (fileName().isEmpty()) {
         bodyLoaded = false;
-        refreshPcapExportState();
+        m_modelsPart->refreshPcapExportState();
         attachTables();
         return false;
     }
@@ -530,24 +535,24 @@ bool PASubWindow::finishReload() {
     }
     // 4. The loaded reports read the window's protocol: its record filter
     // decides what the filter models keep.
-    createReportModels(m_session->instance());
-    rebuildResultWindows();
-    applyLoadedViews();
-    SetModelConnect();
+    m_modelsPart->createReportModels(m_session->instance());
+    m_resultsPart->rebuildResultWindows();
+    m_fileBodyPart->applyLoadedViews();
+    m_modelsPart->SetModelConnect();
     dataDirty = true;
     if (m_pModel[0])
-        refreshTables();
+        m_modelsPart->refreshTables();
     m_waveformPart->restoreWaveformMode();
-    restoreProtocolFilter();
+    m_filterPart->restoreProtocolFilter();
     emit sig_FinishLoad();
     m_session->storeStatistics(protocolCode);
-    resetResultLists(-2); // every kind
+    m_resultsPart->resetResultLists(-2); // every kind
     // 5. The stored current record, else the first row.
     for (int t = 0; t < 2; ++t)
-        if (m_pTableView[t] && tableModel(t) && tableModel(t)->rowCount() > 0) {
-            const int saved = savedCurrentRow(t);
-            const int row = saved >= 0 && saved < tableModel(t)->rowCount() ? saved : 0;
-            m_pTableView[t]->setCurrentIndex(tableModel(t)->index(row, 0));
+        if (m_pTableView[t] && m_modelsPart->tableModel(t) && m_modelsPart->tableModel(t)->rowCount() > 0) {
+            const int saved = m_fileBodyPart->savedCurrentRow(t);
+            const int row = saved >= 0 && saved < m_modelsPart->tableModel(t)->rowCount() ? saved : 0;
+            m_pTableView[t]->setCurrentIndex(m_modelsPart->tableModel(t)->index(row, 0));
         }
     // 6.
     // The file keeps the main window's geometry: a page that opens moves no
@@ -570,12 +575,12 @@ bool PASubWindow::finishReload() {
         m_ui->navTreeWidget->setColumnWidth(c, m_navColumnWidths.at(c));
     for (int c = 0; c < m_statColumnWidths.size(); ++c)
         m_ui->statTreeWidget->setColumnWidth(c, m_statColumnWidths.at(c));
-    applyLoadedLayout();
+    m_fileBodyPart->applyLoadedLayout();
     // 8.
     bodyLoaded = false;
     if (toolBar)
         toolBar->setConvertToLaEnabled(m_pWaveform && m_pWaveform->sampleCount() > 0);
-    refreshPcapExportState();
+    m_modelsPart->refreshPcapExportState();
     return true;
 }
 
@@ -660,8 +665,8 @@ bool PASubWindow::runProtocolSelect() {
     }
     if (!accepted) {
         // 4.
-        ResetFilterSettings();
-        restoreProtocolFilter();
+        m_filterPart->ResetFilterSettings();
+        m_filterPart->restoreProtocolFilter();
         for (int which = 0; which < 2; ++which)
             if (QList<PTC_STAT>* list = m_session->instance()->statList(which)) {
                 freeStatItemList(list);
@@ -688,7 +693,7 @@ bool PASubWindow::runProtocolSelect() {
         }
         m_ui->detialEdit->clear();
         m_ui->detailEdit2->clear();
-        clearResultLists();
+        m_resultsPart->clearResultLists();
         m_ui->navTreeWidget->clear();
         m_ui->statTreeWidget->clear();
         On_DataChange();
@@ -696,7 +701,7 @@ bool PASubWindow::runProtocolSelect() {
         m_waveformPart->applyWaveformDisplayMode();
         if (toolBar)
             toolBar->setSearchState(QString(), 0);
-        rebuildResultWindows();
+        m_resultsPart->rebuildResultWindows();
     }
     // 6.
     for (QList<PTC_STAT>& copy : stats)

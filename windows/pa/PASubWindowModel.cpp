@@ -13,6 +13,9 @@
 #include "engine/reports/PAFilterModel.h"
 #include "engine/pa/framework/PAReportRecord.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowModels.h"
+#include "windows/pa/PASubWindowFilter.h"
+#include "windows/pa/PASubWindowResults.h"
 #include "windows/pa/PASubWindowStatusBar.h"
 #include "windows/pa/PASubWindowChart.h"
 #include "windows/pa/PASubWindowCaptureControl.h"
@@ -47,88 +50,91 @@ void columnInfoOf(const PAReportColumns* cols, QStringList* names, QList<int>* f
 }
 } // namespace
 
-void PASubWindow::createReportModels(PAProtocolInstance* instance) {
+PASubWindowModels::PASubWindowModels(PASubWindow* window) : QObject(window), w(window) {}
+
+void PASubWindowModels::createReportModels(PAProtocolInstance* instance) {
     // The models read the session's lists under its lock. No Qt parent: a
     // worker that outlives the window keeps the session they read.
-    if (!m_pModel[0]) {
+    if (!w->m_pModel[0]) {
         for (int t = 0; t < 2; ++t) {
-            m_pModel[t] = new PADataModel(instance, nullptr, m_session->recordList(t), t);
-            m_pModel[t]->setListMutex(m_session->listMutex());
+            w->m_pModel[t] = new PADataModel(instance, nullptr, w->m_session->recordList(t), t);
+            w->m_pModel[t]->setListMutex(w->m_session->listMutex());
         }
-        m_pModel[0]->useKeptRecordList(m_session->recordList(0), true);
-        m_pModel[1]->useKeptRecordList(m_session->recordList(1), !m_session->listsShared());
+        w->m_pModel[0]->useKeptRecordList(w->m_session->recordList(0), true);
+        w->m_pModel[1]->useKeptRecordList(w->m_session->recordList(1), !w->m_session->listsShared());
     } else {
-        m_pModel[0]->setProtocolInstance(instance);
-        m_pModel[1]->setProtocolInstance(instance);
+        w->m_pModel[0]->setProtocolInstance(instance);
+        w->m_pModel[1]->setProtocolInstance(instance);
     }
 }
 
-void PASubWindow::bindSecondaryList() {
-    if (!m_pModel[0] || !m_pModel[1])
+void PASubWindowModels::bindSecondaryList() {
+    if (!w->m_pModel[0] || !w->m_pModel[1])
         return;
     // The model lets go of a list before the session frees it.
-    if (m_fSingleList) {
-        m_pModel[1]->useKeptRecordList(m_session->recordList(0), false);
-        m_session->shareLists(true);
+    if (w->m_fSingleList) {
+        w->m_pModel[1]->useKeptRecordList(w->m_session->recordList(0), false);
+        w->m_session->shareLists(true);
     } else {
-        m_session->shareLists(false);
-        m_pModel[1]->useKeptRecordList(m_session->recordList(1), true);
+        w->m_session->shareLists(false);
+        w->m_pModel[1]->useKeptRecordList(w->m_session->recordList(1), true);
     }
 }
 
-void PASubWindow::setReportViews(QTableView* table0, QTableView* table1) {
-    m_pTableView[0] = table0;
-    m_pTableView[1] = table1;
+void PASubWindowModels::setReportViews(QTableView* table0, QTableView* table1) {
+    w->m_pTableView[0] = table0;
+    w->m_pTableView[1] = table1;
 }
 
-void PASubWindow::SetModel() {
-    createReportModels(m_session->instance());
-    m_searchPart->detachFromRecords();
-    m_pModel[0]->resetRows();
-    m_pModel[1]->resetRows();
+void PASubWindowModels::SetModel() {
+    createReportModels(w->m_session->instance());
+    w->m_searchPart->detachFromRecords();
+    w->m_pModel[0]->resetRows();
+    w->m_pModel[1]->resetRows();
     bindSecondaryList();
-    if (!(m_iDisplayMode == 1)) {
-        if (m_session->instance()) {
+    if (!(w->m_iDisplayMode == 1)) {
+        if (w->m_session->instance()) {
             QStringList names;
             QList<int> formats;
-            columnInfoOf(m_session->instance()->mainColumns, &names, &formats);
-            m_pModel[0]->setColumnInfo(names, formats);
-            m_fFollowLayout = true;
-            m_followedNames = names;
-            m_followedFormats = formats;
+            columnInfoOf(w->m_session->instance()->mainColumns, &names, &formats);
+            w->m_pModel[0]->setColumnInfo(names, formats);
+            w->m_fFollowLayout = true;
+            w->m_followedNames = names;
+            w->m_followedFormats = formats;
             names.clear();
             formats.clear();
-            columnInfoOf(m_session->instance()->secondaryColumns ? m_session->instance()->secondaryColumns
-                                                                 : m_session->instance()->mainColumns,
+            columnInfoOf(w->m_session->instance()->secondaryColumns
+                             ? w->m_session->instance()->secondaryColumns
+                             : w->m_session->instance()->mainColumns,
                          &names, &formats);
-            m_pModel[1]->setColumnInfo(names, formats);
-            m_pModel[0]->columnInfo();
-            m_pModel[1]->columnInfo();
+            w->m_pModel[1]->setColumnInfo(names, formats);
+            w->m_pModel[0]->columnInfo();
+            w->m_pModel[1]->columnInfo();
         }
         ResetFilterModel();
         for (int t = 0; t < 2; ++t)
-            if (m_pTableView[t] && !m_fLoadingFile && m_pTableView[t]->model() != tableModel(t))
-                m_pTableView[t]->setModel(tableModel(t));
+            if (w->m_pTableView[t] && !w->m_fLoadingFile && w->m_pTableView[t]->model() != tableModel(t))
+                w->m_pTableView[t]->setModel(tableModel(t));
         SetModelConnect();
-        if (m_pChart) {
-            m_pChart->hide();
-            if (m_pTableView[0])
-                m_pTableView[0]->show();
+        if (w->m_pChart) {
+            w->m_pChart->hide();
+            if (w->m_pTableView[0])
+                w->m_pTableView[0]->show();
         }
     } else {
-        m_chartPart->showChart();
+        w->m_chartPart->showChart();
     }
-    connectViewSignals();
+    w->connectViewSignals();
     refreshPcapExportState();
 }
 
-void PASubWindow::SetModelConnect() {
-    PADataModel* m0 = m_pModel[0];
+void PASubWindowModels::SetModelConnect() {
+    PADataModel* m0 = w->m_pModel[0];
     if (!m0)
         return;
-    const PAReportColumns* cols = m_session->instance() ? m_session->instance()->mainColumns : nullptr;
+    const PAReportColumns* cols = w->m_session->instance() ? w->m_session->instance()->mainColumns : nullptr;
     for (int t = 0; t < 2; ++t) {
-        QTableView* v = m_pTableView[t];
+        QTableView* v = w->m_pTableView[t];
         if (!v || !cols)
             continue;
         for (int j = 0; j < cols->count(); ++j)
@@ -137,134 +143,136 @@ void PASubWindow::SetModelConnect() {
     // A protocol selected since the editors were made has freed their
     // filters: the dock takes the new protocol's editors, showing its filter.
     // Editors that are still current keep what the user has typed.
-    if (!m_fFilterEditorsCurrent && m_session->instance()) {
-        ResetFilterSettings();
-        emit sig_FilterUpdate2UI();
-        for (QWidget* w : m_filterWidgets)
-            if (auto* e = qobject_cast<cCommonFilterDlg*>(w))
+    if (!w->m_filterPart->filterEditorsCurrent() && w->m_session->instance()) {
+        w->m_filterPart->ResetFilterSettings();
+        emit w->m_filterPart->sig_FilterUpdate2UI();
+        for (QWidget* editor : {w->m_filterPart->filterWidget(0), w->m_filterPart->filterWidget(1)})
+            if (auto* e = qobject_cast<cCommonFilterDlg*>(editor))
                 e->m_changed = false;
-        updateFilterApplyButton();
+        w->m_filterPart->updateFilterApplyButton();
     }
-    m_session->setWorkerOutputs(m_pWaveform ? m_pWaveform->sampleStore() : nullptr,
-                                m_pWaveform ? m_pWaveform->activityStore() : nullptr, true);
+    w->m_session->setWorkerOutputs(w->m_pWaveform ? w->m_pWaveform->sampleStore() : nullptr,
+                                   w->m_pWaveform ? w->m_pWaveform->activityStore() : nullptr, true);
     // Each report appends to its table's list, both under model 0's mutex.
-    if (m_session->instance() && m_session->instance()->decoder)
-        m_session->instance()->decoder->setRecordLists(m_session->listMutex(), m_session->listMutex(),
-                                                       m_session->recordList(0), m_session->recordList(1));
+    if (w->m_session->instance() && w->m_session->instance()->decoder)
+        w->m_session->instance()->decoder->setRecordLists(
+            w->m_session->listMutex(), w->m_session->listMutex(), w->m_session->recordList(0),
+            w->m_session->recordList(1));
     const int bytes = getEnvSetting(20).toInt() * 8 + 8;
     for (int t = 0; t < 2; ++t) {
-        m_pModel[t]->setRawByteLimit(bytes);
-        m_pModel[t]->resetModel();
-        emit m_pModel[t]->UpdateUI();
-        if (m_pTableView[t])
-            m_pTableView[t]->setMouseTracking(true);
+        w->m_pModel[t]->setRawByteLimit(bytes);
+        w->m_pModel[t]->resetModel();
+        emit w->m_pModel[t]->UpdateUI();
+        if (w->m_pTableView[t])
+            w->m_pTableView[t]->setMouseTracking(true);
     }
-    applyResultListColumns();
-    m_searchPart->fillFieldList();
+    w->m_resultsPart->applyResultListColumns();
+    w->m_searchPart->fillFieldList();
     for (int t = 0; t < 2; ++t)
-        if (m_pTableView[t])
-            m_pTableView[t]->horizontalHeader()->setStyleSheet(
-                t == m_iCurrTable ? QStringLiteral("QHeaderView { font-weight:bold; color:rgb(0, 0, 220);}")
-                                  : QString());
+        if (w->m_pTableView[t])
+            w->m_pTableView[t]->horizontalHeader()->setStyleSheet(
+                t == w->m_iCurrTable
+                    ? QStringLiteral("QHeaderView { font-weight:bold; color:rgb(0, 0, 220);}")
+                    : QString());
     refreshPcapExportState();
 }
 
-void PASubWindow::startReportRefresh() {
-    if (m_pUIRefreshTimer)
-        m_pUIRefreshTimer->start();
+void PASubWindowModels::startReportRefresh() {
+    if (w->m_pUIRefreshTimer)
+        w->m_pUIRefreshTimer->start();
 }
 
-void PASubWindow::stopReportRefresh() {
-    if (m_pUIRefreshTimer)
-        m_pUIRefreshTimer->stop();
+void PASubWindowModels::stopReportRefresh() {
+    if (w->m_pUIRefreshTimer)
+        w->m_pUIRefreshTimer->stop();
 }
 
-void PASubWindow::UpdateDataModelUI() {
-    if (dataDirty && m_pModel[0])
+void PASubWindowModels::UpdateDataModelUI() {
+    if (w->dataDirty && w->m_pModel[0])
         refreshTables();
 }
 
-void PASubWindow::applyInstanceColumns() {
-    if (!m_session->instance() || !m_pModel[0] || !m_pModel[1])
+void PASubWindowModels::applyInstanceColumns() {
+    if (!w->m_session->instance() || !w->m_pModel[0] || !w->m_pModel[1])
         return;
     for (int t = 0; t < 2; ++t) {
-        const PAReportColumns* cols = t == 1 && m_session->instance()->secondaryColumns
-                                          ? m_session->instance()->secondaryColumns
-                                          : m_session->instance()->mainColumns;
+        const PAReportColumns* cols = t == 1 && w->m_session->instance()->secondaryColumns
+                                          ? w->m_session->instance()->secondaryColumns
+                                          : w->m_session->instance()->mainColumns;
         QStringList names;
         QList<int> formats;
         columnInfoOf(cols, &names, &formats);
         if (t == 0) {
-            m_followedNames = names;
-            m_followedFormats = formats;
+            w->m_followedNames = names;
+            w->m_followedFormats = formats;
         }
-        m_pModel[t]->setColumnInfo(names, formats);
-        m_pModel[t]->columnInfo();
-        m_pModel[t]->resetModel();
-        if (m_pFilterModel[t])
-            m_pFilterModel[t]->setColumnNames(names);
-        if (QTableView* v = m_pTableView[t])
+        w->m_pModel[t]->setColumnInfo(names, formats);
+        w->m_pModel[t]->columnInfo();
+        w->m_pModel[t]->resetModel();
+        if (w->m_pFilterModel[t])
+            w->m_pFilterModel[t]->setColumnNames(names);
+        if (QTableView* v = w->m_pTableView[t])
             for (int j = 0; cols && j < cols->count(); ++j)
                 v->setColumnWidth(j, cols->entryWidth(j));
     }
-    applyResultListColumns();
+    w->m_resultsPart->applyResultListColumns();
 }
 
-void PASubWindow::refreshTables() {
+void PASubWindowModels::refreshTables() {
     // A decoder may take another layout when its capture starts (one with
     // an Error column): the tables show the columns its records fill.
-    if (m_fFollowLayout && m_iDisplayMode == 0 && m_session->instance() &&
-        m_session->instance()->mainColumns) {
+    if (w->m_fFollowLayout && w->m_iDisplayMode == 0 && w->m_session->instance() &&
+        w->m_session->instance()->mainColumns) {
         QStringList names;
         QList<int> formats;
-        columnInfoOf(m_session->instance()->mainColumns, &names, &formats);
-        if (names != m_followedNames || formats != m_followedFormats) {
-            m_session->moveInfoTexts(m_followedNames.size() - 2, names.size() - 2);
+        columnInfoOf(w->m_session->instance()->mainColumns, &names, &formats);
+        if (names != w->m_followedNames || formats != w->m_followedFormats) {
+            w->m_session->moveInfoTexts(w->m_followedNames.size() - 2, names.size() - 2);
             applyInstanceColumns();
         }
     }
     for (int t = 0; t < 2; ++t) {
-        PADataModel* m = m_pModel[t];
+        PADataModel* m = w->m_pModel[t];
         if (!m)
             continue;
         emit m->UpdateUI();
-        QTableView* v = m_pTableView[t];
+        QTableView* v = w->m_pTableView[t];
         if (!v)
             continue;
-        if (m_fFollowLatest[t])
+        if (w->m_fFollowLatest[t])
             v->scrollToBottom();
         const int rowHeight = v->verticalHeader()->defaultSectionSize();
         if (rowHeight > 0)
             emit m->UpdateDisplayUI(v->verticalScrollBar()->value(), v->viewport()->height() / rowHeight);
     }
     updateHideRecordSize();
-    emit sig_UpdateStatistics();
+    emit w->sig_UpdateStatistics();
     refreshPcapExportState();
     refreshPacketCount();
 }
 
-void PASubWindow::refreshPacketCount() {
+void PASubWindowModels::refreshPacketCount() {
     // The packet box accepts the numbers of the rows the current table shows.
-    if (toolBar) {
-        QTableView* v = currentTableView();
-        toolBar->setPacketCount(v && v->model() ? v->model()->rowCount() : 0);
+    if (w->toolBar) {
+        QTableView* v = w->currentTableView();
+        w->toolBar->setPacketCount(v && v->model() ? v->model()->rowCount() : 0);
     }
 }
 
-int PASubWindow::pcapTable() const {
-    return protocolCode == 0x210041A ? 1 : m_iCurrTable;
+int PASubWindowModels::pcapTable() const {
+    return w->protocolCode == 0x210041A ? 1 : w->m_iCurrTable;
 }
 
-void PASubWindow::refreshPcapExportState() {
-    if (!toolBar)
+void PASubWindowModels::refreshPcapExportState() {
+    if (!w->toolBar)
         return;
     const int t = pcapTable();
     bool records = false;
-    if (t >= 0 && t < 2 && m_pModel[t]) {
-        records = m_session->recordCount(t) > 0 || m_pModel[t]->rowCount() > 0;
+    if (t >= 0 && t < 2 && w->m_pModel[t]) {
+        records = w->m_session->recordCount(t) > 0 || w->m_pModel[t]->rowCount() > 0;
     }
-    toolBar->setPcapSupported(m_session->instance() && m_session->instance()->supportsPcapExport() &&
-                              records);
+    w->toolBar->setPcapSupported(w->m_session->instance() && w->m_session->instance()->supportsPcapExport() &&
+                                 records);
 }
 
 qint64 PASubWindowStatusBar::packetCountOf(quint64 records, int dataLost, bool running) {
@@ -273,11 +281,12 @@ qint64 PASubWindowStatusBar::packetCountOf(quint64 records, int dataLost, bool r
     return qint64(records) - dataLost - (running ? 1 : 2);
 }
 
-qint64 PASubWindow::packetCount() const {
-    const int t = m_iCurrTable;
-    if ((m_iDisplayMode == 1) || t < 0 || t > 1 || !m_pModel[t])
+qint64 PASubWindowModels::packetCount() const {
+    const int t = w->m_iCurrTable;
+    if ((w->m_iDisplayMode == 1) || t < 0 || t > 1 || !w->m_pModel[t])
         return 0;
-    return PASubWindowStatusBar::packetCountOf(m_session->recordCount(t), m_session->dataLostCount(), m_session->isRunning());
+    return PASubWindowStatusBar::packetCountOf(w->m_session->recordCount(t), w->m_session->dataLostCount(),
+                                               w->m_session->isRunning());
 }
 
 QString PASubWindowStatusBar::packetText(qint64 packets, int dataLost) {
@@ -287,6 +296,30 @@ QString PASubWindowStatusBar::packetText(qint64 packets, int dataLost) {
 }
 
 PASubWindowStatusBar::PASubWindowStatusBar(PASubWindow* window) : QObject(window), w(window) {}
+
+QLabel* PASubWindowStatusBar::packetLabel() const {
+    return w->m_pPacketLabel;
+}
+
+QLabel* PASubWindowStatusBar::protocolLabel() const {
+    return w->m_pProtocolLabel;
+}
+
+QLabel* PASubWindowStatusBar::timeLabel() const {
+    return w->m_pTimeLabel;
+}
+
+QLabel* PASubWindowStatusBar::searchLabel() const {
+    return w->m_pSearchLabel;
+}
+
+QProgressBar* PASubWindowStatusBar::memoryBar() const {
+    return w->m_pMemoryBar;
+}
+
+QProgressBar* PASubWindowStatusBar::hideItemsBar() const {
+    return w->m_pHideItemsBar;
+}
 
 QString PASubWindowStatusBar::formatHms(quint64 ms) {
     const quint64 s = ms / 1000;
@@ -302,48 +335,49 @@ QString PASubWindowStatusBar::runningTimeText(quint64 elapsedMs, double usage) {
     return formatHms(elapsedMs) + QStringLiteral(" / ") + formatHms(remaining);
 }
 
-void PASubWindow::UpdateStatusBar() {
-    if (!m_pPacketLabel)
+void PASubWindowStatusBar::UpdateStatusBar() {
+    if (!w->m_pPacketLabel)
         return;
-    if (mainWindow && mainWindow->fileBusy)
+    if (w->mainWindow && w->mainWindow->fileBusy)
         return;
-    if (deviceSlot[0] >= kNoDevice) {
-        updateConnectionStatus(false, false, 0);
-        m_pPacketLabel->setText(QStringLiteral("Packet:---"));
-        m_pPacketLabel->setStyleSheet(QLatin1String(kOrange));
-        m_pTimeLabel->setText(QStringLiteral("--- / ---"));
-        m_pMemoryBar->reset();
-        m_pMemoryBar->setEnabled(false);
+    if (w->deviceSlot[0] >= PASubWindow::kNoDevice) {
+        w->updateConnectionStatus(false, false, 0);
+        w->m_pPacketLabel->setText(QStringLiteral("Packet:---"));
+        w->m_pPacketLabel->setStyleSheet(QLatin1String(kOrange));
+        w->m_pTimeLabel->setText(QStringLiteral("--- / ---"));
+        w->m_pMemoryBar->reset();
+        w->m_pMemoryBar->setEnabled(false);
     } else {
-        m_pPacketLabel->setText(PASubWindowStatusBar::packetText(packetCount(), m_session->dataLostCount()));
-        m_pPacketLabel->setStyleSheet(QLatin1String(kGreen));
-        updateConnectionStatus(true, false, 0);
-        m_capturePart->updateMemoryGauge();
-        if (m_session->hasWorker() && !m_session->isStopRequested()) {
-            const QDateTime start = m_session->startTime();
+        w->m_pPacketLabel->setText(
+            PASubWindowStatusBar::packetText(w->m_modelsPart->packetCount(), w->m_session->dataLostCount()));
+        w->m_pPacketLabel->setStyleSheet(QLatin1String(kGreen));
+        w->updateConnectionStatus(true, false, 0);
+        w->m_capturePart->updateMemoryGauge();
+        if (w->m_session->hasWorker() && !w->m_session->isStopRequested()) {
+            const QDateTime start = w->m_session->startTime();
             const qint64 elapsed =
                 start.isValid() ? qMax<qint64>(0, start.msecsTo(QDateTime::currentDateTime())) : 0;
             double usage = 0;
-            if (cMemManager* mem = mainWindow ? mainWindow->memoryManager() : nullptr)
+            if (cMemManager* mem = w->mainWindow ? w->mainWindow->memoryManager() : nullptr)
                 if (mem->memoryPercent() > 0)
                     usage = mem->usagePercent() / mem->memoryPercent() * 100.0;
-            m_timeText = PASubWindowStatusBar::runningTimeText(quint64(elapsed), usage);
-        } else if (m_timeText.isEmpty()) {
-            m_timeText = PASubWindowStatusBar::idleTimeText();
+            w->m_timeText = PASubWindowStatusBar::runningTimeText(quint64(elapsed), usage);
+        } else if (w->m_timeText.isEmpty()) {
+            w->m_timeText = PASubWindowStatusBar::idleTimeText();
         }
-        m_pTimeLabel->setText(m_timeText);
+        w->m_pTimeLabel->setText(w->m_timeText);
     }
-    if (!holdsDevices)
-        BreakBackgroundThread();
+    if (!w->holdsDevices)
+        w->BreakBackgroundThread();
     // No search worker reports here yet: its label stays hidden.
-    m_statusBarPart->showSearchState(0, QString());
-    pollHideProgress();
-    updateFilterApplyButton();
-    emit sig_OnUpdateResultWinData();
+    showSearchState(0, QString());
+    w->m_modelsPart->pollHideProgress();
+    w->m_filterPart->updateFilterApplyButton();
+    emit w->sig_OnUpdateResultWinData();
 }
 
 void PASubWindowStatusBar::showSearchState(int state, const QString& text) {
-    QLabel* label = w->searchLabel();
+    QLabel* label = searchLabel();
     if (!label)
         return;
     if (state == 0) {
@@ -357,7 +391,7 @@ void PASubWindowStatusBar::showSearchState(int state, const QString& text) {
 }
 
 void PASubWindowStatusBar::showHideProgress(bool hasHideWorker, qint64 examined, qint64 packets) {
-    QProgressBar* bar = w->hideItemsBar();
+    QProgressBar* bar = hideItemsBar();
     if (!bar)
         return;
     if (hasHideWorker && packets > 0 && examined < packets) {

@@ -12,6 +12,8 @@
 #include "windows/pa/PADataModel.h"
 #include "windows/pa/PAReportSearch.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowFilter.h"
+#include "windows/pa/PASubWindowResults.h"
 #include "windows/pa/PASubWindowStatusBar.h"
 
 #include <QAbstractItemModel>
@@ -36,8 +38,8 @@ void PASubWindowSearch::setup() {
                 Qt::QueuedConnection);
         connect(search, &PASearch::sig_ShowFindItemsUI, this, &PASubWindowSearch::showFoundItems,
                 Qt::QueuedConnection);
-        connect(search, &PASearch::sig_FoundRec, w, qOverload<int>(&PASubWindow::onGotoRec),
-                Qt::QueuedConnection);
+        connect(search, &PASearch::sig_FoundRec, w->resultsPart(),
+                qOverload<int>(&PASubWindowResults::onGotoRec), Qt::QueuedConnection);
         thread->start(QThread::LowestPriority);
         auto* ui = new PASearchUI(search);
         auto* uiThread = new QThread;
@@ -51,7 +53,7 @@ void PASubWindowSearch::setup() {
         m_searchThread[t] = thread;
         m_searchUIThread[t] = uiThread;
     }
-    connect(w->toolBar, &LaToolBar::sig_bnSearchChange, w, &PASubWindow::on_SearchChange);
+    connect(w->toolBar, &LaToolBar::sig_bnSearchChange, this, &PASubWindowSearch::on_SearchChange);
     connect(w->toolBar, &LaToolBar::sig_bnSearchNext, this, &PASubWindowSearch::next);
 }
 
@@ -116,7 +118,7 @@ void PASubWindowSearch::detachFromRecords() {
 
 void PASubWindowSearch::detach() {
     detachFromRecords();
-    w->resetResultLists(0);
+    w->resultsPart()->resetResultLists(0);
 }
 
 void PASubWindowSearch::restartOnRunning() {
@@ -137,17 +139,17 @@ void PASubWindowSearch::change(const QString& text, int field) {
         if (m_search[t]) {
             if (text == m_lastText[t] && field == m_lastField[t])
                 return;
-            w->resetResultLists(0);
+            w->resultsPart()->resetResultLists(0);
             m_lastText[t] = text;
             m_lastField[t] = field;
-            startTable(t, text, field, w->isFilterOn() && !text.isEmpty());
+            startTable(t, text, field, w->filterPart()->isFilterOn() && !text.isEmpty());
         }
         w->m_fFollowLatest[t] = false;
         if (m_searchUI[t])
             m_searchUI[t]->wake(false);
         return;
     }
-    startTable(t, text, field, w->isFilterOn() && !text.isEmpty());
+    startTable(t, text, field, w->filterPart()->isFilterOn() && !text.isEmpty());
 }
 
 void PASubWindowSearch::next(bool forward) {
@@ -172,8 +174,8 @@ void PASubWindowSearch::reset() {
         change(text, m_lastField[t]);
     }
     w->m_iCurrTable = current;
-    w->refreshBookmarkList();
-    w->OnUpdateResultWinData();
+    w->resultsPart()->refreshBookmarkList();
+    w->resultsPart()->OnUpdateResultWinData();
 }
 
 void PASubWindowSearch::setLast(int table, const QString& text, int field) {
@@ -237,12 +239,8 @@ void PASubWindowSearch::updateStatus() {
 
 // ---- the window's own entries ----
 
-void PASubWindow::on_SearchChange(QString Txt, QLabel*, int iFieldSelect) {
-    m_searchPart->change(Txt, iFieldSelect);
-}
-
-PASearch* PASubWindow::searchWorker(int table) const {
-    return m_searchPart->worker(table);
+void PASubWindowSearch::on_SearchChange(QString Txt, QLabel*, int iFieldSelect) {
+    change(Txt, iFieldSelect);
 }
 
 bool PASubWindow::isGraphMode() const {

@@ -9,6 +9,7 @@
 class PASearch;
 class PASearchUI;
 class PASubWindow;
+class QLabel;
 class QThread;
 
 class PASubWindowSearch : public QObject {
@@ -36,6 +37,8 @@ public:
     void updateStatus();
 
     void change(const QString& text, int field);
+    // The tool bar's search text or field changed.
+    void on_SearchChange(QString Txt, QLabel* pStatus, int iFieldSelect);
     void next(bool forward);
     // Every table searches its last text again.
     void reset();

@@ -9,6 +9,9 @@
 #include "windows/pa/PADataModel.h"
 #include "windows/pa/PAFilterPanel.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowModels.h"
+#include "windows/pa/PASubWindowFilter.h"
+#include "windows/pa/PASubWindowResults.h"
 #include "windows/pa/PASubWindowChart.h"
 #include "windows/pa/PASubWindowHints.h"
 #include "windows/pa/PASubWindowWaveform.h"
@@ -61,7 +64,11 @@ void PASubWindow::setupPanels() {
         m_pHintTimer[t]->setInterval(500);
         connect(m_pHintTimer[t], &QTimer::timeout, this, [this, t] { m_hintsPart->onHintTimer(t); });
     }
-    // The first table's clicks and hovers reach the window by their slots' names.
+    // Each table's clicks make its record current; its hovers go to the hints.
+    connect(m_ui->tableView, &QTableView::clicked, this,
+            [this](const QModelIndex& index) { onTableCurrentChanged(0, index); });
+    connect(m_ui->tableView, &QTableView::entered, this,
+            [this](const QModelIndex& index) { m_hintsPart->onTableEntered(0, index); });
     connect(m_ui->tableView_2, &QTableView::clicked, this,
             [this](const QModelIndex& index) { onTableCurrentChanged(1, index); });
     connect(m_ui->tableView_2, &QTableView::entered, this,
@@ -121,7 +128,7 @@ bool PASubWindow::setWindowProtocol(PAProtocolInstance* instance, int code) {
         return false;
     // The old editors edited the filters the selection has just freed.
     if (instance == m_session->instance())
-        ResetFilterSettings();
+        m_filterPart->ResetFilterSettings();
     return true;
 }
 
@@ -141,7 +148,7 @@ bool PASubWindow::applyReportListCount(PAProtocolInstance* instance, int count) 
     if (count == 2)
         instance->windowMenuTexts(count, &menu);
     emit sig_ChangeWindowMenu(menu);
-    bindBookmarkLists(false);
+    m_filterPart->bindBookmarkLists(false);
     return true;
 }
 
@@ -207,8 +214,8 @@ void PASubWindow::followCurrentRecord(const QModelIndex& index, bool) {
     if (v && index.isValid() && v->currentIndex().row() != index.row())
         v->selectRow(index.row());
     // The filter dock shows the editor of the filter index.
-    if (QWidget* editor = m_filterWidgets[filterIndex()]) {
-        showFilterEditor(editor);
+    if (QWidget* editor = m_filterPart->filterWidget(m_filterPart->filterIndex())) {
+        m_filterPart->showFilterEditor(editor);
         if (m_session->instance())
             m_ui->saFilterWidget->setWidgetResizable(m_session->instance()->isFilterResizable(0));
     }
@@ -222,15 +229,7 @@ void PASubWindow::markCurrentTable() {
         if (QTableView* o = m_pTableView[list ^ 1])
             o->horizontalHeader()->setStyleSheet(QString());
     m_fFollowLatest[list] = false;
-    refreshPcapExportState();
-}
-
-void PASubWindow::on_tableView_clicked(const QModelIndex& index) {
-    onTableCurrentChanged(0, index);
-}
-
-void PASubWindow::on_tableView_entered(const QModelIndex& index) {
-    m_hintsPart->onTableEntered(0, index);
+    m_modelsPart->refreshPcapExportState();
 }
 
 PASubWindowHints::PASubWindowHints(PASubWindow* window) : QObject(window), w(window) {}
@@ -329,7 +328,7 @@ void PASubWindow::TableViewDBClicked_Proc(const QModelIndex& index, int list) {
     const int previous = m_iCurrTable;
     m_fSuppressHandler = true;
     m_iCurrTable = other;
-    onGotoRec(row, other);
+    m_resultsPart->onGotoRec(row, other);
     m_iCurrTable = previous;
     m_fSuppressHandler = false;
 }
@@ -394,17 +393,6 @@ void PASubWindow::OnScrollBarRelease() {
 void PASubWindow::OnScrollBarTriggered(int iAction) {
     if (iAction != QAbstractSlider::SliderNoAction)
         m_fFollowLatest[m_iCurrTable & 1] = false;
-}
-
-void PASubWindow::on_SetTabViewIndex(QModelIndex& index) {
-    m_fFollowLatest[0] = false;
-    QTableView* v = m_pTableView[0];
-    if (!index.isValid())
-        return;
-    v->selectRow(index.row());
-    v->scrollTo(index);
-    if (m_pModel[0])
-        emit m_pModel[0]->layoutChanged();
 }
 
 void PASubWindow::doCopyAction() {

@@ -4,6 +4,7 @@
 #include "windows/pa/PASubWindowWaveform.h"
 
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowFilter.h"
 #include "windows/pa/PASubWindowSearch.h"
 
 #include "engine/pa/framework/PAProtocolInstance.h"
@@ -236,8 +237,8 @@ void PASubWindowWaveform::applyWaveformDisplayMode() {
     if (own.size() > kColumnLayoutOffset)
         setStoredByte(w->m_session->settings(), w->protocolCode, kColumnLayoutOffset, own.at(kColumnLayoutOffset));
     showDetailDock();
-    w->loadFilterBlob();
-    emit w->sig_FilterUpdate2UI();
+    w->filterPart()->loadFilterBlob();
+    emit w->filterPart()->sig_FilterUpdate2UI();
 }
 
 void PASubWindowWaveform::restoreWaveformMode() {

@@ -8,6 +8,7 @@
 #include "widgets/foundation/vQMessageBox.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowStatusBar.h"
 #include "engine/capturefiles/CaptureFileHeader.h"
 #include "subwindow/MainWindowServices.h"
 #include "subwindow/VirtualSubWindow.h"
@@ -472,8 +473,8 @@ int PAWaitStopDlg::exec() {
         }
         connect(thread, &QThread::started, worker, &PAWaitStopThread::process);
         connect(worker, &PAWaitStopThread::sig_EnableCancel, this, &PAWaitStopDlg::OnEnableCancel);
-        connect(m_pa, &PASubWindow::sig_UpdateStatusBar, m_pa, &PASubWindow::UpdateStatusBar,
-                Qt::UniqueConnection);
+        connect(m_pa, &PASubWindow::sig_UpdateStatusBar, m_pa->statusBarPart(),
+                &PASubWindowStatusBar::UpdateStatusBar, Qt::UniqueConnection);
         connect(m_pa, &PASubWindow::sig_CaptureEnded, this, &PAWaitStopDlg::OnCaptureEnded);
         if (WaveformArea* wave = m_pa->includedWaveform())
             connect(wave, &WaveformArea::sig_UpdateDecodeProgress, this, &PAWaitStopDlg::DecodeProcess);

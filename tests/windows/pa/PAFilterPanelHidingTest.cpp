@@ -12,6 +12,7 @@
 #include "engine/reports/PAFilterModel.h"
 #include "windows/pa/PAFilterPanel.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowFilter.h"
 #include "subwindow/LaToolBar.h"
 #include "engine/core/DeviceManager.h"
 #include "app/SXAMainWindow.h"
@@ -44,7 +45,7 @@ protected:
         ASSERT_TRUE(pump([&] { return window->isCaptureRunning() && model->recordCount() >= 14; }));
         window->onCaptureStopCheck();
         ASSERT_TRUE(pump([&] { return !window->isCaptureRunning() && !window->isCaptureThreadAlive(); }));
-        window->refreshTables();
+        window->modelsPart()->refreshTables();
         ASSERT_EQ(model->rowCount(), 15); // start row, legend, 12 transfers, stop row
     }
     // Until the hide worker has examined every record and a status-bar tick
@@ -56,7 +57,7 @@ protected:
             return f->hasHideWorker() && f->hideRowsExamined() == int(model->recordCount()) &&
                    f->rowCount() == f->acceptedCount();
         }));
-        EXPECT_FALSE(window->hideItemsBar()->isVisible());
+        EXPECT_FALSE(window->statusBarPart()->hideItemsBar()->isVisible());
     }
 
     void setAddress(const QString& text) {
@@ -122,25 +123,25 @@ TEST_F(PAFilterPanelHiding, ApplyKeepsTheAddressedRecordsAndClearShowsAllAgain) 
     ASSERT_EQ(expected, (std::vector<int>{0, 1, 5, 6, 7, 8, 9, 10, 12, 14}));
 
     setAddress(QStringLiteral("50"));
-    window->on_m_FilterApply_clicked();
+    window->filterPart()->on_m_FilterApply_clicked();
     EXPECT_TRUE(window->filterModel(0)->isHidingRows());
-    EXPECT_TRUE(window->isFilterOn(0));
+    EXPECT_TRUE(window->filterPart()->isFilterOn(0));
     finishHiding();
     EXPECT_EQ(shownRecords(), expected);
     // A hidden record has no table row; the tool bar counts the rows shown.
     EXPECT_EQ(pafilter::recordToViewRow(window, 0, 2), -1);
     EXPECT_EQ(packetTotal(), QStringLiteral("/ 10"));
 
-    window->on_m_FilterClear_clicked();
+    window->filterPart()->on_m_FilterClear_clicked();
     EXPECT_FALSE(window->filterModel(0)->hasHideWorker());
-    EXPECT_FALSE(window->isFilterOn(0));
-    EXPECT_FALSE(window->anyFilterEnabled());
+    EXPECT_FALSE(window->filterPart()->isFilterOn(0));
+    EXPECT_FALSE(window->filterPart()->anyFilterEnabled());
     EXPECT_EQ(shownRecords(), allRows(15));
     EXPECT_EQ(packetTotal(), QStringLiteral("/ 15"));
 
     // Apply again after Clear hides the same rows once more.
     setAddress(QStringLiteral("50"));
-    window->on_m_FilterApply_clicked();
+    window->filterPart()->on_m_FilterApply_clicked();
     finishHiding();
     EXPECT_EQ(shownRecords(), expected);
 }
@@ -148,13 +149,13 @@ TEST_F(PAFilterPanelHiding, ApplyKeepsTheAddressedRecordsAndClearShowsAllAgain) 
 TEST_F(PAFilterPanelHiding, ApplyWhileTheCaptureRunsEndsWithTheSameRows) {
     startCapture();
     setAddress(QStringLiteral("50"));
-    window->on_m_FilterApply_clicked();
+    window->filterPart()->on_m_FilterApply_clicked();
     EXPECT_TRUE(window->filterModel(0)->hasHideWorker());
     finishCapture();
     finishHiding();
     EXPECT_EQ(shownRecords(), plainFilter50());
 
-    window->on_m_FilterClear_clicked();
+    window->filterPart()->on_m_FilterClear_clicked();
     EXPECT_EQ(shownRecords(), allRows(15));
 }
 
@@ -164,11 +165,11 @@ TEST_F(PAFilterPanelHiding, ApplyWhileTheCaptureRunsEndsWithTheSameRows) {
 TEST_F(PAFilterPanelHiding, ApplyAgainWhileHidingRunsEndsWithTheNewFilter) {
     startCapture();
     setAddress(QStringLiteral("50"));
-    window->on_m_FilterApply_clicked();
+    window->filterPart()->on_m_FilterApply_clicked();
     PADataModel* model = window->reportModel(0);
     ASSERT_TRUE(pump([&] { return model->recordCount() >= 6; }));
     setAddress(QStringLiteral("48"));
-    window->on_m_FilterApply_clicked();
+    window->filterPart()->on_m_FilterApply_clicked();
     EXPECT_TRUE(window->filterModel(0)->hasHideWorker());
     finishCapture();
     finishHiding();
@@ -181,26 +182,27 @@ TEST_F(PAFilterPanelHiding, ACancelledProtocolDialogRebuildsTheEditorsAndKeepsTh
     startCapture();
     finishCapture();
     setAddress(QStringLiteral("50"));
-    window->on_m_FilterApply_clicked();
+    window->filterPart()->on_m_FilterApply_clicked();
     finishHiding();
     const std::vector<int> expected = plainFilter50();
     ASSERT_EQ(shownRecords(), expected);
 
-    QPointer<QWidget> oldEditor = window->filterWidget(0);
+    QPointer<QWidget> oldEditor = window->filterPart()->filterWidget(0);
     window->protocolDialogHook = [](QDialog*) { return int(QDialog::Rejected); };
     window->onProtocolSetting();
     // New editors show the stored filter, and the hiding runs again with it.
     EXPECT_TRUE(oldEditor.isNull());
-    ASSERT_TRUE(window->filterWidget(0));
-    auto* address = window->filterWidget(0)->findChild<QLineEdit*>(QStringLiteral("m_edAddrValue"));
+    ASSERT_TRUE(window->filterPart()->filterWidget(0));
+    auto* address =
+        window->filterPart()->filterWidget(0)->findChild<QLineEdit*>(QStringLiteral("m_edAddrValue"));
     ASSERT_TRUE(address);
     EXPECT_EQ(address->text(), "50");
-    EXPECT_TRUE(window->isFilterOn(0));
+    EXPECT_TRUE(window->filterPart()->isFilterOn(0));
     finishHiding();
     EXPECT_EQ(shownRecords(), expected);
 
     // The new editor's Clear reaches the filter model.
-    window->on_m_FilterClear_clicked();
+    window->filterPart()->on_m_FilterClear_clicked();
     EXPECT_TRUE(address->text().isEmpty());
     EXPECT_EQ(shownRecords(), allRows(15));
 }

@@ -45,15 +45,15 @@ TEST_F(PAI2CWindowCapture, ModelRowsAreTheSimulatedBusTransfers) {
     ASSERT_TRUE(
         pump(window, [&] { return window->isCaptureRunning() && model->recordCount() >= whileRunning; }));
     EXPECT_TRUE(window->refreshTimer()->isActive());
-    window->UpdateStatusBar();
-    EXPECT_TRUE(window->packetLabel()->text().startsWith("Packet: "))
-        << window->packetLabel()->text().toStdString();
-    EXPECT_NE(window->timeLabel()->text(), PASubWindowStatusBar::idleTimeText());
+    window->statusBarPart()->UpdateStatusBar();
+    EXPECT_TRUE(window->statusBarPart()->packetLabel()->text().startsWith("Packet: "))
+        << window->statusBarPart()->packetLabel()->text().toStdString();
+    EXPECT_NE(window->statusBarPart()->timeLabel()->text(), PASubWindowStatusBar::idleTimeText());
 
     window->onCaptureStopCheck();
     ASSERT_TRUE(pump(window, [&] { return !window->isCaptureRunning() && !window->isCaptureThreadAlive(); }));
-    window->refreshTables();
-    window->UpdateStatusBar();
+    window->modelsPart()->refreshTables();
+    window->statusBarPart()->UpdateStatusBar();
 
     // Start row, legend, the transfers, stop row: nothing more, nothing lost.
     ASSERT_EQ(quint64(model->rowCount()), whileRunning + 1);
@@ -70,7 +70,8 @@ TEST_F(PAI2CWindowCapture, ModelRowsAreTheSimulatedBusTransfers) {
     // Both tables read the one list.
     EXPECT_EQ(window->reportModel(1)->rowCount(), model->rowCount());
     // The packet count leaves out the start and stop rows.
-    EXPECT_EQ(window->packetLabel()->text(), PASubWindowStatusBar::packetText(model->rowCount() - 2, 0));
+    EXPECT_EQ(window->statusBarPart()->packetLabel()->text(),
+              PASubWindowStatusBar::packetText(model->rowCount() - 2, 0));
 }
 
 } // namespace

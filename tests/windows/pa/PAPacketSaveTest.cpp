@@ -10,6 +10,7 @@
 #include "engine/reports/PAFilterModel.h"
 #include "windows/pa/PADataModel.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowModels.h"
 #include "windows/pa/PASubWindowPacketSave.h"
 #include "app/SXAMainWindow.h"
 #include "subwindow/LaToolBar.h"
@@ -78,7 +79,7 @@ protected:
     void choose(int code) {
         ASSERT_EQ(1, w->protocolInstance()->selectProtocol(code));
         w->protocolCode = code;
-        w->SetModel();
+        w->modelsPart()->SetModel();
         PADataModel* m = w->reportModel(0);
         {
             QMutexLocker lock(m->mutex());
@@ -86,7 +87,7 @@ protected:
             packetrecords::fill(m->recordList());
         }
         m->setTimeDisplayMode(0);
-        w->refreshTables();
+        w->modelsPart()->refreshTables();
     }
     // Only the start row stays.
     void keepStartRowOnly() {
@@ -97,7 +98,7 @@ protected:
             m->recordList()->clear();
             m->recordList()->append(&first);
         }
-        w->refreshTables();
+        w->modelsPart()->refreshTables();
     }
 
     PAProtocolOps rows[3];
@@ -146,8 +147,8 @@ TEST_F(PAPacketSaveTest, HiddenRecordsAreLeftOut) {
     filter->setRecordMatcher([](int row) { return row == 3 || row == 5; });
     filter->applyFilter();
     ASSERT_TRUE(sxatest::waitFor([&] {
-        w->refreshTables();
-        w->UpdateStatusBar();
+        w->modelsPart()->refreshTables();
+        w->statusBarPart()->UpdateStatusBar();
         return filter->isHidingRows() && filter->hideRowsExamined() == 9 && filter->acceptedCount() == 3;
     }));
     const QString name = tmp.path() + "/shown.pcap";
@@ -192,7 +193,7 @@ TEST_F(PAPacketSaveTest, FailuresAreReportedAndKeepTheEarlierFile) {
         QMutexLocker lock(w->reportModel(0)->mutex());
         w->reportModel(0)->recordList()->clear();
     }
-    w->refreshTables();
+    w->modelsPart()->refreshTables();
     w->packetSavePart()->save();
     EXPECT_TRUE(askedPath.isEmpty());
     EXPECT_TRUE(titledBoxes.isEmpty());

@@ -17,6 +17,7 @@
 #include "windows/pa/PADataModel.h"
 #include "windows/pa/PAFilterPanel.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowFilter.h"
 #include "subwindow/LaToolBar.h"
 #include "engine/pa/framework/PAProtocolOps.h"
 #include <QAction>
@@ -108,8 +109,8 @@ protected:
     static bool pump(PASubWindow* w, const std::function<bool()>& done, int ms = 15000) {
         return sxatest::waitFor(
             [&] {
-                w->refreshTables();
-                w->UpdateStatusBar();
+                w->modelsPart()->refreshTables();
+                w->statusBarPart()->UpdateStatusBar();
                 QThread::msleep(5);
                 return done();
             },
@@ -125,7 +126,7 @@ protected:
             w, [&] { return m->recordCount() >= rows; }, quietMs);
         w->onCaptureStopCheck();
         ASSERT_TRUE(pump(w, [&] { return !w->isCaptureRunning() && !w->isCaptureThreadAlive(); }));
-        w->refreshTables();
+        w->modelsPart()->refreshTables();
     }
 
     // A protocol that charts instead of filling the table: the capture's
@@ -313,7 +314,7 @@ TEST_F(PAProtocolSwitch, TheFilterDockTakesTheChosenProtocolsEditorAndTheOldOneG
         }
         ASSERT_TRUE(editor);
         EXPECT_STREQ(editor->metaObject()->className(), c.editor);
-        EXPECT_TRUE(w->filterEditorsCurrent());
+        EXPECT_TRUE(w->filterPart()->filterEditorsCurrent());
         // Exactly one editor lives in the window, the dock's.
         int editors = 0;
         for (QWidget* child : w->findChildren<QWidget*>())
@@ -343,13 +344,13 @@ TEST_F(PAProtocolSwitch, ApplyOnTheNewProtocolThenItsPartsFreedLeaveNothingBehin
     ASSERT_TRUE(choose(w, QStringLiteral("SMBus")));
     ASSERT_NO_FATAL_FAILURE(capture(w, 10, 15000));
     int applied = 0;
-    QObject::connect(w, &PASubWindow::sig_FilterApplyClick, [&] { ++applied; });
+    QObject::connect(w->filterPart(), &PASubWindowFilter::sig_FilterApplyClick, [&] { ++applied; });
     QWidget* editor = filterEditor(w);
     ASSERT_TRUE(editor);
     ASSERT_NO_FATAL_FAILURE(setControl(editor, "m_CK_Read", ""));
-    w->on_m_FilterApply_clicked();
+    w->filterPart()->on_m_FilterApply_clicked();
     EXPECT_EQ(applied, 1);
-    EXPECT_TRUE(w->isFilterOn());
+    EXPECT_TRUE(w->filterPart()->isFilterOn());
     ASSERT_TRUE(pump(w, [&] { return hidingDone(w); }));
     // The stored blob is SMBus's own, enabled (the editor wrote the SMBus filter).
     QByteArray blob(kPAMaxFilterBlobSize, '\0');
@@ -366,10 +367,10 @@ TEST_F(PAProtocolSwitch, ApplyOnTheNewProtocolThenItsPartsFreedLeaveNothingBehin
     EXPECT_FALSE(w->filterModel(0)->hasHideWorker());
     EXPECT_FALSE(watched);
     EXPECT_FALSE(filterEditor(w));
-    EXPECT_FALSE(w->filterEditorsCurrent());
+    EXPECT_FALSE(w->filterPart()->filterEditorsCurrent());
     // Apply and Clear reach nothing that is gone.
-    w->on_m_FilterApply_clicked();
-    w->on_m_FilterClear_clicked();
+    w->filterPart()->on_m_FilterApply_clicked();
+    w->filterPart()->on_m_FilterClear_clicked();
     answers << QMessageBox::No; // the save question of the captured page
     ASSERT_TRUE(closeAll()) << titles.join(QLatin1Char(';')).toStdString();
 }
@@ -676,8 +677,8 @@ TEST_F(PAProtocolSwitch, EveryProtocolCapturesFiltersSavesAndOpensAgain) {
         if (c.control && editor) {
             EXPECT_GT(rowsReading(w, c.hidden), 0) << c.hidden;
             ASSERT_NO_FATAL_FAILURE(setControl(editor, c.control, c.text));
-            w->on_m_FilterApply_clicked();
-            EXPECT_TRUE(w->isFilterOn());
+            w->filterPart()->on_m_FilterApply_clicked();
+            EXPECT_TRUE(w->filterPart()->isFilterOn());
             ASSERT_TRUE(pump(w, [&] { return hidingDone(w); }));
             // The rows the filter names are gone, the others stay.
             EXPECT_EQ(rowsReading(w, c.hidden), 0) << c.hidden;

@@ -146,7 +146,7 @@ protected:
                 m->recordList()->append(&r);
             }
         }
-        w->refreshTables();
+        w->modelsPart()->refreshTables();
     }
     static int lines(const QString& path) {
         QFile f(path);
@@ -174,7 +174,7 @@ TEST_F(PAReportExportTest, SplitExportWritesEachPartWithItsHeader) {
         cPASaveCSVDat d = settings(folder + QString("/rep%1.csv").arg(c.per));
         d.fSaveSplit = 1;
         d.iSplitLines = c.per;
-        EXPECT_EQ(w->exportReportFiles(d), 0);
+        EXPECT_EQ(w->reportExportPart()->exportReportFiles(d), 0);
         const int parts = (100 + c.per - 1) / c.per;
         for (int k = 0; k < parts; ++k) {
             const int expected = c.rows.isEmpty() ? (k + 1 < parts ? 7 : 100 - 7 * (parts - 1)) : c.rows[k];
@@ -190,7 +190,7 @@ TEST_F(PAReportExportTest, SplitExportWritesEachPartWithItsHeader) {
     r.fSaveRange = r.fRowSelect = 1;
     r.iRangeFrom = 10;
     r.iRangeTo = 19;
-    EXPECT_EQ(w->exportReportFiles(r), 0);
+    EXPECT_EQ(w->reportExportPart()->exportReportFiles(r), 0);
     EXPECT_EQ(lines(r.strFileName), 11);
 }
 
@@ -204,7 +204,7 @@ TEST_F(PAReportExportTest, CancelAndFullDiskLeaveNoHalfFile) {
     }
     // Cancel while rows 1000.. are written.
     int checks = 0;
-    w->exportFreeSpaceProbe = [&](const QString&) {
+    w->reportExportPart()->exportFreeSpaceProbe = [&](const QString&) {
         if (++checks == 2)
             w->fileAbort = true;
         return qint64(1) << 40;
@@ -212,14 +212,14 @@ TEST_F(PAReportExportTest, CancelAndFullDiskLeaveNoHalfFile) {
     cPASaveCSVDat d = settings(name);
     d.fSaveSplit = 1;
     d.iSplitLines = 2500;
-    EXPECT_EQ(w->exportReportFiles(d), 1);
+    EXPECT_EQ(w->reportExportPart()->exportReportFiles(d), 1);
     EXPECT_FALSE(QFile::exists(splitFileName(d, 0)));
     EXPECT_FALSE(QFile::exists(splitFileName(d, 1))); // Cancel ends the whole export
     EXPECT_TRUE(warnings.isEmpty());
 
     // A full disk is a failure with a warning, and the older file stays.
-    w->exportFreeSpaceProbe = [](const QString&) { return qint64(5) << 20; };
-    EXPECT_EQ(w->exportReportFiles(settings(name)), 1);
+    w->reportExportPart()->exportFreeSpaceProbe = [](const QString&) { return qint64(5) << 20; };
+    EXPECT_EQ(w->reportExportPart()->exportReportFiles(settings(name)), 1);
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings[0].startsWith("Save to TXT/CSV file: ")) << warnings[0].toStdString();
     QFile kept(name);
@@ -228,8 +228,8 @@ TEST_F(PAReportExportTest, CancelAndFullDiskLeaveNoHalfFile) {
     EXPECT_EQ(QDir(tmp.path()).entryList({"big*"}, QDir::Files), QStringList{"big.csv"});
 
     // With room again the export replaces it whole.
-    w->exportFreeSpaceProbe = [](const QString&) { return qint64(-1); };
-    EXPECT_EQ(w->exportReportFiles(settings(name)), 0);
+    w->reportExportPart()->exportFreeSpaceProbe = [](const QString&) { return qint64(-1); };
+    EXPECT_EQ(w->reportExportPart()->exportReportFiles(settings(name)), 0);
     EXPECT_EQ(lines(name), 5001);
 }
 
@@ -255,9 +255,9 @@ TEST_F(PAReportExportTest, ToolBarSaveToTextWritesTheRemoteSavesBytes) {
     const QByteArray written = tool.readAll();
     EXPECT_EQ(written.count("\r\n"), 101) << "the title line and every record";
 
-    cPASaveCSVDat remote = w->reportSettings;
+    cPASaveCSVDat remote = w->reportExportPart()->reportSettings;
     remote.strFileName = tmp.path() + "/remote.CSV";
-    EXPECT_EQ(w->runReportExport(remote), 0);
+    EXPECT_EQ(w->reportExportPart()->runReportExport(remote), 0);
     QFile again(remote.strFileName);
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_EQ(again.readAll(), written);

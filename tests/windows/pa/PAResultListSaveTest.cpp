@@ -11,6 +11,7 @@
 #include "windows/pa/PARecordList.h"
 #include "windows/pa/PAReportSearch.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowResults.h"
 #include "app/SXAMainWindow.h"
 #include "tests/common/TestSupport.h"
 #include "tests/engine/foundation/EnvFixture.h"
@@ -27,12 +28,14 @@ constexpr quint64 kUs = 1000000;
 class ListTexts : public PAExportSource {
 public:
     explicit ListTexts(PASubWindow* w) : m_w(w) {}
-    int rowCount() const override { return m_w->resultListCount(); }
-    QString title(int column) const override { return m_w->resultListColumnTitle(column); }
+    int rowCount() const override { return m_w->reportExportPart()->resultListCount(); }
+    QString title(int column) const override {
+        return m_w->reportExportPart()->resultListColumnTitle(column);
+    }
     bool cellText(int row, int column, QString* out) const override {
-        if (column >= m_w->resultListColumnCount())
+        if (column >= m_w->reportExportPart()->resultListColumnCount())
             return false;
-        *out = m_w->resultListCellText(row, column);
+        *out = m_w->reportExportPart()->resultListCellText(row, column);
         return true;
     }
 
@@ -71,7 +74,7 @@ protected:
             f.error = i % 17 == 3 ? "Error, \"late\"" : nullptr;
             buildI2CRecord(f, r);
         });
-        w->refreshTables();
+        w->modelsPart()->refreshTables();
         // Trigger records out of order, twice, and past the records.
         cPAFWData* fw = w->protocolInstance()->fwData();
         ASSERT_NE(fw, nullptr);
@@ -80,7 +83,7 @@ protected:
         fw->addMarkedRecord(5);
         fw->addMarkedRecord(kRecords + 4);
         for (int n : {0, 1, 2, 40, 41, 900, kRecords - 1})
-            w->onBMKOper(0, 5, n, 0);
+            w->resultsPart()->onBMKOper(0, 5, n, 0);
     }
     void TearDown() override {
         if (PAFilterModel* f = w ? w->filterModel(0) : nullptr)
@@ -92,28 +95,29 @@ protected:
     // goes over the rows again when the filter changes). Records 0, 9, 18,
     // ... with data hold the text; the filter below hides none of them.
     void search() {
-        w->on_SearchChange(QStringLiteral("needle"), nullptr, 0);
+        w->searchPart()->on_SearchChange(QStringLiteral("needle"), nullptr, 0);
         ASSERT_NO_FATAL_FAILURE(settleSearch());
     }
     // A filter's end can still reach the window after the search ended and
     // start the search over: the list is read once a pass has found them all.
     void settleSearch() {
-        PASearch* s = w->searchWorker(0);
+        PASearch* s = w->searchPart()->worker(0);
         ASSERT_TRUE(s);
         int hits = 0;
         for (int i = 0; i < kRecords; i += 9)
             hits += i % 11 != 5;
         ASSERT_TRUE(sxatest::waitFor([&] { return s->isIdle() && s->foundCount() == hits; }, 60000));
-        w->OnUpdateResultWinData();
+        w->resultsPart()->OnUpdateResultWinData();
     }
 
     // The list of `kind` saved both ways, compared line by line first.
     void expectSameSave(int kind, const cPASaveCSVDat& dat, const std::string& what) {
         if (kind == kResultSearch)
             ASSERT_NO_FATAL_FAILURE(settleSearch());
-        w->exportSource = kind;
-        ASSERT_TRUE(w->hasResultList());
-        const int rows = w->resultListCount(), columns = w->resultListColumnCount();
+        w->resultsPart()->exportSource = kind;
+        ASSERT_TRUE(w->reportExportPart()->hasResultList());
+        const int rows = w->reportExportPart()->resultListCount(),
+                  columns = w->reportExportPart()->resultListColumnCount();
         ASSERT_GT(rows, 5) << what;
         PADataModel* m = w->reportModel(0);
         // The model's texts as the save asks them.
@@ -131,8 +135,10 @@ protected:
         m->setRawLineBreaks(true);
 
         const QString path = tmp.path() + "/list.csv";
-        ASSERT_EQ(w->writeReportFile(dat, path, 0, rows, 0, columns), PAReportWriter::Written) << what;
-        w->exportSource = -1;
+        ASSERT_EQ(w->reportExportPart()->writeReportFile(dat, path, 0, rows, 0, columns),
+                  PAReportWriter::Written)
+            << what;
+        w->resultsPart()->exportSource = -1;
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray got = f.readAll(), want = before.data();

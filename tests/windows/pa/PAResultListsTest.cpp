@@ -8,6 +8,7 @@
 #include "windows/pa/PARecordList.h"
 #include "windows/pa/PARecordListToolbar.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowResults.h"
 #include "subwindow/LaToolBar.h"
 #include "engine/core/DeviceManager.h"
 #include "app/SXAMainWindow.h"
@@ -123,11 +124,11 @@ protected:
         if (HasFatalFailure())
             return;
         appendNumberedRecords(kRecords);
-        w->refreshTables();
+        w->modelsPart()->refreshTables();
     }
     QList<quint32> marked() const {
         QList<quint32> l;
-        for (const PABookmarkRecord& b : w->bookmarksInUse(0))
+        for (const PABookmarkRecord& b : w->resultsPart()->bookmarksInUse(0))
             l << quint32(b.row);
         return l;
     }
@@ -136,40 +137,40 @@ protected:
 
 TEST_F(PAResultListsTest, FourListsWithTheirTitles) {
     for (int k = 0; k < 4; ++k) {
-        ASSERT_EQ(w->resultLists(k).size(), 1);
-        EXPECT_EQ(w->resultList(k, 0)->windowTitle(), PASubWindow::resultKindTitle(k));
+        ASSERT_EQ(w->resultsPart()->resultLists(k).size(), 1);
+        EXPECT_EQ(w->resultsPart()->resultList(k, 0)->windowTitle(), PASubWindowResults::resultKindTitle(k));
     }
-    EXPECT_EQ(PASubWindow::resultKindTitle(3), "Bookmark List");
-    EXPECT_GT(w->resultList(3, 0)->listColumnCount(), 1);
+    EXPECT_EQ(PASubWindowResults::resultKindTitle(3), "Bookmark List");
+    EXPECT_GT(w->resultsPart()->resultList(3, 0)->listColumnCount(), 1);
 }
 
 TEST_F(PAResultListsTest, BookmarksAddedJumpedToAndRemoved) {
     QTableView* table = w->tableView(0);
-    cRecordList* list = w->resultList(kResultBookmark, 0);
+    cRecordList* list = w->resultsPart()->resultList(kResultBookmark, 0);
     for (int n : {7, 3, 12, 3}) // the second 3 is already there
-        w->onBMKOper(0, 5, n, 0);
+        w->resultsPart()->onBMKOper(0, 5, n, 0);
     EXPECT_EQ(marked(), (QList<quint32>{3, 7, 12}));
-    w->OnUpdateResultWinData();
+    w->resultsPart()->OnUpdateResultWinData();
     ASSERT_EQ(list->entryCount(), 3);
 
     // Cells: the filtered row + 1, the mark, and a jump to the record.
     QVariant text;
-    w->onQueryDisplayData(text, list->model()->index(1, 0), kResultBookmark, 0);
+    w->resultsPart()->onQueryDisplayData(text, list->model()->index(1, 0), kResultBookmark, 0);
     EXPECT_EQ(text.toString(), "8");
     bool isMark = false;
-    w->onIsBookmark(isMark, list->model()->index(2, 0), kResultBookmark, 0);
+    w->resultsPart()->onIsBookmark(isMark, list->model()->index(2, 0), kResultBookmark, 0);
     EXPECT_TRUE(isMark);
-    w->onQueryDisplayData(text, list->model()->index(0, 1), kResultBookmark, 0);
+    w->resultsPart()->onQueryDisplayData(text, list->model()->index(0, 1), kResultBookmark, 0);
     EXPECT_TRUE(text.toString().endsWith(" 0")) << text.toString().toStdString();
-    EXPECT_EQ(w->onGotoRecord(list->model()->index(2, 0), kResultBookmark, 0), 12);
+    EXPECT_EQ(w->resultsPart()->onGotoRecord(list->model()->index(2, 0), kResultBookmark, 0), 12);
     EXPECT_EQ(table->currentIndex().row(), 12);
 
     // The table's context menu: delete the current row's bookmark, add another.
-    EXPECT_TRUE(w->bookmarkAction(0, 1)->isEnabled());
-    w->doLineDelBMK();
+    EXPECT_TRUE(w->resultsPart()->bookmarkAction(0, 1)->isEnabled());
+    w->resultsPart()->doLineDelBMK();
     EXPECT_EQ(marked(), (QList<quint32>{3, 7}));
     table->setCurrentIndex(table->model()->index(20, 0));
-    w->doLineAddBMK();
+    w->resultsPart()->doLineAddBMK();
     EXPECT_EQ(marked(), (QList<quint32>{3, 7, 20}));
     EXPECT_EQ(list->entryCount(), 3);
 
@@ -179,42 +180,42 @@ TEST_F(PAResultListsTest, BookmarksAddedJumpedToAndRemoved) {
     EXPECT_EQ(marked(), (QList<quint32>{7, 20}));
 
     // What the file body saves comes back whole.
-    const QList<PABookmarkRecord> saved = w->bookmarks(0, false);
-    w->doLineDelAllBMK();
+    const QList<PABookmarkRecord> saved = w->resultsPart()->bookmarks(0, false);
+    w->resultsPart()->doLineDelAllBMK();
     EXPECT_TRUE(marked().isEmpty());
-    EXPECT_FALSE(w->bookmarkAction(0, 2)->isEnabled());
-    w->setBookmarks(0, saved, {});
+    EXPECT_FALSE(w->resultsPart()->bookmarkAction(0, 2)->isEnabled());
+    w->resultsPart()->setBookmarks(0, saved, {});
     EXPECT_EQ(marked(), (QList<quint32>{7, 20}));
-    w->OnUpdateResultWinData();
+    w->resultsPart()->OnUpdateResultWinData();
     EXPECT_EQ(list->entryCount(), 2);
 }
 
 TEST_F(PAResultListsTest, BookmarkLimitIs256) {
     for (int n = 0; n < 300; ++n)
-        w->onBMKOper(0, 5, n, 0);
-    EXPECT_EQ(w->bookmarksInUse(0).size(), PAResultState::kBookmarkLimit);
-    EXPECT_EQ(w->bookmarksInUse(0).last().row, 255);
-    EXPECT_FALSE(w->bookmarkLimitHolds(0));
-    w->updateBookmarkActions();
-    EXPECT_FALSE(w->bookmarkAction(0, 0)->isEnabled());
-    w->onBMKOper(1, 5, 100, 0);
-    w->onBMKOper(0, 5, 299, 0);
-    EXPECT_EQ(w->bookmarksInUse(0).size(), PAResultState::kBookmarkLimit);
-    EXPECT_EQ(w->bookmarksInUse(0).last().row, 299);
+        w->resultsPart()->onBMKOper(0, 5, n, 0);
+    EXPECT_EQ(w->resultsPart()->bookmarksInUse(0).size(), PAResultState::kBookmarkLimit);
+    EXPECT_EQ(w->resultsPart()->bookmarksInUse(0).last().row, 255);
+    EXPECT_FALSE(w->resultsPart()->bookmarkLimitHolds(0));
+    w->resultsPart()->updateBookmarkActions();
+    EXPECT_FALSE(w->resultsPart()->bookmarkAction(0, 0)->isEnabled());
+    w->resultsPart()->onBMKOper(1, 5, 100, 0);
+    w->resultsPart()->onBMKOper(0, 5, 299, 0);
+    EXPECT_EQ(w->resultsPart()->bookmarksInUse(0).size(), PAResultState::kBookmarkLimit);
+    EXPECT_EQ(w->resultsPart()->bookmarksInUse(0).last().row, 299);
 
     // "Bookmark All" on a Trigger List of 300 entries stops at the limit, in list order.
-    w->doLineDelAllBMK();
+    w->resultsPart()->doLineDelAllBMK();
     cPAFWData* fw = w->protocolInstance()->fwData();
     ASSERT_NE(fw, nullptr);
     for (int i = 0; i < 300; ++i)
         fw->addMarkedRecord(kRecords - 1 - i);
-    w->OnUpdateResultWinData();
-    cRecordList* triggers = w->resultList(kResultTrigger, 0);
+    w->resultsPart()->OnUpdateResultWinData();
+    cRecordList* triggers = w->resultsPart()->resultList(kResultTrigger, 0);
     ASSERT_EQ(triggers->entryCount(), 300);
     triggers->onClickBtnAddAllBMK();
-    EXPECT_EQ(w->bookmarksInUse(0).size(), PAResultState::kBookmarkLimit);
-    EXPECT_EQ(w->bookmarksInUse(0).first().row, kRecords - 256);
-    EXPECT_EQ(w->bookmarksInUse(0).last().row, kRecords - 1);
+    EXPECT_EQ(w->resultsPart()->bookmarksInUse(0).size(), PAResultState::kBookmarkLimit);
+    EXPECT_EQ(w->resultsPart()->bookmarksInUse(0).first().row, kRecords - 256);
+    EXPECT_EQ(w->resultsPart()->bookmarksInUse(0).last().row, kRecords - 1);
 }
 
 } // namespace
@@ -228,10 +229,10 @@ TEST_F(PAResultListsTest, ReportListEntryFollowsTheHiddenLists) {
             entry = a;
     ASSERT_NE(entry, nullptr);
     for (int k = 0; k < 4; ++k)
-        EXPECT_FALSE(w->resultList(k, 0)->shown()) << k;
+        EXPECT_FALSE(w->resultsPart()->resultList(k, 0)->shown()) << k;
     EXPECT_FALSE(entry->isChecked());
     entry->trigger();
     EXPECT_TRUE(entry->isChecked());
     for (int k = 0; k < 4; ++k)
-        EXPECT_TRUE(w->resultList(k, 0)->shown()) << k;
+        EXPECT_TRUE(w->resultsPart()->resultList(k, 0)->shown()) << k;
 }

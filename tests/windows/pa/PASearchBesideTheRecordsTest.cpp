@@ -33,7 +33,7 @@ protected:
         });
     }
     bool searchSettles(int found) {
-        PASearch* s = w->searchWorker(0);
+        PASearch* s = w->searchPart()->worker(0);
         return sxatest::waitFor([&] { return s->isIdle() && s->foundCount() == found; }, 60000);
     }
 };
@@ -42,7 +42,8 @@ TEST_F(PASearchBesideTheRecords, RecordsGoOnlyOnceThePassHasEnded) {
     QByteArray body;
     {
         vQDataStream s(&body, QIODevice::WriteOnly);
-        ASSERT_TRUE(w->writeBody(s, false, false, -1, -1)) << w->bodyError().toStdString();
+        ASSERT_TRUE(w->fileBodyPart()->writeBody(s, false, false, -1, -1))
+            << w->fileBodyPart()->bodyError().toStdString();
     }
     const struct {
         const char* name;
@@ -53,28 +54,29 @@ TEST_F(PASearchBesideTheRecords, RecordsGoOnlyOnceThePassHasEnded) {
         {"a body read over them",
          [&] {
              vQDataStream s(&body, QIODevice::ReadOnly);
-             ASSERT_TRUE(w->readBody(s, false)) << w->bodyError().toStdString();
+             ASSERT_TRUE(w->fileBodyPart()->readBody(s, false))
+                 << w->fileBodyPart()->bodyError().toStdString();
              w->finishReload();
          },
          -1},
     };
     // Before: the search finds every needle.
-    w->on_SearchChange(QStringLiteral("needle"), nullptr, 0);
+    w->searchPart()->on_SearchChange(QStringLiteral("needle"), nullptr, 0);
     ASSERT_TRUE(searchSettles(kRecords / kEvery));
     // A page of a file: its reload ends by searching again.
     w->setFileName(QStringLiteral("parked.SXW"), 0);
-    PASearch* search = w->searchWorker(0);
+    PASearch* search = w->searchPart()->worker(0);
     ASSERT_TRUE(search);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (w->reportModel(0)->recordCount() == 0) {
             vQDataStream s(&body, QIODevice::ReadOnly);
-            ASSERT_TRUE(w->readBody(s, false));
+            ASSERT_TRUE(w->fileBodyPart()->readBody(s, false));
             w->finishReload();
         }
-        w->on_SearchChange(QString(), nullptr, 0);
+        w->searchPart()->on_SearchChange(QString(), nullptr, 0);
         ASSERT_TRUE(searchSettles(0));
-        w->on_SearchChange(QStringLiteral("needle"), nullptr, 0);
+        w->searchPart()->on_SearchChange(QStringLiteral("needle"), nullptr, 0);
         ASSERT_TRUE(search->hasWork()); // a pass over every record is under way
         c.replace();
         // No pass is left reading the records that went.

@@ -49,23 +49,23 @@ class PAStatusBarTest : public pawindowkit::Fixture {};
 
 TEST_F(PAStatusBarTest, WithoutDeviceIdleAndRunning) {
     auto* w = new PASubWindow(main.get());
-    ASSERT_TRUE(w->packetLabel() && w->reportModel(0) && w->reportModel(1));
+    ASSERT_TRUE(w->statusBarPart()->packetLabel() && w->reportModel(0) && w->reportModel(1));
     EXPECT_EQ(w->reportModel(1)->recordList(), w->reportModel(0)->recordList());
-    EXPECT_EQ(w->packetLabel()->text(), "Packet:---");
-    EXPECT_EQ(w->timeLabel()->text(), "---/---");
+    EXPECT_EQ(w->statusBarPart()->packetLabel()->text(), "Packet:---");
+    EXPECT_EQ(w->statusBarPart()->timeLabel()->text(), "---/---");
 
-    w->UpdateStatusBar();
-    EXPECT_EQ(w->packetLabel()->text(), "Packet:---");
-    EXPECT_TRUE(w->packetLabel()->styleSheet().contains("rgb(255, 204, 153)"));
-    EXPECT_EQ(w->timeLabel()->text(), "--- / ---");
+    w->statusBarPart()->UpdateStatusBar();
+    EXPECT_EQ(w->statusBarPart()->packetLabel()->text(), "Packet:---");
+    EXPECT_TRUE(w->statusBarPart()->packetLabel()->styleSheet().contains("rgb(255, 204, 153)"));
+    EXPECT_EQ(w->statusBarPart()->timeLabel()->text(), "--- / ---");
 
     int slot = 32;
     ASSERT_TRUE(connectDeviceToFreeSlot(&slot, 0, 0, currentModelFamily()));
     w->deviceSlot[0] = quint32(slot);
-    w->UpdateStatusBar();
-    EXPECT_EQ(w->packetLabel()->text(), "Packet:---");
-    EXPECT_TRUE(w->packetLabel()->styleSheet().contains("rgb(204, 255, 204)"));
-    EXPECT_EQ(w->timeLabel()->text(), "00:00:00 / --:--:--"); // before the first capture
+    w->statusBarPart()->UpdateStatusBar();
+    EXPECT_EQ(w->statusBarPart()->packetLabel()->text(), "Packet:---");
+    EXPECT_TRUE(w->statusBarPart()->packetLabel()->styleSheet().contains("rgb(204, 255, 204)"));
+    EXPECT_EQ(w->statusBarPart()->timeLabel()->text(), "00:00:00 / --:--:--"); // before the first capture
 
     PAReportRecord r;
     for (int i = 0; i < 1000; ++i)
@@ -74,44 +74,45 @@ TEST_F(PAStatusBarTest, WithoutDeviceIdleAndRunning) {
     // the running time text needs a worker and is checked by the capture test.
     w->session()->setDataLostCount(3);
     w->SetCaptureRunning();
-    w->UpdateStatusBar();
-    EXPECT_EQ(w->packetLabel()->text(), "Packet: 996 (E:3)");
+    w->statusBarPart()->UpdateStatusBar();
+    EXPECT_EQ(w->statusBarPart()->packetLabel()->text(), "Packet: 996 (E:3)");
     w->ClearCaptureRunning();
-    w->UpdateStatusBar();
-    EXPECT_EQ(w->timeLabel()->text(), "00:00:00 / --:--:--"); // no worker: the stored text stays
-    EXPECT_EQ(w->packetLabel()->text(), "Packet: 995 (E:3)");
+    w->statusBarPart()->UpdateStatusBar();
+    EXPECT_EQ(w->statusBarPart()->timeLabel()->text(),
+              "00:00:00 / --:--:--"); // no worker: the stored text stays
+    EXPECT_EQ(w->statusBarPart()->packetLabel()->text(), "Packet: 995 (E:3)");
 
     w->statusBarPart()->showSearchState(2, "Not found");
-    EXPECT_FALSE(w->searchLabel()->isHidden());
-    EXPECT_TRUE(w->searchLabel()->styleSheet().contains("rgb(255, 153, 104)"));
+    EXPECT_FALSE(w->statusBarPart()->searchLabel()->isHidden());
+    EXPECT_TRUE(w->statusBarPart()->searchLabel()->styleSheet().contains("rgb(255, 153, 104)"));
     w->statusBarPart()->showSearchState(0, QString());
-    EXPECT_TRUE(w->searchLabel()->isHidden());
+    EXPECT_TRUE(w->statusBarPart()->searchLabel()->isHidden());
     w->statusBarPart()->showHideProgress(true, 250, 1000);
-    EXPECT_FALSE(w->hideItemsBar()->isHidden());
-    EXPECT_EQ(w->hideItemsBar()->value(), 25);
-    EXPECT_EQ(w->hideItemsBar()->format(), "Hide Items: 250");
+    EXPECT_FALSE(w->statusBarPart()->hideItemsBar()->isHidden());
+    EXPECT_EQ(w->statusBarPart()->hideItemsBar()->value(), 25);
+    EXPECT_EQ(w->statusBarPart()->hideItemsBar()->format(), "Hide Items: 250");
     w->statusBarPart()->showHideProgress(true, 1000, 1000); // all examined
-    EXPECT_TRUE(w->hideItemsBar()->isHidden());
+    EXPECT_TRUE(w->statusBarPart()->hideItemsBar()->isHidden());
     delete w;
 }
 
 TEST_F(PAStatusBarTest, RefreshAnnouncesNewRowsToBothModels) {
     auto* w = new PASubWindow(main.get());
-    w->SetModel();
+    w->modelsPart()->SetModel();
     PAReportRecord r;
     for (int i = 0; i < 10; ++i)
         w->reportModel(0)->recordList()->append(&r);
     w->dataDirty = false;
-    w->UpdateDataModelUI();
+    w->modelsPart()->UpdateDataModelUI();
     EXPECT_EQ(w->reportModel(0)->rowCount(), 0); // nothing changed, nothing refreshed
     int stats = 0;
     QObject::connect(w, &PASubWindow::sig_UpdateStatistics, [&] { ++stats; });
     w->dataDirty = true;
-    w->UpdateDataModelUI();
+    w->modelsPart()->UpdateDataModelUI();
     EXPECT_EQ(w->reportModel(0)->rowCount(), 10);
     EXPECT_EQ(w->reportModel(1)->rowCount(), 10);
     EXPECT_EQ(stats, 1);
-    w->SetModel(); // a new capture starts empty
+    w->modelsPart()->SetModel(); // a new capture starts empty
     EXPECT_EQ(w->reportModel(0)->lockedRecordCount(), 0u);
     EXPECT_EQ(w->reportModel(1)->rowCount(), 0);
     delete w;

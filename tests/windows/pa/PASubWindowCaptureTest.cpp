@@ -11,6 +11,7 @@
 #include "engine/pa/framework/cProtocolParam.h"
 #include "windows/pa/PADataModel.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowModels.h"
 #include "windows/pa/PASubWindowChart.h"
 #include "engine/pa/chart/GraphicTrace.h"
 #include "widgets/pa/chart/VqGraphicContainer.h"
@@ -247,7 +248,7 @@ protected:
                 return false;
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             if (w)
-                w->UpdateStatusBar();
+                w->statusBarPart()->UpdateStatusBar();
             QThread::msleep(10);
         }
         return true;
@@ -349,10 +350,10 @@ TEST_F(PASubWindowCaptureTest, FormAndStatusBarAsBuilt) {
     EXPECT_EQ(window->windowTitle(), "PA_Report");
     EXPECT_EQ(window->findChild<QDockWidget*>("filterWidget")->windowTitle(), "Hide Items");
     EXPECT_TRUE(window->findChild<QDockWidget*>("detailWidget2")->isHidden());
-    EXPECT_EQ(window->packetLabel()->text(), "Packet:---");
+    EXPECT_EQ(window->statusBarPart()->packetLabel()->text(), "Packet:---");
     EXPECT_EQ(window->statusLabel->text(), "------");
-    EXPECT_TRUE(window->memoryBar()->isHidden());
-    EXPECT_TRUE(window->searchLabel()->isHidden());
+    EXPECT_TRUE(window->statusBarPart()->memoryBar()->isHidden());
+    EXPECT_TRUE(window->statusBarPart()->searchLabel()->isHidden());
     EXPECT_EQ(window->session()->recordLimit(), 69206016);
     // Without a device a start does nothing.
     window->onCaptureStart();
@@ -499,7 +500,7 @@ TEST_F(PASubWindowCaptureTest, StopConditionsEndTheCapture) {
             EXPECT_FALSE(w->toolBar->isCaptureRunning());
         } else {
             EXPECT_TRUE(w->isCaptureRunning());
-            EXPECT_FALSE(w->memoryBar()->isHidden());
+            EXPECT_FALSE(w->statusBarPart()->memoryBar()->isHidden());
             w->onCaptureStopCheck();
         }
         ASSERT_TRUE(pump(nullptr, [&] { return idle(w); }));
@@ -681,7 +682,7 @@ TEST_F(PASubWindowCaptureTest, ChartDroppedWhileItsFeederRuns) {
     window = makeWindow(Options{});
     PASubWindow* w = window;
     w->setGraphMode(true);
-    w->SetModel();
+    w->modelsPart()->SetModel();
     ASSERT_NE(fake.series.load(), nullptr);
     w->onCaptureStart();
     ASSERT_TRUE(pump(w, [&] { return fake.chunks.load() >= 1; }));

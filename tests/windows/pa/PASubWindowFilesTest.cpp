@@ -55,7 +55,8 @@ std::vector<PAReportRecord> rowsOf(PASubWindow* w) {
 QByteArray writeBodyOf(PASubWindow* w, qint64 first = -1, qint64 last = -1) {
     QByteArray bytes;
     vQDataStream s(&bytes, QIODevice::WriteOnly);
-    EXPECT_TRUE(w->writeBody(s, false, false, first, last)) << w->bodyError().toStdString();
+    EXPECT_TRUE(w->fileBodyPart()->writeBody(s, false, false, first, last))
+        << w->fileBodyPart()->bodyError().toStdString();
     return bytes;
 }
 
@@ -96,7 +97,7 @@ TEST_F(PAWindowFiles, I2CCaptureSavedClosedAndOpenedKeepsEveryRow) {
     QTemporaryDir dir;
     const QString path = dir.path() + "/i2c.SXW";
     ASSERT_TRUE(main->saveWholeWindow(window, path))
-        << main->lastSaveError.toStdString() << window->bodyError().toStdString();
+        << main->lastSaveError.toStdString() << window->fileBodyPart()->bodyError().toStdString();
     pawindowkit::closeWindow(window);
 
     const int count = main->subWindowCount();
@@ -229,7 +230,7 @@ TEST_F(PAWindowFiles, TwoReportsAndBookmarksGoThroughABody) {
         writeBookmarkRowsBlock(s, marks, 2);
         s.writeInt32(kTagEnd);
     }
-    ASSERT_TRUE(readBodyInto(a, prep)) << a->bodyError().toStdString();
+    ASSERT_TRUE(readBodyInto(a, prep)) << a->fileBodyPart()->bodyError().toStdString();
     ASSERT_EQ(a->tableCount(), 2);
     a->protocolInstance()->secondaryColumns = new PAReportColumns(kSecond);
     // Each table keeps its own report's records, the second table fewer.
@@ -241,7 +242,7 @@ TEST_F(PAWindowFiles, TwoReportsAndBookmarksGoThroughABody) {
     const QByteArray body = writeBodyOf(a);
 
     PASubWindow* b = newWindow();
-    ASSERT_TRUE(readBodyInto(b, body)) << b->bodyError().toStdString();
+    ASSERT_TRUE(readBodyInto(b, body)) << b->fileBodyPart()->bodyError().toStdString();
     for (int t = 0; t < 2; ++t) {
         const PARecordList* l = b->reportModel(t)->recordList();
         std::vector<const PAReportRecord*> want;
@@ -282,7 +283,7 @@ TEST_F(PAWindowFiles, RangeBodyHoldsItsRows) {
         a->reportModel(0)->recordList()->append(&r);
     }
     PASubWindow* b = newWindow();
-    ASSERT_TRUE(readBodyInto(b, writeBodyOf(a, 11, 20))) << b->bodyError().toStdString();
+    ASSERT_TRUE(readBodyInto(b, writeBodyOf(a, 11, 20))) << b->fileBodyPart()->bodyError().toStdString();
     const std::vector<PAReportRecord> got = rowsOf(b);
     ASSERT_EQ(got.size(), 10u);
     EXPECT_EQ(got.front().cells.toInt(0), 11);
@@ -354,7 +355,7 @@ TEST_F(PAWindowFiles, CraftedBodiesAreRefusedAndTheWindowKeepsItsRows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(readBodyInto(w, c.bytes, c.snapshot));
-        EXPECT_FALSE(w->bodyError().isEmpty());
+        EXPECT_FALSE(w->fileBodyPart()->bodyError().isEmpty());
         const std::vector<PAReportRecord> now = rowsOf(w);
         ASSERT_EQ(now.size(), before.size());
         for (size_t i = 0; i < now.size(); ++i)
@@ -364,7 +365,7 @@ TEST_F(PAWindowFiles, CraftedBodiesAreRefusedAndTheWindowKeepsItsRows) {
         EXPECT_EQ(names, l.names);
     }
     // The body reads whole afterwards.
-    EXPECT_TRUE(readBodyInto(w, body)) << w->bodyError().toStdString();
+    EXPECT_TRUE(readBodyInto(w, body)) << w->fileBodyPart()->bodyError().toStdString();
 }
 
 TEST_F(PAWindowFiles, ParkedWindowComesBackFromItsSnapshot) {
@@ -429,8 +430,8 @@ TEST_F(PAWindowFiles, OlderBodyVersionsAndBlocksRead) {
             s.writeInt32(3).writeInt32(30); // the second index is out of range: cursor A
             s.writeInt32(kTagEnd);
         }
-        ASSERT_TRUE(readBodyInto(w, body)) << w->bodyError().toStdString();
-        EXPECT_EQ(w->timeLabel()->text(), QStringLiteral("00:00:09 / --:--:--"));
+        ASSERT_TRUE(readBodyInto(w, body)) << w->fileBodyPart()->bodyError().toStdString();
+        EXPECT_EQ(w->statusBarPart()->timeLabel()->text(), QStringLiteral("00:00:09 / --:--:--"));
         const QByteArray again = writeBodyOf(w);
         QByteArray state, meas;
         {
@@ -475,8 +476,8 @@ TEST_F(PAWindowFiles, AFailingWriteIsAFailure) {
         FailingDevice dev(16);
         vQDataStream s(&dev);
         s.setCompressed(true);
-        EXPECT_FALSE(w->writeBody(s, snapshot, false, -1, -1)) << snapshot;
-        EXPECT_FALSE(w->bodyError().isEmpty());
+        EXPECT_FALSE(w->fileBodyPart()->writeBody(s, snapshot, false, -1, -1)) << snapshot;
+        EXPECT_FALSE(w->fileBodyPart()->bodyError().isEmpty());
     }
 }
 
@@ -498,7 +499,8 @@ TEST_F(PAWindowFiles, DamagedBlocksAreToldAndTheFileIsKeptUnlessTheUserAsks) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         vQDataStream s(&f);
         ASSERT_TRUE(writeCaptureFileHeader(main.get(), s, window, 0, false));
-        ASSERT_TRUE(window->saveBody(s, 0, true, -1, -1, nullptr)) << window->bodyError().toStdString();
+        ASSERT_TRUE(window->saveBody(s, 0, true, -1, -1, nullptr))
+            << window->fileBodyPart()->bodyError().toStdString();
     }
     ASSERT_TRUE(patchCaptureFileSize(main.get(), path));
     QFile in(path);

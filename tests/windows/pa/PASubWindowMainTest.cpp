@@ -114,7 +114,7 @@ TEST_F(PASubWindowMainTest, ProtocolListOfEachModelFamily) {
             ltpi = ltpi || e.second == "LTPI";
         EXPECT_TRUE(ltpi);
         EXPECT_EQ(window->protocolCode, 100);
-        EXPECT_EQ(window->protocolLabel()->text(), "I2C");
+        EXPECT_EQ(window->statusBarPart()->protocolLabel()->text(), "I2C");
 
         // A protocol the device no longer offers gives way to the first one.
         window->protocolCode = 0x11005DC;
@@ -177,10 +177,10 @@ TEST_F(PASubWindowMainTest, HidingWhileAnI2CCaptureRunsMatchesFilteringTheFinish
     ASSERT_TRUE(pump([&] { return !window->isCaptureRunning() && !window->isCaptureThreadAlive(); }));
     ASSERT_TRUE(pump([&] {
         return filter->hideRowsExamined() == int(model->recordCount()) &&
-               !window->hideItemsBar()->isVisible();
+               !window->statusBarPart()->hideItemsBar()->isVisible();
     }));
-    window->refreshTables();
-    window->UpdateStatusBar();
+    window->modelsPart()->refreshTables();
+    window->statusBarPart()->UpdateStatusBar();
 
     // Filtering the finished list: row 0 and the rows the protocol keeps.
     std::vector<int> expected;
@@ -252,7 +252,7 @@ namespace {
 
 TEST_F(PASubWindowMainTest, ViewsDetachedForALoadComeBack) {
     makeI2CWindow();
-    window->SetModel();
+    window->modelsPart()->SetModel();
     QTableView* table = window->tableView(0);
     ASSERT_EQ(table->model(), window->filterModel(0));
 
@@ -283,7 +283,7 @@ TEST_F(PASubWindowMainTest, ViewsDetachedForALoadComeBack) {
 TEST_F(PASubWindowMainTest, ProtocolDialogRunsOnlyWithADeviceAndHidingGoesOn) {
     makeI2CWindow();
     ASSERT_TRUE(window->applyDeviceCapabilities());
-    window->SetModel();
+    window->modelsPart()->SetModel();
     int shown = 0;
     window->protocolDialogHook = [&](QDialog*) {
         ++shown;

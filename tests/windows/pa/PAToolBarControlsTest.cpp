@@ -4,6 +4,7 @@
 #include "subwindow/LaToolBar.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "PAWindowKit.h"
+#include "windows/pa/PASubWindowResults.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -19,7 +20,7 @@ protected:
         if (HasFatalFailure())
             return;
         appendNumberedRecords(kRecords);
-        w->refreshTables();
+        w->modelsPart()->refreshTables();
     }
     static constexpr int kRecords = 120;
 };
@@ -47,8 +48,8 @@ TEST_F(PAToolBarControlsTest, PacketBoxJumpsToValidNumbersOnly) {
     EXPECT_EQ(table->currentIndex().row(), rows - 1);
     // The window's slot holds by itself against text that did not come
     // through the box.
-    w->onPALineTextEdited("-7");
-    w->onPALineTextEdited("18446744073709551617");
+    w->resultsPart()->onPALineTextEdited("-7");
+    w->resultsPart()->onPALineTextEdited("18446744073709551617");
     EXPECT_EQ(table->currentIndex().row(), rows - 1);
 }
 

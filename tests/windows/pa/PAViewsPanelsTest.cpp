@@ -12,6 +12,7 @@
 #include "engine/reports/PAFilterModel.h"
 #include "windows/pa/PAStatPanel.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowFilter.h"
 #include "windows/pa/PASubWindowHints.h"
 #include "engine/core/DeviceManager.h"
 #include "app/SXAMainWindow.h"
@@ -111,7 +112,7 @@ protected:
 TEST_F(PAViewsPanels, FollowsTheNewestRecordWhileRecordsArriveUntilTheUserScrolls) {
     window->resize(900, 500);
     window->show();
-    window->SetModel();
+    window->modelsPart()->SetModel();
     PADataModel* model = window->reportModel(0);
     QTableView* view = window->tableView(0);
     QScrollBar* bar = view->verticalScrollBar();
@@ -129,7 +130,7 @@ TEST_F(PAViewsPanels, FollowsTheNewestRecordWhileRecordsArriveUntilTheUserScroll
     EXPECT_TRUE(window->followLatest(0));
     for (int round = 0; round < 5; ++round) {
         append(100);
-        window->refreshTables();
+        window->modelsPart()->refreshTables();
         QCoreApplication::processEvents();
         EXPECT_EQ(model->rowCount(), 100 * (round + 1));
         EXPECT_GT(bar->maximum(), 0);
@@ -140,23 +141,23 @@ TEST_F(PAViewsPanels, FollowsTheNewestRecordWhileRecordsArriveUntilTheUserScroll
     EXPECT_FALSE(window->followLatest(0));
     bar->setValue(0);
     append(100);
-    window->refreshTables();
+    window->modelsPart()->refreshTables();
     QCoreApplication::processEvents();
     EXPECT_EQ(bar->value(), 0);
     // Pressing holds the model still; releasing at the bottom follows again.
     window->OnScrollBarPress();
     append(50);
-    window->refreshTables();
+    window->modelsPart()->refreshTables();
     EXPECT_EQ(model->rowCount(), 600);
     bar->setValue(bar->maximum());
     window->OnScrollBarRelease();
     EXPECT_TRUE(window->followLatest(0));
-    window->refreshTables();
+    window->modelsPart()->refreshTables();
     QCoreApplication::processEvents();
     EXPECT_EQ(model->rowCount(), 650);
     EXPECT_EQ(bar->value(), bar->maximum());
     // A click into the table is navigation too.
-    window->on_tableView_clicked(model->index(3, 0));
+    emit window->tableView(0)->clicked(model->index(3, 0));
     EXPECT_FALSE(window->followLatest(0));
     // Top and bottom without a capture.
     window->ClearCaptureRunning();
@@ -196,19 +197,19 @@ TEST_F(PAViewsPanels, CopiesTheSelectedRowAndShowsItsDetail) {
         if (m->headerData(c, Qt::Horizontal).toString() == "Data")
             dataColumn = c;
     ASSERT_GE(dataColumn, 0);
-    window->on_tableView_entered(m->index(4, dataColumn));
+    emit window->tableView(0)->entered(m->index(4, dataColumn));
     EXPECT_FALSE(window->hintsPart()->hintText(0).isEmpty());
-    window->on_tableView_entered(m->index(0, dataColumn));
+    emit window->tableView(0)->entered(m->index(0, dataColumn));
     EXPECT_TRUE(window->hintsPart()->hintText(0).isEmpty());
-    window->on_tableView_entered(m->index(4, dataColumn == 0 ? 1 : 0));
+    emit window->tableView(0)->entered(m->index(4, dataColumn == 0 ? 1 : 0));
     EXPECT_TRUE(window->hintsPart()->hintText(0).isEmpty());
     // The current table's header is marked.
     EXPECT_TRUE(view->horizontalHeader()->styleSheet().contains("font-weight:bold"));
 }
 
 TEST_F(PAViewsPanels, ApplyHidesTheFilteredRecordsAndClearShowsThemAgain) {
-    window->ResetFilterSettings();
-    auto* editor = qobject_cast<I2CFilterWidget*>(window->filterWidget(0));
+    window->filterPart()->ResetFilterSettings();
+    auto* editor = qobject_cast<I2CFilterWidget*>(window->filterPart()->filterWidget(0));
     ASSERT_TRUE(editor);
     ASSERT_EQ(child<QScrollArea>("saFilterWidget")->widget(), editor);
     capture();
@@ -221,7 +222,7 @@ TEST_F(PAViewsPanels, ApplyHidesTheFilteredRecordsAndClearShowsThemAgain) {
         EXPECT_EQ(view->model(), f);
         if (f->hasHideWorker())
             EXPECT_TRUE(pump([&] {
-                window->refreshTables();
+                window->modelsPart()->refreshTables();
                 return f->hideRowsExamined() == int(list->count()) && f->rowCount() == f->acceptedCount();
             }));
         QList<int> rows;
@@ -242,14 +243,14 @@ TEST_F(PAViewsPanels, ApplyHidesTheFilteredRecordsAndClearShowsThemAgain) {
     address->setText("5G");
     EXPECT_FALSE(editor->inputValid());
     EXPECT_FALSE(address->styleSheet().isEmpty());
-    window->on_m_FilterApply_clicked();
+    window->filterPart()->on_m_FilterApply_clicked();
     EXPECT_TRUE(hiddenRows().isEmpty());
-    EXPECT_FALSE(window->anyFilterEnabled());
+    EXPECT_FALSE(window->filterPart()->anyFilterEnabled());
 
     address->clear();
     child<QCheckBox>("m_CK_Write")->setChecked(true);
-    window->on_m_FilterApply_clicked();
-    EXPECT_TRUE(window->anyFilterEnabled());
+    window->filterPart()->on_m_FilterApply_clicked();
+    EXPECT_TRUE(window->filterPart()->anyFilterEnabled());
     EXPECT_EQ(hiddenRows(), writes);
     // The stored filter of the list is the applied one.
     const auto* stored = static_cast<const I2CFilterBlob*>(window->protocolSettings()->filterBlob(100, 0));
@@ -257,9 +258,9 @@ TEST_F(PAViewsPanels, ApplyHidesTheFilteredRecordsAndClearShowsThemAgain) {
     EXPECT_EQ(stored->header.enable, 1);
     EXPECT_EQ(stored->hideWrite, 3);
 
-    window->on_m_FilterClear_clicked();
+    window->filterPart()->on_m_FilterClear_clicked();
     EXPECT_TRUE(hiddenRows().isEmpty());
-    EXPECT_FALSE(window->anyFilterEnabled());
+    EXPECT_FALSE(window->filterPart()->anyFilterEnabled());
     EXPECT_FALSE(child<QCheckBox>("m_CK_Write")->isChecked());
     stored = static_cast<const I2CFilterBlob*>(window->protocolSettings()->filterBlob(100, 0));
     EXPECT_EQ(stored->header.enable, 0);
@@ -267,11 +268,23 @@ TEST_F(PAViewsPanels, ApplyHidesTheFilteredRecordsAndClearShowsThemAgain) {
     // A stored enabled filter comes back without a click.
     static_cast<cI2CFilter*>(instance->filter)->blob().hideRead = 2;
     static_cast<cI2CFilter*>(instance->filter)->blob().header.enable = 1;
-    window->storeFilterBlob();
+    window->filterPart()->storeFilterBlob();
     static_cast<cI2CFilter*>(instance->filter)->blob().header.enable = 0;
-    window->restoreProtocolFilter();
+    window->filterPart()->restoreProtocolFilter();
     EXPECT_EQ(hiddenRows().size(), 3); // the three reads
     EXPECT_TRUE(child<QCheckBox>("m_CK_Read")->isChecked());
+}
+
+// The dock's buttons reach the filter part by their own connections.
+TEST_F(PAViewsPanels, TheDockButtonsApplyAndClearTheFilter) {
+    window->filterPart()->ResetFilterSettings();
+    capture();
+    child<QCheckBox>("m_CK_Write")->setChecked(true);
+    emit child<QPushButton>("m_FilterApply")->clicked();
+    EXPECT_TRUE(window->filterPart()->isFilterOn(0));
+    emit child<QPushButton>("m_FilterClear")->clicked();
+    EXPECT_FALSE(window->filterPart()->isFilterOn(0));
+    EXPECT_FALSE(window->filterPart()->anyFilterEnabled());
 }
 
 TEST_F(PAViewsPanels, StatisticsOfTheCaptureInRangeAndSavedAsCsv) {
@@ -308,7 +321,7 @@ TEST_F(PAViewsPanels, StatisticsOfTheCaptureInRangeAndSavedAsCsv) {
     child<QCheckBox>("enableRangeCheckBox")->setChecked(true);
     EXPECT_EQ(child<QLineEdit>("rangeStartEdit")->text(), "2");
     EXPECT_EQ(window->statRangeStart, 2);
-    EXPECT_EQ(window->statRangeEnd, window->packetCount());
+    EXPECT_EQ(window->statRangeEnd, window->modelsPart()->packetCount());
     child<QLineEdit>("rangeEndEdit")->setText("1");
     EXPECT_EQ(window->statRangeEnd, 1); // stored at once, but not applied
     EXPECT_FALSE(child<QLineEdit>("rangeEndEdit")->styleSheet().isEmpty());
@@ -322,7 +335,7 @@ TEST_F(PAViewsPanels, StatisticsOfTheCaptureInRangeAndSavedAsCsv) {
             EXPECT_TRUE(p + 1 >= 2 && p + 1 <= 3);
     pastat::freeStatList(ranged);
     // The periodic refresh keeps the range's counts.
-    window->refreshTables();
+    window->modelsPart()->refreshTables();
     QList<PTC_STAT>* expected = pastat::statListInRange(list, 2, 3);
     int i = 0;
     for (QTreeWidgetItemIterator it(nav); *it && i < expected->size(); ++it, ++i)

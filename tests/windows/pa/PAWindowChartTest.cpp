@@ -35,7 +35,7 @@ protected:
     PASubWindow* chartWindow() {
         PASubWindow* w = newWindow();
         w->setGraphMode(true);
-        w->SetModel();
+        w->modelsPart()->SetModel();
         VqGraphicContainer* c = w->chartContainer();
         EXPECT_NE(c, nullptr);
         VqGraphicView* v = c->addView("%", "ps");
@@ -59,7 +59,8 @@ QByteArray chartBytes(VqGraphicContainer* c) {
 QByteArray bodyOf(PASubWindow* w) {
     QByteArray bytes;
     vQDataStream s(&bytes, QIODevice::WriteOnly);
-    EXPECT_TRUE(w->writeBody(s, false, false, -1, -1)) << w->bodyError().toStdString();
+    EXPECT_TRUE(w->fileBodyPart()->writeBody(s, false, false, -1, -1))
+        << w->fileBodyPart()->bodyError().toStdString();
     return bytes;
 }
 
@@ -99,23 +100,23 @@ TEST_F(PAWindowChart, GraphModeShowsTheSpareChartInsteadOfTheTable) {
     ASSERT_NE(spare, nullptr);
     EXPECT_EQ(w->chartContainer(), nullptr);
     w->setGraphMode(true);
-    w->SetModel();
+    w->modelsPart()->SetModel();
     EXPECT_EQ(w->chartContainer(), spare);
     EXPECT_EQ(w->spareChartContainer(), nullptr);
     EXPECT_TRUE(w->tableView(0)->isHidden());
     EXPECT_FALSE(spare->isHidden());
     // Back to the table; the chart stays with the window, hidden.
     w->setGraphMode(false);
-    w->SetModel();
+    w->modelsPart()->SetModel();
     EXPECT_TRUE(spare->isHidden());
     EXPECT_FALSE(w->tableView(0)->isHidden());
     w->setGraphMode(true);
-    w->SetModel();
+    w->modelsPart()->SetModel();
     EXPECT_EQ(w->chartContainer(), spare);
     // A protocol choice drops the chart; the next graph mode makes a new one.
     w->chartPart()->clearChart();
     EXPECT_EQ(w->chartContainer(), nullptr);
-    w->SetModel();
+    w->modelsPart()->SetModel();
     ASSERT_NE(w->chartContainer(), nullptr);
     EXPECT_FALSE(w->chartContainer()->isHidden());
     EXPECT_TRUE(w->tableView(0)->isHidden());
@@ -129,7 +130,7 @@ TEST_F(PAWindowChart, ChartGoesThroughTheBody) {
     ASSERT_TRUE(body.contains(mark + want));
 
     PASubWindow* b = newWindow();
-    ASSERT_TRUE(readBodyInto(b, body)) << b->bodyError().toStdString();
+    ASSERT_TRUE(readBodyInto(b, body)) << b->fileBodyPart()->bodyError().toStdString();
     b->setFileName(QStringLiteral("x/chart.SXW"), 0);
     ASSERT_TRUE(b->finishReload());
     EXPECT_EQ(b->displayMode(), 1);
@@ -158,7 +159,7 @@ TEST_F(PAWindowChart, BadChartBlockIsALoadErrorAndTheChartStays) {
     const QByteArray before = chartBytes(shown);
     for (const QByteArray& bad : {nineViews, cut}) {
         EXPECT_FALSE(readBodyInto(b, bad));
-        EXPECT_FALSE(b->bodyError().isEmpty());
+        EXPECT_FALSE(b->fileBodyPart()->bodyError().isEmpty());
         EXPECT_EQ(b->chartContainer(), shown);
         EXPECT_EQ(chartBytes(shown), before);
     }
@@ -196,7 +197,7 @@ TEST_F(PAWindowChart, ProtocolIsHandedTheChart) {
 
     PASubWindow* a = newWindow();
     a->setGraphMode(true);
-    a->SetModel();
+    a->modelsPart()->SetModel();
     ASSERT_EQ(g_attached.size(), 1u);
     EXPECT_EQ(g_attached[0].chart, a->chartContainer());
     EXPECT_EQ(g_attached[0].views, 0);
@@ -205,7 +206,7 @@ TEST_F(PAWindowChart, ProtocolIsHandedTheChart) {
     EXPECT_EQ(c->view(0)->mode(), 1);
     EXPECT_TRUE(c->view(0)->userRange());
     c->traceList(0)[0]->append({10, 42});
-    a->SetModel(); // a capture start: the chart stays attached as it is
+    a->modelsPart()->SetModel(); // a capture start: the chart stays attached as it is
     EXPECT_EQ(g_attached.size(), 1u);
     a->chartPart()->restoreChart(); // a protocol choice undone
     ASSERT_EQ(g_attached.size(), 2u);
@@ -214,7 +215,7 @@ TEST_F(PAWindowChart, ProtocolIsHandedTheChart) {
     const QByteArray body = bodyOf(a);
 
     PASubWindow* b = newWindow();
-    ASSERT_TRUE(readBodyInto(b, body)) << b->bodyError().toStdString();
+    ASSERT_TRUE(readBodyInto(b, body)) << b->fileBodyPart()->bodyError().toStdString();
     b->setFileName(QStringLiteral("x/pwm.SXW"), 0);
     ASSERT_TRUE(b->finishReload());
     ASSERT_EQ(g_attached.size(), 1u); // once, with the loaded chart
@@ -227,7 +228,7 @@ TEST_F(PAWindowChart, ProtocolIsHandedTheChart) {
     EXPECT_EQ(b->chartContainer()->view(0)->lines()[0].attribute, 1);
 
     // Loaded again into the shown chart: replaced, then handed over again.
-    ASSERT_TRUE(readBodyInto(b, body)) << b->bodyError().toStdString();
+    ASSERT_TRUE(readBodyInto(b, body)) << b->fileBodyPart()->bodyError().toStdString();
     ASSERT_TRUE(b->finishReload());
     ASSERT_EQ(g_attached.size(), 2u);
     EXPECT_EQ(g_attached.back().views, 1);

@@ -14,6 +14,8 @@
 #include "windows/pa/PAReportSearch.h"
 #include "engine/reports/PAResultList.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowFilter.h"
+#include "windows/pa/PASubWindowResults.h"
 #include "engine/core/DeviceManager.h"
 #include "app/SXAMainWindow.h"
 #include "PAWindowKit.h"
@@ -49,7 +51,7 @@ protected:
     void saveAndOpen(const QString& path, PASubWindow** loaded) {
         *loaded = nullptr;
         ASSERT_TRUE(main->saveWholeWindow(window, path))
-            << main->lastSaveError.toStdString() << window->bodyError().toStdString();
+            << main->lastSaveError.toStdString() << window->fileBodyPart()->bodyError().toStdString();
         pawindowkit::closeWindow(window);
         window = nullptr;
         const int count = main->subWindowCount();
@@ -63,7 +65,7 @@ protected:
     void bookmarkRecord(int record) {
         QTableView* v = window->tableView(0);
         v->setCurrentIndex(v->model()->index(record, 0));
-        window->doLineAddBMK();
+        window->resultsPart()->doLineAddBMK();
     }
 };
 
@@ -76,21 +78,22 @@ TEST_F(PAWindowFilterRoundTrip, BookmarksFilterSearchExportAndFileGoTogether) {
     // Bookmarks on a record the filter will hide (2) and on two it keeps.
     for (int r : {2, 5, 9})
         bookmarkRecord(r);
-    EXPECT_EQ(records(window->bookmarks(0, false)), (std::vector<quint32>{2, 5, 9}));
+    EXPECT_EQ(records(window->resultsPart()->bookmarks(0, false)), (std::vector<quint32>{2, 5, 9}));
 
     // The address filter: records sent to 0x50 go; the filtered bookmark
     // list is rebuilt once the hiding has ended.
     auto* address = window->findChild<QLineEdit*>(QStringLiteral("m_edAddrValue"));
     ASSERT_TRUE(address);
     address->setText(QStringLiteral("50"));
-    window->on_m_FilterApply_clicked();
-    EXPECT_TRUE(window->isFilterOn());
-    ASSERT_TRUE(pump(window, [&] { return hidingDone(window) && window->bookmarks(0, true).size() == 2; }));
+    window->filterPart()->on_m_FilterApply_clicked();
+    EXPECT_TRUE(window->filterPart()->isFilterOn());
+    ASSERT_TRUE(pump(
+        window, [&] { return hidingDone(window) && window->resultsPart()->bookmarks(0, true).size() == 2; }));
     const std::vector<int> shown{0, 1, 5, 6, 7, 8, 9, 10, 12, 14};
     ASSERT_EQ(shownRecords(window), shown);
-    EXPECT_EQ(records(window->bookmarks(0, true)), (std::vector<quint32>{5, 9}));
-    EXPECT_EQ(records(window->bookmarksInUse(0)), (std::vector<quint32>{5, 9}));
-    EXPECT_EQ(records(window->bookmarks(0, false)), (std::vector<quint32>{2, 5, 9}));
+    EXPECT_EQ(records(window->resultsPart()->bookmarks(0, true)), (std::vector<quint32>{5, 9}));
+    EXPECT_EQ(records(window->resultsPart()->bookmarksInUse(0)), (std::vector<quint32>{5, 9}));
+    EXPECT_EQ(records(window->resultsPart()->bookmarks(0, false)), (std::vector<quint32>{2, 5, 9}));
 
     // A search with the filter on finds rows of the filtered table only: a
     // text that also matches hidden records.
@@ -120,8 +123,8 @@ TEST_F(PAWindowFilterRoundTrip, BookmarksFilterSearchExportAndFileGoTogether) {
         }
     }
     ASSERT_FALSE(text.isEmpty());
-    window->on_SearchChange(text, nullptr, 0);
-    PASearch* search = window->searchWorker(0);
+    window->searchPart()->on_SearchChange(text, nullptr, 0);
+    PASearch* search = window->searchPart()->worker(0);
     ASSERT_TRUE(search);
     ASSERT_TRUE(pump(window, [&] { return search->isIdle() && search->foundCount() == int(hits.size()); }))
         << text.toStdString() << " found " << search->foundCount() << " of " << hits.size() << " idle "
@@ -134,7 +137,7 @@ TEST_F(PAWindowFilterRoundTrip, BookmarksFilterSearchExportAndFileGoTogether) {
     dat.strFileName = dir.path() + "/shown.CSV";
     dat.fCsv = 1;
     dat.iTotalLines = int(shown.size());
-    ASSERT_EQ(window->exportReportFiles(dat), 0);
+    ASSERT_EQ(window->reportExportPart()->exportReportFiles(dat), 0);
     QFile csv(dat.strFileName);
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     QList<QByteArray> lines = csv.readAll().split('\n');
@@ -163,31 +166,31 @@ TEST_F(PAWindowFilterRoundTrip, BookmarksFilterSearchExportAndFileGoTogether) {
     std::vector<std::string> before;
     for (quint64 i = 0; i < list->count(); ++i)
         before.push_back(shownCells(*list->at(i)));
-    window->on_ShowBookmark(true);
+    window->resultsPart()->on_ShowBookmark(true);
     PASubWindow* loaded;
     ASSERT_NO_FATAL_FAILURE(saveAndOpen(dir.path() + "/road.SXW", &loaded));
     const PARecordList* after = loaded->reportModel(0)->recordList();
     ASSERT_EQ(after->count(), before.size());
     for (size_t i = 0; i < before.size(); ++i)
         EXPECT_EQ(shownCells(*after->at(i)), before[i]) << "row " << i;
-    EXPECT_TRUE(loaded->isFilterOn(0));
-    PASearch* again = loaded->searchWorker(0);
+    EXPECT_TRUE(loaded->filterPart()->isFilterOn(0));
+    PASearch* again = loaded->searchPart()->worker(0);
     ASSERT_TRUE(again);
     ASSERT_TRUE(pump(loaded,
                      [&] {
-                         return hidingDone(loaded) && loaded->bookmarks(0, true).size() == 2 &&
+                         return hidingDone(loaded) && loaded->resultsPart()->bookmarks(0, true).size() == 2 &&
                                 again->isIdle() && again->text() == text &&
                                 again->foundCount() == int(hits.size());
                      }))
-        << boxes.join(',').toStdString() << " filtered bookmarks " << loaded->bookmarks(0, true).size()
-        << " found " << again->foundCount();
+        << boxes.join(',').toStdString() << " filtered bookmarks "
+        << loaded->resultsPart()->bookmarks(0, true).size() << " found " << again->foundCount();
     EXPECT_EQ(shownRecords(loaded), shown);
     // The Bookmark List is shown again, the Search List stays hidden.
-    ASSERT_TRUE(loaded->resultList(3, 0) && loaded->resultList(0, 0));
-    EXPECT_TRUE(loaded->resultList(3, 0)->shown());
-    EXPECT_FALSE(loaded->resultList(0, 0)->shown());
-    EXPECT_EQ(records(loaded->bookmarks(0, false)), (std::vector<quint32>{2, 5, 9}));
-    EXPECT_EQ(records(loaded->bookmarksInUse(0)), (std::vector<quint32>{5, 9}));
+    ASSERT_TRUE(loaded->resultsPart()->resultList(3, 0) && loaded->resultsPart()->resultList(0, 0));
+    EXPECT_TRUE(loaded->resultsPart()->resultList(3, 0)->shown());
+    EXPECT_FALSE(loaded->resultsPart()->resultList(0, 0)->shown());
+    EXPECT_EQ(records(loaded->resultsPart()->bookmarks(0, false)), (std::vector<quint32>{2, 5, 9}));
+    EXPECT_EQ(records(loaded->resultsPart()->bookmarksInUse(0)), (std::vector<quint32>{5, 9}));
     EXPECT_EQ(again->foundList(), QList<int>(hits.begin(), hits.end()));
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(',').toStdString();
 }
@@ -200,7 +203,7 @@ TEST_F(PAWindowFilterRoundTrip, ShownRowsTimedFromTheRowShownAbove) {
     auto* address = window->findChild<QLineEdit*>(QStringLiteral("m_edAddrValue"));
     ASSERT_TRUE(address);
     address->setText(QStringLiteral("50"));
-    window->on_m_FilterApply_clicked();
+    window->filterPart()->on_m_FilterApply_clicked();
     ASSERT_TRUE(pump(window, [&] { return hidingDone(window); }));
 
     const auto times = [](PASubWindow* w) {

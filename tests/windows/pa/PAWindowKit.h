@@ -10,6 +10,12 @@
 #include "windows/pa/PADataModel.h"
 #include "windows/pa/PAFilterPanel.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowFileBody.h"
+#include "windows/pa/PASubWindowModels.h"
+#include "windows/pa/PASubWindowReportExport.h"
+#include "windows/pa/PASubWindowSearch.h"
+#include "windows/pa/PASubWindowStatusBar.h"
+#include "windows/pa/PASubWindowFilter.h"
 #include "engine/core/DeviceManager.h"
 #include "app/SXAMainWindow.h"
 #include "tests/common/TestSupport.h"
@@ -33,8 +39,8 @@ inline bool pump(PASubWindow* w, const std::function<bool()>& done, bool refresh
         [&] {
             if (!first) {
                 if (refreshTables)
-                    w->refreshTables();
-                w->UpdateStatusBar();
+                    w->modelsPart()->refreshTables();
+                w->statusBarPart()->UpdateStatusBar();
                 QThread::msleep(10);
             }
             first = false;
@@ -51,7 +57,7 @@ inline PASubWindow* newProtocolPage(SXAMainWindow* main, int code = 100) {
     if (w->protocolInstance()->selectProtocol(code) != 1)
         return w;
     w->protocolCode = code;
-    w->SetModel();
+    w->modelsPart()->SetModel();
     return w;
 }
 
@@ -105,7 +111,7 @@ inline void captureToEnd(PASubWindow* w, quint64 minRecords, bool refreshTables)
     w->onCaptureStopCheck();
     ASSERT_TRUE(pump(
         w, [&] { return !w->isCaptureRunning() && !w->isCaptureThreadAlive(); }, refreshTables));
-    w->refreshTables();
+    w->modelsPart()->refreshTables();
 }
 
 // The hiding of table 0 has examined every record and the table shows its result.
@@ -160,7 +166,7 @@ protected:
     void openI2CFilterWindow() {
         window = new PASubWindow(main.get());
         ASSERT_NO_FATAL_FAILURE(useI2CProtocolStore(window));
-        window->ResetFilterSettings();
+        window->filterPart()->ResetFilterSettings();
         ASSERT_NO_FATAL_FAILURE(attachSimulatedInstrument(window));
     }
 
@@ -228,7 +234,7 @@ protected:
 // A body written by a window read into another; false on any error.
 inline bool readBodyInto(PASubWindow* w, QByteArray bytes, bool snapshot = false) {
     vQDataStream s(&bytes, QIODevice::ReadOnly);
-    return w->readBody(s, snapshot) && !s.hasError();
+    return w->fileBodyPart()->readBody(s, snapshot) && !s.hasError();
 }
 
 // Time cells: no time, and one second in ps.

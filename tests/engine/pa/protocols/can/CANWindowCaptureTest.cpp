@@ -39,7 +39,7 @@ TEST_F(CANWindowCapture, FramesStatisticsAndHiding) {
     store->setCode(0, kCANProtocolCode);
     store->ensureEntry(kCANProtocolCode);
     window->setProtocolSettings(store);
-    window->ResetFilterSettings();
+    window->filterPart()->ResetFilterSettings();
     ASSERT_NO_FATAL_FAILURE(pawindowkit::attachSimulatedInstrument(window));
 
     const std::vector<std::string> expected = sxatest::fixtureRows("pa/can/sim_bus_records.txt");
@@ -71,12 +71,12 @@ TEST_F(CANWindowCapture, FramesStatisticsAndHiding) {
     }
 
     // The panel's Error box hides the three records with an error text.
-    QWidget* panel = window->filterWidget(0);
+    QWidget* panel = window->filterPart()->filterWidget(0);
     ASSERT_TRUE(panel);
     auto* error = panel->findChild<QCheckBox*>(QStringLiteral("m_cbError"));
     ASSERT_TRUE(error);
     error->setChecked(true);
-    window->on_m_FilterApply_clicked();
+    window->filterPart()->on_m_FilterApply_clicked();
     PAFilterModel* f = window->filterModel(0);
     ASSERT_TRUE(pump([&] {
         return f->hasHideWorker() && f->hideRowsExamined() == int(model->recordCount()) &&
@@ -87,7 +87,7 @@ TEST_F(CANWindowCapture, FramesStatisticsAndHiding) {
         shown.push_back(int(pafilter::viewRowToRecord(window, 0, r)));
     EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 11, 12, 13, 14}));
 
-    window->on_m_FilterClear_clicked();
+    window->filterPart()->on_m_FilterClear_clicked();
     EXPECT_EQ(f->rowCount(), int(expected.size() + 2));
 }
 

@@ -46,13 +46,13 @@ TEST_F(DALIWindowCapture, ModelRowsAreTheSimulatedFrames) {
     EXPECT_STREQ("Response", tree->at(4).caption);
 
     // Address byte 0B and the broadcast frames hidden.
-    QWidget* panel = window->filterWidget(0);
+    QWidget* panel = window->filterPart()->filterWidget(0);
     ASSERT_TRUE(panel);
     panel->findChild<QLineEdit*>(QStringLiteral("lineEdit"))->setText(QStringLiteral("0b"));
     panel->findChild<QLineEdit*>(QStringLiteral("lineEdit_2"))->setText(QStringLiteral("0B"));
     panel->findChild<QPushButton*>(QStringLiteral("pbAdd"))->click();
     panel->findChild<QCheckBox*>(QStringLiteral("cbB"))->setChecked(true);
-    window->on_m_FilterApply_clicked();
+    window->filterPart()->on_m_FilterApply_clicked();
     PAFilterModel* f = window->filterModel(0);
     ASSERT_TRUE(pump([&] {
         return f->hasHideWorker() && f->hideRowsExamined() == int(model->recordCount()) &&
@@ -63,7 +63,7 @@ TEST_F(DALIWindowCapture, ModelRowsAreTheSimulatedFrames) {
         shown.push_back(int(pafilter::viewRowToRecord(window, 0, r)));
     EXPECT_EQ(shown, (std::vector<int>{0, 4, 5, 6, 8, 9, 10, 13, 14}));
 
-    window->on_m_FilterClear_clicked();
+    window->filterPart()->on_m_FilterClear_clicked();
     EXPECT_EQ(f->rowCount(), int(expected.size() + 2));
 }
 

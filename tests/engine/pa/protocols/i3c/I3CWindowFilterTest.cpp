@@ -36,7 +36,7 @@ TEST_F(I3CWindowFilter, HidingBroadcastFramesOfACapture) {
     ASSERT_LT(want.size(), size_t(records));
     ASSERT_GT(want.size(), 2u);
 
-    auto* panel = qobject_cast<I3CFilterWidget*>(window->filterWidget(0));
+    auto* panel = qobject_cast<I3CFilterWidget*>(window->filterPart()->filterWidget(0));
     ASSERT_TRUE(panel);
     panel->runConditionDialog = [](I3CFilterSettingDlg* dlg) {
         dlg->findChild<QComboBox*>("cbFrameFilter")->setCurrentIndex(3);
@@ -44,8 +44,8 @@ TEST_F(I3CWindowFilter, HidingBroadcastFramesOfACapture) {
         return dlg->result();
     };
     panel->on_bnAddCondition_clicked();
-    window->on_m_FilterApply_clicked();
-    EXPECT_TRUE(window->isFilterOn());
+    window->filterPart()->on_m_FilterApply_clicked();
+    EXPECT_TRUE(window->filterPart()->isFilterOn());
     PAFilterModel* f = window->filterModel(0);
     ASSERT_TRUE(pump([&] {
         return f->hasHideWorker() && f->hideRowsExamined() == records && f->rowCount() == f->acceptedCount();
@@ -55,7 +55,7 @@ TEST_F(I3CWindowFilter, HidingBroadcastFramesOfACapture) {
         shown.push_back(int(pafilter::viewRowToRecord(window, 0, r)));
     EXPECT_EQ(shown, want);
 
-    window->on_m_FilterClear_clicked();
+    window->filterPart()->on_m_FilterClear_clicked();
     EXPECT_EQ(f->rowCount(), records);
 }
 

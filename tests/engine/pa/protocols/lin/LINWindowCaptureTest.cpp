@@ -47,7 +47,7 @@ TEST_F(LINWindowCapture, AnIdentifierFilterHidesThoseFrames) {
     store->setCode(0, kLINProtocolCode);
     store->ensureEntry(kLINProtocolCode);
     window->setProtocolSettings(store);
-    window->ResetFilterSettings();
+    window->filterPart()->ResetFilterSettings();
     ASSERT_NO_FATAL_FAILURE(pawindowkit::attachSimulatedInstrument(window));
     const std::vector<std::string> expected = sxatest::fixtureRows("pa/lin/sim_bus_records.txt");
     ASSERT_NO_FATAL_FAILURE(pawindowkit::captureToEnd(window, 1 + expected.size(), true));
@@ -65,7 +65,7 @@ TEST_F(LINWindowCapture, AnIdentifierFilterHidesThoseFrames) {
     auto* id = window->findChild<QLineEdit*>(QStringLiteral("m_edIDValue"));
     ASSERT_TRUE(id);
     id->setText(QStringLiteral("22"));
-    window->on_m_FilterApply_clicked();
+    window->filterPart()->on_m_FilterApply_clicked();
     PAFilterModel* f = window->filterModel(0);
     refreshTablesWhilePumping = true;
     ASSERT_TRUE(pump([&] {

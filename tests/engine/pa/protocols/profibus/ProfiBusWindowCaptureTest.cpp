@@ -71,12 +71,12 @@ TEST_F(ProfiBusWindowCapture, HidingSD2Telegrams) {
     }
     ASSERT_LT(want.size(), size_t(records));
 
-    QWidget* panel = window->filterWidget(0);
+    QWidget* panel = window->filterPart()->filterWidget(0);
     ASSERT_TRUE(panel);
     auto* sd2 = panel->findChild<QCheckBox*>(QStringLiteral("m_CK_SD2"));
     ASSERT_TRUE(sd2);
     sd2->setChecked(true);
-    window->on_m_FilterApply_clicked();
+    window->filterPart()->on_m_FilterApply_clicked();
     PAFilterModel* f = window->filterModel(0);
     ASSERT_TRUE(pump([&] {
         return f->hasHideWorker() && f->hideRowsExamined() == records && f->rowCount() == f->acceptedCount();
@@ -86,7 +86,7 @@ TEST_F(ProfiBusWindowCapture, HidingSD2Telegrams) {
         shown.push_back(int(pafilter::viewRowToRecord(window, 0, r)));
     EXPECT_EQ(shown, want);
 
-    window->on_m_FilterClear_clicked();
+    window->filterPart()->on_m_FilterClear_clicked();
     EXPECT_EQ(f->rowCount(), records);
 }
 

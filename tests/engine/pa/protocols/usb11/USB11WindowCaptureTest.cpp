@@ -70,7 +70,7 @@ TEST_F(USB11WindowCapture, SofRowsHiddenByTheFilter) {
     auto* panel = window->findChild<cCommonFilterDlg*>();
     ASSERT_TRUE(panel);
     panel->FilterUpdate2UI();
-    window->on_m_FilterApply_clicked();
+    window->filterPart()->on_m_FilterApply_clicked();
     PAFilterModel* f = window->filterModel(0);
     ASSERT_TRUE(pump([&] {
         return f->hasHideWorker() && f->hideRowsExamined() == int(model->recordCount()) &&

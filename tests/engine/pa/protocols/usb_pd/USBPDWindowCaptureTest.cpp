@@ -56,7 +56,7 @@ TEST_F(USBPDWindowCapture, ModelRowsAreTheSimulatedPackets) {
     auto* panel = window->findChild<cCommonFilterDlg*>();
     ASSERT_TRUE(panel);
     panel->FilterUpdate2UI();
-    window->on_m_FilterApply_clicked();
+    window->filterPart()->on_m_FilterApply_clicked();
     PAFilterModel* view = window->filterModel(0);
     ASSERT_TRUE(pawindowkit::pump(
         window,
@@ -70,7 +70,7 @@ TEST_F(USBPDWindowCapture, ModelRowsAreTheSimulatedPackets) {
         shown.push_back(int(pafilter::viewRowToRecord(window, 0, r)));
     EXPECT_EQ(wanted, shown);
 
-    window->on_m_FilterClear_clicked();
+    window->filterPart()->on_m_FilterClear_clicked();
     EXPECT_EQ(view->rowCount(), int(expected.size() + 2));
 }
 
@@ -91,10 +91,12 @@ TEST_F(USBPDWindowCapture, DataObjectCellsGoThroughTheBodyByteForByte) {
     QByteArray body;
     {
         vQDataStream s(&body, QIODevice::WriteOnly);
-        ASSERT_TRUE(window->writeBody(s, false, false, -1, -1)) << window->bodyError().toStdString();
+        ASSERT_TRUE(window->fileBodyPart()->writeBody(s, false, false, -1, -1))
+            << window->fileBodyPart()->bodyError().toStdString();
     }
     vQDataStream s(&body, QIODevice::ReadOnly);
-    ASSERT_TRUE(window->readBody(s, false)) << window->bodyError().toStdString();
+    ASSERT_TRUE(window->fileBodyPart()->readBody(s, false))
+        << window->fileBodyPart()->bodyError().toStdString();
     EXPECT_EQ(before, cells());
 }
 

@@ -1,5 +1,7 @@
 // The PA window's result lists (search hits, trigger records, records of a
 // statistics item, bookmarks) and the bookmarks of its report tables.
+#include "windows/pa/PASubWindowResults.h"
+
 #include "subwindow/LaToolBar.h"
 #include "engine/pa/framework/PADeviceWord.h"
 #include "engine/pa/framework/cProtocolStat.h"
@@ -10,6 +12,9 @@
 #include "windows/pa/PAFilterPanel.h"
 #include "windows/pa/PARecordList.h"
 #include "windows/pa/PASubWindow.h"
+#include "windows/pa/PASubWindowModels.h"
+#include "windows/pa/PASubWindowReportExport.h"
+#include "windows/pa/PASubWindowFilter.h"
 #include "windows/pa/PASubWindowStatistics.h"
 #include "windows/pa/PASubWindowSearch.h"
 #include "ui_PA_Report.h"
@@ -39,52 +44,54 @@ int positionOf(const QList<PABookmarkRecord>& list, int row) {
 }
 } // namespace
 
-PAResultState* PASubWindow::results() {
+PASubWindowResults::PASubWindowResults(PASubWindow* window) : QObject(window), w(window) {}
+
+PAResultState* PASubWindowResults::results() {
     if (!m_results)
         m_results = new PAResultState(this);
     return m_results;
 }
 
-const PAResultState* PASubWindow::results() const {
-    return const_cast<PASubWindow*>(this)->results();
+const PAResultState* PASubWindowResults::results() const {
+    return const_cast<PASubWindowResults*>(this)->results();
 }
 
-QList<cRecordList*> PASubWindow::resultLists(int kind) const {
+QList<cRecordList*> PASubWindowResults::resultLists(int kind) const {
     return kind >= 0 && kind < PAResultState::kKinds ? results()->lists[kind] : QList<cRecordList*>();
 }
 
-cRecordList* PASubWindow::resultList(int kind, int table) const {
+cRecordList* PASubWindowResults::resultList(int kind, int table) const {
     const QList<cRecordList*> l = resultLists(kind);
     return table >= 0 && table < l.size() ? l[table] : nullptr;
 }
 
 // ---- the filter model, the statistics panel and the table views ----
 
-int PASubWindow::filteredRowOf(int table, int source) const {
-    const PADataModel* m = m_pModel[table & 1];
+int PASubWindowResults::filteredRowOf(int table, int source) const {
+    const PADataModel* m = w->m_pModel[table & 1];
     if (!m || source < 0 || quint64(source) >= m->lockedRecordCount())
         return -1;
-    return pafilter::recordToViewRow(this, table & 1, source);
+    return pafilter::recordToViewRow(w, table & 1, source);
 }
 
-int PASubWindow::sourceRowOf(int table, int row) const {
-    const PADataModel* m = m_pModel[table & 1];
+int PASubWindowResults::sourceRowOf(int table, int row) const {
+    const PADataModel* m = w->m_pModel[table & 1];
     if (!m || row < 0)
         return -1;
-    const qint64 record = pafilter::viewRowToRecord(this, table & 1, row);
+    const qint64 record = pafilter::viewRowToRecord(w, table & 1, row);
     return record >= 0 && quint64(record) < m->lockedRecordCount() ? int(record) : -1;
 }
 
-bool PASubWindow::statisticsRecords(QList<int>* out) {
+bool PASubWindowResults::statisticsRecords(QList<int>* out) {
     PAResultState* r = results();
     if (exportSource != -1) {
         *out = r->statSnapshot;
         return !out->isEmpty();
     }
-    const PTC_STAT* item = m_statPart->selected();
+    const PTC_STAT* item = w->m_statPart->selected();
     if (!item || item->records.isEmpty())
         return false;
-    if (!isFilterOn(0)) {
+    if (!w->filterPart()->isFilterOn(0)) {
         *out = item->records.toList();
         return true;
     }
@@ -103,79 +110,86 @@ bool PASubWindow::statisticsRecords(QList<int>* out) {
 
 // The report table whose records a list shows: the Statistics List follows
 // the table the statistics panel shows; the others their own table.
-int PASubWindow::resultTable(int kind, int table) const {
-    if (kind == 2 && !m_fSingleList && m_statListReport >= 0)
-        return m_statListReport & 1;
+int PASubWindowResults::resultTable(int kind, int table) const {
+    if (kind == 2 && !w->m_fSingleList && w->m_statListReport >= 0)
+        return w->m_statListReport & 1;
     return table & 1;
 }
 
-void PASubWindow::makeCurrentTable(int table) {
+void PASubWindowResults::makeCurrentTable(int table) {
     const int t = table & 1;
-    if (t == m_iCurrTable)
+    if (t == w->m_iCurrTable)
         return;
-    QTableView* v = m_pTableView[t];
-    onTableCurrentChanged(t, v ? v->currentIndex() : QModelIndex());
-    m_iCurrTable = t;
+    QTableView* v = w->m_pTableView[t];
+    w->onTableCurrentChanged(t, v ? v->currentIndex() : QModelIndex());
+    w->m_iCurrTable = t;
 }
 
-void PASubWindow::showCurrentRecord(int table, int row) {
+void PASubWindowResults::showCurrentRecord(int table, int row) {
     const int t = table & 1;
-    QTableView* v = m_pTableView[t];
+    QTableView* v = w->m_pTableView[t];
     if (!v || !v->model() || row < 0 || row >= v->model()->rowCount())
         return;
-    followCurrentRecord(v->model()->index(row, 0), false);
+    w->followCurrentRecord(v->model()->index(row, 0), false);
 }
 
 // ---- building the docks ----
 
-QString PASubWindow::resultKindTitle(int kind) {
-    static const char* const titles[] = {
-        QT_TR_NOOP("Search List"),     QT_TR_NOOP("Trigger List"), QT_TR_NOOP("Statistics List"),
-        QT_TR_NOOP("Bookmark List"),   QT_TR_NOOP("Pie"),          QT_TR_NOOP("Histogram"),
-        QT_TR_NOOP("Measurement List")};
-    return kind >= 0 && kind < 7 ? tr(titles[kind]) : QString();
+QString PASubWindowResults::resultKindTitle(int kind) {
+    static const char* const titles[] = {QT_TRANSLATE_NOOP("PASubWindow", "Search List"),
+                                         QT_TRANSLATE_NOOP("PASubWindow", "Trigger List"),
+                                         QT_TRANSLATE_NOOP("PASubWindow", "Statistics List"),
+                                         QT_TRANSLATE_NOOP("PASubWindow", "Bookmark List"),
+                                         QT_TRANSLATE_NOOP("PASubWindow", "Pie"),
+                                         QT_TRANSLATE_NOOP("PASubWindow", "Histogram"),
+                                         QT_TRANSLATE_NOOP("PASubWindow", "Measurement List")};
+    return kind >= 0 && kind < 7 ? PASubWindow::tr(titles[kind]) : QString();
 }
 
-void PASubWindow::setupResultWindows() {
+void PASubWindowResults::setupResultWindows() {
     initResultWindows();
     // Shown as the tool bar's show buttons say: off until the user asks.
     for (int k = 0; k < PAResultState::kKinds; ++k)
         addResultWindow(k, nullptr)->setShown(false);
     // The Window menu's "Report List" entry says what the lists show, so
     // that its first click shows them.
-    toolBar->setReportListChecked(0, false);
+    w->toolBar->setReportListChecked(0, false);
     retitleResultWindows();
     buildTableContextMenus();
-    connect(toolBar, &LaToolBar::sig_bnShowSearchResult_clicked, this, &PASubWindow::on_ShowSearchResult);
-    connect(toolBar, &LaToolBar::sig_bnPaShowTrigger_clicked, this, &PASubWindow::on_ShowTrigger);
-    connect(toolBar, &LaToolBar::sig_bnPaShowStatistic_clicked, this, &PASubWindow::on_ShowStatistic);
-    connect(toolBar, &LaToolBar::sig_bnPaShowBookmark_clicked, this, &PASubWindow::on_ShowBookmark);
-    connect(toolBar, &LaToolBar::sig_bnPALineTextEdited, this, &PASubWindow::onPALineTextEdited);
-    connect(toolBar, &LaToolBar::sig_TableView_Show, this, &PASubWindow::onTableView_Show);
-    connect(toolBar, &LaToolBar::sig_bnPaShowExtraRuntimeWnd_clicked, this,
+    connect(w->toolBar, &LaToolBar::sig_bnShowSearchResult_clicked, this,
+            &PASubWindowResults::on_ShowSearchResult);
+    connect(w->toolBar, &LaToolBar::sig_bnPaShowTrigger_clicked, this, &PASubWindowResults::on_ShowTrigger);
+    connect(w->toolBar, &LaToolBar::sig_bnPaShowStatistic_clicked, this,
+            &PASubWindowResults::on_ShowStatistic);
+    connect(w->toolBar, &LaToolBar::sig_bnPaShowBookmark_clicked, this, &PASubWindowResults::on_ShowBookmark);
+    connect(w->toolBar, &LaToolBar::sig_bnPALineTextEdited, this, &PASubWindowResults::onPALineTextEdited);
+    connect(w->toolBar, &LaToolBar::sig_TableView_Show, w, &PASubWindow::onTableView_Show);
+    connect(w->toolBar, &LaToolBar::sig_bnPaShowExtraRuntimeWnd_clicked, w,
             &PASubWindow::on_ShowExtraRuntimeWnd);
-    connect(this, &PASubWindow::sig_ChangeWindowMenu, toolBar, &LaToolBar::on_ChangeWindowMenu);
-    connect(toolBar, &LaToolBar::sig_bnSaveRptClicked, this, &PASubWindow::on_SaveCSV);
-    connect(toolBar, &LaToolBar::sig_bnSaveCSV_clicked, this, &PASubWindow::on_SaveCSV);
-    m_searchPart->setup();
+    connect(w, &PASubWindow::sig_ChangeWindowMenu, w->toolBar, &LaToolBar::on_ChangeWindowMenu);
+    connect(w->toolBar, &LaToolBar::sig_bnSaveRptClicked, w->m_reportExportPart,
+            &PASubWindowReportExport::on_SaveCSV);
+    connect(w->toolBar, &LaToolBar::sig_bnSaveCSV_clicked, w->m_reportExportPart,
+            &PASubWindowReportExport::on_SaveCSV);
+    w->m_searchPart->setup();
     updateBookmarkActions();
 }
 
-void PASubWindow::initResultWindows() {
+void PASubWindowResults::initResultWindows() {
     PAResultState* r = results();
     for (auto& l : r->lists)
         l.clear();
-    addDockWidget(Qt::BottomDockWidgetArea, m_ui->waveWidget);
-    setTabPosition(Qt::BottomDockWidgetArea, QTabWidget::North);
-    connect(this, &PASubWindow::sig_OnUpdateResultWinData, this, &PASubWindow::OnUpdateResultWinData,
+    w->addDockWidget(Qt::BottomDockWidgetArea, w->m_ui->waveWidget);
+    w->setTabPosition(Qt::BottomDockWidgetArea, QTabWidget::North);
+    connect(w, &PASubWindow::sig_OnUpdateResultWinData, this, &PASubWindowResults::OnUpdateResultWinData,
             Qt::UniqueConnection);
-    const bool filter = isFilterOn();
+    const bool filter = w->filterPart()->isFilterOn();
     r->useFiltered[0] = r->useFiltered[1] = filter;
     updateBookmarkMarks(0);
     updateBookmarkMarks(1);
     exportSource = -1;
-    if (m_iTableCount > 1) {
-        switch (quint32(protocolCode)) {
+    if (w->m_iTableCount > 1) {
+        switch (quint32(w->protocolCode)) {
         case 2000:
             r->linkTag[0] = QStringLiteral("[UniPro]");
             r->linkTag[1] = QStringLiteral("[UFS]");
@@ -196,12 +210,12 @@ void PASubWindow::initResultWindows() {
     }
 }
 
-cRecordList* PASubWindow::addResultWindow(int kind, QTableView* reference) {
+cRecordList* PASubWindowResults::addResultWindow(int kind, QTableView* reference) {
     if (kind < 0 || kind >= PAResultState::kKinds)
         return nullptr;
     PAResultState* r = results();
     if (!reference)
-        reference = m_ui->tableView;
+        reference = w->m_ui->tableView;
     int index = 0;
     for (;; ++index) {
         bool used = false;
@@ -210,42 +224,43 @@ cRecordList* PASubWindow::addResultWindow(int kind, QTableView* reference) {
         if (!used)
             break;
     }
-    auto* list = new cRecordList(resultKindTitle(kind), index, kind, this, reference);
-    list->setFont(m_ui->waveWidget->font());
+    auto* list = new cRecordList(resultKindTitle(kind), index, kind, w, reference);
+    list->setFont(w->m_ui->waveWidget->font());
     r->lists[kind].append(list);
-    addDockWidget(Qt::BottomDockWidgetArea, list);
-    connect(list, &cRecordList::sigQueryDisplayData, this, &PASubWindow::onQueryDisplayData);
+    w->addDockWidget(Qt::BottomDockWidgetArea, list);
+    connect(list, &cRecordList::sigQueryDisplayData, this, &PASubWindowResults::onQueryDisplayData);
     connect(list, &cRecordList::sigGotoRecord, this,
-            qOverload<QModelIndex, int, int>(&PASubWindow::onGotoRecord));
-    connect(list, &cRecordList::sigIsBookmark, this, &PASubWindow::onIsBookmark, Qt::DirectConnection);
-    connect(list, &cRecordList::sigBMKOper, this, &PASubWindow::onBMKOper, Qt::DirectConnection);
-    connect(list, &cRecordList::sigSaveRptList, this, &PASubWindow::on_SaveRptList, Qt::DirectConnection);
+            qOverload<QModelIndex, int, int>(&PASubWindowResults::onGotoRecord));
+    connect(list, &cRecordList::sigIsBookmark, this, &PASubWindowResults::onIsBookmark, Qt::DirectConnection);
+    connect(list, &cRecordList::sigBMKOper, this, &PASubWindowResults::onBMKOper, Qt::DirectConnection);
+    connect(list, &cRecordList::sigSaveRptList, w->m_reportExportPart,
+            &PASubWindowReportExport::on_SaveRptList, Qt::DirectConnection);
     // Tabify with the last dock already tabbed with the waveform dock.
-    QDockWidget* last = m_ui->waveWidget;
-    const QList<QDockWidget*> tabbed = tabifiedDockWidgets(m_ui->waveWidget);
+    QDockWidget* last = w->m_ui->waveWidget;
+    const QList<QDockWidget*> tabbed = w->tabifiedDockWidgets(w->m_ui->waveWidget);
     if (!tabbed.isEmpty())
         last = tabbed.last();
-    tabifyDockWidget(last, list);
-    for (QTabBar* bar : findChildren<QTabBar*>())
+    w->tabifyDockWidget(last, list);
+    for (QTabBar* bar : w->findChildren<QTabBar*>())
         bar->setStyleSheet(QStringLiteral("font-family: Arial;font-style: normal;font-size: 10pt"));
-    if (m_pProtocolLabel)
-        m_pProtocolLabel->setStyleSheet(
+    if (w->m_pProtocolLabel)
+        w->m_pProtocolLabel->setStyleSheet(
             QStringLiteral("border:1px solid grey; border-radius: 5px;background:rgb(204, 255, 204);"));
     return list;
 }
 
-void PASubWindow::deleteResultWindows() {
+void PASubWindowResults::deleteResultWindows() {
     PAResultState* r = results();
     for (auto& lists : r->lists) {
         for (cRecordList* l : lists) {
-            removeDockWidget(l);
+            w->removeDockWidget(l);
             delete l;
         }
         lists.clear();
     }
 }
 
-void PASubWindow::rebuildResultWindows() {
+void PASubWindowResults::rebuildResultWindows() {
     PAResultState* r = results();
     bool shown[PAResultState::kKinds];
     for (int k = 0; k < PAResultState::kKinds; ++k)
@@ -254,14 +269,14 @@ void PASubWindow::rebuildResultWindows() {
     initResultWindows();
     for (int k = 0; k < PAResultState::kKinds; ++k)
         addResultWindow(k, nullptr)->setShown(shown[k]);
-    if (m_iTableCount > 1) {
-        addResultWindow(0, m_ui->tableView_2)->setShown(shown[0]);
-        addResultWindow(3, m_ui->tableView_2)->setShown(shown[3]);
-        m_fSingleList = false;
+    if (w->m_iTableCount > 1) {
+        addResultWindow(0, w->m_ui->tableView_2)->setShown(shown[0]);
+        addResultWindow(3, w->m_ui->tableView_2)->setShown(shown[3]);
+        w->m_fSingleList = false;
     } else {
-        m_fSingleList = true;
+        w->m_fSingleList = true;
     }
-    bindSecondaryList();
+    w->modelsPart()->bindSecondaryList();
     for (auto& lists : r->lists)
         for (cRecordList* l : lists)
             l->setRowCount(-1);
@@ -269,7 +284,7 @@ void PASubWindow::rebuildResultWindows() {
     retitleResultWindows();
 }
 
-void PASubWindow::retitleResultWindows() {
+void PASubWindowResults::retitleResultWindows() {
     PAResultState* r = results();
     for (int k = 0; k < PAResultState::kKinds; ++k) {
         const QList<cRecordList*>& lists = r->lists[k];
@@ -284,22 +299,22 @@ void PASubWindow::retitleResultWindows() {
     }
 }
 
-void PASubWindow::applyResultListColumns() {
+void PASubWindowResults::applyResultListColumns() {
     for (int k = 0; k < PAResultState::kKinds; ++k) {
         for (cRecordList* l : results()->lists[k]) {
             const int t = resultTable(k, l->tableIndex());
-            PADataModel* m = m_pModel[t];
+            PADataModel* m = w->m_pModel[t];
             if (!m)
                 continue;
             const int n = qMin(m->columnCount() + 1, int(cRecordList::kMaxColumns));
-            const int* order = m_session->instance() ? (t ? m_session->instance()->secondaryColumnOrder
-                                                          : m_session->instance()->mainColumnOrder)
-                                                     : nullptr;
-            const PAReportColumns* cols =
-                m_session->instance()
-                    ? (t && m_session->instance()->secondaryColumns ? m_session->instance()->secondaryColumns
-                                                                    : m_session->instance()->mainColumns)
-                    : nullptr;
+            const int* order = w->m_session->instance() ? (t ? w->m_session->instance()->secondaryColumnOrder
+                                                             : w->m_session->instance()->mainColumnOrder)
+                                                        : nullptr;
+            const PAReportColumns* cols = w->m_session->instance()
+                                              ? (t && w->m_session->instance()->secondaryColumns
+                                                     ? w->m_session->instance()->secondaryColumns
+                                                     : w->m_session->instance()->mainColumns)
+                                              : nullptr;
             l->setListColumnCount(n);
             for (int j = 1; j < n; ++j) {
                 const int source = order && j <= order[0] ? order[j] : j - 1;
@@ -310,56 +325,41 @@ void PASubWindow::applyResultListColumns() {
     }
 }
 
-void PASubWindow::showResultKind(int kind, bool show) {
+void PASubWindowResults::showResultKind(int kind, bool show) {
     for (cRecordList* l : resultLists(kind))
         l->setShown(show);
 }
 
-void PASubWindow::clearResultLists() {
-    m_statPart->clearSelection();
+void PASubWindowResults::clearResultLists() {
+    w->m_statPart->clearSelection();
     results()->statCacheLength = -1;
     for (auto& lists : results()->lists)
         for (cRecordList* l : lists)
             l->clearRows(true);
 }
 
-void PASubWindow::resetResultsAtCaptureStart() {
+void PASubWindowResults::resetResultsAtCaptureStart() {
     results()->statCacheLength = -1;
     clearResultLists();
-    m_searchPart->detach();
+    w->m_searchPart->detach();
 }
 
-void PASubWindow::resetResultLists(int kind) {
+void PASubWindowResults::resetResultLists(int kind) {
     for (int k = 0; k < PAResultState::kKinds; ++k)
         if (kind == -2 || kind == k)
             for (cRecordList* l : results()->lists[k])
                 l->setRowCount(-1);
 }
 
-// The stored filter of a table (the current one by default) is enabled. Its
-// filter model hides rows exactly while it is: Apply stores it enabled and
-// starts the hiding, Clear stores it disabled and stops the hiding.
-bool PASubWindow::isFilterOn(int table) const {
-    if (!m_session->settings())
-        return false;
-    const int which = m_fSingleList ? 0 : (table < 0 ? m_iCurrTable : table) & 1;
-    const char* blob = static_cast<const char*>(m_session->settings()->filterBlob(protocolCode, which));
-    if (!blob || m_session->settings()->filterSize(protocolCode, which) < 8)
-        return false;
-    qint32 enable = 0;
-    std::memcpy(&enable, blob + 4, 4);
-    return enable != 0;
-}
-
 // ---- entries and their records ----
 
-int PASubWindow::recordOfEntry(int row, int kind, int table) {
+int PASubWindowResults::recordOfEntry(int row, int kind, int table) {
     return entryRecords(kind, table, row, 1).value(0);
 }
 
 // The source rows of entries [first, first + count) of a list; 0 for an
 // entry past the list's end.
-QVector<int> PASubWindow::entryRecords(int kind, int table, int first, int count) {
+QVector<int> PASubWindowResults::entryRecords(int kind, int table, int first, int count) {
     QVector<int> out(qMax(0, count), 0);
     if (kind < 0 || kind >= PAResultState::kKinds || results()->lists[kind].isEmpty() || first < 0)
         return out;
@@ -373,12 +373,12 @@ QVector<int> PASubWindow::entryRecords(int kind, int table, int first, int count
         fill(
             [&](int row) {
                 int hit = 0;
-                return m_searchPart->foundRecord(table, row, &hit) ? sourceRowOf(table, hit) : 0;
+                return w->m_searchPart->foundRecord(table, row, &hit) ? sourceRowOf(table, hit) : 0;
             },
             first + count);
         break;
     case 1: {
-        cPAFWData* fw = m_session->instance() ? m_session->instance()->fwData() : nullptr;
+        cPAFWData* fw = w->m_session->instance() ? w->m_session->instance()->fwData() : nullptr;
         const QList<int> marked = fw ? fw->markedRecords(0) : QList<int>();
         fill([&](int row) { return marked[row]; }, marked.size());
         break;
@@ -407,13 +407,13 @@ static int modelColumnOf(const PAProtocolInstance* inst, int table, int j) {
     return j - 1;
 }
 
-int PASubWindow::listColumnSource(int table, int j) const {
-    return modelColumnOf(m_session->instance(), table, j);
+int PASubWindowResults::listColumnSource(int table, int j) const {
+    return modelColumnOf(w->m_session->instance(), table, j);
 }
 
-void PASubWindow::onQueryDisplayData(QVariant& dat, QModelIndex iSrcIdx, int iType, int iID) {
+void PASubWindowResults::onQueryDisplayData(QVariant& dat, QModelIndex iSrcIdx, int iType, int iID) {
     const int t = resultTable(iType, iID);
-    PADataModel* m = m_pModel[t];
+    PADataModel* m = w->m_pModel[t];
     if (!m || !iSrcIdx.isValid())
         return;
     const int r = iSrcIdx.row();
@@ -423,7 +423,7 @@ void PASubWindow::onQueryDisplayData(QVariant& dat, QModelIndex iSrcIdx, int iTy
         dat = QString::number(filteredRowOf(t, s) + 1);
         return;
     }
-    const int mc = modelColumnOf(m_session->instance(), t, j);
+    const int mc = modelColumnOf(w->m_session->instance(), t, j);
     if (mc > 0) {
         dat = m->data(m->index(s, mc), Qt::DisplayRole);
         return;
@@ -448,39 +448,40 @@ void PASubWindow::onQueryDisplayData(QVariant& dat, QModelIndex iSrcIdx, int iTy
     }
 }
 
-QModelIndex PASubWindow::QueryRealIdx(QModelIndex index, int iType, int& iRowColumn, int& iNewRow, int iID) {
+QModelIndex PASubWindowResults::QueryRealIdx(QModelIndex index, int iType, int& iRowColumn, int& iNewRow,
+                                             int iID) {
     if (iType < 0 || iType >= PAResultState::kKinds || results()->lists[iType].isEmpty())
         return QModelIndex();
     const int t = resultTable(iType, iID);
     iRowColumn = -1;
     iNewRow = recordOfEntry(index.row(), iType, t);
     if (index.column() > 0)
-        iRowColumn = modelColumnOf(m_session->instance(), t, index.column());
-    return m_pModel[t] ? m_pModel[t]->index(iNewRow, iRowColumn) : QModelIndex();
+        iRowColumn = modelColumnOf(w->m_session->instance(), t, index.column());
+    return w->m_pModel[t] ? w->m_pModel[t]->index(iNewRow, iRowColumn) : QModelIndex();
 }
 
-int PASubWindow::onGotoRecord(QModelIndex index, int iType, int iID, bool fDoit) {
+int PASubWindowResults::onGotoRecord(QModelIndex index, int iType, int iID, bool fDoit) {
     if (iType < 0 || iType >= PAResultState::kKinds || results()->lists[iType].isEmpty())
         return 0;
     int t = resultTable(iType, iID);
-    if (m_fSingleList)
-        t = m_iCurrTable;
-    else if (t != m_iCurrTable)
+    if (w->m_fSingleList)
+        t = w->m_iCurrTable;
+    else if (t != w->m_iCurrTable)
         makeCurrentTable(t);
     const int s = recordOfEntry(index.row(), iType, t);
-    PADataModel* m = m_pModel[t];
+    PADataModel* m = w->m_pModel[t];
     if (s < 0 || !m || quint64(s) >= m->lockedRecordCount() || !fDoit)
         return s;
     const int f = filteredRowOf(t, s);
     if (f < 0)
         return f;
-    m_fFollowLatest[t] = false;
+    w->m_fFollowLatest[t] = false;
     onGotoRec(f, t);
     showCurrentRecord(t, f);
     return f;
 }
 
-void PASubWindow::onIsBookmark(bool& fBMKState, QModelIndex index, int iType, int iID) {
+void PASubWindowResults::onIsBookmark(bool& fBMKState, QModelIndex index, int iType, int iID) {
     if (iType < 0 || iType >= PAResultState::kKinds || results()->lists[iType].isEmpty())
         return;
     const int n = recordOfEntry(index.row(), iType, resultTable(iType, iID));
@@ -489,25 +490,25 @@ void PASubWindow::onIsBookmark(bool& fBMKState, QModelIndex index, int iType, in
 
 // ---- bookmarks ----
 
-const QList<PABookmarkRecord>& PASubWindow::bookmarksInUse(int table) const {
+const QList<PABookmarkRecord>& PASubWindowResults::bookmarksInUse(int table) const {
     const PAResultState* r = results();
-    const int t = m_fSingleList ? 0 : (table & 1);
+    const int t = w->m_fSingleList ? 0 : (table & 1);
     return r->useFiltered[t] ? r->filtered[t] : r->full[t];
 }
 
-bool PASubWindow::bookmarkLimitHolds(int table) const {
+bool PASubWindowResults::bookmarkLimitHolds(int table) const {
     const PAResultState* r = results();
-    const int t = m_fSingleList ? 0 : (table & 1);
+    const int t = w->m_fSingleList ? 0 : (table & 1);
     return r->full[t].size() + r->filtered[t].size() < PAResultState::kBookmarkLimit;
 }
 
-QList<PABookmarkRecord> PASubWindow::bookmarks(int table, bool filtered) const {
+QList<PABookmarkRecord> PASubWindowResults::bookmarks(int table, bool filtered) const {
     const int t = table & 1;
     return filtered ? results()->filtered[t] : results()->full[t];
 }
 
-void PASubWindow::setBookmarks(int table, const QList<PABookmarkRecord>& full,
-                               const QList<PABookmarkRecord>& filtered) {
+void PASubWindowResults::setBookmarks(int table, const QList<PABookmarkRecord>& full,
+                                      const QList<PABookmarkRecord>& filtered) {
     PAResultState* r = results();
     const int t = table & 1;
     r->full[t] = full;
@@ -518,37 +519,37 @@ void PASubWindow::setBookmarks(int table, const QList<PABookmarkRecord>& full,
     updateBookmarkMarks(1);
 }
 
-void PASubWindow::updateBookmarkMarks(int table) {
+void PASubWindowResults::updateBookmarkMarks(int table) {
     PAResultState* r = results();
     const int t = table & 1;
     QList<int>& rows = r->markRows[t];
     rows.clear();
     for (const PABookmarkRecord& b : bookmarksInUse(t))
         rows.append(b.row);
-    if (m_pModel[t])
-        m_pModel[t]->setBookmarkList(&rows);
+    if (w->m_pModel[t])
+        w->m_pModel[t]->setBookmarkList(&rows);
 }
 
-void PASubWindow::onBMKOper(int iOper, int iType, int iLine, int iID) {
+void PASubWindowResults::onBMKOper(int iOper, int iType, int iLine, int iID) {
     PAResultState* r = results();
     int t = resultTable(iType, iID);
     if (iOper == 0 || iOper == 1) {
         int n = iLine;
         if (iType != 5) {
-            PADataModel* m = m_pModel[t];
+            PADataModel* m = w->m_pModel[t];
             n = onGotoRecord(m ? m->index(iLine, 0) : QModelIndex(), iType, t, false);
             // The list may have made another table current.
-            if (m_fSingleList)
-                t = m_iCurrTable;
+            if (w->m_fSingleList)
+                t = w->m_iCurrTable;
         }
-        const int owner = m_fSingleList ? 0 : t;
+        const int owner = w->m_fSingleList ? 0 : t;
         QList<PABookmarkRecord>& inUse = r->useFiltered[owner] ? r->filtered[owner] : r->full[owner];
         const int pos = n < 0 ? -2 : positionOf(inUse, n);
         if (iOper == 0 && pos == -1 && bookmarkLimitHolds(t)) {
             PABookmarkRecord b;
             b.init();
             b.set(n, 0, nullptr);
-            if (isFilterOn() && &inUse != &r->full[owner]) {
+            if (w->filterPart()->isFilterOn() && &inUse != &r->full[owner]) {
                 r->full[owner].append(b);
                 sortByRecord(r->full[owner]);
             }
@@ -556,7 +557,7 @@ void PASubWindow::onBMKOper(int iOper, int iType, int iLine, int iID) {
             sortByRecord(inUse);
         } else if (iOper == 1 && pos >= 0) {
             inUse.removeAt(pos);
-            if (isFilterOn() && &inUse != &r->full[owner]) {
+            if (w->filterPart()->isFilterOn() && &inUse != &r->full[owner]) {
                 const int f = positionOf(r->full[owner], n);
                 if (f >= 0)
                     r->full[owner].removeAt(f);
@@ -566,9 +567,9 @@ void PASubWindow::onBMKOper(int iOper, int iType, int iLine, int iID) {
         for (int g = 0; g < iLine && bookmarkLimitHolds(t); ++g)
             onBMKOper(0, 5, recordOfEntry(g, iType, t), t);
     } else if (iOper == 3) {
-        const int owner = m_fSingleList ? 0 : t;
+        const int owner = w->m_fSingleList ? 0 : t;
         QList<PABookmarkRecord>& inUse = r->useFiltered[owner] ? r->filtered[owner] : r->full[owner];
-        if (isFilterOn() && &inUse != &r->full[owner])
+        if (w->filterPart()->isFilterOn() && &inUse != &r->full[owner])
             for (const PABookmarkRecord& b : r->filtered[owner]) {
                 const int f = positionOf(r->full[owner], b.row);
                 if (f >= 0)
@@ -583,7 +584,7 @@ void PASubWindow::onBMKOper(int iOper, int iType, int iLine, int iID) {
         l->setRowCount(-1);
     for (cRecordList* l : r->lists[3]) {
         const int i = l->tableIndex() & 1;
-        PADataModel* m = m_pModel[i];
+        PADataModel* m = w->m_pModel[i];
         if (!m || m->lockedRecordCount() == 0)
             l->setRowCount(0);
         else if (l->entryCount() != bookmarksInUse(i).size())
@@ -591,7 +592,7 @@ void PASubWindow::onBMKOper(int iOper, int iType, int iLine, int iID) {
     }
     // Both tables repaint their visible rows with the marks.
     for (int i = 0; i < 2; ++i) {
-        QTableView* v = m_pTableView[i];
+        QTableView* v = w->m_pTableView[i];
         QAbstractItemModel* m = v ? v->model() : nullptr;
         if (!m)
             continue;
@@ -600,20 +601,22 @@ void PASubWindow::onBMKOper(int iOper, int iType, int iLine, int iID) {
     }
 }
 
-void PASubWindow::OnUpdateResultWinData() {
+void PASubWindowResults::OnUpdateResultWinData() {
     PAResultState* r = results();
-    const int cur = m_fSingleList ? 0 : m_iCurrTable;
-    auto modelEmpty = [this](int i) { return !m_pModel[i & 1] || m_pModel[i & 1]->lockedRecordCount() == 0; };
-    if (m_searchPart->foundCount(cur) >= 0) {
+    const int cur = w->m_fSingleList ? 0 : w->m_iCurrTable;
+    auto modelEmpty = [this](int i) {
+        return !w->m_pModel[i & 1] || w->m_pModel[i & 1]->lockedRecordCount() == 0;
+    };
+    if (w->m_searchPart->foundCount(cur) >= 0) {
         for (cRecordList* l : r->lists[0]) {
             const int i = l->tableIndex() & 1;
             if (modelEmpty(i))
                 l->setRowCount(0);
-            else if (l->entryCount() != m_searchPart->foundCount(i))
-                l->setRowCount(m_searchPart->foundCount(i));
+            else if (l->entryCount() != w->m_searchPart->foundCount(i))
+                l->setRowCount(w->m_searchPart->foundCount(i));
         }
     }
-    if (cPAFWData* fw = m_session->instance() ? m_session->instance()->fwData() : nullptr) {
+    if (cPAFWData* fw = w->m_session->instance() ? w->m_session->instance()->fwData() : nullptr) {
         const int n = fw->markedRecords(0).size();
         for (cRecordList* l : r->lists[1]) {
             if (modelEmpty(l->tableIndex()))
@@ -639,18 +642,18 @@ void PASubWindow::OnUpdateResultWinData() {
             l->setRowCount(bookmarksInUse(i).size());
     }
     updateBookmarkActions();
-    m_searchPart->updateStatus();
+    w->m_searchPart->updateStatus();
 }
 
-void PASubWindow::refreshBookmarkList() {
+void PASubWindowResults::refreshBookmarkList() {
     PAResultState* r = results();
-    const int t = m_fSingleList ? 0 : m_iCurrTable;
+    const int t = w->m_fSingleList ? 0 : w->m_iCurrTable;
     if (r->lists[3].isEmpty())
         return;
     cRecordList* list = resultList(3, t);
     if (list)
         list->setRowCount(0);
-    if (isFilterOn()) {
+    if (w->filterPart()->isFilterOn()) {
         r->filtered[t].clear();
         for (const PABookmarkRecord& b : r->full[t])
             if (filteredRowOf(t, b.row) >= 0)
@@ -664,27 +667,27 @@ void PASubWindow::refreshBookmarkList() {
     updateBookmarkMarks(t);
 }
 
-void PASubWindow::buildTableContextMenus() {
+void PASubWindowResults::buildTableContextMenus() {
     PAResultState* r = results();
-    QTableView* tables[2] = {m_ui->tableView, m_ui->tableView_2};
+    QTableView* tables[2] = {w->m_ui->tableView, w->m_ui->tableView_2};
     for (int i = 0; i < 2; ++i) {
         QTableView* v = tables[i];
         if (!v || r->copyAction[i])
             continue;
         v->setContextMenuPolicy(Qt::ActionsContextMenu);
-        r->copyAction[i] = new QAction(tr("Copy"), v);
-        connect(r->copyAction[i], &QAction::triggered, this, &PASubWindow::doCopyAction);
+        r->copyAction[i] = new QAction(PASubWindow::tr("Copy"), v);
+        connect(r->copyAction[i], &QAction::triggered, w, &PASubWindow::doCopyAction);
         r->separator[i] = new QAction(v);
         r->separator[i]->setSeparator(true);
-        auto* add =
-            new QAction(QIcon(QStringLiteral(":/icon/res/RptIcon_bookmark_Add.png")), tr("Add Bookmark"), v);
+        auto* add = new QAction(QIcon(QStringLiteral(":/icon/res/RptIcon_bookmark_Add.png")),
+                                PASubWindow::tr("Add Bookmark"), v);
         auto* del = new QAction(QIcon(QStringLiteral(":/icon/res/RptIcon_bookmark_Del.png")),
-                                tr("Delete Bookmark"), v);
+                                PASubWindow::tr("Delete Bookmark"), v);
         auto* delAll = new QAction(QIcon(QStringLiteral(":/icon/res/RptIcon_bookmark_DelAll.png")),
-                                   tr("Delele All Bookmarks"), v);
-        connect(add, &QAction::triggered, this, &PASubWindow::doLineAddBMK);
-        connect(del, &QAction::triggered, this, &PASubWindow::doLineDelBMK);
-        connect(delAll, &QAction::triggered, this, &PASubWindow::doLineDelAllBMK);
+                                   PASubWindow::tr("Delele All Bookmarks"), v);
+        connect(add, &QAction::triggered, this, &PASubWindowResults::doLineAddBMK);
+        connect(del, &QAction::triggered, this, &PASubWindowResults::doLineDelBMK);
+        connect(delAll, &QAction::triggered, this, &PASubWindowResults::doLineDelAllBMK);
         r->bookmarkActions[i] = {add, del, delAll};
         v->addAction(r->copyAction[i]);
         v->addAction(r->separator[i]);
@@ -692,7 +695,7 @@ void PASubWindow::buildTableContextMenus() {
     }
 }
 
-QAction* PASubWindow::bookmarkAction(int table, int which) const {
+QAction* PASubWindowResults::bookmarkAction(int table, int which) const {
     const PAResultState* r = results();
     if (which == -1)
         return r->copyAction[table & 1];
@@ -700,29 +703,29 @@ QAction* PASubWindow::bookmarkAction(int table, int which) const {
     return which >= 0 && which < a.size() ? a[which] : nullptr;
 }
 
-void PASubWindow::doLineAddBMK() {
-    QTableView* v = currentTableView();
+void PASubWindowResults::doLineAddBMK() {
+    QTableView* v = w->currentTableView();
     const int row = v ? v->currentIndex().row() : -1;
-    onBMKOper(0, 5, sourceRowOf(m_iCurrTable, row), m_iCurrTable);
+    onBMKOper(0, 5, sourceRowOf(w->m_iCurrTable, row), w->m_iCurrTable);
     updateBookmarkActions();
 }
 
-void PASubWindow::doLineDelBMK() {
-    QTableView* v = currentTableView();
+void PASubWindowResults::doLineDelBMK() {
+    QTableView* v = w->currentTableView();
     const int row = v ? v->currentIndex().row() : -1;
-    onBMKOper(1, 5, sourceRowOf(m_iCurrTable, row), m_iCurrTable);
+    onBMKOper(1, 5, sourceRowOf(w->m_iCurrTable, row), w->m_iCurrTable);
     updateBookmarkActions();
 }
 
-void PASubWindow::doLineDelAllBMK() {
-    onBMKOper(3, 5, 0, m_iCurrTable);
+void PASubWindowResults::doLineDelAllBMK() {
+    onBMKOper(3, 5, 0, w->m_iCurrTable);
     updateBookmarkActions();
 }
 
-void PASubWindow::updateBookmarkActions() {
+void PASubWindowResults::updateBookmarkActions() {
     PAResultState* r = results();
     for (int i = 0; i < 2; ++i) {
-        const bool has = m_pModel[i] && m_pModel[i]->lockedRecordCount() > 0;
+        const bool has = w->m_pModel[i] && w->m_pModel[i]->lockedRecordCount() > 0;
         const bool any = !bookmarksInUse(i).isEmpty();
         const bool room = bookmarkLimitHolds(i);
         if (r->bookmarkActions[i].size() == 3) {
@@ -746,10 +749,10 @@ void PASubWindow::updateBookmarkActions() {
 
 // ---- showing rows ----
 
-void PASubWindow::onGotoRec(int iRec, int iID) {
+void PASubWindowResults::onGotoRec(int iRec, int iID) {
     if (iID != -1)
-        m_iCurrTable = iID & 1;
-    QTableView* v = currentTableView();
+        w->m_iCurrTable = iID & 1;
+    QTableView* v = w->currentTableView();
     QAbstractItemModel* m = v ? v->model() : nullptr;
     const int row = qAbs(iRec);
     if (!m || row >= m->rowCount())
@@ -767,18 +770,18 @@ void PASubWindow::onGotoRec(int iRec, int iID) {
         v->verticalScrollBar()->setValue(row - v->verticalScrollBar()->pageStep() + 1);
 }
 
-void PASubWindow::onPALineTextEdited(QString txt) {
+void PASubWindowResults::onPALineTextEdited(QString txt) {
     bool ok = false;
     const qlonglong n = txt.trimmed().toLongLong(&ok);
     if (!ok || n < 1)
         return;
     // The tool bar's packet total is the row count of the current table.
-    QTableView* v = currentTableView();
+    QTableView* v = w->currentTableView();
     const int total = v && v->model() ? v->model()->rowCount() : 0;
     if (total > 0)
         onGotoRec(n - 1 < total ? int(n - 1) : total - 1, -1);
 }
 
-void PASubWindow::onRuntimeWidgetUpdateFocusRow(int iFocusRow) {
-    onGotoRec(filteredRowOf(m_iCurrTable, iFocusRow), -1);
+void PASubWindowResults::onRuntimeWidgetUpdateFocusRow(int iFocusRow) {
+    onGotoRec(filteredRowOf(w->m_iCurrTable, iFocusRow), -1);
 }
