@@ -2323,4 +2323,49 @@ TEST(TriggerSceneCapture, SPIGuardTimeFramesWithoutChipSelect) {
     runTable<M>(14, 4, "spi_guard.vcd", cases, &SPI_TrigObj::setEditorFactory);
 }
 
+// ---- I3C HDR-BT (i3c_bt.vcd, SCL 0, SDA 1) ----
+
+// H: 7Eh, ENTHDR3 (23h), then lines that SDR would read as a START, 50h
+// write and 11h, the HDR Exit and a STOP; S: 50h write, 11h in SDR.
+TEST(TriggerSceneCapture, I3CHdrBtIsNotReadAsSdr) {
+    I3C_Trigger::install();
+    using M = I3C_ClauseStruct;
+    const auto enthdr3 = [](M& m, int i) {
+        I3C_TrigObj* c = m.condition(i);
+        c->i8Kind = 2;
+        c->i8AddrValue = 0xFC;
+        c->i8AddrMask = 0xFF;
+        c->i8CccValue = 0x23;
+        c->i8CccMask = 0xFF;
+    };
+    const auto address50 = [](M& m, int i) {
+        I3C_TrigObj* c = m.condition(i);
+        c->i8Kind = 1;
+        c->i8AddrValue = 0xA0;
+        c->i8AddrMask = 0xFF;
+    };
+    const auto data11 = [](M& m, int i) {
+        m.condition(i)->i8DataValue[0] = 0x11;
+        m.condition(i)->i8DataMask[0] = 0xFF;
+    };
+    const std::vector<Case<M>> cases = {
+        {"CCC ENTHDR3", [&](M& m) { enthdr3(m, 0); }, 14500, 23000},
+        {"data 11h: the SDR transfer's", [&](M& m) { data11(m, 0); }, 64750, 73250},
+        {"ENTHDR3, then address 50h write",
+         [&](M& m) {
+             enthdr3(m, 0);
+             address50(m, 1);
+             sequence(m);
+         },
+         55750, 64250},
+        {"ENTHDR3 with data 11h: HDR-BT is no data",
+         [&](M& m) {
+             enthdr3(m, 0);
+             data11(m, 0);
+         },
+         kNever, kNever},
+    };
+    runTable<M>(32, 2, "i3c_bt.vcd", cases, &I3C_TrigObj::setEditorFactory);
+}
+
 } // namespace
