@@ -7,6 +7,7 @@
 // the latch edge; dual data carries two bits a clock, MISO's first.
 #include "SceneTrigger.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace vqsim {
@@ -116,8 +117,9 @@ private:
         r[0] = r[0] << 1 | bit;
     }
 
-    // The oldest edge's bits, its delayed lines read from `v`.
-    void latch(uint16_t v) {
+    // The oldest edge's bits, its delayed lines read from `v`; a word it
+    // ends lies no later than `until`.
+    void latch(uint16_t v, uint64_t until = UINT64_MAX) {
         const Edge e = m_edges[m_done % kEdges];
         ++m_done;
         const uint8_t mosiLate = level(v, m_mosi), misoLate = level(v, m_miso);
@@ -139,7 +141,7 @@ private:
         }
         const bool singleEnd = m_bits % m_wordBits == 0;
         if (singleEnd || dualEnd)
-            word(e.readAt, singleEnd, dualEnd);
+            word(e.readAt < until ? e.readAt : until, singleEnd, dualEnd);
     }
 
     void word(uint64_t at, bool singleEnd, bool dualEnd) {
@@ -160,7 +162,7 @@ private:
 
     void finishFrame(uint64_t at, uint16_t v) {
         while (m_pending != m_done)
-            latch(v);
+            latch(v, at); // the frame ended within the delay
         if (m_inFrame)
             report(at, 0, true);
         m_bits = m_dualBits = 0;

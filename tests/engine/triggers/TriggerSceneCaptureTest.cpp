@@ -2259,31 +2259,22 @@ TEST(TriggerSceneCapture, SPIDualDataAndOutputDelay) {
     const quint8 dual = 2 | SPI_TrigObj::DualData;
     const quint8 dualLate = 3 | SPI_TrigObj::DualData | SPI_TrigObj::ReferredToDelay;
     const auto delay = [](M& m, int steps) { m.options = quint8(steps << M::OutputDelayShift); };
+    // One word read the delay's steps of 5 ns after the latch edge.
+    const auto late = [&](int steps, quint8 flags, quint32 word) {
+        return [=](M& m) {
+            delay(m, steps);
+            spiWords(m, flags, {word});
+        };
+    };
     const std::vector<Case<M>> cases = {
         {"dual 3Bh C6h", [](M& m) { spiWords(m, dual, {0x3B, 0xC6}); }, 9500, 13000},
         {"dual C6h as word 2", [](M& m) { spiWords(m, dual, {0xC6}, 1); }, 9500, 13000},
-        {"MISO 96h 35 ns after the edge",
-         [&](M& m) {
-             delay(m, 7);
-             spiWords(m, miso, {0x96});
-         },
-         19500, 27040},
-        {"MISO 96h read 10 ns after the edge: too early",
-         [&](M& m) {
-             delay(m, 2);
-             spiWords(m, miso, {0x96});
-         },
-         kNever, kNever},
-        {"dual 5Ah 35 ns after the edge",
-         [&](M& m) {
-             delay(m, 7);
-             spiWords(m, dualLate, {0x5A});
-         },
-         33500, 37040},
+        {"MISO 96h 35 ns after the edge", late(7, miso, 0x96), 19500, 27040},
+        {"MISO 96h read 10 ns after the edge: too early", late(2, miso, 0x96), kNever, kNever},
+        {"dual 5Ah 35 ns after the edge", late(7, dualLate, 0x5A), 33500, 37040},
         {"dual 3Bh, then MISO 96h after the delay",
          [&](M& m) {
-             delay(m, 7);
-             spiWords(m, dual, {0x3B});
+             late(7, dual, 0x3B)(m);
              SPI_TrigObj* c = m.condition(1);
              c->flags = miso;
              c->values[0] = 0x96;
