@@ -2269,6 +2269,14 @@ TEST(TriggerSceneCapture, SPIDualDataAndOutputDelay) {
     const std::vector<Case<M>> cases = {
         {"dual 3Bh C6h", [](M& m) { spiWords(m, dual, {0x3B, 0xC6}); }, 9500, 13000},
         {"dual C6h as word 2", [](M& m) { spiWords(m, dual, {0xC6}, 1); }, 9500, 13000},
+        {"dual 3BC6h as one 16-bit word: eight clocks",
+         [](M& m) {
+             m.wordSize = 16;
+             m.condition(0)->wordSize = 16;
+             spiWords(m, dual, {0x3BC6});
+             m.condition(0)->masks[0] = 0xFFFF;
+         },
+         9500, 13000},
         {"MISO 96h 35 ns after the edge", late(7, miso, 0x96), 19500, 27040},
         {"MISO 96h read 10 ns after the edge: too early", late(2, miso, 0x96), kNever, kNever},
         {"dual 5Ah 35 ns after the edge", late(7, dualLate, 0x5A), 33500, 37040},
