@@ -43,6 +43,8 @@ constexpr uint32_t kDdrNack = 1u << 24, kDdrPreambleError = 1u << 25, kDdrParity
                    kDdrCrc = 1u << 27;
 constexpr uint8_t kDdrErrors = 0x0F;
 constexpr int kEnterHdrDdr = 0x20, kEnterHdrTsp = 0x21, kEnterHdrTsl = 0x22;
+// ENTHDR3 (HDR-BT) to ENTHDR7: no word of these modes is read.
+constexpr int kEnterHdrBt = 0x23, kEnterHdrLast = 0x27;
 constexpr int kEntdaaGroups = 8; // of nine bits: PID, BCR, DCR, the address and its parity bit
 
 uint32_t simpleMask(const uint8_t* s, bool i3c) {
@@ -247,9 +249,10 @@ private:
         }
         if (m_broadcast && m_count == 1) {
             m_ccc = m_byte;
-            if (m_ccc >= kEnterHdrDdr && m_ccc <= kEnterHdrTsl) {
+            if (m_ccc >= kEnterHdrDdr && m_ccc <= kEnterHdrLast) {
                 m_ddr = DdrEntering; // from the next SCL fall
-                m_ternary = m_ccc != kEnterHdrDdr;
+                m_ternary = m_ccc == kEnterHdrTsp || m_ccc == kEnterHdrTsl;
+                m_hdrUnread = m_ccc >= kEnterHdrBt;
             }
         }
         if (m_daaAnswer) {
@@ -286,7 +289,7 @@ private:
         m_ddrToggles = 0;
         if (scl && toggles == 7 && !sda) { // the HDR Exit: a STOP follows
             m_ddr = DdrOff;
-            m_ternary = false;
+            m_ternary = m_hdrUnread = false;
             m_bits = 0;
             report(at, 0, true);
             return;
@@ -301,6 +304,9 @@ private:
             m_ddrSkipFall = scl;
             return;
         }
+        // HDR-BT's blocks are not read: its lines are no SDR bytes either.
+        if (m_hdrUnread)
+            return;
         if (m_ternary) {
             // Both lines at once: 0; SCL alone: 1, but for a fall in HDR-TSL.
             if (sdaWas != sda)
@@ -535,6 +541,7 @@ private:
     // HDR-TSP or HDR-TSL rather than HDR-DDR, and its last word's P1 and P0.
     bool m_ternary = false;
     uint8_t m_ternaryParity = 0;
+    bool m_hdrUnread = false; // after ENTHDR3 to ENTHDR7: only the Restart and Exit patterns
     uint64_t m_timeout; // samples; 0 off
     uint32_t m_limits[8] = {};
     uint64_t m_sclFall = 0, m_sclRise = 0, m_sdaChange = 0, m_startAt = 0, m_stopAt = 0;

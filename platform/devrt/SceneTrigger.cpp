@@ -101,7 +101,7 @@ std::unique_ptr<SceneTrigger> makeSceneTrigger(const TriggerSetup& setup) {
             t = makeLinTrigger(c.data(), setup.rate);
             break;
         case Family::SPI:
-            t = makeSpiTrigger(c.data());
+            t = makeSpiTrigger(c.data(), setup.rate);
             break;
         case Family::CAN:
             t = makeCanTrigger(c.data());

@@ -170,7 +170,7 @@ std::unique_ptr<ProtocolTrigger> makeI2cTrigger(const uint8_t* command, bool smb
 std::unique_ptr<ProtocolTrigger> makeUartTrigger(const uint8_t* command, uint64_t rate);
 std::unique_ptr<ProtocolTrigger> makeModbusTrigger(const uint8_t* command);
 std::unique_ptr<ProtocolTrigger> makeLinTrigger(const uint8_t* command, uint64_t rate);
-std::unique_ptr<ProtocolTrigger> makeSpiTrigger(const uint8_t* command);
+std::unique_ptr<ProtocolTrigger> makeSpiTrigger(const uint8_t* command, uint64_t rate);
 std::unique_ptr<ProtocolTrigger> makeCanTrigger(const uint8_t* command);
 std::unique_ptr<ProtocolTrigger> makeDaliTrigger(const uint8_t* command, uint64_t rate);
 std::unique_ptr<ProtocolTrigger> makeSentTrigger(const uint8_t* command);

@@ -2243,3 +2243,128 @@ TEST(TriggerSceneCapture, I3CTernaryWordsFireOnTheirWord) {
 }
 
 } // namespace
+
+namespace {
+
+// ---- SPI dual data and the data output delay (spi_modes.vcd, as spi.vcd) ----
+
+// A: dual data 3Bh C6h from the master (IO1 = MISO the first bit of a
+// pair); B: MOSI 00h, MISO 96h driven 30 ns after each latch edge; C: dual
+// data 5Ah as late. Windows: from the word's first bit to its last clock
+// and the delay.
+TEST(TriggerSceneCapture, SPIDualDataAndOutputDelay) {
+    SPI_Trigger::install();
+    using M = SPI_ClauseStruct;
+    const quint8 miso = 1 | SPI_TrigObj::ReferredToDelay;
+    const quint8 dual = 2 | SPI_TrigObj::DualData;
+    const quint8 dualLate = 3 | SPI_TrigObj::DualData | SPI_TrigObj::ReferredToDelay;
+    const auto delay = [](M& m, int steps) { m.options = quint8(steps << M::OutputDelayShift); };
+    // One word read the delay's steps of 5 ns after the latch edge.
+    const auto late = [&](int steps, quint8 flags, quint32 word) {
+        return [=](M& m) {
+            delay(m, steps);
+            spiWords(m, flags, {word});
+        };
+    };
+    const std::vector<Case<M>> cases = {
+        {"dual 3Bh C6h", [](M& m) { spiWords(m, dual, {0x3B, 0xC6}); }, 9500, 13000},
+        {"dual C6h as word 2", [](M& m) { spiWords(m, dual, {0xC6}, 1); }, 9500, 13000},
+        {"dual 3BC6h as one 16-bit word: eight clocks",
+         [](M& m) {
+             m.wordSize = 16;
+             m.condition(0)->wordSize = 16;
+             spiWords(m, dual, {0x3BC6});
+             m.condition(0)->masks[0] = 0xFFFF;
+         },
+         9500, 13000},
+        {"MISO 96h 35 ns after the edge", late(7, miso, 0x96), 19500, 27040},
+        {"MISO 96h read 10 ns after the edge: too early", late(2, miso, 0x96), kNever, kNever},
+        {"dual 5Ah 35 ns after the edge", late(7, dualLate, 0x5A), 33500, 37040},
+        {"dual 3Bh, then MISO 96h after the delay",
+         [&](M& m) {
+             late(7, dual, 0x3B)(m);
+             SPI_TrigObj* c = m.condition(1);
+             c->flags = miso;
+             c->values[0] = 0x96;
+             c->masks[0] = 0xFF;
+             sequence(m);
+         },
+         19500, 27040},
+        {"dual 5Ah at the edge is not on the bus", [](M& m) { spiWords(m, dual, {0x5A}); }, kNever, kNever},
+    };
+    runTable<M>(14, 4, "spi_modes.vcd", cases, &SPI_TrigObj::setEditorFactory);
+}
+
+// ---- SPI without chip select, framed by the guard time (spi_guard.vcd) ----
+
+// 11h, 3 us of idle clock, AAh 22h, 20 us idle, AAh 33h, 20 us idle.
+TEST(TriggerSceneCapture, SPIGuardTimeFramesWithoutChipSelect) {
+    SPI_Trigger::install();
+    using M = SPI_ClauseStruct;
+    const auto guarded = [](M& m, quint32 ns, quint32 word, int offset) {
+        m.options = M::NoChipSelect;
+        m.frameGuardTime = ns;
+        spiWords(m, 0, {word}, offset);
+    };
+    const std::vector<Case<M>> cases = {
+        {"guard 10 us: AAh as word 1", [&](M& m) { guarded(m, 10000, 0xAA, 0); }, 52000, 59500},
+        {"guard 10 us: AAh as word 2, over the short idle", [&](M& m) { guarded(m, 10000, 0xAA, 1); }, 16000,
+         23500},
+        {"guard 2 us: AAh as word 1", [&](M& m) { guarded(m, 2000, 0xAA, 0); }, 16000, 23500},
+        {"guard 2 us: AAh as word 1 twice",
+         [&](M& m) {
+             guarded(m, 2000, 0xAA, 0);
+             counted(m, 1);
+         },
+         52000, 59500},
+        {"guard 10 us: AAh as word 4 is no frame's", [&](M& m) { guarded(m, 10000, 0xAA, 3); }, kNever, kNever},
+    };
+    runTable<M>(14, 4, "spi_guard.vcd", cases, &SPI_TrigObj::setEditorFactory);
+}
+
+// ---- I3C HDR-BT (i3c_bt.vcd, SCL 0, SDA 1) ----
+
+// H: 7Eh, ENTHDR3 (23h), then lines that SDR would read as a START, 50h
+// write and 11h, the HDR Exit and a STOP; S: 50h write, 11h in SDR.
+TEST(TriggerSceneCapture, I3CHdrBtIsNotReadAsSdr) {
+    I3C_Trigger::install();
+    using M = I3C_ClauseStruct;
+    const auto enthdr3 = [](M& m, int i) {
+        I3C_TrigObj* c = m.condition(i);
+        c->i8Kind = 2;
+        c->i8AddrValue = 0xFC;
+        c->i8AddrMask = 0xFF;
+        c->i8CccValue = 0x23;
+        c->i8CccMask = 0xFF;
+    };
+    const auto address50 = [](M& m, int i) {
+        I3C_TrigObj* c = m.condition(i);
+        c->i8Kind = 1;
+        c->i8AddrValue = 0xA0;
+        c->i8AddrMask = 0xFF;
+    };
+    const auto data11 = [](M& m, int i) {
+        m.condition(i)->i8DataValue[0] = 0x11;
+        m.condition(i)->i8DataMask[0] = 0xFF;
+    };
+    const std::vector<Case<M>> cases = {
+        {"CCC ENTHDR3", [&](M& m) { enthdr3(m, 0); }, 14500, 23000},
+        {"data 11h: the SDR transfer's", [&](M& m) { data11(m, 0); }, 64750, 73250},
+        {"ENTHDR3, then address 50h write",
+         [&](M& m) {
+             enthdr3(m, 0);
+             address50(m, 1);
+             sequence(m);
+         },
+         55750, 64250},
+        {"ENTHDR3 with data 11h: HDR-BT is no data",
+         [&](M& m) {
+             enthdr3(m, 0);
+             data11(m, 0);
+         },
+         kNever, kNever},
+    };
+    runTable<M>(32, 2, "i3c_bt.vcd", cases, &I3C_TrigObj::setEditorFactory);
+}
+
+} // namespace
