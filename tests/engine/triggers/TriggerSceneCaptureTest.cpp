@@ -2242,4 +2242,42 @@ TEST(TriggerSceneCapture, I3CTernaryWordsFireOnTheirWord) {
     runTable<M>(32, 2, "i3c_ternary.vcd", cases, &I3C_TrigObj::setEditorFactory);
 }
 
+// ---- the SMBus and PMBus PEC check ----
+
+// smbus_pec.vcd (400 kHz, SMBCLK 0, SMBDAT 1): Write Word 16h with its PEC;
+// a Group Command to 40h and 41h, each part with its own PEC; Read Word 40h
+// over a repeated START with the PEC of the whole transfer; 16h written
+// 22h 55h under a wrong PEC. smbus_pec_ok.vcd: the same without the Group
+// Command and with the right PEC. The check is made where the STOP (with
+// Group Command, each repeated START) ends the bytes.
+TEST(TriggerSceneCapture, SMBusAndPMBusPecErrorsFireWhereTheTransferEnds) {
+    SMBus_Trigger::install();
+    using S = SMBus_ClauseStruct;
+    const std::vector<Case<S>> smbus = {
+        // A part that ends in its own PEC leaves the register at 0, so the
+        // Group Command passes the whole-transfer check too.
+        {"the wrong PEC of 16h's write", [](S& m) { m.fCheckPec = true; }, 600000, 600000},
+        {"start of frame alone still fires on the first START", [](S& m) { m.fStart = true; }, 5000, 5000},
+    };
+    runTable<S>(27, 2, "smbus_pec.vcd", smbus, &SMBus_TrigObj::setEditorFactory);
+    SMBus_Trigger::install(); // runTable took it off
+    const std::vector<Case<S>> clean = {
+        {"every PEC right", [](S& m) { m.fCheckPec = true; }, kNever, kNever},
+    };
+    runTable<S>(27, 2, "smbus_pec_ok.vcd", clean, &SMBus_TrigObj::setEditorFactory);
+
+    PMBus_Trigger::install();
+    using P = PMBus_ClauseStruct;
+    const std::vector<Case<P>> pmbus = {
+        {"without Group Command: the wrong PEC of 16h's write", [](P& m) { m.fCheckPec = true; }, 600000, 600000},
+        {"with Group Command: the Read Word's first part, at its repeated START",
+         [](P& m) {
+             m.fCheckPec = true;
+             m.fGroupCommand = true;
+         },
+         394375, 394375},
+    };
+    runTable<P>(28, 2, "smbus_pec.vcd", pmbus, &PMBus_TrigObj::setEditorFactory);
+}
+
 } // namespace
