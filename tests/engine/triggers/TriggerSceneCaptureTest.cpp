@@ -2280,4 +2280,46 @@ TEST(TriggerSceneCapture, SMBusAndPMBusPecErrorsFireWhereTheTransferEnds) {
     runTable<P>(28, 2, "smbus_pec.vcd", pmbus, &PMBus_TrigObj::setEditorFactory);
 }
 
+// ---- PROFIBUS telegram faults (500 kbit/s, 8E1, on channel 0) ----
+
+// profibus_faults.vcd: a good SD1; 33h 01h 02h (no start delimiter); an SD2
+// whose LEr is 08h for LE 07h; an SD3 that breaks off after its FC; an SD1
+// from SA 7Fh; an SD1 with ED 17h. profibus_breaks.vcd: a good SD1; an SD1
+// that breaks off after its DA; an SD1 with ED 17h; an SD2 whose third byte
+// is 69h; an SD2 that breaks off after its LE. A wrong field fires where its
+// character ends (the middle of its stop bit), a telegram that breaks off a
+// character time (11 bits) after its last character.
+TEST(TriggerSceneCapture, PROFIBUSTelegramFaultsFireWhereTheyShow) {
+    using M = ProfiBus_ClauseStruct;
+    const auto fault = [](quint8 flag) {
+        return [flag](M& m) {
+            m.bitRate = 500000;
+            m.frameFlags = flag;
+        };
+    };
+    const std::vector<Case<M>> faults = {
+        {"SD error: 33h", fault(M::SdError), 222000, 243000},
+        {"LE error: LEr 08h", fault(M::LeError), 412000, 433000},
+        {"ED error: the SD3 broke off after FC", fault(M::EdError), 843000, 843000},
+        {"DA/SA error: SA 7Fh", fault(M::DaSaError), 946000, 967000},
+    };
+    const std::vector<Case<M>> breaks = {
+        {"DA/SA error: broke off after DA", fault(M::DaSaError), 287000, 287000},
+        {"ED error: ED 17h", fault(M::EdError), 456000, 477000},
+        {"SD error: the SD2's third byte 69h", fault(M::SdError), 624000, 645000},
+        {"LE error: broke off after LE", fault(M::LeError), 989000, 989000},
+    };
+    const std::vector<Case<M>> clean = {
+        {"no telegram of profibus.vcd breaks off or carries a wrong field",
+         fault(M::SdError | M::LeError | M::EdError | M::DaSaError), kNever, kNever},
+    };
+    for (const auto& [scene, cases] : {std::make_pair("profibus_faults.vcd", &faults),
+                                       std::make_pair("profibus_breaks.vcd", &breaks),
+                                       std::make_pair("profibus.vcd", &clean)}) {
+        SCOPED_TRACE(scene);
+        ProfiBus_Trigger::install();
+        runTable<M>(13, 1, scene, *cases, &ProfiBus_TrigObj::setEditorFactory);
+    }
+}
+
 } // namespace
