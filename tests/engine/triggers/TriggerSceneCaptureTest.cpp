@@ -2322,4 +2322,40 @@ TEST(TriggerSceneCapture, PROFIBUSTelegramFaultsFireWhereTheyShow) {
     }
 }
 
+// ---- SENT pulse errors (a tick of 3 us, six data nibbles, on channel 0) ----
+
+// sent_pulses.vcd: a message; one whose third data nibble lasts 30 ticks; a
+// message followed by a pulse of 20 ticks where the sync pulse is due; a
+// message. sent_pause.vcd: four messages, each followed by a pause pulse of
+// 100 ticks, the third's of 800. Windows: the faulty pulse, from its falling
+// edge to the one that ends it.
+TEST(TriggerSceneCapture, SENTSyncAndPulsePeriodErrorsFireWhereThePulseEnds) {
+    using M = SENT_ClauseStruct;
+    const auto errors = [](bool sync, bool period, bool pause) {
+        return [=](M& m) {
+            sentLine(m, M::FastChannel);
+            m.fSyncError = sync;
+            m.fPeriodError = period;
+            m.fPausePulse = pause;
+        };
+    };
+    const std::vector<Case<M>> pulses = {
+        {"sync pulse error: 20 ticks after the CRC nibble", errors(true, false, false), 1655000, 1715000},
+        {"pulse period error: a nibble of 30 ticks", errors(false, true, false), 830000, 920000},
+    };
+    const std::vector<Case<M>> pauses = {
+        {"pause pulses as the command has them: no sync pulse error", errors(true, false, true), kNever, kNever},
+        {"pulse period error: a pause pulse of 800 ticks", errors(false, true, true), 2195000, 4595000},
+        {"without the pause pulse the first pause stands where the sync is due", errors(true, false, false),
+         545000, 845000},
+        {"without the pause pulse no nibble errs", errors(false, true, false), kNever, kNever},
+    };
+    for (const auto& [scene, cases] :
+         {std::make_pair("sent_pulses.vcd", &pulses), std::make_pair("sent_pause.vcd", &pauses)}) {
+        SCOPED_TRACE(scene);
+        SENT_Trigger::install();
+        runTable<M>(44, 1, scene, *cases, &SENT_TrigObj::setEditorFactory);
+    }
+}
+
 } // namespace
