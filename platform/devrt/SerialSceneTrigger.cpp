@@ -145,6 +145,7 @@ private:
         if (m_seen[l] < 16)
             ++m_seen[l];
         simpleEvent(b.end, kUartEnd);
+        countSinceBreak(l, b.stopError && b.value == 0);
         if (b.stopError && b.value == 0)
             simpleEvent(b.end, kUartBreak);
         if (b.stopError)
@@ -155,7 +156,7 @@ private:
         for (int i = 0; i < kUartRecords; ++i) {
             const uint8_t* r = m_records[i];
             const int n = r[2] & 0x1F;
-            if ((r[0] & 1) != l || n == 0 || n > 16 || n > m_seen[l])
+            if ((r[0] & 1) != l || n == 0 || n > 16 || n > m_seen[l] || !bypassHolds(l, r, n))
                 continue;
             bool ok = true;
             for (int k = 0; k < n && ok; ++k)
@@ -166,7 +167,21 @@ private:
         report(b.end, hits, true);
     }
 
+    // A condition with the bypass on (record byte 2 bit 7) compares the
+    // items that follow the first `byte 1` items after a break on its line,
+    // the break not counted, there alone.
+    void countSinceBreak(int l, bool isBreak) {
+        if (isBreak)
+            m_sinceBreak[l] = 0;
+        else if (m_sinceBreak[l] >= 0 && m_sinceBreak[l] < 0x10000)
+            ++m_sinceBreak[l];
+    }
+    bool bypassHolds(int l, const uint8_t* r, int n) const {
+        return !(r[2] & 0x80) || m_sinceBreak[l] == r[1] + n;
+    }
+
     AsyncLine m_lines[2];
+    int m_sinceBreak[2] = {-1, -1}; // items since the last break, -1 none yet
     uint8_t m_records[kUartRecords][kUartRecord];
     uint16_t m_history[2][16] = {};
     int m_seen[2] = {};

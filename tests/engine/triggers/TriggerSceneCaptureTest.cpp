@@ -2358,4 +2358,37 @@ TEST(TriggerSceneCapture, SENTSyncAndPulsePeriodErrorsFireWhereThePulseEnds) {
     }
 }
 
+// ---- the UART bypass (uart_bypass.vcd: Tx 0, Rx 1, 1 Mbaud 8N1) ----
+
+// Tx "A" 30h, a break, then 10h 20h 30h 40h 30h. A condition with the bypass
+// compares the items after the bypassed ones that follow a break, there
+// alone. Windows: from the start bit to the middle of the stop bit.
+TEST(TriggerSceneCapture, UARTBypassComparesTheItemsAfterTheBreak) {
+    UART_Trigger::install();
+    using M = UART_ClauseStruct;
+    const auto after = [](std::vector<quint16> items, int bypass) {
+        return [=](M& m) {
+            m.uBaudRate = 1000000;
+            m.iDataBits = 4; // 8 bits
+            UART_TrigObj* c = m.condition(0);
+            c->iDataCount = int(items.size());
+            for (size_t k = 0; k < items.size(); ++k) {
+                c->usValue[k] = items[k];
+                c->usMask[k] = 0xFF;
+            }
+            c->fBypass = bypass >= 0;
+            c->iBypassCount = bypass < 0 ? 0 : bypass;
+        };
+    };
+    const std::vector<Case<M>> cases = {
+        {"30h, two bypassed", after({0x30}, 2), 63000, 72500},
+        {"30h, four bypassed: the second after the break", after({0x30}, 4), 83000, 92500},
+        {"10h, none bypassed", after({0x10}, 0), 43000, 52500},
+        {"20h 30h, one bypassed", after({0x20, 0x30}, 1), 53000, 72500},
+        {"30h without the bypass: the one before the break", after({0x30}, -1), 15000, 24500},
+        {"30h, one bypassed: 20h is there", after({0x30}, 1), kNever, kNever},
+    };
+    runTable<M>(15, 2, "uart_bypass.vcd", cases, &UART_TrigObj::setEditorFactory);
+}
+
 } // namespace
