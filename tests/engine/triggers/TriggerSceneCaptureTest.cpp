@@ -2269,7 +2269,8 @@ TEST(TriggerSceneCapture, SMBusAndPMBusPecErrorsFireWhereTheTransferEnds) {
     PMBus_Trigger::install();
     using P = PMBus_ClauseStruct;
     const std::vector<Case<P>> pmbus = {
-        {"without Group Command: the wrong PEC of 16h's write", [](P& m) { m.fCheckPec = true; }, 600000, 600000},
+        {"without Group Command: the wrong PEC of 16h's write", [](P& m) { m.fCheckPec = true; }, 600000,
+         600000},
         {"with Group Command: the Read Word's first part, at its repeated START",
          [](P& m) {
              m.fCheckPec = true;
@@ -2313,9 +2314,9 @@ TEST(TriggerSceneCapture, PROFIBUSTelegramFaultsFireWhereTheyShow) {
         {"no telegram of profibus.vcd breaks off or carries a wrong field",
          fault(M::SdError | M::LeError | M::EdError | M::DaSaError), kNever, kNever},
     };
-    for (const auto& [scene, cases] : {std::make_pair("profibus_faults.vcd", &faults),
-                                       std::make_pair("profibus_breaks.vcd", &breaks),
-                                       std::make_pair("profibus.vcd", &clean)}) {
+    for (const auto& [scene, cases] :
+         {std::make_pair("profibus_faults.vcd", &faults), std::make_pair("profibus_breaks.vcd", &breaks),
+          std::make_pair("profibus.vcd", &clean)}) {
         SCOPED_TRACE(scene);
         ProfiBus_Trigger::install();
         runTable<M>(13, 1, scene, *cases, &ProfiBus_TrigObj::setEditorFactory);
@@ -2344,7 +2345,8 @@ TEST(TriggerSceneCapture, SENTSyncAndPulsePeriodErrorsFireWhereThePulseEnds) {
         {"pulse period error: a nibble of 30 ticks", errors(false, true, false), 830000, 920000},
     };
     const std::vector<Case<M>> pauses = {
-        {"pause pulses as the command has them: no sync pulse error", errors(true, false, true), kNever, kNever},
+        {"pause pulses as the command has them: no sync pulse error", errors(true, false, true), kNever,
+         kNever},
         {"pulse period error: a pause pulse of 800 ticks", errors(false, true, true), 2195000, 4595000},
         {"without the pause pulse the first pause stands where the sync is due", errors(true, false, false),
          545000, 845000},
@@ -2360,9 +2362,10 @@ TEST(TriggerSceneCapture, SENTSyncAndPulsePeriodErrorsFireWhereThePulseEnds) {
 
 // ---- the UART bypass (uart_bypass.vcd: Tx 0, Rx 1, 1 Mbaud 8N1) ----
 
-// Tx "A" 30h, a break, then 10h 20h 30h 40h 30h. A condition with the bypass
-// compares the items after the bypassed ones that follow a break, there
-// alone. Windows: from the start bit to the middle of the stop bit.
+// Tx "A" 10h 20h 30h, a break, then 10h 20h 30h 40h 30h. A condition with
+// the bypass compares the items after the bypassed ones that follow a
+// break, there alone. Windows: from the start bit to the middle of the stop
+// bit.
 TEST(TriggerSceneCapture, UARTBypassComparesTheItemsAfterTheBreak) {
     UART_Trigger::install();
     using M = UART_ClauseStruct;
@@ -2381,11 +2384,11 @@ TEST(TriggerSceneCapture, UARTBypassComparesTheItemsAfterTheBreak) {
         };
     };
     const std::vector<Case<M>> cases = {
-        {"30h, two bypassed", after({0x30}, 2), 63000, 72500},
-        {"30h, four bypassed: the second after the break", after({0x30}, 4), 83000, 92500},
-        {"10h, none bypassed", after({0x10}, 0), 43000, 52500},
-        {"20h 30h, one bypassed", after({0x20, 0x30}, 1), 53000, 72500},
-        {"30h without the bypass: the one before the break", after({0x30}, -1), 15000, 24500},
+        {"30h, two bypassed", after({0x30}, 2), 83000, 92500},
+        {"30h, four bypassed: the second after the break", after({0x30}, 4), 103000, 112500},
+        {"10h, none bypassed", after({0x10}, 0), 63000, 72500},
+        {"20h 30h, one bypassed", after({0x20, 0x30}, 1), 73000, 92500},
+        {"30h without the bypass: the one before the break", after({0x30}, -1), 35000, 44500},
         {"30h, one bypassed: 20h is there", after({0x30}, 1), kNever, kNever},
     };
     runTable<M>(15, 2, "uart_bypass.vcd", cases, &UART_TrigObj::setEditorFactory);
