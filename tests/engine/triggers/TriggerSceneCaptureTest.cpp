@@ -2314,9 +2314,15 @@ TEST(TriggerSceneCapture, PROFIBUSTelegramFaultsFireWhereTheyShow) {
         {"no telegram of profibus.vcd breaks off or carries a wrong field",
          fault(M::SdError | M::LeError | M::EdError | M::DaSaError), kNever, kNever},
     };
+    // profibus_sd4.vcd: an SD4 05h 01h with an ED right after its SA, then an
+    // SD1; the SD4 ends at its SA and its ED is no telegram of its own.
+    const std::vector<Case<M>> token = {
+        {"the SD4 ends at its SA", fault(M::EndOfFrame), 10000, 75000},
+        {"its ED is no start delimiter", fault(M::SdError | M::EdError), kNever, kNever},
+    };
     for (const auto& [scene, cases] :
          {std::make_pair("profibus_faults.vcd", &faults), std::make_pair("profibus_breaks.vcd", &breaks),
-          std::make_pair("profibus.vcd", &clean)}) {
+          std::make_pair("profibus.vcd", &clean), std::make_pair("profibus_sd4.vcd", &token)}) {
         SCOPED_TRACE(scene);
         ProfiBus_Trigger::install();
         runTable<M>(13, 1, scene, *cases, &ProfiBus_TrigObj::setEditorFactory);
@@ -2369,11 +2375,13 @@ TEST(TriggerSceneCapture, SENTSyncAndPulsePeriodErrorsFireWhereThePulseEnds) {
 TEST(TriggerSceneCapture, UARTBypassComparesTheItemsAfterTheBreak) {
     UART_Trigger::install();
     using M = UART_ClauseStruct;
-    const auto after = [](std::vector<quint16> items, int bypass) {
+    // Condition i on Tx: the items, after `bypass` items bypassed (-1: no
+    // bypass).
+    const auto after = [](std::vector<quint16> items, int bypass, int i = 0) {
         return [=](M& m) {
             m.uBaudRate = 1000000;
             m.iDataBits = 4; // 8 bits
-            UART_TrigObj* c = m.condition(0);
+            UART_TrigObj* c = m.condition(i);
             c->iDataCount = int(items.size());
             for (size_t k = 0; k < items.size(); ++k) {
                 c->usValue[k] = items[k];
@@ -2390,6 +2398,13 @@ TEST(TriggerSceneCapture, UARTBypassComparesTheItemsAfterTheBreak) {
         {"20h 30h, one bypassed", after({0x20, 0x30}, 1), 73000, 92500},
         {"30h without the bypass: the one before the break", after({0x30}, -1), 35000, 44500},
         {"30h, one bypassed: 20h is there", after({0x30}, 1), kNever, kNever},
+        {"10h, none bypassed, then 30h, two bypassed",
+         [&](M& m) {
+             after({0x10}, 0)(m);
+             after({0x30}, 2, 1)(m);
+             sequence(m);
+         },
+         83000, 92500},
     };
     runTable<M>(15, 2, "uart_bypass.vcd", cases, &UART_TrigObj::setEditorFactory);
 }
