@@ -47,6 +47,24 @@ constexpr int kEnterHdrDdr = 0x20, kEnterHdrTsp = 0x21, kEnterHdrTsl = 0x22;
 constexpr int kEnterHdrBt = 0x23, kEnterHdrLast = 0x27;
 constexpr int kEntdaaGroups = 8; // of nine bits: PID, BCR, DCR, the address and its parity bit
 
+// The SMBus and PMBus PEC check (settings byte 8 bit 7), a simple event of
+// its own; PMBus's Group Command (bit 6) checks each device's part apart.
+constexpr uint32_t kPecError = 1u << 30;
+constexpr uint8_t kPecCheck = 0x80, kPecGroupCommand = 0x40;
+
+uint32_t pecMask(const uint8_t* s, bool smbus) {
+    return smbus && (s[8] & kPecCheck) ? kPecError : 0;
+}
+
+// The SMBus packet error code: CRC-8 x^8 + x^2 + x + 1 from 0, most
+// significant bit first.
+uint8_t smbusPecStep(uint8_t crc, uint8_t byte) {
+    crc ^= byte;
+    for (int k = 0; k < 8; ++k)
+        crc = uint8_t((crc & 0x80) ? (crc << 1) ^ 0x07 : crc << 1);
+    return crc;
+}
+
 uint32_t simpleMask(const uint8_t* s, bool i3c) {
     uint32_t m = (s[7] & (kNack | kAck | kStop | kRepeatStart | kStart)) |
                  ((s[8] & kTimingCheck) ? kTimingViolation : 0) | ((le32(s + 3) & kTimeoutCheck) ? kClockTimeout : 0);
@@ -79,8 +97,9 @@ int directCccDirection(int ccc) {
 class I2cTrigger : public ProtocolTrigger {
 public:
     I2cTrigger(const uint8_t* c, int scl, int sda, bool smbus, bool i3c)
-        : ProtocolTrigger(c + 20, simpleMask(c + kSettings, i3c)), m_scl(scl), m_sda(sda), m_smbus(smbus), m_i3c(i3c),
-          m_timeout(le32(c + kSettings + 3) >> 8) {
+        : ProtocolTrigger(c + 20, simpleMask(c + kSettings, i3c) | pecMask(c + kSettings, smbus)), m_scl(scl),
+          m_sda(sda), m_smbus(smbus), m_i3c(i3c), m_pecOn(pecMask(c + kSettings, smbus) != 0),
+          m_pecGroups(c[kSettings + 8] & kPecGroupCommand), m_timeout(le32(c + kSettings + 3) >> 8) {
         std::memcpy(m_records, c + kConditions, sizeof m_records);
         for (int k = 0; k < 8; ++k)
             m_limits[k] = le16(c + kSettings + 10 + 2 * k);
@@ -161,6 +180,8 @@ private:
     }
 
     void start(uint64_t at) {
+        if (m_pecOn)
+            pecBoundary(at, m_inFrame && !m_pecGroups);
         if (m_inFrame) {
             simpleEvent(at, kRepeatStart);
             report(at, 0, true);
@@ -188,6 +209,8 @@ private:
     }
 
     void stop(uint64_t at) {
+        if (m_pecOn && m_inFrame)
+            pecBoundary(at, false);
         if (m_inFrame) {
             simpleEvent(at, kStop);
             report(at, 0, true);
@@ -206,6 +229,8 @@ private:
         // The acknowledge after a byte: 0 ACK, 1 NACK.
         m_bits = 0;
         simpleEvent(at, level ? kNack : kAck);
+        if (m_pecOn)
+            pecByte(m_byte);
         if (m_i3c)
             sdrErrors(at, level, m_count == 0 || m_skipByte);
         if (m_skipByte) {
@@ -222,6 +247,27 @@ private:
             return m_smbus ? smbusHolds(r) : m_i3c ? i3cHolds(r) : i2cHolds(r);
         });
         report(at, hits, false);
+    }
+
+    // The PEC covers every byte from the START, the addresses after repeated
+    // STARTs too, and is its last byte before the STOP; with Group Command
+    // each device's part up to the next repeated START carries its own.
+    void pecByte(uint8_t byte) {
+        m_pecBefore = m_pecCrc;
+        m_pecCrc = smbusPecStep(m_pecCrc, byte);
+        m_pecLast = byte;
+        ++m_pecBytes;
+    }
+
+    // A START, repeated START or STOP: the bytes so far are checked unless
+    // the transfer runs on over this repeated START.
+    void pecBoundary(uint64_t at, bool runsOn) {
+        if (runsOn)
+            return;
+        if (m_pecBytes >= 2 && m_pecBefore != m_pecLast && m_inFrame)
+            simpleEvent(at, kPecError);
+        m_pecCrc = m_pecBefore = m_pecLast = 0;
+        m_pecBytes = 0;
     }
 
     // The ninth bit of an I3C byte: after an address the acknowledge, after
@@ -530,6 +576,9 @@ private:
 
     int m_scl, m_sda;
     bool m_smbus, m_i3c;
+    bool m_pecOn, m_pecGroups;
+    uint8_t m_pecCrc = 0, m_pecBefore = 0, m_pecLast = 0;
+    int m_pecBytes = 0;
     bool m_write = false, m_broadcast = false; // I3C: the transfer's address byte
     bool m_daaAnswer = false;                  // an ENTDAA answer follows the address after a repeated START
     int m_ccc = -1;                            // the transfer's CCC, -1 none yet

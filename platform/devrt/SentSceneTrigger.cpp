@@ -27,6 +27,10 @@ constexpr uint32_t kStartShort = 1u << 6, kStartFast = 1u << 7, kShortCrcError =
                    kFastCrcError = 1u << 15;
 constexpr uint32_t kStartEnhanced = 1u << 5, kEnhancedCrcError = 1u << 13;
 constexpr uint8_t kCrcRecommended = 0x04;
+// The pulse errors of the error byte (bit 3 sync pulse, bit 4 pulse period),
+// moved up by 8, and the pause pulse of the option byte.
+constexpr uint32_t kSyncPulseError = 1u << 11, kPulsePeriodError = 1u << 12;
+constexpr uint8_t kPausePulse = 0x10;
 constexpr int kShortSerial = 1, kEnhancedSerial = 2;
 constexpr int kEnhancedFrames = 18;
 // Bit 3 of the 18 messages, the first in bit 17: 1s in 1 to 6, 0s in 7, 13
@@ -60,7 +64,8 @@ uint8_t sentCrc6(uint32_t word24) {
 uint32_t sentSimpleMask(const uint8_t* s) {
     constexpr uint32_t starts = kStartFast | kStartShort | kStartEnhanced;
     constexpr uint32_t errors = kFastCrcError | kShortCrcError | kEnhancedCrcError;
-    return (s[5] & starts) | uint32_t(s[6] & (errors >> 8)) << 8;
+    return (s[5] & starts) | uint32_t(s[6] & (errors >> 8)) << 8 |
+           uint32_t(s[6] & ((kSyncPulseError | kPulsePeriodError) >> 8)) << 8;
 }
 
 class SentTrigger : public ProtocolTrigger {
@@ -68,7 +73,7 @@ public:
     SentTrigger(const uint8_t* c, int channel, uint32_t tick)
         : ProtocolTrigger(c + 20, sentSimpleMask(c + kSettings)), m_channel(channel), m_tick(double(tick)),
           m_nibbles(c[kSettings + 4] & 0x0F), m_recommended(c[kSettings + 5] & kCrcRecommended),
-          m_format((c[kSettings + 4] >> 5) & 3) {
+          m_format((c[kSettings + 4] >> 5) & 3), m_pause(c[kSettings + 5] & kPausePulse) {
         if (m_nibbles < 1 || m_nibbles > 8)
             m_nibbles = 6;
         std::memcpy(m_records, c + kConditions, sizeof m_records);
@@ -92,11 +97,14 @@ private:
     // The time from one falling edge to the next, in whole ticks.
     void pulse(uint64_t from, uint64_t to) {
         const long ticks = std::lround(double(to - from) / m_tick);
+        if (pulseDue(ticks, to))
+            return;
         if (ticks >= 50 && ticks <= 62) { // a sync pulse, within its tolerance
             if (m_inMessage)
                 m_enhancedFrames = 0; // a message cut short breaks the enhanced one
             m_count = 0;
             m_inMessage = true;
+            m_due = DueNibble;
             simpleEvent(to, kStartFast); // known once the sync pulse ends
             return;
         }
@@ -108,10 +116,40 @@ private:
             return;
         }
         m_values[m_count++] = uint8_t(ticks - 12);
+        m_due = DueNibble;
         if (m_count == m_nibbles + 2) {
             m_inMessage = false;
+            m_due = m_pause ? DuePause : DueSync;
             message(to);
         }
+    }
+
+    // The pulse that the messages so far ask for: after a message's CRC
+    // nibble its pause pulse (12 to 768 ticks) where the command has one,
+    // then the sync pulse; inside a message nibbles of 12 to 27 ticks. A
+    // pulse errs where it ends. True for the pause pulse, which is passed
+    // over.
+    bool pulseDue(long ticks, uint64_t at) {
+        const Due due = m_due;
+        m_due = DueAny; // until the pulse is decoded
+        switch (due) {
+        case DuePause:
+            if (ticks < 12 || ticks > 768)
+                simpleEvent(at, kPulsePeriodError);
+            m_due = DueSync;
+            return true;
+        case DueSync:
+            if (ticks < 50 || ticks > 62)
+                simpleEvent(at, kSyncPulseError);
+            return false;
+        case DueNibble:
+            if (ticks < 12 || ticks > 27)
+                simpleEvent(at, kPulsePeriodError);
+            return false;
+        case DueAny:
+            return false;
+        }
+        return false;
     }
 
     void message(uint64_t at) {
@@ -203,6 +241,8 @@ private:
     int m_nibbles;
     bool m_recommended;
     int m_format;
+    bool m_pause;
+    enum Due { DueAny, DueNibble, DuePause, DueSync } m_due = DueAny;
     int m_serialBits = -1; // -1: no short serial message under way
     uint16_t m_serialWord = 0;
     uint32_t m_enhanced3 = 0, m_enhanced2 = 0; // bits 3 and 2 of the last 18 messages

@@ -145,6 +145,7 @@ private:
         if (m_seen[l] < 16)
             ++m_seen[l];
         simpleEvent(b.end, kUartEnd);
+        countSinceBreak(l, b.stopError && b.value == 0);
         if (b.stopError && b.value == 0)
             simpleEvent(b.end, kUartBreak);
         if (b.stopError)
@@ -155,7 +156,7 @@ private:
         for (int i = 0; i < kUartRecords; ++i) {
             const uint8_t* r = m_records[i];
             const int n = r[2] & 0x1F;
-            if ((r[0] & 1) != l || n == 0 || n > 16 || n > m_seen[l])
+            if ((r[0] & 1) != l || n == 0 || n > 16 || n > m_seen[l] || !bypassHolds(l, r, n))
                 continue;
             bool ok = true;
             for (int k = 0; k < n && ok; ++k)
@@ -166,7 +167,21 @@ private:
         report(b.end, hits, true);
     }
 
+    // A condition with the bypass on (record byte 2 bit 7) compares the
+    // items that follow the first `byte 1` items after a break on its line,
+    // the break not counted, there alone.
+    void countSinceBreak(int l, bool isBreak) {
+        if (isBreak)
+            m_sinceBreak[l] = 0;
+        else if (m_sinceBreak[l] >= 0 && m_sinceBreak[l] < 0x10000)
+            ++m_sinceBreak[l];
+    }
+    bool bypassHolds(int l, const uint8_t* r, int n) const {
+        return !(r[2] & 0x80) || m_sinceBreak[l] == r[1] + n;
+    }
+
     AsyncLine m_lines[2];
+    int m_sinceBreak[2] = {-1, -1}; // items since the last break, -1 none yet
     uint8_t m_records[kUartRecords][kUartRecord];
     uint16_t m_history[2][16] = {};
     int m_seen[2] = {};
@@ -350,6 +365,16 @@ constexpr int kProfiRecord = 32;
 constexpr uint32_t kProfiEnd = 1u << 5, kProfiStart = 1u << 6;
 constexpr uint32_t kProfiChecksumError = 1u << 12, kProfiParityError = 1u << 13;
 constexpr uint8_t kProfiEndDelimiter = 0x16;
+// The telegram faults of the error byte's bits 0-3, moved up by 8: a
+// telegram that breaks off (the line idle for a character time before it is
+// whole) or carries a wrong field.
+constexpr uint32_t kProfiDaSaError = 1u << 8, kProfiLeError = 1u << 9, kProfiEdError = 1u << 10,
+                   kProfiSdError = 1u << 11;
+constexpr double kProfiCharacterBits = 11;
+
+uint32_t profiFaultMask(const uint8_t* c) {
+    return uint32_t(c[kProfiSettings + 5] & 0x0F) << 8;
+}
 
 // A telegram from its start delimiter: SD1 (10h) and SD3 (A2h) carry DA, SA,
 // FC (SD3 eight data units), SD2 (68h) LE, LEr and 68h again before its
@@ -358,20 +383,54 @@ class ProfiTrigger : public ProtocolTrigger {
 public:
     ProfiTrigger(const uint8_t* c, int channel, double period)
         : ProtocolTrigger(c + 20, uint32_t(c[kProfiSettings + 4] & 0x60) |
-                                      uint32_t(c[kProfiSettings + 5] & 0x30) << 8),
-          m_line(channel, period, 8, (c[kProfiSettings + 5] & 0x40) ? 1 : 2, c[kProfiSettings + 5] & 0x80) {
+                                      uint32_t(c[kProfiSettings + 5] & 0x30) << 8 | profiFaultMask(c)),
+          m_line(channel, period, 8, (c[kProfiSettings + 5] & 0x40) ? 1 : 2, c[kProfiSettings + 5] & 0x80),
+          m_period(period) {
         std::memcpy(m_records, c + kProfiConditions, sizeof m_records);
     }
 
 protected:
     void decode(uint64_t sample, uint16_t value) override {
         m_line.feed(sample, value, [&](const AsyncLine::Byte& b) { onByte(b); });
+        // A character completes only at the change after it: until the next
+        // start bit the line idles.
+        const double next = m_line.inFrame() ? double(m_line.frameStart()) : double(sample);
+        if (m_phase != Idle && next > m_deadline)
+            breakOff(uint64_t(m_deadline));
     }
 
 private:
-    enum Phase { Idle, Length, Body, Checksum, End };
+    // Skip: the rest of a faulty telegram, up to the line's next idle.
+    enum Phase { Idle, Length, Body, Checksum, End, Skip };
+
+    // The characters of a telegram follow one another without a pause; one
+    // that has not come a character time after the last stop bit's middle
+    // broke the telegram off, in the field that lacks it.
+    void breakOff(uint64_t at) {
+        const Phase was = m_phase;
+        m_phase = Idle;
+        if (was == Length)
+            simpleEvent(at, kProfiLeError);
+        else if (was == Body && m_count < 2)
+            simpleEvent(at, kProfiDaSaError);
+        else if (was != Skip)
+            simpleEvent(at, kProfiEdError);
+    }
+
+    void fault(uint64_t at, uint32_t bit) {
+        simpleEvent(at, bit);
+        m_phase = Skip;
+    }
 
     void onByte(const AsyncLine::Byte& b) {
+        const bool joined = double(b.start) <= m_deadline;
+        if (m_phase != Idle && !joined)
+            breakOff(uint64_t(m_deadline));
+        m_deadline = double(b.end) + kProfiCharacterBits * m_period;
+        profiCharacter(b, joined);
+    }
+
+    void profiCharacter(const AsyncLine::Byte& b, bool joined) {
         if (b.parityError)
             simpleEvent(b.end, kProfiParityError);
         const uint8_t v = uint8_t(b.value);
@@ -398,19 +457,32 @@ private:
                 m_body = 0;
                 break;
             default:
-                return;
+                // The ED that an SD4 telegram may carry right after its SA.
+                if (v == kProfiEndDelimiter && joined && m_lastSd == 0xDC) {
+                    m_lastSd = 0;
+                    return;
+                }
+                return fault(b.end, kProfiSdError);
             }
             simpleEvent(b.end, kProfiStart);
             if (v == 0xE5)
                 return telegram(b.end);
             m_phase = v == 0x68 ? Length : Body;
             return;
-        case Length: // LE, LEr, then the start delimiter once more
-            if (m_count == 0)
+        case Length: // LE (4..249), LEr equal to it, then the start delimiter once more
+            if (m_count == 0) {
                 m_body = v;
+                if (v < 4 || v > 249)
+                    return fault(b.end, kProfiLeError);
+            } else if (m_count == 1 && v != m_body) {
+                return fault(b.end, kProfiLeError);
+            } else if (m_count == 2 && v != 0x68) {
+                return fault(b.end, kProfiSdError);
+            }
             if (++m_count == 3) {
                 m_count = 0;
-                m_phase = v == 0x68 && m_body >= 5 ? Body : Idle;
+                m_header = std::min(m_header, m_body);
+                m_phase = Body;
             }
             return;
         case Body:
@@ -418,6 +490,9 @@ private:
                 m_bytes[m_count] = v;
             ++m_count;
             m_sum = uint8_t(m_sum + v);
+            // The source address is no station's: 127, the broadcast address.
+            if (m_count == 2 && (v & 0x7F) == 0x7F)
+                simpleEvent(b.end, kProfiDaSaError);
             if (m_count < m_body)
                 return;
             if (m_sd == 0xDC)
@@ -433,13 +508,16 @@ private:
             if (v == kProfiEndDelimiter)
                 telegram(b.end);
             else
-                m_phase = Idle;
+                fault(b.end, kProfiEdError);
+            return;
+        case Skip:
             return;
         }
     }
 
     void telegram(uint64_t at) {
         m_phase = Idle;
+        m_lastSd = m_sd;
         simpleEvent(at, kProfiEnd);
         report(at, conditionHits([&](int i) { return holds(m_records[i]); }), true);
     }
@@ -471,6 +549,9 @@ private:
     }
 
     AsyncLine m_line;
+    double m_period;
+    double m_deadline = 0; // samples: the next character is due by then
+    uint8_t m_lastSd = 0;  // of the last whole telegram
     uint8_t m_records[8][kProfiRecord];
     Phase m_phase = Idle;
     uint8_t m_sd = 0, m_sum = 0;

@@ -2242,6 +2242,173 @@ TEST(TriggerSceneCapture, I3CTernaryWordsFireOnTheirWord) {
     runTable<M>(32, 2, "i3c_ternary.vcd", cases, &I3C_TrigObj::setEditorFactory);
 }
 
+// ---- the SMBus and PMBus PEC check ----
+
+// smbus_pec.vcd (400 kHz, SMBCLK 0, SMBDAT 1): Write Word 16h with its PEC;
+// a Group Command to 40h and 41h, each part with its own PEC; Read Word 40h
+// over a repeated START with the PEC of the whole transfer; 16h written
+// 22h 55h under a wrong PEC. smbus_pec_ok.vcd: the same without the Group
+// Command and with the right PEC. The check is made where the STOP (with
+// Group Command, each repeated START) ends the bytes.
+TEST(TriggerSceneCapture, SMBusAndPMBusPecErrorsFireWhereTheTransferEnds) {
+    SMBus_Trigger::install();
+    using S = SMBus_ClauseStruct;
+    const std::vector<Case<S>> smbus = {
+        // A part that ends in its own PEC leaves the register at 0, so the
+        // Group Command passes the whole-transfer check too.
+        {"the wrong PEC of 16h's write", [](S& m) { m.fCheckPec = true; }, 600000, 600000},
+        {"start of frame alone still fires on the first START", [](S& m) { m.fStart = true; }, 5000, 5000},
+    };
+    runTable<S>(27, 2, "smbus_pec.vcd", smbus, &SMBus_TrigObj::setEditorFactory);
+    SMBus_Trigger::install(); // runTable took it off
+    const std::vector<Case<S>> clean = {
+        {"every PEC right", [](S& m) { m.fCheckPec = true; }, kNever, kNever},
+    };
+    runTable<S>(27, 2, "smbus_pec_ok.vcd", clean, &SMBus_TrigObj::setEditorFactory);
+
+    PMBus_Trigger::install();
+    using P = PMBus_ClauseStruct;
+    const std::vector<Case<P>> pmbus = {
+        {"without Group Command: the wrong PEC of 16h's write", [](P& m) { m.fCheckPec = true; }, 600000,
+         600000},
+        {"with Group Command: the Read Word's first part, at its repeated START",
+         [](P& m) {
+             m.fCheckPec = true;
+             m.fGroupCommand = true;
+         },
+         394375, 394375},
+    };
+    runTable<P>(28, 2, "smbus_pec.vcd", pmbus, &PMBus_TrigObj::setEditorFactory);
+}
+
+// ---- PROFIBUS telegram faults (500 kbit/s, 8E1, on channel 0) ----
+
+// profibus_faults.vcd: a good SD1; 33h 01h 02h (no start delimiter); an SD2
+// whose LEr is 08h for LE 07h; an SD3 that breaks off after its FC; an SD1
+// from SA 7Fh; an SD1 with ED 17h. profibus_breaks.vcd: a good SD1; an SD1
+// that breaks off after its DA; an SD1 with ED 17h; an SD2 whose third byte
+// is 69h; an SD2 that breaks off after its LE. A wrong field fires where its
+// character ends (the middle of its stop bit), a telegram that breaks off a
+// character time (11 bits) after its last character.
+TEST(TriggerSceneCapture, PROFIBUSTelegramFaultsFireWhereTheyShow) {
+    using M = ProfiBus_ClauseStruct;
+    const auto fault = [](quint8 flag) {
+        return [flag](M& m) {
+            m.bitRate = 500000;
+            m.frameFlags = flag;
+        };
+    };
+    const std::vector<Case<M>> faults = {
+        {"SD error: 33h", fault(M::SdError), 222000, 243000},
+        {"LE error: LEr 08h", fault(M::LeError), 412000, 433000},
+        {"ED error: the SD3 broke off after FC", fault(M::EdError), 843000, 843000},
+        {"DA/SA error: SA 7Fh", fault(M::DaSaError), 946000, 967000},
+    };
+    const std::vector<Case<M>> breaks = {
+        {"DA/SA error: broke off after DA", fault(M::DaSaError), 287000, 287000},
+        {"ED error: ED 17h", fault(M::EdError), 456000, 477000},
+        {"SD error: the SD2's third byte 69h", fault(M::SdError), 624000, 645000},
+        {"LE error: broke off after LE", fault(M::LeError), 989000, 989000},
+    };
+    const std::vector<Case<M>> clean = {
+        {"no telegram of profibus.vcd breaks off or carries a wrong field",
+         fault(M::SdError | M::LeError | M::EdError | M::DaSaError), kNever, kNever},
+    };
+    // profibus_sd4.vcd: an SD4 05h 01h with an ED right after its SA, then an
+    // SD1; the SD4 ends at its SA and its ED is no telegram of its own.
+    const std::vector<Case<M>> token = {
+        {"the SD4 ends at its SA", fault(M::EndOfFrame), 10000, 75000},
+        {"its ED is no start delimiter", fault(M::SdError | M::EdError), kNever, kNever},
+    };
+    for (const auto& [scene, cases] :
+         {std::make_pair("profibus_faults.vcd", &faults), std::make_pair("profibus_breaks.vcd", &breaks),
+          std::make_pair("profibus.vcd", &clean), std::make_pair("profibus_sd4.vcd", &token)}) {
+        SCOPED_TRACE(scene);
+        ProfiBus_Trigger::install();
+        runTable<M>(13, 1, scene, *cases, &ProfiBus_TrigObj::setEditorFactory);
+    }
+}
+
+// ---- SENT pulse errors (a tick of 3 us, six data nibbles, on channel 0) ----
+
+// sent_pulses.vcd: a message; one whose third data nibble lasts 30 ticks; a
+// message followed by a pulse of 20 ticks where the sync pulse is due; a
+// message. sent_pause.vcd: four messages, each followed by a pause pulse of
+// 100 ticks, the third's of 800. Windows: the faulty pulse, from its falling
+// edge to the one that ends it.
+TEST(TriggerSceneCapture, SENTSyncAndPulsePeriodErrorsFireWhereThePulseEnds) {
+    using M = SENT_ClauseStruct;
+    const auto errors = [](bool sync, bool period, bool pause) {
+        return [=](M& m) {
+            sentLine(m, M::FastChannel);
+            m.fSyncError = sync;
+            m.fPeriodError = period;
+            m.fPausePulse = pause;
+        };
+    };
+    const std::vector<Case<M>> pulses = {
+        {"sync pulse error: 20 ticks after the CRC nibble", errors(true, false, false), 1655000, 1715000},
+        {"pulse period error: a nibble of 30 ticks", errors(false, true, false), 830000, 920000},
+    };
+    const std::vector<Case<M>> pauses = {
+        {"pause pulses as the command has them: no sync pulse error", errors(true, false, true), kNever,
+         kNever},
+        {"pulse period error: a pause pulse of 800 ticks", errors(false, true, true), 2195000, 4595000},
+        {"without the pause pulse the first pause stands where the sync is due", errors(true, false, false),
+         545000, 845000},
+        {"without the pause pulse no nibble errs", errors(false, true, false), kNever, kNever},
+    };
+    for (const auto& [scene, cases] :
+         {std::make_pair("sent_pulses.vcd", &pulses), std::make_pair("sent_pause.vcd", &pauses)}) {
+        SCOPED_TRACE(scene);
+        SENT_Trigger::install();
+        runTable<M>(44, 1, scene, *cases, &SENT_TrigObj::setEditorFactory);
+    }
+}
+
+// ---- the UART bypass (uart_bypass.vcd: Tx 0, Rx 1, 1 Mbaud 8N1) ----
+
+// Tx "A" 10h 20h 30h, a break, then 10h 20h 30h 40h 30h. A condition with
+// the bypass compares the items after the bypassed ones that follow a
+// break, there alone. Windows: from the start bit to the middle of the stop
+// bit.
+TEST(TriggerSceneCapture, UARTBypassComparesTheItemsAfterTheBreak) {
+    UART_Trigger::install();
+    using M = UART_ClauseStruct;
+    // Condition i on Tx: the items, after `bypass` items bypassed (-1: no
+    // bypass).
+    const auto after = [](std::vector<quint16> items, int bypass, int i = 0) {
+        return [=](M& m) {
+            m.uBaudRate = 1000000;
+            m.iDataBits = 4; // 8 bits
+            UART_TrigObj* c = m.condition(i);
+            c->iDataCount = int(items.size());
+            for (size_t k = 0; k < items.size(); ++k) {
+                c->usValue[k] = items[k];
+                c->usMask[k] = 0xFF;
+            }
+            c->fBypass = bypass >= 0;
+            c->iBypassCount = bypass < 0 ? 0 : bypass;
+        };
+    };
+    const std::vector<Case<M>> cases = {
+        {"30h, two bypassed", after({0x30}, 2), 83000, 92500},
+        {"30h, four bypassed: the second after the break", after({0x30}, 4), 103000, 112500},
+        {"10h, none bypassed", after({0x10}, 0), 63000, 72500},
+        {"20h 30h, one bypassed", after({0x20, 0x30}, 1), 73000, 92500},
+        {"30h without the bypass: the one before the break", after({0x30}, -1), 35000, 44500},
+        {"30h, one bypassed: 20h is there", after({0x30}, 1), kNever, kNever},
+        {"10h, none bypassed, then 30h, two bypassed",
+         [&](M& m) {
+             after({0x10}, 0)(m);
+             after({0x30}, 2, 1)(m);
+             sequence(m);
+         },
+         83000, 92500},
+    };
+    runTable<M>(15, 2, "uart_bypass.vcd", cases, &UART_TrigObj::setEditorFactory);
+}
+
 } // namespace
 
 namespace {
