@@ -327,23 +327,42 @@ inline int walkBatch(SampleStateCallback fetchState, int64_t end, uint64_t mask0
     // step starts below the range end and the next change lies below it too,
     // so neither the end nor a step's opening needs a test. A change past that
     // leaves to the full loop below, which asks the host for it again.
+    // The slots are written through pointers that only move on, a change's
+    // position before the call (the slot is taken only when the change is
+    // kept), and a run of passed-over changes is a loop of its own, so that
+    // what lives across the call fits the registers the call leaves.
     if (uint64_t(current) < limit) {
+        int64_t* at = positions;
+        uint8_t(*slot)[16] = states;
+        int64_t* const atEnd = positions + max;
         for (;;) {
-            const int64_t next = fetchState(current, scratch);
+            *at = current;
+            int64_t next = fetchState(current, scratch);
             if (uint64_t(next) >= limit)
                 break;
             uint64_t lo, hi;
-            fresh = look(lo, hi) != 0;
-            if (!fresh) {
-                current = next;
-                continue;
+            if (look(lo, hi) == 0) { // only unwatched channels moved
+                for (;;) {
+                    current = next;
+                    *at = current;
+                    next = fetchState(current, scratch);
+                    if (uint64_t(next) >= limit) {
+                        fresh = false;
+                        break;
+                    }
+                    if (look(lo, hi) != 0)
+                        break;
+                }
+                if (!fresh)
+                    break;
             }
-            positions[n] = current;
-            store(states[n], lo, hi);
+            store(*slot, lo, hi);
             current = next;
-            if (++n == max)
+            ++slot;
+            if (++at == atEnd)
                 break;
         }
+        n = int(at - positions);
     }
     while (n < max) {
         if (fresh && uint64_t(current) >= limit)
