@@ -245,15 +245,20 @@ __attribute__((noinline)) int dataBytes(paBuildReport& out, const RiseRun& run, 
         return oneByte ? unsigned(c[0])
                        : unsigned((c[0] & clockMask) != 0) | unsigned((c[dataOffset] & dataMask) != 0) << 1;
     };
+    // The change at *at is a glitch candidate when the next one lies before
+    // `near`, its position plus the filter.
+    int64_t near = *at + filter;
     for (;; ++at, clock += 16) {
-        const int64_t p = at[0];
         const uint32_t e = entries[row | levels(clock)];
         if (e & detail::kStops)
             break;
-        if (at[1] - p < filter)
+        const int64_t next = at[1];
+        if (next < near)
             break;
+        const int64_t p = at[0];
         if (watchIdle && (e & detail::kFall) && p - lastRise > idleLimit)
             break;
+        near = next + filter;
         const unsigned rise = e & detail::kRise;
         row = e & 0x300;
         if (watchIdle)
