@@ -303,8 +303,10 @@ int runDataBytes(paBuildReport& out, const RiseRun& run, int k, int count, RiseB
     // The rises only move on, so the batch's last change bounds every fall's distance.
     const bool watchIdle = k < count && run.positions[count - 1] - bus.lastRise > run.idleLimit;
     if (run.oneByte)
-        return watchIdle ? dataBytes<true, true>(out, run, k, bus, b) : dataBytes<false, true>(out, run, k, bus, b);
-    return watchIdle ? dataBytes<true, false>(out, run, k, bus, b) : dataBytes<false, false>(out, run, k, bus, b);
+        return watchIdle ? dataBytes<true, true>(out, run, k, bus, b)
+                         : dataBytes<false, true>(out, run, k, bus, b);
+    return watchIdle ? dataBytes<true, false>(out, run, k, bus, b)
+                     : dataBytes<false, false>(out, run, k, bus, b);
 }
 
 } // namespace

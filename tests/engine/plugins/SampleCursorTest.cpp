@@ -32,7 +32,8 @@ struct CursorWalks {
     std::pair<int64_t, int64_t> singleEnd, batchedEnd;
 };
 
-template <class Prepare> CursorWalks cursorWalksBothWays(Prepare prepare, int64_t from, int size, size_t limit) {
+template <class Prepare>
+CursorWalks cursorWalksBothWays(Prepare prepare, int64_t from, int size, size_t limit) {
     CursorWalks w;
     paSampleCursor single, batch;
     uint8_t st[16];
@@ -286,8 +287,8 @@ TEST_F(SampleCursor, LongBatchWalksGiveWhatSingleStepsGive) {
             };
             const CursorWalks w = cursorWalksBothWays(prepare, 0, size, 1 << 20);
             EXPECT_GT(w.single.size(), 100u);
-            EXPECT_EQ(w.single, w.batched) << su.channels.size() << " channels to " << su.to << ", batches of "
-                                           << size;
+            EXPECT_EQ(w.single, w.batched)
+                << su.channels.size() << " channels to " << su.to << ", batches of " << size;
             EXPECT_EQ(w.singleEnd, w.batchedEnd) << su.channels.size() << " channels, batches of " << size;
         }
 }

@@ -246,7 +246,8 @@ TEST_F(I2cDecode, LongFramesKeepEveryByteAcrossBatches) {
             m_ctx.roleChannels[1] = lines[1];
             m_ctx.settingWords[2] = filterWord;
             const std::vector<Item> items = decode();
-            ASSERT_EQ(items.size(), expected.size()) << lines[0] << ", " << lines[1] << ", filter " << filterWord;
+            ASSERT_EQ(items.size(), expected.size())
+                << lines[0] << ", " << lines[1] << ", filter " << filterWord;
             for (size_t i = 0; i < items.size(); ++i) {
                 EXPECT_EQ(items[i].code, expected[i].code) << "item " << i << ", filter " << filterWord;
                 if (expected[i].pos >= 0)
