@@ -37,6 +37,7 @@ int paSampleCursor::setRange(DecodeDataSetting* context, int64_t from, int64_t t
     memset(m_mask, 0xFF, sizeof m_mask);
     m_masking = false;
     m_skipGlitches = false;
+    m_mixedWalk = false;
     return 1;
 }
 
@@ -278,16 +279,22 @@ namespace {
 // channel of 64 or above is watched). In the common loop a change of
 // unwatched channels only is passed over by a branch: between a decoder's
 // lines other channels may move many times (a counter at every sample
-// record), and over walks of 2, 4 and 16 of 16 lines and over I2C that costs
-// fewer instructions, mispredictions counted in, than storing every change.
-// The full loop writes every change to the next free slot and keeps the
-// slot (the count raised) only when the watched state differs from the
-// stored one. A step that starts at or
+// record), and where nearly all changes are kept or nearly all passed over
+// (I2C, 2 or 16 watched of 16 lines) that costs fewer instructions,
+// mispredictions counted in, than storing every change. Where the two mix
+// (4 of 16 lines) the branch follows the data and misses often; there the
+// common loop, as the full loop always does, writes every change to the
+// next free slot and keeps the slot (the count raised) only when the
+// watched state differs from the stored one. Which of the two a walk takes
+// is chosen from the share of changes the last one kept (`mixed`; `seen`
+// counts the changes the common loop read). A step that starts at or
 // past the range end stops the walk; the capture's last change is always
 // reported, and unmasked when it opens a step, as nextChange gives it.
 struct BatchWalk {
     int64_t current, mark;
     uint64_t stored0, stored1;
+    bool mixed;
+    int64_t seen;
 };
 
 template <bool kHighWord>
@@ -327,23 +334,67 @@ inline int walkBatch(SampleStateCallback fetchState, int64_t end, uint64_t mask0
     // step starts below the range end and the next change lies below it too,
     // so neither the end nor a step's opening needs a test. A change past that
     // leaves to the full loop below, which asks the host for it again.
-    if (uint64_t(current) < limit) {
+    // The slots are written through pointers that only move on, a change's
+    // position before the call (the slot is taken only when the change is
+    // kept), and a run of passed-over changes is a loop of its own, so that
+    // what lives across the call fits the registers the call leaves.
+    if (uint64_t(current) < limit && w.mixed) {
+        int64_t* at = positions;
+        uint8_t(*slot)[16] = states;
+        int64_t* const atEnd = positions + max;
+        int64_t seen = 0;
         for (;;) {
+            *at = current;
             const int64_t next = fetchState(current, scratch);
             if (uint64_t(next) >= limit)
                 break;
             uint64_t lo, hi;
             fresh = look(lo, hi) != 0;
-            if (!fresh) {
-                current = next;
-                continue;
-            }
-            positions[n] = current;
-            store(states[n], lo, hi);
+            store(*slot, lo, hi); // a change passed over stores what is stored
+            at += fresh;
+            slot += fresh;
+            ++seen;
             current = next;
-            if (++n == max)
+            if (at == atEnd)
                 break;
         }
+        n = int(at - positions);
+        w.seen = seen;
+    } else if (uint64_t(current) < limit) {
+        int64_t* at = positions;
+        uint8_t(*slot)[16] = states;
+        int64_t* const atEnd = positions + max;
+        int64_t passed = 0;
+        for (;;) {
+            *at = current;
+            int64_t next = fetchState(current, scratch);
+            if (uint64_t(next) >= limit)
+                break;
+            uint64_t lo, hi;
+            if (look(lo, hi) == 0) { // only unwatched channels moved
+                for (;;) {
+                    ++passed;
+                    current = next;
+                    *at = current;
+                    next = fetchState(current, scratch);
+                    if (uint64_t(next) >= limit) {
+                        fresh = false;
+                        break;
+                    }
+                    if (look(lo, hi) != 0)
+                        break;
+                }
+                if (!fresh)
+                    break;
+            }
+            store(*slot, lo, hi);
+            current = next;
+            ++slot;
+            if (++at == atEnd)
+                break;
+        }
+        n = int(at - positions);
+        w.seen = n + passed;
     }
     while (n < max) {
         if (fresh && uint64_t(current) >= limit)
@@ -393,7 +444,7 @@ int paSampleCursor::nextChanges(int64_t* positions, uint8_t (*states)[16], int m
         memcpy(&mask0, m_mask, 8);
         memcpy(&mask1, m_mask + 8, 8);
     }
-    BatchWalk w{m_current, m_mark, 0, 0};
+    BatchWalk w{m_current, m_mark, 0, 0, m_mixedWalk, 0};
     memcpy(&w.stored0, m_stored, 8);
     memcpy(&w.stored1, m_stored + 8, 8);
     // Nothing watched above channel 63 (and so nothing stored there): the
@@ -402,6 +453,9 @@ int paSampleCursor::nextChanges(int64_t* positions, uint8_t (*states)[16], int m
         n = walkBatch<false>(m_context->sampleStateCallback, m_end, mask0, 0, w, positions, states, max);
     else
         n = walkBatch<true>(m_context->sampleStateCallback, m_end, mask0, mask1, w, positions, states, max);
+    // Mixed: between a sixth and five sixths of a long enough walk kept.
+    if (w.seen >= 64)
+        m_mixedWalk = n * 6 >= w.seen && n * 6 <= w.seen * 5;
     m_current = w.current;
     m_mark = w.mark;
     memcpy(m_stored, &w.stored0, 8);

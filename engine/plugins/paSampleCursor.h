@@ -89,6 +89,7 @@ private:
     uint32_t m_wordParam = 0;
     bool m_masking = false;
     bool m_skipGlitches = false;
+    bool m_mixedWalk = false; // nextChanges' last walk kept and passed over changes alike
     int m_glitchChannel = 0;
     uint8_t m_mask[16];
     uint8_t m_stored[16];

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,37 @@ std::vector<std::pair<int64_t, int>> walk(paSampleCursor& c, int64_t from) {
     while (c.nextChange(&pos, state) && out.size() < 100)
         out.push_back({pos, state[0]});
     return out;
+}
+
+// The changes a cursor reports step by step and in batches of `size`, each
+// cursor set up by `prepare` and sought to `from` (at most `limit` changes),
+// and where each ended (current and mark).
+struct CursorWalks {
+    std::vector<std::pair<int64_t, std::string>> single, batched;
+    std::pair<int64_t, int64_t> singleEnd, batchedEnd;
+};
+
+template <class Prepare>
+CursorWalks cursorWalksBothWays(Prepare prepare, int64_t from, int size, size_t limit) {
+    CursorWalks w;
+    paSampleCursor single, batch;
+    uint8_t st[16];
+    prepare(single);
+    single.seek(from, st);
+    prepare(batch);
+    batch.seek(from, st);
+    int64_t pos;
+    while (single.nextChange(&pos, st) && w.single.size() < limit)
+        w.single.push_back({pos, std::string(reinterpret_cast<char*>(st), 16)});
+    int64_t positions[256];
+    uint8_t states[256][16];
+    int got;
+    while ((got = batch.nextChanges(positions, states, size)) > 0 && w.batched.size() < limit)
+        for (int i = 0; i < got; ++i)
+            w.batched.push_back({positions[i], std::string(reinterpret_cast<char*>(states[i]), 16)});
+    w.singleEnd = {single.current(), single.mark()};
+    w.batchedEnd = {batch.current(), batch.mark()};
+    return w;
 }
 
 class SampleCursor : public ::testing::Test {
@@ -207,29 +239,57 @@ TEST_F(SampleCursor, BatchesGiveWhatSingleStepsGive) {
                         c.addChannel(ch);
                 }
                 c.setGlitchSkipping(su.glitches, 0);
-                uint8_t st[16];
-                c.seek(su.from, st);
             };
-            paSampleCursor single, batch;
-            prepare(single);
-            prepare(batch);
-            std::vector<std::pair<int64_t, std::string>> one, many;
-            int64_t pos;
-            uint8_t st[16];
-            while (single.nextChange(&pos, st) && one.size() < 50)
-                one.push_back({pos, std::string(reinterpret_cast<char*>(st), 16)});
-            int64_t positions[256];
-            uint8_t states[256][16];
-            int got;
-            while ((got = batch.nextChanges(positions, states, size)) > 0 && many.size() < 50)
-                for (int i = 0; i < got; ++i)
-                    many.push_back({positions[i], std::string(reinterpret_cast<char*>(states[i]), 16)});
-            EXPECT_EQ(one, many) << su.name << ", batches of " << size;
+            const CursorWalks w = cursorWalksBothWays(prepare, su.from, size, 50);
+            EXPECT_EQ(w.single, w.batched) << su.name << ", batches of " << size;
             if (su.from != su.to) {
-                EXPECT_FALSE(one.empty()) << su.name;
+                EXPECT_FALSE(w.single.empty()) << su.name;
             }
-            EXPECT_EQ(single.current(), batch.current()) << su.name << ", batches of " << size;
-            EXPECT_EQ(single.mark(), batch.mark()) << su.name << ", batches of " << size;
+            EXPECT_EQ(w.singleEnd, w.batchedEnd) << su.name << ", batches of " << size;
+        }
+}
+
+TEST_F(SampleCursor, LongBatchWalksGiveWhatSingleStepsGive) {
+    // Stretches where every change moves a watched channel, where a quarter
+    // does, where none does, and mixed again: the batch walk changes its way
+    // of passing over changes between them and must give the same.
+    std::mt19937 rng(3);
+    capture().changes.clear();
+    int64_t t = 0;
+    uint64_t levels = 0;
+    auto stretch = [&](int changes, int firstChannel, int channels) {
+        for (int i = 0; i < changes; ++i) {
+            capture().changes.push_back({t, levels});
+            t += 1 + int64_t(rng() % 5);
+            levels ^= uint64_t(1) << (firstChannel + int(rng() % unsigned(channels)));
+        }
+    };
+    stretch(700, 0, 2);
+    stretch(900, 0, 8);
+    stretch(700, 4, 4);
+    stretch(900, 0, 8);
+    capture().tail = t + 3;
+    fakehost::initContext(&m_ctx, &m_abort);
+    const int64_t middle = capture().changes[2000].position;
+    struct Setup {
+        std::vector<int> channels; // empty: all
+        int64_t to;
+    } setups[] = {{{0, 1}, capture().tail}, {{0, 1}, middle}, {{0}, capture().tail}, {{}, capture().tail}};
+    for (int size : {5, 256})
+        for (const Setup& su : setups) {
+            auto prepare = [&](paSampleCursor& c) {
+                c.setRange(&m_ctx, 0, su.to);
+                if (!su.channels.empty()) {
+                    c.clearChannels();
+                    for (int ch : su.channels)
+                        c.addChannel(ch);
+                }
+            };
+            const CursorWalks w = cursorWalksBothWays(prepare, 0, size, 1 << 20);
+            EXPECT_GT(w.single.size(), 100u);
+            EXPECT_EQ(w.single, w.batched)
+                << su.channels.size() << " channels to " << su.to << ", batches of " << size;
+            EXPECT_EQ(w.singleEnd, w.batchedEnd) << su.channels.size() << " channels, batches of " << size;
         }
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 
 namespace {
 
@@ -197,6 +198,62 @@ TEST_F(I2cDecode, LinesOnAnyChannelsDecodeAlike) {
         for (size_t i = 0; i < items.size(); ++i)
             EXPECT_EQ(items[i].pos, onFirstTwo[i].pos) << lines[0] << ", " << lines[1] << ": item " << i;
     }
+}
+
+TEST_F(I2cDecode, LongFramesKeepEveryByteAcrossBatches) {
+    // Frames of up to 60 bytes: the changes reach the decoder in batches,
+    // which end at every point of a byte and its acknowledge. Each data item
+    // sits at its first bit's clock rise, its acknowledge at the ninth.
+    struct Expected {
+        uint32_t code;
+        int64_t pos; // -1: not checked
+    };
+    std::mt19937 rng(5);
+    I2cBus bus;
+    std::vector<Expected> expected;
+    size_t rise = 0;
+    for (int f = 0; f < 24; ++f) {
+        const bool read = f % 3 == 1;
+        const int n = 1 + int(rng() % 60);
+        bus.start().byte(read ? 0xA1 : 0xA0, 0);
+        for (uint32_t code : {S, addr7(0x50), read ? Rd : Wr, A})
+            expected.push_back({code, -1});
+        rise += 9;
+        for (int i = 0; i < n; ++i) {
+            const uint8_t v = uint8_t(rng());
+            const int ack = read && i + 1 == n ? 1 : 0;
+            bus.byte(v, ack);
+            expected.push_back({read ? rd(uint32_t(i), v) : wr(uint32_t(i), v), bus.rises[rise]});
+            expected.push_back({ack ? N : A, bus.rises[rise + 8]});
+            rise += 9;
+        }
+        bus.stop(); // the STOP item at its clock rise, the IDLE at SDA's
+        expected.push_back({P, bus.rises[rise]});
+        expected.push_back({IDLE, bus.lastStop});
+        rise = bus.rises.size();
+    }
+    expected.push_back({IDLE, -1});
+    bus.install();
+    const std::vector<fakehost::Change> changes = fakehost::capture().changes;
+    const int placements[][2] = {{0, 1}, {2, 9}};
+    for (const auto& lines : placements)
+        for (int32_t filterWord : {0, 1}) {
+            std::vector<fakehost::Change> moved = changes;
+            for (fakehost::Change& c : moved)
+                c.levels = (c.levels & 1) << lines[0] | (c.levels >> 1 & 1) << lines[1];
+            fakehost::capture().changes = moved;
+            m_ctx.roleChannels[0] = lines[0];
+            m_ctx.roleChannels[1] = lines[1];
+            m_ctx.settingWords[2] = filterWord;
+            const std::vector<Item> items = decode();
+            ASSERT_EQ(items.size(), expected.size())
+                << lines[0] << ", " << lines[1] << ", filter " << filterWord;
+            for (size_t i = 0; i < items.size(); ++i) {
+                EXPECT_EQ(items[i].code, expected[i].code) << "item " << i << ", filter " << filterWord;
+                if (expected[i].pos >= 0)
+                    EXPECT_EQ(items[i].pos, expected[i].pos) << "item " << i << ", filter " << filterWord;
+            }
+        }
 }
 
 TEST_F(I2cDecode, DecodeRangeComesFromTheMarkers) {
