@@ -199,11 +199,7 @@ cVqCANDlgSet::cVqCANDlgSet(DecodeDataSetting* context, QWidget* parent)
         colours->addWidget(new QLabel(QLatin1String(kColourCaptions[i]), this), i, 0);
         colours->addWidget(m_colours[i], i, 1);
     }
-    m_right->addLayout(colours);
-    m_right->addLayout(headingRow(2, "Range"));
-    m_right->addWidget(rangeGroup());
-    m_right->addStretch();
-    addButtons();
+    endRightColumn(colours);
     translateTexts();
 
     connect(m_line, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { applyLine(); });

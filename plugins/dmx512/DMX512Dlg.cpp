@@ -71,10 +71,7 @@ DMX512Dlg::DMX512Dlg(DecodeDataSetting* context, QWidget* parent)
     colourLabel->hide();
     m_left->addWidget(channel);
 
-    m_right->addLayout(headingRow(2, "Range"));
-    m_right->addWidget(rangeGroup());
-    m_right->addStretch();
-    addButtons();
+    endRightColumn(nullptr);
     translateDialogTexts(translator(), "DMX512Dlg", "DMX512 Settings");
 
     connect(m_auto, &QCheckBox::toggled, this, [this] { updateBaudEdit(); });

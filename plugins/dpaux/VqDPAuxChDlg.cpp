@@ -119,11 +119,7 @@ VqDPAuxChDlg::VqDPAuxChDlg(DecodeDataSetting* context, QWidget* parent)
                    {"Address", "colourAddress", &m_colours[kColourAddress]},
                    {"Data", "colourData", &m_colours[kColourData]},
                    {"Stop", "colourStop", &m_colours[kColourStop]}});
-    m_right->addLayout(colours);
-    m_right->addLayout(headingRow(2, "Range"));
-    m_right->addWidget(rangeGroup());
-    m_right->addStretch();
-    addButtons();
+    endRightColumn(colours);
 
     connect(m_showDpcd, &QCheckBox::clicked, this, [this] { onShowDpcd(); });
     connect(m_dpRadio, &QRadioButton::clicked, this, [this] { onDpVersion(); });

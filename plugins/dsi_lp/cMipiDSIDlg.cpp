@@ -90,11 +90,7 @@ cMipiDSIDlg::cMipiDSIDlg(DecodeDataSetting* context, QWidget* parent)
     m_colour[5] = namedColourPicker(this, "colour5");
     colourGrid->addWidget(m_dcsLabel, next, 0);
     colourGrid->addWidget(m_colour[5], next, 1);
-    m_right->addLayout(colourGrid);
-    m_right->addLayout(headingRow(2, "Range"));
-    m_right->addWidget(rangeGroup());
-    m_right->addStretch();
-    addButtons();
+    endRightColumn(colourGrid);
 
     connect(m_hsGroup, &QCheckBox::toggled, this, [this] { updateHsGroup(); });
     connect(m_lanes, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { updateHsGroup(); });

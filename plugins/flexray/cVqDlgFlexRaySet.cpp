@@ -184,11 +184,7 @@ cVqDlgFlexRaySet::cVqDlgFlexRaySet(DecodeDataSetting* context, QWidget* parent)
         colours->addWidget(new QLabel(QLatin1String(c.caption), this), i, 0);
         colours->addWidget(m_colours[c.group], i, 1);
     }
-    m_right->addLayout(colours);
-    m_right->addLayout(headingRow(2, "Range"));
-    m_right->addWidget(rangeGroup());
-    m_right->addStretch();
-    addButtons();
+    endRightColumn(colours);
     translateTexts();
 
     connect(m_source, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { showSource(); });

@@ -127,20 +127,8 @@ ProtocolDlg::ProtocolDlg(DecodeDataSetting* context, QWidget* parent)
     range->setTitle(text("Range"));
     top->addWidget(range);
 
-    auto* buttons = new QHBoxLayout;
-    m_default = named(new QPushButton(text("Default"), this), "defaultButton");
-    m_ok = named(new QPushButton(text("OK"), this), "okButton");
-    m_cancel = named(new QPushButton(text("Cancel"), this), "cancelButton");
-    m_ok->setDefault(true);
-    buttons->addWidget(m_default);
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    top->addLayout(buttons);
-
-    connect(m_ok, &QPushButton::clicked, this, [this] { accept(); });
-    connect(m_cancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(m_default, &QPushButton::clicked, this, [this] { onDefault(); });
+    addButtons(top, m_default, m_ok, m_cancel, [this](const char* english) { return text(english); },
+               [this] { onDefault(); }, "Button", 0);
     connect(m_auto, &QCheckBox::toggled, this, [this] { updateEnabled(); });
     connect(m_slave, &QCheckBox::toggled, this, [this] { updateEnabled(); });
     connect(m_rate, &QComboBox::editTextChanged, this, [this] { updateEnabled(); });

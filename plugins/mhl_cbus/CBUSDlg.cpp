@@ -48,11 +48,7 @@ CBUSDlg::CBUSDlg(DecodeDataSetting* context, QWidget* parent)
                    {"PARITY", "colourParity", &m_pickers[5]},
                    {"ACK", "colourAck", &m_pickers[6]},
                    {"Arbitration", "colourArbitration", &m_pickers[7]}});
-    m_right->addLayout(colours);
-    m_right->addLayout(headingRow(2, "Range"));
-    m_right->addWidget(rangeGroup());
-    m_right->addStretch();
-    addButtons();
+    endRightColumn(colours);
     load();
 }
 

@@ -52,11 +52,7 @@ VqPECIDlg::VqPECIDlg(DecodeDataSetting* context, QWidget* parent)
                    {"WL / RL", "colourLength", &m_length},
                    {"FCS", "colourFcs", &m_fcs},
                    {"Data", "colourData", &m_data}});
-    m_right->addLayout(colours);
-    m_right->addLayout(headingRow(2, "Range"));
-    m_right->addWidget(rangeGroup());
-    m_right->addStretch();
-    addButtons();
+    endRightColumn(colours);
     load();
 }
 

@@ -120,11 +120,7 @@ cVqProfiBusDlg::cVqProfiBusDlg(DecodeDataSetting* context, QWidget* parent)
         m_hidden[i] = namedColourPicker(this, hidden[i]);
         m_hidden[i]->hide();
     }
-    m_right->addLayout(colourGrid);
-    m_right->addLayout(headingRow(2, "Range"));
-    m_right->addWidget(rangeGroup());
-    m_right->addStretch();
-    addButtons();
+    endRightColumn(colourGrid);
 
     connect(m_auto, &QCheckBox::toggled, this, [this] { updateControls(); });
     connect(m_rate, &QComboBox::editTextChanged, this, [this] { updateControls(); });

@@ -52,11 +52,7 @@ cSetQEIDlg::cSetQEIDlg(DecodeDataSetting* context, QWidget* parent)
     m_right->addLayout(headingRow(1, "Color"));
     auto* colourGrid = new QGridLayout;
     addColourRows(colourGrid, 0, {{"Angle", "colourAngle", &m_angle}, {"Speed", "colourSpeed", &m_speed}});
-    m_right->addLayout(colourGrid);
-    m_right->addLayout(headingRow(2, "Range"));
-    m_right->addWidget(rangeGroup());
-    m_right->addStretch();
-    addButtons();
+    endRightColumn(colourGrid);
 
     connect(m_useIndex, &QCheckBox::toggled, this, [this] { updateIndexControls(); });
     connect(m_pulses, &QLineEdit::textChanged, this, [this] { refreshOk(); });

@@ -32,10 +32,13 @@ protected:
     // ("caption<captionId>") in a row, over the indented grid returned.
     QGridLayout* addSection(QVBoxLayout* top, int index, QWidget*& icon, QLabel*& caption,
                             const QString& text, int captionId);
-    // Default, OK (the default button) and Cancel in a row at the foot;
-    // Default runs `onDefault`, OK accepts, Cancel rejects.
+    // Default, OK (the default button) and Cancel in a row at the foot,
+    // `spacing` below what stands above them and named "default", "ok" and
+    // "cancel" followed by `nameSuffix`; Default runs `onDefault`, OK
+    // accepts, Cancel rejects.
     void addButtons(QVBoxLayout* top, QPushButton*& defaults, QPushButton*& ok, QPushButton*& cancel,
-                    const std::function<QString(const char*)>& text, std::function<void()> onDefault);
+                    const std::function<QString(const char*)>& text, std::function<void()> onDefault,
+                    const char* nameSuffix = "", int spacing = 12);
     // The range's ends: the buffer's head (or tail), the trigger and cursors A to E.
     static void fillRangeEnds(QComboBox* start, QComboBox* end,
                               const std::function<QString(const char*)>& text);

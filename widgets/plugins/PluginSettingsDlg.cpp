@@ -200,6 +200,15 @@ QGroupBox* PluginSettingsDlg::rangeGroup() {
     return vqplugin::decodeRangeGroup(this, &m_from, &m_to);
 }
 
+void PluginSettingsDlg::endRightColumn(QLayout* colours) {
+    if (colours)
+        m_right->addLayout(colours);
+    m_right->addLayout(headingRow(2, "Range"));
+    m_right->addWidget(rangeGroup());
+    m_right->addStretch();
+    addButtons();
+}
+
 void PluginSettingsDlg::addButtons() {
     m_top->addSpacing(24); // room for the separator
     auto* buttons = new QHBoxLayout;

@@ -17,6 +17,7 @@ class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QHBoxLayout;
+class QLayout;
 class QGroupBox;
 class QLabel;
 class QPainter;
@@ -92,6 +93,9 @@ protected:
     QGroupBox* rangeGroup();
     // Default, OK and Cancel under the columns (m_ok, m_cancel).
     void addButtons();
+    // The right column's end: the colour rows (if any), "Range" with its
+    // group, then the buttons under the columns.
+    void endRightColumn(QLayout* colours);
     // The English text through `translator` in `context`, itself without a translation.
     static QString translatedText(const QTranslator* translator, const char* context, const char* english);
     // The title, labels, buttons, group titles and the range lists' items
