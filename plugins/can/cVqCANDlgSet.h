@@ -7,16 +7,6 @@
 
 #include <QTimer>
 
-class CColorPicker;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QRadioButton;
-class QSlider;
-class QSpinBox;
-class QTranslator;
-struct DecodeDataSetting;
-
 class cVqCANDlgSet : public PluginSettingsDlg {
 public:
     explicit cVqCANDlgSet(DecodeDataSetting* context, QWidget* parent = nullptr);

@@ -9,14 +9,6 @@
 
 #include <QTimer>
 
-class CColorPicker;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QSpinBox;
-class QTranslator;
-struct DecodeDataSetting;
-
 class cVqDlgFlexRaySet : public PluginSettingsDlg {
 public:
     explicit cVqDlgFlexRaySet(DecodeDataSetting* context, QWidget* parent = nullptr);

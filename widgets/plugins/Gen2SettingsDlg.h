@@ -6,20 +6,10 @@
 // three hooks. Texts go through the plug-in's translator (context
 // "Gen2Dialog"), English when it has none.
 #include "engine/plugins/DecodeParams.h"
+#include "widgets/plugins/PluginDialogControls.h"
 
 #include <QDialog>
 #include <QStringList>
-
-class CColorPicker;
-class QComboBox;
-class QGridLayout;
-class QLabel;
-class QLineEdit;
-class QPixmap;
-class QPushButton;
-class QSpinBox;
-class QTranslator;
-class QVBoxLayout;
 
 namespace vqplugin {
 // Loads "<prefix><locale name>.qm" (the host sets the default locale to its

@@ -3,17 +3,11 @@
 // DecodeDataSetting: its title without the help button, and Cancel and
 // closing writing the cancelled result into the record. The dialog writes
 // the record itself on OK.
+#include "widgets/plugins/PluginDialogControls.h"
+
 #include <QDialog>
 
 #include <functional>
-
-class QComboBox;
-class QGridLayout;
-class QLabel;
-class QPushButton;
-class QSpinBox;
-class QVBoxLayout;
-struct DecodeDataSetting;
 
 class PluginRecordDlg : public QDialog {
 public:

@@ -12,23 +12,10 @@
 
 #include <initializer_list>
 
-class CColorPicker;
-class QCheckBox;
-class QComboBox;
-class QGridLayout;
-class QHBoxLayout;
 class QLayout;
-class QGroupBox;
-class QLabel;
 class QPainter;
-class QPushButton;
 class QRect;
-class QSpinBox;
 class QString;
-class QTranslator;
-class QVBoxLayout;
-class cDoubleInputEdit;
-struct DecodeDataSetting;
 
 namespace vqplugin {
 // A colour picker with the palette's items, named for tests.
