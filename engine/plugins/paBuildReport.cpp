@@ -144,6 +144,11 @@ bool dataConvCode(const DecodeDataSetting* context, uint64_t argument, uint32_t*
     return true;
 }
 
+bool dataConvCode(const DecodeDataSetting* context, uint64_t argument, const char* text, int32_t size,
+                  uint32_t* code) {
+    return context && text && size > 0 && dataConvCode(context, argument, code);
+}
+
 void setItemColours(DecodeDataSetting* context, int index) {
     context->backColour = backgroundColour(index);
     context->textColour = textColour(index);

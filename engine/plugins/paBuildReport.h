@@ -99,6 +99,10 @@ int32_t fillPluginInfo(PluginInfo* info, uint32_t flags, uint32_t roleCount, int
 // VQ_DISPLAY_CODE_LIST the first code of the list it points to. False for a
 // null list.
 bool dataConvCode(const DecodeDataSetting* context, uint64_t argument, uint32_t* code);
+// The same behind the export's own checks: false also for a null context
+// or text and for no room.
+bool dataConvCode(const DecodeDataSetting* context, uint64_t argument, const char* text, int32_t size,
+                  uint32_t* code);
 // The colours of a DataConv item from palette index `index` (offsets 324, 328, 332).
 void setItemColours(DecodeDataSetting* context, int index);
 // Writes "Clock," and the column names (comma-separated) into text; false when they do not fit.

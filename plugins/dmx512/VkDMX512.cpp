@@ -42,7 +42,7 @@ void writeDefaults(DecodeDataSetting* c) {
 
 int32_t dataConv(DecodeDataSetting* c, uint64_t codeOrList, char* text, int32_t size) {
     uint32_t code = 0;
-    if (!c || !text || size <= 0 || !vqplugin::dataConvCode(c, codeOrList, &code))
+    if (!vqplugin::dataConvCode(c, codeOrList, text, size, &code))
         return 0;
     if (code & kIdle) {
         snprintf(text, size_t(size), "Idle");

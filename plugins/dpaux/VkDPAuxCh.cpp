@@ -139,10 +139,8 @@ int32_t auxText(DecodeDataSetting* context, uint32_t code, char* text, int32_t s
 } // namespace
 
 int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int32_t size) {
-    if (!context || !text || size <= 0)
-        return 0;
     uint32_t code = 0;
-    if (!vqplugin::dataConvCode(context, argument, &code))
+    if (!vqplugin::dataConvCode(context, argument, text, size, &code))
         return idle(context, text, size);
     text[0] = 0;
     switch (modeOf(uint32_t(context->settingWords[kWordOption]))) {

@@ -131,10 +131,8 @@ const char* readByteLabel(uint32_t command, uint32_t index) {
 }
 
 int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int32_t size) {
-    if (!context || !text || size <= 0)
-        return 0;
     uint32_t code = 0;
-    if (!vqplugin::dataConvCode(context, argument, &code))
+    if (!vqplugin::dataConvCode(context, argument, text, size, &code))
         return 0;
     context->colourValid = 24;
     const uint32_t kind = code & kKindMask;
