@@ -3,6 +3,7 @@
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/paReportWriter.h"
 #include "engine/plugins/paSampleCursor.h"
+#include "engine/protocols/profibus/ProfiBusFunctions.h"
 #include "plugins/profibus/cVqProfiBusAnalysis.h"
 
 #include <cstdio>
@@ -169,39 +170,7 @@ private:
 namespace profibus {
 
 const char* functionText(uint32_t fc) {
-    static const char* const kRequest[16] = {nullptr,
-                                             nullptr,
-                                             nullptr,
-                                             nullptr,
-                                             "SDN low (Send Data with No acknowledge)",
-                                             nullptr,
-                                             "SDN high (Send Data with No acknowledge)",
-                                             "Reserved/Request Diagnostic Data",
-                                             nullptr,
-                                             "Request FDL Status With Reply",
-                                             nullptr,
-                                             nullptr,
-                                             "SRD low (Send and Request Data with acknowledge)",
-                                             "SRD high (Send and Request Data with acknowledge)",
-                                             "Request ID With Reply",
-                                             "Request LSAP Status With Reply"};
-    static const char* const kResponse[16] = {"ACK Positive",
-                                              "ACK Negative (FDL/FMA1/2 user error UE, interface error)",
-                                              "ACK Negative (No resource/memory space for Send Data (RR)",
-                                              "ACK Negative (No service activated (RS), SAP not activated)",
-                                              nullptr,
-                                              nullptr,
-                                              nullptr,
-                                              nullptr,
-                                              "Response FDL/FMA1/2 Data low and Send Data OK)",
-                                              "ACK Negative (No response FDL/FMA1/2 Data & Send Data OK)",
-                                              "Response FDL Data High and Send Data OK",
-                                              nullptr,
-                                              "Response FDL Data Low, No resource for Send Data",
-                                              "Response FDL Data High Resource For Send Data",
-                                              nullptr,
-                                              nullptr};
-    return (fc & 0x40) ? kRequest[fc & 0xF] : kResponse[fc & 0xF];
+    return profiBusFunctionText(int(fc & 0xFF));
 }
 
 const char* serviceName(int dsap) {
