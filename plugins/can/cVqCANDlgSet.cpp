@@ -74,21 +74,12 @@ QPixmap wiringPicture(int line) {
 
 } // namespace
 
-QTranslator* cVqCANDlgSet::translator() {
-    static QTranslator t;
-    return vqplugin::reloadDialogTranslator(&t, QStringLiteral(":/can/lang/can_"));
-}
-
-QString cVqCANDlgSet::text(const char* english) const {
-    return vqplugin::translatedText(translator(), "cVqCANDlgSet", english);
-}
+VQ_PLUGIN_DIALOG_TEXTS(cVqCANDlgSet, ":/can/lang/can_")
 
 cVqCANDlgSet::cVqCANDlgSet(DecodeDataSetting* context, QWidget* parent)
     : PluginSettingsDlg(context, QStringLiteral("CAN Settings"), kIconColours, parent), m_timer(this) {
     setObjectName(QStringLiteral("cVqCANDlgSet"));
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSize(8);
-    setFont(font);
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
 
     m_left->addLayout(headingRow(0, "Setting"));
     auto* channel = new QGroupBox(QStringLiteral("Channel"), this);

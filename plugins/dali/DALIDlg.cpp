@@ -27,18 +27,7 @@ const char* const kColourCaptions[7] = {"Start",           "Short address", "Gro
 
 } // namespace
 
-QTranslator* DALIDlg::translator() {
-    // Loaded again for each dialog: the host may have switched its language.
-    static QTranslator t;
-    if (!vqplugin::loadPluginTranslator(&t, QStringLiteral(":/dali/lang/dali_")))
-        t.load(QString()); // none: English
-    return &t;
-}
-
-QString DALIDlg::text(const char* english) const {
-    const QString t = translator()->translate("DALIDlg", english);
-    return t.isEmpty() ? QString::fromUtf8(english) : t;
-}
+VQ_PLUGIN_DIALOG_TEXTS(DALIDlg, ":/dali/lang/dali_")
 
 DALIDlg::DALIDlg(DecodeDataSetting* context, QWidget* parent) : PluginRecordDlg(context, QString(), parent) {
     setObjectName(QStringLiteral("DALIDlg"));

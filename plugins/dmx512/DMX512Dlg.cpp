@@ -26,20 +26,12 @@ const int kIconColours[4] = {12, 5, 4, 11};
 constexpr int kBaudTextMax = 15;
 } // namespace
 
-QTranslator* DMX512Dlg::translator() {
-    // Loaded again for each dialog: the host may have switched its language.
-    static QTranslator t;
-    if (!vqplugin::loadPluginTranslator(&t, QStringLiteral(":/dmx512/lang/dmx512_")))
-        t.load(QString()); // none: English
-    return &t;
-}
+VQ_PLUGIN_DIALOG_TRANSLATOR(DMX512Dlg, ":/dmx512/lang/dmx512_")
 
 DMX512Dlg::DMX512Dlg(DecodeDataSetting* context, QWidget* parent)
     : PluginSettingsDlg(context, QStringLiteral("DMX512 Settings"), kIconColours, parent) {
     setObjectName(QStringLiteral("DMX512Dlg"));
-    QFont font(QStringLiteral("MS Shell Dlg"));
-    font.setPointSize(8);
-    setFont(font);
+    setFont(QFont(QStringLiteral("MS Shell Dlg"), 8));
 
     m_left->addLayout(headingRow(0, "Channel"));
     auto* channel = new QGroupBox(QStringLiteral("Channel"), this);

@@ -84,14 +84,7 @@ QPixmap wiringPicture(bool oscilloscope) {
 
 } // namespace
 
-QTranslator* cVqDlgFlexRaySet::translator() {
-    static QTranslator t;
-    return vqplugin::reloadDialogTranslator(&t, QStringLiteral(":/flexray/lang/flexray_"));
-}
-
-QString cVqDlgFlexRaySet::text(const char* english) const {
-    return vqplugin::translatedText(translator(), "cVqDlgFlexRaySet", english);
-}
+VQ_PLUGIN_DIALOG_TEXTS(cVqDlgFlexRaySet, ":/flexray/lang/flexray_")
 
 void cVqDlgFlexRaySet::loadDefaults(DecodeDataSetting* context) {
     if (context)
@@ -113,9 +106,7 @@ bool cVqDlgFlexRaySet::rateFromText(const QString& text, uint32_t* rate) {
 cVqDlgFlexRaySet::cVqDlgFlexRaySet(DecodeDataSetting* context, QWidget* parent)
     : PluginSettingsDlg(context, QStringLiteral("FlexRay Settings"), kIconColours, parent), m_timer(this) {
     setObjectName(QStringLiteral("cVqDlgFlexRaySet"));
-    QFont font(QStringLiteral("MS Shell Dlg"));
-    font.setPointSize(8);
-    setFont(font);
+    setFont(QFont(QStringLiteral("MS Shell Dlg"), 8));
 
     m_left->addLayout(headingRow(0, "Setting"));
     auto* channel = new QGroupBox(QStringLiteral("Channel"), this);

@@ -23,18 +23,7 @@ namespace {
 constexpr int kDefaultColours[5] = {4, 2, 3, 6, 8};
 }
 
-QTranslator* CIOLinkDlg::translator() {
-    // Loaded again for each dialog: the host may have switched its language.
-    static QTranslator t;
-    if (!vqplugin::loadPluginTranslator(&t, QStringLiteral(":/iolink/lang/iolink_")))
-        t.load(QString()); // none: English
-    return &t;
-}
-
-QString CIOLinkDlg::text(const char* english) const {
-    const QString t = translator()->translate("CIOLinkDlg", english);
-    return t.isEmpty() ? QString::fromUtf8(english) : t;
-}
+VQ_PLUGIN_DIALOG_TEXTS(CIOLinkDlg, ":/iolink/lang/iolink_")
 
 CIOLinkDlg::CIOLinkDlg(DecodeDataSetting* context, QWidget* parent)
     : PluginRecordDlg(context, QString(), parent) {

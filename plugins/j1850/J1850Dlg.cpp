@@ -40,20 +40,12 @@ const char* const kVpwCaptions[6] = {"Short Pulse", "Long Pulse", "SOF/EOD Time"
 constexpr int kNbColour = 3;
 } // namespace
 
-QTranslator* J1850Dlg::translator() {
-    // Loaded again for each dialog: the host may have switched its language.
-    static QTranslator t;
-    if (!vqplugin::loadPluginTranslator(&t, QStringLiteral(":/j1850/lang/j1850_")))
-        t.load(QString()); // none: English
-    return &t;
-}
+VQ_PLUGIN_DIALOG_TRANSLATOR(J1850Dlg, ":/j1850/lang/j1850_")
 
 J1850Dlg::J1850Dlg(DecodeDataSetting* context, QWidget* parent)
     : PluginSettingsDlg(context, QStringLiteral("J1850 Settings"), kIconColours, parent) {
     setObjectName(QStringLiteral("J1850Dlg"));
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSize(8);
-    setFont(font);
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
 
     m_left->addLayout(headingRow(0, "Channel"));
     auto* channel = new QGroupBox(this);

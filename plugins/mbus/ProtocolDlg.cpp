@@ -32,18 +32,7 @@ const char* const kRates[] = {"110",   "300",   "600",   "1200",   "2400",   "48
 
 } // namespace
 
-QTranslator* ProtocolDlg::translator() {
-    // Loaded again for each dialog: the host may have switched its language.
-    static QTranslator t;
-    if (!vqplugin::loadPluginTranslator(&t, QStringLiteral(":/mbus/lang/mbus_")))
-        t.load(QString()); // none: English
-    return &t;
-}
-
-QString ProtocolDlg::text(const char* english) const {
-    const QString t = translator()->translate("ProtocolDlg", english);
-    return t.isEmpty() ? QString::fromUtf8(english) : t;
-}
+VQ_PLUGIN_DIALOG_TEXTS(ProtocolDlg, ":/mbus/lang/mbus_")
 
 ProtocolDlg::ProtocolDlg(DecodeDataSetting* context, QWidget* parent)
     : PluginRecordDlg(context, QString(), parent) {

@@ -33,18 +33,7 @@ bool isHexDigit(QChar c) {
 }
 } // namespace
 
-QTranslator* SSIDlg::translator() {
-    // Loaded again for each dialog: the host may have switched its language.
-    static QTranslator t;
-    if (!vqplugin::loadPluginTranslator(&t, QStringLiteral(":/ssi/lang/ssi_")))
-        t.load(QString()); // none: English
-    return &t;
-}
-
-QString SSIDlg::text(const char* english) const {
-    const QString t = translator()->translate("SSIDlg", english);
-    return t.isEmpty() ? QString::fromUtf8(english) : t;
-}
+VQ_PLUGIN_DIALOG_TEXTS(SSIDlg, ":/ssi/lang/ssi_")
 
 SSIDlg::SSIDlg(DecodeDataSetting* context, QWidget* parent)
     : PluginSettingsDlg(context, QStringLiteral("SSI Settings"), kIconColours, parent) {
