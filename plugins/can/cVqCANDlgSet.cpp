@@ -32,8 +32,6 @@ using vqplugin::selectIndex;
 
 namespace {
 
-const int kIconColours[4] = {0, 1, 3, 12};
-
 const char* const kColourCaptions[14] = {
     "Start of Frame", "Identifier",    "Data length code", "Data",       "CRC",
     "ACK Slot",       "End of Frame",  "RTR bit",          "SRR bit",    "IDE bit",
@@ -77,13 +75,12 @@ QPixmap wiringPicture(int line) {
 VQ_PLUGIN_DIALOG_TEXTS(cVqCANDlgSet, ":/can/lang/can_")
 
 cVqCANDlgSet::cVqCANDlgSet(DecodeDataSetting* context, QWidget* parent)
-    : PluginSettingsDlg(context, QStringLiteral("CAN Settings"), kIconColours, parent), m_timer(this) {
+    : PluginSettingsDlg(context, QStringLiteral("CAN Settings"), {0, 1, 3, 12}, parent), m_timer(this) {
     setObjectName(QStringLiteral("cVqCANDlgSet"));
     setFont(QFont(QStringLiteral("Tahoma"), 8));
 
-    m_left->addLayout(headingRow(0, "Setting"));
-    auto* channel = new QGroupBox(QStringLiteral("Channel"), this);
-    auto* cg = new QGridLayout(channel);
+    QGridLayout* cg = channelGroup("Setting");
+    QWidget* channel = cg->parentWidget();
     m_line = new QComboBox(channel);
     m_line->setObjectName(QStringLiteral("line"));
     m_line->addItems({QStringLiteral("CAN_H"), QStringLiteral("CAN_L(Rx)"), QStringLiteral("Tx")});
@@ -112,7 +109,6 @@ cVqCANDlgSet::cVqCANDlgSet(DecodeDataSetting* context, QWidget* parent)
     m_wiring = new QLabel(channel);
     m_wiring->setObjectName(QStringLiteral("wiringPicture"));
     cg->addWidget(m_wiring, 0, 3, 4, 1);
-    m_left->addWidget(channel);
 
     auto* rate = new QGridLayout;
     m_auto = new QCheckBox(QStringLiteral("Auto detect Data Rate"), this);

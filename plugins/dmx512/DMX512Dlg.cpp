@@ -22,20 +22,18 @@ using vqplugin::selectedIndex;
 using vqplugin::selectIndex;
 
 namespace {
-const int kIconColours[4] = {12, 5, 4, 11};
 constexpr int kBaudTextMax = 15;
 } // namespace
 
 VQ_PLUGIN_DIALOG_TRANSLATOR(DMX512Dlg, ":/dmx512/lang/dmx512_")
 
 DMX512Dlg::DMX512Dlg(DecodeDataSetting* context, QWidget* parent)
-    : PluginSettingsDlg(context, QStringLiteral("DMX512 Settings"), kIconColours, parent) {
+    : PluginSettingsDlg(context, QStringLiteral("DMX512 Settings"), {12, 5, 4, 11}, parent) {
     setObjectName(QStringLiteral("DMX512Dlg"));
     setFont(QFont(QStringLiteral("MS Shell Dlg"), 8));
 
-    m_left->addLayout(headingRow(0, "Channel"));
-    auto* channel = new QGroupBox(QStringLiteral("Channel"), this);
-    auto* cg = new QGridLayout(channel);
+    QGridLayout* cg = channelGroup("Channel");
+    QWidget* channel = cg->parentWidget();
     m_channel = new QComboBox(channel);
     m_channel->setObjectName(QStringLiteral("dataChannel"));
     const int channels = context && context->channelCount > 0 ? context->channelCount : 1;
@@ -61,7 +59,6 @@ DMX512Dlg::DMX512Dlg(DecodeDataSetting* context, QWidget* parent)
     cg->addWidget(m_colour, 3, 1);
     m_colour->hide();
     colourLabel->hide();
-    m_left->addWidget(channel);
 
     endRightColumn(nullptr);
     translateDialogTexts(translator(), "DMX512Dlg", "DMX512 Settings");

@@ -25,7 +25,6 @@ using vqplugin::selectIndex;
 
 namespace {
 
-const int kIconColours[4] = {0, 1, 2, 3};
 const char* const kUnits[4] = {"ns", "us", "ms", "s"};
 constexpr int kDp21 = 8;
 constexpr int kEdp15 = 5;
@@ -53,7 +52,7 @@ template <class W> W* named(W* w, const char* name) {
 } // namespace
 
 VqDPAuxChDlg::VqDPAuxChDlg(DecodeDataSetting* context, QWidget* parent)
-    : PluginSettingsDlg(context, QStringLiteral("DP AUX CH Settings"), kIconColours, parent) {
+    : PluginSettingsDlg(context, QStringLiteral("DP AUX CH Settings"), {0, 1, 2, 3}, parent) {
     setObjectName(QStringLiteral("VqDPAuxChDlg"));
     m_left->addLayout(headingRow(0, "Parameter"));
 

@@ -20,12 +20,11 @@ using vqplugin::selectedIndex;
 using vqplugin::selectIndex;
 
 namespace {
-const int kIconColours[4] = {0, 1, 3, 5};
 const int kDefaultNibbles[8] = {0, 1, 2, 3, 4, 6, 5, 7};
 } // namespace
 
 cMipiDSIDlg::cMipiDSIDlg(DecodeDataSetting* context, QWidget* parent)
-    : PluginSettingsDlg(context, QStringLiteral("MIPI DSI Settings"), kIconColours, parent) {
+    : PluginSettingsDlg(context, QStringLiteral("MIPI DSI Settings"), {0, 1, 3, 5}, parent) {
     m_left->addLayout(headingRow(0, "Channel "));
     auto* lp = new QGroupBox(QStringLiteral("LP Mode Channel"), this);
     auto* lg = new QGridLayout(lp);

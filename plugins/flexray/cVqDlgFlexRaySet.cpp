@@ -28,8 +28,6 @@ using vqplugin::selectIndex;
 
 namespace {
 
-const int kIconColours[4] = {1, 5, 6, 14};
-
 enum : uint32_t { kSourceBits = 3u << 1, kOwnFlags = 0x7Fu };
 
 // The pickers in the dialog's order and the colour group each sets.
@@ -104,13 +102,12 @@ bool cVqDlgFlexRaySet::rateFromText(const QString& text, uint32_t* rate) {
 }
 
 cVqDlgFlexRaySet::cVqDlgFlexRaySet(DecodeDataSetting* context, QWidget* parent)
-    : PluginSettingsDlg(context, QStringLiteral("FlexRay Settings"), kIconColours, parent), m_timer(this) {
+    : PluginSettingsDlg(context, QStringLiteral("FlexRay Settings"), {1, 5, 6, 14}, parent), m_timer(this) {
     setObjectName(QStringLiteral("cVqDlgFlexRaySet"));
     setFont(QFont(QStringLiteral("MS Shell Dlg"), 8));
 
-    m_left->addLayout(headingRow(0, "Setting"));
-    auto* channel = new QGroupBox(QStringLiteral("Channel"), this);
-    auto* cg = new QGridLayout(channel);
+    QGridLayout* cg = channelGroup("Setting");
+    QWidget* channel = cg->parentWidget();
     m_source = new QComboBox(channel);
     m_source->setObjectName(QStringLiteral("source"));
     m_source->addItems(
@@ -141,7 +138,6 @@ cVqDlgFlexRaySet::cVqDlgFlexRaySet(DecodeDataSetting* context, QWidget* parent)
     m_wiring = new QLabel(channel);
     m_wiring->setObjectName(QStringLiteral("wiringPicture"));
     cg->addWidget(m_wiring, 0, 3, 5, 1);
-    m_left->addWidget(channel);
 
     auto* rate = new QGridLayout;
     m_auto = new QCheckBox(QStringLiteral("Auto detect Data Rate"), this);

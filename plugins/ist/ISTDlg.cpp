@@ -13,12 +13,8 @@
 using vqplugin::selectedIndex;
 using vqplugin::selectIndex;
 
-namespace {
-const int kIconColours[4] = {8, 3, 5, 13};
-} // namespace
-
 ISTDlg::ISTDlg(DecodeDataSetting* context, QWidget* parent)
-    : PluginSettingsDlg(context, QStringLiteral("IST Manchester Settings"), kIconColours, parent) {
+    : PluginSettingsDlg(context, QStringLiteral("IST Manchester Settings"), {8, 3, 5, 13}, parent) {
     m_left->addLayout(headingRow(0, "Parameters"));
     auto* channelGrid = new QGridLayout;
     channelGrid->addWidget(new QLabel(QStringLiteral("OUTPUT"), this), 0, 0);

@@ -27,7 +27,6 @@ using vqplugin::selectedIndex;
 using vqplugin::selectIndex;
 
 namespace {
-const int kIconColours[4] = {6, 10, 9, 15};
 const int32_t kVpwDefaults[6] = {64000, 128000, 200000, 280000, 300000, 300000};
 const int32_t kPwmDefaults[9] = {8000, 16000, 24000, 48000, 72000, 96000, 32000, 40000, 120000};
 // Colour nibbles in word order: SOF, DATA, EOD, NB, IFR, EOF, IFS, BRK.
@@ -43,7 +42,7 @@ constexpr int kNbColour = 3;
 VQ_PLUGIN_DIALOG_TRANSLATOR(J1850Dlg, ":/j1850/lang/j1850_")
 
 J1850Dlg::J1850Dlg(DecodeDataSetting* context, QWidget* parent)
-    : PluginSettingsDlg(context, QStringLiteral("J1850 Settings"), kIconColours, parent) {
+    : PluginSettingsDlg(context, QStringLiteral("J1850 Settings"), {6, 10, 9, 15}, parent) {
     setObjectName(QStringLiteral("J1850Dlg"));
     setFont(QFont(QStringLiteral("Tahoma"), 8));
 

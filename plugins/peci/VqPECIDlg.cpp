@@ -16,17 +16,10 @@ using namespace peci;
 using vqplugin::selectedIndex;
 using vqplugin::selectIndex;
 
-namespace {
-const int kIconColours[4] = {8, 0, 2, 3};
-} // namespace
-
 VqPECIDlg::VqPECIDlg(DecodeDataSetting* context, QWidget* parent)
-    : PluginSettingsDlg(context, QStringLiteral("PECI Settings"), kIconColours, parent) {
-    m_left->addLayout(headingRow(0, "Channel"));
-    auto* channel = new QGroupBox(QStringLiteral("Channel"), this);
-    auto* cg = new QGridLayout(channel);
+    : PluginSettingsDlg(context, QStringLiteral("PECI Settings"), {8, 0, 2, 3}, parent) {
+    QGridLayout* cg = channelGroup("Channel");
     addChannelRow(cg, 0, "Data", "channel", "channelLabel", &m_channel, &m_channelLabel);
-    m_left->addWidget(channel);
     auto* report = new QGroupBox(QStringLiteral("Report mode"), this);
     auto* rg = new QVBoxLayout(report);
     m_normal = new QRadioButton(QStringLiteral("Normal"), report);
@@ -57,13 +50,9 @@ VqPECIDlg::VqPECIDlg(DecodeDataSetting* context, QWidget* parent)
 }
 
 void VqPECIDlg::load() {
-    if (!m_context)
+    const DecodeDataSetting* c = storedSettings();
+    if (!c)
         return;
-    const DecodeDataSetting* c = m_context;
-    if (!(c->settingsFlags & 1)) {
-        onDefault();
-        return;
-    }
     setChannelRange(m_channel, m_channel);
     m_channel->setValue(c->roleChannels[0]);
     updateChannelLabel(m_channel, m_channelLabel);

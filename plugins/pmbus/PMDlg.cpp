@@ -23,8 +23,6 @@ using vqplugin::selectIndex;
 
 namespace {
 
-const int kIconColours[4] = {0, 1, 5, 11};
-
 uint32_t selected(const QComboBox* box) {
     return uint32_t(vqplugin::selectedIndex(box));
 }
@@ -32,7 +30,7 @@ uint32_t selected(const QComboBox* box) {
 } // namespace
 
 PMDlg::PMDlg(DecodeDataSetting* context, QWidget* parent)
-    : PluginSettingsDlg(context, QStringLiteral("PMBus Rev. 1.3.1 Settings"), kIconColours, parent) {
+    : PluginSettingsDlg(context, QStringLiteral("PMBus Rev. 1.3.1 Settings"), {0, 1, 5, 11}, parent) {
     m_left->addLayout(headingRow(0, "Channel"));
     auto* channel = new QGroupBox(this);
     auto* cg = new QGridLayout(channel);

@@ -24,8 +24,6 @@ using vqplugin::selectIndex;
 
 namespace {
 
-const int kIconColours[4] = {6, 7, 8, 9};
-
 QTranslator* translator() {
     // Loaded again for each dialog: the host may have switched its language.
     static QTranslator t;
@@ -66,13 +64,10 @@ int slotShift(int i, bool* second) {
 } // namespace
 
 cVqProfiBusDlg::cVqProfiBusDlg(DecodeDataSetting* context, QWidget* parent)
-    : PluginSettingsDlg(context, QStringLiteral("ProfiBus Ver. 1.0 Settings"), kIconColours, parent) {
+    : PluginSettingsDlg(context, QStringLiteral("ProfiBus Ver. 1.0 Settings"), {6, 7, 8, 9}, parent) {
     setObjectName(QStringLiteral("cVqProfiBusDlg"));
-    m_left->addLayout(headingRow(0, "Parameters"));
-    auto* channel = new QGroupBox(QStringLiteral("Channel"), this);
-    auto* cg = new QGridLayout(channel);
+    QGridLayout* cg = channelGroup("Parameters");
     addChannelRow(cg, 0, "ProfiBus Channel", "channel", "channelLabel", &m_channel, &m_channelLabel);
-    m_left->addWidget(channel);
 
     auto* option = new QGroupBox(QStringLiteral("Option"), this);
     auto* og = new QGridLayout(option);

@@ -17,22 +17,16 @@ using namespace qei;
 using vqplugin::selectedIndex;
 using vqplugin::selectIndex;
 
-namespace {
-const int kIconColours[4] = {0, 1, 2, 3};
-} // namespace
-
 cSetQEIDlg::cSetQEIDlg(DecodeDataSetting* context, QWidget* parent)
-    : PluginSettingsDlg(context, QStringLiteral("QEI Settings"), kIconColours, parent) {
-    m_left->addLayout(headingRow(0, "Setting"));
-    auto* channel = new QGroupBox(QStringLiteral("Channel"), this);
-    auto* cg = new QGridLayout(channel);
+    : PluginSettingsDlg(context, QStringLiteral("QEI Settings"), {0, 1, 2, 3}, parent) {
+    QGridLayout* cg = channelGroup("Setting");
+    QWidget* channel = cg->parentWidget();
     addChannelRow(cg, 0, "QEA", "qeaChannel", "qeaLabel", &m_qea, &m_qeaLabel);
     addChannelRow(cg, 1, "QEB", "qebChannel", "qebLabel", &m_qeb, &m_qebLabel);
     addChannelRow(cg, 2, "INDX", "indxChannel", "indxLabel", &m_indx, &m_indxLabel);
     m_useIndex = new QCheckBox(channel);
     m_useIndex->setObjectName(QStringLiteral("useIndex"));
     cg->addWidget(m_useIndex, 2, 3);
-    m_left->addWidget(channel);
 
     auto* pulses = new QGridLayout;
     pulses->addWidget(new QLabel(QStringLiteral("Pulse/Rotation"), this), 0, 0);

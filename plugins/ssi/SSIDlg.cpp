@@ -22,7 +22,6 @@ using vqplugin::selectedIndex;
 using vqplugin::selectIndex;
 
 namespace {
-const int kIconColours[4] = {2, 4, 6, 8};
 const int kDefaultColours[4] = {2, 4, 6, 8};
 const char* const kDefaultValues[4] = {"11", "22", "33", "44"};
 
@@ -36,7 +35,7 @@ bool isHexDigit(QChar c) {
 VQ_PLUGIN_DIALOG_TEXTS(SSIDlg, ":/ssi/lang/ssi_")
 
 SSIDlg::SSIDlg(DecodeDataSetting* context, QWidget* parent)
-    : PluginSettingsDlg(context, QStringLiteral("SSI Settings"), kIconColours, parent) {
+    : PluginSettingsDlg(context, QStringLiteral("SSI Settings"), {2, 4, 6, 8}, parent) {
     setObjectName(QStringLiteral("SSIDlg"));
     m_left->addLayout(headingRow(0, "Channel"));
     auto* channels = new QGroupBox(QStringLiteral("Select Channel"), this);

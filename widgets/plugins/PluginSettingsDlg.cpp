@@ -200,6 +200,24 @@ QGroupBox* PluginSettingsDlg::rangeGroup() {
     return vqplugin::decodeRangeGroup(this, &m_from, &m_to);
 }
 
+const DecodeDataSetting* PluginSettingsDlg::storedSettings() {
+    if (!m_context)
+        return nullptr;
+    if (!(m_context->settingsFlags & 1)) {
+        onDefault();
+        return nullptr;
+    }
+    return m_context;
+}
+
+QGridLayout* PluginSettingsDlg::channelGroup(const char* heading) {
+    m_left->addLayout(headingRow(0, heading));
+    auto* channel = new QGroupBox(QStringLiteral("Channel"), this);
+    auto* grid = new QGridLayout(channel);
+    m_left->addWidget(channel);
+    return grid;
+}
+
 void PluginSettingsDlg::endRightColumn(QLayout* colours) {
     if (colours)
         m_right->addLayout(colours);

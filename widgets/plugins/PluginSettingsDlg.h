@@ -10,6 +10,7 @@
 
 #include <QList>
 
+#include <array>
 #include <initializer_list>
 
 class QLayout;
@@ -55,12 +56,21 @@ protected:
     // `iconColours`: the palette indexes the colour group's icon shows.
     PluginSettingsDlg(DecodeDataSetting* context, const QString& title, const int iconColours[4],
                       QWidget* parent);
+    PluginSettingsDlg(DecodeDataSetting* context, const QString& title, const std::array<int, 4>& iconColours,
+                      QWidget* parent)
+        : PluginSettingsDlg(context, title, iconColours.data(), parent) {}
 
     // A group heading: icon `icon` (0 to 2) and its caption.
     QHBoxLayout* headingRow(int icon, const char* caption);
+    // The left column's first group: heading `heading` with the clock icon
+    // over the "Channel" group box, whose grid is returned.
+    QGridLayout* channelGroup(const char* heading);
     // Caption, "CH n" text and channel up-down in row `row` of `grid`.
     void addChannelRow(QGridLayout* grid, int row, const char* caption, const char* spinName,
                        const char* labelName, QSpinBox** spin, QLabel** label);
+    // The record to load the controls from: null without one, and null
+    // after onDefault() where it holds no stored settings (no valid bit).
+    const DecodeDataSetting* storedSettings();
     // The channel up-downs' range: the capture's channels.
     void setChannelRange(QSpinBox* a, QSpinBox* b);
     // "Ignore glitch", the filter width (2 to 7) and its value text.
