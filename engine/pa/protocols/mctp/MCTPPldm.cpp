@@ -1,6 +1,7 @@
 #include "engine/pa/protocols/mctp/MCTPPldm.h"
 
 #include "engine/pa/protocols/mctp/MCTPNameMap.h"
+#include "engine/protocols/mctp/MctpPayloadNames.h"
 
 #include <QHash>
 
@@ -11,15 +12,7 @@ constexpr int cmdKey(int type, int command) {
 }
 
 const MCTPNameMap& typeNames() {
-    static const MCTPNameMap m = mctpNameMap({{0x00, "MessageControl"},
-                                              {0x01, "SMBIOS"},
-                                              {0x02, "Platform"},
-                                              {0x03, "BIOS"},
-                                              {0x04, "FRU"},
-                                              {0x05, "Firmware"},
-                                              {0x06, "RDE"},
-                                              {0x07, "FILE"},
-                                              {0x3F, "OEM"}});
+    static const MCTPNameMap m = mctpNameMap(mctp::kPldmTypes);
     return m;
 }
 
