@@ -6,8 +6,6 @@
 
 namespace mctp {
 
-extern const MctpValueName kPldmCommands[]; // code: command << 8 | PLDM type
-extern const MctpValueName kPldmCompletions[];
 extern const MctpValueName kNcsiResponseCodes[];
 extern const MctpValueName kNcsiReasonCodes[];
 
