@@ -138,7 +138,7 @@ bool dataConvCode(const DecodeDataSetting* context, uint64_t argument, uint32_t*
     if (!(context->displayFlags & VQ_DISPLAY_CODE_LIST))
         return true;
     const auto* list = reinterpret_cast<const DataConvCodeList*>(uintptr_t(argument));
-    if (!list)
+    if (!list || list->count < 1)
         return false;
     *code = list->codes[0];
     return true;

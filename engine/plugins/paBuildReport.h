@@ -97,7 +97,7 @@ int32_t fillPluginInfo(PluginInfo* info, uint32_t flags, uint32_t roleCount, int
                        const char* name, uint32_t* columnWidths);
 // The item code DataConv is asked about: the argument itself, or with
 // VQ_DISPLAY_CODE_LIST the first code of the list it points to. False for a
-// null list.
+// null or empty list.
 bool dataConvCode(const DecodeDataSetting* context, uint64_t argument, uint32_t* code);
 // The same behind the export's own checks: false also for a null context
 // or text and for no room.

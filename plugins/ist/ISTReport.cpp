@@ -48,15 +48,11 @@ int32_t reportColumnText(const DecodeDataSetting*, char* text, int32_t size) {
 int32_t dataConv(DecodeDataSetting* context, uint64_t codeOrList, char* text, int32_t size) {
     if (!context || !text || size <= 0)
         return 0;
-    uint32_t code = uint32_t(codeOrList);
-    if (context->displayFlags & VQ_DISPLAY_CODE_LIST) {
-        // Items sharing a position: the first one speaks for them.
-        const auto* list = reinterpret_cast<const DataConvCodeList*>(uintptr_t(codeOrList));
-        if (!list || list->count < 1) {
-            context->colourValid = 0;
-            return 0;
-        }
-        code = list->codes[0];
+    // Items sharing a position: the first one speaks for them.
+    uint32_t code = 0;
+    if (!vqplugin::dataConvCode(context, codeOrList, &code)) {
+        context->colourValid = 0;
+        return 0;
     }
     char buf[64];
     ColourSlot slot;
