@@ -73,11 +73,15 @@ int32_t paBuildReport::analysis(DecodeDataSetting* context) {
 }
 
 void paBuildReport::buildReport(DecodeDataSetting* context, int64_t items) {
+    writeSection(context, items - 1);
+}
+
+void paBuildReport::writeSection(DecodeDataSetting* context, int64_t rows) {
     section.close();
     paReportWriter* writer = new (std::nothrow) paReportWriter;
     if (!writer)
         return;
-    if (writer->open(context, items - 1, false))
+    if (writer->open(context, rows, false))
         writeReport(writer, context);
     section = writer->finish();
     delete writer;

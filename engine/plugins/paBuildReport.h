@@ -65,6 +65,10 @@ public:
     // Writes the report of `items` items into the section named by the context.
     // A decoder with a report of another form replaces it.
     virtual void buildReport(DecodeDataSetting* context, int64_t items);
+    // What buildReport does for `rows` rows: writeReport into a fresh
+    // section named by the context, which replaces the one before (empty
+    // where the section cannot be made).
+    void writeSection(DecodeDataSetting* context, int64_t rows);
     // The ClearDataArray export.
     void clearDataArray();
     void resetArrays();

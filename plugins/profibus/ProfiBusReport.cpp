@@ -274,14 +274,7 @@ int32_t reportColumnText(DecodeDataSetting*, char* text, int32_t size) {
 } // namespace profibus
 
 void cVqProfiBusAnalysis::buildReport(DecodeDataSetting* context, int64_t) {
-    section.close();
-    paReportWriter* writer = new (std::nothrow) paReportWriter;
-    if (!writer)
-        return;
-    if (writer->open(context, codes.count(), false))
-        writeReport(writer, context);
-    section = writer->finish();
-    delete writer;
+    writeSection(context, codes.count());
 }
 
 void cVqProfiBusAnalysis::writeReport(paReportWriter* w, DecodeDataSetting* context) {

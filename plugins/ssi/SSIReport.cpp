@@ -87,14 +87,7 @@ void SSI_Analysis::buildReport(DecodeDataSetting* context, int64_t items) {
     // The range the decode had, for the progress of the pass.
     m_start = rangeStartPosition(context);
     m_end = std::max(m_start, rangeEndPosition(context));
-    section.close();
-    paReportWriter* writer = new (std::nothrow) paReportWriter;
-    if (!writer)
-        return;
-    if (writer->open(context, positions.count(), false))
-        writeReport(writer, context);
-    section = writer->finish();
-    delete writer;
+    writeSection(context, positions.count());
 }
 
 void SSI_Analysis::writeReport(paReportWriter* writer, DecodeDataSetting* context) {
