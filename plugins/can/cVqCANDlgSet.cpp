@@ -179,14 +179,13 @@ cVqCANDlgSet::cVqCANDlgSet(DecodeDataSetting* context, QWidget* parent)
     m_left->addLayout(report);
     m_left->addStretch();
 
-    m_right->addLayout(headingRow(1, "Color"));
-    auto* colours = new QGridLayout;
+    auto* colours = addColourGrid(m_right);
     for (int i = 0; i < 14; ++i) {
         m_colours[i] = namedColourPicker(this, qPrintable(QStringLiteral("colour%1").arg(i)));
         colours->addWidget(new QLabel(QLatin1String(kColourCaptions[i]), this), i, 0);
         colours->addWidget(m_colours[i], i, 1);
     }
-    endRightColumn(colours);
+    endRightColumn();
     translateTexts();
 
     connect(m_line, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { applyLine(); });

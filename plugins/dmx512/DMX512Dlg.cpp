@@ -60,7 +60,7 @@ DMX512Dlg::DMX512Dlg(DecodeDataSetting* context, QWidget* parent)
     m_colour->hide();
     colourLabel->hide();
 
-    endRightColumn(nullptr);
+    endRightColumn();
     translateDialogTexts(translator(), "DMX512Dlg", "DMX512 Settings");
 
     connect(m_auto, &QCheckBox::toggled, this, [this] { updateBaudEdit(); });

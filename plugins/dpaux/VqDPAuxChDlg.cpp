@@ -109,16 +109,14 @@ VqDPAuxChDlg::VqDPAuxChDlg(DecodeDataSetting* context, QWidget* parent)
     m_unitButton->hide();
     m_left->addWidget(option);
 
-    m_right->addLayout(headingRow(1, "Color"));
-    auto* colours = new QGridLayout;
-    addColourRows(colours, 0,
+    addColourRows(addColourGrid(m_right), 0,
                   {{"Request", "colourRequest", &m_colours[kColourRequest]},
                    {"Reply", "colourReply", &m_colours[kColourReply]},
                    {"CMD", "colourCommand", &m_colours[kColourCommand]},
                    {"Address", "colourAddress", &m_colours[kColourAddress]},
                    {"Data", "colourData", &m_colours[kColourData]},
                    {"Stop", "colourStop", &m_colours[kColourStop]}});
-    endRightColumn(colours);
+    endRightColumn();
 
     connect(m_showDpcd, &QCheckBox::clicked, this, [this] { onShowDpcd(); });
     connect(m_dpRadio, &QRadioButton::clicked, this, [this] { onDpVersion(); });

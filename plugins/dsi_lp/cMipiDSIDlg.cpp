@@ -74,8 +74,7 @@ cMipiDSIDlg::cMipiDSIDlg(DecodeDataSetting* context, QWidget* parent)
     og->addWidget(m_direction, 4, 1);
     m_left->addWidget(options);
 
-    m_right->addLayout(headingRow(1, "Color"));
-    auto* colourGrid = new QGridLayout;
+    auto* colourGrid = addColourGrid(m_right);
     // Rows in the dialog's order; the pickers by the nibble they edit.
     const int next = addColourRows(colourGrid, 0,
                                    {{"Start of Transmission", "colour0", &m_colour[0]},
@@ -89,7 +88,7 @@ cMipiDSIDlg::cMipiDSIDlg(DecodeDataSetting* context, QWidget* parent)
     m_colour[5] = namedColourPicker(this, "colour5");
     colourGrid->addWidget(m_dcsLabel, next, 0);
     colourGrid->addWidget(m_colour[5], next, 1);
-    endRightColumn(colourGrid);
+    endRightColumn();
 
     connect(m_hsGroup, &QCheckBox::toggled, this, [this] { updateHsGroup(); });
     connect(m_lanes, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { updateHsGroup(); });

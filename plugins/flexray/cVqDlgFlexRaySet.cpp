@@ -163,15 +163,14 @@ cVqDlgFlexRaySet::cVqDlgFlexRaySet(DecodeDataSetting* context, QWidget* parent)
     m_left->addLayout(rate);
     m_left->addStretch();
 
-    m_right->addLayout(headingRow(1, "Color"));
-    auto* colours = new QGridLayout;
+    auto* colours = addColourGrid(m_right);
     for (int i = 0; i < 15; ++i) {
         const ColourChoice& c = kColourChoices[i];
         m_colours[c.group] = namedColourPicker(this, qPrintable(QStringLiteral("colour%1").arg(c.group)));
         colours->addWidget(new QLabel(QLatin1String(c.caption), this), i, 0);
         colours->addWidget(m_colours[c.group], i, 1);
     }
-    endRightColumn(colours);
+    endRightColumn();
     translateTexts();
 
     connect(m_source, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { showSource(); });

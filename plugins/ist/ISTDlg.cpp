@@ -27,9 +27,7 @@ ISTDlg::ISTDlg(DecodeDataSetting* context, QWidget* parent)
     m_left->addWidget(rangeGroup());
     m_left->addStretch();
 
-    m_right->addLayout(headingRow(1, "Color"));
-    auto* colourGrid = new QGridLayout;
-    addColourRows(colourGrid, 0,
+    addColourRows(addColourGrid(m_right), 0,
                   {{"SYNC", "colourSync", &m_colours[0]},
                    {"R/W", "colourReadWrite", &m_colours[1]},
                    {"Address", "colourAddress", &m_colours[2]},
@@ -37,7 +35,6 @@ ISTDlg::ISTDlg(DecodeDataSetting* context, QWidget* parent)
                    {"Data", "colourData", &m_colours[4]},
                    {"CRC OK", "colourCrcOk", &m_colours[5]},
                    {"CRC Err", "colourCrcErr", &m_colours[6]}});
-    m_right->addLayout(colourGrid);
     m_right->addStretch();
     addButtons();
 

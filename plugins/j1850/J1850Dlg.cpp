@@ -76,8 +76,7 @@ J1850Dlg::J1850Dlg(DecodeDataSetting* context, QWidget* parent)
     mg->addWidget(m_manufacturer);
     m_left->addWidget(maker);
 
-    m_left->addLayout(headingRow(1, "Color"));
-    auto* colourGrid = new QGridLayout;
+    auto* colourGrid = addColourGrid(m_left);
     addColourRows(colourGrid, 0,
                   {{"SOF", "colourSof", &m_colours[0]},
                    {"DATA", "colourData", &m_colours[1]},
@@ -91,7 +90,6 @@ J1850Dlg::J1850Dlg(DecodeDataSetting* context, QWidget* parent)
         m_nbLabel = qobject_cast<QLabel*>(nb->widget());
     if (m_nbLabel)
         m_nbLabel->setObjectName(QStringLiteral("nbLabel"));
-    m_left->addLayout(colourGrid);
 
     m_right->addLayout(headingRow(2, "Range"));
     m_right->addWidget(rangeGroup());

@@ -141,8 +141,9 @@ LED_CtrlDlg::LED_CtrlDlg(DecodeDataSetting* context, QWidget* parent)
     rl->addWidget(m_to, 1, 1);
     top->addWidget(range);
 
-    addButtons(top, m_default, m_ok, m_cancel, [](const char* english) { return QString::fromUtf8(english); },
-               [this] { onDefault(); }, "Button", 0);
+    addButtons(
+        top, m_default, m_ok, m_cancel, [](const char* english) { return QString::fromUtf8(english); },
+        [this] { onDefault(); }, "Button", 0);
     // Only the user's choices act, as a program's own selections do not.
     connect(m_model, QOverload<int>::of(&QComboBox::activated), this, [this](int i) { onModelChanged(i); });
     connect(m_bitSize, QOverload<int>::of(&QComboBox::activated), this, [this] { refreshForBitSize(); });

@@ -116,8 +116,9 @@ ProtocolDlg::ProtocolDlg(DecodeDataSetting* context, QWidget* parent)
     range->setTitle(text("Range"));
     top->addWidget(range);
 
-    addButtons(top, m_default, m_ok, m_cancel, [this](const char* english) { return text(english); },
-               [this] { onDefault(); }, "Button", 0);
+    addButtons(
+        top, m_default, m_ok, m_cancel, [this](const char* english) { return text(english); },
+        [this] { onDefault(); }, "Button", 0);
     connect(m_auto, &QCheckBox::toggled, this, [this] { updateEnabled(); });
     connect(m_slave, &QCheckBox::toggled, this, [this] { updateEnabled(); });
     connect(m_rate, &QComboBox::editTextChanged, this, [this] { updateEnabled(); });

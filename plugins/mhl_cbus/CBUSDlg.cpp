@@ -34,8 +34,7 @@ CBUSDlg::CBUSDlg(DecodeDataSetting* context, QWidget* parent)
     cg->addWidget(m_channel, 0, 1);
     m_left->addStretch();
 
-    m_right->addLayout(headingRow(1, "Color"));
-    auto* colours = new QGridLayout;
+    auto* colours = addColourGrid(m_right);
     addColourRows(colours, 0,
                   {{"SYNC", "colourSync", &m_pickers[0]},
                    {"HEADER", "colourHeader", &m_pickers[1]},
@@ -45,7 +44,7 @@ CBUSDlg::CBUSDlg(DecodeDataSetting* context, QWidget* parent)
                    {"PARITY", "colourParity", &m_pickers[5]},
                    {"ACK", "colourAck", &m_pickers[6]},
                    {"Arbitration", "colourArbitration", &m_pickers[7]}});
-    endRightColumn(colours);
+    endRightColumn();
     load();
 }
 

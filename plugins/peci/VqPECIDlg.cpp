@@ -37,15 +37,13 @@ VqPECIDlg::VqPECIDlg(DecodeDataSetting* context, QWidget* parent)
     m_left->addWidget(m_noSyncCompare);
     m_left->addStretch();
 
-    m_right->addLayout(headingRow(1, "Color"));
-    auto* colours = new QGridLayout;
-    addColourRows(colours, 0,
+    addColourRows(addColourGrid(m_right), 0,
                   {{"Sync", "colourSync", &m_sync},
                    {"Address", "colourAddress", &m_address},
                    {"WL / RL", "colourLength", &m_length},
                    {"FCS", "colourFcs", &m_fcs},
                    {"Data", "colourData", &m_data}});
-    endRightColumn(colours);
+    endRightColumn();
     load();
 }
 

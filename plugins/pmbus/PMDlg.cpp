@@ -67,8 +67,7 @@ PMDlg::PMDlg(DecodeDataSetting* context, QWidget* parent)
     m_left->addWidget(rangeGroup());
     m_left->addStretch();
 
-    m_right->addLayout(headingRow(1, "Color"));
-    auto* colourGrid = new QGridLayout;
+    auto* colourGrid = addColourGrid(m_right);
     const int r = addColourRows(colourGrid, 0,
                                 {{"Start", "colourStart", &m_start},
                                  {"Address", "colourAddress", &m_address},
@@ -85,7 +84,6 @@ PMDlg::PMDlg(DecodeDataSetting* context, QWidget* parent)
     colourGrid->addWidget(m_pecColour, r, 1);
     pecLabel->hide();
     m_pecColour->hide();
-    m_right->addLayout(colourGrid);
     m_right->addStretch();
     addButtons();
 

@@ -97,9 +97,7 @@ cVqProfiBusDlg::cVqProfiBusDlg(DecodeDataSetting* context, QWidget* parent)
     og->addWidget(m_scale, 4, 0, 1, 3);
     m_left->addWidget(option);
 
-    m_right->addLayout(headingRow(1, "Color"));
-    auto* colourGrid = new QGridLayout;
-    addColourRows(colourGrid, 0,
+    addColourRows(addColourGrid(m_right), 0,
                   {{"SD", "colourSD", &m_colours[0]},
                    {"LE / LEr", "colourLE", &m_colours[1]},
                    {"DA", "colourDA", &m_colours[2]},
@@ -115,7 +113,7 @@ cVqProfiBusDlg::cVqProfiBusDlg(DecodeDataSetting* context, QWidget* parent)
         m_hidden[i] = namedColourPicker(this, hidden[i]);
         m_hidden[i]->hide();
     }
-    endRightColumn(colourGrid);
+    endRightColumn();
 
     connect(m_auto, &QCheckBox::toggled, this, [this] { updateControls(); });
     connect(m_rate, &QComboBox::editTextChanged, this, [this] { updateControls(); });

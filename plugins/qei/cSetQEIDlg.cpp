@@ -43,10 +43,9 @@ cSetQEIDlg::cSetQEIDlg(DecodeDataSetting* context, QWidget* parent)
     m_left->addLayout(pulses);
     m_left->addStretch();
 
-    m_right->addLayout(headingRow(1, "Color"));
-    auto* colourGrid = new QGridLayout;
-    addColourRows(colourGrid, 0, {{"Angle", "colourAngle", &m_angle}, {"Speed", "colourSpeed", &m_speed}});
-    endRightColumn(colourGrid);
+    addColourRows(addColourGrid(m_right), 0,
+                  {{"Angle", "colourAngle", &m_angle}, {"Speed", "colourSpeed", &m_speed}});
+    endRightColumn();
 
     connect(m_useIndex, &QCheckBox::toggled, this, [this] { updateIndexControls(); });
     connect(m_pulses, &QLineEdit::textChanged, this, [this] { refreshOk(); });

@@ -218,9 +218,14 @@ QGridLayout* PluginSettingsDlg::channelGroup(const char* heading) {
     return grid;
 }
 
-void PluginSettingsDlg::endRightColumn(QLayout* colours) {
-    if (colours)
-        m_right->addLayout(colours);
+QGridLayout* PluginSettingsDlg::addColourGrid(QVBoxLayout* column) {
+    column->addLayout(headingRow(1, "Color"));
+    auto* grid = new QGridLayout;
+    column->addLayout(grid);
+    return grid;
+}
+
+void PluginSettingsDlg::endRightColumn() {
     m_right->addLayout(headingRow(2, "Range"));
     m_right->addWidget(rangeGroup());
     m_right->addStretch();

@@ -13,7 +13,6 @@
 #include <array>
 #include <initializer_list>
 
-class QLayout;
 class QPainter;
 class QRect;
 class QString;
@@ -90,9 +89,12 @@ protected:
     QGroupBox* rangeGroup();
     // Default, OK and Cancel under the columns (m_ok, m_cancel).
     void addButtons();
-    // The right column's end: the colour rows (if any), "Range" with its
-    // group, then the buttons under the columns.
-    void endRightColumn(QLayout* colours);
+    // The "Color" heading over a grid for the colour rows, both added to
+    // `column`.
+    QGridLayout* addColourGrid(QVBoxLayout* column);
+    // The right column's end: "Range" with its group, then the buttons under
+    // the columns.
+    void endRightColumn();
     // The English text through `translator` in `context`, itself without a translation.
     static QString translatedText(const QTranslator* translator, const char* context, const char* english);
     // The title, labels, buttons, group titles and the range lists' items

@@ -16,7 +16,7 @@ const HIDDescriptorField kHIDDescriptorFields[kHIDDescriptorFieldCount] = {
     {"wVersionID", "Version 1.%02X", true},
 };
 
-const char* const kHIDCommandNames[16] = {"RESERVED",  "RESET",    "GET_REPORT", "SET_REPORT", "GET_IDLE",
-                                          "SET_IDLE",  "GET_PROTOCOL", "SET_PROTOCOL", "SET_POWER", "RESERVED",
-                                          "RESERVED",  "RESERVED", "RESERVED",   "RESERVED",   "RESERVED",
-                                          "RESERVED"};
+const char* const kHIDCommandNames[16] = {"RESERVED",  "RESET",    "GET_REPORT",   "SET_REPORT",
+                                          "GET_IDLE",  "SET_IDLE", "GET_PROTOCOL", "SET_PROTOCOL",
+                                          "SET_POWER", "RESERVED", "RESERVED",     "RESERVED",
+                                          "RESERVED",  "RESERVED", "RESERVED",     "RESERVED"};
