@@ -54,15 +54,7 @@ J1850Dlg::J1850Dlg(DecodeDataSetting* context, QWidget* parent)
     connect(m_channel, QOverload<int>::of(&QSpinBox::valueChanged), this,
             [this] { updateChannelLabel(m_channel, m_channelLabel); });
 
-    auto* order = new QGroupBox(QStringLiteral("Bit Order"), this);
-    auto* og = new QVBoxLayout(order);
-    m_lsb = new QRadioButton(QStringLiteral("LSB First"), order);
-    m_lsb->setObjectName(QStringLiteral("lsbFirst"));
-    m_msb = new QRadioButton(QStringLiteral("MSB First"), order);
-    m_msb->setObjectName(QStringLiteral("msbFirst"));
-    og->addWidget(m_lsb);
-    og->addWidget(m_msb);
-    m_left->addWidget(order);
+    addRadioPair(m_left, "Bit Order", {"LSB First", "lsbFirst", &m_lsb}, {"MSB First", "msbFirst", &m_msb});
     m_invert = new QCheckBox(QStringLiteral("Invert Waveform"), this);
     m_invert->setObjectName(QStringLiteral("invertWaveform"));
     m_left->addWidget(m_invert);
@@ -94,15 +86,7 @@ J1850Dlg::J1850Dlg(DecodeDataSetting* context, QWidget* parent)
     m_right->addLayout(headingRow(2, "Range"));
     m_right->addWidget(rangeGroup());
 
-    auto* method = new QGroupBox(QStringLiteral("Transfer Method"), this);
-    auto* tg = new QHBoxLayout(method);
-    m_pwm = new QRadioButton(QStringLiteral("PWM"), method);
-    m_pwm->setObjectName(QStringLiteral("pwm"));
-    m_vpw = new QRadioButton(QStringLiteral("VPW"), method);
-    m_vpw->setObjectName(QStringLiteral("vpw"));
-    tg->addWidget(m_pwm);
-    tg->addWidget(m_vpw);
-    m_right->addWidget(method);
+    addRadioPair(m_right, "Transfer Method", {"PWM", "pwm", &m_pwm}, {"VPW", "vpw", &m_vpw}, true);
 
     auto timingGroup = [this](const char* title, const char* prefix, const char* const* captions, int count,
                               QLineEdit** edits, QLabel** labels) {

@@ -20,15 +20,7 @@ VqPECIDlg::VqPECIDlg(DecodeDataSetting* context, QWidget* parent)
     : PluginSettingsDlg(context, QStringLiteral("PECI Settings"), {8, 0, 2, 3}, parent) {
     QGridLayout* cg = channelGroup("Channel");
     addChannelRow(cg, 0, "Data", "channel", "channelLabel", &m_channel, &m_channelLabel);
-    auto* report = new QGroupBox(QStringLiteral("Report mode"), this);
-    auto* rg = new QVBoxLayout(report);
-    m_normal = new QRadioButton(QStringLiteral("Normal"), report);
-    m_normal->setObjectName(QStringLiteral("normal"));
-    m_advance = new QRadioButton(QStringLiteral("Advance"), report);
-    m_advance->setObjectName(QStringLiteral("advance"));
-    rg->addWidget(m_normal);
-    rg->addWidget(m_advance);
-    m_left->addWidget(report);
+    addRadioPair(m_left, "Report mode", {"Normal", "normal", &m_normal}, {"Advance", "advance", &m_advance});
     m_noSync = new QCheckBox(QStringLiteral("Do not detect SYNC frame"), this);
     m_noSync->setObjectName(QStringLiteral("noSync"));
     m_noSyncCompare = new QCheckBox(QStringLiteral("Do not compare SYNC packets"), this);

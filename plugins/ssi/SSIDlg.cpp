@@ -50,25 +50,10 @@ SSIDlg::SSIDlg(DecodeDataSetting* context, QWidget* parent)
     }
     m_left->addWidget(channels);
 
-    auto* mode = new QGroupBox(QStringLiteral("Mode"), this);
-    auto* mg = new QVBoxLayout(mode);
-    m_normal = new QRadioButton(QStringLiteral("Normal"), mode);
-    m_normal->setObjectName(QStringLiteral("normal"));
-    m_network = new QRadioButton(QStringLiteral("Network"), mode);
-    m_network->setObjectName(QStringLiteral("network"));
-    mg->addWidget(m_normal);
-    mg->addWidget(m_network);
-    m_left->addWidget(mode);
+    addRadioPair(m_left, "Mode", {"Normal", "normal", &m_normal}, {"Network", "network", &m_network});
 
-    auto* line = new QGroupBox(QStringLiteral("Line Of Data"), this);
-    auto* lg = new QVBoxLayout(line);
-    m_transmit = new QRadioButton(QStringLiteral("Transmit"), line);
-    m_transmit->setObjectName(QStringLiteral("transmit"));
-    m_receive = new QRadioButton(QStringLiteral("Receive"), line);
-    m_receive->setObjectName(QStringLiteral("receive"));
-    lg->addWidget(m_transmit);
-    lg->addWidget(m_receive);
-    m_left->addWidget(line);
+    addRadioPair(m_left, "Line Of Data", {"Transmit", "transmit", &m_transmit},
+                 {"Receive", "receive", &m_receive});
     m_merge = new QCheckBox(QStringLiteral("Merge continuous unknown"), this);
     m_merge->setObjectName(QStringLiteral("merge"));
     m_left->addWidget(m_merge);

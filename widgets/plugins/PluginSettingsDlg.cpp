@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTranslator>
 #include <QVBoxLayout>
@@ -216,6 +217,19 @@ QGridLayout* PluginSettingsDlg::channelGroup(const char* heading) {
     auto* grid = new QGridLayout(channel);
     m_left->addWidget(channel);
     return grid;
+}
+
+QGroupBox* PluginSettingsDlg::addRadioPair(QVBoxLayout* column, const char* title, RadioChoice first,
+                                           RadioChoice second, bool horizontal) {
+    auto* group = new QGroupBox(QString::fromUtf8(title), this);
+    QBoxLayout* box = horizontal ? static_cast<QBoxLayout*>(new QHBoxLayout(group)) : new QVBoxLayout(group);
+    for (const RadioChoice& c : {first, second}) {
+        *c.button = new QRadioButton(QString::fromUtf8(c.caption), group);
+        (*c.button)->setObjectName(QString::fromUtf8(c.name));
+        box->addWidget(*c.button);
+    }
+    column->addWidget(group);
+    return group;
 }
 
 QGridLayout* PluginSettingsDlg::addColourGrid(QVBoxLayout* column) {

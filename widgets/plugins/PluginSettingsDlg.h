@@ -72,6 +72,15 @@ protected:
     const DecodeDataSetting* storedSettings();
     // The channel up-downs' range: the capture's channels.
     void setChannelRange(QSpinBox* a, QSpinBox* b);
+    // A group box `title` in `column` holding two radio buttons, one over
+    // the other or (horizontal) side by side.
+    struct RadioChoice {
+        const char* caption;
+        const char* name;
+        QRadioButton** button;
+    };
+    QGroupBox* addRadioPair(QVBoxLayout* column, const char* title, RadioChoice first, RadioChoice second,
+                            bool horizontal = false);
     // "Ignore glitch", the filter width (2 to 7) and its value text.
     void makeGlitchFilter(QWidget* parent);
     // Sets the filter width and its text.
