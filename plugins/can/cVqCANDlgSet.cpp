@@ -43,13 +43,7 @@ QPixmap wiringPicture(int line) {
     QPixmap pm(160, 64);
     pm.fill(Qt::white);
     QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QFont f = p.font();
-    f.setPixelSize(10);
-    p.setFont(f);
-    p.setPen(QPen(Qt::black, 1));
-    p.drawRect(6, 14, 44, 36);
-    p.drawText(QRect(6, 14, 44, 36), Qt::AlignCenter, QStringLiteral("CAN\nXCVR"));
+    vqplugin::startWiringPicture(&p, 6, QStringLiteral("CAN\nXCVR"));
     const QPen bus(QColor(0x40, 0x40, 0x40), 2), probe(QColor(0xD0, 0x20, 0x20), 3);
     // Tx runs from the controller side on the left; CAN_H and CAN_L to the bus.
     p.setPen(line == 2 ? probe : bus);
@@ -85,16 +79,8 @@ cVqCANDlgSet::cVqCANDlgSet(DecodeDataSetting* context, QWidget* parent)
     m_line->setObjectName(QStringLiteral("line"));
     m_line->addItems({QStringLiteral("CAN_H"), QStringLiteral("CAN_L(Rx)"), QStringLiteral("Tx")});
     cg->addWidget(m_line, 0, 0, 1, 3);
+    addPairRows(cg, 1, "lineCaption", m_caption, m_channelText, m_channel);
     for (int i = 0; i < 2; ++i) {
-        m_caption[i] = new QLabel(channel);
-        m_caption[i]->setObjectName(QStringLiteral("lineCaption%1").arg(i + 1));
-        m_channelText[i] = new QLabel(channel);
-        m_channelText[i]->setObjectName(QStringLiteral("channelText%1").arg(i + 1));
-        m_channel[i] = new QSpinBox(channel);
-        m_channel[i]->setObjectName(QStringLiteral("channel%1").arg(i + 1));
-        cg->addWidget(m_caption[i], 1 + i, 0);
-        cg->addWidget(m_channelText[i], 1 + i, 1);
-        cg->addWidget(m_channel[i], 1 + i, 2);
         QSpinBox* s = m_channel[i];
         QLabel* l = m_channelText[i];
         connect(s, QOverload<int>::of(&QSpinBox::valueChanged), this,
@@ -102,29 +88,16 @@ cVqCANDlgSet::cVqCANDlgSet(DecodeDataSetting* context, QWidget* parent)
     }
     m_caption[0]->setText(QStringLiteral("CAN_H"));
     m_caption[1]->setText(QStringLiteral("CAN_L"));
-    m_note = new QLabel(QStringLiteral("The data source from DSO"), channel);
-    m_note->setObjectName(QStringLiteral("dsoNote"));
-    m_note->setAutoFillBackground(true);
-    cg->addWidget(m_note, 3, 0, 1, 3);
-    m_wiring = new QLabel(channel);
-    m_wiring->setObjectName(QStringLiteral("wiringPicture"));
-    cg->addWidget(m_wiring, 0, 3, 4, 1);
+    addDsoNote(cg, 3, &m_note, &m_wiring);
+    m_note->setText(QStringLiteral("The data source from DSO"));
 
-    auto* rate = new QGridLayout;
-    m_auto = new QCheckBox(QStringLiteral("Auto detect Data Rate"), this);
-    m_auto->setObjectName(QStringLiteral("autoRate"));
-    m_rate = new QComboBox(this);
-    m_rate->setObjectName(QStringLiteral("rate"));
-    m_rate->setEditable(true);
-    m_rate->addItems(
+    QLabel* hint = nullptr;
+    auto* rate = autoRateGrid(
         {QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("25"), QStringLiteral("33.333"),
          QStringLiteral("50"), QStringLiteral("75"), QStringLiteral("83.333"), QStringLiteral("100"),
          QStringLiteral("125"), QStringLiteral("150"), QStringLiteral("250"), QStringLiteral("300"),
-         QStringLiteral("450"), QStringLiteral("500"), QStringLiteral("750"), QStringLiteral("1000")});
-    rate->addWidget(m_auto, 0, 0, 1, 3);
-    rate->addWidget(m_rate, 1, 0);
-    rate->addWidget(new QLabel(QStringLiteral("Kbps"), this), 1, 1);
-    rate->addWidget(new QLabel(QStringLiteral("(5 Kbps ~ 1 Mbps)"), this), 1, 2);
+         QStringLiteral("450"), QStringLiteral("500"), QStringLiteral("750"), QStringLiteral("1000")},
+        "Kbps", "(5 Kbps ~ 1 Mbps)", &m_auto, &m_rate, &hint);
     m_scale = new QCheckBox(QStringLiteral("Show scale in the waveform"), this);
     m_scale->setObjectName(QStringLiteral("showScale"));
     rate->addWidget(m_scale, 2, 0, 1, 3);

@@ -57,13 +57,7 @@ QPixmap wiringPicture(bool oscilloscope) {
     QPixmap pm(160, 64);
     pm.fill(Qt::white);
     QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QFont f = p.font();
-    f.setPixelSize(10);
-    p.setFont(f);
-    p.setPen(QPen(Qt::black, 1));
-    p.drawRect(56, 14, 44, 36);
-    p.drawText(QRect(56, 14, 44, 36), Qt::AlignCenter, QStringLiteral("FR\nXCVR"));
+    vqplugin::startWiringPicture(&p, 56, QStringLiteral("FR\nXCVR"));
     const QPen wire(QColor(0x40, 0x40, 0x40), 2), probe(QColor(0xD0, 0x20, 0x20), 3);
     // Controller lines on the left, the bus pair on the right.
     p.setPen(oscilloscope ? wire : probe);
@@ -116,42 +110,20 @@ cVqDlgFlexRaySet::cVqDlgFlexRaySet(DecodeDataSetting* context, QWidget* parent)
     m_useEnable = new QCheckBox(QStringLiteral("Use RxEN"), channel);
     m_useEnable->setObjectName(QStringLiteral("useEnable"));
     cg->addWidget(m_useEnable, 1, 0, 1, 3);
+    addPairRows(cg, 2, "role", m_role, m_channelText, m_channel);
     for (int i = 0; i < 2; ++i) {
-        m_role[i] = new QLabel(channel);
-        m_role[i]->setObjectName(QStringLiteral("role%1").arg(i + 1));
-        m_channelText[i] = new QLabel(QStringLiteral("CH"), channel);
-        m_channelText[i]->setObjectName(QStringLiteral("channelText%1").arg(i + 1));
-        m_channel[i] = new QSpinBox(channel);
-        m_channel[i]->setObjectName(QStringLiteral("channel%1").arg(i + 1));
-        cg->addWidget(m_role[i], 2 + i, 0);
-        cg->addWidget(m_channelText[i], 2 + i, 1);
-        cg->addWidget(m_channel[i], 2 + i, 2);
+        m_channelText[i]->setText(QStringLiteral("CH"));
         connect(m_channel[i], QOverload<int>::of(&QSpinBox::valueChanged), this,
                 [this] { updateChannelTexts(); });
     }
     m_role[0]->setText(QStringLiteral("RxD"));
     m_role[1]->setText(QStringLiteral("RxEN"));
-    m_note = new QLabel(channel);
-    m_note->setObjectName(QStringLiteral("dsoNote"));
-    m_note->setAutoFillBackground(true);
-    cg->addWidget(m_note, 4, 0, 1, 3);
-    m_wiring = new QLabel(channel);
-    m_wiring->setObjectName(QStringLiteral("wiringPicture"));
-    cg->addWidget(m_wiring, 0, 3, 5, 1);
+    addDsoNote(cg, 4, &m_note, &m_wiring);
 
-    auto* rate = new QGridLayout;
-    m_auto = new QCheckBox(QStringLiteral("Auto detect Data Rate"), this);
-    m_auto->setObjectName(QStringLiteral("autoRate"));
-    m_rate = new QComboBox(this);
-    m_rate->setObjectName(QStringLiteral("rate"));
-    m_rate->setEditable(true);
-    m_rate->addItems({QStringLiteral("2.5"), QStringLiteral("5"), QStringLiteral("10")});
-    rate->addWidget(m_auto, 0, 0, 1, 3);
-    rate->addWidget(m_rate, 1, 0);
-    rate->addWidget(new QLabel(QStringLiteral("Mbps"), this), 1, 1);
-    auto* hint = new QLabel(QStringLiteral("(1 Mbps ~ 20 Mbps)"), this);
+    QLabel* hint = nullptr;
+    auto* rate = autoRateGrid({QStringLiteral("2.5"), QStringLiteral("5"), QStringLiteral("10")}, "Mbps",
+                              "(1 Mbps ~ 20 Mbps)", &m_auto, &m_rate, &hint);
     hint->setObjectName(QStringLiteral("rateHint"));
-    rate->addWidget(hint, 1, 2);
     rate->addWidget(new QLabel(QStringLiteral("FlexRay Channel"), this), 2, 0);
     m_flexrayChannel = new QComboBox(this);
     m_flexrayChannel->setObjectName(QStringLiteral("flexrayChannel"));
