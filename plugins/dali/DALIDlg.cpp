@@ -41,11 +41,7 @@ DALIDlg::DALIDlg(DecodeDataSetting* context, QWidget* parent) : PluginRecordDlg(
     QGridLayout* params = section(0, "Parameters", 4017);
     params->addWidget(named(new QLabel(text("Data"), this), QStringLiteral("label7002")), 0, 0);
     m_data = named(new QComboBox(this), QStringLiteral("data"));
-    char label[64];
-    for (int ch = 0; ch < context->channelCount; ++ch) {
-        vqplugin::channelLabel(context->displayFlags, ch, label, sizeof label);
-        m_data->addItem(QString::fromUtf8(label));
-    }
+    addChannelItems(m_data, context->displayFlags, context->channelCount);
     params->addWidget(m_data, 0, 1);
 
     QGridLayout* colours = section(1, "Color", 4018);

@@ -36,12 +36,8 @@ DMX512Dlg::DMX512Dlg(DecodeDataSetting* context, QWidget* parent)
     QWidget* channel = cg->parentWidget();
     m_channel = new QComboBox(channel);
     m_channel->setObjectName(QStringLiteral("dataChannel"));
-    const int channels = context && context->channelCount > 0 ? context->channelCount : 1;
-    for (int i = 0; i < channels; ++i) {
-        char label[32];
-        vqplugin::channelLabel(context ? context->displayFlags : 0, i, label, sizeof label);
-        m_channel->addItem(QString::fromUtf8(label));
-    }
+    addChannelItems(m_channel, context ? context->displayFlags : 0,
+                    context && context->channelCount > 0 ? context->channelCount : 1);
     cg->addWidget(new QLabel(QStringLiteral("Data"), channel), 0, 0);
     cg->addWidget(m_channel, 0, 1);
     m_auto = new QCheckBox(QStringLiteral("Auto Detect"), channel);

@@ -43,16 +43,11 @@ ISTDlg::ISTDlg(DecodeDataSetting* context, QWidget* parent)
 
 void ISTDlg::load() {
     const DecodeDataSetting* c = m_context;
-    const int channels = c ? c->channelCount : 0;
-    for (int i = 0; i < channels; ++i) {
-        char label[32];
-        vqplugin::channelLabel(c->displayFlags, i, label, sizeof label);
-        m_channel->addItem(QString::fromUtf8(label));
-    }
     if (!c) {
         onDefault();
         return;
     }
+    addChannelItems(m_channel, c->displayFlags, c->channelCount);
     const uint32_t range = uint32_t(c->settingWords[ist::kRangeWord]);
     // A stored channel the capture does not have opens on the first one.
     selectIndex(m_channel, int(range & 0xFF));

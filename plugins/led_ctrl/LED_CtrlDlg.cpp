@@ -258,11 +258,7 @@ void LED_CtrlDlg::load() {
     int channels = c ? c->channelCount : 0;
     if (channels <= 0 || channels > 128)
         channels = channels <= 0 ? 16 : 128;
-    char label[32];
-    for (int i = 0; i < channels; ++i) {
-        vqplugin::channelLabel(c ? c->displayFlags : 0, i, label, sizeof label);
-        m_channel->addItem(QString::fromUtf8(label));
-    }
+    addChannelItems(m_channel, c ? c->displayFlags : 0, channels);
     if (!c) {
         onDefault();
         return;

@@ -54,11 +54,7 @@ ProtocolDlg::ProtocolDlg(DecodeDataSetting* context, QWidget* parent)
     auto channelList = [&](const char* name) {
         auto* box = named(new QComboBox(channel), name);
         const int count = m_context && m_context->channelCount > 0 ? m_context->channelCount : 16;
-        for (int ch = 0; ch < count && ch < 256; ++ch) {
-            char label[32];
-            vqplugin::channelLabel(m_context ? m_context->displayFlags : 0, ch, label, sizeof label);
-            box->addItem(QString::fromUtf8(label));
-        }
+        addChannelItems(box, m_context ? m_context->displayFlags : 0, count < 256 ? count : 256);
         return box;
     };
     auto polarityList = [&](const char* name) {

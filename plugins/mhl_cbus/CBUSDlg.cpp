@@ -24,12 +24,8 @@ CBUSDlg::CBUSDlg(DecodeDataSetting* context, QWidget* parent)
     QWidget* channel = cg->parentWidget();
     m_channel = new QComboBox(channel);
     m_channel->setObjectName(QStringLiteral("channel"));
-    const int count = context && context->channelCount > 0 ? context->channelCount : 0;
-    for (int i = 0; i < count; ++i) {
-        char label[32];
-        vqplugin::channelLabel(context->displayFlags, i, label, sizeof label);
-        m_channel->addItem(QString::fromUtf8(label).trimmed());
-    }
+    if (context && context->channelCount > 0)
+        addChannelItems(m_channel, context->displayFlags, context->channelCount, true);
     cg->addWidget(new QLabel(QStringLiteral("CBUS"), channel), 0, 0);
     cg->addWidget(m_channel, 0, 1);
     m_left->addStretch();

@@ -60,6 +60,15 @@ void PluginRecordDlg::addButtons(QVBoxLayout* top, QPushButton*& defaults, QPush
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
 }
 
+void PluginRecordDlg::addChannelItems(QComboBox* box, uint32_t displayFlags, int count, bool trimmed) {
+    for (int i = 0; i < count; ++i) {
+        char label[32];
+        vqplugin::channelLabel(displayFlags, i, label, sizeof label);
+        const QString text = QString::fromUtf8(label);
+        box->addItem(trimmed ? text.trimmed() : text);
+    }
+}
+
 void PluginRecordDlg::fillRangeEnds(QComboBox* start, QComboBox* end,
                                     const std::function<QString(const char*)>& text) {
     start->addItem(text("Buffer Head"));

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+#include <cstdint>
 #include <functional>
 
 class PluginRecordDlg : public QDialog {
@@ -33,6 +34,9 @@ protected:
     void addButtons(QVBoxLayout* top, QPushButton*& defaults, QPushButton*& ok, QPushButton*& cancel,
                     const std::function<QString(const char*)>& text, std::function<void()> onDefault,
                     const char* nameSuffix = "", int spacing = 12);
+    // The labels of channels 0 to count - 1 in the record's display form
+    // (`displayFlags`) as the items of `box`, their spaces trimmed where asked.
+    static void addChannelItems(QComboBox* box, uint32_t displayFlags, int count, bool trimmed = false);
     // The range's ends: the buffer's head (or tail), the trigger and cursors A to E.
     static void fillRangeEnds(QComboBox* start, QComboBox* end,
                               const std::function<QString(const char*)>& text);
