@@ -3,7 +3,7 @@
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/paReportWriter.h"
 #include "engine/plugins/paSampleCursor.h"
-#include "engine/protocols/profibus/ProfiBusFunctions.h"
+#include "engine/protocols/profibus/ProfiBusVocabulary.h"
 #include "plugins/profibus/cVqProfiBusAnalysis.h"
 
 #include <cstdio>
@@ -174,30 +174,7 @@ const char* functionText(uint32_t fc) {
 }
 
 const char* serviceName(int dsap) {
-    switch (dsap) {
-    case 0:
-        return "Write_Read_Data";
-    case 54:
-        return "M-M Communication";
-    case 55:
-        return "Set_Slave_Add";
-    case 56:
-        return "Rd_Inp";
-    case 57:
-        return "Rd_Outp";
-    case 58:
-        return "Global_Control";
-    case 59:
-        return "Get_Cfg";
-    case 60:
-        return "Slave_Diagnosis";
-    case 61:
-        return "Set_Prm";
-    case 62:
-        return "Chk_Cfg";
-    default:
-        return nullptr;
-    }
+    return profiBusServiceName(dsap);
 }
 
 void bitRateText(double rate, bool single, char* text, int size) {

@@ -1,4 +1,4 @@
-#include "engine/protocols/profibus/ProfiBusFunctions.h"
+#include "engine/protocols/profibus/ProfiBusVocabulary.h"
 
 const ProfiBusFunction profiBusRequestFunctions[kProfiBusRequestFunctionCount] = {
     {4, "SDN low (Send Data with No acknowledge)"},
@@ -23,6 +23,12 @@ const ProfiBusFunction profiBusResponseFunctions[kProfiBusResponseFunctionCount]
     {13, "Response FDL Data High Resource For Send Data"},
 };
 
+const ProfiBusFunction kProfiBusServices[] = {
+    {0, "Write_Read_Data"}, {54, "M-M Communication"}, {55, "Set_Slave_Add"}, {56, "Rd_Inp"},
+    {57, "Rd_Outp"},        {58, "Global_Control"},    {59, "Get_Cfg"},       {60, "Slave_Diagnosis"},
+    {61, "Set_Prm"},        {62, "Chk_Cfg"},
+};
+
 namespace {
 const char* lookup(const ProfiBusFunction* table, int n, int code) {
     for (int i = 0; i < n; ++i)
@@ -42,4 +48,8 @@ ProfiBusDirection profiBusDirection(int fc) {
     if (!profiBusFunctionText(fc))
         return kProfiBusNoDirection;
     return (fc & 0x40) ? kProfiBusRequest : kProfiBusResponse;
+}
+
+const char* profiBusServiceName(int dsap) {
+    return lookup(kProfiBusServices, int(sizeof kProfiBusServices / sizeof kProfiBusServices[0]), dsap);
 }

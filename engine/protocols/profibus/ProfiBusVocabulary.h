@@ -1,6 +1,7 @@
 #pragma once
-// The request and response function codes of a PROFIBUS telegram's FC byte,
-// which the plug-in's report and the PA module's information text both name.
+// PROFIBUS DP names: the request and response function codes of a
+// telegram's FC byte, which the plug-in's report and the PA module's
+// information text both name, and the services of the DP SAPs.
 
 struct ProfiBusFunction {
     int code;
@@ -18,3 +19,6 @@ enum ProfiBusDirection { kProfiBusNoDirection = 0, kProfiBusRequest = 1, kProfiB
 // direction.
 const char* profiBusFunctionText(int fc);
 ProfiBusDirection profiBusDirection(int fc);
+
+// The DP service a destination SAP names (0 and 54 to 62); null for another.
+const char* profiBusServiceName(int dsap);
