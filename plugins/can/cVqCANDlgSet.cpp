@@ -69,7 +69,8 @@ QPixmap wiringPicture(int line) {
 VQ_PLUGIN_DIALOG_TEXTS(cVqCANDlgSet, ":/can/lang/can_")
 
 cVqCANDlgSet::cVqCANDlgSet(DecodeDataSetting* context, QWidget* parent)
-    : PluginSettingsDlg(context, QStringLiteral("CAN Settings"), {0, 1, 3, 12}, parent), m_timer(this) {
+    : BusSourceDlg(context, QStringLiteral("CAN Settings"), {0, 1, 3, 12}, 1052, QPalette::Window, 500,
+                   parent) {
     setObjectName(QStringLiteral("cVqCANDlgSet"));
     setFont(QFont(QStringLiteral("Tahoma"), 8));
 
@@ -88,7 +89,7 @@ cVqCANDlgSet::cVqCANDlgSet(DecodeDataSetting* context, QWidget* parent)
     }
     m_caption[0]->setText(QStringLiteral("CAN_H"));
     m_caption[1]->setText(QStringLiteral("CAN_L"));
-    addDsoNote(cg, 3, &m_note, &m_wiring);
+    addDsoNote(cg, 3);
     m_note->setText(QStringLiteral("The data source from DSO"));
 
     QLabel* hint = nullptr;
@@ -97,10 +98,8 @@ cVqCANDlgSet::cVqCANDlgSet(DecodeDataSetting* context, QWidget* parent)
          QStringLiteral("50"), QStringLiteral("75"), QStringLiteral("83.333"), QStringLiteral("100"),
          QStringLiteral("125"), QStringLiteral("150"), QStringLiteral("250"), QStringLiteral("300"),
          QStringLiteral("450"), QStringLiteral("500"), QStringLiteral("750"), QStringLiteral("1000")},
-        "Kbps", "(5 Kbps ~ 1 Mbps)", &m_auto, &m_rate, &hint);
-    m_scale = new QCheckBox(QStringLiteral("Show scale in the waveform"), this);
-    m_scale->setObjectName(QStringLiteral("showScale"));
-    rate->addWidget(m_scale, 2, 0, 1, 3);
+        "Kbps", "(5 Kbps ~ 1 Mbps)", &hint);
+    rate->addWidget(makeScaleBox(), 2, 0, 1, 3);
     m_left->addLayout(rate);
 
     m_fd = new QCheckBox(QStringLiteral("CAN FD"), this);
@@ -169,9 +168,6 @@ cVqCANDlgSet::cVqCANDlgSet(DecodeDataSetting* context, QWidget* parent)
     connect(m_rate, &QComboBox::editTextChanged, this, [this] { updateOk(); });
     connect(m_dataPhase, &QComboBox::editTextChanged, this, [this] { updateOk(); });
     // The DSO note blinks: its background flips at every tick.
-    m_timer.setObjectName(QStringLiteral("blinkTimer"));
-    m_timer.setInterval(500);
-    connect(&m_timer, &QTimer::timeout, this, [this] { blink(); });
     m_timer.start();
 
     load();
@@ -276,15 +272,6 @@ void cVqCANDlgSet::updateOk() {
     if (m_ok)
         m_ok->setEnabled(rateFromText(m_rate->currentText(), 5, 1000, &r) &&
                          rateFromText(m_dataPhase->currentText(), 250, 10000, &r));
-}
-
-void cVqCANDlgSet::blink() {
-    m_blink = !m_blink;
-    QPalette pal = palette();
-    if (m_blink)
-        pal.setColor(QPalette::Window, QColor(0xFF, 0x80, 0x80));
-    m_note->setPalette(pal);
-    update();
 }
 
 void cVqCANDlgSet::onDefault() {

@@ -96,7 +96,8 @@ bool cVqDlgFlexRaySet::rateFromText(const QString& text, uint32_t* rate) {
 }
 
 cVqDlgFlexRaySet::cVqDlgFlexRaySet(DecodeDataSetting* context, QWidget* parent)
-    : PluginSettingsDlg(context, QStringLiteral("FlexRay Settings"), {1, 5, 6, 14}, parent), m_timer(this) {
+    : BusSourceDlg(context, QStringLiteral("FlexRay Settings"), {1, 5, 6, 14}, 10006, QPalette::WindowText,
+                   1000, parent) {
     setObjectName(QStringLiteral("cVqDlgFlexRaySet"));
     setFont(QFont(QStringLiteral("MS Shell Dlg"), 8));
 
@@ -118,20 +119,18 @@ cVqDlgFlexRaySet::cVqDlgFlexRaySet(DecodeDataSetting* context, QWidget* parent)
     }
     m_role[0]->setText(QStringLiteral("RxD"));
     m_role[1]->setText(QStringLiteral("RxEN"));
-    addDsoNote(cg, 4, &m_note, &m_wiring);
+    addDsoNote(cg, 4);
 
     QLabel* hint = nullptr;
     auto* rate = autoRateGrid({QStringLiteral("2.5"), QStringLiteral("5"), QStringLiteral("10")}, "Mbps",
-                              "(1 Mbps ~ 20 Mbps)", &m_auto, &m_rate, &hint);
+                              "(1 Mbps ~ 20 Mbps)", &hint);
     hint->setObjectName(QStringLiteral("rateHint"));
     rate->addWidget(new QLabel(QStringLiteral("FlexRay Channel"), this), 2, 0);
     m_flexrayChannel = new QComboBox(this);
     m_flexrayChannel->setObjectName(QStringLiteral("flexrayChannel"));
     m_flexrayChannel->addItems({QStringLiteral("Channel A"), QStringLiteral("Channel B")});
     rate->addWidget(m_flexrayChannel, 2, 1, 1, 2);
-    m_scale = new QCheckBox(QStringLiteral("Show scale in the waveform"), this);
-    m_scale->setObjectName(QStringLiteral("showScale"));
-    rate->addWidget(m_scale, 3, 0, 1, 3);
+    rate->addWidget(makeScaleBox(), 3, 0, 1, 3);
     m_left->addLayout(rate);
     m_left->addStretch();
 
@@ -149,10 +148,6 @@ cVqDlgFlexRaySet::cVqDlgFlexRaySet(DecodeDataSetting* context, QWidget* parent)
     connect(m_auto, &QCheckBox::toggled, this, [this](bool on) { m_rate->setEnabled(!on); });
     connect(m_useEnable, &QCheckBox::toggled, this, [this] { updateSecondRole(); });
     connect(m_rate, &QComboBox::editTextChanged, this, [this] { updateOk(); });
-    // The DSO note blinks once a second while the bus lines are the source.
-    m_timer.setObjectName(QStringLiteral("blinkTimer"));
-    m_timer.setInterval(1000);
-    connect(&m_timer, &QTimer::timeout, this, [this] { blink(); });
 
     load();
 }
@@ -217,9 +212,7 @@ void cVqDlgFlexRaySet::showSource() {
         setChannelRange(m_channel[0], m_channel[1]);
         m_note->clear();
         m_scale->setEnabled(true);
-        m_timer.stop();
-        m_blink = false;
-        m_note->setPalette(palette());
+        stopBlinking();
     }
     updateSecondRole();
     m_picture = source < 0 ? 10005 : 10006;
@@ -247,15 +240,6 @@ void cVqDlgFlexRaySet::updateOk() {
     uint32_t r;
     if (m_ok)
         m_ok->setEnabled(rateFromText(m_rate->currentText(), &r));
-}
-
-void cVqDlgFlexRaySet::blink() {
-    m_blink = !m_blink;
-    QPalette pal = palette();
-    if (m_blink)
-        pal.setColor(QPalette::WindowText, QColor(255, 128, 128));
-    m_note->setPalette(pal);
-    m_note->update();
 }
 
 void cVqDlgFlexRaySet::onDefault() {

@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QStringList>
 #include <QTranslator>
 #include <QVBoxLayout>
 
@@ -85,16 +84,6 @@ void drawGroupIcon(QPainter* p, const QRect& r, int kind, const int colours[4]) 
         p->drawLine(r.left() + 28, r.top() + 6, r.left() + 28, r.top() + 26);
         p->drawLine(r.left() + 4, r.top() + 16, r.left() + 28, r.top() + 16);
     }
-}
-
-void startWiringPicture(QPainter* p, int x, const QString& label) {
-    p->setRenderHint(QPainter::Antialiasing);
-    QFont f = p->font();
-    f.setPixelSize(10);
-    p->setFont(f);
-    p->setPen(QPen(Qt::black, 1));
-    p->drawRect(x, 14, 44, 36);
-    p->drawText(QRect(x, 14, 44, 36), Qt::AlignCenter, label);
 }
 
 QTranslator* reloadDialogTranslator(QTranslator* translator, const QString& prefix) {
@@ -227,50 +216,6 @@ QGridLayout* PluginSettingsDlg::channelGroup(const char* heading) {
     auto* channel = new QGroupBox(QStringLiteral("Channel"), this);
     auto* grid = new QGridLayout(channel);
     m_left->addWidget(channel);
-    return grid;
-}
-
-void PluginSettingsDlg::addPairRows(QGridLayout* grid, int first, const char* captionName,
-                                    QLabel* captions[2], QLabel* texts[2], QSpinBox* spins[2]) {
-    QWidget* parent = grid->parentWidget();
-    for (int i = 0; i < 2; ++i) {
-        captions[i] = new QLabel(parent);
-        captions[i]->setObjectName(QString::fromUtf8(captionName) + QString::number(i + 1));
-        texts[i] = new QLabel(parent);
-        texts[i]->setObjectName(QStringLiteral("channelText%1").arg(i + 1));
-        spins[i] = new QSpinBox(parent);
-        spins[i]->setObjectName(QStringLiteral("channel%1").arg(i + 1));
-        grid->addWidget(captions[i], first + i, 0);
-        grid->addWidget(texts[i], first + i, 1);
-        grid->addWidget(spins[i], first + i, 2);
-    }
-}
-
-void PluginSettingsDlg::addDsoNote(QGridLayout* grid, int row, QLabel** note, QLabel** wiring) {
-    QWidget* parent = grid->parentWidget();
-    *note = new QLabel(parent);
-    (*note)->setObjectName(QStringLiteral("dsoNote"));
-    (*note)->setAutoFillBackground(true);
-    grid->addWidget(*note, row, 0, 1, 3);
-    *wiring = new QLabel(parent);
-    (*wiring)->setObjectName(QStringLiteral("wiringPicture"));
-    grid->addWidget(*wiring, 0, 3, row + 1, 1);
-}
-
-QGridLayout* PluginSettingsDlg::autoRateGrid(const QStringList& rates, const char* unit, const char* range,
-                                             QCheckBox** autoRate, QComboBox** rate, QLabel** hint) {
-    auto* grid = new QGridLayout;
-    *autoRate = new QCheckBox(QStringLiteral("Auto detect Data Rate"), this);
-    (*autoRate)->setObjectName(QStringLiteral("autoRate"));
-    *rate = new QComboBox(this);
-    (*rate)->setObjectName(QStringLiteral("rate"));
-    (*rate)->setEditable(true);
-    (*rate)->addItems(rates);
-    grid->addWidget(*autoRate, 0, 0, 1, 3);
-    grid->addWidget(*rate, 1, 0);
-    grid->addWidget(new QLabel(QString::fromUtf8(unit), this), 1, 1);
-    *hint = new QLabel(QString::fromUtf8(range), this);
-    grid->addWidget(*hint, 1, 2);
     return grid;
 }
 

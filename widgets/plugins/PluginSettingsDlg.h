@@ -16,7 +16,6 @@
 class QPainter;
 class QRect;
 class QString;
-class QStringList;
 
 namespace vqplugin {
 // A colour picker with the palette's items, named for tests.
@@ -28,10 +27,6 @@ int selectedIndex(const QComboBox* box);
 // "Decode Range" with its From ("Buffer Head", the markers) and To ("Buffer
 // Tail", the markers) lists, named rangeFrom and rangeTo.
 QGroupBox* decodeRangeGroup(QWidget* parent, QComboBox** from, QComboBox** to);
-// The start of a bus dialog's wiring picture on `p` (a 160 x 64 white
-// pixmap's painter): antialiased 10-pixel text in black, and the
-// transceiver's box at `x` with its two-line label.
-void startWiringPicture(QPainter* p, int x, const QString& label);
 // The grey-over-white line of the dialogs' frames from x1 to x2 at y.
 void drawEtchedLine(QPainter* p, int x1, int x2, int y);
 // The group icons in a 32x32 square: 0 a clock wave, 1 four palette colours
@@ -75,19 +70,6 @@ protected:
     // The record to load the controls from: null without one, and null
     // after onDefault() where it holds no stored settings (no valid bit).
     const DecodeDataSetting* storedSettings();
-    // The two lines of a bus pair in rows `first` and `first` + 1 of `grid`:
-    // a caption (named `captionName` 1 and 2), the "CH n" text
-    // ("channelText1", "channelText2") and the up-down ("channel1", "channel2").
-    void addPairRows(QGridLayout* grid, int first, const char* captionName, QLabel* captions[2],
-                     QLabel* texts[2], QSpinBox* spins[2]);
-    // The note shown while an oscilloscope is the source ("dsoNote", across
-    // three columns of `row`) and the wiring picture ("wiringPicture") right
-    // of the rows down to it.
-    void addDsoNote(QGridLayout* grid, int row, QLabel** note, QLabel** wiring);
-    // "Auto detect Data Rate" ("autoRate") over the editable rate list
-    // ("rate") with its unit and its range hint.
-    QGridLayout* autoRateGrid(const QStringList& rates, const char* unit, const char* range,
-                              QCheckBox** autoRate, QComboBox** rate, QLabel** hint);
     // The channel up-downs' range: the capture's channels.
     void setChannelRange(QSpinBox* a, QSpinBox* b);
     // A group box `title` in `column` holding two radio buttons, one over
