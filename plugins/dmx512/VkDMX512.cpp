@@ -31,13 +31,9 @@ const char* settingsErrorText() {
 
 void writeDefaults(DecodeDataSetting* c) {
     c->settingsFlags = 1;
-    c->roleCount = 1;
-    c->roleChannels[0] = 0;
-    c->settingWords[kWordRange] = 0;
-    c->settingWords[kWordDialog] = kAutoDetectShown;
     // The box shows "Auto Detect", yet the decode keeps the fixed rate.
-    c->settingWords[kWordBaud] = kDefaultBaud;
-    c->dialogResult = VQ_DIALOG_ACCEPTED;
+    vqplugin::storeDefaults(c, 1,
+                            {{kWordRange, 0}, {kWordDialog, kAutoDetectShown}, {kWordBaud, kDefaultBaud}});
 }
 
 int32_t dataConv(DecodeDataSetting* c, uint64_t codeOrList, char* text, int32_t size) {

@@ -204,12 +204,10 @@ int32_t reportColumnText(DecodeDataSetting* context, char* text, int32_t size) {
 
 void writeDefaults(DecodeDataSetting* context) {
     context->settingsFlags = 1;
-    context->roleCount = 1;
-    context->roleChannels[0] = 0;
-    context->settingWords[kWordOption] = int32_t(kDefaultOption);
-    context->settingWords[kWordColour] = int32_t(kDefaultColours);
-    context->settingWords[kWordTiming] = int32_t(kDefaultTiming);
-    context->dialogResult = VQ_DIALOG_ACCEPTED;
+    vqplugin::storeDefaults(context, 1,
+                            {{kWordOption, int32_t(kDefaultOption)},
+                             {kWordColour, int32_t(kDefaultColours)},
+                             {kWordTiming, int32_t(kDefaultTiming)}});
 }
 
 } // namespace dpaux

@@ -21,14 +21,8 @@ uint32_t* columnWidthTable() {
 }
 
 void writeDefaults(DecodeDataSetting* context) {
-    context->roleCount = 1;
-    for (int i = 0; i < context->roleCount; ++i)
-        context->roleChannels[i] = i;
-    context->settingWords[kRangeWord] = 0;
-    context->settingWords[kColourWord] = int32_t(kDefaultColours);
-    context->settingWords[kSpareWord] = 0;
-    // The host keeps settings only under an accepted result.
-    context->dialogResult = VQ_DIALOG_ACCEPTED;
+    vqplugin::storeDefaults(context, 1,
+                            {{kRangeWord, 0}, {kColourWord, int32_t(kDefaultColours)}, {kSpareWord, 0}});
 }
 
 int32_t channelName(const DecodeDataSetting* context, int, char* text, int32_t size) {

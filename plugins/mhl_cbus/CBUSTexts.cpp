@@ -336,12 +336,8 @@ int32_t reportColumns(const DecodeDataSetting*, char* text, int32_t size) {
 
 void writeDefaults(DecodeDataSetting* context) {
     context->settingsFlags = 1;
-    context->roleCount = 1;
-    context->roleChannels[0] = 0;
-    context->settingWords[kWordRange] = 0;
-    context->settingWords[kWordColour] = int32_t(kDefaultColours);
-    context->settingWords[kWordMode] = 0;
-    context->dialogResult = VQ_DIALOG_ACCEPTED;
+    vqplugin::storeDefaults(context, 1,
+                            {{kWordRange, 0}, {kWordColour, int32_t(kDefaultColours)}, {kWordMode, 0}});
 }
 
 } // namespace cbus

@@ -202,12 +202,7 @@ int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int3
 
 void writeDefaults(DecodeDataSetting* context) {
     context->settingsFlags = 1;
-    context->roleCount = 1;
-    context->roleChannels[0] = 0;
-    context->settingWords[kWordOption] = 0;
-    context->settingWords[kWordColour] = int32_t(kDefaultColours);
-    context->settingWords[2] = 0;
-    context->dialogResult = VQ_DIALOG_ACCEPTED;
+    vqplugin::storeDefaults(context, 1, {{kWordOption, 0}, {kWordColour, int32_t(kDefaultColours)}, {2, 0}});
 }
 
 } // namespace peci
