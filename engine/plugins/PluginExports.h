@@ -8,8 +8,8 @@
 //                                    DefaultSettings, DataConv, GetReportColumnStr
 //   VQ_PLUGIN_QUICKSET_EXPORT(table) GetQuickSetInfo
 //   VQ_PLUGIN_MESSAGE_EXPORT()       SetMsgInfo
-//   VQ_PLUGIN_COMMON_EXPORTS(text)   GetDisplayName, SetMsgInfo, and DeleteNotify
-//                                    and DrawIt without effect
+//   VQ_PLUGIN_NO_DRAWING_EXPORTS()   DeleteNotify and DrawIt without effect
+//   VQ_PLUGIN_COMMON_EXPORTS(text)   GetDisplayName, SetMsgInfo and the two above
 //   VQ_PLUGIN_DIALOG_EXPORT(Dialog)  ConfigDialog (widgets/plugins/PluginDialogExport.h)
 //   VQ_PLUGIN_STREAM_EXPORTS(Type)   InitProc, DecodeProc, ReportProc (paBuildReport.h)
 //   VQ_PLUGIN_GEN2_EXPORTS(table)    the second-generation adapters (Gen2Exports.h)
@@ -112,11 +112,7 @@ int32_t exportDisplayName(const char* displayName, char* name);
         vqplugin::setMsgInfo(type, payload);                                                                 \
     }
 
-#define VQ_PLUGIN_COMMON_EXPORTS(displayName)                                                                \
-    extern "C" VQ_PLUGIN_EXPORT int32_t GetDisplayName(char name[32]) {                                      \
-        return vqplugin::exportDisplayName(displayName, name);                                               \
-    }                                                                                                        \
-    VQ_PLUGIN_MESSAGE_EXPORT()                                                                               \
+#define VQ_PLUGIN_NO_DRAWING_EXPORTS()                                                                       \
     extern "C" VQ_PLUGIN_EXPORT int32_t DeleteNotify(DecodeDataSetting*) {                                   \
         return 1;                                                                                            \
     }                                                                                                        \
@@ -124,6 +120,13 @@ int32_t exportDisplayName(const char* displayName, char* name);
                                                int64_t) {                                                    \
         return 1;                                                                                            \
     }
+
+#define VQ_PLUGIN_COMMON_EXPORTS(displayName)                                                                \
+    extern "C" VQ_PLUGIN_EXPORT int32_t GetDisplayName(char name[32]) {                                      \
+        return vqplugin::exportDisplayName(displayName, name);                                               \
+    }                                                                                                        \
+    VQ_PLUGIN_MESSAGE_EXPORT()                                                                               \
+    VQ_PLUGIN_NO_DRAWING_EXPORTS()
 
 // The decoder object of a plug-in: created when the library loads, deleted
 // (closing its report section, deleting its spill files) when it unloads. It

@@ -220,6 +220,15 @@ void channelLabelSimple(uint32_t displayFlags, int channel, char* text, int size
     channelLabel(displayFlags & ~(1u << 8), channel, text, size);
 }
 
+void storeDefaults(DecodeDataSetting* context, int roles, std::initializer_list<SettingWord> words) {
+    context->roleCount = roles;
+    for (int i = 0; i < roles; ++i)
+        context->roleChannels[i] = i;
+    for (const SettingWord& w : words)
+        context->settingWords[w.index] = w.value;
+    context->dialogResult = VQ_DIALOG_ACCEPTED;
+}
+
 int32_t channelNameText(const DecodeDataSetting* context, int role, const char* const* roleNames,
                         int roleCount, char* text, int size) {
     if (!context || !text || size <= 0)

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 struct DecodeDataSetting;
@@ -47,6 +48,15 @@ void toBinaryText(char* text, int maxDigits, uint64_t value);
 void toUpperAscii(char* text);
 // The built-in 128-entry ASCII name table ("<NUL>", "'A'", "<DEL>").
 const char (*asciiNameTable())[8];
+
+// DefaultSettings' record: `roles` roles on channels 0, 1, ..., the listed
+// settings words (index, value), and the accepted result the host keeps
+// settings under; the other fields stay as they are.
+struct SettingWord {
+    int index;
+    int32_t value;
+};
+void storeDefaults(DecodeDataSetting* context, int roles, std::initializer_list<SettingWord> words);
 
 // --- channel texts ---
 // The text of capture channel n in settings dialogs, after the display flags:

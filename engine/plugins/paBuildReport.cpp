@@ -73,11 +73,15 @@ int32_t paBuildReport::analysis(DecodeDataSetting* context) {
 }
 
 void paBuildReport::buildReport(DecodeDataSetting* context, int64_t items) {
+    writeSection(context, items - 1);
+}
+
+void paBuildReport::writeSection(DecodeDataSetting* context, int64_t rows) {
     section.close();
     paReportWriter* writer = new (std::nothrow) paReportWriter;
     if (!writer)
         return;
-    if (writer->open(context, items - 1, false))
+    if (writer->open(context, rows, false))
         writeReport(writer, context);
     section = writer->finish();
     delete writer;
@@ -138,10 +142,15 @@ bool dataConvCode(const DecodeDataSetting* context, uint64_t argument, uint32_t*
     if (!(context->displayFlags & VQ_DISPLAY_CODE_LIST))
         return true;
     const auto* list = reinterpret_cast<const DataConvCodeList*>(uintptr_t(argument));
-    if (!list)
+    if (!list || list->count < 1)
         return false;
     *code = list->codes[0];
     return true;
+}
+
+bool dataConvCode(const DecodeDataSetting* context, uint64_t argument, const char* text, int32_t size,
+                  uint32_t* code) {
+    return context && text && size > 0 && dataConvCode(context, argument, code);
 }
 
 void setItemColours(DecodeDataSetting* context, int index) {

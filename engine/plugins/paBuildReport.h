@@ -65,6 +65,10 @@ public:
     // Writes the report of `items` items into the section named by the context.
     // A decoder with a report of another form replaces it.
     virtual void buildReport(DecodeDataSetting* context, int64_t items);
+    // What buildReport does for `rows` rows: writeReport into a fresh
+    // section named by the context, which replaces the one before (empty
+    // where the section cannot be made).
+    void writeSection(DecodeDataSetting* context, int64_t rows);
     // The ClearDataArray export.
     void clearDataArray();
     void resetArrays();
@@ -97,8 +101,12 @@ int32_t fillPluginInfo(PluginInfo* info, uint32_t flags, uint32_t roleCount, int
                        const char* name, uint32_t* columnWidths);
 // The item code DataConv is asked about: the argument itself, or with
 // VQ_DISPLAY_CODE_LIST the first code of the list it points to. False for a
-// null list.
+// null or empty list.
 bool dataConvCode(const DecodeDataSetting* context, uint64_t argument, uint32_t* code);
+// The same behind the export's own checks: false also for a null context
+// or text and for no room.
+bool dataConvCode(const DecodeDataSetting* context, uint64_t argument, const char* text, int32_t size,
+                  uint32_t* code);
 // The colours of a DataConv item from palette index `index` (offsets 324, 328, 332).
 void setItemColours(DecodeDataSetting* context, int index);
 // Writes "Clock," and the column names (comma-separated) into text; false when they do not fit.

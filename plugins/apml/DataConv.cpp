@@ -290,13 +290,8 @@ int32_t reportColumnText(DecodeDataSetting* context, char* text, int32_t size) {
 }
 
 void writeDefaults(DecodeDataSetting* context) {
-    context->roleCount = 2;
-    context->roleChannels[0] = 0;
-    context->roleChannels[1] = 1;
-    context->settingWords[kWordRange] = 0;
-    context->settingWords[kWordColours] = int32_t(kDefaultColours);
-    context->settingWords[kWordOptions] = 0;
-    context->dialogResult = VQ_DIALOG_ACCEPTED;
+    vqplugin::storeDefaults(context, 2,
+                            {{kWordRange, 0}, {kWordColours, int32_t(kDefaultColours)}, {kWordOptions, 0}});
 }
 
 uint32_t* columnWidthTable() {

@@ -32,8 +32,6 @@ using vqplugin::selectIndex;
 
 namespace {
 
-const int kIconColours[4] = {0, 1, 3, 12};
-
 const char* const kColourCaptions[14] = {
     "Start of Frame", "Identifier",    "Data length code", "Data",       "CRC",
     "ACK Slot",       "End of Frame",  "RTR bit",          "SRR bit",    "IDE bit",
@@ -45,13 +43,7 @@ QPixmap wiringPicture(int line) {
     QPixmap pm(160, 64);
     pm.fill(Qt::white);
     QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QFont f = p.font();
-    f.setPixelSize(10);
-    p.setFont(f);
-    p.setPen(QPen(Qt::black, 1));
-    p.drawRect(6, 14, 44, 36);
-    p.drawText(QRect(6, 14, 44, 36), Qt::AlignCenter, QStringLiteral("CAN\nXCVR"));
+    vqplugin::startWiringPicture(&p, 6, QStringLiteral("CAN\nXCVR"));
     const QPen bus(QColor(0x40, 0x40, 0x40), 2), probe(QColor(0xD0, 0x20, 0x20), 3);
     // Tx runs from the controller side on the left; CAN_H and CAN_L to the bus.
     p.setPen(line == 2 ? probe : bus);
@@ -74,39 +66,22 @@ QPixmap wiringPicture(int line) {
 
 } // namespace
 
-QTranslator* cVqCANDlgSet::translator() {
-    static QTranslator t;
-    return vqplugin::reloadDialogTranslator(&t, QStringLiteral(":/can/lang/can_"));
-}
-
-QString cVqCANDlgSet::text(const char* english) const {
-    return vqplugin::translatedText(translator(), "cVqCANDlgSet", english);
-}
+VQ_PLUGIN_DIALOG_TEXTS(cVqCANDlgSet, ":/can/lang/can_")
 
 cVqCANDlgSet::cVqCANDlgSet(DecodeDataSetting* context, QWidget* parent)
-    : PluginSettingsDlg(context, QStringLiteral("CAN Settings"), kIconColours, parent), m_timer(this) {
+    : BusSourceDlg(context, QStringLiteral("CAN Settings"), {0, 1, 3, 12}, 1052, QPalette::Window, 500,
+                   parent) {
     setObjectName(QStringLiteral("cVqCANDlgSet"));
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSize(8);
-    setFont(font);
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
 
-    m_left->addLayout(headingRow(0, "Setting"));
-    auto* channel = new QGroupBox(QStringLiteral("Channel"), this);
-    auto* cg = new QGridLayout(channel);
+    QGridLayout* cg = channelGroup("Setting");
+    QWidget* channel = cg->parentWidget();
     m_line = new QComboBox(channel);
     m_line->setObjectName(QStringLiteral("line"));
     m_line->addItems({QStringLiteral("CAN_H"), QStringLiteral("CAN_L(Rx)"), QStringLiteral("Tx")});
     cg->addWidget(m_line, 0, 0, 1, 3);
+    addPairRows(cg, 1, "lineCaption", m_caption, m_channelText, m_channel);
     for (int i = 0; i < 2; ++i) {
-        m_caption[i] = new QLabel(channel);
-        m_caption[i]->setObjectName(QStringLiteral("lineCaption%1").arg(i + 1));
-        m_channelText[i] = new QLabel(channel);
-        m_channelText[i]->setObjectName(QStringLiteral("channelText%1").arg(i + 1));
-        m_channel[i] = new QSpinBox(channel);
-        m_channel[i]->setObjectName(QStringLiteral("channel%1").arg(i + 1));
-        cg->addWidget(m_caption[i], 1 + i, 0);
-        cg->addWidget(m_channelText[i], 1 + i, 1);
-        cg->addWidget(m_channel[i], 1 + i, 2);
         QSpinBox* s = m_channel[i];
         QLabel* l = m_channelText[i];
         connect(s, QOverload<int>::of(&QSpinBox::valueChanged), this,
@@ -114,33 +89,17 @@ cVqCANDlgSet::cVqCANDlgSet(DecodeDataSetting* context, QWidget* parent)
     }
     m_caption[0]->setText(QStringLiteral("CAN_H"));
     m_caption[1]->setText(QStringLiteral("CAN_L"));
-    m_note = new QLabel(QStringLiteral("The data source from DSO"), channel);
-    m_note->setObjectName(QStringLiteral("dsoNote"));
-    m_note->setAutoFillBackground(true);
-    cg->addWidget(m_note, 3, 0, 1, 3);
-    m_wiring = new QLabel(channel);
-    m_wiring->setObjectName(QStringLiteral("wiringPicture"));
-    cg->addWidget(m_wiring, 0, 3, 4, 1);
-    m_left->addWidget(channel);
+    addDsoNote(cg, 3);
+    m_note->setText(QStringLiteral("The data source from DSO"));
 
-    auto* rate = new QGridLayout;
-    m_auto = new QCheckBox(QStringLiteral("Auto detect Data Rate"), this);
-    m_auto->setObjectName(QStringLiteral("autoRate"));
-    m_rate = new QComboBox(this);
-    m_rate->setObjectName(QStringLiteral("rate"));
-    m_rate->setEditable(true);
-    m_rate->addItems(
+    QLabel* hint = nullptr;
+    auto* rate = autoRateGrid(
         {QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("25"), QStringLiteral("33.333"),
          QStringLiteral("50"), QStringLiteral("75"), QStringLiteral("83.333"), QStringLiteral("100"),
          QStringLiteral("125"), QStringLiteral("150"), QStringLiteral("250"), QStringLiteral("300"),
-         QStringLiteral("450"), QStringLiteral("500"), QStringLiteral("750"), QStringLiteral("1000")});
-    rate->addWidget(m_auto, 0, 0, 1, 3);
-    rate->addWidget(m_rate, 1, 0);
-    rate->addWidget(new QLabel(QStringLiteral("Kbps"), this), 1, 1);
-    rate->addWidget(new QLabel(QStringLiteral("(5 Kbps ~ 1 Mbps)"), this), 1, 2);
-    m_scale = new QCheckBox(QStringLiteral("Show scale in the waveform"), this);
-    m_scale->setObjectName(QStringLiteral("showScale"));
-    rate->addWidget(m_scale, 2, 0, 1, 3);
+         QStringLiteral("450"), QStringLiteral("500"), QStringLiteral("750"), QStringLiteral("1000")},
+        "Kbps", "(5 Kbps ~ 1 Mbps)", &hint);
+    rate->addWidget(makeScaleBox(), 2, 0, 1, 3);
     m_left->addLayout(rate);
 
     m_fd = new QCheckBox(QStringLiteral("CAN FD"), this);
@@ -192,18 +151,13 @@ cVqCANDlgSet::cVqCANDlgSet(DecodeDataSetting* context, QWidget* parent)
     m_left->addLayout(report);
     m_left->addStretch();
 
-    m_right->addLayout(headingRow(1, "Color"));
-    auto* colours = new QGridLayout;
+    auto* colours = addColourGrid(m_right);
     for (int i = 0; i < 14; ++i) {
         m_colours[i] = namedColourPicker(this, qPrintable(QStringLiteral("colour%1").arg(i)));
         colours->addWidget(new QLabel(QLatin1String(kColourCaptions[i]), this), i, 0);
         colours->addWidget(m_colours[i], i, 1);
     }
-    m_right->addLayout(colours);
-    m_right->addLayout(headingRow(2, "Range"));
-    m_right->addWidget(rangeGroup());
-    m_right->addStretch();
-    addButtons();
+    endRightColumn();
     translateTexts();
 
     connect(m_line, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { applyLine(); });
@@ -214,9 +168,6 @@ cVqCANDlgSet::cVqCANDlgSet(DecodeDataSetting* context, QWidget* parent)
     connect(m_rate, &QComboBox::editTextChanged, this, [this] { updateOk(); });
     connect(m_dataPhase, &QComboBox::editTextChanged, this, [this] { updateOk(); });
     // The DSO note blinks: its background flips at every tick.
-    m_timer.setObjectName(QStringLiteral("blinkTimer"));
-    m_timer.setInterval(500);
-    connect(&m_timer, &QTimer::timeout, this, [this] { blink(); });
     m_timer.start();
 
     load();
@@ -321,15 +272,6 @@ void cVqCANDlgSet::updateOk() {
     if (m_ok)
         m_ok->setEnabled(rateFromText(m_rate->currentText(), 5, 1000, &r) &&
                          rateFromText(m_dataPhase->currentText(), 250, 10000, &r));
-}
-
-void cVqCANDlgSet::blink() {
-    m_blink = !m_blink;
-    QPalette pal = palette();
-    if (m_blink)
-        pal.setColor(QPalette::Window, QColor(0xFF, 0x80, 0x80));
-    m_note->setPalette(pal);
-    update();
 }
 
 void cVqCANDlgSet::onDefault() {

@@ -3,21 +3,9 @@
 // the line), CAN FD (CRC kind, data-phase rate, sample point), report data
 // options, the 14 item colours and the decode range. Only OK writes the
 // settings block; Cancel and closing leave it and write the cancelled result.
-#include "widgets/plugins/PluginSettingsDlg.h"
+#include "widgets/plugins/BusSourceDlg.h"
 
-#include <QTimer>
-
-class CColorPicker;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QRadioButton;
-class QSlider;
-class QSpinBox;
-class QTranslator;
-struct DecodeDataSetting;
-
-class cVqCANDlgSet : public PluginSettingsDlg {
+class cVqCANDlgSet : public BusSourceDlg {
 public:
     explicit cVqCANDlgSet(DecodeDataSetting* context, QWidget* parent = nullptr);
 
@@ -27,9 +15,7 @@ public:
     // A rate text as OK stores it: a number truncated and clamped to
     // [low, high]; false for a text that is not a finite number.
     static bool rateFromText(const QString& text, int low, int high, int* rate);
-    // Bitmap number of the wiring picture shown (1052 CAN_H, 1053 CAN_L, 1006 Tx).
-    int pictureNumber() const { return m_picture; }
-    bool noteHighlighted() const { return m_blink; }
+    // The wiring picture's numbers: 1052 CAN_H, 1053 CAN_L, 1006 Tx.
 
 private:
     static QTranslator* translator();
@@ -42,17 +28,11 @@ private:
     void applyFd(bool coupleAutoRate);
     void updateOk();
     void updateSamplePointText();
-    void blink();
 
     QComboBox* m_line;
     QLabel* m_caption[2];
     QLabel* m_channelText[2];
     QSpinBox* m_channel[2];
-    QLabel* m_note;
-    QLabel* m_wiring;
-    QCheckBox* m_auto;
-    QComboBox* m_rate;
-    QCheckBox* m_scale;
     QCheckBox* m_fd;
     QRadioButton* m_iso;
     QRadioButton* m_nonIso;
@@ -65,7 +45,4 @@ private:
     QSpinBox* m_filterCount;
     QComboBox* m_reportData;
     CColorPicker* m_colours[14];
-    QTimer m_timer;
-    int m_picture = 1052;
-    bool m_blink = false;
 };

@@ -11,13 +11,7 @@
 
 using namespace cxpi;
 
-QTranslator* cVqCXPIDlg::translator() {
-    // Loaded again for each dialog: the host may have switched its language.
-    static QTranslator t;
-    if (!vqplugin::loadPluginTranslator(&t, QStringLiteral(":/cxpi/lang/cxpi_")))
-        t.load(QString()); // none: English
-    return &t;
-}
+VQ_PLUGIN_DIALOG_TRANSLATOR(cVqCXPIDlg, ":/cxpi/lang/cxpi_")
 
 cVqCXPIDlg::cVqCXPIDlg(vqplugin::DecodeParams* params, QWidget* parent)
     : Gen2SettingsDlg(params, translator(), parent) {

@@ -6,10 +6,6 @@
 
 #include <QTranslator>
 
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-
 class cVqCXPIDlg : public Gen2SettingsDlg {
 public:
     // `parent` null: the dialog of DefaultSettings, never shown.

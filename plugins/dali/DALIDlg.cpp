@@ -27,18 +27,7 @@ const char* const kColourCaptions[7] = {"Start",           "Short address", "Gro
 
 } // namespace
 
-QTranslator* DALIDlg::translator() {
-    // Loaded again for each dialog: the host may have switched its language.
-    static QTranslator t;
-    if (!vqplugin::loadPluginTranslator(&t, QStringLiteral(":/dali/lang/dali_")))
-        t.load(QString()); // none: English
-    return &t;
-}
-
-QString DALIDlg::text(const char* english) const {
-    const QString t = translator()->translate("DALIDlg", english);
-    return t.isEmpty() ? QString::fromUtf8(english) : t;
-}
+VQ_PLUGIN_DIALOG_TEXTS(DALIDlg, ":/dali/lang/dali_")
 
 DALIDlg::DALIDlg(DecodeDataSetting* context, QWidget* parent) : PluginRecordDlg(context, QString(), parent) {
     setObjectName(QStringLiteral("DALIDlg"));
@@ -52,11 +41,7 @@ DALIDlg::DALIDlg(DecodeDataSetting* context, QWidget* parent) : PluginRecordDlg(
     QGridLayout* params = section(0, "Parameters", 4017);
     params->addWidget(named(new QLabel(text("Data"), this), QStringLiteral("label7002")), 0, 0);
     m_data = named(new QComboBox(this), QStringLiteral("data"));
-    char label[64];
-    for (int ch = 0; ch < context->channelCount; ++ch) {
-        vqplugin::channelLabel(context->displayFlags, ch, label, sizeof label);
-        m_data->addItem(QString::fromUtf8(label));
-    }
+    addChannelItems(m_data, context->displayFlags, context->channelCount);
     params->addWidget(m_data, 0, 1);
 
     QGridLayout* colours = section(1, "Color", 4018);

@@ -4,13 +4,6 @@
 // a colour word without its valid bit opens on the defaults.
 #include "widgets/plugins/PluginRecordDlg.h"
 
-class CColorPicker;
-class QComboBox;
-class QLabel;
-class QPushButton;
-class QTranslator;
-struct DecodeDataSetting;
-
 class DALIDlg : public PluginRecordDlg {
 public:
     explicit DALIDlg(DecodeDataSetting* context, QWidget* parent = nullptr);

@@ -90,15 +90,7 @@ void describe16(paReportWriter* w, uint32_t value, char* cell, size_t size) {
 void VkDALI::buildReport(DecodeDataSetting* context, int64_t) {
     if (!context || (context->displayFlags & 0x200u))
         return;
-    section.close();
-    paReportWriter* writer = new (std::nothrow) paReportWriter;
-    if (!writer)
-        return;
-    if (writer->open(context, positions.count(), false)) {
-        writeReport(writer, context);
-        section = writer->finish();
-    }
-    delete writer;
+    writeSection(context, positions.count());
 }
 
 void VkDALI::writeReport(paReportWriter* w, DecodeDataSetting* context) {

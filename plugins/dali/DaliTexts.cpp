@@ -181,13 +181,9 @@ int32_t reportColumnText(const DecodeDataSetting*, char* text, int32_t size) {
 }
 
 void writeDefaults(DecodeDataSetting* c) {
-    c->roleCount = 1;
-    c->roleChannels[0] = 0;
-    c->settingWords[kWordRange] = 0;
-    c->settingWords[kWordColours] = int32_t(kDefaultColours);
-    c->settingWords[kWordSpare] = 0;
     // The host keeps settings only under an accepted result.
-    c->dialogResult = VQ_DIALOG_ACCEPTED;
+    vqplugin::storeDefaults(c, 1,
+                            {{kWordRange, 0}, {kWordColours, int32_t(kDefaultColours)}, {kWordSpare, 0}});
 }
 
 } // namespace dali

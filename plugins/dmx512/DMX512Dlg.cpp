@@ -22,36 +22,22 @@ using vqplugin::selectedIndex;
 using vqplugin::selectIndex;
 
 namespace {
-const int kIconColours[4] = {12, 5, 4, 11};
 constexpr int kBaudTextMax = 15;
 } // namespace
 
-QTranslator* DMX512Dlg::translator() {
-    // Loaded again for each dialog: the host may have switched its language.
-    static QTranslator t;
-    if (!vqplugin::loadPluginTranslator(&t, QStringLiteral(":/dmx512/lang/dmx512_")))
-        t.load(QString()); // none: English
-    return &t;
-}
+VQ_PLUGIN_DIALOG_TRANSLATOR(DMX512Dlg, ":/dmx512/lang/dmx512_")
 
 DMX512Dlg::DMX512Dlg(DecodeDataSetting* context, QWidget* parent)
-    : PluginSettingsDlg(context, QStringLiteral("DMX512 Settings"), kIconColours, parent) {
+    : PluginSettingsDlg(context, QStringLiteral("DMX512 Settings"), {12, 5, 4, 11}, parent) {
     setObjectName(QStringLiteral("DMX512Dlg"));
-    QFont font(QStringLiteral("MS Shell Dlg"));
-    font.setPointSize(8);
-    setFont(font);
+    setFont(QFont(QStringLiteral("MS Shell Dlg"), 8));
 
-    m_left->addLayout(headingRow(0, "Channel"));
-    auto* channel = new QGroupBox(QStringLiteral("Channel"), this);
-    auto* cg = new QGridLayout(channel);
+    QGridLayout* cg = channelGroup("Channel");
+    QWidget* channel = cg->parentWidget();
     m_channel = new QComboBox(channel);
     m_channel->setObjectName(QStringLiteral("dataChannel"));
-    const int channels = context && context->channelCount > 0 ? context->channelCount : 1;
-    for (int i = 0; i < channels; ++i) {
-        char label[32];
-        vqplugin::channelLabel(context ? context->displayFlags : 0, i, label, sizeof label);
-        m_channel->addItem(QString::fromUtf8(label));
-    }
+    addChannelItems(m_channel, context ? context->displayFlags : 0,
+                    context && context->channelCount > 0 ? context->channelCount : 1);
     cg->addWidget(new QLabel(QStringLiteral("Data"), channel), 0, 0);
     cg->addWidget(m_channel, 0, 1);
     m_auto = new QCheckBox(QStringLiteral("Auto Detect"), channel);
@@ -69,12 +55,8 @@ DMX512Dlg::DMX512Dlg(DecodeDataSetting* context, QWidget* parent)
     cg->addWidget(m_colour, 3, 1);
     m_colour->hide();
     colourLabel->hide();
-    m_left->addWidget(channel);
 
-    m_right->addLayout(headingRow(2, "Range"));
-    m_right->addWidget(rangeGroup());
-    m_right->addStretch();
-    addButtons();
+    endRightColumn();
     translateDialogTexts(translator(), "DMX512Dlg", "DMX512 Settings");
 
     connect(m_auto, &QCheckBox::toggled, this, [this] { updateBaudEdit(); });

@@ -4,13 +4,6 @@
 // Cancel and closing write the record.
 #include "widgets/plugins/PluginSettingsDlg.h"
 
-class CColorPicker;
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QTranslator;
-struct DecodeDataSetting;
-
 class DMX512Dlg : public PluginSettingsDlg {
 public:
     explicit DMX512Dlg(DecodeDataSetting* context, QWidget* parent = nullptr);

@@ -31,18 +31,14 @@ const char* settingsErrorText() {
 
 void writeDefaults(DecodeDataSetting* c) {
     c->settingsFlags = 1;
-    c->roleCount = 1;
-    c->roleChannels[0] = 0;
-    c->settingWords[kWordRange] = 0;
-    c->settingWords[kWordDialog] = kAutoDetectShown;
     // The box shows "Auto Detect", yet the decode keeps the fixed rate.
-    c->settingWords[kWordBaud] = kDefaultBaud;
-    c->dialogResult = VQ_DIALOG_ACCEPTED;
+    vqplugin::storeDefaults(c, 1,
+                            {{kWordRange, 0}, {kWordDialog, kAutoDetectShown}, {kWordBaud, kDefaultBaud}});
 }
 
 int32_t dataConv(DecodeDataSetting* c, uint64_t codeOrList, char* text, int32_t size) {
     uint32_t code = 0;
-    if (!c || !text || size <= 0 || !vqplugin::dataConvCode(c, codeOrList, &code))
+    if (!vqplugin::dataConvCode(c, codeOrList, text, size, &code))
         return 0;
     if (code & kIdle) {
         snprintf(text, size_t(size), "Idle");

@@ -56,12 +56,7 @@ VQ_PLUGIN_EXPORTS(g_exports)
 VQ_PLUGIN_MESSAGE_EXPORT()
 VQ_PLUGIN_DIALOG_EXPORT(DMX512Dlg)
 
-extern "C" VQ_PLUGIN_EXPORT int32_t DeleteNotify(DecodeDataSetting*) {
-    return 1;
-}
-extern "C" VQ_PLUGIN_EXPORT int32_t DrawIt(DecodeDataSetting*, void*, const PluginRect*, int64_t, int64_t) {
-    return 1;
-}
+VQ_PLUGIN_NO_DRAWING_EXPORTS()
 
 extern "C" VQ_PLUGIN_EXPORT int32_t InitProc(DecodeDataSetting*, const HostStreamTable* table) {
     if (!vqplugin::initStreams(table))

@@ -4,6 +4,7 @@
 
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/paBuildReport.h"
+#include "engine/protocols/dp_aux/DPAUXNames.h"
 
 #include <cmath>
 #include <cstdio>
@@ -19,14 +20,9 @@ uint32_t* columnWidthTable() {
     return g_columnWidths;
 }
 
-const char* const kNativeRequestNames[2] = {"Native Write", "Native Read"};
 const char* const kI2cRequestNames[8] = {
     "I2C Write",     "I2C Read",     "Write Status_Request",         "Reserved",
     "I2C Write MOT", "I2C Read MOT", "I2C Write Status_Request MOT", "I2C Reserved MOT"};
-const char* const kAuxReplyNames[4] = {"AUX ACK", "AUX NACK", "AUX DEFER", "Reserved"};
-const char* const kI2cReplyNames[16] = {
-    "I2C ACK",   "AUX NACK", "AUX DEFER", "Reserved", "I2C NACK", "AUX NACK", "AUX DEFER", "Reserved",
-    "I2C DEFER", "AUX NACK", "AUX DEFER", "Reserved", "Reserved", "AUX NACK", "AUX DEFER", "Reserved"};
 
 namespace {
 
@@ -102,13 +98,16 @@ int32_t auxText(DecodeDataSetting* context, uint32_t code, char* text, int32_t s
         const char* name;
         if (request && !i2c) {
             nibble = value & 0xF;
-            name = kNativeRequestNames[nibble & 1];
+            name = dpAuxRequestKinds[6 + (nibble & 1)].name; // Native Write, Native Read
         } else if (request) {
             nibble = (value >> 4) & 0xF;
             name = kI2cRequestNames[nibble & 7];
         } else {
             nibble = value & 0xF;
-            name = i2c ? kI2cReplyNames[nibble] : kAuxReplyNames[nibble & 3];
+            // An I2C-over-AUX reply names its I2C part (bits 3-2) while the AUX
+            // part (bits 1-0) is an ACK.
+            name = i2c && !(nibble & 3) ? dpAuxI2cReplyKinds[(nibble >> 2) & 3].name
+                                        : dpAuxReplyKinds[nibble & 3].name;
         }
         format(nibble, 4);
         if (shortText)
@@ -139,10 +138,8 @@ int32_t auxText(DecodeDataSetting* context, uint32_t code, char* text, int32_t s
 } // namespace
 
 int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int32_t size) {
-    if (!context || !text || size <= 0)
-        return 0;
     uint32_t code = 0;
-    if (!vqplugin::dataConvCode(context, argument, &code))
+    if (!vqplugin::dataConvCode(context, argument, text, size, &code))
         return idle(context, text, size);
     text[0] = 0;
     switch (modeOf(uint32_t(context->settingWords[kWordOption]))) {
@@ -207,12 +204,10 @@ int32_t reportColumnText(DecodeDataSetting* context, char* text, int32_t size) {
 
 void writeDefaults(DecodeDataSetting* context) {
     context->settingsFlags = 1;
-    context->roleCount = 1;
-    context->roleChannels[0] = 0;
-    context->settingWords[kWordOption] = int32_t(kDefaultOption);
-    context->settingWords[kWordColour] = int32_t(kDefaultColours);
-    context->settingWords[kWordTiming] = int32_t(kDefaultTiming);
-    context->dialogResult = VQ_DIALOG_ACCEPTED;
+    vqplugin::storeDefaults(context, 1,
+                            {{kWordOption, int32_t(kDefaultOption)},
+                             {kWordColour, int32_t(kDefaultColours)},
+                             {kWordTiming, int32_t(kDefaultTiming)}});
 }
 
 } // namespace dpaux

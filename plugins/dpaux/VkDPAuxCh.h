@@ -84,10 +84,7 @@ constexpr uint32_t kDefaultColours = 0x543210u;
 constexpr uint32_t kDefaultTiming = 0x664000u;
 
 // The command-name tables, by the index the texts use.
-extern const char* const kNativeRequestNames[2];
 extern const char* const kI2cRequestNames[8];
-extern const char* const kAuxReplyNames[4];
-extern const char* const kI2cReplyNames[16];
 
 } // namespace dpaux
 

@@ -25,7 +25,6 @@ using vqplugin::selectIndex;
 
 namespace {
 
-const int kIconColours[4] = {0, 1, 2, 3};
 const char* const kUnits[4] = {"ns", "us", "ms", "s"};
 constexpr int kDp21 = 8;
 constexpr int kEdp15 = 5;
@@ -53,7 +52,7 @@ template <class W> W* named(W* w, const char* name) {
 } // namespace
 
 VqDPAuxChDlg::VqDPAuxChDlg(DecodeDataSetting* context, QWidget* parent)
-    : PluginSettingsDlg(context, QStringLiteral("DP AUX CH Settings"), kIconColours, parent) {
+    : PluginSettingsDlg(context, QStringLiteral("DP AUX CH Settings"), {0, 1, 2, 3}, parent) {
     setObjectName(QStringLiteral("VqDPAuxChDlg"));
     m_left->addLayout(headingRow(0, "Parameter"));
 
@@ -110,20 +109,14 @@ VqDPAuxChDlg::VqDPAuxChDlg(DecodeDataSetting* context, QWidget* parent)
     m_unitButton->hide();
     m_left->addWidget(option);
 
-    m_right->addLayout(headingRow(1, "Color"));
-    auto* colours = new QGridLayout;
-    addColourRows(colours, 0,
+    addColourRows(addColourGrid(m_right), 0,
                   {{"Request", "colourRequest", &m_colours[kColourRequest]},
                    {"Reply", "colourReply", &m_colours[kColourReply]},
                    {"CMD", "colourCommand", &m_colours[kColourCommand]},
                    {"Address", "colourAddress", &m_colours[kColourAddress]},
                    {"Data", "colourData", &m_colours[kColourData]},
                    {"Stop", "colourStop", &m_colours[kColourStop]}});
-    m_right->addLayout(colours);
-    m_right->addLayout(headingRow(2, "Range"));
-    m_right->addWidget(rangeGroup());
-    m_right->addStretch();
-    addButtons();
+    endRightColumn();
 
     connect(m_showDpcd, &QCheckBox::clicked, this, [this] { onShowDpcd(); });
     connect(m_dpRadio, &QRadioButton::clicked, this, [this] { onDpVersion(); });

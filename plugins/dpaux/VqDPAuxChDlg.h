@@ -5,10 +5,6 @@
 // colours and the decode range. Only OK, Cancel and closing write the record.
 #include "widgets/plugins/PluginSettingsDlg.h"
 
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-
 class VqDPAuxChDlg : public PluginSettingsDlg {
 public:
     explicit VqDPAuxChDlg(DecodeDataSetting* context, QWidget* parent = nullptr);

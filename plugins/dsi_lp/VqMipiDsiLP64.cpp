@@ -21,10 +21,4 @@ VQ_PLUGIN_QUICKSET_EXPORT(g_exports)
 VQ_PLUGIN_MESSAGE_EXPORT()
 VQ_PLUGIN_DIALOG_EXPORT(cMipiDSIDlg)
 
-// DeleteNotify and DrawIt: one routine that does nothing.
-extern "C" VQ_PLUGIN_EXPORT int32_t DeleteNotify(DecodeDataSetting*) {
-    return 1;
-}
-extern "C" VQ_PLUGIN_EXPORT int32_t DrawIt(DecodeDataSetting*, void*, const PluginRect*, int64_t, int64_t) {
-    return 1;
-}
+VQ_PLUGIN_NO_DRAWING_EXPORTS()

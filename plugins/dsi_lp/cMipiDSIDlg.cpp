@@ -20,12 +20,11 @@ using vqplugin::selectedIndex;
 using vqplugin::selectIndex;
 
 namespace {
-const int kIconColours[4] = {0, 1, 3, 5};
 const int kDefaultNibbles[8] = {0, 1, 2, 3, 4, 6, 5, 7};
 } // namespace
 
 cMipiDSIDlg::cMipiDSIDlg(DecodeDataSetting* context, QWidget* parent)
-    : PluginSettingsDlg(context, QStringLiteral("MIPI DSI Settings"), kIconColours, parent) {
+    : PluginSettingsDlg(context, QStringLiteral("MIPI DSI Settings"), {0, 1, 3, 5}, parent) {
     m_left->addLayout(headingRow(0, "Channel "));
     auto* lp = new QGroupBox(QStringLiteral("LP Mode Channel"), this);
     auto* lg = new QGridLayout(lp);
@@ -75,8 +74,7 @@ cMipiDSIDlg::cMipiDSIDlg(DecodeDataSetting* context, QWidget* parent)
     og->addWidget(m_direction, 4, 1);
     m_left->addWidget(options);
 
-    m_right->addLayout(headingRow(1, "Color"));
-    auto* colourGrid = new QGridLayout;
+    auto* colourGrid = addColourGrid(m_right);
     // Rows in the dialog's order; the pickers by the nibble they edit.
     const int next = addColourRows(colourGrid, 0,
                                    {{"Start of Transmission", "colour0", &m_colour[0]},
@@ -90,11 +88,7 @@ cMipiDSIDlg::cMipiDSIDlg(DecodeDataSetting* context, QWidget* parent)
     m_colour[5] = namedColourPicker(this, "colour5");
     colourGrid->addWidget(m_dcsLabel, next, 0);
     colourGrid->addWidget(m_colour[5], next, 1);
-    m_right->addLayout(colourGrid);
-    m_right->addLayout(headingRow(2, "Range"));
-    m_right->addWidget(rangeGroup());
-    m_right->addStretch();
-    addButtons();
+    endRightColumn();
 
     connect(m_hsGroup, &QCheckBox::toggled, this, [this] { updateHsGroup(); });
     connect(m_lanes, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { updateHsGroup(); });

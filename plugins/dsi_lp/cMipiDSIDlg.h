@@ -4,14 +4,6 @@
 // the decode range. Only OK, Cancel and closing write the record.
 #include "widgets/plugins/PluginSettingsDlg.h"
 
-class CColorPicker;
-class QCheckBox;
-class QComboBox;
-class QGridLayout;
-class QLabel;
-class QSpinBox;
-struct DecodeDataSetting;
-
 class cMipiDSIDlg : public PluginSettingsDlg {
 public:
     explicit cMipiDSIDlg(DecodeDataSetting* context, QWidget* parent = nullptr);

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <new>
 
 using namespace flexray;
@@ -126,12 +125,7 @@ void valueText(uint32_t flags, uint32_t value, uint32_t radix, int width, char* 
 } // namespace
 
 void cFlexRayDecoder::buildReport(DecodeDataSetting* context, int64_t items) {
-    section.close();
-    std::unique_ptr<paReportWriter> writer(new (std::nothrow) paReportWriter);
-    if (!writer || !writer->open(context, items, false))
-        return;
-    writeReport(writer.get(), context);
-    section = writer->finish();
+    writeSection(context, items);
 }
 
 void cFlexRayDecoder::writeReport(paReportWriter* writer, DecodeDataSetting* context) {

@@ -28,8 +28,6 @@ using vqplugin::selectIndex;
 
 namespace {
 
-const int kIconColours[4] = {1, 5, 6, 14};
-
 enum : uint32_t { kSourceBits = 3u << 1, kOwnFlags = 0x7Fu };
 
 // The pickers in the dialog's order and the colour group each sets.
@@ -59,13 +57,7 @@ QPixmap wiringPicture(bool oscilloscope) {
     QPixmap pm(160, 64);
     pm.fill(Qt::white);
     QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QFont f = p.font();
-    f.setPixelSize(10);
-    p.setFont(f);
-    p.setPen(QPen(Qt::black, 1));
-    p.drawRect(56, 14, 44, 36);
-    p.drawText(QRect(56, 14, 44, 36), Qt::AlignCenter, QStringLiteral("FR\nXCVR"));
+    vqplugin::startWiringPicture(&p, 56, QStringLiteral("FR\nXCVR"));
     const QPen wire(QColor(0x40, 0x40, 0x40), 2), probe(QColor(0xD0, 0x20, 0x20), 3);
     // Controller lines on the left, the bus pair on the right.
     p.setPen(oscilloscope ? wire : probe);
@@ -84,14 +76,7 @@ QPixmap wiringPicture(bool oscilloscope) {
 
 } // namespace
 
-QTranslator* cVqDlgFlexRaySet::translator() {
-    static QTranslator t;
-    return vqplugin::reloadDialogTranslator(&t, QStringLiteral(":/flexray/lang/flexray_"));
-}
-
-QString cVqDlgFlexRaySet::text(const char* english) const {
-    return vqplugin::translatedText(translator(), "cVqDlgFlexRaySet", english);
-}
+VQ_PLUGIN_DIALOG_TEXTS(cVqDlgFlexRaySet, ":/flexray/lang/flexray_")
 
 void cVqDlgFlexRaySet::loadDefaults(DecodeDataSetting* context) {
     if (context)
@@ -111,15 +96,13 @@ bool cVqDlgFlexRaySet::rateFromText(const QString& text, uint32_t* rate) {
 }
 
 cVqDlgFlexRaySet::cVqDlgFlexRaySet(DecodeDataSetting* context, QWidget* parent)
-    : PluginSettingsDlg(context, QStringLiteral("FlexRay Settings"), kIconColours, parent), m_timer(this) {
+    : BusSourceDlg(context, QStringLiteral("FlexRay Settings"), {1, 5, 6, 14}, 10006, QPalette::WindowText,
+                   1000, parent) {
     setObjectName(QStringLiteral("cVqDlgFlexRaySet"));
-    QFont font(QStringLiteral("MS Shell Dlg"));
-    font.setPointSize(8);
-    setFont(font);
+    setFont(QFont(QStringLiteral("MS Shell Dlg"), 8));
 
-    m_left->addLayout(headingRow(0, "Setting"));
-    auto* channel = new QGroupBox(QStringLiteral("Channel"), this);
-    auto* cg = new QGridLayout(channel);
+    QGridLayout* cg = channelGroup("Setting");
+    QWidget* channel = cg->parentWidget();
     m_source = new QComboBox(channel);
     m_source->setObjectName(QStringLiteral("source"));
     m_source->addItems(
@@ -128,77 +111,43 @@ cVqDlgFlexRaySet::cVqDlgFlexRaySet(DecodeDataSetting* context, QWidget* parent)
     m_useEnable = new QCheckBox(QStringLiteral("Use RxEN"), channel);
     m_useEnable->setObjectName(QStringLiteral("useEnable"));
     cg->addWidget(m_useEnable, 1, 0, 1, 3);
+    addPairRows(cg, 2, "role", m_role, m_channelText, m_channel);
     for (int i = 0; i < 2; ++i) {
-        m_role[i] = new QLabel(channel);
-        m_role[i]->setObjectName(QStringLiteral("role%1").arg(i + 1));
-        m_channelText[i] = new QLabel(QStringLiteral("CH"), channel);
-        m_channelText[i]->setObjectName(QStringLiteral("channelText%1").arg(i + 1));
-        m_channel[i] = new QSpinBox(channel);
-        m_channel[i]->setObjectName(QStringLiteral("channel%1").arg(i + 1));
-        cg->addWidget(m_role[i], 2 + i, 0);
-        cg->addWidget(m_channelText[i], 2 + i, 1);
-        cg->addWidget(m_channel[i], 2 + i, 2);
+        m_channelText[i]->setText(QStringLiteral("CH"));
         connect(m_channel[i], QOverload<int>::of(&QSpinBox::valueChanged), this,
                 [this] { updateChannelTexts(); });
     }
     m_role[0]->setText(QStringLiteral("RxD"));
     m_role[1]->setText(QStringLiteral("RxEN"));
-    m_note = new QLabel(channel);
-    m_note->setObjectName(QStringLiteral("dsoNote"));
-    m_note->setAutoFillBackground(true);
-    cg->addWidget(m_note, 4, 0, 1, 3);
-    m_wiring = new QLabel(channel);
-    m_wiring->setObjectName(QStringLiteral("wiringPicture"));
-    cg->addWidget(m_wiring, 0, 3, 5, 1);
-    m_left->addWidget(channel);
+    addDsoNote(cg, 4);
 
-    auto* rate = new QGridLayout;
-    m_auto = new QCheckBox(QStringLiteral("Auto detect Data Rate"), this);
-    m_auto->setObjectName(QStringLiteral("autoRate"));
-    m_rate = new QComboBox(this);
-    m_rate->setObjectName(QStringLiteral("rate"));
-    m_rate->setEditable(true);
-    m_rate->addItems({QStringLiteral("2.5"), QStringLiteral("5"), QStringLiteral("10")});
-    rate->addWidget(m_auto, 0, 0, 1, 3);
-    rate->addWidget(m_rate, 1, 0);
-    rate->addWidget(new QLabel(QStringLiteral("Mbps"), this), 1, 1);
-    auto* hint = new QLabel(QStringLiteral("(1 Mbps ~ 20 Mbps)"), this);
+    QLabel* hint = nullptr;
+    auto* rate = autoRateGrid({QStringLiteral("2.5"), QStringLiteral("5"), QStringLiteral("10")}, "Mbps",
+                              "(1 Mbps ~ 20 Mbps)", &hint);
     hint->setObjectName(QStringLiteral("rateHint"));
-    rate->addWidget(hint, 1, 2);
     rate->addWidget(new QLabel(QStringLiteral("FlexRay Channel"), this), 2, 0);
     m_flexrayChannel = new QComboBox(this);
     m_flexrayChannel->setObjectName(QStringLiteral("flexrayChannel"));
     m_flexrayChannel->addItems({QStringLiteral("Channel A"), QStringLiteral("Channel B")});
     rate->addWidget(m_flexrayChannel, 2, 1, 1, 2);
-    m_scale = new QCheckBox(QStringLiteral("Show scale in the waveform"), this);
-    m_scale->setObjectName(QStringLiteral("showScale"));
-    rate->addWidget(m_scale, 3, 0, 1, 3);
+    rate->addWidget(makeScaleBox(), 3, 0, 1, 3);
     m_left->addLayout(rate);
     m_left->addStretch();
 
-    m_right->addLayout(headingRow(1, "Color"));
-    auto* colours = new QGridLayout;
+    auto* colours = addColourGrid(m_right);
     for (int i = 0; i < 15; ++i) {
         const ColourChoice& c = kColourChoices[i];
         m_colours[c.group] = namedColourPicker(this, qPrintable(QStringLiteral("colour%1").arg(c.group)));
         colours->addWidget(new QLabel(QLatin1String(c.caption), this), i, 0);
         colours->addWidget(m_colours[c.group], i, 1);
     }
-    m_right->addLayout(colours);
-    m_right->addLayout(headingRow(2, "Range"));
-    m_right->addWidget(rangeGroup());
-    m_right->addStretch();
-    addButtons();
+    endRightColumn();
     translateTexts();
 
     connect(m_source, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { showSource(); });
     connect(m_auto, &QCheckBox::toggled, this, [this](bool on) { m_rate->setEnabled(!on); });
     connect(m_useEnable, &QCheckBox::toggled, this, [this] { updateSecondRole(); });
     connect(m_rate, &QComboBox::editTextChanged, this, [this] { updateOk(); });
-    // The DSO note blinks once a second while the bus lines are the source.
-    m_timer.setObjectName(QStringLiteral("blinkTimer"));
-    m_timer.setInterval(1000);
-    connect(&m_timer, &QTimer::timeout, this, [this] { blink(); });
 
     load();
 }
@@ -263,9 +212,7 @@ void cVqDlgFlexRaySet::showSource() {
         setChannelRange(m_channel[0], m_channel[1]);
         m_note->clear();
         m_scale->setEnabled(true);
-        m_timer.stop();
-        m_blink = false;
-        m_note->setPalette(palette());
+        stopBlinking();
     }
     updateSecondRole();
     m_picture = source < 0 ? 10005 : 10006;
@@ -293,15 +240,6 @@ void cVqDlgFlexRaySet::updateOk() {
     uint32_t r;
     if (m_ok)
         m_ok->setEnabled(rateFromText(m_rate->currentText(), &r));
-}
-
-void cVqDlgFlexRaySet::blink() {
-    m_blink = !m_blink;
-    QPalette pal = palette();
-    if (m_blink)
-        pal.setColor(QPalette::WindowText, QColor(255, 128, 128));
-    m_note->setPalette(pal);
-    m_note->update();
 }
 
 void cVqDlgFlexRaySet::onDefault() {

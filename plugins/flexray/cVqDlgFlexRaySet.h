@@ -5,19 +5,9 @@
 // the FlexRay channel, the waveform scale, fifteen item colours and the
 // decode range. Only OK writes the settings block; Cancel and closing write
 // the cancelled result.
-#include "widgets/plugins/PluginSettingsDlg.h"
+#include "widgets/plugins/BusSourceDlg.h"
 
-#include <QTimer>
-
-class CColorPicker;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QSpinBox;
-class QTranslator;
-struct DecodeDataSetting;
-
-class cVqDlgFlexRaySet : public PluginSettingsDlg {
+class cVqDlgFlexRaySet : public BusSourceDlg {
 public:
     explicit cVqDlgFlexRaySet(DecodeDataSetting* context, QWidget* parent = nullptr);
 
@@ -32,9 +22,7 @@ public:
     void showSource();
 
     bool oscilloscopeMode() const;
-    // Bitmap number of the wiring picture shown (10005 oscilloscope, 10006 TxD and RxD).
-    int pictureNumber() const { return m_picture; }
-    bool noteHighlighted() const { return m_blink; }
+    // The wiring picture's numbers: 10005 oscilloscope, 10006 TxD and RxD.
 
 private:
     static QTranslator* translator();
@@ -44,21 +32,12 @@ private:
     void updateChannelTexts();
     void updateSecondRole();
     void updateOk();
-    void blink();
 
     QComboBox* m_source;
-    QLabel* m_wiring;
     QCheckBox* m_useEnable;
     QLabel* m_role[2];
     QLabel* m_channelText[2];
     QSpinBox* m_channel[2];
-    QLabel* m_note;
-    QCheckBox* m_auto;
-    QComboBox* m_rate;
     QComboBox* m_flexrayChannel;
-    QCheckBox* m_scale;
     CColorPicker* m_colours[15];
-    QTimer m_timer;
-    int m_picture = 10006;
-    bool m_blink = false;
 };

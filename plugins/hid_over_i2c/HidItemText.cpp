@@ -1,6 +1,7 @@
 #include "plugins/hid_over_i2c/HidItemText.h"
 #include "engine/plugins/DecodeParams.h"
 #include "engine/plugins/Gen2Helpers.h"
+#include "engine/protocols/hid_i2c/HIDDescriptor.h"
 #include "plugins/hid_over_i2c/HidOverI2cDecoder.h"
 #include "plugins/hid_over_i2c/HidTransactions.h"
 
@@ -9,29 +10,14 @@
 
 namespace hidi2c {
 
-const HidDescriptorField kHidDescriptorFieldTable[16] = {
-    {"HID Descriptor Address(%s)", 2, ""},
-    {"wHIDDescLength(%s)", 2, "%d bytes HID Descriptor"},
-    {"bcdVersion(%s)", 2, "Compliant with Version 1.00"},
-    {"wReportDescLength(%s)", 2, "%d bytes Report Descriptor"},
-    {"wReportDescRegister(%s)", 2, "Identifier to read Report Descriptor"},
-    {"wInputRegister(%s)", 2, "Identifier to read Input Report"},
-    {"wMaxInputLength(%s)", 2, "%d bytes length field of Input Report"},
-    {"wOutputRegister(%s)", 2, "Identifier to read Output Report"},
-    {"wMaxOutputLength(%s)", 2, "%d bytes length field of Output Report"},
-    {"wCommandRegister(%s)", 2, "Identifier for Command Register"},
-    {"wDataRegister(%s)", 2, "Identifier for Data Register"},
-    {"wVendorID(%s)", 2, "Vendor ID 0x%04X"},
-    {"wProductID(%s)", 2, "Device ID %04X"},
-    {"wVersionID(%s)", 2, "Version 1.%02X"},
-    {"RESERVED(%s)", 2, "RESERVED"},
-    {"RESERVED(%s)", 2, "RESERVED"},
-};
+HidDescriptorRow hidDescriptorRow(uint32_t row) {
+    if (row == 0)
+        return {"HID Descriptor Address", ""};
+    if (row <= uint32_t(kHIDDescriptorFieldCount))
+        return {kHIDDescriptorFields[row - 1].name, kHIDDescriptorFields[row - 1].description};
+    return {"RESERVED", "RESERVED"};
+}
 
-const char* const kCommandNames[16] = {"RESERVED",  "RESET",    "GET_REPORT",   "SET_REPORT",
-                                       "GET_IDLE",  "SET_IDLE", "GET_PROTOCOL", "SET_PROTOCOL",
-                                       "SET_POWER", "RESERVED", "RESERVED",     "RESERVED",
-                                       "RESERVED",  "RESERVED", "RESERVED",     "RESERVED"};
 const char* const kReportTypeNames[4] = {"Reserved", "Input", "Output", "Feature"};
 
 namespace {
@@ -53,7 +39,7 @@ template <typename... A> void put(char* text, int size, bool append, const char*
 std::string describeCommand(uint32_t value) {
     char out[128];
     snprintf(out, sizeof out, "OPCode:%s(%01X), ReportType:%s(%d), ReportID:%01X",
-             kCommandNames[(value >> 8) & 0xF], (value >> 8) & 0xF, kReportTypeNames[(value >> 4) & 0x3],
+             kHIDCommandNames[(value >> 8) & 0xF], (value >> 8) & 0xF, kReportTypeNames[(value >> 4) & 0x3],
              int((value >> 4) & 0x3), value & 0xF);
     return out;
 }
@@ -126,7 +112,7 @@ bool describeItem(const vqplugin::DecodeParams* params, const CustomFormats& nam
         if (index / 2 < 16) {
             char hex[40] = "";
             vqplugin::formatValueForContext(value, params ? params->displayRadix : 0, 8, hex, sizeof hex);
-            put(text, size, false, kHidDescriptorFieldTable[index / 2].field, hex);
+            put(text, size, false, "%s(%s)", hidDescriptorRow(index / 2).name, hex);
         }
         *colour = roleColour(params, kRoleWrite);
         break;

@@ -13,13 +13,15 @@ struct DecodeParams;
 
 namespace hidi2c {
 
-struct HidDescriptorField {
-    const char* field;       // filled with the bytes' hex
-    uint32_t width;          // bytes
-    const char* description; // filled with the 16-bit little-endian value
+// A 2-byte field of the HID descriptor read, by its place (0 the
+// descriptor's address, 1 to 13 the vocabulary's fields, 14 and 15
+// reserved): its label "name(<the bytes' hex>)" and its description, a
+// format over the 16-bit little-endian value.
+struct HidDescriptorRow {
+    const char* name;
+    const char* description;
 };
-extern const HidDescriptorField kHidDescriptorFieldTable[16];
-extern const char* const kCommandNames[16];
+HidDescriptorRow hidDescriptorRow(uint32_t row);
 extern const char* const kReportTypeNames[4];
 
 // Colour roles of the colour word.

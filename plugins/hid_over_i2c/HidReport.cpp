@@ -242,11 +242,11 @@ private:
         }
         if (index / 2 >= 16)
             return;
-        const HidDescriptorField& row = kHidDescriptorFieldTable[index / 2];
+        const HidDescriptorRow row = hidDescriptorRow(index / 2);
         std::string hex;
         appendHex(hex, value);
         appendHex(hex, m_descLow);
-        cell(kColField, formatText(row.field, hex.c_str()));
+        cell(kColField, formatText("%s(%s)", row.name, hex.c_str()));
         cell(kColInfo, formatText(row.description, int(value << 8 | m_descLow)));
         writeRow(pos);
     }

@@ -5,19 +5,12 @@
 // colour pickers and the decode range, in English or the host's Chinese. Only
 // OK stores; Cancel leaves the copy as it came.
 #include "engine/plugins/DecodeParams.h"
+#include "widgets/plugins/PluginDialogControls.h"
 
 #include <QDialog>
 
 #include <functional>
 
-class CColorPicker;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
-class QSpinBox;
-class QTranslator;
 class QUrl;
 
 class cVqHIDoverI2CDlg : public QDialog {

@@ -23,18 +23,7 @@ namespace {
 constexpr int kDefaultColours[5] = {4, 2, 3, 6, 8};
 }
 
-QTranslator* CIOLinkDlg::translator() {
-    // Loaded again for each dialog: the host may have switched its language.
-    static QTranslator t;
-    if (!vqplugin::loadPluginTranslator(&t, QStringLiteral(":/iolink/lang/iolink_")))
-        t.load(QString()); // none: English
-    return &t;
-}
-
-QString CIOLinkDlg::text(const char* english) const {
-    const QString t = translator()->translate("CIOLinkDlg", english);
-    return t.isEmpty() ? QString::fromUtf8(english) : t;
-}
+VQ_PLUGIN_DIALOG_TEXTS(CIOLinkDlg, ":/iolink/lang/iolink_")
 
 CIOLinkDlg::CIOLinkDlg(DecodeDataSetting* context, QWidget* parent)
     : PluginRecordDlg(context, QString(), parent) {
@@ -95,17 +84,11 @@ CIOLinkDlg::CIOLinkDlg(DecodeDataSetting* context, QWidget* parent)
     QGroupBox* range = section("Range", 1);
     auto* rg = new QGridLayout(range);
     rg->addWidget(new QLabel(text("Decode Range"), range), 0, 0, 1, 2);
-    const QStringList cursors = {QStringLiteral("Cursor Trigger(T)"), QStringLiteral("Cursor A"),
-                                 QStringLiteral("Cursor B"),          QStringLiteral("Cursor C"),
-                                 QStringLiteral("Cursor D"),          QStringLiteral("Cursor E")};
     m_from = new QComboBox(range);
     m_from->setObjectName(QStringLiteral("rangeFrom"));
-    m_from->addItem(text("Buffer Head"));
-    m_from->addItems(cursors);
     m_to = new QComboBox(range);
     m_to->setObjectName(QStringLiteral("rangeTo"));
-    m_to->addItem(text("Buffer Tail"));
-    m_to->addItems(cursors);
+    fillRangeEnds(m_from, m_to, [this](const char* english) { return text(english); });
     rg->addWidget(new QLabel(text("From"), range), 1, 0);
     rg->addWidget(m_from, 1, 1);
     rg->addWidget(new QLabel(text("To"), range), 2, 0);

@@ -7,13 +7,6 @@
 
 #include <QTranslator>
 
-class CColorPicker;
-class QComboBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
-class QSpinBox;
-
 class CIOLinkDlg : public PluginRecordDlg {
 public:
     explicit CIOLinkDlg(DecodeDataSetting* context, QWidget* parent = nullptr);

@@ -110,13 +110,9 @@ void updateColumnWidths(const DecodeDataSetting* c) {
 }
 
 void writeDefaults(DecodeDataSetting* c) {
-    c->roleCount = 1;
-    c->roleChannels[0] = 0;
     c->settingsFlags = 0;
-    c->settingWords[kModeWord] = kOverview;
-    c->settingWords[kTimingWord] = 0x000A001E;
-    c->settingWords[kColourWord] = 0x00086324;
-    c->dialogResult = VQ_DIALOG_ACCEPTED;
+    vqplugin::storeDefaults(c, 1,
+                            {{kModeWord, kOverview}, {kTimingWord, 0x000A001E}, {kColourWord, 0x00086324}});
 }
 
 int32_t analysis(VkIOLink* d, DecodeDataSetting* c) {

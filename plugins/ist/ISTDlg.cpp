@@ -13,12 +13,8 @@
 using vqplugin::selectedIndex;
 using vqplugin::selectIndex;
 
-namespace {
-const int kIconColours[4] = {8, 3, 5, 13};
-} // namespace
-
 ISTDlg::ISTDlg(DecodeDataSetting* context, QWidget* parent)
-    : PluginSettingsDlg(context, QStringLiteral("IST Manchester Settings"), kIconColours, parent) {
+    : PluginSettingsDlg(context, QStringLiteral("IST Manchester Settings"), {8, 3, 5, 13}, parent) {
     m_left->addLayout(headingRow(0, "Parameters"));
     auto* channelGrid = new QGridLayout;
     channelGrid->addWidget(new QLabel(QStringLiteral("OUTPUT"), this), 0, 0);
@@ -31,9 +27,7 @@ ISTDlg::ISTDlg(DecodeDataSetting* context, QWidget* parent)
     m_left->addWidget(rangeGroup());
     m_left->addStretch();
 
-    m_right->addLayout(headingRow(1, "Color"));
-    auto* colourGrid = new QGridLayout;
-    addColourRows(colourGrid, 0,
+    addColourRows(addColourGrid(m_right), 0,
                   {{"SYNC", "colourSync", &m_colours[0]},
                    {"R/W", "colourReadWrite", &m_colours[1]},
                    {"Address", "colourAddress", &m_colours[2]},
@@ -41,7 +35,6 @@ ISTDlg::ISTDlg(DecodeDataSetting* context, QWidget* parent)
                    {"Data", "colourData", &m_colours[4]},
                    {"CRC OK", "colourCrcOk", &m_colours[5]},
                    {"CRC Err", "colourCrcErr", &m_colours[6]}});
-    m_right->addLayout(colourGrid);
     m_right->addStretch();
     addButtons();
 
@@ -50,16 +43,11 @@ ISTDlg::ISTDlg(DecodeDataSetting* context, QWidget* parent)
 
 void ISTDlg::load() {
     const DecodeDataSetting* c = m_context;
-    const int channels = c ? c->channelCount : 0;
-    for (int i = 0; i < channels; ++i) {
-        char label[32];
-        vqplugin::channelLabel(c->displayFlags, i, label, sizeof label);
-        m_channel->addItem(QString::fromUtf8(label));
-    }
     if (!c) {
         onDefault();
         return;
     }
+    addChannelItems(m_channel, c->displayFlags, c->channelCount);
     const uint32_t range = uint32_t(c->settingWords[ist::kRangeWord]);
     // A stored channel the capture does not have opens on the first one.
     selectIndex(m_channel, int(range & 0xFF));

@@ -3,10 +3,6 @@
 // colours and the decode range. Only OK, Cancel and closing write the record.
 #include "widgets/plugins/PluginSettingsDlg.h"
 
-class CColorPicker;
-class QComboBox;
-struct DecodeDataSetting;
-
 class ISTDlg : public PluginSettingsDlg {
 public:
     explicit ISTDlg(DecodeDataSetting* context, QWidget* parent = nullptr);

@@ -21,14 +21,8 @@ uint32_t* columnWidthTable() {
 }
 
 void writeDefaults(DecodeDataSetting* context) {
-    context->roleCount = 1;
-    for (int i = 0; i < context->roleCount; ++i)
-        context->roleChannels[i] = i;
-    context->settingWords[kRangeWord] = 0;
-    context->settingWords[kColourWord] = int32_t(kDefaultColours);
-    context->settingWords[kSpareWord] = 0;
-    // The host keeps settings only under an accepted result.
-    context->dialogResult = VQ_DIALOG_ACCEPTED;
+    vqplugin::storeDefaults(context, 1,
+                            {{kRangeWord, 0}, {kColourWord, int32_t(kDefaultColours)}, {kSpareWord, 0}});
 }
 
 int32_t channelName(const DecodeDataSetting* context, int, char* text, int32_t size) {
@@ -48,15 +42,11 @@ int32_t reportColumnText(const DecodeDataSetting*, char* text, int32_t size) {
 int32_t dataConv(DecodeDataSetting* context, uint64_t codeOrList, char* text, int32_t size) {
     if (!context || !text || size <= 0)
         return 0;
-    uint32_t code = uint32_t(codeOrList);
-    if (context->displayFlags & VQ_DISPLAY_CODE_LIST) {
-        // Items sharing a position: the first one speaks for them.
-        const auto* list = reinterpret_cast<const DataConvCodeList*>(uintptr_t(codeOrList));
-        if (!list || list->count < 1) {
-            context->colourValid = 0;
-            return 0;
-        }
-        code = list->codes[0];
+    // Items sharing a position: the first one speaks for them.
+    uint32_t code = 0;
+    if (!vqplugin::dataConvCode(context, codeOrList, &code)) {
+        context->colourValid = 0;
+        return 0;
     }
     char buf[64];
     ColourSlot slot;

@@ -27,7 +27,6 @@ using vqplugin::selectedIndex;
 using vqplugin::selectIndex;
 
 namespace {
-const int kIconColours[4] = {6, 10, 9, 15};
 const int32_t kVpwDefaults[6] = {64000, 128000, 200000, 280000, 300000, 300000};
 const int32_t kPwmDefaults[9] = {8000, 16000, 24000, 48000, 72000, 96000, 32000, 40000, 120000};
 // Colour nibbles in word order: SOF, DATA, EOD, NB, IFR, EOF, IFS, BRK.
@@ -40,20 +39,12 @@ const char* const kVpwCaptions[6] = {"Short Pulse", "Long Pulse", "SOF/EOD Time"
 constexpr int kNbColour = 3;
 } // namespace
 
-QTranslator* J1850Dlg::translator() {
-    // Loaded again for each dialog: the host may have switched its language.
-    static QTranslator t;
-    if (!vqplugin::loadPluginTranslator(&t, QStringLiteral(":/j1850/lang/j1850_")))
-        t.load(QString()); // none: English
-    return &t;
-}
+VQ_PLUGIN_DIALOG_TRANSLATOR(J1850Dlg, ":/j1850/lang/j1850_")
 
 J1850Dlg::J1850Dlg(DecodeDataSetting* context, QWidget* parent)
-    : PluginSettingsDlg(context, QStringLiteral("J1850 Settings"), kIconColours, parent) {
+    : PluginSettingsDlg(context, QStringLiteral("J1850 Settings"), {6, 10, 9, 15}, parent) {
     setObjectName(QStringLiteral("J1850Dlg"));
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSize(8);
-    setFont(font);
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
 
     m_left->addLayout(headingRow(0, "Channel"));
     auto* channel = new QGroupBox(this);
@@ -63,15 +54,7 @@ J1850Dlg::J1850Dlg(DecodeDataSetting* context, QWidget* parent)
     connect(m_channel, QOverload<int>::of(&QSpinBox::valueChanged), this,
             [this] { updateChannelLabel(m_channel, m_channelLabel); });
 
-    auto* order = new QGroupBox(QStringLiteral("Bit Order"), this);
-    auto* og = new QVBoxLayout(order);
-    m_lsb = new QRadioButton(QStringLiteral("LSB First"), order);
-    m_lsb->setObjectName(QStringLiteral("lsbFirst"));
-    m_msb = new QRadioButton(QStringLiteral("MSB First"), order);
-    m_msb->setObjectName(QStringLiteral("msbFirst"));
-    og->addWidget(m_lsb);
-    og->addWidget(m_msb);
-    m_left->addWidget(order);
+    addRadioPair(m_left, "Bit Order", {"LSB First", "lsbFirst", &m_lsb}, {"MSB First", "msbFirst", &m_msb});
     m_invert = new QCheckBox(QStringLiteral("Invert Waveform"), this);
     m_invert->setObjectName(QStringLiteral("invertWaveform"));
     m_left->addWidget(m_invert);
@@ -85,8 +68,7 @@ J1850Dlg::J1850Dlg(DecodeDataSetting* context, QWidget* parent)
     mg->addWidget(m_manufacturer);
     m_left->addWidget(maker);
 
-    m_left->addLayout(headingRow(1, "Color"));
-    auto* colourGrid = new QGridLayout;
+    auto* colourGrid = addColourGrid(m_left);
     addColourRows(colourGrid, 0,
                   {{"SOF", "colourSof", &m_colours[0]},
                    {"DATA", "colourData", &m_colours[1]},
@@ -100,20 +82,11 @@ J1850Dlg::J1850Dlg(DecodeDataSetting* context, QWidget* parent)
         m_nbLabel = qobject_cast<QLabel*>(nb->widget());
     if (m_nbLabel)
         m_nbLabel->setObjectName(QStringLiteral("nbLabel"));
-    m_left->addLayout(colourGrid);
 
     m_right->addLayout(headingRow(2, "Range"));
     m_right->addWidget(rangeGroup());
 
-    auto* method = new QGroupBox(QStringLiteral("Transfer Method"), this);
-    auto* tg = new QHBoxLayout(method);
-    m_pwm = new QRadioButton(QStringLiteral("PWM"), method);
-    m_pwm->setObjectName(QStringLiteral("pwm"));
-    m_vpw = new QRadioButton(QStringLiteral("VPW"), method);
-    m_vpw->setObjectName(QStringLiteral("vpw"));
-    tg->addWidget(m_pwm);
-    tg->addWidget(m_vpw);
-    m_right->addWidget(method);
+    addRadioPair(m_right, "Transfer Method", {"PWM", "pwm", &m_pwm}, {"VPW", "vpw", &m_vpw}, true);
 
     auto timingGroup = [this](const char* title, const char* prefix, const char* const* captions, int count,
                               QLineEdit** edits, QLabel** labels) {

@@ -5,17 +5,6 @@
 // closing write the record.
 #include "widgets/plugins/PluginSettingsDlg.h"
 
-class CColorPicker;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QRadioButton;
-class QSpinBox;
-class QTranslator;
-struct DecodeDataSetting;
-
 class J1850Dlg : public PluginSettingsDlg {
 public:
     explicit J1850Dlg(DecodeDataSetting* context, QWidget* parent = nullptr);

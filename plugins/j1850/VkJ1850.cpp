@@ -77,14 +77,10 @@ int32_t channelName(const DecodeDataSetting* c, int role, char* text, int32_t si
 }
 
 int32_t dataConv(DecodeDataSetting* c, uint64_t codeOrList, char* text, int32_t size) {
-    uint32_t code = uint32_t(codeOrList);
-    if (c->displayFlags & VQ_DISPLAY_CODE_LIST) {
-        // The codes of one position: the first is the item.
-        const auto* list = reinterpret_cast<const DataConvCodeList*>(uintptr_t(codeOrList));
-        if (!list || list->count <= 0)
-            return 0;
-        code = list->codes[0];
-    }
+    // The codes of one position: the first is the item.
+    uint32_t code = 0;
+    if (!vqplugin::dataConvCode(c, codeOrList, &code))
+        return 0;
     c->colourValid = 24;
     const uint32_t kind = code & kKindMask, payload = code & kPayloadMask;
     if (kind == kIdle) {

@@ -141,20 +141,9 @@ LED_CtrlDlg::LED_CtrlDlg(DecodeDataSetting* context, QWidget* parent)
     rl->addWidget(m_to, 1, 1);
     top->addWidget(range);
 
-    auto* buttons = new QHBoxLayout;
-    m_default = named(new QPushButton(QStringLiteral("Default"), this), "defaultButton");
-    m_ok = named(new QPushButton(QStringLiteral("OK"), this), "okButton");
-    m_cancel = named(new QPushButton(QStringLiteral("Cancel"), this), "cancelButton");
-    m_ok->setDefault(true);
-    buttons->addWidget(m_default);
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    top->addLayout(buttons);
-
-    connect(m_ok, &QPushButton::clicked, this, [this] { accept(); });
-    connect(m_cancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(m_default, &QPushButton::clicked, this, [this] { onDefault(); });
+    addButtons(
+        top, m_default, m_ok, m_cancel, [](const char* english) { return QString::fromUtf8(english); },
+        [this] { onDefault(); }, "Button", 0);
     // Only the user's choices act, as a program's own selections do not.
     connect(m_model, QOverload<int>::of(&QComboBox::activated), this, [this](int i) { onModelChanged(i); });
     connect(m_bitSize, QOverload<int>::of(&QComboBox::activated), this, [this] { refreshForBitSize(); });
@@ -269,11 +258,7 @@ void LED_CtrlDlg::load() {
     int channels = c ? c->channelCount : 0;
     if (channels <= 0 || channels > 128)
         channels = channels <= 0 ? 16 : 128;
-    char label[32];
-    for (int i = 0; i < channels; ++i) {
-        vqplugin::channelLabel(c ? c->displayFlags : 0, i, label, sizeof label);
-        m_channel->addItem(QString::fromUtf8(label));
-    }
+    addChannelItems(m_channel, c ? c->displayFlags : 0, channels);
     if (!c) {
         onDefault();
         return;

@@ -7,13 +7,6 @@
 #include <QSpinBox>
 #include <functional>
 
-class CColorPicker;
-class QComboBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
-struct DecodeDataSetting;
-
 namespace ledctrl {
 
 // A chip preset: times in ns, reset in us; reset level and bit size are list indexes.

@@ -5,14 +5,6 @@
 // Cancel and closing leave it as it was, with the result word set.
 #include "widgets/plugins/PluginRecordDlg.h"
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QSpinBox;
-struct DecodeDataSetting;
-
 class DecodeDlg : public PluginRecordDlg {
 public:
     explicit DecodeDlg(DecodeDataSetting* context, QWidget* parent = nullptr);

@@ -43,21 +43,8 @@ const vqplugin::PluginExports g_exports = {{0x400000DCu, 1, -1, "Line Decoding",
 VQ_PLUGIN_EXPORTS(g_exports)
 VQ_PLUGIN_DIALOG_EXPORT(DecodeDlg)
 VQ_PLUGIN_MESSAGE_EXPORT()
+VQ_PLUGIN_DRAW_EXPORTS(g_decoder, true, drawItems)
 
-extern "C" {
-
-VQ_PLUGIN_EXPORT int32_t DeleteNotify(DecodeDataSetting*) {
+extern "C" VQ_PLUGIN_EXPORT int32_t DeleteNotify(DecodeDataSetting*) {
     return 1;
 }
-
-VQ_PLUGIN_EXPORT int32_t DrawItQ(DecodeDataSetting* context, void* recorder, const PluginRect* rect,
-                                 int64_t first, int64_t last, int32_t itemCount) {
-    return vqplugin::drawItQ(context, recorder, rect, first, last, itemCount, drawItems);
-}
-
-VQ_PLUGIN_EXPORT int32_t DrawIt(DecodeDataSetting* context, void* deviceContext, const PluginRect* rect,
-                                int64_t first, int64_t last) {
-    return vqplugin::drawIt(g_decoder, context, deviceContext, rect, first, last, true, drawItems);
-}
-
-} // extern "C"

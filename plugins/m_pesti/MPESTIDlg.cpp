@@ -29,18 +29,7 @@ const char* const kColourCaptions[6] = {"Initiator", "Target", "Header", "End Po
 
 } // namespace
 
-QTranslator* MPESTIDlg::translator() {
-    // Loaded again for each dialog: the host may have switched its language.
-    static QTranslator t;
-    if (!vqplugin::loadPluginTranslator(&t, QStringLiteral(":/m_pesti/lang/m_pesti_")))
-        t.load(QString()); // none: English
-    return &t;
-}
-
-QString MPESTIDlg::text(const char* english) const {
-    const QString t = translator()->translate("MPESTIDlg", english);
-    return t.isEmpty() ? QString::fromUtf8(english) : t;
-}
+VQ_PLUGIN_DIALOG_TEXTS(MPESTIDlg, ":/m_pesti/lang/m_pesti_")
 
 MPESTIDlg::MPESTIDlg(DecodeDataSetting* context, QWidget* parent)
     : PluginRecordDlg(context, QString(), parent) {

@@ -5,16 +5,6 @@
 // the defaults.
 #include "widgets/plugins/PluginRecordDlg.h"
 
-class CColorPicker;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QSpinBox;
-class QTranslator;
-struct DecodeDataSetting;
-
 class MPESTIDlg : public PluginRecordDlg {
 public:
     explicit MPESTIDlg(DecodeDataSetting* context, QWidget* parent = nullptr);

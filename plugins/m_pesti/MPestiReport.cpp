@@ -120,15 +120,7 @@ void VkMPESTI::updateColumnWidths(DecodeDataSetting* context) {
 void VkMPESTI::buildReport(DecodeDataSetting* context, int64_t items) {
     if (!context || (context->displayFlags & 0x200u))
         return;
-    section.close();
-    paReportWriter* writer = new (std::nothrow) paReportWriter;
-    if (!writer)
-        return;
-    if (writer->open(context, items, false)) {
-        writeReport(writer, context);
-        section = writer->finish();
-    }
-    delete writer;
+    writeSection(context, items);
 }
 
 void VkMPESTI::writeReport(paReportWriter* w, DecodeDataSetting* c) {

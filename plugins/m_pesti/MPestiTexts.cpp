@@ -111,12 +111,8 @@ int32_t reportColumnText(DecodeDataSetting*, char* text, int32_t size) {
 
 void writeDefaults(DecodeDataSetting* c) {
     c->settingsFlags = 1;
-    c->roleCount = 1;
-    c->roleChannels[0] = 0;
-    c->settingWords[kColourWord] = int32_t(0x01312564u);
-    c->settingWords[kRangeWord] = 0x00110000;
-    c->settingWords[kModeWord] = 0;
-    c->dialogResult = VQ_DIALOG_ACCEPTED;
+    vqplugin::storeDefaults(c, 1,
+                            {{kColourWord, int32_t(0x01312564u)}, {kRangeWord, 0x00110000}, {kModeWord, 0}});
 }
 
 uint32_t* columnWidthTable() {

@@ -32,18 +32,7 @@ const char* const kRates[] = {"110",   "300",   "600",   "1200",   "2400",   "48
 
 } // namespace
 
-QTranslator* ProtocolDlg::translator() {
-    // Loaded again for each dialog: the host may have switched its language.
-    static QTranslator t;
-    if (!vqplugin::loadPluginTranslator(&t, QStringLiteral(":/mbus/lang/mbus_")))
-        t.load(QString()); // none: English
-    return &t;
-}
-
-QString ProtocolDlg::text(const char* english) const {
-    const QString t = translator()->translate("ProtocolDlg", english);
-    return t.isEmpty() ? QString::fromUtf8(english) : t;
-}
+VQ_PLUGIN_DIALOG_TEXTS(ProtocolDlg, ":/mbus/lang/mbus_")
 
 ProtocolDlg::ProtocolDlg(DecodeDataSetting* context, QWidget* parent)
     : PluginRecordDlg(context, QString(), parent) {
@@ -65,11 +54,7 @@ ProtocolDlg::ProtocolDlg(DecodeDataSetting* context, QWidget* parent)
     auto channelList = [&](const char* name) {
         auto* box = named(new QComboBox(channel), name);
         const int count = m_context && m_context->channelCount > 0 ? m_context->channelCount : 16;
-        for (int ch = 0; ch < count && ch < 256; ++ch) {
-            char label[32];
-            vqplugin::channelLabel(m_context ? m_context->displayFlags : 0, ch, label, sizeof label);
-            box->addItem(QString::fromUtf8(label));
-        }
+        addChannelItems(box, m_context ? m_context->displayFlags : 0, count < 256 ? count : 256);
         return box;
     };
     auto polarityList = [&](const char* name) {
@@ -127,20 +112,9 @@ ProtocolDlg::ProtocolDlg(DecodeDataSetting* context, QWidget* parent)
     range->setTitle(text("Range"));
     top->addWidget(range);
 
-    auto* buttons = new QHBoxLayout;
-    m_default = named(new QPushButton(text("Default"), this), "defaultButton");
-    m_ok = named(new QPushButton(text("OK"), this), "okButton");
-    m_cancel = named(new QPushButton(text("Cancel"), this), "cancelButton");
-    m_ok->setDefault(true);
-    buttons->addWidget(m_default);
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    top->addLayout(buttons);
-
-    connect(m_ok, &QPushButton::clicked, this, [this] { accept(); });
-    connect(m_cancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(m_default, &QPushButton::clicked, this, [this] { onDefault(); });
+    addButtons(
+        top, m_default, m_ok, m_cancel, [this](const char* english) { return text(english); },
+        [this] { onDefault(); }, "Button", 0);
     connect(m_auto, &QCheckBox::toggled, this, [this] { updateEnabled(); });
     connect(m_slave, &QCheckBox::toggled, this, [this] { updateEnabled(); });
     connect(m_rate, &QComboBox::editTextChanged, this, [this] { updateEnabled(); });

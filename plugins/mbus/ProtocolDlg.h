@@ -6,13 +6,6 @@
 // result to 2.
 #include "widgets/plugins/PluginRecordDlg.h"
 
-class CColorPicker;
-class QCheckBox;
-class QComboBox;
-class QPushButton;
-class QTranslator;
-struct DecodeDataSetting;
-
 class ProtocolDlg : public PluginRecordDlg {
 public:
     explicit ProtocolDlg(DecodeDataSetting* context, QWidget* parent = nullptr);

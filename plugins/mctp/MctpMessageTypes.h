@@ -6,16 +6,11 @@
 
 namespace mctp {
 
-extern const MctpValueName kPldmTypes[];
-extern const MctpValueName kPldmCommands[]; // code: command << 8 | PLDM type
-extern const MctpValueName kPldmCompletions[];
-extern const MctpValueName kNcsiPacketTypes[];
 extern const MctpValueName kNcsiResponseCodes[];
 extern const MctpValueName kNcsiReasonCodes[];
 
 extern const MctpValueName kNvmeMiCommandSlots[];
 extern const MctpValueName kNvmeMiMebValues[];
-extern const MctpValueName kNvmeAdminOpcodes[];
 extern const MctpValueName kCxlCategories[];
 extern const MctpValueName kCxlFmApiOpcodes[];     // 16-bit opcodes
 extern const MctpValueName kCxlComponentOpcodes[]; // 16-bit opcodes

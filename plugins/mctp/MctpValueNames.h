@@ -3,6 +3,7 @@
 // name for the report, per field value; the lookups and the fallback texts for
 // values a table does not list.
 #include "engine/protocols/mctp/MctpMessageTypeNames.h"
+#include "engine/protocols/mctp/MctpPayloadNames.h"
 #include "engine/protocols/mctp/MctpValueName.h"
 
 #include <cstdint>
@@ -24,12 +25,9 @@ extern const MctpValueName kRoutingEntryTypes[];
 extern const MctpValueName kVendorIdFormats[];
 extern const MctpValueName kRateLimitingSupport[];
 
-// Tables with fallback texts; the message-type decoders define them.
+// Tables with fallback texts (with the vocabulary's NVMe-MI tables); the
+// message-type decoders define them.
 extern const MctpValueName kNvmeMiMessageTypes[];
-extern const MctpValueName kNvmeMiOpcodes[];
-extern const MctpValueName kNvmeMiControlPrimitives[];
-extern const MctpValueName kNvmeMiPcieOpcodes[];
-extern const MctpValueName kNvmeMiStatus[];
 extern const MctpValueName kNcsiAenTypes[];
 
 // The first entry whose code's low byte equals the value's low byte; null

@@ -6,18 +6,9 @@
 #include "plugins/mctp/MctpAddressList.h"
 
 #include "engine/plugins/DecodeParams.h"
+#include "widgets/plugins/PluginDialogControls.h"
 
 #include <QDialog>
-
-class CColorPicker;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QSpinBox;
-class QPixmap;
-class QTreeWidget;
 
 namespace mctp {
 // The three 32x32 section icons side by side (channel, colours, range) in the

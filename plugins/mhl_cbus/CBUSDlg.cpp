@@ -14,31 +14,23 @@ using vqplugin::selectedIndex;
 using vqplugin::selectIndex;
 
 namespace {
-const int kIconColours[4] = {0, 1, 2, 9};
 // The Default button's choices, nibble order SYNC .. Arbitration.
 const int kDefaultPicks[8] = {0, 1, 2, 3, 4, 5, 6, 9};
 } // namespace
 
 CBUSDlg::CBUSDlg(DecodeDataSetting* context, QWidget* parent)
-    : PluginSettingsDlg(context, QStringLiteral("CBUS Settings"), kIconColours, parent) {
-    m_left->addLayout(headingRow(0, "Channel"));
-    auto* channel = new QGroupBox(QStringLiteral("Channel"), this);
-    auto* cg = new QGridLayout(channel);
+    : PluginSettingsDlg(context, QStringLiteral("CBUS Settings"), {0, 1, 2, 9}, parent) {
+    QGridLayout* cg = channelGroup("Channel");
+    QWidget* channel = cg->parentWidget();
     m_channel = new QComboBox(channel);
     m_channel->setObjectName(QStringLiteral("channel"));
-    const int count = context && context->channelCount > 0 ? context->channelCount : 0;
-    for (int i = 0; i < count; ++i) {
-        char label[32];
-        vqplugin::channelLabel(context->displayFlags, i, label, sizeof label);
-        m_channel->addItem(QString::fromUtf8(label).trimmed());
-    }
+    if (context && context->channelCount > 0)
+        addChannelItems(m_channel, context->displayFlags, context->channelCount, true);
     cg->addWidget(new QLabel(QStringLiteral("CBUS"), channel), 0, 0);
     cg->addWidget(m_channel, 0, 1);
-    m_left->addWidget(channel);
     m_left->addStretch();
 
-    m_right->addLayout(headingRow(1, "Color"));
-    auto* colours = new QGridLayout;
+    auto* colours = addColourGrid(m_right);
     addColourRows(colours, 0,
                   {{"SYNC", "colourSync", &m_pickers[0]},
                    {"HEADER", "colourHeader", &m_pickers[1]},
@@ -48,22 +40,14 @@ CBUSDlg::CBUSDlg(DecodeDataSetting* context, QWidget* parent)
                    {"PARITY", "colourParity", &m_pickers[5]},
                    {"ACK", "colourAck", &m_pickers[6]},
                    {"Arbitration", "colourArbitration", &m_pickers[7]}});
-    m_right->addLayout(colours);
-    m_right->addLayout(headingRow(2, "Range"));
-    m_right->addWidget(rangeGroup());
-    m_right->addStretch();
-    addButtons();
+    endRightColumn();
     load();
 }
 
 void CBUSDlg::load() {
-    if (!m_context)
+    const DecodeDataSetting* c = storedSettings();
+    if (!c)
         return;
-    const DecodeDataSetting* c = m_context;
-    if (!(c->settingsFlags & 1)) {
-        onDefault();
-        return;
-    }
     // A stored choice past a list selects its first entry.
     selectIndex(m_channel, c->roleChannels[0]);
     const uint32_t range = uint32_t(c->settingWords[cbus::kWordRange]);

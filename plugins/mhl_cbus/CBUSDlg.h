@@ -4,10 +4,6 @@
 // closing write the record (and Default its role count).
 #include "widgets/plugins/PluginSettingsDlg.h"
 
-class CColorPicker;
-class QComboBox;
-struct DecodeDataSetting;
-
 class CBUSDlg : public PluginSettingsDlg {
 public:
     explicit CBUSDlg(DecodeDataSetting* context, QWidget* parent = nullptr);

@@ -313,10 +313,8 @@ int itemText(const DecodeDataSetting* context, uint32_t code, char* text, size_t
 }
 
 int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int32_t size) {
-    if (!context || !text || size <= 0)
-        return 0;
     uint32_t code = 0;
-    if (!vqplugin::dataConvCode(context, argument, &code))
+    if (!vqplugin::dataConvCode(context, argument, text, size, &code))
         return 0;
     const int colour = itemText(context, code, text, size_t(size));
     if (colour == -1) {
@@ -338,12 +336,8 @@ int32_t reportColumns(const DecodeDataSetting*, char* text, int32_t size) {
 
 void writeDefaults(DecodeDataSetting* context) {
     context->settingsFlags = 1;
-    context->roleCount = 1;
-    context->roleChannels[0] = 0;
-    context->settingWords[kWordRange] = 0;
-    context->settingWords[kWordColour] = int32_t(kDefaultColours);
-    context->settingWords[kWordMode] = 0;
-    context->dialogResult = VQ_DIALOG_ACCEPTED;
+    vqplugin::storeDefaults(context, 1,
+                            {{kWordRange, 0}, {kWordColour, int32_t(kDefaultColours)}, {kWordMode, 0}});
 }
 
 } // namespace cbus

@@ -22,10 +22,4 @@ VQ_PLUGIN_DIALOG_EXPORT(CBUSDlg)
 VQ_PLUGIN_STREAM_EXPORTS(VkCBUS)
 VQ_PLUGIN_MESSAGE_EXPORT()
 
-// DeleteNotify and DrawIt: nothing to do.
-extern "C" VQ_PLUGIN_EXPORT int32_t DeleteNotify(DecodeDataSetting*) {
-    return 1;
-}
-extern "C" VQ_PLUGIN_EXPORT int32_t DrawIt(DecodeDataSetting*, void*, const PluginRect*, int64_t, int64_t) {
-    return 1;
-}
+VQ_PLUGIN_NO_DRAWING_EXPORTS()

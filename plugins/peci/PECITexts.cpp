@@ -131,10 +131,8 @@ const char* readByteLabel(uint32_t command, uint32_t index) {
 }
 
 int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int32_t size) {
-    if (!context || !text || size <= 0)
-        return 0;
     uint32_t code = 0;
-    if (!vqplugin::dataConvCode(context, argument, &code))
+    if (!vqplugin::dataConvCode(context, argument, text, size, &code))
         return 0;
     context->colourValid = 24;
     const uint32_t kind = code & kKindMask;
@@ -204,12 +202,7 @@ int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int3
 
 void writeDefaults(DecodeDataSetting* context) {
     context->settingsFlags = 1;
-    context->roleCount = 1;
-    context->roleChannels[0] = 0;
-    context->settingWords[kWordOption] = 0;
-    context->settingWords[kWordColour] = int32_t(kDefaultColours);
-    context->settingWords[2] = 0;
-    context->dialogResult = VQ_DIALOG_ACCEPTED;
+    vqplugin::storeDefaults(context, 1, {{kWordOption, 0}, {kWordColour, int32_t(kDefaultColours)}, {2, 0}});
 }
 
 } // namespace peci

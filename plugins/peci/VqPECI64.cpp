@@ -55,11 +55,5 @@ extern "C" VQ_PLUGIN_EXPORT int32_t ReportProc(DecodeDataSetting* context, const
 }
 VQ_PLUGIN_MESSAGE_EXPORT()
 
-// No drawing of its own and nothing to release per label; no display name,
-// so the host's fall-back applies.
-extern "C" VQ_PLUGIN_EXPORT int32_t DeleteNotify(DecodeDataSetting*) {
-    return 1;
-}
-extern "C" VQ_PLUGIN_EXPORT int32_t DrawIt(DecodeDataSetting*, void*, const PluginRect*, int64_t, int64_t) {
-    return 1;
-}
+// No display name, so the host's fall-back applies.
+VQ_PLUGIN_NO_DRAWING_EXPORTS()

@@ -16,26 +16,11 @@ using namespace peci;
 using vqplugin::selectedIndex;
 using vqplugin::selectIndex;
 
-namespace {
-const int kIconColours[4] = {8, 0, 2, 3};
-} // namespace
-
 VqPECIDlg::VqPECIDlg(DecodeDataSetting* context, QWidget* parent)
-    : PluginSettingsDlg(context, QStringLiteral("PECI Settings"), kIconColours, parent) {
-    m_left->addLayout(headingRow(0, "Channel"));
-    auto* channel = new QGroupBox(QStringLiteral("Channel"), this);
-    auto* cg = new QGridLayout(channel);
+    : PluginSettingsDlg(context, QStringLiteral("PECI Settings"), {8, 0, 2, 3}, parent) {
+    QGridLayout* cg = channelGroup("Channel");
     addChannelRow(cg, 0, "Data", "channel", "channelLabel", &m_channel, &m_channelLabel);
-    m_left->addWidget(channel);
-    auto* report = new QGroupBox(QStringLiteral("Report mode"), this);
-    auto* rg = new QVBoxLayout(report);
-    m_normal = new QRadioButton(QStringLiteral("Normal"), report);
-    m_normal->setObjectName(QStringLiteral("normal"));
-    m_advance = new QRadioButton(QStringLiteral("Advance"), report);
-    m_advance->setObjectName(QStringLiteral("advance"));
-    rg->addWidget(m_normal);
-    rg->addWidget(m_advance);
-    m_left->addWidget(report);
+    addRadioPair(m_left, "Report mode", {"Normal", "normal", &m_normal}, {"Advance", "advance", &m_advance});
     m_noSync = new QCheckBox(QStringLiteral("Do not detect SYNC frame"), this);
     m_noSync->setObjectName(QStringLiteral("noSync"));
     m_noSyncCompare = new QCheckBox(QStringLiteral("Do not compare SYNC packets"), this);
@@ -44,30 +29,20 @@ VqPECIDlg::VqPECIDlg(DecodeDataSetting* context, QWidget* parent)
     m_left->addWidget(m_noSyncCompare);
     m_left->addStretch();
 
-    m_right->addLayout(headingRow(1, "Color"));
-    auto* colours = new QGridLayout;
-    addColourRows(colours, 0,
+    addColourRows(addColourGrid(m_right), 0,
                   {{"Sync", "colourSync", &m_sync},
                    {"Address", "colourAddress", &m_address},
                    {"WL / RL", "colourLength", &m_length},
                    {"FCS", "colourFcs", &m_fcs},
                    {"Data", "colourData", &m_data}});
-    m_right->addLayout(colours);
-    m_right->addLayout(headingRow(2, "Range"));
-    m_right->addWidget(rangeGroup());
-    m_right->addStretch();
-    addButtons();
+    endRightColumn();
     load();
 }
 
 void VqPECIDlg::load() {
-    if (!m_context)
+    const DecodeDataSetting* c = storedSettings();
+    if (!c)
         return;
-    const DecodeDataSetting* c = m_context;
-    if (!(c->settingsFlags & 1)) {
-        onDefault();
-        return;
-    }
     setChannelRange(m_channel, m_channel);
     m_channel->setValue(c->roleChannels[0]);
     updateChannelLabel(m_channel, m_channelLabel);

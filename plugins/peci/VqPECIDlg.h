@@ -4,13 +4,6 @@
 // closing write the record.
 #include "widgets/plugins/PluginSettingsDlg.h"
 
-class CColorPicker;
-class QCheckBox;
-class QLabel;
-class QRadioButton;
-class QSpinBox;
-struct DecodeDataSetting;
-
 class VqPECIDlg : public PluginSettingsDlg {
 public:
     explicit VqPECIDlg(DecodeDataSetting* context, QWidget* parent = nullptr);

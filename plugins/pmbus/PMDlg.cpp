@@ -23,8 +23,6 @@ using vqplugin::selectIndex;
 
 namespace {
 
-const int kIconColours[4] = {0, 1, 5, 11};
-
 uint32_t selected(const QComboBox* box) {
     return uint32_t(vqplugin::selectedIndex(box));
 }
@@ -32,7 +30,7 @@ uint32_t selected(const QComboBox* box) {
 } // namespace
 
 PMDlg::PMDlg(DecodeDataSetting* context, QWidget* parent)
-    : PluginSettingsDlg(context, QStringLiteral("PMBus Rev. 1.3.1 Settings"), kIconColours, parent) {
+    : PluginSettingsDlg(context, QStringLiteral("PMBus Rev. 1.3.1 Settings"), {0, 1, 5, 11}, parent) {
     m_left->addLayout(headingRow(0, "Channel"));
     auto* channel = new QGroupBox(this);
     auto* cg = new QGridLayout(channel);
@@ -69,8 +67,7 @@ PMDlg::PMDlg(DecodeDataSetting* context, QWidget* parent)
     m_left->addWidget(rangeGroup());
     m_left->addStretch();
 
-    m_right->addLayout(headingRow(1, "Color"));
-    auto* colourGrid = new QGridLayout;
+    auto* colourGrid = addColourGrid(m_right);
     const int r = addColourRows(colourGrid, 0,
                                 {{"Start", "colourStart", &m_start},
                                  {"Address", "colourAddress", &m_address},
@@ -87,7 +84,6 @@ PMDlg::PMDlg(DecodeDataSetting* context, QWidget* parent)
     colourGrid->addWidget(m_pecColour, r, 1);
     pecLabel->hide();
     m_pecColour->hide();
-    m_right->addLayout(colourGrid);
     m_right->addStretch();
     addButtons();
 

@@ -3,14 +3,6 @@
 // DecodeDataSetting. Only OK, Cancel and closing write the record.
 #include "widgets/plugins/PluginSettingsDlg.h"
 
-class CColorPicker;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QSpinBox;
-class cDoubleInputEdit;
-struct DecodeDataSetting;
-
 class PMDlg : public PluginSettingsDlg {
 public:
     explicit PMDlg(DecodeDataSetting* context, QWidget* parent = nullptr);

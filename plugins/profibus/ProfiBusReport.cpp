@@ -3,6 +3,7 @@
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/paReportWriter.h"
 #include "engine/plugins/paSampleCursor.h"
+#include "engine/protocols/profibus/ProfiBusVocabulary.h"
 #include "plugins/profibus/cVqProfiBusAnalysis.h"
 
 #include <cstdio>
@@ -169,66 +170,11 @@ private:
 namespace profibus {
 
 const char* functionText(uint32_t fc) {
-    static const char* const kRequest[16] = {nullptr,
-                                             nullptr,
-                                             nullptr,
-                                             nullptr,
-                                             "SDN low (Send Data with No acknowledge)",
-                                             nullptr,
-                                             "SDN high (Send Data with No acknowledge)",
-                                             "Reserved/Request Diagnostic Data",
-                                             nullptr,
-                                             "Request FDL Status With Reply",
-                                             nullptr,
-                                             nullptr,
-                                             "SRD low (Send and Request Data with acknowledge)",
-                                             "SRD high (Send and Request Data with acknowledge)",
-                                             "Request ID With Reply",
-                                             "Request LSAP Status With Reply"};
-    static const char* const kResponse[16] = {"ACK Positive",
-                                              "ACK Negative (FDL/FMA1/2 user error UE, interface error)",
-                                              "ACK Negative (No resource/memory space for Send Data (RR)",
-                                              "ACK Negative (No service activated (RS), SAP not activated)",
-                                              nullptr,
-                                              nullptr,
-                                              nullptr,
-                                              nullptr,
-                                              "Response FDL/FMA1/2 Data low and Send Data OK)",
-                                              "ACK Negative (No response FDL/FMA1/2 Data & Send Data OK)",
-                                              "Response FDL Data High and Send Data OK",
-                                              nullptr,
-                                              "Response FDL Data Low, No resource for Send Data",
-                                              "Response FDL Data High Resource For Send Data",
-                                              nullptr,
-                                              nullptr};
-    return (fc & 0x40) ? kRequest[fc & 0xF] : kResponse[fc & 0xF];
+    return profiBusFunctionText(int(fc & 0xFF));
 }
 
 const char* serviceName(int dsap) {
-    switch (dsap) {
-    case 0:
-        return "Write_Read_Data";
-    case 54:
-        return "M-M Communication";
-    case 55:
-        return "Set_Slave_Add";
-    case 56:
-        return "Rd_Inp";
-    case 57:
-        return "Rd_Outp";
-    case 58:
-        return "Global_Control";
-    case 59:
-        return "Get_Cfg";
-    case 60:
-        return "Slave_Diagnosis";
-    case 61:
-        return "Set_Prm";
-    case 62:
-        return "Chk_Cfg";
-    default:
-        return nullptr;
-    }
+    return profiBusServiceName(dsap);
 }
 
 void bitRateText(double rate, bool single, char* text, int size) {
@@ -305,14 +251,7 @@ int32_t reportColumnText(DecodeDataSetting*, char* text, int32_t size) {
 } // namespace profibus
 
 void cVqProfiBusAnalysis::buildReport(DecodeDataSetting* context, int64_t) {
-    section.close();
-    paReportWriter* writer = new (std::nothrow) paReportWriter;
-    if (!writer)
-        return;
-    if (writer->open(context, codes.count(), false))
-        writeReport(writer, context);
-    section = writer->finish();
-    delete writer;
+    writeSection(context, codes.count());
 }
 
 void cVqProfiBusAnalysis::writeReport(paReportWriter* w, DecodeDataSetting* context) {

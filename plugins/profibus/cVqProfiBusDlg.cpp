@@ -24,8 +24,6 @@ using vqplugin::selectIndex;
 
 namespace {
 
-const int kIconColours[4] = {6, 7, 8, 9};
-
 QTranslator* translator() {
     // Loaded again for each dialog: the host may have switched its language.
     static QTranslator t;
@@ -66,13 +64,10 @@ int slotShift(int i, bool* second) {
 } // namespace
 
 cVqProfiBusDlg::cVqProfiBusDlg(DecodeDataSetting* context, QWidget* parent)
-    : PluginSettingsDlg(context, QStringLiteral("ProfiBus Ver. 1.0 Settings"), kIconColours, parent) {
+    : PluginSettingsDlg(context, QStringLiteral("ProfiBus Ver. 1.0 Settings"), {6, 7, 8, 9}, parent) {
     setObjectName(QStringLiteral("cVqProfiBusDlg"));
-    m_left->addLayout(headingRow(0, "Parameters"));
-    auto* channel = new QGroupBox(QStringLiteral("Channel"), this);
-    auto* cg = new QGridLayout(channel);
+    QGridLayout* cg = channelGroup("Parameters");
     addChannelRow(cg, 0, "ProfiBus Channel", "channel", "channelLabel", &m_channel, &m_channelLabel);
-    m_left->addWidget(channel);
 
     auto* option = new QGroupBox(QStringLiteral("Option"), this);
     auto* og = new QGridLayout(option);
@@ -102,9 +97,7 @@ cVqProfiBusDlg::cVqProfiBusDlg(DecodeDataSetting* context, QWidget* parent)
     og->addWidget(m_scale, 4, 0, 1, 3);
     m_left->addWidget(option);
 
-    m_right->addLayout(headingRow(1, "Color"));
-    auto* colourGrid = new QGridLayout;
-    addColourRows(colourGrid, 0,
+    addColourRows(addColourGrid(m_right), 0,
                   {{"SD", "colourSD", &m_colours[0]},
                    {"LE / LEr", "colourLE", &m_colours[1]},
                    {"DA", "colourDA", &m_colours[2]},
@@ -120,11 +113,7 @@ cVqProfiBusDlg::cVqProfiBusDlg(DecodeDataSetting* context, QWidget* parent)
         m_hidden[i] = namedColourPicker(this, hidden[i]);
         m_hidden[i]->hide();
     }
-    m_right->addLayout(colourGrid);
-    m_right->addLayout(headingRow(2, "Range"));
-    m_right->addWidget(rangeGroup());
-    m_right->addStretch();
-    addButtons();
+    endRightColumn();
 
     connect(m_auto, &QCheckBox::toggled, this, [this] { updateControls(); });
     connect(m_rate, &QComboBox::editTextChanged, this, [this] { updateControls(); });

@@ -5,13 +5,6 @@
 // stores the controls.
 #include "widgets/plugins/PluginSettingsDlg.h"
 
-class CColorPicker;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QSpinBox;
-struct DecodeDataSetting;
-
 class cVqProfiBusDlg : public PluginSettingsDlg {
 public:
     explicit cVqProfiBusDlg(DecodeDataSetting* context, QWidget* parent = nullptr);

@@ -4,11 +4,6 @@
 // time, tolerance, polarity, Manchester) and the "Payload Regions" group.
 #include "widgets/plugins/Gen2SettingsDlg.h"
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-
 class cVqPSI5Dlg : public Gen2SettingsDlg {
 public:
     explicit cVqPSI5Dlg(vqplugin::DecodeParams* params, QWidget* parent = nullptr);

@@ -44,6 +44,7 @@ const vqplugin::PluginExports g_exports = {{0x4000009Cu, 3, 3, "QEI", columnWidt
 VQ_PLUGIN_EXPORTS(g_exports)
 VQ_PLUGIN_DIALOG_EXPORT(cSetQEIDlg)
 VQ_PLUGIN_MESSAGE_EXPORT()
+VQ_PLUGIN_DRAW_EXPORTS(g_decoder, false, drawItems)
 
 extern "C" {
 
@@ -53,16 +54,6 @@ VQ_PLUGIN_EXPORT int32_t DeleteNotify(DecodeDataSetting*) {
 
 VQ_PLUGIN_EXPORT int32_t SearchPattern(DecodeDataSetting*) {
     return 1;
-}
-
-VQ_PLUGIN_EXPORT int32_t DrawItQ(DecodeDataSetting* context, void* recorder, const PluginRect* rect,
-                                 int64_t first, int64_t last, int32_t itemCount) {
-    return vqplugin::drawItQ(context, recorder, rect, first, last, itemCount, drawItems);
-}
-
-VQ_PLUGIN_EXPORT int32_t DrawIt(DecodeDataSetting* context, void* deviceContext, const PluginRect* rect,
-                                int64_t first, int64_t last) {
-    return vqplugin::drawIt(g_decoder, context, deviceContext, rect, first, last, false, drawItems);
 }
 
 VQ_PLUGIN_EXPORT int32_t InitProc(DecodeDataSetting*, const HostStreamTable* table) {
@@ -84,5 +75,4 @@ VQ_PLUGIN_EXPORT int32_t ReportProc(DecodeDataSetting* context, const HostStream
     paDecodeProc<cVqQEIAnalysis>(context, table, true);
     return 1;
 }
-
 } // extern "C"

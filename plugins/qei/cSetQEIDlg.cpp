@@ -17,22 +17,16 @@ using namespace qei;
 using vqplugin::selectedIndex;
 using vqplugin::selectIndex;
 
-namespace {
-const int kIconColours[4] = {0, 1, 2, 3};
-} // namespace
-
 cSetQEIDlg::cSetQEIDlg(DecodeDataSetting* context, QWidget* parent)
-    : PluginSettingsDlg(context, QStringLiteral("QEI Settings"), kIconColours, parent) {
-    m_left->addLayout(headingRow(0, "Setting"));
-    auto* channel = new QGroupBox(QStringLiteral("Channel"), this);
-    auto* cg = new QGridLayout(channel);
+    : PluginSettingsDlg(context, QStringLiteral("QEI Settings"), {0, 1, 2, 3}, parent) {
+    QGridLayout* cg = channelGroup("Setting");
+    QWidget* channel = cg->parentWidget();
     addChannelRow(cg, 0, "QEA", "qeaChannel", "qeaLabel", &m_qea, &m_qeaLabel);
     addChannelRow(cg, 1, "QEB", "qebChannel", "qebLabel", &m_qeb, &m_qebLabel);
     addChannelRow(cg, 2, "INDX", "indxChannel", "indxLabel", &m_indx, &m_indxLabel);
     m_useIndex = new QCheckBox(channel);
     m_useIndex->setObjectName(QStringLiteral("useIndex"));
     cg->addWidget(m_useIndex, 2, 3);
-    m_left->addWidget(channel);
 
     auto* pulses = new QGridLayout;
     pulses->addWidget(new QLabel(QStringLiteral("Pulse/Rotation"), this), 0, 0);
@@ -49,14 +43,9 @@ cSetQEIDlg::cSetQEIDlg(DecodeDataSetting* context, QWidget* parent)
     m_left->addLayout(pulses);
     m_left->addStretch();
 
-    m_right->addLayout(headingRow(1, "Color"));
-    auto* colourGrid = new QGridLayout;
-    addColourRows(colourGrid, 0, {{"Angle", "colourAngle", &m_angle}, {"Speed", "colourSpeed", &m_speed}});
-    m_right->addLayout(colourGrid);
-    m_right->addLayout(headingRow(2, "Range"));
-    m_right->addWidget(rangeGroup());
-    m_right->addStretch();
-    addButtons();
+    addColourRows(addColourGrid(m_right), 0,
+                  {{"Angle", "colourAngle", &m_angle}, {"Speed", "colourSpeed", &m_speed}});
+    endRightColumn();
 
     connect(m_useIndex, &QCheckBox::toggled, this, [this] { updateIndexControls(); });
     connect(m_pulses, &QLineEdit::textChanged, this, [this] { refreshOk(); });

@@ -5,12 +5,6 @@
 // range. OK writes the record; Cancel and closing leave it as it was.
 #include "widgets/plugins/PluginSettingsDlg.h"
 
-class CColorPicker;
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QSpinBox;
-
 class cSetQEIDlg : public PluginSettingsDlg {
 public:
     explicit cSetQEIDlg(DecodeDataSetting* context, QWidget* parent = nullptr);

@@ -9,13 +9,7 @@
 
 using namespace sent;
 
-QTranslator* cVqSENTDlg::translator() {
-    // Loaded again for each dialog: the host may have switched its language.
-    static QTranslator t;
-    if (!vqplugin::loadPluginTranslator(&t, QStringLiteral(":/sent/lang/sent_")))
-        t.load(QString()); // none: English
-    return &t;
-}
+VQ_PLUGIN_DIALOG_TRANSLATOR(cVqSENTDlg, ":/sent/lang/sent_")
 
 cVqSENTDlg::cVqSENTDlg(vqplugin::DecodeParams* params, QWidget* parent)
     : Gen2SettingsDlg(params, translator(), parent) {

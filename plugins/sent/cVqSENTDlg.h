@@ -8,8 +8,6 @@
 
 #include <QTranslator>
 
-class QComboBox;
-
 class cVqSENTDlg : public Gen2SettingsDlg {
 public:
     explicit cVqSENTDlg(vqplugin::DecodeParams* params, QWidget* parent = nullptr);

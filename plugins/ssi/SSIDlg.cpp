@@ -22,7 +22,6 @@ using vqplugin::selectedIndex;
 using vqplugin::selectIndex;
 
 namespace {
-const int kIconColours[4] = {2, 4, 6, 8};
 const int kDefaultColours[4] = {2, 4, 6, 8};
 const char* const kDefaultValues[4] = {"11", "22", "33", "44"};
 
@@ -33,21 +32,10 @@ bool isHexDigit(QChar c) {
 }
 } // namespace
 
-QTranslator* SSIDlg::translator() {
-    // Loaded again for each dialog: the host may have switched its language.
-    static QTranslator t;
-    if (!vqplugin::loadPluginTranslator(&t, QStringLiteral(":/ssi/lang/ssi_")))
-        t.load(QString()); // none: English
-    return &t;
-}
-
-QString SSIDlg::text(const char* english) const {
-    const QString t = translator()->translate("SSIDlg", english);
-    return t.isEmpty() ? QString::fromUtf8(english) : t;
-}
+VQ_PLUGIN_DIALOG_TEXTS(SSIDlg, ":/ssi/lang/ssi_")
 
 SSIDlg::SSIDlg(DecodeDataSetting* context, QWidget* parent)
-    : PluginSettingsDlg(context, QStringLiteral("SSI Settings"), kIconColours, parent) {
+    : PluginSettingsDlg(context, QStringLiteral("SSI Settings"), {2, 4, 6, 8}, parent) {
     setObjectName(QStringLiteral("SSIDlg"));
     m_left->addLayout(headingRow(0, "Channel"));
     auto* channels = new QGroupBox(QStringLiteral("Select Channel"), this);
@@ -62,25 +50,10 @@ SSIDlg::SSIDlg(DecodeDataSetting* context, QWidget* parent)
     }
     m_left->addWidget(channels);
 
-    auto* mode = new QGroupBox(QStringLiteral("Mode"), this);
-    auto* mg = new QVBoxLayout(mode);
-    m_normal = new QRadioButton(QStringLiteral("Normal"), mode);
-    m_normal->setObjectName(QStringLiteral("normal"));
-    m_network = new QRadioButton(QStringLiteral("Network"), mode);
-    m_network->setObjectName(QStringLiteral("network"));
-    mg->addWidget(m_normal);
-    mg->addWidget(m_network);
-    m_left->addWidget(mode);
+    addRadioPair(m_left, "Mode", {"Normal", "normal", &m_normal}, {"Network", "network", &m_network});
 
-    auto* line = new QGroupBox(QStringLiteral("Line Of Data"), this);
-    auto* lg = new QVBoxLayout(line);
-    m_transmit = new QRadioButton(QStringLiteral("Transmit"), line);
-    m_transmit->setObjectName(QStringLiteral("transmit"));
-    m_receive = new QRadioButton(QStringLiteral("Receive"), line);
-    m_receive->setObjectName(QStringLiteral("receive"));
-    lg->addWidget(m_transmit);
-    lg->addWidget(m_receive);
-    m_left->addWidget(line);
+    addRadioPair(m_left, "Line Of Data", {"Transmit", "transmit", &m_transmit},
+                 {"Receive", "receive", &m_receive});
     m_merge = new QCheckBox(QStringLiteral("Merge continuous unknown"), this);
     m_merge->setObjectName(QStringLiteral("merge"));
     m_left->addWidget(m_merge);

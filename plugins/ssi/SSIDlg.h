@@ -5,15 +5,6 @@
 // language. Only OK, Cancel and closing write the record.
 #include "widgets/plugins/PluginSettingsDlg.h"
 
-class CColorPicker;
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QRadioButton;
-class QSpinBox;
-class QTranslator;
-struct DecodeDataSetting;
-
 class SSIDlg : public PluginSettingsDlg {
 public:
     explicit SSIDlg(DecodeDataSetting* context, QWidget* parent = nullptr);

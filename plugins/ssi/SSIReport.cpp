@@ -49,16 +49,10 @@ int asciiCell(const uint8_t* bytes, int count, char* out, int size) {
 }
 
 int32_t dataConv(DecodeDataSetting* context, uint64_t codeOrList, char* text, int32_t size) {
-    if (!context || !text || size <= 0)
+    // Items sharing a position: the first one speaks for them.
+    uint32_t code = 0;
+    if (!vqplugin::dataConvCode(context, codeOrList, text, size, &code))
         return 0;
-    uint32_t code = uint32_t(codeOrList);
-    if (context->displayFlags & VQ_DISPLAY_CODE_LIST) {
-        // Items sharing a position: the first one speaks for them.
-        const auto* list = reinterpret_cast<const DataConvCodeList*>(uintptr_t(codeOrList));
-        if (!list || list->count < 1)
-            return 0;
-        code = list->codes[0];
-    }
     vqplugin::setItemColours(context, 0);
     if (code & (kLaterWord | kFirstWord)) {
         char buf[16];
@@ -93,14 +87,7 @@ void SSI_Analysis::buildReport(DecodeDataSetting* context, int64_t items) {
     // The range the decode had, for the progress of the pass.
     m_start = rangeStartPosition(context);
     m_end = std::max(m_start, rangeEndPosition(context));
-    section.close();
-    paReportWriter* writer = new (std::nothrow) paReportWriter;
-    if (!writer)
-        return;
-    if (writer->open(context, positions.count(), false))
-        writeReport(writer, context);
-    section = writer->finish();
-    delete writer;
+    writeSection(context, positions.count());
 }
 
 void SSI_Analysis::writeReport(paReportWriter* writer, DecodeDataSetting* context) {

@@ -4,14 +4,6 @@
 // OK, Cancel and closing write the record ("Default" sets its result word).
 #include "widgets/plugins/PluginRecordDlg.h"
 
-class CColorPicker;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QSpinBox;
-struct DecodeDataSetting;
-
 class CUartDlg : public PluginRecordDlg {
 public:
     explicit CUartDlg(DecodeDataSetting* context, QWidget* parent = nullptr);

@@ -6,20 +6,28 @@
 // three hooks. Texts go through the plug-in's translator (context
 // "Gen2Dialog"), English when it has none.
 #include "engine/plugins/DecodeParams.h"
+#include "widgets/plugins/PluginDialogControls.h"
 
 #include <QDialog>
 #include <QStringList>
 
-class CColorPicker;
-class QComboBox;
-class QGridLayout;
-class QLabel;
-class QLineEdit;
-class QPixmap;
-class QPushButton;
-class QSpinBox;
-class QTranslator;
-class QVBoxLayout;
+// A plug-in dialog's translator(), loaded again for each dialog (the host
+// may have switched its language; left empty, English, when there is none),
+// and its text(): `english` in the dialog's own context, itself where there
+// is no translation.
+#define VQ_PLUGIN_DIALOG_TRANSLATOR(Dialog, prefix)                                                          \
+    QTranslator* Dialog::translator() {                                                                      \
+        static QTranslator t;                                                                                \
+        if (!vqplugin::loadPluginTranslator(&t, QStringLiteral(prefix)))                                     \
+            t.load(QString());                                                                               \
+        return &t;                                                                                           \
+    }
+#define VQ_PLUGIN_DIALOG_TEXTS(Dialog, prefix)                                                               \
+    VQ_PLUGIN_DIALOG_TRANSLATOR(Dialog, prefix)                                                              \
+    QString Dialog::text(const char* english) const {                                                        \
+        const QString t = translator()->translate(#Dialog, english);                                         \
+        return t.isEmpty() ? QString::fromUtf8(english) : t;                                                 \
+    }
 
 namespace vqplugin {
 // Loads "<prefix><locale name>.qm" (the host sets the default locale to its

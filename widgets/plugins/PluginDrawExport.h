@@ -79,3 +79,15 @@ inline int32_t drawIt(paBuildReport* decoder, DecodeDataSetting* context, void* 
 }
 
 } // namespace vqplugin
+
+// DrawItQ and DrawIt over the plug-in's decoder object and drawing routine.
+#define VQ_PLUGIN_DRAW_EXPORTS(decoder, pow2Scale, draw)                                                     \
+    extern "C" VQ_PLUGIN_EXPORT int32_t DrawItQ(DecodeDataSetting* context, void* recorder,                  \
+                                                const PluginRect* rect, int64_t first, int64_t last,         \
+                                                int32_t itemCount) {                                         \
+        return vqplugin::drawItQ(context, recorder, rect, first, last, itemCount, draw);                     \
+    }                                                                                                        \
+    extern "C" VQ_PLUGIN_EXPORT int32_t DrawIt(DecodeDataSetting* context, void* deviceContext,              \
+                                               const PluginRect* rect, int64_t first, int64_t last) {        \
+        return vqplugin::drawIt(decoder, context, deviceContext, rect, first, last, pow2Scale, draw);        \
+    }

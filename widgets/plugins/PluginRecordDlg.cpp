@@ -41,12 +41,14 @@ QGridLayout* PluginRecordDlg::addSection(QVBoxLayout* top, int index, QWidget*& 
 
 void PluginRecordDlg::addButtons(QVBoxLayout* top, QPushButton*& defaults, QPushButton*& ok,
                                  QPushButton*& cancel, const std::function<QString(const char*)>& text,
-                                 std::function<void()> onDefault) {
+                                 std::function<void()> onDefault, const char* nameSuffix, int spacing) {
     auto* buttons = new QHBoxLayout;
-    top->addSpacing(12);
-    defaults = named(new QPushButton(text("Default"), this), QStringLiteral("default"));
-    ok = named(new QPushButton(text("OK"), this), QStringLiteral("ok"));
-    cancel = named(new QPushButton(text("Cancel"), this), QStringLiteral("cancel"));
+    if (spacing > 0)
+        top->addSpacing(spacing);
+    const QString suffix = QLatin1String(nameSuffix);
+    defaults = named(new QPushButton(text("Default"), this), QStringLiteral("default") + suffix);
+    ok = named(new QPushButton(text("OK"), this), QStringLiteral("ok") + suffix);
+    cancel = named(new QPushButton(text("Cancel"), this), QStringLiteral("cancel") + suffix);
     ok->setDefault(true);
     buttons->addWidget(defaults);
     buttons->addStretch(1);
@@ -56,6 +58,15 @@ void PluginRecordDlg::addButtons(QVBoxLayout* top, QPushButton*& defaults, QPush
     connect(defaults, &QPushButton::clicked, this, std::move(onDefault));
     connect(ok, &QPushButton::clicked, this, [this] { accept(); });
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+void PluginRecordDlg::addChannelItems(QComboBox* box, uint32_t displayFlags, int count, bool trimmed) {
+    for (int i = 0; i < count; ++i) {
+        char label[32];
+        vqplugin::channelLabel(displayFlags, i, label, sizeof label);
+        const QString text = QString::fromUtf8(label);
+        box->addItem(trimmed ? text.trimmed() : text);
+    }
 }
 
 void PluginRecordDlg::fillRangeEnds(QComboBox* start, QComboBox* end,

@@ -3,17 +3,12 @@
 // DecodeDataSetting: its title without the help button, and Cancel and
 // closing writing the cancelled result into the record. The dialog writes
 // the record itself on OK.
+#include "widgets/plugins/PluginDialogControls.h"
+
 #include <QDialog>
 
+#include <cstdint>
 #include <functional>
-
-class QComboBox;
-class QGridLayout;
-class QLabel;
-class QPushButton;
-class QSpinBox;
-class QVBoxLayout;
-struct DecodeDataSetting;
 
 class PluginRecordDlg : public QDialog {
 public:
@@ -32,10 +27,16 @@ protected:
     // ("caption<captionId>") in a row, over the indented grid returned.
     QGridLayout* addSection(QVBoxLayout* top, int index, QWidget*& icon, QLabel*& caption,
                             const QString& text, int captionId);
-    // Default, OK (the default button) and Cancel in a row at the foot;
-    // Default runs `onDefault`, OK accepts, Cancel rejects.
+    // Default, OK (the default button) and Cancel in a row at the foot,
+    // `spacing` below what stands above them and named "default", "ok" and
+    // "cancel" followed by `nameSuffix`; Default runs `onDefault`, OK
+    // accepts, Cancel rejects.
     void addButtons(QVBoxLayout* top, QPushButton*& defaults, QPushButton*& ok, QPushButton*& cancel,
-                    const std::function<QString(const char*)>& text, std::function<void()> onDefault);
+                    const std::function<QString(const char*)>& text, std::function<void()> onDefault,
+                    const char* nameSuffix = "", int spacing = 12);
+    // The labels of channels 0 to count - 1 in the record's display form
+    // (`displayFlags`) as the items of `box`, their spaces trimmed where asked.
+    static void addChannelItems(QComboBox* box, uint32_t displayFlags, int count, bool trimmed = false);
     // The range's ends: the buffer's head (or tail), the trigger and cursors A to E.
     static void fillRangeEnds(QComboBox* start, QComboBox* end,
                               const std::function<QString(const char*)>& text);

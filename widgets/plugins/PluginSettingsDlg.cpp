@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTranslator>
 #include <QVBoxLayout>
@@ -198,6 +199,51 @@ int PluginSettingsDlg::addColourRows(QGridLayout* grid, int row, std::initialize
 
 QGroupBox* PluginSettingsDlg::rangeGroup() {
     return vqplugin::decodeRangeGroup(this, &m_from, &m_to);
+}
+
+const DecodeDataSetting* PluginSettingsDlg::storedSettings() {
+    if (!m_context)
+        return nullptr;
+    if (!(m_context->settingsFlags & 1)) {
+        onDefault();
+        return nullptr;
+    }
+    return m_context;
+}
+
+QGridLayout* PluginSettingsDlg::channelGroup(const char* heading) {
+    m_left->addLayout(headingRow(0, heading));
+    auto* channel = new QGroupBox(QStringLiteral("Channel"), this);
+    auto* grid = new QGridLayout(channel);
+    m_left->addWidget(channel);
+    return grid;
+}
+
+QGroupBox* PluginSettingsDlg::addRadioPair(QVBoxLayout* column, const char* title, RadioChoice first,
+                                           RadioChoice second, bool horizontal) {
+    auto* group = new QGroupBox(QString::fromUtf8(title), this);
+    QBoxLayout* box = horizontal ? static_cast<QBoxLayout*>(new QHBoxLayout(group)) : new QVBoxLayout(group);
+    for (const RadioChoice& c : {first, second}) {
+        *c.button = new QRadioButton(QString::fromUtf8(c.caption), group);
+        (*c.button)->setObjectName(QString::fromUtf8(c.name));
+        box->addWidget(*c.button);
+    }
+    column->addWidget(group);
+    return group;
+}
+
+QGridLayout* PluginSettingsDlg::addColourGrid(QVBoxLayout* column) {
+    column->addLayout(headingRow(1, "Color"));
+    auto* grid = new QGridLayout;
+    column->addLayout(grid);
+    return grid;
+}
+
+void PluginSettingsDlg::endRightColumn() {
+    m_right->addLayout(headingRow(2, "Range"));
+    m_right->addWidget(rangeGroup());
+    m_right->addStretch();
+    addButtons();
 }
 
 void PluginSettingsDlg::addButtons() {

@@ -10,24 +10,12 @@
 
 #include <QList>
 
+#include <array>
 #include <initializer_list>
 
-class CColorPicker;
-class QCheckBox;
-class QComboBox;
-class QGridLayout;
-class QHBoxLayout;
-class QGroupBox;
-class QLabel;
 class QPainter;
-class QPushButton;
 class QRect;
-class QSpinBox;
 class QString;
-class QTranslator;
-class QVBoxLayout;
-class cDoubleInputEdit;
-struct DecodeDataSetting;
 
 namespace vqplugin {
 // A colour picker with the palette's items, named for tests.
@@ -67,14 +55,32 @@ protected:
     // `iconColours`: the palette indexes the colour group's icon shows.
     PluginSettingsDlg(DecodeDataSetting* context, const QString& title, const int iconColours[4],
                       QWidget* parent);
+    PluginSettingsDlg(DecodeDataSetting* context, const QString& title, const std::array<int, 4>& iconColours,
+                      QWidget* parent)
+        : PluginSettingsDlg(context, title, iconColours.data(), parent) {}
 
     // A group heading: icon `icon` (0 to 2) and its caption.
     QHBoxLayout* headingRow(int icon, const char* caption);
+    // The left column's first group: heading `heading` with the clock icon
+    // over the "Channel" group box, whose grid is returned.
+    QGridLayout* channelGroup(const char* heading);
     // Caption, "CH n" text and channel up-down in row `row` of `grid`.
     void addChannelRow(QGridLayout* grid, int row, const char* caption, const char* spinName,
                        const char* labelName, QSpinBox** spin, QLabel** label);
+    // The record to load the controls from: null without one, and null
+    // after onDefault() where it holds no stored settings (no valid bit).
+    const DecodeDataSetting* storedSettings();
     // The channel up-downs' range: the capture's channels.
     void setChannelRange(QSpinBox* a, QSpinBox* b);
+    // A group box `title` in `column` holding two radio buttons, one over
+    // the other or (horizontal) side by side.
+    struct RadioChoice {
+        const char* caption;
+        const char* name;
+        QRadioButton** button;
+    };
+    QGroupBox* addRadioPair(QVBoxLayout* column, const char* title, RadioChoice first, RadioChoice second,
+                            bool horizontal = false);
     // "Ignore glitch", the filter width (2 to 7) and its value text.
     void makeGlitchFilter(QWidget* parent);
     // Sets the filter width and its text.
@@ -92,6 +98,12 @@ protected:
     QGroupBox* rangeGroup();
     // Default, OK and Cancel under the columns (m_ok, m_cancel).
     void addButtons();
+    // The "Color" heading over a grid for the colour rows, both added to
+    // `column`.
+    QGridLayout* addColourGrid(QVBoxLayout* column);
+    // The right column's end: "Range" with its group, then the buttons under
+    // the columns.
+    void endRightColumn();
     // The English text through `translator` in `context`, itself without a translation.
     static QString translatedText(const QTranslator* translator, const char* context, const char* english);
     // The title, labels, buttons, group titles and the range lists' items

@@ -5,11 +5,13 @@
 #include "FakeHost.h"
 #include "engine/plugins/Gen2Exports.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/paBuildReport.h"
 #include "engine/plugins/paResultArray.h"
 #include "engine/plugins/paSampleCursor.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -184,3 +186,29 @@ TEST(FrameworkAdditions, HexAndDecimalValueTextsAsPrintfWritesThem) {
         EXPECT_STREQ(text, expected) << v;
     }
 }
+
+namespace {
+
+// The code DataConv reads: the argument, or the first of a code list; a null
+// or empty list and a missing context, text or room give none.
+TEST(FrameworkAdditions, DataConvCodeOfTheArgumentOrTheList) {
+    DecodeDataSetting ctx;
+    std::memset(&ctx, 0, sizeof ctx);
+    char text[8];
+    uint32_t code = 7;
+    EXPECT_TRUE(vqplugin::dataConvCode(&ctx, 0x12345678u, text, int32_t(sizeof text), &code));
+    EXPECT_EQ(code, 0x12345678u);
+    EXPECT_FALSE(vqplugin::dataConvCode(nullptr, 1, text, int32_t(sizeof text), &code));
+    EXPECT_FALSE(vqplugin::dataConvCode(&ctx, 1, nullptr, int32_t(sizeof text), &code));
+    EXPECT_FALSE(vqplugin::dataConvCode(&ctx, 1, text, 0, &code));
+
+    ctx.displayFlags = VQ_DISPLAY_CODE_LIST;
+    DataConvCodeList list = {2, {0xA1u, 0xB2u}};
+    EXPECT_TRUE(vqplugin::dataConvCode(&ctx, uint64_t(uintptr_t(&list)), &code));
+    EXPECT_EQ(code, 0xA1u);
+    list.count = 0; // an empty list names no item, whatever its first slot holds
+    EXPECT_FALSE(vqplugin::dataConvCode(&ctx, uint64_t(uintptr_t(&list)), &code));
+    EXPECT_FALSE(vqplugin::dataConvCode(&ctx, 0, &code));
+}
+
+} // namespace

@@ -1,7 +1,7 @@
 #include "engine/pa/protocols/dp_aux/cDP_AUXFilter.h"
 
 #include "engine/pa/framework/PAReportRecord.h"
-#include "engine/pa/protocols/dp_aux/DPAUXNames.h"
+#include "engine/protocols/dp_aux/DPAUXNames.h"
 #include "engine/pa/protocols/dp_aux/cPADP_AUX_FWData.h"
 #include "engine/pa/tables/DpcdRegisterTable.h"
 

@@ -1,6 +1,6 @@
 #include "engine/pa/protocols/dp_aux/cDP_AUXStat.h"
 
-#include "engine/pa/protocols/dp_aux/DPAUXNames.h"
+#include "engine/protocols/dp_aux/DPAUXNames.h"
 
 #include <QMutexLocker>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "engine/pa/protocols/dp_aux/cPADP_AUX_FWData.h"
 
-#include "engine/pa/protocols/dp_aux/DPAUXNames.h"
+#include "engine/protocols/dp_aux/DPAUXNames.h"
 #include "engine/pa/protocols/dp_aux/cDP_AUXParam.h"
 #include "engine/pa/protocols/dp_aux/cDP_AUXStat.h"
 #include "engine/pa/tables/DpcdRegisterTable.h"

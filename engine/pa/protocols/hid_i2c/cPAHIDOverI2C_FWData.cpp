@@ -3,6 +3,7 @@
 #include "engine/pa/framework/PACellText.h"
 #include "engine/pa/framework/PAProtocolInstance.h"
 #include "engine/pa/framework/PAReportColumns.h"
+#include "engine/protocols/hid_i2c/HIDDescriptor.h"
 #include "engine/protocols/hid_i2c/HIDReportItems.h"
 #include "engine/pa/protocols/hid_i2c/cHIDOverI2CParam.h"
 #include "engine/pa/protocols/hid_i2c/cHIDOverI2CStat.h"
@@ -10,40 +11,41 @@
 #include "engine/pa/protocols/i2c/I2CWordFields.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cstring>
 
 namespace {
 constexpr int kHsModeClass = 5;
 
+// The descriptor's fields with the labels this side writes, made once from
+// the vocabulary; the reserved field after them is 4 bytes wide here.
 struct DescriptorField {
-    const char* label;
+    char label[40];
     int bytes;
     const char* description; // a format over the value, or a fixed text
     bool withValue;
 };
-const DescriptorField kDescriptorFields[] = {
-    {"wHIDDescLength(%04X)", 2, "%d bytes HID Descriptor", true},
-    {"bcdVersion(%04X)", 2, "Compliant with Version 1.00", false},
-    {"wReportDescLength(%04X)", 2, "%d bytes Report Descriptor", true},
-    {"wReportDescRegister(%04X)", 2, "Identifier to read Report Descriptor", false},
-    {"wInputRegister(%04X)", 2, "Identifier to read Input Report", false},
-    {"wMaxInputLength(%04X)", 2, "%d bytes length field of Input Report", true},
-    {"wOutputRegister(%04X)", 2, "Identifier to read Output Report", false},
-    {"wMaxOutputLength(%04X)", 2, "%d bytes length field of Output Report", true},
-    {"wCommandRegister(%04X)", 2, "Identifier for Command Register", false},
-    {"wDataRegister(%04X)", 2, "Identifier for Data Register", false},
-    {"wVendorID(%04X)", 2, "Vendor ID 0x%04X", true},
-    {"wProductID(%04X)", 2, "Device ID %04X", true},
-    {"wVersionID(%04X)", 2, "Version 1.%02X", true},
-    {"RESERVED(%08X)", 4, "RESERVED", false},
-};
-constexpr int kDescriptorFieldCount = int(sizeof kDescriptorFields / sizeof kDescriptorFields[0]);
+constexpr int kDescriptorFieldCount = kHIDDescriptorFieldCount + 1;
+const DescriptorField* descriptorFields() {
+    static const std::array<DescriptorField, kDescriptorFieldCount> fields = [] {
+        std::array<DescriptorField, kDescriptorFieldCount> a{};
+        for (int i = 0; i < kHIDDescriptorFieldCount; ++i) {
+            const HIDDescriptorField& v = kHIDDescriptorFields[i];
+            snprintf(a[i].label, sizeof a[i].label, "%s(%%04X)", v.name);
+            a[i].bytes = 2;
+            a[i].description = v.description;
+            a[i].withValue = v.withValue;
+        }
+        a[kHIDDescriptorFieldCount] = DescriptorField{"RESERVED(%08X)", 4, "RESERVED", false};
+        return a;
+    }();
+    return fields.data();
+}
 
-const char* const kCommandNames[16] = {
-    "RESERVED",     "RESET",        "GET_REPORT",      "SET_REPORT", "GET_IDLE", "SET_IDLE",
-    "GET_PROTOCOL", "SET_PROTOCOL", "SET_POWER",       "RESERVED",   "RESERVED", "RESERVED",
-    "RESERVED",     "RESERVED",     "VENDOR RESERVED", "RESERVED",
-};
+const char* commandName(quint32 opcode) {
+    return opcode == 14 ? "VENDOR RESERVED" : kHIDCommandNames[opcode & 0xF];
+}
 const char* const kReportTypes[4] = {"RESERVED", "INPUT", "OUTPUT", "FEATURE"};
 
 // A cell text made on the stack: records hold Latin-1 texts, so no QString
@@ -376,7 +378,7 @@ void cPAHIDOverI2C_FWData::appendNote(const char* info) {
 void cPAHIDOverI2C_FWData::descriptorByte(int position) {
     if (m_descIndex >= kDescriptorFieldCount)
         return; // bytes after the last field
-    const DescriptorField& f = kDescriptorFields[m_descIndex];
+    const DescriptorField& f = descriptorFields()[m_descIndex];
     m_descValue |= quint32(m_bytes[position]) << (8 * m_descBytes);
     if (++m_descBytes < f.bytes)
         return;
@@ -515,7 +517,7 @@ void cPAHIDOverI2C_FWData::emitRecord() {
                 append(true, Line().text("Command(").hex(pair, 4).text(")"),
                        Line()
                            .text("Op Code(")
-                           .text(kCommandNames[(pair >> 8) & 0xF])
+                           .text(commandName((pair >> 8) & 0xF))
                            .text(");Report Type(")
                            .text(kReportTypes[(pair >> 4) & 3])
                            .text(");Report ID(")

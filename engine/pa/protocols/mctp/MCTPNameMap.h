@@ -1,6 +1,8 @@
 #pragma once
 // A constant code-to-name table of the payload decoders: filled once from
 // literals, then only read, so its texts are shared and never copied out.
+#include "engine/protocols/mctp/MctpValueName.h"
+
 #include <QHash>
 #include <QString>
 #include <initializer_list>
@@ -17,5 +19,13 @@ inline MCTPNameMap mctpNameMap(std::initializer_list<MCTPNamed> entries) {
     m.reserve(int(entries.size()));
     for (const MCTPNamed& e : entries)
         m.insert(e.key, QString::fromLatin1(e.name));
+    return m;
+}
+
+// The short names of a vocabulary table (it ends at a null short name).
+inline MCTPNameMap mctpNameMap(const mctp::MctpValueName* table) {
+    MCTPNameMap m;
+    for (const mctp::MctpValueName* e = table; e->shortName; ++e)
+        m.insert(int(e->code), QString::fromLatin1(e->shortName));
     return m;
 }

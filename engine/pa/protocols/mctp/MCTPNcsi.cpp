@@ -1,6 +1,7 @@
 #include "engine/pa/protocols/mctp/MCTPNcsi.h"
 
 #include "engine/pa/protocols/mctp/MCTPNameMap.h"
+#include "engine/protocols/mctp/MctpPayloadNames.h"
 
 #include <QHash>
 #include <QVector>
@@ -10,77 +11,9 @@ namespace {
 // Indexed by the 7-bit command type.
 const QVector<QString>& commandNames() {
     static const QVector<QString> v = [] {
-        const MCTPNamed entries[] = {{0x00, "Clear Initial State"},
-                                     {0x01, "Select Package"},
-                                     {0x02, "Deselect Package"},
-                                     {0x03, "Enable Channel"},
-                                     {0x04, "Disable Channel"},
-                                     {0x05, "Reset Channel"},
-                                     {0x06, "Enable Channel Network TX"},
-                                     {0x07, "Disable Channel Network TX"},
-                                     {0x08, "AEN Enable"},
-                                     {0x09, "Set Link"},
-                                     {0x0A, "Get Link Status"},
-                                     {0x0B, "Set VLAN Filter"},
-                                     {0x0C, "Enable VLAN"},
-                                     {0x0D, "Disable VLAN"},
-                                     {0x0E, "Set MAC Address"},
-                                     {0x10, "Enable Broadcast Filter"},
-                                     {0x11, "Disable Broadcast Filter"},
-                                     {0x12, "Enable Global Multicast Filter"},
-                                     {0x13, "Disable Global Multicast Filter"},
-                                     {0x14, "Set NC-SI Flow Control"},
-                                     {0x15, "Get Version ID"},
-                                     {0x16, "Get Capabilities"},
-                                     {0x17, "Get Parameters"},
-                                     {0x18, "Get Controller Packet Statistics"},
-                                     {0x19, "Get NC-SI Statistics"},
-                                     {0x1A, "Get NC-SI Pass-through Statistics"},
-                                     {0x1B, "Get Package Status"},
-                                     {0x25, "Get NC Capabilities and Settings"},
-                                     {0x26, "Set NC Configuration"},
-                                     {0x27, "Get PF Assignment"},
-                                     {0x28, "Set PF Assignment"},
-                                     {0x29, "Get Channel Configuration"},
-                                     {0x2A, "Set Channel Configuration"},
-                                     {0x2B, "Get Partition Configuration"},
-                                     {0x2C, "Set Partition Configuration"},
-                                     {0x2D, "Get Boot Config"},
-                                     {0x2E, "Set Boot Config"},
-                                     {0x2F, "Get Partition Statistics"},
-                                     {0x30, "Set Module Management Data"},
-                                     {0x31, "Get FC Link Status"},
-                                     {0x32, "Get Module Management Data"},
-                                     {0x33, "Set Pass-through Mode Control"},
-                                     {0x34, "Get Pass-through Mode"},
-                                     {0x35, "Get VF Allocation"},
-                                     {0x36, "Set VF Allocation"},
-                                     {0x38, "Get InfiniBand Link Status"},
-                                     {0x39, "Get InfiniBand Statistics"},
-                                     {0x47, "Settings Commit"},
-                                     {0x48, "Get ASIC Temperature"},
-                                     {0x49, "Get Ambient Temperature"},
-                                     {0x4A, "Get Transceiver Temperature"},
-                                     {0x4B, "Thermal Shutdown Control"},
-                                     {0x4C, "Transmit Data to NC"},
-                                     {0x4D, "Receive Data from NC"},
-                                     {0x4E, "Get Inventory Information"},
-                                     {0x50, "OEM Command"},
-                                     {0x51, "PLDM Request"},
-                                     {0x52, "Get Package UUID"},
-                                     {0x53, "Query and Set OEM AEN"},
-                                     {0x54, "Get Supported Media"},
-                                     {0x55, "Transport-specific AEN Enable"},
-                                     {0x56, "Query Pending NC PLDM Request"},
-                                     {0x57, "Send NC PLDM Reply"},
-                                     {0x58, "Get MC MAC Address"},
-                                     {0x60, "SPDM"},
-                                     {0x61, "Query Pending NC SPDM Request"},
-                                     {0x62, "Send NC SPDM Reply"},
-                                     {0x7F, "AEN"}};
         QVector<QString> names(128);
-        for (const MCTPNamed& e : entries)
-            names[e.key] = QString::fromLatin1(e.name);
+        for (const mctp::MctpValueName* e = mctp::kNcsiPacketTypes; e->shortName; ++e)
+            names[int(e->code)] = QString::fromLatin1(e->shortName);
         return names;
     }();
     return v;

@@ -1,94 +1,32 @@
 #include "engine/pa/protocols/mctp/MCTPNvmeMi.h"
 
 #include "engine/pa/protocols/mctp/MCTPNameMap.h"
+#include "engine/protocols/mctp/MctpPayloadNames.h"
 
 namespace {
 
 const MCTPNameMap& statusNames() {
-    static const MCTPNameMap m = mctpNameMap({{0x00, "Success"},
-                                              {0x01, "MoreProcessingReq"},
-                                              {0x02, "InternalError"},
-                                              {0x03, "InvalidCmdOpcode"},
-                                              {0x04, "InvalidParameter"},
-                                              {0x05, "InvalidCmdSize"},
-                                              {0x06, "InvalidCmdInputSize"},
-                                              {0x07, "AccessDenied"},
-                                              {0x20, "VPDUpdatesExceeded"},
-                                              {0x21, "PCIeInaccessible"},
-                                              {0x22, "MEBClearedSanitize"},
-                                              {0x23, "EnclSvcFailure"},
-                                              {0x24, "EnclSvcXferFailure"},
-                                              {0x25, "EnclFailure"},
-                                              {0x26, "EnclSvcXferRefused"},
-                                              {0x27, "UnsupEnclFunction"},
-                                              {0x28, "EnclSvcUnavailable"},
-                                              {0x29, "EnclDegraded"},
-                                              {0x2A, "SanitizeInProgress"}});
+    static const MCTPNameMap m = mctpNameMap(mctp::kNvmeMiStatus);
     return m;
 }
 
 const MCTPNameMap& controlPrimitiveNames() {
-    static const MCTPNameMap m = mctpNameMap(
-        {{0x00, "Pause"}, {0x01, "Resume"}, {0x02, "Abort"}, {0x03, "GetState"}, {0x04, "Replay"}});
+    static const MCTPNameMap m = mctpNameMap(mctp::kNvmeMiControlPrimitives);
     return m;
 }
 
 const MCTPNameMap& miCommandNames() {
-    static const MCTPNameMap m = mctpNameMap({{0x00, "ReadNVMeMIDataStruct"},
-                                              {0x01, "NVMSubsysHealthPoll"},
-                                              {0x02, "CtrlHealthPoll"},
-                                              {0x03, "ConfigurationSet"},
-                                              {0x04, "ConfigurationGet"},
-                                              {0x05, "VPDRead"},
-                                              {0x06, "VPDWrite"},
-                                              {0x07, "Reset"},
-                                              {0x08, "SESReceive"},
-                                              {0x09, "SESSend"},
-                                              {0x0A, "MEBRead"},
-                                              {0x0B, "MEBWrite"}});
+    static const MCTPNameMap m = mctpNameMap(mctp::kNvmeMiOpcodes);
     return m;
 }
 
 const MCTPNameMap& adminNames() {
-    static const MCTPNameMap m = mctpNameMap({{0x00, "DeleteIOSubQ"},
-                                              {0x01, "CreateIOSubQ"},
-                                              {0x02, "GetLogPage"},
-                                              {0x04, "DeleteIOCompQ"},
-                                              {0x05, "CreateIOCompQ"},
-                                              {0x06, "Identify"},
-                                              {0x08, "Abort"},
-                                              {0x09, "SetFeatures"},
-                                              {0x0A, "GetFeatures"},
-                                              {0x0C, "AsyncEventReq"},
-                                              {0x0D, "NamespaceMgmt"},
-                                              {0x10, "FirmwareCommit"},
-                                              {0x11, "FirmwareDownload"},
-                                              {0x14, "DeviceSelfTest"},
-                                              {0x15, "NamespaceAttach"},
-                                              {0x18, "KeepAlive"},
-                                              {0x19, "DirectiveSend"},
-                                              {0x1A, "DirectiveReceive"},
-                                              {0x1C, "VirtualizationMgmt"},
-                                              {0x1D, "NVMeMISend"},
-                                              {0x1E, "NVMeMIReceive"},
-                                              {0x20, "CapacityMgmt"},
-                                              {0x24, "Lockdown"},
-                                              {0x7C, "DoorbellBufferCfg"},
-                                              {0x80, "FormatNVM"},
-                                              {0x81, "SecuritySend"},
-                                              {0x82, "SecurityReceive"},
-                                              {0x84, "Sanitize"},
-                                              {0x86, "GetLBAStatus"}});
+    static const MCTPNameMap m = mctpNameMap(mctp::kNvmeAdminOpcodes);
     return m;
 }
 
 const MCTPNameMap& pcieNames() {
-    static const MCTPNameMap m = mctpNameMap({{0x00, "PCIeConfigRead"},
-                                              {0x01, "PCIeConfigWrite"},
-                                              {0x02, "PCIeMemRead"},
-                                              {0x03, "PCIeMemWrite"},
-                                              {0x04, "PCIeIORead"},
-                                              {0x05, "PCIeIOWrite"}});
+    static const MCTPNameMap m = mctpNameMap(mctp::kNvmeMiPcieOpcodes);
     return m;
 }
 

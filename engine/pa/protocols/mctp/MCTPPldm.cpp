@@ -1,6 +1,7 @@
 #include "engine/pa/protocols/mctp/MCTPPldm.h"
 
 #include "engine/pa/protocols/mctp/MCTPNameMap.h"
+#include "engine/protocols/mctp/MctpPayloadNames.h"
 
 #include <QHash>
 
@@ -11,110 +12,23 @@ constexpr int cmdKey(int type, int command) {
 }
 
 const MCTPNameMap& typeNames() {
-    static const MCTPNameMap m = mctpNameMap({{0x00, "MessageControl"},
-                                              {0x01, "SMBIOS"},
-                                              {0x02, "Platform"},
-                                              {0x03, "BIOS"},
-                                              {0x04, "FRU"},
-                                              {0x05, "Firmware"},
-                                              {0x06, "RDE"},
-                                              {0x07, "FILE"},
-                                              {0x3F, "OEM"}});
+    static const MCTPNameMap m = mctpNameMap(mctp::kPldmTypes);
     return m;
 }
 
 const MCTPNameMap& pldmCommandNames() {
-    static const MCTPNameMap m = mctpNameMap({
-        {cmdKey(0x00, 0x01), "SetTID"},
-        {cmdKey(0x00, 0x02), "GetTID"},
-        {cmdKey(0x00, 0x03), "GetPLDMVersion"},
-        {cmdKey(0x00, 0x04), "GetPLDMTypes"},
-        {cmdKey(0x00, 0x05), "GetPLDMCommands"},
-        {cmdKey(0x00, 0x06), "SelectPLDMVersion"},
-        {cmdKey(0x00, 0x07), "NegotiateTransferParameters"},
-        {cmdKey(0x00, 0x08), "MultipartSend"},
-        {cmdKey(0x00, 0x09), "MultipartReceive"},
-        {cmdKey(0x02, 0x03), "GetTerminusUID"},
-        {cmdKey(0x02, 0x04), "SetEventReceiver"},
-        {cmdKey(0x02, 0x05), "GetEventReceiver"},
-        {cmdKey(0x02, 0x0A), "PlatformEventMessage"},
-        {cmdKey(0x02, 0x0B), "PollForPlatformEventMsg"},
-        {cmdKey(0x02, 0x0C), "EventMessageSupported"},
-        {cmdKey(0x02, 0x0D), "EventMessageBufferSize"},
-        {cmdKey(0x02, 0x10), "SetNumericSensorEnable"},
-        {cmdKey(0x02, 0x11), "GetSensorReading"},
-        {cmdKey(0x02, 0x12), "GetSensorThresholds"},
-        {cmdKey(0x02, 0x13), "SetSensorThresholds"},
-        {cmdKey(0x02, 0x14), "RestoreSensorThresholds"},
-        {cmdKey(0x02, 0x15), "GetSensorHysteresis"},
-        {cmdKey(0x02, 0x16), "SetSensorHysteresis"},
-        {cmdKey(0x02, 0x17), "InitNumericSensor"},
-        {cmdKey(0x02, 0x20), "SetStateSensorEnables"},
-        {cmdKey(0x02, 0x21), "GetStateSensorReadings"},
-        {cmdKey(0x02, 0x22), "InitStateSensor"},
-        {cmdKey(0x02, 0x30), "SetNumericEffecterEnable"},
-        {cmdKey(0x02, 0x31), "SetNumericEffecterValue"},
-        {cmdKey(0x02, 0x32), "GetNumericEffecterValue"},
-        {cmdKey(0x02, 0x38), "SetStateEffecterEnables"},
-        {cmdKey(0x02, 0x39), "SetStateEffecterStates"},
-        {cmdKey(0x02, 0x3A), "GetStateEffecterStates"},
-        {cmdKey(0x02, 0x40), "GetPLDMEventLogInfo"},
-        {cmdKey(0x02, 0x41), "EnablePLDMEventLogging"},
-        {cmdKey(0x02, 0x42), "ClearPLDMEventLog"},
-        {cmdKey(0x02, 0x43), "GetPLDMEventLogTimestamp"},
-        {cmdKey(0x02, 0x44), "SetPLDMEventLogTimestamp"},
-        {cmdKey(0x02, 0x45), "ReadPLDMEventLog"},
-        {cmdKey(0x02, 0x46), "GetPLDMEventLogPolicyInfo"},
-        {cmdKey(0x02, 0x47), "SetPLDMEventLogPolicy"},
-        {cmdKey(0x02, 0x48), "FindPLDMEventLogEntry"},
-        {cmdKey(0x02, 0x50), "GetPDRRepositoryInfo"},
-        {cmdKey(0x02, 0x51), "GetPDR"},
-        {cmdKey(0x02, 0x52), "FindPDR"},
-        {cmdKey(0x02, 0x53), "GetPDRRepositorySignature"},
-        {cmdKey(0x02, 0x58), "RunInitAgent"},
-        {cmdKey(0x04, 0x01), "GetFRURecordTableMetadata"},
-        {cmdKey(0x04, 0x02), "GetFRURecordTable"},
-        {cmdKey(0x04, 0x03), "SetFRURecordTable"},
-        {cmdKey(0x04, 0x04), "GetFRURecordByOption"},
-        {cmdKey(0x05, 0x01), "QueryDeviceIdentifiers"},
-        {cmdKey(0x05, 0x02), "GetFirmwareParameters"},
-        {cmdKey(0x05, 0x03), "QueryDownstreamDevices"},
-        {cmdKey(0x05, 0x04), "QueryDownstreamIdentifiers"},
-        {cmdKey(0x05, 0x05), "GetDnstrFirmwareParameters"},
-        {cmdKey(0x05, 0x10), "RequestUpdate"},
-        {cmdKey(0x05, 0x11), "GetPackageData"},
-        {cmdKey(0x05, 0x12), "GetDeviceMetaData"},
-        {cmdKey(0x05, 0x13), "PassComponentTable"},
-        {cmdKey(0x05, 0x14), "UpdateComponent"},
-        {cmdKey(0x05, 0x15), "RequestFirmwareData"},
-        {cmdKey(0x05, 0x16), "TransferComplete"},
-        {cmdKey(0x05, 0x17), "VerifyComplete"},
-        {cmdKey(0x05, 0x18), "ApplyComplete"},
-        {cmdKey(0x05, 0x19), "GetMetaData"},
-        {cmdKey(0x05, 0x1A), "ActivateFirmware"},
-        {cmdKey(0x05, 0x1B), "GetStatus"},
-        {cmdKey(0x05, 0x1C), "CancelUpdateComponent"},
-        {cmdKey(0x05, 0x1D), "CancelUpdate"},
-        {cmdKey(0x05, 0x1E), "ActivatePendingCompImgSet"},
-        {cmdKey(0x05, 0x1F), "ActivatePendingCompImg"},
-        {cmdKey(0x05, 0x20), "RequestDnstrDeviceUpdate"},
-        {cmdKey(0x05, 0x21), "GetComponentOpaqueData"},
-        {cmdKey(0x05, 0x22), "UpdateSecurityRevision"},
-    });
+    static const MCTPNameMap m = [] {
+        MCTPNameMap names;
+        // The vocabulary keys a command as command << 8 | type.
+        for (const mctp::MctpValueName* e = mctp::kPldmCommands; e->shortName; ++e)
+            names.insert(cmdKey(int(e->code & 0xFF), int(e->code >> 8)), QString::fromLatin1(e->shortName));
+        return names;
+    }();
     return m;
 }
 
 const MCTPNameMap& completionNames() {
-    static const MCTPNameMap m = mctpNameMap({{0x00, "SUCCESS"},
-                                              {0x01, "ERROR"},
-                                              {0x02, "ERROR_INVALID_DATA"},
-                                              {0x03, "ERROR_INVALID_LENGTH"},
-                                              {0x04, "ERROR_NOT_READY"},
-                                              {0x05, "ERROR_UNSUPPORTED_PLDM_CMD"},
-                                              {0x20, "ERROR_INVALID_PLDM_TYPE"},
-                                              {0x21, "ERROR_INVALID_TRANSFER_CONTEXT"},
-                                              {0x22, "ERROR_INVALID_DATA_TRANSFER_HANDLE"},
-                                              {0x23, "ERROR_UNEXPECTED_TRANSFER_FLAG_OPERATION"}});
+    static const MCTPNameMap m = mctpNameMap(mctp::kPldmCompletions);
     return m;
 }
 

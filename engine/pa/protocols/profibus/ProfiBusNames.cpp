@@ -1,43 +1,7 @@
 #include "engine/pa/protocols/profibus/ProfiBusNames.h"
 
-const ProfiBusFunction profiBusRequestFunctions[kProfiBusRequestFunctionCount] = {
-    {4, "SDN low (Send Data with No acknowledge)"},
-    {6, "SDN high (Send Data with No acknowledge)"},
-    {7, "Reserved/Request Diagnostic Data"},
-    {9, "Request FDL Status With Reply"},
-    {12, "SRD low (Send and Request Data with acknowledge)"},
-    {13, "SRD high (Send and Request Data with acknowledge)"},
-    {14, "Request ID With Reply"},
-    {15, "Request LSAP Status With Reply"},
-};
-
-const ProfiBusFunction profiBusResponseFunctions[kProfiBusResponseFunctionCount] = {
-    {0, "ACK Positive"},
-    {1, "ACK Negative (FDL/FMA1/2 user error UE, interface error)"},
-    {2, "ACK Negative (No resource/memory space for Send Data (RR)"},
-    {3, "ACK Negative (No service activated (RS), SAP not activated)"},
-    {8, "Response FDL/FMA1/2 Data low and Send Data OK)"},
-    {9, "ACK Negative (No response FDL/FMA1/2 Data & Send Data OK)"},
-    {10, "Response FDL Data High and Send Data OK"},
-    {12, "Response FDL Data Low, No resource for Send Data"},
-    {13, "Response FDL Data High Resource For Send Data"},
-};
-
 namespace {
 const char* const kErrorNames[7] = {"", "Parity", "FCS", "SD", "ED", "LE", "SA"};
-
-const char* lookup(const ProfiBusFunction* table, int n, int code) {
-    for (int i = 0; i < n; ++i)
-        if (table[i].code == code)
-            return table[i].text;
-    return nullptr;
-}
-
-const char* find(int fc) {
-    const int code = fc & 0x0F;
-    return (fc & 0x40) ? lookup(profiBusRequestFunctions, kProfiBusRequestFunctionCount, code)
-                       : lookup(profiBusResponseFunctions, kProfiBusResponseFunctionCount, code);
-}
 } // namespace
 
 const char* profiBusErrorName(int code) {
@@ -45,12 +9,6 @@ const char* profiBusErrorName(int code) {
 }
 
 const char* profiBusFunctionName(int fc) {
-    const char* text = find(fc);
+    const char* text = profiBusFunctionText(fc);
     return text ? text : "";
-}
-
-ProfiBusDirection profiBusDirection(int fc) {
-    if (!find(fc))
-        return kProfiBusNoDirection;
-    return (fc & 0x40) ? kProfiBusRequest : kProfiBusResponse;
 }

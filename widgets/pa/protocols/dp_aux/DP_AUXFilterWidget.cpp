@@ -1,6 +1,6 @@
 #include "widgets/pa/protocols/dp_aux/DP_AUXFilterWidget.h"
 
-#include "engine/pa/protocols/dp_aux/DPAUXNames.h"
+#include "engine/protocols/dp_aux/DPAUXNames.h"
 #include "engine/pa/protocols/dp_aux/cDP_AUXFilter.h"
 #include "engine/pa/tables/DpcdRegisterTable.h"
 #include "ui_DP_AUXFilterWidget.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The request and reply kinds of the DisplayPort AUX channel, shared by the
-// decoder, the statistics and the filter.
+// PA module's decoder, statistics and filter and by the plug-in's texts.
 
 struct DpAuxRequestKind {
     int id;

@@ -1,4 +1,4 @@
-#include "engine/pa/protocols/dp_aux/DPAUXNames.h"
+#include "engine/protocols/dp_aux/DPAUXNames.h"
 
 const DpAuxRequestKind dpAuxRequestKinds[kDpAuxRequestKindCount] = {
     {0, "I2C Write", 0x00, 0xFF},
