@@ -39,8 +39,7 @@ cLINSetDlg::cLINSetDlg(cLINParam* param, QWidget* parent) : cPASetPage(param, pa
     m_channelWidget->rateDetectKind = 14;
     placeChannels(m_ui->m_ChannelGridLayout, protocolChannelsOr(kLINProtocolCode, 12), 1, 0, false,
                   QString());
-    m_channelWidget->setChannelName(0, tr("LIN"));
-    m_channelWidget->setChannel(0, s.channel);
+    m_channelWidget->setChannelRows({{tr("LIN"), s.channel}});
     m_channelWidget->showDataRate(QStringLiteral("Baud Rate:"), false, kBitsPerSecond);
     // The decode descriptor names a rate by its place in this same list.
     for (const LINBaudRate* r = linBaudRates(); !r->text.isNull(); ++r)

@@ -51,10 +51,7 @@ cMODBUSSetDlg::cMODBUSSetDlg(cMODBUSParam* param, QWidget* parent)
         m_ui->cbInterface->hide();
         m_ui->lbTimeout3->setText(tr("return to TX state. (when Channel TX = RX)"));
     }
-    m_channelWidget->setChannelName(0, tr("Tx"));
-    m_channelWidget->setChannelName(1, tr("Rx"));
-    m_channelWidget->setChannel(0, s.txChannel);
-    m_channelWidget->setChannel(1, s.rxChannel);
+    m_channelWidget->setChannelRows({{tr("Tx"), s.txChannel}, {tr("Rx"), s.rxChannel}});
 
     m_channelWidget->showDataRate(QStringLiteral("Baud Rate:"), false, 0);
     for (const MODBUSBaudPreset* r = modbusBaudRatePresets(); !r->text.isNull(); ++r)
