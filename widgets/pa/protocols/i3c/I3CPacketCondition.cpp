@@ -4,6 +4,7 @@
 #include "engine/triggers/i3c/I3C_TrigObj.h"
 #include "widgets/triggers/i3c/I3C_SingleTrigDlg.h"
 
+#include <QCheckBox>
 #include <QToolButton>
 #include <cstring>
 
@@ -25,7 +26,7 @@ void i3cPacketConditionToggled(QToolButton* button, bool checked) {
         button->setText(QStringLiteral("..."));
 }
 
-bool i3cEditPacketCondition(QWidget* parent, const QString& title,
+void i3cEditPacketCondition(QWidget* parent, QCheckBox* box, QToolButton* button, const QString& title,
                             const std::function<int(I3C_SingleTrigDlg*)>& run,
                             quint8 (&record)[kI3CPacketConditionSize], quint8& set) {
     // The blob keeps only the record: the editor's own bytes are rebuilt
@@ -35,8 +36,9 @@ bool i3cEditPacketCondition(QWidget* parent, const QString& title,
     I3C_SingleTrigDlg dlg(record, extras, parent);
     dlg.setWindowTitle(title);
     if ((run ? run(&dlg) : dlg.exec()) != QDialog::Accepted)
-        return false;
+        return;
     std::memcpy(record, dlg.record(), kI3CPacketConditionSize);
+    button->setText(i3cPacketConditionText(record));
     set = 1;
-    return true;
+    box->setChecked(true);
 }

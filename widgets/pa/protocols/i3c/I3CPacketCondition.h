@@ -8,6 +8,7 @@
 #include <functional>
 
 class I3C_SingleTrigDlg;
+class QCheckBox;
 class QToolButton;
 class QWidget;
 
@@ -21,7 +22,8 @@ QString i3cPacketConditionText(const quint8 (&record)[kI3CPacketConditionSize]);
 void i3cPacketConditionToggled(QToolButton* button, bool checked);
 
 // Runs the editor on the stored record (run answers it in tests, exec()
-// otherwise). True when accepted: the editor's record is taken and set is 1.
-bool i3cEditPacketCondition(QWidget* parent, const QString& title,
+// otherwise). Accepted, the editor's record is taken, set is 1, the button
+// shows it and the box is checked.
+void i3cEditPacketCondition(QWidget* parent, QCheckBox* box, QToolButton* button, const QString& title,
                             const std::function<int(I3C_SingleTrigDlg*)>& run,
                             quint8 (&record)[kI3CPacketConditionSize], quint8& set);

@@ -166,11 +166,8 @@ void I3CSetDlg::on_ckI3Cpacket_clicked(bool checked) {
 
 void I3CSetDlg::on_bnI3Cpacket_clicked() {
     I3CSettingsBlob& s = m_param->blob();
-    if (i3cEditPacketCondition(this, tr("MIPI I3C Trigger Settings"), runPacketDialog, s.packetCondition,
-                               s.packetConditionSet)) {
-        showPacketCondition();
-        m_ui->ckI3Cpacket->setChecked(true);
-    }
+    i3cEditPacketCondition(this, m_ui->ckI3Cpacket, m_ui->bnI3Cpacket, tr("MIPI I3C Trigger Settings"),
+                           runPacketDialog, s.packetCondition, s.packetConditionSet);
 }
 
 void I3CSetDlg::on_btnSelectAllI2C_clicked() {

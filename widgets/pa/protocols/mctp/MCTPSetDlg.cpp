@@ -252,11 +252,8 @@ void MCTPSetDlg::on_ckI3Cpacket_clicked(bool checked) {
 
 void MCTPSetDlg::on_bnI3Cpacket_clicked() {
     MCTPSettings& s = m_param->blob();
-    if (i3cEditPacketCondition(this, tr("MIPI MCTP Trigger Settings"), runPacketDialog, s.packetCondition,
-                               s.packetConditionSet)) {
-        updateTriggerButtonText();
-        m_ui->ckI3Cpacket->setChecked(true);
-    }
+    i3cEditPacketCondition(this, m_ui->ckI3Cpacket, m_ui->bnI3Cpacket, tr("MIPI MCTP Trigger Settings"),
+                           runPacketDialog, s.packetCondition, s.packetConditionSet);
 }
 
 void MCTPSetDlg::on_btnMctpAddrDlg_clicked() {
