@@ -57,7 +57,7 @@ void cLINSetDlg::doSettingOK() {
     s.header.extPort = 0;
     s.channel = m_channelWidget->channel(0);
     // A channel outside 0-15 gives no port bit rather than a shift past 16 bits.
-    s.header.channelMask = s.channel >= 0 && s.channel < 16 ? quint16(1u << s.channel) : 0;
+    s.header.channelMask = paChannelBit(s.channel);
     s.portMode = kLINPortMode;
     const int rate = m_channelWidget->dataRate();
     m_param->setDataRate(rate);

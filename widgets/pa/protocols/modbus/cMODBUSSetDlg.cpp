@@ -30,9 +30,6 @@ int indexOf(const QComboBox* box) {
     return qMax(0, box->currentIndex());
 }
 
-quint16 channelBit(int ch) {
-    return ch >= 0 && ch < 16 ? quint16(1u << ch) : 0;
-}
 } // namespace
 
 cMODBUSSetDlg::cMODBUSSetDlg(cMODBUSParam* param, QWidget* parent)
@@ -87,7 +84,7 @@ void cMODBUSSetDlg::doSettingOK() {
     s.txChannel = m_channelWidget->channel(0);
     s.rxChannel = m_channelWidget->channel(1);
     s.header.channelMask =
-        s.header.extPort ? kRS485ChannelMask : quint16(channelBit(s.rxChannel) | channelBit(s.txChannel));
+        s.header.extPort ? kRS485ChannelMask : quint16(paChannelBit(s.rxChannel) | paChannelBit(s.txChannel));
     s.portModeCode = kPortModeCode;
     const int rate = m_channelWidget->dataRate();
     m_param->setDataRate(rate);
