@@ -207,7 +207,7 @@ void cProtocolParam::appendChannelMask(int channel, quint16* listStart) {
     }
     if (!m_maskCursor)
         return;
-    *m_maskCursor++ = (channel >= 0 && channel < 16) ? quint16(1u << channel) : 0;
+    *m_maskCursor++ = paChannelBit(channel);
     ++m_maskCount;
 }
 

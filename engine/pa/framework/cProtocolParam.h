@@ -87,6 +87,12 @@ struct PAHeaderDefaults {
     quint16 extThreshold = 0;
 };
 
+// A channel's bit of a 16-bit channel mask: none for a channel outside 0-15
+// (a stored value from a file) rather than a shift past 16 bits.
+constexpr quint16 paChannelBit(int channel) {
+    return channel >= 0 && channel < 16 ? quint16(1u << channel) : quint16(0);
+}
+
 class cProtocolParam {
 public:
     // The subclass's inline blob; bound for the object's life.

@@ -7,6 +7,8 @@
 #include "engine/pa/framework/cProtocolFilter.h"
 #include "widgets/pa/framework/cCommonWidgetChange.h"
 
+#include <QCheckBox>
+#include <cstddef>
 #include <memory>
 #include <utility>
 
@@ -104,6 +106,22 @@ protected:
     void buildForm() {
         this->m_ui->setupUi(this);
         this->watchWidgets(this);
+    }
+    // A box of the panel that, checked, stores its value in a filter field.
+    template <class Field> struct HideBox {
+        QCheckBox* box;
+        Field* field;
+        Field value;
+    };
+    // Each box into its field, 0 for an unchecked one; a checked one turns
+    // the filter on (enable is only ever raised here: Clear lowers it).
+    template <class Field, std::size_t N>
+    static void applyHideBoxes(const HideBox<Field> (&boxes)[N], qint32& enable) {
+        for (const HideBox<Field>& h : boxes) {
+            *h.field = h.box->isChecked() ? h.value : Field(0);
+            if (*h.field)
+                enable = 1;
+        }
     }
     // The active filter's fields onto the controls.
     virtual void showFilter() {}

@@ -242,6 +242,15 @@ void cChannelWidget::setChannelName(int row, const QString& name) {
         m_label[row]->setText(name);
 }
 
+void cChannelWidget::setChannelRows(std::initializer_list<Row> rows) {
+    int row = 0;
+    for (const Row& r : rows)
+        setChannelName(row++, r.name);
+    row = 0;
+    for (const Row& r : rows)
+        setChannel(row++, r.channel);
+}
+
 int cChannelWidget::channel(int row) const {
     return (row >= 0 && row < m_rowCount) ? m_spin[row]->value() : 0;
 }

@@ -5,6 +5,7 @@
 #include "widgets/foundation/FormControls.h"
 
 #include <QWidget>
+#include <initializer_list>
 
 class QGraphicsScene;
 class QGraphicsView;
@@ -37,6 +38,12 @@ public:
     void setExtPortName(const QString& text, bool keepThresholdOnExtPort, bool extPortIsI2C);
     void setVersionText(const QString& text);
     void setChannelName(int row, const QString& name);
+    struct Row {
+        QString name;
+        int channel;
+    };
+    // Names the rows from the first on, then shows each one's stored channel.
+    void setChannelRows(std::initializer_list<Row> rows);
     int channel(int row) const;
     void setChannel(int row, int ch);
     void setChannelEnabled(int row, bool on);

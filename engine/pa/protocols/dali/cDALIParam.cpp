@@ -50,9 +50,7 @@ int cDALIParam::lineChannel() const {
 void cDALIParam::fillDeviceConfig(quint8* area) const {
     const DALISettingsBlob& s = m_settings;
     std::memset(area, 0, kDALIDeviceConfigSize);
-    // A stored channel outside 0-15 gives an empty mask, not a shift past 16 bits.
-    const int channel = lineChannel();
-    putU16(area, 0, channel >= 0 && channel < 16 ? quint16(1u << channel) : 0);
+    putU16(area, 0, paChannelBit(lineChannel()));
     area[115] = quint8((1u << (quint32(s.portMode) & 31)) | (quint32(s.polarity) << 3));
     // The half-bit time saturates at its 18-bit field (a data rate from a
     // file may be far below the page's range); without a rate it is 0.

@@ -74,7 +74,7 @@ void cLINParam::fillDeviceConfig(quint8* area) const {
     const LINSettingsBlob& s = m_settings;
     std::memset(area, 0, kLINDeviceConfigSize);
     // A stored channel outside 0-15 gives an empty mask, not a shift past 16 bits.
-    putU16(area, 0, s.channel >= 0 && s.channel < 16 ? quint16(1u << s.channel) : 0);
+    putU16(area, 0, paChannelBit(s.channel));
     area[129] = quint8(1u << (quint32(s.portMode) & 31));
     quint32 mode = 0x1E;
     if (s.polarity)

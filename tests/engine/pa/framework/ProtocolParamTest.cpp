@@ -344,6 +344,17 @@ TEST(ProtocolParam, ChannelMaskList) {
     EXPECT_EQ(1, list[0]);
 }
 
+// Stored channels come from files: one outside 0-15 gives no bit, never a
+// shift past the 16-bit mask.
+TEST(ProtocolParam, ChannelBitOfStoredChannels) {
+    const struct {
+        int channel;
+        quint16 bit;
+    } cases[] = {{0, 0x0001}, {7, 0x0080}, {15, 0x8000}, {16, 0}, {31, 0}, {1000, 0}, {-1, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.bit, paChannelBit(c.channel)) << c.channel;
+}
+
 TEST(ProtocolParam, TriggerCommandHolder) {
     ParamBuffer buffer;
     buffer.init(9);

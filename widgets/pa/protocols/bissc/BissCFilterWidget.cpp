@@ -39,20 +39,12 @@ bool BissCFilterWidget::applyFilter() {
         f.header.enable = 1;
     }
     // Each box's value is the record status or kind it hides.
-    const struct {
-        QCheckBox* box;
-        qint32* field;
-        qint32 value;
-    } hides[] = {{m_ui->m_CK_RegRead, &f.hideRead, 2},
-                 {m_ui->m_CK_RegWrite, &f.hideWrite, 1},
-                 {m_ui->m_CK_NonImplement, &f.hideNonImplement, 3},
-                 {m_ui->m_CK_Cmd_Addressed, &f.hideAddressedCmd, 1},
-                 {m_ui->m_CK_Cmd_Broadcast, &f.hideBroadcastCmd, 1}};
-    for (const auto& h : hides) {
-        *h.field = h.box->isChecked() ? h.value : 0;
-        if (*h.field)
-            f.header.enable = 1;
-    }
+    const HideBox<qint32> hides[] = {{m_ui->m_CK_RegRead, &f.hideRead, 2},
+                                     {m_ui->m_CK_RegWrite, &f.hideWrite, 1},
+                                     {m_ui->m_CK_NonImplement, &f.hideNonImplement, 3},
+                                     {m_ui->m_CK_Cmd_Addressed, &f.hideAddressedCmd, 1},
+                                     {m_ui->m_CK_Cmd_Broadcast, &f.hideBroadcastCmd, 1}};
+    applyHideBoxes(hides, f.header.enable);
     return true;
 }
 

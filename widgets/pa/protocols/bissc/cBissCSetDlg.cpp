@@ -23,10 +23,7 @@ cBissCSetDlg::cBissCSetDlg(cBissCParam* param, QWidget* parent) : cPASetPage(par
     // The stored port choice is shown, so OK keeps it rather than resetting it.
     m_channelWidget->setExtPortSelected(portChosen());
     m_channelWidget->setVersionText(tr("BiSS Rev. C6"));
-    m_channelWidget->setChannelName(0, tr("MA"));
-    m_channelWidget->setChannelName(1, tr("SLO"));
-    m_channelWidget->setChannel(0, s.maChannel);
-    m_channelWidget->setChannel(1, s.sloChannel);
+    m_channelWidget->setChannelRows({{tr("MA"), s.maChannel}, {tr("SLO"), s.sloChannel}});
     m_ui->m_EtBitLength->setPlainText(QString::number(s.serialDataLength));
 
     placeThreshold(m_ui->m_ThresGridLayout);

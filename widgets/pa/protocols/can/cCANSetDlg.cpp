@@ -25,8 +25,7 @@ cCANSetDlg::cCANSetDlg(cCANParam* param, QWidget* parent) : cPASetPage(param, pa
     m_channelWidget->rateDetectKind = 16;
     placeChannels(m_ui->m_ChannelGridLayout, protocolChannelsOr(kCANProtocolCode, 11), 1, 2, tr("CAN Port"));
     m_channelWidget->setVersionText(QStringLiteral("CAN Ver. 2.0B"));
-    m_channelWidget->setChannelName(0, tr("Channel"));
-    m_channelWidget->setChannel(0, s.channel);
+    m_channelWidget->setChannelRows({{tr("Channel"), s.channel}});
     m_channelWidget->showDataRate(QStringLiteral("Data Rate:"), true, 0);
     m_channelWidget->setDataRate(s.header.dataRate);
     // A bit rate that is no number is marked; OK then keeps the stored one.

@@ -23,8 +23,7 @@ cDALISetDlg::cDALISetDlg(cDALIParam* param, QWidget* parent) : cPASetPage(param,
     m_channelWidget->rateDetectKind = 13;
     placeChannels(m_ui->m_ChannelGridLayout, protocolChannelsOr(kDALIProtocolCode, 13), 1, 4,
                   tr("RS485 Tx Port"));
-    m_channelWidget->setChannelName(0, tr("DALI"));
-    m_channelWidget->setChannel(0, s.channel);
+    m_channelWidget->setChannelRows({{tr("DALI"), s.channel}});
     // The rate in bit/s: DALI rates are not whole kbit/s.
     m_channelWidget->showDataRate(tr("Data Rate:"), true, 1);
     m_channelWidget->setDataRate(s.header.dataRate);

@@ -16,11 +16,6 @@ constexpr quint64 kDPAUXSampleRate = 200000000;
 constexpr int kDefaultThreshold = 1600;
 // The AUX line of the dedicated port: input 15 in the channel mask.
 constexpr int kPortAuxChannel = 15;
-
-quint16 channelBit(int ch) {
-    // A channel outside 0-15 gives no bit rather than a shift past 16 bits.
-    return ch >= 0 && ch < 16 ? quint16(1u << ch) : 0;
-}
 } // namespace
 
 cDP_AUXSetDlg::cDP_AUXSetDlg(cDP_AUXParam* param, QWidget* parent)
@@ -59,10 +54,10 @@ void cDP_AUXSetDlg::doSettingOK() {
     s.auxChannel = m_channelWidget->channel(0);
     s.hpdChannel = m_channelWidget->channel(1);
     if (s.header.extPort) {
-        s.header.channelMask = quint16(channelBit(s.hpdChannel) | 0x8000);
+        s.header.channelMask = quint16(paChannelBit(s.hpdChannel) | 0x8000);
         s.auxChannel = kPortAuxChannel;
     } else {
-        s.header.channelMask = quint16(channelBit(s.hpdChannel) | channelBit(s.auxChannel));
+        s.header.channelMask = quint16(paChannelBit(s.hpdChannel) | paChannelBit(s.auxChannel));
     }
     s.dpAuxSetupCode = kDPAUXSetupCode;
     takeThreshold(s.header);

@@ -10,11 +10,7 @@ HIDOverI2CFilterWidget::HIDOverI2CFilterWidget(cHIDOverI2CFilter* filter, QWidge
 
 bool HIDOverI2CFilterWidget::applyFilter() {
     HIDOverI2CFilterBlob& f = m_filter->blob();
-    const struct {
-        QCheckBox* box;
-        qint32* field;
-        qint32 value;
-    } rows[] = {
+    const HideBox<qint32> rows[] = {
         {m_ui->m_CK_HID, &f.hideHidDescriptor, 1},
         {m_ui->m_CK_NotHID, &f.hideNonHidDescriptor, 1},
         {m_ui->m_CK_ReportDesc, &f.hideReportDescriptor, 1},
@@ -22,12 +18,7 @@ bool HIDOverI2CFilterWidget::applyFilter() {
         {m_ui->m_CK_Read, &f.hideRead, 2},
         {m_ui->m_CK_Write, &f.hideWrite, 3},
     };
-    // The enable is only ever raised here; Clear lowers it.
-    for (const auto& r : rows) {
-        *r.field = r.box->isChecked() ? r.value : 0;
-        if (r.box->isChecked())
-            f.header.enable = 1;
-    }
+    applyHideBoxes(rows, f.header.enable);
     return true;
 }
 

@@ -28,12 +28,8 @@ cI2SSetDlg::cI2SSetDlg(cI2SParam* param, QWidget* parent) : cPASetPage(param, pa
     m_channelWidget->rateDetectKind = 11;
     placeChannels(m_ui->m_ChannelGridLayout, protocolChannelsOr(s.header.protocolCode, 16), 3, 0, false,
                   QString());
-    const char* const names[] = {"CLK", "WS", "Data"};
-    const qint32 channels[] = {s.clkChannel, s.wsChannel, s.dataChannel};
-    for (int row = 0; row < 3; ++row) {
-        m_channelWidget->setChannelName(row, tr(names[row]));
-        m_channelWidget->setChannel(row, channels[row]);
-    }
+    m_channelWidget->setChannelRows(
+        {{tr("CLK"), s.clkChannel}, {tr("WS"), s.wsChannel}, {tr("Data"), s.dataChannel}});
 
     paFillCombo(m_ui->m_CB_Bits, numbers(1, 32), s.dataBitsIndex);
     paFillCombo(m_ui->m_CB_PCM, {tr("I2S"), tr("Left justified"), tr("TDM"), tr("PCM")}, s.i2sMode);

@@ -5,11 +5,9 @@
 #include "engine/pa/framework/PARecordText.h"
 #include "widgets/pa/framework/cChannelWidget.h"
 #include "widgets/pa/framework/cThresWidget.h"
+#include "widgets/pa/protocols/i3c/I3CPacketCondition.h"
 #include "engine/pa/protocols/i3c/I3CStaticAddrFiles.h"
 #include "engine/pa/protocols/i3c/cI3CParam.h"
-#include "engine/triggers/TrigPatternText.h"
-#include "engine/triggers/i3c/I3C_TrigObj.h"
-#include "widgets/triggers/i3c/I3C_SingleTrigDlg.h"
 #include "ui_I3CSetDlg.h"
 
 #include <QCheckBox>
@@ -17,15 +15,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <cstring>
 
 namespace {
 constexpr qint32 kRates[3] = {4000000, 10000000, 200000000};
 // The page always captures at the last rate.
 constexpr int kRateIndex = 2;
 constexpr int kSetupShift = 5;
-constexpr int kCccValueByte = 2;
-constexpr int kCccMaskByte = 5;
 constexpr int kBoxesPerRow = 8;
 } // namespace
 
@@ -132,14 +127,7 @@ bool I3CSetDlg::writeStatAddrFile(QString* error) {
 }
 
 void I3CSetDlg::showPacketCondition() {
-    const I3CSettingsBlob& s = m_param->blob();
-    const quint8 mask = s.packetCondition[kCccMaskByte];
-    const quint8 value = s.packetCondition[kCccValueByte];
-    if (mask == 0) {
-        m_ui->bnI3Cpacket->setText(QStringLiteral("CMD:") + QStringLiteral("Any"));
-        return;
-    }
-    m_ui->bnI3Cpacket->setText(QStringLiteral("CMD:") + QString::fromLatin1(patternBitsText(value, mask, 8)));
+    m_ui->bnI3Cpacket->setText(i3cPacketConditionText(m_param->blob().packetCondition));
 }
 
 void I3CSetDlg::doSettingOK() {
@@ -173,27 +161,13 @@ void I3CSetDlg::doSettingDefault() {
 }
 
 void I3CSetDlg::on_ckI3Cpacket_clicked(bool checked) {
-    m_ui->bnI3Cpacket->setEnabled(checked);
-    if (!checked)
-        m_ui->bnI3Cpacket->setText(QStringLiteral("..."));
+    i3cPacketConditionToggled(m_ui->bnI3Cpacket, checked);
 }
 
 void I3CSetDlg::on_bnI3Cpacket_clicked() {
     I3CSettingsBlob& s = m_param->blob();
-    // The blob keeps only the 18-byte record: the editor's own bytes are
-    // rebuilt from it, so a stored condition reopens as it was written.
-    quint8 extras[I3C_SingleTrigDlg::kExtrasSize];
-    i3cCondExtrasFromRecord(s.packetCondition, s.packetConditionSet != 0, extras);
-    auto* dlg = new I3C_SingleTrigDlg(s.packetCondition, extras, this);
-    dlg->setWindowTitle(tr("MIPI I3C Trigger Settings"));
-    const int result = runPacketDialog ? runPacketDialog(dlg) : dlg->exec();
-    if (result == QDialog::Accepted) {
-        std::memcpy(s.packetCondition, dlg->record(), sizeof s.packetCondition);
-        showPacketCondition();
-        s.packetConditionSet = 1;
-        m_ui->ckI3Cpacket->setChecked(true);
-    }
-    delete dlg;
+    i3cEditPacketCondition(this, m_ui->ckI3Cpacket, m_ui->bnI3Cpacket, tr("MIPI I3C Trigger Settings"),
+                           runPacketDialog, s.packetCondition, s.packetConditionSet);
 }
 
 void I3CSetDlg::on_btnSelectAllI2C_clicked() {

@@ -39,8 +39,7 @@ cLINSetDlg::cLINSetDlg(cLINParam* param, QWidget* parent) : cPASetPage(param, pa
     m_channelWidget->rateDetectKind = 14;
     placeChannels(m_ui->m_ChannelGridLayout, protocolChannelsOr(kLINProtocolCode, 12), 1, 0, false,
                   QString());
-    m_channelWidget->setChannelName(0, tr("LIN"));
-    m_channelWidget->setChannel(0, s.channel);
+    m_channelWidget->setChannelRows({{tr("LIN"), s.channel}});
     m_channelWidget->showDataRate(QStringLiteral("Baud Rate:"), false, kBitsPerSecond);
     // The decode descriptor names a rate by its place in this same list.
     for (const LINBaudRate* r = linBaudRates(); !r->text.isNull(); ++r)
@@ -58,7 +57,7 @@ void cLINSetDlg::doSettingOK() {
     s.header.extPort = 0;
     s.channel = m_channelWidget->channel(0);
     // A channel outside 0-15 gives no port bit rather than a shift past 16 bits.
-    s.header.channelMask = s.channel >= 0 && s.channel < 16 ? quint16(1u << s.channel) : 0;
+    s.header.channelMask = paChannelBit(s.channel);
     s.portMode = kLINPortMode;
     const int rate = m_channelWidget->dataRate();
     m_param->setDataRate(rate);

@@ -3,14 +3,12 @@
 #include "engine/pa/framework/PARecordText.h"
 #include "engine/pa/protocols/mctp/MCTPAddressConfig.h"
 #include "engine/pa/protocols/mctp/cMCTPParam.h"
-#include "engine/triggers/TrigPatternText.h"
-#include "engine/triggers/i3c/I3C_TrigObj.h"
 #include "widgets/foundation/vQMessageBox.h"
 #include "widgets/pa/framework/cChannelWidget.h"
 #include "widgets/pa/framework/cThresWidget.h"
+#include "widgets/pa/protocols/i3c/I3CPacketCondition.h"
 #include "widgets/pa/protocols/mctp/MCTPAddressDlg.h"
 #include "widgets/pa/protocols/mctp/MCTPOemDlg.h"
-#include "widgets/triggers/i3c/I3C_SingleTrigDlg.h"
 #include "ui_MCTPSetDlg.h"
 
 #include <QDir>
@@ -29,8 +27,6 @@ namespace {
 constexpr qint32 kRates[3] = {4000000, 10000000, 200000000};
 constexpr int kRateIndex = 2;
 constexpr int kCaptureEngine = 5;
-constexpr int kCmdValueByte = 2;
-constexpr int kCmdMaskByte = 5;
 
 struct SpdmField {
     qint32 MCTPSettings::*field;
@@ -168,12 +164,7 @@ void MCTPSetDlg::updateAddressSummary() {
 }
 
 void MCTPSetDlg::updateTriggerButtonText() {
-    const MCTPSettings& s = m_param->blob();
-    const quint8 mask = s.packetCondition[kCmdMaskByte];
-    const quint8 value = s.packetCondition[kCmdValueByte];
-    m_ui->bnI3Cpacket->setText(
-        QStringLiteral("CMD:") +
-        (mask == 0 ? QStringLiteral("Any") : QString::fromLatin1(patternBitsText(value, mask, 8))));
+    m_ui->bnI3Cpacket->setText(i3cPacketConditionText(m_param->blob().packetCondition));
 }
 
 bool MCTPSetDlg::validateSpdmSettings() {
@@ -256,25 +247,13 @@ void MCTPSetDlg::doSettingDefault() {
 }
 
 void MCTPSetDlg::on_ckI3Cpacket_clicked(bool checked) {
-    m_ui->bnI3Cpacket->setEnabled(checked);
-    if (!checked)
-        m_ui->bnI3Cpacket->setText(QStringLiteral("..."));
+    i3cPacketConditionToggled(m_ui->bnI3Cpacket, checked);
 }
 
 void MCTPSetDlg::on_bnI3Cpacket_clicked() {
     MCTPSettings& s = m_param->blob();
-    quint8 extras[I3C_SingleTrigDlg::kExtrasSize];
-    i3cCondExtrasFromRecord(s.packetCondition, s.packetConditionSet != 0, extras);
-    auto* dlg = new I3C_SingleTrigDlg(s.packetCondition, extras, this);
-    dlg->setWindowTitle(tr("MIPI MCTP Trigger Settings"));
-    const int result = runPacketDialog ? runPacketDialog(dlg) : dlg->exec();
-    if (result == QDialog::Accepted) {
-        std::memcpy(s.packetCondition, dlg->record(), sizeof s.packetCondition);
-        updateTriggerButtonText();
-        s.packetConditionSet = 1;
-        m_ui->ckI3Cpacket->setChecked(true);
-    }
-    delete dlg;
+    i3cEditPacketCondition(this, m_ui->ckI3Cpacket, m_ui->bnI3Cpacket, tr("MIPI MCTP Trigger Settings"),
+                           runPacketDialog, s.packetCondition, s.packetConditionSet);
 }
 
 void MCTPSetDlg::on_btnMctpAddrDlg_clicked() {

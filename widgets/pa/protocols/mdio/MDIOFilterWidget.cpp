@@ -40,18 +40,11 @@ bool MDIOFilterWidget::applyFilter() {
         *r.on = 1;
         f.header.enable = 1;
     }
-    const struct {
-        QCheckBox* box;
-        qint32* flag;
-    } hides[] = {{m_ui->m_CK_Addr, &f.hideAddress},
-                 {m_ui->m_CK_Read, &f.hideRead},
-                 {m_ui->m_CK_Write, &f.hideWrite},
-                 {m_ui->m_CK_RdInc, &f.hideReadInc}};
-    for (const auto& h : hides) {
-        *h.flag = h.box->isChecked() ? 1 : 0;
-        if (*h.flag)
-            f.header.enable = 1;
-    }
+    const HideBox<qint32> hides[] = {{m_ui->m_CK_Addr, &f.hideAddress, 1},
+                                     {m_ui->m_CK_Read, &f.hideRead, 1},
+                                     {m_ui->m_CK_Write, &f.hideWrite, 1},
+                                     {m_ui->m_CK_RdInc, &f.hideReadInc, 1}};
+    applyHideBoxes(hides, f.header.enable);
     return true;
 }
 

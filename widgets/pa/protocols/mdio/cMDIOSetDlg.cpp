@@ -24,10 +24,7 @@ cMDIOSetDlg::cMDIOSetDlg(cMDIOParam* param, QWidget* parent) : cPASetPage(param,
     m_channelWidget->rateDetectKind = 12;
     placeChannels(m_ui->m_ChannelGridLayout, protocolChannelsOr(s.header.protocolCode, 16), 2, 0, false,
                   QString());
-    m_channelWidget->setChannelName(0, tr("MDC"));
-    m_channelWidget->setChannelName(1, tr("MDIO"));
-    m_channelWidget->setChannel(0, s.mdcChannel);
-    m_channelWidget->setChannel(1, s.mdioChannel);
+    m_channelWidget->setChannelRows({{tr("MDC"), s.mdcChannel}, {tr("MDIO"), s.mdioChannel}});
     m_ui->m_ckBypassTAErr->setChecked(s.bypassTaError != 0);
     // A length outside the spin box's range shows its nearest end.
     m_ui->spPreambleBits->setValue(s.preambleBits);

@@ -30,9 +30,6 @@ int indexOf(const QComboBox* box) {
     return qMax(0, box->currentIndex());
 }
 
-quint16 channelBit(int ch) {
-    return ch >= 0 && ch < 16 ? quint16(1u << ch) : 0;
-}
 } // namespace
 
 cMODBUSSetDlg::cMODBUSSetDlg(cMODBUSParam* param, QWidget* parent)
@@ -51,10 +48,7 @@ cMODBUSSetDlg::cMODBUSSetDlg(cMODBUSParam* param, QWidget* parent)
         m_ui->cbInterface->hide();
         m_ui->lbTimeout3->setText(tr("return to TX state. (when Channel TX = RX)"));
     }
-    m_channelWidget->setChannelName(0, tr("Tx"));
-    m_channelWidget->setChannelName(1, tr("Rx"));
-    m_channelWidget->setChannel(0, s.txChannel);
-    m_channelWidget->setChannel(1, s.rxChannel);
+    m_channelWidget->setChannelRows({{tr("Tx"), s.txChannel}, {tr("Rx"), s.rxChannel}});
 
     m_channelWidget->showDataRate(QStringLiteral("Baud Rate:"), false, 0);
     for (const MODBUSBaudPreset* r = modbusBaudRatePresets(); !r->text.isNull(); ++r)
@@ -90,7 +84,7 @@ void cMODBUSSetDlg::doSettingOK() {
     s.txChannel = m_channelWidget->channel(0);
     s.rxChannel = m_channelWidget->channel(1);
     s.header.channelMask =
-        s.header.extPort ? kRS485ChannelMask : quint16(channelBit(s.rxChannel) | channelBit(s.txChannel));
+        s.header.extPort ? kRS485ChannelMask : quint16(paChannelBit(s.rxChannel) | paChannelBit(s.txChannel));
     s.portModeCode = kPortModeCode;
     const int rate = m_channelWidget->dataRate();
     m_param->setDataRate(rate);

@@ -22,12 +22,10 @@ cSPISetDlg::cSPISetDlg(cSPIParam* param, QWidget* parent) : cPASetPage(param, pa
     m_channelWidget->rateDetectKind = 19;
     placeChannels(m_ui->m_ChannelGridLayout, protocolChannelsOr(s.header.protocolCode, 9), 4, 0, false,
                   QString());
-    const char* const names[] = {"CLK", "CS", "SDI", "SDO"};
-    const qint32 channels[] = {s.clkChannel, s.csChannel, s.sdiChannel, s.sdoChannel};
-    for (int row = 0; row < 4; ++row) {
-        m_channelWidget->setChannelName(row, tr(names[row]));
-        m_channelWidget->setChannel(row, channels[row]);
-    }
+    m_channelWidget->setChannelRows({{tr("CLK"), s.clkChannel},
+                                     {tr("CS"), s.csChannel},
+                                     {tr("SDI"), s.sdiChannel},
+                                     {tr("SDO"), s.sdoChannel}});
 
     paFillCombo(m_ui->m_CB_MSB, {tr("MSB"), tr("LSB")}, s.bitOrder);
     paFillCombo(m_ui->m_CB_CS, {tr("Active Low"), tr("Active High")}, s.csPolarity);

@@ -64,8 +64,7 @@ cXBaseT1SSetDlg::cXBaseT1SSetDlg(cXBaseT1SParam* param, QWidget* parent)
     m_channelWidget->setupChannels(protocolChannelsOr(s.header.protocolCode, 16), 1,
                                    hasProtocolPort() ? kPortPicture : 0, m_thresWidget, portInUse(), false);
     m_channelWidget->setExtPortName(tr("10BASE-T1S port"), true, true);
-    m_channelWidget->setChannelName(0, tr("Aux"));
-    m_channelWidget->setChannel(0, s.t1sChannel);
+    m_channelWidget->setChannelRows({{tr("Aux"), s.t1sChannel}});
     placeThreshold(m_ui->m_ThresGridLayout);
     m_ui->sp1stPos->setValue(int(double(s.t1sRefPos1) / 1000.0));
     m_ui->sp2ndPos->setValue(int(double(s.t1sRefPos2) / 1000.0));

@@ -39,10 +39,7 @@ cUARTSetDlg::cUARTSetDlg(cUARTParam* param, QWidget* parent) : cPASetPage(param,
     m_channelWidget->rateDetectKind = 22;
     placeChannels(m_ui->m_ChannelGridLayout, protocolChannelCount(s.header.protocolCode), 2, 3,
                   tr("RS485 Port"));
-    m_channelWidget->setChannelName(0, tr("Tx"));
-    m_channelWidget->setChannelName(1, tr("Rx"));
-    m_channelWidget->setChannel(0, s.txChannel);
-    m_channelWidget->setChannel(1, s.rxChannel);
+    m_channelWidget->setChannelRows({{tr("Tx"), s.txChannel}, {tr("Rx"), s.rxChannel}});
 
     m_channelWidget->showDataRate(tr("Baud Rate:"), false, 0);
     for (const UARTBaudPreset* p = uartBaudRatePresets; p->rate != 0; ++p)

@@ -17,10 +17,7 @@ cUSB11SetDlg::cUSB11SetDlg(cUSB11Param* param, QWidget* parent) : cPASetPage(par
 
     m_channelWidget->rateDetectKind = 14;
     placeChannels(m_ui->m_ChannelGridLayout, protocolChannelCount(s.header.protocolCode), 2, 0, QString());
-    m_channelWidget->setChannelName(0, tr("Dp"));
-    m_channelWidget->setChannelName(1, tr("Dn"));
-    m_channelWidget->setChannel(0, s.dpChannel);
-    m_channelWidget->setChannel(1, s.dnChannel);
+    m_channelWidget->setChannelRows({{tr("Dp"), s.dpChannel}, {tr("Dn"), s.dnChannel}});
 
     m_channelWidget->showDataRate(tr("Data Rate:"), false, 2);
     for (const USB11RatePreset* p = usb11DataRatePresets; p->rate != 0; ++p)

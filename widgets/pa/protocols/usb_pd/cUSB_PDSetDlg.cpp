@@ -30,10 +30,7 @@ cUSB_PDSetDlg::cUSB_PDSetDlg(cUSB_PDParam* settings, QWidget* parent) : cPASetPa
     m_channelWidget->rateDetectKind = 11;
     placeChannels(m_ui->m_ChannelGridLayout, protocolChannelCount(s.header.protocolCode), 2, 0, QString());
     m_channelWidget->setVersionText(QStringLiteral("USB PD Ver. 1.0, Rev. 3.1"));
-    m_channelWidget->setChannelName(0, tr("CC1"));
-    m_channelWidget->setChannelName(1, tr("CC2"));
-    m_channelWidget->setChannel(0, s.cc1Channel);
-    m_channelWidget->setChannel(1, s.cc2Channel);
+    m_channelWidget->setChannelRows({{tr("CC1"), s.cc1Channel}, {tr("CC2"), s.cc2Channel}});
     m_channelWidget->showDataRate(tr("Data Rate:"), true, kRateUnitMode);
     m_channelWidget->setDataRate(s.header.dataRate);
 
