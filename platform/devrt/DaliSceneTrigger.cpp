@@ -30,11 +30,8 @@ public:
 protected:
     void decode(uint64_t sample, uint16_t value) override {
         const int level = (value >> m_channel) & 1;
-        if (!m_started) {
-            m_started = true;
-            m_level = level;
+        if (firstReading(m_started, m_level, level))
             return;
-        }
         // Each bit is read at a quarter and three quarters of it.
         while (m_inFrame && point(m_half) < double(sample) && !fired())
             take();

@@ -116,6 +116,15 @@ protected:
             fire(at);
     }
     bool fired() const { return m_fired; }
+    // A one-line bus's first reading only gives the line's level: true
+    // there, after `level` took it.
+    static bool firstReading(bool& started, int& level, int now) {
+        if (started)
+            return false;
+        started = true;
+        level = now;
+        return true;
+    }
 
 private:
     void fire(uint64_t at) {

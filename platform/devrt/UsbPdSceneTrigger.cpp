@@ -66,9 +66,7 @@ public:
 protected:
     void decode(uint64_t sample, uint16_t value) override {
         const int level = (value >> m_channel) & 1;
-        if (!m_started) {
-            m_started = true;
-            m_level = level;
+        if (firstReading(m_started, m_level, level)) {
             m_edge = sample;
             return;
         }

@@ -221,6 +221,17 @@ template <class Model> void sequence(Model& m) {
     m.setTriggerFlag(1);
 }
 
+// An I3C condition on a broadcast CCC (7Eh write) under full masks.
+I3C_TrigObj* broadcastCcc(I3C_ClauseStruct& m, int i, quint8 ccc) {
+    I3C_TrigObj* c = m.condition(i);
+    c->i8Kind = 2;
+    c->i8AddrValue = 0xFC;
+    c->i8AddrMask = 0xFF;
+    c->i8CccValue = ccc;
+    c->i8CccMask = 0xFF;
+    return c;
+}
+
 // Condition 0 passed loops + 1 times leads to the trigger.
 template <class Model> void counted(Model& m, quint32 loops) {
     static_cast<cCounterObj*>(m.trigObj(8))->setLoopCount(loops);
@@ -474,12 +485,7 @@ TEST(TriggerSceneCapture, I3CConditionsFireOnTheirByte) {
         {"address 08h write", [&](M& m) { address(m, 0, 0x10); }, 5500, 14000},
         {"CCC 00h with data 01h",
          [&](M& m) {
-             I3C_TrigObj* c = m.condition(0);
-             c->i8Kind = 2;
-             c->i8AddrValue = 0xFC;
-             c->i8AddrMask = 0xFF;
-             c->i8CccValue = 0x00;
-             c->i8CccMask = 0xFF;
+             broadcastCcc(m, 0, 0x00);
              data(m, 0x01);
          },
          61750, 70250},
@@ -1971,12 +1977,7 @@ TEST(TriggerSceneCapture, I3CDynamicAddressAssignmentIsFollowed) {
     I3C_Trigger::install();
     using M = I3C_ClauseStruct;
     const auto ccc = [](M& m, int i, quint8 code) {
-        I3C_TrigObj* c = m.condition(i);
-        c->i8Kind = 2;
-        c->i8AddrValue = 0xFC;
-        c->i8AddrMask = 0xFF;
-        c->i8CccValue = code;
-        c->i8CccMask = 0xFF;
+        broadcastCcc(m, i, code);
     };
     // 32 bits of an ENTDAA answer, the T slots among them.
     const auto answer = [&](M& m, const char* b0, const char* b1, const char* b2, const char* b3) {
@@ -2145,12 +2146,7 @@ TEST(TriggerSceneCapture, I3CHdrDdrWordsAndErrorsFireOnTheirWord) {
     // An HDR-DDR word condition: the high byte, the low one (-1 open), the
     // preamble's T slots (the editor's code of "2'b10" is 4), a word offset.
     const auto hdrWord = [](M& m, int i, int high, int low, int preamble = -1, int offset = -1) {
-        I3C_TrigObj* c = m.condition(i);
-        c->i8Kind = 2;
-        c->i8AddrValue = 0xFC;
-        c->i8AddrMask = 0xFF;
-        c->i8CccValue = 0x20;
-        c->i8CccMask = 0xFF;
+        I3C_TrigObj* c = broadcastCcc(m, i, 0x20);
         c->i8DataValue[0] = quint8(high);
         c->i8DataMask[0] = 0xFF;
         c->i8DataValue[1] = quint8(low < 0 ? 0 : low);
@@ -2211,12 +2207,7 @@ TEST(TriggerSceneCapture, I3CTernaryWordsFireOnTheirWord) {
     using M = I3C_ClauseStruct;
     // A ternary word condition after the CCC: the word, P1 and P0 (-1 any).
     const auto ternary = [](M& m, int i, quint8 ccc, quint16 word, int p1 = -1, int p0 = -1) {
-        I3C_TrigObj* c = m.condition(i);
-        c->i8Kind = 2;
-        c->i8AddrValue = 0xFC;
-        c->i8AddrMask = 0xFF;
-        c->i8CccValue = ccc;
-        c->i8CccMask = 0xFF;
+        I3C_TrigObj* c = broadcastCcc(m, i, ccc);
         c->i8DataValue[0] = quint8(word >> 8);
         c->i8DataValue[1] = quint8(word);
         c->i8DataMask[0] = c->i8DataMask[1] = 0xFF;
@@ -2497,12 +2488,7 @@ TEST(TriggerSceneCapture, I3CHdrBtIsNotReadAsSdr) {
     I3C_Trigger::install();
     using M = I3C_ClauseStruct;
     const auto enthdr3 = [](M& m, int i) {
-        I3C_TrigObj* c = m.condition(i);
-        c->i8Kind = 2;
-        c->i8AddrValue = 0xFC;
-        c->i8AddrMask = 0xFF;
-        c->i8CccValue = 0x23;
-        c->i8CccMask = 0xFF;
+        broadcastCcc(m, i, 0x23);
     };
     const auto address50 = [](M& m, int i) {
         I3C_TrigObj* c = m.condition(i);
