@@ -47,6 +47,7 @@ struct ProductPlugin {
 
 // The decoders with the whole export list.
 const ProductPlugin kProductPlugins[] = {
+    {"Vq7Segment64", kPlainContract},
     {"VqAPML64", kNoConfigDialogYet}, // goes when the APML settings dialog lands
     {"VqCan64", kWritesScaleWord | kConvertsOlderLayout},
     {"VqCBUS64", kPlainContract},

@@ -1,0 +1,234 @@
+#include "plugins/7segment/VkSevenSeg.h"
+
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/paSampleCursor.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace sevenseg {
+
+// Segment bits: A = bit 0 .. G = bit 6. Row 12 (C) is C, D, E and F.
+const uint8_t kPatterns[16] = {
+    0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F, 0x77, 0x7C, 0x3C, 0x5E, 0x79, 0x71,
+};
+
+const char* const kRoleNames[kRoles] = {"A", "B", "C", "D", "E", "F", "G", "DP"};
+
+namespace {
+
+const char* const kColumnNames[] = {"A", "B", "C", "D", "E", "F", "G", "DP", "Value"};
+constexpr int kColumnCount = 9;
+enum { kColumnDp = 7, kColumnValue = 8 };
+
+int colourIndex(const DecodeDataSetting* context) {
+    return int(uint32_t(context->settingWords[kWordColour]) & 0xF);
+}
+
+// A position-table entry by its selector; `none` for 0 and past the table.
+int64_t rangeMarker(const DecodeDataSetting* context, uint32_t selector, int64_t none) {
+    return selector != 0 && selector < VQ_POS_COUNT ? int64_t(context->PositionTable[selector]) : none;
+}
+
+// The item text of a digit code: its character, "." after it with DP lit.
+void digitText(uint32_t code, char text[3]) {
+    text[0] = patternCharacter(code);
+    text[1] = code >= kDpLit ? '.' : 0;
+    text[2] = 0;
+}
+
+} // namespace
+
+char patternCharacter(uint32_t index) {
+    return "0123456789ABCDEF"[index % 16];
+}
+
+const char* settingsErrorText() {
+    return "Settings error: a segment channel lies outside the capture";
+}
+
+bool commonAnode(const DecodeDataSetting* context) {
+    return (uint32_t(context->settingWords[kWordPolarity]) & 0xF) == 1;
+}
+
+bool dpInUse(const DecodeDataSetting* context) {
+    return (context->settingsFlags & kFlagDp) != 0;
+}
+
+void decodeRange(const DecodeDataSetting* context, int64_t* start, int64_t* end) {
+    const uint32_t range = uint32_t(context->settingWords[kWordRange]);
+    int64_t s = rangeMarker(context, range & 0xF, 0);
+    int64_t e = rangeMarker(context, (range >> 4) & 0xF, int64_t(context->PositionTable[0]) - 1);
+    if (e < s) {
+        const int64_t t = s;
+        s = e;
+        e = t;
+    }
+    *start = s;
+    *end = e;
+}
+
+void writeDefaults(DecodeDataSetting* context) {
+    vqplugin::storeDefaults(context, kSegments, {{kWordPolarity, 0}, {kWordRange, 0}, {kWordColour, 1}});
+    context->settingsFlags = kFlagStored;
+}
+
+int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int32_t size) {
+    uint32_t code = 0;
+    if (!vqplugin::dataConvCode(context, argument, text, size, &code))
+        return 0;
+    context->colourValid = 24;
+    if (code == kSettingsError) {
+        vqplugin::putValueText(text, size, settingsErrorText());
+        vqplugin::setItemColours(context, colourIndex(context));
+        return 1;
+    }
+    if (code > kLastDigitCode) {
+        text[0] = 0;
+        context->colourValid = 0;
+        return 0;
+    }
+    char digit[3];
+    digitText(code, digit);
+    vqplugin::putValueText(text, size, digit);
+    vqplugin::setItemColours(context, colourIndex(context));
+    return 1;
+}
+
+int32_t columns(const DecodeDataSetting* context, char* text, int32_t size) {
+    if (!context || !text || size <= 0)
+        return 0;
+    vqplugin::writeColumnText(text, size, kColumnNames, kColumnCount);
+    return 1;
+}
+
+} // namespace sevenseg
+
+using namespace sevenseg;
+
+void VkSevenSeg::decode(DecodeDataSetting* context) {
+    int64_t start = 0, end = 0;
+    sevenseg::decodeRange(context, &start, &end);
+    const bool dp = dpInUse(context);
+    const int roles = dp ? kRoles : kSegments;
+    const int limit = context->channelCount > 0 && context->channelCount < 128 ? context->channelCount : 128;
+    auto inCapture = [limit](int channel) { return channel >= 0 && channel < limit; };
+    for (int r = 0; r < roles; ++r)
+        if (!inCapture(context->roleChannels[r])) {
+            addItem(start, kSettingsError);
+            addItem(end, kUnknown);
+            return;
+        }
+
+    // Every combination of levels (segments in bits 0-6, DP in bit 7) to its
+    // code, so that a change costs one gather and one lookup.
+    uint32_t codeOf[256];
+    const unsigned invert = commonAnode(context) ? 0xFFu : 0x00u; // common anode lights low
+    for (unsigned levels = 0; levels < 256; ++levels) {
+        const unsigned on = levels ^ invert;
+        codeOf[levels] = kUnknown;
+        for (uint32_t k = 0; k < 16; ++k)
+            if (kPatterns[k] == (on & 0x7F)) {
+                codeOf[levels] = k + (dp && (on & 0x80) ? kDpLit : 0);
+                break;
+            }
+    }
+    int byteOf[kRoles];
+    unsigned shiftOf[kRoles];
+    paSampleCursor cursor;
+    cursor.setRange(context, start, end);
+    cursor.clearChannels();
+    for (int r = 0; r < kRoles; ++r) {
+        const int channel = context->roleChannels[r];
+        // DP is watched in use or not (its changes part intervals); out of use
+        // its level is not read.
+        const bool watched = inCapture(channel);
+        if (watched)
+            cursor.addChannel(channel);
+        byteOf[r] = watched ? channel / 8 : 0;
+        shiftOf[r] = watched ? unsigned(channel % 8) : 0;
+    }
+    auto levelsOf = [&](const uint8_t* state) {
+        unsigned v = 0;
+        for (int r = 0; r < roles; ++r)
+            v |= ((unsigned(state[byteOf[r]]) >> shiftOf[r]) & 1u) << r;
+        return v;
+    };
+
+    uint8_t state[16];
+    cursor.seek(start, state);
+    int64_t first = 0;
+    if (!cursor.nextChange(&first, state))
+        return; // no change: nothing is decoded
+    unsigned levels = levelsOf(state);
+    int64_t intervalStart = first;
+    int64_t matchedEnd = -1;
+    bool unknownOpen = false; // intervals since the last digit matched nothing
+    int64_t unknownStart = 0;
+    paProgress progress(context, start, end, 0);
+    constexpr int kBatch = 256;
+    int64_t at[kBatch];
+    uint8_t states[kBatch][16];
+    int n;
+    while ((n = cursor.nextChanges(at, states, kBatch)) > 0) {
+        for (int k = 0; k < n; ++k) {
+            const int64_t p = at[k];
+            if (!progress.update(p))
+                return; // aborted: the host takes what is stored
+            const uint32_t code = codeOf[levels];
+            if (code != kUnknown) {
+                if (unknownOpen)
+                    addItem(unknownStart, kUnknown);
+                unknownOpen = false;
+                addItem(intervalStart, code);
+                matchedEnd = p;
+            } else if (!unknownOpen) {
+                unknownOpen = true;
+                unknownStart = intervalStart;
+            }
+            levels = levelsOf(states[k]);
+            intervalStart = p;
+        }
+    }
+    addItem(matchedEnd >= 0 ? matchedEnd : first, kUnknown);
+}
+
+void VkSevenSeg::buildReport(DecodeDataSetting* context, int64_t items) {
+    if (context->displayFlags & kNoReportFlag)
+        return;
+    writeSection(context, items);
+}
+
+void VkSevenSeg::writeReport(paReportWriter* w, DecodeDataSetting* c) {
+    const int colour = int(uint32_t(c->settingWords[kWordColour]) & 0xF);
+    w->setColourPair(0, vqplugin::textColour(colour), vqplugin::backgroundColour(colour));
+    w->setColourPair(1, 0, 0xFFFFFF);
+    for (int i = 0; i < kColumnCount; ++i)
+        w->setColumnName(i, kColumnNames[i]);
+    w->writeHeader();
+    for (int i = 0; i < kColumnCount; ++i)
+        w->setColumnColour(i, 0);
+    const int64_t n = itemCount();
+    if (n == 0 && c->streamWord == 0)
+        return;
+    const bool dp = dpInUse(c);
+    const int64_t step = vqplugin::reportProgressStep(int32_t(n > INT32_MAX ? INT32_MAX : n));
+    for (int64_t i = 0; reportContinues(c, i, n); ++i) {
+        const int64_t progress = 750 + i / step;
+        if (progress <= VQ_PROGRESS_MAX)
+            setProgressWord(c, int32_t(progress));
+        const uint32_t code = codes.at(i);
+        if (code > kLastDigitCode)
+            continue;
+        w->setTime(positions.at(i));
+        const uint8_t pattern = kPatterns[code % 16];
+        for (int s = 0; s < kSegments; ++s)
+            w->setCell(s, (pattern >> s) & 1 ? "1" : "0");
+        w->setCell(kColumnDp, dp ? (code >= kDpLit ? "1" : "0") : "");
+        char digit[3];
+        digitText(code, digit);
+        w->setCell(kColumnValue, digit);
+        w->writeRow();
+    }
+}
