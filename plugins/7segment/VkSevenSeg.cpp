@@ -134,25 +134,36 @@ void VkSevenSeg::decode(DecodeDataSetting* context) {
                 break;
             }
     }
-    int byteOf[kRoles];
-    unsigned shiftOf[kRoles];
     paSampleCursor cursor;
     cursor.setRange(context, start, end);
     cursor.clearChannels();
+    // The levels of a state gathered by one table lookup for each byte of the
+    // state that holds a line in use (one byte for lines on neighbouring
+    // channels).
+    int bytes[kRoles];
+    uint8_t part[kRoles][256] = {};
+    int byteCount = 0;
     for (int r = 0; r < kRoles; ++r) {
         const int channel = context->roleChannels[r];
         // DP is watched in use or not (its changes part intervals); out of use
         // its level is not read.
-        const bool watched = inCapture(channel);
-        if (watched)
-            cursor.addChannel(channel);
-        byteOf[r] = watched ? channel / 8 : 0;
-        shiftOf[r] = watched ? unsigned(channel % 8) : 0;
+        if (!inCapture(channel))
+            continue;
+        cursor.addChannel(channel);
+        if (r >= roles)
+            continue;
+        int j = 0;
+        while (j < byteCount && bytes[j] != channel / 8)
+            ++j;
+        if (j == byteCount)
+            bytes[byteCount++] = channel / 8;
+        for (unsigned v = 0; v < 256; ++v)
+            part[j][v] = uint8_t(part[j][v] | ((v >> (channel % 8)) & 1u) << r);
     }
     auto levelsOf = [&](const uint8_t* state) {
         unsigned v = 0;
-        for (int r = 0; r < roles; ++r)
-            v |= ((unsigned(state[byteOf[r]]) >> shiftOf[r]) & 1u) << r;
+        for (int j = 0; j < byteCount; ++j)
+            v |= part[j][state[bytes[j]]];
         return v;
     };
 
@@ -161,7 +172,7 @@ void VkSevenSeg::decode(DecodeDataSetting* context) {
     int64_t first = 0;
     if (!cursor.nextChange(&first, state))
         return; // no change: nothing is decoded
-    unsigned levels = levelsOf(state);
+    uint32_t code = codeOf[levelsOf(state)];
     int64_t intervalStart = first;
     int64_t matchedEnd = -1;
     bool unknownOpen = false; // intervals since the last digit matched nothing
@@ -170,26 +181,42 @@ void VkSevenSeg::decode(DecodeDataSetting* context) {
     constexpr int kBatch = 256;
     int64_t at[kBatch];
     uint8_t states[kBatch][16];
-    int n;
-    while ((n = cursor.nextChanges(at, states, kBatch)) > 0) {
+    // The interval that ends at each change of a batch, into `put`: the
+    // result arrays' own slots or, where they have none (a host stream),
+    // addItem.
+    auto classify = [&](int n, auto put) {
         for (int k = 0; k < n; ++k) {
             const int64_t p = at[k];
-            if (!progress.update(p))
-                return; // aborted: the host takes what is stored
-            const uint32_t code = codeOf[levels];
             if (code != kUnknown) {
                 if (unknownOpen)
-                    addItem(unknownStart, kUnknown);
+                    put(unknownStart, kUnknown);
                 unknownOpen = false;
-                addItem(intervalStart, code);
+                put(intervalStart, code);
                 matchedEnd = p;
             } else if (!unknownOpen) {
                 unknownOpen = true;
                 unknownStart = intervalStart;
             }
-            levels = levelsOf(states[k]);
+            code = codeOf[levelsOf(states[k])];
             intervalStart = p;
         }
+    };
+    int n;
+    while ((n = cursor.nextChanges(at, states, kBatch)) > 0) {
+        if (!progress.update(at[0]))
+            return; // aborted: the host takes what is stored
+        int64_t* toPosition = positions.room(2 * n);
+        uint32_t* toCode = toPosition ? codes.room(2 * n) : nullptr;
+        if (!toCode) {
+            classify(n, [this](int64_t p, uint32_t c) { addItem(p, c); });
+            continue;
+        }
+        classify(n, [&](int64_t p, uint32_t c) {
+            *toPosition++ = p;
+            *toCode++ = c;
+        });
+        positions.commitTo(toPosition);
+        codes.commitTo(toCode);
     }
     addItem(matchedEnd >= 0 ? matchedEnd : first, kUnknown);
 }
