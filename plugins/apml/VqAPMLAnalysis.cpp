@@ -33,6 +33,10 @@ const uint32_t kCntDat[] = {kCount, kData};
 
 uint32_t nextState(uint32_t state, int n, bool several, bool atStop, bool write) {
     if (n <= 3) {
+        // The read of a block write-block read process call (a mailbox
+        // command's count and status) opens with its count, however short.
+        if (several && state == 1431 && n > 0)
+            return 1585;
         if (several)
             return state > 3 ? 0 : kT2[4 * state + uint32_t(n)];
         return kT1[4 * ((atStop ? 1 : 0) + (write ? 2 : 0)) + n];
