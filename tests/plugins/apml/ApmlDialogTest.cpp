@@ -6,6 +6,7 @@
 
 #include "engine/plugins/PluginInterface.h"
 #include "plugins/apml/VqAPMLDlg.h"
+#include "tests/common/ModalAnswer.h"
 #include "widgets/plugins/PluginMessageBox.h"
 
 #include <QApplication>
@@ -15,7 +16,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStringList>
-#include <QTimer>
 
 #include <cstring>
 
@@ -168,22 +168,12 @@ TEST_F(ApmlConfigExport, ConfigDialogRunsModallyAndOkStores) {
     ASSERT_NE(configDialog, nullptr);
     m_ctx.channelCount = 16;
     bool acted = false;
-    QTimer::singleShot(0, [&] {
-        QDialog* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d)
-            return;
+    sxatest::answerNextModal([&](QWidget* d) {
         acted = true;
         d->findChild<QCheckBox*>(QStringLiteral("ignoreGlitch"))->setChecked(true);
         d->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+        return true;
     });
-    QTimer guard; // never hang on a dialog the test did not find
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
-                d->reject();
-    });
-    guard.start(5000);
     configDialog(&m_ctx);
     EXPECT_TRUE(acted);
     EXPECT_EQ(m_ctx.dialogResult, VQ_DIALOG_ACCEPTED);
