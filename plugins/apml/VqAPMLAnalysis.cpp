@@ -1,5 +1,6 @@
 #include "plugins/apml/VqAPMLAnalysis.h"
 
+#include "engine/protocols/apml/ApmlVocabulary.h"
 #include "engine/protocols/smbus/SMBusPec.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/paSampleCursor.h"
@@ -195,6 +196,11 @@ void VqAPMLAnalysis::decode(DecodeDataSetting* context) {
         const uint32_t* fields = nullptr;
         if (!continuing) {
             state = nextState(state, n, startCount > 1, atStop, write);
+            // An SB-RMI mailbox command is a block write whatever its length:
+            // its second byte is the count, not a word's or a data byte.
+            if (type == kSbRmi && write && startCount <= 1 && (n == 2 || n == 3) &&
+                rmiCommandFormat(segment[0].value))
+                state = 1431;
             fields = stateFields(state, &fieldCount);
         }
         for (int j = 0; j < r; ++j) {

@@ -316,6 +316,20 @@ TEST_F(ApmlReport, MailboxCommandsByteByByte) {
           kRmiRead,
           {"", "Read Data Length(01)", "01 byte(s) returned"},
           {"", "Status(40)", "Unknown Command Format"}}},
+        {"read data and status",
+         0,
+         [](I2cBus& b) {
+             mailbox(b, 0x72, {0x02}, {0x45, 0xDE, 0xAD});
+         },
+         {kRmiWrite,
+          {"", "Rd Data/Status Cmd Fmt.(72)", "Read Data/Status Command Format"},
+          {"", "Write Data Length(01)", "01 byte(s) returned"},
+          {"", "WrData1(02)", "02 byte(s) to read from register"},
+          kRmiRead,
+          {"", "Read Data Length(03)", "03 byte(s) returned"},
+          {"", "Status(45)", "Unsupported Command"},
+          {"", "RdData1(DE)", "Register Data[7:0] Optional"},
+          {"", "RdData2(AD)", "Register Data[15:8] Optional"}}},
         {"load address",
          0,
          [](I2cBus& b) {
