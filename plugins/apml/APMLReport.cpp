@@ -52,6 +52,13 @@ public:
           m_eightBit((uint32_t(context->settingWords[kWordOptions]) & kEightBit) != 0) {}
 
     void item(int64_t at, uint32_t code) {
+        if (code == kWrite || code == kRead) {
+            if (m_rmiAddressPending)
+                rmiAddressRow(code == kRead);
+            return;
+        }
+        if (m_rmiAddressPending)
+            rmiAddressRow((m_rmiAddress & 1) != 0);
         if (code == kStart) {
             m_w->setTime(at);
             m_byte = 0;
@@ -62,13 +69,6 @@ public:
             endOfSegment(code);
             return;
         }
-        if (code == kWrite || code == kRead) {
-            if (m_rmiAddressPending)
-                rmiAddressRow(code == kRead);
-            return;
-        }
-        if (m_rmiAddressPending)
-            rmiAddressRow((m_rmiAddress & 1) != 0);
         const uint32_t b = code & 0xFF;
         if (code & kAddress)
             address(at, b);

@@ -183,6 +183,15 @@ TEST_F(ApmlReport, SbRmiRegisterRows) {
           {"", "x02 Stat Reg.(02)", "SB-RMI 02 Status Register"},
           {"SB-RMI(79)", "", "Read Address"},
           {"", "Data Byte(03)", bothAlerts}}},
+        {"an address cut off before its R/W item still has its row",
+         0,
+         [](I2cBus& b) {
+             b.start();
+             for (int i = 7; i >= 0; --i)
+                 b.bit((0x78 >> i) & 1);
+             b.stop();
+         },
+         {kRmiWrite}},
         {"control register write: a row and five info rows",
          0,
          [](I2cBus& b) { b.start().byte(0x78, 0).byte(0x01, 0).byte(0x8B, 0).stop(); },
