@@ -3,13 +3,19 @@
 // and writes, SB-RMI word reads and mailbox block writes, each with its PEC),
 // against a plain walk of the same changes with the plug-ins' sample cursor.
 // Items are level changes; the ratio is printed. Goal: a quarter of the walk.
+// Then the Analysis with its report beside the decode alone in the same run,
+// both in level changes per second. Goal: the report at least half the
+// decode's rate.
 #include "DecodeBenchHost.h"
 #include "engine/protocols/smbus/SMBusPec.h"
 #include "engine/plugins/PluginInterface.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <random>
 
@@ -112,6 +118,62 @@ void BM_ApmlCallbackScan(benchmark::State& state) {
     g_bench.scan(state);
 }
 BENCHMARK(BM_ApmlCallbackScan)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int64_t g_apmlReportBytes = 0;
+int32_t countApmlReport(const char* text, uint32_t length) {
+    if (text)
+        g_apmlReportBytes += length;
+    return 1;
+}
+
+// Times one run of `pass`; the fastest rate of the runs in *best.
+template <typename Pass> void timedApmlRun(double* best, int64_t changes, Pass pass) {
+    const auto t0 = std::chrono::steady_clock::now();
+    pass();
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (s > 0 && double(changes) / s > *best)
+        *best = double(changes) / s;
+}
+
+// Each iteration runs the decode alone (no report named) and then the
+// Analysis with its report over the same capture, so that both meet the same
+// load of a shared machine; each pass's rate is that of its fastest run.
+void BM_ApmlAnalysisWithReportBesideDecode(benchmark::State& state) {
+    static DecodeDataSetting plain, reported;
+    if (!g_bench.initPlugin(state, plain) || !g_bench.initPlugin(state, reported))
+        return;
+    for (DecodeDataSetting* ctx : {&plain, &reported}) {
+        ctx->settingsFlags = 0x1000;
+        ctx->settingWords[2] = 2 | 4;
+    }
+    plain.reportName[0] = 0;
+    reported.reportTextCallback = countApmlReport;
+    strcpy(reported.reportName, "APMLBENCH");
+    PFN_Analysis analysis = g_bench.plugin().analysis;
+    benchhost::ChangeCapture& c = capture();
+    const int64_t changes = int64_t(c.pos.size());
+    double reportRate = 0, decodeRate = 0;
+    int32_t items = 0;
+    for (auto _ : state) {
+        c.last = 0;
+        plain.progress = 0;
+        timedApmlRun(&decodeRate, changes, [&] { benchmark::DoNotOptimize(analysis(&plain)); });
+        c.last = 0;
+        reported.progress = 0;
+        g_apmlReportBytes = 0;
+        timedApmlRun(&reportRate, changes, [&] { items = analysis(&reported); });
+        benchmark::DoNotOptimize(items);
+    }
+    state.counters["report_Mchanges_s"] = reportRate / 1e6;
+    state.counters["decode_Mchanges_s"] = decodeRate / 1e6;
+    state.counters["ratio"] = decodeRate > 0 ? reportRate / decodeRate : 0;
+    state.counters["items"] = items;
+    state.counters["report_MB"] = double(g_apmlReportBytes) / 1e6;
+    if (decodeRate > 0)
+        fprintf(stderr, "APML Analysis with report / decode alone (fastest runs): %.2f\n",
+                reportRate / decodeRate);
+}
+BENCHMARK(BM_ApmlAnalysisWithReportBesideDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
 
 } // namespace
 

@@ -1,6 +1,6 @@
-// The texts and colours of the APML items, with the SB-TSI and SB-RMI name
-// tables.
+// The texts and colours of the APML items.
 #include "engine/plugins/PluginInterface.h"
+#include "engine/protocols/apml/ApmlVocabulary.h"
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/paBuildReport.h"
 #include "plugins/apml/VqAPMLAnalysis.h"
@@ -12,144 +12,9 @@ namespace apml {
 
 namespace {
 
-const char* tsiShortName(uint32_t reg) {
-    switch (reg) {
-    case 0x01:
-        return "SBTSI_x01";
-    case 0x02:
-        return "SBTSI_x02";
-    case 0x03:
-        return "SBTSI_x03";
-    case 0x04:
-        return "SBTSI_x04";
-    case 0x07:
-        return "SBTSI_x07";
-    case 0x08:
-        return "SBTSI_x08";
-    case 0x09:
-        return "SBTSI_x09";
-    case 0x10:
-        return "SBTSI_x10";
-    case 0x11:
-        return "SBTSI_x11";
-    case 0x12:
-        return "SBTSI_x12";
-    case 0x13:
-        return "SBTSI_x13";
-    case 0x14:
-        return "SBTSI_x14";
-    case 0x22:
-        return "SBTSI_x22";
-    case 0x2F:
-        return "SBTSI_x2F";
-    case 0x32:
-        return "SBTSI_x32";
-    case 0xBF:
-        return "SBTSI_xBF";
-    case 0xFE:
-        return "SBTSI_xFE";
-    case 0xFF:
-        return "SBTSI_xFF";
-    default:
-        return nullptr;
-    }
-}
-
-const char* tsiDataLabel(uint32_t reg) {
-    switch (reg) {
-    case 0x01:
-        return "Data:CpuTempInt(";
-    case 0x02:
-        return "Data:TempAlert(";
-    case 0x04:
-        return "Data:UpRate(";
-    case 0x07:
-        return "Data:HiTempInt(";
-    case 0x08:
-        return "Data:LoTempInt(";
-    case 0x11:
-        return "Data:CpuTempIntOff(";
-    case 0xFE:
-        return "Data:ManId(";
-    case 0xFF:
-        return "Data:SbtsiRev(";
-    case 0x03:
-    case 0x09:
-    case 0x10:
-    case 0x12:
-    case 0x13:
-    case 0x14:
-    case 0x22:
-    case 0x2F:
-    case 0x32:
-    case 0xBF:
-        return "Data:Register Value(";
-    default:
-        return nullptr;
-    }
-}
-
-const char* rmiCommandFormat(uint32_t code) {
-    switch (code) {
-    case 0x73:
-        return "Rd CPUID/Reg. Cmd Fmt.";
-    case 0x72:
-        return "Rd Data/Status Cmd Fmt.";
-    case 0x71:
-        return "Wr Reg./Load Addr Cmd Fmt.";
-    default:
-        return nullptr;
-    }
-}
-
-// "x1F Alert Stat Reg." and the others; false for a register without a name.
-bool rmiRegisterName(uint32_t reg, char* out, int size) {
-    const char* name = nullptr;
-    switch (reg) {
-    case 0x00:
-        name = "Interface Rev. Reg.";
-        break;
-    case 0x01:
-        name = "Ctrol Reg.";
-        break;
-    case 0x02:
-        name = "Stat Reg.";
-        break;
-    case 0x03:
-        name = "Rd Size Reg.";
-        break;
-    case 0x04:
-        name = "Core En Status Reg. 0";
-        break;
-    case 0x05:
-        name = "Core En Status Reg. 1";
-        break;
-    case 0x06:
-        name = "APIC SpinLoop Stat Reg. 0";
-        break;
-    case 0x07:
-        name = "APIC SpinLoop Stat Reg. 1";
-        break;
-    case 0x40:
-        name = "Sw Interrupt Reg.";
-        break;
-    case 0x41:
-        name = "RMI Core Number";
-        break;
-    default:
-        if (reg >= 0x10 && reg <= 0x1F)
-            name = "Alert Stat Reg.";
-        else if (reg >= 0x20 && reg <= 0x2F)
-            name = "Alert Mask Reg.";
-        else if (reg >= 0x30 && reg <= 0x37)
-            name = "Outbound Mess Reg.";
-        else if (reg >= 0x38 && reg <= 0x3F)
-            name = "Inbound Mess Reg.";
-    }
-    if (!name)
-        return false;
-    std::snprintf(out, size_t(size), "x%02X %s", reg, name);
-    return true;
+const char* tsiItemName(uint32_t reg) {
+    const TsiRegister* r = tsiRegister(reg);
+    return r ? r->shortName : nullptr;
 }
 
 } // namespace
@@ -205,10 +70,11 @@ int32_t dataConv(DecodeDataSetting* context, uint64_t code64, char* text, int32_
         palIndex = palette(0);
         const char* found = nullptr;
         if (code & kTsiMark) {
-            found = tsiShortName(byte);
+            found = tsiItemName(byte);
         } else if (code & kRmiMark) {
-            found = rmiCommandFormat(byte);
-            if (!found && rmiRegisterName(byte, name, sizeof name))
+            const RmiCommandFormat* f = rmiCommandFormat(byte);
+            found = f ? f->itemName : nullptr;
+            if (!found && rmiRegisterShortName(byte, name, sizeof name))
                 found = name;
         }
         std::snprintf(buf, sizeof buf, "Cmd:%s(%s)", found ? found : "", value);
@@ -251,12 +117,12 @@ int32_t dataConv(DecodeDataSetting* context, uint64_t code64, char* text, int32_
     palIndex = palette(6);
     const uint32_t index = (code >> 8) & 0xFF;
     if (code & kTsiMark) {
-        const char* n = tsiShortName(byte);
+        const char* n = tsiItemName(byte);
         std::snprintf(name, sizeof name, "Data:%s(", n ? n : "");
         label = name;
     } else if (code & kTsiData) {
-        const char* l = tsiDataLabel(index);
-        label = l ? l : "Data:(";
+        const TsiRegister* r = tsiRegister(index);
+        label = r ? r->itemLabel : "Data:(";
     } else if (!(code & kRmiMark)) {
         label = "Data:(";
     } else if (!(code & (kWrite | kRead))) {

@@ -1,5 +1,6 @@
 #include "plugins/apml/VqAPMLAnalysis.h"
 
+#include "engine/protocols/apml/ApmlVocabulary.h"
 #include "engine/protocols/smbus/SMBusPec.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/paSampleCursor.h"
@@ -33,6 +34,10 @@ const uint32_t kCntDat[] = {kCount, kData};
 
 uint32_t nextState(uint32_t state, int n, bool several, bool atStop, bool write) {
     if (n <= 3) {
+        // The read of a block write-block read process call (a mailbox
+        // command's count and status) opens with its count, however short.
+        if (several && state == 1431 && n > 0)
+            return 1585;
         if (several)
             return state > 3 ? 0 : kT2[4 * state + uint32_t(n)];
         return kT1[4 * ((atStop ? 1 : 0) + (write ? 2 : 0)) + n];
@@ -191,6 +196,11 @@ void VqAPMLAnalysis::decode(DecodeDataSetting* context) {
         const uint32_t* fields = nullptr;
         if (!continuing) {
             state = nextState(state, n, startCount > 1, atStop, write);
+            // An SB-RMI mailbox command is a block write whatever its length:
+            // its second byte is the count, not a word's or a data byte.
+            if (type == kSbRmi && write && startCount <= 1 && (n == 2 || n == 3) &&
+                rmiCommandFormat(segment[0].value))
+                state = 1431;
             fields = stateFields(state, &fieldCount);
         }
         for (int j = 0; j < r; ++j) {

@@ -71,4 +71,7 @@ uint32_t* columnWidthTable();
 class VqAPMLAnalysis : public paBuildReport {
 public:
     void decode(DecodeDataSetting* context) override;
+    // One row per field: the SB-TSI register contents, the SB-RMI registers
+    // and the mailbox bytes explained.
+    void writeReport(paReportWriter* writer, DecodeDataSetting* context) override;
 };

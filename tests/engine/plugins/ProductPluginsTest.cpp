@@ -31,8 +31,6 @@ enum ProductPluginTrait : unsigned {
     // Analysis publishes its samples per bit in the scale word at 252, which the
     // host reads for the bit ticks of an expanded row.
     kWritesScaleWord = 1u << 0,
-    // Exports no ConfigDialog yet.
-    kNoConfigDialogYet = 1u << 1,
     // Its defaults are a block of the older settings layout, which the first
     // decode rewrites to the current one (settings flag bit 5).
     kConvertsOlderLayout = 1u << 2,
@@ -48,7 +46,7 @@ struct ProductPlugin {
 // The decoders with the whole export list.
 const ProductPlugin kProductPlugins[] = {
     {"Vq7Segment64", kPlainContract},
-    {"VqAPML64", kNoConfigDialogYet}, // goes when the APML settings dialog lands
+    {"VqAPML64", kPlainContract},
     {"VqCan64", kWritesScaleWord | kConvertsOlderLayout},
     {"VqCBUS64", kPlainContract},
     {"VqCXPI64", kPlainContract},
@@ -572,8 +570,6 @@ void ProductPluginContract::checkTexts(int32_t count) {
 TEST_P(ProductPluginContract, ExportsTheHostBindsArePresent) {
     for (const char* name : {"GetPluginInfo", "SetMsgInfo", "DefaultSettings", "ConfigDialog", "Analysis",
                              "DataConv", "ChannelName", "GetReportColumnStr", "DrawIt", "DeleteNotify"}) {
-        if (!strcmp(name, "ConfigDialog") && (GetParam().traits & kNoConfigDialogYet))
-            continue;
         EXPECT_NE(m_lib.resolve(name), nullptr) << name;
     }
 }

@@ -123,6 +123,22 @@ TEST_F(ApmlDecode, BusesDecodeToTheirItems) {
          },
          {IDLE, S, addr(0x3C), Wr, A, cmd(0x73, RMI), A, cnt(3, true), A, dat(0x0A), A, dat(0x0B, RMI | 0x100), A,
           dat(0x0C, RMI | Wr), A, dat(0x0D, RMI | Wr | 0x100), A, P(1431), IDLE, IDLE}},
+        // A mailbox reply after a block write opens with its count, however short.
+        {"SB-RMI block write, then a two-byte block read", 0,
+         [](I2cBus& b) {
+             b.start().byte(0x78, 0).byte(0x71, 0).byte(0x03, 0).byte(0x81, 0).byte(0x01, 0).byte(0xA0, 0);
+             b.start().byte(0x79, 0).byte(0x01, 0).byte(0x00, 1).stop();
+         },
+         {IDLE, S, addr(0x3C), Wr, A, cmd(0x71, RMI), A, cnt(3), A, dat(0x81), A, dat(0x01, RMI | 0x100), A,
+          dat(0xA0, RMI | Wr), A, GAP, Sr, addr(0x3C), Rd, A, cnt(1), A, dat(0x00), N, P(1585), IDLE, IDLE}},
+        // A mailbox command format makes a short write a block write.
+        {"SB-RMI read data/status command", 0,
+         [](I2cBus& b) {
+             b.start().byte(0x78, 0).byte(0x72, 0).byte(0x01, 0).byte(0x02, 0);
+             b.start().byte(0x79, 0).byte(0x03, 0).byte(0x45, 0).byte(0xDE, 0).byte(0xAD, 1).stop();
+         },
+         {IDLE, S, addr(0x3C), Wr, A, cmd(0x72, RMI), A, cnt(1), A, dat(0x02), A, GAP, Sr, addr(0x3C), Rd, A,
+          cnt(3), A, dat(0x45), A, dat(0xDE, RMI | 0x100), A, dat(0xAD, RMI | Wr), N, P(1585), IDLE, IDLE}},
         // A block read after a command: count and data, not a command.
         {"block read after a command", 0,
          [](I2cBus& b) {
