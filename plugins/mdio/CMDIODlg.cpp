@@ -3,6 +3,7 @@
 #include "engine/plugins/PluginInterface.h"
 #include "plugins/mdio/VkMDIO.h"
 #include "widgets/plugins/CColorPicker.h"
+#include "widgets/plugins/Gen2SettingsDlg.h"
 #include "widgets/plugins/PluginMessageBox.h"
 
 #include <QCheckBox>
@@ -14,10 +15,13 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 using vqplugin::selectedIndex;
 using vqplugin::selectIndex;
+
+VQ_PLUGIN_DIALOG_TRANSLATOR(CMDIODlg, ":/mdio/lang/mdio_")
 
 CMDIODlg::CMDIODlg(DecodeDataSetting* context, QWidget* parent)
     : PluginSettingsDlg(context, QStringLiteral("MDIO Settings"), {10, 0, 1, 2}, parent),
@@ -71,6 +75,7 @@ CMDIODlg::CMDIODlg(DecodeDataSetting* context, QWidget* parent)
                    {"Address (ADDR)", "colourAddr", &m_fields[mdio::kColourAddr]},
                    {"Data (DATA)", "colourData", &m_fields[mdio::kColourData]}});
     endRightColumn();
+    translateDialogTexts(translator(), "CMDIODlg", "MDIO Settings");
 
     connect(m_bitCount, &QCheckBox::toggled, this, [this] { updateLength(); });
     connect(m_length, QOverload<int>::of(&QSpinBox::valueChanged), this, [this] { updateLength(); });

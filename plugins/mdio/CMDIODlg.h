@@ -16,6 +16,7 @@ public:
     void accept() override;
 
 private:
+    static QTranslator* translator();
     void load();
     void updateLength();
 

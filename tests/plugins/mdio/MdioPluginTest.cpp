@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLibrary>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -295,6 +296,19 @@ TEST_F(MdioDialog, DefaultWritesAtOnceAndCancelKeepsIt) {
     child<QPushButton>(d, "cancelButton")->click();
     EXPECT_EQ(ctx.dialogResult, 2);
     EXPECT_EQ(ctx.settingWords[kWordMode], 26) << "the defaults stay stored";
+}
+
+TEST_F(MdioDialog, ChineseTexts) {
+    for (const auto& c : {std::make_pair("zh_CN", "MDIO 设置"), std::make_pair("zh_TW", "MDIO 設定")}) {
+        QLocale::setDefault(QLocale(QLatin1String(c.first)));
+        CMDIODlg d(&ctx);
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf8(c.second)) << c.first;
+        EXPECT_EQ(child<QCheckBox>(d, "enableBitCount")->text(),
+                  QString::fromUtf8(c.first[3] == 'C' ? "启用位数" : "啟用位元數"));
+        EXPECT_EQ(child<QComboBox>(d, "rangeFrom")->itemText(0),
+                  QString::fromUtf8(c.first[3] == 'C' ? "记录起点" : "記錄起點"));
+    }
+    QLocale::setDefault(QLocale::c());
 }
 
 TEST_F(MdioDialog, RecordOfAnotherSizeIsLeftAlone) {
