@@ -78,8 +78,11 @@ protected:
                 out.push_back({m_ctx.resultPositions[i], m_ctx.resultCodes[i]});
         return out;
     }
-    std::vector<std::string> report(Bus& bus, uint32_t radix = VQ_RADIX_HEX) {
+    std::vector<std::string> report(Bus& bus, uint32_t radix = VQ_RADIX_HEX,
+                                    int32_t colours = kDefaultColours) {
         context(bus);
+        m_ctx.settingWords[kWordColour] = colours;
+        fakehost::reportPieces().clear();
         m_ctx.displayRadix = radix;
         m_ctx.reportTextCallback = fakehost::reportText;
         strcpy(m_ctx.reportName, "MDIOTEST");
@@ -438,4 +441,10 @@ TEST_F(MdioDecode, ReportRowsNameDevicesAndRegisters) {
     row(4, bus.sample(228), R"x("Clause 45","Address","02","Reserved (14)","Reserved(9000)")x");
     // Column colours: ST 0, OP 1, PHYADR 2, DEVTYPE 5, ADDR 5 (pairs from code '2' on).
     EXPECT_EQ(rows[1].substr(0, 14), "|@01234567CDCD") << rows[1];
+
+    // An OP coloured 15 has no pair of its own: its column keeps pair 7 ("GH").
+    const std::vector<std::string> plain = report(bus, VQ_RADIX_DEC, int32_t(0x655432F0));
+    ASSERT_EQ(plain.size(), 5u);
+    EXPECT_EQ(plain[1].substr(0, 14), "|@0123GH67CDCD") << plain[1];
+    EXPECT_NE(plain[3].find(R"x("Clause 22","Read","3","1","31085")x"), std::string::npos) << plain[3];
 }
