@@ -67,4 +67,51 @@ void squareWave(int channel, int count, int64_t period) {
     c.tail = int64_t(count + 1) * period;
 }
 
+std::string joinedReport() {
+    std::string all;
+    for (const std::string& p : reportPieces())
+        if (p != "<end>")
+            all += p;
+    return all;
+}
+
+std::vector<std::string> reportLines() {
+    const std::string all = joinedReport();
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = all.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(all.substr(at, end - at));
+    return lines;
+}
+
+HostStreamTable streamTable(StreamHost& host) {
+    HostStreamTable t{};
+    t.user = &host;
+    t.declare = [](void* u, int32_t s, int32_t size) {
+        static_cast<StreamHost*>(u)->sizes[s] = size;
+        return 1;
+    };
+    t.streamCall = [](void*, int32_t) { return 1; };
+    t.reset = [](void* u, int32_t s) {
+        static_cast<StreamHost*>(u)->streams[s].clear();
+        return 1;
+    };
+    t.count = [](void* u, int32_t s) { return int64_t(static_cast<StreamHost*>(u)->streams[s].size()); };
+    t.append = [](void* u, int32_t s, const void* e) {
+        StreamHost* h = static_cast<StreamHost*>(u);
+        const int64_t v =
+            h->sizes[s] == 8 ? *static_cast<const int64_t*>(e) : int64_t(*static_cast<const uint32_t*>(e));
+        h->streams[s].push_back(v);
+        return 1;
+    };
+    t.last = [](void* u, int32_t s) -> const void* {
+        StreamHost* h = static_cast<StreamHost*>(u);
+        if (h->streams[s].empty())
+            return nullptr;
+        h->last8 = h->streams[s].back();
+        h->last4 = uint32_t(h->last8);
+        return h->sizes[s] == 8 ? static_cast<const void*>(&h->last8) : &h->last4;
+    };
+    return t;
+}
+
 } // namespace fakehost

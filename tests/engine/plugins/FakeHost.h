@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,21 @@ int32_t stopCheckNothing(void*, DecodeDataSetting*, int32_t);
 // Report text collected by reportText(); each call is one piece.
 std::vector<std::string>& reportPieces();
 int32_t reportText(const char* text, uint32_t length);
+
+// The report pieces joined, the end marker left out.
+std::string joinedReport();
+// joinedReport() cut into its CRLF-ended lines (header first).
+std::vector<std::string> reportLines();
+
+// A live host's streams for InitProc, DecodeProc and ReportProc: each
+// element kept as a 64-bit value, read back as the declared size.
+struct StreamHost {
+    std::map<int, std::vector<int64_t>> streams;
+    std::map<int, int> sizes;
+    uint32_t last4 = 0;
+    int64_t last8 = 0;
+};
+HostStreamTable streamTable(StreamHost& host);
 
 // A zero-filled context over capture(): whole buffer, role 0 on channel 0.
 void initContext(DecodeDataSetting* ctx, int32_t* abortWord);

@@ -3,7 +3,7 @@
 #include "engine/pa/framework/PACellText.h"
 #include "engine/pa/framework/PAProtocolInstance.h"
 #include "engine/pa/framework/PAReportColumns.h"
-#include "engine/pa/protocols/mdio/MDIONames.h"
+#include "engine/protocols/mdio/MDIONames.h"
 #include "engine/pa/protocols/mdio/cMDIOParam.h"
 #include "engine/pa/protocols/mdio/cMDIOStat.h"
 

@@ -1,8 +1,9 @@
 // The Clause 45 device and register names: the lookups' answers and texts,
 // reserved ranges, empty names and small buffers.
-#include "engine/pa/protocols/mdio/MDIONames.h"
+#include "engine/protocols/mdio/MDIONames.h"
 
 #include <cstring>
+#include <string>
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,6 +56,37 @@ TEST(MDIONames, Lookups) {
         EXPECT_EQ(r.known, known);
         EXPECT_STREQ(r.name, out);
         EXPECT_STREQ(r.name, r.device ? mdioDeviceNameText(r.dev) : mdioRegisterNameText(r.dev, r.reg));
+    }
+}
+
+// The plug-in reads the same table but names nothing on a device outside 1-5.
+TEST(MDIONames, PluginReading) {
+    struct Row {
+        int dev, reg;
+        const char* name;
+        bool known;
+    } rows[] = {
+        {1, 0, "PMA/PMD control 1", true},
+        {1, 3, "PMA/PMD device identifier", true},
+        {3, 100, "Reserved", true},
+        {3, 40000, "Vendor specific", true},
+        {1, 32768, "Vendor specific", true},
+        {1, 65535, "Vendor specific", true},
+        {1, 32767, "Reserved", false},
+        {7, 0, "Reserved", false},
+        {7, 0x9000, "Reserved", false},
+        {3, 23, "", true},
+        {4, 23, "", true},
+        {0, 0x9000, "Reserved", false},
+        {-1, 0x9000, "Reserved", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.dev) + " " + std::to_string(r.reg));
+        char out[64];
+        std::memset(out, 'x', sizeof out);
+        EXPECT_EQ(r.known, mdioMmdRegisterName(r.dev, r.reg, out, 64));
+        EXPECT_STREQ(r.name, out);
+        EXPECT_STREQ(r.name, mdioMmdRegisterNameText(r.dev, r.reg));
     }
 }
 

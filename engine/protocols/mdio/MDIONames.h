@@ -1,6 +1,7 @@
 #pragma once
-// The names of Clause 45 devices and of their registers, as the MDIO report
-// shows them. Pure lookups over constant tables: safe from any thread.
+// The names of Clause 45 devices and of their registers, as the MDIO reports
+// of the PA module and of the decoder plug-in show them: one table, read by
+// both. Pure lookups over constant tables: safe from any thread.
 //
 // Both copy a name into out, cut to outSize - 1 characters and terminated
 // (nothing is written for a null out or an outSize below 1).
@@ -12,6 +13,12 @@ bool mdioDeviceName(int device, char* out, int outSize);
 // true inside a reserved range of the device and false outside (and for
 // devices 0 and above 5).
 bool mdioRegisterName(int device, int reg, char* out, int outSize);
+
+// The plug-in's reading of the same table: only devices 1 to 5 name their
+// registers, so any other device (0 among them) gives "Reserved" (false)
+// for every address, "Vendor specific" range included.
+bool mdioMmdRegisterName(int device, int reg, char* out, int outSize);
+const char* mdioMmdRegisterNameText(int device, int reg);
 
 // The same names without a copy (for the decoder's row texts).
 const char* mdioDeviceNameText(int device);

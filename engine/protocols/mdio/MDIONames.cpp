@@ -1,4 +1,4 @@
-#include "engine/pa/protocols/mdio/MDIONames.h"
+#include "engine/protocols/mdio/MDIONames.h"
 
 #include <algorithm>
 #include <cstring>
@@ -403,6 +403,18 @@ const char* mdioRegisterNameText(int device, int reg) {
     if (const RegisterRun* r = findRun(device, reg))
         return r->name;
     return 0x8000 < reg && reg < 0xFFFF ? kVendorSpecific : kReserved;
+}
+
+bool mdioMmdRegisterName(int device, int reg, char* out, int outSize) {
+    if (device < 1) {
+        copyName(kReserved, out, outSize);
+        return false;
+    }
+    return mdioRegisterName(device, reg, out, outSize);
+}
+
+const char* mdioMmdRegisterNameText(int device, int reg) {
+    return device < 1 ? kReserved : mdioRegisterNameText(device, reg);
 }
 
 int mdioRegisterRowCount(int device) {
