@@ -58,16 +58,19 @@ void VkSMI::decode(DecodeDataSetting* context) {
 
     uint8_t first[16] = {};
     cursor.seek(cursor.rangeStart(), first);
-    int clock = (first[cb] & cm) != 0;
+    uint32_t clock = (first[cb] & cm) != 0;
 
     State state = Idle;
-    // Idle starts as if an event stood at the range start, so that an
-    // attention pulse that is the capture's first change opens its transaction.
-    int step = 1;
+    // The watch for a pulse while the clock holds: step 1 has an event at
+    // `mark`, 2 saw the data rise after it (0, waiting for an event, is what
+    // the attention leaves). Idle starts as if an event stood at the range
+    // start, so that an attention pulse that is the capture's first change
+    // opens its transaction.
+    uint32_t step = 1;
     int64_t mark = cursor.rangeStart();
-    bool note = false;
     bool reading = false;
-    int countdown = 0;
+    // Bits of the byte being read; -1 before a read's turnaround transition,
+    // whose level is no data bit.
     int bits = 0;
     uint32_t acc = 0;
     int64_t bytePosition = 0;
@@ -78,13 +81,88 @@ void VkSMI::decode(DecodeDataSetting* context) {
     uint8_t states[kBatch][16];
     int n;
     bool aborted = false;
+    uint8_t levels[kBatch];
+    int edgeAt[kBatch + 1];
+    // The data phase's watch for its end pulse: the data line flips at every
+    // change of its own, so after a clock transition with the data at `note`
+    // the pulse is over at the (2 + note)-th change of the data alone (the
+    // first being a fall when the data were high); `run` counts them.
+    uint32_t note = 0;
+    int run = 0;
     while (!aborted && (n = cursor.nextChanges(positions, states, kBatch)) > 0) {
-        for (int k = 0; k < n; ++k) {
+        // Both lines of each change as two bits (clock 0, data 1), and where
+        // the clock moved, in a loop of its own.
+        int edges = 0;
+        for (int k = 0, c = int(clock); k < n; ++k) {
+            const uint32_t l = uint32_t((states[k][cb] & cm) != 0) | uint32_t((states[k][db] & dm) != 0) << 1;
+            levels[k] = uint8_t(l);
+            edgeAt[edges] = k;
+            edges += int((l ^ uint32_t(c)) & 1);
+            c = int(l & 1);
+        }
+        edgeAt[edges] = n;
+        int e = 0; // the next clock transition at or after k
+        for (int k = 0; k < n;) {
+            if (state == Data) {
+                // The data phase, nearly every change of a capture: from one
+                // clock transition to the next, the data changes between them
+                // only counted.
+                while (edgeAt[e] < k)
+                    ++e;
+                bool ended = false;
+                for (;;) {
+                    const int next = edgeAt[e];
+                    const int need = 2 + int(note);
+                    if (__builtin_expect(run + (next - k) >= need, 0)) {
+                        k += need - run - 1; // the change that ends the pulse
+                        ended = true;
+                        break;
+                    }
+                    run += next - k;
+                    if (next == n) {
+                        k = n;
+                        break;
+                    }
+                    const int64_t p = positions[next];
+                    const uint32_t d = levels[next] >> 1;
+                    mark = p;
+                    note = d;
+                    run = 0;
+                    if (bits == 0)
+                        bytePosition = p;
+                    acc = acc << 1 | d;
+                    if (++bits == 8) {
+                        put(bytePosition, smi::kData | (acc & 0xFF));
+                        bits = 0;
+                    }
+                    k = next + 1;
+                    ++e;
+                }
+                if (!ended)
+                    break;
+                clock = levels[k] & 1;
+                // The level at the pulse's end is no bit: the bits before it
+                // stand right-aligned, from two on, never completing a byte.
+                if (bits >= 2)
+                    put(bytePosition, smi::kData | (acc & ((1u << bits) - 1)));
+                put(mark, smi::kAttentionDeselect);
+                if (reading) {
+                    // A new transaction may follow without a new attention.
+                    state = Select;
+                } else {
+                    state = Idle;
+                    idleUnlessLast(positions[k]);
+                    mark = positions[k];
+                    step = 1;
+                }
+                ++k;
+                continue;
+            }
             const int64_t p = positions[k];
-            const int c = (states[k][cb] & cm) != 0;
-            const uint32_t d = (states[k][db] & dm) != 0;
+            const uint32_t c = levels[k] & 1, d = levels[k] >> 1;
             const bool edge = c != clock;
             clock = c;
+            ++k;
             switch (state) {
             case Idle:
                 if (edge) {
@@ -112,8 +190,6 @@ void VkSMI::decode(DecodeDataSetting* context) {
                 if (edge) {
                     reading = d == 0;
                     put(p, reading ? smi::kRead : smi::kWrite);
-                    // A read's first transition after the address is the turnaround.
-                    countdown = reading ? 1 : 0;
                     state = Address;
                     bits = 0;
                     acc = 0;
@@ -127,68 +203,23 @@ void VkSMI::decode(DecodeDataSetting* context) {
                     if (++bits == 8) {
                         put(bytePosition, smi::kAddress | (acc & 0xFF));
                         state = Data;
-                        bits = 0;
+                        // A write's data start at the next transition, a read's
+                        // after the turnaround.
+                        bits = reading ? -1 : 0;
                         // The last address bit's transition opens the end-pulse
                         // watch, so that an end pulse right after the address
                         // is seen and placed at that transition.
-                        step = 1;
                         mark = p;
-                        note = d != 0;
+                        note = d;
+                        run = 0;
                     }
                 }
                 break;
-            case Data: {
-                bool ended = false;
-                if (edge || step == 0) {
-                    step = 1;
-                    mark = p;
-                    note = d != 0;
-                } else if (step == 1) {
-                    if (d)
-                        step = 2;
-                    else if (note)
-                        note = false;
-                    else
-                        step = 0;
-                } else {
-                    ended = true;
-                }
-                if (edge) {
-                    if (countdown == 0)
-                        bits = 0;
-                    if (bits == 0) {
-                        acc = 0;
-                        bytePosition = p;
-                    }
-                    acc = acc << 1 | d;
-                    ++bits;
-                    if (countdown >= 0)
-                        --countdown;
-                    if (bits == 8) {
-                        put(bytePosition, smi::kData | (acc & 0xFF));
-                        bits = 0;
-                    }
-                } else if (ended) {
-                    // The level at the pulse's end is no bit: the bits before it
-                    // stand right-aligned (never completing a byte with it).
-                    if (bits >= 2)
-                        put(bytePosition, smi::kData | (acc & 0xFF));
-                    bits = 0;
-                    put(mark, smi::kAttentionDeselect);
-                    if (reading) {
-                        // A new transaction may follow without a new attention.
-                        state = Select;
-                    } else {
-                        state = Idle;
-                        idleUnlessLast(p);
-                        mark = p;
-                        step = 1;
-                    }
-                }
+            case Data:
                 break;
-            }
             }
         }
+        clock = levels[n - 1] & 1;
         if (!progress.update(positions[n - 1]))
             aborted = true;
     }
