@@ -158,6 +158,14 @@ void VkSMI::decode(DecodeDataSetting* context) {
                 ++k;
                 continue;
             }
+            if (state != Idle) {
+                // Select, read/write and address take clock transitions only.
+                while (edgeAt[e] < k)
+                    ++e;
+                k = edgeAt[e];
+                if (k == n)
+                    break;
+            }
             const int64_t p = positions[k];
             const uint32_t c = levels[k] & 1, d = levels[k] >> 1;
             const bool edge = c != clock;
