@@ -67,4 +67,35 @@ void squareWave(int channel, int count, int64_t period) {
     c.tail = int64_t(count + 1) * period;
 }
 
+HostStreamTable streamsTable(Streams& streams) {
+    HostStreamTable t{};
+    t.user = &streams;
+    t.declare = [](void* u, int32_t s, int32_t size) {
+        static_cast<Streams*>(u)->sizes[s] = size;
+        return 1;
+    };
+    t.streamCall = [](void*, int32_t) { return 1; };
+    t.reset = [](void* u, int32_t s) {
+        static_cast<Streams*>(u)->data[s].clear();
+        return 1;
+    };
+    t.count = [](void* u, int32_t s) { return int64_t(static_cast<Streams*>(u)->data[s].size()); };
+    t.append = [](void* u, int32_t s, const void* e) {
+        Streams* h = static_cast<Streams*>(u);
+        const int64_t v =
+            h->sizes[s] == 8 ? *static_cast<const int64_t*>(e) : int64_t(*static_cast<const uint32_t*>(e));
+        h->data[s].push_back(v);
+        return 1;
+    };
+    t.last = [](void* u, int32_t s) -> const void* {
+        Streams* h = static_cast<Streams*>(u);
+        if (h->data[s].empty())
+            return nullptr;
+        h->last8 = h->data[s].back();
+        h->last4 = uint32_t(h->last8);
+        return h->sizes[s] == 8 ? static_cast<const void*>(&h->last8) : &h->last4;
+    };
+    return t;
+}
+
 } // namespace fakehost

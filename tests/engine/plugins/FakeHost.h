@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,5 +38,16 @@ void initContext(DecodeDataSetting* ctx, int32_t* abortWord);
 
 // A capture of `count` square-wave edges on channel `channel`, `period` apart.
 void squareWave(int channel, int count, int64_t period);
+
+// The host's streams of stream mode: each stream's elements (8-byte ones as
+// they are, 4-byte ones widened) and the element size it was declared with.
+struct Streams {
+    std::map<int, std::vector<int64_t>> data;
+    std::map<int, int> sizes;
+    uint32_t last4 = 0;
+    int64_t last8 = 0;
+};
+// A HostStreamTable over `streams`: declare, open, reset, count, append and last.
+HostStreamTable streamsTable(Streams& streams);
 
 } // namespace fakehost

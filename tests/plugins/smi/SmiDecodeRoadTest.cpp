@@ -9,10 +9,9 @@
 #include "tests/app/MainWindowTestKit.h"
 #include "tests/common/TestSupport.h"
 #include "tests/engine/la/LaViewKit.h"
+#include "tests/plugins/PluginRoadKit.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "windows/la/LaSubWindow.h"
-
-#include <QFile>
 
 namespace {
 
@@ -37,12 +36,7 @@ protected:
 } // namespace
 
 TEST_F(SmiDecodeRoad, SceneDecodesIntoTheFixtureReport) {
-    QFile fx(sxatest::fixturePath("plugins/smi/smi_report.txt"));
-    ASSERT_TRUE(fx.open(QIODevice::ReadOnly));
-    QStringList expected;
-    for (const QByteArray& line : fx.readAll().split('\n'))
-        if (!line.trimmed().isEmpty() && !line.startsWith('#'))
-            expected << QString::fromUtf8(line.trimmed());
+    const QStringList expected = roadkit::fixtureRows("plugins/smi/smi_report.txt");
     ASSERT_EQ(expected.size(), 5);
 
     main->show();
@@ -67,22 +61,7 @@ TEST_F(SmiDecodeRoad, SceneDecodesIntoTheFixtureReport) {
     ASSERT_GE(first, 0) << qPrintable(cols.join('|'));
     EXPECT_EQ(cols.mid(first).join('|'), "Sel/Desel|R/W|Addr|Data0|Data1|Data2|Data3|Information");
 
-    QStringList got;
-    for (int r = 0; r < report->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = first; c < report->columnCount(); ++c)
-            cells << report->data(report->index(r, c)).toString().trimmed();
-        got << cells.join('|');
-    }
-    // The scene repeats through the capture: wherever the fixture's first row
-    // stands, the fixture follows, unless the capture's end cuts it (a pass
-    // with no row after it may have lost its last bits).
-    int whole = 0;
-    for (int r = got.indexOf(expected.first()); r >= 0; r = got.indexOf(expected.first(), r + 1)) {
-        if (r + expected.size() >= got.size())
-            break;
-        EXPECT_EQ(got.mid(r, expected.size()), expected) << "from row " << r;
-        ++whole;
-    }
+    const QStringList got = roadkit::reportRows(*report, first);
+    const int whole = roadkit::expectEveryPass(got, expected);
     EXPECT_GE(whole, 2) << qPrintable(got.mid(0, 20).join('\n'));
 }

@@ -88,43 +88,6 @@ TEST_F(SmiPlugin, IdentityNamesDefaultsAndWidths) {
     EXPECT_EQ(m_ctx.progress, 1000);
 }
 
-struct SmiHost {
-    std::map<int, std::vector<int64_t>> streams;
-    std::map<int, int> sizes;
-    uint32_t last4 = 0;
-    int64_t last8 = 0;
-};
-HostStreamTable smiTableFor(SmiHost& h) {
-    HostStreamTable t{};
-    t.user = &h;
-    t.declare = [](void* u, int32_t s, int32_t size) {
-        static_cast<SmiHost*>(u)->sizes[s] = size;
-        return 1;
-    };
-    t.streamCall = [](void*, int32_t) { return 1; };
-    t.reset = [](void* u, int32_t s) {
-        static_cast<SmiHost*>(u)->streams[s].clear();
-        return 1;
-    };
-    t.count = [](void* u, int32_t s) { return int64_t(static_cast<SmiHost*>(u)->streams[s].size()); };
-    t.append = [](void* u, int32_t s, const void* e) {
-        SmiHost* h = static_cast<SmiHost*>(u);
-        const int64_t v =
-            h->sizes[s] == 8 ? *static_cast<const int64_t*>(e) : int64_t(*static_cast<const uint32_t*>(e));
-        h->streams[s].push_back(v);
-        return 1;
-    };
-    t.last = [](void* u, int32_t s) -> const void* {
-        SmiHost* h = static_cast<SmiHost*>(u);
-        if (h->streams[s].empty())
-            return nullptr;
-        h->last8 = h->streams[s].back();
-        h->last4 = uint32_t(h->last8);
-        return h->sizes[s] == 8 ? static_cast<const void*>(&h->last8) : &h->last4;
-    };
-    return t;
-}
-
 TEST_F(SmiPlugin, StreamModeGivesTheItemsOfAnalysisAndAReportThatEndsAtTheStreams) {
     if (!m_encoder.available())
         GTEST_SKIP() << "python3 is not installed";
@@ -136,14 +99,14 @@ TEST_F(SmiPlugin, StreamModeGivesTheItemsOfAnalysisAndAReportThatEndsAtTheStream
     const Items analysed = resultItems(m_ctx, fn<PFN_Analysis>("Analysis")(&m_ctx));
     EXPECT_EQ(analysed, owed);
 
-    SmiHost host;
-    const HostStreamTable table = smiTableFor(host);
+    fakehost::Streams host;
+    const HostStreamTable table = fakehost::streamsTable(host);
     ASSERT_EQ(fn<PFN_InitProc>("InitProc")(&m_ctx, &table), 1);
     EXPECT_EQ(host.sizes, (std::map<int, int>{{0, 8}, {1, 4}}));
     ASSERT_EQ(fn<PFN_DecodeProc>("DecodeProc")(&m_ctx, &table), 1);
     Items streamed;
-    for (size_t i = 0; i < host.streams[0].size() && i < host.streams[1].size(); ++i)
-        streamed.push_back({host.streams[0][i], uint32_t(host.streams[1][i])});
+    for (size_t i = 0; i < host.data[0].size() && i < host.data[1].size(); ++i)
+        streamed.push_back({host.data[0][i], uint32_t(host.data[1][i])});
     EXPECT_EQ(streamed, analysed);
 
     // A live report with no abort flag set ends at the streams' last item
