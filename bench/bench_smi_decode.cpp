@@ -1,10 +1,12 @@
 // The SMI plug-in's Analysis over 10^7 level changes of SMI traffic (random
-// writes and reads of up to eight data bytes, a bit every 10 samples at
+// writes and reads of one to eight data bytes, a bit every 10 samples at
 // 100 MHz, every clock transition a bit), in level changes per second, beside
 // its floors: the sample-cursor walk of the two lines and the bare callback
-// scan. Goal: half of the walk's rate. A second benchmark runs the Analysis
-// with its report beside the decode alone in the same iterations; goal: half
-// the decode's rate. Both ratios are printed.
+// scan. Goal: half of the walk's rate, read from BM_SmiDecodeBesideWalk, which
+// runs the decode and the walk in the same iterations (a shared machine's
+// load moves separate runs apart). BM_SmiAnalysisWithReportBesideDecode runs
+// the Analysis with its report beside the decode alone; goal: half the
+// decode's rate. Both ratios are printed.
 #include "DecodeBenchHost.h"
 
 #include <benchmark/benchmark.h>
