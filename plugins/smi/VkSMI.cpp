@@ -61,11 +61,10 @@ void VkSMI::decode(DecodeDataSetting* context) {
     uint32_t clock = (first[cb] & cm) != 0;
 
     State state = Idle;
-    // The watch for a pulse while the clock holds: step 1 has an event at
-    // `mark`, 2 saw the data rise after it (0, waiting for an event, is what
-    // the attention leaves). Idle starts as if an event stood at the range
-    // start, so that an attention pulse that is the capture's first change
-    // opens its transaction.
+    // Idle's watch for the attention pulse: step 1 has an event at `mark`, 2
+    // saw the data rise after it. Idle starts as if an event stood at the
+    // range start (and after a write at the end pulse), so that an attention
+    // pulse that is the first change opens its transaction.
     uint32_t step = 1;
     int64_t mark = cursor.rangeStart();
     bool reading = false;
@@ -181,7 +180,6 @@ void VkSMI::decode(DecodeDataSetting* context) {
                 } else if (step == 2) {
                     put(mark, smi::kAttention);
                     state = Select;
-                    step = 0;
                 } else if (d) {
                     step = 2;
                 } else {
