@@ -76,12 +76,12 @@ void paBuildReport::buildReport(DecodeDataSetting* context, int64_t items) {
     writeSection(context, items - 1);
 }
 
-void paBuildReport::writeSection(DecodeDataSetting* context, int64_t rows) {
+void paBuildReport::writeSection(DecodeDataSetting* context, int64_t rows, bool toFile) {
     section.close();
     paReportWriter* writer = new (std::nothrow) paReportWriter;
     if (!writer)
         return;
-    if (writer->open(context, rows, false))
+    if (writer->open(context, rows, toFile))
         writeReport(writer, context);
     section = writer->finish();
     delete writer;

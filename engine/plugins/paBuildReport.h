@@ -67,8 +67,9 @@ public:
     virtual void buildReport(DecodeDataSetting* context, int64_t items);
     // What buildReport does for `rows` rows: writeReport into a fresh
     // section named by the context, which replaces the one before (empty
-    // where the section cannot be made).
-    void writeSection(DecodeDataSetting* context, int64_t rows);
+    // where the section cannot be made); with `toFile` the rows gather in a
+    // temporary file first and are copied into the section at the end.
+    void writeSection(DecodeDataSetting* context, int64_t rows, bool toFile = false);
     // The ClearDataArray export.
     void clearDataArray();
     void resetArrays();
