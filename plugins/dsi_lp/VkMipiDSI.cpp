@@ -117,6 +117,8 @@ uint32_t escapeCode(int command) {
     }
 }
 
+const LinkRules kDsiRules = {findDataType, 0x08, false, false, true, true};
+
 } // namespace dsi
 
 using namespace dsi;
@@ -323,7 +325,16 @@ int VkMipiDSI::symbol(int64_t* pulseAt, int64_t* began) {
     }
 }
 
-int VkMipiDSI::hsSample(int64_t* at) {
+// Whether the clock still has `level` one sample after its change at `position`.
+bool VkMipiDSI::heldOneSample(int64_t position, bool level) {
+    if (m_batchNext < m_batchCount)
+        return m_batchPos[m_batchNext] != position + 1 ||
+               dsi::bit(m_batchState[m_batchNext], m_clock) == level;
+    uint8_t st[16];
+    return m_cursor->peek(position + 1, st) && dsi::bit(st, m_clock) == level;
+}
+
+int VkMipiDSI::hsSample(int64_t* at, bool rising) {
     if (oneChannel)
         return oneChannelSample(at);
     select(kHs);
@@ -351,8 +362,13 @@ int VkMipiDSI::hsSample(int64_t* at) {
             return kStop;
         }
         if (dsi::bit(change, m_clock) != clock) {
+            if (m_rules->heldClockEdges && !heldOneSample(p, !clock))
+                continue;
+            clock = !clock;
             m_clockKnown = true;
-            m_clockLevel = !clock;
+            m_clockLevel = clock;
+            if (rising && !clock)
+                continue;
             *at = p;
             int v = 0;
             for (int j = 0; j < laneCount; ++j)
@@ -471,7 +487,7 @@ int VkMipiDSI::readByte(int64_t* start) {
         for (int i = 0; i < 8; ++i) {
             const int64_t began = m_pos;
             int64_t at = m_pos;
-            const int r = hsSample(&at);
+            const int r = hsSample(&at, i == 0 && m_rules->risingFirstBit);
             if (r == kEnd)
                 return kEnd;
             if (r == kStop) {
@@ -722,7 +738,7 @@ int VkMipiDSI::onHeader() {
         return b == kStop ? 7 : kEnd;
     const int type = b & 0x3F;
     int next = 17;
-    if (const DataType* t = findDataType(m_dir, type)) {
+    if (const DataType* t = m_rules->findType(m_dir, type)) {
         m_long = t->isLong;
         m_count = 2;
         m_dcsFirst = t->dcs;
@@ -735,7 +751,7 @@ int VkMipiDSI::onHeader() {
         put(kDataId, start, uint32_t(b));
     else
         putIdle(start);
-    m_eot = type == 0x08;
+    m_eot = type == m_rules->endOfTransmissionType;
     return next;
 }
 

@@ -83,10 +83,28 @@ const DataType* findDataType(int direction, int type);
 // The escape command's item code (kEscapeUnknown for any other byte).
 uint32_t escapeCode(int command);
 
+// What another link on this D-PHY decoding (CSI-2) does its own way; every
+// other step is the DSI one.
+struct LinkRules {
+    const DataType* (*findType)(int direction, int type);
+    int endOfTransmissionType; // the type whose packet idles the rest of the burst, -1 none
+    bool heldClockEdges;       // an HS clock change counts only with the same level a sample later
+    bool risingFirstBit;       // an HS byte's first bit waits for a rising clock edge
+    bool everyLaneText;        // an HS item's text shows every lane's byte, not lane 0's alone
+    bool checksumErrorType;    // a wrong checksum writes "CRC Error" as the transaction type
+};
+extern const LinkRules kDsiRules;
+
+// DataConv of a link with these rules.
+int32_t itemText(const LinkRules& rules, DecodeDataSetting* context, uint64_t argument, char* text,
+                 int32_t size);
+
 } // namespace dsi
 
 class VkMipiDSI : public paBuildReport {
 public:
+    explicit VkMipiDSI(const dsi::LinkRules& rules = dsi::kDsiRules) : m_rules(&rules) {}
+
     void decode(DecodeDataSetting* context) override;
     void writeReport(paReportWriter* writer, DecodeDataSetting* context) override;
     void updateColumnWidths(DecodeDataSetting* context) override { dsi::selectColumnWidths(context); }
@@ -109,7 +127,8 @@ private:
     void select(Mask m);
     void moveTo(int64_t position);
     int symbol(int64_t* pulseAt, int64_t* began);
-    int hsSample(int64_t* at);
+    int hsSample(int64_t* at, bool rising = false);
+    bool heldOneSample(int64_t position, bool level);
     int oneChannelSample(int64_t* at);
     void estimatePeriod();
     // A byte, kStop or kEnd; *start the item start.
@@ -134,6 +153,7 @@ private:
     int onPayload();
     int onChecksum();
 
+    const dsi::LinkRules* m_rules;
     DecodeDataSetting* m_ctx = nullptr;
     paSampleCursor* m_cursor = nullptr;
     int64_t m_start = 0, m_end = 0, m_pos = 0;
