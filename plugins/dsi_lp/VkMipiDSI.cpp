@@ -328,10 +328,29 @@ int VkMipiDSI::symbol(int64_t* pulseAt, int64_t* began) {
 // Whether the clock still has `level` one sample after its change at `position`.
 bool VkMipiDSI::heldOneSample(int64_t position, bool level) {
     if (m_batchNext < m_batchCount)
-        return m_batchPos[m_batchNext] != position + 1 ||
-               dsi::bit(m_batchState[m_batchNext], m_clock) == level;
+        return m_batchPos[m_batchNext] != position + 1 || bool(m_batchLine[m_batchNext] & 2) == level;
     uint8_t st[16];
     return m_cursor->peek(position + 1, st) && dsi::bit(st, m_clock) == level;
+}
+
+// The next changes of the HS channels, each also as one byte: bit 0 LP-11,
+// bit 1 the clock. False at the end of the samples or on the host's abort.
+bool VkMipiDSI::fetchHsBatch() {
+    // The position of the last change taken, as a walk change by change leaves it.
+    if (m_batchCount > 0)
+        m_pos = m_batchPos[m_batchCount - 1];
+    m_batchNext = 0;
+    volatile int32_t* abort = m_ctx->abortFlag;
+    m_batchCount = abort && *abort ? 0 : m_cursor->nextChanges(m_batchPos, m_batchState, kBatch);
+    if (m_batchCount <= 0) {
+        m_batchCount = 0;
+        return false;
+    }
+    for (int k = 0; k < m_batchCount; ++k) {
+        const uint8_t* st = m_batchState[k];
+        m_batchLine[k] = uint8_t((lineState(st) == 3) | int(dsi::bit(st, m_clock)) << 1);
+    }
+    return true;
 }
 
 int VkMipiDSI::hsSample(int64_t* at, bool rising) {
@@ -342,39 +361,32 @@ int VkMipiDSI::hsSample(int64_t* at, bool rising) {
     if (!m_clockKnown && !m_cursor->peek(m_pos, st))
         return kEnd;
     bool clock = m_clockKnown ? m_clockLevel : dsi::bit(st, m_clock);
-    volatile int32_t* abort = m_ctx->abortFlag;
     for (;;) {
-        if (abort && *abort)
+        if (m_batchNext == m_batchCount && !fetchHsBatch())
             return kEnd;
-        if (m_batchNext == m_batchCount) {
-            m_batchCount = m_cursor->nextChanges(m_batchPos, m_batchState, kBatch);
-            m_batchNext = 0;
-            if (m_batchCount <= 0) {
-                m_batchCount = 0;
-                return kEnd;
-            }
-        }
-        const int64_t p = m_batchPos[m_batchNext];
-        const uint8_t* change = m_batchState[m_batchNext++];
-        m_pos = p;
-        if (lineState(change) == 3) {
+        const uint8_t line = m_batchLine[m_batchNext++];
+        if (line & 1) {
+            m_pos = m_batchPos[m_batchNext - 1];
             m_hs = m_eot = false;
             return kStop;
         }
-        if (dsi::bit(change, m_clock) != clock) {
-            if (m_rules->heldClockEdges && !heldOneSample(p, !clock))
-                continue;
-            clock = !clock;
-            m_clockKnown = true;
-            m_clockLevel = clock;
-            if (rising && !clock)
-                continue;
-            *at = p;
-            int v = 0;
-            for (int j = 0; j < laneCount; ++j)
-                v |= int(dsi::bit(change, m_lanes[j]) != invert) << j;
-            return v;
-        }
+        if (bool(line & 2) == clock)
+            continue;
+        const int64_t p = m_batchPos[m_batchNext - 1];
+        if (m_rules->heldClockEdges && !heldOneSample(p, !clock))
+            continue;
+        clock = !clock;
+        m_clockKnown = true;
+        m_clockLevel = clock;
+        if (rising && !clock)
+            continue;
+        m_pos = p;
+        *at = p;
+        const uint8_t* change = m_batchState[m_batchNext - 1];
+        int v = 0;
+        for (int j = 0; j < laneCount; ++j)
+            v |= int(dsi::bit(change, m_lanes[j]) != invert) << j;
+        return v;
     }
 }
 

@@ -129,6 +129,7 @@ private:
     int symbol(int64_t* pulseAt, int64_t* began);
     int hsSample(int64_t* at, bool rising = false);
     bool heldOneSample(int64_t position, bool level);
+    bool fetchHsBatch();
     int oneChannelSample(int64_t* at);
     void estimatePeriod();
     // A byte, kStop or kEnd; *start the item start.
@@ -169,6 +170,7 @@ private:
     int m_batchCount = 0, m_batchNext = 0;
     int64_t m_batchPos[kBatch];
     uint8_t m_batchState[kBatch][16];
+    uint8_t m_batchLine[kBatch];
     double m_nextSample = 0;
     // Packet layer.
     bool m_long = false, m_dcsFirst = false, m_eot = false;
