@@ -260,7 +260,7 @@ void VkMipiDSI::select(Mask m) {
 void VkMipiDSI::moveTo(int64_t position) {
     uint8_t st[16];
     m_clockKnown = false;
-    m_batchCount = m_batchNext = 0;
+    m_batchCount = m_batchNext = m_edgeCount = m_edgeNext = 0;
     m_pos = position;
     m_cursor->seek(position, st);
 }
@@ -333,23 +333,31 @@ bool VkMipiDSI::heldOneSample(int64_t position, bool level) {
     return m_cursor->peek(position + 1, st) && dsi::bit(st, m_clock) == level;
 }
 
-// The next changes of the HS channels, each also as one byte: bit 0 LP-11,
-// bit 1 the clock. False at the end of the samples or on the host's abort.
+// The next changes of the HS channels, each also as one byte (bit 0 LP-11,
+// bit 1 the clock), and the changes an HS sample may stop at: those where
+// the clock moved or the line is LP-11, and the batch's first. False at the
+// end of the samples or on the host's abort.
 bool VkMipiDSI::fetchHsBatch() {
     // The position of the last change taken, as a walk change by change leaves it.
     if (m_batchCount > 0)
         m_pos = m_batchPos[m_batchCount - 1];
-    m_batchNext = 0;
+    m_batchNext = m_edgeNext = m_edgeCount = 0;
     volatile int32_t* abort = m_ctx->abortFlag;
     m_batchCount = abort && *abort ? 0 : m_cursor->nextChanges(m_batchPos, m_batchState, kBatch);
     if (m_batchCount <= 0) {
         m_batchCount = 0;
         return false;
     }
+    int n = 0, previous = -1;
     for (int k = 0; k < m_batchCount; ++k) {
         const uint8_t* st = m_batchState[k];
-        m_batchLine[k] = uint8_t((lineState(st) == 3) | int(dsi::bit(st, m_clock)) << 1);
+        const int stop = lineState(st) == 3, clock = dsi::bit(st, m_clock);
+        m_batchLine[k] = uint8_t(stop | clock << 1);
+        m_edges[n] = uint16_t(k);
+        n += int(stop | (clock != previous));
+        previous = clock;
     }
+    m_edgeCount = n;
     return true;
 }
 
@@ -362,17 +370,20 @@ int VkMipiDSI::hsSample(int64_t* at, bool rising) {
         return kEnd;
     bool clock = m_clockKnown ? m_clockLevel : dsi::bit(st, m_clock);
     for (;;) {
-        if (m_batchNext == m_batchCount && !fetchHsBatch())
+        if (m_edgeNext == m_edgeCount && !fetchHsBatch())
             return kEnd;
-        const uint8_t line = m_batchLine[m_batchNext++];
+        // The changes passed over hold the clock and are not LP-11.
+        const int k = m_edges[m_edgeNext++];
+        m_batchNext = k + 1;
+        const uint8_t line = m_batchLine[k];
         if (line & 1) {
-            m_pos = m_batchPos[m_batchNext - 1];
+            m_pos = m_batchPos[k];
             m_hs = m_eot = false;
             return kStop;
         }
         if (bool(line & 2) == clock)
             continue;
-        const int64_t p = m_batchPos[m_batchNext - 1];
+        const int64_t p = m_batchPos[k];
         if (m_rules->heldClockEdges && !heldOneSample(p, !clock))
             continue;
         clock = !clock;
@@ -382,7 +393,7 @@ int VkMipiDSI::hsSample(int64_t* at, bool rising) {
             continue;
         m_pos = p;
         *at = p;
-        const uint8_t* change = m_batchState[m_batchNext - 1];
+        const uint8_t* change = m_batchState[k];
         int v = 0;
         for (int j = 0; j < laneCount; ++j)
             v |= int(dsi::bit(change, m_lanes[j]) != invert) << j;

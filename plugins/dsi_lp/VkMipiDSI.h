@@ -171,6 +171,8 @@ private:
     int64_t m_batchPos[kBatch];
     uint8_t m_batchState[kBatch][16];
     uint8_t m_batchLine[kBatch];
+    uint16_t m_edges[kBatch];
+    int m_edgeCount = 0, m_edgeNext = 0;
     double m_nextSample = 0;
     // Packet layer.
     bool m_long = false, m_dcsFirst = false, m_eot = false;
