@@ -3,6 +3,7 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/paSampleCursor.h"
 
+#include <array>
 #include <cstring>
 
 namespace dsi {
@@ -75,12 +76,20 @@ uint8_t headerEcc(uint32_t header24) {
 }
 
 uint16_t packetChecksum(const uint8_t* bytes, int count) {
+    // A byte at a time: the eight bit steps of every byte value in a table.
+    static const auto table = [] {
+        std::array<uint16_t, 256> t{};
+        for (int v = 0; v < 256; ++v) {
+            uint16_t crc = uint16_t(v);
+            for (int k = 0; k < 8; ++k)
+                crc = (crc & 1) ? uint16_t(crc >> 1 ^ 0x8408) : uint16_t(crc >> 1);
+            t[size_t(v)] = crc;
+        }
+        return t;
+    }();
     uint16_t crc = 0xFFFF;
-    for (int i = 0; i < count; ++i) {
-        crc ^= bytes[i];
-        for (int k = 0; k < 8; ++k)
-            crc = (crc & 1) ? uint16_t(crc >> 1 ^ 0x8408) : uint16_t(crc >> 1);
-    }
+    for (int i = 0; i < count; ++i)
+        crc = uint16_t(crc >> 8 ^ table[(crc ^ bytes[i]) & 0xFF]);
     return crc;
 }
 
@@ -348,13 +357,17 @@ bool VkMipiDSI::fetchHsBatch() {
         m_batchCount = 0;
         return false;
     }
+    // In locals: the stores below could otherwise alias the channel numbers.
+    const int dpByte = m_dp >> 3, dpShift = m_dp & 7, dnByte = m_dn >> 3, dnShift = m_dn & 7;
+    const int clockByte = m_clock >> 3, clockShift = m_clock & 7, high = invert ? 0 : 1, count = m_batchCount;
     int n = 0, previous = -1;
-    for (int k = 0; k < m_batchCount; ++k) {
+    for (int k = 0; k < count; ++k) {
         const uint8_t* st = m_batchState[k];
-        const int stop = lineState(st) == 3, clock = dsi::bit(st, m_clock);
+        const int stop = int((st[dpByte] >> dpShift & 1) == high) & int((st[dnByte] >> dnShift & 1) == high);
+        const int clock = st[clockByte] >> clockShift & 1;
         m_batchLine[k] = uint8_t(stop | clock << 1);
         m_edges[n] = uint16_t(k);
-        n += int(stop | (clock != previous));
+        n += stop | int(clock != previous);
         previous = clock;
     }
     m_edgeCount = n;
