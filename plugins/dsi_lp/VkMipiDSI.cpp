@@ -269,7 +269,7 @@ void VkMipiDSI::select(Mask m) {
 void VkMipiDSI::moveTo(int64_t position) {
     uint8_t st[16];
     m_clockKnown = false;
-    m_batchCount = m_batchNext = m_edgeCount = m_edgeNext = 0;
+    m_batchCount = m_edgeCount = m_edgeNext = 0;
     m_pos = position;
     m_cursor->seek(position, st);
 }
@@ -334,10 +334,11 @@ int VkMipiDSI::symbol(int64_t* pulseAt, int64_t* began) {
     }
 }
 
-// Whether the clock still has `level` one sample after its change at `position`.
-bool VkMipiDSI::heldOneSample(int64_t position, bool level) {
-    if (m_batchNext < m_batchCount)
-        return m_batchPos[m_batchNext] != position + 1 || bool(m_batchLine[m_batchNext] & 2) == level;
+// Whether the clock still has `level` one sample after its change, batch entry k.
+bool VkMipiDSI::heldOneSample(int k, bool level) {
+    const int64_t position = m_batchPos[k];
+    if (k + 1 < m_batchCount)
+        return m_batchPos[k + 1] != position + 1 || bool(m_batchLine[k + 1] & 2) == level;
     uint8_t st[16];
     return m_cursor->peek(position + 1, st) && dsi::bit(st, m_clock) == level;
 }
@@ -350,7 +351,7 @@ bool VkMipiDSI::fetchHsBatch() {
     // The position of the last change taken, as a walk change by change leaves it.
     if (m_batchCount > 0)
         m_pos = m_batchPos[m_batchCount - 1];
-    m_batchNext = m_edgeNext = m_edgeCount = 0;
+    m_edgeNext = m_edgeCount = 0;
     volatile int32_t* abort = m_ctx->abortFlag;
     m_batchCount = abort && *abort ? 0 : m_cursor->nextChanges(m_batchPos, m_batchState, kBatch);
     if (m_batchCount <= 0) {
@@ -374,20 +375,21 @@ bool VkMipiDSI::fetchHsBatch() {
     return true;
 }
 
-int VkMipiDSI::hsSample(int64_t* at, bool rising) {
-    if (oneChannel)
-        return oneChannelSample(at);
+// The HS walk: every accepted clock edge (a rising one first while `rising`
+// is set) goes to take(position, state, rising) until it returns true (then
+// 0); kStop at LP-11, kEnd at the end of the samples.
+template <class Take> int VkMipiDSI::walkHs(bool rising, Take take) {
     select(kHs);
     uint8_t st[16];
     if (!m_clockKnown && !m_cursor->peek(m_pos, st))
         return kEnd;
     bool clock = m_clockKnown ? m_clockLevel : dsi::bit(st, m_clock);
+    const bool held = m_rules->heldClockEdges;
     for (;;) {
         if (m_edgeNext == m_edgeCount && !fetchHsBatch())
             return kEnd;
         // The changes passed over hold the clock and are not LP-11.
         const int k = m_edges[m_edgeNext++];
-        m_batchNext = k + 1;
         const uint8_t line = m_batchLine[k];
         if (line & 1) {
             m_pos = m_batchPos[k];
@@ -396,22 +398,30 @@ int VkMipiDSI::hsSample(int64_t* at, bool rising) {
         }
         if (bool(line & 2) == clock)
             continue;
-        const int64_t p = m_batchPos[k];
-        if (m_rules->heldClockEdges && !heldOneSample(p, !clock))
+        if (held && !heldOneSample(k, !clock))
             continue;
         clock = !clock;
         m_clockKnown = true;
         m_clockLevel = clock;
         if (rising && !clock)
             continue;
-        m_pos = p;
+        m_pos = m_batchPos[k];
+        if (take(m_pos, m_batchState[k], rising))
+            return 0;
+    }
+}
+
+int VkMipiDSI::hsSample(int64_t* at, bool rising) {
+    if (oneChannel)
+        return oneChannelSample(at);
+    int v = 0;
+    const int r = walkHs(rising, [&](int64_t p, const uint8_t* change, bool&) {
         *at = p;
-        const uint8_t* change = m_batchState[k];
-        int v = 0;
         for (int j = 0; j < laneCount; ++j)
             v |= int(dsi::bit(change, m_lanes[j]) != invert) << j;
-        return v;
-    }
+        return true;
+    });
+    return r < 0 ? r : v;
 }
 
 int VkMipiDSI::oneChannelSample(int64_t* at) {
@@ -520,6 +530,43 @@ int VkMipiDSI::readByte(int64_t* start) {
             return int(m_group >> (8 * m_laneIndex) & 0xFF);
         }
         m_group = 0;
+        if (!oneChannel) {
+            // The eight samples in one walk, lane j's bit i at 8j + i.
+            int lb[4] = {}, ls[4] = {};
+            uint32_t flip = 0;
+            const int lanes = laneCount;
+            for (int j = 0; j < lanes; ++j) {
+                lb[j] = m_lanes[j] >> 3, ls[j] = m_lanes[j] & 7;
+                flip |= invert ? 1u << (8 * j) : 0;
+            }
+            uint32_t group = 0;
+            int i = 0;
+            int64_t began = m_pos;
+            const int r = walkHs(m_rules->risingFirstBit, [&](int64_t p, const uint8_t* change, bool& rising) {
+                if (i == 0)
+                    *start = p;
+                uint32_t bits = 0;
+                for (int j = 0; j < lanes; ++j)
+                    bits |= uint32_t(change[lb[j]] >> ls[j] & 1) << (8 * j);
+                group |= (bits ^ flip) << i;
+                rising = false;
+                if (++i == 8)
+                    return true;
+                began = p;
+                return false;
+            });
+            m_group = group;
+            if (r == kEnd)
+                return kEnd;
+            if (r == kStop) {
+                m_hs = true; // the mark is still an HS item
+                const int s = stopInByte(began, 0);
+                m_hs = false;
+                return s;
+            }
+            m_laneIndex = 0;
+            return int(m_group & 0xFF);
+        }
         for (int i = 0; i < 8; ++i) {
             const int64_t began = m_pos;
             int64_t at = m_pos;

@@ -128,7 +128,8 @@ private:
     void moveTo(int64_t position);
     int symbol(int64_t* pulseAt, int64_t* began);
     int hsSample(int64_t* at, bool rising = false);
-    bool heldOneSample(int64_t position, bool level);
+    template <class Take> int walkHs(bool rising, Take take);
+    bool heldOneSample(int k, bool level);
     bool fetchHsBatch();
     int oneChannelSample(int64_t* at);
     void estimatePeriod();
@@ -167,7 +168,7 @@ private:
     bool m_clockKnown = false, m_clockLevel = false;
     // HS changes fetched ahead in batches; dropped whenever the cursor is moved.
     enum { kBatch = 256 };
-    int m_batchCount = 0, m_batchNext = 0;
+    int m_batchCount = 0;
     int64_t m_batchPos[kBatch];
     uint8_t m_batchState[kBatch][16];
     uint8_t m_batchLine[kBatch];

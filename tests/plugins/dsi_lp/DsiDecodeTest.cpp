@@ -331,3 +331,23 @@ TEST_F(DsiDecode, ReportRows) {
 }
 
 } // namespace
+
+namespace {
+
+// "Invert Waveform": every line inverted, HS clock and lanes too, decodes as
+// the plain lines do (edges of either direction sample the HS lanes).
+TEST_F(DsiDecode, InvertedLinesDecodeAsThePlainOnes) {
+    const std::pair<const char*, uint32_t> cases[] = {
+        {"lpdt | short 05 29 00\n", 1}, {"hs 2 | long 29 0102\n", 0x11}, {"hs 4 | short 05 29 00\n", 0x31}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        line(c.first);
+        const std::vector<Item> plain = decode(c.second, kHsFlags);
+        ASSERT_GE(plain.size(), 4u);
+        for (fakehost::Change& change : fakehost::capture().changes)
+            change.levels ^= 0x7F;
+        EXPECT_EQ(plain, decode(c.second | 0x200, kHsFlags));
+    }
+}
+
+} // namespace
