@@ -522,6 +522,49 @@ int VkMipiDSI::stopInByte(int64_t began, uint32_t markValue) {
     return kStop;
 }
 
+// The eight samples of an HS byte group into m_group, lane j's bit i at
+// 8j + i: 0, kStop or kEnd (*began then the position before the sample that
+// ended it).
+int VkMipiDSI::readHsGroup(int64_t* start, int64_t* began) {
+    m_group = 0;
+    if (oneChannel) {
+        for (int i = 0; i < 8; ++i) {
+            *began = m_pos;
+            int64_t at = m_pos;
+            const int r = oneChannelSample(&at);
+            if (r < 0)
+                return r;
+            if (i == 0)
+                *start = at;
+            m_group |= uint32_t(r & 1) << i;
+        }
+        return 0;
+    }
+    int lb[4] = {}, ls[4] = {};
+    uint32_t flip = 0, group = 0;
+    const int lanes = laneCount;
+    for (int j = 0; j < lanes; ++j) {
+        lb[j] = m_lanes[j] >> 3, ls[j] = m_lanes[j] & 7;
+        flip |= invert ? 1u << (8 * j) : 0;
+    }
+    int i = 0;
+    const int r = walkHs(m_rules->risingFirstBit, [&](int64_t p, const uint8_t* change, bool& rising) {
+        if (i == 0)
+            *start = p;
+        uint32_t bits = 0;
+        for (int j = 0; j < lanes; ++j)
+            bits |= uint32_t(change[lb[j]] >> ls[j] & 1) << (8 * j);
+        group |= (bits ^ flip) << i;
+        rising = false;
+        if (++i == 8)
+            return true;
+        *began = p;
+        return false;
+    });
+    m_group = group;
+    return r;
+}
+
 int VkMipiDSI::readByte(int64_t* start) {
     if (m_hs) {
         ++m_laneIndex;
@@ -529,60 +572,15 @@ int VkMipiDSI::readByte(int64_t* start) {
             *start = m_pos;
             return int(m_group >> (8 * m_laneIndex) & 0xFF);
         }
-        m_group = 0;
-        if (!oneChannel) {
-            // The eight samples in one walk, lane j's bit i at 8j + i.
-            int lb[4] = {}, ls[4] = {};
-            uint32_t flip = 0;
-            const int lanes = laneCount;
-            for (int j = 0; j < lanes; ++j) {
-                lb[j] = m_lanes[j] >> 3, ls[j] = m_lanes[j] & 7;
-                flip |= invert ? 1u << (8 * j) : 0;
-            }
-            uint32_t group = 0;
-            int i = 0;
-            int64_t began = m_pos;
-            const int r = walkHs(m_rules->risingFirstBit, [&](int64_t p, const uint8_t* change, bool& rising) {
-                if (i == 0)
-                    *start = p;
-                uint32_t bits = 0;
-                for (int j = 0; j < lanes; ++j)
-                    bits |= uint32_t(change[lb[j]] >> ls[j] & 1) << (8 * j);
-                group |= (bits ^ flip) << i;
-                rising = false;
-                if (++i == 8)
-                    return true;
-                began = p;
-                return false;
-            });
-            m_group = group;
-            if (r == kEnd)
-                return kEnd;
-            if (r == kStop) {
-                m_hs = true; // the mark is still an HS item
-                const int s = stopInByte(began, 0);
-                m_hs = false;
-                return s;
-            }
-            m_laneIndex = 0;
-            return int(m_group & 0xFF);
-        }
-        for (int i = 0; i < 8; ++i) {
-            const int64_t began = m_pos;
-            int64_t at = m_pos;
-            const int r = hsSample(&at, i == 0 && m_rules->risingFirstBit);
-            if (r == kEnd)
-                return kEnd;
-            if (r == kStop) {
-                m_hs = true; // the mark is still an HS item
-                const int s = stopInByte(began, 0);
-                m_hs = false;
-                return s;
-            }
-            if (i == 0)
-                *start = at;
-            for (int j = 0; j < laneCount; ++j)
-                m_group |= uint32_t(r >> j & 1) << (8 * j + i);
+        int64_t began = m_pos;
+        const int r = readHsGroup(start, &began);
+        if (r == kEnd)
+            return kEnd;
+        if (r == kStop) {
+            m_hs = true; // the mark is still an HS item
+            const int s = stopInByte(began, 0);
+            m_hs = false;
+            return s;
         }
         m_laneIndex = 0;
         return int(m_group & 0xFF);

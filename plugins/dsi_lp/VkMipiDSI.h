@@ -135,6 +135,7 @@ private:
     void estimatePeriod();
     // A byte, kStop or kEnd; *start the item start.
     int readByte(int64_t* start);
+    int readHsGroup(int64_t* start, int64_t* began);
     int stopInByte(int64_t began, uint32_t markValue);
     int readPacketByte(int64_t* start); // reversed in LP
     // Item writing.

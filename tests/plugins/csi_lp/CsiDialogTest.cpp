@@ -1,6 +1,7 @@
 // The MIPI CSI settings dialog through its object, offscreen: the DSI dialog
-// under its own title, "Show DCS Command" hidden with its mode bit kept, the
-// Default and OK words, Cancel, and the two Chinese translations.
+// (its Default and OK words tested there) under its own title, "Show DCS
+// Command" hidden with its mode bit kept, Cancel, and the two Chinese
+// translations.
 #include "plugins/csi_lp/VkMipiCSI.h"
 #include "plugins/csi_lp/cMipiCSIDlg.h"
 #include "tests/engine/plugins/FakeHost.h"
@@ -46,21 +47,6 @@ TEST_F(CsiDialog, DcsBoxHiddenItsBitKept) {
         d.accept();
         EXPECT_EQ(int32_t(mode), ctx.settingWords[0]);
     }
-}
-
-TEST_F(CsiDialog, DefaultAndOkWords) {
-    dsi::writeDefaults(&ctx);
-    cMipiCSIDlg d(&ctx);
-    d.onDefault();
-    d.accept();
-    EXPECT_EQ(0x75643210, ctx.settingWords[2]);
-    EXPECT_EQ(1, ctx.settingWords[0]);
-    EXPECT_EQ(0, ctx.settingWords[1]);
-    EXPECT_EQ(0x197, ctx.settingsFlags);
-    EXPECT_EQ(4, ctx.roleCount);
-    for (int r = 0; r < 7; ++r)
-        EXPECT_EQ(r, ctx.roleChannels[r]);
-    EXPECT_EQ(1, ctx.dialogResult);
 }
 
 TEST_F(CsiDialog, CancelLeavesTheRecord) {
