@@ -33,7 +33,8 @@ Capture& csiCapture() {
             packet[0] = 0x2A; // RAW8
             packet[1] = uint8_t(count);
             packet[2] = uint8_t(count >> 8);
-            packet[3] = dsi::headerEcc(uint32_t(packet[0]) | uint32_t(packet[1]) << 8 | uint32_t(packet[2]) << 16);
+            packet[3] =
+                dsi::headerEcc(uint32_t(packet[0]) | uint32_t(packet[1]) << 8 | uint32_t(packet[2]) << 16);
             for (int k = 0; k < count; ++k)
                 packet[size_t(4 + k)] = uint8_t(rng());
             const uint16_t crc = dsi::packetChecksum(&packet[4], count);
@@ -72,7 +73,8 @@ void summary() {
         fprintf(stderr,
                 "MIPI CSI HS 2 lanes: CSI %.1f M changes/s, DSI %.1f M, cursor walk %.1f M; CSI / walk %.2f "
                 "(goal 0.50), CSI / DSI %.2f\n",
-                g_csiRate / 1e6, g_dsiRate / 1e6, g_walkRate / 1e6, g_csiRate / g_walkRate, g_csiRate / g_dsiRate);
+                g_csiRate / 1e6, g_dsiRate / 1e6, g_walkRate / 1e6, g_csiRate / g_walkRate,
+                g_csiRate / g_dsiRate);
 }
 
 void BM_CsiHsAnalysis(benchmark::State& s) {

@@ -27,9 +27,8 @@ constexpr uint32_t kEcc081234 = 0x30, kEcc020500 = 0x32, kEcc0F0102 = 0x27, kEcc
                    kEcc2A0100 = 0x0A, kEcc000100 = 0x1A, kEcc2A0200 = 0x0C;
 
 TEST_F(CsiDecode, TransmissionsDecodeToTheirItems) {
-    const std::vector<Item> hsShort = {{9 | HS, 0x1D},       {1 | HS, 0x08},         {3 | HS, 0x12},
-                                       {3 | HS, 0x34},       {4 | HS, kEcc081234},   {6 | HS, ANY},
-                                       {7, 0}};
+    const std::vector<Item> hsShort = {{9 | HS, 0x1D},       {1 | HS, 0x08}, {3 | HS, 0x12}, {3 | HS, 0x34},
+                                       {4 | HS, kEcc081234}, {6 | HS, ANY},  {7, 0}};
     struct Case {
         const char* name;
         std::string spec;
@@ -46,7 +45,13 @@ TEST_F(CsiDecode, TransmissionsDecodeToTheirItems) {
          "hs 1 late | short 02 05 00\n",
          1,
          kHsFlags,
-         {{9 | HS, 0x1D}, {1 | HS, 0x81}, {3 | HS, 0x02}, {3 | HS, 0x00}, {21 | HS, ANY}, {6 | HS, ANY}, {7, 0}}},
+         {{9 | HS, 0x1D},
+          {1 | HS, 0x81},
+          {3 | HS, 0x02},
+          {3 | HS, 0x00},
+          {21 | HS, ANY},
+          {6 | HS, ANY},
+          {7, 0}}},
         {"two short packets in one HS transmission: 0x08 ends nothing",
          "hs 1 | short 08 12 34 | short 02 05 00\n",
          1,
@@ -63,7 +68,13 @@ TEST_F(CsiDecode, TransmissionsDecodeToTheirItems) {
           {6 | HS, ANY},
           {7, 0}}},
         {"two short packets in one LPDT transmission", "lpdt | short 08 12 34 | short 02 05 00\n", 1, 1,
-         lpdt({{1, 0x08}, {3, 0x12}, {3, 0x34}, {4, kEcc081234}, {1, 0x02}, {3, 0x05}, {3, 0x00},
+         lpdt({{1, 0x08},
+               {3, 0x12},
+               {3, 0x34},
+               {4, kEcc081234},
+               {1, 0x02},
+               {3, 0x05},
+               {3, 0x00},
                {4, kEcc020500}})},
         {"0x0F is the last short type", "lpdt | short 0F 01 02\n", 1, 1,
          lpdt({{1, 0x0F}, {3, 0x01}, {3, 0x02}, {4, kEcc0F0102}})},
@@ -92,7 +103,10 @@ TEST_F(CsiDecode, TransmissionsDecodeToTheirItems) {
          0x71,
          kHsFlags,
          {{9 | HS, 0x1D1D1D1D}, {lanes({1, 3, 3, 4}), 0x30341208}, {lanes({6, 6, 6, 6}), ANY}, {7, 0}}},
-        {"a stamp below the dialog's: no HS group", "hs 1 | short 08 12 34\n", 1, 0x1 | 0x2 | 0x190,
+        {"a stamp below the dialog's: no HS group",
+         "hs 1 | short 08 12 34\n",
+         1,
+         0x1 | 0x2 | 0x190,
          {{8, 0}, {7, 0}}},
     };
     for (const Case& c : cases) {
@@ -202,7 +216,10 @@ TEST_F(CsiDecode, ReportRows) {
          {{kDtCol, "Frame Start Code (00)"}, {kDcsCol, ""}, {kTypeCol, "Peripheral to host processor"}},
          1},
         {"a reserved type", "lpdt | raw 131122\n", 1, 1, {{kDtCol, "Reserved (13)"}, {kD0, "11"}}},
-        {"the trailing space of a name", "lpdt | long 1C 00\n", 1, 1,
+        {"the trailing space of a name",
+         "lpdt | long 1C 00\n",
+         1,
+         1,
          {{kDtCol, "YUV420 8-bit (Chroma Shifted Pixel Sampling)  (1C)"}}},
     };
     for (const Case& c : cases) {

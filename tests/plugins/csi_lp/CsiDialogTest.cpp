@@ -67,10 +67,10 @@ TEST_F(CsiDialog, ChineseTexts) {
         QLocale locale;
         const char *title, *advanced, *group, *direction, *from, *hint;
     } cases[] = {
-        {QLocale(QLocale::Chinese, QLocale::Taiwan), "MIPI CSI 設定", "進階解碼", "LP 模式通道", "主機 -> 從機",
-         "記錄起點", "HS 訊號來源:\n\tKelvarn D-PHY 探棒\n\t外部示波器"},
-        {QLocale(QLocale::Chinese, QLocale::China), "MIPI CSI 设置", "高级解码", "LP 模式通道", "主机 -> 从机",
-         "记录起点", "HS 信号来源:\n\tKelvarn D-PHY 探头\n\t外部示波器"},
+        {QLocale(QLocale::Chinese, QLocale::Taiwan), "MIPI CSI 設定", "進階解碼", "LP 模式通道",
+         "主機 -> 從機", "記錄起點", "HS 訊號來源:\n\tKelvarn D-PHY 探棒\n\t外部示波器"},
+        {QLocale(QLocale::Chinese, QLocale::China), "MIPI CSI 设置", "高级解码", "LP 模式通道",
+         "主机 -> 从机", "记录起点", "HS 信号来源:\n\tKelvarn D-PHY 探头\n\t外部示波器"},
         {QLocale(QLocale::English, QLocale::UnitedStates), "MIPI CSI Settings", "Advanced Decode",
          "LP Mode Channel", "Master -> Slave", "Buffer Head",
          "HS Signal Source:\n\tKelvarn D-PHY Probe\n\tExternal DSO"},

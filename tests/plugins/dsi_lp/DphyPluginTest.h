@@ -132,8 +132,8 @@ protected:
                              bool report = false) {
         return decodeWith(analysis, mode, flags, rate, range, report);
     }
-    std::vector<Item> decodeWith(PFN_Analysis run, uint32_t mode, uint16_t flags = 1, int64_t rate = 200000000,
-                                 uint32_t range = 0, bool report = false) {
+    std::vector<Item> decodeWith(PFN_Analysis run, uint32_t mode, uint16_t flags = 1,
+                                 int64_t rate = 200000000, uint32_t range = 0, bool report = false) {
         fakehost::initContext(&m_ctx, &m_abort);
         if (report) {
             m_ctx.reportTextCallback = fakehost::reportText;
