@@ -4,7 +4,6 @@
 #include "engine/plugins/paSampleCursor.h"
 
 #include <array>
-#include <cstring>
 
 namespace dsi {
 
@@ -870,8 +869,8 @@ int VkMipiDSI::onEcc() {
 }
 
 int VkMipiDSI::onPayload() {
-    // Only the bytes of this packet are ever read back.
-    std::memset(m_payload, 0, size_t(m_count < kPayloadSize ? m_count : kPayloadSize));
+    // No clearing: the checksum state follows only once every byte of this
+    // packet is written (a Stop in between leaves for state 7).
     for (int k = 0; k < m_count; ++k) {
         int64_t start = m_pos;
         const int b = readPacketByte(&start);
