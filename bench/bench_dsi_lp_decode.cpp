@@ -4,11 +4,13 @@
 // with its report beside the decode alone; rates are in level changes per
 // second and the ratio of each pair is printed.
 #include "DecodeBenchHost.h"
+#include "DphyBenchCapture.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -16,22 +18,7 @@ constexpr size_t kChanges = 10000000;
 constexpr int64_t kRate = 200000000;
 using Capture = benchhost::ChangeCapture;
 
-// Dp is bit 0, Dn bit 1, the HS clock bit 2, lanes D0..D3 bits 3..6.
-struct Writer {
-    Capture& c;
-    int64_t t = 0;
-    uint8_t hs = 0;
-    void lp(int s, int64_t len = 10) {
-        c.set(t, uint8_t(hs | (s >> 1) | (s & 1) << 1));
-        t += len;
-    }
-    void byte(uint8_t b) { // escape-mode data, least significant bit first
-        for (int i = 0; i < 8; ++i) {
-            lp(b >> i & 1 ? 2 : 1);
-            lp(0);
-        }
-    }
-};
+using dphybench::Writer;
 
 Capture& lpdtCapture() {
     static Capture c = [] {
@@ -64,34 +51,11 @@ Capture& hsCapture() {
         Writer w{c};
         std::mt19937 rng(247);
         w.lp(3, 100);
-        int clock = 0;
-        auto bit = [&](uint8_t lanes) {
-            c.set(w.t, uint8_t(clock << 2 | lanes << 3));
-            w.t += 2;
-            clock ^= 1;
-            c.set(w.t, uint8_t(clock << 2 | lanes << 3));
-            w.t += 2;
-        };
+        std::vector<uint8_t> bytes(256); // 64 bytes a lane
         while (c.pos.size() < kChanges) {
-            w.lp(3, 40);
-            w.lp(1);
-            w.lp(0);
-            for (int i = 0; i < 8; ++i)
-                bit(0);
-            for (int i = 0; i < 8; ++i)
-                bit(0xB8 >> i & 1 ? 0xF : 0);
-            for (int k = 0; k < 64; ++k) { // 64 bytes a lane
-                uint8_t b[4];
-                for (uint8_t& x : b)
-                    x = uint8_t(rng());
-                for (int i = 0; i < 8; ++i)
-                    bit(uint8_t((b[0] >> i & 1) | (b[1] >> i & 1) << 1 | (b[2] >> i & 1) << 2 |
-                                (b[3] >> i & 1) << 3));
-            }
-            for (int i = 0; i < 4; ++i)
-                bit(0xF);
-            c.set(w.t, 3);
-            w.t += 40;
+            for (uint8_t& x : bytes)
+                x = uint8_t(rng());
+            w.hsBurst(4, bytes);
         }
         c.tail = w.t + 100;
         return c;

@@ -202,7 +202,7 @@ void VkMipiDSI::writeReport(paReportWriter* w, DecodeDataSetting* c) {
                     r.newRow(time);
                 formatByRadix(c, byte >> 6 & 3, 8, a, sizeof a);
                 r.cell(kVc, a, time);
-                const DataType* t = findDataType(int(dir), int(byte & 0x3F));
+                const DataType* t = m_rules->findType(int(dir), int(byte & 0x3F));
                 formatByRadix(c, byte & 0x3F, 8, b, sizeof b);
                 snprintf(text, sizeof text, "%s (%s)", t ? t->name : "Reserved", b);
                 r.cell(kDt, text, time);
@@ -265,7 +265,7 @@ void VkMipiDSI::writeReport(paReportWriter* w, DecodeDataSetting* c) {
                 }
                 r.cell(kCrcCol, text, time);
                 w->setColumnColour(kCrcCol, code == kChecksum ? 6 : 7);
-                if (code == kChecksumWrong)
+                if (code == kChecksumWrong && m_rules->checksumErrorType)
                     r.cell(kType, "CRC Error", time);
                 break;
             }

@@ -149,6 +149,11 @@ int formatByRadix(const DecodeDataSetting* c, uint32_t value, int bits, char* te
 }
 
 int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int32_t size) {
+    return itemText(kDsiRules, context, argument, text, size);
+}
+
+int32_t itemText(const LinkRules& rules, DecodeDataSetting* context, uint64_t argument, char* text,
+                 int32_t size) {
     if (!context || !text || size <= 0)
         return 0;
     text[0] = 0;
@@ -169,7 +174,8 @@ int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int3
             snprintf(text, size_t(size), "HS Sync %s", v);
             colour = 0;
         } else {
-            for (int k = 0; k < laneCountOf(context); ++k) {
+            const int lanes = rules.everyLaneText ? laneCountOf(context) : 1;
+            for (int k = 0; k < lanes; ++k) {
                 formatByRadix(context, value >> (8 * k) & 0xFF, 8, v, sizeof v);
                 append(text, size, v);
                 append(text, size, " ");

@@ -3,7 +3,7 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/paSampleCursor.h"
 
-#include <cstring>
+#include <array>
 
 namespace dsi {
 
@@ -75,12 +75,20 @@ uint8_t headerEcc(uint32_t header24) {
 }
 
 uint16_t packetChecksum(const uint8_t* bytes, int count) {
+    // A byte at a time: the eight bit steps of every byte value in a table.
+    static const auto table = [] {
+        std::array<uint16_t, 256> t{};
+        for (int v = 0; v < 256; ++v) {
+            uint16_t crc = uint16_t(v);
+            for (int k = 0; k < 8; ++k)
+                crc = (crc & 1) ? uint16_t(crc >> 1 ^ 0x8408) : uint16_t(crc >> 1);
+            t[size_t(v)] = crc;
+        }
+        return t;
+    }();
     uint16_t crc = 0xFFFF;
-    for (int i = 0; i < count; ++i) {
-        crc ^= bytes[i];
-        for (int k = 0; k < 8; ++k)
-            crc = (crc & 1) ? uint16_t(crc >> 1 ^ 0x8408) : uint16_t(crc >> 1);
-    }
+    for (int i = 0; i < count; ++i)
+        crc = uint16_t(crc >> 8 ^ table[(crc ^ bytes[i]) & 0xFF]);
     return crc;
 }
 
@@ -116,6 +124,8 @@ uint32_t escapeCode(int command) {
         return kEscapeUnknown;
     }
 }
+
+const LinkRules kDsiRules = {findDataType, 0x08, false, false, true, true};
 
 } // namespace dsi
 
@@ -258,7 +268,7 @@ void VkMipiDSI::select(Mask m) {
 void VkMipiDSI::moveTo(int64_t position) {
     uint8_t st[16];
     m_clockKnown = false;
-    m_batchCount = m_batchNext = 0;
+    m_batchCount = m_edgeCount = m_edgeNext = 0;
     m_pos = position;
     m_cursor->seek(position, st);
 }
@@ -323,43 +333,94 @@ int VkMipiDSI::symbol(int64_t* pulseAt, int64_t* began) {
     }
 }
 
-int VkMipiDSI::hsSample(int64_t* at) {
-    if (oneChannel)
-        return oneChannelSample(at);
+// Whether the clock still has `level` one sample after its change, batch entry k.
+bool VkMipiDSI::heldOneSample(int k, bool level) {
+    const int64_t position = m_batchPos[k];
+    if (k + 1 < m_batchCount)
+        return m_batchPos[k + 1] != position + 1 || bool(m_batchLine[k + 1] & 2) == level;
+    uint8_t st[16];
+    return m_cursor->peek(position + 1, st) && dsi::bit(st, m_clock) == level;
+}
+
+// The next changes of the HS channels, each also as one byte (bit 0 LP-11,
+// bit 1 the clock), and the changes an HS sample may stop at: those where
+// the clock moved or the line is LP-11, and the batch's first. False at the
+// end of the samples or on the host's abort.
+bool VkMipiDSI::fetchHsBatch() {
+    // The position of the last change taken, as a walk change by change leaves it.
+    if (m_batchCount > 0)
+        m_pos = m_batchPos[m_batchCount - 1];
+    m_edgeNext = m_edgeCount = 0;
+    volatile int32_t* abort = m_ctx->abortFlag;
+    m_batchCount = abort && *abort ? 0 : m_cursor->nextChanges(m_batchPos, m_batchState, kBatch);
+    if (m_batchCount <= 0) {
+        m_batchCount = 0;
+        return false;
+    }
+    // In locals: the stores below could otherwise alias the channel numbers.
+    const int dpByte = m_dp >> 3, dpShift = m_dp & 7, dnByte = m_dn >> 3, dnShift = m_dn & 7;
+    const int clockByte = m_clock >> 3, clockShift = m_clock & 7, high = invert ? 0 : 1, count = m_batchCount;
+    int n = 0, previous = -1;
+    for (int k = 0; k < count; ++k) {
+        const uint8_t* st = m_batchState[k];
+        const int stop = int((st[dpByte] >> dpShift & 1) == high) & int((st[dnByte] >> dnShift & 1) == high);
+        const int clock = st[clockByte] >> clockShift & 1;
+        m_batchLine[k] = uint8_t(stop | clock << 1);
+        m_edges[n] = uint16_t(k);
+        n += stop | int(clock != previous);
+        previous = clock;
+    }
+    m_edgeCount = n;
+    return true;
+}
+
+// The HS walk: every accepted clock edge (a rising one first while `rising`
+// is set) goes to take(position, state, rising) until it returns true (then
+// 0); kStop at LP-11, kEnd at the end of the samples.
+template <class Take> int VkMipiDSI::walkHs(bool rising, Take take) {
     select(kHs);
     uint8_t st[16];
     if (!m_clockKnown && !m_cursor->peek(m_pos, st))
         return kEnd;
     bool clock = m_clockKnown ? m_clockLevel : dsi::bit(st, m_clock);
-    volatile int32_t* abort = m_ctx->abortFlag;
+    const bool held = m_rules->heldClockEdges;
     for (;;) {
-        if (abort && *abort)
+        if (m_edgeNext == m_edgeCount && !fetchHsBatch())
             return kEnd;
-        if (m_batchNext == m_batchCount) {
-            m_batchCount = m_cursor->nextChanges(m_batchPos, m_batchState, kBatch);
-            m_batchNext = 0;
-            if (m_batchCount <= 0) {
-                m_batchCount = 0;
-                return kEnd;
-            }
-        }
-        const int64_t p = m_batchPos[m_batchNext];
-        const uint8_t* change = m_batchState[m_batchNext++];
-        m_pos = p;
-        if (lineState(change) == 3) {
+        // The changes passed over hold the clock and are not LP-11.
+        const int k = m_edges[m_edgeNext++];
+        const uint8_t line = m_batchLine[k];
+        if (line & 1) {
+            m_pos = m_batchPos[k];
             m_hs = m_eot = false;
             return kStop;
         }
-        if (dsi::bit(change, m_clock) != clock) {
-            m_clockKnown = true;
-            m_clockLevel = !clock;
-            *at = p;
-            int v = 0;
-            for (int j = 0; j < laneCount; ++j)
-                v |= int(dsi::bit(change, m_lanes[j]) != invert) << j;
-            return v;
-        }
+        if (bool(line & 2) == clock)
+            continue;
+        if (held && !heldOneSample(k, !clock))
+            continue;
+        clock = !clock;
+        m_clockKnown = true;
+        m_clockLevel = clock;
+        if (rising && !clock)
+            continue;
+        m_pos = m_batchPos[k];
+        if (take(m_pos, m_batchState[k], rising))
+            return 0;
     }
+}
+
+int VkMipiDSI::hsSample(int64_t* at, bool rising) {
+    if (oneChannel)
+        return oneChannelSample(at);
+    int v = 0;
+    const int r = walkHs(rising, [&](int64_t p, const uint8_t* change, bool&) {
+        *at = p;
+        for (int j = 0; j < laneCount; ++j)
+            v |= int(dsi::bit(change, m_lanes[j]) != invert) << j;
+        return true;
+    });
+    return r < 0 ? r : v;
 }
 
 int VkMipiDSI::oneChannelSample(int64_t* at) {
@@ -460,6 +521,49 @@ int VkMipiDSI::stopInByte(int64_t began, uint32_t markValue) {
     return kStop;
 }
 
+// The eight samples of an HS byte group into m_group, lane j's bit i at
+// 8j + i: 0, kStop or kEnd (*began then the position before the sample that
+// ended it).
+int VkMipiDSI::readHsGroup(int64_t* start, int64_t* began) {
+    m_group = 0;
+    if (oneChannel) {
+        for (int i = 0; i < 8; ++i) {
+            *began = m_pos;
+            int64_t at = m_pos;
+            const int r = oneChannelSample(&at);
+            if (r < 0)
+                return r;
+            if (i == 0)
+                *start = at;
+            m_group |= uint32_t(r & 1) << i;
+        }
+        return 0;
+    }
+    int lb[4] = {}, ls[4] = {};
+    uint32_t flip = 0, group = 0;
+    const int lanes = laneCount;
+    for (int j = 0; j < lanes; ++j) {
+        lb[j] = m_lanes[j] >> 3, ls[j] = m_lanes[j] & 7;
+        flip |= invert ? 1u << (8 * j) : 0;
+    }
+    int i = 0;
+    const int r = walkHs(m_rules->risingFirstBit, [&](int64_t p, const uint8_t* change, bool& rising) {
+        if (i == 0)
+            *start = p;
+        uint32_t bits = 0;
+        for (int j = 0; j < lanes; ++j)
+            bits |= uint32_t(change[lb[j]] >> ls[j] & 1) << (8 * j);
+        group |= (bits ^ flip) << i;
+        rising = false;
+        if (++i == 8)
+            return true;
+        *began = p;
+        return false;
+    });
+    m_group = group;
+    return r;
+}
+
 int VkMipiDSI::readByte(int64_t* start) {
     if (m_hs) {
         ++m_laneIndex;
@@ -467,23 +571,15 @@ int VkMipiDSI::readByte(int64_t* start) {
             *start = m_pos;
             return int(m_group >> (8 * m_laneIndex) & 0xFF);
         }
-        m_group = 0;
-        for (int i = 0; i < 8; ++i) {
-            const int64_t began = m_pos;
-            int64_t at = m_pos;
-            const int r = hsSample(&at);
-            if (r == kEnd)
-                return kEnd;
-            if (r == kStop) {
-                m_hs = true; // the mark is still an HS item
-                const int s = stopInByte(began, 0);
-                m_hs = false;
-                return s;
-            }
-            if (i == 0)
-                *start = at;
-            for (int j = 0; j < laneCount; ++j)
-                m_group |= uint32_t(r >> j & 1) << (8 * j + i);
+        int64_t began = m_pos;
+        const int r = readHsGroup(start, &began);
+        if (r == kEnd)
+            return kEnd;
+        if (r == kStop) {
+            m_hs = true; // the mark is still an HS item
+            const int s = stopInByte(began, 0);
+            m_hs = false;
+            return s;
         }
         m_laneIndex = 0;
         return int(m_group & 0xFF);
@@ -722,7 +818,7 @@ int VkMipiDSI::onHeader() {
         return b == kStop ? 7 : kEnd;
     const int type = b & 0x3F;
     int next = 17;
-    if (const DataType* t = findDataType(m_dir, type)) {
+    if (const DataType* t = m_rules->findType(m_dir, type)) {
         m_long = t->isLong;
         m_count = 2;
         m_dcsFirst = t->dcs;
@@ -735,7 +831,7 @@ int VkMipiDSI::onHeader() {
         put(kDataId, start, uint32_t(b));
     else
         putIdle(start);
-    m_eot = type == 0x08;
+    m_eot = type == m_rules->endOfTransmissionType;
     return next;
 }
 
@@ -773,8 +869,8 @@ int VkMipiDSI::onEcc() {
 }
 
 int VkMipiDSI::onPayload() {
-    // Only the bytes of this packet are ever read back.
-    std::memset(m_payload, 0, size_t(m_count < kPayloadSize ? m_count : kPayloadSize));
+    // No clearing: the checksum state follows only once every byte of this
+    // packet is written (a Stop in between leaves for state 7).
     for (int k = 0; k < m_count; ++k) {
         int64_t start = m_pos;
         const int b = readPacketByte(&start);

@@ -83,10 +83,28 @@ const DataType* findDataType(int direction, int type);
 // The escape command's item code (kEscapeUnknown for any other byte).
 uint32_t escapeCode(int command);
 
+// What another link on this D-PHY decoding (CSI-2) does its own way; every
+// other step is the DSI one.
+struct LinkRules {
+    const DataType* (*findType)(int direction, int type);
+    int endOfTransmissionType; // the type whose packet idles the rest of the burst, -1 none
+    bool heldClockEdges;       // an HS clock change counts only with the same level a sample later
+    bool risingFirstBit;       // an HS byte's first bit waits for a rising clock edge
+    bool everyLaneText;        // an HS item's text shows every lane's byte, not lane 0's alone
+    bool checksumErrorType;    // a wrong checksum writes "CRC Error" as the transaction type
+};
+extern const LinkRules kDsiRules;
+
+// DataConv of a link with these rules.
+int32_t itemText(const LinkRules& rules, DecodeDataSetting* context, uint64_t argument, char* text,
+                 int32_t size);
+
 } // namespace dsi
 
 class VkMipiDSI : public paBuildReport {
 public:
+    explicit VkMipiDSI(const dsi::LinkRules& rules = dsi::kDsiRules) : m_rules(&rules) {}
+
     void decode(DecodeDataSetting* context) override;
     void writeReport(paReportWriter* writer, DecodeDataSetting* context) override;
     void updateColumnWidths(DecodeDataSetting* context) override { dsi::selectColumnWidths(context); }
@@ -109,11 +127,15 @@ private:
     void select(Mask m);
     void moveTo(int64_t position);
     int symbol(int64_t* pulseAt, int64_t* began);
-    int hsSample(int64_t* at);
+    int hsSample(int64_t* at, bool rising = false);
+    template <class Take> int walkHs(bool rising, Take take);
+    bool heldOneSample(int k, bool level);
+    bool fetchHsBatch();
     int oneChannelSample(int64_t* at);
     void estimatePeriod();
     // A byte, kStop or kEnd; *start the item start.
     int readByte(int64_t* start);
+    int readHsGroup(int64_t* start, int64_t* began);
     int stopInByte(int64_t began, uint32_t markValue);
     int readPacketByte(int64_t* start); // reversed in LP
     // Item writing.
@@ -134,6 +156,7 @@ private:
     int onPayload();
     int onChecksum();
 
+    const dsi::LinkRules* m_rules;
     DecodeDataSetting* m_ctx = nullptr;
     paSampleCursor* m_cursor = nullptr;
     int64_t m_start = 0, m_end = 0, m_pos = 0;
@@ -146,9 +169,12 @@ private:
     bool m_clockKnown = false, m_clockLevel = false;
     // HS changes fetched ahead in batches; dropped whenever the cursor is moved.
     enum { kBatch = 256 };
-    int m_batchCount = 0, m_batchNext = 0;
+    int m_batchCount = 0;
     int64_t m_batchPos[kBatch];
     uint8_t m_batchState[kBatch][16];
+    uint8_t m_batchLine[kBatch];
+    uint16_t m_edges[kBatch];
+    int m_edgeCount = 0, m_edgeNext = 0;
     double m_nextSample = 0;
     // Packet layer.
     bool m_long = false, m_dcsFirst = false, m_eot = false;

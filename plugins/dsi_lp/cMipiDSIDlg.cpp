@@ -24,7 +24,10 @@ const int kDefaultNibbles[8] = {0, 1, 2, 3, 4, 6, 5, 7};
 } // namespace
 
 cMipiDSIDlg::cMipiDSIDlg(DecodeDataSetting* context, QWidget* parent)
-    : PluginSettingsDlg(context, QStringLiteral("MIPI DSI Settings"), {0, 1, 3, 5}, parent) {
+    : cMipiDSIDlg(context, QStringLiteral("MIPI DSI Settings"), parent) {}
+
+cMipiDSIDlg::cMipiDSIDlg(DecodeDataSetting* context, const QString& title, QWidget* parent)
+    : PluginSettingsDlg(context, title, {0, 1, 3, 5}, parent) {
     m_left->addLayout(headingRow(0, "Channel "));
     auto* lp = new QGroupBox(QStringLiteral("LP Mode Channel"), this);
     auto* lg = new QGridLayout(lp);

@@ -15,7 +15,10 @@ public:
     QSpinBox* channel(int role) const { return m_spin[role]; }
 
 protected:
+    // The dialog under another title (the CSI plug-in's).
+    cMipiDSIDlg(DecodeDataSetting* context, const QString& title, QWidget* parent);
     bool eventFilter(QObject* watched, QEvent* event) override;
+    QCheckBox* dcsBox() const { return m_dcs; }
 
 private:
     void load();
