@@ -179,13 +179,12 @@ void VkSGPIO::writeUserReport(paReportWriter* w, DecodeDataSetting* context) {
                     wordText(values[size_t(v++)], width, word, sizeof word);
                     w->setCell(2 + c, word);
                     w->setColumnColour(2 + c, 0);
+                } else if (incomplete && v == count) {
+                    w->setCell(2 + c, "Unknown");
+                    w->setColumnColour(2 + c, 1);
+                    ++v; // once
                 } else {
-                    if (incomplete && v == count) {
-                        w->setCell(2 + c, "Unknown");
-                        w->setColumnColour(2 + c, 1);
-                        ++v; // once
-                    }
-                    break;
+                    w->setColumnColour(2 + c, 0); // no "Unknown" colour left on a blank cell
                 }
             }
             w->writeRow();

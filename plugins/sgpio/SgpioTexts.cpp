@@ -135,7 +135,8 @@ int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int3
         return 0;
     const uint32_t mode = uint32_t(context->settingWords[kWordMode]);
     if (mode & kUserData) {
-        context->colourValid = 24;
+        // Palette 0 unless a word chooses its colour: no colour of the last item stays.
+        vqplugin::setItemColours(context, 0);
         if (context->displayFlags & VQ_DISPLAY_CODE_LIST) {
             const auto* list = reinterpret_cast<const DataConvCodeList*>(uintptr_t(argument));
             text[0] = 0;
@@ -154,7 +155,7 @@ int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int3
         return 0;
     context->colourValid = 24;
     if (code & kDrive) {
-        const bool showIn = (mode & kDisplayIn) != 0;
+        const bool showIn = followsIn(context);
         uint32_t bits = showIn ? (code >> 4) & 0xF : code & 0xF;
         if (uint32_t(context->settingWords[kWordRange]) & kMsbFirst)
             bits = (bits & 2) | (bits >> 2 & 1) | (bits & 1) << 2;
