@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
+#include <map>
 #include <functional>
 #include <string>
 
@@ -151,6 +153,15 @@ TEST_F(SgpioDecode, DriverFrames) {
              l.end();
          },
          0, QJsonObject{{"3", 500}, {"20", 77}, {"33", 1000}}, false},
+        {"range selectors past the position table read as the whole capture",
+         [&](DriveLine& l) {
+             l.marker();
+             l.frame(0xB, four);
+             l.end();
+         },
+         0xFF,
+         {},
+         false},
         {"SDataOut alone reads its line as both",
          [&](DriveLine& l) {
              l.marker();
@@ -323,6 +334,94 @@ TEST_F(SgpioDecode, UserTrafficMatchesTheEncoder) {
             EXPECT_EQ(decode(0, uint32_t(bits) | sgpio::kUserData | sgpio::kStartLow | sgpio::kOutFalling),
                       sgpiotest::itemsOf(printed));
         }
+}
+
+// Stream mode: the fresh decoder's items go to the host's streams as
+// Analysis publishes them, and its report pass ends.
+struct SgpioStreamHost {
+    std::map<int, std::vector<int64_t>> streams;
+    std::map<int, int> sizes;
+    uint32_t last4 = 0;
+    int64_t last8 = 0;
+};
+HostStreamTable sgpioStreamTable(SgpioStreamHost& h) {
+    HostStreamTable t{};
+    t.user = &h;
+    t.declare = [](void* u, int32_t s, int32_t size) {
+        static_cast<SgpioStreamHost*>(u)->sizes[s] = size;
+        return 1;
+    };
+    t.streamCall = [](void*, int32_t) { return 1; };
+    t.reset = [](void* u, int32_t s) {
+        static_cast<SgpioStreamHost*>(u)->streams[s].clear();
+        return 1;
+    };
+    t.count = [](void* u, int32_t s) { return int64_t(static_cast<SgpioStreamHost*>(u)->streams[s].size()); };
+    t.append = [](void* u, int32_t s, const void* e) {
+        auto* h = static_cast<SgpioStreamHost*>(u);
+        h->streams[s].push_back(h->sizes[s] == 8 ? *static_cast<const int64_t*>(e)
+                                                 : int64_t(*static_cast<const uint32_t*>(e)));
+        return 1;
+    };
+    t.last = [](void* u, int32_t s) -> const void* {
+        auto* h = static_cast<SgpioStreamHost*>(u);
+        if (h->streams[s].empty())
+            return nullptr;
+        h->last8 = h->streams[s].back();
+        h->last4 = uint32_t(h->last8);
+        return h->sizes[s] == 8 ? static_cast<const void*>(&h->last8) : &h->last4;
+    };
+    return t;
+}
+
+std::string sgpioReportText() {
+    std::string all;
+    for (const auto& p : fakehost::reportPieces())
+        if (p != "<end>")
+            all += p;
+    fakehost::reportPieces().clear();
+    return all;
+}
+
+TEST_F(SgpioDecode, StreamModeGivesAnalysisItemsAndReport) {
+    auto init = reinterpret_cast<PFN_InitProc>(m_lib.resolve("InitProc"));
+    auto decodeProc = reinterpret_cast<PFN_DecodeProc>(m_lib.resolve("DecodeProc"));
+    auto reportProc = reinterpret_cast<PFN_ReportProc>(m_lib.resolve("ReportProc"));
+    ASSERT_TRUE(init && decodeProc && reportProc);
+    const QString vcd = m_dir.filePath("user.vcd");
+    QJsonArray printed;
+    ASSERT_TRUE(sgpiotest::runSgpioEncoder({"user", "5", "8", vcd}, vcd, &printed));
+    for (uint32_t range : {0u, uint32_t(sgpio::kSelectOut)}) {
+        SCOPED_TRACE(range);
+        const uint32_t mode = 8 | sgpio::kUserData | sgpio::kStartLow | sgpio::kOutFalling;
+        sgpiotest::sgpioContext(&m_ctx, &m_abort, range, sgpio::kDefaultColours, mode);
+        m_ctx.reportTextCallback = fakehost::reportText;
+        strcpy(m_ctx.reportName, "SGPIOSTREAM");
+        fakehost::reportPieces().clear();
+        const std::vector<SgpioItem> analysed = sgpiotest::sgpioItems(m_ctx, analysis(&m_ctx));
+        const std::string analysedReport = sgpioReportText();
+        ASSERT_FALSE(analysed.empty());
+        ASSERT_NE(analysedReport.find("\"Start\",\"Out\""), std::string::npos);
+
+        SgpioStreamHost host;
+        const HostStreamTable table = sgpioStreamTable(host);
+        ASSERT_EQ(init(&m_ctx, &table), 1);
+        EXPECT_EQ(host.sizes, (std::map<int, int>{{0, 8}, {1, 4}}));
+        ASSERT_EQ(decodeProc(&m_ctx, &table), 1);
+        std::vector<SgpioItem> streamed;
+        for (size_t i = 0; i < host.streams[0].size() && i < host.streams[1].size(); ++i)
+            streamed.push_back({host.streams[0][i], uint32_t(host.streams[1][i])});
+        EXPECT_EQ(streamed, analysed);
+        // A host stream offers only its newest element: the pass ends at the
+        // items the streams hold, live or not, under Analysis's header.
+        const std::string header = analysedReport.substr(0, analysedReport.find("\r\n") + 2);
+        for (uint64_t live : {0u, 1u}) {
+            m_ctx.streamWord = live;
+            EXPECT_EQ(reportProc(&m_ctx, &table), 1);
+            EXPECT_EQ(sgpioReportText().substr(0, header.size()), header) << live;
+        }
+        m_ctx.streamWord = 0;
+    }
 }
 
 // A refused run publishes nothing, not the previous decode's items; the
