@@ -44,6 +44,24 @@ inline bool validChannel(int c) {
     return c >= 0 && c < 128;
 }
 
+// Runs `change(position, state)` over the watched changes in batches, with
+// the progress and the abort word looked at once a batch; false when the
+// abort word stopped the walk.
+template <class Change> bool walkChanges(paSampleCursor& cursor, int64_t from, Change change) {
+    int64_t at[kSgpioBatch];
+    uint8_t states[kSgpioBatch][16];
+    DecodeDataSetting* context = cursor.context();
+    paProgress progress(context, from, cursor.rangeEnd(), 0);
+    int n;
+    while ((n = cursor.nextChanges(at, states, kSgpioBatch)) > 0) {
+        if (!progress.update(at[0]) && abortRequested(context))
+            return false;
+        for (int k = 0; k < n; ++k)
+            change(at[k], states[k]);
+    }
+    return true;
+}
+
 } // namespace
 
 bool VkSGPIO::run(DecodeDataSetting* context) {
@@ -102,73 +120,65 @@ bool VkSGPIO::decodeDriveFrames(paSampleCursor& cursor) {
         int64_t bit = 0;
         uint32_t loadBits = 0, inBits = 0, outBits = 0, drive0 = 0;
         int clock = levelOf(previous, clockChannel);
-        int64_t at[kSgpioBatch];
-        uint8_t states[kSgpioBatch][16];
-        paProgress progress(m_context, cursor.rangeStart() > rangeStart ? cursor.rangeStart() : rangeStart,
-                            cursor.rangeEnd(), 0);
-        int n;
-        while ((n = cursor.nextChanges(at, states, kSgpioBatch)) > 0) {
-            if (!progress.update(at[0]) && abortRequested(m_context)) {
-                stopped = true;
-                return false;
-            }
-            for (int k = 0; k < n; ++k) {
-                const uint8_t* s = states[k];
-                const int c = levelOf(s, clockChannel);
-                const bool falling = clock && !c;
-                clock = c;
-                if (!falling)
-                    continue;
-                const int load = levelOf(s, loadChannel);
-                if (!inFrame) {
-                    // The marker: five SLoad-low clocks, then SLoad high.
-                    if (!load) {
-                        lowCount += lowCount < 5;
-                    } else {
-                        inFrame = lowCount >= 5;
-                        lowCount = 0;
-                        bit = 0;
-                    }
-                    continue;
-                }
-                const int64_t p = at[k];
-                const int place = int(bit % 3);
-                if (bit == 0) {
-                    frameStart = p;
-                    inBits = outBits = loadBits = 0;
-                } else if (place == 0) {
-                    groupStart = p;
-                    inBits = outBits = 0;
-                }
-                if (bit <= 3) {
-                    loadBits |= uint32_t(load) << bit;
-                } else if (!load) {
+        const int64_t from = cursor.rangeStart() > rangeStart ? cursor.rangeStart() : rangeStart;
+        const bool whole = walkChanges(cursor, from, [&](int64_t p, const uint8_t* s) {
+            const int c = levelOf(s, clockChannel);
+            const bool falling = clock && !c;
+            clock = c;
+            if (!falling)
+                return;
+            const int load = levelOf(s, loadChannel);
+            if (!inFrame) {
+                // The marker: five SLoad-low clocks, then SLoad high.
+                if (!load) {
                     lowCount += lowCount < 5;
                 } else {
-                    endMarked = lowCount >= 5;
+                    inFrame = lowCount >= 5;
                     lowCount = 0;
-                }
-                inBits |= uint32_t(levelOf(s, secondLine)) << place;
-                outBits |= uint32_t(levelOf(s, firstLine)) << place;
-                if (place == 2) {
-                    const uint32_t drive = uint32_t(bit / 3) & 0xFFFF;
-                    if (bit == 2) {
-                        drive0 = inBits << 4 | outBits;
-                    } else if (bit == 5) {
-                        put(frameStart, kFrameStart | kDrive | loadBits << 8 | drive0);
-                        put(groupStart, kDrive | 1u << 12 | inBits << 4 | outBits);
-                    } else {
-                        put(groupStart, kDrive | drive << 12 | inBits << 4 | outBits);
-                    }
-                } else if (endMarked && lastCode != kGap) {
-                    put(groupStart, kGap);
-                }
-                ++bit;
-                if (endMarked) {
                     bit = 0;
-                    endMarked = false;
                 }
+                return;
             }
+            const int place = int(bit % 3);
+            if (bit == 0) {
+                frameStart = p;
+                inBits = outBits = loadBits = 0;
+            } else if (place == 0) {
+                groupStart = p;
+                inBits = outBits = 0;
+            }
+            if (bit <= 3) {
+                loadBits |= uint32_t(load) << bit;
+            } else if (!load) {
+                lowCount += lowCount < 5;
+            } else {
+                endMarked = lowCount >= 5;
+                lowCount = 0;
+            }
+            inBits |= uint32_t(levelOf(s, secondLine)) << place;
+            outBits |= uint32_t(levelOf(s, firstLine)) << place;
+            if (place == 2) {
+                const uint32_t drive = uint32_t(bit / 3) & 0xFFFF;
+                if (bit == 2) {
+                    drive0 = inBits << 4 | outBits;
+                } else if (bit == 5) {
+                    put(frameStart, kFrameStart | kDrive | loadBits << 8 | drive0);
+                    put(groupStart, kDrive | 1u << 12 | inBits << 4 | outBits);
+                } else {
+                    put(groupStart, kDrive | drive << 12 | inBits << 4 | outBits);
+                }
+            } else if (endMarked && lastCode != kGap) {
+                put(groupStart, kGap);
+            }
+            ++bit;
+            if (endMarked) {
+                bit = 0;
+                endMarked = false;
+            }
+        });
+        if (!whole) {
+            stopped = true;
+            return false;
         }
     }
     if (abortRequested(m_context)) {
@@ -216,71 +226,59 @@ bool VkSGPIO::decodeUserData(paSampleCursor& cursor) {
     };
 
     int clock = 0; // the clock counts as low before the first change
-    int64_t at[kSgpioBatch];
-    uint8_t states[kSgpioBatch][16];
-    paProgress progress(m_context, cursor.rangeStart(), cursor.rangeEnd(), 0);
-    int n;
-    while ((n = cursor.nextChanges(at, states, kSgpioBatch)) > 0) {
-        if (!progress.update(at[0]) && abortRequested(m_context)) {
-            stopped = true;
-            return false;
-        }
-        for (int k = 0; k < n; ++k) {
-            const uint8_t* s = states[k];
-            const int c = levelOf(s, clockChannel);
-            if (c == clock)
-                continue;
-            clock = c;
-            const int edge = c; // 1 rising, 0 falling
-            const int64_t p = at[k];
-            if (inPacket) {
-                if (outSelected && edge == outEdge) {
-                    outWord = outWord << 1 | uint32_t(levelOf(s, firstLine));
-                    ++outCount;
-                    if (pending && !followIn) {
-                        wordPosition = p;
-                        pending = false;
-                    }
-                }
-                if (inSelected && edge == inEdge) {
-                    inWord = inWord << 1 | uint32_t(levelOf(s, secondLine));
-                    ++inCount;
-                    if (pending && followIn) {
-                        wordPosition = p;
-                        pending = false;
-                    }
-                }
-                if (outSelected && outCount == width) {
-                    emitWord(kOutWord + startFlag, outWord, wordPosition);
-                    if (!followIn) {
-                        pending = true;
-                        startFlag = 0;
-                    }
-                    outCount = 0;
-                    outWord = 0;
-                }
-                if (inSelected && inCount == width) {
-                    emitWord(kInWord + startFlag, inWord, wordPosition);
-                    if (followIn) {
-                        pending = true;
-                        startFlag = 0;
-                    }
-                    inCount = 0;
-                    inWord = 0;
-                }
-            }
-            if (edge == loadEdge && levelOf(s, loadChannel) == startLevel) {
-                if (reportCut(!followIn))
+    const bool whole = walkChanges(cursor, cursor.rangeStart(), [&](int64_t p, const uint8_t* s) {
+        const int c = levelOf(s, clockChannel);
+        if (c == clock)
+            return;
+        clock = c;
+        const int edge = c; // 1 rising, 0 falling
+        if (inPacket) {
+            if (outSelected && edge == outEdge) {
+                outWord = outWord << 1 | uint32_t(levelOf(s, firstLine));
+                ++outCount;
+                if (pending && !followIn) {
                     wordPosition = p;
-                outCount = inCount = 0;
-                outWord = inWord = 0;
-                startFlag = 1;
-                pending = true;
-                inPacket = true;
+                    pending = false;
+                }
+            }
+            if (inSelected && edge == inEdge) {
+                inWord = inWord << 1 | uint32_t(levelOf(s, secondLine));
+                ++inCount;
+                if (pending && followIn) {
+                    wordPosition = p;
+                    pending = false;
+                }
+            }
+            if (outSelected && outCount == width) {
+                emitWord(kOutWord + startFlag, outWord, wordPosition);
+                if (!followIn) {
+                    pending = true;
+                    startFlag = 0;
+                }
+                outCount = 0;
+                outWord = 0;
+            }
+            if (inSelected && inCount == width) {
+                emitWord(kInWord + startFlag, inWord, wordPosition);
+                if (followIn) {
+                    pending = true;
+                    startFlag = 0;
+                }
+                inCount = 0;
+                inWord = 0;
             }
         }
-    }
-    if (abortRequested(m_context)) {
+        if (edge == loadEdge && levelOf(s, loadChannel) == startLevel) {
+            if (reportCut(!followIn))
+                wordPosition = p;
+            outCount = inCount = 0;
+            outWord = inWord = 0;
+            startFlag = 1;
+            pending = true;
+            inPacket = true;
+        }
+    });
+    if (!whole || abortRequested(m_context)) {
         stopped = true;
         return false;
     }

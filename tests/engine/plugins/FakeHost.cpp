@@ -67,4 +67,34 @@ void squareWave(int channel, int count, int64_t period) {
     c.tail = int64_t(count + 1) * period;
 }
 
+HostStreamTable streamTable(StreamHost& host) {
+    HostStreamTable t{};
+    t.user = &host;
+    t.declare = [](void* u, int32_t s, int32_t size) {
+        static_cast<StreamHost*>(u)->sizes[s] = size;
+        return 1;
+    };
+    t.streamCall = [](void*, int32_t) { return 1; };
+    t.reset = [](void* u, int32_t s) {
+        static_cast<StreamHost*>(u)->streams[s].clear();
+        return 1;
+    };
+    t.count = [](void* u, int32_t s) { return int64_t(static_cast<StreamHost*>(u)->streams[s].size()); };
+    t.append = [](void* u, int32_t s, const void* e) {
+        auto* h = static_cast<StreamHost*>(u);
+        h->streams[s].push_back(h->sizes[s] == 8 ? *static_cast<const int64_t*>(e)
+                                                 : int64_t(*static_cast<const uint32_t*>(e)));
+        return 1;
+    };
+    t.last = [](void* u, int32_t s) -> const void* {
+        auto* h = static_cast<StreamHost*>(u);
+        if (h->streams[s].empty())
+            return nullptr;
+        h->last8 = h->streams[s].back();
+        h->last4 = uint32_t(h->last8);
+        return h->sizes[s] == 8 ? static_cast<const void*>(&h->last8) : &h->last4;
+    };
+    return t;
+}
+
 } // namespace fakehost

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,5 +38,16 @@ void initContext(DecodeDataSetting* ctx, int32_t* abortWord);
 
 // A capture of `count` square-wave edges on channel `channel`, `period` apart.
 void squareWave(int channel, int count, int64_t period);
+
+// A host's streams for InitProc, DecodeProc and ReportProc: the element sizes
+// the plug-in declares, what it appends (widened to 64 bits), and the newest
+// element of a stream offered back as a host does.
+struct StreamHost {
+    std::map<int, std::vector<int64_t>> streams;
+    std::map<int, int> sizes;
+    uint32_t last4 = 0;
+    int64_t last8 = 0;
+};
+HostStreamTable streamTable(StreamHost& host);
 
 } // namespace fakehost

@@ -338,42 +338,6 @@ TEST_F(SgpioDecode, UserTrafficMatchesTheEncoder) {
 
 // Stream mode: the fresh decoder's items go to the host's streams as
 // Analysis publishes them, and its report pass ends.
-struct SgpioStreamHost {
-    std::map<int, std::vector<int64_t>> streams;
-    std::map<int, int> sizes;
-    uint32_t last4 = 0;
-    int64_t last8 = 0;
-};
-HostStreamTable sgpioStreamTable(SgpioStreamHost& h) {
-    HostStreamTable t{};
-    t.user = &h;
-    t.declare = [](void* u, int32_t s, int32_t size) {
-        static_cast<SgpioStreamHost*>(u)->sizes[s] = size;
-        return 1;
-    };
-    t.streamCall = [](void*, int32_t) { return 1; };
-    t.reset = [](void* u, int32_t s) {
-        static_cast<SgpioStreamHost*>(u)->streams[s].clear();
-        return 1;
-    };
-    t.count = [](void* u, int32_t s) { return int64_t(static_cast<SgpioStreamHost*>(u)->streams[s].size()); };
-    t.append = [](void* u, int32_t s, const void* e) {
-        auto* h = static_cast<SgpioStreamHost*>(u);
-        h->streams[s].push_back(h->sizes[s] == 8 ? *static_cast<const int64_t*>(e)
-                                                 : int64_t(*static_cast<const uint32_t*>(e)));
-        return 1;
-    };
-    t.last = [](void* u, int32_t s) -> const void* {
-        auto* h = static_cast<SgpioStreamHost*>(u);
-        if (h->streams[s].empty())
-            return nullptr;
-        h->last8 = h->streams[s].back();
-        h->last4 = uint32_t(h->last8);
-        return h->sizes[s] == 8 ? static_cast<const void*>(&h->last8) : &h->last4;
-    };
-    return t;
-}
-
 std::string sgpioReportText() {
     std::string all;
     for (const auto& p : fakehost::reportPieces())
@@ -403,8 +367,8 @@ TEST_F(SgpioDecode, StreamModeGivesAnalysisItemsAndReport) {
         ASSERT_FALSE(analysed.empty());
         ASSERT_NE(analysedReport.find("\"Start\",\"Out\""), std::string::npos);
 
-        SgpioStreamHost host;
-        const HostStreamTable table = sgpioStreamTable(host);
+        fakehost::StreamHost host;
+        const HostStreamTable table = fakehost::streamTable(host);
         ASSERT_EQ(init(&m_ctx, &table), 1);
         EXPECT_EQ(host.sizes, (std::map<int, int>{{0, 8}, {1, 4}}));
         ASSERT_EQ(decodeProc(&m_ctx, &table), 1);

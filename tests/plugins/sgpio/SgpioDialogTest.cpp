@@ -2,6 +2,7 @@
 // exports; the dialog driven while it runs modally.
 #include "SgpioKit.h"
 #include "plugins/sgpio/VkSGPIO.h"
+#include "tests/common/ModalAnswer.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QLibrary>
 #include <QPushButton>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -32,24 +32,22 @@ protected:
     }
     void TearDown() override { m_lib.unload(); }
 
-    // Runs ConfigDialog; `act` gets the open dialog and must close it.
+    // Runs ConfigDialog; `act` gets the open dialog and closes it (it is
+    // rejected where it does not).
     void run(const std::function<void(QDialog*)>& act) {
         bool acted = false;
-        QTimer::singleShot(0, [&] {
-            QDialog* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!d)
-                return;
-            acted = true;
-            act(d);
-        });
-        QTimer guard; // never hang on a dialog the test did not find
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
+        sxatest::answerNextModal(
+            [&](QWidget* w) {
+                auto* d = qobject_cast<QDialog*>(w);
+                if (!d)
+                    return false;
+                acted = true;
+                act(d);
+                if (d->isVisible())
                     d->reject();
-        });
-        guard.start(5000);
+                return true;
+            },
+            5000);
         dialog(&m_ctx);
         EXPECT_TRUE(acted);
     }
