@@ -75,30 +75,40 @@ void VkSGPIO::writeDriveReport(paReportWriter* w, DecodeDataSetting* context) {
     const int64_t n = itemCount();
     if (n <= 0 && context->streamWord == 0)
         return;
-    w->setColumnColour(0, 2);
-    if (column > 1)
-        w->setColumnColour(1, 0);
-    for (int c = 2; c < column; ++c)
-        w->setColumnColour(c, 1);
+    // The pairs the writer holds, so that a row names only those that change.
+    int pairOf[8];
+    auto colour = [&](int c, int pair) {
+        if (pairOf[c] != pair) {
+            pairOf[c] = pair;
+            w->setColumnColour(c, pair);
+        }
+    };
+    for (int c = 0; c < column; ++c) {
+        pairOf[c] = c == 0 ? 2 : c == 1 ? 0 : 1;
+        w->setColumnColour(c, pairOf[c]);
+    }
     const int clearPair = colourOut == 0 ? 4 : 3;
     auto fill = [&](int first, uint32_t bits) {
         for (int j = 0; j < 3; ++j) {
             const uint32_t b = (bits >> j) & 1;
             w->setCell(first + j, kSgpioDriveTexts[2 * j + b]);
-            w->setColumnColour(first + j, b ? 1 : clearPair);
+            colour(first + j, b ? 1 : clearPair);
         }
     };
+    // The sixteen SLoad texts and the device texts' head, made once a pass:
+    // no printf per row.
+    char loadTexts[16][32];
+    for (uint32_t v = 0; v < 16; ++v)
+        vqplugin::formatValueAscii(context->displayFlags, v, context->displayRadix, 4, loadTexts[v],
+                                   sizeof loadTexts[v]);
+    char device[32] = "Device ";
     const int32_t step = int32_t((n / 1000) * 4);
     for (int64_t i = 0; reportContinues(context, i, n); ++i) {
         if (step != 0)
             setProgressWord(context, int32_t(750 + i / step));
         const uint32_t code = codes.at(i);
-        if ((code & kFrameStart) && outColumns) {
-            char load[32];
-            vqplugin::formatValueAscii(context->displayFlags, (code >> 8) & 0xF, context->displayRadix, 4,
-                                       load, sizeof load);
-            w->setCell(loadColumn, load);
-        }
+        if ((code & kFrameStart) && outColumns)
+            w->setCell(loadColumn, loadTexts[(code >> 8) & 0xF]);
         if (!(code & kDrive))
             continue;
         w->setTime(positions.at(i));
@@ -107,8 +117,13 @@ void VkSGPIO::writeDriveReport(paReportWriter* w, DecodeDataSetting* context) {
         if (inColumns)
             fill(inColumn, (lines == 2 ? code : code >> 4) & 7);
         const uint32_t drive = (code & kFrameStart) ? 0 : (code >> 12) & 0xFFFF;
-        char device[32];
-        snprintf(device, sizeof device, "Device %u", drive);
+        char digits[8];
+        int count = 0;
+        for (uint32_t v = drive; count == 0 || v != 0; v /= 10)
+            digits[count++] = char('0' + v % 10);
+        for (int k = 0; k < count; ++k)
+            device[7 + k] = digits[count - 1 - k];
+        device[7 + count] = 0;
         w->setCell(deviceColumn, device);
         w->writeRow();
     }
@@ -162,6 +177,16 @@ void VkSGPIO::writeUserReport(paReportWriter* w, DecodeDataSetting* context) {
         }
         groupCodes.clear();
     };
+    // The pairs the writer holds, so that a row names only those that change.
+    int pairOf[10];
+    for (int c = 0; c < 10; ++c)
+        pairOf[c] = -1;
+    auto colour = [&](int c, int pair) {
+        if (pairOf[c] != pair) {
+            pairOf[c] = pair;
+            w->setColumnColour(c, pair);
+        }
+    };
     auto dirRows = [&](const std::vector<uint32_t>& values, bool incomplete, int dirPair, const char* dir,
                        bool startRow) {
         const int64_t count = int64_t(values.size());
@@ -170,21 +195,21 @@ void VkSGPIO::writeUserReport(paReportWriter* w, DecodeDataSetting* context) {
         do {
             w->setTime(rowPositions.front());
             w->setCell(0, first && startRow ? "Start" : "");
-            w->setColumnColour(0, first && startRow ? 2 : 0);
+            colour(0, first && startRow ? 2 : 0);
             w->setCell(1, dir);
-            w->setColumnColour(1, dirPair);
+            colour(1, dirPair);
             for (int c = 0; c < 8; ++c) {
                 if (v < count) {
                     char word[16];
                     wordText(values[size_t(v++)], width, word, sizeof word);
                     w->setCell(2 + c, word);
-                    w->setColumnColour(2 + c, 0);
+                    colour(2 + c, 0);
                 } else if (incomplete && v == count) {
                     w->setCell(2 + c, "Unknown");
-                    w->setColumnColour(2 + c, 1);
+                    colour(2 + c, 1);
                     ++v; // once
                 } else {
-                    w->setColumnColour(2 + c, 0); // no "Unknown" colour left on a blank cell
+                    colour(2 + c, 0); // no "Unknown" colour left on a blank cell
                 }
             }
             w->writeRow();
@@ -237,7 +262,7 @@ void VkSGPIO::writeUserReport(paReportWriter* w, DecodeDataSetting* context) {
             w->setTime(rowPositions.front());
             for (int c = 0; c < 10; ++c) {
                 w->setCell(c, c == 0 ? "Unknown" : "");
-                w->setColumnColour(c, 1);
+                colour(c, 1);
             }
             w->writeRow();
             clearLists();
@@ -252,7 +277,7 @@ void VkSGPIO::writeUserReport(paReportWriter* w, DecodeDataSetting* context) {
         w->setTime(rowPositions.front());
         for (int c = 0; c < 10; ++c) {
             w->setCell(c, c == 0 ? "Unknown" : "");
-            w->setColumnColour(c, 1);
+            colour(c, 1);
         }
         w->writeRow();
     } else if (!outValues.empty() || !inValues.empty()) {

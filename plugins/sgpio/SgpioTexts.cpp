@@ -102,9 +102,17 @@ void setColumnWidths(const DecodeDataSetting* context) {
 }
 
 int wordText(uint32_t value, int bits, char* text, int size) {
-    const int digits = (bits + 3) / 4;
-    const int n = snprintf(text, size_t(size), "%0*X", digits, value);
-    return n < size ? n : size - 1;
+    if (size <= 0)
+        return 0;
+    // Written per report cell: no printf.
+    int digits = (bits + 3) / 4;
+    while (digits < 8 && (value >> (4 * digits)) != 0)
+        ++digits;
+    const int n = digits < size - 1 ? digits : size - 1;
+    for (int i = 0; i < n; ++i)
+        text[i] = "0123456789ABCDEF"[(value >> (4 * (digits - 1 - i))) & 0xF];
+    text[n] = 0;
+    return n;
 }
 
 int32_t reportColumnText(DecodeDataSetting* context, char* text, int32_t size) {
