@@ -32,6 +32,9 @@ void VkSGPIO::buildReport(DecodeDataSetting* context, int64_t items) {
     colourStart = int(colours & 0xF);
     colourOut = int((colours >> 4) & 0xF);
     colourIn = int((colours >> 8) & 0xF);
+    // A stream pass's fresh decoder has not run: the progress span from the settings.
+    rangeStart = rangeStartPosition(context);
+    rangeEnd = rangeEndPosition(context);
     writeSection(context, items);
 }
 
