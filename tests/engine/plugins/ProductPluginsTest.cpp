@@ -73,6 +73,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqPSI564", kPlainContract},
     {"VqQEI64", kPlainContract},
     {"VqSENT64", kPlainContract},
+    {"VqSGPIO64", kPlainContract},
     {"VqSMI64", kPlainContract},
     {"VqSSI64", kPlainContract},
     {"VqUart64", kWritesScaleWord | kReportsEveryDecode},

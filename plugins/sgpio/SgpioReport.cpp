@@ -1,0 +1,290 @@
+// The SGPIO report: one layout per decoding mode.
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/paReportWriter.h"
+#include "engine/plugins/paSampleCursor.h"
+#include "plugins/sgpio/VkSGPIO.h"
+
+#include <cstdio>
+
+using namespace sgpio;
+
+namespace {
+
+// Bit j of a drive's three bits selects entry 2 * j + bit.
+const char* const kSgpioDriveTexts[6] = {"No Activity", "   Activity", "No locate",
+                                         "   Locate",   "OK",          "Fail"};
+
+void sgpioPair(paReportWriter* w, int pair, int colour) {
+    w->setColourPair(pair, vqplugin::textColour(colour), vqplugin::backgroundColour(colour));
+}
+
+} // namespace
+
+void VkSGPIO::updateColumnWidths(DecodeDataSetting* context) {
+    setColumnWidths(context);
+}
+
+void VkSGPIO::buildReport(DecodeDataSetting* context, int64_t items) {
+    m_context = context;
+    lines = lineSelection(context);
+    const uint32_t colours = uint32_t(context->settingWords[kWordColour]);
+    colourStart = int(colours & 0xF);
+    colourOut = int((colours >> 4) & 0xF);
+    colourIn = int((colours >> 8) & 0xF);
+    // A stream pass's fresh decoder has not run: the progress span from the settings.
+    rangeStart = rangeStartPosition(context);
+    rangeEnd = rangeEndPosition(context);
+    writeSection(context, items);
+}
+
+void VkSGPIO::writeReport(paReportWriter* writer, DecodeDataSetting* context) {
+    if (userDataMode(context))
+        writeUserReport(writer, context);
+    else
+        writeDriveReport(writer, context);
+}
+
+void VkSGPIO::writeDriveReport(paReportWriter* w, DecodeDataSetting* context) {
+    // Columns after "Clock": Device, then LOAD and the SDataOut columns
+    // unless SDataIn stands alone, then the SDataIn columns.
+    const bool outColumns = lines != 2, inColumns = lines != 1;
+    int column = 0;
+    const int deviceColumn = column++;
+    const int loadColumn = outColumns ? column++ : -1;
+    const int outColumn = outColumns ? column : -1;
+    column += outColumns ? 3 : 0;
+    const int inColumn = inColumns ? column : -1;
+    column += inColumns ? 3 : 0;
+    static const char* const kOutNames[] = {"Activity(ODn.0)", "Locate/Vender Specific(ODn.1)",
+                                            "Locate/Vender Specific(ODn.2)"};
+    static const char* const kInNames[] = {"Vender Specific(IDn.0)", "Vender Specific(IDn.1)",
+                                           "Vender Specific(IDn.2)"};
+    w->setColumnName(deviceColumn, "Device");
+    if (outColumns) {
+        w->setColumnName(loadColumn, "LOAD");
+        for (int j = 0; j < 3; ++j)
+            w->setColumnName(outColumn + j, kOutNames[j]);
+    }
+    if (inColumns)
+        for (int j = 0; j < 3; ++j)
+            w->setColumnName(inColumn + j, kInNames[j]);
+    sgpioPair(w, 0, colourStart);
+    sgpioPair(w, 1, colourOut);
+    sgpioPair(w, 2, 7);
+    sgpioPair(w, 3, 0);
+    sgpioPair(w, 4, 1);
+    w->writeHeader();
+    const int64_t n = itemCount();
+    if (n <= 0 && context->streamWord == 0)
+        return;
+    // The pairs the writer holds, so that a row names only those that change.
+    int pairOf[8];
+    auto colour = [&](int c, int pair) {
+        if (pairOf[c] != pair) {
+            pairOf[c] = pair;
+            w->setColumnColour(c, pair);
+        }
+    };
+    for (int c = 0; c < column; ++c) {
+        pairOf[c] = c == 0 ? 2 : c == 1 ? 0 : 1;
+        w->setColumnColour(c, pairOf[c]);
+    }
+    const int clearPair = colourOut == 0 ? 4 : 3;
+    auto fill = [&](int first, uint32_t bits) {
+        for (int j = 0; j < 3; ++j) {
+            const uint32_t b = (bits >> j) & 1;
+            w->setCell(first + j, kSgpioDriveTexts[2 * j + b]);
+            colour(first + j, b ? 1 : clearPair);
+        }
+    };
+    // The sixteen SLoad texts and the device texts' head, made once a pass:
+    // no printf per row.
+    char loadTexts[16][32];
+    for (uint32_t v = 0; v < 16; ++v)
+        vqplugin::formatValueAscii(context->displayFlags, v, context->displayRadix, 4, loadTexts[v],
+                                   sizeof loadTexts[v]);
+    char device[32] = "Device ";
+    const int32_t step = int32_t((n / 1000) * 4);
+    for (int64_t i = 0; reportContinues(context, i, n); ++i) {
+        if (step != 0)
+            setProgressWord(context, int32_t(750 + i / step));
+        const uint32_t code = codes.at(i);
+        if ((code & kFrameStart) && outColumns)
+            w->setCell(loadColumn, loadTexts[(code >> 8) & 0xF]);
+        if (!(code & kDrive))
+            continue;
+        w->setTime(positions.at(i));
+        if (outColumns)
+            fill(outColumn, code & 7);
+        if (inColumns)
+            fill(inColumn, (lines == 2 ? code : code >> 4) & 7);
+        const uint32_t drive = (code & kFrameStart) ? 0 : (code >> 12) & 0xFFFF;
+        char digits[8];
+        int count = 0;
+        for (uint32_t v = drive; count == 0 || v != 0; v /= 10)
+            digits[count++] = char('0' + v % 10);
+        for (int k = 0; k < count; ++k)
+            device[7 + k] = digits[count - 1 - k];
+        device[7 + count] = 0;
+        w->setCell(deviceColumn, device);
+        w->writeRow();
+    }
+}
+
+void VkSGPIO::writeUserReport(paReportWriter* w, DecodeDataSetting* context) {
+    static const char* const kNames[] = {"State", "Dir", "D_0", "D_1", "D_2",
+                                         "D_3",   "D_4", "D_5", "D_6", "D_7"};
+    for (int c = 0; c < 10; ++c)
+        w->setColumnName(c, kNames[c]);
+    sgpioPair(w, 0, 7);
+    sgpioPair(w, 1, 0);
+    sgpioPair(w, 2, colourStart);
+    sgpioPair(w, 3, colourOut);
+    sgpioPair(w, 4, colourIn);
+    sgpioPair(w, 5, 7);
+    sgpioPair(w, 6, 7);
+    w->writeHeader();
+    const int64_t n = itemCount();
+    if (n <= 0 && context->streamWord == 0)
+        return;
+    const int width = bitsPerWord(context);
+    const bool outSelected = (lines & 1) != 0, inSelected = (lines & 2) != 0;
+    outValues.clear();
+    inValues.clear();
+    rowPositions.clear();
+    groupCodes.clear();
+    bool outIncomplete = false, inIncomplete = false, unknown = false, packetStart = false;
+
+    auto clearLists = [&] {
+        outValues.clear();
+        inValues.clear();
+        rowPositions.clear();
+        outIncomplete = inIncomplete = unknown = false;
+    };
+    // The codes gathered at one place, read as pairs.
+    auto gather = [&] {
+        const int64_t g = int64_t(groupCodes.size());
+        for (int64_t j = 0; j + 1 < g; j += 2) {
+            const uint32_t kind = groupCodes[size_t(j)], value = groupCodes[size_t(j + 1)];
+            if ((kind & ~1u) == kOutWord)
+                outValues.push_back(value);
+            else if ((kind & ~1u) == kInWord)
+                inValues.push_back(value);
+            else if (kind == kCutShort && value == kOutWord)
+                outIncomplete = true;
+            else if (kind == kCutShort && value == kInWord)
+                inIncomplete = true;
+            else if (kind == kCutShort)
+                unknown = true;
+        }
+        groupCodes.clear();
+    };
+    // The pairs the writer holds, so that a row names only those that change.
+    int pairOf[10];
+    for (int c = 0; c < 10; ++c)
+        pairOf[c] = -1;
+    auto colour = [&](int c, int pair) {
+        if (pairOf[c] != pair) {
+            pairOf[c] = pair;
+            w->setColumnColour(c, pair);
+        }
+    };
+    auto dirRows = [&](const std::vector<uint32_t>& values, bool incomplete, int dirPair, const char* dir,
+                       bool startRow) {
+        const int64_t count = int64_t(values.size());
+        int64_t v = 0;
+        bool first = true;
+        do {
+            w->setTime(rowPositions.front());
+            w->setCell(0, first && startRow ? "Start" : "");
+            colour(0, first && startRow ? 2 : 0);
+            w->setCell(1, dir);
+            colour(1, dirPair);
+            for (int c = 0; c < 8; ++c) {
+                if (v < count) {
+                    char word[16];
+                    wordText(values[size_t(v++)], width, word, sizeof word);
+                    w->setCell(2 + c, word);
+                    colour(2 + c, 0);
+                } else if (incomplete && v == count) {
+                    w->setCell(2 + c, "Unknown");
+                    colour(2 + c, 1);
+                    ++v; // once
+                } else {
+                    colour(2 + c, 0); // no "Unknown" colour left on a blank cell
+                }
+            }
+            w->writeRow();
+            first = false;
+        } while (v < count);
+    };
+    auto writeRows = [&] {
+        bool outRows = false;
+        if (outSelected) {
+            dirRows(outValues, outIncomplete, 3, "Out", true);
+            outRows = true;
+        }
+        if (inSelected)
+            dirRows(inValues, inIncomplete, 4, "In", !outRows);
+    };
+    auto flushDue = [&] {
+        const bool outHeld = !outValues.empty(), inHeld = !inValues.empty();
+        return (outHeld && inHeld && (packetStart || (lines == 3 && outIncomplete && inIncomplete))) ||
+               (outHeld && (packetStart || (lines == 1 && outIncomplete))) ||
+               (inHeld && (packetStart || (lines == 2 && inIncomplete)));
+    };
+
+    const int64_t span = rangeEnd - rangeStart;
+    int64_t groupPosition = 0;
+    for (int64_t i = 0; reportContinues(context, i, n); ++i) {
+        const int64_t p = positions.at(i);
+        const uint32_t code = codes.at(i);
+        const int64_t part = span > 0 ? 500 * (p - rangeStart) / span : 0;
+        if (500 + part <= VQ_PROGRESS_MAX)
+            setProgressWord(context, int32_t(500 + part));
+        if (i == 0) {
+            rowPositions.push_back(p);
+            groupCodes.push_back(code);
+            groupPosition = p;
+            continue;
+        }
+        if (p == groupPosition) {
+            groupCodes.push_back(code);
+            continue;
+        }
+        gather();
+        if ((code & ~1u) == kOutWord || (code & ~1u) == kInWord)
+            packetStart = (code & 1) != 0;
+        if (flushDue()) {
+            writeRows();
+            clearLists();
+        }
+        if (unknown) {
+            // A marker without its word: one row of its own.
+            w->setTime(rowPositions.front());
+            for (int c = 0; c < 10; ++c) {
+                w->setCell(c, c == 0 ? "Unknown" : "");
+                colour(c, 1);
+            }
+            w->writeRow();
+            clearLists();
+        }
+        groupCodes.push_back(code);
+        groupPosition = p;
+        rowPositions.push_back(p);
+    }
+    // The last place's codes belong to the final rows.
+    gather();
+    if (unknown && outValues.empty() && inValues.empty() && !rowPositions.empty()) {
+        w->setTime(rowPositions.front());
+        for (int c = 0; c < 10; ++c) {
+            w->setCell(c, c == 0 ? "Unknown" : "");
+            colour(c, 1);
+        }
+        w->writeRow();
+    } else if (!outValues.empty() || !inValues.empty()) {
+        writeRows();
+    }
+    clearLists();
+}
