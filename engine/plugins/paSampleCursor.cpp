@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstring>
+#include <utility>
 #include <map>
 
 paSampleCursor::paSampleCursor() {
@@ -312,7 +313,7 @@ inline int walkBatch(SampleStateCallback fetchState, int64_t end, uint64_t mask0
     // spanning two of the host's stores would wait for both, no store
     // forwarding); nonzero when a watched channel moved against the stored
     // state.
-    auto look = [&](uint64_t& lo, uint64_t& hi) __attribute__((always_inline)) {
+    auto look = [&](uint64_t & lo, uint64_t & hi) __attribute__((always_inline)) {
         hi = 0;
         memcpy(&lo, scratch, 8);
         lo &= mask0;
@@ -519,6 +520,16 @@ int64_t rangeEndPosition(const DecodeDataSetting* context) {
     const int sel = (context->settingWords[0] >> 4) & 0xF;
     return sel != 0 && sel < VQ_POS_COUNT ? int64_t(context->PositionTable[sel])
                                           : int64_t(context->PositionTable[0]);
+}
+
+void selectorRange(const DecodeDataSetting* context, uint32_t selectors, int64_t* start, int64_t* end) {
+    const uint32_t from = selectors & 0xF, to = (selectors >> 4) & 0xF;
+    int64_t s = from != 0 && from < VQ_POS_COUNT ? int64_t(context->PositionTable[from]) : 0;
+    int64_t e = int64_t(context->PositionTable[to != 0 && to < VQ_POS_COUNT ? to : 0]);
+    if (e < s)
+        std::swap(s, e);
+    *start = s;
+    *end = e;
 }
 
 bool abortRequested(const DecodeDataSetting* context) {

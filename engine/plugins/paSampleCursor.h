@@ -122,6 +122,10 @@ double estimateBitPeriodAtSampleRate(paSampleCursor* cursor, int channel);
 // Decode range from the selectors in the low byte of settings word 0.
 int64_t rangeStartPosition(const DecodeDataSetting* context);
 int64_t rangeEndPosition(const DecodeDataSetting* context);
+// The range of a start selector (bits 0-3 of `selectors`) and an end selector
+// (bits 4-7), in order: 0 or a selector past the position table names the
+// buffer's head for the start and its tail (entry 0) for the end.
+void selectorRange(const DecodeDataSetting* context, uint32_t selectors, int64_t* start, int64_t* end);
 // Raises the progress word to 500 * pass + 500 * (position - start) / (end - start)
 // (never lowers it, never above 1000). False when the host asks to abort or
 // start equals end.

@@ -18,17 +18,7 @@ int fieldCount(WordMode mode) {
 }
 
 void decodeRange(const DecodeDataSetting* context, int64_t* start, int64_t* end) {
-    const uint32_t range = uint32_t(context->settingWords[kRangeWord]);
-    const uint32_t from = (range >> 8) & 0xF, to = (range >> 12) & 0xF;
-    int64_t s = from != 0 && from < VQ_POS_COUNT ? int64_t(context->PositionTable[from]) : 0;
-    int64_t e = int64_t(context->PositionTable[to != 0 && to < VQ_POS_COUNT ? to : 0]);
-    if (e <= s) {
-        const int64_t t = s;
-        s = e;
-        e = t;
-    }
-    *start = s;
-    *end = e;
+    selectorRange(context, uint32_t(context->settingWords[kRangeWord]) >> 8, start, end);
 }
 
 int dataChannel(const DecodeDataSetting* context) {
@@ -84,8 +74,8 @@ struct Decoder {
     void storeWord() {
         out->addItem(itemStart, 0xD0000000u | (wordIndex & 0xFFFF) << 12 | uint32_t(fieldIndex & 0xF) << 8 |
                                     (accumulator & 0xFF));
-        out->addItem(itemStart, (slotWords[0] & 0xFF) << 24 | (slotWords[1] & 0xFF) << 16 | (slotWords[2] & 0xFF) << 8 |
-                                    (slotWords[3] & 0xFF));
+        out->addItem(itemStart, (slotWords[0] & 0xFF) << 24 | (slotWords[1] & 0xFF) << 16 |
+                                    (slotWords[2] & 0xFF) << 8 | (slotWords[3] & 0xFF));
     }
     void idle(int64_t position) {
         out->addItem(position, kIdleCode);

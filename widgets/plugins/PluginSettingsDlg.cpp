@@ -36,7 +36,8 @@ int selectedIndex(const QComboBox* box) {
     return box->currentIndex() < 0 ? 0 : box->currentIndex();
 }
 
-QGroupBox* decodeRangeGroup(QWidget* parent, QComboBox** from, QComboBox** to) {
+QGroupBox* decodeRangeGroup(QWidget* parent, QComboBox** from, QComboBox** to, const char* fromCaption,
+                            const char* toCaption) {
     auto* range = new QGroupBox(QStringLiteral("Decode Range"), parent);
     auto* grid = new QGridLayout(range);
     *from = new QComboBox(range);
@@ -50,9 +51,9 @@ QGroupBox* decodeRangeGroup(QWidget* parent, QComboBox** from, QComboBox** to) {
     (*from)->addItems(markers);
     (*to)->addItem(QStringLiteral("Buffer Tail"));
     (*to)->addItems(markers);
-    grid->addWidget(new QLabel(QStringLiteral("From"), range), 0, 0);
+    grid->addWidget(new QLabel(QLatin1String(fromCaption), range), 0, 0);
     grid->addWidget(*from, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("To"), range), 1, 0);
+    grid->addWidget(new QLabel(QLatin1String(toCaption), range), 1, 0);
     grid->addWidget(*to, 1, 1);
     return range;
 }
@@ -197,8 +198,8 @@ int PluginSettingsDlg::addColourRows(QGridLayout* grid, int row, std::initialize
     return row;
 }
 
-QGroupBox* PluginSettingsDlg::rangeGroup() {
-    return vqplugin::decodeRangeGroup(this, &m_from, &m_to);
+QGroupBox* PluginSettingsDlg::rangeGroup(const char* fromCaption, const char* toCaption) {
+    return vqplugin::decodeRangeGroup(this, &m_from, &m_to, fromCaption, toCaption);
 }
 
 const DecodeDataSetting* PluginSettingsDlg::storedSettings() {
@@ -239,9 +240,9 @@ QGridLayout* PluginSettingsDlg::addColourGrid(QVBoxLayout* column) {
     return grid;
 }
 
-void PluginSettingsDlg::endRightColumn() {
+void PluginSettingsDlg::endRightColumn(const char* fromCaption, const char* toCaption) {
     m_right->addLayout(headingRow(2, "Range"));
-    m_right->addWidget(rangeGroup());
+    m_right->addWidget(rangeGroup(fromCaption, toCaption));
     m_right->addStretch();
     addButtons();
 }

@@ -25,8 +25,10 @@ void selectIndex(QComboBox* box, int index);
 // The selected index, 0 when none is.
 int selectedIndex(const QComboBox* box);
 // "Decode Range" with its From ("Buffer Head", the markers) and To ("Buffer
-// Tail", the markers) lists, named rangeFrom and rangeTo.
-QGroupBox* decodeRangeGroup(QWidget* parent, QComboBox** from, QComboBox** to);
+// Tail", the markers) lists, named rangeFrom and rangeTo, under the two
+// captions given.
+QGroupBox* decodeRangeGroup(QWidget* parent, QComboBox** from, QComboBox** to,
+                            const char* fromCaption = "From", const char* toCaption = "To");
 // The grey-over-white line of the dialogs' frames from x1 to x2 at y.
 void drawEtchedLine(QPainter* p, int x1, int x2, int y);
 // The group icons in a 32x32 square: 0 a clock wave, 1 four palette colours
@@ -95,15 +97,15 @@ protected:
     };
     int addColourRows(QGridLayout* grid, int row, std::initializer_list<ColourRow> rows);
     // "Decode Range" with its From and To lists (m_from, m_to).
-    QGroupBox* rangeGroup();
+    QGroupBox* rangeGroup(const char* fromCaption = "From", const char* toCaption = "To");
     // Default, OK and Cancel under the columns (m_ok, m_cancel).
     void addButtons();
     // The "Color" heading over a grid for the colour rows, both added to
     // `column`.
     QGridLayout* addColourGrid(QVBoxLayout* column);
-    // The right column's end: "Range" with its group, then the buttons under
-    // the columns.
-    void endRightColumn();
+    // The right column's end: "Range" with its group (its lists under the
+    // captions given), then the buttons under the columns.
+    void endRightColumn(const char* fromCaption = "From", const char* toCaption = "To");
     // The English text through `translator` in `context`, itself without a translation.
     static QString translatedText(const QTranslator* translator, const char* context, const char* english);
     // The title, labels, buttons, group titles and the range lists' items

@@ -52,6 +52,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqCXPI64", kPlainContract},
     {"VqDALI64", kPlainContract},
     {"VqDecode64", kPlainContract},
+    {"VqDigitalLED64", kPlainContract},
     {"VqDMX51264", kPlainContract},
     {"VqDPAuxCh64", kPlainContract},
     {"VqFlexRay64", kWritesScaleWord},

@@ -52,38 +52,6 @@ SegmentLines threeDigits() {
     return l;
 }
 
-struct SegHost {
-    std::map<int, std::vector<int64_t>> streams;
-    std::map<int, int> sizes;
-    uint32_t last4 = 0;
-    int64_t last8 = 0;
-};
-HostStreamTable segTable(SegHost& h) {
-    HostStreamTable t{};
-    t.user = &h;
-    t.declare = [](void* u, int32_t s, int32_t size) {
-        static_cast<SegHost*>(u)->sizes[s] = size;
-        return 1;
-    };
-    t.streamCall = [](void*, int32_t) { return 1; };
-    t.count = [](void* u, int32_t s) { return int64_t(static_cast<SegHost*>(u)->streams[s].size()); };
-    t.append = [](void* u, int32_t s, const void* e) {
-        SegHost* h = static_cast<SegHost*>(u);
-        h->streams[s].push_back(h->sizes[s] == 8 ? *static_cast<const int64_t*>(e)
-                                                 : int64_t(*static_cast<const uint32_t*>(e)));
-        return 1;
-    };
-    t.last = [](void* u, int32_t s) -> const void* {
-        SegHost* h = static_cast<SegHost*>(u);
-        if (h->streams[s].empty())
-            return nullptr;
-        h->last8 = h->streams[s].back();
-        h->last4 = uint32_t(h->last8);
-        return h->sizes[s] == 8 ? static_cast<const void*>(&h->last8) : &h->last4;
-    };
-    return t;
-}
-
 } // namespace
 
 TEST_F(SevenSegPlugin, IdentityRolesColumnsAndDefaults) {
@@ -140,8 +108,8 @@ TEST_F(SevenSegPlugin, StreamModeFillsTheHostsStreams) {
     ASSERT_EQ(analysed.size(), 4u);
     EXPECT_EQ(analysed[1].second, 16u);
 
-    SegHost host;
-    const HostStreamTable table = segTable(host);
+    fakehost::StreamHost host;
+    const HostStreamTable table = fakehost::streamTable(host);
     ASSERT_EQ(fn<PFN_InitProc>("InitProc")(&m_ctx, &table), 1);
     EXPECT_EQ(host.sizes, (std::map<int, int>{{0, 8}, {1, 4}}));
     ASSERT_EQ(fn<PFN_DecodeProc>("DecodeProc")(&m_ctx, &table), 1);
@@ -154,9 +122,7 @@ TEST_F(SevenSegPlugin, StreamModeFillsTheHostsStreams) {
     strcpy(m_ctx.reportName, "SEGSTREAM");
     fakehost::reportPieces().clear();
     EXPECT_EQ(fn<PFN_ReportProc>("ReportProc")(&m_ctx, &table), 1);
-    std::string all;
-    for (const auto& p : fakehost::reportPieces())
-        all += p;
+    const std::string all = fakehost::joinedReport();
     // A host stream offers only its newest item, here the closing one.
     EXPECT_NE(all.find("||Clock,A,B,C,D,E,F,G,DP,Value"), std::string::npos) << all;
 }

@@ -1,0 +1,190 @@
+// Item texts and colours, the report's columns and the report of the digital
+// LED decoder.
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/paSampleCursor.h"
+#include "plugins/digital_led/VkDigitalLED.h"
+
+#include <cstdio>
+
+namespace digitalled {
+
+namespace {
+
+const char* const kColumnNames[] = {"Stream", "Instr", "Addr", "Data", "CRC"};
+constexpr int kColumnCount = 5;
+// colourWord's nibbles from the top: the report's colour pairs 0 to 7.
+enum Slot { kSlotDown, kSlotUp, kSlotFreq, kSlotInstr, kSlotAddr, kSlotData, kSlotCrc, kSlotEoc };
+constexpr int kPlainPair = 8; // palette index 7
+constexpr int kErrorColour = 14;
+
+} // namespace
+
+const char* settingsErrorText() {
+    return "Settings error: no 500-ns cell at this sample rate (2 MHz at least) or the Data channel lies "
+           "outside the capture";
+}
+
+int colourOf(const DecodeDataSetting* context, int slot) {
+    return int((uint32_t(context->settingWords[kWordColour]) >> (28 - 4 * slot)) & 0xF);
+}
+
+uint32_t* columnWidthTable() {
+    static uint32_t widths[6] = {};
+    return widths;
+}
+
+void writeDefaults(DecodeDataSetting* context) {
+    vqplugin::storeDefaults(context, 1, {{kWordRange, 0}, {kWordColour, int32_t(kDefaultColours)}});
+}
+
+int32_t columns(const DecodeDataSetting* context, char* text, int32_t size) {
+    if (!context || !text || size <= 0)
+        return 0;
+    vqplugin::writeColumnText(text, size, kColumnNames, kColumnCount);
+    return 1;
+}
+
+int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int32_t size) {
+    if (!context || !text || size <= 0)
+        return 0;
+    uint32_t code = 0;
+    if (!vqplugin::dataConvCode(context, argument, &code))
+        code = kIdle; // an empty group
+    const uint32_t v = code & 0xFFFFFFu;
+    int slot = -1;
+    char out[96];
+    if (code & kDownData) {
+        snprintf(out, sizeof out, "D30: %08X", code & 0x3FFFFFFFu);
+        slot = kSlotData;
+    } else {
+        switch (code & 0x0F000000u) {
+        case kEoc:
+            snprintf(out, sizeof out, "EOC");
+            slot = kSlotEoc;
+            break;
+        case kUpData:
+            snprintf(out, sizeof out, "D15: %04X", v);
+            slot = kSlotData;
+            break;
+        case kCrc5:
+            snprintf(out, sizeof out, "CRC5: %02X", v);
+            slot = kSlotCrc;
+            break;
+        case kCrc10:
+            snprintf(out, sizeof out, "CRC10: %03X", v);
+            slot = kSlotCrc;
+            break;
+        case kAddress:
+            snprintf(out, sizeof out, "Addr: %04X", v);
+            slot = kSlotAddr;
+            break;
+        case kInstruction:
+            snprintf(out, sizeof out, "Instr: %02X", v);
+            slot = kSlotInstr;
+            break;
+        case kFreqSync:
+            snprintf(out, sizeof out, "Freq");
+            slot = kSlotFreq;
+            break;
+        case kUpstream:
+            snprintf(out, sizeof out, "Upstream");
+            slot = kSlotUp;
+            break;
+        case kDownstream:
+            snprintf(out, sizeof out, "Downstream");
+            slot = kSlotDown;
+            break;
+        default:
+            if (code == kSettingsError) {
+                vqplugin::putValueText(text, size, settingsErrorText());
+                vqplugin::setItemColours(context, kErrorColour);
+                return 1;
+            }
+            vqplugin::putValueText(text, size, "Idle");
+            context->colourValid = 0;
+            return 0;
+        }
+    }
+    vqplugin::putValueText(text, size, out);
+    vqplugin::setItemColours(context, colourOf(context, slot));
+    return 1;
+}
+
+} // namespace digitalled
+
+using namespace digitalled;
+
+void VkDigitalLED::buildReport(DecodeDataSetting* context, int64_t items) {
+    if (context->displayFlags & kNoReportFlag)
+        return;
+    writeSection(context, items);
+}
+
+void VkDigitalLED::writeReport(paReportWriter* w, DecodeDataSetting* c) {
+    const int64_t n = itemCount();
+    if (n == 1 && !codes.isStream())
+        return;
+    for (int pair = 0; pair < 8; ++pair) {
+        const int colour = colourOf(c, pair);
+        w->setColourPair(pair, vqplugin::textColour(colour), vqplugin::backgroundColour(colour));
+    }
+    w->setColourPair(kPlainPair, vqplugin::textColour(7), vqplugin::backgroundColour(7));
+    w->setColourPair(kPlainPair + 1, vqplugin::textColour(kErrorColour),
+                     vqplugin::backgroundColour(kErrorColour));
+    for (int i = 0; i < kColumnCount; ++i)
+        w->setColumnName(i, kColumnNames[i]);
+    w->writeHeader();
+    auto plainColumns = [w] {
+        for (int i = 0; i < kColumnCount; ++i)
+            w->setColumnColour(i, kPlainPair);
+    };
+    plainColumns();
+    int64_t start = 0, end = 0;
+    digitalled::decodeRange(c, &start, &end);
+    char text[16];
+    auto cell = [&](int column, int pair, const char* format, uint32_t value) {
+        snprintf(text, sizeof text, format, value);
+        w->setCell(column, text);
+        w->setColumnColour(column, pair);
+    };
+    for (int64_t i = 0; reportContinues(c, i, n - 1); ++i) {
+        if (!updateProgress(c, start, end, positions.at(i), 1))
+            break; // aborted, or an empty range
+        const uint32_t code = codes.at(i);
+        if (code & kDownData) {
+            cell(3, kSlotData, "%08X", code & 0x3FFFFFFFu);
+            continue;
+        }
+        const uint32_t v = code & 0xFFFFFFu;
+        switch (code & 0x0F000000u) {
+        case kDownstream:
+        case kUpstream:
+            w->setTime(positions.at(i));
+            w->setCell(0, code == kDownstream ? "Down" : "UP");
+            w->setColumnColour(0, code == kDownstream ? kSlotDown : kSlotUp);
+            break;
+        case kInstruction:
+            cell(1, kSlotInstr, "%02X", v);
+            break;
+        case kAddress:
+            cell(2, kSlotAddr, "%04X", v);
+            break;
+        case kUpData:
+            cell(3, kSlotData, "%04X", v);
+            break;
+        case kCrc10:
+            cell(4, kSlotCrc, "%03X", v);
+            break;
+        case kCrc5:
+            cell(4, kSlotCrc, "%02X", v);
+            break;
+        case kEoc:
+            w->writeRow();
+            plainColumns();
+            break;
+        default: // frequency sync, idle
+            break;
+        }
+    }
+}

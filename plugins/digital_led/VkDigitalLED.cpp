@@ -1,0 +1,179 @@
+#include "plugins/digital_led/VkDigitalLED.h"
+
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/paSampleCursor.h"
+
+#include <cmath>
+
+namespace digitalled {
+
+int64_t cellSamples(const DecodeDataSetting* context) {
+    // In floating point: the rate in samples per picosecond is below 1.
+    const double cell = std::floor(double(context->sampleRate) * 500e-9);
+    return cell > 0 && cell < 1e15 ? int64_t(cell) : 0;
+}
+
+int dataChannel(const DecodeDataSetting* context) {
+    if (context->settingsFlags & 2)
+        return context->roleChannels[0];
+    return int(uint32_t(context->settingWords[kWordRange]) & 0xFF);
+}
+
+void decodeRange(const DecodeDataSetting* context, int64_t* start, int64_t* end) {
+    selectorRange(context, uint32_t(context->settingWords[kWordRange]) >> 8, start, end);
+}
+
+} // namespace digitalled
+
+using namespace digitalled;
+
+namespace {
+
+// The cells collected since the last gap: their levels and the positions
+// where they begin.
+struct Cells {
+    uint8_t value[kMaxCells];
+    int64_t at[kMaxCells];
+    int count = 0;
+
+    void add(int level, int64_t from, int64_t cell, int64_t n) {
+        for (int64_t k = 0; k < n; ++k) {
+            value[count] = uint8_t(level);
+            at[count++] = from + k * cell;
+        }
+    }
+    // A low run that reaches `p` stands for the 15 low cells that open a frame.
+    void restart(int64_t p, int64_t cell) {
+        count = 0;
+        add(0, p - 15 * cell, cell, 15);
+    }
+    // The field of `bits` cells from `first`, the earliest cell as bit 0.
+    uint32_t field(int first, int bits) const {
+        uint32_t v = 0;
+        for (int i = 0; i < bits; ++i)
+            v |= uint32_t(value[first + i]) << i;
+        return v;
+    }
+};
+
+// The frame length a collection of `n` cells is read as: 0 for none.
+int frameLength(int n) {
+    if (n < 50)
+        return 0;
+    for (int length : kFrameLengths)
+        if (length >= n + 6)
+            return length;
+    return 0;
+}
+
+bool hasCrc(int length) {
+    return length == 61 || length == 86;
+}
+
+// Pads the cells to `length` with 1-cells from `from` on, stores the frame's
+// items and the idle item after it.
+void readFrame(VkDigitalLED& out, Cells& c, int length, int64_t from, int64_t cell) {
+    for (int k = c.count; k < length; ++k) {
+        c.value[k] = 1;
+        c.at[k] = from + (k - c.count) * cell;
+    }
+    const bool crc = hasCrc(length);
+    out.addItem(c.at[0], length >= 76 ? kDownstream : kUpstream);
+    out.addItem(c.at[15], kFreqSync);
+    if (length >= 76) {
+        out.addItem(c.at[20], kInstruction | c.field(20, 5));
+        out.addItem(c.at[25], kAddress | c.field(25, 15));
+        out.addItem(c.at[40], kDownData | c.field(40, 30));
+        if (crc)
+            out.addItem(c.at[70], kCrc10 | c.field(70, 10));
+        out.addItem(c.at[crc ? 80 : 70], kEoc);
+    } else {
+        out.addItem(c.at[20], kAddress | c.field(20, 15));
+        out.addItem(c.at[35], kUpData | c.field(35, 15));
+        if (crc)
+            out.addItem(c.at[50], kCrc5 | c.field(50, 5));
+        out.addItem(c.at[crc ? 56 : 50], kEoc);
+    }
+    out.addItem(from + (length - c.count) * cell, kIdle);
+}
+
+} // namespace
+
+void VkDigitalLED::decode(DecodeDataSetting* context) {
+    int64_t start = 0, end = 0;
+    digitalled::decodeRange(context, &start, &end);
+    const int64_t captureEnd =
+        context->captureEnd != 0 ? context->captureEnd : int64_t(context->PositionTable[0]);
+    const int64_t cell = cellSamples(context);
+    const int channel = dataChannel(context);
+    const int channels =
+        context->channelCount > 0 && context->channelCount < 128 ? context->channelCount : 128;
+    if (cell <= 0 || channel < 0 || channel >= channels) {
+        addItem(start, kSettingsError);
+        addItem(captureEnd, kIdle);
+        return;
+    }
+    addItem(0, kIdle);
+
+    paSampleCursor cursor;
+    cursor.setRange(context, start, end);
+    cursor.clearChannels();
+    cursor.addChannel(channel);
+    const int byte = channel / 8;
+    const uint8_t bit = uint8_t(1u << (channel % 8));
+    // A run's length in cells, rounded: (2 x samples + cell) / (2 x cell).
+    paDivider cells;
+    cells.set(2 * cell);
+
+    uint8_t state[16];
+    cursor.seek(start, state);
+    int64_t previous = 0; // the first run is measured from position 0
+    Cells c;
+    paProgress progress(context, start, end, 0);
+    constexpr int kBatch = 256;
+    int64_t at[kBatch];
+    uint8_t states[kBatch][16];
+    int n;
+    while ((n = cursor.nextChanges(at, states, kBatch)) > 0) {
+        for (int k = 0; k < n; ++k) {
+            const int64_t p = at[k];
+            const int run = (states[k][byte] & bit) ? 0 : 1; // the level before the change
+            const int64_t o = cells.quotient(2 * (p - previous) + cell);
+            if (o > kGapCells) {
+                if (const int length = frameLength(c.count)) {
+                    const int collected = c.count;
+                    readFrame(*this, c, length, previous, cell);
+                    // A long low run after a frame with CRC holds the next
+                    // frame's opening cells. Every read frame ends its
+                    // collection: kept, its cells would be read again.
+                    if (hasCrc(length) && o + collected >= 102 && collected >= 1 && run == 0)
+                        c.restart(p, cell);
+                    else
+                        c.count = 0;
+                } else {
+                    addItem(previous, kIdle);
+                }
+            } else if (c.count + o <= kMaxCells) {
+                c.add(run, previous, cell, o);
+            } else if (run) {
+                c.count = 0;
+                c.add(1, previous, cell, o);
+            } else {
+                c.restart(p, cell);
+            }
+            previous = p;
+            if (!progress.update(p))
+                return; // aborted: the host takes what is stored
+        }
+    }
+    if (const int length = frameLength(c.count))
+        readFrame(*this, c, length, previous, cell);
+    addItem(captureEnd, kIdle);
+}
+
+void VkDigitalLED::updateColumnWidths(DecodeDataSetting*) {
+    static const uint32_t widths[] = {50, 50, 80, 120, 80, 0};
+    uint32_t* table = columnWidthTable();
+    for (int i = 0; i < 6; ++i)
+        table[i] = widths[i];
+}
