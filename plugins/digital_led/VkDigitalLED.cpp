@@ -29,30 +29,44 @@ using namespace digitalled;
 
 namespace {
 
-// The cells collected since the last gap: their levels and the positions
-// where they begin.
+// The cells collected since the last gap: their levels as bits (cell k in
+// bit k) and the runs they came in, each its first cell and the position it
+// began at, so that a run costs the same whatever its length.
 struct Cells {
-    uint8_t value[kMaxCells];
-    int64_t at[kMaxCells];
+    unsigned __int128 levels = 0;
+    struct Run {
+        int first;
+        int64_t at;
+    } runs[kMaxCells + 1];
+    int runCount = 0;
     int count = 0;
 
-    void add(int level, int64_t from, int64_t cell, int64_t n) {
-        for (int64_t k = 0; k < n; ++k) {
-            value[count] = uint8_t(level);
-            at[count++] = from + k * cell;
-        }
+    void add(int level, int64_t from, int64_t n) {
+        if (n <= 0)
+            return;
+        runs[runCount++] = {count, from};
+        if (level)
+            levels |= ((unsigned __int128)1 << n) - 1 << count;
+        count += int(n);
+    }
+    void clear() {
+        levels = 0;
+        runCount = count = 0;
     }
     // A low run that reaches `p` stands for the 15 low cells that open a frame.
     void restart(int64_t p, int64_t cell) {
-        count = 0;
-        add(0, p - 15 * cell, cell, 15);
+        clear();
+        add(0, p - 15 * cell, 15);
     }
     // The field of `bits` cells from `first`, the earliest cell as bit 0.
-    uint32_t field(int first, int bits) const {
-        uint32_t v = 0;
-        for (int i = 0; i < bits; ++i)
-            v |= uint32_t(value[first + i]) << i;
-        return v;
+    uint32_t field(int first, int bits) const { return uint32_t(levels >> first) & ((1u << bits) - 1); }
+    // Where each cell of the first `n` begins.
+    void positions(int64_t* at, int n, int64_t cell) const {
+        for (int r = 0; r < runCount; ++r) {
+            const int end = r + 1 < runCount ? runs[r + 1].first : n;
+            for (int k = runs[r].first; k < end && k < n; ++k)
+                at[k] = runs[r].at + (k - runs[r].first) * cell;
+        }
     }
 };
 
@@ -73,28 +87,28 @@ bool hasCrc(int length) {
 // Pads the cells to `length` with 1-cells from `from` on, stores the frame's
 // items and the idle item after it.
 void readFrame(VkDigitalLED& out, Cells& c, int length, int64_t from, int64_t cell) {
-    for (int k = c.count; k < length; ++k) {
-        c.value[k] = 1;
-        c.at[k] = from + (k - c.count) * cell;
-    }
+    const int collected = c.count;
+    c.add(1, from, length - collected);
+    int64_t at[kMaxCells];
+    c.positions(at, length, cell);
     const bool crc = hasCrc(length);
-    out.addItem(c.at[0], length >= 76 ? kDownstream : kUpstream);
-    out.addItem(c.at[15], kFreqSync);
+    out.addItem(at[0], length >= 76 ? kDownstream : kUpstream);
+    out.addItem(at[15], kFreqSync);
     if (length >= 76) {
-        out.addItem(c.at[20], kInstruction | c.field(20, 5));
-        out.addItem(c.at[25], kAddress | c.field(25, 15));
-        out.addItem(c.at[40], kDownData | c.field(40, 30));
+        out.addItem(at[20], kInstruction | c.field(20, 5));
+        out.addItem(at[25], kAddress | c.field(25, 15));
+        out.addItem(at[40], kDownData | c.field(40, 30));
         if (crc)
-            out.addItem(c.at[70], kCrc10 | c.field(70, 10));
-        out.addItem(c.at[crc ? 80 : 70], kEoc);
+            out.addItem(at[70], kCrc10 | c.field(70, 10));
+        out.addItem(at[crc ? 80 : 70], kEoc);
     } else {
-        out.addItem(c.at[20], kAddress | c.field(20, 15));
-        out.addItem(c.at[35], kUpData | c.field(35, 15));
+        out.addItem(at[20], kAddress | c.field(20, 15));
+        out.addItem(at[35], kUpData | c.field(35, 15));
         if (crc)
-            out.addItem(c.at[50], kCrc5 | c.field(50, 5));
-        out.addItem(c.at[crc ? 56 : 50], kEoc);
+            out.addItem(at[50], kCrc5 | c.field(50, 5));
+        out.addItem(at[crc ? 56 : 50], kEoc);
     }
-    out.addItem(from + (length - c.count) * cell, kIdle);
+    out.addItem(from + (length - collected) * cell, kIdle);
 }
 
 } // namespace
@@ -149,15 +163,15 @@ void VkDigitalLED::decode(DecodeDataSetting* context) {
                     if (hasCrc(length) && o + collected >= 102 && collected >= 1 && run == 0)
                         c.restart(p, cell);
                     else
-                        c.count = 0;
+                        c.clear();
                 } else {
                     addItem(previous, kIdle);
                 }
             } else if (c.count + o <= kMaxCells) {
-                c.add(run, previous, cell, o);
+                c.add(run, previous, o);
             } else if (run) {
-                c.count = 0;
-                c.add(1, previous, cell, o);
+                c.clear();
+                c.add(1, previous, o);
             } else {
                 c.restart(p, cell);
             }
