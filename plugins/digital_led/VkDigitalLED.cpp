@@ -60,13 +60,17 @@ struct Cells {
     }
     // The field of `bits` cells from `first`, the earliest cell as bit 0.
     uint32_t field(int first, int bits) const { return uint32_t(levels >> first) & ((1u << bits) - 1); }
-    // Where each cell of the first `n` begins.
-    void positions(int64_t* at, int n, int64_t cell) const {
-        for (int r = 0; r < runCount; ++r) {
-            const int end = r + 1 < runCount ? runs[r + 1].first : n;
-            for (int k = runs[r].first; k < end && k < n; ++k)
-                at[k] = runs[r].at + (k - runs[r].first) * cell;
+    // Where cell k begins: in the last run that starts at or before it.
+    int64_t at(int k, int64_t cell) const {
+        int lo = 0, hi = runCount - 1;
+        while (lo < hi) {
+            const int mid = (lo + hi + 1) / 2;
+            if (runs[mid].first <= k)
+                lo = mid;
+            else
+                hi = mid - 1;
         }
+        return runs[lo].at + (k - runs[lo].first) * cell;
     }
 };
 
@@ -89,24 +93,23 @@ bool hasCrc(int length) {
 void readFrame(VkDigitalLED& out, Cells& c, int length, int64_t from, int64_t cell) {
     const int collected = c.count;
     c.add(1, from, length - collected);
-    int64_t at[kMaxCells];
-    c.positions(at, length, cell);
+    auto at = [&c, cell](int k) { return c.at(k, cell); };
     const bool crc = hasCrc(length);
-    out.addItem(at[0], length >= 76 ? kDownstream : kUpstream);
-    out.addItem(at[15], kFreqSync);
+    out.addItem(at(0), length >= 76 ? kDownstream : kUpstream);
+    out.addItem(at(15), kFreqSync);
     if (length >= 76) {
-        out.addItem(at[20], kInstruction | c.field(20, 5));
-        out.addItem(at[25], kAddress | c.field(25, 15));
-        out.addItem(at[40], kDownData | c.field(40, 30));
+        out.addItem(at(20), kInstruction | c.field(20, 5));
+        out.addItem(at(25), kAddress | c.field(25, 15));
+        out.addItem(at(40), kDownData | c.field(40, 30));
         if (crc)
-            out.addItem(at[70], kCrc10 | c.field(70, 10));
-        out.addItem(at[crc ? 80 : 70], kEoc);
+            out.addItem(at(70), kCrc10 | c.field(70, 10));
+        out.addItem(at(crc ? 80 : 70), kEoc);
     } else {
-        out.addItem(at[20], kAddress | c.field(20, 15));
-        out.addItem(at[35], kUpData | c.field(35, 15));
+        out.addItem(at(20), kAddress | c.field(20, 15));
+        out.addItem(at(35), kUpData | c.field(35, 15));
         if (crc)
-            out.addItem(at[50], kCrc5 | c.field(50, 5));
-        out.addItem(at[crc ? 56 : 50], kEoc);
+            out.addItem(at(50), kCrc5 | c.field(50, 5));
+        out.addItem(at(crc ? 56 : 50), kEoc);
     }
     out.addItem(from + (length - collected) * cell, kIdle);
 }
@@ -145,12 +148,12 @@ void VkDigitalLED::decode(DecodeDataSetting* context) {
     Cells c;
     paProgress progress(context, start, end, 0);
     constexpr int kBatch = 256;
-    int64_t at[kBatch];
+    int64_t changes[kBatch];
     uint8_t states[kBatch][16];
     int n;
-    while ((n = cursor.nextChanges(at, states, kBatch)) > 0) {
+    while ((n = cursor.nextChanges(changes, states, kBatch)) > 0) {
         for (int k = 0; k < n; ++k) {
-            const int64_t p = at[k];
+            const int64_t p = changes[k];
             const int run = (states[k][byte] & bit) ? 0 : 1; // the level before the change
             const int64_t o = cells.quotient(2 * (p - previous) + cell);
             if (o > kGapCells) {
