@@ -45,8 +45,9 @@ struct Cells {
         if (n <= 0)
             return;
         runs[runCount++] = {count, from};
-        if (level)
-            levels |= ((unsigned __int128)1 << n) - 1 << count;
+        // Without a branch on the level: the levels are the data.
+        const unsigned __int128 ones = ((unsigned __int128)1 << n) - 1;
+        levels |= (ones & -(unsigned __int128)(level != 0)) << count;
         count += int(n);
     }
     void clear() {
@@ -60,17 +61,15 @@ struct Cells {
     }
     // The field of `bits` cells from `first`, the earliest cell as bit 0.
     uint32_t field(int first, int bits) const { return uint32_t(levels >> first) & ((1u << bits) - 1); }
-    // Where cell k begins: in the last run that starts at or before it.
-    int64_t at(int k, int64_t cell) const {
-        int lo = 0, hi = runCount - 1;
-        while (lo < hi) {
-            const int mid = (lo + hi + 1) / 2;
-            if (runs[mid].first <= k)
-                lo = mid;
-            else
-                hi = mid - 1;
+    // Where the cells `cells` (ascending, below `count`) begin, into `at`:
+    // one pass over the runs.
+    template <size_t N> void positions(const int (&cells)[N], int64_t cell, int64_t (&at)[N]) const {
+        int r = 0;
+        for (size_t j = 0; j < N; ++j) {
+            while (r + 1 < runCount && runs[r + 1].first <= cells[j])
+                ++r;
+            at[j] = runs[r].at + (cells[j] - runs[r].first) * cell;
         }
-        return runs[lo].at + (k - runs[lo].first) * cell;
     }
 };
 
@@ -93,23 +92,30 @@ bool hasCrc(int length) {
 void readFrame(VkDigitalLED& out, Cells& c, int length, int64_t from, int64_t cell) {
     const int collected = c.count;
     c.add(1, from, length - collected);
-    auto at = [&c, cell](int k) { return c.at(k, cell); };
     const bool crc = hasCrc(length);
-    out.addItem(at(0), length >= 76 ? kDownstream : kUpstream);
-    out.addItem(at(15), kFreqSync);
     if (length >= 76) {
-        out.addItem(at(20), kInstruction | c.field(20, 5));
-        out.addItem(at(25), kAddress | c.field(25, 15));
-        out.addItem(at(40), kDownData | c.field(40, 30));
+        static const int kDown[] = {0, 15, 20, 25, 40, 70, 80};
+        int64_t at[7];
+        c.positions(kDown, cell, at);
+        out.addItem(at[0], kDownstream);
+        out.addItem(at[1], kFreqSync);
+        out.addItem(at[2], kInstruction | c.field(20, 5));
+        out.addItem(at[3], kAddress | c.field(25, 15));
+        out.addItem(at[4], kDownData | c.field(40, 30));
         if (crc)
-            out.addItem(at(70), kCrc10 | c.field(70, 10));
-        out.addItem(at(crc ? 80 : 70), kEoc);
+            out.addItem(at[5], kCrc10 | c.field(70, 10));
+        out.addItem(at[crc ? 6 : 5], kEoc);
     } else {
-        out.addItem(at(20), kAddress | c.field(20, 15));
-        out.addItem(at(35), kUpData | c.field(35, 15));
+        static const int kUp[] = {0, 15, 20, 35, 50, 56};
+        int64_t at[6];
+        c.positions(kUp, cell, at);
+        out.addItem(at[0], kUpstream);
+        out.addItem(at[1], kFreqSync);
+        out.addItem(at[2], kAddress | c.field(20, 15));
+        out.addItem(at[3], kUpData | c.field(35, 15));
         if (crc)
-            out.addItem(at(50), kCrc5 | c.field(50, 5));
-        out.addItem(at(crc ? 56 : 50), kEoc);
+            out.addItem(at[4], kCrc5 | c.field(50, 5));
+        out.addItem(at[crc ? 5 : 4], kEoc);
     }
     out.addItem(from + (length - collected) * cell, kIdle);
 }
