@@ -29,37 +29,40 @@ using namespace digitalled;
 
 namespace {
 
-// The cells collected since the last gap: their levels as bits (cell k in
-// bit k) and the runs they came in, each its first cell and the position it
-// began at, so that a run costs the same whatever its length.
+// The cells collected since the last gap, as the runs they came in: each
+// run's first cell, level and starting position, so that a change costs the
+// same whatever its cells and makes no branch on its level (the levels are
+// the data). A frame's fields are read from the runs when it ends.
 struct Cells {
-    unsigned __int128 levels = 0;
     struct Run {
         int first;
+        int level;
         int64_t at;
     } runs[kMaxCells + 1];
     int runCount = 0;
     int count = 0;
+    unsigned __int128 levels = 0; // cell k in bit k, made by gather()
 
     void add(int level, int64_t from, int64_t n) {
-        if (n <= 0)
-            return;
-        runs[runCount++] = {count, from};
-        // Without a branch on the level: the levels are the data.
-        const unsigned __int128 ones = ((unsigned __int128)1 << n) - 1;
-        levels |= (ones & -(unsigned __int128)(level != 0)) << count;
+        runs[runCount] = {count, level, from};
+        runCount += n > 0;
         count += int(n);
     }
-    void clear() {
-        levels = 0;
-        runCount = count = 0;
-    }
+    void clear() { runCount = count = 0; }
     // A low run that reaches `p` stands for the 15 low cells that open a frame.
     void restart(int64_t p, int64_t cell) {
         clear();
         add(0, p - 15 * cell, 15);
     }
-    // The field of `bits` cells from `first`, the earliest cell as bit 0.
+    void gather() {
+        levels = 0;
+        for (int r = 0; r < runCount; ++r) {
+            const int end = r + 1 < runCount ? runs[r + 1].first : count;
+            const unsigned __int128 ones = ((unsigned __int128)1 << (end - runs[r].first)) - 1;
+            levels |= (ones & -(unsigned __int128)runs[r].level) << runs[r].first;
+        }
+    }
+    // The field of `bits` cells from `first`, the earliest cell as bit 0 (after gather()).
     uint32_t field(int first, int bits) const { return uint32_t(levels >> first) & ((1u << bits) - 1); }
     // Where the cells `cells` (ascending, below `count`) begin, into `at`:
     // one pass over the runs.
@@ -92,6 +95,7 @@ bool hasCrc(int length) {
 void readFrame(VkDigitalLED& out, Cells& c, int length, int64_t from, int64_t cell) {
     const int collected = c.count;
     c.add(1, from, length - collected);
+    c.gather();
     const bool crc = hasCrc(length);
     if (length >= 76) {
         static const int kDown[] = {0, 15, 20, 25, 40, 70, 80};
