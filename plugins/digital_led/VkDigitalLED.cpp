@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include <emmintrin.h>
+
 namespace digitalled {
 
 int64_t cellSamples(const DecodeDataSetting* context) {
@@ -29,23 +31,30 @@ using namespace digitalled;
 
 namespace {
 
-// The cells collected since the last gap, as the runs they came in: each
-// run's first cell, level and starting position, so that a change costs the
+// The cells collected since the last gap: a byte a cell, and the runs they
+// came in (each run's first cell and starting position). A run of up to 32
+// cells is written with two stores of its level, so that a change costs the
 // same whatever its cells and makes no branch on its level (the levels are
-// the data). A frame's fields are read from the runs when it ends.
+// the data); the bytes past the run are written over by the next.
 struct Cells {
+    alignas(16) uint8_t value[kMaxCells + 32];
     struct Run {
         int first;
-        int level;
         int64_t at;
     } runs[kMaxCells + 1];
     int runCount = 0;
     int count = 0;
-    unsigned __int128 levels = 0; // cell k in bit k, made by gather()
 
     void add(int level, int64_t from, int64_t n) {
-        runs[runCount] = {count, level, from};
+        runs[runCount] = {count, from};
         runCount += n > 0;
+        const __m128i v = _mm_set1_epi8(char(level));
+        int64_t k = 0;
+        do {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(value + count + k), v);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(value + count + k + 16), v);
+            k += 32;
+        } while (k < n);
         count += int(n);
     }
     void clear() { runCount = count = 0; }
@@ -54,16 +63,13 @@ struct Cells {
         clear();
         add(0, p - 15 * cell, 15);
     }
-    void gather() {
-        levels = 0;
-        for (int r = 0; r < runCount; ++r) {
-            const int end = r + 1 < runCount ? runs[r + 1].first : count;
-            const unsigned __int128 ones = ((unsigned __int128)1 << (end - runs[r].first)) - 1;
-            levels |= (ones & -(unsigned __int128)runs[r].level) << runs[r].first;
-        }
+    // The field of `bits` cells from `first`, the earliest cell as bit 0.
+    uint32_t field(int first, int bits) const {
+        uint32_t v = 0;
+        for (int i = 0; i < bits; ++i)
+            v |= uint32_t(value[first + i]) << i;
+        return v;
     }
-    // The field of `bits` cells from `first`, the earliest cell as bit 0 (after gather()).
-    uint32_t field(int first, int bits) const { return uint32_t(levels >> first) & ((1u << bits) - 1); }
     // Where the cells `cells` (ascending, below `count`) begin, into `at`:
     // one pass over the runs.
     template <size_t N> void positions(const int (&cells)[N], int64_t cell, int64_t (&at)[N]) const {
@@ -95,7 +101,6 @@ bool hasCrc(int length) {
 void readFrame(VkDigitalLED& out, Cells& c, int length, int64_t from, int64_t cell) {
     const int collected = c.count;
     c.add(1, from, length - collected);
-    c.gather();
     const bool crc = hasCrc(length);
     if (length >= 76) {
         static const int kDown[] = {0, 15, 20, 25, 40, 70, 80};
