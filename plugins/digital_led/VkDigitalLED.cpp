@@ -45,17 +45,20 @@ struct Cells {
     int runCount = 0;
     int count = 0;
 
-    void add(int level, int64_t from, int64_t n) {
-        runs[runCount] = {count, from};
-        runCount += n > 0;
+    void add(int level, int64_t from, int64_t n) { addTo(count, runCount, level, from, n); }
+    // add() on counts the caller keeps (in registers: the byte stores may
+    // alias any int of the object).
+    void addTo(int& cells, int& runsNow, int level, int64_t from, int64_t n) {
+        runs[runsNow] = {cells, from};
+        runsNow += n > 0;
         const __m128i v = _mm_set1_epi8(char(level));
         int64_t k = 0;
         do {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(value + count + k), v);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(value + count + k + 16), v);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(value + cells + k), v);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(value + cells + k + 16), v);
             k += 32;
         } while (k < n);
-        count += int(n);
+        cells += int(n);
     }
     void clear() { runCount = count = 0; }
     // A low run that reaches `p` stands for the 15 low cells that open a frame.
@@ -166,11 +169,21 @@ void VkDigitalLED::decode(DecodeDataSetting* context) {
     int64_t changes[kBatch];
     uint8_t states[kBatch][16];
     int n;
+    int count = 0, runCount = 0; // the collection's counts, out of memory in the loop
     while ((n = cursor.nextChanges(changes, states, kBatch)) > 0) {
         for (int k = 0; k < n; ++k) {
             const int64_t p = changes[k];
             const int run = (states[k][byte] & bit) ? 0 : 1; // the level before the change
             const int64_t o = cells.quotient(2 * (p - previous) + cell);
+            if (__builtin_expect(o <= kGapCells && count + o <= kMaxCells, 1)) {
+                c.addTo(count, runCount, run, previous, o);
+                previous = p;
+                if (!progress.update(p))
+                    return; // aborted: the host takes what is stored
+                continue;
+            }
+            c.count = count;
+            c.runCount = runCount;
             if (o > kGapCells) {
                 if (const int length = frameLength(c.count)) {
                     const int collected = c.count;
@@ -185,19 +198,21 @@ void VkDigitalLED::decode(DecodeDataSetting* context) {
                 } else {
                     addItem(previous, kIdle);
                 }
-            } else if (c.count + o <= kMaxCells) {
-                c.add(run, previous, o);
             } else if (run) {
                 c.clear();
                 c.add(1, previous, o);
             } else {
                 c.restart(p, cell);
             }
+            count = c.count;
+            runCount = c.runCount;
             previous = p;
             if (!progress.update(p))
                 return; // aborted: the host takes what is stored
         }
     }
+    c.count = count;
+    c.runCount = runCount;
     if (const int length = frameLength(c.count))
         readFrame(*this, c, length, previous, cell);
     addItem(captureEnd, kIdle);
