@@ -66,12 +66,14 @@ struct Cells {
         clear();
         add(0, p - 15 * cell, 15);
     }
-    // The field of `bits` cells from `first`, the earliest cell as bit 0.
-    uint32_t field(int first, int bits) const {
-        uint32_t v = 0;
-        for (int i = 0; i < bits; ++i)
-            v |= uint32_t(value[first + i]) << i;
-        return v;
+    // The cells' levels as bits, cell k in bit k: sixteen cells a step.
+    unsigned __int128 bits() const {
+        unsigned __int128 out = 0;
+        for (int i = 0; i < kMaxCells; i += 16) {
+            const __m128i v = _mm_slli_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(value + i)), 7);
+            out |= (unsigned __int128)uint32_t(_mm_movemask_epi8(v)) << i;
+        }
+        return out;
     }
     // Where the cells `cells` (ascending, below `count`) begin, into `at`:
     // one pass over the runs.
@@ -104,6 +106,8 @@ bool hasCrc(int length) {
 void readFrame(VkDigitalLED& out, Cells& c, int length, int64_t from, int64_t cell) {
     const int collected = c.count;
     c.add(1, from, length - collected);
+    const unsigned __int128 bits = c.bits();
+    auto field = [bits](int first, int n) { return uint32_t(bits >> first) & ((1u << n) - 1); };
     const bool crc = hasCrc(length);
     if (length >= 76) {
         static const int kDown[] = {0, 15, 20, 25, 40, 70, 80};
@@ -111,11 +115,11 @@ void readFrame(VkDigitalLED& out, Cells& c, int length, int64_t from, int64_t ce
         c.positions(kDown, cell, at);
         out.addItem(at[0], kDownstream);
         out.addItem(at[1], kFreqSync);
-        out.addItem(at[2], kInstruction | c.field(20, 5));
-        out.addItem(at[3], kAddress | c.field(25, 15));
-        out.addItem(at[4], kDownData | c.field(40, 30));
+        out.addItem(at[2], kInstruction | field(20, 5));
+        out.addItem(at[3], kAddress | field(25, 15));
+        out.addItem(at[4], kDownData | field(40, 30));
         if (crc)
-            out.addItem(at[5], kCrc10 | c.field(70, 10));
+            out.addItem(at[5], kCrc10 | field(70, 10));
         out.addItem(at[crc ? 6 : 5], kEoc);
     } else {
         static const int kUp[] = {0, 15, 20, 35, 50, 56};
@@ -123,10 +127,10 @@ void readFrame(VkDigitalLED& out, Cells& c, int length, int64_t from, int64_t ce
         c.positions(kUp, cell, at);
         out.addItem(at[0], kUpstream);
         out.addItem(at[1], kFreqSync);
-        out.addItem(at[2], kAddress | c.field(20, 15));
-        out.addItem(at[3], kUpData | c.field(35, 15));
+        out.addItem(at[2], kAddress | field(20, 15));
+        out.addItem(at[3], kUpData | field(35, 15));
         if (crc)
-            out.addItem(at[4], kCrc5 | c.field(50, 5));
+            out.addItem(at[4], kCrc5 | field(50, 5));
         out.addItem(at[crc ? 5 : 4], kEoc);
     }
     out.addItem(from + (length - collected) * cell, kIdle);
