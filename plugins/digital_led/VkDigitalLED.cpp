@@ -174,7 +174,8 @@ void VkDigitalLED::decode(DecodeDataSetting* context) {
     uint8_t states[kBatch][16];
     int n;
     int count = 0, runCount = 0; // the collection's counts, out of memory in the loop
-    while ((n = cursor.nextChanges(changes, states, kBatch)) > 0) {
+    // The host's abort and the progress word are looked at once a batch.
+    while ((n = cursor.nextChanges(changes, states, kBatch)) > 0 && progress.update(changes[0])) {
         for (int k = 0; k < n; ++k) {
             const int64_t p = changes[k];
             const int run = (states[k][byte] & bit) ? 0 : 1; // the level before the change
@@ -182,8 +183,6 @@ void VkDigitalLED::decode(DecodeDataSetting* context) {
             if (__builtin_expect(o <= kGapCells && count + o <= kMaxCells, 1)) {
                 c.addTo(count, runCount, run, previous, o);
                 previous = p;
-                if (!progress.update(p))
-                    return; // aborted: the host takes what is stored
                 continue;
             }
             c.count = count;
@@ -211,10 +210,10 @@ void VkDigitalLED::decode(DecodeDataSetting* context) {
             count = c.count;
             runCount = c.runCount;
             previous = p;
-            if (!progress.update(p))
-                return; // aborted: the host takes what is stored
         }
     }
+    if (n > 0)
+        return; // aborted: the host takes what is stored
     c.count = count;
     c.runCount = runCount;
     if (const int length = frameLength(c.count))

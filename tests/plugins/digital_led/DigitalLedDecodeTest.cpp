@@ -178,7 +178,7 @@ TEST_F(DigitalLed, RestartsAndEndsCollections) {
 TEST_F(DigitalLed, AbortsAndRefusesSettingsWithoutACell) {
     prepare(collection(80));
     m_abort = 1;
-    EXPECT_EQ(run(), "Idle") << "stopped after the first change, no closing items";
+    EXPECT_EQ(run(), "") << "stopped before the first change, no closing items";
     m_abort = 0;
 
     prepare(collection(80));
