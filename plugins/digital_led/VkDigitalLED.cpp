@@ -192,15 +192,18 @@ void VkDigitalLED::decode(DecodeDataSetting* context) {
                     const int collected = c.count;
                     readFrame(*this, c, length, previous, cell);
                     // A long low run after a frame with CRC holds the next
-                    // frame's opening cells. Every read frame ends its
-                    // collection: kept, its cells would be read again.
+                    // frame's opening cells.
                     if (hasCrc(length) && o + collected >= 102 && collected >= 1 && run == 0)
                         c.restart(p, cell);
                     else
                         c.clear();
                 } else {
                     addItem(previous, kIdle);
+                    c.clear();
                 }
+                // Every long run ends the collection: cells kept past it
+                // would be read again, or read as a frame that begins before
+                // the items stored since.
             } else if (run) {
                 c.clear();
                 c.add(1, previous, o);

@@ -153,6 +153,16 @@ TEST_F(DigitalLed, RestartsAndEndsCollections) {
     EXPECT_EQ(decode(plain), "Idle|Idle|Downstream|Freq|Instr: 02|Addr: 0304|D30: 05060708|EOC|Idle|"
                              "Downstream|Freq|Instr: 09|Addr: 0A0B|D30: 0C0D0E0F|EOC|Idle");
 
+    // Cells before a gap never join the cells after it: two halves of a
+    // frame with a gap between are no frame (joined, the frame would begin
+    // before the idle item of the gap).
+    std::vector<int> h = frameCells(76, 0x0A, 0x4321, 0x12345678, 0);
+    h[29] = 0;
+    h[59] = 0;
+    Line halves;
+    halves.cells(1, 40).frame(h, 0, 30).cells(1, 40).frame(h, 30, 60).cells(1, 40).cells(0, 1);
+    EXPECT_EQ(kinds(halves), "Idle|Idle|Idle|Idle");
+
     // A short high run past 86 cells starts the collection over with it; a
     // short low one stands for the start cells of a new frame (the cells
     // before are dropped, never read).
