@@ -53,6 +53,9 @@ constexpr int kEdidSectionCount = 20;
 extern const EdidSectionEntry EdidSectionTable[kEdidSectionCount];
 // The list that the four descriptor sections share.
 extern const EdidFieldRecord* const edidDescriptorList;
+// The fields of one standard timing in a section's bytes 0 and 1, without a
+// title, decoded by the standard-timing routine.
+extern const EdidFieldRecord* const edidStandardTimingList;
 
 struct EdidLine {
     std::string offset; // "0x%02X" of the section's first byte, on its first line only

@@ -32,6 +32,15 @@ int32_t stopCheckNothing(void*, DecodeDataSetting*, int32_t);
 std::vector<std::string>& reportPieces();
 int32_t reportText(const char* text, uint32_t length);
 
+// The report rows collected by reportText() since the last call (header
+// lines left out), each as its time and its unquoted cells, a blank cell
+// as ""; the collected text is cleared.
+struct ReportRow {
+    int64_t time = 0;
+    std::vector<std::string> cells;
+};
+std::vector<ReportRow> takeReportRows();
+
 // A zero-filled context over capture(): whole buffer, role 0 on channel 0.
 void initContext(DecodeDataSetting* ctx, int32_t* abortWord);
 
