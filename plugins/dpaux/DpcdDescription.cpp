@@ -44,29 +44,63 @@ int repeaterGroup(uint32_t w) {
     return (a <= 0xF003C || (a >= 0xF0049 && a <= 0xF005F)) ? int(n) + 1 : 0;
 }
 
-// The plug-in's spelling of the shared texts: an apostrophe between two
-// letters is the right single quotation mark.
-void appendSpelled(char* out, int size, const char* text) {
-    int n = int(std::strlen(out));
-    for (const char* p = text; *p && n < size - 1; ++p) {
-        if (*p == '\'' && p > text && std::isalpha(static_cast<unsigned char>(p[-1])) &&
-            std::isalpha(static_cast<unsigned char>(p[1]))) {
-            if (n + 3 > size - 1)
-                break;
-            std::memcpy(out + n, "\xE2\x80\x99", 3);
-            n += 3;
-            continue;
-        }
-        out[n++] = *p;
+// A row text built in a fixed buffer, cut where it is full.
+class DpcdText {
+public:
+    DpcdText(char* buffer, int size) : m_p(buffer), m_cap(size) { m_p[0] = '\0'; }
+    void put(const char* s) {
+        while (*s && m_n < m_cap - 1)
+            m_p[m_n++] = *s++;
+        m_p[m_n] = '\0';
     }
-    out[n] = '\0';
-}
+    void put(char c) {
+        if (m_n < m_cap - 1)
+            m_p[m_n++] = c;
+        m_p[m_n] = '\0';
+    }
+    void decimal(int v) {
+        char t[12];
+        int k = 0;
+        unsigned u = v < 0 ? 0u - unsigned(v) : unsigned(v);
+        do
+            t[k++] = char('0' + u % 10);
+        while (u /= 10);
+        if (v < 0)
+            put('-');
+        while (k)
+            put(t[--k]);
+    }
+    void hex(unsigned v, int digits) {
+        char t[8];
+        int k = 0;
+        do {
+            t[k++] = "0123456789ABCDEF"[v & 15];
+            v >>= 4;
+        } while ((v || k < digits) && k < 8);
+        while (k)
+            put(t[--k]);
+    }
+    // The plug-in's spelling of the shared texts: an apostrophe between two
+    // letters is the right single quotation mark.
+    void spelled(const char* text) {
+        for (const char* p = text; *p; ++p) {
+            if (*p == '\'' && p > text && std::isalpha(static_cast<unsigned char>(p[-1])) &&
+                std::isalpha(static_cast<unsigned char>(p[1]))) {
+                if (m_n + 3 > m_cap - 1)
+                    break;
+                put("\xE2\x80\x99");
+                continue;
+            }
+            put(*p);
+        }
+    }
+    bool empty() const { return m_n == 0; }
 
-template <typename... A> void append(char* out, int size, const char* format, A... args) {
-    const size_t n = std::strlen(out);
-    if (n + 1 < size_t(size))
-        std::snprintf(out + n, size_t(size) - n, format, args...);
-}
+private:
+    char* m_p;
+    int m_cap;
+    int m_n = 0;
+};
 
 const char* const kHwMarginStatus[] = {"No test is in progress. A new HW margin test may be initiated",
                                        "Busy executing the requested HW margin test.",
@@ -146,19 +180,19 @@ void DpcdDescription::describe(paReportWriter& writer, uint32_t a, uint8_t b, in
     const char* name = record ? record->name : "";
     const bool downstream = isDownstream(a);
 
-    char text[kDpcdCell] = {};
-    char value[kDpcdCell] = {};
+    char text[kDpcdCell];
+    char value[kDpcdCell];
     // The header row names the byte's own address (that of the register
-    // row where the byte is not known).
-    const unsigned shown = m_byteAddress >= 0 ? unsigned(m_byteAddress) : a;
-    if (downstream)
-        std::snprintf(text, sizeof text, "%05Xh %s%d", shown, name, d);
+    // row where the byte is not known), the register's name and its index
+    // or group.
+    DpcdText header(text, sizeof text);
+    header.hex(m_byteAddress >= 0 ? unsigned(m_byteAddress) : a, 5);
+    header.put("h ");
+    header.put(name);
+    if (downstream || (e < 1 && d >= 1))
+        header.decimal(d);
     else if (e >= 1)
-        std::snprintf(text, sizeof text, "%05Xh %s%d", shown, name, e);
-    else if (d >= 1)
-        std::snprintf(text, sizeof text, "%05Xh %s%d", shown, name, d);
-    else
-        std::snprintf(text, sizeof text, "%05Xh %s", shown, name);
+        header.decimal(e);
     writer.setTime(time);
     writer.setCell(kDpcdTextColumn, text);
     writer.writeRow();
@@ -179,39 +213,48 @@ void DpcdDescription::describe(paReportWriter& writer, uint32_t a, uint8_t b, in
         uint32_t v = 0;
         if (!dpcdFieldValue(f, b, &v))
             continue;
-        text[0] = '\0';
-        if (f.byteOffset == f.byteIndex && f.msb == f.lsb)
-            append(text, sizeof text, "   [%d]", int(f.lsb));
-        else
-            append(text, sizeof text, "   [%d:%d]", int(f.msb), int(f.lsb));
-        appendSpelled(text, sizeof text, f.name ? f.name : "");
-        if (downstream)
-            append(text, sizeof text, "%d: ", d);
-        else if (e >= 1)
-            append(text, sizeof text, "%d: ", e);
-        else
-            append(text, sizeof text, ": ");
+        DpcdText label(text, sizeof text);
+        label.put("   [");
+        if (f.byteOffset == f.byteIndex && f.msb == f.lsb) {
+            label.decimal(f.lsb);
+        } else {
+            label.decimal(f.msb);
+            label.put(':');
+            label.decimal(f.lsb);
+        }
+        label.put(']');
+        label.spelled(f.name ? f.name : "");
+        if (downstream || e >= 1)
+            label.decimal(downstream ? d : e);
+        label.put(": ");
         // A byte of a multi-byte register shows its index in front of its value.
-        if (e < 1 && d >= 1)
-            append(text, sizeof text, "[%d]", d);
+        if (e < 1 && d >= 1) {
+            label.put('[');
+            label.decimal(d);
+            label.put(']');
+        }
         char number[16];
         dpcdFormatValue(f, v, number, sizeof number);
-        char converted[kDpcdCell] = {};
+        char converted[kDpcdCell];
+        converted[0] = '\0';
         if (f.show & kDpcdShowComputed)
             convert(conversionRow, f.msb, f.lsb, v, d, converted, sizeof converted);
         if (converted[0]) {
-            append(text, sizeof text, "%s (%s)", converted, number);
+            label.put(converted);
+            label.put(" (");
+            label.put(number);
+            label.put(')');
         } else {
-            append(text, sizeof text, "%s", number);
+            label.put(number);
         }
-        value[0] = '\0';
+        DpcdText shown(value, sizeof value);
         if (f.show & 0x80)
-            std::snprintf(value, sizeof value, "%c", int(v & 0xFF));
+            shown.put(char(v & 0xFF));
         else if (f.show & kDpcdShowTexts)
-            appendSpelled(value, sizeof value, dpcdValueText(f, v));
+            shown.spelled(dpcdValueText(f, v));
         writer.setTime(time);
         writer.setCell(kDpcdTextColumn, text);
-        if (value[0])
+        if (!shown.empty())
             writer.setCell(kDpcdValueColumn, value);
         writer.writeRow();
     }

@@ -2,19 +2,27 @@
 
 #include <cstdio>
 #include <cstring>
-#include <iomanip>
-#include <locale>
-#include <sstream>
+#include <clocale>
 #include <string>
 
 namespace {
 
-// Fractions are written in the C locale whatever the process locale is.
+// Fractions are written with a point whatever the process locale is: the
+// conversion's digits, its decimal separator made a point.
 std::string fixed(double v, int precision) {
-    std::ostringstream s;
-    s.imbue(std::locale::classic());
-    s << std::fixed << std::setprecision(precision) << v;
-    return s.str();
+    char text[64];
+    const int n = std::snprintf(text, sizeof text, "%.*f", precision, v);
+    if (n <= 0 || n >= int(sizeof text))
+        return std::string();
+    const char* point = std::localeconv()->decimal_point;
+    const size_t width = point ? std::strlen(point) : 0;
+    std::string out(text, size_t(n));
+    if (width && !(width == 1 && point[0] == '.')) {
+        const size_t at = out.find(point);
+        if (at != std::string::npos)
+            out.replace(at, width, ".");
+    }
+    return out;
 }
 
 bool missing(char* text, int size, const unsigned char* value) {
