@@ -58,6 +58,12 @@ std::vector<ReportRow> takeReportRows() {
         const size_t data = all.find("|@", at + 2);
         if (data != std::string::npos && data < end) {
             ReportRow row;
+            // "|@01", then two code characters a column: 2 + 2 x pair and the next.
+            for (size_t c = at + 4; c + 1 < data; c += 2) {
+                const char k = all[c];
+                const int code = k >= '0' && k <= '9' ? k - '0' : k - 'A' + 10;
+                row.pairs.push_back((code - 2) / 2);
+            }
             size_t i = data + 2;
             row.time = std::strtoll(all.c_str() + i, nullptr, 10);
             i = all.find(',', i);

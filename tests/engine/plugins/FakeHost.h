@@ -34,10 +34,11 @@ int32_t reportText(const char* text, uint32_t length);
 
 // The report rows collected by reportText() since the last call (header
 // lines left out), each as its time and its unquoted cells, a blank cell
-// as ""; the collected text is cleared.
+// as "", with the colour pair of each column; the collected text is cleared.
 struct ReportRow {
     int64_t time = 0;
     std::vector<std::string> cells;
+    std::vector<int> pairs;
 };
 std::vector<ReportRow> takeReportRows();
 

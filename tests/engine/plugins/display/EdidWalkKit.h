@@ -24,14 +24,16 @@ protected:
     }
 
     // The rows of one walk over the stream; m_result keeps the walk's result.
-    std::vector<fakehost::ReportRow> walk(const ddctest::Stream& s) {
+    std::vector<fakehost::ReportRow> walk(const ddctest::Stream& s,
+                                          const edid::EdidColumns& columns = edid::EdidColumns()) {
         paReportWriter w;
         EXPECT_TRUE(w.open(&m_ctx, 1000, false));
         for (int c = 0; c < 6; ++c)
             w.setColumnName(c, "c");
+        for (int p = 0; p < paReportWriter::kMaxPairs; ++p)
+            w.setColourPair(p, uint32_t(p), uint32_t(p));
         w.writeHeader();
-        m_result =
-            m_interpreter.walkStream(s.items(), int64_t(s.codes.size()), w, edid::EdidColumns(), &m_ctx);
+        m_result = m_interpreter.walkStream(s.items(), int64_t(s.codes.size()), w, columns, &m_ctx);
         w.finish();
         return fakehost::takeReportRows();
     }
@@ -52,6 +54,16 @@ protected:
             if (cell(r, 4) == label && nth-- == 0)
                 return cell(r, 5);
         return "<none>";
+    }
+    // The row labelled `label`; an empty row when none is.
+    static fakehost::ReportRow rowOf(const std::vector<fakehost::ReportRow>& rows, const std::string& label) {
+        for (const auto& r : rows)
+            if (cell(r, 4) == label)
+                return r;
+        return fakehost::ReportRow();
+    }
+    static int pairOf(const fakehost::ReportRow& r, int column) {
+        return column < int(r.pairs.size()) ? r.pairs[size_t(column)] : -1;
     }
     static int countLabel(const std::vector<fakehost::ReportRow>& rows, const std::string& label) {
         int n = 0;

@@ -99,6 +99,36 @@ TEST_F(EdidWalkTest, ARunOfRegistersAndTheDebugRegister) {
     EXPECT_EQ(cell(rows.back(), 5), "38393A3B3C3D3E3Fh");
 }
 
+// A byte is acknowledged as expected with an ACK, and the last byte of a
+// read with the master's NAK before the STOP; the value column shows the
+// section's failed pair otherwise, the address column the address's.
+TEST_F(EdidWalkTest, UnexpectedAcknowledgesMarkTheirSection) {
+    const std::vector<uint8_t> b = ddctest::baseBlock(ddctest::BaseFields());
+    ddctest::Stream s;
+    s.write(0xA0, {0x08});
+    s.start(0xA1);
+    for (int i = 8; i < 12; ++i)
+        s.byte(b[size_t(i)], i != 9 && i != 11); // a NAK inside the manufacturer name, the last byte's
+    s.stop();
+    // A write's last byte is acknowledged as every other.
+    s.write(0x74, {0x10, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F});
+    // A device that does not answer its address.
+    s.item(edid::kDdcStart, 0x74);
+    s.item(edid::kDdcAck, 1);
+    s.stop();
+    edid::EdidColumns columns;
+    columns.address = 0;
+    const Rows rows = walk(s, columns);
+    EXPECT_EQ(pairOf(rowOf(rows, "ID Manufacturer Name"), 5), columns.valueFailedPair);
+    EXPECT_EQ(pairOf(rowOf(rows, "ID Product Code"), 5), columns.valuePair);
+    EXPECT_EQ(pairOf(rowOf(rows, "HDCP Transmitter KSV(Aksv, Wr)"), 5), columns.valuePair);
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(cell(rows[0], 0), "A0");
+    EXPECT_EQ(pairOf(rows[0], 0), columns.addressPair);
+    EXPECT_EQ(cell(rows.back(), 0), "74(HDCP)");
+    EXPECT_EQ(pairOf(rows.back(), 0), columns.addressFailedPair);
+}
+
 // Block 1 of the stream: an extension after a base block read at once.
 std::vector<uint8_t> extensionBlock(std::vector<uint8_t> head, uint8_t fill = 0) {
     head.resize(128, fill);
