@@ -379,8 +379,7 @@ int64_t EdidInterpreter::rawBytes(int64_t i, const char* lead, int stopOffset) {
     return j;
 }
 
-void EdidInterpreter::settleCounts(int index) {
-    (void)index;
+void EdidInterpreter::settleCounts() {
     const DdcSectionTable* t = extensionTable(m_state.block[0]);
     if (!t)
         return;
@@ -583,7 +582,7 @@ int64_t EdidInterpreter::edidData(int64_t i, int* failed) {
     std::memcpy(m_state.block + m_offset, bytes, size_t(n));
     if (s.text == DdcText::Count) {
         m_counters[s.counter] = bytes[0];
-        settleCounts(r);
+        settleCounts();
     }
     if (!section(s, m_offset, bytes, n, time, bad, m_state)) {
         *failed = 1;

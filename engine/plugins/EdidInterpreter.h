@@ -123,7 +123,7 @@ private:
     bool section(const DdcSectionRow& row, int offset, const unsigned char* bytes, int n, int64_t time,
                  bool bad, EdidDecodeState& state);
     void newBlock(int block);
-    void settleCounts(int index);
+    void settleCounts();
     void row(int64_t time, const char* offset, const char* label, const char* value);
 
     // The walk in progress.

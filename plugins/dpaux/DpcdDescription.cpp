@@ -48,9 +48,12 @@ int repeaterGroup(uint32_t w) {
 class DpcdText {
 public:
     DpcdText(char* buffer, int size) : m_p(buffer), m_cap(size) { m_p[0] = '\0'; }
-    void put(const char* s) {
-        while (*s && m_n < m_cap - 1)
-            m_p[m_n++] = *s++;
+    void put(const char* s) { put(s, std::strlen(s)); }
+    void put(const char* s, size_t length) {
+        const size_t room = size_t(m_cap - 1 - m_n);
+        const size_t n = length < room ? length : room;
+        std::memcpy(m_p + m_n, s, n);
+        m_n += int(n);
         m_p[m_n] = '\0';
     }
     void put(char c) {
@@ -83,16 +86,18 @@ public:
     // The plug-in's spelling of the shared texts: an apostrophe between two
     // letters is the right single quotation mark.
     void spelled(const char* text) {
-        for (const char* p = text; *p; ++p) {
-            if (*p == '\'' && p > text && std::isalpha(static_cast<unsigned char>(p[-1])) &&
+        const char* from = text;
+        for (const char* p = std::strchr(text, '\''); p; p = std::strchr(p + 1, '\'')) {
+            if (p > text && std::isalpha(static_cast<unsigned char>(p[-1])) &&
                 std::isalpha(static_cast<unsigned char>(p[1]))) {
+                put(from, size_t(p - from));
                 if (m_n + 3 > m_cap - 1)
-                    break;
-                put("\xE2\x80\x99");
-                continue;
+                    return;
+                put("\xE2\x80\x99", 3);
+                from = p + 1;
             }
-            put(*p);
         }
+        put(from);
     }
     bool empty() const { return m_n == 0; }
 
