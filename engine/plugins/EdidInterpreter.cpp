@@ -163,8 +163,18 @@ const DdcSectionTable& hdcpPortTable(int port) {
     return kHdcpTables[port == 1 ? 1 : 0];
 }
 
-EdidInterpreter::EdidInterpreter() {
-    m_lines.reserve(64);
+EdidInterpreter::EdidInterpreter() = default;
+
+void EdidInterpreter::Lines::line(const char* offset, const std::string& label, const std::string& value) {
+    if (m_count < m_lines.size()) {
+        EdidLine& l = m_lines[m_count];
+        l.offset.assign(offset);
+        l.label.assign(label);
+        l.value.assign(value);
+    } else {
+        m_lines.push_back({offset, label, value});
+    }
+    ++m_count;
 }
 
 int EdidInterpreter::walkBlock(const unsigned char* block, paReportWriter& writer, const EdidColumns& columns,
@@ -491,7 +501,7 @@ bool EdidInterpreter::section(const DdcSectionRow& r, int offset, const unsigned
     std::memcpy(state.block + offset, b, size_t(n));
     const EdidSectionEntry entry{uint32_t(offset), uint32_t(n), fields, routine, 0, 0};
     m_lines.clear();
-    if (!edidWalkSection(state, entry, &m_lines))
+    if (!edidWalkSection(state, entry, m_lines))
         return false;
     if (r.label)
         row(time, offsetText, r.label, nullptr);
@@ -549,12 +559,12 @@ int64_t EdidInterpreter::edidData(int64_t i, int* failed) {
         if (m_columns.value >= 0)
             m_writer->setColumnColour(m_columns.value, bad ? m_columns.valueFailedPair : m_columns.valuePair);
         m_lines.clear();
-        if (!edidWalkSection(m_state, e, &m_lines)) {
+        if (!edidWalkSection(m_state, e, m_lines)) {
             *failed = 1;
             return next;
         }
-        for (const EdidLine& l : m_lines)
-            row(time, l.offset.c_str(), l.label.c_str(), l.value.c_str());
+        for (size_t k = 0; k < m_lines.size(); ++k)
+            row(time, m_lines[k].offset.c_str(), m_lines[k].label.c_str(), m_lines[k].value.c_str());
         m_offset += n;
         return next;
     }

@@ -144,7 +144,23 @@ private:
     int m_counters[kCounters] = {};
     EdidDecodeState m_state;     // the current block's bytes and the routines' state
     EdidDecodeState m_hdcpState; // the bytes of the HDCP register being described
-    std::vector<EdidLine> m_lines;
+    // The lines of the section being walked, kept with their room from
+    // section to section.
+    class Lines final : public EdidLineSink {
+    public:
+        void begin() override { m_mark = m_count; }
+        void line(const char* offset, const std::string& label, const std::string& value) override;
+        void drop() override { m_count = m_mark; }
+        void clear() { m_count = m_mark = 0; }
+        size_t size() const { return m_count; }
+        const EdidLine& operator[](size_t i) const { return m_lines[i]; }
+
+    private:
+        std::vector<EdidLine> m_lines;
+        size_t m_count = 0;
+        size_t m_mark = 0;
+    };
+    Lines m_lines;
 };
 
 } // namespace edid

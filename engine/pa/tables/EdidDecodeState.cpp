@@ -153,7 +153,12 @@ int EdidDecodeState::decodeDescriptorBlock(char* text, int size, const unsigned 
     case 1:
     case 2:
     case 4:
-        return put(text, size, "%c", value[0] >= 0x20 && value[0] <= 0x7F ? value[0] : '.');
+        // One character of a text descriptor: the commonest call of a block.
+        if (size >= 2) {
+            text[0] = value[0] >= 0x20 && value[0] <= 0x7F ? char(value[0]) : '.';
+            text[1] = '\0';
+        }
+        return 0;
     case 3:
         return decodeRangeLimits(text, size, value, width);
     case 5:

@@ -71,6 +71,20 @@ uint32_t edidFieldValue(const unsigned char* section, int byteCount, const EdidF
 // false when a decode routine failed: the section then adds no line.
 bool edidWalkSection(EdidDecodeState& state, const EdidSectionEntry& row, std::vector<EdidLine>* lines);
 
+// Where a section's walk puts its lines, for a reader that keeps them its
+// own way. begin() comes before the section's first line; a section that
+// does not end cleanly calls drop(), and its lines since begin() are void.
+class EdidLineSink {
+public:
+    virtual void begin() = 0;
+    virtual void line(const char* offset, const std::string& label, const std::string& value) = 0;
+    virtual void drop() = 0;
+
+protected:
+    ~EdidLineSink() = default;
+};
+bool edidWalkSection(EdidDecodeState& state, const EdidSectionEntry& row, EdidLineSink& sink);
+
 // Decodes a whole base block (size must be 128) into lines, the state
 // started afresh. Returns false when the block was refused or a routine
 // failed; the lines of the sections before the failure stand.

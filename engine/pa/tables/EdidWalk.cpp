@@ -126,7 +126,7 @@ uint32_t edidFieldValue(const unsigned char* section, int byteCount, const EdidF
     return (word >> shift) & ((1u << r.width) - 1);
 }
 
-bool edidWalkSection(EdidDecodeState& state, const EdidSectionEntry& row, std::vector<EdidLine>* out) {
+bool edidWalkSection(EdidDecodeState& state, const EdidSectionEntry& row, EdidLineSink& sink) {
     if (!row.fields || row.byteCount < 1 || row.firstByte + row.byteCount > uint32_t(kEdidBlockBytes))
         return true;
     const unsigned char* section = state.block + row.firstByte;
@@ -136,10 +136,11 @@ bool edidWalkSection(EdidDecodeState& state, const EdidSectionEntry& row, std::v
     char offset[8];
     std::snprintf(offset, sizeof offset, "0x%02X", unsigned(row.firstByte));
 
-    // Lines go straight to out; a section that does not end cleanly takes
-    // its lines back.
-    const size_t firstLine = out->size();
-    const auto dropLines = [&] { out->resize(firstLine); };
+    // Lines go straight to the sink; a section that does not end cleanly
+    // takes its lines back.
+    sink.begin();
+    bool firstLine = true;
+    const auto dropLines = [&] { sink.drop(); };
     std::string label, text;
     state.callCount = 0;
     int i = 0;
@@ -189,8 +190,10 @@ bool edidWalkSection(EdidDecodeState& state, const EdidSectionEntry& row, std::v
                 appendFormat(text, r.valueFormat, r.valueNames ? valueName(r.valueNames, value) : nullptr,
                              value);
         }
-        if (!(r.flags & EDID_JOIN))
-            out->push_back({out->size() == firstLine ? offset : "", label, text});
+        if (!(r.flags & EDID_JOIN)) {
+            sink.line(firstLine ? offset : "", label, text);
+            firstLine = false;
+        }
 
         int target = 0;
         bool jump = false;
@@ -229,6 +232,30 @@ bool edidWalkSection(EdidDecodeState& state, const EdidSectionEntry& row, std::v
         }
     }
     return true;
+}
+
+namespace {
+// The lines of a walk appended to a list.
+class EdidLineList final : public EdidLineSink {
+public:
+    explicit EdidLineList(std::vector<EdidLine>* lines) : m_lines(lines) {}
+    void begin() override { m_mark = m_lines->size(); }
+    void line(const char* offset, const std::string& label, const std::string& value) override {
+        m_lines->push_back({offset, label, value});
+    }
+    void drop() override { m_lines->resize(m_mark); }
+
+private:
+    std::vector<EdidLine>* m_lines;
+    size_t m_mark = 0;
+};
+} // namespace
+
+bool edidWalkSection(EdidDecodeState& state, const EdidSectionEntry& row, std::vector<EdidLine>* out) {
+    if (!out)
+        return true;
+    EdidLineList list(out);
+    return edidWalkSection(state, row, list);
 }
 
 bool edidDecodeBlock(EdidDecodeState& state, const unsigned char* block, int size,
