@@ -237,6 +237,7 @@ void VkDPAuxCh::selectVersions(const DecodeDataSetting* context) {
         edpVersion = 16;
         linkCoding = 1;
     }
+    dpcd.select(uint32_t(dpVersion), uint32_t(edpVersion), uint32_t(linkCoding));
 }
 
 void VkDPAuxCh::updateColumnWidths(DecodeDataSetting* context) {

@@ -2,7 +2,9 @@
 // The DisplayPort AUX decoder core: one captured channel decoded as the AUX
 // channel (Manchester-coded request and reply transactions), as the hot-plug
 // detect line (IRQ pulses, unplug and replug) or as a power line (on, off).
+#include "engine/plugins/EdidInterpreter.h"
 #include "engine/plugins/paBuildReport.h"
+#include "plugins/dpaux/DpcdDescription.h"
 
 #include <cstdint>
 #include <vector>
@@ -103,6 +105,11 @@ public:
     bool showDpcd = false;
     // True when the last decode had no sample rate to time its pulses with.
     bool rateMissing = false;
+    // What the AUX report describes its bytes with: the EDID interpreter of
+    // the EDID blocks found in I2C-over-AUX reads, the DPCD description of
+    // native reads and writes (its selectors follow selectVersions).
+    edid::EdidInterpreter edid;
+    dpaux::DpcdDescription dpcd;
 
 private:
     void decodeAux(DecodeDataSetting* context, paSampleCursor& cursor, int channel, int64_t start,

@@ -3,7 +3,6 @@
 #include "engine/pa/tables/DpcdRowData.h"
 
 #include <algorithm>
-#include <cstdio>
 
 DpcdSelection dpcdSelection(int dpIndex, int edpIndex, int codingIndex) {
     DpcdSelection s;
@@ -92,12 +91,24 @@ int dpcdFieldWidth(const DpcdFieldRecord& f) {
 }
 
 void dpcdFormatValue(const DpcdFieldRecord& f, uint32_t value, char* out, size_t size) {
-    if ((f.show & (kDpcdShowDecimalA | kDpcdShowDecimalB)) == (kDpcdShowDecimalA | kDpcdShowDecimalB))
-        std::snprintf(out, size, "%u", unsigned(value));
-    else if (dpcdFieldWidth(f) >= 5)
-        std::snprintf(out, size, "%02Xh", unsigned(value));
-    else
-        std::snprintf(out, size, "%X", unsigned(value));
+    // Written by hand: a description formats a value for every field it shows.
+    char t[12];
+    int n = 0;
+    const bool decimal =
+        (f.show & (kDpcdShowDecimalA | kDpcdShowDecimalB)) == (kDpcdShowDecimalA | kDpcdShowDecimalB);
+    const bool wide = !decimal && dpcdFieldWidth(f) >= 5;
+    uint32_t v = value;
+    do {
+        t[n++] = decimal ? char('0' + v % 10) : "0123456789ABCDEF"[v & 15];
+        v = decimal ? v / 10 : v >> 4;
+    } while (v || (wide && n < 2));
+    size_t k = 0;
+    while (n && k + 1 < size)
+        out[k++] = t[--n];
+    if (wide && k + 1 < size)
+        out[k++] = 'h';
+    if (size)
+        out[k] = '\0';
 }
 
 const char* dpcdValueText(const DpcdFieldRecord& f, uint32_t value) {

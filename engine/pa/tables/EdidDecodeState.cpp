@@ -2,19 +2,27 @@
 
 #include <cstdio>
 #include <cstring>
-#include <iomanip>
-#include <locale>
-#include <sstream>
+#include <clocale>
 #include <string>
 
 namespace {
 
-// Fractions are written in the C locale whatever the process locale is.
+// Fractions are written with a point whatever the process locale is: the
+// conversion's digits, its decimal separator made a point.
 std::string fixed(double v, int precision) {
-    std::ostringstream s;
-    s.imbue(std::locale::classic());
-    s << std::fixed << std::setprecision(precision) << v;
-    return s.str();
+    char text[64];
+    const int n = std::snprintf(text, sizeof text, "%.*f", precision, v);
+    if (n <= 0 || n >= int(sizeof text))
+        return std::string();
+    const char* point = std::localeconv()->decimal_point;
+    const size_t width = point ? std::strlen(point) : 0;
+    std::string out(text, size_t(n));
+    if (width && !(width == 1 && point[0] == '.')) {
+        const size_t at = out.find(point);
+        if (at != std::string::npos)
+            out.replace(at, width, ".");
+    }
+    return out;
 }
 
 bool missing(char* text, int size, const unsigned char* value) {
@@ -145,7 +153,12 @@ int EdidDecodeState::decodeDescriptorBlock(char* text, int size, const unsigned 
     case 1:
     case 2:
     case 4:
-        return put(text, size, "%c", value[0] >= 0x20 && value[0] <= 0x7F ? value[0] : '.');
+        // One character of a text descriptor: the commonest call of a block.
+        if (size >= 2) {
+            text[0] = value[0] >= 0x20 && value[0] <= 0x7F ? char(value[0]) : '.';
+            text[1] = '\0';
+        }
+        return 0;
     case 3:
         return decodeRangeLimits(text, size, value, width);
     case 5:

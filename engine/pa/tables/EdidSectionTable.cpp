@@ -74,12 +74,24 @@ constexpr const char* kStandardTimingTitles[] = {
     "Standard Timing 9",  "Standard Timing 10", "Standard Timing 11", "Standard Timing 12",
     "Standard Timing 13", "Standard Timing 14"};
 
-// Standard timing k (1-based) in bytes n and n + 1.
-template <int C> constexpr void standardTiming(List<C>& l, int k, int n) {
-    l.b(0, kStandardTimingTitles[k - 1], nullptr, nullptr, T);
+// The fields of a standard timing in bytes n and n + 1.
+template <int C> constexpr void standardTimingFields(List<C>& l, int n) {
     l.b(n, "    Horizontal addressable pixels", "%s");
     l.f(n + 1, 7, 6, "    Image Aspect Ratio", "%s", AR_ST, T);
     l.f(n + 1, 5, 0, "    Field Refresh Rate", "%s");
+}
+
+// Standard timing k (1-based) in bytes n and n + 1.
+template <int C> constexpr void standardTiming(List<C>& l, int k, int n) {
+    l.b(0, kStandardTimingTitles[k - 1], nullptr, nullptr, T);
+    standardTimingFields(l, n);
+}
+
+constexpr auto oneStandardTiming() {
+    List<4> l;
+    standardTimingFields(l, 0);
+    l.endList();
+    return l;
 }
 
 constexpr auto header() {
@@ -545,10 +557,12 @@ constexpr auto kStandardTimings = standardTimings();
 constexpr auto kDescriptor = descriptor();
 constexpr auto kExtension = oneByte("Extention Flag", "%02Xh");
 constexpr auto kChecksum = checksum();
+constexpr auto kOneStandardTiming = oneStandardTiming();
 
 } // namespace
 
 const EdidFieldRecord* const edidDescriptorList = kDescriptor.r;
+const EdidFieldRecord* const edidStandardTimingList = kOneStandardTiming.r;
 
 const EdidSectionEntry EdidSectionTable[kEdidSectionCount] = {
     {0x00, 8, kHeader.r, nullptr, 0, 0},

@@ -53,6 +53,9 @@ constexpr int kEdidSectionCount = 20;
 extern const EdidSectionEntry EdidSectionTable[kEdidSectionCount];
 // The list that the four descriptor sections share.
 extern const EdidFieldRecord* const edidDescriptorList;
+// The fields of one standard timing in a section's bytes 0 and 1, without a
+// title, decoded by the standard-timing routine.
+extern const EdidFieldRecord* const edidStandardTimingList;
 
 struct EdidLine {
     std::string offset; // "0x%02X" of the section's first byte, on its first line only
@@ -67,6 +70,20 @@ uint32_t edidFieldValue(const unsigned char* section, int byteCount, const EdidF
 // Walks one section of the state's block and appends its lines. Returns
 // false when a decode routine failed: the section then adds no line.
 bool edidWalkSection(EdidDecodeState& state, const EdidSectionEntry& row, std::vector<EdidLine>* lines);
+
+// Where a section's walk puts its lines, for a reader that keeps them its
+// own way. begin() comes before the section's first line; a section that
+// does not end cleanly calls drop(), and its lines since begin() are void.
+class EdidLineSink {
+public:
+    virtual void begin() = 0;
+    virtual void line(const char* offset, const std::string& label, const std::string& value) = 0;
+    virtual void drop() = 0;
+
+protected:
+    ~EdidLineSink() = default;
+};
+bool edidWalkSection(EdidDecodeState& state, const EdidSectionEntry& row, EdidLineSink& sink);
 
 // Decodes a whole base block (size must be 128) into lines, the state
 // started afresh. Returns false when the block was refused or a routine

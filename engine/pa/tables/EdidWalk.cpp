@@ -12,31 +12,80 @@ constexpr int kMaxRecords = 1024;
 constexpr int kMaxSteps = 4096;
 
 // Applies a format with at most one conversion: a text to %s, the value to
-// any other conversion.
-std::string applyFormat(const char* format, const char* text, uint32_t value) {
+// any other conversion. The conversions the records use (a text, a decimal
+// or a hexadecimal number with a zero-padded width) are written by hand,
+// anything else through snprintf.
+void appendFormat(std::string& out, const char* format, const char* text, uint32_t value) {
+    const char* p = format;
+    while (*p && *p != '%')
+        ++p;
+    if (!*p) {
+        out += format;
+        return;
+    }
+    const char* q = p + 1;
+    const bool zero = *q == '0';
+    int width = 0;
+    while (*q >= '0' && *q <= '9')
+        width = width * 10 + (*q++ - '0');
+    const char* rest = q + 1;
+    // Values are field values: a %d of one is never negative.
+    bool plain = (*q == 's' || *q == 'u' || *q == 'X' || (*q == 'd' && int32_t(value) >= 0)) && width < 12;
+    for (const char* r = rest; plain && *r; ++r)
+        plain = *r != '%';
+    if (plain) {
+        out.append(format, size_t(p - format));
+        if (*q == 's') {
+            const char* t = text ? text : "";
+            for (size_t n = std::strlen(t); int(n) < width; ++n)
+                out += ' ';
+            out += t;
+        } else {
+            char digits[12];
+            int n = 0;
+            uint32_t v = value;
+            const bool hex = *q == 'X';
+            do {
+                digits[n++] = hex ? "0123456789ABCDEF"[v & 15] : char('0' + v % 10);
+                v = hex ? v >> 4 : v / 10;
+            } while (v);
+            for (int pad = n; pad < width; ++pad)
+                out += zero ? '0' : ' ';
+            while (n)
+                out += digits[--n];
+        }
+        out += rest;
+        return;
+    }
     char conversion = 0;
-    for (const char* p = format; *p && !conversion; ++p) {
-        if (*p != '%')
+    for (const char* c = format; *c && !conversion; ++c) {
+        if (*c != '%')
             continue;
-        if (p[1] == '%') {
-            ++p;
+        if (c[1] == '%') {
+            ++c;
             continue;
         }
-        const char* q = p + 1;
-        while (*q && std::strchr("-+ #0123456789.hl", *q))
-            ++q;
-        conversion = *q ? *q : '?';
+        const char* e = c + 1;
+        while (*e && std::strchr("-+ #0123456789.hl", *e))
+            ++e;
+        conversion = *e ? *e : '?';
     }
-    char out[kEdidTextSize * 2];
+    char buffer[kEdidTextSize * 2];
     if (conversion == 's') {
-        std::snprintf(out, sizeof out, format, text ? text : "");
+        std::snprintf(buffer, sizeof buffer, format, text ? text : "");
     } else if (conversion == 0) {
-        std::snprintf(out, sizeof out, "%s", format);
+        std::snprintf(buffer, sizeof buffer, "%s", format);
     } else if (std::strchr("dicouxX", conversion)) {
-        std::snprintf(out, sizeof out, format, value);
+        std::snprintf(buffer, sizeof buffer, format, value);
     } else {
-        return std::string();
+        return;
     }
+    out += buffer;
+}
+
+std::string applyFormat(const char* format, const char* text, uint32_t value) {
+    std::string out;
+    appendFormat(out, format, text, value);
     return out;
 }
 
@@ -77,7 +126,7 @@ uint32_t edidFieldValue(const unsigned char* section, int byteCount, const EdidF
     return (word >> shift) & ((1u << r.width) - 1);
 }
 
-bool edidWalkSection(EdidDecodeState& state, const EdidSectionEntry& row, std::vector<EdidLine>* out) {
+bool edidWalkSection(EdidDecodeState& state, const EdidSectionEntry& row, EdidLineSink& sink) {
     if (!row.fields || row.byteCount < 1 || row.firstByte + row.byteCount > uint32_t(kEdidBlockBytes))
         return true;
     const unsigned char* section = state.block + row.firstByte;
@@ -87,13 +136,19 @@ bool edidWalkSection(EdidDecodeState& state, const EdidSectionEntry& row, std::v
     char offset[8];
     std::snprintf(offset, sizeof offset, "0x%02X", unsigned(row.firstByte));
 
-    std::vector<EdidLine> lines;
+    // Lines go straight to the sink; a section that does not end cleanly
+    // takes its lines back.
+    sink.begin();
+    bool firstLine = true;
+    const auto dropLines = [&] { sink.drop(); };
     std::string label, text;
     state.callCount = 0;
     int i = 0;
     for (int steps = 0; i < end && list[i].width >= 0; ++steps) {
-        if (steps == kMaxSteps)
+        if (steps == kMaxSteps) {
+            dropLines();
             return true;
+        }
         const EdidFieldRecord& r = list[i];
         const uint32_t v = edidFieldValue(section, count, r);
         if (r.flags & EDID_RESET) {
@@ -119,10 +174,12 @@ bool edidWalkSection(EdidDecodeState& state, const EdidSectionEntry& row, std::v
             char buffer[kEdidTextSize] = {};
             result = (state.*row.decode)(buffer, kEdidTextSize, bytes, width);
             ++state.callCount;
-            if (result < 0)
+            if (result < 0) {
+                dropLines();
                 return false;
+            }
             if (r.valueFormat)
-                text += applyFormat(r.valueFormat, buffer, 0);
+                appendFormat(text, r.valueFormat, buffer, 0);
         } else {
             uint32_t value = v;
             if ((r.flags & EDID_CONTINUED) && last + 1 < end && list[last + 1].width >= 0) {
@@ -130,11 +187,13 @@ bool edidWalkSection(EdidDecodeState& state, const EdidSectionEntry& row, std::v
                 value = (v << list[last].width) + edidFieldValue(section, count, list[last]);
             }
             if (r.valueFormat)
-                text += applyFormat(r.valueFormat, r.valueNames ? valueName(r.valueNames, value) : nullptr,
-                                    value);
+                appendFormat(text, r.valueFormat, r.valueNames ? valueName(r.valueNames, value) : nullptr,
+                             value);
         }
-        if (!(r.flags & EDID_JOIN))
-            lines.push_back({lines.empty() ? offset : "", label, text});
+        if (!(r.flags & EDID_JOIN)) {
+            sink.line(firstLine ? offset : "", label, text);
+            firstLine = false;
+        }
 
         int target = 0;
         bool jump = false;
@@ -164,14 +223,39 @@ bool edidWalkSection(EdidDecodeState& state, const EdidSectionEntry& row, std::v
             state.remembered = int(v);
         if (jump) {
             i = findTarget(list, end, target);
-            if (i < 0)
+            if (i < 0) {
+                dropLines();
                 return true;
+            }
         } else {
             i = last + 1;
         }
     }
-    out->insert(out->end(), lines.begin(), lines.end());
     return true;
+}
+
+namespace {
+// The lines of a walk appended to a list.
+class EdidLineList final : public EdidLineSink {
+public:
+    explicit EdidLineList(std::vector<EdidLine>* lines) : m_lines(lines) {}
+    void begin() override { m_mark = m_lines->size(); }
+    void line(const char* offset, const std::string& label, const std::string& value) override {
+        m_lines->push_back({offset, label, value});
+    }
+    void drop() override { m_lines->resize(m_mark); }
+
+private:
+    std::vector<EdidLine>* m_lines;
+    size_t m_mark = 0;
+};
+} // namespace
+
+bool edidWalkSection(EdidDecodeState& state, const EdidSectionEntry& row, std::vector<EdidLine>* out) {
+    if (!out)
+        return true;
+    EdidLineList list(out);
+    return edidWalkSection(state, row, list);
 }
 
 bool edidDecodeBlock(EdidDecodeState& state, const unsigned char* block, int size,

@@ -1,5 +1,7 @@
 #include "FakeHost.h"
 
+#include <cstdlib>
+
 #include <algorithm>
 
 namespace fakehost {
@@ -39,6 +41,48 @@ std::vector<std::string>& reportPieces() {
 int32_t reportText(const char* text, uint32_t length) {
     reportPieces().push_back(text ? std::string(text, length) : std::string("<end>"));
     return 1;
+}
+
+std::vector<ReportRow> takeReportRows() {
+    std::string all;
+    for (const auto& p : reportPieces())
+        all += p;
+    reportPieces().clear();
+    std::vector<ReportRow> rows;
+    size_t at = 0;
+    while ((at = all.find("|@", at)) != std::string::npos) {
+        size_t end = all.find('\n', at);
+        if (end == std::string::npos)
+            end = all.size();
+        // A row line: "|@<codes>|@<time>,"c0",...".
+        const size_t data = all.find("|@", at + 2);
+        if (data != std::string::npos && data < end) {
+            ReportRow row;
+            // "|@01", then two code characters a column: 2 + 2 x pair and the next.
+            for (size_t c = at + 4; c + 1 < data; c += 2) {
+                const char k = all[c];
+                const int code = k >= '0' && k <= '9' ? k - '0' : k - 'A' + 10;
+                row.pairs.push_back((code - 2) / 2);
+            }
+            size_t i = data + 2;
+            row.time = std::strtoll(all.c_str() + i, nullptr, 10);
+            i = all.find(',', i);
+            while (i != std::string::npos && i < end && i + 1 < end && all[i + 1] == '"') {
+                std::string cell;
+                size_t k = i + 2;
+                for (; k < end && all[k] != '"'; ++k) {
+                    if (all[k] == '\\' && k + 1 < end)
+                        ++k;
+                    cell += all[k];
+                }
+                row.cells.push_back(cell == " " ? std::string() : cell);
+                i = k + 1 < end && all[k + 1] == ',' ? k + 1 : std::string::npos;
+            }
+            rows.push_back(row);
+        }
+        at = end;
+    }
+    return rows;
 }
 
 void initContext(DecodeDataSetting* ctx, int32_t* abortWord) {

@@ -47,6 +47,15 @@ struct StreamHost {
     int64_t last8 = 0;
 };
 HostStreamTable streamTable(StreamHost& host);
+// The report rows collected by reportText() since the last call (header
+// lines left out), each as its time and its unquoted cells, a blank cell
+// as "", with the colour pair of each column; the collected text is cleared.
+struct ReportRow {
+    int64_t time = 0;
+    std::vector<std::string> cells;
+    std::vector<int> pairs;
+};
+std::vector<ReportRow> takeReportRows();
 
 // A zero-filled context over capture(): whole buffer, role 0 on channel 0.
 void initContext(DecodeDataSetting* ctx, int32_t* abortWord);
