@@ -1,0 +1,209 @@
+#include "plugins/i2c_eeprom/CVkI2CEEPROM.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/paSampleCursor.h"
+#include "plugins/i2c/I2cLines.h"
+
+#include <cmath>
+
+using namespace i2c_eeprom;
+
+namespace {
+
+enum class EepromPhase { Idle, Address, ReadWrite, Acknowledge, Data };
+
+} // namespace
+
+void CVkI2CEEPROM::decode(DecodeDataSetting* context) {
+    // The bus-idle reset is a time: without a sample rate there is no decode.
+    if (context->sampleRate <= 0)
+        return;
+    // The bit level (three cursors, the glitch test) is the I2C decoder's.
+    int scl = 0, sda = 0;
+    i2c::BusCursors bus;
+    if (!bus.open(context, &scl, &sda))
+        return;
+    const int64_t start = bus.start, end = bus.end;
+    const uint32_t flags = effectiveFlags(context->settingsFlags);
+    const Addressing style = addressing(context->settingsFlags);
+    const bool eightCapture = style == Addressing::LCS || style == Addressing::EightBit;
+    const bool controlCode = style == Addressing::ControlCode;
+    const bool lcs = style == Addressing::LCS;
+    const bool twoBytes = twoAddressBytes(flags);
+    const int addressBits = eightCapture ? 8 : 7;
+    const int64_t filter = ((uint32_t(context->settingWords[kWordColour2]) >> kGlitchShift) & 0xF) ? 2 : 0;
+    const int64_t idleLimit = int64_t(std::floor(0.005 * double(context->sampleRate)));
+    const i2c::LineBits lines{bus.clockChannel >> 3, uint8_t(1u << (bus.clockChannel & 7)),
+                              bus.dataChannel >> 3, uint8_t(1u << (bus.dataChannel & 7))};
+
+    int64_t itemStart = start, lastIdle = -1;
+    int64_t lastClockRise = start, lastDataRise = start, lastDataFall = start;
+    int64_t startPosition = 0, fieldSecond = 0, fieldThird = 0;
+    bool startPending = false, stopSeen = false, open = false, repeated = false, reading = false;
+    uint32_t startCode = kStart;
+    int addressCount = 0, bitCount = 0, segmentBytes = 0, ackBit = 0;
+    uint32_t shift = 0;
+    EepromPhase phase = EepromPhase::Idle;
+
+    auto idle = [&](int64_t at) {
+        addItem(at, kIdle);
+        lastIdle = at;
+    };
+    // Each appended item ends the one before: the next starts at this rise.
+    auto put = [&](uint32_t code, int64_t next) {
+        addItem(itemStart, code);
+        itemStart = next;
+    };
+    auto classify = [&](uint32_t byte) {
+        uint32_t kind = kData;
+        if (lcs)
+            kind = segmentBytes == 0 ? kDeviceId : kData;
+        else if (!reading && twoBytes)
+            kind = segmentBytes == 0 ? kAddressHigh : segmentBytes == 1 ? kAddressLow : kData;
+        else if (!reading)
+            kind = segmentBytes == 0 ? kWordAddress : kData;
+        ++segmentBytes;
+        return kind | byte;
+    };
+    auto onRise = [&](int64_t p) {
+        const uint32_t d = uint32_t(sda);
+        switch (phase) {
+        case EepromPhase::Idle:
+            break;
+        case EepromPhase::Address:
+            if (bitCount < addressBits) {
+                shift = shift << 1 | d;
+                ++bitCount;
+                if (bitCount == 5)
+                    fieldSecond = p; // chip select; output enable (bit 3)
+                else if (bitCount == 6)
+                    fieldThird = p; // command select (bit 2)
+                break;
+            }
+            addItem(startPosition, startCode);
+            if (!eightCapture) {
+                if (controlCode) {
+                    addItem(itemStart, kControlCode | (shift >> 3 & 0xF));
+                    itemStart = fieldSecond;
+                    put(kChipSelect | (shift & 7), p);
+                } else {
+                    put(kAddr7 | (shift & 0x7F), p);
+                }
+                ackBit = int(d); // the R/W bit
+                phase = EepromPhase::ReadWrite;
+                bitCount = 8;
+                break;
+            }
+            if (lcs) {
+                addItem(itemStart, kControlCode | (shift >> 4 & 0xF));
+                addItem(fieldSecond, kOutputEnable | (shift >> 3 & 1));
+                itemStart = fieldThird;
+                put(kCommandSelect | (shift & 3), p);
+            } else {
+                reading = (shift & 1) != 0;
+                put((reading ? kAddr8Read : kAddr8Write) | (shift & 0xFF), p);
+            }
+            ackBit = int(d);
+            ++addressCount;
+            phase = EepromPhase::Acknowledge;
+            bitCount = 0;
+            break;
+        case EepromPhase::ReadWrite:
+            reading = ackBit != 0;
+            put(reading ? kReadCode : kWrite, p);
+            ackBit = int(d);
+            ++addressCount;
+            phase = EepromPhase::Acknowledge;
+            bitCount = 0;
+            break;
+        case EepromPhase::Acknowledge:
+            put(ackBit ? kNackCode : kAck, p);
+            shift = d;
+            bitCount = 1;
+            phase = EepromPhase::Data;
+            break;
+        case EepromPhase::Data:
+            if (bitCount < 8) {
+                shift = shift << 1 | d;
+                ++bitCount;
+                break;
+            }
+            put(classify(shift & 0xFF), p);
+            ackBit = int(d);
+            bitCount = 0;
+            phase = EepromPhase::Acknowledge;
+            break;
+        }
+    };
+
+    paSampleCursor &both = bus.both, &clockLine = bus.clock, &dataLine = bus.data;
+    paProgress progress(context, start, end, 0);
+    constexpr int kBatch = 256;
+    int64_t positions[kBatch + 1];
+    uint8_t states[kBatch][16];
+    int count = 0;
+    while ((count = both.nextChanges(positions, states, kBatch)) > 0) {
+        if (!progress.update(positions[0])) {
+            resetArrays(); // a stopped decode publishes nothing
+            return;
+        }
+        positions[count] = both.current();
+        for (int k = 0; k < count; ++k) {
+            const int64_t p = positions[k];
+            const i2c::Edges e = i2c::changeEdges(states[k], lines, p, positions[k + 1], filter, clockLine,
+                                                  dataLine, scl, sda, lastDataRise, lastDataFall);
+            if (e.clockFall && p - lastClockRise > idleLimit) {
+                // A long pause: whatever the bus was doing is forgotten.
+                phase = EepromPhase::Idle;
+                repeated = false;
+                stopSeen = false;
+            }
+            if (e.clockRise)
+                lastClockRise = p;
+            if (scl && !e.clockRise) {
+                if (e.dataFall) { // START
+                    if (lastIdle != itemStart)
+                        idle(itemStart);
+                    itemStart = startPosition = p;
+                    startPending = true;
+                    stopSeen = false;    // a START ends whatever the bus did before
+                } else if (e.dataRise) { // STOP
+                    const bool inByte = phase == EepromPhase::Address || phase == EepromPhase::ReadWrite ||
+                                        phase == EepromPhase::Data;
+                    if (open && inByte && bitCount >= 2) {
+                        addItem(itemStart, kUnknown);
+                        itemStart = lastDataFall > itemStart && lastDataFall < p ? lastDataFall : p;
+                    }
+                    if (addressCount > 0 && itemStart < p)
+                        put(kStop, p);
+                    addressCount = 0;
+                    stopSeen = true;
+                }
+            }
+            if (startPending) {
+                if (e.clockRise) {
+                    startCode = kStart | (repeated ? 1u : 0u);
+                    repeated = true;
+                    itemStart = p;
+                    phase = EepromPhase::Address;
+                    shift = 0;
+                    bitCount = 0;
+                    segmentBytes = 0;
+                    open = true;
+                    startPending = false;
+                }
+            } else if (stopSeen) {
+                if (open) {
+                    idle(itemStart);
+                    itemStart = p;
+                }
+                open = false;
+                phase = EepromPhase::Idle;
+                repeated = false;
+                stopSeen = false;
+            }
+            if (e.clockRise)
+                onRise(p);
+        }
+    }
+    addItem(end, kIdle);
+}
