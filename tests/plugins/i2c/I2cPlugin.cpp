@@ -1,6 +1,7 @@
 #include "I2cPlugin.h"
 #include "tests/common/TestSupport.h"
 
+#include <cstdio>
 #include <cstring>
 
 I2cBus::I2cBus(int64_t half, int64_t idle) : m_h(half) {
@@ -122,6 +123,20 @@ I2cBus& I2cBus::stretchLow(int64_t samples) {
 void I2cBus::install(int64_t tailExtra) const {
     fakehost::capture().changes = m_changes;
     fakehost::capture().tail = m_t + tailExtra;
+}
+
+bool writeCaptureVcd(const std::string& path) {
+    FILE* f = fopen(path.c_str(), "w");
+    if (!f)
+        return false;
+    fputs("$timescale 1 ns $end\n$scope module top $end\n$var wire 1 ! scl $end\n"
+          "$var wire 1 \" sda $end\n$upscope $end\n$enddefinitions $end\n",
+          f);
+    for (const fakehost::Change& c : fakehost::capture().changes)
+        fprintf(f, "#%lld\n%d!\n%d\"\n", static_cast<long long>(c.position), int(c.levels & 1),
+                int((c.levels >> 1) & 1));
+    fprintf(f, "#%lld\n", static_cast<long long>(fakehost::capture().tail));
+    return fclose(f) == 0;
 }
 
 // ---- the plug-in ----

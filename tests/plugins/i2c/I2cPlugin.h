@@ -43,6 +43,10 @@ private:
     std::vector<fakehost::Change> m_changes;
 };
 
+// The fake host's capture (SCL bit 0, SDA bit 1) as a VCD file of 1-ns
+// samples with the signals "scl" and "sda", for an independent decoder.
+bool writeCaptureVcd(const std::string& path);
+
 struct Item {
     int64_t pos;
     uint32_t code;
