@@ -17,8 +17,11 @@ void CVkI2CEEPROM::decode(DecodeDataSetting* context) {
     // The bus-idle reset is a time: without a sample rate there is no decode.
     if (context->sampleRate <= 0)
         return;
-    // The bit level (three cursors, the glitch test) is the I2C decoder's.
-    int scl = 0, sda = 0;
+    // The bit level (three cursors, the glitch test, the runs of bits) is the
+    // I2C decoder's; the bus variables the runs update live in rb.
+    i2c::RiseBus rb{};
+    int &scl = rb.clock, &sda = rb.data, &bitCount = rb.count;
+    uint32_t& shift = rb.bits;
     i2c::BusCursors bus;
     if (!bus.open(context, &scl, &sda))
         return;
@@ -36,12 +39,12 @@ void CVkI2CEEPROM::decode(DecodeDataSetting* context) {
                               bus.dataChannel >> 3, uint8_t(1u << (bus.dataChannel & 7))};
 
     int64_t itemStart = start, lastIdle = -1;
-    int64_t lastClockRise = start, lastDataRise = start, lastDataFall = start;
+    int64_t &lastClockRise = rb.lastRise, &lastDataRise = rb.lastDataRise, &lastDataFall = rb.lastDataFall;
+    lastClockRise = lastDataRise = lastDataFall = start;
     int64_t startPosition = 0, fieldSecond = 0, fieldThird = 0;
     bool startPending = false, stopSeen = false, open = false, repeated = false, reading = false;
     uint32_t startCode = kStart;
-    int addressCount = 0, bitCount = 0, segmentBytes = 0, ackBit = 0;
-    uint32_t shift = 0;
+    int addressCount = 0, segmentBytes = 0, ackBit = 0;
     EepromPhase phase = EepromPhase::Idle;
 
     auto idle = [&](int64_t at) {
@@ -135,11 +138,32 @@ void CVkI2CEEPROM::decode(DecodeDataSetting* context) {
         }
     };
 
+    // The bits the run may shift in before it stops at the next rise, which
+    // has work of its own: the 5th (chip select, output enable) and the 6th
+    // (command select) of a control byte, the one after a byte's last bit, an
+    // acknowledge's or R/W bit's item; in idle every rise is passed to the step.
+    const bool fields = controlCode || lcs;
+    auto runLimit = [&]() -> int {
+        switch (phase) {
+        case EepromPhase::Data:
+            return 8;
+        case EepromPhase::Address:
+            if (fields && bitCount < 4)
+                return 4;
+            if (fields && (bitCount == 4 || (lcs && bitCount == 5)))
+                return bitCount;
+            return addressBits;
+        default:
+            return bitCount;
+        }
+    };
+
     paSampleCursor &both = bus.both, &clockLine = bus.clock, &dataLine = bus.data;
     paProgress progress(context, start, end, 0);
     constexpr int kBatch = 256;
     int64_t positions[kBatch + 1];
     uint8_t states[kBatch][16];
+    const i2c::RiseRun run(positions, states, lines, filter, idleLimit);
     int count = 0;
     while ((count = both.nextChanges(positions, states, kBatch)) > 0) {
         if (!progress.update(positions[0])) {
@@ -148,6 +172,14 @@ void CVkI2CEEPROM::decode(DecodeDataSetting* context) {
         }
         positions[count] = both.current();
         for (int k = 0; k < count; ++k) {
+            // Most changes only shift a bit in or move a line: they run in a
+            // tight loop up to the rise the state machine acts on, which, with
+            // any START, STOP, glitch candidate or long pause, takes the step below.
+            if (!startPending && !stopSeen) {
+                k = i2c::shiftToRise<true>(run, k, count, runLimit(), rb);
+                if (k == count)
+                    break;
+            }
             const int64_t p = positions[k];
             const i2c::Edges e = i2c::changeEdges(states[k], lines, p, positions[k + 1], filter, clockLine,
                                                   dataLine, scl, sda, lastDataRise, lastDataFall);
