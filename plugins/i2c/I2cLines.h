@@ -198,7 +198,6 @@ struct RiseBus {
     int count;     // bits shifted in
     uint32_t bits; // the bits, the newest lowest
     int64_t lastRise;
-    int64_t lastDataRise, lastDataFall; // kept only by a run that tracks the data edges
 };
 
 // What a run to the next rise reads and keeps over a decode: the batch
@@ -230,7 +229,7 @@ struct RiseRun {
 
 namespace detail {
 
-template <bool watchIdle, bool oneByte, bool trackData>
+template <bool watchIdle, bool oneByte>
 __attribute__((noinline)) int shiftRunToRise(const RiseRun& run, int k, int count, int limit, RiseBus& bus) {
     const uint8_t clockMask = run.lines.clockMask, dataMask = run.lines.dataMask;
     const ptrdiff_t dataOffset = run.lines.dataByte - run.lines.clockByte;
@@ -239,14 +238,15 @@ __attribute__((noinline)) int shiftRunToRise(const RiseRun& run, int k, int coun
     unsigned row = unsigned(bus.clock | bus.data << 1) << 8;
     int left = limit - bus.count;
     uint32_t bits = bus.bits;
-    int64_t lastRise = bus.lastRise, dataRise = bus.lastDataRise, dataFall = bus.lastDataFall;
+    int64_t lastRise = bus.lastRise;
     const int64_t *at = run.positions + k, *const through = run.positions + count;
     const uint8_t* clock = &run.states[k][run.lines.clockByte];
     for (; at < through; ++at, clock += 16) {
         const int64_t p = at[0];
-        const uint32_t e = entries[row | (oneByte ? unsigned(clock[0])
-                                                  : unsigned((clock[0] & clockMask) != 0) |
-                                                        unsigned((clock[dataOffset] & dataMask) != 0) << 1)];
+        const uint32_t e =
+            entries[row | (oneByte ? unsigned(clock[0])
+                                   : unsigned((clock[0] & clockMask) != 0) |
+                                         unsigned((clock[dataOffset] & dataMask) != 0) << 1)];
         if (e & kStops)
             break;
         if (at[1] - p < filter)
@@ -259,10 +259,6 @@ __attribute__((noinline)) int shiftRunToRise(const RiseRun& run, int k, int coun
         bits += (bits & (0u - uint32_t(rise))) + (e >> 15);
         left -= rise;
         lastRise = rise ? p : lastRise;
-        if (trackData) {
-            dataRise = e & kDataRise ? p : dataRise;
-            dataFall = e & kDataFall ? p : dataFall;
-        }
         row = e & 0x300;
     }
     bus.clock = int(row >> 8 & 1);
@@ -270,27 +266,22 @@ __attribute__((noinline)) int shiftRunToRise(const RiseRun& run, int k, int coun
     bus.count = limit - left;
     bus.bits = bits;
     bus.lastRise = lastRise;
-    if (trackData) {
-        bus.lastDataRise = dataRise;
-        bus.lastDataFall = dataFall;
-    }
     return int(at - run.positions);
 }
 
 } // namespace detail
 
-// As shiftBits over the run's buffers, the data edges' positions kept only
-// with trackData, and then on past the limit to the next rise, stopping
-// before it: the changes between only move the levels, so the caller sees
-// only the rises its state machine acts on.
-template <bool trackData = false>
+// As shiftBits over the run's buffers without the data edges' positions,
+// and then on past the limit to the next rise, stopping before it: the
+// changes between only move the levels, so the caller sees only the rises
+// its state machine acts on.
 inline int shiftToRise(const RiseRun& run, int k, int count, int limit, RiseBus& bus) {
     const bool watchIdle = k < count && run.positions[count - 1] - bus.lastRise > run.idleLimit;
     if (run.oneByte)
-        return watchIdle ? detail::shiftRunToRise<true, true, trackData>(run, k, count, limit, bus)
-                         : detail::shiftRunToRise<false, true, trackData>(run, k, count, limit, bus);
-    return watchIdle ? detail::shiftRunToRise<true, false, trackData>(run, k, count, limit, bus)
-                     : detail::shiftRunToRise<false, false, trackData>(run, k, count, limit, bus);
+        return watchIdle ? detail::shiftRunToRise<true, true>(run, k, count, limit, bus)
+                         : detail::shiftRunToRise<false, true>(run, k, count, limit, bus);
+    return watchIdle ? detail::shiftRunToRise<true, false>(run, k, count, limit, bus)
+                     : detail::shiftRunToRise<false, false>(run, k, count, limit, bus);
 }
 
 // The timeout in microseconds from settings words 3 to 5: whole part,

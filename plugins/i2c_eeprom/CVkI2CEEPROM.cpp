@@ -11,6 +11,31 @@ namespace {
 
 enum class EepromPhase { Idle, Address, ReadWrite, Acknowledge, Data };
 
+// The last SDA fall after `from` and before `to` that is no glitch (the line
+// changing again within `filter` samples), from the data line's own cursor;
+// -1 when there is none. Asked only at a STOP inside a byte, so the runs of
+// bits need not keep the data edges.
+int64_t eepromLastDataFall(paSampleCursor& line, int channel, int64_t from, int64_t to, int64_t filter) {
+    uint8_t st[16];
+    if (!line.seek(from, st))
+        return -1;
+    auto level = [&] { return (st[channel >> 3] >> (channel & 7)) & 1; };
+    int was = level();
+    int64_t q = from, fall = -1, candidate = -1;
+    while (line.nextChange(&q, st)) {
+        if (candidate >= 0 && q - candidate >= filter)
+            fall = candidate;
+        candidate = -1;
+        if (q >= to)
+            break;
+        const int now = level();
+        if (was && !now && q > from)
+            candidate = q;
+        was = now;
+    }
+    return candidate >= 0 ? candidate : fall;
+}
+
 } // namespace
 
 void CVkI2CEEPROM::decode(DecodeDataSetting* context) {
@@ -39,8 +64,9 @@ void CVkI2CEEPROM::decode(DecodeDataSetting* context) {
                               bus.dataChannel >> 3, uint8_t(1u << (bus.dataChannel & 7))};
 
     int64_t itemStart = start, lastIdle = -1;
-    int64_t &lastClockRise = rb.lastRise, &lastDataRise = rb.lastDataRise, &lastDataFall = rb.lastDataFall;
-    lastClockRise = lastDataRise = lastDataFall = start;
+    int64_t& lastClockRise = rb.lastRise;
+    lastClockRise = start;
+    int64_t lastDataRise = start, lastDataFall = start; // the step's; a STOP inside a byte asks the line
     int64_t startPosition = 0, fieldSecond = 0, fieldThird = 0;
     bool startPending = false, stopSeen = false, open = false, repeated = false, reading = false;
     uint32_t startCode = kStart;
@@ -176,7 +202,7 @@ void CVkI2CEEPROM::decode(DecodeDataSetting* context) {
             // tight loop up to the rise the state machine acts on, which, with
             // any START, STOP, glitch candidate or long pause, takes the step below.
             if (!startPending && !stopSeen) {
-                k = i2c::shiftToRise<true>(run, k, count, runLimit(), rb);
+                k = i2c::shiftToRise(run, k, count, runLimit(), rb);
                 if (k == count)
                     break;
             }
@@ -203,7 +229,9 @@ void CVkI2CEEPROM::decode(DecodeDataSetting* context) {
                                         phase == EepromPhase::Data;
                     if (open && inByte && bitCount >= 2) {
                         addItem(itemStart, kUnknown);
-                        itemStart = lastDataFall > itemStart && lastDataFall < p ? lastDataFall : p;
+                        const int64_t fall =
+                            eepromLastDataFall(dataLine, bus.dataChannel, itemStart, p, filter);
+                        itemStart = fall >= 0 ? fall : p;
                     }
                     if (addressCount > 0 && itemStart < p)
                         put(kStop, p);
