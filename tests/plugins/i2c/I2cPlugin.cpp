@@ -141,8 +141,8 @@ bool writeCaptureVcd(const std::string& path) {
 
 // ---- the plug-in ----
 
-void I2cPluginTest::SetUp() {
-    m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqI2C64.so");
+void I2cPluginTest::loadPlugin(const char* file, const char* reportName) {
+    m_lib.setFileName(sxatest::binDir() + "/plugin/x64/" + file);
     ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
     auto get = [&](const char* name) { return m_lib.resolve(name); };
     getPluginInfo = reinterpret_cast<PFN_GetPluginInfo>(get("GetPluginInfo"));
@@ -158,17 +158,23 @@ void I2cPluginTest::SetUp() {
     drawIt = reinterpret_cast<PFN_DrawIt>(get("DrawIt"));
     setMsgInfo = reinterpret_cast<PFN_SetMsgInfo>(get("SetMsgInfo"));
     ASSERT_TRUE(getPluginInfo && defaultSettings && configDialog && analysis && dataConv && channelName &&
-                columns && quickSet && displayName && deleteNotify && drawIt && setMsgInfo);
+                columns && deleteNotify && drawIt && setMsgInfo);
 
     I2cBus().install();
     fakehost::initContext(&m_ctx, &m_abort);
     m_ctx.sampleRate = 1000000; // 1 MHz: the 5 ms idle limit is 5000 samples
     defaultSettings(&m_ctx);
-    m_ctx.settingsFlags |= 1;
     // The plug-in asks for the report callback (PluginInfo flags bit 30).
     m_ctx.reportTextCallback = fakehost::reportText;
-    strcpy(m_ctx.reportName, "I2cTestReport");
+    strcpy(m_ctx.reportName, reportName);
     fakehost::reportPieces().clear();
+}
+
+void I2cPluginTest::SetUp() {
+    loadPlugin("VqI2C64.so", "I2cTestReport");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(quickSet && displayName);
+    m_ctx.settingsFlags |= 1;
 }
 
 void I2cPluginTest::TearDown() {

@@ -63,6 +63,10 @@ class I2cPluginTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Loads plugin/x64/<file> and resolves its exports (those it may lack
+    // stay null), then sets the context up on an empty bus at 1 MHz with the
+    // plug-in's defaults and the report callback under `reportName`.
+    void loadPlugin(const char* file, const char* reportName);
 
     // Analysis on the current fake capture; the items it published.
     std::vector<Item> decode();
