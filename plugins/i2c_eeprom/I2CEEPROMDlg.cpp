@@ -3,6 +3,7 @@
 #include "engine/plugins/PluginInterface.h"
 #include "plugins/i2c_eeprom/CVkI2CEEPROM.h"
 #include "widgets/plugins/CColorPicker.h"
+#include "widgets/plugins/Gen2SettingsDlg.h"
 #include "widgets/plugins/PluginMessageBox.h"
 
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 using namespace i2c_eeprom;
@@ -51,6 +53,8 @@ int eepromPalette(uint32_t word1, uint32_t word2, int colour) {
 }
 
 } // namespace
+
+VQ_PLUGIN_DIALOG_TRANSLATOR(I2CEEPROMDlg, ":/i2c_eeprom/lang/i2c_eeprom_")
 
 I2CEEPROMDlg::I2CEEPROMDlg(DecodeDataSetting* context, QWidget* parent)
     : PluginSettingsDlg(context, QStringLiteral("I2C(EEPROM 24 Series) Settings"), {6, 1, 2, 3}, parent) {
@@ -97,6 +101,7 @@ I2CEEPROMDlg::I2CEEPROMDlg(DecodeDataSetting* context, QWidget* parent)
         colours->addWidget(m_colours[c], row, 1);
     }
     endRightColumn();
+    translateDialogTexts(translator(), "I2CEEPROMDlg", "I2C(EEPROM 24 Series) Settings");
 
     connect(m_lcs, &QCheckBox::clicked, this, [this] { applyDependencies(); });
     for (QRadioButton* b : {m_controlCode, m_sevenBit, m_eightBit})

@@ -1,8 +1,9 @@
 #pragma once
 // "I2C(EEPROM 24 Series) Settings": the two channels, the device-address
 // style, the word-address width, the 24LCS61/62 mode, the glitch filter, the
-// thirteen item colours and the decode range of one DecodeDataSetting. Only
-// OK writes the record; Cancel and closing write the cancelled result.
+// thirteen item colours and the decode range of one DecodeDataSetting, in
+// English or the host's Chinese. Only OK writes the record; Cancel and closing
+// write the cancelled result.
 #include "widgets/plugins/PluginSettingsDlg.h"
 
 class I2CEEPROMDlg : public PluginSettingsDlg {
@@ -17,6 +18,7 @@ public:
     bool recordAccepted() const { return m_recordOk; }
 
 private:
+    static QTranslator* translator();
     void load();
     // The enabling rules between the addressing choices, the width and the
     // 24LCS61/62 box.

@@ -11,6 +11,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLocale>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -242,6 +244,32 @@ TEST_F(EepromDialog, OkWritesTheWordsDefaultAndCancelDoNot) {
         EXPECT_EQ(box(again, "lcs")->isChecked(), c.lcs);
         EXPECT_EQ(palette(again), std::vector<int>({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
     }
+}
+
+// The dialog in the host's language: Traditional and Simplified Chinese, and
+// English for any other.
+TEST_F(EepromDialog, TextsInTheHostsLanguage) {
+    const struct {
+        const char* locale;
+        const char* title;
+        const char* sevenBit;
+        const char* from;
+        const char* ok;
+    } cases[] = {
+        {"zh_TW", "I2C(EEPROM 24 系列) 設定", "7 位元定址", "記錄起點", "確定"},
+        {"zh_CN", "I2C(EEPROM 24 系列) 设置", "7 位寻址", "记录起点", "确定"},
+        {"de_DE", "I2C(EEPROM 24 Series) Settings", "7-bit addressing", "Buffer Head", "OK"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        QLocale::setDefault(QLocale(QLatin1String(c.locale)));
+        I2CEEPROMDlg d(&m_ctx);
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(radio(d, "sevenBit")->text(), QString::fromUtf8(c.sevenBit));
+        EXPECT_EQ(child<QComboBox>(d, "rangeFrom")->itemText(0), QString::fromUtf8(c.from));
+        EXPECT_EQ(child<QPushButton>(d, "okButton")->text(), QString::fromUtf8(c.ok));
+    }
+    QLocale::setDefault(QLocale::c());
 }
 
 // ConfigDialog runs the dialog modally on the host's record.
