@@ -194,3 +194,20 @@ TEST_F(EepromDecode, RefusedDecodesPublishNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// Selectors past the list of ends read as the buffer's head and tail.
+TEST_F(EepromDecode, RangeSelectorsPastTheirListReadTheWholeBuffer) {
+    I2cBus bus;
+    bus.start().byte(0xA0, 0).byte(0x12, 0).stop();
+    bus.install();
+    const std::vector<uint32_t> whole = codes(decodeAll());
+    ASSERT_FALSE(whole.empty());
+    for (int32_t word : {0x99, 0xF7, 0xFF}) {
+        m_ctx.settingWords[0] = word;
+        EXPECT_EQ(codes(decodeAll()), whole) << std::hex << word;
+    }
+}
+
+} // namespace

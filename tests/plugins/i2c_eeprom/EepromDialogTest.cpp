@@ -142,6 +142,13 @@ TEST_F(EepromDialog, StoredSettingsOpenAsTheyAre) {
         EXPECT_EQ(child<CColorPicker>(d, "colourOutputEnable")->currentIndex(), 2);
         EXPECT_EQ(child<CColorPicker>(d, "colourStop")->currentIndex(), 5);
     }
+    // Range selectors past the list show the buffer's ends.
+    m_ctx.settingWords[0] = 0xF9;
+    {
+        I2CEEPROMDlg d(&m_ctx);
+        EXPECT_EQ(child<QComboBox>(d, "rangeFrom")->currentText(), "Buffer Head");
+        EXPECT_EQ(child<QComboBox>(d, "rangeTo")->currentText(), "Buffer Tail");
+    }
     // A colour word of 0 opens on its defaults.
     m_ctx.settingsFlags = uint16_t(kOk | kControl | kWidth8);
     m_ctx.settingWords[1] = 0;
