@@ -211,3 +211,34 @@ TEST_F(EepromDecode, RangeSelectorsPastTheirListReadTheWholeBuffer) {
 }
 
 } // namespace
+
+namespace {
+
+// The lines on other channels, in two bytes of the sample record and in one,
+// with another line held high beside them: the same items.
+TEST_F(EepromDecode, OtherChannelsDecodeAlike) {
+    I2cBus bus;
+    bus.start().byte(0xA0, 0).byte(0x12, 0).start().byte(0xA1, 0).byte(0x34, 0).byte(0x56, 1).stop();
+    bus.install();
+    const std::vector<Item> expected = decodeAll();
+    ASSERT_FALSE(expected.empty());
+    const std::vector<fakehost::Change> plain = fakehost::capture().changes;
+    for (const auto& [scl, sda] : {std::make_pair(9, 2), std::make_pair(5, 3), std::make_pair(40, 17)}) {
+        SCOPED_TRACE(testing::Message() << "SCL " << scl << ", SDA " << sda);
+        std::vector<fakehost::Change> moved;
+        for (const fakehost::Change& c : plain)
+            moved.push_back(
+                {c.position, (c.levels & 1) << scl | (c.levels >> 1 & 1) << sda | uint64_t(1) << 60});
+        fakehost::capture().changes = moved;
+        m_ctx.roleChannels[0] = scl;
+        m_ctx.roleChannels[1] = sda;
+        const std::vector<Item> items = decodeAll();
+        ASSERT_EQ(items.size(), expected.size());
+        for (size_t i = 0; i < items.size(); ++i) {
+            EXPECT_EQ(items[i].pos, expected[i].pos) << i;
+            EXPECT_EQ(items[i].code, expected[i].code) << i;
+        }
+    }
+}
+
+} // namespace
