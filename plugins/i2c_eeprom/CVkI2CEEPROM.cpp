@@ -11,6 +11,12 @@ namespace {
 
 enum class EepromPhase { Idle, Address, ReadWrite, Acknowledge, Data };
 
+// The items of a run of data bytes past the word address or device ID.
+struct EepromByteCodes {
+    static uint32_t data(const i2c::ByteRun&, uint32_t byte) { return kData | byte; }
+    static uint32_t ack(int level) { return level ? kNackCode : kAck; }
+};
+
 // The last SDA fall after `from` and before `to` that is no glitch (the line
 // changing again within `filter` samples), from the data line's own cursor;
 // -1 when there is none. Asked only at a STOP inside a byte, so the runs of
@@ -164,6 +170,11 @@ void CVkI2CEEPROM::decode(DecodeDataSetting* context) {
         }
     };
 
+    // Whether the segment's next byte can only be data: a read's, or one past
+    // the word-address bytes or the device ID.
+    const int addressBytes = lcs ? 1 : twoBytes ? 2 : 1;
+    auto plainBytes = [&] { return (reading && !lcs) || segmentBytes >= addressBytes; };
+
     // The bits the run may shift in before it stops at the next rise, which
     // has work of its own: the 5th (chip select, output enable) and the 6th
     // (command select) of a control byte, the one after a byte's last bit, an
@@ -187,8 +198,10 @@ void CVkI2CEEPROM::decode(DecodeDataSetting* context) {
     paSampleCursor &both = bus.both, &clockLine = bus.clock, &dataLine = bus.data;
     paProgress progress(context, start, end, 0);
     constexpr int kBatch = 256;
-    int64_t positions[kBatch + 1];
-    uint8_t states[kBatch][16];
+    // After the last change, where the next record begins and, for the data
+    // bytes' run, that position again; a state behind the last for that run to read.
+    int64_t positions[kBatch + 2];
+    uint8_t states[kBatch + 1][16] = {};
     const i2c::RiseRun run(positions, states, lines, filter, idleLimit);
     int count = 0;
     while ((count = both.nextChanges(positions, states, kBatch)) > 0) {
@@ -197,12 +210,27 @@ void CVkI2CEEPROM::decode(DecodeDataSetting* context) {
             return;
         }
         positions[count] = both.current();
+        positions[count + 1] = positions[count];
         for (int k = 0; k < count; ++k) {
             // Most changes only shift a bit in or move a line: they run in a
             // tight loop up to the rise the state machine acts on, which, with
             // any START, STOP, glitch candidate or long pause, takes the step below.
             if (!startPending && !stopSeen) {
-                k = i2c::shiftToRise(run, k, count, runLimit(), rb);
+                if (plainBytes() && (phase == EepromPhase::Data || phase == EepromPhase::Acknowledge)) {
+                    // Bytes that can only be data, with their acknowledges, go
+                    // to the arrays from the run itself.
+                    i2c::ByteRun b{itemStart, kData, uint32_t(segmentBytes), ackBit,
+                                   phase == EepromPhase::Acknowledge};
+                    k = i2c::runDataBytes<EepromByteCodes>(*this, run, k, count, rb, b);
+                    itemStart = b.itemStart;
+                    segmentBytes = int(b.dataIndex);
+                    ackBit = b.ack;
+                    phase = b.inAck ? EepromPhase::Acknowledge : EepromPhase::Data;
+                    if (b.inAck)
+                        bitCount = 0;
+                } else {
+                    k = i2c::shiftToRise(run, k, count, runLimit(), rb);
+                }
                 if (k == count)
                     break;
             }
