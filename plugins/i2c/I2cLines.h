@@ -245,9 +245,10 @@ __attribute__((noinline)) int shiftRunToRise(const RiseRun& run, int k, int coun
     const uint8_t* clock = &run.states[k][run.lines.clockByte];
     for (; at < through; ++at, clock += 16) {
         const int64_t p = at[0];
-        const uint32_t e = entries[row | (oneByte ? unsigned(clock[0])
-                                                  : unsigned((clock[0] & clockMask) != 0) |
-                                                        unsigned((clock[dataOffset] & dataMask) != 0) << 1)];
+        const uint32_t e =
+            entries[row | (oneByte ? unsigned(clock[0])
+                                   : unsigned((clock[0] & clockMask) != 0) |
+                                         unsigned((clock[dataOffset] & dataMask) != 0) << 1)];
         if (e & kStops)
             break;
         if (at[1] - p < filter)
