@@ -1,9 +1,11 @@
 #pragma once
 // The bit level of a two-wire bus (clock and data), which the I2C decoder
-// and the protocols layered on it (PMBus) read the same way: one cursor over
-// both lines for the changes, one per line for the glitch filter, the level
-// of a line in a state mask, and the clock-stretching timeout words.
+// and the protocols layered on it (PMBus, I2C EEPROM) read the same way: one
+// cursor over both lines for the changes, one per line for the glitch
+// filter, the level of a line in a state mask, the runs of bits and of data
+// bytes, and the clock-stretching timeout words.
 #include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/paBuildReport.h"
 #include "engine/plugins/paSampleCursor.h"
 
 #include <cstdint>
@@ -282,6 +284,109 @@ inline int shiftToRise(const RiseRun& run, int k, int count, int limit, RiseBus&
                          : detail::shiftRunToRise<false, true>(run, k, count, limit, bus);
     return watchIdle ? detail::shiftRunToRise<true, false>(run, k, count, limit, bus)
                      : detail::shiftRunToRise<false, false>(run, k, count, limit, bus);
+}
+
+// What the data bytes' run keeps of the frame besides the bus.
+struct ByteRun {
+    int64_t itemStart;
+    uint32_t kind;      // the data items' kind, as Codes reads it
+    uint32_t dataIndex; // the bytes so far
+    int ack;
+    bool inAck; // the acknowledge bit is in: the next rise ends it
+};
+
+// The data bytes of a frame and their acknowledges, from change k of the
+// batch on, as the state machine gives them: the eight bits of a byte, its
+// item at the ninth rise and the acknowledge's at the rise after. It stops
+// where shiftToRise does but for a rise (a START or STOP, a change that may
+// be a glitch, a clock fall more than idleLimit after the last rise, the
+// batch end) and returns the index it stopped at; bus.count is the byte's
+// bits then, unless b.inAck. Items go straight to the arrays, so that the
+// state machine sees no change of a run of bytes. The batch end needs no
+// test of its own: behind the last change the caller puts a next position
+// equal to the one before it, which reads as a change within the filter.
+// The items' codes are Codes::data(b, byte) and Codes::ack(level).
+template <class Codes, bool watchIdle, bool oneByte>
+__attribute__((noinline)) int dataBytes(paBuildReport& out, const RiseRun& run, int k, RiseBus& bus,
+                                        ByteRun& b) {
+    const uint8_t clockMask = run.lines.clockMask, dataMask = run.lines.dataMask;
+    const ptrdiff_t dataOffset = run.lines.dataByte - run.lines.clockByte;
+    const uint16_t* const entries = run.entries;
+    // Changes lie a sample apart at least: a filter of 1 drops none and still sees the batch end.
+    const int64_t filter = run.filter > 0 ? run.filter : 1, idleLimit = run.idleLimit;
+    const unsigned firstRow = unsigned(bus.clock | bus.data << 1) << 8;
+    unsigned row = firstRow;
+    int left = b.inAck ? 0 : 8 - bus.count; // rises before the next item
+    uint32_t bits = bus.bits;
+    int64_t lastRise = bus.lastRise;
+    const int64_t* at = run.positions + k;
+    const uint8_t* clock = &run.states[k][run.lines.clockByte];
+    auto levels = [&](const uint8_t* c) __attribute__((always_inline)) {
+        return oneByte ? unsigned(c[0])
+                       : unsigned((c[0] & clockMask) != 0) | unsigned((c[dataOffset] & dataMask) != 0) << 1;
+    };
+    // The change at *at is a glitch candidate when the next one lies before
+    // `near`, its position plus the filter.
+    int64_t near = *at + filter;
+    for (;; ++at, clock += 16) {
+        const uint32_t e = entries[row | levels(clock)];
+        if (e & detail::kStops)
+            break;
+        const int64_t next = at[1];
+        if (next < near)
+            break;
+        const int64_t p = at[0];
+        if (watchIdle && (e & detail::kFall) && p - lastRise > idleLimit)
+            break;
+        near = next + filter;
+        const unsigned rise = e & detail::kRise;
+        row = e & 0x300;
+        if (watchIdle)
+            lastRise = rise ? p : lastRise;
+        if ((left -= int(rise)) >= 0) {
+            bits = bits << rise | e >> 15;
+            continue;
+        }
+        if (!b.inAck) { // the ninth rise, the acknowledge bit's: the byte is in
+            out.addItem(b.itemStart, Codes::data(b, bits & 0xFF));
+            b.ack = int(e >> 15);
+            ++b.dataIndex;
+            left = 0;
+        } else { // the next byte's first bit
+            out.addItem(b.itemStart, Codes::ack(b.ack));
+            bits = e >> 15;
+            left = 7;
+        }
+        b.inAck = !b.inAck;
+        b.itemStart = p;
+    }
+    const int end = int(at - run.positions);
+    if (!watchIdle) {
+        // The run's last rise, read back from the levels: a clock high after a clock low.
+        auto clockHigh = [&](int i) { return (run.states[i][run.lines.clockByte] & clockMask) != 0; };
+        for (int i = end - 1; i >= k; --i)
+            if (clockHigh(i) && !(i > k ? clockHigh(i - 1) : (firstRow >> 8 & 1) != 0)) {
+                lastRise = run.positions[i];
+                break;
+            }
+    }
+    bus.clock = int(row >> 8 & 1);
+    bus.data = int(row >> 9);
+    bus.count = 8 - left;
+    bus.bits = bits;
+    bus.lastRise = lastRise;
+    return end;
+}
+
+template <class Codes>
+int runDataBytes(paBuildReport& out, const RiseRun& run, int k, int count, RiseBus& bus, ByteRun& b) {
+    // The rises only move on, so the batch's last change bounds every fall's distance.
+    const bool watchIdle = k < count && run.positions[count - 1] - bus.lastRise > run.idleLimit;
+    if (run.oneByte)
+        return watchIdle ? dataBytes<Codes, true, true>(out, run, k, bus, b)
+                         : dataBytes<Codes, false, true>(out, run, k, bus, b);
+    return watchIdle ? dataBytes<Codes, true, false>(out, run, k, bus, b)
+                     : dataBytes<Codes, false, false>(out, run, k, bus, b);
 }
 
 // The timeout in microseconds from settings words 3 to 5: whole part,

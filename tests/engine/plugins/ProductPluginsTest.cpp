@@ -58,6 +58,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqFlexRay64", kWritesScaleWord},
     {"VqHIDoverI2C64", kPlainContract},
     {"VqI2C64", kPlainContract},
+    {"VqI2CEEPROM64", kPlainContract},
     {"VqIOLink64", kPlainContract},
     {"VqIST64", kPlainContract},
     {"VqJ185064", kPlainContract},

@@ -1,6 +1,7 @@
 #include "I2cPlugin.h"
 #include "tests/common/TestSupport.h"
 
+#include <cstdio>
 #include <cstring>
 
 I2cBus::I2cBus(int64_t half, int64_t idle) : m_h(half) {
@@ -124,10 +125,24 @@ void I2cBus::install(int64_t tailExtra) const {
     fakehost::capture().tail = m_t + tailExtra;
 }
 
+bool writeCaptureVcd(const std::string& path) {
+    FILE* f = fopen(path.c_str(), "w");
+    if (!f)
+        return false;
+    fputs("$timescale 1 ns $end\n$scope module top $end\n$var wire 1 ! scl $end\n"
+          "$var wire 1 \" sda $end\n$upscope $end\n$enddefinitions $end\n",
+          f);
+    for (const fakehost::Change& c : fakehost::capture().changes)
+        fprintf(f, "#%lld\n%d!\n%d\"\n", static_cast<long long>(c.position), int(c.levels & 1),
+                int((c.levels >> 1) & 1));
+    fprintf(f, "#%lld\n", static_cast<long long>(fakehost::capture().tail));
+    return fclose(f) == 0;
+}
+
 // ---- the plug-in ----
 
-void I2cPluginTest::SetUp() {
-    m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqI2C64.so");
+void I2cPluginTest::loadPlugin(const char* file, const char* reportName) {
+    m_lib.setFileName(sxatest::binDir() + "/plugin/x64/" + file);
     ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
     auto get = [&](const char* name) { return m_lib.resolve(name); };
     getPluginInfo = reinterpret_cast<PFN_GetPluginInfo>(get("GetPluginInfo"));
@@ -143,17 +158,23 @@ void I2cPluginTest::SetUp() {
     drawIt = reinterpret_cast<PFN_DrawIt>(get("DrawIt"));
     setMsgInfo = reinterpret_cast<PFN_SetMsgInfo>(get("SetMsgInfo"));
     ASSERT_TRUE(getPluginInfo && defaultSettings && configDialog && analysis && dataConv && channelName &&
-                columns && quickSet && displayName && deleteNotify && drawIt && setMsgInfo);
+                columns && deleteNotify && drawIt && setMsgInfo);
 
     I2cBus().install();
     fakehost::initContext(&m_ctx, &m_abort);
     m_ctx.sampleRate = 1000000; // 1 MHz: the 5 ms idle limit is 5000 samples
     defaultSettings(&m_ctx);
-    m_ctx.settingsFlags |= 1;
     // The plug-in asks for the report callback (PluginInfo flags bit 30).
     m_ctx.reportTextCallback = fakehost::reportText;
-    strcpy(m_ctx.reportName, "I2cTestReport");
+    strcpy(m_ctx.reportName, reportName);
     fakehost::reportPieces().clear();
+}
+
+void I2cPluginTest::SetUp() {
+    loadPlugin("VqI2C64.so", "I2cTestReport");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(quickSet && displayName);
+    m_ctx.settingsFlags |= 1;
 }
 
 void I2cPluginTest::TearDown() {

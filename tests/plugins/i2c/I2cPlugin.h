@@ -43,6 +43,10 @@ private:
     std::vector<fakehost::Change> m_changes;
 };
 
+// The fake host's capture (SCL bit 0, SDA bit 1) as a VCD file of 1-ns
+// samples with the signals "scl" and "sda", for an independent decoder.
+bool writeCaptureVcd(const std::string& path);
+
 struct Item {
     int64_t pos;
     uint32_t code;
@@ -59,6 +63,10 @@ class I2cPluginTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Loads plugin/x64/<file> and resolves its exports (those it may lack
+    // stay null), then sets the context up on an empty bus at 1 MHz with the
+    // plug-in's defaults and the report callback under `reportName`.
+    void loadPlugin(const char* file, const char* reportName);
 
     // Analysis on the current fake capture; the items it published.
     std::vector<Item> decode();
