@@ -74,10 +74,6 @@ void RawDataFiles::flush() {
         hook(vqplugin::formatText("open failure: %s", path.c_str()).c_str());
 }
 
-} // namespace bt656
-
-using namespace bt656;
-
 namespace {
 
 // Each value's report text, made once a report.
@@ -99,80 +95,91 @@ struct Bt656ValueTexts {
 
 } // namespace
 
+} // namespace bt656
+
 void VkITU656::buildReport(DecodeDataSetting* context, int64_t items) {
     if (context->displayFlags & 0x200)
         return;
-    writeSection(context, items);
+    // A row holds eight words; the section grows where a capture has more rows.
+    writeSection(context, items / 8 + 2);
 }
 
 void VkITU656::writeReport(paReportWriter* w, DecodeDataSetting* context) {
-    static const char* const columns[kRoleCount] = {"SAV", "CB", "Y", "CR",  "y",          "CB",
-                                                    "Y",   "CR", "y", "EAV", "Information"};
-    for (int c = 0; c < kRoleCount; ++c)
+    static const char* const columns[bt656::kRoleCount] = {"SAV", "CB", "Y", "CR",  "y",          "CB",
+                                                           "Y",   "CR", "y", "EAV", "Information"};
+    for (int c = 0; c < bt656::kRoleCount; ++c)
         w->setColumnName(c, columns[c]);
-    const uint32_t colours = uint32_t(context->settingWords[kWordColour]);
+    const uint32_t colours = uint32_t(context->settingWords[bt656::kWordColour]);
     for (int p = 0; p < 6; ++p) {
         const int index = int((colours >> (4 * p)) & 0xF);
         w->setColourPair(p, vqplugin::textColour(index), vqplugin::backgroundColour(index));
     }
     w->setColourPair(6, vqplugin::textColour(7), vqplugin::backgroundColour(7));
     w->writeHeader();
-    static const int pairs[kRoleCount] = {0, 4, 5, 3, 5, 4, 5, 3, 5, 1, 6};
-    for (int c = 0; c < kRoleCount; ++c)
+    static const int pairs[bt656::kRoleCount] = {0, 4, 5, 3, 5, 4, 5, 3, 5, 1, 6};
+    for (int c = 0; c < bt656::kRoleCount; ++c)
         w->setColumnColour(c, 6);
-    for (int c = 0; c < kRoleCount; ++c)
+    for (int c = 0; c < bt656::kRoleCount; ++c)
         w->setColumnColour(c, pairs[c]);
 
-    std::unique_ptr<Bt656ValueTexts> values(new Bt656ValueTexts);
+    std::unique_ptr<bt656::Bt656ValueTexts> values(new bt656::Bt656ValueTexts);
     values->context = context;
     values->width = width;
-    RawDataFiles raw((uint32_t(context->settingWords[kWordOptions]) & kOptionSaveRaw) != 0);
+    bt656::RawDataFiles raw((uint32_t(context->settingWords[bt656::kWordOptions]) & bt656::kOptionSaveRaw) !=
+                            0);
     const int rawShift = width - 8; // the 8-bit word of a 10-bit one is its top byte
     const int64_t n = codes.count();
     const int32_t step = vqplugin::reportProgressStep(int32_t(n > INT32_MAX ? INT32_MAX : n));
     int column = 0;
     bool rowFull = false, timed = false;
     char text[64];
-    for (int64_t k = 0; reportContinues(context, k, n); ++k) {
-        if ((k & 255) == 0)
+    // The mapped views where the decode published them.
+    const uint32_t* codeView = codes.view();
+    const int64_t* positionView = positions.view();
+    auto positionAt = [&](int64_t k) { return positionView ? positionView[k] : positions.at(k); };
+    for (int64_t k = 0; k < n; ++k) {
+        if ((k & 255) == 0) {
+            if (!reportContinues(context, k, n))
+                break;
             setProgressWord(context, int32_t(750 + k / step));
-        const uint32_t code = codes.at(k);
-        if (code & kUnknown)
+        }
+        const uint32_t code = codeView ? codeView[k] : codes.at(k);
+        if (code & bt656::kUnknown)
             continue;
-        if (code & (kCb | kY | kCr)) {
-            if ((code & kCb) && rowFull && column == 0) {
+        if (code & (bt656::kCb | bt656::kY | bt656::kCr)) {
+            if ((code & bt656::kCb) && rowFull && column == 0) {
                 w->writeRow();
-                w->setTime(positions.at(k));
+                w->setTime(positionAt(k));
                 rowFull = false;
             }
             if (!timed) {
-                w->setTime(positions.at(k));
+                w->setTime(positionAt(k));
                 timed = true;
             }
             w->setCell(column + 1, (*values)(code));
-            raw.add(uint32_t(code & kWordMask) >> rawShift);
+            raw.add(uint32_t(code & bt656::kWordMask) >> rawShift);
             if (column + 1 == 8) {
                 rowFull = true;
                 column = 0;
             } else {
                 ++column;
             }
-        } else if (code & kPreamble) {
+        } else if (code & bt656::kPreamble) {
             w->setCell(column + 1, (*values)(code));
             if (column + 1 == 8) {
                 w->writeRow();
                 column = 0;
             }
-        } else if (code & kEav) {
-            referenceText(context, code, text, sizeof text);
+        } else if (code & bt656::kEav) {
+            bt656::referenceText(context, code, text, sizeof text);
             w->setCell(9, text);
             w->writeRow();
             column = 0;
             rowFull = false;
-        } else if (code & kSav) {
-            w->setTime(positions.at(k));
+        } else if (code & bt656::kSav) {
+            w->setTime(positionAt(k));
             timed = true;
-            referenceText(context, code, text, sizeof text);
+            bt656::referenceText(context, code, text, sizeof text);
             w->setCell(0, text);
             rowFull = false;
         }

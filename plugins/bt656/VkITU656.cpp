@@ -5,8 +5,6 @@
 
 #include <cstring>
 
-using namespace bt656;
-
 namespace bt656 {
 
 bool xyCheckPasses(uint32_t word, int width) {
@@ -21,8 +19,6 @@ bool xyCheckPasses(uint32_t word, int width) {
 int dataWidth(const DecodeDataSetting* context) {
     return (uint32_t(context->settingWords[kWordRange]) & kRangeTenBits) ? 10 : 8;
 }
-
-} // namespace bt656
 
 namespace {
 
@@ -74,6 +70,18 @@ bool bt656Progress(DecodeDataSetting* context, int64_t start, int64_t end, int64
     return true;
 }
 
+// Items written straight into the arrays' room, the pointers in registers.
+struct Bt656Out {
+    int64_t* p;
+    uint32_t* c;
+    void add(int64_t position, uint32_t code) {
+        *p++ = position;
+        *c++ = code;
+    }
+};
+
+const uint32_t kBt656Components[4] = {kCb, kY, kCr, kY};
+
 // The single-stream parser: one step per rising clock edge.
 struct Bt656Single {
     uint32_t ones, chromaBlank, lumaBlank;
@@ -85,18 +93,21 @@ struct Bt656Single {
     explicit Bt656Single(int n)
         : ones((1u << n) - 1), chromaBlank(1u << (n - 1)), lumaBlank((1u << (n - 1)) >> 3), width(n) {}
 
-    void componentWord(paItemWriter& out, int64_t p, uint32_t w) {
-        static const uint32_t kinds[4] = {kCb, kY, kCr, kY};
-        out.add(p, kinds[component] + w);
+    template <class Out> void componentWord(Out& out, int64_t p, uint32_t w) {
+        out.add(p, kBt656Components[component] + w);
         component = (component + 1) & 3;
     }
-    void endBlanking(paItemWriter& out) {
+    template <class Out> void endBlanking(Out& out) {
         if (blanking)
             out.add(blankingAt, kBlanking);
         blanking = false;
     }
 
-    void step(paItemWriter& out, int64_t p, uint32_t w) {
+    // Where the word nearly every word is, one of a line's active video,
+    // needs no step; the walk keeps it in its own loop.
+    bool inVideo() const { return active & !inPreamble; }
+
+    __attribute__((noinline)) void step(Bt656Out& out, int64_t p, uint32_t w) {
         if (inPreamble | eavSeen | blanking | active)
             errorReported = false;
         if (w == ones) {
@@ -178,7 +189,7 @@ struct Bt656Interleaved {
         return w == 0x80 || w == 0x10 || (width == 10 && (w == 0x200 || w == 0x40));
     }
 
-    void step(paItemWriter& out, int64_t p, uint32_t w) {
+    void step(Bt656Out& out, int64_t p, uint32_t w) {
         Bt656Stream& s = streams[edge++ & 3];
         if (w == ones) {
             out.add(p, kPreamble | w);
@@ -233,7 +244,8 @@ struct Bt656Interleaved {
     }
 };
 
-// Walks the rising clock edges of the cursor's range in batches.
+// Walks the rising clock edges of the cursor's range in batches; each edge
+// writes at most two items (a blanking run and what ends it).
 template <class Parser>
 bool walkRisingEdges(paSampleCursor& cursor, DecodeDataSetting* context, int clock, const uint8_t* first,
                      const Bt656WordReader& word, Parser& parser, paBuildReport& d, int64_t start,
@@ -247,25 +259,81 @@ bool walkRisingEdges(paSampleCursor& cursor, DecodeDataSetting* context, int clo
     while ((n = cursor.nextChanges(positions, states, kBt656Batch)) > 0) {
         if (!bt656Progress(context, start, end, positions[n - 1]))
             return false;
-        // An edge writes at most two items (a blanking run and what ends it).
-        paItemWriter out(d.positions, d.codes, 2 * n);
+        Bt656Out out{d.positions.room(2 * n), d.codes.room(2 * n)};
+        if (!out.p || !out.c)
+            return true; // no room: the arrays failed and the decode gives no items
         for (int k = 0; k < n; ++k) {
             const bool high = (states[k][clockByte] & clockBit) != 0;
-            if (high && !clockHigh)
+            if (high & !clockHigh)
                 parser.step(out, positions[k], word(states[k]));
             clockHigh = high;
         }
+        d.positions.commitTo(out.p);
+        d.codes.commitTo(out.c);
+    }
+    return true;
+}
+
+// The same for the single stream, whose active video takes a loop of its own.
+bool walkSingle(paSampleCursor& cursor, DecodeDataSetting* context, int clock, const uint8_t* first,
+                const Bt656WordReader& word, Bt656Single& parser, paBuildReport& d, int64_t start,
+                int64_t end) {
+    const int clockByte = clock >= 0 && clock < 128 ? clock >> 3 : 0;
+    const uint8_t clockBit = clock >= 0 && clock < 128 ? uint8_t(1u << (clock & 7)) : 0;
+    bool clockHigh = (first[clockByte] & clockBit) != 0;
+    const uint32_t ones = parser.ones;
+    int64_t positions[kBt656Batch];
+    uint8_t states[kBt656Batch][16];
+    int n;
+    while ((n = cursor.nextChanges(positions, states, kBt656Batch)) > 0) {
+        if (!bt656Progress(context, start, end, positions[n - 1]))
+            return false;
+        int64_t* p = d.positions.room(2 * n);
+        uint32_t* c = d.codes.room(2 * n);
+        if (!p || !c)
+            return true; // no room: the arrays failed and the decode gives no items
+        bool video = parser.inVideo();
+        int component = parser.component;
+        for (int k = 0; k < n; ++k) {
+            const bool high = (states[k][clockByte] & clockBit) != 0;
+            if (high & !clockHigh) {
+                const uint32_t w = word(states[k]);
+                if (video & (w != ones)) {
+                    *p++ = positions[k];
+                    *c++ = kBt656Components[component] + w;
+                    component = (component + 1) & 3;
+                } else {
+                    parser.component = component;
+                    Bt656Out out{p, c};
+                    parser.step(out, positions[k], w);
+                    p = out.p;
+                    c = out.c;
+                    component = parser.component;
+                    video = parser.inVideo();
+                }
+            }
+            clockHigh = high;
+        }
+        parser.component = component;
+        d.positions.commitTo(p);
+        d.codes.commitTo(c);
     }
     return true;
 }
 
 } // namespace
 
+} // namespace bt656
+
+using bt656::Bt656Interleaved;
+using bt656::Bt656Single;
+using bt656::Bt656WordReader;
+
 void VkITU656::decode(DecodeDataSetting* context) {
     resetArrays();
-    const uint32_t range = uint32_t(context->settingWords[kWordRange]);
-    width = (range & kRangeTenBits) ? 10 : 8;
-    streamCount = (range & kRangeInterleaved) ? 4 : 1;
+    const uint32_t range = uint32_t(context->settingWords[bt656::kWordRange]);
+    width = (range & bt656::kRangeTenBits) ? 10 : 8;
+    streamCount = (range & bt656::kRangeInterleaved) ? 4 : 1;
     clockChannel = context->roleChannels[0];
     for (int i = 0; i < 10; ++i)
         dataChannels[i] = context->roleChannels[i + 1];
@@ -282,7 +350,7 @@ void VkITU656::decode(DecodeDataSetting* context) {
     uint8_t first[16] = {};
     cursor.seek(rangeStart, first);
     if (positions.count() == 0)
-        addItem(0, kUnknown); // the start marker
+        addItem(0, bt656::kUnknown); // the start marker
 
     const bool done = streamCount != 1 ? interleaved(cursor, first) : singleStream(cursor, first);
     if (!done)
@@ -293,18 +361,18 @@ bool VkITU656::singleStream(paSampleCursor& cursor, const uint8_t* first) {
     DecodeDataSetting* context = cursor.context();
     Bt656Single parser(width);
     const Bt656WordReader word(dataChannels, width);
-    if (!walkRisingEdges(cursor, context, clockChannel, first, word, parser, *this, rangeStart, rangeEnd))
+    if (!bt656::walkSingle(cursor, context, clockChannel, first, word, parser, *this, rangeStart, rangeEnd))
         return false;
     paItemWriter out(positions, codes, 2);
     parser.endBlanking(out);
     if (!parser.errorReported)
-        out.add(rangeEnd, kUnknown);
+        out.add(rangeEnd, bt656::kUnknown);
     return true;
 }
 
 bool VkITU656::interleaved(paSampleCursor& cursor, const uint8_t* first) {
     Bt656Interleaved parser(width);
     const Bt656WordReader word(dataChannels, width);
-    return walkRisingEdges(cursor, cursor.context(), clockChannel, first, word, parser, *this, rangeStart,
-                           rangeEnd);
+    return bt656::walkRisingEdges(cursor, cursor.context(), clockChannel, first, word, parser, *this,
+                                  rangeStart, rangeEnd);
 }

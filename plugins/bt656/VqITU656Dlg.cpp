@@ -12,7 +12,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-using namespace bt656;
 using vqplugin::selectedIndex;
 using vqplugin::selectIndex;
 
@@ -49,12 +48,12 @@ VqITU656Dlg::VqITU656Dlg(DecodeDataSetting* context, QWidget* parent)
     m_left->addStretch();
 
     addColourRows(addColourGrid(m_right), 0,
-                  {{"SAV", "colourSav", &m_colour[kColourSav]},
-                   {"EAV", "colourEav", &m_colour[kColourEav]},
-                   {"Blanking", "colourBlanking", &m_colour[kColourBlanking]},
-                   {"CR", "colourCr", &m_colour[kColourCr]},
-                   {"CB", "colourCb", &m_colour[kColourCb]},
-                   {"Y", "colourY", &m_colour[kColourY]}});
+                  {{"SAV", "colourSav", &m_colour[bt656::kColourSav]},
+                   {"EAV", "colourEav", &m_colour[bt656::kColourEav]},
+                   {"Blanking", "colourBlanking", &m_colour[bt656::kColourBlanking]},
+                   {"CR", "colourCr", &m_colour[bt656::kColourCr]},
+                   {"CB", "colourCb", &m_colour[bt656::kColourCb]},
+                   {"Y", "colourY", &m_colour[bt656::kColourY]}});
     endRightColumn();
     connect(m_width, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { updateWidth(); });
     load();
@@ -69,29 +68,29 @@ void VqITU656Dlg::updateWidth() {
 }
 
 void VqITU656Dlg::load() {
-    for (int r = 0; r < kRoleCount; r += 2)
-        setChannelRange(m_spin[r], m_spin[r + 1 < kRoleCount ? r + 1 : r]);
+    for (int r = 0; r < bt656::kRoleCount; r += 2)
+        setChannelRange(m_spin[r], m_spin[r + 1 < bt656::kRoleCount ? r + 1 : r]);
     const DecodeDataSetting* c = storedSettings();
     if (c) {
-        for (int r = 0; r < kRoleCount; ++r)
+        for (int r = 0; r < bt656::kRoleCount; ++r)
             m_spin[r]->setValue(c->roleChannels[r]);
-        const uint32_t range = uint32_t(c->settingWords[kWordRange]);
+        const uint32_t range = uint32_t(c->settingWords[bt656::kWordRange]);
         selectIndex(m_from, int(range & 0xF));
         selectIndex(m_to, int((range >> 4) & 0xF));
-        m_width->setCurrentIndex((range & kRangeTenBits) ? 1 : 0);
-        m_streams->setCurrentIndex((range & kRangeInterleaved) ? 1 : 0);
-        const uint32_t colours = uint32_t(c->settingWords[kWordColour]);
+        m_width->setCurrentIndex((range & bt656::kRangeTenBits) ? 1 : 0);
+        m_streams->setCurrentIndex((range & bt656::kRangeInterleaved) ? 1 : 0);
+        const uint32_t colours = uint32_t(c->settingWords[bt656::kWordColour]);
         for (int k = 0; k < 6; ++k)
             selectIndex(m_colour[k], int((colours >> (4 * k)) & 0xF));
-        m_saveRaw->setChecked(uint32_t(c->settingWords[kWordOptions]) & kOptionSaveRaw);
+        m_saveRaw->setChecked(uint32_t(c->settingWords[bt656::kWordOptions]) & bt656::kOptionSaveRaw);
     }
-    for (int r = 0; r < kRoleCount; ++r)
+    for (int r = 0; r < bt656::kRoleCount; ++r)
         updateChannelLabel(m_spin[r], m_channelText[r]);
     updateWidth();
 }
 
 void VqITU656Dlg::onDefault() {
-    for (int r = 0; r < kRoleCount; ++r)
+    for (int r = 0; r < bt656::kRoleCount; ++r)
         m_spin[r]->setValue(r);
     // The button's colours run the other way from DefaultSettings'.
     static const int colours[6] = {6, 5, 4, 3, 2, 1};
@@ -102,7 +101,7 @@ void VqITU656Dlg::onDefault() {
     m_from->setCurrentIndex(0);
     m_to->setCurrentIndex(0);
     m_saveRaw->setChecked(false);
-    for (int r = 0; r < kRoleCount; ++r)
+    for (int r = 0; r < bt656::kRoleCount; ++r)
         updateChannelLabel(m_spin[r], m_channelText[r]);
     updateWidth();
 }
@@ -112,17 +111,17 @@ void VqITU656Dlg::accept() {
         DecodeDataSetting* c = m_context;
         const bool ten = selectedIndex(m_width) == 1;
         c->roleCount = ten ? 11 : 9;
-        for (int r = 0; r < kRoleCount; ++r)
+        for (int r = 0; r < bt656::kRoleCount; ++r)
             c->roleChannels[r] = m_spin[r]->value();
         c->settingsFlags = 1;
-        c->settingWords[kWordRange] =
+        c->settingWords[bt656::kWordRange] =
             int32_t(uint32_t(selectedIndex(m_from)) | uint32_t(selectedIndex(m_to)) << 4 |
                     uint32_t(ten ? 1 : 0) << 8 | uint32_t(selectedIndex(m_streams)) << 12);
         uint32_t colours = 0;
         for (int k = 0; k < 6; ++k)
             colours |= uint32_t(selectedIndex(m_colour[k])) << (4 * k);
-        c->settingWords[kWordColour] = int32_t(colours);
-        c->settingWords[kWordOptions] = m_saveRaw->isChecked() ? int32_t(kOptionSaveRaw) : 0;
+        c->settingWords[bt656::kWordColour] = int32_t(colours);
+        c->settingWords[bt656::kWordOptions] = m_saveRaw->isChecked() ? int32_t(bt656::kOptionSaveRaw) : 0;
         c->dialogResult = VQ_DIALOG_ACCEPTED;
     }
     QDialog::accept();
