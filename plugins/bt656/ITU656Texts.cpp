@@ -66,51 +66,38 @@ int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int3
     vqplugin::formatValueAscii(context->displayFlags, code & ((1u << n) - 1), context->displayRadix, n, value,
                                sizeof value);
     const unsigned s = (code >> kStreamShift) & 0xF, d = (code >> kLumaShift) & 0x7F;
-    const char* error = (code & kCheckFailed) ? ": Error" : "";
+    // Tested in this order; a component shows its stream and luma index, a
+    // reference its stream, where the interleaved mode gives them.
+    static const struct {
+        uint32_t kind;
+        const char* name;
+        int nibble;
+        bool reference;
+    } kinds[] = {{kCb, "CB", kColourCb, false},   {kCr, "CR", kColourCr, false},
+                 {kY, "Y", kColourY, false},      {kSav, "SAV", kColourSav, true},
+                 {kEav, "EAV", kColourEav, true}, {kBlanking, "Blanking", kColourBlanking, true}};
     char out[64];
-    int nibble;
-    if (code & kCb) {
-        if (s)
-            snprintf(out, sizeof out, "Ch%u CB%u: %s", s, d, value);
+    for (const auto& k : kinds) {
+        if (!(code & k.kind))
+            continue;
+        const char* error = (code & kCheckFailed) ? ": Error" : "";
+        if (k.kind == kBlanking)
+            snprintf(out, sizeof out, "Blanking");
+        else if (k.reference && s)
+            snprintf(out, sizeof out, "Ch%u %s(%s)%s", s, k.name, value, error);
+        else if (k.reference)
+            snprintf(out, sizeof out, "%s(%s)%s", k.name, value, error);
+        else if (s)
+            snprintf(out, sizeof out, "Ch%u %s%u: %s", s, k.name, d, value);
         else
-            snprintf(out, sizeof out, "CB: %s", value);
-        nibble = kColourCb;
-    } else if (code & kCr) {
-        if (s)
-            snprintf(out, sizeof out, "Ch%u CR%u: %s", s, d, value);
-        else
-            snprintf(out, sizeof out, "CR: %s", value);
-        nibble = kColourCr;
-    } else if (code & kY) {
-        // An interleaved Y reads as a Y with its stream and index.
-        if (s)
-            snprintf(out, sizeof out, "Ch%u Y%u: %s", s, d, value);
-        else
-            snprintf(out, sizeof out, "Y: %s", value);
-        nibble = kColourY;
-    } else if (code & kSav) {
-        if (s)
-            snprintf(out, sizeof out, "Ch%u SAV(%s)%s", s, value, error);
-        else
-            snprintf(out, sizeof out, "SAV(%s)%s", value, error);
-        nibble = kColourSav;
-    } else if (code & kEav) {
-        if (s)
-            snprintf(out, sizeof out, "Ch%u EAV(%s)%s", s, value, error);
-        else
-            snprintf(out, sizeof out, "EAV(%s)%s", value, error);
-        nibble = kColourEav;
-    } else if (code & kBlanking) {
-        snprintf(out, sizeof out, "Blanking");
-        nibble = kColourBlanking;
-    } else {
-        // Preamble words: no text, the first palette colour.
-        text[0] = 0;
-        vqplugin::setItemColours(context, 0);
+            snprintf(out, sizeof out, "%s: %s", k.name, value);
+        vqplugin::putValueText(text, size, out);
+        vqplugin::setItemColours(context, colourNibble(context, k.nibble));
         return 1;
     }
-    vqplugin::putValueText(text, size, out);
-    vqplugin::setItemColours(context, colourNibble(context, nibble));
+    // Preamble words: no text, the first palette colour.
+    text[0] = 0;
+    vqplugin::setItemColours(context, 0);
     return 1;
 }
 

@@ -106,6 +106,8 @@ struct Bt656Single {
     // Where the word nearly every word is, one of a line's active video,
     // needs no step; the walk keeps it in its own loop.
     bool inVideo() const { return active & !inPreamble; }
+    int videoComponent() const { return component; }
+    void setVideoComponent(int c) { component = c; }
 
     __attribute__((noinline)) void step(Bt656Out& out, int64_t p, uint32_t w) {
         if (inPreamble | eavSeen | blanking | active)
@@ -185,6 +187,11 @@ struct Bt656Interleaved {
 
     explicit Bt656Interleaved(int n) : ones((1u << n) - 1), width(n) {}
 
+    // Each stream keeps its own active video: every word takes a step.
+    bool inVideo() const { return false; }
+    int videoComponent() const { return 0; }
+    void setVideoComponent(int) {}
+
     bool blankingLevel(uint32_t w) const {
         return w == 0x80 || w == 0x10 || (width == 10 && (w == 0x200 || w == 0x40));
     }
@@ -245,39 +252,12 @@ struct Bt656Interleaved {
 };
 
 // Walks the rising clock edges of the cursor's range in batches; each edge
-// writes at most two items (a blanking run and what ends it).
+// writes at most two items (a blanking run and what ends it). A line's active
+// video, nearly every word of a single stream, takes a loop of its own.
 template <class Parser>
 bool walkRisingEdges(paSampleCursor& cursor, DecodeDataSetting* context, int clock, const uint8_t* first,
                      const Bt656WordReader& word, Parser& parser, paBuildReport& d, int64_t start,
                      int64_t end) {
-    const int clockByte = clock >= 0 && clock < 128 ? clock >> 3 : 0;
-    const uint8_t clockBit = clock >= 0 && clock < 128 ? uint8_t(1u << (clock & 7)) : 0;
-    bool clockHigh = (first[clockByte] & clockBit) != 0;
-    int64_t positions[kBt656Batch];
-    uint8_t states[kBt656Batch][16];
-    int n;
-    while ((n = cursor.nextChanges(positions, states, kBt656Batch)) > 0) {
-        if (!bt656Progress(context, start, end, positions[n - 1]))
-            return false;
-        Bt656Out out{d.positions.room(2 * n), d.codes.room(2 * n)};
-        if (!out.p || !out.c)
-            return true; // no room: the arrays failed and the decode gives no items
-        for (int k = 0; k < n; ++k) {
-            const bool high = (states[k][clockByte] & clockBit) != 0;
-            if (high & !clockHigh)
-                parser.step(out, positions[k], word(states[k]));
-            clockHigh = high;
-        }
-        d.positions.commitTo(out.p);
-        d.codes.commitTo(out.c);
-    }
-    return true;
-}
-
-// The same for the single stream, whose active video takes a loop of its own.
-bool walkSingle(paSampleCursor& cursor, DecodeDataSetting* context, int clock, const uint8_t* first,
-                const Bt656WordReader& word, Bt656Single& parser, paBuildReport& d, int64_t start,
-                int64_t end) {
     const int clockByte = clock >= 0 && clock < 128 ? clock >> 3 : 0;
     const uint8_t clockBit = clock >= 0 && clock < 128 ? uint8_t(1u << (clock & 7)) : 0;
     bool clockHigh = (first[clockByte] & clockBit) != 0;
@@ -293,7 +273,7 @@ bool walkSingle(paSampleCursor& cursor, DecodeDataSetting* context, int clock, c
         if (!p || !c)
             return true; // no room: the arrays failed and the decode gives no items
         bool video = parser.inVideo();
-        int component = parser.component;
+        int component = parser.videoComponent();
         for (int k = 0; k < n; ++k) {
             const bool high = (states[k][clockByte] & clockBit) != 0;
             if (high & !clockHigh) {
@@ -303,18 +283,18 @@ bool walkSingle(paSampleCursor& cursor, DecodeDataSetting* context, int clock, c
                     *c++ = kBt656Components[component] + w;
                     component = (component + 1) & 3;
                 } else {
-                    parser.component = component;
+                    parser.setVideoComponent(component);
                     Bt656Out out{p, c};
                     parser.step(out, positions[k], w);
                     p = out.p;
                     c = out.c;
-                    component = parser.component;
+                    component = parser.videoComponent();
                     video = parser.inVideo();
                 }
             }
             clockHigh = high;
         }
-        parser.component = component;
+        parser.setVideoComponent(component);
         d.positions.commitTo(p);
         d.codes.commitTo(c);
     }
@@ -361,7 +341,8 @@ bool VkITU656::singleStream(paSampleCursor& cursor, const uint8_t* first) {
     DecodeDataSetting* context = cursor.context();
     Bt656Single parser(width);
     const Bt656WordReader word(dataChannels, width);
-    if (!bt656::walkSingle(cursor, context, clockChannel, first, word, parser, *this, rangeStart, rangeEnd))
+    if (!bt656::walkRisingEdges(cursor, context, clockChannel, first, word, parser, *this, rangeStart,
+                                rangeEnd))
         return false;
     paItemWriter out(positions, codes, 2);
     parser.endBlanking(out);

@@ -41,6 +41,17 @@ int32_t reportText(const char* text, uint32_t length) {
     return 1;
 }
 
+std::vector<std::string> reportLines() {
+    std::string all;
+    for (const std::string& p : reportPieces())
+        if (p != "<end>")
+            all += p;
+    std::vector<std::string> out;
+    for (size_t at = 0, end; (end = all.find("\r\n", at)) != std::string::npos; at = end + 2)
+        out.push_back(all.substr(at, end - at));
+    return out;
+}
+
 void initContext(DecodeDataSetting* ctx, int32_t* abortWord) {
     memset(ctx, 0, sizeof *ctx);
     ctx->size = VQ_DECODE_DATA_SETTING_SIZE;

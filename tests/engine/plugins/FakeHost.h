@@ -31,6 +31,8 @@ int32_t stopCheckNothing(void*, DecodeDataSetting*, int32_t);
 // Report text collected by reportText(); each call is one piece.
 std::vector<std::string>& reportPieces();
 int32_t reportText(const char* text, uint32_t length);
+// The collected report text as its CRLF-ended lines, header first.
+std::vector<std::string> reportLines();
 
 // A zero-filled context over capture(): whole buffer, role 0 on channel 0.
 void initContext(DecodeDataSetting* ctx, int32_t* abortWord);

@@ -91,18 +91,6 @@ protected:
             *result = r;
         return t;
     }
-    // The report's lines, header first.
-    static std::vector<std::string> reportLines() {
-        std::string all;
-        for (const std::string& p : fakehost::reportPieces())
-            if (p != "<end>")
-                all += p;
-        std::vector<std::string> out;
-        for (size_t at = 0, end; (end = all.find("\r\n", at)) != std::string::npos; at = end + 2)
-            out.push_back(all.substr(at, end - at));
-        return out;
-    }
-
     QLibrary m_lib;
     PFN_Analysis analysis = nullptr;
     PFN_DataConv dataConv = nullptr;
@@ -112,6 +100,48 @@ protected:
     int32_t m_abort = 0;
     int32_t m_count = 0;
 };
+
+// The records and texts the host reads before and after a decode.
+TEST_F(Bt656Decode, IdentityExports) {
+    auto info = reinterpret_cast<PFN_GetPluginInfo>(m_lib.resolve("GetPluginInfo"));
+    auto name = reinterpret_cast<PFN_GetDisplayName>(m_lib.resolve("GetDisplayName"));
+    auto channel = reinterpret_cast<PFN_ChannelName>(m_lib.resolve("ChannelName"));
+    auto columns = reinterpret_cast<PFN_GetReportColumnStr>(m_lib.resolve("GetReportColumnStr"));
+    ASSERT_TRUE(info && name && channel && columns);
+    EXPECT_EQ(m_lib.resolve("GetQuickSetInfo"), nullptr);
+    EXPECT_EQ(m_lib.resolve("DecodeProc"), nullptr);
+    EXPECT_EQ(info(nullptr), 0);
+    PluginInfo pi;
+    memset(&pi, 0xAB, sizeof pi);
+    ASSERT_EQ(info(&pi), 1);
+    unsigned char want[48] = {};
+    const uint32_t head[4] = {176, 0x200, 0x4000009C, 11};
+    const int32_t second = -1;
+    memcpy(want, head, 16);
+    memcpy(want + 16, &second, 4);
+    memcpy(want + 20, "ITU656", 6);
+    memcpy(want + 40, &pi.columnWidths, 8);
+    EXPECT_EQ(memcmp(&pi, want, 48), 0);
+    ASSERT_TRUE(pi.columnWidths);
+    EXPECT_EQ(pi.columnWidths[0], 0u) << "no widths before a decode with items";
+
+    Bus bus;
+    bus.add({0xFF, 0, 0, 0x80, 0x40});
+    decode(bus);
+    const std::vector<uint32_t> widths(pi.columnWidths, pi.columnWidths + 12);
+    EXPECT_EQ(widths, (std::vector<uint32_t>{200, 50, 50, 50, 50, 50, 50, 50, 50, 200, 100, 0}));
+
+    char text[256];
+    ASSERT_EQ(name(text), 1);
+    EXPECT_STREQ(text, "ITU-R BT.656 (CCIR656)");
+    m_ctx.roleChannels[3] = 12;
+    ASSERT_EQ(channel(&m_ctx, 3, text, sizeof text), 1);
+    EXPECT_STREQ(text, "12 Data2");
+    ASSERT_EQ(channel(&m_ctx, 0, text, sizeof text), 1);
+    EXPECT_STREQ(text, "0 Clk");
+    ASSERT_EQ(columns(&m_ctx, text, sizeof text), 1);
+    EXPECT_STREQ(text, "Clock,SAV,CB,Y,CR,y,CB,Y,CR,y,EAV,Information");
+}
 
 struct SingleCase {
     const char* name;
@@ -299,7 +329,7 @@ TEST_F(Bt656Decode, ReportRowsOfALine) {
     bus.add({0xFF, 0, 0, 0xF1, 0x80, 0x10}); // its EAV
     bus.add({0xFF, 0, 0, 0x9C});             // an EAV whose check fails
     decode(bus, 0, true);
-    const std::vector<std::string> lines = reportLines();
+    const std::vector<std::string> lines = fakehost::reportLines();
     ASSERT_GE(lines.size(), 4u);
     EXPECT_NE(lines[0].find("SAV,CB,Y,CR,y,CB,Y,CR,y,EAV,Information"), std::string::npos) << lines[0];
     ASSERT_EQ(lines.size(), 4u) << "header, two rows of the line, the lone EAV";
@@ -321,7 +351,7 @@ TEST_F(Bt656Decode, ReportFieldWords) {
     Bus bus;
     bus.add({0xFF, 0, 0, 0x80, 0x40, 0xFF, 0, 0, 0x9D, 0xFF, 0, 0, 0xAB, 0x40, 0xFF, 0, 0, 0xDA});
     decode(bus, 0, true);
-    const std::vector<std::string> lines = reportLines();
+    const std::vector<std::string> lines = fakehost::reportLines();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_NE(lines[1].find(R"("80: Field 1, elsewhere.","40"," ")"), std::string::npos) << lines[1];
     EXPECT_NE(lines[1].find(R"("9D: Field 1, elsewhere."," ")"), std::string::npos) << lines[1];
