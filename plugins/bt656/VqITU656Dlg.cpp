@@ -3,6 +3,7 @@
 #include "engine/plugins/PluginInterface.h"
 #include "plugins/bt656/VkITU656.h"
 #include "widgets/plugins/CColorPicker.h"
+#include "widgets/plugins/Gen2SettingsDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,10 +11,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QSpinBox>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 using vqplugin::selectedIndex;
 using vqplugin::selectIndex;
+
+VQ_PLUGIN_DIALOG_TRANSLATOR(VqITU656Dlg, ":/bt656/lang/bt656_")
 
 VqITU656Dlg::VqITU656Dlg(DecodeDataSetting* context, QWidget* parent)
     : PluginSettingsDlg(context, QStringLiteral("ITU-R BT.656 (CCIR656) Settings"), {6, 5, 4, 1}, parent) {
@@ -55,6 +59,7 @@ VqITU656Dlg::VqITU656Dlg(DecodeDataSetting* context, QWidget* parent)
                    {"CB", "colourCb", &m_colour[bt656::kColourCb]},
                    {"Y", "colourY", &m_colour[bt656::kColourY]}});
     endRightColumn();
+    translateDialogTexts(translator(), "VqITU656Dlg", "ITU-R BT.656 (CCIR656) Settings");
     connect(m_width, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { updateWidth(); });
     load();
 }

@@ -13,6 +13,7 @@ public:
     void accept() override;
 
 private:
+    static QTranslator* translator();
     void load();
     void updateWidth();
 

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLocale>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -151,6 +152,24 @@ TEST_F(Bt656Dialog, CancelLeavesTheRecord) {
     EXPECT_EQ(ctx.dialogResult, VQ_DIALOG_CANCELLED);
     ctx.dialogResult = before.dialogResult;
     EXPECT_EQ(std::memcmp(&before, &ctx, sizeof ctx), 0);
+}
+
+TEST_F(Bt656Dialog, TextsInTheHostsLanguage) {
+    const std::pair<const char*, const char*> languages[] = {
+        {"zh_TW", "ITU-R BT.656 (CCIR656) 設定|儲存原始資料|資料 9"},
+        {"zh_CN", "ITU-R BT.656 (CCIR656) 设置|保存原始数据|数据 9"},
+        {"en_US", "ITU-R BT.656 (CCIR656) Settings|Save RAW Data|Data 9"}};
+    for (const auto& l : languages) {
+        QLocale::setDefault(QLocale(QLatin1String(l.first)));
+        VqITU656Dlg d(&ctx);
+        QString data9;
+        for (QLabel* label : d.findChildren<QLabel*>())
+            if (label->text().endsWith(QLatin1String(" 9")))
+                data9 = label->text();
+        EXPECT_EQ(d.windowTitle() + '|' + child<QCheckBox>(d, "saveRaw")->text() + '|' + data9,
+                  QString::fromUtf8(l.second));
+    }
+    QLocale::setDefault(QLocale::c());
 }
 
 // The hook the plug-in installs, here with the test's box hook answering.
