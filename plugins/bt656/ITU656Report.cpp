@@ -38,6 +38,8 @@ void RawDataFiles::flush() {
         return;
     char folder[260];
     vqplugin::tempDirectory(folder, sizeof folder);
+    const size_t folderLength = strlen(folder);
+    const char* separator = folderLength && folder[folderLength - 1] != '/' ? "/" : "";
     struct timeval now;
     gettimeofday(&now, nullptr);
     struct tm t;
@@ -46,7 +48,7 @@ void RawDataFiles::flush() {
     int fd = -1;
     // The counter goes on past a name that exists: nothing is ever overwritten.
     for (int tries = 0; tries < 1000 && fd < 0; ++tries, ++m_files) {
-        path = vqplugin::formatText("%sITU656_%04d%02d%02d_%02d%02d%02d_%03d(%d).bin", folder,
+        path = vqplugin::formatText("%s%sITU656_%04d%02d%02d_%02d%02d%02d_%03d(%d).bin", folder, separator,
                                     t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec,
                                     int(now.tv_usec / 1000), m_files);
         fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);

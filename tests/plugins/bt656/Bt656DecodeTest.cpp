@@ -378,7 +378,7 @@ TEST_F(Bt656Decode, NoReportUnderTheNoReportFlag) {
 TEST_F(Bt656Decode, RawDataFilesByteForByte) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QByteArray folder = (dir.path() + "/").toUtf8();
+    const QByteArray folder = dir.path().toUtf8(); // no closing slash: one is put in
     setMsgInfo(VQ_MSG_WORKING_DIRECTORY, folder.constData());
     Bus bus;
     QByteArray want;
