@@ -44,7 +44,7 @@ template <class Level> struct LevelCapture {
     }
 };
 // Eight lines; a bus of more takes a wider level (LevelCapture<uint16_t>).
-using ChangeCapture = LevelCapture<uint8_t>;
+struct ChangeCapture : LevelCapture<uint8_t> {};
 
 // A two-wire bus (SCL bit 0, SDA bit 1) written into a capture: START,
 // repeated START, bytes with their acknowledge and STOP at half a clock
