@@ -347,6 +347,31 @@ TEST_F(Bt656Decode, ReportRowsOfALine) {
     EXPECT_NE(lines[3].find("9C: Error"), std::string::npos) << lines[3];
 }
 
+// A whole line of 720 active words: 90 rows of eight, the SAV's text in the
+// first and the EAV's in the last, each at its first word.
+TEST_F(Bt656Decode, ReportOfAFullLine) {
+    Bus bus;
+    bus.add({0xFF, 0, 0, 0x80});
+    for (int i = 0; i < 720; ++i)
+        bus.add({uint32_t(0x10 + i % 0xE0)});
+    bus.add({0xFF, 0, 0, 0x9D, 0x80, 0x10});
+    decode(bus, 0, true);
+    const std::vector<std::string> lines = fakehost::reportLines();
+    ASSERT_EQ(lines.size(), 91u);
+    for (int r = 0; r < 90; ++r) {
+        std::string want = "|@" + std::to_string(r == 0 ? edgeOf(0) : edgeOf(size_t(4 + 8 * r))) + ",";
+        want += r == 0 ? R"("80: Field 1, elsewhere.")" : R"(" ")";
+        for (int i = 8 * r; i < 8 * r + 8; ++i) {
+            char v[8];
+            snprintf(v, sizeof v, ",\"%02X\"", 0x10 + i % 0xE0);
+            want += v;
+        }
+        want += r == 89 ? R"(,"9D: Field 1, elsewhere."," ")" : R"(," "," ")";
+        const std::string& l = lines[size_t(r) + 1];
+        EXPECT_EQ(l.substr(l.rfind("|@")), want) << "row " << r;
+    }
+}
+
 TEST_F(Bt656Decode, ReportFieldWords) {
     Bus bus;
     bus.add({0xFF, 0, 0, 0x80, 0x40, 0xFF, 0, 0, 0x9D, 0xFF, 0, 0, 0xAB, 0x40, 0xFF, 0, 0, 0xDA});
