@@ -25,14 +25,14 @@
 
 namespace benchhost {
 
-struct ChangeCapture {
+template <class Level> struct LevelCapture {
     std::vector<int64_t> pos;
-    std::vector<uint8_t> levels; // line levels, one bit per channel
+    std::vector<Level> levels; // line levels, one bit per channel
     int64_t tail = 0;
     size_t last = 0; // where the last callback ended
 
     // A repeated level is no change; two changes at one position keep the later level.
-    void set(int64_t t, uint8_t v) {
+    void set(int64_t t, Level v) {
         if (!levels.empty() && levels.back() == v)
             return;
         if (!pos.empty() && pos.back() == t) {
@@ -43,6 +43,8 @@ struct ChangeCapture {
         levels.push_back(v);
     }
 };
+// Eight lines; a bus of more takes a wider level (LevelCapture<uint16_t>).
+struct ChangeCapture : LevelCapture<uint8_t> {};
 
 // A two-wire bus (SCL bit 0, SDA bit 1) written into a capture: START,
 // repeated START, bytes with their acknowledge and STOP at half a clock
@@ -217,7 +219,8 @@ inline double runCallbackScan(benchmark::State& state, DecodeDataSetting& ctx, C
 
 // The cursor-walk baseline's body: every change of `channels` in c walked
 // once an iteration; returns the changes walked per second.
-inline double runCursorWalk(benchmark::State& state, DecodeDataSetting& ctx, ChangeCapture& c,
+template <class Capture>
+inline double runCursorWalk(benchmark::State& state, DecodeDataSetting& ctx, Capture& c,
                             std::initializer_list<int> channels) {
     const auto t0 = std::chrono::steady_clock::now();
     int64_t runs = 0;
@@ -284,8 +287,9 @@ inline uint32_t itemChecksum(const DecodeDataSetting& ctx, int64_t items) {
 // The Analysis export over the whole capture once an iteration, on ctx as
 // the caller set it up; returns the changes decoded per second and puts the
 // items of the last run in the state's "items" counter.
+template <class Capture>
 inline double runAnalysis(benchmark::State& state, PFN_Analysis analysis, DecodeDataSetting& ctx,
-                          ChangeCapture& c) {
+                          Capture& c) {
     int32_t items = 0;
     const auto t0 = std::chrono::steady_clock::now();
     int64_t runs = 0;
@@ -303,7 +307,7 @@ inline double runAnalysis(benchmark::State& state, PFN_Analysis analysis, Decode
     return s > 0 ? double(runs) * double(c.pos.size()) / s : 0;
 }
 
-// The frame of a plug-in Analysis benchmark over the ChangeCapture that
+// The frame of a plug-in Analysis benchmark over the LevelCapture that
 // `capture` returns: the host's answer to the sample-state callback, the decode
 // context set up afresh (sample rate `rate`), the plug-in loaded once from
 // beside the benchmark, and the decode's rate beside the cursor walk's,

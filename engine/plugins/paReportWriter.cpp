@@ -166,6 +166,21 @@ bool putQuoted(LineOut& out, const char* cell, int length) {
     // Room for the text of the cell, its closing quote kept aside.
     const char* const stop = out.p + kLineText - 1;
     bool whole = true;
+    if (length < 8 && stop - d >= 8) {
+        // A short cell (most are a value of a few characters) in one word:
+        // the cell's storage holds eight bytes, the bytes past its text are
+        // tested as plain ones and overwritten by what follows.
+        uint64_t word;
+        memcpy(&word, cell, 8);
+        const uint64_t keep = length ? ~uint64_t(0) >> (64 - 8 * length) : 0;
+        if (plainWord((word & keep) | (0x4141414141414141u & ~keep))) {
+            memcpy(d, &word, 8);
+            d += length;
+            *d++ = '"';
+            out.n = int(d - out.p);
+            return true;
+        }
+    }
     for (int i = 0; i < length;) {
         uint64_t word;
         if (i + 8 <= length && stop - d >= 8 && (memcpy(&word, cell + i, 8), plainWord(word))) {

@@ -1,10 +1,18 @@
 #include "widgets/plugins/PluginMessageBox.h"
 
+#include <QApplication>
+
+#include <cstdio>
+#include <mutex>
+
 namespace vqplugin {
 
 namespace {
 MessageBoxHook g_hook = nullptr;
-}
+// Lives in the GUI thread; deleting it drops the boxes queued to it.
+QObject* g_boxReceiver = nullptr;
+std::mutex g_boxReceiverLock;
+} // namespace
 
 void setMessageBoxHook(MessageBoxHook hook) {
     g_hook = hook;
@@ -16,6 +24,34 @@ QMessageBox::StandardButton messageBox(QWidget* parent, const QString& title, co
         return g_hook(parent, title, text, buttons);
     QMessageBox box(QMessageBox::Information, title, text, buttons, parent);
     return QMessageBox::StandardButton(box.exec());
+}
+
+void queueMessageBox(const QString& title, const QString& text) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    // Posted under the lock, so that the receiver cannot go in between.
+    std::lock_guard<std::mutex> lock(g_boxReceiverLock);
+    if (!g_boxReceiver) {
+        g_boxReceiver = new QObject;
+        g_boxReceiver->moveToThread(app->thread());
+    }
+    QMetaObject::invokeMethod(
+        g_boxReceiver,
+        [title, text] {
+            if (!g_hook && !qobject_cast<QApplication*>(QCoreApplication::instance())) {
+                fprintf(stderr, "%s: %s\n", title.toUtf8().constData(), text.toUtf8().constData());
+                return;
+            }
+            messageBox(nullptr, title, text);
+        },
+        Qt::QueuedConnection);
+}
+
+void dropQueuedMessageBoxes() {
+    std::lock_guard<std::mutex> lock(g_boxReceiverLock);
+    delete g_boxReceiver;
+    g_boxReceiver = nullptr;
 }
 
 } // namespace vqplugin

@@ -16,4 +16,12 @@ void setMessageBoxHook(MessageBoxHook hook);
 QMessageBox::StandardButton messageBox(QWidget* parent, const QString& title, const QString& text,
                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 
+// The box of a decode or report thread: queued to the GUI thread, where
+// messageBox shows it (or the hook answers it); the caller goes on at once.
+// Without a GUI and without a hook the text goes to the error output.
+void queueMessageBox(const QString& title, const QString& text);
+// Drops the boxes still queued; the plug-in calls it as it unloads, for
+// a queued box runs the plug-in's code.
+void dropQueuedMessageBoxes();
+
 } // namespace vqplugin

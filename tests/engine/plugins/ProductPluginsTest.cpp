@@ -61,6 +61,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqI2CEEPROM64", kPlainContract},
     {"VqIOLink64", kPlainContract},
     {"VqIST64", kPlainContract},
+    {"VqITU65664", kPlainContract},
     {"VqJ185064", kPlainContract},
     {"VqLED_Ctrl64", kPlainContract},
     {"VqMBus64", kWritesScaleWord},

@@ -132,6 +132,11 @@ TEST_F(ReportWriter, RowBytesAreExact) {
          "abcdefgh",
          "|@012345UV|@12,\"abcdefgh\\\"ijklmnop.qrstuvw\\\\xyz\xC3\xA9"
          "abcdefgh\",\"x\",\" \"\r\n"},
+        // Short cells, taken in one word: the special byte at their last place,
+        // and the bytes left past a shorter text by the longer one before.
+        {13, "ABCDEFG", "|@012345UV|@13,\"ABCDEFG\",\"x\",\" \"\r\n"},
+        {14, "abcdef\"", "|@012345UV|@14,\"abcdef\\\"\",\"x\",\" \"\r\n"},
+        {15, "\xC3\xA9", "|@012345UV|@15,\"\xC3\xA9\",\"x\",\" \"\r\n"},
         {INT64_MAX, "m", "|@012345UV|@9223372036854775807,\"m\",\"x\",\" \"\r\n"},
         {INT64_MIN, "n", "|@012345UV|@-9223372036854775808,\"n\",\"x\",\" \"\r\n"},
         {-999999999999, "o", "|@012345UV|@-999999999999,\"o\",\"x\",\" \"\r\n"},

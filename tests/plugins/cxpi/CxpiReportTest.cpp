@@ -46,14 +46,7 @@ protected:
         m_dec.codes.finish();
         m_dec.positions.finish();
         m_dec.buildReport(&m_params);
-        std::string all;
-        for (const auto& p : fakehost::reportPieces())
-            if (p != "<end>")
-                all += p;
-        std::vector<std::string> out;
-        for (size_t at = 0, end; (end = all.find("\r\n", at)) != std::string::npos; at = end + 2)
-            out.push_back(all.substr(at, end - at));
-        return out;
+        return fakehost::reportLines();
     }
 
     DecodeDataSetting m_ctx;

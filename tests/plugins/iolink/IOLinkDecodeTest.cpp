@@ -73,14 +73,7 @@ protected:
     std::vector<std::string> report(double bitRate = 38400) {
         fakehost::reportPieces().clear();
         m_dec.buildReport(&m_ctx, bitRate);
-        std::string all;
-        for (const auto& p : fakehost::reportPieces())
-            if (p != "<end>")
-                all += p;
-        std::vector<std::string> out;
-        for (size_t at = 0, end; (end = all.find("\r\n", at)) != std::string::npos; at = end + 2)
-            out.push_back(all.substr(at, end - at));
-        return out;
+        return fakehost::reportLines();
     }
     // The row's cells after the time, without their quotes.
     static std::vector<std::string> cells(const std::string& row) {
