@@ -893,8 +893,7 @@ int paReportWriter::writeLaneRow(int lane, bool flushing) {
     m_rowPending = true;
     const int result = writeRow();
     m_cells = own;
-    r.dirty = 0;
-    memset(r.cellLength, 0, sizeof r.cellLength);
+    r.dirty = 0; // its lengths count only while their cells are marked
     m_lastAdmitted = -1;
     l.lastWritten = time;
     const int pending = l.pending;
