@@ -102,6 +102,8 @@ TEST_F(LaneReport, BusyLaneIsRefusedAndFinishFlushes) {
     EXPECT_EQ(laneRow(2, &counters[2], 5, "r"), -1);
     EXPECT_EQ(m_w.refusedRows(), 1);
     EXPECT_EQ(counters[2], 2);
+    const int32_t laneColours[2] = {1, 0};
+    m_w.setLaneColours(0, laneColours); // lane 0's rows: pair 1 in the first column
     EXPECT_EQ(laneRow(0, &counters[0], 15, "s"), 0); // lane 1 still empty
     // A row begun but not committed is no row; a row without cells is none either.
     ASSERT_TRUE(m_w.admitRow(1, &counters[1], 30));
@@ -116,8 +118,8 @@ TEST_F(LaneReport, BusyLaneIsRefusedAndFinishFlushes) {
     m_w.finish(); // the pending rows go out in time order
     const std::string all = text();
     EXPECT_EQ(all.substr(all.find("\r\n") + 2), "|@012323|@10,\"2\",\"p\"\r\n"
-                                                "|@012323|@15,\"0\",\"s\"\r\n"
-                                                "|@012323|@20,\"2\",\"q\"\r\n"
+                                                "|@014523|@15,\"0\",\"s\"\r\n"
+                                                "|@014523|@20,\"2\",\"q\"\r\n"
                                                 "<end>"); // the callback's end of report
 }
 
