@@ -97,6 +97,11 @@ int formatValueAscii64(uint32_t flags, uint32_t low, uint32_t high, uint32_t rad
     return formatValue64(flags, low, high, radix, width, text, size, asciiNameTable());
 }
 
+int formatValue64AsciiCsv(uint32_t flags, uint32_t low, uint32_t high, uint32_t radix, int width,
+                          char* text, int size) {
+    return formatValue64(flags, low, high, radix, width, text, size, csvAsciiNameTable());
+}
+
 int quoteText(char* out, int outSize, const char* text, int length, bool quoted) {
     if (length <= 0)
         return 0;
@@ -105,27 +110,12 @@ int quoteText(char* out, int outSize, const char* text, int length, bool quoted)
     int escapes = 0;
     for (int i = 0; i < length; ++i)
         escapes += (text[i] == '"' || text[i] == '\\');
-    const int total = length + escapes + (quoted ? 2 : 0);
-    if (total >= outSize) {
+    // All or nothing, where quoteCsvField cuts.
+    if (length + escapes + (quoted ? 2 : 0) >= outSize) {
         out[0] = 0;
         return -1;
     }
-    int n = 0;
-    if (quoted)
-        out[n++] = '"';
-    for (int i = 0; i < length; ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == '"' || c == '\\') {
-            out[n++] = '\\';
-            out[n++] = char(c);
-        } else {
-            out[n++] = (c < 0x1E || c > 0x7F) ? '.' : char(c);
-        }
-    }
-    if (quoted)
-        out[n++] = '"';
-    out[n] = 0;
-    return n;
+    return quoteCsvField(out, outSize, reinterpret_cast<const uint8_t*>(text), length, quoted);
 }
 
 DecodeDataSetting* cloneContext(const DecodeDataSetting* context, int64_t n) {
@@ -185,21 +175,68 @@ uint32_t bitCrc(int width, int bits, const uint8_t* data) {
     return r;
 }
 
-void trimDecimal(char* text, int n) {
-    if (!text)
-        return;
-    char* point = strchr(text, '.');
+namespace {
+// Trailing zeros after the point, then a bare point, removed.
+char dropTrailingZeros(char* point) {
+    char* end = point + strlen(point);
+    while (end > point + 1 && end[-1] == '0')
+        *--end = 0;
+    if (end == point + 1) {
+        *point = 0;
+        return 0;
+    }
+    return end[-1];
+}
+} // namespace
+
+char trimDecimal(char* text, int n) {
+    char* point = text ? strchr(text, '.') : nullptr;
     if (!point)
-        return;
+        return 0;
     if (n < 0)
         n = 0;
     if (strlen(point + 1) > size_t(n))
         point[1 + n] = 0;
-    char* end = point + strlen(point);
-    while (end > point + 1 && end[-1] == '0')
-        *--end = 0;
-    if (end == point + 1)
-        *point = 0;
+    return dropTrailingZeros(point);
+}
+
+void trimTrailingZeros(char* text) {
+    if (char* point = text ? strchr(text, '.') : nullptr)
+        dropTrailingZeros(point);
+}
+
+int formatNanoseconds(int64_t ns, char* text, int size, bool trim) {
+    if (!text || size <= 0)
+        return 0;
+    char number[40];
+    const char* unit;
+    if (ns < 1000) {
+        snprintf(number, sizeof number, "%lld", static_cast<long long>(ns));
+        unit = " ns";
+    } else if (ns <= 999999) {
+        snprintf(number, sizeof number, "%.3f", double(ns) / 1e3);
+        unit = " us";
+    } else if (ns <= 999999999) {
+        snprintf(number, sizeof number, "%.3f", double(ns) / 1e6);
+        unit = " ms";
+    } else {
+        snprintf(number, sizeof number, "%.3f", double(ns) / 1e9);
+        unit = " S";
+    }
+    if (trim)
+        trimTrailingZeros(number);
+    char all[48];
+    snprintf(all, sizeof all, "%s%s", number, unit);
+    return putValueText(text, size, all);
+}
+
+bool isLetterText(const char* text) {
+    if (!text)
+        return false;
+    for (const char* c = text; *c; ++c)
+        if (*c < 'A' || *c > 'z')
+            return false;
+    return true;
 }
 
 bool hasGroupLetters(const DecodeParams* params) {
@@ -212,12 +249,7 @@ int64_t rateToClockUnits(int64_t value) {
 }
 
 bool lettersAfterFirst(const char* text) {
-    if (!text)
-        return false;
-    for (const char* c = *text ? text + 1 : text; *c; ++c)
-        if (*c < 'A' || *c > 'z')
-            return false;
-    return true;
+    return text && isLetterText(*text ? text + 1 : text);
 }
 
 FILE* fopenUtf8(const char* path, const char* mode) {

@@ -19,14 +19,15 @@ int formatValue64(uint32_t flags, uint32_t low, uint32_t high, uint32_t radix, i
                   int size, const char (*asciiTable)[8]);
 int formatValueAscii64(uint32_t flags, uint32_t low, uint32_t high, uint32_t radix, int width, char* text,
                        int size);
+int formatValue64AsciiCsv(uint32_t flags, uint32_t low, uint32_t high, uint32_t radix, int width,
+                          char* text, int size);
 uint64_t binaryToGray64(uint64_t value);
 uint64_t grayToBinary64(uint64_t value); // bits 62 and 63 of the result are 0
 
-// Copies `length` bytes of `text` into `out` (of `outSize` bytes) with a
-// backslash before each '"' and '\\', '.' for each byte below 0x1E or above
-// 0x7F, in double quotes when `quoted`, and a NUL. Returns the text's length
-// without the NUL; 0 for a length of 0 (nothing written); -1 when it does not
-// fit (out then holds an empty text).
+// quoteCsvField's text (a backslash before each '"' and '\\', '.' for each
+// byte below 0x1E or above 0x7F, in double quotes when `quoted`) written
+// whole or not at all: -1 when it does not fit `outSize` with its NUL (out
+// then holds an empty text); 0 for a length of 0 (nothing written).
 int quoteText(char* out, int outSize, const char* text, int length, bool quoted);
 
 // A new copy of the context whose result pointers (hostResultCodes,
@@ -44,8 +45,16 @@ uint32_t bitCrcPolynomial(int width);
 uint32_t bitCrc(int width, int bits, const uint8_t* data);
 
 // Cuts a decimal text n digits after its point, then drops trailing zeros and
-// a point with nothing behind it.
-void trimDecimal(char* text, int n);
+// a point with nothing behind it. Returns the last character left, 0 when the
+// point went or the text has none.
+char trimDecimal(char* text, int n);
+// trimDecimal without the cut: "3.140" reads "3.14", "3.000" reads "3".
+void trimTrailingZeros(char* text);
+// A time in ns: "999 ns"; below 10^6 "1.500 us", below 10^9 ms, else "2.000 S"
+// (three decimals, trailing zeros dropped with `trim`). Returns the length.
+int formatNanoseconds(int64_t ns, char* text, int size, bool trim);
+// True for an empty text or one of bytes 'A' .. 'z' only; false for null.
+bool isLetterText(const char* text);
 
 FILE* fopenUtf8(const char* path, const char* mode);
 

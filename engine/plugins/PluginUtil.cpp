@@ -166,9 +166,13 @@ struct CsvAsciiNames {
 };
 } // namespace
 
-int formatValueAsciiCsv(uint32_t flags, uint32_t value, uint32_t radix, int width, char* text, int size) {
+const char (*csvAsciiNameTable())[8] {
     static const CsvAsciiNames csv;
-    return formatValue(flags, value, radix, width, text, size, csv.names);
+    return csv.names;
+}
+
+int formatValueAsciiCsv(uint32_t flags, uint32_t value, uint32_t radix, int width, char* text, int size) {
+    return formatValue(flags, value, radix, width, text, size, csvAsciiNameTable());
 }
 
 int32_t reportProgressStep(int32_t items) {
@@ -307,6 +311,10 @@ int quoteCsvField(char* out, int size, const uint8_t* bytes, int count, bool quo
         put('"');
     out[n] = 0;
     return n;
+}
+
+int quoteCsvCell(char* out, int size, const uint8_t* bytes, int count) {
+    return quoteCsvField(out, size, bytes, count, true);
 }
 
 size_t copyTextField(char* field, size_t size, const char* text) {

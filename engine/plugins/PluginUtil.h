@@ -48,6 +48,8 @@ void toBinaryText(char* text, int maxDigits, uint64_t value);
 void toUpperAscii(char* text);
 // The built-in 128-entry ASCII name table ("<NUL>", "'A'", "<DEL>").
 const char (*asciiNameTable())[8];
+// The same with the report-safe names of formatValueAsciiCsv.
+const char (*csvAsciiNameTable())[8];
 
 // DefaultSettings' record: `roles` roles on channels 0, 1, ..., the listed
 // settings words (index, value), and the accepted result the host keeps
@@ -129,6 +131,8 @@ void asciiValueText(char* buf, size_t size, uint32_t value, const char (*ascii)[
 // is written for a count of 0; a field too long for `out` is cut. Returns the
 // length written.
 int quoteCsvField(char* out, int size, const uint8_t* bytes, int count, bool quoted);
+// quoteCsvField always in double quotes.
+int quoteCsvCell(char* out, int size, const uint8_t* bytes, int count);
 // Copies `text` into a fixed field of `size` bytes with its NUL, cut at the last
 // whole UTF-8 character that fits. Returns the bytes copied.
 size_t copyTextField(char* field, size_t size, const char* text);

@@ -176,6 +176,14 @@ bool writeColumnText(char* text, int size, const char* const* names, int count) 
     return true;
 }
 
+int reportDeclareColumns(paReportWriter* writer, const char* const* names) {
+    if (!writer || !names)
+        return 0;
+    for (int c = 0; names[c]; ++c)
+        writer->setColumnName(c, names[c]);
+    return writer->writeHeader();
+}
+
 int32_t initStreams(const HostStreamTable* table) {
     if (!table)
         return 0;

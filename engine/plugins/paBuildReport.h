@@ -112,6 +112,9 @@ bool dataConvCode(const DecodeDataSetting* context, uint64_t argument, const cha
 void setItemColours(DecodeDataSetting* context, int index);
 // Writes "Clock," and the column names (comma-separated) into text; false when they do not fit.
 bool writeColumnText(char* text, int size, const char* const* names, int count);
+// The names of a null-terminated table as columns 0, 1, ... of the writer, then
+// the header written; the header's result (0 without a writer or names).
+int reportDeclareColumns(paReportWriter* writer, const char* const* names);
 
 // Stream mode (InitProc, DecodeProc, ReportProc): the host takes the results
 // through its streams, positions on stream 0 and codes on stream 1.

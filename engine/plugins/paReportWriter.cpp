@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -226,6 +227,87 @@ bool putQuoted(LineOut& out, const char* cell, int length) {
 
 } // namespace
 
+// ---- lane storage ----
+
+struct paReportWriter::Lanes {
+    struct Row {
+        int64_t time;
+        int32_t written; // cells set since the row was prepared
+        int32_t colours[kMaxColumns];
+        int32_t cellLength[kMaxColumns];
+        uint64_t dirty; // cells that are not empty, one bit a column
+        char (*cells)[kCellSize];
+    };
+
+    struct Lane {
+        int64_t time;
+        int64_t lastWritten;
+        int32_t defaults[kMaxColumns];
+        int pending;
+        // Rows move up a slot as the first is written: the slots turn round
+        // instead, `first` being the slot of row 0.
+        int first;
+        Row rows[kLaneRows];
+        Row& row(int i) { return rows[(first + i) % kLaneRows]; }
+        const Row& row(int i) const { return rows[(first + i) % kLaneRows]; }
+    };
+
+    static void clearRow(Row& r, const int32_t* colours, int64_t time) {
+        r.time = time;
+        r.written = 0;
+        memcpy(r.colours, colours, sizeof r.colours);
+        for (uint64_t d = r.dirty; d; d &= d - 1) {
+            const int c = __builtin_ctzll(d);
+            r.cells[c][0] = 0;
+            r.cellLength[c] = 0;
+        }
+        r.dirty = 0;
+    }
+
+    Lane lane[kMaxLanes];
+    char (*store)[kCellSize] = nullptr;
+
+    Lanes() : lane() {
+        store = static_cast<char(*)[kCellSize]>(calloc(size_t(kMaxLanes * kLaneRows * kMaxColumns), kCellSize));
+    }
+    ~Lanes() { free(store); }
+    Lanes(const Lanes&) = delete;
+    Lanes& operator=(const Lanes&) = delete;
+
+    void reset() {
+        int32_t sevens[kMaxColumns];
+        for (int32_t& c : sevens)
+            c = 7;
+        for (int k = 0; k < kMaxLanes; ++k) {
+            Lane& l = lane[k];
+            l.time = 0;
+            l.lastWritten = -1;
+            memcpy(l.defaults, sevens, sizeof l.defaults);
+            l.pending = 0;
+            l.first = 0;
+            for (int i = 0; i < kLaneRows; ++i) {
+                Row& r = l.rows[i];
+                r.cells = store + (k * kLaneRows + i) * kMaxColumns;
+                r.dirty = ~uint64_t(0) >> (64 - kMaxColumns);
+                clearRow(r, sevens, -1);
+            }
+        }
+    }
+    void copy(const Lanes& o) {
+        for (int k = 0; k < kMaxLanes; ++k) {
+            Lane& l = lane[k];
+            const Lane& ol = o.lane[k];
+            Row rows[kLaneRows];
+            memcpy(rows, l.rows, sizeof rows);
+            l = ol;
+            for (int i = 0; i < kLaneRows; ++i) {
+                l.rows[i].cells = rows[i].cells; // its own cell store, the other's texts
+                memcpy(l.rows[i].cells, ol.rows[i].cells, size_t(kMaxColumns) * kCellSize);
+            }
+        }
+    }
+};
+
 // ---- paReportWriter ----
 
 paReportWriter::paReportWriter() {
@@ -241,6 +323,7 @@ paReportWriter::~paReportWriter() {
     }
     free(m_fileBuffer);
     free(m_cells);
+    delete m_lanes;
 }
 
 void paReportWriter::clearCells() {
@@ -576,6 +659,8 @@ int paReportWriter::deliver(const char* line, int length) {
 }
 
 paReportSection paReportWriter::finish() {
+    if (m_laneCount > 1)
+        flushLanes(); // rows a decoder left pending are not lost
     if (m_rowPending)
         writeRow();
     paReportSection result;
@@ -623,4 +708,299 @@ paReportSection paReportWriter::finish() {
     }
     m_sink = None;
     return result;
+}
+
+// ---- lanes ----
+
+bool paReportWriter::initLanes(bool ordered, int count, const int32_t* limits) {
+    if (count < 1)
+        count = 1;
+    if (count > kMaxLanes)
+        count = kMaxLanes;
+    m_ordered = ordered;
+    for (int k = 0; k < kMaxLanes; ++k)
+        m_limits[k] = limits && k < count ? limits[k] : INT32_MAX;
+    m_currentLane = 0;
+    m_lastAdmitted = -1;
+    m_refused = 0;
+    m_laneCount = 1;
+    if (count == 1)
+        return true;
+    if (!m_lanes) {
+        m_lanes = new (std::nothrow) Lanes;
+        if (m_lanes && !m_lanes->store) {
+            delete m_lanes;
+            m_lanes = nullptr;
+        }
+        if (!m_lanes)
+            return false;
+    }
+    m_lanes->reset();
+    m_laneCount = count;
+    return true;
+}
+
+int paReportWriter::pendingRows(int lane) const {
+    if (m_laneCount <= 1 || lane < 0 || lane >= m_laneCount)
+        return 0;
+    return m_lanes->lane[lane].pending;
+}
+
+void paReportWriter::setLaneTime(int lane, int64_t time) {
+    if (lane < 0 || lane >= m_laneCount)
+        return;
+    m_currentLane = lane;
+    if (m_laneCount > 1)
+        m_lanes->lane[lane].time = time;
+}
+
+void paReportWriter::setLaneColours(int lane, const int32_t* colours) {
+    if (m_laneCount <= 1 || lane < 0 || lane >= m_laneCount || !colours)
+        return;
+    Lanes::Lane& l = m_lanes->lane[lane];
+    const size_t n = size_t(m_columnCount) * sizeof(int32_t);
+    memcpy(l.defaults, colours, n);
+    for (Lanes::Row& r : l.rows)
+        memcpy(r.colours, colours, n);
+}
+
+void paReportWriter::setRowTime(int64_t time) {
+    if (m_laneCount <= 1) {
+        setTime(time);
+        return;
+    }
+    Lanes::Lane& l = m_lanes->lane[m_currentLane];
+    if (l.pending < kLaneRows)
+        l.row(l.pending).time = time;
+}
+
+bool paReportWriter::setLaneColumnColour(int column, int pair) {
+    if (m_laneCount <= 1)
+        return setColumnColour(column, pair);
+    if (column < 0 || column >= kMaxColumns || pair < 0 || pair >= m_pairCount)
+        return false;
+    Lanes::Lane& l = m_lanes->lane[m_currentLane];
+    if (l.pending >= kLaneRows)
+        return false;
+    l.row(l.pending).colours[column] = pair;
+    return true;
+}
+
+bool paReportWriter::setLaneCell(int column, const char* text) {
+    if (m_laneCount <= 1)
+        return setCell(column, text);
+    if (column < 0 || column >= m_columnCount || !text)
+        return false;
+    Lanes::Lane& l = m_lanes->lane[m_currentLane];
+    if (l.pending >= kLaneRows)
+        return false;
+    if (l.row(0).time < l.lastWritten)
+        l.row(0).time = l.lastWritten;
+    Lanes::Row& r = l.row(l.pending);
+    r.cellLength[column] = int(vqplugin::copyTextField(r.cells[column], kCellSize, text));
+    if (r.cellLength[column])
+        r.dirty |= uint64_t(1) << column;
+    ++r.written;
+    return true;
+}
+
+bool paReportWriter::admitRow(int lane, int32_t* rowCounter, int64_t time) {
+    if (!rowCounter || lane < 0 || lane >= m_laneCount)
+        return false;
+    if (!m_ordered || m_laneCount == 1) {
+        if (*rowCounter >= m_limits[lane]) {
+            m_limits[lane] = -1;
+            ++m_refused;
+            return false;
+        }
+        m_currentLane = lane;
+        if (m_laneCount > 1) {
+            const Lanes::Lane& l = m_lanes->lane[lane];
+            const bool otherDone = m_laneCount == 2 && m_limits[1 - lane] == -1;
+            if (!(l.pending < 2 || otherDone || l.row(0).time < time)) {
+                ++m_refused;
+                return false;
+            }
+        }
+    } else {
+        // Another lane's earlier pending row goes first.
+        const Lanes::Lane* lanes = m_lanes->lane;
+        if (lane != m_lastAdmitted) {
+            const int64_t own = lanes[lane].row(0).time;
+            for (int k = 0; k < m_laneCount; ++k) {
+                const int64_t t = lanes[k].row(0).time;
+                if (k != lane && t != 0 && t < own) {
+                    ++m_refused;
+                    return false;
+                }
+            }
+        }
+        m_currentLane = lane;
+        m_lastAdmitted = lane;
+    }
+    m_refused = 0;
+    ++*rowCounter;
+    return true;
+}
+
+bool paReportWriter::admitRowByTime(int lane, int32_t* rowCounter, const int64_t* times) {
+    if (!rowCounter || lane < 0 || lane >= m_laneCount)
+        return false;
+    if (m_ordered && m_laneCount > 1) {
+        const Lanes::Lane* lanes = m_lanes->lane;
+        for (int k = 0; k < m_laneCount; ++k)
+            if (lanes[k].time < lanes[lane].time)
+                return false;
+        ++*rowCounter;
+        return true;
+    }
+    if (m_laneCount > 1) {
+        if (!times)
+            return false;
+        for (int k = 0; k < m_laneCount; ++k)
+            if (k != lane && m_limits[k] != -1 && times[k] < times[lane])
+                return false;
+    }
+    m_currentLane = lane;
+    if (*rowCounter >= m_limits[lane])
+        return false;
+    ++*rowCounter;
+    return true;
+}
+
+int paReportWriter::dueLane() const {
+    const Lanes::Lane* lanes = m_lanes->lane;
+    if (lanes[m_currentLane].pending >= kLaneRows)
+        return m_currentLane;
+    int best = -1;
+    for (int k = 0; k < m_laneCount; ++k) {
+        if (lanes[k].pending < 1)
+            return -1;
+        if (best < 0 || lanes[k].row(0).time < lanes[best].row(0).time)
+            best = k;
+    }
+    return best;
+}
+
+int paReportWriter::writeLaneRow(int lane, bool flushing) {
+    Lanes::Lane& l = m_lanes->lane[lane];
+    Lanes::Row& r = l.row(0);
+    if (m_headerPending)
+        writeHeader(); // before the cells are the row's
+    const int64_t time = flushing && r.time == 0 ? l.lastWritten : r.time;
+    for (int c = 0; c < m_columnCount; ++c) {
+        const int p = r.colours[c];
+        if (p >= 0 && p < m_pairCount && m_columnPair[c] != p) {
+            m_columnPair[c] = p;
+            m_rowCodesStale = true;
+        }
+    }
+    // The row is built from the slot's own cells; writeRow empties them.
+    clearCells();
+    char(*const own)[kCellSize] = m_cells;
+    m_cells = r.cells;
+    for (uint64_t d = r.dirty; d; d &= d - 1) {
+        const int c = __builtin_ctzll(d);
+        m_cellLength[c] = r.cellLength[c];
+    }
+    m_dirty = r.dirty;
+    m_time = time;
+    m_rowPending = true;
+    const int result = writeRow();
+    m_cells = own;
+    r.dirty = 0; // its lengths count only while their cells are marked
+    m_lastAdmitted = -1;
+    l.lastWritten = time;
+    const int pending = l.pending;
+    l.first = (l.first + 1) % kLaneRows; // row 0's slot comes last
+    Lanes::clearRow(l.row(kLaneRows - 1), l.defaults, 0);
+    if (pending < kLaneRows)
+        Lanes::clearRow(l.row(pending), l.defaults, 0);
+    l.pending = pending - 1 < kLaneRows - 1 ? pending - 1 : kLaneRows - 1;
+    return result;
+}
+
+int paReportWriter::commitRow() {
+    if (m_laneCount <= 1)
+        return writeRow();
+    Lanes::Lane& l = m_lanes->lane[m_currentLane];
+    if (l.pending < kLaneRows && l.row(l.pending).written > 0) {
+        l.row(l.pending).written = 0;
+        if (++l.pending < kLaneRows)
+            Lanes::clearRow(l.row(l.pending), l.defaults, 0);
+    }
+    if (l.pending == 0)
+        return 0;
+    const int due = dueLane();
+    return due >= 0 ? writeLaneRow(due, false) : 0;
+}
+
+int paReportWriter::flushLanes() {
+    if (m_laneCount <= 1)
+        return 0;
+    int rows = 0;
+    for (;;) {
+        int best = -1;
+        for (int k = 0; k < m_laneCount; ++k) {
+            const Lanes::Lane& l = m_lanes->lane[k];
+            if (l.pending > 0 && (best < 0 || l.row(0).time < m_lanes->lane[best].row(0).time))
+                best = k;
+        }
+        if (best < 0)
+            return rows;
+        rows += writeLaneRow(best, true);
+    }
+}
+
+bool paReportWriter::getCell(int column, char* text, int size) const {
+    if (column < 0 || column >= kMaxColumns || !text || size <= 0 || !m_cells)
+        return false;
+    const char* cell = m_cells[column];
+    if (m_laneCount > 1) {
+        const Lanes::Lane& l = m_lanes->lane[m_currentLane];
+        if (l.pending < kLaneRows)
+            cell = l.row(l.pending).cells[column];
+    }
+    vqplugin::copyTextField(text, size_t(size), cell);
+    return true;
+}
+
+bool paReportWriter::hasRoom() const {
+    switch (m_sink) {
+    case Section:
+        return !m_sectionFull && m_pos < m_capacity;
+    case None:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool paReportWriter::copyFrom(const paReportWriter& o) {
+    if (&o == this || !m_cells || !o.m_cells)
+        return false;
+    if (o.m_laneCount > 1 && !m_lanes && !initLanes(o.m_ordered, o.m_laneCount, o.m_limits))
+        return false;
+    m_columnCount = o.m_columnCount;
+    m_pairCount = o.m_pairCount;
+    memcpy(m_text, o.m_text, sizeof m_text);
+    memcpy(m_back, o.m_back, sizeof m_back);
+    memcpy(m_columnPair, o.m_columnPair, sizeof m_columnPair);
+    memcpy(m_cellLength, o.m_cellLength, sizeof m_cellLength);
+    memcpy(m_cells, o.m_cells, size_t(kMaxColumns) * kCellSize);
+    m_dirty = ~uint64_t(0) >> (64 - kMaxColumns);
+    m_headerPending = o.m_headerPending;
+    m_rowPending = o.m_rowPending;
+    m_rowCodesStale = true;
+    m_time = o.m_time;
+    m_ordered = o.m_ordered;
+    m_currentLane = o.m_currentLane;
+    m_lastAdmitted = o.m_lastAdmitted;
+    m_refused = o.m_refused;
+    m_laneCount = o.m_laneCount;
+    if (o.m_laneCount > 1) {
+        memcpy(m_limits, o.m_limits, sizeof m_limits);
+        m_lanes->copy(*o.m_lanes);
+    }
+    return true;
 }

@@ -59,6 +59,43 @@ public:
     // callback sink). The section's view is unmapped, its handle stays open.
     paReportSection finish();
 
+    // --- lanes: rows of up to four decode lanes, merged in time order ---
+    // Each lane holds up to four pending rows; the slot after them is the row
+    // being built. With one lane the lane calls are the ordinary ones.
+    static constexpr int kMaxLanes = 4;
+    static constexpr int kLaneRows = 4;
+    // `limits`: the row limit of each lane (null: none). False without memory
+    // (the writer then stays single-lane).
+    bool initLanes(bool ordered, int count, const int32_t* limits);
+    void setLaneTime(int lane, int64_t time);
+    // The first column-count pair indexes become the lane's defaults and the
+    // pairs of each of its rows.
+    void setLaneColours(int lane, const int32_t* colours);
+    void setRowTime(int64_t time);
+    bool setLaneColumnColour(int column, int pair);
+    // False when the current lane already holds four pending rows.
+    bool setLaneCell(int column, const char* text);
+    // Whether `lane` may take another row (then the current lane, rowCounter
+    // counted up); a refused row is counted.
+    bool admitRow(int lane, int32_t* rowCounter, int64_t time);
+    // Admits the lane whose time is the smallest: the lane times when ordered,
+    // else `times` (one a lane, lanes at their limit passed over).
+    bool admitRowByTime(int lane, int32_t* rowCounter, const int64_t* times);
+    // Closes the current lane's row and writes the row that is due; the
+    // rows written (the sink's result for one lane).
+    int commitRow();
+    // Writes every pending row of every lane in time order; the rows written.
+    int flushLanes();
+    bool getCell(int column, char* text, int size) const;
+    bool hasRoom() const;
+    // The other's columns, colours, cells, time and lanes; this writer's sink
+    // (section, file or callback) stays its own.
+    bool copyFrom(const paReportWriter& other);
+    int laneCount() const { return m_laneCount; }
+    int refusedRows() const { return m_refused; }
+    int pendingRows(int lane) const;
+    int32_t laneLimit(int lane) const { return lane >= 0 && lane < kMaxLanes ? m_limits[lane] : -1; }
+
     int columnCount() const { return m_columnCount; }
     int pairCount() const { return m_pairCount; }
     int64_t capacity() const { return m_capacity; }
@@ -77,6 +114,8 @@ private:
     int buildRow(char* line) const;
     void refreshRowCodes();
     void clearCells();
+    int dueLane() const;
+    int writeLaneRow(int lane, bool flushing);
 
     DecodeDataSetting* m_context = nullptr;
     Sink m_sink = None;
@@ -109,4 +148,12 @@ private:
     int m_fileLength = 0;
     char m_path[260] = {};
     char m_sectionName[40] = {};
+    struct Lanes;
+    Lanes* m_lanes = nullptr;
+    int m_laneCount = 1;
+    bool m_ordered = false;
+    int32_t m_limits[kMaxLanes] = {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX};
+    int m_currentLane = 0;
+    int m_lastAdmitted = -1;
+    int m_refused = 0;
 };

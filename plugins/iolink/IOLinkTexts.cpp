@@ -2,6 +2,7 @@
 
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/paBuildReport.h"
 #include "engine/plugins/paSampleCursor.h"
 #include "plugins/iolink/IOLinkColumns.h"
 #include "plugins/iolink/VkIOLink.h"
@@ -74,14 +75,10 @@ int32_t reportColumnText(DecodeDataSetting* c, char* text, int32_t size) {
     if (!c || !text || size <= 0)
         return 0;
     const ColumnSet set = reportColumns(reportMode(c));
-    std::string all = "Clock";
-    for (int i = 0; i < set.count; ++i)
-        all += std::string(",") + set.names[i];
-    if (all.size() >= size_t(size)) {
-        text[0] = 0;
+    if (!vqplugin::writeColumnText(text, size, set.names, set.count)) {
+        text[0] = 0; // a cut list is no column list
         return 0;
     }
-    memcpy(text, all.c_str(), all.size() + 1);
     return 1;
 }
 

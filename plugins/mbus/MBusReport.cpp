@@ -1,5 +1,6 @@
 #include "plugins/mbus/MBusReport.h"
 #include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/Gen2Util.h"
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/paBuildReport.h"
 #include "engine/plugins/paSampleCursor.h"
@@ -95,14 +96,7 @@ const char* plainNumberInto(double v, char (&text)[512]) {
     if (v == std::floor(v) && std::fabs(v) < 1e15 && !(v == 0 && std::signbit(v)))
         return TextOut(text, sizeof text) << (long long)v;
     snprintf(text, sizeof text, "%f", v);
-    if (strchr(text, '.')) {
-        size_t n = strlen(text);
-        while (n > 0 && text[n - 1] == '0')
-            --n;
-        if (n > 0 && text[n - 1] == '.')
-            --n;
-        text[n] = 0;
-    }
+    vqplugin::trimTrailingZeros(text);
     return text;
 }
 
