@@ -4,7 +4,7 @@
 // name under the chosen DP/eDP version and link coding, and its field rows
 // with their values, converted values and value texts. The live walk of the
 // AUX decoder and the Detail pane share it; each keeps its own state.
-#include "engine/pa/tables/DpcdRegisterTable.h"
+#include "engine/protocols/dp_aux/DpcdRegisterTable.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -3,7 +3,7 @@
 #include "engine/pa/framework/PAReportRecord.h"
 #include "engine/protocols/dp_aux/DPAUXNames.h"
 #include "engine/pa/protocols/dp_aux/cPADP_AUX_FWData.h"
-#include "engine/pa/tables/DpcdRegisterTable.h"
+#include "engine/protocols/dp_aux/DpcdRegisterTable.h"
 
 #include <QByteArray>
 #include <algorithm>

@@ -4,7 +4,7 @@
 // capture set-up sent to the instrument, the LA decoder descriptors (AUX,
 // and HPD when it is captured) and the report column layout.
 #include "engine/pa/framework/cProtocolParam.h"
-#include "engine/pa/tables/DpcdRegisterTable.h"
+#include "engine/protocols/dp_aux/DpcdRegisterTable.h"
 
 #include <cstddef>
 

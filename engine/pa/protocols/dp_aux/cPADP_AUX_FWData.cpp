@@ -3,7 +3,7 @@
 #include "engine/protocols/dp_aux/DPAUXNames.h"
 #include "engine/pa/protocols/dp_aux/cDP_AUXParam.h"
 #include "engine/pa/protocols/dp_aux/cDP_AUXStat.h"
-#include "engine/pa/tables/DpcdRegisterTable.h"
+#include "engine/protocols/dp_aux/DpcdRegisterTable.h"
 
 #include <cstdio>
 #include <iterator>

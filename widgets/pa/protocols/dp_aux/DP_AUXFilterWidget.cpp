@@ -2,7 +2,7 @@
 
 #include "engine/protocols/dp_aux/DPAUXNames.h"
 #include "engine/pa/protocols/dp_aux/cDP_AUXFilter.h"
-#include "engine/pa/tables/DpcdRegisterTable.h"
+#include "engine/protocols/dp_aux/DpcdRegisterTable.h"
 #include "ui_DP_AUXFilterWidget.h"
 
 #include <QCheckBox>

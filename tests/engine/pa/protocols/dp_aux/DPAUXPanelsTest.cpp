@@ -6,7 +6,7 @@
 #include "engine/pa/protocols/dp_aux/cDP_AUXFilter.h"
 #include "engine/pa/protocols/dp_aux/cDP_AUXParam.h"
 #include "engine/pa/protocols/dp_aux/cPADP_AUX_FWData.h"
-#include "engine/pa/tables/DpcdRegisterTable.h"
+#include "engine/protocols/dp_aux/DpcdRegisterTable.h"
 #include "tests/engine/pa/protocols/dp_aux/DPAUXWordsSupport.h"
 #include "widgets/pa/framework/cChannelWidget.h"
 #include "widgets/pa/framework/cThresWidget.h"

@@ -8,7 +8,7 @@
 #include "engine/pa/protocols/dp_aux/cDP_AUXFilter.h"
 #include "engine/pa/protocols/dp_aux/cDP_AUXStat.h"
 #include "engine/pa/protocols/dp_aux/cPADP_AUX_FWData.h"
-#include "engine/pa/tables/DpcdRegisterTable.h"
+#include "engine/protocols/dp_aux/DpcdRegisterTable.h"
 
 #include <QMutexLocker>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "engine/pa/tables/DpcdRegisterTable.h"
+#include "engine/protocols/dp_aux/DpcdRegisterTable.h"
 
-#include "engine/pa/tables/DpcdRowData.h"
+#include "engine/protocols/dp_aux/DpcdRowData.h"
 
 #include <algorithm>
 
