@@ -18,5 +18,22 @@ const vqplugin::PluginExports g_exports = {
 
 VQ_PLUGIN_EXPORTS(g_exports)
 VQ_PLUGIN_QUICKSET_EXPORT(g_exports)
-VQ_PLUGIN_STREAM_EXPORTS(VkQSPI)
+
+// Stream mode; InitProc also refuses a missing context.
+extern "C" VQ_PLUGIN_EXPORT int32_t InitProc(DecodeDataSetting* context, const HostStreamTable* table) {
+    return context ? vqplugin::initStreams(table) : 0;
+}
+extern "C" VQ_PLUGIN_EXPORT int32_t DecodeProc(DecodeDataSetting* context, const HostStreamTable* table) {
+    return paDecodeProc<VkQSPI>(context, table, false);
+}
+extern "C" VQ_PLUGIN_EXPORT int32_t ReportProc(DecodeDataSetting* context, const HostStreamTable* table) {
+    return paDecodeProc<VkQSPI>(context, table, true);
+}
 VQ_PLUGIN_COMMON_EXPORTS("QSPI")
+
+// The settings dialog comes with its own change; until then the host's
+// set-up button keeps the settings as they stand.
+extern "C" VQ_PLUGIN_EXPORT void ConfigDialog(DecodeDataSetting* context) {
+    if (context)
+        context->dialogResult = VQ_DIALOG_CANCELLED;
+}
