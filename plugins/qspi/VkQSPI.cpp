@@ -2,6 +2,8 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/paSampleCursor.h"
 
+#include <cstring>
+
 using namespace qspi;
 
 namespace {
@@ -101,11 +103,28 @@ bool prepare(DecodeDataSetting* context, Bus* bus) {
     return true;
 }
 
-// One walk over the role channels' changes in the range: `init` gets the
-// levels at the start, `step` each change's position and state. False when
-// the host aborts or the range is empty.
-template <class Init, class Step>
-bool walk(DecodeDataSetting* context, const Bus& bus, int64_t start, int64_t end, Init&& init, Step&& step) {
+// A change's levels in one word: channels 0..63, or all 128 where a role lies above.
+template <class Word> inline Word levels(const uint8_t* state) {
+    Word w;
+    memcpy(&w, state, sizeof w);
+    return w;
+}
+
+// What a decode keeps from change to change, in locals of its loop.
+struct Walk {
+    Byte b;
+    uint32_t index = 0;
+    bool command = true;
+    uint32_t current = 0; // the command of the transaction ("CMD+ADDR")
+    int addressBits = 0;
+};
+
+// One pass over the role channels' changes in the range: the one-phase
+// decoder (CMD, DATA) or the command-address-data decoder. False when the
+// host aborts or the range is empty.
+template <bool kCmdAddr, class Word>
+bool scan(VkQSPI* out, DecodeDataSetting* context, const Bus& bus, int64_t start, int64_t end, int addressBytes,
+          bool commandMode) {
     if (end == start)
         return false;
     paSampleCursor cursor;
@@ -118,16 +137,107 @@ bool walk(DecodeDataSetting* context, const Bus& bus, int64_t start, int64_t end
         cursor.addChannel(bus.data[i]);
     uint8_t first[16] = {};
     cursor.seek(start, first);
-    init(first);
+    const int n = bus.lines;
+    const int clkAt = bus.clk, csAt = bus.cs, d0At = bus.data[0];
+    const bool useCS = csAt >= 0;
+    const uint32_t csHigh = bus.csHigh;
+    const bool rising = bus.rising, falling = bus.falling;
+    const bool dataLsb = bus.dataLsb, commandLsb = bus.commandLsb, reverse = bus.reverseBytes;
+    // D0..Dn-1 on channels one after another: one shift takes them all.
+    bool contiguous = true;
+    for (int i = 1; i < n; ++i)
+        contiguous = contiguous && bus.data[i] == d0At + i;
+    const uint32_t lineMask = (1u << n) - 1;
+    const auto dataOf = [&](Word w, const uint8_t* state) {
+        return contiguous ? uint32_t(w >> d0At) & lineMask : dataLines(state, bus);
+    };
+    const uint32_t addressLimit = uint32_t(8 * addressBytes);
+
+    // Each change sorted by CLK and "CS active" before and after it (bit 0
+    // CLK, bit 1 active; without CS always active): nothing, a sampling edge,
+    // or CS inactive.
+    enum : uint8_t { kNothing, kSample, kInactive };
+    uint8_t action[16];
+    for (uint32_t before = 0; before < 4; ++before)
+        for (uint32_t after = 0; after < 4; ++after) {
+            const bool clockMoved = ((before ^ after) & 1u) != 0;
+            const bool sampled = clockMoved && ((after & 1u) ? rising : falling);
+            action[before << 2 | after] = !(after & 2u) ? kInactive : sampled ? kSample : kNothing;
+        }
+    const auto lineState = [&](Word w) {
+        const uint32_t active = useCS ? (uint32_t(w >> csAt) & 1u) == csHigh : 1u;
+        return (uint32_t(w >> clkAt) & 1u) | active << 1;
+    };
+
+    Walk s;
+    uint32_t line = lineState(levels<Word>(first));
+    s.command = kCmdAddr || commandMode;
     paProgress progress(context, start, end, 0);
     int64_t positions[kBatch];
     uint8_t states[kBatch][16];
-    int n;
-    while ((n = cursor.nextChanges(positions, states, kBatch)) > 0) {
-        for (int k = 0; k < n; ++k) {
-            if (!progress.update(positions[k]))
-                return false;
-            step(positions[k], states[k]);
+    int count;
+    while ((count = cursor.nextChanges(positions, states, kBatch)) > 0) {
+        // Progress and the abort flag once a batch: the host's abort ends the decode within it.
+        if (!progress.update(positions[0]))
+            return false;
+        for (int k = 0; k < count; ++k) {
+            const int64_t p = positions[k];
+            const Word w = levels<Word>(states[k]);
+            const uint32_t now = lineState(w);
+            const uint8_t act = action[line << 2 | now];
+            line = now;
+            if (s.b.bits == 0)
+                s.b.position = p;
+            if (act == kNothing)
+                continue;
+            // A CS edge to its active level needs no step of its own: the
+            // change that left it inactive already opened a fresh transaction.
+            if (act == kInactive) {
+                out->addItem(s.b.position, kIdleCode);
+                s.b.clear();
+                s.index = 0;
+                s.command = kCmdAddr || commandMode;
+                continue;
+            }
+            if (s.command) {
+                s.b.one(uint32_t(w >> d0At) & 1u, commandLsb);
+                s.addressBits = 0;
+            } else if (!kCmdAddr) {
+                const uint32_t d = dataOf(w, states[k]);
+                s.b.group(dataLsb ? d : bus.msbGroup[d], n);
+            } else if (uint32_t(s.addressBits) < addressLimit) {
+                if (s.current == 0x02 || s.current == 0x32) {
+                    s.b.one(uint32_t(w >> d0At) & 1u, commandLsb);
+                    s.addressBits += 1;
+                } else {
+                    const uint32_t d = dataOf(w, states[k]);
+                    // 0x12 carries its address with D0 lowest whatever the data order.
+                    s.b.group(s.current == 0x12 || dataLsb ? d : bus.msbGroup[d], n);
+                    s.addressBits += n;
+                }
+            } else if (s.current == 0x02) {
+                s.b.one(uint32_t(w >> d0At) & 1u, false);
+            } else {
+                const uint32_t d = dataOf(w, states[k]);
+                s.b.group(dataLsb ? d : bus.msbGroup[d], n);
+            }
+            if (s.b.bits < 8)
+                continue;
+            const uint32_t assembled = s.b.value & 0xFF;
+            const uint32_t v = reverse ? reverse8(assembled) : assembled;
+            if (kCmdAddr) {
+                const uint32_t kind = s.index == 0                      ? kKindCommand
+                                      : s.index <= uint32_t(addressBytes) ? kKindAddress
+                                                                          : kKindData;
+                out->addItem(s.b.position, kind << 28 | v);
+                if (s.command)
+                    s.current = assembled;
+            } else {
+                out->addItem(s.b.position, 0xE0000000u | (s.index & 0xFFFFFu) << 8 | v);
+            }
+            s.command = false;
+            ++s.index;
+            s.b.clear();
         }
     }
     return true;
@@ -153,106 +263,17 @@ bool VkQSPI::run(DecodeDataSetting* context) {
     if (!prepare(context, &bus))
         return false;
     addItem(m_start, kIdleCode);
-    const int n = bus.lines;
-    Byte b;
-    uint32_t clk = 0, cs = 0;
-    uint32_t index = 0;
+    int highest = bus.clk > bus.cs ? bus.clk : bus.cs;
+    for (int i = 0; i < bus.lines; ++i)
+        highest = bus.data[i] > highest ? bus.data[i] : highest;
+    using Wide = unsigned __int128;
     bool ok;
-    // Levels at the range start: the first change is measured against them.
-    const auto seekLevels = [&](const uint8_t* s) {
-        clk = level(s, bus.clk);
-        cs = bus.cs >= 0 ? level(s, bus.cs) : 0;
-    };
-    if (mode != kCmdAddr) {
-        const bool commandMode = mode == kCmd;
-        bool command = commandMode;
-        ok = walk(context, bus, m_start, m_end, seekLevels, [&](int64_t p, const uint8_t* s) {
-            const uint32_t c = level(s, bus.clk);
-            const bool edge = c != clk && (c ? bus.rising : bus.falling);
-            clk = c;
-            if (b.bits == 0)
-                b.position = p;
-            if (bus.cs >= 0 && level(s, bus.cs) != uint32_t(bus.csHigh)) {
-                addItem(b.position, kIdleCode);
-                b.clear();
-                index = 0;
-                command = commandMode;
-                return;
-            }
-            if (!edge)
-                return;
-            if (command)
-                b.one(level(s, bus.data[0]), bus.commandLsb);
-            else {
-                const uint32_t d = dataLines(s, bus);
-                b.group(bus.dataLsb ? d : bus.msbGroup[d], n);
-            }
-            if (b.bits < 8)
-                return;
-            const uint32_t v = bus.reverseBytes ? reverse8(b.value & 0xFF) : (b.value & 0xFF);
-            addItem(b.position, 0xE0000000u | (index & 0xFFFFFu) << 8 | v);
-            ++index;
-            command = false;
-            b.clear();
-        });
-    } else {
-        bool command = true;
-        uint32_t current = 0;
-        int addressBits = 0;
-        const int addressLimit = 8 * addressBytes;
-        ok = walk(context, bus, m_start, m_end, seekLevels, [&](int64_t p, const uint8_t* s) {
-            const uint32_t c = level(s, bus.clk);
-            const bool edge = c != clk && (c ? bus.rising : bus.falling);
-            clk = c;
-            if (b.bits == 0)
-                b.position = p;
-            if (bus.cs >= 0) {
-                const uint32_t now = level(s, bus.cs);
-                if (cs == 1 && now == 0)
-                    index = 0;
-                cs = now;
-                if (now != uint32_t(bus.csHigh)) {
-                    addItem(b.position, kIdleCode);
-                    command = true;
-                    index = 0;
-                    b.clear();
-                    return;
-                }
-            }
-            if (!edge)
-                return;
-            if (command) {
-                b.one(level(s, bus.data[0]), bus.commandLsb);
-                addressBits = 0;
-            } else if (addressBits < addressLimit) {
-                if (current == 0x02 || current == 0x32) {
-                    b.one(level(s, bus.data[0]), bus.commandLsb);
-                    addressBits += 1;
-                } else {
-                    const uint32_t d = dataLines(s, bus);
-                    // 0x12 carries its address with D0 lowest whatever the data order.
-                    b.group(current == 0x12 || bus.dataLsb ? d : bus.msbGroup[d], n);
-                    addressBits += n;
-                }
-            } else if (current == 0x02) {
-                b.one(level(s, bus.data[0]), false);
-            } else {
-                const uint32_t d = dataLines(s, bus);
-                b.group(bus.dataLsb ? d : bus.msbGroup[d], n);
-            }
-            if (b.bits < 8)
-                return;
-            const uint32_t assembled = b.value & 0xFF;
-            const uint32_t v = bus.reverseBytes ? reverse8(assembled) : assembled;
-            const uint32_t kind = index == 0 ? kKindCommand : index <= uint32_t(addressBytes) ? kKindAddress : kKindData;
-            addItem(b.position, kind << 28 | v);
-            if (command)
-                current = assembled;
-            command = false;
-            ++index;
-            b.clear();
-        });
-    }
+    if (mode == kCmdAddr)
+        ok = highest < 64 ? scan<true, uint64_t>(this, context, bus, m_start, m_end, addressBytes, false)
+                          : scan<true, Wide>(this, context, bus, m_start, m_end, addressBytes, false);
+    else
+        ok = highest < 64 ? scan<false, uint64_t>(this, context, bus, m_start, m_end, 0, mode == kCmd)
+                          : scan<false, Wide>(this, context, bus, m_start, m_end, 0, mode == kCmd);
     if (!ok)
         return false;
     addItem(m_end, kIdleCode);
