@@ -10,7 +10,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <random>
@@ -104,44 +103,15 @@ void BM_QspiCallbackScan(benchmark::State& state) {
 }
 BENCHMARK(BM_QspiCallbackScan)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Times one run of `pass`; the fastest rate of the runs in *best.
-template <typename Pass> void timedQspiRun(double* best, int64_t changes, Pass pass) {
-    const auto t0 = std::chrono::steady_clock::now();
-    pass();
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (s > 0 && double(changes) / s > *best)
-        *best = double(changes) / s;
-}
-
-// The decode and the cursor walk in the same iterations, one after the
-// other; each rate is its fastest run's. The goal's ratio: decode over walk.
+// The decode and the cursor walk in the same iterations; the goal's ratio: decode over walk.
 void BM_QspiDecodeBesideWalk(benchmark::State& state) {
     static DecodeDataSetting ctx, walkCtx;
     if (!g_bench.initPlugin(state, ctx))
         return;
     g_bench.init(walkCtx);
-    Capture& c = capture();
-    const int64_t changes = int64_t(c.pos.size());
-    ctx.PositionTable[0] = uint64_t(c.tail + 1);
-    PFN_Analysis analysis = g_bench.plugin().analysis;
-    double decodeRate = 0, walkRate = 0;
-    int32_t items = 0;
-    for (auto _ : state) {
-        c.last = 0;
-        timedQspiRun(&walkRate, changes, [&] {
-            benchmark::DoNotOptimize(benchhost::walkChanges(walkCtx, c.tail, {0, 1, 2, 3, 4, 5}));
-        });
-        c.last = 0;
-        ctx.progress = 0;
-        timedQspiRun(&decodeRate, changes, [&] { items = analysis(&ctx); });
-        benchmark::DoNotOptimize(items);
-    }
-    state.counters["decode_Mchanges_s"] = decodeRate / 1e6;
-    state.counters["walk_Mchanges_s"] = walkRate / 1e6;
-    state.counters["ratio"] = walkRate > 0 ? decodeRate / walkRate : 0;
-    state.counters["items"] = items;
-    if (walkRate > 0)
-        fprintf(stderr, "QSPI decode / cursor walk, interleaved (fastest runs): %.2f\n", decodeRate / walkRate);
+    ctx.PositionTable[0] = uint64_t(capture().tail + 1);
+    benchhost::runDecodeBesideWalk(state, g_bench.plugin().analysis, ctx, walkCtx, capture(), {0, 1, 2, 3, 4, 5},
+                                   "QSPI");
 }
 BENCHMARK(BM_QspiDecodeBesideWalk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
 

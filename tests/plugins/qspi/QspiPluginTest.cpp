@@ -91,6 +91,7 @@ TEST_F(QspiPlugin, IdentityQuickSetAndWidths) {
 }
 
 TEST_F(QspiPlugin, AnalysisPublishesTheItemsAndCountsAllButTheClosingMarker) {
+    m_ctx.sampleRate = 2000000000; // the quick set-up's rate, at the defaults' bus
     const int32_t n = fn<PFN_Analysis>("Analysis")(&m_ctx);
     ASSERT_EQ(n, int32_t(m_want.size()) - 1);
     EXPECT_EQ(published(n), m_want);
