@@ -34,7 +34,9 @@ uint32_t dataCode(uint32_t v, uint32_t index = 0) {
 
 class QspiDecode : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { fresh(); }
+    // A context over the capture as it now stands, at the defaults.
+    void fresh() {
         fakehost::initContext(&m_ctx, &m_abort);
         writeDefaults(&m_ctx);
     }
@@ -276,8 +278,7 @@ TEST_F(QspiDecode, TransactionsMatchTheTable) {
         for (const Item& i : c.send(t))
             want.push_back(i);
         t.install();
-        fakehost::initContext(&m_ctx, &m_abort);
-        writeDefaults(&m_ctx);
+        fresh();
         int32_t count = 0;
         const Items got = run(c.optionWord, &count);
         want.push_back({fakehost::capture().tail, I});
@@ -304,6 +305,7 @@ TEST_F(QspiDecode, AddressByteCountComesFromAValidBlockOnly) {
     Traffic t;
     send(t);
     t.install();
+    fresh();
     // One address byte in a block whose checksum holds.
     uint32_t words[kWordCount] = {};
     writeBuiltInBlock(words);
@@ -325,6 +327,7 @@ TEST_F(QspiDecode, FailuresCountNoItems) {
     t.byteOnLines(0x55, 4, false);
     t.cs(false);
     t.install();
+    fresh();
     const uint32_t bus = options(kRisingEdge, 2, kUseCS, kData);
     int32_t count = -1;
     ASSERT_EQ(run(bus, &count).size(), 4u);
@@ -373,8 +376,7 @@ TEST_F(QspiDecode, RangeSelectorsPickMarkersHeadOrTail) {
         at[i] = t.byteOnLines(uint32_t(i), 4, false);
     t.cs(false);
     t.install();
-    fakehost::initContext(&m_ctx, &m_abort);
-    writeDefaults(&m_ctx);
+    fresh();
     const int64_t tail = fakehost::capture().tail;
     struct Range {
         const char* name;
