@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 namespace qspi {
@@ -286,6 +287,40 @@ TEST_F(QspiDecode, TransactionsMatchTheTable) {
         EXPECT_EQ(count, int32_t(want.size()) - 1);
         EXPECT_EQ(m_ctx.roleCount, 1 + busLines(c.optionWord) + ((c.optionWord & kUseCS) ? 1 : 0));
     }
+}
+
+// The fake host's channels 0..63 answered as channels 64..127.
+int64_t upperHalfState(int64_t position, uint8_t state[16]) {
+    uint8_t low[16] = {};
+    const int64_t next = fakehost::sampleState(position, low);
+    memset(state, 0, 16);
+    memcpy(state + 8, low, 8);
+    return next;
+}
+
+TEST_F(QspiDecode, RolesAbove63ReadTheSameBus) {
+    Traffic t;
+    t.cs(true);
+    Items want = {{0, I}, {t.byteOnOne(0xEB, false), cmdCode(0xEB)}};
+    for (uint32_t v : {0x01u, 0x23u, 0x45u})
+        want.push_back({t.byteOnLines(v, 4, false), addrCode(v)});
+    want.push_back({t.byteOnLines(0x67, 4, false), dataCode(0x67)});
+    t.cs(false);
+    want.push_back({t.now(), I});
+    t.install();
+    want.push_back({fakehost::capture().tail, I});
+    fresh();
+    m_ctx.sampleStateCallback = upperHalfState;
+    m_ctx.channelCount = 128;
+    for (int r = 0; r < 10; ++r)
+        m_ctx.roleChannels[r] = 64 + r;
+    EXPECT_EQ(run(options(kRisingEdge, 2, kUseCS, kCmdAddr)), want);
+    // D1 apart from the others: the lines are read one by one.
+    m_ctx.roleChannels[3] = 127;
+    const Items apart = run(options(kRisingEdge, 2, kUseCS, kCmdAddr));
+    ASSERT_EQ(apart.size(), want.size());
+    EXPECT_EQ(apart[1].second, cmdCode(0xEB)); // one line: D0 alone
+    EXPECT_EQ(apart[5].second, dataCode(0x67 & ~0x44u)); // D1 reads 0: bits 6 and 2 are gone
 }
 
 TEST_F(QspiDecode, AddressByteCountComesFromAValidBlockOnly) {
