@@ -5,6 +5,8 @@
 #include "engine/plugins/paBuildReport.h"
 #include "plugins/qspi/VkQSPI.h"
 
+#include <memory>
+
 namespace {
 VQ_PLUGIN_DECODER(VkQSPI, g_decoder)
 
@@ -23,8 +25,16 @@ VQ_PLUGIN_QUICKSET_EXPORT(g_exports)
 extern "C" VQ_PLUGIN_EXPORT int32_t InitProc(DecodeDataSetting* context, const HostStreamTable* table) {
     return context ? vqplugin::initStreams(table) : 0;
 }
+// DecodeProc answers the decode's own result: a failed one (roles, abort)
+// is 0 even when its first markers reached the streams.
 extern "C" VQ_PLUGIN_EXPORT int32_t DecodeProc(DecodeDataSetting* context, const HostStreamTable* table) {
-    return paDecodeProc<VkQSPI>(context, table, false);
+    try {
+        std::unique_ptr<VkQSPI> d(new VkQSPI);
+        const int32_t r = vqplugin::runStreamDecode(d.get(), context, table, false);
+        return r && !d->failed() ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
 }
 extern "C" VQ_PLUGIN_EXPORT int32_t ReportProc(DecodeDataSetting* context, const HostStreamTable* table) {
     return paDecodeProc<VkQSPI>(context, table, true);

@@ -126,6 +126,12 @@ TEST_F(QspiPlugin, StreamModeGivesTheItemsOfAnalysis) {
         streamed.push_back({host.streams[0][i], uint32_t(host.streams[1][i])});
     EXPECT_EQ(streamed, analysed);
     EXPECT_EQ(fn<PFN_DecodeProc>("DecodeProc")(nullptr, &table), 0);
+    // An aborted decode answers 0 though its opening marker went out.
+    host.streams.clear();
+    m_abort = 1;
+    EXPECT_EQ(fn<PFN_DecodeProc>("DecodeProc")(&m_ctx, &table), 0);
+    EXPECT_EQ(host.streams[1], (std::vector<int64_t>{int64_t(0xF0000000u)}));
+    m_abort = 0;
     EXPECT_EQ(fn<PFN_ReportProc>("ReportProc")(&m_ctx, nullptr), 0);
 }
 
