@@ -164,9 +164,12 @@ bool scan(VkQSPI* out, DecodeDataSetting* context, const Bus& bus, int64_t start
             const bool sampled = clockMoved && ((after & 1u) ? rising : falling);
             action[before << 2 | after] = !(after & 2u) ? kInactive : sampled ? kSample : kNothing;
         }
+    // Without CS the CLK bit stands in for it and the active bit is forced on.
+    const int csBit = useCS ? csAt : clkAt;
+    const uint32_t csFlip = csHigh ? 0u : 1u, alwaysActive = useCS ? 0u : 2u;
     const auto lineState = [&](Word w) {
-        const uint32_t active = useCS ? (uint32_t(w >> csAt) & 1u) == csHigh : 1u;
-        return (uint32_t(w >> clkAt) & 1u) | active << 1;
+        const uint32_t active = ((uint32_t(w >> csBit) & 1u) ^ csFlip) << 1 | alwaysActive;
+        return (uint32_t(w >> clkAt) & 1u) | (active & 2u);
     };
 
     Walk s;
@@ -186,10 +189,12 @@ bool scan(VkQSPI* out, DecodeDataSetting* context, const Bus& bus, int64_t start
             const uint32_t now = lineState(w);
             const uint8_t act = action[line << 2 | now];
             line = now;
-            if (s.b.bits == 0)
-                s.b.position = p;
+            // A change that neither samples nor ends the transaction moves
+            // nothing: the next change that does refreshes the byte's position.
             if (act == kNothing)
                 continue;
+            if (s.b.bits == 0)
+                s.b.position = p;
             // A CS edge to its active level needs no step of its own: the
             // change that left it inactive already opened a fresh transaction.
             if (act == kInactive) {
