@@ -234,6 +234,40 @@ inline double runCursorWalk(benchmark::State& state, DecodeDataSetting& ctx, Cap
     return s > 0 ? double(runs) * double(c.pos.size()) / s : 0;
 }
 
+// The plug-in's Analysis and the cursor walk of `channels` in the same
+// iterations, one after the other, so that both meet the same load of a
+// shared machine; each rate is its fastest run's. Counters decode_Mchanges_s,
+// walk_Mchanges_s, ratio (decode over walk) and items; the ratio is printed
+// under `name`.
+inline void runDecodeBesideWalk(benchmark::State& state, PFN_Analysis analysis, DecodeDataSetting& ctx,
+                                DecodeDataSetting& walkCtx, ChangeCapture& c, std::initializer_list<int> channels,
+                                const char* name) {
+    const double changes = double(c.pos.size());
+    const auto timed = [changes](double* best, auto pass) {
+        const auto t0 = std::chrono::steady_clock::now();
+        pass();
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (s > 0 && changes / s > *best)
+            *best = changes / s;
+    };
+    double decodeRate = 0, walkRate = 0;
+    int32_t items = 0;
+    for (auto _ : state) {
+        c.last = 0;
+        timed(&walkRate, [&] { benchmark::DoNotOptimize(walkChanges(walkCtx, c.tail, channels)); });
+        c.last = 0;
+        ctx.progress = 0;
+        timed(&decodeRate, [&] { items = analysis(&ctx); });
+        benchmark::DoNotOptimize(items);
+    }
+    state.counters["decode_Mchanges_s"] = decodeRate / 1e6;
+    state.counters["walk_Mchanges_s"] = walkRate / 1e6;
+    state.counters["ratio"] = walkRate > 0 ? decodeRate / walkRate : 0;
+    state.counters["items"] = items;
+    if (walkRate > 0)
+        fprintf(stderr, "%s decode / cursor walk, interleaved (fastest runs): %.2f\n", name, decodeRate / walkRate);
+}
+
 // A decode's rate beside its floors over the same capture, in the same unit:
 // the bare callback scan (runCallbackScan, the floor the interface allows)
 // and the framework's cursor walk (runCursorWalk). Each ratio is the decode's

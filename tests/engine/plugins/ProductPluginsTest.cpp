@@ -36,6 +36,9 @@ enum ProductPluginTrait : unsigned {
     kConvertsOlderLayout = 1u << 2,
     // Writes its report after every decode with items, named by the host or not.
     kReportsEveryDecode = 1u << 3,
+    // Analysis writes the number of roles its bus settings use into roleCount
+    // at 160 (1 + data lines + CS), which the host reads for the row's channels.
+    kWritesRoleCount = 1u << 4,
 };
 
 struct ProductPlugin {
@@ -75,6 +78,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqProfiBus64", kWritesScaleWord | kReportsEveryDecode},
     {"VqPSI564", kPlainContract},
     {"VqQEI64", kPlainContract},
+    {"VqQSPI64", kWritesRoleCount},
     {"VqSENT64", kPlainContract},
     {"VqSGPIO64", kPlainContract},
     {"VqSMI64", kPlainContract},
@@ -465,12 +469,14 @@ void ProductPluginContract::checkRun(const char* what, int64_t rate, bool report
     const unsigned traits = GetParam().traits;
     const bool scale = (traits & kWritesScaleWord) != 0;
     const bool converts = (traits & kConvertsOlderLayout) && !(before.settingsFlags & (1u << 5));
+    const bool roles = (traits & kWritesRoleCount) != 0;
     const long changed = changedRecordByte(before, m_ctx,
                                            {{156, 160},
                                             {296, 312},
                                             {1848, 1852},
                                             {scale ? 252u : 0u, scale ? 256u : 0u},
-                                            {converts ? 404u : 0u, converts ? 1816u : 0u}});
+                                            {converts ? 404u : 0u, converts ? 1816u : 0u},
+                                            {roles ? 160u : 0u, roles ? 164u : 0u}});
     EXPECT_EQ(changed, -1) << "Analysis wrote byte " << changed;
     if (traits & kConvertsOlderLayout) {
         EXPECT_TRUE(m_ctx.settingsFlags & (1u << 5)) << "the older layout stays for the next decode";
