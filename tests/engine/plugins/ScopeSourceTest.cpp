@@ -8,41 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstring>
 #include <vector>
 
 namespace scopesrc {
 
-// Two channels of raw samples; index of time t = round(t / interval) + shift.
-struct FakeScope {
-    double interval = 10e-9;
-    int64_t shift = 0;
-    int32_t format = 1;
-    int32_t length = -1; // -1: the samples' count
-    std::vector<uint8_t> raw[2];
-    double offset[2] = {0, 0}, scale[2] = {1, 1}, zero[2] = {0, 0};
-    bool enabled[2] = {true, true};
-    int bytesPerSample() const { return format == 1 ? 1 : format == 2 ? 2 : 8; }
-
-    static FakeScope& of(void* o) { return *static_cast<FakeScope*>(o); }
-    static double interval_(void* o) { return of(o).interval; }
-    static const void* samples(void* o, int32_t c) { return c >= 0 && c < 2 ? of(o).raw[c].data() : nullptr; }
-    static int32_t length_(void* o, int32_t) {
-        const FakeScope& s = of(o);
-        return s.length >= 0 ? s.length : int32_t(s.raw[0].size() / size_t(s.bytesPerSample()));
-    }
-    static int64_t index(void* o, double t) { return std::llround(t / of(o).interval) + of(o).shift; }
-    static double offset_(void* o, int32_t c) { return of(o).offset[c]; }
-    static double scale_(void* o, int32_t c) { return of(o).scale[c]; }
-    static double zero_(void* o, int32_t c) { return of(o).zero[c]; }
-    static int32_t format_(void* o) { return of(o).format; }
-    static int32_t enabled_(void* o, int32_t c) { return c >= 0 && c < 2 && of(o).enabled[c]; }
-
-    StackDsoTable table() {
-        return {this, interval_, samples, length_, index, offset_, scale_, zero_, format_, enabled_};
-    }
-};
+using FakeScope = fakehost::Scope;
 
 template <class T> std::vector<uint8_t> bytesOf(std::initializer_list<T> values) {
     std::vector<uint8_t> out(values.size() * sizeof(T));
