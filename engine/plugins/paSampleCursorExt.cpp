@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <new>
 
 namespace {
@@ -344,15 +345,47 @@ struct Doubles {
     }
 };
 
+// One-byte samples by a table of every pair of raw values, each entry made
+// by the conversion itself, so the result is the same bit for bit.
+template <class F> struct BytePairs {
+    uint8_t bits[65536];
+    const uint8_t *a, *b;
+    BytePairs(const ScopeChannel& ca, const ScopeChannel& cb, double threshold) : a(ca.bytes), b(cb.bytes) {
+        double va[256], vb[256];
+        uint8_t raw[256];
+        for (int i = 0; i < 256; ++i)
+            raw[i] = uint8_t(i);
+        const ScopeChannel ta{raw, ca.o, ca.k, ca.z}, tb{raw, cb.o, cb.k, cb.z};
+        for (int i = 0; i < 256; ++i) {
+            va[i] = F::volts(ta, i);
+            vb[i] = F::volts(tb, i);
+        }
+        for (int i = 0; i < 256; ++i)
+            for (int j = 0; j < 256; ++j)
+                bits[i << 8 | j] = threshold < va[i] - vb[j] ? 1 : 0;
+    }
+    uint8_t at(int64_t i) const { return bits[unsigned(a[i]) << 8 | b[i]]; }
+};
+
+template <class F> struct Computed {
+    const ScopeChannel &a, &b;
+    double threshold;
+    uint8_t at(int64_t i) const { return threshold < F::volts(a, i) - F::volts(b, i) ? 1 : 0; }
+};
+
 // Writes the compared samples into `out`; returns how many.
-template <class F>
-int64_t compareWalk(const ScopeChannel& a, const ScopeChannel& b, double threshold, int64_t length, double r,
-                    int64_t repeat, uint8_t* out, int64_t size) {
+template <class S>
+int64_t compareWalk(const S& source, int64_t length, double r, int64_t repeat, uint8_t* out, int64_t size) {
     int64_t n = 0;
+    if (r <= 1.0 && repeat == 1) {
+        const int64_t count = length < size ? length : size;
+        for (int64_t j = 0; j < count; ++j)
+            out[j] = source.at(j);
+        return count;
+    }
     if (r <= 1.0) {
         for (int64_t j = 0; j < length && n + repeat <= size; ++j) {
-            const uint8_t bit = threshold < F::volts(a, j) - F::volts(b, j) ? 1 : 0;
-            memset(out + n, bit, size_t(repeat));
+            memset(out + n, source.at(j), size_t(repeat));
             n += repeat;
         }
         return n;
@@ -363,7 +396,7 @@ int64_t compareWalk(const ScopeChannel& a, const ScopeChannel& b, double thresho
         fraction += 0.5;
     double carry = 0;
     for (int64_t j = 0; j < length && n < size;) {
-        out[n++] = threshold < F::volts(a, j) - F::volts(b, j) ? 1 : 0;
+        out[n++] = source.at(j);
         j += step;
         carry += fraction;
         if (carry > 1.0) {
@@ -437,27 +470,33 @@ bool paSampleCursor::loadOscilloscopeChannels(int channelA, int channelB, double
                          t->channelZeroLevel(o, channelA)};
     const ScopeChannel b{sb, t->channelOffset(o, channelB), t->channelScale(o, channelB),
                          t->channelZeroLevel(o, channelB)};
-    std::vector<uint8_t> buffer;
+    // The last load's buffer is reused when it holds this one; a failed
+    // allocation leaves it as it was.
     try {
-        buffer.resize(size_t(size));
+        m_scope.resize(size_t(size));
     } catch (const std::bad_alloc&) {
         return false;
     }
     const int32_t format = t->sampleFormat(o);
     int64_t valid = 0;
-    uint8_t* out = buffer.data();
-    if (format == 1 && kind == 2)
-        valid = compareWalk<UnsignedByteKind2>(a, b, threshold, length, r, repeat, out, size);
-    else if (format == 1 && kind == 1)
-        valid = compareWalk<SignedByteKind1>(a, b, threshold, length, r, repeat, out, size);
-    else if (format == 2 && kind != 0)
-        valid = compareWalk<TwoBytes>(a, b, threshold, length, r, repeat, out, size);
-    else if (format == 2)
-        valid = compareWalk<TwoBytesKind0>(a, b, threshold, length, r, repeat, out, size);
-    else if (format != 1)
-        valid = compareWalk<Doubles>(a, b, threshold, length, r, repeat, out, size);
+    uint8_t* out = m_scope.data();
+    if (format == 1 && (kind == 1 || kind == 2)) {
+        // 64 KiB of table: on the heap, not on the decode thread's stack.
+        if (kind == 2) {
+            const auto pairs = std::make_unique<BytePairs<UnsignedByteKind2>>(a, b, threshold);
+            valid = compareWalk(*pairs, length, r, repeat, out, size);
+        } else {
+            const auto pairs = std::make_unique<BytePairs<SignedByteKind1>>(a, b, threshold);
+            valid = compareWalk(*pairs, length, r, repeat, out, size);
+        }
+    } else if (format == 2 && kind != 0) {
+        valid = compareWalk(Computed<TwoBytes>{a, b, threshold}, length, r, repeat, out, size);
+    } else if (format == 2) {
+        valid = compareWalk(Computed<TwoBytesKind0>{a, b, threshold}, length, r, repeat, out, size);
+    } else if (format != 1) {
+        valid = compareWalk(Computed<Doubles>{a, b, threshold}, length, r, repeat, out, size);
+    }
     // One-byte samples of another kind are not converted: no changes.
-    m_scope.swap(buffer);
     const int64_t first = int64_t(offset);
     const int64_t end = m_end;
     setSampleBuffer(m_scope.data(), valid, first);
