@@ -82,7 +82,7 @@ struct DecodeDataSetting {
     int32_t roleCount;
     uint8_t reserved164[4];
     uint64_t reserved168; /* carried into the second-generation block */
-    uint64_t reserved176;
+    uint64_t reserved176; /* StackDsoTable*, 0 without an oscilloscope */
     int64_t captureStart;
     int64_t captureEnd; /* 0 = use PositionTable[0] */
     int32_t colourIndex;
@@ -154,6 +154,27 @@ VQ_PLUGIN_STATIC_ASSERT(offsetof(DecodeDataSetting, progress) == 1848, "offset")
 VQ_PLUGIN_STATIC_ASSERT(offsetof(DecodeDataSetting, abortFlag) == 1856, "offset");
 VQ_PLUGIN_STATIC_ASSERT(offsetof(DecodeDataSetting, hostResultCodes) == 1936, "offset");
 VQ_PLUGIN_STATIC_ASSERT(offsetof(DecodeDataSetting, hostResultPositions) == 1944, "offset");
+
+/* The stacked oscilloscope's last record as the host lends it at +176 of the
+ * DecodeDataSetting (reserved176 holds a StackDsoTable*, 0 when no
+ * oscilloscope is attached): nine read operations over the host's object,
+ * valid while the host is inside a call to the plug-in. */
+typedef struct StackDsoTable {
+    void* object; /* passed back to every operation */
+    double (*sampleInterval)(void* object);                       /* seconds between two samples */
+    const void* (*channelSamples)(void* object, int32_t channel); /* raw samples, by sampleFormat */
+    int32_t (*recordLength)(void* object, int32_t which);         /* which = 1; 0 no record */
+    int64_t (*timeToSampleIndex)(void* object, double seconds);
+    double (*channelOffset)(void* object, int32_t channel);
+    double (*channelScale)(void* object, int32_t channel);
+    double (*channelZeroLevel)(void* object, int32_t channel);
+    int32_t (*sampleFormat)(void* object);                  /* 1 one byte, 2 two bytes, else doubles */
+    int32_t (*channelEnabled)(void* object, int32_t channel); /* non-zero when usable */
+} StackDsoTable;
+
+VQ_PLUGIN_STATIC_ASSERT(sizeof(StackDsoTable) == 80, "StackDsoTable size");
+VQ_PLUGIN_STATIC_ASSERT(offsetof(StackDsoTable, sampleInterval) == 8, "offset");
+VQ_PLUGIN_STATIC_ASSERT(offsetof(StackDsoTable, channelEnabled) == 72, "offset");
 
 /* PluginInfo flag bits. */
 enum {

@@ -39,7 +39,18 @@ int paSampleCursor::setRange(DecodeDataSetting* context, int64_t from, int64_t t
     m_masking = false;
     m_skipGlitches = false;
     m_mixedWalk = false;
+    resetExtensions();
     return 1;
+}
+
+void paSampleCursor::resetExtensions() {
+    std::vector<uint8_t>().swap(m_scope);
+    std::vector<int64_t>().swap(m_eventPositions);
+    std::vector<uint8_t>().swap(m_eventStates);
+    m_trackerState = 4;
+    minPulseWidth = 1;
+    m_lastBitChange = -1;
+    m_pwmNext = -1;
 }
 
 void paSampleCursor::clearChannels() {
@@ -59,21 +70,35 @@ void paSampleCursor::setGlitchFilter(bool on, int channel) {
         setGlitchSkipping(on, channel);
 }
 
-bool paSampleCursor::peek(int64_t position, uint8_t state[16]) {
+bool paSampleCursor::readState(int64_t position, uint8_t state[16]) {
     if (!state || position > m_end)
         return false;
     if (position < m_start)
         position = m_start;
-    memset(state, 0, 16);
     if (m_buffer) {
-        const int64_t i = position - m_bufferFirst;
-        if (i >= 0 && i < m_bufferLength)
-            state[0] = m_buffer[i] & 1;
-    } else {
-        fetch(position, state);
+        bufferSeek(position, state);
+        return true;
     }
+    memset(state, 0, 16);
+    fetch(position, state);
     applyMask(state);
     return true;
+}
+
+void paSampleCursor::rewind() {
+    m_current = m_start;
+    if (m_buffer) {
+        int64_t i = m_start - m_bufferFirst;
+        m_bufferIndex = i < 0 ? 0 : i;
+        m_bufferDone = false;
+    }
+}
+
+bool paSampleCursor::setChannelMask(const uint8_t mask[16]) {
+    if (mask)
+        memcpy(m_mask, mask, sizeof m_mask);
+    m_masking = memcmp(m_mask, m_allOnes, sizeof m_mask) != 0;
+    return m_masking;
 }
 
 bool paSampleCursor::pwmEdgeTo(int level, int64_t* at) {
@@ -100,7 +125,7 @@ int paSampleCursor::pwmSymbol(int64_t high, int64_t period) const {
 int paSampleCursor::readFirstPwmBit(int64_t from, int64_t* bitStart) {
     m_pwmNext = -1;
     uint8_t st[16];
-    if (pwmBitTime <= 0 || !seek(from, st))
+    if (pwmBitTime <= 0 || from >= m_end || !seek(from, st))
         return 0;
     const int start = pwmStartLevel ? 1 : 0;
     int64_t r0, f, r1;
@@ -123,33 +148,54 @@ int paSampleCursor::readNextPwmBit(int64_t* bitStart) {
     if (m_pwmNext < 0 || pwmBitTime <= 0)
         return 0;
     const int start = pwmStartLevel ? 1 : 0;
-    const int64_t r0 = m_pwmNext;
-    int64_t f, r1 = -1;
-    if (!pwmEdgeTo(!start, &f)) {
-        m_pwmNext = -1;
-        return 0;
+    const int inv = pwmInvert & 1;
+    int64_t s = m_pwmNext;
+    bool broken = false; // a first phase of a whole bit or more was passed
+    for (;;) {
+        int64_t e1, e2 = -1;
+        if (!pwmEdgeTo(!start, &e1)) {
+            m_pwmNext = -1;
+            return 0;
+        }
+        const bool more = pwmEdgeTo(start, &e2);
+        if (!more) {
+            // A line that stays idle to the range end ends its last bit
+            // there once the window has passed; before that it is not complete.
+            if (broken || (m_end - s) * 10 <= pwmBitTime * 14) {
+                m_pwmNext = -1;
+                return 0;
+            }
+            e2 = m_end;
+        }
+        const int64_t period = e2 - s, high = e1 - s;
+        if (more && pwmInWindow(period)) {
+            if (broken) {
+                // The grid is found again: the next call reads this bit.
+                uint8_t st[16];
+                seek(s, st);
+                m_pwmNext = s;
+                return 4;
+            }
+            if (bitStart)
+                *bitStart = s;
+            m_pwmNext = e2;
+            return pwmSymbol(high, period);
+        }
+        if (!broken) {
+            if (bitStart)
+                *bitStart = s;
+            if (high * 100 < int64_t(pwmDuty) * pwmBitTime || high < pwmBitTime) {
+                m_pwmNext = more ? e2 : -1;
+                return (high * 100 < int64_t(pwmDuty) * pwmBitTime ? 2 : 3) ^ (inv + 8);
+            }
+            broken = true;
+        }
+        if (!more) {
+            m_pwmNext = -1;
+            return 0;
+        }
+        s = e2;
     }
-    const bool more = pwmEdgeTo(start, &r1);
-    // A line that stays idle to the range end ends its last bit once the
-    // window has passed; before that the bit is not complete.
-    const int64_t period = more ? r1 - r0 : m_end - r0;
-    if (!more && period * 10 <= pwmBitTime * 14) {
-        m_pwmNext = -1;
-        return 0;
-    }
-    if (bitStart)
-        *bitStart = r0;
-    m_pwmNext = more ? r1 : -1;
-    if (more && pwmInWindow(period))
-        return pwmSymbol(f - r0, period);
-    const int64_t high = f - r0;
-    if (high * 100 < int64_t(pwmDuty) * pwmBitTime)
-        return (2 ^ (pwmInvert & 1)) | 8;
-    if (high < pwmBitTime)
-        return (3 ^ (pwmInvert & 1)) | 8;
-    // A first phase of a whole bit or more: no bit; the grid starts again at
-    // the next edge.
-    return more ? 4 : 0;
 }
 
 void paSampleCursor::setGlitchSkipping(bool on, int channel) {
@@ -575,7 +621,12 @@ bool paProgress::slowUpdate(int64_t position) {
     return true;
 }
 
-double estimateBitPeriod(paSampleCursor* cursor, int channel, int64_t rate) {
+namespace {
+
+// estimateBitPeriod's body; distances below `minDistance` are not counted,
+// and each counted distance goes into `histogram` when one is given.
+double bitPeriodOf(paSampleCursor* cursor, int channel, int64_t rate, int64_t minDistance,
+                   std::map<int64_t, int64_t>* histogram) {
     if (!cursor || !cursor->context() || channel < 0 || channel >= 128)
         return 0;
     const int64_t sampleRate = cursor->context()->sampleRate;
@@ -616,9 +667,11 @@ double estimateBitPeriod(paSampleCursor* cursor, int channel, int64_t rate) {
             --budget;
             const int64_t d = position - last;
             last = position;
-            if (d < t || d <= 0)
+            if (d < t || d <= 0 || d < minDistance)
                 continue;
             ++counted;
+            if (histogram)
+                ++(*histogram)[d];
             // Seeds lie more than t apart, so at most two are within t of d;
             // the one opened first takes it.
             size_t first = clusters.size();
@@ -651,6 +704,31 @@ double estimateBitPeriod(paSampleCursor* cursor, int channel, int64_t rate) {
         }
     }
     return result;
+}
+
+} // namespace
+
+double estimateBitPeriod(paSampleCursor* cursor, int channel, int64_t rate) {
+    return bitPeriodOf(cursor, channel, rate, 1, nullptr);
+}
+
+uint32_t estimateBitPeriodRounded(paSampleCursor* cursor, int channel, int64_t divisor) {
+    std::map<int64_t, int64_t> histogram;
+    const double mean = bitPeriodOf(cursor, channel, divisor, 3, &histogram);
+    if (mean <= 0)
+        return 0;
+    __int128 sum = 0;
+    int64_t count = 0;
+    for (const auto& [d, n] : histogram) {
+        if (double(d) > 0.7 * mean && double(d) < 1.3 * mean) {
+            sum += __int128(d) * n;
+            count += n;
+        }
+    }
+    if (count == 0)
+        return 0;
+    const __int128 rounded = (2 * sum + count) / (2 * __int128(count));
+    return rounded > UINT32_MAX ? UINT32_MAX : uint32_t(rounded);
 }
 
 double estimateBitPeriodAtSampleRate(paSampleCursor* cursor, int channel) {

@@ -1,6 +1,7 @@
 #pragma once
 // Walks the capture through the host's SampleStateCallback, reporting only
 // changes of the watched channels; plus the decode range and progress helpers.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -37,26 +38,80 @@ public:
     // call per change but the host's.
     int nextChanges(int64_t* positions, uint8_t (*states)[16], int max);
 
-    // The masked state at `position` without moving the cursor; false past
-    // the range end.
-    bool peek(int64_t position, uint8_t state[16]);
+    // The state at `position` (raised to the range start); false past the
+    // range end or for a null buffer. From the host: masked, and neither the
+    // position nor the reference state moves. From an own buffer: the sample
+    // in byte 0, and the walk goes on from there.
+    bool readState(int64_t position, uint8_t state[16]);
+    // The current position as a capture position.
+    int64_t currentPosition() const { return m_current; }
+    void rewind();
+    // Masking is on unless the mask covers all 128 channels; returns it.
+    bool setChannelMask(const uint8_t mask[16]);
 
     // Pulse-width bits (single-wire buses): a bit begins with an edge to
     // pwmStartLevel and lasts to the next such edge; its first phase shorter
     // than pwmDuty percent of the period reads 0. Symbols: 0 no more data, 2
-    // bit 0, 3 bit 1 (each XOR pwmInvert), plus 8 for the last bit before an
-    // idle line (its period out of 0.6 to 1.4 pwmBitTime), 4 when the reader
-    // passed a first phase of a whole bit time or more and took up the grid
-    // again (no bit). The cursor should watch pwmChannel alone.
+    // bit 0, 3 bit 1 (each XOR pwmInvert), plus 8 for a bit whose period lies
+    // out of 0.6 to 1.4 pwmBitTime (the last before an idle line), 4 when the
+    // reader passed a first phase of a whole bit time or more and found the
+    // grid again (no bit; the next call reads the bit found). The cursor
+    // should watch pwmChannel alone.
     int pwmDuty = 50;
     int pwmStartLevel = 1;
     int pwmInvert = 0;
     int pwmChannel = 0;
-    int64_t pwmBitTime = 0;
+    int64_t pwmBitTime = 0; // the nominal period, samples
+    // Sets the parameters (inversion = polarity XOR 1, a duty outside 1..99
+    // is 50) and measures pwmBitTime from the range start: the mode of up to
+    // 501 same-direction periods, refined by the mean of those near it. 0
+    // when the channel has no change.
+    uint32_t setupPwm(int channel, int dutyPercent, uint8_t startLevel, uint8_t polarity);
     // The first bit at or after `from` whose period lies in the window.
     int readFirstPwmBit(int64_t from, int64_t* bitStart);
     // The bit that begins where the last one read ended.
     int readNextPwmBit(int64_t* bitStart);
+
+    // Debounced bit tracker on `bitChannel`: states 4 (nothing yet), 1 (first
+    // active bit), 3 (an active bit), 2 (back to idle), 0 (idle held).
+    int bitChannel = 0;
+    int minPulseWidth = 1; // samples a level must last to count
+    // The bit channel's level in `state`, kept as the tracked bit.
+    int currentBit(const uint8_t state[16]);
+    // Idle level := level, tracked bit := (level is 0); returns level is 0.
+    bool setIdleLevel(uint8_t level);
+    int stepBit(const uint8_t state[16], int64_t position);
+    int trackerState() const { return m_trackerState; }
+    int64_t lastBitChange() const { return m_lastBitChange; }
+
+    // Two-wire differential line: the line rate in Hz (snapped to 480 M,
+    // 12 M and 1.5 M near them), and the event tables of the pair: the range
+    // start, each valid change, and the range end with state 0. 0 when a
+    // line has no typical pulse width, or their widths sum below 4.
+    int64_t scanDifferentialLine(int channelA, int channelB);
+    int eventCount() const { return int(m_eventPositions.size()); }
+    int64_t eventPosition(int i) const { return m_eventPositions[size_t(i)]; }
+    uint8_t eventState(int i) const { return m_eventStates[size_t(i)]; } // level b x 2 + level a
+    // The most frequent distance between changes of a where a and b differ
+    // and a has moved since the last such change; 0 when there is none. The
+    // cursor is left at its range start.
+    uint32_t typicalPulseWidth(int channelA, int channelB);
+
+    // Saves and restores the last position read, the current position and
+    // the reference state (pop: false when nothing is saved).
+    bool pushPosition();
+    bool popPosition();
+
+    // Fills the own sample buffer with (threshold < volts(a) - volts(b)),
+    // resampled to the capture's rate, from the oscilloscope record the host
+    // lends (reserved176). False (the cursor still reads the host) without
+    // an oscilloscope, for a channel not usable, an empty record, a range
+    // that maps onto one oscilloscope sample, or a buffer too large.
+    bool loadOscilloscopeChannels(int channelA, int channelB, double threshold);
+    // Own buffer: offset (capture position of sample 0) and valid samples.
+    int64_t bufferOffset() const { return m_bufferFirst; }
+    int64_t bufferValid() const { return m_bufferLength; }
+    const uint8_t* bufferData() const { return m_buffer; }
 
     int64_t rangeStart() const { return m_start; }
     int64_t rangeEnd() const { return m_end; }
@@ -98,11 +153,30 @@ private:
     bool pwmEdgeTo(int level, int64_t* at);
     int pwmSymbol(int64_t high, int64_t period) const;
     bool pwmInWindow(int64_t period) const;
+    void resetExtensions();
     int64_t m_pwmNext = -1; // the edge that begins the next bit
-    // Kept for the bit-reading helpers of other plug-ins.
+    uint8_t m_idleLevel = 0;
+    uint8_t m_trackedBit = 0;
+    int64_t m_lastBitChange = -1;
+    int m_trackerState = 4;
+    std::vector<int64_t> m_eventPositions;
+    std::vector<uint8_t> m_eventStates;
+    int m_eventChannels[2] = {0, 0};
+    std::vector<uint8_t> m_scope; // the oscilloscope source's samples
+    // pushPosition's saves: last read and current positions, reference states.
     std::vector<int64_t> m_list1, m_list2;
     std::vector<uint8_t> m_bytes;
 };
+
+// estimateBitPeriod with distances above 2 samples, refined: the mean of all
+// distances strictly between 0.7 and 1.3 times the cluster's mean, weighted
+// by their counts and rounded half up; 0 when none.
+uint32_t estimateBitPeriodRounded(paSampleCursor* cursor, int channel, int64_t divisor);
+
+// The host's values of SetMsgInfo types 5 (per channel) and 6; 0 before the
+// host sent one, -1 when the message store refuses the read.
+int32_t hostChannelValue(int channel);
+int32_t hostIntegerValue();
 
 // The unit bit time of `channel` in samples: the distances between its changes
 // from the cursor's range start (at most max(0x3000, sample rate / 8192)

@@ -517,10 +517,6 @@ bool VkCan::decodeRun(DecodeDataSetting* context) {
     m_samplePoint = samplePointFromSetting(settingWord(context, 3));
     m_mode = int((options >> 1) & 3);
     m_tx = m_mode == 3;
-    // The differential oscilloscope source needs analog channels, which this
-    // host does not serve to decoders: the source cannot be opened.
-    if (m_mode == 0)
-        return false;
     const int channel = context->roleChannels[0];
     if (channel < 0 || channel >= 128)
         return false;
@@ -530,12 +526,21 @@ bool VkCan::decodeRun(DecodeDataSetting* context) {
     cursor.setRange(context, start, end);
     cursor.clearChannels();
     cursor.addChannel(channel);
+    // The oscilloscope pair: CAN_H - CAN_L against the threshold, read as
+    // channel 0 of the cursor's own buffer.
+    m_lineChannel = channel;
+    if (m_mode == 0) {
+        if (!cursor.loadOscilloscopeChannels(channel, context->roleChannels[1], 100000.0))
+            return false;
+        m_lineChannel = 0;
+        end = cursor.rangeEnd() > start ? cursor.rangeEnd() : start;
+    }
 
     const int64_t rate = context->sampleRate;
     int64_t kbit = int64_t((rangeWord >> 16) & 0xFFF);
     // No period found (or no sample rate to turn it into a rate): a bit time
     // of 0, the settings error below.
-    const bool automatic = (options & (1u << 3)) && !m_fdEnabled;
+    const bool automatic = (options & (1u << 3)) && !m_fdEnabled && m_mode != 0;
     if (automatic)
         kbit = haveRange ? estimatedKbit(context, start, end, channel) : 0;
     const int64_t bitRate = bitRateFromSetting(kbit);
@@ -559,7 +564,7 @@ bool VkCan::decodeRun(DecodeDataSetting* context) {
 }
 
 void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
-    const int channel = m_context->roleChannels[0];
+    const int channel = m_lineChannel;
     const int byte = channel >> 3, shift = channel & 7;
     uint8_t state[16];
     if (!cursor->seek(start, state))
@@ -1801,7 +1806,8 @@ int64_t VkCan::reportBitRate(DecodeDataSetting* context) {
     return bitRateFromSetting(kbit);
 }
 
-inline bool VkCan::walkValue(const DecodeDataSetting* context, int64_t i, uint32_t code, uint32_t* value) const {
+inline bool VkCan::walkValue(const DecodeDataSetting* context, int64_t i, uint32_t code,
+                             uint32_t* value) const {
     *value = 0;
     const int64_t count = context->streamWord != 0 ? itemCount() : codes.count();
     if (i + 1 >= count || code == kIdle || code == kStuffBit || code == kSof || code == kEofFinish ||
@@ -1975,7 +1981,8 @@ void VkCan::writeCsvReport(paReportWriter* w, DecodeDataSetting* context) {
             }
             w->setCell(1, text);
             setFrameType(frameType, "",
-                         value ? (extended ? "Ext Remote" : "Std Remote") : (extended ? "Ext Data  " : "Std Data  "));
+                         value ? (extended ? "Ext Remote" : "Std Remote")
+                               : (extended ? "Ext Data  " : "Std Data  "));
             w->setCell(0, frameType);
             break;
         case kDlc:

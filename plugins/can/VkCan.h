@@ -301,6 +301,7 @@ private:
     DecodeDataSetting* m_context = nullptr;
     int64_t m_bitRate = 0;
     int m_mode = 1;
+    int m_lineChannel = 0; // the line's channel in the cursor's states
     bool m_tx = false;
     bool m_fdEnabled = false;
     bool m_iso = true;

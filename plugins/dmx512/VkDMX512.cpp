@@ -174,7 +174,7 @@ bool VkDMX512::pass(int idle) {
 
     uint8_t state[16] = {};
     put(m_start, kUnknown);
-    cursor.peek(m_start, state);
+    cursor.readState(m_start, state);
     int level = (state[byte] >> shift) & 1;
     int64_t segStart = m_start;
 

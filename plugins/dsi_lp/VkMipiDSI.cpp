@@ -282,7 +282,7 @@ int VkMipiDSI::readState(bool advance) {
     select(kLp);
     uint8_t st[16];
     if (!advance)
-        return m_cursor->peek(m_pos, st) ? lineState(st) : kEnd;
+        return m_cursor->readState(m_pos, st) ? lineState(st) : kEnd;
     int64_t p = 0;
     if (!m_cursor->nextChange(&p, st))
         return kEnd;
@@ -292,7 +292,7 @@ int VkMipiDSI::readState(bool advance) {
             if (m_cursor->current() > p + 1)
                 break;
             uint8_t after[16];
-            if (!m_cursor->peek(p + 1, after) || lineState(after) == lineState(st))
+            if (!m_cursor->readState(p + 1, after) || lineState(after) == lineState(st))
                 break;
             if (retry == 10) {
                 m_pos = p;
@@ -380,7 +380,7 @@ bool VkMipiDSI::fetchHsBatch() {
 template <class Take> int VkMipiDSI::walkHs(bool rising, Take take) {
     select(kHs);
     uint8_t st[16];
-    if (!m_clockKnown && !m_cursor->peek(m_pos, st))
+    if (!m_clockKnown && !m_cursor->readState(m_pos, st))
         return kEnd;
     bool clock = m_clockKnown ? m_clockLevel : dsi::bit(st, m_clock);
     const bool held = m_rules->heldClockEdges;
@@ -435,7 +435,7 @@ int VkMipiDSI::oneChannelSample(int64_t* at) {
     int high = 0;
     for (int64_t p = centre - 2; p <= centre + 2; ++p) {
         uint8_t st[16];
-        if (p > m_cursor->rangeEnd() || !m_cursor->peek(p, st))
+        if (p > m_cursor->rangeEnd() || !m_cursor->readState(p, st))
             return kEnd;
         if (dsi::bit(st, m_dp) && dsi::bit(st, m_dn)) {
             moveTo(p);
@@ -457,7 +457,7 @@ void VkMipiDSI::estimatePeriod() {
     const int64_t from = m_pos;
     uint8_t st[16];
     bitPeriod = 0;
-    if (!m_cursor->peek(m_pos, st))
+    if (!m_cursor->readState(m_pos, st))
         return;
     bool level = dsi::bit(st, m_lanes[0]);
     int64_t last = m_pos;
@@ -487,7 +487,7 @@ void VkMipiDSI::estimatePeriod() {
     }
     // Past the request's transitions, to just before the first high HS bit.
     moveTo(from + 1000 < m_cursor->rangeEnd() ? from + 1000 : m_cursor->rangeEnd());
-    if (!m_cursor->peek(m_pos, st))
+    if (!m_cursor->readState(m_pos, st))
         return;
     int64_t high = m_pos;
     while (!dsi::bit(st, m_lanes[0]) && m_cursor->nextChange(&high, st)) {

@@ -249,19 +249,22 @@ bool cFlexRayDecoder::decodeRun(DecodeDataSetting* context) {
     if (end < start)
         std::swap(start, end);
 
-    // The bus lines need the oscilloscope stream, which this host cannot
-    // build yet: as a failed conversion, no items.
-    if (m_source == kSourceScope)
-        return false;
     m_dataChannel = context->roleChannels[0];
     m_enableChannel = context->roleChannels[1];
     m_mode = m_source == kSourceTx || (flags & kFlagRxEn) ? 1 : 0;
     if (m_dataChannel < 0 || m_dataChannel >= 128 ||
-        (m_mode == 1 && (m_enableChannel < 0 || m_enableChannel >= 128)))
+        ((m_mode == 1 || m_source == kSourceScope) && (m_enableChannel < 0 || m_enableChannel >= 128)))
         return false;
 
     paSampleCursor cursor;
     cursor.setRange(context, start, end);
+    // The bus pair from the oscilloscope: BP - BM against the threshold, one
+    // converted line (channel 0) for both roles; no record, no items.
+    if (m_source == kSourceScope) {
+        if (!cursor.loadOscilloscopeChannels(m_dataChannel, m_enableChannel, -30000.0))
+            return false;
+        m_dataChannel = m_enableChannel = 0;
+    }
     cursor.clearChannels();
     cursor.addChannel(m_dataChannel);
     if (m_mode == 1)

@@ -749,11 +749,16 @@ void LaSubWindow::onCaptureProgress(double dbProgress, int iCaptureFlag) {
     bool fBusy = true;
     switch (phase) {
     case 4:
-    case 13:
+    case 13: {
+        // The scope's records of this capture or file, for decoders that read them.
+        int scopeRecords = 0;
+        const DsoChannelRecord* records = m_pCapture->dsoChannelData(&scopeRecords);
+        session->setScopeRecords(records, scopeRecords);
         m_pCapture->fDataReady = 1;
         m_pCapture->fNewData = 1;
         fBusy = false;
         break;
+    }
     case 6:
         QCoreApplication::postEvent(this, new QEvent(QEvent::Type(kEventZoomRefresh)));
         fBusy = false;

@@ -1,6 +1,7 @@
 #include "engine/la/decode/LaCaptureSession.h"
 
 #include "engine/foundation/SampleStore.h"
+#include "engine/la/capture/DsoLink.h"
 #include "engine/la/decode/DecoderPluginLists.h"
 #include "engine/la/decode/LaDecodeHandler.h"
 #include "engine/la/decode/LaDecodeReport.h"
@@ -257,6 +258,13 @@ bool LaCaptureSession::decodeParameters(quint64* pRate, int* pModel) const {
     return rate != 0;
 }
 
+void LaCaptureSession::setScopeRecords(const DsoChannelRecord* records, int count) {
+    if (records && count > 0)
+        m_scopeRecords.assign(records, records + count);
+    else
+        m_scopeRecords.clear();
+}
+
 void LaCaptureSession::configureDecodeHandler(int iRow, LaDecodeHandler* h, quint64 rate, int model) {
     CHINFO& r = m_labels.row(iRow);
     h->setDeviceCode(model);
@@ -267,6 +275,7 @@ void LaCaptureSession::configureDecodeHandler(int iRow, LaDecodeHandler* h, quin
     h->setCaptureData(m_pStore, m_pActivity, m_fFileBacked, rate, qint64(triggerPosition()),
                       captureStartTime());
     h->setMarkerPositions(&cursorInfo);
+    h->setScopeRecords(m_scopeRecords.data(), int(m_scopeRecords.size()));
     const DecoderPluginLists& lists = decoderPluginLists();
     if (r.iDecoderIdx < 0 || r.iDecoderIdx >= lists.count())
         return;

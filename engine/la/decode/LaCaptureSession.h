@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 class LaDecodeHandler;
 class LaDecodeReport;
@@ -22,6 +23,8 @@ class cSampleOverview;
 class cSampleStore;
 struct DecodeDataSetting;
 struct QuickSetting;
+
+struct DsoChannelRecord;
 
 class LaCaptureSession : public QObject {
     Q_OBJECT
@@ -67,6 +70,9 @@ public:
     QString reportName(int iRow) const;
 
     // ---- decode hosts ----
+    // The stacked oscilloscope's records of the capture (copied; their
+    // samples shared), lent to every host as it is set up; none clears them.
+    void setScopeRecords(const DsoChannelRecord* records, int count);
     // A new host connected to the session (queued results), not yet placed
     // in a row.
     LaDecodeHandler* newDecodeHost();
@@ -131,6 +137,7 @@ public slots:
     void onDecodeProgressTimer();
 
 private:
+    std::vector<DsoChannelRecord> m_scopeRecords;
     bool decodeParameters(quint64* pRate, int* pModel) const;
     void configureDecodeHandler(int iRow, LaDecodeHandler* pHost, quint64 i64Rate, int iModel);
     void connectHost(LaDecodeHandler* h, bool fQueued);

@@ -1,4 +1,5 @@
 #include "engine/la/decode/LaDecodeHandler.h"
+#include "engine/la/decode/LaDecodeScope.h"
 
 #include "engine/foundation/EnvSettings.h"
 #include "engine/foundation/SampleStore.h"
@@ -219,6 +220,29 @@ void LaDecodeHandler::sendHostMessages() {
         pfnSetMsgInfo(VQ_MSG_CAPTURE_TIME, &timeInfo);
         pfnSetMsgInfo(VQ_MSG_VALUE_LIST, &emptyList);
     });
+    sendScopeMessage();
+}
+
+void LaDecodeHandler::setScopeRecords(const DsoChannelRecord* records, int count) {
+    std::shared_ptr<const LaDecodeScope> next;
+    if (records && count > 0) {
+        auto made = std::make_shared<const LaDecodeScope>(records, count);
+        if (!made->isEmpty())
+            next = std::move(made);
+    }
+    m_scope = std::move(next);
+    sendScopeMessage();
+}
+
+void LaDecodeHandler::sendScopeMessage() {
+    setting.reserved176 = m_scope ? quint64(reinterpret_cast<quintptr>(m_scope->table())) : 0;
+    if (!pfnSetMsgInfo || !m_scope)
+        return;
+    // Time 0 of the record is the trigger: its capture position is the origin.
+    const qint64 ps = qint64(psPerSample ? psPerSample : 1);
+    const quint64 words[4] = {quint64(quint32(m_scope->encodingKind())) << 32, quint64(triggerTime / ps), 0,
+                              0};
+    call([&] { pfnSetMsgInfo(VQ_MSG_FOUR_VALUES, words); });
 }
 
 void LaDecodeHandler::setCaptureData(cSampleStore* store, void* aux, bool fileBacked, quint64 sampleRate,
@@ -387,6 +411,7 @@ void LaDecodeHandler::initFromForeignSettings(quint16 flags, quint64 rate, const
         std::memcpy(setting.roleChannels, roles, sizeof setting.roleChannels);
     setting.roleCount = roleCnt;
     setting.displayFlags = displayFlags;
+    setting.reserved176 = m_scope ? quint64(reinterpret_cast<quintptr>(m_scope->table())) : 0;
     settingsValid = keepSettingsOnce = 1;
 }
 
@@ -552,6 +577,7 @@ void LaDecodeHandler::fillWorker(LaDecodeThread* w, bool ownCopy) {
     w->reportWriter = reportWriter;
     w->codeCopy = codeCopy;
     w->positionCopy = positionCopy;
+    w->scope = m_scope;
 }
 
 bool LaDecodeHandler::endWithoutSamples() {

@@ -15,8 +15,11 @@
 #include <QString>
 
 #include <atomic>
+#include <memory>
 
 class LaDecodeReport;
+class LaDecodeScope;
+struct DsoChannelRecord;
 class LaDecodeThread;
 class QPainter;
 class cResultCopyFile;
@@ -67,6 +70,12 @@ public:
     void setDeviceCode(qint32 code) { deviceCode = code; }
     void setChannelOffsetMode(bool on, bool keepChannels);
     void sendHostMessages();
+    // The stacked oscilloscope's records, lent to the plug-in as the scope
+    // table at +176 with the time origin in message type 7; null, none or
+    // only empty records: no scope (+176 is 0). A worker already running
+    // keeps the table it was given.
+    void setScopeRecords(const DsoChannelRecord* records, int count);
+    const LaDecodeScope* scope() const { return m_scope.get(); }
 
     // ---- settings ----
     void loadDefaultSettings();
@@ -240,7 +249,9 @@ public:
     ChannelLabelTable* labelRows = nullptr;
 
 private:
+    void sendScopeMessage();
     QString m_error;
+    std::shared_ptr<const LaDecodeScope> m_scope;
     QPointer<LaDecodeThread> m_running;
     // The copies the threaded runs decode on: the running worker's and a
     // queued one's. They live here, not in the worker, as a plug-in may keep

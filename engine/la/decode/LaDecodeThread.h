@@ -10,8 +10,10 @@
 
 #include <QThread>
 #include <atomic>
+#include <memory>
 
 class LaDecodeHandler;
+class LaDecodeScope;
 class QMutex;
 class cResultCopyFile;
 class cSampleStore;
@@ -36,6 +38,8 @@ public:
     cTempFileBuffer* reportWriter = nullptr;
     cResultCopyFile* codeCopy = nullptr;
     cResultCopyFile* positionCopy = nullptr;
+    // The scope table its setting lends (+176), kept alive for the run.
+    std::shared_ptr<const LaDecodeScope> scope;
 
     // Set as run() returns: read with the thread's finish, it orders every
     // write of the run before what the caller does next, which QThread's own

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include <algorithm>
+#include <cmath>
 
 namespace fakehost {
 
@@ -154,6 +155,32 @@ HostStreamTable streamTable(StreamHost& host) {
         h->last8 = h->streams[s].back();
         h->last4 = uint32_t(h->last8);
         return h->sizes[s] == 8 ? static_cast<const void*>(&h->last8) : &h->last4;
+    };
+    return t;
+}
+
+StackDsoTable Scope::table() {
+    StackDsoTable t;
+    t.object = this;
+    t.sampleInterval = [](void* o) { return static_cast<Scope*>(o)->interval; };
+    t.channelSamples = [](void* o, int32_t c) -> const void* {
+        return c >= 0 && c < 2 ? static_cast<Scope*>(o)->raw[c].data() : nullptr;
+    };
+    t.recordLength = [](void* o, int32_t) {
+        const Scope& s = *static_cast<Scope*>(o);
+        const size_t bytes = s.format == 1 ? 1 : s.format == 2 ? 2 : 8;
+        return s.length >= 0 ? s.length : int32_t(s.raw[0].size() / bytes);
+    };
+    t.timeToSampleIndex = [](void* o, double seconds) {
+        const Scope& s = *static_cast<Scope*>(o);
+        return int64_t(std::llround(seconds / s.interval)) + s.shift;
+    };
+    t.channelOffset = [](void* o, int32_t c) { return static_cast<Scope*>(o)->offset[c & 1]; };
+    t.channelScale = [](void* o, int32_t c) { return static_cast<Scope*>(o)->scale[c & 1]; };
+    t.channelZeroLevel = [](void* o, int32_t c) { return static_cast<Scope*>(o)->zero[c & 1]; };
+    t.sampleFormat = [](void* o) { return static_cast<Scope*>(o)->format; };
+    t.channelEnabled = [](void* o, int32_t c) -> int32_t {
+        return c >= 0 && c < 2 && static_cast<Scope*>(o)->enabled[c];
     };
     return t;
 }

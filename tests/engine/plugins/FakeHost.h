@@ -60,6 +60,20 @@ std::vector<ReportRow> takeReportRows();
 // A zero-filled context over capture(): whole buffer, role 0 on channel 0.
 void initContext(DecodeDataSetting* ctx, int32_t* abortWord);
 
+// An oscilloscope record behind a StackDsoTable (the host's +176): two
+// channels of raw samples; the index of time t is round(t / interval) + shift.
+struct Scope {
+    double interval = 10e-9;
+    int64_t shift = 0;
+    int32_t format = 1;  // 1 one byte, 2 two bytes, else doubles
+    int32_t length = -1; // -1: as many as channel 0 holds
+    std::vector<uint8_t> raw[2];
+    double offset[2] = {0, 0}, scale[2] = {1, 1}, zero[2] = {0, 0};
+    bool enabled[2] = {true, true};
+    // The table over this record (valid while it lives).
+    StackDsoTable table();
+};
+
 // A capture of `count` square-wave edges on channel `channel`, `period` apart.
 void squareWave(int channel, int count, int64_t period);
 

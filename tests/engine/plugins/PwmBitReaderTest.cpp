@@ -1,6 +1,6 @@
 // The single-wire plug-ins' cursor services: the pulse-width bit reader (bit
 // 0 and 1 by duty, the last bit before an idle line, re-synchronising after a
-// long first phase, the end of the data), peek, and the report-field quoting.
+// long first phase, the end of the data), readState, and the report-field quoting.
 #include "FakeHost.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
@@ -121,7 +121,7 @@ TEST(PwmBitReader, InversionAndDutyThreshold) {
     EXPECT_EQ(0, c.readNextPwmBit(&start));
 }
 
-TEST(PwmBitReader, PeekReadsWithoutMoving) {
+TEST(PwmBitReader, ReadStateFromTheHostDoesNotMove) {
     pulses({{25, 75}}, 500);
     DecodeDataSetting ctx;
     int32_t abortWord = 0;
@@ -135,11 +135,11 @@ TEST(PwmBitReader, PeekReadsWithoutMoving) {
     uint8_t st[16];
     ASSERT_TRUE(c.seek(0, st));
     uint8_t peeked[16];
-    ASSERT_TRUE(c.peek(110, peeked));
+    ASSERT_TRUE(c.readState(110, peeked));
     EXPECT_EQ(1, peeked[0] & 1);
-    ASSERT_TRUE(c.peek(130, peeked));
+    ASSERT_TRUE(c.readState(130, peeked));
     EXPECT_EQ(0, peeked[0] & 1);
-    EXPECT_FALSE(c.peek(501, peeked));
+    EXPECT_FALSE(c.readState(501, peeked));
     int64_t p = 0;
     ASSERT_TRUE(c.nextChange(&p, st)); // still the first change
     EXPECT_EQ(100, p);

@@ -3,11 +3,13 @@
 // of named cases, the rate rules, the enable gate and the CRC references.
 #include "plugins/flexray/cFlexRayDecoder.h"
 #include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
 #include "tests/plugins/flexray/FlexRayLine.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
@@ -33,7 +35,8 @@ struct Decoded {
     int32_t scale = -1;
 };
 
-Decoded decodeWith(uint16_t flags, int64_t sampleRate, uint32_t rate = 0, int32_t* abortWord = nullptr) {
+Decoded decodeWith(uint16_t flags, int64_t sampleRate, uint32_t rate = 0, int32_t* abortWord = nullptr,
+                   const StackDsoTable* scope = nullptr) {
     DecodeDataSetting ctx;
     int32_t abortLocal = 0;
     fakehost::initContext(&ctx, abortWord ? abortWord : &abortLocal);
@@ -42,6 +45,7 @@ Decoded decodeWith(uint16_t flags, int64_t sampleRate, uint32_t rate = 0, int32_
     ctx.roleChannels[0] = 0;
     ctx.roleChannels[1] = 1;
     ctx.reserved252 = -1;
+    ctx.reserved176 = uint64_t(reinterpret_cast<uintptr_t>(scope));
     setConfiguredRate(&ctx, rate);
     cFlexRayDecoder d;
     d.resetArrays();
@@ -399,6 +403,37 @@ TEST(FlexRayDecode, NoEstimateAndScopeSource) {
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.items.empty());
     }
+}
+
+// The oscilloscope source: BP - BM above -30000 is the line's 1, read as one
+// converted line for both roles; it decodes as the digital line does.
+TEST(FlexRayDecode, ScopeSourceDecodesTheBusPair) {
+    Line line;
+    line.idle(80);
+    line.frame(Frame{});
+    line.idle(80);
+    line.install(10);
+    const Decoded digital = decodeWith(kRx, 100000000, 1000);
+    ASSERT_FALSE(digital.items.empty());
+    const auto& cap = fakehost::capture();
+    std::vector<double> bp(size_t(cap.tail + 1), 0.0);
+    for (size_t i = 0; i < cap.changes.size(); ++i) {
+        const int64_t to = i + 1 < cap.changes.size() ? cap.changes[i + 1].position : cap.tail + 1;
+        for (int64_t p = cap.changes[i].position; p < to; ++p)
+            bp[size_t(p)] = (cap.changes[i].levels & 1) ? 0.0 : -60000.0;
+    }
+    fakehost::Scope scope;
+    scope.interval = 1e-8; // the capture's 100 MHz
+    scope.format = 9;
+    scope.raw[0].resize(bp.size() * 8);
+    memcpy(scope.raw[0].data(), bp.data(), scope.raw[0].size());
+    scope.raw[1].assign(bp.size() * 8, 0); // BM at 0 V
+    const uint64_t origin[4] = {0, 0, 0, 0};
+    vqplugin::setMsgInfo(VQ_MSG_FOUR_VALUES, origin);
+    const StackDsoTable table = scope.table();
+    const Decoded fromScope = decodeWith(0, 100000000, 1000, nullptr, &table);
+    EXPECT_TRUE(fromScope.ok);
+    EXPECT_EQ(fromScope.items, digital.items);
 }
 
 TEST(FlexRayDecode, AbortEndsTheWalk) {

@@ -58,6 +58,8 @@ std::vector<int64_t> g_positions;
 ChannelLabelTable* const* g_labels = nullptr;
 CaptureTimeInfo g_time;
 char g_workDir[260];
+uint64_t g_fourValues[4];
+int32_t g_scopeLength = -1; // the scope table's record length in the last Analysis, -1 none
 int g_deleteNotify = 0;
 std::atomic<int> g_analysisCount{0};
 // Read by the test while the decode waits.
@@ -128,6 +130,8 @@ VQ_PLUGIN_EXPORT void SetMsgInfo(uint32_t type, const void* payload) {
         g_labels = static_cast<ChannelLabelTable* const*>(payload);
     else if (type == VQ_MSG_CAPTURE_TIME && payload)
         std::memcpy(&g_time, payload, sizeof g_time);
+    else if (type == VQ_MSG_FOUR_VALUES && payload)
+        std::memcpy(g_fourValues, payload, sizeof g_fourValues);
     else if (type == VQ_MSG_WORKING_DIRECTORY && payload)
         std::snprintf(g_workDir, sizeof g_workDir, "%s", static_cast<const char*>(payload));
 }
@@ -148,6 +152,8 @@ VQ_PLUGIN_EXPORT void ConfigDialog(DecodeDataSetting* c) {
 VQ_PLUGIN_EXPORT int32_t Analysis(DecodeDataSetting* c) {
     const InsideAnalysis inside;
     ++g_analysisCount;
+    const StackDsoTable* scope = reinterpret_cast<const StackDsoTable*>(uintptr_t(c->reserved176));
+    g_scopeLength = scope ? scope->recordLength(scope->object, 1) : -1;
     g_codes.clear();
     g_positions.clear();
     c->resultCodes = nullptr;
@@ -271,6 +277,12 @@ VQ_PLUGIN_EXPORT int32_t DeleteNotify(DecodeDataSetting*) {
 // Test aids.
 VQ_PLUGIN_EXPORT const ChannelLabelTable* TestLabelTable(void) {
     return g_labels ? *g_labels : nullptr;
+}
+VQ_PLUGIN_EXPORT const uint64_t* TestFourValues(void) {
+    return g_fourValues;
+}
+VQ_PLUGIN_EXPORT int32_t TestScopeLength(void) {
+    return g_scopeLength;
 }
 VQ_PLUGIN_EXPORT const CaptureTimeInfo* TestTimeInfo(void) {
     return &g_time;
