@@ -339,7 +339,7 @@ bool VkMipiDSI::heldOneSample(int k, bool level) {
     if (k + 1 < m_batchCount)
         return m_batchPos[k + 1] != position + 1 || bool(m_batchLine[k + 1] & 2) == level;
     uint8_t st[16];
-    return m_cursor->peek(position + 1, st) && dsi::bit(st, m_clock) == level;
+    return m_cursor->readState(position + 1, st) && dsi::bit(st, m_clock) == level;
 }
 
 // The next changes of the HS channels, each also as one byte (bit 0 LP-11,
