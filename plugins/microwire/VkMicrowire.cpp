@@ -101,14 +101,12 @@ bool convertOlderLayout(DecodeDataSetting* context) {
 }
 
 void decodeRange(const DecodeDataSetting* context, int64_t* start, int64_t* end) {
-    const uint32_t mode = uint32_t(context->settingWords[kModeWord]);
-    uint32_t from = mode & 0xF, to = (mode >> 4) & 0xF;
-    if (from >= VQ_POS_COUNT)
-        from = 0;
-    if (to >= VQ_POS_COUNT)
-        to = 0;
-    int64_t s = from ? int64_t(context->PositionTable[from]) : 0;
-    int64_t e = to ? int64_t(context->PositionTable[to]) : int64_t(context->PositionTable[0]) - 1;
+    // The selectors stand where the framework reads them (settings word 0,
+    // bits 0-3 and 4-7); the buffer tail ends the range one sample before it.
+    const uint32_t to = (uint32_t(context->settingWords[kModeWord]) >> 4) & 0xF;
+    int64_t s = rangeStartPosition(context);
+    int64_t e = to != 0 && to < VQ_POS_COUNT ? rangeEndPosition(context)
+                                             : int64_t(context->PositionTable[VQ_POS_BUFFER_TAIL]) - 1;
     if (e < s) {
         const int64_t t = s;
         s = e;

@@ -12,6 +12,26 @@ namespace {
 
 using namespace mwtest;
 
+// One line over the fake host's capture: CLK, CS and the data channels given,
+// first bit most significant.
+struct OneLine {
+    OneLine(bool rising, bool falling, bool startRising, bool csHigh, const std::vector<int32_t>& data, int width)
+        : sampler(&ctx) {
+        fakehost::initContext(&ctx, &abortWord);
+        sampler.setLineCount(1);
+        sampler.setClock(0, kClk, rising, falling, startRising);
+        sampler.setChipSelect(0, kCs, csHigh, true);
+        sampler.setDataChannels(0, data.data(), int(data.size()));
+        sampler.setMsbFirst(0, true);
+        sampler.setWordWidth(0, width);
+    }
+    bool start() { return sampler.start(&cursor, 0, fakehost::capture().tail); }
+    DecodeDataSetting ctx;
+    int32_t abortWord = 0;
+    ClockedLineSampler sampler;
+    paSampleCursor cursor;
+};
+
 struct SamplerCase {
     const char* name;
     bool rising, falling, startRising, csHigh;
@@ -76,18 +96,9 @@ TEST(MicrowireSampler, EdgesFramesAndWords) {
         std::vector<int64_t> at;
         c.build(bus, word, at);
         bus.install();
-        DecodeDataSetting ctx;
-        int32_t abortWord = 0;
-        fakehost::initContext(&ctx, &abortWord);
-        ClockedLineSampler s(&ctx);
-        s.setLineCount(1);
-        s.setClock(0, kClk, c.rising, c.falling, c.startRising);
-        s.setChipSelect(0, kCs, c.csHigh, true);
-        s.setDataChannels(0, c.data.data(), int(c.data.size()));
-        s.setMsbFirst(0, true);
-        s.setWordWidth(0, 16);
-        paSampleCursor cursor;
-        ASSERT_TRUE(s.start(&cursor, 0, fakehost::capture().tail));
+        OneLine one(c.rising, c.falling, c.startRising, c.csHigh, c.data, 16);
+        ClockedLineSampler& s = one.sampler;
+        ASSERT_TRUE(one.start());
         while (s.step()) {
         }
         std::vector<int64_t> positions;
@@ -103,19 +114,9 @@ TEST(MicrowireSampler, WordsReleasePeriodAndBadLines) {
     MicrowireBus bus(10);
     bus.wait(10).cs(true).wait(10).cycles("101").cycles("1").wait(10).cs(false);
     bus.install();
-    DecodeDataSetting ctx;
-    int32_t abortWord = 0;
-    fakehost::initContext(&ctx, &abortWord);
-    ClockedLineSampler s(&ctx);
-    s.setLineCount(1);
-    s.setClock(0, kClk, true, false, true);
-    s.setChipSelect(0, kCs, true, true);
-    const int32_t di = kDi;
-    s.setDataChannels(0, &di, 1);
-    s.setMsbFirst(0, true);
-    s.setWordWidth(0, 3);
-    paSampleCursor cursor;
-    ASSERT_TRUE(s.start(&cursor, 0, fakehost::capture().tail));
+    OneLine one(true, false, true, true, {kDi}, 3);
+    ClockedLineSampler& s = one.sampler;
+    ASSERT_TRUE(one.start());
     std::vector<int64_t> periods; // the period after each change
     bool completeSeen = false;
     while (s.step()) {
