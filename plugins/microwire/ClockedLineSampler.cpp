@@ -22,6 +22,22 @@ ClockedLineSampler::ClockedLineSampler(DecodeDataSetting* context) : m_context(c
 void ClockedLineSampler::setLineCount(int n) {
     m_lines.assign(size_t(n > 0 ? n : 0), SampledLine());
     m_stats.assign(m_lines.size(), LineClockStats());
+    m_taps.assign(m_lines.size(), LineTaps());
+    for (size_t i = 0; i < m_lines.size(); ++i)
+        setTaps(i);
+}
+
+void ClockedLineSampler::setTaps(size_t line) {
+    const SampledLine& l = m_lines[line];
+    LineTaps& t = m_taps[line];
+    // A channel outside the state reads low: a mask of 0.
+    const auto tap = [](int channel, uint8_t* byte, uint8_t* mask) {
+        const bool in = channel >= 0 && channel < 128;
+        *byte = in ? uint8_t(channel >> 3) : 0;
+        *mask = in ? uint8_t(1u << (channel & 7)) : 0;
+    };
+    tap(l.clockChannel, &t.clockByte, &t.clockMask);
+    tap(l.csUsed ? int(l.chipSelectChannel) : -1, &t.csByte, &t.csMask);
 }
 
 bool ClockedLineSampler::setWordWidth(int line, int bits) {
@@ -42,6 +58,7 @@ bool ClockedLineSampler::setClock(int line, int channel, bool sampleRising, bool
     l.sampleFalling = sampleFalling;
     l.startEdge = startRising;
     l.clock = l.prevClock = 0;
+    setTaps(size_t(line));
     return true;
 }
 
@@ -56,6 +73,7 @@ bool ClockedLineSampler::setChipSelect(int line, int channel, bool activeHigh, b
     l.cs = l.prevCs = 0;
     l.activationEvent = l.releaseEvent = 0;
     l.activationPosition = l.releasePosition = 0;
+    setTaps(size_t(line));
     return true;
 }
 
@@ -126,13 +144,22 @@ bool ClockedLineSampler::refill() {
     return true;
 }
 
-void ClockedLineSampler::process(SampledLine& l, LineClockStats& s, const uint8_t state[16]) {
-    l.clock = levelOf(state, l.clockChannel);
+bool ClockedLineSampler::process(SampledLine& l, LineClockStats& s, const LineTaps& t,
+                                 const uint8_t state[16]) {
+    const uint8_t clock = (state[t.clockByte] & t.clockMask) != 0;
+    const uint8_t cs = (state[t.csByte] & t.csMask) != 0;
+    // Only a data line moved: the data levels matter only at a sampling edge,
+    // where they are read from that change.
+    if (clock == l.prevClock && cs == l.prevCs)
+        return false;
+    bool changed = false;
+    l.clock = clock;
     const bool rising = l.clock && !l.prevClock;
     const bool falling = !l.clock && l.prevClock;
     if (l.csUsed) {
-        l.cs = levelOf(state, int(l.chipSelectChannel));
+        l.cs = cs;
         if (l.cs != l.prevCs) {
+            changed = true;
             const bool active = l.csActiveHigh ? l.cs != 0 : l.cs == 0;
             if (active) {
                 l.frameOpen = 1;
@@ -147,17 +174,15 @@ void ClockedLineSampler::process(SampledLine& l, LineClockStats& s, const uint8_
             }
         }
     }
-    for (int i = 0; i < l.dataCount; ++i)
-        l.data[i] = levelOf(state, l.dataChannels[i]);
-
     if (l.frameOpen && (rising || falling)) {
         if ((rising && l.sampleRising) || (falling && l.sampleFalling)) {
             if (!l.synchronised && rising == (l.startEdge != 0))
                 l.synchronised = 1;
             if (l.synchronised) {
+                changed = true;
                 l.bitPositions.push_back(m_position);
                 for (int i = 0; i < l.dataCount; ++i) {
-                    const uint64_t level = l.data[i];
+                    const uint64_t level = l.data[i] = levelOf(state, l.dataChannels[i]);
                     if (l.msbFirst)
                         l.word = l.word * 2 + level;
                     else if (l.bitCount < 64)
@@ -202,6 +227,7 @@ void ClockedLineSampler::process(SampledLine& l, LineClockStats& s, const uint8_
     l.prevCs = l.cs;
     for (int i = 0; i < l.dataCount; ++i)
         l.prevData[i] = l.data[i];
+    return changed;
 }
 
 bool ClockedLineSampler::step() {
@@ -210,8 +236,10 @@ bool ClockedLineSampler::step() {
     const int k = m_next++;
     m_position = m_positions[k];
     const uint8_t* state = m_states[k];
+    bool changed = false;
     for (size_t i = 0; i < m_lines.size(); ++i)
-        process(m_lines[i], m_stats[i], state);
+        changed |= process(m_lines[i], m_stats[i], m_taps[i], state);
+    m_changed = changed;
     return true;
 }
 
@@ -223,8 +251,12 @@ uint64_t ClockedLineSampler::readLine(int line, std::vector<int64_t>* positions,
     if (completeOnly && !l.wordComplete)
         return 0;
     const uint64_t word = l.word;
-    if (positions)
-        positions->assign(l.bitPositions.begin(), l.bitPositions.end());
+    if (positions) {
+        if (l.bitPositions.empty())
+            positions->clear();
+        else
+            positions->assign(l.bitPositions.begin(), l.bitPositions.end());
+    }
     if (reset) {
         l.word = 0;
         l.bitCount = 0;

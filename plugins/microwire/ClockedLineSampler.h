@@ -60,6 +60,9 @@ public:
     bool step();
     // Position of the change the last step processed.
     int64_t position() const { return m_position; }
+    // Whether the last step sampled a bit or opened or closed a frame on any
+    // line: a reader needs to look at the lines only then.
+    bool stepChanged() const { return m_changed; }
 
     // The line's word; its bit positions into `positions` (may be null). With
     // completeOnly and no complete word: 0 and nothing changes. With reset the
@@ -76,8 +79,15 @@ public:
 private:
     bool valid(int line) const { return line >= 0 && line < int(m_lines.size()); }
     void takeState(SampledLine& l, const uint8_t state[16]);
-    void process(SampledLine& l, LineClockStats& s, const uint8_t state[16]);
     bool refill();
+
+    // Where each line's clock and chip select stand in the 16-byte state.
+    struct LineTaps {
+        uint8_t clockByte = 0, clockMask = 0, csByte = 0, csMask = 0;
+    };
+    void setTaps(size_t line);
+    bool process(SampledLine& l, LineClockStats& s, const LineTaps& t, const uint8_t state[16]);
+    std::vector<LineTaps> m_taps;
 
     DecodeDataSetting* m_context;
     paSampleCursor* m_cursor = nullptr;
@@ -92,4 +102,5 @@ private:
     uint8_t m_states[kBatch][16];
     int m_next = 0, m_count = 0;
     bool m_done = false;
+    bool m_changed = false;
 };

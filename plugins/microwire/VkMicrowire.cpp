@@ -256,9 +256,13 @@ void VkMicrowire::decodeFrames() {
 
     addItem(rangeStart, mw::code(mw::kIdle));
     paProgress progress(m_context, rangeStart, rangeEnd, 0);
+    uint32_t steps = 0;
     while (s.step()) {
-        if (!progress.update(s.position()))
+        if ((++steps & 255) == 0 && !progress.update(s.position()))
             break;
+        // Nothing sampled, no frame opened or closed: no state reads anything new.
+        if (!s.stepChanged())
+            continue;
         const bool csActive = s.isFrameOpen(0);
         switch (state) {
         case 0: {
