@@ -38,6 +38,8 @@ void ClockedLineSampler::setTaps(size_t line) {
     };
     tap(l.clockChannel, &t.clockByte, &t.clockMask);
     tap(l.csUsed ? int(l.chipSelectChannel) : -1, &t.csByte, &t.csMask);
+    t.oneDataChannel = l.dataCount == 1;
+    tap(l.dataCount == 1 ? l.dataChannels[0] : -1, &t.dataByte, &t.dataMask);
 }
 
 bool ClockedLineSampler::setWordWidth(int line, int bits) {
@@ -89,6 +91,7 @@ bool ClockedLineSampler::setDataChannels(int line, const int32_t* channels, int 
     l.bitCount = 0;
     l.wordComplete = 0;
     l.msbFirst = 0;
+    setTaps(size_t(line));
     return true;
 }
 
@@ -147,86 +150,88 @@ bool ClockedLineSampler::refill() {
 bool ClockedLineSampler::process(SampledLine& l, LineClockStats& s, const LineTaps& t,
                                  const uint8_t state[16]) {
     const uint8_t clock = (state[t.clockByte] & t.clockMask) != 0;
-    const uint8_t cs = (state[t.csByte] & t.csMask) != 0;
+    const uint8_t cs = (state[t.csByte] & t.csMask) != 0; // 0 without chip select
     // Only a data line moved: the data levels matter only at a sampling edge,
     // where they are read from that change.
     if (clock == l.prevClock && cs == l.prevCs)
         return false;
     bool changed = false;
-    l.clock = clock;
-    const bool rising = l.clock && !l.prevClock;
-    const bool falling = !l.clock && l.prevClock;
-    if (l.csUsed) {
+    if (cs != l.prevCs) {
+        changed = true;
         l.cs = cs;
-        if (l.cs != l.prevCs) {
-            changed = true;
-            const bool active = l.csActiveHigh ? l.cs != 0 : l.cs == 0;
-            if (active) {
-                l.frameOpen = 1;
-                l.activationEvent = 1;
-                l.activationPosition = m_position;
-                s = LineClockStats();
-                l.synchronised = 0;
-            } else {
-                l.frameOpen = 0;
-                l.releaseEvent = 1;
-                l.releasePosition = m_position;
-            }
+        if (l.csActiveHigh ? cs != 0 : cs == 0) {
+            l.frameOpen = 1;
+            l.activationEvent = 1;
+            l.activationPosition = m_position;
+            s = LineClockStats();
+            l.synchronised = 0;
+        } else {
+            l.frameOpen = 0;
+            l.releaseEvent = 1;
+            l.releasePosition = m_position;
         }
     }
-    if (l.frameOpen && (rising || falling)) {
-        if ((rising && l.sampleRising) || (falling && l.sampleFalling)) {
-            if (!l.synchronised && rising == (l.startEdge != 0))
-                l.synchronised = 1;
-            if (l.synchronised) {
-                changed = true;
-                l.bitPositions.push_back(m_position);
+    const bool edge = clock != l.prevClock;
+    l.clock = l.prevClock = clock;
+    l.prevCs = cs;
+    if (!edge || !l.frameOpen)
+        return changed;
+    const bool rising = clock != 0;
+    if (rising ? l.sampleRising : l.sampleFalling) {
+        if (!l.synchronised && rising == (l.startEdge != 0))
+            l.synchronised = 1;
+        if (l.synchronised) {
+            changed = true;
+            l.bitPositions.push_back(m_position);
+            if (t.oneDataChannel) {
+                const uint64_t level = (state[t.dataByte] & t.dataMask) != 0;
+                l.data[0] = l.prevData[0] = uint8_t(level);
+                if (l.msbFirst)
+                    l.word = l.word * 2 + level;
+                else if (l.bitCount < 64)
+                    l.word += level << l.bitCount;
+                ++l.bitCount;
+            } else {
                 for (int i = 0; i < l.dataCount; ++i) {
-                    const uint64_t level = l.data[i] = levelOf(state, l.dataChannels[i]);
+                    const uint64_t level = l.data[i] = l.prevData[i] = levelOf(state, l.dataChannels[i]);
                     if (l.msbFirst)
                         l.word = l.word * 2 + level;
                     else if (l.bitCount < 64)
                         l.word += level << l.bitCount;
                     ++l.bitCount;
                 }
-                if (l.bitCount >= l.wordWidth) {
-                    l.wordComplete = 1;
-                    l.word &= l.wordMask;
-                }
             }
-        }
-        if (l.synchronised) {
-            // Period = high + low time, refreshed every full cycle.
-            if (rising) {
-                s.level = 1;
-                s.riseSeen = 1;
-                s.lastRise = m_position;
-            } else {
-                s.level = 0;
-                s.fallSeen = 1;
-                s.lastFall = m_position;
+            if (l.bitCount >= l.wordWidth) {
+                l.wordComplete = 1;
+                l.word &= l.wordMask;
             }
-            ++s.edges;
-            if (s.riseSeen && s.fallSeen) {
-                if (falling)
-                    s.highTime = s.lastFall - s.lastRise;
-                else
-                    s.lowTime = s.lastRise - s.lastFall;
-            }
-            if (s.edges == 3) {
-                s.period = s.highTime + s.lowTime;
-                s.edges = 1;
-            }
-            if (rising)
-                s.fallSeen = 0;
-            else
-                s.riseSeen = 0;
         }
     }
-    l.prevClock = l.clock;
-    l.prevCs = l.cs;
-    for (int i = 0; i < l.dataCount; ++i)
-        l.prevData[i] = l.data[i];
+    if (l.synchronised) {
+        // The edges of one clock line alternate: every second edge from the
+        // third on closes a cycle, its period the high time plus the low time.
+        if (rising) {
+            if (s.edges == 2) {
+                s.highTime = s.lastFall - s.lastRise;
+                s.lowTime = m_position - s.lastFall;
+                s.period = s.highTime + s.lowTime;
+                s.edges = 0;
+            }
+            s.lastRise = m_position;
+        } else {
+            if (s.edges == 2) {
+                s.lowTime = s.lastRise - s.lastFall;
+                s.highTime = m_position - s.lastRise;
+                s.period = s.highTime + s.lowTime;
+                s.edges = 0;
+            }
+            s.lastFall = m_position;
+        }
+        s.riseSeen = rising;
+        s.fallSeen = !rising;
+        s.level = rising;
+        ++s.edges;
+    }
     return changed;
 }
 

@@ -84,6 +84,8 @@ private:
     // Where each line's clock and chip select stand in the 16-byte state.
     struct LineTaps {
         uint8_t clockByte = 0, clockMask = 0, csByte = 0, csMask = 0;
+        uint8_t dataByte = 0, dataMask = 0;
+        bool oneDataChannel = false;
     };
     void setTaps(size_t line);
     bool process(SampledLine& l, LineClockStats& s, const LineTaps& t, const uint8_t state[16]);
