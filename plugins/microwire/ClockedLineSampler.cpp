@@ -1,5 +1,7 @@
 #include "plugins/microwire/ClockedLineSampler.h"
 
+#include <cstring>
+
 namespace {
 
 inline uint8_t levelOf(const uint8_t state[16], int channel) {
@@ -31,15 +33,15 @@ void ClockedLineSampler::setTaps(size_t line) {
     const SampledLine& l = m_lines[line];
     LineTaps& t = m_taps[line];
     // A channel outside the state reads low: a mask of 0.
-    const auto tap = [](int channel, uint8_t* byte, uint8_t* mask) {
+    const auto tap = [](int channel, uint8_t* word, uint64_t* mask) {
         const bool in = channel >= 0 && channel < 128;
-        *byte = in ? uint8_t(channel >> 3) : 0;
-        *mask = in ? uint8_t(1u << (channel & 7)) : 0;
+        *word = in && channel >= 64;
+        *mask = in ? uint64_t(1) << (channel & 63) : 0;
     };
-    tap(l.clockChannel, &t.clockByte, &t.clockMask);
-    tap(l.csUsed ? int(l.chipSelectChannel) : -1, &t.csByte, &t.csMask);
+    tap(l.clockChannel, &t.clockWord, &t.clockMask);
+    tap(l.csUsed ? int(l.chipSelectChannel) : -1, &t.csWord, &t.csMask);
     t.oneDataChannel = l.dataCount == 1;
-    tap(l.dataCount == 1 ? l.dataChannels[0] : -1, &t.dataByte, &t.dataMask);
+    tap(l.dataCount == 1 ? l.dataChannels[0] : -1, &t.dataWord, &t.dataMask);
 }
 
 bool ClockedLineSampler::setWordWidth(int line, int bits) {
@@ -132,6 +134,11 @@ bool ClockedLineSampler::start(paSampleCursor* cursor, int64_t from, int64_t to)
             l.frameOpen = 1;
         m_stats[i] = LineClockStats();
     }
+    m_sharedTaps = !m_lines.empty();
+    for (size_t i = 1; i < m_taps.size(); ++i)
+        m_sharedTaps = m_sharedTaps && m_taps[i].clockWord == m_taps[0].clockWord &&
+                       m_taps[i].clockMask == m_taps[0].clockMask && m_taps[i].csWord == m_taps[0].csWord &&
+                       m_taps[i].csMask == m_taps[0].csMask;
     return true;
 }
 
@@ -147,90 +154,100 @@ bool ClockedLineSampler::refill() {
     return true;
 }
 
-bool ClockedLineSampler::process(SampledLine& l, LineClockStats& s, const LineTaps& t,
-                                 const uint8_t state[16]) {
-    const uint8_t clock = (state[t.clockByte] & t.clockMask) != 0;
-    const uint8_t cs = (state[t.csByte] & t.csMask) != 0; // 0 without chip select
+bool ClockedLineSampler::process(SampledLine& l, LineClockStats& s, const LineTaps& t, uint64_t lo,
+                                 uint64_t hi) {
+    // Byte-sized fields alias everything: the levels are taken first, and
+    // written back once.
+    const uint8_t clock = ((t.clockWord ? hi : lo) & t.clockMask) != 0;
+    const uint8_t cs = ((t.csWord ? hi : lo) & t.csMask) != 0; // 0 without chip select
+    const uint8_t prevClock = l.prevClock;
     // Only a data line moved: the data levels matter only at a sampling edge,
     // where they are read from that change.
-    if (clock == l.prevClock && cs == l.prevCs)
+    if (clock == prevClock && cs == l.prevCs)
         return false;
+    const int64_t at = m_position;
     bool changed = false;
     if (cs != l.prevCs) {
         changed = true;
         l.cs = cs;
+        l.prevCs = cs;
         if (l.csActiveHigh ? cs != 0 : cs == 0) {
             l.frameOpen = 1;
             l.activationEvent = 1;
-            l.activationPosition = m_position;
+            l.activationPosition = at;
             s = LineClockStats();
             l.synchronised = 0;
         } else {
             l.frameOpen = 0;
             l.releaseEvent = 1;
-            l.releasePosition = m_position;
+            l.releasePosition = at;
         }
     }
-    const bool edge = clock != l.prevClock;
+    if (clock == prevClock)
+        return changed;
     l.clock = l.prevClock = clock;
-    l.prevCs = cs;
-    if (!edge || !l.frameOpen)
+    if (!l.frameOpen)
         return changed;
     const bool rising = clock != 0;
+    bool synchronised = l.synchronised != 0;
     if (rising ? l.sampleRising : l.sampleFalling) {
-        if (!l.synchronised && rising == (l.startEdge != 0))
+        if (!synchronised && rising == (l.startEdge != 0)) {
+            synchronised = true;
             l.synchronised = 1;
-        if (l.synchronised) {
+        }
+        if (synchronised) {
             changed = true;
-            l.bitPositions.push_back(m_position);
+            l.bitPositions.push_back(at);
+            uint64_t w = l.word;
+            int bits = l.bitCount;
+            const bool msb = l.msbFirst != 0;
             if (t.oneDataChannel) {
-                const uint64_t level = (state[t.dataByte] & t.dataMask) != 0;
+                const uint64_t level = ((t.dataWord ? hi : lo) & t.dataMask) != 0;
                 l.data[0] = l.prevData[0] = uint8_t(level);
-                if (l.msbFirst)
-                    l.word = l.word * 2 + level;
-                else if (l.bitCount < 64)
-                    l.word += level << l.bitCount;
-                ++l.bitCount;
+                w = msb ? w * 2 + level : bits < 64 ? w + (level << bits) : w;
+                ++bits;
             } else {
                 for (int i = 0; i < l.dataCount; ++i) {
-                    const uint64_t level = l.data[i] = l.prevData[i] = levelOf(state, l.dataChannels[i]);
-                    if (l.msbFirst)
-                        l.word = l.word * 2 + level;
-                    else if (l.bitCount < 64)
-                        l.word += level << l.bitCount;
-                    ++l.bitCount;
+                    const int ch = l.dataChannels[i];
+                    const uint64_t level = ch >= 0 && ch < 128 ? ((ch >= 64 ? hi : lo) >> (ch & 63)) & 1 : 0;
+                    l.data[i] = l.prevData[i] = uint8_t(level);
+                    w = msb ? w * 2 + level : bits < 64 ? w + (level << bits) : w;
+                    ++bits;
                 }
             }
-            if (l.bitCount >= l.wordWidth) {
+            if (bits >= l.wordWidth) {
                 l.wordComplete = 1;
-                l.word &= l.wordMask;
+                w &= l.wordMask;
             }
+            l.word = w;
+            l.bitCount = bits;
         }
     }
-    if (l.synchronised) {
+    if (synchronised) {
         // The edges of one clock line alternate: every second edge from the
         // third on closes a cycle, its period the high time plus the low time.
+        int32_t edges = s.edges;
         if (rising) {
-            if (s.edges == 2) {
+            if (edges == 2) {
                 s.highTime = s.lastFall - s.lastRise;
-                s.lowTime = m_position - s.lastFall;
+                s.lowTime = at - s.lastFall;
                 s.period = s.highTime + s.lowTime;
-                s.edges = 0;
+                edges = 0;
             }
-            s.lastRise = m_position;
+            s.lastRise = at;
         } else {
-            if (s.edges == 2) {
+            if (edges == 2) {
                 s.lowTime = s.lastRise - s.lastFall;
-                s.highTime = m_position - s.lastRise;
+                s.highTime = at - s.lastRise;
                 s.period = s.highTime + s.lowTime;
-                s.edges = 0;
+                edges = 0;
             }
-            s.lastFall = m_position;
+            s.lastFall = at;
         }
+        s.edges = edges + 1;
         s.riseSeen = rising;
         s.fallSeen = !rising;
         s.level = rising;
-        ++s.edges;
     }
     return changed;
 }
@@ -240,10 +257,27 @@ bool ClockedLineSampler::step() {
         return false;
     const int k = m_next++;
     m_position = m_positions[k];
-    const uint8_t* state = m_states[k];
+    // Two words read apart: a 16-byte copy read back by halves stalls.
+    uint64_t lo, hi;
+    memcpy(&lo, m_states[k], 8);
+    memcpy(&hi, m_states[k] + 8, 8);
+    if (m_sharedTaps) {
+        // Lines on one clock and chip select: a change of neither is no step for any line.
+        const LineTaps& t = m_taps[0];
+        const uint8_t clock = ((t.clockWord ? hi : lo) & t.clockMask) != 0;
+        const uint8_t cs = ((t.csWord ? hi : lo) & t.csMask) != 0;
+        if (clock == m_lines[0].prevClock && cs == m_lines[0].prevCs) {
+            m_changed = false;
+            return true;
+        }
+    }
+    SampledLine* lines = m_lines.data();
+    LineClockStats* stats = m_stats.data();
+    const LineTaps* taps = m_taps.data();
+    const size_t n = m_lines.size();
     bool changed = false;
-    for (size_t i = 0; i < m_lines.size(); ++i)
-        changed |= process(m_lines[i], m_stats[i], m_taps[i], state);
+    for (size_t i = 0; i < n; ++i)
+        changed |= process(lines[i], stats[i], taps[i], lo, hi);
     m_changed = changed;
     return true;
 }

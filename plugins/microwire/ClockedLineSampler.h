@@ -83,12 +83,12 @@ private:
 
     // Where each line's clock and chip select stand in the 16-byte state.
     struct LineTaps {
-        uint8_t clockByte = 0, clockMask = 0, csByte = 0, csMask = 0;
-        uint8_t dataByte = 0, dataMask = 0;
+        uint64_t clockMask = 0, csMask = 0, dataMask = 0;
+        uint8_t clockWord = 0, csWord = 0, dataWord = 0; // which 64-bit half of the state
         bool oneDataChannel = false;
     };
     void setTaps(size_t line);
-    bool process(SampledLine& l, LineClockStats& s, const LineTaps& t, const uint8_t state[16]);
+    bool process(SampledLine& l, LineClockStats& s, const LineTaps& t, uint64_t lo, uint64_t hi);
     std::vector<LineTaps> m_taps;
 
     DecodeDataSetting* m_context;
@@ -105,4 +105,5 @@ private:
     int m_next = 0, m_count = 0;
     bool m_done = false;
     bool m_changed = false;
+    bool m_sharedTaps = false;
 };
