@@ -227,23 +227,16 @@ bool ClockedLineSampler::process(SampledLine& l, LineClockStats& s, const LineTa
         // The edges of one clock line alternate: every second edge from the
         // third on closes a cycle, its period the high time plus the low time.
         int32_t edges = s.edges;
-        if (rising) {
-            if (edges == 2) {
-                s.highTime = s.lastFall - s.lastRise;
-                s.lowTime = at - s.lastFall;
-                s.period = s.highTime + s.lowTime;
-                edges = 0;
-            }
-            s.lastRise = at;
-        } else {
-            if (edges == 2) {
-                s.lowTime = s.lastRise - s.lastFall;
-                s.highTime = at - s.lastRise;
-                s.period = s.highTime + s.lowTime;
-                edges = 0;
-            }
-            s.lastFall = at;
+        int64_t& same = rising ? s.lastRise : s.lastFall;  // the last edge of this kind
+        int64_t& other = rising ? s.lastFall : s.lastRise; // the edge between
+        if (edges == 2) {
+            // A rising edge closes a high then a low phase; a falling one the reverse.
+            (rising ? s.highTime : s.lowTime) = other - same;
+            (rising ? s.lowTime : s.highTime) = at - other;
+            s.period = s.highTime + s.lowTime;
+            edges = 0;
         }
+        same = at;
         s.edges = edges + 1;
         s.riseSeen = rising;
         s.fallSeen = !rising;

@@ -146,6 +146,16 @@ TEST(MicrowireSampler, WordsReleasePeriodAndBadLines) {
     EXPECT_EQ(periods[3], 0) << "one rise and one fall are no full cycle";
     EXPECT_EQ(periods.back(), 30);
 
+    // Sampling and starting on the falling edge: the cycle closes at a falling edge.
+    OneLine falling(false, true, false, true, {kDi}, 3);
+    ASSERT_TRUE(falling.start());
+    std::vector<int64_t> fallingPeriods;
+    while (falling.sampler.step())
+        fallingPeriods.push_back(falling.sampler.clockPeriod(0));
+    ASSERT_EQ(fallingPeriods.size(), periods.size());
+    EXPECT_EQ(fallingPeriods[5], 0) << "fall, rise: no full cycle yet";
+    EXPECT_EQ(fallingPeriods[6], 30);
+
     // Lines out of range answer 0 or false and change nothing.
     EXPECT_EQ(s.readLine(1, &p, false, true), 0u);
     EXPECT_FALSE(s.isWordComplete(-1));
