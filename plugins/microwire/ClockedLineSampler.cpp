@@ -275,6 +275,127 @@ bool ClockedLineSampler::step() {
     return true;
 }
 
+bool ClockedLineSampler::runToWord(int line) {
+    if (!valid(line))
+        return step();
+    if (m_lines.size() == 2 && m_sharedTaps && m_taps[0].oneDataChannel && m_taps[1].oneDataChannel &&
+        m_lines[0].frameOpen && m_lines[1].frameOpen && m_lines[0].synchronised && m_lines[1].synchronised &&
+        !m_lines[line].wordComplete)
+        return fastRunToWord(line);
+    return step();
+}
+
+// Two lines on one clock and chip select, both in a synchronised open frame:
+// the clock edges between chip-select edges run here on locals, as process()
+// would run them, and are written back when the loop ends.
+bool ClockedLineSampler::fastRunToWord(int watched) {
+    SampledLine& a = m_lines[0];
+    SampledLine& b = m_lines[1];
+    LineClockStats& sa = m_stats[0];
+    LineClockStats& sb = m_stats[1];
+    const LineTaps ta = m_taps[0], tb = m_taps[1];
+    const uint8_t prevCs = a.prevCs;
+    uint8_t prevClock = a.prevClock;
+    uint64_t wa = a.word, wb = b.word;
+    int32_t na = a.bitCount, nb = b.bitCount;
+    uint8_t ca = a.wordComplete, cb = b.wordComplete;
+    const bool aRise = a.sampleRising, aFall = a.sampleFalling, bRise = b.sampleRising, bFall = b.sampleFalling;
+    const bool msbA = a.msbFirst, msbB = b.msbFirst;
+    const int32_t widthA = a.wordWidth, widthB = b.wordWidth;
+    const uint64_t maskA = a.wordMask, maskB = b.wordMask;
+    LineClockStats xa = sa, xb = sb;
+    uint8_t levelA = a.data[0], levelB = b.data[0];
+    bool changed = false;
+    int64_t at = m_position;
+
+    const auto shift = [](uint64_t w, int32_t n, bool msb, uint64_t level) {
+        return msb ? w * 2 + level : n < 64 ? w + (level << n) : w;
+    };
+    const auto clockEdge = [](LineClockStats& x, bool rising, int64_t at) {
+        int64_t& same = rising ? x.lastRise : x.lastFall;
+        int64_t& other = rising ? x.lastFall : x.lastRise;
+        if (x.edges == 2) {
+            (rising ? x.highTime : x.lowTime) = other - same;
+            (rising ? x.lowTime : x.highTime) = at - other;
+            x.period = x.highTime + x.lowTime;
+            x.edges = 0;
+        }
+        same = at;
+        ++x.edges;
+        x.riseSeen = rising;
+        x.fallSeen = !rising;
+        x.level = rising;
+    };
+
+    bool csEdge = false;
+    while (m_next < m_count) {
+        const int k = m_next;
+        uint64_t lo, hi;
+        memcpy(&lo, m_states[k], 8);
+        memcpy(&hi, m_states[k] + 8, 8);
+        const uint8_t cs = ((ta.csWord ? hi : lo) & ta.csMask) != 0;
+        if (cs != prevCs) {
+            csEdge = true; // step() takes it
+            break;
+        }
+        ++m_next;
+        const uint8_t clock = ((ta.clockWord ? hi : lo) & ta.clockMask) != 0;
+        if (clock == prevClock)
+            continue;
+        prevClock = clock;
+        at = m_positions[k];
+        const bool rising = clock != 0;
+        changed = false;
+        if (rising ? aRise : aFall) {
+            a.bitPositions.push_back(at);
+            levelA = ((ta.dataWord ? hi : lo) & ta.dataMask) != 0;
+            wa = shift(wa, na, msbA, levelA);
+            if (++na >= widthA) {
+                ca = 1;
+                wa &= maskA;
+            }
+            changed = true;
+        }
+        if (rising ? bRise : bFall) {
+            b.bitPositions.push_back(at);
+            levelB = ((tb.dataWord ? hi : lo) & tb.dataMask) != 0;
+            wb = shift(wb, nb, msbB, levelB);
+            if (++nb >= widthB) {
+                cb = 1;
+                wb &= maskB;
+            }
+            changed = true;
+        }
+        clockEdge(xa, rising, at);
+        clockEdge(xb, rising, at);
+        if (watched == 0 ? ca : cb)
+            break;
+    }
+    m_position = at;
+    for (SampledLine* l : {&a, &b})
+        l->clock = l->prevClock = prevClock;
+    a.word = wa;
+    b.word = wb;
+    a.bitCount = na;
+    b.bitCount = nb;
+    a.wordComplete = ca;
+    b.wordComplete = cb;
+    a.data[0] = a.prevData[0] = levelA;
+    b.data[0] = b.prevData[0] = levelB;
+    sa = xa;
+    sb = xb;
+    m_changed = changed;
+    if (csEdge)
+        return step();
+    if (m_next >= m_count && !(watched == 0 ? ca : cb)) {
+        // The batch ran out: the caller looks at its abort word, then asks again.
+        m_changed = false;
+        if (!refill())
+            return false;
+    }
+    return true;
+}
+
 uint64_t ClockedLineSampler::readLine(int line, std::vector<int64_t>* positions, bool completeOnly,
                                       bool reset) {
     if (!valid(line))

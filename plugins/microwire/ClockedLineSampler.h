@@ -58,6 +58,12 @@ public:
     bool start(paSampleCursor* cursor, int64_t from, int64_t to);
     // The next change, processed on every line; false when none follows.
     bool step();
+    // Steps, exactly as step() would, up to the change at which `line` holds a
+    // complete word, one at which a frame opens or closes, or the end of the
+    // changes fetched at once (the caller looks at the host's abort word
+    // between calls). False when no change follows. A reader with nothing to
+    // do until a word completes calls it instead of step().
+    bool runToWord(int line);
     // Position of the change the last step processed.
     int64_t position() const { return m_position; }
     // Whether the last step sampled a bit or opened or closed a frame on any
@@ -80,6 +86,7 @@ private:
     bool valid(int line) const { return line >= 0 && line < int(m_lines.size()); }
     void takeState(SampledLine& l, const uint8_t state[16]);
     bool refill();
+    bool fastRunToWord(int line);
 
     // Where each line's clock and chip select stand in the 16-byte state.
     struct LineTaps {

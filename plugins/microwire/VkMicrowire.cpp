@@ -257,9 +257,21 @@ void VkMicrowire::decodeFrames() {
     addItem(rangeStart, mw::code(mw::kIdle));
     paProgress progress(m_context, rangeStart, rangeEnd, 0);
     uint32_t steps = 0;
-    while (s.step()) {
-        if ((++steps & 255) == 0 && !progress.update(s.position()))
-            break;
+    for (;;) {
+        // Inside a data word nothing happens until the word completes or the
+        // frame ends: the sampler runs there on its own.
+        const int wordLine = state == 3 ? 0 : state == 4 && dummySeen ? 1 : -1;
+        if (wordLine >= 0) {
+            if (!s.runToWord(wordLine))
+                break;
+            if (!progress.update(s.position()))
+                break;
+        } else {
+            if (!s.step())
+                break;
+            if ((++steps & 255) == 0 && !progress.update(s.position()))
+                break;
+        }
         // Nothing sampled, no frame opened or closed: no state reads anything new.
         if (!s.stepChanged())
             continue;
