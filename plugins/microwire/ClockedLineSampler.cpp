@@ -280,7 +280,7 @@ bool ClockedLineSampler::runToWord(int line) {
         return step();
     if (m_lines.size() == 2 && m_sharedTaps && m_taps[0].oneDataChannel && m_taps[1].oneDataChannel &&
         m_lines[0].frameOpen && m_lines[1].frameOpen && m_lines[0].synchronised && m_lines[1].synchronised &&
-        !m_lines[line].wordComplete)
+        m_stats[0].edges != 0 && m_stats[1].edges != 0 && !m_lines[line].wordComplete)
         return fastRunToWord(line);
     return step();
 }
@@ -303,7 +303,11 @@ bool ClockedLineSampler::fastRunToWord(int watched) {
     const bool msbA = a.msbFirst, msbB = b.msbFirst;
     const int32_t widthA = a.wordWidth, widthB = b.wordWidth;
     const uint64_t maskA = a.wordMask, maskB = b.wordMask;
-    LineClockStats xa = sa, xb = sb;
+    // The statistics follow every edge alike: the last edges are kept and
+    // played to them when the loop ends.
+    int64_t ring[4];
+    int64_t edges = 0;
+    bool lastRising = false;
     uint8_t levelA = a.data[0], levelB = b.data[0];
     bool changed = false;
     int64_t at = m_position;
@@ -366,8 +370,9 @@ bool ClockedLineSampler::fastRunToWord(int watched) {
             }
             changed = true;
         }
-        clockEdge(xa, rising, at);
-        clockEdge(xb, rising, at);
+        ring[edges & 3] = at;
+        ++edges;
+        lastRising = rising;
         if (watched == 0 ? ca : cb)
             break;
     }
@@ -382,8 +387,23 @@ bool ClockedLineSampler::fastRunToWord(int watched) {
     b.wordComplete = cb;
     a.data[0] = a.prevData[0] = levelA;
     b.data[0] = b.prevData[0] = levelB;
-    sa = xa;
-    sb = xb;
+    // Each edge turns the counter between 1 and 2, and the period, the high
+    // and low times and the last rise and fall come from the last two edges:
+    // two played on the state before them give what all would.
+    const auto settle = [&](LineClockStats& x) {
+        const auto rising = [&](int64_t i) { return lastRising != (((edges - 1 - i) & 1) != 0); };
+        int64_t first = 0;
+        if (edges >= 4) {
+            x.edges = int32_t((x.edges - 1 + (edges - 2)) % 2 + 1);
+            (lastRising ? x.lastRise : x.lastFall) = ring[(edges - 3) & 3];
+            (lastRising ? x.lastFall : x.lastRise) = ring[(edges - 4) & 3];
+            first = edges - 2;
+        }
+        for (int64_t i = first; i < edges; ++i)
+            clockEdge(x, rising(i), ring[i & 3]);
+    };
+    settle(sa);
+    settle(sb);
     m_changed = changed;
     if (csEdge)
         return step();

@@ -165,3 +165,94 @@ TEST(MicrowireSampler, WordsReleasePeriodAndBadLines) {
 }
 
 } // namespace
+
+namespace {
+
+// Two lines as the Microwire decoder sets them up: DI on the rising edge, DO
+// on the falling one, on one clock and chip select.
+struct TwoLines {
+    TwoLines() : sampler(&ctx) {
+        fakehost::initContext(&ctx, &abortWord);
+        sampler.setLineCount(2);
+        const int32_t di = kDi, dout = kDo;
+        sampler.setClock(0, kClk, true, false, true);
+        sampler.setClock(1, kClk, false, true, false);
+        for (int line = 0; line < 2; ++line) {
+            sampler.setChipSelect(line, kCs, true, true);
+            sampler.setDataChannels(line, line == 0 ? &di : &dout, 1);
+            sampler.setMsbFirst(line, true);
+            sampler.setWordWidth(line, 8);
+        }
+    }
+    DecodeDataSetting ctx;
+    int32_t abortWord = 0;
+    ClockedLineSampler sampler;
+    paSampleCursor cursor;
+};
+
+} // namespace
+
+// Running to a word leaves the lines exactly as stepping there does: words,
+// bit positions, completion, frames and clock periods, at every stop.
+TEST(MicrowireSampler, RunningToAWordEqualsStepping) {
+    MicrowireBus bus(7);
+    std::string di, dout;
+    uint32_t x = 12345;
+    for (int i = 0; i < 300; ++i) {
+        x = x * 1103515245u + 12345u;
+        di += (x >> 16) & 1 ? '1' : '0';
+        dout += (x >> 17) & 1 ? '1' : '0';
+    }
+    // The low phase varies from cycle to cycle, so that each period tells
+    // which edges it was measured between.
+    const auto clocked = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            bus.cycle(di[i] == '1', dout[i] == '1').wait(int64_t(i % 5));
+    };
+    bus.wait(20).cs(true).wait(7);
+    clocked(0, 120);
+    bus.wait(10).cs(false).wait(13).cs(true).wait(5);
+    clocked(120, 300); // the capture ends inside the frame
+    bus.install(3);
+    for (int watched = 0; watched < 2; ++watched) {
+        SCOPED_TRACE("watching line " + std::to_string(watched));
+        TwoLines stepped, run;
+        ASSERT_TRUE(stepped.sampler.start(&stepped.cursor, 0, fakehost::capture().tail));
+        ASSERT_TRUE(run.sampler.start(&run.cursor, 0, fakehost::capture().tail));
+        int stops = 0;
+        while (run.sampler.runToWord(watched)) {
+            ++stops;
+            while (stepped.sampler.position() < run.sampler.position())
+                ASSERT_TRUE(stepped.sampler.step());
+            ASSERT_EQ(stepped.sampler.position(), run.sampler.position());
+            for (int line = 0; line < 2; ++line) {
+                SCOPED_TRACE("line " + std::to_string(line) + " at " + std::to_string(run.sampler.position()));
+                std::vector<int64_t> a, b;
+                EXPECT_EQ(stepped.sampler.readLine(line, &a, false, false),
+                          run.sampler.readLine(line, &b, false, false));
+                EXPECT_EQ(a, b);
+                EXPECT_EQ(stepped.sampler.isWordComplete(line), run.sampler.isWordComplete(line));
+                EXPECT_EQ(stepped.sampler.isFrameOpen(line), run.sampler.isFrameOpen(line));
+                EXPECT_EQ(stepped.sampler.clockPeriod(line), run.sampler.clockPeriod(line));
+            }
+            // The reader takes the watched word, as the decoder does.
+            if (run.sampler.isWordComplete(watched)) {
+                for (ClockedLineSampler* s : {&stepped.sampler, &run.sampler}) {
+                    s->readLine(watched, nullptr, true, true);
+                    s->readLine(1 - watched, nullptr, false, true);
+                }
+            }
+        }
+        // Both at the end alike.
+        while (stepped.sampler.step()) {
+        }
+        for (int line = 0; line < 2; ++line) {
+            std::vector<int64_t> a, b;
+            EXPECT_EQ(stepped.sampler.readLine(line, &a, false, false), run.sampler.readLine(line, &b, false, false));
+            EXPECT_EQ(a, b);
+            EXPECT_EQ(stepped.sampler.clockPeriod(line), run.sampler.clockPeriod(line));
+        }
+        EXPECT_GT(stops, 36); // a word every 8 bits of 300
+        EXPECT_GE(run.sampler.clockPeriod(0), 21);
+    }
+}
