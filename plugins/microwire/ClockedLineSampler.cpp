@@ -331,6 +331,9 @@ bool ClockedLineSampler::fastRunToWord(int watched) {
         x.level = rising;
     };
 
+    // At most one bit a line per change of the batch: gathered here, appended once.
+    int64_t bitsA[kBatch], bitsB[kBatch];
+    int gotA = 0, gotB = 0;
     bool csEdge = false;
     while (m_next < m_count) {
         const int k = m_next;
@@ -351,7 +354,7 @@ bool ClockedLineSampler::fastRunToWord(int watched) {
         const bool rising = clock != 0;
         changed = false;
         if (rising ? aRise : aFall) {
-            a.bitPositions.push_back(at);
+            bitsA[gotA++] = at;
             levelA = ((ta.dataWord ? hi : lo) & ta.dataMask) != 0;
             wa = shift(wa, na, msbA, levelA);
             if (++na >= widthA) {
@@ -361,7 +364,7 @@ bool ClockedLineSampler::fastRunToWord(int watched) {
             changed = true;
         }
         if (rising ? bRise : bFall) {
-            b.bitPositions.push_back(at);
+            bitsB[gotB++] = at;
             levelB = ((tb.dataWord ? hi : lo) & tb.dataMask) != 0;
             wb = shift(wb, nb, msbB, levelB);
             if (++nb >= widthB) {
@@ -377,6 +380,8 @@ bool ClockedLineSampler::fastRunToWord(int watched) {
             break;
     }
     m_position = at;
+    a.bitPositions.insert(a.bitPositions.end(), bitsA, bitsA + gotA);
+    b.bitPositions.insert(b.bitPositions.end(), bitsB, bitsB + gotB);
     for (SampledLine* l : {&a, &b})
         l->clock = l->prevClock = prevClock;
     a.word = wa;
