@@ -276,19 +276,23 @@ bool ClockedLineSampler::step() {
 }
 
 bool ClockedLineSampler::runToWord(int line) {
+    return runWords(line, nullptr, nullptr);
+}
+
+bool ClockedLineSampler::runWords(int line, WordSink sink, void* user) {
     if (!valid(line))
         return step();
     if (m_lines.size() == 2 && m_sharedTaps && m_taps[0].oneDataChannel && m_taps[1].oneDataChannel &&
         m_lines[0].frameOpen && m_lines[1].frameOpen && m_lines[0].synchronised && m_lines[1].synchronised &&
         m_stats[0].edges != 0 && m_stats[1].edges != 0 && !m_lines[line].wordComplete)
-        return fastRunToWord(line);
+        return fastRun(line, sink, user);
     return step();
 }
 
 // Two lines on one clock and chip select, both in a synchronised open frame:
 // the clock edges between chip-select edges run here on locals, as process()
 // would run them, and are written back when the loop ends.
-bool ClockedLineSampler::fastRunToWord(int watched) {
+bool ClockedLineSampler::fastRun(int watched, WordSink sink, void* user) {
     SampledLine& a = m_lines[0];
     SampledLine& b = m_lines[1];
     LineClockStats& sa = m_stats[0];
@@ -376,8 +380,21 @@ bool ClockedLineSampler::fastRunToWord(int watched) {
         ring[edges & 3] = at;
         ++edges;
         lastRising = rising;
-        if (watched == 0 ? ca : cb)
-            break;
+        if (watched == 0 ? ca : cb) {
+            if (!sink)
+                break;
+            // The word's first bit is the oldest one the line holds.
+            SampledLine& l = watched == 0 ? a : b;
+            const int64_t first = !l.bitPositions.empty() ? l.bitPositions.front() : watched == 0 ? bitsA[0] : bitsB[0];
+            sink(user, watched == 0 ? wa : wb, first, at);
+            wa = wb = 0;
+            na = nb = 0;
+            ca = cb = 0;
+            gotA = gotB = 0;
+            a.bitPositions.clear();
+            b.bitPositions.clear();
+            changed = false;
+        }
     }
     m_position = at;
     a.bitPositions.insert(a.bitPositions.end(), bitsA, bitsA + gotA);

@@ -64,6 +64,13 @@ public:
     // between calls). False when no change follows. A reader with nothing to
     // do until a word completes calls it instead of step().
     bool runToWord(int line);
+    // runToWord for a reader that takes each word of `line` as it completes
+    // (its bits, first received in the high bits as shifted, the positions of
+    // its first and last bit) and drops what the other lines hold then: the
+    // run goes on past the word, `sink` called, the lines emptied as
+    // readLine with reset empties them.
+    using WordSink = void (*)(void* user, uint64_t word, int64_t first, int64_t last);
+    bool runWords(int line, WordSink sink, void* user);
     // Position of the change the last step processed.
     int64_t position() const { return m_position; }
     // Whether the last step sampled a bit or opened or closed a frame on any
@@ -86,7 +93,7 @@ private:
     bool valid(int line) const { return line >= 0 && line < int(m_lines.size()); }
     void takeState(SampledLine& l, const uint8_t state[16]);
     bool refill();
-    bool fastRunToWord(int line);
+    bool fastRun(int line, WordSink sink, void* user);
 
     // Where each line's clock and chip select stand in the 16-byte state.
     struct LineTaps {

@@ -216,6 +216,29 @@ void VkMicrowire::emitFrameEnd(int64_t lastBit, int line) {
     addItem(released && release < end ? release : end, mw::code(mw::kIdle));
 }
 
+namespace {
+
+// The data words the sampler hands over while it runs a frame's data: a READ
+// word on DO, or a WRITE (the first of a WRAL) word on DI; as states 3 and 4
+// take a completed word.
+struct WordTaker {
+    VkMicrowire* decoder;
+    bool* wral;
+    int64_t* lastBit;
+    uint64_t mask;
+    bool read;
+    static void take(void* user, uint64_t word, int64_t first, int64_t last) {
+        WordTaker& t = *static_cast<WordTaker*>(user);
+        const uint32_t kind = t.read ? mw::kReadDo : *t.wral ? mw::kWralDi : mw::kWriteDi;
+        t.decoder->addItem(first, mw::code(kind, uint32_t(word & t.mask)));
+        if (!t.read)
+            *t.wral = false;
+        *t.lastBit = last;
+    }
+};
+
+} // namespace
+
 void VkMicrowire::decodeFrames() {
     ClockedLineSampler& s = *m_sampler;
     const uint32_t addressBits = m_part->addressBits;
@@ -262,7 +285,8 @@ void VkMicrowire::decodeFrames() {
         // frame ends: the sampler runs there on its own.
         const int wordLine = state == 3 ? 0 : state == 4 && dummySeen ? 1 : -1;
         if (wordLine >= 0) {
-            if (!s.runToWord(wordLine))
+            WordTaker taker{this, &wral, &lastBit, dataMask, state == 4};
+            if (!s.runWords(wordLine, &WordTaker::take, &taker))
                 break;
             if (!progress.update(s.position()))
                 break;
