@@ -281,8 +281,8 @@ void VkMicrowire::decodeFrames() {
     paProgress progress(m_context, rangeStart, rangeEnd, 0);
     uint32_t steps = 0;
     for (;;) {
-        // Inside a data word nothing happens until the word completes or the
-        // frame ends: the sampler runs there on its own.
+        // Inside a frame's data the words are all that happens until the frame
+        // ends: the sampler runs there on its own and hands each word over.
         const int wordLine = state == 3 ? 0 : state == 4 && dummySeen ? 1 : -1;
         if (wordLine >= 0) {
             WordTaker taker{this, &wral, &lastBit, dataMask, state == 4};
