@@ -71,6 +71,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqM_PESTI64", kPlainContract},
     {"VqMCTPoverI2C64", kPlainContract},
     {"VqMDIO64", kPlainContract},
+    {"VqMicrowire64", kPlainContract},
     {"VqMipiCSILP64", kPlainContract},
     {"VqMipiDsiLP64", kPlainContract},
     {"VqPECI64", kPlainContract},

@@ -1,0 +1,62 @@
+// The whole road of a Microwire row: the simulated instrument plays a scene
+// of 93xx46A instructions, an LA capture takes it, and the row bound to the
+// Microwire plug-in on channels 0-3 (CS, CLK, DI, DO) decodes it at its
+// defaults into the fixture's item codes in every pass of the scene.
+#include "engine/la/decode/DecoderPluginLists.h"
+#include "engine/la/decode/LaCaptureSession.h"
+#include "engine/la/decode/LaDecodeHandler.h"
+#include "tests/app/MainWindowTestKit.h"
+#include "tests/common/TestSupport.h"
+#include "tests/engine/la/LaViewKit.h"
+#include "tests/plugins/PluginRoadKit.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "windows/la/LaSubWindow.h"
+
+namespace {
+
+using sxatest::waitFor;
+
+// A capture and its decode on a loaded machine.
+constexpr int kMicrowireSlowMs = 120000;
+
+class MicrowireDecodeRoad : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        setDecoderPluginLists(DecoderPluginLists());
+        qputenv("VQ_SIM_SCENE", sxatest::fixturePath("plugins/microwire/microwire_scene.vcd").toUtf8());
+        MainWindowFixture::SetUp();
+    }
+    void TearDown() override {
+        MainWindowFixture::TearDown();
+        qunsetenv("VQ_SIM_SCENE");
+    }
+};
+
+} // namespace
+
+TEST_F(MicrowireDecodeRoad, SceneDecodesIntoTheFixtureCodes) {
+    const QStringList expected = roadkit::fixtureRows("plugins/microwire/microwire_codes.txt");
+    ASSERT_EQ(expected.size(), 15);
+
+    main->show();
+    LaSubWindow* w = latk::addLaPage(*main);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(latk::useSmallestMemory(w));
+    WaveformArea* v = w->waveform;
+    const int idx = findDecoderIndex("MICROWIRE");
+    ASSERT_GE(idx, 0);
+    const int row = v->labelTable().count();
+    ASSERT_TRUE(latk::addProtocolRow(*v, {0, 1, 2, 3}, idx, "MICROWIRE", QRect(0, 200, 100, 30)));
+
+    ASSERT_TRUE(latk::captureOnce(w, kMicrowireSlowMs));
+    LaDecodeHandler* host = v->labelTable().decoder(row);
+    ASSERT_TRUE(host);
+    ASSERT_TRUE(waitFor([&] { return !v->isDecoding() && host->isDecoded(); }, kMicrowireSlowMs));
+    EXPECT_TRUE(boxes.filter("Decoder").isEmpty()) << qPrintable(boxes.join('|'));
+    ASSERT_TRUE(host->resultCodes());
+    QStringList got;
+    for (quint32 i = 0; i < host->results(); ++i)
+        got << QString("%1").arg(host->resultCodes()[i], 8, 16, QChar('0')).toUpper();
+    const int whole = roadkit::expectEveryPass(got, expected);
+    EXPECT_GE(whole, 2) << qPrintable(got.mid(0, 40).join(' '));
+}
