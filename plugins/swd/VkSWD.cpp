@@ -76,6 +76,7 @@ struct SwdRun {
     static constexpr int kRing = 128; // far above the 67 items kept plus one change's appends
     Item ring[kRing];
     int head = 0, size = 0;
+    int64_t emitted = 0; // position of the newest item moved to the arrays
 
     // The SWCLK edges items are placed at (nine at most).
     int64_t edges[9];
@@ -87,7 +88,9 @@ struct SwdRun {
     int bitCount = 0;
     int resetRun = 0;
     uint32_t selectSeq = 0xFFFF;
-    int64_t selectStart = 0, resetStart = 0;
+    int64_t selectRises[16] = {}; // the edges of the last 16 bits the select register took
+    unsigned selectBits = 0;
+    int64_t resetStart = 0;
     int64_t ackStart = 0, dataStart = 0, savedPos = 0, lastPos = 0;
     uint32_t word = 0;
     bool pause = false, callAtRise = false, selectWrite = false;
@@ -97,6 +100,9 @@ struct SwdRun {
     Item& newest() { return ring[(head + size - 1) & (kRing - 1)]; }
 
     void append(int64_t p, uint32_t kind, uint32_t first = 1, uint32_t second = 0) {
+        // The arrays keep their positions in order: nothing goes before what has left.
+        if (p < emitted)
+            p = emitted;
         if (kind == kIdle || kind == kUnknown) {
             if (size > 0 && newest().kind == kind)
                 return;
@@ -120,6 +126,7 @@ struct SwdRun {
     }
     void emitOldest() {
         const Item& i = ring[head];
+        emitted = i.pos;
         out->addItem(i.pos, i.kind);
         out->addItem(i.pos, i.first);
         out->addItem(i.pos, i.second);
@@ -292,13 +299,13 @@ struct SwdRun {
                 ++resetRun;
             } else {
                 resetRun = resetRun >= 50 ? -1 : 0;
-                if (selectSeq == 0xFFFF)
-                    selectStart = p;
             }
             if (state != 4) {
                 selectSeq = ((selectSeq << 1) | dio) & 0xFFFF;
+                selectRises[selectBits++ & 15] = p;
                 if (selectSeq == 0x79E7 || selectSeq == 0x3CE7) {
-                    append(selectStart, kJtagToSwd, 1, selectSeq == 0x79E7 ? 1 : 0);
+                    // At the sequence's first bit (both sequences take 16 bits).
+                    append(selectRises[selectBits & 15], kJtagToSwd, 1, selectSeq == 0x79E7 ? 1 : 0);
                     flags |= kFlagSelectSeq;
                     resetRun = 0;
                 }
