@@ -189,17 +189,22 @@ cVqDlgSWD::cVqDlgSWD(DecodeDataSetting* context, QWidget* parent)
     m_dpBits = swdNamed(new QCheckBox(QStringLiteral("Show DP Reg bit assignments"), this), "dpBits");
     m_left->addWidget(m_dpBits);
 
+    // The colours under the parameters, the pages over the range: the two
+    // columns stay near one height.
+    // Ten pickers in two columns of five.
+    QGridLayout* colours = addColourGrid(m_left);
+    for (int i = 0; i < 10; ++i) {
+        m_colours[i] = vqplugin::namedColourPicker(this, kSwdColourRows[i].name);
+        colours->addWidget(new QLabel(QLatin1String(kSwdColourRows[i].caption), this), i % 5, 2 * (i / 5));
+        colours->addWidget(m_colours[i], i % 5, 2 * (i / 5) + 1);
+    }
+
     m_tabs = swdNamed(new QTabWidget(this), "pages");
     m_apPage = new CSWDAPSetting(m_tabs);
     m_filterPage = new CSWDFilter(m_tabs);
     m_tabs->addTab(m_apPage, QStringLiteral("AP Setting"));
     m_tabs->addTab(m_filterPage, QStringLiteral("Filter Setting"));
-    m_left->addWidget(m_tabs);
-
-    QGridLayout* colours = addColourGrid(m_right);
-    int row = 0;
-    for (int i = 0; i < 10; ++i)
-        row = addColourRows(colours, row, {{kSwdColourRows[i].caption, kSwdColourRows[i].name, &m_colours[i]}});
+    m_right->addWidget(m_tabs);
     endRightColumn();
 
     setChannelRange(m_clock, m_data);
