@@ -80,7 +80,7 @@ struct SwdRun {
 
     // The SWCLK edges items are placed at (nine at most).
     int64_t edges[9];
-    int edgeHead = 0, edgeCount = 0;
+    int edgeCount = 0;
 
     uint32_t flags = 0; // kFlagRead, kFlagEnded, kFlagSelectSeq
     int state = 0;
@@ -133,29 +133,34 @@ struct SwdRun {
         head = (head + 1) & (kRing - 1);
         --size;
     }
+    // At least 200 pending codes: move the oldest whole items on.
     void settle() {
-        while (size * 3 >= 200)
-            emitOldest();
+        if (__builtin_expect(size >= 67, 0))
+            while (size * 3 >= 200)
+                emitOldest();
     }
     void emitAll() {
         while (size > 0)
             emitOldest();
     }
 
+    // A ring of nine: edgeNext is where the next edge goes.
+    int edgeNext = 0;
     void addEdge(int64_t p) {
-        if (edgeCount == 9) {
-            edgeHead = (edgeHead + 1) % 9;
-            --edgeCount;
-        }
-        edges[(edgeHead + edgeCount) % 9] = p;
-        ++edgeCount;
+        edges[edgeNext] = p;
+        edgeNext = edgeNext == 8 ? 0 : edgeNext + 1;
+        if (edgeCount < 9)
+            ++edgeCount;
     }
     int64_t edgeAt(int i, int64_t fallback) const {
         if (edgeCount == 0)
             return fallback;
         if (i >= edgeCount)
             i = edgeCount - 1;
-        return edges[(edgeHead + i) % 9];
+        int at = edgeNext - edgeCount + i;
+        if (at < 0)
+            at += 9;
+        return edges[at];
     }
     void clearLine() {
         edgeCount = 0;
@@ -269,7 +274,7 @@ struct SwdRun {
     }
 
     // One change of SWCLK or SWDIO.
-    void change(int64_t p, uint32_t clk, uint32_t dio, uint32_t& prevClk, int64_t pauseLimit) {
+    __attribute__((always_inline)) void change(int64_t p, uint32_t clk, uint32_t dio, uint32_t& prevClk, int64_t pauseLimit) {
         const bool clkChanged = clk != prevClk;
         const int64_t prev = lastPos;
         prevClk = clk;
@@ -295,11 +300,9 @@ struct SwdRun {
         if (!clkChanged)
             return;
         if (clk) {
-            if (dio) {
-                ++resetRun;
-            } else {
-                resetRun = resetRun >= 50 ? -1 : 0;
-            }
+            // A select, not a branch: SWDIO's level is the data's.
+            const int low = resetRun >= 50 ? -1 : 0;
+            resetRun = dio ? resetRun + 1 : low;
             if (state != 4) {
                 selectSeq = ((selectSeq << 1) | dio) & 0xFFFF;
                 selectRises[selectBits++ & 15] = p;
@@ -386,6 +389,7 @@ void VkSWD::decode(DecodeDataSetting* context) {
     constexpr int kBatch = 256;
     int64_t pos[kBatch + 1];
     uint8_t states[kBatch + 1][16];
+    int picked[kBatch + 1];
     int have = 0;
     bool ended = false;
     for (;;) {
@@ -398,15 +402,42 @@ void VkSWD::decode(DecodeDataSetting* context) {
         }
         if (have == 0)
             break;
-        // The newest change waits for the next batch: the glitch rule looks one change ahead.
-        const int limit = ended ? have : have - 1;
         int k = 0;
-        for (; k < limit; ++k) {
-            if (glitch && k + 1 < have && pos[k + 1] == pos[k] + 1)
-                ++k;
-            const uint8_t* s = states[k];
-            run->change(pos[k], (s[clkByte] & clkMask) != 0, (s[dioByte] & dioMask) != 0, prevClk, pauseLimit);
-            run->settle();
+        if (!glitch) {
+            // Only SWCLK edges and pauses do anything; which changes they are
+            // is the data's choice, so they are picked out without a branch
+            // and then taken in turn.
+            const int64_t before = run->lastPos;
+            uint32_t level = prevClk;
+            int m = 0;
+            for (int j = 0; j < have; ++j) {
+                const uint32_t clk = (states[j][clkByte] & clkMask) != 0;
+                const int64_t prev = j ? pos[j - 1] : before;
+                picked[m] = j;
+                m += int((clk ^ level) | uint32_t(pauseLimit > 0 && pos[j] - prev > pauseLimit));
+                level = clk;
+            }
+            for (int i = 0; i < m; ++i) {
+                const int j = picked[i];
+                const uint8_t* s = states[j];
+                run->lastPos = j ? pos[j - 1] : before;
+                run->change(pos[j], (s[clkByte] & clkMask) != 0, (s[dioByte] & dioMask) != 0, prevClk, pauseLimit);
+                run->settle();
+            }
+            run->lastPos = pos[have - 1];
+            prevClk = level;
+            k = have;
+        } else {
+            // The newest change waits for the next batch: the glitch rule looks one change ahead.
+            const int limit = ended ? have : have - 1;
+            for (; k < limit; ++k) {
+                if (k + 1 < have && pos[k + 1] == pos[k] + 1)
+                    ++k;
+                const uint8_t* s = states[k];
+                run->change(pos[k], (s[clkByte] & clkMask) != 0, (s[dioByte] & dioMask) != 0, prevClk,
+                            pauseLimit);
+                run->settle();
+            }
         }
         if (k > have)
             k = have;
