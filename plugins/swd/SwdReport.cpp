@@ -11,8 +11,7 @@
 #include <cstring>
 #include <string>
 
-using namespace swd;
-
+namespace swd {
 namespace {
 
 const char* const kSwdReportColumns[] = {"Select", "RnW", "Address (h)", "ACK", "Data", "Information",
@@ -95,9 +94,11 @@ const char* ackText(uint32_t ack) {
 }
 
 } // namespace
+} // namespace swd
 
-void VkSWD::breakdown(paReportWriter* w, DecodeDataSetting* context, const Register* reg, uint32_t word,
+void VkSWD::breakdown(paReportWriter* w, DecodeDataSetting* context, const swd::Register* reg, uint32_t word,
                       Trackers& t, int64_t time) {
+    using namespace swd;
     if (!reg)
         return;
     char text[96];
@@ -216,6 +217,7 @@ void VkSWD::breakdown(paReportWriter* w, DecodeDataSetting* context, const Regis
 }
 
 void VkSWD::writeReport(paReportWriter* w, DecodeDataSetting* context) {
+    using namespace swd;
     const Options o = readOptions(context);
     Trackers t;
     t.tarMode = o.tarMode;

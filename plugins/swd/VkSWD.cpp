@@ -52,8 +52,7 @@ void decodeRange(const DecodeDataSetting* context, int64_t* start, int64_t* end)
 
 } // namespace swd
 
-using namespace swd;
-
+namespace swd {
 namespace {
 
 uint32_t reverse32(uint32_t v) {
@@ -355,8 +354,10 @@ struct SwdRun {
 };
 
 } // namespace
+} // namespace swd
 
 void VkSWD::decode(DecodeDataSetting* context) {
+    using namespace swd;
     int64_t start = 0, end = 0;
     swd::decodeRange(context, &start, &end);
     paSampleCursor cursor;
@@ -459,8 +460,8 @@ void VkSWD::decode(DecodeDataSetting* context) {
 }
 
 void VkSWD::updateColumnWidths(DecodeDataSetting* context) {
-    const Options o = readOptions(context);
-    uint32_t* widths = columnWidthTable();
+    const swd::Options o = swd::readOptions(context);
+    uint32_t* widths = swd::columnWidthTable();
     const bool bits = o.dpBits || o.apBits;
     widths[4] = bits ? 280 : 180;
     widths[5] = bits ? 250 : 1;

@@ -16,9 +16,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-using vqplugin::selectedIndex;
-using vqplugin::selectIndex;
-
 namespace {
 
 template <class T> T* swdNamed(T* w, const char* name) {
@@ -249,10 +246,10 @@ void cVqDlgSWD::load(const DecodeDataSetting* c) {
     for (int i = 0; i < 10; ++i) {
         const int kind = kSwdColourRows[i].kind;
         const uint32_t word = kind < 8 ? colour : filter;
-        selectIndex(m_colours[i], int((word >> (4 * (kind < 8 ? kind : kind - 8))) & 0xF));
+        vqplugin::selectIndex(m_colours[i], int((word >> (4 * (kind < 8 ? kind : kind - 8))) & 0xF));
     }
-    selectIndex(m_from, int(option & 0xF));
-    selectIndex(m_to, int((option >> 4) & 0xF));
+    vqplugin::selectIndex(m_from, int(option & 0xF));
+    vqplugin::selectIndex(m_to, int((option >> 4) & 0xF));
     ((option >> 8) & 1 ? m_msb : m_lsb)->setChecked(true);
 }
 
@@ -265,7 +262,7 @@ void cVqDlgSWD::onDefault() {
     // Start, DP / AP, RnW, Addr, Parity, Stop, Park, ACK, Data, Turn
     const int colours[10] = {11, 0, 1, 2, 5, 6, 7, 3, 4, 8};
     for (int i = 0; i < 10; ++i)
-        selectIndex(m_colours[i], colours[i]);
+        vqplugin::selectIndex(m_colours[i], colours[i]);
     m_from->setCurrentIndex(0);
     m_to->setCurrentIndex(0);
     m_apPage->m_endian->setCurrentIndex(0);
@@ -315,7 +312,7 @@ void cVqDlgSWD::accept() {
         uint32_t colour = 0, filter = 0;
         for (int i = 0; i < 10; ++i) {
             const int kind = kSwdColourRows[i].kind;
-            const uint32_t index = uint32_t(selectedIndex(m_colours[i])) & 0xF;
+            const uint32_t index = uint32_t(vqplugin::selectedIndex(m_colours[i])) & 0xF;
             if (kind < 8)
                 colour |= index << (4 * kind);
             else
@@ -324,7 +321,7 @@ void cVqDlgSWD::accept() {
                 filter |= index << 8; // DATA PARITY shares the "Parity" colour
         }
         filter |= (m_mask & 0xFFFFF) << 12;
-        uint32_t option = uint32_t(selectedIndex(m_from) & 0xF) | uint32_t(selectedIndex(m_to) & 0xF) << 4;
+        uint32_t option = uint32_t(vqplugin::selectedIndex(m_from) & 0xF) | uint32_t(vqplugin::selectedIndex(m_to) & 0xF) << 4;
         option |= uint32_t(m_msb->isChecked()) << 8;
         option |= uint32_t(m_ctrlSel->value() != 0) << 9;
         option |= (uint32_t(m_bank->value()) & 0xF) << 10;

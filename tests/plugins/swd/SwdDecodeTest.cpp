@@ -4,8 +4,6 @@
 
 #include <functional>
 
-using namespace swdtest;
-
 namespace {
 
 enum : uint32_t { S, SEL, M, A, P, ST, PK, ACK, D, T, DPAR, U, I, J, LR };
@@ -32,14 +30,14 @@ constexpr uint32_t kIdcode = 0x0BB11477u;
 const char* const kReadTail = "S SEL M A P ST PK T ACK D DPAR T I";
 
 // A line reset and two idle cycles, as a debugger opens a session.
-SwdLine swdOpened() {
-    SwdLine l;
+swdtest::SwdLine swdOpened() {
+    swdtest::SwdLine l;
     l.rest(100).lineReset().idle(2);
     return l;
 }
 
 TEST_F(SwdPluginTest, IdcodeReadAfterLineResetByteForByte) {
-    SwdLine l = swdOpened();
+    swdtest::SwdLine l = swdOpened();
     const int r = l.next();
     l.transaction(0, 1, 0, 4, kIdcode).idle(4);
     l.install();
@@ -74,34 +72,34 @@ TEST_F(SwdPluginTest, IdcodeReadAfterLineResetByteForByte) {
 
 struct SwdDecodeCase {
     const char* name;
-    std::function<void(SwdLine&)> build;
+    std::function<void(swdtest::SwdLine&)> build;
     uint32_t optionBits;
     const char* kinds;
-    std::function<void(const std::vector<SwdItem>&, const SwdLine&)> check;
+    std::function<void(const std::vector<SwdItem>&, const swdtest::SwdLine&)> check;
 };
 
 TEST_F(SwdPluginTest, DecodesEachKindOfTraffic) {
     int r = 0;
     const SwdDecodeCase cases[] = {
         {"wrong parity, then a valid request two clocks later",
-         [&](SwdLine& l) {
+         [&](swdtest::SwdLine& l) {
              l.request(0, 1, 0, 0).idle(2);
              r = l.next();
              l.transaction(0, 1, 0, 4, kIdcode).idle(4);
          },
          0, kReadTail,
-         [&](const std::vector<SwdItem>& items, const SwdLine& l) {
+         [&](const std::vector<SwdItem>& items, const swdtest::SwdLine& l) {
              EXPECT_EQ(swdFind(items, S)->pos, l.falls[r]);
          }},
         {"SELECT write, AP read of IDR, RDBUFF read",
-         [&](SwdLine& l) {
+         [&](swdtest::SwdLine& l) {
              l.transaction(0, 0, 8, 4, 0xF0).idle(2);
              l.transaction(1, 1, 0xC, 4, 0x24770011).idle(2);
              l.transaction(0, 1, 0xC, 4, 0x24770011).idle(2);
          },
          0,
          "S SEL M A P ST PK T ACK T D DPAR I S SEL M A P ST PK T ACK D DPAR T I S SEL M A P ST PK T ACK D DPAR T I",
-         [&](const std::vector<SwdItem>& items, const SwdLine&) {
+         [&](const std::vector<SwdItem>& items, const swdtest::SwdLine&) {
              EXPECT_EQ(*swdFind(items, A, 0), (SwdItem{swdFind(items, A, 0)->pos, A, 0, 0x8}));
              EXPECT_EQ(swdFind(items, A, 1)->first, uint32_t(-2)); // the bank is known now
              EXPECT_EQ(swdFind(items, A, 1)->second, 0xFCu);
@@ -109,43 +107,43 @@ TEST_F(SwdPluginTest, DecodesEachKindOfTraffic) {
              EXPECT_EQ(swdFind(items, A, 2)->second, 0xFCu);
          }},
         {"AP access before any SELECT write",
-         [&](SwdLine& l) { l.transaction(1, 1, 0xC, 4, 1).idle(2); }, 0, kReadTail,
-         [&](const std::vector<SwdItem>& items, const SwdLine&) {
+         [&](swdtest::SwdLine& l) { l.transaction(1, 1, 0xC, 4, 1).idle(2); }, 0, kReadTail,
+         [&](const std::vector<SwdItem>& items, const swdtest::SwdLine&) {
              EXPECT_EQ(swdFind(items, A)->first, uint32_t(-1));
              EXPECT_EQ(swdFind(items, A)->second, 0xCu);
          }},
         {"a line reset forgets the bank the settings gave",
-         [&](SwdLine& l) { l.transaction(1, 1, 0x4, 4, 1).idle(2); }, 1u << 14 | 3u << 10, kReadTail,
-         [&](const std::vector<SwdItem>& items, const SwdLine&) {
+         [&](swdtest::SwdLine& l) { l.transaction(1, 1, 0x4, 4, 1).idle(2); }, 1u << 14 | 3u << 10, kReadTail,
+         [&](const std::vector<SwdItem>& items, const swdtest::SwdLine&) {
              EXPECT_EQ(swdFind(items, A)->first, uint32_t(-1));
              EXPECT_EQ(swdFind(items, A)->second, 0x34u);
          }},
         {"MSB first swaps A2 and A3 and keeps the data as received",
-         [&](SwdLine& l) { l.transaction(0, 1, 4, 4, 0x80000001u, false, true).idle(2); }, 1u << 8, kReadTail,
-         [&](const std::vector<SwdItem>& items, const SwdLine&) {
+         [&](swdtest::SwdLine& l) { l.transaction(0, 1, 4, 4, 0x80000001u, false, true).idle(2); }, 1u << 8, kReadTail,
+         [&](const std::vector<SwdItem>& items, const swdtest::SwdLine&) {
              EXPECT_EQ(swdFind(items, A)->second, 0x8u);
              EXPECT_EQ(swdFind(items, A)->first, 1u);
              EXPECT_EQ(swdFind(items, D)->first, 0x8000u);
              EXPECT_EQ(swdFind(items, D)->second, 0x0001u);
          }},
-        {"WAIT", [&](SwdLine& l) { l.transaction(1, 1, 0, 2, 0).idle(3); }, 0, "S SEL M A P ST PK T ACK T I",
-         [&](const std::vector<SwdItem>& items, const SwdLine&) { EXPECT_EQ(swdFind(items, ACK)->second, 2u); }},
-        {"FAULT", [&](SwdLine& l) { l.transaction(1, 0, 0, 1, 0).idle(3); }, 0, "S SEL M A P ST PK T ACK T I",
-         [&](const std::vector<SwdItem>& items, const SwdLine&) { EXPECT_EQ(swdFind(items, ACK)->second, 1u); }},
+        {"WAIT", [&](swdtest::SwdLine& l) { l.transaction(1, 1, 0, 2, 0).idle(3); }, 0, "S SEL M A P ST PK T ACK T I",
+         [&](const std::vector<SwdItem>& items, const swdtest::SwdLine&) { EXPECT_EQ(swdFind(items, ACK)->second, 2u); }},
+        {"FAULT", [&](swdtest::SwdLine& l) { l.transaction(1, 0, 0, 1, 0).idle(3); }, 0, "S SEL M A P ST PK T ACK T I",
+         [&](const std::vector<SwdItem>& items, const swdtest::SwdLine&) { EXPECT_EQ(swdFind(items, ACK)->second, 1u); }},
         {"an acknowledge of 111 replaces the request",
-         [&](SwdLine& l) {
+         [&](swdtest::SwdLine& l) {
              r = l.next();
              l.transaction(0, 1, 0, 7, 0).idle(3);
          },
          0, "U",
-         [&](const std::vector<SwdItem>& items, const SwdLine& l) { EXPECT_EQ(swdFind(items, U)->pos, l.falls[r]); }},
+         [&](const std::vector<SwdItem>& items, const swdtest::SwdLine& l) { EXPECT_EQ(swdFind(items, U)->pos, l.falls[r]); }},
         {"a data parity error",
-         [&](SwdLine& l) { l.transaction(0, 1, 0, 4, kIdcode, true).idle(4); }, 0, kReadTail,
-         [&](const std::vector<SwdItem>& items, const SwdLine&) { EXPECT_EQ(swdFind(items, DPAR)->second, 2u); }},
+         [&](swdtest::SwdLine& l) { l.transaction(0, 1, 0, 4, kIdcode, true).idle(4); }, 0, kReadTail,
+         [&](const std::vector<SwdItem>& items, const swdtest::SwdLine&) { EXPECT_EQ(swdFind(items, DPAR)->second, 2u); }},
     };
     for (const SwdDecodeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SwdLine l = swdOpened();
+        swdtest::SwdLine l = swdOpened();
         c.build(l);
         l.install();
         setOption(0x02820000u | c.optionBits);
@@ -161,7 +159,7 @@ TEST_F(SwdPluginTest, DecodesEachKindOfTraffic) {
 TEST_F(SwdPluginTest, JtagToSwdSequences) {
     for (uint32_t sequence : {0xE79Eu, 0xE73Cu}) {
         SCOPED_TRACE(sequence);
-        SwdLine l;
+        swdtest::SwdLine l;
         l.rest(100).lineReset().hostBits(sequence, 16).lineReset().idle(2);
         const int r = l.next();
         l.transaction(0, 1, 0, 4, kIdcode).idle(4);
@@ -178,7 +176,7 @@ TEST_F(SwdPluginTest, JtagToSwdSequences) {
 }
 
 TEST_F(SwdPluginTest, CaptureEndingInEachPhase) {
-    SwdLine l = swdOpened();
+    swdtest::SwdLine l = swdOpened();
     l.transaction(0, 1, 0, 4, kIdcode).idle(2);
     const int r = l.next();
     l.transaction(0, 0, 4, 4, 0x50000000u).idle(2);
@@ -212,7 +210,7 @@ TEST_F(SwdPluginTest, CaptureEndingInEachPhase) {
 TEST_F(SwdPluginTest, GlitchFilterOnEachSideOfItsRate) {
     // A one-sample SWCLK pulse inside A2's low phase, and a one-sample SWDIO
     // pulse at the rising edge of the START bit.
-    SwdLine clean = swdOpened();
+    swdtest::SwdLine clean = swdOpened();
     const int r = clean.next();
     clean.transaction(0, 1, 0, 4, kIdcode).idle(4);
     clean.install();
@@ -221,7 +219,7 @@ TEST_F(SwdPluginTest, GlitchFilterOnEachSideOfItsRate) {
     ASSERT_EQ(swdKinds(std::vector<SwdItem>(reference.begin() + 3, reference.end())), kReadTail);
 
     for (int line : {0, 1}) {
-        SwdLine l = clean;
+        swdtest::SwdLine l = clean;
         l.glitch(line, line == 0 ? l.falls[r + 3] + 3 : l.rises[r]);
         for (int64_t rate : {int64_t(100000000), int64_t(200000000)}) {
             SCOPED_TRACE(testing::Message() << "line " << line << " rate " << rate);
@@ -236,7 +234,7 @@ TEST_F(SwdPluginTest, GlitchFilterOnEachSideOfItsRate) {
 }
 
 TEST_F(SwdPluginTest, BankKnownFromTheSettingsWithoutALineReset) {
-    SwdLine l;
+    swdtest::SwdLine l;
     l.rest(100).idle(2).transaction(1, 1, 0x4, 4, 1).idle(2);
     l.install();
     setOption(0x02820000u | 1u << 14 | 3u << 10 | 1u << 9);
@@ -247,7 +245,7 @@ TEST_F(SwdPluginTest, BankKnownFromTheSettingsWithoutALineReset) {
 }
 
 TEST_F(SwdPluginTest, AbortAndRefusalGiveNoItems) {
-    SwdLine l = swdOpened();
+    swdtest::SwdLine l = swdOpened();
     l.transaction(0, 1, 0, 4, kIdcode).idle(4);
     l.install();
     m_abort = 1;
@@ -263,7 +261,7 @@ TEST_F(SwdPluginTest, AbortAndRefusalGiveNoItems) {
 TEST_F(SwdPluginTest, ShortRangeAndSilentClockDecodeSafely) {
     // Two samples of range (no progress divisor) and a clock that never moves
     // (no bit period, so no pause rule): an IDLE and the closing code.
-    SwdLine l;
+    swdtest::SwdLine l;
     l.rest(2);
     l.install(0);
     uint32_t closing = 0;

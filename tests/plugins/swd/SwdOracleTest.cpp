@@ -9,8 +9,6 @@
 #include <QTemporaryDir>
 #include <random>
 
-using namespace swdtest;
-
 namespace {
 
 TEST_F(SwdPluginTest, RandomTrafficAgreesWithSigrok) {
@@ -18,7 +16,7 @@ TEST_F(SwdPluginTest, RandomTrafficAgreesWithSigrok) {
     if (sigrok.isEmpty())
         GTEST_SKIP() << "sigrok-cli is not installed (Debian package sigrok-cli)";
     std::mt19937 rng(290);
-    SwdLine line;
+    swdtest::SwdLine line;
     line.rest(100).lineReset().idle(2);
     std::vector<std::string> sent;
     for (int i = 0; i < 120; ++i) {
@@ -38,7 +36,7 @@ TEST_F(SwdPluginTest, RandomTrafficAgreesWithSigrok) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString vcd = dir.path() + "/scene.vcd";
-    ASSERT_TRUE(line.writeVcd(vcd.toLocal8Bit().constData(), kRate));
+    ASSERT_TRUE(line.writeVcd(vcd.toLocal8Bit().constData(), swdtest::kRate));
 
     // Ours, on the defaults at the quick set-up's 10 MHz.
     QuickSetInfo q = {};

@@ -4,8 +4,6 @@
 
 #include <cstring>
 
-using namespace swdtest;
-
 namespace {
 
 constexpr uint32_t kMemApBits = 0u << 16 | 1u << 19; // MEM-AP, AP bit display on
@@ -13,7 +11,7 @@ constexpr uint32_t kBase = 0xE00FF000u;
 
 class SwdReportTest : public SwdPluginTest {
 protected:
-    std::vector<ReportRow> report(const SwdLine& l, uint32_t option, uint32_t mask = 0x1FFFFF) {
+    std::vector<ReportRow> report(const swdtest::SwdLine& l, uint32_t option, uint32_t mask = 0x1FFFFF) {
         l.install();
         strcpy(m_ctx.reportName, "SwdTestReport");
         m_ctx.settingWords[0] = int32_t((option & ~(1u << 25)) | ((mask >> 20) & 1) << 25);
@@ -37,7 +35,7 @@ protected:
 };
 
 TEST_F(SwdReportTest, TransactionRowAndHeader) {
-    SwdLine l;
+    swdtest::SwdLine l;
     l.rest(100).lineReset().idle(2);
     const int r = l.next();
     l.transaction(0, 1, 0, 4, 0x0BB11477).idle(2).transaction(1, 0, 4, 2, 0).idle(3);
@@ -61,7 +59,7 @@ TEST_F(SwdReportTest, TransactionRowAndHeader) {
 }
 
 TEST_F(SwdReportTest, FilterMaskAndParityErrors) {
-    SwdLine l;
+    swdtest::SwdLine l;
     l.rest(100).idle(2);
     l.transaction(0, 1, 0, 4, 0x0BB11477, true).idle(2); // IDCODE with a parity error
     l.transaction(0, 1, 0xC, 4, 0x12345678).idle(2);     // RDBUFF
@@ -81,7 +79,7 @@ TEST_F(SwdReportTest, FilterMaskAndParityErrors) {
 }
 
 TEST_F(SwdReportTest, PendingApReadsBreakDownWithTheNextData) {
-    SwdLine l;
+    swdtest::SwdLine l;
     l.rest(100).idle(2);
     l.transaction(0, 0, 8, 4, 0x00000000).idle(2);  // SELECT bank 0
     l.transaction(1, 1, 0x0, 4, 0xDEADBEEF).idle(2); // CSW read: its data come later
@@ -114,7 +112,7 @@ TEST_F(SwdReportTest, PendingApReadsBreakDownWithTheNextData) {
 }
 
 TEST_F(SwdReportTest, RomTableTrackers) {
-    SwdLine l;
+    swdtest::SwdLine l;
     l.rest(100).idle(2);
     l.transaction(0, 0, 8, 4, 0x000000F0).idle(2);      // SELECT bank F
     l.transaction(1, 1, 0x8, 4, 0).idle(2);             // BASE read
@@ -149,7 +147,7 @@ TEST_F(SwdReportTest, RomTableTrackers) {
 }
 
 TEST_F(SwdReportTest, ByteLanesAndHiddenTarWrites) {
-    SwdLine l;
+    swdtest::SwdLine l;
     l.rest(100).idle(2);
     l.transaction(0, 0, 8, 4, 0).idle(2);               // SELECT bank 0
     l.transaction(1, 0, 0x4, 4, 0x20000000).idle(2);    // TAR
@@ -180,7 +178,7 @@ TEST_F(SwdReportTest, ByteLanesAndHiddenTarWrites) {
 }
 
 TEST_F(SwdReportTest, StreamModeReportHasItsHeader) {
-    SwdLine l;
+    swdtest::SwdLine l;
     l.rest(100).idle(2).transaction(0, 1, 0, 4, 0x0BB11477).idle(2);
     l.install();
     fakehost::StreamHost host;
