@@ -98,7 +98,7 @@ struct SwdRun {
 
     Item& newest() { return ring[(head + size - 1) & (kRing - 1)]; }
 
-    void append(int64_t p, uint32_t kind, uint32_t first = 1, uint32_t second = 0) {
+    __attribute__((noinline)) void append(int64_t p, uint32_t kind, uint32_t first = 1, uint32_t second = 0) {
         // The arrays keep their positions in order: nothing goes before what has left.
         if (p < emitted)
             p = emitted;
@@ -167,7 +167,7 @@ struct SwdRun {
         selectWrite = false;
     }
 
-    void accept(int64_t p) {
+    __attribute__((noinline)) void accept(int64_t p) {
         const uint32_t h = uint32_t(header & 0xFF);
         const uint32_t ap = (h >> 6) & 1, rnw = (h >> 5) & 1, a2 = (h >> 4) & 1, a3 = (h >> 3) & 1;
         const uint32_t offset = o.msbFirst ? a2 * 8 + a3 * 4 : a3 * 8 + a2 * 4;
@@ -190,7 +190,7 @@ struct SwdRun {
         bitCount = 0;
     }
 
-    void storeData(uint32_t received, uint32_t parityBit, int64_t parityPos) {
+    __attribute__((noinline)) void storeData(uint32_t received, uint32_t parityBit, int64_t parityPos) {
         const uint32_t w = o.msbFirst ? received : reverse32(received);
         append(dataStart, kData, w >> 16, w & 0xFFFF);
         const uint32_t computed = uint32_t(__builtin_popcount(w) & 1);
@@ -203,7 +203,7 @@ struct SwdRun {
         }
     }
 
-    void handler(int64_t p, uint32_t dio) {
+    __attribute__((always_inline)) void handler(int64_t p, uint32_t dio) {
         switch (state) {
         case 0: {
             const uint32_t h = uint32_t(header & 0xFF);
