@@ -159,10 +159,10 @@ void setItemColours(DecodeDataSetting* context, int index) {
     context->colourValid = 24;
 }
 
-bool writeColumnText(char* text, int size, const char* const* names, int count) {
+bool writeColumnText(char* text, int size, const char* const* names, int count, const char* first) {
     if (!text || size <= 0)
         return false;
-    int n = snprintf(text, size_t(size), "Clock");
+    int n = snprintf(text, size_t(size), "%s", first ? first : "Clock");
     for (int i = 0; i < count && n < size; ++i)
         n += snprintf(text + n, size_t(size - n), ",%s", names[i]);
     if (n >= size) {

@@ -110,8 +110,9 @@ bool dataConvCode(const DecodeDataSetting* context, uint64_t argument, const cha
                   uint32_t* code);
 // The colours of a DataConv item from palette index `index` (offsets 324, 328, 332).
 void setItemColours(DecodeDataSetting* context, int index);
-// Writes "Clock," and the column names (comma-separated) into text; false when they do not fit.
-bool writeColumnText(char* text, int size, const char* const* names, int count);
+// Writes `first` ("Clock"), then a comma and each column name, into text;
+// false when they do not fit.
+bool writeColumnText(char* text, int size, const char* const* names, int count, const char* first = "Clock");
 // The names of a null-terminated table as columns 0, 1, ... of the writer, then
 // the header written; the header's result (0 without a writer or names).
 int reportDeclareColumns(paReportWriter* writer, const char* const* names);

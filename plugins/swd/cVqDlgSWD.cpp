@@ -1,0 +1,346 @@
+#include "plugins/swd/cVqDlgSWD.h"
+
+#include "engine/plugins/PluginInterface.h"
+#include "engine/protocols/swd/SwdRegisters.h"
+#include "plugins/swd/VkSWD.h"
+#include "widgets/plugins/CColorPicker.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+template <class T> T* swdNamed(T* w, const char* name) {
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+QComboBox* swdCombo(QWidget* parent, const char* name, std::initializer_list<const char*> items) {
+    auto* box = swdNamed(new QComboBox(parent), name);
+    for (const char* i : items)
+        box->addItem(QLatin1String(i));
+    return box;
+}
+
+// Colour pickers in dialog order, with the kind each one colours.
+struct SwdColourRow {
+    const char* caption;
+    const char* name;
+    int kind;
+};
+const SwdColourRow kSwdColourRows[10] = {
+    {"Start", "colourStart", swd::kStart}, {"DP / AP", "colourSelect", swd::kSelect},
+    {"RnW", "colourMode", swd::kMode},     {"Addr", "colourAddr", swd::kAddr},
+    {"Parity", "colourParity", swd::kParity}, {"Stop", "colourStop", swd::kStop},
+    {"Park", "colourPark", swd::kPark},    {"ACK", "colourAck", swd::kAck},
+    {"Data", "colourData", swd::kData},    {"Turn", "colourTurn", swd::kTurn}};
+
+} // namespace
+
+CSWDAPSetting::CSWDAPSetting(QWidget* parent) : QWidget(parent) {
+    auto* top = new QVBoxLayout(this);
+    auto* radios = new QHBoxLayout;
+    m_memAp = swdNamed(new QRadioButton(QStringLiteral("MEM-AP"), this), "memAp");
+    m_jtagAp = swdNamed(new QRadioButton(QStringLiteral("JTAG-AP"), this), "jtagAp");
+    m_other = swdNamed(new QRadioButton(QStringLiteral("Other"), this), "otherAp");
+    for (QRadioButton* r : {m_memAp, m_jtagAp, m_other}) {
+        radios->addWidget(r);
+        connect(r, &QRadioButton::toggled, this, [this] { applyRules(); });
+    }
+    top->addLayout(radios);
+    m_apBits = swdNamed(new QCheckBox(QStringLiteral("Show AP Reg bit assignments"), this), "apBits");
+    top->addWidget(m_apBits);
+    auto* group = new QGroupBox(QStringLiteral("MEM AP Startup"), this);
+    auto* grid = new QGridLayout(group);
+    m_lanes = swdNamed(new QCheckBox(QStringLiteral("Endian"), group), "byteLanes");
+    m_endian = swdCombo(group, "endian", {"Big", "Little"});
+    m_tarLabel = new QLabel(QStringLiteral("TAR Auto-Inc"), group);
+    m_tar = swdCombo(group, "tarAutoInc", {"Off", "Single", "Packed"});
+    m_sizeLabel = new QLabel(QStringLiteral("Access Size"), group);
+    m_size = swdCombo(group, "accessSize", {"8 Bits", "16 Bits", "32 Bits"});
+    grid->addWidget(m_lanes, 0, 0);
+    grid->addWidget(m_endian, 0, 1);
+    grid->addWidget(m_tarLabel, 1, 0);
+    grid->addWidget(m_tar, 1, 1);
+    grid->addWidget(m_sizeLabel, 2, 0);
+    grid->addWidget(m_size, 2, 1);
+    top->addWidget(group);
+    top->addStretch();
+    connect(m_apBits, &QCheckBox::toggled, this, [this] { applyRules(); });
+    connect(m_lanes, &QCheckBox::toggled, this, [this] { applyRules(); });
+    m_other->setChecked(true);
+}
+
+int CSWDAPSetting::apType() const {
+    return m_memAp->isChecked() ? swd::kMemAp : m_jtagAp->isChecked() ? swd::kJtagAp : swd::kOtherAp;
+}
+
+void CSWDAPSetting::setApType(int type) {
+    (type == swd::kMemAp ? m_memAp : type == swd::kJtagAp ? m_jtagAp : m_other)->setChecked(true);
+    applyRules();
+}
+
+void CSWDAPSetting::applyRules() {
+    m_apBits->setEnabled(!m_other->isChecked());
+    const bool mem = m_apBits->isChecked() && m_memAp->isChecked();
+    for (QWidget* w : {static_cast<QWidget*>(m_lanes), static_cast<QWidget*>(m_tar), static_cast<QWidget*>(m_size),
+                       static_cast<QWidget*>(m_tarLabel), static_cast<QWidget*>(m_sizeLabel)})
+        w->setEnabled(mem);
+    m_endian->setEnabled(mem && m_lanes->isChecked());
+}
+
+CSWDFilter::CSWDFilter(QWidget* parent) : QWidget(parent) {
+    auto* top = new QVBoxLayout(this);
+    auto* title = new QLabel(QStringLiteral("Register Display List"), this);
+    m_list = swdNamed(new QListWidget(this), "registerList");
+    top->addWidget(title);
+    top->addWidget(m_list);
+}
+
+void CSWDFilter::setMask(uint32_t mask, int apType) {
+    m_checks = mask >> 2;
+    m_checksType = int(mask & 3);
+    m_apType = apType;
+}
+
+void CSWDFilter::rebuild() {
+    m_list->clear();
+    QStringList names;
+    for (const swd::Register& r : swd::kDpRegisters)
+        names << QStringLiteral("DP - %1").arg(QLatin1String(r.name));
+    int count = 0;
+    const swd::Register* table = swd::apRegisters(m_apType, &count);
+    if (!table)
+        names << QStringLiteral("AP - Reserved");
+    for (int i = 0; i < count; ++i)
+        names << QStringLiteral("AP - %1").arg(QLatin1String(table[i].name));
+    const bool fresh = m_apType != m_checksType;
+    if (fresh) {
+        m_checks = ~0u;
+        m_checksType = m_apType;
+    }
+    for (int i = 0; i < names.size(); ++i) {
+        auto* item = new QListWidgetItem(names[i], m_list);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState((m_checks >> i) & 1 ? Qt::Checked : Qt::Unchecked);
+    }
+    m_itemCount = names.size();
+}
+
+void CSWDFilter::readBack() {
+    if (m_itemCount == 0)
+        return;
+    uint32_t checks = m_checks & ~((1u << m_itemCount) - 1); // bits past the list stay as they were
+    for (int i = 0; i < m_list->count() && i < 30; ++i)
+        if (m_list->item(i)->checkState() == Qt::Checked)
+            checks |= 1u << i;
+    m_checks = checks;
+}
+
+bool CSWDFilter::mask(uint32_t* out) const {
+    if (m_itemCount == 0)
+        return false;
+    *out = (uint32_t(m_checksType) + 4 * m_checks) & swd::kAllRegisters;
+    return true;
+}
+
+cVqDlgSWD::cVqDlgSWD(DecodeDataSetting* context, QWidget* parent)
+    : PluginSettingsDlg(context, QStringLiteral("SWD Parameter Settings"), {0, 1, 2, 3}, parent) {
+    QGridLayout* cg = channelGroup("Parameter Settings");
+    addChannelRow(cg, 0, "SWDCLK", "clockChannel", "clockLabel", &m_clock, &m_clockLabel);
+    addChannelRow(cg, 1, "SWDIO", "dataChannel", "dataLabel", &m_data, &m_dataLabel);
+    m_glitchBox = swdNamed(new QCheckBox(QStringLiteral("Enable Glitch Filter"), this), "glitchFilter");
+    m_left->addWidget(m_glitchBox);
+
+    auto* select = new QGroupBox(QStringLiteral("AP Select Reg Startup"), this);
+    auto* sg = new QGridLayout(select);
+    m_bankKnown = swdNamed(new QCheckBox(select), "bankKnown");
+    m_bank = swdNamed(new QSpinBox(select), "bank");
+    m_bank->setRange(0, 15);
+    m_bankLabel = swdNamed(new QLabel(select), "bankLabel");
+    m_ctrlSel = swdNamed(new QSpinBox(select), "ctrlSel");
+    m_ctrlSel->setRange(0, 1);
+    m_ctrlSelLabel = swdNamed(new QLabel(select), "ctrlSelLabel");
+    sg->addWidget(m_bankKnown, 0, 0);
+    sg->addWidget(m_bankLabel, 0, 1);
+    sg->addWidget(m_bank, 0, 2);
+    sg->addWidget(m_ctrlSelLabel, 1, 1);
+    sg->addWidget(m_ctrlSel, 1, 2);
+    m_left->addWidget(select);
+    connect(m_bankKnown, &QCheckBox::toggled, this, [this](bool on) {
+        m_bank->setEnabled(on);
+        m_bankLabel->setEnabled(on);
+    });
+    connect(m_bank, QOverload<int>::of(&QSpinBox::valueChanged), this, [this] { refreshTexts(); });
+    connect(m_ctrlSel, QOverload<int>::of(&QSpinBox::valueChanged), this, [this] { refreshTexts(); });
+
+    addRadioPair(m_left, "Bit Order", {"LSB First", "lsbFirst", &m_lsb}, {"MSB First", "msbFirst", &m_msb}, true);
+    m_dpBits = swdNamed(new QCheckBox(QStringLiteral("Show DP Reg bit assignments"), this), "dpBits");
+    m_left->addWidget(m_dpBits);
+
+    // The colours under the parameters, the pages over the range: the two
+    // columns stay near one height.
+    // Ten pickers in two columns of five.
+    QGridLayout* colours = addColourGrid(m_left);
+    for (int i = 0; i < 10; ++i) {
+        m_colours[i] = vqplugin::namedColourPicker(this, kSwdColourRows[i].name);
+        colours->addWidget(new QLabel(QLatin1String(kSwdColourRows[i].caption), this), i % 5, 2 * (i / 5));
+        colours->addWidget(m_colours[i], i % 5, 2 * (i / 5) + 1);
+    }
+
+    m_tabs = swdNamed(new QTabWidget(this), "pages");
+    m_apPage = new CSWDAPSetting(m_tabs);
+    m_filterPage = new CSWDFilter(m_tabs);
+    m_tabs->addTab(m_apPage, QStringLiteral("AP Setting"));
+    m_tabs->addTab(m_filterPage, QStringLiteral("Filter Setting"));
+    m_right->addWidget(m_tabs);
+    endRightColumn();
+
+    setChannelRange(m_clock, m_data);
+    if (m_context && (m_context->settingsFlags & 1))
+        load(m_context);
+    else
+        onDefault();
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) { onTab(index); });
+}
+
+void cVqDlgSWD::refreshTexts() {
+    m_bankLabel->setText(QStringLiteral("Bank %1").arg(qMin(m_bank->value(), 15)));
+    m_ctrlSelLabel->setText(QStringLiteral("CtrlSel %1").arg(qMin(m_ctrlSel->value(), 1)));
+    updateChannelLabel(m_clock, m_clockLabel);
+    updateChannelLabel(m_data, m_dataLabel);
+}
+
+void cVqDlgSWD::load(const DecodeDataSetting* c) {
+    const uint32_t option = uint32_t(c->settingWords[swd::kOptionWord]);
+    const uint32_t colour = uint32_t(c->settingWords[swd::kColourWord]);
+    const uint32_t filter = uint32_t(c->settingWords[swd::kFilterWord]);
+    m_apPage->m_apBits->setChecked((option >> 19) & 1);
+    m_apPage->m_lanes->setChecked((option >> 24) & 1);
+    m_apPage->m_endian->setCurrentIndex(int((option >> 18) & 1));
+    m_apPage->m_tar->setCurrentIndex(qMin(int((option >> 20) & 3), 2));
+    m_apPage->m_size->setCurrentIndex((option >> 23) & 1 ? 2 : int((option >> 22) & 1));
+    m_seenApType = qMin(int((option >> 16) & 3), 2);
+    m_apPage->setApType(m_seenApType);
+    m_mask = (filter >> 12) | ((option >> 25) & 1) << 20;
+    m_filterPage->setMask(m_mask, m_seenApType);
+
+    m_bankKnown->setChecked((option >> 14) & 1);
+    m_bank->setEnabled(m_bankKnown->isChecked());
+    m_bankLabel->setEnabled(m_bankKnown->isChecked());
+    m_dpBits->setChecked((option >> 15) & 1);
+    m_glitchBox->setChecked((c->settingsFlags & 2) != 0);
+    m_clock->setValue(c->roleChannels[0]);
+    m_data->setValue(c->roleChannels[1]);
+    m_bank->setValue(int((option >> 10) & 0xF));
+    m_ctrlSel->setValue(int((option >> 9) & 1));
+    refreshTexts();
+    for (int i = 0; i < 10; ++i) {
+        const int kind = kSwdColourRows[i].kind;
+        const uint32_t word = kind < 8 ? colour : filter;
+        vqplugin::selectIndex(m_colours[i], int((word >> (4 * (kind < 8 ? kind : kind - 8))) & 0xF));
+    }
+    vqplugin::selectIndex(m_from, int(option & 0xF));
+    vqplugin::selectIndex(m_to, int((option >> 4) & 0xF));
+    ((option >> 8) & 1 ? m_msb : m_lsb)->setChecked(true);
+}
+
+void cVqDlgSWD::onDefault() {
+    m_clock->setValue(0);
+    m_data->setValue(1);
+    m_bank->setValue(0);
+    m_ctrlSel->setValue(0);
+    refreshTexts();
+    // Start, DP / AP, RnW, Addr, Parity, Stop, Park, ACK, Data, Turn
+    const int colours[10] = {11, 0, 1, 2, 5, 6, 7, 3, 4, 8};
+    for (int i = 0; i < 10; ++i)
+        vqplugin::selectIndex(m_colours[i], colours[i]);
+    m_from->setCurrentIndex(0);
+    m_to->setCurrentIndex(0);
+    m_apPage->m_endian->setCurrentIndex(0);
+    m_apPage->m_tar->setCurrentIndex(0);
+    m_apPage->m_size->setCurrentIndex(2);
+    m_lsb->setChecked(true);
+    m_bankKnown->setChecked(false);
+    m_dpBits->setChecked(false);
+    m_apPage->m_apBits->setChecked(false);
+    m_apPage->m_lanes->setChecked(false);
+    m_apPage->setApType(swd::kOtherAp);
+    m_seenApType = swd::kOtherAp;
+    m_mask = swd::kAllRegisters;
+    m_filterPage->setMask(m_mask, swd::kOtherAp);
+    m_filterPage->rebuild();
+    m_bank->setEnabled(false);
+    m_bankLabel->setEnabled(false);
+}
+
+void cVqDlgSWD::onTab(int index) {
+    if (index == 1) {
+        m_seenApType = m_apPage->apType();
+        m_filterPage->setMask(m_mask, m_seenApType);
+        m_filterPage->rebuild();
+    } else {
+        m_filterPage->readBack();
+        uint32_t mask;
+        if (m_filterPage->mask(&mask))
+            m_mask = mask;
+    }
+}
+
+void cVqDlgSWD::accept() {
+    if (m_context) {
+        DecodeDataSetting* c = m_context;
+        c->roleCount = 2;
+        if (m_tabs->currentIndex() == 1)
+            m_filterPage->readBack();
+        uint32_t mask;
+        if (m_filterPage->mask(&mask))
+            m_mask = mask;
+        const int apType = m_apPage->apType();
+        if (apType != m_seenApType)
+            m_mask = swd::kAllRegisters; // the checks belong to another AP's registers
+        c->roleChannels[0] = m_clock->value();
+        c->roleChannels[1] = m_data->value();
+        uint32_t colour = 0, filter = 0;
+        for (int i = 0; i < 10; ++i) {
+            const int kind = kSwdColourRows[i].kind;
+            const uint32_t index = uint32_t(vqplugin::selectedIndex(m_colours[i])) & 0xF;
+            if (kind < 8)
+                colour |= index << (4 * kind);
+            else
+                filter |= index << (4 * (kind - 8));
+            if (kind == swd::kParity)
+                filter |= index << 8; // DATA PARITY shares the "Parity" colour
+        }
+        filter |= (m_mask & 0xFFFFF) << 12;
+        uint32_t option = uint32_t(vqplugin::selectedIndex(m_from) & 0xF) | uint32_t(vqplugin::selectedIndex(m_to) & 0xF) << 4;
+        option |= uint32_t(m_msb->isChecked()) << 8;
+        option |= uint32_t(m_ctrlSel->value() != 0) << 9;
+        option |= (uint32_t(m_bank->value()) & 0xF) << 10;
+        option |= uint32_t(m_bankKnown->isChecked()) << 14;
+        option |= uint32_t(m_dpBits->isChecked()) << 15;
+        option |= uint32_t(apType) << 16;
+        option |= uint32_t(m_apPage->m_endian->currentIndex() & 1) << 18;
+        option |= uint32_t(m_apPage->m_apBits->isChecked()) << 19;
+        option |= uint32_t(m_apPage->m_tar->currentIndex() & 3) << 20;
+        option |= uint32_t(m_apPage->m_size->currentIndex() & 3) << 22;
+        option |= uint32_t(m_apPage->m_lanes->isChecked()) << 24;
+        option |= ((m_mask >> 20) & 1) << 25;
+        c->settingWords[swd::kOptionWord] = int32_t(option);
+        c->settingWords[swd::kColourWord] = int32_t(colour);
+        c->settingWords[swd::kFilterWord] = int32_t(filter);
+        uint32_t flags = c->settingsFlags | 1u;
+        flags = m_glitchBox->isChecked() ? flags | 2u : flags & ~2u;
+        c->settingsFlags = uint16_t(flags);
+        c->dialogResult = VQ_DIALOG_ACCEPTED;
+    }
+    QDialog::accept();
+}
