@@ -179,7 +179,6 @@ void AuxReport::item(int64_t position, uint32_t code) {
             m_dataLength += n > 0 ? n : 0;
             if (m_dataLength >= kDataText)
                 m_dataLength = kDataText - 1;
-            m_writer->setCell(kDataColumn, m_data);
         }
         if (index < 256) {
             m_bytes[index] = byte;
@@ -208,6 +207,9 @@ void AuxReport::stop(uint32_t code) {
         m_sideband.describeReply(*m_writer, m_time);
         setTransactionCells();
     }
+    // The data text goes in once, whole.
+    if (m_dataLength)
+        m_writer->setCell(kDataColumn, m_data);
     if (code >> 12)
         m_writer->setCell(kErrorColumn, "Error");
     m_writer->writeRow();
