@@ -159,6 +159,18 @@ TEST_F(DpAuxReportTest, TransactionRowsCarryTheirFieldsAndColours) {
     EXPECT_EQ(1, rows[1].pairs[0]);
 }
 
+TEST_F(DpAuxReportTest, DataTextStopsGrowingPastFortyNineCharacters) {
+    // Binary bytes of eight characters: the sixth starts at 45, the seventh would at 54.
+    m_ctx.displayRadix = VQ_RADIX_BIN;
+    AuxItems a;
+    a.nativeRead(0x00000, 16).reply(Bytes(16, 0xA5));
+    const Rows rows = report(a);
+    ASSERT_EQ(2u, rows.size());
+    const std::string data = cell(rows[1], 4);
+    EXPECT_EQ(6, std::count(data.begin(), data.end(), ' ') + 1) << data;
+    EXPECT_GT(data.size(), 49u);
+}
+
 TEST_F(DpAuxReportTest, DataRateShowsOnlyWhenThePeriodMovesMoreThanTenPercent) {
     struct Step {
         bool request;
@@ -494,6 +506,25 @@ TEST_F(DpAuxReportTest, EdidReadInI2cChunksIsReportedOnceWhole) {
     std::string code = valueOf("ID Product Code");
     code.erase(std::remove(code.begin(), code.end(), ' '), code.end());
     EXPECT_EQ(std::stoul(theirs.second), std::stoul(code, nullptr, 16)) << code;
+}
+
+TEST_F(DpAuxReportTest, EdidBufferKeepsItsFirst144Bytes) {
+    options(dpaux::kOptionShowEdid);
+    const Bytes block = ddctest::baseBlock(ddctest::BaseFields());
+    // One long reply: five bytes before the header, the block, 67 bytes after.
+    Bytes stream(5, 0x11);
+    stream.insert(stream.end(), block.begin(), block.end());
+    stream.resize(200, 0x22);
+    AuxItems a;
+    a.i2cRequest(5, {0x00, 0x50, 0xC7}).reply(stream, true);
+    const Rows rows = report(a);
+    ASSERT_GT(rows.size(), 2u + 8u);
+    EXPECT_EQ("00 FF FF FF FF FF FF 00", cell(rows[2], 5).substr(0, 23));
+    const Rows alone = written([&](paReportWriter& w) {
+        edid::EdidInterpreter other;
+        other.walkBlock(block.data(), w, edid::EdidColumns(), &m_ctx);
+    });
+    EXPECT_EQ(described(alone, 0), described(rows, 2 + 8));
 }
 
 TEST_F(DpAuxReportTest, HpdAndPowerRows) {
