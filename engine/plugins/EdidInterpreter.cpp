@@ -178,7 +178,7 @@ void EdidInterpreter::Lines::line(const char* offset, const std::string& label, 
 }
 
 int EdidInterpreter::walkBlock(const unsigned char* block, paReportWriter& writer, const EdidColumns& columns,
-                               const DecodeDataSetting* context) {
+                               const DecodeDataSetting* context, int64_t time) {
     if (!block)
         return 0;
     constexpr int kItems = 3 + kEdidBlockBytes;
@@ -188,7 +188,7 @@ int EdidInterpreter::walkBlock(const unsigned char* block, paReportWriter& write
     for (int k = 0; k < kItems; ++k) {
         codes[kDdcSlots * k] = k < 3 ? head[k][0] : kDdcData;
         codes[kDdcSlots * k + 2] = k < 3 ? head[k][1] : block[k - 3];
-        const int64_t p = k < 3 ? 0 : k - 3;
+        const int64_t p = time >= 0 ? time : k < 3 ? 0 : k - 3;
         for (int s = 0; s < kDdcSlots; ++s)
             positions[kDdcSlots * k + s] = p;
     }

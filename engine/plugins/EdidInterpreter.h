@@ -101,9 +101,10 @@ public:
     int walkStream(const DdcItems& items, int64_t limit, paReportWriter& writer, const EdidColumns& columns,
                    const DecodeDataSetting* context);
     // One 128-byte block as the stream of a read from offset 0 (a write of
-    // 0 to 0xA0, a read from 0xA1, the bytes with their index as position).
+    // 0 to 0xA0, a read from 0xA1, the bytes with their index as position,
+    // or all at `time` where one is given).
     int walkBlock(const unsigned char* block, paReportWriter& writer, const EdidColumns& columns,
-                  const DecodeDataSetting* context);
+                  const DecodeDataSetting* context, int64_t time = -1);
 
     // Counters of the extension blocks: descriptors and bytes still to come.
     enum Counter { kDetailed = 1, kCvt, kStandard, kUnused, kMaker, kModel, kSerial, kCounters };

@@ -20,10 +20,6 @@ uint32_t* columnWidthTable() {
     return g_columnWidths;
 }
 
-const char* const kI2cRequestNames[8] = {
-    "I2C Write",     "I2C Read",     "Write Status_Request",         "Reserved",
-    "I2C Write MOT", "I2C Read MOT", "I2C Write Status_Request MOT", "I2C Reserved MOT"};
-
 namespace {
 
 int colourOf(const DecodeDataSetting* context, int nibble) {
@@ -70,7 +66,6 @@ int32_t hpdIrqText(DecodeDataSetting* context, uint32_t width, char* text, int32
 int32_t auxText(DecodeDataSetting* context, uint32_t code, char* text, int32_t size) {
     const bool shortText = (context->displayFlags & VQ_DISPLAY_NO_ADDRESS_PREFIX) != 0;
     const bool request = (code & kRequestBit) != 0;
-    const bool i2c = (code & kI2cBit) != 0;
     const uint32_t value = code >> 12;
     const int side = colourOf(context, request ? kColourRequest : kColourReply);
     char v[64];
@@ -94,21 +89,8 @@ int32_t auxText(DecodeDataSetting* context, uint32_t code, char* text, int32_t s
     case kSyncEnd:
         return labelled(context, side, text, size, shortText ? "E" : "SYNC End");
     case kCommand: {
-        uint32_t nibble;
-        const char* name;
-        if (request && !i2c) {
-            nibble = value & 0xF;
-            name = dpAuxRequestKinds[6 + (nibble & 1)].name; // Native Write, Native Read
-        } else if (request) {
-            nibble = (value >> 4) & 0xF;
-            name = kI2cRequestNames[nibble & 7];
-        } else {
-            nibble = value & 0xF;
-            // An I2C-over-AUX reply names its I2C part (bits 3-2) while the AUX
-            // part (bits 1-0) is an ACK.
-            name = i2c && !(nibble & 3) ? dpAuxI2cReplyKinds[(nibble >> 2) & 3].name
-                                        : dpAuxReplyKinds[nibble & 3].name;
-        }
+        uint32_t nibble = 0;
+        const char* name = commandName(code, &nibble);
         format(nibble, 4);
         if (shortText)
             snprintf(text, size_t(size), "%s", v);
@@ -296,6 +278,36 @@ void VkDPAuxCh::decode(DecodeDataSetting* context) {
     if (positions.count() == 0)
         addItem(0, kIdle);
     setProgressWord(context, VQ_PROGRESS_MAX);
+}
+
+void VkDPAuxCh::writeReport(paReportWriter* writer, DecodeDataSetting* context) {
+    const int mode = modeOf(uint32_t(context->settingWords[kWordOption]));
+    const int64_t count = itemCount();
+    // The rows end at the second-to-last item: the last closes the decode.
+    const int64_t last = count - 1;
+    const int64_t step = count / 1000 * 4 > 0 ? count / 1000 * 4 : 1;
+    if (mode == kModeHpd)
+        startHpdReport(*writer, count);
+    else if (mode == kModePower)
+        startPowerReport(*writer, count);
+    else {
+        selectVersions(context);
+        report.start(*writer, context, count);
+    }
+    if (count <= 1)
+        return;
+    for (int64_t i = 0; reportContinues(context, i, last); ++i) {
+        if (i % 4096 == 0)
+            setProgressWord(context, int32_t(750 + i / step));
+        const uint32_t code = codes.at(i);
+        const int64_t at = positions.at(i);
+        if (mode == kModeHpd)
+            hpdRow(*writer, context, at, code);
+        else if (mode == kModePower)
+            powerRow(*writer, at, code);
+        else
+            report.item(at, code);
+    }
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // detect line (IRQ pulses, unplug and replug) or as a power line (on, off).
 #include "engine/plugins/EdidInterpreter.h"
 #include "engine/plugins/paBuildReport.h"
+#include "plugins/dpaux/DpAuxReport.h"
 #include "plugins/dpaux/DpcdDescription.h"
 
 #include <cstdint>
@@ -95,6 +96,7 @@ public:
     VkDPAuxCh();
 
     void decode(DecodeDataSetting* context) override;
+    void writeReport(paReportWriter* writer, DecodeDataSetting* context) override;
     void updateColumnWidths(DecodeDataSetting* context) override;
 
     // The DPCD text selectors of the settings (link coding, DP and eDP version masks).
@@ -110,6 +112,7 @@ public:
     // native reads and writes (its selectors follow selectVersions).
     edid::EdidInterpreter edid;
     dpaux::DpcdDescription dpcd;
+    dpaux::AuxReport report{dpcd, edid};
 
 private:
     void decodeAux(DecodeDataSetting* context, paSampleCursor& cursor, int channel, int64_t start,

@@ -12,6 +12,7 @@
 #include <QLibrary>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -317,3 +318,54 @@ TEST_F(DpAux, OlderSettingsTakeTheChannelOfTheirMode) {
 }
 
 } // namespace
+
+namespace {
+std::vector<std::string> firstCells(const std::vector<fakehost::ReportRow>& rows) {
+    std::vector<std::string> out;
+    for (const auto& r : rows)
+        out.push_back(r.cells.empty() ? std::string() : r.cells[0]);
+    return out;
+}
+} // namespace
+
+TEST_F(DpAux, ReportOfEachModeThroughAnalysis) {
+    m_ctx.reportTextCallback = fakehost::reportText;
+    strcpy(m_ctx.reportName, "DPAUXMODES");
+    (void)fakehost::takeReportRows();
+    // Power: the closing state item gives no row.
+    mode(2);
+    AuxLine power;
+    power.hold(1, 100).hold(0, 50).hold(1, 30);
+    power.install(0);
+    ASSERT_EQ(4u, decode().size());
+    EXPECT_EQ(firstCells(fakehost::takeReportRows()),
+              (std::vector<std::string>{"Power On", "Power Off", "Power On"}));
+    // A host in stream mode: the walk ends at the last item, never past it.
+    m_ctx.streamWord = 1;
+    decode();
+    EXPECT_LE(fakehost::takeReportRows().size(), 4u);
+    m_ctx.streamWord = 0;
+
+    mode(1);
+    m_ctx.sampleRate = 1000000;
+    AuxLine hpd;
+    hpd.hold(1, 5000).hold(0, 500).hold(1, 5000).hold(0, 2500).hold(1, 5000);
+    hpd.install(0);
+    decode();
+    const std::vector<fakehost::ReportRow> rows = fakehost::takeReportRows();
+    EXPECT_EQ(firstCells(rows),
+              (std::vector<std::string>{"HPD IRQ Event", "Hot Unplug Event", "Hot Plug/Replug Event"}));
+    ASSERT_FALSE(rows.empty());
+    ASSERT_GE(rows[0].cells.size(), 2u);
+    // The unit goes by the width in samples: 500 samples read in ns.
+    EXPECT_EQ("500000.000 ns", rows[0].cells[1]);
+
+    // AUX mode over a quiet line: the single idle item, the header only.
+    mode(0);
+    m_ctx.sampleRate = 20000000;
+    AuxLine quiet;
+    quiet.idle();
+    quiet.install();
+    decode();
+    EXPECT_TRUE(fakehost::takeReportRows().empty());
+}

@@ -4,6 +4,7 @@
 // shown below the request row; CRCs are shown as carried, never checked.
 #include "engine/pa/framework/PAProtocolHelpers.h"
 #include "engine/pa/protocols/dp_aux/cPADP_AUX_FWData.h"
+#include "engine/protocols/dp_aux/DPAUXSideband.h"
 
 #include <cstdio>
 #include <cstring>
@@ -12,111 +13,7 @@
 
 namespace {
 
-// repeat: 0 once, k as many times as the value of field k, kPadding until the
-// walk is back on a byte boundary. group: 0, or the count field of a block.
-constexpr int kPadding = 255;
-struct SidebandField {
-    int repeat;
-    int width; // -1 ends the list
-    int group;
-    const char* name;
-};
-struct SidebandMessageType {
-    int id;
-    const char* name;
-    const SidebandField* fields;
-};
-
-constexpr SidebandField kEnd = {0, -1, 0, nullptr};
-const SidebandField kNone[] = {kEnd};
-const SidebandField kPortOnly[] = {{0, 4, 0, "Port_Number"}, {0, 4, 0, "zeros"}, kEnd};
-const SidebandField kConnectionStatus[] = {{0, 4, 0, "Port_Number"},
-                                           {0, 4, 0, "zeros"},
-                                           {0, 128, 0, "Global_Unique_Identifier"},
-                                           {0, 1, 0, "zero"},
-                                           {0, 1, 0, "Legacy_Device_Plug_status"},
-                                           {0, 1, 0, "DisplayPort_Device_Plug_Status"},
-                                           {0, 1, 0, "Messaging_Capability_Status"},
-                                           {0, 1, 0, "Input_Port"},
-                                           {0, 3, 0, "Peer_Device_Type"},
-                                           kEnd};
-const SidebandField kAllocatePayload[] = {{0, 4, 0, "Port_Number"},
-                                          {0, 4, 0, "Number_SDP_Streams"},
-                                          {0, 1, 0, "zero"},
-                                          {0, 7, 0, "Virtual_Channel_Payload_Identifier"},
-                                          {0, 16, 0, "Payload_Bandwidth_Number"},
-                                          {1, 4, 0, "SDP_Stream_Sink"},
-                                          {kPadding, 1, 0, "zeros"},
-                                          kEnd};
-const SidebandField kQueryPayload[] = {{0, 4, 0, "Port_Number"},
-                                       {0, 4, 0, "zeros"},
-                                       {0, 1, 0, "zero"},
-                                       {0, 7, 0, "Virtual_Channel_Payload_Identifier"},
-                                       kEnd};
-const SidebandField kResourceStatus[] = {{0, 4, 0, "Port_Number"},
-                                         {0, 4, 0, "zeros"},
-                                         {0, 128, 0, "Global_Unique_Identifier"},
-                                         {0, 16, 0, "Available_PBN"},
-                                         kEnd};
-const SidebandField kDpcdRead[] = {{0, 4, 0, "Port_Number"},
-                                   {0, 20, 0, "DPCD_Address"},
-                                   {0, 8, 0, "Number_Of_Bytes_To_Read"},
-                                   {2, 8, 0, "DPCD_Byte_Read"},
-                                   kEnd};
-const SidebandField kDpcdWrite[] = {{0, 4, 0, "Port_Number"},
-                                    {0, 20, 0, "DPCD_Address"},
-                                    {0, 8, 0, "Number_Of_Bytes_To_Write"},
-                                    {2, 8, 0, "Write_Data"},
-                                    kEnd};
-const SidebandField kI2cRead[] = {{0, 2, 0, "Port_Number"},
-                                  {0, 2, 0, "zeros"},
-                                  {0, 4, 0, "Number_Of_I2C_Transactions"},
-                                  {0, 1, 2, "zero"},
-                                  {0, 7, 2, "Write_I2C_Device_Identifier"},
-                                  {0, 8, 2, "Number_Of_Bytes_To_Write"},
-                                  {5, 8, 2, "I2C_Data_To_Write"},
-                                  {0, 3, 2, "zeros"},
-                                  {0, 1, 2, "No_Stop_Bit"},
-                                  {0, 4, 2, "I2C_Transaction_Delay"},
-                                  {0, 1, 0, "zero"},
-                                  {0, 7, 0, "Read_I2C_Device_Identifier"},
-                                  {0, 8, 0, "Number_Of_Bytes_To_Read"},
-                                  kEnd};
-const SidebandField kI2cWrite[] = {{0, 4, 0, "Port_Number"},
-                                   {0, 4, 0, "zeros"},
-                                   {0, 1, 0, "zero"},
-                                   {0, 7, 0, "Write_I2C_Device_Identifier"},
-                                   {0, 8, 0, "Number_Of_Bytes_To_Write"},
-                                   {4, 8, 0, "I2C_Data_To_Write"},
-                                   kEnd};
-const SidebandField kSinkEvent[] = {{0, 4, 0, "Port_Number"},      {0, 4, 0, "Link_Count"},
-                                    {0, 4, 0, "Relative_Address"}, {kPadding, 4, 0, "zero_bit"},
-                                    {0, 4, 0, "Sink_Event"},       kEnd};
-
-const SidebandMessageType kMessageTypes[] = {
-    {0x01, "LINK_ADDRESS", kNone},
-    {0x02, "CONNECTION_STATUS_NOTIFY", kConnectionStatus},
-    {0x10, "ENUM_PATH_RESOURCES", kPortOnly},
-    {0x11, "ALLOCATE_PAYLOAD", kAllocatePayload},
-    {0x12, "QUERY_PAYLOAD", kQueryPayload},
-    {0x13, "RESOURCE_STATUS_NOTIFY", kResourceStatus},
-    {0x14, "CLEAR_PAYLOAD_ID_TABLE", kNone},
-    {0x20, "REMOTE_DPCD_READ", kDpcdRead},
-    {0x21, "REMOTE_DPCD_WRITE", kDpcdWrite},
-    {0x22, "REMOTE_I2C_READ", kI2cRead},
-    {0x23, "REMOTE_I2C_WRITE", kI2cWrite},
-    {0x24, "POWER_UP_PHY", kPortOnly},
-    {0x25, "POWER_DOWN_PHY", kPortOnly},
-    {0x30, "SINK_EVENT_NOTIFY", kSinkEvent},
-    {0x38, "QUERY_STREAM_ENCRYPTION_STATUS", kNone},
-};
-
 constexpr int kMaxFields = 16;
-constexpr int kGuidBits = 128;
-
-const char* valueFormat(int width) {
-    return width < 8 ? "%X" : width < 12 ? "%02X" : width < 16 ? "%03X" : width < 20 ? "%04X" : "%05X";
-}
 
 // The field walk of one request body; the rows go to the decoder.
 class BodyWalk {
@@ -125,7 +22,7 @@ public:
              std::function<void(const char*, const char*)> sink)
         : m_buffer(buffer), m_count(byteCount), m_start(dataStart), m_emit(std::move(sink)) {}
 
-    void run(const SidebandField* fields) {
+    void run(const SidebandFieldEntry* fields) {
         int i = 0;
         while (i < kMaxFields && fields[i].width >= 0) {
             const int group = fields[i].group;
@@ -164,13 +61,13 @@ private:
     }
     void emitValue(const char* name, int width, int v) {
         char text[12];
-        std::snprintf(text, sizeof text, valueFormat(width), unsigned(v));
+        std::snprintf(text, sizeof text, sidebandValueFormat(width), unsigned(v));
         m_emit(name, text);
     }
 
-    bool field(const SidebandField* fields, int index, int block) {
-        const SidebandField& f = fields[index];
-        if (f.repeat == kPadding) {
+    bool field(const SidebandFieldEntry* fields, int index, int block) {
+        const SidebandFieldEntry& f = fields[index];
+        if (f.count == kSidebandPadding) {
             while (m_bit % 8) {
                 if (!arrived())
                     return false;
@@ -178,7 +75,7 @@ private:
             }
             return true;
         }
-        if (f.width == kGuidBits) {
+        if (f.width == kSidebandGuidBits) {
             if (!arrived())
                 return false;
             char text[16 * 3 + 1];
@@ -194,7 +91,7 @@ private:
             m_emit(f.name, text);
             return true;
         }
-        const int times = f.repeat ? m_values[f.repeat] : 1;
+        const int times = f.count ? m_values[f.count] : 1;
         for (int e = 0; e < times; ++e) {
             if (!arrived())
                 return false;
@@ -202,8 +99,8 @@ private:
             m_values[index] = v;
             char name[64];
             if (block >= 0)
-                std::snprintf(name, sizeof name, "%s[%d][%d]", f.name, block, f.repeat ? e : 0);
-            else if (f.repeat)
+                std::snprintf(name, sizeof name, "%s[%d][%d]", f.name, block, f.count ? e : 0);
+            else if (f.count)
                 std::snprintf(name, sizeof name, "%s[%d]", f.name, e);
             else
                 std::snprintf(name, sizeof name, "%s", f.name);
@@ -289,10 +186,7 @@ void cPADP_AUX_FWData::decodeSidebandBody(int byteCount, const quint8* b) {
     const SidebandHeader& h = m_sidebandHeader;
     // Replies have bit 7 of the identifier set and never match.
     const int id = b[h.length];
-    const SidebandMessageType* type = nullptr;
-    for (const SidebandMessageType& t : kMessageTypes)
-        if (t.id == id)
-            type = &t;
+    const SidebandMessageType* type = sidebandRequestType(uint32_t(id));
     if (!type)
         return;
     char text[64];
