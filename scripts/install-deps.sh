@@ -19,6 +19,9 @@ packages=(
   sigrok-cli python3-crcmod
   # decode-dimms cross-checks the SPD texts; the test skips without it.
   i2c-tools
+  # edid-decode cross-checks the EDID texts of the DP AUX and display
+  # plug-ins; those tests skip without it.
+  edid-decode
   # octave-cli runs the Matlab export's script; the test skips without it.
   octave
   # gRPC and protobuf build the RPC transport library in platform/rpc.
