@@ -1,0 +1,325 @@
+#include "plugins/1_wire/OneWireAnalysis.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/paSampleCursor.h"
+
+namespace onewire {
+
+const ChipSetRow kChipSets[3] = {{"Raw Data", 2}, {"DS2401", 0}, {"", 0}};
+
+const DefaultTime kDefaultTimes[12] = {
+    {kSlotMin, 60000},      {kSlotMax, 120000},     {kIntervalMin, 1000},  {kIntervalMax, 5000},
+    {kResetMin, 480000},    {kResetMax, 640000},    {kPresenceMin, 60000}, {kPresenceMax, 240000},
+    {kWriteOneMin, 1000},   {kWriteOneMax, 15000},  {kWriteZeroMin, 60000}, {kWriteZeroMax, 120000}};
+
+namespace {
+void (*g_noticeHook)(const char*) = nullptr;
+} // namespace
+
+void setNoticeHook(void (*hook)(const char* text)) {
+    g_noticeHook = hook;
+}
+
+const char* sampleRateErrorText() {
+    return "1-Wire: the sample rate is 0, so no pulse can be timed. Set the capture's sample rate and "
+           "decode again.";
+}
+
+ChipSet chipSet(const DecodeDataSetting* context) {
+    const uint32_t index = uint32_t(context->settingWords[kChipSetWord]) & 0xF;
+    return index < uint32_t(kChipSetCount) ? ChipSet(index) : kRawDataSet;
+}
+
+uint8_t crc8(const uint8_t* bytes, int count) {
+    uint8_t crc = 0;
+    for (int i = 0; i < count; ++i) {
+        crc ^= bytes[i];
+        for (int b = 0; b < 8; ++b)
+            crc = (crc & 1) ? uint8_t((crc >> 1) ^ 0x8C) : uint8_t(crc >> 1);
+    }
+    return crc;
+}
+
+void decodeRange(const DecodeDataSetting* context, int64_t* start, int64_t* end) {
+    selectorRange(context, uint32_t(context->settingWords[kRangeWord]) & 0xFF, start, end);
+}
+
+void writeDefaults(DecodeDataSetting* context) {
+    for (int i = kWriteOneMin; i <= kChipSetWord; ++i)
+        context->settingWords[i] = 0;
+    for (const DefaultTime& t : kDefaultTimes)
+        context->settingWords[t.word] = t.ns;
+    context->settingWords[kColourWord] = int32_t(kDefaultColours);
+    vqplugin::storeDefaults(context, 1, {});
+    context->settingsFlags = kDefaultFlags;
+}
+
+uint32_t* columnWidthTable() {
+    static uint32_t widths[5] = {200, 130, 120, 150, 0};
+    return widths;
+}
+
+} // namespace onewire
+
+using namespace onewire;
+
+namespace {
+
+// A window of low times or periods in samples, both ends included.
+struct SampleWindow {
+    int64_t lo, hi;
+    bool has(int64_t samples) const { return samples >= lo && samples <= hi; }
+};
+
+// [loTenths/10 x min, hiTenths/10 x max] ns as sample counts, exactly: a
+// time at a tolerance's edge lies inside.
+SampleWindow windowOf(int64_t rate, uint32_t minNs, uint32_t maxNs, int loTenths, int hiTenths) {
+    using u128 = unsigned __int128;
+    const u128 scale = u128(10000000000ull); // tenths x ns per second
+    const u128 lo = u128(uint64_t(loTenths)) * minNs * uint64_t(rate);
+    const u128 hi = u128(uint64_t(hiTenths)) * maxNs * uint64_t(rate);
+    return {int64_t((lo + scale - 1) / scale), int64_t(hi / scale)};
+}
+
+int64_t samplesOf(int64_t rate, uint32_t ns) {
+    return int64_t((unsigned __int128)ns * uint64_t(rate) / 1000000000u);
+}
+
+uint32_t word(const DecodeDataSetting* c, int i) {
+    return uint32_t(c->settingWords[i]);
+}
+
+// One decode: the windows, the state machine, the bit assembler.
+struct SlotWalk {
+    OneWire_Analysis* out;
+    bool ds2401;
+    bool lsbFirst;
+    SampleWindow reset, presence, period, one, zero;
+    int64_t slotMax, intervalMax; // samples
+    uint32_t resetCode, presenceCode;
+    int state = 0;
+    // The bit assembler.
+    int bits = 0;
+    uint32_t value = 0;
+    int64_t bytePosition = 0;
+    // DS2401 counters.
+    int serialCount = 0;
+    int matchCount = 0;
+    int matchSum = 0;
+    uint8_t kept[8] = {};
+    int keptCount = 0;
+
+    void resetAssembler() {
+        bits = 0;
+        value = 0;
+    }
+    void clearCounters() {
+        serialCount = matchCount = matchSum = keptCount = 0;
+    }
+    // The code of the assembled byte or bit at its position, then Idle where the slot ends.
+    void store(uint32_t code, int64_t falling, int64_t periodSamples, int64_t nextFalling) {
+        out->addItem(bytePosition, code);
+        out->addItem(periodSamples < slotMax ? nextFalling - intervalMax : falling + slotMax, kIdleCode);
+        resetAssembler();
+    }
+    void notBit(int64_t falling, int64_t rising, bool isReset) {
+        if (bits > 0) {
+            out->addItem(bytePosition, kUncompleteCode | value);
+            resetAssembler();
+        }
+        clearCounters();
+        if (isReset) {
+            out->addItem(falling, resetCode);
+            state = 1;
+        } else {
+            out->addItem(falling, kUnknownCode);
+            state = 0;
+        }
+        out->addItem(rising, kIdleCode);
+    }
+    void dsByte(uint32_t byte, int64_t falling, int64_t periodSamples, int64_t nextFalling) {
+        switch (state) {
+        case 2: {
+            const uint32_t cls = (byte == 0x33 || byte == 0x0F) ? 0 : byte == 0xF0 ? 1 : 2;
+            store(dsCode(kDsRomCommand, byte, cls), falling, periodSamples, nextFalling);
+            state = cls == 0 ? 3 : cls == 1 ? 6 : 0;
+            clearCounters();
+            break;
+        }
+        case 3:
+            store(dsCode(kDsFamily, byte), falling, periodSamples, nextFalling);
+            kept[0] = uint8_t(byte);
+            keptCount = 1;
+            serialCount = 0;
+            state = 4;
+            break;
+        case 4:
+            store(dsCode(kDsSerial, byte), falling, periodSamples, nextFalling);
+            if (keptCount < 7)
+                kept[keptCount++] = uint8_t(byte);
+            if (++serialCount == 6)
+                state = 5;
+            break;
+        case 5: {
+            const uint32_t ok = crc8(kept, keptCount) == byte ? 1 : 0;
+            store(dsCode(kDsCrc, byte, ok), falling, periodSamples, nextFalling);
+            clearCounters();
+            state = 0;
+            break;
+        }
+        default: // 8
+            store(dsCode(kDsMatchByte, byte), falling, periodSamples, nextFalling);
+            clearCounters();
+            state = 0;
+            break;
+        }
+    }
+    void slot(int64_t falling, int64_t rising, int64_t periodSamples, bool periodCheck, int64_t nextFalling) {
+        const int64_t low = rising - falling;
+        if (state == 0) {
+            if (reset.has(low)) {
+                out->addItem(falling, resetCode);
+                out->addItem(rising, kIdleCode);
+                resetAssembler();
+                clearCounters();
+                state = 1;
+            }
+            return;
+        }
+        if (state == 1) {
+            if (presence.has(low)) {
+                out->addItem(falling, presenceCode);
+                state = 2;
+            } else {
+                out->addItem(falling, kUnknownCode);
+                state = 0;
+            }
+            out->addItem(rising, kIdleCode);
+            resetAssembler();
+            return;
+        }
+        int bit = -1;
+        if (!periodCheck || period.has(periodSamples))
+            bit = one.has(low) ? 1 : zero.has(low) ? 0 : -1;
+        if (bit < 0) {
+            notBit(falling, rising, reset.has(low));
+            return;
+        }
+        if (bits == 0)
+            bytePosition = falling;
+        value |= uint32_t(bit) << (lsbFirst ? bits : 7 - bits);
+        ++bits;
+        if (ds2401 && (state == 6 || state == 7)) {
+            // Match bits stand alone; the first group expects 0s, the second 1s.
+            store(dsCode(uint32_t(state) == 6 ? kDsMatch0 : kDsMatch1, value), falling, periodSamples,
+                  nextFalling);
+            matchSum += bit;
+            if (++matchCount == 3) {
+                const bool matched = state == 6 ? matchSum == 0 : matchSum == 3;
+                const int next = state == 6 ? 7 : 8;
+                clearCounters();
+                state = matched ? next : 0;
+            }
+            return;
+        }
+        if (bits < 8)
+            return;
+        const uint32_t byte = value;
+        if (ds2401)
+            dsByte(byte, falling, periodSamples, nextFalling);
+        else
+            store(kRawData | byte, falling, periodSamples, nextFalling);
+    }
+};
+
+} // namespace
+
+void OneWire_Analysis::decode(DecodeDataSetting* context) {
+    if (timingFormat(context->settingsFlags) < 2) {
+        // Settings of older formats time the bits with the built-in windows.
+        const int format = timingFormat(context->settingsFlags);
+        for (const DefaultTime& t : kDefaultTimes) {
+            const bool resetOrPresence = t.word >= kResetMin && t.word <= kPresenceMax;
+            if (format == 0 || !resetOrPresence)
+                context->settingWords[t.word] = t.ns;
+        }
+    }
+    int64_t start = 0, end = 0;
+    onewire::decodeRange(context, &start, &end);
+    const int64_t rate = context->sampleRate;
+    if (rate <= 0) {
+        // Nothing can be timed: a settings error for the user, no items.
+        if (g_noticeHook)
+            g_noticeHook(sampleRateErrorText());
+        return;
+    }
+
+    SlotWalk w;
+    w.out = this;
+    w.ds2401 = chipSet(context) == kDs2401Set;
+    w.lsbFirst = w.ds2401 || !(context->settingsFlags & kFlagMsbFirst);
+    w.reset = windowOf(rate, word(context, kResetMin), word(context, kResetMax), 8, 12);
+    w.presence = windowOf(rate, word(context, kPresenceMin), word(context, kPresenceMax), 8, 12);
+    w.one = windowOf(rate, word(context, kWriteOneMin), word(context, kWriteOneMax), 8, 12);
+    w.zero = windowOf(rate, word(context, kWriteZeroMin), word(context, kWriteZeroMax), 8, 12);
+    const uint64_t periodMin = uint64_t(word(context, kSlotMin)) + word(context, kIntervalMin);
+    const uint64_t periodMax = uint64_t(word(context, kSlotMax)) + word(context, kIntervalMax);
+    w.period = {int64_t(((unsigned __int128)periodMin * uint64_t(rate) + 999999999u) / 1000000000u),
+                int64_t((unsigned __int128)periodMax * uint64_t(rate) / 1000000000u)};
+    w.slotMax = samplesOf(rate, word(context, kSlotMax));
+    w.intervalMax = samplesOf(rate, word(context, kIntervalMax));
+    w.resetCode = w.ds2401 ? dsCode(kDsReset, 0) : kRawReset;
+    w.presenceCode = w.ds2401 ? dsCode(kDsPresence, 0) : kRawPresence;
+
+    paSampleCursor cursor;
+    cursor.setRange(context, start, end);
+    cursor.clearChannels();
+    const int channel = context->roleChannels[0];
+    const bool validChannel = channel >= 0 && channel < 128;
+    cursor.addChannel(validChannel ? channel : 0);
+    const int byteIndex = validChannel ? channel / 8 : 0;
+    const uint8_t mask = validChannel ? uint8_t(1u << (channel % 8)) : 0;
+
+    uint8_t state[16] = {};
+    cursor.seek(start, state);
+    // The last three changes: two back, the previous one, with their levels.
+    int64_t p2 = start, p1 = start;
+    int l2 = (state[byteIndex] & mask) != 0, l1 = l2;
+    addItem(start, kIdleCode);
+
+    paProgress progress(context, start, end, 0);
+    constexpr int kBatch = 256;
+    int64_t positions[kBatch];
+    uint8_t states[kBatch][16];
+    int n;
+    while ((n = cursor.nextChanges(positions, states, kBatch)) > 0) {
+        for (int k = 0; k < n; ++k) {
+            const int64_t p = positions[k];
+            const int level = (states[k][byteIndex] & mask) != 0;
+            if (level == 0 && l2 == 0)
+                w.slot(p2, p1, p - p2, true, p);
+            p2 = p1;
+            l2 = l1;
+            p1 = p;
+            l1 = level;
+        }
+        if (!progress.update(positions[n - 1]) && abortRequested(context)) {
+            resetArrays(); // stopped: no result
+            return;
+        }
+    }
+    // The last low pulse has no falling edge after it: evaluated without the
+    // period. A capture that ends low ends inside a pulse, which is no slot.
+    if (l1 == 1 && p1 > p2)
+        w.slot(p2, p1, end - p2, false, end);
+    addItem(end, kIdleCode);
+}
+
+void OneWire_Analysis::updateColumnWidths(DecodeDataSetting* context) {
+    static const uint32_t widths[3][5] = {
+        {150, 170, 80, 120, 0}, {150, 350, 120, 120, 0}, {150, 650, 220, 120, 0}};
+    const uint32_t index = (word(context, kRangeWord) >> 8) & 3;
+    uint32_t* table = columnWidthTable();
+    for (int i = 0; i < 5; ++i)
+        table[i] = widths[index < 3 ? index : 0][i];
+}
