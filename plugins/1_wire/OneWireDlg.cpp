@@ -130,22 +130,25 @@ void OneWireDlg::load() {
     }
     if (format != 1 && format != 2)
         return;
+    // A chip set past the table reads as the first.
+    selectIndex(m_chipSet, format == 2 ? int(uint32_t(c->settingWords[kChipSetWord]) & 0xF) : 0);
     const bool msb = (c->settingsFlags & kFlagMsbFirst) != 0;
     m_msb->setChecked(msb);
     m_lsb->setChecked(!msb);
     selectIndex(m_bytesPerRow, int((range >> 8) & 0xF));
     for (int i = 0; i < 12; ++i)
         m_times[i]->setText(QString::asprintf("%.2f", double(c->settingWords[kOneWireTimeBoxes[i].word]) / 1000.0));
-    // A chip set past the table reads as the first.
-    selectIndex(m_chipSet, format == 2 ? int(uint32_t(c->settingWords[kChipSetWord]) & 0xF) : 0);
-    applyChipSetRule();
+    applyChipSetRule(true);
 }
 
-void OneWireDlg::applyChipSetRule() {
+void OneWireDlg::applyChipSetRule(bool keepFreeChoice) {
     const int index = selectedIndex(m_chipSet);
     const int rule = index < kChipSetCount ? kChipSets[index].bitOrderRule : 2;
-    m_lsb->setChecked(rule != 1);
-    m_msb->setChecked(rule == 1);
+    // A stored order stands where the chip set leaves the choice free.
+    if (!(keepFreeChoice && rule == 2)) {
+        m_lsb->setChecked(rule != 1);
+        m_msb->setChecked(rule == 1);
+    }
     m_lsb->setEnabled(rule != 1);
     m_msb->setEnabled(rule != 0);
     m_bytesPerRow->setEnabled(index == kRawDataSet);

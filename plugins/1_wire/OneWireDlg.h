@@ -21,7 +21,9 @@ public:
 
 private:
     void load();
-    void applyChipSetRule();
+    // The chip set's bit-order rule on the radios; `keepFreeChoice` leaves a
+    // free choice as loaded.
+    void applyChipSetRule(bool keepFreeChoice = false);
     void updateOk();
 
     QSpinBox* m_channel;
