@@ -37,6 +37,16 @@ void asciiText(const uint8_t* bytes, int count, char* text, int size) {
     vqplugin::quoteCsvField(text, size, bytes, count, false);
 }
 
+// One byte's value in hexadecimal (column 1) and as ASCII (column 2).
+void valueCells(paReportWriter* writer, const DecodeDataSetting* context, uint32_t value) {
+    char cell[16];
+    hexText(context, value, cell, sizeof cell);
+    writer->setCell(1, cell);
+    const uint8_t b = uint8_t(value);
+    asciiText(&b, 1, cell, sizeof cell);
+    writer->setCell(2, cell);
+}
+
 // Bytes gathered into one row: their hexadecimal texts, blank-separated.
 struct ByteRow {
     uint8_t bytes[32];
@@ -130,11 +140,7 @@ void OneWire_Analysis::writeRawReport(paReportWriter* writer, DecodeDataSetting*
             writer->setCell(3, "Unknown");
         } else {
             pairOf(writer, 1, 3, 4);
-            hexText(context, code, cell, sizeof cell);
-            writer->setCell(1, cell);
-            const uint8_t b = uint8_t(code);
-            asciiText(&b, 1, cell, sizeof cell);
-            writer->setCell(2, cell);
+            valueCells(writer, context, code);
             writer->setCell(3, "Uncomplete Byte");
         }
         writer->writeRow();
@@ -161,11 +167,7 @@ void OneWire_Analysis::writeDs2401Report(paReportWriter* writer, DecodeDataSetti
     // One byte's row: its value, its ASCII and what it is, in `pair`.
     auto byteRow = [&](uint32_t value, int pair, const char* info) {
         pairOf(writer, 1, 3, pair);
-        hexText(context, value, cell, sizeof cell);
-        writer->setCell(1, cell);
-        const uint8_t b = uint8_t(value);
-        asciiText(&b, 1, cell, sizeof cell);
-        writer->setCell(2, cell);
+        valueCells(writer, context, value);
         writer->setCell(3, info);
         writeRow();
     };

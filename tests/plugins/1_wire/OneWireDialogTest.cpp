@@ -1,5 +1,6 @@
 // The settings dialog through ConfigDialog, driven while it runs modally.
 #include "OneWirePlugin.h"
+#include "tests/common/ModalAnswer.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -10,7 +11,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
-#include <QTimer>
 #include <functional>
 
 namespace {
@@ -28,21 +28,14 @@ protected:
     // Runs ConfigDialog; `act` gets the open dialog and must close it.
     void run(const std::function<void(QDialog*)>& act) {
         bool acted = false;
-        QTimer::singleShot(0, [&] {
-            QDialog* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        sxatest::answerNextModal([&](QWidget* w) {
+            auto* d = qobject_cast<QDialog*>(w);
             if (!d)
-                return;
+                return false;
             acted = true;
             act(d);
+            return true;
         });
-        QTimer guard; // never hang on a dialog the test did not find
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
-                    d->reject();
-        });
-        guard.start(5000);
         configDialog(&m_ctx);
         EXPECT_TRUE(acted);
     }

@@ -86,17 +86,14 @@ void OneWirePluginTest::SetUp() {
 }
 
 std::vector<OneWireItem> OneWirePluginTest::decodeAll(int32_t* count) {
-    fakehost::reportPieces().clear();
-    m_ctx.sampleCount = int64_t(fakehost::capture().changes.size());
-    m_ctx.PositionTable[0] = uint64_t(fakehost::capture().tail);
-    m_ctx.captureEnd = fakehost::capture().tail;
-    const int32_t n = analysis(&m_ctx);
+    const std::vector<::Item> shown = decode();
     if (count)
-        *count = n;
+        *count = int32_t(shown.size());
     std::vector<OneWireItem> items;
-    if (n > 0 && m_ctx.resultPositions && m_ctx.resultCodes)
-        for (int32_t i = 0; i <= n; ++i)
-            items.push_back({m_ctx.resultPositions[i], m_ctx.resultCodes[i]});
+    for (const ::Item& i : shown)
+        items.push_back({i.pos, i.code});
+    if (!shown.empty()) // the closing Idle follows the counted items
+        items.push_back({m_ctx.resultPositions[shown.size()], m_ctx.resultCodes[shown.size()]});
     return items;
 }
 
