@@ -67,8 +67,12 @@ namespace {
 
 // A window of low times or periods in samples, both ends included.
 struct SampleWindow {
-    int64_t lo, hi;
-    bool has(int64_t samples) const { return samples >= lo && samples <= hi; }
+    uint64_t lo, span; // an empty window lies beyond every count
+    SampleWindow() = default;
+    SampleWindow(int64_t first, int64_t last)
+        : lo(last >= first ? uint64_t(first) : ~uint64_t(0)), span(last >= first ? uint64_t(last - first) : 0) {}
+    // One compare, no branch: the data decide which window a slot falls in.
+    bool has(int64_t samples) const { return uint64_t(samples) - lo <= span; }
 };
 
 // [loTenths/10 x min, hiTenths/10 x max] ns as sample counts, exactly: a
@@ -78,7 +82,7 @@ SampleWindow windowOf(int64_t rate, uint32_t minNs, uint32_t maxNs, int loTenths
     const u128 scale = u128(10000000000ull); // tenths x ns per second
     const u128 lo = u128(uint64_t(loTenths)) * minNs * uint64_t(rate);
     const u128 hi = u128(uint64_t(hiTenths)) * maxNs * uint64_t(rate);
-    return {int64_t((lo + scale - 1) / scale), int64_t(hi / scale)};
+    return SampleWindow(int64_t((lo + scale - 1) / scale), int64_t(hi / scale));
 }
 
 int64_t samplesOf(int64_t rate, uint32_t ns) {
@@ -174,7 +178,10 @@ struct SlotWalk {
             break;
         }
     }
-    void slot(int64_t falling, int64_t rising, int64_t periodSamples, bool periodCheck, int64_t nextFalling) {
+    // Whether a bit slot now only adds a bit to the byte being assembled.
+    bool inByte() const { return state >= 2 && !(ds2401 && (state == 6 || state == 7)); }
+    __attribute__((noinline)) void slot(int64_t falling, int64_t rising, int64_t periodSamples, bool periodCheck,
+                                        int64_t nextFalling) {
         const int64_t low = rising - falling;
         if (state == 0) {
             if (reset.has(low)) {
@@ -264,8 +271,8 @@ void OneWire_Analysis::decode(DecodeDataSetting* context) {
     w.zero = windowOf(rate, word(context, kWriteZeroMin), word(context, kWriteZeroMax), 8, 12);
     const uint64_t periodMin = uint64_t(word(context, kSlotMin)) + word(context, kIntervalMin);
     const uint64_t periodMax = uint64_t(word(context, kSlotMax)) + word(context, kIntervalMax);
-    w.period = {int64_t(((unsigned __int128)periodMin * uint64_t(rate) + 999999999u) / 1000000000u),
-                int64_t((unsigned __int128)periodMax * uint64_t(rate) / 1000000000u)};
+    w.period = SampleWindow(int64_t(((unsigned __int128)periodMin * uint64_t(rate) + 999999999u) / 1000000000u),
+                           int64_t((unsigned __int128)periodMax * uint64_t(rate) / 1000000000u));
     w.slotMax = samplesOf(rate, word(context, kSlotMax));
     w.intervalMax = samplesOf(rate, word(context, kIntervalMax));
     w.resetCode = w.ds2401 ? dsCode(kDsReset, 0) : kRawReset;
@@ -291,13 +298,38 @@ void OneWire_Analysis::decode(DecodeDataSetting* context) {
     constexpr int kBatch = 256;
     int64_t positions[kBatch];
     uint8_t states[kBatch][16];
+    // The common slot, one more bit of a byte, is taken here in locals; the
+    // rest (a byte's last bit, resets, anything unexpected) out of line.
+    const SampleWindow one = w.one, zero = w.zero, period = w.period;
+    const bool lsbFirst = w.lsbFirst;
+    int bits = w.bits;
+    uint32_t value = w.value;
+    int64_t bytePosition = w.bytePosition;
+    bool inByte = w.inByte();
     int n;
     while ((n = cursor.nextChanges(positions, states, kBatch)) > 0) {
         for (int k = 0; k < n; ++k) {
             const int64_t p = positions[k];
             const int level = (states[k][byteIndex] & mask) != 0;
-            if (level == 0 && l2 == 0)
-                w.slot(p2, p1, p - p2, true, p);
+            if (level == 0 && l2 == 0) {
+                const int64_t low = p1 - p2;
+                const bool isOne = one.has(low);
+                const bool plain = inByte & (bits < 7) & (isOne | zero.has(low)) & period.has(p - p2);
+                if (plain) {
+                    bytePosition = bits == 0 ? p2 : bytePosition;
+                    value |= uint32_t(isOne) << (lsbFirst ? bits : 7 - bits);
+                    ++bits;
+                } else {
+                    w.bits = bits;
+                    w.value = value;
+                    w.bytePosition = bytePosition;
+                    w.slot(p2, p1, p - p2, true, p);
+                    bits = w.bits;
+                    value = w.value;
+                    bytePosition = w.bytePosition;
+                    inByte = w.inByte();
+                }
+            }
             p2 = p1;
             l2 = l1;
             p1 = p;
@@ -308,6 +340,9 @@ void OneWire_Analysis::decode(DecodeDataSetting* context) {
             return;
         }
     }
+    w.bits = bits;
+    w.value = value;
+    w.bytePosition = bytePosition;
     // The last low pulse has no falling edge after it: evaluated without the
     // period. A capture that ends low ends inside a pulse, which is no slot.
     if (l1 == 1 && p1 > p2)
