@@ -100,6 +100,11 @@ struct SlotWalk {
     bool lsbFirst;
     SampleWindow reset, presence, period, one, zero;
     int64_t slotMax, intervalMax; // samples
+    int64_t periodMax;            // the period window's upper end, samples
+    // A bit slot whose period passed the window, decided by the pulse after it.
+    bool held = false;
+    int heldBit = 0;
+    int64_t heldFalling = 0, heldRising = 0, heldPeriod = 0;
     uint32_t resetCode, presenceCode;
     int state = 0;
     // The bit assembler.
@@ -179,10 +184,20 @@ struct SlotWalk {
         }
     }
     // Whether a bit slot now only adds a bit to the byte being assembled.
-    bool inByte() const { return state >= 2 && !(ds2401 && (state == 6 || state == 7)); }
+    bool inByte() const { return !held && state >= 2 && !(ds2401 && (state == 6 || state == 7)); }
     __attribute__((noinline)) void slot(int64_t falling, int64_t rising, int64_t periodSamples, bool periodCheck,
                                         int64_t nextFalling) {
         const int64_t low = rising - falling;
+        if (held) {
+            // A bit slot that the line left high for longer than a period:
+            // the last bit before the line rests, when a reset follows it;
+            // otherwise no bit.
+            held = false;
+            if (reset.has(low))
+                applyBit(heldBit, heldFalling, heldPeriod, falling);
+            else
+                notBit(heldFalling, heldRising, reset.has(heldRising - heldFalling));
+        }
         if (state == 0) {
             if (reset.has(low)) {
                 out->addItem(falling, resetCode);
@@ -205,13 +220,29 @@ struct SlotWalk {
             resetAssembler();
             return;
         }
-        int bit = -1;
-        if (!periodCheck || period.has(periodSamples))
-            bit = one.has(low) ? 1 : zero.has(low) ? 0 : -1;
-        if (bit < 0) {
+        const int bit = one.has(low) ? 1 : zero.has(low) ? 0 : -1;
+        if (bit >= 0 && periodCheck && periodSamples > periodMax) {
+            held = true;
+            heldBit = bit;
+            heldFalling = falling;
+            heldRising = rising;
+            heldPeriod = periodSamples;
+            return;
+        }
+        if (bit < 0 || (periodCheck && !period.has(periodSamples))) {
             notBit(falling, rising, reset.has(low));
             return;
         }
+        applyBit(bit, falling, periodSamples, nextFalling);
+    }
+    // The capture ends: a slot held for what follows it was the last bit.
+    void finish(int64_t end) {
+        if (held) {
+            held = false;
+            applyBit(heldBit, heldFalling, heldPeriod, end);
+        }
+    }
+    void applyBit(int bit, int64_t falling, int64_t periodSamples, int64_t nextFalling) {
         if (bits == 0)
             bytePosition = falling;
         value |= uint32_t(bit) << (lsbFirst ? bits : 7 - bits);
@@ -273,6 +304,7 @@ void OneWire_Analysis::decode(DecodeDataSetting* context) {
     const uint64_t periodMax = uint64_t(word(context, kSlotMax)) + word(context, kIntervalMax);
     w.period = SampleWindow(int64_t(((unsigned __int128)periodMin * uint64_t(rate) + 999999999u) / 1000000000u),
                            int64_t((unsigned __int128)periodMax * uint64_t(rate) / 1000000000u));
+    w.periodMax = int64_t((unsigned __int128)periodMax * uint64_t(rate) / 1000000000u);
     w.slotMax = samplesOf(rate, word(context, kSlotMax));
     w.intervalMax = samplesOf(rate, word(context, kIntervalMax));
     w.resetCode = w.ds2401 ? dsCode(kDsReset, 0) : kRawReset;
@@ -347,6 +379,7 @@ void OneWire_Analysis::decode(DecodeDataSetting* context) {
     // period. A capture that ends low ends inside a pulse, which is no slot.
     if (l1 == 1 && p1 > p2)
         w.slot(p2, p1, end - p2, false, end);
+    w.finish(end);
     addItem(end, kIdleCode);
 }
 

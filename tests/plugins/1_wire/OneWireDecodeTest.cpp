@@ -120,6 +120,22 @@ const SlotCase kSlotCases[] = {
                                        {l.falls[17] + 120, IDLE},
                                        {l.now() + 1000, IDLE}});
      }},
+    {"the last slot before the line rests and a reset follows is a bit", nullptr,
+     [](OneWireLine& l) {
+         l.resetPresence().byte(0x5A).idle(1000).resetPresence().byte(0x11);
+         l.install();
+         const auto& f = l.falls;
+         const auto& r = l.rises;
+         return with(openingItems(l), {{f[2], data(0x5A)},
+                                       {f[9] + 120, IDLE},
+                                       {f[10], RESET},
+                                       {r[10], IDLE},
+                                       {f[11], PRESENCE},
+                                       {r[11], IDLE},
+                                       {f[12], data(0x11)},
+                                       {f[19] + 120, IDLE},
+                                       {l.now() + 1000, IDLE}});
+     }},
     {"a reset among the bits keeps the bits as an incomplete byte", nullptr,
      [](OneWireLine& l) {
          l.resetPresence().bit(0).bit(1).resetPresence().byte(0x42);

@@ -79,6 +79,7 @@ TEST_F(OneWirePluginTest, GeneratedTrafficAgreesWithSigrokAndCrcmod) {
         line.resetPresence();
         for (uint8_t b : t)
             line.byte(b);
+        line.idle(300 + rng() % 700); // the line rests between transactions
     }
     line.install();
     QTemporaryDir dir;
