@@ -85,8 +85,10 @@ SampleWindow windowOf(int64_t rate, uint32_t minNs, uint32_t maxNs, int loTenths
     return SampleWindow(int64_t((lo + scale - 1) / scale), int64_t(hi / scale));
 }
 
-int64_t samplesOf(int64_t rate, uint32_t ns) {
-    return int64_t((unsigned __int128)ns * uint64_t(rate) / 1000000000u);
+// Nanoseconds as samples, rounded down (or up).
+int64_t samplesOf(int64_t rate, uint64_t ns, bool up = false) {
+    const unsigned __int128 scaled = (unsigned __int128)ns * uint64_t(rate);
+    return int64_t((scaled + (up ? 999999999u : 0u)) / 1000000000u);
 }
 
 uint32_t word(const DecodeDataSetting* c, int i) {
@@ -302,9 +304,8 @@ void OneWire_Analysis::decode(DecodeDataSetting* context) {
     w.zero = windowOf(rate, word(context, kWriteZeroMin), word(context, kWriteZeroMax), 8, 12);
     const uint64_t periodMin = uint64_t(word(context, kSlotMin)) + word(context, kIntervalMin);
     const uint64_t periodMax = uint64_t(word(context, kSlotMax)) + word(context, kIntervalMax);
-    w.period = SampleWindow(int64_t(((unsigned __int128)periodMin * uint64_t(rate) + 999999999u) / 1000000000u),
-                           int64_t((unsigned __int128)periodMax * uint64_t(rate) / 1000000000u));
-    w.periodMax = int64_t((unsigned __int128)periodMax * uint64_t(rate) / 1000000000u);
+    w.periodMax = samplesOf(rate, periodMax);
+    w.period = SampleWindow(samplesOf(rate, periodMin, true), w.periodMax);
     w.slotMax = samplesOf(rate, word(context, kSlotMax));
     w.intervalMax = samplesOf(rate, word(context, kIntervalMax));
     w.resetCode = w.ds2401 ? dsCode(kDsReset, 0) : kRawReset;

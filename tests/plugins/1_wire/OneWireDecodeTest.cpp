@@ -1,6 +1,7 @@
 // Decoding crafted 1-Wire slots into result codes, one table of named cases:
 // each builds its line, adjusts the settings and gives the items it expects.
 #include "OneWirePlugin.h"
+#include "plugins/1_wire/OneWireAnalysis.h"
 
 #include <functional>
 
@@ -352,6 +353,22 @@ TEST_F(OneWirePluginTest, ShortRangeZeroRateStopAndRefusalGiveNoItems) {
     m_ctx.stopCheckCallback = fakehost::stopCheckNothing; // the host refuses
     EXPECT_TRUE(decodeAll(&n).empty());
     EXPECT_EQ(n, 0);
+}
+
+// The decoder core itself: a sample rate of 0 is told to the user, not divided by.
+TEST_F(OneWirePluginTest, ZeroSampleRateIsToldToTheUser) {
+    static std::string told;
+    told.clear();
+    onewire::setNoticeHook([](const char* text) { told = text; });
+    OneWireLine l;
+    l.resetPresence().byte(0x3C);
+    l.install();
+    m_ctx.PositionTable[0] = uint64_t(fakehost::capture().tail);
+    m_ctx.sampleRate = 0;
+    OneWire_Analysis decoder;
+    EXPECT_EQ(decoder.analysis(&m_ctx), 0);
+    onewire::setNoticeHook(nullptr);
+    EXPECT_NE(told.find("sample rate is 0"), std::string::npos) << told;
 }
 
 TEST_F(OneWirePluginTest, StreamModeFillsTheHostsStreams) {
