@@ -48,6 +48,7 @@ struct ProductPlugin {
 
 // The decoders with the whole export list.
 const ProductPlugin kProductPlugins[] = {
+    {"Vq1_wire64", kPlainContract},
     {"Vq7Segment64", kPlainContract},
     {"VqAPML64", kPlainContract},
     {"VqCan64", kWritesScaleWord | kConvertsOlderLayout},
