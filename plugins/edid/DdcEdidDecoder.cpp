@@ -97,9 +97,8 @@ struct DdcEdidDecoder::Recorder {
 };
 
 bool DdcEdidDecoder::decodeDdcBus(DecodeDataSetting* context) {
+    // The host's check is asked by the framework before every decode.
     if (!context)
-        return false;
-    if (context->stopCheckCallback && (context->stopCheckCallback(this, context, 1) & 1))
         return false;
     resetArrays();
     const uint32_t range = uint32_t(context->settingWords[kWordRange]);
