@@ -12,9 +12,6 @@ namespace ddc {
 
 namespace {
 std::atomic<MessageHook> g_ddcMessageHook{nullptr};
-
-// The bus states: the first byte, the byte after a special address, data, idle.
-enum DdcBusState { kStateAddress = 3, kStateSpecial = 4, kStateData = 7, kStateIdle = 10 };
 } // namespace
 
 void setMessageHook(MessageHook hook) {
@@ -36,15 +33,13 @@ void writeDefaults(DecodeDataSetting* context) {
 
 } // namespace ddc
 
-using namespace ddc;
-
 // Items go out three slots at a time; a start waits in `held` until an item
 // other than a stop or idle follows, so a start straight before a stop
 // leaves nothing.
 struct DdcEdidDecoder::Recorder {
     DdcEdidDecoder& d;
-    uint32_t heldCodes[4 * kSlots] = {};
-    int64_t heldPositions[4 * kSlots] = {};
+    uint32_t heldCodes[4 * ddc::kSlots] = {};
+    int64_t heldPositions[4 * ddc::kSlots] = {};
     int held = 0; // slots
     uint32_t lastType = 0xFFFFFFFFu;
     int64_t lastPosition = 0;
@@ -56,16 +51,16 @@ struct DdcEdidDecoder::Recorder {
         d.addItem(p, value);
     }
     void hold(uint32_t type, int64_t p) {
-        if (held + kSlots > int(sizeof heldCodes / sizeof heldCodes[0])) {
+        if (held + ddc::kSlots > int(sizeof heldCodes / sizeof heldCodes[0])) {
             put(type, 0, 0, p); // starts without a byte between: the oldest go out
             return;
         }
-        const uint32_t c[kSlots] = {type, 0, 0};
-        for (int s = 0; s < kSlots; ++s) {
+        const uint32_t c[ddc::kSlots] = {type, 0, 0};
+        for (int s = 0; s < ddc::kSlots; ++s) {
             heldCodes[held + s] = c[s];
             heldPositions[held + s] = p;
         }
-        held += kSlots;
+        held += ddc::kSlots;
     }
     bool drop() {
         const bool had = held > 0;
@@ -74,14 +69,14 @@ struct DdcEdidDecoder::Recorder {
     }
     void put(uint32_t type, uint32_t middle, uint32_t value, int64_t p) {
         if (held) {
-            for (int s = 0; s < held; s += kSlots)
+            for (int s = 0; s < held; s += ddc::kSlots)
                 slots(heldCodes[s], 0, 0, heldPositions[s]);
-            lastType = heldCodes[held - kSlots];
-            lastPosition = heldPositions[held - kSlots];
+            lastType = heldCodes[held - ddc::kSlots];
+            lastPosition = heldPositions[held - ddc::kSlots];
             held = 0;
         }
         if (d.positions.count() > 2 && p < lastPosition)
-            showMessage("Error", "Error"); // written all the same
+            ddc::showMessage("Error", "Error"); // written all the same
         slots(type, middle, value, p);
         lastType = type;
         lastPosition = p;
@@ -90,13 +85,16 @@ struct DdcEdidDecoder::Recorder {
     void closing(uint32_t type, int64_t p) {
         if (drop())
             return;
-        if (type == kIdle && lastType == kIdle)
+        if (type == ddc::kIdle && lastType == ddc::kIdle)
             return;
         put(type, 0, 0, p);
     }
 };
 
 bool DdcEdidDecoder::decodeDdcBus(DecodeDataSetting* context) {
+    using namespace ddc;
+    // The bus states: the first byte, the byte after a special address, data, idle.
+    enum { kStateAddress = 3, kStateSpecial = 4, kStateData = 7, kStateIdle = 10 };
     // The host's check is asked by the framework before every decode.
     if (!context)
         return false;

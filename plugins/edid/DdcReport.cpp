@@ -9,8 +9,6 @@
 
 #include <cstdio>
 
-using namespace ddc;
-
 namespace {
 
 const char* const kDdcReportColumns[] = {"Address(h)", "Offset(h)", "EDID Register Name", "EDID Data", nullptr};
@@ -18,7 +16,7 @@ enum { kColAddress, kColOffset, kColName, kColData };
 
 bool ddcStatisticsMode(const DecodeDataSetting* context) {
     // A host stream feeds the decode: no statistics then.
-    return (uint32_t(context->settingWords[kWordRange]) & kRangeStatistics) && context->streamWord == 0;
+    return (uint32_t(context->settingWords[ddc::kWordRange]) & ddc::kRangeStatistics) && context->streamWord == 0;
 }
 
 } // namespace
@@ -28,6 +26,7 @@ void DdcEdidDecoder::buildReport(DecodeDataSetting* context, int64_t items) {
 }
 
 void DdcEdidDecoder::writeReport(paReportWriter* writer, DecodeDataSetting* context) {
+    using namespace ddc;
     if (!writer || !context)
         return;
     for (int c = 0; kDdcReportColumns[c]; ++c)
@@ -52,6 +51,7 @@ void DdcEdidDecoder::writeReport(paReportWriter* writer, DecodeDataSetting* cont
 }
 
 void DdcEdidDecoder::interpreterItems(int64_t limit, bool eightBit) {
+    using namespace ddc;
     // The interpreter reads an address item as the whole byte, acknowledged
     // by the item behind it: the 7-bit address and its R/W item become one.
     m_reportCodes.clear();
@@ -77,6 +77,7 @@ void DdcEdidDecoder::interpreterItems(int64_t limit, bool eightBit) {
 }
 
 void DdcEdidDecoder::reportTransactions(paReportWriter& writer, DecodeDataSetting* context, int64_t limit) {
+    using namespace ddc;
     // Stream mode: as far as the streams hold items.
     if (context->streamWord != 0)
         limit = itemCount();
@@ -104,6 +105,7 @@ void DdcEdidDecoder::reportTransactions(paReportWriter& writer, DecodeDataSettin
 }
 
 void DdcEdidDecoder::reportStatistics(paReportWriter& writer, DecodeDataSetting* context, int64_t count) {
+    using namespace ddc;
     writer.setColumnColour(kColAddress, 4);
     writer.setColumnColour(kColOffset, 5);
     writer.setColumnColour(kColData, 6);
