@@ -46,9 +46,9 @@ struct DdcEdidDecoder::Recorder {
 
     explicit Recorder(DdcEdidDecoder& decoder) : d(decoder) {}
     void slots(uint32_t type, uint32_t middle, uint32_t value, int64_t p) {
-        d.addItem(p, type);
-        d.addItem(p, middle);
-        d.addItem(p, value);
+        const uint32_t c[ddc::kSlots] = {type, middle, value};
+        d.positions.appendCopies(p, ddc::kSlots);
+        d.codes.appendEach(ddc::kSlots, [&c](int64_t i) { return c[i]; });
     }
     void hold(uint32_t type, int64_t p) {
         if (held + ddc::kSlots > int(sizeof heldCodes / sizeof heldCodes[0])) {
@@ -198,10 +198,12 @@ bool DdcEdidDecoder::decodeDdcBus(DecodeDataSetting* context) {
         changed = true;
         at[count] = both.current();
         for (int k = 0; k < count; ++k) {
-            // Bits 2 to 8 of a byte only shift in: a tight run up to the
-            // next rise with work of its own or a START or STOP.
-            if (bitCount > 0 && !ackDue && state != kStateIdle) {
-                k = i2c::shiftToRise(run, k, count, 8, rb);
+            // Inside a frame most changes only move a line or shift a bit
+            // in: a tight run up to the next rise with work of its own (an
+            // acknowledge's, a byte's first) or a START or STOP, through a
+            // byte's bits 2 to 8.
+            if (state != kStateIdle) {
+                k = i2c::shiftToRise(run, k, count, bitCount > 0 && !ackDue ? 8 : bitCount, rb);
                 if (bitCount == 8)
                     completeByte(lastRise);
                 if (k == count)
