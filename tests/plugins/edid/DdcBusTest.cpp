@@ -43,6 +43,8 @@ const DdcBusCase kDdcBusCases[] = {
      "I S X3 N Y3:44 K P I"},
     {"10-bit address", [](I2cBus& b) { b.start().byte(0xF2, 0).byte(0x55, 0).stop(); }, 0, 10000000,
      "I S X4 K Y4:55 K P I"},
+    {"a start selector past the position table reads as the buffer's head",
+     [](I2cBus& b) { b.start().byte(0xA0, 0).stop(); }, 0x09, 10000000, "I S A50 W K P I"},
     {"glitch skipped at 200 MHz",
      [](I2cBus& b) {
          b.start();

@@ -67,6 +67,20 @@ TEST_F(DdcReport, BaseBlockSequentialRead) {
     EXPECT_NE(valueOf(report(), "CheckSum").find("Error!"), std::string::npos);
 }
 
+// A read from a non-zero offset follows its sections: the offset moves on
+// as each is taken.
+TEST_F(DdcReport, ReadFromAnOffsetFollowsItsSections) {
+    const std::vector<uint8_t> block = ddctest::baseBlock(ddctest::BaseFields());
+    I2cBus bus;
+    writeThenRead(bus, 0x50, {0x08}, std::vector<uint8_t>(block.begin() + 8, block.begin() + 18));
+    bus.install();
+    const DdcRows rows = report();
+    EXPECT_EQ(valueOf(rows, "ID Manufacturer Name"), "ABC");
+    EXPECT_NE(valueOf(rows, "ID Product Code"), "<none>");
+    EXPECT_NE(valueOf(rows, "ID Serial Number"), "<none>");
+    EXPECT_EQ(valueOf(rows, "Week and Year of Manufacture or Model Year"), "Manufacture Year = 2020, Weeks 12");
+}
+
 TEST_F(DdcReport, SegmentPointerAndExtensionBlock) {
     std::vector<uint8_t> ext(128, 0);
     ext[0] = 0x10; // VTB
@@ -109,8 +123,9 @@ TEST_F(DdcReport, AddressRowsOfOtherReads) {
         ASSERT_FALSE(rows.empty());
         EXPECT_EQ(cell(rows[0], c.column), c.text);
         EXPECT_EQ(rows.size(), c.dataRows ? 2u : 1u);
-        if (c.dataRows)
+        if (c.dataRows) {
             EXPECT_EQ(cell(rows[1], 3), "12 34h") << "raw bytes: the offset is unknown";
+        }
     }
     // Address 0x42 in the address column as its seven bits.
     I2cBus bus;

@@ -77,7 +77,10 @@ TEST_F(DdcPluginLib, RecordsAndDefaults) {
     ctx.dialogResult = 0;
     fn<PFN_DefaultSettings>("DefaultSettings")(&ctx);
     EXPECT_EQ(ctx.dialogResult, VQ_DIALOG_ACCEPTED);
+    EXPECT_EQ(ctx.settingsFlags & 1, 1) << "settings valid";
     EXPECT_EQ(ctx.settingWords[ddc::kWordRange], 0);
+    EXPECT_EQ(uint32_t(ctx.settingWords[ddc::kWordColour]), 0x76543210u);
+    EXPECT_EQ(uint32_t(ctx.settingWords[ddc::kWordColour2]), 0xF0000008u);
     EXPECT_EQ(ctx.roleChannels[0], 0);
     EXPECT_EQ(ctx.roleChannels[1], 1);
 }
