@@ -208,6 +208,7 @@ int EdidInterpreter::walkStream(const DdcItems& items, int64_t limit, paReportWr
     m_handler = None;
     m_read = false;
     m_expectByte = false;
+    m_offsetWritten = false;
     m_segment = 0;
     m_block = -1;
     m_offset = -1;
@@ -248,14 +249,23 @@ void EdidInterpreter::startItem(int64_t i) {
     m_expectByte = false;
     const char* suffix = "";
     const char* label = nullptr;
+    const char* offset = nullptr;
+    const bool ddc = m_columns.ddcAddressRows;
     switch (address) {
     case 0x30:
         m_handler = m_read ? None : Segment;
         m_expectByte = !m_read;
+        if (ddc && m_read)
+            label = "Error !! EDID Segment Reg is Write Only!";
         break;
     case 0x50:
         m_handler = Edid;
         m_expectByte = !m_read;
+        if (ddc) {
+            suffix = "(EDID)";
+            offset = m_read ? (m_offsetWritten ? nullptr : "Current Addr Read") : "Sequential Read";
+        }
+        m_offsetWritten = !m_read;
         break;
     case 0x3A:
     case 0x3B:
@@ -270,21 +280,29 @@ void EdidInterpreter::startItem(int64_t i) {
             break;
         }
         [[fallthrough]];
+    case 0x54:
+        if (ddc && address == 0x54) { // its registers are read elsewhere
+            suffix = "(SCDC)";
+            m_handler = None;
+            break;
+        }
+        [[fallthrough]];
     default:
         m_handler = None;
         label = "Not HDMI DDC(EDID) Address";
         break;
     }
     char text[16];
-    std::snprintf(text, sizeof text, "%02X%s", unsigned(value & 0xFF), suffix);
+    std::snprintf(text, sizeof text, "%02X%s", ddc && !m_columns.addressByte ? unsigned(address) : unsigned(value & 0xFF),
+                  suffix);
     if (m_columns.address >= 0) {
         m_writer->setColumnColour(m_columns.address,
                                   ackExpected(i) ? m_columns.addressPair : m_columns.addressFailedPair);
         m_writer->setTime(m_items->positions[i]);
         m_writer->setCell(m_columns.address, text);
     }
-    if (label || m_columns.address >= 0)
-        row(m_items->positions[i], nullptr, label, nullptr);
+    if (label || offset || m_columns.address >= 0)
+        row(m_items->positions[i], offset, label, nullptr);
 }
 
 bool EdidInterpreter::ackExpected(int64_t j) const {

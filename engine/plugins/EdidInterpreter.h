@@ -38,6 +38,12 @@ struct EdidColumns {
     int addressFailedPair = 6;
     int valuePair = 5; // every byte of the section acknowledged as expected
     int valueFailedPair = 8;
+    // The DDC plug-in's address rows: the "(EDID)" and "(SCDC)" suffixes,
+    // "Sequential Read" and "Current Addr Read", and a read of the write-only
+    // segment pointer named; the address shown as its seven bits unless
+    // addressByte.
+    bool ddcAddressRows = false;
+    bool addressByte = false;
 };
 
 // The field a record describes (PA numbering: bit 0 is bit 7 of the first
@@ -136,6 +142,7 @@ private:
     Handler m_handler = None;
     bool m_read = false;
     bool m_expectByte = false; // the next byte is a segment, word offset or HDCP offset
+    bool m_offsetWritten = false; // a word offset written since the last EDID read
     int m_segment = 0;
     int m_block = -1;    // the block of the state, -1 none
     int m_offset = -1;   // within the block, -1 unknown

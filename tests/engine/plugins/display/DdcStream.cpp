@@ -1,9 +1,39 @@
 #include "DdcStream.h"
 
+#include <QProcess>
+#include <QTemporaryFile>
+
 #include <algorithm>
 #include <cstring>
+#include <sstream>
 
 namespace ddctest {
+
+std::map<std::string, std::string> edidDecodeFields(const std::vector<uint8_t>& block) {
+    std::map<std::string, std::string> out;
+    QTemporaryFile file;
+    if (!file.open())
+        return out;
+    file.write(reinterpret_cast<const char*>(block.data()), qint64(block.size()));
+    file.flush();
+    QProcess p;
+    p.start(QStringLiteral("edid-decode"), {file.fileName()});
+    if (!p.waitForFinished(10000))
+        return out;
+    std::istringstream lines(p.readAllStandardOutput().toStdString());
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t colon = line.find(':');
+        if (colon == std::string::npos)
+            continue;
+        std::string key = line.substr(0, colon);
+        key.erase(0, key.find_first_not_of(' '));
+        key.erase(key.find_last_not_of(' ') + 1);
+        std::string value = colon + 2 <= line.size() ? line.substr(colon + 2) : std::string();
+        out.emplace(key, value);
+    }
+    return out;
+}
 
 void setChecksum(std::vector<uint8_t>& block) {
     unsigned sum = 0;

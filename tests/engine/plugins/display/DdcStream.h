@@ -5,6 +5,7 @@
 #include "engine/plugins/EdidInterpreter.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -68,5 +69,9 @@ struct BaseFields {
 std::vector<uint8_t> baseBlock(const BaseFields& f);
 // The block's last byte set so that its 128 bytes sum to 0.
 void setChecksum(std::vector<uint8_t>& block);
+
+// Debian's edid-decode on the block: its lines as "key: value" (first
+// occurrence; keys trimmed); empty when it could not run.
+std::map<std::string, std::string> edidDecodeFields(const std::vector<uint8_t>& block);
 
 } // namespace ddctest

@@ -2,48 +2,18 @@
 // over blocks from a small generator; skipped where edid-decode is absent.
 #include "EdidWalkKit.h"
 
-#include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 using Rows = std::vector<fakehost::ReportRow>;
-
-// edid-decode's lines as "key: value" (first occurrence; keys trimmed).
-std::map<std::string, std::string> edidDecodeFields(const std::vector<uint8_t>& block) {
-    std::map<std::string, std::string> out;
-    QTemporaryFile file;
-    if (!file.open())
-        return out;
-    file.write(reinterpret_cast<const char*>(block.data()), qint64(block.size()));
-    file.flush();
-    QProcess p;
-    p.start(QStringLiteral("edid-decode"), {file.fileName()});
-    if (!p.waitForFinished(10000))
-        return out;
-    std::istringstream lines(p.readAllStandardOutput().toStdString());
-    std::string line;
-    while (std::getline(lines, line)) {
-        const size_t colon = line.find(':');
-        if (colon == std::string::npos)
-            continue;
-        std::string key = line.substr(0, colon);
-        key.erase(0, key.find_first_not_of(' '));
-        key.erase(key.find_last_not_of(' ') + 1);
-        std::string value = colon + 2 <= line.size() ? line.substr(colon + 2) : std::string();
-        out.emplace(key, value);
-    }
-    return out;
-}
 
 struct EdidGenerator {
     uint32_t state;
@@ -98,7 +68,7 @@ TEST_F(EdidWalkTest, BaseBlockFieldsAgreeWithEdidDecode) {
         if (k % 4 == 3)
             block[127] ^= 0x40; // a wrong checksum now and then
         SCOPED_TRACE("block " + std::to_string(k));
-        const auto theirs = edidDecodeFields(block);
+        const auto theirs = ddctest::edidDecodeFields(block);
         ASSERT_FALSE(theirs.empty());
         const Rows ours = walkBlock(block);
 

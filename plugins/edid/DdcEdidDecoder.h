@@ -1,0 +1,71 @@
+#pragma once
+// The DDC bus decoder of the EDID/DDC plug-in: the two-wire bus of an HDMI or
+// DVI link (SCL role 0, SDA role 1) as items of three code slots each (type,
+// 0, value) with one position, and the transaction report over them, whose
+// EDID and HDCP fields come from the display plug-ins' interpreter. No
+// widgets: the boxes go through a hook the exports set.
+#include "engine/plugins/paBuildReport.h"
+
+#include <cstdint>
+#include <vector>
+
+struct DecodeDataSetting;
+
+namespace ddc {
+
+// Item types (the first code of an item).
+enum : uint32_t {
+    kStart = 0,
+    kStop = 1,
+    kAddress = 2,
+    kSpecial = 3,
+    kSpecialByte = 4, // middle code: the special kind, value: the byte
+    kReadWrite = 5,
+    kAck = 6,
+    kData = 7,
+    kRepeatedStart = 8,
+    kIdle = 10
+};
+constexpr int kSlots = 3;
+
+// Special-address kinds (value of a kSpecial item).
+enum : uint32_t { kGeneralCall = 0, kStartByte = 1, kCbus = 2, kHsMode = 3, kTenBit = 4, kNoSpecial = 0xFFFF };
+
+// Settings words and the range word's bits.
+enum { kWordRange = 0, kWordColour = 1, kWordColour2 = 2 };
+enum : uint32_t { kRangeGlitch = 1u << 9, kRangeEightBit = 1u << 10, kRangeStatistics = 1u << 11 };
+
+// A box the decode or the report shows ("Error", "Decoder Error", ...):
+// set by the exports, which queue it to the GUI thread; none in the core's tests.
+typedef void (*MessageHook)(const char* title, const char* text);
+void setMessageHook(MessageHook hook);
+void showMessage(const char* title, const char* text);
+
+void writeDefaults(DecodeDataSetting* context);
+
+} // namespace ddc
+
+class DdcEdidDecoder : public paBuildReport {
+public:
+    // The decode pass: false when the host's check refused, it stopped or the
+    // arrays came out uneven.
+    bool decodeDdcBus(DecodeDataSetting* context);
+    void decode(DecodeDataSetting* context) override { decodeDdcBus(context); }
+    void buildReport(DecodeDataSetting* context, int64_t items) override;
+    void writeReport(paReportWriter* writer, DecodeDataSetting* context) override;
+    // Analysis ends its decode at 1000.
+    void updateColumnWidths(DecodeDataSetting* context) override;
+
+    // The two passes of writeReport, on the items of the last decode.
+    void reportTransactions(paReportWriter& writer, DecodeDataSetting* context, int64_t limit);
+    void reportStatistics(paReportWriter& writer, DecodeDataSetting* context, int64_t count);
+
+private:
+    // The held start items and the last written item's type.
+    struct Recorder;
+    // The items as the interpreter reads them: an address as its whole byte
+    // (R/W in bit 0), no R/W items.
+    void interpreterItems(int64_t limit, bool eightBit);
+    std::vector<uint32_t> m_reportCodes;
+    std::vector<int64_t> m_reportPositions;
+};
