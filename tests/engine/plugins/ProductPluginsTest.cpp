@@ -80,6 +80,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqSMI64", kPlainContract},
     {"VqSSI64", kPlainContract},
     {"VqUart64", kWritesScaleWord | kReportsEveryDecode},
+    {"VqUnio64", kPlainContract},
 };
 
 QString productPluginPath(const char* name) {
