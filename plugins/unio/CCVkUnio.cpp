@@ -74,8 +74,7 @@ void CCVkUnio::notePeak() {
     m_peak = std::max(m_peak, std::max(m_lbCodes.size(), m_lbPositions.size()));
 }
 
-void CCVkUnio::drain() {
-    notePeak();
+void CCVkUnio::drainOldest() {
     while (m_lbCodes.size() >= lookBackLimit) {
         codes.append(m_lbCodes.front());
         m_lbCodes.pop_front();
@@ -223,19 +222,37 @@ uint8_t CCVkUnio::run() {
     int64_t resync = -1;
     int64_t prevRunStart = start, runStart = start;
     UnioFrame frame;
+    paDivider twiceHalf;
     int64_t p = 0;
 
-    while (m_cursor->nextChange(&p, st)) {
-        if (!m_progress->update(p))
-            return 0;
-        if (resync >= 0 && resync < p) {
-            m_cursor->seek(resync - 1, st);
-            prev = levelOf(st);
-            resync = -1;
+    // The latest changes of the line, for the MAK check without a seek.
+    constexpr uint32_t kRing = 64;
+    int64_t ringPos[kRing];
+    uint8_t ringLevel[kRing];
+    uint32_t ringCount = 0;
+    int lv = 0;
+    bool again = false; // the run up to p is measured again from a new run start
+    for (;;) {
+        if (!again) {
             if (!m_cursor->nextChange(&p, st))
                 break;
+            if (!m_progress->update(p))
+                return 0;
+            if (resync >= 0 && resync < p) {
+                m_cursor->seek(resync - 1, st);
+                prev = levelOf(st);
+                resync = -1;
+                if (!m_cursor->nextChange(&p, st))
+                    break;
+            }
+            lv = levelOf(st);
+            if (ringCount == 0 || ringPos[(ringCount - 1) % kRing] < p) {
+                ringPos[ringCount % kRing] = p;
+                ringLevel[ringCount % kRing] = uint8_t(lv);
+                ++ringCount;
+            }
         }
-        const int lv = levelOf(st);
+        again = false;
         if (lv == prev) {
             drain();
             continue;
@@ -271,9 +288,11 @@ uint8_t CCVkUnio::run() {
         }
         const int64_t hp = m_halfPeriod;
         const int64_t len = edge - runStart;
-        int n = 0;
-        if (hp != 0)
-            n = int(std::trunc((double(len) / double(hp) * 10 + 5) / 10));
+        // len / hp rounded half up, in integers: (2 len + hp) / (2 hp).
+        if (twiceHalf.divisor() != 2 * hp)
+            twiceHalf.set(2 * hp);
+        const int64_t rounded = hp != 0 ? twiceHalf.quotient(2 * len + hp) : 0;
+        int n = int(std::min<int64_t>(rounded, 1 << 20));
         bool longRunInAck = false;
         const int hBefore = h;
         if (n > 3) {
@@ -321,10 +340,25 @@ uint8_t CCVkUnio::run() {
                     // The master's mid-bit rising edge within the MAK bit.
                     const int64_t b = ackStart;
                     const int64_t bit = prevRunStart - b;
-                    m_cursor->seek(b, st);
-                    int l = levelOf(st);
-                    int64_t e = -1;
+                    // The rising edges after b: from the kept changes while they
+                    // reach back to b, else read again from b.
+                    const uint32_t oldest = ringCount > kRing ? ringCount - kRing : 0;
+                    bool fromRing = oldest == 0 || ringPos[oldest % kRing] <= b;
+                    uint32_t at = oldest;
+                    while (fromRing && at < ringCount && ringPos[at % kRing] <= b)
+                        ++at;
+                    bool ringShort = false;
+                    int l = 0;
                     auto nextRise = [&] {
+                        if (fromRing) {
+                            while (at < ringCount) {
+                                const uint32_t k = at++ % kRing;
+                                if (ringLevel[k] == 1)
+                                    return ringPos[k];
+                            }
+                            ringShort = true;
+                            return int64_t(-1);
+                        }
                         int64_t q = 0;
                         while (m_cursor->nextChange(&q, st)) {
                             const int nl = levelOf(st);
@@ -335,20 +369,33 @@ uint8_t CCVkUnio::run() {
                         }
                         return int64_t(-1);
                     };
-                    e = nextRise();
-                    bool violation = bit <= 0 || e < 0;
-                    for (int round = 0; round < 5 && !violation; ++round) {
-                        const double x = double(e - b) / double(bit);
-                        if (x > 0.2 && x < 0.5 - tolIn)
-                            violation = true;
-                        else if (x < 0.2) {
-                            e = nextRise(); // a rising edge in the first fifth is a glitch
-                            if (e < 0)
+                    auto checkMak = [&] {
+                        int64_t e = nextRise();
+                        bool violation = bit <= 0 || e < 0;
+                        for (int round = 0; round < 5 && !violation; ++round) {
+                            const double x = double(e - b) / double(bit);
+                            if (x > 0.2 && x < 0.5 - tolIn)
                                 violation = true;
-                        } else
-                            break;
+                            else if (x < 0.2) {
+                                e = nextRise(); // a rising edge in the first fifth is a glitch
+                                if (e < 0)
+                                    violation = true;
+                            } else
+                                break;
+                        }
+                        return violation;
+                    };
+                    bool violation = false;
+                    if (fromRing) {
+                        violation = checkMak();
+                        fromRing = !ringShort;
                     }
-                    m_cursor->seek(p, st);
+                    if (!fromRing) {
+                        m_cursor->seek(b, st);
+                        l = levelOf(st);
+                        violation = checkMak();
+                        m_cursor->seek(p, st);
+                    }
                     if (violation) {
                         position(prevRunStart);
                         code(kUnknown);
@@ -475,8 +522,12 @@ uint8_t CCVkUnio::run() {
                 frameEnd();
         }
         if (rewind && !ended) {
-            m_cursor->seek(runStart, st);
-            prev = levelOf(st);
+            // No edge lies between the new run start and p: the line there has
+            // the level before p, and p is the next change again.
+            if (runStart < p)
+                again = true;
+            else
+                prev = lv;
         } else {
             prevRunStart = runStart;
             runStart = edge;

@@ -6,6 +6,7 @@
 #include "engine/plugins/paBuildReport.h"
 #include "engine/plugins/paSampleCursor.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -37,7 +38,14 @@ private:
 
     void code(uint32_t c) { m_lbCodes.push_back(c); }
     void position(int64_t p) { m_lbPositions.push_back(p); }
-    void drain();
+    void drain() {
+        const size_t most = std::max(m_lbCodes.size(), m_lbPositions.size());
+        if (most > m_peak)
+            m_peak = most;
+        if (most >= lookBackLimit)
+            drainOldest();
+    }
+    void drainOldest();
     void flush();
     void notePeak();
 
