@@ -230,22 +230,35 @@ uint8_t CCVkUnio::run() {
     int64_t ringPos[kRing];
     uint8_t ringLevel[kRing];
     uint32_t ringCount = 0;
+    // Changes are read in batches; a seek of the cursor empties the batch.
+    constexpr int kBatch = 256;
+    int64_t batchPos[kBatch];
+    uint8_t batchStates[kBatch][16];
+    int batchAt = 0, batchCount = 0;
     int lv = 0;
     bool again = false; // the run up to p is measured again from a new run start
     for (;;) {
         if (!again) {
-            if (!m_cursor->nextChange(&p, st))
-                break;
+            if (batchAt == batchCount) {
+                batchCount = m_cursor->nextChanges(batchPos, batchStates, kBatch);
+                batchAt = 0;
+                if (batchCount <= 0)
+                    break;
+            }
+            p = batchPos[batchAt];
+            lv = levelOf(batchStates[batchAt]);
+            ++batchAt;
             if (!m_progress->update(p))
                 return 0;
             if (resync >= 0 && resync < p) {
                 m_cursor->seek(resync - 1, st);
                 prev = levelOf(st);
                 resync = -1;
+                batchAt = batchCount = 0;
                 if (!m_cursor->nextChange(&p, st))
                     break;
+                lv = levelOf(st);
             }
-            lv = levelOf(st);
             if (ringCount == 0 || ringPos[(ringCount - 1) % kRing] < p) {
                 ringPos[ringCount % kRing] = p;
                 ringLevel[ringCount % kRing] = uint8_t(lv);
@@ -263,6 +276,7 @@ uint8_t CCVkUnio::run() {
         }
         if (!frame.open) {
             const int64_t headerEnd = findStartHeader(p, &markFirstEdge);
+            batchAt = batchCount = 0;
             if (m_aborted)
                 return 0;
             if (headerEnd == 0)
@@ -306,9 +320,9 @@ uint8_t CCVkUnio::run() {
                 hold = true;
             }
         }
-        const uint64_t v = uint64_t(prev);
-        for (int k = 0; k < n; ++k)
-            w = (w | v) << 1;
+        // n times w = (w | v) << 1, at once.
+        const uint64_t fill = (uint64_t(0) - uint64_t(prev)) & (((uint64_t(1) << n) - 1) << 1);
+        w = (w << n) | fill;
         h += n;
 
         bool rewind = false;
@@ -395,6 +409,7 @@ uint8_t CCVkUnio::run() {
                         l = levelOf(st);
                         violation = checkMak();
                         m_cursor->seek(p, st);
+                        batchAt = batchCount = 0;
                     }
                     if (violation) {
                         position(prevRunStart);
