@@ -357,10 +357,10 @@ uint8_t CCVkUnio::run() {
                     // The rising edges after b: from the kept changes while they
                     // reach back to b, else read again from b.
                     const uint32_t oldest = ringCount > kRing ? ringCount - kRing : 0;
-                    bool fromRing = oldest == 0 || ringPos[oldest % kRing] <= b;
-                    uint32_t at = oldest;
-                    while (fromRing && at < ringCount && ringPos[at % kRing] <= b)
-                        ++at;
+                    uint32_t at = ringCount;
+                    while (at > oldest && ringPos[(at - 1) % kRing] > b)
+                        --at;
+                    bool fromRing = at > oldest || oldest == 0;
                     bool ringShort = false;
                     int l = 0;
                     auto nextRise = [&] {
