@@ -238,6 +238,33 @@ uint8_t CCVkUnio::run() {
     int lv = 0;
     bool again = false; // the run up to p is measured again from a new run start
     for (;;) {
+        // Inside a byte most changes only add a run of one to three half
+        // periods: those are taken here in a tight loop, the rest below.
+        if (!again && frame.open && !ackPhase && resync < 0 && m_halfPeriod != 0) {
+            const int64_t hp = m_halfPeriod;
+            if (twiceHalf.divisor() != 2 * hp)
+                twiceHalf.set(2 * hp);
+            while (batchAt < batchCount) {
+                const int64_t q = batchPos[batchAt];
+                const int ql = levelOf(batchStates[batchAt]);
+                if (ql == prev || q <= runStart)
+                    break;
+                const int64_t r = twiceHalf.quotient(2 * (q - runStart) + hp);
+                if (r == 0 || r > 3 || h + r >= 16 || !m_progress->update(q))
+                    break;
+                ringPos[ringCount % kRing] = q;
+                ringLevel[ringCount % kRing] = uint8_t(ql);
+                ++ringCount;
+                const uint64_t fill = (uint64_t(0) - uint64_t(prev)) & (((uint64_t(1) << r) - 1) << 1);
+                w = (w << r) | fill;
+                h += int(r);
+                prevRunStart = runStart;
+                runStart = q;
+                prev = ql;
+                p = q;
+                ++batchAt;
+            }
+        }
         if (!again) {
             if (batchAt == batchCount) {
                 batchCount = m_cursor->nextChanges(batchPos, batchStates, kBatch);
