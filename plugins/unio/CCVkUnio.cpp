@@ -244,9 +244,10 @@ uint8_t CCVkUnio::run() {
             const int64_t hp = m_halfPeriod;
             if (twiceHalf.divisor() != 2 * hp)
                 twiceHalf.set(2 * hp);
+            const int byteIndex = m_channel >> 3, bitIndex = m_channel & 7;
             while (batchAt < batchCount) {
                 const int64_t q = batchPos[batchAt];
-                const int ql = levelOf(batchStates[batchAt]);
+                const int ql = batchStates[batchAt][byteIndex] >> bitIndex & 1;
                 if (ql == prev || q <= runStart)
                     break;
                 const int64_t r = twiceHalf.quotient(2 * (q - runStart) + hp);
