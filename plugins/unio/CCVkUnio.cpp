@@ -238,9 +238,11 @@ uint8_t CCVkUnio::run() {
     int lv = 0;
     bool again = false; // the run up to p is measured again from a new run start
     for (;;) {
-        // Inside a byte most changes only add a run of one to three half
-        // periods: those are taken here in a tight loop, the rest below.
-        if (!again && frame.open && !ackPhase && resync < 0 && m_halfPeriod != 0) {
+        // Most changes only add a run of one to three half periods that
+        // completes no byte or acknowledge: those are taken here in a tight
+        // loop, the rest below.
+        if (!again && frame.open && resync < 0 && m_halfPeriod != 0) {
+            const int limit = ackPhase ? 4 : 16;
             const int64_t hp = m_halfPeriod;
             if (twiceHalf.divisor() != 2 * hp)
                 twiceHalf.set(2 * hp);
@@ -251,7 +253,7 @@ uint8_t CCVkUnio::run() {
                 if (ql == prev || q <= runStart)
                     break;
                 const int64_t r = twiceHalf.quotient(2 * (q - runStart) + hp);
-                if (r == 0 || r > 3 || h + r >= 16 || !m_progress->update(q))
+                if (r == 0 || r > 3 || h + r >= limit || !m_progress->update(q))
                     break;
                 ringPos[ringCount % kRing] = q;
                 ringLevel[ringCount % kRing] = uint8_t(ql);
