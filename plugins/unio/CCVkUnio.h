@@ -8,8 +8,38 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
+#include <cstddef>
 #include <memory>
+#include <vector>
+
+// A growable look-back buffer: appended at the back, taken from the front;
+// the taken entries are dropped from the storage once they are half of it.
+template <class T> class UnioLookBack {
+public:
+    void push_back(T v) { m_data.push_back(v); }
+    size_t size() const { return m_data.size() - m_head; }
+    bool empty() const { return size() == 0; }
+    T& operator[](size_t i) { return m_data[m_head + i]; }
+    T front() const { return m_data[m_head]; }
+    T back() const { return m_data.back(); }
+    void pop_back() { m_data.pop_back(); }
+    void pop_front() {
+        if (++m_head >= 1024 && 2 * m_head >= m_data.size()) {
+            m_data.erase(m_data.begin(), m_data.begin() + std::ptrdiff_t(m_head));
+            m_head = 0;
+        }
+    }
+    void clear() {
+        m_data.clear();
+        m_head = 0;
+    }
+    const T* begin() const { return m_data.data() + m_head; }
+    const T* end() const { return m_data.data() + m_data.size(); }
+
+private:
+    std::vector<T> m_data;
+    size_t m_head = 0;
+};
 
 class CCVkUnio : public paBuildReport {
 public:
@@ -49,8 +79,8 @@ private:
     void flush();
     void notePeak();
 
-    std::deque<uint32_t> m_lbCodes;
-    std::deque<int64_t> m_lbPositions;
+    UnioLookBack<uint32_t> m_lbCodes;
+    UnioLookBack<int64_t> m_lbPositions;
     uint64_t m_codesDrained = 0; // codes that left the look-back buffer
     std::unique_ptr<paSampleCursor> m_cursor;
     std::unique_ptr<paProgress> m_progress;
