@@ -241,11 +241,30 @@ uint8_t CCVkUnio::run() {
         // Most changes only add a run of one to three half periods that
         // completes no byte or acknowledge: those are taken here in a tight
         // loop, the rest below.
-        if (!again && frame.open && resync < 0 && m_halfPeriod != 0) {
+        if (frame.open && resync < 0 && m_halfPeriod != 0) {
             const int limit = ackPhase ? 4 : 16;
             const int64_t hp = m_halfPeriod;
             if (twiceHalf.divisor() != 2 * hp)
                 twiceHalf.set(2 * hp);
+            if (again && lv != prev && p > runStart) {
+                // The change measured again from a new run start: most often a
+                // plain run too.
+                const int64_t r = twiceHalf.quotient(2 * (p - runStart) + hp);
+                if (r > 0 && r <= 3 && h + r < limit) {
+                    const uint64_t fill = (uint64_t(0) - uint64_t(prev)) & (((uint64_t(1) << r) - 1) << 1);
+                    w = (w << r) | fill;
+                    h += int(r);
+                    prevRunStart = runStart;
+                    runStart = p;
+                    prev = lv;
+                    again = false;
+                    drain();
+                }
+            }
+        }
+        if (!again && frame.open && resync < 0 && m_halfPeriod != 0) {
+            const int limit = ackPhase ? 4 : 16;
+            const int64_t hp = m_halfPeriod;
             const int byteIndex = m_channel >> 3, bitIndex = m_channel & 7;
             while (batchAt < batchCount) {
                 const int64_t q = batchPos[batchAt];
