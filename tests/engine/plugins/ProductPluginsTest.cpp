@@ -87,6 +87,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqSSI64", kPlainContract},
     {"VqSWD64", kPlainContract},
     {"VqUart64", kWritesScaleWord | kReportsEveryDecode},
+    {"VqUnio64", kPlainContract},
 };
 
 QString productPluginPath(const char* name) {

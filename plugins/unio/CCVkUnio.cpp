@@ -1,0 +1,618 @@
+// The UNI/O decoder: header search, half-bit register, field and acknowledge
+// tables, the acknowledge tolerances and the look-back buffers.
+#include "plugins/unio/CCVkUnio.h"
+#include "plugins/unio/UnioSettings.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace unio;
+
+namespace {
+
+// What a decode of one frame has seen so far.
+struct UnioFrame {
+    bool open = false;
+    bool familySeen = false;
+    bool deviceSeen = false;
+    bool commandTaken = false;
+    bool msbSeen = false;
+    bool lsbSeen = false;
+    bool endRequested = false;
+    void clear() { *this = UnioFrame(); }
+};
+
+} // namespace
+
+void CCVkUnio::decode(DecodeDataSetting* context) {
+    m_context = context;
+    m_result = 0;
+    m_lbCodes.clear();
+    m_lbPositions.clear();
+    m_codesDrained = 0;
+    m_peak = 0;
+    m_aborted = false;
+    unio::updateColumnWidths(settingWord(context, kRangeWord) >> 8 & 0xF);
+    // Without a sample rate no run can be timed: a settings error, no items.
+    if (context->sampleRate <= 0)
+        return;
+    int64_t start = 0, end = 0;
+    selectorRange(context, settingWord(context, kRangeWord) & 0xFF, &start, &end);
+    m_cursor.reset(new paSampleCursor);
+    m_cursor->setRange(context, start, end, 0, 0);
+    m_channel = std::min(std::max(context->roleChannels[0], 0), 127);
+    m_cursor->clearChannels();
+    m_cursor->addChannel(m_channel);
+    m_rangeStart = m_cursor->rangeStart();
+    m_rangeEnd = m_cursor->rangeEnd();
+    m_progress.reset(new paProgress(context, m_rangeStart, m_rangeEnd, 0));
+    m_result = run();
+    m_progress.reset();
+    m_cursor.reset();
+}
+
+void CCVkUnio::updateColumnWidths(DecodeDataSetting*) {
+    // decode() already set the table for the column mode.
+}
+
+void CCVkUnio::buildReport(DecodeDataSetting* context, int64_t items) {
+    paBuildReport::buildReport(context, items);
+    setProgressWord(context, 1000);
+}
+
+int64_t CCVkUnio::micros(int64_t samples) const {
+    return int64_t((__int128)samples * 1000000 / m_context->sampleRate);
+}
+
+int CCVkUnio::level(int64_t at) {
+    uint8_t st[16] = {};
+    m_cursor->peek(at, st);
+    return levelOf(st);
+}
+
+void CCVkUnio::notePeak() {
+    m_peak = std::max(m_peak, std::max(m_lbCodes.size(), m_lbPositions.size()));
+}
+
+void CCVkUnio::drainOldest() {
+    while (m_lbCodes.size() >= lookBackLimit) {
+        codes.append(m_lbCodes.front());
+        m_lbCodes.pop_front();
+        ++m_codesDrained;
+    }
+    while (m_lbPositions.size() >= lookBackLimit) {
+        positions.append(m_lbPositions.front());
+        m_lbPositions.pop_front();
+    }
+}
+
+void CCVkUnio::flush() {
+    notePeak();
+    for (uint32_t c : m_lbCodes)
+        codes.append(c);
+    for (int64_t p : m_lbPositions)
+        positions.append(p);
+    m_codesDrained += m_lbCodes.size();
+    m_lbCodes.clear();
+    m_lbPositions.clear();
+}
+
+bool CCVkUnio::isStartHeader(const int64_t* intervals, const int64_t*) {
+    int64_t m = intervals[1];
+    for (int i = 2; i < 12; ++i)
+        m = std::min(m, intervals[i]);
+    if (m <= 0)
+        return false;
+    m_halfPeriod = int32_t(std::min<int64_t>(m, INT32_MAX));
+    uint64_t s = 0;
+    for (int i = 1; i < 12; ++i) {
+        const int64_t c = intervals[i] / m;
+        if (c > 8)
+            return false; // no run of the header is that long
+        const uint64_t v = uint64_t(m_headerLevels[i] ^ 1);
+        for (int64_t k = 0; k < c; ++k)
+            s = (s | v) << 1;
+    }
+    s >>= 1;
+    if (s == 0x13332F) {
+        m_halfPeriod = int32_t(std::min<int64_t>(intervals[1], INT32_MAX));
+        m_headerEndsInFour = true;
+        return true;
+    }
+    if (s == 0x99997) {
+        m_headerEndsInFour = false;
+        return true;
+    }
+    return false;
+}
+
+int64_t CCVkUnio::findStartHeader(int64_t from, bool* markFirstEdge) {
+    uint8_t st[16] = {};
+    m_cursor->seek(from - 1, st);
+    int prevLevel = levelOf(st);
+    int collected = 0;
+    int64_t intervals[12] = {}, ends[12] = {};
+    int64_t previousEdge = 0;
+    int64_t standbyIndex = -1; // absolute index of this search's Standby Pulse code
+    int64_t j = 0;
+    while (m_cursor->nextChange(&j, st)) {
+        if (!m_progress->update(j)) {
+            m_aborted = true;
+            return 0;
+        }
+        const int lv = levelOf(st);
+        if (lv == prevLevel)
+            continue;
+        prevLevel = lv;
+        if (*markFirstEdge) {
+            position(j);
+            *markFirstEdge = false;
+        }
+        if (previousEdge != 0 && previousEdge != j) {
+            const int64_t g = j - previousEdge;
+            const int64_t k = micros(g);
+            if (k >= 600) {
+                if (collected > 0) {
+                    if (!m_firstStandbySeen) {
+                        if (standbyIndex >= int64_t(m_codesDrained))
+                            m_lbCodes[size_t(standbyIndex - int64_t(m_codesDrained))] = kUnknown;
+                        code(kUnknown);
+                        position(ends[0]);
+                        m_firstStandbySeen = true;
+                    } else {
+                        code(kUnknown);
+                        position(previousEdge);
+                    }
+                }
+                standbyIndex = int64_t(m_codesDrained + m_lbCodes.size());
+                code(kStandby);
+                position(j);
+                collected = 0;
+            } else if (k >= 156) {
+                code(kUnknown);
+                position(j);
+                collected = 0;
+            } else {
+                intervals[collected] = g;
+                ends[collected] = j;
+                m_headerLevels[collected] = lv;
+                if (++collected == 12) {
+                    if (isStartHeader(intervals, ends)) {
+                        const int64_t hp = m_halfPeriod;
+                        code(kStartHeader);
+                        position(ends[9]);
+                        code(kMak);
+                        // A header whose last run reached into the first data bit (a 0)
+                        // keeps the bit grid: the NoSAK ends one half period before j.
+                        position(m_headerEndsInFour ? j - 3 * hp : ends[11] - 2 * hp);
+                        code(kNoSak);
+                        position(m_headerEndsInFour ? j - hp : j);
+                        return j;
+                    }
+                    code(kUnknown);
+                    position(j);
+                    collected = 0;
+                }
+            }
+        }
+        previousEdge = j;
+    }
+    return 0;
+}
+
+uint8_t CCVkUnio::run() {
+    const double tolIn = inputTolerance(m_context);
+    const double tolOut = outputTolerance(m_context);
+    const bool twelveBit = twelveBitAddress(m_context);
+    uint8_t st[16] = {};
+    const int64_t start = m_rangeStart;
+    m_cursor->seek(start, st);
+    int prev = levelOf(st);
+    position(start);
+    code(kUnknown);
+
+    uint64_t w = 0;  // half-bit levels, the newest at bit 1
+    int h = 0;       // half-bits in w
+    bool ackPhase = false;
+    bool hold = false;
+    bool lastFieldByte = false;
+    bool markFirstEdge = false;
+    bool firstEdge = true;
+    int commandClass = 0;
+    int64_t resync = -1;
+    int64_t prevRunStart = start, runStart = start;
+    UnioFrame frame;
+    paDivider twiceHalf;
+    int64_t p = 0;
+
+    // The latest changes of the line, for the MAK check without a seek.
+    constexpr uint32_t kRing = 64;
+    int64_t ringPos[kRing];
+    uint8_t ringLevel[kRing];
+    uint32_t ringCount = 0;
+    // Changes are read in batches; a seek of the cursor empties the batch.
+    constexpr int kBatch = 256;
+    int64_t batchPos[kBatch];
+    uint8_t batchStates[kBatch][16];
+    int batchAt = 0, batchCount = 0;
+    int lv = 0;
+    bool again = false; // the run up to p is measured again from a new run start
+    for (;;) {
+        // Most changes only add a run of one to three half periods that
+        // completes no byte or acknowledge: those are taken here in a tight
+        // loop, the rest below.
+        if (frame.open && resync < 0 && m_halfPeriod != 0) {
+            const int limit = ackPhase ? 4 : 16;
+            const int64_t hp = m_halfPeriod;
+            if (twiceHalf.divisor() != 2 * hp)
+                twiceHalf.set(2 * hp);
+            if (again && lv != prev && p > runStart) {
+                // The change measured again from a new run start: most often a
+                // plain run too.
+                const int64_t r = twiceHalf.quotient(2 * (p - runStart) + hp);
+                if (r > 0 && r <= 3 && h + r < limit) {
+                    const uint64_t fill = (uint64_t(0) - uint64_t(prev)) & (((uint64_t(1) << r) - 1) << 1);
+                    w = (w << r) | fill;
+                    h += int(r);
+                    prevRunStart = runStart;
+                    runStart = p;
+                    prev = lv;
+                    again = false;
+                    drain();
+                }
+            }
+        }
+        if (!again && frame.open && resync < 0 && m_halfPeriod != 0) {
+            const int limit = ackPhase ? 4 : 16;
+            const int64_t hp = m_halfPeriod;
+            const int byteIndex = m_channel >> 3, bitIndex = m_channel & 7;
+            while (batchAt < batchCount) {
+                const int64_t q = batchPos[batchAt];
+                const int ql = batchStates[batchAt][byteIndex] >> bitIndex & 1;
+                if (ql == prev || q <= runStart)
+                    break;
+                const int64_t r = twiceHalf.quotient(2 * (q - runStart) + hp);
+                if (r == 0 || r > 3 || h + r >= limit || !m_progress->update(q))
+                    break;
+                ringPos[ringCount % kRing] = q;
+                ringLevel[ringCount % kRing] = uint8_t(ql);
+                ++ringCount;
+                const uint64_t fill = (uint64_t(0) - uint64_t(prev)) & (((uint64_t(1) << r) - 1) << 1);
+                w = (w << r) | fill;
+                h += int(r);
+                prevRunStart = runStart;
+                runStart = q;
+                prev = ql;
+                p = q;
+                ++batchAt;
+            }
+        }
+        if (!again) {
+            if (batchAt == batchCount) {
+                batchCount = m_cursor->nextChanges(batchPos, batchStates, kBatch);
+                batchAt = 0;
+                if (batchCount <= 0)
+                    break;
+            }
+            p = batchPos[batchAt];
+            lv = levelOf(batchStates[batchAt]);
+            ++batchAt;
+            if (!m_progress->update(p))
+                return 0;
+            if (resync >= 0 && resync < p) {
+                m_cursor->seek(resync - 1, st);
+                prev = levelOf(st);
+                resync = -1;
+                batchAt = batchCount = 0;
+                if (!m_cursor->nextChange(&p, st))
+                    break;
+                lv = levelOf(st);
+            }
+            if (ringCount == 0 || ringPos[(ringCount - 1) % kRing] < p) {
+                ringPos[ringCount % kRing] = p;
+                ringLevel[ringCount % kRing] = uint8_t(lv);
+                ++ringCount;
+            }
+        }
+        again = false;
+        if (lv == prev) {
+            drain();
+            continue;
+        }
+        if (firstEdge) {
+            position(p);
+            firstEdge = false;
+        }
+        if (!frame.open) {
+            const int64_t headerEnd = findStartHeader(p, &markFirstEdge);
+            batchAt = batchCount = 0;
+            if (m_aborted)
+                return 0;
+            if (headerEnd == 0)
+                break;
+            frame.open = true;
+            ackPhase = false;
+            w = 0;
+            h = 0;
+            runStart = headerEnd;
+            prev = level(headerEnd);
+            if (m_headerEndsInFour) {
+                w = 2; // the first data bit's high half, already passed
+                h = 1;
+            }
+            drain();
+            continue;
+        }
+        const int64_t edge = p;
+        if (runStart >= edge) {
+            prev = lv;
+            drain();
+            continue;
+        }
+        const int64_t hp = m_halfPeriod;
+        const int64_t len = edge - runStart;
+        // len / hp rounded half up, in integers: (2 len + hp) / (2 hp).
+        if (twiceHalf.divisor() != 2 * hp)
+            twiceHalf.set(2 * hp);
+        const int64_t rounded = hp != 0 ? twiceHalf.quotient(2 * len + hp) : 0;
+        int n = int(std::min<int64_t>(rounded, 1 << 20));
+        bool longRunInAck = false;
+        const int hBefore = h;
+        if (n > 3) {
+            if (ackPhase) {
+                if (h == 0)
+                    hold = true;
+                n = 4 - h;
+                longRunInAck = true;
+            } else {
+                n = 16 - h;
+                hold = true;
+            }
+        }
+        // n times w = (w | v) << 1, at once.
+        const uint64_t fill = (uint64_t(0) - uint64_t(prev)) & (((uint64_t(1) << n) - 1) << 1);
+        w = (w << n) | fill;
+        h += n;
+
+        bool rewind = false;
+        bool ended = false;
+        auto frameEnd = [&] {
+            frame.clear();
+            hold = false;
+            code(micros(p - runStart) >= 600 ? kStandby : kUnknown);
+            resync = p;
+            markFirstEdge = true;
+            ended = true;
+        };
+        if (ackPhase) {
+            if (h >= 4) {
+                const uint32_t a = uint32_t(w >> (h - 3)) & 0xF;
+                const int64_t ackStart = m_lbPositions.empty() ? runStart : m_lbPositions.back();
+                // A long last run (the bus idles, or the next bit begins with the
+                // same level): a SAK ends one half period after its mid-bit edge,
+                // a NoSAK four half periods after the acknowledge's start, and
+                // what follows is measured again from there.
+                int64_t ackEnd = p - int64_t(h - 4) * hp;
+                int64_t masterEnd = p - int64_t(h - 2) * hp;
+                if (longRunInAck) {
+                    ackEnd = (a & 3) == 1 ? runStart + hp : ackStart + 4 * hp;
+                    masterEnd = ackStart + 2 * hp;
+                }
+                switch (a) {
+                case 0x5: {
+                    // The master's mid-bit rising edge within the MAK bit.
+                    const int64_t b = ackStart;
+                    const int64_t bit = prevRunStart - b;
+                    // The rising edges after b: from the kept changes while they
+                    // reach back to b, else read again from b.
+                    const uint32_t oldest = ringCount > kRing ? ringCount - kRing : 0;
+                    uint32_t at = ringCount;
+                    while (at > oldest && ringPos[(at - 1) % kRing] > b)
+                        --at;
+                    bool fromRing = at > oldest || oldest == 0;
+                    bool ringShort = false;
+                    int l = 0;
+                    auto nextRise = [&] {
+                        if (fromRing) {
+                            while (at < ringCount) {
+                                const uint32_t k = at++ % kRing;
+                                if (ringLevel[k] == 1)
+                                    return ringPos[k];
+                            }
+                            ringShort = true;
+                            return int64_t(-1);
+                        }
+                        int64_t q = 0;
+                        while (m_cursor->nextChange(&q, st)) {
+                            const int nl = levelOf(st);
+                            const bool rise = l == 0 && nl == 1;
+                            l = nl;
+                            if (rise)
+                                return q;
+                        }
+                        return int64_t(-1);
+                    };
+                    auto checkMak = [&] {
+                        int64_t e = nextRise();
+                        bool violation = bit <= 0 || e < 0;
+                        for (int round = 0; round < 5 && !violation; ++round) {
+                            const double x = double(e - b) / double(bit);
+                            if (x > 0.2 && x < 0.5 - tolIn)
+                                violation = true;
+                            else if (x < 0.2) {
+                                e = nextRise(); // a rising edge in the first fifth is a glitch
+                                if (e < 0)
+                                    violation = true;
+                            } else
+                                break;
+                        }
+                        return violation;
+                    };
+                    bool violation = false;
+                    if (fromRing) {
+                        violation = checkMak();
+                        fromRing = !ringShort;
+                    }
+                    if (!fromRing) {
+                        m_cursor->seek(b, st);
+                        l = levelOf(st);
+                        violation = checkMak();
+                        m_cursor->seek(p, st);
+                        batchAt = batchCount = 0;
+                    }
+                    if (violation) {
+                        position(prevRunStart);
+                        code(kUnknown);
+                        position(m_cursor->endPosition());
+                        code(kUnknown);
+                        flush();
+                        return 1;
+                    }
+                    code(kMak);
+                    position(prevRunStart);
+                    const int64_t sakEnd = ackEnd;
+                    const double y = double(runStart - prevRunStart) / double(sakEnd - prevRunStart);
+                    if (y < 0.5 - tolOut) {
+                        position(sakEnd);
+                        code(kUnknown);
+                        position(m_cursor->endPosition());
+                        code(kUnknown);
+                        flush();
+                        return 1;
+                    }
+                    code(kSak);
+                    break;
+                }
+                case 0x7:
+                case 0xB:
+                    code(a == 0x7 ? kMak : kNoMak);
+                    position(masterEnd);
+                    code(kNoSak);
+                    break;
+                case 0x9:
+                    code(kNoMak);
+                    position(runStart - hp);
+                    code(kSak);
+                    frame.endRequested = true;
+                    break;
+                default:
+                    code(kUnknown);
+                    position(p);
+                    code(kUnknown);
+                    flush();
+                    return 1;
+                }
+                position(ackEnd);
+                if (h > 4) {
+                    const double r = double(p - prevRunStart) / double(hp);
+                    if (r >= 2.5 || r < 1.5) {
+                        runStart = p - int64_t(h - 4) * hp;
+                    } else {
+                        m_lbPositions.pop_back();
+                        position(p);
+                        runStart = p;
+                    }
+                    rewind = true;
+                } else if (longRunInAck && ackEnd < p) {
+                    runStart = ackEnd;
+                    rewind = true;
+                }
+                w = 0;
+                h = 0;
+                ackPhase = false;
+                lastFieldByte = false;
+                if (frame.endRequested)
+                    frameEnd();
+            }
+        } else if (h >= 16) {
+            const uint32_t pattern = uint32_t(w >> (h - 15)) & 0xFFFF;
+            const int64_t byteEnd = p - int64_t(h - 16) * hp;
+            const uint32_t b = halfBitsToByte(pattern);
+            bool shown = true;
+            uint32_t c = kUnknown;
+            if (!frame.deviceSeen && twelveBit && !frame.familySeen) {
+                c = kFamily | pattern;
+                frame.familySeen = true;
+            } else if (!frame.deviceSeen) {
+                c = kDevice | pattern;
+                frame.deviceSeen = true;
+            } else if (!frame.commandTaken) {
+                const Command* cmd = findCommand(b);
+                c = cmd ? b : kUnknown;
+                if (cmd)
+                    commandClass = cmd->cls;
+                frame.commandTaken = true;
+            } else if (commandClass == 1 && !frame.msbSeen) {
+                c = kAddressMsb | pattern;
+                frame.msbSeen = true;
+            } else if (commandClass == 1 && !frame.lsbSeen) {
+                c = kAddressLsb | pattern;
+                frame.lsbSeen = true;
+            } else if (commandClass == 3) {
+                shown = false;
+                frame.endRequested = true;
+            } else {
+                c = kData | pattern;
+            }
+            const bool holdHere = hold && h == 16;
+            if (shown) {
+                code(c);
+                // A pause inside the byte: the byte ends where its last half-bit
+                // does, the Hold item runs to one half period before p, and the
+                // acknowledge is measured from there.
+                const int64_t holdStart = runStart + int64_t(16 - hBefore) * hp;
+                const int64_t holdEnd = p - hp;
+                if (holdHere && holdStart < holdEnd) {
+                    position(holdStart);
+                    code(kHold);
+                    position(holdEnd);
+                    runStart = holdEnd;
+                    rewind = true;
+                } else {
+                    position(byteEnd);
+                }
+                lastFieldByte = true;
+            }
+            if (holdHere)
+                hold = false;
+            ackPhase = true;
+            if (h > 16 && !hold) {
+                runStart = byteEnd;
+                rewind = true;
+            }
+            w = 0;
+            h = 0;
+            if (frame.endRequested)
+                frameEnd();
+        }
+        if (rewind && !ended) {
+            // No edge lies between the new run start and p: the line there has
+            // the level before p, and p is the next change again.
+            if (runStart < p)
+                again = true;
+            else
+                prev = lv;
+        } else {
+            prevRunStart = runStart;
+            runStart = edge;
+            prev = lv;
+        }
+        drain();
+    }
+
+    if (h != 0) {
+        const int64_t hp = m_halfPeriod;
+        if (h == 3 && lastFieldByte && ackPhase) {
+            code(kNoMak);
+            position(runStart - hp);
+            code(kSak);
+            position(runStart + hp);
+            code(kStandby);
+        } else {
+            code(kUnknown);
+            position(m_cursor->endPosition());
+        }
+    }
+    flush();
+    return 1;
+}

@@ -1,0 +1,204 @@
+// UNI/O decoding through the plug-in's exports: frames the protocol model in
+// unio_frames.py writes, and the host's stop, abort and range rules.
+#include "UnioPlugin.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <sstream>
+
+using uniotest::UnioItem;
+
+namespace {
+
+struct UnioCase {
+    std::string name;
+    uint16_t flags = 2;
+    uint32_t tolerance = 0;
+    int64_t tail = 0;
+    int headers = -1; // >= 0: only the number of start headers is checked
+    std::vector<std::pair<int64_t, int>> changes;
+    std::vector<UnioItem> items;
+    int64_t end = -1;
+};
+
+std::vector<UnioCase> generatedUnioCases(std::string* error) {
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty()) {
+        *error = "python3 is not installed";
+        return {};
+    }
+    QProcess proc;
+    proc.start(python, {QStringLiteral(UNIO_FRAMES_SCRIPT)});
+    if (!proc.waitForFinished(60000) || proc.exitCode() != 0) {
+        *error = "the generator failed: " + proc.readAllStandardError().toStdString();
+        return {};
+    }
+    std::istringstream in(proc.readAllStandardOutput().toStdString());
+    std::vector<UnioCase> cases;
+    std::string key;
+    while (in >> key) {
+        if (key == "case") {
+            cases.emplace_back();
+            in >> cases.back().name;
+            continue;
+        }
+        UnioCase& c = cases.back();
+        if (key == "flags")
+            in >> c.flags;
+        else if (key == "tolerance")
+            in >> c.tolerance;
+        else if (key == "tail")
+            in >> c.tail;
+        else if (key == "headers")
+            in >> c.headers;
+        else if (key == "c") {
+            int64_t pos;
+            int level;
+            in >> pos >> level;
+            c.changes.emplace_back(pos, level);
+        } else if (key == "i") {
+            int64_t pos;
+            uint32_t code;
+            in >> pos >> code;
+            c.items.push_back({pos, code});
+        } else if (key == "e")
+            in >> c.end;
+    }
+    return cases;
+}
+
+} // namespace
+
+// Standby and header limits, both header endings, READ, WREN with NoMAK and
+// MAK, 8- and 12-bit addresses, NoSAK, the MAK and SAK tolerances with a
+// glitch, and a hold, at 10 and 100 kbit/s: the items the model gives.
+TEST_F(UnioPluginTest, GeneratedFramesDecodeAsTheModelGivesThem) {
+    std::string error;
+    const std::vector<UnioCase> cases = generatedUnioCases(&error);
+    if (cases.empty())
+        GTEST_SKIP() << error;
+    for (const UnioCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        uniotest::installLine(c.changes, c.tail);
+        freshContext();
+        captureChanged();
+        m_ctx.settingsFlags = c.flags;
+        m_ctx.settingWords[2] = int32_t(c.tolerance);
+        int64_t end = 0;
+        const std::vector<UnioItem> items = decodeAll(&end);
+        if (c.headers >= 0) {
+            int headers = 0;
+            for (const UnioItem& i : items)
+                headers += i.code == uniotest::kUnioHeader;
+            EXPECT_EQ(headers, c.headers);
+            continue;
+        }
+        EXPECT_EQ(items, c.items);
+        EXPECT_EQ(end, c.end);
+    }
+}
+
+// A line that stays low after a byte: an acknowledge of 0000 ends the decode
+// with an Unknown item from the byte's end to the edge that ended the run.
+TEST_F(UnioPluginTest, StuckLowAcknowledgeEndsTheDecode) {
+    const int64_t hp = 50;
+    std::vector<std::pair<int64_t, int>> line = {{0, 0}, {200, 1}};
+    int64_t t = 200 + 8000; // 800 us standby
+    auto half = [&](int level) {
+        if (line.back().second != level)
+            line.emplace_back(t, level);
+        t += hp;
+    };
+    line.emplace_back(t, 0);
+    t += 100; // the header's low pulse
+    auto byte = [&](int v) {
+        for (int k = 7; k >= 0; --k) {
+            half(v >> k & 1 ? 0 : 1);
+            half(v >> k & 1 ? 1 : 0);
+        }
+    };
+    byte(0x55);
+    half(0), half(1), half(1), half(1); // MAK, NoSAK
+    const int64_t deviceStart = t;
+    byte(0xA1);
+    const int64_t byteEnd = t;
+    half(0), half(0), half(0), half(0), half(0), half(0); // stuck low
+    const int64_t rise = t;
+    half(1);
+    uniotest::installLine(line, t + 10000);
+    captureChanged();
+    int64_t end = 0;
+    const std::vector<UnioItem> items = decodeAll(&end);
+    ASSERT_GE(items.size(), 2u);
+    EXPECT_EQ(items[items.size() - 2], (UnioItem{deviceStart, 0x10000u | 0x66A9u}));
+    EXPECT_EQ(items.back(), (UnioItem{byteEnd, uniotest::kUnioUnknown}));
+    EXPECT_EQ(end, rise);
+}
+
+// A run longer than 2^31 samples is timed in 64 bits: a standby pulse, not a
+// wrapped negative time.
+TEST_F(UnioPluginTest, LongRunsAreTimedInSixtyFourBits) {
+    const int64_t long_ = int64_t(3) << 30;
+    uniotest::installLine({{0, 0}, {200, 1}, {200 + long_, 0}, {400 + long_, 1}}, 1000 + long_);
+    captureChanged();
+    m_ctx.sampleRate = 1000000000;
+    int64_t end = 0;
+    const std::vector<UnioItem> items = decodeAll(&end);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[1], (UnioItem{200, uniotest::kUnioStandby}));
+    EXPECT_EQ(end, 200 + long_);
+}
+
+// The host's stop check, an abort and a sample rate of 0 give no items, and
+// never the previous decode's as new; a range selector past the cursors
+// names the buffer's head or tail.
+TEST_F(UnioPluginTest, RefusedAbortedAndBadSettingsGiveNoItems) {
+    uniotest::installLine({{0, 0}, {200, 1}, {7200, 0}, {10200, 1}, {20000, 0}}, 30000);
+    captureChanged();
+    const std::vector<UnioItem> whole = decodeAll();
+    ASSERT_EQ(whole.size(), 4u);
+
+    m_ctx.settingWords[0] = 0x87; // From 7, To 8: head and tail
+    EXPECT_EQ(decodeAll(), whole);
+    m_ctx.settingWords[0] = 0;
+
+    m_ctx.stopCheckCallback = fakehost::stopCheckNothing;
+    EXPECT_EQ(analysis(&m_ctx), 0);
+    EXPECT_EQ(m_ctx.resultCodes, nullptr);
+    m_ctx.stopCheckCallback = fakehost::stopCheck;
+
+    m_abort = 1;
+    EXPECT_EQ(analysis(&m_ctx), 0);
+    m_abort = 0;
+
+    m_ctx.sampleRate = 0;
+    EXPECT_EQ(analysis(&m_ctx), 0);
+    m_ctx.sampleRate = uniotest::kUnioRate;
+    EXPECT_EQ(decodeAll(), whole);
+}
+
+// Stream mode: DecodeProc gives the host the positions on stream 0 and the
+// codes on stream 1, as Analysis gives them.
+TEST_F(UnioPluginTest, StreamModeGivesTheSameItems) {
+    uniotest::installLine({{0, 0}, {200, 1}, {7200, 0}, {10200, 1}, {20000, 0}}, 30000);
+    captureChanged();
+    int64_t end = 0;
+    const std::vector<UnioItem> items = decodeAll(&end);
+    fakehost::StreamHost host;
+    const HostStreamTable table = fakehost::streamTable(host);
+    ASSERT_EQ(initProc(&m_ctx, &table), 1);
+    EXPECT_EQ(host.sizes[0], 8);
+    EXPECT_EQ(host.sizes[1], 4);
+    m_ctx.streamWord = 1;
+    EXPECT_EQ(decodeProc(&m_ctx, &table), 1);
+    ASSERT_GE(host.streams[0].size(), items.size() + 1);
+    ASSERT_GE(host.streams[1].size(), items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(host.streams[0][i], items[i].pos);
+        EXPECT_EQ(uint32_t(host.streams[1][i]), items[i].code);
+    }
+    EXPECT_EQ(host.streams[0][items.size()], end);
+}
