@@ -11,6 +11,7 @@
 //   VQ_PLUGIN_NO_DRAWING_EXPORTS()   DeleteNotify and DrawIt without effect
 //   VQ_PLUGIN_COMMON_EXPORTS(text)   GetDisplayName, SetMsgInfo and the two above
 //   VQ_PLUGIN_DIALOG_EXPORT(Dialog)  ConfigDialog (widgets/plugins/PluginDialogExport.h)
+//   VQ_PLUGIN_NO_DIALOG_EXPORT()     ConfigDialog of a plug-in whose dialog is still to come
 //   VQ_PLUGIN_STREAM_EXPORTS(Type)   InitProc, DecodeProc, ReportProc (paBuildReport.h)
 //   VQ_PLUGIN_GEN2_EXPORTS(table)    the second-generation adapters (Gen2Exports.h)
 //
@@ -105,6 +106,14 @@ int32_t exportDisplayName(const char* displayName, char* name);
 #define VQ_PLUGIN_QUICKSET_EXPORT(table)                                                                     \
     extern "C" VQ_PLUGIN_EXPORT int32_t GetQuickSetInfo(QuickSetInfo* info) {                                \
         return vqplugin::exportQuickSetInfo(table, info);                                                    \
+    }
+
+// Until a plug-in's settings dialog exists, the host's set-up button tells it
+// the dialog was cancelled: the stored settings stay as they are.
+#define VQ_PLUGIN_NO_DIALOG_EXPORT()                                                                         \
+    extern "C" VQ_PLUGIN_EXPORT void ConfigDialog(DecodeDataSetting* context) {                              \
+        if (context && context->size == VQ_DECODE_DATA_SETTING_SIZE)                                         \
+            context->dialogResult = VQ_DIALOG_CANCELLED;                                                     \
     }
 
 #define VQ_PLUGIN_MESSAGE_EXPORT()                                                                           \

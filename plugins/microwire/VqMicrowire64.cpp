@@ -20,9 +20,4 @@ VQ_PLUGIN_STREAM_EXPORTS(VkMicrowire)
 VQ_PLUGIN_MESSAGE_EXPORT()
 VQ_PLUGIN_NO_DRAWING_EXPORTS()
 
-// The settings dialog comes with the item texts and the report; until then the
-// host is told the dialog was cancelled, and the stored settings stay.
-extern "C" VQ_PLUGIN_EXPORT void ConfigDialog(DecodeDataSetting* context) {
-    if (context && context->size == VQ_DECODE_DATA_SETTING_SIZE)
-        context->dialogResult = VQ_DIALOG_CANCELLED;
-}
+VQ_PLUGIN_NO_DIALOG_EXPORT()

@@ -41,9 +41,4 @@ extern "C" VQ_PLUGIN_EXPORT int32_t ReportProc(DecodeDataSetting* context, const
 }
 VQ_PLUGIN_COMMON_EXPORTS("QSPI")
 
-// The settings dialog comes with its own change; until then the host's
-// set-up button keeps the settings as they stand.
-extern "C" VQ_PLUGIN_EXPORT void ConfigDialog(DecodeDataSetting* context) {
-    if (context)
-        context->dialogResult = VQ_DIALOG_CANCELLED;
-}
+VQ_PLUGIN_NO_DIALOG_EXPORT()

@@ -66,7 +66,7 @@ int64_t CCVkUnio::micros(int64_t samples) const {
 
 int CCVkUnio::level(int64_t at) {
     uint8_t st[16] = {};
-    m_cursor->peek(at, st);
+    m_cursor->readState(at, st);
     return levelOf(st);
 }
 

@@ -22,8 +22,4 @@ VQ_PLUGIN_STREAM_EXPORTS(CCVkUnio)
 VQ_PLUGIN_MESSAGE_EXPORT()
 VQ_PLUGIN_NO_DRAWING_EXPORTS()
 
-// Until the settings dialog exists the host's settings stay as they are.
-extern "C" VQ_PLUGIN_EXPORT void ConfigDialog(DecodeDataSetting* context) {
-    if (context)
-        context->dialogResult = VQ_DIALOG_CANCELLED;
-}
+VQ_PLUGIN_NO_DIALOG_EXPORT()
