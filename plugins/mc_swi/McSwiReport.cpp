@@ -11,8 +11,8 @@
 
 namespace mcswi {
 
-const char* const kReportColumns[15] = {"I/O Flag", "Length(Dec)", "OpCode", "Param1", "Param2",
-                                        "D0",       "D1",          "D2",     "D3",     "D4",
+const char* const kReportColumns[15] = {"I/O Flag", "Length(Dec)", "OpCode", "Param1",   "Param2",
+                                        "D0",       "D1",          "D2",     "D3",       "D4",
                                         "D5",       "D6",          "D7",     "CheckSum", nullptr};
 
 const char* settingsErrorText() {
@@ -251,8 +251,8 @@ private:
     }
     void appendPending(const char* format, uint32_t byte) {
         if (m_pendingLength < int(sizeof m_pending) - 4)
-            m_pendingLength +=
-                snprintf(m_pending + m_pendingLength, sizeof m_pending - size_t(m_pendingLength), format, byte);
+            m_pendingLength += snprintf(m_pending + m_pendingLength,
+                                        sizeof m_pending - size_t(m_pendingLength), format, byte);
     }
     void clearFields() {
         m_pending[0] = 0;

@@ -64,9 +64,10 @@ public:
     SwiWalk(VkMC_SWI* out, int64_t rate) : m_out(out) {
         for (int s = 0; s < 2; ++s) {
             const swi::SwiTiming& t = swi::swiTimingTable[s];
-            m_limits[s] = {samplesOf(t.startMin, rate), samplesOf(t.startMax, rate),   samplesOf(t.gapMin, rate),
-                           samplesOf(t.gapMax, rate),   samplesOf(t.zeroMin, rate),    samplesOf(t.zeroMax, rate),
-                           samplesOf(t.bitMin, rate),   samplesOf(t.bitTypical, rate), samplesOf(t.turnaround, rate)};
+            m_limits[s] = {
+                samplesOf(t.startMin, rate), samplesOf(t.startMax, rate),   samplesOf(t.gapMin, rate),
+                samplesOf(t.gapMax, rate),   samplesOf(t.zeroMin, rate),    samplesOf(t.zeroMax, rate),
+                samplesOf(t.bitMin, rate),   samplesOf(t.bitTypical, rate), samplesOf(t.turnaround, rate)};
         }
         m_wake = samplesOf(swi::swiTimingTable[1].wakeLow, rate);
     }
@@ -195,8 +196,8 @@ private:
         if (m_flag != swi::kKindCommand || k.rowKnown)
             return;
         if (complete && k.count >= 6)
-            k.row = swi::matchCommand(k.at(2).value, k.at(3).value, uint16_t(k.at(4).value | k.at(5).value << 8),
-                                      k.row);
+            k.row = swi::matchCommand(k.at(2).value, k.at(3).value,
+                                      uint16_t(k.at(4).value | k.at(5).value << 8), k.row);
         else if (k.count >= 3)
             k.row = swi::matchOpcode(k.at(2).value, k.row);
         k.rowKnown = true;
@@ -209,8 +210,8 @@ private:
         const bool command = m_flag == swi::kKindCommand;
         if (!command && m_flag != swi::kKindTransmit)
             return;
-        const bool crcRight = final && k.count >= 4 && k.crc == swi::packetCrc(k.at(k.count - 2).value,
-                                                                               k.at(k.count - 1).value);
+        const bool crcRight = final && k.count >= 4 &&
+                              k.crc == swi::packetCrc(k.at(k.count - 2).value, k.at(k.count - 1).value);
         const uint32_t row = command ? uint32_t(k.row) << 16 : 0;
         for (int a = k.emitted; a < to; ++a) {
             const SwiByte& b = k.at(a);

@@ -56,8 +56,8 @@ uint32_t kindOfLetter(char c) {
 
 // The items the runs give over the case's bytes, after the opening idle and the wake.
 std::vector<SwiItem> expectedItems(const SwiCase& c, const SwiDecodeCase& d) {
-    std::vector<SwiItem> items = {{0, 0x0F000000u}, {c.changes[1].position, kWakeStart},
-                                  {c.changes[2].position, kWakeEnd}};
+    std::vector<SwiItem> items = {
+        {0, 0x0F000000u}, {c.changes[1].position, kWakeStart}, {c.changes[2].position, kWakeEnd}};
     int lastSet = 1;
     for (const SwiRun& run : d.runs) {
         const bool command = run.kinds.find('F') != std::string::npos;

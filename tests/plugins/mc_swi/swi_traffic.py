@@ -177,6 +177,13 @@ def main(path):
         l.send(with_crc([(7 * i + 3) & 0xFF for i in range(297)]), 0)
         l.finish()
 
+        l = Line(out, 'response then idle')
+        l.wake()
+        l.send([0x88], 1, gap=1500)
+        l.send(with_crc([0x40 + i for i in range(35)]), 0)
+        l.send([0xBB], 1)
+        l.finish()
+
         l = Line(out, 'range end')
         l.wake()
         cmd = [0x77] + with_crc([0x1B, 0x00, 0x00, 0x00, 0x5D, 0x6E])
