@@ -288,15 +288,16 @@ void VkMC_SWI::decode(DecodeDataSetting* context) {
     int64_t positions[kBatch];
     uint8_t states[kBatch][16];
     int n;
+    int64_t reached = start;
     while ((n = cursor.nextChanges(positions, states, kBatch)) > 0) {
-        for (int i = 0; i < n; ++i) {
-            const int64_t p = positions[i];
-            if (!progress.update(p)) {
-                walk->closeAt(p); // aborted: what is stored stands, closed where the walk stopped
-                return;
-            }
-            walk->change(p, (states[i][byteIndex] & mask) ? 1 : 0);
+        // Asked once a batch: the abort word and the progress of the batch's first change.
+        if (!progress.update(positions[0])) {
+            walk->closeAt(reached); // aborted: what is stored stands, closed where the walk stopped
+            return;
         }
+        for (int i = 0; i < n; ++i)
+            walk->change(positions[i], (states[i][byteIndex] & mask) ? 1 : 0);
+        reached = positions[n - 1];
     }
     walk->finish(end);
 }

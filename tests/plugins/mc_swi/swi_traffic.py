@@ -193,5 +193,29 @@ def main(path):
         l.finish()
 
 
+def scene(path):
+    """The simulated instrument's scene: a wake, a Random command, a transmit
+    flag with the device's 32-byte answer, an idle flag; as a VCD of 1-ns steps."""
+    class Sink:
+        def write(self, _):
+            pass
+    l = Line(Sink(), 'scene')
+    l.wake()
+    l.send(random_command(), 1)
+    l.send([0x88], 1, gap=1500)
+    l.send(with_crc([0x40 + i for i in range(32)]), 0)
+    l.send([0xBB], 1)
+    l.rest(3000)
+    with open(path, 'w') as out:
+        out.write('$timescale 1 ns $end\n$scope module swi $end\n$var wire 1 ! swi $end\n'
+                  '$upscope $end\n$enddefinitions $end\n')
+        for p, level in l.changes:
+            out.write('#%d\n%d!\n' % (p * RATE_NS, level))
+        out.write('#%d\n' % (l.t * RATE_NS))
+
+
 if __name__ == '__main__':
-    main(sys.argv[1])
+    if sys.argv[1] == '--scene':
+        scene(sys.argv[2])
+    else:
+        main(sys.argv[1])
