@@ -77,28 +77,142 @@ public:
         m_previous = start;
     }
 
-    void change(int64_t p, int level) {
-        const bool rising = level == 1 && m_level == 0;
-        const bool falling = level == 0 && m_level == 1;
-        m_level = level;
-        if (falling && m_state != 0)
-            bitEnd(p);
-        if (!m_armed) {
-            // Re-armed by any change; only a falling edge starts the token anew.
-            m_state = 0;
-            m_armed = true;
-            if (falling)
-                m_tokenStart = p;
-        } else if (rising && m_state == 0) {
-            startPulse(p, p - m_tokenStart);
-        } else if (rising && m_state == 2) {
-            m_state = ladder(p - m_zeroStart, &SwiLimits::zeroMin, &SwiLimits::zeroMax, 3);
-        } else if (falling && m_state == 1) {
-            m_state = ladder(p - m_pulseEnd, &SwiLimits::gapMin, &SwiLimits::gapMax, 2);
-            if (m_state == 2)
-                m_zeroStart = p;
+    // A batch of changes, the machine in locals: the members are read once
+    // before and written once after, and around the rare work (a byte's end, a wake).
+    void run(const int64_t* positions, const uint8_t (*states)[16], int n, int byteIndex, uint8_t mask) {
+        int level = m_level, state = m_state, set = m_set, bit = m_bit;
+        bool armed = m_armed;
+        int64_t tokenStart = m_tokenStart, pulseEnd = m_pulseEnd, zeroStart = m_zeroStart,
+                previous = m_previous;
+        uint32_t value = m_byte.value;
+        int64_t byteStart = m_byte.start;
+        const SwiLimits* limits = m_limits;
+        // The window ladder: the next state in a set's window, else disarmed.
+        auto ladder = [&](int64_t w, int64_t min1, int64_t max1, int64_t min0, int64_t max0, int next) {
+            if (w >= max1) {
+                set = 1;
+                armed = false;
+            } else if (w >= min1) {
+                set = 1;
+                state = next;
+            } else if (w >= max0) {
+                set = 0;
+                armed = false;
+            } else if (w >= min0) {
+                set = 0;
+                state = next;
+            }
+        };
+        // A completed bit: its value, the byte's end after the eighth.
+        auto completeBit = [&](int64_t p, int64_t j, const SwiLimits& l, int64_t start, uint32_t one) {
+            const uint32_t first = uint32_t(bit == 0);
+            const int64_t fm = -int64_t(first);
+            byteStart = (start & fm) | (byteStart & ~fm);
+            value = (value & (first - 1u)) | one << bit;
+            if (++bit == 8) {
+                bit = 0;
+                const int64_t k = start + l.bitTypical;
+                m_byte = {byteStart, p >= k ? k : j, uint8_t(value), uint8_t(set)};
+                m_previous = previous;
+                byteEnd(p, l.turnaround);
+            }
+        };
+        // Every change as the machine reads it, for all that the short paths below leave.
+        auto generic = [&](int64_t p, bool rising, bool falling) __attribute__((noinline)) {
+            if (falling && state != 0) {
+                const SwiLimits& l = limits[set];
+                const int64_t j = tokenStart + l.bitMin;
+                if (p >= j) {
+                    completeBit(p, j, l, tokenStart, uint32_t(state == 1));
+                    armed = false;
+                }
+            }
+            if (!armed) {
+                // Re-armed by any change; only a falling edge starts the token anew.
+                state = 0;
+                armed = true;
+                if (falling)
+                    tokenStart = p;
+            } else if (rising && state == 0) {
+                const int64_t w = p - tokenStart;
+                if (w >= m_wake) {
+                    m_set = 1;
+                    m_bit = 0;
+                    wake(tokenStart, p);
+                    set = 1;
+                    bit = 0;
+                    armed = false;
+                } else {
+                    ladder(w, limits[1].startMin, limits[1].startMax, limits[0].startMin, limits[0].startMax,
+                           1);
+                    if (state == 1)
+                        pulseEnd = p;
+                }
+            } else if (rising && state == 2) {
+                ladder(p - zeroStart, limits[1].zeroMin, limits[1].zeroMax, limits[0].zeroMin,
+                       limits[0].zeroMax, 3);
+            } else if (falling && state == 1) {
+                ladder(p - pulseEnd, limits[1].gapMin, limits[1].gapMax, limits[0].gapMin, limits[0].gapMax,
+                       2);
+                if (state == 2)
+                    zeroStart = p;
+            }
+        };
+        for (int i = 0; i < n; ++i) {
+            const int64_t p = positions[i];
+            const int now = (states[i][byteIndex] & mask) ? 1 : 0;
+            const bool rising = now > level;
+            const bool falling = now < level;
+            level = now;
+            const SwiLimits& l = limits[set];
+            // The common changes inside a token of the current set take a short
+            // path whose outcome the data choose by masks, not branches.
+            if (armed && falling && (state & 1)) {
+                // After a start pulse or a zero pulse: a bit's end, or the zero pulse's start.
+                const int64_t j = tokenStart + l.bitMin;
+                const int64_t g = p - pulseEnd;
+                const bool complete = p >= j;
+                const bool gapIn = state == 1 && g >= l.gapMin && g < l.gapMax;
+                if (complete | gapIn) {
+                    const int64_t start = tokenStart;
+                    const int64_t m = -int64_t(complete);
+                    tokenStart = (p & m) | (tokenStart & ~m);
+                    zeroStart = (zeroStart & m) | (p & ~m);
+                    const int was = state;
+                    state = int(~m & 2);
+                    if (complete)
+                        completeBit(p, j, l, start, uint32_t(was == 1));
+                    previous = p;
+                    continue;
+                }
+            } else if (armed && rising && !(state & 1)) {
+                // The end of a start pulse or of a zero pulse inside the set's window.
+                const bool start = state == 0;
+                const int64_t sm = -int64_t(start);
+                const int64_t w = p - ((tokenStart & sm) | (zeroStart & ~sm));
+                const int64_t min = start ? l.startMin : l.zeroMin;
+                const int64_t max = start ? l.startMax : l.zeroMax;
+                if (w >= min && w < max) {
+                    pulseEnd = (p & sm) | (pulseEnd & ~sm);
+                    state += 1;
+                    previous = p;
+                    continue;
+                }
+            }
+            generic(p, rising, falling);
+            previous = p;
         }
-        m_previous = p;
+        m_level = level;
+        m_state = state;
+        m_set = set;
+        m_bit = bit;
+        m_armed = armed;
+        m_tokenStart = tokenStart;
+        m_pulseEnd = pulseEnd;
+        m_zeroStart = zeroStart;
+        m_previous = previous;
+        m_byte.value = uint8_t(value);
+        m_byte.start = byteStart;
     }
 
     // The packet in progress at the range end, then the closing idle.
@@ -109,58 +223,11 @@ public:
     void closeAt(int64_t p) { m_out->addItem(p, setBits(m_set) | kIdleCode); }
 
 private:
-    // The next state when `w` lies in a set's window, else disarmed.
-    int ladder(int64_t w, int64_t SwiLimits::*min, int64_t SwiLimits::*max, int next) {
-        if (w >= m_limits[1].*max) {
-            m_set = 1;
-            m_armed = false;
-        } else if (w >= m_limits[1].*min) {
-            m_set = 1;
-            return next;
-        } else if (w >= m_limits[0].*max) {
-            m_set = 0;
-            m_armed = false;
-        } else if (w >= m_limits[0].*min) {
-            m_set = 0;
-            return next;
-        }
-        return m_state;
-    }
-
-    void startPulse(int64_t p, int64_t w) {
-        if (w >= m_wake) {
-            m_set = 1;
-            m_out->addItem(m_tokenStart, 0x4E000000u);
-            m_out->addItem(p, 0x4F000000u);
-            m_armed = false;
-            m_packet.clear();
-            m_bit = 0; // the bits of a byte cut by the wake go with its packet
-            return;
-        }
-        m_state = ladder(w, &SwiLimits::startMin, &SwiLimits::startMax, 1);
-        if (m_state == 1)
-            m_pulseEnd = p;
-    }
-
-    void bitEnd(int64_t p) {
-        const SwiLimits& l = m_limits[m_set];
-        const int64_t j = m_tokenStart + l.bitMin;
-        if (p < j)
-            return;
-        const int64_t k = m_tokenStart + l.bitTypical;
-        if (m_bit == 0) {
-            m_byte.start = m_tokenStart;
-            m_byte.value = 0;
-        }
-        m_byte.value = uint8_t(m_byte.value | (m_state == 1 ? 1u : 0u) << m_bit);
-        m_byte.end = p >= k ? k : j;
-        ++m_bit;
-        m_armed = false;
-        if (m_bit == 8) {
-            m_bit = 0;
-            m_byte.set = uint8_t(m_set);
-            byteEnd(p, l.turnaround);
-        }
+    // A wake empties the packet in progress, and the bits of a byte it cut.
+    void wake(int64_t from, int64_t to) {
+        m_out->addItem(from, 0x4E000000u);
+        m_out->addItem(to, 0x4F000000u);
+        m_packet.clear();
     }
 
     void byteEnd(int64_t p, int64_t turnaround) {
@@ -295,8 +362,7 @@ void VkMC_SWI::decode(DecodeDataSetting* context) {
             walk->closeAt(reached); // aborted: what is stored stands, closed where the walk stopped
             return;
         }
-        for (int i = 0; i < n; ++i)
-            walk->change(positions[i], (states[i][byteIndex] & mask) ? 1 : 0);
+        walk->run(positions, states, n, byteIndex, mask);
         reached = positions[n - 1];
     }
     walk->finish(end);
