@@ -68,6 +68,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqITU65664", kPlainContract},
     {"VqJ185064", kPlainContract},
     {"VqLED_Ctrl64", kPlainContract},
+    {"VqMC_SWI64", kPlainContract},
     {"VqMBus64", kWritesScaleWord},
     {"VqM_PESTI64", kPlainContract},
     {"VqMCTPoverI2C64", kPlainContract},
