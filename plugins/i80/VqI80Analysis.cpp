@@ -35,6 +35,43 @@ Line lineOf(int channel, int limit) {
     return l;
 }
 
+// The bus value of a state by one table lookup for each state byte that
+// holds a data line (one or two bytes for lines on neighbouring channels).
+struct BusGather {
+    int bytes[16];
+    int count = 0;
+    uint32_t part[16][256];
+
+    BusGather(const int* lines, int width, bool lsbFirstOrder) {
+        int slotOf[16];
+        for (int& k : slotOf)
+            k = -1;
+        for (int i = 0; i < width; ++i) {
+            const int c = lines[i];
+            if (c < 0 || c >= 128)
+                continue;
+            const int b = c >> 3;
+            if (slotOf[b] < 0) {
+                slotOf[b] = count;
+                bytes[count] = b;
+                memset(part[count], 0, sizeof part[count]);
+                ++count;
+            }
+            const uint32_t bit = 1u << (lsbFirstOrder ? width - 1 - i : i);
+            uint32_t* table = part[slotOf[b]];
+            for (int v = 0; v < 256; ++v)
+                if ((v >> (c & 7)) & 1)
+                    table[v] |= bit;
+        }
+    }
+    uint32_t value(const uint8_t* state) const {
+        uint32_t v = 0;
+        for (int k = 0; k < count; ++k)
+            v |= part[k][state[bytes[k]]];
+        return v;
+    }
+};
+
 } // namespace
 
 int widthIndex(const DecodeDataSetting* context) {
@@ -60,18 +97,6 @@ int colourOf(const DecodeDataSetting* context, int colour) {
 
 void decodeRange(const DecodeDataSetting* context, int64_t* start, int64_t* end) {
     selectorRangeToLastSample(context, uint32_t(context->settingWords[kWordRange]), start, end);
-}
-
-uint32_t busValue(const uint8_t state[16], const int* lines, int width, bool lsbFirstOrder) {
-    uint32_t v = 0;
-    for (int i = 0; i < width; ++i) {
-        const int c = lines[i];
-        if (c < 0 || c >= 128)
-            continue;
-        const uint32_t level = (state[c >> 3] >> (c & 7)) & 1u;
-        v |= level << (lsbFirstOrder ? width - 1 - i : i);
-    }
-    return v;
 }
 
 void writeDefaults(DecodeDataSetting* context) {
@@ -112,34 +137,45 @@ void VqI80Analysis::decode(DecodeDataSetting* context) {
     const Line cs = lineOf(context->roleChannels[kSlotCs], limit);
     const Line dcLine = lineOf(dc ? context->roleChannels[kSlotData + width] : -1, limit);
 
+    const BusGather bus(lines, width, lsb);
+
     uint8_t state[16] = {};
     cursor.seek(cursor.rangeStart(), state);
-    int prevWr = wr.level(state), prevRd = rd.level(state), prevCs = cs.level(state);
     addItem(cursor.rangeStart(), kIdle);
 
     paProgress progress(context, cursor.rangeStart(), cursor.rangeEnd(), 0);
     constexpr int kBatch = 256;
     int64_t changes[kBatch];
     uint8_t states[kBatch][16];
+    // Control lines: bit 0 WR, 1 RD, 2 CS, 3 D/C (high when not in use).
+    const int wrByte = wr.byte, rdByte = rd.byte, csByte = cs.byte, dcByte = dcLine.byte;
+    const unsigned wrBit = wr.bit, rdBit = rd.bit, csBit = cs.bit, dcBit = dc ? dcLine.bit : 0;
+    auto control = [=](const uint8_t* st) {
+        return unsigned((st[wrByte] & wrBit) != 0) | unsigned((st[rdByte] & rdBit) != 0) << 1 |
+               unsigned((st[csByte] & csBit) != 0) << 2 | unsigned(!dc || (st[dcByte] & dcBit) != 0) << 3;
+    };
+    unsigned prev = control(state);
     int n;
     // The host's abort and the progress word are looked at once a batch.
     while ((n = cursor.nextChanges(changes, states, kBatch)) > 0) {
         if (!progress.update(changes[0]) && abortRequested(context))
             return; // aborted: the host takes what is stored
         for (int k = 0; k < n; ++k) {
-            const uint8_t* s = states[k];
-            const int nowWr = wr.level(s), nowRd = rd.level(s), nowCs = cs.level(s);
-            if (!prevCs && nowCs)
-                addItem(changes[k], kIdle);
-            // A rising WR wins over a rising RD at the same sample.
-            const uint32_t strobe = (!prevWr && nowWr) ? kWrite : (!prevRd && nowRd) ? kRead : 0;
-            if (strobe && !nowCs) {
-                const uint32_t kind = (!dc || dcLine.level(s)) ? kData : kCommand;
-                addItem(changes[k], busValue(s, lines, width, lsb) | strobe | kind);
+            const uint8_t* st = states[k];
+            const unsigned now = control(st);
+            const unsigned rise = ~prev & now & 7;
+            prev = now;
+            if (__builtin_expect(rise == 0, 1))
+                continue;
+            if (rise & 4) {
+                addItem(changes[k], kIdle); // CS high: nothing latches
+                continue;
             }
-            prevWr = nowWr;
-            prevRd = nowRd;
-            prevCs = nowCs;
+            if (now & 4)
+                continue;
+            // A rising WR wins over a rising RD at the same sample.
+            const uint32_t strobe = (rise & 1) ? kWrite : kRead;
+            addItem(changes[k], bus.value(st) | strobe | ((now & 8) ? kData : kCommand));
         }
     }
     addItem(end, kIdle);

@@ -47,9 +47,6 @@ int colourOf(const DecodeDataSetting* context, int colour);
 // The decode range of rangeWord's selectors, put in order: the head, or the
 // tail less one, for 0 and for a selector past the position table.
 void decodeRange(const DecodeDataSetting* context, int64_t* start, int64_t* end);
-// The value of `width` data lines in `state` (lines[i]: channel of Di; one
-// outside 0-127 reads low).
-uint32_t busValue(const uint8_t state[16], const int* lines, int width, bool lsbFirst);
 // The report's ASCII cell: the value's ceil(width / 8) bytes, top byte first.
 int asciiText(uint32_t code, int width, char* text, int size);
 

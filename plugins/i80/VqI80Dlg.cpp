@@ -44,14 +44,18 @@ VqI80Dlg::VqI80Dlg(DecodeDataSetting* context, QWidget* parent)
     setFont(QFont(QStringLiteral("Tahoma"), 8));
 
     QGridLayout* cg = channelGroup("Channel");
+    // D12 to D23 in a second column beside D0 to D11.
+    auto* upper = new QGridLayout;
+    cg->addLayout(upper, 0, 3, 16, 3);
     for (int slot = 0; slot < kSlots; ++slot) {
         const char* role = slot == kSlotDcKeep ? "D/C" : kRoleNames[slot];
         const QByteArray name = slot == kSlotDcKeep ? QByteArray("DC") : QByteArray(role);
         const QByteArray spin = "channel" + name, label = "label" + name;
+        const int line = slot - kSlotData;
         // D/C's row is the one of its box, under CS.
-        const int row = slot < kSlotData ? slot : slot == kSlotDcKeep ? 3 : 4 + (slot - kSlotData);
-        addChannelRow(cg, row, slot == kSlotDcKeep ? "" : role, spin.constData(), label.constData(),
-                      &m_channels[slot], &m_labels[slot]);
+        const int row = slot < kSlotData ? slot : slot == kSlotDcKeep ? 3 : 4 + line % 12;
+        addChannelRow(line >= 12 && slot != kSlotDcKeep ? upper : cg, row, slot == kSlotDcKeep ? "" : role,
+                      spin.constData(), label.constData(), &m_channels[slot], &m_labels[slot]);
     }
     m_dc = new QCheckBox(QStringLiteral("On D/C"), cg->parentWidget());
     m_dc->setObjectName(QStringLiteral("dcInUse"));

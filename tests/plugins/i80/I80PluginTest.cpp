@@ -145,6 +145,11 @@ TEST_F(I80Dialog, OkStoresTheDcSlotAndReopens) {
     m_ctx.settingsFlags = 0; // fresh: the dialog shows the defaults
     {
         VqI80Dlg d(&m_ctx);
+        EXPECT_EQ(d.windowTitle(), "I80 Settings");
+        // 28 selectors in two columns: the dialog fits a small screen.
+        d.resize(d.sizeHint());
+        EXPECT_LE(d.height(), 700);
+        EXPECT_GE(d.width(), d.minimumSizeHint().width());
         EXPECT_EQ(child<QComboBox>(d, "dataBus")->currentIndex(), 1);
         EXPECT_FALSE(child<QCheckBox>(d, "dcInUse")->isChecked());
         EXPECT_FALSE(child<QSpinBox>(d, "channelDC")->isEnabled());
