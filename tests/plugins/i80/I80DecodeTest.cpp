@@ -191,6 +191,8 @@ TEST_F(I80, RangeMarkersAndAbort) {
     EXPECT_EQ(run(), (std::vector<BusItem>{
                          {first + 5, kIdle}, {second, 2 | kWrite | kData}, {lines.tail() - 3, kIdle}}));
 
+    EXPECT_EQ(m_ctx.progress, 500) << "a decode without a report ends at half way";
+
     // Abort: what was stored stands, the closing idle item is not written.
     prepare(lines, 1 | kMsbFirst);
     m_abort = 1;
