@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFont>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -44,6 +45,8 @@ VqI80Dlg::VqI80Dlg(DecodeDataSetting* context, QWidget* parent)
     setFont(QFont(QStringLiteral("Tahoma"), 8));
 
     QGridLayout* cg = channelGroup("Channel");
+    if (auto* box = qobject_cast<QGroupBox*>(cg->parentWidget()))
+        box->setTitle(QStringLiteral("Select Channel"));
     // D12 to D23 in a second column beside D0 to D11.
     auto* upper = new QGridLayout;
     cg->addLayout(upper, 0, 3, 16, 3);
@@ -61,10 +64,8 @@ VqI80Dlg::VqI80Dlg(DecodeDataSetting* context, QWidget* parent)
     m_dc->setObjectName(QStringLiteral("dcInUse"));
     cg->addWidget(m_dc, 3, 0);
 
-    auto* bus = new QGridLayout;
-    m_left->addLayout(bus);
     auto* busBox = new QWidget(this);
-    bus->addWidget(busBox, 0, 0);
+    m_left->addWidget(busBox);
     auto* bg = new QGridLayout(busBox);
     bg->setContentsMargins(0, 0, 0, 0);
     m_bus = listRow(bg, 0, "Data Bus", "dataBus", {});

@@ -40,10 +40,9 @@ int32_t columns(const DecodeDataSetting* context, char* text, int32_t size) {
 
 int32_t channelName(DecodeDataSetting* context, int32_t role, char* text, int32_t size) {
     if (context && dcInUse(context) && role == kSlotData + busWidth(context)) {
-        static const char* const kDc[] = {"D/C"};
         if (!text || size <= 0)
             return 0;
-        snprintf(text, size_t(size), "%d %s", context->roleChannels[role], kDc[0]);
+        snprintf(text, size_t(size), "%d D/C", context->roleChannels[role]);
         return 1;
     }
     return vqplugin::channelNameText(context, role, kRoleNames, kSlots, text, size);
