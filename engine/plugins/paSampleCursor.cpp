@@ -568,14 +568,29 @@ int64_t rangeEndPosition(const DecodeDataSetting* context) {
                                           : int64_t(context->PositionTable[0]);
 }
 
-void selectorRange(const DecodeDataSetting* context, uint32_t selectors, int64_t* start, int64_t* end) {
+namespace {
+
+// The markers' range in order; `none` ends it for an end selector of 0 or past the table.
+void markerRange(const DecodeDataSetting* context, uint32_t selectors, int64_t none, int64_t* start,
+                 int64_t* end) {
     const uint32_t from = selectors & 0xF, to = (selectors >> 4) & 0xF;
     int64_t s = from != 0 && from < VQ_POS_COUNT ? int64_t(context->PositionTable[from]) : 0;
-    int64_t e = int64_t(context->PositionTable[to != 0 && to < VQ_POS_COUNT ? to : 0]);
+    int64_t e = to != 0 && to < VQ_POS_COUNT ? int64_t(context->PositionTable[to]) : none;
     if (e < s)
         std::swap(s, e);
     *start = s;
     *end = e;
+}
+
+} // namespace
+
+void selectorRange(const DecodeDataSetting* context, uint32_t selectors, int64_t* start, int64_t* end) {
+    markerRange(context, selectors, int64_t(context->PositionTable[0]), start, end);
+}
+
+void selectorRangeToLastSample(const DecodeDataSetting* context, uint32_t selectors, int64_t* start,
+                               int64_t* end) {
+    markerRange(context, selectors, int64_t(context->PositionTable[0]) - 1, start, end);
 }
 
 bool abortRequested(const DecodeDataSetting* context) {

@@ -200,6 +200,10 @@ int64_t rangeEndPosition(const DecodeDataSetting* context);
 // (bits 4-7), in order: 0 or a selector past the position table names the
 // buffer's head for the start and its tail (entry 0) for the end.
 void selectorRange(const DecodeDataSetting* context, uint32_t selectors, int64_t* start, int64_t* end);
+// selectorRange whose end for 0 or a selector past the table is the tail less
+// one (the buffer's last sample).
+void selectorRangeToLastSample(const DecodeDataSetting* context, uint32_t selectors, int64_t* start,
+                               int64_t* end);
 // Raises the progress word to 500 * pass + 500 * (position - start) / (end - start)
 // (never lowers it, never above 1000). False when the host asks to abort or
 // start equals end.

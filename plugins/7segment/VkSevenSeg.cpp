@@ -26,11 +26,6 @@ int colourIndex(const DecodeDataSetting* context) {
     return int(uint32_t(context->settingWords[kWordColour]) & 0xF);
 }
 
-// A position-table entry by its selector; `none` for 0 and past the table.
-int64_t rangeMarker(const DecodeDataSetting* context, uint32_t selector, int64_t none) {
-    return selector != 0 && selector < VQ_POS_COUNT ? int64_t(context->PositionTable[selector]) : none;
-}
-
 // The item text of a digit code: its character, "." after it with DP lit.
 void digitText(uint32_t code, char text[3]) {
     text[0] = patternCharacter(code);
@@ -57,16 +52,7 @@ bool dpInUse(const DecodeDataSetting* context) {
 }
 
 void decodeRange(const DecodeDataSetting* context, int64_t* start, int64_t* end) {
-    const uint32_t range = uint32_t(context->settingWords[kWordRange]);
-    int64_t s = rangeMarker(context, range & 0xF, 0);
-    int64_t e = rangeMarker(context, (range >> 4) & 0xF, int64_t(context->PositionTable[0]) - 1);
-    if (e < s) {
-        const int64_t t = s;
-        s = e;
-        e = t;
-    }
-    *start = s;
-    *end = e;
+    selectorRangeToLastSample(context, uint32_t(context->settingWords[kWordRange]), start, end);
 }
 
 void writeDefaults(DecodeDataSetting* context) {

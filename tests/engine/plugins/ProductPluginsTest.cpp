@@ -63,6 +63,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqHIDoverI2C64", kPlainContract},
     {"VqI2C64", kPlainContract},
     {"VqI2CEEPROM64", kPlainContract},
+    {"VqI8064", kPlainContract},
     {"VqIOLink64", kPlainContract},
     {"VqIST64", kPlainContract},
     {"VqITU65664", kPlainContract},
