@@ -229,6 +229,21 @@ TEST_F(St7669, DecodesEachTypeAsTheTableGivesIt) {
     }
 }
 
+// The answer lengths of the read commands; every other code asks none.
+TEST(St7669Table, ReadCommandsAndNames) {
+    const std::map<uint32_t, int> reads = {{0x04, 3}, {0x09, 4}, {0x0A, 1}, {0x0B, 1}, {0x0C, 1}, {0x0D, 1},
+                                           {0x0E, 1}, {0x0F, 1}, {0xDA, 1}, {0xDB, 1}, {0xDC, 1}};
+    int named = 0;
+    for (uint32_t code = 0; code < 256; ++code) {
+        const auto r = reads.find(code);
+        EXPECT_EQ(answerLength(code), r == reads.end() ? 0 : r->second) << code;
+        named += commandName(code) != nullptr;
+    }
+    EXPECT_EQ(named, 74) << "74 rows, each its own code";
+    EXPECT_EQ(commandName(0x24), nullptr);
+    EXPECT_STREQ(commandName(0xD7), "RDTstStatus");
+}
+
 TEST_F(St7669, RangeAndSettingsError) {
     SerialLines lines;
     lines.csLow();
