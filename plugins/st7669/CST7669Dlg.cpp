@@ -104,7 +104,7 @@ void CST7669Dlg::load() {
     for (int i = kCs; i <= kMpuSi; ++i)
         setChannel(i, c->roleChannels[i]);
     const uint32_t range = uint32_t(c->settingWords[kWordRange]);
-    const int type = int((range >> 8) & 0xF);
+    const int type = int(interfaceType(c)); // one above 3 shows as the decode reads it
     if (type == k8Bit) {
         setChannel(kA0, c->roleChannels[3]);
     } else if (type == k8BitRead) {

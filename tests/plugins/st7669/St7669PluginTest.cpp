@@ -256,6 +256,11 @@ TEST_F(St7669Dialog, OkStoresRolesPerTypeAndReopens) {
         if (c.type == 2)
             EXPECT_EQ(child<QSpinBox>(again, "channelA0")->value(), 0) << "no role beyond MPU SI read";
     }
+
+    ctx.settingWords[kWordRange] = 9 << 8;
+    CST7669Dlg above(&ctx);
+    EXPECT_EQ(child<QComboBox>(above, "type")->currentIndex(), 2) << "a stored type above 3 shows as 9-bit";
+    EXPECT_FALSE(child<QSpinBox>(above, "channelA0")->isEnabled());
 }
 
 TEST_F(St7669Dialog, DefaultButtonAndCancelWriteNothing) {
