@@ -179,14 +179,13 @@ using namespace st7669;
 
 namespace {
 
-// One decode run over the changes of the watched lines.
-struct SerialDecoder {
+// One decode run over the changes of the watched lines; the type's parts
+// fixed at compile time, which takes their tests out of the loop.
+template <bool nine, bool read> struct SerialDecoder {
     enum State { kDc, kByte, kAnswer };
     CVkST7669* out;
-    bool nine;
-    bool read;
-    State first;
-    State state;
+    State first = nine ? kDc : kByte;
+    State state = first;
     int bitIndex = 7;
     uint32_t value = 0;
     int64_t firstBit = 0;
@@ -264,6 +263,41 @@ struct Line {
     int level(const uint8_t* state) const { return (state[byte] & mask) != 0; }
 };
 
+struct Lines {
+    Line cs, scl, mpu, lcd, a0;
+};
+
+template <bool nine, bool read>
+void walk(CVkST7669* out, paSampleCursor& cursor, paProgress& progress, const Lines& l, int64_t start,
+          int previousScl) {
+    SerialDecoder<nine, read> d;
+    d.out = out;
+    d.lastScl = start;
+    constexpr int kBatch = 256;
+    int64_t at[kBatch];
+    uint8_t states[kBatch][16];
+    int n;
+    while ((n = cursor.nextChanges(at, states, kBatch)) > 0) {
+        // Asked once a batch: a batch is a few microseconds of work.
+        if (!progress.update(at[0]))
+            return; // aborted: the host takes what is stored
+        for (int k = 0; k < n; ++k) {
+            const uint8_t* s = states[k];
+            if (l.cs.level(s)) {
+                d.idle();
+                continue;
+            }
+            const int level = l.scl.level(s);
+            if (level == previousScl)
+                continue;
+            if (level)
+                d.clock(at[k], l.mpu.level(s), read ? l.lcd.level(s) : 0, nine ? 0 : l.a0.level(s));
+            d.lastScl = at[k];
+            previousScl = level;
+        }
+    }
+}
+
 } // namespace
 
 void CVkST7669::decode(DecodeDataSetting* context) {
@@ -294,39 +328,24 @@ void CVkST7669::decode(DecodeDataSetting* context) {
     const Line lcd = lcdRole >= 0 ? Line(context->roleChannels[lcdRole]) : Line();
     const Line a0 = aRole >= 0 ? Line(context->roleChannels[aRole]) : Line();
 
-    SerialDecoder d;
-    d.out = this;
-    d.nine = nineBit(type);
-    d.read = readBack(type);
-    d.first = d.state = d.nine ? SerialDecoder::kDc : SerialDecoder::kByte;
-    d.lastScl = start;
-
     uint8_t state[16] = {};
     cursor.seek(start, state);
-    int previousScl = scl.level(state);
+    const int previousScl = scl.level(state);
     paProgress progress(context, start, end, 0);
-    constexpr int kBatch = 256;
-    int64_t at[kBatch];
-    uint8_t states[kBatch][16];
-    int n;
-    while ((n = cursor.nextChanges(at, states, kBatch)) > 0) {
-        for (int k = 0; k < n; ++k) {
-            const int64_t p = at[k];
-            if (!progress.update(p))
-                return; // aborted: the host takes what is stored
-            const uint8_t* s = states[k];
-            if (cs.level(s)) {
-                d.idle();
-                continue;
-            }
-            const int level = scl.level(s);
-            if (level == previousScl)
-                continue;
-            if (level)
-                d.clock(p, mpu.level(s), lcd.mask ? lcd.level(s) : 0, a0.mask ? a0.level(s) : 0);
-            d.lastScl = p;
-            previousScl = level;
-        }
+    const Lines lines{cs, scl, mpu, lcd, a0};
+    switch (type) {
+    case k8Bit:
+        walk<false, false>(this, cursor, progress, lines, start, previousScl);
+        break;
+    case k8BitRead:
+        walk<false, true>(this, cursor, progress, lines, start, previousScl);
+        break;
+    case k9BitRead:
+        walk<true, true>(this, cursor, progress, lines, start, previousScl);
+        break;
+    default:
+        walk<true, false>(this, cursor, progress, lines, start, previousScl);
+        break;
     }
 }
 
