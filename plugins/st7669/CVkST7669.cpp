@@ -324,7 +324,7 @@ void CVkST7669::decode(DecodeDataSetting* context) {
     const Line scl(context->roleChannels[kRoleScl]);
     const Line mpu(context->roleChannels[kRoleMpuSi]);
     const int lcdRole = lcdSiRole(type), aRole = a0Role(type);
-    // A line the type has not is read as low from a byte that is always 0.
+    // A line the type has not stays unread.
     const Line lcd = lcdRole >= 0 ? Line(context->roleChannels[lcdRole]) : Line();
     const Line a0 = aRole >= 0 ? Line(context->roleChannels[aRole]) : Line();
 
