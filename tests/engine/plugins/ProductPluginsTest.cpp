@@ -87,6 +87,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqSGPIO64", kPlainContract},
     {"VqSMI64", kPlainContract},
     {"VqSSI64", kPlainContract},
+    {"VqST766964", kPlainContract},
     {"VqSWD64", kPlainContract},
     {"VqUart64", kWritesScaleWord | kReportsEveryDecode},
     {"VqUnio64", kPlainContract},
