@@ -520,7 +520,9 @@ bool readParamsFile(const char* path, uint32_t* words) {
                 c.value = pendingType ? typeValue : 0;
                 c.write = compareNoCase(fields[0], "Write") == 0;
                 pendingType = false;
-                commands.push_back(c);
+                // One past the limit is enough to refuse the file.
+                if (commands.size() <= size_t(kMaxCommands))
+                    commands.push_back(c);
             }
         } else if (startsWith(line, "[Value]")) {
             if (n >= 1 && !commands.empty() && parseUnsignedText(fields[0], 16, &v)) {
