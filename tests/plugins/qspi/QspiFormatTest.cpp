@@ -16,6 +16,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
 
 namespace qspi {
 namespace {
@@ -310,6 +311,29 @@ TEST(QspiFormat, LabelsFromAKeptProfile) {
     setProfilePath(ctx.get(), std::string(300, 'p').c_str());
     profilePath(ctx.get(), out);
     EXPECT_EQ(strlen(out), size_t(kProfilePathSize - 1));
+}
+
+// A capture file names the path: a pipe, a folder or a file past the limit
+// is not read (a pipe would block the decode) and the words stand.
+TEST(QspiFormat, ProfilePathsThatAreNotSetFiles) {
+    QTemporaryDir dir;
+    const QByteArray fifo = (dir.path() + "/pipe.json").toUtf8();
+    ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
+    const QString big = dir.path() + "/big.json";
+    ASSERT_TRUE(writeSet(big, 0, 2, true));
+    QFile f(big);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write(QByteArray(kSetFileLimit, ' '));
+    f.close();
+    for (const QByteArray& path : {fifo, dir.path().toUtf8(), big.toUtf8()}) {
+        SCOPED_TRACE(path.constData());
+        auto ctx = defaultContext();
+        setProfilePath(ctx.get(), path.constData());
+        FormatTables t;
+        ASSERT_TRUE(loadFormat(ctx.get(), "", &t));
+        EXPECT_EQ(t.commandCount, 1);
+        EXPECT_STREQ(t.commandLabels[0], "label_0");
+    }
 }
 
 TEST(QspiFormat, ParamsFileStandsInForInvalidWords) {
