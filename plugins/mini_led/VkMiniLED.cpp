@@ -71,17 +71,24 @@ struct Roles {
 
 // Data edges since a window opened, at most 32: later ones are not kept.
 struct EdgeList {
-    int64_t at[32];
+    int64_t at[33] = {}; // the slot past the last takes the writes that are not kept
     int count = 0;
-    void add(int64_t p) {
-        if (count < 32)
-            at[count++] = p;
+    // Written always, kept when `edge`: no branch on the data's levels.
+    void add(int64_t p, bool edge) {
+        at[count] = p;
+        count += int(edge) & int(count < 32);
     }
     // The level at `t`, from the level now: inverted once for each edge after t.
     int levelAt(int64_t t, int now) const {
         int flips = 0;
-        for (int i = 0; i < count; ++i)
-            flips += at[i] > t;
+        if (count <= 4) {
+            // The usual few edges without a loop whose length the data sets.
+            for (int i = 0; i < 4; ++i)
+                flips += int(i < count) & int(at[i] > t);
+        } else {
+            for (int i = 0; i < count; ++i)
+                flips += at[i] > t;
+        }
         return now ^ (flips & 1);
     }
 };
@@ -223,10 +230,8 @@ void VkMiniLED::decodeData(DecodeDataSetting* context, int64_t start, int64_t en
             clock = c;
             latch = l;
             data = v;
-            if (dataEdge) {
-                half.add(p);
-                full.add(p);
-            }
+            half.add(p, dataEdge);
+            full.add(p, dataEdge);
             if (clockEdge) {
                 previousClock = lastClock;
                 lastClock = p;
@@ -250,14 +255,14 @@ void VkMiniLED::decodeData(DecodeDataSetting* context, int64_t start, int64_t en
             const bool ends = clockEdge && (s > 1 || c == e);
             if (decoderState == 3 && ends && previousClock >= 0) {
                 const int64_t h = p - previousClock;
-                const int64_t limit = h / s;
+                const int64_t limit = h >> x; // h / S: h is positive, S a power of 2
                 if (d > limit)
                     d = limit;
                 else if (d < -limit)
                     d = -limit;
                 if (s <= 2)
                     skipFirst = false;
-                const int64_t first = previousClock + (int64_t(firstM) * h) / s + d;
+                const int64_t first = previousClock + ((int64_t(firstM) * h) >> x) + d;
                 lastSampleEnd = first;
                 for (int m = firstM; m < s; m += mStep) {
                     if (pending) {
@@ -279,7 +284,7 @@ void VkMiniLED::decodeData(DecodeDataSetting* context, int64_t start, int64_t en
                             store(kIdle, first);
                         }
                     }
-                    const int64_t t = previousClock + (int64_t(m) * h) / s + d;
+                    const int64_t t = previousClock + ((int64_t(m) * h) >> x) + d;
                     // "Rising": the first half of each group of S bits from the
                     // full period's edges; "Falling" the other way round.
                     const bool firstHalf = s == 1 || (bitCount % s) < s / 2;
@@ -295,12 +300,10 @@ void VkMiniLED::decodeData(DecodeDataSetting* context, int64_t start, int64_t en
             if (clockEdge) {
                 // The windows close; an edge of this change opens the next ones too.
                 half.count = 0;
-                if (!c)
+                half.add(p, dataEdge);
+                if (!c) {
                     full.count = 0;
-                if (dataEdge) {
-                    half.add(p);
-                    if (!c)
-                        full.add(p);
+                    full.add(p, dataEdge);
                 }
             }
             if (!progress.update(p)) {
