@@ -136,7 +136,8 @@ void VkMiniLED::decodeCommands(DecodeDataSetting* context, int64_t start, int64_
     int64_t changes[kBatch];
     uint8_t states[kBatch][16];
     int n;
-    while ((n = cursor.nextChanges(changes, states, kBatch)) > 0) {
+    // The host's abort and the progress word are looked at once a batch.
+    while ((n = cursor.nextChanges(changes, states, kBatch)) > 0 && progress.update(changes[0])) {
         for (int k = 0; k < n; ++k) {
             const int64_t p = changes[k];
             const int c = roles.level(states[k], kRoleClock), l = roles.level(states[k], kRoleLatch);
@@ -162,11 +163,11 @@ void VkMiniLED::decodeCommands(DecodeDataSetting* context, int64_t start, int64_
                 store(kIdle, commandStart);
                 store(kCommand | (counter & 0x0FFFFFFFu), p);
             }
-            if (!progress.update(p)) {
-                close(); // aborted: the host takes what is stored
-                return;
-            }
         }
+    }
+    if (n > 0) {
+        close(); // aborted: the host takes what is stored
+        return;
     }
     store(kIdle, captureEnd);
     close();
@@ -220,7 +221,8 @@ void VkMiniLED::decodeData(DecodeDataSetting* context, int64_t start, int64_t en
     int64_t changes[kBatch];
     uint8_t states[kBatch][16];
     int n;
-    while ((n = cursor.nextChanges(changes, states, kBatch)) > 0) {
+    // The host's abort and the progress word are looked at once a batch.
+    while ((n = cursor.nextChanges(changes, states, kBatch)) > 0 && progress.update(changes[0])) {
         for (int k = 0; k < n; ++k) {
             const int64_t p = changes[k];
             const int c = roles.level(states[k], kRoleClock), l = roles.level(states[k], kRoleLatch),
@@ -306,11 +308,11 @@ void VkMiniLED::decodeData(DecodeDataSetting* context, int64_t start, int64_t en
                     full.add(p, dataEdge);
                 }
             }
-            if (!progress.update(p)) {
-                close(); // aborted: the host takes what is stored
-                return;
-            }
         }
+    }
+    if (n > 0) {
+        close(); // aborted: the host takes what is stored
+        return;
     }
     if (pending)
         store(kData | word, lastSampleEnd);
