@@ -173,20 +173,88 @@ void VkMiniLED::decodeCommands(DecodeDataSetting* context, int64_t start, int64_
     close();
 }
 
+namespace {
+
+// The sampling of the Data decoder: the word being read and the flags of the
+// run. Out of the change loop, so that the loop keeps its few values in
+// registers.
+struct Sampler {
+    int w, e, x, s, firstM, mStep;
+    int64_t d;
+    int bitCount = 0;
+    uint32_t word = 0;
+    bool pending = false, firstBit = true, completed = false, stored = false, skipFirst = false;
+    int64_t lastSampleEnd = 0; // t(first m) + D of the last processed half period
+
+    // The half period from `from` to the clock edge at `p`; `v` the Data level at p.
+    __attribute__((noinline)) void sampleHalf(VkMiniLED& out, int64_t from, int64_t p, int v, const EdgeList& half,
+                                              const EdgeList& full) {
+        const int64_t h = p - from;
+        const int64_t limit = h >> x; // h / S: h is positive, S a power of 2
+        if (d > limit)
+            d = limit;
+        else if (d < -limit)
+            d = -limit;
+        if (s <= 2)
+            skipFirst = false;
+        const int64_t first = from + ((int64_t(firstM) * h) >> x) + d;
+        lastSampleEnd = first;
+        for (int m = firstM; m < s; m += mStep) {
+            if (pending) {
+                out.store(kData | word, first);
+                pending = false;
+                stored = true;
+            }
+            if (skipFirst) {
+                skipFirst = false;
+                continue;
+            }
+            if (bitCount == 0) {
+                word = 0;
+                if (!completed) {
+                    if (d != 0 && firstBit)
+                        out.store(d < 0 ? kDelay | 0x10000u | (uint32_t(-d) & 0xFFFF) : kDelay | (uint32_t(d) & 0xFFFF),
+                                  first - 1);
+                    firstBit = false;
+                    out.store(kIdle, first);
+                }
+            }
+            const int64_t t = from + ((int64_t(m) * h) >> x) + d;
+            // "Rising": the first half of each group of S bits from the full
+            // period's edges; "Falling" the other way round.
+            const bool firstHalf = s == 1 || (bitCount % s) < s / 2;
+            const EdgeList& list = (firstHalf != (e != 0)) ? full : half;
+            word |= uint32_t(list.levelAt(t, v)) << (w - 1 - bitCount);
+            if (++bitCount == w) {
+                pending = true;
+                completed = true;
+                bitCount = 0;
+            }
+        }
+    }
+};
+
+} // namespace
+
 void VkMiniLED::decodeData(DecodeDataSetting* context, int64_t start, int64_t end, int64_t captureEnd) {
     const uint32_t range = uint32_t(context->settingWords[kWordRange]);
     const uint32_t delayWord = uint32_t(context->settingWords[kWordDelay]);
-    const int w = wordSize(context);
-    const int e = (range & kFallingEdge) ? 1 : 0;
-    const int x = int((range >> 8) & 0xFF) % 4 + ((range & kDdr) ? 1 : 0);
-    const int s = 1 << x;
+    Sampler smp;
+    smp.w = wordSize(context);
+    smp.e = (range & kFallingEdge) ? 1 : 0;
+    smp.x = int((range >> 8) & 0xFF) % 4 + ((range & kDdr) ? 1 : 0);
+    smp.s = 1 << smp.x;
+    smp.firstM = smp.x == 0 ? 0 : smp.e;
+    smp.mStep = smp.x == 0 ? 1 : 2;
+    smp.d = delaySamples(delayWord, context->sampleRate);
+    const int e = smp.e;
+    const bool everyEdge = smp.s > 1;
     const bool skipMode = (delayWord & kSkipDataBit) != 0;
     const int skipCount = int((delayWord >> 20) & 0xFF);
-    int64_t d = delaySamples(delayWord, context->sampleRate);
-    const int firstM = x == 0 ? 0 : e;
-    const int mStep = x == 0 ? 1 : 2;
 
     const Roles roles(context);
+    const int clockByte = roles.byte[kRoleClock], latchByte = roles.byte[kRoleLatch], dataByte = roles.byte[kRoleData];
+    const uint8_t clockBit = roles.bit[kRoleClock], latchBit = roles.bit[kRoleLatch], dataBit = roles.bit[kRoleData];
     paSampleCursor cursor;
     cursor.setRange(context, start, end);
     cursor.clearChannels();
@@ -203,17 +271,12 @@ void VkMiniLED::decodeData(DecodeDataSetting* context, int64_t start, int64_t en
     // The clock level that comes before the data edge: low for "Rising".
     const int armLevel = e;
     int decoderState = 1;
-    bool skipFirst = false;
     if (clock == armLevel) {
         decoderState = 3;
-        skipFirst = e != 0;
+        smp.skipFirst = e != 0;
     }
-    int bitCount = 0;
-    uint32_t word = 0;
-    bool pending = false, firstBit = true, completed = false, stored = false;
     int skipCounter = 0;
     int64_t lastClock = -1, previousClock = -1;
-    int64_t lastSampleEnd = 0; // t(first m) + D of the last processed half period
     EdgeList half, full;
 
     paProgress progress(context, start, end, 0);
@@ -225,15 +288,17 @@ void VkMiniLED::decodeData(DecodeDataSetting* context, int64_t start, int64_t en
     while ((n = cursor.nextChanges(changes, states, kBatch)) > 0 && progress.update(changes[0])) {
         for (int k = 0; k < n; ++k) {
             const int64_t p = changes[k];
-            const int c = roles.level(states[k], kRoleClock), l = roles.level(states[k], kRoleLatch),
-                      v = roles.level(states[k], kRoleData);
-            const bool clockEdge = c != clock, clockRise = c && !clock, latchRise = l && !latch;
+            const int c = (states[k][clockByte] & clockBit) != 0, l = (states[k][latchByte] & latchBit) != 0,
+                      v = (states[k][dataByte] & dataBit) != 0;
             const bool dataEdge = v != data;
-            clock = c;
-            latch = l;
             data = v;
             half.add(p, dataEdge);
             full.add(p, dataEdge);
+            if (c == clock && l == latch)
+                continue; // a Data edge alone
+            const bool clockEdge = c != clock, clockRise = c && !clock, latchRise = l && !latch;
+            clock = c;
+            latch = l;
             if (clockEdge) {
                 previousClock = lastClock;
                 lastClock = p;
@@ -244,61 +309,18 @@ void VkMiniLED::decodeData(DecodeDataSetting* context, int64_t start, int64_t en
                     skipCounter = -1;
                 } else if (!l && decoderState == 0 && clockRise && ++skipCounter >= skipCount) {
                     decoderState = 1;
-                    if (stored && bitCount > 0)
+                    if (smp.stored && smp.bitCount > 0)
                         store(kIdle, p);
                 }
             }
             if (decoderState == 1 && c == armLevel) {
-                bitCount = 0;
-                skipFirst = e != 0;
+                smp.bitCount = 0;
+                smp.skipFirst = e != 0;
                 decoderState = 3;
             }
             // A half period to sample ends here.
-            const bool ends = clockEdge && (s > 1 || c == e);
-            if (decoderState == 3 && ends && previousClock >= 0) {
-                const int64_t h = p - previousClock;
-                const int64_t limit = h >> x; // h / S: h is positive, S a power of 2
-                if (d > limit)
-                    d = limit;
-                else if (d < -limit)
-                    d = -limit;
-                if (s <= 2)
-                    skipFirst = false;
-                const int64_t first = previousClock + ((int64_t(firstM) * h) >> x) + d;
-                lastSampleEnd = first;
-                for (int m = firstM; m < s; m += mStep) {
-                    if (pending) {
-                        store(kData | word, first);
-                        pending = false;
-                        stored = true;
-                    }
-                    if (skipFirst) {
-                        skipFirst = false;
-                        continue;
-                    }
-                    if (bitCount == 0) {
-                        word = 0;
-                        if (!completed) {
-                            if (d != 0 && firstBit)
-                                store(d < 0 ? kDelay | 0x10000u | (uint32_t(-d) & 0xFFFF) : kDelay | (uint32_t(d) & 0xFFFF),
-                                      first - 1);
-                            firstBit = false;
-                            store(kIdle, first);
-                        }
-                    }
-                    const int64_t t = previousClock + ((int64_t(m) * h) >> x) + d;
-                    // "Rising": the first half of each group of S bits from the
-                    // full period's edges; "Falling" the other way round.
-                    const bool firstHalf = s == 1 || (bitCount % s) < s / 2;
-                    const EdgeList& list = (firstHalf != (e != 0)) ? full : half;
-                    word |= uint32_t(list.levelAt(t, v)) << (w - 1 - bitCount);
-                    if (++bitCount == w) {
-                        pending = true;
-                        completed = true;
-                        bitCount = 0;
-                    }
-                }
-            }
+            if (decoderState == 3 && clockEdge && (everyEdge || c == e) && previousClock >= 0)
+                smp.sampleHalf(*this, previousClock, p, v, half, full);
             if (clockEdge) {
                 // The windows close; an edge of this change opens the next ones too.
                 half.count = 0;
@@ -314,8 +336,8 @@ void VkMiniLED::decodeData(DecodeDataSetting* context, int64_t start, int64_t en
         close(); // aborted: the host takes what is stored
         return;
     }
-    if (pending)
-        store(kData | word, lastSampleEnd);
+    if (smp.pending)
+        store(kData | smp.word, smp.lastSampleEnd);
     store(kIdle, captureEnd);
     close();
 }
