@@ -75,6 +75,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqMCTPoverI2C64", kPlainContract},
     {"VqMDIO64", kPlainContract},
     {"VqMicrowire64", kPlainContract},
+    {"VqMiniLED64", kPlainContract},
     {"VqMipiCSILP64", kPlainContract},
     {"VqMipiDsiLP64", kPlainContract},
     {"VqPECI64", kPlainContract},

@@ -1,0 +1,356 @@
+#include "plugins/mini_led/VkMiniLED.h"
+
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/paSampleCursor.h"
+
+namespace miniled {
+
+int wordSize(const DecodeDataSetting* context) {
+    const int index = int((uint32_t(context->settingWords[kWordRange]) >> 20) & 0x1F);
+    return 8 + (index > 8 ? 8 : index);
+}
+
+int displayWidth(const DecodeDataSetting* context) {
+    return (wordSize(context) + 3) / 4 * 4;
+}
+
+int model(const DecodeDataSetting* context) {
+    return int(uint32_t(context->settingWords[kWordColour]) & 0xFF);
+}
+
+uint32_t wordValue(const DecodeDataSetting* context, uint32_t code) {
+    const int w = wordSize(context);
+    const uint32_t word = code & ((1u << w) - 1);
+    if (uint32_t(context->settingWords[kWordRange]) & kMsbFirst)
+        return word;
+    uint32_t out = 0;
+    for (int i = 0; i < w; ++i)
+        out |= ((word >> i) & 1u) << (w - 1 - i);
+    return out;
+}
+
+int64_t delaySamples(uint32_t delayWord, int64_t sampleRate) {
+    static const uint64_t kUnitNs[] = {1, 1000, 1000000, 1000000000};
+    const uint32_t unit = delayWord & 0xF;
+    const uint64_t magnitude = (delayWord >> 4) & 0x3FFF;
+    if (sampleRate <= 0 || magnitude == 0)
+        return 0;
+    // In 128 bits: 16383 x 10^9 x the rate passes 64 bits above 1 MHz.
+    const unsigned __int128 product =
+        (unsigned __int128)(magnitude * kUnitNs[unit < 4 ? unit : 3]) * uint64_t(sampleRate);
+    unsigned __int128 samples = (product + 999999999u) / 1000000000u;
+    const unsigned __int128 limit = (unsigned __int128)1 << 40; // far past any clock period
+    if (samples > limit)
+        samples = limit;
+    const int64_t d = int64_t(samples);
+    return (delayWord & kNegativeDelay) ? -d : d;
+}
+
+void decodeRange(const DecodeDataSetting* context, int64_t* start, int64_t* end) {
+    selectorRange(context, uint32_t(context->settingWords[kWordRange]) & 0xFF, start, end);
+}
+
+} // namespace miniled
+
+using namespace miniled;
+
+namespace {
+
+// The levels of the three roles in a cursor state.
+struct Roles {
+    int byte[3];
+    uint8_t bit[3];
+    explicit Roles(const DecodeDataSetting* c) {
+        for (int r = 0; r < 3; ++r) {
+            byte[r] = c->roleChannels[r] / 8;
+            bit[r] = uint8_t(1u << (c->roleChannels[r] % 8));
+        }
+    }
+    int level(const uint8_t* state, int role) const { return (state[byte[role]] & bit[role]) != 0; }
+};
+
+// Data edges since a window opened, at most 32: later ones are not kept.
+struct EdgeList {
+    int64_t at[33] = {}; // the slot past the last takes the writes that are not kept
+    int count = 0;
+    // Written always, kept when `edge`: no branch on the data's levels.
+    void add(int64_t p, bool edge) {
+        at[count] = p;
+        count += int(edge) & int(count < 32);
+    }
+    // The level at `t`, from the level now: inverted once for each edge after t.
+    int levelAt(int64_t t, int now) const {
+        int flips = 0;
+        if (count <= 4) {
+            // The usual few edges without a loop whose length the data sets.
+            for (int i = 0; i < 4; ++i)
+                flips += int(i < count) & int(at[i] > t);
+        } else {
+            for (int i = 0; i < count; ++i)
+                flips += at[i] > t;
+        }
+        return now ^ (flips & 1);
+    }
+};
+
+} // namespace
+
+void VkMiniLED::decode(DecodeDataSetting* context) {
+    int64_t start = 0, end = 0;
+    miniled::decodeRange(context, &start, &end);
+    const int64_t captureEnd =
+        context->captureEnd != 0 ? context->captureEnd : int64_t(context->PositionTable[0]);
+    const int channels =
+        context->channelCount > 0 && context->channelCount < 128 ? context->channelCount : 128;
+    bool valid = context->sampleRate > 0;
+    for (int r = 0; r < 3; ++r)
+        valid = valid && context->roleChannels[r] >= 0 && context->roleChannels[r] < channels;
+    m_itemStart = 0;
+    if (!valid) {
+        addItem(start, kSettingsError);
+        addItem(captureEnd, kIdle);
+        return;
+    }
+    if (uint32_t(context->settingWords[kWordRange]) & kCommandMode)
+        decodeCommands(context, start, end, captureEnd);
+    else
+        decodeData(context, start, end, captureEnd);
+}
+
+void VkMiniLED::decodeCommands(DecodeDataSetting* context, int64_t start, int64_t end, int64_t captureEnd) {
+    const bool bothEdges = model(context) == kMbi;
+    const Roles roles(context);
+    paSampleCursor cursor;
+    cursor.setRange(context, start, end);
+    cursor.clearChannels();
+    for (int r = 0; r < 3; ++r)
+        cursor.addChannel(context->roleChannels[r]);
+    uint8_t state[16] = {};
+    cursor.seek(start, state);
+    int clock = roles.level(state, kRoleClock), latch = roles.level(state, kRoleLatch);
+    uint32_t counter = 0;
+    bool cleared = true;
+    int64_t commandStart = start;
+    paProgress progress(context, start, end, 0);
+    constexpr int kBatch = 256;
+    int64_t changes[kBatch];
+    uint8_t states[kBatch][16];
+    int n;
+    // The host's abort and the progress word are looked at once a batch.
+    while ((n = cursor.nextChanges(changes, states, kBatch)) > 0 && progress.update(changes[0])) {
+        for (int k = 0; k < n; ++k) {
+            const int64_t p = changes[k];
+            const int c = roles.level(states[k], kRoleClock), l = roles.level(states[k], kRoleLatch);
+            const bool clockRise = c && !clock, clockFall = !c && clock;
+            const bool latchRise = l && !latch, latchFall = !l && latch;
+            clock = c;
+            latch = l;
+            if (latchRise) {
+                counter = 0;
+                cleared = true;
+                commandStart = p; // a clock edge of this change is not counted
+            } else {
+                // A rising clock edge at the falling LE is past the command.
+                const bool counted = (clockRise && !latchFall) || (bothEdges && clockFall);
+                if (counted) {
+                    if (cleared)
+                        commandStart = p;
+                    cleared = false;
+                    ++counter;
+                }
+            }
+            if (latchFall) {
+                store(kIdle, commandStart);
+                store(kCommand | (counter & 0x0FFFFFFFu), p);
+            }
+        }
+    }
+    if (n > 0) {
+        close(); // aborted: the host takes what is stored
+        return;
+    }
+    store(kIdle, captureEnd);
+    close();
+}
+
+namespace {
+
+// The sampling of the Data decoder: the word being read and the flags of the
+// run. Out of the change loop, so that the loop keeps its few values in
+// registers.
+struct Sampler {
+    int w, e, x, s, firstM, mStep;
+    int64_t d;
+    int bitCount = 0;
+    uint32_t word = 0;
+    bool pending = false, firstBit = true, completed = false, stored = false, skipFirst = false;
+    int64_t lastSampleEnd = 0; // t(first m) + D of the last processed half period
+
+    // The half period from `from` to the clock edge at `p`; `v` the Data level at p.
+    __attribute__((noinline)) void sampleHalf(VkMiniLED& out, int64_t from, int64_t p, int v, const EdgeList& half,
+                                              const EdgeList& full) {
+        const int64_t h = p - from;
+        const int64_t limit = h >> x; // h / S: h is positive, S a power of 2
+        if (d > limit)
+            d = limit;
+        else if (d < -limit)
+            d = -limit;
+        if (s <= 2)
+            skipFirst = false;
+        const int64_t first = from + ((int64_t(firstM) * h) >> x) + d;
+        lastSampleEnd = first;
+        for (int m = firstM; m < s; m += mStep) {
+            if (pending) {
+                out.store(kData | word, first);
+                pending = false;
+                stored = true;
+            }
+            if (skipFirst) {
+                skipFirst = false;
+                continue;
+            }
+            if (bitCount == 0) {
+                word = 0;
+                if (!completed) {
+                    if (d != 0 && firstBit)
+                        out.store(d < 0 ? kDelay | 0x10000u | (uint32_t(-d) & 0xFFFF) : kDelay | (uint32_t(d) & 0xFFFF),
+                                  first - 1);
+                    firstBit = false;
+                    out.store(kIdle, first);
+                }
+            }
+            const int64_t t = from + ((int64_t(m) * h) >> x) + d;
+            // "Rising": the first half of each group of S bits from the full
+            // period's edges; "Falling" the other way round.
+            const bool firstHalf = s == 1 || (bitCount % s) < s / 2;
+            const EdgeList& list = (firstHalf != (e != 0)) ? full : half;
+            word |= uint32_t(list.levelAt(t, v)) << (w - 1 - bitCount);
+            if (++bitCount == w) {
+                pending = true;
+                completed = true;
+                bitCount = 0;
+            }
+        }
+    }
+};
+
+} // namespace
+
+void VkMiniLED::decodeData(DecodeDataSetting* context, int64_t start, int64_t end, int64_t captureEnd) {
+    const uint32_t range = uint32_t(context->settingWords[kWordRange]);
+    const uint32_t delayWord = uint32_t(context->settingWords[kWordDelay]);
+    Sampler smp;
+    smp.w = wordSize(context);
+    smp.e = (range & kFallingEdge) ? 1 : 0;
+    smp.x = int((range >> 8) & 0xFF) % 4 + ((range & kDdr) ? 1 : 0);
+    smp.s = 1 << smp.x;
+    smp.firstM = smp.x == 0 ? 0 : smp.e;
+    smp.mStep = smp.x == 0 ? 1 : 2;
+    smp.d = delaySamples(delayWord, context->sampleRate);
+    const int e = smp.e;
+    const bool everyEdge = smp.s > 1;
+    const bool skipMode = (delayWord & kSkipDataBit) != 0;
+    const int skipCount = int((delayWord >> 20) & 0xFF);
+
+    const Roles roles(context);
+    const int clockByte = roles.byte[kRoleClock], latchByte = roles.byte[kRoleLatch], dataByte = roles.byte[kRoleData];
+    const uint8_t clockBit = roles.bit[kRoleClock], latchBit = roles.bit[kRoleLatch], dataBit = roles.bit[kRoleData];
+    paSampleCursor cursor;
+    cursor.setRange(context, start, end);
+    cursor.clearChannels();
+    for (int r = 0; r < 3; ++r)
+        cursor.addChannel(context->roleChannels[r]);
+    uint8_t state[16] = {};
+    cursor.seek(start, state);
+    int clock = roles.level(state, kRoleClock), latch = roles.level(state, kRoleLatch),
+        data = roles.level(state, kRoleData);
+
+    m_itemStart = 0;
+    store(kIdle, 0);
+
+    // The clock level that comes before the data edge: low for "Rising".
+    const int armLevel = e;
+    int decoderState = 1;
+    if (clock == armLevel) {
+        decoderState = 3;
+        smp.skipFirst = e != 0;
+    }
+    int skipCounter = 0;
+    int64_t lastClock = -1, previousClock = -1;
+    EdgeList half, full;
+
+    paProgress progress(context, start, end, 0);
+    constexpr int kBatch = 256;
+    int64_t changes[kBatch];
+    uint8_t states[kBatch][16];
+    int n;
+    // The host's abort and the progress word are looked at once a batch.
+    while ((n = cursor.nextChanges(changes, states, kBatch)) > 0 && progress.update(changes[0])) {
+        for (int k = 0; k < n; ++k) {
+            const int64_t p = changes[k];
+            const int c = (states[k][clockByte] & clockBit) != 0, l = (states[k][latchByte] & latchBit) != 0,
+                      v = (states[k][dataByte] & dataBit) != 0;
+            const bool dataEdge = v != data;
+            data = v;
+            half.add(p, dataEdge);
+            full.add(p, dataEdge);
+            if (c == clock && l == latch)
+                continue; // a Data edge alone
+            const bool clockEdge = c != clock, clockRise = c && !clock, latchRise = l && !latch;
+            clock = c;
+            latch = l;
+            if (clockEdge) {
+                previousClock = lastClock;
+                lastClock = p;
+            }
+            if (skipMode) {
+                if (latchRise) {
+                    decoderState = 0;
+                    skipCounter = -1;
+                } else if (!l && decoderState == 0 && clockRise && ++skipCounter >= skipCount) {
+                    decoderState = 1;
+                    if (smp.stored && smp.bitCount > 0)
+                        store(kIdle, p);
+                }
+            }
+            if (decoderState == 1 && c == armLevel) {
+                smp.bitCount = 0;
+                smp.skipFirst = e != 0;
+                decoderState = 3;
+            }
+            // A half period to sample ends here.
+            if (decoderState == 3 && clockEdge && (everyEdge || c == e) && previousClock >= 0)
+                smp.sampleHalf(*this, previousClock, p, v, half, full);
+            if (clockEdge) {
+                // The windows close; an edge of this change opens the next ones too.
+                half.count = 0;
+                half.add(p, dataEdge);
+                if (!c) {
+                    full.count = 0;
+                    full.add(p, dataEdge);
+                }
+            }
+        }
+    }
+    if (n > 0) {
+        close(); // aborted: the host takes what is stored
+        return;
+    }
+    if (smp.pending)
+        store(kData | smp.word, smp.lastSampleEnd);
+    store(kIdle, captureEnd);
+    close();
+}
+
+void VkMiniLED::updateColumnWidths(DecodeDataSetting* context) {
+    uint32_t* table = columnWidthTable();
+    int i = 0;
+    table[i++] = 150;
+    const bool command = (uint32_t(context->settingWords[kWordRange]) & kCommandMode) != 0;
+    if (!(command && model(context) == kUserDefined)) {
+        for (int k = 0; k < 16; ++k)
+            table[i++] = 50;
+        table[i++] = 200;
+    }
+    table[i] = 0;
+}
