@@ -3,14 +3,18 @@
 // pulses) sampled at 10 MHz, beside a plain walk of the same changes with the
 // plug-ins' sample cursor and the bare callback scan. Goal: at least half of
 // the walk's rate. Also the look-back buffers' peak size on a long line that
-// never shows a start header (the header search does not drain them).
+// never shows a start header (the header search does not drain them). Then
+// the Analysis with its report beside the decode alone in the same run, both
+// in level changes per second. Goal: the report at least half the decode's rate.
 #include "DecodeBenchHost.h"
 #include "engine/plugins/PluginInterface.h"
 #include "plugins/unio/CCVkUnio.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <random>
 
@@ -95,6 +99,55 @@ void BM_UnioCallbackScan(benchmark::State& state) {
     g_unioBench.scan(state);
 }
 BENCHMARK(BM_UnioCallbackScan)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int64_t g_unioReportBytes = 0;
+int32_t countUnioReport(const char* text, uint32_t length) {
+    if (text)
+        g_unioReportBytes += length;
+    return 1;
+}
+
+// Each iteration runs the decode alone (no report named) and then the
+// Analysis with its report over the same capture, so that both meet the same
+// load of a shared machine; each pass's rate is that of its fastest run.
+void BM_UnioAnalysisWithReportBesideDecode(benchmark::State& state) {
+    static DecodeDataSetting plain, reported;
+    if (!g_unioBench.initPlugin(state, plain) || !g_unioBench.initPlugin(state, reported))
+        return;
+    plain.reportName[0] = 0;
+    reported.reportTextCallback = countUnioReport;
+    strcpy(reported.reportName, "UNIOBENCH");
+    PFN_Analysis analysis = g_unioBench.plugin().analysis;
+    UnioCapture& c = unioFrames();
+    const double changes = double(c.pos.size());
+    const auto timed = [changes](double* best, auto pass) {
+        const auto t0 = std::chrono::steady_clock::now();
+        pass();
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (s > 0 && changes / s > *best)
+            *best = changes / s;
+    };
+    double reportRate = 0, decodeRate = 0;
+    int32_t items = 0;
+    for (auto _ : state) {
+        c.last = 0;
+        plain.progress = 0;
+        timed(&decodeRate, [&] { benchmark::DoNotOptimize(analysis(&plain)); });
+        c.last = 0;
+        reported.progress = 0;
+        g_unioReportBytes = 0;
+        timed(&reportRate, [&] { items = analysis(&reported); });
+        benchmark::DoNotOptimize(items);
+    }
+    state.counters["report_Mchanges_s"] = reportRate / 1e6;
+    state.counters["decode_Mchanges_s"] = decodeRate / 1e6;
+    state.counters["ratio"] = decodeRate > 0 ? reportRate / decodeRate : 0;
+    state.counters["items"] = items;
+    state.counters["report_MB"] = double(g_unioReportBytes) / 1e6;
+    if (decodeRate > 0)
+        fprintf(stderr, "UNI/O Analysis with report / decode alone (fastest runs): %.2f\n", reportRate / decodeRate);
+}
+BENCHMARK(BM_UnioAnalysisWithReportBesideDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // 10^6 pulses of 300 us and no start header: every one an Unknown item that
 // stays in the look-back buffers until the search ends.

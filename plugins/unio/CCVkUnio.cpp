@@ -55,11 +55,6 @@ void CCVkUnio::updateColumnWidths(DecodeDataSetting*) {
     // decode() already set the table for the column mode.
 }
 
-void CCVkUnio::buildReport(DecodeDataSetting* context, int64_t items) {
-    paBuildReport::buildReport(context, items);
-    setProgressWord(context, 1000);
-}
-
 int64_t CCVkUnio::micros(int64_t samples) const {
     return int64_t((__int128)samples * 1000000 / m_context->sampleRate);
 }

@@ -47,7 +47,12 @@ public:
 
     void decode(DecodeDataSetting* context) override;
     void updateColumnWidths(DecodeDataSetting* context) override;
+    // No report while the host's display flags carry 0x200; the section of
+    // the report before then stays open.
     void buildReport(DecodeDataSetting* context, int64_t items) override;
+    void writeReport(paReportWriter* writer, DecodeDataSetting* context) override;
+    // The layout of the last report: 13 or 21 columns, mode 0 or 1.
+    int reportColumns() const { return m_reportColumns; }
     // Item k runs from position k to k + 1: with p positions there are p - 1
     // items, whether or not a last code without an end position was stored.
     int64_t closingItems() const override { return codes.count() >= positions.count() ? 1 : 0; }
@@ -78,6 +83,9 @@ private:
     void drainOldest();
     void flush();
     void notePeak();
+    void setReportColours(paReportWriter* writer, const DecodeDataSetting* context);
+    void setReportColumnNames(paReportWriter* writer);
+    void resetColumnColours(paReportWriter* writer);
 
     UnioLookBack<uint32_t> m_lbCodes;
     UnioLookBack<int64_t> m_lbPositions;
@@ -95,4 +103,6 @@ private:
     bool m_firstStandbySeen = false;
     bool m_headerEndsInFour = false; // the last header's final run reached into the first data bit
     size_t m_peak = 0;
+    int m_reportMode = 0;
+    int m_reportColumns = 13;
 };

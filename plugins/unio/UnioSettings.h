@@ -76,6 +76,8 @@ inline bool sixteenColumns(const DecodeDataSetting* c) {
 
 void writeDefaults(DecodeDataSetting* context);
 uint32_t* columnWidthTable();
+// The report columns after "Clock" of column mode 0 or 1, null-terminated.
+const char* const* reportColumnNames(int mode);
 // Rewrites the width table for the report column mode (other modes leave it).
 void updateColumnWidths(uint32_t mode);
 int32_t dataConv(DecodeDataSetting* context, uint64_t codeOrList, char* text, int32_t size);

@@ -16,10 +16,10 @@ uint32_t g_unioWidths[kUnioWidthSlots] = {160, 80, 140, 140, 40, 40, 40, 40, 40,
                                           40,  40, 40, 40,  40,  40, 150, 40, 40};
 
 const char* const kUnioColumns8[] = {"Device Address", "Command", "Word Address MSB", "Word Address LSB",
-                                     "D0", "D1", "D2", "D3", "D4", "D5", "D6", "D7", "ASCII(D0-D7)"};
+                                     "D0", "D1", "D2", "D3", "D4", "D5", "D6", "D7", "ASCII(D0-D7)", nullptr};
 const char* const kUnioColumns16[] = {
     "Device Address", "Command", "Word Address MSB", "Word Address LSB", "D0", "D1", "D2", "D3", "D4", "D5",
-    "D6", "D7", "D8", "D9", "D10", "D11", "D12", "D13", "D14", "D15", "ASCII(D0-D15)"};
+    "D6", "D7", "D8", "D9", "D10", "D11", "D12", "D13", "D14", "D15", "ASCII(D0-D15)", nullptr};
 
 // Appends the formatted byte to text at its current end.
 void appendValue(const DecodeDataSetting* c, uint32_t value, uint32_t radix, char* text, int size) {
@@ -52,6 +52,10 @@ void writeDefaults(DecodeDataSetting* context) {
                              {kColourWord, int32_t(kDefaultColourWord)},
                              {kColourToleranceWord, int32_t(kDefaultColourToleranceWord)}});
     context->settingsFlags = kDefaultFlags;
+}
+
+const char* const* reportColumnNames(int mode) {
+    return mode == 0 ? kUnioColumns8 : kUnioColumns16;
 }
 
 uint32_t* columnWidthTable() {

@@ -1,6 +1,8 @@
 // The exports of the UNI/O decoder plug-in.
 #include "engine/plugins/PluginExports.h"
 #include "engine/plugins/paBuildReport.h"
+#include "widgets/plugins/PluginDialogExport.h"
+#include "plugins/unio/CCUnioDlg.h"
 #include "plugins/unio/CCVkUnio.h"
 #include "plugins/unio/UnioSettings.h"
 
@@ -21,5 +23,4 @@ VQ_PLUGIN_EXPORTS(g_exports)
 VQ_PLUGIN_STREAM_EXPORTS(CCVkUnio)
 VQ_PLUGIN_MESSAGE_EXPORT()
 VQ_PLUGIN_NO_DRAWING_EXPORTS()
-
-VQ_PLUGIN_NO_DIALOG_EXPORT()
+VQ_PLUGIN_DIALOG_EXPORT(CCUnioDlg)

@@ -201,4 +201,17 @@ TEST_F(UnioPluginTest, StreamModeGivesTheSameItems) {
         EXPECT_EQ(uint32_t(host.streams[1][i]), items[i].code);
     }
     EXPECT_EQ(host.streams[0][items.size()], end);
+
+    // The report pass in stream mode: a host stream offers only its newest
+    // item, so only the header can be checked.
+    auto reportProc = reinterpret_cast<PFN_ReportProc>(m_lib.resolve("ReportProc"));
+    ASSERT_NE(reportProc, nullptr);
+    m_ctx.reportTextCallback = fakehost::reportText;
+    strcpy(m_ctx.reportName, "UNIOSTREAM");
+    fakehost::reportPieces().clear();
+    EXPECT_EQ(reportProc(&m_ctx, &table), 1);
+    EXPECT_NE(fakehost::joinedReport().find("||Clock,Device Address,Command,Word Address MSB,Word Address "
+                                            "LSB,D0,D1,D2,D3,D4,D5,D6,D7,ASCII(D0-D7)"),
+              std::string::npos)
+        << fakehost::joinedReport();
 }
