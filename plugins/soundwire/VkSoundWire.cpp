@@ -15,35 +15,13 @@ inline int channelBit(const uint8_t state[16], int channel) {
     return (state[(channel >> 3) & 15] >> (channel & 7)) & 1;
 }
 
-// The data line read ahead in batches: levelAt(limit) is its level after
-// every change at or before `limit`, the level at the range start before its
-// first change.
-struct DataLine {
-    paSampleCursor* cursor = nullptr;
-    int channel = 0;
-    int level = 0;
-    int64_t positions[kBatch];
-    uint8_t states[kBatch][16];
-    int count = 0, next = 0;
-    bool done = false;
-
-    int levelAt(int64_t limit) {
-        for (;;) {
-            while (next < count) {
-                if (positions[next] > limit)
-                    return level;
-                level = channelBit(states[next], channel);
-                ++next;
-            }
-            if (done)
-                return level;
-            count = cursor->nextChanges(positions, states, kBatch);
-            next = 0;
-            if (count == 0)
-                done = true;
-        }
-    }
+// A clock change and its new level.
+struct PendingEdge {
+    int64_t position;
+    int level;
 };
+// A power of two; at a delay of more clock changes than this an edge is taken early.
+constexpr uint32_t kPendingEdges = 1u << 16;
 
 } // namespace
 
@@ -54,7 +32,6 @@ bool VkSoundWire::decodeRange(DecodeDataSetting* context) {
     if (context->stopCheckCallback && (context->stopCheckCallback(this, context, 1) & 1))
         return false;
     m_clockCursor.reset(new paSampleCursor);
-    m_dataCursor.reset(new paSampleCursor);
     resetArrays();
     detailCodes.reset();
     detailPositions.reset();
@@ -68,7 +45,6 @@ bool VkSoundWire::decodeRange(DecodeDataSetting* context) {
     const bool ok = decodeFrames();
     // WAV files and the audio display follow with the payload.
     m_clockCursor.reset();
-    m_dataCursor.reset();
     return ok;
 }
 
@@ -129,9 +105,7 @@ bool VkSoundWire::decodeFrames() {
     clock.setRange(ctx, 0, m_end);
     clock.clearChannels();
     clock.addChannel(clockChannel);
-    m_dataCursor->setRange(ctx, 0, m_end);
-    m_dataCursor->clearChannels();
-    m_dataCursor->addChannel(dataChannel);
+    clock.addChannel(dataChannel);
 
     loadSettings();
     takeFrameShape();
@@ -146,21 +120,13 @@ bool VkSoundWire::decodeFrames() {
 
     uint8_t state[16];
     clock.seek(m_start, state);
-    std::unique_ptr<DataLine> data(new DataLine);
-    data->cursor = m_dataCursor.get();
-    data->channel = dataChannel;
-    {
-        uint8_t d[16];
-        m_dataCursor->seek(m_start, d);
-        data->level = channelBit(d, dataChannel);
-    }
     paProgress progress(ctx, m_start, m_end, 0);
 
     // Edge loop state.
     int prevClock = 0;
     int64_t prevChange = m_start;
     bool started = false, synced = false, skipping = false, noSyncDue = true;
-    int prevLevel = data->level;
+    int prevLevel = channelBit(state, dataChannel);
     int syncBits = 0;
     int slot = 0;
     int parityCounter = 0, levelCount = 0, expectedParity = 0;
@@ -173,117 +139,137 @@ bool VkSoundWire::decodeFrames() {
     m_rowWordCount = 0;
     m_responsePending = false;
 
-    int64_t positions[kBatch + 1];
-    uint8_t states[kBatch + 1][16];
-    // The level at the range start counts as the first change, from a clock of 0.
-    positions[0] = m_start;
-    memcpy(states[0], state, 16);
-    int count = 1;
-    for (;;) {
-        for (int k = 0; k < count; ++k) {
-            const int64_t p = positions[k];
-            if (!progress.update(p))
-                return false;
-            const int level = channelBit(states[k], clockChannel);
-            const bool rising = !prevClock && level, falling = prevClock && !level;
-            slotSamples = p - prevChange;
-            prevChange = p;
-            prevClock = level;
-            if (!rising && !falling)
-                continue;
-            if (!started) {
-                if (!falling)
-                    continue;
-                started = true;
-            }
-            const int sampled = data->levelAt(p + delaySamples);
-            const int bit = sampled != prevLevel;
-            prevLevel = sampled;
-            if (noSyncDue) {
-                if (m_writeMain)
-                    addItem(p, kNoSync);
-                noSyncDue = false;
-            }
-            if (!synced) {
-                if (!falling)
-                    continue;
-                if (m_syncCount < m_columns / 2) {
-                    m_syncRegisters[m_syncCount] = uint8_t(m_syncRegisters[m_syncCount] << 1 | bit);
-                    if (++syncBits == 8) {
-                        syncBits = 0;
-                        ++m_syncCount;
-                    }
-                } else if (matchSyncRegister(m_columns, bit)) {
-                    synced = skipping = true;
-                    slot = m_columns == 2 ? 65 : 32 * m_columns - 1;
-                    parityCounter = m_columns == 2 ? 2 * m_rows - 24 : m_columns * (m_rows - 12) - 2;
-                    firstParityWindow = true;
-                    levelCount = 0;
-                }
-                continue;
-            }
-            const int frameSlots = m_rows * m_columns;
-            ++parityCounter;
-            if (!firstParityWindow)
-                levelCount += sampled;
-            if (parityCounter >= frameSlots) {
-                if (!firstParityWindow)
-                    expectedParity = levelCount & 1;
-                levelCount = 0;
-                parityCounter = 0;
-                firstParityWindow = false;
-            }
-            if (skipping) {
-                if (++slot >= frameSlots) {
-                    slot = 0;
-                    skipping = false;
-                }
-                continue;
-            }
-            const int row = slot / m_columns, column = slot - row * m_columns;
-            if (column == 0 && row <= 47) {
-                onControlBit(row, bit, p, m_writeMain, expectedParity);
-                m_responsePending = true;
-            }
-            if (m_packetTable) {
-                rowWord = rowWord << 1 | uint32_t(bit);
-                if (++rowBits == m_columns) {
-                    if (m_rowWordCount < 256)
-                        m_rowWords[m_rowWordCount++] = rowWord;
-                    rowWord = 0;
-                    rowBits = 0;
-                }
-            }
-            decodedAny = true;
-            lastDecoded = p;
-            lastSlotSamples = slotSamples;
-            if (column == 0 && row == 48 && m_responsePending)
-                writeResponse(p);
-            if (slot + 1 < frameSlots) {
-                ++slot;
-                continue;
-            }
-            const int oldRows = m_rows, oldColumns = m_columns;
-            endFrame(p);
-            // A new shape: the parity window still ends at row 44, column 0 of
-            // the next frame (the slots of this frame's tail are counted).
-            if (m_rows != oldRows || m_columns != oldColumns)
-                parityCounter = m_rows * m_columns - (44 * m_columns + 1);
-            slot = 0;
-            rowWord = 0;
-            rowBits = 0;
-            if (!m_staticSyncOk) {
-                synced = false;
-                noSyncDue = true;
-                m_syncCount = 0;
-                syncBits = 0;
-                memset(m_syncRegisters, 0, sizeof m_syncRegisters);
-            }
-            m_staticSyncOk = false;
+    // One clock change, once the data line is known up to its sampling point.
+    const auto edge = [&](int64_t p, int level, int sampled) {
+        const bool rising = !prevClock && level, falling = prevClock && !level;
+        slotSamples = p - prevChange;
+        prevChange = p;
+        prevClock = level;
+        if (!rising && !falling)
+            return;
+        if (!started) {
+            if (!falling)
+                return;
+            started = true;
         }
-        count = clock.nextChanges(positions, states, kBatch);
+        const int bit = sampled != prevLevel;
+        prevLevel = sampled;
+        if (noSyncDue) {
+            if (m_writeMain)
+                addItem(p, kNoSync);
+            noSyncDue = false;
+        }
+        if (!synced) {
+            if (!falling)
+                return;
+            if (m_syncCount < m_columns / 2) {
+                m_syncRegisters[m_syncCount] = uint8_t(m_syncRegisters[m_syncCount] << 1 | bit);
+                if (++syncBits == 8) {
+                    syncBits = 0;
+                    ++m_syncCount;
+                }
+            } else if (matchSyncRegister(m_columns, bit)) {
+                synced = skipping = true;
+                slot = m_columns == 2 ? 65 : 32 * m_columns - 1;
+                parityCounter = m_columns == 2 ? 2 * m_rows - 24 : m_columns * (m_rows - 12) - 2;
+                firstParityWindow = true;
+                levelCount = 0;
+            }
+            return;
+        }
+        const int frameSlots = m_rows * m_columns;
+        ++parityCounter;
+        if (!firstParityWindow)
+            levelCount += sampled;
+        if (parityCounter >= frameSlots) {
+            if (!firstParityWindow)
+                expectedParity = levelCount & 1;
+            levelCount = 0;
+            parityCounter = 0;
+            firstParityWindow = false;
+        }
+        if (skipping) {
+            if (++slot >= frameSlots) {
+                slot = 0;
+                skipping = false;
+            }
+            return;
+        }
+        const int row = slot / m_columns, column = slot - row * m_columns;
+        if (column == 0 && row <= 47) {
+            onControlBit(row, bit, p, m_writeMain, expectedParity);
+            m_responsePending = true;
+        }
+        if (m_packetTable) {
+            rowWord = rowWord << 1 | uint32_t(bit);
+            if (++rowBits == m_columns) {
+                if (m_rowWordCount < 256)
+                    m_rowWords[m_rowWordCount++] = rowWord;
+                rowWord = 0;
+                rowBits = 0;
+            }
+        }
+        decodedAny = true;
+        lastDecoded = p;
+        lastSlotSamples = slotSamples;
+        if (column == 0 && row == 48 && m_responsePending)
+            writeResponse(p);
+        if (slot + 1 < frameSlots) {
+            ++slot;
+            return;
+        }
+        const int oldRows = m_rows, oldColumns = m_columns;
+        endFrame(p);
+        // A new shape: the parity window still ends at row 44, column 0 of
+        // the next frame (the slots of this frame's tail are counted).
+        if (m_rows != oldRows || m_columns != oldColumns)
+            parityCounter = m_rows * m_columns - (44 * m_columns + 1);
+        slot = 0;
+        rowWord = 0;
+        rowBits = 0;
+        if (!m_staticSyncOk) {
+            synced = false;
+            noSyncDue = true;
+            m_syncCount = 0;
+            syncBits = 0;
+            memset(m_syncRegisters, 0, sizeof m_syncRegisters);
+        }
+        m_staticSyncOk = false;
+    };
+
+    int64_t positions[kBatch];
+    uint8_t states[kBatch][16];
+    // Clock changes wait here until the walk has passed their sampling point:
+    // one walk over both lines serves clock and data.
+    std::unique_ptr<PendingEdge[]> pending(new PendingEdge[kPendingEdges]);
+    uint32_t head = 0, tail = 0;
+    // The level at the range start counts as the first change, from a clock of 0.
+    int clockLevel = channelBit(state, clockChannel), dataLevel = channelBit(state, dataChannel);
+    pending[tail++ & (kPendingEdges - 1)] = {m_start, clockLevel};
+    for (;;) {
+        const int count = clock.nextChanges(positions, states, kBatch);
         if (count == 0)
             break;
+        for (int k = 0; k < count; ++k) {
+            const int64_t q = positions[k];
+            if (!progress.update(q))
+                return false;
+            while (head != tail && (q > pending[head & (kPendingEdges - 1)].position + delaySamples ||
+                                    tail - head == kPendingEdges)) {
+                const PendingEdge e = pending[head++ & (kPendingEdges - 1)];
+                edge(e.position, e.level, dataLevel);
+            }
+            dataLevel = channelBit(states[k], dataChannel);
+            const int c = channelBit(states[k], clockChannel);
+            if (c != clockLevel) {
+                clockLevel = c;
+                pending[tail++ & (kPendingEdges - 1)] = {q, c};
+            }
+        }
+    }
+    while (head != tail) {
+        const PendingEdge e = pending[head++ & (kPendingEdges - 1)];
+        edge(e.position, e.level, dataLevel);
     }
     if (m_writeMain) {
         if (decodedAny && lastDecoded + lastSlotSamples < m_end)

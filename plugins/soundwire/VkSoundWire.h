@@ -80,7 +80,8 @@ private:
     bool trackDeviceRegister(int device, bool broadcast, bool first);
 
     DecodeDataSetting* m_context = nullptr;
-    std::unique_ptr<paSampleCursor> m_clockCursor, m_dataCursor;
+    // One walk over the clock and the data line.
+    std::unique_ptr<paSampleCursor> m_clockCursor;
 
     int m_bankRows[2] = {48, 48}, m_bankColumns[2] = {2, 2};
     int m_rows = 48, m_columns = 2, m_bank = 0;
