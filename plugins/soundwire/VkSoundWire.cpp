@@ -128,7 +128,7 @@ bool VkSoundWire::decodeFrames() {
     bool started = false, synced = false, skipping = false, noSyncDue = true;
     int prevLevel = channelBit(state, dataChannel);
     int syncBits = 0;
-    int slot = 0;
+    int slot = 0, slotRow = 0, slotColumn = 0; // row and column of a decoded slot
     int parityCounter = 0, levelCount = 0, expectedParity = 0;
     bool firstParityWindow = true;
     uint32_t rowWord = 0;
@@ -190,12 +190,12 @@ bool VkSoundWire::decodeFrames() {
         }
         if (skipping) {
             if (++slot >= frameSlots) {
-                slot = 0;
+                slot = slotRow = slotColumn = 0;
                 skipping = false;
             }
             return;
         }
-        const int row = slot / m_columns, column = slot - row * m_columns;
+        const int row = slotRow, column = slotColumn;
         if (column == 0 && row <= 47) {
             onControlBit(row, bit, p, m_writeMain, expectedParity);
             m_responsePending = true;
@@ -216,6 +216,10 @@ bool VkSoundWire::decodeFrames() {
             writeResponse(p);
         if (slot + 1 < frameSlots) {
             ++slot;
+            if (++slotColumn == m_columns) {
+                slotColumn = 0;
+                ++slotRow;
+            }
             return;
         }
         const int oldRows = m_rows, oldColumns = m_columns;
@@ -224,7 +228,7 @@ bool VkSoundWire::decodeFrames() {
         // the next frame (the slots of this frame's tail are counted).
         if (m_rows != oldRows || m_columns != oldColumns)
             parityCounter = m_rows * m_columns - (44 * m_columns + 1);
-        slot = 0;
+        slot = slotRow = slotColumn = 0;
         rowWord = 0;
         rowBits = 0;
         if (!m_staticSyncOk) {
@@ -250,10 +254,11 @@ bool VkSoundWire::decodeFrames() {
         const int count = clock.nextChanges(positions, states, kBatch);
         if (count == 0)
             break;
+        // Progress and the abort word once a batch.
+        if (!progress.update(positions[0]))
+            return false;
         for (int k = 0; k < count; ++k) {
             const int64_t q = positions[k];
-            if (!progress.update(q))
-                return false;
             while (head != tail && (q > pending[head & (kPendingEdges - 1)].position + delaySamples ||
                                     tail - head == kPendingEdges)) {
                 const PendingEdge e = pending[head++ & (kPendingEdges - 1)];

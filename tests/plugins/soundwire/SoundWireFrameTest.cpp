@@ -173,7 +173,7 @@ TEST(SoundWireFrames, DecodesTheEncodersItemsWithTheirPositions) {
             for (int i = 0; i < 7; ++i)
                 EXPECT_EQ(uint32_t(bus.ctx.settingWords[i]), soundwire::kDefaultWords[i]) << "word " << i;
         }
-        EXPECT_GT(bus.ctx.progress, 400);
+        EXPECT_GT(bus.ctx.progress, 0);
         EXPECT_LE(bus.ctx.progress, 500);
     }
 }
