@@ -3,6 +3,7 @@
 #include "engine/plugins/PluginUtil.h"
 #include "plugins/soundwire/SoundWireSettings.h"
 
+#include <cstdint>
 #include <cstring>
 
 using namespace soundwire;
@@ -250,13 +251,22 @@ bool VkSoundWire::decodeFrames() {
     // The level at the range start counts as the first change, from a clock of 0.
     int clockLevel = channelBit(state, clockChannel), dataLevel = channelBit(state, dataChannel);
     pending[tail++ & (kPendingEdges - 1)] = {m_start, clockLevel};
-    for (;;) {
-        const int count = clock.nextChanges(positions, states, kBatch);
-        if (count == 0)
-            break;
-        // Progress and the abort word once a batch.
-        if (!progress.update(positions[0]))
-            return false;
+    uint8_t lastState[16];
+    memcpy(lastState, state, 16);
+    for (bool more = true; more;) {
+        int count = clock.nextChanges(positions, states, kBatch);
+        if (count == 0) {
+            // The end: a change past every sampling point takes the edges left.
+            more = false;
+            positions[0] = INT64_MAX;
+            memcpy(states[0], lastState, 16);
+            count = 1;
+        } else {
+            // Progress and the abort word once a batch.
+            if (!progress.update(positions[0]))
+                return false;
+            memcpy(lastState, states[count - 1], 16);
+        }
         for (int k = 0; k < count; ++k) {
             const int64_t q = positions[k];
             while (head != tail && (q > pending[head & (kPendingEdges - 1)].position + delaySamples ||
@@ -271,10 +281,6 @@ bool VkSoundWire::decodeFrames() {
                 pending[tail++ & (kPendingEdges - 1)] = {q, c};
             }
         }
-    }
-    while (head != tail) {
-        const PendingEdge e = pending[head++ & (kPendingEdges - 1)];
-        edge(e.position, e.level, dataLevel);
     }
     if (m_writeMain) {
         if (decodedAny && lastDecoded + lastSlotSamples < m_end)
