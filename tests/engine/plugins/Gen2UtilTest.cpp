@@ -192,6 +192,14 @@ TEST(Gen2Util, CloneContextCopiesTheResults) {
     freeContextClone(nullptr);
     EXPECT_EQ(cloneContext(nullptr, 2), nullptr);
     EXPECT_EQ(cloneContext(&ctx, -1), nullptr);
+    // No items: two arrays of its own, nothing read from the host's views.
+    ctx.hostResultPositions = nullptr;
+    ctx.hostResultCodes = nullptr;
+    DecodeDataSetting* empty = cloneContext(&ctx, 0);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_NE(empty->hostResultPositions, nullptr);
+    EXPECT_NE(empty->hostResultCodes, nullptr);
+    freeContextClone(empty);
 }
 
 QByteArray header(const WavFormat& f, int32_t dataSize) {

@@ -1,0 +1,476 @@
+#include "plugins/soundwire/VkSoundWire.h"
+
+#include "engine/plugins/PluginUtil.h"
+#include "plugins/soundwire/SoundWireSettings.h"
+
+#include <cstdint>
+#include <cstring>
+
+using namespace soundwire;
+
+namespace {
+
+constexpr int kBatch = 512;
+
+inline int channelBit(const uint8_t state[16], int channel) {
+    return (state[(channel >> 3) & 15] >> (channel & 7)) & 1;
+}
+
+// A clock change and its new level.
+struct PendingEdge {
+    int64_t position;
+    int level;
+};
+// A power of two; at a delay of more clock changes than this an edge is taken early.
+constexpr uint32_t kPendingEdges = 1u << 16;
+
+} // namespace
+
+bool VkSoundWire::decodeRange(DecodeDataSetting* context) {
+    m_context = context;
+    if (!context)
+        return false;
+    if (context->stopCheckCallback && (context->stopCheckCallback(this, context, 1) & 1))
+        return false;
+    m_clockCursor.reset(new paSampleCursor);
+    resetArrays();
+    detailCodes.reset();
+    detailPositions.reset();
+    const uint32_t options = uint32_t(context->settingWords[kOptions]);
+    selectorRange(context, rangeSelectors(options), &m_start, &m_end);
+    if (!(options & kSavedByDialog))
+        writeDefaults(true);
+    else if (savedMarker(options) == 0)
+        writeDefaults(false);
+    m_dynamicSyncIndex = 0;
+    const bool ok = decodeFrames();
+    // WAV files and the audio display follow with the payload.
+    m_clockCursor.reset();
+    return ok;
+}
+
+void VkSoundWire::writeDefaults(bool all) {
+    for (int i = 0; i < 7; ++i)
+        if (all || i == kFrameShapes || i == kPortTiming || i == kPortLayout)
+            m_context->settingWords[i] = int32_t(kDefaultWords[i]);
+}
+
+void VkSoundWire::loadSettings() {
+    uint32_t options = uint32_t(m_context->settingWords[kOptions]);
+    if (savedMarker(options) == 0) {
+        writeDefaults(true);
+        options = kDefaultWords[kOptions];
+    }
+    m_bank = (options & kStartBank1) ? 1 : 0;
+    const uint32_t selection = uint32_t(m_context->settingWords[kAudioSelection]);
+    const uint32_t shapes = uint32_t(m_context->settingWords[kFrameShapes]);
+    m_bankRows[0] = bank0Rows(shapes);
+    m_bankColumns[0] = bank0Columns(shapes);
+    m_bankRows[1] = bank1Rows(shapes);
+    m_bankColumns[1] = bank1Columns(shapes);
+    m_ignoreFrameCtrl = (options & kIgnoreFrameCtrl) != 0;
+    m_packetTable = (options & kPacketTable) != 0;
+    m_payload = (options & kPayload) != 0;
+    m_displayAudio = (selection & kDisplayAudio) != 0;
+    m_playback = (selection & kPlayback) != 0;
+    m_saveWav = (shapes & kSaveWav) != 0;
+    m_delayPs = int64_t(delayNs(options)) * 1000;
+    // A live capture has no whole to draw, play or save.
+    vqplugin::takePendingFlags(m_context, &m_displayAudio, &m_playback, &m_saveWav);
+}
+
+void VkSoundWire::takeFrameShape() {
+    m_rows = m_bankRows[m_bank];
+    m_columns = m_bankColumns[m_bank];
+    if ((m_columns & 1) || m_columns < 2 || m_columns > 16)
+        m_columns = 2;
+    if (m_rows < 48 || m_rows > 256)
+        m_rows = 48;
+}
+
+bool VkSoundWire::matchSyncRegister(int columns, int bit) {
+    const int n = columns / 2;
+    const uint8_t first = m_syncRegisters[0];
+    memmove(m_syncRegisters, m_syncRegisters + 1, size_t(n - 1));
+    m_syncRegisters[n - 1] = first;
+    if (m_syncRegisters[0] == kSyncByte)
+        return true;
+    m_syncRegisters[n - 1] = uint8_t(first << 1 | bit);
+    return false;
+}
+
+bool VkSoundWire::decodeFrames() {
+    DecodeDataSetting* ctx = m_context;
+    const int clockChannel = ctx->roleChannels[0] & 127, dataChannel = ctx->roleChannels[1] & 127;
+    paSampleCursor& clock = *m_clockCursor;
+    clock.setRange(ctx, 0, m_end);
+    clock.clearChannels();
+    clock.addChannel(clockChannel);
+    clock.addChannel(dataChannel);
+
+    loadSettings();
+    takeFrameShape();
+    m_writeMain = !m_displayAudio;
+    // A rate of 0 is a setting to mend, not a divisor.
+    if (ctx->sampleRate <= 0 || m_start >= m_end)
+        return false;
+    int64_t psPerSample = 1000000000000LL / ctx->sampleRate;
+    if (psPerSample == 0)
+        psPerSample = 1;
+    const int64_t delaySamples = m_delayPs / psPerSample;
+
+    uint8_t state[16];
+    clock.seek(m_start, state);
+    paProgress progress(ctx, m_start, m_end, 0);
+
+    // Edge loop state.
+    int prevClock = 0;
+    int64_t prevChange = m_start;
+    bool started = false, synced = false, skipping = false, noSyncDue = true;
+    int prevLevel = channelBit(state, dataChannel);
+    int syncBits = 0;
+    int slot = 0, slotRow = 0, slotColumn = 0; // row and column of a decoded slot
+    int parityCounter = 0, levelCount = 0, expectedParity = 0;
+    bool firstParityWindow = true;
+    uint32_t rowWord = 0;
+    int rowBits = 0;
+    bool decodedAny = false;
+    int64_t lastDecoded = 0, lastSlotSamples = 0, slotSamples = 0;
+    m_syncCount = 0;
+    m_rowWordCount = 0;
+    m_responsePending = false;
+
+    // One clock change, once the data line is known up to its sampling point.
+    const auto edge = [&](int64_t p, int level, int sampled) {
+        const bool rising = !prevClock && level, falling = prevClock && !level;
+        slotSamples = p - prevChange;
+        prevChange = p;
+        prevClock = level;
+        if (!rising && !falling)
+            return;
+        if (!started) {
+            if (!falling)
+                return;
+            started = true;
+        }
+        const int bit = sampled != prevLevel;
+        prevLevel = sampled;
+        if (noSyncDue) {
+            if (m_writeMain)
+                addItem(p, kNoSync);
+            noSyncDue = false;
+        }
+        if (!synced) {
+            if (!falling)
+                return;
+            if (m_syncCount < m_columns / 2) {
+                m_syncRegisters[m_syncCount] = uint8_t(m_syncRegisters[m_syncCount] << 1 | bit);
+                if (++syncBits == 8) {
+                    syncBits = 0;
+                    ++m_syncCount;
+                }
+            } else if (matchSyncRegister(m_columns, bit)) {
+                synced = skipping = true;
+                slot = m_columns == 2 ? 65 : 32 * m_columns - 1;
+                parityCounter = m_columns == 2 ? 2 * m_rows - 24 : m_columns * (m_rows - 12) - 2;
+                firstParityWindow = true;
+                levelCount = 0;
+            }
+            return;
+        }
+        const int frameSlots = m_rows * m_columns;
+        ++parityCounter;
+        if (!firstParityWindow)
+            levelCount += sampled;
+        if (parityCounter >= frameSlots) {
+            if (!firstParityWindow)
+                expectedParity = levelCount & 1;
+            levelCount = 0;
+            parityCounter = 0;
+            firstParityWindow = false;
+        }
+        if (skipping) {
+            if (++slot >= frameSlots) {
+                slot = slotRow = slotColumn = 0;
+                skipping = false;
+            }
+            return;
+        }
+        const int row = slotRow, column = slotColumn;
+        if (column == 0 && row <= 47) {
+            onControlBit(row, bit, p, m_writeMain, expectedParity);
+            m_responsePending = true;
+        }
+        if (m_packetTable) {
+            rowWord = rowWord << 1 | uint32_t(bit);
+            if (++rowBits == m_columns) {
+                if (m_rowWordCount < 256)
+                    m_rowWords[m_rowWordCount++] = rowWord;
+                rowWord = 0;
+                rowBits = 0;
+            }
+        }
+        decodedAny = true;
+        lastDecoded = p;
+        lastSlotSamples = slotSamples;
+        if (column == 0 && row == 48 && m_responsePending)
+            writeResponse(p);
+        if (slot + 1 < frameSlots) {
+            ++slot;
+            if (++slotColumn == m_columns) {
+                slotColumn = 0;
+                ++slotRow;
+            }
+            return;
+        }
+        const int oldRows = m_rows, oldColumns = m_columns;
+        endFrame(p);
+        // A new shape: the parity window still ends at row 44, column 0 of
+        // the next frame (the slots of this frame's tail are counted).
+        if (m_rows != oldRows || m_columns != oldColumns)
+            parityCounter = m_rows * m_columns - (44 * m_columns + 1);
+        slot = slotRow = slotColumn = 0;
+        rowWord = 0;
+        rowBits = 0;
+        if (!m_staticSyncOk) {
+            synced = false;
+            noSyncDue = true;
+            m_syncCount = 0;
+            syncBits = 0;
+            memset(m_syncRegisters, 0, sizeof m_syncRegisters);
+        }
+        m_staticSyncOk = false;
+    };
+
+    int64_t positions[kBatch];
+    uint8_t states[kBatch][16];
+    // Clock changes wait here until the walk has passed their sampling point:
+    // one walk over both lines serves clock and data.
+    std::unique_ptr<PendingEdge[]> pending(new PendingEdge[kPendingEdges]);
+    uint32_t head = 0, tail = 0;
+    // The level at the range start counts as the first change, from a clock of 0.
+    int clockLevel = channelBit(state, clockChannel), dataLevel = channelBit(state, dataChannel);
+    pending[tail++ & (kPendingEdges - 1)] = {m_start, clockLevel};
+    uint8_t lastState[16];
+    memcpy(lastState, state, 16);
+    for (bool more = true; more;) {
+        int count = clock.nextChanges(positions, states, kBatch);
+        if (count == 0) {
+            // The end: a change past every sampling point takes the edges left.
+            more = false;
+            positions[0] = INT64_MAX;
+            memcpy(states[0], lastState, 16);
+            count = 1;
+        } else {
+            // Progress and the abort word once a batch.
+            if (!progress.update(positions[0]))
+                return false;
+            memcpy(lastState, states[count - 1], 16);
+        }
+        for (int k = 0; k < count; ++k) {
+            const int64_t q = positions[k];
+            while (head != tail && (q > pending[head & (kPendingEdges - 1)].position + delaySamples ||
+                                    tail - head == kPendingEdges)) {
+                const PendingEdge e = pending[head++ & (kPendingEdges - 1)];
+                edge(e.position, e.level, dataLevel);
+            }
+            dataLevel = channelBit(states[k], dataChannel);
+            const int c = channelBit(states[k], clockChannel);
+            if (c != clockLevel) {
+                clockLevel = c;
+                pending[tail++ & (kPendingEdges - 1)] = {q, c};
+            }
+        }
+    }
+    if (m_writeMain) {
+        if (decodedAny && lastDecoded + lastSlotSamples < m_end)
+            addItem(lastDecoded + lastSlotSamples, kIdleCode);
+        addItem(m_end, kIdleCode);
+    }
+    return true;
+}
+
+void VkSoundWire::writeResponse(int64_t position) {
+    const uint32_t c = kResponse + m_nakAck;
+    if (m_writeMain)
+        addItem(position, c);
+    addDetail(c, m_frameStart);
+    m_responsePending = false;
+}
+
+void VkSoundWire::endFrame(int64_t position) {
+    if (m_responsePending)
+        writeResponse(position);
+    if (m_packetTable) {
+        // 256 rows and 16 columns do not fit their fields: they read 0 there.
+        const uint32_t header = kPacketHeader | uint32_t(m_rows & 0xFF) << 16 | uint32_t(m_columns & 0xF) << 12;
+        for (int i = 0; i < m_rowWordCount; ++i) {
+            addDetail(header | (i + 1 == m_rowWordCount ? kPacketLastRow : 0), m_frameStart);
+            addDetail(m_rowWords[i], m_frameStart);
+        }
+        m_rowWordCount = 0;
+    } else {
+        addDetail(kFrameEnd, m_frameStart);
+    }
+    if (m_opcode == kWrite && m_nakAck == 1) {
+        trackRegisterWrite();
+        if (!m_ignoreFrameCtrl)
+            takeFrameShape();
+    }
+    m_opcode = 0;
+    m_deviceAddress = m_registerAddress = m_registerData = 0;
+    m_commandOk = false;
+    m_reservedRows = 0;
+}
+
+void VkSoundWire::trackRegisterWrite() {
+    if (m_deviceAddress == 15) {
+        for (int d = 0; d < 12; ++d)
+            if (trackDeviceRegister(d, true, d == 0))
+                break;
+    } else if (m_deviceAddress <= 11) {
+        trackDeviceRegister(int(m_deviceAddress), false, false);
+    }
+}
+
+// Frame control of page 0 (0x60/0x61 bank 0, 0x70/0x71 bank 1); the data-port
+// registers come with the payload. True when the frame shape changed.
+bool VkSoundWire::trackDeviceRegister(int, bool, bool) {
+    const uint32_t page = m_registerAddress >> 8, offset = m_registerAddress & 0xFF;
+    if (page != 0 || !(offset == 0x60 || offset == 0x61 || offset == 0x70 || offset == 0x71))
+        return false;
+    const int b = offset >= 0x70 ? 1 : 0;
+    m_bankRows[b] = kRowTable[(m_registerData >> 3) & 31];
+    m_bankColumns[b] = kColumnTable[m_registerData & 7];
+    m_bank = b;
+    return true;
+}
+
+void VkSoundWire::put(uint32_t kind, uint32_t value, int64_t mainPosition) {
+    const uint32_t c = code(kind, value);
+    addDetail(c, m_frameStart);
+    if (m_writeMain)
+        addItem(mainPosition, c);
+}
+
+void VkSoundWire::onControlBit(int row, int bit, int64_t position, bool writeMain, int expectedParity) {
+    m_writeMain = writeMain;
+    if (row == 0)
+        m_frameStart = position;
+    // Fields of several bits: first bit first, started at their first row.
+    const bool fieldStart = row == 1 || row == 24 || row == 41;
+    if (fieldStart) {
+        m_fieldStart = position;
+        m_field = 0;
+    }
+    switch (row) {
+    case 0:
+        put(kPreq, uint32_t(bit), position);
+        return;
+    case 1:
+    case 2:
+    case 3:
+        m_opcode = (row == 1 ? 0 : m_opcode << 1) | uint32_t(bit);
+        if (row == 3) {
+            put(kOpcode, m_opcode, m_fieldStart);
+        }
+        return;
+    case 32:
+        put(kPhySync, uint32_t(bit), position);
+        return;
+    case 45:
+        put(kParity, uint32_t(expectedParity * 2 + bit), position);
+        return;
+    case 46:
+        put(kNak, uint32_t(bit), position);
+        m_nakAck = uint32_t(bit) * 2;
+        return;
+    case 47:
+        put(kAck, uint32_t(bit), position);
+        m_nakAck += uint32_t(bit);
+        m_commandOk = m_nakAck == 1;
+        return;
+    default:
+        break;
+    }
+    if (row >= 24 && row <= 31) {
+        m_field = m_field << 1 | uint32_t(bit);
+        if (row == 31) {
+            put(kStaticSync, m_field, m_fieldStart);
+            m_staticSyncOk = m_field == kSyncByte;
+        }
+        return;
+    }
+    if (row >= 41 && row <= 44) {
+        m_field = m_field << 1 | uint32_t(bit);
+        if (row == 44) {
+            put(kDynamicSync, m_field, m_fieldStart);
+            m_dynamicSyncIndex = kDynamicSyncIndex[m_field & 15];
+        }
+        return;
+    }
+    if (m_opcode == kPing)
+        onPingBit(row, bit, position);
+    else if (m_opcode == kRead || m_opcode == kWrite)
+        onReadWriteBit(row, bit, position);
+    else
+        onReservedBit(row, bit, position);
+}
+
+void VkSoundWire::onPingBit(int row, int bit, int64_t position) {
+    switch (row) {
+    case 4:
+        put(kReserved, uint32_t(bit), position);
+        return;
+    case 5:
+        put(kSsp, uint32_t(bit), position);
+        return;
+    case 6:
+        put(kBreq, uint32_t(bit), position);
+        return;
+    case 7:
+        put(kBrel, uint32_t(bit), position);
+        return;
+    default:
+        break;
+    }
+    // Two rows a peripheral: 11 to 4 in rows 8-23, 3 to 0 in rows 33-40.
+    const int base = row <= 23 ? 8 : 33, top = row <= 23 ? 11 : 3;
+    const int peripheral = top - (row - base) / 2;
+    if (((row - base) & 1) == 0) {
+        m_fieldStart = position;
+        m_field = uint32_t(bit);
+    } else {
+        m_field = m_field << 1 | uint32_t(bit);
+        put(kStatus11 + 11 - uint32_t(peripheral), m_field, m_fieldStart);
+    }
+}
+
+void VkSoundWire::onReadWriteBit(int row, int bit, int64_t position) {
+    if (row == 4 || row == 8 || row == 33) {
+        m_fieldStart = position;
+        m_field = 0;
+    }
+    m_field = m_field << 1 | uint32_t(bit);
+    if (row == 7) {
+        m_deviceAddress = m_field;
+        put(kDeviceAddress, m_field, m_fieldStart);
+    } else if (row == 23) {
+        m_registerAddress = m_field;
+        put(kRegisterAddress, m_field, m_fieldStart);
+    } else if (row == 40) {
+        m_registerData = m_field;
+        put(kRegisterData, m_field, m_fieldStart);
+    }
+}
+
+void VkSoundWire::onReservedBit(int, int bit, int64_t position) {
+    if (m_reservedRows == 0 || m_reservedRows == 20) {
+        m_fieldStart = position;
+        m_field = 0;
+    }
+    m_field = m_field << 1 | uint32_t(bit);
+    ++m_reservedRows;
+    if (m_reservedRows == 20 || m_reservedRows == 28)
+        put(kReserved, m_field, m_fieldStart);
+}
