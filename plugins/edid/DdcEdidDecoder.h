@@ -43,6 +43,13 @@ void showMessage(const char* title, const char* text);
 
 void writeDefaults(DecodeDataSetting* context);
 
+// The item texts and colours of DataConv (groups of three codes describe an
+// item), the channel names, the report's column list and width table.
+int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int32_t size);
+int32_t channelName(DecodeDataSetting* context, int32_t role, char* text, int32_t size);
+int32_t reportColumnText(DecodeDataSetting* context, char* text, int32_t size);
+uint32_t* columnWidthTable();
+
 } // namespace ddc
 
 class DdcEdidDecoder : public paBuildReport {
