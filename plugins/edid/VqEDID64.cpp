@@ -1,8 +1,9 @@
-// The exports of the EDID/DDC decoder plug-in. The settings dialog is still
-// to come: its set-up button keeps the settings.
+// The exports of the EDID/DDC decoder plug-in.
 #include "engine/plugins/PluginExports.h"
 #include "engine/plugins/paBuildReport.h"
 #include "plugins/edid/DdcEdidDecoder.h"
+#include "plugins/edid/HdmiEdidDlg.h"
+#include "widgets/plugins/PluginDialogExport.h"
 #include "widgets/plugins/PluginMessageBox.h"
 
 namespace {
@@ -32,4 +33,4 @@ VQ_PLUGIN_EXPORTS(g_exports)
 VQ_PLUGIN_QUICKSET_EXPORT(g_exports)
 VQ_PLUGIN_STREAM_EXPORTS(DdcEdidDecoder)
 VQ_PLUGIN_COMMON_EXPORTS("DDC(EDID)")
-VQ_PLUGIN_NO_DIALOG_EXPORT()
+VQ_PLUGIN_DIALOG_EXPORT(HDMI_EDID_DLG)
