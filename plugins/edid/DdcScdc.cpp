@@ -57,7 +57,7 @@ int reservedFormatter(const uint8_t* value, int size, char* text) {
     return out.result();
 }
 
-int bit(uint32_t v, int b) {
+int scdcBit(uint32_t v, int b) {
     return int((v >> b) & 1);
 }
 
@@ -72,9 +72,9 @@ int registerFormatter(int reg, const uint8_t* value, int size, char* text) {
     case 0x10:
         out.line("[7:0]: Update 0 (%02Xh)", v);
         out.reserved(v, 7, 3);
-        out.line("%-4s[2] RR_Test (%d) - %s", blank, bit(v, 2), bit(v, 2) ? "clear" : "reset");
-        out.line("%-4s[1] CED_Update (%d) - %s", blank, bit(v, 1), bit(v, 1) ? "clear" : "reset");
-        out.line("%-4s[0] Status_Update (%d) - %s", blank, bit(v, 0), bit(v, 0) ? "clear" : "reset");
+        out.line("%-4s[2] RR_Test (%d) - %s", blank, scdcBit(v, 2), scdcBit(v, 2) ? "clear" : "reset");
+        out.line("%-4s[1] CED_Update (%d) - %s", blank, scdcBit(v, 1), scdcBit(v, 1) ? "clear" : "reset");
+        out.line("%-4s[0] Status_Update (%d) - %s", blank, scdcBit(v, 0), scdcBit(v, 0) ? "clear" : "reset");
         break;
     case 0x11:
         out.line("[7:0]: Update 1 (%02Xh)", v);
@@ -83,26 +83,26 @@ int registerFormatter(int reg, const uint8_t* value, int size, char* text) {
     case 0x20:
         out.line("[7:0]: TMDS Config (%02Xh)", v);
         out.reserved(v, 7, 2);
-        out.line("%-4s[1] TMDS_Bit_Clock_Ratio (%d) - ratio: %s", blank, bit(v, 1), bit(v, 1) ? "1/10" : "1/40");
-        out.line("%-4s[0] Scrambling_Enable (%d) - %s", blank, bit(v, 0), bit(v, 0) ? "enable" : "disable");
+        out.line("%-4s[1] TMDS_Bit_Clock_Ratio (%d) - ratio: %s", blank, scdcBit(v, 1), scdcBit(v, 1) ? "1/10" : "1/40");
+        out.line("%-4s[0] Scrambling_Enable (%d) - %s", blank, scdcBit(v, 0), scdcBit(v, 0) ? "enable" : "disable");
         break;
     case 0x21:
         out.line("[7:0]: Scrambler Status (%02Xh)", v);
         out.reserved(v, 7, 1);
-        out.line("%-4s[0] Scrambling_Status (%d) - %s", blank, bit(v, 0), bit(v, 0) ? "detected" : "no detected");
+        out.line("%-4s[0] Scrambling_Status (%d) - %s", blank, scdcBit(v, 0), scdcBit(v, 0) ? "detected" : "no detected");
         break;
     case 0x30:
         out.line("[7:0]: Config 0 (%02Xh)", v);
         out.reserved(v, 7, 1);
-        out.line("%-4s[0] RR_Enable (%d)", blank, bit(v, 0));
+        out.line("%-4s[0] RR_Enable (%d)", blank, scdcBit(v, 0));
         break;
     case 0x40:
         out.line("[7:0]: Status Flags 0 (%02Xh)", v);
         out.reserved(v, 7, 4);
         for (int ch = 2; ch >= 0; --ch)
-            out.line("%-4s[%d] Ch%d_Locked (%d) - Ch%d %s decode", blank, ch + 1, ch, bit(v, ch + 1), ch,
-                     bit(v, ch + 1) ? "Successfully" : "Unsuccessfully");
-        out.line("%-4s[0] Clock_Detected (%d) - %s", blank, bit(v, 0), bit(v, 0) ? "detected" : "no detected");
+            out.line("%-4s[%d] Ch%d_Locked (%d) - Ch%d %s decode", blank, ch + 1, ch, scdcBit(v, ch + 1), ch,
+                     scdcBit(v, ch + 1) ? "Successfully" : "Unsuccessfully");
+        out.line("%-4s[0] Clock_Detected (%d) - %s", blank, scdcBit(v, 0), scdcBit(v, 0) ? "detected" : "no detected");
         break;
     case 0x41:
         out.line("[7:0]: Status Flags 1 (%02Xh)", v);
@@ -116,7 +116,7 @@ int registerFormatter(int reg, const uint8_t* value, int size, char* text) {
     case 0x55: {
         const int ch = (reg - 0x51) / 2;
         out.line("[7:0]: Channel %d Error Count bits 15->8 (%02Xh)", ch, v);
-        out.line("%-4s[7] Ch%d_Valid (%d) - %s", blank, ch, bit(v, 7), bit(v, 7) ? "Valid" : "Invalid");
+        out.line("%-4s[7] Ch%d_Valid (%d) - %s", blank, ch, scdcBit(v, 7), scdcBit(v, 7) ? "Valid" : "Invalid");
         if (reg == 0x53)
             out.line("%-4s[6:0] Channel %d Error Count bits 14->8 (%Xh)", blank, ch, v & 0x7F);
         else
@@ -126,7 +126,7 @@ int registerFormatter(int reg, const uint8_t* value, int size, char* text) {
     case 0x56: out.line("[7:0] Checksum of Character Error Detection (%02Xh)", v); break;
     case 0xC0:
         out.line("[7:0]: %02Xh", v);
-        out.line("%-4s[7] Test Read Request (%d) - %s", blank, bit(v, 7), bit(v, 7) ? "set" : "clear");
+        out.line("%-4s[7] Test Read Request (%d) - %s", blank, scdcBit(v, 7), scdcBit(v, 7) ? "set" : "clear");
         out.line("%-4s[6:0] Test Read Request Delay - wait %dms", blank, int(v & 0x7F));
         break;
     case 0xD0: out.line("[7:0] Manufacturer_OUI_1, Third Octet - %02Xh", v); break;

@@ -22,7 +22,7 @@ struct DdcTextCase {
     int32_t result;
 };
 
-const uint32_t kShort = VQ_DISPLAY_NO_ADDRESS_PREFIX;
+const uint32_t kDdcShortText = VQ_DISPLAY_NO_ADDRESS_PREFIX;
 
 // Under the defaults slot n is palette index n, slot 8 index 8.
 const DdcTextCase kDdcTextCases[] = {
@@ -49,13 +49,13 @@ const DdcTextCase kDdcTextCases[] = {
     {{ddc::kSpecialByte, ddc::kTenBit, 0x55}, 0, 0, "Address 055", 4, 1},
     {{ddc::kSpecialByte, 77, 0x55}, 0, 0, "First Byte Format Error!", 4, 1},
     // Short texts: the byte alone, whatever its kind.
-    {{ddc::kSpecialByte, ddc::kGeneralCall, 0x06}, 0, kShort, "06", 4, 1},
+    {{ddc::kSpecialByte, ddc::kGeneralCall, 0x06}, 0, kDdcShortText, "06", 4, 1},
     {{ddc::kReadWrite, 0, 0}, 0, 0, "Wr", 6, 1},
     {{ddc::kReadWrite, 0, 1}, 0, 0, "Rd", 6, 1},
     {{ddc::kAck, 0, 0}, 0, 0, "A", 2, 1},
     {{ddc::kAck, 0, 1}, 0, 0, "NA", 2, 1},
     {{ddc::kData, 0, 0x0C}, 0, 0, "0C", 5, 1},
-    {{ddc::kData, 0, 0x0C}, 0, kShort, "0C", 5, 1},
+    {{ddc::kData, 0, 0x0C}, 0, kDdcShortText, "0C", 5, 1},
     {{9, 0, 0}, 0, 0, "CBUS Data Bits", 4, 1},
     {{ddc::kIdle, 0, 0}, 0, 0, "Idle", 15, 0},
     {{11, 0, 0}, 0, 0, "Unknown", 15, 1},
