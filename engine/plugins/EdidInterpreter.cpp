@@ -214,6 +214,8 @@ int EdidInterpreter::walkStream(const DdcItems& items, int64_t limit, paReportWr
     m_offset = -1;
     m_rowIndex = -1;
     m_hdcpOffset = -1;
+    if (m_columns.scdc)
+        m_columns.scdc->start();
     int result = 0;
     for (int64_t i = 0; i + 2 < m_end;) {
         if (context && context->abortFlag && *context->abortFlag)
@@ -229,6 +231,12 @@ int EdidInterpreter::walkStream(const DdcItems& items, int64_t limit, paReportWr
                 result = -1;
                 break;
             }
+            i = next > i ? next : i + kDdcSlots;
+        } else if (kind == kDdcStartCondition && m_columns.scdc) {
+            m_columns.scdc->start();
+            i += kDdcSlots;
+        } else if (kind == kDdcData && m_handler == Scdc && m_columns.scdc) {
+            const int64_t next = m_columns.scdc->data(items, i, m_end, m_read, writer, &m_rows);
             i = next > i ? next : i + kDdcSlots;
         } else {
             i += kDdcSlots;
@@ -283,7 +291,7 @@ void EdidInterpreter::startItem(int64_t i) {
     case 0x54:
         if (ddc && address == 0x54) { // its registers are read elsewhere
             suffix = "(SCDC)";
-            m_handler = None;
+            m_handler = m_columns.scdc ? Scdc : None;
             break;
         }
         [[fallthrough]];
@@ -305,14 +313,18 @@ void EdidInterpreter::startItem(int64_t i) {
         row(m_items->positions[i], offset, label, nullptr);
 }
 
-bool EdidInterpreter::ackExpected(int64_t j) const {
+bool ddcAckExpected(const DdcItems& items, int64_t j, int64_t end, bool read) {
     const int64_t k = j + kDdcSlots;
-    if (k + 2 >= m_end || m_items->codes[k] != kDdcAck)
+    if (k + 2 >= end || items.codes[k] != kDdcAck)
         return true; // no acknowledge in the stream: nothing to hold against the byte
-    const bool ack = m_items->codes[k + 2] == 0;
-    const bool stop = k + kDdcSlots < m_end && m_items->codes[k + kDdcSlots] == kDdcStop;
+    const bool ack = items.codes[k + 2] == 0;
+    const bool stop = k + kDdcSlots < end && items.codes[k + kDdcSlots] == kDdcStop;
     // A read ends on the master's NAK; a write's last byte is acknowledged as every other.
-    return m_read ? ack != stop : ack;
+    return read ? ack != stop : ack;
+}
+
+bool EdidInterpreter::ackExpected(int64_t j) const {
+    return ddcAckExpected(*m_items, j, m_end, m_read);
 }
 
 bool EdidInterpreter::gather(int64_t i, int n, unsigned char* out, int64_t* next, bool* bad) const {

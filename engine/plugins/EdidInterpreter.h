@@ -19,13 +19,33 @@ namespace edid {
 
 // Item kinds of a DDC item stream; every item takes three code slots (kind,
 // 0, value) and each slot has its position.
-enum : uint32_t { kDdcStop = 1, kDdcStart = 2, kDdcAck = 6, kDdcData = 7 };
+// (The DDC plug-in's start condition, 0, precedes its address item; a
+// repeated start has a kind of its own.)
+enum : uint32_t { kDdcStartCondition = 0, kDdcStop = 1, kDdcStart = 2, kDdcAck = 6, kDdcData = 7 };
 constexpr int kDdcSlots = 3;
 
 struct DdcItems {
     const uint32_t* codes;
     const int64_t* positions;
     int64_t count; // code slots
+};
+
+// A read's last byte ends on the master's NAK, every other byte (and every
+// byte of a write) is acknowledged: whether the acknowledge after item j
+// (within code slots 0..end) is the one expected.
+bool ddcAckExpected(const DdcItems& items, int64_t j, int64_t end, bool read);
+
+// The data bytes of an address the interpreter leaves to its caller (the
+// DDC plug-in's SCDC registers at 0x54).
+class DdcByteHandler {
+public:
+    virtual ~DdcByteHandler() = default;
+    // At the walk's start and at every start condition (not a repeated start).
+    virtual void start() = 0;
+    // Data item i of a transaction at the handler's address: writes its
+    // rows (counted into *rows) and returns the item to go on from.
+    virtual int64_t data(const DdcItems& items, int64_t i, int64_t end, bool read, paReportWriter& writer,
+                         int* rows) = 0;
 };
 
 // Where the rows go; -1 leaves a column out.
@@ -44,6 +64,8 @@ struct EdidColumns {
     // addressByte.
     bool ddcAddressRows = false;
     bool addressByte = false;
+    // The data bytes of address 0x54 (with ddcAddressRows); null: none shown.
+    DdcByteHandler* scdc = nullptr;
 };
 
 // The field a record describes (PA numbering: bit 0 is bit 7 of the first
@@ -116,7 +138,7 @@ public:
     enum Counter { kDetailed = 1, kCvt, kStandard, kUnused, kMaker, kModel, kSerial, kCounters };
 
 private:
-    enum Handler { None, Segment, Edid, Hdcp };
+    enum Handler { None, Segment, Edid, Hdcp, Scdc };
     void startItem(int64_t i);
     int64_t edidData(int64_t i, int* failed);
     int64_t hdcpData(int64_t i, int* failed);

@@ -75,8 +75,14 @@ struct DdcEdidDecoder::Recorder {
             lastPosition = heldPositions[held - ddc::kSlots];
             held = 0;
         }
-        if (d.positions.count() > 2 && p < lastPosition)
-            ddc::showMessage("Error", "Error"); // written all the same
+        // A stop goes at the last rise, which lies before a start that
+        // overflowed the held ones: it goes at the newest item instead, as
+        // the host reads positions in order.
+        if (p < lastPosition) {
+            if (d.positions.count() > 2)
+                ddc::showMessage("Error", "Error");
+            p = lastPosition;
+        }
         slots(type, middle, value, p);
         lastType = type;
         lastPosition = p;

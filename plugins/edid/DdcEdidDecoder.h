@@ -4,6 +4,7 @@
 // 0, value) with one position, and the transaction report over them, whose
 // EDID and HDCP fields come from the display plug-ins' interpreter. No
 // widgets: the boxes go through a hook the exports set.
+#include "engine/plugins/EdidInterpreter.h"
 #include "engine/plugins/paBuildReport.h"
 
 #include <cstdint>
@@ -42,6 +43,39 @@ void setMessageHook(MessageHook hook);
 void showMessage(const char* title, const char* text);
 
 void writeDefaults(DecodeDataSetting* context);
+
+// The item texts and colours of DataConv (groups of three codes describe an
+// item), the channel names, the report's column list and width table.
+int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int32_t size);
+int32_t channelName(DecodeDataSetting* context, int32_t role, char* text, int32_t size);
+int32_t reportColumnText(DecodeDataSetting* context, char* text, int32_t size);
+uint32_t* columnWidthTable();
+
+// --- SCDC registers (DDC address 0x54) ---
+// The register's name ("Reserved" for one with no row) into text when it fits
+// in size bytes with its NUL, size then its length; false otherwise.
+bool scdcRegisterName(int reg, int& size, char* text);
+// The value's description, lines ending in a line feed: 1, or 0 when it would
+// not fit in size bytes. A write to a read-only register and a register with
+// no row read "Reserved" or "Unknown Data".
+int formatScdcValue(int reg, uint8_t value, bool write, char* text, int size);
+// The description, one row of `column` a line, counted into *rows.
+void describeScdcValue(int reg, uint8_t value, bool write, paReportWriter& writer, int column, int64_t time,
+                       int* rows);
+
+// The report's SCDC write and read handlers: the register a write names (none
+// after every start), its values, and reads that advance it.
+class ScdcHandler final : public edid::DdcByteHandler {
+public:
+    explicit ScdcHandler(const edid::EdidColumns& columns) : m_columns(columns) {}
+    void start() override;
+    int64_t data(const edid::DdcItems& items, int64_t i, int64_t end, bool read, paReportWriter& writer,
+                 int* rows) override;
+
+private:
+    edid::EdidColumns m_columns;
+    int m_register = -1;
+};
 
 } // namespace ddc
 

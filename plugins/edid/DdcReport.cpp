@@ -94,6 +94,8 @@ void DdcEdidDecoder::reportTransactions(paReportWriter& writer, DecodeDataSettin
     columns.valueFailedPair = 6;
     columns.ddcAddressRows = true;
     columns.addressByte = eightBit;
+    ScdcHandler scdc(columns);
+    columns.scdc = &scdc;
     writer.setColumnColour(kColOffset, 1);
     writer.setColumnColour(kColName, 2);
     const edid::DdcItems items{m_reportCodes.data(), m_reportPositions.data(), int64_t(m_reportCodes.size())};

@@ -1,28 +1,18 @@
-// The exports of the EDID/DDC decoder plug-in that decode: Analysis, the
-// stream-mode trio, the defaults and the plug-in records. The item texts and
-// the settings dialog come with the plug-in's face.
+// The exports of the EDID/DDC decoder plug-in.
 #include "engine/plugins/PluginExports.h"
 #include "engine/plugins/paBuildReport.h"
 #include "plugins/edid/DdcEdidDecoder.h"
+#include "plugins/edid/HdmiEdidDlg.h"
+#include "widgets/plugins/PluginDialogExport.h"
 #include "widgets/plugins/PluginMessageBox.h"
 
 namespace {
 VQ_PLUGIN_DECODER(DdcEdidDecoder, g_decoder)
 
-// Nothing yet: the texts come with the plug-in's face.
-int32_t ddcDataConv(DecodeDataSetting* context, uint64_t argument, char* text, int32_t size) {
-    uint32_t code = 0;
-    if (!vqplugin::dataConvCode(context, argument, text, size, &code))
-        return 0;
-    text[0] = '\0';
-    return 1;
-}
-
-const char* const kRoles[] = {"SCL", "SDA"};
-const vqplugin::PluginExports g_exports = {{0x4000009Cu, 2, -1, "DDC(EDID)", nullptr},
+const vqplugin::PluginExports g_exports = {{0x400000DCu, 2, -1, "DDC(EDID)", ddc::columnWidthTable},
                                            vqplugin::decoderAnalysis<&g_decoder>,
-                                           {kRoles, 2, nullptr},
-                                           {ddc::writeDefaults, ddcDataConv, nullptr},
+                                           {nullptr, 2, ddc::channelName},
+                                           {ddc::writeDefaults, ddc::dataConv, ddc::reportColumnText},
                                            {2, 1600, 10000000}};
 
 // The decode and the report run on the host's worker: their boxes are queued
@@ -43,3 +33,4 @@ VQ_PLUGIN_EXPORTS(g_exports)
 VQ_PLUGIN_QUICKSET_EXPORT(g_exports)
 VQ_PLUGIN_STREAM_EXPORTS(DdcEdidDecoder)
 VQ_PLUGIN_COMMON_EXPORTS("DDC(EDID)")
+VQ_PLUGIN_DIALOG_EXPORT(HDMI_EDID_DLG)

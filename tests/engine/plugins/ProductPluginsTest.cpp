@@ -59,6 +59,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqDigitalLED64", kPlainContract},
     {"VqDMX51264", kPlainContract},
     {"VqDPAuxCh64", kPlainContract},
+    {"VqEDID64", kPlainContract},
     {"VqFlexRay64", kWritesScaleWord},
     {"VqHIDoverI2C64", kPlainContract},
     {"VqI2C64", kPlainContract},

@@ -104,6 +104,25 @@ TEST_F(DdcBusTable, ItemPositions) {
     EXPECT_EQ(m_items[6].pos, bus.lastStop);
 }
 
+// More starts without a byte between than are held: the oldest go out, and
+// a stop straight after the last one (no rise since) goes at that start, not
+// at the earlier rise it would take otherwise.
+TEST_F(DdcBusTable, StopAfterOverflowingStartsKeepsPositionsInOrder) {
+    I2cBus bus;
+    bus.start();
+    for (int k = 0; k < 3; ++k)
+        bus.bit(1).start();
+    // The fifth start and a stop while SCL stays high: the last rise is before both.
+    bus.bit(1).sclHigh().sda(0).wait(4).sda(1).wait(4);
+    bus.install();
+    ASSERT_GT(decode(), 0);
+    EXPECT_EQ(tokens(m_items), "I S Sr Sr Sr Sr P I");
+    for (size_t i = 1; i < m_items.size(); ++i)
+        EXPECT_GE(m_items[i].pos, m_items[i - 1].pos) << "item " << i;
+    ASSERT_GE(m_items.size(), 7u);
+    EXPECT_EQ(m_items[6].pos, m_items[5].pos);
+}
+
 // Start after end: the swapped range, so only the second transaction.
 TEST_F(DdcBusTable, ReversedRangeIsSwapped) {
     I2cBus bus;
