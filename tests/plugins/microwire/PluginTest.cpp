@@ -77,7 +77,7 @@ TEST_F(MicrowirePlugin, DefaultSettingsRecord) {
     ASSERT_EQ(fn<PFN_DefaultSettings>("DefaultSettings")(&m_ctx), 1);
     EXPECT_EQ(memcmp(&m_ctx, &expected, sizeof m_ctx), 0);
 
-    // No dialog yet: the host is told it was cancelled and nothing else changes.
+    // Without a GUI to ask in, the dialog is cancelled and nothing else changes.
     expected.dialogResult = VQ_DIALOG_CANCELLED;
     fn<PFN_ConfigDialog>("ConfigDialog")(&m_ctx);
     EXPECT_EQ(memcmp(&m_ctx, &expected, sizeof m_ctx), 0);
