@@ -3,6 +3,7 @@
 // ranges, the radio pairs, OK without a part, Default and Cancel.
 #include "engine/plugins/PluginInterface.h"
 #include "plugins/microwire/VkMicrowire.h"
+#include "tests/common/ModalAnswer.h"
 #include "tests/common/TestSupport.h"
 #include "tests/engine/plugins/FakeHost.h"
 
@@ -13,11 +14,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -36,25 +37,21 @@ protected:
     }
     void TearDown() override { m_lib.unload(); }
 
-    void run(const std::function<void(QDialog*)>& act) {
-        bool acted = false;
-        QTimer::singleShot(0, [&] {
-            QDialog* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!d)
-                return;
-            acted = true;
-            act(d);
-        });
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
-                    d->reject();
-        });
-        guard.start(5000);
+    // Runs ConfigDialog; `act` gets the open dialog and must close it.
+    void run(std::function<void(QDialog*)> act) {
+        auto acted = std::make_shared<bool>(false);
+        sxatest::answerNextModal(
+            [acted, act](QWidget* w) {
+                auto* d = qobject_cast<QDialog*>(w);
+                if (!d)
+                    return false;
+                *acted = true;
+                act(d);
+                return true;
+            },
+            5000);
         dialog(&m_ctx);
-        EXPECT_TRUE(acted);
+        EXPECT_TRUE(*acted);
     }
     template <class T> static T* child(QDialog* d, const char* name) {
         T* w = d->findChild<T*>(QLatin1String(name));
@@ -130,7 +127,7 @@ TEST_F(MicrowireDialog, OlderLayoutsOpenAsStoredAndOkStoresTheCurrentOne) {
         m_ctx.settingWords[mw::kColourWord] = 0x1234567;
         const int32_t channels[4] = {9, 8, 7, 6};
         memcpy(m_ctx.roleChannels, channels, sizeof channels);
-        run([&](QDialog* d) {
+        run([c](QDialog* d) {
             EXPECT_EQ(child<QComboBox>(d, "eeprom")->currentIndex(), c.part);
             EXPECT_EQ(checked(d, "csActiveHigh"), c.csHigh);
             EXPECT_EQ(checked(d, "csActiveLow"), !c.csHigh);
