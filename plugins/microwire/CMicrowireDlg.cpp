@@ -3,6 +3,7 @@
 #include "engine/plugins/PluginInterface.h"
 #include "plugins/microwire/VkMicrowire.h"
 #include "widgets/plugins/CColorPicker.h"
+#include "widgets/plugins/Gen2SettingsDlg.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 namespace mw = microwire;
@@ -22,6 +24,8 @@ namespace {
 // The "Default" button's colours in colourWord nibble order.
 const int kDialogDefaultColours[7] = {4, 6, 3, 5, 10, 12, 0};
 } // namespace
+
+VQ_PLUGIN_DIALOG_TRANSLATOR(CMicrowireDlg, ":/microwire/lang/microwire_")
 
 CMicrowireDlg::CMicrowireDlg(DecodeDataSetting* context, QWidget* parent)
     : PluginSettingsDlg(context, QStringLiteral("Microwire Settings"), {4, 6, 3, 5}, parent) {
@@ -90,6 +94,9 @@ CMicrowireDlg::CMicrowireDlg(DecodeDataSetting* context, QWidget* parent)
                    {"ERASE ALL", "colourEral", &m_colours[5]},
                    {"WRITE ALL", "colourWral", &m_colours[6]}});
     endRightColumn();
+    translateDialogTexts(translator(), "CMicrowireDlg", "Microwire Settings");
+    for (int i = 0; i < m_report->count(); ++i)
+        m_report->setItemText(i, translatedText(translator(), "CMicrowireDlg", i == 0 ? "8 Column" : "16 Column"));
     // OK stores a part id only from an item: none selected, none to store.
     connect(m_part, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { updateOk(); });
     load();

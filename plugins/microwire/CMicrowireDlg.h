@@ -15,6 +15,8 @@ public:
     // The "Default" button: the controls only (DO then on the falling edge).
     void onDefault() override;
     void accept() override;
+    // The dialog's Chinese texts for the host's language; empty for English.
+    static QTranslator* translator();
 
 private:
     void load();

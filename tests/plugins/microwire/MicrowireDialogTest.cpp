@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLibrary>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -194,6 +195,23 @@ TEST_F(MicrowireDialog, CancelAndDefaultLeaveTheRecord) {
     DecodeDataSetting expected = before;
     expected.dialogResult = VQ_DIALOG_CANCELLED;
     EXPECT_EQ(memcmp(&m_ctx, &expected, sizeof m_ctx), 0);
+}
+
+// The host's language chosen before the dialog opens gives its Chinese texts.
+TEST_F(MicrowireDialog, ChineseTextsFollowTheHostLanguage) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::Taiwan));
+    run([](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), QString::fromUtf8("Microwire 設定"));
+        EXPECT_EQ(child<QComboBox>(d, "reportColumns")->itemText(1), QString::fromUtf8("16 欄"));
+        child<QPushButton>(d, "cancelButton")->click();
+    });
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    run([](QDialog* d) {
+        EXPECT_EQ(child<QRadioButton>(d, "doFalling")->text(), QString::fromUtf8("下降沿"));
+        child<QPushButton>(d, "cancelButton")->click();
+    });
+    QLocale::setDefault(before);
 }
 
 } // namespace
