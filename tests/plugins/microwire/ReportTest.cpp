@@ -199,6 +199,13 @@ TEST_F(MicrowireReport, InstructionRowsAndCuts) {
                12);
 }
 
+// Settings naming no part: the one row says so, at the range start.
+TEST_F(MicrowireReport, SettingsErrorRow) {
+    MicrowireBus bus;
+    bus.transaction("110" + bitText(0x01, 7) + zeros(9), readOut({0x31}, 8, 7));
+    expectRows(report(bus, 40), {{0, {{11, "Settings error"}}}}, 12);
+}
+
 TEST_F(MicrowireReport, SixteenBitWordsInTheWideLayout) {
     MicrowireBus bus;
     std::vector<uint32_t> words;
