@@ -3,12 +3,15 @@
 // words, 32 words a read, 2 MHz clock sampled at 100 MHz) under the default
 // settings, beside a plain walk of the same changes with the plug-ins'
 // sample cursor and the bare callback scan. Goal: half of the walk's rate.
+// Then the Analysis with its report (8-column layout, four rows a read)
+// beside the decode alone. Goal: at least half the decode's rate.
 #include "DecodeBenchHost.h"
 #include "engine/plugins/PluginInterface.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 #include <random>
 
 namespace {
@@ -69,13 +72,38 @@ Capture& capture() {
 
 benchhost::AnalysisBench<capture> g_bench("Microwire", "VqMicrowire64.so", kRate);
 
+double g_microwireDecodeRate = 0;
+int64_t g_microwireReportBytes = 0;
+int32_t countMicrowireReport(const char* text, uint32_t length) {
+    if (text)
+        g_microwireReportBytes += length;
+    return 1;
+}
+
 void BM_MicrowireDecode(benchmark::State& state) {
     static DecodeDataSetting ctx;
     if (!g_bench.initPlugin(state, ctx))
         return;
-    g_bench.decode(state, ctx);
+    g_microwireDecodeRate = g_bench.decode(state, ctx);
 }
 BENCHMARK(BM_MicrowireDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Analysis with the report written to a counting text sink.
+void BM_MicrowireAnalysisWithReport(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    if (!g_bench.initPlugin(state, ctx))
+        return;
+    ctx.reportTextCallback = countMicrowireReport;
+    strcpy(ctx.reportName, "MWBENCH");
+    g_microwireReportBytes = 0;
+    const double rate = benchhost::runAnalysis(state, g_bench.plugin().analysis, ctx, capture());
+    state.counters["report_bytes"] = double(g_microwireReportBytes) / double(state.iterations());
+    if (g_microwireDecodeRate > 0) {
+        state.counters["ratio_to_decode"] = rate / g_microwireDecodeRate;
+        fprintf(stderr, "Microwire Analysis with report / decode alone: %.2f\n", rate / g_microwireDecodeRate);
+    }
+}
+BENCHMARK(BM_MicrowireAnalysisWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of the four lines walked with the sample cursor.
 void BM_MicrowireCursorWalk(benchmark::State& state) {

@@ -135,28 +135,6 @@ void writeDefaults(DecodeDataSetting* context) {
     context->settingsFlags = kLayoutCurrent | kSettingsStored;
 }
 
-uint32_t* columnWidthTable() {
-    static uint32_t widths[8] = {};
-    return widths;
-}
-
-int32_t dataConv(DecodeDataSetting* context, uint64_t codeOrList, char* text, int32_t size) {
-    uint32_t c = 0;
-    if (!vqplugin::dataConvCode(context, codeOrList, text, size, &c))
-        return 0;
-    // The item texts proper come with the report; until then the code's name.
-    const uint32_t kind = c >> 24;
-    const char* name = kind == kIdle ? "" : codeName(kind);
-    vqplugin::putValueText(text, size, name ? name : "");
-    return 1;
-}
-
-int32_t reportColumnText(const DecodeDataSetting*, char* text, int32_t size) {
-    if (text && size > 0)
-        text[0] = 0;
-    return 0;
-}
-
 } // namespace microwire
 
 namespace mw = microwire;

@@ -84,7 +84,9 @@ constexpr uint32_t code(uint32_t kind, uint32_t value = 0) {
 const char* codeName(uint32_t kind);
 
 void writeDefaults(DecodeDataSetting* context);
+// The report's column widths: the table the host reads, rewritten for the layout by a decode.
 uint32_t* columnWidthTable();
+void updateColumnWidths(const DecodeDataSetting* context);
 int32_t dataConv(DecodeDataSetting* context, uint64_t codeOrList, char* text, int32_t size);
 int32_t reportColumnText(const DecodeDataSetting* context, char* text, int32_t size);
 
@@ -93,8 +95,9 @@ int32_t reportColumnText(const DecodeDataSetting* context, char* text, int32_t s
 class VkMicrowire : public paBuildReport {
 public:
     void decode(DecodeDataSetting* context) override;
-    // The report is written by a later step of the plug-in; until then none.
-    void buildReport(DecodeDataSetting*, int64_t) override {}
+    // One row per instruction; a sequential READ fills D0 onwards, a row at a time.
+    void writeReport(paReportWriter* writer, DecodeDataSetting* context) override;
+    void updateColumnWidths(DecodeDataSetting* context) override;
 
     void decodeFrames();
     void emitPartialWord(uint64_t value, const std::vector<int64_t>& positions);

@@ -1,7 +1,9 @@
 // The exports of the Microwire EEPROM decoder plug-in.
 #include "engine/plugins/PluginExports.h"
 #include "engine/plugins/paBuildReport.h"
+#include "plugins/microwire/CMicrowireDlg.h"
 #include "plugins/microwire/VkMicrowire.h"
+#include "widgets/plugins/PluginDialogExport.h"
 
 namespace {
 // The application object's one decoder, for as long as the library is loaded.
@@ -11,7 +13,7 @@ const vqplugin::PluginExports g_exports = {
     {0x4000009Cu, microwire::kRoleCount, 64, "MICROWIRE", microwire::columnWidthTable},
     vqplugin::decoderAnalysis<&g_decoder>,
     {microwire::kRoleNames, microwire::kRoleCount, nullptr},
-    {microwire::writeDefaults, microwire::dataConv, vqplugin::constColumns<microwire::reportColumnText>},
+    {CMicrowireDlg::loadDefaults, microwire::dataConv, vqplugin::constColumns<microwire::reportColumnText>},
     {0, 0, 0}};
 } // namespace
 
@@ -20,4 +22,4 @@ VQ_PLUGIN_STREAM_EXPORTS(VkMicrowire)
 VQ_PLUGIN_MESSAGE_EXPORT()
 VQ_PLUGIN_NO_DRAWING_EXPORTS()
 
-VQ_PLUGIN_NO_DIALOG_EXPORT()
+VQ_PLUGIN_DIALOG_EXPORT(CMicrowireDlg)

@@ -1,9 +1,11 @@
 // The whole road of a Microwire row: the simulated instrument plays a scene
 // of 93xx46A instructions, an LA capture takes it, and the row bound to the
 // Microwire plug-in on channels 0-3 (CS, CLK, DI, DO) decodes it at its
-// defaults into the fixture's item codes in every pass of the scene.
+// defaults into the fixture's item codes in every pass of the scene, and its
+// report lists the instructions a row each.
 #include "engine/la/decode/DecoderPluginLists.h"
 #include "engine/la/decode/LaCaptureSession.h"
+#include "engine/la/decode/LaDecodeReport.h"
 #include "engine/la/decode/LaDecodeHandler.h"
 #include "tests/app/MainWindowTestKit.h"
 #include "tests/common/TestSupport.h"
@@ -59,4 +61,21 @@ TEST_F(MicrowireDecodeRoad, SceneDecodesIntoTheFixtureCodes) {
         got << QString("%1").arg(host->resultCodes()[i], 8, 16, QChar('0')).toUpper();
     const int whole = roadkit::expectEveryPass(got, expected);
     EXPECT_GE(whole, 2) << qPrintable(got.mid(0, 40).join(' '));
+
+    LaDecodeReport* report = v->session().decodeReportModel(row);
+    ASSERT_TRUE(report);
+    const QStringList cols = report->columnNames();
+    const int first = cols.indexOf("Command");
+    ASSERT_GE(first, 0) << qPrintable(cols.join('|'));
+    EXPECT_EQ(cols.mid(first).join('|'), "Command|Address|D0|D1|D2|D3|D4|D5|D6|D7|ASCII (D0 - D7)|Information");
+    // WRITE and its word, the READ's two words with their ASCII, EWEN at
+    // once, and ERASE when the next pass's first instruction begins.
+    const QStringList rows = roadkit::reportRows(*report, first);
+    const QStringList expectedRows = {
+        "Write|12|A5||||||||.|",
+        "Read|12|A5|5A|||||||.Z|",
+        "Erase/Write Enable|||||||||||",
+        "Erase|34||||||||||",
+    };
+    EXPECT_GE(roadkit::expectEveryPass(rows, expectedRows), 2) << qPrintable(rows.mid(0, 12).join('\n'));
 }

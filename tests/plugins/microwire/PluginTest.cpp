@@ -77,7 +77,7 @@ TEST_F(MicrowirePlugin, DefaultSettingsRecord) {
     ASSERT_EQ(fn<PFN_DefaultSettings>("DefaultSettings")(&m_ctx), 1);
     EXPECT_EQ(memcmp(&m_ctx, &expected, sizeof m_ctx), 0);
 
-    // No dialog yet: the host is told it was cancelled and nothing else changes.
+    // Without a GUI to ask in, the dialog is cancelled and nothing else changes.
     expected.dialogResult = VQ_DIALOG_CANCELLED;
     fn<PFN_ConfigDialog>("ConfigDialog")(&m_ctx);
     EXPECT_EQ(memcmp(&m_ctx, &expected, sizeof m_ctx), 0);
@@ -119,7 +119,16 @@ TEST_F(MicrowirePlugin, RefusedCheckAndStreamMode) {
         streamed.push_back({host.streams[0][i], uint32_t(host.streams[1][i])});
     EXPECT_EQ(streamed, analysed);
     m_ctx.streamWord = 1;
+    fakehost::reportPieces().clear();
+    m_ctx.reportTextCallback = fakehost::reportText;
+    strcpy(m_ctx.reportName, "MWSTREAM");
     EXPECT_EQ(fn<PFN_ReportProc>("ReportProc")(&m_ctx, &table), 1);
+    // A live host's stream offers its newest element only: the header is what shows.
+    const std::vector<std::string> lines = fakehost::reportLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines[0].find("Command,Address,D0,D1,D2,D3,D4,D5,D6,D7,ASCII (D0 - D7),Information"),
+              std::string::npos)
+        << lines[0];
 }
 
 // The bus written as a VCD file for sigrok-cli (1 us a sample).
