@@ -2,6 +2,7 @@
 
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/paLineGather.h"
 #include "engine/plugins/paSampleCursor.h"
 
 namespace lcd1602 {
@@ -12,41 +13,6 @@ struct Line {
     int byte = 0;
     uint8_t bit = 0;
     int level(const uint8_t* state) const { return (state[byte] & bit) != 0; }
-};
-
-// Byte value of a state's data lines: one lookup per state byte holding a
-// line. "DB0" is the top bit of what the lines carry.
-struct DataGather {
-    int bytes[16];
-    int count = 0;
-    uint8_t part[16][256];
-
-    DataGather(const int* lines, int width) {
-        int slotOf[16];
-        for (int& k : slotOf)
-            k = -1;
-        for (int i = 0; i < width; ++i) {
-            const int c = lines[i];
-            const int b = c >> 3;
-            if (slotOf[b] < 0) {
-                slotOf[b] = count;
-                bytes[count] = b;
-                for (uint8_t& v : part[count])
-                    v = 0;
-                ++count;
-            }
-            const uint8_t bit = uint8_t(1u << (width - 1 - i));
-            for (int v = 0; v < 256; ++v)
-                if ((v >> (c & 7)) & 1)
-                    part[slotOf[b]][v] |= bit;
-        }
-    }
-    uint8_t value(const uint8_t* state) const {
-        uint8_t v = 0;
-        for (int k = 0; k < count; ++k)
-            v |= part[k][state[bytes[k]]];
-        return v;
-    }
 };
 
 } // namespace
@@ -114,7 +80,8 @@ void LCD1602_Analysis::decode(DecodeDataSetting* context) {
         return l;
     };
     const Line rs = lineOf(kRoleRs), rw = lineOf(kRoleRw), e = lineOf(kRoleE);
-    const DataGather data(context->roleChannels + kRoleData, roles - kRoleData);
+    // "DB0" is the top bit of what the data lines carry.
+    const paLineGather data(context->roleChannels + kRoleData, roles - kRoleData, true);
 
     uint8_t state[16] = {};
     cursor.seek(cursor.rangeStart(), state);
@@ -152,10 +119,10 @@ void LCD1602_Analysis::decode(DecodeDataSetting* context) {
             inE = false;
             const int r = rs.level(st), w = rw.level(st);
             if (!four) {
-                addItem(risePos, classify(r, w, data.value(st)));
+                addItem(risePos, classify(r, w, uint8_t(data.value(st))));
                 continue;
             }
-            const uint8_t nibble = data.value(st);
+            const uint8_t nibble = uint8_t(data.value(st));
             if (firstHeld && r == firstRs && w == firstRw) {
                 addItem(firstPos, classify(r, w, uint8_t(firstNibble << 4 | nibble)));
                 firstHeld = false;

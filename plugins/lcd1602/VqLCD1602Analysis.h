@@ -32,8 +32,6 @@ extern const char* const kRoleNames[kRoles8];
 bool fourBit(const DecodeDataSetting* context);
 bool merged(const DecodeDataSetting* context);
 int kindColour(const DecodeDataSetting* context, int kind);
-// The ASCII cell of a merged row: bytes below 0x1E or from 0x80 up read ".".
-int asciiText(const uint8_t* bytes, int count, char* text, int size);
 
 // Exports' work.
 void writeDefaults(DecodeDataSetting* context);

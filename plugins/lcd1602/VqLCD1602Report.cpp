@@ -51,12 +51,6 @@ int32_t channelName(DecodeDataSetting* context, int32_t role, char* text, int32_
     return vqplugin::channelNameText(context, role, kRoleNames, kRoles8, text, size);
 }
 
-int asciiText(const uint8_t* bytes, int count, char* text, int size) {
-    if (size > 0)
-        text[0] = 0;
-    return vqplugin::quoteCsvField(text, size, bytes, count, false);
-}
-
 int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int32_t size) {
     uint32_t code = 0;
     // A group record shows its first code.
@@ -167,7 +161,7 @@ void LCD1602_Analysis::writeMerged(paReportWriter* w, DecodeDataSetting* c) {
         if (kind < 0)
             return;
         w->setCell(1, data.c_str());
-        asciiText(bytes, count, text, sizeof text);
+        vqplugin::quoteCsvField(text, sizeof text, bytes, count, false);
         w->setCell(2, text);
         w->writeRow();
         for (int i = 0; i < 3; ++i)

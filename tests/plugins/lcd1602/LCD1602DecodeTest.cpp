@@ -27,14 +27,7 @@ using namespace lcdtest;
 
 namespace {
 
-struct LcdItem {
-    int64_t at;
-    uint32_t code;
-    bool operator==(const LcdItem& o) const { return at == o.at && code == o.code; }
-};
-std::ostream& operator<<(std::ostream& os, const LcdItem& i) {
-    return os << "{" << i.at << ", 0x" << std::hex << i.code << std::dec << "}";
-}
+using LcdItem = linetest::DecodedItem;
 
 class Lcd1602 : public ::testing::Test {
 protected:
