@@ -18,7 +18,10 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <cstring>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace lcd1602;
 using namespace lcdtest;
@@ -114,6 +117,41 @@ TEST_F(LcdPlugin, AnalysisThroughTheExports) {
     char t[64];
     EXPECT_EQ(fn<PFN_DataConv>("DataConv")(&m_ctx, m_ctx.resultCodes[0], t, sizeof t), 1);
     EXPECT_STREQ(t, "Function Set:38");
+}
+
+// Stream mode: the same items in the host's streams, the closing one last;
+// the report pass writes its header.
+TEST_F(LcdPlugin, StreamModeFillsTheHostsStreams) {
+    LcdLines lines;
+    lines.pair(0, 0, 0x38);
+    lines.pair(1, 0, 0x41);
+    lines.install();
+    fakehost::initContext(&m_ctx, &m_abort);
+    ASSERT_EQ(fn<PFN_DefaultSettings>("DefaultSettings")(&m_ctx), 1);
+    m_ctx.settingsFlags = kFlagStored | kFlagFourBit | kFlagMerge;
+    m_ctx.roleCount = kRoles4;
+    const int32_t n = fn<PFN_Analysis>("Analysis")(&m_ctx);
+    ASSERT_EQ(n, 2);
+    std::vector<std::pair<int64_t, uint32_t>> analysed;
+    for (int32_t i = 0; i <= n; ++i)
+        analysed.push_back({m_ctx.resultPositions[i], m_ctx.resultCodes[i]});
+
+    fakehost::StreamHost host;
+    const HostStreamTable table = fakehost::streamTable(host);
+    ASSERT_EQ(fn<PFN_InitProc>("InitProc")(&m_ctx, &table), 1);
+    EXPECT_EQ(host.sizes, (std::map<int, int>{{0, 8}, {1, 4}}));
+    ASSERT_EQ(fn<PFN_DecodeProc>("DecodeProc")(&m_ctx, &table), 1);
+    std::vector<std::pair<int64_t, uint32_t>> streamed;
+    for (size_t i = 0; i < host.streams[0].size() && i < host.streams[1].size(); ++i)
+        streamed.push_back({host.streams[0][i], uint32_t(host.streams[1][i])});
+    EXPECT_EQ(streamed, analysed);
+
+    m_ctx.reportTextCallback = fakehost::reportText;
+    strcpy(m_ctx.reportName, "LCDSTREAM");
+    fakehost::reportPieces().clear();
+    EXPECT_EQ(fn<PFN_ReportProc>("ReportProc")(&m_ctx, &table), 1);
+    const std::string all = fakehost::joinedReport();
+    EXPECT_NE(all.find("Clock,Command,Data,ASCII"), std::string::npos) << all;
 }
 
 TEST_F(LcdDialog, FirstOpeningShowsTheDefaultsWithMergeTicked) {
