@@ -139,11 +139,9 @@ void LCD1602_Analysis::decode(DecodeDataSetting* context) {
         }
     }
     setProgressWord(context, 500);
-    // The closing item takes the position still waiting, else the range end.
-    if (firstHeld && inE && risePos != firstPos)
+    // The closing item takes the position still waiting, else the range end;
+    // a held first nibble with a later E still high stands alone before it.
+    if (firstHeld && inE)
         addItem(firstPos, kUnknown);
-    if (firstHeld)
-        addItem(inE ? risePos : firstPos, kUnknown);
-    else
-        addItem(inE ? risePos : end, kUnknown);
+    addItem(inE ? risePos : firstHeld ? firstPos : end, kUnknown);
 }

@@ -173,6 +173,14 @@ TEST_F(Lcd1602, RefusalsAbortAndClosingItem) {
     EXPECT_EQ(run().size(), 2u);
     EXPECT_EQ(m_ctx.resultPositions[2], open);
 
+    // 4-bit: a lone first nibble at the end is where the closing item stands.
+    LcdLines half;
+    half.pair(0, 0, 0x38);
+    const int64_t lone = half.pulse(0, 0, dataLines(0x3, 4), 4);
+    prepare(half, true);
+    EXPECT_EQ(run().size(), 1u);
+    EXPECT_EQ(m_ctx.resultPositions[1], lone);
+
     // A role on a channel the capture lacks is a settings error.
     prepare(lines);
     m_ctx.roleChannels[kRoleData + 7] = 64;
