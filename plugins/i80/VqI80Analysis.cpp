@@ -2,9 +2,9 @@
 
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/paLineGather.h"
 #include "engine/plugins/paSampleCursor.h"
 
-#include <cstring>
 
 namespace i80 {
 
@@ -34,43 +34,6 @@ Line lineOf(int channel, int limit) {
     }
     return l;
 }
-
-// The bus value of a state by one table lookup for each state byte that
-// holds a data line (one or two bytes for lines on neighbouring channels).
-struct BusGather {
-    int bytes[16];
-    int count = 0;
-    uint32_t part[16][256];
-
-    BusGather(const int* lines, int width, bool lsbFirstOrder) {
-        int slotOf[16];
-        for (int& k : slotOf)
-            k = -1;
-        for (int i = 0; i < width; ++i) {
-            const int c = lines[i];
-            if (c < 0 || c >= 128)
-                continue;
-            const int b = c >> 3;
-            if (slotOf[b] < 0) {
-                slotOf[b] = count;
-                bytes[count] = b;
-                memset(part[count], 0, sizeof part[count]);
-                ++count;
-            }
-            const uint32_t bit = 1u << (lsbFirstOrder ? width - 1 - i : i);
-            uint32_t* table = part[slotOf[b]];
-            for (int v = 0; v < 256; ++v)
-                if ((v >> (c & 7)) & 1)
-                    table[v] |= bit;
-        }
-    }
-    uint32_t value(const uint8_t* state) const {
-        uint32_t v = 0;
-        for (int k = 0; k < count; ++k)
-            v |= part[k][state[bytes[k]]];
-        return v;
-    }
-};
 
 } // namespace
 
@@ -137,7 +100,7 @@ void VqI80Analysis::decode(DecodeDataSetting* context) {
     const Line cs = lineOf(context->roleChannels[kSlotCs], limit);
     const Line dcLine = lineOf(dc ? context->roleChannels[kSlotData + width] : -1, limit);
 
-    const BusGather bus(lines, width, lsb);
+    const paLineGather bus(lines, width, lsb);
 
     uint8_t state[16] = {};
     cursor.seek(cursor.rangeStart(), state);

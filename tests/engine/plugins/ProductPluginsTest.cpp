@@ -69,6 +69,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqIST64", kPlainContract},
     {"VqITU65664", kPlainContract},
     {"VqJ185064", kPlainContract},
+    {"VqLCD160264", kPlainContract},
     {"VqLED_Ctrl64", kPlainContract},
     {"VqMC_SWI64", kPlainContract},
     {"VqMBus64", kWritesScaleWord},

@@ -27,14 +27,7 @@ using namespace i80test;
 
 namespace {
 
-struct BusItem {
-    int64_t at;
-    uint32_t code;
-    bool operator==(const BusItem& o) const { return at == o.at && code == o.code; }
-};
-std::ostream& operator<<(std::ostream& os, const BusItem& i) {
-    return os << "{" << i.at << ", 0x" << std::hex << i.code << std::dec << "}";
-}
+using BusItem = linetest::DecodedItem;
 
 class I80 : public ::testing::Test {
 protected:
