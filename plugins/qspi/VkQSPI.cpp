@@ -1,10 +1,24 @@
 #include "plugins/qspi/VkQSPI.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/paSampleCursor.h"
+#include "plugins/qspi/QspiUserDecode.h"
 
 #include <cstring>
 
 using namespace qspi;
+
+bool qspi::rolesFit(DecodeDataSetting* context, int roles) {
+    context->roleCount = roles;
+    if (context->channelCount < 1 || roles < 1 || roles > 10)
+        return false;
+    for (int r = 0; r < roles; ++r) {
+        const int ch = context->roleChannels[r];
+        // The state the host passes holds 128 channels.
+        if (ch < 0 || ch >= context->channelCount || ch >= 128)
+            return false;
+    }
+    return true;
+}
 
 namespace {
 
@@ -71,15 +85,8 @@ bool prepare(DecodeDataSetting* context, Bus* bus) {
     const bool useCS = (options & kUseCS) != 0;
     bus->lines = busLines(options);
     const int roles = 1 + bus->lines + (useCS ? 1 : 0);
-    context->roleCount = roles;
-    if (context->channelCount < 1 || roles < 1 || roles > 10)
+    if (!rolesFit(context, roles))
         return false;
-    for (int r = 0; r < roles; ++r) {
-        const int ch = context->roleChannels[r];
-        // The state the host passes holds 128 channels.
-        if (ch < 0 || ch >= context->channelCount || ch >= 128)
-            return false;
-    }
     const int* ch = context->roleChannels;
     int r = 0;
     bus->cs = useCS ? ch[r++] : -1;
@@ -259,9 +266,8 @@ bool VkQSPI::run(DecodeDataSetting* context) {
         return false;
     qspi::decodeRange(context, &m_start, &m_end);
     const uint32_t options = optionWord(context);
-    // The user-defined format has no loader yet: such a decode cannot run.
     if (options & kUserDefineFormat)
-        return false;
+        return decodeUserFormat(this, context, m_start, m_end);
     const uint32_t mode = decodeMode(options);
     const int addressBytes = imageParams(context).addressBytes();
     Bus bus;

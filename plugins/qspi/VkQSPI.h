@@ -19,6 +19,8 @@ int32_t reportColumnText(DecodeDataSetting* context, char* text, int32_t size);
 // The plug-in's ColumnWidthTable: all zero until a decode with items installs its widths.
 uint32_t* columnWidthTable();
 void installColumnWidths(const DecodeDataSetting* context);
+// Writes the role count; false when a role's channel lies outside the capture.
+bool rolesFit(DecodeDataSetting* context, int roles);
 
 } // namespace qspi
 
