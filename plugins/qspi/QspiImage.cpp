@@ -1,0 +1,169 @@
+#include "plugins/qspi/QspiImage.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qspi {
+
+namespace {
+
+const int kOrders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+
+void put32(uint8_t* p, uint32_t v) {
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+    p[2] = uint8_t(v >> 16);
+    p[3] = uint8_t(v >> 24);
+}
+
+void put16(uint8_t* p, uint32_t v) {
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+}
+
+int pixelBytes(int format) {
+    return format == kRgb565 ? 2 : 3;
+}
+
+// The picture's width and height for `bytes` pixel bytes.
+void shape(const BitmapSpec& spec, int64_t bytes, int64_t* w, int64_t* h) {
+    const int64_t pixels = bytes / pixelBytes(spec.format);
+    *w = spec.width;
+    *h = spec.height;
+    if (pixels < int64_t(spec.width) * spec.height && spec.width > 0) {
+        *h = pixels / spec.width;
+        if (*h == 0 && pixels > 0) {
+            *h = 1;
+            *w = pixels;
+        }
+    }
+    if (*w < 1 || *h < 1)
+        *w = *h = 1;
+}
+
+bool writeAll(int fd, const uint8_t* p, int64_t n) {
+    while (n > 0) {
+        const ssize_t k = ::write(fd, p, size_t(n > (1 << 30) ? (1 << 30) : n));
+        if (k < 0 && errno == EINTR)
+            continue;
+        if (k <= 0)
+            return false;
+        p += k;
+        n -= k;
+    }
+    return true;
+}
+
+} // namespace
+
+int64_t imageBufferSize(int64_t width, int64_t height) {
+    if (width < 1 || height < 1 || width > 0x7FFFFFFF)
+        return -1;
+    const int64_t row = width + width % 4;
+    if (height > (2147483647 / row) / 3)
+        return -1;
+    return row * height * 3;
+}
+
+bool plainFileName(const char* name) {
+    return name && name[0] && !strchr(name, '/') && !strchr(name, '\\') && strcmp(name, ".") != 0 &&
+           strcmp(name, "..") != 0;
+}
+
+int64_t bitmapFileSize(const BitmapSpec& spec, int64_t bytes) {
+    int64_t w, h;
+    shape(spec, bytes, &w, &h);
+    const int64_t pad = (4 - (3 * w) % 4) % 4;
+    return (3 * w + pad) * h + 54;
+}
+
+int64_t buildBitmap(const BitmapSpec& spec, const uint8_t* pixels, int64_t bytes, uint8_t* out) {
+    int64_t w, h;
+    shape(spec, bytes, &w, &h);
+    const int64_t pad = (4 - (3 * w) % 4) % 4;
+    const int64_t image = (3 * w + pad) * h;
+    memset(out, 0, 54);
+    out[0] = 'B';
+    out[1] = 'M';
+    put32(out + 2, uint32_t(image + 54));
+    put32(out + 10, 54);
+    put32(out + 14, 40);
+    put32(out + 18, uint32_t(w));
+    put32(out + 22, uint32_t(-int32_t(h))); // rows top-down
+    put16(out + 26, 1);
+    put16(out + 28, 24);
+    put32(out + 34, uint32_t(image));
+    put32(out + 38, 2834);
+    put32(out + 42, 2834);
+    const int p = pixelBytes(spec.format);
+    const int* o = kOrders[spec.order >= 0 && spec.order < 6 ? spec.order : 0];
+    uint8_t* d = out + 54;
+    int64_t at = 0;
+    for (int64_t y = 0; y < h; ++y) {
+        for (int64_t x = 0; x < w; ++x) {
+            uint8_t b[3] = {};
+            // A single pixel stand-in for an empty picture reads as black.
+            for (int k = 0; k < p; ++k)
+                b[k] = at + k < bytes ? pixels[at + k] : 0;
+            at += p;
+            uint8_t c[3];
+            if (spec.format == kRgb565) {
+                c[0] = uint8_t(b[0] & 0xF8);
+                c[1] = uint8_t(((b[0] & 7) << 5) + ((b[1] >> 3) & 0x1C));
+                c[2] = uint8_t((b[1] & 0x1F) << 3);
+            } else if (spec.format == kRgb666) {
+                for (int k = 0; k < 3; ++k)
+                    c[k] = uint8_t(b[k] & 0xFC);
+            } else {
+                memcpy(c, b, 3);
+            }
+            *d++ = c[o[2]];
+            *d++ = c[o[1]];
+            *d++ = c[o[0]];
+        }
+        for (int64_t k = 0; k < pad; ++k)
+            *d++ = 0;
+    }
+    return image + 54;
+}
+
+bool writeBitmapFile(const char* folder, const char* name, int number, const BitmapSpec& spec,
+                     const uint8_t* pixels, int64_t bytes, char* error, int errorSize) {
+    const auto fail = [&](const char* what) {
+        if (error && errorSize > 0)
+            snprintf(error, size_t(errorSize), "%s", what);
+        return false;
+    };
+    struct stat st;
+    if (!folder || !folder[0] || stat(folder, &st) != 0 || !S_ISDIR(st.st_mode))
+        return fail("The image output folder does not exist.");
+    if (!plainFileName(name))
+        return fail("The image output name must be a plain file name.");
+    char path[1024], temp[1040];
+    if (snprintf(path, sizeof path, "%s/%s_%d.bmp", folder, name, number) >= int(sizeof path))
+        return fail("The image file path is too long.");
+    snprintf(temp, sizeof temp, "%s.XXXXXX", path);
+    const int64_t size = bitmapFileSize(spec, bytes);
+    std::unique_ptr<uint8_t[]> file(new (std::nothrow) uint8_t[size_t(size)]);
+    if (!file)
+        return fail("No memory for the image file.");
+    buildBitmap(spec, pixels, bytes, file.get());
+    const int fd = mkstemp(temp);
+    if (fd < 0)
+        return fail("The image file cannot be created.");
+    fchmod(fd, 0644);
+    const bool ok = writeAll(fd, file.get(), size);
+    if (::close(fd) != 0 || !ok || rename(temp, path) != 0) {
+        unlink(temp);
+        return fail("The image file cannot be written.");
+    }
+    return true;
+}
+
+} // namespace qspi
