@@ -167,3 +167,76 @@ bool writeBitmapFile(const char* folder, const char* name, int number, const Bit
 }
 
 } // namespace qspi
+
+#include "engine/plugins/PluginInterface.h"
+#include "plugins/qspi/QspiFormat.h"
+#include "plugins/qspi/QspiSettings.h"
+#include "plugins/qspi/VkQSPI.h"
+
+namespace qspi {
+
+bool restoreCommandImages(VkQSPI* decoder, DecodeDataSetting* context, char* error, int errorSize) {
+    const ImageParams params = imageParams(context);
+    if (params.flags & 1u)
+        return true; // the display stream has its own collection
+    const int64_t size = imageBufferSize(params.width, params.height);
+    if (size < 0) {
+        snprintf(error, size_t(errorSize), "The image size is not valid.");
+        return false;
+    }
+    BitmapSpec spec;
+    spec.width = int(params.width);
+    spec.height = int(params.height);
+    spec.format = int(params.flags >> 2 & 3) > 2 ? 0 : int(params.flags >> 2 & 3);
+    spec.order = int(params.flags >> 4 & 7) > 5 ? 0 : int(params.flags >> 4 & 7);
+    uint32_t commands[2] = {params.command1 & 0xFF, params.command2 & 0xFF};
+    const int commandCount = (params.flags >> 12 & 1u) ? 2 : 1;
+    std::unique_ptr<uint8_t[]> pixels(new (std::nothrow) uint8_t[size_t(size)]);
+    if (!pixels) {
+        snprintf(error, size_t(errorSize), "No memory for the image buffers.");
+        return false;
+    }
+    char folder[kWorkingFolderSize];
+    hostWorkingFolder(folder);
+    const bool reverse = busLines(optionWord(context)) == 1 && (optionWord(context) & kDataLsbFirst);
+    int64_t count = 0;
+    int number = 0;
+    bool pixelCommand = false;
+    const auto flush = [&] {
+        if (count > 0 && !writeBitmapFile(folder, "VqQSPI", number, spec, pixels.get(), count < size ? count : size,
+                                          error, errorSize))
+            return false;
+        count = 0;
+        ++number;
+        return true;
+    };
+    // The items between the range's markers: each idle marker is a change with CS inactive.
+    const int64_t items = decoder->itemCount() - 1;
+    for (int64_t i = 1; i < items; ++i) {
+        const uint32_t code = decoder->codes.at(i);
+        const uint32_t kind = code >> 28;
+        uint32_t v = code & 0xFF;
+        if (kind == kKindCommand) {
+            pixelCommand = false;
+            for (int k = 0; k < commandCount; ++k)
+                pixelCommand = pixelCommand || v == commands[k];
+        } else if (kind == kKindData && pixelCommand) {
+            if (reverse) {
+                uint32_t r = 0;
+                for (int k = 0; k < 8; ++k)
+                    r |= ((v >> k) & 1u) << (7 - k);
+                v = r;
+            }
+            if (count < size)
+                pixels[size_t(count)] = uint8_t(v);
+            ++count;
+        } else if (kind == kKindIdle) {
+            if (!flush())
+                return false;
+            pixelCommand = false;
+        }
+    }
+    return count == 0 || flush();
+}
+
+} // namespace qspi

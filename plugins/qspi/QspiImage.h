@@ -4,6 +4,9 @@
 // then renamed over it.
 #include <cstdint>
 
+struct DecodeDataSetting;
+class VkQSPI;
+
 namespace qspi {
 
 enum RgbFormat : int { kRgb888 = 0, kRgb565 = 1, kRgb666 = 2 };
@@ -26,5 +29,11 @@ int64_t buildBitmap(const BitmapSpec& spec, const uint8_t* pixels, int64_t bytes
 // "<folder>/<name>_<number>.bmp"; false, with `error` set, when it cannot be written.
 bool writeBitmapFile(const char* folder, const char* name, int number, const BitmapSpec& spec,
                      const uint8_t* pixels, int64_t bytes, char* error, int errorSize);
+
+// The CMD sub-mode: the data bytes of the pixel commands among the decoded
+// items, one picture per change with CS inactive (numbers counted for every
+// such change), into "<working folder>/VqQSPI_<n>.bmp". False, with
+// `error` set, when the size is not valid or a file cannot be written.
+bool restoreCommandImages(VkQSPI* decoder, DecodeDataSetting* context, char* error, int errorSize);
 
 } // namespace qspi

@@ -1,6 +1,7 @@
 #include "plugins/qspi/VkQSPI.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/paSampleCursor.h"
+#include "plugins/qspi/QspiImage.h"
 #include "plugins/qspi/QspiUserDecode.h"
 
 #include <cstring>
@@ -288,6 +289,11 @@ bool VkQSPI::run(DecodeDataSetting* context) {
     if (!ok)
         return false;
     addItem(m_end, kIdleCode);
+    if (mode == kCmdAddr && (options & kImageRestoration)) {
+        char error[256] = {};
+        if (!restoreCommandImages(this, context, error, sizeof error))
+            return false;
+    }
     return true;
 }
 

@@ -3,7 +3,13 @@
 #include "plugins/qspi/VkQSPI.h"
 #include "tests/plugins/qspi/QspiTraffic.h"
 
+#include "engine/plugins/PluginUtil.h"
+
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cstring>
 #include <string>
@@ -122,6 +128,53 @@ TEST_F(QspiReport, NoItemsGiveOnlyTheHeader) {
     t.wait(100);
     const auto rows = report(t, qspitest::options(qspitest::kRisingEdge, 2, kUseCS, kCmdAddr));
     EXPECT_TRUE(rows.empty());
+}
+
+// Default image words: pixel commands 0x02 and 0x32, 3 address bytes, 368 x
+// 448, order "RBG". One row of 0x32 pixels gives picture 0 of 368 x 1; the
+// change with CS inactive between the two transactions counts a number too.
+TEST_F(QspiReport, PixelCommandsBecomeBitmaps) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QByteArray folder = dir.path().toUtf8();
+    vqplugin::setMsgInfo(VQ_MSG_WORKING_DIRECTORY, folder.constData());
+    Traffic t;
+    t.cs(true);
+    t.byteOnOne(0x32, false);
+    for (int a = 0; a < 3; ++a)
+        t.byteOnOne(0, false);
+    for (int i = 0; i < 1104; ++i)
+        t.byteOnLines(uint32_t(i % 3 + 1), 4, false);
+    t.cs(false);
+    t.wait(8);
+    t.cs(true);
+    t.cs(false);
+    t.cs(true);
+    t.byteOnOne(0x02, false);
+    for (int a = 0; a < 3; ++a)
+        t.byteOnOne(0, false);
+    for (uint32_t b : {0x10u, 0x20u, 0x30u})
+        t.byteOnOne(b, false);
+    t.cs(false);
+    report(t, qspitest::options(qspitest::kRisingEdge, 2, kUseCS | kImageRestoration, kCmdAddr));
+    EXPECT_FALSE(m_decoder.failed());
+    QFile first(dir.path() + "/VqQSPI_0.bmp");
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    const QByteArray bmp = first.readAll();
+    ASSERT_EQ(bmp.size(), 54 + 368 * 3);
+    EXPECT_EQ(uint8_t(bmp[18]) | uint8_t(bmp[19]) << 8, 368);
+    EXPECT_EQ(int32_t(uint8_t(bmp[22]) | uint8_t(bmp[23]) << 8 | uint8_t(bmp[24]) << 16 | uint32_t(uint8_t(bmp[25])) << 24), -1);
+    // R, B, G = 1, 2, 3 arrive; the file holds blue, green, red.
+    EXPECT_EQ(QByteArray(bmp.constData() + 54, 3), QByteArray("\x02\x03\x01", 3));
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+    EXPECT_EQ(files, QStringList({"VqQSPI_0.bmp", "VqQSPI_2.bmp"}));
+
+    // A folder that is not there fails the decode.
+    folder += "/missing";
+    vqplugin::setMsgInfo(VQ_MSG_WORKING_DIRECTORY, folder.constData());
+    report(t, qspitest::options(qspitest::kRisingEdge, 2, kUseCS | kImageRestoration, kCmdAddr));
+    EXPECT_TRUE(m_decoder.failed());
+    vqplugin::resetMsgStore();
 }
 
 } // namespace
