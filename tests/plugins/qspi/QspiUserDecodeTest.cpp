@@ -5,7 +5,12 @@
 #include "plugins/qspi/VkQSPI.h"
 #include "tests/plugins/qspi/QspiTraffic.h"
 
+#include "engine/plugins/PluginUtil.h"
+
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cstring>
 #include <functional>
@@ -252,6 +257,29 @@ TEST_F(QspiUserDecodeRun, FailsWithoutCS) {
     run(nullptr, qspitest::options(qspitest::kRisingEdge, 0, kUseCS | kUserDefineFormat, 0));
     EXPECT_FALSE(m_decoder.failed());
     EXPECT_EQ(m_ctx.roleCount, 4); // CS, CLK, D0, D1 of the two-line data stage
+}
+
+// Words without a valid block: the default QSPI_Params.csv goes into the
+// working folder and the decode runs on it.
+TEST_F(QspiUserDecodeRun, DefaultParamsFileStandsInForInvalidWords) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray folder = dir.path().toUtf8();
+    vqplugin::setMsgInfo(VQ_MSG_WORKING_DIRECTORY, folder.constData());
+    Traffic t;
+    t.cs(true);
+    t.byteOnOne(0x9F, false);
+    t.cs(false);
+    t.install();
+    fakehost::initContext(&m_ctx, &m_abort);
+    writeDefaults(&m_ctx);
+    for (int i = kFormatHeaderWord; i < kWordCount; ++i)
+        m_ctx.settingWords[i] = 0;
+    m_ctx.settingWords[kOptionWord] = int32_t(qspitest::options(qspitest::kRisingEdge, 0, kUseCS | kUserDefineFormat, 0));
+    m_decoder.analysis(&m_ctx);
+    EXPECT_FALSE(m_decoder.failed());
+    EXPECT_TRUE(QFile::exists(dir.path() + "/" + kParamsFileName));
+    vqplugin::resetMsgStore();
 }
 
 } // namespace
