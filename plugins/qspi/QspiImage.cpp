@@ -240,3 +240,192 @@ bool restoreCommandImages(VkQSPI* decoder, DecodeDataSetting* context, char* err
 }
 
 } // namespace qspi
+
+#include "engine/plugins/paSampleCursor.h"
+
+namespace qspi {
+
+namespace {
+
+inline uint32_t bitOf(const uint8_t* state, int channel) {
+    return (state[channel >> 3] >> (channel & 7)) & 1u;
+}
+
+} // namespace
+
+bool decodeDisplayStream(VkQSPI* out, DecodeDataSetting* context, int64_t start, int64_t end, char* error,
+                         int errorSize) {
+    if (end == start)
+        return false;
+    const ImageParams params = imageParams(context);
+    const uint32_t options = optionWord(context);
+    const bool useCS = (options & kUseCS) != 0;
+    const int n = busLines(options);
+    const int* ch = context->roleChannels;
+    int r = 0;
+    const int cs = useCS ? ch[r++] : -1;
+    const int clk = ch[r++];
+    int data[8];
+    for (int i = 0; i < n; ++i)
+        data[i] = ch[r++];
+    const uint32_t edge = latchEdge(options);
+    const bool rising = edge == kRising || edge == kBoth, falling = edge == kFalling || edge == kBoth;
+    const uint32_t csActive = (options & kCsActiveHigh) ? 1u : 0u;
+    const bool commandLsb = (options & kCommandLsbFirst) != 0, dataLsb = (options & kDataLsbFirst) != 0;
+    const bool restore = (options & kImageRestoration) != 0;
+    const bool autoLine = (params.flags >> 1 & 1u) != 0;
+    const int64_t size = imageBufferSize(params.width, params.height);
+    if (size < 0) {
+        snprintf(error, size_t(errorSize), "The image size is not valid.");
+        return false;
+    }
+    BitmapSpec spec;
+    spec.width = int(params.width);
+    spec.height = int(params.height);
+    spec.format = int(params.flags >> 2 & 3) > 2 ? 0 : int(params.flags >> 2 & 3);
+    spec.order = int(params.flags >> 4 & 7) > 5 ? 0 : int(params.flags >> 4 & 7);
+    const int64_t lineBytes = int64_t(spec.format == kRgb565 ? 2 : 3) * spec.width;
+    std::unique_ptr<uint8_t[]> pixels;
+    if (restore) {
+        pixels.reset(new (std::nothrow) uint8_t[size_t(size)]());
+        if (!pixels) {
+            snprintf(error, size_t(errorSize), "No memory for the image buffers.");
+            return false;
+        }
+    }
+    char folder[kWorkingFolderSize];
+    hostWorkingFolder(folder);
+
+    paSampleCursor cursor;
+    cursor.setRange(context, start, end);
+    cursor.clearChannels();
+    if (useCS)
+        cursor.addChannel(cs);
+    cursor.addChannel(clk);
+    for (int i = 0; i < n; ++i)
+        cursor.addChannel(data[i]);
+    uint8_t first[16] = {};
+    cursor.seek(start, first);
+    uint32_t clkLevel = bitOf(first, clk);
+    bool wasActive = !useCS || bitOf(first, cs) == csActive;
+
+    int64_t count = 0, line = 0, linePos = 0, bytePos = 0;
+    bool lineStarted = false, vsyncSeen = false, hsyncSeen = false, frameDone = false;
+    uint32_t command = 0, value = 0;
+    int bits = 0, index = 0, number = 0;
+    const auto imageStep = [&](bool active) {
+        if (restore && count > 0 &&
+            !writeBitmapFile(folder, "VqQSPI", number, spec, pixels.get(), count < size ? count : size, error,
+                             errorSize))
+            return false;
+        count = 0;
+        ++number;
+        line = 0;
+        linePos = 0;
+        if (pixels)
+            memset(pixels.get(), 0, size_t(size));
+        command = 0;
+        index = active ? 4 : 0;
+        lineStarted = active && autoLine;
+        frameDone = false;
+        hsyncSeen = false;
+        return true;
+    };
+    paProgress progress(context, start, end, 0);
+    int64_t positions[256];
+    uint8_t states[256][16];
+    int got;
+    while ((got = cursor.nextChanges(positions, states, 256)) > 0) {
+        if (!progress.update(positions[0]))
+            return false;
+        for (int k = 0; k < got; ++k) {
+            const uint8_t* st = states[k];
+            const int64_t p = positions[k];
+            const bool active = !useCS || bitOf(st, cs) == csActive;
+            const uint32_t nowClk = bitOf(st, clk);
+            const bool moved = nowClk != clkLevel;
+            clkLevel = nowClk;
+            if (frameDone && !imageStep(active))
+                return false;
+            if (!active) {
+                value = 0;
+                bits = 0;
+                if (autoLine && wasActive && lineStarted) {
+                    if (line < spec.height)
+                        ++line;
+                    count = line * lineBytes < size ? line * lineBytes : size;
+                }
+                linePos = 0;
+                lineStarted = false;
+                command = 0;
+                index = 0;
+                wasActive = false;
+                if (useCS)
+                    out->addItem(p, kIdleCode);
+                continue;
+            }
+            wasActive = true;
+            if (!moved || !(nowClk ? rising : falling))
+                continue;
+            if (bits == 0)
+                bytePos = p;
+            if (index < 4) {
+                value |= bitOf(st, data[0]) << (commandLsb ? bits : 7 - bits);
+                ++bits;
+            } else {
+                uint32_t d = 0;
+                for (int i = 0; i < n; ++i)
+                    d |= bitOf(st, data[i]) << (dataLsb ? n - 1 - i : i);
+                value |= d << (8 - bits - n);
+                bits += n;
+            }
+            if (bits < 8)
+                continue;
+            const uint32_t byte = value & 0xFF;
+            value = 0;
+            bits = 0;
+            if (index < 4) {
+                command |= byte << (8 * (3 - index));
+                uint32_t code = 0xB0000000u | uint32_t(index) << 8 | byte;
+                if (index == 3) {
+                    const bool vs = command == params.command1, hs = !vs && command == params.command2;
+                    if (vs) {
+                        code |= 0x10000u;
+                        if (!vsyncSeen || count == 0)
+                            vsyncSeen = true;
+                        else
+                            frameDone = true;
+                    } else if (hs) {
+                        code |= 0x20000u;
+                        hsyncSeen = true;
+                    }
+                    if (autoLine && (vs || hs || vsyncSeen || hsyncSeen))
+                        lineStarted = true;
+                }
+                out->addItem(bytePos, code);
+            } else if (vsyncSeen || hsyncSeen) {
+                if (!autoLine) {
+                    if (count < size && pixels)
+                        pixels[size_t(count)] = uint8_t(byte);
+                    ++count;
+                } else {
+                    lineStarted = true;
+                    const int64_t at = line * lineBytes + linePos;
+                    if (line < spec.height && linePos < lineBytes && at < size && pixels)
+                        pixels[size_t(at)] = uint8_t(byte);
+                    ++linePos;
+                }
+                out->addItem(bytePos, 0xE0000000u | byte);
+            }
+            ++index;
+        }
+    }
+    if (autoLine && lineStarted && line < spec.height)
+        count = (line + 1) * lineBytes < size ? (line + 1) * lineBytes : size;
+    if (restore && count > 0 &&
+        !writeBitmapFile(folder, "VqQSPI", number, spec, pixels.get(), count < size ? count : size, error, errorSize))
+        return false;
+    return true;
+}
+
+} // namespace qspi

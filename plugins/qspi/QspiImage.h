@@ -35,5 +35,10 @@ bool writeBitmapFile(const char* folder, const char* name, int number, const Bit
 // such change), into "<working folder>/VqQSPI_<n>.bmp". False, with
 // `error` set, when the size is not valid or a file cannot be written.
 bool restoreCommandImages(VkQSPI* decoder, DecodeDataSetting* context, char* error, int errorSize);
+// The display-stream sub-mode of a CMD+ADDR decode: 32-bit commands on one
+// line, VSYNC and HSYNC, the data bytes after them as pixels, a bitmap per
+// frame with `imageRestoration`. Appends the items between the range markers.
+bool decodeDisplayStream(VkQSPI* out, DecodeDataSetting* context, int64_t start, int64_t end, char* error,
+                         int errorSize);
 
 } // namespace qspi

@@ -280,6 +280,13 @@ bool VkQSPI::run(DecodeDataSetting* context) {
         highest = bus.data[i] > highest ? bus.data[i] : highest;
     using Wide = unsigned __int128;
     bool ok;
+    char error[256] = {};
+    if (mode == kCmdAddr && (imageParams(context).flags & 1u)) {
+        if (!decodeDisplayStream(this, context, m_start, m_end, error, sizeof error))
+            return false;
+        addItem(m_end, kIdleCode);
+        return true;
+    }
     if (mode == kCmdAddr)
         ok = highest < 64 ? scan<true, uint64_t>(this, context, bus, m_start, m_end, addressBytes, false)
                           : scan<true, Wide>(this, context, bus, m_start, m_end, addressBytes, false);
@@ -290,7 +297,6 @@ bool VkQSPI::run(DecodeDataSetting* context) {
         return false;
     addItem(m_end, kIdleCode);
     if (mode == kCmdAddr && (options & kImageRestoration)) {
-        char error[256] = {};
         if (!restoreCommandImages(this, context, error, sizeof error))
             return false;
     }

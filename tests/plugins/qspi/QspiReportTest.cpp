@@ -177,5 +177,67 @@ TEST_F(QspiReport, PixelCommandsBecomeBitmaps) {
     vqplugin::resetMsgStore();
 }
 
+// A display stream of 2 x 1 pictures: data before any sync gives no code;
+// the second VSYNC ends the frame, whose file is written at the next change,
+// and the rest of that transaction starts the next picture.
+TEST_F(QspiReport, DisplayStreamFrames) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray folder = dir.path().toUtf8();
+    vqplugin::setMsgInfo(VQ_MSG_WORKING_DIRECTORY, folder.constData());
+    Traffic t;
+    const auto command = [&](uint32_t c) {
+        std::vector<int64_t> at;
+        for (int i = 0; i < 4; ++i)
+            at.push_back(t.byteOnOne(c >> (24 - 8 * i) & 0xFF, false));
+        return at;
+    };
+    t.cs(true);
+    command(0x01020304);
+    t.byteOnLines(0xAA, 4, true);
+    t.cs(false);
+    t.cs(true);
+    const auto vsync = command(0x11223344);
+    for (uint32_t b = 1; b <= 6; ++b)
+        t.byteOnLines(b, 4, true);
+    t.cs(false);
+    t.cs(true);
+    command(0x11223344);
+    for (uint32_t b : {7u, 8u, 9u})
+        t.byteOnLines(b, 4, true);
+    t.cs(false);
+    t.install();
+    fakehost::initContext(&m_ctx, &m_abort);
+    writeDefaults(&m_ctx);
+    m_ctx.settingWords[kImageFlagsWord] = int32_t((uint32_t(m_ctx.settingWords[kImageFlagsWord]) & ~0x73u) | 1u);
+    m_ctx.settingWords[kImageWidthWord] = 2;
+    m_ctx.settingWords[kImageHeightWord] = 1;
+    m_ctx.settingWords[kImageCommand1Word] = 0x11223344;
+    m_ctx.settingWords[kImageCommand2Word] = 0x55667788;
+    uint32_t words[kWordCount];
+    for (int i = 0; i < kWordCount; ++i)
+        words[i] = uint32_t(m_ctx.settingWords[i]);
+    const int sum = checksumIndex(words);
+    m_ctx.settingWords[sum] = int32_t(blockChecksum(words, sum));
+    m_ctx.settingWords[kOptionWord] =
+        int32_t(qspitest::options(qspitest::kRisingEdge, 2, kUseCS | kImageRestoration, kCmdAddr));
+    m_decoder.analysis(&m_ctx);
+    ASSERT_FALSE(m_decoder.failed());
+    std::vector<uint32_t> codes;
+    for (int64_t i = 0; i < m_decoder.itemCount(); ++i)
+        codes.push_back(m_decoder.codes.at(i));
+    // One idle marker at each change to CS inactive, the range's two around them.
+    const std::vector<uint32_t> want = {0xF0000000, 0xB0000001, 0xB0000102, 0xB0000203, 0xB0000304, 0xF0000000,
+                                        0xB0000011, 0xB0000122, 0xB0000233, 0xB0010344, 0xE0000001, 0xE0000002,
+                                        0xE0000003, 0xE0000004, 0xE0000005, 0xE0000006, 0xF0000000, 0xB0000011,
+                                        0xB0000122, 0xB0000233, 0xB0010344, 0xE0000007, 0xE0000008, 0xE0000009,
+                                        0xF0000000, 0xF0000000};
+    EXPECT_EQ(codes, want);
+    EXPECT_EQ(m_decoder.positions.at(6), vsync[0]);
+    EXPECT_EQ(QFile(dir.path() + "/VqQSPI_0.bmp").size(), 54 + 8);
+    EXPECT_EQ(QFile(dir.path() + "/VqQSPI_1.bmp").size(), 54 + 4);
+    vqplugin::resetMsgStore();
+}
+
 } // namespace
 } // namespace qspi
