@@ -201,8 +201,11 @@ TEST_F(QspiReport, DisplayStreamFrames) {
     for (uint32_t b = 1; b <= 6; ++b)
         t.byteOnLines(b, 4, true);
     t.cs(false);
+    // Without a pause the two VSYNC ends lie 536 samples apart.
+    t.wait(1000000 - 536);
     t.cs(true);
-    command(0x11223344);
+    const auto vsync2 = command(0x11223344);
+    EXPECT_EQ(vsync2[3] - vsync[3], 1000000);
     for (uint32_t b : {7u, 8u, 9u})
         t.byteOnLines(b, 4, true);
     t.cs(false);
@@ -221,8 +224,25 @@ TEST_F(QspiReport, DisplayStreamFrames) {
     m_ctx.settingWords[sum] = int32_t(blockChecksum(words, sum));
     m_ctx.settingWords[kOptionWord] =
         int32_t(qspitest::options(qspitest::kRisingEdge, 2, kUseCS | kImageRestoration, kCmdAddr));
+    m_ctx.sampleRate = 100000000;
+    m_ctx.reportTextCallback = fakehost::reportText;
+    strcpy(m_ctx.reportName, "QSPITEST");
+    fakehost::reportPieces().clear();
     m_decoder.analysis(&m_ctx);
     ASSERT_FALSE(m_decoder.failed());
+    // A row per command: its 4 bytes, the sync information, then its data.
+    const auto rows = fakehost::takeReportRows();
+    ASSERT_EQ(rows.size(), 3u);
+    for (const auto& row : rows)
+        ASSERT_EQ(row.cells.size(), 12u);
+    EXPECT_EQ(rows[0].cells[0], "01020304");
+    EXPECT_EQ(rows[0].cells[11], "");
+    EXPECT_EQ(rows[1].cells[0], "11223344");
+    EXPECT_EQ(rows[1].cells[11], "VSYNC");
+    EXPECT_EQ(rows[1].cells[2], "01");
+    char fps[64];
+    snprintf(fps, sizeof fps, "VSYNC, %3.6f FPS", 1e8 / double(vsync2[3] - vsync[3]));
+    EXPECT_EQ(rows[2].cells[11], fps);
     std::vector<uint32_t> codes;
     for (int64_t i = 0; i < m_decoder.itemCount(); ++i)
         codes.push_back(m_decoder.codes.at(i));
