@@ -411,11 +411,16 @@ bool loadFormat(DecodeDataSetting* context, const char* workingFolder, FormatTab
     return false;
 }
 
-bool loadFormat(DecodeDataSetting* context, FormatTables* tables) {
-    char folder[264] = {};
+void hostWorkingFolder(char (&folder)[kWorkingFolderSize]) {
+    memset(folder, 0, sizeof folder);
     if (!vqplugin::getMsgInfo(VQ_MSG_WORKING_DIRECTORY, folder))
         folder[0] = 0;
     folder[sizeof folder - 1] = 0;
+}
+
+bool loadFormat(DecodeDataSetting* context, FormatTables* tables) {
+    char folder[kWorkingFolderSize];
+    hostWorkingFolder(folder);
     return loadFormat(context, folder, tables);
 }
 

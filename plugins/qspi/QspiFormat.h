@@ -88,7 +88,10 @@ struct FormatTables {
 // of the words; invalid words read "QSPI_Params.csv" of `workingFolder` into
 // the context's words once. False when no valid format results.
 bool loadFormat(DecodeDataSetting* context, const char* workingFolder, FormatTables* tables);
-// The same with the host's working folder (SetMsgInfo type 0).
+// The host's working folder (SetMsgInfo type 0); empty when it has none.
+constexpr int kWorkingFolderSize = 264;
+void hostWorkingFolder(char (&folder)[kWorkingFolderSize]);
+// The same with the host's working folder.
 bool loadFormat(DecodeDataSetting* context, FormatTables* tables);
 
 // The JSON profile-set path the editor stores in the settings block; always terminated.

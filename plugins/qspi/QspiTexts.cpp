@@ -3,8 +3,10 @@
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/paBuildReport.h"
 #include "plugins/qspi/VkQSPI.h"
+#include "plugins/qspi/QspiFormat.h"
 
 #include <cstdio>
+#include <memory>
 #include <cstring>
 
 namespace qspi {
@@ -126,10 +128,17 @@ int32_t channelName(DecodeDataSetting* context, int32_t role, char* text, int32_
 int32_t reportColumnText(DecodeDataSetting* context, char* text, int32_t size) {
     if (!context || !text || size < 7)
         return 0;
-    // The user-defined format's stage labels need its loader; without it the list stays at the clock.
     if (optionWord(context) & kUserDefineFormat) {
-        snprintf(text, size_t(size), "Clock,");
-        return 1;
+        std::unique_ptr<FormatTables> t(new FormatTables);
+        if (!loadFormat(context, t.get())) {
+            snprintf(text, size_t(size), "Clock,");
+            return 1;
+        }
+        const char* labels[kMaxStages];
+        const int stages = t->stageCount < kMaxStages ? t->stageCount : kMaxStages;
+        for (int s = 0; s < stages; ++s)
+            labels[s] = t->stageLabels[s];
+        return vqplugin::writeColumnText(text, size, labels, stages) ? 1 : 0;
     }
     static const char* const kData16[16] = {"D0", "D1", "D2",  "D3",  "D4",  "D5",  "D6",  "D7",
                                             "D8", "D9", "D10", "D11", "D12", "D13", "D14", "D15"};

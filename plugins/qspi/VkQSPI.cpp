@@ -1,10 +1,25 @@
 #include "plugins/qspi/VkQSPI.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/paSampleCursor.h"
+#include "plugins/qspi/QspiImage.h"
+#include "plugins/qspi/QspiUserDecode.h"
 
 #include <cstring>
 
 using namespace qspi;
+
+bool qspi::rolesFit(DecodeDataSetting* context, int roles) {
+    context->roleCount = roles;
+    if (context->channelCount < 1 || roles < 1 || roles > 10)
+        return false;
+    for (int r = 0; r < roles; ++r) {
+        const int ch = context->roleChannels[r];
+        // The state the host passes holds 128 channels.
+        if (ch < 0 || ch >= context->channelCount || ch >= 128)
+            return false;
+    }
+    return true;
+}
 
 namespace {
 
@@ -71,15 +86,8 @@ bool prepare(DecodeDataSetting* context, Bus* bus) {
     const bool useCS = (options & kUseCS) != 0;
     bus->lines = busLines(options);
     const int roles = 1 + bus->lines + (useCS ? 1 : 0);
-    context->roleCount = roles;
-    if (context->channelCount < 1 || roles < 1 || roles > 10)
+    if (!rolesFit(context, roles))
         return false;
-    for (int r = 0; r < roles; ++r) {
-        const int ch = context->roleChannels[r];
-        // The state the host passes holds 128 channels.
-        if (ch < 0 || ch >= context->channelCount || ch >= 128)
-            return false;
-    }
     const int* ch = context->roleChannels;
     int r = 0;
     bus->cs = useCS ? ch[r++] : -1;
@@ -259,9 +267,8 @@ bool VkQSPI::run(DecodeDataSetting* context) {
         return false;
     qspi::decodeRange(context, &m_start, &m_end);
     const uint32_t options = optionWord(context);
-    // The user-defined format has no loader yet: such a decode cannot run.
     if (options & kUserDefineFormat)
-        return false;
+        return decodeUserFormat(this, context, m_start, m_end);
     const uint32_t mode = decodeMode(options);
     const int addressBytes = imageParams(context).addressBytes();
     Bus bus;
@@ -273,6 +280,13 @@ bool VkQSPI::run(DecodeDataSetting* context) {
         highest = bus.data[i] > highest ? bus.data[i] : highest;
     using Wide = unsigned __int128;
     bool ok;
+    char error[256] = {};
+    if (mode == kCmdAddr && (imageParams(context).flags & 1u)) {
+        if (!decodeDisplayStream(this, context, m_start, m_end, error, sizeof error))
+            return false;
+        addItem(m_end, kIdleCode);
+        return true;
+    }
     if (mode == kCmdAddr)
         ok = highest < 64 ? scan<true, uint64_t>(this, context, bus, m_start, m_end, addressBytes, false)
                           : scan<true, Wide>(this, context, bus, m_start, m_end, addressBytes, false);
@@ -282,6 +296,10 @@ bool VkQSPI::run(DecodeDataSetting* context) {
     if (!ok)
         return false;
     addItem(m_end, kIdleCode);
+    if (mode == kCmdAddr && (options & kImageRestoration)) {
+        if (!restoreCommandImages(this, context, error, sizeof error))
+            return false;
+    }
     return true;
 }
 

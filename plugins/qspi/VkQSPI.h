@@ -19,6 +19,8 @@ int32_t reportColumnText(DecodeDataSetting* context, char* text, int32_t size);
 // The plug-in's ColumnWidthTable: all zero until a decode with items installs its widths.
 uint32_t* columnWidthTable();
 void installColumnWidths(const DecodeDataSetting* context);
+// Writes the role count; false when a role's channel lies outside the capture.
+bool rolesFit(DecodeDataSetting* context, int roles);
 
 } // namespace qspi
 
@@ -26,8 +28,7 @@ class VkQSPI : public paBuildReport {
 public:
     void decode(DecodeDataSetting* context) override;
     void updateColumnWidths(DecodeDataSetting* context) override;
-    // The report comes with its own change; until then a named report stays as it was.
-    void buildReport(DecodeDataSetting*, int64_t) override {}
+    void writeReport(paReportWriter* writer, DecodeDataSetting* context) override;
     // A failed decode counts no items; otherwise the closing idle marker is not one.
     int64_t closingItems() const override { return m_failed ? itemCount() : 1; }
 
@@ -37,6 +38,8 @@ public:
 
 private:
     bool run(DecodeDataSetting* context);
+    void writeStandardReport(paReportWriter* writer, DecodeDataSetting* context);
+    void writeUserReport(paReportWriter* writer, DecodeDataSetting* context);
     bool m_failed = false;
     int64_t m_start = 0;
     int64_t m_end = 0;

@@ -381,8 +381,10 @@ TEST_F(QspiDecode, FailuresCountNoItems) {
              c.PositionTable[VQ_POS_CURSOR_A] = 30;
              c.settingWords[kRangeWord] = int32_t(kDefaultRangeWord | 2u << 16 | 2u << 20);
          }},
-        {"the user-defined format, which cannot be loaded yet",
-         [](DecodeDataSetting& c) { c.settingWords[kOptionWord] |= int32_t(kUserDefineFormat); }},
+        {"the user-defined format without CS",
+         [](DecodeDataSetting& c) {
+             c.settingWords[kOptionWord] = int32_t((uint32_t(c.settingWords[kOptionWord]) & ~kUseCS) | kUserDefineFormat);
+         }},
     };
     for (const Fault& f : faults) {
         SCOPED_TRACE(f.name);

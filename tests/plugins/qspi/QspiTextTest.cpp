@@ -171,9 +171,11 @@ TEST_F(QspiText, ColumnsAndWidthsFollowModeAndColumnCount) {
     for (uint32_t w : {40u, 40u, 120u, 150u, 0u})
         user.push_back(w);
     EXPECT_EQ(std::vector<uint32_t>(columnWidthTable(), columnWidthTable() + user.size()), user);
-    char text[16];
+    // The user-defined report names one column per stage of the loaded format.
+    char text[64];
     EXPECT_EQ(reportColumnText(&m_ctx, text, sizeof text), 1);
-    EXPECT_STREQ(text, "Clock,");
+    EXPECT_STREQ(text, "Clock,stage_0,stage_1,stage_2,stage_3");
+    EXPECT_EQ(reportColumnText(&m_ctx, text, 16), 0);
     EXPECT_EQ(reportColumnText(&m_ctx, text, 6), 0);
 }
 
