@@ -241,8 +241,6 @@ bool HDQ_Analysis::walk(paSampleCursor& cursor, DecodeDataSetting* context) {
     return true;
 }
 
-void HDQ_Analysis::writeReport(paReportWriter*, DecodeDataSetting*) {}
-
 void HDQ_Analysis::updateColumnWidths(DecodeDataSetting*) {
     useDecodedWidths();
 }

@@ -56,6 +56,8 @@ int32_t channelName(DecodeDataSetting* context, int32_t role, char* text, int32_
 class HDQ_Analysis : public paBuildReport {
 public:
     void decode(DecodeDataSetting* context) override;
+    // Nothing when the display flags ask for no report.
+    void buildReport(DecodeDataSetting* context, int64_t items) override;
     void writeReport(paReportWriter* writer, DecodeDataSetting* context) override;
     void updateColumnWidths(DecodeDataSetting* context) override;
     // The terminator at the range end (or where a stopped walk ended).
