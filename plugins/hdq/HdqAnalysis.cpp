@@ -40,13 +40,7 @@ void HDQ_Analysis::decode(DecodeDataSetting* context) {
     rateInvalid = false;
     m_pending = 0;
     channel = context->roleChannels[0];
-    uint32_t selectors = uint32_t(context->settingWords[kWordRange]) & 0xFF;
-    // Selectors past cursor E (6) name the buffer's head or tail.
-    if ((selectors & 0xF) > 6)
-        selectors &= 0xF0;
-    if ((selectors >> 4) > 6)
-        selectors &= 0x0F;
-    selectorRange(context, selectors, &rangeStart, &rangeEnd);
+    setRangeFromSettings(context);
     if (context->sampleRate <= 0 || context->sampleRate > 4000000000LL) {
         // Every window is counted in samples of the rate: a settings error.
         rateInvalid = true;
@@ -239,6 +233,16 @@ bool HDQ_Analysis::walk(paSampleCursor& cursor, DecodeDataSetting* context) {
     // The closing terminator at the capture end.
     addItem(int64_t(context->PositionTable[0]), kIdle);
     return true;
+}
+
+void HDQ_Analysis::setRangeFromSettings(const DecodeDataSetting* context) {
+    uint32_t selectors = uint32_t(context->settingWords[kWordRange]) & 0xFF;
+    // Selectors past cursor E (6) name the buffer's head or tail.
+    if ((selectors & 0xF) > 6)
+        selectors &= 0xF0;
+    if ((selectors >> 4) > 6)
+        selectors &= 0x0F;
+    selectorRange(context, selectors, &rangeStart, &rangeEnd);
 }
 
 void HDQ_Analysis::updateColumnWidths(DecodeDataSetting*) {

@@ -64,6 +64,9 @@ public:
     int64_t closingItems() const override { return 1; }
 
     // The last decode had a sample rate of 0 or above 4 GHz (nothing decoded).
+    // The decode range of the range word, in order.
+    void setRangeFromSettings(const DecodeDataSetting* context);
+
     bool rateInvalid = false;
     int64_t rangeStart = 0, rangeEnd = 0;
     int channel = 0;

@@ -17,12 +17,7 @@ const int kNormalPalette[7] = {3, 5, 1, 9, 11, 7, 14};
 void HDQ_Analysis::buildReport(DecodeDataSetting* context, int64_t items) {
     if (context->displayFlags & 0x200)
         return;
-    uint32_t selectors = uint32_t(context->settingWords[kWordRange]) & 0xFF;
-    if ((selectors & 0xF) > 6)
-        selectors &= 0xF0;
-    if ((selectors >> 4) > 6)
-        selectors &= 0x0F;
-    selectorRange(context, selectors, &rangeStart, &rangeEnd);
+    setRangeFromSettings(context);
     writeSection(context, items);
 }
 
