@@ -41,6 +41,11 @@ inline uint32_t modelIndex(uint32_t option) {
 // The battery report form: battery information on for models 0 to 3.
 bool batteryForm(uint32_t option);
 
+// Model 4's names (empty where it has none).
+const char* model4CommandName(uint32_t address);
+const char* model4Unit(uint32_t address);
+const char* model4SubcommandName(uint32_t data);
+
 constexpr int kWidthSlots = 32;
 uint32_t* columnWidthTable();
 // The second width set, taken at the first decode and kept.

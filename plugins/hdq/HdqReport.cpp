@@ -36,8 +36,10 @@ void HDQ_Analysis::writeReport(paReportWriter* w, DecodeDataSetting* context) {
     w->setColumnColour(2, 1);
     w->setColumnColour(3, 5);
     w->setColumnColour(4, 5);
-    bool pending = false;
-    char text[32];
+    const uint32_t option = uint32_t(context->settingWords[kWordOption]);
+    const bool named = (option & kOptionBattery) && modelIndex(option) == 4;
+    bool pending = false, control = false;
+    char text[96];
     for (int64_t i = 0;; ++i) {
         if (!reportContinues(context, i, items))
             break;
@@ -52,7 +54,14 @@ void HDQ_Analysis::writeReport(paReportWriter* w, DecodeDataSetting* context) {
             w->setColumnColour(4, 5);
             w->setTime(at);
             w->setColumnColour(0, 0);
-            snprintf(text, sizeof text, "%02X", c & 0x7F);
+            const uint32_t address = c & 0x7F;
+            control = address <= 1;
+            if (named) {
+                snprintf(text, sizeof text, "(%02Xh) %s", address, model4CommandName(address));
+                w->setCell(3, model4Unit(address));
+            } else {
+                snprintf(text, sizeof text, "%02X", address);
+            }
             w->setCell(0, text);
         } else if ((c & 0xFF000000u) == kError) {
             w->setColumnColour(4, 6);
@@ -65,7 +74,11 @@ void HDQ_Analysis::writeReport(paReportWriter* w, DecodeDataSetting* context) {
             w->setColumnColour(1, 3);
             w->setCell(1, "Read");
         } else if ((c & 0xFF000000u) == kData) {
-            snprintf(text, sizeof text, "%02X", c & 0xFF);
+            const uint32_t d = c & 0xFF;
+            if (named && control)
+                snprintf(text, sizeof text, "%u, %s", d, model4SubcommandName(d));
+            else
+                snprintf(text, sizeof text, named ? "%u" : "%02X", d);
             w->setCell(2, text);
             w->setColumnColour(2, 1);
         }

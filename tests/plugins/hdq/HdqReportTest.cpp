@@ -13,11 +13,13 @@ namespace {
 
 using hdqline::Line;
 
-std::vector<fakehost::ReportRow> hdqReportRows(int32_t* count, std::vector<std::string>* lines = nullptr) {
+std::vector<fakehost::ReportRow> hdqReportRows(int32_t* count, std::vector<std::string>* lines = nullptr,
+                                              uint32_t option = 0) {
     DecodeDataSetting ctx;
     int32_t abortWord = 0;
     fakehost::initContext(&ctx, &abortWord);
     ctx.sampleRate = 10000000;
+    ctx.settingWords[hdq::kWordOption] = int32_t(option);
     ctx.reportTextCallback = fakehost::reportText;
     strcpy(ctx.reportName, "HDQTEST");
     fakehost::reportPieces().clear();
@@ -73,6 +75,29 @@ TEST(HdqReport, NoTransactionHeaderOnly) {
     EXPECT_EQ(count, 1);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("Address/Command Code"), std::string::npos);
+}
+
+// Model 4 with battery information names commands, units and Control()
+// subcommands; model 5 keeps the plain form.
+TEST(HdqReport, ModelFourNamesAndModelFivePlain) {
+    Line l(10);
+    l.level(true, 100);
+    l.brk();
+    l.command(0x00, true);
+    l.byte(0x05);
+    l.level(true, 300);
+    l.command(0x08, false);
+    l.byte(0x10);
+    l.end();
+    int32_t count = 0;
+    const uint32_t battery = hdq::kOptionBattery;
+    std::vector<fakehost::ReportRow> rows = hdqReportRows(&count, nullptr, battery | 4u << 1);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].cells, (std::vector<std::string>{"(00h) Control()", "Write", "5, RESET_DATA", "", ""}));
+    EXPECT_EQ(rows[1].cells, (std::vector<std::string>{"(08h) Voltage()", "Read", "16", "mV", ""}));
+    rows = hdqReportRows(&count, nullptr, battery | 5u << 1);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].cells, (std::vector<std::string>{"08", "Read", "10", "", ""}));
 }
 
 } // namespace
