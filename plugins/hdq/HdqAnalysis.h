@@ -38,13 +38,20 @@ inline uint32_t modelIndex(uint32_t option) {
     return (option >> 1) & 0xF;
 }
 
-// The battery report form: battery information on for models 0 to 3.
+// The battery report form: battery information on for a model with register tables.
 bool batteryForm(uint32_t option);
 
 // Model 4's names (empty where it has none).
 const char* model4CommandName(uint32_t address);
 const char* model4Unit(uint32_t address);
 const char* model4SubcommandName(uint32_t data);
+
+// The register formatter of fuel-gauge `model` (0 and 1): state 0 names the
+// register of `address` in `value` (256 bytes); state 1 formats the data byte
+// `current` (with `previous` as a 16-bit register's low byte) and sets state 2
+// when a value was made. False: `value` is a list of "/"-ended pieces.
+bool formatRegister(int model, uint32_t address, uint32_t previous, uint32_t current, char* value, char* unit,
+                    uint32_t radix, bool read, int* state);
 
 constexpr int kWidthSlots = 32;
 uint32_t* columnWidthTable();
@@ -64,6 +71,8 @@ public:
     // Nothing when the display flags ask for no report.
     void buildReport(DecodeDataSetting* context, int64_t items) override;
     void writeReport(paReportWriter* writer, DecodeDataSetting* context) override;
+    // The battery-information form: each register named, with its value and unit.
+    void writeBatteryReport(paReportWriter* writer, DecodeDataSetting* context);
     void updateColumnWidths(DecodeDataSetting* context) override;
     // The terminator at the range end (or where a stopped walk ended).
     int64_t closingItems() const override { return 1; }

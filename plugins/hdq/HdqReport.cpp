@@ -6,6 +6,7 @@
 #include "engine/plugins/paSampleCursor.h"
 
 #include <cstdio>
+#include <cstring>
 
 using namespace hdq;
 
@@ -22,6 +23,10 @@ void HDQ_Analysis::buildReport(DecodeDataSetting* context, int64_t items) {
 }
 
 void HDQ_Analysis::writeReport(paReportWriter* w, DecodeDataSetting* context) {
+    if (batteryForm(uint32_t(context->settingWords[kWordOption]))) {
+        writeBatteryReport(w, context);
+        return;
+    }
     for (int c = 0; c < 5; ++c)
         w->setColumnName(c, kNormalNames[c]);
     for (int p = 0; p < 7; ++p)
@@ -85,4 +90,82 @@ void HDQ_Analysis::writeReport(paReportWriter* w, DecodeDataSetting* context) {
     }
     if (pending)
         w->writeRow();
+}
+
+namespace {
+const char* const kBatteryNames[] = {"Address/Command Code", "Write/Read", "Content", "Units"};
+} // namespace
+
+void HDQ_Analysis::writeBatteryReport(paReportWriter* w, DecodeDataSetting* context) {
+    const uint32_t colours = uint32_t(context->settingWords[kWordColour]);
+    auto nibble = [colours](int n) { return int((colours >> (4 * n)) & 0xF); };
+    const int palette[5] = {nibble(kColourAddress), nibble(kColourRead), nibble(kColourData), 7,
+                            nibble(kColourWrite)};
+    for (int c = 0; c < 4; ++c)
+        w->setColumnName(c, kBatteryNames[c]);
+    for (int p = 0; p < 5; ++p)
+        w->setColourPair(p, vqplugin::textColour(palette[p]), vqplugin::backgroundColour(palette[p]));
+    w->writeHeader();
+    const int64_t items = codes.count() >= 2 ? codes.count() - 2 : 0;
+    if (items == 0 && context->streamWord == 0)
+        return;
+    for (int c = 0; c < 4; ++c)
+        w->setColumnColour(c, c);
+    const int model = int(modelIndex(uint32_t(context->settingWords[kWordOption])));
+    uint32_t address = 0, previous = 0, last = 0;
+    bool read = false;
+    int64_t rowTime = 0;
+    char value[256], unit[16];
+    for (int64_t i = 0;; ++i) {
+        if (!reportContinues(context, i, items))
+            break;
+        const int64_t at = positions.at(i);
+        if (!updateProgress(context, rangeStart, rangeEnd, at, 1))
+            return;
+        const uint32_t c = uint32_t(codes.at(i));
+        int state = 0;
+        if (c & 0x80000000u) {
+            rowTime = at;
+            w->setTime(at);
+            formatRegister(model, c & 0xFF, previous, last, value, unit, context->displayRadix, read, &state);
+            w->setCell(0, value);
+            address = c & 0xFF;
+        } else if (c & 0x20000000u) {
+            read = true;
+            w->setColumnColour(1, 1);
+            w->setCell(1, "Read");
+        } else if (c & 0x10000000u) {
+            read = false;
+            w->setColumnColour(1, 4);
+            w->setCell(1, "Write");
+        } else if (c & 0x40000000u) {
+            last = c & 0xFF;
+            state = 1;
+            if (formatRegister(model, address, previous, last, value, unit, context->displayRadix, read, &state)) {
+                if (state == 2) {
+                    w->setCell(2, value);
+                    w->setCell(3, unit);
+                }
+                w->writeRow();
+            } else {
+                // One row per "/"-separated piece; the first keeps the command and direction.
+                char* piece = value;
+                while (*piece) {
+                    char* slash = strchr(piece, '/');
+                    if (slash)
+                        *slash = 0;
+                    if (*piece) {
+                        w->setTime(rowTime);
+                        w->setCell(2, piece);
+                        w->setCell(3, unit);
+                        w->writeRow();
+                    }
+                    if (!slash)
+                        break;
+                    piece = slash + 1;
+                }
+            }
+            previous = last;
+        }
+    }
 }

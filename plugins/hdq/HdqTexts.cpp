@@ -27,7 +27,8 @@ void useDecodedWidths() {
 }
 
 bool batteryForm(uint32_t option) {
-    return (option & kOptionBattery) && modelIndex(option) < 4;
+    // Models 2 and 3 keep the normal form until their tables are in.
+    return (option & kOptionBattery) && modelIndex(option) < 2;
 }
 
 int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int32_t size) {
