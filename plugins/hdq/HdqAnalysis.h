@@ -38,7 +38,7 @@ inline uint32_t modelIndex(uint32_t option) {
     return (option >> 1) & 0xF;
 }
 
-// The battery report form: battery information on for a model with register tables.
+// The battery report form: battery information on for models 0 to 3.
 bool batteryForm(uint32_t option);
 
 // Model 4's names (empty where it has none).
@@ -46,7 +46,7 @@ const char* model4CommandName(uint32_t address);
 const char* model4Unit(uint32_t address);
 const char* model4SubcommandName(uint32_t data);
 
-// The register formatter of fuel-gauge `model` (0 and 1): state 0 names the
+// The register formatter of fuel-gauge `model` (0 to 3): state 0 names the
 // register of `address` in `value` (256 bytes); state 1 formats the data byte
 // `current` (with `previous` as a 16-bit register's low byte) and sets state 2
 // when a value was made. False: `value` is a list of "/"-ended pieces.

@@ -1,5 +1,6 @@
-// Fuel-gauge register tables and formatters of models 0 (bq27000) and 1
-// (bq27010): the register a command address selects, its unit and its value.
+// Fuel-gauge register tables and formatters of models 0 to 3 (bq27000,
+// bq27010, bq27510, bq27541): the register a command address selects, its
+// unit and its value.
 #include "plugins/hdq/HdqAnalysis.h"
 
 #include "engine/plugins/PluginUtil.h"
@@ -53,7 +54,50 @@ HDQ_FLAGS(kIslcEdvt, {0x40, "Set ISLC[2]/"}, {0x20, "Set ISLC[1]/"}, {0x10, "Set
           {0x08, "Set EDVT[3]/"}, {0x04, "Set EDVT[2]/"}, {0x02, "Set EDVT[1]/"}, {0x01, "Set EDVT[0]/"})
 #undef HDQ_FLAGS
 
-enum class Rule : uint8_t { Decimal, Hex, Flags, Mode };
+struct WideFlag {
+    uint16_t bit;
+    const char* text;
+};
+const WideFlag kControlStatus2[] = {{0x4000, "Set FAS/"},    {0x2000, "Set SS/"},     {0x1000, "Set CSV/"},
+                                    {0x0800, "Set CCA/"},    {0x0400, "Set BCA/"},    {0x0040, "Set HIBERNATE/"},
+                                    {0x0010, "Set SLEEP/"},  {0x0008, "Set LDMD/"},   {0x0004, "Set RUP_DIS/"},
+                                    {0x0002, "Set VOK/"},    {0x0001, "Set QEN/"}};
+const WideFlag kControlStatus3[] = {
+    {0x8000, "Set SE/"},    {0x4000, "Set FAS/"},       {0x2000, "Set SS/"},        {0x1000, "Set CSV/"},
+    {0x0800, "Set CCA/"},   {0x0400, "Set BCA/"},       {0x0080, "Set SHUTDOWN/"},  {0x0040, "Set HIBERNATE/"},
+    {0x0020, "Set FULLSLEEP/"}, {0x0010, "Set SLEEP/"}, {0x0008, "Set LDMD/"},      {0x0004, "Set RUP_DIS/"},
+    {0x0002, "Set VOK/"},   {0x0001, "Set QEN/"}};
+
+struct Sub {
+    uint8_t code;
+    const char* text;
+};
+const Sub kSub2[] = {{0x00, "CONTROL_STATUS"}, {0x01, "DEVICE_TYPE"},     {0x02, "FW_VERSION"},
+                     {0x03, "HW_VERSION"},     {0x04, "DF_CHECKSUM"},     {0x05, "RESET_DATA"},
+                     {0x06, "Reserved"},       {0x07, "PREV_MACWRITE"},   {0x08, "CHEM_ID"},
+                     {0x09, "BOARD_OFFSET"},   {0x0A, "CC_INT_OFFSET"},   {0x0B, "WRITE_CC_OFFSET"},
+                     {0x11, "SET_HIBERNATE"},  {0x12, "CLEAR_HIBERNATE"}, {0x20, "SEALED"},
+                     {0x21, "IT_ENABLE"},      {0x22, "IF_CHECKSUM"},     {0x40, "CAL_MODE"},
+                     {0x41, "RESET"}};
+const Sub kSub3[] = {{0x00, "CONTROL_STATUS"}, {0x01, "DEVICE_TYPE"},    {0x02, "FW_VERSION"},
+                     {0x03, "HW_VERSION"},     {0x04, "DF_CHECKSUM"},    {0x05, "RESET_DATA"},
+                     {0x06, "Reserved"},       {0x07, "PREV_MACWRITE"},  {0x08, "CHEM_ID"},
+                     {0x10, "SET_FULLSLEEP"},  {0x11, "SET_HIBERNATE"},  {0x12, "CLEAR_HIBERNATE"},
+                     {0x13, "SET_SHUTDOWN"},   {0x14, "CLEAR_SHUTDOWN"}, {0x20, "SEALED"},
+                     {0x21, "IT_ENABLE"},      {0x40, "CAL_MODE"},       {0x41, "RESET"}};
+
+// Subcommands past 0x41 have no name.
+template <size_t N> const char* subName(const Sub (&table)[N], uint32_t v) {
+    for (const Sub& e : table)
+        if (e.code == v)
+            return e.text;
+    return "";
+}
+
+// The most recent 16-bit value of models 2 and 3, kept across reports.
+uint32_t g_lastValue[2] = {0, 0};
+
+enum class Rule : uint8_t { Decimal, Hex, Flags, Mode, NotApplicable, Character, None };
 
 struct Register {
     const char* pattern = "";
@@ -127,11 +171,65 @@ void fillModel1(Model& m) {
     m.set(0x7F, 0x7F, "TCOMP(%s)", 1, "N/A", Rule::Flags, &kTcomp1);
 }
 
+void fillModel23(Model& m, bool model3) {
+    const Rule na = Rule::NotApplicable, dec = Rule::Decimal;
+    m.set(0x00, 0x01, "Control(%s)", 2, "N/A", na);
+    m.set(0x02, 0x03, "AtRate(%s)", 2, "mA", dec);
+    m.set(0x04, 0x05, "AtRateTimeToEmpty(%s)", 2, "Minutes", dec);
+    m.set(0x06, 0x07, "Temperature(%s)", 2, "0.1K", dec);
+    m.set(0x08, 0x09, "Voltage(%s)", 2, "mV", dec);
+    m.set(0x0A, 0x0B, "Flags(%s)", 2, "N/A", na);
+    m.set(0x0C, 0x0D, "NominalAvailableCapacity(%s)", 2, "mAh", dec);
+    m.set(0x0E, 0x0F, "FullAvailableCapacity(%s)", 2, "mAh", dec);
+    m.set(0x10, 0x11, "RemainingCapacity(%s)", 2, "mAh", dec);
+    m.set(0x12, 0x13, "FullChargeCapacity(%s)", 2, "mAh", dec);
+    m.set(0x14, 0x15, "AverageCurrent(%s)", 2, "mA", dec);
+    m.set(0x16, 0x17, "TimeToEmpty(%s)", 2, "Minutes", dec);
+    m.set(0x18, 0x19, "TimeToFull(%s)", 2, "Minutes", dec);
+    m.set(0x1A, 0x1B, "StandbyCurrent(%s)", 2, "mA", dec);
+    m.set(0x1C, 0x1D, "StandbyTimeToEmpty(%s)", 2, "Minutes", dec);
+    m.set(0x1E, 0x1F, "MaxLoadCurrent(%s)", 2, "mA", dec);
+    m.set(0x20, 0x21, "MaxLoadTimeToEmpty(%s)", 2, "Minutes", dec);
+    m.set(0x22, 0x23, "AvailableEnergy(%s)", 2, model3 ? "10 mWhr" : "mWhr", dec);
+    m.set(0x24, 0x25, "AveragePower(%s)", 2, model3 ? "10 mW" : "mW", dec);
+    m.set(0x26, 0x27, "TTEatConstantPower(%s)", 2, "Minutes", dec);
+    m.set(0x28, 0x29, "Reserved(%s)", 2, "N/A", na);
+    m.set(0x2A, 0x2B, "CycleCount(%s)", 2, "Count", dec);
+    m.set(0x2C, 0x2D, "StateOfCharge(%s)", 2, "%", dec);
+    if (!model3) {
+        m.set(0x2E, 0x2F, "Reserved(%s)", 2, "N/A", na);
+        m.set(0x30, 0x33, "Reserved(%s)", 0, "N/A", Rule::None);
+        m.set(0x34, 0x37, "Reserved(%s)", 2, "N/A", na);
+        m.set(0x38, 0x39, "Reserved(%s)", 1, "N/A", Rule::Hex);
+        m.set(0x3A, 0x3D, "Reserved(%s)", 2, "N/A", na);
+        m.set(0x3E, 0x7D, "Reserved(%s)", 1, "N/A", Rule::Hex);
+        m.set(0x7E, 0x7E, "Reserved(%s)", 0, "N/A", Rule::None);
+        m.set(0x7F, 0x7F, "", 0, "N/A", Rule::None);
+        return;
+    }
+    m.set(0x2E, 0x33, "", 0, "", Rule::None);
+    m.set(0x34, 0x3B, "Reserved(%s)", 1, "N/A", Rule::Hex);
+    m.set(0x3C, 0x3D, "DesignCapacity(%s)", 2, "mAh", dec);
+    m.set(0x3E, 0x3E, "DataFlashClass(%s)", 1, "N/A", Rule::Hex);
+    m.set(0x3F, 0x3F, "DataFlashBlock(%s)", 1, "N/A", Rule::Hex);
+    m.set(0x40, 0x53, "BlockData/Authenticate(%s)", 1, "N/A", Rule::Hex);
+    m.set(0x54, 0x54, "BlockData/AuthenticateCheckSum(%s)", 1, "N/A", Rule::Hex);
+    m.set(0x55, 0x5F, "BlockData(%s)", 1, "N/A", Rule::Hex);
+    m.set(0x60, 0x60, "BlockDataCheckSum(%s)", 1, "N/A", Rule::Hex);
+    m.set(0x61, 0x61, "BlockDataControl(%s)", 1, "N/A", Rule::Hex);
+    m.set(0x62, 0x62, "DeviceNameLength(%s)", 1, "N/A", Rule::Character);
+    m.set(0x63, 0x69, "DeviceName(%s)", 1, "N/A", Rule::Character);
+    m.set(0x6A, 0x7E, "Reserved(%s)", 1, "N/A", Rule::Hex);
+    m.set(0x7F, 0x7F, "", 0, "N/A", Rule::None);
+}
+
 struct Models {
-    Model m[2];
+    Model m[4];
     Models() {
         fillModel0(m[0]);
         fillModel1(m[1]);
+        fillModel23(m[2], false);
+        fillModel23(m[3], true);
     }
 };
 const Models& models() {
@@ -147,6 +245,55 @@ void appendFlags(char* out, size_t size, const FlagTable* table, uint32_t value)
             strncat(out, table->flags[k].text, size - strlen(out) - 1);
 }
 
+bool formatModel23(int model, const Register& r, uint32_t address, uint32_t previous, uint32_t current,
+                   char* value, bool read, int* state) {
+    if (r.width == 2 && (address & 1)) {
+        const uint32_t v = (current & 0xFF) * 256 + (previous & 0xFF);
+        uint32_t& last = g_lastValue[model - 2];
+        const uint32_t before = last;
+        last = v;
+        *state = 2;
+        if (r.rule != Rule::NotApplicable) {
+            snprintf(value, 256, "%u", v);
+            return true;
+        }
+        if (!read) {
+            snprintf(value, 256, "%s(%X)", model == 2 ? subName(kSub2, v) : subName(kSub3, v), v);
+            return true;
+        }
+        if (strstr(r.pattern, "Reserved") || (before != 0 && before != 5)) {
+            snprintf(value, 256, "%X", v);
+            return true;
+        }
+        if (before == 5) {
+            snprintf(value, 256, "%X/Full resets:%X/Partial resets:%X", v, v & 0xFF, v >> 8);
+            return false;
+        }
+        snprintf(value, 256, "%X/", v);
+        int set = 0;
+        const WideFlag* table = model == 2 ? kControlStatus2 : kControlStatus3;
+        const int count = model == 2 ? int(sizeof kControlStatus2 / sizeof(WideFlag))
+                                     : int(sizeof kControlStatus3 / sizeof(WideFlag));
+        for (int k = 0; k < count; ++k)
+            if (v & table[k].bit) {
+                strncat(value, table[k].text, 255 - strlen(value));
+                ++set;
+            }
+        return set < 2;
+    }
+    if (strstr(r.pattern, "DeviceName")) {
+        vqplugin::asciiValueText(value, 256, current & 0xFF, vqplugin::asciiNameTable());
+        strncat(value, "/", 255 - strlen(value));
+        return false;
+    }
+    if (r.width == 1) {
+        // Left open: a byte register shows its byte in hex.
+        snprintf(value, 256, "%X", current & 0xFF);
+        *state = 2;
+    }
+    return true;
+}
+
 } // namespace
 
 bool formatRegister(int model, uint32_t address, uint32_t previous, uint32_t current, char* value, char* unit,
@@ -154,7 +301,7 @@ bool formatRegister(int model, uint32_t address, uint32_t previous, uint32_t cur
     (void)read;
     value[0] = 0;
     unit[0] = 0;
-    if (model < 0 || model > 1)
+    if (model < 0 || model > 3)
         return true;
     const Register& r = models().m[model].regs[address & 0x7F];
     if (*state == 0) {
@@ -164,6 +311,8 @@ bool formatRegister(int model, uint32_t address, uint32_t previous, uint32_t cur
         return true;
     }
     snprintf(unit, 16, "%s", r.unit);
+    if (model >= 2)
+        return formatModel23(model, r, address, previous, current, value, read, state);
     uint32_t v = 0;
     if (r.width == 2 && (address & 1))
         v = (current & 0xFF) * 256 + (previous & 0xFF);

@@ -27,8 +27,7 @@ void useDecodedWidths() {
 }
 
 bool batteryForm(uint32_t option) {
-    // Models 2 and 3 keep the normal form until their tables are in.
-    return (option & kOptionBattery) && modelIndex(option) < 2;
+    return (option & kOptionBattery) && modelIndex(option) < 4;
 }
 
 int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int32_t size) {

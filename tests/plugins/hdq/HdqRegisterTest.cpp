@@ -52,6 +52,67 @@ TEST(HdqRegister, FormatterTable) {
     }
 }
 
+// Models 2 and 3 read Control() by the subcommand written to it last, so the
+// cases run in order: each write sets what the next read means.
+struct HdqControlStep {
+    const char* name;
+    int model;
+    uint32_t address, low, high;
+    bool read;
+    const char* value;
+    bool whole;
+};
+
+TEST(HdqRegister, ControlSequencesOfModelsTwoAndThree) {
+    const HdqControlStep steps[] = {
+        {"model 2 write CONTROL_STATUS", 2, 0x01, 0x00, 0x00, false, "CONTROL_STATUS(0)", true},
+        {"model 2 status with two flags is a list", 2, 0x01, 0x00, 0x60, true, "6000/Set FAS/Set SS/", false},
+        {"model 2 write again", 2, 0x01, 0x00, 0x00, false, "CONTROL_STATUS(0)", true},
+        {"model 2 status with one flag is one piece", 2, 0x01, 0x00, 0x40, true, "4000/Set FAS/", true},
+        {"model 3 write RESET_DATA", 3, 0x01, 0x05, 0x00, false, "RESET_DATA(5)", true},
+        {"model 3 reset data", 3, 0x01, 0x02, 0x01, true, "102/Full resets:2/Partial resets:1", false},
+        {"model 3 other last value: hex", 3, 0x01, 0x34, 0x12, true, "1234", true},
+        {"model 3 subcommand past the table: no name", 3, 0x01, 0x42, 0x00, false, "(42)", true},
+        {"model 2 reserved read in hex", 2, 0x29, 0xCD, 0xAB, true, "ABCD", true},
+        {"model 3 voltage decimal", 3, 0x09, 0x10, 0x0E, true, "3600", true},
+    };
+    for (const HdqControlStep& c : steps) {
+        SCOPED_TRACE(c.name);
+        char value[256], unit[16];
+        int state = 1;
+        hdq::formatRegister(c.model, c.address - 1, 0, c.low, value, unit, VQ_RADIX_HEX, c.read, &state);
+        EXPECT_EQ(state, 1); // the low byte alone has no value
+        state = 1;
+        EXPECT_EQ(hdq::formatRegister(c.model, c.address, c.low, c.high, value, unit, VQ_RADIX_HEX, c.read,
+                                      &state),
+                  c.whole);
+        EXPECT_STREQ(value, c.value);
+        EXPECT_EQ(state, 2);
+    }
+}
+
+TEST(HdqRegister, ModelsTwoAndThreeBytes) {
+    char value[256], unit[16];
+    int state = 1;
+    EXPECT_FALSE(hdq::formatRegister(3, 0x63, 0, 'A', value, unit, VQ_RADIX_HEX, true, &state));
+    EXPECT_STREQ(value, "'A'/");
+    EXPECT_EQ(state, 1);
+    state = 1;
+    EXPECT_TRUE(hdq::formatRegister(2, 0x30, 0, 0x12, value, unit, VQ_RADIX_HEX, true, &state));
+    EXPECT_STREQ(value, ""); // width 0
+    EXPECT_EQ(state, 1);
+    state = 1;
+    EXPECT_TRUE(hdq::formatRegister(3, 0x40, 0, 0x3C, value, unit, VQ_RADIX_HEX, true, &state));
+    EXPECT_STREQ(value, "3C"); // byte registers show their byte in hex
+    EXPECT_EQ(state, 2);
+    state = 0;
+    hdq::formatRegister(3, 0x22, 0, 0, value, unit, VQ_RADIX_HEX, true, &state);
+    EXPECT_STREQ(value, "AvailableEnergy(22)");
+    state = 1;
+    hdq::formatRegister(3, 0x23, 0, 0, value, unit, VQ_RADIX_HEX, true, &state);
+    EXPECT_STREQ(unit, "10 mWhr");
+}
+
 TEST(HdqRegister, BatteryReportRows) {
     hdqline::Line l(10);
     l.level(true, 100);

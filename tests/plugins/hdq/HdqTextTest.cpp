@@ -87,7 +87,7 @@ TEST(HdqText, DefaultsChannelNameAndColumns) {
     EXPECT_STREQ(text, "9 HDQ");
     ASSERT_EQ(hdq::reportColumnText(&ctx, text, sizeof text), 1);
     EXPECT_STREQ(text, "Clock,Address/Command Code,Write/Read,Data/Content,Units,Information");
-    ctx.settingWords[hdq::kWordOption] = int32_t(hdq::kOptionBattery | 1u << 1);
+    ctx.settingWords[hdq::kWordOption] = int32_t(hdq::kOptionBattery | 3u << 1);
     hdq::reportColumnText(&ctx, text, sizeof text);
     EXPECT_STREQ(text, "Clock,Address/Command Code,Write/Read,Content,Units");
     ctx.settingWords[hdq::kWordOption] = int32_t(hdq::kOptionBattery | 4u << 1);
