@@ -61,6 +61,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqDPAuxCh64", kPlainContract},
     {"VqEDID64", kPlainContract},
     {"VqFlexRay64", kWritesScaleWord},
+    {"VqHDQ64", kPlainContract},
     {"VqHIDoverI2C64", kPlainContract},
     {"VqI2C64", kPlainContract},
     {"VqI2CEEPROM64", kPlainContract},

@@ -1,0 +1,107 @@
+// The HDQ item texts, defaults, channel name, report columns and column widths.
+#include "plugins/hdq/HdqAnalysis.h"
+
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace hdq {
+
+namespace {
+uint32_t g_widths[kWidthSlots] = {80, 120, 80, 80, 80, 180, 188, 35, 110, 200, 160, 800};
+const uint32_t kDecodedWidths[12] = {220, 120, 200, 80, 180, 180, 188, 35, 110, 200, 160, 800};
+
+const char* const kNormalColumns[] = {"Address/Command Code", "Write/Read", "Data/Content", "Units",
+                                      "Information"};
+const char* const kBatteryColumns[] = {"Address/Command Code", "Write/Read", "Content", "Units"};
+} // namespace
+
+uint32_t* columnWidthTable() {
+    return g_widths;
+}
+
+void useDecodedWidths() {
+    memcpy(g_widths, kDecodedWidths, sizeof kDecodedWidths);
+}
+
+bool batteryForm(uint32_t option) {
+    return (option & kOptionBattery) && modelIndex(option) < 4;
+}
+
+int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int32_t size) {
+    uint32_t code = 0;
+    if (!vqplugin::dataConvCode(context, argument, text, size, &code))
+        return 0;
+    context->colourValid = 24;
+    text[0] = 0;
+    const bool shortText = (context->displayFlags & 0x400) != 0;
+    const uint32_t colours = uint32_t(context->settingWords[kWordColour]);
+    char value[24];
+    int nibble = -1;
+    const char* label = nullptr;
+    switch (code & 0xFF000000u) {
+    case kBreak:
+        label = shortText ? "B" : "Break";
+        nibble = kColourBreak;
+        break;
+    case kBreakRecovery:
+        label = shortText ? "BR" : "Break Recovery";
+        nibble = kColourRecovery;
+        break;
+    case kRead:
+        label = "R";
+        nibble = kColourRead;
+        break;
+    case kWrite:
+        label = "W";
+        nibble = kColourWrite;
+        break;
+    case kData:
+        vqplugin::formatValueAscii(context->displayFlags, code & 0xFF, context->displayRadix, 8, value,
+                                   sizeof value);
+        label = value;
+        nibble = kColourData;
+        break;
+    default:
+        if (code & kCommand) {
+            vqplugin::formatValueAscii(context->displayFlags, code & 0x7F, context->displayRadix, 7, value,
+                                       sizeof value);
+            snprintf(text, size_t(size), "%s%s", shortText ? "" : "Address:", value);
+            vqplugin::setItemColours(context, int((colours >> (4 * kColourAddress)) & 0xF));
+            return 1;
+        }
+        // Idle, errors and unknown codes draw nothing.
+        memset(&context->backColour, 0, 8);
+        return 0;
+    }
+    snprintf(text, size_t(size), "%s", label);
+    vqplugin::setItemColours(context, int((colours >> (4 * nibble)) & 0xF));
+    return 1;
+}
+
+void loadDefaults(DecodeDataSetting* context) {
+    context->settingsFlags = 1;
+    vqplugin::storeDefaults(context, 1,
+                            {{kWordRange, 0}, {kWordOption, 0}, {kWordColour, int32_t(kDefaultColours)}});
+}
+
+int32_t reportColumnText(DecodeDataSetting* context, char* text, int32_t size) {
+    if (!context)
+        return 0;
+    const bool battery = batteryForm(uint32_t(context->settingWords[kWordOption]));
+    return vqplugin::writeColumnText(text, size, battery ? kBatteryColumns : kNormalColumns, battery ? 4 : 5)
+               ? 1
+               : 0;
+}
+
+int32_t channelName(DecodeDataSetting* context, int32_t role, char* text, int32_t size) {
+    if (!context || !text || size <= 0)
+        return 0;
+    const int ch = role >= 0 && role < 256 ? context->roleChannels[role] : 0;
+    snprintf(text, size_t(size), "%d HDQ", ch);
+    return 1;
+}
+
+} // namespace hdq

@@ -1,0 +1,23 @@
+// The exports of the HDQ decoder plug-in: decode, item texts, report columns
+// and defaults over the one decoder made when the library loads.
+#include "engine/plugins/PluginExports.h"
+#include "engine/plugins/paBuildReport.h"
+#include "plugins/hdq/HdqAnalysis.h"
+
+namespace {
+VQ_PLUGIN_DECODER(HDQ_Analysis, g_decoder)
+
+const char* const kRoles[] = {"HDQ"};
+const vqplugin::PluginExports g_exports = {{0x4000009Cu, 1, 64, "HDQ", hdq::columnWidthTable},
+                                           vqplugin::decoderAnalysis<&g_decoder>,
+                                           {kRoles, 1, hdq::channelName},
+                                           {hdq::loadDefaults, hdq::dataConv, hdq::reportColumnText},
+                                           {0, 0, 0}};
+} // namespace
+
+VQ_PLUGIN_EXPORTS(g_exports)
+VQ_PLUGIN_STREAM_EXPORTS(HDQ_Analysis)
+VQ_PLUGIN_MESSAGE_EXPORT()
+VQ_PLUGIN_NO_DRAWING_EXPORTS()
+// The settings dialog comes with its own change.
+VQ_PLUGIN_NO_DIALOG_EXPORT()
