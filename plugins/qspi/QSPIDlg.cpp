@@ -200,8 +200,8 @@ void QSPIDlg::ensureBlock() {
 }
 
 void QSPIDlg::onImageRestorationChoice() {
-    if (m_image->isChecked())
-        m_general->setChecked(false), m_userDefine->setChecked(false);
+    // The three radios share one exclusive group: ticking Image Restoration
+    // has already cleared the other two.
     m_imageSettings->setEnabled(m_image->isChecked());
     m_userSettings->setEnabled(m_userDefine->isChecked());
     m_profile->setEnabled(m_userDefine->isChecked());
