@@ -3,7 +3,9 @@
 // stream-mode decodes and reports run on a private object each.
 #include "engine/plugins/PluginExports.h"
 #include "engine/plugins/paBuildReport.h"
+#include "plugins/qspi/QSPIDlg.h"
 #include "plugins/qspi/VkQSPI.h"
+#include "widgets/plugins/PluginDialogExport.h"
 
 #include <memory>
 
@@ -41,4 +43,4 @@ extern "C" VQ_PLUGIN_EXPORT int32_t ReportProc(DecodeDataSetting* context, const
 }
 VQ_PLUGIN_COMMON_EXPORTS("QSPI")
 
-VQ_PLUGIN_NO_DIALOG_EXPORT()
+VQ_PLUGIN_DIALOG_EXPORT(QSPIDlg)

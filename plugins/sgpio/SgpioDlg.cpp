@@ -15,18 +15,6 @@ using namespace sgpio;
 using vqplugin::selectedIndex;
 using vqplugin::selectIndex;
 
-namespace {
-
-QComboBox* sgpioList(QWidget* parent, const char* name, std::initializer_list<const char*> items) {
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QLatin1String(name));
-    for (const char* item : items)
-        box->addItem(QString::fromLatin1(item));
-    return box;
-}
-
-} // namespace
-
 SgpioDlg::SgpioDlg(DecodeDataSetting* context, QWidget* parent)
     : PluginSettingsDlg(context, QStringLiteral("SGPIO Settings"), {3, 1, 4, 0}, parent) {
     const int channels = context ? context->channelCount : 0;
@@ -58,14 +46,14 @@ SgpioDlg::SgpioDlg(DecodeDataSetting* context, QWidget* parent)
     auto* startup = new QGroupBox(QStringLiteral("Startup Settings"), this);
     startup->setObjectName(QStringLiteral("startupSettings"));
     auto* sg = new QGridLayout(startup);
-    m_mode = sgpioList(this, "mode", {"3-bit Driver", "User Defined Data"});
-    m_bytes = sgpioList(this, "bytePerColumn", {"8-bits", "16-bits"});
-    m_packetStart = sgpioList(this, "packetStart", {"High", "Low"});
-    m_loadLatch = sgpioList(this, "loadLatch", {"Rising", "Falling"});
-    m_outLatch = sgpioList(this, "outLatch", {"Rising", "Falling"});
-    m_inLatch = sgpioList(this, "inLatch", {"Rising", "Falling"});
-    m_display = sgpioList(this, "display", {"DataOut", "DataIn"});
-    m_significant = sgpioList(this, "significantBit", {"LSB", "MSB"});
+    m_mode = vqplugin::namedList(this, "mode", {"3-bit Driver", "User Defined Data"});
+    m_bytes = vqplugin::namedList(this, "bytePerColumn", {"8-bits", "16-bits"});
+    m_packetStart = vqplugin::namedList(this, "packetStart", {"High", "Low"});
+    m_loadLatch = vqplugin::namedList(this, "loadLatch", {"Rising", "Falling"});
+    m_outLatch = vqplugin::namedList(this, "outLatch", {"Rising", "Falling"});
+    m_inLatch = vqplugin::namedList(this, "inLatch", {"Rising", "Falling"});
+    m_display = vqplugin::namedList(this, "display", {"DataOut", "DataIn"});
+    m_significant = vqplugin::namedList(this, "significantBit", {"LSB", "MSB"});
     const std::pair<const char*, QComboBox*> rows[] = {{"Mode:", m_mode},
                                                        {"Byte per column:", m_bytes},
                                                        {"Packet Starts From:", m_packetStart},

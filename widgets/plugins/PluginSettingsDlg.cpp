@@ -28,6 +28,14 @@ CColorPicker* namedColourPicker(QWidget* parent, const char* name) {
     return p;
 }
 
+QComboBox* namedList(QWidget* parent, const char* name, std::initializer_list<const char*> items) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QLatin1String(name));
+    for (const char* item : items)
+        box->addItem(QString::fromLatin1(item));
+    return box;
+}
+
 void selectIndex(QComboBox* box, int index) {
     box->setCurrentIndex(index >= 0 && index < box->count() ? index : 0);
 }

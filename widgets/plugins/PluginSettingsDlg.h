@@ -20,6 +20,8 @@ class QString;
 namespace vqplugin {
 // A colour picker with the palette's items, named for tests.
 CColorPicker* namedColourPicker(QWidget* parent, const char* name);
+// A drop-down list with the items given, named for tests.
+QComboBox* namedList(QWidget* parent, const char* name, std::initializer_list<const char*> items);
 // Selects `index`, or the first item when it is out of range.
 void selectIndex(QComboBox* box, int index);
 // The selected index, 0 when none is.
