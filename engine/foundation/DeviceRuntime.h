@@ -45,7 +45,7 @@ void setDeviceRuntimeHost(bool (*demoMode)(), void* (*mainWindowHandle)());
 // ---- model family and counts ----
 
 // Model family of the current instrument (0 at start); the start-up
-// initialisation sets it, as do the Parts that take a device.
+// initialisation sets it, as do the windows that take a device.
 unsigned currentModelFamily();
 void setCurrentModelFamily(unsigned family);
 

@@ -84,7 +84,7 @@ TEST_F(DdcBusTable, CraftedEdges) {
     }
 }
 
-// Items sit where the Part puts them: the first bit's rise, the R/W and
+// Items sit where the decoder puts them: the first bit's rise, the R/W and
 // acknowledge bits' rises, the stop at the last rise, the idle at SDA's rise.
 TEST_F(DdcBusTable, ItemPositions) {
     I2cBus bus;

@@ -80,7 +80,7 @@ struct DriveLine {
     }
     // A frame's drives (O and I bits, bit 0 first) and its SLoad bits; bits 4
     // on stay low unless `highAt` says otherwise. The items of drives that
-    // the Part reports.
+    // the decoder reports.
     void frame(uint32_t load, const std::vector<std::pair<uint32_t, uint32_t>>& drives,
                std::initializer_list<int> highAt = {}) {
         const int start = int(clocks.size());
