@@ -49,8 +49,36 @@ struct VqG_XScale {
     // (position - origin) * scale + x0, truncated and held within int32.
     int32_t sampleToX(int64_t position) const;
     double factor() const { return scale; }
+    // Set by set() (drawing for the host's painter), cleared by setPow2()
+    // (drawing onto a device context): it picks the trace palette.
+    bool hostPainterMode() const { return linear; }
 };
 
+// The scale every drawing of this module shares: the framework is linked into
+// each plug-in module, so each has its own. Drawing calls come from the host's
+// GUI thread only, never overlapping.
+VqG_XScale& VqG_ModuleScale();
+
+// A pen the caller keeps (on its stack): kind VQG_PEN and the three values.
+void VqG_SetPen(VqG_CPen* pen, int32_t style, int32_t width, uint32_t colour);
+// Makes the pen the recorder's current one and records its selection (a copy,
+// so the caller may reuse the pen at once); a pen of another kind is made
+// current without a record, a null pen changes nothing. Returns the pen that
+// was current before (the recorder's first word holds it).
+const VqG_CPen* VqG_SelectPen(VqG_Recorder* rec, const VqG_CPen* pen);
+
+// Records the lines as one poly-polyline, each line dropping every point equal
+// to the one kept before it (a line's first point is compared with (-1, -1)),
+// at most 32768 points and 16384 lines kept. 1 when recorded.
+int32_t VqG_AddPolyPolyline(VqG_Recorder* rec, const VqG_PointXY* points, const int32_t* counts,
+                            int32_t lines);
+
+// Trace colour (0x00BBGGRR) of palette entry index: light colours for the
+// host's dark waveform background, the 16 standard colours on a device
+// context; an index outside 0..15 gives entry 0.
+uint32_t waveformPaletteColour(int32_t index, bool hostPainterMode);
+
 // Records the points as one polyline, every point equal to the one kept
-// before it dropped and at most 32768 points kept. 1 when recorded.
+// before it dropped (the first is compared with (-1, -1)) and at most 32768
+// points kept. 1 when recorded.
 int32_t VqG_AddPolyline(VqG_Recorder* rec, const VqG_PointXY* points, int32_t count);

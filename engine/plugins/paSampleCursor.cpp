@@ -751,3 +751,5 @@ double estimateBitPeriodAtSampleRate(paSampleCursor* cursor, int channel) {
         return 0;
     return estimateBitPeriod(cursor, channel, cursor->context()->sampleRate);
 }
+
+int32_t paSampleCursor::labelColour() const { return m_context ? m_context->colourIndex : 0; }

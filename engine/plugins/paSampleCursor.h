@@ -121,6 +121,8 @@ public:
     int64_t current() const { return m_current; }
     int64_t mark() const { return m_mark; }
     DecodeDataSetting* context() const { return m_context; }
+    // The label's colour index the host put into the bound context (0 unbound).
+    int32_t labelColour() const;
 
 private:
     int64_t fetch(int64_t position, uint8_t state[16]);

@@ -38,7 +38,7 @@ inline int32_t drawItQ(DecodeDataSetting* context, void* recorder, const PluginR
         // the drawing itself).
         const int64_t n =
             itemCount > 0 && context->hostResultCodes && context->hostResultPositions ? itemCount : 0;
-        VqG_XScale scale;
+        VqG_XScale& scale = VqG_ModuleScale();
         scale.set(first, last, rect->left, rect->right - rect->left);
         return draw(context, context->hostResultCodes, context->hostResultPositions, n, rec, *rect, first,
                     last, scale)
@@ -49,7 +49,9 @@ inline int32_t drawItQ(DecodeDataSetting* context, void* recorder, const PluginR
     }
 }
 
-// pow2Scale: the sample-to-pixel scale rounded to a power of two.
+// pow2Scale: the sample-to-pixel scale rounded to a power of two. Both keep
+// the scale in the module's (VqG_ModuleScale), which the drawing routines and
+// the time ruler read.
 inline int32_t drawIt(paBuildReport* decoder, DecodeDataSetting* context, void* deviceContext,
                       const PluginRect* rect, int64_t first, int64_t last, bool pow2Scale, DrawItems draw) {
     auto* painter = static_cast<QPainter*>(deviceContext);
@@ -64,7 +66,8 @@ inline int32_t drawIt(paBuildReport* decoder, DecodeDataSetting* context, void* 
         if (!VqG_RecorderInit(&rec))
             return 0;
         measureFont(&rec, painter);
-        VqG_XScale scale;
+        VqG_XScale& scale = VqG_ModuleScale();
+        scale.scale = 0; // a recorder of the plug-in's own starts the scale afresh
         if (pow2Scale)
             scale.setPow2(first, last, rect->left, rect->right - rect->left);
         else
