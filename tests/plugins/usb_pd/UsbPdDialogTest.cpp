@@ -1,13 +1,16 @@
 // The USB PD settings dialog offscreen, through its object names: a new
 // block, a block without the Extended Header colour, Default and the "VDM"
 // box, the words OK writes, Cancel, and the definitions file: the default
-// copy written only where there is none, Refresh and Edit.
+// copy written only where there is none, Refresh and Edit; the plug-in's
+// ConfigDialog and DefaultSettings exports as the host calls them.
 #include "engine/foundation/SafeSaveFile.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
 #include "plugins/usb_pd/UsbPdSettings.h"
 #include "plugins/usb_pd/VdmDefinitionTable.h"
 #include "plugins/usb_pd/cVqUSB_PDDlg.h"
+#include "tests/common/ModalAnswer.h"
+#include "tests/common/TestSupport.h"
 #include "widgets/plugins/CColorPicker.h"
 #include "widgets/plugins/PluginMessageBox.h"
 
@@ -15,6 +18,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFile>
+#include <QLibrary>
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -340,6 +344,46 @@ TEST(UsbPdDefaults, DefaultSettingsRoutine) {
     EXPECT_EQ(0xCu, s.colour(9));
     s.setColour(16, 1);
     EXPECT_EQ(0u, s.colour(16));
+}
+
+TEST_F(UsbPdDialog, PluginExportsRunTheDialogOnTheRecord) {
+    QLibrary lib(sxatest::binDir() + "/plugin/x64/VqUSB_PD64.so");
+    ASSERT_TRUE(lib.load()) << qPrintable(lib.errorString());
+    auto setMsgInfo = reinterpret_cast<PFN_SetMsgInfo>(lib.resolve("SetMsgInfo"));
+    auto defaults = reinterpret_cast<PFN_DefaultSettings>(lib.resolve("DefaultSettings"));
+    auto configDialog = reinterpret_cast<PFN_ConfigDialog>(lib.resolve("ConfigDialog"));
+    ASSERT_TRUE(setMsgInfo && defaults && configDialog);
+    // Not offered as a decoder until it decodes.
+    EXPECT_EQ(nullptr, lib.resolve("GetPluginInfo"));
+
+    EXPECT_EQ(0, defaults(nullptr));
+    ASSERT_EQ(1, defaults(&context));
+    EXPECT_EQ(1, context.settingsFlags);
+    EXPECT_EQ(1, context.roleChannels[1]);
+    EXPECT_EQ(0x543210, context.settingWords[usb_pd::kWordColours]);
+
+    // The plug-in's own message store names the folder of the file.
+    const QByteArray folder = (dir.path() + "/").toUtf8();
+    setMsgInfo(VQ_MSG_WORKING_DIRECTORY, folder.constData());
+    bool answered = false;
+    sxatest::answerNextModal([&](QWidget* d) {
+        answered = true;
+        EXPECT_EQ(usbPdLines(defaultVdmDefinitionFile()),
+                  d->findChild<QPlainTextEdit*>("definitions")->toPlainText().toStdString());
+        d->findChild<QSpinBox*>("cc2Channel")->setValue(4);
+        d->findChild<QCheckBox*>("vdm")->setChecked(true);
+        d->findChild<QPushButton*>("okButton")->click();
+        return true;
+    });
+    context.dialogResult = 0;
+    configDialog(&context);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(VQ_DIALOG_ACCEPTED, context.dialogResult);
+    EXPECT_EQ(7, context.settingsFlags);
+    EXPECT_EQ(4, context.roleChannels[1]);
+    EXPECT_EQ(usb_pd::kOptionVdm, uint32_t(context.settingWords[usb_pd::kWordRange]));
+    EXPECT_EQ(defaultVdmDefinitionFile(), fileBytes());
+    lib.unload();
 }
 
 } // namespace

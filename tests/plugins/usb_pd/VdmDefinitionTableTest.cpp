@@ -41,7 +41,7 @@ QByteArray vdmSection(const QByteArray& number, const QByteArray& header, const 
            number + "\n";
 }
 
-QByteArray lf(QByteArray text) {
+QByteArray vdmLf(QByteArray text) {
     return text.replace("\r\n", "\n");
 }
 
@@ -49,7 +49,7 @@ std::vector<VdmLoaderCase> vdmLoaderCases() {
     std::vector<VdmLoaderCase> cases;
     cases.push_back(
         {"the default copy",
-         lf(defaultVdmDefinitionFile()),
+         vdmLf(defaultVdmDefinitionFile()),
          2,
          {{0, 1, 6}, {1, 2, 3}},
          {{0, 0, "Bits<31:16>", 0xFFFF0000u, 16, 31, 16, 1, 0, 0x8087, "Intel Vendor-defined message"},
