@@ -1,6 +1,5 @@
 #include "engine/pa/protocols/usb_pd/VdmDefinitionStore.h"
 
-#include "engine/foundation/PathHelpers.h"
 #include "engine/foundation/TextFields.h"
 
 #include <QFile>
@@ -94,22 +93,33 @@ quint32 maskOf(int width, int lowBit) {
     return quint32(((quint64(1) << width) - 1) << lowBit);
 }
 
-void setRange(VdmFieldItem& item, const QByteArray& key) {
+// False for a range that names no bits of a 32-bit object (reversed, or
+// past bit 31): no lookup could match it, so the line is dropped.
+bool setRange(VdmFieldItem& item, const QByteArray& key) {
     const QByteArray range = key.mid(key.lastIndexOf('<') + 1).chopped(key.endsWith('>') ? 1 : 0);
     const int colon = range.lastIndexOf(':');
-    item.highBit = readDecimal(colon < 0 ? range : range.left(colon));
-    item.lowBit = colon < 0 ? item.highBit : readDecimal(range.mid(colon + 1));
-    item.width = item.highBit == 0 && item.lowBit > 0 ? 1 : item.highBit - item.lowBit + 1;
-    item.mask = maskOf(item.width, item.lowBit);
+    const qint32 high = readDecimal(colon < 0 ? range : range.left(colon));
+    const qint32 low = colon < 0 ? high : readDecimal(range.mid(colon + 1));
+    // "0:5" is the single-bit form of bit 5.
+    const qint32 width = high == 0 && low > 0 ? 1 : high - low + 1;
+    if (high < 0 || high > 31 || low < 0 || low > 31 || width < 1)
+        return false;
+    item.highBit = high;
+    item.lowBit = low;
+    item.width = width;
+    item.mask = maskOf(width, low);
+    return true;
 }
 
 struct ParseFlags {
     bool sectionOpen = false;
     bool headerBlock = false;
     bool vdoBlock = false;
+    // The last key line was dropped: its continuations go with it.
+    bool keyDropped = false;
 };
 
-void recordFieldLine(VdmDefinitionStore& s, const QByteArray& line, bool header) {
+void recordFieldLine(VdmDefinitionStore& s, ParseFlags& f, const QByteArray& line, bool header) {
     if (s.definitionCount >= VdmDefinitionStore::kMaxDefinitions ||
         s.itemIndex >= VdmDefinitionStore::kMaxItems)
         return;
@@ -121,14 +131,16 @@ void recordFieldLine(VdmDefinitionStore& s, const QByteArray& line, bool header)
     VdmFieldItem& item = d.items[s.itemIndex];
     const char* prefix = header ? "Bits<" : "VDO<";
     if (beginsWith(fields[0], prefix)) {
+        f.keyDropped = !setRange(item, fields[0]);
+        if (f.keyDropped)
+            return;
         copyText(item.key, int(sizeof item.key), fields[0]);
-        setRange(item, fields[0]);
         item.inHeader = s.inHeader ? 1 : 0;
         item.vdoNumber = header ? 0 : s.currentVdoNumber;
         fields.removeFirst();
     } else {
         // A further value of the previous item's field.
-        if (s.itemIndex == 0)
+        if (s.itemIndex == 0 || f.keyDropped)
             return;
         const VdmFieldItem& previous = d.items[s.itemIndex - 1];
         std::memcpy(item.key, previous.key, sizeof item.key);
@@ -156,6 +168,7 @@ void parseLine(VdmDefinitionStore& s, ParseFlags& f, const QByteArray& line) {
         if (f.sectionOpen && s.definitionCount < VdmDefinitionStore::kMaxDefinitions)
             ++s.definitionCount;
         f.sectionOpen = !f.sectionOpen;
+        f.keyDropped = false;
         s.itemIndex = 0;
     } else if (beginsWith(line, "#Header")) {
         s.inHeader = !s.inHeader;
@@ -164,7 +177,7 @@ void parseLine(VdmDefinitionStore& s, ParseFlags& f, const QByteArray& line) {
     } else if (s.headerLinesMode || beginsWith(line, "Bits<")) {
         s.headerLinesMode = true;
         if (f.sectionOpen && f.headerBlock)
-            recordFieldLine(s, line, true);
+            recordFieldLine(s, f, line, true);
     } else if (beginsWith(line, "#VDO")) {
         s.currentVdoNumber = readDecimal(after(line, 'O'));
         s.vdoToggle = !s.vdoToggle;
@@ -173,7 +186,7 @@ void parseLine(VdmDefinitionStore& s, ParseFlags& f, const QByteArray& line) {
     } else if (s.vdoLinesMode || beginsWith(line, "VDO<")) {
         s.vdoLinesMode = true;
         if (f.sectionOpen && f.vdoBlock)
-            recordFieldLine(s, line, false);
+            recordFieldLine(s, f, line, false);
     }
 }
 
@@ -197,17 +210,11 @@ void VdmDefinitionStore::clear() {
 
 bool VdmDefinitionStore::load(const QString& path) {
     // Only read: a file the user keeps read-only still gives its names.
-    FILE* file = openFileUtf8(path.toUtf8().constData(), "rb");
-    if (!file)
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return false;
-    QByteArray text;
-    char chunk[4096];
-    size_t got;
-    while ((got = fread(chunk, 1, sizeof chunk, file)) > 0)
-        text.append(chunk, int(got));
-    const bool failed = ferror(file) != 0;
-    fclose(file);
-    if (failed)
+    const QByteArray text = file.readAll();
+    if (file.error() != QFileDevice::NoError)
         return false;
     parse(text);
     return true;

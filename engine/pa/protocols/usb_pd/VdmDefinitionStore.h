@@ -51,7 +51,9 @@ public:
     // Reads the file at the path whole and parses it; false only when it
     // cannot be read.
     bool load(const QString& path);
-    // Parses text with LF or CRLF line ends into the store.
+    // Parses text with LF or CRLF line ends into the store. A field whose
+    // bit range names no bit of a 32-bit object (reversed, past bit 31) is
+    // dropped with its continuation lines.
     void parse(const QByteArray& text);
 
     // Copies the names of the matching header items into the two

@@ -170,11 +170,14 @@ TEST(VdmDefinitionStore, MalformedContinuationAndRangeLines) {
         expectItems(*s, {{0, 0, "VDO<2>", 0x4, 1, 2, 2, 0, 1, 1, "kept"}});
     }
     {
-        SCOPED_TRACE("ranges: low first, 32 bits, beyond 32 bits");
-        const auto s = parsed(definitionWith("V", "VDO<0:5>,1,a\nVDO<31:0>,1234,b\nVDO<40:0>,1,c\n"));
+        SCOPED_TRACE(
+            "ranges: low first, 32 bits; beyond bit 31 or reversed are dropped with their continuations");
+        const auto s = parsed(definitionWith("V", "VDO<0:5>,1,a\nVDO<31:0>,1234,b\nVDO<40:0>,1,c\n2,c2\n"
+                                                  "VDO<3:7>,1,d\nVDO<32>,1,e\nVDO<-1>,1,f\nVDO<9>,1,g\n"));
+        EXPECT_EQ(2, s->definitions[0].lastItem);
         expectItems(*s, {{0, 0, "VDO<0:5>", 0x20, 1, 0, 5, 0, 1, 1, "a"},
                          {0, 1, "VDO<31:0>", 0xFFFFFFFF, 32, 31, 0, 0, 1, 0x1234, "b"},
-                         {0, 2, "VDO<40:0>", 0, 41, 40, 0, 0, 1, 1, "c"}});
+                         {0, 2, "VDO<9>", 0x200, 1, 9, 9, 0, 1, 1, "g"}});
     }
     {
         SCOPED_TRACE("a long key and description are cut on a character boundary");
