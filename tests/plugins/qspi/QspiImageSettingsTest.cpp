@@ -248,6 +248,43 @@ TEST_F(QspiImageDecode, APictureThatCannotBeWrittenFailsTheDecodeAndIsTold) {
     EXPECT_EQ(g_imageMessage, "");
 }
 
+// A display stream from the file, HSYNC auto line, 2 x 2 pictures: each CS
+// end starts the next line, a short line keeps its zeros, the second VSYNC
+// ends the frame and the rest of its transaction is the next one's line 0.
+TEST_F(QspiImageDecode, AutoLinesOfADisplayStream) {
+    Traffic t;
+    const auto transaction = [&](uint32_t command, std::vector<uint32_t> data) {
+        t.cs(true);
+        for (int i = 0; i < 4; ++i)
+            t.byteOnOne(command >> (24 - 8 * i) & 0xFF, false);
+        for (uint32_t b : data)
+            t.byteOnLines(b, 4, true);
+        t.cs(false);
+    };
+    transaction(0x11223344, {1, 2, 3, 4, 5, 6});
+    transaction(0x55667788, {7, 8, 9, 10});
+    transaction(0x11223344, {11, 12, 13, 14, 15, 16});
+    t.install();
+    ASSERT_GT(decode("#VSYNC:11223344\n#HSYNC:55667788\n#HSYNC_AUTO_LINE:1\n#WIDTH:2\n#HEIGHT:2\n"
+                     "#RGB_ORDER:BGR\n" +
+                     outText()),
+              0);
+    std::vector<uint32_t> syncs;
+    for (int64_t i = 0; i < m_decoder.itemCount(); ++i)
+        if ((m_decoder.codes.at(i) >> 28) == 0xB && (m_decoder.codes.at(i) & 0x30000u))
+            syncs.push_back(m_decoder.codes.at(i));
+    EXPECT_EQ(syncs, (std::vector<uint32_t>{0xB0010344, 0xB0020388, 0xB0010344}));
+    EXPECT_EQ(outFiles(), QStringList({"frame_0.bmp", "frame_1.bmp"}));
+    QFile first(m_dir.path() + "/out/frame_0.bmp"), second(m_dir.path() + "/out/frame_1.bmp");
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(second.open(QIODevice::ReadOnly));
+    const QByteArray a = first.readAll(), b = second.readAll();
+    ASSERT_EQ(a.size(), 54 + 16);
+    EXPECT_EQ(a.mid(54), QByteArray("\x01\x02\x03\x04\x05\x06\x00\x00\x07\x08\x09\x0A\x00\x00\x00\x00", 16));
+    ASSERT_EQ(b.size(), 54 + 8);
+    EXPECT_EQ(b.mid(54), QByteArray("\x0B\x0C\x0D\x0E\x0F\x10\x00\x00", 8));
+}
+
 // The pixels are collected while the decode walks, so a live host's
 // streams, which hold only their newest item for the plug-in, lose nothing.
 TEST_F(QspiImageDecode, StreamModeRestoresThePicturesToo) {
