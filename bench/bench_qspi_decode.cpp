@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <random>
 #include <string>
 
@@ -219,6 +220,14 @@ void BM_QspiImageRestorationBesidePlain(benchmark::State& state) {
     images.settingWords[qspi::kOptionWord] = int32_t(0x1220 | 2 << 4 | qspi::kImageRestoration);
     runBesidePlain(state, g_pixelBench.plugin().analysis, plain, images, pixelCapture(),
                    "QSPI image restoration");
+    // The pictures are no result of the benchmark's.
+    if (DIR* d = opendir(pictureFolder())) {
+        while (dirent* e = readdir(d))
+            if (e->d_name[0] != '.')
+                unlink((std::string(pictureFolder()) + "/" + e->d_name).c_str());
+        closedir(d);
+    }
+    rmdir(pictureFolder());
 }
 BENCHMARK(BM_QspiImageRestorationBesidePlain)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
 
