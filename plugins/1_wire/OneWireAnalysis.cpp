@@ -1,4 +1,5 @@
 #include "plugins/1_wire/OneWireAnalysis.h"
+#include "engine/plugins/DecodeMessage.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/paSampleCursor.h"
@@ -11,14 +12,6 @@ const DefaultTime kDefaultTimes[12] = {
     {kSlotMin, 60000},      {kSlotMax, 120000},     {kIntervalMin, 1000},  {kIntervalMax, 5000},
     {kResetMin, 480000},    {kResetMax, 640000},    {kPresenceMin, 60000}, {kPresenceMax, 240000},
     {kWriteOneMin, 1000},   {kWriteOneMax, 15000},  {kWriteZeroMin, 60000}, {kWriteZeroMax, 120000}};
-
-namespace {
-void (*g_noticeHook)(const char*) = nullptr;
-} // namespace
-
-void setNoticeHook(void (*hook)(const char* text)) {
-    g_noticeHook = hook;
-}
 
 const char* sampleRateErrorText() {
     return "1-Wire: the sample rate is 0, so no pulse can be timed. Set the capture's sample rate and "
@@ -289,8 +282,7 @@ void OneWire_Analysis::decode(DecodeDataSetting* context) {
     const int64_t rate = context->sampleRate;
     if (rate <= 0) {
         // Nothing can be timed: a settings error for the user, no items.
-        if (g_noticeHook)
-            g_noticeHook(sampleRateErrorText());
+        vqplugin::showDecodeMessage("1-Wire", sampleRateErrorText());
         return;
     }
 

@@ -101,9 +101,8 @@ uint8_t crc8(const uint8_t* bytes, int count);
 // The decode range of rangeWord's selectors, in order.
 void decodeRange(const DecodeDataSetting* context, int64_t* start, int64_t* end);
 
-// Told when a decode cannot run (a sample rate of 0); the plug-in shows it
-// to the user on the GUI thread. Null: nobody is told.
-void setNoticeHook(void (*hook)(const char* text));
+// Told through the decode message hook when a decode cannot run (a sample
+// rate of 0); the plug-in shows it to the user on the GUI thread.
 const char* sampleRateErrorText();
 
 void writeDefaults(DecodeDataSetting* context);

@@ -20,19 +20,10 @@ const vqplugin::PluginExports g_exports = {
     {nullptr, 0, oneWireChannelName},
     {onewire::writeDefaults, onewire::dataConv, vqplugin::constColumns<onewire::reportColumnText>},
     {0, 0, 0}};
+} // namespace
 
 // A decode that cannot run is told to the user on the GUI thread.
-void oneWireNotice(const char* text) {
-    vqplugin::queueMessageBox(QStringLiteral("1-Wire"), QString::fromUtf8(text));
-}
-__attribute__((constructor)) void oneWireInstallNotice() {
-    onewire::setNoticeHook(oneWireNotice);
-}
-__attribute__((destructor)) void oneWireDropNotices() {
-    onewire::setNoticeHook(nullptr);
-    vqplugin::dropQueuedMessageBoxes();
-}
-} // namespace
+VQ_PLUGIN_QUEUED_DECODE_MESSAGES()
 
 VQ_PLUGIN_EXPORTS(g_exports)
 VQ_PLUGIN_STREAM_EXPORTS(OneWire_Analysis)

@@ -1,6 +1,7 @@
 // The BT.656 decode report: one row per eight active-video words, the line's
 // SAV at the head of its first row and its EAV at the end of its last, and
 // the raw-data files of "Save RAW Data".
+#include "engine/plugins/DecodeMessage.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/paReportWriter.h"
@@ -72,8 +73,8 @@ void RawDataFiles::flush() {
         unlink(path.c_str()); // no half file left behind
     // Told once; the report goes on without its raw data.
     m_on = false;
-    if (NoticeHook hook = noticeHook())
-        hook(vqplugin::formatText("open failure: %s", path.c_str()).c_str());
+    vqplugin::showDecodeMessage("ITU-R BT.656 (CCIR656)",
+                                vqplugin::formatText("open failure: %s", path.c_str()).c_str());
 }
 
 namespace {

@@ -16,7 +16,6 @@ uint32_t g_bt656Widths[kRoleCount + 1] = {}; // zero until a decode finds items
 const uint32_t kBt656ReportWidths[kRoleCount] = {200, 50, 50, 50, 50, 50, 50, 50, 50, 200, 100};
 const char* const kBt656Columns[kRoleCount] = {"SAV", "CB", "Y", "CR",  "y",          "CB",
                                                "Y",   "CR", "y", "EAV", "Information"};
-NoticeHook g_noticeHook = nullptr;
 
 int colourNibble(const DecodeDataSetting* context, int nibble) {
     return int((uint32_t(context->settingWords[kWordColour]) >> (4 * nibble)) & 0xF);
@@ -42,14 +41,6 @@ void writeDefaults(DecodeDataSetting* context) {
                             {{kWordRange, 0}, {kWordColour, int32_t(kDefaultColours)}, {kWordOptions, 0}});
     context->roleCount = 9; // clock and 8 data channels
     context->settingsFlags = 1;
-}
-
-void setNoticeHook(NoticeHook hook) {
-    g_noticeHook = hook;
-}
-
-NoticeHook noticeHook() {
-    return g_noticeHook;
 }
 
 int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int32_t size) {

@@ -57,12 +57,6 @@ void setColumnWidths();
 // field and blanking words of the F and V bits.
 void referenceText(const DecodeDataSetting* context, uint32_t code, char* text, int size);
 
-// Told the text once when a raw-data file cannot be made (the plug-in queues
-// a message box for the user); null: nobody is told.
-typedef void (*NoticeHook)(const char* text);
-void setNoticeHook(NoticeHook hook);
-NoticeHook noticeHook();
-
 // "Save RAW Data": the low bytes of the active-video words a report places,
 // in files "ITU656_<yyyymmdd>_<hhmmss>_<ms>(<n>).bin" of at most
 // kRawFileLimit bytes in the host's working folder, each created anew.

@@ -18,20 +18,11 @@ const vqplugin::PluginExports g_exports = {
     {kRoles, bt656::kRoleCount, nullptr},
     {bt656::writeDefaults, bt656::dataConv, vqplugin::constColumns<bt656::reportColumnText>},
     {0, 0, 0}};
+} // namespace
 
 // A raw-data file the report could not make: told to the user on the GUI
 // thread while the report goes on.
-void bt656RawFileNotice(const char* text) {
-    vqplugin::queueMessageBox(QStringLiteral("ITU-R BT.656 (CCIR656)"), QString::fromUtf8(text));
-}
-__attribute__((constructor)) void bt656InstallNotice() {
-    bt656::setNoticeHook(bt656RawFileNotice);
-}
-__attribute__((destructor)) void bt656DropNotices() {
-    bt656::setNoticeHook(nullptr);
-    vqplugin::dropQueuedMessageBoxes();
-}
-} // namespace
+VQ_PLUGIN_QUEUED_DECODE_MESSAGES()
 
 VQ_PLUGIN_EXPORTS(g_exports)
 VQ_PLUGIN_DIALOG_EXPORT(VqITU656Dlg)

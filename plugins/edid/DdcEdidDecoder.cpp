@@ -1,27 +1,14 @@
 #include "plugins/edid/DdcEdidDecoder.h"
+#include "engine/plugins/DecodeMessage.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/paSampleCursor.h"
 #include "plugins/i2c/I2cLines.h"
 
-#include <atomic>
 #include <cstdint>
 #include <limits>
 
 namespace ddc {
-
-namespace {
-std::atomic<MessageHook> g_ddcMessageHook{nullptr};
-} // namespace
-
-void setMessageHook(MessageHook hook) {
-    g_ddcMessageHook.store(hook);
-}
-
-void showMessage(const char* title, const char* text) {
-    if (MessageHook hook = g_ddcMessageHook.load())
-        hook(title, text);
-}
 
 void writeDefaults(DecodeDataSetting* context) {
     // Slots 0-7 on palette indexes 0-7, slot 8 on 8 and the second word's top
@@ -80,7 +67,7 @@ struct DdcEdidDecoder::Recorder {
         // the host reads positions in order.
         if (p < lastPosition) {
             if (d.positions.count() > 2)
-                ddc::showMessage("Error", "Error");
+                vqplugin::showDecodeMessage("Error", "Error");
             p = lastPosition;
         }
         slots(type, middle, value, p);

@@ -3,7 +3,7 @@
 // DVI link (SCL role 0, SDA role 1) as items of three code slots each (type,
 // 0, value) with one position, and the transaction report over them, whose
 // EDID and HDCP fields come from the display plug-ins' interpreter. No
-// widgets: the boxes go through a hook the exports set.
+// widgets: the boxes go through the framework's decode message hook.
 #include "engine/plugins/EdidInterpreter.h"
 #include "engine/plugins/paBuildReport.h"
 
@@ -35,12 +35,6 @@ enum : uint32_t { kGeneralCall = 0, kStartByte = 1, kCbus = 2, kHsMode = 3, kTen
 // Settings words and the range word's bits.
 enum { kWordRange = 0, kWordColour = 1, kWordColour2 = 2 };
 enum : uint32_t { kRangeGlitch = 1u << 9, kRangeEightBit = 1u << 10, kRangeStatistics = 1u << 11 };
-
-// A box the decode or the report shows ("Error", "Decoder Error", ...):
-// set by the exports, which queue it to the GUI thread; none in the core's tests.
-typedef void (*MessageHook)(const char* title, const char* text);
-void setMessageHook(MessageHook hook);
-void showMessage(const char* title, const char* text);
 
 void writeDefaults(DecodeDataSetting* context);
 

@@ -1,6 +1,7 @@
 // The transaction report of the DDC decoder: the E-DDC segment pointer, the
 // EDID reads and the HDCP registers through the display plug-ins'
 // interpreter, and in statistics mode the EDID bytes that changed between reads.
+#include "engine/plugins/DecodeMessage.h"
 #include "engine/plugins/EdidInterpreter.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
@@ -101,7 +102,7 @@ void DdcEdidDecoder::reportTransactions(paReportWriter& writer, DecodeDataSettin
     const edid::DdcItems items{m_reportCodes.data(), m_reportPositions.data(), int64_t(m_reportCodes.size())};
     edid::EdidInterpreter interpreter;
     if (interpreter.walkStream(items, items.count, writer, columns, context) < 0)
-        showMessage("Error", "Decoder Error");
+        vqplugin::showDecodeMessage("Error", "Decoder Error");
     m_reportCodes = {};
     m_reportPositions = {};
 }

@@ -14,20 +14,11 @@ const vqplugin::PluginExports g_exports = {{0x400000DCu, 2, -1, "DDC(EDID)", ddc
                                            {nullptr, 2, ddc::channelName},
                                            {ddc::writeDefaults, ddc::dataConv, ddc::reportColumnText},
                                            {2, 1600, 10000000}};
+} // namespace
 
 // The decode and the report run on the host's worker: their boxes are queued
 // to the GUI thread, so the decode never waits on one.
-void ddcQueueMessage(const char* title, const char* text) {
-    vqplugin::queueMessageBox(QString::fromUtf8(title), QString::fromUtf8(text));
-}
-__attribute__((constructor)) void ddcInstallMessages() {
-    ddc::setMessageHook(ddcQueueMessage);
-}
-__attribute__((destructor)) void ddcDropMessages() {
-    ddc::setMessageHook(nullptr);
-    vqplugin::dropQueuedMessageBoxes();
-}
-} // namespace
+VQ_PLUGIN_QUEUED_DECODE_MESSAGES()
 
 VQ_PLUGIN_EXPORTS(g_exports)
 VQ_PLUGIN_QUICKSET_EXPORT(g_exports)

@@ -1,17 +1,24 @@
 #include "plugins/qspi/QspiFiles.h"
 #include "engine/foundation/JsonDoc.h"
 #include "engine/foundation/SafeSaveFile.h"
+#include "engine/plugins/PluginUtil.h"
+#include "plugins/qspi/QspiImage.h"
 #include "plugins/qspi/QspiSettings.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace qspi {
@@ -687,6 +694,99 @@ bool readImageRestorationFile(const char* path, uint32_t* words) {
     const int at = checksumIndex(w);
     w[at] = blockChecksum(w, at);
     memcpy(words, w, sizeof w);
+    return true;
+}
+
+const char kImageFileName[] = "VqQSPI.txt";
+const char kDefaultImageText[] = "#CMD:02\n#CMD:32\n#WIDTH:368\n#HEIGHT:448\n#RGB_ORDER:RBG\n";
+
+namespace {
+
+// A number as the decoder reads one: leading digits after blanks, 0 for none;
+// kept within what a size or a count can hold.
+int64_t leadingNumber(const char* text, int base) {
+    if (base == 16)
+        return int64_t(uint32_t(strtoull(text, nullptr, 16)));
+    const long long v = strtoll(text, nullptr, base);
+    return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : v;
+}
+
+} // namespace
+
+bool readImageDecodeFile(const char* path, ImageSettings* out) {
+    if (!out)
+        return false;
+    ImageSettings s = *out;
+    static const char* const orders[6] = {"RGB", "RBG", "GRB", "GBR", "BRG", "BGR"};
+    const bool opened = forEachLine(path, 4095, [&](const std::string& line) {
+        if (line.find("##") != std::string::npos || line.find("//") != std::string::npos)
+            return;
+        const auto has = [&](const char* key) { return line.find(key) != std::string::npos; };
+        const size_t colon = line.find(':');
+        std::string value = colon == std::string::npos ? std::string() : line.substr(colon + 1);
+        size_t b = 0;
+        while (b < value.size() && isspace(uint8_t(value[b])))
+            ++b;
+        value.erase(0, b);
+        const char* v = value.c_str();
+        if (has("#OUTPUT_PATH:")) {
+            // Written on either system: a backslash separates folders too.
+            s.folder = value;
+            for (char& c : s.folder)
+                c = c == '\\' ? '/' : c;
+        }
+        if (has("#OUTPUT_NAME:"))
+            s.name = value;
+        if (has("#HSYNC_AUTO_LINE:"))
+            s.autoLine = leadingNumber(v, 10) != 0;
+        if (has("#VSYNC:")) {
+            s.vsync = uint32_t(leadingNumber(v, 16));
+            s.displayStream = true;
+        } else if (has("#HSYNC:")) {
+            s.hsync = uint32_t(leadingNumber(v, 16));
+            s.displayStream = true;
+        } else if (has("#CMD:") && s.commandCount < kImageCommandLimit) {
+            s.commands[s.commandCount++] = uint32_t(leadingNumber(v, 16));
+        }
+        if (has("#WIDTH:"))
+            s.width = leadingNumber(v, 10);
+        if (has("#HEIGHT:"))
+            s.height = leadingNumber(v, 10);
+        if (has("#ADDR_BYTE_COUNT:")) {
+            const int64_t n = leadingNumber(v, 10);
+            s.addressBytes = n < 0 ? 0 : n > 0xFFFF ? 0xFFFF : n;
+        }
+        if (has("#RGB888"))
+            s.format = kRgb888;
+        if (has("#RGB565"))
+            s.format = kRgb565;
+        if (has("#RGB666"))
+            s.format = kRgb666;
+        if (has("#RGB_ORDER:"))
+            for (int i = 0; i < 6; ++i)
+                if (value == orders[i])
+                    s.order = i;
+    });
+    if (!opened)
+        return false;
+    *out = s;
+    return true;
+}
+
+bool writeDefaultImageFile(const char* folder) {
+    char path[1024];
+    if (!folderFile(folder, kImageFileName, path, sizeof path))
+        return false;
+    // Created exclusively: a file already there, whatever it holds, is the user's.
+    const int fd = vqplugin::createFileUtf8(path, O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0)
+        return errno == EEXIST;
+    const size_t n = sizeof kDefaultImageText - 1;
+    const bool ok = write(fd, kDefaultImageText, n) == ssize_t(n);
+    if (close(fd) != 0 || !ok) {
+        unlink(path);
+        return false;
+    }
     return true;
 }
 

@@ -134,7 +134,7 @@ int64_t buildBitmap(const BitmapSpec& spec, const uint8_t* pixels, int64_t bytes
 }
 
 bool writeBitmapFile(const char* folder, const char* name, int number, const BitmapSpec& spec,
-                     const uint8_t* pixels, int64_t bytes, char* error, int errorSize) {
+                     const uint8_t* pixels, int64_t bytes, char* error, int errorSize, uint8_t* file) {
     const auto fail = [&](const char* what) {
         if (error && errorSize > 0)
             snprintf(error, size_t(errorSize), "%s", what);
@@ -150,15 +150,20 @@ bool writeBitmapFile(const char* folder, const char* name, int number, const Bit
         return fail("The image file path is too long.");
     snprintf(temp, sizeof temp, "%s.XXXXXX", path);
     const int64_t size = bitmapFileSize(spec, bytes);
-    std::unique_ptr<uint8_t[]> file(new (std::nothrow) uint8_t[size_t(size)]);
-    if (!file)
-        return fail("No memory for the image file.");
-    buildBitmap(spec, pixels, bytes, file.get());
+    std::unique_ptr<uint8_t[]> own;
+    if (!file) {
+        own.reset(new (std::nothrow) uint8_t[size_t(size)]);
+        if (!own)
+            return fail("No memory for the image file.");
+        file = own.get();
+    }
+    buildBitmap(spec, pixels, bytes, file);
     const int fd = mkstemp(temp);
     if (fd < 0)
         return fail("The image file cannot be created.");
     fchmod(fd, 0644);
-    const bool ok = writeAll(fd, file.get(), size);
+    const bool ok = writeAll(fd, file, size);
+    // A file cut short never takes the name: the temporary one goes.
     if (::close(fd) != 0 || !ok || rename(temp, path) != 0) {
         unlink(temp);
         return fail("The image file cannot be written.");
@@ -175,68 +180,103 @@ bool writeBitmapFile(const char* folder, const char* name, int number, const Bit
 
 namespace qspi {
 
-bool restoreCommandImages(VkQSPI* decoder, DecodeDataSetting* context, char* error, int errorSize) {
-    const ImageParams params = imageParams(context);
-    if (params.flags & 1u)
-        return true; // the display stream has its own collection
-    const int64_t size = imageBufferSize(params.width, params.height);
-    if (size < 0) {
-        snprintf(error, size_t(errorSize), "The image size is not valid.");
-        return false;
+void imageSettingsFromWords(const uint32_t* words, ImageSettings* out) {
+    const uint32_t flags = words[kImageFlagsWord];
+    out->displayStream = (flags & 1u) != 0;
+    out->autoLine = (flags >> 1 & 1u) != 0;
+    out->format = int(flags >> 2 & 3) > 2 ? 0 : int(flags >> 2 & 3);
+    out->order = int(flags >> 4 & 7) > 5 ? 0 : int(flags >> 4 & 7);
+    out->addressBytes = int64_t(flags >> 7 & 0x1F);
+    out->width = words[kImageWidthWord];
+    out->height = words[kImageHeightWord];
+    out->vsync = out->displayStream ? words[kImageCommand1Word] : 0;
+    out->hsync = out->displayStream ? words[kImageCommand2Word] : 0;
+    out->commandCount = 0;
+    if (!out->displayStream) {
+        out->commands[out->commandCount++] = words[kImageCommand1Word];
+        if (flags & 0x1000u)
+            out->commands[out->commandCount++] = words[kImageCommand2Word];
     }
-    BitmapSpec spec;
-    spec.width = int(params.width);
-    spec.height = int(params.height);
-    spec.format = int(params.flags >> 2 & 3) > 2 ? 0 : int(params.flags >> 2 & 3);
-    spec.order = int(params.flags >> 4 & 7) > 5 ? 0 : int(params.flags >> 4 & 7);
-    uint32_t commands[2] = {params.command1 & 0xFF, params.command2 & 0xFF};
-    const int commandCount = (params.flags >> 12 & 1u) ? 2 : 1;
-    std::unique_ptr<uint8_t[]> pixels(new (std::nothrow) uint8_t[size_t(size)]);
-    if (!pixels) {
-        snprintf(error, size_t(errorSize), "No memory for the image buffers.");
-        return false;
-    }
-    char folder[kWorkingFolderSize];
-    hostWorkingFolder(folder);
-    const bool reverse = busLines(optionWord(context)) == 1 && (optionWord(context) & kDataLsbFirst);
-    int64_t count = 0;
-    int number = 0;
-    bool pixelCommand = false;
-    const auto flush = [&] {
-        if (count > 0 && !writeBitmapFile(folder, "VqQSPI", number, spec, pixels.get(), count < size ? count : size,
-                                          error, errorSize))
-            return false;
-        count = 0;
-        ++number;
+    out->folder.clear();
+    out->name = "VqQSPI";
+}
+
+bool loadImageSettings(const DecodeDataSetting* context, const char* workingFolder, ImageSettings* out,
+                       char* error, int errorSize) {
+    uint32_t words[kWordCount];
+    for (int i = 0; i < kWordCount; ++i)
+        words[i] = uint32_t(context->settingWords[i]);
+    *out = ImageSettings();
+    if (blockValid(words)) {
+        imageSettingsFromWords(words, out);
         return true;
-    };
-    // The items between the range's markers: each idle marker is a change with CS inactive.
-    const int64_t items = decoder->itemCount() - 1;
-    for (int64_t i = 1; i < items; ++i) {
-        const uint32_t code = decoder->codes.at(i);
-        const uint32_t kind = code >> 28;
-        uint32_t v = code & 0xFF;
-        if (kind == kKindCommand) {
-            pixelCommand = false;
-            for (int k = 0; k < commandCount; ++k)
-                pixelCommand = pixelCommand || v == commands[k];
-        } else if (kind == kKindData && pixelCommand) {
-            if (reverse) {
-                uint32_t r = 0;
-                for (int k = 0; k < 8; ++k)
-                    r |= ((v >> k) & 1u) << (7 - k);
-                v = r;
-            }
-            if (count < size)
-                pixels[size_t(count)] = uint8_t(v);
-            ++count;
-        } else if (kind == kKindIdle) {
-            if (!flush())
-                return false;
-            pixelCommand = false;
-        }
     }
-    return count == 0 || flush();
+    char path[1024];
+    if (!writeDefaultImageFile(workingFolder) ||
+        !folderFile(workingFolder, kImageFileName, path, sizeof path) || !readImageDecodeFile(path, out)) {
+        snprintf(error, size_t(errorSize), "The image settings file %s cannot be opened.", kImageFileName);
+        return false;
+    }
+    return true;
+}
+
+ImageFrames::~ImageFrames() {
+    delete[] m_pixels;
+    delete[] m_file;
+}
+
+bool ImageFrames::open(const ImageSettings& settings, bool restore, const char* workingFolder) {
+    m_size = imageBufferSize(settings.width, settings.height);
+    if (m_size < 0) {
+        snprintf(m_error, sizeof m_error, "The image size is not valid.");
+        return false;
+    }
+    m_spec.width = int(settings.width);
+    m_spec.height = int(settings.height);
+    m_spec.format = settings.format;
+    m_spec.order = settings.order;
+    m_lineBytes = int64_t(settings.format == kRgb565 ? 2 : 3) * settings.width;
+    m_commandCount = settings.displayStream ? 0 : settings.commandCount;
+    for (int i = 0; i < m_commandCount; ++i)
+        m_commands[i] = settings.commands[i];
+    if (!restore)
+        return true;
+    m_folder = settings.folder.empty() ? std::string(workingFolder ? workingFolder : "") : settings.folder;
+    m_name = settings.name;
+    // Refused before the decode: a long capture is not walked for nothing.
+    struct stat st;
+    if (m_folder.empty() || stat(m_folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        snprintf(m_error, sizeof m_error, "The image output folder does not exist.");
+        return false;
+    }
+    if (!plainFileName(m_name.c_str())) {
+        snprintf(m_error, sizeof m_error, "The image output name must be a plain file name.");
+        return false;
+    }
+    m_pixels = new (std::nothrow) uint8_t[size_t(m_size)]();
+    m_file = new (std::nothrow) uint8_t[size_t(bitmapFileSize(m_spec, m_size))];
+    if (!m_pixels || !m_file) {
+        delete[] m_pixels;
+        delete[] m_file;
+        m_pixels = m_file = nullptr;
+        snprintf(m_error, sizeof m_error, "No memory for the image buffers.");
+        return false;
+    }
+    return true;
+}
+
+bool ImageFrames::imageStep() {
+    if (m_pixels && count > 0 &&
+        !writeBitmapFile(m_folder.c_str(), m_name.c_str(), m_number, m_spec, m_pixels,
+                         count < m_size ? count : m_size, m_error, int(sizeof m_error), m_file))
+        return false;
+    count = 0;
+    ++m_number;
+    // Only what this picture wrote needs clearing.
+    if (m_pixels && m_touched > 0)
+        memset(m_pixels, 0, size_t(m_touched));
+    m_touched = 0;
+    return true;
 }
 
 } // namespace qspi
@@ -253,11 +293,10 @@ inline uint32_t bitOf(const uint8_t* state, int channel) {
 
 } // namespace
 
-bool decodeDisplayStream(VkQSPI* out, DecodeDataSetting* context, int64_t start, int64_t end, char* error,
-                         int errorSize) {
+bool decodeDisplayStream(VkQSPI* out, DecodeDataSetting* context, const ImageSettings& settings,
+                         ImageFrames& frames, int64_t start, int64_t end) {
     if (end == start)
         return false;
-    const ImageParams params = imageParams(context);
     const uint32_t options = optionWord(context);
     const bool useCS = (options & kUseCS) != 0;
     const int n = busLines(options);
@@ -272,29 +311,8 @@ bool decodeDisplayStream(VkQSPI* out, DecodeDataSetting* context, int64_t start,
     const bool rising = edge == kRising || edge == kBoth, falling = edge == kFalling || edge == kBoth;
     const uint32_t csActive = (options & kCsActiveHigh) ? 1u : 0u;
     const bool commandLsb = (options & kCommandLsbFirst) != 0, dataLsb = (options & kDataLsbFirst) != 0;
-    const bool restore = (options & kImageRestoration) != 0;
-    const bool autoLine = (params.flags >> 1 & 1u) != 0;
-    const int64_t size = imageBufferSize(params.width, params.height);
-    if (size < 0) {
-        snprintf(error, size_t(errorSize), "The image size is not valid.");
-        return false;
-    }
-    BitmapSpec spec;
-    spec.width = int(params.width);
-    spec.height = int(params.height);
-    spec.format = int(params.flags >> 2 & 3) > 2 ? 0 : int(params.flags >> 2 & 3);
-    spec.order = int(params.flags >> 4 & 7) > 5 ? 0 : int(params.flags >> 4 & 7);
-    const int64_t lineBytes = int64_t(spec.format == kRgb565 ? 2 : 3) * spec.width;
-    std::unique_ptr<uint8_t[]> pixels;
-    if (restore) {
-        pixels.reset(new (std::nothrow) uint8_t[size_t(size)]());
-        if (!pixels) {
-            snprintf(error, size_t(errorSize), "No memory for the image buffers.");
-            return false;
-        }
-    }
-    char folder[kWorkingFolderSize];
-    hostWorkingFolder(folder);
+    const bool autoLine = settings.autoLine;
+    const int64_t size = frames.bufferSize(), lineBytes = frames.lineBytes(), height = frames.height();
 
     paSampleCursor cursor;
     cursor.setRange(context, start, end);
@@ -309,21 +327,15 @@ bool decodeDisplayStream(VkQSPI* out, DecodeDataSetting* context, int64_t start,
     uint32_t clkLevel = bitOf(first, clk);
     bool wasActive = !useCS || bitOf(first, cs) == csActive;
 
-    int64_t count = 0, line = 0, linePos = 0, bytePos = 0;
+    int64_t line = 0, linePos = 0, bytePos = 0;
     bool lineStarted = false, vsyncSeen = false, hsyncSeen = false, frameDone = false;
     uint32_t command = 0, value = 0;
-    int bits = 0, index = 0, number = 0;
+    int bits = 0, index = 0;
     const auto imageStep = [&](bool active) {
-        if (restore && count > 0 &&
-            !writeBitmapFile(folder, "VqQSPI", number, spec, pixels.get(), count < size ? count : size, error,
-                             errorSize))
+        if (!frames.imageStep())
             return false;
-        count = 0;
-        ++number;
         line = 0;
         linePos = 0;
-        if (pixels)
-            memset(pixels.get(), 0, size_t(size));
         command = 0;
         index = active ? 4 : 0;
         lineStarted = active && autoLine;
@@ -351,9 +363,9 @@ bool decodeDisplayStream(VkQSPI* out, DecodeDataSetting* context, int64_t start,
                 value = 0;
                 bits = 0;
                 if (autoLine && wasActive && lineStarted) {
-                    if (line < spec.height)
+                    if (line < height)
                         ++line;
-                    count = line * lineBytes < size ? line * lineBytes : size;
+                    frames.count = line * lineBytes < size ? line * lineBytes : size;
                 }
                 linePos = 0;
                 lineStarted = false;
@@ -388,10 +400,10 @@ bool decodeDisplayStream(VkQSPI* out, DecodeDataSetting* context, int64_t start,
                 command |= byte << (8 * (3 - index));
                 uint32_t code = 0xB0000000u | uint32_t(index) << 8 | byte;
                 if (index == 3) {
-                    const bool vs = command == params.command1, hs = !vs && command == params.command2;
+                    const bool vs = command == settings.vsync, hs = !vs && command == settings.hsync;
                     if (vs) {
                         code |= 0x10000u;
-                        if (!vsyncSeen || count == 0)
+                        if (!vsyncSeen || frames.count == 0)
                             vsyncSeen = true;
                         else
                             frameDone = true;
@@ -405,14 +417,11 @@ bool decodeDisplayStream(VkQSPI* out, DecodeDataSetting* context, int64_t start,
                 out->addItem(bytePos, code);
             } else if (vsyncSeen || hsyncSeen) {
                 if (!autoLine) {
-                    if (count < size && pixels)
-                        pixels[size_t(count)] = uint8_t(byte);
-                    ++count;
+                    frames.append(uint8_t(byte));
                 } else {
                     lineStarted = true;
-                    const int64_t at = line * lineBytes + linePos;
-                    if (line < spec.height && linePos < lineBytes && at < size && pixels)
-                        pixels[size_t(at)] = uint8_t(byte);
+                    if (line < height && linePos < lineBytes)
+                        frames.storeAt(line * lineBytes + linePos, uint8_t(byte));
                     ++linePos;
                 }
                 out->addItem(bytePos, 0xE0000000u | byte);
@@ -420,12 +429,9 @@ bool decodeDisplayStream(VkQSPI* out, DecodeDataSetting* context, int64_t start,
             ++index;
         }
     }
-    if (autoLine && lineStarted && line < spec.height)
-        count = (line + 1) * lineBytes < size ? (line + 1) * lineBytes : size;
-    if (restore && count > 0 &&
-        !writeBitmapFile(folder, "VqQSPI", number, spec, pixels.get(), count < size ? count : size, error, errorSize))
-        return false;
-    return true;
+    if (autoLine && lineStarted && line < height)
+        frames.count = (line + 1) * lineBytes < size ? (line + 1) * lineBytes : size;
+    return frames.imageStep();
 }
 
 } // namespace qspi

@@ -36,16 +36,6 @@ void writeBuiltInBlock(uint32_t* words) {
     words[27] = blockChecksum(words, 27);
 }
 
-ImageParams imageParams(const DecodeDataSetting* context) {
-    uint32_t words[kWordCount];
-    for (int i = 0; i < kWordCount; ++i)
-        words[i] = uint32_t(context->settingWords[i]);
-    if (!blockValid(words))
-        writeBuiltInBlock(words);
-    return {words[kImageFlagsWord], words[kImageWidthWord], words[kImageHeightWord], words[kImageCommand1Word],
-            words[kImageCommand2Word]};
-}
-
 void decodeRange(const DecodeDataSetting* context, int64_t* start, int64_t* end) {
     const uint32_t range = uint32_t(context->settingWords[kRangeWord]);
     const uint32_t from = (range >> 16) & 0xF, to = (range >> 20) & 0xF;

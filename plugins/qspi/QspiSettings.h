@@ -65,14 +65,6 @@ bool blockValid(const uint32_t* words);
 // Words 3..31 of the built-in block (words 28..31 zero).
 void writeBuiltInBlock(uint32_t* words);
 
-// The image parameters the decoders take from the block: the stored block
-// when it is valid, else the built-in one.
-struct ImageParams {
-    uint32_t flags, width, height, command1, command2;
-    int addressBytes() const { return int((flags >> 7) & 0x1F); }
-};
-ImageParams imageParams(const DecodeDataSetting* context);
-
 // The decode range of rangeWord's selectors (bits 16-19 from, 20-23 to):
 // 1..6 pick a marker, anything else the buffer head or tail; clamped to
 // 0 .. PositionTable[0] and put in order.

@@ -75,70 +75,87 @@ inline uint32_t group(uint32_t data, int n) {
     return data & ((1u << n) - 1);
 }
 
+// The byte of each 8-bit unit under each line count (1, 2, 4, 8) and pair
+// of mapping flags, made once a decode: the walk looks its bytes up.
+struct ByteMaps {
+    uint8_t map[4][4][256];
+    ByteMaps() {
+        for (int l = 0; l < 4; ++l)
+            for (int f = 0; f < 4; ++f)
+                for (uint32_t v = 0; v < 256; ++v)
+                    map[l][f][v] = uint8_t(mapBits(v, 8, 1 << l, (f & 2) != 0, (f & 1) != 0));
+    }
+    const uint8_t* of(int lines, bool mapA, bool mapB) const {
+        const int l = lines == 1 ? 0 : lines == 2 ? 1 : lines == 4 ? 2 : lines == 8 ? 3 : -1;
+        return l < 0 ? nullptr : map[l][(mapA ? 2 : 0) | (mapB ? 1 : 0)];
+    }
+};
+
+// A transaction's stages, walked sample by sample. The active stage's
+// figures are taken once when it becomes active, not at every sample.
 class UserWalk {
 public:
-    UserWalk(VkQSPI* out, const FormatTables& t, bool rising, bool falling)
-        : m_out(out), m_t(t), m_rising(rising), m_falling(falling) {}
+    UserWalk(VkQSPI* out, const FormatTables& t, const ByteMaps& maps, bool rising, bool falling)
+        : m_out(out), m_t(t), m_maps(maps), m_rising(rising), m_falling(falling) {}
 
     void start(int command) {
         m_command = command;
         m_stage = 0;
-        memset(m_edges, 0, sizeof m_edges);
-        memset(m_items, 0, sizeof m_items);
         m_acc = 0;
         m_bits = 0;
         m_done = false;
-        findActive();
+        activate();
     }
 
     void step(const Sample& s) {
-        if (m_done)
+        if (m_done || (!m_ddr && !(s.rising ? m_rising : m_falling)))
             return;
-        findActive();
-        if (m_done)
-            return;
-        const StageCell& c = m_t.cells[m_command][m_stage];
-        if (!c.ddr && !(s.rising ? m_rising : m_falling))
-            return;
-        const int n = c.lines;
-        int unit = c.edges * n;
-        unit = unit > 32 ? 32 : unit;
         if (m_bits == 0)
             m_unitStart = s.position;
-        m_acc = (m_acc << n) | group(s.data, n);
-        m_bits += n;
-        ++m_edges[m_stage];
-        if (m_bits >= unit) {
-            const uint32_t value = mapBits(uint32_t(m_acc), unit, n, c.mapA, c.mapB);
-            const uint32_t items = ++m_items[m_stage];
-            m_out->addItem(m_unitStart, uint32_t(m_stage) << 28 | uint32_t(m_command) << 24 |
-                                            uint32_t(m_t.stageColours[m_stage] & 15) << 20 | (items & 0xFFFu) << 8 |
-                                            (value & 0xFF));
-            m_acc = 0;
-            m_bits = 0;
-        }
-        const int64_t required = c.bytes >= 1 ? int64_t(c.bytes) * c.edges : c.edges;
-        if (!c.end && required >= 1 && m_edges[m_stage] >= required) {
+        m_acc = (m_acc << m_lines) | (s.data & m_lineMask);
+        m_bits += m_lines;
+        ++m_edges;
+        if (m_bits >= m_unit)
+            unit();
+        if (!m_end && m_edges >= m_required) {
             ++m_stage;
             m_acc = 0;
             m_bits = 0;
-            findActive();
+            activate();
         }
     }
 
 private:
-    void findActive() {
+    void unit() {
+        const uint32_t value =
+            m_map ? m_map[m_acc & 0xFF] : mapBits(uint32_t(m_acc), m_unit, m_lines, m_mapA, m_mapB);
+        ++m_items;
+        m_out->addItem(m_unitStart, m_code | (m_items & 0xFFFu) << 8 | (value & 0xFF));
+        m_acc = 0;
+        m_bits = 0;
+    }
+    // The stage from m_stage on that takes samples, its figures in members.
+    void activate() {
         while (m_stage < m_t.stageCount) {
             const StageCell& c = m_t.cells[m_command][m_stage];
-            if (c.skip || !usableLines(c.lines)) {
-                ++m_stage;
-                continue;
-            }
-            if (c.end)
-                return;
             const int64_t required = c.bytes >= 1 ? int64_t(c.bytes) * c.edges : c.edges;
-            if (required > 0)
+            if (!c.skip && usableLines(c.lines) && (c.end || required > 0)) {
+                m_lines = c.lines;
+                m_lineMask = (1u << c.lines) - 1;
+                const int unit = c.edges * c.lines;
+                m_unit = unit > 32 ? 32 : unit;
+                m_required = required;
+                m_ddr = c.ddr;
+                m_end = c.end;
+                m_mapA = c.mapA;
+                m_mapB = c.mapB;
+                m_map = m_unit == 8 ? m_maps.of(c.lines, c.mapA, c.mapB) : nullptr;
+                m_code = uint32_t(m_stage) << 28 | uint32_t(m_command) << 24 |
+                         uint32_t(m_t.stageColours[m_stage] & 15) << 20;
+                m_edges = 0;
+                m_items = 0;
                 return;
+            }
             ++m_stage;
         }
         m_done = true;
@@ -146,15 +163,20 @@ private:
 
     VkQSPI* m_out;
     const FormatTables& m_t;
+    const ByteMaps& m_maps;
     bool m_rising, m_falling;
     int m_command = 0;
     int m_stage = 0;
-    int64_t m_edges[kMaxStages] = {};
-    uint32_t m_items[kMaxStages] = {};
     uint64_t m_acc = 0;
     int m_bits = 0;
     int64_t m_unitStart = 0;
     bool m_done = true;
+    // The active stage.
+    int m_lines = 1, m_unit = 8;
+    uint32_t m_lineMask = 1, m_code = 0, m_items = 0;
+    int64_t m_edges = 0, m_required = 0;
+    bool m_ddr = false, m_end = false, m_mapA = false, m_mapB = false;
+    const uint8_t* m_map = nullptr;
 };
 
 } // namespace
@@ -196,6 +218,11 @@ bool decodeUserFormat(VkQSPI* out, DecodeDataSetting* context, int64_t start, in
         dataAt[i] = context->roleChannels[2 + i];
     if (end == start)
         return false;
+    // D0..D(M-1) on channels one after another below 64: one shift takes them all.
+    bool contiguous = dataAt[0] + lines <= 64;
+    for (int i = 1; i < lines; ++i)
+        contiguous = contiguous && dataAt[i] == dataAt[0] + i;
+    const uint32_t dataMask = (1u << lines) - 1;
 
     paSampleCursor cursor;
     cursor.setRange(context, start, end);
@@ -213,7 +240,8 @@ bool decodeUserFormat(VkQSPI* out, DecodeDataSetting* context, int64_t start, in
         last = p;
     };
 
-    UserWalk walk(out, t, rising, falling);
+    std::unique_ptr<ByteMaps> maps(new ByteMaps);
+    UserWalk walk(out, t, *maps, rising, falling);
     const StageCell& lead = t.cells[0][0];
     const bool leadTakes = usableLines(lead.lines) && !lead.skip;
     bool open = false, identified = false, ignored = false;
@@ -269,8 +297,14 @@ bool decodeUserFormat(VkQSPI* out, DecodeDataSetting* context, int64_t start, in
             if (!moved || ignored)
                 continue;
             Sample s{p, 0, nowClk != 0};
-            for (int i = 0; i < lines; ++i)
-                s.data |= lineLevel(state, dataAt[i]) << i;
+            if (contiguous) {
+                uint64_t w;
+                memcpy(&w, state, sizeof w);
+                s.data = uint32_t(w >> dataAt[0]) & dataMask;
+            } else {
+                for (int i = 0; i < lines; ++i)
+                    s.data |= lineLevel(state, dataAt[i]) << i;
+            }
             if (identified) {
                 walk.step(s);
                 continue;

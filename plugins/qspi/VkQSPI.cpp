@@ -1,6 +1,8 @@
 #include "plugins/qspi/VkQSPI.h"
+#include "engine/plugins/DecodeMessage.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/paSampleCursor.h"
+#include "plugins/qspi/QspiFormat.h"
 #include "plugins/qspi/QspiImage.h"
 #include "plugins/qspi/QspiUserDecode.h"
 
@@ -128,11 +130,13 @@ struct Walk {
 };
 
 // One pass over the role channels' changes in the range: the one-phase
-// decoder (CMD, DATA) or the command-address-data decoder. False when the
-// host aborts or the range is empty.
-template <bool kCmdAddr, class Word>
-bool scan(VkQSPI* out, DecodeDataSetting* context, const Bus& bus, int64_t start, int64_t end, int addressBytes,
-          bool commandMode) {
+// decoder (CMD, DATA) or the command-address-data decoder, which with
+// kImages collects the pixel commands' data bytes into `frames`, a picture
+// at every change with CS inactive. False when the host aborts, the range is
+// empty or a picture cannot be written.
+template <bool kCmdAddr, class Word, bool kImages>
+bool scan(VkQSPI* out, DecodeDataSetting* context, const Bus& bus, int64_t start, int64_t end,
+          int64_t addressBytes, bool commandMode, ImageFrames* frames) {
     if (end == start)
         return false;
     paSampleCursor cursor;
@@ -159,7 +163,8 @@ bool scan(VkQSPI* out, DecodeDataSetting* context, const Bus& bus, int64_t start
     const auto dataOf = [&](Word w, const uint8_t* state) {
         return contiguous ? uint32_t(w >> d0At) & lineMask : dataLines(state, bus);
     };
-    const uint32_t addressLimit = uint32_t(8 * addressBytes);
+    const uint64_t addressLimit = uint64_t(8 * addressBytes);
+    bool pixels = false; // the transaction's command writes pixels
 
     // Each change sorted by CLK and "CS active" before and after it (bit 0
     // CLK, bit 1 active; without CS always active): nothing, a sampling edge,
@@ -210,6 +215,11 @@ bool scan(VkQSPI* out, DecodeDataSetting* context, const Bus& bus, int64_t start
                 s.b.clear();
                 s.index = 0;
                 s.command = kCmdAddr || commandMode;
+                if (kImages) {
+                    pixels = false;
+                    if (!frames->imageStep())
+                        return false;
+                }
                 continue;
             }
             if (s.command) {
@@ -218,7 +228,7 @@ bool scan(VkQSPI* out, DecodeDataSetting* context, const Bus& bus, int64_t start
             } else if (!kCmdAddr) {
                 const uint32_t d = dataOf(w, states[k]);
                 s.b.group(dataLsb ? d : bus.msbGroup[d], n);
-            } else if (uint32_t(s.addressBits) < addressLimit) {
+            } else if (uint64_t(s.addressBits) < addressLimit) {
                 if (s.current == 0x02 || s.current == 0x32) {
                     s.b.one(uint32_t(w >> d0At) & 1u, commandLsb);
                     s.addressBits += 1;
@@ -239,12 +249,18 @@ bool scan(VkQSPI* out, DecodeDataSetting* context, const Bus& bus, int64_t start
             const uint32_t assembled = s.b.value & 0xFF;
             const uint32_t v = reverse ? reverse8(assembled) : assembled;
             if (kCmdAddr) {
-                const uint32_t kind = s.index == 0                      ? kKindCommand
-                                      : s.index <= uint32_t(addressBytes) ? kKindAddress
+                const uint32_t kind = s.index == 0                        ? kKindCommand
+                                      : s.index <= uint64_t(addressBytes) ? kKindAddress
                                                                           : kKindData;
                 out->addItem(s.b.position, kind << 28 | v);
                 if (s.command)
                     s.current = assembled;
+                if (kImages) {
+                    if (s.command)
+                        pixels = frames->pixelCommand(assembled);
+                    else if (pixels && kind == kKindData)
+                        frames->append(uint8_t(assembled)); // as assembled, before the one-line reversal
+                }
             } else {
                 out->addItem(s.b.position, 0xE0000000u | (s.index & 0xFFFFFu) << 8 | v);
             }
@@ -270,36 +286,58 @@ bool VkQSPI::run(DecodeDataSetting* context) {
     if (options & kUserDefineFormat)
         return decodeUserFormat(this, context, m_start, m_end);
     const uint32_t mode = decodeMode(options);
-    const int addressBytes = imageParams(context).addressBytes();
     Bus bus;
     if (!prepare(context, &bus))
         return false;
-    addItem(m_start, kIdleCode);
     int highest = bus.clk > bus.cs ? bus.clk : bus.cs;
     for (int i = 0; i < bus.lines; ++i)
         highest = bus.data[i] > highest ? bus.data[i] : highest;
     using Wide = unsigned __int128;
-    bool ok;
+    if (mode != kCmdAddr) {
+        addItem(m_start, kIdleCode);
+        const bool ok =
+            highest < 64
+                ? scan<false, uint64_t, false>(this, context, bus, m_start, m_end, 0, mode == kCmd, nullptr)
+                : scan<false, Wide, false>(this, context, bus, m_start, m_end, 0, mode == kCmd, nullptr);
+        if (ok)
+            addItem(m_end, kIdleCode);
+        return ok;
+    }
+    // The image parameters give the address byte count too, so every
+    // command-address-data decode loads them.
+    char folder[kWorkingFolderSize];
+    hostWorkingFolder(folder);
+    ImageSettings image;
+    ImageFrames frames;
     char error[256] = {};
-    if (mode == kCmdAddr && (imageParams(context).flags & 1u)) {
-        if (!decodeDisplayStream(this, context, m_start, m_end, error, sizeof error))
-            return false;
-        addItem(m_end, kIdleCode);
-        return true;
-    }
-    if (mode == kCmdAddr)
-        ok = highest < 64 ? scan<true, uint64_t>(this, context, bus, m_start, m_end, addressBytes, false)
-                          : scan<true, Wide>(this, context, bus, m_start, m_end, addressBytes, false);
-    else
-        ok = highest < 64 ? scan<false, uint64_t>(this, context, bus, m_start, m_end, 0, mode == kCmd)
-                          : scan<false, Wide>(this, context, bus, m_start, m_end, 0, mode == kCmd);
-    if (!ok)
+    const bool restore = (options & kImageRestoration) != 0;
+    if (!loadImageSettings(context, folder, &image, error, sizeof error) ||
+        !frames.open(image, restore, folder)) {
+        vqplugin::showDecodeMessage("QSPI", error[0] ? error : frames.error());
         return false;
-    addItem(m_end, kIdleCode);
-    if (mode == kCmdAddr && (options & kImageRestoration)) {
-        if (!restoreCommandImages(this, context, error, sizeof error))
-            return false;
     }
+    addItem(m_start, kIdleCode);
+    bool ok;
+    if (image.displayStream)
+        ok = decodeDisplayStream(this, context, image, frames, m_start, m_end);
+    else if (restore)
+        ok = (highest < 64 ? scan<true, uint64_t, true>(this, context, bus, m_start, m_end,
+                                                        image.addressBytes, false, &frames)
+                           : scan<true, Wide, true>(this, context, bus, m_start, m_end, image.addressBytes,
+                                                    false, &frames)) &&
+             frames.imageStep();
+    else
+        ok = highest < 64 ? scan<true, uint64_t, false>(this, context, bus, m_start, m_end,
+                                                        image.addressBytes, false, nullptr)
+                          : scan<true, Wide, false>(this, context, bus, m_start, m_end, image.addressBytes,
+                                                    false, nullptr);
+    if (!ok) {
+        // A stop says nothing; a picture that could not be written is told.
+        if (frames.error()[0])
+            vqplugin::showDecodeMessage("QSPI", frames.error());
+        return false;
+    }
+    addItem(m_end, kIdleCode);
     return true;
 }
 

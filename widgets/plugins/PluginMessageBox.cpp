@@ -48,6 +48,10 @@ void queueMessageBox(const QString& title, const QString& text) {
         Qt::QueuedConnection);
 }
 
+void queueDecodeMessage(const char* title, const char* text) {
+    queueMessageBox(QString::fromUtf8(title), QString::fromUtf8(text));
+}
+
 void dropQueuedMessageBoxes() {
     std::lock_guard<std::mutex> lock(g_boxReceiverLock);
     delete g_boxReceiver;

@@ -1,5 +1,7 @@
 #pragma once
 // The one way plug-in dialogs show a message box, so tests can answer it.
+#include "engine/plugins/DecodeMessage.h"
+
 #include <QMessageBox>
 
 class QWidget;
@@ -23,5 +25,21 @@ void queueMessageBox(const QString& title, const QString& text);
 // Drops the boxes still queued; the plug-in calls it as it unloads, for
 // a queued box runs the plug-in's code.
 void dropQueuedMessageBoxes();
+// queueMessageBox for the engine's showDecodeMessage (UTF-8 texts).
+void queueDecodeMessage(const char* title, const char* text);
 
 } // namespace vqplugin
+
+// In a plug-in's exports: the engine's decode and report boxes are queued to
+// the GUI thread while the library is loaded; those still queued are dropped
+// as it unloads, for a queued box runs the library's code.
+#define VQ_PLUGIN_QUEUED_DECODE_MESSAGES()                                                                   \
+    namespace {                                                                                              \
+    __attribute__((constructor)) void vqInstallDecodeMessages() {                                            \
+        vqplugin::setDecodeMessageHook(vqplugin::queueDecodeMessage);                                        \
+    }                                                                                                        \
+    __attribute__((destructor)) void vqDropDecodeMessages() {                                                \
+        vqplugin::setDecodeMessageHook(nullptr);                                                             \
+        vqplugin::dropQueuedMessageBoxes();                                                                  \
+    }                                                                                                        \
+    }

@@ -1,6 +1,7 @@
 // Decoding crafted 1-Wire slots into result codes, one table of named cases:
 // each builds its line, adjusts the settings and gives the items it expects.
 #include "OneWirePlugin.h"
+#include "engine/plugins/DecodeMessage.h"
 #include "plugins/1_wire/OneWireAnalysis.h"
 
 #include <functional>
@@ -359,7 +360,8 @@ TEST_F(OneWirePluginTest, ShortRangeZeroRateStopAndRefusalGiveNoItems) {
 TEST_F(OneWirePluginTest, ZeroSampleRateIsToldToTheUser) {
     static std::string told;
     told.clear();
-    onewire::setNoticeHook([](const char* text) { told = text; });
+    vqplugin::setDecodeMessageHook(
+        [](const char* title, const char* text) { told = std::string(title) + ": " + text; });
     OneWireLine l;
     l.resetPresence().byte(0x3C);
     l.install();
@@ -367,7 +369,8 @@ TEST_F(OneWirePluginTest, ZeroSampleRateIsToldToTheUser) {
     m_ctx.sampleRate = 0;
     OneWire_Analysis decoder;
     EXPECT_EQ(decoder.analysis(&m_ctx), 0);
-    onewire::setNoticeHook(nullptr);
+    vqplugin::setDecodeMessageHook(nullptr);
+    EXPECT_EQ(told.rfind("1-Wire: ", 0), 0u) << told;
     EXPECT_NE(told.find("sample rate is 0"), std::string::npos) << told;
 }
 

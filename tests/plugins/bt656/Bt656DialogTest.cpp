@@ -181,9 +181,6 @@ QMessageBox::StandardButton bt656AnswerBox(QWidget*, const QString&, const QStri
     g_bt656BoxText = text;
     return QMessageBox::Ok;
 }
-void bt656QueueNotice(const char* text) {
-    vqplugin::queueMessageBox(QStringLiteral("ITU-R BT.656 (CCIR656)"), QString::fromUtf8(text));
-}
 
 TEST(Bt656RawFiles, AFileThatCannotBeMadeIsToldOnceAndTheReportGoesOn) {
     QTemporaryDir dir;
@@ -191,7 +188,7 @@ TEST(Bt656RawFiles, AFileThatCannotBeMadeIsToldOnceAndTheReportGoesOn) {
     const QByteArray missing = (dir.path() + "/no such folder/").toUtf8();
     vqplugin::setMsgInfo(VQ_MSG_WORKING_DIRECTORY, missing.constData());
     vqplugin::setMessageBoxHook(bt656AnswerBox);
-    bt656::setNoticeHook(bt656QueueNotice);
+    vqplugin::setDecodeMessageHook(vqplugin::queueDecodeMessage);
     g_bt656Boxes = 0;
     std::atomic<bool> done{false};
     // On a thread of its own, as the host's decode thread runs the report.
@@ -215,11 +212,11 @@ TEST(Bt656RawFiles, AFileThatCannotBeMadeIsToldOnceAndTheReportGoesOn) {
     EXPECT_TRUE(g_bt656BoxText.contains(QStringLiteral("ITU656_"))) << g_bt656BoxText.toStdString();
 
     // A box still queued when the plug-in goes is dropped with it.
-    bt656QueueNotice("late");
+    vqplugin::showDecodeMessage("ITU-R BT.656 (CCIR656)", "late");
     vqplugin::dropQueuedMessageBoxes();
     QCoreApplication::processEvents();
     EXPECT_EQ(g_bt656Boxes, 1);
-    bt656::setNoticeHook(nullptr);
+    vqplugin::setDecodeMessageHook(nullptr);
     vqplugin::setMessageBoxHook(nullptr);
     vqplugin::resetMsgStore();
 }

@@ -5,7 +5,12 @@
 #include "plugins/qspi/VkQSPI.h"
 #include "tests/plugins/qspi/QspiTraffic.h"
 
+#include "engine/plugins/PluginUtil.h"
+
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cstring>
 #include <functional>
@@ -350,10 +355,24 @@ TEST_F(QspiDecode, AddressByteCountComesFromAValidBlockOnly) {
         m_ctx.settingWords[i] = int32_t(words[i]);
     EXPECT_EQ(kinds(run(options(kRisingEdge, 2, kUseCS, kCmdAddr))),
               (std::vector<uint32_t>{0xF, 0xD, 0xC, 0xE, 0xE, 0xE, 0xF, 0xF}));
-    // The same block with a wrong checksum counts as none: the built-in three bytes.
+    // The same block with a wrong checksum counts as none: "VqQSPI.txt" of
+    // the working folder gives the count, its default (three bytes) written
+    // where there is none.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray folder = dir.path().toUtf8();
+    vqplugin::setMsgInfo(VQ_MSG_WORKING_DIRECTORY, folder.constData());
     m_ctx.settingWords[27] ^= 1;
     EXPECT_EQ(kinds(run(options(kRisingEdge, 2, kUseCS, kCmdAddr))),
               (std::vector<uint32_t>{0xF, 0xD, 0xC, 0xC, 0xC, 0xE, 0xF, 0xF}));
+    EXPECT_TRUE(QFile::exists(dir.path() + "/VqQSPI.txt"));
+    QFile text(dir.path() + "/VqQSPI.txt");
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    text.write("#ADDR_BYTE_COUNT:2\n#WIDTH:1\n#HEIGHT:1\n");
+    text.close();
+    EXPECT_EQ(kinds(run(options(kRisingEdge, 2, kUseCS, kCmdAddr))),
+              (std::vector<uint32_t>{0xF, 0xD, 0xC, 0xC, 0xE, 0xE, 0xF, 0xF}));
+    vqplugin::resetMsgStore();
 }
 
 TEST_F(QspiDecode, FailuresCountNoItems) {

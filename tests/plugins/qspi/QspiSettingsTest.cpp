@@ -1,6 +1,7 @@
 // The settings words: the built-in format block and both checksum words
 // byte for byte against hand-made fixtures, when a stored block counts, and
 // DefaultSettings over valid and invalid stored blocks.
+#include "plugins/qspi/QspiImage.h"
 #include "plugins/qspi/VkQSPI.h"
 #include "tests/engine/plugins/FakeHost.h"
 
@@ -66,26 +67,41 @@ TEST(QspiSettings, AStoredBlockCountsOnlyWithMagicAndChecksum) {
     }
 }
 
-TEST(QspiSettings, ImageParametersFromAValidBlockElseTheBuiltIn) {
-    DecodeDataSetting ctx;
-    int32_t abortWord = 0;
-    fakehost::initContext(&ctx, &abortWord);
+TEST(QspiSettings, ImageParametersOfAValidBlock) {
     uint32_t w[kWordCount] = {};
     writeBuiltInBlock(w);
+    ImageSettings s;
+    imageSettingsFromWords(w, &s);
+    EXPECT_FALSE(s.displayStream);
+    EXPECT_EQ(s.width, 368);
+    EXPECT_EQ(s.height, 448);
+    EXPECT_EQ(s.addressBytes, 3);
+    EXPECT_EQ(s.order, 1); // "RBG"
+    ASSERT_EQ(s.commandCount, 2);
+    EXPECT_EQ(s.commands[0], 2u);
+    EXPECT_EQ(s.commands[1], 50u);
+    EXPECT_EQ(s.name, "VqQSPI");
+    EXPECT_EQ(s.folder, "");
+    // One pixel command without bit 12; a format and an order past their
+    // ranges read as RGB888 and "RGB".
+    w[kImageFlagsWord] = 3u << 2 | 7u << 4 | 4u << 7;
     w[kImageWidthWord] = 240;
-    w[kImageFlagsWord] = 0x1000 | 4u << 7;
-    w[27] = blockChecksum(w, 27);
-    fill(&ctx, w);
-    ImageParams p = imageParams(&ctx);
-    EXPECT_EQ(p.width, 240u);
-    EXPECT_EQ(p.addressBytes(), 4);
-    ctx.settingWords[27] ^= 1;
-    p = imageParams(&ctx);
-    EXPECT_EQ(p.width, 368u);
-    EXPECT_EQ(p.height, 448u);
-    EXPECT_EQ(p.command1, 2u);
-    EXPECT_EQ(p.command2, 50u);
-    EXPECT_EQ(p.addressBytes(), 3);
+    imageSettingsFromWords(w, &s);
+    EXPECT_EQ(s.commandCount, 1);
+    EXPECT_EQ(s.width, 240);
+    EXPECT_EQ(s.addressBytes, 4);
+    EXPECT_EQ(s.format, kRgb888);
+    EXPECT_EQ(s.order, 0);
+    // The display stream: commands 1 and 2 are VSYNC and HSYNC.
+    w[kImageFlagsWord] = 1u | 2u | 0x1000u;
+    w[kImageCommand1Word] = 0x2C000000;
+    w[kImageCommand2Word] = 0x3C000000;
+    imageSettingsFromWords(w, &s);
+    EXPECT_TRUE(s.displayStream);
+    EXPECT_TRUE(s.autoLine);
+    EXPECT_EQ(s.vsync, 0x2C000000u);
+    EXPECT_EQ(s.hsync, 0x3C000000u);
+    EXPECT_EQ(s.commandCount, 0);
 }
 
 TEST(QspiSettings, DefaultsReplaceAnyStoredBlock) {
