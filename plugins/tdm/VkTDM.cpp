@@ -71,15 +71,13 @@ int rateVote(int64_t rate) {
 
 size_t VkTDM::Bits::moveFront(size_t n, Bits& to) {
     const size_t k = std::min(n, size());
-    for (size_t i = 0; i < k; ++i)
-        to.push(bit[head + i], pos[head + i]);
+    to.v.insert(to.v.end(), v.begin() + std::ptrdiff_t(head), v.begin() + std::ptrdiff_t(head + k));
     head += k;
     return k;
 }
 
 void VkTDM::Bits::takeFrom(Bits& other) {
-    std::swap(bit, other.bit);
-    std::swap(pos, other.pos);
+    std::swap(v, other.v);
     head = other.head;
     other.clear();
 }
@@ -250,9 +248,9 @@ void VkTDM::decode() {
     int64_t at[kBatch];
     uint8_t states[kBatch][16];
     for (int got; (got = m_cursor->nextChanges(at, states, kBatch)) > 0;) {
+        if (!progress.update(at[0]))
+            return; // aborted: no end marker
         for (int i = 0; i < got; ++i) {
-            if (!progress.update(at[i]))
-                return; // aborted: no end marker
             const int sck = states[i][sckByte] >> sckShift & 1;
             if (sck == previousSck)
                 continue;
@@ -261,12 +259,31 @@ void VkTDM::decode() {
                 continue;
             const int ws = states[i][wsByte] >> wsShift & 1;
             const int bit = states[i][dataByte] >> dataShift & 1;
+            // The common latch edge adds its bit to a frame part; frame
+            // starts take the mode's step.
             if (edgeSync) {
                 const bool syncEdge = ws == startLevel && previousWs != ws;
                 previousWs = ws;
-                stepLatch(false, syncEdge, bit, at[i]);
+                if (!syncEdge) {
+                    if (m_started)
+                        m_a.push(bit, at[i]);
+                    continue;
+                }
+                stepLatch(false, true, bit, at[i]);
             } else {
-                stepLatch(ws == startLevel, false, bit, at[i]);
+                const bool sync = ws == startLevel;
+                if (sync == m_prevActive) {
+                    if (m_started) {
+                        if (sync) {
+                            m_a.push(bit, at[i]);
+                            ++m_countA;
+                        } else {
+                            m_b.push(bit, at[i]);
+                        }
+                    }
+                    continue;
+                }
+                stepLatch(sync, false, bit, at[i]);
             }
         }
     }
@@ -505,7 +522,7 @@ void VkTDM::flushAtEnd() {
         emitBitWidthFrame(mode == tdm::kBitWidthRight);
     m_p1.clear();
     if (!m_a.empty())
-        addItem(m_a.pos[m_a.head], tdm::kKindUnfinished + uint32_t(m_set.slotWidth));
+        addItem(m_a.firstPos(), tdm::kKindUnfinished + uint32_t(m_set.slotWidth));
 }
 
 // --- emitters ---
@@ -516,15 +533,15 @@ void VkTDM::walkSlots(const Bits& part, size_t from, int firstSlot, int endSlot,
     m_slot = firstSlot;
     m_bitCount = 0;
     m_value = 0;
-    const size_t end = part.bit.size();
+    const size_t end = part.v.size();
     for (size_t i = part.head + from; i < end; ++i) {
         if (m_slot >= endSlot) {
-            marker(tdm::kKindMarker | uint32_t(extraCount) << 16 | flags, part.pos[i]);
+            marker(tdm::kKindMarker | uint32_t(extraCount) << 16 | flags, part.posAt(i));
             break;
         }
         if (m_bitCount == 0)
-            m_samplePos = part.pos[i];
-        m_value = m_value << 1 | part.bit[i];
+            m_samplePos = part.posAt(i);
+        m_value = m_value << 1 | uint32_t(part.bitAt(i));
         if (++m_bitCount == s)
             emitSample(flags | 1u << 16 | uint32_t(m_slot) << 8);
     }
@@ -543,12 +560,12 @@ void VkTDM::walkSlots(const Bits& part, size_t from, int firstSlot, int endSlot,
 void VkTDM::emitFrame(uint32_t flags, int skip) {
     if (!m_frameSeen) {
         if (!m_p1.empty())
-            marker(tdm::kKindMarker + flags, m_p1.pos[m_p1.head]);
+            marker(tdm::kKindMarker + flags, m_p1.firstPos());
         m_p1.clear();
         return;
     }
     if (skip > 0 && !m_p1.empty())
-        marker(tdm::kKindMarker + flags, m_p1.pos[m_p1.head]);
+        marker(tdm::kKindMarker + flags, m_p1.firstPos());
     walkSlots(m_p1, size_t(skip), 0, m_set.channels, flags, 1);
     m_p1.clear();
     m_slot = 0;
@@ -565,13 +582,13 @@ void VkTDM::emitSlotFrame(uint32_t flags) {
 void VkTDM::emitHalfFrame(uint32_t flags, int skip1, int skip2) {
     size_t from1 = 0, from2 = 0;
     if (skip1 > 0 && !m_p1.empty()) {
-        marker(tdm::kKindMarker + flags, m_p1.pos[m_p1.head]);
+        marker(tdm::kKindMarker + flags, m_p1.firstPos());
         if (m_p1.size() >= size_t(skip1))
             from1 = size_t(skip1);
     }
     walkSlots(m_p1, from1, 0, m_h1, flags, 0);
     if (skip2 > 0 && !m_p2.empty()) {
-        marker(tdm::kKindMarker + flags, m_p2.pos[m_p2.head]);
+        marker(tdm::kKindMarker + flags, m_p2.firstPos());
         if (m_p2.size() >= size_t(skip2))
             from2 = size_t(skip2);
     }

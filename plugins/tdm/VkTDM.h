@@ -154,20 +154,19 @@ public:
     const tdm::Settings& settings() const { return m_set; }
 
 private:
-    // A list of bits with their positions, taken from the front.
+    // A list of bits with their positions (position x 2 + bit: positions are
+    // never negative), taken from the front.
     struct Bits {
-        std::vector<uint8_t> bit;
-        std::vector<int64_t> pos;
+        std::vector<int64_t> v;
         size_t head = 0;
-        size_t size() const { return bit.size() - head; }
-        bool empty() const { return bit.size() == head; }
-        void push(int b, int64_t p) {
-            bit.push_back(uint8_t(b));
-            pos.push_back(p);
-        }
+        size_t size() const { return v.size() - head; }
+        bool empty() const { return v.size() == head; }
+        void push(int b, int64_t p) { v.push_back(p * 2 + b); }
+        int bitAt(size_t i) const { return int(v[i] & 1); }
+        int64_t posAt(size_t i) const { return v[i] >> 1; }
+        int64_t firstPos() const { return posAt(head); }
         void clear() {
-            bit.clear();
-            pos.clear();
+            v.clear();
             head = 0;
         }
         // Moves up to n bits from the front of this list to the end of `to`; how many.

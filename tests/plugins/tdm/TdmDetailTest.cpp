@@ -245,7 +245,7 @@ TEST(TdmSettings, AbortKeepsTheItemsSoFarWithoutTheEndMarker) {
 
     TdmCtx t(0x1310, 0x10000000, kTdmRisingHigh);
     g_tdmAbortWord = &t.abortWord;
-    g_tdmAbortAfter = 300;
+    g_tdmAbortAfter = 600; // in the third batch of changes
     t.ctx.sampleStateCallback = tdmAbortingState;
     t.decoder.runAnalysis(&t.ctx, 0);
     const auto part = t.items();
