@@ -1,0 +1,231 @@
+#pragma once
+// The TDM decoder: one data bit per clock latch edge, frames found by the
+// sync line in one of seven formats, each frame cut into equal slots (one per
+// audio channel) and written as one item per channel sample at its first
+// bit; the audio frame rate measured from the sync line and snapped to the
+// common audio rates.
+#include "engine/plugins/paBuildReport.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class paSampleCursor;
+
+namespace tdm {
+
+// Settings words (DecodeDataSetting::settingWords) and their defaults.
+enum SettingWord { kFrameWord = 0, kAudioWord = 1, kOptionWord = 2 };
+constexpr uint32_t kDefaultFrameWord = 0x1010u;      // 16-bit slots, slot width mode, two channels
+constexpr uint32_t kDefaultAudioWord = 0x10000000u;  // 16-bit samples
+constexpr uint32_t kDefaultOptionWord = 0x10000000u; // start pulse high
+
+// Flags word (DecodeDataSetting::settingsFlags).
+enum : uint16_t { kSettingsValid = 1, kPlayback = 2, kDisplayWave = 4, kSaveWav = 8 };
+// Option word.
+enum : uint32_t {
+    kMeetFullScale = 1u << 31,
+    kAlignRates = 1u << 30,
+    kLatchRising = 1u << 29,
+    kStartPulseHigh = 1u << 28,
+    kLsbFirst = 1u << 23,
+    kValueFiles = 1u << 22
+};
+
+enum Mode {
+    kSlotWidth = 0,
+    kBitWidthLeft = 1,
+    kBitWidthRight = 2,
+    kBitWidthMiddle = 3,
+    kI2sStandard = 4,
+    kI2sLeft = 5,
+    kI2sRight = 6
+};
+constexpr int kModeCount = 7;
+extern const char* const kModeNames[kModeCount];
+
+// Item header: bits 0-7 slot width, 8-15 channel, 16-26 data words that
+// follow, 27 incomplete frame, 28-31 kind.
+constexpr uint32_t kIncomplete = 1u << 27;
+constexpr uint32_t kKindUnfinished = 0x10000000u;
+constexpr uint32_t kKindMarker = 0xF0000000u;
+constexpr uint32_t kRangeMarker = 0xF0000000u; // start and end of the range
+inline uint32_t headerWidth(uint32_t h) {
+    return h & 0xFF;
+}
+inline int headerChannel(uint32_t h) {
+    return int(h >> 8 & 0xFF);
+}
+inline int headerCount(uint32_t h) {
+    return int(h >> 16 & 0x7FF);
+}
+inline int headerKind(uint32_t h) {
+    return int(h >> 28);
+}
+
+// The settings as the decode reads them.
+struct Settings {
+    int slotWidth = 16;  // S
+    int audioWidth = 16; // A
+    int mode = 0;
+    int channels = 2; // n, 1 to 16
+    int fromSelector = 0, toSelector = 0;
+    int dataOffset = 0;
+    bool fullScale = false, latchRising = false, startHigh = true, lsbFirst = false, valueFiles = false;
+};
+Settings readSettings(const DecodeDataSetting* context);
+// The defaults, written when the flags word does not say the settings are valid.
+void writeDefaults(DecodeDataSetting* context);
+// Why the settings cannot be decoded (a width outside 8-32 or a channel
+// outside the capture's, as a capture file may hold them); null when they can.
+const char* settingsProblem(const DecodeDataSetting* context, const Settings& s);
+
+// Common audio frame rates the measured rate is snapped to, in Hz.
+constexpr int kSampleRateCount = 11;
+extern const int64_t kSampleRates[kSampleRateCount];
+// The table entry a measured rate votes for: below the first entry the
+// first, an entry or the nearer of two neighbours (the lower on a tie); -1
+// above the last entry.
+int rateVote(int64_t rate);
+
+// A complete-slot sample kept for the audio output.
+struct AudioSample {
+    uint32_t header;
+    uint32_t value;
+};
+
+} // namespace tdm
+
+class VkTDM : public paBuildReport {
+public:
+    VkTDM();
+    ~VkTDM() override;
+
+    // paBuildReport's decode: the rate detection, then the decode entry.
+    void decode(DecodeDataSetting* context) override;
+
+    // The common decode entry: 1, or 0 when the host's check asks to stop
+    // before the decode starts or the settings cannot be decoded (then
+    // settingsError() says why and nothing is decoded).
+    int runAnalysis(DecodeDataSetting* context, int64_t rate);
+    // The audio frame rate in Hz, snapped to the table by votes of up to 10
+    // frame periods; 0 when no period votes (or the settings cannot be decoded).
+    int64_t detectSampleRate(DecodeDataSetting* context);
+    // One pass over the range, into the result arrays.
+    void decode();
+
+    int64_t rangeStart() const { return m_start; }
+    int64_t rangeEnd() const { return m_end; }
+    // The range of the From and To selectors in order; a selector past the
+    // position table takes the buffer's head or tail.
+    static void selectRange(const DecodeDataSetting* context, int64_t* start, int64_t* end);
+
+    // Progress of `pass` (0 decode, 1 report) at `position`; false when the
+    // host asks to abort.
+    bool updateProgress(int64_t position, int pass);
+
+    // The frame steps, one per mode, each run at every latch edge.
+    void latchSlotWidth(bool sync, int bit, int64_t position);
+    void latchBitWidthLeft(bool syncEdge, int bit, int64_t position);
+    void latchBitWidthRight(bool syncEdge, int bit, int64_t position);
+    void latchBitWidthMiddle(bool syncEdge, int bit, int64_t position);
+    void latchI2sStandard(bool sync, int bit, int64_t position);
+    void latchI2sLeft(bool sync, int bit, int64_t position);
+    void latchI2sRight(bool sync, int bit, int64_t position);
+
+    // The low `width` bits of `value` in the other order.
+    static uint32_t reverseBits(uint32_t value, int width);
+
+    // What the last decode found.
+    const char* settingsError() const { return m_settingsError; }
+    const std::vector<tdm::AudioSample>& audioSamples() const { return m_audio; }
+    double gain(int channel) const { return channel >= 0 && channel < 8 ? m_gain[channel] : 1.0; }
+    uint32_t largest(int channel) const { return channel >= 0 && channel < 8 ? m_largest[channel] : 0; }
+    uint32_t smallest(int channel) const { return channel >= 0 && channel < 8 ? m_smallest[channel] : 0; }
+    int64_t detectedRate() const { return m_rate; }
+    // The clock's bit period in samples (whole), 0 when it has no usable pulses.
+    int64_t clockPeriod() const { return m_clockPeriod; }
+    // Playback or a WAV file requested (and not cancelled by live mode), with
+    // a clock estimate to go by.
+    bool audioRequested() const { return m_clockPeriod > 0 && (m_playback || m_saveWav); }
+    bool playbackRequested() const { return m_playback; }
+    bool saveWavRequested() const { return m_saveWav; }
+    bool waveformRequested() const { return m_drawWave; }
+    const tdm::Settings& settings() const { return m_set; }
+
+private:
+    // A list of bits with their positions (position x 2 + bit: positions are
+    // never negative), taken from the front.
+    struct Bits {
+        std::vector<int64_t> v;
+        size_t head = 0;
+        size_t size() const { return v.size() - head; }
+        bool empty() const { return v.size() == head; }
+        void push(int b, int64_t p) { v.push_back(p * 2 + b); }
+        int bitAt(size_t i) const { return int(v[i] & 1); }
+        int64_t posAt(size_t i) const { return v[i] >> 1; }
+        int64_t firstPos() const { return posAt(head); }
+        void clear() {
+            v.clear();
+            head = 0;
+        }
+        // Moves up to n bits from the front of this list to the end of `to`; how many.
+        size_t moveFront(size_t n, Bits& to);
+        void dropFront(size_t n) { head += n < size() ? n : size(); }
+        void takeFrom(Bits& other); // this := other, other emptied
+    };
+
+    bool bindRun(DecodeDataSetting* context);
+    void resetFrameState();
+    void stepLatch(bool sync, bool syncEdge, int bit, int64_t position);
+    void flushAtEnd();
+    void computeGains();
+
+    // The bit-offset steps of modes 0, 5 and 6 at a frame start.
+    void offsetFrameStart(int slotBits, bool halves);
+    void bitWidthSyncEdge(int offset, bool right, int bit, int64_t position);
+    void halfFrameStart(int skipRule);
+    bool i2sFrameStart(bool sync);
+    void pushHalf(bool sync, int bit, int64_t position);
+
+    void emitFrame(uint32_t flags, int skip);
+    void emitSlotFrame(uint32_t flags);
+    void emitHalfFrame(uint32_t flags, int skip1, int skip2);
+    void emitBitWidthFrame(bool right);
+    // Walks `part` from bit `from` for slots [firstSlot, endSlot): samples,
+    // then an extra-bits marker of `extraCount` words at a bit past the last
+    // slot, or a partial tail when the part ends before it.
+    void walkSlots(const Bits& part, size_t from, int firstSlot, int endSlot, uint32_t flags, int extraCount);
+    void emitSample(uint32_t header);
+    void marker(uint32_t header, int64_t position) {
+        addItem(position, header);
+        addItem(position, 0);
+    }
+
+    DecodeDataSetting* m_context = nullptr;
+    std::unique_ptr<paSampleCursor> m_cursor;
+    const char* m_settingsError = nullptr;
+    tdm::Settings m_set;
+    int64_t m_start = 0, m_end = 0;
+    int m_sck = 0, m_ws = 1, m_data = 2;
+
+    // Frame parts.
+    Bits m_a, m_b, m_p1, m_p2;
+    size_t m_countA = 0;      // bits pushed into A since the last frame start
+    bool m_prevActive = true; // sync active at the previous latch edge
+    bool m_frameSeen = false;
+    bool m_started = false;
+    int m_h1 = 1; // slots of the active half
+
+    // The sample being built.
+    int64_t m_samplePos = 0;
+    int m_slot = 0, m_bitCount = 0;
+    uint32_t m_value = 0;
+
+    std::vector<tdm::AudioSample> m_audio;
+    uint32_t m_largest[8] = {}, m_smallest[8] = {};
+    double m_gain[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    int64_t m_rate = 0;
+    int64_t m_clockPeriod = 0;
+    bool m_playback = false, m_saveWav = false, m_drawWave = false;
+};
