@@ -39,10 +39,33 @@ struct Fit {
     uint32_t operator()(uint32_t v) const { return ((v & sign) ? v | extension : v) << shift; }
 };
 
-template <int B> void pack(uint8_t* out, const uint32_t* in, size_t count, Fit fit) {
+void pack1(uint8_t* out, const uint32_t* in, size_t count, Fit fit) {
+    for (size_t i = 0; i < count; ++i)
+        out[i] = uint8_t(fit(in[i]));
+}
+
+void pack2(uint8_t* out, const uint32_t* in, size_t count, Fit fit) {
+    for (size_t i = 0; i < count; ++i) {
+        const uint16_t v = uint16_t(fit(in[i]));
+        memcpy(out + 2 * i, &v, 2); // least significant byte first
+    }
+}
+
+// Each sample is stored as a whole word whose top byte the next one
+// overwrites; the last one alone stores just its three bytes.
+void pack3(uint8_t* out, const uint32_t* in, size_t count, Fit fit) {
+    for (size_t i = 0; i + 1 < count; ++i) {
+        const uint32_t v = fit(in[i]);
+        memcpy(out + 3 * i, &v, 4);
+    }
+    const uint32_t last = fit(in[count - 1]);
+    memcpy(out + 3 * (count - 1), &last, 3);
+}
+
+void pack4(uint8_t* out, const uint32_t* in, size_t count, Fit fit) {
     for (size_t i = 0; i < count; ++i) {
         const uint32_t v = fit(in[i]);
-        memcpy(out + i * B, &v, B); // the low bytes, least significant first
+        memcpy(out + 4 * i, &v, 4);
     }
 }
 
@@ -70,15 +93,21 @@ uint32_t wavFitSample(uint32_t value, int width, WavFit fit) {
 
 bool WavImage::build(const uint32_t* samples, size_t count, int width, int channels, uint32_t sampleRate,
                      uint32_t channelMask, WavFit fit) {
-    m_block.reset();
     const int b = wavContainerBytes(width);
     if (!samples || count == 0 || b == 0 || channels < 1 || channels > 0xFFFF || sampleRate == 0 ||
-        count > size_t(INT32_MAX - 68) / size_t(b))
+        count > size_t(INT32_MAX - 68) / size_t(b)) {
+        clear();
         return false;
+    }
     const size_t data = count * size_t(b);
-    m_block.reset(new (std::nothrow) uint8_t[sizeof(WavHeader) + data]);
-    if (!m_block)
-        return false;
+    // An image rebuilt in the same object keeps its block when it fits.
+    if (!m_block || m_capacity < sizeof(WavHeader) + data) {
+        clear();
+        m_block.reset(new (std::nothrow) uint8_t[sizeof(WavHeader) + data]);
+        if (!m_block)
+            return false;
+        m_capacity = sizeof(WavHeader) + data;
+    }
     const WavFormat format = {channels, int32_t(sampleRate), b, 0};
     uint8_t* out = makeWavHeader(m_block.get(), &format);
     // The shared header writer stands in a mask for 0; this one is as asked.
@@ -93,17 +122,17 @@ bool WavImage::build(const uint32_t* samples, size_t count, int width, int chann
     }
     switch (b) {
     case 1:
-        pack<1>(out, samples, count, f);
+        pack1(out, samples, count, f);
         break;
     case 2:
-        pack<2>(out, samples, count, f);
+        pack2(out, samples, count, f);
         break;
     case 3:
-        pack<3>(out, samples, count, f);
+        pack3(out, samples, count, f);
         break;
     default:
         if (f.sign || f.shift)
-            pack<4>(out, samples, count, f);
+            pack4(out, samples, count, f);
         else
             memcpy(out, samples, data);
         break;
@@ -114,6 +143,7 @@ bool WavImage::build(const uint32_t* samples, size_t count, int width, int chann
 
 void WavImage::clear() {
     m_block.reset();
+    m_capacity = 0;
 }
 
 void setWavClock(WavClock clock) {

@@ -62,6 +62,7 @@ public:
     // last one possibly partial) as the low container bytes of each fitted
     // value. False, leaving the image empty, for no samples, a width outside
     // 1-32, a channel count outside 1-65535, a rate of 0 or data past 2 GB.
+    // Rebuilding reuses the block when the new image fits it.
     bool build(const uint32_t* samples, size_t count, int width, int channels, uint32_t sampleRate,
                uint32_t channelMask, WavFit fit);
     void clear();
@@ -73,6 +74,7 @@ public:
 
 private:
     std::unique_ptr<uint8_t[]> m_block;
+    size_t m_capacity = 0;
 };
 
 // --- files ---

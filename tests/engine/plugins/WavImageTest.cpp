@@ -47,6 +47,8 @@ const ImageCase kImageCases[] = {
      WavFit::SignExtend, "0300 e8030000 28230000 0900 1800 1600 1800 00000000", "563412efcdab010000ffff7f"},
     {"20-bit in three bytes", {0x80000, 0x7FFFF}, 20, 1, 1000, 0, WavFit::SignExtend,
      "0100 e8030000 b80b0000 0300 1800 1600 1800 00000000", "0000f8ffff07"},
+    {"24-bit, one sample", {0xFEDCBA}, 24, 1, 1000, 0, WavFit::SignExtend,
+     "0100 e8030000 b80b0000 0300 1800 1600 1800 00000000", "badcfe"},
     {"25-bit in four bytes", {0x1000000}, 25, 1, 1000, 0, WavFit::SignExtend,
      "0100 e8030000 a00f0000 0400 2000 1600 2000 00000000", "000000ff"},
     {"32-bit stereo, odd count", {0x01020304, 0xA0B0C0D0, 0xFFFFFFFF}, 32, 2, 1000, 0, WavFit::SignExtend,
@@ -61,7 +63,7 @@ QByteArray le32(uint32_t v) {
     return QByteArray(b, 4).toHex();
 }
 
-QByteArray bytesOf(const WavImage& image) {
+QByteArray imageBytesOf(const WavImage& image) {
     return QByteArray(reinterpret_cast<const char*>(image.bytes()), int(image.size()));
 }
 
@@ -71,7 +73,7 @@ TEST(WavImage, HeaderAndSamplesByteForByte) {
         WavImage image;
         ASSERT_TRUE(
             image.build(c.samples.data(), c.samples.size(), c.width, c.channels, c.rate, c.mask, c.fit));
-        const QByteArray b = bytesOf(image);
+        const QByteArray b = imageBytesOf(image);
         const QByteArray data = QByteArray::fromHex(c.data);
         ASSERT_EQ(b.size(), 68 + data.size());
         EXPECT_EQ(wavFileSize(image.header()), 68 + data.size());
@@ -182,7 +184,7 @@ TEST_F(WavFileWrites, NamesTakeTheClockAndTheNextFreeMillisecond) {
         EXPECT_EQ(std::string(path), m_wd + c.expected);
         QFile f(QString::fromUtf8(path));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(f.readAll(), bytesOf(img));
+        EXPECT_EQ(f.readAll(), imageBytesOf(img));
     }
     EXPECT_EQ(files().size(), int(std::size(cases))); // no temporary file left
 }
@@ -201,7 +203,7 @@ TEST_F(WavFileWrites, AnOlderFileIsReplacedWhole) {
     EXPECT_EQ(std::string(path), name);
     QFile f(QString::fromStdString(name));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), bytesOf(img));
+    EXPECT_EQ(f.readAll(), imageBytesOf(img));
 }
 
 TEST_F(WavFileWrites, FailuresNameTheFileAndLeaveNothing) {
