@@ -188,104 +188,96 @@ std::vector<uint32_t> ramp(int n) {
     return v;
 }
 
-struct SaveCase {
+constexpr int kSave = -1; // the case is saved; else played with this length choice
+
+struct AudioCase {
     const char* name;
     std::vector<uint32_t> values;
     int width, format;
     uint32_t rate, pdmKHz;
     std::vector<int> channels;
     bool fullScale;
+    int length;
     const char* header; // bytes 22-39: channels to valid bits
-    const char* data;   // the first sample bytes, or all
+    const char* data;   // the first sample bytes
+    int64_t dataBytes;
 };
 
+const char kMono16At48k[] = "0100 80bb0000 00770100 0200 1000 1600 1000";
+
 // clang-format off
-const SaveCase kSaveCases[] = {
-    {"full scale", {0x4000, 0xC000}, 16, 0, 48000, 0, {0}, true,
-     "0100 80bb0000 00770100 0200 1000 1600 1000", "ff7f0180"},
-    {"original", {0x4000, 0xC000}, 16, 0, 48000, 0, {0}, false,
-     "0100 80bb0000 00770100 0200 1000 1600 1000", "004000c0"},
-    {"12-bit sign extension", {0xFFF, 0x7FF}, 12, 0, 8000, 0, {0}, false,
-     "0100 401f0000 803e0000 0200 1000 1600 1000", "ffffff07"},
-    {"12-bit full scale", {0x800, 0x400, 0x7FF}, 12, 0, 8000, 0, {0}, true,
-     "0100 401f0000 803e0000 0200 1000 1600 1000", "01f8ff03fe07"},
-    {"1-bit full scale is silence", {1, 0, 1}, 1, 0, 8000, 0, {0}, true,
-     "0100 401f0000 401f0000 0100 0800 1600 0800", "000000"},
-    {"zeros at full scale", {0, 0}, 16, 0, 8000, 0, {0}, true,
-     "0100 401f0000 803e0000 0200 1000 1600 1000", "00000000"},
-    {"three channels, seven values", ramp(7), 16, 0, 8000, 0, {0, 2, 5}, false,
-     "0300 401f0000 80bb0000 0600 1000 1600 1000", "0100020003000400050006000700"},
-    {"24-bit stereo", {0x800000, 0x7FFFFF}, 24, 0, 1000, 0, {0, 1}, false,
-     "0200 e8030000 70170000 0600 1800 1600 1800", "000080ffff7f"},
-    {"PDM ones, R 4: 20 60 64 64", std::vector<uint32_t>(8, 0xFFFF), 16, 1, 48000, 192, {0}, false,
-     "0100 80bb0000 00770100 0200 1000 1600 1000", "14003c0040004000"},
-    {"PDM, R 0: every bit", {0x5}, 4, 1, 48000, 1, {0}, false,
-     "0100 80bb0000 00770100 0200 1000 1600 1000", "0100ffff0100ffff"},
-    {"PDM at full scale", {0xFFFF, 0xFFFF}, 16, 1, 48000, 192, {0}, true,
-     "0100 80bb0000 00770100 0200 1000 1600 1000", "ff27ff77ff7f"},
+const AudioCase kAudioCases[] = {
+    {"full scale", {0x4000, 0xC000}, 16, 0, 48000, 0, {0}, true, kSave, kMono16At48k, "ff7f0180", 4},
+    {"original", {0x4000, 0xC000}, 16, 0, 48000, 0, {0}, false, kSave, kMono16At48k, "004000c0", 4},
+    {"12-bit sign extension", {0xFFF, 0x7FF}, 12, 0, 8000, 0, {0}, false, kSave,
+     "0100 401f0000 803e0000 0200 1000 1600 1000", "ffffff07", 4},
+    {"12-bit full scale", {0x800, 0x400, 0x7FF}, 12, 0, 8000, 0, {0}, true, kSave,
+     "0100 401f0000 803e0000 0200 1000 1600 1000", "01f8ff03fe07", 6},
+    {"1-bit full scale is silence", {1, 0, 1}, 1, 0, 8000, 0, {0}, true, kSave,
+     "0100 401f0000 401f0000 0100 0800 1600 0800", "000000", 3},
+    {"zeros at full scale", {0, 0}, 16, 0, 8000, 0, {0}, true, kSave,
+     "0100 401f0000 803e0000 0200 1000 1600 1000", "00000000", 4},
+    {"three channels, seven values", ramp(7), 16, 0, 8000, 0, {0, 2, 5}, false, kSave,
+     "0300 401f0000 80bb0000 0600 1000 1600 1000", "0100020003000400050006000700", 14},
+    {"24-bit stereo", {0x800000, 0x7FFFFF}, 24, 0, 1000, 0, {0, 1}, false, kSave,
+     "0200 e8030000 70170000 0600 1800 1600 1800", "000080ffff7f", 6},
+    {"PDM ones, R 4: 20 60 64 64", std::vector<uint32_t>(8, 0xFFFF), 16, 1, 48000, 192, {0}, false, kSave,
+     kMono16At48k, "14003c0040004000", 64},
+    {"PDM, R 0: every bit", {0x5}, 4, 1, 48000, 1, {0}, false, kSave, kMono16At48k, "0100ffff0100ffff", 8},
+    {"PDM at full scale", {0xFFFF, 0xFFFF}, 16, 1, 48000, 192, {0}, true, kSave, kMono16At48k, "ff27ff77ff7f", 16},
+    {"3 sec at 48 kHz, two channels", std::vector<uint32_t>(300010, 0x1234), 16, 0, 48000, 0, {0, 1}, false, 1,
+     "0200 80bb0000 00ee0200 0400 1000 1600 1000", "3412", 600000},
+    {"3 sec at 44.1 kHz: 22 us a sample", std::vector<uint32_t>(136400, 1), 16, 0, 44100, 0, {0}, false, 1,
+     "0100 44ac0000 88580100 0200 1000 1600 1000", "0100", 136363 * 2},
+    {"5 sec at 48 kHz", std::vector<uint32_t>(250001, 1), 16, 0, 48000, 0, {0}, false, 2, kMono16At48k, "0100",
+     500000},
+    {"shorter than the cut", ramp(1000), 16, 0, 48000, 0, {0}, false, 2, kMono16At48k, "01000200", 2000},
+    {"played whole", ramp(300010), 16, 0, 48000, 0, {0}, false, 0, kMono16At48k, "0100", 600020},
+    {"played at full scale", {0x4000, 0xC000}, 16, 0, 48000, 0, {0}, true, 0, kMono16At48k, "ff7f0180", 4},
+    {"PDM cut after the filter", std::vector<uint32_t>(4000, 0xFFFF), 16, 1, 1000, 4, {0}, false, 1,
+     "0100 e8030000 d0070000 0200 1000 1600 1000", "14003c0040004000", 6000},
 };
 // clang-format on
 
-TEST_F(SoundWireWav, SavedStreamsByteForByte) {
+TEST_F(SoundWireWav, SavedAndPlayedStreamsByteForByte) {
     g_swClockMs = localMs(2024, 3, 7, 9, 5, 7, 45);
-    for (const SaveCase& c : kSaveCases) {
+    int saved = 0;
+    for (const AudioCase& c : kAudioCases) {
         SCOPED_TRACE(c.name);
+        m_played.clear();
         SoundWireAudio audio(nullptr);
-        ASSERT_TRUE(audio.saveWav(c.values, {}, c.width, c.rate, c.pdmKHz, c.channels, c.format, c.fullScale,
-                                  3, 1, 0));
+        QByteArray b;
+        if (c.length == kSave) {
+            ASSERT_TRUE(audio.saveWav(c.values, {}, c.width, c.rate, c.pdmKHz, c.channels, c.format,
+                                      c.fullScale, 3, 1, 0));
+            EXPECT_TRUE(m_played.isEmpty());
+            b = fileBytes(audio.file());
+            ++saved;
+        } else {
+            ASSERT_TRUE(audio.playWav(c.values, {}, c.width, c.rate, c.pdmKHz, c.channels, c.format,
+                                      c.fullScale, c.length));
+            ASSERT_EQ(m_played.size(), 1);
+            EXPECT_EQ(m_played[0].flags, vqsys::kSndFilename | vqsys::kSndNoDefault);
+            EXPECT_EQ(m_played[0].path.toStdString(), audio.file());
+            EXPECT_TRUE(m_played[0].path.startsWith(QString::fromStdString(m_wd) + "Soundwire_2024030"));
+            EXPECT_FALSE(QFile::exists(m_played[0].path)); // deleted after playing
+            b = m_played[0].image;
+        }
         EXPECT_EQ(audio.failure(), SoundWireAudio::kNoFailure);
-        const QByteArray b = fileBytes(audio.file());
-        ASSERT_GT(b.size(), 68);
+        ASSERT_EQ(b.size(), 68 + c.dataBytes);
         EXPECT_EQ(b.left(4), "RIFF");
         EXPECT_EQ(b.mid(20, 2).toHex(), "feff");
         EXPECT_EQ(b.mid(22, 18).toHex(), QByteArray(c.header).replace(" ", ""));
         EXPECT_EQ(b.mid(40, 4).toHex(), "00000000"); // no channel mask
         const QByteArray data = QByteArray::fromHex(c.data);
         EXPECT_EQ(b.mid(68, data.size()).toHex(), data.toHex());
-        if (c.format == SoundWireAudio::kPcm)
-            EXPECT_EQ(b.size(), 68 + data.size());
     }
     // One name after another within the same millisecond, the first as the clock says.
     EXPECT_TRUE(
         QFile::exists(QString::fromStdString(m_wd) + "Soundwire_Bank0_Device1_DP3_20240307_090507_45.WAV"));
     EXPECT_TRUE(
-        QFile::exists(QString::fromStdString(m_wd) + "Soundwire_Bank0_Device1_DP3_20240307_090507_55.WAV"));
-    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), int(std::size(kSaveCases)));
-    EXPECT_TRUE(m_played.isEmpty());
-}
-
-TEST_F(SoundWireWav, PlaybackCutsToItsLengthPlaysAndDeletes) {
-    g_swClockMs = localMs(2024, 3, 7, 9, 5, 7, 45);
-    const struct {
-        const char* name;
-        std::vector<uint32_t> values;
-        int format;
-        uint32_t rate, pdmKHz;
-        int channels, length;
-        int64_t dataBytes;
-    } cases[] = {
-        {"3 sec at 48 kHz, two channels", std::vector<uint32_t>(300010, 0x1234), 0, 48000, 0, 2, 1, 600000},
-        {"3 sec at 44.1 kHz: 22 us a sample", std::vector<uint32_t>(136400, 1), 0, 44100, 0, 1, 1,
-         136363 * 2},
-        {"5 sec at 48 kHz", std::vector<uint32_t>(250001, 1), 0, 48000, 0, 1, 2, 500000},
-        {"shorter than the cut", std::vector<uint32_t>(1000, 1), 0, 48000, 0, 1, 2, 2000},
-        {"the whole stream", std::vector<uint32_t>(300010, 1), 0, 48000, 0, 1, 0, 600020},
-        {"PDM cut after the filter", std::vector<uint32_t>(4000, 0xAAAA), 1, 1000, 4, 1, 1, 6000},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        m_played.clear();
-        SoundWireAudio audio(nullptr);
-        ASSERT_TRUE(audio.playWav(c.values, {}, 16, c.rate, c.pdmKHz, std::vector<int>(size_t(c.channels), 0),
-                                  c.format, false, c.length));
-        ASSERT_EQ(m_played.size(), 1);
-        EXPECT_EQ(m_played[0].flags, vqsys::kSndFilename | vqsys::kSndNoDefault);
-        EXPECT_EQ(m_played[0].path.toStdString(), audio.file());
-        EXPECT_TRUE(m_played[0].path.startsWith(QString::fromStdString(m_wd) + "Soundwire_2024030"));
-        EXPECT_EQ(m_played[0].image.size(), 68 + c.dataBytes);
-        EXPECT_FALSE(QFile::exists(m_played[0].path)); // deleted after playing
-    }
-    EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::Files).isEmpty());
+        QFile::exists(QString::fromStdString(m_wd) + "Soundwire_Bank0_Device1_DP3_20240307_090507_46.WAV"));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), saved); // played files are gone
 }
 
 TEST_F(SoundWireWav, NothingToWriteOrNowhereToWrite) {
