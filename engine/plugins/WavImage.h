@@ -84,7 +84,7 @@ void setWavClock(WavClock clock); // null: the system clock
 
 enum class WavWrite { Written, NameTooLong, CannotCreate, NothingToWrite };
 // Names the file "<working folder><prefix><date>_<time>_<ms>.WAV" and writes
-// the image there in one piece, replacing an older file of that name. A name
+// the image there with one write, replacing an older file of that name. A name
 // this process already wrote takes the next free millisecond instead. The
 // name, which must fit 259 characters, goes to `path` also on failure; on
 // failure nothing is left on disk.

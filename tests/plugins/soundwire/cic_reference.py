@@ -18,9 +18,9 @@ import numpy as np
 
 def main():
     with open(sys.argv[1]) as f:
-        spec = json.load(f)
-    values, bits, channels = spec["values"], spec["bits"], spec["channels"]
-    ratio = int(spec["pdm_khz"] * 1000.0 / spec["rate"])
+        request = json.load(f)
+    values, bits, channels = request["values"], request["bits"], request["channels"]
+    ratio = int(request["pdm_khz"] * 1000.0 / request["rate"])
     bits = max(0, min(32, bits))
 
     # Walk the words only to learn their channel and how many outputs each
