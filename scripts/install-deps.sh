@@ -12,8 +12,12 @@ packages=(
   python3-pyvisa-py python3-serial
   xvfb xauth
   tshark
-  # soxi (sox) reads the WAV files a test writes; the test skips without it.
-  sox
+  # soxi (sox) and python3-soundfile read the WAV files the tests write;
+  # python3-numpy is the reference of the PDM filter. Those tests skip
+  # without them.
+  sox python3-soundfile python3-numpy
+  # aplay plays the audio plug-ins' WAV output (silence without it).
+  alsa-utils
   # sigrok-cli cross-checks the CAN and I2C/MCTP decoders; python3-crcmod
   # checks their CRCs and PECs. Those tests skip without them.
   sigrok-cli python3-crcmod

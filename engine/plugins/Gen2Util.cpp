@@ -97,8 +97,8 @@ int formatValueAscii64(uint32_t flags, uint32_t low, uint32_t high, uint32_t rad
     return formatValue64(flags, low, high, radix, width, text, size, asciiNameTable());
 }
 
-int formatValue64AsciiCsv(uint32_t flags, uint32_t low, uint32_t high, uint32_t radix, int width,
-                          char* text, int size) {
+int formatValue64AsciiCsv(uint32_t flags, uint32_t low, uint32_t high, uint32_t radix, int width, char* text,
+                          int size) {
     return formatValue64(flags, low, high, radix, width, text, size, csvAsciiNameTable());
 }
 
@@ -298,23 +298,28 @@ int64_t wavTotalSize(const uint8_t* header) {
     return header ? int64_t(get32(header + 4)) + 8 : 0;
 }
 
-bool makeWavName(const char* prefix, char* out, int size) {
+bool formatWavName(const char* folder, const char* prefix, int64_t msSinceEpoch, char* out, int size) {
     if (!out || size <= 0)
         return false;
-    struct timeval tv;
-    gettimeofday(&tv, nullptr);
+    const time_t seconds = time_t(msSinceEpoch / 1000);
     struct tm t;
-    localtime_r(&tv.tv_sec, &t);
-    char dir[4096];
-    tempDirectory(dir, sizeof dir);
-    const int n = snprintf(out, size_t(size), "%s%s%04d%02d%02d_%02d%02d%02d_%d.WAV", dir,
+    localtime_r(&seconds, &t);
+    const int n = snprintf(out, size_t(size), "%s%s%04d%02d%02d_%02d%02d%02d_%d.WAV", folder ? folder : "",
                            prefix ? prefix : "", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour,
-                           t.tm_min, t.tm_sec, int(tv.tv_usec / 1000));
+                           t.tm_min, t.tm_sec, int(msSinceEpoch % 1000));
     if (n < 0 || n >= size) {
         out[0] = 0;
         return false;
     }
     return true;
+}
+
+bool makeWavName(const char* prefix, char* out, int size) {
+    struct timeval tv;
+    gettimeofday(&tv, nullptr);
+    char dir[4096];
+    tempDirectory(dir, sizeof dir);
+    return formatWavName(dir, prefix, int64_t(tv.tv_sec) * 1000 + tv.tv_usec / 1000, out, size);
 }
 
 bool saveWav(const uint8_t* image, const char* prefix, char* pathOut, int size) {

@@ -74,6 +74,9 @@ int64_t wavTotalSize(const uint8_t* header); // 0 for a null header
 // "<working directory><prefix>YYYYMMDD_hhmmss_<ms>.WAV"; false when it does
 // not fit `size`.
 bool makeWavName(const char* prefix, char* out, int size);
+// The same name for a given moment (milliseconds since the epoch, in local
+// time) in the given folder; false when it does not fit `size`.
+bool formatWavName(const char* folder, const char* prefix, int64_t msSinceEpoch, char* out, int size);
 // Writes the whole image (header and samples) to a new file named by
 // makeWavName; the file appears only once written whole. False for a null or
 // empty image or when the file cannot be written; the path goes to pathOut.
