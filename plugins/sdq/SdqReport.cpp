@@ -46,17 +46,17 @@ void sdqFlush(paReportWriter* w, const std::vector<SdqKeptByte>& kept, int pair)
     for (size_t first = 0; first < kept.size(); first += kSdqRowBytes) {
         const size_t last = first + kSdqRowBytes < kept.size() ? first + kSdqRowBytes : kept.size();
         char hex[kSdqRowBytes * 3 + 1];
-        uint8_t shown[kSdqRowBytes];
+        char ascii[kSdqRowBytes + 1];
         int h = 0, a = 0;
         for (size_t i = first; i < last; ++i) {
-            h += snprintf(hex + h, sizeof hex - size_t(h), "%02X ", kept[i].value);
-            if (kept[i].value != 0) // a zero byte adds nothing
-                shown[a++] = kept[i].value;
+            const uint8_t b = kept[i].value;
+            h += snprintf(hex + h, sizeof hex - size_t(h), "%02X ", b);
+            // A zero byte adds nothing; others outside printable ASCII read "."
+            // so that the text stays UTF-8 (the writer escapes the rest).
+            if (b != 0)
+                ascii[a++] = b >= 0x20 && b < 0x7F ? char(b) : '.';
         }
-        // Other unprintable bytes read "." as in every report field.
-        char ascii[kSdqRowBytes * 2 + 1];
-        ascii[0] = 0;
-        vqplugin::quoteCsvField(ascii, sizeof ascii, shown, a, false);
+        ascii[a] = 0;
         w->setTime(kept[first].position);
         w->setColumnColour(2, pair);
         w->setColumnColour(3, pair);
