@@ -109,6 +109,22 @@ struct SdqTransaction {
     uint8_t bytes[kSdqMaxBytes] = {};
 };
 
+// The items of a transaction of `count` bytes; `limit` is the next item's
+// earliest start, which the closing idle must not pass. Out of line: the
+// walk's state stays in registers.
+__attribute__((noinline)) void sdqEmit(paBuildReport& out, const SdqTransaction& tr, int count,
+                                       int64_t lastEdge, int64_t tail, int64_t limit) {
+    out.addItem(tr.resetStart, kReset);
+    out.addItem(tr.presenceStart, kPresence);
+    for (int k = 0; k < count; ++k)
+        out.addItem(tr.bytePos[k], byteCode(count, k, tr.bytes[k]));
+    // No byte reached its eighth bit: the transaction closes after its last edge.
+    int64_t end = (tr.eighthStart >= 0 ? tr.eighthStart : lastEdge) + tail;
+    if (end > limit)
+        end = limit;
+    out.addItem(end, kIdle);
+}
+
 } // namespace
 
 bool VkSDQ::decodeTransactions(paSampleCursor& cursor, DecodeDataSetting* context) {
@@ -127,22 +143,7 @@ bool VkSDQ::decodeTransactions(paSampleCursor& cursor, DecodeDataSetting* contex
     bool haveFall = false;
     int64_t fall = 0, p = start;
 
-    // `limit`: the next item's earliest start, which the closing idle must not pass.
-    auto emit = [&](int64_t limit) {
-        addItem(tr.resetStart, kReset);
-        addItem(tr.presenceStart, kPresence);
-        for (int k = 0; k < byteCount; ++k)
-            addItem(tr.bytePos[k], byteCode(byteCount, k, tr.bytes[k]));
-        // No byte reached its eighth bit: the transaction closes after its last edge.
-        int64_t end = (tr.eighthStart >= 0 ? tr.eighthStart : p) + t.tail;
-        if (end > limit)
-            end = limit;
-        addItem(end, kIdle);
-    };
-    auto store = [&](bool one) {
-        uint8_t& b = tr.bytes[byteCount];
-        b = uint8_t((b & ~(1u << bitIndex)) | (uint32_t(one) << bitIndex));
-    };
+    uint32_t cur = 0; // the bits of the byte being read
 
     int64_t positions[kSdqBatch];
     uint8_t states[kSdqBatch][16];
@@ -156,9 +157,10 @@ bool VkSDQ::decodeTransactions(paSampleCursor& cursor, DecodeDataSetting* contex
             const int64_t w = x - p;
             if (w > t.reset) {
                 if (s == SdqState::BitsFirst || s == SdqState::Bits)
-                    emit(high ? p : x);
+                    sdqEmit(*this, tr, byteCount, p, t.tail, high ? p : x);
                 bitIndex = 0;
                 byteCount = 0;
+                cur = 0;
                 s = SdqState::Hunt;
             }
             if (high) {
@@ -172,14 +174,16 @@ bool VkSDQ::decodeTransactions(paSampleCursor& cursor, DecodeDataSetting* contex
                     if (w > t.presence) {
                         s = SdqState::BitsFirst;
                         bitIndex = 0;
+                        cur = 0;
                         haveFall = false;
                     }
                     break;
                 case SdqState::Bits:
                     if (byteCount < kSdqMaxBytes) {
-                        store(w < t.bit1);
+                        cur |= uint32_t(w < t.bit1) << bitIndex;
                         if (++bitIndex == 8) {
-                            ++byteCount;
+                            tr.bytes[byteCount++] = uint8_t(cur);
+                            cur = 0;
                             bitIndex = 0;
                         }
                     }
@@ -193,6 +197,7 @@ bool VkSDQ::decodeTransactions(paSampleCursor& cursor, DecodeDataSetting* contex
                     memset(tr.bytes, 0, sizeof tr.bytes);
                     memset(tr.bytePos, 0, sizeof tr.bytePos);
                     tr.eighthStart = -1;
+                    cur = 0;
                     tr.presenceStart = p;
                     if (w > t.presenceGap)
                         s = SdqState::PresenceWait;
@@ -201,9 +206,10 @@ bool VkSDQ::decodeTransactions(paSampleCursor& cursor, DecodeDataSetting* contex
                     if (byteCount < kSdqMaxBytes) {
                         // The host's bit: a 1 is high for longer than it was low.
                         if (haveFall) {
-                            store(w > p - fall);
+                            cur |= uint32_t(w > p - fall) << bitIndex;
                             if (++bitIndex == 8) {
-                                ++byteCount;
+                                tr.bytes[byteCount++] = uint8_t(cur);
+                                cur = 0;
                                 bitIndex = 0;
                                 s = SdqState::Bits;
                             }
@@ -233,7 +239,7 @@ bool VkSDQ::decodeTransactions(paSampleCursor& cursor, DecodeDataSetting* contex
     if (abortRequested(context))
         return false;
     if (rangeEnd - p > t.reset && (s == SdqState::BitsFirst || s == SdqState::Bits))
-        emit(rangeEnd);
+        sdqEmit(*this, tr, byteCount, p, t.tail, rangeEnd);
     addItem(int64_t(context->PositionTable[0]), kIdle);
     return true;
 }
