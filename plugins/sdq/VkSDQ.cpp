@@ -104,7 +104,6 @@ enum class SdqState { Hunt, Reset, PresenceWait, BitsFirst, Bits };
 struct SdqTransaction {
     int64_t resetStart = 0, presenceStart = 0;
     int64_t eighthStart = -1; // start of the eighth bit of the last byte that reached it
-    int64_t bitStart[8] = {};
     int64_t bytePos[kSdqMaxBytes + 1] = {};
     uint8_t bytes[kSdqMaxBytes] = {};
 };
@@ -227,11 +226,9 @@ bool VkSDQ::decodeTransactions(paSampleCursor& cursor, DecodeDataSetting* contex
                 default:
                     break;
                 }
-                if (byteCount < kSdqMaxBytes && bitIndex < 8) {
-                    tr.bitStart[bitIndex] = x;
-                    if (bitIndex == 7)
-                        tr.eighthStart = x;
-                }
+                // Of the bits' starts only the eighth's is ever read.
+                if (byteCount < kSdqMaxBytes && bitIndex == 7)
+                    tr.eighthStart = x;
             }
             p = x;
         }
