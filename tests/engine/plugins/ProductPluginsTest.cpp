@@ -87,6 +87,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqPSI564", kPlainContract},
     {"VqQEI64", kPlainContract},
     {"VqQSPI64", kWritesRoleCount},
+    {"VqSDQ64", kWritesRoleCount},
     {"VqSENT64", kPlainContract},
     {"VqSGPIO64", kPlainContract},
     {"VqSMI64", kPlainContract},
