@@ -4,6 +4,8 @@
 #include "engine/plugins/paSampleCursor.h"
 
 #include <atomic>
+#include <climits>
+#include <cmath>
 #include <cstring>
 
 using namespace hdq;
@@ -12,12 +14,14 @@ namespace {
 
 enum class State { Hunt, Idle, Command, RwStart, Rw, Data };
 
-// Window bounds in samples: whole sample counts of the period, as doubles.
+// Window bounds in whole samples of the period. The shortest recovery and
+// data cycle are 0.8 of a whole count: a distance in samples reaches them
+// from their ceiling on.
 struct Windows {
-    double w1min, w1max, hw0min, w0max, dw1min, dw0min, cyc, rspMax, brMin, dCycMin;
+    int64_t w1min, w1max, hw0min, w0max, dw1min, dw0min, cyc, rspMax, brMin, dCycMin;
     explicit Windows(int64_t rate) {
         const int64_t period = int64_t(1000000000000LL / rate);
-        auto bound = [period](int64_t ps) { return double(ps / period); };
+        auto bound = [period](int64_t ps) { return ps / period; };
         w1min = bound(5000);
         w1max = bound(50000000);
         hw0min = bound(100000000);
@@ -26,13 +30,14 @@ struct Windows {
         dw0min = bound(80000000);
         cyc = bound(190000000);
         rspMax = bound(950000000);
-        brMin = 0.8 * bound(40000000);
-        dCycMin = 0.8 * cyc;
+        brMin = int64_t(std::ceil(0.8 * double(bound(40000000))));
+        dCycMin = int64_t(std::ceil(0.8 * double(cyc)));
     }
 };
 
-bool within(double v, double lo, double hi) {
-    return v >= lo && v <= hi;
+// 1 when lo <= v <= hi (lo <= hi), without a branch.
+inline uint32_t inWindow(int64_t v, int64_t lo, int64_t hi) {
+    return uint32_t(uint64_t(v - lo) <= uint64_t(hi - lo));
 }
 
 std::atomic<void (*)(const char*)> g_hdqNoticeHook{nullptr};
@@ -42,15 +47,27 @@ void hdqNotice(const char* text) {
         hook(text);
 }
 
-// The state machine over the line's edges, glitches already taken out.
-// Codes start at the position set before them.
+constexpr int64_t kNoCycle = INT64_MIN;
+constexpr uint32_t kNoTarget = 99;
+
+// The state machine over the line's edges, glitches already taken out; the
+// edges alternate. Codes start at the position set before them.
+//
+// The command's address bits and the data bits are one run: a falling edge
+// ends the bit that began at the fall before it, judged by the run's own
+// windows (host timing for the command, device timing for the data) with
+// selects, for a bit's value follows the data and a branch on it would
+// miss; the rising edge of the run's last bit and every other state take
+// the rare path.
 struct HdqWalk {
     paBuildReport& out;
-    const Windows& t;
+    const Windows t;
     int64_t F = 0, R = 0, Fp = 0;
     State s = State::Hunt;
-    int j = 0, n = 0, i = 0;
-    uint32_t address = 0, data = 0;
+    bool inRun = false;     // Command or Data
+    bool markStart = false; // the command's first bit starts its item
+    uint32_t bits = 0, target = kNoTarget, acc = 0, j = 0;
+    int64_t oneLo = 0, oneHi = 0, zeroLo = 0, zeroHi = 0, cycMin = kNoCycle;
     bool pendingBreak = false;
     bool any = false; // a code was appended
     int64_t pending = 0;
@@ -60,127 +77,131 @@ struct HdqWalk {
         out.addItem(pending, c);
         any = true;
     }
-    void edge(int64_t x, bool rising);
-};
-
-void HdqWalk::edge(int64_t x, bool rising) {
-    if (rising) {
-        R = x;
-        ++j;
-    } else {
+    void enter(State next) {
+        s = next;
+        inRun = false;
+        target = kNoTarget;
+    }
+    void fall(int64_t x) {
         Fp = F;
         F = x;
+        if (__builtin_expect(!inRun, 0)) {
+            otherFall();
+            return;
+        }
+        if (__builtin_expect(F - Fp < cycMin, 0)) {
+            dataError();
+            return;
+        }
+        const int64_t low = R - Fp;
+        itemStart = markStart && bits == 0 ? Fp : itemStart;
+        const uint32_t one = inWindow(low, oneLo, oneHi);
+        acc |= one << bits;
+        bits += one | inWindow(low, zeroLo, zeroHi);
     }
+    void rise(int64_t x) {
+        R = x;
+        ++j;
+        if (__builtin_expect(bits == target, 0))
+            lastBit();
+        if (__builtin_expect(R - F >= t.cyc, 0))
+            lineBreak();
+    }
+    void __attribute__((noinline)) otherFall();
+    void __attribute__((noinline)) lastBit();
+    void __attribute__((noinline)) lineBreak();
+    void __attribute__((noinline)) dataError();
+};
 
-    switch (s) {
-    case State::Hunt:
-        break;
-    case State::Idle:
-        if (double(F - R) >= t.brMin && j == 0) {
+void HdqWalk::otherFall() {
+    if (s == State::Idle) {
+        if (F - R >= t.brMin && j == 0) {
             recoveryEnd = F;
-            address = data = 0;
-            n = i = 0;
             s = State::Command;
+            inRun = true;
+            markStart = !pendingBreak;
+            bits = acc = 0;
+            target = 6;
+            oneLo = t.w1min;
+            oneHi = t.w1max;
+            zeroLo = t.hw0min;
+            zeroHi = t.w0max;
+            cycMin = kNoCycle;
         }
-        break;
-    case State::Command:
-        if (!rising) {
-            if (!pendingBreak && n == 0)
-                itemStart = Fp;
-            const double low = double(R - Fp);
-            if (within(low, t.w1min, t.w1max)) {
-                address += 1u << n;
-                ++n;
-            } else if (within(low, t.hw0min, t.w0max)) {
-                ++n;
-            }
-        } else if (n == 6) {
-            const double low = double(R - F);
-            if (within(low, t.w1min, t.w1max)) {
-                address += 64;
-            } else if (!within(low, t.hw0min, t.w0max)) {
-                s = State::Hunt;
-                break;
-            }
-            code(kIdle);
-            pending = itemStart;
-            if (pendingBreak) {
-                code(kBreak);
-                pending = breakEnd;
-                code(kBreakRecovery);
-                pending = recoveryEnd;
-                pendingBreak = false;
-            }
-            code(kCommand + (address & 0x7F));
-            n = 7;
-            s = State::RwStart;
-        }
-        break;
-    case State::RwStart:
-        if (!rising) {
+    } else if (s == State::RwStart) {
+        pending = F;
+        rwStart = F;
+        s = State::Rw;
+    } else if (s == State::Rw) {
+        if (inWindow(F - Fp, t.cyc, t.rspMax)) {
+            code(inWindow(R - Fp, t.w1min, t.w1max) ? kWrite : kRead);
             pending = F;
-            rwStart = F;
-            s = State::Rw;
+            dataStart = F;
+            s = State::Data;
+            inRun = true;
+            markStart = false;
+            bits = acc = 0;
+            target = 7;
+            oneLo = t.dw1min;
+            oneHi = t.w1max;
+            zeroLo = t.dw0min;
+            zeroHi = t.w0max;
+            cycMin = t.dCycMin;
+        } else {
+            code(kRwError);
+            pending = rwStart;
+            enter(State::Hunt);
         }
-        break;
-    case State::Rw:
-        if (!rising) {
-            const double period = double(F - Fp);
-            if (within(period, t.cyc, t.rspMax)) {
-                code(within(double(R - Fp), t.w1min, t.w1max) ? kWrite : kRead);
-                pending = F;
-                dataStart = F;
-                s = State::Data;
-            } else {
-                code(kRwError);
-                pending = rwStart;
-                s = State::Hunt;
-            }
-        }
-        break;
-    case State::Data:
-        if (!rising) {
-            if (double(F - Fp) < t.dCycMin) {
-                code(kDataError);
-                pending = dataStart;
-                s = State::Hunt;
-                break;
-            }
-            const double low = double(R - Fp);
-            if (within(low, t.dw1min, t.w1max)) {
-                data += 1u << i;
-                ++i;
-            } else if (within(low, t.dw0min, t.w0max)) {
-                ++i;
-            }
-        } else if (i == 7) {
-            const double low = double(R - F);
-            if (within(low, t.dw1min, t.w1max)) {
-                data += 128;
-            } else if (!within(low, t.dw0min, t.w0max)) {
-                code(kDataError);
-                pending = dataStart;
-                s = State::Hunt;
-                break;
-            }
-            code(kData + (data & 0xFF));
-            pending = int64_t(double(F) + t.cyc);
-            j = 0;
-            address = data = 0;
-            n = i = 0;
-            pendingBreak = false;
-            s = State::Idle;
-        }
-        break;
     }
+}
 
-    if (double(R - F) >= t.cyc) {
-        breakEnd = R;
-        itemStart = F; // the break's start
-        pendingBreak = true;
-        j = 0;
-        s = State::Idle;
+void HdqWalk::dataError() {
+    code(kDataError);
+    pending = dataStart;
+    enter(State::Hunt);
+}
+
+// The rise of the command's seventh bit or the byte's eighth.
+void HdqWalk::lastBit() {
+    const int64_t low = R - F;
+    const uint32_t one = inWindow(low, oneLo, oneHi);
+    if (!one && !inWindow(low, zeroLo, zeroHi)) {
+        // A command in no window is dropped; a byte is an error.
+        if (s == State::Data)
+            dataError();
+        else
+            enter(State::Hunt);
+        return;
     }
+    acc |= one << bits;
+    if (s == State::Command) {
+        code(kIdle);
+        pending = itemStart;
+        if (pendingBreak) {
+            code(kBreak);
+            pending = breakEnd;
+            code(kBreakRecovery);
+            pending = recoveryEnd;
+            pendingBreak = false;
+        }
+        code(kCommand + (acc & 0x7F));
+        enter(State::RwStart);
+    } else {
+        code(kData + (acc & 0xFF));
+        pending = F + t.cyc;
+        j = 0;
+        pendingBreak = false;
+        enter(State::Idle);
+    }
+}
+
+// The line was low a break's length up to this rise: whatever was open ends.
+void HdqWalk::lineBreak() {
+    breakEnd = R;
+    itemStart = F; // the break's start
+    pendingBreak = true;
+    j = 0;
+    enter(State::Idle);
 }
 
 } // namespace
@@ -238,47 +259,72 @@ bool HDQ_Analysis::walk(paSampleCursor& cursor, DecodeDataSetting* context) {
     paProgress progress(context, rangeStart, rangeEnd, 0);
     HdqWalk w{*this, t};
 
-    // An edge is held until the change after it shows whether it began a
-    // glitch: both edges of a glitch are dropped before the state machine
-    // sees either, so a glitch neither counts as a bit nor moves a bit's timing.
     bool level = true; // the level before the first change is taken as high
-    bool held = false, heldHigh = false;
-    int64_t heldAt = 0;
     constexpr int kBatch = 256;
     int64_t positions[kBatch];
     uint8_t states[kBatch][16];
     int count = 0;
-    while ((count = cursor.nextChanges(positions, states, kBatch)) > 0) {
-        if (!progress.update(positions[0])) {
-            // Stopped: the items so far stay, the last one ending where the walk did.
-            if (w.any)
-                w.code(kIdle);
-            return false;
+    auto stopped = [&] {
+        // The items so far stay, the last one ending where the walk did.
+        if (w.any)
+            w.code(kIdle);
+        return false;
+    };
+    if (glitchMax == 0) {
+        // Below 1 GHz no pulse is that short: every change of the line is an edge.
+        while ((count = cursor.nextChanges(positions, states, kBatch)) > 0) {
+            if (!progress.update(positions[0]))
+                return stopped();
+            for (int k = 0; k < count; ++k) {
+                const bool high = ((states[k][byteIndex] & bitMask) != 0) != inverse;
+                if (high == level)
+                    continue;
+                level = high;
+                if (high)
+                    w.rise(positions[k]);
+                else
+                    w.fall(positions[k]);
+            }
         }
-        for (int k = 0; k < count; ++k) {
-            const bool high = ((states[k][byteIndex] & bitMask) != 0) != inverse;
-            if (!held) {
-                if (high != level) {
-                    held = true;
-                    heldHigh = high;
-                    heldAt = positions[k];
+    } else {
+        // An edge is held until the change after it shows whether it began a
+        // glitch: both edges of a glitch are dropped before the state machine
+        // sees either, so a glitch neither counts as a bit nor moves a bit's timing.
+        bool held = false, heldHigh = false;
+        int64_t heldAt = 0;
+        while ((count = cursor.nextChanges(positions, states, kBatch)) > 0) {
+            if (!progress.update(positions[0]))
+                return stopped();
+            for (int k = 0; k < count; ++k) {
+                const bool high = ((states[k][byteIndex] & bitMask) != 0) != inverse;
+                if (!held) {
+                    if (high != level) {
+                        held = true;
+                        heldHigh = high;
+                        heldAt = positions[k];
+                    }
+                    continue;
                 }
-                continue;
+                if (high == heldHigh)
+                    continue;
+                if (positions[k] - heldAt <= glitchMax) {
+                    held = false;
+                    continue;
+                }
+                if (heldHigh)
+                    w.rise(heldAt);
+                else
+                    w.fall(heldAt);
+                level = heldHigh;
+                heldHigh = high;
+                heldAt = positions[k];
             }
-            if (high == heldHigh)
-                continue;
-            if (positions[k] - heldAt <= glitchMax) {
-                held = false;
-                continue;
-            }
-            w.edge(heldAt, heldHigh);
-            level = heldHigh;
-            heldHigh = high;
-            heldAt = positions[k];
         }
+        if (held && heldHigh)
+            w.rise(heldAt);
+        else if (held)
+            w.fall(heldAt);
     }
-    if (held)
-        w.edge(heldAt, heldHigh);
     w.code(kIdle);
     // The closing terminator at the capture end.
     addItem(int64_t(context->PositionTable[0]), kIdle);
