@@ -63,6 +63,10 @@ void loadDefaults(DecodeDataSetting* context);
 int32_t reportColumnText(DecodeDataSetting* context, char* text, int32_t size);
 int32_t channelName(DecodeDataSetting* context, int32_t role, char* text, int32_t size);
 
+// A decode refused for its settings (sample rate, channel) tells the user
+// through this hook: the module queues the text to the GUI thread.
+void setNoticeHook(void (*hook)(const char* text));
+
 } // namespace hdq
 
 class HDQ_Analysis : public paBuildReport {
@@ -77,10 +81,10 @@ public:
     // The terminator at the range end (or where a stopped walk ended).
     int64_t closingItems() const override { return 1; }
 
-    // The last decode had a sample rate of 0 or above 4 GHz (nothing decoded).
     // The decode range of the range word, in order.
     void setRangeFromSettings(const DecodeDataSetting* context);
 
+    // The last decode had a sample rate of 0 or above 4 GHz (nothing decoded).
     bool rateInvalid = false;
     int64_t rangeStart = 0, rangeEnd = 0;
     int channel = 0;
@@ -89,8 +93,4 @@ private:
     // The walk over the cursor bound to the range; false when the rate is out
     // of range or the host stopped it.
     bool walk(paSampleCursor& cursor, DecodeDataSetting* context);
-    // Codes start at the position appended before them.
-    void code(uint32_t c) { addItem(m_pending, c); }
-    void position(int64_t p) { m_pending = p; }
-    int64_t m_pending = 0;
 };

@@ -3,6 +3,7 @@
 #include "engine/plugins/PluginExports.h"
 #include "engine/plugins/paBuildReport.h"
 #include "plugins/hdq/HdqAnalysis.h"
+#include "widgets/plugins/PluginMessageBox.h"
 
 namespace {
 VQ_PLUGIN_DECODER(HDQ_Analysis, g_decoder)
@@ -13,6 +14,19 @@ const vqplugin::PluginExports g_exports = {{0x4000009Cu, 1, 64, "HDQ", hdq::colu
                                            {kRoles, 1, hdq::channelName},
                                            {hdq::loadDefaults, hdq::dataConv, hdq::reportColumnText},
                                            {0, 0, 0}};
+
+// A decode refused for its settings is told to the user on the GUI thread;
+// the decode's own thread goes on at once.
+void hdqNotice(const char* text) {
+    vqplugin::queueMessageBox(QStringLiteral("HDQ"), QString::fromUtf8(text));
+}
+__attribute__((constructor)) void hdqInstallNotice() {
+    hdq::setNoticeHook(hdqNotice);
+}
+__attribute__((destructor)) void hdqDropNotices() {
+    hdq::setNoticeHook(nullptr);
+    vqplugin::dropQueuedMessageBoxes();
+}
 } // namespace
 
 VQ_PLUGIN_EXPORTS(g_exports)

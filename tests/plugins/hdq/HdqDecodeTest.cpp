@@ -73,7 +73,9 @@ struct HdqCase {
 
 TEST(HdqDecode, EdgeCases) {
     const HdqCase cases[] = {
-        {"line low at start: the first rise is no edge", 10000000, 0,
+        {"line low at start: the first rise is no edge",
+         10000000,
+         0,
          [](Line& l) {
              l.level(false, 30);
              l.level(true, 100);
@@ -82,14 +84,18 @@ TEST(HdqDecode, EdgeCases) {
              l.byte(0x10);
          },
          {kI, kB, kBR, cmd(0x02), kR, dat(0x10), kI}},
-        {"no break after power-up: nothing", 10000000, 0,
+        {"no break after power-up: nothing",
+         10000000,
+         0,
          [](Line& l) {
              l.level(true, 100);
              l.command(0x02, false);
              l.byte(0x10);
          },
          {kI}},
-        {"after a byte the next command needs no break", 10000000, 0,
+        {"after a byte the next command needs no break",
+         10000000,
+         0,
          [](Line& l) {
              l.level(true, 100);
              l.brk();
@@ -100,7 +106,9 @@ TEST(HdqDecode, EdgeCases) {
              l.byte(0xFF);
          },
          {kI, kB, kBR, cmd(0x02), kR, dat(0x10), kI, cmd(0x7F), kW, dat(0xFF), kI}},
-        {"a host 1 bit (10 us) is no data bit", 10000000, 0,
+        {"a host 1 bit (10 us) is no data bit",
+         10000000,
+         0,
          [](Line& l) {
              l.level(true, 100);
              l.brk();
@@ -109,7 +117,9 @@ TEST(HdqDecode, EdgeCases) {
                  l.bit(i == 2 ? 10 : 100);
          },
          {kI, kB, kBR, cmd(0x03), kR, kI}},
-        {"R/W cycle over 950 us: zero-length error, then nothing", 10000000, 0,
+        {"R/W cycle over 950 us: zero-length error, then nothing",
+         10000000,
+         0,
          [](Line& l) {
              l.level(true, 100);
              l.brk();
@@ -117,7 +127,9 @@ TEST(HdqDecode, EdgeCases) {
              l.byte(0x55);
          },
          {kI, kB, kBR, cmd(0x03), hdq::kRwError, kI}},
-        {"data cycle under 152 us: data error", 10000000, 0,
+        {"data cycle under 152 us: data error",
+         10000000,
+         0,
          [](Line& l) {
              l.level(true, 100);
              l.brk();
@@ -126,7 +138,9 @@ TEST(HdqDecode, EdgeCases) {
              l.bit(100, 200);
          },
          {kI, kB, kBR, cmd(0x03), kR, hdq::kDataError, kI}},
-        {"1 MHz: a low of 190 samples is a break", 1000000, 0,
+        {"1 MHz: a low of 190 samples is a break",
+         1000000,
+         0,
          [](Line& l) {
              l.level(true, 100);
              l.levelSamples(false, 190);
@@ -135,7 +149,9 @@ TEST(HdqDecode, EdgeCases) {
              l.byte(0x22);
          },
          {kI, kB, kBR, cmd(0x11), kW, dat(0x22), kI}},
-        {"1 MHz: a low of 189 samples is none", 1000000, 0,
+        {"1 MHz: a low of 189 samples is none",
+         1000000,
+         0,
          [](Line& l) {
              l.level(true, 100);
              l.levelSamples(false, 189);
@@ -144,7 +160,9 @@ TEST(HdqDecode, EdgeCases) {
              l.byte(0x22);
          },
          {kI}},
-        {"40 MHz: 7600 samples are a break", 40000000, 0,
+        {"40 MHz: 7600 samples are a break",
+         40000000,
+         0,
          [](Line& l) {
              l.level(true, 100);
              l.levelSamples(false, 7600);
@@ -153,7 +171,9 @@ TEST(HdqDecode, EdgeCases) {
              l.byte(0x22);
          },
          {kI, kB, kBR, cmd(0x11), kW, dat(0x22), kI}},
-        {"40 MHz: 7599 samples are none", 40000000, 0,
+        {"40 MHz: 7599 samples are none",
+         40000000,
+         0,
          [](Line& l) {
              l.level(true, 100);
              l.levelSamples(false, 7599);
@@ -162,7 +182,9 @@ TEST(HdqDecode, EdgeCases) {
              l.byte(0x22);
          },
          {kI}},
-        {"inverse waveform", 10000000, hdq::kOptionInverse,
+        {"inverse waveform",
+         10000000,
+         hdq::kOptionInverse,
          [](Line& l) {
              l.level(true, 100);
              l.brk();
@@ -200,19 +222,114 @@ TEST(HdqDecode, RwErrorHasNoLength) {
     EXPECT_EQ(r.positions[5], l.rwStart);
 }
 
-// A rate of 0 or above 4 GHz is a settings error: no items, never -1.
-TEST(HdqDecode, RateOutOfRangeGivesNoItems) {
+// A rate of 0 or above 4 GHz, or a channel the capture lacks, is a settings
+// error: no items (never -1), and the user is told why.
+TEST(HdqDecode, RefusedSettingsGiveNoItemsAndANotice) {
+    static std::string told;
+    hdq::setNoticeHook([](const char* text) { told = text; });
     Line l(10);
     l.level(true, 100);
     l.brk();
     l.command(0x45, true);
     l.byte(0xA6);
     l.end();
-    for (int64_t rate : {int64_t(0), int64_t(4000000001LL)}) {
-        SCOPED_TRACE(rate);
-        EXPECT_EQ(hdqDecode(rate).count, 0);
+    struct Refused {
+        int64_t rate;
+        int32_t channel;
+        const char* notice;
+    };
+    const Refused cases[] = {{0, 0, "sample rate is 0"},
+                             {4000000001LL, 0, "above 4 GHz"},
+                             {10000000, 128, "channel"},
+                             {10000000, -1, "channel"}};
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.notice);
+        told.clear();
+        DecodeDataSetting ctx;
+        int32_t abortWord = 0;
+        fakehost::initContext(&ctx, &abortWord);
+        ctx.sampleRate = c.rate;
+        ctx.roleChannels[0] = c.channel;
+        HDQ_Analysis d;
+        EXPECT_EQ(d.analysis(&ctx), 0);
+        EXPECT_NE(told.find(c.notice), std::string::npos) << told;
     }
+    told.clear();
     EXPECT_EQ(hdqDecode(4000000000LL).count, 1); // at the limit: decoded, nothing found at that scale
+    EXPECT_EQ(hdqDecode(10000000).count, 7);
+    EXPECT_TRUE(told.empty()) << told;
+    hdq::setNoticeHook(nullptr);
+}
+
+// Pulses of at most 1 ns are no edges: each glitch case decodes exactly as
+// the same line without it, both edges of the pulse dropped. The line holds
+// a write after a break and a read in the idle that follows.
+TEST(HdqDecode, GlitchesLeaveTheDecodeAsWithout) {
+    struct Glitch {
+        const char* name;
+        int64_t rate;
+        double us; // from the mark of `where`
+        int where; // 0 break, 1 recovery, 2 command, 3 R/W bit, 4 data, 5 last data bit, 6 idle, 7 second
+                   // command
+        int64_t samples;
+    };
+    const Glitch cases[] = {
+        {"on the break", 1000000000, 100, 0, 1},
+        {"in the recovery", 1000000000, 30, 1, 1},
+        {"in a command bit's low time", 1000000000, 10, 2, 1},
+        {"in a command bit's high time", 1000000000, 150, 2, 1},
+        {"in the seventh command bit", 1000000000, 1210, 2, 1},
+        {"on the R/W bit", 1000000000, 10, 3, 1},
+        {"in a data bit's low time", 1000000000, 20, 4, 1},
+        {"in a data bit's high time", 1000000000, 150, 4, 1},
+        {"in the last data bit", 1000000000, 20, 5, 1},
+        {"in the idle between transactions", 1000000000, 100, 6, 1},
+        {"in the first bit after the idle", 1000000000, 10, 7, 1},
+        {"2 GHz: two samples on the break", 2000000000, 100, 0, 2},
+        {"4 GHz: four samples in a data bit", 4000000000LL, 20, 4, 4},
+    };
+    for (const Glitch& c : cases) {
+        SCOPED_TRACE(c.name);
+        Line l(double(c.rate) / 1e6);
+        l.level(true, 100);
+        l.brk();
+        l.command(0x45, true);
+        l.byte(0xA6);
+        const int64_t idle = l.now();
+        l.level(true, 300);
+        const int64_t second = l.now();
+        l.command(0x3C, false);
+        l.byte(0x5A);
+        l.end();
+        const int64_t marks[] = {l.breakStart, l.breakEnd, 0, 0, 0, 0, idle, second};
+        // The first transaction's marks (the builder keeps the last ones).
+        const int64_t first = l.breakEnd + l.at(60);
+        const int64_t mark = c.where == 2   ? first
+                             : c.where == 3 ? first + l.at(1400)
+                             : c.where == 4 ? first + l.at(1650)
+                             : c.where == 5 ? first + l.at(1650 + 7 * 200)
+                                            : marks[c.where];
+        const HdqRun clean = hdqDecode(c.rate);
+        ASSERT_EQ(clean.codes, (std::vector<uint32_t>{kI, kB, kBR, cmd(0x45), kW, dat(0xA6), kI, cmd(0x3C),
+                                                      kR, dat(0x5A), kI}));
+        Line::glitch(mark + l.at(c.us), c.samples);
+        const HdqRun r = hdqDecode(c.rate);
+        EXPECT_EQ(r.codes, clean.codes);
+        EXPECT_EQ(r.positions, clean.positions);
+    }
+}
+
+// A pulse just over 1 ns is a real edge: a break split by one lasts too
+// short on either side and nothing is decoded.
+TEST(HdqDecode, PulseOverOneNanosecondIsAnEdge) {
+    Line l(1000);
+    l.level(true, 100);
+    l.brk();
+    l.command(0x45, true);
+    l.byte(0xA6);
+    l.end();
+    Line::glitch(l.breakStart + l.at(100), 2);
+    EXPECT_EQ(hdqDecode(1000000000).codes, (std::vector<uint32_t>{kI}));
 }
 
 // From and To selectors: a To in the middle of the break leaves only the idle item;

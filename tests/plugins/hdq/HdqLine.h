@@ -68,6 +68,16 @@ public:
         level(true, idleUs);
         fakehost::capture().tail = m_pos;
     }
+    // A pulse of `samples` against the level the line has at `at`, put into
+    // the finished line without moving any other change.
+    static void glitch(int64_t at, int64_t samples) {
+        std::vector<fakehost::Change>& c = fakehost::capture().changes;
+        size_t k = 0;
+        while (k + 1 < c.size() && c[k + 1].position <= at)
+            ++k;
+        const uint32_t levels = c[k].levels;
+        c.insert(c.begin() + long(k) + 1, {{at, levels ^ 1u}, {at + samples, levels}});
+    }
     // The whole line inverted (for the inverse-waveform option).
     static void invert() {
         for (fakehost::Change& c : fakehost::capture().changes)
