@@ -227,10 +227,14 @@ ImageFrames::~ImageFrames() {
 
 bool ImageFrames::open(const ImageSettings& settings, bool restore, const char* workingFolder) {
     m_size = imageBufferSize(settings.width, settings.height);
-    if (m_size < 0) {
+    // The size matters only to the buffers of a restoration: a plain decode
+    // is never refused for a picture it does not make.
+    if (m_size < 0 && restore) {
         snprintf(m_error, sizeof m_error, "The image size is not valid.");
         return false;
     }
+    if (m_size < 0)
+        m_size = 0;
     m_spec.width = int(settings.width);
     m_spec.height = int(settings.height);
     m_spec.format = settings.format;

@@ -246,6 +246,9 @@ TEST_F(QspiImageDecode, APictureThatCannotBeWrittenFailsTheDecodeAndIsTold) {
     g_imageMessage.clear();
     EXPECT_EQ(decode(base + "#OUTPUT_NAME:../frame\n", false), 10);
     EXPECT_EQ(g_imageMessage, "");
+    // Nor is the size of a picture it does not make.
+    EXPECT_GT(decode("#CMD:EB\n#WIDTH:2\n#ADDR_BYTE_COUNT:1\n", false), 0);
+    EXPECT_EQ(g_imageMessage, "");
 }
 
 // A display stream from the file, HSYNC auto line, 2 x 2 pictures: each CS
