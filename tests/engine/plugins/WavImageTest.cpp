@@ -3,6 +3,7 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/WavImage.h"
+#include "tests/common/LocalTimeKit.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,19 +122,6 @@ TEST(WavImage, SizesAndRefusals) {
     EXPECT_EQ(image.size(), 0);
 }
 
-// A moment in local time as milliseconds since the epoch.
-int64_t localMs(int year, int month, int day, int hour, int minute, int second, int ms) {
-    struct tm t = {};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    t.tm_isdst = -1;
-    return int64_t(mktime(&t)) * 1000 + ms;
-}
-
 int64_t g_clockMs = 0;
 int64_t testClock() {
     return g_clockMs;
@@ -171,12 +159,12 @@ TEST_F(WavFileWrites, NamesTakeTheClockAndTheNextFreeMillisecond) {
         const char* prefix;
         const char* expected;
     } cases[] = {
-        {localMs(2024, 3, 7, 9, 5, 7, 45), "TDM_", "TDM_20240307_090507_45.WAV"},
-        {localMs(2024, 3, 7, 9, 5, 7, 45), "TDM_", "TDM_20240307_090507_46.WAV"}, // written already
-        {localMs(2024, 3, 7, 9, 15, 2, 37), "PCM_", "PCM_20240307_091502_37.WAV"},
-        {localMs(2024, 3, 7, 9, 15, 2, 999), "PCM_", "PCM_20240307_091502_999.WAV"},
-        {localMs(2024, 3, 7, 9, 15, 2, 999), "PCM_", "PCM_20240307_091503_0.WAV"},
-        {localMs(2024, 12, 31, 23, 59, 59, 5), "", "20241231_235959_5.WAV"},
+        {testkit::localMs(2024, 3, 7, 9, 5, 7, 45), "TDM_", "TDM_20240307_090507_45.WAV"},
+        {testkit::localMs(2024, 3, 7, 9, 5, 7, 45), "TDM_", "TDM_20240307_090507_46.WAV"}, // written already
+        {testkit::localMs(2024, 3, 7, 9, 15, 2, 37), "PCM_", "PCM_20240307_091502_37.WAV"},
+        {testkit::localMs(2024, 3, 7, 9, 15, 2, 999), "PCM_", "PCM_20240307_091502_999.WAV"},
+        {testkit::localMs(2024, 3, 7, 9, 15, 2, 999), "PCM_", "PCM_20240307_091503_0.WAV"},
+        {testkit::localMs(2024, 12, 31, 23, 59, 59, 5), "", "20241231_235959_5.WAV"},
     };
     for (const auto& c : cases) {
         g_clockMs = c.ms;
@@ -190,7 +178,7 @@ TEST_F(WavFileWrites, NamesTakeTheClockAndTheNextFreeMillisecond) {
 }
 
 TEST_F(WavFileWrites, AnOlderFileIsReplacedWhole) {
-    g_clockMs = localMs(2025, 1, 2, 3, 4, 5, 6);
+    g_clockMs = testkit::localMs(2025, 1, 2, 3, 4, 5, 6);
     const std::string name = m_wd + "I2s_20250102_030405_6.WAV";
     {
         QFile old(QString::fromStdString(name));
@@ -207,7 +195,7 @@ TEST_F(WavFileWrites, AnOlderFileIsReplacedWhole) {
 }
 
 TEST_F(WavFileWrites, FailuresNameTheFileAndLeaveNothing) {
-    g_clockMs = localMs(2026, 6, 1, 12, 0, 0, 0);
+    g_clockMs = testkit::localMs(2026, 6, 1, 12, 0, 0, 0);
     const WavImage img = image(kImageCases[0]);
     char path[512];
 
@@ -221,10 +209,10 @@ TEST_F(WavFileWrites, FailuresNameTheFileAndLeaveNothing) {
     const std::string deep = m_wd + std::string(233 - m_wd.size(), 'd') + "/";
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(deep)));
     setMsgInfo(VQ_MSG_WORKING_DIRECTORY, deep.c_str());
-    g_clockMs = localMs(2026, 6, 1, 12, 0, 1, 5);
+    g_clockMs = testkit::localMs(2026, 6, 1, 12, 0, 1, 5);
     EXPECT_EQ(writeWavFile(img, "PCM_", path, sizeof path), WavWrite::Written); // 25: fits
     EXPECT_EQ(strlen(path), 259u);
-    g_clockMs = localMs(2026, 6, 1, 12, 0, 1, 50);
+    g_clockMs = testkit::localMs(2026, 6, 1, 12, 0, 1, 50);
     EXPECT_EQ(writeWavFile(img, "PCM_", path, sizeof path), WavWrite::NameTooLong);
     EXPECT_EQ(std::string(path), deep + "PCM_20260601_120001_50.WAV");
     EXPECT_EQ(QDir(QString::fromStdString(deep)).entryList(QDir::Files).size(), 1);
@@ -251,7 +239,7 @@ TEST_F(WavFileWrites, ReadBackBySoxAndLibsndfile) {
         QProcess::execute(QString::fromLatin1(kSystemPython), {"-c", "import soundfile, numpy"}) == 0;
     if (soxi.isEmpty() && !haveSoundfile)
         GTEST_SKIP() << "neither soxi (sox) nor python3-soundfile is installed";
-    g_clockMs = localMs(2027, 1, 1, 0, 0, 0, 0);
+    g_clockMs = testkit::localMs(2027, 1, 1, 0, 0, 0, 0);
     for (const ImageCase& c : kImageCases) {
         if (c.width < 8)
             continue; // sub-byte widths are no readers' case

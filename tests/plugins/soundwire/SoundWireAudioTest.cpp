@@ -6,6 +6,7 @@
 #include "engine/plugins/WavImage.h"
 #include "platform/sys/SysSound.h"
 #include "plugins/soundwire/SoundWireAudio.h"
+#include "tests/common/LocalTimeKit.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,18 +21,6 @@
 #include <vector>
 
 namespace {
-
-int64_t localMs(int year, int month, int day, int hour, int minute, int second, int ms) {
-    struct tm t = {};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    t.tm_isdst = -1;
-    return int64_t(mktime(&t)) * 1000 + ms;
-}
 
 int64_t g_swClockMs = 0;
 int64_t swClock() {
@@ -240,7 +229,7 @@ const AudioCase kAudioCases[] = {
 // clang-format on
 
 TEST_F(SoundWireWav, SavedAndPlayedStreamsByteForByte) {
-    g_swClockMs = localMs(2024, 3, 7, 9, 5, 7, 45);
+    g_swClockMs = testkit::localMs(2024, 3, 7, 9, 5, 7, 45);
     int saved = 0;
     for (const AudioCase& c : kAudioCases) {
         SCOPED_TRACE(c.name);
@@ -281,7 +270,7 @@ TEST_F(SoundWireWav, SavedAndPlayedStreamsByteForByte) {
 }
 
 TEST_F(SoundWireWav, NothingToWriteOrNowhereToWrite) {
-    g_swClockMs = localMs(2025, 5, 5, 5, 5, 5, 5);
+    g_swClockMs = testkit::localMs(2025, 5, 5, 5, 5, 5, 5);
     const std::vector<uint32_t> v = {1, 2};
     const struct {
         const char* name;
