@@ -5,6 +5,7 @@
 #include "engine/plugins/paReportWriter.h"
 #include "engine/plugins/paSampleCursor.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -223,9 +224,10 @@ void VkDecode::decode(DecodeDataSetting* context) {
     m_cursor->clearChannels();
     m_cursor->addChannel(m_channel);
 
-    if (!collectTransitions() || !estimateUnitInterval() || transitionCount() == 0)
-        return;
     const int code = int(mode & kCodeMask);
+    // Modified Miller counts between pauses: the transitions to low alone.
+    if (!collectTransitions(code == kModifiedMiller) || !estimateUnitInterval() || transitionCount() == 0)
+        return;
     switch (code) {
     case kNrziOne:
     case kNrziZero:
@@ -238,15 +240,30 @@ void VkDecode::decode(DecodeDataSetting* context) {
         if (code == kDiffManchester)
             applyDifferential();
         break;
+    case kBiphaseMark:
+        decodeBiphaseMark();
+        break;
+    case kMiller:
+        decodeMiller();
+        break;
+    case kModifiedMiller:
+        decodeModifiedMiller();
+        break;
+    case kNrzSpace:
+        decodeNrzSpace();
+        break;
     default:
-        break; // the other codes are not decoded here
+        break; // no decoder: only the transitions were collected
     }
 }
 
-bool VkDecode::collectTransitions() {
+bool VkDecode::collectTransitions(bool pausesOnly) {
     uint8_t state[16];
     if (!m_cursor->seek(m_start, state))
         return true; // nothing changes in the range
+    const int byte = m_channel / 8, shift = m_channel % 8;
+    m_startLevel = (state[byte] >> shift) & 1u;
+    m_lastLevel = m_startLevel;
     paProgress progress(m_context, m_start, m_end, 0);
     constexpr int kBatch = 4096;
     int64_t positions[kBatch];
@@ -258,40 +275,56 @@ bool VkDecode::collectTransitions() {
         const int n = m_cursor->nextChanges(positions, states, kBatch);
         if (n <= 0)
             break;
-        if (counting) {
-            int i = 0;
-            if (m_counted == 0) {
-                m_lastCounted = positions[0];
-                i = 1;
+        const int64_t last = positions[n - 1];
+        m_lastLevel = (states[n - 1][byte] >> shift) & 1u;
+        int taken = n;
+        if (pausesOnly) {
+            taken = 0;
+            for (int i = 0; i < n; ++i) {
+                positions[taken] = positions[i];
+                taken += !((states[i][byte] >> shift) & 1);
             }
-            int64_t before = m_lastCounted;
-            int64_t* const direct = m_directCounts.data();
-            for (; i < n; ++i) {
-                const int32_t d = int32_t(positions[i] - before);
-                before = positions[i];
-                if (uint32_t(d) < uint32_t(kDirectDistances)) {
-                    if (direct[size_t(d)]++ == 0)
-                        m_distances.emplace_back(d, 0); // counted from the table at the end
-                } else {
-                    countFarDistance(d);
-                }
-            }
-            m_lastCounted = before;
-            m_counted += n;
         }
-        if (m_ram && m_ramTransitions.size() + size_t(n) > m_ramLimit) {
-            m_transitions.append(m_ramTransitions.data(), int64_t(m_ramTransitions.size()));
-            std::vector<int64_t>().swap(m_ramTransitions);
-            m_ram = false;
-        }
-        if (m_ram)
-            m_ramTransitions.insert(m_ramTransitions.end(), positions, positions + n);
-        else
-            m_transitions.append(positions, n);
-        if (!progress.update(positions[n - 1]))
+        takeTransitions(positions, taken, counting);
+        if (!progress.update(last))
             return false; // the host asked to stop
     }
     return !m_transitions.failed(); // transitions lost to a full disk decode to nothing
+}
+
+void VkDecode::takeTransitions(const int64_t* positions, int n, bool counting) {
+    if (n <= 0)
+        return;
+    if (counting) {
+        int i = 0;
+        if (m_counted == 0) {
+            m_lastCounted = positions[0];
+            i = 1;
+        }
+        int64_t before = m_lastCounted;
+        int64_t* const direct = m_directCounts.data();
+        for (; i < n; ++i) {
+            const int32_t d = int32_t(positions[i] - before);
+            before = positions[i];
+            if (uint32_t(d) < uint32_t(kDirectDistances)) {
+                if (direct[size_t(d)]++ == 0)
+                    m_distances.emplace_back(d, 0); // counted from the table at the end
+            } else {
+                countFarDistance(d);
+            }
+        }
+        m_lastCounted = before;
+        m_counted += n;
+    }
+    if (m_ram && m_ramTransitions.size() + size_t(n) > m_ramLimit) {
+        m_transitions.append(m_ramTransitions.data(), int64_t(m_ramTransitions.size()));
+        std::vector<int64_t>().swap(m_ramTransitions);
+        m_ram = false;
+    }
+    if (m_ram)
+        m_ramTransitions.insert(m_ramTransitions.end(), positions, positions + n);
+    else
+        m_transitions.append(positions, n);
 }
 
 void VkDecode::countFarDistance(int32_t d) {
@@ -306,9 +339,13 @@ void VkDecode::countFarDistance(int32_t d) {
 
 bool VkDecode::estimateUnitInterval() {
     const uint32_t mode = uint32_t(m_context->settingWords[kModeWord]);
+    const int code = int(mode & kCodeMask);
     if (mode & kManualRate) {
         // A rate that gives no whole sample per unit is a settings error.
         m_p = manualUnitInterval(m_context->sampleRate, m_context->settingWords[kRateWord]);
+        // The rate is the bit rate, as for Miller; Modified Miller counts half bits.
+        if (code == kModifiedMiller && m_p > 0)
+            m_p = (m_p + 1) / 2;
         m_unit.set(m_p);
         return m_p > 0;
     }
@@ -333,8 +370,50 @@ bool VkDecode::estimateUnitInterval() {
                     divisor = q;
             }
     m_p = best / divisor;
+    if (code == kMiller || code == kModifiedMiller) {
+        // Intervals of one, one and a half and two bits: whichever of them is
+        // the most frequent, the unit that fits them all is half a bit.
+        const int32_t half = halfBitFit(list);
+        if (code == kMiller)
+            m_p = half > 0 ? 2 * half : m_p;
+        else
+            m_p = half > 0 ? half : m_p / 2; // the estimate is a bit for most data
+    }
     m_unit.set(m_p);
     return m_p > 0;
+}
+
+int32_t VkDecode::halfBitFit(const std::vector<std::pair<int32_t, int64_t>>& list) {
+    int32_t best = 0;
+    int64_t bestCount = 0;
+    for (const auto& e : list)
+        if (e.second > bestCount) {
+            best = e.first;
+            bestCount = e.second;
+        }
+    if (best <= 0)
+        return 0;
+    for (int k = 2; k <= 4; ++k) {
+        const int64_t h = (int64_t(best) + k / 2) / k;
+        if (h < 1)
+            continue;
+        const int64_t tol = h / 4 > 1 ? h / 4 : 1;
+        bool fits = true;
+        for (const auto& e : list) {
+            if (e.second <= (bestCount >> 3) || e.first > 4 * h + tol)
+                continue; // rare, or a gap between frames
+            bool one = false;
+            for (int m = 2; m <= 4 && !one; ++m)
+                one = e.first >= m * h - tol && e.first <= m * h + tol;
+            if (!one) {
+                fits = false;
+                break;
+            }
+        }
+        if (fits)
+            return int32_t(h);
+    }
+    return 0;
 }
 
 void VkDecode::addAfterLast(int64_t position, uint32_t code) {
@@ -615,6 +694,396 @@ void VkDecode::applyDifferential() {
         codes.setAt(i, (x ^ ((x >> 1) | (carry << 7))) & 0xFF);
         carry = x & 1;
     }
+}
+
+void VkDecode::decodeBiphaseMark() {
+    // Half-bit units: a transition at every bit boundary, a 1 has one more
+    // in its middle. Bytes whatever the mode, no framing items.
+    const int64_t N = transitionCount();
+    int64_t prev = m_start, start = 0;
+    int hc = 0;
+    uint32_t acc = 0;
+    bool first = true;
+    for (int64_t k = 0; k < N; ++k) {
+        const int64_t p = t(k);
+        const int64_t d = units(prev, p);
+        if (d == 2) {
+            hc += 2;
+            acc = acc * 2 + uint32_t(hc & 1);
+        } else if (d == 1) {
+            hc += 1;
+            if (!(hc & 1))
+                acc = acc * 2 + 1;
+        } else {
+            addAfterLast(prev, kUnknown);
+            hc = 0;
+            acc = 0;
+            start = p;
+            first = false;
+            prev = p;
+            continue;
+        }
+        if (hc >= 16) {
+            addAfterLast(start, acc & 0xFF);
+            hc -= 16;
+            acc = 0;
+            start = hc > 0 ? (prev + p) / 2 : p; // a byte that ended mid-bit
+        }
+        if (first) {
+            addAfterLast(p + 1, kUnknown);
+            first = false;
+        }
+        prev = p;
+    }
+    addAfterLast(m_end - 1, kUnknown);
+}
+
+void VkDecode::decodeMiller() {
+    if (m_byteMode) {
+        leading();
+        millerBytes();
+    } else {
+        millerBits();
+    }
+    trailer();
+}
+
+void VkDecode::millerBytes() {
+    // Intervals in half bits (the unit interval is a whole bit here): 2, 3 or
+    // 4. Until a two-bit interval, which starts at a mid-bit transition, the
+    // phase is unknown; then the run is decoded again from its first interval.
+    const int64_t N = transitionCount();
+    const int64_t U = (int64_t(m_p) + 1) / 2, Q = U >> 1;
+    const auto w = [U, Q](int64_t a, int64_t b) { return (b - a + Q) / U; };
+    int64_t e = m_start, g = -1, d = m_start;
+    bool synced = false;
+    int par = 0, h = 0, count = 0;
+    uint32_t acc = 0;
+    // Where the pending bits start: half a bit before a first 1's transition.
+    const auto pendingStart = [&] {
+        return count > 0 && ((acc >> (count - 1)) & 1) ? std::max<int64_t>(d - U, 0) : d;
+    };
+    for (int64_t i = 0; i < N;) {
+        const int64_t l = t(i);
+        const int64_t wi = w(e, l);
+        if (wi == 2) {
+            if (!synced && g < 0) {
+                g = i;
+                d = e;
+            } else if (synced) {
+                ++count;
+                acc = acc * 2 + uint32_t(h);
+            }
+        } else if (wi == 3) {
+            if (!synced) {
+                par ^= 1;
+                if (g < 0) {
+                    g = i;
+                    d = e;
+                }
+            } else {
+                h ^= 1;
+                if (h == 0) {
+                    acc = acc * 4 + 2; // 1, 0
+                    count += 2;
+                } else {
+                    acc = acc * 2;
+                    count += 1;
+                }
+            }
+        } else if (wi == 4 && synced) {
+            acc = acc * 4 + 2;
+            count += 2;
+        } else if (wi == 4) {
+            synced = true;
+            if (g < 0)
+                g = i;
+            // The run again from its first interval, which may start at the range start.
+            e = g > 0 ? t(g - 1) : m_start;
+            d = e;
+            count = 0;
+            h = 1 - par;
+            i = g;
+            continue;
+        } else {
+            if (codes.count() == 0 || codes.last() != kUnknown)
+                addAfterLast(pendingStart(), kUnknown);
+            g = -1;
+            synced = false;
+            par = 0;
+            count = 0;
+            acc = 0;
+        }
+        if (synced && count >= 8) {
+            count -= 8;
+            const uint32_t x = (acc >> count) & 0xFF;
+            addAfterLast(x & 0x80 ? std::max<int64_t>(d - U, 0) : d, x);
+            // A 0 left over from this interval began one or two bits before its end.
+            d = count == 0 ? l : l - (wi == 3 ? 2 * U : 3 * U);
+        }
+        e = l;
+        ++i;
+    }
+    addAfterLast(pendingStart(), kUnknown);
+}
+
+void VkDecode::millerBits() {
+    addAfterLast(0, kNoData);
+    const int64_t N = transitionCount();
+    const int64_t U = (int64_t(m_p) + 1) / 2, Q = U >> 1;
+    const auto w = [U, Q](int64_t a, int64_t b) { return (b - a + Q) / U; };
+    int64_t e = m_start, g = -1;
+    bool synced = false;
+    int par = 0;
+    uint32_t q = 0;
+    int64_t shown = -1; // the value of the last bit item
+    const auto bit = [&](uint32_t value, int64_t at) {
+        addAfterLast(at, value);
+        shown = value;
+    };
+    for (int64_t i = 0; i < N;) {
+        const int64_t l = t(i);
+        const int64_t wi = w(e, l);
+        if (wi == 2) {
+            if (!synced && g < 0)
+                g = i;
+        } else if (wi == 3) {
+            if (!synced) {
+                par ^= 1;
+                if (g < 0)
+                    g = i;
+            } else {
+                q ^= 1;
+                if (q == 0)
+                    bit(0, e + U);
+                else
+                    bit(1, e + 2 * U);
+            }
+        } else if (wi == 4 && synced) {
+            bit(0, e + U);
+            bit(1, e + 3 * U);
+        } else if (wi == 4) {
+            synced = true;
+            if (g < 0)
+                g = i;
+            // The run again from its first interval, with the value it starts in.
+            const int64_t v = g > 0 ? t(g - 1) : m_start;
+            q = par ? 0 : 1;
+            if (int64_t(q) != shown)
+                bit(q, v - U >= 0 ? v - U : v);
+            e = v;
+            i = g;
+            continue;
+        } else {
+            g = -1;
+            synced = false;
+            par = 0;
+            q = 0;
+        }
+        e = l;
+        ++i;
+    }
+}
+
+bool VkDecode::findPausePhase(int64_t b, int64_t* rs, bool* even) const {
+    const int64_t N = transitionCount();
+    if (b >= N)
+        return false;
+    int64_t c0 = t(b), r = -2;
+    int par = 0;
+    for (int64_t j = b + 1; j < N; ++j) {
+        const int64_t u = units(c0, t(j));
+        if (u == 2 || u == 3 || u == 4) {
+            if (r == -2)
+                r = j - 1;
+            if (u == 3)
+                par ^= 1;
+            if (u == 4) {
+                *rs = r;
+                *even = par == 0;
+                return true;
+            }
+        } else {
+            r = -2;
+            par = 0; // the phase of a broken run says nothing about the next
+        }
+        c0 = t(j);
+    }
+    return false;
+}
+
+void VkDecode::decodeModifiedMiller() {
+    // Miller with a pause in place of each transition: pause distances of
+    // 2, 3 and 4 half bits, the phase fixed by a two-bit one.
+    const int64_t N = transitionCount();
+    const int64_t P = m_p;
+    addAfterLast(0, kUnknown);
+    int64_t rs = 0;
+    bool even = false;
+    if (!findPausePhase(0, &rs, &even)) {
+        addAfterLast(m_end, kNoData);
+        return;
+    }
+    // Decoding starts at the run's first pause, where its phase is known.
+    int64_t e = t(rs), i = rs + 1;
+    if (m_byteMode) {
+        int h = even ? 1 : 0, count = 0;
+        uint32_t acc = 0;
+        int64_t d = 0;
+        while (i < N) {
+            const int64_t l = t(i);
+            const int64_t w = units(e, l);
+            if (w == 2) {
+                if (count == 0)
+                    d = h ? e - P : e;
+                acc = acc * 2 + uint32_t(h);
+                ++count;
+            } else if (w == 3 && h == 0) {
+                if (count == 0)
+                    d = e;
+                acc = acc * 2;
+                ++count;
+                h = 1;
+            } else if (w == 3 || w == 4) {
+                if (count == 0)
+                    d = e - P;
+                acc = acc * 4 + 2;
+                count += 2;
+                if (w == 3)
+                    h = 0;
+            } else {
+                // A byte cut short closes at its start, after a whole byte at its end.
+                if (codes.count() > 1)
+                    addAfterLast(count > 0 ? d : e, kUnknown);
+                count = 0;
+                if (!findPausePhase(i, &rs, &even))
+                    break;
+                i = rs;
+                h = even ? 1 : 0;
+                e = t(i);
+                ++i;
+                continue;
+            }
+            if (count >= 8) {
+                addAfterLast(d, (acc >> (count - 8)) & 0xFF);
+                if (count > 8) {
+                    count -= 8;
+                    d = l - (w == 3 ? 2 * P : 3 * P); // the 0 left over began there
+                } else {
+                    count = 0;
+                    acc = 0;
+                }
+            }
+            e = l;
+            ++i;
+        }
+        if (count >= 1 && count <= 7)
+            addAfterLast(d, kUnknown);
+    } else {
+        uint32_t q = even ? 1 : 0;
+        addAfterLast(e, q);
+        while (i < N) {
+            int64_t f = t(i);
+            const int64_t w = units(e, f);
+            if (w == 3) {
+                if (q == 0) {
+                    q = 1;
+                    addAfterLast(e + 2 * P, 1);
+                } else {
+                    q = 0;
+                    addAfterLast(e + P, 0);
+                }
+            } else if (w == 4) {
+                addAfterLast(e + P, 0);
+                addAfterLast(e + 3 * P, 1);
+            } else if (w != 2) {
+                addAfterLast(q ? e + P : e + 2 * P, kNoData);
+                if (!findPausePhase(i, &rs, &even))
+                    break;
+                // The new run shows from its first pause in the value it starts in.
+                i = rs;
+                f = t(i);
+                q = even ? 1 : 0;
+                addAfterLast(f, q);
+            }
+            e = f;
+            ++i;
+        }
+    }
+    trailer();
+}
+
+void VkDecode::decodeNrzSpace() {
+    // Item i starts where the byte of code i - 1 ended: the position array
+    // leads with sample 0 and then holds each code's end position.
+    positions.append(0);
+    m_nrzBlock.clear();
+    m_lastPosition = 0;
+    const int64_t N = transitionCount();
+    const int64_t P = m_p;
+    const double unit = double(m_p);
+    int64_t prev = 0;
+    uint32_t bits = 0;
+    int nbits = 0;
+    bool skip = false;
+    for (int64_t k = 0; k < N; ++k) {
+        const int64_t p = t(k);
+        const uint32_t v = levelAfter(k);
+        const int64_t g = int64_t(double(p - prev) / unit + 0.5);
+        if (g > 32) {
+            // A gap: an Unknown item covers it up to p.
+            if (!m_nrzBlock.empty())
+                flushNrzBlock();
+            m_nrzBlock.emplace_back(kUnknown, p);
+            nbits = 0;
+            bits = 0;
+            skip = false; // a stuffed bit after five ones lies in the gap
+        } else {
+            int64_t n = g;
+            if (skip) {
+                n = g - 1;
+                skip = false;
+            }
+            if (n > 0) {
+                const uint32_t bit = 1 - v; // the level of the stretch before p
+                int64_t pos = prev + (g - n) * P;
+                for (int64_t j = 0; j < n; ++j) {
+                    bits = bits * 2 + bit;
+                    ++nbits;
+                    pos += P;
+                    if (nbits >= 8) {
+                        if (m_nrzBlock.size() >= kNrzBlock)
+                            flushNrzBlock(); // a full block goes out whole, no byte dropped
+                        m_nrzBlock.emplace_back(bits & 0xFF, pos);
+                        bits = 0;
+                        nbits = 0;
+                    }
+                }
+            }
+            if (g == 5 && v == 0)
+                skip = true; // five ones just ended: the next bit is stuffed
+        }
+        prev = p;
+    }
+    if (!m_nrzBlock.empty())
+        flushNrzBlock();
+}
+
+void VkDecode::flushNrzBlock() {
+    for (const auto& e : m_nrzBlock) {
+        uint32_t c = e.first;
+        if (c != kUnknown) {
+            // Received first bit first: the first bit goes to bit 0.
+            c = ((c & 0xF0) >> 4) | ((c & 0x0F) << 4);
+            c = ((c & 0xCC) >> 2) | ((c & 0x33) << 2);
+            c = ((c & 0xAA) >> 1) | ((c & 0x55) << 1);
+        }
+        const int64_t at = e.second > m_lastPosition ? e.second : m_lastPosition;
+        m_lastPosition = at;
+        codes.append(c);
+        positions.append(at);
+    }
+    m_nrzBlock.clear();
 }
 
 void VkDecode::buildReport(DecodeDataSetting* context, int64_t items) {

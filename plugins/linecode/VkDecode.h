@@ -1,6 +1,7 @@
 #pragma once
-// The line-code decoder: one channel carrying NRZI, Manchester or
-// differential Manchester back into bits or bytes, the texts of its items,
+// The line-code decoder: one channel carrying NRZI, Manchester, differential
+// Manchester, Biphase Mark, Miller, Modified Miller or NRZ-Space back into
+// bits or bytes, the texts of its items,
 // its report, the data-rate texts of its dialog and the trace it draws.
 #include "engine/plugins/paBuildReport.h"
 #include "engine/plugins/paSampleCursor.h"
@@ -97,8 +98,15 @@ public:
         return m_ram ? int64_t(m_ramTransitions.size()) : m_transitions.count();
     }
 
+    // The half-bit unit of a line whose intervals are 2, 3 and 4 of them,
+    // from the distances counted (distance, count), the most frequent first
+    // qualifying; 0 when no unit fits them all.
+    static int32_t halfBitFit(const std::vector<std::pair<int32_t, int64_t>>& distances);
+
 private:
-    bool collectTransitions();
+    // All transitions of the range, or with `pausesOnly` those to low only.
+    bool collectTransitions(bool pausesOnly);
+    void takeTransitions(const int64_t* positions, int n, bool counting);
     // Counts a distance past the table of short ones.
     void countFarDistance(int32_t d);
     bool estimateUnitInterval();
@@ -114,6 +122,20 @@ private:
     void manchesterBits(int pol);
     void manchesterBytes(int lineCode);
     void applyDifferential();
+    void decodeBiphaseMark();
+    void decodeMiller();
+    void millerBytes();
+    void millerBits();
+    // The first run of valid pause distances from index b that holds a
+    // two-bit one: its first index and whether a mid-bit pause starts it.
+    bool findPausePhase(int64_t b, int64_t* rs, bool* even) const;
+    void decodeModifiedMiller();
+    void decodeNrzSpace();
+    void flushNrzBlock();
+    // The level just after transition k.
+    uint32_t levelAfter(int64_t k) const {
+        return k + 1 == transitionCount() ? m_lastLevel : m_startLevel ^ 1u ^ uint32_t(k & 1);
+    }
 
     // The transitions stay in memory up to m_ramLimit; a range with more
     // moves them to the file-backed array, whose spill file costs a write.
@@ -131,6 +153,11 @@ private:
     paDivider m_unit;   // by m_p: a division per transition was most of a decode
     bool m_byteMode = false;
     int64_t m_lastPosition = 0;
+    uint32_t m_startLevel = 0; // the level at the range start
+    uint32_t m_lastLevel = 0;  // the level after the last transition
+    // NRZ-Space bytes (code, end position) waiting to be bit-reversed.
+    static constexpr size_t kNrzBlock = 512;
+    std::vector<std::pair<uint32_t, int64_t>> m_nrzBlock;
     // The distances between transitions in order of first appearance with
     // their counts, taken while the transitions are collected: short ones in
     // a table (their list entries counted from it at the end), the rest
