@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -54,6 +57,11 @@ TEST(LineCodeVcd, EachCodeDecodesTheEncodedMessage) {
         {"miller.vcd", kMiller, 20}, // a whole bit, which Miller halves itself
         {"modified_miller.vcd", kModifiedMiller, 10},
         {"nrz_space.vcd", kNrzSpace, 10},
+        // 64 bytes of seeded random traffic.
+        {"biphase_mark_traffic.vcd", kBiphaseMark, 10},
+        {"miller_traffic.vcd", kMiller, 20},
+        {"modified_miller_traffic.vcd", kModifiedMiller, 10},
+        {"nrz_space_traffic.vcd", kNrzSpace, 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -102,10 +110,10 @@ TEST(LineCodeVcd, MillerBitRunsCarryTheMessageBits) {
         ASSERT_FALSE(items.empty());
         for (size_t k = 0; k < sent.size() * 8; ++k) {
             const int64_t at = 80 + 20 * int64_t(k) + 15;
-            uint32_t shown = ND;
-            for (const Item& i : items)
-                if (i.pos <= at)
-                    shown = i.code;
+            // The item that lasts at `at`: the last one at or before it.
+            const auto after = std::upper_bound(items.begin(), items.end(), at,
+                                                [](int64_t p, const Item& i) { return p < i.pos; });
+            const uint32_t shown = after == items.begin() ? ND : std::prev(after)->code;
             ASSERT_EQ(shown, (sent[k / 8] >> (7 - k % 8)) & 1) << "bit " << k;
         }
     }
