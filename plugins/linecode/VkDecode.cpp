@@ -193,10 +193,11 @@ int VkDecode::levelAt(int64_t position) {
 
 void VkDecode::decode(DecodeDataSetting* context) {
     m_transitions.reset();
-    m_ramTransitions.clear();
+    m_ramCount = 0; // the buffer keeps its size for the next decode
     m_ram = true;
     m_distances.clear();
-    m_directCounts.assign(size_t(kDirectDistances), 0);
+    m_directCounts.assign(size_t(kDirectDistances) * kCountTables, 0);
+    m_seenDistances.assign(size_t(kDirectDistances), 0);
     m_farDistances.clear();
     m_counted = 0;
     m_lastCounted = 0;
@@ -272,27 +273,35 @@ bool VkDecode::collectTransitions(bool pausesOnly) {
     // batch is at hand.
     const bool counting = !(uint32_t(m_context->settingWords[kModeWord]) & kManualRate);
     for (;;) {
-        const int n = m_cursor->nextChanges(positions, states, kBatch);
+        // Into the buffer's end where the batch fits below the limit: no copy.
+        const bool inPlace = m_ram && m_ramCount + size_t(kBatch) <= m_ramLimit;
+        int64_t* at = positions;
+        if (inPlace) {
+            if (m_ramTransitions.size() < m_ramCount + size_t(kBatch))
+                m_ramTransitions.resize(std::max(m_ramTransitions.size() * 2, m_ramCount + size_t(kBatch)));
+            at = m_ramTransitions.data() + m_ramCount;
+        }
+        const int n = m_cursor->nextChanges(at, states, kBatch);
         if (n <= 0)
             break;
-        const int64_t last = positions[n - 1];
+        const int64_t last = at[n - 1];
         m_lastLevel = (states[n - 1][byte] >> shift) & 1u;
         int taken = n;
         if (pausesOnly) {
             taken = 0;
             for (int i = 0; i < n; ++i) {
-                positions[taken] = positions[i];
+                at[taken] = at[i];
                 taken += !((states[i][byte] >> shift) & 1);
             }
         }
-        takeTransitions(positions, taken, counting);
+        takeTransitions(at, taken, counting, inPlace);
         if (!progress.update(last))
             return false; // the host asked to stop
     }
     return !m_transitions.failed(); // transitions lost to a full disk decode to nothing
 }
 
-void VkDecode::takeTransitions(const int64_t* positions, int n, bool counting) {
+void VkDecode::takeTransitions(const int64_t* positions, int n, bool counting, bool inPlace) {
     if (n <= 0)
         return;
     if (counting) {
@@ -303,12 +312,18 @@ void VkDecode::takeTransitions(const int64_t* positions, int n, bool counting) {
         }
         int64_t before = m_lastCounted;
         int64_t* const direct = m_directCounts.data();
+        uint8_t* const seen = m_seenDistances.data();
         for (; i < n; ++i) {
             const int32_t d = int32_t(positions[i] - before);
             before = positions[i];
             if (uint32_t(d) < uint32_t(kDirectDistances)) {
-                if (direct[size_t(d)]++ == 0)
-                    m_distances.emplace_back(d, 0); // counted from the table at the end
+                if (__builtin_expect(!seen[d], 0)) {
+                    seen[d] = 1;
+                    m_distances.emplace_back(d, 0); // counted from the tables at the end
+                }
+                // Neighbouring changes count in different tables: a run of
+                // equal distances waits on no increment before it.
+                ++direct[size_t(d) + size_t(kDirectDistances) * size_t(i & (kCountTables - 1))];
             } else {
                 countFarDistance(d);
             }
@@ -316,15 +331,24 @@ void VkDecode::takeTransitions(const int64_t* positions, int n, bool counting) {
         m_lastCounted = before;
         m_counted += n;
     }
-    if (m_ram && m_ramTransitions.size() + size_t(n) > m_ramLimit) {
-        m_transitions.append(m_ramTransitions.data(), int64_t(m_ramTransitions.size()));
+    if (inPlace) {
+        m_ramCount += size_t(n);
+        return;
+    }
+    if (m_ram && m_ramCount + size_t(n) > m_ramLimit) {
+        m_transitions.append(m_ramTransitions.data(), int64_t(m_ramCount));
         std::vector<int64_t>().swap(m_ramTransitions);
+        m_ramCount = 0;
         m_ram = false;
     }
-    if (m_ram)
-        m_ramTransitions.insert(m_ramTransitions.end(), positions, positions + n);
-    else
+    if (m_ram) {
+        if (m_ramTransitions.size() < m_ramCount + size_t(n))
+            m_ramTransitions.resize(m_ramCount + size_t(n));
+        std::copy(positions, positions + n, m_ramTransitions.data() + m_ramCount);
+        m_ramCount += size_t(n);
+    } else {
         m_transitions.append(positions, n);
+    }
 }
 
 void VkDecode::countFarDistance(int32_t d) {
@@ -353,7 +377,8 @@ bool VkDecode::estimateUnitInterval() {
     std::vector<std::pair<int32_t, int64_t>>& list = m_distances;
     for (auto& e : list)
         if (uint32_t(e.first) < uint32_t(kDirectDistances))
-            e.second = m_directCounts[size_t(e.first)];
+            for (int k = 0; k < kCountTables; ++k)
+                e.second += m_directCounts[size_t(e.first) + size_t(kDirectDistances) * size_t(k)];
     int32_t best = 1;
     int64_t bestCount = 0;
     for (const auto& e : list)
@@ -700,39 +725,40 @@ void VkDecode::decodeBiphaseMark() {
     // Half-bit units: a transition at every bit boundary, a 1 has one more
     // in its middle. Bytes whatever the mode, no framing items.
     const int64_t N = transitionCount();
+    const int64_t* const ram = m_ram ? m_ramTransitions.data() : nullptr;
+    const auto at = [&](int64_t k) { return ram ? ram[k] : m_transitions.at(k); };
+    // units(prev, p) is 1 or 2 where p - prev + P/2 lies in [P, 3P): compares, no division.
+    const int64_t P = m_p, half = P >> 1;
     int64_t prev = m_start, start = 0;
     int hc = 0;
     uint32_t acc = 0;
-    bool first = true;
     for (int64_t k = 0; k < N; ++k) {
-        const int64_t p = t(k);
-        const int64_t d = units(prev, p);
-        if (d == 2) {
-            hc += 2;
-            acc = acc * 2 + uint32_t(hc & 1);
-        } else if (d == 1) {
-            hc += 1;
-            if (!(hc & 1))
-                acc = acc * 2 + 1;
-        } else {
+        const int64_t p = at(k);
+        const int64_t y = p - prev + half - P;
+        if (__builtin_expect(uint64_t(y) >= uint64_t(2 * P), 0)) {
             addAfterLast(prev, kUnknown);
             hc = 0;
             acc = 0;
             start = p;
-            first = false;
             prev = p;
             continue;
         }
+        // A whole bit is a 0, or a 1 where the count is odd; a half bit
+        // completes a 1 where the count becomes even. The data choose, so
+        // masks from the sign bit, which the compiler keeps as arithmetic.
+        const uint32_t whole = uint32_t(uint64_t(y - P) >> 63) ^ 1u;
+        hc += 1 + int(whole);
+        const uint32_t odd = uint32_t(hc) & 1u;
+        const uint32_t shift = whole | (odd ^ 1u);
+        acc = (acc << shift) | ((odd | (whole ^ 1u)) & shift);
         if (hc >= 16) {
             addAfterLast(start, acc & 0xFF);
             hc -= 16;
             acc = 0;
             start = hc > 0 ? (prev + p) / 2 : p; // a byte that ended mid-bit
         }
-        if (first) {
-            addAfterLast(p + 1, kUnknown);
-            first = false;
-        }
+        if (k == 0)
+            addAfterLast(p + 1, kUnknown); // the first transition closes a valid interval
         prev = p;
     }
     addAfterLast(m_end - 1, kUnknown);
@@ -1013,77 +1039,146 @@ void VkDecode::decodeModifiedMiller() {
     trailer();
 }
 
-void VkDecode::decodeNrzSpace() {
-    // Item i starts where the byte of code i - 1 ended: the position array
-    // leads with sample 0 and then holds each code's end position.
-    positions.append(0);
-    m_nrzBlock.clear();
-    m_lastPosition = 0;
-    const int64_t N = transitionCount();
-    const int64_t P = m_p;
-    const double unit = double(m_p);
-    int64_t prev = 0;
-    uint32_t bits = 0;
-    int nbits = 0;
-    bool skip = false;
-    for (int64_t k = 0; k < N; ++k) {
-        const int64_t p = t(k);
-        const uint32_t v = levelAfter(k);
-        const int64_t g = int64_t(double(p - prev) / unit + 0.5);
-        if (g > 32) {
-            // A gap: an Unknown item covers it up to p.
-            if (!m_nrzBlock.empty())
-                flushNrzBlock();
-            m_nrzBlock.emplace_back(kUnknown, p);
-            nbits = 0;
-            bits = 0;
-            skip = false; // a stuffed bit after five ones lies in the gap
-        } else {
-            int64_t n = g;
-            if (skip) {
-                n = g - 1;
-                skip = false;
-            }
-            if (n > 0) {
-                const uint32_t bit = 1 - v; // the level of the stretch before p
-                int64_t pos = prev + (g - n) * P;
-                for (int64_t j = 0; j < n; ++j) {
-                    bits = bits * 2 + bit;
-                    ++nbits;
-                    pos += P;
-                    if (nbits >= 8) {
-                        if (m_nrzBlock.size() >= kNrzBlock)
-                            flushNrzBlock(); // a full block goes out whole, no byte dropped
-                        m_nrzBlock.emplace_back(bits & 0xFF, pos);
-                        bits = 0;
-                        nbits = 0;
-                    }
-                }
-            }
-            if (g == 5 && v == 0)
-                skip = true; // five ones just ended: the next bit is stuffed
+namespace {
+
+// Bytes with their bit order reversed: first received bit in bit 0.
+struct ReversedBytes {
+    uint8_t v[256];
+    ReversedBytes() {
+        for (int i = 0; i < 256; ++i) {
+            int r = 0;
+            for (int b = 0; b < 8; ++b)
+                r |= ((i >> b) & 1) << (7 - b);
+            v[i] = uint8_t(r);
         }
-        prev = p;
     }
-    if (!m_nrzBlock.empty())
-        flushNrzBlock();
+};
+const ReversedBytes kReversed;
+
+} // namespace
+
+namespace {
+
+// The NRZ-Space walk between its transitions, in locals: what one stretch
+// leaves for the next.
+struct NrzState {
+    int64_t prev = 0;    // the last transition (sample 0 before the first)
+    int64_t lastEnd = 0; // the end of the last item, which the next never precedes
+    uint64_t bits = 0;   // received bits, the pending ones at the bottom
+    int nbits = 0;
+    uint32_t skip = 0; // the next bit was stuffed after five ones
+};
+
+// Transitions T[0..n), the level after T[i] being level ^ (i & 1), into
+// codes and end positions from c and q (room for five a transition). The
+// units of a distance below tableSize are unitsOf[distance]. The count
+// written; the state goes on in *st.
+__attribute__((noinline)) int64_t nrzStretches(const int64_t* __restrict T, int64_t n, uint32_t level,
+                                               int64_t P, const uint8_t* __restrict unitsOf,
+                                               int64_t tableSize, paDivider units2, NrzState* st,
+                                               uint32_t* __restrict c, int64_t* __restrict q) {
+    NrzState s = *st;
+    int64_t w = 0;
+    for (int64_t k = 0; k < n; ++k) {
+        const int64_t p = T[k];
+        const uint32_t v = level ^ uint32_t(k & 1);
+        const int64_t x = p - s.prev;
+        const int64_t g = x < tableSize ? int64_t(unitsOf[x]) : units2.quotient(2 * x + P);
+        if (__builtin_expect(g > 32, 0)) {
+            // A gap: an Unknown item covers it up to p.
+            s.lastEnd = p > s.lastEnd ? p : s.lastEnd;
+            c[w] = kUnknown;
+            q[w++] = s.lastEnd;
+            s.nbits = 0;
+            s.bits = 0;
+            s.skip = 0; // a stuffed bit after five ones lies in the gap
+            s.prev = p;
+            continue;
+        }
+        int bitsIn = int(g) - int(s.skip);
+        bitsIn = bitsIn > 0 ? bitsIn : 0;
+        s.skip = uint32_t(g == 5) & (v ^ 1u); // five ones just ended: the next bit is stuffed
+        // bitsIn bits of the level before p, the last of them ending at p;
+        // bits above the pending ones are shifted out in time, never read.
+        s.bits = (s.bits << bitsIn) | (((uint64_t(1) << bitsIn) - 1) & (uint64_t(0) - (v ^ 1u)));
+        const int before = s.nbits;
+        s.nbits += bitsIn;
+        int64_t end = s.prev + (g - bitsIn + 8 - before) * P;
+        // The first byte the stretch completes, kept or not by its mask.
+        const int full = s.nbits >= 8;
+        const int below = (s.nbits - 8) & -full;
+        const int64_t at = full && end > s.lastEnd ? end : s.lastEnd;
+        s.lastEnd = at;
+        c[w] = kReversed.v[(s.bits >> below) & 0xFF];
+        q[w] = at;
+        w += full;
+        s.nbits -= 8 & -full;
+        while (__builtin_expect(s.nbits >= 8, 0)) {
+            end += 8 * P;
+            s.nbits -= 8;
+            s.lastEnd = end > s.lastEnd ? end : s.lastEnd;
+            c[w] = kReversed.v[(s.bits >> s.nbits) & 0xFF];
+            q[w++] = s.lastEnd;
+        }
+        s.prev = p;
+    }
+    *st = s;
+    return w;
 }
 
-void VkDecode::flushNrzBlock() {
-    for (const auto& e : m_nrzBlock) {
-        uint32_t c = e.first;
-        if (c != kUnknown) {
-            // Received first bit first: the first bit goes to bit 0.
-            c = ((c & 0xF0) >> 4) | ((c & 0x0F) << 4);
-            c = ((c & 0xCC) >> 2) | ((c & 0x33) << 2);
-            c = ((c & 0xAA) >> 1) | ((c & 0x55) << 1);
+} // namespace
+
+void VkDecode::decodeNrzSpace() {
+    // Item i starts where the byte of code i - 1 ended: the position array
+    // leads with sample 0 and then holds each code's end position. Bytes
+    // go out as they complete, a block of any length whole, so none is lost.
+    positions.append(0);
+    const int64_t N = transitionCount();
+    const int64_t P = m_p;
+    // Whole units to the nearest, (x / P + 0.5) rounded down, in integers.
+    paDivider units2;
+    units2.set(2 * P);
+    // The units of every distance up to a gap, looked up: no division a stretch.
+    const int64_t tableSize = 34 * P <= 65536 ? 34 * P : 0;
+    m_nrzUnits.resize(size_t(tableSize));
+    for (int64_t x = 0; x < tableSize; ++x)
+        m_nrzUnits[size_t(x)] = uint8_t(units2.quotient(2 * x + P));
+    const uint8_t* const unitsOf = m_nrzUnits.data();
+    NrzState st;
+    constexpr int64_t kChunk = 1024;
+    int64_t copied[kChunk];
+    static thread_local uint32_t spareCodes[5 * kChunk];
+    static thread_local int64_t spareEnds[5 * kChunk];
+    for (int64_t k0 = 0; k0 < N; k0 += kChunk) {
+        const int64_t k1 = N - k0 < kChunk ? N : k0 + kChunk;
+        const int64_t* T = m_ram ? m_ramTransitions.data() + k0 : copied;
+        if (!m_ram)
+            for (int64_t k = k0; k < k1; ++k)
+                copied[k - k0] = m_transitions.at(k);
+        uint32_t* c = codes.room(5 * kChunk);
+        int64_t* q = c ? positions.room(5 * kChunk) : nullptr;
+        const bool direct = q != nullptr;
+        if (!direct) {
+            c = spareCodes;
+            q = spareEnds;
         }
-        const int64_t at = e.second > m_lastPosition ? e.second : m_lastPosition;
-        m_lastPosition = at;
-        codes.append(c);
-        positions.append(at);
+        // Every transition flips the line, but perhaps the last of all.
+        const int64_t n = k1 - k0 - (k1 == N);
+        int64_t w = nrzStretches(T, n, m_startLevel ^ 1u ^ uint32_t(k0 & 1), P, unitsOf, tableSize, units2,
+                                 &st, c, q);
+        if (k1 == N)
+            w += nrzStretches(T + n, 1, m_lastLevel, P, unitsOf, tableSize, units2, &st, c + w, q + w);
+        if (direct) {
+            codes.commitTo(c + w);
+            positions.commitTo(q + w);
+        } else {
+            // A failed array counts them as lost.
+            for (int64_t i = 0; i < w; ++i) {
+                codes.append(c[i]);
+                positions.append(q[i]);
+            }
+        }
     }
-    m_nrzBlock.clear();
 }
 
 void VkDecode::buildReport(DecodeDataSetting* context, int64_t items) {

@@ -94,9 +94,7 @@ public:
 
     // What the last decode found, for tests and the benchmark.
     int32_t unitInterval() const { return m_p; }
-    int64_t transitionCount() const {
-        return m_ram ? int64_t(m_ramTransitions.size()) : m_transitions.count();
-    }
+    int64_t transitionCount() const { return m_ram ? int64_t(m_ramCount) : m_transitions.count(); }
 
     // The half-bit unit of a line whose intervals are 2, 3 and 4 of them,
     // from the distances counted (distance, count), the most frequent first
@@ -106,7 +104,8 @@ public:
 private:
     // All transitions of the range, or with `pausesOnly` those to low only.
     bool collectTransitions(bool pausesOnly);
-    void takeTransitions(const int64_t* positions, int n, bool counting);
+    // `inPlace`: they were read into the buffer's end.
+    void takeTransitions(const int64_t* positions, int n, bool counting, bool inPlace);
     // Counts a distance past the table of short ones.
     void countFarDistance(int32_t d);
     bool estimateUnitInterval();
@@ -131,7 +130,6 @@ private:
     bool findPausePhase(int64_t b, int64_t* rs, bool* even) const;
     void decodeModifiedMiller();
     void decodeNrzSpace();
-    void flushNrzBlock();
     // The level just after transition k.
     uint32_t levelAfter(int64_t k) const {
         return k + 1 == transitionCount() ? m_lastLevel : m_startLevel ^ 1u ^ uint32_t(k & 1);
@@ -140,7 +138,8 @@ private:
     // The transitions stay in memory up to m_ramLimit; a range with more
     // moves them to the file-backed array, whose spill file costs a write.
     size_t m_ramLimit = size_t(1) << 24;
-    std::vector<int64_t> m_ramTransitions;
+    std::vector<int64_t> m_ramTransitions; // the first m_ramCount are this decode's
+    size_t m_ramCount = 0;
     paPositionArray m_transitions;
     bool m_ram = true;
     paSampleCursor* m_cursor = nullptr;
@@ -155,16 +154,17 @@ private:
     int64_t m_lastPosition = 0;
     uint32_t m_startLevel = 0; // the level at the range start
     uint32_t m_lastLevel = 0;  // the level after the last transition
-    // NRZ-Space bytes (code, end position) waiting to be bit-reversed.
-    static constexpr size_t kNrzBlock = 512;
-    std::vector<std::pair<uint32_t, int64_t>> m_nrzBlock;
+
     // The distances between transitions in order of first appearance with
     // their counts, taken while the transitions are collected: short ones in
     // a table (their list entries counted from it at the end), the rest
     // through a map.
     static constexpr int32_t kDirectDistances = 4096;
     std::vector<std::pair<int32_t, int64_t>> m_distances;
-    std::vector<int64_t> m_directCounts;
+    static constexpr int kCountTables = 4;
+    std::vector<int64_t> m_directCounts; // kCountTables tables of kDirectDistances
+    std::vector<uint8_t> m_seenDistances;
+    std::vector<uint8_t> m_nrzUnits; // NRZ-Space: the whole units of each short distance
     std::unordered_map<int32_t, size_t> m_farDistances;
     int64_t m_counted = 0; // transitions counted
     int64_t m_lastCounted = 0;
