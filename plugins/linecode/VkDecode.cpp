@@ -721,6 +721,46 @@ void VkDecode::applyDifferential() {
     }
 }
 
+namespace {
+
+constexpr int64_t kItemChunk = 1024;
+
+} // namespace
+
+template <class Run> void VkDecode::inChunks(int64_t from, int64_t roomEach, Run run) {
+    const int64_t N = transitionCount();
+    int64_t copied[kItemChunk];
+    static thread_local std::vector<uint32_t> spareCodes;
+    static thread_local std::vector<int64_t> spareEnds;
+    for (int64_t k0 = from; k0 < N; k0 += kItemChunk) {
+        const int64_t k1 = N - k0 < kItemChunk ? N : k0 + kItemChunk;
+        const int64_t* T = m_ram ? m_ramTransitions.data() + k0 : copied;
+        if (!m_ram)
+            for (int64_t k = k0; k < k1; ++k)
+                copied[k - k0] = m_transitions.at(k);
+        uint32_t* c = codes.room(roomEach * kItemChunk);
+        int64_t* q = c ? positions.room(roomEach * kItemChunk) : nullptr;
+        const bool direct = q != nullptr;
+        if (!direct) {
+            spareCodes.resize(size_t(roomEach * kItemChunk));
+            spareEnds.resize(size_t(roomEach * kItemChunk));
+            c = spareCodes.data();
+            q = spareEnds.data();
+        }
+        const int64_t w = run(T, k0, k1 - k0, c, q);
+        if (direct) {
+            codes.commitTo(c + w);
+            positions.commitTo(q + w);
+        } else {
+            // A failed array counts them as lost.
+            for (int64_t i = 0; i < w; ++i) {
+                codes.append(c[i]);
+                positions.append(q[i]);
+            }
+        }
+    }
+}
+
 void VkDecode::decodeBiphaseMark() {
     // Half-bit units: a transition at every bit boundary, a 1 has one more
     // in its middle. Bytes whatever the mode, no framing items.
@@ -1062,68 +1102,80 @@ namespace {
 // The NRZ-Space walk between its transitions, in locals: what one stretch
 // leaves for the next.
 struct NrzState {
-    int64_t prev = 0;    // the last transition (sample 0 before the first)
-    int64_t lastEnd = 0; // the end of the last item, which the next never precedes
-    uint64_t bits = 0;   // received bits, the pending ones at the bottom
+    int64_t prev = 0;  // the last transition (sample 0 before the first)
+    uint64_t bits = 0; // received bits, the pending ones at the bottom
     int nbits = 0;
     uint32_t skip = 0; // the next bit was stuffed after five ones
 };
 
+struct NrzUnits {
+    int64_t P;
+    const uint8_t* table; // the units of a distance below size
+    int64_t size;
+    paDivider twice; // by 2P
+};
+
 // Transitions T[0..n), the level after T[i] being level ^ (i & 1), into
 // codes and end positions from c and q (room for five a transition). The
-// units of a distance below tableSize are unitsOf[distance]. The count
-// written; the state goes on in *st.
-__attribute__((noinline)) int64_t nrzStretches(const int64_t* __restrict T, int64_t n, uint32_t level,
-                                               int64_t P, const uint8_t* __restrict unitsOf,
-                                               int64_t tableSize, paDivider units2, NrzState* st,
-                                               uint32_t* __restrict c, int64_t* __restrict q) {
-    NrzState s = *st;
-    int64_t w = 0;
+// count written; the state goes on in *st. Ends ascend by themselves: a
+// byte ends at least a bit after the transition before it, which lies at
+// least half a bit after the end of any byte before.
+__attribute__((noinline)) int64_t nrzStretches(const NrzUnits& units, const int64_t* __restrict T, int64_t n,
+                                               uint32_t level, NrzState* st, uint32_t* __restrict c,
+                                               int64_t* __restrict q) {
+    const int64_t P = units.P, size = units.size;
+    const uint8_t* const table = units.table;
+    const paDivider twice = units.twice;
+    int64_t prev = st->prev;
+    uint64_t bits = st->bits;
+    int nbits = st->nbits;
+    uint32_t skip = st->skip;
+    uint32_t* const c0 = c;
     for (int64_t k = 0; k < n; ++k) {
         const int64_t p = T[k];
         const uint32_t v = level ^ uint32_t(k & 1);
-        const int64_t x = p - s.prev;
-        const int64_t g = x < tableSize ? int64_t(unitsOf[x]) : units2.quotient(2 * x + P);
+        const int64_t x = p - prev;
+        const int64_t g = x < size ? int64_t(table[x]) : twice.quotient(2 * x + P);
         if (__builtin_expect(g > 32, 0)) {
             // A gap: an Unknown item covers it up to p.
-            s.lastEnd = p > s.lastEnd ? p : s.lastEnd;
-            c[w] = kUnknown;
-            q[w++] = s.lastEnd;
-            s.nbits = 0;
-            s.bits = 0;
-            s.skip = 0; // a stuffed bit after five ones lies in the gap
-            s.prev = p;
+            *c++ = kUnknown;
+            *q++ = p;
+            nbits = 0;
+            bits = 0;
+            skip = 0; // a stuffed bit after five ones lies in the gap
+            prev = p;
             continue;
         }
-        int bitsIn = int(g) - int(s.skip);
+        int bitsIn = int(g) - int(skip);
         bitsIn = bitsIn > 0 ? bitsIn : 0;
-        s.skip = uint32_t(g == 5) & (v ^ 1u); // five ones just ended: the next bit is stuffed
+        skip = uint32_t(g == 5) & (v ^ 1u); // five ones just ended: the next bit is stuffed
         // bitsIn bits of the level before p, the last of them ending at p;
         // bits above the pending ones are shifted out in time, never read.
-        s.bits = (s.bits << bitsIn) | (((uint64_t(1) << bitsIn) - 1) & (uint64_t(0) - (v ^ 1u)));
-        const int before = s.nbits;
-        s.nbits += bitsIn;
-        int64_t end = s.prev + (g - bitsIn + 8 - before) * P;
-        // The first byte the stretch completes, kept or not by its mask.
-        const int full = s.nbits >= 8;
-        const int below = (s.nbits - 8) & -full;
-        const int64_t at = full && end > s.lastEnd ? end : s.lastEnd;
-        s.lastEnd = at;
-        c[w] = kReversed.v[(s.bits >> below) & 0xFF];
-        q[w] = at;
-        w += full;
-        s.nbits -= 8 & -full;
-        while (__builtin_expect(s.nbits >= 8, 0)) {
+        bits = (bits << bitsIn) | (((uint64_t(1) << bitsIn) - 1) & (uint64_t(0) - (v ^ 1u)));
+        const int before = nbits;
+        nbits += bitsIn;
+        int64_t end = prev + (g - bitsIn + 8 - before) * P;
+        // The first byte the stretch completes, written always and kept by its mask.
+        const int full = nbits >= 8;
+        const int below = (nbits - 8) & -full;
+        *c = kReversed.v[(bits >> below) & 0xFF];
+        *q = end;
+        c += full;
+        q += full;
+        nbits -= 8 & -full;
+        while (__builtin_expect(nbits >= 8, 0)) {
             end += 8 * P;
-            s.nbits -= 8;
-            s.lastEnd = end > s.lastEnd ? end : s.lastEnd;
-            c[w] = kReversed.v[(s.bits >> s.nbits) & 0xFF];
-            q[w++] = s.lastEnd;
+            nbits -= 8;
+            *c++ = kReversed.v[(bits >> nbits) & 0xFF];
+            *q++ = end;
         }
-        s.prev = p;
+        prev = p;
     }
-    *st = s;
-    return w;
+    st->prev = prev;
+    st->bits = bits;
+    st->nbits = nbits;
+    st->skip = skip;
+    return c - c0;
 }
 
 } // namespace
@@ -1143,42 +1195,17 @@ void VkDecode::decodeNrzSpace() {
     m_nrzUnits.resize(size_t(tableSize));
     for (int64_t x = 0; x < tableSize; ++x)
         m_nrzUnits[size_t(x)] = uint8_t(units2.quotient(2 * x + P));
-    const uint8_t* const unitsOf = m_nrzUnits.data();
+    const NrzUnits units = {P, m_nrzUnits.data(), tableSize, units2};
     NrzState st;
-    constexpr int64_t kChunk = 1024;
-    int64_t copied[kChunk];
-    static thread_local uint32_t spareCodes[5 * kChunk];
-    static thread_local int64_t spareEnds[5 * kChunk];
-    for (int64_t k0 = 0; k0 < N; k0 += kChunk) {
-        const int64_t k1 = N - k0 < kChunk ? N : k0 + kChunk;
-        const int64_t* T = m_ram ? m_ramTransitions.data() + k0 : copied;
-        if (!m_ram)
-            for (int64_t k = k0; k < k1; ++k)
-                copied[k - k0] = m_transitions.at(k);
-        uint32_t* c = codes.room(5 * kChunk);
-        int64_t* q = c ? positions.room(5 * kChunk) : nullptr;
-        const bool direct = q != nullptr;
-        if (!direct) {
-            c = spareCodes;
-            q = spareEnds;
-        }
+    inChunks(0, 5, [&](const int64_t* T, int64_t k0, int64_t n, uint32_t* c, int64_t* q) {
         // Every transition flips the line, but perhaps the last of all.
-        const int64_t n = k1 - k0 - (k1 == N);
-        int64_t w = nrzStretches(T, n, m_startLevel ^ 1u ^ uint32_t(k0 & 1), P, unitsOf, tableSize, units2,
-                                 &st, c, q);
-        if (k1 == N)
-            w += nrzStretches(T + n, 1, m_lastLevel, P, unitsOf, tableSize, units2, &st, c + w, q + w);
-        if (direct) {
-            codes.commitTo(c + w);
-            positions.commitTo(q + w);
-        } else {
-            // A failed array counts them as lost.
-            for (int64_t i = 0; i < w; ++i) {
-                codes.append(c[i]);
-                positions.append(q[i]);
-            }
-        }
-    }
+        const int64_t lastOfAll = k0 + n == N;
+        const int64_t m = n - lastOfAll;
+        int64_t w = nrzStretches(units, T, m, m_startLevel ^ 1u ^ uint32_t(k0 & 1), &st, c, q);
+        if (lastOfAll)
+            w += nrzStretches(units, T + m, 1, m_lastLevel, &st, c + w, q + w);
+        return w;
+    });
 }
 
 void VkDecode::buildReport(DecodeDataSetting* context, int64_t items) {

@@ -121,6 +121,9 @@ private:
     void manchesterBits(int pol);
     void manchesterBytes(int lineCode);
     void applyDifferential();
+    // Runs run(T, k0, n, codes, ends) over the transitions from `from` on in
+    // chunks, with room for roomEach items a transition; run returns its count.
+    template <class Run> void inChunks(int64_t from, int64_t roomEach, Run run);
     void decodeBiphaseMark();
     void decodeMiller();
     void millerBytes();
