@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 
 using namespace lctest;
@@ -426,6 +427,40 @@ TEST(LineCodeNrzSpace, PositionsHoldOneEntryMoreThanTheCodes) {
     EXPECT_EQ(d.codes.count(), 2);
     ASSERT_EQ(d.positions.count(), 3);
     EXPECT_EQ(ctx.resultPositions[2], 480); // the end of the last byte
+}
+
+// Lines of random intervals, from glitches to gaps, in every newer code and
+// mode with the unit estimated or from a rate down to a sample: items stay
+// in order and the decode returns what it published.
+TEST(LineCodeNewerCodes, RandomLinesKeepTheirItemsInOrder) {
+    std::mt19937 rng(346);
+    for (int round = 0; round < 4; ++round) {
+        Line line(1);
+        int level = 0;
+        for (int i = 0; i < 3000; ++i) {
+            const uint32_t r = rng();
+            line.hold(level ^= 1, (r & 7) == 0 ? 1 + (r >> 8) % 400 : 1 + (r >> 8) % 45);
+        }
+        line.install();
+        for (uint32_t code : {kBiphaseMark, kMiller, kModifiedMiller, kNrzSpace})
+            for (uint32_t mode :
+                 {0u, uint32_t(kShowBus), uint32_t(kManualRate), uint32_t(kManualRate | kShowBus)})
+                for (int32_t rate : {100000000, 10000000, 3000000}) {
+                    SCOPED_TRACE(testing::Message() << "round " << round << " code " << code << " mode "
+                                                    << mode << " rate " << rate);
+                    int32_t abortWord = 0;
+                    DecodeDataSetting ctx;
+                    initContext(ctx, code | mode, &abortWord);
+                    ctx.settingWords[kRateWord] = rate;
+                    VkDecode d;
+                    const std::vector<Item> items = decode(d, ctx);
+                    EXPECT_EQ(int64_t(items.size()), d.codes.count());
+                    for (size_t i = 1; i < items.size(); ++i)
+                        ASSERT_LE(items[i - 1].pos, items[i].pos) << "item " << i;
+                    if (!(mode & kManualRate))
+                        break; // the rate is not read
+                }
+    }
 }
 
 } // namespace
