@@ -278,7 +278,8 @@ bool VkDecode::collectTransitions(bool pausesOnly) {
         int64_t* at = positions;
         if (inPlace) {
             if (m_ramTransitions.size() < m_ramCount + size_t(kBatch))
-                m_ramTransitions.resize(std::max(m_ramTransitions.size() * 2, m_ramCount + size_t(kBatch)));
+                m_ramTransitions.resize(
+                    std::min(std::max(m_ramTransitions.size() * 2, m_ramCount + size_t(kBatch)), m_ramLimit));
             at = m_ramTransitions.data() + m_ramCount;
         }
         const int n = m_cursor->nextChanges(at, states, kBatch);

@@ -96,12 +96,11 @@ public:
     int32_t unitInterval() const { return m_p; }
     int64_t transitionCount() const { return m_ram ? int64_t(m_ramCount) : m_transitions.count(); }
 
-    // The half-bit unit of a line whose intervals are 2, 3 and 4 of them,
-    // from the distances counted (distance, count), the most frequent first
-    // qualifying; 0 when no unit fits them all.
-    static int32_t halfBitFit(const std::vector<std::pair<int32_t, int64_t>>& distances);
-
 private:
+    // The half-bit unit of a line whose intervals are 2, 3 and 4 of them,
+    // from the distances counted (distance, count), of which the rare ones
+    // and the gaps are passed over; 0 when no unit fits them all.
+    static int32_t halfBitFit(const std::vector<std::pair<int32_t, int64_t>>& distances);
     // All transitions of the range, or with `pausesOnly` those to low only.
     bool collectTransitions(bool pausesOnly);
     // `inPlace`: they were read into the buffer's end.
@@ -133,10 +132,6 @@ private:
     bool findPausePhase(int64_t b, int64_t* rs, bool* even) const;
     void decodeModifiedMiller();
     void decodeNrzSpace();
-    // The level just after transition k.
-    uint32_t levelAfter(int64_t k) const {
-        return k + 1 == transitionCount() ? m_lastLevel : m_startLevel ^ 1u ^ uint32_t(k & 1);
-    }
 
     // The transitions stay in memory up to m_ramLimit; a range with more
     // moves them to the file-backed array, whose spill file costs a write.
