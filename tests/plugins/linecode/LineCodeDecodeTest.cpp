@@ -225,6 +225,16 @@ const DecodeCase kCases[] = {
          modifiedMiller(l, frame, 600);
          return {{0, U}, {100, 0x96}, {270, U}, {600, 0x96}, {lastIndex(l), U}};
      }},
+    {"Modified Miller: a broken run's phase does not carry into the next", kModifiedMiller | kShowBus,
+     nullptr,
+     [](Line& l) -> std::vector<Item> {
+         // One and a half bits, then a gap, then a frame that starts on a 1.
+         l.hold(1, 10);
+         for (int64_t at : {100, 130, 300})
+             l.edgeAt(at).edgeAt(at + 4);
+         modifiedMiller(l, {1, 0, 0, 1, 0, 1, 1, 0, 1}, 400);
+         return {{0, U}, {400, 0x96}, {lastIndex(l), U}};
+     }},
     {"Modified Miller without a valid run: Unknown at 0 and No Data at the end", kModifiedMiller | kShowBus,
      nullptr,
      [](Line& l) -> std::vector<Item> {
