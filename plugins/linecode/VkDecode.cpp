@@ -1116,25 +1116,21 @@ struct NrzUnits {
     paDivider twice; // by 2P
 };
 
-// Transitions T[0..n), the level after T[i] being level ^ (i & 1), into
-// codes and end positions from c and q (room for five a transition). The
-// count written; the state goes on in *st. Ends ascend by themselves: a
-// byte ends at least a bit after the transition before it, which lies at
-// least half a bit after the end of any byte before.
-__attribute__((noinline)) int64_t nrzStretches(const NrzUnits& units, const int64_t* __restrict T, int64_t n,
-                                               uint32_t level, NrzState* st, uint32_t* __restrict c,
-                                               int64_t* __restrict q) {
-    const int64_t P = units.P, size = units.size;
-    const uint8_t* const table = units.table;
-    const paDivider twice = units.twice;
-    int64_t prev = st->prev;
-    uint64_t bits = st->bits;
-    int nbits = st->nbits;
-    uint32_t skip = st->skip;
-    uint32_t* const c0 = c;
-    for (int64_t k = 0; k < n; ++k) {
-        const int64_t p = T[k];
-        const uint32_t v = level ^ uint32_t(k & 1);
+// The walk's locals for one run of transitions.
+struct NrzWalk {
+    int64_t P, size;
+    const uint8_t* table;
+    paDivider twice;
+    int64_t prev;
+    uint64_t bits;
+    int nbits;
+    uint32_t skip;
+    uint32_t* c;
+    int64_t* q;
+
+    // Transition p with the line at `level` after it: the bits of the
+    // stretch before it, and the bytes they complete.
+    template <uint32_t level> inline void stretch(int64_t p) {
         const int64_t x = p - prev;
         const int64_t g = x < size ? int64_t(table[x]) : twice.quotient(2 * x + P);
         if (__builtin_expect(g > 32, 0)) {
@@ -1145,14 +1141,17 @@ __attribute__((noinline)) int64_t nrzStretches(const NrzUnits& units, const int6
             bits = 0;
             skip = 0; // a stuffed bit after five ones lies in the gap
             prev = p;
-            continue;
+            return;
         }
         int bitsIn = int(g) - int(skip);
         bitsIn = bitsIn > 0 ? bitsIn : 0;
-        skip = uint32_t(g == 5) & (v ^ 1u); // five ones just ended: the next bit is stuffed
+        // Five ones just ended: the next bit is stuffed.
+        skip = level ? 0u : uint32_t(g == 5);
         // bitsIn bits of the level before p, the last of them ending at p;
         // bits above the pending ones are shifted out in time, never read.
-        bits = (bits << bitsIn) | (((uint64_t(1) << bitsIn) - 1) & (uint64_t(0) - (v ^ 1u)));
+        bits <<= bitsIn;
+        if (!level)
+            bits |= (uint64_t(1) << bitsIn) - 1;
         const int before = nbits;
         nbits += bitsIn;
         int64_t end = prev + (g - bitsIn + 8 - before) * P;
@@ -1172,11 +1171,33 @@ __attribute__((noinline)) int64_t nrzStretches(const NrzUnits& units, const int6
         }
         prev = p;
     }
-    st->prev = prev;
-    st->bits = bits;
-    st->nbits = nbits;
-    st->skip = skip;
-    return c - c0;
+};
+
+// Transitions T[0..n), the level after T[i] being level ^ (i & 1), into
+// codes and end positions from c and q (room for five a transition). The
+// count written; the state goes on in *st. Ends ascend by themselves: a
+// byte ends at least a bit after the transition before it, which lies at
+// least half a bit after the end of any byte before.
+__attribute__((noinline)) int64_t nrzStretches(const NrzUnits& units, const int64_t* __restrict T, int64_t n,
+                                               uint32_t level, NrzState* st, uint32_t* __restrict c,
+                                               int64_t* __restrict q) {
+    NrzWalk w = {units.P,  units.size, units.table, units.twice, st->prev,
+                 st->bits, st->nbits,  st->skip,    c,           q};
+    int64_t k = 0;
+    if (level && k < n)
+        w.stretch<1>(T[k++]);
+    // Pairs: a fall, then a rise.
+    for (; k + 1 < n; k += 2) {
+        w.stretch<0>(T[k]);
+        w.stretch<1>(T[k + 1]);
+    }
+    if (k < n)
+        w.stretch<0>(T[k]);
+    st->prev = w.prev;
+    st->bits = w.bits;
+    st->nbits = w.nbits;
+    st->skip = w.skip;
+    return w.c - c;
 }
 
 } // namespace
