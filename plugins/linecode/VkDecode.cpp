@@ -5,6 +5,7 @@
 #include "engine/plugins/paReportWriter.h"
 #include "engine/plugins/paSampleCursor.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -192,10 +193,11 @@ int VkDecode::levelAt(int64_t position) {
 
 void VkDecode::decode(DecodeDataSetting* context) {
     m_transitions.reset();
-    m_ramTransitions.clear();
+    m_ramCount = 0; // the buffer keeps its size for the next decode
     m_ram = true;
     m_distances.clear();
-    m_directCounts.assign(size_t(kDirectDistances), 0);
+    m_directCounts.assign(size_t(kDirectDistances) * kCountTables, 0);
+    m_seenDistances.assign(size_t(kDirectDistances), 0);
     m_farDistances.clear();
     m_counted = 0;
     m_lastCounted = 0;
@@ -223,9 +225,10 @@ void VkDecode::decode(DecodeDataSetting* context) {
     m_cursor->clearChannels();
     m_cursor->addChannel(m_channel);
 
-    if (!collectTransitions() || !estimateUnitInterval() || transitionCount() == 0)
-        return;
     const int code = int(mode & kCodeMask);
+    // Modified Miller counts between pauses: the transitions to low alone.
+    if (!collectTransitions(code == kModifiedMiller) || !estimateUnitInterval() || transitionCount() == 0)
+        return;
     switch (code) {
     case kNrziOne:
     case kNrziZero:
@@ -238,15 +241,30 @@ void VkDecode::decode(DecodeDataSetting* context) {
         if (code == kDiffManchester)
             applyDifferential();
         break;
+    case kBiphaseMark:
+        decodeBiphaseMark();
+        break;
+    case kMiller:
+        decodeMiller();
+        break;
+    case kModifiedMiller:
+        decodeModifiedMiller();
+        break;
+    case kNrzSpace:
+        decodeNrzSpace();
+        break;
     default:
-        break; // the other codes are not decoded here
+        break; // no decoder: only the transitions were collected
     }
 }
 
-bool VkDecode::collectTransitions() {
+bool VkDecode::collectTransitions(bool pausesOnly) {
     uint8_t state[16];
     if (!m_cursor->seek(m_start, state))
         return true; // nothing changes in the range
+    const int byte = m_channel / 8, shift = m_channel % 8;
+    m_startLevel = (state[byte] >> shift) & 1u;
+    m_lastLevel = m_startLevel;
     paProgress progress(m_context, m_start, m_end, 0);
     constexpr int kBatch = 4096;
     int64_t positions[kBatch];
@@ -255,43 +273,83 @@ bool VkDecode::collectTransitions() {
     // batch is at hand.
     const bool counting = !(uint32_t(m_context->settingWords[kModeWord]) & kManualRate);
     for (;;) {
-        const int n = m_cursor->nextChanges(positions, states, kBatch);
+        // Into the buffer's end where the batch fits below the limit: no copy.
+        const bool inPlace = m_ram && m_ramCount + size_t(kBatch) <= m_ramLimit;
+        int64_t* at = positions;
+        if (inPlace) {
+            if (m_ramTransitions.size() < m_ramCount + size_t(kBatch))
+                m_ramTransitions.resize(
+                    std::min(std::max(m_ramTransitions.size() * 2, m_ramCount + size_t(kBatch)), m_ramLimit));
+            at = m_ramTransitions.data() + m_ramCount;
+        }
+        const int n = m_cursor->nextChanges(at, states, kBatch);
         if (n <= 0)
             break;
-        if (counting) {
-            int i = 0;
-            if (m_counted == 0) {
-                m_lastCounted = positions[0];
-                i = 1;
+        const int64_t last = at[n - 1];
+        m_lastLevel = (states[n - 1][byte] >> shift) & 1u;
+        int taken = n;
+        if (pausesOnly) {
+            taken = 0;
+            for (int i = 0; i < n; ++i) {
+                at[taken] = at[i];
+                taken += !((states[i][byte] >> shift) & 1);
             }
-            int64_t before = m_lastCounted;
-            int64_t* const direct = m_directCounts.data();
-            for (; i < n; ++i) {
-                const int32_t d = int32_t(positions[i] - before);
-                before = positions[i];
-                if (uint32_t(d) < uint32_t(kDirectDistances)) {
-                    if (direct[size_t(d)]++ == 0)
-                        m_distances.emplace_back(d, 0); // counted from the table at the end
-                } else {
-                    countFarDistance(d);
-                }
-            }
-            m_lastCounted = before;
-            m_counted += n;
         }
-        if (m_ram && m_ramTransitions.size() + size_t(n) > m_ramLimit) {
-            m_transitions.append(m_ramTransitions.data(), int64_t(m_ramTransitions.size()));
-            std::vector<int64_t>().swap(m_ramTransitions);
-            m_ram = false;
-        }
-        if (m_ram)
-            m_ramTransitions.insert(m_ramTransitions.end(), positions, positions + n);
-        else
-            m_transitions.append(positions, n);
-        if (!progress.update(positions[n - 1]))
+        takeTransitions(at, taken, counting, inPlace);
+        if (!progress.update(last))
             return false; // the host asked to stop
     }
     return !m_transitions.failed(); // transitions lost to a full disk decode to nothing
+}
+
+void VkDecode::takeTransitions(const int64_t* positions, int n, bool counting, bool inPlace) {
+    if (n <= 0)
+        return;
+    if (counting) {
+        int i = 0;
+        if (m_counted == 0) {
+            m_lastCounted = positions[0];
+            i = 1;
+        }
+        int64_t before = m_lastCounted;
+        int64_t* const direct = m_directCounts.data();
+        uint8_t* const seen = m_seenDistances.data();
+        for (; i < n; ++i) {
+            const int32_t d = int32_t(positions[i] - before);
+            before = positions[i];
+            if (uint32_t(d) < uint32_t(kDirectDistances)) {
+                if (__builtin_expect(!seen[d], 0)) {
+                    seen[d] = 1;
+                    m_distances.emplace_back(d, 0); // counted from the tables at the end
+                }
+                // Neighbouring changes count in different tables: a run of
+                // equal distances waits on no increment before it.
+                ++direct[size_t(d) + size_t(kDirectDistances) * size_t(i & (kCountTables - 1))];
+            } else {
+                countFarDistance(d);
+            }
+        }
+        m_lastCounted = before;
+        m_counted += n;
+    }
+    if (inPlace) {
+        m_ramCount += size_t(n);
+        return;
+    }
+    if (m_ram && m_ramCount + size_t(n) > m_ramLimit) {
+        m_transitions.append(m_ramTransitions.data(), int64_t(m_ramCount));
+        std::vector<int64_t>().swap(m_ramTransitions);
+        m_ramCount = 0;
+        m_ram = false;
+    }
+    if (m_ram) {
+        if (m_ramTransitions.size() < m_ramCount + size_t(n))
+            m_ramTransitions.resize(m_ramCount + size_t(n));
+        std::copy(positions, positions + n, m_ramTransitions.data() + m_ramCount);
+        m_ramCount += size_t(n);
+    } else {
+        m_transitions.append(positions, n);
+    }
 }
 
 void VkDecode::countFarDistance(int32_t d) {
@@ -306,9 +364,13 @@ void VkDecode::countFarDistance(int32_t d) {
 
 bool VkDecode::estimateUnitInterval() {
     const uint32_t mode = uint32_t(m_context->settingWords[kModeWord]);
+    const int code = int(mode & kCodeMask);
     if (mode & kManualRate) {
         // A rate that gives no whole sample per unit is a settings error.
         m_p = manualUnitInterval(m_context->sampleRate, m_context->settingWords[kRateWord]);
+        // The rate is the bit rate, as for Miller; Modified Miller counts half bits.
+        if (code == kModifiedMiller && m_p > 0)
+            m_p = (m_p + 1) / 2;
         m_unit.set(m_p);
         return m_p > 0;
     }
@@ -316,7 +378,8 @@ bool VkDecode::estimateUnitInterval() {
     std::vector<std::pair<int32_t, int64_t>>& list = m_distances;
     for (auto& e : list)
         if (uint32_t(e.first) < uint32_t(kDirectDistances))
-            e.second = m_directCounts[size_t(e.first)];
+            for (int k = 0; k < kCountTables; ++k)
+                e.second += m_directCounts[size_t(e.first) + size_t(kDirectDistances) * size_t(k)];
     int32_t best = 1;
     int64_t bestCount = 0;
     for (const auto& e : list)
@@ -333,8 +396,50 @@ bool VkDecode::estimateUnitInterval() {
                     divisor = q;
             }
     m_p = best / divisor;
+    if (code == kMiller || code == kModifiedMiller) {
+        // Intervals of one, one and a half and two bits: whichever of them is
+        // the most frequent, the unit that fits them all is half a bit.
+        const int32_t half = halfBitFit(list);
+        if (code == kMiller)
+            m_p = half > 0 ? 2 * half : m_p;
+        else
+            m_p = half > 0 ? half : m_p / 2; // the estimate is a bit for most data
+    }
     m_unit.set(m_p);
     return m_p > 0;
+}
+
+int32_t VkDecode::halfBitFit(const std::vector<std::pair<int32_t, int64_t>>& list) {
+    int32_t best = 0;
+    int64_t bestCount = 0;
+    for (const auto& e : list)
+        if (e.second > bestCount) {
+            best = e.first;
+            bestCount = e.second;
+        }
+    if (best <= 0)
+        return 0;
+    for (int k = 2; k <= 4; ++k) {
+        const int64_t h = (int64_t(best) + k / 2) / k;
+        if (h < 1)
+            continue;
+        const int64_t tol = h / 4 > 1 ? h / 4 : 1;
+        bool fits = true;
+        for (const auto& e : list) {
+            if (e.second <= (bestCount >> 3) || e.first > 4 * h + tol)
+                continue; // rare, or a gap between frames
+            bool one = false;
+            for (int m = 2; m <= 4 && !one; ++m)
+                one = e.first >= m * h - tol && e.first <= m * h + tol;
+            if (!one) {
+                fits = false;
+                break;
+            }
+        }
+        if (fits)
+            return int32_t(h);
+    }
+    return 0;
 }
 
 void VkDecode::addAfterLast(int64_t position, uint32_t code) {
@@ -615,6 +720,514 @@ void VkDecode::applyDifferential() {
         codes.setAt(i, (x ^ ((x >> 1) | (carry << 7))) & 0xFF);
         carry = x & 1;
     }
+}
+
+namespace {
+
+constexpr int64_t kItemChunk = 1024;
+
+} // namespace
+
+template <class Run> void VkDecode::inChunks(int64_t from, int64_t roomEach, Run run) {
+    const int64_t N = transitionCount();
+    int64_t copied[kItemChunk];
+    static thread_local std::vector<uint32_t> spareCodes;
+    static thread_local std::vector<int64_t> spareEnds;
+    for (int64_t k0 = from; k0 < N; k0 += kItemChunk) {
+        const int64_t k1 = N - k0 < kItemChunk ? N : k0 + kItemChunk;
+        const int64_t* T = m_ram ? m_ramTransitions.data() + k0 : copied;
+        if (!m_ram)
+            for (int64_t k = k0; k < k1; ++k)
+                copied[k - k0] = m_transitions.at(k);
+        uint32_t* c = codes.room(roomEach * kItemChunk);
+        int64_t* q = c ? positions.room(roomEach * kItemChunk) : nullptr;
+        const bool direct = q != nullptr;
+        if (!direct) {
+            spareCodes.resize(size_t(roomEach * kItemChunk));
+            spareEnds.resize(size_t(roomEach * kItemChunk));
+            c = spareCodes.data();
+            q = spareEnds.data();
+        }
+        const int64_t w = run(T, k0, k1 - k0, c, q);
+        if (direct) {
+            codes.commitTo(c + w);
+            positions.commitTo(q + w);
+        } else {
+            // A failed array counts them as lost.
+            for (int64_t i = 0; i < w; ++i) {
+                codes.append(c[i]);
+                positions.append(q[i]);
+            }
+        }
+    }
+}
+
+void VkDecode::decodeBiphaseMark() {
+    // Half-bit units: a transition at every bit boundary, a 1 has one more
+    // in its middle. Bytes whatever the mode, no framing items.
+    const int64_t N = transitionCount();
+    const int64_t* const ram = m_ram ? m_ramTransitions.data() : nullptr;
+    const auto at = [&](int64_t k) { return ram ? ram[k] : m_transitions.at(k); };
+    // units(prev, p) is 1 or 2 where p - prev + P/2 lies in [P, 3P): compares, no division.
+    const int64_t P = m_p, half = P >> 1;
+    int64_t prev = m_start, start = 0;
+    int hc = 0;
+    uint32_t acc = 0;
+    for (int64_t k = 0; k < N; ++k) {
+        const int64_t p = at(k);
+        const int64_t y = p - prev + half - P;
+        if (__builtin_expect(uint64_t(y) >= uint64_t(2 * P), 0)) {
+            addAfterLast(prev, kUnknown);
+            hc = 0;
+            acc = 0;
+            start = p;
+            prev = p;
+            continue;
+        }
+        // A whole bit is a 0, or a 1 where the count is odd; a half bit
+        // completes a 1 where the count becomes even. The data choose, so
+        // masks from the sign bit, which the compiler keeps as arithmetic.
+        const uint32_t whole = uint32_t(uint64_t(y - P) >> 63) ^ 1u;
+        hc += 1 + int(whole);
+        const uint32_t odd = uint32_t(hc) & 1u;
+        const uint32_t shift = whole | (odd ^ 1u);
+        acc = (acc << shift) | ((odd | (whole ^ 1u)) & shift);
+        if (hc >= 16) {
+            addAfterLast(start, acc & 0xFF);
+            hc -= 16;
+            acc = 0;
+            start = hc > 0 ? (prev + p) / 2 : p; // a byte that ended mid-bit
+        }
+        if (k == 0)
+            addAfterLast(p + 1, kUnknown); // the first transition closes a valid interval
+        prev = p;
+    }
+    addAfterLast(m_end - 1, kUnknown);
+}
+
+void VkDecode::decodeMiller() {
+    if (m_byteMode) {
+        leading();
+        millerBytes();
+    } else {
+        millerBits();
+    }
+    trailer();
+}
+
+void VkDecode::millerBytes() {
+    // Intervals in half bits (the unit interval is a whole bit here): 2, 3 or
+    // 4. Until a two-bit interval, which starts at a mid-bit transition, the
+    // phase is unknown; then the run is decoded again from its first interval.
+    const int64_t N = transitionCount();
+    const int64_t U = (int64_t(m_p) + 1) / 2, Q = U >> 1;
+    const auto w = [U, Q](int64_t a, int64_t b) { return (b - a + Q) / U; };
+    int64_t e = m_start, g = -1, d = m_start;
+    bool synced = false;
+    int par = 0, h = 0, count = 0;
+    uint32_t acc = 0;
+    // Where the pending bits start: half a bit before a first 1's transition.
+    const auto pendingStart = [&] {
+        return count > 0 && ((acc >> (count - 1)) & 1) ? std::max<int64_t>(d - U, 0) : d;
+    };
+    for (int64_t i = 0; i < N;) {
+        const int64_t l = t(i);
+        const int64_t wi = w(e, l);
+        if (wi == 2) {
+            if (!synced && g < 0) {
+                g = i;
+                d = e;
+            } else if (synced) {
+                ++count;
+                acc = acc * 2 + uint32_t(h);
+            }
+        } else if (wi == 3) {
+            if (!synced) {
+                par ^= 1;
+                if (g < 0) {
+                    g = i;
+                    d = e;
+                }
+            } else {
+                h ^= 1;
+                if (h == 0) {
+                    acc = acc * 4 + 2; // 1, 0
+                    count += 2;
+                } else {
+                    acc = acc * 2;
+                    count += 1;
+                }
+            }
+        } else if (wi == 4 && synced) {
+            acc = acc * 4 + 2;
+            count += 2;
+        } else if (wi == 4) {
+            synced = true;
+            if (g < 0)
+                g = i;
+            // The run again from its first interval, which may start at the range start.
+            e = g > 0 ? t(g - 1) : m_start;
+            d = e;
+            count = 0;
+            h = 1 - par;
+            i = g;
+            continue;
+        } else {
+            if (codes.count() == 0 || codes.last() != kUnknown)
+                addAfterLast(pendingStart(), kUnknown);
+            g = -1;
+            synced = false;
+            par = 0;
+            count = 0;
+            acc = 0;
+        }
+        if (synced && count >= 8) {
+            count -= 8;
+            const uint32_t x = (acc >> count) & 0xFF;
+            addAfterLast(x & 0x80 ? std::max<int64_t>(d - U, 0) : d, x);
+            // A 0 left over from this interval began one or two bits before its end.
+            d = count == 0 ? l : l - (wi == 3 ? 2 * U : 3 * U);
+        }
+        e = l;
+        ++i;
+    }
+    addAfterLast(pendingStart(), kUnknown);
+}
+
+void VkDecode::millerBits() {
+    addAfterLast(0, kNoData);
+    const int64_t N = transitionCount();
+    const int64_t U = (int64_t(m_p) + 1) / 2, Q = U >> 1;
+    const auto w = [U, Q](int64_t a, int64_t b) { return (b - a + Q) / U; };
+    int64_t e = m_start, g = -1;
+    bool synced = false;
+    int par = 0;
+    uint32_t q = 0;
+    int64_t shown = -1; // the value of the last bit item
+    const auto bit = [&](uint32_t value, int64_t at) {
+        addAfterLast(at, value);
+        shown = value;
+    };
+    for (int64_t i = 0; i < N;) {
+        const int64_t l = t(i);
+        const int64_t wi = w(e, l);
+        if (wi == 2) {
+            if (!synced && g < 0)
+                g = i;
+        } else if (wi == 3) {
+            if (!synced) {
+                par ^= 1;
+                if (g < 0)
+                    g = i;
+            } else {
+                q ^= 1;
+                if (q == 0)
+                    bit(0, e + U);
+                else
+                    bit(1, e + 2 * U);
+            }
+        } else if (wi == 4 && synced) {
+            bit(0, e + U);
+            bit(1, e + 3 * U);
+        } else if (wi == 4) {
+            synced = true;
+            if (g < 0)
+                g = i;
+            // The run again from its first interval, with the value it starts in.
+            const int64_t v = g > 0 ? t(g - 1) : m_start;
+            q = par ? 0 : 1;
+            if (int64_t(q) != shown)
+                bit(q, v - U >= 0 ? v - U : v);
+            e = v;
+            i = g;
+            continue;
+        } else {
+            g = -1;
+            synced = false;
+            par = 0;
+            q = 0;
+        }
+        e = l;
+        ++i;
+    }
+}
+
+bool VkDecode::findPausePhase(int64_t b, int64_t* rs, bool* even) const {
+    const int64_t N = transitionCount();
+    if (b >= N)
+        return false;
+    int64_t c0 = t(b), r = -2;
+    int par = 0;
+    for (int64_t j = b + 1; j < N; ++j) {
+        const int64_t u = units(c0, t(j));
+        if (u == 2 || u == 3 || u == 4) {
+            if (r == -2)
+                r = j - 1;
+            if (u == 3)
+                par ^= 1;
+            if (u == 4) {
+                *rs = r;
+                *even = par == 0;
+                return true;
+            }
+        } else {
+            r = -2;
+            par = 0; // the phase of a broken run says nothing about the next
+        }
+        c0 = t(j);
+    }
+    return false;
+}
+
+void VkDecode::decodeModifiedMiller() {
+    // Miller with a pause in place of each transition: pause distances of
+    // 2, 3 and 4 half bits, the phase fixed by a two-bit one.
+    const int64_t N = transitionCount();
+    const int64_t P = m_p;
+    addAfterLast(0, kUnknown);
+    int64_t rs = 0;
+    bool even = false;
+    if (!findPausePhase(0, &rs, &even)) {
+        addAfterLast(m_end, kNoData);
+        return;
+    }
+    // Decoding starts at the run's first pause, where its phase is known.
+    int64_t e = t(rs), i = rs + 1;
+    if (m_byteMode) {
+        int h = even ? 1 : 0, count = 0;
+        uint32_t acc = 0;
+        int64_t d = 0;
+        while (i < N) {
+            const int64_t l = t(i);
+            const int64_t w = units(e, l);
+            if (w == 2) {
+                if (count == 0)
+                    d = h ? e - P : e;
+                acc = acc * 2 + uint32_t(h);
+                ++count;
+            } else if (w == 3 && h == 0) {
+                if (count == 0)
+                    d = e;
+                acc = acc * 2;
+                ++count;
+                h = 1;
+            } else if (w == 3 || w == 4) {
+                if (count == 0)
+                    d = e - P;
+                acc = acc * 4 + 2;
+                count += 2;
+                if (w == 3)
+                    h = 0;
+            } else {
+                // A byte cut short closes at its start, after a whole byte at its end.
+                if (codes.count() > 1)
+                    addAfterLast(count > 0 ? d : e, kUnknown);
+                count = 0;
+                if (!findPausePhase(i, &rs, &even))
+                    break;
+                i = rs;
+                h = even ? 1 : 0;
+                e = t(i);
+                ++i;
+                continue;
+            }
+            if (count >= 8) {
+                addAfterLast(d, (acc >> (count - 8)) & 0xFF);
+                if (count > 8) {
+                    count -= 8;
+                    d = l - (w == 3 ? 2 * P : 3 * P); // the 0 left over began there
+                } else {
+                    count = 0;
+                    acc = 0;
+                }
+            }
+            e = l;
+            ++i;
+        }
+        if (count >= 1 && count <= 7)
+            addAfterLast(d, kUnknown);
+    } else {
+        uint32_t q = even ? 1 : 0;
+        addAfterLast(e, q);
+        while (i < N) {
+            int64_t f = t(i);
+            const int64_t w = units(e, f);
+            if (w == 3) {
+                if (q == 0) {
+                    q = 1;
+                    addAfterLast(e + 2 * P, 1);
+                } else {
+                    q = 0;
+                    addAfterLast(e + P, 0);
+                }
+            } else if (w == 4) {
+                addAfterLast(e + P, 0);
+                addAfterLast(e + 3 * P, 1);
+            } else if (w != 2) {
+                addAfterLast(q ? e + P : e + 2 * P, kNoData);
+                if (!findPausePhase(i, &rs, &even))
+                    break;
+                // The new run shows from its first pause in the value it starts in.
+                i = rs;
+                f = t(i);
+                q = even ? 1 : 0;
+                addAfterLast(f, q);
+            }
+            e = f;
+            ++i;
+        }
+    }
+    trailer();
+}
+
+namespace {
+
+// Bytes with their bit order reversed: first received bit in bit 0.
+struct ReversedBytes {
+    uint8_t v[256];
+    ReversedBytes() {
+        for (int i = 0; i < 256; ++i) {
+            int r = 0;
+            for (int b = 0; b < 8; ++b)
+                r |= ((i >> b) & 1) << (7 - b);
+            v[i] = uint8_t(r);
+        }
+    }
+};
+const ReversedBytes kReversed;
+
+} // namespace
+
+namespace {
+
+// The NRZ-Space walk between its transitions, in locals: what one stretch
+// leaves for the next.
+struct NrzState {
+    int64_t prev = 0;  // the last transition (sample 0 before the first)
+    uint64_t bits = 0; // received bits, the pending ones at the bottom
+    int nbits = 0;
+    uint32_t skip = 0; // the next bit was stuffed after five ones
+};
+
+struct NrzUnits {
+    int64_t P;
+    const uint8_t* table; // the units of a distance below size
+    int64_t size;
+    paDivider twice; // by 2P
+};
+
+// The walk's locals for one run of transitions.
+struct NrzWalk {
+    int64_t P, size;
+    const uint8_t* table;
+    paDivider twice;
+    int64_t prev;
+    uint64_t bits;
+    int nbits;
+    uint32_t skip;
+    uint32_t* c;
+    int64_t* q;
+
+    // Transition p with the line at `level` after it: the bits of the
+    // stretch before it, and the bytes they complete.
+    template <uint32_t level> inline void stretch(int64_t p) {
+        const int64_t x = p - prev;
+        const int64_t g = x < size ? int64_t(table[x]) : twice.quotient(2 * x + P);
+        if (__builtin_expect(g > 32, 0)) {
+            // A gap: an Unknown item covers it up to p.
+            *c++ = kUnknown;
+            *q++ = p;
+            nbits = 0;
+            bits = 0;
+            skip = 0; // a stuffed bit after five ones lies in the gap
+            prev = p;
+            return;
+        }
+        int bitsIn = int(g) - int(skip);
+        bitsIn = bitsIn > 0 ? bitsIn : 0;
+        // Five ones just ended: the next bit is stuffed.
+        skip = level ? 0u : uint32_t(g == 5);
+        // bitsIn bits of the level before p, the last of them ending at p;
+        // bits above the pending ones are shifted out in time, never read.
+        bits <<= bitsIn;
+        if (!level)
+            bits |= (uint64_t(1) << bitsIn) - 1;
+        const int before = nbits;
+        nbits += bitsIn;
+        int64_t end = prev + (g - bitsIn + 8 - before) * P;
+        // The first byte the stretch completes, written always and kept by its mask.
+        const int full = nbits >= 8;
+        const int below = (nbits - 8) & -full;
+        *c = kReversed.v[(bits >> below) & 0xFF];
+        *q = end;
+        c += full;
+        q += full;
+        nbits -= 8 & -full;
+        while (__builtin_expect(nbits >= 8, 0)) {
+            end += 8 * P;
+            nbits -= 8;
+            *c++ = kReversed.v[(bits >> nbits) & 0xFF];
+            *q++ = end;
+        }
+        prev = p;
+    }
+};
+
+// Transitions T[0..n), the level after T[i] being level ^ (i & 1), into
+// codes and end positions from c and q (room for five a transition). The
+// count written; the state goes on in *st. Ends ascend by themselves: a
+// byte ends at least a bit after the transition before it, which lies at
+// least half a bit after the end of any byte before.
+__attribute__((noinline)) int64_t nrzStretches(const NrzUnits& units, const int64_t* __restrict T, int64_t n,
+                                               uint32_t level, NrzState* st, uint32_t* __restrict c,
+                                               int64_t* __restrict q) {
+    NrzWalk w = {units.P,  units.size, units.table, units.twice, st->prev,
+                 st->bits, st->nbits,  st->skip,    c,           q};
+    int64_t k = 0;
+    if (level && k < n)
+        w.stretch<1>(T[k++]);
+    // Pairs: a fall, then a rise.
+    for (; k + 1 < n; k += 2) {
+        w.stretch<0>(T[k]);
+        w.stretch<1>(T[k + 1]);
+    }
+    if (k < n)
+        w.stretch<0>(T[k]);
+    st->prev = w.prev;
+    st->bits = w.bits;
+    st->nbits = w.nbits;
+    st->skip = w.skip;
+    return w.c - c;
+}
+
+} // namespace
+
+void VkDecode::decodeNrzSpace() {
+    // Item i starts where the byte of code i - 1 ended: the position array
+    // leads with sample 0 and then holds each code's end position. Bytes
+    // go out as they complete, a block of any length whole, so none is lost.
+    positions.append(0);
+    const int64_t N = transitionCount();
+    const int64_t P = m_p;
+    // Whole units to the nearest, (x / P + 0.5) rounded down, in integers.
+    paDivider units2;
+    units2.set(2 * P);
+    // The units of every distance up to a gap, looked up: no division a stretch.
+    const int64_t tableSize = 34 * P <= 65536 ? 34 * P : 0;
+    m_nrzUnits.resize(size_t(tableSize));
+    for (int64_t x = 0; x < tableSize; ++x)
+        m_nrzUnits[size_t(x)] = uint8_t(units2.quotient(2 * x + P));
+    const NrzUnits units = {P, m_nrzUnits.data(), tableSize, units2};
+    NrzState st;
+    inChunks(0, 5, [&](const int64_t* T, int64_t k0, int64_t n, uint32_t* c, int64_t* q) {
+        // Every transition flips the line, but perhaps the last of all.
+        const int64_t lastOfAll = k0 + n == N;
+        const int64_t m = n - lastOfAll;
+        int64_t w = nrzStretches(units, T, m, m_startLevel ^ 1u ^ uint32_t(k0 & 1), &st, c, q);
+        if (lastOfAll)
+            w += nrzStretches(units, T + m, 1, m_lastLevel, &st, c + w, q + w);
+        return w;
+    });
 }
 
 void VkDecode::buildReport(DecodeDataSetting* context, int64_t items) {

@@ -1,6 +1,7 @@
 #pragma once
-// The line-code decoder: one channel carrying NRZI, Manchester or
-// differential Manchester back into bits or bytes, the texts of its items,
+// The line-code decoder: one channel carrying NRZI, Manchester, differential
+// Manchester, Biphase Mark, Miller, Modified Miller or NRZ-Space back into
+// bits or bytes, the texts of its items,
 // its report, the data-rate texts of its dialog and the trace it draws.
 #include "engine/plugins/paBuildReport.h"
 #include "engine/plugins/paSampleCursor.h"
@@ -93,12 +94,17 @@ public:
 
     // What the last decode found, for tests and the benchmark.
     int32_t unitInterval() const { return m_p; }
-    int64_t transitionCount() const {
-        return m_ram ? int64_t(m_ramTransitions.size()) : m_transitions.count();
-    }
+    int64_t transitionCount() const { return m_ram ? int64_t(m_ramCount) : m_transitions.count(); }
 
 private:
-    bool collectTransitions();
+    // The half-bit unit of a line whose intervals are 2, 3 and 4 of them,
+    // from the distances counted (distance, count), of which the rare ones
+    // and the gaps are passed over; 0 when no unit fits them all.
+    static int32_t halfBitFit(const std::vector<std::pair<int32_t, int64_t>>& distances);
+    // All transitions of the range, or with `pausesOnly` those to low only.
+    bool collectTransitions(bool pausesOnly);
+    // `inPlace`: they were read into the buffer's end.
+    void takeTransitions(const int64_t* positions, int n, bool counting, bool inPlace);
     // Counts a distance past the table of short ones.
     void countFarDistance(int32_t d);
     bool estimateUnitInterval();
@@ -114,11 +120,24 @@ private:
     void manchesterBits(int pol);
     void manchesterBytes(int lineCode);
     void applyDifferential();
+    // Runs run(T, k0, n, codes, ends) over the transitions from `from` on in
+    // chunks, with room for roomEach items a transition; run returns its count.
+    template <class Run> void inChunks(int64_t from, int64_t roomEach, Run run);
+    void decodeBiphaseMark();
+    void decodeMiller();
+    void millerBytes();
+    void millerBits();
+    // The first run of valid pause distances from index b that holds a
+    // two-bit one: its first index and whether a mid-bit pause starts it.
+    bool findPausePhase(int64_t b, int64_t* rs, bool* even) const;
+    void decodeModifiedMiller();
+    void decodeNrzSpace();
 
     // The transitions stay in memory up to m_ramLimit; a range with more
     // moves them to the file-backed array, whose spill file costs a write.
     size_t m_ramLimit = size_t(1) << 24;
-    std::vector<int64_t> m_ramTransitions;
+    std::vector<int64_t> m_ramTransitions; // the first m_ramCount are this decode's
+    size_t m_ramCount = 0;
     paPositionArray m_transitions;
     bool m_ram = true;
     paSampleCursor* m_cursor = nullptr;
@@ -131,13 +150,19 @@ private:
     paDivider m_unit;   // by m_p: a division per transition was most of a decode
     bool m_byteMode = false;
     int64_t m_lastPosition = 0;
+    uint32_t m_startLevel = 0; // the level at the range start
+    uint32_t m_lastLevel = 0;  // the level after the last transition
+
     // The distances between transitions in order of first appearance with
     // their counts, taken while the transitions are collected: short ones in
     // a table (their list entries counted from it at the end), the rest
     // through a map.
     static constexpr int32_t kDirectDistances = 4096;
     std::vector<std::pair<int32_t, int64_t>> m_distances;
-    std::vector<int64_t> m_directCounts;
+    static constexpr int kCountTables = 4;
+    std::vector<int64_t> m_directCounts; // kCountTables tables of kDirectDistances
+    std::vector<uint8_t> m_seenDistances;
+    std::vector<uint8_t> m_nrzUnits; // NRZ-Space: the whole units of each short distance
     std::unordered_map<int32_t, size_t> m_farDistances;
     int64_t m_counted = 0; // transitions counted
     int64_t m_lastCounted = 0;

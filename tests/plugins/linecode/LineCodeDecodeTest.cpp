@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 
 using namespace lctest;
@@ -38,6 +39,90 @@ void square(Line& l) {
     l.hold(0);
     for (int i = 0; i < 15; ++i)
         l.hold(1 - (i & 1));
+}
+
+// Bytes in Biphase Mark from a low line: a transition at each bit start, one
+// more in the middle of a 1, and a last one closing the last bit.
+void biphaseMark(Line& l, const std::vector<uint8_t>& bytes) {
+    int level = 0;
+    for (uint8_t v : bytes)
+        for (int i = 7; i >= 0; --i) {
+            level ^= 1;
+            l.hold(level);
+            if ((v >> i) & 1)
+                level ^= 1;
+            l.hold(level);
+        }
+    l.hold(level ^ 1, 10);
+}
+
+// Bits 1 0 0 1 0 1 1 0, 0 0 1 1 1 1 0 0, then a 1 that closes them: 0x96 0x3C,
+// whose transitions (or pauses) come 3, 3, 4, 2, 3, 2, 3, 2, 2, 2, 3, 3 half
+// bits apart from 110 on; bit k starts at 100 + 20k.
+const std::vector<int> kMillerBits = {1, 0, 0, 1, 0, 1, 1, 0, 0, 0, 1, 1, 1, 1, 0, 0, 1};
+
+// The sample positions of the transitions of Miller bits from `start`: a 1 in
+// its middle, a 0 after a 0 at its start.
+std::vector<int64_t> millerEdges(const std::vector<int>& bits, int64_t start) {
+    std::vector<int64_t> out;
+    int before = 1;
+    for (size_t k = 0; k < bits.size(); ++k) {
+        const int64_t at = start + 2 * P * int64_t(k);
+        if (!bits[k] && !before)
+            out.push_back(at);
+        if (bits[k])
+            out.push_back(at + P);
+        before = bits[k];
+    }
+    return out;
+}
+
+// Miller: a line low until 100 that flips at each of those positions.
+void miller(Line& l, const std::vector<int>& bits) {
+    l.hold(0, 10);
+    const std::vector<int64_t> edges = millerEdges(bits, l.now());
+    for (int64_t at : edges)
+        l.edgeAt(at);
+    l.hold(int(edges.size() & 1), 20);
+}
+
+// Modified Miller: a line high until `start` with a pause of 4 samples at each
+// of those positions.
+void modifiedMiller(Line& l, const std::vector<int>& bits, int64_t start) {
+    if (l.now() == 0)
+        l.hold(1, 10);
+    for (int64_t at : millerEdges(bits, start))
+        l.edgeAt(at).edgeAt(at + 4);
+    l.hold(1, 10);
+}
+
+// NRZ-Space: the line is the bit, one unit each.
+void levels(Line& l, const std::vector<int>& bits) {
+    for (int b : bits)
+        l.hold(b);
+}
+
+std::vector<Item> millerBytes(Line& l) {
+    miller(l, kMillerBits);
+    return {{0, U}, {100, 0x96}, {260, 0x3C}, {430, U}, {lastIndex(l), U}};
+}
+
+std::vector<Item> modifiedMillerBytes(Line& l) {
+    modifiedMiller(l, kMillerBits, 100);
+    return {{0, U}, {100, 0x96}, {260, 0x3C}, {lastIndex(l), U}};
+}
+
+std::vector<Item> biphaseBytes(Line& l) {
+    l.hold(0, 10);
+    biphaseMark(l, {0x3C, 0xA5});
+    return {{0, U}, {100, 0x3C}, {260, 0xA5}, {lastIndex(l) - 1, U}};
+}
+
+std::vector<Item> nrzSpaceOne(Line& l) {
+    l.hold(0, 40);
+    levels(l, {1, 0, 0, 0, 0, 0, 0, 0, 1});
+    l.hold(0, 40);
+    return {{0, U}, {400, 0x01}};
 }
 
 void range(DecodeDataSetting& c, uint32_t word) {
@@ -96,15 +181,98 @@ const DecodeCase kCases[] = {
          l.hold(1, 20);
          return {};
      }},
-    {"Biphase Mark is not decoded here", kBiphaseMark, nullptr,
+    {"Biphase Mark: a late first transition gives Unknown at the range start, then bytes", kBiphaseMark,
+     nullptr, biphaseBytes},
+    {"Biphase Mark bytes whatever Show Bus says, Auto-Detect off at the half-bit rate",
+     kBiphaseMark | kShowBus, [](DecodeDataSetting& c) { manualRate(c, 10000000); }, biphaseBytes},
+    {"Biphase Mark: a byte that ends mid-bit starts the next between the last two transitions", kBiphaseMark,
+     [](DecodeDataSetting& c) {
+         c.PositionTable[VQ_POS_TRIGGER] = 90;
+         c.settingWords[kRangeWord] = 0x01;
+         manualRate(c, 10000000); // whole bits alone would be estimated as the unit
+     },
      [](Line& l) -> std::vector<Item> {
-         square(l);
-         return {};
+         // Zeros seen half a bit late: every whole bit lands on an odd count.
+         l.hold(0, 10);
+         biphaseMark(l, {0x00, 0x00});
+         return {{101, U}, {101, 0xFF}, {250, 0xFF}, {lastIndex(l) - 1, U}};
      }},
-    {"NRZ-Space is not decoded here", kNrzSpace | kShowBus, nullptr,
+    {"Miller bytes: the first two-bit interval fixes the phase of its whole run", kMiller | kShowBus, nullptr,
+     millerBytes},
+    {"Miller bytes, Auto-Detect off at the bit rate", kMiller | kShowBus,
+     [](DecodeDataSetting& c) { manualRate(c, 5000000); }, millerBytes},
+    {"Miller bit mode opens with No Data at 0 from sample 0", kMiller, nullptr,
      [](Line& l) -> std::vector<Item> {
-         square(l);
-         return {};
+         miller(l, kMillerBits);
+         return {{0, ND},  {100, 1}, {120, 0}, {160, 1}, {180, 0},         {200, 1},
+                 {240, 0}, {300, 1}, {380, 0}, {420, 1}, {lastIndex(l), U}};
+     }},
+    {"Modified Miller bytes from the pauses' phase", kModifiedMiller | kShowBus, nullptr,
+     modifiedMillerBytes},
+    {"Modified Miller bytes, Auto-Detect off at the bit rate", kModifiedMiller | kShowBus,
+     [](DecodeDataSetting& c) { manualRate(c, 5000000); }, modifiedMillerBytes},
+    {"Modified Miller bit mode starts with Unknown at 0", kModifiedMiller, nullptr,
+     [](Line& l) -> std::vector<Item> {
+         modifiedMiller(l, kMillerBits, 100);
+         return {{0, U},   {110, 1}, {120, 0}, {160, 1}, {180, 0},         {200, 1},
+                 {240, 0}, {300, 1}, {380, 0}, {420, 1}, {lastIndex(l), U}};
+     }},
+    {"Modified Miller bytes: a broken run closes and the next frame finds its phase",
+     kModifiedMiller | kShowBus, nullptr,
+     [](Line& l) -> std::vector<Item> {
+         const std::vector<int> frame = {1, 0, 0, 1, 0, 1, 1, 0, 1};
+         modifiedMiller(l, frame, 100);
+         modifiedMiller(l, frame, 600);
+         return {{0, U}, {100, 0x96}, {270, U}, {600, 0x96}, {lastIndex(l), U}};
+     }},
+    {"Modified Miller: a broken run's phase does not carry into the next", kModifiedMiller | kShowBus,
+     nullptr,
+     [](Line& l) -> std::vector<Item> {
+         // One and a half bits, then a gap, then a frame that starts on a 1.
+         l.hold(1, 10);
+         for (int64_t at : {100, 130, 300})
+             l.edgeAt(at).edgeAt(at + 4);
+         modifiedMiller(l, {1, 0, 0, 1, 0, 1, 1, 0, 1}, 400);
+         return {{0, U}, {400, 0x96}, {lastIndex(l), U}};
+     }},
+    {"Modified Miller without a valid run: Unknown at 0 and No Data at the end", kModifiedMiller | kShowBus,
+     nullptr,
+     [](Line& l) -> std::vector<Item> {
+         l.hold(1, 10);
+         for (int i = 0; i < 8; ++i)
+             l.edgeAt(100 + 50 * i).edgeAt(104 + 50 * i);
+         l.hold(1, 10);
+         return {{0, U}, {lastIndex(l), ND}};
+     }},
+    {"NRZ-Space: Unknown covers the gap; bits 1 0 0 0 0 0 0 0 are 0x01", kNrzSpace, nullptr, nrzSpaceOne},
+    {"NRZ-Space bytes whatever Show Bus says, Auto-Detect off", kNrzSpace | kShowBus,
+     [](DecodeDataSetting& c) { manualRate(c, 10000000); }, nrzSpaceOne},
+    {"NRZ-Space drops the bit after five ones", kNrzSpace, nullptr,
+     [](Line& l) -> std::vector<Item> {
+         l.hold(0, 40);
+         levels(l, {1, 1, 1, 1, 1, 0, 0, 0, 0, 1});
+         l.hold(0, 40);
+         return {{0, U}, {400, 0x1F}};
+     }},
+    {"NRZ-Space: each gap begins a new block with its own Unknown", kNrzSpace, nullptr,
+     [](Line& l) -> std::vector<Item> {
+         l.hold(0, 40);
+         levels(l, {1, 1, 0, 0, 1, 0, 0, 0, 1}); // 0x13
+         l.hold(0, 40);
+         levels(l, {1, 0, 1, 0, 0, 0, 0, 0, 1}); // 0x05
+         l.hold(0, 40);
+         return {{0, U}, {400, 0x13}, {480, U}, {890, 0x05}};
+     }},
+    {"NRZ-Space: a burst longer than a block loses no byte", kNrzSpace, nullptr,
+     [](Line& l) -> std::vector<Item> {
+         l.hold(0, 40);
+         std::vector<Item> items = {{0, U}};
+         for (int j = 0; j < 600; ++j) {
+             levels(l, {1, 0, 1, 0, 1, 0, 1, 0});
+             items.push_back({400 + 80 * j, 0x55});
+         }
+         l.hold(1, 40);
+         return items;
      }},
     {"line code 9 has no decoder", 9, nullptr,
      [](Line& l) -> std::vector<Item> {
@@ -253,5 +421,56 @@ INSTANTIATE_TEST_SUITE_P(Table, LineCodeDecode, ::testing::ValuesIn(kCases),
                                  n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              return n;
                          });
+
+// NRZ-Space items start where the byte before ended: the position array
+// leads with sample 0 and holds one entry more than the codes, which alone
+// are counted.
+TEST(LineCodeNrzSpace, PositionsHoldOneEntryMoreThanTheCodes) {
+    Line line(P);
+    nrzSpaceOne(line);
+    line.install();
+    int32_t abortWord = 0;
+    DecodeDataSetting ctx;
+    initContext(ctx, kNrzSpace, &abortWord);
+    VkDecode d;
+    EXPECT_EQ(decode(d, ctx).size(), 2u);
+    EXPECT_EQ(d.codes.count(), 2);
+    ASSERT_EQ(d.positions.count(), 3);
+    EXPECT_EQ(ctx.resultPositions[2], 480); // the end of the last byte
+}
+
+// Lines of random intervals, from glitches to gaps, in every newer code and
+// mode with the unit estimated or from a rate down to a sample: items stay
+// in order and the decode returns what it published.
+TEST(LineCodeNewerCodes, RandomLinesKeepTheirItemsInOrder) {
+    std::mt19937 rng(346);
+    for (int round = 0; round < 4; ++round) {
+        Line line(1);
+        int level = 0;
+        for (int i = 0; i < 3000; ++i) {
+            const uint32_t r = rng();
+            line.hold(level ^= 1, (r & 7) == 0 ? 1 + (r >> 8) % 400 : 1 + (r >> 8) % 45);
+        }
+        line.install();
+        for (uint32_t code : {kBiphaseMark, kMiller, kModifiedMiller, kNrzSpace})
+            for (uint32_t mode :
+                 {0u, uint32_t(kShowBus), uint32_t(kManualRate), uint32_t(kManualRate | kShowBus)})
+                for (int32_t rate : {100000000, 10000000, 3000000}) {
+                    SCOPED_TRACE(testing::Message() << "round " << round << " code " << code << " mode "
+                                                    << mode << " rate " << rate);
+                    int32_t abortWord = 0;
+                    DecodeDataSetting ctx;
+                    initContext(ctx, code | mode, &abortWord);
+                    ctx.settingWords[kRateWord] = rate;
+                    VkDecode d;
+                    const std::vector<Item> items = decode(d, ctx);
+                    EXPECT_EQ(int64_t(items.size()), d.codes.count());
+                    for (size_t i = 1; i < items.size(); ++i)
+                        ASSERT_LE(items[i - 1].pos, items[i].pos) << "item " << i;
+                    if (!(mode & kManualRate))
+                        break; // the rate is not read
+                }
+    }
+}
 
 } // namespace
