@@ -69,7 +69,8 @@ inline uint32_t oddBits(const uint8_t* b, int from, int to) {
 // The walk's state between the batches of changes.
 class SwimWalk {
 public:
-    SwimWalk(VkSWIM* out, const SwimBounds& b) : m_out(out), m_b(b), m_reference(b.reference) {}
+    SwimWalk(VkSWIM* out, const SwimBounds& b, int64_t end)
+        : m_out(out), m_b(b), m_reference(b.reference), m_end(end) {}
 
     void falling(int64_t x) {
         if (m_fall > 0) {
@@ -221,7 +222,7 @@ private:
         m_out->addItem(m_valueAt, m_valueCode + kAckSeen + (a ? kAckBit : 0) + (m_parityOk ? kParityOk : 0));
         m_out->addItem(m_parityAt, m_parityCode);
         m_out->addItem(q, m_kind | kAck | a);
-        m_out->addItem(q + m_duration, kIdle);
+        m_out->addItem(closing(q + m_duration), kIdle);
         nextField();
         m_waiting = false;
     }
@@ -229,13 +230,17 @@ private:
     void completeWithoutAck() {
         m_out->addItem(m_valueAt, m_valueCode + (m_parityOk ? kParityOk : 0));
         m_out->addItem(m_parityAt, m_parityCode);
-        m_out->addItem(m_parityAt + m_duration, kIdle);
+        m_out->addItem(closing(m_parityAt + m_duration), kIdle);
         m_waiting = false;
     }
+
+    // A frame's closing idle mark, one bit on, stays inside the range.
+    int64_t closing(int64_t at) const { return at < m_end ? at : m_end; }
 
     VkSWIM* m_out;
     const SwimBounds& m_b;
     int64_t m_reference;
+    int64_t m_end;
     int64_t m_fall = 0, m_rise = 0;
     int m_n = 0;
     uint8_t m_bits[16] = {};
@@ -278,7 +283,7 @@ void VkSWIM::decode(DecodeDataSetting* context) {
     cursor.seek(1, state);
     int level = (state[byteIndex] & mask) ? 1 : 0;
     const SwimBounds bounds(context->sampleRate);
-    SwimWalk walk(this, bounds);
+    SwimWalk walk(this, bounds, end);
     paProgress progress(context, cursor.rangeStart(), end, 0);
     constexpr int kBatch = 256;
     int64_t positions[kBatch];

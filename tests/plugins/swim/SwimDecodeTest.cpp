@@ -44,6 +44,7 @@ struct SwimEdgeCase {
     const char* name;
     // Builds the line and the items expected, in the order appended.
     std::function<std::vector<SwimItem>(SwimLine&)> build;
+    int64_t tailAfter = 20 * kUs; // the capture's end after the last bit
 };
 
 // A WOTF command frame (start 0, 0 1 0, parity 1) from its falling edges.
@@ -168,6 +169,19 @@ const SwimEdgeCase kEdgeCases[] = {
          items.push_back({parityRise + 2 * 500 * kUs, kIdleCode});
          return items;
      }},
+    {"a closing idle mark one bit past the capture's end stands at the end",
+     [](SwimLine& l) {
+         // A start bit of 5 us, so that its length past the acknowledge reaches beyond the end.
+         std::vector<int64_t> e = {l.now()};
+         l.low(150);
+         l.high(100);
+         for (int64_t at : l.bits({0, 1, 0, 1, 1}))
+             e.push_back(at);
+         std::vector<SwimItem> items = wotfItems(e, e[5], true);
+         items.back().pos = e[5] + 230;
+         return items;
+     },
+     93},
 };
 
 } // namespace
@@ -178,7 +192,7 @@ TEST_F(SwimPluginTest, EdgeCasesGiveTheirItems) {
         SCOPED_TRACE(c.name);
         SwimLine line;
         const std::vector<SwimItem> expected = c.build(line);
-        line.install();
+        line.install(c.tailAfter);
         int32_t count = -1;
         EXPECT_EQ(decodeAll(&count), expected);
         EXPECT_EQ(count, int32_t(expected.size()));
