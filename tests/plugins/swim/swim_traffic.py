@@ -332,11 +332,11 @@ def scene(path):
     l.read(0x007F99, [0x38])
     l.high(200000)
     with open(path, 'w') as out:
-        out.write('$timescale 20 ns $end\n$scope module swim $end\n'
+        out.write('$timescale 1 ns $end\n$scope module swim $end\n'
                   '$var wire 1 ! swim $end\n$var wire 1 " rst $end\n$upscope $end\n$enddefinitions $end\n')
         for p, levels in l.changes:
-            out.write('#%d\n%d!\n%d"\n' % (p, levels & 1, (levels >> 1) & 1))
-        out.write('#%d\n' % l.pos())
+            out.write('#%d\n%d!\n%d"\n' % (p * NS, levels & 1, (levels >> 1) & 1))
+        out.write('#%d\n' % (l.pos() * NS))
 
 
 if __name__ == '__main__':
