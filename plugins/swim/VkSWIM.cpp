@@ -72,6 +72,61 @@ public:
     SwimWalk(VkSWIM* out, const SwimBounds& b, int64_t end)
         : m_out(out), m_b(b), m_reference(b.reference), m_end(end) {}
 
+    // A batch of changes with the hot state in locals: a bit inside a frame
+    // and a rising edge too short for an entry pulse take the short path; a
+    // frame's first bit, its end and the pulse windows go out of line.
+    void run(const int64_t* positions, const uint8_t (*states)[16], int count, int byteIndex, uint8_t mask) {
+        int64_t fall = m_fall, rise = m_rise, reference = m_reference;
+        int n = m_n, level = m_level;
+        const int64_t gap = m_b.gap, quiet = m_b.pulseLow[0];
+        for (int i = 0; i < count; ++i) {
+            const int now = (states[i][byteIndex] & mask) ? 1 : 0;
+            if (now == level)
+                continue; // the reset line alone
+            level = now;
+            const int64_t x = positions[i];
+            if (now) {
+                const int64_t r0 = rise;
+                rise = x;
+                if ((x - r0 > quiet || m_pulsing) && fall > 0)
+                    pulseWindows(x, r0);
+                continue;
+            }
+            if (fall > 0) {
+                const int64_t low = rise - fall, period = x - fall;
+                const bool shorter = period < reference;
+                const uint8_t bit = uint8_t(2 * low < (shorter ? period : reference));
+                if (shorter && bit)
+                    reference = period;
+                if (n == 0)
+                    m_e[0] = fall;
+                m_bits[n] = bit;
+                ++n;
+                m_e[n] = x;
+                if (n >= 2 && n != 11 && !(period > gap && x - rise > gap)) {
+                    fall = x;
+                    continue;
+                }
+            }
+            m_fall = fall;
+            m_rise = rise;
+            m_n = n;
+            m_reference = reference;
+            frameEdge(x);
+            fall = x;
+            n = m_n;
+        }
+        m_fall = fall;
+        m_rise = rise;
+        m_n = n;
+        m_reference = reference;
+        m_level = level;
+    }
+
+    int level() const { return m_level; }
+    void setLevel(int level) { m_level = level; }
+
+    // A falling edge by itself: the line taken as low at the walk's end.
     void falling(int64_t x) {
         if (m_fall > 0) {
             const int64_t low = m_rise - m_fall, period = x - m_fall;
@@ -91,6 +146,14 @@ public:
             if (m_n < 16)
                 m_e[m_n] = x;
         }
+        frameEdge(x);
+        m_level = 0;
+    }
+
+private:
+    // A falling edge after its bit was measured: the frame's end, its
+    // acknowledge, the silence; F becomes x.
+    __attribute__((noinline)) void frameEdge(int64_t x) {
         const bool gap = (x - m_fall > m_b.gap && x - m_rise > m_b.gap) || m_n == 11;
         const bool ack =
             (m_k >= 1 && m_waiting && x - m_fall < m_b.ackWindow && m_n == 1) || (gap && m_n == 1);
@@ -115,39 +178,31 @@ public:
         m_fall = x;
     }
 
-    void rising(int64_t x) {
-        const int64_t r0 = m_rise;
-        m_rise = x;
-        if (m_fall <= 0)
-            return;
+    // A rising edge at x whose period from r0 may match an entry frequency,
+    // or that ends a train.
+    __attribute__((noinline)) void pulseWindows(int64_t x, int64_t r0) {
         const int64_t q = x - r0;
-        if (q <= m_b.pulseLow[0]) {
-            // Shorter than every entry pulse: the common case inside frames.
-            if (m_counts[0] | m_counts[1] | m_counts[2] | m_counts[3]) {
-                m_counts[0] = m_counts[1] = m_counts[2] = m_counts[3] = 0;
-            }
-        } else {
-            for (int j = 0; j < 4; ++j) {
-                if (q > m_b.pulseLow[j] && q < m_b.pulseHigh[j]) {
-                    if (m_counts[j] == 0)
-                        m_trainStart = r0;
-                    if (++m_counts[j] == 2) {
-                        // Placed at the train's start, before what later edges appended.
-                        m_out->addItem(m_trainStart, kPulseCodes[j]);
-                        m_train = true;
-                    }
-                } else {
-                    m_counts[j] = 0;
+        for (int j = 0; j < 4; ++j) {
+            if (q > m_b.pulseLow[j] && q < m_b.pulseHigh[j]) {
+                if (m_counts[j] == 0)
+                    m_trainStart = r0;
+                if (++m_counts[j] == 2) {
+                    // Placed at the train's start, before what later edges appended.
+                    m_out->addItem(m_trainStart, kPulseCodes[j]);
+                    m_train = true;
                 }
+            } else {
+                m_counts[j] = 0;
             }
         }
-        if (m_train && !(m_counts[0] | m_counts[1] | m_counts[2] | m_counts[3])) {
+        const bool counting = (m_counts[0] | m_counts[1] | m_counts[2] | m_counts[3]) != 0;
+        if (m_train && !counting) {
             m_out->addItem(r0, kIdle);
             m_train = false;
         }
+        m_pulsing = counting || m_train;
     }
 
-private:
     void nextField() {
         if (m_k < 5)
             ++m_k;
@@ -253,6 +308,8 @@ private:
     int m_counts[4] = {};
     int64_t m_trainStart = 0;
     bool m_train = false;
+    bool m_pulsing = false; // a counter or the train flag is set
+    int m_level = 1;
 };
 
 } // namespace
@@ -281,9 +338,9 @@ void VkSWIM::decode(DecodeDataSetting* context) {
 
     uint8_t state[16] = {};
     cursor.seek(1, state);
-    int level = (state[byteIndex] & mask) ? 1 : 0;
     const SwimBounds bounds(context->sampleRate);
     SwimWalk walk(this, bounds, end);
+    walk.setLevel((state[byteIndex] & mask) ? 1 : 0);
     paProgress progress(context, cursor.rangeStart(), end, 0);
     constexpr int kBatch = 256;
     int64_t positions[kBatch];
@@ -293,23 +350,14 @@ void VkSWIM::decode(DecodeDataSetting* context) {
     while ((n = cursor.nextChanges(positions, states, kBatch)) > 0) {
         if (!progress.update(positions[0])) {
             // Stopped: the line taken as low once more where the walk stands.
-            if (level)
+            if (walk.level())
                 walk.falling(last);
             return;
         }
-        for (int i = 0; i < n; ++i) {
-            const int now = (states[i][byteIndex] & mask) ? 1 : 0;
-            if (now == level)
-                continue; // the reset line alone
-            if (now)
-                walk.rising(positions[i]);
-            else
-                walk.falling(positions[i]);
-            level = now;
-        }
+        walk.run(positions, states, n, byteIndex, mask);
         last = positions[n - 1];
     }
     // The capture's end reads as a low level: it ends what the line left open.
-    if (level)
+    if (walk.level())
         walk.falling(end > last ? end : last);
 }

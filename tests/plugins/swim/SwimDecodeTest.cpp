@@ -260,3 +260,30 @@ TEST_F(SwimPluginTest, StreamExportsFillTheHostsStreams) {
     EXPECT_FALSE(fakehost::takeReportRows().empty());
     m_ctx.streamWord = 0;
 }
+
+// The range word's selectors: 0 or one past the position table (above 6)
+// names the buffer's head or tail; a start after the end is swapped.
+TEST_F(SwimPluginTest, RangeSelectorsPastTheTableTakeHeadAndTail) {
+    std::string why;
+    const auto& cases = generatedCases(&why);
+    ASSERT_FALSE(cases.empty()) << why;
+    const SwimCase& c = cases.at("registers");
+    c.install();
+    m_ctx.settingWords[0] = 0x10000000;
+    const std::vector<SwimItem> whole = decodeAll();
+    ASSERT_FALSE(whole.empty());
+    m_ctx.settingWords[0] = int32_t(0x10000000u | 9u | 12u << 4);
+    EXPECT_EQ(decodeAll(), whole);
+
+    // Cursor A at the fourth transaction's command, cursor B at the range end.
+    const int64_t a = c.items[c.items.size() / 2].pos;
+    m_ctx.PositionTable[VQ_POS_CURSOR_A] = uint64_t(a);
+    m_ctx.PositionTable[VQ_POS_CURSOR_B] = uint64_t(c.tail);
+    m_ctx.settingWords[0] = int32_t(0x10000000u | 2u | 3u << 4);
+    const std::vector<SwimItem> part = decodeAll();
+    ASSERT_FALSE(part.empty());
+    EXPECT_GE(part.front().pos, a);
+    EXPECT_LT(part.size(), whole.size());
+    m_ctx.settingWords[0] = int32_t(0x10000000u | 3u | 2u << 4);
+    EXPECT_EQ(decodeAll(), part);
+}
