@@ -1,6 +1,7 @@
 // The SWIM plug-in's item texts and colours and its information exports.
 #include "SwimPlugin.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/protocols/swim/SwimRegisters.h"
 
 #include <cstring>
 
@@ -104,4 +105,37 @@ TEST_F(SwimPluginTest, DefaultSettingsAreTheDialogsDefaults) {
     EXPECT_EQ(uint32_t(ctx.settingWords[0]), 0x10000000u);
     EXPECT_EQ(uint32_t(ctx.settingWords[1]), 0x0DC624E8u);
     EXPECT_EQ(uint32_t(ctx.settingWords[2]), 2u);
+}
+
+// The register vocabulary: which address names which register, and the
+// texts of values a table does not hold.
+TEST(SwimRegisters, SelectionAndValueTexts) {
+    struct Address {
+        uint32_t e, h, l;
+        int reg;
+    } addresses[] = {{0, 0x7F, 0x90, 16}, {0, 0x7F, 0x99, 25}, {0, 0x7F, 0xB2, 18}, {0, 0x7F, 0xFF, 31},
+                     {0, 0x7F, 0x80, 33}, {0, 0x50, 0xCD, 32}, {0, 0x7F, 0x89, -1}, {0, 0x50, 0xCE, -1},
+                     {1, 0x7F, 0x99, -1}, {0, 0x7E, 0x99, -1}};
+    for (const Address& a : addresses)
+        EXPECT_EQ(swim::selectRegister(a.e, a.h, a.l), a.reg) << a.h << " " << a.l;
+    EXPECT_EQ(swim::registerEntry(15), nullptr);
+    EXPECT_EQ(swim::registerEntry(34), nullptr);
+    EXPECT_STREQ(swim::registerEntry(27)->name, "Reserved");
+    EXPECT_EQ(swim::registerEntry(27)->fields[0].firstByte, -1);
+
+    const swim::RegisterField& safeMask = swim::registerEntry(33)->fields[0];
+    EXPECT_STREQ(swim::fieldText(safeMask, 1), "Internal reset sources are masked");
+    EXPECT_STREQ(swim::fieldText(safeMask, 2), ""); // past the table
+    EXPECT_STREQ(swim::fieldText(safeMask, -1), "");
+    const uint8_t data[2] = {0xA0, 0x00};
+    EXPECT_EQ(swim::fieldValue(safeMask, data, 2), 1);
+    EXPECT_EQ(swim::fieldValue(safeMask, data, 0), 0); // no data: the value 0
+    swim::RegisterField wide = safeMask;
+    wide.lastByte = 1;
+    wide.high = 31;
+    wide.low = 0;
+    EXPECT_EQ(swim::fieldValue(wide, data, 2), 0xA000);
+    wide.low = -1;
+    EXPECT_EQ(swim::fieldValue(wide, data, 2), -1);
+    EXPECT_STREQ(swim::commandName(7), "Reserved");
 }
