@@ -48,6 +48,8 @@ std::map<std::string, SwimCase> runSwimEncoder(std::string* why) {
             uint64_t code;
             words >> pos >> code;
             current->items.push_back({pos, uint32_t(code)});
+        } else if (tag == "r") {
+            current->rows.push_back(line.substr(2));
         } else if (tag == "tail") {
             words >> current->tail;
         }

@@ -27,6 +27,8 @@ struct SwimItem {
 struct SwimCase {
     std::vector<fakehost::Change> changes;
     std::vector<SwimItem> items;
+    // The report rows an independent reading of the line gives (cells joined by '|').
+    std::vector<std::string> rows;
     int64_t tail = 0;
     void install() const;
 };

@@ -161,3 +161,30 @@ TEST_F(SwimPluginTest, NoReportForOneItemOrWhenTheHostAsksForNone) {
     EXPECT_TRUE(fakehost::reportPieces().empty());
     m_ctx.displayFlags &= ~0x200u;
 }
+
+// The transactions agree with the python reading of the same lines, which
+// cuts frames and bits by its own rules (malformed frames left out: their
+// effect on what follows is the decoder's own rule).
+TEST_F(SwimPluginTest, TransactionsAgreeWithAnIndependentReading) {
+    std::string why;
+    const auto& cases = generatedCases(&why);
+    ASSERT_FALSE(cases.empty()) << why;
+    int compared = 0;
+    for (const auto& named : cases) {
+        if (named.first == "malformed")
+            continue;
+        SCOPED_TRACE(named.first);
+        named.second.install();
+        const std::vector<fakehost::ReportRow> rows = reportOf(false);
+        std::vector<std::string> got;
+        for (size_t i = 2; i < rows.size(); ++i) {
+            std::string cells;
+            for (size_t c = 0; c < rows[i].cells.size(); ++c)
+                cells += (c ? "|" : "") + rows[i].cells[c];
+            got.push_back(cells);
+        }
+        EXPECT_EQ(got, named.second.rows);
+        compared += int(named.second.rows.size());
+    }
+    EXPECT_GE(compared, 15);
+}

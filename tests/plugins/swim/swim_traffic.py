@@ -221,7 +221,75 @@ class Line:
             self.out.write('c %d %d\n' % (p, levels))
         for p, code in sorted(self.items):
             self.out.write('x %d %d\n' % (p, code))
+        for row in decode_rows(self.changes):
+            self.out.write('r %s\n' % row)
         self.out.write('tail %d\n' % self.pos())
+
+
+def decode_rows(changes):
+    """An independent reading of the line into report rows: bits by their low
+    time against half the frame's bit period, frames split at high times over
+    4 us (and after 11 bits), a lone bit after an unanswered frame its
+    acknowledge; each transaction's cells as the report shows them (hex
+    addresses and data, '*' where no acknowledge came)."""
+    edges = []
+    prev = 1
+    for p, levels in changes:
+        if (levels & 1) != prev:
+            prev = levels & 1
+            edges.append(p)
+    pairs = [(edges[i], edges[i + 1]) for i in range(0, len(edges) - 1, 2)]
+    groups, group = [], []
+    for i, (fall, rise) in enumerate(pairs):
+        if group and (fall - pairs[i - 1][1] > 4000 // NS or len(group) == 11):
+            groups.append(group)
+            group = []
+        group.append((fall, rise))
+    if group:
+        groups.append(group)
+    period = 2750 // NS
+    frames = []  # [kind, bits, acked, ack]
+    for g in groups:
+        if len(g) > 1:
+            period = sorted(g[i + 1][0] - g[i][0] for i in range(len(g) - 1))[(len(g) - 1) // 2]
+        bits = [1 if rise - fall < period / 2 else 0 for fall, rise in g]
+        if len(g) == 1 and frames and frames[-1][2] is None:
+            frames[-1][2] = bits[0]
+        elif len(g) in (5, 6):
+            frames.append(['C', bits[1:4], bits[5] if len(g) == 6 else None])
+        elif len(g) in (10, 11):
+            frames.append(['B', bits[1:9], bits[10] if len(g) == 11 else None])
+    rows = []
+    cells = None
+    index = 0
+    for kind, bits, ack in frames:
+        v = 0
+        for b in bits:
+            v = v << 1 | b
+        star = '' if ack == 1 else '*'
+        if kind == 'C':
+            if cells:
+                rows.append(cells)
+            cells = [''] * 14
+            cells[0] = '%s(%X%s)' % (['SRST', 'ROTF', 'WOTF'][v] if v < 3 else 'Reserved', v, star)
+            index = 0
+            continue
+        if cells is None:
+            continue
+        if index == 0:
+            cells[1] = '%d%s' % (v, star)
+        elif index < 4:
+            cells[1 + index] = '%02X%s' % (v, star)
+        else:
+            d = index - 4
+            if d and d % 8 == 0:
+                rows.append(cells)
+                cells = [''] * 14
+            cells[5 + d % 8] = '%02X%s' % (v, star)
+        index += 1
+    if cells:
+        rows.append(cells)
+    return ['|'.join(r) for r in rows]
 
 
 def main(path):
