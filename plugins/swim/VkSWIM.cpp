@@ -16,9 +16,8 @@ void setNoticeHook(void (*hook)(const char* text)) {
 }
 
 const char* settingsErrorText() {
-    return "Settings error: the sample rate gives no sample in 3 us (at least 333.334 kHz is needed), no "
-           "SWIM "
-           "bit can be timed";
+    return "Settings error: the sample rate gives no sample in 3 us (333.334 kHz at least), "
+           "no SWIM bit can be timed";
 }
 
 void decodeRange(const DecodeDataSetting* context, int64_t* start, int64_t* end) {
