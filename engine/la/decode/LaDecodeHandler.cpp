@@ -798,6 +798,9 @@ void LaDecodeHandler::onThreadFinished(QObject*, int iAnalysisCount) {
 
 void LaDecodeHandler::finishRun(int iAnalysisCount) {
     resultCount = abortSet() || iAnalysisCount < 0 ? 0 : quint32(iAnalysisCount);
+    resultReach = resultCount && setting.hostResultPositions
+                      ? vqitems::disorderReach(setting.hostResultPositions, qint64(resultCount))
+                      : 0;
     cachedFrom = cachedTo = ~quint64(0);
     if (!pfnGetPluginInfo) {
         emit sig_DecodeProgress(VQ_PROGRESS_MAX, 6);

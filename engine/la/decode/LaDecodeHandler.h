@@ -206,6 +206,8 @@ public:
     quint8 fileBackedStore = 0;
     quint8 pluginDraws = 0;
     quint32 resultCount = 0;
+    // How far the results' lookups widen for positions out of order (0: sorted).
+    qint64 resultReach = 0;
     quint64 cachedFrom = ~quint64(0), cachedTo = ~quint64(0);
     qint64 triggerTime = 0;
     qint32 deviceCode = 0;

@@ -37,7 +37,7 @@ vQListRAM<LA_DECODE_DATA>* LaDecodeHandler::buildVisibleItems(quint64 from, quin
         return m_visibleItems;
     qint64 i = 0, j = 0;
     vqitems::visibleIndexRange(setting.hostResultPositions, resultCount, int64_t(from / ps), int64_t(to / ps),
-                               &i, &j);
+                               &i, &j, resultReach);
     vqitems::appendItems(pfnDataConv, &setting, setting.hostResultPositions, setting.hostResultCodes, i, j,
                          ps, m_visibleItems);
     cachedFrom = from;
@@ -51,7 +51,7 @@ bool LaDecodeHandler::itemRange(quint64 from, quint64 to, qint32* first, qint32*
     const quint64 ps = psOr1(psPerSample);
     qint64 i = 0, j = 0;
     vqitems::visibleIndexRange(setting.hostResultPositions, resultCount, int64_t(from / ps), int64_t(to / ps),
-                               &i, &j);
+                               &i, &j, resultReach);
     if (j >= qint64(resultCount) && j != 0)
         j = resultCount - 1;
     *first = qint32(i);
@@ -154,7 +154,9 @@ qint64 LaDecodeHandler::findItemByText(quint64 timePs, bool forward, const QStri
         index, found);
 }
 
-void LaDecodeHandler::setPluginPainter(PluginPainter painter) { g_pluginPainter.store(painter); }
+void LaDecodeHandler::setPluginPainter(PluginPainter painter) {
+    g_pluginPainter.store(painter);
+}
 
 bool LaDecodeHandler::drawPluginItems(QPainter* painter, int x, int y, int width, int height, quint64 from,
                                       quint64 to) {
@@ -162,8 +164,8 @@ bool LaDecodeHandler::drawPluginItems(QPainter* painter, int x, int y, int width
     if (!hasResults() || !paint)
         return false;
     QString error;
-    const bool ok = paint(pfnDrawItQ, &setting, painter, x, y, width, height, from, to,
-                                         psOr1(psPerSample), resultCount, &error);
+    const bool ok = paint(pfnDrawItQ, &setting, painter, x, y, width, height, from, to, psOr1(psPerSample),
+                          resultCount, &error);
     if (!error.isEmpty())
         emit sig_Exception(error);
     return ok;

@@ -2,7 +2,9 @@
 
 #include "engine/foundation/vQListRAM.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace vqitems {
 
@@ -33,8 +35,30 @@ int collectCodeGroup(const int64_t* positions, const uint32_t* codes, qint64 end
     return n;
 }
 
+qint64 disorderReach(const int64_t* positions, qint64 count) {
+    qint64 k = 1;
+    while (k < count && positions[k - 1] <= positions[k])
+        ++k;
+    if (k >= count)
+        return 0; // sorted: the binary search alone finds every result
+    // The running maximum is sorted: the first index above a position is the
+    // farthest result before it that stands later.
+    std::vector<int64_t> highest(static_cast<size_t>(count));
+    highest[0] = positions[0];
+    for (qint64 i = 1; i < count; ++i)
+        highest[size_t(i)] = qMax(highest[size_t(i - 1)], positions[i]);
+    qint64 reach = 0;
+    for (qint64 i = k; i < count; ++i) {
+        if (highest[size_t(i - 1)] <= positions[i])
+            continue;
+        const auto above = std::upper_bound(highest.begin(), highest.begin() + i, positions[i]);
+        reach = qMax(reach, i - qint64(above - highest.begin()));
+    }
+    return reach;
+}
+
 void visibleIndexRange(const int64_t* positions, qint64 count, int64_t a, int64_t b, qint64* first,
-                       qint64* last) {
+                       qint64* last, qint64 reach) {
     qint64 i = findPositionIndex(positions, 0, count, a);
     qint64 j = findPositionIndex(positions, i, count, b);
     if (i > count)
@@ -48,6 +72,12 @@ void visibleIndexRange(const int64_t* positions, qint64 count, int64_t a, int64_
         ++j;
         while (j < count - 1 && positions[j + 1] == positions[j])
             ++j;
+    }
+    if (reach > 0) {
+        // Each step of the search leaves no result of the window farther
+        // than the reach on the side it passed over.
+        i = qMax<qint64>(0, i - reach - 1);
+        j = qMin<qint64>(count, j + reach + 1);
     }
     *first = i;
     *last = qMin(j, count);

@@ -38,10 +38,16 @@ qint64 findPositionIndex(const int64_t* positions, qint64 lo, qint64 hi, int64_t
 // as DataConv's code list; returns their number.
 int collectCodeGroup(const int64_t* positions, const uint32_t* codes, qint64 end, qint64 start,
                      DataConvCodeList* out);
+// How far apart the two results of an out-of-order pair stand at most (0
+// when the positions are sorted): a decoder may place an item before items
+// it appended earlier (a pulse train at its start), and a lookup widened by
+// this reach still finds every result.
+qint64 disorderReach(const int64_t* positions, qint64 count);
 // The results [*first, *last) to convert for the visible samples a..b: one
-// group more on each side, widened to whole groups.
+// group more on each side, widened to whole groups, and by `reach` more
+// where the positions are not sorted.
 void visibleIndexRange(const int64_t* positions, qint64 count, int64_t a, int64_t b, qint64* first,
-                       qint64* last);
+                       qint64* last, qint64 reach = 0);
 // One DataConv call on a group: colours preset to 0xFFFFFF and 0, the code
 // itself for one result, else the list with the code-list flag set for the
 // call only. Returns what DataConv returned (false when it threw); the text

@@ -39,6 +39,9 @@ enum ProductPluginTrait : unsigned {
     // Analysis writes the number of roles its bus settings use into roleCount
     // at 160 (1 + data lines + CS), which the host reads for the row's channels.
     kWritesRoleCount = 1u << 4,
+    // Places some items before items it appended earlier (SWIM: a pulse
+    // train's item at the train's start); the host's lookup widens for them.
+    kPlacesItemsBack = 1u << 5,
 };
 
 struct ProductPlugin {
@@ -93,6 +96,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqSMI64", kPlainContract},
     {"VqSSI64", kPlainContract},
     {"VqST766964", kPlainContract},
+    {"VqSWIM64", kPlacesItemsBack},
     {"VqSWD64", kPlainContract},
     {"VqUart64", kWritesScaleWord | kReportsEveryDecode},
     {"VqUnio64", kPlainContract},
@@ -503,10 +507,11 @@ void ProductPluginContract::checkRun(const char* what, int64_t rate, bool report
         ASSERT_NE(m_ctx.resultPositions, nullptr);
         ASSERT_NE(m_ctx.resultCodes, nullptr);
         const int64_t end = fakehost::capture().tail;
+        const bool ordered = !(traits & kPlacesItemsBack);
         int64_t last = INT64_MIN;
         for (int32_t i = 0; i < count; ++i) {
             const int64_t p = m_ctx.resultPositions[i];
-            if (p < last || p < 0 || p > end) {
+            if ((ordered && p < last) || p < 0 || p > end) {
                 ADD_FAILURE() << "item " << i << " of " << count << " at " << p << " after " << last
                               << " (range 0.." << end << ")";
                 break;

@@ -90,6 +90,48 @@ TEST(LaDecodeItems, VisibleRangeTakesWholeGroupsAndOneMoreOnEachSide) {
     EXPECT_EQ(last, 8);
 }
 
+// A decoder may place an item before items it appended earlier (the SWIM
+// decoder puts a pulse train's item at the train's start): the lookup,
+// widened by the reach measured once a decode, still finds every result of
+// a window, where the binary search alone can miss one.
+TEST(LaDecodeItems, VisibleRangeFindsResultsPlacedBeforeEarlierOnes) {
+    struct Case {
+        const char* name;
+        std::vector<int64_t> pos;
+        qint64 reach;
+    } cases[] = {
+        {"sorted", {10, 20, 20, 30, 40}, 0},
+        {"a pulse train's item before the closing idle of the frame before it",
+         {100, 237, 685, 822, 697, 50697},
+         1},
+        {"one result before five appended earlier", {10, 20, 30, 40, 50, 45, 46, 47, 48, 49, 60, 70}, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 n = qint64(c.pos.size());
+        EXPECT_EQ(vqitems::disorderReach(c.pos.data(), n), c.reach);
+        std::vector<int64_t> edges;
+        for (int64_t p : c.pos)
+            for (int64_t d : {-1, 0, 1})
+                edges.push_back(p + d);
+        for (int64_t a : edges)
+            for (int64_t b : edges) {
+                if (b < a)
+                    continue;
+                qint64 first = -1, last = -1;
+                vqitems::visibleIndexRange(c.pos.data(), n, a, b, &first, &last, c.reach);
+                for (qint64 k = 0; k < n; ++k)
+                    if (c.pos[size_t(k)] >= a && c.pos[size_t(k)] <= b)
+                        EXPECT_TRUE(k >= first && k < last) << "result " << k << " in " << a << ".." << b;
+            }
+    }
+    // Without the reach the result at 50 falls out of its own window.
+    const int64_t pos[] = {10, 20, 30, 40, 50, 45, 46, 47, 48, 49, 60, 70};
+    qint64 first = -1, last = -1;
+    vqitems::visibleIndexRange(pos, 12, 50, 50, &first, &last);
+    EXPECT_GT(first, 4);
+}
+
 TEST(LaDecodeItems, SearchStepsPositionByPositionAndGoesOnFromAMatch) {
     // Texts by index; positions with two results at 20.
     const int64_t pos[] = {10, 20, 20, 30, 40, 50};
