@@ -141,6 +141,8 @@ bool VkPCM::decode() {
     const int sckByte = m_sck >> 3, csByte = m_cs >> 3, dataByte = m_data >> 3;
     const int sckShift = m_sck & 7, csShift = m_cs & 7, dataShift = m_data & 7;
     int previousSck = 0; // low before the first change
+    const int activeLevel = w.lowActive ? 0 : 1;
+    const uint8_t startA = w.lowActive ? 0b101 : 0b010, startB = w.lowActive ? 0b110 : 0b001;
     const bool hasRange = m_end > m_start;
     paProgress progress(m_context, m_start, m_end, 0);
     enum { kBatch = 256 };
@@ -158,6 +160,17 @@ bool VkPCM::decode() {
                 continue;
             const int cs = states[i][csByte] >> csShift & 1;
             const int bit = states[i][dataByte] >> dataShift & 1;
+            // Inside a word with its position taken, an edge that starts
+            // nothing and ends nothing only shifts its bit in.
+            const uint8_t history = uint8_t((m_history << 1 | cs) & 7);
+            if (w.receiving && !w.positionPending && w.bitCount + 1 < w.width &&
+                (m_mode == pcm::kModeB ? history != startB
+                                       : cs != activeLevel && (m_mode != pcm::kModeA || history != startA))) {
+                m_history = history;
+                w.value = w.value << 1 | uint32_t(bit);
+                ++w.bitCount;
+                continue;
+            }
             m_at = at[i];
             switch (m_mode) {
             case pcm::kModeA:
@@ -174,7 +187,7 @@ bool VkPCM::decode() {
     }
     addItem(m_end, pcm::kRangeMarker);
     estimateFrameRate();
-    if (m_fullScale)
+    if (m_fullScale && m_slots <= pcm::kMaxSlots) // without a slot limit no extremes are kept
         computeGains();
     return true;
 }

@@ -574,4 +574,8 @@ TEST(PcmGains, FullScaleFromTheSlotExtremes) {
     t.abortWord = 0;
     ASSERT_TRUE(t.decoder.runAnalysis(&t.ctx));
     EXPECT_DOUBLE_EQ(t.decoder.gain(0), 127.0 / 64);
+    // Without a slot limit no extremes are kept, and the gains stay.
+    t.ctx.settingWords[pcm::kFormatWord] = int32_t(0x8008);
+    ASSERT_TRUE(t.decoder.runAnalysis(&t.ctx));
+    EXPECT_DOUBLE_EQ(t.decoder.gain(0), 127.0 / 64);
 }
