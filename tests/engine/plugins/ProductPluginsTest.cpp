@@ -56,6 +56,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqAPML64", kPlainContract},
     {"VqCan64", kWritesScaleWord | kConvertsOlderLayout},
     {"VqCBUS64", kPlainContract},
+    {"VqCODEC_SSI64", kPlainContract},
     {"VqCXPI64", kPlainContract},
     {"VqDALI64", kPlainContract},
     {"VqDecode64", kPlainContract},
