@@ -1,0 +1,947 @@
+#include "plugins/usb11/CVkUsb.h"
+
+#include "engine/plugins/DecodeMessage.h"
+#include "engine/plugins/paSampleCursor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace usb11 {
+
+uint32_t nrziDecode(uint32_t raw, int previousLevel, int k) {
+    uint32_t v = 0;
+    int p = previousLevel & 1;
+    for (int i = 0; i < k; ++i) {
+        const int level = int(raw >> (k - 1 - i)) & 1;
+        v |= uint32_t(level == p) << i;
+        p = level;
+    }
+    return v;
+}
+
+uint32_t reverseBits(uint32_t v, int k) {
+    uint32_t r = 0;
+    for (int i = 0; i < k; ++i)
+        r |= ((v >> i) & 1u) << (k - 1 - i);
+    return r;
+}
+
+namespace {
+// x^5 + x^2 + 1 over `count` bits fed least significant first, preset to ones.
+uint32_t usbCrc5Register(uint32_t bits, int count) {
+    uint32_t reg = 0x1F;
+    for (int i = 0; i < count; ++i) {
+        const uint32_t feedback = ((reg >> 4) ^ (bits >> i)) & 1u;
+        reg = (reg << 1) & 0x1Fu;
+        if (feedback)
+            reg ^= 0x05u;
+    }
+    return reg;
+}
+} // namespace
+
+uint32_t crc5Frame(uint32_t value11) {
+    return reverseBits(~usbCrc5Register(value11 & 0x7FFu, 11) & 0x1Fu, 5);
+}
+
+uint32_t crc5Token(uint32_t address, uint32_t endpoint) {
+    return crc5Frame((address & 0x7Fu) | (endpoint & 0xFu) << 7);
+}
+
+namespace {
+struct UsbRequestEntry {
+    uint32_t code;
+    uint8_t types[3]; // accepted bmRequestType values; 0xFF ends, all 0xFF: any
+};
+const UsbRequestEntry kUsbRequests[13] = {
+    {0x800500u, {0x80, 0x81, 0x82}}, // GET_STATUS
+    {0x800100u, {0x00, 0x01, 0x02}}, // CLEAR_FEATURE
+    {0x800C00u, {0xFF, 0xFF, 0xFF}}, // reserved
+    {0x800900u, {0x00, 0x01, 0x02}}, // SET_FEATURE
+    {0x800D00u, {0xFF, 0xFF, 0xFF}}, // reserved
+    {0x800600u, {0x00, 0xFF, 0xFF}}, // SET_ADDRESS
+    {0x800300u, {0x80, 0xFF, 0xFF}}, // GET_DESCRIPTOR
+    {0x800800u, {0x00, 0xFF, 0xFF}}, // SET_DESCRIPTOR
+    {0x800200u, {0x80, 0xFF, 0xFF}}, // GET_CONFIGURATION
+    {0x800700u, {0x00, 0xFF, 0xFF}}, // SET_CONFIGURATION
+    {0x800400u, {0x81, 0xFF, 0xFF}}, // GET_INTERFACE
+    {0x800A00u, {0x01, 0xFF, 0xFF}}, // SET_INTERFACE
+    {0x800B00u, {0x82, 0xFF, 0xFF}}, // SYNCH_FRAME
+};
+enum : uint32_t {
+    kReqGetStatus = 0x800500u,
+    kReqClearFeature = 0x800100u,
+    kReqSetFeature = 0x800900u,
+    kReqSetAddress = 0x800600u,
+    kReqGetDescriptor = 0x800300u,
+    kReqSetDescriptor = 0x800800u,
+    kReqGetConfiguration = 0x800200u,
+    kReqSetConfiguration = 0x800700u,
+    kReqGetInterface = 0x800400u,
+    kReqSetInterface = 0x800A00u,
+    kReqSynchFrame = 0x800B00u
+};
+} // namespace
+
+uint32_t requestCode(uint32_t bmRequestType, uint32_t bRequest, bool* known) {
+    *known = bRequest < 13;
+    if (!*known)
+        return 0;
+    const UsbRequestEntry& e = kUsbRequests[bRequest];
+    if (e.types[0] == 0xFF)
+        return e.code;
+    for (uint8_t t : e.types)
+        if (t != 0xFF && t == bmRequestType)
+            return e.code;
+    return 0;
+}
+
+uint32_t valueCode(uint32_t request, uint32_t bmRequestType, uint32_t v) {
+    switch (request) {
+    case kReqSetAddress:
+        return 0x31000000u + v;
+    case kReqClearFeature:
+    case kReqSetFeature: {
+        const uint32_t recipient = bmRequestType & 0x1Fu;
+        if (recipient == 0 && v == 1)
+            return 0x11000001u;
+        if (recipient == 2 && v == 0)
+            return 0x11000002u;
+        return 0x11000000u + v;
+    }
+    case kReqGetConfiguration:
+    case kReqGetInterface:
+    case kReqGetStatus:
+    case kReqSynchFrame:
+        return v == 0 ? 0x61000000u : kValue + v;
+    case kReqGetDescriptor:
+    case kReqSetDescriptor:
+        return 0x21000000u + v;
+    case kReqSetConfiguration:
+        return 0x41000000u + v;
+    case kReqSetInterface:
+        return 0x51000000u + v;
+    default:
+        return kValue + v;
+    }
+}
+
+uint32_t indexCode(uint32_t request, uint32_t bmRequestType, uint32_t v) {
+    const uint32_t noneOrValue = v == 0 ? 0x42000000u : kIndex + v;
+    switch (request) {
+    case kReqClearFeature:
+    case kReqSetFeature:
+        if (bmRequestType == 0)
+            return noneOrValue;
+        if (bmRequestType == 1)
+            return 0x12000000u + v;
+        if (bmRequestType == 2)
+            return 0x22000000u + v;
+        return kIndex + v;
+    case kReqGetStatus:
+        if (bmRequestType == 0x80)
+            return noneOrValue;
+        if (bmRequestType == 0x81)
+            return 0x12000000u + v;
+        if (bmRequestType == 0x82)
+            return 0x22000000u + v;
+        return kIndex + v;
+    case kReqGetConfiguration:
+    case kReqSetAddress:
+    case kReqSetConfiguration:
+        return noneOrValue;
+    case kReqGetDescriptor:
+    case kReqSetDescriptor:
+        return 0x32000000u + v;
+    case kReqGetInterface:
+    case kReqSetInterface:
+        return 0x12000000u + v;
+    case kReqSynchFrame:
+        return 0x22000000u + v;
+    default:
+        return kIndex + v;
+    }
+}
+
+} // namespace usb11
+
+using namespace usb11;
+
+namespace {
+// The most changes one candidate may hold: far above the largest packet, so
+// a line that never shows an EOP cannot hold the whole capture in memory.
+constexpr int64_t kUsbCandidateChanges = int64_t(1) << 16;
+
+enum UsbPacketState {
+    kUsbPid = 0,
+    kUsbFrame = 1,
+    kUsbToken = 2,
+    kUsbDataState = 3,
+    kUsbHandshake = 4,
+    kUsbPre = 5
+};
+} // namespace
+
+// The walk's changes: line level in bit 0, other level in bit 1. Entries are
+// read through the cursor in batches and kept from the open candidate's start,
+// so that the packet decode and the look-ahead read them again without a seek.
+struct CVkUsb::Feed {
+    paSampleCursor* cursor = nullptr;
+    DecodeDataSetting* context = nullptr;
+    int line = 0, other = 1;
+    int64_t base = 0; // index of pos[0]
+    std::vector<int64_t> pos;
+    std::vector<uint8_t> st;
+    bool done = false;
+    bool aborted = false;
+
+    int64_t size() const { return base + int64_t(pos.size()); }
+    // True when entry i exists (reading more as needed).
+    bool has(int64_t i) {
+        while (i >= size() && !done)
+            fill();
+        return i < size();
+    }
+    int64_t at(int64_t i) const { return pos[size_t(i - base)]; }
+    uint8_t state(int64_t i) const { return st[size_t(i - base)]; }
+    void fill() {
+        if (abortRequested(context)) {
+            done = aborted = true;
+            return;
+        }
+        int64_t p[256];
+        uint8_t s[256][16];
+        const int n = cursor->nextChanges(p, s, 256);
+        if (n <= 0) {
+            done = true;
+            return;
+        }
+        for (int j = 0; j < n; ++j) {
+            pos.push_back(p[j]);
+            st.push_back(uint8_t(((s[j][line >> 3] >> (line & 7)) & 1) |
+                                 ((s[j][other >> 3] >> (other & 7)) & 1) << 1));
+        }
+    }
+    // Drops the entries before `keep` once they are many.
+    void compact(int64_t keep) {
+        const int64_t drop = keep - base;
+        if (drop < 8192)
+            return;
+        pos.erase(pos.begin(), pos.begin() + drop);
+        st.erase(st.begin(), st.begin() + drop);
+        base = keep;
+    }
+};
+
+CVkUsb::CVkUsb() {
+    presetCrc16();
+}
+
+CVkUsb::~CVkUsb() = default;
+
+void CVkUsb::decode(DecodeDataSetting* context) {
+    run(context);
+}
+
+bool CVkUsb::run(DecodeDataSetting* context) {
+    if (!context)
+        return false;
+    context->progress = 0;
+    m_lineChannel = std::clamp(context->roleChannels[0], 0, 127);
+    m_otherChannel = std::clamp(context->roleChannels[1], 0, 127);
+    int64_t from = 0, to = 0;
+    selectorRangeToLastSample(context, (uint32_t(context->settingWords[kWordRange]) >> 16) & 0xFFu, &from,
+                              &to);
+    decodeRange(context, context->settingsFlags, std::min(from, to), std::max(from, to));
+    return codes.count() == positions.count();
+}
+
+void CVkUsb::setTiming(double bitsPerSecond) {
+    m_spb = double(m_rate) / bitsPerSecond;
+    m_invSpb = m_spb > 0 ? 1.0 / m_spb : 0;
+    m_w = int32_t((m_spb * 10 + 5) / 10);
+}
+
+int64_t CVkUsb::cellsOf(int64_t samples) const {
+    return int64_t((double(samples) * m_invSpb * 10 + 5) / 10);
+}
+
+void CVkUsb::decodeRange(DecodeDataSetting* context, uint16_t mode, int64_t from, int64_t to) {
+    resetArrays();
+    m_closed = false;
+    m_context = context;
+    m_mode = mode;
+    m_rate = context->sampleRate;
+    m_from = from;
+    m_to = to;
+    int speed = mode & 0xF;
+    if (speed > kSpeedAuto)
+        speed = kSpeedAuto;
+    // Auto detect decodes at full-speed timing.
+    m_speed = speed == kSpeedLow ? kSpeedLow : kSpeedFull;
+    const int dPlus = m_lineChannel, dMinus = m_otherChannel;
+    if (m_speed == kSpeedLow) {
+        m_lineChannel = dMinus;
+        m_otherChannel = dPlus;
+    }
+    setTiming(m_speed == kSpeedLow ? 1500000.0 : 12000000.0);
+    if (m_rate <= 0 || m_w <= 0) {
+        vqplugin::showDecodeMessage("USB1.1", m_rate <= 0
+                                                  ? "The sample rate is not set: nothing can be decoded."
+                                                  : "The sample rate is too low for the chosen USB speed.");
+        m_lineChannel = dPlus;
+        m_otherChannel = dMinus;
+        return;
+    }
+    paSampleCursor* cursor = new (std::nothrow) paSampleCursor;
+    if (!cursor)
+        return;
+    if (cursor->setRange(context, from, to)) {
+        decode(cursor);
+    }
+    setProgressWord(context, 990);
+    delete cursor;
+    m_lineChannel = dPlus;
+    m_otherChannel = dMinus;
+}
+
+void CVkUsb::presetCrc16() {
+    for (int32_t& c : m_crc16)
+        c = 1;
+}
+
+void CVkUsb::updateCrc16(uint32_t byte) {
+    for (int b = 0; b < 8; ++b) {
+        const int32_t feedback = m_crc16[15] ^ int32_t((byte >> b) & 1u);
+        int32_t next[16];
+        next[0] = feedback;
+        next[1] = m_crc16[0];
+        next[2] = m_crc16[1] ^ feedback;
+        for (int i = 3; i < 15; ++i)
+            next[i] = m_crc16[i - 1];
+        next[15] = m_crc16[14] ^ feedback;
+        std::copy(next, next + 16, m_crc16);
+    }
+}
+
+uint32_t CVkUsb::crc16Remainder() const {
+    uint32_t v = 0;
+    for (int i = 0; i < 16; ++i)
+        v |= uint32_t(m_crc16[i] ^ 1) << i;
+    return reverseBits(v, 16);
+}
+
+void CVkUsb::commitItems() {
+    const size_t n = std::min(m_itemCodes.size(), m_itemPositions.size());
+    for (size_t i = 0; i < n; ++i) {
+        // What an earlier commit already gave stays as it was.
+        if (m_itemPositions[i] <= m_lastCommitted && m_lastCommitted >= 0)
+            continue;
+        codes.append(m_itemCodes[i]);
+        positions.append(m_itemPositions[i]);
+        m_lastCommitted = m_itemPositions[i];
+    }
+    m_itemCodes.clear();
+    m_itemPositions.clear();
+}
+
+bool CVkUsb::decode(paSampleCursor* cursor) {
+    DecodeDataSetting* const ctx = m_context;
+    m_extSeen = false;
+    m_longRuns = false;
+    m_lowAfterPre = false;
+    m_runLimit = false;
+    m_pendingPosition = false;
+    m_finalCall = false;
+    m_lastToken = 0;
+    m_lastCommitted = -1;
+    m_resumeIndex = -1;
+
+    codes.reset();
+    positions.reset();
+    m_itemCodes.clear();
+    m_itemPositions.clear();
+    m_resetCodes.clear();
+    m_resetPositions.clear();
+    presetCrc16();
+
+    const int64_t rangeStart = cursor->rangeStart();
+    const int64_t rangeEnd = cursor->rangeEnd();
+    m_from = rangeStart;
+    m_itemPositions.push_back(rangeStart);
+    m_itemCodes.push_back(kIdle);
+    ctx->reserved252 = int32_t((m_mode >> 4) & 0xF) * m_w;
+
+    uint8_t state[16];
+    cursor->seek(rangeStart, state);
+    Feed feed;
+    feed.cursor = cursor;
+    feed.context = ctx;
+    feed.line = m_lineChannel;
+    feed.other = m_otherChannel;
+    feed.base = 0;
+    m_feed = &feed;
+    int pl = (state[m_lineChannel >> 3] >> (m_lineChannel & 7)) & 1;
+    int po = (state[m_otherChannel >> 3] >> (m_otherChannel & 7)) & 1;
+
+    paProgress progress(ctx, rangeStart, rangeEnd, 0);
+    const bool fullSpeed = m_speed == kSpeedFull;
+    const double gapLimit = 7.0 * (double(m_rate) / 1500000.0);
+    bool tracking = false, candidate = false, inEop = false, candidateEnded = false, packetDecoded = false;
+    int64_t se0Start = 0, candidateStart = 0, eopStart = 0, previousChange = rangeStart;
+    int failures = 0;
+    bool stopped = false;
+
+    for (int64_t i = 0;; ++i) {
+        if (!feed.has(i)) {
+            stopped = feed.aborted;
+            break;
+        }
+        const int64_t pos = feed.at(i);
+        const uint8_t s = feed.state(i);
+        const int l = s & 1, o = s >> 1;
+        if (!progress.update(pos)) {
+            stopped = true;
+            break;
+        }
+        if (!candidate)
+            feed.compact(i);
+        if (m_pendingPosition) {
+            m_itemPositions.push_back(pos);
+            m_pendingPosition = false;
+        }
+        // Bus reset: an SE0 of more than 2.5 us between J states.
+        if (!tracking) {
+            if (pl == 1 && po == 0 && l == 0 && o == 0) {
+                tracking = true;
+                se0Start = pos;
+            }
+        } else {
+            if (l == 1 && o == 0 && double(pos - se0Start) * 1e9 / double(m_rate) > 2500.0) {
+                m_itemCodes.push_back(kReset);
+                m_itemPositions.push_back(pos);
+                if (!packetDecoded) {
+                    m_resetPositions.push_back(se0Start);
+                    m_resetCodes.push_back(kReset);
+                    m_resetPositions.push_back(pos);
+                } else {
+                    m_resetPositions.clear();
+                    m_resetCodes.clear();
+                }
+            }
+            tracking = false;
+        }
+        // A quiet line between changes is no packet.
+        if (fullSpeed && candidate && !inEop && double(pos - previousChange) > gapLimit) {
+            candidate = false;
+            if (m_itemPositions.size() == m_itemCodes.size() + 1)
+                m_itemPositions.pop_back();
+        }
+        if (candidate && !inEop && i - m_candidateIndex > kUsbCandidateChanges) {
+            candidate = false;
+            if (fullSpeed && m_itemPositions.size() == m_itemCodes.size() + 1)
+                m_itemPositions.pop_back();
+        }
+        if (!candidate && pl == 1 && l == 0) {
+            candidate = true;
+            candidateStart = pos;
+            m_candidateIndex = i;
+            if (fullSpeed && !m_lowAfterPre) {
+                if (candidateEnded && !m_itemCodes.empty() && m_itemCodes.back() != kIdle &&
+                    m_itemCodes.size() >= 2) {
+                    m_itemCodes.push_back(kIdle);
+                    commitItems();
+                }
+                if (m_itemPositions.size() > m_itemCodes.size())
+                    m_itemPositions.resize(m_itemCodes.size());
+                m_itemPositions.push_back(pos);
+            }
+        }
+        if (candidate && !inEop && l == 0 && o == 0) {
+            // Both lines low: an EOP when it lasts a bit time, else a crossover glitch.
+            int64_t j = i + 1;
+            while (feed.has(j) && ((feed.state(j) & 1) == (feed.state(j) >> 1)))
+                ++j;
+            const bool differs = feed.has(j);
+            if (differs && feed.at(j) - pos >= m_w) {
+                inEop = true;
+                eopStart = pos;
+            } else {
+                const bool quick = double(pos - previousChange) < double(m_w) / 2;
+                if (!differs) {
+                    i = feed.size() - 1;
+                } else {
+                    if (!fullSpeed && !m_itemCodes.empty() && m_itemCodes.back() == kIdle && quick &&
+                        pl != po) {
+                        candidate = false;
+                        pl = feed.state(j) & 1;
+                        po = feed.state(j) >> 1;
+                        previousChange = feed.at(j);
+                        i = j;
+                        continue;
+                    }
+                    i = j;
+                }
+                previousChange = pos;
+                pl = 0;
+                po = 0;
+                continue;
+            }
+        } else if (inEop && pl == 0 && l == 1) {
+            const double x = double(pos - eopStart) / double(m_w);
+            bool endsCandidate = true;
+            if (x >= 1.5 && pos - eopStart < 4 * int64_t(m_w)) {
+                if (candidateStart != eopStart) {
+                    if (decodePacket(candidateStart, eopStart, pos, packetDecoded)) {
+                        packetDecoded = true;
+                        failures = 0;
+                    } else {
+                        const bool longEnough = fullSpeed || eopStart - candidateStart > m_w;
+                        if (longEnough && !m_itemCodes.empty() && m_itemCodes.back() != kIdle &&
+                            m_itemCodes.size() >= 2) {
+                            if (!m_runLimit) {
+                                if (m_itemPositions.size() <= m_itemCodes.size())
+                                    m_itemPositions.push_back(candidateStart);
+                                m_itemCodes.push_back(kUnknown);
+                            }
+                            m_itemPositions.push_back(pos);
+                        }
+                        m_runLimit = false;
+                    }
+                }
+                if (!fullSpeed) {
+                    if (m_itemCodes.empty() || m_itemCodes.back() != kIdle)
+                        m_itemCodes.push_back(kIdle);
+                    commitItems();
+                }
+            } else if (x < 8) {
+                if (m_itemPositions.size() > m_itemCodes.size())
+                    m_itemPositions.resize(m_itemCodes.size());
+                m_itemPositions.push_back(candidateStart);
+                m_itemCodes.push_back(kUnknown);
+                m_itemPositions.push_back(pos);
+            } else if (!decodePacket(candidateStart, eopStart, pos, packetDecoded)) {
+                m_runLimit = false;
+                if (++failures >= 3) {
+                    // The same candidate stays in its EOP; the levels stay as they were.
+                    failures = 0;
+                    endsCandidate = false;
+                }
+            }
+            if (!endsCandidate) {
+                previousChange = pos;
+                continue;
+            }
+            candidate = false;
+            inEop = false;
+            candidateEnded = true;
+            if (m_resumeIndex >= 0) {
+                // A PRE packet: the walk goes on at the low-speed packet's SYNC.
+                i = m_resumeIndex - 1;
+                m_resumeIndex = -1;
+                const uint8_t before = feed.state(i);
+                pl = before & 1;
+                po = before >> 1;
+                previousChange = feed.at(i);
+                continue;
+            }
+        }
+        pl = l;
+        po = o;
+        previousChange = pos;
+    }
+
+    if (!stopped && candidate && inEop) {
+        const int64_t eopEnd = std::min(eopStart + 3 * int64_t(m_w), rangeEnd);
+        m_finalCall = true;
+        decodePacket(candidateStart, eopStart, eopEnd, packetDecoded);
+        m_finalCall = false;
+        m_itemPositions.push_back(eopEnd);
+        m_itemCodes.push_back(kIdle);
+    }
+    if (!m_itemCodes.empty() && m_itemCodes.back() == kEop && !m_itemPositions.empty() &&
+        m_itemPositions.back() > 0)
+        m_itemCodes.push_back(kIdle);
+    commitItems();
+    m_feed = nullptr;
+    if (codes.count() > 0 && positions.count() == codes.count() && m_lastCommitted < rangeEnd) {
+        // The last item lasts to the range end.
+        addItem(rangeEnd, kIdle);
+        m_closed = true;
+    }
+    setProgressWord(ctx, 500);
+    return !stopped;
+}
+
+int64_t CVkUsb::checkSync(int64_t start, bool firstDone, bool again) {
+    const bool lowSpeed = m_speed == kSpeedLow;
+    if (lowSpeed && !firstDone && !again)
+        m_itemPositions.push_back(start);
+    Feed& feed = *m_feed;
+    int cells = 0;
+    uint32_t levels = 0;
+    int level = 0;
+    int64_t runStart = start;
+    for (int64_t k = m_candidateIndex + 1; feed.has(k) && feed.at(k) <= m_limit; ++k) {
+        const int l = feed.state(k) & 1;
+        if (l == level)
+            continue;
+        const int64_t n = cellsOf(feed.at(k) - runStart);
+        const int64_t take = std::min<int64_t>(n, 8 - cells);
+        for (int64_t c = 0; c < take; ++c)
+            levels = levels << 1 | uint32_t(level);
+        cells += int(take);
+        if (cells == 8) {
+            if (levels != 0x54u) // K J K J K J K K
+                break;
+            if (lowSpeed && firstDone)
+                m_itemPositions.push_back(start);
+            m_syncIndex = k;
+            m_syncExcess = n - take;
+            const int64_t syncEnd = feed.at(k) - int64_t(m_w) * m_syncExcess;
+            m_itemCodes.push_back(kSync);
+            m_itemPositions.push_back(syncEnd);
+            return syncEnd;
+        }
+        level = l;
+        runStart = feed.at(k);
+    }
+    if (!m_itemPositions.empty() && start == m_itemPositions.back() && m_itemCodes.size() == 1 &&
+        m_itemCodes[0] == kIdle)
+        m_itemPositions.pop_back();
+    return 0;
+}
+
+void CVkUsb::rebuildFirstPacket() {
+    m_itemCodes.clear();
+    m_itemPositions.clear();
+    m_itemPositions.push_back(m_from);
+    m_itemCodes.push_back(kIdle);
+    for (size_t i = 0; i < m_resetPositions.size(); ++i) {
+        m_itemPositions.push_back(m_resetPositions[i]);
+        if (i & 1)
+            m_itemCodes.push_back(kIdle);
+        if (i < m_resetCodes.size())
+            m_itemCodes.push_back(m_resetCodes[i]);
+    }
+    commitItems();
+}
+
+void CVkUsb::emitEop(int64_t next) {
+    m_itemCodes.push_back(kEop);
+    m_itemPositions.push_back(next);
+    if (m_lowAfterPre) {
+        m_lowAfterPre = false;
+        setTiming(12000000.0);
+    }
+}
+
+bool CVkUsb::decodePacket(int64_t start, int64_t end, int64_t limit, bool firstDone) {
+    Feed& feed = *m_feed;
+    const bool lowSpeed = m_speed == kSpeedLow;
+    m_limit = limit;
+    const int64_t syncEnd = checkSync(start, firstDone, false);
+    if (!syncEnd)
+        return false;
+    if (!firstDone && !m_itemCodes.empty() && !m_itemPositions.empty()) {
+        // The first packet: what came before it is idle, but for the resets.
+        rebuildFirstPacket();
+        m_itemPositions.push_back(start);
+        m_itemCodes.push_back(kSync);
+        m_itemPositions.push_back(syncEnd);
+    }
+    const int64_t w = m_w;
+    const int64_t extra = lowSpeed ? 3 : 2;
+    const bool requests = (uint32_t(m_context->settingWords[kWordOption]) & 0xFu) != 0;
+    m_cellLevel.clear();
+    m_cellBit.clear();
+    m_cellEnd.clear();
+    int previousLevel = 0; // the SYNC's last K
+    const auto addCell = [&](int level, int64_t cellEnd) {
+        m_cellLevel.push_back(uint8_t(level));
+        m_cellBit.push_back(uint8_t(level == previousLevel));
+        m_cellEnd.push_back(cellEnd);
+        previousLevel = level;
+    };
+    int64_t runStart = feed.at(m_syncIndex);
+    int runLevel = feed.state(m_syncIndex) & 1;
+    for (int64_t j = 0; j < m_syncExcess; ++j)
+        addCell(0, runStart - (m_syncExcess - 1 - j) * w);
+
+    int state = kUsbPid, sub = 0;
+    size_t fi = 0; // first cell not yet in a field
+    bool stuffPending = false, fieldsDone = false, zeroLength = false, crc16Next = false, request = false;
+    bool prePending = false;
+    int inversion = 0, byteIndex = 0;
+    uint32_t crcBits = 0; // the 11 bits the CRC5 covers
+    int64_t run = 0, doneRun = -1, preRun = -1;
+    const auto fieldValue = [&](int k) {
+        uint32_t v = 0;
+        for (int c = 0; c < k; ++c)
+            v |= uint32_t(m_cellBit[fi + size_t(c)]) << c;
+        return v;
+    };
+    const auto fieldEnd = [&](int k) { return m_cellEnd[fi + size_t(k) - 1]; };
+
+    for (int64_t k = m_syncIndex + 1; feed.has(k); ++k) {
+        const int64_t pos = feed.at(k);
+        if (pos > limit)
+            break;
+        const int l = feed.state(k) & 1;
+        if (l == runLevel && !m_finalCall)
+            continue;
+        const int64_t n = cellsOf(pos - runStart);
+        if (n >= 9 && !m_longRuns && pos != limit) {
+            m_runLimit = true;
+            return false;
+        }
+        ++run;
+        if (prePending && run > preRun) {
+            // The run after the PRE PID ends the PRE packet; the low-speed
+            // packet's SYNC starts where it ends.
+            m_itemCodes.push_back(kIdle);
+            commitItems();
+            m_itemPositions.push_back(pos);
+            m_resumeIndex = k;
+            m_lowAfterPre = true;
+            if (pos - runStart < 2 * w) {
+                m_itemCodes.push_back(kUnknown);
+                m_pendingPosition = true;
+            } else {
+                setTiming(1500000.0);
+            }
+            return true;
+        }
+        int64_t kept = n;
+        if (stuffPending && kept > 0) {
+            --kept; // the stuffed bit's transition
+            inversion ^= 1;
+            stuffPending = false;
+        }
+        if (n == 7 && pos != end && pos != limit)
+            stuffPending = true;
+        for (int64_t j = 0; j < kept; ++j)
+            addCell(runLevel ^ inversion, pos - (kept - 1 - j) * w);
+
+        for (;;) {
+            const size_t avail = m_cellLevel.size() - fi;
+            if (state == kUsbPid) {
+                if (avail < 8)
+                    break;
+                uint32_t pattern = 0;
+                for (int c = 0; c < 8; ++c)
+                    pattern = pattern << 1 | m_cellLevel[fi + size_t(c)];
+                uint32_t code = kPid + pattern;
+                switch (pattern) {
+                case kPatternSof:
+                    state = kUsbFrame;
+                    m_lastToken = 0;
+                    m_extSeen = false;
+                    break;
+                case kPatternSetup:
+                case kPatternIn:
+                case kPatternOut:
+                    state = kUsbToken;
+                    m_lastToken = pattern;
+                    m_extSeen = false;
+                    break;
+                case kPatternExt:
+                    state = kUsbToken;
+                    m_lastToken = kPatternExt;
+                    m_extSeen = true;
+                    break;
+                case kPatternData0:
+                case kPatternData1:
+                    if (m_extSeen) {
+                        code = kLpmPid;
+                        state = kUsbFrame;
+                    } else {
+                        state = kUsbDataState;
+                        request = requests && pattern == kPatternData0 && m_lastToken == kPatternSetup;
+                        zeroLength = (end - start) / w >= 30 && (end - start) / w <= extra + 32;
+                    }
+                    break;
+                case kPatternAck:
+                case kPatternNak:
+                case kPatternStall:
+                    state = kUsbHandshake;
+                    m_extSeen = false;
+                    break;
+                case kPatternPre:
+                    state = kUsbPre;
+                    m_extSeen = false;
+                    break;
+                default:
+                    return false;
+                }
+                m_longRuns = pattern == kPatternPre;
+                m_itemCodes.push_back(code);
+                if (state == kUsbHandshake && lowSpeed) {
+                    // The PID lasts to the packet end and the EOP follows at once.
+                    m_itemPositions.push_back(end);
+                    emitEop(pos > end ? pos : limit);
+                    return true;
+                }
+                m_itemPositions.push_back(fieldEnd(8));
+                fi += 8;
+                if (state == kUsbPre) {
+                    prePending = true;
+                    preRun = run;
+                    break;
+                }
+                if (state == kUsbHandshake) {
+                    fieldsDone = true;
+                    doneRun = run;
+                }
+                continue;
+            }
+            if (fieldsDone) {
+                const bool now =
+                    state == kUsbHandshake ? avail > 1 : (run == doneRun ? avail >= 1 : kept >= 2);
+                if (now) {
+                    emitEop(pos);
+                    return true;
+                }
+                break;
+            }
+            if (state == kUsbFrame) {
+                if (sub == 0) {
+                    if (avail < 11)
+                        break;
+                    const uint32_t v = fieldValue(11);
+                    m_itemCodes.push_back((m_extSeen ? kLpmAttributes : kFrame) + v);
+                    m_itemPositions.push_back(fieldEnd(11));
+                    fi += 11;
+                    crcBits = v;
+                    sub = 1;
+                    continue;
+                }
+                if (avail < 5)
+                    break;
+                const uint32_t received = fieldValue(5);
+                m_itemCodes.push_back(kCrc5 + received +
+                                      (received == crc5Frame(crcBits) ? uint32_t(kCrc5Correct) : 0u));
+                m_itemPositions.push_back(fieldEnd(5));
+                fi += 5;
+                fieldsDone = true;
+                doneRun = run;
+                continue;
+            }
+            if (state == kUsbToken) {
+                const int width = sub == 0 ? 7 : sub == 1 ? 4 : 5;
+                if (avail < size_t(width))
+                    break;
+                const uint32_t v = fieldValue(width);
+                if (sub == 0) {
+                    m_itemCodes.push_back(kAddress + v);
+                    crcBits = v;
+                } else if (sub == 1) {
+                    m_itemCodes.push_back(kEndpoint + v);
+                    crcBits |= v << 7;
+                } else {
+                    m_itemCodes.push_back(kCrc5 + v +
+                                          (v == crc5Frame(crcBits) ? uint32_t(kCrc5Correct) : 0u));
+                    fieldsDone = true;
+                    doneRun = run;
+                }
+                m_itemPositions.push_back(fieldEnd(width));
+                fi += size_t(width);
+                ++sub;
+                continue;
+            }
+            if (state == kUsbDataState) {
+                if (zeroLength || crc16Next) {
+                    if (avail < 16)
+                        break;
+                    const uint32_t received = fieldValue(16);
+                    const bool correct = zeroLength ? received == 0 : received == crc16Remainder();
+                    m_itemCodes.push_back(kCrc16 + received + (correct ? uint32_t(kCrc16Correct) : 0u));
+                    m_itemPositions.push_back(fieldEnd(16));
+                    fi += 16;
+                    presetCrc16();
+                    if (zeroLength) {
+                        emitEop(limit);
+                        return true;
+                    }
+                    fieldsDone = true;
+                    doneRun = run;
+                    continue;
+                }
+                if (avail < 8)
+                    break;
+                const uint32_t byte = fieldValue(8);
+                const int64_t byteEnd = fieldEnd(8);
+                updateCrc16(byte);
+                ++byteIndex;
+                if (request) {
+                    decodeRequestByte(byteIndex, byte, int(fi));
+                } else {
+                    m_itemCodes.push_back(kData + byte);
+                    m_itemPositions.push_back(byteEnd);
+                }
+                fi += 8;
+                const int64_t rest = (end - byteEnd) / w;
+                if (rest >= 14 && rest <= extra + 16)
+                    crc16Next = true;
+                continue;
+            }
+            break;
+        }
+        runStart = pos;
+        runLevel = l;
+    }
+    if (m_finalCall) {
+        emitEop(limit);
+        m_finalCall = false;
+    }
+    return true;
+}
+
+void CVkUsb::decodeRequestByte(int index, uint32_t byte, int cell) {
+    const size_t fi = size_t(cell);
+    const int64_t byteEnd = m_cellEnd[fi + 7];
+    switch (index) {
+    case 1:
+        m_itemCodes.push_back(kDirection + byte);
+        m_itemPositions.push_back(m_cellEnd[fi]);
+        m_itemCodes.push_back(kType + byte);
+        m_itemPositions.push_back(m_cellEnd[fi + 2]);
+        m_itemCodes.push_back(kRecipient + byte);
+        m_itemPositions.push_back(byteEnd);
+        m_bmRequestType = byte;
+        m_request = byte;
+        break;
+    case 2: {
+        bool known = false;
+        const uint32_t code = requestCode(m_bmRequestType, byte, &known);
+        if (code) {
+            m_request = code;
+            m_itemCodes.push_back(code);
+        } else {
+            if (known)
+                m_request = 0xFFFFFFFFu;
+            m_itemCodes.push_back(kRequest + byte);
+        }
+        m_itemPositions.push_back(byteEnd);
+        break;
+    }
+    case 3:
+    case 5:
+    case 7:
+        m_previousByte = byte;
+        break;
+    case 4:
+    case 6:
+    case 8: {
+        const uint32_t v = m_previousByte | byte << 8;
+        m_itemCodes.push_back(index == 4   ? valueCode(m_request, m_bmRequestType, v)
+                              : index == 6 ? indexCode(m_request, m_bmRequestType, v)
+                                           : kLength + v);
+        m_itemPositions.push_back(byteEnd);
+        break;
+    }
+    default:
+        break;
+    }
+}
