@@ -448,8 +448,10 @@ bool CVkUsb::decode(paSampleCursor* cursor) {
             candidateStart = pos;
             m_candidateIndex = i;
             if (fullSpeed && !m_lowAfterPre) {
+                // A Reset is followed by Idle from its end, also where it is the only
+                // item not yet committed.
                 if (candidateEnded && !m_itemCodes.empty() && m_itemCodes.back() != kIdle &&
-                    m_itemCodes.size() >= 2) {
+                    (m_itemCodes.size() >= 2 || m_itemCodes.back() == kReset)) {
                     m_itemCodes.push_back(kIdle);
                     commitItems();
                 }
@@ -464,7 +466,8 @@ bool CVkUsb::decode(paSampleCursor* cursor) {
             while (feed.has(j) && ((feed.state(j) & 1) == (feed.state(j) >> 1)))
                 ++j;
             const bool differs = feed.has(j);
-            if (differs && feed.at(j) - pos >= m_w) {
+            // Up to the range end the lines may stay low: the capture ends in an EOP.
+            if ((differs ? feed.at(j) : rangeEnd) - pos >= m_w) {
                 inEop = true;
                 eopStart = pos;
             } else {
@@ -560,14 +563,16 @@ bool CVkUsb::decode(paSampleCursor* cursor) {
         m_itemPositions.push_back(eopEnd);
         m_itemCodes.push_back(kIdle);
     }
-    if (!m_itemCodes.empty() && m_itemCodes.back() == kEop && !m_itemPositions.empty() &&
-        m_itemPositions.back() > 0)
+    if (!m_itemCodes.empty() && (m_itemCodes.back() == kEop || m_itemCodes.back() == kReset) &&
+        m_itemPositions.size() > m_itemCodes.size() && m_itemPositions.back() > 0)
         m_itemCodes.push_back(kIdle);
     commitItems();
     m_feed = nullptr;
-    if (codes.count() > 0 && positions.count() == codes.count() && m_lastCommitted < rangeEnd) {
-        // The last item lasts to the range end.
-        addItem(rangeEnd, kIdle);
+    if (codes.count() > 0 && positions.count() == codes.count()) {
+        // The last item lasts to the range end: an Idle there closes the
+        // items, else one is added.
+        if (m_lastCommitted < rangeEnd || codes.count() < 2 || codes.last() != kIdle)
+            addItem(rangeEnd, kIdle);
         m_closed = true;
     }
     setProgressWord(ctx, 500);

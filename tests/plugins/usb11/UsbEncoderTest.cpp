@@ -96,7 +96,7 @@ TEST(UsbEncoder, DecodesEveryEncodedCase) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::vector<UsbEncodedCase> cases = usbEncodedCases(dir);
-    ASSERT_GE(cases.size(), 7u);
+    ASSERT_GE(cases.size(), 8u);
     for (const UsbEncodedCase& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(loadUsbVcd(QString::fromStdString(c.vcd)));

@@ -69,7 +69,8 @@ public:
         return *this;
     }
     // SYNC, the PID byte and `bytes` (each least significant bit first).
-    Line& packet(uint8_t pidNibble, const std::vector<uint8_t>& bytes, int64_t w, int64_t eopBits = 2) {
+    Line& packet(uint8_t pidNibble, const std::vector<uint8_t>& bytes, int64_t w, int64_t eopBits = 2,
+                 bool stuff = true) {
         m_k = false;
         std::vector<int> b = {0, 0, 0, 0, 0, 0, 0, 1};
         const uint8_t pid = uint8_t(pidNibble | (~pidNibble & 0xF) << 4);
@@ -79,12 +80,19 @@ public:
             for (int i = 0; i < 8; ++i)
                 b.push_back((byte >> i) & 1);
         starts.push_back(m_now);
-        bits(b, w);
+        bits(b, w, stuff);
         se0(eopBits * w);
         j(w);
         return *this;
     }
     int64_t now() const { return m_now; }
+    // Both lines low for one sample where change `index` (a J/K swap) was.
+    Line& glitchAt(size_t index) {
+        std::vector<fakehost::Change>& c = fakehost::capture().changes;
+        c.insert(c.begin() + long(index), {c[index].position, 0});
+        c[index + 1].position += 1;
+        return *this;
+    }
     void end() { fakehost::capture().tail = m_now; }
     std::vector<int64_t> starts; // each packet's SYNC start
 

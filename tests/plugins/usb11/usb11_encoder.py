@@ -129,6 +129,22 @@ class Bus:
     def handshake(self, pid):
         self.packet(pid, [], [])
 
+    def pre(self):
+        """A PRE packet at full speed, the hub's J, then low-speed timing
+        (full-speed polarity) for the next packet, full speed again after it."""
+        pid_byte = PIDS['PRE'] | ((~PIDS['PRE'] & 0xF) << 4)
+        cells = self.line_bits([0, 0, 0, 0, 0, 0, 0, 1] + lsb_bits(pid_byte, 8))
+        for c in cells:
+            self.put(c, 1)
+        self.put('J', 4)
+        self.codes += [SYNC, 0x10082, IDLE]
+        self.codes.pop()  # the low-speed packet's SYNC follows the PRE's Idle directly
+        self.codes.append(IDLE)
+        self.spb *= 8
+
+    def full_speed_again(self):
+        self.spb /= 8
+
     def write(self, path):
         end = int(round(self.t + 20 * self.spb))
         with open(path, 'w') as f:
@@ -215,6 +231,27 @@ def main():
     b.data('DATA0', [0x55])
     b.idle(20)
     add('reset_requests_ext', 50000000, 1, 1, b)
+
+    # Two resets before the first packet, one between packets, a PRE'd
+    # low-speed token and handshake on the full-speed bus.
+    b = Bus(48000000, False)
+    b.idle(20)
+    b.reset(3)
+    b.idle(20)
+    b.reset(12)
+    b.sof(5)
+    b.idle(20)
+    b.reset(10)
+    b.idle(10)
+    b.sof(6)
+    b.idle(20)
+    b.pre()
+    b.token('IN', 3, 1)
+    b.full_speed_again()
+    b.idle(20)
+    b.sof(7)
+    b.idle(20)
+    add('resets_pre', 48000000, 2, 0, b)
 
     with open(os.path.join(out, 'cases.txt'), 'w') as f:
         for name, rate, mode, option, path, codes in cases:
