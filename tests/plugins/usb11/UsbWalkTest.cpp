@@ -58,6 +58,17 @@ TEST(UsbWalk, ResetAndFrameByteExact) {
     EXPECT_EQ(r.positions, (std::vector<int64_t>{0, 40, 161, 201, 233, 265, 309, 329, 337, 380}));
 }
 
+// At low speed a handshake's PID lasts to the packet end and the EOP follows.
+TEST(UsbWalk, LowSpeedHandshakeByteExact) {
+    {
+        Line l(true);
+        l.j(80).packet(0x2, {}, 8).j(80); // ACK, 8 samples a bit
+    }
+    const UsbRun r = usbline::usbDecode(12000000, usb11::kSpeedLow);
+    EXPECT_EQ(r.codes, (std::vector<uint32_t>{kI, usb11::kSync, 0x100D8, usb11::kEop, kI}));
+    EXPECT_EQ(r.positions, (std::vector<int64_t>{0, 80, 144, 208, 224, 311}));
+}
+
 struct UsbWalkCase {
     const char* name;
     std::function<void(Line&)> build;
@@ -181,6 +192,76 @@ TEST(UsbWalk, RefusedRatesAreSettingsErrors) {
     EXPECT_GT(usbline::usbDecode(6000000, usb11::kSpeedLow).count, 0); // 4 samples a low-speed bit
     EXPECT_TRUE(usbMessages().empty());
     vqplugin::setDecodeMessageHook(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A range without a level change is the single Idle at its start.
+TEST(UsbWalk, RangeWithoutChangesIsOneIdle) {
+    {
+        Line l;
+        l.j(500);
+    }
+    const UsbRun r = usbline::usbDecode(kWalkRate, usb11::kSpeedAuto);
+    EXPECT_EQ(r.codes, (std::vector<uint32_t>{kI}));
+    EXPECT_EQ(r.positions, (std::vector<int64_t>{0, 499}));
+}
+
+// From cursor A to the buffer tail: the frame before the cursor is left out.
+TEST(UsbWalk, RangeSelectorsBoundTheDecode) {
+    int64_t secondStart = 0;
+    {
+        Line l;
+        l.j(40).packet(0x5, sofBytes(1), kWalkW).j(40);
+        secondStart = l.now();
+        l.packet(0x5, sofBytes(2), kWalkW).j(40);
+    }
+    DecodeDataSetting ctx;
+    int32_t abortWord = 0;
+    fakehost::initContext(&ctx, &abortWord);
+    ctx.sampleRate = kWalkRate;
+    ctx.roleChannels[1] = 1;
+    ctx.settingsFlags = usb11::kSpeedFull;
+    ctx.settingWords[usb11::kWordRange] = int32_t(2u << 16); // From cursor A, To the tail
+    ctx.PositionTable[VQ_POS_CURSOR_A] = uint64_t(secondStart - 10);
+    CVkUsb d;
+    const int32_t count = d.analysis(&ctx);
+    ASSERT_EQ(count, 7);
+    EXPECT_EQ(std::vector<uint32_t>(ctx.resultCodes, ctx.resultCodes + count),
+              cat({{kI}, sofCodes(2), {kI}}));
+    EXPECT_EQ(ctx.resultPositions[0], secondStart - 10);
+    EXPECT_EQ(ctx.resultPositions[1], secondStart);
+}
+
+// Stream mode: a fresh decoder fills the host's streams with the items
+// Analysis gives.
+TEST(UsbWalk, StreamModeGivesTheAnalysisItems) {
+    {
+        Line l;
+        l.j(40).se0(200).j(40).packet(0x5, sofBytes(1), kWalkW).j(40).packet(0x2, {}, kWalkW).j(40);
+    }
+    const UsbRun analysed = usbline::usbDecode(kWalkRate, usb11::kSpeedFull);
+    DecodeDataSetting ctx;
+    int32_t abortWord = 0;
+    fakehost::initContext(&ctx, &abortWord);
+    ctx.sampleRate = kWalkRate;
+    ctx.roleChannels[1] = 1;
+    ctx.settingsFlags = usb11::kSpeedFull;
+    fakehost::StreamHost host;
+    const HostStreamTable table = fakehost::streamTable(host);
+    ASSERT_EQ(vqplugin::initStreams(&table), 1);
+    ASSERT_EQ(paDecodeProc<CVkUsb>(&ctx, &table, false), 1);
+    std::vector<uint32_t> codes;
+    for (int64_t v : host.streams[1])
+        codes.push_back(uint32_t(v));
+    std::vector<int64_t> positions = host.streams[0];
+    // The streams hold the closing Idle at the range end too.
+    ASSERT_EQ(codes.size(), analysed.codes.size() + 1);
+    codes.pop_back();
+    EXPECT_EQ(codes, analysed.codes);
+    EXPECT_EQ(positions, analysed.positions);
 }
 
 } // namespace
