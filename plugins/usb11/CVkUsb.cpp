@@ -259,12 +259,19 @@ bool CVkUsb::run(DecodeDataSetting* context) {
 
 void CVkUsb::setTiming(double bitsPerSecond) {
     m_spb = double(m_rate) / bitsPerSecond;
-    m_invSpb = m_spb > 0 ? 1.0 / m_spb : 0;
     m_w = int32_t((m_spb * 10 + 5) / 10);
+    // Runs of up to 16 cells read their count from a table.
+    const double spb = m_spb;
+    const size_t n = spb > 0 ? size_t(std::min(16 * spb + 2, 4096.0)) : 0;
+    m_cellTable.resize(n);
+    for (size_t d = 0; d < n; ++d)
+        m_cellTable[d] = uint8_t(std::min<int64_t>(255, int64_t((double(d) / spb) * 10 + 5) / 10));
 }
 
 int64_t CVkUsb::cellsOf(int64_t samples) const {
-    return int64_t((double(samples) * m_invSpb * 10 + 5) / 10);
+    if (uint64_t(samples) < m_cellTable.size())
+        return m_cellTable[size_t(samples)];
+    return int64_t((double(samples) / m_spb) * 10 + 5) / 10;
 }
 
 void CVkUsb::decodeRange(DecodeDataSetting* context, uint16_t mode, int64_t from, int64_t to) {
@@ -307,29 +314,22 @@ void CVkUsb::decodeRange(DecodeDataSetting* context, uint16_t mode, int64_t from
 }
 
 void CVkUsb::presetCrc16() {
-    for (int32_t& c : m_crc16)
-        c = 1;
+    m_crc16 = 0xFFFF;
 }
 
+// Bit-serial over the register's cells (cell i = bit i): feedback = cell 15
+// XOR the input bit, shifted up, fed back into cells 0, 2 and 15.
 void CVkUsb::updateCrc16(uint32_t byte) {
+    uint32_t reg = m_crc16;
     for (int b = 0; b < 8; ++b) {
-        const int32_t feedback = m_crc16[15] ^ int32_t((byte >> b) & 1u);
-        int32_t next[16];
-        next[0] = feedback;
-        next[1] = m_crc16[0];
-        next[2] = m_crc16[1] ^ feedback;
-        for (int i = 3; i < 15; ++i)
-            next[i] = m_crc16[i - 1];
-        next[15] = m_crc16[14] ^ feedback;
-        std::copy(next, next + 16, m_crc16);
+        const uint32_t feedback = ((reg >> 15) ^ (byte >> b)) & 1u;
+        reg = ((reg << 1) & 0xFFFFu) ^ (feedback ? 0x8005u : 0u);
     }
+    m_crc16 = reg;
 }
 
 uint32_t CVkUsb::crc16Remainder() const {
-    uint32_t v = 0;
-    for (int i = 0; i < 16; ++i)
-        v |= uint32_t(m_crc16[i] ^ 1) << i;
-    return reverseBits(v, 16);
+    return reverseBits(~m_crc16 & 0xFFFFu, 16);
 }
 
 void CVkUsb::commitItems() {
@@ -659,35 +659,59 @@ bool CVkUsb::decodePacket(int64_t start, int64_t end, int64_t limit, bool firstD
     const int64_t w = m_w;
     const int64_t extra = lowSpeed ? 3 : 2;
     const bool requests = (uint32_t(m_context->settingWords[kWordOption]) & 0xFu) != 0;
-    m_cellLevel.clear();
-    m_cellBit.clear();
-    m_cellEnd.clear();
-    int previousLevel = 0; // the SYNC's last K
-    const auto addCell = [&](int level, int64_t cellEnd) {
-        m_cellLevel.push_back(uint8_t(level));
-        m_cellBit.push_back(uint8_t(level == previousLevel));
-        m_cellEnd.push_back(cellEnd);
-        previousLevel = level;
+    // The cells as NRZI bits, the first in bit 0 of `bits`: a run gives one
+    // bit for its transition (none for a stuffed one) and ones after it, so
+    // a run costs the same whatever its length.
+    uint64_t bits = 0;
+    int count = 0;         // bits not yet in a field
+    int64_t runExtra = 0;  // cells of the current run beyond those kept as bits
+    int previousLevel = 0; // the line level of the last cell (the SYNC's last K)
+    // The last runs' ends and cell counts, to find the start of a bit of a
+    // request's first byte.
+    int64_t runEnds[16];
+    int64_t runCells[16];
+    int runSlot = 0;
+    int runsKept = 0;
+    const auto cellEnd = [&](int64_t after) { // end of the cell with `after` cells after it
+        for (int r = 0, slot = runSlot; r < std::min(runsKept, 16); ++r, slot = (slot + 15) & 15) {
+            if (after < runCells[slot])
+                return runEnds[slot] - after * w;
+            after -= runCells[slot];
+        }
+        return runEnds[runSlot];
+    };
+    const auto addRun = [&](int64_t cells, bool transition, int64_t endPos) {
+        const int64_t kept = std::min<int64_t>(cells, 40);
+        runExtra = cells - kept;
+        if (kept > 0) {
+            uint64_t run = (uint64_t(1) << kept) - 1;
+            if (transition)
+                run &= ~uint64_t(1);
+            bits |= run << count;
+            count += int(kept);
+        }
+        runSlot = (runSlot + 1) & 15;
+        runEnds[runSlot] = endPos;
+        runCells[runSlot] = cells;
+        ++runsKept;
     };
     int64_t runStart = feed.at(m_syncIndex);
     int runLevel = feed.state(m_syncIndex) & 1;
-    for (int64_t j = 0; j < m_syncExcess; ++j)
-        addCell(0, runStart - (m_syncExcess - 1 - j) * w);
+    addRun(m_syncExcess, false, runStart);
 
     int state = kUsbPid, sub = 0;
-    size_t fi = 0; // first cell not yet in a field
     bool stuffPending = false, fieldsDone = false, zeroLength = false, crc16Next = false, request = false;
     bool prePending = false;
-    int inversion = 0, byteIndex = 0;
+    int byteIndex = 0;
     uint32_t crcBits = 0; // the 11 bits the CRC5 covers
     int64_t run = 0, doneRun = -1, preRun = -1;
-    const auto fieldValue = [&](int k) {
-        uint32_t v = 0;
-        for (int c = 0; c < k; ++c)
-            v |= uint32_t(m_cellBit[fi + size_t(c)]) << c;
+    const auto take = [&](int k, int64_t pos, int64_t* fieldEnd) {
+        const uint32_t v = uint32_t(bits & ((uint64_t(1) << k) - 1));
+        bits >>= k;
+        count -= k;
+        *fieldEnd = pos - (count + runExtra) * w;
         return v;
     };
-    const auto fieldEnd = [&](int k) { return m_cellEnd[fi + size_t(k) - 1]; };
 
     for (int64_t k = m_syncIndex + 1; feed.has(k); ++k) {
         const int64_t pos = feed.at(k);
@@ -719,24 +743,30 @@ bool CVkUsb::decodePacket(int64_t start, int64_t end, int64_t limit, bool firstD
             return true;
         }
         int64_t kept = n;
+        bool transition = runLevel != previousLevel;
         if (stuffPending && kept > 0) {
             --kept; // the stuffed bit's transition
-            inversion ^= 1;
+            transition = false;
             stuffPending = false;
         }
         if (n == 7 && pos != end && pos != limit)
             stuffPending = true;
-        for (int64_t j = 0; j < kept; ++j)
-            addCell(runLevel ^ inversion, pos - (kept - 1 - j) * w);
+        if (n > 0)
+            previousLevel = runLevel;
+        addRun(kept, transition, pos);
 
         for (;;) {
-            const size_t avail = m_cellLevel.size() - fi;
+            const int64_t avail = count + runExtra;
+            int64_t fieldEnd = 0;
             if (state == kUsbPid) {
-                if (avail < 8)
+                if (count < 8)
                     break;
+                const uint32_t pidBits = take(8, pos, &fieldEnd);
                 uint32_t pattern = 0;
-                for (int c = 0; c < 8; ++c)
-                    pattern = pattern << 1 | m_cellLevel[fi + size_t(c)];
+                for (int c = 0, level = 0; c < 8; ++c) {
+                    level = ((pidBits >> c) & 1u) ? level : level ^ 1;
+                    pattern = pattern << 1 | uint32_t(level);
+                }
                 uint32_t code = kPid + pattern;
                 switch (pattern) {
                 case kPatternSof:
@@ -788,8 +818,7 @@ bool CVkUsb::decodePacket(int64_t start, int64_t end, int64_t limit, bool firstD
                     emitEop(pos > end ? pos : limit);
                     return true;
                 }
-                m_itemPositions.push_back(fieldEnd(8));
-                fi += 8;
+                m_itemPositions.push_back(fieldEnd);
                 if (state == kUsbPre) {
                     prePending = true;
                     preRun = run;
@@ -802,8 +831,7 @@ bool CVkUsb::decodePacket(int64_t start, int64_t end, int64_t limit, bool firstD
                 continue;
             }
             if (fieldsDone) {
-                const bool now =
-                    state == kUsbHandshake ? avail > 1 : (run == doneRun ? avail >= 1 : kept >= 2);
+                const bool now = state == kUsbHandshake ? avail > 1 : (run == doneRun ? avail >= 1 : n >= 2);
                 if (now) {
                     emitEop(pos);
                     return true;
@@ -812,32 +840,30 @@ bool CVkUsb::decodePacket(int64_t start, int64_t end, int64_t limit, bool firstD
             }
             if (state == kUsbFrame) {
                 if (sub == 0) {
-                    if (avail < 11)
+                    if (count < 11)
                         break;
-                    const uint32_t v = fieldValue(11);
+                    const uint32_t v = take(11, pos, &fieldEnd);
                     m_itemCodes.push_back((m_extSeen ? kLpmAttributes : kFrame) + v);
-                    m_itemPositions.push_back(fieldEnd(11));
-                    fi += 11;
+                    m_itemPositions.push_back(fieldEnd);
                     crcBits = v;
                     sub = 1;
                     continue;
                 }
-                if (avail < 5)
+                if (count < 5)
                     break;
-                const uint32_t received = fieldValue(5);
+                const uint32_t received = take(5, pos, &fieldEnd);
                 m_itemCodes.push_back(kCrc5 + received +
                                       (received == crc5Frame(crcBits) ? uint32_t(kCrc5Correct) : 0u));
-                m_itemPositions.push_back(fieldEnd(5));
-                fi += 5;
+                m_itemPositions.push_back(fieldEnd);
                 fieldsDone = true;
                 doneRun = run;
                 continue;
             }
             if (state == kUsbToken) {
                 const int width = sub == 0 ? 7 : sub == 1 ? 4 : 5;
-                if (avail < size_t(width))
+                if (count < width)
                     break;
-                const uint32_t v = fieldValue(width);
+                const uint32_t v = take(width, pos, &fieldEnd);
                 if (sub == 0) {
                     m_itemCodes.push_back(kAddress + v);
                     crcBits = v;
@@ -850,20 +876,18 @@ bool CVkUsb::decodePacket(int64_t start, int64_t end, int64_t limit, bool firstD
                     fieldsDone = true;
                     doneRun = run;
                 }
-                m_itemPositions.push_back(fieldEnd(width));
-                fi += size_t(width);
+                m_itemPositions.push_back(fieldEnd);
                 ++sub;
                 continue;
             }
             if (state == kUsbDataState) {
                 if (zeroLength || crc16Next) {
-                    if (avail < 16)
+                    if (count < 16)
                         break;
-                    const uint32_t received = fieldValue(16);
+                    const uint32_t received = take(16, pos, &fieldEnd);
                     const bool correct = zeroLength ? received == 0 : received == crc16Remainder();
                     m_itemCodes.push_back(kCrc16 + received + (correct ? uint32_t(kCrc16Correct) : 0u));
-                    m_itemPositions.push_back(fieldEnd(16));
-                    fi += 16;
+                    m_itemPositions.push_back(fieldEnd);
                     presetCrc16();
                     if (zeroLength) {
                         emitEop(limit);
@@ -873,20 +897,20 @@ bool CVkUsb::decodePacket(int64_t start, int64_t end, int64_t limit, bool firstD
                     doneRun = run;
                     continue;
                 }
-                if (avail < 8)
+                if (count < 8)
                     break;
-                const uint32_t byte = fieldValue(8);
-                const int64_t byteEnd = fieldEnd(8);
+                const int64_t after = count - 8 + runExtra; // cells after the byte's last
+                const uint32_t byte = take(8, pos, &fieldEnd);
                 updateCrc16(byte);
                 ++byteIndex;
                 if (request) {
-                    decodeRequestByte(byteIndex, byte, int(fi));
+                    const int64_t ends[3] = {cellEnd(after + 7), cellEnd(after + 5), fieldEnd};
+                    decodeRequestByte(byteIndex, byte, ends);
                 } else {
                     m_itemCodes.push_back(kData + byte);
-                    m_itemPositions.push_back(byteEnd);
+                    m_itemPositions.push_back(fieldEnd);
                 }
-                fi += 8;
-                const int64_t rest = (end - byteEnd) / w;
+                const int64_t rest = (end - fieldEnd) / w;
                 if (rest >= 14 && rest <= extra + 16)
                     crc16Next = true;
                 continue;
@@ -903,15 +927,14 @@ bool CVkUsb::decodePacket(int64_t start, int64_t end, int64_t limit, bool firstD
     return true;
 }
 
-void CVkUsb::decodeRequestByte(int index, uint32_t byte, int cell) {
-    const size_t fi = size_t(cell);
-    const int64_t byteEnd = m_cellEnd[fi + 7];
+void CVkUsb::decodeRequestByte(int index, uint32_t byte, const int64_t* cellEnds) {
+    const int64_t byteEnd = cellEnds[2];
     switch (index) {
     case 1:
         m_itemCodes.push_back(kDirection + byte);
-        m_itemPositions.push_back(m_cellEnd[fi]);
+        m_itemPositions.push_back(cellEnds[0]);
         m_itemCodes.push_back(kType + byte);
-        m_itemPositions.push_back(m_cellEnd[fi + 2]);
+        m_itemPositions.push_back(cellEnds[1]);
         m_itemCodes.push_back(kRecipient + byte);
         m_itemPositions.push_back(byteEnd);
         m_bmRequestType = byte;

@@ -96,7 +96,8 @@ private:
 
     bool decodePacket(int64_t start, int64_t end, int64_t limit, bool firstDone);
     int64_t checkSync(int64_t start, bool firstDone, bool again);
-    void decodeRequestByte(int index, uint32_t byte, int cell);
+    // cellEnds: the ends of the byte's first and third cells, and the byte's end.
+    void decodeRequestByte(int index, uint32_t byte, const int64_t* cellEnds);
     void updateCrc16(uint32_t byte);
     uint32_t crc16Remainder() const;
     void presetCrc16();
@@ -112,7 +113,6 @@ private:
     int m_otherChannel = 1;
     int32_t m_w = 0;
     double m_spb = 0;
-    double m_invSpb = 0;
     uint16_t m_mode = 0;
     int m_speed = usb11::kSpeedFull;
     int64_t m_rate = 0;
@@ -126,21 +126,18 @@ private:
     bool m_pendingPosition = false;
     bool m_finalCall = false;
     bool m_closed = false;
-    int64_t m_candidateIndex = 0; // feed index of the candidate start
-    int64_t m_resumeIndex = -1;   // where the walk goes on after a PRE packet
-    int64_t m_limit = 0;          // the last position the packet decode reads
-    int64_t m_syncIndex = 0;      // feed index of the change that ended the SYNC
-    int64_t m_syncExcess = 0;     // cells of that run past the SYNC
-    int64_t m_lastCommitted = -1; // position of the last committed item
-    int32_t m_crc16[16];
+    int64_t m_candidateIndex = 0;     // feed index of the candidate start
+    int64_t m_resumeIndex = -1;       // where the walk goes on after a PRE packet
+    int64_t m_limit = 0;              // the last position the packet decode reads
+    int64_t m_syncIndex = 0;          // feed index of the change that ended the SYNC
+    int64_t m_syncExcess = 0;         // cells of that run past the SYNC
+    int64_t m_lastCommitted = -1;     // position of the last committed item
+    uint32_t m_crc16 = 0xFFFF;        // the CRC16 register, cell i in bit i
+    std::vector<uint8_t> m_cellTable; // cells of a run by its length in samples
     std::vector<uint32_t> m_itemCodes;
     std::vector<int64_t> m_itemPositions;
     std::vector<uint32_t> m_resetCodes;
     std::vector<int64_t> m_resetPositions;
-    // Packet decode scratch: per cell its level (after inversion), bit and end.
-    std::vector<uint8_t> m_cellLevel;
-    std::vector<uint8_t> m_cellBit;
-    std::vector<int64_t> m_cellEnd;
     // SETUP request context.
     uint32_t m_bmRequestType = 0;
     uint32_t m_request = 0;

@@ -265,3 +265,30 @@ TEST(UsbWalk, StreamModeGivesTheAnalysisItems) {
 }
 
 } // namespace
+
+namespace {
+
+// A SETUP's data packet with request decoding on: bmRequestType in three
+// items from the byte's first, second and fourth bit, then one item a
+// request field, wValue, wIndex and wLength from their low byte's start.
+TEST(UsbWalk, StandardRequestByteExact) {
+    int64_t s = 0;
+    {
+        Line l;
+        l.j(40).packet(0xD, {0x00, 0x10}, kWalkW).j(40);
+        s = l.now();
+        l.packet(0x3, {0x80, 0x06, 0x00, 0x01, 0x00, 0x00, 0x12, 0x00, 0xE0, 0xF4}, kWalkW).j(40);
+    }
+    const UsbRun r = usbline::usbDecode(kWalkRate, usb11::kSpeedFull, 1);
+    const std::vector<uint32_t> data = {usb11::kSync, 0x10028,    0x100080,   0x200080,
+                                        0x400080,     0x800300,   0x21000100, 0x32000000,
+                                        0x04000012,   0x2006F4E0, usb11::kEop};
+    ASSERT_EQ(r.codes.size(), 8 + data.size() + 1);
+    EXPECT_EQ(std::vector<uint32_t>(r.codes.begin() + 8, r.codes.end() - 1), data);
+    const int64_t b = s + 64; // the first data byte
+    EXPECT_EQ(std::vector<int64_t>(r.positions.begin() + 8, r.positions.end() - 2),
+              (std::vector<int64_t>{s, s + 32, b, b + 4, b + 12, b + 32, b + 64, b + 128, b + 192, b + 256,
+                                    b + 320}));
+}
+
+} // namespace
