@@ -217,11 +217,13 @@ struct CVkUsb::Feed {
             done = true;
             return;
         }
-        for (int j = 0; j < n; ++j) {
-            pos.push_back(p[j]);
-            st.push_back(uint8_t(((s[j][line >> 3] >> (line & 7)) & 1) |
-                                 ((s[j][other >> 3] >> (other & 7)) & 1) << 1));
-        }
+        const size_t at = pos.size();
+        pos.insert(pos.end(), p, p + n);
+        st.resize(at + size_t(n));
+        uint8_t* out = st.data() + at;
+        const int lineByte = line >> 3, lineBit = line & 7, otherByte = other >> 3, otherBit = other & 7;
+        for (int j = 0; j < n; ++j)
+            out[j] = uint8_t(((s[j][lineByte] >> lineBit) & 1) | ((s[j][otherByte] >> otherBit) & 1) << 1);
     }
     // Drops the entries before `keep` once they are many.
     void compact(int64_t keep) {
@@ -681,7 +683,9 @@ bool CVkUsb::decodePacket(int64_t start, int64_t end, int64_t limit, bool firstD
         return runEnds[runSlot];
     };
     const auto addRun = [&](int64_t cells, bool transition, int64_t endPos) {
-        const int64_t kept = std::min<int64_t>(cells, 40);
+        // Cells no field takes any more (an SE0 at the limit, a packet whose
+        // fields are done) are counted, not kept; the accumulator keeps 60 bits.
+        const int64_t kept = std::max<int64_t>(0, std::min<int64_t>(cells, std::min(40, 60 - count)));
         runExtra = cells - kept;
         if (kept > 0) {
             uint64_t run = (uint64_t(1) << kept) - 1;
@@ -713,11 +717,15 @@ bool CVkUsb::decodePacket(int64_t start, int64_t end, int64_t limit, bool firstD
         return v;
     };
 
-    for (int64_t k = m_syncIndex + 1; feed.has(k); ++k) {
-        const int64_t pos = feed.at(k);
+    // The walk has read the changes up to the limit already.
+    const int64_t* const feedPos = feed.pos.data() - feed.base;
+    const uint8_t* const feedState = feed.st.data() - feed.base;
+    const int64_t feedEnd = feed.size();
+    for (int64_t k = m_syncIndex + 1; k < feedEnd; ++k) {
+        const int64_t pos = feedPos[k];
         if (pos > limit)
             break;
-        const int l = feed.state(k) & 1;
+        const int l = feedState[k] & 1;
         if (l == runLevel && !m_finalCall)
             continue;
         const int64_t n = cellsOf(pos - runStart);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -289,6 +290,39 @@ TEST(UsbWalk, StandardRequestByteExact) {
     EXPECT_EQ(std::vector<int64_t>(r.positions.begin() + 8, r.positions.end() - 2),
               (std::vector<int64_t>{s, s + 32, b, b + 4, b + 12, b + 32, b + 64, b + 128, b + 192, b + 256,
                                     b + 320}));
+}
+
+} // namespace
+
+namespace {
+
+// Random J, K and SE0 stretches (glitches, long runs, stray EOPs) at every
+// speed: the items stay in order inside the range and nothing is committed twice.
+TEST(UsbWalk, RandomLinesKeepTheItemsInOrder) {
+    std::mt19937 rng(331);
+    for (uint16_t mode : {usb11::kSpeedLow, usb11::kSpeedFull, usb11::kSpeedAuto}) {
+        SCOPED_TRACE(mode);
+        int64_t tail = 0;
+        {
+            Line l;
+            for (int i = 0; i < 20000; ++i) {
+                const int64_t d = 1 + int64_t(rng() % (rng() % 8 ? 40 : 400));
+                const uint32_t pick = rng() % 16;
+                if (pick < 7)
+                    l.j(d);
+                else if (pick < 14)
+                    l.k(d);
+                else
+                    l.se0(d);
+            }
+            tail = l.now();
+        }
+        const UsbRun r = usbline::usbDecode(kWalkRate, mode);
+        ASSERT_GT(r.count, 0);
+        for (size_t i = 1; i < r.positions.size(); ++i)
+            ASSERT_LT(r.positions[i - 1], r.positions[i]) << "item " << i;
+        EXPECT_LE(r.positions.back(), tail);
+    }
 }
 
 } // namespace
