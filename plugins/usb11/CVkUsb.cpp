@@ -407,6 +407,15 @@ bool CVkUsb::decode(paSampleCursor* cursor) {
             stopped = true;
             break;
         }
+        // Inside a packet most changes swap J and K: nothing but the levels moves.
+        if (candidate && !inEop && !tracking && !m_pendingPosition && (s == 1 || s == 2) && pl + po == 1 &&
+            !(fullSpeed && double(pos - previousChange) > gapLimit) &&
+            i - m_candidateIndex <= kUsbCandidateChanges) {
+            pl = l;
+            po = o;
+            previousChange = pos;
+            continue;
+        }
         if (!candidate)
             feed.compact(i);
         if (m_pendingPosition) {
