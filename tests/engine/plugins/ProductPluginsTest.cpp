@@ -101,6 +101,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqSWD64", kPlainContract},
     {"VqUart64", kWritesScaleWord | kReportsEveryDecode},
     {"VqUnio64", kPlainContract},
+    {"VqUSB64", kPlainContract},
 };
 
 QString productPluginPath(const char* name) {

@@ -1,0 +1,150 @@
+// The USB 1.1 plug-in's Analysis over 10^7 level changes of full-speed
+// traffic at 100 MHz (8.33 samples a bit: SOF, IN tokens, DATA1 packets of 1
+// to 64 random bytes with their stuffing, ACK), in level changes per second,
+// beside the sample-cursor walk of D+ and D- and the bare callback scan.
+// Goal: half of the walk's rate, read from BM_Usb11DecodeBesideWalk, which
+// runs the decode and the walk in the same iterations; the ratio is printed.
+#include "DecodeBenchHost.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int64_t kUsbBenchRate = 100000000;
+constexpr size_t kUsbBenchChanges = 10000000;
+constexpr double kUsbBenchSpb = double(kUsbBenchRate) / 12e6;
+
+using Capture = benchhost::ChangeCapture;
+
+// D+ bit 0, D- bit 1 (the plug-in's default roles); J = D+ high.
+struct UsbBenchWriter {
+    Capture& c;
+    double t = 0;
+    bool k = false;
+    void put(uint8_t lines, double bits) {
+        c.set(int64_t(t + 0.5), lines);
+        t += bits * kUsbBenchSpb;
+    }
+    void cell() { put(k ? 2 : 1, 1); }
+    void idle(double bits) {
+        k = false;
+        put(1, bits);
+    }
+    void packet(const std::vector<uint8_t>& bytes) {
+        k = false;
+        int ones = 0;
+        const auto bit = [&](int b) {
+            if (!b)
+                k = !k;
+            cell();
+            ones = b ? ones + 1 : 0;
+            if (ones == 6) {
+                k = !k;
+                cell();
+                ones = 0;
+            }
+        };
+        for (int i = 0; i < 8; ++i)
+            bit(i == 7);
+        for (uint8_t v : bytes)
+            for (int i = 0; i < 8; ++i)
+                bit((v >> i) & 1);
+        put(0, 2);
+        idle(1);
+    }
+};
+
+uint32_t benchCrc5(uint32_t v) {
+    uint32_t crc = 0x1F;
+    for (int i = 0; i < 11; ++i)
+        crc = ((crc ^ (v >> i)) & 1u) ? (crc >> 1) ^ 0x14u : crc >> 1;
+    return crc ^ 0x1Fu;
+}
+uint32_t benchCrc16(const std::vector<uint8_t>& bytes, size_t from) {
+    uint32_t crc = 0xFFFF;
+    for (size_t i = from; i < bytes.size(); ++i) {
+        crc ^= bytes[i];
+        for (int b = 0; b < 8; ++b)
+            crc = (crc & 1u) ? (crc >> 1) ^ 0xA001u : crc >> 1;
+    }
+    return crc ^ 0xFFFFu;
+}
+std::vector<uint8_t> benchToken(uint8_t pid, uint32_t eleven) {
+    const uint32_t v = eleven | benchCrc5(eleven) << 11;
+    return {uint8_t(pid | (~pid & 0xF) << 4), uint8_t(v), uint8_t(v >> 8)};
+}
+
+Capture& capture() {
+    static Capture c = [] {
+        Capture c;
+        std::mt19937 rng(331);
+        UsbBenchWriter w{c};
+        w.idle(50);
+        uint32_t frame = 0;
+        while (c.pos.size() < kUsbBenchChanges) {
+            w.packet(benchToken(0x5, frame++ & 0x7FF));
+            w.idle(20);
+            for (int n = 0; n < 8 && c.pos.size() < kUsbBenchChanges; ++n) {
+                w.packet(benchToken(0x9, 0x15 | 1u << 7));
+                w.idle(6);
+                std::vector<uint8_t> data = {uint8_t(0xB | 0x4 << 4)};
+                for (uint32_t m = 1 + rng() % 64; m > 0; --m)
+                    data.push_back(uint8_t(rng()));
+                const uint32_t crc = benchCrc16(data, 1);
+                data.push_back(uint8_t(crc));
+                data.push_back(uint8_t(crc >> 8));
+                w.packet(data);
+                w.idle(6);
+                w.packet({uint8_t(0x2 | 0xD << 4)});
+                w.idle(20);
+            }
+        }
+        w.idle(50);
+        c.tail = int64_t(w.t);
+        return c;
+    }();
+    return c;
+}
+
+benchhost::AnalysisBench<capture> g_bench("USB1.1", "VqUSB64.so", kUsbBenchRate);
+
+void BM_Usb11Decode(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    if (!g_bench.initPlugin(state, ctx))
+        return;
+    ctx.PositionTable[0] = uint64_t(capture().tail + 1);
+    g_bench.decode(state, ctx);
+}
+BENCHMARK(BM_Usb11Decode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Baseline: every change of D+ and D- walked with the sample cursor.
+void BM_Usb11CursorWalk(benchmark::State& state) {
+    g_bench.walk(state, {0, 1});
+}
+BENCHMARK(BM_Usb11CursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every change read once through the bare host callback, as the plug-in reads it.
+void BM_Usb11CallbackScan(benchmark::State& state) {
+    g_bench.scan(state);
+}
+BENCHMARK(BM_Usb11CallbackScan)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The decode and the cursor walk in the same iterations; the goal's ratio: decode over walk.
+void BM_Usb11DecodeBesideWalk(benchmark::State& state) {
+    static DecodeDataSetting ctx, walkCtx;
+    if (!g_bench.initPlugin(state, ctx))
+        return;
+    g_bench.init(walkCtx);
+    ctx.PositionTable[0] = uint64_t(capture().tail + 1);
+    benchhost::runDecodeBesideWalk(state, g_bench.plugin().analysis, ctx, walkCtx, capture(), {0, 1},
+                                   "USB1.1");
+}
+BENCHMARK(BM_Usb11DecodeBesideWalk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,992 @@
+#include "plugins/usb11/CVkUsb.h"
+
+#include "engine/plugins/DecodeMessage.h"
+#include "engine/plugins/paSampleCursor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace usb11 {
+
+uint32_t nrziDecode(uint32_t raw, int previousLevel, int k) {
+    uint32_t v = 0;
+    int p = previousLevel & 1;
+    for (int i = 0; i < k; ++i) {
+        const int level = int(raw >> (k - 1 - i)) & 1;
+        v |= uint32_t(level == p) << i;
+        p = level;
+    }
+    return v;
+}
+
+uint32_t reverseBits(uint32_t v, int k) {
+    uint32_t r = 0;
+    for (int i = 0; i < k; ++i)
+        r |= ((v >> i) & 1u) << (k - 1 - i);
+    return r;
+}
+
+namespace {
+// x^5 + x^2 + 1 over `count` bits fed least significant first, preset to ones.
+uint32_t usbCrc5Register(uint32_t bits, int count) {
+    uint32_t reg = 0x1F;
+    for (int i = 0; i < count; ++i) {
+        const uint32_t feedback = ((reg >> 4) ^ (bits >> i)) & 1u;
+        reg = (reg << 1) & 0x1Fu;
+        if (feedback)
+            reg ^= 0x05u;
+    }
+    return reg;
+}
+} // namespace
+
+uint32_t crc5Frame(uint32_t value11) {
+    return reverseBits(~usbCrc5Register(value11 & 0x7FFu, 11) & 0x1Fu, 5);
+}
+
+uint32_t crc5Token(uint32_t address, uint32_t endpoint) {
+    return crc5Frame((address & 0x7Fu) | (endpoint & 0xFu) << 7);
+}
+
+namespace {
+struct UsbRequestEntry {
+    uint32_t code;
+    uint8_t types[3]; // accepted bmRequestType values; 0xFF ends, all 0xFF: any
+};
+const UsbRequestEntry kUsbRequests[13] = {
+    {0x800500u, {0x80, 0x81, 0x82}}, // GET_STATUS
+    {0x800100u, {0x00, 0x01, 0x02}}, // CLEAR_FEATURE
+    {0x800C00u, {0xFF, 0xFF, 0xFF}}, // reserved
+    {0x800900u, {0x00, 0x01, 0x02}}, // SET_FEATURE
+    {0x800D00u, {0xFF, 0xFF, 0xFF}}, // reserved
+    {0x800600u, {0x00, 0xFF, 0xFF}}, // SET_ADDRESS
+    {0x800300u, {0x80, 0xFF, 0xFF}}, // GET_DESCRIPTOR
+    {0x800800u, {0x00, 0xFF, 0xFF}}, // SET_DESCRIPTOR
+    {0x800200u, {0x80, 0xFF, 0xFF}}, // GET_CONFIGURATION
+    {0x800700u, {0x00, 0xFF, 0xFF}}, // SET_CONFIGURATION
+    {0x800400u, {0x81, 0xFF, 0xFF}}, // GET_INTERFACE
+    {0x800A00u, {0x01, 0xFF, 0xFF}}, // SET_INTERFACE
+    {0x800B00u, {0x82, 0xFF, 0xFF}}, // SYNCH_FRAME
+};
+enum : uint32_t {
+    kReqGetStatus = 0x800500u,
+    kReqClearFeature = 0x800100u,
+    kReqSetFeature = 0x800900u,
+    kReqSetAddress = 0x800600u,
+    kReqGetDescriptor = 0x800300u,
+    kReqSetDescriptor = 0x800800u,
+    kReqGetConfiguration = 0x800200u,
+    kReqSetConfiguration = 0x800700u,
+    kReqGetInterface = 0x800400u,
+    kReqSetInterface = 0x800A00u,
+    kReqSynchFrame = 0x800B00u
+};
+} // namespace
+
+uint32_t requestCode(uint32_t bmRequestType, uint32_t bRequest, bool* known) {
+    *known = bRequest < 13;
+    if (!*known)
+        return 0;
+    const UsbRequestEntry& e = kUsbRequests[bRequest];
+    if (e.types[0] == 0xFF)
+        return e.code;
+    for (uint8_t t : e.types)
+        if (t != 0xFF && t == bmRequestType)
+            return e.code;
+    return 0;
+}
+
+uint32_t valueCode(uint32_t request, uint32_t bmRequestType, uint32_t v) {
+    switch (request) {
+    case kReqSetAddress:
+        return 0x31000000u + v;
+    case kReqClearFeature:
+    case kReqSetFeature: {
+        const uint32_t recipient = bmRequestType & 0x1Fu;
+        if (recipient == 0 && v == 1)
+            return 0x11000001u;
+        if (recipient == 2 && v == 0)
+            return 0x11000002u;
+        return 0x11000000u + v;
+    }
+    case kReqGetConfiguration:
+    case kReqGetInterface:
+    case kReqGetStatus:
+    case kReqSynchFrame:
+        return v == 0 ? 0x61000000u : kValue + v;
+    case kReqGetDescriptor:
+    case kReqSetDescriptor:
+        return 0x21000000u + v;
+    case kReqSetConfiguration:
+        return 0x41000000u + v;
+    case kReqSetInterface:
+        return 0x51000000u + v;
+    default:
+        return kValue + v;
+    }
+}
+
+uint32_t indexCode(uint32_t request, uint32_t bmRequestType, uint32_t v) {
+    const uint32_t noneOrValue = v == 0 ? 0x42000000u : kIndex + v;
+    switch (request) {
+    case kReqClearFeature:
+    case kReqSetFeature:
+        if (bmRequestType == 0)
+            return noneOrValue;
+        if (bmRequestType == 1)
+            return 0x12000000u + v;
+        if (bmRequestType == 2)
+            return 0x22000000u + v;
+        return kIndex + v;
+    case kReqGetStatus:
+        if (bmRequestType == 0x80)
+            return noneOrValue;
+        if (bmRequestType == 0x81)
+            return 0x12000000u + v;
+        if (bmRequestType == 0x82)
+            return 0x22000000u + v;
+        return kIndex + v;
+    case kReqGetConfiguration:
+    case kReqSetAddress:
+    case kReqSetConfiguration:
+        return noneOrValue;
+    case kReqGetDescriptor:
+    case kReqSetDescriptor:
+        return 0x32000000u + v;
+    case kReqGetInterface:
+    case kReqSetInterface:
+        return 0x12000000u + v;
+    case kReqSynchFrame:
+        return 0x22000000u + v;
+    default:
+        return kIndex + v;
+    }
+}
+
+} // namespace usb11
+
+using namespace usb11;
+
+namespace {
+// The most changes one candidate may hold: far above the largest packet, so
+// a line that never shows an EOP cannot hold the whole capture in memory.
+constexpr int64_t kUsbCandidateChanges = int64_t(1) << 16;
+
+enum UsbPacketState {
+    kUsbPid = 0,
+    kUsbFrame = 1,
+    kUsbToken = 2,
+    kUsbDataState = 3,
+    kUsbHandshake = 4,
+    kUsbPre = 5
+};
+} // namespace
+
+// The walk's changes: line level in bit 0, other level in bit 1. Entries are
+// read through the cursor in batches and kept from the open candidate's start,
+// so that the packet decode and the look-ahead read them again without a seek.
+struct CVkUsb::Feed {
+    paSampleCursor* cursor = nullptr;
+    DecodeDataSetting* context = nullptr;
+    int line = 0, other = 1;
+    int64_t base = 0; // index of pos[0]
+    std::vector<int64_t> pos;
+    std::vector<uint8_t> st;
+    bool done = false;
+    bool aborted = false;
+
+    int64_t size() const { return base + int64_t(pos.size()); }
+    // True when entry i exists (reading more as needed).
+    bool has(int64_t i) {
+        while (i >= size() && !done)
+            fill();
+        return i < size();
+    }
+    int64_t at(int64_t i) const { return pos[size_t(i - base)]; }
+    uint8_t state(int64_t i) const { return st[size_t(i - base)]; }
+    void fill() {
+        if (abortRequested(context)) {
+            done = aborted = true;
+            return;
+        }
+        int64_t p[256];
+        uint8_t s[256][16];
+        const int n = cursor->nextChanges(p, s, 256);
+        if (n <= 0) {
+            done = true;
+            return;
+        }
+        const size_t at = pos.size();
+        pos.insert(pos.end(), p, p + n);
+        st.resize(at + size_t(n));
+        uint8_t* out = st.data() + at;
+        const int lineByte = line >> 3, lineBit = line & 7, otherByte = other >> 3, otherBit = other & 7;
+        for (int j = 0; j < n; ++j)
+            out[j] = uint8_t(((s[j][lineByte] >> lineBit) & 1) | ((s[j][otherByte] >> otherBit) & 1) << 1);
+    }
+    // Drops the entries before `keep` once they are many.
+    void compact(int64_t keep) {
+        const int64_t drop = keep - base;
+        if (drop < 8192)
+            return;
+        pos.erase(pos.begin(), pos.begin() + drop);
+        st.erase(st.begin(), st.begin() + drop);
+        base = keep;
+    }
+};
+
+CVkUsb::CVkUsb() {
+    presetCrc16();
+}
+
+CVkUsb::~CVkUsb() = default;
+
+void CVkUsb::decode(DecodeDataSetting* context) {
+    run(context);
+}
+
+bool CVkUsb::run(DecodeDataSetting* context) {
+    if (!context)
+        return false;
+    context->progress = 0;
+    m_lineChannel = std::clamp(context->roleChannels[0], 0, 127);
+    m_otherChannel = std::clamp(context->roleChannels[1], 0, 127);
+    int64_t from = 0, to = 0;
+    selectorRangeToLastSample(context, (uint32_t(context->settingWords[kWordRange]) >> 16) & 0xFFu, &from,
+                              &to);
+    decodeRange(context, context->settingsFlags, std::min(from, to), std::max(from, to));
+    return codes.count() == positions.count();
+}
+
+void CVkUsb::setTiming(double bitsPerSecond) {
+    m_spb = double(m_rate) / bitsPerSecond;
+    m_w = int32_t((m_spb * 10 + 5) / 10);
+    // Runs of up to 16 cells read their count from a table.
+    const double spb = m_spb;
+    const size_t n = spb > 0 ? size_t(std::min(16 * spb + 2, 4096.0)) : 0;
+    m_cellTable.resize(n);
+    for (size_t d = 0; d < n; ++d)
+        m_cellTable[d] = uint8_t(std::min<int64_t>(255, int64_t((double(d) / spb) * 10 + 5) / 10));
+}
+
+int64_t CVkUsb::cellsOf(int64_t samples) const {
+    if (uint64_t(samples) < m_cellTable.size())
+        return m_cellTable[size_t(samples)];
+    return int64_t((double(samples) / m_spb) * 10 + 5) / 10;
+}
+
+void CVkUsb::decodeRange(DecodeDataSetting* context, uint16_t mode, int64_t from, int64_t to) {
+    resetArrays();
+    m_closed = false;
+    m_context = context;
+    m_mode = mode;
+    m_rate = context->sampleRate;
+    m_from = from;
+    m_to = to;
+    int speed = mode & 0xF;
+    if (speed > kSpeedAuto)
+        speed = kSpeedAuto;
+    // Auto detect decodes at full-speed timing.
+    m_speed = speed == kSpeedLow ? kSpeedLow : kSpeedFull;
+    const int dPlus = m_lineChannel, dMinus = m_otherChannel;
+    if (m_speed == kSpeedLow) {
+        m_lineChannel = dMinus;
+        m_otherChannel = dPlus;
+    }
+    setTiming(m_speed == kSpeedLow ? 1500000.0 : 12000000.0);
+    if (m_rate <= 0 || m_w <= 0) {
+        vqplugin::showDecodeMessage("USB1.1", m_rate <= 0
+                                                  ? "The sample rate is not set: nothing can be decoded."
+                                                  : "The sample rate is too low for the chosen USB speed.");
+        m_lineChannel = dPlus;
+        m_otherChannel = dMinus;
+        return;
+    }
+    paSampleCursor* cursor = new (std::nothrow) paSampleCursor;
+    if (!cursor)
+        return;
+    if (cursor->setRange(context, from, to)) {
+        decode(cursor);
+    }
+    setProgressWord(context, 990);
+    delete cursor;
+    m_lineChannel = dPlus;
+    m_otherChannel = dMinus;
+}
+
+void CVkUsb::presetCrc16() {
+    m_crc16 = 0xFFFF;
+}
+
+// Bit-serial over the register's cells (cell i = bit i): feedback = cell 15
+// XOR the input bit, shifted up, fed back into cells 0, 2 and 15.
+void CVkUsb::updateCrc16(uint32_t byte) {
+    uint32_t reg = m_crc16;
+    for (int b = 0; b < 8; ++b) {
+        const uint32_t feedback = ((reg >> 15) ^ (byte >> b)) & 1u;
+        reg = ((reg << 1) & 0xFFFFu) ^ (feedback ? 0x8005u : 0u);
+    }
+    m_crc16 = reg;
+}
+
+uint32_t CVkUsb::crc16Remainder() const {
+    return reverseBits(~m_crc16 & 0xFFFFu, 16);
+}
+
+void CVkUsb::commitItems() {
+    const size_t n = std::min(m_itemCodes.size(), m_itemPositions.size());
+    for (size_t i = 0; i < n; ++i) {
+        // What an earlier commit already gave stays as it was.
+        if (m_itemPositions[i] <= m_lastCommitted && m_lastCommitted >= 0)
+            continue;
+        codes.append(m_itemCodes[i]);
+        positions.append(m_itemPositions[i]);
+        m_lastCommitted = m_itemPositions[i];
+    }
+    m_itemCodes.clear();
+    m_itemPositions.clear();
+}
+
+bool CVkUsb::decode(paSampleCursor* cursor) {
+    DecodeDataSetting* const ctx = m_context;
+    m_extSeen = false;
+    m_longRuns = false;
+    m_lowAfterPre = false;
+    m_runLimit = false;
+    m_pendingPosition = false;
+    m_finalCall = false;
+    m_lastToken = 0;
+    m_lastCommitted = -1;
+    m_resumeIndex = -1;
+
+    codes.reset();
+    positions.reset();
+    m_itemCodes.clear();
+    m_itemPositions.clear();
+    m_resetCodes.clear();
+    m_resetPositions.clear();
+    presetCrc16();
+
+    const int64_t rangeStart = cursor->rangeStart();
+    const int64_t rangeEnd = cursor->rangeEnd();
+    m_from = rangeStart;
+    m_itemPositions.push_back(rangeStart);
+    m_itemCodes.push_back(kIdle);
+    ctx->reserved252 = int32_t((m_mode >> 4) & 0xF) * m_w;
+
+    uint8_t state[16];
+    cursor->seek(rangeStart, state);
+    Feed feed;
+    feed.cursor = cursor;
+    feed.context = ctx;
+    feed.line = m_lineChannel;
+    feed.other = m_otherChannel;
+    feed.base = 0;
+    m_feed = &feed;
+    int pl = (state[m_lineChannel >> 3] >> (m_lineChannel & 7)) & 1;
+    int po = (state[m_otherChannel >> 3] >> (m_otherChannel & 7)) & 1;
+
+    paProgress progress(ctx, rangeStart, rangeEnd, 0);
+    const bool fullSpeed = m_speed == kSpeedFull;
+    const double gapLimit = 7.0 * (double(m_rate) / 1500000.0);
+    bool tracking = false, candidate = false, inEop = false, candidateEnded = false, packetDecoded = false;
+    int64_t se0Start = 0, candidateStart = 0, eopStart = 0, previousChange = rangeStart;
+    int failures = 0;
+    bool stopped = false;
+
+    for (int64_t i = 0;; ++i) {
+        if (!feed.has(i)) {
+            stopped = feed.aborted;
+            break;
+        }
+        const int64_t pos = feed.at(i);
+        const uint8_t s = feed.state(i);
+        const int l = s & 1, o = s >> 1;
+        if (!progress.update(pos)) {
+            stopped = true;
+            break;
+        }
+        // Inside a packet most changes swap J and K: nothing but the levels moves.
+        if (candidate && !inEop && !tracking && !m_pendingPosition && (s == 1 || s == 2) && pl + po == 1 &&
+            !(fullSpeed && double(pos - previousChange) > gapLimit) &&
+            i - m_candidateIndex <= kUsbCandidateChanges) {
+            pl = l;
+            po = o;
+            previousChange = pos;
+            continue;
+        }
+        if (!candidate)
+            feed.compact(i);
+        if (m_pendingPosition) {
+            m_itemPositions.push_back(pos);
+            m_pendingPosition = false;
+        }
+        // Bus reset: an SE0 of more than 2.5 us between J states.
+        if (!tracking) {
+            if (pl == 1 && po == 0 && l == 0 && o == 0) {
+                tracking = true;
+                se0Start = pos;
+            }
+        } else {
+            if (l == 1 && o == 0 && double(pos - se0Start) * 1e9 / double(m_rate) > 2500.0) {
+                m_itemCodes.push_back(kReset);
+                m_itemPositions.push_back(pos);
+                if (!packetDecoded) {
+                    m_resetPositions.push_back(se0Start);
+                    m_resetCodes.push_back(kReset);
+                    m_resetPositions.push_back(pos);
+                } else {
+                    m_resetPositions.clear();
+                    m_resetCodes.clear();
+                }
+            }
+            tracking = false;
+        }
+        // A quiet line between changes is no packet.
+        if (fullSpeed && candidate && !inEop && double(pos - previousChange) > gapLimit) {
+            candidate = false;
+            if (m_itemPositions.size() == m_itemCodes.size() + 1)
+                m_itemPositions.pop_back();
+        }
+        if (candidate && !inEop && i - m_candidateIndex > kUsbCandidateChanges) {
+            candidate = false;
+            if (fullSpeed && m_itemPositions.size() == m_itemCodes.size() + 1)
+                m_itemPositions.pop_back();
+        }
+        if (!candidate && pl == 1 && l == 0) {
+            candidate = true;
+            candidateStart = pos;
+            m_candidateIndex = i;
+            if (fullSpeed && !m_lowAfterPre) {
+                // A Reset is followed by Idle from its end, also where it is the only
+                // item not yet committed.
+                if (candidateEnded && !m_itemCodes.empty() && m_itemCodes.back() != kIdle &&
+                    (m_itemCodes.size() >= 2 || m_itemCodes.back() == kReset)) {
+                    m_itemCodes.push_back(kIdle);
+                    commitItems();
+                }
+                if (m_itemPositions.size() > m_itemCodes.size())
+                    m_itemPositions.resize(m_itemCodes.size());
+                m_itemPositions.push_back(pos);
+            }
+        }
+        if (candidate && !inEop && l == 0 && o == 0) {
+            // Both lines low: an EOP when it lasts a bit time, else a crossover glitch.
+            int64_t j = i + 1;
+            while (feed.has(j) && ((feed.state(j) & 1) == (feed.state(j) >> 1)))
+                ++j;
+            const bool differs = feed.has(j);
+            // Up to the range end the lines may stay low: the capture ends in an EOP.
+            if ((differs ? feed.at(j) : rangeEnd) - pos >= m_w) {
+                inEop = true;
+                eopStart = pos;
+            } else {
+                const bool quick = double(pos - previousChange) < double(m_w) / 2;
+                if (!differs) {
+                    i = feed.size() - 1;
+                } else {
+                    if (!fullSpeed && !m_itemCodes.empty() && m_itemCodes.back() == kIdle && quick &&
+                        pl != po) {
+                        candidate = false;
+                        pl = feed.state(j) & 1;
+                        po = feed.state(j) >> 1;
+                        previousChange = feed.at(j);
+                        i = j;
+                        continue;
+                    }
+                    i = j;
+                }
+                previousChange = pos;
+                pl = 0;
+                po = 0;
+                continue;
+            }
+        } else if (inEop && pl == 0 && l == 1) {
+            const double x = double(pos - eopStart) / double(m_w);
+            bool endsCandidate = true;
+            if (x >= 1.5 && pos - eopStart < 4 * int64_t(m_w)) {
+                if (candidateStart != eopStart) {
+                    if (decodePacket(candidateStart, eopStart, pos, packetDecoded)) {
+                        packetDecoded = true;
+                        failures = 0;
+                    } else {
+                        const bool longEnough = fullSpeed || eopStart - candidateStart > m_w;
+                        if (longEnough && !m_itemCodes.empty() && m_itemCodes.back() != kIdle &&
+                            m_itemCodes.size() >= 2) {
+                            if (!m_runLimit) {
+                                if (m_itemPositions.size() <= m_itemCodes.size())
+                                    m_itemPositions.push_back(candidateStart);
+                                m_itemCodes.push_back(kUnknown);
+                            }
+                            m_itemPositions.push_back(pos);
+                        }
+                        m_runLimit = false;
+                    }
+                }
+                if (!fullSpeed) {
+                    if (m_itemCodes.empty() || m_itemCodes.back() != kIdle)
+                        m_itemCodes.push_back(kIdle);
+                    commitItems();
+                }
+            } else if (x < 8) {
+                if (m_itemPositions.size() > m_itemCodes.size())
+                    m_itemPositions.resize(m_itemCodes.size());
+                m_itemPositions.push_back(candidateStart);
+                m_itemCodes.push_back(kUnknown);
+                m_itemPositions.push_back(pos);
+            } else if (!decodePacket(candidateStart, eopStart, pos, packetDecoded)) {
+                m_runLimit = false;
+                if (++failures >= 3) {
+                    // The same candidate stays in its EOP; the levels stay as they were.
+                    failures = 0;
+                    endsCandidate = false;
+                }
+            }
+            if (!endsCandidate) {
+                previousChange = pos;
+                continue;
+            }
+            candidate = false;
+            inEop = false;
+            candidateEnded = true;
+            if (m_resumeIndex >= 0) {
+                // A PRE packet: the walk goes on at the low-speed packet's SYNC.
+                i = m_resumeIndex - 1;
+                m_resumeIndex = -1;
+                const uint8_t before = feed.state(i);
+                pl = before & 1;
+                po = before >> 1;
+                previousChange = feed.at(i);
+                continue;
+            }
+        }
+        pl = l;
+        po = o;
+        previousChange = pos;
+    }
+
+    if (!stopped && candidate && inEop) {
+        const int64_t eopEnd = std::min(eopStart + 3 * int64_t(m_w), rangeEnd);
+        m_finalCall = true;
+        decodePacket(candidateStart, eopStart, eopEnd, packetDecoded);
+        m_finalCall = false;
+        m_itemPositions.push_back(eopEnd);
+        m_itemCodes.push_back(kIdle);
+    }
+    if (!m_itemCodes.empty() && (m_itemCodes.back() == kEop || m_itemCodes.back() == kReset) &&
+        m_itemPositions.size() > m_itemCodes.size() && m_itemPositions.back() > 0)
+        m_itemCodes.push_back(kIdle);
+    commitItems();
+    m_feed = nullptr;
+    if (codes.count() > 0 && positions.count() == codes.count()) {
+        // The last item lasts to the range end: an Idle there closes the
+        // items, else one is added.
+        if (m_lastCommitted < rangeEnd || codes.count() < 2 || codes.last() != kIdle)
+            addItem(rangeEnd, kIdle);
+        m_closed = true;
+    }
+    setProgressWord(ctx, 500);
+    return !stopped;
+}
+
+int64_t CVkUsb::checkSync(int64_t start, bool firstDone, bool again) {
+    const bool lowSpeed = m_speed == kSpeedLow;
+    if (lowSpeed && !firstDone && !again)
+        m_itemPositions.push_back(start);
+    Feed& feed = *m_feed;
+    int cells = 0;
+    uint32_t levels = 0;
+    int level = 0;
+    int64_t runStart = start;
+    for (int64_t k = m_candidateIndex + 1; feed.has(k) && feed.at(k) <= m_limit; ++k) {
+        const int l = feed.state(k) & 1;
+        if (l == level)
+            continue;
+        const int64_t n = cellsOf(feed.at(k) - runStart);
+        const int64_t take = std::min<int64_t>(n, 8 - cells);
+        for (int64_t c = 0; c < take; ++c)
+            levels = levels << 1 | uint32_t(level);
+        cells += int(take);
+        if (cells == 8) {
+            if (levels != 0x54u) // K J K J K J K K
+                break;
+            if (lowSpeed && firstDone)
+                m_itemPositions.push_back(start);
+            m_syncIndex = k;
+            m_syncExcess = n - take;
+            const int64_t syncEnd = feed.at(k) - int64_t(m_w) * m_syncExcess;
+            m_itemCodes.push_back(kSync);
+            m_itemPositions.push_back(syncEnd);
+            return syncEnd;
+        }
+        level = l;
+        runStart = feed.at(k);
+    }
+    if (!m_itemPositions.empty() && start == m_itemPositions.back() && m_itemCodes.size() == 1 &&
+        m_itemCodes[0] == kIdle)
+        m_itemPositions.pop_back();
+    return 0;
+}
+
+void CVkUsb::rebuildFirstPacket() {
+    m_itemCodes.clear();
+    m_itemPositions.clear();
+    m_itemPositions.push_back(m_from);
+    m_itemCodes.push_back(kIdle);
+    for (size_t i = 0; i < m_resetPositions.size(); ++i) {
+        m_itemPositions.push_back(m_resetPositions[i]);
+        if (i & 1)
+            m_itemCodes.push_back(kIdle);
+        if (i < m_resetCodes.size())
+            m_itemCodes.push_back(m_resetCodes[i]);
+    }
+    commitItems();
+}
+
+void CVkUsb::emitEop(int64_t next) {
+    m_itemCodes.push_back(kEop);
+    m_itemPositions.push_back(next);
+    if (m_lowAfterPre) {
+        m_lowAfterPre = false;
+        setTiming(12000000.0);
+    }
+}
+
+bool CVkUsb::decodePacket(int64_t start, int64_t end, int64_t limit, bool firstDone) {
+    Feed& feed = *m_feed;
+    const bool lowSpeed = m_speed == kSpeedLow;
+    m_limit = limit;
+    const int64_t syncEnd = checkSync(start, firstDone, false);
+    if (!syncEnd)
+        return false;
+    if (!firstDone && !m_itemCodes.empty() && !m_itemPositions.empty()) {
+        // The first packet: what came before it is idle, but for the resets.
+        rebuildFirstPacket();
+        m_itemPositions.push_back(start);
+        m_itemCodes.push_back(kSync);
+        m_itemPositions.push_back(syncEnd);
+    }
+    const int64_t w = m_w;
+    const int64_t extra = lowSpeed ? 3 : 2;
+    const bool requests = (uint32_t(m_context->settingWords[kWordOption]) & 0xFu) != 0;
+    // The cells as NRZI bits, the first in bit 0 of `bits`: a run gives one
+    // bit for its transition (none for a stuffed one) and ones after it, so
+    // a run costs the same whatever its length.
+    uint64_t bits = 0;
+    int count = 0;         // bits not yet in a field
+    int64_t runExtra = 0;  // cells of the current run beyond those kept as bits
+    int previousLevel = 0; // the line level of the last cell (the SYNC's last K)
+    // The last runs' ends and cell counts, to find the start of a bit of a
+    // request's first byte.
+    int64_t runEnds[16];
+    int64_t runCells[16];
+    int runSlot = 0;
+    int runsKept = 0;
+    const auto cellEnd = [&](int64_t after) { // end of the cell with `after` cells after it
+        for (int r = 0, slot = runSlot; r < std::min(runsKept, 16); ++r, slot = (slot + 15) & 15) {
+            if (after < runCells[slot])
+                return runEnds[slot] - after * w;
+            after -= runCells[slot];
+        }
+        return runEnds[runSlot];
+    };
+    const auto addRun = [&](int64_t cells, bool transition, int64_t endPos) {
+        // Cells no field takes any more (an SE0 at the limit, a packet whose
+        // fields are done) are counted, not kept; the accumulator keeps 60 bits.
+        const int64_t kept = std::max<int64_t>(0, std::min<int64_t>(cells, std::min(40, 60 - count)));
+        runExtra = cells - kept;
+        if (kept > 0) {
+            uint64_t run = (uint64_t(1) << kept) - 1;
+            if (transition)
+                run &= ~uint64_t(1);
+            bits |= run << count;
+            count += int(kept);
+        }
+        runSlot = (runSlot + 1) & 15;
+        runEnds[runSlot] = endPos;
+        runCells[runSlot] = cells;
+        ++runsKept;
+    };
+    int64_t runStart = feed.at(m_syncIndex);
+    int runLevel = feed.state(m_syncIndex) & 1;
+    addRun(m_syncExcess, false, runStart);
+
+    int state = kUsbPid, sub = 0;
+    bool stuffPending = false, fieldsDone = false, zeroLength = false, crc16Next = false, request = false;
+    bool prePending = false;
+    int byteIndex = 0;
+    uint32_t crcBits = 0; // the 11 bits the CRC5 covers
+    int64_t run = 0, doneRun = -1, preRun = -1;
+    const auto take = [&](int k, int64_t pos, int64_t* fieldEnd) {
+        const uint32_t v = uint32_t(bits & ((uint64_t(1) << k) - 1));
+        bits >>= k;
+        count -= k;
+        *fieldEnd = pos - (count + runExtra) * w;
+        return v;
+    };
+
+    // The walk has read the changes up to the limit already.
+    const int64_t* const feedPos = feed.pos.data() - feed.base;
+    const uint8_t* const feedState = feed.st.data() - feed.base;
+    const int64_t feedEnd = feed.size();
+    for (int64_t k = m_syncIndex + 1; k < feedEnd; ++k) {
+        const int64_t pos = feedPos[k];
+        if (pos > limit)
+            break;
+        const int l = feedState[k] & 1;
+        if (l == runLevel && !m_finalCall)
+            continue;
+        const int64_t n = cellsOf(pos - runStart);
+        if (n >= 9 && !m_longRuns && pos != limit) {
+            m_runLimit = true;
+            return false;
+        }
+        ++run;
+        if (prePending && run > preRun) {
+            // The run after the PRE PID ends the PRE packet; the low-speed
+            // packet's SYNC starts where it ends.
+            m_itemCodes.push_back(kIdle);
+            commitItems();
+            m_itemPositions.push_back(pos);
+            m_resumeIndex = k;
+            m_lowAfterPre = true;
+            if (pos - runStart < 2 * w) {
+                m_itemCodes.push_back(kUnknown);
+                m_pendingPosition = true;
+            } else {
+                setTiming(1500000.0);
+            }
+            return true;
+        }
+        int64_t kept = n;
+        bool transition = runLevel != previousLevel;
+        if (stuffPending && kept > 0) {
+            --kept; // the stuffed bit's transition
+            transition = false;
+            stuffPending = false;
+        }
+        if (n == 7 && pos != end && pos != limit)
+            stuffPending = true;
+        if (n > 0)
+            previousLevel = runLevel;
+        addRun(kept, transition, pos);
+
+        for (;;) {
+            const int64_t avail = count + runExtra;
+            int64_t fieldEnd = 0;
+            if (state == kUsbPid) {
+                if (count < 8)
+                    break;
+                const uint32_t pidBits = take(8, pos, &fieldEnd);
+                uint32_t pattern = 0;
+                for (int c = 0, level = 0; c < 8; ++c) {
+                    level = ((pidBits >> c) & 1u) ? level : level ^ 1;
+                    pattern = pattern << 1 | uint32_t(level);
+                }
+                uint32_t code = kPid + pattern;
+                switch (pattern) {
+                case kPatternSof:
+                    state = kUsbFrame;
+                    m_lastToken = 0;
+                    m_extSeen = false;
+                    break;
+                case kPatternSetup:
+                case kPatternIn:
+                case kPatternOut:
+                    state = kUsbToken;
+                    m_lastToken = pattern;
+                    m_extSeen = false;
+                    break;
+                case kPatternExt:
+                    state = kUsbToken;
+                    m_lastToken = kPatternExt;
+                    m_extSeen = true;
+                    break;
+                case kPatternData0:
+                case kPatternData1:
+                    if (m_extSeen) {
+                        code = kLpmPid;
+                        state = kUsbFrame;
+                    } else {
+                        state = kUsbDataState;
+                        request = requests && pattern == kPatternData0 && m_lastToken == kPatternSetup;
+                        zeroLength = (end - start) / w >= 30 && (end - start) / w <= extra + 32;
+                    }
+                    break;
+                case kPatternAck:
+                case kPatternNak:
+                case kPatternStall:
+                    state = kUsbHandshake;
+                    m_extSeen = false;
+                    break;
+                case kPatternPre:
+                    state = kUsbPre;
+                    m_extSeen = false;
+                    break;
+                default:
+                    return false;
+                }
+                m_longRuns = pattern == kPatternPre;
+                m_itemCodes.push_back(code);
+                if (state == kUsbHandshake && lowSpeed) {
+                    // The PID lasts to the packet end and the EOP follows at once.
+                    m_itemPositions.push_back(end);
+                    emitEop(pos > end ? pos : limit);
+                    return true;
+                }
+                m_itemPositions.push_back(fieldEnd);
+                if (state == kUsbPre) {
+                    prePending = true;
+                    preRun = run;
+                    break;
+                }
+                if (state == kUsbHandshake) {
+                    fieldsDone = true;
+                    doneRun = run;
+                }
+                continue;
+            }
+            if (fieldsDone) {
+                const bool now = state == kUsbHandshake ? avail > 1 : (run == doneRun ? avail >= 1 : n >= 2);
+                if (now) {
+                    emitEop(pos);
+                    return true;
+                }
+                break;
+            }
+            if (state == kUsbFrame) {
+                if (sub == 0) {
+                    if (count < 11)
+                        break;
+                    const uint32_t v = take(11, pos, &fieldEnd);
+                    m_itemCodes.push_back((m_extSeen ? kLpmAttributes : kFrame) + v);
+                    m_itemPositions.push_back(fieldEnd);
+                    crcBits = v;
+                    sub = 1;
+                    continue;
+                }
+                if (count < 5)
+                    break;
+                const uint32_t received = take(5, pos, &fieldEnd);
+                m_itemCodes.push_back(kCrc5 + received +
+                                      (received == crc5Frame(crcBits) ? uint32_t(kCrc5Correct) : 0u));
+                m_itemPositions.push_back(fieldEnd);
+                fieldsDone = true;
+                doneRun = run;
+                continue;
+            }
+            if (state == kUsbToken) {
+                const int width = sub == 0 ? 7 : sub == 1 ? 4 : 5;
+                if (count < width)
+                    break;
+                const uint32_t v = take(width, pos, &fieldEnd);
+                if (sub == 0) {
+                    m_itemCodes.push_back(kAddress + v);
+                    crcBits = v;
+                } else if (sub == 1) {
+                    m_itemCodes.push_back(kEndpoint + v);
+                    crcBits |= v << 7;
+                } else {
+                    m_itemCodes.push_back(kCrc5 + v +
+                                          (v == crc5Frame(crcBits) ? uint32_t(kCrc5Correct) : 0u));
+                    fieldsDone = true;
+                    doneRun = run;
+                }
+                m_itemPositions.push_back(fieldEnd);
+                ++sub;
+                continue;
+            }
+            if (state == kUsbDataState) {
+                if (zeroLength || crc16Next) {
+                    if (count < 16)
+                        break;
+                    const uint32_t received = take(16, pos, &fieldEnd);
+                    const bool correct = zeroLength ? received == 0 : received == crc16Remainder();
+                    m_itemCodes.push_back(kCrc16 + received + (correct ? uint32_t(kCrc16Correct) : 0u));
+                    m_itemPositions.push_back(fieldEnd);
+                    presetCrc16();
+                    if (zeroLength) {
+                        emitEop(limit);
+                        return true;
+                    }
+                    fieldsDone = true;
+                    doneRun = run;
+                    continue;
+                }
+                if (count < 8)
+                    break;
+                const int64_t after = count - 8 + runExtra; // cells after the byte's last
+                const uint32_t byte = take(8, pos, &fieldEnd);
+                updateCrc16(byte);
+                ++byteIndex;
+                if (request) {
+                    const int64_t ends[3] = {cellEnd(after + 7), cellEnd(after + 5), fieldEnd};
+                    decodeRequestByte(byteIndex, byte, ends);
+                } else {
+                    m_itemCodes.push_back(kData + byte);
+                    m_itemPositions.push_back(fieldEnd);
+                }
+                const int64_t rest = (end - fieldEnd) / w;
+                if (rest >= 14 && rest <= extra + 16)
+                    crc16Next = true;
+                continue;
+            }
+            break;
+        }
+        runStart = pos;
+        runLevel = l;
+    }
+    if (m_finalCall) {
+        emitEop(limit);
+        m_finalCall = false;
+    }
+    return true;
+}
+
+void CVkUsb::decodeRequestByte(int index, uint32_t byte, const int64_t* cellEnds) {
+    const int64_t byteEnd = cellEnds[2];
+    switch (index) {
+    case 1:
+        m_itemCodes.push_back(kDirection + byte);
+        m_itemPositions.push_back(cellEnds[0]);
+        m_itemCodes.push_back(kType + byte);
+        m_itemPositions.push_back(cellEnds[1]);
+        m_itemCodes.push_back(kRecipient + byte);
+        m_itemPositions.push_back(byteEnd);
+        m_bmRequestType = byte;
+        m_request = byte;
+        break;
+    case 2: {
+        bool known = false;
+        const uint32_t code = requestCode(m_bmRequestType, byte, &known);
+        if (code) {
+            m_request = code;
+            m_itemCodes.push_back(code);
+        } else {
+            if (known)
+                m_request = 0xFFFFFFFFu;
+            m_itemCodes.push_back(kRequest + byte);
+        }
+        m_itemPositions.push_back(byteEnd);
+        break;
+    }
+    case 3:
+    case 5:
+    case 7:
+        m_previousByte = byte;
+        break;
+    case 4:
+    case 6:
+    case 8: {
+        const uint32_t v = m_previousByte | byte << 8;
+        m_itemCodes.push_back(index == 4   ? valueCode(m_request, m_bmRequestType, v)
+                              : index == 6 ? indexCode(m_request, m_bmRequestType, v)
+                                           : kLength + v);
+        m_itemPositions.push_back(byteEnd);
+        break;
+    }
+    default:
+        break;
+    }
+}

@@ -1,0 +1,145 @@
+#pragma once
+// The USB 1.1 decoder: the change walk over the D+ and D- lines (idle, bus
+// reset, packet candidates, crossover glitches, EOP), NRZI cells with bit
+// stuffing removed, and the packet decode (SYNC, PID, fields, CRC5, CRC16,
+// standard requests), one 32-bit code and one start position per item.
+#include "engine/plugins/paBuildReport.h"
+
+#include <cstdint>
+#include <vector>
+
+struct DecodeDataSetting;
+class paSampleCursor;
+
+namespace usb11 {
+
+// Result codes; the kind of a field code is its bits 19..16.
+enum : uint32_t {
+    kReset = 0xFFFFFFFDu,
+    kIdle = 0xFFFFFFFEu,
+    kUnknown = 0xFFFFFFFFu,
+    kPid = 0x00010000u, // + line pattern
+    kSync = 0x00010054u,
+    kLpmPid = 0x00010029u,
+    kFrame = 0x00020000u,
+    kAddress = 0x00030000u,
+    kEndpoint = 0x00040000u,
+    kCrc5 = 0x00050000u,
+    kCrc5Correct = 0x10000000u,
+    kCrc16 = 0x00060000u,
+    kCrc16Correct = 0x20000000u,
+    kData = 0x00070000u,
+    kLpmAttributes = 0x00080000u,
+    kEop = 0x000F0000u,
+    kDirection = 0x00100000u,
+    kType = 0x00200000u,
+    kRecipient = 0x00400000u,
+    kRequest = 0x00800000u,
+    kValue = 0x01000000u,
+    kIndex = 0x02000000u,
+    kLength = 0x04000000u
+};
+
+// PID line patterns: the levels of the PID's eight cells, first in bit 7.
+enum : uint8_t {
+    kPatternSof = 0x6C,
+    kPatternSetup = 0x72,
+    kPatternIn = 0x4E,
+    kPatternOut = 0x50,
+    kPatternData0 = 0x28,
+    kPatternData1 = 0x36,
+    kPatternAck = 0xD8,
+    kPatternNak = 0xC6,
+    kPatternStall = 0xFA,
+    kPatternPre = 0x82,
+    kPatternExt = 0xA0
+};
+
+// Setting words and mode-word fields.
+enum { kWordRange = 0, kWordColour = 1, kWordOption = 2 };
+enum { kSpeedLow = 0, kSpeedFull = 1, kSpeedAuto = 2 };
+constexpr uint32_t kDefaultColourWord = 0x5396BACDu;
+constexpr uint32_t kDefaultOptionWord = 0x872190u;
+
+// Cells to bits: bit i of `raw` is the level of cell k-1-i; a bit is 1 where a
+// cell repeats the level before it (p before the first); first cell = bit 0.
+uint32_t nrziDecode(uint32_t raw, int previousLevel, int k);
+uint32_t reverseBits(uint32_t v, int k);
+// The complemented CRC5 remainders as a receiver reads them (first bit sent = bit 0).
+uint32_t crc5Frame(uint32_t value11);
+uint32_t crc5Token(uint32_t address, uint32_t endpoint);
+// The code of a bRequest whose bmRequestType matches; 0 for an unknown or
+// mismatched one.
+uint32_t requestCode(uint32_t bmRequestType, uint32_t bRequest, bool* known);
+uint32_t valueCode(uint32_t request, uint32_t bmRequestType, uint32_t v);
+uint32_t indexCode(uint32_t request, uint32_t bmRequestType, uint32_t v);
+
+} // namespace usb11
+
+class CVkUsb : public paBuildReport {
+public:
+    CVkUsb();
+    ~CVkUsb() override;
+
+    void decode(DecodeDataSetting* context) override;
+    // A closing Idle at the range end gives the last item its end.
+    int64_t closingItems() const override { return m_closed ? 1 : 0; }
+
+    // The entry of Analysis and DecodeProc: role channels, mode word and range
+    // from the record; true when both arrays hold the same number of items.
+    bool run(DecodeDataSetting* context);
+    void decodeRange(DecodeDataSetting* context, uint16_t mode, int64_t from, int64_t to);
+    bool decode(paSampleCursor* cursor);
+
+private:
+    struct Feed; // the changes of the walk, kept from the open candidate on
+
+    bool decodePacket(int64_t start, int64_t end, int64_t limit, bool firstDone);
+    int64_t checkSync(int64_t start, bool firstDone, bool again);
+    // cellEnds: the ends of the byte's first and third cells, and the byte's end.
+    void decodeRequestByte(int index, uint32_t byte, const int64_t* cellEnds);
+    void updateCrc16(uint32_t byte);
+    uint32_t crc16Remainder() const;
+    void presetCrc16();
+    void commitItems();
+    void rebuildFirstPacket();
+    void emitEop(int64_t next);
+    void setTiming(double bitsPerSecond);
+    int64_t cellsOf(int64_t samples) const;
+
+    DecodeDataSetting* m_context = nullptr;
+    Feed* m_feed = nullptr;
+    int m_lineChannel = 0;
+    int m_otherChannel = 1;
+    int32_t m_w = 0;
+    double m_spb = 0;
+    uint16_t m_mode = 0;
+    int m_speed = usb11::kSpeedFull;
+    int64_t m_rate = 0;
+    int64_t m_from = 0;
+    int64_t m_to = 0;
+    uint32_t m_lastToken = 0;
+    bool m_runLimit = false;
+    bool m_lowAfterPre = false;
+    bool m_longRuns = false;
+    bool m_extSeen = false;
+    bool m_pendingPosition = false;
+    bool m_finalCall = false;
+    bool m_closed = false;
+    int64_t m_candidateIndex = 0;     // feed index of the candidate start
+    int64_t m_resumeIndex = -1;       // where the walk goes on after a PRE packet
+    int64_t m_limit = 0;              // the last position the packet decode reads
+    int64_t m_syncIndex = 0;          // feed index of the change that ended the SYNC
+    int64_t m_syncExcess = 0;         // cells of that run past the SYNC
+    int64_t m_lastCommitted = -1;     // position of the last committed item
+    uint32_t m_crc16 = 0xFFFF;        // the CRC16 register, cell i in bit i
+    std::vector<uint8_t> m_cellTable; // cells of a run by its length in samples
+    std::vector<uint32_t> m_itemCodes;
+    std::vector<int64_t> m_itemPositions;
+    std::vector<uint32_t> m_resetCodes;
+    std::vector<int64_t> m_resetPositions;
+    // SETUP request context.
+    uint32_t m_bmRequestType = 0;
+    uint32_t m_request = 0;
+    uint32_t m_previousByte = 0;
+};

@@ -1,0 +1,110 @@
+// The decoder against traffic that tests/plugins/usb11/usb11_encoder.py writes
+// from the bus definition (CRC16 by crcmod): each case a VCD of D+ and D-
+// and the items a receiver has to find.
+#include "UsbLine.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct UsbEncodedCase {
+    std::string name, vcd;
+    int64_t rate = 0;
+    uint16_t mode = 0;
+    uint32_t option = 0;
+    std::vector<uint32_t> codes;
+};
+
+// D+ (!) and D- (") of a VCD as channels 0 and 1 of the fake host.
+bool loadUsbVcd(const QString& path) {
+    QFile v(path);
+    if (!v.open(QIODevice::ReadOnly))
+        return false;
+    fakehost::Capture& c = fakehost::capture();
+    c = fakehost::Capture();
+    int64_t now = 0;
+    uint64_t levels = 0;
+    bool body = false;
+    const auto flush = [&] {
+        if (c.changes.empty() || c.changes.back().levels != levels) {
+            if (!c.changes.empty() && c.changes.back().position == now)
+                c.changes.back().levels = levels;
+            else
+                c.changes.push_back({now, levels});
+        }
+    };
+    while (!v.atEnd()) {
+        const QByteArray line = v.readLine().trimmed();
+        if (line.startsWith("$enddefinitions")) {
+            body = true;
+        } else if (body && line.startsWith('#')) {
+            if (!c.changes.empty() || levels)
+                flush();
+            now = line.mid(1).toLongLong();
+        } else if (body && line.size() == 2) {
+            const uint64_t bit = line[1] == '!' ? 1u : 2u;
+            levels = line[0] == '1' ? levels | bit : levels & ~bit;
+        }
+    }
+    c.tail = now;
+    return !c.changes.empty();
+}
+
+QString usbPython() {
+    // The system interpreter carries crcmod (python3-crcmod).
+    return QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                 : QStringLiteral("python3");
+}
+
+std::vector<UsbEncodedCase> usbEncodedCases(const QTemporaryDir& dir) {
+    std::vector<UsbEncodedCase> cases;
+    QProcess p;
+    p.start(usbPython(), {QStringLiteral(USB11_ENCODER_SCRIPT), dir.path()});
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        ADD_FAILURE() << "encoder: " << p.readAllStandardError().toStdString();
+        return cases;
+    }
+    QFile m(dir.filePath(QStringLiteral("cases.txt")));
+    if (!m.open(QIODevice::ReadOnly))
+        return cases;
+    while (!m.atEnd()) {
+        const QList<QByteArray> f = m.readLine().trimmed().split(' ');
+        if (f.value(0) == "case" && f.size() == 6) {
+            UsbEncodedCase c;
+            c.name = f[1].toStdString();
+            c.rate = f[2].toLongLong();
+            c.mode = uint16_t(f[3].toUInt());
+            c.option = f[4].toUInt();
+            c.vcd = f[5].toStdString();
+            cases.push_back(c);
+        } else if (f.value(0) == "codes" && !cases.empty()) {
+            for (int i = 1; i < f.size(); ++i)
+                cases.back().codes.push_back(f[i].toUInt(nullptr, 16));
+        }
+    }
+    return cases;
+}
+
+TEST(UsbEncoder, DecodesEveryEncodedCase) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::vector<UsbEncodedCase> cases = usbEncodedCases(dir);
+    ASSERT_GE(cases.size(), 8u);
+    for (const UsbEncodedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(loadUsbVcd(QString::fromStdString(c.vcd)));
+        const usbline::UsbRun r = usbline::usbDecode(c.rate, c.mode, c.option);
+        EXPECT_EQ(r.codes, c.codes);
+        for (size_t i = 1; i < r.positions.size(); ++i)
+            ASSERT_LE(r.positions[i - 1], r.positions[i]) << "item " << i;
+    }
+}
+
+} // namespace

@@ -1,0 +1,328 @@
+// The change walk and the packet framing over lines built here: one bus
+// reset and frame byte-exact (codes and positions as they cross to the
+// host), the walk's edge cases as one table, and the refused settings.
+#include "UsbLine.h"
+#include "engine/plugins/DecodeMessage.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using usbline::Line;
+using usbline::UsbRun;
+
+constexpr int64_t kWalkRate = 48000000; // 4 samples a full-speed bit
+constexpr int64_t kWalkW = 4;
+
+// The USB token CRC, reflected form, bit by bit.
+uint32_t walkCrc5(uint32_t v) {
+    uint32_t crc = 0x1F;
+    for (int i = 0; i < 11; ++i)
+        crc = ((crc ^ (v >> i)) & 1u) ? (crc >> 1) ^ 0x14u : crc >> 1;
+    return crc ^ 0x1Fu;
+}
+std::vector<uint8_t> sofBytes(uint32_t frame) {
+    const uint32_t v = frame | walkCrc5(frame) << 11;
+    return {uint8_t(v), uint8_t(v >> 8)};
+}
+std::vector<uint32_t> sofCodes(uint32_t frame) {
+    return {usb11::kSync, 0x1006C, 0x20000 + frame, 0x50000 + walkCrc5(frame) + usb11::kCrc5Correct,
+            usb11::kEop};
+}
+std::vector<uint32_t> cat(std::initializer_list<std::vector<uint32_t>> parts) {
+    std::vector<uint32_t> all;
+    for (const auto& p : parts)
+        all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+bool has(const UsbRun& r, uint32_t code) {
+    return std::find(r.codes.begin(), r.codes.end(), code) != r.codes.end();
+}
+
+constexpr uint32_t kI = usb11::kIdle, kR = usb11::kReset, kU = usb11::kUnknown;
+
+TEST(UsbWalk, ResetAndFrameByteExact) {
+    {
+        Line l;
+        l.j(40).se0(121).j(40).packet(0x5, sofBytes(5), kWalkW).j(40);
+    }
+    const UsbRun r = usbline::usbDecode(kWalkRate, usb11::kSpeedFull);
+    EXPECT_EQ(r.codes, cat({{kI, kR, kI}, sofCodes(5), {kI}}));
+    // SYNC and PID 32 samples each, the frame 11 bits, CRC5 5, EOP to the J;
+    // the range ends at the capture's last sample.
+    EXPECT_EQ(r.positions, (std::vector<int64_t>{0, 40, 161, 201, 233, 265, 309, 329, 337, 380}));
+}
+
+// At low speed a handshake's PID lasts to the packet end and the EOP follows.
+TEST(UsbWalk, LowSpeedHandshakeByteExact) {
+    {
+        Line l(true);
+        l.j(80).packet(0x2, {}, 8).j(80); // ACK, 8 samples a bit
+    }
+    const UsbRun r = usbline::usbDecode(12000000, usb11::kSpeedLow);
+    EXPECT_EQ(r.codes, (std::vector<uint32_t>{kI, usb11::kSync, 0x100D8, usb11::kEop, kI}));
+    EXPECT_EQ(r.positions, (std::vector<int64_t>{0, 80, 144, 208, 224, 311}));
+}
+
+struct UsbWalkCase {
+    const char* name;
+    std::function<void(Line&)> build;
+    std::vector<uint32_t> codes; // empty: `check` decides
+    std::function<bool(const UsbRun&)> check;
+    uint16_t mode = usb11::kSpeedFull;
+    bool lowSpeedLine = false; // J is D- high
+};
+
+TEST(UsbWalk, EdgeCases) {
+    const UsbWalkCase cases[] = {
+        {"an SE0 of 2.5 us is no reset",
+         [](Line& l) { l.j(40).se0(120).j(40).packet(0x5, sofBytes(5), kWalkW).j(40); },
+         cat({{kI}, sofCodes(5), {kI}}), nullptr},
+        {"a reset between frames is followed by Idle",
+         [](Line& l) {
+             l.j(40)
+                 .packet(0x5, sofBytes(1), kWalkW)
+                 .j(40)
+                 .se0(200)
+                 .j(40)
+                 .packet(0x5, sofBytes(2), kWalkW)
+                 .j(40);
+         },
+         cat({{kI}, sofCodes(1), {kI, kR, kI}, sofCodes(2), {kI}}), nullptr},
+        {"resets before the first packet are rebuilt behind Idle",
+         [](Line& l) { l.j(40).se0(200).j(40).se0(300).j(40).packet(0x5, sofBytes(3), kWalkW).j(40); },
+         cat({{kI, kR, kI, kR, kI}, sofCodes(3), {kI}}), nullptr},
+        {"a crossover glitch inside a packet does not end it",
+         [](Line& l) {
+             l.j(40).packet(0x5, sofBytes(0x2AA), kWalkW).j(40);
+             l.glitchAt(5);
+         },
+         cat({{kI}, sofCodes(0x2AA), {kI}}), nullptr},
+        {"an EOP of one bit time is Unknown",
+         [](Line& l) {
+             l.j(40).packet(0x5, sofBytes(4), kWalkW, 1).j(40).packet(0x5, sofBytes(5), kWalkW).j(40);
+         },
+         cat({{kI, kU, kI}, sofCodes(5), {kI}}), nullptr},
+        {"an EOP of five bit times is Unknown",
+         [](Line& l) {
+             l.j(40).packet(0x5, sofBytes(4), kWalkW, 5).j(40).packet(0x5, sofBytes(5), kWalkW).j(40);
+         },
+         cat({{kI, kU, kI}, sofCodes(5), {kI}}), nullptr},
+        {"an EOP of nine bit times still closes the packet",
+         [](Line& l) { l.j(40).packet(0x5, sofBytes(4), kWalkW, 9).j(40); }, cat({{kI}, sofCodes(4), {kI}}),
+         nullptr},
+        {"a capture that ends inside an EOP closes the packet",
+         [](Line& l) {
+             l.j(40).packet(0x5, sofBytes(9), kWalkW).j(40).packet(0x5, sofBytes(10), kWalkW);
+             std::vector<fakehost::Change>& c = fakehost::capture().changes;
+             c.pop_back(); // the J after the second EOP
+             fakehost::capture().changes = c;
+         },
+         cat({{kI}, sofCodes(9), {kI}, sofCodes(10)}), nullptr},
+        {"a run of eight cells decodes as it stands",
+         [](Line& l) {
+             l.j(40).packet(0x3, {0xFE, 0x00, 0x00}, kWalkW, 2, false).j(40);
+         },
+         {},
+         [](const UsbRun& r) { return has(r, 0x700FE) && !has(r, kU); }},
+        {"a run of nine cells ends the packet",
+         [](Line& l) {
+             l.j(40).packet(0x3, {0xFE, 0x01, 0x00, 0x00}, kWalkW, 2, false).j(40);
+         },
+         {},
+         [](const UsbRun& r) { return !has(r, 0x700FE) && has(r, 0x10028); }},
+        {"auto detect decodes a full-speed frame",
+         [](Line& l) { l.j(40).packet(0x5, sofBytes(8), kWalkW).j(40); }, cat({{kI}, sofCodes(8), {kI}}),
+         nullptr, usb11::kSpeedAuto},
+        {"low speed reads D- as the line", [](Line& l) { l.j(400).packet(0x5, sofBytes(8), 32).j(400); },
+         cat({{kI}, sofCodes(8), {kI}}), nullptr, usb11::kSpeedLow, true},
+        {"auto detect does not read a low-speed frame",
+         [](Line& l) { l.j(400).packet(0x5, sofBytes(8), 32).j(400); },
+         {},
+         [](const UsbRun& r) { return !has(r, 0x1006C); },
+         usb11::kSpeedAuto,
+         true},
+    };
+    for (const UsbWalkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            Line l(c.lowSpeedLine);
+            c.build(l);
+        }
+        const UsbRun r = usbline::usbDecode(kWalkRate, c.mode);
+        if (c.check) {
+            EXPECT_TRUE(c.check(r)) << ::testing::PrintToString(r.codes);
+        } else {
+            EXPECT_EQ(r.codes, c.codes);
+        }
+        for (size_t i = 1; i < r.positions.size(); ++i)
+            ASSERT_LE(r.positions[i - 1], r.positions[i]) << "item " << i;
+    }
+}
+
+std::vector<std::string>& usbMessages() {
+    static std::vector<std::string> texts;
+    return texts;
+}
+
+// A sample rate of 0, or one whose bit time rounds to no sample, is told to
+// the user and decodes nothing.
+TEST(UsbWalk, RefusedRatesAreSettingsErrors) {
+    vqplugin::setDecodeMessageHook([](const char*, const char* text) { usbMessages().push_back(text); });
+    {
+        Line l;
+        l.j(40).packet(0x5, sofBytes(5), kWalkW).j(40);
+    }
+    for (const auto& [rate, mode] : {std::pair<int64_t, uint16_t>{0, usb11::kSpeedFull},
+                                     {5000000, usb11::kSpeedFull},
+                                     {5000000, usb11::kSpeedAuto},
+                                     {700000, usb11::kSpeedLow}}) {
+        SCOPED_TRACE(rate);
+        usbMessages().clear();
+        const UsbRun r = usbline::usbDecode(rate, mode);
+        EXPECT_EQ(r.count, 0);
+        EXPECT_EQ(usbMessages().size(), 1u);
+    }
+    usbMessages().clear();
+    EXPECT_GT(usbline::usbDecode(6000000, usb11::kSpeedLow).count, 0); // 4 samples a low-speed bit
+    EXPECT_TRUE(usbMessages().empty());
+    vqplugin::setDecodeMessageHook(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A range without a level change is the single Idle at its start.
+TEST(UsbWalk, RangeWithoutChangesIsOneIdle) {
+    {
+        Line l;
+        l.j(500);
+    }
+    const UsbRun r = usbline::usbDecode(kWalkRate, usb11::kSpeedAuto);
+    EXPECT_EQ(r.codes, (std::vector<uint32_t>{kI}));
+    EXPECT_EQ(r.positions, (std::vector<int64_t>{0, 499}));
+}
+
+// From cursor A to the buffer tail: the frame before the cursor is left out.
+TEST(UsbWalk, RangeSelectorsBoundTheDecode) {
+    int64_t secondStart = 0;
+    {
+        Line l;
+        l.j(40).packet(0x5, sofBytes(1), kWalkW).j(40);
+        secondStart = l.now();
+        l.packet(0x5, sofBytes(2), kWalkW).j(40);
+    }
+    DecodeDataSetting ctx;
+    int32_t abortWord = 0;
+    fakehost::initContext(&ctx, &abortWord);
+    ctx.sampleRate = kWalkRate;
+    ctx.roleChannels[1] = 1;
+    ctx.settingsFlags = usb11::kSpeedFull;
+    ctx.settingWords[usb11::kWordRange] = int32_t(2u << 16); // From cursor A, To the tail
+    ctx.PositionTable[VQ_POS_CURSOR_A] = uint64_t(secondStart - 10);
+    CVkUsb d;
+    const int32_t count = d.analysis(&ctx);
+    ASSERT_EQ(count, 7);
+    EXPECT_EQ(std::vector<uint32_t>(ctx.resultCodes, ctx.resultCodes + count),
+              cat({{kI}, sofCodes(2), {kI}}));
+    EXPECT_EQ(ctx.resultPositions[0], secondStart - 10);
+    EXPECT_EQ(ctx.resultPositions[1], secondStart);
+}
+
+// Stream mode: a fresh decoder fills the host's streams with the items
+// Analysis gives.
+TEST(UsbWalk, StreamModeGivesTheAnalysisItems) {
+    {
+        Line l;
+        l.j(40).se0(200).j(40).packet(0x5, sofBytes(1), kWalkW).j(40).packet(0x2, {}, kWalkW).j(40);
+    }
+    const UsbRun analysed = usbline::usbDecode(kWalkRate, usb11::kSpeedFull);
+    DecodeDataSetting ctx;
+    int32_t abortWord = 0;
+    fakehost::initContext(&ctx, &abortWord);
+    ctx.sampleRate = kWalkRate;
+    ctx.roleChannels[1] = 1;
+    ctx.settingsFlags = usb11::kSpeedFull;
+    fakehost::StreamHost host;
+    const HostStreamTable table = fakehost::streamTable(host);
+    ASSERT_EQ(vqplugin::initStreams(&table), 1);
+    ASSERT_EQ(paDecodeProc<CVkUsb>(&ctx, &table, false), 1);
+    std::vector<uint32_t> codes;
+    for (int64_t v : host.streams[1])
+        codes.push_back(uint32_t(v));
+    std::vector<int64_t> positions = host.streams[0];
+    // The streams hold the closing Idle at the range end too.
+    ASSERT_EQ(codes.size(), analysed.codes.size() + 1);
+    codes.pop_back();
+    EXPECT_EQ(codes, analysed.codes);
+    EXPECT_EQ(positions, analysed.positions);
+}
+
+} // namespace
+
+namespace {
+
+// A SETUP's data packet with request decoding on: bmRequestType in three
+// items from the byte's first, second and fourth bit, then one item a
+// request field, wValue, wIndex and wLength from their low byte's start.
+TEST(UsbWalk, StandardRequestByteExact) {
+    int64_t s = 0;
+    {
+        Line l;
+        l.j(40).packet(0xD, {0x00, 0x10}, kWalkW).j(40);
+        s = l.now();
+        l.packet(0x3, {0x80, 0x06, 0x00, 0x01, 0x00, 0x00, 0x12, 0x00, 0xE0, 0xF4}, kWalkW).j(40);
+    }
+    const UsbRun r = usbline::usbDecode(kWalkRate, usb11::kSpeedFull, 1);
+    const std::vector<uint32_t> data = {usb11::kSync, 0x10028,    0x100080,   0x200080,
+                                        0x400080,     0x800300,   0x21000100, 0x32000000,
+                                        0x04000012,   0x2006F4E0, usb11::kEop};
+    ASSERT_EQ(r.codes.size(), 8 + data.size() + 1);
+    EXPECT_EQ(std::vector<uint32_t>(r.codes.begin() + 8, r.codes.end() - 1), data);
+    const int64_t b = s + 64; // the first data byte
+    EXPECT_EQ(std::vector<int64_t>(r.positions.begin() + 8, r.positions.end() - 2),
+              (std::vector<int64_t>{s, s + 32, b, b + 4, b + 12, b + 32, b + 64, b + 128, b + 192, b + 256,
+                                    b + 320}));
+}
+
+} // namespace
+
+namespace {
+
+// Random J, K and SE0 stretches (glitches, long runs, stray EOPs) at every
+// speed: the items stay in order inside the range and nothing is committed twice.
+TEST(UsbWalk, RandomLinesKeepTheItemsInOrder) {
+    std::mt19937 rng(331);
+    for (uint16_t mode : {usb11::kSpeedLow, usb11::kSpeedFull, usb11::kSpeedAuto}) {
+        SCOPED_TRACE(mode);
+        int64_t tail = 0;
+        {
+            Line l;
+            for (int i = 0; i < 20000; ++i) {
+                const int64_t d = 1 + int64_t(rng() % (rng() % 8 ? 40 : 400));
+                const uint32_t pick = rng() % 16;
+                if (pick < 7)
+                    l.j(d);
+                else if (pick < 14)
+                    l.k(d);
+                else
+                    l.se0(d);
+            }
+            tail = l.now();
+        }
+        const UsbRun r = usbline::usbDecode(kWalkRate, mode);
+        ASSERT_GT(r.count, 0);
+        for (size_t i = 1; i < r.positions.size(); ++i)
+            ASSERT_LT(r.positions[i - 1], r.positions[i]) << "item " << i;
+        EXPECT_LE(r.positions.back(), tail);
+    }
+}
+
+} // namespace

@@ -1,0 +1,263 @@
+#!/usr/bin/env python3
+"""USB 1.1 traffic written from the bus definition, independent of the decoder.
+
+Usage: usb11_encoder.py OUTDIR. Writes one VCD per case (D+ then D-, one
+timestep a sample) and OUTDIR/cases.txt:
+    case NAME RATE MODE OPTION FILE
+    codes HEX HEX ...        (the items a receiver has to find, in order)
+CRC16 comes from crcmod's predefined USB CRC; CRC5 is computed bitwise here
+(crcmod takes whole bytes only).
+"""
+import os
+import sys
+
+import crcmod.predefined
+
+CRC16 = crcmod.predefined.mkCrcFun('crc-16-usb')
+
+IDLE, RESET, UNKNOWN = 0xFFFFFFFE, 0xFFFFFFFD, 0xFFFFFFFF
+SYNC, EOP = 0x00010054, 0x000F0000
+PIDS = {'OUT': 0x1, 'IN': 0x9, 'SOF': 0x5, 'SETUP': 0xD, 'DATA0': 0x3, 'DATA1': 0xB,
+        'ACK': 0x2, 'NAK': 0xA, 'STALL': 0xE, 'PRE': 0xC, 'EXT': 0x0}
+
+
+def crc5(value, nbits=11):
+    crc = 0x1F
+    for i in range(nbits):
+        bit = (value >> i) & 1
+        crc = (crc >> 1) ^ 0x14 if (crc ^ bit) & 1 else crc >> 1
+    return crc ^ 0x1F
+
+
+def lsb_bits(value, n):
+    return [(value >> i) & 1 for i in range(n)]
+
+
+class Bus:
+    def __init__(self, rate, low):
+        self.rate, self.low = rate, low
+        self.spb = rate / (1.5e6 if low else 12e6)
+        self.t = 0.0
+        self.changes = []  # (sample, d+, d-)
+        self.codes = [IDLE]
+        self.state = 'J'
+        self.put('J', 0)
+
+    def levels(self, s):
+        if s == '0':
+            return (0, 0)
+        j = (0, 1) if self.low else (1, 0)
+        return j if s == 'J' else (j[1], j[0])
+
+    def put(self, s, bits):
+        at = int(round(self.t))
+        lv = self.levels(s)
+        if not self.changes or self.changes[-1][1:] != lv:
+            if self.changes and self.changes[-1][0] == at:
+                self.changes[-1] = (at,) + lv
+            else:
+                self.changes.append((at,) + lv)
+        self.state = s
+        self.t += bits * self.spb
+
+    def idle(self, bits):
+        self.put('J', bits)
+
+    def reset(self, microseconds):
+        self.put('0', microseconds * 1e-6 * self.rate / self.spb)
+        self.put('J', 4)
+        self.codes += [RESET, IDLE]
+
+    def line_bits(self, bits, stuff=True):
+        """NRZI cells (J/K) of the bits, with stuffing; the line pattern of each bit."""
+        ones = 0
+        out = []
+        level = 'J'
+        for b in bits:
+            if b == 0:
+                level = 'K' if level == 'J' else 'J'
+                ones = 0
+            else:
+                ones += 1
+            out.append(level)
+            if stuff and ones == 6:
+                level = 'K' if level == 'J' else 'J'
+                out.append(level)
+                ones = 0
+        return out
+
+    def packet(self, pid, fields, items, eop_bits=2, stuff=True, pid_code=None):
+        pid_byte = PIDS[pid] | ((~PIDS[pid] & 0xF) << 4)
+        bits = [0, 0, 0, 0, 0, 0, 0, 1] + lsb_bits(pid_byte, 8) + fields
+        cells = self.line_bits(bits, stuff)
+        for c in cells:
+            self.put(c, 1)
+        self.put('0', eop_bits)
+        self.put('J', 1)
+        if pid_code is None:
+            pattern = 0
+            for c in cells[8:16]:
+                pattern = pattern << 1 | (1 if c == 'J' else 0)
+            pid_code = 0x10000 | pattern
+        self.codes += [SYNC, pid_code] + items + [EOP, IDLE]
+
+    def sof(self, frame, bad_crc=False):
+        c = crc5(frame) ^ (1 if bad_crc else 0)
+        self.packet('SOF', lsb_bits(frame, 11) + lsb_bits(c, 5),
+                    [0x20000 + frame, 0x50000 + c + (0 if bad_crc else 0x10000000)])
+
+    def token(self, pid, addr, ep, bad_crc=False):
+        c = crc5(addr | ep << 7) ^ (2 if bad_crc else 0)
+        self.packet(pid, lsb_bits(addr, 7) + lsb_bits(ep, 4) + lsb_bits(c, 5),
+                    [0x30000 + addr, 0x40000 + ep, 0x50000 + c + (0 if bad_crc else 0x10000000)])
+
+    def lpm(self, attributes):
+        c = crc5(attributes)
+        self.packet('DATA0', lsb_bits(attributes, 11) + lsb_bits(c, 5),
+                    [0x80000 + attributes, 0x50000 + c + 0x10000000], pid_code=0x10029)
+
+    def data(self, pid, payload, items=None, bad_crc=False):
+        c = CRC16(bytes(payload)) ^ (1 if bad_crc else 0)
+        bits = []
+        for b in payload:
+            bits += lsb_bits(b, 8)
+        bits += lsb_bits(c, 16)
+        if items is None:
+            items = [0x70000 + b for b in payload]
+        self.packet(pid, bits, items + [0x60000 + c + (0 if bad_crc else 0x20000000)])
+
+    def handshake(self, pid):
+        self.packet(pid, [], [])
+
+    def pre(self):
+        """A PRE packet at full speed, the hub's J, then low-speed timing
+        (full-speed polarity) for the next packet, full speed again after it."""
+        pid_byte = PIDS['PRE'] | ((~PIDS['PRE'] & 0xF) << 4)
+        cells = self.line_bits([0, 0, 0, 0, 0, 0, 0, 1] + lsb_bits(pid_byte, 8))
+        for c in cells:
+            self.put(c, 1)
+        self.put('J', 4)
+        self.codes += [SYNC, 0x10082, IDLE]
+        self.codes.pop()  # the low-speed packet's SYNC follows the PRE's Idle directly
+        self.codes.append(IDLE)
+        self.spb *= 8
+
+    def full_speed_again(self):
+        self.spb /= 8
+
+    def write(self, path):
+        end = int(round(self.t + 20 * self.spb))
+        with open(path, 'w') as f:
+            f.write('$timescale 1 ns $end\n$scope module usb $end\n')
+            f.write('$var wire 1 ! dp $end\n$var wire 1 " dm $end\n$upscope $end\n$enddefinitions $end\n')
+            for at, dp, dm in self.changes:
+                f.write('#%d\n%d!\n%d"\n' % (at, dp, dm))
+            f.write('#%d\n' % end)
+
+
+def get_descriptor_items():
+    return [0x100080, 0x200080, 0x400080, 0x800300, 0x21000100, 0x32000000, 0x04000012]
+
+
+def traffic(bus, requests):
+    bus.idle(40)
+    bus.sof(0x123)
+    bus.idle(30)
+    bus.token('SETUP', 0, 0)
+    bus.idle(8)
+    setup = [0x80, 0x06, 0x00, 0x01, 0x00, 0x00, 0x12, 0x00]
+    bus.data('DATA0', setup, get_descriptor_items() if requests else None)
+    bus.idle(8)
+    bus.handshake('ACK')
+    bus.idle(30)
+    bus.token('IN', 0x15, 0x3)
+    bus.idle(8)
+    bus.data('DATA1', [0xFF] * 9 + [0x00, 0x7F, 0x3C])  # long runs of ones: stuffing
+    bus.idle(8)
+    bus.handshake('NAK')
+    bus.idle(30)
+    bus.token('OUT', 0x7F, 0xF)
+    bus.idle(8)
+    bus.data('DATA0', [])
+    bus.idle(8)
+    bus.handshake('STALL')
+    bus.idle(40)
+
+
+def main():
+    out = sys.argv[1]
+    cases = []
+
+    def add(name, rate, mode, option, bus):
+        path = os.path.join(out, name + '.vcd')
+        bus.write(path)
+        cases.append((name, rate, mode, option, path, bus.codes))
+
+    for rate in (48000000, 100000000):
+        b = Bus(rate, False)
+        traffic(b, False)
+        add('full_%d' % rate, rate, 1, 0, b)
+        b = Bus(rate, False)
+        traffic(b, True)
+        add('full_requests_%d' % rate, rate, 2, 1, b)
+    for rate in (12000000, 25000000):
+        b = Bus(rate, True)
+        traffic(b, False)
+        add('low_%d' % rate, rate, 0, 0, b)
+
+    b = Bus(50000000, False)
+    b.idle(20)
+    b.reset(10)
+    b.sof(0x7FF, bad_crc=True)
+    b.idle(20)
+    b.token('SETUP', 1, 0)
+    b.idle(8)
+    b.data('DATA0', [0x00, 0x09, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00],
+           [0x100000, 0x200000, 0x400000, 0x800700, 0x41000001, 0x42000000, 0x04000000])
+    b.idle(8)
+    b.token('SETUP', 1, 0)
+    b.idle(8)
+    b.data('DATA0', [0x00, 0x06, 0x00, 0x01, 0x00, 0x00, 0x12, 0x00],
+           [0x100000, 0x200000, 0x400000, 0x800006, 0x01000100, 0x02000000, 0x04000012])
+    b.idle(20)
+    b.token('EXT', 2, 0)
+    b.idle(8)
+    b.lpm(0x1A3)
+    b.idle(8)
+    b.handshake('ACK')
+    b.idle(20)
+    b.token('OUT', 2, 1, bad_crc=True)
+    b.idle(8)
+    b.data('DATA0', [0x55])
+    b.idle(20)
+    add('reset_requests_ext', 50000000, 1, 1, b)
+
+    # Two resets before the first packet, one between packets, a PRE'd
+    # low-speed token and handshake on the full-speed bus.
+    b = Bus(48000000, False)
+    b.idle(20)
+    b.reset(3)
+    b.idle(20)
+    b.reset(12)
+    b.sof(5)
+    b.idle(20)
+    b.reset(10)
+    b.idle(10)
+    b.sof(6)
+    b.idle(20)
+    b.pre()
+    b.token('IN', 3, 1)
+    b.full_speed_again()
+    b.idle(20)
+    b.sof(7)
+    b.idle(20)
+    add('resets_pre', 48000000, 2, 0, b)
+
+    with open(os.path.join(out, 'cases.txt'), 'w') as f:
+        for name, rate, mode, option, path, codes in cases:
+            f.write('case %s %d %d %d %s\n' % (name, rate, mode, option, path))
+            f.write('codes %s\n' % ' '.join('%X' % c for c in codes))
+
+
+if __name__ == '__main__':
+    main()
