@@ -1,5 +1,6 @@
 // Port files: one text file per data port and per period between bank
 // switches, read back by the WAV export and the audio display.
+#include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
 #include "plugins/soundwire/SoundWireAudio.h"
 #include "plugins/soundwire/SoundWireSettings.h"
@@ -253,7 +254,11 @@ bool VkSoundWire::writePortFile(const SoundWirePort& p) {
     std::string dir = folder;
     if (!dir.empty() && dir.back() != '/')
         dir += '/';
-    if (!m_saveTxt) {
+    // Without a working directory from the host the system's temporary
+    // folder serves as it is, with no folder of ours made in it.
+    char working[260] = {};
+    vqplugin::getMsgInfo(VQ_MSG_WORKING_DIRECTORY, working);
+    if (!m_saveTxt && working[0]) {
         dir += "Temp/";
         mkdir(dir.c_str(), 0777); // an existing folder is fine
     }
