@@ -7,7 +7,9 @@
 // detail arrays at their frame's start, which the report reads.
 #include "engine/plugins/paBuildReport.h"
 #include "engine/plugins/paSampleCursor.h"
+#include "plugins/soundwire/SoundWireFrameSummary.h"
 #include "plugins/soundwire/SoundWirePort.h"
+#include "plugins/soundwire/SoundWireRegisterTexts.h"
 
 #include <cstdint>
 #include <memory>
@@ -35,6 +37,10 @@ enum Opcode { kPing = 0, kRead = 2, kWrite = 3 };
 
 inline uint32_t code(uint32_t kind, uint32_t value) { return kind << 24 | (value & 0xFFFFFF); }
 
+// The DataConv text and colours of a main-array item (or of a group record's
+// codes); 0 for an idle code or a kind without a text.
+int32_t dataConv(DecodeDataSetting* context, uint64_t codeOrList, char* text, int32_t size);
+
 } // namespace soundwire
 
 class VkSoundWire : public paBuildReport {
@@ -43,6 +49,17 @@ public:
     ~VkSoundWire() override = default;
 
     void decode(DecodeDataSetting* context) override { decodeRange(context); }
+    void writeReport(paReportWriter* writer, DecodeDataSetting* context) override {
+        buildReportRows(writer, context);
+    }
+
+    // The report of the last decode from the detail arrays, one group of rows
+    // a frame; then the decode's port files are deleted unless kept as text.
+    void buildReportRows(paReportWriter* writer, DecodeDataSetting* context);
+    void collectFrameCode(SoundWireFrameSummary& summary, uint32_t kind, uint32_t value, uint32_t code);
+
+    // Register names and field texts, with the memory kept from run to run.
+    SoundWireRegisterTexts registerTexts;
 
     // One decode of the selected range. False when the host asks to stop
     // first, the sample rate is 0, the range is empty or the loop is aborted;
@@ -117,6 +134,7 @@ private:
     void clearPayloadState();
     void writeActivePorts();
     void feedPayload(int row, int column, int bit, int64_t position);
+    void writeFrameRows(paReportWriter* writer, const SoundWireFrameSummary& summary);
 
     DecodeDataSetting* m_context = nullptr;
     // One walk over the clock and the data line.
@@ -130,6 +148,11 @@ private:
     bool m_saveTxt = false, m_wavFullScale = false, m_payloadGate = false;
     int m_selectedBank = 0, m_selectedDevice = 0, m_selectedPort = 0;
     int64_t m_psPerSample = 0, m_slotSamples = 0;
+    bool m_hidePing = false;
+    // The report pass: the frame being gathered, word length and flow flag a port.
+    SoundWireFrameSummary m_summary;
+    uint8_t m_portWidths[512] = {};
+    bool m_portFlow[512] = {};
     bool m_writeMain = true;
     int64_t m_delayPs = 0;
     int64_t m_start = 0, m_end = 0;
