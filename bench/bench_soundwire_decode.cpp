@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <unistd.h>
 #include <string>
@@ -175,7 +176,9 @@ void BM_SoundWirePayloadBesidePlainDecode(benchmark::State& state) {
             int32_t(uint32_t(48) << 18 | uint32_t(4) << 27 | uint32_t(48) << 4 | uint32_t(4) << 13);
     }
     payloadCtx.settingWords[soundwire::kOptions] |= int32_t(soundwire::kPayload);
-    VkSoundWire plain, payload;
+    // The decoders go before their folder: their arrays' spill files lie in it.
+    std::unique_ptr<VkSoundWire> plainDecoder(new VkSoundWire), payloadDecoder(new VkSoundWire);
+    VkSoundWire &plain = *plainDecoder, &payload = *payloadDecoder;
     const double changes = double(c.pos.size());
     double plainRate = 0, payloadRate = 0;
     const auto timed = [changes](double* best, auto pass) {
@@ -208,6 +211,9 @@ void BM_SoundWirePayloadBesidePlainDecode(benchmark::State& state) {
             state.SkipWithError("the two ports did not become active");
         payload.deletePortFiles();
     }
+    const double detail = double(payload.detailCodes.count());
+    plainDecoder.reset();
+    payloadDecoder.reset();
     rmdir((working + "Temp").c_str());
     rmdir(folder);
     vqplugin::resetMsgStore();
@@ -215,7 +221,7 @@ void BM_SoundWirePayloadBesidePlainDecode(benchmark::State& state) {
     state.counters["plain_Mchanges_s"] = plainRate / 1e6;
     state.counters["ratio"] = plainRate > 0 ? payloadRate / plainRate : 0;
     state.counters["samples"] = double(samples);
-    state.counters["detail"] = double(payload.detailCodes.count());
+    state.counters["detail"] = detail;
     if (plainRate > 0)
         fprintf(stderr,
                 "SoundWire decode with payload on two ports / without, interleaved (fastest runs): %.2f "
