@@ -411,6 +411,27 @@ TEST(SoundWireReport, PayloadAndFlowControlRows) {
     EXPECT_EQ(reportOf(d, 0).size(), rows.size() - 4);
 }
 
+TEST(SoundWireReport, LiveModeRowWhenAudioIsAsked) {
+    swtest::SwBus bus;
+    bus.ctx.reportTextCallback = fakehost::reportText;
+    bus.ctx.PositionTable[0] = 1000000;
+    bus.ctx.streamWord = 1;
+    for (const Detail& x : frame(500, 3, 1, 0x0100, 0, 3, 0, 1))
+        bus.decoder.addDetail(x.code, x.position);
+    for (const bool asked : {false, true}) {
+        bus.ctx.settingWords[soundwire::kAudioSelection] = asked ? int32_t(soundwire::kPlayback) : 0;
+        fakehost::reportPieces().clear();
+        paReportWriter w;
+        ASSERT_TRUE(w.open(&bus.ctx, 100, false));
+        bus.decoder.buildReportRows(&w, &bus.ctx);
+        w.finish();
+        const std::vector<ReportRow> rows = fakehost::takeReportRows();
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows[0].cells[6] == vqplugin::liveModeNotice(), asked);
+        EXPECT_EQ(rows.back().cells[2], "Command_OK( PAR: 1, NAK: 0, ACK: 1)");
+    }
+}
+
 TEST(SoundWireReport, DeletesThePortFilesAndReportsUnsavedWav) {
     QTemporaryDir dir;
     const std::string work = dir.path().toStdString() + "/";
