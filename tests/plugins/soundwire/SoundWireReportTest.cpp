@@ -528,3 +528,45 @@ TEST(SoundWireDataConv, LongShortAndGroupTexts) {
     list.count = 0;
     EXPECT_EQ(dataConv(&ctx, uint64_t(uintptr_t(&list)), text, sizeof text), 0);
 }
+
+TEST(SoundWireReport, PayloadRowsOfADecodedBus) {
+    // 24-bit samples of two channels on column 1, decoded, then reported.
+    swtest::SwExpected want;
+    ASSERT_TRUE(
+        swtest::encodeScene("{\"frames\":[{},{},{},{},{}],\"ports\":[{\"dev\":1,\"dp\":2,\"hstart\":1,"
+                            "\"hstop\":1,\"interval\":96,\"wl\":24,\"channels\":[0,1],\"rate\":48000}]}",
+                            &want));
+    QTemporaryDir dir;
+    const std::string work = dir.path().toStdString() + "/";
+    vqplugin::setMsgInfo(VQ_MSG_WORKING_DIRECTORY, work.c_str());
+    swtest::SwBus bus;
+    uint32_t* w = reinterpret_cast<uint32_t*>(bus.ctx.settingWords);
+    w[soundwire::kOptions] |= soundwire::kPayload;
+    w[soundwire::kPdmRateAndPort] = (w[soundwire::kPdmRateAndPort] & ~0xF0000u) | 2u << 16;
+    w[soundwire::kAudioSelection] = 1u << 8;
+    w[soundwire::kPortTiming] = 96u << 12 | 1u << 8 | 1u << 4;
+    w[soundwire::kPortLayout] = 24u << 24 | 3u << 16;
+    ASSERT_TRUE(bus.decoder.decodeRange(&bus.ctx));
+    ASSERT_EQ(bus.decoder.writtenPortFiles.size(), 1u);
+    bus.ctx.reportTextCallback = fakehost::reportText;
+    fakehost::reportPieces().clear();
+    paReportWriter writer;
+    ASSERT_TRUE(writer.open(&bus.ctx, 100, false));
+    bus.decoder.buildReportRows(&writer, &bus.ctx);
+    writer.finish();
+    std::vector<std::string> payload;
+    for (const ReportRow& r : fakehost::takeReportRows())
+        if (!r.cells[5].empty())
+            payload.push_back(r.cells[5] + "|" + r.cells[6]);
+    const std::vector<int64_t>& values = want.values[0];
+    ASSERT_EQ(payload.size(), values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        char text[96];
+        snprintf(text, sizeof text, "Bank0 Device1 DP2 CH%d: %Xh|%s", int(i % 2) + 1, unsigned(values[i]),
+                 i % 2 == 0 ? "Audio Frequency: 48000Hz, 24-bit" : "");
+        EXPECT_EQ(payload[i], text) << i;
+    }
+    // The report pass took the port file away.
+    EXPECT_TRUE(bus.decoder.writtenPortFiles.empty());
+    vqplugin::resetMsgStore();
+}
