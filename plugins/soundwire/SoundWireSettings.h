@@ -24,6 +24,8 @@ constexpr uint32_t kPlayback = 1u << 17;
 constexpr uint32_t kDisplayAudio = 1u << 18;
 
 // frameShapes
+constexpr uint32_t kSaveTxt = 1u << 1;
+constexpr uint32_t kWavFullScale = 1u << 2;
 constexpr uint32_t kSaveWav = 1u << 3;
 inline int bank1Rows(uint32_t w) { return int((w >> 4) & 0x1FF); }
 inline int bank1Columns(uint32_t w) { return int((w >> 13) & 0x1F); }

@@ -44,7 +44,9 @@ bool VkSoundWire::decodeRange(DecodeDataSetting* context) {
         writeDefaults(false);
     m_dynamicSyncIndex = 0;
     const bool ok = decodeFrames();
-    // WAV files and the audio display follow with the payload.
+    if (ok && m_saveWav && m_payload)
+        writeWavGroups();
+    // The audio display follows with its own issue.
     m_clockCursor.reset();
     return ok;
 }
@@ -74,6 +76,15 @@ void VkSoundWire::loadSettings() {
     m_displayAudio = (selection & kDisplayAudio) != 0;
     m_playback = (selection & kPlayback) != 0;
     m_saveWav = (shapes & kSaveWav) != 0;
+    m_saveTxt = (shapes & kSaveTxt) != 0;
+    m_wavFullScale = (shapes & kWavFullScale) != 0;
+    const uint32_t pdmAndPort = uint32_t(m_context->settingWords[kPdmRateAndPort]);
+    m_selectedBank = int((selection >> 19) & 1);
+    m_selectedDevice = int((selection >> 8) & 15);
+    m_selectedPort = int((pdmAndPort >> 16) & 15);
+    activePorts.clear();
+    if (m_payload)
+        buildManualPort();
     m_delayPs = int64_t(delayNs(options)) * 1000;
     // A live capture has no whole to draw, play or save.
     vqplugin::takePendingFlags(m_context, &m_displayAudio, &m_playback, &m_saveWav);
@@ -108,6 +119,16 @@ bool VkSoundWire::decodeFrames() {
     clock.addChannel(clockChannel);
     clock.addChannel(dataChannel);
 
+    bankPorts[0].clear();
+    bankPorts[1].clear();
+    writtenPortFiles.clear();
+    selectedPortFiles.clear();
+    portHeaderLines.clear();
+    wavFailures.clear();
+    // A decode's word lengths come from its own register writes only.
+    memset(wordLengthTable, 0, sizeof wordLengthTable);
+    m_payloadGate = false;
+    m_slotSamples = 0;
     loadSettings();
     takeFrameShape();
     m_writeMain = !m_displayAudio;
@@ -117,6 +138,7 @@ bool VkSoundWire::decodeFrames() {
     int64_t psPerSample = 1000000000000LL / ctx->sampleRate;
     if (psPerSample == 0)
         psPerSample = 1;
+    m_psPerSample = psPerSample;
     const int64_t delaySamples = m_delayPs / psPerSample;
 
     uint8_t state[16];
@@ -144,6 +166,7 @@ bool VkSoundWire::decodeFrames() {
     const auto edge = [&](int64_t p, int level, int sampled) {
         const bool rising = !prevClock && level, falling = prevClock && !level;
         slotSamples = p - prevChange;
+        m_slotSamples = slotSamples;
         prevChange = p;
         prevClock = level;
         if (!rising && !falling)
@@ -201,6 +224,8 @@ bool VkSoundWire::decodeFrames() {
             onControlBit(row, bit, p, m_writeMain, expectedParity);
             m_responsePending = true;
         }
+        if (m_payloadGate)
+            feedPayload(row, column, bit, p);
         if (m_packetTable) {
             rowWord = rowWord << 1 | uint32_t(bit);
             if (++rowBits == m_columns) {
@@ -233,6 +258,7 @@ bool VkSoundWire::decodeFrames() {
         rowWord = 0;
         rowBits = 0;
         if (!m_staticSyncOk) {
+            clearPayloadState();
             synced = false;
             noSyncDue = true;
             m_syncCount = 0;
@@ -287,6 +313,8 @@ bool VkSoundWire::decodeFrames() {
             addItem(lastDecoded + lastSlotSamples, kIdleCode);
         addItem(m_end, kIdleCode);
     }
+    if (m_payload)
+        writeActivePorts();
     return true;
 }
 
@@ -303,7 +331,8 @@ void VkSoundWire::endFrame(int64_t position) {
         writeResponse(position);
     if (m_packetTable) {
         // 256 rows and 16 columns do not fit their fields: they read 0 there.
-        const uint32_t header = kPacketHeader | uint32_t(m_rows & 0xFF) << 16 | uint32_t(m_columns & 0xF) << 12;
+        const uint32_t header =
+            kPacketHeader | uint32_t(m_rows & 0xFF) << 16 | uint32_t(m_columns & 0xF) << 12;
         for (int i = 0; i < m_rowWordCount; ++i) {
             addDetail(header | (i + 1 == m_rowWordCount ? kPacketLastRow : 0), m_frameStart);
             addDetail(m_rowWords[i], m_frameStart);
@@ -316,6 +345,14 @@ void VkSoundWire::endFrame(int64_t position) {
         trackRegisterWrite();
         if (!m_ignoreFrameCtrl)
             takeFrameShape();
+    }
+    if (m_payload && !m_payloadGate && !activePorts.empty()) {
+        // Payload starts with a frame whose dynamic sync index fits the first
+        // port's interval.
+        int s = activePorts[0].sampleInterval / (m_rows * m_columns);
+        if (s <= 0)
+            s = 1;
+        m_payloadGate = m_dynamicSyncIndex % s == 0;
     }
     m_opcode = 0;
     m_deviceAddress = m_registerAddress = m_registerData = 0;
@@ -333,17 +370,31 @@ void VkSoundWire::trackRegisterWrite() {
     }
 }
 
-// Frame control of page 0 (0x60/0x61 bank 0, 0x70/0x71 bank 1); the data-port
-// registers come with the payload. True when the frame shape changed.
-bool VkSoundWire::trackDeviceRegister(int, bool, bool) {
-    const uint32_t page = m_registerAddress >> 8, offset = m_registerAddress & 0xFF;
-    if (page != 0 || !(offset == 0x60 || offset == 0x61 || offset == 0x70 || offset == 0x71))
-        return false;
-    const int b = offset >= 0x70 ? 1 : 0;
-    m_bankRows[b] = kRowTable[(m_registerData >> 3) & 31];
-    m_bankColumns[b] = kColumnTable[m_registerData & 7];
-    m_bank = b;
-    return true;
+// Page 0 holds frame control (0x60/0x61 bank 0, 0x70/0x71 bank 1) and data
+// port 0, pages 1-14 the data ports, page 15 all of them. True when the frame
+// shape changed.
+bool VkSoundWire::trackDeviceRegister(int device, bool broadcast, bool first) {
+    const int page = int(m_registerAddress >> 8), offset = int(m_registerAddress & 0xFF);
+    if (page == 0) {
+        if (offset == 0x60 || offset == 0x61 || offset == 0x70 || offset == 0x71) {
+            const int b = offset >= 0x70 ? 1 : 0;
+            m_bankRows[b] = kRowTable[(m_registerData >> 3) & 31];
+            m_bankColumns[b] = kColumnTable[m_registerData & 7];
+            m_bank = b;
+            if (m_payload && broadcast && first)
+                switchBankPorts(b);
+            return true;
+        }
+        if (offset >= 0x62 && offset <= 0x6F)
+            return false;
+        trackPortRegister(0, offset, device, broadcast, false);
+    } else if (page <= 14) {
+        trackPortRegister(page, offset, device, broadcast, false);
+    } else if (page == 15) {
+        for (int port = 1; port <= 14; ++port)
+            trackPortRegister(port, offset, device, broadcast, true);
+    }
+    return false;
 }
 
 void VkSoundWire::put(uint32_t kind, uint32_t value, int64_t mainPosition) {

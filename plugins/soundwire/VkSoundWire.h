@@ -7,9 +7,14 @@
 // detail arrays at their frame's start, which the report reads.
 #include "engine/plugins/paBuildReport.h"
 #include "engine/plugins/paSampleCursor.h"
+#include "plugins/soundwire/SoundWireFrameSummary.h"
+#include "plugins/soundwire/SoundWirePort.h"
+#include "plugins/soundwire/SoundWireRegisterTexts.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace soundwire {
 
@@ -32,6 +37,10 @@ enum Opcode { kPing = 0, kRead = 2, kWrite = 3 };
 
 inline uint32_t code(uint32_t kind, uint32_t value) { return kind << 24 | (value & 0xFFFFFF); }
 
+// The DataConv text and colours of a main-array item (or of a group record's
+// codes); 0 for an idle code or a kind without a text.
+int32_t dataConv(DecodeDataSetting* context, uint64_t codeOrList, char* text, int32_t size);
+
 } // namespace soundwire
 
 class VkSoundWire : public paBuildReport {
@@ -40,6 +49,17 @@ public:
     ~VkSoundWire() override = default;
 
     void decode(DecodeDataSetting* context) override { decodeRange(context); }
+    void writeReport(paReportWriter* writer, DecodeDataSetting* context) override {
+        buildReportRows(writer, context);
+    }
+
+    // The report of the last decode from the detail arrays, one group of rows
+    // a frame; then the decode's port files are deleted unless kept as text.
+    void buildReportRows(paReportWriter* writer, DecodeDataSetting* context);
+    void collectFrameCode(SoundWireFrameSummary& summary, uint32_t kind, uint32_t value, uint32_t code);
+
+    // Register names and field texts, with the memory kept from run to run.
+    SoundWireRegisterTexts registerTexts;
 
     // One decode of the selected range. False when the host asks to stop
     // first, the sample rate is 0, the range is empty or the loop is aborted;
@@ -64,6 +84,32 @@ public:
     // register that comes first holds the static sync byte (the bit is then dropped).
     bool matchSyncRegister(int columns, int bit);
 
+    // Payload extraction: the records that receive slots, the records each
+    // bank's register writes built, and the word length per device and port.
+    std::vector<SoundWirePort> activePorts;
+    std::vector<SoundWirePort> bankPorts[2];
+    int wordLengthTable[12][16] = {};
+
+    // Port files of this decode, in writing order; those of the selected port;
+    // the header lines readPortFiles collected.
+    std::vector<std::string> writtenPortFiles, selectedPortFiles, portHeaderLines;
+    // The message of every WAV group that could not be saved in this decode.
+    std::vector<std::string> wavFailures;
+
+    static bool checkPortRecord(const SoundWirePort& p);
+    // Writes the record's port file; false when it cannot be created or written
+    // (its name stays in the lists).
+    bool writePortFile(const SoundWirePort& p);
+    // The selected port's files read back into `p`, their samples concatenated.
+    void readPortFiles(SoundWirePort& p);
+    // Port files of equal headers, port by port, saved as WAV files.
+    void writeWavGroups();
+    // Deletes every port file of this decode and empties the list, unless
+    // they are kept as text files.
+    void deletePortFiles();
+
+    void onPayloadBit(int index, int row, int column, int rows, int columns, int bit, int64_t position);
+
 private:
     bool decodeFrames();
     void loadSettings();
@@ -78,6 +124,17 @@ private:
     void endFrame(int64_t position);
     void trackRegisterWrite();
     bool trackDeviceRegister(int device, bool broadcast, bool first);
+    void trackPortRegister(int dataPort, int offset, int device, bool broadcast, bool noCreate);
+    void switchBankPorts(int bank);
+    void buildManualPort();
+    void extractBlockPerPort(SoundWirePort& p, int row, int column, int bit, int64_t position);
+    void extractBlockPerChannel(SoundWirePort& p, int row, int column, int bit, int64_t position);
+    void takePayloadBit(SoundWirePort& p, int k, int row, int column, int bit, int64_t position);
+    void endInterval(SoundWirePort& p, int64_t position);
+    void clearPayloadState();
+    void writeActivePorts();
+    void feedPayload(int row, int column, int bit, int64_t position);
+    void writeFrameRows(paReportWriter* writer, const SoundWireFrameSummary& summary);
 
     DecodeDataSetting* m_context = nullptr;
     // One walk over the clock and the data line.
@@ -88,6 +145,14 @@ private:
 
     bool m_ignoreFrameCtrl = false, m_packetTable = false, m_payload = false;
     bool m_displayAudio = false, m_playback = false, m_saveWav = false;
+    bool m_saveTxt = false, m_wavFullScale = false, m_payloadGate = false;
+    int m_selectedBank = 0, m_selectedDevice = 0, m_selectedPort = 0;
+    int64_t m_psPerSample = 0, m_slotSamples = 0;
+    bool m_hidePing = false;
+    // The report pass: the frame being gathered, word length and flow flag a port.
+    SoundWireFrameSummary m_summary;
+    uint8_t m_portWidths[512] = {};
+    bool m_portFlow[512] = {};
     bool m_writeMain = true;
     int64_t m_delayPs = 0;
     int64_t m_start = 0, m_end = 0;

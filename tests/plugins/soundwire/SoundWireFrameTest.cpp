@@ -2,15 +2,7 @@
 // reads SoundWire): tests/plugins/soundwire/soundwire_encoder.py writes the
 // bus as a VCD and the items a receiver has to find, main and detail, with
 // their positions.
-#include "engine/plugins/PluginInterface.h"
-#include "plugins/soundwire/SoundWireSettings.h"
-#include "plugins/soundwire/VkSoundWire.h"
-#include "tests/engine/plugins/FakeHost.h"
-
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
+#include "tests/plugins/soundwire/SoundWireBus.h"
 
 #include <cstring>
 #include <string>
@@ -18,82 +10,7 @@
 
 namespace {
 
-struct SwItem {
-    std::string code; // eight hex digits, or "D0??" for a parity of unknown expectation
-    int64_t position;
-};
-struct SwExpected {
-    std::vector<SwItem> main, detail;
-};
-
-// Runs the encoder on `scene`; the VCD becomes the fake host's capture
-// (clock on channel 0, data on channel 1).
-bool encodeScene(const std::string& scene, SwExpected* out) {
-    QTemporaryDir dir;
-    const QString vcd = dir.filePath(QStringLiteral("bus.vcd")), list = dir.filePath(QStringLiteral("items.txt"));
-    QProcess p;
-    p.start(QStringLiteral("python3"),
-            {QStringLiteral(SOUNDWIRE_ENCODER_SCRIPT), QString::fromStdString(scene), vcd, list});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        ADD_FAILURE() << "encoder: " << p.readAllStandardError().toStdString();
-        return false;
-    }
-    QFile v(vcd), l(list);
-    if (!v.open(QIODevice::ReadOnly) || !l.open(QIODevice::ReadOnly))
-        return false;
-    fakehost::Capture& c = fakehost::capture();
-    c.changes.clear();
-    uint64_t levels = 0;
-    int64_t now = 0;
-    bool body = false;
-    while (!v.atEnd()) {
-        const QByteArray line = v.readLine().trimmed();
-        if (line.startsWith("$enddefinitions")) {
-            body = true;
-        } else if (body && line.startsWith('#')) {
-            now = line.mid(1).toLongLong();
-        } else if (body && line.size() == 2) {
-            const int bit = line[1] == '!' ? 0 : 1;
-            levels = (levels & ~(uint64_t(1) << bit)) | (uint64_t(line[0] == '1') << bit);
-            if (!c.changes.empty() && c.changes.back().position == now)
-                c.changes.back().levels = levels;
-            else
-                c.changes.push_back({now, levels});
-        }
-    }
-    c.tail = now;
-    while (!l.atEnd()) {
-        const QList<QByteArray> f = l.readLine().trimmed().split(' ');
-        if (f.size() != 3)
-            continue;
-        (f[0] == "M" ? out->main : out->detail).push_back({f[1].toStdString(), f[2].toLongLong()});
-    }
-    return true;
-}
-
-struct SwBus {
-    DecodeDataSetting ctx;
-    int32_t abortWord = 0;
-    VkSoundWire decoder;
-    SwBus() {
-        fakehost::initContext(&ctx, &abortWord);
-        ctx.roleCount = 2;
-        ctx.roleChannels[1] = 1;
-        for (int i = 0; i < 7; ++i)
-            ctx.settingWords[i] = int32_t(soundwire::kDefaultWords[i]);
-    }
-    // Rows and columns of bank 0 in the frame-shape word.
-    void shape(int rows, int cols) {
-        uint32_t& w = reinterpret_cast<uint32_t&>(ctx.settingWords[soundwire::kFrameShapes]);
-        w = (w & 0x0003FFFFu) | uint32_t(rows) << 18 | uint32_t(cols) << 27;
-    }
-};
-
-std::string hex8(uint32_t v) {
-    char t[16];
-    snprintf(t, sizeof t, "%08X", v);
-    return t;
-}
+using namespace swtest;
 
 void expectItems(const char* what, const std::vector<SwItem>& want, paCodeArray& codes,
                  paPositionArray& positions) {
@@ -120,10 +37,10 @@ const char* const kSwFrames =
 struct SwCase {
     const char* name;
     std::string scene;
-    int rows, cols;    // bank 0 in the settings
-    int delayNs;       // -1: the default words
+    int rows, cols; // bank 0 in the settings
+    int delayNs;    // -1: the default words
     bool packet;
-    bool neverSaved;   // options word 0
+    bool neverSaved; // options word 0
 };
 
 } // namespace
@@ -135,19 +52,21 @@ TEST(SoundWireFrames, DecodesTheEncodersItemsWithTheirPositions) {
         {"clock high at start", "{\"clock_high\":true,\"frames\":[" + f + "]}", 48, 2, -1, false, false},
         {"no sync", "{\"frames\":[{\"sync\":0},{\"sync\":0},{\"sync\":17}]}", 48, 2, -1, false, false},
         {"64 rows, 4 columns", "{\"rows\":64,\"cols\":4,\"frames\":[" + f + "]}", 64, 4, -1, false, false},
-        {"16 columns, packet table", "{\"rows\":50,\"cols\":16,\"packet\":true,\"frames\":[" + f + "]}", 50, 16,
-         -1, true, false},
-        {"256 rows, packet table", "{\"rows\":256,\"cols\":2,\"packet\":true,\"frames\":[{},{},{\"op\":\"read\"}]}",
-         256, 2, -1, true, false},
+        {"16 columns, packet table", "{\"rows\":50,\"cols\":16,\"packet\":true,\"frames\":[" + f + "]}", 50,
+         16, -1, true, false},
+        {"256 rows, packet table",
+         "{\"rows\":256,\"cols\":2,\"packet\":true,\"frames\":[{},{},{\"op\":\"read\"}]}", 256, 2, -1, true,
+         false},
         {"lost sync and new search",
-         "{\"frames\":[{},{\"op\":\"read\",\"ack\":1},{\"sync\":161},{},{\"op\":\"write\",\"data\":7},{}]}", 48, 2,
-         -1, false, false},
+         "{\"frames\":[{},{\"op\":\"read\",\"ack\":1},{\"sync\":161},{},{\"op\":\"write\",\"data\":7},{}]}",
+         48, 2, -1, false, false},
         {"never saved", "{\"frames\":[" + f + "]}", 48, 2, -1, false, true},
         {"delay 0", "{\"offset\":0,\"frames\":[" + f + "]}", 48, 2, 0, false, false},
         {"delay 90 ns", "{\"offset\":9,\"half\":12,\"frames\":[" + f + "]}", 48, 2, 90, false, false},
         // A broadcast frame-control write (bank 0: row code 3 = 64, column code 1 = 4).
         {"frame-shape write",
-         "{\"frames\":[{},{\"op\":\"write\",\"dev\":15,\"addr\":96,\"data\":25,\"ack\":1,\"new_shape\":[64,4]},"
+         "{\"frames\":[{},{\"op\":\"write\",\"dev\":15,\"addr\":96,\"data\":25,\"ack\":1,\"new_shape\":[64,4]"
+         "},"
          "{\"op\":\"read\",\"dev\":2,\"ack\":1},{}]}",
          48, 2, -1, false, false},
     };

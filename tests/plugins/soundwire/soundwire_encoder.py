@@ -7,7 +7,13 @@ argv: JSON scene, VCD path, item list path. The scene: rows, cols, half (samples
 a clock half period), offset (data change after its edge), clock_high, packet
 (packet-table rows), frames: a list of {op, fields...}. Frame 0 is the one the
 receiver synchronises on; a frame whose sync byte is wrong is decoded and
-loses the sync, and the frame after it serves the new search."""
+loses the sync, and the frame after it serves the new search.
+
+ports: data ports whose samples fill payload slots, each {bank, dev, dp,
+hstart, hstop, interval, wl, channels, flow, pack, off1, off2, rate, from,
+until} (from/until: the frames it receives, until exclusive). Their items:
+"P <code> <position>" payload codes of the detail arrays, "V <port> <value>"
+and "T <port> <position>" the samples and their positions."""
 import json
 import random
 import sys
@@ -61,6 +67,74 @@ def control_word(f):
     return w, fields, op
 
 
+EMITTED = []  # payload codes of every port in the order the bus ends their intervals
+
+
+class Port:
+    """A port as a SoundWire data port sends it: per sample interval, the
+    block offset slots, the two flow-control bits of the first channel, then
+    each enabled channel's sample, most significant bit first."""
+
+    def __init__(self, d, rnd):
+        self.d, self.rnd = d, rnd
+        self.index = d.get("bank", 0) * 192 + d.get("dev", 0) * 16 + d.get("dp", 0)
+        self.channels = d["channels"]
+        self.wl = d["wl"]
+        o1, o2 = d.get("off1", 0), d.get("off2", 0)
+        self.pack = d.get("pack", 0)
+        self.offsets = [o2 * 256 + o1] if self.pack == 0 else [o1] + [o2] * 7
+        self.values, self.positions = [], []
+        self.pending = []
+        self.restart()
+
+    def restart(self):
+        self.counter = 0
+        self.cur = 0
+        self.skipped = [0] * 8
+        self.taken = [0] * 8
+        self.flow_bits = []
+        self.sample = None
+
+    def slot(self, r, c, pos, start):
+        d = self.d
+        self.counter += 1
+        bit = None
+        if c >= 1 and r <= 47 and d["hstart"] <= c <= d["hstop"] and self.cur < len(self.channels):
+            ch = self.channels[self.cur]
+            k = 0 if self.pack == 0 else ch
+            if self.skipped[k] < self.offsets[k]:
+                self.skipped[k] += 1
+            elif d.get("flow", 0) and self.cur == 0 and len(self.flow_bits) < 2:
+                bit = self.rnd.getrandbits(1)
+                self.flow_bits.append(bit)
+                if len(self.flow_bits) == 2:
+                    fb = self.flow_bits[0] * 2 + self.flow_bits[1]
+                    self.pending.append((0xA0 + d["flow"]) << 24 | self.index << 15 | fb)
+            else:
+                if self.sample is None:
+                    self.sample = self.rnd.getrandbits(self.wl)
+                bit = (self.sample >> (self.wl - 1 - self.taken[ch])) & 1
+                self.taken[ch] += 1
+                if self.taken[ch] >= self.wl:
+                    v = self.sample
+                    self.values.append(v - (1 << 32) if v >= 1 << 31 else v)
+                    n = (self.index * 8 + ch) << 16
+                    if self.wl <= 16:
+                        self.pending.append(0x20000000 + n + v)
+                    else:
+                        self.pending += [0x20000000 + n + (v >> 16), 0x20000000 + n + (v & 0xFFFF)]
+                    self.sample = None
+                    self.cur += 1
+        if self.counter >= d["interval"]:
+            head = 0x30000000 | d["hstart"] << 24 | d["hstop"] << 20 | (d["rate"] & 0xFFFFF)
+            fmt = 0x1F000000 | self.index << 15 | (0x100 if d.get("flow", 0) else 0) | self.wl
+            EMITTED.extend((x, start) for x in [head, fmt] + self.pending)
+            self.pending = []
+            self.positions += [pos] * len(self.channels)
+            self.restart()
+        return bit
+
+
 def main():
     scene = json.loads(sys.argv[1])
     rnd = random.Random(scene.get("seed", 1))
@@ -78,6 +152,7 @@ def main():
     level = 0
     items = []
     lost = False
+    ports = [Port(d, random.Random(100 + i)) for i, d in enumerate(scene.get("ports", []))]
     prev_levels = None  # levels of the last frame's slots
     first_fall = True
     last = None
@@ -92,6 +167,15 @@ def main():
                     grid[r][c] = word[r]
                 elif not search:
                     grid[r][c] = rnd.getrandbits(1)
+        # Payload slots, and every slot counted, of the ports this frame feeds.
+        fed = [pt for pt in ports if not search and pt.d.get("from", 2) <= fi < pt.d.get("until", 1 << 30)]
+        payload_pos = t
+        for s_ in range(rows * cols):
+            r, c = divmod(s_, cols)
+            for pt in fed:
+                b = pt.slot(r, c, payload_pos + s_ * half, payload_pos)
+                if b is not None:
+                    grid[r][c] = b
         # Parity: the line levels from row 44 column 1 of the frame before to
         # row 44 column 0 of this one (a frame of the same shape before it).
         before = level
@@ -157,6 +241,8 @@ def main():
             detail.append((0xFF000100, start))
         items += [("M",) + m for m in main] + [("D",) + d for d in detail]
         if f.get("sync", 0xB1) != 0xB1:
+            for pt in fed:  # the interval starts over after the new search
+                pt.restart()
             lost = True
             items.append(("M", 0xA5000000, t))  # the next edge
         if f.get("new_shape"):
@@ -175,6 +261,13 @@ def main():
     with open(sys.argv[3], "w") as o:
         for a, c, p in items:
             o.write("%s %s %d\n" % (a, c if isinstance(c, str) else "%08X" % c, p))
+        for c, p_ in EMITTED:
+            o.write("P %08X %d\n" % (c, p_))
+        for i, pt in enumerate(ports):
+            for v in pt.values:
+                o.write("V %d %d\n" % (i, v))
+            for p_ in pt.positions:
+                o.write("T %d %d\n" % (i, p_))
 
 
 main()
