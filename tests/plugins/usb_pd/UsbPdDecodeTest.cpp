@@ -182,6 +182,10 @@ TEST_F(UsbPdDecode, TrafficDecodesToItsItems) {
         {"a glitch inside a 1", good + " glitch=84\n", true, "P0"},
         {"a pause after the header", caps + " pause=104:5000\n" + good + "\n", true,
          "20000000 10000000 08002161 80000000 40000000 P1"},
+        {"a header symbol outside the 4b5b table: the header is unknown, the CRC fails", good + " badsym=0\n",
+         true, "20000000 10000000 80000000 00806CBB 0081A8BB 01000000 40000000"},
+        {"a bad symbol in a data object's upper half", caps + " badsym=10\n", true,
+         "20000000 10000000 08002161 0400912C 80000000 0400D12C 04050002 00802E2E 008100F6 01000000 40000000"},
         {"a packet cut before its EOP is not committed", caps + " eop=0\n", true, "40000000"},
         {"packets on both lines", caps + "\nline=1 " + good + "\n", false, "P0 P1"},
     };
