@@ -16,15 +16,15 @@ const uint8_t kOrderedSets[kOrderedSetKinds][4] = {
     {kSync1, kRst2, kRst2, kSync3},   {kSync1, kRst2, kSync3, kSync2},  {kRst1, kRst1, kRst1, kRst2},
     {kRst1, kSync1, kRst1, kSync3}};
 
-const char* const kOrderedSetNames[kOrderedSetKinds] = {"SOP",         "SOP'",       "SOP''",      "SOP'_Debug",
-                                                        "SOP''_Debug", "Hard Reset", "Cable Reset"};
+const char* const kOrderedSetNames[kOrderedSetKinds] = {
+    "SOP", "SOP'", "SOP''", "SOP'_Debug", "SOP''_Debug", "Hard Reset", "Cable Reset"};
 
 const uint8_t kSymbolOfNibble[16] = {0x1E, 0x09, 0x14, 0x15, 0x0A, 0x0B, 0x0E, 0x0F,
                                      0x12, 0x13, 0x16, 0x17, 0x1A, 0x1B, 0x1C, 0x1D};
 
-const uint8_t kNibbleOfSymbol[32] = {
-    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x1, 0x4, 0x5, 0xFF, 0xFF, 0x6, 0x7,
-    0xFF, 0xFF, 0x8,  0x9,  0x2,  0x3,  0xA,  0xB,  0xFF, 0xFF, 0xC, 0xD, 0xE,  0xF,  0x0, 0xFF};
+const uint8_t kNibbleOfSymbol[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x1, 0x4,
+                                     0x5,  0xFF, 0xFF, 0x6,  0x7,  0xFF, 0xFF, 0x8,  0x9,  0x2, 0x3,
+                                     0xA,  0xB,  0xFF, 0xFF, 0xC,  0xD,  0xE,  0xF,  0x0,  0xFF};
 
 uint32_t classifyOrderedSet(const uint8_t r[4]) {
     for (int k = 0; k < kOrderedSetKinds; ++k) {
@@ -36,19 +36,10 @@ uint32_t classifyOrderedSet(const uint8_t r[4]) {
     return kNoOrderedSet;
 }
 
-const char* const kReportColumns[] = {"SOP_Sequence",
-                                      "Header(h)",
-                                      "Message Type",
-                                      "Port Data/Power Role",
-                                      "Cable Plug",
-                                      "Rev.",
-                                      "Msg ID",
-                                      "Obj(s) Cnt",
-                                      "Extended",
-                                      "Extended Msg Hdr(h)",
-                                      "Data Obj(s)(h)",
-                                      "Information",
-                                      nullptr};
+const char* const kReportColumns[] = {
+    "SOP_Sequence", "Header(h)",  "Message Type", "Port Data/Power Role", "Cable Plug",     "Rev.",
+    "Msg ID",       "Obj(s) Cnt", "Extended",     "Extended Msg Hdr(h)",  "Data Obj(s)(h)", "Information",
+    nullptr};
 
 namespace {
 
@@ -83,8 +74,8 @@ void writeSymbols(uint32_t value, int width, char* out, int size) {
     *p = 0;
     for (int i = width / 4 - 1; i >= 0; --i) {
         char digits[8];
-        vqplugin::formatValue(0, kSymbolOfNibble[(value >> (4 * i)) & 0xF], VQ_RADIX_HEX, 5, digits, sizeof digits,
-                    vqplugin::asciiNameTable());
+        vqplugin::formatValue(0, kSymbolOfNibble[(value >> (4 * i)) & 0xF], VQ_RADIX_HEX, 5, digits,
+                              sizeof digits, vqplugin::asciiNameTable());
         const int n = snprintf(p, size_t(end - p), i ? "%s " : "%s", digits);
         if (n < 0 || n >= end - p)
             return;
@@ -135,8 +126,10 @@ int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int3
             writeSymbols(v, kind->width, formatted, sizeof formatted);
         } else {
             // ASCII has no meaning for these fields: hexadecimal instead.
-            const uint32_t radix = context->displayRadix == VQ_RADIX_ASCII ? uint32_t(VQ_RADIX_HEX) : context->displayRadix;
-            vqplugin::formatValueAscii(context->displayFlags, v, radix, kind->width, formatted, sizeof formatted);
+            const uint32_t radix =
+                context->displayRadix == VQ_RADIX_ASCII ? uint32_t(VQ_RADIX_HEX) : context->displayRadix;
+            vqplugin::formatValueAscii(context->displayFlags, v, radix, kind->width, formatted,
+                                       sizeof formatted);
         }
         if (context->displayFlags & VQ_DISPLAY_NO_ADDRESS_PREFIX)
             snprintf(text, room, "%s", formatted);

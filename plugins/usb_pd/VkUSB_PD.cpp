@@ -26,6 +26,141 @@ uint32_t reverseBits32(uint32_t v) {
     return v >> 16 | v << 16;
 }
 
+inline void pdPushBitStart(PdLineState& s, int64_t position) {
+    // Rings without a division: this runs for nearly every bit.
+    if (s.fill20 == 20) {
+        s.starts20[s.head20] = position;
+        s.head20 = s.head20 == 19 ? 0 : s.head20 + 1;
+        s.orderedSetStart = s.starts20[s.head20];
+    } else {
+        int at = s.head20 + s.fill20;
+        s.starts20[at >= 20 ? at - 20 : at] = position;
+        if (++s.fill20 == 20)
+            s.orderedSetStart = s.starts20[s.head20];
+    }
+    if (s.fill5 == 5) {
+        s.starts5[s.head5] = position;
+        s.head5 = s.head5 == 4 ? 0 : s.head5 + 1;
+    } else {
+        int at = s.head5 + s.fill5;
+        s.starts5[at >= 5 ? at - 5 : at] = position;
+        ++s.fill5;
+    }
+}
+
+// The common edge of a field: a bit or half a bit that does not finish its
+// symbol, inside a header, payload or CRC, with no error or glitch pending.
+// It changes the line exactly as the line handler would; false leaves the
+// edge to the handler.
+inline bool pdQuickEdge(PdLineState& s, int64_t at, uint8_t level) {
+    if (s.stage < PdLineState::Header || s.stage > PdLineState::Crc || s.resync || s.lastResult > 2)
+        return false;
+    const int64_t ui = s.ui;
+    const int64_t d = at - s.prevEdge;
+    if (d * 10 < ui)
+        return false;
+    if (s.lastResult == 2) {
+        const int64_t whole = (d + s.firstHalf) * 1000;
+        if (whole < 785 * ui || whole > 1420 * ui || s.symbolBits == 4)
+            return false;
+        s.symbol |= 1u << s.symbolBits++;
+        s.lastResult = 1;
+    } else {
+        const int64_t r = d * 1000;
+        if (r < 785 * ui) {
+            s.firstHalf = d;
+            s.lastResult = 2;
+        } else {
+            if (r > 1510 * ui || s.symbolBits == 4)
+                return false;
+            ++s.symbolBits;
+            s.lastResult = 0;
+        }
+    }
+    s.curEdge = at;
+    s.level = level;
+    s.lastEdgeSeen = at;
+    s.lastInterval = d;
+    s.prevLevel = level;
+    s.prevEdge = at;
+    return true;
+}
+
+// The K-codes, as a set of 5-bit values.
+constexpr uint32_t kPdKCodeSet = 1u << kSync1 | 1u << kSync2 | 1u << kSync3 | 1u << kRst1 | 1u << kRst2;
+
+// The common edge of a preamble: a half bit, or the bit the alternation
+// expects that neither keeps a fallback nor completes the preamble; and of
+// the ordered set: a bit that finishes no K-code (strict) or leaves a window
+// that cannot match (lenient, fewer than three K-codes in it). Changes the
+// line as the line handler would; false leaves the edge to it.
+inline bool pdQuickSearchEdge(PdLineState& s, int64_t at, uint8_t level, int64_t rate, bool strictMode,
+                              uint32_t full, uint32_t fallback) {
+    if (s.stage > PdLineState::OrderedSet || s.resync || s.lastResult > 2)
+        return false;
+    const bool preamble = s.stage == PdLineState::Preamble;
+    if (preamble && (!s.candidate || s.period <= 0 || s.haveFallback))
+        return false;
+    const int64_t ui = preamble ? s.period : s.ui;
+    const int64_t d = at - s.prevEdge;
+    if (d * 10 < ui || d * 100000 > rate)
+        return false;
+    int bit;
+    if (s.lastResult == 2) {
+        const int64_t whole = (d + s.firstHalf) * 1000;
+        if (whole < 785 * ui || whole > 1420 * ui)
+            return false;
+        bit = 1;
+    } else {
+        const int64_t r = d * 1000;
+        if (r > 1510 * ui)
+            return false;
+        bit = r < 785 * ui ? 2 : 0;
+    }
+    if (bit < 2) {
+        if (preamble) {
+            if (bit != s.expect)
+                return false;
+            const uint32_t zeros = s.zeros + (bit ^ 1), ones = s.ones + uint32_t(bit);
+            if (zeros == ones && (zeros == full || zeros == fallback))
+                return false;
+            s.zeros = zeros;
+            s.ones = ones;
+            s.expect ^= 1;
+            const uint32_t counted = zeros + ones;
+            if (counted == 2 || (counted & 7) == 0)
+                s.period = (at - s.start) / int64_t(counted);
+        } else if (strictMode) {
+            if (s.symbolBits == 4)
+                return false;
+            s.symbol |= uint32_t(bit) << s.symbolBits++;
+        } else {
+            const uint32_t window = (s.window20 >> 1) | uint32_t(bit) << 19;
+            if (s.windowBits + 1 >= 20) {
+                int kcodes = 0;
+                for (int i = 0; i < 4; ++i)
+                    kcodes += (kPdKCodeSet >> ((window >> (5 * i)) & 31)) & 1;
+                if (kcodes >= 3)
+                    return false;
+            }
+            s.window20 = window;
+            ++s.windowBits;
+        }
+    }
+    if (bit == 0 || bit == 2)
+        pdPushBitStart(s, s.prevEdge);
+    if (bit == 2)
+        s.firstHalf = d;
+    s.lastResult = bit;
+    s.curEdge = at;
+    s.level = level;
+    s.lastEdgeSeen = at;
+    s.lastInterval = d;
+    s.prevLevel = level;
+    s.prevEdge = at;
+    return true;
+}
+
 bool isKind(uint32_t code, uint32_t flag) {
     return (code & flag) != 0;
 }
@@ -114,6 +249,7 @@ bool VkUSB_PD::pass(DecodeDataSetting* context) {
     int64_t at[kPdBatch];
     uint8_t states[kPdBatch][16];
     uint8_t level[2] = {m_state[0].level, m_state[1].level};
+    const uint32_t full = kPreambleFull[strict], fallback = kPreambleFallback[strict];
     for (;;) {
         const int n = cursor.nextChanges(at, states, kPdBatch);
         if (n <= 0)
@@ -125,15 +261,21 @@ bool VkUSB_PD::pass(DecodeDataSetting* context) {
             const uint8_t l1 = (states[i][byte1] & mask1) ? 1 : 0;
             if (l0 != level[0]) {
                 level[0] = l0;
-                m_state[0].curEdge = at[i];
-                m_state[0].level = l0;
-                onLineEdge(0);
+                if (!pdQuickEdge(m_state[0], at[i], l0) &&
+                    !pdQuickSearchEdge(m_state[0], at[i], l0, m_sampleRate, strict, full, fallback)) {
+                    m_state[0].curEdge = at[i];
+                    m_state[0].level = l0;
+                    onLineEdge(0);
+                }
             }
             if (l1 != level[1]) {
                 level[1] = l1;
-                m_state[1].curEdge = at[i];
-                m_state[1].level = l1;
-                onLineEdge(1);
+                if (!pdQuickEdge(m_state[1], at[i], l1) &&
+                    !pdQuickSearchEdge(m_state[1], at[i], l1, m_sampleRate, strict, full, fallback)) {
+                    m_state[1].curEdge = at[i];
+                    m_state[1].level = l1;
+                    onLineEdge(1);
+                }
             }
             if (m_state[0].complete)
                 commit(0);
@@ -221,22 +363,7 @@ void VkUSB_PD::advanceEdge(int line) {
 }
 
 void VkUSB_PD::pushBitStart(PdLineState& s, int64_t position) {
-    if (s.fill20 == 20) {
-        s.starts20[s.head20] = position;
-        s.head20 = (s.head20 + 1) % 20;
-    } else {
-        s.starts20[(s.head20 + s.fill20) % 20] = position;
-        ++s.fill20;
-    }
-    if (s.fill5 == 5) {
-        s.starts5[s.head5] = position;
-        s.head5 = (s.head5 + 1) % 5;
-    } else {
-        s.starts5[(s.head5 + s.fill5) % 5] = position;
-        ++s.fill5;
-    }
-    if (s.fill20 == 20)
-        s.orderedSetStart = s.starts20[s.head20];
+    pdPushBitStart(s, position);
 }
 
 int VkUSB_PD::classifyInterval(int line) {
@@ -259,22 +386,24 @@ int VkUSB_PD::classifyInterval(int line) {
     }
     if (last == 2)
         d += s.firstHalf;
-    const double r = double(d) / double(ui);
+    // d / ui against the limits, in thousandths of a bit and without a division.
+    const int64_t r = d * 1000;
     int result;
     if (d > ui) {
         if (last == 2)
-            result = r > 1.42 ? -1 : 1;
+            result = r > 1420 * ui ? -1 : 1;
         else
-            result = r > 1.51 ? -1 : 0;
+            result = r > 1510 * ui ? -1 : 0;
     } else if (last == 2) {
-        result = r < 0.785 ? -1 : 1;
-    } else if (r >= 0.785) {
+        result = r < 785 * ui ? -1 : 1;
+    } else if (r >= 785 * ui) {
         result = 0;
     } else {
         s.firstHalf = d;
         result = 2;
     }
-    if (result == 0 || result == 2)
+    // Bit starts are read by the ordered set and the EOP only.
+    if ((result == 0 || result == 2) && (s.stage <= PdLineState::OrderedSet || s.stage == PdLineState::Eop))
         pushBitStart(s, s.prevEdge);
     s.lastResult = result;
     return result;
@@ -386,7 +515,7 @@ void VkUSB_PD::onLineEdge(int line) {
                     s.stage = PdLineState::Header;
                 break;
             case PdLineState::Header:
-                s.stage = s.extended ? PdLineState::ExtendedHeader
+                s.stage = s.extended      ? PdLineState::ExtendedHeader
                           : s.dataObjects ? PdLineState::Payload
                                           : PdLineState::Crc;
                 break;
@@ -518,7 +647,8 @@ int VkUSB_PD::detectPreamble(int line) {
         ++s.sinceFallbackCount;
     }
     const uint32_t counted = s.zeros + s.ones;
-    if (counted > 1)
+    // The period follows the bits counted, refined every eight of them.
+    if (counted == 2 || (counted & 7) == 0)
         s.period = (s.curEdge - s.start) / int64_t(counted);
     if (s.zeros == kPreambleFallback[!lenient] && s.ones == s.zeros) {
         s.haveFallback = true;

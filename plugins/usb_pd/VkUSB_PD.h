@@ -26,7 +26,7 @@ struct PdLineState {
     int64_t lastInterval = 0;
     int64_t ui = 0; // the bit period the classifier reads
     int64_t curEdge = 0, prevEdge = 0;
-    int64_t lastEdgeSeen = 0;        // 0: none yet
+    int64_t lastEdgeSeen = 0;       // 0: none yet
     int64_t lastPreamblePeriod = 0; // 0 before the first preamble
 
     // Classifier.

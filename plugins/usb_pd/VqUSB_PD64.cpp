@@ -12,12 +12,12 @@ namespace {
 VQ_PLUGIN_DECODER(VkUSB_PD, g_decoder)
 
 const char* const kRoles[] = {"CC1", "CC2"};
-const vqplugin::PluginExports g_exports = {{0x4000009Cu, 2, 64, "USB PD 2.0", usb_pd::columnWidthTable},
-                                           vqplugin::decoderAnalysis<&g_decoder>,
-                                           {kRoles, 2, nullptr},
-                                           {cVqUSB_PDDlg::setDefaults, usb_pd::dataConv,
-                                            usb_pd::reportColumnText},
-                                           {2, 500, 50000000}};
+const vqplugin::PluginExports g_exports = {
+    {0x4000009Cu, 2, 64, "USB PD 2.0", usb_pd::columnWidthTable},
+    vqplugin::decoderAnalysis<&g_decoder>,
+    {kRoles, 2, nullptr},
+    {cVqUSB_PDDlg::setDefaults, usb_pd::dataConv, usb_pd::reportColumnText},
+    {2, 500, 50000000}};
 } // namespace
 
 VQ_PLUGIN_EXPORTS(g_exports)

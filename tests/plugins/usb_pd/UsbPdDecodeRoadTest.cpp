@@ -56,8 +56,8 @@ TEST_F(UsbPdDecodeRoad, SceneDecodesIntoItsMessages) {
         if (rec.text[0])
             texts << QString::fromUtf8(rec.text);
     // The scene repeats through the capture: each message with its fields.
-    const QStringList capabilities = {"Preamble",        "SOP",            "Header (2161)", "Data (0801912C)",
-                                      "Data (0002D12C)", "CRC (00F62E2E)", "EOP"};
+    const QStringList capabilities = {
+        "Preamble", "SOP", "Header (2161)", "Data (0801912C)", "Data (0002D12C)", "CRC (00F62E2E)", "EOP"};
     int whole = 0;
     for (int r = texts.indexOf(capabilities.first()); r >= 0 && r + capabilities.size() <= texts.size();
          r = texts.indexOf(capabilities.first(), r + 1))

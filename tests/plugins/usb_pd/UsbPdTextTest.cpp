@@ -32,7 +32,8 @@ TEST(UsbPdText, CodesBecomeTextsAndColours) {
         int result;
         int index; // -1: the colours stay as they were
     } cases[] = {
-        {"Hard Reset is palette 8 whatever the SOP colour", 0x10000005, 0, 0, 0, 0, false, "Hard Reset", 1, 8},
+        {"Hard Reset is palette 8 whatever the SOP colour", 0x10000005, 0, 0, 0, 0, false, "Hard Reset", 1,
+         8},
         {"Cable Reset too", 0x10000006, 0, 0, 0, 0, false, "Cable Reset", 1, 8},
         {"SOP'' in the SOP colour", 0x10000002, 0, 0, 0, 0, false, "SOP''", 1, 2},
         {"preamble", 0x20000000, 0, 0, 0, 0, false, "Preamble", 1, 1},
@@ -118,8 +119,9 @@ TEST(UsbPdText, ExportsDescribeThePlugin) {
     fakehost::initContext(&ctx, &abortWord);
     char text[512];
     ASSERT_EQ(columns(&ctx, text, sizeof text), 1);
-    EXPECT_STREQ(text, "Clock,SOP_Sequence,Header(h),Message Type,Port Data/Power Role,Cable Plug,Rev.,Msg ID,"
-                       "Obj(s) Cnt,Extended,Extended Msg Hdr(h),Data Obj(s)(h),Information");
+    EXPECT_STREQ(text,
+                 "Clock,SOP_Sequence,Header(h),Message Type,Port Data/Power Role,Cable Plug,Rev.,Msg ID,"
+                 "Obj(s) Cnt,Extended,Extended Msg Hdr(h),Data Obj(s)(h),Information");
     char display[32];
     ASSERT_EQ(name(display), 1);
     EXPECT_STREQ(display, "USB PD");
