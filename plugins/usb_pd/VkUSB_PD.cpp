@@ -18,7 +18,7 @@ constexpr int kPdBatch = 256;
 constexpr uint32_t kPreambleFull[2] = {16, 32};
 constexpr uint32_t kPreambleFallback[2] = {15, 31};
 
-uint32_t reverseBits32(uint32_t v) {
+uint32_t pdReverseBits32(uint32_t v) {
     v = (v >> 1 & 0x55555555u) | (v & 0x55555555u) << 1;
     v = (v >> 2 & 0x33333333u) | (v & 0x33333333u) << 2;
     v = (v >> 4 & 0x0F0F0F0Fu) | (v & 0x0F0F0F0Fu) << 4;
@@ -161,11 +161,11 @@ inline bool pdQuickSearchEdge(PdLineState& s, int64_t at, uint8_t level, int64_t
     return true;
 }
 
-bool isKind(uint32_t code, uint32_t flag) {
+bool pdIsKind(uint32_t code, uint32_t flag) {
     return (code & flag) != 0;
 }
 
-const char* sampleRateErrorText() {
+const char* pdSampleRateErrorText() {
     return "USB PD: the sample rate is 0, so no bit can be timed. Set the capture's sample rate and "
            "decode again.";
 }
@@ -192,7 +192,7 @@ void VkUSB_PD::decode(DecodeDataSetting* context) {
     selectorRange(context, uint32_t(context->settingWords[kWordRange]) & 0xFFu, &start, &end);
     if (context->sampleRate <= 0) {
         rateMissing = true;
-        vqplugin::showDecodeMessage("USB PD", sampleRateErrorText());
+        vqplugin::showDecodeMessage("USB PD", pdSampleRateErrorText());
     } else if (pass(context)) {
         return;
     }
@@ -285,6 +285,12 @@ bool VkUSB_PD::pass(DecodeDataSetting* context) {
     }
     const int64_t count = codes.count();
     return count == positions.count() && count != 0 && !codes.failed() && !positions.failed();
+}
+
+void VkUSB_PD::buildReport(DecodeDataSetting* context, int64_t items) {
+    // A decode that found nothing leaves its one idle item and no report.
+    if (items > 1)
+        paBuildReport::buildReport(context, items);
 }
 
 void VkUSB_PD::writeReport(paReportWriter* writer, DecodeDataSetting*) {
@@ -467,7 +473,7 @@ void VkUSB_PD::onLineEdge(int line) {
     PdLineState& s = m_state[line];
     if (s.lastEdgeSeen && s.stage >= PdLineState::Header && elapsedOver(s.curEdge - s.lastEdgeSeen, 20000)) {
         // A pause inside a packet ends it; the search starts again here.
-        if (!isKind(m_lastCode[line], kCodeError))
+        if (!pdIsKind(m_lastCode[line], kCodeError))
             pendMark(line, kCodeError, s.lastEdgeSeen);
         clearMessage(s);
         s.stage = PdLineState::Preamble;
@@ -710,7 +716,7 @@ bool VkUSB_PD::idleWhileResync(int line) {
 
 bool VkUSB_PD::bmcError(int line) {
     PdLineState& s = m_state[line];
-    if (!isKind(m_lastCode[line], kCodeError))
+    if (!pdIsKind(m_lastCode[line], kCodeError))
         pendMark(line, kCodeError, s.prevEdge);
     s.symbol = 0;
     s.symbolBits = 0;
@@ -946,7 +952,7 @@ int VkUSB_PD::readExtendedData(int line) {
         for (int64_t i = pc.count() - pad; i < pc.count(); ++i)
             if (i >= s.firstByteCode) {
                 const uint32_t c = pc.at(i);
-                if (isKind(c, kCodeByte) && !isKind(c, kCodeError))
+                if (pdIsKind(c, kCodeByte) && !pdIsKind(c, kCodeError))
                     pc.setAt(i, (c & ~kCodeByte) | kCodePadding);
             }
         m_lastCode[line] = pc.last();
@@ -990,13 +996,13 @@ int VkUSB_PD::readCrc(int line) {
     pendCode(line, kCodeCrc | kUpperHalf | half);
     pendPosition(line, s.curEdge);
     const uint32_t received = (s.crcLow & 0xFFFFu) | half << 16;
-    const uint32_t expected = reverseBits32(~s.crc);
+    const uint32_t expected = pdReverseBits32(~s.crc);
     if (received != expected || s.invalidSymbol) {
         paCodeArray& pc = m_pendingCodes[line];
         for (int64_t i = pc.count() - 2; i < pc.count(); ++i)
             if (i >= 0) {
                 const uint32_t c = pc.at(i);
-                if (isKind(c, kCodeCrc))
+                if (pdIsKind(c, kCodeCrc))
                     pc.setAt(i, (c & ~kCodeCrc) | kCodeBadCrc);
             }
         m_lastCode[line] = pc.last();

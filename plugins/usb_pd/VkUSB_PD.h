@@ -76,6 +76,8 @@ public:
     ~VkUSB_PD() override;
 
     void decode(DecodeDataSetting* context) override;
+    // The report's rows come with the report pass; until then its columns.
+    void buildReport(DecodeDataSetting* context, int64_t items) override;
     void writeReport(paReportWriter* writer, DecodeDataSetting* context) override;
 
     // One pass over the range; false when it committed nothing (or stopped).
