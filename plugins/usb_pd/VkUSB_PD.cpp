@@ -57,26 +57,21 @@ inline bool pdQuickEdge(PdLineState& s, int64_t at, uint8_t level) {
         return false;
     const int64_t ui = s.ui;
     const int64_t d = at - s.prevEdge;
-    if (d * 10 < ui)
+    // The data choose between a whole 0, half a 1 and the rest of a 1: the
+    // three are told apart by masks, not branches.
+    const int64_t second = -int64_t(s.lastResult == 2);
+    const int64_t whole = (d + (s.firstHalf & second)) * 1000;
+    const int64_t lo = whole >= 785 * ui;
+    const int64_t hi = whole <= (1510 - (90 & second)) * ui;
+    const int64_t half = ~second & (lo ^ 1);
+    const int64_t bit = lo & hi;
+    const int64_t full = s.symbolBits == 4;
+    if (((half | bit) ^ 1) | (bit & full) | (d * 10 < ui))
         return false;
-    if (s.lastResult == 2) {
-        const int64_t whole = (d + s.firstHalf) * 1000;
-        if (whole < 785 * ui || whole > 1420 * ui || s.symbolBits == 4)
-            return false;
-        s.symbol |= 1u << s.symbolBits++;
-        s.lastResult = 1;
-    } else {
-        const int64_t r = d * 1000;
-        if (r < 785 * ui) {
-            s.firstHalf = d;
-            s.lastResult = 2;
-        } else {
-            if (r > 1510 * ui || s.symbolBits == 4)
-                return false;
-            ++s.symbolBits;
-            s.lastResult = 0;
-        }
-    }
+    s.symbol |= uint32_t(bit & second) << s.symbolBits;
+    s.symbolBits += int(bit);
+    s.firstHalf = half ? d : s.firstHalf;
+    s.lastResult = int(half * 2 + (bit & second));
     s.curEdge = at;
     s.level = level;
     s.lastEdgeSeen = at;
