@@ -243,7 +243,8 @@ bool VkUSB_PD::pass(DecodeDataSetting* context) {
     paProgress progress(context, rangeStart, rangeEnd, 0);
     int64_t at[kPdBatch];
     uint8_t states[kPdBatch][16];
-    uint8_t level[2] = {m_state[0].level, m_state[1].level};
+    // Scalars, not an array: the levels stay in registers through the batch.
+    uint8_t level0 = m_state[0].level, level1 = m_state[1].level;
     const uint32_t full = kPreambleFull[strict], fallback = kPreambleFallback[strict];
     for (;;) {
         const int n = cursor.nextChanges(at, states, kPdBatch);
@@ -254,8 +255,8 @@ bool VkUSB_PD::pass(DecodeDataSetting* context) {
         for (int i = 0; i < n; ++i) {
             const uint8_t l0 = (states[i][byte0] & mask0) ? 1 : 0;
             const uint8_t l1 = (states[i][byte1] & mask1) ? 1 : 0;
-            if (l0 != level[0]) {
-                level[0] = l0;
+            if (l0 != level0) {
+                level0 = l0;
                 if (!pdQuickEdge(m_state[0], at[i], l0) &&
                     !pdQuickSearchEdge(m_state[0], at[i], l0, m_sampleRate, strict, full, fallback)) {
                     m_state[0].curEdge = at[i];
@@ -263,8 +264,8 @@ bool VkUSB_PD::pass(DecodeDataSetting* context) {
                     onLineEdge(0);
                 }
             }
-            if (l1 != level[1]) {
-                level[1] = l1;
+            if (l1 != level1) {
+                level1 = l1;
                 if (!pdQuickEdge(m_state[1], at[i], l1) &&
                     !pdQuickSearchEdge(m_state[1], at[i], l1, m_sampleRate, strict, full, fallback)) {
                     m_state[1].curEdge = at[i];
