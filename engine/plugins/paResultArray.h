@@ -154,8 +154,16 @@ public:
         return out;
     }
 
-    // Element i of an 8-byte array read as the double its bits hold (rates
-    // are kept in such arrays, as their host streams are 8 bytes wide).
+    // Appends a double's 8 bytes to an 8-byte array (rates are kept in such
+    // arrays, as their host streams are 8 bytes wide); returns its index.
+    int64_t appendDouble(double value) {
+        static_assert(sizeof(T) == sizeof(double), "an 8-byte array");
+        T bits;
+        memcpy(&bits, &value, sizeof bits);
+        return append(bits);
+    }
+
+    // Element i of an 8-byte array read as the double its bits hold.
     double atDouble(int64_t i) const {
         static_assert(sizeof(T) == sizeof(double), "an 8-byte array");
         const T v = at(i);

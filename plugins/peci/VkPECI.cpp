@@ -247,9 +247,7 @@ bool VkPECI::message(Message& m, int s, int64_t p0) {
         if (span > 0 && bits * rate / span > 0) {
             dataRate = double(bits * rate / span);
             samplesPerBit = double(rate) / dataRate;
-            int64_t bits;
-            memcpy(&bits, &dataRate, sizeof bits);
-            rates.append(bits);
+            rates.appendDouble(dataRate);
         }
     }
     // Write and read lengths.

@@ -42,6 +42,8 @@ enum ProductPluginTrait : unsigned {
     // Places some items before items it appended earlier (SWIM: a pulse
     // train's item at the train's start); the host's lookup widens for them.
     kPlacesItemsBack = 1u << 5,
+    // Analysis marks its block as decoded (settings flag bit 2 at 404).
+    kMarksBlockDecoded = 1u << 5,
 };
 
 struct ProductPlugin {
@@ -102,6 +104,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqUart64", kWritesScaleWord | kReportsEveryDecode},
     {"VqUnio64", kPlainContract},
     {"VqUSB64", kPlainContract},
+    {"VqUSB_PD64", kMarksBlockDecoded},
 };
 
 QString productPluginPath(const char* name) {
@@ -488,13 +491,15 @@ void ProductPluginContract::checkRun(const char* what, int64_t rate, bool report
     const bool scale = (traits & kWritesScaleWord) != 0;
     const bool converts = (traits & kConvertsOlderLayout) && !(before.settingsFlags & (1u << 5));
     const bool roles = (traits & kWritesRoleCount) != 0;
+    const bool marks = (traits & kMarksBlockDecoded) != 0;
     const long changed = changedRecordByte(before, m_ctx,
                                            {{156, 160},
                                             {296, 312},
                                             {1848, 1852},
                                             {scale ? 252u : 0u, scale ? 256u : 0u},
                                             {converts ? 404u : 0u, converts ? 1816u : 0u},
-                                            {roles ? 160u : 0u, roles ? 164u : 0u}});
+                                            {roles ? 160u : 0u, roles ? 164u : 0u},
+                                            {marks ? 404u : 0u, marks ? 405u : 0u}});
     EXPECT_EQ(changed, -1) << "Analysis wrote byte " << changed;
     if (traits & kConvertsOlderLayout) {
         EXPECT_TRUE(m_ctx.settingsFlags & (1u << 5)) << "the older layout stays for the next decode";

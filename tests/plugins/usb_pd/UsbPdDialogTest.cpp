@@ -353,8 +353,6 @@ TEST_F(UsbPdDialog, PluginExportsRunTheDialogOnTheRecord) {
     auto defaults = reinterpret_cast<PFN_DefaultSettings>(lib.resolve("DefaultSettings"));
     auto configDialog = reinterpret_cast<PFN_ConfigDialog>(lib.resolve("ConfigDialog"));
     ASSERT_TRUE(setMsgInfo && defaults && configDialog);
-    // Not offered as a decoder until it decodes.
-    EXPECT_EQ(nullptr, lib.resolve("GetPluginInfo"));
 
     EXPECT_EQ(0, defaults(nullptr));
     ASSERT_EQ(1, defaults(&context));

@@ -1,0 +1,142 @@
+// The USB PD plug-in's Analysis over 10^7 level changes of PD traffic on CC1
+// and CC2 (messages of zero to seven random data objects at 300 kbit/s, 50
+// MHz, each line in turn, each answered by a GoodCRC on the other), in level
+// changes per second, beside its floors: the sample-cursor walk of the two
+// lines and the bare callback scan. Goal: half of the walk's rate, read from
+// BM_UsbPdDecodeBesideWalk, which runs the decode and the walk in the same
+// iterations; the ratio is printed.
+#include "DecodeBenchHost.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int64_t kPdRate = 50000000;
+constexpr double kPdBit = 166.667;
+constexpr size_t kPdChanges = 10000000;
+
+using Capture = benchhost::ChangeCapture;
+
+// A BMC line builder of the protocol's own: preamble, K-codes, 4b5b data,
+// CRC-32 and EOP, each bit opened by a transition and a 1 split in two.
+struct PdLineWriter {
+    Capture& c;
+    double t = 100;
+    uint8_t lines = 0;
+
+    void toggle(int line) {
+        lines ^= uint8_t(1u << line);
+        c.set(int64_t(t + 0.5), lines);
+    }
+    void bit(int line, int b) {
+        toggle(line);
+        if (b) {
+            t += kPdBit / 2;
+            toggle(line);
+            t += kPdBit / 2;
+        } else {
+            t += kPdBit;
+        }
+    }
+    void symbol(int line, uint32_t s) {
+        for (int i = 0; i < 5; ++i)
+            bit(line, (s >> i) & 1);
+    }
+    static uint32_t crc32(const std::vector<uint8_t>& bytes) {
+        uint32_t c = 0xFFFFFFFFu;
+        for (uint8_t b : bytes) {
+            c ^= b;
+            for (int k = 0; k < 8; ++k)
+                c = c & 1 ? (c >> 1) ^ 0xEDB88320u : c >> 1;
+        }
+        return ~c;
+    }
+    void packet(int line, std::vector<uint8_t> bytes) {
+        static const uint8_t k4b5b[16] = {0x1E, 0x09, 0x14, 0x15, 0x0A, 0x0B, 0x0E, 0x0F,
+                                          0x12, 0x13, 0x16, 0x17, 0x1A, 0x1B, 0x1C, 0x1D};
+        for (int i = 0; i < 64; ++i)
+            bit(line, i & 1);
+        for (uint32_t k : {0x18u, 0x18u, 0x18u, 0x11u})
+            symbol(line, k);
+        const uint32_t crc = crc32(bytes);
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(uint8_t(crc >> (8 * i)));
+        for (uint8_t b : bytes) {
+            symbol(line, k4b5b[b & 0xF]);
+            symbol(line, k4b5b[b >> 4]);
+        }
+        symbol(line, 0x0D);
+        toggle(line);
+        if (lines & (1u << line)) {
+            t += 60;
+            toggle(line);
+        }
+        t += 2000;
+    }
+};
+
+Capture& pdCapture() {
+    static Capture c = [] {
+        Capture c;
+        std::mt19937 rng(328);
+        PdLineWriter w{c};
+        c.set(0, 0);
+        int line = 0;
+        while (c.pos.size() < kPdChanges) {
+            const uint32_t objects = rng() % 8;
+            const uint32_t header = objects << 12 | 0x0040 | (rng() & 0x0E00) | 1;
+            std::vector<uint8_t> bytes = {uint8_t(header), uint8_t(header >> 8)};
+            for (uint32_t i = 0; i < 4 * objects; ++i)
+                bytes.push_back(uint8_t(rng()));
+            w.packet(line, bytes);
+            w.packet(line ^ 1, {0x41, uint8_t(header >> 8 & 0x0E)});
+            line ^= 1;
+        }
+        c.tail = int64_t(w.t) + 100;
+        return c;
+    }();
+    return c;
+}
+
+benchhost::AnalysisBench<pdCapture> g_pdBench("USB PD", "VqUSB_PD64.so", kPdRate);
+
+void BM_UsbPdDecode(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    if (!g_pdBench.initPlugin(state, ctx))
+        return;
+    ctx.PositionTable[0] = uint64_t(pdCapture().tail + 1);
+    g_pdBench.decode(state, ctx);
+}
+BENCHMARK(BM_UsbPdDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Baseline: every change of the two lines walked with the sample cursor.
+void BM_UsbPdCursorWalk(benchmark::State& state) {
+    g_pdBench.walk(state, {0, 1});
+}
+BENCHMARK(BM_UsbPdCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every change read once through the bare host callback, as the plug-in reads it.
+void BM_UsbPdCallbackScan(benchmark::State& state) {
+    g_pdBench.scan(state);
+}
+BENCHMARK(BM_UsbPdCallbackScan)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The decode and the cursor walk in the same iterations; the goal's ratio: decode over walk.
+void BM_UsbPdDecodeBesideWalk(benchmark::State& state) {
+    static DecodeDataSetting ctx, walkCtx;
+    if (!g_pdBench.initPlugin(state, ctx))
+        return;
+    g_pdBench.init(walkCtx);
+    ctx.PositionTable[0] = uint64_t(pdCapture().tail + 1);
+    benchhost::runDecodeBesideWalk(state, g_pdBench.plugin().analysis, ctx, walkCtx, pdCapture(), {0, 1},
+                                   "USB PD");
+}
+BENCHMARK(BM_UsbPdDecodeBesideWalk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,1041 @@
+#include "plugins/usb_pd/VkUSB_PD.h"
+
+#include "engine/plugins/DecodeMessage.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/paSampleCursor.h"
+#include "plugins/usb_pd/UsbPdCodes.h"
+#include "plugins/usb_pd/UsbPdSettings.h"
+
+#include <cstring>
+
+using namespace usb_pd;
+
+namespace {
+
+constexpr int kPdBatch = 256;
+// Counts of zeros and ones that complete a preamble, and that keep a
+// fallback for a preamble that lost its first bits (strict, lenient).
+constexpr uint32_t kPreambleFull[2] = {16, 32};
+constexpr uint32_t kPreambleFallback[2] = {15, 31};
+
+uint32_t pdReverseBits32(uint32_t v) {
+    v = (v >> 1 & 0x55555555u) | (v & 0x55555555u) << 1;
+    v = (v >> 2 & 0x33333333u) | (v & 0x33333333u) << 2;
+    v = (v >> 4 & 0x0F0F0F0Fu) | (v & 0x0F0F0F0Fu) << 4;
+    v = (v >> 8 & 0x00FF00FFu) | (v & 0x00FF00FFu) << 8;
+    return v >> 16 | v << 16;
+}
+
+inline void pdPushBitStart(PdLineState& s, int64_t position) {
+    // Rings without a division: this runs for nearly every bit.
+    if (s.fill20 == 20) {
+        s.starts20[s.head20] = position;
+        s.head20 = s.head20 == 19 ? 0 : s.head20 + 1;
+        s.orderedSetStart = s.starts20[s.head20];
+    } else {
+        int at = s.head20 + s.fill20;
+        s.starts20[at >= 20 ? at - 20 : at] = position;
+        if (++s.fill20 == 20)
+            s.orderedSetStart = s.starts20[s.head20];
+    }
+    if (s.fill5 == 5) {
+        s.starts5[s.head5] = position;
+        s.head5 = s.head5 == 4 ? 0 : s.head5 + 1;
+    } else {
+        int at = s.head5 + s.fill5;
+        s.starts5[at >= 5 ? at - 5 : at] = position;
+        ++s.fill5;
+    }
+}
+
+// The common edge of a field: a bit or half a bit that does not finish its
+// symbol, inside a header, payload or CRC, with no error or glitch pending.
+// It changes the line exactly as the line handler would; false leaves the
+// edge to the handler.
+inline bool pdQuickEdge(PdLineState& s, int64_t at, uint8_t level) {
+    if (s.stage < PdLineState::Header || s.stage > PdLineState::Crc || s.resync || s.lastResult > 2)
+        return false;
+    const int64_t ui = s.ui;
+    const int64_t d = at - s.prevEdge;
+    // The data choose between a whole 0, half a 1 and the rest of a 1: the
+    // three are told apart by masks, not branches.
+    const int64_t second = -int64_t(s.lastResult == 2);
+    const int64_t whole = (d + (s.firstHalf & second)) * 1000;
+    const int64_t lo = whole >= 785 * ui;
+    const int64_t hi = whole <= (1510 - (90 & second)) * ui;
+    const int64_t half = ~second & (lo ^ 1);
+    const int64_t bit = lo & hi;
+    const int64_t full = s.symbolBits == 4;
+    if (((half | bit) ^ 1) | (bit & full) | (d * 10 < ui))
+        return false;
+    s.symbol |= uint32_t(bit & second) << s.symbolBits;
+    s.symbolBits += int(bit);
+    s.firstHalf = half ? d : s.firstHalf;
+    s.lastResult = int(half * 2 + (bit & second));
+    s.curEdge = at;
+    s.level = level;
+    s.lastEdgeSeen = at;
+    s.lastInterval = d;
+    s.prevLevel = level;
+    s.prevEdge = at;
+    return true;
+}
+
+// The K-codes, as a set of 5-bit values.
+constexpr uint32_t kPdKCodeSet = 1u << kSync1 | 1u << kSync2 | 1u << kSync3 | 1u << kRst1 | 1u << kRst2;
+
+// The common edge of a preamble: a half bit, or the bit the alternation
+// expects that neither keeps a fallback nor completes the preamble; and of
+// the ordered set: a bit that finishes no K-code (strict) or leaves a window
+// that cannot match (lenient, fewer than three K-codes in it). Changes the
+// line as the line handler would; false leaves the edge to it.
+inline bool pdQuickSearchEdge(PdLineState& s, int64_t at, uint8_t level, int64_t rate, bool strictMode,
+                              uint32_t full, uint32_t fallback) {
+    if (s.stage > PdLineState::OrderedSet || s.resync || s.lastResult > 2)
+        return false;
+    const bool preamble = s.stage == PdLineState::Preamble;
+    if (preamble && (!s.candidate || s.period <= 0 || s.haveFallback))
+        return false;
+    const int64_t ui = preamble ? s.period : s.ui;
+    const int64_t d = at - s.prevEdge;
+    if (d * 10 < ui || d * 100000 > rate)
+        return false;
+    int bit;
+    if (s.lastResult == 2) {
+        const int64_t whole = (d + s.firstHalf) * 1000;
+        if (whole < 785 * ui || whole > 1420 * ui)
+            return false;
+        bit = 1;
+    } else {
+        const int64_t r = d * 1000;
+        if (r > 1510 * ui)
+            return false;
+        bit = r < 785 * ui ? 2 : 0;
+    }
+    if (bit < 2) {
+        if (preamble) {
+            if (bit != s.expect)
+                return false;
+            const uint32_t zeros = s.zeros + (bit ^ 1), ones = s.ones + uint32_t(bit);
+            if (zeros == ones && (zeros == full || zeros == fallback))
+                return false;
+            s.zeros = zeros;
+            s.ones = ones;
+            s.expect ^= 1;
+            const uint32_t counted = zeros + ones;
+            if (counted == 2 || (counted & 7) == 0)
+                s.period = (at - s.start) / int64_t(counted);
+        } else if (strictMode) {
+            if (s.symbolBits == 4)
+                return false;
+            s.symbol |= uint32_t(bit) << s.symbolBits++;
+        } else {
+            const uint32_t window = (s.window20 >> 1) | uint32_t(bit) << 19;
+            if (s.windowBits + 1 >= 20) {
+                int kcodes = 0;
+                for (int i = 0; i < 4; ++i)
+                    kcodes += (kPdKCodeSet >> ((window >> (5 * i)) & 31)) & 1;
+                if (kcodes >= 3)
+                    return false;
+            }
+            s.window20 = window;
+            ++s.windowBits;
+        }
+    }
+    if (bit == 0 || bit == 2)
+        pdPushBitStart(s, s.prevEdge);
+    if (bit == 2)
+        s.firstHalf = d;
+    s.lastResult = bit;
+    s.curEdge = at;
+    s.level = level;
+    s.lastEdgeSeen = at;
+    s.lastInterval = d;
+    s.prevLevel = level;
+    s.prevEdge = at;
+    return true;
+}
+
+bool pdIsKind(uint32_t code, uint32_t flag) {
+    return (code & flag) != 0;
+}
+
+const char* pdSampleRateErrorText() {
+    return "USB PD: the sample rate is 0, so no bit can be timed. Set the capture's sample rate and "
+           "decode again.";
+}
+
+} // namespace
+
+VkUSB_PD::VkUSB_PD() {
+    for (int l = 0; l < 2; ++l)
+        resetLine(l);
+}
+
+VkUSB_PD::~VkUSB_PD() {
+    bitRates.release();
+    for (int l = 0; l < 2; ++l) {
+        m_pendingCodes[l].release();
+        m_pendingPositions[l].release();
+    }
+}
+
+void VkUSB_PD::decode(DecodeDataSetting* context) {
+    rateMissing = false;
+    bitRates.reset();
+    int64_t start = 0, end = 0;
+    selectorRange(context, uint32_t(context->settingWords[kWordRange]) & 0xFFu, &start, &end);
+    if (context->sampleRate <= 0) {
+        rateMissing = true;
+        vqplugin::showDecodeMessage("USB PD", pdSampleRateErrorText());
+    } else if (pass(context)) {
+        return;
+    }
+    // Nothing found: one idle item at the range start.
+    resetArrays();
+    if (abortRequested(context))
+        return;
+    addItem(start, kCodeIdle);
+}
+
+bool VkUSB_PD::pass(DecodeDataSetting* context) {
+    context->settingsFlags |= kFlagDecoded;
+    resetArrays();
+    bitRates.reset();
+    const UsbPdSettings settings(context);
+    strict = settings.strict();
+    m_channel[0] = int(settings.cc1Channel());
+    m_channel[1] = int(settings.cc2Channel());
+    m_sampleRate = context->sampleRate;
+    if (m_sampleRate <= 0)
+        return false;
+    m_tick = 1000000000000 / m_sampleRate;
+    if (m_tick <= 0)
+        m_tick = 1;
+    for (int l = 0; l < 2; ++l)
+        if (m_channel[l] < 0 || m_channel[l] >= 128)
+            return false;
+    selectorRange(context, uint32_t(context->settingWords[kWordRange]) & 0xFFu, &rangeStart, &rangeEnd);
+
+    paSampleCursor cursor;
+    cursor.setRange(context, rangeStart, rangeEnd);
+    cursor.clearChannels();
+    cursor.addChannel(m_channel[0]);
+    cursor.addChannel(m_channel[1]);
+    uint8_t state[16];
+    memset(state, 0, sizeof state);
+    const bool any = cursor.seek(rangeStart, state);
+    const int64_t first = rangeStart;
+    const int byte0 = m_channel[0] >> 3, byte1 = m_channel[1] >> 3;
+    const uint8_t mask0 = uint8_t(1u << (m_channel[0] & 7)), mask1 = uint8_t(1u << (m_channel[1] & 7));
+    for (int l = 0; l < 2; ++l) {
+        resetLine(l);
+        m_pendingCodes[l].reset();
+        m_pendingPositions[l].reset();
+        m_state[l].curEdge = m_state[l].prevEdge = first;
+        m_lastCode[l] = kCodeIdle;
+    }
+    m_state[0].prevLevel = m_state[0].level = (state[byte0] & mask0) ? 1 : 0;
+    m_state[1].prevLevel = m_state[1].level = (state[byte1] & mask1) ? 1 : 0;
+    if (!any)
+        return false;
+
+    paProgress progress(context, rangeStart, rangeEnd, 0);
+    int64_t at[kPdBatch];
+    uint8_t states[kPdBatch][16];
+    // Scalars, not an array: the levels stay in registers through the batch.
+    uint8_t level0 = m_state[0].level, level1 = m_state[1].level;
+    const uint32_t full = kPreambleFull[strict], fallback = kPreambleFallback[strict];
+    for (;;) {
+        const int n = cursor.nextChanges(at, states, kPdBatch);
+        if (n <= 0)
+            break;
+        if (!progress.update(at[0]))
+            return false;
+        for (int i = 0; i < n; ++i) {
+            const uint8_t l0 = (states[i][byte0] & mask0) ? 1 : 0;
+            const uint8_t l1 = (states[i][byte1] & mask1) ? 1 : 0;
+            if (l0 != level0) {
+                level0 = l0;
+                if (!pdQuickEdge(m_state[0], at[i], l0) &&
+                    !pdQuickSearchEdge(m_state[0], at[i], l0, m_sampleRate, strict, full, fallback)) {
+                    m_state[0].curEdge = at[i];
+                    m_state[0].level = l0;
+                    onLineEdge(0);
+                }
+            }
+            if (l1 != level1) {
+                level1 = l1;
+                if (!pdQuickEdge(m_state[1], at[i], l1) &&
+                    !pdQuickSearchEdge(m_state[1], at[i], l1, m_sampleRate, strict, full, fallback)) {
+                    m_state[1].curEdge = at[i];
+                    m_state[1].level = l1;
+                    onLineEdge(1);
+                }
+            }
+            if (m_state[0].complete)
+                commit(0);
+            else if (m_state[1].complete)
+                commit(1);
+        }
+    }
+    const int64_t count = codes.count();
+    return count == positions.count() && count != 0 && !codes.failed() && !positions.failed();
+}
+
+void VkUSB_PD::buildReport(DecodeDataSetting* context, int64_t items) {
+    // A decode that found nothing leaves its one idle item and no report.
+    if (items > 1)
+        paBuildReport::buildReport(context, items);
+}
+
+void VkUSB_PD::writeReport(paReportWriter* writer, DecodeDataSetting*) {
+    vqplugin::reportDeclareColumns(writer, kReportColumns);
+}
+
+// --- pending items ---
+
+void VkUSB_PD::pendCode(int line, uint32_t code) {
+    m_pendingCodes[line].append(code);
+    m_lastCode[line] = code;
+}
+
+void VkUSB_PD::pendPosition(int line, int64_t position) {
+    m_pendingPositions[line].append(position);
+}
+
+int64_t VkUSB_PD::waitingBoundaries(int line) const {
+    return m_pendingPositions[line].count() - m_pendingCodes[line].count();
+}
+
+void VkUSB_PD::pendMark(int line, uint32_t code, int64_t position) {
+    // A zero-width carrier's boundary left behind would pair the mark with
+    // the wrong start: one boundary waits at most.
+    while (waitingBoundaries(line) > 1)
+        m_pendingPositions[line].dropLast();
+    if (waitingBoundaries(line) <= 0)
+        pendPosition(line, position);
+    pendCode(line, code);
+}
+
+void VkUSB_PD::commit(int line) {
+    PdLineState& s = m_state[line];
+    paCodeArray& pc = m_pendingCodes[line];
+    paPositionArray& pp = m_pendingPositions[line];
+    if (pc.count() > 0 && pp.count() > 0) {
+        if (!s.resetSeen) {
+            // The EOP item runs from its symbol's first bit to the packet's end.
+            const int drop = pp.count() == pc.count() + 1 ? 2 : 3;
+            for (int i = 0; i < drop && pp.count() > 0; ++i)
+                pp.dropLast();
+            pp.append(s.fill5 ? s.starts5[s.head5] : s.prevEdge);
+            pp.append(s.curEdge);
+        }
+        while (pp.count() > pc.count())
+            pc.append(kCodeIdle);
+        const int64_t n = pp.count();
+        positions.appendEach(n, [&pp](int64_t i) { return pp.at(i); });
+        codes.appendEach(n, [&pc](int64_t i) { return pc.at(i); });
+    }
+    for (int l = 0; l < 2; ++l) {
+        m_pendingCodes[l].reset();
+        m_pendingPositions[l].reset();
+        const int64_t edge = m_state[l].curEdge;
+        const uint8_t level = m_state[l].level;
+        resetLine(l);
+        // The line goes on from where it is: its next edge is timed from here.
+        m_state[l].curEdge = m_state[l].prevEdge = edge;
+        m_state[l].prevLevel = m_state[l].level = level;
+        m_lastCode[l] = kCodeIdle;
+    }
+}
+
+void VkUSB_PD::resetLine(int line) {
+    m_state[line] = PdLineState();
+}
+
+// --- bits ---
+
+void VkUSB_PD::advanceEdge(int line) {
+    PdLineState& s = m_state[line];
+    s.lastInterval = s.curEdge - s.prevEdge;
+    s.prevLevel = s.level;
+    if (s.curEdge > s.prevEdge)
+        s.prevEdge = s.curEdge;
+}
+
+void VkUSB_PD::pushBitStart(PdLineState& s, int64_t position) {
+    pdPushBitStart(s, position);
+}
+
+int VkUSB_PD::classifyInterval(int line) {
+    PdLineState& s = m_state[line];
+    int64_t d = s.curEdge - s.prevEdge;
+    const int64_t ui = s.ui > 0 ? s.ui : 1;
+    int last = s.lastResult;
+    if (d * 10 < ui) {
+        if (last == 2) {
+            s.savedHalf = s.firstHalf;
+            s.halfSaved = true;
+        }
+        s.lastResult = 3;
+        return 3;
+    }
+    if (last == 3 && s.halfSaved) {
+        last = 2;
+        s.firstHalf = s.savedHalf;
+        s.halfSaved = false;
+    }
+    if (last == 2)
+        d += s.firstHalf;
+    // d / ui against the limits, in thousandths of a bit and without a division.
+    const int64_t r = d * 1000;
+    int result;
+    if (d > ui) {
+        if (last == 2)
+            result = r > 1420 * ui ? -1 : 1;
+        else
+            result = r > 1510 * ui ? -1 : 0;
+    } else if (last == 2) {
+        result = r < 785 * ui ? -1 : 1;
+    } else if (r >= 785 * ui) {
+        result = 0;
+    } else {
+        s.firstHalf = d;
+        result = 2;
+    }
+    // Bit starts are read by the ordered set and the EOP only.
+    if ((result == 0 || result == 2) && (s.stage <= PdLineState::OrderedSet || s.stage == PdLineState::Eop))
+        pushBitStart(s, s.prevEdge);
+    s.lastResult = result;
+    return result;
+}
+
+bool VkUSB_PD::elapsedOver(int64_t samples, int64_t perSecondDivisor) const {
+    // samples / rate > 1 / divisor seconds
+    return samples * perSecondDivisor > m_sampleRate;
+}
+
+void VkUSB_PD::crcUpdate(PdLineState& s, uint32_t value, int bits) {
+    uint32_t c = s.crc;
+    for (int i = 0; i < bits; ++i) {
+        const uint32_t f = ((value >> i) & 1u) ^ (c >> 31);
+        c = (c << 1) ^ (f ? 0x04C11DB7u : 0u);
+    }
+    s.crc = c;
+}
+
+bool VkUSB_PD::takeBit(PdLineState& s, int bit) {
+    s.symbol |= uint32_t(bit) << s.symbolBits;
+    if (++s.symbolBits < 5)
+        return false;
+    return true;
+}
+
+bool VkUSB_PD::takeDataSymbol(PdLineState& s, int nibbles) {
+    uint8_t nibble = kNibbleOfSymbol[s.symbol & 31];
+    if (nibble == 0xFF) {
+        // No data symbol: the field is shown as unknown, not as a value.
+        s.invalidSymbol = true;
+        nibble = 0;
+    }
+    s.value |= uint32_t(nibble) << (4 * s.nibbles);
+    s.symbol = 0;
+    s.symbolBits = 0;
+    return ++s.nibbles == nibbles;
+}
+
+void VkUSB_PD::clearMessage(PdLineState& s) {
+    s.symbol = 0;
+    s.symbolBits = 0;
+    s.kcodeCount = 0;
+    s.window20 = 0;
+    s.windowBits = 0;
+    s.value = 0;
+    s.nibbles = 0;
+    s.invalidSymbol = false;
+    s.dataObjects = 0;
+    s.extended = s.revision3 = false;
+    s.extendedSize = s.chunk = s.expectedBytes = 0;
+    s.objectCount = s.halves = s.byteCount = 0;
+    s.crc = 0xFFFFFFFFu;
+    s.crcLow = 0;
+    s.resetSeen = false;
+}
+
+// --- the line handler ---
+
+void VkUSB_PD::onLineEdge(int line) {
+    PdLineState& s = m_state[line];
+    if (s.lastEdgeSeen && s.stage >= PdLineState::Header && elapsedOver(s.curEdge - s.lastEdgeSeen, 20000)) {
+        // A pause inside a packet ends it; the search starts again here.
+        if (!pdIsKind(m_lastCode[line], kCodeError))
+            pendMark(line, kCodeError, s.lastEdgeSeen);
+        clearMessage(s);
+        s.stage = PdLineState::Preamble;
+        s.resync = false;
+        s.candidate = false;
+    }
+    s.lastEdgeSeen = s.curEdge;
+    if (s.level == s.prevLevel)
+        return;
+    for (int round = 0; round < 2; ++round) {
+        int done = 0;
+        const uint8_t stage = s.stage;
+        switch (stage) {
+        case PdLineState::Preamble:
+            done = detectPreamble(line);
+            break;
+        case PdLineState::OrderedSet:
+            done = readOrderedSet(line);
+            break;
+        case PdLineState::Header:
+            done = readHeader(line);
+            break;
+        case PdLineState::ExtendedHeader:
+            done = readExtendedHeader(line);
+            break;
+        case PdLineState::Payload:
+            done = s.extended ? readExtendedData(line) : readDataObjects(line);
+            break;
+        case PdLineState::Crc:
+            done = readCrc(line);
+            break;
+        case PdLineState::Eop:
+            done = readEop(line);
+            break;
+        }
+        if (done) {
+            switch (stage) {
+            case PdLineState::Preamble:
+                s.stage = PdLineState::OrderedSet;
+                break;
+            case PdLineState::OrderedSet:
+                if (s.resetSeen)
+                    s.complete = true;
+                else
+                    s.stage = PdLineState::Header;
+                break;
+            case PdLineState::Header:
+                s.stage = s.extended      ? PdLineState::ExtendedHeader
+                          : s.dataObjects ? PdLineState::Payload
+                                          : PdLineState::Crc;
+                break;
+            case PdLineState::ExtendedHeader:
+                if (s.dataObjects || s.extendedSize) {
+                    s.expectedBytes = s.dataObjects ? s.dataObjects * 4 - 2 : s.extendedSize;
+                    s.stage = PdLineState::Payload;
+                } else {
+                    s.stage = PdLineState::Crc;
+                }
+                break;
+            case PdLineState::Payload:
+                s.stage = PdLineState::Crc;
+                break;
+            case PdLineState::Crc:
+                s.stage = PdLineState::Eop;
+                break;
+            case PdLineState::Eop:
+                s.complete = true;
+                break;
+            }
+            advanceEdge(line);
+            return;
+        }
+        if (!s.restart)
+            return;
+        // Idle was found: the search for the next preamble takes this edge.
+        s.restart = false;
+        s.stage = PdLineState::Preamble;
+    }
+}
+
+// --- preamble ---
+
+int VkUSB_PD::detectPreamble(int line) {
+    PdLineState& s = m_state[line];
+    const int64_t d = s.curEdge - s.prevEdge;
+    const bool lenient = !strict;
+    if (s.resync) {
+        if (m_pendingCodes[line].count() == 0) {
+            s.resync = false;
+        } else if (s.lastInterval > 0 && d / s.lastInterval >= 4) {
+            if (m_lastCode[line] != kCodeIdle)
+                pendMark(line, kCodeIdle, s.prevEdge);
+            s.resync = false;
+            s.restart = true;
+            return 0;
+        } else {
+            advanceEdge(line);
+            return 0;
+        }
+    }
+    // A level held longer than any bit is idle: the edge that ends it may
+    // open a preamble.
+    const bool idleBefore = elapsedOver(d, 100000);
+    if (idleBefore || !s.candidate) {
+        if (idleBefore) {
+            s.candidate = true;
+            s.start = s.curEdge;
+            s.period = 0;
+            s.zeros = s.ones = 0;
+            s.expect = 0;
+            s.haveFallback = false;
+            s.lastResult = 0;
+            s.halfSaved = false;
+            s.fill20 = s.fill5 = s.head20 = s.head5 = 0;
+        }
+        advanceEdge(line);
+        return 0;
+    }
+    int bit = -1;
+    if (s.zeros == 0 && s.ones == 0 && s.period == 0) {
+        // The first interval is the preamble's first bit, a 0.
+        const int64_t low = 2030000 / m_tick, high = 3030000 / m_tick;
+        if (d <= low) {
+            failPreamble(line);
+            advanceEdge(line);
+            return 0;
+        }
+        s.period = d < high ? (3700000 / m_tick + high) / 2 : d;
+        if (s.period <= 0)
+            s.period = d;
+        s.ui = s.period;
+        s.lastResult = 0;
+        pushBitStart(s, s.prevEdge);
+        bit = 0;
+    } else {
+        s.ui = s.period;
+        const int r = classifyInterval(line);
+        if (r == 2 || r == 3) {
+            advanceEdge(line);
+            return 0;
+        }
+        bit = r;
+    }
+    if (bit < 0 || bit != s.expect) {
+        if (s.haveFallback) {
+            // The preamble lost its first bits: the zeros past the fallback
+            // open the ordered set.
+            uint32_t bits = s.bitsSinceFallback;
+            uint32_t count = s.sinceFallbackCount;
+            if (bit >= 0)
+                bits |= uint32_t(bit) << count++;
+            const int64_t at = s.fallbackAt, start = s.fallbackStart, period = s.fallbackPeriod;
+            completePreamble(line, start, at, period);
+            s.ui = period;
+            for (uint32_t i = 0; i < count; ++i) {
+                const int b = (bits >> i) & 1;
+                if (strict) {
+                    s.symbol |= uint32_t(b) << s.symbolBits++;
+                } else {
+                    s.window20 = (s.window20 >> 1) | uint32_t(b) << 19;
+                    ++s.windowBits;
+                }
+            }
+            return 1;
+        }
+        failPreamble(line);
+        advanceEdge(line);
+        return 0;
+    }
+    if (bit)
+        ++s.ones;
+    else
+        ++s.zeros;
+    s.expect ^= 1;
+    if (s.haveFallback) {
+        s.bitsSinceFallback |= uint32_t(bit) << s.sinceFallbackCount;
+        ++s.sinceFallbackCount;
+    }
+    const uint32_t counted = s.zeros + s.ones;
+    // The period follows the bits counted, refined every eight of them.
+    if (counted == 2 || (counted & 7) == 0)
+        s.period = (s.curEdge - s.start) / int64_t(counted);
+    if (s.zeros == kPreambleFallback[!lenient] && s.ones == s.zeros) {
+        s.haveFallback = true;
+        s.fallbackAt = s.curEdge;
+        s.fallbackStart = s.start;
+        s.fallbackPeriod = s.period;
+        s.bitsSinceFallback = s.sinceFallbackCount = 0;
+    }
+    if (s.zeros == kPreambleFull[!lenient] && s.ones == s.zeros) {
+        completePreamble(line, s.start, s.curEdge, s.period);
+        return 1;
+    }
+    advanceEdge(line);
+    return 0;
+}
+
+void VkUSB_PD::failPreamble(int line) {
+    PdLineState& s = m_state[line];
+    s.candidate = false;
+    s.zeros = s.ones = 0;
+    s.period = 0;
+    s.haveFallback = false;
+    s.resync = true;
+}
+
+void VkUSB_PD::completePreamble(int line, int64_t start, int64_t end, int64_t period) {
+    PdLineState& s = m_state[line];
+    pendPosition(line, start);
+    pendCode(line, kCodePreamble);
+    if (strict)
+        pendPosition(line, end);
+    s.lastPreamblePeriod = period;
+    const int64_t perBit = (end - start) / 64;
+    // A preamble of fewer than 64 samples has no rate to show.
+    bitRates.appendDouble(perBit > 0 ? double(m_sampleRate / perBit / 1000) : 0.0);
+    s.candidate = false;
+    s.zeros = s.ones = 0;
+    s.period = 0;
+    s.haveFallback = false;
+    s.ui = period;
+    clearMessage(s);
+}
+
+// --- symbol stages ---
+
+bool VkUSB_PD::idleWhileResync(int line) {
+    PdLineState& s = m_state[line];
+    const int64_t d = s.curEdge - s.prevEdge;
+    if (s.lastInterval > 0 && d / s.lastInterval >= 4) {
+        pendMark(line, kCodeIdle, s.prevEdge);
+        s.resync = false;
+        s.restart = true;
+        clearMessage(s);
+        return true;
+    }
+    advanceEdge(line);
+    return false;
+}
+
+bool VkUSB_PD::bmcError(int line) {
+    PdLineState& s = m_state[line];
+    if (!pdIsKind(m_lastCode[line], kCodeError))
+        pendMark(line, kCodeError, s.prevEdge);
+    s.symbol = 0;
+    s.symbolBits = 0;
+    s.resync = true;
+    // The interval that broke the packet may be the idle after it: then the
+    // search starts on this edge, not after the next idle.
+    const int64_t d = s.curEdge - s.prevEdge;
+    if (s.lastInterval > 0 && d / s.lastInterval >= 4 && elapsedOver(d, 100000)) {
+        endPacketAfterGap(line);
+        return true;
+    }
+    return false;
+}
+
+void VkUSB_PD::endPacketAfterGap(int line) {
+    // A gap of many bits ends the packet: the error runs to the gap, idle
+    // from there, and the search starts again with this edge.
+    PdLineState& s = m_state[line];
+    pendMark(line, kCodeIdle, s.prevEdge);
+    clearMessage(s);
+    s.resync = false;
+    s.restart = true;
+}
+
+int VkUSB_PD::readOrderedSet(int line) {
+    PdLineState& s = m_state[line];
+    if (s.resync) {
+        idleWhileResync(line);
+        return 0;
+    }
+    const int r = classifyInterval(line);
+    if (r < 0) {
+        if (!bmcError(line))
+            advanceEdge(line);
+        return 0;
+    }
+    if (r > 1) {
+        advanceEdge(line);
+        return 0;
+    }
+    uint32_t kind = kNoOrderedSet;
+    if (strict) {
+        if (!takeBit(s, r)) {
+            advanceEdge(line);
+            return 0;
+        }
+        s.kcodes[s.kcodeCount++] = uint8_t(s.symbol);
+        s.symbol = 0;
+        s.symbolBits = 0;
+        if (s.kcodeCount < 4) {
+            advanceEdge(line);
+            return 0;
+        }
+        kind = classifyOrderedSet(s.kcodes);
+        if (kind == kNoOrderedSet) {
+            if (!bmcError(line))
+                advanceEdge(line);
+            return 0;
+        }
+    } else {
+        // The lenient search slides over the last 20 bits until they match.
+        s.window20 = (s.window20 >> 1) | uint32_t(r) << 19;
+        if (++s.windowBits < 20) {
+            advanceEdge(line);
+            return 0;
+        }
+        for (int i = 0; i < 4; ++i)
+            s.kcodes[i] = uint8_t((s.window20 >> (5 * i)) & 31);
+        kind = classifyOrderedSet(s.kcodes);
+        if (kind == kNoOrderedSet) {
+            advanceEdge(line);
+            return 0;
+        }
+        pendPosition(line, s.orderedSetStart);
+    }
+    pendCode(line, kCodeOrderedSet | kind);
+    pendPosition(line, s.curEdge);
+    s.resetSeen = kind == kHardReset || kind == kCableReset;
+    s.symbol = 0;
+    s.symbolBits = 0;
+    s.crc = 0xFFFFFFFFu;
+    return 1;
+}
+
+int VkUSB_PD::readHeader(int line) {
+    PdLineState& s = m_state[line];
+    if (s.resync) {
+        idleWhileResync(line);
+        return 0;
+    }
+    const int r = classifyInterval(line);
+    if (r < 0) {
+        if (!bmcError(line))
+            advanceEdge(line);
+        return 0;
+    }
+    if (r > 1 || !takeBit(s, r) || !takeDataSymbol(s, 4)) {
+        advanceEdge(line);
+        return 0;
+    }
+    const uint32_t h = s.value & 0xFFFFu;
+    pendCode(line, s.invalidSymbol ? kCodeError : kCodeHeader | h);
+    pendPosition(line, s.curEdge);
+    s.invalidSymbol = false;
+    crcUpdate(s, h, 16);
+    s.dataObjects = (h >> 12) & 7u;
+    s.extended = (h >> 15) & 1u;
+    s.revision3 = ((h >> 6) & 3u) == 2;
+    s.payloadStart = s.curEdge;
+    s.value = 0;
+    s.nibbles = 0;
+    return 1;
+}
+
+int VkUSB_PD::readExtendedHeader(int line) {
+    PdLineState& s = m_state[line];
+    if (s.resync) {
+        idleWhileResync(line);
+        return 0;
+    }
+    const int r = classifyInterval(line);
+    if (r < 0) {
+        if (!bmcError(line))
+            advanceEdge(line);
+        return 0;
+    }
+    if (r > 1 || !takeBit(s, r) || !takeDataSymbol(s, 4)) {
+        advanceEdge(line);
+        return 0;
+    }
+    const uint32_t h = s.value & 0xFFFFu;
+    pendCode(line, s.invalidSymbol ? kCodeError : kCodeExtendedHeader | h);
+    pendPosition(line, s.curEdge);
+    s.invalidSymbol = false;
+    crcUpdate(s, h, 16);
+    s.chunk = (h >> 11) & 0xFu;
+    s.extendedSize = h & 0x1FFu;
+    s.payloadStart = s.curEdge;
+    s.value = 0;
+    s.nibbles = 0;
+    s.firstByteCode = m_pendingCodes[line].count();
+    return 1;
+}
+
+int VkUSB_PD::readDataObjects(int line) {
+    PdLineState& s = m_state[line];
+    if (s.resync) {
+        idleWhileResync(line);
+        return 0;
+    }
+    const int r = classifyInterval(line);
+    if (r < 0) {
+        if (bmcError(line))
+            return 0;
+        if (s.curEdge - s.prevEdge > 10 * s.ui) {
+            endPacketAfterGap(line);
+            return 0;
+        }
+        advanceEdge(line);
+        return 0;
+    }
+    if (r > 1 || !takeBit(s, r) || !takeDataSymbol(s, 4)) {
+        advanceEdge(line);
+        return 0;
+    }
+    const uint32_t half = s.value & 0xFFFFu;
+    s.value = 0;
+    s.nibbles = 0;
+    if ((s.halves++ & 1) == 0) {
+        if (s.objectCount == 0)
+            pendPosition(line, s.payloadStart);
+        pendCode(line, kCodeData | half);
+        s.objectLow = half;
+        advanceEdge(line);
+        return 0;
+    }
+    const uint32_t n = s.objectCount + 1;
+    pendCode(line, s.invalidSymbol ? kCodeError : kCodeData | kUpperHalf | n << kObjectNumberShift | half);
+    pendPosition(line, s.curEdge);
+    pendPosition(line, s.curEdge);
+    s.invalidSymbol = false;
+    crcUpdate(s, half << 16 | s.objectLow, 32);
+    s.objectCount = n;
+    if (s.objectCount < s.dataObjects) {
+        advanceEdge(line);
+        return 0;
+    }
+    return 1;
+}
+
+int VkUSB_PD::readExtendedData(int line) {
+    PdLineState& s = m_state[line];
+    if (s.resync) {
+        // A broken payload waits for a gap of many bits.
+        if (s.curEdge - s.prevEdge > 10 * s.ui) {
+            endPacketAfterGap(line);
+            return 0;
+        }
+        advanceEdge(line);
+        return 0;
+    }
+    const int r = classifyInterval(line);
+    if (r < 0) {
+        if (bmcError(line))
+            return 0;
+        if (s.curEdge - s.prevEdge > 10 * s.ui) {
+            endPacketAfterGap(line);
+            return 0;
+        }
+        advanceEdge(line);
+        return 0;
+    }
+    if (r > 1 || !takeBit(s, r) || !takeDataSymbol(s, 2)) {
+        advanceEdge(line);
+        return 0;
+    }
+    const uint32_t byte = s.value & 0xFFu;
+    s.value = 0;
+    s.nibbles = 0;
+    pendCode(line, s.invalidSymbol ? kCodeError : kCodeByte | byte);
+    pendPosition(line, s.curEdge);
+    s.invalidSymbol = false;
+    crcUpdate(s, byte, 8);
+    if (++s.byteCount < s.expectedBytes) {
+        advanceEdge(line);
+        return 0;
+    }
+    // Bytes past the data size fill the last chunk: padding.
+    const int64_t chunkBytes = int64_t(s.dataObjects) * 4 - 2;
+    if (chunkBytes > int64_t(s.extendedSize)) {
+        paCodeArray& pc = m_pendingCodes[line];
+        const int64_t pad = chunkBytes - int64_t(s.extendedSize);
+        for (int64_t i = pc.count() - pad; i < pc.count(); ++i)
+            if (i >= s.firstByteCode) {
+                const uint32_t c = pc.at(i);
+                if (pdIsKind(c, kCodeByte) && !pdIsKind(c, kCodeError))
+                    pc.setAt(i, (c & ~kCodeByte) | kCodePadding);
+            }
+        m_lastCode[line] = pc.last();
+    }
+    pendPosition(line, s.curEdge);
+    return 1;
+}
+
+int VkUSB_PD::readCrc(int line) {
+    PdLineState& s = m_state[line];
+    if (s.resync) {
+        idleWhileResync(line);
+        return 0;
+    }
+    const int r = classifyInterval(line);
+    if (r < 0) {
+        if (bmcError(line))
+            return 0;
+        if (s.curEdge - s.prevEdge > 10 * s.ui) {
+            endPacketAfterGap(line);
+            return 0;
+        }
+        advanceEdge(line);
+        return 0;
+    }
+    if (r > 1 || !takeBit(s, r) || !takeDataSymbol(s, 4)) {
+        advanceEdge(line);
+        return 0;
+    }
+    const uint32_t half = s.value & 0xFFFFu;
+    s.value = 0;
+    s.nibbles = 0;
+    if (s.crcLow == 0) {
+        pendCode(line, kCodeCrc | half);
+        if (s.dataObjects == 0)
+            pendPosition(line, s.payloadStart);
+        s.crcLow = half | 0x80000000u;
+        advanceEdge(line);
+        return 0;
+    }
+    pendCode(line, kCodeCrc | kUpperHalf | half);
+    pendPosition(line, s.curEdge);
+    const uint32_t received = (s.crcLow & 0xFFFFu) | half << 16;
+    const uint32_t expected = pdReverseBits32(~s.crc);
+    if (received != expected || s.invalidSymbol) {
+        paCodeArray& pc = m_pendingCodes[line];
+        for (int64_t i = pc.count() - 2; i < pc.count(); ++i)
+            if (i >= 0) {
+                const uint32_t c = pc.at(i);
+                if (pdIsKind(c, kCodeCrc))
+                    pc.setAt(i, (c & ~kCodeCrc) | kCodeBadCrc);
+            }
+        m_lastCode[line] = pc.last();
+    }
+    s.invalidSymbol = false;
+    s.crc = 0xFFFFFFFFu;
+    s.crcLow = 0;
+    s.dataObjects = 0;
+    s.objectCount = 0;
+    return 1;
+}
+
+int VkUSB_PD::readEop(int line) {
+    PdLineState& s = m_state[line];
+    if (s.resync) {
+        idleWhileResync(line);
+        return 0;
+    }
+    const int r = classifyInterval(line);
+    if (r < 0) {
+        if (!bmcError(line))
+            advanceEdge(line);
+        return 0;
+    }
+    if (r > 1 || !takeBit(s, r)) {
+        advanceEdge(line);
+        return 0;
+    }
+    if ((s.symbol & 31) != kEop) {
+        if (!bmcError(line))
+            advanceEdge(line);
+        return 0;
+    }
+    s.symbol = 0;
+    s.symbolBits = 0;
+    pendCode(line, kCodeEop);
+    pendPosition(line, s.fill5 ? s.starts5[s.head5] : s.prevEdge);
+    clearMessage(s);
+    return 1;
+}

@@ -1,0 +1,255 @@
+// The USB PD decode over CC lines that tests/fixtures/plugins/usb_pd/pd_bmc.py
+// writes from the protocol's definition (its CRC from zlib.crc32), which also
+// gives the codes each clean packet must make: the decode as one table of
+// named cases, the positions and bit rates of a clean packet, the guards.
+#include "engine/plugins/PluginInterface.h"
+#include "plugins/usb_pd/UsbPdCodes.h"
+#include "plugins/usb_pd/UsbPdSettings.h"
+#include "plugins/usb_pd/VkUSB_PD.h"
+#include "tests/common/TestSupport.h"
+#include "tests/engine/plugins/FakeHost.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct PdItem {
+    int64_t position;
+    uint32_t code;
+};
+
+QString pdPython() {
+    const QString p = QStandardPaths::findExecutable("python3");
+    return p.isEmpty() && QFile::exists("/usr/bin/python3") ? QString("/usr/bin/python3") : p;
+}
+
+class UsbPdDecode : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_python = pdPython();
+        if (m_python.isEmpty())
+            GTEST_SKIP() << "python3 is not installed";
+        ASSERT_TRUE(m_dir.isValid());
+    }
+
+    // The traffic of `spec` as the fake host's capture (CC1 on channel 0,
+    // CC2 on channel 1); the encoder's codes of each whole packet in m_packets.
+    void traffic(const std::string& spec) {
+        const QString specPath = m_dir.filePath("spec.txt"), vcd = m_dir.filePath("pd.vcd"),
+                      expected = m_dir.filePath("expected.txt");
+        {
+            QFile f(specPath);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(spec.c_str());
+        }
+        QProcess p;
+        p.start(m_python, {sxatest::fixturePath("plugins/usb_pd/pd_bmc.py"), specPath, vcd, expected});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        ASSERT_EQ(0, p.exitCode()) << p.readAllStandardError().toStdString();
+        QFile f(vcd);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        fakehost::Capture& c = fakehost::capture();
+        c.changes.clear();
+        int64_t t = 0;
+        uint64_t levels = 0;
+        while (!f.atEnd()) {
+            const QByteArray l = f.readLine().trimmed();
+            if (l.startsWith('#')) {
+                if (!c.changes.empty() && c.changes.back().position == t)
+                    c.changes.back().levels = levels;
+                else
+                    c.changes.push_back({t, levels});
+                t = l.mid(1).toLongLong();
+            } else if (l.size() == 2 && (l[0] == '0' || l[0] == '1') && (l[1] == '!' || l[1] == '"')) {
+                const uint64_t bit = l[1] == '!' ? 1u : 2u;
+                levels = l[0] == '1' ? levels | bit : levels & ~bit;
+            }
+        }
+        c.changes.push_back({t, levels});
+        c.tail = t;
+        m_packets.clear();
+        QFile e(expected);
+        ASSERT_TRUE(e.open(QIODevice::ReadOnly));
+        for (const QByteArray& line : e.readAll().split('\n')) {
+            if (line.trimmed().isEmpty())
+                continue;
+            std::vector<uint32_t> codes;
+            for (const QByteArray& w : line.trimmed().split(' '))
+                codes.push_back(w.toUInt(nullptr, 16));
+            m_packets.push_back(codes);
+        }
+    }
+
+    std::vector<PdItem> decode(bool strict, int64_t sampleRate = 50000000) {
+        fakehost::initContext(&m_ctx, &m_abort);
+        usb_pd::setDefaults(&m_ctx);
+        usb_pd::UsbPdSettings(&m_ctx).setStrict(strict);
+        m_ctx.sampleRate = sampleRate;
+        const int32_t n = m_decoder.analysis(&m_ctx);
+        std::vector<PdItem> items;
+        for (int32_t i = 0; i < n; ++i)
+            items.push_back({m_ctx.resultPositions[i], m_ctx.resultCodes[i]});
+        return items;
+    }
+
+    // "P0 P1" for the encoder's packets, hex words for codes of their own.
+    std::vector<uint32_t> want(const std::string& words) const {
+        std::vector<uint32_t> out;
+        for (const QString& w : QString::fromStdString(words).split(' ', Qt::SkipEmptyParts)) {
+            if (w.startsWith('P')) {
+                const size_t k = size_t(w.mid(1).toInt());
+                if (k < m_packets.size())
+                    out.insert(out.end(), m_packets[k].begin(), m_packets[k].end());
+                else
+                    ADD_FAILURE() << "no packet " << k;
+            } else {
+                out.push_back(w.toUInt(nullptr, 16));
+            }
+        }
+        return out;
+    }
+
+    static std::string hexCodes(const std::vector<uint32_t>& codes) {
+        std::string s;
+        char b[12];
+        for (uint32_t c : codes) {
+            snprintf(b, sizeof b, "%08X ", c);
+            s += b;
+        }
+        return s;
+    }
+    static std::vector<uint32_t> codesOf(const std::vector<PdItem>& items) {
+        std::vector<uint32_t> out;
+        for (const PdItem& i : items)
+            out.push_back(i.code);
+        return out;
+    }
+
+    QString m_python;
+    QTemporaryDir m_dir;
+    std::vector<std::vector<uint32_t>> m_packets;
+    VkUSB_PD m_decoder;
+    DecodeDataSetting m_ctx;
+    int32_t m_abort = 0;
+};
+
+// Source_Capabilities, rev 2.0, two fixed PDOs (5 V 3 A, 9 V 3 A).
+const char* const kSourceCaps = "bytes=61212C9101082CD10200";
+// GoodCRC, a control message.
+const char* const kGoodCrc = "bytes=4100";
+// A chunked extended message of 2 objects and data size 5: 6 bytes, one padding.
+const char* const kChunked = "bytes=8FA00580010203040500";
+
+} // namespace
+
+TEST_F(UsbPdDecode, TrafficDecodesToItsItems) {
+    const std::string caps = kSourceCaps, good = kGoodCrc;
+    struct Case {
+        const char* name;
+        std::string spec;
+        bool strict;
+        const char* want;
+    } cases[] = {
+        {"no packet", "flat=20000\n", false, "40000000"},
+        {"a strict preamble and a control message", good + "\n", true, "P0"},
+        {"a lenient preamble and a control message", good + "\n", false, "P0"},
+        {"a lenient preamble of 40 bits", good + " pre=40\n", false, "P0"},
+        {"a strict preamble of 40 bits is no preamble", good + " pre=40\n", true, "40000000"},
+        {"a strict preamble that lost two bits", good + " pre=62\n", true, "P0"},
+        {"data objects on SOP'", caps + " os=SOP'\n", true, "P0"},
+        {"every SOP kind", good + " os=SOP''\n" + good + " os=SOP'_Debug\n" + good + " os=SOP''_Debug\n",
+         true, "P0 P1 P2"},
+        {"one bad K-code in each place, strict",
+         caps + " kbad=0\n" + caps + " kbad=1\n" + caps + " kbad=2\n" + caps + " kbad=3\n", true,
+         "P0 P1 P2 P3"},
+        {"one bad K-code, lenient", caps + " kbad=1\n", false, "P0"},
+        {"two bad K-codes, strict: an error, then the next packet", caps + " kbad=1,2\n" + good + "\n", true,
+         "20000000 80000000 40000000 P1"},
+        {"two bad K-codes, lenient: the search slides on to the idle", caps + " kbad=1,2\n" + good + "\n",
+         false, "20000000 80000000 40000000 P1"},
+        {"Hard Reset on CC2", "line=1 os=HardReset\n", true, "P0"},
+        {"Cable Reset on CC1, lenient", "os=CableReset\n", false, "P0"},
+        {"a chunked extended message with padding", std::string(kChunked) + "\n", true, "P0"},
+        {"a bad CRC", caps + " badcrc=1\n", true, "P0"},
+        {"a glitch inside a 1", good + " glitch=84\n", true, "P0"},
+        {"a pause after the header", caps + " pause=104:5000\n" + good + "\n", true,
+         "20000000 10000000 08002161 80000000 40000000 P1"},
+        {"a header symbol outside the 4b5b table: the header is unknown, the CRC fails", good + " badsym=0\n",
+         true, "20000000 10000000 80000000 00806CBB 0081A8BB 01000000 40000000"},
+        {"a bad symbol in a data object's upper half", caps + " badsym=10\n", true,
+         "20000000 10000000 08002161 0400912C 80000000 0400D12C 04050002 00802E2E 008100F6 01000000 "
+         "40000000"},
+        {"a packet cut before its EOP is not committed", caps + " eop=0\n", true, "40000000"},
+        {"packets on both lines", caps + "\nline=1 " + good + "\n", false, "P0 P1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        traffic(c.spec);
+        const std::vector<PdItem> items = decode(c.strict);
+        EXPECT_EQ(hexCodes(codesOf(items)), hexCodes(want(c.want)));
+        for (size_t i = 1; i < items.size(); ++i)
+            EXPECT_LE(items[i - 1].position, items[i].position) << "item " << i;
+    }
+}
+
+// Bit boundaries of a clean packet: one bit is 166.667 samples at 50 MHz,
+// 300 kbit/s, and the first edge comes after the gap of 2000 samples.
+TEST_F(UsbPdDecode, ItemsStartAtTheirBitsAndTheRateIsKept) {
+    traffic(std::string(kGoodCrc) + "\n");
+    const auto at = [](double bits) { return int64_t(std::lround(2000 + bits * 166.667)); };
+    struct Form {
+        bool strict;
+        std::vector<int64_t> positions;
+        double rate;
+    } forms[] = {
+        // Preamble, SOP, header, CRC carrier, CRC, EOP, idle.
+        {true, {at(0), at(64), at(84), at(104), at(104), at(144), at(149)}, 301},
+        // The lenient preamble ends where the matched ordered set starts.
+        {false, {at(0), at(64), at(84), at(104), at(104), at(144), at(149)}, 602},
+    };
+    for (const Form& f : forms) {
+        SCOPED_TRACE(f.strict ? "strict" : "lenient");
+        const std::vector<PdItem> items = decode(f.strict);
+        ASSERT_EQ(items.size(), f.positions.size());
+        for (size_t i = 0; i < items.size(); ++i)
+            EXPECT_NEAR(double(items[i].position), double(f.positions[i]), 1.0) << "item " << i;
+        ASSERT_EQ(m_decoder.bitRates.count(), 1);
+        EXPECT_EQ(m_decoder.bitRates.atDouble(0), f.rate);
+        // A second decode of the same capture keeps the same rates.
+        decode(f.strict);
+        ASSERT_EQ(m_decoder.bitRates.count(), 1);
+        EXPECT_EQ(m_decoder.bitRates.atDouble(0), f.rate);
+    }
+}
+
+TEST_F(UsbPdDecode, HardResetOnCc2IsCommittedFromCc2) {
+    traffic("bytes=4100\nline=1 os=HardReset gap=30000\n");
+    const std::vector<PdItem> items = decode(true);
+    ASSERT_EQ(items.size(), 10u);
+    // The reset's items lie in CC2's burst, after CC1's packet.
+    EXPECT_EQ(items[8].code, usb_pd::kCodeOrderedSet | usb_pd::kHardReset);
+    EXPECT_GT(items[7].position, items[6].position + 25000);
+}
+
+TEST_F(UsbPdDecode, SampleRateOfZeroAndStopGiveNoPackets) {
+    traffic(std::string(kGoodCrc) + "\n");
+    std::vector<PdItem> items = decode(true, 0);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].code, usb_pd::kCodeIdle);
+    EXPECT_TRUE(m_decoder.rateMissing);
+    m_abort = 1;
+    fakehost::initContext(&m_ctx, &m_abort);
+    usb_pd::setDefaults(&m_ctx);
+    m_ctx.sampleRate = 50000000;
+    EXPECT_EQ(m_decoder.analysis(&m_ctx), 0);
+    m_abort = 0;
+}
