@@ -43,7 +43,7 @@ enum ProductPluginTrait : unsigned {
     // train's item at the train's start); the host's lookup widens for them.
     kPlacesItemsBack = 1u << 5,
     // Analysis marks its block as decoded (settings flag bit 2 at 404).
-    kMarksBlockDecoded = 1u << 5,
+    kMarksBlockDecoded = 1u << 6,
 };
 
 struct ProductPlugin {
