@@ -257,6 +257,19 @@ function(sxa_test name)
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VQ_SIM_FAST=1" RUN_SERIAL ${serial})
 endfunction()
 
+# A plug-in's scene test (the simulated instrument, an LA window, a row bound
+# to the plug-in): they all build into one program, test_plugins_road, whose
+# heavy includes compile once; SERIAL ones into test_plugins_road_serial.
+# Name file-scope helpers for their plug-in: the program is one unit.
+function(sxa_road_test source)
+    cmake_parse_arguments(A "SERIAL" "" "" ${ARGN})
+    if(A_SERIAL)
+        set_property(GLOBAL APPEND PROPERTY SXA_ROAD_SERIAL_SOURCES ${source})
+    else()
+        set_property(GLOBAL APPEND PROPERTY SXA_ROAD_SOURCES ${source})
+    endif()
+endfunction()
+
 # Every build-system target below dir, its subfolders' included.
 function(_sxa_targets_of dir out)
     get_property(t DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)

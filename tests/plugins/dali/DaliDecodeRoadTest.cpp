@@ -18,7 +18,7 @@ namespace {
 using sxatest::waitFor;
 
 // A capture and its decode on a loaded machine.
-constexpr int kSlowMs = 120000;
+constexpr int kDaliSlowMs = 120000;
 
 class DaliDecodeRoad : public MainWindowFixture {
 protected:
@@ -54,10 +54,10 @@ TEST_F(DaliDecodeRoad, SceneDecodesIntoTheFixtureReport) {
     const int row = v->labelTable().count();
     ASSERT_TRUE(latk::addProtocolRow(*v, {0}, idx, "DALI", QRect(0, 200, 100, 30)));
 
-    ASSERT_TRUE(latk::captureOnce(w, kSlowMs));
+    ASSERT_TRUE(latk::captureOnce(w, kDaliSlowMs));
     LaDecodeHandler* host = v->labelTable().decoder(row);
     ASSERT_TRUE(host);
-    ASSERT_TRUE(waitFor([&] { return !v->isDecoding() && host->isDecoded(); }, kSlowMs));
+    ASSERT_TRUE(waitFor([&] { return !v->isDecoding() && host->isDecoded(); }, kDaliSlowMs));
     EXPECT_TRUE(boxes.filter("Decoder").isEmpty()) << qPrintable(boxes.join('|'));
     LaDecodeReport* report = v->session().decodeReportModel(row);
     ASSERT_TRUE(report);

@@ -10,6 +10,7 @@
 #include "windows/la/LaSubWindow.h"
 #include "tests/app/MainWindowTestKit.h"
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginRoadKit.h"
 #include "tests/engine/la/LaViewKit.h"
 
 #include <QFile>
@@ -20,7 +21,7 @@ using sxatest::waitFor;
 
 // A capture and its decode: bounded generously, as a loaded machine takes
 // several times longer than an idle one.
-constexpr int kSlowMs = 120000;
+constexpr int kFlexRaySlowMs = 120000;
 
 class FlexRayDecodeRoad : public MainWindowFixture {
 protected:
@@ -36,13 +37,6 @@ protected:
 };
 
 // The cells of one report row after the time column, trimmed, joined by '|'.
-QString rowText(QAbstractItemModel* m, int row, int first) {
-    QStringList cells;
-    for (int c = first; c < m->columnCount(); ++c)
-        cells << m->data(m->index(row, c)).toString().trimmed();
-    return cells.join('|');
-}
-
 } // namespace
 
 TEST_F(FlexRayDecodeRoad, SceneDecodesIntoTheFixtureReport) {
@@ -64,10 +58,10 @@ TEST_F(FlexRayDecodeRoad, SceneDecodesIntoTheFixtureReport) {
     const int row = v->labelTable().count();
     ASSERT_TRUE(latk::addProtocolRow(*v, {0, 1}, idx, "FlexRay", QRect(0, 200, 100, 30)));
 
-    ASSERT_TRUE(latk::captureOnce(w, kSlowMs));
+    ASSERT_TRUE(latk::captureOnce(w, kFlexRaySlowMs));
     LaDecodeHandler* host = v->labelTable().decoder(row);
     ASSERT_TRUE(host);
-    ASSERT_TRUE(waitFor([&] { return !v->isDecoding() && host->isDecoded(); }, kSlowMs));
+    ASSERT_TRUE(waitFor([&] { return !v->isDecoding() && host->isDecoded(); }, kFlexRaySlowMs));
     EXPECT_TRUE(boxes.filter("Decoder").isEmpty()) << qPrintable(boxes.join('|'));
     LaDecodeReport* report = v->session().decodeReportModel(row);
     ASSERT_TRUE(report);
@@ -80,9 +74,7 @@ TEST_F(FlexRayDecodeRoad, SceneDecodesIntoTheFixtureReport) {
 
     // The scene repeats through the capture: wherever the fixture's first row
     // stands, the fixture follows, unless the capture's end cuts it.
-    QStringList got;
-    for (int r = 0; r < report->rowCount(); ++r)
-        got << rowText(report, r, first);
+    const QStringList got = roadkit::reportRows(*report, first);
     int whole = 0;
     for (int r = got.indexOf(expected.first()); r >= 0; r = got.indexOf(expected.first(), r + 1)) {
         if (r + expected.size() > got.size())

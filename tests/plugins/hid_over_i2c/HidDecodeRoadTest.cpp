@@ -22,7 +22,7 @@ namespace {
 using sxatest::waitFor;
 
 // A capture and its decode on a loaded machine.
-constexpr int kSlowMs = 120000;
+constexpr int kHidSlowMs = 120000;
 
 class HidDecodeRoad : public MainWindowFixture {
 protected:
@@ -121,10 +121,10 @@ TEST_F(HidDecodeRoad, SceneDecodesIntoTheBytesAnotherDecoderReads) {
     const int row = v->labelTable().count();
     ASSERT_TRUE(latk::addProtocolRow(*v, {0, 1, 2}, idx, "HID", QRect(0, 200, 100, 30)));
 
-    ASSERT_TRUE(latk::captureOnce(w, kSlowMs));
+    ASSERT_TRUE(latk::captureOnce(w, kHidSlowMs));
     LaDecodeHandler* host = v->labelTable().decoder(row);
     ASSERT_TRUE(host);
-    ASSERT_TRUE(waitFor([&] { return !v->isDecoding() && host->isDecoded(); }, kSlowMs));
+    ASSERT_TRUE(waitFor([&] { return !v->isDecoding() && host->isDecoded(); }, kHidSlowMs));
     EXPECT_TRUE(boxes.filter("Decoder").isEmpty()) << qPrintable(boxes.join('|'));
 
     // The scene repeats through the capture: wherever its first address

@@ -21,7 +21,7 @@ namespace {
 
 using sxatest::waitFor;
 
-constexpr int kSlowMs = 120000;
+constexpr int kIOLinkSlowMs = 120000;
 
 class IOLinkDecodeRoad : public MainWindowFixture {
 protected:
@@ -55,7 +55,7 @@ protected:
         ASSERT_GE(idx, 0);
         const int row = v->labelTable().count();
         ASSERT_TRUE(latk::addProtocolRow(*v, {0}, idx, "IOLink", QRect(0, 200, 100, 30)));
-        ASSERT_TRUE(latk::captureOnce(w, kSlowMs));
+        ASSERT_TRUE(latk::captureOnce(w, kIOLinkSlowMs));
         LaDecodeHandler* host = v->labelTable().decoder(row);
         ASSERT_TRUE(host);
         QuickSetting q;
@@ -70,10 +70,10 @@ protected:
         q.roleCount = 1;
         host->applyQuickSetting(q, false);
 
-        ASSERT_TRUE(waitFor([&] { return !v->isDecoding() && host->isDecoded(); }, kSlowMs));
+        ASSERT_TRUE(waitFor([&] { return !v->isDecoding() && host->isDecoded(); }, kIOLinkSlowMs));
         // The row decoded with the defaults (Overview); again in the mode asked for.
         ASSERT_TRUE(host->decodeNow(true));
-        ASSERT_TRUE(waitFor([&] { return !v->isDecoding() && host->isDecoded(); }, kSlowMs));
+        ASSERT_TRUE(waitFor([&] { return !v->isDecoding() && host->isDecoded(); }, kIOLinkSlowMs));
         EXPECT_TRUE(boxes.filter("Decoder").isEmpty()) << qPrintable(boxes.join('|'));
         LaDecodeReport* report = v->session().decodeReportModel(row);
         ASSERT_TRUE(report);

@@ -9,6 +9,7 @@
 #include "widgets/waveform/WaveformArea.h"
 #include "windows/la/LaSubWindow.h"
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginRoadKit.h"
 #include "tests/engine/la/LaViewKit.h"
 #include "tests/app/MainWindowTestKit.h"
 
@@ -20,7 +21,7 @@ using sxatest::waitFor;
 
 // A capture and its decode: bounded generously, as a loaded machine takes
 // several times longer than an idle one.
-constexpr int kSlowMs = 120000;
+constexpr int kMBusSlowMs = 120000;
 
 class MBusDecodeRoad : public MainWindowFixture {
 protected:
@@ -34,13 +35,6 @@ protected:
         qunsetenv("VQ_SIM_SCENE");
     }
 };
-
-QString rowText(QAbstractItemModel* m, int row, int first) {
-    QStringList cells;
-    for (int c = first; c < m->columnCount(); ++c)
-        cells << m->data(m->index(row, c)).toString().trimmed();
-    return cells.join('|');
-}
 
 } // namespace
 
@@ -63,10 +57,10 @@ TEST_F(MBusDecodeRoad, SceneDecodesIntoTheFixtureReport) {
     const int row = v->labelTable().count();
     ASSERT_TRUE(latk::addProtocolRow(*v, {0}, idx, "MBUS", QRect(0, 200, 100, 30)));
 
-    ASSERT_TRUE(latk::captureOnce(w, kSlowMs));
+    ASSERT_TRUE(latk::captureOnce(w, kMBusSlowMs));
     LaDecodeHandler* host = v->labelTable().decoder(row);
     ASSERT_TRUE(host);
-    ASSERT_TRUE(waitFor([&] { return !v->isDecoding() && host->isDecoded(); }, kSlowMs));
+    ASSERT_TRUE(waitFor([&] { return !v->isDecoding() && host->isDecoded(); }, kMBusSlowMs));
     EXPECT_TRUE(boxes.filter("Decoder").isEmpty()) << qPrintable(boxes.join('|'));
     LaDecodeReport* report = v->session().decodeReportModel(row);
     ASSERT_TRUE(report);
@@ -77,9 +71,7 @@ TEST_F(MBusDecodeRoad, SceneDecodesIntoTheFixtureReport) {
         cols.mid(first).join('|'),
         "Telegram Format|L Field(h)|C Field(h)|A Field(h)|CI Field(h)|User Data(h)|Check Sum(h)|Information");
 
-    QStringList got;
-    for (int r = 0; r < report->rowCount(); ++r)
-        got << rowText(report, r, first);
+    const QStringList got = roadkit::reportRows(*report, first);
     int whole = 0;
     for (int r = got.indexOf(expected.first()); r >= 0; r = got.indexOf(expected.first(), r + 1)) {
         if (r + expected.size() > got.size())

@@ -16,7 +16,7 @@ namespace {
 using sxatest::waitFor;
 
 // A capture and its decode on a loaded machine.
-constexpr int kSlowMs = 120000;
+constexpr int kPeciSlowMs = 120000;
 
 class PeciDecodeRoad : public MainWindowFixture {
 protected:
@@ -44,10 +44,10 @@ TEST_F(PeciDecodeRoad, SceneDecodesIntoItsMessages) {
     const int row = v->labelTable().count();
     ASSERT_TRUE(latk::addProtocolRow(*v, {0}, idx, "PECI", QRect(0, 200, 100, 30)));
 
-    ASSERT_TRUE(latk::captureOnce(w, kSlowMs));
+    ASSERT_TRUE(latk::captureOnce(w, kPeciSlowMs));
     LaDecodeHandler* host = v->labelTable().decoder(row);
     ASSERT_TRUE(host);
-    ASSERT_TRUE(waitFor([&] { return !v->isDecoding() && host->isDecoded(); }, kSlowMs));
+    ASSERT_TRUE(waitFor([&] { return !v->isDecoding() && host->isDecoded(); }, kPeciSlowMs));
     EXPECT_TRUE(boxes.filter("Decoder").isEmpty()) << qPrintable(boxes.join('|'));
     LaDecodeReport* report = v->session().decodeReportModel(row);
     ASSERT_TRUE(report);

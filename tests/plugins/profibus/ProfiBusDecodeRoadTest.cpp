@@ -8,6 +8,7 @@
 #include "engine/la/decode/LaDecodeReport.h"
 #include "tests/app/MainWindowTestKit.h"
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginRoadKit.h"
 #include "tests/engine/la/LaViewKit.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "windows/la/LaSubWindow.h"
@@ -19,7 +20,7 @@ namespace {
 
 using sxatest::waitFor;
 
-constexpr int kSlowMs = 120000;
+constexpr int kProfiBusSlowMs = 120000;
 
 class ProfiBusDecodeRoad : public MainWindowFixture {
 protected:
@@ -33,13 +34,6 @@ protected:
         qunsetenv("VQ_SIM_SCENE");
     }
 };
-
-QString rowText(QAbstractItemModel* m, int row, int first) {
-    QStringList cells;
-    for (int c = first; c < m->columnCount(); ++c)
-        cells << m->data(m->index(row, c)).toString().trimmed();
-    return cells.join('|');
-}
 
 } // namespace
 
@@ -62,10 +56,10 @@ TEST_F(ProfiBusDecodeRoad, SceneDecodesIntoTheFixtureReport) {
     const int row = v->labelTable().count();
     ASSERT_TRUE(latk::addProtocolRow(*v, {0}, idx, "PROFIBUS", QRect(0, 200, 100, 30)));
 
-    ASSERT_TRUE(latk::captureOnce(w, kSlowMs));
+    ASSERT_TRUE(latk::captureOnce(w, kProfiBusSlowMs));
     LaDecodeHandler* host = v->labelTable().decoder(row);
     ASSERT_TRUE(host);
-    ASSERT_TRUE(waitFor([&] { return !v->isDecoding() && host->isDecoded(); }, kSlowMs));
+    ASSERT_TRUE(waitFor([&] { return !v->isDecoding() && host->isDecoded(); }, kProfiBusSlowMs));
     EXPECT_TRUE(titles.filter("Decoder").isEmpty()) << qPrintable(titles.join('|'));
     LaDecodeReport* report = v->session().decodeReportModel(row);
     ASSERT_TRUE(report);
@@ -74,9 +68,7 @@ TEST_F(ProfiBusDecodeRoad, SceneDecodesIntoTheFixtureReport) {
     ASSERT_GE(first, 0) << qPrintable(cols.join('|'));
     EXPECT_EQ(cols.mid(first).join('|'), "Frame|Information");
 
-    QStringList got;
-    for (int r = 0; r < report->rowCount(); ++r)
-        got << rowText(report, r, first);
+    const QStringList got = roadkit::reportRows(*report, first);
     // The report's first start delimiter names the measured bit rate.
     const int firstStart =
         got.indexOf(QRegularExpression("^SD[1-4] \\(..\\)\\|Start Delimiter; Baud Rate: .*"));

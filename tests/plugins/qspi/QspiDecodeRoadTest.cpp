@@ -19,7 +19,7 @@ namespace {
 using sxatest::waitFor;
 
 // A capture and its decode on a loaded machine.
-constexpr int kSlowMs = 120000;
+constexpr int kQspiSlowMs = 120000;
 
 class QspiDecodeRoad : public MainWindowFixture {
 protected:
@@ -64,10 +64,10 @@ TEST_F(QspiDecodeRoad, SceneDecodesIntoItsTransactions) {
     const int row = v->labelTable().count();
     ASSERT_TRUE(latk::addProtocolRow(*v, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, idx, "QSPI", QRect(0, 200, 100, 30)));
 
-    ASSERT_TRUE(latk::captureOnce(w, kSlowMs));
+    ASSERT_TRUE(latk::captureOnce(w, kQspiSlowMs));
     LaDecodeHandler* host = v->labelTable().decoder(row);
     ASSERT_TRUE(host);
-    ASSERT_TRUE(waitFor([&] { return !v->isDecoding() && host->isDecoded(); }, kSlowMs));
+    ASSERT_TRUE(waitFor([&] { return !v->isDecoding() && host->isDecoded(); }, kQspiSlowMs));
     EXPECT_TRUE(boxes.filter("Decoder").isEmpty()) << qPrintable(boxes.join('|'));
     ASSERT_GT(host->results(), 0u);
     ASSERT_TRUE(host->resultCodes());

@@ -17,7 +17,7 @@ namespace {
 
 using sxatest::waitFor;
 
-constexpr int kSlowMs = 120000;
+constexpr int kDpAuxSlowMs = 120000;
 
 class DpAuxDecodeRoad : public MainWindowFixture {
 protected:
@@ -48,10 +48,10 @@ TEST_F(DpAuxDecodeRoad, SceneDecodesIntoTheFixtureReport) {
     const int row = v->labelTable().count();
     ASSERT_TRUE(latk::addProtocolRow(*v, {0}, idx, "AUX", QRect(0, 200, 100, 30)));
 
-    ASSERT_TRUE(latk::captureOnce(w, kSlowMs));
+    ASSERT_TRUE(latk::captureOnce(w, kDpAuxSlowMs));
     LaDecodeHandler* host = v->labelTable().decoder(row);
     ASSERT_TRUE(host);
-    ASSERT_TRUE(waitFor([&] { return !v->isDecoding() && host->isDecoded(); }, kSlowMs));
+    ASSERT_TRUE(waitFor([&] { return !v->isDecoding() && host->isDecoded(); }, kDpAuxSlowMs));
     EXPECT_TRUE(boxes.filter("Decoder").isEmpty()) << qPrintable(boxes.join('|'));
     LaDecodeReport* report = v->session().decodeReportModel(row);
     ASSERT_TRUE(report);
