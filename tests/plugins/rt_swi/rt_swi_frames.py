@@ -119,7 +119,7 @@ def scene(path):
     line = Line(1_000_000_000)
     line.frame(0, [0x12, 0x34])
     line.frame(1, [0xA5, 0x5A, 0x01, 0x80, 0xFF])
-    line.frame(0, [0x40, 0x41] + list(range(20)))
+    line.frame(1, [0x40, 0x41] + list(range(20)))
     line.finish()
     with open(path, "w") as f:
         f.write("$comment rt_swi_frames.py scene $end\n$timescale 1 ns $end\n$scope module rt_swi $end\n"
