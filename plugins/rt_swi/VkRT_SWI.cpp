@@ -76,8 +76,77 @@ void VkRT_SWI::updateColumnWidths(DecodeDataSetting*) {
 }
 
 namespace {
+
 enum RtSwiState { kWait, kBreakSeen, kBits, kAltStart, kAltBits, kError };
+
+// A window in whole samples: low < interval < high is
+// floor(low) + 1 <= interval <= ceil(high) - 1, one unsigned compare.
+struct RtSwiSpan {
+    uint64_t from = 1, width = 0;
+    bool holds(int64_t interval) const { return uint64_t(interval) - from < width; }
+};
+
+// The least whole interval above `bound` (bounds far beyond any capture
+// are clamped).
+int64_t rtSwiAbove(double bound) {
+    const double b = std::floor(bound) + 1;
+    return b < 1 ? 1 : b > 4e18 ? int64_t(4e18) : int64_t(b);
+}
+
+RtSwiSpan rtSwiSpan(const Window& w) {
+    RtSwiSpan s;
+    const int64_t lo = rtSwiAbove(w.low);
+    const double hiBound = std::ceil(w.high) - 1;
+    const int64_t hi = hiBound > 4e18 ? int64_t(4e18) : int64_t(hiBound);
+    if (hi >= lo) {
+        s.from = uint64_t(lo);
+        s.width = uint64_t(hi - lo) + 1;
+    }
+    return s;
+}
+
+struct RtSwiSetSpans {
+    RtSwiSpan breakLow, recoveryHigh, oneLow, zeroLow, bitHigh;
+    int64_t altOneBelow; // alternative decoding: a low below it is a 1
+    int64_t altOneMin, altZeroMin;
+    double midHigh;
+};
+
+RtSwiSetSpans rtSwiSpans(const TimingSet& t) {
+    RtSwiSetSpans s;
+    s.breakLow = rtSwiSpan(t.breakLow);
+    s.recoveryHigh = rtSwiSpan(t.recoveryHigh);
+    s.oneLow = rtSwiSpan(t.oneLow);
+    s.zeroLow = rtSwiSpan(t.zeroLow);
+    s.bitHigh = rtSwiSpan(t.bitHigh);
+    const double below = std::ceil(t.altLimit);
+    s.altOneBelow = below > 4e18 ? int64_t(4e18) : int64_t(below);
+    s.altOneMin = rtSwiAbove(t.altOnePeriod);
+    s.altZeroMin = rtSwiAbove(t.altZeroPeriod);
+    s.midHigh = t.midHigh;
+    return s;
+}
+
+uint32_t rtSwiNextIndex(uint32_t index) {
+    return index < kMaxIdleIndex ? index + 1 : index;
+}
+
+// Where a byte a falling edge `interval` after its last rise at `p` ends:
+// at that edge, or mid-way into the bit-high window when that comes first.
+int64_t rtSwiByteEnd(int64_t p, int64_t interval, double midHigh) {
+    return midHigh > double(interval) ? p + interval : int64_t(std::floor(double(p) + midHigh));
+}
+
 } // namespace
+
+void VkRT_SWI::closeByte(uint32_t index, uint32_t bits, int64_t p, double midHigh, int64_t limit) {
+    int64_t end = int64_t(std::floor(double(p) + midHigh));
+    int64_t stop = int64_t(std::floor(double(p) + midHigh + 1));
+    end = end < limit ? end : limit;
+    stop = stop < limit ? stop : limit;
+    item(byteCode(index, bits), end);
+    item(kStop, stop);
+}
 
 bool VkRT_SWI::walk(paSampleCursor& cursor) {
     DecodeDataSetting* c = m_context;
@@ -88,87 +157,86 @@ bool VkRT_SWI::walk(paSampleCursor& cursor) {
         return true;
     }
     const Timing t = timingAt(c->sampleRate);
+    const RtSwiSetSpans sets[2] = {rtSwiSpans(t.set[0]), rtSwiSpans(t.set[1])};
+    const int64_t longMin = rtSwiAbove(t.longLine), errorMin = rtSwiAbove(t.errorExit);
     const int64_t captureEnd = int64_t(c->PositionTable[0]);
     const int byteIndex = m_channel >> 3, shift = m_channel & 7;
     uint8_t first[16];
     cursor.seek(0, first);
 
     int s = kBits;
-    const TimingSet* v = &t.set[0];
+    const RtSwiSetSpans* v = &sets[0];
     int u = 0;         // bits counted in the byte
     uint32_t l = 0;    // byte index in the frame
     uint32_t bits = 0; // b[0] in bit 7 .. b[7] in bit 0, kept from byte to byte
     bool pending = false, idled = false;
     int64_t previousInterval = 0, p = 0;
 
-    auto item = [this](uint32_t code, int64_t end) {
-        codes.append(code);
-        positions.append(end);
-    };
-    auto nextIndex = [](uint32_t index) { return index < kMaxIdleIndex ? index + 1 : index; };
-    // A byte that no later falling edge ends stops mid-way into the bit-high
-    // window, never past `limit`.
-    auto closeByte = [&](int64_t limit) {
-        int64_t end = int64_t(std::floor(double(p) + v->midHigh));
-        int64_t stop = int64_t(std::floor(double(p) + v->midHigh + 1));
-        end = end < limit ? end : limit;
-        stop = stop < limit ? stop : limit;
-        item(byteCode(l, bits), end);
-        item(kStop, stop);
-    };
-
     paProgress progress(c, m_start, m_end, 0);
     enum { kBatch = 256 };
     int64_t pos[kBatch];
     uint8_t states[kBatch][16];
     for (int got; (got = cursor.nextChanges(pos, states, kBatch)) > 0;) {
+        // Asked once a batch: what was found before an abort stays, without
+        // the closing idle.
+        if (!progress.update(pos[0]))
+            return true;
         for (int i = 0; i < got; ++i) {
             const int64_t x = pos[i];
             const int64_t interval = x - p;
-            if (!progress.update(x))
-                return true; // what was found stays, without the closing idle
-            const double d = double(interval);
-            if (d > t.longLine) {
+            if (interval >= longMin) {
                 if (u == 7)
-                    closeByte(x);
+                    closeByte(l, bits, p, v->midHigh, x);
                 item(idleCode(l), x);
                 u = 0;
                 l = 0;
                 s = kBits;
                 idled = true;
+            } else if ((states[i][byteIndex] >> shift) & 1) {
+                // Rising edge: `interval` was low.
+                const bool slowBreak = sets[0].breakLow.holds(interval);
+                if (l != 2 && (slowBreak || sets[1].breakLow.holds(interval))) {
+                    if (!idled)
+                        item(kIdle, p);
+                    item(kBreak, x);
+                    s = kBreakSeen;
+                    v = &sets[slowBreak ? 0 : 1];
+                } else if (s == kBits) {
+                    // The bit's value is the data's: taken by masks, not a branch.
+                    const uint32_t mask = 0x80u >> u;
+                    const uint32_t one = uint32_t(v->oneLow.holds(interval));
+                    const uint32_t known = one | uint32_t(v->zeroLow.holds(interval));
+                    bits = (bits & ~(mask & (0u - known))) | (mask & (0u - one));
+                    if (!known)
+                        s = u == 0 ? kAltStart : kError;
+                    pending = true;
+                } else if (s == kAltBits) {
+                    const uint32_t mask = 0x80u >> u;
+                    bits = (bits & ~mask) | (interval < v->altOneBelow ? mask : 0u);
+                    pending = true;
+                }
+                idled = false;
             } else {
-                if ((states[i][byteIndex] >> shift) & 1) {
-                    // Rising edge: `interval` was low.
-                    if (l != 2) {
-                        for (int k = 0; k < 2; ++k) {
-                            if (t.set[k].breakLow.holds(interval)) {
-                                if (!idled)
-                                    item(kIdle, p);
-                                item(kBreak, x);
-                                s = kBreakSeen;
-                                v = &t.set[k];
-                                break;
-                            }
+                // Falling edge: `interval` was high. Inside a frame's bytes
+                // first, the others by state.
+                if (s == kBits) {
+                    if (pending) {
+                        pending = false;
+                        if (u == 7) {
+                            item(byteCode(l, bits), rtSwiByteEnd(p, interval, v->midHigh));
+                            l = rtSwiNextIndex(l);
+                            u = 0;
+                        } else if (v->bitHigh.holds(interval)) {
+                            ++u;
+                        } else {
+                            u = 0; // the frame restarts silently
+                            l = 0;
                         }
                     }
-                    const uint32_t mask = 0x80u >> u;
-                    if (s == kBits) {
-                        if (v->oneLow.holds(interval))
-                            bits |= mask;
-                        else if (v->zeroLow.holds(interval))
-                            bits &= ~mask;
-                        else
-                            s = u == 0 ? kAltStart : kError;
-                        pending = true;
-                    } else if (s == kAltBits) {
-                        bits = d < v->altLimit ? bits | mask : bits & ~mask;
-                        pending = true;
-                    }
                 } else {
-                    // Falling edge: `interval` was high.
                     switch (s) {
                     case kError:
-                        if (d > t.errorExit)
+                        if (interval >= errorMin)
                             s = kWait;
                         break;
                     case kBreakSeen:
@@ -181,46 +249,28 @@ bool VkRT_SWI::walk(paSampleCursor& cursor) {
                             s = kError;
                         }
                         break;
-                    case kBits:
-                        if (!pending)
-                            break;
-                        pending = false;
-                        if (u == 7) {
-                            const double mid = double(p) + v->midHigh;
-                            item(byteCode(l, bits), mid > double(x) ? x : int64_t(std::floor(mid)));
-                            l = nextIndex(l);
-                            u = 0;
-                        } else if (v->bitHigh.holds(interval)) {
-                            ++u;
-                        } else {
-                            u = 0; // the frame restarts silently
-                            l = 0;
-                        }
-                        break;
                     case kAltStart:
                         item(kIdle, x);
                         s = kAltBits;
                         break;
-                    case kAltBits: {
-                        if (!pending)
-                            break;
-                        pending = false;
-                        const double period = double(previousInterval) + d;
-                        if (u == 7 && period > v->altOnePeriod) {
-                            const double mid = double(p) + v->midHigh;
-                            item(byteCode(l, bits), mid > double(x) ? x : int64_t(std::floor(mid)));
-                            l = nextIndex(l);
-                            u = 0;
-                        } else if (u < 7 &&
-                                   period > ((bits & (0x80u >> u)) ? v->altOnePeriod : v->altZeroPeriod)) {
-                            ++u;
-                        } else {
-                            u = 0;
-                            l = 0;
-                            s = kBits;
+                    case kAltBits:
+                        if (pending) {
+                            pending = false;
+                            const int64_t period = previousInterval + interval;
+                            if (u == 7 && period >= v->altOneMin) {
+                                item(byteCode(l, bits), rtSwiByteEnd(p, interval, v->midHigh));
+                                l = rtSwiNextIndex(l);
+                                u = 0;
+                            } else if (u < 7 &&
+                                       period >= ((bits & (0x80u >> u)) ? v->altOneMin : v->altZeroMin)) {
+                                ++u;
+                            } else {
+                                u = 0;
+                                l = 0;
+                                s = kBits;
+                            }
                         }
                         break;
-                    }
                     default:
                         break;
                     }
@@ -232,7 +282,7 @@ bool VkRT_SWI::walk(paSampleCursor& cursor) {
         }
     }
     if (u == 7)
-        closeByte(captureEnd);
+        closeByte(l, bits, p, v->midHigh, captureEnd);
     item(idleCode(l), captureEnd);
     return true;
 }

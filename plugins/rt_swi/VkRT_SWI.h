@@ -90,4 +90,14 @@ public:
 
 protected:
     bool walk(paSampleCursor& cursor) override;
+
+private:
+    void item(uint32_t code, int64_t end) {
+        codes.append(code);
+        positions.append(end);
+    }
+    // A byte no falling edge ended: it stops mid-way into the bit-high
+    // window after its last rise at `p`, followed by the one-sample stop,
+    // neither past `limit`.
+    void closeByte(uint32_t index, uint32_t bits, int64_t p, double midHigh, int64_t limit);
 };
