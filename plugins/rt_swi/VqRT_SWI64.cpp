@@ -2,6 +2,8 @@
 #include "engine/plugins/PluginExports.h"
 #include "engine/plugins/paBuildReport.h"
 #include "plugins/rt_swi/VkRT_SWI.h"
+#include "plugins/rt_swi/RT_SWIDlg.h"
+#include "widgets/plugins/PluginDialogExport.h"
 #include "widgets/plugins/PluginMessageBox.h"
 
 namespace {
@@ -20,5 +22,4 @@ VQ_PLUGIN_EXPORTS(g_exports)
 VQ_PLUGIN_STREAM_EXPORTS(VkRT_SWI)
 VQ_PLUGIN_COMMON_EXPORTS("RT_SWI")
 VQ_PLUGIN_QUEUED_DECODE_MESSAGES()
-// The settings dialog comes with its own change.
-VQ_PLUGIN_NO_DIALOG_EXPORT()
+VQ_PLUGIN_DIALOG_EXPORT(RT_SWIDlg)
