@@ -106,7 +106,7 @@ void VkDALI::writeReport(paReportWriter* w, DecodeDataSetting* context) {
     for (int i = 0; i < 5; ++i)
         w->setColumnColour(i, kPlainPair);
     int64_t start = 0, end = 0;
-    rangeOf(context, &start, &end);
+    lineDecodeRange(context, &start, &end);
     paProgress progress(context, start, end, 1);
     const uint32_t colours = uint32_t(context->settingWords[kWordColours]);
     char cell[128];

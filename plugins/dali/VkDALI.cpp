@@ -3,7 +3,6 @@
 #include "engine/plugins/paSampleCursor.h"
 
 #include <cstring>
-#include <utility>
 
 namespace dali {
 
@@ -14,18 +13,6 @@ const uint32_t kWidths[6] = {150, 200, 100, 550, 200, 0};
 
 const char* settingsErrorText() {
     return "Settings error: sample rate 0, no DALI bit can be timed";
-}
-
-void rangeOf(const DecodeDataSetting* context, int64_t* start, int64_t* end) {
-    const uint32_t word = uint32_t(context->settingWords[kWordRange]);
-    const uint32_t s = (word >> 8) & 0xFu, t = (word >> 12) & 0xFu;
-    int64_t a = s != 0 && s < VQ_POS_COUNT ? int64_t(context->PositionTable[s]) : 0;
-    int64_t b =
-        t != 0 && t < VQ_POS_COUNT ? int64_t(context->PositionTable[t]) : int64_t(context->PositionTable[0]);
-    if (a >= b)
-        std::swap(a, b);
-    *start = a;
-    *end = b;
 }
 
 uint32_t* columnWidths() {
@@ -53,11 +40,6 @@ struct VkDALI::Walk {
 VkDALI::VkDALI() = default;
 VkDALI::~VkDALI() = default;
 
-void VkDALI::decode(DecodeDataSetting* context) {
-    // The framework has asked the host's check already.
-    prepareAndWalk(context);
-}
-
 void VkDALI::updateColumnWidths(DecodeDataSetting*) {
     memcpy(columnWidths(), kWidths, sizeof kWidths);
 }
@@ -73,30 +55,10 @@ void VkDALI::append(uint32_t code, int64_t end, int64_t limit) {
     m_segmentStart = end;
 }
 
-bool VkDALI::beginDecode(DecodeDataSetting* context) {
-    if (context->stopCheckCallback && (context->stopCheckCallback(this, context, 1) & 1))
-        return false;
-    return prepareAndWalk(context);
-}
-
-bool VkDALI::prepareAndWalk(DecodeDataSetting* context) {
-    m_context = context;
-    m_cursor.reset(new paSampleCursor);
-    resetArrays();
-    int64_t start = 0, end = 0;
-    rangeOf(context, &start, &end);
-    int channel = context->roleChannels[0];
-    if (channel < 0 || channel >= 128)
-        channel = 0;
-    m_byte = channel >> 3;
-    m_shift = channel & 7;
-    m_cursor->setRange(context, start, end);
-    m_cursor->clearChannels();
-    m_cursor->addChannel(channel);
-    m_start = m_cursor->rangeStart();
-    m_end = m_cursor->rangeEnd();
-    if (m_end < m_start)
-        m_end = m_start;
+bool VkDALI::walk(paSampleCursor& cursor) {
+    DecodeDataSetting* context = m_context;
+    m_byte = m_channel >> 3;
+    m_shift = m_channel & 7;
     m_segmentStart = 0;
     m_current = m_previous = m_start;
     if (context->sampleRate <= 0) {
@@ -106,8 +68,8 @@ bool VkDALI::prepareAndWalk(DecodeDataSetting* context) {
         return true;
     }
     uint8_t state[16] = {};
-    m_cursor->seek(m_start, state);
-    return walk((state[m_byte] >> m_shift) & 1);
+    cursor.seek(m_start, state);
+    return walkFrom((state[m_byte] >> m_shift) & 1);
 }
 
 void VkDALI::emitFrame(Walk& w, int n, int64_t lastPosition, int64_t limit) {
@@ -127,7 +89,7 @@ void VkDALI::emitFrame(Walk& w, int n, int64_t lastPosition, int64_t limit) {
     }
 }
 
-bool VkDALI::walk(int level) {
+bool VkDALI::walkFrom(int level) {
     DecodeDataSetting* c = m_context;
     const double rate = double(c->sampleRate);
     Walk w;

@@ -5,7 +5,7 @@
 // frames, two stop bits and the idle line. Every item is the segment from its
 // position to the next item's; the walk closes with an item at the range end.
 // Qt-free; the exports are VqDALI64.cpp.
-#include "engine/plugins/paBuildReport.h"
+#include "engine/plugins/paLineDecoder.h"
 
 #include <cstdint>
 #include <memory>
@@ -50,24 +50,18 @@ inline uint32_t responseIndexAfter(uint32_t byte1, uint32_t byte2) {
     return byte2;
 }
 
-// The decode range of the selectors of +1688 (0: Buffer Head, Buffer Tail),
-// in order.
-void rangeOf(const DecodeDataSetting* context, int64_t* start, int64_t* end);
-
 // The table PluginInfo points at: zeros until the first decode with items.
 uint32_t* columnWidths();
 
 } // namespace dali
 
-class VkDALI : public paBuildReport {
+// beginDecode is false when the host refused or aborted (the arrays are then
+// empty).
+class VkDALI : public paLineDecoder {
 public:
     VkDALI();
     ~VkDALI() override;
 
-    void decode(DecodeDataSetting* context) override;
-    // The preparation and the walk; false when the host refused or aborted
-    // (the arrays are then empty).
-    bool beginDecode(DecodeDataSetting* context);
     // The closing idle item at the range end is no counted item.
     int64_t closingItems() const override { return 1; }
     void updateColumnWidths(DecodeDataSetting* context) override;
@@ -76,21 +70,17 @@ public:
     void buildReport(DecodeDataSetting* context, int64_t items) override;
     void writeReport(paReportWriter* writer, DecodeDataSetting* context) override;
 
-    int64_t rangeStart() const { return m_start; }
-    int64_t rangeEnd() const { return m_end; }
+protected:
+    bool walk(paSampleCursor& cursor) override;
 
 private:
     struct Walk;
-    bool prepareAndWalk(DecodeDataSetting* context);
-    bool walk(int level);
+    bool walkFrom(int level);
     void emitFrame(Walk& w, int samples, int64_t lastPosition, int64_t limit);
     // An item whose segment ends at `end`, held between the last end and `limit`.
     void append(uint32_t code, int64_t end, int64_t limit);
 
-    DecodeDataSetting* m_context = nullptr;
-    std::unique_ptr<paSampleCursor> m_cursor;
     int64_t m_current = 0, m_previous = 0;
-    int64_t m_start = 0, m_end = 0;
     int64_t m_segmentStart = 0; // where the next item's segment begins
     int m_byte = 0, m_shift = 0;
 };

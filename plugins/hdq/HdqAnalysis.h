@@ -38,6 +38,10 @@ inline uint32_t modelIndex(uint32_t option) {
     return (option >> 1) & 0xF;
 }
 
+// The fuel-gauge models in the order of their index (bits 1-4 of the option word).
+constexpr int kModelCount = 6;
+const char* modelName(int index);
+
 // The battery report form: battery information on for models 0 to 3.
 bool batteryForm(uint32_t option);
 

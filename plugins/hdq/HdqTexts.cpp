@@ -26,6 +26,12 @@ void useDecodedWidths() {
     memcpy(g_widths, kDecodedWidths, sizeof kDecodedWidths);
 }
 
+const char* modelName(int index) {
+    static const char* const names[kModelCount] = {"bq27000", "bq27010",      "bq27510",
+                                                   "bq27541", "bq27541-V200", "bq27546-G1"};
+    return index >= 0 && index < kModelCount ? names[index] : "";
+}
+
 bool batteryForm(uint32_t option) {
     return (option & kOptionBattery) && modelIndex(option) < 4;
 }

@@ -2,7 +2,9 @@
 // and defaults over the one decoder made when the library loads.
 #include "engine/plugins/PluginExports.h"
 #include "engine/plugins/paBuildReport.h"
+#include "plugins/hdq/HDQDlg.h"
 #include "plugins/hdq/HdqAnalysis.h"
+#include "widgets/plugins/PluginDialogExport.h"
 #include "widgets/plugins/PluginMessageBox.h"
 
 namespace {
@@ -33,5 +35,4 @@ VQ_PLUGIN_EXPORTS(g_exports)
 VQ_PLUGIN_STREAM_EXPORTS(HDQ_Analysis)
 VQ_PLUGIN_MESSAGE_EXPORT()
 VQ_PLUGIN_NO_DRAWING_EXPORTS()
-// The settings dialog comes with its own change.
-VQ_PLUGIN_NO_DIALOG_EXPORT()
+VQ_PLUGIN_DIALOG_EXPORT(HDQDlg)

@@ -3,7 +3,9 @@
 // library loads.
 #include "engine/plugins/PluginExports.h"
 #include "engine/plugins/paBuildReport.h"
+#include "plugins/sdq/SDQDlg.h"
 #include "plugins/sdq/VkSDQ.h"
+#include "widgets/plugins/PluginDialogExport.h"
 #include "widgets/plugins/PluginMessageBox.h"
 
 namespace {
@@ -34,5 +36,4 @@ VQ_PLUGIN_EXPORTS(g_exports)
 VQ_PLUGIN_QUICKSET_EXPORT(g_exports)
 VQ_PLUGIN_STREAM_EXPORTS(VkSDQ)
 VQ_PLUGIN_COMMON_EXPORTS("SDQ")
-// The settings dialog comes with its own change.
-VQ_PLUGIN_NO_DIALOG_EXPORT()
+VQ_PLUGIN_DIALOG_EXPORT(SDQDlg)

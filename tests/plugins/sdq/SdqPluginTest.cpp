@@ -65,7 +65,7 @@ TEST_F(SdqPluginTest, WhatTheHostIsTold) {
     EXPECT_STREQ(text, "3 SDQ");
     EXPECT_EQ(m_lib.resolve("SearchPattern"), nullptr);
     EXPECT_EQ(m_lib.resolve("DrawItQ"), nullptr);
-    // The dialog comes later: the set-up button leaves the settings as they are.
+    // A host without widgets gets the dialog cancelled: the settings stay as they are.
     m_ctx.dialogResult = 0;
     fn<PFN_ConfigDialog>("ConfigDialog")(&m_ctx);
     EXPECT_EQ(m_ctx.dialogResult, VQ_DIALOG_CANCELLED);
