@@ -52,6 +52,8 @@ struct ProductPlugin {
 };
 
 // The decoders with the whole export list.
+// One line a plug-in (kept so, for whoever adds the next one).
+// clang-format off
 const ProductPlugin kProductPlugins[] = {
     {"Vq1_wire64", kPlainContract},
     {"Vq7Segment64", kPlainContract},
@@ -93,6 +95,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqPSI564", kPlainContract},
     {"VqQEI64", kPlainContract},
     {"VqQSPI64", kWritesRoleCount},
+    {"VqRT_SWI64", kPlainContract},
     {"VqSDQ64", kWritesRoleCount},
     {"VqSENT64", kPlainContract},
     {"VqSGPIO64", kPlainContract},
@@ -102,34 +105,11 @@ const ProductPlugin kProductPlugins[] = {
     {"VqSWIM64", kPlacesItemsBack},
     {"VqSWD64", kPlainContract},
     {"VqUart64", kWritesScaleWord | kReportsEveryDecode},
-    {"Vq1_wire64", kPlainContract},     {"Vq7Segment64", kPlainContract},
-    {"VqAPML64", kPlainContract},       {"VqCan64", kWritesScaleWord | kConvertsOlderLayout},
-    {"VqCBUS64", kPlainContract},       {"VqCXPI64", kPlainContract},
-    {"VqDALI64", kPlainContract},       {"VqDecode64", kPlainContract},
-    {"VqDigitalLED64", kPlainContract}, {"VqDMX51264", kPlainContract},
-    {"VqDPAuxCh64", kPlainContract},    {"VqEDID64", kPlainContract},
-    {"VqFlexRay64", kWritesScaleWord},  {"VqHDQ64", kPlainContract},
-    {"VqHIDoverI2C64", kPlainContract}, {"VqI2C64", kPlainContract},
-    {"VqI2CEEPROM64", kPlainContract},  {"VqI8064", kPlainContract},
-    {"VqIOLink64", kPlainContract},     {"VqIST64", kPlainContract},
-    {"VqITU65664", kPlainContract},     {"VqJ185064", kPlainContract},
-    {"VqLCD160264", kPlainContract},    {"VqLED_Ctrl64", kPlainContract},
-    {"VqMC_SWI64", kPlainContract},     {"VqMBus64", kWritesScaleWord},
-    {"VqM_PESTI64", kPlainContract},    {"VqMCTPoverI2C64", kPlainContract},
-    {"VqMDIO64", kPlainContract},       {"VqMicrowire64", kPlainContract},
-    {"VqMiniLED64", kPlainContract},    {"VqMipiCSILP64", kPlainContract},
-    {"VqMipiDsiLP64", kPlainContract},  {"VqPECI64", kPlainContract},
-    {"VqPMBus64", kPlainContract},      {"VqProfiBus64", kWritesScaleWord | kReportsEveryDecode},
-    {"VqPSI564", kPlainContract},       {"VqQEI64", kPlainContract},
-    {"VqQSPI64", kWritesRoleCount},     {"VqRT_SWI64", kPlainContract},
-    {"VqSDQ64", kWritesRoleCount},      {"VqSENT64", kPlainContract},
-    {"VqSGPIO64", kPlainContract},      {"VqSMI64", kPlainContract},
-    {"VqSSI64", kPlainContract},        {"VqST766964", kPlainContract},
-    {"VqSWD64", kPlainContract},        {"VqUart64", kWritesScaleWord | kReportsEveryDecode},
     {"VqUnio64", kPlainContract},
     {"VqUSB64", kPlainContract},
     {"VqUSB_PD64", kMarksBlockDecoded},
 };
+// clang-format on
 
 QString productPluginPath(const char* name) {
     return sxatest::binDir() + "/plugin/x64/" + name + ".so";
