@@ -7,7 +7,6 @@
 #include "engine/plugins/paSampleCursor.h"
 #include "plugins/8b10b/Code8b10b.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -22,29 +21,35 @@ uint32_t g_columnWidths8b10b[] = {70, 100, 70, 100, 0};
 // The longest run of equal bits a symbol sequence can hold.
 constexpr int64_t kLongestRun = 5;
 
-} // namespace
+// The disparity tracker as an index: 0 is +1, 1 is -1, 2 is +2, 3 is -2
+// (the two unknown states); marks by kind and tracker, and the tracker's
+// change of sign.
+constexpr uint32_t kMarks8b10b[8] = {2u << 16, 0u << 16, 3u << 16, 3u << 16,
+                                     2u << 16, 4u << 16, 3u << 16, 3u << 16};
+// Bits of a symbol's entry beside its code: the tracker it sets, and a K code.
+constexpr uint32_t kSetsNegative = 1u << 20, kSetsPositive = 1u << 21, kSpecialEntry = 1u << 22;
+constexpr uint32_t kEntryCode = 0xF000FFFFu;
 
-namespace enc8b10b {
-
-uint32_t itemCode(uint32_t kind, uint32_t value, int tracker) {
-    uint32_t mark;
-    if (kind == kKindSpecial)
-        mark = tracker == 1 ? 2u : tracker == -1 ? 4u : 3u;
-    else
-        mark = tracker == 1 ? 2u : tracker == -1 ? 0u : 3u;
-    return kind << 28 | mark << 16 | value;
+// The item of a symbol's entry: a data symbol first sets the tracker by
+// its form (entry bits 20-21: 1 negative, 2 positive), the mark is taken,
+// and the tracker changes its sign.
+inline uint32_t symbolItem(uint32_t entry, int* tracker) {
+    const int own = int(entry >> 20 & 3);
+    const int set = own ? own - 1 : *tracker;
+    *tracker = set ^ 1;
+    return (entry & kEntryCode) | kMarks8b10b[(entry >> 22 & 1) * 4 + set];
 }
 
-} // namespace enc8b10b
+} // namespace
 
 // The state of one decode: the cells of the symbol being gathered (their
 // starts in a ring, their levels in a shift register, the first cell
-// highest), the alignment and the disparity tracker.
+// highest), the alignment and the disparity tracker. The decode's loop keeps
+// the aligned state in locals and hands it here for the rare runs.
 struct Vk8b10b::Walk {
     Vk8b10b& d;
-    SymbolClass classes[1024]; // by the window as received (reversed first with LSB)
-    uint16_t looked[1024];     // the symbol as looked up
-    int8_t sync[1024];         // +1 negative form of a sync symbol, -1 positive, 0 none
+    uint32_t entries[1024]; // by the window as received (reversed first with LSB)
+    int8_t sync[1024];      // the tracker a sync symbol sets (0 or 1), -1 none
     bool syncOn = false;
     bool aligned = true;
     int tracker = 2;
@@ -57,9 +62,22 @@ struct Vk8b10b::Walk {
     Walk(Vk8b10b& decoder, bool lsb, uint32_t syncWord) : d(decoder) {
         for (uint32_t raw = 0; raw < 1024; ++raw) {
             const uint32_t s = lsb ? reverse10(raw) : raw;
-            classes[raw] = classify(s);
-            looked[raw] = uint16_t(s);
-            sync[raw] = 0;
+            const SymbolClass c = classify(s);
+            switch (c.kind) {
+            case SymbolClass::kSpecial:
+                entries[raw] = kKindSpecial << 28 | c.index | kSpecialEntry;
+                break;
+            case SymbolClass::kDataNegative:
+                entries[raw] = kKindData << 28 | c.index | kSetsNegative;
+                break;
+            case SymbolClass::kDataPositive:
+                entries[raw] = kKindData << 28 | c.index | kSetsPositive;
+                break;
+            default:
+                entries[raw] = kKindNotInTable << 28 | s;
+                break;
+            }
+            sync[raw] = -1;
         }
         for (int r = 0; r < kKRows; ++r) {
             if (!(syncWord & (2u << r)))
@@ -67,42 +85,19 @@ struct Vk8b10b::Walk {
             syncOn = true;
             const CodeRow& row = codeRow(r);
             // The later row wins where forms coincide.
-            sync[lsb ? reverse10(row.negative) : row.negative] = 1;
-            sync[lsb ? reverse10(row.positive) : row.positive] = -1;
+            sync[lsb ? reverse10(row.negative) : row.negative] = 0;
+            sync[lsb ? reverse10(row.positive) : row.positive] = 1;
         }
         aligned = !syncOn;
         for (int n = 1; n <= kLongestRun; ++n)
             cellDivider[n].set(n);
     }
 
-    void classifyAt(int64_t position, uint32_t raw) {
-        const SymbolClass c = classes[raw];
-        uint32_t code;
-        switch (c.kind) {
-        case SymbolClass::kSpecial:
-            code = itemCode(kKindSpecial, c.index, tracker);
-            break;
-        case SymbolClass::kDataNegative:
-            tracker = 1;
-            code = itemCode(kKindData, c.index, tracker);
-            break;
-        case SymbolClass::kDataPositive:
-            tracker = -1;
-            code = itemCode(kKindData, c.index, tracker);
-            break;
-        default:
-            code = itemCode(kKindNotInTable, looked[raw], tracker);
-            break;
-        }
-        d.addItem(position, code);
-        tracker = -tracker;
-    }
-
     void complete() {
         const uint32_t raw = sym & 0x3FF;
         if (!aligned) {
             const int m = sync[raw];
-            if (!m) {
+            if (m < 0) {
                 // Slide by one cell: the oldest belongs to no symbol.
                 d.addItem(ring[head], kKindIdle);
                 head = (head + 1) & 15;
@@ -112,7 +107,7 @@ struct Vk8b10b::Walk {
             tracker = m;
             aligned = true;
         }
-        classifyAt(ring[head], raw);
+        d.addItem(ring[head], symbolItem(entries[raw], &tracker));
         count = 0;
     }
 
@@ -123,29 +118,19 @@ struct Vk8b10b::Walk {
             complete();
     }
 
-    // n (1..5) cells of one run while aligned: only a symbol's first cell
-    // needs its start.
-    void alignedRun(int64_t start, int64_t length, int n, uint32_t level) {
-        const int old = count;
-        sym = sym << n | (level ? (1u << n) - 1 : 0u);
-        if (old == 0)
-            ring[head] = start;
-        count = old + n;
-        if (count >= 10) {
-            const int rest = count - 10;
-            classifyAt(ring[head], (sym >> rest) & 0x3FF);
-            count = rest;
-            if (rest)
-                ring[head] = start + cellDivider[n].quotient(length * (n - rest));
+    // A run the decode's loop leaves: while unaligned, of no cell counted,
+    // or longer than any symbol holds. The last: what was pending is idle,
+    // and the run's last five cells open the next symbol.
+    __attribute__((noinline)) void run(int64_t start, int64_t length, int64_t n, uint32_t level) {
+        if (n == 0)
+            n = 1;
+        if (n <= kLongestRun) {
+            for (int c = 0; c < n; ++c)
+                cell(start + cellDivider[n].quotient(length * c), level);
+            return;
         }
-    }
-
-    // A run longer than any symbol holds: what was pending is idle, and its
-    // last five cells open the next symbol.
-    void longRun(int64_t start, int64_t length, int64_t n, uint32_t level) {
         // Right after a symbol, the idle begins where that symbol ended.
-        d.addItem(count ? ring[head] : start, 0);
-        count = 0;
+        d.addItem(count ? ring[head] : start, kKindIdle);
         head = 0;
         sym = 0;
         for (int64_t l = 0; l < kLongestRun; ++l) {
@@ -158,6 +143,74 @@ struct Vk8b10b::Walk {
             aligned = false;
     }
 };
+
+namespace {
+
+// The aligned symbol as the common runs carry it on: its cells (the newest
+// lowest), their count, its first cell's start, the tracker index, the
+// start of the run being read and its level.
+struct AlignedState {
+    uint32_t sym;
+    int count;
+    int tracker;
+    uint32_t level;
+    int64_t symStart;
+    int64_t runStart;
+};
+
+// floor(2^64 / k) + 1: x / k is the high half of x times it for x below 2^32.
+constexpr uint64_t kCellReciprocal[kLongestRun + 1] = {
+    0, 0, 0x8000000000000001ull, 0x5555555555555556ull, 0x4000000000000001ull, 0x3333333333333334ull};
+
+// Reads changes from `i` while their runs hold 1 to 5 cells, writing each
+// completed symbol's start and item into the arrays' room; returns the
+// first change it leaves (a run of no cell, of more than five or too long
+// for its arithmetic), or got. The one watched line flips at every change.
+__attribute__((noinline)) int alignedRuns(const int64_t* at, int i, int got, double cellsPerSample,
+                                          AlignedState* state, const uint32_t* entries, int64_t* toPosition,
+                                          uint32_t* toCode, int64_t* written) {
+    uint32_t sym = state->sym;
+    int count = state->count;
+    int tracker = state->tracker;
+    uint32_t level = state->level;
+    int64_t symStart = state->symStart;
+    int64_t runStart = state->runStart;
+    int64_t w = *written;
+    for (; i < got; ++i) {
+        const int64_t end = at[i];
+        const int64_t length = end - runStart;
+        const double cells = double(length) * cellsPerSample + 0.5;
+        const int64_t n = int64_t(cells < 1e15 ? cells : 1e15);
+        if (uint64_t(n - 1) >= uint64_t(kLongestRun) || length >= (int64_t(1) << 31))
+            break;
+        const int k = int(n);
+        sym = sym << k | ((0u - level) & ((1u << k) - 1));
+        level ^= 1;
+        symStart = count ? symStart : runStart;
+        count += k;
+        if (count >= 10) {
+            const int rest = count - 10;
+            toPosition[w] = symStart;
+            toCode[w] = symbolItem(entries[(sym >> rest) & 0x3FF], &tracker);
+            ++w;
+            count = rest;
+            // The first cell left over; with none, the next run's start.
+            const uint64_t x = uint64_t(length) * uint64_t(k - rest);
+            symStart = rest ? runStart + int64_t((unsigned __int128)x * kCellReciprocal[k] >> 64) : end;
+        }
+        runStart = end;
+    }
+    state->sym = sym;
+    state->count = count;
+    state->tracker = tracker;
+    state->level = level;
+    state->symStart = symStart;
+    state->runStart = runStart;
+    *written = w;
+    return i;
+}
+
+} // namespace
 
 double Vk8b10b::bitTime(DecodeDataSetting* context, paSampleCursor& cursor, int channel) {
     const int64_t rate = context->sampleRate;
@@ -212,32 +265,58 @@ void Vk8b10b::decode(DecodeDataSetting* context) {
     const uint32_t invert = (options & kOptionInvert) ? 1u : 0u;
     Walk w(*this, (options & kOptionLsb) != 0, uint32_t(context->settingWords[kWordSync]));
     uint32_t level = ((state[byte] & mask) ? 1u : 0u) ^ invert;
-    int64_t runStart = m_start;
 
     paProgress progress(context, m_start, m_end, 0);
     int64_t positions[256];
     uint8_t states[256][16];
+    AlignedState s = {0, 0, w.tracker, level, m_start, m_start};
+    bool aligned = w.aligned;
     for (;;) {
         const int got = cursor.nextChanges(positions, states, 256);
         if (got <= 0 || !progress.update(positions[got - 1]))
             break;
+        // A common run completes at most one symbol: the aligned reader
+        // writes straight into the arrays' room.
+        int64_t* toPosition = this->positions.room(got);
+        uint32_t* toCode = toPosition ? codes.room(got) : nullptr;
+        if (!toCode)
+            break; // the arrays cannot grow: the decode reports nothing
+        int64_t written = 0;
         for (int i = 0; i < got; ++i) {
-            const int64_t length = positions[i] - runStart;
-            const double cells = double(length) * cellsPerSample + 0.5;
-            int64_t n = cells < 1e15 ? int64_t(cells) : int64_t(1e15);
-            if (n == 0)
-                n = 1;
-            if (n > kLongestRun) {
-                w.longRun(runStart, length, n, level);
-            } else if (w.aligned) {
-                w.alignedRun(runStart, length, int(n), level);
-            } else {
-                for (int c = 0; c < n; ++c)
-                    w.cell(runStart + w.cellDivider[n].quotient(length * c), level);
+            if (aligned) {
+                i = alignedRuns(positions, i, got, cellsPerSample, &s, w.entries, toPosition, toCode,
+                                &written);
+                if (i >= got)
+                    break;
             }
-            runStart = positions[i];
-            level = ((states[i][byte] & mask) ? 1u : 0u) ^ invert;
+            const int64_t length = positions[i] - s.runStart;
+            const double cells = double(length) * cellsPerSample + 0.5;
+            const int64_t n = int64_t(cells < 1e15 ? cells : 1e15);
+            this->positions.commitTo(toPosition + written);
+            codes.commitTo(toCode + written);
+            w.sym = s.sym;
+            w.count = s.count;
+            w.ring[w.head] = s.symStart;
+            w.tracker = s.tracker;
+            w.aligned = aligned;
+            w.run(s.runStart, length, n, s.level);
+            s.sym = w.sym;
+            s.count = w.count;
+            s.symStart = w.ring[w.head];
+            s.tracker = w.tracker;
+            aligned = w.aligned;
+            s.runStart = positions[i];
+            s.level ^= 1;
+            written = 0;
+            toPosition = this->positions.room(got - i);
+            toCode = toPosition ? codes.room(got - i) : nullptr;
+            if (!toCode)
+                return;
         }
+        // The line's level as the last change left it.
+        s.level = ((states[got - 1][byte] & mask) ? 1u : 0u) ^ invert;
+        this->positions.commitTo(toPosition + written);
+        codes.commitTo(toCode + written);
     }
 }
 

@@ -36,10 +36,6 @@ inline uint32_t disparityMark(uint32_t code) {
     return (code >> 16) & 3u;
 }
 
-// The item of a symbol: kind and value with the mark of the disparity tracker
-// (+1, -1, or +-2 unknown).
-uint32_t itemCode(uint32_t kind, uint32_t value, int tracker);
-
 void writeDefaults(DecodeDataSetting* context);
 int32_t dataConv(DecodeDataSetting* context, uint64_t codeOrList, char* text, int32_t size);
 int32_t channelName(DecodeDataSetting* context, int32_t role, char* text, int32_t size);
