@@ -462,6 +462,55 @@ void CVkMath::decode(DecodeDataSetting* context) {
     evaluate(cursor);
 }
 
+void CVkMath::buildLookups() {
+    m_lookups.clear();
+    m_fields.clear();
+    for (size_t i = 0; i < m_operands.size(); ++i) {
+        const Operand& o = m_operands[i];
+        bool field = o.width > 0 && (o.width == 1 || !m_invert);
+        for (int k = 1; k < o.width; ++k)
+            field &= o.channels[k] == o.channels[0] + k;
+        if (field && o.channels[0] + o.width <= 128) {
+            m_fields.push_back({int(i), o.channels[0], maxValueOfWidth(o.width)});
+            continue;
+        }
+        for (int byte = 0; byte < 16; ++byte) {
+            bool used = false;
+            for (int k = 0; k < o.width; ++k)
+                used |= o.channels[k] >> 3 == byte;
+            if (!used)
+                continue;
+            ByteLookup l;
+            l.operand = int(i);
+            l.byte = byte;
+            for (int v = 0; v < 256; ++v) {
+                uint8_t state[16] = {};
+                state[byte] = uint8_t(v);
+                l.bits[v] = uint64_t(operandValue(o, state, m_invert));
+            }
+            m_lookups.push_back(l);
+        }
+    }
+}
+
+// The operands' values in the state; true when one of them changed.
+bool CVkMath::readValues(const uint8_t state[16]) {
+    // Three operations have at most four operands.
+    int64_t values[4] = {0, 0, 0, 0};
+    unsigned __int128 all;
+    memcpy(&all, state, sizeof all);
+    for (const FieldRead& f : m_fields)
+        values[f.operand] = int64_t(uint64_t(all >> f.first) & f.mask);
+    for (const ByteLookup& l : m_lookups)
+        values[l.operand] |= int64_t(l.bits[state[l.byte]]);
+    bool changed = false;
+    for (size_t i = 0; i < m_values.size(); ++i) {
+        changed |= values[i] != m_values[i];
+        m_values[i] = values[i];
+    }
+    return changed;
+}
+
 int CVkMath::evaluate(paSampleCursor& cursor) {
     if (m_formula.nodes.empty())
         return 0;
@@ -479,8 +528,8 @@ int CVkMath::evaluate(paSampleCursor& cursor) {
     uint8_t state[16] = {};
     if (!cursor.seek(start, state))
         cursor.readState(start, state);
-    for (size_t i = 0; i < m_operands.size(); ++i)
-        m_values[i] = operandValue(m_operands[i], state, m_invert);
+    buildLookups();
+    readValues(state);
     uint32_t status;
     int64_t value = evaluateFormula(&status);
     emitResult(status, value, start);
@@ -495,13 +544,7 @@ int CVkMath::evaluate(paSampleCursor& cursor) {
             if (!progress.update(positions[got - 1]))
                 return 0; // stopped: nothing more is appended
             for (int c = 0; c < got; ++c) {
-                bool changed = false;
-                for (size_t i = 0; i < m_operands.size(); ++i) {
-                    const int64_t v = operandValue(m_operands[i], states[c], m_invert);
-                    changed |= v != m_values[i];
-                    m_values[i] = v;
-                }
-                if (!changed)
+                if (!readValues(states[c]))
                     continue;
                 value = evaluateFormula(&status);
                 emitResult(status, value, positions[c]);

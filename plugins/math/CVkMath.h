@@ -102,6 +102,25 @@ private:
     int64_t nodeValue(int node, uint32_t* status) const;
     int nodeWidth(int node) const;
     void emitResult(uint32_t status, int64_t value, int64_t position);
+    // Each operand's value read from the state a byte at a time.
+    void buildLookups();
+    bool readValues(const uint8_t state[16]);
+
+    // An operand's bits that one state byte holds, for each value of the byte.
+    struct ByteLookup {
+        int operand;
+        int byte;
+        uint64_t bits[256];
+    };
+    std::vector<ByteLookup> m_lookups;
+    // Operands on ascending neighbouring channels in their own order, read
+    // as one field of the state: operand, first channel, mask.
+    struct FieldRead {
+        int operand;
+        int first;
+        uint64_t mask;
+    };
+    std::vector<FieldRead> m_fields;
 
     DecodeDataSetting* m_context = nullptr;
     vqmath::Formula m_formula;
