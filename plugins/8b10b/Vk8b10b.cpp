@@ -7,6 +7,7 @@
 #include "engine/plugins/paSampleCursor.h"
 #include "plugins/8b10b/Code8b10b.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -166,7 +167,7 @@ constexpr uint64_t kCellReciprocal[kLongestRun + 1] = {
 // completed symbol's start and item into the arrays' room; returns the
 // first change it leaves (a run of no cell, of more than five or too long
 // for its arithmetic), or got. The one watched line flips at every change.
-__attribute__((noinline)) int alignedRuns(const int64_t* at, int i, int got, double cellsPerSample,
+__attribute__((noinline)) int alignedRuns(const int64_t* at, int i, int got, uint64_t cellsFixed,
                                           AlignedState* state, const uint32_t* entries, int64_t* toPosition,
                                           uint32_t* toCode, int64_t* written) {
     uint32_t sym = state->sym;
@@ -179,9 +180,9 @@ __attribute__((noinline)) int alignedRuns(const int64_t* at, int i, int got, dou
     for (; i < got; ++i) {
         const int64_t end = at[i];
         const int64_t length = end - runStart;
-        const double cells = double(length) * cellsPerSample + 0.5;
-        const int64_t n = int64_t(cells < 1e15 ? cells : 1e15);
-        if (uint64_t(n - 1) >= uint64_t(kLongestRun) || length >= (int64_t(1) << 31))
+        // The cells in 32.32 fixed point, rounded half up.
+        const uint64_t n = uint64_t(((unsigned __int128)uint64_t(length) * cellsFixed + (1u << 31)) >> 32);
+        if (n - 1 >= uint64_t(kLongestRun) || length >= (int64_t(1) << 31))
             break;
         const int k = int(n);
         sym = sym << k | ((0u - level) & ((1u << k) - 1));
@@ -259,6 +260,11 @@ void Vk8b10b::decode(DecodeDataSetting* context) {
     m_bitPs = bitPs;
     // Cells per sample of a run.
     const double cellsPerSample = 1e12 / (double(context->sampleRate) * bitPs);
+    // The same for the common runs, rounded up so that an exact half cell
+    // still rounds up; runs of many cells fail its range check and take the
+    // exact path.
+    const double fixed = std::ceil(cellsPerSample * 4294967296.0);
+    const uint64_t cellsFixed = fixed < 1.8e19 ? uint64_t(fixed) : ~uint64_t(0);
 
     const int byte = channel >> 3;
     const uint8_t mask = uint8_t(1u << (channel & 7));
@@ -284,8 +290,7 @@ void Vk8b10b::decode(DecodeDataSetting* context) {
         int64_t written = 0;
         for (int i = 0; i < got; ++i) {
             if (aligned) {
-                i = alignedRuns(positions, i, got, cellsPerSample, &s, w.entries, toPosition, toCode,
-                                &written);
+                i = alignedRuns(positions, i, got, cellsFixed, &s, w.entries, toPosition, toCode, &written);
                 if (i >= got)
                     break;
             }
