@@ -399,6 +399,17 @@ int64_t CVkMath::evaluateFormula(uint32_t* status) const {
     return nodeValue(0, status);
 }
 
+// The slot of a node's value, its operations appended in the order made.
+int CVkMath::flatten(int node) {
+    const Formula::Node& n = m_formula.nodes[size_t(node)];
+    if (n.op < 0)
+        return n.operand;
+    const int left = flatten(n.left);
+    const int right = flatten(n.right);
+    m_steps[m_stepCount] = {n.op, left, right, 4 + m_stepCount};
+    return 4 + m_stepCount++;
+}
+
 void CVkMath::emitResult(uint32_t status, int64_t value, int64_t position) {
     uint32_t first = status;
     if (status != kStatusDivisionByZero && status != kStatusOverflow && status != kStatusUnderflow) {
@@ -530,6 +541,8 @@ int CVkMath::evaluate(paSampleCursor& cursor) {
         cursor.readState(start, state);
     buildLookups();
     readValues(state);
+    m_stepCount = 0;
+    flatten(0);
     uint32_t status;
     int64_t value = evaluateFormula(&status);
     emitResult(status, value, start);
@@ -546,8 +559,16 @@ int CVkMath::evaluate(paSampleCursor& cursor) {
             for (int c = 0; c < got; ++c) {
                 if (!readValues(states[c]))
                     continue;
-                value = evaluateFormula(&status);
-                emitResult(status, value, positions[c]);
+                // The operations as made from the inside out; an inner
+                // failure leaves its 0 in its place, the last status stays.
+                int64_t held[7] = {m_values[0], m_values.size() > 1 ? m_values[1] : 0,
+                                   m_values.size() > 2 ? m_values[2] : 0,
+                                   m_values.size() > 3 ? m_values[3] : 0};
+                for (int k = 0; k < m_stepCount; ++k) {
+                    const Step& st = m_steps[k];
+                    status = operateIndex(st.op, held[st.left], held[st.right], m_mode, &held[st.out]);
+                }
+                emitResult(status, held[4 + m_stepCount - 1], positions[c]);
             }
         }
     }

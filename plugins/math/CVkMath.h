@@ -121,6 +121,15 @@ private:
         uint64_t mask;
     };
     std::vector<FieldRead> m_fields;
+    // The operations in the order they are made (inner ones first): the
+    // slots of their operands and result; slots 0-3 hold the operands'
+    // values, 4-6 the results.
+    struct Step {
+        int op, left, right, out;
+    };
+    Step m_steps[3];
+    int m_stepCount = 0;
+    int flatten(int node);
 
     DecodeDataSetting* m_context = nullptr;
     vqmath::Formula m_formula;
