@@ -239,8 +239,9 @@ inline double runCursorWalk(benchmark::State& state, DecodeDataSetting& ctx, Cap
 // shared machine; each rate is its fastest run's. Counters decode_Mchanges_s,
 // walk_Mchanges_s, ratio (decode over walk) and items; the ratio is printed
 // under `name`.
+template <class Capture>
 inline void runDecodeBesideWalk(benchmark::State& state, PFN_Analysis analysis, DecodeDataSetting& ctx,
-                                DecodeDataSetting& walkCtx, ChangeCapture& c, std::initializer_list<int> channels,
+                                DecodeDataSetting& walkCtx, Capture& c, std::initializer_list<int> channels,
                                 const char* name) {
     const double changes = double(c.pos.size());
     const auto timed = [changes](double* best, auto pass) {
@@ -265,7 +266,8 @@ inline void runDecodeBesideWalk(benchmark::State& state, PFN_Analysis analysis, 
     state.counters["ratio"] = walkRate > 0 ? decodeRate / walkRate : 0;
     state.counters["items"] = items;
     if (walkRate > 0)
-        fprintf(stderr, "%s decode / cursor walk, interleaved (fastest runs): %.2f\n", name, decodeRate / walkRate);
+        fprintf(stderr, "%s decode / cursor walk, interleaved (fastest runs): %.2f\n", name,
+                decodeRate / walkRate);
 }
 
 // A decode's rate beside its floors over the same capture, in the same unit:

@@ -286,7 +286,8 @@ typedef struct ChannelLabelRow {
     char name[32];
     uint8_t reserved44[44];
     int32_t kind;
-    uint8_t reserved92[20];
+    uint32_t flags; /* bit 1: left out of operand lists */
+    uint8_t reserved96[16];
 } ChannelLabelRow;
 
 typedef struct ChannelLabelTable {
@@ -296,6 +297,7 @@ typedef struct ChannelLabelTable {
 VQ_PLUGIN_STATIC_ASSERT(sizeof(ChannelLabelRow) == 112, "ChannelLabelRow size");
 VQ_PLUGIN_STATIC_ASSERT(offsetof(ChannelLabelRow, name) == 12, "offset");
 VQ_PLUGIN_STATIC_ASSERT(offsetof(ChannelLabelRow, kind) == 88, "offset");
+VQ_PLUGIN_STATIC_ASSERT(offsetof(ChannelLabelRow, flags) == 92, "offset");
 VQ_PLUGIN_STATIC_ASSERT(sizeof(ChannelLabelTable) == 256 * 112, "ChannelLabelTable size");
 
 /* ColumnWidthTable: u32 widths, one per report column after "Clock", ended by 0. */

@@ -57,6 +57,7 @@ struct ProductPlugin {
 const ProductPlugin kProductPlugins[] = {
     {"Vq1_wire64", kPlainContract},
     {"Vq7Segment64", kPlainContract},
+    {"Vq8b10b64", kPlainContract},
     {"VqAPML64", kPlainContract},
     {"VqCan64", kWritesScaleWord | kConvertsOlderLayout},
     {"VqCBUS64", kPlainContract},

@@ -1,0 +1,449 @@
+#include "plugins/8b10b/Vk8b10b.h"
+
+#include "engine/plugins/DecodeMessage.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/paReportWriter.h"
+#include "engine/plugins/paSampleCursor.h"
+#include "plugins/8b10b/Code8b10b.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+using namespace enc8b10b;
+
+namespace {
+
+const char kDecoderTitle[] = "8b10b";
+const char* const kReportColumns8b10b[] = {"Character", "Symbol", "Data(hex)", "Error", nullptr};
+uint32_t g_columnWidths8b10b[] = {70, 100, 70, 100, 0};
+
+// The longest run of equal bits a symbol sequence can hold.
+constexpr int64_t kLongestRun = 5;
+
+// The disparity tracker as an index: 0 is +1, 1 is -1, 2 is +2, 3 is -2
+// (the two unknown states); marks by kind and tracker, and the tracker's
+// change of sign.
+constexpr uint32_t kMarks8b10b[8] = {2u << 16, 0u << 16, 3u << 16, 3u << 16,
+                                     2u << 16, 4u << 16, 3u << 16, 3u << 16};
+// Bits of a symbol's entry beside its code: the tracker it sets, and a K code.
+constexpr uint32_t kSetsNegative = 1u << 20, kSetsPositive = 1u << 21, kSpecialEntry = 1u << 22;
+constexpr uint32_t kEntryCode = 0xF000FFFFu;
+
+// The item of a symbol's entry: a data symbol first sets the tracker by
+// its form (entry bits 20-21: 1 negative, 2 positive), the mark is taken,
+// and the tracker changes its sign.
+inline uint32_t symbolItem(uint32_t entry, int* tracker) {
+    const int own = int(entry >> 20 & 3);
+    const int set = own ? own - 1 : *tracker;
+    *tracker = set ^ 1;
+    return (entry & kEntryCode) | kMarks8b10b[(entry >> 22 & 1) * 4 + set];
+}
+
+} // namespace
+
+// The state of one decode: the cells of the symbol being gathered (their
+// starts in a ring, their levels in a shift register, the first cell
+// highest), the alignment and the disparity tracker. The decode's loop keeps
+// the aligned state in locals and hands it here for the rare runs.
+struct Vk8b10b::Walk {
+    Vk8b10b& d;
+    uint32_t entries[1024]; // by the window as received (reversed first with LSB)
+    int8_t sync[1024];      // the tracker a sync symbol sets (0 or 1), -1 none
+    bool syncOn = false;
+    bool aligned = true;
+    int tracker = 2;
+    uint32_t sym = 0;
+    int count = 0;
+    int head = 0;
+    int64_t ring[16] = {};
+    paDivider cellDivider[kLongestRun + 1];
+
+    Walk(Vk8b10b& decoder, bool lsb, uint32_t syncWord) : d(decoder) {
+        for (uint32_t raw = 0; raw < 1024; ++raw) {
+            const uint32_t s = lsb ? reverse10(raw) : raw;
+            const SymbolClass c = classify(s);
+            switch (c.kind) {
+            case SymbolClass::kSpecial:
+                entries[raw] = kKindSpecial << 28 | c.index | kSpecialEntry;
+                break;
+            case SymbolClass::kDataNegative:
+                entries[raw] = kKindData << 28 | c.index | kSetsNegative;
+                break;
+            case SymbolClass::kDataPositive:
+                entries[raw] = kKindData << 28 | c.index | kSetsPositive;
+                break;
+            default:
+                entries[raw] = kKindNotInTable << 28 | s;
+                break;
+            }
+            sync[raw] = -1;
+        }
+        for (int r = 0; r < kKRows; ++r) {
+            if (!(syncWord & (2u << r)))
+                continue;
+            syncOn = true;
+            const CodeRow& row = codeRow(r);
+            // The later row wins where forms coincide.
+            sync[lsb ? reverse10(row.negative) : row.negative] = 0;
+            sync[lsb ? reverse10(row.positive) : row.positive] = 1;
+        }
+        aligned = !syncOn;
+        for (int n = 1; n <= kLongestRun; ++n)
+            cellDivider[n].set(n);
+    }
+
+    void complete() {
+        const uint32_t raw = sym & 0x3FF;
+        if (!aligned) {
+            const int m = sync[raw];
+            if (m < 0) {
+                // Slide by one cell: the oldest belongs to no symbol.
+                d.addItem(ring[head], kKindIdle);
+                head = (head + 1) & 15;
+                count = 9;
+                return;
+            }
+            tracker = m;
+            aligned = true;
+        }
+        d.addItem(ring[head], symbolItem(entries[raw], &tracker));
+        count = 0;
+    }
+
+    void cell(int64_t position, uint32_t level) {
+        ring[(head + count) & 15] = position;
+        sym = sym << 1 | level;
+        if (++count == 10)
+            complete();
+    }
+
+    // A run the decode's loop leaves: while unaligned, of no cell counted,
+    // or longer than any symbol holds. The last: what was pending is idle,
+    // and the run's last five cells open the next symbol.
+    __attribute__((noinline)) void run(int64_t start, int64_t length, int64_t n, uint32_t level) {
+        if (n == 0)
+            n = 1;
+        if (n <= kLongestRun) {
+            for (int c = 0; c < n; ++c)
+                cell(start + cellDivider[n].quotient(length * c), level);
+            return;
+        }
+        // Right after a symbol, the idle begins where that symbol ended.
+        d.addItem(count ? ring[head] : start, kKindIdle);
+        head = 0;
+        sym = 0;
+        for (int64_t l = 0; l < kLongestRun; ++l) {
+            const __int128 offset = (__int128)length * (n - kLongestRun + l) / n;
+            ring[l] = start + int64_t(offset);
+            sym = sym << 1 | level;
+        }
+        count = kLongestRun;
+        if (syncOn)
+            aligned = false;
+    }
+};
+
+namespace {
+
+// The aligned symbol as the common runs carry it on: its cells (the newest
+// lowest), their count, its first cell's start, the tracker index, the
+// start of the run being read and its level.
+struct AlignedState {
+    uint32_t sym;
+    int count;
+    int tracker;
+    uint32_t level;
+    int64_t symStart;
+    int64_t runStart;
+};
+
+// floor(2^64 / k) + 1: x / k is the high half of x times it for x below 2^32.
+constexpr uint64_t kCellReciprocal[kLongestRun + 1] = {
+    0, 0, 0x8000000000000001ull, 0x5555555555555556ull, 0x4000000000000001ull, 0x3333333333333334ull};
+
+// Reads changes from `i` while their runs hold 1 to 5 cells, writing each
+// completed symbol's start and item into the arrays' room; returns the
+// first change it leaves (a run of no cell, of more than five or too long
+// for its arithmetic), or got. The one watched line flips at every change.
+__attribute__((noinline)) int alignedRuns(const int64_t* at, int i, int got, uint64_t cellsFixed,
+                                          AlignedState* state, const uint32_t* entries, int64_t* toPosition,
+                                          uint32_t* toCode, int64_t* written) {
+    uint32_t sym = state->sym;
+    int count = state->count;
+    int tracker = state->tracker;
+    uint32_t level = state->level;
+    int64_t symStart = state->symStart;
+    int64_t runStart = state->runStart;
+    int64_t w = *written;
+    for (; i < got; ++i) {
+        const int64_t end = at[i];
+        const int64_t length = end - runStart;
+        // The cells in 32.32 fixed point, rounded half up.
+        const uint64_t n = uint64_t(((unsigned __int128)uint64_t(length) * cellsFixed + (1u << 31)) >> 32);
+        if (n - 1 >= uint64_t(kLongestRun) || length >= (int64_t(1) << 31))
+            break;
+        const int k = int(n);
+        sym = sym << k | ((0u - level) & ((1u << k) - 1));
+        level ^= 1;
+        symStart = count ? symStart : runStart;
+        count += k;
+        if (count >= 10) {
+            const int rest = count - 10;
+            toPosition[w] = symStart;
+            toCode[w] = symbolItem(entries[(sym >> rest) & 0x3FF], &tracker);
+            ++w;
+            count = rest;
+            // The first cell left over; with none, the next run's start.
+            const uint64_t x = uint64_t(length) * uint64_t(k - rest);
+            symStart = rest ? runStart + int64_t((unsigned __int128)x * kCellReciprocal[k] >> 64) : end;
+        }
+        runStart = end;
+    }
+    state->sym = sym;
+    state->count = count;
+    state->tracker = tracker;
+    state->level = level;
+    state->symStart = symStart;
+    state->runStart = runStart;
+    *written = w;
+    return i;
+}
+
+} // namespace
+
+double Vk8b10b::bitTime(DecodeDataSetting* context, paSampleCursor& cursor, int channel) {
+    const int64_t rate = context->sampleRate;
+    if (rate <= 0) {
+        vqplugin::showDecodeMessage(kDecoderTitle, "The sample rate is 0: the capture cannot be decoded.");
+        return 0;
+    }
+    const uint32_t options = uint32_t(context->settingWords[kWordOptions]);
+    if (options & kOptionAuto) {
+        const double samples = estimateBitPeriodAtSampleRate(&cursor, channel);
+        if (!(samples > 0)) {
+            vqplugin::showDecodeMessage(kDecoderTitle,
+                                        "The bit time of the Data channel could not be measured: "
+                                        "set a Manual data rate.");
+            return 0;
+        }
+        return samples * 1e12 / double(rate);
+    }
+    const uint32_t dataRate = uint32_t(context->settingWords[kWordRate]);
+    if (dataRate == 0) {
+        vqplugin::showDecodeMessage(kDecoderTitle, "The data rate is 0: set a data rate in the settings.");
+        return 0;
+    }
+    return double(int64_t(1000000000000LL / dataRate));
+}
+
+void Vk8b10b::decode(DecodeDataSetting* context) {
+    m_bitPs = 0;
+    const int channel = context->roleChannels[0];
+    if (channel < 0 || channel > 127)
+        return;
+    const uint32_t options = uint32_t(context->settingWords[kWordOptions]);
+    selectorRange(context, options & 0xFF, &m_start, &m_end);
+    paSampleCursor cursor;
+    cursor.setRange(context, m_start, m_end);
+    cursor.clearChannels();
+    cursor.addChannel(channel);
+    m_start = cursor.rangeStart();
+    m_end = cursor.rangeEnd();
+    uint8_t state[16];
+    if (m_start >= m_end || !cursor.seek(m_start, state))
+        return; // nothing in range, or no transition to decode
+    const double bitPs = bitTime(context, cursor, channel);
+    if (!(bitPs > 0) || !cursor.seek(m_start, state))
+        return;
+    m_bitPs = bitPs;
+    // Cells per sample of a run.
+    const double cellsPerSample = 1e12 / (double(context->sampleRate) * bitPs);
+    // The same for the common runs, rounded up so that an exact half cell
+    // still rounds up; runs of many cells fail its range check and take the
+    // exact path.
+    const double fixed = std::ceil(cellsPerSample * 4294967296.0);
+    const uint64_t cellsFixed = fixed < 1.8e19 ? uint64_t(fixed) : ~uint64_t(0);
+
+    const int byte = channel >> 3;
+    const uint8_t mask = uint8_t(1u << (channel & 7));
+    const uint32_t invert = (options & kOptionInvert) ? 1u : 0u;
+    Walk w(*this, (options & kOptionLsb) != 0, uint32_t(context->settingWords[kWordSync]));
+    uint32_t level = ((state[byte] & mask) ? 1u : 0u) ^ invert;
+
+    paProgress progress(context, m_start, m_end, 0);
+    int64_t positions[256];
+    uint8_t states[256][16];
+    AlignedState s = {0, 0, w.tracker, level, m_start, m_start};
+    bool aligned = w.aligned;
+    for (;;) {
+        const int got = cursor.nextChanges(positions, states, 256);
+        if (got <= 0 || !progress.update(positions[got - 1]))
+            break;
+        // A common run completes at most one symbol: the aligned reader
+        // writes straight into the arrays' room.
+        int64_t* toPosition = this->positions.room(got);
+        uint32_t* toCode = toPosition ? codes.room(got) : nullptr;
+        if (!toCode)
+            break; // the arrays cannot grow: the decode reports nothing
+        int64_t written = 0;
+        for (int i = 0; i < got; ++i) {
+            if (aligned) {
+                i = alignedRuns(positions, i, got, cellsFixed, &s, w.entries, toPosition, toCode, &written);
+                if (i >= got)
+                    break;
+            }
+            const int64_t length = positions[i] - s.runStart;
+            const double cells = double(length) * cellsPerSample + 0.5;
+            const int64_t n = int64_t(cells < 1e15 ? cells : 1e15);
+            this->positions.commitTo(toPosition + written);
+            codes.commitTo(toCode + written);
+            w.sym = s.sym;
+            w.count = s.count;
+            w.ring[w.head] = s.symStart;
+            w.tracker = s.tracker;
+            w.aligned = aligned;
+            w.run(s.runStart, length, n, s.level);
+            s.sym = w.sym;
+            s.count = w.count;
+            s.symStart = w.ring[w.head];
+            s.tracker = w.tracker;
+            aligned = w.aligned;
+            s.runStart = positions[i];
+            s.level ^= 1;
+            written = 0;
+            toPosition = this->positions.room(got - i);
+            toCode = toPosition ? codes.room(got - i) : nullptr;
+            if (!toCode)
+                return;
+        }
+        // The line's level as the last change left it.
+        s.level = ((states[got - 1][byte] & mask) ? 1u : 0u) ^ invert;
+        this->positions.commitTo(toPosition + written);
+        codes.commitTo(toCode + written);
+    }
+}
+
+void Vk8b10b::writeReport(paReportWriter* writer, DecodeDataSetting* context) {
+    for (int i = 0; i < 16; ++i)
+        writer->setColourPair(i, vqplugin::textColour(i), vqplugin::backgroundColour(i));
+    vqplugin::reportDeclareColumns(writer, kReportColumns8b10b);
+    const int64_t n = codes.count();
+    if (n == 0)
+        return;
+    for (int c = 0; c < 4; ++c)
+        writer->setColumnColour(c, 7);
+    const uint32_t colours = uint32_t(context->settingWords[kWordColours]);
+    const int kPair = int(colours >> 28 & 15), dPair = int(colours >> 24 & 15);
+    paProgress progress(context, m_start, m_end, 1);
+    char text[16];
+    const auto bitsText = [&text](uint32_t symbol) {
+        for (int b = 0; b < 10; ++b)
+            text[b] = char('0' + ((symbol >> (9 - b)) & 1));
+        text[10] = 0;
+    };
+    const auto allColumns = [writer](int pair) {
+        for (int c = 0; c < 4; ++c)
+            writer->setColumnColour(c, pair);
+    };
+    for (int64_t i = 0; reportContinues(context, i, n); ++i) {
+        const int64_t at = positions.at(i);
+        if (!progress.update(at))
+            return;
+        const uint32_t code = codes.at(i);
+        const uint32_t kind = itemKind(code);
+        if (kind == kKindSpecial || kind == kKindData) {
+            const int row = kind == kKindSpecial ? int(code & 0xFF) % kKRows : kKRows + int(code & 0xFF);
+            const CodeRow& r = codeRow(row);
+            const bool negative = disparityMark(code) != 0;
+            writer->setTime(at);
+            allColumns(kind == kKindSpecial ? kPair : dPair);
+            snprintf(text, sizeof text, "%s%c", r.name, negative ? '-' : '+');
+            writer->setCell(0, text);
+            bitsText(negative ? r.negative : r.positive);
+            writer->setCell(1, text);
+            snprintf(text, sizeof text, "%02X", r.byte);
+            writer->setCell(2, text);
+            writer->writeRow();
+            allColumns(7);
+        } else if (kind == kKindNotInTable) {
+            writer->setTime(at);
+            allColumns(14);
+            bitsText(code & 0x3FF);
+            writer->setCell(1, text);
+            writer->setCell(3, "Not In Table");
+            writer->writeRow();
+            allColumns(7);
+        }
+    }
+}
+
+namespace enc8b10b {
+
+void writeDefaults(DecodeDataSetting* context) {
+    vqplugin::storeDefaults(context, 1,
+                            {{kWordOptions, int32_t(kOptionAuto)},
+                             {kWordColours, 0x24000000},
+                             {kWordSync, 0x1FFF},
+                             {kWordRate, 400000000}});
+    context->settingsFlags = 1;
+}
+
+int32_t dataConv(DecodeDataSetting* context, uint64_t codeOrList, char* text, int32_t size) {
+    uint32_t code;
+    if (!vqplugin::dataConvCode(context, codeOrList, text, size, &code))
+        return 0;
+    text[0] = 0;
+    const uint32_t colours = uint32_t(context->settingWords[kWordColours]);
+    const size_t room = size_t(size);
+    int index;
+    switch (itemKind(code)) {
+    case kKindSpecial: {
+        const CodeRow& r = codeRow(int(code & 0xFF) % kKRows);
+        snprintf(text, room, disparityMark(code) == 2 ? "%s-" : "%s+", r.name);
+        index = int(colours >> 28 & 15);
+        break;
+    }
+    case kKindData: {
+        const CodeRow& r = codeRow(kKRows + int(code & 0xFF));
+        snprintf(text, room, disparityMark(code) == 0 ? "%s+(%02Xh)" : "%s-(%02Xh)", r.name, r.byte);
+        index = int(colours >> 24 & 15);
+        break;
+    }
+    case kKindNotInTable:
+        snprintf(text, room,
+                 (context->displayFlags & VQ_DISPLAY_NO_ADDRESS_PREFIX) ? "%03Xh"
+                                                                        : "Not In Table Error(%03Xh)",
+                 code & 0x3FF);
+        index = 14;
+        break;
+    case kKindUnknown:
+        snprintf(text, room, "Unknown");
+        index = 1;
+        break;
+    default:
+        return 0; // idle
+    }
+    vqplugin::setItemColours(context, index);
+    return 1;
+}
+
+int32_t channelName(DecodeDataSetting* context, int32_t role, char* text, int32_t size) {
+    static const char* const kClockedRoles[] = {"SCK", "DATA"};
+    static const char* const kDataRole[] = {"DATA"};
+    if (context && context->roleCount == 2)
+        return vqplugin::channelNameText(context, role, kClockedRoles, 2, text, size);
+    return vqplugin::channelNameText(context, 0, kDataRole, 1, text, size);
+}
+
+int32_t reportColumnText(DecodeDataSetting*, char* text, int32_t size) {
+    vqplugin::writeColumnText(text, size, kReportColumns8b10b, 4);
+    return 1;
+}
+
+uint32_t* columnWidthTable() {
+    return g_columnWidths8b10b;
+}
+
+} // namespace enc8b10b

@@ -1,0 +1,577 @@
+#include "plugins/math/CVkMath.h"
+
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/paSampleCursor.h"
+#include "plugins/math/MathConfigFile.h"
+
+#include <climits>
+#include <cstring>
+
+namespace vqmath {
+
+const char* const kOperatorTexts[12] = {"+",  "-",    "x",   "/",    "AND", "XOR",
+                                        "OR", "NAND", "NOR", "XNOR", "<<",  ">>"};
+
+bool addOverflows(int64_t a, int64_t b) {
+    return b >= 0 && a > INT64_MAX - b;
+}
+bool addUnderflows(int64_t a, int64_t b) {
+    return b < 0 && a < INT64_MIN - b;
+}
+bool subOverflows(int64_t a, int64_t b) {
+    return b < 0 && a > INT64_MAX + b;
+}
+bool subUnderflows(int64_t a, int64_t b) {
+    return b >= 0 && a < INT64_MIN + b;
+}
+bool mulOverflows(int64_t a, int64_t b) {
+    return (a > 0 && b > 0 && a > INT64_MAX / b) || (a < 0 && b < 0 && a < INT64_MAX / b);
+}
+bool mulUnderflows(int64_t a, int64_t b) {
+    // MIN / -1 has no value (and traps); a positive a times -1 never underflows.
+    return (b > 0 && a < 0 && a < INT64_MIN / b) || (b < -1 && a > 0 && a > INT64_MIN / b);
+}
+bool divOverflows(int64_t a, int64_t b) {
+    return a == INT64_MIN && b == -1;
+}
+
+uint64_t maxValueOfWidth(int w) {
+    if (w <= 0)
+        return 0;
+    return w >= 64 ? ~uint64_t(0) : (uint64_t(1) << w) - 1;
+}
+
+namespace {
+
+constexpr unsigned __int128 kMask65 = ((unsigned __int128)1 << 65) - 1;
+
+// The operator's index from its first character (and for X and N its second).
+int operatorIndex(const char* op) {
+    if (!op)
+        return -1;
+    switch (op[0]) {
+    case '+':
+        return 0;
+    case '-':
+        return 1;
+    case 'x':
+        return 2;
+    case '/':
+        return 3;
+    case 'A':
+        return 4;
+    case 'X':
+        return op[1] == 'N' ? 9 : 5;
+    case 'O':
+        return 6;
+    case 'N':
+        return op[1] == 'A' ? 7 : 8;
+    case '<':
+        return 10;
+    case '>':
+        return 11;
+    default:
+        return -1;
+    }
+}
+
+uint64_t rotateLeft(uint64_t v, uint64_t n) {
+    n %= 64;
+    return n ? (v << n) | (v >> (64 - n)) : v;
+}
+uint64_t rotateRight(uint64_t v, uint64_t n) {
+    n %= 64;
+    return n ? (v >> n) | (v << (64 - n)) : v;
+}
+// 65-bit rotations of the value with a carry of 0 above it.
+uint64_t rotateLeftThroughCarry(uint64_t v, uint64_t n) {
+    n %= 65;
+    const unsigned __int128 w = v;
+    return n ? uint64_t(((w << n) | (w >> (65 - n))) & kMask65) : v;
+}
+uint64_t rotateRightThroughCarry(uint64_t v, uint64_t n) {
+    n %= 65;
+    const unsigned __int128 w = v;
+    return n ? uint64_t(((w >> n) | (w << (65 - n))) & kMask65) : v;
+}
+
+uint32_t operateIndex(int op, int64_t a, int64_t b, int mode, int64_t* out) {
+    const uint64_t ua = uint64_t(a), ub = uint64_t(b);
+    uint64_t v = 0;
+    *out = 0;
+    switch (op) {
+    case 0:
+        if (addOverflows(a, b))
+            return kStatusOverflow;
+        if (addUnderflows(a, b))
+            return kStatusUnderflow;
+        v = ua + ub;
+        break;
+    case 1:
+        if (subOverflows(a, b))
+            return kStatusOverflow;
+        if (subUnderflows(a, b))
+            return kStatusUnderflow;
+        v = ua - ub;
+        break;
+    case 2:
+        if (mulOverflows(a, b))
+            return kStatusOverflow;
+        if (mulUnderflows(a, b))
+            return kStatusUnderflow;
+        v = ua * ub;
+        break;
+    case 3:
+        if (b == 0)
+            return kStatusDivisionByZero;
+        if (divOverflows(a, b))
+            return kStatusOverflow;
+        v = uint64_t(a / b);
+        break;
+    case 4:
+        v = ua & ub;
+        break;
+    case 5:
+        v = ua ^ ub;
+        break;
+    case 6:
+        v = ua | ub;
+        break;
+    case 7:
+        v = ~(ua & ub);
+        break;
+    case 8:
+        v = ~(ua | ub);
+        break;
+    case 9:
+        v = ~(ua ^ ub);
+        break;
+    case 10:
+        if (mode == kRotate)
+            v = rotateLeft(ua, ub);
+        else if (mode == kRotateThroughCarry)
+            v = rotateLeftThroughCarry(ua, ub);
+        else
+            v = ub >= 64 ? 0 : ua << ub;
+        break;
+    case 11:
+        if (mode == kArithmeticShift)
+            v = ub >= 64 ? (a < 0 ? uint64_t(1) << 63 : 0) : uint64_t(a >> ub);
+        else if (mode == kRotate)
+            v = rotateRight(ua, ub);
+        else if (mode == kRotateThroughCarry)
+            v = rotateRightThroughCarry(ua, ub);
+        else
+            v = ub >= 64 ? 0 : ua >> ub;
+        break;
+    default:
+        return kStatusValid; // no operator: 0
+    }
+    *out = int64_t(v);
+    return kStatusValid;
+}
+
+int widthIndex(int op, int w1, int w2, int mode) {
+    const uint64_t m = maxValueOfWidth(w2);
+    const uint64_t uw1 = uint64_t(w1);
+    int w;
+    switch (op) {
+    case 0: {
+        const int most = w1 > w2 ? w1 : w2;
+        w = most >= 64 ? 64 : most + 1;
+        break;
+    }
+    case 1:
+        w = w1 < w2 ? 64 : w1;
+        break;
+    case 2:
+        w = w1 + w2;
+        break;
+    case 3:
+        w = w2 == 64 ? 64 : w1;
+        break;
+    case 10:
+        if (mode == kRotateThroughCarry)
+            w = m + 1 > uw1 ? 64 : w1 + w2;
+        else
+            w = m > uint64_t(64 - w1) ? 64 : w1 + w2;
+        break;
+    case 11:
+        if (mode == kRotate)
+            w = m > uw1 ? 64 : w1;
+        else if (mode == kRotateThroughCarry)
+            w = m + 1 > uw1 ? 64 : w1;
+        else
+            w = w1;
+        break;
+    default:
+        w = w1 > w2 ? w1 : w2;
+        break;
+    }
+    // A width names bits of a 64-bit result.
+    return w > 64 ? 64 : w;
+}
+
+struct FormulaParser {
+    std::vector<std::string> tokens;
+    size_t at = 0;
+    Formula f;
+    int operations = 0;
+
+    int term() {
+        if (at >= tokens.size())
+            return -1;
+        const std::string& t = tokens[at++];
+        if (t == "(") {
+            const int inner = expression();
+            if (inner < 0 || at >= tokens.size() || tokens[at++] != ")")
+                return -1;
+            return inner;
+        }
+        if (t == ")")
+            return -1;
+        Formula::Node leaf;
+        for (size_t i = 0; i < f.names.size(); ++i)
+            if (f.names[i] == t)
+                leaf.operand = int(i);
+        if (leaf.operand < 0) {
+            leaf.operand = int(f.names.size());
+            f.names.push_back(t);
+        }
+        f.nodes.push_back(leaf);
+        return int(f.nodes.size()) - 1;
+    }
+
+    int expression() {
+        // Node first, so that the outermost operation is node 0.
+        const int self = int(f.nodes.size());
+        f.nodes.push_back(Formula::Node());
+        if (++operations > 3)
+            return -1;
+        const int left = term();
+        if (left < 0 || at >= tokens.size())
+            return -1;
+        int op = -1;
+        for (int i = 0; i < 12; ++i)
+            if (tokens[at] == kOperatorTexts[i])
+                op = i;
+        ++at;
+        if (op < 0)
+            return -1;
+        const int right = term();
+        if (right < 0)
+            return -1;
+        f.nodes[size_t(self)].op = op;
+        f.nodes[size_t(self)].left = left;
+        f.nodes[size_t(self)].right = right;
+        return self;
+    }
+};
+
+} // namespace
+
+uint32_t operate(const char* op, int64_t a, int64_t b, int mode, int64_t* out) {
+    return operateIndex(operatorIndex(op), a, b, mode, out);
+}
+
+int resultWidth(const char* op, int w1, int w2, int mode) {
+    return widthIndex(operatorIndex(op), w1, w2, mode);
+}
+
+bool conditionMet(int64_t value, int64_t condition, int op) {
+    switch (op) {
+    case 0:
+        return value > condition;
+    case 1:
+        return value >= condition;
+    case 2:
+        return value == condition;
+    case 3:
+        return value < condition;
+    case 4:
+        return value <= condition;
+    default:
+        return false;
+    }
+}
+
+Formula parseFormula(const std::string& text) {
+    FormulaParser p;
+    std::string word;
+    const auto endWord = [&] {
+        if (!word.empty())
+            p.tokens.push_back(word);
+        word.clear();
+    };
+    for (const char c : text) {
+        if (c == ' ') {
+            endWord();
+        } else if (c == '(' || c == ')') {
+            endWord();
+            p.tokens.push_back(std::string(1, c));
+        } else {
+            word += c;
+        }
+    }
+    endWord();
+    if (p.expression() != 0 || p.at != p.tokens.size())
+        return Formula();
+    return p.f;
+}
+
+Operand bindOperand(const std::string& name, const std::vector<vqplugin::LabelRecord>& records) {
+    Operand o;
+    const vqplugin::LabelRecord* bound = nullptr;
+    for (const vqplugin::LabelRecord& r : records)
+        if (strncmp(r.name, name.c_str(), sizeof r.name) == 0 && name.size() < sizeof r.name)
+            bound = &r; // a later label of the name wins
+    if (!bound)
+        return o;
+    if (bound->kind == vqplugin::kLabelSingle) {
+        o.width = 1;
+        o.channels[0] = bound->channels[0];
+        return o;
+    }
+    o.bus = true;
+    // The list ends at a byte with its top bit set (0xFE, 0xFF), 64 at most.
+    while (o.width < 64 && o.width < vqplugin::kLabelRecordChannels && !(bound->channels[o.width] & 0x80)) {
+        o.channels[o.width] = bound->channels[o.width];
+        ++o.width;
+    }
+    return o;
+}
+
+int64_t operandValue(const Operand& o, const uint8_t state[16], bool invertBitOrder) {
+    const auto level = [state](uint8_t c) -> uint64_t {
+        return c < 128 ? (state[c >> 3] >> (c & 7)) & 1u : 0;
+    };
+    if (!o.bus)
+        return o.width ? int64_t(level(o.channels[0])) : 0;
+    uint64_t v = 0;
+    for (int i = 0; i < o.width; ++i)
+        v |= level(o.channels[i]) << (invertBitOrder ? o.width - 1 - i : i);
+    return int64_t(v);
+}
+
+} // namespace vqmath
+
+using namespace vqmath;
+
+bool CVkMath::setFormula(const std::string& text, const std::vector<vqplugin::LabelRecord>& records) {
+    m_text = text.substr(0, 63);
+    m_formula = parseFormula(text);
+    m_operands.clear();
+    for (const std::string& name : m_formula.names)
+        m_operands.push_back(bindOperand(name, records));
+    m_values.assign(m_operands.size(), 0);
+    if (m_formula.nodes.empty()) {
+        m_width = 0;
+        return false;
+    }
+    m_width = nodeWidth(0);
+    return true;
+}
+
+int CVkMath::nodeWidth(int node) const {
+    const Formula::Node& n = m_formula.nodes[size_t(node)];
+    if (n.op < 0)
+        return m_operands[size_t(n.operand)].width;
+    return widthIndex(n.op, nodeWidth(n.left), nodeWidth(n.right), m_mode);
+}
+
+int64_t CVkMath::nodeValue(int node, uint32_t* status) const {
+    const Formula::Node& n = m_formula.nodes[size_t(node)];
+    if (n.op < 0)
+        return m_values[size_t(n.operand)];
+    // An inner failure gives its 0 to the operation that uses it; only the
+    // outermost status, the last one made, is kept.
+    const int64_t a = nodeValue(n.left, status);
+    const int64_t b = nodeValue(n.right, status);
+    int64_t v;
+    *status = operateIndex(n.op, a, b, m_mode, &v);
+    return v;
+}
+
+int64_t CVkMath::evaluateFormula(uint32_t* status) const {
+    *status = kStatusValid;
+    if (m_formula.nodes.empty())
+        return 0;
+    return nodeValue(0, status);
+}
+
+// The slot of a node's value, its operations appended in the order made.
+int CVkMath::flatten(int node) {
+    const Formula::Node& n = m_formula.nodes[size_t(node)];
+    if (n.op < 0)
+        return n.operand;
+    const int left = flatten(n.left);
+    const int right = flatten(n.right);
+    m_steps[m_stepCount] = {n.op, left, right, 4 + m_stepCount};
+    return 4 + m_stepCount++;
+}
+
+void CVkMath::emitResult(uint32_t status, int64_t value, int64_t position) {
+    uint32_t first = status;
+    if (status != kStatusDivisionByZero && status != kStatusOverflow && status != kStatusUnderflow) {
+        first = kStatusValid + uint32_t(m_width);
+        if (conditionMet(value, m_condition, m_conditionOp))
+            first |= kStatusConditionMet;
+    }
+    addItem(position, first);
+    addItem(position, uint32_t(uint64_t(value) >> 32));
+    addItem(position, uint32_t(uint64_t(value)));
+}
+
+bool CVkMath::findFormula(DecodeDataSetting* context) {
+    const uint32_t flags = context->settingsFlags;
+    const uint32_t formula = (uint32_t(context->settingWords[kWordColours]) >> 8) & 0xF;
+    const int32_t modeWord = context->settingWords[kWordMode];
+    std::string text;
+    std::vector<vqplugin::LabelRecord> records;
+    if (modeWord < 0)
+        return false;
+    if (flags & kFlagConfigurationList) {
+        std::vector<MathConfiguration> list;
+        int code = 0, count = 0;
+        if (!readConfigurationList(configurationFilePath(), &list, &code, &count))
+            return false;
+        const uint32_t configuration = uint32_t(modeWord) >> 4;
+        if (configuration >= list.size() || formula >= list[configuration].formulas.size())
+            return false;
+        text = list[configuration].formulas[formula];
+        // The line end as a text-mode read leaves it: one character, or CR LF.
+        if (!text.empty() && text.back() == '\n')
+            text.pop_back();
+        if (!text.empty() && text.back() == '\r')
+            text.pop_back();
+        records.resize(vqplugin::kMaxLabelRecords);
+        records.resize(size_t(vqplugin::buildLabelRecords(records.data(), int(records.size()), false)));
+    } else if (flags & kFlagDialog) {
+        EarlierMathFile file;
+        if (!readEarlierLayout(configurationFilePath(), &file) || formula >= file.formulas.size())
+            return false;
+        text = file.formulas[formula];
+        records = file.records;
+    } else {
+        return false;
+    }
+    return setFormula(text, records);
+}
+
+void CVkMath::decode(DecodeDataSetting* context) {
+    m_context = context;
+    m_mode = int(uint32_t(context->settingWords[kWordMode]) & 0xF);
+    m_invert = (context->settingsFlags & kFlagInvertBitOrder) != 0;
+    m_conditionOp = int((uint32_t(context->settingWords[kWordRange]) >> 12) & 0xF);
+    m_condition = int64_t(uint64_t(uint32_t(context->settingWords[kWordConditionHigh])) << 32 |
+                          uint32_t(context->settingWords[kWordConditionLow]));
+    if (!findFormula(context))
+        return;
+    selectorRange(context, uint32_t(context->settingWords[kWordRange]) & 0xFF, &m_start, &m_end);
+    paSampleCursor cursor;
+    cursor.setRange(context, m_start, m_end);
+    evaluate(cursor);
+}
+
+void CVkMath::buildLookups() {
+    m_lookups.clear();
+    m_fields.clear();
+    for (size_t i = 0; i < m_operands.size(); ++i) {
+        const Operand& o = m_operands[i];
+        bool field = o.width > 0 && (o.width == 1 || !m_invert);
+        for (int k = 1; k < o.width; ++k)
+            field &= o.channels[k] == o.channels[0] + k;
+        if (field && o.channels[0] + o.width <= 128) {
+            m_fields.push_back({int(i), o.channels[0], maxValueOfWidth(o.width)});
+            continue;
+        }
+        for (int byte = 0; byte < 16; ++byte) {
+            bool used = false;
+            for (int k = 0; k < o.width; ++k)
+                used |= o.channels[k] >> 3 == byte;
+            if (!used)
+                continue;
+            ByteLookup l;
+            l.operand = int(i);
+            l.byte = byte;
+            for (int v = 0; v < 256; ++v) {
+                uint8_t state[16] = {};
+                state[byte] = uint8_t(v);
+                l.bits[v] = uint64_t(operandValue(o, state, m_invert));
+            }
+            m_lookups.push_back(l);
+        }
+    }
+}
+
+// The operands' values in the state; true when one of them changed.
+bool CVkMath::readValues(const uint8_t state[16]) {
+    // Three operations have at most four operands.
+    int64_t values[4] = {0, 0, 0, 0};
+    unsigned __int128 all;
+    memcpy(&all, state, sizeof all);
+    for (const FieldRead& f : m_fields)
+        values[f.operand] = int64_t(uint64_t(all >> f.first) & f.mask);
+    for (const ByteLookup& l : m_lookups)
+        values[l.operand] |= int64_t(l.bits[state[l.byte]]);
+    bool changed = false;
+    for (size_t i = 0; i < m_values.size(); ++i) {
+        changed |= values[i] != m_values[i];
+        m_values[i] = values[i];
+    }
+    return changed;
+}
+
+int CVkMath::evaluate(paSampleCursor& cursor) {
+    if (m_formula.nodes.empty())
+        return 0;
+    DecodeDataSetting* context = cursor.context();
+    const int64_t start = cursor.rangeStart(), end = cursor.rangeEnd();
+    // Only the operands' channels can change a value.
+    cursor.clearChannels();
+    bool anyChannel = false;
+    for (const Operand& o : m_operands)
+        for (int i = 0; i < o.width; ++i)
+            if (o.channels[i] < 128) {
+                cursor.addChannel(o.channels[i]);
+                anyChannel = true;
+            }
+    uint8_t state[16] = {};
+    if (!cursor.seek(start, state))
+        cursor.readState(start, state);
+    buildLookups();
+    readValues(state);
+    m_stepCount = 0;
+    flatten(0);
+    uint32_t status;
+    int64_t value = evaluateFormula(&status);
+    emitResult(status, value, start);
+    if (anyChannel) {
+        paProgress progress(context, start, end, 0);
+        int64_t positions[256];
+        uint8_t states[256][16];
+        for (;;) {
+            const int got = cursor.nextChanges(positions, states, 256);
+            if (got <= 0)
+                break;
+            if (!progress.update(positions[got - 1]))
+                return 0; // stopped: nothing more is appended
+            for (int c = 0; c < got; ++c) {
+                if (!readValues(states[c]))
+                    continue;
+                // The operations as made from the inside out; an inner
+                // failure leaves its 0 in its place, the last status stays.
+                int64_t held[7] = {m_values[0], m_values.size() > 1 ? m_values[1] : 0,
+                                   m_values.size() > 2 ? m_values[2] : 0,
+                                   m_values.size() > 3 ? m_values[3] : 0};
+                for (int k = 0; k < m_stepCount; ++k) {
+                    const Step& st = m_steps[k];
+                    status = operateIndex(st.op, held[st.left], held[st.right], m_mode, &held[st.out]);
+                }
+                emitResult(status, held[4 + m_stepCount - 1], positions[c]);
+            }
+        }
+    }
+    addItem(end, kEndCode);
+    return 1;
+}

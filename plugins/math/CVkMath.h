@@ -1,0 +1,145 @@
+#pragma once
+// The math channel's evaluator: a formula of up to three binary operations
+// over capture labels (single channels or buses), evaluated along the
+// capture wherever an operand's value changes; each result is a triple of
+// codes (status word, high and low 32 bits) at its position, and the run
+// ends with one end code at the range end.
+#include "engine/plugins/LabelRecords.h"
+#include "engine/plugins/paBuildReport.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct DecodeDataSetting;
+class paSampleCursor;
+
+namespace vqmath {
+
+// Settings: the flags word and the settings words.
+enum : uint32_t {
+    kFlagDialog = 0x01,
+    kFlagInvertBitOrder = 0x02,
+    kFlagConfigurationList = 0x20,
+};
+enum { kWordRange = 0, kWordColours = 1, kWordMode = 2, kWordConditionHigh = 3, kWordConditionLow = 4 };
+enum ShiftMode { kArithmeticShift = 0, kLogicShift = 1, kRotate = 2, kRotateThroughCarry = 3 };
+
+// Status words; a valid one carries the result width in bits 0-23.
+constexpr uint32_t kStatusValid = 0x20000000u;
+constexpr uint32_t kStatusConditionMet = 0x04000000u;
+constexpr uint32_t kStatusOverflow = 0x10000000u;
+constexpr uint32_t kStatusUnderflow = 0x08000000u;
+constexpr uint32_t kStatusDivisionByZero = 0x40000000u;
+constexpr uint32_t kEndCode = 0x80000000u;
+
+bool addOverflows(int64_t a, int64_t b);
+bool addUnderflows(int64_t a, int64_t b);
+bool subOverflows(int64_t a, int64_t b);
+bool subUnderflows(int64_t a, int64_t b);
+bool mulOverflows(int64_t a, int64_t b);
+bool mulUnderflows(int64_t a, int64_t b);
+bool divOverflows(int64_t a, int64_t b);
+
+// 2^w - 1 (all ones for 64 and more).
+uint64_t maxValueOfWidth(int w);
+// One operation on a and b; the status, and the value in *out (0 on an error).
+uint32_t operate(const char* op, int64_t a, int64_t b, int mode, int64_t* out);
+// The width in bits of an operation's result from its operands' widths (at most 64).
+int resultWidth(const char* op, int w1, int w2, int mode);
+// The user condition: 0 >, 1 >=, 2 =, 3 <, 4 <=; any other is never met.
+bool conditionMet(int64_t value, int64_t condition, int op);
+
+// A parsed formula: leaves are operand names, inner nodes operations, node
+// 0 the outermost. Empty nodes when the text is not a formula: a name and
+// an operator between blanks, either side a name or a formula in
+// parentheses, at most three operations.
+struct Formula {
+    struct Node {
+        int op = -1; // index into the twelve operator texts; -1 for a name
+        int left = -1, right = -1;
+        int operand = -1; // for a name: its index in `names`
+    };
+    std::vector<Node> nodes;
+    std::vector<std::string> names; // in order of appearance, each once
+};
+Formula parseFormula(const std::string& text);
+extern const char* const kOperatorTexts[12];
+
+// An operand bound to its label: width 0 and value 0 when no label has its name.
+struct Operand {
+    bool bus = false;
+    int width = 0;
+    uint8_t channels[64] = {};
+};
+Operand bindOperand(const std::string& name, const std::vector<vqplugin::LabelRecord>& records);
+// The operand's value in a 16-byte channel state; a channel past the state reads 0.
+int64_t operandValue(const Operand& o, const uint8_t state[16], bool invertBitOrder);
+
+} // namespace vqmath
+
+class CVkMath : public paBuildReport {
+public:
+    // Finds the formula the settings select and evaluates it over the
+    // range of the settings' selectors.
+    void decode(DecodeDataSetting* context) override;
+
+    // The formula and its operands as found (tests and the later parts).
+    bool setFormula(const std::string& text, const std::vector<vqplugin::LabelRecord>& records);
+    // Walks the range bound to the cursor, appending triples and the end
+    // code. 1 when the walk ran to the end, 0 without a formula or when the
+    // host aborted.
+    int evaluate(paSampleCursor& cursor);
+
+    // The formula's value for the operands' current values; its status is
+    // the outermost operation's.
+    int64_t evaluateFormula(uint32_t* status) const;
+    int formulaWidth() const { return m_width; }
+    const std::string& formulaText() const { return m_text; }
+
+private:
+    bool findFormula(DecodeDataSetting* context);
+    int64_t nodeValue(int node, uint32_t* status) const;
+    int nodeWidth(int node) const;
+    void emitResult(uint32_t status, int64_t value, int64_t position);
+    // Each operand's value read from the state a byte at a time.
+    void buildLookups();
+    bool readValues(const uint8_t state[16]);
+
+    // An operand's bits that one state byte holds, for each value of the byte.
+    struct ByteLookup {
+        int operand;
+        int byte;
+        uint64_t bits[256];
+    };
+    std::vector<ByteLookup> m_lookups;
+    // Operands on ascending neighbouring channels in their own order, read
+    // as one field of the state: operand, first channel, mask.
+    struct FieldRead {
+        int operand;
+        int first;
+        uint64_t mask;
+    };
+    std::vector<FieldRead> m_fields;
+    // The operations in the order they are made (inner ones first): the
+    // slots of their operands and result; slots 0-3 hold the operands'
+    // values, 4-6 the results.
+    struct Step {
+        int op, left, right, out;
+    };
+    Step m_steps[3];
+    int m_stepCount = 0;
+    int flatten(int node);
+
+    DecodeDataSetting* m_context = nullptr;
+    vqmath::Formula m_formula;
+    std::vector<vqmath::Operand> m_operands;
+    std::vector<int64_t> m_values;
+    std::string m_text;
+    int m_width = 0;
+    int m_mode = 1;
+    bool m_invert = false;
+    int m_conditionOp = 0;
+    int64_t m_condition = 0;
+    int64_t m_start = 0, m_end = 0;
+};
