@@ -5,6 +5,7 @@
 #include "engine/plugins/paSampleCursor.h"
 
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <new>
 
@@ -76,9 +77,10 @@ namespace {
 // back however the decode ends.
 class UartContextLoan {
 public:
-    UartContextLoan(DecodeDataSetting* c, int dataChannel, int clkChannel)
+    UartContextLoan(DecodeDataSetting* c, int dataChannel, int clkChannel, SampleStateCallback lines)
         : m_c(c), m_role0(c->roleChannels[0]), m_role1(c->roleChannels[1]), m_word1(c->settingWords[1]),
-          m_word2(c->settingWords[2]), m_flags(c->settingsFlags) {
+          m_word2(c->settingWords[2]), m_flags(c->settingsFlags), m_lines(c->sampleStateCallback) {
+        c->sampleStateCallback = lines;
         const uint32_t w0 = uint32_t(c->settingWords[kMainWord]);
         const uint32_t from = (w0 >> 20) & 15, to = (w0 >> 16) & 15;
         c->roleChannels[0] = dataChannel;
@@ -94,6 +96,7 @@ public:
         m_c->settingWords[1] = m_word1;
         m_c->settingWords[2] = m_word2;
         m_c->settingsFlags = m_flags;
+        m_c->sampleStateCallback = m_lines;
     }
     UartContextLoan(const UartContextLoan&) = delete;
     UartContextLoan& operator=(const UartContextLoan&) = delete;
@@ -102,6 +105,7 @@ private:
     DecodeDataSetting* m_c;
     int32_t m_role0, m_role1, m_word1, m_word2;
     uint16_t m_flags;
+    SampleStateCallback m_lines;
 };
 
 // A range selector names a position-table entry; one past the table reads as 0.
@@ -129,6 +133,7 @@ VkSmartCard::~VkSmartCard() {
     cardPositions.release();
     rstEdges.release();
     clkEdges.release();
+    dataChanges.release();
 }
 
 bool VkSmartCard::updateReportProgress(DecodeDataSetting* c, int64_t pos, int pass) {
@@ -140,17 +145,23 @@ bool VkSmartCard::updateReportProgress(DecodeDataSetting* c, int64_t pos, int pa
     return true;
 }
 
-bool VkSmartCard::collectRisingEdges(DecodeDataSetting* c, int rstChannel, int clkChannel) {
+bool VkSmartCard::collectLines(DecodeDataSetting* c, int rstChannel, int clkChannel, int dataChannel) {
     rstEdges.reset();
     clkEdges.reset();
+    dataChanges.reset();
     rstNext = clkNext = 0;
-    if ((rstChannel < 0 && clkChannel < 0) || rangeEnd <= rangeStart)
+    m_replayHint = 0;
+    m_dataChannel = dataChannel;
+    m_dataInitial = 1;
+    if (rangeEnd <= rangeStart)
         return true;
-    // Both lines in one walk: every change of the capture passes the host's
-    // callback once, not once a line.
+    // The three lines in one walk: every change of the capture passes the
+    // host's callback once, not once a line. The I/O line's changes are kept
+    // for the UART decode, which then reads only those.
     paSampleCursor cur;
     cur.setRange(c, rangeStart, rangeEnd, 0, 0);
     cur.clearChannels();
+    cur.addChannel(dataChannel);
     if (rstChannel >= 0)
         cur.addChannel(rstChannel);
     if (clkChannel >= 0)
@@ -159,47 +170,108 @@ bool VkSmartCard::collectRisingEdges(DecodeDataSetting* c, int rstChannel, int c
     cur.seek(rangeStart, state);
     const int rByte = rstChannel >= 0 ? rstChannel >> 3 : 0, rBit = rstChannel >= 0 ? rstChannel & 7 : 0;
     const int cByte = clkChannel >= 0 ? clkChannel >> 3 : 0, cBit = clkChannel >= 0 ? clkChannel & 7 : 0;
+    const int dByte = dataChannel >> 3, dBit = dataChannel & 7;
     // A line not collected reads as steady low: it never rises.
     const uint32_t rMask = rstChannel >= 0 ? 1u : 0u, cMask = clkChannel >= 0 ? 1u : 0u;
     uint32_t rst = (uint32_t(state[rByte]) >> rBit) & rMask, clk = (uint32_t(state[cByte]) >> cBit) & cMask;
+    uint32_t data = (uint32_t(state[dByte]) >> dBit) & 1u;
+    m_dataInitial = int(data);
     constexpr int kBatch = 256;
-    int64_t pos[kBatch];
+    int64_t pos[kBatch], risingAt[kBatch];
     uint8_t states[kBatch][16];
     const int64_t end = rangeEnd;
     for (;;) {
         const int got = cur.nextChanges(pos, states, kBatch);
         if (got > 0 && !VkUart::reportProgress(c, rangeStart, rangeEnd,
-                                               pos[got - 1] < end ? pos[got - 1] : end, 2, 1, 5))
+                                               pos[got - 1] < end ? pos[got - 1] : end, 2, 1, 2))
             return false;
-        int k = 0;
-        for (; k < got && pos[k] < end; ++k) {
+        int cut = got;
+        while (cut > 0 && pos[cut - 1] >= end)
+            --cut;
+        // The clock's rising edges of the batch gathered by a select and
+        // appended at once; the other lines move rarely.
+        int rising = 0;
+        for (int k = 0; k < cut; ++k) {
             const uint32_t r = (uint32_t(states[k][rByte]) >> rBit) & rMask;
             const uint32_t l = (uint32_t(states[k][cByte]) >> cBit) & cMask;
-            if (l & ~clk)
-                clkEdges.append(pos[k]);
-            if (__builtin_expect(r & ~rst, 0))
-                rstEdges.append(pos[k]);
+            const uint32_t d = (uint32_t(states[k][dByte]) >> dBit) & 1u;
+            risingAt[rising] = pos[k];
+            rising += int(l & ~clk);
+            if (__builtin_expect((r & ~rst) | (d ^ data), 0)) {
+                if (r & ~rst)
+                    rstEdges.append(pos[k]);
+                if (d != data)
+                    dataChanges.append(pos[k]);
+            }
             rst = r;
             clk = l;
+            data = d;
         }
+        clkEdges.append(risingAt, rising);
+        const int k = cut;
         if (got <= 0 || k < got)
             break;
     }
     return !abortRequested(c);
 }
 
+int64_t VkSmartCard::replayDataLine(int64_t position, uint8_t state[16]) const {
+    // The level at `position` and the next change after it, as the host
+    // answers, for the I/O line alone; the walks ask in order, so the last
+    // answer's index is tried before a search.
+    const int64_t n = dataChanges.count();
+    int64_t i = m_replayHint;
+    if (!(i <= n && (i == 0 || dataChanges.at(i - 1) <= position) &&
+          (i == n || dataChanges.at(i) > position))) {
+        int64_t lo = 0, hi = n;
+        while (lo < hi) {
+            const int64_t mid = lo + (hi - lo) / 2;
+            if (dataChanges.at(mid) <= position)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        i = lo;
+    }
+    m_replayHint = i;
+    memset(state, 0, 16);
+    if (position < 0)
+        return -1;
+    if ((m_dataInitial ^ int(i & 1)) != 0)
+        state[m_dataChannel >> 3] = uint8_t(1u << (m_dataChannel & 7));
+    return i < n ? dataChanges.at(i) : -1;
+}
+
+namespace {
+
+thread_local const VkSmartCard* t_replaying = nullptr;
+
+int64_t replayedSampleState(int64_t position, uint8_t state[16]) {
+    if (!t_replaying) {
+        memset(state, 0, 16);
+        return -1;
+    }
+    return t_replaying->replayDataLine(position, state);
+}
+
+} // namespace
+
 int64_t VkSmartCard::countClocks(int64_t position, bool inclusive) {
-    const int64_t n = clkEdges.count();
-    const int64_t from = clkNext;
-    int64_t i = from;
-    if (inclusive)
-        while (i < n && clkEdges.at(i) <= position)
-            ++i;
-    else
-        while (i < n && clkEdges.at(i) < position)
-            ++i;
-    clkNext = i;
-    return i - from;
+    // The first edge from clkNext on past `position` (or at it, when not
+    // inclusive), found by halving: a character asks twice, the edges are
+    // hundreds a character.
+    int64_t lo = clkNext, hi = clkEdges.count();
+    while (lo < hi) {
+        const int64_t mid = lo + (hi - lo) / 2;
+        const int64_t at = clkEdges.at(mid);
+        if (inclusive ? at <= position : at < position)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    const int64_t counted = lo - clkNext;
+    clkNext = lo;
+    return counted;
 }
 
 void VkSmartCard::emitReset(int64_t edge) {
@@ -363,14 +435,20 @@ bool VkSmartCard::analyse(DecodeDataSetting* c) {
     // A line on no channel the analyzer has is a line not wired.
     const int rstUsed = rstOn && channelInRange(rstChannel) ? rstChannel : -1;
     const int clkUsed = clkOn && channelInRange(clkChannel) ? clkChannel : -1;
-    if (!collectRisingEdges(c, rstUsed, clkUsed))
+    if (!collectLines(c, rstUsed, clkUsed, dataChannel))
         return false;
 
     const uint32_t baudSetting = options & kBaudMask;
     UartFrameParams params{
         baudSetting ? double(baudSetting) : 9600.0, 1, 8, options & kInvertBits ? 1.0 : 2.0, 2, 0, 0};
     {
-        UartContextLoan loan(c, dataChannel, clkUsed >= 0 ? clkUsed : 0);
+        // The UART decode and the baud search read the I/O line from the
+        // changes kept by the walk above.
+        t_replaying = this;
+        struct Replaying {
+            ~Replaying() { t_replaying = nullptr; }
+        } replaying;
+        UartContextLoan loan(c, dataChannel, clkUsed >= 0 ? clkUsed : 0, replayedSampleState);
         if (c->sampleRate <= 0) {
             m_error = kNoRateText;
         } else if (baudSetting == 0) {

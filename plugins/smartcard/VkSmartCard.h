@@ -80,6 +80,9 @@ public:
     // Raises the progress word for a report pass; false on abort or an empty range.
     bool updateReportProgress(DecodeDataSetting* context, int64_t pos, int pass);
 
+    // The host's answer for the DATA line alone, from the changes of the last walk.
+    int64_t replayDataLine(int64_t position, uint8_t state[16]) const;
+
     // The text of the last settings error, "" when none.
     const char* settingsError() const { return m_error; }
 
@@ -97,9 +100,10 @@ public:
     bool byteOpen = false;
 
 private:
-    // The rising edges of the RST and CLK channels (-1: not collected) in
-    // one walk of the range; false when the host aborted.
-    bool collectRisingEdges(DecodeDataSetting* context, int rstChannel, int clkChannel);
+    // The rising edges of the RST and CLK channels (-1: not collected) and
+    // the changes of the DATA channel in one walk of the range; false when
+    // the host aborted.
+    bool collectLines(DecodeDataSetting* context, int rstChannel, int clkChannel, int dataChannel);
     void emitResetsUpTo(int64_t position);
     void emitReset(int64_t edge);
     void append(int64_t position, uint32_t code) {
@@ -109,6 +113,10 @@ private:
     // CLK edges from clkNext on that lie before (or, with `inclusive`, at) `position`.
     int64_t countClocks(int64_t position, bool inclusive);
 
+    paResultArray<int64_t> dataChanges;
+    int m_dataChannel = 0;
+    int m_dataInitial = 1;
+    mutable int64_t m_replayHint = 0;
     const char* m_error = "";
     bool m_aborted = false;
 };
