@@ -514,41 +514,8 @@ int32_t VkSmartCard::analysis(DecodeDataSetting* c) {
         uint32_t* widths = smartcard::columnWidthTable();
         for (int i = 0; i < 5; ++i)
             widths[i] = smartcard::kColumnWidths[i];
+        if (c->reportName[0])
+            buildReport(c);
     }
     return n > INT32_MAX ? INT32_MAX : int32_t(n);
 }
-
-namespace smartcard {
-
-const uint32_t kColumnWidths[5] = {60, 600, 60, 60, 0};
-
-uint32_t* columnWidthTable() {
-    static uint32_t table[5] = {60, 600, 60, 60, 0};
-    return table;
-}
-
-int32_t reportColumnText(const DecodeDataSetting*, char* text, int32_t size) {
-    if (!text || size <= 0)
-        return 0;
-    snprintf(text, size_t(size), "Clock,Raw,Description,Parity,ETU");
-    return 1;
-}
-
-int32_t channelName(const DecodeDataSetting* c, int32_t role, char* text, int32_t size) {
-    if (!c || !text || size <= 0 || role < 0)
-        return 0;
-    const uint32_t options = word(c, kOptionWord);
-    const char* names[3];
-    int used = 0;
-    if (options & kClkUsed)
-        names[used++] = "CLK";
-    names[used++] = "DATA";
-    if (options & kRstUsed)
-        names[used++] = "RST";
-    if (role >= used)
-        return 0;
-    snprintf(text, size_t(size), "%d %s", c->roleChannels[role], names[role]);
-    return 1;
-}
-
-} // namespace smartcard

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 struct DecodeDataSetting;
+class paReportWriter;
 
 namespace smartcard {
 
@@ -59,6 +60,14 @@ int initialState(const DecodeDataSetting* context);
 extern const uint32_t kColumnWidths[5];
 uint32_t* columnWidthTable();
 int32_t reportColumnText(const DecodeDataSetting* context, char* text, int32_t size);
+// The DataConv export: the item's text and colours; 0 for an idle item, else 1.
+int32_t dataConv(DecodeDataSetting* context, uint64_t code, char* text, int32_t size);
+// The explanation `text` cut into the report's rows at its line breaks, a
+// longer line going on in the next: at most kExplanationLines rows of at
+// most kExplanationLength characters; the number of rows.
+constexpr int kExplanationLines = 16;
+constexpr int kExplanationLength = 255;
+int splitExplanation(const char* text, char (*lines)[kExplanationLength + 1]);
 // "<channel> <name>" of a used role (CLK, DATA, RST as enabled); 0 for another.
 int32_t channelName(const DecodeDataSetting* context, int32_t role, char* text, int32_t size);
 
@@ -75,6 +84,10 @@ public:
     // The Analysis export: the decode, its items finished and handed to the
     // host; their count, 0 when there are none to show.
     int32_t analysis(DecodeDataSetting* context);
+    // The report of the last decode, written by Analysis when the host names one.
+    bool buildReport(DecodeDataSetting* context);
+    // The report pass: a row per character with the interpreter's explanation.
+    void writeReport(paReportWriter* writer, DecodeDataSetting* context);
     // The UART items of direction 0 turned into card items.
     void postDecode() override;
     // Raises the progress word for a report pass; false on abort or an empty range.

@@ -30,7 +30,7 @@ const vqplugin::PluginExports g_exports = {
     {0x400000DCu, 3, -1, "Smart Card", smartcard::columnWidthTable},
     guardedAnalysis,
     {nullptr, 0, vqplugin::constChannelName<smartcard::channelName>},
-    {acceptDefaults, nullptr, vqplugin::constColumns<smartcard::reportColumnText>},
+    {acceptDefaults, smartcard::dataConv, vqplugin::constColumns<smartcard::reportColumnText>},
     {0, 0, 0}};
 
 } // namespace
