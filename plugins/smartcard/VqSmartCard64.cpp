@@ -1,7 +1,9 @@
 // The exports of the smart-card (ISO 7816) decoder plug-in over the one
 // decoder made when the library loads.
 #include "engine/plugins/PluginExports.h"
+#include "plugins/smartcard/SmartCardDlg.h"
 #include "plugins/smartcard/VkSmartCard.h"
+#include "widgets/plugins/PluginDialogExport.h"
 #include "widgets/plugins/PluginMessageBox.h"
 
 namespace {
@@ -40,5 +42,4 @@ VQ_PLUGIN_QUEUED_DECODE_MESSAGES()
 
 VQ_PLUGIN_EXPORTS(g_exports)
 VQ_PLUGIN_COMMON_EXPORTS("Smart Card (ISO7816)")
-// The item texts, report and settings dialog come with their own change.
-VQ_PLUGIN_NO_DIALOG_EXPORT()
+VQ_PLUGIN_DIALOG_EXPORT(SmartCardDlg)
