@@ -7,13 +7,20 @@
 // BM_SmartCardDecodeBesideWalk, which runs the decode and the walk in the
 // same iterations; the ratio is printed. The decode runs at the fixed baud
 // 9600 and, in BM_SmartCardAutoBaudBesideWalk, with the baud found on I/O.
+//
+// BM_SmartCardReportBesideDecodeAndWalk runs, in each iteration, the walk,
+// the decode alone and the Analysis with its report (a row per character with
+// the interpreter's explanation, taken by the host's text callback). Goal: a
+// quarter of the walk's rate (half the decode's); all three are printed.
 #include "DecodeBenchHost.h"
 #include "plugins/smartcard/VkSmartCard.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <random>
 
 namespace {
@@ -120,6 +127,61 @@ void BM_SmartCardAutoBaudBesideWalk(benchmark::State& state) {
                                    "Smart card, baud AUTO");
 }
 BENCHMARK(BM_SmartCardAutoBaudBesideWalk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+int64_t g_cardReportBytes = 0;
+int32_t countCardReport(const char* text, uint32_t length) {
+    if (text)
+        g_cardReportBytes += length;
+    return 1;
+}
+
+void BM_SmartCardReportBesideDecodeAndWalk(benchmark::State& state) {
+    static DecodeDataSetting plain, reported, walkCtx;
+    if (!initCard(state, plain, false) || !initCard(state, reported, false))
+        return;
+    g_bench.init(walkCtx);
+    plain.reportName[0] = 0;
+    reported.reportTextCallback = countCardReport;
+    strcpy(reported.reportName, "SMARTCARDBENCH");
+    PFN_Analysis analysis = g_bench.plugin().analysis;
+    Capture& c = capture();
+    const double changes = double(c.pos.size());
+    const auto timed = [changes](double* best, auto pass) {
+        const auto t0 = std::chrono::steady_clock::now();
+        pass();
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (s > 0 && changes / s > *best)
+            *best = changes / s;
+    };
+    double walkRate = 0, decodeRate = 0, reportRate = 0;
+    int32_t items = 0;
+    for (auto _ : state) {
+        c.last = 0;
+        timed(&walkRate, [&] {
+            benchmark::DoNotOptimize(benchhost::walkChanges(walkCtx, c.tail, {0, 1, 2}));
+        });
+        c.last = 0;
+        plain.progress = 0;
+        timed(&decodeRate, [&] { benchmark::DoNotOptimize(analysis(&plain)); });
+        c.last = 0;
+        reported.progress = 0;
+        g_cardReportBytes = 0;
+        timed(&reportRate, [&] { items = analysis(&reported); });
+        benchmark::DoNotOptimize(items);
+    }
+    state.counters["walk_Mchanges_s"] = walkRate / 1e6;
+    state.counters["decode_Mchanges_s"] = decodeRate / 1e6;
+    state.counters["report_Mchanges_s"] = reportRate / 1e6;
+    state.counters["items"] = items;
+    state.counters["report_MB"] = double(g_cardReportBytes) / 1e6;
+    if (walkRate > 0 && decodeRate > 0)
+        fprintf(stderr,
+                "Smart card Analysis with report: %.0f M changes/s, decode alone %.0f M, cursor walk %.0f M; "
+                "report / walk %.2f, report / decode %.2f\n",
+                reportRate / 1e6, decodeRate / 1e6, walkRate / 1e6, reportRate / walkRate,
+                reportRate / decodeRate);
+}
+BENCHMARK(BM_SmartCardReportBesideDecodeAndWalk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
 
 } // namespace
 
