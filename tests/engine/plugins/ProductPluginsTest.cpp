@@ -100,6 +100,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqSDQ64", kWritesRoleCount},
     {"VqSENT64", kPlainContract},
     {"VqSGPIO64", kPlainContract},
+    {"VqSmartCard64", kPlainContract},
     {"VqSMI64", kPlainContract},
     {"VqSSI64", kPlainContract},
     {"VqST766964", kPlainContract},
