@@ -1,0 +1,32 @@
+// The exports of the PS/2 decoder plug-in: decode, channel names and
+// defaults over the one decoder made when the library loads.
+#include "engine/plugins/PluginExports.h"
+#include "engine/plugins/paBuildReport.h"
+#include "plugins/ps2/PS2Analysis.h"
+#include "widgets/plugins/PluginMessageBox.h"
+
+namespace {
+VQ_PLUGIN_DECODER(PS2_Analysis, g_decoder)
+
+// Until the item texts and the report exist, the columns are an empty text.
+int32_t ps2Columns(DecodeDataSetting*, char* text, int32_t size) {
+    if (text && size > 0)
+        text[0] = 0;
+    return 0;
+}
+
+const char* const kRoles[] = {"Clock", "Data"};
+const vqplugin::PluginExports g_exports = {{0x4000009Cu, 2, 2, "PS/2", ps2dec::columnWidthTable},
+                                           vqplugin::decoderAnalysis<&g_decoder>,
+                                           {kRoles, 2, ps2dec::channelName},
+                                           {ps2dec::writeDefaults, nullptr, ps2Columns},
+                                           {0, 0, 0}};
+} // namespace
+
+VQ_PLUGIN_EXPORTS(g_exports)
+VQ_PLUGIN_STREAM_EXPORTS(PS2_Analysis)
+VQ_PLUGIN_MESSAGE_EXPORT()
+VQ_PLUGIN_NO_DRAWING_EXPORTS()
+VQ_PLUGIN_QUEUED_DECODE_MESSAGES()
+// The settings dialog comes with its own change.
+VQ_PLUGIN_NO_DIALOG_EXPORT()
