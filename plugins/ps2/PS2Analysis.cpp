@@ -120,14 +120,15 @@ private:
                 m_direction = 1;
             }
         }
-        const bool other = m_mode == kOther;
+        // A frame completes once: a second qualifying edge before the next
+        // start bit is no byte of its own.
         if (m_direction) {
             if (!rising)
                 take(position, data);
-            else if (m_lastState == 4 && !(other && m_closed))
+            else if (m_lastState == 4 && !m_closed)
                 complete(position);
         } else if (rising) {
-            if (m_lastState == 5 && m_state == 1 && !(other && m_closed))
+            if (m_lastState == 5 && m_state == 1 && !m_closed)
                 complete(position);
             else
                 take(position, data);
@@ -155,6 +156,7 @@ private:
                 ++m_frameSamples;
                 m_state = 2;
                 m_lastState = 1;
+                m_closed = false;
             }
             break;
         case 2:
@@ -250,15 +252,12 @@ private:
 
     void complete(int64_t position) {
         m_frameSamples = 0;
+        m_closed = true;
         if (m_mode == kOther) {
             add(position, kIdle);
-            m_closed = true;
             return;
         }
         m_frameEnd = position;
-        // A frame completed again before a new sample has no start of its own.
-        if (m_frameStart < 0)
-            m_frameStart = position;
         const uint32_t b = m_value & 0xFFu;
         if (m_direction) {
             if (m_pending == kNonePending) {
