@@ -51,6 +51,16 @@ constexpr int kUnknownMouse = 4;
 // One decode's walk over the clock edges: the frame's bit or field machine
 // and, in Keyboard and Mouse mode, the exchange each completed byte belongs to.
 class PS2Walk {
+    // The frame being sampled, kept in the loop's locals between the machines' calls.
+    struct FrameState {
+        int64_t prev = 0; // the previous clock edge
+        int64_t start = -1, end = -1;
+        uint32_t value = 0, bitIndex = 0;
+        uint32_t state = 1, last = 1, ones = 0, samples = 0;
+        int direction = 1;
+        bool active = false, closed = false;
+    };
+
 public:
     PS2Walk(PS2_Analysis* out, Ps2Mode mode, int64_t sampleRate, uint32_t options)
         : m_out(out), m_mode(mode), m_rate(double(sampleRate)), m_collected(out->m_collected) {
@@ -63,23 +73,88 @@ public:
     }
 
     void begin(int64_t start, int clock) {
-        m_prevEdge = start;
+        m_f.prev = start;
         m_clock = clock;
     }
 
-    // One batch of changes; the data changes alone pass in the loop.
+    // One batch of changes. The clock edges are picked out first, without a
+    // branch on which line moved (the data's choice); the bits inside a frame
+    // are then taken over locals, and the rest (start
+    // bits, acknowledges, completed frames, the time between frames) goes
+    // through the machines.
     void run(const int64_t* positions, const uint8_t (*states)[16], int count, int clockByte,
              uint8_t clockMask, int dataByte, uint8_t dataMask) {
-        int clock = m_clock;
+        uint16_t edges[256];
+        int n = 0;
+        uint32_t clock = uint32_t(m_clock);
         for (int i = 0; i < count; ++i) {
-            const int now = (states[i][clockByte] & clockMask) ? 1 : 0;
-            if (now == clock)
-                continue;
+            const uint32_t now = (states[i][clockByte] & clockMask) ? 1u : 0u;
+            edges[n] = uint16_t(i);
+            n += int(now ^ clock);
             clock = now;
-            edge(positions[i], now, (states[i][dataByte] & dataMask) ? 1 : 0);
-            m_prevEdge = positions[i];
         }
-        m_clock = clock;
+        m_clock = int(clock);
+        if (m_mode == kOther) {
+            for (int k = 0; k < n; ++k) {
+                const int i = edges[k];
+                edge(positions[i], (states[i][clockByte] & clockMask) ? 1 : 0,
+                     (states[i][dataByte] & dataMask) ? 1 : 0);
+                m_f.prev = positions[i];
+            }
+            return;
+        }
+        // The fields a bit inside a frame changes, in locals.
+        uint32_t state = m_f.state, last = m_f.last, samples = m_f.samples, value = m_f.value,
+                 bitIndex = m_f.bitIndex;
+        int direction = m_f.direction;
+        for (int k = 0; k < n; ++k) {
+            const int i = edges[k];
+            const uint32_t rising = (states[i][clockByte] & clockMask) ? 1u : 0u;
+            const uint32_t data = (states[i][dataByte] & dataMask) ? 1u : 0u;
+            if (samples != 0) {
+                const bool taking = direction ? !rising : rising;
+                if (!taking) {
+                    // A host frame's falling edge takes only the acknowledge.
+                    if (direction ? last != 4 : state != 5)
+                        continue;
+                } else if (state == 2) {
+                    value |= data << bitIndex;
+                    ++samples;
+                    if (++bitIndex == 8) {
+                        state = 3;
+                        last = 2;
+                    }
+                    continue;
+                } else if (state == 3) {
+                    ++samples;
+                    state = 4;
+                    last = 3;
+                    continue;
+                }
+            }
+            // The previous edge is the time base between frames; only the
+            // machines read it.
+            m_f.prev = k > 0 ? positions[edges[k - 1]] : m_f.prev;
+            m_f.state = state;
+            m_f.last = last;
+            m_f.samples = samples;
+            m_f.value = value;
+            m_f.bitIndex = bitIndex;
+            edge(positions[i], int(rising), int(data));
+            state = m_f.state;
+            last = m_f.last;
+            samples = m_f.samples;
+            value = m_f.value;
+            bitIndex = m_f.bitIndex;
+            direction = m_f.direction;
+        }
+        if (n > 0)
+            m_f.prev = positions[edges[n - 1]];
+        m_f.state = state;
+        m_f.last = last;
+        m_f.samples = samples;
+        m_f.value = value;
+        m_f.bitIndex = bitIndex;
     }
 
     // The walk reached the range end: what is collected, then the closing idle item.
@@ -94,52 +169,57 @@ public:
 private:
     void add(int64_t position, uint32_t code) { m_out->addItem(position, code); }
     void resetFrame() {
-        m_frameStart = -1;
-        m_frameEnd = -1;
-        m_value = 0;
-        m_bitIndex = 0;
+        m_f.start = -1;
+        m_f.end = -1;
+        m_f.value = 0;
+        m_f.bitIndex = 0;
     }
     double microseconds(int64_t samples) const { return double(samples) * 1000000.0 / m_rate; }
 
-    void edge(int64_t position, int rising, int data) {
-        if (m_frameSamples == 0) {
-            if (rising) {
-                if (microseconds(position - m_prevEdge) >= 80.0) {
-                    if (m_mode == kKeyboard)
-                        emitKeySequence();
-                    else if (m_mode == kMouse)
-                        emitMousePacket();
-                    m_direction = 0;
-                }
-            } else {
-                if (m_mode == kKeyboard && microseconds(position - m_prevEdge) >= 8000.0)
+    // Between frames: the direction decision, and what it ends of a key
+    // sequence or mouse burst.
+    __attribute__((noinline)) void betweenFrames(int64_t position, int rising) {
+        if (rising) {
+            if (microseconds(position - m_f.prev) >= 80.0) {
+                if (m_mode == kKeyboard)
                     emitKeySequence();
-                else if (m_mode == kMouse && m_mouseRate != 0 &&
-                         microseconds(position - m_prevEdge) >= 0.8 * 1000000.0 / double(m_mouseRate))
+                else if (m_mode == kMouse)
                     emitMousePacket();
-                m_direction = 1;
+                m_f.direction = 0;
             }
+        } else {
+            if (m_mode == kKeyboard && microseconds(position - m_f.prev) >= 8000.0)
+                emitKeySequence();
+            else if (m_mode == kMouse && m_mouseRate != 0 &&
+                     microseconds(position - m_f.prev) >= 0.8 * 1000000.0 / double(m_mouseRate))
+                emitMousePacket();
+            m_f.direction = 1;
         }
+    }
+
+    __attribute__((always_inline)) void edge(int64_t position, int rising, int data) {
+        if (m_f.samples == 0)
+            betweenFrames(position, rising);
         // A frame completes once: a second qualifying edge before the next
         // start bit is no byte of its own.
-        if (m_direction) {
+        if (m_f.direction) {
             if (!rising)
                 take(position, data);
-            else if (m_lastState == 4 && !m_closed)
+            else if (m_f.last == 4 && !m_f.closed)
                 complete(position);
         } else if (rising) {
-            if (m_lastState == 5 && m_state == 1 && !m_closed)
+            if (m_f.last == 5 && m_f.state == 1 && !m_f.closed)
                 complete(position);
             else
                 take(position, data);
-        } else if (m_state == 5) {
+        } else if (m_f.state == 5) {
             take(position, data);
         }
     }
 
-    void take(int64_t position, int data) {
-        if (m_frameStart < 0)
-            m_frameStart = position;
+    __attribute__((always_inline)) void take(int64_t position, int data) {
+        if (m_f.start < 0)
+            m_f.start = position;
         if (m_mode == kOther)
             field(position, uint32_t(data));
         else
@@ -148,120 +228,120 @@ private:
 
     // Keyboard and Mouse mode: the bits are taken, only the byte is kept.
     void bit(int64_t position, uint32_t data) {
-        switch (m_state) {
+        switch (m_f.state) {
         case 1:
             if (data == 0) {
-                m_active = true;
-                m_frameStart = position;
-                ++m_frameSamples;
-                m_state = 2;
-                m_lastState = 1;
-                m_closed = false;
+                m_f.active = true;
+                m_f.start = position;
+                ++m_f.samples;
+                m_f.state = 2;
+                m_f.last = 1;
+                m_f.closed = false;
             }
             break;
         case 2:
-            m_value |= data << m_bitIndex;
-            ++m_frameSamples;
-            if (++m_bitIndex == 8) {
-                m_state = 3;
-                m_lastState = 2;
+            m_f.value |= data << m_f.bitIndex;
+            ++m_f.samples;
+            if (++m_f.bitIndex == 8) {
+                m_f.state = 3;
+                m_f.last = 2;
             }
             break;
         case 3:
-            ++m_frameSamples;
-            m_state = 4;
-            m_lastState = 3;
+            ++m_f.samples;
+            m_f.state = 4;
+            m_f.last = 3;
             break;
         case 4:
-            ++m_frameSamples;
-            m_lastState = 4;
-            if (m_direction) {
-                m_state = 1;
-                m_active = false;
+            ++m_f.samples;
+            m_f.last = 4;
+            if (m_f.direction) {
+                m_f.state = 1;
+                m_f.active = false;
             } else {
-                m_state = 5;
+                m_f.state = 5;
             }
             break;
         default:
-            ++m_frameSamples;
-            m_state = 1;
-            m_lastState = 5;
-            m_active = false;
+            ++m_f.samples;
+            m_f.state = 1;
+            m_f.last = 5;
+            m_f.active = false;
             break;
         }
     }
 
     // Other mode: every field an item, parity, stop and acknowledge checked.
-    void field(int64_t position, uint32_t data) {
-        switch (m_state) {
+    __attribute__((noinline)) void field(int64_t position, uint32_t data) {
+        switch (m_f.state) {
         case 1:
             if (data == 0) {
-                m_active = true;
-                m_frameStart = position;
+                m_f.active = true;
+                m_f.start = position;
             }
-            if (m_active) {
-                ++m_frameSamples;
-                add(m_frameStart, kStart | data);
+            if (m_f.active) {
+                ++m_f.samples;
+                add(m_f.start, kStart | data);
                 resetFrame();
-                m_state = 2;
-                m_lastState = 1;
-                m_closed = false;
+                m_f.state = 2;
+                m_f.last = 1;
+                m_f.closed = false;
             }
             break;
         case 2:
-            m_value |= data << m_bitIndex;
-            ++m_frameSamples;
-            m_ones += data;
-            if (++m_bitIndex == 8) {
-                add(m_frameStart, m_value | (m_direction ? kDeviceToHost : kHostToDevice));
+            m_f.value |= data << m_f.bitIndex;
+            ++m_f.samples;
+            m_f.ones += data;
+            if (++m_f.bitIndex == 8) {
+                add(m_f.start, m_f.value | (m_f.direction ? kDeviceToHost : kHostToDevice));
                 resetFrame();
-                m_state = 3;
-                m_lastState = 2;
+                m_f.state = 3;
+                m_f.last = 2;
             }
             break;
         case 3:
-            ++m_frameSamples;
-            add(m_frameStart, (((m_ones + data) & 1u) ? kParity : kParityError) | data);
+            ++m_f.samples;
+            add(m_f.start, (((m_f.ones + data) & 1u) ? kParity : kParityError) | data);
             resetFrame();
-            m_ones = 0;
-            m_state = 4;
-            m_lastState = 3;
+            m_f.ones = 0;
+            m_f.state = 4;
+            m_f.last = 3;
             break;
         case 4:
-            ++m_frameSamples;
-            add(m_frameStart, data ? (kEnd | 1u) : kEndBitErr);
+            ++m_f.samples;
+            add(m_f.start, data ? (kEnd | 1u) : kEndBitErr);
             resetFrame();
-            m_lastState = 4;
-            if (m_direction) {
-                m_state = 1;
-                m_active = false;
+            m_f.last = 4;
+            if (m_f.direction) {
+                m_f.state = 1;
+                m_f.active = false;
             } else {
-                m_state = 5;
+                m_f.state = 5;
             }
             break;
         default:
-            ++m_frameSamples;
-            add(m_frameStart, data ? (kAckError | 1u) : kAck);
+            ++m_f.samples;
+            add(m_f.start, data ? (kAckError | 1u) : kAck);
             resetFrame();
-            m_state = 1;
-            m_lastState = 5;
-            m_active = false;
+            m_f.state = 1;
+            m_f.last = 5;
+            m_f.active = false;
             break;
         }
     }
 
-    void complete(int64_t position) {
-        m_frameSamples = 0;
-        m_closed = true;
+    __attribute__((noinline)) void complete(int64_t position) {
+        m_f.samples = 0;
+        m_f.closed = true;
         if (m_mode == kOther) {
             add(position, kIdle);
             return;
         }
-        m_frameEnd = position;
-        const uint32_t b = m_value & 0xFFu;
-        if (m_direction) {
+        m_f.end = position;
+        const uint32_t b = m_f.value & 0xFFu;
+        if (m_f.direction) {
             if (m_pending == kNonePending) {
-                m_collected.push_back({m_frameStart, m_frameEnd, b});
+                m_collected.push_back({m_f.start, m_f.end, b});
                 resetFrame();
             } else if (m_mode == kKeyboard) {
                 keyboardAnswer(b);
@@ -276,8 +356,8 @@ private:
     }
 
     void emitByte(uint32_t code) {
-        add(m_frameStart, code);
-        add(m_frameEnd, kIdle);
+        add(m_f.start, code);
+        add(m_f.end, kIdle);
         resetFrame();
     }
     void answered(uint32_t code) {
@@ -493,14 +573,8 @@ private:
     double m_rate;
     std::vector<PS2_Analysis::ByteRecord>& m_collected;
 
-    int64_t m_prevEdge = 0;
+    FrameState m_f;
     int m_clock = 0;
-    int m_direction = 1;
-    // The frame.
-    int64_t m_frameStart = -1, m_frameEnd = -1;
-    uint32_t m_value = 0, m_bitIndex = 0;
-    uint32_t m_state = 1, m_lastState = 1, m_ones = 0, m_frameSamples = 0;
-    bool m_active = false, m_closed = false;
     // The exchange.
     int m_pending = kNonePending;
     int m_answerIndex = -1;
