@@ -30,11 +30,6 @@ int32_t channelName(DecodeDataSetting* context, int32_t role, char* text, int32_
     return 1;
 }
 
-uint32_t* columnWidthTable() {
-    static uint32_t widths[6] = {};
-    return widths;
-}
-
 } // namespace ps2dec
 
 using namespace ps2dec;

@@ -44,13 +44,25 @@ constexpr const char* kMessageTitle = "PS/2";
 // The DefaultSettings record: flags 0xA000, Clock on 0, Data on 1, the options.
 void writeDefaults(DecodeDataSetting* context);
 int32_t channelName(DecodeDataSetting* context, int32_t role, char* text, int32_t size);
+// The six report column widths (ended by 0), of the last decoded mode.
 uint32_t* columnWidthTable();
+void updateWidths(uint32_t options);
+// Other mode is the first mode bit set (Keyboard, Mouse, Other).
+bool otherMode(uint32_t options);
+int32_t dataConv(DecodeDataSetting* context, uint64_t codeOrList, char* text, int32_t size);
+int32_t reportColumnText(DecodeDataSetting* context, char* text, int32_t size);
+// The Matlab file of Other mode, in the working directory.
+constexpr const char* kMatlabFile = "PS2_Matlab.m";
 
 } // namespace ps2dec
 
 class PS2_Analysis : public paBuildReport {
 public:
     void decode(DecodeDataSetting* context) override;
+    // Nothing when the display flags ask for no report.
+    void buildReport(DecodeDataSetting* context, int64_t items) override;
+    void writeReport(paReportWriter* writer, DecodeDataSetting* context) override;
+    void updateColumnWidths(DecodeDataSetting*) override { ps2dec::updateWidths(options); }
 
     // A collected device byte: its start bit, the edge that completed it, the byte.
     struct ByteRecord {

@@ -1,5 +1,6 @@
-// The exports of the PS/2 decoder plug-in: decode, channel names and
-// defaults over the one decoder made when the library loads.
+// The exports of the PS/2 decoder plug-in: decode, item texts, report,
+// channel names and defaults over the one decoder made when the library
+// loads, and the stream-mode exports.
 #include "engine/plugins/PluginExports.h"
 #include "engine/plugins/paBuildReport.h"
 #include "plugins/ps2/PS2Analysis.h"
@@ -8,19 +9,13 @@
 namespace {
 VQ_PLUGIN_DECODER(PS2_Analysis, g_decoder)
 
-// Until the item texts and the report exist, the columns are an empty text.
-int32_t ps2Columns(DecodeDataSetting*, char* text, int32_t size) {
-    if (text && size > 0)
-        text[0] = 0;
-    return 0;
-}
-
 const char* const kRoles[] = {"Clock", "Data"};
-const vqplugin::PluginExports g_exports = {{0x4000009Cu, 2, 2, "PS/2", ps2dec::columnWidthTable},
-                                           vqplugin::decoderAnalysis<&g_decoder>,
-                                           {kRoles, 2, ps2dec::channelName},
-                                           {ps2dec::writeDefaults, nullptr, ps2Columns},
-                                           {0, 0, 0}};
+const vqplugin::PluginExports g_exports = {
+    {0x4000009Cu, 2, 2, "PS/2", ps2dec::columnWidthTable},
+    vqplugin::decoderAnalysis<&g_decoder>,
+    {kRoles, 2, ps2dec::channelName},
+    {ps2dec::writeDefaults, ps2dec::dataConv, ps2dec::reportColumnText},
+    {0, 0, 0}};
 } // namespace
 
 VQ_PLUGIN_EXPORTS(g_exports)
