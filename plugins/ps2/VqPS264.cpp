@@ -1,9 +1,11 @@
 // The exports of the PS/2 decoder plug-in: decode, item texts, report,
 // channel names and defaults over the one decoder made when the library
-// loads, and the stream-mode exports.
+// loads, the stream-mode exports and the settings dialog.
 #include "engine/plugins/PluginExports.h"
 #include "engine/plugins/paBuildReport.h"
 #include "plugins/ps2/PS2Analysis.h"
+#include "plugins/ps2/PS2Dlg.h"
+#include "widgets/plugins/PluginDialogExport.h"
 #include "widgets/plugins/PluginMessageBox.h"
 
 namespace {
@@ -23,5 +25,4 @@ VQ_PLUGIN_STREAM_EXPORTS(PS2_Analysis)
 VQ_PLUGIN_MESSAGE_EXPORT()
 VQ_PLUGIN_NO_DRAWING_EXPORTS()
 VQ_PLUGIN_QUEUED_DECODE_MESSAGES()
-// The settings dialog comes with its own change.
-VQ_PLUGIN_NO_DIALOG_EXPORT()
+VQ_PLUGIN_DIALOG_EXPORT(PS2Dlg)
