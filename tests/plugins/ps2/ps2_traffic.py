@@ -6,6 +6,9 @@
       some with a wrong parity bit, a stop bit of 0 or a missing acknowledge,
       clock periods between 60 and 100 us) as a VCD of 1 us samples with the
       signals "clk" and "data" (both idle high).
+  ps2_traffic.py scene OUT.vcd
+      writes the simulated instrument's scene: a device byte 0x1C, the host's
+      0xED acknowledged, and the device's answer 0xFA.
   ps2_traffic.py decode IN.vcd
       reads such a VCD as a PS/2 line and prints one line a frame:
         frame DIR START BYTE DATA0 PARITY_OK STOP ACK END
@@ -100,6 +103,20 @@ def encode(path, seed, frames):
         f.write(w.vcd())
 
 
+def scene(path):
+    rnd = random.Random(17)
+    w = Writer()
+    w.t = 2000
+    w.device(rnd, 0x1C, 0, 1)
+    w.t += 1000
+    w.host(rnd, 0xED, 0, 0)
+    w.t += 1000
+    w.device(rnd, 0xFA, 0, 1)
+    w.t += 2000
+    with open(path, 'w') as f:
+        f.write('$comment PS/2 scene written by ps2_traffic.py scene $end\n' + w.vcd())
+
+
 def read_vcd(path):
     ids = {}
     levels = {'clk': 1, 'data': 1}
@@ -170,5 +187,7 @@ def report(direction, start, data_bits, data0, parity, stop, ack, end):
 if __name__ == '__main__':
     if sys.argv[1] == 'encode':
         encode(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]))
+    elif sys.argv[1] == 'scene':
+        scene(sys.argv[2])
     else:
         decode(sys.argv[2])
