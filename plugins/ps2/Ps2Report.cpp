@@ -117,7 +117,13 @@ public:
         m_w->writeRow();
         colours(kPairPlain);
     }
-    static void hex(uint32_t v, char* text) { snprintf(text, 8, "%02X", v & 0xFFu); }
+    // Two upper-case digits, without printf: a report writes one a byte.
+    static void hex(uint32_t v, char* text) {
+        static const char kDigits[] = "0123456789ABCDEF";
+        text[0] = kDigits[(v >> 4) & 0xFu];
+        text[1] = kDigits[v & 0xFu];
+        text[2] = 0;
+    }
 
     // A row of one byte: colours, time, description and data.
     void byteRow(int pair, int64_t at, const char* description, uint32_t value) {
@@ -391,6 +397,16 @@ public:
         m_bytes.clear();
     }
 
+    // "Byte k: XXh".
+    void byteLine(int64_t at, int k, uint32_t v) {
+        char text[16] = "Byte k: ";
+        text[5] = char('0' + k);
+        hex(v, text + 8);
+        text[10] = 'h';
+        text[11] = 0;
+        line(at, text);
+    }
+
     // The packet's fields, a line each.
     void describePacket(uint32_t value) {
         const int64_t at = m_bytes.front().at;
@@ -398,39 +414,45 @@ public:
                        b4 = value & 0xFFu;
         char text[96];
         const auto put = [&](const char* t) { line(at, t); };
-        snprintf(text, sizeof text, "Byte 1: %02Xh", b1);
-        put(text);
-        static const char* const kFlags[5][2] = {{"[7]", "Y Overflow bit: "},
-                                                 {"[6]", "X Overflow bit: "},
-                                                 {"[5]", "Y Sign Bit: "},
-                                                 {"[4]", "X Sign Bit: "},
-                                                 {"[3]", "Always 1: "}};
-        for (int i = 0; i < 5; ++i) {
-            snprintf(text, sizeof text, "%-6s %s%u", kFlags[i][0], kFlags[i][1], (b1 >> (7 - i)) & 1u);
-            put(text);
-        }
-        static const char* const kButtons[3][2] = {
-            {"[2]", "Middle Btn: "}, {"[1]", "Right Btn: "}, {"[0]", "Left Btn: "}};
-        for (int i = 0; i < 3; ++i) {
-            snprintf(text, sizeof text, "%-6s %s%s", kButtons[i][0], kButtons[i][1],
-                     (b1 >> (2 - i)) & 1u ? "Clicked" : "Not Clicked");
-            put(text);
-        }
+        byteLine(at, 1, b1);
+        // The eight bit lines of byte 1, for a bit of 0 and of 1.
+        static const struct BitLines {
+            std::string text[8][2];
+            BitLines() {
+                static const char* const kFlags[5][2] = {{"[7]", "Y Overflow bit: "},
+                                                         {"[6]", "X Overflow bit: "},
+                                                         {"[5]", "Y Sign Bit: "},
+                                                         {"[4]", "X Sign Bit: "},
+                                                         {"[3]", "Always 1: "}};
+                static const char* const kButtons[3][2] = {
+                    {"[2]", "Middle Btn: "}, {"[1]", "Right Btn: "}, {"[0]", "Left Btn: "}};
+                char t[96];
+                for (int i = 0; i < 8; ++i) {
+                    for (int v = 0; v < 2; ++v) {
+                        if (i < 5)
+                            snprintf(t, sizeof t, "%-6s %s%d", kFlags[i][0], kFlags[i][1], v);
+                        else
+                            snprintf(t, sizeof t, "%-6s %s%s", kButtons[i - 5][0], kButtons[i - 5][1],
+                                     v ? "Clicked" : "Not Clicked");
+                        text[i][v] = t;
+                    }
+                }
+            }
+        } kBitLines;
+        for (int i = 0; i < 8; ++i)
+            put(kBitLines.text[i][(b1 >> (7 - i)) & 1u].c_str());
         const int x = (b1 & 0x10u) ? int(b2) - 256 : int(b2);
         const int y = (b1 & 0x20u) ? int(b3) - 256 : int(b3);
-        snprintf(text, sizeof text, "Byte 2: %02Xh", b2);
-        put(text);
+        byteLine(at, 2, b2);
         snprintf(text, sizeof text, "%-6s %d mm", "[7:0] X Movement:", x / m_resolution);
         put(text);
-        snprintf(text, sizeof text, "Byte 3: %02Xh", b3);
-        put(text);
+        byteLine(at, 3, b3);
         snprintf(text, sizeof text, "%-6s %d mm", "[7:0] Y Movement:", y / m_resolution);
         put(text);
         if (m_packetType == 0)
             return;
         const int z = (b4 & 0x8u) ? int(b4 & 0xFu) - 16 : int(b4 & 0xFu);
-        snprintf(text, sizeof text, "Byte 4: %02Xh", b4);
-        put(text);
+        byteLine(at, 4, b4);
         if (m_packetType == 1) {
             snprintf(text, sizeof text, "%-6s %d mm", "[3:0] Z Movement:", z / m_resolution);
             put(text);
@@ -453,8 +475,7 @@ public:
     // Other mode: a row a byte, with its parity and acknowledge cells.
     void other(int64_t at, uint32_t code, Ps2MatlabFile& matlab) {
         const uint32_t kind = code & kKindMask, b = code & 1u;
-        char h[8];
-        snprintf(h, sizeof h, "%u", b);
+        char h[8] = {char('0' + b), 0};
         if (kind == kAck || kind == kAckError) {
             m_w->setCell(3, h);
             m_w->setColumnColour(3, kind == kAck ? kPairAck : kPairError);

@@ -217,3 +217,30 @@ TEST_F(Ps2ReportTest, MatlabFileOfOtherMode) {
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     EXPECT_EQ(p.readAllStandardOutput().trimmed().toStdString(), "2 0.002460 HD 41");
 }
+
+// In stream mode the report runs to the last item the host's streams hold
+// (a live host need not set the abort flag): it returns with its header.
+TEST_F(Ps2ReportTest, StreamReportEndsAtTheStreamsItems) {
+    Ps2Line l;
+    l.device(0x41);
+    l.idle(500);
+    l.host(0xED);
+    l.install();
+    setOptions(0x040046u);
+    m_ctx.PositionTable[0] = uint64_t(fakehost::capture().tail);
+    m_ctx.captureEnd = fakehost::capture().tail;
+    const auto reportProc = reinterpret_cast<PFN_ReportProc>(m_lib.resolve("ReportProc"));
+    ASSERT_TRUE(reportProc);
+    fakehost::StreamHost host;
+    const HostStreamTable table = fakehost::streamTable(host);
+    ASSERT_EQ(initProc(&m_ctx, &table), 1);
+    m_ctx.streamWord = 1;
+    EXPECT_EQ(decodeProc(&m_ctx, &table), 1);
+    EXPECT_EQ(host.streams[1].size(), 12u);
+    fakehost::reportPieces().clear();
+    EXPECT_EQ(reportProc(&m_ctx, &table), 1);
+    m_ctx.streamWord = 0;
+    EXPECT_NE(fakehost::joinedReport().find("Clock,Description,Data(h),Parity,ACK,ASCII,Information"),
+              std::string::npos);
+    EXPECT_EQ(m_abort, 0);
+}
