@@ -13,7 +13,7 @@ VQ_PLUGIN_DECODER(PS2_Analysis, g_decoder)
 
 const char* const kRoles[] = {"Clock", "Data"};
 const vqplugin::PluginExports g_exports = {
-    {0x4000009Cu, 2, 2, "PS/2", ps2dec::columnWidthTable},
+    {0x4000009Cu, 2, -1, "PS/2", ps2dec::columnWidthTable},
     vqplugin::decoderAnalysis<&g_decoder>,
     {kRoles, 2, ps2dec::channelName},
     {ps2dec::writeDefaults, ps2dec::dataConv, ps2dec::reportColumnText},

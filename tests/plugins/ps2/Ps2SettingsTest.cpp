@@ -74,6 +74,8 @@ TEST_F(Ps2PluginTest, DefaultsChannelNamesAndInfo) {
     PluginInfo info{};
     ASSERT_EQ(getPluginInfo(&info), 1);
     EXPECT_EQ(info.flags, 0x4000009Cu);
+    EXPECT_EQ(info.roleCount, 2u);
+    EXPECT_EQ(info.channelCount2, -1);
     EXPECT_STREQ(info.name, "PS/2");
     EXPECT_EQ(getPluginInfo(nullptr), 0);
 }
