@@ -72,9 +72,9 @@ public:
         m_clock = clock;
     }
 
-    // One batch of changes. The clock edges are picked out first, without a
-    // branch on which line moved (the data's choice); the bits inside a frame
-    // are then taken over locals, and the rest (start
+    // One batch of changes (at most 256). The clock edges are picked out
+    // first, without a branch on which line moved (the data's choice); the
+    // bits inside a frame are then taken over locals, and the rest (start
     // bits, acknowledges, completed frames, the time between frames) goes
     // through the machines.
     void run(const int64_t* positions, const uint8_t (*states)[16], int count, int clockByte,
