@@ -44,6 +44,9 @@ enum ProductPluginTrait : unsigned {
     kPlacesItemsBack = 1u << 5,
     // Analysis marks its block as decoded (settings flag bit 2 at 404).
     kMarksBlockDecoded = 1u << 6,
+    // Marks its settings block valid and in the current layout at every
+    // decode (the flags word and the options words after it).
+    kMarksSettingsCurrent = 1u << 7,
 };
 
 struct ProductPlugin {
@@ -93,6 +96,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqPECI64", kPlainContract},
     {"VqPMBus64", kPlainContract},
     {"VqProfiBus64", kWritesScaleWord | kReportsEveryDecode},
+    {"VqPS264", kMarksSettingsCurrent},
     {"VqPSI564", kPlainContract},
     {"VqQEI64", kPlainContract},
     {"VqQSPI64", kWritesRoleCount},
@@ -497,7 +501,8 @@ void ProductPluginContract::checkRun(const char* what, int64_t rate, bool report
     const bool scale = (traits & kWritesScaleWord) != 0;
     const bool converts = (traits & kConvertsOlderLayout) && !(before.settingsFlags & (1u << 5));
     const bool roles = (traits & kWritesRoleCount) != 0;
-    const bool marks = (traits & kMarksBlockDecoded) != 0;
+    const bool marksBlock = (traits & kMarksBlockDecoded) != 0;
+    const bool marks = (traits & kMarksSettingsCurrent) != 0;
     const long changed = changedRecordByte(before, m_ctx,
                                            {{156, 160},
                                             {296, 312},
@@ -505,7 +510,9 @@ void ProductPluginContract::checkRun(const char* what, int64_t rate, bool report
                                             {scale ? 252u : 0u, scale ? 256u : 0u},
                                             {converts ? 404u : 0u, converts ? 1816u : 0u},
                                             {roles ? 160u : 0u, roles ? 164u : 0u},
-                                            {marks ? 404u : 0u, marks ? 405u : 0u}});
+                                            {marksBlock ? 404u : 0u, marksBlock ? 405u : 0u},
+                                            {marks ? 404u : 0u, marks ? 406u : 0u},
+                                            {marks ? 1688u : 0u, marks ? 1700u : 0u}});
     EXPECT_EQ(changed, -1) << "Analysis wrote byte " << changed;
     if (traits & kConvertsOlderLayout) {
         EXPECT_TRUE(m_ctx.settingsFlags & (1u << 5)) << "the older layout stays for the next decode";
