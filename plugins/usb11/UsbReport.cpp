@@ -30,6 +30,7 @@ enum UsbColumn {
     kColInformation = 10,
     kUsbColumnCount = 11
 };
+constexpr int kPidPre = 9; // in the PID filter's order
 enum UsbPair { kPairData = 2, kPairPlain = 5, kPairMarked = 6, kPairCrcGood = 7, kPairCrcBad = 8 };
 
 const char* const kUsbPidNames[10] = {"SOF(TOKEN)",       "SETUP(TOKEN)", "IN(TOKEN)",      "OUT(TOKEN)",
@@ -136,6 +137,7 @@ void CVkUsb::writeReport(paReportWriter* writer, DecodeDataSetting* context) {
     int waitingValue = 0;
     bool inPacket = false;
     bool filtered = false;
+    bool afterPre = false;
     int64_t packetStart = 0;
     int32_t packetNumber = 0;
 
@@ -169,9 +171,11 @@ void CVkUsb::writeReport(paReportWriter* writer, DecodeDataSetting* context) {
         if (code == kSync) {
             if (inPacket && !filtered) {
                 // The packet before never ended: its row stands with the mark
-                // rather than merging into the next packet's.
+                // rather than merging into the next packet's. A PRE has no EOP
+                // of its own: the low-speed packet follows it directly.
                 putData();
-                writer->setCell(kColInformation, "EOP Lost");
+                if (!afterPre)
+                    writer->setCell(kColInformation, "EOP Lost");
                 endRow();
             }
             inPacket = true;
@@ -184,6 +188,7 @@ void CVkUsb::writeReport(paReportWriter* writer, DecodeDataSetting* context) {
         if (kind == 1) {
             ++packetNumber;
             const int pid = pidIndex(code);
+            afterPre = pid == kPidPre;
             filtered = filterOn && pid >= 0 && ((filter >> pid) & 1u);
             if (filtered)
                 continue;

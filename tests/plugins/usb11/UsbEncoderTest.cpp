@@ -20,6 +20,7 @@ struct UsbEncodedCase {
     uint16_t mode = 0;
     uint32_t option = 0;
     std::vector<uint32_t> codes;
+    std::vector<std::vector<std::string>> rows; // the duration cell "-" where one stands
 };
 
 // D+ (!) and D- (") of a VCD as channels 0 and 1 of the fake host.
@@ -75,7 +76,15 @@ std::vector<UsbEncodedCase> usbEncodedCases(const QTemporaryDir& dir) {
     if (!m.open(QIODevice::ReadOnly))
         return cases;
     while (!m.atEnd()) {
-        const QList<QByteArray> f = m.readLine().trimmed().split(' ');
+        const QByteArray line = m.readLine();
+        if (line.startsWith("row ") && !cases.empty()) {
+            std::vector<std::string> row;
+            for (const QByteArray& cell : line.mid(4).chopped(1).split('|'))
+                row.push_back(cell.toStdString());
+            cases.back().rows.push_back(row);
+            continue;
+        }
+        const QList<QByteArray> f = line.trimmed().split(' ');
         if (f.value(0) == "case" && f.size() == 6) {
             UsbEncodedCase c;
             c.name = f[1].toStdString();
@@ -104,6 +113,43 @@ TEST(UsbEncoder, DecodesEveryEncodedCase) {
         EXPECT_EQ(r.codes, c.codes);
         for (size_t i = 1; i < r.positions.size(); ++i)
             ASSERT_LE(r.positions[i - 1], r.positions[i]) << "item " << i;
+    }
+}
+
+// The report rows of each case against the rows the encoder expects of the
+// packets it wrote.
+TEST(UsbEncoder, ReportsEveryEncodedCase) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::vector<UsbEncodedCase> cases = usbEncodedCases(dir);
+    ASSERT_GE(cases.size(), 8u);
+    for (const UsbEncodedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(loadUsbVcd(QString::fromStdString(c.vcd)));
+        DecodeDataSetting ctx;
+        int32_t abortWord = 0;
+        fakehost::initContext(&ctx, &abortWord);
+        ctx.sampleRate = c.rate;
+        ctx.roleChannels[1] = 1;
+        ctx.settingsFlags = c.mode;
+        usb11::writeDefaults(&ctx);
+        ctx.settingsFlags = c.mode;
+        ctx.settingWords[usb11::kWordOption] = int32_t(usb11::kDefaultOptionWord | c.option);
+        ctx.reportTextCallback = fakehost::reportText;
+        snprintf(ctx.reportName, sizeof ctx.reportName, "usbEncoded");
+        fakehost::reportPieces().clear();
+        CVkUsb d;
+        ASSERT_GT(d.analysis(&ctx), 0);
+        const std::vector<fakehost::ReportRow> rows = fakehost::takeReportRows();
+        ASSERT_EQ(rows.size(), c.rows.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            std::vector<std::string> cells = rows[i].cells;
+            ASSERT_EQ(cells.size(), 11u) << "row " << i;
+            // The duration stands on a packet's last row.
+            if (cells[9].find(" us(") != std::string::npos)
+                cells[9] = "-";
+            EXPECT_EQ(cells, c.rows[i]) << "row " << i;
+        }
     }
 }
 
