@@ -4,12 +4,17 @@
 // beside the sample-cursor walk of D+ and D- and the bare callback scan.
 // Goal: half of the walk's rate, read from BM_Usb11DecodeBesideWalk, which
 // runs the decode and the walk in the same iterations; the ratio is printed.
+// BM_Usb11DecodeReport runs Analysis with a report name (one row per packet
+// into the named section); goal: a quarter of the walk's rate and half the
+// decode's; both ratios are printed.
 #include "DecodeBenchHost.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <random>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -112,18 +117,32 @@ Capture& capture() {
 
 benchhost::AnalysisBench<capture> g_bench("USB1.1", "VqUSB64.so", kUsbBenchRate);
 
+// The rates the report's ratios are read against.
+struct UsbReportRates {
+    double decode = 0, walk = 0, report = 0;
+    void print() const {
+        if (report > 0 && decode > 0 && walk > 0)
+            fprintf(stderr,
+                    "USB1.1 Analysis with report: %.1f M changes/s; / walk %.2f (goal 0.25), / decode %.2f "
+                    "(goal 0.5)\n",
+                    report / 1e6, report / walk, report / decode);
+    }
+} g_usbRates;
+
 void BM_Usb11Decode(benchmark::State& state) {
     static DecodeDataSetting ctx;
     if (!g_bench.initPlugin(state, ctx))
         return;
     ctx.PositionTable[0] = uint64_t(capture().tail + 1);
-    g_bench.decode(state, ctx);
+    g_usbRates.decode = g_bench.decode(state, ctx);
 }
 BENCHMARK(BM_Usb11Decode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of D+ and D- walked with the sample cursor.
 void BM_Usb11CursorWalk(benchmark::State& state) {
-    g_bench.walk(state, {0, 1});
+    static DecodeDataSetting walkCtx;
+    g_bench.init(walkCtx);
+    g_usbRates.walk = benchhost::runCursorWalk(state, walkCtx, capture(), {0, 1});
 }
 BENCHMARK(BM_Usb11CursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -144,6 +163,18 @@ void BM_Usb11DecodeBesideWalk(benchmark::State& state) {
                                    "USB1.1");
 }
 BENCHMARK(BM_Usb11DecodeBesideWalk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
+
+// Analysis with the report, at the plug-in's defaults (8 bytes a row, no filter).
+void BM_Usb11DecodeReport(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    if (!g_bench.initPlugin(state, ctx))
+        return;
+    ctx.PositionTable[0] = uint64_t(capture().tail + 1);
+    snprintf(ctx.reportName, sizeof ctx.reportName, "bench_usb11_%d", int(getpid()));
+    g_usbRates.report = benchhost::runAnalysis(state, g_bench.plugin().analysis, ctx, capture());
+    g_usbRates.print();
+}
+BENCHMARK(BM_Usb11DecodeReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -65,6 +65,21 @@ const UsbRequestText kUsbRequestTexts[] = {{0x800100u, "Clear Feature", 0},
                                            {0x800C00u, "Reserved", 0},
                                            {0x800D00u, "Reserved", 0}};
 
+// The packet number: the decimal digits of a count from 1 on.
+const char* decimalText(int32_t value, char* out) {
+    char digits[12];
+    int n = 0;
+    uint32_t v = uint32_t(value);
+    do {
+        digits[n++] = char('0' + v % 10);
+        v /= 10;
+    } while (v);
+    for (int i = 0; i < n; ++i)
+        out[i] = digits[n - 1 - i];
+    out[n] = 0;
+    return out;
+}
+
 void resetColumnColours(paReportWriter* writer) {
     for (int c = 0; c < kUsbColumnCount; ++c)
         writer->setColumnColour(c, kPairPlain);
@@ -193,8 +208,7 @@ void CVkUsb::writeReport(paReportWriter* writer, DecodeDataSetting* context) {
             if (filtered)
                 continue;
             writer->setTime(packetStart);
-            snprintf(cell, sizeof cell, "%d", packetNumber);
-            writer->setCell(kColNumber, cell);
+            writer->setCell(kColNumber, decimalText(packetNumber, cell));
             writer->setCell(kColPid, pid >= 0 ? kUsbPidNames[pid] : "");
             writer->setColumnColour(kColPid, pid >= 0 && pid == marked ? kPairMarked : 1);
             continue;
@@ -253,8 +267,18 @@ void CVkUsb::writeReport(paReportWriter* writer, DecodeDataSetting* context) {
                 endRow();
                 writer->setTime(position);
             }
-            const size_t at = strlen(row.hex);
-            snprintf(row.hex + at, sizeof row.hex - at, "%s ", hexCell(code & 0xFFu, 8));
+            // Two digits and a blank a byte; Gray display goes through the formatter.
+            char* at = row.hex + 3 * row.count;
+            if (flags & kFlagGray) {
+                const char* digits = hexCell(code & 0xFFu, 8);
+                at[0] = digits[0];
+                at[1] = digits[1];
+            } else {
+                at[0] = "0123456789ABCDEF"[(code >> 4) & 0xFu];
+                at[1] = "0123456789ABCDEF"[code & 0xFu];
+            }
+            at[2] = ' ';
+            at[3] = 0;
             row.bytes[row.count++] = uint8_t(code);
             continue;
         }
