@@ -247,6 +247,9 @@ int itemPalette(const DecodeDataSetting* context, uint32_t code) {
         return int(nibble(colour, 2));
     case 5:
     case 6:
+        // A failed check shows in the report's error colour.
+        if (!(code & (((code >> 16) & 0xF) == 5 ? kCrc5Correct : kCrc16Correct)))
+            return 14;
         return int(nibble(colour, 3));
     case 0:
         break;
