@@ -7,6 +7,7 @@ timestep a sample) and OUTDIR/cases.txt:
     codes HEX HEX ...        (the items a receiver has to find, in order)
     row C0|C1|...|C10        (a report row at 8 bytes a row; C9, the
                               duration, is "-" on a packet's last row)
+    dso HEX HEX ...          (the compact codes an oscilloscope host gets)
 CRC16 comes from crcmod's predefined USB CRC; CRC5 is computed bitwise here
 (crcmod takes whole bytes only).
 """
@@ -46,6 +47,23 @@ def request_text(setup):
     elif text.endswith(': '):
         text += '%Xh' % value
     return text
+
+
+def compact(code):
+    """The oscilloscope host's form of an item: fields as a flag over their
+    value, the CRC check's result dropped; None for an item it does not get."""
+    pids = [0x1006C, 0x10072, 0x1004E, 0x10050, 0x10028, 0x10036, 0x100D8, 0x100C6, 0x100FA, 0x10082]
+    if code in [SYNC, EOP, IDLE, UNKNOWN, 0x90000] + pids:
+        return code
+    kind, value = (code >> 16) & 0xF, code & 0xFFFF
+    if code >> 20 == 0 and kind in (2, 3, 4, 7):
+        return {2: 0x80000000 | value & 2047, 3: 0x40000000 | value & 127,
+                4: 0x20000000 | value & 15, 7: 0x04000000 | value & 255}[kind]
+    if kind == 5 and code & ~0x100FFFFF == 0:
+        return 0x10000000 | value & 31
+    if kind == 6 and code & ~0x200FFFFF == 0:
+        return 0x08000000 | value
+    return None
 
 
 def ascii_text(data):
@@ -322,6 +340,7 @@ def main():
             f.write('codes %s\n' % ' '.join('%X' % c for c in codes))
             for row in rows:
                 f.write('row %s\n' % '|'.join(row))
+            f.write('dso %s\n' % ' '.join('%X' % compact(c) for c in codes if compact(c) is not None))
 
 
 if __name__ == '__main__':
