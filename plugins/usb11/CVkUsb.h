@@ -74,6 +74,31 @@ uint32_t requestCode(uint32_t bmRequestType, uint32_t bRequest, bool* known);
 uint32_t valueCode(uint32_t request, uint32_t bmRequestType, uint32_t v);
 uint32_t indexCode(uint32_t request, uint32_t bmRequestType, uint32_t v);
 
+// Display flags read by the item texts.
+enum : uint32_t { kFlagGray = 1u << 0, kFlagNoLabel = 1u << 10 };
+// Mode-word bits beside the speed.
+enum : uint16_t { kModeScale = 0x00F0, kModeStored = 0x0100, kModeColourFixed = 0x1000 };
+// Range-and-filter word: the PID filter (bits 9..0) and its switch.
+constexpr uint32_t kFilterOn = 1u << 24;
+
+// The text of one item code in `radix` (a label, then its value); the
+// length written. `width` is the value width the host asks for.
+int usbFormatValue(uint32_t flags, uint32_t code, uint32_t radix, int width, char* text, int maxText,
+                   bool noLabel);
+// The palette index of an item, or -1 for an item shown without colours.
+int itemPalette(const DecodeDataSetting* context, uint32_t code);
+int32_t dataConv(DecodeDataSetting* context, uint64_t codeOrList, char* text, int32_t size);
+int32_t reportColumnText(const DecodeDataSetting* context, char* text, int32_t size);
+void writeDefaults(DecodeDataSetting* context);
+// An old colour word, whose CRC and EOP picks clash with the error marks,
+// takes the current CRC and EOP indexes once.
+void correctColourWord(DecodeDataSetting* context);
+// The live column widths, and the source for 8 or 16 data bytes per row.
+uint32_t* columnWidthTable();
+void selectColumnWidths(bool sixteenBytes);
+// The PID filter's and the marked PID's index of a PID code, -1 for others.
+int pidIndex(uint32_t code);
+
 } // namespace usb11
 
 class CVkUsb : public paBuildReport {
@@ -82,6 +107,13 @@ public:
     ~CVkUsb() override;
 
     void decode(DecodeDataSetting* context) override;
+    void updateColumnWidths(DecodeDataSetting* context) override;
+    // The report of the finished decode, gathered in a file and copied into
+    // the named section; it replaces the one before.
+    void writeReport(DecodeDataSetting* context);
+    void buildReport(DecodeDataSetting* context, int64_t items) override;
+    // One row per packet (data packets split at the bytes per row).
+    void writeReport(paReportWriter* writer, DecodeDataSetting* context) override;
     // A closing Idle at the range end gives the last item its end.
     int64_t closingItems() const override { return m_closed ? 1 : 0; }
 

@@ -2,13 +2,17 @@
 // from the bus definition (CRC16 by crcmod): each case a VCD of D+ and D-
 // and the items a receiver has to find.
 #include "UsbLine.h"
+#include "engine/plugins/DsoSource.h"
+#include "tests/common/TestSupport.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -20,6 +24,8 @@ struct UsbEncodedCase {
     uint16_t mode = 0;
     uint32_t option = 0;
     std::vector<uint32_t> codes;
+    std::vector<std::vector<std::string>> rows; // the duration cell "-" where one stands
+    std::vector<uint32_t> dso;                  // the compact codes
 };
 
 // D+ (!) and D- (") of a VCD as channels 0 and 1 of the fake host.
@@ -75,7 +81,15 @@ std::vector<UsbEncodedCase> usbEncodedCases(const QTemporaryDir& dir) {
     if (!m.open(QIODevice::ReadOnly))
         return cases;
     while (!m.atEnd()) {
-        const QList<QByteArray> f = m.readLine().trimmed().split(' ');
+        const QByteArray line = m.readLine();
+        if (line.startsWith("row ") && !cases.empty()) {
+            std::vector<std::string> row;
+            for (const QByteArray& cell : line.mid(4).chopped(1).split('|'))
+                row.push_back(cell.toStdString());
+            cases.back().rows.push_back(row);
+            continue;
+        }
+        const QList<QByteArray> f = line.trimmed().split(' ');
         if (f.value(0) == "case" && f.size() == 6) {
             UsbEncodedCase c;
             c.name = f[1].toStdString();
@@ -87,6 +101,9 @@ std::vector<UsbEncodedCase> usbEncodedCases(const QTemporaryDir& dir) {
         } else if (f.value(0) == "codes" && !cases.empty()) {
             for (int i = 1; i < f.size(); ++i)
                 cases.back().codes.push_back(f[i].toUInt(nullptr, 16));
+        } else if (f.value(0) == "dso" && !cases.empty()) {
+            for (int i = 1; i < f.size(); ++i)
+                cases.back().dso.push_back(f[i].toUInt(nullptr, 16));
         }
     }
     return cases;
@@ -105,6 +122,103 @@ TEST(UsbEncoder, DecodesEveryEncodedCase) {
         for (size_t i = 1; i < r.positions.size(); ++i)
             ASSERT_LE(r.positions[i - 1], r.positions[i]) << "item " << i;
     }
+}
+
+// The report rows of each case against the rows the encoder expects of the
+// packets it wrote.
+TEST(UsbEncoder, ReportsEveryEncodedCase) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::vector<UsbEncodedCase> cases = usbEncodedCases(dir);
+    ASSERT_GE(cases.size(), 8u);
+    for (const UsbEncodedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(loadUsbVcd(QString::fromStdString(c.vcd)));
+        DecodeDataSetting ctx;
+        int32_t abortWord = 0;
+        fakehost::initContext(&ctx, &abortWord);
+        ctx.sampleRate = c.rate;
+        ctx.roleChannels[1] = 1;
+        ctx.settingsFlags = c.mode;
+        usb11::writeDefaults(&ctx);
+        ctx.settingsFlags = c.mode;
+        ctx.settingWords[usb11::kWordOption] = int32_t(usb11::kDefaultOptionWord | c.option);
+        ctx.reportTextCallback = fakehost::reportText;
+        snprintf(ctx.reportName, sizeof ctx.reportName, "usbEncoded");
+        fakehost::reportPieces().clear();
+        CVkUsb d;
+        ASSERT_GT(d.analysis(&ctx), 0);
+        const std::vector<fakehost::ReportRow> rows = fakehost::takeReportRows();
+        ASSERT_EQ(rows.size(), c.rows.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            std::vector<std::string> cells = rows[i].cells;
+            ASSERT_EQ(cells.size(), 11u) << "row " << i;
+            // The duration stands on a packet's last row.
+            if (cells[9].find(" us(") != std::string::npos)
+                cells[9] = "-";
+            EXPECT_EQ(cells, c.rows[i]) << "row " << i;
+        }
+    }
+}
+
+// Whole requests through the loaded plug-in's oscilloscope-source exports,
+// over 16-bit records of the full-speed cases (the scope decode has no
+// low-speed timing and no request decoding).
+TEST(UsbEncoder, ScopeRecordsGiveTheCompactCodes) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::vector<UsbEncodedCase> cases = usbEncodedCases(dir);
+    QLibrary lib(sxatest::binDir() + "/plugin/x64/VqUSB64.so");
+    ASSERT_TRUE(lib.load()) << qPrintable(lib.errorString());
+    auto dllInfo = reinterpret_cast<int32_t (*)(char*, int32_t*)>(lib.resolve("DsoDllInfo"));
+    auto dsoAnalysis = reinterpret_cast<int32_t (*)(void*, const uint16_t*)>(lib.resolve("DsoAnalysis"));
+    auto dsoDataConv = reinterpret_cast<int32_t (*)(uint32_t, char*, int32_t)>(lib.resolve("DsoDataConv"));
+    auto dsoFreeRes = reinterpret_cast<int32_t (*)(void*)>(lib.resolve("DsoFreeRes"));
+    ASSERT_TRUE(dllInfo && dsoAnalysis && dsoDataConv && dsoFreeRes);
+    char name[32];
+    int32_t ok = 0;
+    EXPECT_EQ(dllInfo(name, &ok), 1);
+    EXPECT_STREQ(name, "DSPLUGINUSB1.1");
+    EXPECT_EQ(ok, 1);
+    int compared = 0;
+    for (const UsbEncodedCase& c : cases) {
+        if (c.mode == usb11::kSpeedLow || c.option != 0)
+            continue;
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(loadUsbVcd(QString::fromStdString(c.vcd)));
+        const fakehost::Capture& capture = fakehost::capture();
+        std::vector<uint16_t> record(size_t(capture.tail));
+        for (size_t k = 0; k < capture.changes.size(); ++k) {
+            const int64_t end =
+                k + 1 < capture.changes.size() ? capture.changes[k + 1].position : capture.tail;
+            for (int64_t p = capture.changes[k].position; p < end; ++p)
+                record[size_t(p)] = uint16_t(capture.changes[k].levels);
+        }
+        uint8_t request[vqplugin::dso::kRequestSize] = {};
+        vqplugin::dso::writeU64(request, vqplugin::dso::kSampleRate, uint64_t(c.rate));
+        vqplugin::dso::writeI32(request, vqplugin::dso::kSampleCount, int32_t(record.size()));
+        vqplugin::dso::writeI32(request, 256, 1); // D- on channel 1, D+ on 0
+        vqplugin::dso::writeI32(request, 260, 2); // any speed choice decodes at full-speed timing
+        ASSERT_EQ(dsoAnalysis(request, record.data()), 1);
+        EXPECT_STREQ(reinterpret_cast<const char*>(request + vqplugin::dso::kName), "USB1.1");
+        const int32_t n = vqplugin::dso::readI32(request, vqplugin::dso::kPackedCount);
+        const auto* codes = reinterpret_cast<const uint32_t*>(
+            uintptr_t(vqplugin::dso::readU64(request, vqplugin::dso::kCodes)));
+        const auto* positions = reinterpret_cast<const uint32_t*>(
+            uintptr_t(vqplugin::dso::readU64(request, vqplugin::dso::kPositions)));
+        ASSERT_TRUE(n > 0 && codes && positions);
+        EXPECT_EQ(std::vector<uint32_t>(codes, codes + n), c.dso);
+        for (int32_t i = 1; i < n; ++i)
+            ASSERT_LE(positions[i - 1], positions[i]) << "item " << i;
+        ++compared;
+    }
+    EXPECT_GE(compared, 3);
+    char text[32];
+    EXPECT_EQ(dsoDataConv(0x80000123u, text, sizeof text), 1);
+    EXPECT_STREQ(text, "FR 123");
+    uint8_t request[vqplugin::dso::kRequestSize] = {};
+    vqplugin::dso::writeI32(request, vqplugin::dso::kFreeRequest, 1);
+    EXPECT_EQ(dsoFreeRes(request), 1);
 }
 
 } // namespace

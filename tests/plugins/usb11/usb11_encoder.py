@@ -5,6 +5,9 @@ Usage: usb11_encoder.py OUTDIR. Writes one VCD per case (D+ then D-, one
 timestep a sample) and OUTDIR/cases.txt:
     case NAME RATE MODE OPTION FILE
     codes HEX HEX ...        (the items a receiver has to find, in order)
+    row C0|C1|...|C10        (a report row at 8 bytes a row; C9, the
+                              duration, is "-" on a packet's last row)
+    dso HEX HEX ...          (the compact codes an oscilloscope host gets)
 CRC16 comes from crcmod's predefined USB CRC; CRC5 is computed bitwise here
 (crcmod takes whole bytes only).
 """
@@ -19,6 +22,52 @@ IDLE, RESET, UNKNOWN = 0xFFFFFFFE, 0xFFFFFFFD, 0xFFFFFFFF
 SYNC, EOP = 0x00010054, 0x000F0000
 PIDS = {'OUT': 0x1, 'IN': 0x9, 'SOF': 0x5, 'SETUP': 0xD, 'DATA0': 0x3, 'DATA1': 0xB,
         'ACK': 0x2, 'NAK': 0xA, 'STALL': 0xE, 'PRE': 0xC, 'EXT': 0x0}
+PID_NAMES = {'SOF': 'SOF(TOKEN)', 'SETUP': 'SETUP(TOKEN)', 'IN': 'IN(TOKEN)', 'OUT': 'OUT(TOKEN)',
+             'DATA0': 'DATA0(DATA)', 'DATA1': 'DATA1(DATA)', 'ACK': 'ACK(HANDSHAKE)',
+             'NAK': 'NAK(HANDSHAKE)', 'STALL': 'STALL(HANDSHAKE)', 'PRE': 'PRE(SPECIAL)', 'EXT': ''}
+# Standard requests by bRequest: the text of the report and the bmRequestType
+# values they are defined for.
+REQUESTS = {0: ('Get Status', (0x80, 0x81, 0x82)), 1: ('Clear Feature', (0, 1, 2)),
+            3: ('Set Feature', (0, 1, 2)), 5: ('Set Address: ', (0,)),
+            6: ('Get Descriptor: ', (0x80,)), 7: ('Set Descriptor: ', (0,)),
+            8: ('Get Configuration', (0x80,)), 9: ('Set Configuration: ', (0,)),
+            10: ('Get Interface', (0x81,)), 11: ('Set Interface', (1,)), 12: ('Synch Frame', (0x82,))}
+DESCRIPTORS = ['DEVICE', 'CONFIGURATION', 'STRING', 'INTERFACE', 'ENDPOINT', 'DEVICE_QUALIFIER',
+               'OTHER_SPEED_CONFIGURATION', 'INTERFACE_POWER']
+
+
+def request_text(setup):
+    bm, req, value = setup[0], setup[1], setup[2] | setup[3] << 8
+    if req not in REQUESTS or bm not in REQUESTS[req][1]:
+        return ''
+    text = REQUESTS[req][0]
+    if text.endswith('Descriptor: '):
+        t = value >> 8
+        text += DESCRIPTORS[t - 1] if 1 <= t <= 8 else 'Unknown'
+    elif text.endswith(': '):
+        text += '%Xh' % value
+    return text
+
+
+def compact(code):
+    """The oscilloscope host's form of an item: fields as a flag over their
+    value, the CRC check's result dropped; None for an item it does not get."""
+    pids = [0x1006C, 0x10072, 0x1004E, 0x10050, 0x10028, 0x10036, 0x100D8, 0x100C6, 0x100FA, 0x10082]
+    if code in [SYNC, EOP, IDLE, UNKNOWN, 0x90000] + pids:
+        return code
+    kind, value = (code >> 16) & 0xF, code & 0xFFFF
+    if code >> 20 == 0 and kind in (2, 3, 4, 7):
+        return {2: 0x80000000 | value & 2047, 3: 0x40000000 | value & 127,
+                4: 0x20000000 | value & 15, 7: 0x04000000 | value & 255}[kind]
+    if kind == 5 and code & ~0x100FFFFF == 0:
+        return 0x10000000 | value & 31
+    if kind == 6 and code & ~0x200FFFFF == 0:
+        return 0x08000000 | value
+    return None
+
+
+def ascii_text(data):
+    return ''.join('.' if b < 30 or b > 127 else chr(b) for b in data)
 
 
 def crc5(value, nbits=11):
@@ -40,6 +89,8 @@ class Bus:
         self.t = 0.0
         self.changes = []  # (sample, d+, d-)
         self.codes = [IDLE]
+        self.rows = []
+        self.number = 0
         self.state = 'J'
         self.put('J', 0)
 
@@ -100,21 +151,36 @@ class Bus:
                 pattern = pattern << 1 | (1 if c == 'J' else 0)
             pid_code = 0x10000 | pattern
         self.codes += [SYNC, pid_code] + items + [EOP, IDLE]
+        self.number += 1
+        row = [''] * 11
+        row[0] = str(self.number)
+        row[1] = '' if pid_code == 0x10029 else PID_NAMES[pid]
+        row[9] = '-'
+        self.rows.append(row)
+        return row
 
     def sof(self, frame, bad_crc=False):
         c = crc5(frame) ^ (1 if bad_crc else 0)
-        self.packet('SOF', lsb_bits(frame, 11) + lsb_bits(c, 5),
-                    [0x20000 + frame, 0x50000 + c + (0 if bad_crc else 0x10000000)])
+        row = self.packet('SOF', lsb_bits(frame, 11) + lsb_bits(c, 5),
+                          [0x20000 + frame, 0x50000 + c + (0 if bad_crc else 0x10000000)])
+        row[2], row[5] = '%04X' % frame, '%02X' % c
+        row[10] = 'Invalid CRC 5' if bad_crc else ''
 
     def token(self, pid, addr, ep, bad_crc=False):
         c = crc5(addr | ep << 7) ^ (2 if bad_crc else 0)
-        self.packet(pid, lsb_bits(addr, 7) + lsb_bits(ep, 4) + lsb_bits(c, 5),
-                    [0x30000 + addr, 0x40000 + ep, 0x50000 + c + (0 if bad_crc else 0x10000000)])
+        row = self.packet(pid, lsb_bits(addr, 7) + lsb_bits(ep, 4) + lsb_bits(c, 5),
+                          [0x30000 + addr, 0x40000 + ep, 0x50000 + c + (0 if bad_crc else 0x10000000)])
+        row[3], row[4], row[5] = '%02X' % addr, '%02X' % ep, '%02X' % c
+        row[10] = 'Invalid CRC 5' if bad_crc else ''
 
     def lpm(self, attributes):
         c = crc5(attributes)
-        self.packet('DATA0', lsb_bits(attributes, 11) + lsb_bits(c, 5),
-                    [0x80000 + attributes, 0x50000 + c + 0x10000000], pid_code=0x10029)
+        row = self.packet('DATA0', lsb_bits(attributes, 11) + lsb_bits(c, 5),
+                          [0x80000 + attributes, 0x50000 + c + 0x10000000], pid_code=0x10029)
+        row[5] = '%02X' % c
+        row[10] = '%sBESL(%X);bRemoteWake(%X)' % (
+            'bLinkState(L1-Sleep);' if attributes & 0xF == 1 else 'bLinkState(Reserved);',
+            (attributes >> 4) & 0xF, (attributes >> 8) & 1)
 
     def data(self, pid, payload, items=None, bad_crc=False):
         c = CRC16(bytes(payload)) ^ (1 if bad_crc else 0)
@@ -122,9 +188,22 @@ class Bus:
         for b in payload:
             bits += lsb_bits(b, 8)
         bits += lsb_bits(c, 16)
+        request = '' if items is None else request_text(payload)
+        shown = payload if items is None else []  # request items stand for the bytes
         if items is None:
             items = [0x70000 + b for b in payload]
-        self.packet(pid, bits, items + [0x60000 + c + (0 if bad_crc else 0x20000000)])
+        row = self.packet(pid, bits, items + [0x60000 + c + (0 if bad_crc else 0x20000000)])
+        for at in range(0, len(shown), 8):
+            if at:
+                row[9] = ''
+                row = [''] * 11
+                row[9] = '-'
+                self.rows.append(row)
+            chunk = shown[at:at + 8]
+            row[6] = ''.join('%02X ' % b for b in chunk)
+            row[7] = ascii_text(chunk)
+        row[8] = '%04X' % c
+        row[10] = request or ('Invalid CRC 16' if bad_crc else '')
 
     def handshake(self, pid):
         self.packet(pid, [], [])
@@ -138,6 +217,8 @@ class Bus:
             self.put(c, 1)
         self.put('J', 4)
         self.codes += [SYNC, 0x10082, IDLE]
+        self.number += 1
+        self.rows.append([str(self.number), 'PRE(SPECIAL)'] + [''] * 9)
         self.codes.pop()  # the low-speed packet's SYNC follows the PRE's Idle directly
         self.codes.append(IDLE)
         self.spb *= 8
@@ -191,7 +272,7 @@ def main():
     def add(name, rate, mode, option, bus):
         path = os.path.join(out, name + '.vcd')
         bus.write(path)
-        cases.append((name, rate, mode, option, path, bus.codes))
+        cases.append((name, rate, mode, option, path, bus.codes, bus.rows))
 
     for rate in (48000000, 100000000):
         b = Bus(rate, False)
@@ -254,9 +335,12 @@ def main():
     add('resets_pre', 48000000, 2, 0, b)
 
     with open(os.path.join(out, 'cases.txt'), 'w') as f:
-        for name, rate, mode, option, path, codes in cases:
+        for name, rate, mode, option, path, codes, rows in cases:
             f.write('case %s %d %d %d %s\n' % (name, rate, mode, option, path))
             f.write('codes %s\n' % ' '.join('%X' % c for c in codes))
+            for row in rows:
+                f.write('row %s\n' % '|'.join(row))
+            f.write('dso %s\n' % ' '.join('%X' % compact(c) for c in codes if compact(c) is not None))
 
 
 if __name__ == '__main__':

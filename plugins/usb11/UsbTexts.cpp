@@ -1,0 +1,324 @@
+// Item texts and colours, the report's column names and widths, the defaults.
+#include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/paBuildReport.h"
+#include "plugins/usb11/CVkUsb.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace usb11 {
+
+namespace {
+
+struct UsbFixedText {
+    uint32_t code;
+    const char* text;
+};
+const UsbFixedText kUsbFixedTexts[] = {
+    {kSync, "SYNC"},
+    {kPid + kPatternSof, "PID:SOF"},
+    {kPid + kPatternSetup, "PID:SETUP"},
+    {kPid + kPatternIn, "PID:IN"},
+    {kPid + kPatternOut, "PID:OUT"},
+    {kPid + kPatternData0, "PID:DATA0"},
+    {kPid + kPatternData1, "PID:DATA1"},
+    {kPid + kPatternAck, "PID:ACK"},
+    {kPid + kPatternNak, "PID:NAK"},
+    {kPid + kPatternStall, "PID:STALL"},
+    {kPid + kPatternPre, "PID:PRE"},
+    {kPid + kPatternExt, "PID:EXT"},
+    {kLpmPid, "SubPID:LPM"},
+    {0x90000u, "Bit Stuffing Error"},
+    {0xA0000u, "Error"},
+    {kEop, "EOP"},
+    {kReset, "Reset"},
+    {kIdle, "Idle"},
+    {kUnknown, "Unknown"},
+    {0x800100u, "CLEAR_FEATURE"},
+    {0x800200u, "GET_CONFIGURATION"},
+    {0x800300u, "GET_DESCRIPTOR"},
+    {0x800400u, "GET_INTERFACE"},
+    {0x800500u, "GET_STATUS"},
+    {0x800600u, "SET_ADDRESS"},
+    {0x800700u, "SET_CONFIGURATION"},
+    {0x800800u, "SET_DESCRIPTOR"},
+    {0x800900u, "SET_FEATURE"},
+    {0x800A00u, "SET_INTERFACE"},
+    {0x800B00u, "SYNCH_FRAME"},
+    {0x800C00u, "RESERVED"},
+    {0x800D00u, "RESERVED"},
+    {0x11000001u, "DEVICE_REMOTE_WAKEUP"},
+    {0x11000002u, "ENDPOINT_HALT"},
+    {0x61000000u, "Zero"},
+};
+
+// The PIDs in the order of the PID filter and the marked-PID list.
+const uint8_t kUsbPidOrder[10] = {kPatternSof,   kPatternSetup, kPatternIn,  kPatternOut,   kPatternData0,
+                                  kPatternData1, kPatternAck,   kPatternNak, kPatternStall, kPatternPre};
+
+constexpr uint32_t kDescriptorByte = 0x8000000u;
+
+const char* fixedText(uint32_t code) {
+    for (const UsbFixedText& f : kUsbFixedTexts)
+        if (f.code == code)
+            return f.text;
+    return nullptr;
+}
+
+// A wIndex code (kind 0, bit 25 its highest request bit) whose value is 0.
+bool zeroIndex(uint32_t code) {
+    return (code & 0xF0000u) == 0 && (code & 0x01F00000u) == 0 && (code & kIndex) && (code & 0xFFFFu) == 0;
+}
+
+struct UsbLabel {
+    const char* label;
+    uint32_t value;
+    int drop; // leading characters of the offset form removed
+};
+
+// The label, value and drop count of a code that has no fixed text.
+UsbLabel labelOf(uint32_t code) {
+    const uint32_t low = code & 0xFFFFu;
+    switch ((code >> 16) & 0xF) {
+    case 2:
+        return {"Frame:", low, 1};
+    case 3:
+        return {"Address:", low, 3};
+    case 4:
+        return {"Endpoint:", low, 3};
+    case 5:
+        return {"CRC5:", low, 3};
+    case 6:
+        return {"CRC16:", low, 1};
+    case 7:
+        return {"DATA:", low, 3};
+    case 8:
+        return {"Variable:", low, 1};
+    case 0:
+        break;
+    default:
+        return {"", code, 0};
+    }
+    if (code & kDirection)
+        return {(code & 0x80u) ? "D to H:" : "H to D:", (code >> 7) & 1u, 3};
+    if (code & kType) {
+        static const char* const types[4] = {"Standard:", "Class:", "Vendor:", "Reserved:"};
+        return {types[(code >> 5) & 3u], (code >> 5) & 3u, 3};
+    }
+    if (code & kRecipient) {
+        static const char* const recipients[5] = {
+            "Device:", "Interface:", "Endpoint:", "Other:", "Reserved:"};
+        const uint32_t r = code & 0x1Fu;
+        return {recipients[r < 4 ? r : 4], r, 3};
+    }
+    if (code & kRequest)
+        return {"bRequest:", code & 0xFFu, 3};
+    if (code & kValue) {
+        switch (code >> 16) {
+        case 0x1100:
+            return {"Feature Selector:", low, 1};
+        case 0x2100:
+            return {"Descriptor Type and Descriptor Index:", low, 1};
+        case 0x5100:
+            return {"Alternate Setting:", low, 1};
+        case 0x3100:
+            return {"Device Address:", low, 1};
+        case 0x4100:
+            return {"Configuration Value:", low, 1};
+        default:
+            return {"wValue:", low, 1};
+        }
+    }
+    if (code & kIndex)
+        return {(code >> 16) == 0x1200u ? "Interface:" : "", low, 1};
+    if (code & kLength)
+        return {"wLength:", low, 1};
+    if (code & kDescriptorByte)
+        return {"Descriptor:", code & 0xFFu, 3};
+    return {"", code, 0};
+}
+
+int putText(char* text, int maxText, const char* s) {
+    const int n = snprintf(text, size_t(maxText), "%s", s);
+    return n < maxText ? n : maxText - 1;
+}
+
+uint32_t nibble(uint32_t word, int index) {
+    return (word >> (4 * index)) & 0xFu;
+}
+
+uint32_t g_usbWidths[32];
+const uint32_t kUsbWidths8[32] = {60, 110, 160, 70, 75, 50, 175, 100, 60,  130, 290,
+                                  40, 40,  40,  40, 40, 40, 40,  130, 200, 40,  40};
+const uint32_t kUsbWidths16[32] = {60, 110, 160, 70, 75, 50, 375, 125, 60,  130, 290,
+                                   40, 40,  40,  40, 40, 40, 40,  130, 200, 40,  40};
+struct UsbWidthsInit {
+    UsbWidthsInit() { memcpy(g_usbWidths, kUsbWidths8, sizeof g_usbWidths); }
+} g_usbWidthsInit;
+
+} // namespace
+
+const char* const kUsbColumnNames[12] = {
+    "No.",   "PID",   "Frame Number/Variable", "Address",     "Endpoint", "CRC5", "DATA",
+    "ASCII", "CRC16", "Packet Duration",       "Information", nullptr};
+
+int pidIndex(uint32_t code) {
+    if ((code & 0xFFFFFF00u) != kPid)
+        return -1;
+    for (int i = 0; i < 10; ++i)
+        if (kUsbPidOrder[i] == (code & 0xFFu))
+            return i;
+    return -1;
+}
+
+int usbFormatValue(uint32_t flags, uint32_t code, uint32_t radix, int, char* text, int maxText,
+                   bool noLabel) {
+    if (!text || maxText <= 0)
+        return 0;
+    text[0] = 0;
+    if (const char* fixed = fixedText(code))
+        return putText(text, maxText, fixed);
+    if (zeroIndex(code))
+        return putText(text, maxText, "Zero");
+    const UsbLabel l = labelOf(code);
+    const bool other = l.drop == 0;
+    uint32_t v = l.value;
+    if (flags & kFlagGray)
+        v ^= v >> 1;
+    char digits[48];
+    int drop = l.drop;
+    switch (radix) {
+    case VQ_RADIX_HEX:
+    default:
+        snprintf(digits, sizeof digits, "%X", other ? v + 0x100000u : v + 0x10000u);
+        if (other)
+            drop = 2;
+        break;
+    case VQ_RADIX_DEC:
+        snprintf(digits, sizeof digits, "%d", int32_t(v));
+        drop = 0;
+        break;
+    case VQ_RADIX_OCT:
+        snprintf(digits, sizeof digits, "%o", (v & 0xFFFFu) + 0x40000u);
+        if (other)
+            drop = 1; // the offset digit is never shown
+        break;
+    case VQ_RADIX_BIN: {
+        uint32_t b = (v & 0xFFFFu) + (drop ? 0x10000u : 0u);
+        int n = 0;
+        for (int bit = 31; bit >= 0; --bit)
+            if (n || ((b >> bit) & 1u) || bit == 0)
+                digits[n++] = char('0' + ((b >> bit) & 1u));
+        digits[n] = 0;
+        break;
+    }
+    case VQ_RADIX_ASCII:
+        if (v & 0x80u)
+            snprintf(digits, sizeof digits, "<%02Xh>", v & 0xFFu);
+        else
+            snprintf(digits, sizeof digits, "%s", vqplugin::asciiNameTable()[v & 0x7Fu]);
+        drop = 0;
+        break;
+    }
+    const int length = int(strlen(digits));
+    const char* value = digits + (drop < length ? drop : length);
+    const int n = snprintf(text, size_t(maxText), "%s%s", noLabel ? "" : l.label, value);
+    return n < maxText ? n : maxText - 1;
+}
+
+int itemPalette(const DecodeDataSetting* context, uint32_t code) {
+    const uint32_t colour = uint32_t(context->settingWords[kWordColour]);
+    const uint32_t option = uint32_t(context->settingWords[kWordOption]);
+    if (code == kSync)
+        return int(nibble(colour, 0));
+    if ((code & 0xFFFFFF00u) == kPid &&
+        (pidIndex(code) >= 0 || code == kPid + kPatternExt || code == kLpmPid))
+        return int(nibble(colour, 1));
+    if (code == kEop)
+        return int(nibble(colour, 4));
+    if (code == kReset || code == kIdle || code == kUnknown)
+        return -1;
+    switch ((code >> 16) & 0xF) {
+    case 2:
+    case 3:
+    case 4:
+    case 7:
+    case 8:
+        return int(nibble(colour, 2));
+    case 5:
+    case 6:
+        // A failed check shows in the report's error colour.
+        if (!(code & (((code >> 16) & 0xF) == 5 ? kCrc5Correct : kCrc16Correct)))
+            return 14;
+        return int(nibble(colour, 3));
+    case 0:
+        break;
+    default:
+        return -1;
+    }
+    if (code & kDirection)
+        return int(nibble(colour, 5));
+    if (code & kType)
+        return int(nibble(colour, 6));
+    if (code & kRecipient)
+        return int(nibble(colour, 7));
+    if (code & kRequest)
+        return int(nibble(option, 1));
+    if (code & kValue)
+        return int(nibble(option, 2));
+    if (code & kIndex)
+        return int(nibble(option, 3));
+    if (code & kLength)
+        return int(nibble(option, 4));
+    if (code & kDescriptorByte)
+        return int(nibble(option, 5));
+    return -1;
+}
+
+int32_t dataConv(DecodeDataSetting* context, uint64_t codeOrList, char* text, int32_t size) {
+    uint32_t code = 0;
+    if (!vqplugin::dataConvCode(context, codeOrList, text, size, &code))
+        return 0;
+    const int palette = itemPalette(context, code);
+    if (palette >= 0) {
+        vqplugin::setItemColours(context, palette);
+    } else {
+        context->colourValid = 0;
+    }
+    usbFormatValue(context->displayFlags, code, context->displayRadix, 16, text, size,
+                   (context->displayFlags & kFlagNoLabel) != 0);
+    return code == kIdle ? 0 : 1;
+}
+
+int32_t reportColumnText(const DecodeDataSetting*, char* text, int32_t size) {
+    vqplugin::writeColumnText(text, size, kUsbColumnNames, 11);
+    return 1;
+}
+
+void writeDefaults(DecodeDataSetting* context) {
+    vqplugin::storeDefaults(context, 2,
+                            {{kWordRange, 0},
+                             {kWordColour, int32_t(kDefaultColourWord)},
+                             {kWordOption, int32_t(kDefaultOptionWord)}});
+    context->settingsFlags = kSpeedAuto;
+}
+
+void correctColourWord(DecodeDataSetting* context) {
+    if (context->settingsFlags & kModeColourFixed)
+        return;
+    uint32_t colour = uint32_t(context->settingWords[kWordColour]);
+    if (nibble(colour, 3) != 14)
+        return;
+    colour = (colour & ~0xFF000u) | 11u << 12 | 6u << 16;
+    context->settingWords[kWordColour] = int32_t(colour);
+}
+
+uint32_t* columnWidthTable() {
+    return g_usbWidths;
+}
+
+void selectColumnWidths(bool sixteenBytes) {
+    memcpy(g_usbWidths, sixteenBytes ? kUsbWidths16 : kUsbWidths8, sizeof g_usbWidths);
+}
+
+} // namespace usb11
