@@ -9,10 +9,13 @@
 #include <QFileInfo>
 #include <QLibrary>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -219,6 +222,104 @@ TEST(UsbEncoder, ScopeRecordsGiveTheCompactCodes) {
     uint8_t request[vqplugin::dso::kRequestSize] = {};
     vqplugin::dso::writeI32(request, vqplugin::dso::kFreeRequest, 1);
     EXPECT_EQ(dsoFreeRes(request), 1);
+}
+
+// Our decode of each encoded case as the packet lines sigrok-cli's usb_packet
+// decoder prints: "SOF 291", "SETUP ADDR 0 EP 0", "DATA0 [ 80 06 ]", "ACK".
+std::vector<std::string> usbPacketLines(const std::vector<uint32_t>& codes) {
+    static const std::map<uint32_t, const char*> kNames = {{0x6C, "SOF"}, {0x72, "SETUP"}, {0x4E, "IN"},
+                                                           {0x50, "OUT"}, {0x28, "DATA0"}, {0x36, "DATA1"},
+                                                           {0xD8, "ACK"}, {0xC6, "NAK"},   {0xFA, "STALL"}};
+    std::vector<std::string> lines;
+    std::string line;
+    bool data = false;
+    char text[32];
+    const auto close = [&] {
+        if (!line.empty())
+            lines.push_back(line + (data ? " ]" : ""));
+        line.clear();
+        data = false;
+    };
+    for (uint32_t c : codes) {
+        const uint32_t kind = c & 0xFFFF0000u;
+        if (c == usb11::kSync || c == usb11::kIdle || c == usb11::kReset) {
+            continue;
+        } else if (kind == usb11::kPid) {
+            close();
+            const auto it = kNames.find(c & 0xFF);
+            line = it != kNames.end() ? it->second : "?";
+            data = line.rfind("DATA", 0) == 0;
+            if (data)
+                line += " [";
+        } else if (kind == usb11::kFrame) {
+            line += " " + std::to_string(c & 0x7FF);
+        } else if (kind == usb11::kAddress) {
+            line += " ADDR " + std::to_string(c & 0x7F);
+        } else if (kind == usb11::kEndpoint) {
+            line += " EP " + std::to_string(c & 0xF);
+        } else if (kind == usb11::kData) {
+            snprintf(text, sizeof text, " %02X", c & 0xFF);
+            line += text;
+        } else if (c == usb11::kEop) {
+            close();
+        }
+    }
+    close();
+    return lines;
+}
+
+// The case's VCD with its timestamps in real time for sigrok-cli (which takes
+// its sample rate from the timescale): only rates whose sample period is a
+// whole number of 10 ns.
+bool usbRealTimeVcd(const UsbEncodedCase& c, const QString& out) {
+    const int64_t periodNs = 1000000000 / c.rate;
+    if (periodNs * c.rate != 1000000000 || periodNs % 10 != 0)
+        return false;
+    QFile in(QString::fromStdString(c.vcd)), o(out);
+    if (!in.open(QIODevice::ReadOnly) || !o.open(QIODevice::WriteOnly))
+        return false;
+    while (!in.atEnd()) {
+        QByteArray line = in.readLine();
+        if (line.startsWith("$timescale"))
+            line = "$timescale 10 ns $end\n";
+        else if (line.startsWith('#'))
+            line = "#" + QByteArray::number(line.mid(1).trimmed().toLongLong() * (periodNs / 10)) + "\n";
+        o.write(line);
+    }
+    return true;
+}
+
+TEST(UsbEncoder, PacketsAgreeWithSigrok) {
+    const QString sigrok = QStandardPaths::findExecutable(QStringLiteral("sigrok-cli"));
+    if (sigrok.isEmpty())
+        GTEST_SKIP() << "sigrok-cli is not installed (Debian package sigrok-cli)";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    int compared = 0;
+    for (const UsbEncodedCase& c : usbEncodedCases(dir)) {
+        // Plain packets only: request decoding (option 1) splits the SETUP
+        // data into fields, and auto detect has no speed to hand sigrok.
+        const QString vcd = dir.filePath(QString::fromStdString(c.name) + "_sigrok.vcd");
+        if (c.option != 0 || c.mode > 1 || !usbRealTimeVcd(c, vcd))
+            continue;
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(loadUsbVcd(QString::fromStdString(c.vcd)));
+        const usbline::UsbRun r = usbline::usbDecode(c.rate, c.mode, c.option);
+        QProcess p;
+        const QString speed = c.mode == 0 ? QStringLiteral("low-speed") : QStringLiteral("full-speed");
+        p.start(sigrok, {"-I", "vcd", "-i", vcd, "-P",
+                         "usb_signalling:signalling=" + speed + ":dp=dp:dm=dm,usb_packet", "-A",
+                         "usb_packet=packet"});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        std::vector<std::string> theirs;
+        for (const QByteArray& l : p.readAllStandardOutput().split('\n'))
+            if (l.startsWith("usb_packet-1: "))
+                theirs.push_back(l.mid(14).trimmed().toStdString());
+        ASSERT_FALSE(theirs.empty()) << p.readAllStandardError().toStdString();
+        EXPECT_EQ(usbPacketLines(r.codes), theirs);
+        ++compared;
+    }
+    EXPECT_GE(compared, 2); // a full-speed and a low-speed line at least
 }
 
 } // namespace
