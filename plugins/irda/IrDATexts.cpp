@@ -136,6 +136,22 @@ void irdaByteText(const DecodeDataSetting* c, uint32_t byte, char* out, int size
     vqplugin::formatValueAsciiCsv(c->displayFlags, byte, c->displayRadix, 8, out, size);
 }
 
+// The bytes as the ASCII cell: quoteCsvField's text with its escapes taken
+// out, for the writer escapes the line itself.
+void irdaAsciiCell(paReportWriter* w, int column, const uint8_t* bytes, int count) {
+    char field[2 * 16 + 1];
+    const int n = vqplugin::quoteCsvField(field, int(sizeof field), bytes, count, false);
+    char cell[16 + 1];
+    int m = 0;
+    for (int i = 0; i < n && m < 16; ++i) {
+        if (field[i] == '\\' && i + 1 < n)
+            ++i;
+        cell[m++] = field[i];
+    }
+    cell[m] = 0;
+    w->setCell(column, cell);
+}
+
 void irdaProgress(DecodeDataSetting* c, int64_t i, int64_t count) {
     const int64_t d = (count / 1000) * 4 > 0 ? (count / 1000) * 4 : 1;
     setProgressWord(c, int32_t(750 + i / d));
@@ -171,8 +187,7 @@ void VkIrDA::writeSirRows(paReportWriter* w, DecodeDataSetting* c, int64_t count
             irdaByteText(c, row.bytes[i], cell, sizeof cell);
             w->setCell(i, cell);
         }
-        vqplugin::quoteCsvField(cell, sizeof cell, row.bytes, row.count, false);
-        w->setCell(16, cell);
+        irdaAsciiCell(w, 16, row.bytes, row.count);
         if (first && rate > 0) {
             snprintf(cell, sizeof cell, "Bit rate = %d bps", rate);
             w->setCell(17, cell);
@@ -231,8 +246,7 @@ void VkIrDA::writeFramedRows(paReportWriter* w, DecodeDataSetting* c, int64_t co
             w->setCell(2 + i, cell);
         }
         if (row.count > 0) {
-            vqplugin::quoteCsvField(cell, sizeof cell, row.bytes, row.count, false);
-            w->setCell(18, cell);
+            irdaAsciiCell(w, 18, row.bytes, row.count);
         }
         if (first && rate > 0) {
             snprintf(cell, sizeof cell, "Bit rate = %d bps", rate);
@@ -258,8 +272,11 @@ void VkIrDA::writeFramedRows(paReportWriter* w, DecodeDataSetting* c, int64_t co
         if (code & kStart) {
             flush();
             checkSeen = false;
-        } else if (code & kStop) {
-            flush();
+        } else if (code & (kStop | kIdle)) {
+            // The frame has ended: a bad frame after it shows its check row.
+            if (code & kStop)
+                flush();
+            checkSeen = false;
         } else if ((code & kAddress) && hdlc) {
             flush();
             irdaByteText(c, code & 0xFF, detail, sizeof detail);

@@ -70,6 +70,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqI2CEEPROM64", kPlainContract},
     {"VqI8064", kPlainContract},
     {"VqIOLink64", kPlainContract},
+    {"VqIrDA64", kPlainContract},
     {"VqIST64", kPlainContract},
     {"VqITU65664", kPlainContract},
     {"VqJ185064", kPlainContract},
