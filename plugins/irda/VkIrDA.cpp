@@ -55,7 +55,8 @@ namespace {
 // f asked to stop (it returns false) or the host aborted. The progress word
 // follows the batches.
 template <class F>
-bool walkIrdaEdges(paSampleCursor& cursor, int channel, bool invert, bool* aborted, F&& f) {
+__attribute__((always_inline)) inline bool walkIrdaEdges(paSampleCursor& cursor, int channel, bool invert,
+                                                         bool* aborted, F&& f) {
     DecodeDataSetting* c = cursor.context();
     const int64_t start = cursor.rangeStart(), end = cursor.rangeEnd();
     uint8_t state[16];
@@ -133,8 +134,16 @@ void VkIrDA::decode(DecodeDataSetting* context) {
 
 bool VkIrDA::runSir(paSampleCursor& cursor, bool invert) {
     const int64_t T = bitTime, half = T / 2;
-    const double u = unit, pulseMin = 0.75 * u, pulseMax = 1.25 * u;
-    const double gapMin = 0.75 * double((T - unit) / 2);
+    // The limits in quarters, exact for the integer widths: 0.75 u <= w <=
+    // 1.25 u, a gap of at least 0.75 x ((T - u) / 2).
+    const int64_t u4 = unit, pulseMin4 = 3 * u4, pulseMax4 = 5 * u4, gapMin4 = 3 * ((T - unit) / 2);
+    paDivider byBit;
+    byBit.set(T);
+    int64_t lastPosition = positions.last();
+    auto put = [&](int64_t at, uint32_t code) {
+        addItem(at, code);
+        lastPosition = at;
+    };
     int k = 0, stopCount = 0;
     bool broken = false, idleMarked = false, begun = false;
     uint32_t data = 0;
@@ -146,7 +155,7 @@ bool VkIrDA::runSir(paSampleCursor& cursor, bool invert) {
         data = 0;
         if (idleMarked)
             return;
-        addItem(std::max(begun ? frameStart : edge, positions.last()), kIdle);
+        put(std::max(begun ? frameStart : edge, lastPosition), kIdle);
         idleMarked = true;
     };
     bool aborted = false;
@@ -168,8 +177,8 @@ bool VkIrDA::runSir(paSampleCursor& cursor, bool invert) {
                 }
                 return true;
             }
-            const bool valid = double(w) >= pulseMin && double(w) <= pulseMax &&
-                               double(centre) - 0.75 * double(half) > double(positions.last());
+            const bool valid =
+                4 * w >= pulseMin4 && 4 * w <= pulseMax4 && 4 * centre - 3 * half > 4 * lastPosition;
             if (!valid) {
                 begun = k >= 1;
                 broken = true;
@@ -202,7 +211,8 @@ bool VkIrDA::runSir(paSampleCursor& cursor, bool invert) {
             return true;
         }
         if (broken) {
-            const int64_t n = (e - m - half) / T;
+            const int64_t d = e - m - half;
+            const int64_t n = d > 0 ? byBit.quotient(d) : 0;
             if (n >= 1) {
                 k = int(std::min<int64_t>(k + n, 10));
                 if (k >= 10) {
@@ -216,7 +226,7 @@ bool VkIrDA::runSir(paSampleCursor& cursor, bool invert) {
             markBroken(e);
             return true;
         }
-        if (double(w) < gapMin) {
+        if (4 * w < gapMin4) {
             broken = true;
             k = 0;
             markBroken(e);
@@ -225,11 +235,10 @@ bool VkIrDA::runSir(paSampleCursor& cursor, bool invert) {
         int64_t g = e - m - half;
         if (g >= 1000 * T || g < 0)
             g = 1000 * T;
-        const int64_t n = g / T;
+        const int64_t n = byBit.quotient(g);
         if (n >= 1) {
             const int top = int(std::min<int64_t>(k + n, 10));
-            for (int b = k; b < top; ++b)
-                data |= 1u << b;
+            data |= ((1u << top) - 1) & ~((1u << k) - 1); // bits k .. top - 1
             if (k + n >= 10) {
                 stopCount = 10 - k;
                 k = 10;
@@ -242,7 +251,7 @@ bool VkIrDA::runSir(paSampleCursor& cursor, bool invert) {
             addItem(frameStart, kStart);
             addItem(frameStart + T, kData | ((data >> 1) & 0xFF));
             addItem(stopAt - T, kStop);
-            addItem(stopAt, kIdle);
+            put(stopAt, kIdle);
             k = 0;
             data = 0;
             frameStart = 0;
@@ -472,7 +481,9 @@ bool VkIrDA::runFir(paSampleCursor& cursor, bool invert) {
 
     // Chips of a level: a quarter chip of slack either way, as a single chip
     // has; a width scaled by 1.25 would read a gap of four chips as five.
-    auto chips = [&](int64_t w) { return int64_t(double(w) / double(u) + 0.25); };
+    paDivider byChip4;
+    byChip4.set(4 * u);
+    auto chips = [&](int64_t w) { return byChip4.quotient(4 * w + u); };
     auto restart = [&] {
         phase = 0;
         word = 0;
@@ -487,9 +498,9 @@ bool VkIrDA::runFir(paSampleCursor& cursor, bool invert) {
         restart();
     };
     auto setChips = [&](int64_t n) {
-        for (int64_t i = 0; i < n; ++i, ++index)
-            if (index < 64)
-                word |= uint64_t(1) << index;
+        if (n > 0 && n < 32 && index < 32)
+            word |= ((uint64_t(1) << n) - 1) << index;
+        index += n;
     };
     auto stopFlag = [&] {
         const int n = int(m_bytes.size());
@@ -522,12 +533,12 @@ bool VkIrDA::runFir(paSampleCursor& cursor, bool invert) {
     auto drainWords = [&](int64_t edge) {
         while (index >= 32) {
             const uint32_t chips16 = uint32_t(word) & 0xFFFF;
-            uint32_t byte = 0;
-            for (int s = 0; s < 4; ++s) {
-                const uint32_t group = (chips16 >> (4 * s)) & 0xF;
-                const uint32_t value = (group & 8) ? 0 : (group & 4) ? 1 : (group & 2) ? 2 : 3;
-                byte |= value << (2 * s);
-            }
+            // The highest pulsed chip of 1..3 gives the symbol: 3 -> 0, 2 -> 1, 1 -> 2, none -> 3.
+            static const uint8_t kFirSymbol[16] = {3, 3, 2, 2, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0};
+            const uint32_t byte = uint32_t(kFirSymbol[chips16 & 0xF]) |
+                                  uint32_t(kFirSymbol[(chips16 >> 4) & 0xF]) << 2 |
+                                  uint32_t(kFirSymbol[(chips16 >> 8) & 0xF]) << 4 |
+                                  uint32_t(kFirSymbol[(chips16 >> 12) & 0xF]) << 6;
             if (int(m_bytes.size()) >= kFirMaxBytes) {
                 fail(edge);
                 return false;
