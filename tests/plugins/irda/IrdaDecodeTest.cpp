@@ -29,9 +29,9 @@ protected:
         if (m_python.isEmpty())
             GTEST_SKIP() << "python3 with crcmod is not installed";
     }
-    bool line(const std::string& spec) {
+    bool line(const std::string& script) {
         std::string error;
-        const bool ok = irdatest::writeLine(m_python, spec, &m_encoded, &error);
+        const bool ok = irdatest::writeLine(m_python, script, &m_encoded, &error);
         EXPECT_TRUE(ok) << error;
         return ok;
     }
@@ -70,7 +70,7 @@ protected:
 TEST_F(IrdaDecode, LinesByCase) {
     struct Case {
         const char* name;
-        std::string spec;
+        std::string script;
         uint32_t mode;
         int32_t rate;
         int64_t sampleRate;
@@ -152,7 +152,7 @@ TEST_F(IrdaDecode, LinesByCase) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!line(c.spec))
+        if (!line(c.script))
             continue;
         const Items expected = c.expected(m_encoded, lastSample());
         const Items got = decode(c.mode, c.rate, c.sampleRate, c.colourBits);
@@ -177,11 +177,11 @@ TEST_F(IrdaDecode, SirStopCutAtRangeEnd) {
 // 2047 bytes collected: the next edge ends the run, with no closing item,
 // and nothing of the frame is shown.
 TEST_F(IrdaDecode, HdlcByteLimitEndsTheRun) {
-    std::string spec = "idle 3000\nhdlc 86 22 03";
+    std::string script = "idle 3000\nhdlc 86 22 03";
     for (int i = 0; i < 2050; ++i)
-        spec += " 00";
-    spec += "\nidle 3000\nhdlc 86 22 21 00\nidle 3000\n";
-    ASSERT_TRUE(line(spec));
+        script += " 00";
+    script += "\nidle 3000\nhdlc 86 22 21 00\nidle 3000\n";
+    ASSERT_TRUE(line(script));
     const Items all = decode(kModeHdlc, 1152000, 100000000, 0, 0, true);
     EXPECT_EQ(m_returned, 0);
     EXPECT_EQ(all, (Items{{0, kIdle}}));

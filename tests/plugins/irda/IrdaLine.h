@@ -1,6 +1,6 @@
 #pragma once
 // Lines for the IrDA tests: tests/fixtures/plugins/irda/irda_vcd.py writes a
-// spec as a VCD (its FCS-16 from python3-crcmod, its CRC-32 from zlib) and
+// script as a VCD (its FCS-16 from python3-crcmod, its CRC-32 from zlib) and
 // the items of the frames it wrote whole; the VCD becomes the fake host's
 // capture on channel 0.
 #include "tests/common/TestSupport.h"
@@ -33,19 +33,19 @@ inline QString pythonWithCrcmod() {
     return {};
 }
 
-// Writes `spec` into the capture; the encoder's items, or an error text.
-inline bool writeLine(const QString& python, const std::string& spec, Items* items, std::string* error) {
+// Writes `script` into the capture; the encoder's items, or an error text.
+inline bool writeLine(const QString& python, const std::string& script, Items* items, std::string* error) {
     QTemporaryDir dir;
-    const QString specPath = dir.filePath("spec.txt"), vcd = dir.filePath("irda.vcd"),
+    const QString scriptPath = dir.filePath("line.txt"), vcd = dir.filePath("irda.vcd"),
                   itemsPath = dir.filePath("irda.items");
     {
-        QFile f(specPath);
+        QFile f(scriptPath);
         if (!f.open(QIODevice::WriteOnly))
             return false;
-        f.write(spec.c_str());
+        f.write(script.c_str());
     }
     QProcess p;
-    p.start(python, {sxatest::fixturePath("plugins/irda/irda_vcd.py"), specPath, vcd, itemsPath});
+    p.start(python, {sxatest::fixturePath("plugins/irda/irda_vcd.py"), scriptPath, vcd, itemsPath});
     if (!p.waitForFinished(60000) || p.exitCode() != 0) {
         *error = p.readAllStandardError().toStdString();
         return false;
