@@ -187,11 +187,7 @@ bool VkIrDA::runSir(paSampleCursor& cursor, bool invert) {
                 markBroken(e);
                 return true;
             }
-            if (k == 0) {
-                frameStart = centre - half;
-                k = 1;
-                begun = true;
-            } else if (k == 9) {
+            if (__builtin_expect(k == 9, 0)) {
                 if (centre - m <= T) { // a pulse in the stop bit
                     broken = true;
                     k = 10;
@@ -200,6 +196,10 @@ bool VkIrDA::runSir(paSampleCursor& cursor, bool invert) {
                     return true;
                 }
             } else {
+                // The start bit or a 0 data bit, by selects.
+                const bool opening = k == 0;
+                frameStart = opening ? centre - half : frameStart;
+                begun = begun || opening;
                 ++k;
             }
             m = centre;
@@ -233,25 +233,20 @@ bool VkIrDA::runSir(paSampleCursor& cursor, bool invert) {
             return true;
         }
         int64_t g = e - m - half;
-        if (g >= 1000 * T || g < 0)
-            g = 1000 * T;
-        const int64_t n = byBit.quotient(g);
-        if (n >= 1) {
-            const int top = int(std::min<int64_t>(k + n, 10));
-            data |= ((1u << top) - 1) & ~((1u << k) - 1); // bits k .. top - 1
-            if (k + n >= 10) {
-                stopCount = 10 - k;
-                k = 10;
-            } else {
-                k += int(n);
-            }
-        }
+        g = uint64_t(g) >= uint64_t(1000 * T) ? 1000 * T : g; // negative or far: the line was idle
+        // The n 1 bits since the last pulse, by selects: bits k .. top - 1.
+        const int64_t kn = k + byBit.quotient(g);
+        const int top = kn < 10 ? int(kn) : 10;
+        data |= ((1u << top) - 1) & ~((1u << k) - 1);
+        stopCount = top == 10 ? 10 - k : stopCount;
+        k = top;
         if (k == 10) {
             const int64_t stopAt = std::min(m + half + T * stopCount, end);
-            addItem(frameStart, kStart);
-            addItem(frameStart + T, kData | ((data >> 1) & 0xFF));
-            addItem(stopAt - T, kStop);
-            put(stopAt, kIdle);
+            const int64_t at[4] = {frameStart, frameStart + T, stopAt - T, stopAt};
+            const uint32_t what[4] = {kStart, kData | ((data >> 1) & 0xFF), kStop, kIdle};
+            positions.append(at, 4);
+            codes.append(what, 4);
+            lastPosition = stopAt;
             k = 0;
             data = 0;
             frameStart = 0;
@@ -478,6 +473,8 @@ bool VkIrDA::runFir(paSampleCursor& cursor, bool invert) {
     int64_t preambleStart = 0, flagStart = 0, bytePosition = 0, frameEnd = rangeStart;
     m_bytes.clear();
     m_bytePositions.clear();
+    m_bytes.reserve(kFirMaxBytes);
+    m_bytePositions.reserve(kFirMaxBytes);
 
     // Chips of a level: a quarter chip of slack either way, as a single chip
     // has; a width scaled by 1.25 would read a gap of four chips as five.
@@ -516,8 +513,9 @@ bool VkIrDA::runFir(paSampleCursor& cursor, bool invert) {
         if (good) {
             addItem(at, kPreamble);
             addItem(flagStart, kStart);
-            for (int i = 0; i < n - 4; ++i)
-                addItem(m_bytePositions[size_t(i)], kData | m_bytes[size_t(i)]);
+            positions.append(m_bytePositions.data(), n - 4);
+            const uint8_t* bytes = m_bytes.data();
+            codes.appendEach(n - 4, [bytes](int64_t i) { return kData | bytes[i]; });
             addItem(m_bytePositions[size_t(n - 4)], kFcs);
             addItem(stopStart, kStop);
         } else if (codes.last() != kFcsError) {
