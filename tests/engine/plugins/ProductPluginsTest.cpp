@@ -91,6 +91,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqPSI564", kPlainContract},
     {"VqQEI64", kPlainContract},
     {"VqQSPI64", kWritesRoleCount},
+    {"VqRC664", kPlainContract},
     {"VqSDQ64", kWritesRoleCount},
     {"VqSENT64", kPlainContract},
     {"VqSGPIO64", kPlainContract},
