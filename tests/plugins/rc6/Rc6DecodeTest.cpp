@@ -129,6 +129,11 @@ TEST_F(Rc6Decode, LinesByCase) {
         {"carrier at 36 kHz",
          "carrier 278\nidle 5000\nframe 0C 41\nidle 20000\nframe toggle=1 A5 3C\nidle 20000\n", 10000000,
          kCarrierNew, kNew, rc6CarrierFramed, kCarrierSlack},
+        {"carrier at 1 MHz, 16-bit fields",
+         "rate 1000000\ncarrier 27\nidle 5000\nframe width=16 toggle=1 8001 7FFE\nidle 20000\nframe width=16 "
+         "00FF "
+         "FF00\nidle 20000\n",
+         1000000, kCarrierNew | 1, kNew, rc6CarrierFramed, 27},
         {"an inverted carrier capture decodes in the second pass",
          "invert\ncarrier 278\nidle 5000\nframe 0C 41\nidle 20000\nframe toggle=1 A5 3C\nidle 20000\n",
          10000000, kCarrierOld, kOld, rc6CarrierFramed, kCarrierSlack},
