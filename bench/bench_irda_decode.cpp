@@ -1,0 +1,137 @@
+// The IrDA plug-in's Analysis over 10^7 level changes of SIR traffic
+// (random bytes at 115200 bit/s, 10 MHz) and of 4PPM traffic (frames of 64
+// random bytes with their CRC-32, chips of 4 samples at 64 MHz), each beside
+// the sample-cursor walk of the same changes in the same iterations (a
+// shared machine's load moves separate runs apart). Goal: half of the
+// walk's rate; the ratio is printed.
+#include "DecodeBenchHost.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr size_t kIrdaChanges = 10000000;
+constexpr int64_t kSirRate = 10000000, kFirRate = 64000000;
+
+using IrdaCapture = benchhost::ChangeCapture;
+
+struct IrdaWriter {
+    IrdaCapture& c;
+    int64_t t = 100;
+    int level = 0;
+    void hold(int l, int64_t n) {
+        if (l != level) {
+            c.set(t, uint8_t(l));
+            level = l;
+        }
+        t += n;
+    }
+};
+
+IrdaCapture& sirCapture() {
+    static IrdaCapture c = [] {
+        IrdaCapture c;
+        std::mt19937 rng(112);
+        IrdaWriter w{c};
+        c.set(0, 0);
+        while (c.pos.size() < kIrdaChanges) {
+            const uint32_t byte = rng() & 0xFF;
+            const uint32_t bits = byte << 1 | 0x200; // start 0, data, stop 1
+            for (int b = 0; b < 10; ++b) {
+                if ((bits >> b) & 1) {
+                    w.hold(0, 86);
+                } else {
+                    w.hold(0, 35);
+                    w.hold(1, 16);
+                    w.hold(0, 35);
+                }
+            }
+            if ((rng() & 7) == 0)
+                w.hold(0, 86 * 4);
+        }
+        w.hold(0, 1000);
+        c.tail = w.t;
+        return c;
+    }();
+    return c;
+}
+
+uint32_t irdaCrc32(const std::vector<uint8_t>& bytes) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (uint8_t b : bytes) {
+        crc ^= b;
+        for (int k = 0; k < 8; ++k)
+            crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return ~crc;
+}
+
+IrdaCapture& firCapture() {
+    static IrdaCapture c = [] {
+        IrdaCapture c;
+        std::mt19937 rng(113);
+        IrdaWriter w{c};
+        c.set(0, 0);
+        std::vector<int> chips;
+        auto word = [&](uint32_t v, int n) {
+            for (int i = 0; i < n; ++i)
+                chips.push_back((v >> i) & 1);
+        };
+        while (c.pos.size() < kIrdaChanges) {
+            std::vector<uint8_t> body(64);
+            for (uint8_t& b : body)
+                b = uint8_t(rng());
+            const uint32_t crc = irdaCrc32(body);
+            for (int i = 0; i < 4; ++i)
+                body.push_back(uint8_t(crc >> (8 * i)));
+            chips.clear();
+            word(0x80A8, 16);
+            word(0x0C0C6060u, 32);
+            for (uint8_t b : body)
+                for (int s = 0; s < 4; ++s)
+                    word(1u << (3 - ((b >> (2 * s)) & 3)), 4);
+            word(0x0C0C0606u, 32);
+            for (int chip : chips)
+                w.hold(chip, 4);
+            w.hold(0, 100);
+        }
+        w.hold(0, 1000);
+        c.tail = w.t;
+        return c;
+    }();
+    return c;
+}
+
+benchhost::AnalysisBench<sirCapture> g_sirBench("IrDA SIR", "VqIrDA64.so", kSirRate);
+benchhost::AnalysisBench<firCapture> g_firBench("IrDA 4PPM", "VqIrDA64.so", kFirRate);
+
+template <class Bench>
+void irdaBesideWalk(benchmark::State& state, Bench& bench, IrdaCapture& c, int32_t mode, int32_t rate,
+                    const char* name) {
+    static DecodeDataSetting ctx, walkCtx;
+    if (!bench.initPlugin(state, ctx))
+        return;
+    bench.init(walkCtx);
+    ctx.settingWords[2] = mode;
+    ctx.settingWords[3] = rate;
+    ctx.PositionTable[0] = uint64_t(c.tail + 1);
+    benchhost::runDecodeBesideWalk(state, bench.plugin().analysis, ctx, walkCtx, c, {0}, name);
+}
+
+void BM_IrdaSirDecodeBesideWalk(benchmark::State& state) {
+    irdaBesideWalk(state, g_sirBench, sirCapture(), 1, 115200, "IrDA SIR");
+}
+BENCHMARK(BM_IrdaSirDecodeBesideWalk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
+
+void BM_IrdaFirDecodeBesideWalk(benchmark::State& state) {
+    irdaBesideWalk(state, g_firBench, firCapture(), 4, 4000000, "IrDA 4PPM");
+}
+BENCHMARK(BM_IrdaFirDecodeBesideWalk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
+
+} // namespace
+
+BENCHMARK_MAIN();

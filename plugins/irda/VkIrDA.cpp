@@ -1,0 +1,647 @@
+// The IrDA decode: the edges of the one channel walked in batches and handed
+// to the machine of the mode (SIR, HDLC or 4PPM).
+#include "plugins/irda/VkIrDA.h"
+
+#include "engine/plugins/DecodeMessage.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/paSampleCursor.h"
+
+#include <algorithm>
+#include <climits>
+#include <new>
+
+namespace irda {
+
+const char* const kRateTooLowText = "Sampling Frequency Should Not Less Than Data Rate.";
+
+int modeOf(uint32_t modeWord) {
+    if (modeWord & kModeSir)
+        return 1;
+    if (modeWord & kModeHdlc)
+        return 2;
+    if (modeWord & kModeFir)
+        return 3;
+    return 0;
+}
+
+uint16_t fcs16(const uint8_t* bytes, int count) {
+    uint16_t crc = 0xFFFF;
+    for (int i = 0; i < count; ++i) {
+        crc ^= bytes[i];
+        for (int b = 0; b < 8; ++b)
+            crc = (crc & 1) ? uint16_t((crc >> 1) ^ 0x8408) : uint16_t(crc >> 1);
+    }
+    return uint16_t(~crc);
+}
+
+uint32_t crc32(const uint8_t* bytes, int count) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (int i = 0; i < count; ++i) {
+        crc ^= bytes[i];
+        for (int b = 0; b < 8; ++b)
+            crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return ~crc;
+}
+
+} // namespace irda
+
+using namespace irda;
+
+namespace {
+
+// Walks the channel's edges from the cursor's start: f(level after the edge,
+// edge, width of the level it ended, previous edge) for each; false when
+// f asked to stop (it returns false) or the host aborted. The progress word
+// follows the batches.
+template <class F>
+__attribute__((always_inline)) inline bool walkIrdaEdges(paSampleCursor& cursor, int channel, bool invert,
+                                                         bool* aborted, F&& f) {
+    DecodeDataSetting* c = cursor.context();
+    const int64_t start = cursor.rangeStart(), end = cursor.rangeEnd();
+    uint8_t state[16];
+    *aborted = false;
+    if (!cursor.seek(start, state))
+        return true;
+    const int byteIndex = channel >> 3, mask = 1 << (channel & 7);
+    int64_t prev = start;
+    int64_t positions[256];
+    uint8_t states[256][16];
+    for (;;) {
+        if (abortRequested(c)) {
+            *aborted = true;
+            return false;
+        }
+        const int n = cursor.nextChanges(positions, states, 256);
+        if (n <= 0)
+            return true;
+        if (end > start)
+            setProgressWord(c, int32_t((positions[0] - start) * 1000 / (end - start)));
+        for (int i = 0; i < n; ++i) {
+            const int level = ((states[i][byteIndex] & mask) != 0) != invert;
+            const int64_t e = positions[i];
+            if (!f(level, e, e - prev, prev))
+                return true;
+            prev = e;
+        }
+    }
+}
+
+} // namespace
+
+void VkIrDA::decode(DecodeDataSetting* context) {
+    m_bytes.clear();
+    m_bytePositions.clear();
+    channel = context->roleChannels[0];
+    selectorRangeToLastSample(context, uint32_t(context->settingWords[kWordRange]) & 0xFF, &rangeStart,
+                              &rangeEnd);
+    if (channel < 0 || channel >= 128)
+        return;
+    const uint32_t modeWord = uint32_t(context->settingWords[kWordMode]);
+    mode = modeOf(modeWord);
+    bitRate = context->settingWords[kWordRate] != 0 ? context->settingWords[kWordRate] : kFirRate;
+    bitTime = bitRate > 0 && context->sampleRate > 0 ? context->sampleRate / bitRate : 0;
+    if (mode == 1)
+        unit = int32_t(float(bitTime) * 3 * 0.0625f);
+    else
+        unit = int32_t(double(bitTime) * 0.25);
+    if (mode != 0 && (bitTime <= 0 || unit <= 0 || bitTime > INT32_MAX)) {
+        // A pulse of no sample: nothing to measure against.
+        vqplugin::showDecodeMessage("IrDA", kRateTooLowText);
+        return;
+    }
+    paSampleCursor* cursor = new (std::nothrow) paSampleCursor;
+    if (!cursor)
+        return;
+    cursor->setRange(context, rangeStart, rangeEnd);
+    cursor->clearChannels();
+    cursor->addChannel(channel);
+    addItem(rangeStart, kIdle);
+    const bool invert = (uint32_t(context->settingWords[kWordColour]) & kInvertBit) != 0;
+    bool closing = false;
+    m_noClosing = false;
+    if (mode == 1)
+        closing = runSir(*cursor, invert);
+    else if (mode == 2)
+        closing = runHdlc(*cursor, invert);
+    else if (mode == 3)
+        runFir(*cursor, invert);
+    if (closing && !m_noClosing)
+        addItem(rangeEnd, kIdle);
+    delete cursor;
+    setProgressWord(context, 900);
+}
+
+bool VkIrDA::runSir(paSampleCursor& cursor, bool invert) {
+    const int64_t T = bitTime, half = T / 2;
+    // The limits in quarters, exact for the integer widths: 0.75 u <= w <=
+    // 1.25 u, a gap of at least 0.75 x ((T - u) / 2).
+    const int64_t u4 = unit, pulseMin4 = 3 * u4, pulseMax4 = 5 * u4, gapMin4 = 3 * ((T - unit) / 2);
+    paDivider byBit;
+    byBit.set(T);
+    int64_t lastPosition = positions.last();
+    auto put = [&](int64_t at, uint32_t code) {
+        addItem(at, code);
+        lastPosition = at;
+    };
+    int k = 0, stopCount = 0;
+    bool broken = false, idleMarked = false, begun = false;
+    uint32_t data = 0;
+    int64_t frameStart = 0, m = 0;
+    const int64_t end = rangeEnd;
+    // An error item stands at the broken frame's start, or at the edge that
+    // showed the error before any frame began, never before the last item.
+    auto markBroken = [&](int64_t edge) {
+        data = 0;
+        if (idleMarked)
+            return;
+        put(std::max(begun ? frameStart : edge, lastPosition), kIdle);
+        idleMarked = true;
+    };
+    bool aborted = false;
+    walkIrdaEdges(cursor, channel, invert, &aborted, [&](int level, int64_t e, int64_t w, int64_t prev) {
+        if (level == 0) {
+            const int64_t centre = prev + w / 2;
+            if (broken) {
+                if (k == 10) {
+                    broken = false;
+                    k = 1;
+                    data = 0;
+                    idleMarked = false;
+                    m = centre;
+                    frameStart = m - half;
+                    begun = true;
+                } else {
+                    ++k;
+                    markBroken(e);
+                }
+                return true;
+            }
+            const bool valid =
+                4 * w >= pulseMin4 && 4 * w <= pulseMax4 && 4 * centre - 3 * half > 4 * lastPosition;
+            if (!valid) {
+                begun = k >= 1;
+                broken = true;
+                ++k;
+                m = centre;
+                markBroken(e);
+                return true;
+            }
+            if (__builtin_expect(k == 9, 0)) {
+                if (centre - m <= T) { // a pulse in the stop bit
+                    broken = true;
+                    k = 10;
+                    m = centre;
+                    markBroken(e);
+                    return true;
+                }
+            } else {
+                // The start bit or a 0 data bit, by selects.
+                const bool opening = k == 0;
+                frameStart = opening ? centre - half : frameStart;
+                begun = begun || opening;
+                ++k;
+            }
+            m = centre;
+            return true;
+        }
+        if (k == 0) {
+            if (broken)
+                markBroken(e);
+            return true;
+        }
+        if (broken) {
+            const int64_t d = e - m - half;
+            const int64_t n = d > 0 ? byBit.quotient(d) : 0;
+            if (n >= 1) {
+                k = int(std::min<int64_t>(k + n, 10));
+                if (k >= 10) {
+                    k = 0;
+                    broken = false;
+                    idleMarked = false;
+                    begun = false;
+                    return true;
+                }
+            }
+            markBroken(e);
+            return true;
+        }
+        if (4 * w < gapMin4) {
+            broken = true;
+            k = 0;
+            markBroken(e);
+            return true;
+        }
+        int64_t g = e - m - half;
+        g = uint64_t(g) >= uint64_t(1000 * T) ? 1000 * T : g; // negative or far: the line was idle
+        // The n 1 bits since the last pulse, by selects: bits k .. top - 1.
+        const int64_t kn = k + byBit.quotient(g);
+        const int top = kn < 10 ? int(kn) : 10;
+        data |= ((1u << top) - 1) & ~((1u << k) - 1);
+        stopCount = top == 10 ? 10 - k : stopCount;
+        k = top;
+        if (k == 10) {
+            const int64_t stopAt = std::min(m + half + T * stopCount, end);
+            const int64_t at[4] = {frameStart, frameStart + T, stopAt - T, stopAt};
+            const uint32_t what[4] = {kStart, kData | ((data >> 1) & 0xFF), kStop, kIdle};
+            positions.append(at, 4);
+            codes.append(what, 4);
+            lastPosition = stopAt;
+            k = 0;
+            data = 0;
+            frameStart = 0;
+            broken = idleMarked = begun = false;
+        }
+        return true;
+    });
+    // A byte still open at the range end: the line stays idle to the end, so
+    // its remaining bits are 1s and its stop is cut at the range end.
+    if (!aborted && !broken && k >= 1) {
+        const int64_t stopAt = std::min(m + half + T * (10 - k), end);
+        for (int b = k; b < 10; ++b)
+            data |= 1u << b;
+        addItem(frameStart, kStart);
+        addItem(frameStart + T, kData | ((data >> 1) & 0xFF));
+        addItem(std::max(stopAt - T, frameStart + T), kStop);
+        addItem(stopAt, kIdle);
+    }
+    return !aborted;
+}
+
+bool VkIrDA::runHdlc(paSampleCursor& cursor, bool invert) {
+    const int64_t T = bitTime, half = T / 2;
+    const int64_t pulseMin = int64_t(0.75 * unit), pulseMax = int64_t(1.25 * unit);
+    const int64_t gapMin = int64_t(0.75 * double((T - unit) / 2));
+    // Flag hunting: 0 awaits a flag's 0, 1 counts its 1s, 2 awaits its closing 0.
+    int hunt = 0, ones = 0, flags = 0;
+    bool countFlag = true; // false for the rest of a closing flag
+    bool inFrame = false, frameKnown = false, limitHit = false;
+    int64_t flagStart = 0, lastFlagStart = 0, frameStart = 0, addressStart = 0;
+    int run = 0, bits = 0;
+    uint32_t current = 0;
+    int64_t bytePosition = 0;
+    int64_t m = rangeStart - half;
+    m_bytes.clear();
+    m_bytePositions.clear();
+
+    auto lastIsIdle = [&] { return codes.count() > 0 && codes.last() == kIdle; };
+    auto restart = [&] {
+        inFrame = false;
+        frameKnown = false;
+        hunt = 0;
+        ones = 0;
+        flags = 0;
+        countFlag = true;
+        m_bytes.clear();
+        m_bytePositions.clear();
+    };
+    auto fail = [&](int64_t edge) {
+        if (!lastIsIdle())
+            addItem(std::max(frameKnown ? frameStart : edge, positions.last()), kIdle);
+        restart();
+    };
+    auto enterFrame = [&](int64_t closingCentre) {
+        inFrame = true;
+        addressStart = closingCentre + half;
+        run = bits = 0;
+        current = 0;
+        m_bytes.clear();
+        m_bytePositions.clear();
+    };
+    auto finishFrame = [&](int64_t closeStart, int64_t edge) {
+        const int n = int(m_bytes.size());
+        if (n < 2) {
+            fail(edge);
+            return;
+        }
+        const uint32_t received = m_bytes[size_t(n - 2)] | uint32_t(m_bytes[size_t(n - 1)]) << 8;
+        const int64_t at = std::max(frameStart, positions.last());
+        if (fcs16(m_bytes.data(), n - 2) == received) {
+            addItem(at, kStart);
+            addItem(at + 8 * T, kStart);
+            for (int i = 0; i < n - 2; ++i)
+                addItem(m_bytePositions[size_t(i)], (i == 0 ? kAddress : kData) | m_bytes[size_t(i)]);
+            addItem(m_bytePositions[size_t(n - 2)], kFcs | received);
+            addItem(closeStart, kStop);
+            addItem(closeStart + 8 * T, kIdle);
+        } else {
+            if (codes.last() != kFcsError)
+                addItem(at, kFcsError);
+            addItem(closeStart + 8 * T, kIdle);
+        }
+        restart();
+        // The closing flag's own last 0 follows; it counts for no frame.
+        hunt = 2;
+        countFlag = false;
+    };
+    // One bit of a frame at its cell start; false once the frame has ended.
+    auto frameBit = [&](int bit, int64_t cell, int64_t edge) {
+        if (bit) {
+            if (++run == 6) {
+                if (bits == 6 && current == 0x3E) {
+                    if (m_bytes.empty()) { // one more opening flag
+                        inFrame = false;
+                        flags = 1;
+                        frameStart = lastFlagStart;
+                        flagStart = bytePosition;
+                        hunt = 2;
+                        countFlag = true;
+                    } else {
+                        finishFrame(bytePosition, edge);
+                    }
+                    return false;
+                }
+                fail(edge);
+                return false;
+            }
+        } else {
+            if (run == 5) { // stuffed
+                run = 0;
+                return true;
+            }
+            run = 0;
+        }
+        if (bits == 0)
+            bytePosition = cell;
+        current |= uint32_t(bit) << bits;
+        if (++bits == 8) {
+            m_bytes.push_back(uint8_t(current));
+            m_bytePositions.push_back(bytePosition);
+            bits = 0;
+            current = 0;
+            if (int(m_bytes.size()) >= kHdlcMaxBytes)
+                limitHit = true;
+        }
+        return true;
+    };
+    // A 0 (a pulse centred at c) while hunting.
+    auto huntZero = [&](int64_t c, int64_t edge) {
+        for (int pass = 0; pass < 2; ++pass) {
+            if (hunt == 0) {
+                if (double(c) - 0.75 * double(half) <= double(positions.last())) {
+                    fail(edge);
+                    return;
+                }
+                flagStart = c - half;
+                if (flags == 0) {
+                    frameStart = flagStart;
+                    frameKnown = true;
+                }
+                hunt = 1;
+                ones = 0;
+                return;
+            }
+            if (hunt == 1) {
+                if (ones == 0)
+                    return; // a further pulse: the flag's start stays
+                fail(edge);
+                continue; // the 0 may open the next flag
+            }
+            // hunt == 2: the flag is complete.
+            hunt = 0;
+            if (!countFlag) {
+                countFlag = true;
+                return;
+            }
+            lastFlagStart = flagStart;
+            if (++flags >= 2)
+                enterFrame(c);
+            return;
+        }
+    };
+
+    bool aborted = false;
+    walkIrdaEdges(cursor, channel, invert, &aborted, [&](int level, int64_t e, int64_t w, int64_t prev) {
+        if (limitHit) {
+            m_noClosing = true;
+            return false;
+        }
+        if (inFrame && m_bytes.empty() && bits == 0 && addressStart > e) {
+            fail(e);
+            return true;
+        }
+        if (level == 0) {
+            const int64_t c = prev + w / 2;
+            m = c;
+            if (w < pulseMin || w > pulseMax) {
+                fail(e);
+                return true;
+            }
+            if (inFrame)
+                frameBit(0, c - half, e);
+            else
+                huntZero(c, e);
+            return true;
+        }
+        if (w < gapMin) {
+            fail(e);
+            return true;
+        }
+        int64_t g = e - m - half;
+        if (g >= 1000 * T || g < 0)
+            g = 1000 * T;
+        const int64_t n = g / T;
+        for (int64_t i = 0; i < n; ++i) {
+            if (inFrame) {
+                if (!frameBit(1, m + half + i * T, e))
+                    break;
+            } else if (hunt == 0) {
+                break; // an idle line
+            } else if (hunt == 1) {
+                if (++ones == 6)
+                    hunt = 2;
+            } else {
+                fail(e); // a seventh 1
+                break;
+            }
+        }
+        return true;
+    });
+    return !aborted;
+}
+
+bool VkIrDA::runFir(paSampleCursor& cursor, bool invert) {
+    const int64_t u = unit;
+    const int64_t pulseMin = int64_t(0.75 * double(u)), pulseMax = int64_t(1.25 * double(u));
+    const int64_t pulseMax2 = int64_t(2.25 * double(u));
+    // Chips lie side by side, so a gap of one chip is a gap as any other.
+    const int64_t gapMin = int64_t(0.75 * double(u));
+    int phase = 0; // 0 preamble, 1 start flag, 2 data
+    uint64_t word = 0;
+    int64_t index = 0;
+    bool firstGap = false, preambleKnown = false, flagKnown = false;
+    int64_t preambleStart = 0, flagStart = 0, bytePosition = 0, frameEnd = rangeStart;
+    m_bytes.clear();
+    m_bytePositions.clear();
+    m_bytes.reserve(kFirMaxBytes);
+    m_bytePositions.reserve(kFirMaxBytes);
+
+    // Chips of a level: a quarter chip of slack either way, as a single chip
+    // has; a width scaled by 1.25 would read a gap of four chips as five.
+    paDivider byChip4;
+    byChip4.set(4 * u);
+    auto chips = [&](int64_t w) { return byChip4.quotient(4 * w + u); };
+    auto restart = [&] {
+        phase = 0;
+        word = 0;
+        index = 0;
+        firstGap = preambleKnown = flagKnown = false;
+        m_bytes.clear();
+        m_bytePositions.clear();
+    };
+    auto fail = [&](int64_t edge) {
+        if (!(codes.count() > 0 && codes.last() == kIdle))
+            addItem(std::max(preambleKnown ? preambleStart : edge, positions.last()), kIdle);
+        restart();
+    };
+    auto setChips = [&](int64_t n) {
+        if (n > 0 && n < 32 && index < 32)
+            word |= ((uint64_t(1) << n) - 1) << index;
+        index += n;
+    };
+    auto stopFlag = [&] {
+        const int n = int(m_bytes.size());
+        const int64_t stopStart = bytePosition;
+        bool good = n >= 4;
+        uint32_t received = 0;
+        if (good) {
+            for (int i = 0; i < 4; ++i)
+                received |= uint32_t(m_bytes[size_t(n - 4 + i)]) << (8 * i);
+            good = crc32(m_bytes.data(), n - 4) == received;
+        }
+        const int64_t at = std::max(preambleStart, positions.last());
+        if (good) {
+            addItem(at, kPreamble);
+            addItem(flagStart, kStart);
+            positions.append(m_bytePositions.data(), n - 4);
+            const uint8_t* bytes = m_bytes.data();
+            codes.appendEach(n - 4, [bytes](int64_t i) { return kData | bytes[i]; });
+            addItem(m_bytePositions[size_t(n - 4)], kFcs);
+            addItem(stopStart, kStop);
+        } else if (codes.last() != kFcsError) {
+            addItem(at, kFcsError);
+        }
+        addItem(stopStart + 32 * u, kIdle);
+        frameEnd = stopStart + 32 * u;
+        restart();
+    };
+    // Data chips into bytes, sixteen at a time, once 32 are at hand: a stop
+    // flag may begin at any byte, so chips are held back until they cannot
+    // be its start. False after an error.
+    auto drainWords = [&](int64_t edge) {
+        while (index >= 32) {
+            const uint32_t chips16 = uint32_t(word) & 0xFFFF;
+            // The highest pulsed chip of 1..3 gives the symbol: 3 -> 0, 2 -> 1, 1 -> 2, none -> 3.
+            static const uint8_t kFirSymbol[16] = {3, 3, 2, 2, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0};
+            const uint32_t byte = uint32_t(kFirSymbol[chips16 & 0xF]) |
+                                  uint32_t(kFirSymbol[(chips16 >> 4) & 0xF]) << 2 |
+                                  uint32_t(kFirSymbol[(chips16 >> 8) & 0xF]) << 4 |
+                                  uint32_t(kFirSymbol[(chips16 >> 12) & 0xF]) << 6;
+            if (int(m_bytes.size()) >= kFirMaxBytes) {
+                fail(edge);
+                return false;
+            }
+            m_bytes.push_back(uint8_t(byte));
+            m_bytePositions.push_back(bytePosition);
+            bytePosition += 16 * u;
+            word >>= 16;
+            index -= 16;
+        }
+        return true;
+    };
+
+    bool aborted = false;
+    walkIrdaEdges(cursor, channel, invert, &aborted, [&](int level, int64_t e, int64_t w, int64_t prev) {
+        if (level == 0) { // a pulse ended
+            if (w < pulseMin || w > (phase == 0 ? pulseMax : pulseMax2)) {
+                fail(e);
+                return true;
+            }
+            if (phase == 0) {
+                if (index < 16)
+                    word |= uint64_t(1) << index;
+                if (index >= 15) {
+                    if (index == 15 && uint32_t(word) == 0x80A8) {
+                        phase = 1;
+                        word = 0;
+                        index = 0;
+                        flagKnown = false;
+                    } else {
+                        fail(e);
+                    }
+                    return true;
+                }
+                ++index;
+                return true;
+            }
+            if (phase == 1 && !flagKnown) {
+                fail(e);
+                return true;
+            }
+            setChips(chips(w));
+            if (phase == 2) {
+                // The stop flag's last pulse: the chips after it are empty.
+                if (index == 28 && (word & 0xFFFFFFFu) == 0x0C0C0606u) {
+                    stopFlag();
+                    return true;
+                }
+                drainWords(e);
+            }
+            return true;
+        }
+        // A gap ended.
+        if (w < gapMin) {
+            fail(e);
+            return true;
+        }
+        for (int pass = 0; pass < 2; ++pass) {
+            if (phase == 0) {
+                if (!firstGap) {
+                    firstGap = true;
+                    index = 3;
+                    preambleStart = std::max(e - 3 * u, frameEnd);
+                    preambleKnown = true;
+                } else {
+                    index += chips(w);
+                }
+                return true;
+            }
+            if (phase == 1) {
+                const int64_t n = chips(w);
+                if (!flagKnown) {
+                    if (n != 5) {
+                        fail(e);
+                        continue; // the gap may begin the next preamble
+                    }
+                    flagKnown = true;
+                    flagStart = e - 5 * u;
+                    index = 5;
+                    word = 0;
+                    return true;
+                }
+                index += n;
+                if (index >= 32) {
+                    if (uint32_t(word) != 0x0C0C6060u) {
+                        fail(e);
+                        continue;
+                    }
+                    phase = 2;
+                    word >>= 32;
+                    index -= 32;
+                    bytePosition = prev + 4 * u;
+                    m_bytes.clear();
+                    m_bytePositions.clear();
+                    if (!drainWords(e))
+                        continue;
+                }
+                return true;
+            }
+            index += chips(w);
+            if (!drainWords(e))
+                continue;
+            return true;
+        }
+        return true;
+    });
+    return !aborted;
+}

@@ -1,0 +1,171 @@
+// The RC-6 decode over lines the python3 encoder writes, as one table of
+// named cases: envelope frames of both field widths, leader marks at the
+// band edges at two rates, a long interval in a frame, carrier captures in
+// both polarities, no edges and the older method numbering. Codes compare
+// exactly, positions within eight samples (the encoder's half-bit is 444.4 us,
+// the decoder's 444 us).
+#include "Rc6Line.h"
+#include "engine/plugins/PluginInterface.h"
+#include "plugins/rc6/VkRC6.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+
+using namespace rc6;
+using rc6test::Items;
+
+namespace {
+
+std::string rc6ItemsText(const Items& items) {
+    std::ostringstream o;
+    for (const auto& i : items)
+        o << i.first << ":" << std::hex << i.second << std::dec << " ";
+    return o.str();
+}
+
+bool rc6Alike(const Items& a, const Items& b, int64_t slack = 8) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].second != b[i].second || a[i].first - b[i].first > slack || b[i].first - a[i].first > slack)
+            return false;
+    return true;
+}
+
+class Rc6Decode : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_python = rc6test::pythonWithCrcmod();
+        if (m_python.isEmpty())
+            GTEST_SKIP() << "python3 is not installed";
+    }
+    bool line(const std::string& script) {
+        std::string error;
+        const bool ok = rc6test::writeLine(m_python, script, &m_encoded, &error);
+        EXPECT_TRUE(ok) << error;
+        return ok;
+    }
+    Items decode(int64_t sampleRate, uint32_t widthWord, uint16_t flags = kFlagValid | kFlagNewNumbering) {
+        fakehost::initContext(&m_ctx, &m_abort);
+        writeDefaults(&m_ctx);
+        m_ctx.settingsFlags = flags;
+        m_ctx.settingWords[kWordWidth] = int32_t(widthWord);
+        m_ctx.sampleRate = sampleRate;
+        m_returned = m_dec.analysis(&m_ctx);
+        Items items;
+        for (int32_t i = 0; i < m_returned; ++i)
+            items.push_back({m_ctx.resultPositions[i], m_ctx.resultCodes[i]});
+        return items;
+    }
+
+    QString m_python;
+    Items m_encoded;
+    VkRC6 m_dec;
+    DecodeDataSetting m_ctx;
+    int32_t m_abort = 0;
+    int32_t m_returned = 0;
+};
+
+// The encoder's items after the opening idle one, less the last frame's
+// idle item (no leader follows it).
+Items rc6Framed(const Items& e, int64_t) {
+    Items all = {{0, kIdle}};
+    all.insert(all.end(), e.begin(), e.end() - 1);
+    return all;
+}
+
+// From the carrier: the start item without its value, and the idle item
+// after the last frame, which the idle line ends. A burst's mark ends on its
+// last falling edge, up to a carrier period before the envelope's.
+Items rc6CarrierFramed(const Items& e, int64_t) {
+    Items all = {{0, kIdle}};
+    for (auto i : e)
+        all.push_back({i.first, i.second == (kStartBit | 1) ? kStartBit : i.second});
+    return all;
+}
+constexpr int64_t kCarrierSlack = 278;
+
+} // namespace
+
+TEST_F(Rc6Decode, LinesByCase) {
+    constexpr uint32_t kCarrierOld = 2u << 8, kCarrierNew = 1u << 8;
+    struct Case {
+        const char* name;
+        std::string script;
+        int64_t sampleRate;
+        uint32_t widthWord;
+        uint16_t flags;
+        std::function<Items(const Items&, int64_t)> expected;
+        int64_t slack = 8;
+    };
+    const uint16_t kNew = kFlagValid | kFlagNewNumbering, kOld = kFlagValid;
+    // The leader band at 10 MHz: 23994 < mark < 29326; at 1 MHz: 2399 < mark < 2932.
+    const Case cases[] = {
+        {"mode 0, 8-bit fields, two frames, 10 MHz",
+         "idle 5000\nframe 0C 41\nidle 20000\nframe toggle=1 A5 3C\nidle 20000\n", 10000000, 0, kNew,
+         rc6Framed},
+        {"16-bit fields",
+         "idle 5000\nframe width=16 1234 ABCD\nidle 20000\nframe width=16 0001 8000\nidle 20000\n", 10000000,
+         1, kNew, rc6Framed},
+        {"leader marks just inside the band at 10 MHz",
+         "idle 5000\nframe leader=23995 11 22\nidle 20000\nframe leader=29325 33 44\nidle 20000\n", 10000000,
+         0, kNew, rc6Framed},
+        {"leader marks just inside the band at 1 MHz",
+         "rate 1000000\nidle 5000\nframe leader=2400 11 22\nidle 20000\nframe leader=2931 33 44\nidle "
+         "20000\n",
+         1000000, 0, kNew, rc6Framed},
+        {"a leader mark on the band's edge is no leader: an error, then the next frame",
+         "idle 5000\nframe leader=23994 11 22\nidle 20000\nframe 33 44\nidle 20000\n", 10000000, 0, kNew,
+         [](const Items& e, int64_t) {
+             // The error stretch ends at the last edge of the broken frame.
+             Items all = {{0, kIdle}, {e[0].first, kError}, {e[6].first, kIdle}};
+             all.insert(all.end(), e.begin() + 7, e.end() - 1);
+             return all;
+         }},
+        {"the older numbering: method value 1 is the envelope",
+         "idle 5000\nframe 0C 41\nidle 20000\nframe 0D 42\nidle 20000\n", 10000000, 1u << 8, kOld, rc6Framed},
+        {"carrier at 36 kHz",
+         "carrier 278\nidle 5000\nframe 0C 41\nidle 20000\nframe toggle=1 A5 3C\nidle 20000\n", 10000000,
+         kCarrierNew, kNew, rc6CarrierFramed, kCarrierSlack},
+        {"carrier at 1 MHz, 16-bit fields",
+         "rate 1000000\ncarrier 27\nidle 5000\nframe width=16 toggle=1 8001 7FFE\nidle 20000\nframe width=16 "
+         "00FF "
+         "FF00\nidle 20000\n",
+         1000000, kCarrierNew | 1, kNew, rc6CarrierFramed, 27},
+        {"an inverted carrier capture decodes in the second pass",
+         "invert\ncarrier 278\nidle 5000\nframe 0C 41\nidle 20000\nframe toggle=1 A5 3C\nidle 20000\n",
+         10000000, kCarrierOld, kOld, rc6CarrierFramed, kCarrierSlack},
+        {"no edges: the closing marker alone", "idle 50000\n", 10000000, 0, kNew,
+         [](const Items&, int64_t) { return Items{}; }},
+        {"a method value neither numbering knows decodes nothing", "idle 5000\nframe 0C 41\nidle 20000\n",
+         10000000, 3u << 8, kOld, [](const Items&, int64_t) { return Items{}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!line(c.script))
+            continue;
+        const Items expected = c.expected(m_encoded, fakehost::capture().tail);
+        const Items got = decode(c.sampleRate, c.widthWord, c.flags);
+        EXPECT_TRUE(rc6Alike(expected, got, c.slack))
+            << "expected " << rc6ItemsText(expected) << "\n     got " << rc6ItemsText(got);
+    }
+}
+
+// An interval of 1.5 T6 after the toggle bit: an error item at the last
+// good reference and at once an idle item; the next frame decodes.
+TEST_F(Rc6Decode, LongIntervalInAFrame) {
+    ASSERT_TRUE(line("idle 5000\nframe gap=4000 11 22\nidle 20000\nframe 55 66\nidle 20000\n"));
+    const Items got = decode(10000000, 0);
+    ASSERT_GE(got.size(), 13u) << rc6ItemsText(got);
+    const std::vector<uint32_t> head = {kIdle, kLeader, kStartBit | 1, kMode, kToggle, kError, kIdle};
+    for (size_t k = 0; k < head.size(); ++k)
+        EXPECT_EQ(got[k].second, head[k]) << k << ": " << rc6ItemsText(got);
+    // The error stretch ends at the last good reference, where the toggle bit
+    // ended; the idle one runs over the interval to the next leader.
+    EXPECT_EQ(got[5].first, got[6].first);
+    const Items tail(got.end() - 6, got.end());
+    const Items expected(m_encoded.end() - 7, m_encoded.end() - 1);
+    EXPECT_TRUE(rc6Alike(expected, tail)) << rc6ItemsText(got);
+}
