@@ -301,6 +301,48 @@ TEST_F(UsbPdReport, StopsAtTheAbortWordAndCopesWithARangeOfOneSample) {
     EXPECT_EQ(fakehost::reportLines().size(), 2u);
 }
 
+struct PdVdmCase {
+    const char* name;
+    std::vector<uint32_t> objects; // the VDM header first
+    uint32_t options;
+    std::vector<std::string> cells; // column 10 of each row
+};
+
+TEST_F(UsbPdReport, VendorDefinedObjectsNumberTheirVdos) {
+    using namespace usb_pd;
+    const PdVdmCase cases[] = {
+        {"Discover SVIDs count from 0",
+         {0xFF008042, 0xFF010000, 0x12345678},
+         0,
+         {"FF008042", "FF010000 ; VDO0(SVID:DisplayPort(FF01))", "12345678 ; VDO1(SVID:1234)"}},
+        {"Discover SVIDs in detail: both halves",
+         {0xFF008042, 0x1234FF01},
+         kOptionDetailReport,
+         {"FF008042", "VDO(SVID:1234)", "1234FF01 ; VDO(SVID:DisplayPort(FF01))"}},
+        {"Discover Modes count from 1",
+         {0x12348043, 0xAABBCCDD},
+         0,
+         {"12348043", "AABBCCDD ; Mode1(AABBCCDD)"}},
+        {"other commands count from 1, with or without VDM",
+         {0x12348044, 0xAABBCCDD, 0x00000001},
+         kOptionVdm,
+         {"12348044", "AABBCCDD ; VDO1(AABBCCDD)", "00000001 ; VDO2(0001)"}},
+        {"an unstructured VDM", {0x12340002, 0x00000005}, 0, {"12340002", "00000005 ; VDO1(0005)"}},
+    };
+    for (const PdVdmCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PdPacket p(100);
+        p.header(uint32_t(c.objects.size()) << 12 | 0x004F);
+        for (size_t k = 0; k < c.objects.size(); ++k)
+            p.object(uint32_t(k + 1), c.objects[k]);
+        p.end();
+        std::vector<std::string> cells;
+        for (const fakehost::ReportRow& r : pdRowsOf(report(p.items, {600.0}, c.options)))
+            cells.push_back(r.cells.size() > 10 ? r.cells[10] : "?");
+        EXPECT_EQ(cells, c.cells);
+    }
+}
+
 // The object decoders: column 10 of each row they write.
 struct PdObjectCase {
     const char* name;
