@@ -343,6 +343,26 @@ TEST_F(UsbPdReport, VendorDefinedObjectsNumberTheirVdos) {
     }
 }
 
+// EPR capabilities come as payload bytes, packed into power objects.
+TEST_F(UsbPdReport, EprCapabilitiesFromPayloadBytes) {
+    using namespace usb_pd;
+    PdPacket source(100), sink(1000), request(2000);
+    const std::vector<uint8_t> pdos = {0x2C, 0x91, 0x01, 0x08, 0x2C, 0xD1, 0x02, 0x00, 0x00, 0x00};
+    source.header(0xB091).add(kCodeExtendedHeader | 0x8008).bytes(pdos, 8).end();
+    sink.header(0xB092).add(kCodeExtendedHeader | 0x8008).bytes(pdos, 8).end();
+    // A request chunk carries no objects.
+    request.header(0x9091).add(kCodeExtendedHeader | 0x8400).bytes({0x00, 0x00}).end();
+    std::vector<std::string> cells;
+    for (const fakehost::ReportRow& r : pdRowsOf(report(pdJoin({source.items, sink.items, request.items}))))
+        cells.push_back(r.cells[kColMessageType] + "|" + r.cells[kColObjects]);
+    EXPECT_EQ(cells, (std::vector<std::string>{
+                         "EPR_Source_Capabilities|0801912C ; Fixed supply;Voltage(5.00V);Max.Current(3.00A)",
+                         "|0002D12C ; Fixed supply;Voltage(9.00V);Max.Current(3.00A)", "|",
+                         "EPR_Sink_Capabilities|0801912C ; Fixed supply;Voltage(5.00V);Oper.Current(3.00A)",
+                         "|0002D12C ; Fixed supply;Voltage(9.00V);Oper.Current(3.00A)", "|",
+                         "EPR_Source_Capabilities|"}));
+}
+
 // The object decoders: column 10 of each row they write.
 struct PdObjectCase {
     const char* name;
