@@ -4,12 +4,17 @@
 // changes per second, beside its floors: the sample-cursor walk of the two
 // lines and the bare callback scan. Goal: half of the walk's rate, read from
 // BM_UsbPdDecodeBesideWalk, which runs the decode and the walk in the same
-// iterations; the ratio is printed.
+// iterations; the ratio is printed. BM_UsbPdDetailReportBesideWalk runs
+// Analysis with the "Detail Report" report beside the walk and the decode
+// alone; goal: a quarter of the walk's rate, half of the decode's.
 #include "DecodeBenchHost.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <unistd.h>
 #include <random>
 #include <vector>
 
@@ -136,6 +141,53 @@ void BM_UsbPdDecodeBesideWalk(benchmark::State& state) {
                                    "USB PD");
 }
 BENCHMARK(BM_UsbPdDecodeBesideWalk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
+
+// The walk, the decode alone and Analysis with the detail report in the same
+// iterations, fastest runs of each.
+void BM_UsbPdDetailReportBesideWalk(benchmark::State& state) {
+    static DecodeDataSetting decodeCtx, reportCtx, walkCtx;
+    if (!g_pdBench.initPlugin(state, decodeCtx) || !g_pdBench.initPlugin(state, reportCtx))
+        return;
+    g_pdBench.init(walkCtx);
+    Capture& c = pdCapture();
+    decodeCtx.PositionTable[0] = reportCtx.PositionTable[0] = uint64_t(c.tail + 1);
+    reportCtx.settingWords[0] |= int32_t(1u << 30); // "Detail Report"
+    snprintf(reportCtx.reportName, sizeof reportCtx.reportName, "bench_usbpd_%d", int(getpid()));
+    const PFN_Analysis analysis = g_pdBench.plugin().analysis;
+    const double changes = double(c.pos.size());
+    double walkRate = 0, decodeRate = 0, reportRate = 0;
+    const auto timed = [changes](double* best, auto pass) {
+        const auto t0 = std::chrono::steady_clock::now();
+        pass();
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (s > 0 && changes / s > *best)
+            *best = changes / s;
+    };
+    int32_t items = 0;
+    for (auto _ : state) {
+        c.last = 0;
+        timed(&walkRate, [&] { benchmark::DoNotOptimize(benchhost::walkChanges(walkCtx, c.tail, {0, 1})); });
+        c.last = 0;
+        decodeCtx.progress = 0;
+        timed(&decodeRate, [&] { items = analysis(&decodeCtx); });
+        c.last = 0;
+        reportCtx.progress = 0;
+        timed(&reportRate, [&] { items = analysis(&reportCtx); });
+        benchmark::DoNotOptimize(items);
+    }
+    state.counters["walk_Mchanges_s"] = walkRate / 1e6;
+    state.counters["decode_Mchanges_s"] = decodeRate / 1e6;
+    state.counters["report_Mchanges_s"] = reportRate / 1e6;
+    state.counters["items"] = items;
+    if (walkRate > 0 && decodeRate > 0)
+        fprintf(stderr,
+                "USB PD Analysis with the detail report: %.1f M changes/s; / cursor walk (%.1f M) %.2f, goal "
+                "0.25; "
+                "/ decode alone (%.1f M) %.2f, goal 0.50\n",
+                reportRate / 1e6, walkRate / 1e6, reportRate / walkRate, decodeRate / 1e6,
+                reportRate / decodeRate);
+}
+BENCHMARK(BM_UsbPdDetailReportBesideWalk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
 

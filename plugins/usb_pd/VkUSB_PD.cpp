@@ -168,6 +168,7 @@ const char* pdSampleRateErrorText() {
 } // namespace
 
 VkUSB_PD::VkUSB_PD() {
+    initHeaderFields(headerFields);
     for (int l = 0; l < 2; ++l)
         resetLine(l);
 }
@@ -289,8 +290,8 @@ void VkUSB_PD::buildReport(DecodeDataSetting* context, int64_t items) {
         paBuildReport::buildReport(context, items);
 }
 
-void VkUSB_PD::writeReport(paReportWriter* writer, DecodeDataSetting*) {
-    vqplugin::reportDeclareColumns(writer, kReportColumns);
+void VkUSB_PD::writeReport(paReportWriter* writer, DecodeDataSetting* context) {
+    buildReport(writer, context);
 }
 
 // --- pending items ---

@@ -5,6 +5,7 @@
 // gathers its packet's items apart and hands them to the result arrays when
 // the packet is complete, so a broken packet leaves only what was committed.
 #include "engine/plugins/paBuildReport.h"
+#include "plugins/usb_pd/UsbPdReport.h"
 
 #include <cstdint>
 
@@ -76,9 +77,13 @@ public:
     ~VkUSB_PD() override;
 
     void decode(DecodeDataSetting* context) override;
-    // The report's rows come with the report pass; until then its columns.
     void buildReport(DecodeDataSetting* context, int64_t items) override;
     void writeReport(paReportWriter* writer, DecodeDataSetting* context) override;
+    // The report pass over the committed items: one row per message, plus one
+    // per further data object, detail line or group of payload bytes.
+    void buildReport(paReportWriter* writer, DecodeDataSetting* context);
+
+    usb_pd::HeaderFieldDescriptor headerFields[usb_pd::kHeaderFieldCount];
 
     // One pass over the range; false when it committed nothing (or stopped).
     bool pass(DecodeDataSetting* context);

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -252,4 +253,61 @@ TEST_F(UsbPdDecode, SampleRateOfZeroAndStopGiveNoPackets) {
     m_ctx.sampleRate = 50000000;
     EXPECT_EQ(m_decoder.analysis(&m_ctx), 0);
     m_abort = 0;
+}
+
+namespace {
+
+// The report's cells of one message: its first row's header cells, then the
+// object cell of it and of each row that continues it.
+std::vector<std::string> pdReportMessages(const std::vector<fakehost::ReportRow>& rows) {
+    std::vector<std::string> out;
+    for (const fakehost::ReportRow& r : rows) {
+        if (r.cells.size() < 12)
+            continue;
+        if (!r.cells[0].empty()) {
+            std::string m;
+            for (int c = 0; c < 8; ++c)
+                m += (c ? "|" : "") + r.cells[size_t(c)];
+            out.push_back(m);
+        }
+        if (!r.cells[10].empty() && !out.empty())
+            out.back() += "|" + r.cells[10];
+    }
+    return out;
+}
+
+} // namespace
+
+// Generated negotiations through the BMC encoder, decoded and reported,
+// against the cells the oracle gives from the same messages.
+TEST_F(UsbPdDecode, ReportAgreesWithAnIndependentDecoderOnGeneratedTraffic) {
+    for (const char* seed : {"1", "2", "3"}) {
+        SCOPED_TRACE(seed);
+        const QString spec = m_dir.filePath("oracle_spec.txt"), expectedPath = m_dir.filePath("oracle.txt");
+        QProcess p;
+        p.start(m_python,
+                {sxatest::fixturePath("plugins/usb_pd/pd_report_oracle.py"), seed, spec, expectedPath});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        ASSERT_EQ(0, p.exitCode()) << p.readAllStandardError().toStdString();
+        QFile s(spec), e(expectedPath);
+        ASSERT_TRUE(s.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(e.open(QIODevice::ReadOnly));
+        traffic(s.readAll().toStdString());
+        std::vector<std::string> expected;
+        for (const QByteArray& line : e.readAll().split('\n'))
+            if (!line.isEmpty())
+                expected.push_back(line.toStdString());
+
+        fakehost::initContext(&m_ctx, &m_abort);
+        usb_pd::setDefaults(&m_ctx);
+        m_ctx.sampleRate = 50000000;
+        m_ctx.reportTextCallback = fakehost::reportText;
+        strcpy(m_ctx.reportName, "PDORACLE");
+        fakehost::reportPieces().clear();
+        ASSERT_GT(m_decoder.analysis(&m_ctx), 0);
+        const std::vector<std::string> got = pdReportMessages(fakehost::takeReportRows());
+        ASSERT_EQ(got.size(), expected.size());
+        for (size_t i = 0; i < got.size(); ++i)
+            EXPECT_EQ(got[i], expected[i]) << "message " << i;
+    }
 }
