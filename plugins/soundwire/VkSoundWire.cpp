@@ -46,8 +46,9 @@ bool VkSoundWire::decodeRange(DecodeDataSetting* context) {
     const bool ok = decodeFrames();
     if (ok && m_saveWav && m_payload)
         writeWavGroups();
-    // The audio display follows with its own issue.
     m_clockCursor.reset();
+    if (ok && m_displayAudio)
+        showAudio();
     return ok;
 }
 
