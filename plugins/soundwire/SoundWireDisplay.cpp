@@ -26,8 +26,7 @@ int64_t displaySample(uint32_t v, int w) {
 
 } // namespace
 
-void VkSoundWire::showAudio() {
-    DecodeDataSetting* ctx = m_context;
+void VkSoundWire::showAudio(DecodeDataSetting* ctx, int64_t rangeEnd) {
     SoundWirePort record;
     readPortFiles(record);
     int w = record.wordLength;
@@ -67,7 +66,7 @@ void VkSoundWire::showAudio() {
             fullScale ? uint32_t(int64_t(double(displaySample(values[i], w)) * factor)) : values[i];
         addItem(positions[i], code);
     }
-    addItem(m_end, kIdleCode);
+    addItem(rangeEnd, kIdleCode);
 
     std::string text;
     for (const std::string& line : portHeaderLines)
@@ -87,12 +86,11 @@ void VkSoundWire::showAudio() {
         if (record.channelEnabled[c])
             flags |= 1u << c;
     ctx->settingWords[kDrawInfo] = int32_t(uint32_t(w & 0xFF) << 24 | flags << 16);
-    if (m_playback)
-        playAudio();
+    if (uint32_t(ctx->settingWords[kAudioSelection]) & kPlayback)
+        playAudio(ctx);
 }
 
-void VkSoundWire::playAudio() {
-    DecodeDataSetting* ctx = m_context;
+void VkSoundWire::playAudio(DecodeDataSetting* ctx) {
     SoundWirePort record;
     readPortFiles(record);
     SoundWireAudio audio(ctx);

@@ -100,13 +100,14 @@ int32_t sampleToY(int64_t value, int width, int32_t stripHeight) {
     const double span = double(stripHeight - 2);
     if (width == 32) {
         const uint32_t d = uint32_t(int64_t(INT32_MAX) - value);
-        return int32_t(double(d) * (span / 4294967295.0));
+        return int32_t(double(d) * span / 4294967295.0);
     }
     if (width != 20 && width != 24)
         width = 16;
     const int64_t m = (int64_t(1) << width) - 1;
     const int64_t v = signExtend(uint32_t(value), width);
-    return int32_t(double((m + 1) / 2 - 1 - v) * (span / double(m)));
+    // Multiplied first, so that the smallest value lands on h - 2 exactly.
+    return int32_t(double((m + 1) / 2 - 1 - v) * span / double(m));
 }
 
 bool drawWaveform(const DecodeDataSetting* context, const uint32_t* codes, const int64_t* positions,

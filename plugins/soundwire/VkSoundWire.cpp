@@ -48,7 +48,7 @@ bool VkSoundWire::decodeRange(DecodeDataSetting* context) {
         writeWavGroups();
     m_clockCursor.reset();
     if (ok && m_displayAudio)
-        showAudio();
+        showAudio(context, m_end);
     return ok;
 }
 

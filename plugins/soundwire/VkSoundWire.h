@@ -116,10 +116,11 @@ public:
 
     // "Display Audio": the selected port's samples replace the main arrays
     // (an idle item at the range end last), the drawing's parameter file is
-    // rewritten and drawInfo gives the width and the enabled channels.
-    void showAudio();
+    // rewritten and drawInfo gives the width and the enabled channels; then
+    // playback when asked. Reads the port files named in selectedPortFiles.
+    void showAudio(DecodeDataSetting* context, int64_t rangeEnd);
     // "Playback": the selected port's stream played as a WAV file.
-    void playAudio();
+    void playAudio(DecodeDataSetting* context);
     // The full-scale factor the last display used (1 without "Full Scale").
     double displayFactor() const { return m_displayFactor; }
 
