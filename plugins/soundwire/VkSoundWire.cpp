@@ -310,8 +310,11 @@ bool VkSoundWire::decodeFrames() {
         }
     }
     if (m_writeMain) {
-        if (decodedAny && lastDecoded + lastSlotSamples < m_end)
-            addItem(lastDecoded + lastSlotSamples, kIdleCode);
+        // Never before an item already placed: the host looks items up in order.
+        const int64_t idle = lastDecoded + lastSlotSamples;
+        const int64_t n = this->positions.count();
+        if (decodedAny && idle < m_end && (n == 0 || idle >= this->positions.at(n - 1)))
+            addItem(idle, kIdleCode);
         addItem(m_end, kIdleCode);
     }
     if (m_payload)

@@ -54,8 +54,12 @@ int32_t channelName(DecodeDataSetting* context, int32_t role, char* text, int32_
     return 1;
 }
 
+// What building the dialog writes, without a window: a host without widgets
+// asks for the defaults too.
 void writeDefaults(DecodeDataSetting* context) {
     SoundWireDlg::writeDefaults(context);
+    if (context->size == VQ_DECODE_DATA_SETTING_SIZE)
+        context->dialogResult = VQ_DIALOG_ACCEPTED;
 }
 
 bool drawWave(const DecodeDataSetting* context, const uint32_t* codes, const int64_t* positions, int64_t count,

@@ -97,6 +97,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqSENT64", kPlainContract},
     {"VqSGPIO64", kPlainContract},
     {"VqSMI64", kPlainContract},
+    {"VqSoundWire64", kPlainContract},
     {"VqSSI64", kPlainContract},
     {"VqST766964", kPlainContract},
     {"VqSWIM64", kPlacesItemsBack},
