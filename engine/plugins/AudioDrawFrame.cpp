@@ -16,8 +16,9 @@ PluginRect audioWaveRect(const PluginRect& rect, bool* withRuler) {
 
 namespace {
 
-bool drawFrame(const DecodeDataSetting* context, const uint32_t* codes, const int64_t* positions, int64_t count,
-               VqG_Recorder* rec, const PluginRect& rect, int64_t from, int64_t to, AudioWaveformDraw draw) {
+bool drawFrame(const DecodeDataSetting* context, const uint32_t* codes, const int64_t* positions,
+               int64_t count, VqG_Recorder* rec, const PluginRect& rect, int64_t from, int64_t to,
+               AudioWaveformDraw draw) {
     bool ruler = false;
     const PluginRect wave = audioWaveRect(rect, &ruler);
     bool ok = draw(context, codes, positions, count, rec, wave, from, to);
@@ -43,13 +44,13 @@ int32_t audioDrawItQ(DecodeDataSetting* context, void* recorder, const PluginRec
     try {
         const int64_t n =
             itemCount > 0 && context->hostResultCodes && context->hostResultPositions ? itemCount : 0;
-        std::unique_ptr<DecodeDataSetting, void (*)(DecodeDataSetting*)> copy(vqplugin::cloneContext(context, n),
-                                                                              vqplugin::freeContextClone);
+        std::unique_ptr<DecodeDataSetting, void (*)(DecodeDataSetting*)> copy(
+            vqplugin::cloneContext(context, n), vqplugin::freeContextClone);
         if (!copy)
             return 0;
         VqG_ModuleScale().set(from, to, rect->left, rect->right - rect->left);
-        return drawFrame(copy.get(), copy->hostResultCodes, copy->hostResultPositions, n, rec, *rect, from, to,
-                         draw)
+        return drawFrame(copy.get(), copy->hostResultCodes, copy->hostResultPositions, n, rec, *rect, from,
+                         to, draw)
                    ? 1
                    : 0;
     } catch (...) {
@@ -64,5 +65,6 @@ bool audioDrawInto(const DecodeDataSetting* context, int64_t count, VqG_Recorder
     VqG_XScale& scale = VqG_ModuleScale();
     scale.scale = 0; // a recorder of the plug-in's own starts the scale afresh
     scale.setPow2(from, to, rect.left, rect.right - rect.left);
-    return drawFrame(context, context->resultCodes, context->resultPositions, count, rec, rect, from, to, draw);
+    return drawFrame(context, context->resultCodes, context->resultPositions, count, rec, rect, from, to,
+                     draw);
 }

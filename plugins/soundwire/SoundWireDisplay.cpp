@@ -59,7 +59,6 @@ void VkSoundWire::showAudio(DecodeDataSetting* ctx, int64_t rangeEnd) {
         if (peak != 0)
             factor = double((int64_t(1) << (w - 1)) - 1) / double(peak);
     }
-    m_displayFactor = factor;
     const size_t n = std::min(values.size(), positions.size());
     for (size_t i = 0; i < n; ++i) {
         const uint32_t code =
@@ -99,6 +98,6 @@ void VkSoundWire::playAudio(DecodeDataSetting* ctx) {
     const uint32_t selection = uint32_t(ctx->settingWords[kAudioSelection]);
     audio.playWav(std::move(values), record.samplePositions, record.wordLength,
                   uint32_t(ctx->settingWords[kAudioSampleRate]) & 0xFFFFFF,
-                  uint32_t(ctx->settingWords[kPdmRateAndPort]) & 0xFFFF, std::move(channels), record.audioFormat,
-                  false, int((selection >> 12) & 15));
+                  uint32_t(ctx->settingWords[kPdmRateAndPort]) & 0xFFFF, std::move(channels),
+                  record.audioFormat, false, int((selection >> 12) & 15));
 }

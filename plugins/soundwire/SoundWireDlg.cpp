@@ -180,7 +180,8 @@ void SoundWireDlg::build() {
 
     auto* report = new QGroupBox(QStringLiteral("Report Settings"), this);
     auto* rg = new QVBoxLayout(report);
-    m_hidePing = named(new QCheckBox(QStringLiteral("Hide all Ping OpCode"), report), QStringLiteral("hidePing"));
+    m_hidePing =
+        named(new QCheckBox(QStringLiteral("Hide all Ping OpCode"), report), QStringLiteral("hidePing"));
     m_packetTable =
         named(new QCheckBox(QStringLiteral("Show Packet Table"), report), QStringLiteral("packetTable"));
     rg->addWidget(m_hidePing);
@@ -222,8 +223,9 @@ void SoundWireDlg::build() {
     right->addLayout(ag);
 
     auto* mg = new QGridLayout;
-    const char* const manualCaptions[8] = {"HStart:", "HStop:", "Block Packing Mode:", "Port Flow Mode:",
-                                           "Sample Interval:", "Offset 1:", "Offset 2:", "Word Length:"};
+    const char* const manualCaptions[8] = {
+        "HStart:",          "HStop:",    "Block Packing Mode:", "Port Flow Mode:",
+        "Sample Interval:", "Offset 1:", "Offset 2:",           "Word Length:"};
     m_hStart = list("hStart", numbered("", 16));
     m_hStop = list("hStop", numbered("", 16));
     m_packing = list("packing", {QStringLiteral("Block-per-Port"), QStringLiteral("Block-per-Channel")});
@@ -233,7 +235,8 @@ void SoundWireDlg::build() {
     m_offset1 = number("offset1", 0, 255, stepOffset);
     m_offset2 = number("offset2", 0, 255, stepOffset);
     m_wordLength = number("wordLength", 0, 63, stepWordLength);
-    QWidget* const manual[8] = {m_hStart, m_hStop, m_packing, m_flow, m_interval, m_offset1, m_offset2, m_wordLength};
+    QWidget* const manual[8] = {m_hStart,   m_hStop,   m_packing, m_flow,
+                                m_interval, m_offset1, m_offset2, m_wordLength};
     for (int i = 0; i < 8; ++i) {
         m_manualLabels[i] = new QLabel(QString::fromLatin1(manualCaptions[i]), this);
         mg->addWidget(m_manualLabels[i], i, 0);
@@ -242,7 +245,8 @@ void SoundWireDlg::build() {
     }
     auto* chRow = new QHBoxLayout;
     for (int i = 0; i < 8; ++i) {
-        m_ch[i] = named(new QCheckBox(QStringLiteral("CH%1").arg(i + 1), this), QStringLiteral("ch%1").arg(i + 1));
+        m_ch[i] =
+            named(new QCheckBox(QStringLiteral("CH%1").arg(i + 1), this), QStringLiteral("ch%1").arg(i + 1));
         chRow->addWidget(m_ch[i]);
     }
     right->addLayout(mg);
@@ -271,7 +275,8 @@ void SoundWireDlg::build() {
     auto* files = new QGridLayout;
     m_saveWav = named(new QCheckBox(QStringLiteral("Save as .wav"), this), QStringLiteral("saveWav"));
     m_fileFull = named(new QRadioButton(QStringLiteral("Full Scale"), this), QStringLiteral("fileFullScale"));
-    m_fileOriginal = named(new QRadioButton(QStringLiteral("Original"), this), QStringLiteral("fileOriginal"));
+    m_fileOriginal =
+        named(new QRadioButton(QStringLiteral("Original"), this), QStringLiteral("fileOriginal"));
     m_saveTxt = named(new QCheckBox(QStringLiteral("Save as Txt file"), this), QStringLiteral("saveTxt"));
     m_display = named(new QCheckBox(QStringLiteral("Display Audio"), this), QStringLiteral("displayAudio"));
     m_displayFull =
@@ -399,7 +404,8 @@ void SoundWireDlg::updateControls() {
                        static_cast<QWidget*>(m_saveTxt)})
         w->setEnabled(on);
     for (QLabel* l : findChildren<QLabel*>())
-        if (l->objectName() == QLatin1String("audioRateLabel") || l->objectName() == QLatin1String("audioRateUnit"))
+        if (l->objectName() == QLatin1String("audioRateLabel") ||
+            l->objectName() == QLatin1String("audioRateUnit"))
             l->setEnabled(on);
     const bool pdm = on && m_type->currentIndex() == 1;
     for (QWidget* w : m_pdmGroup)
@@ -494,12 +500,14 @@ void SoundWireDlg::accept() {
             options |= kHidePing;
         c->settingWords[kOptions] = int32_t(options);
         c->settingWords[kAudioSampleRate] = int32_t(m_audioRate->value());
-        c->settingWords[kPdmRateAndPort] = int32_t(uint32_t(selectedIndex(m_port)) << 16 | uint32_t(m_pdmRate->value()));
+        c->settingWords[kPdmRateAndPort] =
+            int32_t(uint32_t(selectedIndex(m_port)) << 16 | uint32_t(m_pdmRate->value()));
         const uint32_t length = m_five->isChecked() ? 2 : m_three->isChecked() ? 1 : 0;
-        const uint32_t sel = uint32_t(selectedIndex(m_type)) << 20 | uint32_t(selectedIndex(m_audioBank)) << 19 |
-                             uint32_t(m_display->isChecked()) << 18 | uint32_t(m_playback->isChecked()) << 17 |
-                             uint32_t(m_displayFull->isChecked()) << 16 | length << 12 |
-                             uint32_t(selectedIndex(m_device)) << 8;
+        const uint32_t sel =
+            uint32_t(selectedIndex(m_type)) << 20 | uint32_t(selectedIndex(m_audioBank)) << 19 |
+            uint32_t(m_display->isChecked()) << 18 | uint32_t(m_playback->isChecked()) << 17 |
+            uint32_t(m_displayFull->isChecked()) << 16 | length << 12 |
+            uint32_t(selectedIndex(m_device)) << 8;
         c->settingWords[kAudioSelection] = int32_t(sel);
         const uint32_t shapes = uint32_t(m_columns[0]->value()) << 27 | uint32_t(m_rows[0]->value()) << 18 |
                                 uint32_t(m_columns[1]->value()) << 13 | uint32_t(m_rows[1]->value()) << 4 |
@@ -513,8 +521,9 @@ void SoundWireDlg::accept() {
         uint32_t chs = 0;
         for (int i = 0; i < 8; ++i)
             chs |= uint32_t(m_ch[i]->isChecked()) << i;
-        c->settingWords[kPortLayout] = int32_t(uint32_t(m_wordLength->value()) << 24 | chs << 16 |
-                                               uint32_t(m_offset2->value()) << 8 | uint32_t(m_offset1->value()));
+        c->settingWords[kPortLayout] =
+            int32_t(uint32_t(m_wordLength->value()) << 24 | chs << 16 | uint32_t(m_offset2->value()) << 8 |
+                    uint32_t(m_offset1->value()));
         if (m_display->isChecked())
             c->displayFlags |= kDisplayWaveform;
         else

@@ -19,7 +19,8 @@ namespace {
 struct Levels {
     int64_t top, step;
 };
-constexpr Levels kLevels[4] = {{30000, 15000}, {500000, 250000}, {8000000, 4000000}, {2000000000, 1000000000}};
+constexpr Levels kLevels[4] = {
+    {30000, 15000}, {500000, 250000}, {8000000, 4000000}, {2000000000, 1000000000}};
 constexpr int kLevelCount = 5;
 constexpr uint32_t kGridPen = 0x006000, kTracePen = 0xA8FF30, kLabelText = 0x00FFFF;
 constexpr uint32_t kSeparatorPen = 0xC8C8C8, kScalePen = 0xFFFFFF;
@@ -169,7 +170,8 @@ bool drawWaveform(const DecodeDataSetting* context, const uint32_t* codes, const
         const int j = int(k % channels);
         if (j >= strips)
             continue;
-        lines[size_t(j)].addPoint(scale.sampleToX(positions[k]), start[size_t(j)] + sampleToY(codes[k], w, h));
+        lines[size_t(j)].addPoint(scale.sampleToX(positions[k]),
+                                  start[size_t(j)] + sampleToY(codes[k], w, h));
     }
     VqG_SetPen(&pen, VQG_PS_SOLID, 1, kTracePen);
     VqG_SelectPen(rec, &pen);
@@ -185,7 +187,8 @@ bool drawWaveform(const DecodeDataSetting* context, const uint32_t* codes, const
     ok = text(rec, rect.left, rect.top, t) && ok;
     for (int i = 0; i < strips; ++i) {
         if (i > 0 && h > 20) {
-            snprintf(t, sizeof t, "Max: %lld(CH%d)", (long long)shown(highest[size_t(i)], divisor), list[size_t(i)]);
+            snprintf(t, sizeof t, "Max: %lld(CH%d)", (long long)shown(highest[size_t(i)], divisor),
+                     list[size_t(i)]);
             ok = text(rec, rect.left, start[size_t(i)], t) && ok;
         }
         if (h > 35) {

@@ -121,8 +121,6 @@ public:
     void showAudio(DecodeDataSetting* context, int64_t rangeEnd);
     // "Playback": the selected port's stream played as a WAV file.
     void playAudio(DecodeDataSetting* context);
-    // The full-scale factor the last display used (1 without "Full Scale").
-    double displayFactor() const { return m_displayFactor; }
 
 private:
     bool decodeFrames();
@@ -151,7 +149,6 @@ private:
     void writeFrameRows(paReportWriter* writer, const SoundWireFrameSummary& summary);
 
     DecodeDataSetting* m_context = nullptr;
-    double m_displayFactor = 1.0;
     // One walk over the clock and the data line.
     std::unique_ptr<paSampleCursor> m_clockCursor;
 

@@ -62,17 +62,17 @@ void writeDefaults(DecodeDataSetting* context) {
         context->dialogResult = VQ_DIALOG_ACCEPTED;
 }
 
-bool drawWave(const DecodeDataSetting* context, const uint32_t* codes, const int64_t* positions, int64_t count,
-              VqG_Recorder* rec, const PluginRect& rect, int64_t from, int64_t to) {
+bool drawWave(const DecodeDataSetting* context, const uint32_t* codes, const int64_t* positions,
+              int64_t count, VqG_Recorder* rec, const PluginRect& rect, int64_t from, int64_t to) {
     return soundwire::drawWaveform(context, codes, positions, count, rec, rect, from, to);
 }
 
-const vqplugin::PluginExports g_exports = {{0x400000DCu, 2, 2, "Soundwire", columnWidths},
-                                           analysis,
-                                           {nullptr, 0, channelName},
-                                           {writeDefaults, soundwire::dataConv,
-                                            vqplugin::constColumns<soundwire::reportColumns>},
-                                           {2, 1000, 200000000ull}};
+const vqplugin::PluginExports g_exports = {
+    {0x400000DCu, 2, 2, "Soundwire", columnWidths},
+    analysis,
+    {nullptr, 0, channelName},
+    {writeDefaults, soundwire::dataConv, vqplugin::constColumns<soundwire::reportColumns>},
+    {2, 1000, 200000000ull}};
 
 // A decoder of one stream-mode call, its main and detail arrays on the host's
 // streams 0 and 1, 3 and 4.

@@ -75,10 +75,19 @@ TEST(SoundWireDisplay, SelectedPortBecomesTheMainItems) {
         const char* factor;
         uint32_t drawInfo;
     } cases[] = {
-        {"full scale", portText(16, "0,", "PCM", pcm), true, {-32767, 16383, 0, 8191}, "32.767000", 0x10010000u},
+        {"full scale",
+         portText(16, "0,", "PCM", pcm),
+         true,
+         {-32767, 16383, 0, 8191},
+         "32.767000",
+         0x10010000u},
         {"original", portText(16, "0,", "PCM", pcm), false, {-1000, 500, 0, 250}, "1.000000", 0x10010000u},
         {"all zeros", portText(24, "0,1,", "PCM", {0, 0, 0, 0}), true, {0, 0, 0, 0}, "1.000000", 0x18030000u},
-        {"a PDM port shows 16 bits, silence as 0", portText(32, "0,", "PDM", alternating), false, {}, "1.000000",
+        {"a PDM port shows 16 bits, silence as 0",
+         portText(32, "0,", "PDM", alternating),
+         false,
+         {},
+         "1.000000",
          0x10010000u},
     };
     for (const auto& c : cases) {
@@ -108,7 +117,8 @@ TEST(SoundWireDisplay, SelectedPortBecomesTheMainItems) {
         EXPECT_EQ(uint32_t(bus.ctx.settingWords[soundwire::kDrawInfo]), c.drawInfo);
         const std::string params = work.params();
         EXPECT_EQ(params.substr(0, 17), "[SOUNDWIREDATA]\r\n");
-        EXPECT_NE(params.find(std::string("[SOUNDWIREINFO.FULLSCALE]\r\n") + c.factor + "\r\n"), std::string::npos)
+        EXPECT_NE(params.find(std::string("[SOUNDWIREINFO.FULLSCALE]\r\n") + c.factor + "\r\n"),
+                  std::string::npos)
             << params;
     }
 }
@@ -117,7 +127,8 @@ TEST(SoundWireDisplay, NoPortFileLeavesTheIdleItemAndPlaybackFollowsTheDisplay) 
     DisplayFolder work;
     SwBus bus;
     RecordedSounds sounds;
-    bus.ctx.settingWords[soundwire::kAudioSelection] = int32_t(soundwire::kDisplayAudio | soundwire::kPlayback);
+    bus.ctx.settingWords[soundwire::kAudioSelection] =
+        int32_t(soundwire::kDisplayAudio | soundwire::kPlayback);
     bus.decoder.showAudio(&bus.ctx, 500);
     EXPECT_EQ(bus.decoder.codes.count(), 1);
     EXPECT_EQ(bus.decoder.positions.at(0), 500);
@@ -125,9 +136,10 @@ TEST(SoundWireDisplay, NoPortFileLeavesTheIdleItemAndPlaybackFollowsTheDisplay) 
 
     // A decoded port: played with the display, silent without it.
     SwExpected expected;
-    ASSERT_TRUE(encodeScene("{\"frames\":[{},{},{},{},{},{},{},{}],\"ports\":[{\"dp\":1,\"hstart\":1,\"hstop\":1,"
-                            "\"interval\":96,\"wl\":16,\"channels\":[0],\"rate\":48000}]}",
-                            &expected));
+    ASSERT_TRUE(
+        encodeScene("{\"frames\":[{},{},{},{},{},{},{},{}],\"ports\":[{\"dp\":1,\"hstart\":1,\"hstop\":1,"
+                    "\"interval\":96,\"wl\":16,\"channels\":[0],\"rate\":48000}]}",
+                    &expected));
     ASSERT_FALSE(expected.values[0].empty());
     for (const bool display : {true, false}) {
         SCOPED_TRACE(display ? "display" : "playback alone");
@@ -195,9 +207,9 @@ TEST(SoundWireDraw, LevelsOfEachWidth) {
         int width;
         int32_t h, y;
     } cases[] = {
-        {32767, 16, 83, 0},         {-32768, 16, 83, 81},        {0, 16, 83, 40},
-        {30000, 16, 83, 3},         {65535, 16, 83, 40},         {524287, 20, 102, 0},
-        {-8388608, 24, 102, 100},   {2147483647, 32, 102, 0},    {-2147483647 - 1, 32, 102, 100},
+        {32767, 16, 83, 0},       {-32768, 16, 83, 81},     {0, 16, 83, 40},
+        {30000, 16, 83, 3},       {65535, 16, 83, 40},      {524287, 20, 102, 0},
+        {-8388608, 24, 102, 100}, {2147483647, 32, 102, 0}, {-2147483647 - 1, 32, 102, 100},
         {32767, 12, 83, 0},
     };
     for (const auto& c : cases)
@@ -212,8 +224,8 @@ TEST(SoundWireDraw, LevelsOfEachWidth) {
 TEST(SoundWireDraw, StripsLabelsRulerAndAMidFrameStart) {
     DisplayFolder work;
     QDir().mkpath(QString::fromStdString(work.path + "Temp"));
-    work.put("Temp/SoundwireDrawWaveParam.tmp",
-             "[AUDIOINFO.CHCOUNT]\r\n2\r\n[SOUNDWIREINFO.ENABLECH]\r\n0,1,\r\n[SOUNDWIREINFO.FULLSCALE]\r\n1.0\r\n");
+    work.put("Temp/SoundwireDrawWaveParam.tmp", "[AUDIOINFO.CHCOUNT]\r\n2\r\n[SOUNDWIREINFO.ENABLECH]\r\n0,1,"
+                                                "\r\n[SOUNDWIREINFO.FULLSCALE]\r\n1.0\r\n");
     DecodeDataSetting ctx;
     int32_t abortWord = 0;
     fakehost::initContext(&ctx, &abortWord);
@@ -290,7 +302,7 @@ TEST(ChannelText, DigitsAndGroupLetters) {
         int32_t channel;
     } cases[] = {
         {" A5", true, 5}, {"B12", true, 44}, {"12", true, 0}, {"12", false, 12}, {" CH 7", false, 7},
-        {"c3", true, 67}, {"d1", true, 97}, {"", false, 0}, {"x", true, 0}, {"ba2", true, 2},
+        {"c3", true, 67}, {"d1", true, 97},  {"", false, 0},  {"x", true, 0},    {"ba2", true, 2},
     };
     for (const auto& c : cases)
         EXPECT_EQ(parseChannelText(c.text, c.letters), c.channel) << c.text;

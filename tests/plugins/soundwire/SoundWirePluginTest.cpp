@@ -95,7 +95,8 @@ TEST_F(SoundWirePlugin, InfoNamesColumnsAndDefaults) {
     EXPECT_STREQ(name, "MIPI SoundWire");
     char text[256] = {};
     ASSERT_EQ(fn<PFN_GetReportColumnStr>("GetReportColumnStr")(&m_ctx, text, sizeof text), 1);
-    EXPECT_STREQ(text, "Clock,OPCode,Sync,Control Word Information,Slave State,Reg. Data,Payload Data,Information");
+    EXPECT_STREQ(text,
+                 "Clock,OPCode,Sync,Control Word Information,Slave State,Reg. Data,Payload Data,Information");
 
     auto channelName = fn<PFN_ChannelName>("ChannelName");
     m_ctx.roleChannels[0] = 3;
