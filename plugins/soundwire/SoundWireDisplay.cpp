@@ -84,7 +84,8 @@ void VkSoundWire::showAudio(DecodeDataSetting* ctx, int64_t rangeEnd) {
     for (int c = 0; c < 8; ++c)
         if (record.channelEnabled[c])
             flags |= 1u << c;
-    ctx->settingWords[kDrawInfo] = int32_t(uint32_t(w & 0xFF) << 24 | flags << 16);
+    lastDrawInfo = uint32_t(w & 0xFF) << 24 | flags << 16;
+    ctx->settingWords[kDrawInfo] = int32_t(lastDrawInfo);
     if (uint32_t(ctx->settingWords[kAudioSelection]) & kPlayback)
         playAudio(ctx);
 }

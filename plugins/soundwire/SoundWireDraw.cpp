@@ -111,11 +111,11 @@ int32_t sampleToY(int64_t value, int width, int32_t stripHeight) {
     return int32_t(double((m + 1) / 2 - 1 - v) * span / double(m));
 }
 
-bool drawWaveform(const DecodeDataSetting* context, const uint32_t* codes, const int64_t* positions,
-                  int64_t count, VqG_Recorder* rec, const PluginRect& rect, int64_t from, int64_t to) {
+bool drawWaveform(const DecodeDataSetting* context, uint32_t drawInfo, const uint32_t* codes,
+                  const int64_t* positions, int64_t count, VqG_Recorder* rec, const PluginRect& rect,
+                  int64_t from, int64_t to) {
     if (!context || !codes || !positions || from == to)
         return true;
-    const uint32_t drawInfo = uint32_t(context->settingWords[kDrawInfo]);
     const int w = int(drawInfo >> 24);
     DrawParams params;
     readDrawParams(drawParamPath(), &params);

@@ -31,8 +31,9 @@ int levelIndex(int width);
 int32_t sampleToY(int64_t value, int width, int32_t stripHeight);
 
 // The strips of the displayed port in `rect`, width and channel flags from
-// drawInfo; false only when a drawing object could not be recorded.
-bool drawWaveform(const DecodeDataSetting* context, const uint32_t* codes, const int64_t* positions,
-                  int64_t count, VqG_Recorder* rec, const PluginRect& rect, int64_t from, int64_t to);
+// `drawInfo`; false only when a drawing object could not be recorded.
+bool drawWaveform(const DecodeDataSetting* context, uint32_t drawInfo, const uint32_t* codes,
+                  const int64_t* positions, int64_t count, VqG_Recorder* rec, const PluginRect& rect,
+                  int64_t from, int64_t to);
 
 } // namespace soundwire

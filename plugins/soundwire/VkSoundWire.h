@@ -119,6 +119,9 @@ public:
     // rewritten and drawInfo gives the width and the enabled channels; then
     // playback when asked. Reads the port files named in selectedPortFiles.
     void showAudio(DecodeDataSetting* context, int64_t rangeEnd);
+    // drawInfo of the last display: a host that decodes on a copy of its
+    // record keeps its own settings words, without it.
+    uint32_t lastDrawInfo = 0;
     // "Playback": the selected port's stream played as a WAV file.
     void playAudio(DecodeDataSetting* context);
 

@@ -5,6 +5,7 @@
 #include "engine/plugins/paBuildReport.h"
 #include "plugins/soundwire/SoundWireDlg.h"
 #include "plugins/soundwire/SoundWireDraw.h"
+#include "plugins/soundwire/SoundWireSettings.h"
 #include "plugins/soundwire/VkSoundWire.h"
 #include "widgets/plugins/PluginDialogExport.h"
 #include "widgets/plugins/PluginDrawExport.h"
@@ -64,7 +65,10 @@ void writeDefaults(DecodeDataSetting* context) {
 
 bool drawWave(const DecodeDataSetting* context, const uint32_t* codes, const int64_t* positions,
               int64_t count, VqG_Recorder* rec, const PluginRect& rect, int64_t from, int64_t to) {
-    return soundwire::drawWaveform(context, codes, positions, count, rec, rect, from, to);
+    uint32_t drawInfo = uint32_t(context->settingWords[soundwire::kDrawInfo]);
+    if (drawInfo == 0 && g_decoder)
+        drawInfo = g_decoder->lastDrawInfo;
+    return soundwire::drawWaveform(context, drawInfo, codes, positions, count, rec, rect, from, to);
 }
 
 const vqplugin::PluginExports g_exports = {

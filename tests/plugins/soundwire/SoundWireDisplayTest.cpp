@@ -196,7 +196,8 @@ struct Drawing {
 
 bool soundwireWave(const DecodeDataSetting* c, const uint32_t* codes, const int64_t* positions, int64_t n,
                    VqG_Recorder* r, const PluginRect& rect, int64_t from, int64_t to) {
-    return soundwire::drawWaveform(c, codes, positions, n, r, rect, from, to);
+    return soundwire::drawWaveform(c, uint32_t(c->settingWords[soundwire::kDrawInfo]), codes, positions, n, r,
+                                   rect, from, to);
 }
 
 } // namespace
