@@ -11,7 +11,10 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFocusEvent>
+#include <QImage>
 #include <QLibrary>
+#include <QLocale>
+#include <QPainter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -144,6 +147,17 @@ TEST_F(SoundWirePlugin, AnalysisWithoutTrafficLiveModeAndDrawing) {
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(info.columnWidths[i], widths[i]) << i;
 
+    // DrawIt paints the last decode onto the painter it is given; not another record's.
+    auto drawIt = fn<PFN_DrawIt>("DrawIt");
+    QImage image(200, 100, QImage::Format_RGB32);
+    QPainter painter(&image);
+    const PluginRect area = {0, 0, 200, 100};
+    EXPECT_EQ(drawIt(&m_ctx, &painter, &area, 0, m_ctx.resultPositions[n]), 1);
+    DecodeDataSetting other = m_ctx;
+    other.resultCodes = nullptr;
+    EXPECT_EQ(drawIt(&other, &painter, &area, 0, 10), 0);
+    painter.end();
+
     // A live host gets nothing published.
     m_ctx.streamWord = 1;
     EXPECT_EQ(analysis(&m_ctx), 0);
@@ -274,4 +288,19 @@ TEST_F(SoundWirePlugin, ChannelEditsKeepTheirChannelInLetterMode) {
     });
     EXPECT_EQ(m_ctx.roleChannels[0], 37);
     EXPECT_EQ(m_ctx.roleChannels[1], 2);
+}
+
+TEST_F(SoundWirePlugin, DialogSpeaksTheHostsLanguage) {
+    const QLocale before;
+    for (const auto& lang :
+         {std::make_pair(QLocale(QLocale::Chinese, QLocale::Taiwan), "SoundWire 設定"),
+          std::make_pair(QLocale(QLocale::Chinese, QLocale::China), "SoundWire 设置"),
+          std::make_pair(QLocale(QLocale::English, QLocale::UnitedStates), "SoundWire Settings")}) {
+        QLocale::setDefault(lang.first);
+        run([&](QDialog* d) {
+            EXPECT_EQ(d->windowTitle(), QString::fromUtf8(lang.second));
+            d->reject();
+        });
+    }
+    QLocale::setDefault(before);
 }
