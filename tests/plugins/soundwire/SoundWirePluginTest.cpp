@@ -24,6 +24,9 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -303,4 +306,32 @@ TEST_F(SoundWirePlugin, DialogSpeaksTheHostsLanguage) {
         });
     }
     QLocale::setDefault(before);
+}
+
+TEST_F(SoundWirePlugin, StreamCallsGiveTheItemsOfAnalysis) {
+    fakehost::squareWave(0, 400, 50);
+    fakehost::initContext(&m_ctx, &m_abort);
+    m_ctx.roleCount = 2;
+    m_ctx.roleChannels[1] = 1;
+    fn<PFN_DefaultSettings>("DefaultSettings")(&m_ctx);
+    const int32_t n = fn<PFN_Analysis>("Analysis")(&m_ctx);
+    ASSERT_GT(n, 0);
+    std::vector<std::pair<int64_t, uint32_t>> analysed;
+    for (int i = 0; i <= n; ++i)
+        analysed.push_back({m_ctx.resultPositions[i], m_ctx.resultCodes[i]});
+    fakehost::StreamHost host;
+    const HostStreamTable table = fakehost::streamTable(host);
+    ASSERT_EQ(fn<PFN_InitProc>("InitProc")(&m_ctx, &table), 1);
+    EXPECT_EQ(host.sizes, (std::map<int, int>{{0, 8}, {1, 4}, {3, 8}, {4, 4}}));
+    ASSERT_EQ(fn<PFN_DecodeProc>("DecodeProc")(&m_ctx, &table), 1);
+    std::vector<std::pair<int64_t, uint32_t>> streamed;
+    for (size_t i = 0; i < host.streams[0].size() && i < host.streams[1].size(); ++i)
+        streamed.push_back({host.streams[0][i], uint32_t(host.streams[1][i])});
+    EXPECT_EQ(streamed, analysed);
+    EXPECT_EQ(host.streams[3].size(), host.streams[4].size());
+    m_ctx.reportTextCallback = fakehost::reportText;
+    strcpy(m_ctx.reportName, "SWTEST");
+    fakehost::reportPieces().clear();
+    EXPECT_EQ(fn<PFN_ReportProc>("ReportProc")(&m_ctx, &table), 1);
+    EXPECT_NE(fakehost::joinedReport().find("OPCode"), std::string::npos);
 }
