@@ -525,3 +525,7 @@ int32_t soundwire::dataConv(DecodeDataSetting* context, uint64_t codeOrList, cha
     vqplugin::setItemColours(context, colour);
     return 1;
 }
+
+int32_t soundwire::reportColumns(const DecodeDataSetting*, char* text, int32_t size) {
+    return vqplugin::writeColumnText(text, size, kColumns, kColumnCount) ? 1 : 0;
+}

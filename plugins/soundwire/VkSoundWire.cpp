@@ -46,8 +46,9 @@ bool VkSoundWire::decodeRange(DecodeDataSetting* context) {
     const bool ok = decodeFrames();
     if (ok && m_saveWav && m_payload)
         writeWavGroups();
-    // The audio display follows with its own issue.
     m_clockCursor.reset();
+    if (ok && m_displayAudio)
+        showAudio(context, m_end);
     return ok;
 }
 
@@ -309,8 +310,11 @@ bool VkSoundWire::decodeFrames() {
         }
     }
     if (m_writeMain) {
-        if (decodedAny && lastDecoded + lastSlotSamples < m_end)
-            addItem(lastDecoded + lastSlotSamples, kIdleCode);
+        // Never before an item already placed: the host looks items up in order.
+        const int64_t idle = lastDecoded + lastSlotSamples;
+        const int64_t n = this->positions.count();
+        if (decodedAny && idle < m_end && (n == 0 || idle >= this->positions.at(n - 1)))
+            addItem(idle, kIdleCode);
         addItem(m_end, kIdleCode);
     }
     if (m_payload)

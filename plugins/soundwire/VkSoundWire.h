@@ -40,6 +40,8 @@ inline uint32_t code(uint32_t kind, uint32_t value) { return kind << 24 | (value
 // The DataConv text and colours of a main-array item (or of a group record's
 // codes); 0 for an idle code or a kind without a text.
 int32_t dataConv(DecodeDataSetting* context, uint64_t codeOrList, char* text, int32_t size);
+// "Clock," and the report's seven column names, comma-separated.
+int32_t reportColumns(const DecodeDataSetting* context, char* text, int32_t size);
 
 } // namespace soundwire
 
@@ -49,6 +51,8 @@ public:
     ~VkSoundWire() override = default;
 
     void decode(DecodeDataSetting* context) override { decodeRange(context); }
+    // The idle item at the range end.
+    int64_t closingItems() const override { return 1; }
     void writeReport(paReportWriter* writer, DecodeDataSetting* context) override {
         buildReportRows(writer, context);
     }
@@ -109,6 +113,17 @@ public:
     void deletePortFiles();
 
     void onPayloadBit(int index, int row, int column, int rows, int columns, int bit, int64_t position);
+
+    // "Display Audio": the selected port's samples replace the main arrays
+    // (an idle item at the range end last), the drawing's parameter file is
+    // rewritten and drawInfo gives the width and the enabled channels; then
+    // playback when asked. Reads the port files named in selectedPortFiles.
+    void showAudio(DecodeDataSetting* context, int64_t rangeEnd);
+    // drawInfo of the last display: a host that decodes on a copy of its
+    // record keeps its own settings words, without it.
+    uint32_t lastDrawInfo = 0;
+    // "Playback": the selected port's stream played as a WAV file.
+    void playAudio(DecodeDataSetting* context);
 
 private:
     bool decodeFrames();

@@ -10,6 +10,7 @@
 // decoder's own items into a recorder of its own, measured on the painter,
 // which is replayed onto the painter; only while the context carries that
 // decoder's last decode.
+#include "engine/plugins/AudioDrawFrame.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/VqG_Draw.h"
 #include "engine/plugins/paBuildReport.h"
@@ -81,7 +82,43 @@ inline int32_t drawIt(paBuildReport* decoder, DecodeDataSetting* context, void* 
     }
 }
 
+// DrawIt of an audio plug-in: the frame of AudioDrawFrame.h over the
+// decoder's last decode, replayed onto the painter.
+inline int32_t audioDrawIt(paBuildReport* decoder, DecodeDataSetting* context, void* deviceContext,
+                           const PluginRect* rect, int64_t first, int64_t last, AudioWaveformDraw draw) {
+    auto* painter = static_cast<QPainter*>(deviceContext);
+    if (!context || !painter || !rect || !decoder)
+        return 0;
+    if (!context->resultCodes || !context->resultPositions || context->resultCodes != decoder->codes.view() ||
+        context->resultPositions != decoder->positions.view())
+        return 0;
+    try {
+        VqG_Recorder rec;
+        if (!VqG_RecorderInit(&rec))
+            return 0;
+        measureFont(&rec, painter);
+        bool ok = audioDrawInto(context, decoder->itemCount(), &rec, *rect, first, last, draw);
+        ok = paintRecorder(&rec, painter) && ok;
+        VqG_RecorderRelease(&rec);
+        return ok ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
 } // namespace vqplugin
+
+// DrawItQ and DrawIt of an audio plug-in over its decoder and waveform routine.
+#define VQ_PLUGIN_AUDIO_DRAW_EXPORTS(decoder, draw)                                                          \
+    extern "C" VQ_PLUGIN_EXPORT int32_t DrawItQ(DecodeDataSetting* context, void* recorder,                  \
+                                                const PluginRect* rect, int64_t first, int64_t last,         \
+                                                int32_t itemCount) {                                         \
+        return audioDrawItQ(context, recorder, rect, first, last, itemCount, draw);                          \
+    }                                                                                                        \
+    extern "C" VQ_PLUGIN_EXPORT int32_t DrawIt(DecodeDataSetting* context, void* deviceContext,              \
+                                               const PluginRect* rect, int64_t first, int64_t last) {        \
+        return vqplugin::audioDrawIt(decoder, context, deviceContext, rect, first, last, draw);              \
+    }
 
 // DrawItQ and DrawIt over the plug-in's decoder object and drawing routine.
 #define VQ_PLUGIN_DRAW_EXPORTS(decoder, pow2Scale, draw)                                                     \

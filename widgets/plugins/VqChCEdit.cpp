@@ -20,7 +20,12 @@ bool VqChCEdit::acceptsKey(int key, const QString& text, int caret) const {
 }
 
 QString VqChCEdit::normalised(const QString& input) const {
-    QString text = input.toUpper();
+    // Dialogs fill the edit with the host's channel label, which starts with a
+    // blank: leaving the edit untouched keeps its channel.
+    int blanks = 0;
+    while (blanks < input.size() && input.at(blanks) == QLatin1Char(' '))
+        ++blanks;
+    QString text = input.mid(blanks).toUpper();
     if (text.isEmpty())
         return m_letterMode ? QStringLiteral("A0") : QStringLiteral("0");
     QString prefix;

@@ -108,6 +108,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqSGPIO64", kPlainContract},
     {"VqSmartCard64", kPlainContract},
     {"VqSMI64", kPlainContract},
+    {"VqSoundWire64", kPlainContract},
     {"VqSSI64", kPlainContract},
     {"VqST766964", kPlainContract},
     {"VqSWIM64", kPlacesItemsBack},
