@@ -269,6 +269,14 @@ bool VkRC6::runEnvelope(paSampleCursor& cursor, int methodValue) {
         if (miss > 2)
             broken(e);
     });
+    // A last information bit of 1 runs into the idle line, and at the end of
+    // a capture no edge comes after it: it completes at the range end.
+    if (done && state == Bits && i == 2 * w + 4 && rangeEnd - ref > hi2) {
+        ref += t2;
+        value += weight * uint32_t(polarity);
+        put(ref, kInformation | value);
+        state = Idle;
+    }
     return done;
 }
 

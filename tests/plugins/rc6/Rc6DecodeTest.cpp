@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <random>
 #include <sstream>
 
 using namespace rc6;
@@ -168,4 +170,66 @@ TEST_F(Rc6Decode, LongIntervalInAFrame) {
     const Items tail(got.end() - 6, got.end());
     const Items expected(m_encoded.end() - 7, m_encoded.end() - 1);
     EXPECT_TRUE(rc6Alike(expected, tail)) << rc6ItemsText(got);
+}
+
+// Random mode-0 frames read by sigrok-cli's ir_rc6 decoder and by ours: the
+// same address (control), data (information) and toggle of every frame.
+TEST_F(Rc6Decode, FramesAgreeWithSigrok) {
+    const QString sigrok = QStandardPaths::findExecutable(QStringLiteral("sigrok-cli"));
+    if (sigrok.isEmpty())
+        GTEST_SKIP() << "sigrok-cli is not installed (Debian package sigrok-cli)";
+    std::mt19937 rng(6);
+    std::string script = "rate 1000000\nidle 3000\n";
+    for (int i = 0; i < 24; ++i) {
+        char text[80];
+        snprintf(text, sizeof text, "frame toggle=%d 0x%02X 0x%02X\nidle %d\n", int(rng() & 1),
+                 unsigned(rng() & 0xFF), unsigned(rng() & 0xFF), int(20000 + rng() % 20000));
+        script += text;
+    }
+    ASSERT_TRUE(line(script));
+    const Items ours = decode(1000000, 8);
+    std::vector<std::string> mine;
+    char text[32];
+    for (const auto& it : ours) {
+        const uint32_t kind = it.second & 0xFF800000u;
+        if (kind == kToggle)
+            snprintf(text, sizeof text, "Toggle: %u", it.second & 1);
+        else if (kind == kControl)
+            snprintf(text, sizeof text, "Address: %02X", it.second & 0xFF);
+        else if (kind == kInformation)
+            snprintf(text, sizeof text, "Data: %02X", it.second & 0xFF);
+        else
+            continue;
+        mine.push_back(text);
+    }
+    ASSERT_EQ(mine.size(), 24u * 3);
+
+    // The capture as a VCD in real time (a sample is 1 us), as sigrok reads it.
+    QTemporaryDir dir;
+    const QString vcd = dir.filePath("rc6_sigrok.vcd");
+    {
+        QFile f(vcd);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("$timescale 1 us $end\n$scope module rc6 $end\n$var wire 1 ! ir $end\n$upscope $end\n"
+                "$enddefinitions $end\n");
+        for (const fakehost::Change& c : fakehost::capture().changes)
+            f.write(QByteArray("#") + QByteArray::number(qlonglong(c.position)) + "\n" +
+                    QByteArray::number(int(c.levels & 1)) + "!\n");
+        f.write(QByteArray("#") + QByteArray::number(qlonglong(fakehost::capture().tail)) + "\n");
+    }
+    QProcess p;
+    p.start(sigrok, {"-I", "vcd", "-i", vcd, "-P", "ir_rc6:polarity=active-high", "-A",
+                     "ir_rc6=togglebit:address:command"});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    std::vector<std::string> theirs;
+    for (const QByteArray& l : p.readAllStandardOutput().split('\n')) {
+        if (!l.startsWith("ir_rc6-1: "))
+            continue;
+        const std::string s = l.mid(10).trimmed().toStdString();
+        // The toggle bit stands on two of sigrok's rows; once is enough.
+        if (s.rfind("Toggle", 0) == 0 && !theirs.empty() && theirs.back() == s)
+            continue;
+        theirs.push_back(s);
+    }
+    EXPECT_EQ(mine, theirs) << p.readAllStandardError().toStdString();
 }
