@@ -61,6 +61,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqCan64", kWritesScaleWord | kConvertsOlderLayout},
     {"VqCBUS64", kPlainContract},
     {"VqCODEC_SSI64", kPlainContract},
+    {"VqCvtTxtTab64", kPlainContract},
     {"VqCXPI64", kPlainContract},
     {"VqDALI64", kPlainContract},
     {"VqDecode64", kPlainContract},
