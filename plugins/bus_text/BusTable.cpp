@@ -13,8 +13,10 @@
 
 namespace bustext {
 
+// 256 values of a group: where each text starts in the group's text store
+// (0, the store's first byte, is the empty text) and each colour slot.
 struct BusTable::Page {
-    std::string text[256];
+    uint32_t text[256] = {};
     int32_t colour[256] = {};
 };
 
@@ -26,6 +28,7 @@ struct BusTable::Group {
     int32_t currentKey = 0;
     uint64_t status[4] = {};
     std::unique_ptr<Page> pages[kValues / 256];
+    std::string texts{'\0'}; // the value texts, each ended by a zero
     Group() {
         for (int32_t& c : channels)
             c = -1;
@@ -165,111 +168,125 @@ BusTable::Page* BusTable::pageFor(int g, uint32_t value) {
     return p.get();
 }
 
+void BusTable::dataLine(int g, int* section, std::string_view line) {
+    Group& group = m_groups[g];
+    if (*section == kSectionCh) {
+        uint64_t& st = group.status[kSectionCh];
+        size_t from = 0;
+        while (from <= line.size()) {
+            size_t comma = line.find(',', from);
+            if (comma == std::string_view::npos)
+                comma = line.size();
+            const std::string_view f = line.substr(from, comma - from);
+            from = comma + 1;
+            if (f.empty())
+                continue;
+            st |= kStatusContent;
+            if (group.count >= kGroupChannels) {
+                st |= kStatusTooManyChannels;
+                continue;
+            }
+            int32_t channel = 0;
+            if (!busChannelField(f, &channel))
+                continue;
+            if (channel < 0)
+                st |= kStatusNegative;
+            if (channel >= 64)
+                st |= kStatusInvalid;
+            group.channels[group.count++] = channel;
+        }
+    } else if (*section == kSectionGap) {
+        uint64_t& st = group.status[kSectionGap];
+        const std::string_view f = line.substr(0, line.find(','));
+        st |= kStatusContent;
+        group.gapValue = busFieldNumber(f);
+        if (group.gapValue < 0)
+            st |= kStatusNegative;
+        const int unit = busGapUnit(f);
+        if (unit < 0)
+            st |= kStatusInvalid;
+        else
+            group.gapUnit = unit;
+        *section = 0; // one gap line a section
+    } else if (*section == kSectionPara) {
+        uint64_t& st = group.status[kSectionPara];
+        std::string_view fields[3];
+        int present = 0;
+        size_t from = 0;
+        while (present < 3 && from < line.size()) {
+            size_t comma = line.find(',', from);
+            if (comma == std::string_view::npos)
+                comma = line.size();
+            fields[present++] = line.substr(from, comma - from);
+            from = comma + 1;
+        }
+        if (present == 0)
+            return;
+        st |= kStatusContent;
+        const int32_t key = busFieldNumber(fields[0]);
+        group.currentKey = key;
+        if (key < 0 || key >= kValues) {
+            st |= kStatusInvalid;
+            return;
+        }
+        Page* page = nullptr;
+        if (present >= 2) {
+            page = pageFor(g, uint32_t(key));
+            std::string_view t = fields[1];
+            if (t.size() > kTextSize - 1) {
+                // Cut on a character boundary.
+                size_t n = kTextSize - 1;
+                while (n > 0 && (uint8_t(t[n]) & 0xC0) == 0x80)
+                    --n;
+                t = t.substr(0, n);
+            }
+            if (group.texts.size() + t.size() < UINT32_MAX) {
+                page->text[key & 0xFF] = uint32_t(group.texts.size());
+                group.texts.append(t.data(), t.size());
+                group.texts.push_back('\0');
+            }
+        }
+        if (present >= 3) {
+            page = pageFor(g, uint32_t(key));
+            page->colour[key & 0xFF] = busFieldNumber(fields[2]);
+        }
+        const int32_t slot = colourSlot(g, uint32_t(key));
+        if (slot < 0 || slot > 15)
+            st |= kStatusColourSlot;
+    }
+}
+
 void BusTable::parse(const char* data, size_t length) {
     std::string text(data, length);
     const std::vector<std::string_view> lines = busTableLines(text);
+    // Each group reads the lines as if alone, its own headers opening its
+    // sections and any other header closing them: one walk serves all 16.
+    char headers[kGroups][3][24];
     for (int g = 0; g < kGroups; ++g) {
-        Group& group = m_groups[g];
-        char ch[24], para[24], gap[24];
-        snprintf(ch, sizeof ch, "[Ch_%d]", g + 1);
-        snprintf(para, sizeof para, "[Para_%d]", g + 1);
-        snprintf(gap, sizeof gap, "[Gap Time_%d]", g + 1);
-        int section = 0;
-        for (std::string_view line : lines) {
-            if (line.find('[') != std::string_view::npos) {
-                if (line.find(ch) != std::string_view::npos) {
-                    section = kSectionCh;
-                    group.count = 0;
-                } else if (line.find(para) != std::string_view::npos) {
-                    section = kSectionPara;
-                } else if (line.find(gap) != std::string_view::npos) {
-                    section = kSectionGap;
+        snprintf(headers[g][0], sizeof headers[g][0], "[Ch_%d]", g + 1);
+        snprintf(headers[g][1], sizeof headers[g][1], "[Para_%d]", g + 1);
+        snprintf(headers[g][2], sizeof headers[g][2], "[Gap Time_%d]", g + 1);
+    }
+    int sections[kGroups] = {};
+    for (std::string_view line : lines) {
+        if (line.find('[') != std::string_view::npos) {
+            for (int g = 0; g < kGroups; ++g) {
+                if (line.find(headers[g][0]) != std::string_view::npos) {
+                    sections[g] = kSectionCh;
+                    m_groups[g].count = 0;
+                } else if (line.find(headers[g][1]) != std::string_view::npos) {
+                    sections[g] = kSectionPara;
+                } else if (line.find(headers[g][2]) != std::string_view::npos) {
+                    sections[g] = kSectionGap;
                 } else {
-                    section = 0;
+                    sections[g] = 0;
                 }
-                continue;
             }
-            if (section == kSectionCh) {
-                uint64_t& st = group.status[kSectionCh];
-                size_t from = 0;
-                while (from <= line.size()) {
-                    size_t comma = line.find(',', from);
-                    if (comma == std::string_view::npos)
-                        comma = line.size();
-                    const std::string_view f = line.substr(from, comma - from);
-                    from = comma + 1;
-                    if (f.empty())
-                        continue;
-                    st |= kStatusContent;
-                    if (group.count >= kGroupChannels) {
-                        st |= kStatusTooManyChannels;
-                        continue;
-                    }
-                    int32_t channel = 0;
-                    if (!busChannelField(f, &channel))
-                        continue;
-                    if (channel < 0)
-                        st |= kStatusNegative;
-                    if (channel >= 64)
-                        st |= kStatusInvalid;
-                    group.channels[group.count++] = channel;
-                }
-            } else if (section == kSectionGap) {
-                uint64_t& st = group.status[kSectionGap];
-                const std::string_view f = line.substr(0, line.find(','));
-                st |= kStatusContent;
-                group.gapValue = busFieldNumber(f);
-                if (group.gapValue < 0)
-                    st |= kStatusNegative;
-                const int unit = busGapUnit(f);
-                if (unit < 0)
-                    st |= kStatusInvalid;
-                else
-                    group.gapUnit = unit;
-                section = 0; // one gap line a section
-            } else if (section == kSectionPara) {
-                uint64_t& st = group.status[kSectionPara];
-                std::string_view fields[3];
-                int present = 0;
-                size_t from = 0;
-                while (present < 3 && from < line.size()) {
-                    size_t comma = line.find(',', from);
-                    if (comma == std::string_view::npos)
-                        comma = line.size();
-                    fields[present++] = line.substr(from, comma - from);
-                    from = comma + 1;
-                }
-                if (present == 0)
-                    continue;
-                st |= kStatusContent;
-                const int32_t key = busFieldNumber(fields[0]);
-                group.currentKey = key;
-                if (key < 0 || key >= kValues) {
-                    st |= kStatusInvalid;
-                    continue;
-                }
-                Page* page = nullptr;
-                if (present >= 2) {
-                    page = pageFor(g, uint32_t(key));
-                    std::string_view t = fields[1];
-                    if (t.size() > kTextSize - 1) {
-                        // Cut on a character boundary.
-                        size_t n = kTextSize - 1;
-                        while (n > 0 && (uint8_t(t[n]) & 0xC0) == 0x80)
-                            --n;
-                        t = t.substr(0, n);
-                    }
-                    page->text[key & 0xFF].assign(t.data(), t.size());
-                }
-                if (present >= 3) {
-                    page = pageFor(g, uint32_t(key));
-                    page->colour[key & 0xFF] = busFieldNumber(fields[2]);
-                }
-                const int32_t slot = colourSlot(g, uint32_t(key));
-                if (slot < 0 || slot > 15)
-                    st |= kStatusColourSlot;
-            }
+            continue;
         }
+        for (int g = 0; g < kGroups; ++g)
+            if (sections[g])
+                dataLine(g, &sections[g], line);
     }
 }
 
@@ -305,7 +322,7 @@ const char* BusTable::valueText(int group, uint32_t value) const {
     if (group < 0 || group >= kGroups)
         return "";
     const Page* p = m_groups[group].pages[(value >> 8) & 0xFF].get();
-    return p ? p->text[value & 0xFF].c_str() : "";
+    return p ? m_groups[group].texts.c_str() + p->text[value & 0xFF] : "";
 }
 
 int32_t BusTable::colourSlot(int group, uint32_t value) const {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace bustext {
 
@@ -58,7 +59,8 @@ public:
 private:
     struct Page;
     struct Group;
-    void parseGroup(int g, const char* text, size_t length);
+    // A data line of the section open for group g.
+    void dataLine(int g, int* section, std::string_view line);
     Page* pageFor(int g, uint32_t value);
     std::unique_ptr<Group[]> m_groups;
 };

@@ -178,27 +178,38 @@ void VkCvtTxtTab::decode(DecodeDataSetting* context) {
             return; // aborted: no closing entry
         int64_t* toPosition = positions.room(n);
         uint32_t* toCode = toPosition ? codes.room(n) : nullptr;
-        int written = 0;
+        if (!toCode) {
+            // No room to write into (a host stream): one item at a time.
+            for (int k = 0; k < n; ++k) {
+                const int64_t x = at[k];
+                if (x - lastEmitted > gap) {
+                    addItem(previous, held);
+                    lastValue = held;
+                    lastEmitted = x;
+                }
+                held = valueOf(states[k]);
+                previous = x;
+            }
+            continue;
+        }
+        // Every slot is written and kept only where a value is emitted, so
+        // the loop has no branch on the data.
+        int64_t* p = toPosition;
+        uint32_t* q = toCode;
         for (int k = 0; k < n; ++k) {
             const int64_t x = at[k];
-            if (x - lastEmitted > gap) {
-                if (toCode) {
-                    toPosition[written] = previous;
-                    toCode[written] = held;
-                } else {
-                    addItem(previous, held);
-                }
-                ++written;
-                lastValue = held;
-                lastEmitted = x;
-            }
+            const bool emit = x - lastEmitted > gap;
+            *p = previous;
+            *q = held;
+            p += emit;
+            q += emit;
+            lastValue = emit ? held : lastValue;
+            lastEmitted = emit ? x : lastEmitted;
             held = valueOf(states[k]);
             previous = x;
         }
-        if (toCode) {
-            positions.commitTo(toPosition + written);
-            codes.commitTo(toCode + written);
-        }
+        positions.commitTo(p);
+        codes.commitTo(q);
     }
     addItem(previous, lastValue);
 }
