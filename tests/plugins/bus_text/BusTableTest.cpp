@@ -6,6 +6,8 @@
 #include "tests/common/TestSupport.h"
 
 #include <QTemporaryDir>
+#include <atomic>
+#include <thread>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -272,6 +274,41 @@ TEST(BusTableFixtures, NoFileClearsTheTable) {
     // A reader holding the table of the load before keeps it whole.
     EXPECT_STREQ(before->valueText(0, 5), "Start");
     EXPECT_EQ(loadBusTable(nullptr), -1);
+}
+
+} // namespace
+
+namespace {
+
+// A load on another thread while this one reads: every table read holds one
+// file's texts throughout, never a mix of both or a half-built one.
+TEST(BusTableFixtures, ReadersNeverSeeAHalfBuiltTable) {
+    QTemporaryDir dirA, dirB;
+    std::string a = "[Ch_1]\n0,1,\n[Para_1]\n", b = "[Ch_1]\n0,1,2,\n[Para_1]\n";
+    for (int v = 0; v < 2000; ++v) {
+        a += std::to_string(v * 31) + ",A,1,\n";
+        b += std::to_string(v * 31) + ",B,2,\n";
+    }
+    const std::string pathA = busTableFile(dirA, a), pathB = busTableFile(dirB, b);
+    ASSERT_EQ(loadBusTable(pathA.c_str()), 1);
+    std::atomic<bool> done{false};
+    std::thread loader([&] {
+        for (int i = 0; i < 200; ++i)
+            loadBusTable((i % 2 ? pathA : pathB).c_str());
+        done.store(true);
+    });
+    int mixed = 0, reads = 0;
+    while (!done.load()) {
+        const std::shared_ptr<const BusTable> t = currentBusTable();
+        const std::string first = t->valueText(0, 0);
+        const int channels = t->channelCount(0);
+        for (int v = 0; v < 2000; v += 97)
+            mixed += t->valueText(0, uint32_t(v * 31)) != first;
+        mixed += channels != (first == "A" ? 2 : 3);
+        ++reads;
+    }
+    loader.join();
+    EXPECT_EQ(mixed, 0) << "over " << reads << " reads";
 }
 
 } // namespace
