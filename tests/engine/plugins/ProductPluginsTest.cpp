@@ -81,6 +81,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqJ185064", kPlainContract},
     {"VqLCD160264", kPlainContract},
     {"VqLED_Ctrl64", kPlainContract},
+    {"VqLPT64", kPlainContract},
     {"VqMC_SWI64", kPlainContract},
     {"VqMBus64", kWritesScaleWord},
     {"VqM_PESTI64", kPlainContract},
