@@ -39,10 +39,6 @@ int lptKind(unsigned flags) {
     return read ? kReadData : kWriteData;
 }
 
-inline unsigned lptLevel(const uint8_t* state, int channel) {
-    return (state[channel >> 3] >> (channel & 7)) & 1u;
-}
-
 void lptByteText(const DecodeDataSetting* c, uint32_t code, char* text, int size) {
     vqplugin::formatValueAscii(c->displayFlags, (code >> 16) & 0xFF, c->displayRadix, 8, text, size);
 }
@@ -256,12 +252,39 @@ void LPTDecoder::decode(DecodeDataSetting* context) {
     cursor.clearChannels();
     for (int k = 0; k < 8; ++k)
         cursor.addChannel(data0 + k);
-    for (int ch : {write, wait, dataStrobe, addressStrobe})
+    // The four control lines of a state gathered by one lookup for each byte
+    // that holds one of them: bit 0 /nWrite, 1 /nWait, 2 /nDStrb, 3 /nAStrb.
+    constexpr unsigned kW = 1, kWt = 2, kD = 4, kA = 8;
+    int ctrlBytes[4];
+    uint8_t ctrlPart[4][256] = {};
+    int ctrlByteCount = 0;
+    const int control[4] = {write, wait, dataStrobe, addressStrobe};
+    for (int i = 0; i < 4; ++i) {
+        const int ch = control[i];
         cursor.addChannel(ch);
+        int j = 0;
+        while (j < ctrlByteCount && ctrlBytes[j] != ch / 8)
+            ++j;
+        if (j == ctrlByteCount)
+            ctrlBytes[ctrlByteCount++] = ch / 8;
+        for (unsigned v = 0; v < 256; ++v)
+            ctrlPart[j][v] = uint8_t(ctrlPart[j][v] | ((v >> (ch % 8)) & 1u) << i);
+    }
+    auto controlOf = [&](const uint8_t* st) {
+        unsigned v = 0;
+        for (int j = 0; j < ctrlByteCount; ++j)
+            v |= ctrlPart[j][st[ctrlBytes[j]]];
+        return v;
+    };
+    const int dataByte = data0 >> 3, dataShift = data0 & 7;
+    const int dataNext = dataByte < 15 ? dataByte + 1 : 15;
+    auto latch = [&](const uint8_t* st) {
+        return uint32_t(((unsigned(st[dataByte]) | unsigned(st[dataNext]) << 8) >> dataShift) & 0xFF);
+    };
+
     uint8_t state[16] = {};
     cursor.seek(start, state);
-    unsigned prevWait = lptLevel(state, wait), prevData = lptLevel(state, dataStrobe),
-             prevAddress = lptLevel(state, addressStrobe);
+    unsigned prev = controlOf(state);
     int64_t cycleStart = -1; // the last strobe's falling edge; -1 none
     unsigned flags = 0;
     uint32_t byte = 0;
@@ -269,45 +292,65 @@ void LPTDecoder::decode(DecodeDataSetting* context) {
     constexpr int kBatch = 256;
     int64_t at[kBatch];
     uint8_t states[kBatch][16];
+    // The changes of a batch into `put`: the result arrays' own slots or,
+    // where they have none (a host stream), addItem.
+    // The item code of each set of cycle flags, and whether it carries the byte.
+    uint32_t codeOf[16], byteOf[16];
+    for (unsigned f = 0; f < 16; ++f) {
+        codeOf[f] = uint32_t(lptKind(f));
+        byteOf[f] = codeOf[f] == kError ? 0 : 0xFF;
+    }
+    auto walk = [&](int n, auto put) {
+        // The cycle's state in locals for the batch.
+        unsigned last = prev, fl = flags;
+        int64_t opened = cycleStart;
+        uint32_t latched = byte;
+        for (int k = 0; k < n; ++k) {
+            const unsigned cur = controlOf(states[k]);
+            const unsigned moved = cur ^ last;
+            if (!moved)
+                continue; // a data line moved
+            last = cur;
+            const int64_t x = at[k];
+            // A strobe's fall opens the cycle, its rise latches the byte and
+            // the direction (both strobes at one change: both flags).
+            const unsigned fell = moved & ~cur & (kD | kA), rose = moved & cur & (kD | kA);
+            if (fell)
+                opened = x;
+            if (rose) {
+                latched = latch(states[k]);
+                fl = (fl & (kFlagAddress | kFlagData)) | (rose & kA ? kFlagAddress : 0) |
+                     (rose & kD ? kFlagData : 0) | (cur & kW ? kFlagRead : kFlagWrite);
+            }
+            if (moved & ~cur & kWt) {
+                if (opened >= 0)
+                    put(opened, codeOf[fl] | (latched & byteOf[fl]) << 16);
+                put(x, uint32_t(kIdle));
+                opened = -1;
+                fl = 0;
+            }
+        }
+        prev = last;
+        flags = fl;
+        cycleStart = opened;
+        byte = latched;
+    };
     int n;
     while ((n = cursor.nextChanges(at, states, kBatch)) > 0) {
         if (!progress.update(at[0]))
             return; // aborted: the items so far stay
-        for (int k = 0; k < n; ++k) {
-            const uint8_t* st = states[k];
-            const int64_t x = at[k];
-            const unsigned w = lptLevel(st, write), wt = lptLevel(st, wait), d = lptLevel(st, dataStrobe),
-                           a = lptLevel(st, addressStrobe);
-            if ((d ^ prevData) | (a ^ prevAddress)) {
-                // A strobe moved: a fall opens the cycle, a rise latches the byte.
-                for (int s = 0; s < 2; ++s) {
-                    const unsigned now = s ? a : d, before = s ? prevAddress : prevData;
-                    if (now == before)
-                        continue;
-                    if (!now) {
-                        cycleStart = x;
-                        continue;
-                    }
-                    byte = 0;
-                    for (int i = 7; i >= 0; --i)
-                        byte = byte << 1 | lptLevel(st, data0 + i);
-                    flags = (flags & (kFlagAddress | kFlagData)) | (s ? kFlagAddress : kFlagData) |
-                            (w ? kFlagRead : kFlagWrite);
-                }
-            }
-            if (prevWait && !wt) {
-                if (cycleStart >= 0) {
-                    const int kind = lptKind(flags);
-                    addItem(cycleStart, kind == kError ? uint32_t(kError) : cycleCode(kind, byte));
-                }
-                addItem(x, kIdle);
-                cycleStart = -1;
-                flags = 0;
-            }
-            prevWait = wt;
-            prevData = d;
-            prevAddress = a;
+        int64_t* toPosition = positions.room(2 * n);
+        uint32_t* toCode = toPosition ? codes.room(2 * n) : nullptr;
+        if (!toCode) {
+            walk(n, [this](int64_t p, uint32_t c) { addItem(p, c); });
+            continue;
         }
+        walk(n, [&](int64_t p, uint32_t c) {
+            *toPosition++ = p;
+            *toCode++ = c;
+        });
+        positions.commitTo(toPosition);
+        codes.commitTo(toCode);
     }
     if (!context->reportName[0])
         setProgressWord(context, VQ_PROGRESS_MAX);
