@@ -1,0 +1,248 @@
+#include "plugins/bus_text/VkCvtTxtTab.h"
+
+#include "engine/plugins/DecodeMessage.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/paSampleCursor.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace bustext {
+
+namespace {
+
+const char* const kBusTextColumns[] = {"Value", "Decode"};
+uint32_t g_busTextWidths[9] = {};
+// The report's plain pair; palette index 15 has no pair and shows it too.
+constexpr int kBusTextPlainPair = 7;
+
+} // namespace
+
+bool validGroupWord(uint32_t word) {
+    return (word >> 27) == 1;
+}
+
+int selectedGroup(const DecodeDataSetting* context) {
+    return int(uint32_t(context->settingWords[kWordGroup]) & 0xF);
+}
+
+int slotPalette(const DecodeDataSetting* context, int32_t slot) {
+    if (slot < 0 || slot > 15)
+        slot = 0;
+    const uint32_t word = uint32_t(context->settingWords[slot < 8 ? kWordSlotsLow : kWordSlotsHigh]);
+    return int((word >> (4 * (slot & 7))) & 0xF);
+}
+
+int64_t gapSamples(int32_t value, int unit, int64_t sampleRate) {
+    static const double kScale[4] = {1e9, 1e6, 1e3, 1};
+    const double g = double(value) * kScale[unit & 3] / (1e9 / double(sampleRate));
+    if (!(g < 9.2e18))
+        return INT64_MAX;
+    if (!(g > -9.2e18))
+        return INT64_MIN;
+    return int64_t(g);
+}
+
+const char* sampleRateErrorText() {
+    return "CvtTxtTab: the sample rate is 0, so no gap time can be measured. Set the capture's sample "
+           "rate and decode again.";
+}
+
+void writeDefaults(DecodeDataSetting* context) {
+    vqplugin::storeDefaults(context, 1,
+                            {{kWordGroup, int32_t(kDefaultGroupWord)},
+                             {kWordSlotsLow, int32_t(kDefaultSlotsLow)},
+                             {kWordSlotsHigh, int32_t(kDefaultSlotsHigh)}});
+}
+
+int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int32_t size) {
+    uint32_t code = 0;
+    if (!vqplugin::dataConvCode(context, argument, text, size, &code))
+        return 0;
+    const uint32_t k = code & 0xFFFF;
+    const int g = selectedGroup(context);
+    context->colourValid = 24;
+    const std::shared_ptr<const BusTable> table = currentBusTable();
+    char value[256];
+    vqplugin::formatValueAscii(context->displayFlags, k, context->displayRadix, table->channelCount(g), value,
+                               sizeof value);
+    const std::string item = vqplugin::formatText("%s (%s)", table->valueText(g, k), value);
+    vqplugin::putValueText(text, size, item.c_str());
+    vqplugin::setItemColours(context, slotPalette(context, table->colourSlot(g, k)));
+    return 1;
+}
+
+int32_t channelName(DecodeDataSetting* context, int32_t role, char* text, int32_t size) {
+    if (!context || !text || size <= 0 || role < 0 || role >= 256)
+        return 0;
+    snprintf(text, size_t(size), "%d D%d", context->roleChannels[role], role);
+    return 1;
+}
+
+int32_t columns(const DecodeDataSetting* context, char* text, int32_t size) {
+    if (!context || !text || size <= 0)
+        return 0;
+    vqplugin::writeColumnText(text, size, kBusTextColumns, 2);
+    return 1;
+}
+
+uint32_t* columnWidthTable() {
+    return g_busTextWidths;
+}
+
+} // namespace bustext
+
+using namespace bustext;
+
+void VkCvtTxtTab::updateColumnWidths(DecodeDataSetting* context) {
+    static const uint32_t kNarrow[8] = {60, 110, 110, 60, 160, 80, 200, 0};
+    static const uint32_t kWide[8] = {110, 110, 300, 110, 160, 80, 200, 0};
+    static const uint32_t kShort[6] = {110, 110, 160, 80, 200, 0};
+    const uint32_t word = uint32_t(context->settingWords[kWordGroup]);
+    if (word & (1u << 26))
+        memcpy(g_busTextWidths, kShort, sizeof kShort); // the entries after it stay
+    else
+        memcpy(g_busTextWidths, word & (1u << 25) ? kWide : kNarrow, sizeof kNarrow);
+}
+
+void VkCvtTxtTab::decode(DecodeDataSetting* context) {
+    m_table.reset();
+    if (loadBusTable() < 0)
+        return; // no table: nothing to decode
+    m_table = currentBusTable();
+    const BusTable& table = *m_table;
+
+    selectorRange(context, (uint32_t(context->settingWords[kWordGroup]) >> 16) & 0xFF, &m_start, &m_end);
+    if (!validGroupWord(uint32_t(context->settingWords[kWordGroup]))) {
+        // The range already taken stays; the decode then reads group 1.
+        context->settingWords[kWordGroup] = int32_t(kRepairGroupWord);
+        context->settingWords[kWordSlotsLow] = int32_t(kRepairSlotsLow);
+        context->settingWords[kWordSlotsHigh] = int32_t(kRepairSlotsHigh);
+    }
+    if (context->sampleRate <= 0) {
+        vqplugin::showDecodeMessage("CvtTxtTab", sampleRateErrorText());
+        return;
+    }
+    const int g = selectedGroup(context);
+    const int64_t gap = gapSamples(table.gapValue(g), table.gapUnit(g), context->sampleRate);
+    const int count = table.channelCount(g);
+    context->roleCount = count;
+    for (int i = 0; i < count; ++i)
+        context->roleChannels[i] = table.channel(g, i);
+
+    paSampleCursor cursor;
+    cursor.setRange(context, m_start, m_end);
+    cursor.clearChannels();
+    // The bus value of a state gathered by one lookup for each byte of the
+    // state that holds a bus channel. A channel outside the 128-channel state
+    // reads as level 0.
+    int bytes[kGroupChannels];
+    uint16_t part[kGroupChannels][256] = {};
+    int byteCount = 0;
+    for (int i = 0; i < count; ++i) {
+        const int channel = table.channel(g, i);
+        if (channel < 0 || channel >= 128)
+            continue;
+        cursor.addChannel(channel);
+        int j = 0;
+        while (j < byteCount && bytes[j] != channel / 8)
+            ++j;
+        if (j == byteCount)
+            bytes[byteCount++] = channel / 8;
+        for (unsigned v = 0; v < 256; ++v)
+            part[j][v] = uint16_t(part[j][v] | ((v >> (channel % 8)) & 1u) << i);
+    }
+    auto valueOf = [&](const uint8_t* state) {
+        uint32_t v = 0;
+        for (int j = 0; j < byteCount; ++j)
+            v |= part[j][state[bytes[j]]];
+        return v;
+    };
+
+    // The first value is the one the bus holds at the range start.
+    uint8_t state[16] = {};
+    cursor.seek(m_start, state);
+    uint32_t held = valueOf(state);
+    int64_t lastEmitted = m_start; // the change that wrote the last entry
+    int64_t previous = m_start;    // where the held value began
+    uint32_t lastValue = 0;
+    paProgress progress(context, m_start, m_end, 0);
+    constexpr int kBatch = 256;
+    int64_t at[kBatch];
+    uint8_t states[kBatch][16];
+    int n;
+    while ((n = cursor.nextChanges(at, states, kBatch)) > 0) {
+        if (!progress.update(at[0]))
+            return; // aborted: no closing entry
+        int64_t* toPosition = positions.room(n);
+        uint32_t* toCode = toPosition ? codes.room(n) : nullptr;
+        if (!toCode) {
+            // No room to write into (a host stream): one item at a time.
+            for (int k = 0; k < n; ++k) {
+                const int64_t x = at[k];
+                if (x - lastEmitted > gap) {
+                    addItem(previous, held);
+                    lastValue = held;
+                    lastEmitted = x;
+                }
+                held = valueOf(states[k]);
+                previous = x;
+            }
+            continue;
+        }
+        // Every slot is written and kept only where a value is emitted, so
+        // the loop has no branch on the data.
+        int64_t* p = toPosition;
+        uint32_t* q = toCode;
+        for (int k = 0; k < n; ++k) {
+            const int64_t x = at[k];
+            const bool emit = x - lastEmitted > gap;
+            *p = previous;
+            *q = held;
+            p += emit;
+            q += emit;
+            lastValue = emit ? held : lastValue;
+            lastEmitted = emit ? x : lastEmitted;
+            held = valueOf(states[k]);
+            previous = x;
+        }
+        positions.commitTo(p);
+        codes.commitTo(q);
+    }
+    addItem(previous, lastValue);
+}
+
+void VkCvtTxtTab::writeReport(paReportWriter* w, DecodeDataSetting* c) {
+    w->setColumnName(0, kBusTextColumns[0]);
+    w->setColumnName(1, kBusTextColumns[1]);
+    for (int i = 0; i < paReportWriter::kMaxPairs; ++i)
+        w->setColourPair(i, vqplugin::textColour(i), vqplugin::backgroundColour(i));
+    w->writeHeader();
+    const int64_t n = itemCount();
+    if (n <= 1 || !m_table)
+        return;
+    const BusTable& table = *m_table;
+    const int g = selectedGroup(c);
+    const int width = table.channelCount(g);
+    w->setColumnColour(0, kBusTextPlainPair);
+    w->setColumnColour(1, kBusTextPlainPair);
+    for (int64_t i = 0; reportContinues(c, i, n - 1); ++i) {
+        if (m_start == m_end)
+            break;
+        const int64_t position = positions.at(i);
+        setProgressWord(c, int32_t(500 + (position - m_start) * 500 / (m_end - m_start)));
+        const uint32_t k = codes.at(i) & 0xFFFF;
+        w->setTime(position);
+        char cell[128];
+        vqplugin::formatValueAscii(c->displayFlags, k, c->displayRadix, width, cell, sizeof cell);
+        w->setCell(0, cell);
+        w->setCell(1, table.valueText(g, k));
+        const int pair = slotPalette(c, table.colourSlot(g, k));
+        const int shown = pair < paReportWriter::kMaxPairs ? pair : kBusTextPlainPair;
+        w->setColumnColour(0, shown);
+        w->setColumnColour(1, shown);
+        w->writeRow();
+    }
+}
