@@ -4,6 +4,7 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/paSampleCursor.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace htsensor {
@@ -108,8 +109,8 @@ void VkHTSensor::decode(DecodeDataSetting* context) {
     setRangeFromSettings(context);
     if (context->sampleRate <= 0 || context->sampleRate > 1000000000000LL) {
         vqplugin::showDecodeMessage(
-            kMessageTitle, "The sample rate is 0, so no pulse can be timed. Set the capture's sample "
-                           "rate and decode again.");
+            kMessageTitle, "The capture's sample rate (0 Hz, or above 1 THz) cannot time the pulses. "
+                           "Set the sample rate and decode again.");
         return;
     }
     const int64_t p = 1000000000000LL / context->sampleRate;
@@ -131,16 +132,19 @@ namespace {
 
 constexpr int kHtBatch = 256;
 
-// An inclusive range of whole samples: a <= x <= b in doubles is lo <= x <= hi.
+// An inclusive range of whole samples: a <= x <= b in doubles is lo <= x <= hi,
+// tested with one unsigned compare.
 struct HtSpan {
     int64_t lo, hi;
-    bool has(int64_t x) const { return x >= lo && x <= hi; }
+    bool has(int64_t x) const { return uint64_t(x - lo) <= uint64_t(hi - lo); }
 };
 HtSpan htSpan(double a, double b) {
-    const double lo = std::ceil(a), hi = std::floor(b);
-    // Bounds past any run length compare as such.
-    const double big = 9e18;
-    return {int64_t(lo < -big ? -big : lo > big ? big : lo), int64_t(hi < -big ? -big : hi > big ? big : hi)};
+    // Run lengths are at least 1 sample and far below 4e18.
+    constexpr double kFar = 4e18;
+    const double lo = std::max(std::ceil(a), 0.0), hi = std::min(std::floor(b), kFar);
+    if (!(lo <= hi))
+        return {int64_t(kFar) + 1, int64_t(kFar) + 1}; // no run length fits
+    return {int64_t(lo), int64_t(hi)};
 }
 
 enum HtPhase { kHtStart, kHtEcho, kHtHumHigh, kHtHumLow, kHtTempHigh, kHtTempLow, kHtCheck, kHtEnd, kHtIdle };
@@ -193,6 +197,75 @@ void VkHTSensor::walk(DecodeDataSetting* context, const Window w[kPhases]) {
         for (int i = 0; i < n; ++i) {
             const int64_t x = at[i];
             const bool level = (states[i][byteIndex] & mask) != 0;
+            if (phase >= kHtHumHigh && phase <= kHtCheck) {
+                // The data bits, past the echo: every change is an edge and
+                // both edges are known.
+                high = level;
+                if (level) {
+                    rise = x;
+                    low = x - fall;
+                    continue;
+                }
+                fall = x;
+                hi = x - rise;
+                // Branch-free: the bits of a reading are random, a branch on
+                // each would miss half the time.
+                const bool lowOk = bitLow[first].has(low);
+                const bool zero = zeroHigh[first].has(hi), one = oneHigh[first].has(hi);
+                acc = (acc << 1) | uint32_t(!error & lowOk & !zero & one);
+                first &= int(error);
+                error |= !lowOk | !(zero | one);
+                hi = 0;
+                if (++bits == 8) {
+                    bits = 0;
+                    first = phase != kHtCheck;
+                    switch (phase) {
+                    case kHtHumHigh:
+                        h1 = acc & 0xFF;
+                        phase = kHtHumLow;
+                        break;
+                    case kHtHumLow:
+                        acc &= 0xFFFF;
+                        codes.append(acc | (error ? kTimingError : kHumidity));
+                        open = false;
+                        h0 = acc & 0xFF;
+                        error = false;
+                        acc = 0;
+                        phase = kHtTempHigh;
+                        break;
+                    case kHtTempHigh:
+                        t1 = acc & 0xFF;
+                        phase = kHtTempLow;
+                        break;
+                    case kHtTempLow:
+                        acc &= 0xFFFF;
+                        codes.append(acc | (error ? kTimingError : kTemperature));
+                        open = false;
+                        t0 = acc & 0xFF;
+                        error = false;
+                        acc = 0;
+                        phase = kHtCheck;
+                        break;
+                    default: // the checksum
+                        acc &= 0xFF;
+                        if (error)
+                            codes.append(acc | kTimingError);
+                        else
+                            codes.append(
+                                acc | (acc == ((h1 + h0 + t1 + t0) & 0xFF) ? kChecksumOk : kChecksumError));
+                        open = false;
+                        error = false;
+                        acc = 0;
+                        phase = kHtEnd;
+                        break;
+                    }
+                }
+                if (!open) {
+                    positions.append(x);
+                    open = true;
+                }
+                continue;
+            }
             const bool rising = level && !high, falling = !level && high;
             high = level;
             if (rising) {
@@ -220,80 +293,14 @@ void VkHTSensor::walk(DecodeDataSetting* context, const Window w[kPhases]) {
                     hi = 0;
                     first = 1;
                 } else if (falling && low != 0 && hi != 0) {
-                    if (phase == kHtStart || phase == kHtEcho) {
-                        const bool ok = phase == kHtStart ? startHigh.has(hi) && startLow.has(low)
-                                                          : echoHigh.has(hi) && echoLow.has(low);
-                        codes.append(ok ? (phase == kHtStart ? kStart : kEcho) : kTimingError);
-                        open = false;
-                        if (phase == kHtEcho)
-                            first = 1;
-                        phase = phase == kHtStart ? kHtEcho : kHtHumHigh;
-                    } else {
-                        uint32_t bit = 0;
-                        if (!error) {
-                            int c;
-                            if (!bitLow[first].has(low))
-                                c = 2;
-                            else if (zeroHigh[first].has(hi))
-                                c = 0;
-                            else if (oneHigh[first].has(hi))
-                                c = 1;
-                            else
-                                c = 2;
-                            first = 0;
-                            if (c == 2)
-                                error = true;
-                            else
-                                bit = uint32_t(c);
-                        }
-                        acc = (acc << 1) | bit;
-                        if (++bits == 8) {
-                            bits = 0;
-                            if (phase != kHtCheck)
-                                first = 1;
-                            switch (phase) {
-                            case kHtHumHigh:
-                                h1 = acc & 0xFF;
-                                phase = kHtHumLow;
-                                break;
-                            case kHtHumLow:
-                                acc &= 0xFFFF;
-                                codes.append(acc | (error ? kTimingError : kHumidity));
-                                open = false;
-                                h0 = acc & 0xFF;
-                                error = false;
-                                acc = 0;
-                                phase = kHtTempHigh;
-                                break;
-                            case kHtTempHigh:
-                                t1 = acc & 0xFF;
-                                phase = kHtTempLow;
-                                break;
-                            case kHtTempLow:
-                                acc &= 0xFFFF;
-                                codes.append(acc | (error ? kTimingError : kTemperature));
-                                open = false;
-                                t0 = acc & 0xFF;
-                                error = false;
-                                acc = 0;
-                                phase = kHtCheck;
-                                break;
-                            default: // the checksum
-                                acc &= 0xFF;
-                                if (error)
-                                    codes.append(acc | kTimingError);
-                                else
-                                    codes.append(
-                                        acc |
-                                        (acc == ((h1 + h0 + t1 + t0) & 0xFF) ? kChecksumOk : kChecksumError));
-                                open = false;
-                                error = false;
-                                acc = 0;
-                                phase = kHtEnd;
-                                break;
-                            }
-                        }
-                    }
+                    // Start or Echo.
+                    const bool ok = phase == kHtStart ? startHigh.has(hi) && startLow.has(low)
+                                                      : echoHigh.has(hi) && echoLow.has(low);
+                    codes.append(ok ? (phase == kHtStart ? kStart : kEcho) : kTimingError);
+                    open = false;
+                    if (phase == kHtEcho)
+                        first = 1;
+                    phase = phase == kHtStart ? kHtEcho : kHtHumHigh;
                     hi = 0;
                 }
             }

@@ -32,14 +32,14 @@ NOMINAL = {
 
 
 def main():
-    out, spec = sys.argv[1], json.loads(sys.argv[2])
-    rate = spec["rate"]
+    out, cfg = sys.argv[1], json.loads(sys.argv[2])
+    rate = cfg["rate"]
 
     def samples(us):
         return int(round(us * rate / 1e6))
 
     t = 0
-    level = 0 if spec.get("low_start") else 1
+    level = 0 if cfg.get("low_start") else 1
     changes = [(0, level)]
     marks = []
 
@@ -50,10 +50,10 @@ def main():
             level = lv
         t += samples(us)
 
-    if spec.get("low_start"):
-        hold(spec.get("lead", 300), 0)
-    hold(spec.get("lead", 300), 1)
-    for r in spec["readings"]:
+    if cfg.get("low_start"):
+        hold(cfg.get("lead", 300), 0)
+    hold(cfg.get("lead", 300), 1)
+    for r in cfg["readings"]:
         times = dict(NOMINAL[r.get("model", "AM2120")])
         times.update(r.get("t", {}))
         hum, temp = r["hum"] & 0xFFFF, r["temp"] & 0xFFFF
