@@ -47,6 +47,9 @@ enum ProductPluginTrait : unsigned {
     // Marks its settings block valid and in the current layout at every
     // decode (the flags word and the options words after it).
     kMarksSettingsCurrent = 1u << 7,
+    // Until its dialog's OK marks the settings valid, every decode writes its
+    // defaults into settings words 0 to 9 (1688 to 1728).
+    kWritesDefaultWords = 1u << 8,
 };
 
 struct ProductPlugin {
@@ -75,6 +78,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqEDID64", kPlainContract},
     {"VqFlexRay64", kWritesScaleWord},
     {"VqHDQ64", kPlainContract},
+    {"VqHTSensor64", kWritesDefaultWords},
     {"VqHIDoverI2C64", kPlainContract},
     {"VqI2C64", kPlainContract},
     {"VqI2CEEPROM64", kPlainContract},
@@ -508,6 +512,7 @@ void ProductPluginContract::checkRun(const char* what, int64_t rate, bool report
     const bool roles = (traits & kWritesRoleCount) != 0;
     const bool marksBlock = (traits & kMarksBlockDecoded) != 0;
     const bool marks = (traits & kMarksSettingsCurrent) != 0;
+    const bool defaultWords = (traits & kWritesDefaultWords) != 0;
     const long changed = changedRecordByte(before, m_ctx,
                                            {{156, 160},
                                             {296, 312},
@@ -517,7 +522,8 @@ void ProductPluginContract::checkRun(const char* what, int64_t rate, bool report
                                             {roles ? 160u : 0u, roles ? 164u : 0u},
                                             {marksBlock ? 404u : 0u, marksBlock ? 405u : 0u},
                                             {marks ? 404u : 0u, marks ? 406u : 0u},
-                                            {marks ? 1688u : 0u, marks ? 1700u : 0u}});
+                                            {marks ? 1688u : 0u, marks ? 1700u : 0u},
+                                            {defaultWords ? 1688u : 0u, defaultWords ? 1728u : 0u}});
     EXPECT_EQ(changed, -1) << "Analysis wrote byte " << changed;
     if (traits & kConvertsOlderLayout) {
         EXPECT_TRUE(m_ctx.settingsFlags & (1u << 5)) << "the older layout stays for the next decode";

@@ -1,0 +1,25 @@
+// The exports of the humidity/temperature sensor plug-in: decode, item
+// texts, report columns and the stream-mode calls over the one decoder made
+// when the library loads.
+#include "engine/plugins/PluginExports.h"
+#include "engine/plugins/paBuildReport.h"
+#include "plugins/htsensor/VkHTSensor.h"
+#include "widgets/plugins/PluginMessageBox.h"
+
+namespace {
+VQ_PLUGIN_DECODER(VkHTSensor, g_decoder)
+
+const vqplugin::PluginExports g_exports = {
+    {0x400000DCu, 1, 1, "HTSensor", htsensor::columnWidthTable},
+    vqplugin::decoderAnalysis<&g_decoder>,
+    {nullptr, 0, vqplugin::constChannelName<htsensor::channelName>},
+    {htsensor::keepSettings, htsensor::dataConv, vqplugin::constColumns<htsensor::reportColumnText>},
+    {1, 1000, 500000ull}};
+} // namespace
+
+VQ_PLUGIN_EXPORTS(g_exports)
+VQ_PLUGIN_QUICKSET_EXPORT(g_exports)
+VQ_PLUGIN_STREAM_EXPORTS(VkHTSensor)
+VQ_PLUGIN_COMMON_EXPORTS("HTSensor")
+VQ_PLUGIN_QUEUED_DECODE_MESSAGES()
+VQ_PLUGIN_NO_DIALOG_EXPORT()
