@@ -60,6 +60,10 @@ private:
 std::vector<Item> otherItems(const Frame& f, uint8_t byte, bool host, bool badParity = false, int stopBit = 1,
                              int ackBit = 0);
 
+// A VCD's "clk" and "data" signals as the fake host's capture (bits 0 and
+// 1); false unless it has changes from position 0.
+bool loadVcd(const std::string& path);
+
 } // namespace ps2test
 
 std::ostream& operator<<(std::ostream& os, const ps2test::Item& i);

@@ -5,8 +5,6 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
-#include <fstream>
-#include <map>
 #include <sstream>
 
 using namespace ps2test;
@@ -18,34 +16,6 @@ std::string ps2RunScript(const QStringList& args, bool* ok) {
     p.start(QStringLiteral("python3"), QStringList{QStringLiteral(PS2_TRAFFIC_SCRIPT)} + args);
     *ok = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     return (*ok ? p.readAllStandardOutput() : p.readAllStandardError()).toStdString();
-}
-
-// The VCD's clk and data signals as the fake host's capture (bits 0 and 1).
-bool ps2LoadVcd(const std::string& path) {
-    std::ifstream in(path);
-    std::map<std::string, int> bits;
-    std::string line;
-    uint64_t levels = 3;
-    int64_t t = -1;
-    fakehost::Capture& c = fakehost::capture();
-    c = fakehost::Capture();
-    while (std::getline(in, line)) {
-        if (line.rfind("$var", 0) == 0) {
-            std::istringstream w(line);
-            std::string var, wire, size, id, name;
-            w >> var >> wire >> size >> id >> name;
-            bits[id] = name == "clk" ? 0 : 1;
-        } else if (!line.empty() && line[0] == '#') {
-            if (t >= 0 && (c.changes.empty() || c.changes.back().levels != levels))
-                c.changes.push_back({t, levels});
-            t = std::stoll(line.substr(1));
-        } else if (line.size() >= 2 && (line[0] == '0' || line[0] == '1') && bits.count(line.substr(1))) {
-            const uint64_t bit = 1ull << bits[line.substr(1)];
-            levels = line[0] == '1' ? (levels | bit) : (levels & ~bit);
-        }
-    }
-    c.tail = t;
-    return !c.changes.empty() && c.changes.front().position == 0;
 }
 
 // One frame as the items give it, in the python reading's words.
@@ -103,7 +73,7 @@ TEST_F(Ps2PluginTest, OtherModeAgreesWithAnIndependentReading) {
             expected.push_back(l);
         ASSERT_EQ(expected.size(), 300u);
 
-        ASSERT_TRUE(ps2LoadVcd(vcd.toStdString()));
+        ASSERT_TRUE(loadVcd(vcd.toStdString()));
         setOptions(0x140000u);
         const std::vector<Item> items = decode();
         EXPECT_EQ(ps2FramesOf(items), expected);

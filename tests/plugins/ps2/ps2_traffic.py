@@ -6,6 +6,9 @@
       some with a wrong parity bit, a stop bit of 0 or a missing acknowledge,
       clock periods between 60 and 100 us) as a VCD of 1 us samples with the
       signals "clk" and "data" (both idle high).
+  ps2_traffic.py encode OUT.vcd SEED FRAMES inhibit
+      the same, each frame followed by the host inhibiting the line (the
+      clock held low for 100 to 200 us, the data high).
   ps2_traffic.py scene OUT.vcd
       writes the simulated instrument's scene: a device byte 0x1C, the host's
       0xED acknowledged, and the device's answer 0xFA.
@@ -88,7 +91,7 @@ class Writer:
         return '\n'.join(out) + '\n'
 
 
-def encode(path, seed, frames):
+def encode(path, seed, frames, inhibit=False):
     rnd = random.Random(seed)
     w = Writer()
     for _ in range(frames):
@@ -99,6 +102,11 @@ def encode(path, seed, frames):
             w.host(rnd, byte, bad_parity, 1 if rnd.random() < 0.1 else 0)
         else:
             w.device(rnd, byte, bad_parity, 0 if rnd.random() < 0.1 else 1)
+        if inhibit:
+            w.t += rnd.randint(200, 1000)
+            w.put(clk=0)
+            w.t += rnd.randint(100, 200)
+            w.put(clk=1)
     with open(path, 'w') as f:
         f.write(w.vcd())
 
@@ -186,7 +194,7 @@ def report(direction, start, data_bits, data0, parity, stop, ack, end):
 
 if __name__ == '__main__':
     if sys.argv[1] == 'encode':
-        encode(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]))
+        encode(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), sys.argv[5:] == ['inhibit'])
     elif sys.argv[1] == 'scene':
         scene(sys.argv[2])
     else:

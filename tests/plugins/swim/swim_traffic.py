@@ -10,6 +10,7 @@ where the x lines are the items the frames sent should give: the encoder
 labels what it sent (field kind by its place in the transaction, values,
 parity, acknowledge) with the result codes of the decoder's interface.
 """
+import random
 import sys
 
 NS = 20  # ns a sample
@@ -385,6 +386,23 @@ def main(path):
         l = Line(out, 'silence')
         l.reset_pulse(4000)
         l.end(100000)
+
+        # Random transactions, the second half in high speed as after a
+        # write of SWIM_CSR's HS bit (only a reset brings the low speed back).
+        rng = random.Random(2309)
+        l = Line(out, 'soak')
+        l.entry()
+        for i in range(40):
+            l.speed = LOW_SPEED if i < 20 else HIGH_SPEED
+            data = [rng.randrange(256) for _ in range(rng.randint(1, 8))]
+            address = rng.randrange(1 << 24)
+            if rng.random() < 0.5:
+                l.write(address, data)
+            else:
+                l.read(address, data)
+            l.gap(rng.randint(20000, 60000))
+        l.speed = LOW_SPEED
+        l.end()
 
 
 def scene(path):
