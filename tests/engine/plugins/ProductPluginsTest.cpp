@@ -85,6 +85,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqLCD160264", kPlainContract},
     {"VqLED_Ctrl64", kPlainContract},
     {"VqMC_SWI64", kPlainContract},
+    {"VqMath64", kPlainContract},
     {"VqMBus64", kWritesScaleWord},
     {"VqM_PESTI64", kPlainContract},
     {"VqMCTPoverI2C64", kPlainContract},
