@@ -508,14 +508,17 @@ void CVkMath::writeReport(paReportWriter* w, DecodeDataSetting* context) {
         m_fileLayout ? m_fileSelectors : uint32_t(context->settingWords[kWordRange]) & 0xFF;
     selectorRangeToLastSample(context, selectors, &start, &end);
     const int64_t n = itemCount();
+    char value[kValueTextSize];
+    // The column's pair goes back to 2 after each row; it is only set again
+    // where it differs, which leaves the rows the same.
+    int columnPair = -1;
     for (int64_t i = 0; i + 2 < n; i += 3) {
         const int64_t at = positions.at(i);
         if (!updateProgress(context, start, end, at, 1))
             break;
         const uint32_t status = codes.at(i);
-        const uint64_t value = uint64_t(codes.at(i + 1)) << 32 | codes.at(i + 2);
         int pair;
-        std::string cell;
+        const char* cell;
         if (status & kStatusDivisionByZero) {
             pair = 4;
             cell = "Error: Divided by 0.";
@@ -527,16 +530,19 @@ void CVkMath::writeReport(paReportWriter* w, DecodeDataSetting* context) {
             cell = "Warning: Underflow.";
         } else if (status & kStatusValid) {
             pair = status & kStatusConditionMet ? 1 : 0;
-            cell = formatValue(value, int(status & 0xFFFFFF), radix);
+            formatValue(uint64_t(codes.at(i + 1)) << 32 | codes.at(i + 2), int(status & 0xFFFFFF), radix,
+                        value);
+            cell = value;
         } else {
             continue;
         }
         w->setTime(at);
-        w->setColumnColour(0, pair);
-        w->setCell(0, cell.c_str());
+        if (pair != columnPair)
+            w->setColumnColour(0, columnPair = pair);
+        w->setCell(0, cell);
         w->writeRow();
-        w->setColumnColour(0, 2);
     }
+    w->setColumnColour(0, 2);
 }
 
 namespace vqmath {
@@ -585,29 +591,46 @@ Radix reportRadix(uint32_t flags) {
     return flags & 0x10 ? kBinary : kHex;
 }
 
-std::string formatValue(uint64_t value, int width, Radix radix) {
-    char text[80];
+int formatValue(uint64_t value, int width, Radix radix, char text[kValueTextSize]) {
+    // Written by hand: the report formats one value a result.
+    char digits[24];
+    int n = 0;
     if (radix == kDecimal) {
-        snprintf(text, sizeof text, "%llu", (unsigned long long)value);
+        do {
+            digits[n++] = char('0' + value % 10);
+            value /= 10;
+        } while (value);
+        for (int i = 0; i < n; ++i)
+            text[i] = digits[n - 1 - i];
     } else if (radix == kHex) {
-        const int digits = (width + 3) / 4;
-        const uint64_t mask = digits >= 16 ? ~uint64_t(0) : (uint64_t(1) << (4 * digits)) - 1;
-        snprintf(text, sizeof text, "0x%llXh", (unsigned long long)(value & mask));
+        const int count = (width + 3) / 4;
+        value &= count >= 16 ? ~uint64_t(0) : (uint64_t(1) << (4 * count)) - 1;
+        do {
+            digits[n++] = "0123456789ABCDEF"[value & 0xF];
+            value >>= 4;
+        } while (value);
+        text[0] = '0';
+        text[1] = 'x';
+        for (int i = 0; i < n; ++i)
+            text[2 + i] = digits[n - 1 - i];
+        n += 2;
+        text[n++] = 'h';
     } else {
         const int w = width < 0 ? 0 : width > 64 ? 64 : width;
         for (int i = 0; i < w; ++i)
             text[i] = char('0' + (value >> (w - 1 - i) & 1));
-        text[w] = 'b';
-        text[w + 1] = 0;
+        n = w;
+        text[n++] = 'b';
     }
-    return text;
+    text[n] = 0;
+    return n;
 }
 
 int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int32_t size) {
     if (!context || !text || size <= 0)
         return 0;
     text[0] = 0;
-    const auto put = [&](const std::string& s) { snprintf(text, size_t(size), "%s", s.c_str()); };
+    const auto put = [&](const char* s) { snprintf(text, size_t(size), "%s", s); };
     int palette = 0;
     if (context->displayFlags & VQ_DISPLAY_CODE_LIST) {
         const auto* list = reinterpret_cast<const DataConvCodeList*>(uintptr_t(argument));
@@ -626,7 +649,9 @@ int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int3
             put(brief ? "UF" : "Warning: Underflow.");
             palette = 10;
         } else if (status & kStatusValid) {
-            put(formatValue(value, int(status & 0xFFFFFF), displayRadix(context->settingsFlags)));
+            char t[kValueTextSize];
+            formatValue(value, int(status & 0xFFFFFF), displayRadix(context->settingsFlags), t);
+            put(t);
             palette = int(status & kStatusConditionMet ? colours >> 4 & 0xF : colours & 0xF);
         }
     } else if (uint32_t(argument) & kEndCode) {

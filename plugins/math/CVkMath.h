@@ -79,7 +79,9 @@ Radix displayRadix(uint32_t flags);
 Radix reportRadix(uint32_t flags);
 // A valid result's value of `width` bits: "0x..h" masked to its digits,
 // unsigned decimal, or its last `width` bits and 'b'.
-std::string formatValue(uint64_t value, int width, Radix radix);
+// Returns its length; the text ends with a NUL.
+constexpr int kValueTextSize = 80;
+int formatValue(uint64_t value, int width, Radix radix, char text[kValueTextSize]);
 // The DataConv export: a result group (display flag CODE_LIST) or one code.
 int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int32_t size);
 
