@@ -1,9 +1,9 @@
-// The math channel's Analysis over 10^7 level changes of two four-line
-// buses P and Q (random values, one bus changing at a time, a change every
-// 4 samples) evaluating "P + Q", beside the sample-cursor walk of the same
-// eight lines in the same iterations: once with the report written into
-// its section, once without a report. Goals: the decode with its report a
-// quarter of the walk's rate, the decode alone half of it.
+// The math channel's evaluation of ((P + Q) x R) - S over four 8-channel
+// buses along 10^7 level changes (each a new value of one bus, so each adds
+// a result), in level changes per second, beside the sample-cursor walk of
+// the same 32 channels. Goal: half of the walk's rate, read from
+// BM_MathDecodeBesideWalk, which runs the evaluation and the walk in the
+// same iterations; the ratio is printed.
 #include "DecodeBenchHost.h"
 #include "engine/plugins/PluginUtil.h"
 #include "plugins/math/CVkMath.h"
@@ -12,89 +12,96 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <random>
-#include <string>
 #include <unistd.h>
 
 namespace {
 
-constexpr size_t kChanges = 10000000;
+constexpr int64_t kMathRate = 100000000;
+constexpr size_t kMathChanges = 10000000;
 
-benchhost::ChangeCapture& capture() {
-    static benchhost::ChangeCapture c = [] {
-        benchhost::ChangeCapture c;
-        std::mt19937 rng(353);
-        uint8_t levels = 0;
+using MathCapture = benchhost::LevelCapture<uint32_t>;
+
+MathCapture& capture() {
+    static MathCapture c = [] {
+        MathCapture c;
+        std::mt19937 rng(352);
+        uint32_t levels = 0;
         int64_t t = 0;
-        c.set(0, 0);
-        while (c.pos.size() < kChanges) {
-            t += 4;
-            const int shift = rng() & 1 ? 4 : 0;
-            const uint8_t v = uint8_t((rng() % 15 + 1) << shift);
-            levels = uint8_t(levels ^ v);
+        c.set(t, levels);
+        while (c.pos.size() < kMathChanges) {
+            const int bus = int(rng() % 4);
+            const uint32_t value = rng() & 0xFF;
+            levels = (levels & ~(0xFFu << (8 * bus))) | value << (8 * bus);
+            t += 3 + rng() % 8;
             c.set(t, levels);
         }
-        c.tail = t + 4;
+        c.tail = t + 10;
         return c;
     }();
     return c;
 }
 
-benchhost::AnalysisBench<capture> g_bench("Math", "", 1000000000);
-CVkMath* g_math = nullptr;
-ChannelLabelTable g_labels;
-std::string g_folder;
+int64_t answer(int64_t position, uint8_t state[16]) {
+    return benchhost::answerSampleState(capture(), position, state);
+}
+
+// The host's label table of the four buses and a "VqMath.txt" holding the
+// formula, in a folder of the benchmark's own.
+struct MathSetUp {
+    ChannelLabelTable table;
+    std::string folder;
+    MathSetUp() {
+        memset(&table, 0, sizeof table);
+        for (int bus = 0; bus < 4; ++bus)
+            for (int i = 0; i < 8; ++i) {
+                ChannelLabelRow& r = table.rows[bus * 8 + i];
+                r.channel = bus * 8 + i;
+                r.kind = i == 0 ? VQ_LABEL_BUS_FIRST : i == 7 ? VQ_LABEL_BUS_LAST : VQ_LABEL_BUS_MIDDLE;
+                if (i == 0)
+                    r.name[0] = "PQRS"[bus];
+            }
+        const uint64_t address = uint64_t(uintptr_t(&table));
+        vqplugin::setMsgInfo(VQ_MSG_CHANNEL_LABEL_TABLE, &address);
+        char dir[] = "/tmp/bench_math_XXXXXX";
+        folder = mkdtemp(dir) ? std::string(dir) + "/" : std::string("./");
+        vqplugin::setMsgInfo(VQ_MSG_WORKING_DIRECTORY, folder.c_str());
+        vqmath::writeConfigurationList(vqmath::configurationFilePath(),
+                                       {{"Bench\r\n", {"((P + Q) x R) - S\r\n"}, {}}});
+    }
+    ~MathSetUp() {
+        unlink(vqmath::configurationFilePath().c_str());
+        rmdir(folder.c_str());
+    }
+};
+
+CVkMath g_math;
+int32_t g_mathAbort = 0;
 
 int32_t mathAnalysis(DecodeDataSetting* ctx) {
-    return g_math->analysis(ctx);
+    return g_math.analysis(ctx);
 }
 
-// The labels P (0-3) and Q (4-7) and a "VqMath.txt" holding "P + Q".
-void setUpMath(DecodeDataSetting& ctx, bool report) {
-    if (!g_math) {
-        g_math = new CVkMath;
-        memset(&g_labels, 0, sizeof g_labels);
-        for (int i = 0; i < 8; ++i) {
-            ChannelLabelRow& r = g_labels.rows[i];
-            r.channel = i;
-            if (i % 4 == 0)
-                strcpy(r.name, i ? "Q" : "P");
-            r.kind = i % 4 == 0 ? VQ_LABEL_BUS_FIRST : i % 4 == 3 ? VQ_LABEL_BUS_LAST : VQ_LABEL_BUS_MIDDLE;
-        }
-        const uint64_t address = uint64_t(uintptr_t(&g_labels));
-        vqplugin::setMsgInfo(VQ_MSG_CHANNEL_LABEL_TABLE, &address);
-        char folder[] = "/tmp/bench_mathXXXXXX";
-        g_folder = std::string(mkdtemp(folder)) + "/";
-        vqplugin::setMsgInfo(VQ_MSG_WORKING_DIRECTORY, g_folder.c_str());
-        vqmath::writeConfigurationList(vqmath::configurationFilePath(), {{"Bench\r\n", {"P + Q\r\n"}, {}}});
-    }
-    g_bench.init(ctx);
-    ctx.settingsFlags = vqmath::kFlagConfigurationList | 0x08;
+void mathContext(DecodeDataSetting& ctx) {
+    benchhost::initDecodeContext(ctx, capture(), answer, kMathRate, &g_mathAbort);
+    ctx.settingsFlags = vqmath::kFlagConfigurationList;
     ctx.settingWords[vqmath::kWordColours] = 100;
     ctx.settingWords[vqmath::kWordMode] = vqmath::kLogicShift;
-    if (report)
-        snprintf(ctx.reportName, sizeof ctx.reportName, "MathBench%d", int(getpid()));
 }
 
-void runMath(benchmark::State& state, bool report, const char* name) {
+void BM_MathDecodeBesideWalk(benchmark::State& state) {
+    static MathSetUp setUp;
     static DecodeDataSetting ctx, walkCtx;
-    setUpMath(ctx, report);
-    g_bench.init(walkCtx);
-    benchhost::runDecodeBesideWalk(state, mathAnalysis, ctx, walkCtx, capture(), {0, 1, 2, 3, 4, 5, 6, 7},
-                                   name);
+    mathContext(ctx);
+    benchhost::initDecodeContext(walkCtx, capture(), answer, kMathRate, &g_mathAbort);
+    benchhost::runDecodeBesideWalk(state, mathAnalysis, ctx, walkCtx, capture(),
+                                   {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                                    16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31},
+                                   "Math");
 }
-
-void BM_MathAnalysisWithReportBesideWalk(benchmark::State& state) {
-    runMath(state, true, "Math with its report");
-}
-BENCHMARK(BM_MathAnalysisWithReportBesideWalk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-
-void BM_MathAnalysisBesideWalk(benchmark::State& state) {
-    runMath(state, false, "Math alone");
-}
-BENCHMARK(BM_MathAnalysisBesideWalk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_MathDecodeBesideWalk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
 
 } // namespace
 
