@@ -554,6 +554,8 @@ void loadDefaults(DecodeDataSetting* context) {
     context->settingWords[kWordMode] = 1;
     context->settingWords[kWordConditionHigh] = 0;
     context->settingWords[kWordConditionLow] = 0;
+    // The host keeps the defaults only when they are accepted.
+    context->dialogResult = VQ_DIALOG_ACCEPTED;
 }
 
 int32_t channelName(DecodeDataSetting*, int32_t role, char* text, int32_t size) {

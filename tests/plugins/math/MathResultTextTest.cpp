@@ -101,6 +101,7 @@ TEST(MathResultText, RolesColumnsAndDefaults) {
         ctx.settingWords[w] = -7;
     loadDefaults(&ctx);
     EXPECT_EQ(ctx.settingsFlags, 0x09);
+    EXPECT_EQ(ctx.dialogResult, VQ_DIALOG_ACCEPTED);
     const int32_t want[5] = {0, 100, 1, 0, 0};
     for (int w = 0; w < 5; ++w)
         EXPECT_EQ(ctx.settingWords[w], want[w]) << w;
