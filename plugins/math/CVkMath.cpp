@@ -1,10 +1,13 @@
 #include "plugins/math/CVkMath.h"
 
 #include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/paSampleCursor.h"
 #include "plugins/math/MathConfigFile.h"
 
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace vqmath {
@@ -452,6 +455,11 @@ bool CVkMath::findFormula(DecodeDataSetting* context) {
             return false;
         text = file.formulas[formula];
         records = file.records;
+        m_fileLayout = true;
+        const auto selector = [&](size_t line) {
+            return line < file.trailer.size() ? uint32_t(atoi(file.trailer[line].c_str())) & 0xF : 0u;
+        };
+        m_fileSelectors = selector(2) | selector(3) << 4;
     } else {
         return false;
     }
@@ -465,13 +473,198 @@ void CVkMath::decode(DecodeDataSetting* context) {
     m_conditionOp = int((uint32_t(context->settingWords[kWordRange]) >> 12) & 0xF);
     m_condition = int64_t(uint64_t(uint32_t(context->settingWords[kWordConditionHigh])) << 32 |
                           uint32_t(context->settingWords[kWordConditionLow]));
+    m_fileLayout = false;
     if (!findFormula(context))
         return;
-    selectorRange(context, uint32_t(context->settingWords[kWordRange]) & 0xFF, &m_start, &m_end);
+    if (m_fileLayout) {
+        selectorRangeToLastSample(context, m_fileSelectors, &m_start, &m_end);
+        if (m_start == m_end)
+            return; // nothing to evaluate over
+    } else {
+        selectorRange(context, uint32_t(context->settingWords[kWordRange]) & 0xFF, &m_start, &m_end);
+    }
     paSampleCursor cursor;
     cursor.setRange(context, m_start, m_end);
-    evaluate(cursor);
+    if (!evaluate(cursor))
+        resetArrays(); // a stopped walk hands nothing over
 }
+
+void CVkMath::buildReport(DecodeDataSetting* context, int64_t items) {
+    if (context->displayFlags & 0x200)
+        return;
+    writeSection(context, items / 3 + 1);
+}
+
+void CVkMath::writeReport(paReportWriter* w, DecodeDataSetting* context) {
+    const uint32_t colours = uint32_t(context->settingWords[kWordColours]);
+    const int pairs[5] = {int(colours & 0xF), int(colours >> 4 & 0xF), 7, 10, 14};
+    for (int p = 0; p < 5; ++p)
+        w->setColourPair(p, vqplugin::textColour(pairs[p]), vqplugin::backgroundColour(pairs[p]));
+    w->setColumnName(0, m_text.c_str());
+    w->writeHeader();
+    const Radix radix = reportRadix(context->settingsFlags);
+    int64_t start, end;
+    const uint32_t selectors =
+        m_fileLayout ? m_fileSelectors : uint32_t(context->settingWords[kWordRange]) & 0xFF;
+    selectorRangeToLastSample(context, selectors, &start, &end);
+    const int64_t n = itemCount();
+    char value[kValueTextSize];
+    // The column's pair goes back to 2 after each row; it is only set again
+    // where it differs, which leaves the rows the same.
+    int columnPair = -1;
+    for (int64_t i = 0; i + 2 < n; i += 3) {
+        const int64_t at = positions.at(i);
+        if (!updateProgress(context, start, end, at, 1))
+            break;
+        const uint32_t status = codes.at(i);
+        int pair;
+        const char* cell;
+        if (status & kStatusDivisionByZero) {
+            pair = 4;
+            cell = "Error: Divided by 0.";
+        } else if (status & kStatusOverflow) {
+            pair = 3;
+            cell = "Warning: Overflow.";
+        } else if (status & kStatusUnderflow) {
+            pair = 3;
+            cell = "Warning: Underflow.";
+        } else if (status & kStatusValid) {
+            pair = status & kStatusConditionMet ? 1 : 0;
+            formatValue(uint64_t(codes.at(i + 1)) << 32 | codes.at(i + 2), int(status & 0xFFFFFF), radix,
+                        value);
+            cell = value;
+        } else {
+            continue;
+        }
+        w->setTime(at);
+        if (pair != columnPair)
+            w->setColumnColour(0, columnPair = pair);
+        w->setCell(0, cell);
+        w->writeRow();
+    }
+    w->setColumnColour(0, 2);
+}
+
+namespace vqmath {
+
+void loadDefaults(DecodeDataSetting* context) {
+    context->settingsFlags |= 0x08;
+    context->settingWords[kWordRange] = 0;
+    context->settingWords[kWordColours] = 100;
+    context->settingWords[kWordMode] = 1;
+    context->settingWords[kWordConditionHigh] = 0;
+    context->settingWords[kWordConditionLow] = 0;
+    // The host keeps the defaults only when they are accepted.
+    context->dialogResult = VQ_DIALOG_ACCEPTED;
+}
+
+int32_t channelName(DecodeDataSetting*, int32_t role, char* text, int32_t size) {
+    if (!text || size <= 0)
+        return 0;
+    snprintf(text, size_t(size), "%s", role == 1 ? "Label-B" : "Label-A");
+    return 1;
+}
+
+int32_t reportColumns(DecodeDataSetting*, char* text, int32_t size) {
+    if (!text || size <= 0)
+        return 0;
+    snprintf(text, size_t(size), "Clock");
+    return 1;
+}
+
+uint32_t* columnWidthTable() {
+    static uint32_t widths[2] = {150, 0};
+    return widths;
+}
+
+Radix displayRadix(uint32_t flags) {
+    if (flags & 0x08)
+        return kDecimal;
+    if (flags & 0x04)
+        return kHex;
+    return flags ? kBinary : kHex;
+}
+
+Radix reportRadix(uint32_t flags) {
+    if (flags & 0x04)
+        return kHex;
+    if (flags & 0x08)
+        return kDecimal;
+    return flags & 0x10 ? kBinary : kHex;
+}
+
+int formatValue(uint64_t value, int width, Radix radix, char text[kValueTextSize]) {
+    // Written by hand: the report formats one value a result.
+    char digits[24];
+    int n = 0;
+    if (radix == kDecimal) {
+        do {
+            digits[n++] = char('0' + value % 10);
+            value /= 10;
+        } while (value);
+        for (int i = 0; i < n; ++i)
+            text[i] = digits[n - 1 - i];
+    } else if (radix == kHex) {
+        const int count = (width + 3) / 4;
+        value &= count >= 16 ? ~uint64_t(0) : (uint64_t(1) << (4 * count)) - 1;
+        do {
+            digits[n++] = "0123456789ABCDEF"[value & 0xF];
+            value >>= 4;
+        } while (value);
+        text[0] = '0';
+        text[1] = 'x';
+        for (int i = 0; i < n; ++i)
+            text[2 + i] = digits[n - 1 - i];
+        n += 2;
+        text[n++] = 'h';
+    } else {
+        const int w = width < 0 ? 0 : width > 64 ? 64 : width;
+        for (int i = 0; i < w; ++i)
+            text[i] = char('0' + (value >> (w - 1 - i) & 1));
+        n = w;
+        text[n++] = 'b';
+    }
+    text[n] = 0;
+    return n;
+}
+
+int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int32_t size) {
+    if (!context || !text || size <= 0)
+        return 0;
+    text[0] = 0;
+    const auto put = [&](const char* s) { snprintf(text, size_t(size), "%s", s); };
+    int palette = 0;
+    if (context->displayFlags & VQ_DISPLAY_CODE_LIST) {
+        const auto* list = reinterpret_cast<const DataConvCodeList*>(uintptr_t(argument));
+        const int count = list ? list->count : 0;
+        const uint32_t status = count > 0 ? list->codes[0] : 0;
+        const uint64_t value = count > 2 ? uint64_t(list->codes[1]) << 32 | list->codes[2] : 0;
+        const bool brief = (context->displayFlags & 0x400) != 0;
+        const uint32_t colours = uint32_t(context->settingWords[kWordColours]);
+        if (status & kStatusDivisionByZero) {
+            put(brief ? "Err" : "Error: Divided by 0.");
+            palette = 14;
+        } else if (status & kStatusOverflow) {
+            put(brief ? "OF" : "Warning: Overflow");
+            palette = 10;
+        } else if (status & kStatusUnderflow) {
+            put(brief ? "UF" : "Warning: Underflow.");
+            palette = 10;
+        } else if (status & kStatusValid) {
+            char t[kValueTextSize];
+            formatValue(value, int(status & 0xFFFFFF), displayRadix(context->settingsFlags), t);
+            put(t);
+            palette = int(status & kStatusConditionMet ? colours >> 4 & 0xF : colours & 0xF);
+        }
+    } else if (uint32_t(argument) & kEndCode) {
+        put("Idle");
+        return 0;
+    }
+    vqplugin::setItemColours(context, palette);
+    return 1;
+}
+
+} // namespace vqmath
 
 void CVkMath::buildLookups() {
     m_lookups.clear();

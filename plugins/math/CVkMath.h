@@ -72,6 +72,28 @@ struct Operand {
     int width = 0;
     uint8_t channels[64] = {};
 };
+// How a result's value is written: hexadecimal, decimal or binary.
+enum Radix { kHex, kDecimal, kBinary };
+// DataConv's choice and the report's (they differ when several bits are set).
+Radix displayRadix(uint32_t flags);
+Radix reportRadix(uint32_t flags);
+// A valid result's value of `width` bits: "0x..h" masked to its digits,
+// unsigned decimal, or its last `width` bits and 'b'.
+// Returns its length; the text ends with a NUL.
+constexpr int kValueTextSize = 80;
+int formatValue(uint64_t value, int width, Radix radix, char text[kValueTextSize]);
+// The DataConv export: a result group (display flag CODE_LIST) or one code.
+int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int32_t size);
+
+// The settings of a fresh label (DefaultSettings): decimal, whole buffer,
+// logic shift, colours 4 and 6; the dialog flag stays as it was.
+void loadDefaults(DecodeDataSetting* context);
+// ChannelName: the role's own name.
+int32_t channelName(DecodeDataSetting* context, int32_t role, char* text, int32_t size);
+// GetReportColumnStr: "Clock".
+int32_t reportColumns(DecodeDataSetting* context, char* text, int32_t size);
+uint32_t* columnWidthTable();
+
 Operand bindOperand(const std::string& name, const std::vector<vqplugin::LabelRecord>& records);
 // The operand's value in a 16-byte channel state; a channel past the state reads 0.
 int64_t operandValue(const Operand& o, const uint8_t state[16], bool invertBitOrder);
@@ -83,6 +105,10 @@ public:
     // Finds the formula the settings select and evaluates it over the
     // range of the settings' selectors.
     void decode(DecodeDataSetting* context) override;
+    // The earlier file layout does not count the end code.
+    int64_t closingItems() const override { return m_fileLayout ? 1 : 0; }
+    void buildReport(DecodeDataSetting* context, int64_t items) override;
+    void writeReport(paReportWriter* writer, DecodeDataSetting* context) override;
 
     // The formula and its operands as found (tests and the later parts).
     bool setFormula(const std::string& text, const std::vector<vqplugin::LabelRecord>& records);
@@ -142,4 +168,7 @@ private:
     int m_conditionOp = 0;
     int64_t m_condition = 0;
     int64_t m_start = 0, m_end = 0;
+    bool m_fileLayout = false;
+    // The earlier layout's From and To selectors (bits 0-3, 4-7).
+    uint32_t m_fileSelectors = 0;
 };

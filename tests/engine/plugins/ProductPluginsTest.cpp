@@ -92,6 +92,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqLED_Ctrl64", kPlainContract},
     {"VqLPT64", kPlainContract},
     {"VqMC_SWI64", kPlainContract},
+    {"VqMath64", kPlainContract},
     {"VqMBus64", kWritesScaleWord},
     {"VqM_PESTI64", kPlainContract},
     {"VqMCTPoverI2C64", kPlainContract},

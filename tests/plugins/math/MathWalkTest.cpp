@@ -89,7 +89,8 @@ void mathContext(DecodeDataSetting* ctx, int32_t* abortWord, int formula, uint32
     ctx->settingWords[kWordRange] = 5 << 12; // a condition never met
 }
 
-WalkResult walk(DecodeDataSetting& ctx) {
+// The end code is looked for at `endAt` (the capture's tail when -1).
+WalkResult walk(DecodeDataSetting& ctx, int64_t endAt = -1) {
     CVkMath m;
     m.analysis(&ctx);
     WalkResult r;
@@ -101,8 +102,8 @@ WalkResult walk(DecodeDataSetting& ctx) {
     for (; i + 3 <= n; i += 3)
         r.triples.push_back({ctx.resultPositions[i], ctx.resultCodes[i],
                              int64_t(uint64_t(ctx.resultCodes[i + 1]) << 32 | ctx.resultCodes[i + 2])});
-    r.ended =
-        i + 1 == n && ctx.resultCodes[i] == kEndCode && ctx.resultPositions[i] == fakehost::capture().tail;
+    r.ended = i + 1 == n && ctx.resultCodes[i] == kEndCode &&
+              ctx.resultPositions[i] == (endAt < 0 ? fakehost::capture().tail : endAt);
     return r;
 }
 
@@ -231,14 +232,15 @@ TEST(MathWalk, EarlierLayoutAndAbort) {
     int32_t abortWord = 0;
     mathContext(&ctx, &abortWord, 0, 0x01);
     const std::vector<Triple> want = {{0, kValid + 4, 6}, {10, kValid + 4, 9}};
-    const WalkResult r = walk(ctx);
+    // This layout's range ends at the buffer's last sample.
+    const WalkResult r = walk(ctx, 99);
     EXPECT_EQ(r.triples, want);
     EXPECT_TRUE(r.ended);
-    // A stop before the walk: the first triple and nothing after it.
+    // A stopped walk hands nothing to the host.
     abortWord = 1;
     const WalkResult stopped = walk(ctx);
-    EXPECT_EQ(stopped.triples.size(), 1u);
-    EXPECT_FALSE(stopped.ended);
+    EXPECT_TRUE(stopped.triples.empty());
+    EXPECT_EQ(stopped.codes, 0u);
     vqplugin::resetMsgStore();
 }
 
@@ -322,6 +324,116 @@ TEST(MathWalk, RandomOperandsAgainstTheReference) {
             EXPECT_TRUE(r.ended);
         }
     }
+}
+
+// Writes "VqMath.txt" in the earlier layout: the formulas, P on channel 0
+// and Q on channel 1, and a trailer with the From and To selectors.
+void writeEarlierMathFile(const std::vector<std::string>& formulas, int from, int to) {
+    std::string body;
+    for (const std::string& f : formulas)
+        body += f + "\n";
+    body += "field,2,";
+    std::string records;
+    for (int i = 0; i < 2; ++i) {
+        vqplugin::LabelRecord r;
+        memset(&r, 0, sizeof r);
+        r.size = 128;
+        r.name[0] = char('P' + i);
+        r.kind = vqplugin::kLabelSingle;
+        r.channels[0] = uint8_t(i);
+        r.channels[1] = 0xFF;
+        records.append(reinterpret_cast<const char*>(&r), sizeof r);
+    }
+    long n = 0;
+    for (int pass = 0; pass < 3; ++pass)
+        n = long(std::to_string(n).size() + 1 + body.size());
+    const std::string text = std::to_string(n) + "\n" + body + records + "0\n4\n" + std::to_string(from) +
+                             "\n" + std::to_string(to) + "\n6\n0\n0\n0\n";
+    QFile f(QString::fromStdString(configurationFilePath()));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text.data(), qint64(text.size()));
+}
+
+// The count Analysis hands over: the end code counts in the configuration
+// list's mode, not in the earlier layout's; nothing for an empty range.
+TEST(MathWalk, AnalysisCountsInBothModes) {
+    MathHost host({{"P", {0}}, {"Q", {1}}}, {"P + Q"});
+    setCapture({{0, 1}, {10, 3}}, 100);
+    DecodeDataSetting ctx;
+    int32_t abortWord = 0;
+    mathContext(&ctx, &abortWord, 0);
+    CVkMath m;
+    EXPECT_EQ(m.analysis(&ctx), 7);
+    writeEarlierMathFile({"P + Q"}, 0, 0);
+    mathContext(&ctx, &abortWord, 0, 0x01);
+    EXPECT_EQ(m.analysis(&ctx), 6);
+    EXPECT_EQ(ctx.resultPositions[6], 99);
+    // From and To both on one position: an empty range.
+    ctx.PositionTable[1] = 10;
+    ctx.PositionTable[2] = 10;
+    writeEarlierMathFile({"P + Q"}, 1, 2);
+    EXPECT_EQ(m.analysis(&ctx), 0);
+    EXPECT_EQ(ctx.resultCodes, nullptr);
+}
+
+// One row per result with its status's colour pair and text, the column
+// named with the formula; the report radix prefers hexadecimal.
+TEST(MathWalk, ReportRows) {
+    MathHost host({{"P", {0, 1, 2, 3}}, {"Q", {4, 5, 6, 7}}}, {"P / Q", "P x Q"});
+    setCapture({{0, 0x06}, {10, 0x26}, {20, 0x36}}, 100);
+    DecodeDataSetting ctx;
+    int32_t abortWord = 0;
+    mathContext(&ctx, &abortWord, 0, 0x20 | 0x08 | 0x04);
+    ctx.settingWords[kWordRange] = 1 << 12; // >= 3
+    ctx.settingWords[kWordConditionLow] = 3;
+    ctx.reportTextCallback = fakehost::reportText;
+    strcpy(ctx.reportName, "MathReportTest");
+    fakehost::reportPieces().clear();
+    CVkMath m;
+    EXPECT_EQ(m.analysis(&ctx), 10);
+    const std::vector<std::string> lines = fakehost::reportLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines[0].find("P / Q"), std::string::npos) << lines[0];
+    const std::vector<fakehost::ReportRow> rows = fakehost::takeReportRows();
+    ASSERT_EQ(rows.size(), 3u);
+    const struct {
+        int64_t time;
+        const char* cell;
+        int pair;
+    } want[] = {{0, "Error: Divided by 0.", 4}, {10, "0x3h", 1}, {20, "0x2h", 0}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(rows[i].time, want[i].time);
+        ASSERT_EQ(rows[i].cells.size(), 1u);
+        EXPECT_EQ(rows[i].cells[0], want[i].cell);
+        EXPECT_EQ(rows[i].pairs[0], want[i].pair);
+    }
+    // Display flag 0x200: no report.
+    ctx.displayFlags |= 0x200;
+    EXPECT_EQ(m.analysis(&ctx), 10);
+    EXPECT_TRUE(fakehost::takeReportRows().empty());
+}
+
+// Overflow rows stand in colour pair 3, one row per result.
+TEST(MathWalk, ReportOverflowRows) {
+    std::vector<int> wide;
+    for (int i = 0; i < 63; ++i)
+        wide.push_back(i);
+    MathHost host({{"W", wide}, {"Z", {63}}}, {"W + Z"});
+    const uint64_t top = ~uint64_t(0) >> 1;
+    setCapture({{0, top}, {10, top | uint64_t(1) << 63}}, 100);
+    DecodeDataSetting ctx;
+    int32_t abortWord = 0;
+    mathContext(&ctx, &abortWord, 0, 0x20 | 0x08);
+    ctx.reportTextCallback = fakehost::reportText;
+    strcpy(ctx.reportName, "MathReportTest");
+    fakehost::reportPieces().clear();
+    CVkMath m;
+    EXPECT_EQ(m.analysis(&ctx), 7);
+    const std::vector<fakehost::ReportRow> rows = fakehost::takeReportRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].cells[0], "9223372036854775807");
+    EXPECT_EQ(rows[1].cells[0], "Warning: Overflow.");
+    EXPECT_EQ(rows[1].pairs[0], 3);
 }
 
 } // namespace
