@@ -249,7 +249,8 @@ void CVkUsb::decode(DecodeDataSetting* context) {
 bool CVkUsb::run(DecodeDataSetting* context) {
     if (!context)
         return false;
-    context->progress = 0;
+    // The host's progress timer reads the word while the decode runs.
+    __atomic_store_n(&context->progress, 0, __ATOMIC_RELAXED);
     m_lineChannel = std::clamp(context->roleChannels[0], 0, 127);
     m_otherChannel = std::clamp(context->roleChannels[1], 0, 127);
     int64_t from = 0, to = 0;

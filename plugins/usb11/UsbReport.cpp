@@ -176,9 +176,7 @@ void CVkUsb::writeReport(paReportWriter* writer, DecodeDataSetting* context) {
     };
 
     for (int64_t h = 0; reportContinues(context, h, count); ++h) {
-        const int32_t progress = int32_t(h / step + 750);
-        if (progress > context->progress && progress <= VQ_PROGRESS_MAX)
-            context->progress = progress;
+        setProgressWord(context, int32_t(h / step + 750));
         const uint32_t code = codes.at(h);
         if (code == kIdle || code == kUnknown || code == kReset)
             continue;

@@ -86,7 +86,8 @@ TEST_F(SoundWireDecodeRoad, ReportListsTheWriteAndDisplayAudioDrawsThePort) {
     host->applyQuickSetting(q, false);
     host->decodeSetting().displayFlags |= 0x8000u; // what the dialog's OK sets with "Display Audio"
     bool ready = false;
-    QObject::connect(host, &LaDecodeHandler::sig_resultReady, [&] { ready = true; });
+    // Told on the GUI thread, where the wait reads it.
+    QObject::connect(host, &LaDecodeHandler::sig_resultReady, host, [&] { ready = true; });
     ASSERT_TRUE(host->startDecode());
     ASSERT_TRUE(
         sxatest::waitFor([&] { return ready && !v->isDecoding() && host->isDecoded(); }, kSoundWireSlowMs));
