@@ -109,7 +109,6 @@ int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int3
         colour = rc5Nibble(context, kColourCommand);
     } else {
         text[0] = 0;
-        return 1;
     }
     vqplugin::setItemColours(context, colour);
     return 1;

@@ -116,7 +116,7 @@ TEST_F(Rc5Plugin, ItemTextsAndColours) {
         // Without extended mode S2 leaves the extended bit as it stands.
         {kS2 | 0, VQ_RADIX_HEX, false, 1, "S2", 2},
         {kCommand | 0x0C, VQ_RADIX_HEX, true, 1, "Command:0C (Ext:0C)", 6},
-        {0x01000000, VQ_RADIX_HEX, false, 1, "", -1},
+        {0x01000000, VQ_RADIX_HEX, false, 1, "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
