@@ -118,17 +118,37 @@ bool VqRC5Analysis::runEnvelope(paSampleCursor& cursor, int methodValue) {
     positions.append(rangeStart);
     const Rc5Timing tm(cursor.context()->sampleRate);
     const int64_t t = tm.t, lo = tm.lo, hi = tm.hi;
+    const int64_t lo2 = 2 * lo, hi2 = 2 * hi, lo3 = 3 * lo, hi3 = 3 * hi;
     enum { WaitIdle, FirstEdge, InFrame } state = WaitIdle;
-    int64_t ref = rangeStart, lastSeen = rangeStart, prev = rangeStart, frameStart = 0, bitStart = 0;
+    int64_t ref = rangeStart, lastSeen = rangeStart, prev = rangeStart;
     bool noise = false;
+    // The frame's bits so far, first bit highest, the current bit's value
+    // and where each bit starts (starts[14]: where the frame ends). Items
+    // are written when the frame is done or broken, so that the hot path
+    // has no branch on the bit that ended.
     int bits = 0;
-    uint32_t value = 1, address = 0, command = 0;
+    uint32_t word = 0, value = 1;
+    int64_t starts[16];
     auto put = [&](int64_t at, uint32_t code) {
         positions.append(at);
         codes.append(code);
     };
+    // The items of the first `n` bits, each closed at the start of the next.
+    auto fields = [&](int n) {
+        const uint32_t w = word << (14 - n); // as if all 14 bits were in
+        if (n >= 1)
+            put(starts[1], kS1 | 1);
+        if (n >= 2)
+            put(starts[2], kS2 | ((w >> 12) & 1));
+        if (n >= 3)
+            put(starts[3], kToggle | ((w >> 11) & 1));
+        if (n >= 8)
+            put(starts[8], kAddress | ((w >> 6) & 0x1F));
+        if (n >= 14)
+            put(starts[14], kCommand | (w & 0x3F));
+    };
     auto waitIdle = [&](int64_t e) {
-        if (e - lastSeen <= 2 * hi) {
+        if (e - lastSeen <= hi2) {
             lastSeen = e;
             ref = e;
             noise = true;
@@ -138,83 +158,90 @@ bool VqRC5Analysis::runEnvelope(paSampleCursor& cursor, int methodValue) {
             put(lastSeen, kError);
             noise = false;
         }
-        frameStart = e - t;
+        starts[0] = e - t;
         state = FirstEdge;
     };
-    // The current bit ends; the next starts at `next` with `nextValue`.
-    // True when the frame is complete.
-    auto endBit = [&](int64_t next, uint32_t nextValue) {
-        ++bits;
-        if (bits >= 4 && bits <= 8)
-            address = address << 1 | value;
-        else if (bits >= 9)
-            command = command << 1 | value;
-        const uint32_t field = rc5FieldOf(bits);
-        if (field == kS1)
-            put(next, kS1 | 1);
-        else if (field == kS2 || field == kToggle)
-            put(next, field | value);
-        else if (field == kAddress)
-            put(next, kAddress | address);
-        else if (field == kCommand)
-            put(next, kCommand | command);
-        bitStart = next;
-        value = nextValue;
-        if (bits < 14)
-            return false;
-        lastSeen = next;
+    auto frameDone = [&] {
+        fields(14);
+        lastSeen = starts[14];
         state = WaitIdle;
-        return true;
     };
-    auto inFrame = [&](int64_t e) {
-        const int64_t d = e - ref;
-        if (3 * lo < d && d < 3 * hi) {
-            endBit(e - t, value ^ 1);
-        } else if (2 * lo < d && d < 2 * hi) {
-            endBit(e, value);
-        } else if (d > 3 * hi) {
-            if (bits == 13) {
-                // A last bit of 0 has no edge at its end.
-                endBit(ref + 2 * t, value);
-                waitIdle(e);
-                return;
-            }
-            put(e - t, kError);
-            lastSeen = e;
-            state = WaitIdle;
+    // Past three half-bits from the bit's start: a last bit of 0 ends where
+    // its half-bits do (no edge marks it); anything else breaks the frame.
+    auto longGap = [&](int64_t e) {
+        if (bits == 13) {
+            starts[14] = ref + 2 * t;
+            word = word << 1 | value;
+            bits = 14;
+            frameDone();
+            waitIdle(e);
             return;
         }
-        if (state == InFrame)
-            ref = bitStart;
+        fields(bits);
+        put(e - t, kError);
+        lastSeen = e;
+        state = WaitIdle;
     };
     const auto progress = [methodValue](int64_t p) { return int32_t(methodValue == 0 ? p / 3 : p); };
     const bool done = walkRc5Edges(cursor, channel, progress, [&](bool, int64_t e) {
-        if (state == WaitIdle) {
+        const int64_t d = e - ref;
+        if (__builtin_expect(state == InFrame && d <= hi3, 1)) {
+            // Two half-bits: the next bit starts here with the same value;
+            // three: it started a half-bit ago with the other value; one
+            // (the middle of a bit) changes nothing.
+            const uint32_t in3 = uint64_t(d - lo3 - 1) < uint64_t(hi3 - lo3 - 1);
+            const uint32_t in2 = uint64_t(d - lo2 - 1) < uint64_t(hi2 - lo2 - 1);
+            const uint32_t ends = in2 | in3;
+            const int64_t next = e - (t & -int64_t(in3));
+            starts[bits + 1] = next;
+            word = word << ends | (value & ends);
+            value ^= in3;
+            bits += int(ends);
+            ref += (next - ref) & -int64_t(ends);
+            if (__builtin_expect(bits == 14, 0))
+                frameDone();
+        } else if (state == InFrame) {
+            longGap(e);
+        } else if (state == WaitIdle) {
             waitIdle(e);
-        } else if (state == FirstEdge) {
+        } else {
             const int64_t raw = e - prev;
-            if (lo < raw && raw < 2 * hi) {
-                put(frameStart, kIdle);
+            if (lo < raw && raw < hi2) {
+                put(starts[0], kIdle);
                 bits = 0;
+                word = 0;
                 value = 1;
-                address = command = 0;
-                ref = bitStart = frameStart;
+                ref = starts[0];
                 state = InFrame;
-                inFrame(e);
+                const int64_t d0 = e - ref;
+                const uint32_t in3 = lo3 < d0 && d0 < hi3, in2 = lo2 < d0 && d0 < hi2;
+                if (in2 | in3) {
+                    starts[1] = in3 ? e - t : e;
+                    word = 1;
+                    value ^= in3;
+                    bits = 1;
+                    ref = starts[1];
+                }
             } else {
                 lastSeen = e;
                 noise = true;
                 state = WaitIdle;
             }
-        } else {
-            inFrame(e);
         }
         prev = e;
     });
-    // A last command bit of 0 at the end of the capture has no edge after it
-    // either: it ends where its two half-bits do, or the frame's command is lost.
-    if (done && state == InFrame && bits == 13 && rangeEnd - ref >= 2 * t)
-        endBit(ref + 2 * t, value);
+    if (done && state == InFrame) {
+        // A last command bit of 0 at the end of the capture has no edge after
+        // it either: it ends where its half-bits do, or the command is lost.
+        if (bits == 13 && rangeEnd - ref >= 2 * t) {
+            starts[14] = ref + 2 * t;
+            word = word << 1 | value;
+            bits = 14;
+            fields(14);
+        } else {
+            fields(bits);
+        }
+    }
     return done;
 }
 
