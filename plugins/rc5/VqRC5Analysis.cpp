@@ -177,10 +177,13 @@ bool VqRC5Analysis::runEnvelope(paSampleCursor& cursor, int methodValue) {
             waitIdle(e);
             return;
         }
+        // The edge after the gap may begin the next frame: it is looked at
+        // as after idle, or that frame would be lost as noise.
         fields(bits);
         put(e - t, kError);
-        lastSeen = e;
+        lastSeen = prev;
         state = WaitIdle;
+        waitIdle(e);
     };
     const auto progress = [methodValue](int64_t p) { return int32_t(methodValue == 0 ? p / 3 : p); };
     const bool done = walkRc5Edges(cursor, channel, progress, [&](bool, int64_t e) {
@@ -207,7 +210,8 @@ bool VqRC5Analysis::runEnvelope(paSampleCursor& cursor, int methodValue) {
         } else {
             const int64_t raw = e - prev;
             if (lo < raw && raw < hi2) {
-                put(starts[0], kIdle);
+                if (positions.last() != starts[0]) // not right after an error item
+                    put(starts[0], kIdle);
                 bits = 0;
                 word = 0;
                 value = 1;

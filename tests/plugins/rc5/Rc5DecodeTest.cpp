@@ -130,6 +130,17 @@ TEST_F(Rc5Decode, LinesByCase) {
              all.insert(all.end(), e.begin() + 3, e.end() - 1);
              return all;
          }},
+        {"a frame broken after its address: its items so far, an error, then the next frames",
+         "idle 5000\nframe gap=20000 15 2A\nframe 03 21\nidle 20000\nframe 04 22\nidle 20000\n", 10000000, 0,
+         kNew,
+         [](const Items& e) {
+             // The error runs from the address's end to the next frame's start.
+             Items all = {{0, kIdle}};
+             all.insert(all.end(), e.begin(), e.begin() + 4);
+             all.push_back({e[3].first + 5 * 17778, kError});
+             all.insert(all.end(), e.begin() + 4, e.end() - 1);
+             return all;
+         }},
         {"the older numbering: method value 1 is the envelope",
          "idle 5000\nframe 14 0C\nidle 20000\nframe 14 0D\nidle 20000\n", 10000000, 1, kOld, rc5Framed},
         {"carrier at 36 kHz, 10 MHz",
