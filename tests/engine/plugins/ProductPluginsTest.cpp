@@ -110,6 +110,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqQSPI64", kWritesRoleCount},
     {"VqRT_SWI64", kPlainContract},
     {"VqRC664", kPlainContract},
+    {"VqRC564", kPlainContract},
     {"VqSDQ64", kWritesRoleCount},
     {"VqSENT64", kPlainContract},
     {"VqSGPIO64", kPlainContract},

@@ -1,0 +1,230 @@
+// The RC-5 item texts and colours (DataConv), the defaults, the column list
+// and the report: one row a frame (S1, S2, toggle, the address with the
+// device it names, the command and in extended mode its seven-bit value),
+// idle rows unless the settings leave them out.
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
+#include "plugins/rc5/VqRC5Analysis.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace rc5 {
+
+namespace {
+
+uint32_t g_rc5Widths[] = {110, 30, 30, 60, 70, 70, 90, 0};
+const char* const kRc5Columns[] = {"Status", "S1", "S2", "Toggle", "Address", "Command", nullptr};
+const char* const kRc5ExtColumns[] = {"Status",  "S1",      "S2",          "Toggle",
+                                      "Address", "Command", "Command Ext", nullptr};
+constexpr uint32_t kRc5NoReport = 0x200;
+const char* const kRc5Devices[32] = {" (TV1)",
+                                     " (TV2)",
+                                     " (Teletext)",
+                                     " (Video)",
+                                     " (LV1)",
+                                     " (VCR1)",
+                                     " (VCR2)",
+                                     " (Experimental)",
+                                     " (Sat1)",
+                                     " (Camera)",
+                                     " (Sat2)",
+                                     "",
+                                     " (CDV)",
+                                     " (Camcorder)",
+                                     "",
+                                     "",
+                                     " (Pre-amp)",
+                                     " (Tuner)",
+                                     " (Recorder1)",
+                                     " (Pre-amp)",
+                                     " (CD Player)",
+                                     " (Phono)",
+                                     " (SatA)",
+                                     " (Recorder2)",
+                                     "",
+                                     "",
+                                     " (CDR)",
+                                     "",
+                                     "",
+                                     " (Lighting)",
+                                     " (Lighting)",
+                                     " (Phone)"};
+
+// The extended bit of the most recent S2 item: one for the whole plug-in, so
+// the host's calls in item order give each command its own frame's S2.
+uint32_t g_rc5ExtendedBit = 0;
+
+int rc5Nibble(const DecodeDataSetting* c, int n) {
+    return int((uint32_t(c->settingWords[kWordColour]) >> (4 * n)) & 0xF);
+}
+
+} // namespace
+
+const char* deviceName(uint32_t address) {
+    return kRc5Devices[address & 31];
+}
+
+int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int32_t size) {
+    uint32_t code = 0;
+    if (!vqplugin::dataConvCode(context, argument, text, size, &code))
+        return 0;
+    context->colourValid = 0;
+    if (code & kError) {
+        snprintf(text, size_t(size), "Unknown");
+        return 1;
+    }
+    if (code == kIdle) {
+        snprintf(text, size_t(size), "Idle");
+        return 0;
+    }
+    const bool extended = (context->settingsFlags & kFlagExtended) != 0;
+    const uint32_t radix = context->displayRadix == VQ_RADIX_ASCII ? VQ_RADIX_HEX : context->displayRadix;
+    const uint32_t flags = context->displayFlags;
+    char value[48], ext[48];
+    int colour = 0;
+    if (code & kS1) {
+        snprintf(text, size_t(size), "S1");
+        colour = rc5Nibble(context, kColourS1);
+    } else if (code & kS2) {
+        snprintf(text, size_t(size), "S2");
+        if (extended)
+            g_rc5ExtendedBit = (code & 1) ? 0 : 64;
+        colour = rc5Nibble(context, kColourS2);
+    } else if (code & kToggle) {
+        snprintf(text, size_t(size), (code & 1) ? "T1" : "T0");
+        colour = rc5Nibble(context, (code & 1) ? kColourToggle1 : kColourToggle0);
+    } else if (code & kAddress) {
+        vqplugin::formatValueAscii(flags, code & 0x1F, radix, 5, value, sizeof value);
+        snprintf(text, size_t(size), "Address:%s", value);
+        colour = rc5Nibble(context, kColourAddress);
+    } else if (code & kCommand) {
+        vqplugin::formatValueAscii(flags, code & 0x3F, radix, 6, value, sizeof value);
+        if (extended) {
+            vqplugin::formatValueAscii(flags, (code & 0x3F) | g_rc5ExtendedBit, radix, 7, ext, sizeof ext);
+            snprintf(text, size_t(size), "Command:%s (Ext:%s)", value, ext);
+        } else {
+            snprintf(text, size_t(size), "Command:%s", value);
+        }
+        colour = rc5Nibble(context, kColourCommand);
+    } else {
+        text[0] = 0;
+    }
+    vqplugin::setItemColours(context, colour);
+    return 1;
+}
+
+void writeDefaults(DecodeDataSetting* context) {
+    context->settingsFlags = kFlagValid | kFlagNoIdleRows | kFlagNewNumbering;
+    vqplugin::storeDefaults(context, 1,
+                            {{kWordColour, int32_t(kDefaultColours)}, {kWordRange, 0}, {kWordMethod, 0}});
+}
+
+uint32_t* columnWidthTable() {
+    return g_rc5Widths;
+}
+
+int32_t reportColumnText(const DecodeDataSetting* context, char* text, int32_t size) {
+    // Without extended mode the list ends in the comma of "Command".
+    const bool extended = context && (context->settingsFlags & kFlagExtended);
+    if (!vqplugin::writeColumnText(text, size, extended ? kRc5ExtColumns : kRc5Columns, extended ? 7 : 6))
+        return 0;
+    if (!extended) {
+        const size_t n = strlen(text);
+        if (n + 2 > size_t(size))
+            return 0;
+        text[n] = ',';
+        text[n + 1] = 0;
+    }
+    return 1;
+}
+
+} // namespace rc5
+
+using namespace rc5;
+
+void VqRC5Analysis::buildReport(DecodeDataSetting* context, int64_t items) {
+    if (context->displayFlags & kRc5NoReport)
+        return;
+    writeSection(context, items);
+}
+
+void VqRC5Analysis::writeReport(paReportWriter* w, DecodeDataSetting* c) {
+    const bool extended = (c->settingsFlags & kFlagExtended) != 0;
+    const int columns = extended ? 7 : 6;
+    for (int p = 0; p < 6; ++p) {
+        const int index = rc5Nibble(c, p);
+        w->setColourPair(p, vqplugin::textColour(index), vqplugin::backgroundColour(index));
+    }
+    w->setColourPair(6, vqplugin::textColour(7), vqplugin::backgroundColour(7));
+    for (int col = 0; col < columns; ++col)
+        w->setColumnColour(col, 6);
+    vqplugin::reportDeclareColumns(w, extended ? kRc5ExtColumns : kRc5Columns);
+    const int64_t count = positions.count();
+    if (count <= 1 && c->streamWord == 0)
+        return;
+    const bool idleRows = !(c->settingsFlags & kFlagNoIdleRows);
+    uint32_t s2 = 1;
+    bool pending = false;
+    auto writeRow = [&] {
+        w->writeRow();
+        for (int col = 0; col < columns; ++col)
+            w->setColumnColour(col, 6);
+        pending = false;
+    };
+    auto bitCell = [&](int col, int pair, uint32_t v) {
+        w->setColumnColour(col, pair);
+        w->setCell(col, v ? "1" : "0");
+        pending = true;
+    };
+    const int64_t d = (count / 1000) * 4 > 0 ? (count / 1000) * 4 : 1;
+    char cell[paReportWriter::kCellSize];
+    char value[48];
+    for (int64_t i = 0; reportContinues(c, i, count - 1); ++i) {
+        setProgressWord(c, int32_t(750 + i / d));
+        const uint32_t code = codes.at(i);
+        const int64_t at = positions.at(i);
+        if (code & kError) {
+            if (pending)
+                writeRow();
+        } else if (code == kIdle) {
+            if (!idleRows)
+                continue;
+            if (pending)
+                writeRow();
+            w->setTime(at);
+            w->setCell(0, "Idle");
+            writeRow();
+        } else if (code & kS1) {
+            if (pending)
+                writeRow();
+            w->setTime(at);
+            w->setCell(0, extended ? "Extended RC-5" : "RC-5");
+            bitCell(1, 0, code & 1);
+        } else if (code & kS2) {
+            s2 = code & 1;
+            bitCell(2, 1, s2);
+        } else if (code & kToggle) {
+            bitCell(3, (code & 1) ? 3 : 2, code & 1);
+        } else if (code & kAddress) {
+            vqplugin::formatValueAscii(c->displayFlags, code & 0x1F, c->displayRadix, 5, value, sizeof value);
+            snprintf(cell, sizeof cell, "%s%s", value, deviceName(code));
+            w->setColumnColour(4, 4);
+            w->setCell(4, cell);
+            pending = true;
+        } else if (code & kCommand) {
+            vqplugin::formatValueAscii(c->displayFlags, code & 0x3F, c->displayRadix, 6, cell, sizeof cell);
+            w->setColumnColour(5, 5);
+            w->setCell(5, cell);
+            if (extended) {
+                const uint32_t v = (code & 0x3F) | (s2 ? 0 : 64);
+                vqplugin::formatValueAscii(c->displayFlags, v, c->displayRadix, 7, cell, sizeof cell);
+                w->setColumnColour(6, 5);
+                w->setCell(6, cell);
+            }
+            writeRow();
+        }
+    }
+    if (pending)
+        writeRow();
+}
