@@ -244,6 +244,37 @@ def main(path):
 
         case('inner_flag', inner)
 
+        def twenty(l):
+            l.idle(4)
+            l.frame(list(range(1, 21)))
+            l.idle(4)
+
+        case('twenty_bytes', twenty)
+
+        def s2(l, payload, **kw):
+            l.idle(3, b=1, s2=1)
+            l.frame(payload, s2=True, **kw)
+            l.idle(4, b=1)
+            l.idle(4)
+
+        def llc(l):
+            l.idle(4)
+            l.frame([0xF9, 0x02, 0x03])  # RSET, window 2, SREJ
+            l.idle(4)
+            s2(l, [0xE6])  # UA
+            l.frame([0x89, 0x11, 0x22, 0x33, 0x44, 0x55])  # I-frame N(S) 1, N(R) 1
+            l.idle(4)
+            l.frame([0xCA])  # S-frame REJ, N(R) 2
+            l.idle(4)
+            s2(l, [0x60, 0x03])  # ACT_READY, INR 0
+            s2(l, [0x68, 0x03])  # INR 1
+            l.frame([0x59, 0xAA], flip_crc=True)  # CLT, byte aligned, CL_PROTO_INF(F)
+            l.idle(4)
+            l.frame([0x71, 0x12, 0x34])  # ACT_SYNC, FR 1
+            l.idle(4)
+
+        case('llc', llc)
+
 
 if __name__ == '__main__':
     main(sys.argv[1])
