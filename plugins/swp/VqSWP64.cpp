@@ -1,6 +1,7 @@
 // The exports of the SWP decoder plug-in.
 #include "engine/plugins/PluginExports.h"
 #include "engine/plugins/paBuildReport.h"
+#include "plugins/swp/SwpDlg.h"
 #include "plugins/swp/VkSWP.h"
 #include "widgets/plugins/PluginDialogExport.h"
 
@@ -21,6 +22,6 @@ const vqplugin::PluginExports g_exports = {
 // its info record and offers no quick set-up for it.
 VQ_PLUGIN_EXPORTS(g_exports)
 VQ_PLUGIN_STREAM_EXPORTS(VkSWP)
-VQ_PLUGIN_NO_DIALOG_EXPORT()
+VQ_PLUGIN_DIALOG_EXPORT(SwpDlg)
 VQ_PLUGIN_MESSAGE_EXPORT()
 VQ_PLUGIN_NO_DRAWING_EXPORTS()
