@@ -9,6 +9,7 @@ Each named case is written as
   case NAME / c POSITION LEVELS / x POSITION CODE / tail POSITION
 where the x lines are the items between the decode's first and last end
 marks that the frames sent should give, in the decoder's result codes.
+With --scene PATH it writes the VCD scene of the end-to-end test instead.
 """
 import binascii
 import sys
@@ -276,5 +277,29 @@ def main(path):
         case('llc', llc)
 
 
+def scene(path):
+    """The simulated instrument's scene: a RSET with a window of 4 and an
+    I-frame on S1, as a VCD of 20-ns samples (S1 and S2)."""
+    class Sink:
+        def write(self, _):
+            pass
+    l = Line(Sink(), 'scene')
+    l.idle(4)
+    l.frame([0xF9, 0x04, 0x01])
+    l.idle(6)
+    l.frame([0x80, 0x01, 0x02, 0x03, 0x04])
+    l.idle(20)
+    l.set(1, 0)
+    with open(path, 'w') as out:
+        out.write('$timescale 1 ns $end\n$scope module swp $end\n'
+                  '$var wire 1 ! s1 $end\n$var wire 1 " s2 $end\n$upscope $end\n$enddefinitions $end\n')
+        for p, levels in l.changes:
+            out.write('#%d\n%d!\n%d"\n' % (p * 20, levels & 1, (levels >> 1) & 1))
+        out.write('#%d\n' % ((l.t + 100) * 20))
+
+
 if __name__ == '__main__':
-    main(sys.argv[1])
+    if sys.argv[1] == '--scene':
+        scene(sys.argv[2])
+    else:
+        main(sys.argv[1])
