@@ -9,9 +9,8 @@ int classifyBit(int64_t high, int64_t low, int64_t period) {
     if (high <= 0 || low <= 0 || period <= 0)
         return 0;
     const int64_t sum = high + low;
-    if (10 * sum > 13 * period || 10 * sum <= 7 * period)
-        return 0;
-    return high > low ? 1 : high < low ? 2 : 0;
+    const bool inWindow = (10 * sum <= 13 * period) & (10 * sum > 7 * period);
+    return inWindow ? int(high > low) + 2 * int(high < low) : 0;
 }
 
 bool checkCrc(const uint8_t* bits, int count, const uint8_t* crcBits) {
@@ -53,10 +52,10 @@ public:
     void stage(int64_t position, uint32_t code) {
         if (m_count == kKeep) {
             m_out->addItem(m_pos[m_head], m_code[m_head]);
-            m_head = (m_head + 1) % kSize;
+            m_head = (m_head + 1) & (kSize - 1);
             --m_count;
         }
-        const int at = (m_head + m_count) % kSize;
+        const int at = (m_head + m_count) & (kSize - 1);
         m_pos[at] = position;
         m_code[at] = code;
         ++m_count;
@@ -66,7 +65,7 @@ public:
         if (m_count == 0)
             return false;
         --m_count;
-        const int at = (m_head + m_count) % kSize;
+        const int at = (m_head + m_count) & (kSize - 1);
         *position = m_pos[at];
         *code = m_code[at];
         return true;
@@ -74,7 +73,7 @@ public:
     void flush() {
         for (; m_count > 0; --m_count) {
             m_out->addItem(m_pos[m_head], m_code[m_head]);
-            m_head = (m_head + 1) % kSize;
+            m_head = (m_head + 1) & (kSize - 1);
         }
         m_head = 0;
     }
@@ -92,30 +91,48 @@ class SwpWalk {
 public:
     SwpWalk(SwpStaging& staging, int64_t period, bool s2) : m_st(staging), m_m(period), m_s2(s2) {}
 
-    void change(int64_t x, int s1, int s2) {
-        if (m_s2 && s2 != m_lvl2) {
-            m_lvl2 = s2;
-            if (s2) {
-                m_s2Start = x;
-                m_s2StartHigh = s1 != 0;
-            } else if (m_s2StartHigh) {
-                const int64_t w = x - m_s2Start;
-                if (w >= 1 && w < m_m)
-                    m_s2One = true;
+    // A batch of changes with the line state in locals; a bit that ends goes
+    // out of line.
+    template <bool S2>
+    void run(const int64_t* positions, const uint8_t (*states)[16], int count, int b1, uint8_t m1, int b2,
+             uint8_t m2) {
+        int lvl1 = m_lvl1, lvl2 = m_lvl2;
+        int64_t rise = m_rise, fall = m_fall, high = m_high;
+        for (int i = 0; i < count; ++i) {
+            const int64_t x = positions[i];
+            const int s1 = (states[i][b1] & m1) ? 1 : 0;
+            if (S2) {
+                const int s2 = (states[i][b2] & m2) ? 1 : 0;
+                if (s2 != lvl2) {
+                    lvl2 = s2;
+                    if (s2) {
+                        m_s2Start = x;
+                        m_s2StartHigh = s1 != 0;
+                    } else if (m_s2StartHigh) {
+                        const int64_t w = x - m_s2Start;
+                        if (w >= 1 && w < m_m)
+                            m_s2One = true;
+                    }
+                }
             }
+            if (s1 == lvl1)
+                continue;
+            lvl1 = s1;
+            if (!s1) {
+                high = rise >= 0 ? x - rise : 0;
+                fall = x;
+                continue;
+            }
+            const int64_t low = fall >= 0 ? x - fall : 0;
+            const int64_t start = rise;
+            rise = x;
+            bit(classifyBit(high, low, m_m), start, x);
         }
-        if (s1 == m_lvl1)
-            return;
-        m_lvl1 = s1;
-        if (!s1) {
-            m_high = m_rise >= 0 ? x - m_rise : 0;
-            m_fall = x;
-            return;
-        }
-        const int64_t low = m_fall >= 0 ? x - m_fall : 0;
-        const int64_t start = m_rise;
-        m_rise = x;
-        bit(classifyBit(m_high, low, m_m), start, x);
+        m_lvl1 = lvl1;
+        m_lvl2 = lvl2;
+        m_rise = rise;
+        m_fall = fall;
+        m_high = high;
     }
 
     void setLevels(int s1, int s2) {
@@ -140,46 +157,39 @@ private:
             m_s2One = false;
             return;
         }
-        if (kind == 1) {
-            ++m_ones1;
-            m_reg1 = m_reg1 << 1 | 1u;
-        } else if (m_ones1 == 5) {
+        const uint32_t one = kind == 1;
+        if (!one && m_ones1 == 5) {
             // A stuffed bit; it is a 0 all the same, so the run of 1s ends
             // (else a data 0 right after it would be dropped too).
             m_ones1 = 0;
             m_s2One = false;
             return;
-        } else {
-            m_ones1 = 0;
-            m_reg1 <<= 1;
         }
+        m_ones1 = one ? m_ones1 + 1 : 0;
+        m_reg1 = m_reg1 << 1 | one;
         ++m_d;
         if (m_s2) {
-            const bool one = m_s2One;
+            const uint32_t one2 = m_s2One;
             m_s2One = false;
-            if (one) {
-                ++m_ones2;
-                m_reg2 = m_reg2 << 1 | 1u;
-                m_reg1 = 0;
-            } else if (m_ones2 == 5) {
+            if (!one2 && m_ones2 == 5) {
                 --m_d; // a stuffed bit of the S2 line
                 m_ones2 = 0;
                 return;
-            } else {
-                m_ones2 = 0;
-                m_reg2 <<= 1;
             }
+            m_ones2 = one2 ? m_ones2 + 1 : 0;
+            m_reg2 = m_reg2 << 1 | one2;
+            m_reg1 = one2 ? 0 : m_reg1;
         }
-        m_hist[m_histCount % kHist] = start;
+        m_hist[m_histCount & (kHist - 1)] = start;
         ++m_histCount;
         frame(x);
     }
 
     // The start of the bit `back` accepted bits before the newest (0 the newest).
-    int64_t bitStart(int back) const {
-        if (back >= m_histCount || back >= kHist)
-            back = (m_histCount < kHist ? m_histCount : kHist) - 1;
-        return m_hist[(m_histCount - 1 - back) % kHist];
+    int64_t bitStart(uint32_t back) const {
+        if (back >= m_histCount)
+            back = m_histCount - 1;
+        return m_hist[(m_histCount - 1 - back) & (kHist - 1)];
     }
 
     void frame(int64_t x) {
@@ -249,7 +259,7 @@ private:
     }
 
     enum { kHunting, kS1Frame, kS2Frame };
-    static constexpr int kHist = 10;
+    static constexpr uint32_t kHist = 16; // the starts of the last accepted bits
     SwpStaging& m_st;
     const int64_t m_m;
     const bool m_s2;
@@ -261,7 +271,7 @@ private:
     int m_ones1 = 0, m_ones2 = 0;
     int64_t m_d = 0;
     int64_t m_hist[kHist] = {};
-    int m_histCount = 0;
+    uint32_t m_histCount = 0;
     int m_state = kHunting;
     int64_t m_bytes = 0;
     uint16_t m_crc[3] = {};
@@ -350,8 +360,10 @@ void VkSWP::decode(DecodeDataSetting* context) {
             stopped = true;
             break;
         }
-        for (int i = 0; i < n; ++i)
-            walk.change(positions[i], (states[i][b1] & m1) ? 1 : 0, useS2 && (states[i][b2] & m2) ? 1 : 0);
+        if (useS2)
+            walk.run<true>(positions, states, n, b1, m1, b2, m2);
+        else
+            walk.run<false>(positions, states, n, b1, m1, b2, m2);
     }
     if (!stopped)
         staging.stage(end, kEndMark);
