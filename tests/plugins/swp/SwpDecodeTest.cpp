@@ -208,3 +208,18 @@ TEST_F(SwpPluginTest, StreamExportsDecodeIntoTheHostStreams) {
     m_ctx.streamWord = 0;
     EXPECT_NE(fakehost::joinedReport().find("Clock,Type,Payload,CRC16,Information"), std::string::npos);
 }
+
+// Selectors past the position table (above 6) name the buffer's head and tail.
+TEST_F(SwpPluginTest, RangeSelectorsPastTheTableTakeHeadAndTail) {
+    useCase("good");
+    ASSERT_FALSE(HasFatalFailure());
+    m_ctx.settingWords[0] = 0;
+    const std::vector<SwpItem> whole = decodeAll();
+    ASSERT_GT(whole.size(), 2u);
+    for (int32_t word : {0x77, 0xF9, 0x80}) {
+        SCOPED_TRACE(word);
+        m_ctx.settingWords[0] = word;
+        EXPECT_EQ(decodeAll(), whole);
+    }
+    m_ctx.settingWords[0] = 0;
+}
