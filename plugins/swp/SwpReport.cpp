@@ -254,15 +254,20 @@ void VkSWP::describeLpdu(paReportWriter* writer, int count, int column, const ui
             row(text);
             snprintf(text, sizeof text, "%s: %d", "N(R)", int(b0 & 7u));
             row(text);
-            // A window of 0 groups nothing.
+            // A window of 0 groups nothing; a group wider than four bytes
+            // shows every byte (the hexadecimal number of the whole group).
             if (windowSize > 0) {
-                uint32_t value = 0;
+                std::string value;
                 for (int i = 1; i < count; ++i) {
-                    value = value * 256u + b(i);
+                    char hex[4];
+                    snprintf(hex, sizeof hex, value.empty() ? "%x" : "%02x", b(i));
+                    if (!(value.empty() && b(i) == 0))
+                        value += hex;
                     if (i % windowSize == windowSize - 1) {
-                        snprintf(text, sizeof text, "%s: 0x%x", "HDLC PACKET", value);
+                        snprintf(text, sizeof text, "%s: 0x%s", "HDLC PACKET",
+                                 value.empty() ? "0" : value.c_str());
                         row(text);
-                        value = 0;
+                        value.clear();
                     }
                 }
             }

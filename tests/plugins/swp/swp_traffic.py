@@ -276,6 +276,19 @@ def main(path):
 
         case('llc', llc)
 
+        def windows(l):
+            l.idle(4)
+            l.frame([0xF9, 0x07])  # RSET, window 7
+            l.idle(4)
+            l.frame([0x80, 0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06])
+            l.idle(4)
+            l.frame([0xF9, 0x00])  # RSET, window 0
+            l.idle(4)
+            l.frame([0x80, 0x11])
+            l.idle(4)
+
+        case('windows', windows)
+
 
 def scene(path):
     """The simulated instrument's scene: a RSET with a window of 4 and an
