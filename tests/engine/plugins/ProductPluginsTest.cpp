@@ -120,6 +120,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqSSI64", kPlainContract},
     {"VqST766964", kPlainContract},
     {"VqSWIM64", kPlacesItemsBack},
+    {"VqSWP64", kPlainContract},
     {"VqSWD64", kPlainContract},
     {"VqUart64", kWritesScaleWord | kReportsEveryDecode},
     {"VqUnio64", kPlainContract},
