@@ -6,6 +6,7 @@
 #include "plugins/rc5/VqRC5Analysis.h"
 
 #include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/paEdgeWalk.h"
 #include "engine/plugins/paSampleCursor.h"
 
 #include <new>
@@ -32,32 +33,6 @@ Rc5Timing::Rc5Timing(int64_t sampleRate) {
 using namespace rc5;
 
 namespace {
-
-// Walks the channel's edges from the cursor's start: f(level after the edge,
-// edge) for each; false when the host aborted. The progress word is what
-// `progress` makes of the per-mille share.
-template <class F, class P>
-__attribute__((always_inline)) inline bool walkRc5Edges(paSampleCursor& cursor, int channel, P&& progress,
-                                                        F&& f) {
-    DecodeDataSetting* c = cursor.context();
-    const int64_t start = cursor.rangeStart(), end = cursor.rangeEnd();
-    uint8_t state[16];
-    if (!cursor.seek(start, state))
-        return true;
-    const int byteIndex = channel >> 3, mask = 1 << (channel & 7);
-    int64_t positions[256];
-    uint8_t states[256][16];
-    for (;;) {
-        if (abortRequested(c))
-            return false;
-        const int n = cursor.nextChanges(positions, states, 256);
-        if (n <= 0)
-            return true;
-        setProgressWord(c, progress(end > start ? (positions[0] - start) * 1000 / (end - start) : 0));
-        for (int i = 0; i < n; ++i)
-            f((states[i][byteIndex] & mask) != 0, positions[i]);
-    }
-}
 
 // The field a frame's bit count (1..14) closes, 0 for none.
 uint32_t rc5FieldOf(int bit) {
@@ -186,7 +161,7 @@ bool VqRC5Analysis::runEnvelope(paSampleCursor& cursor, int methodValue) {
         waitIdle(e);
     };
     const auto progress = [methodValue](int64_t p) { return int32_t(methodValue == 0 ? p / 3 : p); };
-    const bool done = walkRc5Edges(cursor, channel, progress, [&](bool, int64_t e) {
+    const bool done = vqplugin::walkLineEdges(cursor, channel, progress, [&](bool, int64_t e) {
         const int64_t d = e - ref;
         if (__builtin_expect(state == InFrame && d <= hi3, 1)) {
             // Two half-bits: the next bit starts here with the same value;
@@ -329,7 +304,7 @@ bool VqRC5Analysis::runCarrier(paSampleCursor& cursor, bool invert, int pass) {
             addHalves(0, 1, halfPos[26] + t);
     };
     const auto progress = [pass](int64_t p) { return int32_t(333 * (pass - 1) + p * 333 / 1000); };
-    const bool done = walkRc5Edges(cursor, channel, progress, [&](bool high, int64_t e) {
+    const bool done = vqplugin::walkLineEdges(cursor, channel, progress, [&](bool high, int64_t e) {
         if (high == invert) { // a falling edge (of the inverted levels in pass 2)
             lastFall = e;
             return;

@@ -5,6 +5,7 @@
 #include "plugins/rc6/VkRC6.h"
 
 #include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/paEdgeWalk.h"
 #include "engine/plugins/paSampleCursor.h"
 
 #include <algorithm>
@@ -37,35 +38,7 @@ Rc6Timing::Rc6Timing(int64_t sampleRate, bool carrierBands) {
 
 using namespace rc6;
 
-namespace {
-
-// Walks the channel's edges from the cursor's start: f(level after the edge,
-// edge) for each; false when the host aborted. The progress word is what
-// `progress` makes of the per-mille share.
-template <class F, class P>
-__attribute__((always_inline)) inline bool walkRc6Edges(paSampleCursor& cursor, int channel, P&& progress,
-                                                        F&& f) {
-    DecodeDataSetting* c = cursor.context();
-    const int64_t start = cursor.rangeStart(), end = cursor.rangeEnd();
-    uint8_t state[16];
-    if (!cursor.seek(start, state))
-        return true;
-    const int byteIndex = channel >> 3, mask = 1 << (channel & 7);
-    int64_t positions[256];
-    uint8_t states[256][16];
-    for (;;) {
-        if (abortRequested(c))
-            return false;
-        const int n = cursor.nextChanges(positions, states, 256);
-        if (n <= 0)
-            return true;
-        setProgressWord(c, progress(end > start ? (positions[0] - start) * 1000 / (end - start) : 0));
-        for (int i = 0; i < n; ++i)
-            f((states[i][byteIndex] & mask) != 0, positions[i]);
-    }
-}
-
-} // namespace
+namespace {} // namespace
 
 void VkRC6::decode(DecodeDataSetting* context) {
     channel = context->roleChannels[0];
@@ -154,7 +127,7 @@ bool VkRC6::runEnvelope(paSampleCursor& cursor, int methodValue) {
         }
     };
     const auto progress = [methodValue](int64_t p) { return int32_t(methodValue == 0 ? p / 3 : p); };
-    const bool done = walkRc6Edges(cursor, channel, progress, [&](bool, int64_t e) {
+    const bool done = vqplugin::walkLineEdges(cursor, channel, progress, [&](bool, int64_t e) {
         const int64_t raw = e - prev, d = e - ref;
         prev = e;
         if (state == Broken) {
@@ -434,7 +407,7 @@ bool VkRC6::runCarrier(paSampleCursor& cursor, bool invert, int pass) {
 
     int64_t burstStart = -1, lastRise = -1, lastFall = -1;
     const auto progress = [pass](int64_t p) { return int32_t(500 * (pass - 1) + p / 2); };
-    const bool done = walkRc6Edges(cursor, channel, progress, [&](bool high, int64_t e) {
+    const bool done = vqplugin::walkLineEdges(cursor, channel, progress, [&](bool high, int64_t e) {
         if (high == invert) { // a falling edge (of the inverted levels in pass 2)
             lastFall = e;
             return;

@@ -1,0 +1,37 @@
+#pragma once
+// The edges of one watched line from the cursor's start, in batches: what the
+// infrared decoders walk. Header-only so that the decoder's step inlines into
+// the loop.
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/paSampleCursor.h"
+
+#include <cstdint>
+
+namespace vqplugin {
+
+// f(level after the edge, edge) for each edge; false when the host aborted.
+// The progress word is what `progress` makes of the per-mille share.
+template <class F, class P>
+__attribute__((always_inline)) inline bool walkLineEdges(paSampleCursor& cursor, int channel, P&& progress,
+                                                         F&& f) {
+    DecodeDataSetting* c = cursor.context();
+    const int64_t start = cursor.rangeStart(), end = cursor.rangeEnd();
+    uint8_t state[16];
+    if (!cursor.seek(start, state))
+        return true;
+    const int byteIndex = channel >> 3, mask = 1 << (channel & 7);
+    int64_t positions[256];
+    uint8_t states[256][16];
+    for (;;) {
+        if (abortRequested(c))
+            return false;
+        const int n = cursor.nextChanges(positions, states, 256);
+        if (n <= 0)
+            return true;
+        setProgressWord(c, progress(end > start ? (positions[0] - start) * 1000 / (end - start) : 0));
+        for (int i = 0; i < n; ++i)
+            f((states[i][byteIndex] & mask) != 0, positions[i]);
+    }
+}
+
+} // namespace vqplugin
