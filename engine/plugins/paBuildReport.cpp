@@ -163,15 +163,16 @@ bool writeColumnText(char* text, int size, const char* const* names, int count, 
     if (!text || size <= 0)
         return false;
     int n = snprintf(text, size_t(size), "%s", first ? first : "Clock");
-    for (int i = 0; i < count && n < size; ++i)
-        n += snprintf(text + n, size_t(size - n), ",%s", names[i]);
-    if (n >= size) {
-        // Too long for the host's buffer: keep the whole names that fit.
-        text[size - 1] = 0;
-        char* comma = strrchr(text, ',');
-        if (comma)
-            *comma = 0;
-        return false;
+    if (n >= size)
+        return false; // the first name cut to the buffer
+    for (int i = 0; i < count; ++i) {
+        const int m = snprintf(text + n, size_t(size - n), ",%s", names[i]);
+        if (m < 0 || n + m >= size) {
+            // Too long for the host's buffer: keep the whole names that fit.
+            text[n] = 0;
+            return false;
+        }
+        n += m;
     }
     return true;
 }

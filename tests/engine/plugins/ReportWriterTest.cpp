@@ -1,5 +1,6 @@
 #include "FakeHost.h"
 #include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/paBuildReport.h"
 #include "engine/plugins/paReportWriter.h"
 
 #include <gtest/gtest.h>
@@ -379,3 +380,27 @@ TEST_F(ReportWriter, LeftoverSectionIsReplacedAndClosingUnlinksOnlyOurs) {
 }
 
 } // namespace
+
+// The report's column text in the host's buffer: every name that fits whole,
+// never a name cut or one dropped that fitted.
+TEST(ReportColumnText, KeepsTheWholeNamesThatFit) {
+    const char* const names[] = {"R/W", "Addr", "Data"};
+    const struct {
+        int size;
+        const char* text;
+        bool whole;
+    } cases[] = {
+        {64, "Clock,R/W,Addr,Data", true},
+        {20, "Clock,R/W,Addr,Data", true}, // exactly its length and the end
+        {19, "Clock,R/W,Addr", false},
+        {10, "Clock,R/W", false}, // the cut at a name's end keeps that name
+        {9, "Clock", false},
+        {4, "Clo", false},
+    };
+    for (const auto& c : cases) {
+        char text[64];
+        memset(text, 'x', sizeof text);
+        EXPECT_EQ(vqplugin::writeColumnText(text, c.size, names, 3), c.whole) << c.size;
+        EXPECT_STREQ(text, c.text) << c.size;
+    }
+}
