@@ -29,13 +29,33 @@ inline int rangeOf(uint32_t mode) {
     return int((mode >> 8) & 0xF);
 }
 
+// Bits of DecodeDataSetting::settingsFlags.
+enum : uint16_t { kFlagSettingsValid = 1u << 4, kFlagAverage = 1u << 5 };
+
 extern const char* const kMessageTitle;
+
+// The report's column widths after "clock", ended by 0: the plain set until
+// the first decode with items, then the set of its mode.
+constexpr int kWidthSlots = 16;
+uint32_t* columnWidthTable();
+void fillColumnWidths(bool advanced);
+const char* const* reportColumns(const DecodeDataSetting* context); // null-ended
+
+// The exports' bodies.
+int32_t dataConv(DecodeDataSetting* context, uint64_t codeOrList, char* text, int32_t size);
+// The text of one item into text; its palette index. `idle` when the host
+// shows no item (a single code, an End).
+int32_t dataConvText(DecodeDataSetting* context, uint64_t codeOrList, char* text, int32_t size, bool* idle);
+int32_t reportColumnText(const DecodeDataSetting* context, char* text, int32_t size);
+int32_t channelName(const DecodeDataSetting* context, int32_t role, char* text, int32_t size);
+void writeDefaults(DecodeDataSetting* context);
 
 } // namespace accmeter
 
 class CGSensorDecoder : public paBuildReport {
 public:
     void decode(DecodeDataSetting* context) override;
+    void updateColumnWidths(DecodeDataSetting* context) override;
 
     enum ByteResult { kByteComplete = 0, kFrameEnded = 1, kNoMoreData = 2 };
     void emitItem(int64_t position, uint32_t kind, uint32_t high, uint32_t low);
