@@ -4,6 +4,7 @@
 // codes at one position, its kind and (high byte << 8) | low byte; texts are
 // made when shown.
 #include "engine/plugins/paBuildReport.h"
+#include "plugins/accmeter/AccChipTable.h"
 
 #include <cstdint>
 
@@ -60,6 +61,8 @@ public:
     enum ByteResult { kByteComplete = 0, kFrameEnded = 1, kNoMoreData = 2 };
     void emitItem(int64_t position, uint32_t kind, uint32_t high, uint32_t low);
     void dropLastItemOfKind(uint32_t kind);
+    // The name of a register of the last decode's chip; "Reserved" when it has none.
+    const char* registerName(int32_t address) const { return accmeter::registerName(chipIndex, address); }
 
     int64_t rangeStart = 0, rangeEnd = 0;
     int chipIndex = 0, rangeIndex = 0, fullScale = 0;

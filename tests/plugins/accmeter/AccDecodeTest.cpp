@@ -237,6 +237,9 @@ TEST(AccDecode, CsActiveHighAndSettingsErrors) {
     expected.push_back(accData(d.rise[0], 0, 0x33));
     expected.push_back(accEnd(d.end()));
     EXPECT_EQ(run.decode(bus, accmeter::kModeCsHigh), expected);
+    run.decode(bus, accmeter::kModeCsHigh | 6u << 12); // LIS3DSH
+    EXPECT_STREQ(run.decoder.registerName(0x20), "CTRL_REG4");
+    EXPECT_STREQ(run.decoder.registerName(0x40), "Reserved");
 
     // A chip index past the table decodes nothing.
     bus.lines.install();
