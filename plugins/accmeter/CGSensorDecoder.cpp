@@ -58,6 +58,7 @@ void CGSensorDecoder::run(paSampleCursor* cursor, DecodeDataSetting* context) {
     emitItem(0, kGsEnd, 0, 0);
     m_current = cursor->rangeStart();
     cursor->seek(m_current, m_state);
+    m_cur = m_state;
     registerAddress = 0;
     rwBit = msBit = true;
     bool data = csActive();
@@ -80,51 +81,72 @@ bool CGSensorDecoder::csActive() const {
     return level(m_cs) == m_csHigh;
 }
 
-bool CGSensorDecoder::nextChange(paSampleCursor* cursor) {
-    if (m_batchAt == m_batchCount) {
-        m_batchCount = cursor->nextChanges(m_batchPositions, m_batchStates, kBatch);
-        m_batchAt = 0;
-        if (m_batchCount <= 0) {
-            m_batchCount = 0;
-            return false;
-        }
-    }
-    m_current = m_batchPositions[m_batchAt];
-    memcpy(m_state, m_batchStates[m_batchAt], 16);
-    ++m_batchAt;
-    return true;
+bool CGSensorDecoder::refill(paSampleCursor* cursor) {
+    // The batch is overwritten: keep the current state apart.
+    memcpy(m_state, m_cur, 16);
+    m_cur = m_state;
+    m_batchAt = 0;
+    m_batchCount = std::max(cursor->nextChanges(m_batchPositions, m_batchStates, kBatch), 0);
+    return m_batchCount > 0;
 }
 
 int CGSensorDecoder::readByte(paSampleCursor* cursor) {
-    m_sdiByte = m_sdoByte = 0;
+    const int csByte = m_cs >> 3, clkByte = m_clk >> 3, sdiByte = m_sdi >> 3, sdoByte = m_sdo >> 3;
+    const int csBit = m_cs & 7, clkBit = m_clk & 7, sdiBit = m_sdi & 7, sdoBit = m_sdo & 7;
+    const uint32_t csIdle = m_csHigh ? 0 : 1;
+    const bool sdiFalling = m_sdiFalling, sdoFalling = m_sdoFalling;
+    uint32_t sdi = 0, sdo = 0;
     int rising = 0, falling = 0;
-    bool clk = level(m_clk);
+    uint32_t clk = (m_cur[clkByte] >> clkBit) & 1;
+    // Locals in the loop: the edge lists' stores could alias the members.
+    int at = m_batchAt;
+    int64_t rise[8], fall[8];
     while (rising < 8 || falling < 8) {
-        if (!nextChange(cursor))
-            return kNoMoreData;
-        if (!csActive()) {
-            emitItem(m_current, kGsEnd, 0, 0);
+        if (at == m_batchCount) {
+            m_batchAt = at;
+            if (at > 0)
+                m_cur = m_batchStates[at - 1];
+            if (!refill(cursor))
+                return kNoMoreData;
+            at = 0;
+        }
+        const uint8_t* s = m_batchStates[at];
+        const int64_t position = m_batchPositions[at];
+        ++at;
+        if (((s[csByte] >> csBit) & 1) == csIdle) {
+            m_batchAt = at;
+            m_cur = s;
+            m_current = position;
+            emitItem(position, kGsEnd, 0, 0);
             return kFrameEnded;
         }
-        const bool now = level(m_clk);
-        if (now != clk) {
-            const bool isFalling = clk;
-            if (isFalling) {
-                if (falling < 8)
-                    m_falling[falling] = m_current;
-                ++falling;
-            } else {
-                if (rising < 8)
-                    m_rising[rising] = m_current;
-                ++rising;
-            }
-            if (isFalling == m_sdiFalling)
-                m_sdiByte = uint8_t((m_sdiByte << 1) | level(m_sdi));
-            if (isFalling == m_sdoFalling)
-                m_sdoByte = uint8_t((m_sdoByte << 1) | level(m_sdo));
-            clk = now;
+        const uint32_t now = (s[clkByte] >> clkBit) & 1;
+        if (now == clk)
+            continue;
+        // An edge: falling when CLK was high.
+        const bool isFalling = clk;
+        if (isFalling) {
+            if (falling < 8)
+                fall[falling] = position;
+            ++falling;
+        } else {
+            if (rising < 8)
+                rise[rising] = position;
+            ++rising;
         }
+        if (isFalling == sdiFalling)
+            sdi = (sdi << 1) | ((s[sdiByte] >> sdiBit) & 1);
+        if (isFalling == sdoFalling)
+            sdo = (sdo << 1) | ((s[sdoByte] >> sdoBit) & 1);
+        clk = now;
     }
+    m_batchAt = at;
+    m_current = m_batchPositions[at - 1];
+    m_cur = m_batchStates[at - 1];
+    memcpy(m_rising, rise, sizeof m_rising);
+    memcpy(m_falling, fall, sizeof m_falling);
+    m_sdiByte = uint8_t(sdi);
+    m_sdoByte = uint8_t(sdo);
     m_byteEnd = std::max(m_rising[7], m_falling[7]);
     return kByteComplete;
 }

@@ -74,15 +74,16 @@ private:
     int readByte(paSampleCursor* cursor);
     int readCommandByte(paSampleCursor* cursor);
     int readDataByte(paSampleCursor* cursor);
-    bool nextChange(paSampleCursor* cursor);
+    bool refill(paSampleCursor* cursor);
     bool csActive() const;
-    bool level(int channel) const { return (m_state[channel >> 3] >> (channel & 7)) & 1; }
+    bool level(int channel) const { return (m_cur[channel >> 3] >> (channel & 7)) & 1; }
     void flushPending();
 
     int m_cs = 0, m_clk = 1, m_sdi = 2, m_sdo = 3;
     bool m_csHigh = false, m_sdiFalling = false, m_sdoFalling = false;
     int64_t m_current = 0;
     uint8_t m_state[16] = {};
+    const uint8_t* m_cur = m_state; // the state at m_current
     // The byte just read.
     uint8_t m_sdiByte = 0, m_sdoByte = 0;
     int64_t m_rising[8] = {}, m_falling[8] = {};
