@@ -1,0 +1,205 @@
+#include "plugins/accmeter/CGSensorDecoder.h"
+
+#include "engine/plugins/DecodeMessage.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/paSampleCursor.h"
+#include "plugins/accmeter/AccChipTable.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace accmeter {
+const char* const kMessageTitle = "AccMeter";
+} // namespace accmeter
+
+using namespace accmeter;
+
+void CGSensorDecoder::decode(DecodeDataSetting* context) {
+    const uint32_t mode = uint32_t(context->settingWords[kWordMode]);
+    chipIndex = chipOf(mode);
+    rangeIndex = rangeOf(mode);
+    if (!chipModel(chipIndex)) {
+        vqplugin::showDecodeMessage(kMessageTitle, "The sensor model of the settings is unknown. Choose a "
+                                                   "model in the settings and decode again.");
+        return;
+    }
+    fullScale = accmeter::fullScale(chipIndex, rangeIndex);
+    m_cs = context->roleChannels[0];
+    m_clk = context->roleChannels[1];
+    m_sdi = context->roleChannels[2];
+    m_sdo = context->roleChannels[3];
+    for (int ch : {m_cs, m_clk, m_sdi, m_sdo})
+        if (ch < 0 || ch >= 128) {
+            vqplugin::showDecodeMessage(kMessageTitle,
+                                        "A line of the settings is not a capture channel. "
+                                        "Choose the channels in the settings and decode again.");
+            return;
+        }
+    m_csHigh = mode & kModeCsHigh;
+    m_sdiFalling = mode & kModeSdiFalling;
+    m_sdoFalling = mode & kModeSdoFalling;
+
+    selectorRange(context, uint32_t(context->settingWords[kWordRange]) & 0xFF, &rangeStart, &rangeEnd);
+    paSampleCursor cursor;
+    cursor.setRange(context, rangeStart, rangeEnd);
+    cursor.clearChannels();
+    for (int ch : {m_cs, m_clk, m_sdi, m_sdo})
+        cursor.addChannel(ch);
+    m_hasPending = false;
+    m_batchAt = m_batchCount = 0;
+    run(&cursor, context);
+    setProgressWord(context, 750);
+    if (codes.count() != positions.count() - 1)
+        positions.append(cursor.rangeEnd());
+    codes.append(kGsEnd);
+}
+
+void CGSensorDecoder::run(paSampleCursor* cursor, DecodeDataSetting* context) {
+    emitItem(0, kGsEnd, 0, 0);
+    m_current = cursor->rangeStart();
+    cursor->seek(m_current, m_state);
+    m_cur = m_state;
+    registerAddress = 0;
+    rwBit = msBit = true;
+    bool data = csActive();
+    paProgress progress(context, cursor->rangeStart(), cursor->rangeEnd(), 0);
+    for (;;) {
+        if (!progress.update(m_current) && abortRequested(context)) {
+            m_hasPending = false; // what is still open is lost
+            return;
+        }
+        const int r = data ? readDataByte(cursor) : readCommandByte(cursor);
+        if (r == kNoMoreData)
+            break;
+        data = r == kByteComplete;
+    }
+    emitItem(m_current, kGsEnd, 0, 0);
+    flushPending();
+}
+
+bool CGSensorDecoder::csActive() const {
+    return level(m_cs) == m_csHigh;
+}
+
+bool CGSensorDecoder::refill(paSampleCursor* cursor) {
+    // The batch is overwritten: keep the current state apart.
+    memcpy(m_state, m_cur, 16);
+    m_cur = m_state;
+    m_batchAt = 0;
+    m_batchCount = std::max(cursor->nextChanges(m_batchPositions, m_batchStates, kBatch), 0);
+    return m_batchCount > 0;
+}
+
+int CGSensorDecoder::readByte(paSampleCursor* cursor) {
+    const int csByte = m_cs >> 3, clkByte = m_clk >> 3, sdiByte = m_sdi >> 3, sdoByte = m_sdo >> 3;
+    const int csBit = m_cs & 7, clkBit = m_clk & 7, sdiBit = m_sdi & 7, sdoBit = m_sdo & 7;
+    const uint32_t csIdle = m_csHigh ? 0 : 1;
+    const bool sdiFalling = m_sdiFalling, sdoFalling = m_sdoFalling;
+    uint32_t sdi = 0, sdo = 0;
+    int rising = 0, falling = 0;
+    uint32_t clk = (m_cur[clkByte] >> clkBit) & 1;
+    // Locals in the loop: the edge lists' stores could alias the members.
+    int at = m_batchAt;
+    int64_t rise[8], fall[8];
+    while (rising < 8 || falling < 8) {
+        if (at == m_batchCount) {
+            m_batchAt = at;
+            if (at > 0)
+                m_cur = m_batchStates[at - 1];
+            if (!refill(cursor))
+                return kNoMoreData;
+            at = 0;
+        }
+        const uint8_t* s = m_batchStates[at];
+        const int64_t position = m_batchPositions[at];
+        ++at;
+        if (((s[csByte] >> csBit) & 1) == csIdle) {
+            m_batchAt = at;
+            m_cur = s;
+            m_current = position;
+            emitItem(position, kGsEnd, 0, 0);
+            return kFrameEnded;
+        }
+        const uint32_t now = (s[clkByte] >> clkBit) & 1;
+        if (now == clk)
+            continue;
+        // An edge: falling when CLK was high.
+        const bool isFalling = clk;
+        if (isFalling) {
+            if (falling < 8)
+                fall[falling] = position;
+            ++falling;
+        } else {
+            if (rising < 8)
+                rise[rising] = position;
+            ++rising;
+        }
+        if (isFalling == sdiFalling)
+            sdi = (sdi << 1) | ((s[sdiByte] >> sdiBit) & 1);
+        if (isFalling == sdoFalling)
+            sdo = (sdo << 1) | ((s[sdoByte] >> sdoBit) & 1);
+        clk = now;
+    }
+    m_batchAt = at;
+    m_current = m_batchPositions[at - 1];
+    m_cur = m_batchStates[at - 1];
+    memcpy(m_rising, rise, sizeof m_rising);
+    memcpy(m_falling, fall, sizeof m_falling);
+    m_sdiByte = uint8_t(sdi);
+    m_sdoByte = uint8_t(sdo);
+    m_byteEnd = std::max(m_rising[7], m_falling[7]);
+    return kByteComplete;
+}
+
+int CGSensorDecoder::readCommandByte(paSampleCursor* cursor) {
+    const int r = readByte(cursor);
+    if (r != kByteComplete)
+        return r;
+    registerAddress = m_sdiByte & 0x3F;
+    msBit = (m_sdiByte >> 6) & 1;
+    rwBit = (m_sdiByte >> 7) & 1;
+    const int64_t* edges = m_sdiFalling ? m_falling : m_rising;
+    emitItem(edges[0], kGsRW, rwBit, 0);
+    emitItem(edges[1], kGsMS, msBit, 0);
+    emitItem(edges[2], kGsAddress, uint32_t(registerAddress), 0);
+    emitItem(m_byteEnd, kGsEnd, 0, 0);
+    return kByteComplete;
+}
+
+int CGSensorDecoder::readDataByte(paSampleCursor* cursor) {
+    const int r = readByte(cursor);
+    if (r != kByteComplete)
+        return r;
+    dropLastItemOfKind(kGsEnd);
+    const int64_t* edges = m_sdiFalling ? m_falling : m_rising;
+    emitItem(edges[0], kGsData, m_sdiByte, m_sdoByte);
+    emitItem(m_byteEnd, kGsEnd, 0, 0);
+    return kByteComplete;
+}
+
+void CGSensorDecoder::emitItem(int64_t position, uint32_t kind, uint32_t high, uint32_t low) {
+    if (m_hasPending && m_pendingKind == kGsEnd) {
+        if (kind == kGsEnd)
+            return;
+        if (m_pendingPosition >= position)
+            m_hasPending = false;
+    }
+    flushPending();
+    m_hasPending = true;
+    m_pendingKind = kind;
+    m_pendingValue = ((high & 0xFF) << 8) | (low & 0xFF);
+    m_pendingPosition = position;
+}
+
+void CGSensorDecoder::dropLastItemOfKind(uint32_t kind) {
+    if (m_hasPending && m_pendingKind == kind)
+        m_hasPending = false;
+}
+
+void CGSensorDecoder::flushPending() {
+    if (!m_hasPending)
+        return;
+    addItem(m_pendingPosition, m_pendingKind);
+    addItem(m_pendingPosition, m_pendingValue);
+    m_hasPending = false;
+}

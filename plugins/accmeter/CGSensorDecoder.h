@@ -1,0 +1,101 @@
+#pragma once
+// The accelerometer SPI decoder core: four lines (CS, CLK, SDI, SDO) read as
+// command bytes (R/W, M/S, register address) and data bytes. Each item is two
+// codes at one position, its kind and (high byte << 8) | low byte; texts are
+// made when shown.
+#include "engine/plugins/paBuildReport.h"
+#include "plugins/accmeter/AccChipTable.h"
+
+#include <cstdint>
+
+struct DecodeDataSetting;
+class paSampleCursor;
+
+enum GSensorItemKind : uint32_t { kGsRW = 0, kGsMS = 1, kGsAddress = 2, kGsData = 3, kGsEnd = 7 };
+
+namespace accmeter {
+
+// Settings words (index into DecodeDataSetting::settingWords).
+enum { kWordRange = 0, kWordMode = 1, kWordColours = 2 };
+enum : uint32_t {
+    kModeCsHigh = 1u << 0,
+    kModeSdiFalling = 1u << 1,
+    kModeSdoFalling = 1u << 2,
+    kModeAdvanced = 1u << 7,
+};
+inline int chipOf(uint32_t mode) {
+    return int((mode >> 12) & 0xFF);
+}
+inline int rangeOf(uint32_t mode) {
+    return int((mode >> 8) & 0xF);
+}
+
+// Bits of DecodeDataSetting::settingsFlags.
+enum : uint16_t { kFlagSettingsValid = 1u << 4, kFlagAverage = 1u << 5 };
+
+extern const char* const kMessageTitle;
+
+// The report's column widths after "clock", ended by 0: the plain set until
+// the first decode with items, then the set of its mode.
+constexpr int kWidthSlots = 16;
+uint32_t* columnWidthTable();
+void fillColumnWidths(bool advanced);
+const char* const* reportColumns(const DecodeDataSetting* context); // null-ended
+
+// The exports' bodies.
+int32_t dataConv(DecodeDataSetting* context, uint64_t codeOrList, char* text, int32_t size);
+// The text of one item into text; its palette index. `idle` when the host
+// shows no item (a single code, an End).
+int32_t dataConvText(DecodeDataSetting* context, uint64_t codeOrList, char* text, int32_t size, bool* idle);
+int32_t reportColumnText(const DecodeDataSetting* context, char* text, int32_t size);
+int32_t channelName(const DecodeDataSetting* context, int32_t role, char* text, int32_t size);
+void writeDefaults(DecodeDataSetting* context);
+
+} // namespace accmeter
+
+class CGSensorDecoder : public paBuildReport {
+public:
+    void decode(DecodeDataSetting* context) override;
+    void updateColumnWidths(DecodeDataSetting* context) override;
+
+    enum ByteResult { kByteComplete = 0, kFrameEnded = 1, kNoMoreData = 2 };
+    void emitItem(int64_t position, uint32_t kind, uint32_t high, uint32_t low);
+    void dropLastItemOfKind(uint32_t kind);
+    // The name of a register of the last decode's chip; "Reserved" when it has none.
+    const char* registerName(int32_t address) const { return accmeter::registerName(chipIndex, address); }
+
+    int64_t rangeStart = 0, rangeEnd = 0;
+    int chipIndex = 0, rangeIndex = 0, fullScale = 0;
+    int32_t registerAddress = 0;
+    bool rwBit = true, msBit = true;
+
+private:
+    void run(paSampleCursor* cursor, DecodeDataSetting* context);
+    int readByte(paSampleCursor* cursor);
+    int readCommandByte(paSampleCursor* cursor);
+    int readDataByte(paSampleCursor* cursor);
+    bool refill(paSampleCursor* cursor);
+    bool csActive() const;
+    bool level(int channel) const { return (m_cur[channel >> 3] >> (channel & 7)) & 1; }
+    void flushPending();
+
+    int m_cs = 0, m_clk = 1, m_sdi = 2, m_sdo = 3;
+    bool m_csHigh = false, m_sdiFalling = false, m_sdoFalling = false;
+    int64_t m_current = 0;
+    uint8_t m_state[16] = {};
+    const uint8_t* m_cur = m_state; // the state at m_current
+    // The byte just read.
+    uint8_t m_sdiByte = 0, m_sdoByte = 0;
+    int64_t m_rising[8] = {}, m_falling[8] = {};
+    int64_t m_byteEnd = 0;
+    // Only the newest item can still be corrected (an End replaced or
+    // dropped); everything before it goes to the arrays at once.
+    bool m_hasPending = false;
+    uint32_t m_pendingKind = 0, m_pendingValue = 0;
+    int64_t m_pendingPosition = 0;
+    // A batch of changes from the cursor.
+    static constexpr int kBatch = 256;
+    int m_batchAt = 0, m_batchCount = 0;
+    int64_t m_batchPositions[kBatch];
+    uint8_t m_batchStates[kBatch][16];
+};
