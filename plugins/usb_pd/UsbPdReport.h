@@ -164,5 +164,19 @@ const ExtendedMessageRow* extendedMessageRow(uint32_t type);
 // Payload bytes as hexadecimal, 16 to a row.
 void decodeHexDumpByte(uint32_t byte, uint32_t* fieldStart, uint32_t byteIndex, MessageContext& mc,
                        paReportWriter& writer, const char* prefix);
+// The field decoders of the data blocks, by message.
+void decodeScedbByte(uint32_t, uint32_t*, uint32_t, MessageContext&, paReportWriter&, const char*);
+void decodeStatusByte(uint32_t, uint32_t*, uint32_t, MessageContext&, paReportWriter&, const char*);
+void decodeBatteryCapRefByte(uint32_t, uint32_t*, uint32_t, MessageContext&, paReportWriter&, const char*);
+void decodeBatteryStatusRefByte(uint32_t, uint32_t*, uint32_t, MessageContext&, paReportWriter&, const char*);
+void decodeBcdbByte(uint32_t, uint32_t*, uint32_t, MessageContext&, paReportWriter&, const char*);
+void decodeGmidbByte(uint32_t, uint32_t*, uint32_t, MessageContext&, paReportWriter&, const char*);
+void decodeMidbByte(uint32_t, uint32_t*, uint32_t, MessageContext&, paReportWriter&, const char*);
+void decodePpssdbByte(uint32_t, uint32_t*, uint32_t, MessageContext&, paReportWriter&, const char*);
+void decodeCidbByte(uint32_t, uint32_t*, uint32_t, MessageContext&, paReportWriter&, const char*);
+void decodeCountryCodesByte(uint32_t, uint32_t*, uint32_t, MessageContext&, paReportWriter&, const char*);
+void decodeSkedbByte(uint32_t, uint32_t*, uint32_t, MessageContext&, paReportWriter&, const char*);
+void decodeEcdbByte(uint32_t, uint32_t*, uint32_t, MessageContext&, paReportWriter&, const char*);
+void decodeVdedbByte(uint32_t, uint32_t*, uint32_t, MessageContext&, paReportWriter&, const char*);
 
 } // namespace usb_pd

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -1213,6 +1214,161 @@ TEST_F(UsbPdVdm, DiscoverIdentityByProductTypeAndRevision) {
         ASSERT_EQ(got.size(), 1u);
         ASSERT_GE(got[0].cells.size(), c.from);
         EXPECT_EQ(std::vector<std::string>(got[0].cells.begin() + long(c.from), got[0].cells.end()), c.cells);
+    }
+}
+
+struct PdBlockCase {
+    const char* name;
+    uint32_t sop, type;
+    std::vector<uint8_t> payload; // the data size is its length
+    std::vector<std::string> cells;
+};
+
+// Column 10 of each row of one extended message's payload.
+TEST_F(UsbPdReport, ExtendedBlocksShortAndFull) {
+    using namespace usb_pd;
+    std::vector<uint8_t> twenty, countryFull = {0x55, 0x53, 0, 0};
+    for (uint8_t i = 0; i < 20; ++i)
+        twenty.push_back(i);
+    for (uint8_t i = 4; i < 20; ++i)
+        countryFull.push_back(i);
+    const PdBlockCase cases[] = {
+        {"Get_Battery_Status",
+         kSop,
+         4,
+         {0x21},
+         {"Offset0:Battery Status Ref=Fixed Batteries(1);Hot Swappable Batteries(2)"}},
+        {"Get_Battery_Cap",
+         kSop,
+         3,
+         {0x12},
+         {"Offset0:Battery Cap Ref=Fixed Batteries(2);Hot Swappable Batteries(1)"}},
+        {"Status, full",
+         kSop,
+         2,
+         {0x00, 0x1E, 0x21, 0x1A, 0x04, 0x3E, 0x0B},
+         {"Offset0:Internal Temp=Feature not supported",
+          "Offset1:Present Input=External Power;AC;Internal Power from Battery;Internal Power from "
+          "non-Battery",
+          "Offset2:Present Battery Input=Hot Swappable Battery(2);Fixed Battery(1)",
+          "Offset3:Event Flags;OCP event=1;OTP event=0;OVP event=1;CF mode",
+          "Offset4:Temperature Status=Warning",
+          "Offset5:Power Status=Cable supported current(1);Insufficient power(1);Insufficient external "
+          "power(1);Event flags(1);Temperature(1)",
+          "Offset6:Power Status Change=New Power State(S3, 3);New Power State Indicator(On LED, 1)"}},
+        {"Status, short",
+         kSop,
+         2,
+         {0x30, 0x02},
+         {"Offset0:Internal Temp=48 degree C", "Offset1:Present Input=External Power;DC;"}},
+        {"Status on SOP': temperature and flags only",
+         kSopPrime,
+         2,
+         {0x30, 0x01, 0x05, 0x06},
+         {"Offset0:Internal Temp=48 degree C", "Offset1:Flags=Thermal Shutdown", ""}},
+        {"Country_Info, short",
+         kSop,
+         13,
+         {0x55, 0x53, 0x00, 0x00, 0xAA, 0xBB},
+         {"Offset0:Country Code=5355", "Offset4:Country Specific Data=AABB "}},
+        {"Country_Info, full: no byte lost at the 16th",
+         kSop,
+         13,
+         countryFull,
+         {"Offset0:Country Code=5355", "Offset4:Country Specific Data=0405060708090A0B0C0D0E0F10 ",
+          "111213 "}},
+        {"Country_Codes",
+         kSop,
+         14,
+         {0x02, 0x00, 0x55, 0x53, 0x44, 0x45},
+         {"Offset0:Number of country codes=2", "Offset2:Country Code=55534445 "}},
+        {"Security_Request longer than one row",
+         kSop,
+         8,
+         twenty,
+         {"SRQDB:00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F ", "SRQDB:10 11 12 13 "}},
+        {"PPS_Status, full",
+         kSop,
+         12,
+         {0xF4, 0x01, 0x3C, 0x0C},
+         {"Offset0:Output Voltage=10.00 V", "Offset2:Output Current=3.00 A",
+          "Offset3:Real Time Flags=PTF:Warning;Current Foldback mode"}},
+        {"PPS_Status, unknown voltage", kSop, 12, {0xFF, 0xFF, 0xFF, 0x02}, {"FF", "FF", "02"}},
+        {"PPS_Status, current not supported",
+         kSop,
+         12,
+         {0x00, 0x00, 0xFF},
+         {"Offset0:Output Voltage=0.00 V", "Offset2:Output Current=Not Support(FF)"}},
+        {"Manufacturer_Info with its terminator; later bytes write nothing",
+         kSop,
+         7,
+         {0x34, 0x12, 0x78, 0x56, 'A', 'c', 'm', 'e', 0, 'x'},
+         {"Offset0:VID=1234", "Offset2:PID=5678", "Offset4:Manufacturer String=Acme", ""}},
+        {"Manufacturer_Info without terminator",
+         kSop,
+         7,
+         {0x34, 0x12, 0x78, 0x56, 'A', 'c'},
+         {"Offset0:VID=1234", "Offset2:PID=5678", "Offset4:Manufacturer String=Ac"}},
+        {"Get_Manufacturer_Info of a battery",
+         kSop,
+         6,
+         {0x01, 0x21},
+         {"Offset0:Manufacturer Info Target=Battery",
+          "Offset1:Manufacturer Info Ref=Fixed Batteries(1);Hot Swappable Batteries(2)"}},
+        {"Get_Manufacturer_Info of a port",
+         kSop,
+         6,
+         {0x00, 0x21},
+         {"Offset0:Manufacturer Info Target=Port/Cable Plug", "Offset1:Manufacturer Info Ref=Reserved"}},
+        {"Source_Capabilities_Extended, full",
+         kSop,
+         1,
+         {0x34, 0x12, 0x78, 0x56, 0xEF, 0xBE, 0xAD, 0xDE, 0x01, 0x02, 0x04, 0x03, 0x05,
+          0x02, 0x1A, 0x29, 0x00, 0x00, 0xFF, 0xFF, 0x01, 0x07, 0x21, 0x64, 0x8C},
+         {"Offset0:VID=1234", "Offset2:PID=5678", "Offset4:XID=DEADBEEF", "Offset8:FW Version=01",
+          "Offset9:HW Version=02", "Offset10:Voltage Regulation=90% IoC;150mA/us Load Step",
+          "Offset11:Holdup Time=3 ms", "Offset12:Compliance=LPS set(1) PS1(0) PS2 set(1)",
+          "Offset13:Touch Current=EPS(0) GND pin supported(1) GND(0)",
+          "Offset14:Peak Current1=250% overload;160 ms overload period;25% Duty Cycle;Voltage droop(0)",
+          "Offset16:Peak Current2=0% overload;0 ms overload period;0% Duty Cycle;Voltage droop(0)",
+          "Offset18:Peak Current3=250% overload;1260 ms overload period;75% Duty Cycle;5% voltage droop on "
+          "VBUS(1)",
+          "Offset20:Touch Temp=TS1",
+          "Offset21:Source Inputs=Ext supply(1);UnConstrained(1);Internal Battery(1)",
+          "Offset22:Batteries=2 Batteries Slot;1 Fixed Batteries", "Offset23:SPR PDP=100",
+          "Offset24:EPR PDP=140"}},
+        {"Sink_Capabilities_Extended, short: only the bytes given",
+         kSop,
+         15,
+         {0x34, 0x12, 0x78},
+         {"Offset0:VID=1234", ""}},
+        {"Battery_Capabilities",
+         kSop,
+         5,
+         {0x34, 0x12, 0x78, 0x56, 0x64, 0x00, 0xFF, 0xFF, 0x01},
+         {"Offset0:VID=1234", "Offset2:PID=5678", "Offset4:Battery Design Capacity=10.0 WH",
+          "Offset6:Battery Last Full Charge Capacity=last full charge capacity unknown",
+          "Offset8:Battery Type=Invalid Battery reference"}},
+        {"Extended_Control", kSop, 16, {0x03, 0x00}, {"Offset0:Type=EPR_KeepAlive(3)", "Offset1:Data=00"}},
+        {"Vendor_Defined_Extended",
+         kSop,
+         30,
+         {0x02, 0x00, 0x34, 0x12, 0xAA},
+         {"VDM Header/VID(1234)/Unstructured VDM(0)", "VDEDB(AA)"}},
+    };
+    for (const PdBlockCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint32_t size = uint32_t(c.payload.size());
+        const uint32_t count = std::min<uint32_t>(7, (size + 2 + 3) / 4);
+        PdPacket p(100, c.sop);
+        p.header(0x8080 | count << 12 | (c.sop == kSop ? 0 : 0x100) | c.type)
+            .add(kCodeExtendedHeader | size)
+            .bytes(c.payload)
+            .end();
+        std::vector<std::string> cells;
+        for (const fakehost::ReportRow& r : pdRowsOf(report(p.items)))
+            cells.push_back(r.cells.size() > 10 ? r.cells[10] : "?");
+        EXPECT_EQ(cells, c.cells);
     }
 }
 
