@@ -172,6 +172,8 @@ uint32_t decodeVdmHeader(uint32_t header, uint32_t sopType, bool* headerValid, u
     *commandType = type;
     VdmRows rows(w);
     if (!(header & 0x8000)) {
+        // No command entry describes an unstructured VDM's objects.
+        mc.matchedEntryIndex = -1;
         if (!mc.detailReport) {
             rows.row("Vendor ID(VID=%02X);Unstructured VDM(0)", svid);
             rows.finish("%08X ; %s", header);
