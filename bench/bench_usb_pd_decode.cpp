@@ -7,6 +7,9 @@
 // iterations; the ratio is printed. BM_UsbPdDetailReportBesideWalk runs
 // Analysis with the "Detail Report" report beside the walk and the decode
 // alone; goal: a quarter of the walk's rate, half of the decode's.
+// BM_UsbPdVdmDetailReportBesideWalk does the same over 10^7 changes of
+// Vendor_Defined messages (Discover Identity, DisplayPort, other commands)
+// and extended messages with data blocks, the texts that cost most.
 #include "DecodeBenchHost.h"
 
 #include <benchmark/benchmark.h>
@@ -107,7 +110,59 @@ Capture& pdCapture() {
     return c;
 }
 
+// Vendor-defined and extended traffic: VDM headers with their VDOs, and
+// extended messages whose blocks have field rows.
+Capture& pdVdmCapture() {
+    static Capture c = [] {
+        Capture c;
+        std::mt19937 rng(330);
+        PdLineWriter w{c};
+        c.set(0, 0);
+        int line = 0;
+        static const uint32_t kVdmHeaders[] = {0xFF00A041, 0xFF018110, 0xFF018151,
+                                               0xFF018143, 0x12348044, 0x12347ABC};
+        static const uint32_t kIdHeaders[] = {0xC8C01234, 0x18001234, 0x20001234,
+                                              0x28001234, 0x30001234, 0x816005AC};
+        static const uint8_t kTypes[] = {1, 2, 4, 7, 8, 12, 13, 15, 30};
+        static const uint8_t kSizes[] = {25, 7, 1, 20, 20, 4, 20, 24, 12};
+        while (c.pos.size() < kPdChanges) {
+            std::vector<uint8_t> bytes;
+            auto word = [&bytes](uint32_t v, int n) {
+                for (int i = 0; i < n; ++i)
+                    bytes.push_back(uint8_t(v >> (8 * i)));
+            };
+            uint32_t header;
+            if (rng() % 2) {
+                const uint32_t vdm = kVdmHeaders[rng() % 6];
+                const uint32_t objects = 1 + rng() % 7;
+                header = objects << 12 | 0x0080 | (rng() & 0x0E00) | 0x0F;
+                word(header, 2);
+                word(vdm, 4);
+                if (vdm == 0xFF00A041)
+                    word(kIdHeaders[rng() % 6], 4);
+                while (bytes.size() < 2 + 4 * objects)
+                    word(uint32_t(rng()), 4);
+            } else {
+                const int k = int(rng() % 9);
+                const uint32_t size = kSizes[k], objects = (size + 2 + 3) / 4;
+                header = 0x8000 | objects << 12 | 0x0080 | (rng() & 0x0E00) | kTypes[k];
+                word(header, 2);
+                word(0x8000 | size, 2);
+                while (bytes.size() < 2 + 4 * objects)
+                    bytes.push_back(uint8_t(rng()));
+            }
+            w.packet(line, bytes);
+            w.packet(line ^ 1, {0x41, uint8_t(0x80 | (header >> 8 & 0x0E))});
+            line ^= 1;
+        }
+        c.tail = int64_t(w.t) + 100;
+        return c;
+    }();
+    return c;
+}
+
 benchhost::AnalysisBench<pdCapture> g_pdBench("USB PD", "VqUSB_PD64.so", kPdRate);
+benchhost::AnalysisBench<pdVdmCapture> g_pdVdmBench("USB PD VDM", "VqUSB_PD64.so", kPdRate);
 
 void BM_UsbPdDecode(benchmark::State& state) {
     static DecodeDataSetting ctx;
@@ -144,16 +199,16 @@ BENCHMARK(BM_UsbPdDecodeBesideWalk)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 // The walk, the decode alone and Analysis with the detail report in the same
 // iterations, fastest runs of each.
-void BM_UsbPdDetailReportBesideWalk(benchmark::State& state) {
+template <typename Bench>
+void pdDetailReportBesideWalk(benchmark::State& state, Bench& bench, Capture& c, const char* label) {
     static DecodeDataSetting decodeCtx, reportCtx, walkCtx;
-    if (!g_pdBench.initPlugin(state, decodeCtx) || !g_pdBench.initPlugin(state, reportCtx))
+    if (!bench.initPlugin(state, decodeCtx) || !bench.initPlugin(state, reportCtx))
         return;
-    g_pdBench.init(walkCtx);
-    Capture& c = pdCapture();
+    bench.init(walkCtx);
     decodeCtx.PositionTable[0] = reportCtx.PositionTable[0] = uint64_t(c.tail + 1);
     reportCtx.settingWords[0] |= int32_t(1u << 30); // "Detail Report"
     snprintf(reportCtx.reportName, sizeof reportCtx.reportName, "bench_usbpd_%d", int(getpid()));
-    const PFN_Analysis analysis = g_pdBench.plugin().analysis;
+    const PFN_Analysis analysis = bench.plugin().analysis;
     const double changes = double(c.pos.size());
     double walkRate = 0, decodeRate = 0, reportRate = 0;
     const auto timed = [changes](double* best, auto pass) {
@@ -181,13 +236,22 @@ void BM_UsbPdDetailReportBesideWalk(benchmark::State& state) {
     state.counters["items"] = items;
     if (walkRate > 0 && decodeRate > 0)
         fprintf(stderr,
-                "USB PD Analysis with the detail report: %.1f M changes/s; / cursor walk (%.1f M) %.2f, goal "
+                "%s Analysis with the detail report: %.1f M changes/s; / cursor walk (%.1f M) %.2f, goal "
                 "0.25; "
                 "/ decode alone (%.1f M) %.2f, goal 0.50\n",
-                reportRate / 1e6, walkRate / 1e6, reportRate / walkRate, decodeRate / 1e6,
+                label, reportRate / 1e6, walkRate / 1e6, reportRate / walkRate, decodeRate / 1e6,
                 reportRate / decodeRate);
 }
+
+void BM_UsbPdDetailReportBesideWalk(benchmark::State& state) {
+    pdDetailReportBesideWalk(state, g_pdBench, pdCapture(), "USB PD");
+}
 BENCHMARK(BM_UsbPdDetailReportBesideWalk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_UsbPdVdmDetailReportBesideWalk(benchmark::State& state) {
+    pdDetailReportBesideWalk(state, g_pdVdmBench, pdVdmCapture(), "USB PD VDM and extended");
+}
+BENCHMARK(BM_UsbPdVdmDetailReportBesideWalk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
 

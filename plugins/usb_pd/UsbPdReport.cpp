@@ -418,29 +418,31 @@ void PdReportPass::dataObject(uint32_t object) {
     }
 }
 
-// The VDM header and its VDOs. The header's own texts and those of Discover
-// Identity and DisplayPort objects come with their decoders; until then they
-// show their value.
+// The VDM header and its VDOs, by command.
 void PdReportPass::vendorDefined(uint32_t object) {
-    char text[paReportWriter::kCellSize];
     if (!m_msg.headerValid) {
+        bool valid = true;
+        uint32_t command = 0, commandType = 0;
+        const uint32_t structured =
+            decodeVdmHeader(object, uint32_t(m_msg.sopType), &valid, &command, &commandType, m_mc, m_w);
+        if (!valid)
+            appendInfo("Invalid Signaling(VDM HDR);");
         m_msg.headerValid = true;
-        snprintf(text, sizeof text, "%08X", object);
-        m_w.setCell(kColObjects, text);
         m_msg.svid = object >> 16;
-        m_msg.vdmCommand = (object & 0x8000) ? object & 0x1F : 0;
-        m_mc.commandValue = m_msg.vdmCommand;
+        // An unstructured VDM's low bits are the vendor's, not a command.
+        m_msg.vdmCommand = structured ? command : 0;
         return;
     }
     const uint32_t index = m_msg.vdoIndex;
     const bool dp = m_msg.svid == kSvidDisplayPort;
     const uint32_t cmd = m_msg.vdmCommand;
-    if (cmd == 1 || (dp && (cmd == 3 || cmd == 6 || cmd == 16 || cmd == 17))) {
-        snprintf(text, sizeof text, "%08X", object);
-        m_w.setCell(kColObjects, text);
+    if (cmd == 1) {
+        decodeDiscoverIdentityVdo(object, index, m_productType, m_mc, m_w);
         ++m_msg.vdoIndex;
         return;
     }
+    char text[kVdmObjectTextSize];
+    text[0] = 0;
     if (cmd == 2) {
         const uint32_t high = object >> 16, low = object & 0xFFFF;
         if (m_mc.detailReport) {
@@ -456,11 +458,23 @@ void PdReportPass::vendorDefined(uint32_t object) {
                      high);
         }
     } else if (cmd == 3) {
-        snprintf(text, sizeof text, "Mode%u(%08X)", index + 1, object);
+        if (dp)
+            decodeDpCapabilities(object, text, m_mc, m_w);
+        else
+            snprintf(text, sizeof text, "Mode%u(%08X)", index + 1, object);
+    } else if (dp && (cmd == 16 || cmd == 6)) {
+        decodeDpStatus(object, text, m_mc, m_w);
+    } else if (dp && cmd == 17) {
+        decodeDpConfigure(object, text, m_mc, m_w);
     } else {
-        snprintf(text, sizeof text, "VDO%u(%04X)", index + 1, object);
+        char found[kVdmObjectTextSize] = {};
+        if (m_mc.vdmEnabled && lookupVdoDefinition(cmd, index, object, found, int(sizeof found), m_mc) &&
+            m_mc.svidMatched(m_msg.svid))
+            snprintf(text, sizeof text, "VDO%u(%04X):%s", index + 1, object, found);
+        else
+            snprintf(text, sizeof text, "VDO%u(%04X)", index + 1, object);
     }
-    char cellText[paReportWriter::kCellSize + 16];
+    char cellText[kVdmObjectTextSize + 16];
     snprintf(cellText, sizeof cellText, "%08X ; %s", object, text);
     m_w.setCell(kColObjects, cellText);
     ++m_msg.vdoIndex;

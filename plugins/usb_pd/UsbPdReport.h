@@ -81,7 +81,7 @@ struct MessageContext {
     bool vdmEnabled = false;
     const VdmDefinitionTable* vdmTable = nullptr;
     int matchedEntryIndex = -1;
-    uint32_t commandValue = 0;
+    int commandValue = -1; // the last "Bits<4:0>" value the header lookup saw
     uint32_t matchedSvids[kMaxSvids] = {};
     int matchedSvidCount = 0;
     uint32_t dfpProductType = 0;
@@ -102,6 +102,7 @@ struct MessageContext {
     // Appends printf text to lineText, cut at its size.
     void appendLine(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void clearLine();
+    bool svidMatched(uint32_t svid) const;
 };
 
 // The object decoders: cell 10 in summary form, or title and field rows.
@@ -128,6 +129,28 @@ extern const ObjectDecoder kPdoDecoders[4];
 // A request object, by the kind of the power object it selects.
 void decodeRequest(uint32_t object, MessageContext& mc, paReportWriter& writer);
 
+// Vendor-defined messages. Names from the definitions table fit kVdmNameSize;
+// the DisplayPort decoders leave their last text (kVdmObjectTextSize) in
+// `text` for the caller to frame with the object.
+constexpr int kVdmNameSize = 64;
+constexpr int kVdmObjectTextSize = 512;
+// Writes column 10 (rows in detail form); returns the VDM type bit, and the
+// command and command type always. Clears headerValid for a Discover Identity
+// off SOP and SOP', or an Attention off SOP.
+uint32_t decodeVdmHeader(uint32_t header, uint32_t sopType, bool* headerValid, uint32_t* command,
+                         uint32_t* commandType, MessageContext& mc, paReportWriter& writer);
+bool lookupVdmDefinition(uint32_t header, char* svidName, char* commandName, MessageContext& mc);
+// Appends each matching VDO description and ";" to text, cut at textSize.
+bool lookupVdoDefinition(uint32_t command, uint32_t vdoIndex, uint32_t object, char* text, int textSize,
+                         MessageContext& mc);
+void decodeDpStatus(uint32_t object, char* text, MessageContext& mc, paReportWriter& writer);
+void decodeDpConfigure(uint32_t object, char* text, MessageContext& mc, paReportWriter& writer);
+void decodeDpCapabilities(uint32_t object, char* text, MessageContext& mc, paReportWriter& writer);
+// VDO `index` after the header of a Discover Identity message; the ID Header
+// (index 0) sets productType and mc.dfpProductType for the VDOs after it.
+void decodeDiscoverIdentityVdo(uint32_t object, uint32_t index, uint32_t& productType, MessageContext& mc,
+                               paReportWriter& writer);
+
 // The block decoder of an extended message's payload bytes.
 using BlockDecoder = void (*)(uint32_t byte, uint32_t* fieldStart, uint32_t byteIndex, MessageContext& mc,
                               paReportWriter& writer, const char* prefix);
@@ -141,5 +164,19 @@ const ExtendedMessageRow* extendedMessageRow(uint32_t type);
 // Payload bytes as hexadecimal, 16 to a row.
 void decodeHexDumpByte(uint32_t byte, uint32_t* fieldStart, uint32_t byteIndex, MessageContext& mc,
                        paReportWriter& writer, const char* prefix);
+// The field decoders of the data blocks, by message.
+void decodeScedbByte(uint32_t, uint32_t*, uint32_t, MessageContext&, paReportWriter&, const char*);
+void decodeStatusByte(uint32_t, uint32_t*, uint32_t, MessageContext&, paReportWriter&, const char*);
+void decodeBatteryCapRefByte(uint32_t, uint32_t*, uint32_t, MessageContext&, paReportWriter&, const char*);
+void decodeBatteryStatusRefByte(uint32_t, uint32_t*, uint32_t, MessageContext&, paReportWriter&, const char*);
+void decodeBcdbByte(uint32_t, uint32_t*, uint32_t, MessageContext&, paReportWriter&, const char*);
+void decodeGmidbByte(uint32_t, uint32_t*, uint32_t, MessageContext&, paReportWriter&, const char*);
+void decodeMidbByte(uint32_t, uint32_t*, uint32_t, MessageContext&, paReportWriter&, const char*);
+void decodePpssdbByte(uint32_t, uint32_t*, uint32_t, MessageContext&, paReportWriter&, const char*);
+void decodeCidbByte(uint32_t, uint32_t*, uint32_t, MessageContext&, paReportWriter&, const char*);
+void decodeCountryCodesByte(uint32_t, uint32_t*, uint32_t, MessageContext&, paReportWriter&, const char*);
+void decodeSkedbByte(uint32_t, uint32_t*, uint32_t, MessageContext&, paReportWriter&, const char*);
+void decodeEcdbByte(uint32_t, uint32_t*, uint32_t, MessageContext&, paReportWriter&, const char*);
+void decodeVdedbByte(uint32_t, uint32_t*, uint32_t, MessageContext&, paReportWriter&, const char*);
 
 } // namespace usb_pd

@@ -10,6 +10,7 @@
 #include "tests/engine/plugins/FakeHost.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
@@ -18,6 +19,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <cstring>
 #include <random>
 #include <string>
@@ -383,4 +385,95 @@ TEST_F(UsbPdDecode, MessagesAgreeWithSigrok) {
     ASSERT_GE(theirs.size(), annotations) << p.readAllStandardError().toStdString();
     for (size_t i = 0; i < annotations; ++i)
         ASSERT_EQ(mine[i], theirs[i]) << "annotation " << i;
+namespace {
+
+// sigrok's words for a VDM header, made from our detail rows of it.
+std::string pdVdmAsSigrok(const std::string& rows) {
+    static const std::map<int, const char*> commands = {
+        {1, "Disc Ident"}, {2, "Disc SVID"}, {3, "Disc Mode"},  {4, "Enter Mode"},
+        {5, "Exit Mode"},  {6, "Attention"}, {16, "DP Status"}, {17, "DP Configure"}};
+    const QString r = QString::fromStdString(rows);
+    QRegularExpressionMatch m =
+        QRegularExpression("Vendor ID\\(VID=(\\w+)\\).*Available for Vendor Use\\((\\w+)\\)").match(r);
+    if (m.hasMatch())
+        return QString("unstruct [%1] SVID:%2")
+            .arg(m.captured(2).toUInt(nullptr, 16), 4, 16, QChar('0'))
+            .arg(m.captured(1).toUInt(nullptr, 16), 4, 16, QChar('0'))
+            .toStdString();
+    m = QRegularExpression("(?:SVID\\((?:PD SID=)?|Vendor ID\\()(\\w{4})[);].*Object Position\\((\\d)\\).*"
+                           "Command Type\\((\\w+), \\d\\).*Command\\([^|]*, (\\w\\w)\\)")
+            .match(r);
+    if (!m.hasMatch())
+        return "unparsed: " + rows;
+    const int cmd = m.captured(4).toInt(nullptr, 16), pos = m.captured(2).toInt();
+    const auto c = commands.find(cmd);
+    std::string s = m.captured(3) == "BUSY" ? "BSY" : m.captured(3).toStdString();
+    s += std::string(" ") + (c != commands.end() ? c->second : "cmd?");
+    s += pos ? " pos " + std::to_string(pos) : std::string(" ");
+    return s +
+           " SVID:" + QString("%1").arg(m.captured(1).toUInt(nullptr, 16), 4, 16, QChar('0')).toStdString();
+}
+
+} // namespace
+
+// Generated VDM headers through the BMC encoder: our detail rows of each say
+// what sigrok-cli's usb_power_delivery decoder says of the same VCD.
+TEST_F(UsbPdDecode, VdmHeadersAgreeWithSigrok) {
+    const QString sigrok = QStandardPaths::findExecutable("sigrok-cli");
+    if (sigrok.isEmpty())
+        GTEST_SKIP() << "sigrok-cli is not installed";
+    std::string spec;
+    uint32_t seed = 330;
+    const uint32_t svids[] = {0xFF00, 0xFF01, 0x1234, 0x8087};
+    const uint32_t commandList[] = {1, 2, 3, 4, 5, 6, 16, 17, 9, 31};
+    const int kMessages = 40;
+    for (int i = 0; i < kMessages; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const uint32_t r = seed >> 8;
+        uint32_t vdm = svids[r % 4] << 16 | commandList[(r >> 2) % 10] | ((r >> 6) & 3) << 6 |
+                       ((r >> 8) & 7) << 8 | ((r >> 11) & 1) << 13 | 0x8000;
+        if (i % 7 == 3)
+            vdm = (r & 0xFFFF) << 16 | ((r >> 3) & 0x7FFF); // unstructured
+        char words[64];
+        // A Discover Identity or Attention from SOP only, so no header is refused.
+        snprintf(words, sizeof words, "bytes=4F%02X%02X%02X%02X%02X\n", 0x10, vdm & 0xFF, (vdm >> 8) & 0xFF,
+                 (vdm >> 16) & 0xFF, vdm >> 24);
+        spec += words;
+    }
+    // sigrok-cli leaves the capture's last packet out: one more closes it.
+    spec += "bytes=4100\nflat=5000\n";
+    traffic(spec);
+
+    QProcess p;
+    p.start(sigrok, {"-i", m_dir.filePath("pd.vcd"), "-P", "usb_power_delivery"});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    std::vector<std::string> theirs;
+    for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+        const int at = line.indexOf("[1] ");
+        if (at >= 0)
+            theirs.push_back(line.mid(at + 4).trimmed().toStdString());
+    }
+
+    fakehost::initContext(&m_ctx, &m_abort);
+    usb_pd::setDefaults(&m_ctx);
+    usb_pd::UsbPdSettings(&m_ctx).setOption(usb_pd::kOptionDetailReport, true);
+    m_ctx.sampleRate = 50000000;
+    m_ctx.reportTextCallback = fakehost::reportText;
+    strcpy(m_ctx.reportName, "PDVDM");
+    fakehost::reportPieces().clear();
+    ASSERT_GT(m_decoder.analysis(&m_ctx), 0);
+    std::vector<std::string> ours;
+    std::string rows;
+    for (const fakehost::ReportRow& r : fakehost::takeReportRows()) {
+        if (r.cells.size() < 12)
+            continue;
+        if (!r.cells[1].empty()) {
+            if (rows.find("Command") != std::string::npos || rows.find("Vendor ID(") != std::string::npos)
+                ours.push_back(pdVdmAsSigrok(rows));
+            rows.clear();
+        }
+        rows += r.cells[10] + "|";
+    }
+    ASSERT_EQ(ours.size(), size_t(kMessages));
+    EXPECT_EQ(ours, theirs);
 }

@@ -9,8 +9,12 @@
 #include "engine/plugins/paReportWriter.h"
 #include "tests/engine/plugins/FakeHost.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -314,20 +318,28 @@ TEST_F(UsbPdReport, VendorDefinedObjectsNumberTheirVdos) {
         {"Discover SVIDs count from 0",
          {0xFF008042, 0xFF010000, 0x12345678},
          0,
-         {"FF008042", "FF010000 ; VDO0(SVID:DisplayPort(FF01))", "12345678 ; VDO1(SVID:1234)"}},
+         {"FF008042 ; SVID(PD SID=FF00);Structured VDM(1);Command Type(ACK);Command(Discover SVIDs)",
+          "FF010000 ; VDO0(SVID:DisplayPort(FF01))", "12345678 ; VDO1(SVID:1234)"}},
         {"Discover SVIDs in detail: both halves",
          {0xFF008042, 0x1234FF01},
          kOptionDetailReport,
-         {"FF008042", "VDO(SVID:1234)", "1234FF01 ; VDO(SVID:DisplayPort(FF01))"}},
+         {"SVID(PD SID=FF00)", "Structured VDM(1)", "Version 1.0(0)", "Object Position(0)",
+          "Command Type(ACK, 1)", "FF008042 ; Command(Discover SVIDs, 02)", "VDO(SVID:1234)",
+          "1234FF01 ; VDO(SVID:DisplayPort(FF01))"}},
         {"Discover Modes count from 1",
          {0x12348043, 0xAABBCCDD},
          0,
-         {"12348043", "AABBCCDD ; Mode1(AABBCCDD)"}},
+         {"12348043 ; SVID(1234);Structured VDM(1);Command Type(ACK);Command(Discover Modes)",
+          "AABBCCDD ; Mode1(AABBCCDD)"}},
         {"other commands count from 1, with or without VDM",
          {0x12348044, 0xAABBCCDD, 0x00000001},
          kOptionVdm,
-         {"12348044", "AABBCCDD ; VDO1(AABBCCDD)", "00000001 ; VDO2(0001)"}},
-        {"an unstructured VDM", {0x12340002, 0x00000005}, 0, {"12340002", "00000005 ; VDO1(0005)"}},
+         {"12348044 ; SVID(1234);Structured VDM(1);Command Type(ACK);Command(Enter Mode)",
+          "AABBCCDD ; VDO1(AABBCCDD)", "00000001 ; VDO2(0001)"}},
+        {"an unstructured VDM",
+         {0x12340002, 0x00000005},
+         0,
+         {"12340002 ; Vendor ID(VID=1234);Unstructured VDM(0)", "00000005 ; VDO1(0005)"}},
     };
     for (const PdVdmCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -880,6 +892,483 @@ TEST_F(UsbPdObjects, TheOtherDataObjects) {
         SCOPED_TRACE(c.name);
         MessageContext mc;
         EXPECT_EQ(decode(c, mc), c.rows);
+    }
+}
+
+// Column 10 of every row of one vendor-defined message, and its last
+// information cell.
+struct PdVdmMessage {
+    uint32_t sop;
+    uint32_t header; // message header; its object count is set from the objects
+    std::vector<uint32_t> objects;
+};
+
+struct PdVdmCells {
+    std::vector<std::string> cells;
+    std::string info;
+};
+
+class UsbPdVdm : public UsbPdReport {
+protected:
+    void TearDown() override { vqplugin::setMsgInfo(VQ_MSG_WORKING_DIRECTORY, ""); }
+    // The definitions file the report pass reads.
+    void useDefinitions(const QByteArray& text) {
+        ASSERT_TRUE(m_dir.isValid());
+        QFile f(m_dir.filePath("USBPD_VDM.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+        f.close();
+        vqplugin::setMsgInfo(VQ_MSG_WORKING_DIRECTORY, (m_dir.path() + "/").toUtf8().constData());
+    }
+    std::vector<PdVdmCells> run(const std::vector<PdVdmMessage>& messages, uint32_t options) {
+        PdItems items;
+        int64_t at = 100;
+        for (const PdVdmMessage& m : messages) {
+            PdPacket p(at, m.sop);
+            p.header(uint32_t(m.objects.size()) << 12 | m.header);
+            for (size_t k = 0; k < m.objects.size(); ++k)
+                p.object(uint32_t(k + 1), m.objects[k]);
+            p.end();
+            items.insert(items.end(), p.items.begin(), p.items.end());
+            at = p.at + 100;
+        }
+        std::vector<PdVdmCells> out;
+        std::vector<fakehost::ReportRow> rows = pdRowsOf(report(items, {600.0}, options));
+        // Each message starts with a row whose header cell is filled.
+        for (const fakehost::ReportRow& r : rows) {
+            if (r.cells.size() < 12)
+                continue;
+            if (!r.cells[kColHeaderCell].empty() || out.empty())
+                out.push_back({});
+            out.back().cells.push_back(r.cells[10]);
+            out.back().info = r.cells[11];
+        }
+        return out;
+    }
+    static constexpr size_t kColHeaderCell = 1;
+    QTemporaryDir m_dir;
+};
+
+struct PdVdmHeaderCase {
+    const char* name;
+    PdVdmMessage message;
+    uint32_t options;
+    std::vector<std::string> cells;
+    const char* info; // null: not checked
+};
+
+const QByteArray kPdVdmFixture =
+    "##VDM 1\n#Header\nBits<31:16>,1234,Acme\nBits<4:0>,10,Press\n#Header\n"
+    "#VDO 1\nVDO<7:0>,5A,Button A\nVDO<31:0>, ,Raw\n#VDO 1\n##VDM 1\n"
+    "##VDM 2\n#Header\nBits<31:16>,5678,Solo\n#Header\n#VDO 1\n#VDO 1\n##VDM 2\n";
+
+TEST_F(UsbPdVdm, HeadersSummaryDetailCustomAndRefused) {
+    using namespace usb_pd;
+    useDefinitions(kPdVdmFixture);
+    const uint32_t detail = kOptionDetailReport, vdm = kOptionVdm;
+    const PdVdmHeaderCase cases[] = {
+        {"unstructured, summary",
+         {kSop, 0x004F, {0x12347ABC}},
+         0,
+         {"12347ABC ; Vendor ID(VID=1234);Unstructured VDM(0)"},
+         nullptr},
+        {"unstructured, detail",
+         {kSop, 0x004F, {0x12347ABC}},
+         detail,
+         {"Vendor ID(VID=1234)", "Unstructured VDM(0)", "12347ABC ; Available for Vendor Use(7ABC)"},
+         nullptr},
+        {"DisplayPort status update, summary",
+         {kSop, 0x004F, {0xFF018110, 0x0000009A}},
+         0,
+         {"FF018110 ; SVID(FF01;DisplayPort);Structured VDM;Command Type(REQ);Command(DisplayPort Status "
+          "Update)",
+          "0000009A ; IRQ_HPD(0);HPD State(High);Exit DisplayPort(N)"},
+         nullptr},
+        {"DisplayPort status, detail",
+         {kSop, 0x004F, {0xFF018110, 0x0000017A}},
+         detail,
+         {"Standard or Vendor ID(FF01;DisplayPort)", "VDM Type=Structured VDM(1)",
+          "Structured VDM Version(0)", "Object Position(1)", "Command Type(REQ, 0)",
+          "FF018110 ; Command(DisplayPort Status Update, 10)", "IRQ_HPD(1)", "HPD State(Low, 0)",
+          "Exit DisplayPort Mode Request(Y, 1)", "USB Configuration Request(Switch USB Config, 1)",
+          "Multi-function Preferred(Y, 1)", "DisplayPort adapter enabled(Y, 1)",
+          "Power Low(Normally/Disabled, 0)", "0000017A ; DFP_D/UFP_D Connected(UFP_D, 2)"},
+         nullptr},
+        {"DisplayPort configure: pin C, then a pin set that names none",
+         {kSop, 0x004F, {0xFF018151, 0x00000406, 0x00000300}},
+         detail,
+         {"Standard or Vendor ID(FF01;DisplayPort)", "VDM Type=Structured VDM(1)",
+          "Structured VDM Version(0)", "Object Position(1)", "Command Type(ACK, 1)",
+          "FF018151 ; Command(DisplayPort Configure, 11)", "Config UFP_U Pin Assignment(C, 04)",
+          "Signaling for Transport of DisplayPort Protocol(DP v1.3, 1)",
+          "00000406 ; Select Configuration(UFP_U as UFP_D, 2)", "Config UFP_U Pin Assignment(Resrv, 03)",
+          "Signaling for Transport of DisplayPort Protocol(Unspecified, 0)",
+          "00000300 ; Select Configuration(USB, 0)"},
+         nullptr},
+        {"DisplayPort capabilities of Discover Modes: DFP_D 21h is F",
+         {kSop, 0x004F, {0xFF018143, 0x000421C7}},
+         detail,
+         {"Standard or Vendor ID(FF01;DisplayPort)", "VDM Type=Structured VDM(1)",
+          "Structured VDM Version(0)", "Object Position(1)", "Command Type(ACK, 1)",
+          "FF018143 ; Command(Discover Modes, 03)", "UFP_D Pin Assignments Supported(C, 04)",
+          "DFP_D Pin Assignments Supported(F, 21)", "USB r2.0 Signalling(Not Required, 1)",
+          "Receptacle Indication(Type-C Receptacle)", "Signalling for Transport of DisplayPort(DP v1.3, 1)",
+          "000421C7 ; Port Capability(UFP_D/DFP_D, 3)"},
+         nullptr},
+        {"DisplayPort capabilities, summary",
+         {kSop, 0x004F, {0xFF018143, 0x00000008}},
+         0,
+         {"FF018143 ; SVID(FF01;DisplayPort);Structured VDM;Command Type(ACK);Command(Discover Modes)",
+          "00000008 ; USB r2.0(Required);Receptacle(Type-C Plug);Signalling(USB Gen 2);Capability(Resrv)"},
+         nullptr},
+        {"custom SVID and command names with VDO texts",
+         {kSop, 0x004F, {0x12348050, 0x0000005A, 0x00000001}},
+         vdm,
+         {"12348050 ; SVID(1234;Acme);Structured VDM;Command Type(ACK);Command(Press)",
+          "0000005A ; VDO1(005A):Button A;Raw;", "00000001 ; VDO2(0001)"},
+         nullptr},
+        {"custom names in detail",
+         {kSop, 0x004F, {0x12348050}},
+         vdm | detail,
+         {"SVID(1234;Acme)", "Structured VDM(1)", "Version(0)", "Object Position(0)", "Command Type(ACK, 1)",
+          "12348050 ; Command(Press)"},
+         nullptr},
+        {"custom SVID, standard command; no command entry: no VDO text",
+         {kSop, 0x004F, {0x12348051, 0x0000005A}},
+         vdm,
+         {"12348051 ; SVID(1234;Acme);Structured VDM;Command Type(ACK);Command(DisplayPort Configure)",
+          "0000005A ; VDO1(005A)"},
+         nullptr},
+        {"the custom names need the VDM option",
+         {kSop, 0x004F, {0x12348050, 0x0000005A}},
+         0,
+         {"12348050 ; SVID(1234);Structured VDM(1);Command Type(ACK);Command(DisplayPort Status Update)",
+          "0000005A ; VDO1(005A)"},
+         nullptr},
+        {"a one-entry definition never matches",
+         {kSop, 0x004F, {0x56788043}},
+         vdm,
+         {"56788043 ; SVID(5678);Structured VDM(1);Command Type(ACK);Command(Discover Modes)"},
+         nullptr},
+        {"standard detail names the version",
+         {kSop, 0x008F, {0xFF00A041}},
+         detail,
+         {"SVID(PD SID=FF00)", "Structured VDM(1)", "Version 2.0(1)", "Object Position(0)",
+          "Command Type(ACK, 1)", "FF00A041 ; Command(Discover Identity, 01)"},
+         nullptr},
+        {"Discover Identity on SOP'' is refused",
+         {kSopDoublePrime, 0x008F, {0xFF008001}},
+         0,
+         {"FF008001 ; SVID(PD SID=FF00);Structured VDM(1);Command Type(REQ);Command(Discover Identity)"},
+         "Invalid Signaling(VDM HDR);"},
+        {"Attention on SOP' is refused",
+         {kSopPrime, 0x008F, {0xFF018006}},
+         0,
+         {"FF018006 ; SVID(FF01;DisplayPort);Structured VDM;Command Type(REQ);Command(Attention)"},
+         "Invalid Signaling(VDM HDR);"},
+        {"Discover Identity on SOP' passes",
+         {kSopPrime, 0x008F, {0xFF008001}},
+         0,
+         {"FF008001 ; SVID(PD SID=FF00);Structured VDM(1);Command Type(REQ);Command(Discover Identity)"},
+         "Bit Rate:300.00Kbps;"},
+    };
+    for (const PdVdmHeaderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<PdVdmCells> got = run({c.message}, c.options);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].cells, c.cells);
+        if (c.info)
+            EXPECT_EQ(got[0].info, c.info);
+    }
+}
+
+// Every distinct SVID a report matched counts for the VDO texts, up to 64.
+TEST_F(UsbPdVdm, MatchedSvidListKeepsItsBound) {
+    using namespace usb_pd;
+    QByteArray svids;
+    for (int i = 0; i < 65; ++i)
+        svids += "Bits<31:16>," + QByteArray::number(0x100 + i, 16) + ",S\n";
+    useDefinitions("##VDM 1\n#Header\nBits<4:0>,4,Enter\n" + svids +
+                   "#Header\n#VDO 1\nVDO<31:0>, ,any\n#VDO 1\n##VDM 1\n");
+    std::vector<PdVdmMessage> messages;
+    for (uint32_t i = 0; i < 65; ++i)
+        messages.push_back({kSop, 0x004F, {(0x100 + i) << 16 | 0x8044, 1}});
+    // The first SVID again: still remembered, not counted twice.
+    messages.push_back({kSop, 0x004F, {0x01008044, 1}});
+    const std::vector<PdVdmCells> got = run(messages, kOptionVdm);
+    ASSERT_EQ(got.size(), 66u);
+    for (size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(got[i].cells.size(), 2u);
+        EXPECT_EQ(got[i].cells[1], i == 64 ? "00000001 ; VDO1(0001)" : "00000001 ; VDO1(0001):any;");
+    }
+    EXPECT_EQ(got[64].cells[0], "01408044 ; SVID(0140;S);Structured VDM;Command Type(ACK);Command(Enter)");
+}
+
+struct PdIdentityCase {
+    const char* name;
+    PdVdmMessage message;
+    uint32_t options;
+    size_t from; // the rows before are not compared
+    std::vector<std::string> cells;
+};
+
+TEST_F(UsbPdVdm, DiscoverIdentityByProductTypeAndRevision) {
+    using namespace usb_pd;
+    const uint32_t detail = kOptionDetailReport;
+    const PdIdentityCase cases[] = {
+        {"3.0 hub that is a DFP: UFP VDO, pad, DFP VDO",
+         {kSop, 0x008F, {0xFF008041, 0xC8C01234, 0x00000042, 0xABCD0100, 0x05000002, 0x00000000, 0x03000005}},
+         0,
+         0,
+         {"FF008041 ; SVID(PD SID=FF00);Structured VDM(1);Command Type(ACK);Command(Discover Identity)",
+          "C8C01234h ; UFP Product Type(PDUSB Hub);DFP Product Type(PDUSB Hub);USB Vendor ID(1234)",
+          "00000042h ; XID(00000042)", "ABCD0100h ; USB Product ID(ABCD);bcdDevice(0100)",
+          "05000002h ; UFP VDO1;Device Capability(USB2.0 USB3.2 );USB Highest Speed(USB3.2/USB4 Gen2)",
+          "00000000h ; Pad VDO(00000000)", "03000005h ; DFP VDO;Host Capability(USB2.0 USB3.2 )"}},
+        {"3.0 host, not a UFP: its VDO 3 is a DFP VDO; the product VDO shows the object twice",
+         {kSop, 0x008F, {0xFF00A041, 0x816005AC, 0x0000000A, 0x12340001, 0x04400002}},
+         detail,
+         6,
+         {"USB Host(1)", "USB Device(0)", "UFP Product Type(Not a UFP, 0)", "Modal Operation(0)",
+          "DFP Product Type(PDUSB Host, 2)", "Connectort Type(USB Type-C Plug, 3)",
+          "816005ACh ; USB Vendor ID(5AC)", "0000000Ah ; XID(0000000A)", "USB Product ID(1234)",
+          "12340001h ; 12340001 ; bcdDevice(0001)", "DFP VDO", "Host Capability(USB4 , 4h)",
+          "Connector Type_Legacy(1h)", "04400002h ; Port Number(2h)"}},
+        {"3.0 passive cable: 5A, no VBus thru cable row",
+         {kSopPrime, 0x018F, {0xFF008041, 0x18001234, 0, 0, 0x120A2252}},
+         detail,
+         6,
+         {"USB Host(0)",
+          "USB Device(0)",
+          "Cable Plug/VPD Product Type(Passive Cable, 3)",
+          "Modal Operation(0)",
+          "DFP Product Type(Undefined, 0)",
+          "Connectort Type(Resrv, 0)",
+          "18001234h ; USB Vendor ID(1234)",
+          "00000000h ; XID(00000000)",
+          "USB Product ID(0000)",
+          "00000000h ; 00000000 ; bcdDevice(0000)",
+          "Cable VDO",
+          "HW Version(1h)",
+          "Firmware Version(2h)",
+          "VDO Version(1.0, 0h)",
+          "Type-C Captive(USB Type C, 2h)",
+          "EPR Capable(EPR Capable, 1h)",
+          "Cable Latency(<10ns (~1m), 1h)",
+          "Cable Termination Type(VCONN not required, 0h)",
+          "Maximum VBus Voltage(30V, 1h)",
+          "VBus Current Handling Capability(5A, 2h)",
+          "120A2252h ; USB Speed Support(USB3.2/USB4 Gen2, 2h)"}},
+        {"3.0 active cable: bit 4 clear, no VBus current row",
+         {kSopPrime, 0x018F, {0xFF008041, 0x20001234, 0, 0, 0x006D18AB}},
+         detail,
+         16,
+         {"Cable VDO", "HW Version(0h)", "Firmware Version(0h)", "VDO Version(1.3, 3h)",
+          "Type-C Captive(Captive, 3h)", "EPR Capable(Not EPR Capable, 0h)",
+          "Cable Latency(1000ns (~100m), 8h)", "Cable Termination Type(Both ends Active,VCONN required, 3h)",
+          "Maximum VBus Voltage(20V, 0h)", "SBU Supported(Yes, 0h)", "SBU Type(Active, 1h)",
+          "VBus thru cable(No, 0h)", "SOP''(1h)", "006D18ABh ; USB Speed Support(USB4 Gen3, 3h)"}},
+        {"3.0 active cable in summary: both cable VDOs",
+         {kSopPrime, 0x018F, {0xFF008041, 0x20001234, 0, 0, 0x00080003, 0x55000100}},
+         0,
+         1,
+         {"20001234h ; Cable Plug/VPD Product Type(Active Cable);DFP Product Type(Undefined);USB Vendor "
+          "ID(1234)",
+          "00000000h ; XID(00000000)", "00000000h ; USB Product ID(0000);bcdDevice(0000)",
+          "00080003h ; Cable VDO;USB Captive(USB Type C);USB Speed Support(USB4 Gen3)",
+          "55000100h ; Cable VDO;Max.Temperature(55h);USB4 Support(No)"}},
+        {"2.0 passive cable in detail: direction and VBus thru rows",
+         {kSopPrime, 0x014F, {0xFF008041, 0x18001234, 0, 0, 0x00040692}},
+         detail,
+         14,
+         {"Cable VDO", "HW Version(0h)", "Firmware Version(0h)", "Type-C Captive(USB to Type B, 1h)",
+          "Cable Latency(Reserved, 0h)", "Cable Termination Type(VCONN not required, 0h)",
+          "SSTX1 Dir(Configurable, 1h)", "SSTX2 Dir(Configurable, 1h)", "SSRX1 Dir(Fixed, 0h)",
+          "SSRX2 Dir(Configurable, 1h)", "VBus Current Handling Capability(Reserved, 0h)",
+          "VBus thru cable(Yes, 1h)", "00040692h ; USB Speed Support(USB3.1 Gen1 and Gen2, 2h)"}},
+        {"2.0 alternate mode adapter",
+         {kSop, 0x004F, {0xFF008041, 0x28001234, 0, 0, 0x00000041}},
+         0,
+         1,
+         {"28001234h ; UFP Product Type(Alternate Mode Adapter(AMA));USB Vendor ID(1234)",
+          "00000000h ; XID(00000000)", "00000000h ; USB Product ID(0000);bcdDevice(0000)",
+          "00000041h ; AMA VDO;Vconn Power(2W);USB Support(USB3.1 Gen1 and USB2.0)"}},
+        {"2.0 hub: no UFP VDO before 3.0",
+         {kSop, 0x004F, {0xFF008041, 0x08001234, 0, 0, 0x05000002}},
+         0,
+         1,
+         {"08001234h ; UFP Product Type(PDUSB Hub);USB Vendor ID(1234)", "00000000h ; XID(00000000)",
+          "00000000h ; USB Product ID(0000);bcdDevice(0000)", "05000002h ; "}},
+        {"3.0 VPD: ground impedance 9 has no row",
+         {kSopPrime, 0x018F, {0xFF008041, 0x30001234, 0, 0, 0x0000C513}},
+         detail,
+         16,
+         {"VPD VDO", "HW Version(0h)", "Firmware Version(0h)", "VDO Version(1.0,0h)",
+          "Maximum VBus Voltage(30V, 1h)", "Charge Through Current Support(5A, 1h)",
+          "VBus Impedance(20m ohm)", "0000C513h ; Charge Through Support(1h)"}},
+    };
+    for (const PdIdentityCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<PdVdmCells> got = run({c.message}, c.options);
+        ASSERT_EQ(got.size(), 1u);
+        ASSERT_GE(got[0].cells.size(), c.from);
+        EXPECT_EQ(std::vector<std::string>(got[0].cells.begin() + long(c.from), got[0].cells.end()), c.cells);
+    }
+}
+
+struct PdBlockCase {
+    const char* name;
+    uint32_t sop, type;
+    std::vector<uint8_t> payload; // the data size is its length
+    std::vector<std::string> cells;
+};
+
+// Column 10 of each row of one extended message's payload.
+TEST_F(UsbPdReport, ExtendedBlocksShortAndFull) {
+    using namespace usb_pd;
+    std::vector<uint8_t> twenty, countryFull = {0x55, 0x53, 0, 0};
+    for (uint8_t i = 0; i < 20; ++i)
+        twenty.push_back(i);
+    for (uint8_t i = 4; i < 20; ++i)
+        countryFull.push_back(i);
+    const PdBlockCase cases[] = {
+        {"Get_Battery_Status",
+         kSop,
+         4,
+         {0x21},
+         {"Offset0:Battery Status Ref=Fixed Batteries(1);Hot Swappable Batteries(2)"}},
+        {"Get_Battery_Cap",
+         kSop,
+         3,
+         {0x12},
+         {"Offset0:Battery Cap Ref=Fixed Batteries(2);Hot Swappable Batteries(1)"}},
+        {"Status, full",
+         kSop,
+         2,
+         {0x00, 0x1E, 0x21, 0x1A, 0x04, 0x3E, 0x0B},
+         {"Offset0:Internal Temp=Feature not supported",
+          "Offset1:Present Input=External Power;AC;Internal Power from Battery;Internal Power from "
+          "non-Battery",
+          "Offset2:Present Battery Input=Hot Swappable Battery(2);Fixed Battery(1)",
+          "Offset3:Event Flags;OCP event=1;OTP event=0;OVP event=1;CF mode",
+          "Offset4:Temperature Status=Warning",
+          "Offset5:Power Status=Cable supported current(1);Insufficient power(1);Insufficient external "
+          "power(1);Event flags(1);Temperature(1)",
+          "Offset6:Power Status Change=New Power State(S3, 3);New Power State Indicator(On LED, 1)"}},
+        {"Status, short",
+         kSop,
+         2,
+         {0x30, 0x02},
+         {"Offset0:Internal Temp=48 degree C", "Offset1:Present Input=External Power;DC;"}},
+        {"Status on SOP': temperature and flags only",
+         kSopPrime,
+         2,
+         {0x30, 0x01, 0x05, 0x06},
+         {"Offset0:Internal Temp=48 degree C", "Offset1:Flags=Thermal Shutdown", ""}},
+        {"Country_Info, short",
+         kSop,
+         13,
+         {0x55, 0x53, 0x00, 0x00, 0xAA, 0xBB},
+         {"Offset0:Country Code=5355", "Offset4:Country Specific Data=AABB "}},
+        {"Country_Info, full: no byte lost at the 16th",
+         kSop,
+         13,
+         countryFull,
+         {"Offset0:Country Code=5355", "Offset4:Country Specific Data=0405060708090A0B0C0D0E0F10 ",
+          "111213 "}},
+        {"Country_Codes",
+         kSop,
+         14,
+         {0x02, 0x00, 0x55, 0x53, 0x44, 0x45},
+         {"Offset0:Number of country codes=2", "Offset2:Country Code=55534445 "}},
+        {"Security_Request longer than one row",
+         kSop,
+         8,
+         twenty,
+         {"SRQDB:00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F ", "SRQDB:10 11 12 13 "}},
+        {"PPS_Status, full",
+         kSop,
+         12,
+         {0xF4, 0x01, 0x3C, 0x0C},
+         {"Offset0:Output Voltage=10.00 V", "Offset2:Output Current=3.00 A",
+          "Offset3:Real Time Flags=PTF:Warning;Current Foldback mode"}},
+        {"PPS_Status, unknown voltage", kSop, 12, {0xFF, 0xFF, 0xFF, 0x02}, {"FF", "FF", "02"}},
+        {"PPS_Status, current not supported",
+         kSop,
+         12,
+         {0x00, 0x00, 0xFF},
+         {"Offset0:Output Voltage=0.00 V", "Offset2:Output Current=Not Support(FF)"}},
+        {"Manufacturer_Info with its terminator; later bytes write nothing",
+         kSop,
+         7,
+         {0x34, 0x12, 0x78, 0x56, 'A', 'c', 'm', 'e', 0, 'x'},
+         {"Offset0:VID=1234", "Offset2:PID=5678", "Offset4:Manufacturer String=Acme", ""}},
+        {"Manufacturer_Info without terminator",
+         kSop,
+         7,
+         {0x34, 0x12, 0x78, 0x56, 'A', 'c'},
+         {"Offset0:VID=1234", "Offset2:PID=5678", "Offset4:Manufacturer String=Ac"}},
+        {"Get_Manufacturer_Info of a battery",
+         kSop,
+         6,
+         {0x01, 0x21},
+         {"Offset0:Manufacturer Info Target=Battery",
+          "Offset1:Manufacturer Info Ref=Fixed Batteries(1);Hot Swappable Batteries(2)"}},
+        {"Get_Manufacturer_Info of a port",
+         kSop,
+         6,
+         {0x00, 0x21},
+         {"Offset0:Manufacturer Info Target=Port/Cable Plug", "Offset1:Manufacturer Info Ref=Reserved"}},
+        {"Source_Capabilities_Extended, full",
+         kSop,
+         1,
+         {0x34, 0x12, 0x78, 0x56, 0xEF, 0xBE, 0xAD, 0xDE, 0x01, 0x02, 0x04, 0x03, 0x05,
+          0x02, 0x1A, 0x29, 0x00, 0x00, 0xFF, 0xFF, 0x01, 0x07, 0x21, 0x64, 0x8C},
+         {"Offset0:VID=1234", "Offset2:PID=5678", "Offset4:XID=DEADBEEF", "Offset8:FW Version=01",
+          "Offset9:HW Version=02", "Offset10:Voltage Regulation=90% IoC;150mA/us Load Step",
+          "Offset11:Holdup Time=3 ms", "Offset12:Compliance=LPS set(1) PS1(0) PS2 set(1)",
+          "Offset13:Touch Current=EPS(0) GND pin supported(1) GND(0)",
+          "Offset14:Peak Current1=250% overload;160 ms overload period;25% Duty Cycle;Voltage droop(0)",
+          "Offset16:Peak Current2=0% overload;0 ms overload period;0% Duty Cycle;Voltage droop(0)",
+          "Offset18:Peak Current3=250% overload;1260 ms overload period;75% Duty Cycle;5% voltage droop on "
+          "VBUS(1)",
+          "Offset20:Touch Temp=TS1",
+          "Offset21:Source Inputs=Ext supply(1);UnConstrained(1);Internal Battery(1)",
+          "Offset22:Batteries=2 Batteries Slot;1 Fixed Batteries", "Offset23:SPR PDP=100",
+          "Offset24:EPR PDP=140"}},
+        {"Sink_Capabilities_Extended, short: only the bytes given",
+         kSop,
+         15,
+         {0x34, 0x12, 0x78},
+         {"Offset0:VID=1234", ""}},
+        {"Battery_Capabilities",
+         kSop,
+         5,
+         {0x34, 0x12, 0x78, 0x56, 0x64, 0x00, 0xFF, 0xFF, 0x01},
+         {"Offset0:VID=1234", "Offset2:PID=5678", "Offset4:Battery Design Capacity=10.0 WH",
+          "Offset6:Battery Last Full Charge Capacity=last full charge capacity unknown",
+          "Offset8:Battery Type=Invalid Battery reference"}},
+        {"Extended_Control", kSop, 16, {0x03, 0x00}, {"Offset0:Type=EPR_KeepAlive(3)", "Offset1:Data=00"}},
+        {"Vendor_Defined_Extended",
+         kSop,
+         30,
+         {0x02, 0x00, 0x34, 0x12, 0xAA},
+         {"VDM Header/VID(1234)/Unstructured VDM(0)", "VDEDB(AA)"}},
+    };
+    for (const PdBlockCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint32_t size = uint32_t(c.payload.size());
+        const uint32_t count = std::min<uint32_t>(7, (size + 2 + 3) / 4);
+        PdPacket p(100, c.sop);
+        p.header(0x8080 | count << 12 | (c.sop == kSop ? 0 : 0x100) | c.type)
+            .add(kCodeExtendedHeader | size)
+            .bytes(c.payload)
+            .end();
+        std::vector<std::string> cells;
+        for (const fakehost::ReportRow& r : pdRowsOf(report(p.items)))
+            cells.push_back(r.cells.size() > 10 ? r.cells[10] : "?");
+        EXPECT_EQ(cells, c.cells);
     }
 }
 
