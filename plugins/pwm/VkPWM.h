@@ -42,12 +42,20 @@ const char* sampleRateErrorText();
 
 // Exports' work.
 void writeDefaults(DecodeDataSetting* context);
+int32_t dataConv(DecodeDataSetting* context, uint64_t item, char* text, int32_t size);
+int32_t channelName(DecodeDataSetting* context, int32_t role, char* text, int32_t size);
+int32_t columns(DecodeDataSetting* context, char* text, int32_t size);
+uint32_t* columnWidths();
+// The speed text of a speed or composed code.
+void formatSpeedValue(uint32_t code, char* text, int size);
 
 } // namespace pwm
 
 class VkPWM : public paBuildReport {
 public:
     void decode(DecodeDataSetting* context) override;
+    void buildReport(DecodeDataSetting* context, int64_t items) override;
+    void writeReport(paReportWriter* writer, DecodeDataSetting* context) override;
 
     uint32_t composedStart() const { return m_composedStart; }
 
@@ -57,6 +65,10 @@ private:
     void addSpeedEntry(int64_t edges, int sense, int64_t end, int64_t start, int dir, uint32_t mark,
                        int64_t falling);
     void addComposedCurve();
+    void writePwmReport(paReportWriter* writer);
+    void writeSpeedReport(paReportWriter* writer);
+    void writeLiveRow(paReportWriter* writer, bool pwmColours);
+    void reportProgress(int64_t position);
 
     DecodeDataSetting* m_context = nullptr;
     paSampleCursor* m_cursor = nullptr;

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -233,4 +235,30 @@ TEST(PwmSpeed, CurvesComposedBlockAndMovedEntry) {
             << c.name;
         EXPECT_EQ(dec.composedStart(), c.composedStart) << c.name;
     }
+}
+
+TEST(PwmStream, DecodeFillsTheHostsStreamsAndTheLiveReportEnds) {
+    const PwmItems analysed = pwmDecode(kiloHertzLine(), 400000, nullptr);
+    static DecodeDataSetting ctx;
+    static int32_t abortWord = 0;
+    fakehost::initContext(&ctx, &abortWord);
+    writeDefaults(&ctx);
+    fakehost::StreamHost host;
+    const HostStreamTable table = fakehost::streamTable(host);
+    ASSERT_EQ(vqplugin::initStreams(&table), 1);
+    EXPECT_EQ(host.sizes, (std::map<int, int>{{0, 8}, {1, 4}}));
+    paDecodeProc<VkPWM>(&ctx, &table, false);
+    PwmItems streamed;
+    for (size_t i = 0; i < host.streams[0].size() && i < host.streams[1].size(); ++i)
+        streamed.push_back({host.streams[0][i], uint32_t(host.streams[1][i])});
+    EXPECT_EQ(streamed, analysed);
+    // Live: no abort flag is ever set, the walk ends at the streams' items.
+    fakehost::reportPieces().clear();
+    ctx.streamWord = 1;
+    ctx.displayFlags = VQ_DISPLAY_PLUGIN_DRAWS;
+    ctx.reportTextCallback = fakehost::reportText;
+    EXPECT_EQ(paDecodeProc<VkPWM>(&ctx, &table, true), 1);
+    const std::string report = fakehost::joinedReport();
+    EXPECT_NE(report.find("Clock,Frequency,Duty Cycle,Period,RPM"), std::string::npos);
+    EXPECT_NE(report.find("Live mode does not support waveform drawing"), std::string::npos);
 }
