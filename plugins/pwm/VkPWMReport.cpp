@@ -6,6 +6,7 @@
 #include "plugins/pwm/VkPWM.h"
 
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -42,13 +43,62 @@ int64_t speedCodeHertz(uint32_t code) {
     return code & kSpeedKiloHertz ? f * 1000 : f;
 }
 
+// Report cells without printf, which would cost most of the report's time:
+// the decimal digits of v to `decimals` places, as "%.*f" writes them; values
+// next to a rounding tie, or too large, still go through snprintf.
+char* putUnsigned(char* out, uint64_t v) {
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + v % 10);
+        v /= 10;
+    } while (v);
+    while (n)
+        *out++ = digits[--n];
+    return out;
+}
+
+char* putFixed(char* out, size_t room, double v, int decimals) {
+    static const double kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    const double scaled = v * kScale[decimals];
+    if (!(v >= 0) || scaled > 1e15) {
+        const int n = snprintf(out, room, "%.*f", decimals, v);
+        return out + (n > 0 ? (size_t(n) < room ? n : int(room) - 1) : 0);
+    }
+    const double r = std::floor(scaled + 0.5);
+    if (std::fabs(scaled - (r - 0.5)) < 1e-6 * (scaled + 1)) {
+        const int n = snprintf(out, room, "%.*f", decimals, v);
+        return out + (n > 0 ? (size_t(n) < room ? n : int(room) - 1) : 0);
+    }
+    const uint64_t whole = uint64_t(r);
+    const uint64_t unit = uint64_t(kScale[decimals]);
+    out = putUnsigned(out, whole / unit);
+    if (decimals) {
+        *out++ = '.';
+        uint64_t frac = whole % unit;
+        for (int i = decimals - 1; i >= 0; --i) {
+            out[i] = char('0' + frac % 10);
+            frac /= 10;
+        }
+        out += decimals;
+    }
+    return out;
+}
+
+void fixedCell(char* text, size_t size, double v, int decimals, const char* suffix) {
+    char* end = putFixed(text, size - 8, v, decimals);
+    strcpy(end, suffix);
+}
+
 void frequencyText(char* text, size_t size, double f, const char* prefix) {
+    const size_t lead = strlen(prefix);
+    memcpy(text, prefix, lead);
     if (f >= 1000000)
-        snprintf(text, size, "%s%.3f MHz", prefix, f / 1e6);
+        fixedCell(text + lead, size - lead, f / 1e6, 3, " MHz");
     else if (f >= 1000)
-        snprintf(text, size, "%s%.3f KHz", prefix, f / 1e3);
+        fixedCell(text + lead, size - lead, f / 1e3, 3, " KHz");
     else
-        snprintf(text, size, "%s%.3f Hz", prefix, f);
+        fixedCell(text + lead, size - lead, f, 3, " Hz");
 }
 
 } // namespace
@@ -191,11 +241,11 @@ void VkPWM::writePwmReport(paReportWriter* w) {
             frequencyText(cell, sizeof cell, double(f), "");
             w->setCell(0, cell);
             if (unit == 1)
-                snprintf(cell, sizeof cell, "%.3f ms", period * 1e3);
+                fixedCell(cell, sizeof cell, period * 1e3, 3, " ms");
             else if (unit == 2)
-                snprintf(cell, sizeof cell, "%.3f us", period * 1e6);
+                fixedCell(cell, sizeof cell, period * 1e6, 3, " us");
             else
-                snprintf(cell, sizeof cell, f >= 1000 ? "%.6f s" : "%.3f s", period);
+                fixedCell(cell, sizeof cell, period, f >= 1000 ? 6 : 3, " s");
             w->setCell(2, cell);
         }
         const uint32_t duty = first & 0xFF;
@@ -205,7 +255,7 @@ void VkPWM::writePwmReport(paReportWriter* w) {
             sum += period;
             if (counted >= cycles) {
                 if (sum > 0) {
-                    snprintf(cell, sizeof cell, "%" PRId64, int64_t(60.0 / sum + 0.5));
+                    *putUnsigned(cell, uint64_t(60.0 / sum + 0.5)) = 0;
                     w->setCell(3, cell);
                 }
                 counted = 0;
@@ -214,7 +264,14 @@ void VkPWM::writePwmReport(paReportWriter* w) {
                 w->setCell(3, "---");
             }
         }
-        snprintf(cell, sizeof cell, "%u.%03u", code / 1000, code % 1000);
+        {
+            char* e = putUnsigned(cell, code / 1000);
+            *e++ = '.';
+            e[0] = char('0' + code % 1000 / 100);
+            e[1] = char('0' + code % 100 / 10);
+            e[2] = char('0' + code % 10);
+            e[3] = 0;
+        }
         w->setColumnColour(1, int(code / 10000));
         w->setCell(1, cell);
         w->writeRow();

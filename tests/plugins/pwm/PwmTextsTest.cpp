@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -247,4 +249,53 @@ TEST(PwmTexts, ReportRows) {
                 EXPECT_EQ(rows[i].pairs[1], c.rows[i].dutyPair) << c.name << " row " << i;
         }
     }
+}
+
+// The report's own number formatting against printf over many periods, at
+// rates and units that reach every branch.
+TEST(PwmTexts, ReportCellsReadAsPrintfWritesThem) {
+    uint32_t seed = 99;
+    auto next = [&seed](int lo, int hi) {
+        seed = seed * 1103515245u + 12345u;
+        return lo + int((seed >> 8) % uint32_t(hi - lo + 1));
+    };
+    Lines lines;
+    int64_t t = 100;
+    for (int i = 0; i < 400; ++i) {
+        const int high = next(1, i < 200 ? 40 : 40000), low = next(1, i < 200 ? 40 : 40000);
+        lines.edge(0, t, 1).edge(0, t + high, 0);
+        t += high + low;
+    }
+    for (int64_t rate : {int64_t(100000000), int64_t(1000000), int64_t(33333)})
+        for (int u = 0; u < 3; ++u) {
+            const auto rows = pwmReport(lines, t + 10, [rate, u](DecodeDataSetting& c) {
+                c.sampleRate = rate;
+                modeBits(c, uint32_t(u) << 13, 3u << 13);
+            });
+            ASSERT_GT(rows.size(), 300u);
+            for (const auto& r : rows) {
+                ASSERT_GE(r.cells.size(), 3u);
+                char want[64];
+                // The frequency as the cell gives it, back to hertz.
+                double f = 0;
+                if (sscanf(r.cells[0].c_str(), "%lf", &f) != 1)
+                    continue;
+                const std::string unit = r.cells[0].substr(r.cells[0].find(' ') + 1);
+                const int64_t hz = std::llround(f * (unit == "MHz" ? 1e6 : unit == "KHz" ? 1e3 : 1));
+                snprintf(want, sizeof want, "%.3f %s",
+                         unit == "MHz"   ? hz / 1e6
+                         : unit == "KHz" ? hz / 1e3
+                                         : hz * 1.0,
+                         unit.c_str());
+                EXPECT_EQ(r.cells[0], want);
+                const double period = 1.0 / double(hz);
+                if (u == 1)
+                    snprintf(want, sizeof want, "%.3f ms", period * 1e3);
+                else if (u == 2)
+                    snprintf(want, sizeof want, "%.3f us", period * 1e6);
+                else
+                    snprintf(want, sizeof want, hz >= 1000 ? "%.6f s" : "%.3f s", period);
+                EXPECT_EQ(r.cells[2], want) << r.cells[0];
+            }
+        }
 }
