@@ -68,7 +68,6 @@ private:
     void writePwmReport(paReportWriter* writer);
     void writeSpeedReport(paReportWriter* writer);
     void writeLiveRow(paReportWriter* writer, bool pwmColours);
-    void reportProgress(int64_t position);
 
     DecodeDataSetting* m_context = nullptr;
     paSampleCursor* m_cursor = nullptr;

@@ -193,13 +193,6 @@ void VkPWM::writeLiveRow(paReportWriter* w, bool pwmColours) {
     w->writeRow();
 }
 
-void VkPWM::reportProgress(int64_t position) {
-    if (m_end > m_start)
-        updateProgress(m_context, m_start, m_end, position, 1);
-    else
-        setProgressWord(m_context, 500);
-}
-
 void VkPWM::writePwmReport(paReportWriter* w) {
     DecodeDataSetting* c = m_context;
     for (int i = 0; i < 4; ++i)
@@ -220,11 +213,13 @@ void VkPWM::writePwmReport(paReportWriter* w) {
     uint32_t first = kIdle;
     char cell[64];
     const int64_t n = itemCount();
+    paProgress progress(c, m_start, m_end, 1);
+    if (m_end <= m_start)
+        setProgressWord(c, 500);
     for (int64_t i = 0; reportContinues(c, i, n - 1); ++i) {
         const int64_t at = positions.at(i);
-        reportProgress(at);
-        if (abortRequested(c))
-            break;
+        if (m_end > m_start)
+            progress.update(at);
         const uint32_t code = codes.at(i);
         if (!(i & 1)) {
             first = code;
