@@ -106,6 +106,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqPMBus64", kPlainContract},
     {"VqProfiBus64", kWritesScaleWord | kReportsEveryDecode},
     {"VqPS264", kMarksSettingsCurrent},
+    {"VqPWM64", kPlainContract},
     {"VqPSI564", kPlainContract},
     {"VqQEI64", kPlainContract},
     {"VqQSPI64", kWritesRoleCount},

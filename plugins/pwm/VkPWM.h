@@ -1,0 +1,83 @@
+#pragma once
+// The PWM decoder: the frequency and duty of every period of one channel, or
+// signed speed curves from up to three pulse/direction channel pairs with an
+// optional composed curve behind them. Qt-free; the exports are VqPWM64.cpp.
+#include "engine/plugins/paBuildReport.h"
+
+#include <cstdint>
+
+struct DecodeDataSetting;
+class paSampleCursor;
+
+namespace pwm {
+
+// Settings words from +1688.
+enum Word {
+    kWordMode = 0,
+    kWordDutyColours = 1,
+    kWordOptions = 2,
+    kWordSpeed = 3,
+    kWordLines = 4,
+    kWordEdge = 5
+};
+
+constexpr uint32_t kIdle = 0x80000000u;
+constexpr uint32_t kKiloHertz = 1u << 30;      // PWM frequency/duty code
+constexpr uint32_t kSpeedKiloHertz = 1u << 25; // speed code
+constexpr uint32_t kSpeedStopped = 1u << 24;
+constexpr uint32_t kComposed = 0x84000000u;
+constexpr uint32_t kCurveMarks[3] = {0x20000000u, 0x10000000u, 0x08000000u};
+constexpr uint32_t kPositive = 0x80000000u, kNegative = 0x40000000u;
+
+// Mode and option bits that select the decode and the texts.
+constexpr uint32_t kModeExtremes = 1u << 12;
+constexpr uint32_t kModeDraw = 1u << 15;
+constexpr uint32_t kModeDutyView = 1u << 19;
+constexpr uint32_t kModeFreqView = 1u << 20;
+constexpr uint32_t kModeRpmView = 1u << 21;
+constexpr uint32_t kOptionSpeed = 1u << 9;
+constexpr uint32_t kOptionEncoder = 1u << 10;
+
+const char* sampleRateErrorText();
+
+// Exports' work.
+void writeDefaults(DecodeDataSetting* context);
+int32_t dataConv(DecodeDataSetting* context, uint64_t item, char* text, int32_t size);
+int32_t channelName(DecodeDataSetting* context, int32_t role, char* text, int32_t size);
+int32_t columns(DecodeDataSetting* context, char* text, int32_t size);
+uint32_t* columnWidths();
+// The speed text of a speed or composed code.
+void formatSpeedValue(uint32_t code, char* text, int size);
+
+} // namespace pwm
+
+class VkPWM : public paBuildReport {
+public:
+    void decode(DecodeDataSetting* context) override;
+    void buildReport(DecodeDataSetting* context, int64_t items) override;
+    void writeReport(paReportWriter* writer, DecodeDataSetting* context) override;
+
+    uint32_t composedStart() const { return m_composedStart; }
+
+private:
+    int measurePwm();
+    int decodeSpeedCurves();
+    void addSpeedEntry(int64_t edges, int sense, int64_t end, int64_t start, int dir, uint32_t mark,
+                       int64_t falling);
+    void addComposedCurve();
+    void writePwmReport(paReportWriter* writer);
+    void writeSpeedReport(paReportWriter* writer);
+    void writeLiveRow(paReportWriter* writer, bool pwmColours);
+
+    DecodeDataSetting* m_context = nullptr;
+    paSampleCursor* m_cursor = nullptr;
+    int64_t m_curveLast[3] = {0, 0, 0};
+    uint32_t m_composedStart = 0;
+    int32_t m_channel = 0;
+    int32_t m_lastResult = 0;
+    int64_t m_start = 0, m_end = 0;
+    int64_t m_rate = 0;
+    int32_t m_curveChannels[6] = {0, 1, 2, 3, 4, 5};
+    bool m_showExtremes = false;
+    uint32_t m_lastSpeed = 0;
+};
