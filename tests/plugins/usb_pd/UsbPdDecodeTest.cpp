@@ -18,8 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <map>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
@@ -316,75 +316,6 @@ TEST_F(UsbPdDecode, ReportAgreesWithAnIndependentDecoderOnGeneratedTraffic) {
     }
 }
 
-// Random messages on CC1 read by sigrok-cli's usb_power_delivery decoder and
-// by ours: the same start of packet, header, data objects and CRC of each.
-TEST_F(UsbPdDecode, MessagesAgreeWithSigrok) {
-    const QString sigrok = QStandardPaths::findExecutable(QStringLiteral("sigrok-cli"));
-    if (sigrok.isEmpty())
-        GTEST_SKIP() << "sigrok-cli is not installed (Debian package sigrok-cli)";
-    std::mt19937 rng(28);
-    const char* const kinds[] = {"SOP", "SOP'", "SOP''"};
-    std::string spec;
-    size_t annotations = 0; // start of packet, header, objects, CRC
-    for (int m = 0; m < 30; ++m) {
-        const int kind = int(rng() % 3), objects = int(rng() % 8);
-        // A data or control message (not extended), its count of objects.
-        const uint32_t header = (uint32_t(objects) << 12) | (rng() & 0x0FFFu);
-        annotations += 3 + size_t(objects);
-        char text[16];
-        spec += "os=" + std::string(kinds[kind]) + " bytes=";
-        snprintf(text, sizeof text, "%02X%02X", header & 0xFF, (header >> 8) & 0x7F);
-        spec += text;
-        for (int b = 0; b < 4 * objects; ++b) {
-            snprintf(text, sizeof text, "%02X", unsigned(rng() & 0xFF));
-            spec += text;
-        }
-        spec += "\n";
-    }
-    // sigrok leaves out the last packet of a capture: one more closes the 30.
-    spec += "bytes=4100\n";
-    traffic(spec);
-    std::vector<std::string> mine;
-    char text[32];
-    uint32_t low = 0;
-    int object = 0;
-    for (const PdItem& i : decode(true)) {
-        const uint32_t c = i.code;
-        if ((c & 0xF0000000u) == usb_pd::kCodeOrderedSet) {
-            // sigrok names SOP'' with a double quote.
-            mine.push_back((c & 0xF) == 2 ? "SOP\"" : kinds[c & 0xF]);
-            object = 0;
-        } else if ((c & 0xF8000000u) == usb_pd::kCodeHeader) {
-            snprintf(text, sizeof text, "H:%04x", c & 0xFFFF);
-            mine.push_back(text);
-        } else if ((c & 0xFC000000u) == usb_pd::kCodeData) {
-            if (!(c & usb_pd::kUpperHalf)) {
-                low = c & 0xFFFF;
-                continue;
-            }
-            snprintf(text, sizeof text, "[%d]%08x", object++, (c & 0xFFFF) << 16 | low);
-            mine.push_back(text);
-        } else if ((c & 0xFE000000u) == usb_pd::kCodeCrc) {
-            if (!(c & usb_pd::kUpperHalf)) {
-                low = c & 0xFFFF;
-                continue;
-            }
-            snprintf(text, sizeof text, "CRC:%08x", (c & 0xFFFF) << 16 | low);
-            mine.push_back(text);
-        }
-    }
-    QProcess p;
-    p.start(sigrok, {"-I", "vcd", "-i", m_dir.filePath("pd.vcd"), "-P", "usb_power_delivery:cc1=cc1", "-A",
-                     "usb_power_delivery=sop:header:data:crc"});
-    ASSERT_TRUE(p.waitForFinished(120000));
-    std::vector<std::string> theirs;
-    for (const QByteArray& l : p.readAllStandardOutput().split('\n'))
-        if (l.startsWith("usb_power_delivery-1: "))
-            theirs.push_back(l.mid(22).trimmed().toStdString());
-    ASSERT_GE(mine.size(), annotations);
-    ASSERT_GE(theirs.size(), annotations) << p.readAllStandardError().toStdString();
-    for (size_t i = 0; i < annotations; ++i)
-        ASSERT_EQ(mine[i], theirs[i]) << "annotation " << i;
 namespace {
 
 // sigrok's words for a VDM header, made from our detail rows of it.
@@ -476,4 +407,75 @@ TEST_F(UsbPdDecode, VdmHeadersAgreeWithSigrok) {
     }
     ASSERT_EQ(ours.size(), size_t(kMessages));
     EXPECT_EQ(ours, theirs);
+}
+
+// Random messages on CC1 read by sigrok-cli's usb_power_delivery decoder and
+// by ours: the same start of packet, header, data objects and CRC of each.
+TEST_F(UsbPdDecode, MessagesAgreeWithSigrok) {
+    const QString sigrok = QStandardPaths::findExecutable(QStringLiteral("sigrok-cli"));
+    if (sigrok.isEmpty())
+        GTEST_SKIP() << "sigrok-cli is not installed (Debian package sigrok-cli)";
+    std::mt19937 rng(28);
+    const char* const kinds[] = {"SOP", "SOP'", "SOP''"};
+    std::string spec;
+    size_t annotations = 0; // start of packet, header, objects, CRC
+    for (int m = 0; m < 30; ++m) {
+        const int kind = int(rng() % 3), objects = int(rng() % 8);
+        // A data or control message (not extended), its count of objects.
+        const uint32_t header = (uint32_t(objects) << 12) | (rng() & 0x0FFFu);
+        annotations += 3 + size_t(objects);
+        char text[16];
+        spec += "os=" + std::string(kinds[kind]) + " bytes=";
+        snprintf(text, sizeof text, "%02X%02X", header & 0xFF, (header >> 8) & 0x7F);
+        spec += text;
+        for (int b = 0; b < 4 * objects; ++b) {
+            snprintf(text, sizeof text, "%02X", unsigned(rng() & 0xFF));
+            spec += text;
+        }
+        spec += "\n";
+    }
+    // sigrok leaves out the last packet of a capture: one more closes the 30.
+    spec += "bytes=4100\n";
+    traffic(spec);
+    std::vector<std::string> mine;
+    char text[32];
+    uint32_t low = 0;
+    int object = 0;
+    for (const PdItem& i : decode(true)) {
+        const uint32_t c = i.code;
+        if ((c & 0xF0000000u) == usb_pd::kCodeOrderedSet) {
+            // sigrok names SOP'' with a double quote.
+            mine.push_back((c & 0xF) == 2 ? "SOP\"" : kinds[c & 0xF]);
+            object = 0;
+        } else if ((c & 0xF8000000u) == usb_pd::kCodeHeader) {
+            snprintf(text, sizeof text, "H:%04x", c & 0xFFFF);
+            mine.push_back(text);
+        } else if ((c & 0xFC000000u) == usb_pd::kCodeData) {
+            if (!(c & usb_pd::kUpperHalf)) {
+                low = c & 0xFFFF;
+                continue;
+            }
+            snprintf(text, sizeof text, "[%d]%08x", object++, (c & 0xFFFF) << 16 | low);
+            mine.push_back(text);
+        } else if ((c & 0xFE000000u) == usb_pd::kCodeCrc) {
+            if (!(c & usb_pd::kUpperHalf)) {
+                low = c & 0xFFFF;
+                continue;
+            }
+            snprintf(text, sizeof text, "CRC:%08x", (c & 0xFFFF) << 16 | low);
+            mine.push_back(text);
+        }
+    }
+    QProcess p;
+    p.start(sigrok, {"-I", "vcd", "-i", m_dir.filePath("pd.vcd"), "-P", "usb_power_delivery:cc1=cc1", "-A",
+                     "usb_power_delivery=sop:header:data:crc"});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    std::vector<std::string> theirs;
+    for (const QByteArray& l : p.readAllStandardOutput().split('\n'))
+        if (l.startsWith("usb_power_delivery-1: "))
+            theirs.push_back(l.mid(22).trimmed().toStdString());
+    ASSERT_GE(mine.size(), annotations);
+    ASSERT_GE(theirs.size(), annotations) << p.readAllStandardError().toStdString();
+    for (size_t i = 0; i < annotations; ++i)
+        ASSERT_EQ(mine[i], theirs[i]) << "annotation " << i;
 }

@@ -613,28 +613,30 @@ TEST_F(ToolBarDeviceTest, QuickSetAppliesTheConfirmedSettings) {
     EXPECT_EQ(w->capture()->sampleRate(false), rate);
     EXPECT_EQ(w->waveform->labelTable().count(), labels);
 
-    // PWM through the tool bar's menu, everything recommended: 50 MHz (no
-    // decoder answers), 1.6 V, an edge on channel 0; without a PWM decoder
-    // the labels stay.
+    // PWM through the tool bar's menu, everything recommended: the PWM
+    // decoder's 200 MHz, 1.6 V, an edge on channel 0; its protocol row and
+    // the row of its role replace the labels.
     DialogAnswer all;
     all.arm();
     entry(w->toolBar->quickSetMenu(), "PWM")->trigger();
     ASSERT_TRUE(all.seen);
-    EXPECT_EQ(all.shown.mid(0, 3), (QStringList{"Single Level", "50MHz", "1.6V"}));
+    EXPECT_EQ(all.shown.mid(0, 3), (QStringList{"Single Level", "200MHz", "1.6V"}));
     EXPECT_EQ(all.shown.at(4), "200MHz");
-    EXPECT_EQ(w->capture()->sampleRate(false), 50000000);
+    EXPECT_EQ(w->capture()->sampleRate(false), 200000000);
     EXPECT_EQ(w->capture()->triggerBlock().triggerType, 2);
     EXPECT_EQ(w->capture()->threshold(1), 1600);
     EXPECT_EQ(lastDeviceCommand(int(w->deviceSlot[0])), sxatest::readFixture("la/window/trig_channel0.bin"));
-    EXPECT_EQ(w->waveform->labelTable().count(), labels);
-    EXPECT_EQ(text(w->toolBar, "bnSampleRate"), "16CH@50MHz (20ns)");
+    const int pwmRows = w->waveform->labelTable().count();
+    EXPECT_EQ(pwmRows, 2);
+    EXPECT_EQ(w->waveform->session().decodeLabelNames().size(), 1);
+    EXPECT_EQ(text(w->toolBar, "bnSampleRate"), "16CH@200MHz (5ns)");
 
     // The default row appends four channel labels when the labels are kept.
     DialogAnswer append;
     append.clicks = QStringList{"bnCurLabel"};
     append.arm();
     w->on_QuickEnvSel(0, false);
-    EXPECT_EQ(w->waveform->labelTable().count(), labels + 4);
+    EXPECT_EQ(w->waveform->labelTable().count(), pwmRows + 4);
 
     // I2C replaces the rows with its protocol row and one row per role.
     DialogAnswer i2c;
