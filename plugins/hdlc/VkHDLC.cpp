@@ -143,9 +143,44 @@ int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int3
     return 1;
 }
 
+namespace {
+const uint32_t kDefaultWidths[22] = {90, 70,  70, 65, 65, 65, 65, 65, 65, 370, 140,
+                                     90, 100, 50, 50, 50, 50, 50, 50, 50, 50,  50};
+uint32_t g_hdlcWidths[22] = {90, 70,  70, 65, 65, 65, 65, 65, 65, 370, 140,
+                             90, 100, 50, 50, 50, 50, 50, 50, 50, 50,  50};
+} // namespace
+
+void writeDefaults(DecodeDataSetting* context) {
+    vqplugin::storeDefaults(context, 1, {{0, 0}, {1, 0}, {2, 0}});
+}
+
+uint32_t* columnWidthTable() {
+    return g_hdlcWidths;
+}
+
+int32_t reportColumnText(const DecodeDataSetting*, char* text, int32_t size) {
+    if (!text || size <= 0)
+        return 0;
+    snprintf(text, size_t(size),
+             "Clock,Flag,Address,CTRL,Frame,N(S),S/C Code,P/F,N(R),R Code,Data,FCS,Flag End,Reserved");
+    return 1;
+}
+
+int32_t channelName(DecodeDataSetting* context, int32_t, char* text, int32_t size) {
+    if (!context || !text || size <= 0)
+        return 0;
+    snprintf(text, size_t(size), "%d %s", context->roleChannels[0], "DATA");
+    return 1;
+}
+
 } // namespace hdlc
 
 using namespace hdlc;
+
+void VkHDLC::updateColumnWidths(DecodeDataSetting*) {
+    for (int i = 0; i < 8; ++i)
+        g_hdlcWidths[i] = kDefaultWidths[i];
+}
 
 void VkHDLC::decode(DecodeDataSetting* c) {
     context = c;

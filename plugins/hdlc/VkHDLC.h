@@ -72,6 +72,12 @@ uint32_t frameTypeOf(uint32_t control);
 void migrateSettings(DecodeDataSetting* c);
 
 int32_t dataConv(DecodeDataSetting* context, uint64_t code, char* text, int32_t size);
+// The settings block a new decode label gets: version 0, which the decode
+// migrates to the current layout.
+void writeDefaults(DecodeDataSetting* context);
+uint32_t* columnWidthTable();
+int32_t reportColumnText(const DecodeDataSetting* context, char* text, int32_t size);
+int32_t channelName(DecodeDataSetting* context, int32_t role, char* text, int32_t size);
 
 } // namespace hdlc
 
@@ -84,6 +90,7 @@ public:
     };
 
     void decode(DecodeDataSetting* context) override;
+    void updateColumnWidths(DecodeDataSetting* context) override;
 
     // Block filling, as the line decoders do.
     void appendEntry(uint32_t kind, uint32_t value, int64_t end) {

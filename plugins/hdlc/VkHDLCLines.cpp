@@ -6,6 +6,7 @@
 #include "engine/plugins/paSampleCursor.h"
 #include "plugins/hdlc/VkHDLC.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace hdlc;
@@ -173,12 +174,152 @@ bool VkHDLC::decodeNrzi(paSampleCursor& cursor) {
     return true;
 }
 
-bool VkHDLC::decodeNrzSpace(paSampleCursor&) {
+// The real bit time of NRZ-Space and IEEE 802.3; 0 when there is none.
+static double hdlcRealBitTime(const DecodeDataSetting* c) {
+    const int baud = baudOf(c);
+    return baud > 0 ? double(c->sampleRate) * 104.0 / 1000000.0 * 9600.0 / baud : 0.0;
+}
+
+bool VkHDLC::decodeNrzSpace(paSampleCursor& cursor) {
+    DecodeDataSetting* c = context;
+    const double T = hdlcRealBitTime(c);
+    if (!hdlcBitTimeValid(T))
+        return true;
+    const bool invert = (uint32_t(c->settingWords[0]) >> 28) & 1;
     positions.append(rangeStart);
+    m_current = m_previous = rangeStart;
+    static const int kFlagCells[8] = {0, 1, 1, 1, 1, 1, 1, 0};
+    bool hunting = true, drop = false;
+    int p = 0;
+    uint32_t v = 0;
+    int window[8] = {};
+    auto isFlag = [&] {
+        for (int i = 0; i < 8; ++i)
+            if (window[i] != kFlagCells[i])
+                return false;
+        return true;
+    };
+    const bool whole = walkHdlcLine(cursor, c->roleChannels[0], invert, [&](int L, int64_t pos) {
+        m_current = pos;
+        const double cells = double(pos - m_previous) / T + 0.5;
+        const int64_t o = int64_t(std::min(cells, 1e12));
+        const int b = 1 - L;
+        if (hunting && o >= 32) {
+            if (m_count > 0)
+                parseBlock();
+            appendEntry(kEntryIdle, 0, pos);
+            for (int& w : window)
+                w = 0;
+            p = 0;
+            v = 0;
+        } else {
+            int64_t i = 0;
+            if (drop && o > 0) {
+                for (int w = 0; w < 7; ++w)
+                    window[w] = window[w + 1];
+                window[7] = 0;
+                drop = false;
+                i = 1;
+            }
+            for (; i < o; ++i) {
+                window[p] = b;
+                v = ((v << 1) | uint32_t(b)) & 0xFF;
+                if (++p < 8)
+                    continue;
+                const int64_t end =
+                    i + 1 == o ? pos : int64_t(std::llround(double(m_previous) + double(i + 1) * T));
+                if (hunting) {
+                    if (v == 0x7E && isFlag()) {
+                        appendEntry(kEntryData, 0x7E, end);
+                        hunting = false;
+                    }
+                } else {
+                    appendEntry(kEntryData, v, end);
+                    if (v == 0x7E && isFlag())
+                        hunting = true;
+                }
+                p = 0;
+                v = 0;
+                if (hunting && o >= 32)
+                    break; // the rest of a long run is idle
+            }
+        }
+        if (o == 5 && b == 1)
+            drop = true;
+        m_previous = pos;
+    });
+    if (!whole)
+        return false;
+    if (m_count > 0)
+        parseBlock();
     return true;
 }
 
-bool VkHDLC::decodeManchester(paSampleCursor&) {
+bool VkHDLC::decodeManchester(paSampleCursor& cursor) {
+    DecodeDataSetting* c = context;
+    const double T = hdlcRealBitTime(c);
+    if (!hdlcBitTimeValid(T))
+        return true;
+    const bool invert = (uint32_t(c->settingWords[0]) >> 28) & 1;
     positions.append(rangeStart);
+    m_current = m_previous = rangeStart;
+    int s = 1, e = 1, b = 0, ones = 0;
+    uint32_t v = 0;
+    const bool whole = walkHdlcLine(cursor, c->roleChannels[0], invert, [&](int L, int64_t pos) {
+        m_current = pos;
+        const int64_t h = int64_t(std::min(2.0 * double(pos - m_previous) / T + 0.5, 1e12));
+        if (h >= 5 || (s >= 3 && h != e && h != 1)) {
+            if (m_count > 0)
+                parseBlock();
+            appendEntry(kEntryIdle, 0, pos);
+            s = 1;
+            e = 1;
+            b = 0;
+            v = 0;
+        } else if (s == 1) {
+            appendEntry(kEntryIdle, 0, pos);
+            s = 2;
+            e = 1;
+            ones = 0;
+            b = 0;
+            v = 0;
+        } else if (s == 2) {
+            if (h <= 1) {
+                appendEntry(kEntrySync, 0, m_previous);
+                s = 3;
+                b = 0;
+            }
+        } else if (h == e) {
+            if (s == 3 && L == 0) {
+                appendEntry(kEntryIdle, 0, pos);
+                s = 4;
+                b = 0;
+                v = 0;
+            }
+            if (s == 4) {
+                if (L == 0 && ones == 5) {
+                    ones = 0; // a stuffed zero
+                } else {
+                    ones = L ? ones + 1 : 0;
+                    if (b == 0 && !m_block.empty() && m_count <= kBlockLimit)
+                        m_block.back().end = pos;
+                    v |= uint32_t(L) << (7 - b);
+                    if (++b == 8) {
+                        appendEntry(kEntryData, v, int64_t(std::llround(double(pos) + T)));
+                        b = 0;
+                        v = 0;
+                    }
+                }
+            }
+            e = 2;
+        } else if (h == 1 && e == 2) {
+            e = 1;
+        }
+        m_previous = pos;
+    });
+    if (!whole)
+        return false;
+    if (m_count > 0)
+        parseBlock();
     return true;
 }
