@@ -189,4 +189,73 @@ TEST(HdlcUart, CharacterAfterAGapGetsAnIdleMarkerAtItsStart) {
     EXPECT_EQ(d.positions[a + 1], secondStart + 10 * kHdlcT);
 }
 
+// Levels of half cells into changes after an idle low of 40 bit times.
+linetest::LineChanges halfCellLine(const std::vector<int>& halves, int64_t half, int64_t idleAfter) {
+    linetest::LineChanges line(0);
+    line.hold(40 * 2 * half);
+    int64_t gap = 0;
+    int level = 0;
+    for (int h : halves) {
+        if (h != level) {
+            line.change(gap, uint64_t(h), uint64_t(h ^ 1));
+            gap = 0;
+            level = h;
+        }
+        gap += half;
+    }
+    line.hold(gap + idleAfter);
+    return line;
+}
+
+const std::vector<std::pair<uint32_t, uint32_t>> kHdlcFrameRoles = {
+    {0xF, 0x7E}, {0xE, 0xFF}, {0xB, 0x3F}, {0x8, 0x7C}, {0x8, 0x1F}, {0x7, 0xA1}, {0x7, 0x52}, {0x3, 0x7E}};
+
+HdlcBits hdlcFrameBits() {
+    HdlcBits b;
+    b.flag().byte(0xFF).byte(0x3F).byte(0x7C).byte(0x1F).byte(0xA1).byte(0x52).flag();
+    return b;
+}
+
+// NRZ-Space: the bit is the level; the idle is high.
+TEST(HdlcNrzSpace, StuffedFrameBetweenIdlesAndBytesBeforeAFlagDropped) {
+    HdlcBits b = hdlcFrameBits();
+    std::vector<int> halves(80, 1);
+    for (int bit : {0, 1, 0, 1, 1, 0, 0, 1}) // a byte that is no flag: hunted past
+        halves.insert(halves.end(), 2, bit);
+    for (int bit : b.bits)
+        halves.insert(halves.end(), 2, bit);
+    halves.insert(halves.end(), 80, 1);
+    const HdlcDecoded d = decodeLine(halfCellLine(halves, kHdlcT / 2, 0), kModeNrzSpace);
+    EXPECT_EQ(d.data(), kHdlcFrameRoles);
+    EXPECT_EQ(codeKind(d.codes.front()), 8u);
+    EXPECT_EQ(d.positions.size(), d.codes.size() + 1);
+}
+
+// IEEE 802.3: a rising change mid-cell is a 1, a falling one a 0; a 0 and
+// ones as the preamble, then the frame from its first 0.
+TEST(HdlcManchester, PreambleSyncAndStuffedFrame) {
+    HdlcBits b = hdlcFrameBits();
+    std::vector<int> bits = {0, 1, 1, 1, 1, 1};
+    bits.insert(bits.end(), b.bits.begin(), b.bits.end());
+    std::vector<int> halves;
+    for (int bit : bits) {
+        halves.push_back(bit ? 0 : 1);
+        halves.push_back(bit ? 1 : 0);
+    }
+    const HdlcDecoded d = decodeLine(halfCellLine(halves, kHdlcT / 2, 40 * kHdlcT), kModeManchester);
+    EXPECT_EQ(d.data(), kHdlcFrameRoles);
+    int syncs = 0;
+    for (uint32_t c : d.codes)
+        syncs += codeKind(c) == 2;
+    EXPECT_EQ(syncs, 1);
+    // A reset (an interval of three half cells) closes the block and is
+    // followed by a second idle marker at the next change.
+    std::vector<int> broken = halves;
+    broken.insert(broken.end(), {1, 1, 1, 0, 1});
+    const HdlcDecoded r = decodeLine(halfCellLine(broken, kHdlcT / 2, 40 * kHdlcT), kModeManchester);
+    ASSERT_GE(r.codes.size(), 2u);
+    EXPECT_EQ(codeKind(r.codes[r.codes.size() - 1]), 8u);
+    EXPECT_EQ(codeKind(r.codes[r.codes.size() - 2]), 8u);
+}
+
 } // namespace
