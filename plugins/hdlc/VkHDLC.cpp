@@ -158,14 +158,6 @@ uint32_t* columnWidthTable() {
     return g_hdlcWidths;
 }
 
-int32_t reportColumnText(const DecodeDataSetting*, char* text, int32_t size) {
-    if (!text || size <= 0)
-        return 0;
-    snprintf(text, size_t(size),
-             "Clock,Flag,Address,CTRL,Frame,N(S),S/C Code,P/F,N(R),R Code,Data,FCS,Flag End,Reserved");
-    return 1;
-}
-
 int32_t channelName(DecodeDataSetting* context, int32_t, char* text, int32_t size) {
     if (!context || !text || size <= 0)
         return 0;

@@ -91,6 +91,9 @@ public:
 
     void decode(DecodeDataSetting* context) override;
     void updateColumnWidths(DecodeDataSetting* context) override;
+    void writeReport(paReportWriter* writer, DecodeDataSetting* context) override;
+    // Nothing with display flag 0x200.
+    void buildReport(DecodeDataSetting* context, int64_t items) override;
 
     // Block filling, as the line decoders do.
     void appendEntry(uint32_t kind, uint32_t value, int64_t end) {
