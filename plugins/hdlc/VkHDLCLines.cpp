@@ -57,7 +57,7 @@ bool VkHDLC::decodeNrzi(paSampleCursor& cursor) {
     const bool uart = modeOf(c) == kModeUart;
     const int N = uart ? 10 : 8;
     const int z = modeOf(c) == kModeNrzi1 ? 1 : 0;
-    const double snap = 0.3 * T;
+    const double snap = 0.3 * T, perBit = 1.0 / T;
     const bool invert = (uint32_t(c->settingWords[0]) >> 28) & 1;
     positions.append(rangeStart);
     m_current = m_previous = rangeStart;
@@ -133,7 +133,7 @@ bool VkHDLC::decodeNrzi(paSampleCursor& cursor) {
 
     const bool whole = walkHdlcLine(cursor, c->roleChannels[0], invert, [&](int L, int64_t pos) {
         m_current = pos;
-        const double r = double(pos - m_previous) / T;
+        const double r = double(pos - m_previous) * perBit;
         const int n = int(std::min(r + 0.5, 1e9));
         if (L == 1 && r > 20) {
             complete(held, true);
