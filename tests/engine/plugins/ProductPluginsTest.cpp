@@ -50,6 +50,9 @@ enum ProductPluginTrait : unsigned {
     // Until its dialog's OK marks the settings valid, every decode writes its
     // defaults into settings words 0 to 9 (1688 to 1728).
     kWritesDefaultWords = 1u << 8,
+    // Its defaults are an older version of its settings words, which the first
+    // decode rewrites (settings words 0 to 2 and the channel of role 0).
+    kMigratesSettingWords = 1u << 9,
 };
 
 struct ProductPlugin {
@@ -78,6 +81,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqDPAuxCh64", kPlainContract},
     {"VqEDID64", kPlainContract},
     {"VqFlexRay64", kWritesScaleWord},
+    {"VqHDLC64", kMigratesSettingWords},
     {"VqHDQ64", kPlainContract},
     {"VqHTSensor64", kWritesDefaultWords},
     {"VqHIDoverI2C64", kPlainContract},
@@ -518,6 +522,7 @@ void ProductPluginContract::checkRun(const char* what, int64_t rate, bool report
     const bool marksBlock = (traits & kMarksBlockDecoded) != 0;
     const bool marks = (traits & kMarksSettingsCurrent) != 0;
     const bool defaultWords = (traits & kWritesDefaultWords) != 0;
+    const bool migrates = (traits & kMigratesSettingWords) != 0;
     const long changed = changedRecordByte(before, m_ctx,
                                            {{156, 160},
                                             {296, 312},
@@ -528,7 +533,9 @@ void ProductPluginContract::checkRun(const char* what, int64_t rate, bool report
                                             {marksBlock ? 404u : 0u, marksBlock ? 405u : 0u},
                                             {marks ? 404u : 0u, marks ? 406u : 0u},
                                             {marks ? 1688u : 0u, marks ? 1700u : 0u},
-                                            {defaultWords ? 1688u : 0u, defaultWords ? 1728u : 0u}});
+                                            {defaultWords ? 1688u : 0u, defaultWords ? 1728u : 0u},
+                                            {migrates ? 408u : 0u, migrates ? 412u : 0u},
+                                            {migrates ? 1688u : 0u, migrates ? 1700u : 0u}});
     EXPECT_EQ(changed, -1) << "Analysis wrote byte " << changed;
     if (traits & kConvertsOlderLayout) {
         EXPECT_TRUE(m_ctx.settingsFlags & (1u << 5)) << "the older layout stays for the next decode";

@@ -1,0 +1,279 @@
+// The HDLC report: one row a frame (more for long information fields), the
+// bytes of each field gathered from the codes, the control field analysed.
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/paReportWriter.h"
+#include "engine/plugins/paSampleCursor.h"
+#include "plugins/hdlc/VkHDLC.h"
+
+#include <cstdio>
+#include <string>
+
+using namespace hdlc;
+
+namespace {
+
+enum {
+    kColFlag,
+    kColAddress,
+    kColCtrl,
+    kColFrame,
+    kColNs,
+    kColScCode,
+    kColPf,
+    kColNr,
+    kColRCode,
+    kColData,
+    kColFcs,
+    kColFlagEnd,
+    kColReserved,
+    kHdlcColumns
+};
+const char* const kHdlcColumnNames[kHdlcColumns] = {"Flag",     "Address",  "CTRL",    "Frame",  "N(S)",
+                                                    "S/C Code", "P/F",      "N(R)",    "R Code", "Data",
+                                                    "FCS",      "Flag End", "Reserved"};
+constexpr uint32_t kNoReportFlag = 0x200;
+
+uint32_t hdlcShown(uint32_t v, bool msb) {
+    if (msb)
+        return v & 0xFF;
+    uint32_t r = 0;
+    for (int i = 0; i < 8; ++i)
+        r |= ((v >> i) & 1u) << (7 - i);
+    return r;
+}
+
+std::string hdlcBits(uint32_t c, std::initializer_list<int> bits) {
+    std::string s;
+    for (int b : bits)
+        s += char('0' + ((c >> b) & 1));
+    return s;
+}
+
+struct HdlcReportPass {
+    paReportWriter* w;
+    int flags = 0;
+    bool flagPending = false;
+    uint32_t address = 0;
+    int addressCount = 0;
+    uint32_t control1 = 0, control2 = 0;
+    int controlCount = 0;
+    std::string info;
+    int infoCount = 0;
+    uint64_t fcs = 0;
+    int fcsCount = 0;
+    std::string reserved;
+    int reservedCount = 0;
+    bool inFrame = false;
+
+    void cell(int col, int pair, const char* text) {
+        w->setColumnColour(col, pair);
+        w->setCell(col, text);
+    }
+    void row() {
+        w->writeRow();
+        for (int c = 0; c < kHdlcColumns; ++c)
+            w->setColumnColour(c, 8);
+    }
+    void reservedRow() {
+        if (reservedCount > 0) {
+            cell(kColReserved, 8, reserved.c_str());
+            row();
+            reserved.clear();
+        }
+        reservedCount = 0;
+    }
+    void frameRow() {
+        char t[32];
+        snprintf(t, sizeof t, fcsCount == 2 ? "%04llX" : "%08llX", (unsigned long long)fcs);
+        cell(kColFcs, 4, t);
+        flags = 0;
+        address = 0;
+        addressCount = 0;
+        control1 = 0;
+        fcs = 0;
+        fcsCount = 0;
+        row();
+        inFrame = false;
+        controlCount = 0;
+    }
+    void controlAnalysis() {
+        const uint32_t c = control1;
+        char t[64];
+        if (controlCount >= 2)
+            snprintf(t, sizeof t, "%04X", c * 256 + control2);
+        else
+            snprintf(t, sizeof t, "%02X", c);
+        w->setCell(kColCtrl, t);
+        snprintf(t, sizeof t, "%d", int((c >> 4) & 1));
+        w->setCell(kColPf, t);
+        int pair;
+        if (!(c & 1)) {
+            w->setCell(kColFrame, "I(0)");
+            w->setCell(kColNs, hdlcBits(c, {1, 2, 3}).c_str());
+            w->setCell(kColNr, hdlcBits(c, {5, 6, 7}).c_str());
+            pair = 5;
+        } else if (!(c & 2)) {
+            static const char* const names[4] = {"RR", "REJ", "RNR", "SREJ"};
+            w->setCell(kColFrame, "S(10)");
+            const std::string sc =
+                std::string(names[((c >> 2) & 1) * 2 + ((c >> 3) & 1)]) + "(" + hdlcBits(c, {2, 3}) + ")";
+            w->setCell(kColScCode, sc.c_str());
+            w->setCell(kColNr, hdlcBits(c, {5, 6, 7}).c_str());
+            pair = 6;
+        } else {
+            w->setCell(kColFrame, "U(11)");
+            w->setCell(kColScCode, hdlcBits(c, {2, 3}).c_str());
+            w->setCell(kColRCode, hdlcBits(c, {5, 6, 7}).c_str());
+            const int code = int(((c >> 2) & 1) << 4 | ((c >> 3) & 1) << 3 | ((c >> 5) & 1) << 2 |
+                                 ((c >> 6) & 1) << 1 | ((c >> 7) & 1));
+            const UModifier* m = uModifier(code);
+            pair = 2;
+            if (m) {
+                if (m->command)
+                    w->setCell(kColScCode, (std::string(m->command) + "(" + m->m12 + ")").c_str());
+                if (m->response)
+                    w->setCell(kColRCode, (std::string(m->response) + "(" + m->m345 + ")").c_str());
+                pair = 7;
+            }
+        }
+        for (int col = kColCtrl; col <= kColRCode; ++col)
+            w->setColumnColour(col, pair);
+        controlCount = 0;
+    }
+};
+
+} // namespace
+
+int32_t hdlc::reportColumnText(const DecodeDataSetting*, char* text, int32_t size) {
+    if (!text || size <= 0)
+        return 0;
+    std::string s = "Clock";
+    for (const char* n : kHdlcColumnNames)
+        s += std::string(",") + n;
+    snprintf(text, size_t(size), "%s", s.c_str());
+    return 1;
+}
+
+void VkHDLC::buildReport(DecodeDataSetting* c, int64_t items) {
+    if (c->displayFlags & kNoReportFlag)
+        return;
+    writeSection(c, items);
+}
+
+void VkHDLC::writeReport(paReportWriter* w, DecodeDataSetting* c) {
+    context = c;
+    const uint32_t w0 = uint32_t(c->settingWords[0]), w1 = uint32_t(c->settingWords[1]);
+    selectorRange(c, ((w0 >> 20) & 0xF) | (((w0 >> 16) & 0xF) << 4), &rangeStart, &rangeEnd);
+    const bool msb = (uint32_t(c->settingWords[2]) & 4) != 0;
+    for (int i = 0; i < 8; ++i) {
+        const int index = int((w1 >> (28 - 4 * i)) & 0xF);
+        w->setColourPair(i, vqplugin::textColour(index), vqplugin::backgroundColour(index));
+    }
+    w->setColourPair(8, vqplugin::textColour(7), vqplugin::backgroundColour(7));
+    for (int col = 0; col < kHdlcColumns; ++col)
+        w->setColumnName(col, kHdlcColumnNames[col]);
+    w->writeHeader();
+    for (int col = 0; col < kHdlcColumns; ++col)
+        w->setColumnColour(col, 8);
+    const int64_t count = codes.count();
+    HdlcReportPass p{w};
+    char t[32];
+    for (int64_t h = 0; reportContinues(c, h, count - 1); ++h) {
+        const int64_t position = positions.at(h);
+        if (!updateProgress(c, rangeStart, rangeEnd, position, 1))
+            break;
+        const uint32_t code = codes.at(h);
+        const uint32_t v = hdlcShown(code, msb);
+        const uint32_t kind = codeKind(code);
+        if (kind == 8) {
+            if (p.inFrame) {
+                p.reservedRow();
+                if (p.fcsCount > 0)
+                    p.frameRow();
+            }
+            continue;
+        }
+        if (kind == 2) {
+            p.reservedRow();
+            continue;
+        }
+        if (kind != 4)
+            continue;
+        p.inFrame = true;
+        switch (codeRole(code)) {
+        case kRoleAfterEnd:
+            if (p.reservedCount == 0)
+                w->setTime(position);
+            snprintf(t, sizeof t, "%02X ", v);
+            p.reserved += t;
+            ++p.reservedCount;
+            break;
+        case kRoleClosing:
+            snprintf(t, sizeof t, v == 0x7E ? "%02X" : "NG(%02X)", v);
+            p.cell(kColFlagEnd, 0, t);
+            p.reservedRow();
+            if (p.fcsCount > 0)
+                p.frameRow();
+            break;
+        case kRoleFcs16:
+        case kRoleFcs32:
+            if (codeIndex(code) == 1) {
+                if (p.controlCount > 0)
+                    p.controlAnalysis();
+                if (p.infoCount > 0)
+                    p.cell(kColData, 3, p.info.c_str());
+                p.controlCount = 0;
+            }
+            p.fcs = p.fcs * 256 + v;
+            ++p.fcsCount;
+            break;
+        case kRoleInfo:
+            if (codeIndex(code) == 1 && p.controlCount > 0)
+                p.controlAnalysis();
+            snprintf(t, sizeof t, "%02X ", v);
+            p.info += t;
+            ++p.infoCount;
+            if (p.infoCount % 16 == 0) {
+                p.cell(kColData, 3, p.info.c_str());
+                p.row();
+                p.info.clear();
+            } else if (p.infoCount % 16 == 1 && p.infoCount > 1) {
+                w->setTime(position);
+            }
+            break;
+        case kRoleControl2:
+            p.control2 = v;
+            p.controlCount = 2;
+            break;
+        case kRoleControl:
+        case kRoleControl1:
+            snprintf(t, sizeof t, p.addressCount == 2 ? "%04X" : "%02X", p.address);
+            p.cell(kColAddress, 1, t);
+            p.control1 = v;
+            p.controlCount = 1;
+            p.info.clear();
+            break;
+        case kRoleAddress:
+        case kRoleAddress1:
+            if (p.flagPending) {
+                snprintf(t, sizeof t, "7E x %d", p.flags);
+                p.cell(kColFlag, 0, t);
+                p.flagPending = false;
+            }
+            p.infoCount = 0;
+            // fall through
+        case kRoleAddress2:
+            ++p.addressCount;
+            p.address = p.address * 256 + v;
+            break;
+        case kRoleFlag:
+            w->setTime(position);
+            ++p.flags;
+            p.flagPending = true;
+            break;
+        default:
+            break;
+        }
+    }
+}
