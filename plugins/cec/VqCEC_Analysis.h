@@ -1,0 +1,69 @@
+#pragma once
+// The HDMI-CEC decoder: one channel carrying the single-wire CEC bus turned
+// into start bits, blocks, EOM and ACK bits in the framework's result
+// arrays. Qt-free.
+#include "engine/plugins/paBuildReport.h"
+
+#include <cstdint>
+
+struct DecodeDataSetting;
+class paSampleCursor;
+
+namespace cec {
+
+// Result codes: the kind in the top byte, its value below.
+enum Kind : uint32_t {
+    kStart = 0x80000000u,
+    kBlock = 0x40000000u, // + byte, 0x100 header, 0x200 opcode
+    kEom = 0x20000000u,   // + EOM bit
+    kAck = 0x10000000u,   // + 0 acknowledged, 1 not
+    kIdle = 0x08000000u,
+    kUnknown = 0x04000000u, // + 0 end, 1 bit out of its window, 2 block broken
+    kKindMask = 0xFF000000u
+};
+constexpr uint32_t kHeaderFlag = 0x100u;
+constexpr uint32_t kOpcodeFlag = 0x200u;
+constexpr uint32_t kTerminator = 0xFFFFFFFFu;
+
+// Settings words.
+enum Word { kWordRange = 1, kWordFormat = 2 };
+constexpr uint32_t kAdvancedFlag = 1u << 20;
+
+} // namespace cec
+
+class VqCEC_Analysis : public paBuildReport {
+public:
+    void decode(DecodeDataSetting* context) override;
+    // One decode of the context's range; false when the host's abort stopped it.
+    bool decodeRun(DecodeDataSetting* context);
+    // The terminator at the range end is no counted item.
+    int64_t closingItems() const override { return 1; }
+
+    // Items of the same kind with value 0 in a row are kept once; value -1
+    // gives the terminator.
+    void appendItem(int64_t position, uint32_t kind, int32_t value);
+    void onBlockBit(int64_t start, int64_t next, uint32_t type);
+    void onEomBit(int64_t start, int64_t next, uint32_t type);
+    void onAckBit(int64_t start, int64_t next, uint32_t type);
+    void checkStartBit(int64_t low, int64_t high, int64_t start);
+
+    bool advanced = false; // report format of the last decode
+
+private:
+    bool scan(DecodeDataSetting* context);
+    bool inBitWindow(int64_t period) const { return period >= bitPeriodMin && period <= bitPeriodMax; }
+
+    paSampleCursor* cursor = nullptr;
+    int64_t rangeStart = 0, rangeEnd = 0;
+    int64_t bitStart = 0, nextBitStart = 0, blockStart = 0;
+    uint8_t eomValue = 0;
+    bool headerNext = false, opcodeNext = false, endedWithFrame = false, broadcast = false;
+    uint32_t shiftRegister = 0;
+    int32_t state = 0;
+    int32_t channel = 0;
+    // Windows in samples (64-bit: high sample rates overflow 32 bits).
+    int64_t startLowMin = 0, startLowMax = 0, startPeriodMin = 0, startPeriodMax = 0;
+    int64_t bitPeriodMin = 0, bitPeriodMax = 0;
+    int32_t bitCount = 0;
+    uint32_t bitType = 0, nextBitType = 0;
+};
