@@ -28,6 +28,22 @@ constexpr uint32_t kTerminator = 0xFFFFFFFFu;
 // Settings words.
 enum Word { kWordRange = 1, kWordFormat = 2 };
 constexpr uint32_t kAdvancedFlag = 1u << 20;
+constexpr uint32_t kDefaultFormat = 0x228530u;
+
+// Names of logical addresses 0..15 and of the named opcodes (null for others).
+const char* addressName(int address);
+const char* opcodeName(uint8_t code);
+const char* ackText(uint32_t value);
+// Report columns after "Clock", null-terminated.
+const char* const* columnNames(bool advanced);
+
+// Exports' work.
+void writeDefaults(DecodeDataSetting* context);
+int32_t channelName(const DecodeDataSetting* context, int role, char* text, int32_t size);
+int32_t columns(const DecodeDataSetting* context, char* text, int32_t size);
+// The table PluginInfo points at; every Analysis rewrites it for its format.
+uint32_t* columnWidths();
+void setColumnWidths(bool advanced);
 
 } // namespace cec
 
@@ -46,6 +62,13 @@ public:
     void onEomBit(int64_t start, int64_t next, uint32_t type);
     void onAckBit(int64_t start, int64_t next, uint32_t type);
     void checkStartBit(int64_t low, int64_t high, int64_t start);
+
+    void updateColumnWidths(DecodeDataSetting* context) override;
+    // Text of an item into `text` (bounded by size, none without a buffer);
+    // the palette index of its colours, and whether it is an idle item.
+    int formatItem(const DecodeDataSetting* context, uint32_t code, char* text, int32_t size,
+                   bool* idle) const;
+    int32_t dataConv(DecodeDataSetting* context, uint64_t code, char* text, int32_t size);
 
     bool advanced = false; // report format of the last decode
 

@@ -66,6 +66,7 @@ const ProductPlugin kProductPlugins[] = {
     {"Vq8b10b64", kPlainContract},
     {"VqAPML64", kPlainContract},
     {"VqCan64", kWritesScaleWord | kConvertsOlderLayout},
+    {"VqCEC64", kPlainContract},
     {"VqCBUS64", kPlainContract},
     {"VqCODEC_SSI64", kPlainContract},
     {"VqCvtTxtTab64", kPlainContract},

@@ -223,7 +223,8 @@ TEST(CecDecode, AgreesWithSigrok) {
             ++k;
         EXPECT_EQ(k, theirs.size()) << "first difference at " << k;
         EXPECT_EQ(ours.size(), theirs.size());
-        if (k < ours.size() && k < theirs.size())
+        if (k < ours.size() && k < theirs.size()) {
             EXPECT_EQ(ours[k], theirs[k]);
+        }
     }
 }
