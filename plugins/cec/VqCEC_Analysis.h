@@ -70,6 +70,15 @@ public:
                    bool* idle) const;
     int32_t dataConv(DecodeDataSetting* context, uint64_t code, char* text, int32_t size);
 
+    // The report (no section at all with display flag 0x200).
+    void buildReport(DecodeDataSetting* context, int64_t items) override;
+    void writeReport(paReportWriter* writer, DecodeDataSetting* context) override;
+    void declareReportColours(paReportWriter* writer, const DecodeDataSetting* context);
+    void resetRowColours(paReportWriter* writer);
+    void writeAsciiCell(paReportWriter* writer, const uint8_t* bytes, int count);
+    // Data bytes a report row keeps.
+    enum { kRowBytes = 15 };
+
     bool advanced = false; // report format of the last decode
 
 private:
