@@ -1,6 +1,8 @@
-// The exports of the HDMI-CEC decoder plug-in around its decoder VqCEC_Analysis.
+// The exports of the HDMI-CEC decoder plug-in around its decoder VqCEC_Analysis
+// and its dialog CECDlg.
 #include "engine/plugins/PluginExports.h"
 #include "engine/plugins/paBuildReport.h"
+#include "plugins/cec/CECDlg.h"
 #include "plugins/cec/VqCEC_Analysis.h"
 #include "widgets/plugins/PluginDialogExport.h"
 
@@ -15,13 +17,13 @@ const vqplugin::PluginExports g_exports = {
     {0x4000009Cu, 1, -1, "HDMI-CEC", cec::columnWidths},
     vqplugin::decoderAnalysis<&g_decoder>,
     {nullptr, 0, vqplugin::constChannelName<cec::channelName>},
-    {cec::writeDefaults, cecDataConv, vqplugin::constColumns<cec::columns>},
+    {CECDlg::loadDefaults, cecDataConv, vqplugin::constColumns<cec::columns>},
     {0, 0, 0}};
 } // namespace
 
 VQ_PLUGIN_EXPORTS(g_exports)
 VQ_PLUGIN_STREAM_EXPORTS(VqCEC_Analysis)
-VQ_PLUGIN_NO_DIALOG_EXPORT()
+VQ_PLUGIN_DIALOG_EXPORT(CECDlg)
 VQ_PLUGIN_COMMON_EXPORTS("CEC")
 
 extern "C" VQ_PLUGIN_EXPORT void ClearDataArray() {
