@@ -70,6 +70,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqAccMeter64", kPlainContract},
     {"VqAPML64", kPlainContract},
     {"VqCan64", kWritesScaleWord | kConvertsOlderLayout},
+    {"VqCEC64", kPlainContract},
     {"VqCBUS64", kPlainContract},
     {"VqCODEC_SSI64", kPlainContract},
     {"VqCvtTxtTab64", kPlainContract},
