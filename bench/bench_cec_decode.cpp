@@ -1,15 +1,16 @@
-// The CEC plug-in's Analysis over 10^7 level changes of random frames on
-// channel 0 (a start bit, header and data blocks each with EOM and ACK, a few
-// milliseconds of idle line between frames) at 1 MHz, in level changes per
-// second, beside its floors: the sample-cursor walk of the line and the bare
-// callback scan. Goal: half of the walk's rate, read from
-// BM_CecDecodeBesideWalk, which runs the decode and the walk in the same
+// The CEC plug-in's Analysis with its report over 10^7 level changes of
+// random frames on channel 0 (a start bit, header and data blocks each with
+// EOM and ACK, a few milliseconds of idle line between frames) at 1 MHz, in
+// level changes per second, beside its floors: the sample-cursor walk of the
+// line and the bare callback scan. Goal: a quarter of the walk's rate, read
+// from BM_CecDecodeBesideWalk, which runs the decode and the walk in the same
 // iterations; the ratio is printed.
 #include "DecodeBenchHost.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <random>
 
 namespace {
@@ -55,10 +56,16 @@ Capture& capture() {
 
 benchhost::AnalysisBench<capture> g_bench("CEC", "VqCEC64.so", kCecRate);
 
+// A report name makes Analysis write its report, as a decoded row does.
+void cecNameReport(DecodeDataSetting& ctx) {
+    snprintf(ctx.reportName, sizeof ctx.reportName, "bench_cec");
+}
+
 void BM_CecDecode(benchmark::State& state) {
     static DecodeDataSetting ctx;
     if (!g_bench.initPlugin(state, ctx))
         return;
+    cecNameReport(ctx);
     g_bench.decode(state, ctx);
 }
 BENCHMARK(BM_CecDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -80,6 +87,7 @@ void BM_CecDecodeBesideWalk(benchmark::State& state) {
     static DecodeDataSetting ctx, walkCtx;
     if (!g_bench.initPlugin(state, ctx))
         return;
+    cecNameReport(ctx);
     g_bench.init(walkCtx);
     benchhost::runDecodeBesideWalk(state, g_bench.plugin().analysis, ctx, walkCtx, capture(), {0}, "CEC");
 }
