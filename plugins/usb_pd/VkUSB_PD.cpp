@@ -798,22 +798,36 @@ int VkUSB_PD::readOrderedSet(int line) {
     return 1;
 }
 
+// One edge of a data stage: true once `symbols` data symbols are in
+// (s.value holds them). Otherwise the edge is taken care of: passed over, a
+// BMC error, or with `gapEnds` a gap of many bits that ends the packet.
+bool VkUSB_PD::nextDataSymbols(int line, int symbols, bool gapEnds) {
+    PdLineState& s = m_state[line];
+    const int r = classifyInterval(line);
+    if (r < 0) {
+        if (bmcError(line))
+            return false;
+        if (gapEnds && s.curEdge - s.prevEdge > 10 * s.ui)
+            endPacketAfterGap(line);
+        else
+            advanceEdge(line);
+        return false;
+    }
+    if (r > 1 || !takeBit(s, r) || !takeDataSymbol(s, symbols)) {
+        advanceEdge(line);
+        return false;
+    }
+    return true;
+}
+
 int VkUSB_PD::readHeader(int line) {
     PdLineState& s = m_state[line];
     if (s.resync) {
         idleWhileResync(line);
         return 0;
     }
-    const int r = classifyInterval(line);
-    if (r < 0) {
-        if (!bmcError(line))
-            advanceEdge(line);
+    if (!nextDataSymbols(line, 4, false))
         return 0;
-    }
-    if (r > 1 || !takeBit(s, r) || !takeDataSymbol(s, 4)) {
-        advanceEdge(line);
-        return 0;
-    }
     const uint32_t h = s.value & 0xFFFFu;
     pendCode(line, s.invalidSymbol ? kCodeError : kCodeHeader | h);
     pendPosition(line, s.curEdge);
@@ -834,16 +848,8 @@ int VkUSB_PD::readExtendedHeader(int line) {
         idleWhileResync(line);
         return 0;
     }
-    const int r = classifyInterval(line);
-    if (r < 0) {
-        if (!bmcError(line))
-            advanceEdge(line);
+    if (!nextDataSymbols(line, 4, false))
         return 0;
-    }
-    if (r > 1 || !takeBit(s, r) || !takeDataSymbol(s, 4)) {
-        advanceEdge(line);
-        return 0;
-    }
     const uint32_t h = s.value & 0xFFFFu;
     pendCode(line, s.invalidSymbol ? kCodeError : kCodeExtendedHeader | h);
     pendPosition(line, s.curEdge);
@@ -864,21 +870,8 @@ int VkUSB_PD::readDataObjects(int line) {
         idleWhileResync(line);
         return 0;
     }
-    const int r = classifyInterval(line);
-    if (r < 0) {
-        if (bmcError(line))
-            return 0;
-        if (s.curEdge - s.prevEdge > 10 * s.ui) {
-            endPacketAfterGap(line);
-            return 0;
-        }
-        advanceEdge(line);
+    if (!nextDataSymbols(line, 4, true))
         return 0;
-    }
-    if (r > 1 || !takeBit(s, r) || !takeDataSymbol(s, 4)) {
-        advanceEdge(line);
-        return 0;
-    }
     const uint32_t half = s.value & 0xFFFFu;
     s.value = 0;
     s.nibbles = 0;
@@ -915,21 +908,8 @@ int VkUSB_PD::readExtendedData(int line) {
         advanceEdge(line);
         return 0;
     }
-    const int r = classifyInterval(line);
-    if (r < 0) {
-        if (bmcError(line))
-            return 0;
-        if (s.curEdge - s.prevEdge > 10 * s.ui) {
-            endPacketAfterGap(line);
-            return 0;
-        }
-        advanceEdge(line);
+    if (!nextDataSymbols(line, 2, true))
         return 0;
-    }
-    if (r > 1 || !takeBit(s, r) || !takeDataSymbol(s, 2)) {
-        advanceEdge(line);
-        return 0;
-    }
     const uint32_t byte = s.value & 0xFFu;
     s.value = 0;
     s.nibbles = 0;
@@ -964,21 +944,8 @@ int VkUSB_PD::readCrc(int line) {
         idleWhileResync(line);
         return 0;
     }
-    const int r = classifyInterval(line);
-    if (r < 0) {
-        if (bmcError(line))
-            return 0;
-        if (s.curEdge - s.prevEdge > 10 * s.ui) {
-            endPacketAfterGap(line);
-            return 0;
-        }
-        advanceEdge(line);
+    if (!nextDataSymbols(line, 4, true))
         return 0;
-    }
-    if (r > 1 || !takeBit(s, r) || !takeDataSymbol(s, 4)) {
-        advanceEdge(line);
-        return 0;
-    }
     const uint32_t half = s.value & 0xFFFFu;
     s.value = 0;
     s.nibbles = 0;

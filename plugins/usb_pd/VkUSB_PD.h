@@ -106,6 +106,7 @@ private:
     // The stages: 1 when the stage completed on this edge.
     int detectPreamble(int line);
     int readOrderedSet(int line);
+    bool nextDataSymbols(int line, int symbols, bool gapEnds);
     int readHeader(int line);
     int readExtendedHeader(int line);
     int readDataObjects(int line);
