@@ -3,6 +3,7 @@
 // one decoder made when the library loads.
 #include "engine/plugins/PluginExports.h"
 #include "engine/plugins/paBuildReport.h"
+#include "engine/plugins/paSampleCursor.h"
 #include "plugins/three_wire/Vq3WireAnalysis.h"
 #include "plugins/three_wire/Vq3WireDlg.h"
 #include "widgets/plugins/PluginDialogExport.h"
@@ -11,9 +12,17 @@ namespace {
 // The application object's one decoder, for as long as the library is loaded.
 VQ_PLUGIN_DECODER(Vq3WireAnalysis, g_decoder)
 
+// A decode with items ends at full progress.
+int32_t threeWireAnalysis(DecodeDataSetting* context) {
+    const int32_t n = vqplugin::analysis(g_decoder, context);
+    if (n > 0)
+        setProgressWord(context, 1000);
+    return n;
+}
+
 const vqplugin::PluginExports g_exports = {
     {0x400000DCu, 4, 64, "3-Wire", threewire::columnWidthTable},
-    vqplugin::decoderAnalysis<&g_decoder>,
+    threeWireAnalysis,
     {nullptr, 0, vqplugin::constChannelName<threewire::channelName>},
     {threewire::writeDefaults, threewire::dataConv, vqplugin::constColumns<threewire::reportColumnText>},
     {0, 0, 0}};

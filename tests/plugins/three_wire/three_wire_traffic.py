@@ -74,6 +74,9 @@ class Line:
         self.mark(mark)
         self.t += self.h
         self.set(self.levels ^ clock)
+        # the next bit a sample later: a line read at the clock's return
+        # (as the 93xx parts' DO is) still sees this one
+        self.t += 1
 
     def assert_cs(self):
         self.t += self.h
@@ -127,6 +130,7 @@ def eeprom_frame(line, f, close=True):
                 line.mark("e")
                 line.t += line.h
                 line.set(line.levels ^ 2)
+                line.t += 1
             else:
                 line.bit(4, b)
     if close:
@@ -223,10 +227,13 @@ def traffic(seed, count, chip, org):
     toks = ["cs:high"]
     for _ in range(count):
         op = rng.choice(["read", "write", "erase"])
-        addr = rng.randrange(1 << ab)
+        # sigrok-cli's 93xx decoder stops at an address above a byte
+        addr = rng.randrange(1 << min(ab, 8))
         f = "op=%s,addr=%x,ab=%d,wb=%d" % (op, addr, ab, wb)
+        # a write takes one word; a read goes on through the next addresses
         if op != "erase":
-            f += ",words=" + ".".join("%x" % rng.randrange(1 << wb) for _ in range(rng.randint(1, 3)))
+            n = rng.randint(1, 3) if op == "read" else 1
+            f += ",words=" + ".".join("%x" % rng.randrange(1 << wb) for _ in range(n))
         toks.append("ee:" + f)
         toks.append("idle:%d" % rng.randint(5, 60))
     return toks
