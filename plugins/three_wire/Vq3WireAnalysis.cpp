@@ -36,13 +36,23 @@ constexpr int kThreeWireBatch = 256;
 struct ThreeWireRoles {
     int byteIndex[4];
     uint8_t mask[4];
+    // The four roles on neighbouring channels of one byte, in order (the usual
+    // wiring): one shift reads them all.
+    bool packed;
+    int packedShift;
     explicit ThreeWireRoles(const DecodeDataSetting* context) {
+        const int first = context->roleChannels[0];
+        packed = (first & 7) <= 4;
+        packedShift = first & 7;
         for (int r = 0; r < 4; ++r) {
             byteIndex[r] = context->roleChannels[r] >> 3;
             mask[r] = uint8_t(1u << (context->roleChannels[r] & 7));
+            packed = packed && context->roleChannels[r] == first + r;
         }
     }
     unsigned levels(const uint8_t state[16]) const {
+        if (packed)
+            return unsigned(state[byteIndex[0]] >> packedShift) & 0xFu;
         unsigned l = 0;
         for (int r = 0; r < 4; ++r)
             l |= unsigned((state[byteIndex[r]] & mask[r]) != 0) << r;
@@ -136,6 +146,7 @@ bool Vq3WireAnalysis::decodeEeprom(paSampleCursor& cursor, DecodeDataSetting* co
     const uint32_t line = uint32_t(context->settingWords[kWordLine]);
     const bool activeLow = (line & kLineActiveLow) != 0;
     const bool falling = (line & kLineFalling) != 0;
+    const unsigned edgeLines = 3u; // CS and SK
     const EepromGeometry g = eepromGeometry(eepromChip(uint32_t(context->settingWords[kWordDevice])),
                                             organisation(uint32_t(context->settingWords[kWordColour])));
     const ThreeWireRoles roles(context);
@@ -157,6 +168,12 @@ bool Vq3WireAnalysis::decodeEeprom(paSampleCursor& cursor, DecodeDataSetting* co
         for (int i = 0; i < count; ++i) {
             const int64_t x = at[i];
             const unsigned now = roles.levels(states[i]);
+            // A change of the data lines alone is read only at the next edge.
+            if (!((now ^ before) & edgeLines)) {
+                before = now;
+                lastChange = x;
+                continue;
+            }
             bool asserted = false;
             if (threeWireChipSelect(activeLow, before, now, &asserted)) {
                 if (!asserted) {
@@ -247,6 +264,7 @@ bool Vq3WireAnalysis::decodeDriverIc(paSampleCursor& cursor, DecodeDataSetting* 
     const bool activeLow = (line & kLineActiveLow) != 0;
     const bool falling = (line & kLineFalling) != 0;
     const bool rdLine = (line & kLineRd) != 0;
+    const unsigned edgeLines = rdLine ? 0xBu : 3u; // CS, WR and RD
     // The recognised mode IDs: WRITE and COMMAND, or with RD READ and READ-MODIFY-WRITE.
     const uint32_t idA = rdLine ? 6u : 5u, idB = rdLine ? 5u : 4u;
     const uint32_t kindA = rdLine ? kKindRead : kKindWrite;
@@ -271,6 +289,12 @@ bool Vq3WireAnalysis::decodeDriverIc(paSampleCursor& cursor, DecodeDataSetting* 
         for (int i = 0; i < count; ++i) {
             const int64_t x = at[i];
             const unsigned now = roles.levels(states[i]);
+            // A change of the data lines alone is read only at the next edge.
+            if (!((now ^ before) & edgeLines)) {
+                before = now;
+                lastChange = x;
+                continue;
+            }
             bool asserted = false;
             if (threeWireChipSelect(activeLow, before, now, &asserted)) {
                 if (!asserted) {

@@ -156,8 +156,8 @@ TEST_F(ThreeWirePluginTest, EepromTrafficAgreesWithSigrok) {
     for (const Chip& c : {Chip{0, 0, 7, 8}, Chip{0, 1, 6, 16}, Chip{1, 0, 9, 8}, Chip{1, 1, 8, 16}}) {
         SCOPED_TRACE(c.addressBits);
         QProcess gen;
-        gen.start(changescript::python(), {THREE_WIRE_TRAFFIC_SCRIPT, "traffic", "17", "40", QString::number(c.chip),
-                                           QString::number(c.organisation)});
+        gen.start(changescript::python(), {THREE_WIRE_TRAFFIC_SCRIPT, "traffic", "17", "40",
+                                           QString::number(c.chip), QString::number(c.organisation)});
         ASSERT_TRUE(gen.waitForFinished(60000));
         const QStringList tokens =
             QString::fromUtf8(gen.readAllStandardOutput()).trimmed().split(' ', Qt::SkipEmptyParts);
@@ -170,11 +170,12 @@ TEST_F(ThreeWirePluginTest, EepromTrafficAgreesWithSigrok) {
         ASSERT_TRUE(w.waitForFinished(60000));
         ASSERT_EQ(w.exitCode(), 0);
         QProcess s;
-        s.start(sigrok, {"-I", "vcd", "-i", vcd, "-P",
-                         QStringLiteral("microwire:cs=cs:sk=sk:si=di:so=do,eeprom93xx:addresssize=%1:wordsize=%2")
-                             .arg(c.addressBits)
-                             .arg(c.wordBits),
-                         "-A", "eeprom93xx"});
+        s.start(sigrok,
+                {"-I", "vcd", "-i", vcd, "-P",
+                 QStringLiteral("microwire:cs=cs:sk=sk:si=di:so=do,eeprom93xx:addresssize=%1:wordsize=%2")
+                     .arg(c.addressBits)
+                     .arg(c.wordBits),
+                 "-A", "eeprom93xx"});
         ASSERT_TRUE(s.waitForFinished(120000));
         std::vector<std::string> theirs;
         const QRegularExpression re(QStringLiteral("(Address|Data): 0x([0-9a-f]+)"));
@@ -189,8 +190,8 @@ TEST_F(ThreeWirePluginTest, EepromTrafficAgreesWithSigrok) {
         ASSERT_TRUE(t.ok);
         changescript::install(t);
         std::vector<std::string> ours;
-        for (const Item& i : threewiretest::decode(threewiretest::eepromDevice(c.chip), threewiretest::kEepromLine,
-                                                   c.organisation)) {
+        for (const Item& i : threewiretest::decode(threewiretest::eepromDevice(c.chip),
+                                                   threewiretest::kEepromLine, c.organisation)) {
             if ((i.code & 0xFF000000u) == kAddress)
                 ours.push_back("Address " + QString::number(i.code & 0x3FF, 16).toStdString());
             else if ((i.code & 0xFF000000u) == kData)

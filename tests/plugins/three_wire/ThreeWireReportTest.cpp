@@ -88,7 +88,8 @@ TEST(ThreeWireReport, DriverRowsWithRunningAddresses) {
         GTEST_SKIP() << "python3 is not installed";
     changescript::install(t);
     std::vector<std::string> lines;
-    const std::vector<fakehost::ReportRow> rows = threeWireReport(kAppLed, threewiretest::kDriverLine, 0, &lines);
+    const std::vector<fakehost::ReportRow> rows =
+        threeWireReport(kAppLed, threewiretest::kDriverLine, 0, &lines);
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines[0].find("Operation,Command,Address,Data"), std::string::npos);
     ASSERT_EQ(rows.size(), 5u);
@@ -121,9 +122,9 @@ TEST(ThreeWireReport, ReadModifyWriteKeepsTheReadAddress) {
 TEST(ThreeWireReport, EepromTableX8AndX16) {
     // A read of one byte, a write of ten bytes (a ninth opens a second row),
     // an erase and EWEN.
-    const Traffic t = threewiretest::line(
-        {"cs:high", "ee:op=read,addr=15,ab=7,words=41", "ee:op=write,addr=1,ab=7,words=1F.7F.30.31.32.33.34.35.36.37",
-         "ee:op=erase,addr=2,ab=7", "ee:op=special,addr=60,ab=7"});
+    const Traffic t = threewiretest::line({"cs:high", "ee:op=read,addr=15,ab=7,words=41",
+                                           "ee:op=write,addr=1,ab=7,words=1F.7F.30.31.32.33.34.35.36.37",
+                                           "ee:op=erase,addr=2,ab=7", "ee:op=special,addr=60,ab=7"});
     if (!t.ok)
         GTEST_SKIP() << "python3 is not installed";
     changescript::install(t);
@@ -137,7 +138,8 @@ TEST(ThreeWireReport, EepromTableX8AndX16) {
     EXPECT_EQ(rows[0].time, t.mark("e", 0));
     EXPECT_EQ(rows[0].pairs, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     // 0x1F goes in as it is and the writer shows it as "."; 0x7F reads "." itself.
-    EXPECT_EQ(rows[1].cells, (Cells{"1(WRITE)", "01", "1F", "7F", "30", "31", "32", "33", "34", "35", "..012345"}));
+    EXPECT_EQ(rows[1].cells,
+              (Cells{"1(WRITE)", "01", "1F", "7F", "30", "31", "32", "33", "34", "35", "..012345"}));
     EXPECT_EQ(rows[2].cells, (Cells{"", "", "36", "37", "", "", "", "", "", "", "67"}));
     EXPECT_EQ(rows[2].time, t.mark("e", 17 + 10 + 8 * 8));
     EXPECT_EQ(rows[3].cells[0], "3(ERASE)");

@@ -6,6 +6,7 @@ from the parts' timing diagrams, independent of the decoder.
   three_wire_traffic.py line TOKEN...        changes and marks on stdout
   three_wire_traffic.py vcd RATE PATH TOKEN... the same line as a VCD file
   three_wire_traffic.py traffic SEED COUNT CHIP ORG  random EEPROM frames as tokens
+  three_wire_traffic.py scene PATH           the scene of the end-to-end test
 
 Levels: bit 0 CS, bit 1 WR/SK, bit 2 DATA/DI, bit 3 RD/DO.
 Output lines: "c POS LEVELS" per change, "m NAME POS" per mark, "t TAIL".
@@ -201,10 +202,11 @@ def write_line(line):
     sys.stdout.write("\n".join(out) + "\n")
 
 
-def write_vcd(line, rate, path):
+def write_vcd(line, rate, path, names=("cs", "sk", "di", "do"), comment=None):
     ns = 1e9 / rate
-    names = ["cs", "sk", "di", "do"]
     with open(path, "w") as f:
+        if comment:
+            f.write("$comment %s $end\n" % comment)
         f.write("$timescale 1 ns $end\n$scope module top $end\n")
         for k, n in enumerate(names):
             f.write("$var wire 1 %s %s $end\n" % (chr(33 + k), n))
@@ -247,6 +249,14 @@ def main():
         write_line(build(sys.argv[2:]))
     elif cmd == "vcd":
         write_vcd(build(sys.argv[4:]), float(sys.argv[2]), sys.argv[3])
+    elif cmd == "scene":
+        # At the plug-in's defaults (RD used, chip select active low, rising
+        # edges): a read-modify-write and a read of three nibbles, a 250 kHz
+        # WR clock in 1-ns steps, 20 us of idle line around them.
+        toks = ["h:2000", "idle:20000", "drv:mode=101,addr=5,seq=r3.w4", "idle:20000",
+                "drv:mode=110,addr=12,seq=r1.r2.r3", "idle:20000"]
+        write_vcd(build(toks), 1e9, sys.argv[2], ("cs", "wr", "data", "rd"),
+                  "three_wire_traffic.py scene")
     elif cmd == "traffic":
         print(" ".join(traffic(int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5]))))
     else:
