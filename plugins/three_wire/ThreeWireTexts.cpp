@@ -108,7 +108,7 @@ const uint32_t kThreeWireX16Widths[] = {120, 80, 80, 80, 80, 80, 80, 80, 80, 80,
 
 const char* const kThreeWireDriverColumns[] = {"Operation", "Command", "Address", "Data"};
 const char* const kThreeWireEepromColumns[] = {"Instruction", "Address", "D0", "D1", "D2",          "D3",
-                                               "D4",          "D5",      "D6", "D7", "ASCII(D0-D1)"};
+                                               "D4",          "D5",      "D6", "D7", "ASCII(D0-D7)"};
 
 const char* const kThreeWireSpecialNames[4] = {"EWEN", "EWDS", "ERAL", "WRAL"};
 
@@ -240,22 +240,14 @@ int32_t reportColumnText(const DecodeDataSetting* context, char* text, int32_t s
     if (!context)
         return 0;
     const uint32_t device = uint32_t(context->settingWords[kWordDevice]);
+    // The header names the columns as the report writes them.
     bool ok;
     if (!(device & kAppEeprom))
         ok = vqplugin::writeColumnText(text, size, kThreeWireDriverColumns, 4);
-    else if (organisation(uint32_t(context->settingWords[kWordColour])) == 1) {
-        // x16 names the eight data columns each with its comma, as the host's
-        // readers of this header expect.
-        ok = vqplugin::writeColumnText(text, size, kThreeWireEepromColumns, 10);
-        const size_t n = ok ? strlen(text) : 0;
-        ok = ok && int(n) + 1 < size;
-        if (ok) {
-            text[n] = ',';
-            text[n + 1] = 0;
-        }
-    } else {
-        ok = vqplugin::writeColumnText(text, size, kThreeWireEepromColumns, 11);
-    }
+    else
+        ok = vqplugin::writeColumnText(text, size, kThreeWireEepromColumns,
+                                       organisation(uint32_t(context->settingWords[kWordColour])) == 1 ? 10
+                                                                                                       : 11);
     return ok ? 1 : 0;
 }
 

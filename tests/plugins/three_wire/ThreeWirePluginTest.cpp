@@ -92,10 +92,10 @@ TEST_F(ThreeWirePluginTest, DefaultsColumnsAndWidths) {
     EXPECT_STREQ(text, "Clock,Operation,Command,Address,Data");
     m_ctx.settingWords[kWordDevice] = int32_t(kAppEeprom);
     ASSERT_EQ(columns(&m_ctx, text, sizeof text), 1);
-    EXPECT_STREQ(text, "Clock,Instruction,Address,D0,D1,D2,D3,D4,D5,D6,D7,ASCII(D0-D1)");
+    EXPECT_STREQ(text, "Clock,Instruction,Address,D0,D1,D2,D3,D4,D5,D6,D7,ASCII(D0-D7)");
     m_ctx.settingWords[kWordColour] = int32_t(0x612345u);
     ASSERT_EQ(columns(&m_ctx, text, sizeof text), 1);
-    EXPECT_STREQ(text, "Clock,Instruction,Address,D0,D1,D2,D3,D4,D5,D6,D7,");
+    EXPECT_STREQ(text, "Clock,Instruction,Address,D0,D1,D2,D3,D4,D5,D6,D7");
     EXPECT_EQ(columns(&m_ctx, text, 20), 0);
 
     // Each decode with items puts its application's widths into the table.
