@@ -1,5 +1,7 @@
 #include "plugins/qspi/QSPIDlg.h"
 
+#include "plugins/qspi/CQSPIStructuredCfgDlg.h"
+
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
 #include "plugins/qspi/QspiFiles.h"
@@ -44,7 +46,7 @@ QSPIDlg::QSPIDlg(DecodeDataSetting* context, QWidget* parent)
     QGridLayout* cg = channelGroup("Parameter");
     m_cs = named(new QCheckBox(QStringLiteral("CS"), this), QStringLiteral("cs"));
     static const char* const names[10] = {"csChannel", "clkChannel", "d0Channel", "d1Channel", "d2Channel",
-                                          "d3Channel", "d4Channel", "d5Channel", "d6Channel", "d7Channel"};
+                                          "d3Channel", "d4Channel",  "d5Channel", "d6Channel", "d7Channel"};
     static const char* const captions[10] = {"CS", "CLK", "D0", "D1", "D2", "D3", "D4", "D5", "D6", "D7"};
     const int count = context && context->channelCount > 0 ? context->channelCount : 0;
     for (int i = 0; i < 10; ++i) {
@@ -89,14 +91,16 @@ QSPIDlg::QSPIDlg(DecodeDataSetting* context, QWidget* parent)
                    {"Data", "colourData", &m_colours[2]}});
     auto* formats = new QGridLayout;
     auto* group = new QButtonGroup(this);
-    m_general = named(new QRadioButton(QStringLiteral("General Settings"), this), QStringLiteral("generalSettings"));
-    m_image = named(new QRadioButton(QStringLiteral("Image Restoration"), this), QStringLiteral("imageRestoration"));
+    m_general =
+        named(new QRadioButton(QStringLiteral("General Settings"), this), QStringLiteral("generalSettings"));
+    m_image = named(new QRadioButton(QStringLiteral("Image Restoration"), this),
+                    QStringLiteral("imageRestoration"));
     m_userDefine =
         named(new QRadioButton(QStringLiteral("User Define Analysis"), this), QStringLiteral("userDefine"));
     for (QRadioButton* b : {m_general, m_image, m_userDefine})
         group->addButton(b);
-    // The Settings buttons open the configuration editor once it is part of the plug-in.
-    m_imageSettings = named(new QPushButton(QStringLiteral("Settings"), this), QStringLiteral("imageSettings"));
+    m_imageSettings =
+        named(new QPushButton(QStringLiteral("Settings"), this), QStringLiteral("imageSettings"));
     m_userSettings = named(new QPushButton(QStringLiteral("Settings"), this), QStringLiteral("userSettings"));
     m_profile = named(new QComboBox(this), QStringLiteral("profile"));
     for (int i = 0; i < qspi::kMaxProfiles; ++i)
@@ -111,15 +115,21 @@ QSPIDlg::QSPIDlg(DecodeDataSetting* context, QWidget* parent)
     m_right->addLayout(formats);
     endRightColumn();
 
-    connect(m_busWidth, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { updateDataLineLists(); });
+    connect(m_busWidth, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this] { updateDataLineLists(); });
     connect(m_cs, &QCheckBox::clicked, this, [this] { applyCsRule(); });
     connect(m_commandMode, &QCheckBox::clicked, this,
             [this] { m_commandOrder->setEnabled(m_commandMode->isChecked()); });
     connect(m_image, &QRadioButton::clicked, this, [this] { onImageRestorationChoice(); });
     connect(m_userDefine, &QRadioButton::clicked, this, [this] { applyFormatChoice(); });
     connect(m_general, &QRadioButton::clicked, this, [this] { onGeneralSettingsChoice(); });
+    connect(m_imageSettings, &QPushButton::clicked, this,
+            [this] { openEditor(CQSPIStructuredCfgDlg::kImageMode); });
+    connect(m_userSettings, &QPushButton::clicked, this,
+            [this] { openEditor(CQSPIStructuredCfgDlg::kUserDefineMode); });
 
-    const bool stored = context && (uint32_t(context->settingWords[qspi::kRangeWord]) & 0xF8000000u) == 0x08000000u;
+    const bool stored =
+        context && (uint32_t(context->settingWords[qspi::kRangeWord]) & 0xF8000000u) == 0x08000000u;
     if (stored) {
         showStored();
     } else {
@@ -194,6 +204,30 @@ void QSPIDlg::applyCsRule() {
     m_csPolarity->setEnabled(m_cs->isChecked());
 }
 
+QString QSPIDlg::editorFile(int mode) {
+    char folder[264] = {};
+    if (!vqplugin::getMsgInfo(VQ_MSG_WORKING_DIRECTORY, folder))
+        folder[0] = 0;
+    folder[sizeof folder - 1] = 0;
+    char path[400] = {};
+    qspi::folderFile(folder, mode == CQSPIStructuredCfgDlg::kImageMode ? "VqQSPI.txt" : qspi::kParamsFileName,
+                     path, sizeof path);
+    return QString::fromUtf8(path);
+}
+
+void QSPIDlg::openEditor(int mode) {
+    const bool image = mode == CQSPIStructuredCfgDlg::kImageMode;
+    CQSPIStructuredCfgDlg editor(editorFile(mode), mode,
+                                 image ? m_image->isChecked() : m_userDefine->isChecked(), m_words,
+                                 image ? nullptr : m_path, this);
+    if (s_editorHook)
+        s_editorHook(&editor);
+    else
+        editor.exec();
+}
+
+void (*QSPIDlg::s_editorHook)(CQSPIStructuredCfgDlg*) = nullptr;
+
 void QSPIDlg::ensureBlock() {
     if (!qspi::isFormatBlockValid(m_words))
         qspi::writeBuiltInBlock(m_words);
@@ -218,8 +252,8 @@ void QSPIDlg::applyFormatChoice() {
     m_imageSettings->setEnabled(m_image->isChecked());
     m_userSettings->setEnabled(user);
     m_profile->setEnabled(user);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_busWidth, m_dataOrder, m_commandOrder, m_reportColumn, m_cs,
-                                                      m_commandMode, m_mode})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_busWidth, m_dataOrder, m_commandOrder, m_reportColumn,
+                                                      m_cs, m_commandMode, m_mode})
         w->setEnabled(!user);
     m_latch->setEnabled(true);
     applyCsRule();
@@ -262,8 +296,8 @@ void QSPIDlg::onDefault() {
     qspi::writeBuiltInBlock(m_words);
     updateDataLineLists();
     applyCsRule();
-    for (QWidget* w : std::initializer_list<QWidget*>{m_busWidth, m_dataOrder, m_commandOrder, m_reportColumn, m_cs,
-                                                      m_commandMode, m_mode, m_latch})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_busWidth, m_dataOrder, m_commandOrder, m_reportColumn,
+                                                      m_cs, m_commandMode, m_mode, m_latch})
         w->setEnabled(true);
     onImageRestorationChoice();
     applyFormatChoice();
@@ -283,14 +317,15 @@ void QSPIDlg::accept() {
             const int role = cs ? i : (i == 0 ? 9 : i - 1);
             c->roleChannels[role] = selectedIndex(m_channels[i]);
         }
-        c->settingWords[qspi::kRangeWord] =
-            int32_t(uint32_t(selectedIndex(m_from)) << 16 | uint32_t(selectedIndex(m_to)) << 20 | 0x08000000u);
-        const uint32_t o = uint32_t(selectedIndex(m_latch)) | uint32_t(w) << 4 |
-                           uint32_t(selectedIndex(m_dataOrder)) << 8 | uint32_t(cs) << 9 |
-                           uint32_t(selectedIndex(m_csPolarity)) << 10 | uint32_t(selectedIndex(m_reportColumn)) << 11 |
-                           uint32_t(m_commandMode->isChecked()) << 12 | uint32_t(selectedIndex(m_commandOrder)) << 13 |
-                           uint32_t(selectedIndex(m_mode)) << 16 | uint32_t(m_image->isChecked()) << 20 |
-                           uint32_t(m_userDefine->isChecked()) << 21 | uint32_t(selectedIndex(m_profile)) << 22;
+        c->settingWords[qspi::kRangeWord] = int32_t(uint32_t(selectedIndex(m_from)) << 16 |
+                                                    uint32_t(selectedIndex(m_to)) << 20 | 0x08000000u);
+        const uint32_t o =
+            uint32_t(selectedIndex(m_latch)) | uint32_t(w) << 4 | uint32_t(selectedIndex(m_dataOrder)) << 8 |
+            uint32_t(cs) << 9 | uint32_t(selectedIndex(m_csPolarity)) << 10 |
+            uint32_t(selectedIndex(m_reportColumn)) << 11 | uint32_t(m_commandMode->isChecked()) << 12 |
+            uint32_t(selectedIndex(m_commandOrder)) << 13 | uint32_t(selectedIndex(m_mode)) << 16 |
+            uint32_t(m_image->isChecked()) << 20 | uint32_t(m_userDefine->isChecked()) << 21 |
+            uint32_t(selectedIndex(m_profile)) << 22;
         c->settingWords[qspi::kOptionWord] = int32_t(o);
         c->settingWords[qspi::kColourWord] =
             int32_t(uint32_t(selectedIndex(m_colours[0])) | uint32_t(selectedIndex(m_colours[1])) << 4 |

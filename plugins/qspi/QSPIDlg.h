@@ -8,6 +8,8 @@
 #include "plugins/qspi/QspiSettings.h"
 #include "widgets/plugins/PluginSettingsDlg.h"
 
+class CQSPIStructuredCfgDlg;
+
 class QSPIDlg : public PluginSettingsDlg {
 public:
     explicit QSPIDlg(DecodeDataSetting* context, QWidget* parent = nullptr);
@@ -17,6 +19,13 @@ public:
     void onDefault() override; // resetToDefaults
     void accept() override;
     bool filesLoaded() const { return m_filesLoaded; }
+    // The configuration editor of a Settings button (mode 0 image
+    // restoration, 1 user-defined format) on the dialog's copy of the words.
+    void openEditor(int mode);
+    // The editor's data file in the host's working folder.
+    static QString editorFile(int mode);
+    // Runs an opened editor instead of its modal loop (tests drive it).
+    static void (*s_editorHook)(CQSPIStructuredCfgDlg* editor);
 
 private:
     void showStored();

@@ -192,6 +192,10 @@ bool fitsCompactForm(const std::vector<CommandRow>& rows) {
     return true;
 }
 
+std::string trimmedText(const std::string& text) {
+    return trimmed(text);
+}
+
 std::string bitMappingPreview(const std::string& label, int m, int lines) {
     char buf[160];
     if (m < 1 || m > 4 || (lines != 1 && lines != 2 && lines != 4 && lines != 8))

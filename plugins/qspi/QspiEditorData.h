@@ -16,6 +16,8 @@ std::string readKeyValue(const char* path, const char* key, int n);
 // True when some trimmed line equals the key, case ignored.
 bool hasKeyLine(const char* path, const char* key);
 
+// Blanks off both ends.
+std::string trimmedText(const std::string& text);
 // Blanks and leading and trailing commas off.
 std::string cleanListText(const std::string& text);
 // The cleaned text cut at every comma, each part trimmed (empty parts kept);

@@ -1,6 +1,7 @@
 #include "widgets/plugins/PluginMessageBox.h"
 
 #include <QApplication>
+#include <QFileDialog>
 
 #include <cstdio>
 #include <mutex>
@@ -9,6 +10,7 @@ namespace vqplugin {
 
 namespace {
 MessageBoxHook g_hook = nullptr;
+FileDialogHook g_fileHook = nullptr;
 // Lives in the GUI thread; deleting it drops the boxes queued to it.
 QObject* g_boxReceiver = nullptr;
 std::mutex g_boxReceiverLock;
@@ -24,6 +26,23 @@ QMessageBox::StandardButton messageBox(QWidget* parent, const QString& title, co
         return g_hook(parent, title, text, buttons);
     QMessageBox box(QMessageBox::Information, title, text, buttons, parent);
     return QMessageBox::StandardButton(box.exec());
+}
+
+void setFileDialogHook(FileDialogHook hook) {
+    g_fileHook = hook;
+}
+
+QString fileDialog(QWidget* parent, bool save, const QString& caption, const QString& filter,
+                   const QString& suffix) {
+    if (g_fileHook)
+        return g_fileHook(parent, save, caption, filter, suffix);
+    QFileDialog dialog(parent, caption, QString(), filter);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(suffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
 }
 
 void queueMessageBox(const QString& title, const QString& text) {

@@ -1,5 +1,6 @@
 #pragma once
-// The one way plug-in dialogs show a message box, so tests can answer it.
+// The one way plug-in dialogs show a message box or a file dialog, so tests
+// can answer them.
 #include "engine/plugins/DecodeMessage.h"
 
 #include <QMessageBox>
@@ -17,6 +18,16 @@ void setMessageBoxHook(MessageBoxHook hook);
 // A modal information box; returns the button pressed.
 QMessageBox::StandardButton messageBox(QWidget* parent, const QString& title, const QString& text,
                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+
+// The file dialogs of plug-in dialogs, answerable the same way: the hook gets
+// `save` (a save dialog, which asks before it overwrites; else an open dialog
+// of an existing file), the caption, the filter ("JSON files (*.json)") and
+// the default suffix, and returns the path (empty: cancelled).
+typedef QString (*FileDialogHook)(QWidget* parent, bool save, const QString& caption, const QString& filter,
+                                  const QString& suffix);
+void setFileDialogHook(FileDialogHook hook);
+QString fileDialog(QWidget* parent, bool save, const QString& caption, const QString& filter,
+                   const QString& suffix);
 
 // The box of a decode or report thread: queued to the GUI thread, where
 // messageBox shows it (or the hook answers it); the caller goes on at once.
