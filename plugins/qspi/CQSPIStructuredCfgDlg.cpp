@@ -27,7 +27,13 @@
 // Enter writes, Esc drops, leaving the editor writes.
 class QspiCellDelegate : public QStyledItemDelegate {
 public:
-    QspiCellDelegate(bool stages, QObject* parent) : QStyledItemDelegate(parent), m_stages(stages) {}
+    QspiCellDelegate(bool stages, QObject* parent) : QStyledItemDelegate(parent), m_stages(stages) {
+        // A closed editor lingers until its deferred deletion; it is not open.
+        connect(this, &QAbstractItemDelegate::closeEditor, this, [this](QWidget* editor) {
+            if (m_open == editor)
+                m_open = nullptr;
+        });
+    }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                           const QModelIndex& index) const override {
@@ -439,6 +445,11 @@ void CQSPIStructuredCfgDlg::finishCellEdit(bool write) {
         m_commandDelegate->finish(write);
     if (m_stageDelegate)
         m_stageDelegate->finish(write);
+}
+
+QWidget* CQSPIStructuredCfgDlg::openCellEditor() const {
+    QWidget* w = m_commandDelegate ? m_commandDelegate->openEditor() : nullptr;
+    return w ? w : m_stageDelegate ? m_stageDelegate->openEditor() : nullptr;
 }
 
 void CQSPIStructuredCfgDlg::setCommandCount(int n) {

@@ -54,6 +54,8 @@ public:
     bool storeUserDefineFormat();
     // Writes (or drops) an open in-place editor of either list.
     void finishCellEdit(bool write);
+    // The in-place editor open in either list, or null.
+    QWidget* openCellEditor() const;
     QTableWidget* commandList() const { return m_commands; }
     QTableWidget* stageList() const { return m_stages; }
     QLineEdit* profileIdEdit() const { return m_profileId; }
