@@ -38,16 +38,35 @@ uint32_t segmentClass(uint32_t level, int64_t d, const Limits& l) {
     return kSegBit | (level & 1u);
 }
 
-uint32_t checkParity(int n, const uint32_t* store) {
+namespace {
+
+int wiegandOnes(const uint8_t* store, int from, int to) {
+    int ones = 0;
+    for (int i = from; i < to; ++i)
+        ones += store[i];
+    return ones;
+}
+
+// `count` (1 to 8) bits of the store from bit `from` on, the first the most significant.
+uint32_t wiegandBitsMsbFirst(const uint8_t* store, int from, int count) {
+    uint32_t v = 0;
+    for (int i = 0; i < count; ++i)
+        v = v << 1 | store[from + i];
+    return v;
+}
+
+} // namespace
+
+uint32_t checkParity(int n, const uint8_t* store) {
     if (n & 1)
         return 3;
-    auto bit = [store](int i) { return (store[i >> 5] >> (i & 31)) & 1u; };
-    uint32_t first = 0, second = 0;
-    for (int i = 0; i < n / 2; ++i)
-        first += bit(i);
-    for (int i = n / 2; i < n; ++i)
-        second += bit(i);
-    return ((first & 1u) ? 1u : 0u) | ((second & 1u) ? 0u : 2u);
+    const int first = wiegandOnes(store, 0, n / 2), second = wiegandOnes(store, n / 2, n);
+    return ((first & 1) ? 1u : 0u) | ((second & 1) ? 0u : 2u);
+}
+
+const char* channelErrorText() {
+    return "Wiegand: the channel of Data 0 or Data 1 is not a channel of the capture. Choose the channels in "
+           "the settings and decode again.";
 }
 
 const char* sampleRateErrorText() {
@@ -72,15 +91,18 @@ bool VkWiegand::decodeRun(DecodeDataSetting* context) {
                               &rangeEnd);
     data0Channel = context->roleChannels[0];
     data1Channel = context->roleChannels[1];
+    if (data0Channel < 0 || data0Channel >= 128 || data1Channel < 0 || data1Channel >= 128) {
+        vqplugin::showDecodeMessage("Wiegand", channelErrorText());
+        return false;
+    }
     paSampleCursor c;
     cursor = &c;
     c.setRange(context, rangeStart, rangeEnd, 0, 0);
     rangeStart = c.rangeStart();
     rangeEnd = c.rangeEnd();
     c.clearChannels();
-    for (int ch : {data0Channel, data1Channel})
-        if (ch >= 0 && ch < 128)
-            c.addChannel(ch);
+    c.addChannel(data0Channel);
+    c.addChannel(data1Channel);
     const bool done = scanFrames(context);
     cursor = nullptr;
     if (!done)
@@ -92,15 +114,12 @@ void VkWiegand::clearFrame() {
     bitCount = 0;
     positionIndex = 0;
     positionsWritten = 0;
-    memset(bitStore, 0, sizeof bitStore);
+    // The store needs no clearing: nothing reads past the frame's bits.
 }
 
 namespace {
 
-// A channel outside the capture reads as an idle (high) line.
 inline int wiegandLevel(const uint8_t* state, int channel) {
-    if (channel < 0 || channel >= 128)
-        return 1;
     return (state[channel >> 3] >> (channel & 7)) & 1;
 }
 
@@ -114,15 +133,17 @@ bool VkWiegand::scanFrames(DecodeDataSetting* context) {
     clearFrame();
     addItem(0, kIdle);
     int64_t segmentStart = rangeStart;
-    segmentClass = kSegShortGap;
     paProgress progress(context, rangeStart, rangeEnd, 0);
-    const int b0 = data0Channel >= 0 && data0Channel < 128 ? data0Channel >> 3 : 0;
-    const int b1 = data1Channel >= 0 && data1Channel < 128 ? data1Channel >> 3 : 0;
-    const uint8_t m0 = data0Channel >= 0 && data0Channel < 128 ? uint8_t(1u << (data0Channel & 7)) : 0;
-    const uint8_t m1 = data1Channel >= 0 && data1Channel < 128 ? uint8_t(1u << (data1Channel & 7)) : 0;
-    const Limits l = limits;
+    const int b0 = data0Channel >> 3, b1 = data1Channel >> 3;
+    const uint8_t m0 = uint8_t(1u << (data0Channel & 7)), m1 = uint8_t(1u << (data1Channel & 7));
+    const int64_t s80 = limits.s80, s2400 = limits.s2400;
+    // A pulse's width in the window, as one unsigned compare.
+    const uint64_t pulseSpan = uint64_t(limits.s120 - limits.s80);
     int64_t pos[256];
     uint8_t states[256][16];
+    // The frame's bit count in a local while the batch runs; the position
+    // list's indexes follow from it.
+    int n = 0;
     for (;;) {
         const int got = c.nextChanges(pos, states, 256);
         if (got <= 0)
@@ -133,26 +154,35 @@ bool VkWiegand::scanFrames(DecodeDataSetting* context) {
             const int64_t d = pos[i] - segmentStart;
             if (d0 & d1) {
                 // Idle: a gap inside a frame goes by; a long one ends it.
-                if (d > l.s2400) {
-                    segmentClass = kSegFrameEnd;
+                if (d > s2400) {
+                    holdFrame(n);
                     onOther(kSegFrameEnd, segmentStart);
-                } else {
-                    segmentClass = d >= l.s800 ? kSegGap : kSegShortGap;
+                    n = 0;
                 }
-            } else if ((d0 | d1) && d >= l.s80 && d <= l.s120) {
-                segmentClass = kSegBit | uint32_t(d0);
-                onBit(segmentStart, uint32_t(d0));
+            } else if ((d0 | d1) && uint64_t(d - s80) <= pulseSpan) {
+                if (n < kBitStoreBits) {
+                    // Bit 0 in entry 0, bits 1, 9, 17, ... each open the next entry.
+                    positionList[n ? (n + 14) >> 3 : 0] = segmentStart;
+                    bitStore[n] = uint8_t(d0);
+                    ++n;
+                } else {
+                    holdFrame(n);
+                    onBit(segmentStart, uint32_t(d0));
+                    n = bitCount;
+                }
             } else {
-                segmentClass = kSegInvalid;
+                holdFrame(n);
                 onOther(kSegInvalid, segmentStart);
+                n = 0;
             }
             segmentStart = pos[i];
-            d0 = m0 ? (states[i][b0] & m0) != 0 : 1;
-            d1 = m1 ? (states[i][b1] & m1) != 0 : 1;
+            d0 = (states[i][b0] & m0) != 0;
+            d1 = (states[i][b1] & m1) != 0;
         }
     }
+    holdFrame(n);
     // The last segment runs to the range end.
-    segmentClass = wiegand::segmentClass(levelClass(d0, d1), rangeEnd - segmentStart, l);
+    segmentClass = wiegand::segmentClass(levelClass(d0, d1), rangeEnd - segmentStart, limits);
     if (segmentClass & kSegBit)
         onBit(segmentStart, segmentClass & 1u);
     else if (segmentClass == kSegFrameEnd || segmentClass == kSegInvalid)
@@ -166,6 +196,12 @@ bool VkWiegand::scanFrames(DecodeDataSetting* context) {
         clearFrame();
     }
     return true;
+}
+
+void VkWiegand::holdFrame(int n) {
+    bitCount = n;
+    positionIndex = n ? (n + 14) >> 3 : 0;
+    positionsWritten = n ? (n > 1 ? (n + 13) >> 3 : 0) + 1 : 0;
 }
 
 void VkWiegand::onBit(int64_t start, uint32_t value) {
@@ -182,7 +218,7 @@ void VkWiegand::onBit(int64_t start, uint32_t value) {
         positionsWritten = positionIndex + 1;
     if (n == 0 || n % 8 == 1)
         ++positionIndex;
-    bitStore[n >> 5] |= value << (n & 31);
+    bitStore[n] = uint8_t(value);
     bitCount = n + 1;
 }
 
@@ -219,15 +255,14 @@ void VkWiegand::emitFrame() {
     const int n = bitCount;
     positionReadIndex = 0;
     const uint32_t f = checkParity(n, bitStore);
-    auto bit = [this](int i) { return (bitStore[i >> 5] >> (i & 31)) & 1u; };
-    addItem(nextPosition(), kLeadingParity | bit(0) | ((f & 1u) ? kParityFailed : 0u));
+    addItem(nextPosition(), kLeadingParity | bitStore[0] | ((f & 1u) ? kParityFailed : 0u));
     emitDataBytes(n);
-    addItem(nextPosition(), kTrailingParity | bit(n - 1) | ((f & 2u) ? kParityFailed : 0u));
+    addItem(nextPosition(), kTrailingParity | bitStore[n - 1] | ((f & 2u) ? kParityFailed : 0u));
 }
 
 void VkWiegand::emitBrokenFrame() {
     positionReadIndex = 0;
-    addItem(nextPosition(), kLeadingParity | kParityFailed | (bitStore[0] & 1u));
+    addItem(nextPosition(), kLeadingParity | kParityFailed | bitStore[0]);
     emitDataBytes(bitCount + 1);
 }
 
@@ -235,19 +270,11 @@ void VkWiegand::emitDataBytes(int m) {
     const int dataBits = m - 2;
     if (dataBits <= 0)
         return;
-    auto bit = [this](int i) { return (bitStore[i >> 5] >> (i & 31)) & 1u; };
     const int whole = dataBits / 8, rest = dataBits % 8;
     int b = 1;
-    for (int j = 0; j < whole; ++j) {
-        uint32_t v = 0;
-        for (int k = 0; k < 8; ++k)
-            v = v << 1 | bit(b++);
-        addItem(nextPosition(), kDataByte | uint32_t(j % 255) << 8 | v);
-    }
-    if (rest) {
-        uint32_t v = 0;
-        for (int k = 0; k < rest; ++k)
-            v = v << 1 | bit(b++);
-        addItem(nextPosition(), kDataByte | uint32_t(whole % 255) << 8 | v);
-    }
+    for (int j = 0; j < whole; ++j, b += 8)
+        addItem(nextPosition(), kDataByte | uint32_t(j % 255) << 8 | wiegandBitsMsbFirst(bitStore, b, 8));
+    if (rest)
+        addItem(nextPosition(),
+                kDataByte | uint32_t(whole % 255) << 8 | wiegandBitsMsbFirst(bitStore, b, rest));
 }

@@ -55,12 +55,14 @@ struct Limits {
 bool computeLimits(int64_t sampleRate, Limits* out);
 uint32_t levelClass(int data0, int data1);
 uint32_t segmentClass(uint32_t level, int64_t duration, const Limits& l);
-// Bit 0: the first half fails its even parity; bit 1: the second half its odd.
-uint32_t checkParity(int bits, const uint32_t* store);
+// Bit 0: the first half fails its even parity; bit 1: the second half its
+// odd. `store` holds bit i of the frame as byte i (0 or 1).
+uint32_t checkParity(int bits, const uint8_t* store);
 
 // Report columns after "Clock", null-terminated.
 extern const char* const kColumnNames[];
 const char* sampleRateErrorText();
+const char* channelErrorText();
 
 // Exports' work.
 void writeDefaults(DecodeDataSetting* context);
@@ -98,6 +100,8 @@ private:
     void emitDataBytes(int m);
     int64_t nextPosition();
     void clearFrame();
+    // The members of a frame of n bits collected in the scan's locals.
+    void holdFrame(int n);
 
     paSampleCursor* cursor = nullptr;
     int64_t rangeStart = 0, rangeEnd = 0;
@@ -105,11 +109,12 @@ private:
     wiegand::Limits limits = {};
     uint32_t segmentClass = 0;
     int32_t positionReadIndex = 0;
-    // The frame: bit i in bit i % 32 of word i / 32; the positions of bit 0
-    // and of bits 1, 9, 17, ... (the last entry the latest bit's).
+    // The frame: bit i as byte i (a byte a bit keeps the scan free of
+    // read-modify-writes); the positions of bit 0 and of bits 1, 9, 17, ...
+    // (the last entry the latest bit's).
     int32_t bitCount = 0;
     int32_t positionIndex = 0;
     int32_t positionsWritten = 0;
-    uint32_t bitStore[wiegand::kBitStoreBits / 32] = {};
+    uint8_t bitStore[wiegand::kBitStoreBits] = {};
     int64_t positionList[wiegand::kPositionSlots] = {};
 };

@@ -13,10 +13,23 @@ namespace {
 
 enum WiegandPair { kPairData = 0, kPairParity = 1, kPairPlain = 2, kPairError = 3 };
 
-void wiegandResetInfoColumns(paReportWriter* w) {
-    for (int col = 8; col <= 10; ++col)
-        w->setColumnColour(col, kPairPlain);
-}
+// The pairs of the three information columns as the writer holds them: a
+// change only where one differs, since each change makes the writer build
+// its row codes again.
+struct WiegandInfoPairs {
+    paReportWriter* w;
+    int pair[3] = {-1, -1, -1};
+    void set(int column, int p) {
+        if (pair[column - 8] != p) {
+            pair[column - 8] = p;
+            w->setColumnColour(column, p);
+        }
+    }
+    void reset() {
+        for (int col = 8; col <= 10; ++col)
+            set(col, kPairPlain);
+    }
+};
 
 // The bit value and its check, "1: OK" or "0: Error".
 void wiegandParityText(const DecodeDataSetting* c, uint32_t code, char* text, int size) {
@@ -44,49 +57,58 @@ void VkWiegand::writeReport(paReportWriter* w, DecodeDataSetting* c) {
     vqplugin::reportDeclareColumns(w, kColumnNames);
     for (int col = 0; col < 8; ++col)
         w->setColumnColour(col, kPairData);
-    wiegandResetInfoColumns(w);
+    WiegandInfoPairs info{w};
+    info.reset();
     if (n == 0 && c->streamWord == 0)
         return;
     const int32_t step = vqplugin::reportProgressStep(int32_t(n > INT32_MAX ? INT32_MAX : n));
+    // Every cell text a report can hold, made once: the 256 byte values and
+    // the four parity cells.
+    char byteTexts[256][40];
+    for (uint32_t v = 0; v < 256; ++v)
+        vqplugin::formatValueAscii(c->displayFlags, v, c->displayRadix, 8, byteTexts[v], sizeof byteTexts[v]);
+    char parityTexts[4][48];
+    for (uint32_t v = 0; v < 4; ++v)
+        wiegandParityText(c, (v & 1u) | ((v & 2u) ? kParityFailed : 0u), parityTexts[v],
+                          sizeof parityTexts[v]);
+    auto parityText = [&](uint32_t code) {
+        return parityTexts[(code & 1u) | ((code & kParityFailed) ? 2u : 0u)];
+    };
     int bytes = 0;
-    char text[160];
     for (int64_t i = 0; reportContinues(c, i, n); ++i) {
         setProgressWord(c, int32_t(750 + i / step));
         const uint32_t code = codes.at(i);
         const int64_t at = positions.at(i);
         if (code & kInvalid) {
             w->writeRow();
-            wiegandResetInfoColumns(w);
+            info.reset();
             w->setTime(at);
-            w->setColumnColour(10, kPairError);
+            info.set(10, kPairError);
             w->setCell(10, "unknown");
             w->writeRow();
-            wiegandResetInfoColumns(w);
+            info.reset();
         } else if (code & kIdle) {
             w->writeRow();
-            wiegandResetInfoColumns(w);
+            info.reset();
         } else if (code & kDataByte) {
-            vqplugin::formatValueAscii(c->displayFlags, code & 0xFFu, c->displayRadix, 8, text, sizeof text);
             if (bytes > 0 && bytes % 8 == 0) {
                 w->writeRow(); // a continuation row follows
-                wiegandResetInfoColumns(w);
+                info.reset();
             }
             if (bytes % 8 == 0)
                 w->setTime(at);
-            w->setCell(bytes % 8, text);
+            w->setCell(bytes % 8, byteTexts[code & 0xFFu]);
             ++bytes;
         } else if (code & kLeadingParity) {
             w->setTime(at);
-            wiegandParityText(c, code, text, sizeof text);
-            w->setColumnColour(8, (code & kParityFailed) ? kPairError : kPairPlain);
-            w->setCell(8, text);
+            info.set(8, (code & kParityFailed) ? kPairError : kPairPlain);
+            w->setCell(8, parityText(code));
             bytes = 0;
         } else if (code & kTrailingParity) {
-            wiegandParityText(c, code, text, sizeof text);
-            w->setColumnColour(9, (code & kParityFailed) ? kPairError : kPairPlain);
-            w->setCell(9, text);
+            info.set(9, (code & kParityFailed) ? kPairError : kPairPlain);
+            w->setCell(9, parityText(code));
             w->writeRow();
-            wiegandResetInfoColumns(w);
+            info.reset();
         }
     }
     if (abortRequested(c))

@@ -3,6 +3,7 @@
 // host's abort and a rate of 0, and random traffic against sigrok-cli's
 // wiegand decoder.
 #include "WiegandKit.h"
+#include "engine/plugins/DecodeMessage.h"
 #include "plugins/wiegand/VkWiegand.h"
 
 #include <gtest/gtest.h>
@@ -111,13 +112,31 @@ TEST(WiegandDecode, TrainPastTheStore) {
         EXPECT_LE(items[i - 1].pos, items[i].pos) << i;
 }
 
-TEST(WiegandDecode, AbortAndRateZero) {
+// The host's abort, a rate of 0 and a channel outside the capture stop the
+// decode with nothing kept; the last two are told to the user.
+TEST(WiegandDecode, AbortRateZeroAndBadChannel) {
+    static std::string told;
+    vqplugin::setDecodeMessageHook(
+        [](const char* title, const char* text) { told = std::string(title) + text; });
     ASSERT_TRUE(install("idle:1000 card:12:3456 idle:10000"));
     bool ok = true;
+    told.clear();
     EXPECT_TRUE(decodeCapture(kRate, true, &ok).empty());
     EXPECT_FALSE(ok);
+    EXPECT_TRUE(told.empty());
     EXPECT_TRUE(decodeCapture(0, false, &ok).empty());
     EXPECT_FALSE(ok);
+    EXPECT_NE(told.find("sample rate is 0"), std::string::npos) << told;
+    told.clear();
+    DecodeDataSetting ctx;
+    int32_t abortWord = 0;
+    prepareContext(&ctx, &abortWord);
+    ctx.roleChannels[1] = 128;
+    VkWiegand d;
+    EXPECT_FALSE(d.decodeRun(&ctx));
+    EXPECT_EQ(d.codes.count(), 0);
+    EXPECT_NE(told.find("not a channel of the capture"), std::string::npos) << told;
+    vqplugin::setDecodeMessageHook(nullptr);
     EXPECT_EQ(decodeCapture(kRate, false, &ok).size(), 8u);
     EXPECT_TRUE(ok);
 }
