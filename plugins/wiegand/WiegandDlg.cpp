@@ -3,18 +3,25 @@
 #include "engine/plugins/PluginInterface.h"
 #include "plugins/wiegand/VkWiegand.h"
 #include "widgets/plugins/CColorPicker.h"
+#include "widgets/plugins/Gen2SettingsDlg.h"
 
 #include <QComboBox>
+#include <QFont>
 #include <QGridLayout>
 #include <QLabel>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 using namespace wiegand;
 using vqplugin::selectedIndex;
 using vqplugin::selectIndex;
 
+VQ_PLUGIN_DIALOG_TRANSLATOR(WiegandDlg, ":/wiegand/lang/wiegand_")
+
 WiegandDlg::WiegandDlg(DecodeDataSetting* context, QWidget* parent)
     : PluginSettingsDlg(context, QStringLiteral("Wiegand Settings"), {0, 1, 5, 8}, parent) {
+    setObjectName(QStringLiteral("WiegandDlg"));
+    setFont(QFont(QStringLiteral("MS Shell Dlg"), 8));
     QGridLayout* cg = channelGroup("Channel");
     QWidget* box = cg->parentWidget();
     const int channels = context && context->channelCount > 0 ? context->channelCount : 0;
@@ -32,6 +39,7 @@ WiegandDlg::WiegandDlg(DecodeDataSetting* context, QWidget* parent)
     addColourRows(addColourGrid(m_right), 0,
                   {{"Data", "colourData", &m_dataColour}, {"Parity", "colourParity", &m_parityColour}});
     endRightColumn();
+    translateDialogTexts(translator(), "WiegandDlg", "Wiegand Settings");
     load();
 }
 

@@ -10,6 +10,8 @@ public:
 
     // The DefaultSettings export: the defaults straight into the record.
     static void loadDefaults(DecodeDataSetting* context);
+    // The Chinese texts of the system's language (empty for English).
+    static QTranslator* translator();
     void onDefault() override;
     void accept() override;
 

@@ -6,6 +6,7 @@
 #include "plugins/wiegand/WiegandDlg.h"
 
 #include <QComboBox>
+#include <QLocale>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -91,4 +92,27 @@ TEST(WiegandDialog, DefaultsStoredCancelAndOk) {
     EXPECT_EQ(ctx.settingWords[kWordRange], 0x61);
     EXPECT_EQ(ctx.settingWords[kWordSpare], 0);
     EXPECT_EQ(ctx.dialogResult, VQ_DIALOG_ACCEPTED);
+}
+
+// The system's language picks the dialog's Chinese texts.
+TEST(WiegandDialog, ChineseTexts) {
+    DecodeDataSetting ctx;
+    int32_t abortWord = 0;
+    fakehost::initContext(&ctx, &abortWord);
+    writeDefaults(&ctx);
+    const struct {
+        const char* locale;
+        const char* title;
+        const char* from;
+    } cases[] = {{"zh_CN", "Wiegand 设置", "记录起点"}, {"zh_TW", "Wiegand 設定", "記錄起點"}};
+    for (const auto& c : cases) {
+        QLocale::setDefault(QLocale(QLatin1String(c.locale)));
+        WiegandDlg d(&ctx);
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf8(c.title)) << c.locale;
+        EXPECT_EQ(wiegandChild<QComboBox>(&d, "rangeFrom")->itemText(0), QString::fromUtf8(c.from))
+            << c.locale;
+    }
+    QLocale::setDefault(QLocale::c());
+    WiegandDlg d(&ctx);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Wiegand Settings"));
 }
