@@ -268,7 +268,8 @@ struct paReportWriter::Lanes {
     char (*store)[kCellSize] = nullptr;
 
     Lanes() : lane() {
-        store = static_cast<char(*)[kCellSize]>(calloc(size_t(kMaxLanes * kLaneRows * kMaxColumns), kCellSize));
+        store =
+            static_cast<char(*)[kCellSize]>(calloc(size_t(kMaxLanes * kLaneRows * kMaxColumns), kCellSize));
     }
     ~Lanes() { free(store); }
     Lanes(const Lanes&) = delete;
@@ -616,6 +617,11 @@ int paReportWriter::writeRow() {
     clearCells();
     m_rowPending = false;
     return result;
+}
+
+void paReportWriter::discardRow() {
+    clearCells();
+    m_rowPending = false;
 }
 
 int paReportWriter::deliver(const char* line, int length) {

@@ -55,6 +55,8 @@ public:
     bool setColumnColour(int column, int pair);
     bool setCell(int column, const char* text);
     int writeRow();
+    // Drops the row being built (a report stopped before it is complete).
+    void discardRow();
     // Writes a pending row and ends the sink; returns the section (none for the
     // callback sink). The section's view is unmapped, its handle stays open.
     paReportSection finish();

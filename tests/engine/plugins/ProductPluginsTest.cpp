@@ -134,6 +134,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqUnio64", kPlainContract},
     {"VqUSB64", kPlainContract},
     {"VqUSB_PD64", kMarksBlockDecoded},
+    {"VqWiegand64", kPlainContract},
 };
 // clang-format on
 

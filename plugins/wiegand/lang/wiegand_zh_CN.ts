@@ -1,0 +1,87 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>WiegandDlg</name>
+    <message>
+        <source>Wiegand Settings</source>
+        <translation>Wiegand 设置</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>数据</translation>
+    </message>
+    <message>
+        <source>Parity</source>
+        <translation>校验</translation>
+    </message>
+    <message>
+        <source>Range</source>
+        <translation>范围</translation>
+    </message>
+    <message>
+        <source>Decode Range</source>
+        <translation>选择要分析的范围</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>从</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>到</translation>
+    </message>
+    <message>
+        <source>Buffer Head</source>
+        <translation>记录起点</translation>
+    </message>
+    <message>
+        <source>Buffer Tail</source>
+        <translation>记录终点</translation>
+    </message>
+    <message>
+        <source>Cursor Trigger(T)</source>
+        <translation>触发光标(T)</translation>
+    </message>
+    <message>
+        <source>Cursor A</source>
+        <translation>光标 A</translation>
+    </message>
+    <message>
+        <source>Cursor B</source>
+        <translation>光标 B</translation>
+    </message>
+    <message>
+        <source>Cursor C</source>
+        <translation>光标 C</translation>
+    </message>
+    <message>
+        <source>Cursor D</source>
+        <translation>光标 D</translation>
+    </message>
+    <message>
+        <source>Cursor E</source>
+        <translation>光标 E</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+</TS>
