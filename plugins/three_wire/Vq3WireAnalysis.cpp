@@ -111,6 +111,69 @@ uint32_t threeWireReverseNibble(uint32_t v) {
     return ((v & 1u) << 3) | ((v & 2u) << 1) | ((v & 4u) >> 1) | ((v & 8u) >> 3);
 }
 
+// The chip-select framing both walks share: the batches of changes, the
+// progress, the releases (`complete` tells whether a frame ends complete)
+// and, inside a frame, `examine` for each change that asserts CS or moves a
+// clock. False on an abort or when no operation or mode was recognised.
+template <class Complete, class Examine>
+bool threeWireWalk(Vq3WireAnalysis& d, paSampleCursor& cursor, DecodeDataSetting* context, unsigned edgeLines,
+                   Complete complete, Examine examine) {
+    const bool activeLow = (uint32_t(context->settingWords[kWordLine]) & kLineActiveLow) != 0;
+    const ThreeWireRoles roles(context);
+    uint8_t state[16];
+    cursor.seek(d.rangeStart, state);
+    d.addItem(d.rangeStart, kIdle);
+    paProgress progress(context, d.rangeStart, d.rangeEnd, 0);
+    unsigned before = roles.levels(state);
+    int64_t lastChange = d.rangeStart;
+    bool any = false;
+    ThreeWireFrame f;
+
+    int64_t at[kThreeWireBatch];
+    uint8_t states[kThreeWireBatch][16];
+    int count;
+    while ((count = cursor.nextChanges(at, states, kThreeWireBatch)) > 0) {
+        if (!progress.update(at[count - 1]))
+            return false;
+        for (int i = 0; i < count; ++i) {
+            const int64_t x = at[i];
+            const unsigned now = roles.levels(states[i]);
+            // A change of the data lines alone is read only at the next edge.
+            if (!((now ^ before) & edgeLines)) {
+                before = now;
+                lastChange = x;
+                continue;
+            }
+            bool asserted = false;
+            if (threeWireChipSelect(activeLow, before, now, &asserted)) {
+                if (!asserted) {
+                    if (f.inFrame)
+                        threeWireRelease(d, f, complete(f), lastChange);
+                    before = now;
+                    lastChange = x;
+                    continue; // a release is no sampling edge
+                }
+                f.clear();
+                f.inFrame = true;
+            }
+            if (f.inFrame) {
+                examine(f, x, now, before);
+                any = any || f.recognised;
+            }
+            before = now;
+            lastChange = x;
+        }
+    }
+    if (abortRequested(context))
+        return false;
+    if (!any) {
+        d.resetArrays();
+        return false;
+    }
+    setProgressWord(context, 500);
+    return true;
+}
+
 } // namespace
 
 void Vq3WireAnalysis::decode(DecodeDataSetting* context) {
@@ -143,242 +206,140 @@ bool Vq3WireAnalysis::run(DecodeDataSetting* context) {
 }
 
 bool Vq3WireAnalysis::decodeEeprom(paSampleCursor& cursor, DecodeDataSetting* context) {
-    const uint32_t line = uint32_t(context->settingWords[kWordLine]);
-    const bool activeLow = (line & kLineActiveLow) != 0;
-    const bool falling = (line & kLineFalling) != 0;
-    const unsigned edgeLines = 3u; // CS and SK
+    const bool falling = (uint32_t(context->settingWords[kWordLine]) & kLineFalling) != 0;
     const EepromGeometry g = eepromGeometry(eepromChip(uint32_t(context->settingWords[kWordDevice])),
                                             organisation(uint32_t(context->settingWords[kWordColour])));
-    const ThreeWireRoles roles(context);
-    uint8_t state[16];
-    cursor.seek(rangeStart, state);
-    addItem(rangeStart, kIdle);
-    paProgress progress(context, rangeStart, rangeEnd, 0);
-    unsigned before = roles.levels(state);
-    int64_t lastChange = rangeStart;
-    bool any = false;
-    ThreeWireFrame f;
-
-    int64_t at[kThreeWireBatch];
-    uint8_t states[kThreeWireBatch][16];
-    int count;
-    while ((count = cursor.nextChanges(at, states, kThreeWireBatch)) > 0) {
-        if (!progress.update(at[count - 1]))
-            return false;
-        for (int i = 0; i < count; ++i) {
-            const int64_t x = at[i];
-            const unsigned now = roles.levels(states[i]);
-            // A change of the data lines alone is read only at the next edge.
-            if (!((now ^ before) & edgeLines)) {
-                before = now;
-                lastChange = x;
-                continue;
-            }
-            bool asserted = false;
-            if (threeWireChipSelect(activeLow, before, now, &asserted)) {
-                if (!asserted) {
-                    if (f.inFrame)
-                        threeWireRelease(*this, f, f.recognised && f.addressDone && f.n == 0, lastChange);
-                    before = now;
-                    lastChange = x;
-                    continue; // a release is no sampling edge
-                }
-                f.clear();
-                f.inFrame = true;
-            }
-            if (f.inFrame && threeWireSampling(falling, (now & 2u) != 0, (before & 2u) != 0)) {
-                if (!f.sawEdge) {
-                    positions.append(x);
-                    f.sawEdge = true;
-                }
-                const unsigned dataRole = f.readFlag && f.addressDone ? 8u : 4u;
-                const uint32_t bit = (now & dataRole) != 0 ? 1u : 0u;
-                if (!f.recognised) {
-                    if (!f.discard) {
-                        f.value = (f.value << 1) | bit;
-                        ++f.n;
-                        if (f.n == 2)
-                            f.opcodeStart = x;
-                        if (f.n == 3) {
-                            const uint32_t op = f.value;
-                            if (op >= 4) {
-                                codes.append(kStart);
-                                positions.append(f.opcodeStart);
-                                if (op == 4) {
-                                    f.specialPending = true;
-                                } else {
-                                    const uint32_t kind = op == 6   ? kKindRead
-                                                          : op == 5 ? kKindWrite
-                                                                    : kKindErase;
-                                    codes.append(kOperation + kind + (op & 3u));
-                                    positions.append(x);
-                                }
-                                f.readFlag = op == 6;
-                                f.recognised = true;
-                                any = true;
-                                f.n = 0;
-                                f.value = 0;
-                            } else {
-                                f.discard = true; // no start bit first
-                                f.value = 0;
-                            }
-                        }
-                    }
-                } else {
-                    f.value = (f.value << 1) | bit;
-                    ++f.n;
-                    if (!f.addressDone) {
-                        if (f.n == g.addressBits) {
-                            const uint32_t address = f.value & ((1u << g.addressBits) - 1);
-                            codes.append(f.specialPending ? kSpecial + specialCommand(g, address)
-                                                          : kAddress + address);
-                            positions.append(x);
-                            f.addressDone = true;
-                            f.n = 0;
-                            f.value = 0;
-                        }
-                    } else if (f.n == g.dataBits) {
-                        codes.append(kData + (f.value & ((1u << g.dataBits) - 1)));
-                        positions.append(x);
-                        f.n = 0;
-                        f.value = 0;
-                    }
-                }
-            }
-            before = now;
-            lastChange = x;
+    const auto complete = [](const ThreeWireFrame& f) { return f.recognised && f.addressDone && f.n == 0; };
+    const auto examine = [&](ThreeWireFrame& f, int64_t x, unsigned now, unsigned before) {
+        if (!threeWireSampling(falling, (now & 2u) != 0, (before & 2u) != 0))
+            return;
+        if (!f.sawEdge) {
+            positions.append(x);
+            f.sawEdge = true;
         }
-    }
-    if (abortRequested(context))
-        return false;
-    if (!any) {
-        resetArrays();
-        return false;
-    }
-    setProgressWord(context, 500);
-    return true;
+        const unsigned dataRole = f.readFlag && f.addressDone ? 8u : 4u;
+        const uint32_t bit = (now & dataRole) != 0 ? 1u : 0u;
+        if (!f.recognised) {
+            if (f.discard)
+                return;
+            f.value = (f.value << 1) | bit;
+            ++f.n;
+            if (f.n == 2)
+                f.opcodeStart = x;
+            if (f.n != 3)
+                return;
+            const uint32_t op = f.value;
+            if (op < 4) {
+                f.discard = true; // no start bit first
+                f.value = 0;
+                return;
+            }
+            codes.append(kStart);
+            positions.append(f.opcodeStart);
+            if (op == 4) {
+                f.specialPending = true;
+            } else {
+                const uint32_t kind = op == 6 ? kKindRead : op == 5 ? kKindWrite : kKindErase;
+                codes.append(kOperation + kind + (op & 3u));
+                positions.append(x);
+            }
+            f.readFlag = op == 6;
+            f.recognised = true;
+            f.n = 0;
+            f.value = 0;
+            return;
+        }
+        f.value = (f.value << 1) | bit;
+        ++f.n;
+        if (!f.addressDone) {
+            if (f.n == g.addressBits) {
+                const uint32_t address = f.value & ((1u << g.addressBits) - 1);
+                codes.append(f.specialPending ? kSpecial + specialCommand(g, address) : kAddress + address);
+                positions.append(x);
+                f.addressDone = true;
+                f.n = 0;
+                f.value = 0;
+            }
+        } else if (f.n == g.dataBits) {
+            codes.append(kData + (f.value & ((1u << g.dataBits) - 1)));
+            positions.append(x);
+            f.n = 0;
+            f.value = 0;
+        }
+    };
+    return threeWireWalk(*this, cursor, context, 3u, complete, examine); // CS and SK
 }
 
 bool Vq3WireAnalysis::decodeDriverIc(paSampleCursor& cursor, DecodeDataSetting* context) {
     const uint32_t line = uint32_t(context->settingWords[kWordLine]);
-    const bool activeLow = (line & kLineActiveLow) != 0;
     const bool falling = (line & kLineFalling) != 0;
     const bool rdLine = (line & kLineRd) != 0;
-    const unsigned edgeLines = rdLine ? 0xBu : 3u; // CS, WR and RD
     // The recognised mode IDs: WRITE and COMMAND, or with RD READ and READ-MODIFY-WRITE.
     const uint32_t idA = rdLine ? 6u : 5u, idB = rdLine ? 5u : 4u;
     const uint32_t kindA = rdLine ? kKindRead : kKindWrite;
     const uint32_t kindB = rdLine ? kKindReadModifyWrite : kKindCommand;
     const uint32_t writtenFlag = rdLine ? kWrittenWithRd : 0u;
-    const ThreeWireRoles roles(context);
-    uint8_t state[16];
-    cursor.seek(rangeStart, state);
-    addItem(rangeStart, kIdle);
-    paProgress progress(context, rangeStart, rangeEnd, 0);
-    unsigned before = roles.levels(state);
-    int64_t lastChange = rangeStart;
-    bool any = false;
-    ThreeWireFrame f;
-
-    int64_t at[kThreeWireBatch];
-    uint8_t states[kThreeWireBatch][16];
-    int count;
-    while ((count = cursor.nextChanges(at, states, kThreeWireBatch)) > 0) {
-        if (!progress.update(at[count - 1]))
-            return false;
-        for (int i = 0; i < count; ++i) {
-            const int64_t x = at[i];
-            const unsigned now = roles.levels(states[i]);
-            // A change of the data lines alone is read only at the next edge.
-            if (!((now ^ before) & edgeLines)) {
-                before = now;
-                lastChange = x;
-                continue;
+    const auto complete = [](const ThreeWireFrame& f) {
+        return f.recognised && (f.addressDone || f.commandDone) && f.n == 0;
+    };
+    const auto examine = [&](ThreeWireFrame& f, int64_t x, unsigned now, unsigned before) {
+        const uint32_t bit = (now & 4u) != 0 ? 1u : 0u;
+        if (threeWireSampling(falling, (now & 2u) != 0, (before & 2u) != 0)) {
+            if (!f.sawEdge) {
+                positions.append(x);
+                f.sawEdge = true;
             }
-            bool asserted = false;
-            if (threeWireChipSelect(activeLow, before, now, &asserted)) {
-                if (!asserted) {
-                    if (f.inFrame)
-                        threeWireRelease(*this, f,
-                                         f.recognised && (f.addressDone || f.commandDone) && f.n == 0,
-                                         lastChange);
-                    before = now;
-                    lastChange = x;
-                    continue;
-                }
-                f.clear();
-                f.inFrame = true;
-            }
-            if (f.inFrame) {
-                const uint32_t bit = (now & 4u) != 0 ? 1u : 0u;
-                if (threeWireSampling(falling, (now & 2u) != 0, (before & 2u) != 0)) {
-                    if (!f.sawEdge) {
+            if (!f.recognised) {
+                if (f.discard)
+                    return;
+                f.value = (f.value << 1) | bit;
+                if (++f.n == 3) {
+                    if (f.value == idA || f.value == idB) {
+                        codes.append(kOperation + (f.value == idA ? kindA : kindB) + f.value);
                         positions.append(x);
-                        f.sawEdge = true;
-                    }
-                    if (!f.recognised) {
-                        if (!f.discard) {
-                            f.value = (f.value << 1) | bit;
-                            if (++f.n == 3) {
-                                if (f.value == idA || f.value == idB) {
-                                    codes.append(kOperation + (f.value == idA ? kindA : kindB) + f.value);
-                                    positions.append(x);
-                                    f.commandMode = !rdLine && f.value == idB;
-                                    f.recognised = true;
-                                    any = true;
-                                } else {
-                                    f.discard = true;
-                                }
-                                f.n = 0;
-                                f.value = 0;
-                            }
-                        }
+                        f.commandMode = !rdLine && f.value == idB;
+                        f.recognised = true;
                     } else {
-                        f.value = (f.value << 1) | bit;
-                        ++f.n;
-                        if (f.commandMode) {
-                            if (f.n == 9) {
-                                codes.append(kCommand + (f.value & 0x1FFu));
-                                positions.append(x);
-                                f.commandDone = true;
-                                f.n = 0;
-                                f.value = 0;
-                            }
-                        } else if (!f.addressDone) {
-                            if (f.n == 7) {
-                                codes.append(kAddress + (f.value & 0x7Fu));
-                                positions.append(x);
-                                f.addressDone = true;
-                                f.n = 0;
-                                f.value = 0;
-                            }
-                        } else if (f.n == 4) {
-                            codes.append(kData + writtenFlag + threeWireReverseNibble(f.value & 0xFu));
-                            positions.append(x);
-                            f.n = 0;
-                            f.value = 0;
-                        }
+                        f.discard = true;
                     }
-                } else if (rdLine && threeWireSampling(falling, (now & 8u) != 0, (before & 8u) != 0)) {
-                    f.value = (f.value << 1) | bit;
-                    if (++f.n == 4) {
-                        codes.append(kData + threeWireReverseNibble(f.value & 0xFu));
-                        positions.append(x);
-                        f.n = 0;
-                        f.value = 0;
-                    }
+                    f.n = 0;
+                    f.value = 0;
                 }
+                return;
             }
-            before = now;
-            lastChange = x;
+            f.value = (f.value << 1) | bit;
+            ++f.n;
+            if (f.commandMode) {
+                if (f.n == 9) {
+                    codes.append(kCommand + (f.value & 0x1FFu));
+                    positions.append(x);
+                    f.commandDone = true;
+                    f.n = 0;
+                    f.value = 0;
+                }
+            } else if (!f.addressDone) {
+                if (f.n == 7) {
+                    codes.append(kAddress + (f.value & 0x7Fu));
+                    positions.append(x);
+                    f.addressDone = true;
+                    f.n = 0;
+                    f.value = 0;
+                }
+            } else if (f.n == 4) {
+                codes.append(kData + writtenFlag + threeWireReverseNibble(f.value & 0xFu));
+                positions.append(x);
+                f.n = 0;
+                f.value = 0;
+            }
+        } else if (rdLine && threeWireSampling(falling, (now & 8u) != 0, (before & 8u) != 0)) {
+            f.value = (f.value << 1) | bit;
+            if (++f.n == 4) {
+                codes.append(kData + threeWireReverseNibble(f.value & 0xFu));
+                positions.append(x);
+                f.n = 0;
+                f.value = 0;
+            }
         }
-    }
-    if (abortRequested(context))
-        return false;
-    if (!any) {
-        resetArrays();
-        return false;
-    }
-    setProgressWord(context, 500);
-    return true;
+    };
+    return threeWireWalk(*this, cursor, context, rdLine ? 0xBu : 3u, complete, examine); // CS, WR and RD
 }
