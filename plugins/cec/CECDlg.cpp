@@ -91,3 +91,8 @@ void CECDlg::accept() {
     }
     QDialog::accept();
 }
+
+void CECDlg::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    paintSectionFrame();
+}

@@ -13,6 +13,9 @@ public:
     void onDefault() override;
     void accept() override;
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void load();
     void showColours(uint32_t format);

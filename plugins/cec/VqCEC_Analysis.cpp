@@ -2,7 +2,9 @@
 #include "engine/plugins/paSampleCursor.h"
 
 #include <algorithm>
+#include <climits>
 #include <utility>
+#include <vector>
 
 using namespace cec;
 
@@ -59,67 +61,239 @@ bool VqCEC_Analysis::decodeRun(DecodeDataSetting* context) {
     return done;
 }
 
+namespace {
+
+// The CEC line's changes read from the cursor in batches, each with the
+// line's level after it. The decode steps back to a frame's start when it
+// gives up a frame, so the changes since the held one stay kept; a step back
+// before them seeks the cursor, which gives the same changes again.
+class CecEdges {
+public:
+    CecEdges(paSampleCursor& c, int channel) : m_c(c), m_byte(channel >> 3), m_shift(channel & 7) {}
+
+    bool next(int64_t* at, int* level) {
+        if (m_next == m_pos.size() && !refill())
+            return false;
+        *at = m_pos[m_next];
+        *level = m_lvl[m_next];
+        ++m_next;
+        return true;
+    }
+    // The next change to `level`.
+    bool nextTo(int level, int64_t* at) {
+        for (;;) {
+            if (m_next == m_pos.size() && !refill())
+                return false;
+            const size_t i = m_next++;
+            if (m_lvl[i] == level) {
+                *at = m_pos[i];
+                return true;
+            }
+        }
+    }
+    // As the cursor's seek: the changes after `position` come next.
+    void seek(int64_t position) {
+        position = std::max(position, m_c.rangeStart());
+        const int64_t last = m_pos.empty() ? m_base : m_pos.back();
+        if (position >= m_base && position <= last) {
+            m_next = size_t(std::upper_bound(m_pos.begin(), m_pos.end(), position) - m_pos.begin());
+            return;
+        }
+        uint8_t st[16];
+        m_c.seek(position, st);
+        m_pos.clear();
+        m_lvl.clear();
+        m_next = 0;
+        m_hold = kNoHold;
+        m_base = position;
+    }
+    // Keeps the changes from the third last read on (a start bit's).
+    void hold() { m_hold = m_next >= 3 ? m_next - 3 : 0; }
+    void release() { m_hold = kNoHold; }
+
+private:
+    static constexpr size_t kNoHold = ~size_t(0);
+    enum { kBatch = 256, kMostKept = 1 << 16 };
+
+    bool refill() {
+        size_t first = std::min(m_hold, m_next >= 3 ? m_next - 3 : 0);
+        if (m_next - first > kMostKept)
+            first = m_next - 3; // a runaway frame: a step back seeks instead
+        if (first > 0) {
+            m_base = m_pos[first - 1];
+            m_pos.erase(m_pos.begin(), m_pos.begin() + ptrdiff_t(first));
+            m_lvl.erase(m_lvl.begin(), m_lvl.begin() + ptrdiff_t(first));
+            m_next -= first;
+            if (m_hold != kNoHold)
+                m_hold -= std::min(m_hold, first);
+        }
+        const size_t have = m_pos.size();
+        m_pos.resize(have + kBatch);
+        const int n = m_c.nextChanges(m_pos.data() + have, m_states, kBatch);
+        m_pos.resize(have + size_t(n));
+        m_lvl.resize(have + size_t(n));
+        for (int i = 0; i < n; ++i)
+            m_lvl[have + size_t(i)] = uint8_t((m_states[i][m_byte] >> m_shift) & 1);
+        return n > 0;
+    }
+
+    paSampleCursor& m_c;
+    const int m_byte, m_shift;
+    std::vector<int64_t> m_pos;
+    std::vector<uint8_t> m_lvl;
+    size_t m_next = 0;
+    size_t m_hold = kNoHold;
+    int64_t m_base = INT64_MAX; // every change after it is kept from m_pos[0] on
+    uint8_t m_states[kBatch][16];
+};
+
+// Pulse-width bits over CecEdges as the cursor's readers read them: a bit
+// begins at a falling edge, its low phase shorter than 55 % of the period
+// reads 1.
+struct CecPwmBits {
+    CecEdges& edges;
+    int64_t bitTime, end;
+    int duty, inv;
+    int64_t nextStart = -1; // the edge that begins the next bit
+
+    bool inWindow(int64_t period) const { return period * 10 >= bitTime * 6 && period * 10 <= bitTime * 14; }
+    int symbol(int64_t low, int64_t period) const {
+        return (low * 100 < int64_t(duty) * period ? 2 : 3) ^ inv;
+    }
+
+    int first(int64_t from, int64_t* bitStart) {
+        nextStart = -1;
+        if (bitTime <= 0 || from >= end)
+            return 0;
+        edges.seek(from);
+        int64_t r0, f, r1;
+        if (!edges.nextTo(0, &r0))
+            return 0;
+        for (;;) {
+            if (!edges.nextTo(1, &f) || !edges.nextTo(0, &r1))
+                return 0;
+            if (inWindow(r1 - r0)) {
+                *bitStart = r0;
+                nextStart = r1;
+                return symbol(f - r0, r1 - r0);
+            }
+            r0 = r1;
+        }
+    }
+
+    int next(int64_t* bitStart) {
+        if (nextStart < 0 || bitTime <= 0)
+            return 0;
+        int64_t s = nextStart;
+        bool broken = false; // a low phase of a whole bit or more was passed
+        for (;;) {
+            int64_t e1, e2 = -1;
+            if (!edges.nextTo(1, &e1)) {
+                nextStart = -1;
+                return 0;
+            }
+            const bool more = edges.nextTo(0, &e2);
+            if (!more) {
+                // A line idle to the range end ends its last bit there once
+                // the window has passed.
+                if (broken || (end - s) * 10 <= bitTime * 14) {
+                    nextStart = -1;
+                    return 0;
+                }
+                e2 = end;
+            }
+            const int64_t period = e2 - s, low = e1 - s;
+            if (more && inWindow(period)) {
+                if (broken) {
+                    // The grid is found again: the next call reads this bit.
+                    edges.seek(s);
+                    nextStart = s;
+                    return 4;
+                }
+                *bitStart = s;
+                nextStart = e2;
+                return symbol(low, period);
+            }
+            if (!broken) {
+                *bitStart = s;
+                if (low * 100 < int64_t(duty) * bitTime || low < bitTime) {
+                    nextStart = more ? e2 : -1;
+                    return (low * 100 < int64_t(duty) * bitTime ? 2 : 3) ^ (inv + 8);
+                }
+                broken = true;
+            }
+            if (!more) {
+                nextStart = -1;
+                return 0;
+            }
+            s = e2;
+        }
+    }
+};
+
+} // namespace
+
 bool VqCEC_Analysis::scan(DecodeDataSetting* context) {
     paSampleCursor& c = *cursor;
     const bool usable = channel >= 0 && channel < 128;
     if (usable)
         c.setupPwm(channel, 55, 0, 0);
-    int64_t prev = 0;
-    if (!usable || !c.readFirstPwmBit(rangeStart, &prev))
-        prev = 0;
     uint8_t st[16];
     bool more = usable && c.seek(rangeStart, st);
+    CecEdges edges(c, usable ? channel : 0);
+    CecPwmBits bits{edges, c.pwmBitTime, c.rangeEnd(), c.pwmDuty, c.pwmInvert & 1};
+    int64_t prev = 0;
+    if (!usable || !bits.first(rangeStart, &prev))
+        prev = 0;
+    edges.seek(rangeStart);
     appendItem(0, kIdle, 0);
     bitCount = 0;
     shiftRegister = 0;
     state = 0;
     opcodeNext = advanced;
     headerNext = broadcast = endedWithFrame = false;
-    bool lowOpen = false, highMeasured = false;
-    int64_t low = 0, high = 0;
+    bool lowOpen = false;
+    int64_t low = 0;
     paProgress progress(context, rangeStart, rangeEnd, 0);
-    const int byte = channel >> 3, shift = channel & 7;
     int64_t pos = 0;
-    while (more && c.nextChange(&pos, st)) {
+    int level = 0;
+    while (more && edges.next(&pos, &level)) {
         if (!progress.update(pos))
             return false;
-        const bool level = ((st[byte] >> shift) & 1) != 0;
+        // A start bit: its low phase, then its high phase ended by a fall.
         if (level && !lowOpen) {
             low = pos - prev;
             lowOpen = true;
-        } else if (lowOpen) {
-            high = pos - prev;
-            highMeasured = true;
-            lowOpen = false;
-        }
-        bool found = false;
-        int64_t resumeFloor = 0;
-        if (highMeasured) {
-            const int64_t start = pos - high - low;
-            checkStartBit(low, high, start);
-            highMeasured = false;
-            found = state == 1;
-            if (found) {
-                bitType = uint32_t(c.readFirstPwmBit(start, &bitStart));
-                if (!bitType)
-                    bitStart = pos;
-                opcodeNext = advanced;
-                // The search resumes no earlier than this start bit's end:
-                // a bit that cannot be read must not find the same start bit again.
-                resumeFloor = pos - 1;
-            }
-        }
-        prev = pos;
-        if (!found)
+            prev = pos;
             continue;
+        }
+        if (!lowOpen) {
+            prev = pos;
+            continue;
+        }
+        lowOpen = false;
+        const int64_t high = pos - prev;
+        const int64_t start = pos - high - low;
+        prev = pos;
+        checkStartBit(low, high, start);
+        if (state != 1)
+            continue;
+        edges.hold();
+        bitType = uint32_t(bits.first(start, &bitStart));
+        if (!bitType)
+            bitStart = pos;
+        opcodeNext = advanced;
+        // The search resumes no earlier than this start bit's end: a bit
+        // that cannot be read must not find the same start bit again.
+        const int64_t resumeFloor = pos - 1;
         while (state != 0) {
-            nextBitType = uint32_t(c.readNextPwmBit(&nextBitStart));
+            nextBitType = uint32_t(bits.next(&nextBitStart));
             if (!nextBitType)
                 nextBitStart = bitStart; // no next bit: the current one has no end
             if (bitType == 4 || bitType == 0) {
                 const int64_t at = bitCount ? blockStart : bitStart;
                 appendItem(at, kUnknown, 2);
-                c.seek(std::max(at - 1, resumeFloor), st);
+                edges.seek(std::max(at - 1, resumeFloor));
                 shiftRegister = 0;
                 state = 0;
                 bitCount = 0;
@@ -139,8 +313,9 @@ bool VqCEC_Analysis::scan(DecodeDataSetting* context) {
             bitStart = nextBitStart;
             bitType = nextBitType;
             if (state == 0)
-                c.seek(std::max(bitStart - 1, resumeFloor), st);
+                edges.seek(std::max(bitStart - 1, resumeFloor));
         }
+        edges.release();
     }
     if (!endedWithFrame)
         appendItem(prev, kUnknown, 0);

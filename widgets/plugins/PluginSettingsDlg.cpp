@@ -2,6 +2,7 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
 #include "widgets/plugins/CColorPicker.h"
+#include "widgets/plugins/DialogSections.h"
 #include "widgets/plugins/Gen2SettingsDlg.h"
 #include "widgets/plugins/cDoubleInputEdit.h"
 
@@ -147,7 +148,8 @@ QHBoxLayout* PluginSettingsDlg::headingRow(int icon, const char* caption) {
     m_icons[icon] = new QWidget(this);
     m_icons[icon]->setFixedSize(32, 32);
     row->addWidget(m_icons[icon]);
-    row->addWidget(new QLabel(QLatin1String(caption), this));
+    m_titles[icon] = new QLabel(QLatin1String(caption), this);
+    row->addWidget(m_titles[icon]);
     row->addStretch();
     return row;
 }
@@ -302,4 +304,8 @@ void PluginSettingsDlg::paintEvent(QPaintEvent* event) {
         if (m_icons[i])
             vqplugin::drawGroupIcon(&p, QRect(m_icons[i]->mapTo(this, QPoint(0, 0)), QSize(32, 32)), i,
                                     m_iconColours);
+}
+
+void PluginSettingsDlg::paintSectionFrame() {
+    vqplugin::paintDialogSections(this, m_titles, m_cancel, m_icons, vqplugin::dialogSectionIcons());
 }

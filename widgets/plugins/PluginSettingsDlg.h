@@ -115,6 +115,9 @@ protected:
     void translateDialogTexts(const QTranslator* translator, const char* context, const char* title);
 
     void paintEvent(QPaintEvent* event) override;
+    // The sectioned frame: rules after the headings' captions and above the
+    // buttons, the masked icons over their placeholders.
+    void paintSectionFrame();
 
     QVBoxLayout* m_top;
     QVBoxLayout* m_left;
@@ -127,6 +130,7 @@ protected:
     QComboBox* m_from = nullptr;
     QComboBox* m_to = nullptr;
     QWidget* m_icons[3] = {};
+    QWidget* m_titles[3] = {};
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
 

@@ -108,6 +108,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqMiniLED64", kPlainContract},
     {"VqMipiCSILP64", kPlainContract},
     {"VqMipiDsiLP64", kPlainContract},
+    {"VqNEC_IR64", kPlainContract},
     {"VqPECI64", kPlainContract},
     {"VqPMBus64", kPlainContract},
     {"VqProfiBus64", kWritesScaleWord | kReportsEveryDecode},

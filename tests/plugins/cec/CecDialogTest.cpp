@@ -6,6 +6,9 @@
 #include "widgets/plugins/CColorPicker.h"
 
 #include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <gtest/gtest.h>
@@ -62,4 +65,32 @@ TEST(CecDialog, DefaultsStoredAndOk) {
     EXPECT_EQ(uint32_t(ctx.settingWords[kWordFormat]), kDefaultFormat);
     EXPECT_EQ(ctx.settingWords[kWordRange], 0);
     EXPECT_EQ(ctx.roleChannels[0], 0);
+}
+
+TEST(CecDialog, PaintsTheSectionFrame) {
+    DecodeDataSetting ctx;
+    int32_t abortWord = 0;
+    fakehost::initContext(&ctx, &abortWord);
+    ctx.channelCount = 16;
+    CECDlg d(&ctx);
+    d.adjustSize();
+    QImage img(d.size(), QImage::Format_RGB32);
+    img.fill(QColor(0xF0, 0xF0, 0xF0));
+    d.render(&img, QPoint(), QRegion(), QWidget::RenderFlags());
+    int titles = 0;
+    for (QLabel* l : d.findChildren<QLabel*>()) {
+        const QString t = l->text();
+        if (t != QLatin1String("Channel") && t != QLatin1String("Color") && t != QLatin1String("Range"))
+            continue;
+        ++titles;
+        const QRect r(l->mapTo(&d, QPoint(0, 0)), l->size());
+        const int y = r.top() + r.height() / 2;
+        EXPECT_EQ(img.pixel(r.left() + r.width() + 5, y) & 0xFFFFFF, 0x808080u) << t.toStdString();
+        EXPECT_EQ(img.pixel(d.width() - 6, y + 1) & 0xFFFFFF, 0xFFFFFFu) << t.toStdString();
+    }
+    EXPECT_EQ(titles, 3);
+    const QPushButton* cancel = d.findChild<QPushButton*>(QStringLiteral("cancelButton"));
+    ASSERT_TRUE(cancel);
+    EXPECT_EQ(img.pixel(5, cancel->geometry().top() - 10) & 0xFFFFFF, 0x808080u);
+    EXPECT_EQ(img.pixel(5, cancel->geometry().top() - 9) & 0xFFFFFF, 0xFFFFFFu);
 }
