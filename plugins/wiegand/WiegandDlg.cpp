@@ -89,3 +89,8 @@ void WiegandDlg::accept() {
     }
     QDialog::accept();
 }
+
+void WiegandDlg::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    paintSectionFrame();
+}

@@ -15,6 +15,9 @@ public:
     void onDefault() override;
     void accept() override;
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void load();
 
