@@ -7,6 +7,7 @@
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/paSampleCursor.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 
@@ -203,10 +204,24 @@ void VkHDLC::decode(DecodeDataSetting* c) {
     m_count = m_dataCount = 0;
 }
 
+void VkHDLC::growBlock(int64_t entries) {
+    size_t size = std::max<size_t>(m_block.size() * 2, 256);
+    size = std::max(size, size_t(entries));
+    m_block.resize(std::min(size, size_t(kBlockLimit)));
+}
+
+bool VkHDLC::blockRoom(int64_t more) {
+    if (m_count + more > kBlockLimit)
+        return false;
+    if (size_t(m_count + more) > m_block.size())
+        growBlock(m_count + more);
+    return true;
+}
+
 void VkHDLC::parseBlock() {
     const uint32_t w2 = uint32_t(context->settingWords[2]);
     const bool control16 = w2 & 1, fcs32 = w2 & 2, address16 = w2 & 8;
-    const int64_t n = int64_t(m_block.size());
+    const int64_t n = std::min(m_count, kBlockLimit);
     int64_t end = n, remaining = m_dataCount;
     // The last entry that is not 0xFF: the look-ahead for a closing flag
     // wants only 0xFF bytes after it.
@@ -280,6 +295,5 @@ void VkHDLC::parseBlock() {
         }
         addItem(e.end, e.kind | (e.value & 0xFF) | (index & 0xFFF) << 8 | frame << 20 | role << 24);
     }
-    m_block.clear();
     m_count = m_dataCount = 0;
 }
