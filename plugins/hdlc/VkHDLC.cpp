@@ -235,8 +235,14 @@ void VkHDLC::parseBlock() {
     const uint32_t fcsRole = fcs32 ? kRoleFcs32 : kRoleFcs16;
     uint32_t role = kRoleFlag, frame = kFrameNone, index = 0;
     uint32_t flags = 0, address = 0, info = 0, fcs = 0;
+    // The codes go straight into the arrays' room, through locals (a host
+    // stream takes them one by one).
+    Entry* const block = m_block.data();
+    int64_t* outPos = positions.room(n);
+    uint32_t* outCode = outPos ? codes.room(n) : nullptr;
+    uint32_t* const firstCode = outCode;
     for (int64_t j = 0; j < n; ++j) {
-        Entry& e = m_block[size_t(j)];
+        Entry& e = block[j];
         if (j >= end) {
             role = kRoleAfterEnd;
         } else if (e.kind == kEntrySync) {
@@ -250,7 +256,7 @@ void VkHDLC::parseBlock() {
                 role = fcsRole;
             if (j >= (fcs32 ? 8 : 6)) { // from the first byte an FCS can hold after five information bytes
                 for (int64_t l = 1; l <= fcsBytes && j + l < n; ++l)
-                    if (m_block[size_t(j + l)].value == 0x7E && lastNonFF <= j + l) {
+                    if (block[j + l].value == 0x7E && lastNonFF <= j + l) {
                         role = fcsRole;
                         end = j + l + 1;
                     }
@@ -293,7 +299,17 @@ void VkHDLC::parseBlock() {
                 break;
             }
         }
-        addItem(e.end, e.kind | (e.value & 0xFF) | (index & 0xFFF) << 8 | frame << 20 | role << 24);
+        const uint32_t code = e.kind | (e.value & 0xFF) | (index & 0xFFF) << 8 | frame << 20 | role << 24;
+        if (outCode) {
+            *outPos++ = e.end;
+            *outCode++ = code;
+        } else {
+            addItem(e.end, code);
+        }
+    }
+    if (firstCode) {
+        positions.commitTo(outPos);
+        codes.commitTo(outCode);
     }
     m_count = m_dataCount = 0;
 }

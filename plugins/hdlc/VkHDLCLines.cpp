@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using namespace hdlc;
 
@@ -203,95 +204,93 @@ struct HdlcNrziRuns {
     int k, dropped, stuffing;
 };
 
-// Cells of a run of d samples from a table made once per decode; 0 where the
-// run is not one to seven cells.
-struct HdlcCellTable {
-    const uint8_t* cells;
+// What a run of one to seven cells adds, packed in one word: for the
+// stuffing flag before it clear (bits 0..9) and set (bits 10..19) the cells
+// kept (3 bits) and their values first cell first (7 bits); bit 20 when the
+// run is six cells (the next run's first cell is stuffed). 0 for no such run.
+uint32_t hdlcRunWord(int cells, int z) {
+    if (cells < 1 || cells > 7)
+        return 0;
+    uint32_t word = cells == 6 ? 1u << 20 : 0;
+    for (int s = 0; s < 2; ++s) {
+        const int m = cells - s;
+        const uint32_t first = s ? 0u : (1u << m) >> 1;
+        const uint32_t bits = z ? first : ((1u << m) - 1) & ~first;
+        word |= (uint32_t(m) | bits << 3) << (10 * s);
+    }
+    return word;
+}
+
+// The run word of a run of d samples from a table made once per decode.
+struct HdlcRunTable {
+    const uint32_t* words;
     uint64_t size;
-    int operator()(uint64_t d) const { return d < size ? cells[d] : 0; }
+    uint32_t operator()(uint64_t d) const { return d < size ? words[d] : 0; }
 };
 // The same by a division, where a table would be large.
-struct HdlcCellDivider {
+struct HdlcRunDivider {
     paDivider halfCells;
     int64_t T;
     uint64_t shortRun;
-    int operator()(uint64_t d) const {
+    uint32_t byCells[8];
+    uint32_t operator()(uint64_t d) const {
         if (d > shortRun)
             return 0;
-        const int n = int(halfCells.quotient(int64_t(2 * d) + T));
-        return n < 8 ? n : 0;
+        const int64_t n = halfCells.quotient(int64_t(2 * d) + T);
+        return n < 8 ? byCells[n] : 0;
     }
 };
-
-// What a run of one to seven cells adds, by its cells and the stuffing flag
-// before it (index cells * 2 + flag): the cells kept and their bits, first
-// cell first.
-struct HdlcRunStep {
-    uint8_t kept, bits;
-};
-struct HdlcRunTable {
-    HdlcRunStep step[16];
-    int64_t T, snapLimit;
-};
-
-HdlcRunTable hdlcRunTable(int z, int64_t T, double snap) {
-    HdlcRunTable t{};
-    for (int cells = 1; cells < 8; ++cells)
-        for (int s = 0; s < 2; ++s) {
-            const int m = cells - s;
-            const uint32_t first = s ? 0u : (1u << m) >> 1;
-            t.step[cells * 2 + s] = {uint8_t(m), uint8_t(z ? first : ((1u << m) - 1) & ~first)};
-        }
-    t.T = T;
-    t.snapLimit = int64_t(std::ceil(snap)); // an integer distance d < snap is d < ceil(snap)
-    return t;
-}
 
 // Takes positions[i..n) as NRZI runs of one to seven cells inside a frame
 // and returns the index of the first change that is none. The cells of the
 // byte in hand are the low `bits % 8` bits of acc, so a byte ends where the
 // cell count passes a multiple of 8. Each run writes its byte entry in place
 // and keeps it only where a byte ends; the block has room for one entry per
-// change.
-template <class Cells>
+// change. Everything the loop carries stays in registers.
+template <class Runs>
 __attribute__((noinline)) int hdlcNrziRuns(const int64_t* positions, int i, int n, HdlcNrziRuns& r,
-                                           VkHDLC::Entry* block, const Cells& cellsOf,
-                                           const HdlcRunTable& t) {
-    int64_t previous = r.previous, count = r.count;
+                                           VkHDLC::Entry* block, const Runs& runsIn, int64_t T,
+                                           int64_t snapLimit) {
+    const Runs runWord = runsIn;
+    const int64_t* p = positions + i;
+    const int64_t* const last = positions + n;
+    VkHDLC::Entry* out = block + r.count;
+    int64_t previous = r.previous;
     uint32_t acc = r.acc, bits = uint32_t(r.k);
-    int dropped = r.dropped, stuffing = r.stuffing;
-    const int64_t T = t.T;
-    const uint64_t snapBelow = uint64_t(t.snapLimit - 1);
-    for (; i < n; ++i) {
-        const int64_t pos = positions[i];
-        const int cells = cellsOf(uint64_t(pos - previous));
-        if (cells == 0)
+    uint32_t stuffing = uint32_t(r.stuffing), dropped = uint32_t(r.dropped);
+    const uint64_t snapBelow = uint64_t(snapLimit - 1);
+    for (; p != last; ++p) {
+        const int64_t pos = *p;
+        const int64_t d = pos - previous;
+        const uint32_t word = runWord(uint64_t(d));
+        if (word == 0)
             break;
-        const HdlcRunStep step = t.step[cells * 2 + stuffing];
+        const uint32_t step = stuffing ? word >> 10 : word;
+        const uint32_t kept = step & 7;
         dropped |= stuffing;
-        acc = acc << step.kept | step.bits;
-        const uint32_t after = bits + step.kept;
-        const int full = int((after >> 3) - (bits >> 3));
-        int64_t e = previous + int64_t(dropped + 8 - int(bits & 7)) * T;
-        const int64_t off = pos > e ? pos - e : e - pos;
-        e = uint64_t(off - 1) < snapBelow ? pos : e;
-        VkHDLC::Entry& entry = block[count];
-        entry.kind = kEntryData;
-        entry.value = (acc >> (after & 7)) & 0xFF;
-        entry.end = e;
-        count += full;
-        dropped &= 1 - full;
+        acc = acc << kept | ((step >> 3) & 0x7F);
+        const uint32_t after = bits + kept;
+        const uint32_t full = (after >> 3) - (bits >> 3);
+        // The byte's end, previous + its cells * T, snapped to this change.
+        const int64_t late = d - int64_t(dropped + 8 - (bits & 7)) * T;
+        const int64_t off = late < 0 ? -late : late;
+        const int64_t e = pos - (uint64_t(off - 1) < snapBelow ? 0 : late);
+        const uint64_t kindValue = kEntryData | uint64_t((acc >> (after & 7)) & 0xFF) << 32;
+        memcpy(out, &kindValue, sizeof kindValue); // kind and value in one store
+        out->end = e;
+        out += full;
+        dropped &= full ^ 1;
         bits = after;
-        stuffing = cells == 6; // not from the table: it would chain the loads
+        stuffing = word >> 20;
         previous = pos;
     }
     r.previous = previous;
-    r.count = count;
+    r.count = out - block;
     r.acc = acc;
     r.k = int(bits & 7);
-    r.dropped = dropped;
-    r.stuffing = stuffing;
-    return i;
+    r.dropped = int(dropped);
+    r.stuffing = int(stuffing);
+    return int(p - positions);
 }
 
 } // namespace
@@ -319,24 +318,25 @@ bool VkHDLC::decodeNrzi(paSampleCursor& cursor) {
     // The common changes go through hdlcNrziRuns on locals; every other
     // change through the walk's step. The level of a change is read only
     // there: the runs need none.
-    const HdlcRunTable runTable = hdlcRunTable(w.z, T, w.snap);
-    std::vector<uint8_t> table;
-    HdlcCellDivider divider;
+    // An integer distance d < snap is d < ceil(snap).
+    const int64_t snapLimit = int64_t(std::ceil(w.snap));
+    HdlcRunDivider divider;
     divider.halfCells.set(2 * T);
     divider.T = T;
     divider.shortRun = uint64_t(20 * T);
+    for (int cells = 0; cells < 8; ++cells)
+        divider.byCells[cells] = hdlcRunWord(cells, w.z);
+    std::vector<uint32_t> table;
     if (T <= 4096) {
         // Seven and a half bit times: the longest run of seven cells.
         table.resize(size_t(15 * T / 2 + 1));
-        for (size_t d = 0; d < table.size(); ++d) {
-            const int cells = int((2 * int64_t(d) + T) / (2 * T));
-            table[d] = uint8_t(cells < 8 ? cells : 0);
-        }
+        for (size_t d = 0; d < table.size(); ++d)
+            table[d] = hdlcRunWord(int((2 * int64_t(d) + T) / (2 * T)), w.z);
     }
-    const HdlcCellTable cellTable{table.data(), table.size()};
+    const HdlcRunTable runTable{table.data(), table.size()};
     auto runs = [&](const int64_t* p, int i, int n, HdlcNrziRuns& r, Entry* block) {
-        return table.empty() ? hdlcNrziRuns(p, i, n, r, block, divider, runTable)
-                             : hdlcNrziRuns(p, i, n, r, block, cellTable, runTable);
+        return table.empty() ? hdlcNrziRuns(p, i, n, r, block, divider, T, snapLimit)
+                             : hdlcNrziRuns(p, i, n, r, block, runTable, T, snapLimit);
     };
     auto levelOf = [&](const uint8_t* state) { return int(((state[byteIndex] & mask) != 0) != invert); };
     int64_t batchPos[256];
