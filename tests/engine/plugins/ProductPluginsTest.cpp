@@ -65,6 +65,7 @@ struct ProductPlugin {
 // clang-format off
 const ProductPlugin kProductPlugins[] = {
     {"Vq1_wire64", kPlainContract},
+    {"Vq3Wire64", kPlainContract},
     {"Vq7Segment64", kPlainContract},
     {"Vq8b10b64", kPlainContract},
     {"VqAccMeter64", kPlainContract},

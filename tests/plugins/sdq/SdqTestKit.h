@@ -4,6 +4,7 @@
 // channel 0, and decoded by the plug-in's decoder core.
 #include "plugins/sdq/VkSDQ.h"
 #include "tests/engine/plugins/FakeHost.h"
+#include "tests/plugins/ChangeScript.h"
 
 #include <gtest/gtest.h>
 
@@ -20,64 +21,15 @@
 
 namespace sdqtest {
 
-struct Traffic {
-    std::vector<fakehost::Change> changes;
-    std::map<std::string, std::vector<int64_t>> marks;
-    std::vector<std::vector<uint8_t>> written; // "x" lines: what was sent, or read
-    int64_t tail = 0;
-    bool ok = false;
-    int64_t mark(const std::string& name, size_t i = 0) const {
-        auto it = marks.find(name);
-        return it != marks.end() && i < it->second.size() ? it->second[i] : -1;
-    }
-};
+using Traffic = changescript::Traffic;
 
 inline QString python() {
-    if (QFile::exists(QStringLiteral("/usr/bin/python3")))
-        return QStringLiteral("/usr/bin/python3");
-    return QStandardPaths::findExecutable(QStringLiteral("python3"));
-}
-
-inline Traffic parseTraffic(const QByteArray& out) {
-    Traffic t;
-    for (const QByteArray& raw : out.split('\n')) {
-        const QList<QByteArray> f = raw.trimmed().split(' ');
-        if (f.isEmpty() || f[0].isEmpty())
-            continue;
-        if (f[0] == "c" && f.size() == 3)
-            t.changes.push_back({f[1].toLongLong(), f[2].toULongLong()});
-        else if (f[0] == "m" && f.size() == 3)
-            t.marks[f[1].toStdString()].push_back(f[2].toLongLong());
-        else if (f[0] == "t" && f.size() == 2)
-            t.tail = f[1].toLongLong();
-        else if (f[0] == "x") {
-            std::vector<uint8_t> bytes;
-            for (int i = 1; i < f.size(); ++i)
-                bytes.push_back(uint8_t(f[i].toUInt(nullptr, 16)));
-            t.written.push_back(bytes);
-        }
-    }
-    t.ok = !t.changes.empty() || !t.written.empty();
-    return t;
+    return changescript::python();
 }
 
 // The script's answer to `args` (with `input` on its standard input).
 inline Traffic runTraffic(const QStringList& args, const QByteArray& input = QByteArray()) {
-    const QString py = python();
-    if (py.isEmpty())
-        return Traffic();
-    QProcess p;
-    p.start(py, QStringList{QStringLiteral(SDQ_TRAFFIC_SCRIPT)} + args);
-    if (!p.waitForStarted(30000))
-        return Traffic();
-    if (!input.isEmpty())
-        p.write(input);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
-        ADD_FAILURE() << p.readAllStandardError().toStdString();
-        return Traffic();
-    }
-    return parseTraffic(p.readAllStandardOutput());
+    return changescript::run(SDQ_TRAFFIC_SCRIPT, args, input);
 }
 
 // A built line at `rate` Hz from the script's tokens.
@@ -94,14 +46,8 @@ inline QByteArray changeText(const Traffic& t) {
     return out;
 }
 
-// The line as the fake host's capture; `cut` ends it early (0: at its tail).
 inline void install(const Traffic& t, int64_t cut = 0) {
-    fakehost::Capture& c = fakehost::capture();
-    c = fakehost::Capture();
-    c.changes = t.changes;
-    c.tail = cut > 0 ? cut : t.tail;
-    while (!c.changes.empty() && c.changes.back().position >= c.tail && c.changes.size() > 1)
-        c.changes.pop_back();
+    changescript::install(t, cut);
 }
 
 struct Item {

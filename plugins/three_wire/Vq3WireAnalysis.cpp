@@ -1,0 +1,384 @@
+#include "plugins/three_wire/Vq3WireAnalysis.h"
+
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/paSampleCursor.h"
+
+namespace threewire {
+
+EepromGeometry eepromGeometry(int chip, int organisation) {
+    if (chip == 0 && organisation == 0)
+        return {7, 8, 0x60, {0x60, 0x00, 0x40, 0x20}};
+    if (chip == 0 && organisation == 1)
+        return {6, 16, 0x30, {0x30, 0x00, 0x20, 0x10}};
+    if (chip == 1 && organisation == 0)
+        return {9, 8, 0x180, {0x180, 0x000, 0x100, 0x080}};
+    // HT93LC66 x16, and the special-command set of any other choice; the
+    // widths of the other choices stay those of the HT93LC66 x16.
+    return {8, 16, 0xC0, {0xC0, 0x00, 0x80, 0x40}};
+}
+
+uint32_t specialCommand(const EepromGeometry& g, uint32_t address) {
+    for (int k = 0; k < 4; ++k)
+        if ((address & g.mask) == g.values[k])
+            return 1u << k;
+    return 0;
+}
+
+} // namespace threewire
+
+using namespace threewire;
+
+namespace {
+
+constexpr int kThreeWireBatch = 256;
+
+// The levels of the four roles in a state, as bits 0 (CS) to 3 (RD/DO).
+struct ThreeWireRoles {
+    int byteIndex[4];
+    uint8_t mask[4];
+    // The four roles on neighbouring channels of one byte, in order (the usual
+    // wiring): one shift reads them all.
+    bool packed;
+    int packedShift;
+    explicit ThreeWireRoles(const DecodeDataSetting* context) {
+        const int first = context->roleChannels[0];
+        packed = (first & 7) <= 4;
+        packedShift = first & 7;
+        for (int r = 0; r < 4; ++r) {
+            byteIndex[r] = context->roleChannels[r] >> 3;
+            mask[r] = uint8_t(1u << (context->roleChannels[r] & 7));
+            packed = packed && context->roleChannels[r] == first + r;
+        }
+    }
+    unsigned levels(const uint8_t state[16]) const {
+        if (packed)
+            return unsigned(state[byteIndex[0]] >> packedShift) & 0xFu;
+        unsigned l = 0;
+        for (int r = 0; r < 4; ++r)
+            l |= unsigned((state[byteIndex[r]] & mask[r]) != 0) << r;
+        return l;
+    }
+};
+
+// Chip-select framing that both walks share: what is appended when CS is
+// released, and the state that a release clears.
+struct ThreeWireFrame {
+    bool inFrame = false;
+    bool sawEdge = false;
+    bool recognised = false; // an operation or mode in this frame
+    bool addressDone = false;
+    bool discard = false;
+    bool readFlag = false;
+    bool commandMode = false;
+    bool commandDone = false;
+    bool specialPending = false;
+    int n = 0;
+    uint32_t value = 0;
+    int64_t opcodeStart = 0;
+
+    void clear() { *this = ThreeWireFrame(); }
+};
+
+void threeWireRelease(paBuildReport& out, ThreeWireFrame& f, bool complete, int64_t lastChange) {
+    if (complete) {
+        out.codes.append(kIdle); // takes the last sampling edge, still open
+    } else if (f.sawEdge) {
+        out.codes.append(kUnknown); // the start of the unfinished element
+        out.positions.append(lastChange);
+        out.codes.append(kIdle);
+    } else {
+        out.positions.append(lastChange);
+        out.positions.append(lastChange);
+        out.codes.append(kUnknown);
+        out.codes.append(kIdle);
+    }
+    f.clear();
+}
+
+inline bool threeWireChipSelect(bool activeLow, unsigned before, unsigned now, bool* asserted) {
+    const bool was = (before & 1u) != 0, is = (now & 1u) != 0;
+    if (was == is)
+        return false;
+    *asserted = activeLow ? !is : is;
+    return true;
+}
+
+inline bool threeWireSampling(bool falling, bool now, bool before) {
+    return falling ? fallingEdge(now, before) : risingEdge(now, before);
+}
+
+uint32_t threeWireReverseNibble(uint32_t v) {
+    return ((v & 1u) << 3) | ((v & 2u) << 1) | ((v & 4u) >> 1) | ((v & 8u) >> 3);
+}
+
+} // namespace
+
+void Vq3WireAnalysis::decode(DecodeDataSetting* context) {
+    lastResult = run(context);
+}
+
+bool Vq3WireAnalysis::run(DecodeDataSetting* context) {
+    resetArrays();
+    for (int r = 0; r < 4; ++r)
+        if (context->roleChannels[r] < 0 || context->roleChannels[r] >= 128)
+            return false; // no such channel in a state
+    uint32_t selectors = uint32_t(context->settingWords[kWordDevice]) & 0xFF;
+    // Selectors past cursor E (6) name the buffer's head or tail.
+    if ((selectors & 0xF) > 6)
+        selectors &= 0xF0;
+    if ((selectors >> 4) > 6)
+        selectors &= 0x0F;
+    selectorRangeToLastSample(context, selectors, &rangeStart, &rangeEnd);
+    paSampleCursor cursor;
+    cursor.setRange(context, rangeStart, rangeEnd);
+    cursor.clearChannels();
+    for (int r = 0; r < 4; ++r)
+        cursor.addChannel(context->roleChannels[r]);
+    const uint32_t device = uint32_t(context->settingWords[kWordDevice]);
+    if (device & kAppEeprom)
+        return decodeEeprom(cursor, context);
+    if (device == 0)
+        context->settingWords[kWordDevice] = int32_t(kDefaultDevice);
+    return decodeDriverIc(cursor, context);
+}
+
+bool Vq3WireAnalysis::decodeEeprom(paSampleCursor& cursor, DecodeDataSetting* context) {
+    const uint32_t line = uint32_t(context->settingWords[kWordLine]);
+    const bool activeLow = (line & kLineActiveLow) != 0;
+    const bool falling = (line & kLineFalling) != 0;
+    const unsigned edgeLines = 3u; // CS and SK
+    const EepromGeometry g = eepromGeometry(eepromChip(uint32_t(context->settingWords[kWordDevice])),
+                                            organisation(uint32_t(context->settingWords[kWordColour])));
+    const ThreeWireRoles roles(context);
+    uint8_t state[16];
+    cursor.seek(rangeStart, state);
+    addItem(rangeStart, kIdle);
+    paProgress progress(context, rangeStart, rangeEnd, 0);
+    unsigned before = roles.levels(state);
+    int64_t lastChange = rangeStart;
+    bool any = false;
+    ThreeWireFrame f;
+
+    int64_t at[kThreeWireBatch];
+    uint8_t states[kThreeWireBatch][16];
+    int count;
+    while ((count = cursor.nextChanges(at, states, kThreeWireBatch)) > 0) {
+        if (!progress.update(at[count - 1]))
+            return false;
+        for (int i = 0; i < count; ++i) {
+            const int64_t x = at[i];
+            const unsigned now = roles.levels(states[i]);
+            // A change of the data lines alone is read only at the next edge.
+            if (!((now ^ before) & edgeLines)) {
+                before = now;
+                lastChange = x;
+                continue;
+            }
+            bool asserted = false;
+            if (threeWireChipSelect(activeLow, before, now, &asserted)) {
+                if (!asserted) {
+                    if (f.inFrame)
+                        threeWireRelease(*this, f, f.recognised && f.addressDone && f.n == 0, lastChange);
+                    before = now;
+                    lastChange = x;
+                    continue; // a release is no sampling edge
+                }
+                f.clear();
+                f.inFrame = true;
+            }
+            if (f.inFrame && threeWireSampling(falling, (now & 2u) != 0, (before & 2u) != 0)) {
+                if (!f.sawEdge) {
+                    positions.append(x);
+                    f.sawEdge = true;
+                }
+                const unsigned dataRole = f.readFlag && f.addressDone ? 8u : 4u;
+                const uint32_t bit = (now & dataRole) != 0 ? 1u : 0u;
+                if (!f.recognised) {
+                    if (!f.discard) {
+                        f.value = (f.value << 1) | bit;
+                        ++f.n;
+                        if (f.n == 2)
+                            f.opcodeStart = x;
+                        if (f.n == 3) {
+                            const uint32_t op = f.value;
+                            if (op >= 4) {
+                                codes.append(kStart);
+                                positions.append(f.opcodeStart);
+                                if (op == 4) {
+                                    f.specialPending = true;
+                                } else {
+                                    const uint32_t kind = op == 6   ? kKindRead
+                                                          : op == 5 ? kKindWrite
+                                                                    : kKindErase;
+                                    codes.append(kOperation + kind + (op & 3u));
+                                    positions.append(x);
+                                }
+                                f.readFlag = op == 6;
+                                f.recognised = true;
+                                any = true;
+                                f.n = 0;
+                                f.value = 0;
+                            } else {
+                                f.discard = true; // no start bit first
+                                f.value = 0;
+                            }
+                        }
+                    }
+                } else {
+                    f.value = (f.value << 1) | bit;
+                    ++f.n;
+                    if (!f.addressDone) {
+                        if (f.n == g.addressBits) {
+                            const uint32_t address = f.value & ((1u << g.addressBits) - 1);
+                            codes.append(f.specialPending ? kSpecial + specialCommand(g, address)
+                                                          : kAddress + address);
+                            positions.append(x);
+                            f.addressDone = true;
+                            f.n = 0;
+                            f.value = 0;
+                        }
+                    } else if (f.n == g.dataBits) {
+                        codes.append(kData + (f.value & ((1u << g.dataBits) - 1)));
+                        positions.append(x);
+                        f.n = 0;
+                        f.value = 0;
+                    }
+                }
+            }
+            before = now;
+            lastChange = x;
+        }
+    }
+    if (abortRequested(context))
+        return false;
+    if (!any) {
+        resetArrays();
+        return false;
+    }
+    setProgressWord(context, 500);
+    return true;
+}
+
+bool Vq3WireAnalysis::decodeDriverIc(paSampleCursor& cursor, DecodeDataSetting* context) {
+    const uint32_t line = uint32_t(context->settingWords[kWordLine]);
+    const bool activeLow = (line & kLineActiveLow) != 0;
+    const bool falling = (line & kLineFalling) != 0;
+    const bool rdLine = (line & kLineRd) != 0;
+    const unsigned edgeLines = rdLine ? 0xBu : 3u; // CS, WR and RD
+    // The recognised mode IDs: WRITE and COMMAND, or with RD READ and READ-MODIFY-WRITE.
+    const uint32_t idA = rdLine ? 6u : 5u, idB = rdLine ? 5u : 4u;
+    const uint32_t kindA = rdLine ? kKindRead : kKindWrite;
+    const uint32_t kindB = rdLine ? kKindReadModifyWrite : kKindCommand;
+    const uint32_t writtenFlag = rdLine ? kWrittenWithRd : 0u;
+    const ThreeWireRoles roles(context);
+    uint8_t state[16];
+    cursor.seek(rangeStart, state);
+    addItem(rangeStart, kIdle);
+    paProgress progress(context, rangeStart, rangeEnd, 0);
+    unsigned before = roles.levels(state);
+    int64_t lastChange = rangeStart;
+    bool any = false;
+    ThreeWireFrame f;
+
+    int64_t at[kThreeWireBatch];
+    uint8_t states[kThreeWireBatch][16];
+    int count;
+    while ((count = cursor.nextChanges(at, states, kThreeWireBatch)) > 0) {
+        if (!progress.update(at[count - 1]))
+            return false;
+        for (int i = 0; i < count; ++i) {
+            const int64_t x = at[i];
+            const unsigned now = roles.levels(states[i]);
+            // A change of the data lines alone is read only at the next edge.
+            if (!((now ^ before) & edgeLines)) {
+                before = now;
+                lastChange = x;
+                continue;
+            }
+            bool asserted = false;
+            if (threeWireChipSelect(activeLow, before, now, &asserted)) {
+                if (!asserted) {
+                    if (f.inFrame)
+                        threeWireRelease(*this, f,
+                                         f.recognised && (f.addressDone || f.commandDone) && f.n == 0,
+                                         lastChange);
+                    before = now;
+                    lastChange = x;
+                    continue;
+                }
+                f.clear();
+                f.inFrame = true;
+            }
+            if (f.inFrame) {
+                const uint32_t bit = (now & 4u) != 0 ? 1u : 0u;
+                if (threeWireSampling(falling, (now & 2u) != 0, (before & 2u) != 0)) {
+                    if (!f.sawEdge) {
+                        positions.append(x);
+                        f.sawEdge = true;
+                    }
+                    if (!f.recognised) {
+                        if (!f.discard) {
+                            f.value = (f.value << 1) | bit;
+                            if (++f.n == 3) {
+                                if (f.value == idA || f.value == idB) {
+                                    codes.append(kOperation + (f.value == idA ? kindA : kindB) + f.value);
+                                    positions.append(x);
+                                    f.commandMode = !rdLine && f.value == idB;
+                                    f.recognised = true;
+                                    any = true;
+                                } else {
+                                    f.discard = true;
+                                }
+                                f.n = 0;
+                                f.value = 0;
+                            }
+                        }
+                    } else {
+                        f.value = (f.value << 1) | bit;
+                        ++f.n;
+                        if (f.commandMode) {
+                            if (f.n == 9) {
+                                codes.append(kCommand + (f.value & 0x1FFu));
+                                positions.append(x);
+                                f.commandDone = true;
+                                f.n = 0;
+                                f.value = 0;
+                            }
+                        } else if (!f.addressDone) {
+                            if (f.n == 7) {
+                                codes.append(kAddress + (f.value & 0x7Fu));
+                                positions.append(x);
+                                f.addressDone = true;
+                                f.n = 0;
+                                f.value = 0;
+                            }
+                        } else if (f.n == 4) {
+                            codes.append(kData + writtenFlag + threeWireReverseNibble(f.value & 0xFu));
+                            positions.append(x);
+                            f.n = 0;
+                            f.value = 0;
+                        }
+                    }
+                } else if (rdLine && threeWireSampling(falling, (now & 8u) != 0, (before & 8u) != 0)) {
+                    f.value = (f.value << 1) | bit;
+                    if (++f.n == 4) {
+                        codes.append(kData + threeWireReverseNibble(f.value & 0xFu));
+                        positions.append(x);
+                        f.n = 0;
+                        f.value = 0;
+                    }
+                }
+            }
+            before = now;
+            lastChange = x;
+        }
+    }
+    if (abortRequested(context))
+        return false;
+    if (!any) {
+        resetArrays();
+        return false;
+    }
+    setProgressWord(context, 500);
+    return true;
+}
