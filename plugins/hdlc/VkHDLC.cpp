@@ -151,10 +151,6 @@ uint32_t g_hdlcWidths[22] = {90, 70,  70, 65, 65, 65, 65, 65, 65, 370, 140,
                              90, 100, 50, 50, 50, 50, 50, 50, 50, 50,  50};
 } // namespace
 
-void writeDefaults(DecodeDataSetting* context) {
-    vqplugin::storeDefaults(context, 1, {{0, 0}, {1, 0}, {2, 0}});
-}
-
 uint32_t* columnWidthTable() {
     return g_hdlcWidths;
 }

@@ -72,9 +72,6 @@ uint32_t frameTypeOf(uint32_t control);
 void migrateSettings(DecodeDataSetting* c);
 
 int32_t dataConv(DecodeDataSetting* context, uint64_t code, char* text, int32_t size);
-// The settings block a new decode label gets: version 0, which the decode
-// migrates to the current layout.
-void writeDefaults(DecodeDataSetting* context);
 uint32_t* columnWidthTable();
 int32_t reportColumnText(const DecodeDataSetting* context, char* text, int32_t size);
 int32_t channelName(DecodeDataSetting* context, int32_t role, char* text, int32_t size);
