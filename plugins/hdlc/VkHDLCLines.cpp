@@ -258,7 +258,8 @@ __attribute__((noinline)) int hdlcNrziRuns(const int64_t* positions, int i, int 
     int64_t previous = r.previous;
     uint32_t acc = r.acc, bits = uint32_t(r.k);
     uint32_t stuffing = uint32_t(r.stuffing), dropped = uint32_t(r.dropped);
-    const uint64_t snapBelow = uint64_t(snapLimit - 1);
+    const int64_t snapBelow = snapLimit - 1;
+    const uint64_t snapSpan = uint64_t(2 * snapLimit - 1);
     for (; p != last; ++p) {
         const int64_t pos = *p;
         const int64_t d = pos - previous;
@@ -271,10 +272,10 @@ __attribute__((noinline)) int hdlcNrziRuns(const int64_t* positions, int i, int 
         acc = acc << kept | ((step >> 3) & 0x7F);
         const uint32_t after = bits + kept;
         const uint32_t full = (after >> 3) - (bits >> 3);
-        // The byte's end, previous + its cells * T, snapped to this change.
+        // The byte's end, previous + its cells * T, snapped to this change
+        // when less than the snap distance away (at 0 both are the same).
         const int64_t late = d - int64_t(dropped + 8 - (bits & 7)) * T;
-        const int64_t off = late < 0 ? -late : late;
-        const int64_t e = pos - (uint64_t(off - 1) < snapBelow ? 0 : late);
+        const int64_t e = uint64_t(late + snapBelow) < snapSpan ? pos : pos - late;
         const uint64_t kindValue = kEntryData | uint64_t((acc >> (after & 7)) & 0xFF) << 32;
         memcpy(out, &kindValue, sizeof kindValue); // kind and value in one store
         out->end = e;
