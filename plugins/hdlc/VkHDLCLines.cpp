@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 using namespace hdlc;
 
@@ -276,8 +275,8 @@ __attribute__((noinline)) int hdlcNrziRuns(const int64_t* positions, int i, int 
         // when less than the snap distance away (at 0 both are the same).
         const int64_t late = d - int64_t(dropped + 8 - (bits & 7)) * T;
         const int64_t e = uint64_t(late + snapBelow) < snapSpan ? pos : pos - late;
-        const uint64_t kindValue = kEntryData | uint64_t((acc >> (after & 7)) & 0xFF) << 32;
-        memcpy(out, &kindValue, sizeof kindValue); // kind and value in one store
+        out->kind = kEntryData;
+        out->value = (acc >> (after & 7)) & 0xFF;
         out->end = e;
         out += full;
         dropped &= full ^ 1;
