@@ -36,6 +36,7 @@ inline uint32_t disparityMark(uint32_t code) {
     return (code >> 16) & 3u;
 }
 
+// The block DefaultSettings writes (through the settings dialog).
 void writeDefaults(DecodeDataSetting* context);
 int32_t dataConv(DecodeDataSetting* context, uint64_t codeOrList, char* text, int32_t size);
 int32_t channelName(DecodeDataSetting* context, int32_t role, char* text, int32_t size);

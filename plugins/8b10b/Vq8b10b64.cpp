@@ -1,7 +1,10 @@
-// The exports of the 8b/10b decoder plug-in around its decoder Vk8b10b.
+// The exports of the 8b/10b decoder plug-in around its decoder Vk8b10b, with
+// the settings dialog behind ConfigDialog and DefaultSettings.
 #include "engine/plugins/PluginExports.h"
 #include "engine/plugins/paBuildReport.h"
+#include "plugins/8b10b/C8b10bDlg.h"
 #include "plugins/8b10b/Vk8b10b.h"
+#include "widgets/plugins/PluginDialogExport.h"
 #include "widgets/plugins/PluginMessageBox.h"
 
 namespace {
@@ -12,12 +15,12 @@ const vqplugin::PluginExports g_exports = {
     {0x4000009Cu, 1, -1, "8b10b", enc8b10b::columnWidthTable},
     vqplugin::decoderAnalysis<&g_decoder>,
     {nullptr, 0, enc8b10b::channelName},
-    {enc8b10b::writeDefaults, enc8b10b::dataConv, enc8b10b::reportColumnText},
+    {C8b10bDlg::loadDefaults, enc8b10b::dataConv, enc8b10b::reportColumnText},
     {0, 0, 0}};
 } // namespace
 
 VQ_PLUGIN_EXPORTS(g_exports)
-VQ_PLUGIN_NO_DIALOG_EXPORT()
+VQ_PLUGIN_DIALOG_EXPORT(C8b10bDlg)
 VQ_PLUGIN_COMMON_EXPORTS("8b10b decoding")
 VQ_PLUGIN_QUEUED_DECODE_MESSAGES()
 

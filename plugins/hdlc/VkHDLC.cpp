@@ -7,6 +7,7 @@
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/paSampleCursor.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 
@@ -150,10 +151,6 @@ uint32_t g_hdlcWidths[22] = {90, 70,  70, 65, 65, 65, 65, 65, 65, 370, 140,
                              90, 100, 50, 50, 50, 50, 50, 50, 50, 50,  50};
 } // namespace
 
-void writeDefaults(DecodeDataSetting* context) {
-    vqplugin::storeDefaults(context, 1, {{0, 0}, {1, 0}, {2, 0}});
-}
-
 uint32_t* columnWidthTable() {
     return g_hdlcWidths;
 }
@@ -203,10 +200,24 @@ void VkHDLC::decode(DecodeDataSetting* c) {
     m_count = m_dataCount = 0;
 }
 
+void VkHDLC::growBlock(int64_t entries) {
+    size_t size = std::max<size_t>(m_block.size() * 2, 256);
+    size = std::max(size, size_t(entries));
+    m_block.resize(std::min(size, size_t(kBlockLimit)));
+}
+
+bool VkHDLC::blockRoom(int64_t more) {
+    if (m_count + more > kBlockLimit)
+        return false;
+    if (size_t(m_count + more) > m_block.size())
+        growBlock(m_count + more);
+    return true;
+}
+
 void VkHDLC::parseBlock() {
     const uint32_t w2 = uint32_t(context->settingWords[2]);
     const bool control16 = w2 & 1, fcs32 = w2 & 2, address16 = w2 & 8;
-    const int64_t n = int64_t(m_block.size());
+    const int64_t n = std::min(m_count, kBlockLimit);
     int64_t end = n, remaining = m_dataCount;
     // The last entry that is not 0xFF: the look-ahead for a closing flag
     // wants only 0xFF bytes after it.
@@ -220,8 +231,14 @@ void VkHDLC::parseBlock() {
     const uint32_t fcsRole = fcs32 ? kRoleFcs32 : kRoleFcs16;
     uint32_t role = kRoleFlag, frame = kFrameNone, index = 0;
     uint32_t flags = 0, address = 0, info = 0, fcs = 0;
+    // The codes go straight into the arrays' room, through locals (a host
+    // stream takes them one by one).
+    Entry* const block = m_block.data();
+    int64_t* outPos = positions.room(n);
+    uint32_t* outCode = outPos ? codes.room(n) : nullptr;
+    uint32_t* const firstCode = outCode;
     for (int64_t j = 0; j < n; ++j) {
-        Entry& e = m_block[size_t(j)];
+        Entry& e = block[j];
         if (j >= end) {
             role = kRoleAfterEnd;
         } else if (e.kind == kEntrySync) {
@@ -235,7 +252,7 @@ void VkHDLC::parseBlock() {
                 role = fcsRole;
             if (j >= (fcs32 ? 8 : 6)) { // from the first byte an FCS can hold after five information bytes
                 for (int64_t l = 1; l <= fcsBytes && j + l < n; ++l)
-                    if (m_block[size_t(j + l)].value == 0x7E && lastNonFF <= j + l) {
+                    if (block[j + l].value == 0x7E && lastNonFF <= j + l) {
                         role = fcsRole;
                         end = j + l + 1;
                     }
@@ -278,8 +295,17 @@ void VkHDLC::parseBlock() {
                 break;
             }
         }
-        addItem(e.end, e.kind | (e.value & 0xFF) | (index & 0xFFF) << 8 | frame << 20 | role << 24);
+        const uint32_t code = e.kind | (e.value & 0xFF) | (index & 0xFFF) << 8 | frame << 20 | role << 24;
+        if (outCode) {
+            *outPos++ = e.end;
+            *outCode++ = code;
+        } else {
+            addItem(e.end, code);
+        }
     }
-    m_block.clear();
+    if (firstCode) {
+        positions.commitTo(outPos);
+        codes.commitTo(outCode);
+    }
     m_count = m_dataCount = 0;
 }

@@ -72,9 +72,6 @@ uint32_t frameTypeOf(uint32_t control);
 void migrateSettings(DecodeDataSetting* c);
 
 int32_t dataConv(DecodeDataSetting* context, uint64_t code, char* text, int32_t size);
-// The settings block a new decode label gets: version 0, which the decode
-// migrates to the current layout.
-void writeDefaults(DecodeDataSetting* context);
 uint32_t* columnWidthTable();
 int32_t reportColumnText(const DecodeDataSetting* context, char* text, int32_t size);
 int32_t channelName(DecodeDataSetting* context, int32_t role, char* text, int32_t size);
@@ -97,8 +94,14 @@ public:
 
     // Block filling, as the line decoders do.
     void appendEntry(uint32_t kind, uint32_t value, int64_t end) {
-        if (m_count < hdlc::kBlockLimit)
-            m_block.push_back({kind, value, end});
+        if (m_count < hdlc::kBlockLimit) {
+            if (size_t(m_count) >= m_block.size())
+                growBlock(m_count + 1);
+            Entry& e = m_block[size_t(m_count)];
+            e.kind = kind;
+            e.value = value;
+            e.end = end;
+        }
         ++m_count;
         if (kind == hdlc::kEntryData)
             ++m_dataCount;
@@ -116,6 +119,12 @@ private:
     bool decodeNrzSpace(paSampleCursor& cursor);
     bool decodeManchester(paSampleCursor& cursor);
 
+    // Sizes the storage for `entries` kept entries.
+    void growBlock(int64_t entries);
+    // Room for `more` entries written in place; false near the block limit.
+    bool blockRoom(int64_t more);
+
+    // The storage; the first min(m_count, kBlockLimit) entries are the block.
     std::vector<Entry> m_block;
     int64_t m_count = 0, m_dataCount = 0;
     int64_t m_current = 0, m_previous = 0;

@@ -47,128 +47,336 @@ bool hdlcBitTimeValid(double t) {
 
 } // namespace
 
-bool VkHDLC::decodeNrzi(paSampleCursor& cursor) {
-    DecodeDataSetting* c = context;
-    const int baud = baudOf(c);
-    const double base = std::trunc(double(c->sampleRate) * 104.0 / 1000000.0);
-    const double T = baud > 0 ? std::trunc(base * 9600.0 / baud) : 0.0;
-    if (!hdlcBitTimeValid(T))
-        return true;
-    const bool uart = modeOf(c) == kModeUart;
-    const int N = uart ? 10 : 8;
-    const int z = modeOf(c) == kModeNrzi1 ? 1 : 0;
-    const double snap = 0.3 * T, perBit = 1.0 / T;
-    const bool invert = (uint32_t(c->settingWords[0]) >> 28) & 1;
-    positions.append(rangeStart);
-    m_current = m_previous = rangeStart;
+namespace {
 
-    enum { Waiting, AfterHigh, AfterLow, Receiving } state = Waiting;
-    int k = 0, dropped = 0, held = 0;
-    uint32_t v = 0;
-    bool stuffing = false;
+// The NRZI/UART walk: its state, the rare steps out of line and the cells of
+// an NRZI run added at once. Times are whole samples, as the bit time is.
+class HdlcNrziWalk {
+public:
+    enum { Waiting, AfterHigh, AfterLow, Receiving };
 
-    auto snapped = [&](double endPos) {
-        const double d = std::fabs(double(m_current) - endPos);
-        return d >= 1.0 && d < snap ? m_current : int64_t(std::llround(endPos));
-    };
-    // Adds `cells` cells of a run of level `level`; `first` when the first
-    // of them begins the run.
-    auto addCells = [&](int cells, int level, bool first) {
+    HdlcNrziWalk(VkHDLC& decoder, int64_t bitTime, int mode, int64_t start)
+        : dec(decoder), T(bitTime), snap(0.3 * double(bitTime)), z(mode == kModeNrzi1 ? 1 : 0),
+          uart(mode == kModeUart), N(uart ? 10 : 8), previous(start), current(start) {
+        halfCells.set(2 * bitTime);
+    }
+
+    // Cells in a run of d samples, rounded to the nearest.
+    int cellsOf(int64_t d) const { return int(halfCells.quotient(2 * d + T)); }
+
+    int64_t snapped(int64_t end) const {
+        const int64_t d = current > end ? current - end : end - current;
+        return d >= 1 && double(d) < snap ? current : end;
+    }
+
+    // The bits of an NRZI run of m kept cells, first cell first: the first
+    // has the value z unless a stuffed cell was dropped before it, the
+    // others 1 - z. `s` is 1 when the run's first cell was dropped.
+    uint32_t runBits(int m, int s) const {
+        const uint32_t first = ((1u << m) >> 1) & (uint32_t(s) - 1u);
+        return z ? first : ((1u << m) - 1) & ~first;
+    }
+
+    // Adds `cells` NRZI cells of a run. The cells of the byte in hand are the
+    // low k bits of acc; a run adds at most eight cells, so at most one byte
+    // ends in it.
+    void nrziCells(int cells) {
+        if (cells <= 0)
+            return;
+        const int s = stuffing;
+        stuffing = false;
+        const int m = cells - s;
+        dropped |= s;
+        const int k0 = k;
+        acc = acc << m | runBits(m, s);
+        k += m;
+        if (k >= 8) {
+            k -= 8;
+            dec.appendEntry(kEntryData, (acc >> k) & 0xFF, snapped(previous + int64_t(dropped + 8 - k0) * T));
+            dropped = 0;
+        }
+    }
+
+    // UART N-8-1: k -1 is the search for a start bit.
+    void uartCells(int cells, int level) {
         const int k0 = k < 0 ? 0 : k;
         for (int i = 0; i < cells; ++i) {
-            if (uart) {
-                const int kk = k < 0 ? 0 : k;
-                if (kk >= 1 && kk <= 8)
-                    v |= uint32_t(level) << (7 - (kk - 1));
-                k = kk + 1;
-                if ((k == 1 && level == 1) || (k == 10 && level == 0)) {
-                    k = -1;
-                    v = 0;
-                }
-                if (k == 10) {
-                    const int64_t e = snapped(double(m_previous) + (10 - k0) * T);
-                    appendEntry(kEntryIdle, 0, int64_t(std::llround(double(e) - 10 * T)));
-                    appendEntry(kEntryData, v, e);
-                    k = 0;
-                    v = 0;
-                }
-            } else {
-                if (stuffing) {
-                    dropped = 1;
-                } else {
-                    const int value = (first && i == 0) ? z : 1 - z;
-                    v |= uint32_t(value) << (7 - k);
-                    ++k;
-                }
-                stuffing = false;
-                if (k == 8) {
-                    const int64_t e = snapped(double(m_previous) + (dropped + 8 - k0) * T);
-                    appendEntry(kEntryData, v, e);
-                    k = 0;
-                    v = 0;
-                    dropped = 0;
-                }
+            const int kk = k < 0 ? 0 : k;
+            if (kk >= 1 && kk <= 8)
+                v |= uint32_t(level) << (8 - kk);
+            k = kk + 1;
+            if ((k == 1 && level == 1) || (k == 10 && level == 0)) {
+                k = -1;
+                v = 0;
+            }
+            if (k == 10) {
+                const int64_t e = snapped(previous + int64_t(10 - k0) * T);
+                dec.appendEntry(kEntryIdle, 0, e - 10 * T);
+                dec.appendEntry(kEntryData, v, e);
+                k = 0;
+                v = 0;
             }
         }
-    };
-    auto complete = [&](int level, bool first) {
+    }
+
+    void addCells(int cells, int level) {
+        if (uart)
+            uartCells(cells, level);
+        else
+            nrziCells(cells);
+    }
+
+    void complete(int level) {
         const int kk = k < 0 ? 0 : k;
         if (kk != 0)
-            addCells(N - kk, level, first);
-    };
-    auto receive = [&](int n) {
+            addCells(N - kk, level);
+    }
+
+    void receive(int n) {
         if (n < N) {
-            addCells(n, held, true);
+            addCells(n, held);
             if (n == 6)
                 stuffing = true;
         } else {
             if (k >= 1)
-                addCells(N - k, held, true);
-            appendEntry(kEntryIdle, 0, m_current);
-            parseBlock();
+                addCells(N - k, held);
+            dec.appendEntry(kEntryIdle, 0, current);
+            dec.parseBlock();
             k = 0;
             v = 0;
+            acc = 0;
         }
-    };
+    }
 
-    const bool whole = walkHdlcLine(cursor, c->roleChannels[0], invert, [&](int L, int64_t pos) {
-        m_current = pos;
-        const double r = double(pos - m_previous) * perBit;
-        const int n = int(std::min(r + 0.5, 1e9));
-        if (L == 1 && r > 20) {
-            complete(held, true);
-            appendEntry(kEntryIdle, 0, m_current);
-            parseBlock();
-            state = AfterLow;
-            k = 0;
-        } else if (L == 0 && r > 20) {
-            complete(held, true);
-            state = AfterHigh;
+    // One change of the line, every case of it.
+    __attribute__((noinline)) void step(int L, int64_t pos) {
+        current = pos;
+        const int64_t d = pos - previous;
+        if (d > 20 * T) {
+            complete(held);
+            if (L == 1) {
+                dec.appendEntry(kEntryIdle, 0, current);
+                dec.parseBlock();
+                state = AfterLow;
+                k = 0;
+            } else {
+                state = AfterHigh;
+            }
         } else if (state == AfterHigh) {
             if (L == 0) {
-                appendEntry(kEntryIdle, 0, m_previous);
-                parseBlock();
+                dec.appendEntry(kEntryIdle, 0, previous);
+                dec.parseBlock();
                 state = Receiving;
                 k = 0;
-                receive(n);
+                receive(cellsOf(d));
             }
         } else if (state == AfterLow) {
             state = Receiving;
             k = 0;
-            receive(n);
+            receive(cellsOf(d));
         } else if (state == Receiving) {
-            receive(n);
+            receive(cellsOf(d));
         }
         held = L;
-        m_previous = pos;
-    });
-    if (!whole)
-        return false;
-    if (k > 0) {
-        m_current = m_previous;
-        complete(held, true);
+        previous = pos;
     }
-    appendEntry(kEntryIdle, 0, m_previous);
+
+    VkHDLC& dec;
+    const int64_t T;
+    const double snap;
+    const int z;
+    const bool uart;
+    const int N;
+    paDivider halfCells;
+    int64_t previous, current;
+    int state = Waiting, k = 0, dropped = 0, held = 0;
+    uint32_t v = 0;   // UART: the character in hand
+    uint32_t acc = 0; // NRZI: the cells of the byte in hand
+    bool stuffing = false;
+};
+
+// The state the common NRZI runs carry from batch to batch.
+struct HdlcNrziRuns {
+    int64_t previous;
+    int64_t count; // entries in the block
+    uint32_t acc;
+    int k, dropped, stuffing;
+};
+
+// What a run of one to seven cells adds, packed in one word: for the
+// stuffing flag before it clear (bits 0..9) and set (bits 10..19) the cells
+// kept (3 bits) and their values first cell first (7 bits); bit 20 when the
+// run is six cells (the next run's first cell is stuffed). 0 for no such run.
+uint32_t hdlcRunWord(int cells, int z) {
+    if (cells < 1 || cells > 7)
+        return 0;
+    uint32_t word = cells == 6 ? 1u << 20 : 0;
+    for (int s = 0; s < 2; ++s) {
+        const int m = cells - s;
+        const uint32_t first = s ? 0u : (1u << m) >> 1;
+        const uint32_t bits = z ? first : ((1u << m) - 1) & ~first;
+        word |= (uint32_t(m) | bits << 3) << (10 * s);
+    }
+    return word;
+}
+
+// The run word of a run of d samples from a table made once per decode.
+struct HdlcRunTable {
+    const uint32_t* words;
+    uint64_t size;
+    uint32_t operator()(uint64_t d) const { return d < size ? words[d] : 0; }
+};
+// The same by a division, where a table would be large.
+struct HdlcRunDivider {
+    paDivider halfCells;
+    int64_t T;
+    uint64_t shortRun;
+    uint32_t byCells[8];
+    uint32_t operator()(uint64_t d) const {
+        if (d > shortRun)
+            return 0;
+        const int64_t n = halfCells.quotient(int64_t(2 * d) + T);
+        return n < 8 ? byCells[n] : 0;
+    }
+};
+
+// Takes positions[i..n) as NRZI runs of one to seven cells inside a frame
+// and returns the index of the first change that is none. The cells of the
+// byte in hand are the low `bits % 8` bits of acc, so a byte ends where the
+// cell count passes a multiple of 8. Each run writes its byte entry in place
+// and keeps it only where a byte ends; the block has room for one entry per
+// change. Everything the loop carries stays in registers.
+template <class Runs>
+__attribute__((noinline)) int hdlcNrziRuns(const int64_t* positions, int i, int n, HdlcNrziRuns& r,
+                                           VkHDLC::Entry* block, const Runs& runsIn, int64_t T,
+                                           int64_t snapLimit) {
+    const Runs runWord = runsIn;
+    const int64_t* p = positions + i;
+    const int64_t* const last = positions + n;
+    VkHDLC::Entry* out = block + r.count;
+    int64_t previous = r.previous;
+    uint32_t acc = r.acc, bits = uint32_t(r.k);
+    uint32_t stuffing = uint32_t(r.stuffing), dropped = uint32_t(r.dropped);
+    const int64_t snapBelow = snapLimit - 1;
+    const uint64_t snapSpan = uint64_t(2 * snapLimit - 1);
+    for (; p != last; ++p) {
+        const int64_t pos = *p;
+        const int64_t d = pos - previous;
+        const uint32_t word = runWord(uint64_t(d));
+        if (word == 0)
+            break;
+        const uint32_t step = stuffing ? word >> 10 : word;
+        const uint32_t kept = step & 7;
+        dropped |= stuffing;
+        acc = acc << kept | ((step >> 3) & 0x7F);
+        const uint32_t after = bits + kept;
+        const uint32_t full = (after >> 3) - (bits >> 3);
+        // The byte's end, previous + its cells * T, snapped to this change
+        // when less than the snap distance away (at 0 both are the same).
+        const int64_t late = d - int64_t(dropped + 8 - (bits & 7)) * T;
+        const int64_t e = uint64_t(late + snapBelow) < snapSpan ? pos : pos - late;
+        out->kind = kEntryData;
+        out->value = (acc >> (after & 7)) & 0xFF;
+        out->end = e;
+        out += full;
+        dropped &= full ^ 1;
+        bits = after;
+        stuffing = word >> 20;
+        previous = pos;
+    }
+    r.previous = previous;
+    r.count = out - block;
+    r.acc = acc;
+    r.k = int(bits & 7);
+    r.dropped = int(dropped);
+    r.stuffing = int(stuffing);
+    return int(p - positions);
+}
+
+} // namespace
+
+bool VkHDLC::decodeNrzi(paSampleCursor& cursor) {
+    DecodeDataSetting* c = context;
+    const int baud = baudOf(c);
+    const int64_t base = c->sampleRate * 104 / 1000000;
+    const int64_t T = baud > 0 ? base * 9600 / baud : 0;
+    if (!hdlcBitTimeValid(double(T)))
+        return true;
+    const int mode = modeOf(c);
+    const bool invert = (uint32_t(c->settingWords[0]) >> 28) & 1;
+    positions.append(rangeStart);
+    m_current = m_previous = rangeStart;
+    HdlcNrziWalk w(*this, T, mode, rangeStart);
+
+    const int64_t start = cursor.rangeStart(), end = cursor.rangeEnd();
+    uint8_t seekState[16];
+    if (end <= start)
+        return false;
+    const bool seeked = cursor.seek(start, seekState);
+    const int channel = c->roleChannels[0];
+    const int byteIndex = channel >> 3, mask = 1 << (channel & 7);
+    // The common changes go through hdlcNrziRuns on locals; every other
+    // change through the walk's step. The level of a change is read only
+    // there: the runs need none.
+    // An integer distance d < snap is d < ceil(snap).
+    const int64_t snapLimit = int64_t(std::ceil(w.snap));
+    HdlcRunDivider divider;
+    divider.halfCells.set(2 * T);
+    divider.T = T;
+    divider.shortRun = uint64_t(20 * T);
+    for (int cells = 0; cells < 8; ++cells)
+        divider.byCells[cells] = hdlcRunWord(cells, w.z);
+    std::vector<uint32_t> table;
+    if (T <= 4096) {
+        // Seven and a half bit times: the longest run of seven cells.
+        table.resize(size_t(15 * T / 2 + 1));
+        for (size_t d = 0; d < table.size(); ++d)
+            table[d] = hdlcRunWord(int((2 * int64_t(d) + T) / (2 * T)), w.z);
+    }
+    const HdlcRunTable runTable{table.data(), table.size()};
+    auto runs = [&](const int64_t* p, int i, int n, HdlcNrziRuns& r, Entry* block) {
+        return table.empty() ? hdlcNrziRuns(p, i, n, r, block, divider, T, snapLimit)
+                             : hdlcNrziRuns(p, i, n, r, block, runTable, T, snapLimit);
+    };
+    auto levelOf = [&](const uint8_t* state) { return int(((state[byteIndex] & mask) != 0) != invert); };
+    int64_t batchPos[256];
+    uint8_t batchState[256][16];
+    while (seeked) {
+        const int n = cursor.nextChanges(batchPos, batchState, 256);
+        if (n <= 0)
+            break;
+        if (!updateProgress(c, start, end, batchPos[0], 0))
+            return false;
+        int i = 0;
+        while (i < n) {
+            if (!w.uart && w.state == HdlcNrziWalk::Receiving && blockRoom(n - i + 1)) {
+                HdlcNrziRuns r{w.previous, m_count, w.acc, w.k, w.dropped, int(w.stuffing)};
+                const int j = runs(batchPos, i, n, r, m_block.data());
+                if (j > i) {
+                    m_dataCount += r.count - m_count;
+                    m_count = r.count;
+                    w.previous = r.previous;
+                    w.acc = r.acc;
+                    w.k = r.k;
+                    w.dropped = r.dropped;
+                    w.stuffing = r.stuffing != 0;
+                    w.held = levelOf(batchState[j - 1]);
+                    i = j;
+                    if (i == n)
+                        break;
+                }
+            }
+            w.step(levelOf(batchState[i]), batchPos[i]);
+            ++i;
+        }
+    }
+    m_current = w.current;
+    m_previous = w.previous;
+    if (w.k > 0) {
+        w.current = w.previous;
+        w.complete(w.held);
+    }
+    appendEntry(kEntryIdle, 0, w.previous);
     parseBlock();
     addItem(rangeEnd, kEntryIdle);
     return true;
@@ -301,8 +509,8 @@ bool VkHDLC::decodeManchester(paSampleCursor& cursor) {
                     ones = 0; // a stuffed zero
                 } else {
                     ones = L ? ones + 1 : 0;
-                    if (b == 0 && !m_block.empty() && m_count <= kBlockLimit)
-                        m_block.back().end = pos;
+                    if (b == 0 && m_count > 0 && m_count <= kBlockLimit)
+                        m_block[size_t(m_count - 1)].end = pos;
                     v |= uint32_t(L) << (7 - b);
                     if (++b == 8) {
                         appendEntry(kEntryData, v, int64_t(std::llround(double(pos) + T)));

@@ -103,6 +103,63 @@ TEST(HdlcNrzi, StuffedFrameDecodesWithItsRoles) {
     EXPECT_EQ(d.positions.back(), fakehost::capture().tail);
 }
 
+// The same stuffed frame at 1 MHz (bit times by table) and at 100 MHz (by
+// division), read as NRZI-0 and as NRZI-1 (a run's first cell 1, the others
+// 0: the NRZI-0 values complemented), with the byte ends scaled alike.
+TEST(HdlcNrzi, SampleRatesAndPolaritiesAgree) {
+    HdlcBits b;
+    b.flag().byte(0xFF).byte(0x3F).byte(0x7C).byte(0x1F).byte(0xA1).byte(0x52).flag();
+    const linetest::LineChanges slow = nrziLine(b.bits);
+    const HdlcDecoded base = decodeLine(slow, kModeNrzi0);
+    std::vector<uint32_t> values;
+    std::vector<int64_t> ends;
+    for (size_t i = 0; i < base.codes.size(); ++i)
+        if (codeKind(base.codes[i]) == 4) {
+            values.push_back(base.codes[i] & 0xFF);
+            ends.push_back(base.positions[i + 1]);
+        }
+    ASSERT_EQ(values.size(), 8u);
+    struct {
+        int64_t scale;
+        uint32_t mode;
+    } const cases[] = {{1, kModeNrzi1}, {100, kModeNrzi0}, {100, kModeNrzi1}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << k.scale << " mode " << k.mode);
+        linetest::LineChanges line(0);
+        int64_t last = 0;
+        for (const fakehost::Change& ch : (slow.install(), fakehost::capture().changes)) {
+            line.change((ch.position - last) * k.scale, ch.levels, ~ch.levels & 1);
+            last = ch.position;
+        }
+        line.hold((fakehost::capture().tail - last) * k.scale);
+        static int32_t abortWord = 0;
+        static DecodeDataSetting ctx;
+        line.install();
+        fakehost::initContext(&ctx, &abortWord);
+        ctx.sampleRate = 1000000 * k.scale;
+        ctx.settingWords[0] = int32_t(0x02000000u | k.mode << 12);
+        ctx.settingWords[1] = int32_t(kDefaultColours);
+        ctx.settingWords[2] = int32_t(9600u << 4 | 4);
+        VkHDLC dec;
+        dec.decode(&ctx);
+        std::vector<uint32_t> gotValues;
+        std::vector<int64_t> gotEnds;
+        for (int64_t i = 0; i < dec.codes.count(); ++i)
+            if (codeKind(dec.codes.at(i)) == 4) {
+                gotValues.push_back(dec.codes.at(i) & 0xFF);
+                gotEnds.push_back(dec.positions.at(i + 1));
+            }
+        std::vector<uint32_t> wantValues = values;
+        std::vector<int64_t> wantEnds = ends;
+        for (uint32_t& v : wantValues)
+            v = k.mode == kModeNrzi1 ? ~v & 0xFF : v;
+        for (int64_t& e : wantEnds)
+            e *= k.scale;
+        EXPECT_EQ(gotValues, wantValues);
+        EXPECT_EQ(gotEnds, wantEnds);
+    }
+}
+
 TEST(HdlcNrzi, StuffedZeroCountsInTheByteEnd) {
     HdlcBits b;
     b.flag().byte(0xFF).flag();

@@ -1,5 +1,6 @@
 // The HDLC report over blocks the frame parser turns into codes: U-, S- and
-// I-frames, long information fields, the no-report flag.
+// I-frames, long information fields, the no-report flag; and over codes of a
+// frame that breaks off without its closing flag.
 #include "engine/plugins/PluginInterface.h"
 #include "plugins/hdlc/VkHDLC.h"
 #include "tests/engine/plugins/FakeHost.h"
@@ -119,6 +120,57 @@ TEST(HdlcReport, LongInformationFieldsAndBrokenFrames) {
     EXPECT_EQ(rows[1].cells[rows[1].cells.size() - 4], "");
 
     EXPECT_TRUE(hdlcReport({0x7E, 0x01, 0x10, 0xF1, 0xF2, 0x7E}, 0x200).empty());
+}
+
+// A frame cut after its FCS bytes, as codes: the row is written at the next
+// idle code, with no Flag End; the next frame's row starts afresh.
+TEST(HdlcReport, FrameWithoutItsClosingFlagIsWrittenAtTheIdle) {
+    static int32_t abortWord = 0;
+    static DecodeDataSetting ctx;
+    fakehost::squareWave(0, 2, 100000);
+    fakehost::initContext(&ctx, &abortWord);
+    ctx.settingWords[0] = 0x02000000;
+    ctx.settingWords[1] = int32_t(kDefaultColours);
+    ctx.settingWords[2] = int32_t(9600u << 4);
+    ctx.reportTextCallback = fakehost::reportText;
+    strcpy(ctx.reportName, "HDLCTEST");
+    fakehost::reportPieces().clear();
+    fakehost::takeReportRows();
+    VkHDLC dec;
+    dec.context = &ctx;
+    dec.codes.reset();
+    dec.positions.reset();
+    dec.positions.append(0);
+    int64_t at = 0;
+    auto data = [&](uint32_t role, uint32_t index, uint32_t frame, uint32_t shown) {
+        dec.addItem(at += 10, kEntryData | hdlcReportReverse(shown) | index << 8 | frame << 20 | role << 24);
+    };
+    auto frame = [&](bool closed) {
+        dec.addItem(at += 10, kEntryIdle);
+        data(kRoleFlag, 1, kFrameNone, 0x7E);
+        data(kRoleAddress, 1, kFrameNone, 0x01);
+        data(kRoleControl, 1, kFrameI, 0x10);
+        data(kRoleInfo, 1, kFrameI, 0xAA);
+        data(kRoleFcs16, 1, kFrameI, 0xF1);
+        data(kRoleFcs16, 2, kFrameI, 0xF2);
+        if (closed)
+            data(kRoleClosing, 3, kFrameI, 0x7E);
+    };
+    frame(false);
+    frame(true);
+    dec.addItem(at += 10, kEntryIdle);
+    dec.codes.finish();
+    dec.positions.finish();
+    dec.buildReport(&ctx, dec.itemCount());
+    const std::vector<fakehost::ReportRow> rows = fakehost::takeReportRows();
+    ASSERT_EQ(rows.size(), 2u);
+    const std::vector<std::string> cut = {"7E x 1", "01", "10",  "I(0)", "000", "", "1",
+                                          "000",    "",   "AA ", "F1F2", "",    ""};
+    std::vector<std::string> closed = cut;
+    closed[11] = "7E";
+    EXPECT_EQ(std::vector<std::string>(rows[0].cells.end() - 13, rows[0].cells.end()), cut);
+    EXPECT_EQ(std::vector<std::string>(rows[1].cells.end() - 13, rows[1].cells.end()), closed);
+    EXPECT_EQ(rows[0].time, 10);
 }
 
 } // namespace

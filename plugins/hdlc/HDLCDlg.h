@@ -1,0 +1,63 @@
+#pragma once
+// "HDLC Settings": the Data channel, the line code, polarity and baud rate,
+// the field sizes and bit order, eight item colours and the decode range of
+// one DecodeDataSetting. Only OK, Cancel and closing write the record.
+#include "widgets/plugins/PluginRecordDlg.h"
+
+class HDLCDlg : public PluginRecordDlg {
+public:
+    explicit HDLCDlg(DecodeDataSetting* context, QWidget* parent = nullptr);
+
+    // The DefaultSettings export: the defaults straight into the record
+    // (a block of version 0, which the decode migrates).
+    static void loadDefaults(DecodeDataSetting* context);
+    // The "Default" button: the default choices in the controls.
+    void onDefault();
+    void accept() override;
+
+    // The baud rate the text gives, 0 where it is no number the 20-bit field
+    // holds (OK stays disabled then).
+    static int baudOfText(const QString& text);
+
+    enum Colour { kFlag, kAddress, kControl, kIFrame, kSFrame, kUFrame, kInformation, kFcs };
+    QComboBox* data() const { return m_data; }
+    QComboBox* mode() const { return m_mode; }
+    QComboBox* parity() const { return m_parity; }
+    QComboBox* baud() const { return m_baud; }
+    QComboBox* addressBits() const { return m_addressBits; }
+    QComboBox* controlBits() const { return m_controlBits; }
+    QComboBox* fcsBits() const { return m_fcsBits; }
+    QComboBox* order() const { return m_order; }
+    CColorPicker* colour(int i) const { return m_colours[i]; }
+    QComboBox* start() const { return m_start; }
+    QComboBox* end() const { return m_end; }
+    QPushButton* okButton() const { return m_ok; }
+    QLabel* caption(int i) const { return m_captions[i]; }
+    QWidget* icon(int i) const { return m_icons[i]; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    static QTranslator* translator();
+    QString text(const char* english) const;
+    void load();
+    void updateOk();
+
+    QComboBox* m_data;
+    QComboBox* m_mode;
+    QComboBox* m_parity;
+    QComboBox* m_baud;
+    QComboBox* m_addressBits;
+    QComboBox* m_controlBits;
+    QComboBox* m_fcsBits;
+    QComboBox* m_order;
+    CColorPicker* m_colours[8];
+    QComboBox* m_start;
+    QComboBox* m_end;
+    QLabel* m_captions[3];
+    QWidget* m_icons[3];
+    QPushButton* m_default;
+    QPushButton* m_ok;
+    QPushButton* m_cancel;
+};
