@@ -4,6 +4,7 @@
 #include "engine/plugins/PluginUtil.h"
 #include "plugins/8b10b/Vk8b10b.h"
 #include "widgets/plugins/CColorPicker.h"
+#include "widgets/plugins/DialogSections.h"
 #include "widgets/plugins/Gen2SettingsDlg.h"
 #include "widgets/plugins/PluginSettingsDlg.h"
 
@@ -29,7 +30,6 @@ namespace {
 
 const char* const kEnc8b10bSyncNames[12] = {"K.28.0", "K.28.1", "K.28.2", "K.28.3", "K.28.4", "K.28.5",
                                             "K.28.6", "K.28.7", "K.23.7", "K.27.7", "K.29.7", "K.30.7"};
-const int kEnc8b10bIconColours[4] = {2, 4, 6, 12};
 constexpr uint32_t kEnc8b10bDefaultRate = 400000000;
 constexpr int64_t kEnc8b10bLowestRate = 10000;
 constexpr int64_t kEnc8b10bHighestRate = 800000000;
@@ -230,12 +230,6 @@ void C8b10bDlg::accept() {
 
 void C8b10bDlg::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
-    QPainter p(this);
-    for (QLabel* caption : m_captions) {
-        const QRect r = caption->geometry();
-        vqplugin::drawEtchedLine(&p, r.right() + 5, width() - 5, r.center().y());
-    }
-    vqplugin::drawEtchedLine(&p, 5, width() - 5, m_cancel->geometry().top() - 10);
-    for (int i = 0; i < 3; ++i)
-        vqplugin::drawGroupIcon(&p, m_icons[i]->geometry(), i, kEnc8b10bIconColours);
+    QWidget* const titles[3] = {m_captions[0], m_captions[1], m_captions[2]};
+    vqplugin::paintDialogSections(this, titles, m_cancel, m_icons, vqplugin::dialogSectionIcons());
 }

@@ -3,6 +3,7 @@
 #include "engine/plugins/PluginInterface.h"
 #include "plugins/hdlc/VkHDLC.h"
 #include "widgets/plugins/CColorPicker.h"
+#include "widgets/plugins/DialogSections.h"
 #include "widgets/plugins/Gen2SettingsDlg.h"
 #include "widgets/plugins/PluginSettingsDlg.h"
 
@@ -33,7 +34,6 @@ const HdlcColourRow kHdlcColourRows[8] = {{"Flag", 2098},        {"Address", 209
 const int kHdlcColourShifts[8] = {28, 24, 20, 8, 4, 0, 16, 12};
 // The Default button's colours, in the dialog's order.
 const int kHdlcDefaultColours[8] = {5, 4, 6, 3, 2, 1, 12, 8};
-const int kHdlcIconColours[4] = {5, 4, 6, 12};
 constexpr int kHdlcDefaultBaudItem = 6; // "9600"
 constexpr int kHdlcLargestBaud = 0xFFFFF;
 
@@ -190,12 +190,6 @@ void HDLCDlg::accept() {
 
 void HDLCDlg::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
-    QPainter p(this);
-    for (QLabel* caption : m_captions) {
-        const QRect r = caption->geometry();
-        vqplugin::drawEtchedLine(&p, r.right() + 5, width() - 5, r.center().y());
-    }
-    vqplugin::drawEtchedLine(&p, 5, width() - 5, m_cancel->geometry().top() - 10);
-    for (int i = 0; i < 3; ++i)
-        vqplugin::drawGroupIcon(&p, m_icons[i]->geometry(), i, kHdlcIconColours);
+    QWidget* const titles[3] = {m_captions[0], m_captions[1], m_captions[2]};
+    vqplugin::paintDialogSections(this, titles, m_cancel, m_icons, vqplugin::dialogSectionIcons());
 }

@@ -3,6 +3,7 @@
 #include "engine/plugins/PluginInterface.h"
 #include "plugins/three_wire/Vq3WireAnalysis.h"
 #include "widgets/plugins/CColorPicker.h"
+#include "widgets/plugins/DialogSections.h"
 #include "widgets/plugins/Gen2SettingsDlg.h"
 #include "widgets/plugins/PluginMessageBox.h"
 #include "widgets/plugins/PluginSettingsDlg.h"
@@ -26,7 +27,6 @@ namespace {
 const char* const kThreeWireColourNames[5] = {"OPERATION", "ADDRESS", "COMMAND", "DATA", "START"};
 const int kThreeWireColourShifts[5] = {kColourOperation, kColourAddress, kColourCommand, kColourData,
                                        kColourStart};
-const int kThreeWireIconColours[4] = {5, 4, 3, 2};
 // The dialog's rows in the order shown: CS, WR/SK, RD/DO, DATA/DI.
 const int kThreeWireRowRoles[4] = {Vq3WireDlg::kRoleCs, Vq3WireDlg::kRoleClock, Vq3WireDlg::kRoleRd,
                                    Vq3WireDlg::kRoleData};
@@ -245,12 +245,6 @@ void Vq3WireDlg::accept() {
 
 void Vq3WireDlg::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
-    QPainter p(this);
-    for (QLabel* caption : m_captions) {
-        const QRect r = caption->geometry();
-        vqplugin::drawEtchedLine(&p, r.right() + 5, width() - 5, r.center().y());
-    }
-    vqplugin::drawEtchedLine(&p, 5, width() - 5, m_ok->geometry().top() - 10);
-    for (int i = 0; i < 3; ++i)
-        vqplugin::drawGroupIcon(&p, m_icons[i]->geometry(), i, kThreeWireIconColours);
+    QWidget* const titles[3] = {m_captions[0], m_captions[1], m_captions[2]};
+    vqplugin::paintDialogSections(this, titles, m_cancel, m_icons, vqplugin::dialogSectionIcons());
 }
