@@ -129,6 +129,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqSWIM64", kPlacesItemsBack},
     {"VqSWP64", kPlainContract},
     {"VqSWD64", kPlainContract},
+    {"VqTDM64", kPlainContract},
     {"VqUart64", kWritesScaleWord | kReportsEveryDecode},
     {"VqUnio64", kPlainContract},
     {"VqUSB64", kPlainContract},
