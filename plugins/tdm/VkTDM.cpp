@@ -1,5 +1,6 @@
 #include "plugins/tdm/VkTDM.h"
 
+#include "engine/plugins/DecodeMessage.h"
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/RateSnap.h"
 #include "engine/plugins/paSampleCursor.h"
@@ -130,8 +131,11 @@ int VkTDM::runAnalysis(DecodeDataSetting* context, int64_t rate) {
     m_clockPeriod = 0;
     m_playback = m_saveWav = m_drawWave = false;
     resetArrays();
-    if (!context || !bindRun(context))
+    if (!context || !bindRun(context)) {
+        if (m_settingsError)
+            vqplugin::showDecodeMessage("TDM", m_settingsError);
         return 0;
+    }
     m_cursor->addChannel(m_sck);
     m_cursor->addChannel(m_ws);
     m_cursor->addChannel(m_data);

@@ -9,6 +9,7 @@
 #include "plugins/tdm/VkTDM.h"
 #include "widgets/plugins/PluginDialogExport.h"
 #include "widgets/plugins/PluginDrawExport.h"
+#include "widgets/plugins/PluginMessageBox.h"
 
 #include <memory>
 
@@ -72,6 +73,7 @@ VQ_PLUGIN_EXPORTS(g_exports)
 VQ_PLUGIN_QUICKSET_EXPORT(g_exports)
 VQ_PLUGIN_DIALOG_EXPORT(CTDMDlg)
 VQ_PLUGIN_MESSAGE_EXPORT()
+VQ_PLUGIN_QUEUED_DECODE_MESSAGES()
 VQ_PLUGIN_AUDIO_DRAW_EXPORTS(g_decoder, tdmDrawWave)
 
 extern "C" {
