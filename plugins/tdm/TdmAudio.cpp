@@ -3,19 +3,12 @@
 // channel.
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/WavImage.h"
-#include "platform/sys/SysSound.h"
 #include "plugins/tdm/VkTDM.h"
 
 #include <cstring>
 #include <ctime>
 
 namespace tdm {
-
-int64_t playbackFrameLimit(int length, int64_t rate) {
-    if (length != kPlayFive && length != kPlayThree)
-        return -1;
-    return (length == kPlayFive ? 5 : 3) * (rate > 0 ? rate : 0);
-}
 
 bool valueFileName(const char* folder, int channel, int64_t msSinceEpoch, char* out, int size) {
     if (!out || size <= 0)
@@ -80,21 +73,16 @@ bool VkTDM::writeAudio() {
     if (codes.count() == 0 || !(m_playback || m_saveWav) || m_audio.empty())
         return false;
 
-    const int n = m_set.channels, a = m_set.audioWidth;
-    if (m_rate <= 0 || m_rate > 0xFFFFFFFFll) {
-        m_audioProblem = "No WAV file: the audio sample rate is unknown";
-        return false;
-    }
     // Incomplete frames stay out; the values go in as decoded, neither
     // sign-extended nor scaled.
+    const int n = m_set.channels;
     std::vector<uint32_t> values;
     values.reserve(m_audio.size());
     int64_t limit = m_playback
-                        ? tdm::playbackFrameLimit(
+                        ? vqplugin::audioPlaybackFrames(
                               tdm::playbackLength(uint32_t(context->settingWords[tdm::kOptionWord])), m_rate)
                         : 0;
-    const bool wholePlayback = limit < 0;
-    size_t played = 0;
+    size_t played = limit < 0 ? SIZE_MAX : 0;
     for (const tdm::AudioSample& s : m_audio) {
         if (s.header & tdm::kIncomplete)
             continue;
@@ -105,37 +93,19 @@ bool VkTDM::writeAudio() {
                 --limit;
         }
     }
-    vqplugin::WavImage whole;
-    const bool built = values.empty() ? whole.buildHeader(a, n, uint32_t(m_rate), 0)
-                                      : whole.build(values.data(), values.size(), a, n, uint32_t(m_rate), 0,
-                                                    vqplugin::WavFit::AsIs);
-    if (!built) {
-        m_audioProblem = "No WAV file: out of memory";
-        return false;
-    }
-    if (m_saveWav) {
-        char path[4096];
-        const vqplugin::WavWrite w = vqplugin::writeWavFile(whole, "TDM_", path, sizeof path);
-        if (w != vqplugin::WavWrite::Written) {
-            // Nothing is played after a failed save, but the user is told.
-            m_audioProblem = (w == vqplugin::WavWrite::NameTooLong ? "WAV file name too long: "
-                                                                   : "Cannot create WAV file ") +
-                             std::string(path);
-            return true;
-        }
-        m_wavPath = path;
-    }
-    if (m_playback) {
-        if (wholePlayback) {
-            vqsys::playSound(whole.bytes(), vqsys::kSndMemory | vqsys::kSndNoDefault, whole.size());
-        } else {
-            vqplugin::WavImage part;
-            const bool ok = played == 0 ? part.buildHeader(a, n, uint32_t(m_rate), 0)
-                                        : part.build(values.data(), played, a, n, uint32_t(m_rate), 0,
-                                                     vqplugin::WavFit::AsIs);
-            if (ok)
-                vqsys::playSound(part.bytes(), vqsys::kSndMemory | vqsys::kSndNoDefault, part.size());
-        }
-    }
+    vqplugin::AudioOutputRequest r;
+    r.samples = values.data();
+    r.count = values.size();
+    r.playCount = played;
+    r.width = m_set.audioWidth;
+    r.channels = n;
+    r.rate = m_rate;
+    r.prefix = "TDM_";
+    r.save = m_saveWav;
+    r.play = m_playback;
+    vqplugin::AudioOutputResult result;
+    vqplugin::writeAudioOutput(r, &result);
+    m_wavPath = result.path;
+    m_audioProblem = result.problem;
     return true;
 }

@@ -33,21 +33,10 @@ uint32_t* columnWidthTable() {
 }
 
 void sampleRateText(int64_t rate, int slotWidth, int audioWidth, char* text, int size) {
-    // Scaled in single precision, as the figure has always been shown.
-    float value = float(rate);
-    const char* unit = "Hz";
-    if (rate > 1000000000) {
-        value = float(rate) / 1e9f;
-        unit = "GHz";
-    } else if (rate > 1000000) {
-        value = float(rate) / 1e6f;
-        unit = "MHz";
-    } else if (rate > 1000) {
-        value = float(rate) / 1000.0f;
-        unit = "KHz";
-    }
-    snprintf(text, size_t(size), "Sample Rate: %3.2f %s - Slot %d bit - Audio %d bit ", double(value), unit,
-             slotWidth, audioWidth);
+    char scaled[48];
+    vqplugin::audioRateText(rate, scaled, sizeof scaled);
+    snprintf(text, size_t(size), "Sample Rate: %s - Slot %d bit - Audio %d bit ", scaled, slotWidth,
+             audioWidth);
 }
 
 int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int32_t size) {

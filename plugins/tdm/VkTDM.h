@@ -4,6 +4,7 @@
 // audio channel) and written as one item per channel sample at its first
 // bit; the audio frame rate measured from the sync line and snapped to the
 // common audio rates.
+#include "engine/plugins/AudioOutput.h"
 #include "engine/plugins/paBuildReport.h"
 
 #include <cstdint>
@@ -97,12 +98,14 @@ struct AudioSample {
 };
 
 // Playback length (option word bits 24-27).
-enum PlaybackLength { kPlayAll = 0, kPlayFive = 1, kPlayThree = 2 };
+enum PlaybackLength {
+    kPlayAll = vqplugin::kAudioPlayAll,
+    kPlayFive = vqplugin::kAudioPlayFive,
+    kPlayThree = vqplugin::kAudioPlayThree
+};
 inline int playbackLength(uint32_t optionWord) {
     return int(optionWord >> 24 & 0xF);
 }
-// Frames the chosen length plays at `rate` Hz; -1 for the whole capture.
-int64_t playbackFrameLimit(int length, int64_t rate);
 
 // The report's 17 columns, null-terminated, and their widths by slot width.
 extern const char* const kReportColumns[];

@@ -289,10 +289,10 @@ TEST_F(TdmOutput, LiveModeWritesAndPlaysNothing) {
 }
 
 TEST(TdmPlayback, FrameLimits) {
-    EXPECT_EQ(tdm::playbackFrameLimit(tdm::kPlayFive, 48000), 240000);
-    EXPECT_EQ(tdm::playbackFrameLimit(tdm::kPlayThree, 44100), 132300);
-    EXPECT_EQ(tdm::playbackFrameLimit(tdm::kPlayAll, 48000), -1);
-    EXPECT_EQ(tdm::playbackFrameLimit(7, 48000), -1);
+    EXPECT_EQ(vqplugin::audioPlaybackFrames(tdm::kPlayFive, 48000), 240000);
+    EXPECT_EQ(vqplugin::audioPlaybackFrames(tdm::kPlayThree, 44100), 132300);
+    EXPECT_EQ(vqplugin::audioPlaybackFrames(tdm::kPlayAll, 48000), -1);
+    EXPECT_EQ(vqplugin::audioPlaybackFrames(7, 48000), -1);
 }
 
 TEST_F(TdmOutput, ReportRowsOneFrameEach) {
