@@ -2,14 +2,23 @@
 // (slot width mode, random data, 4 samples a clock half period at 100 MHz),
 // beside a plain sample-cursor walk of the same changes, timed in the same
 // iterations; the ratio of the two rates is printed (goal: half the walk's).
+//
+// Beside the decode alone, in the same iterations: Analysis with its report
+// (through the host's report callback) and a WAV file saved into a folder of
+// the benchmark's own. Goal: at least half the decode's rate.
 #include "DecodeBenchHost.h"
+#include "engine/plugins/PluginUtil.h"
 #include "plugins/tdm/VkTDM.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <random>
 
 namespace {
@@ -93,6 +102,80 @@ void BM_TdmDecodeBesideWalk(benchmark::State& state) {
                 decodeRate / walkRate, decodeRate / 1e6, walkRate / 1e6);
 }
 BENCHMARK(BM_TdmDecodeBesideWalk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+int64_t g_tdmReportBytes = 0;
+int32_t tdmBenchReportText(const char*, uint32_t length) {
+    g_tdmReportBytes += length;
+    return 1;
+}
+
+void BM_TdmAnalysisWithReportAndWavBesideDecode(benchmark::State& state) {
+    TdmCapture& c = tdmCapture();
+    QTemporaryDir folder;
+    const std::string wd = QDir(folder.path()).absolutePath().toStdString() + "/";
+    vqplugin::setMsgInfo(VQ_MSG_WORKING_DIRECTORY, wd.c_str());
+    int32_t abortWord = 0;
+    DecodeDataSetting plain, full;
+    for (DecodeDataSetting* ctx : {&plain, &full}) {
+        benchhost::initDecodeContext(*ctx, c, tdmSampleState, kTdmRate, &abortWord);
+        ctx->roleCount = 3;
+        ctx->roleChannels[1] = 1;
+        ctx->roleChannels[2] = 2;
+        ctx->settingsFlags = tdm::kSettingsValid;
+        ctx->settingWords[tdm::kFrameWord] = int32_t(32 | 7 << 12);
+        ctx->settingWords[tdm::kAudioWord] = int32_t(32u << 24);
+        ctx->settingWords[tdm::kOptionWord] = int32_t(tdm::kLatchRising | tdm::kStartPulseHigh);
+    }
+    full.settingsFlags = uint16_t(tdm::kSettingsValid | tdm::kSaveWav);
+    full.reportTextCallback = tdmBenchReportText;
+    strcpy(full.reportName, "TDMBENCH");
+    VkTDM alone, analysed;
+    const double changes = double(c.pos.size());
+    double decodeRate = 0, analysisRate = 0;
+    int32_t items = 0;
+    const auto timed = [changes](double* best, auto pass) {
+        const auto t0 = std::chrono::steady_clock::now();
+        pass();
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (s > 0 && changes / s > *best)
+            *best = changes / s;
+    };
+    for (auto _ : state) {
+        c.last = 0;
+        plain.progress = 0;
+        timed(&decodeRate, [&] {
+            alone.resetArrays();
+            alone.decode(&plain);
+            alone.codes.finish();
+            alone.positions.finish();
+        });
+        c.last = 0;
+        full.progress = 0;
+        g_tdmReportBytes = 0;
+        timed(&analysisRate, [&] { items = analysed.analysis(&full); });
+        state.PauseTiming();
+        for (const QString& f : QDir(folder.path()).entryList({"TDM_*.WAV"}, QDir::Files))
+            QFile::remove(QDir(folder.path()).filePath(f));
+        state.ResumeTiming();
+    }
+    state.counters["decode_Mchanges_s"] = decodeRate / 1e6;
+    state.counters["analysis_Mchanges_s"] = analysisRate / 1e6;
+    state.counters["ratio"] = decodeRate > 0 ? analysisRate / decodeRate : 0;
+    state.counters["items"] = items;
+    state.counters["report_MB"] = double(g_tdmReportBytes) / 1e6;
+    if (!analysed.wavPath().empty() || !analysed.audioProblem().empty())
+        state.counters["wav_saved"] = analysed.audioProblem().empty() ? 1 : 0;
+    if (decodeRate > 0)
+        fprintf(stderr,
+                "TDM Analysis with report and WAV / decode alone, interleaved (fastest runs): %.2f "
+                "(%.0f vs %.0f M changes/s)\n",
+                analysisRate / decodeRate, analysisRate / 1e6, decodeRate / 1e6);
+    vqplugin::resetMsgStore();
+}
+BENCHMARK(BM_TdmAnalysisWithReportAndWavBesideDecode)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 } // namespace
 

@@ -141,6 +141,22 @@ bool WavImage::build(const uint32_t* samples, size_t count, int width, int chann
     return true;
 }
 
+bool WavImage::buildHeader(int width, int channels, uint32_t sampleRate, uint32_t channelMask) {
+    const int b = wavContainerBytes(width);
+    clear();
+    if (b == 0 || channels < 1 || channels > 0xFFFF || sampleRate == 0)
+        return false;
+    m_block.reset(new (std::nothrow) uint8_t[sizeof(WavHeader)]);
+    if (!m_block)
+        return false;
+    m_capacity = sizeof(WavHeader);
+    const WavFormat format = {channels, int32_t(sampleRate), b, 0};
+    makeWavHeader(m_block.get(), &format);
+    reinterpret_cast<WavHeader*>(m_block.get())->channelMask = channelMask;
+    wavSetDataSize(reinterpret_cast<WavHeader*>(m_block.get()), 0);
+    return true;
+}
+
 void WavImage::clear() {
     m_block.reset();
     m_capacity = 0;
@@ -151,10 +167,15 @@ void setWavClock(WavClock clock) {
     g_wavClock = clock;
 }
 
+int64_t wavClockNow() {
+    std::lock_guard<std::mutex> lock(g_wavFilesLock);
+    return g_wavClock ? g_wavClock() : systemClock();
+}
+
 WavWrite writeWavFile(const WavImage& image, const char* prefix, char* path, int size) {
     if (path && size > 0)
         path[0] = 0;
-    if (image.isEmpty() || image.size() <= int64_t(sizeof(WavHeader)))
+    if (image.isEmpty() || image.size() < int64_t(sizeof(WavHeader)))
         return WavWrite::NothingToWrite;
     char folder[4096];
     tempDirectory(folder, sizeof folder);

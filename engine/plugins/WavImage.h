@@ -65,6 +65,9 @@ public:
     // Rebuilding reuses the block when the new image fits it.
     bool build(const uint32_t* samples, size_t count, int width, int channels, uint32_t sampleRate,
                uint32_t channelMask, WavFit fit);
+    // The header alone (data size 0): a capture that gave no whole sample
+    // still saves a valid WAV. False for the arguments build() refuses.
+    bool buildHeader(int width, int channels, uint32_t sampleRate, uint32_t channelMask);
     void clear();
 
     bool isEmpty() const { return !m_block; }
@@ -81,13 +84,15 @@ private:
 // Milliseconds since the epoch; the names' clock, which tests replace.
 using WavClock = int64_t (*)();
 void setWavClock(WavClock clock); // null: the system clock
+// The names' clock now.
+int64_t wavClockNow();
 
 enum class WavWrite { Written, NameTooLong, CannotCreate, NothingToWrite };
 // Names the file "<working folder><prefix><date>_<time>_<ms>.WAV" and writes
 // the image there with one write, replacing an older file of that name. A name
 // this process already wrote takes the next free millisecond instead. The
 // name, which must fit 259 characters, goes to `path` also on failure; on
-// failure nothing is left on disk.
+// failure nothing is left on disk. A header-only image is written too.
 WavWrite writeWavFile(const WavImage& image, const char* prefix, char* path, int size);
 
 } // namespace vqplugin

@@ -1,5 +1,6 @@
 #include "plugins/pcm/VkPCM.h"
 
+#include "engine/plugins/DecodeMessage.h"
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/RateSnap.h"
 #include "engine/plugins/paSampleCursor.h"
@@ -44,6 +45,9 @@ int64_t VkPCM::rangeEnd() const {
 
 bool VkPCM::runAnalysis(DecodeDataSetting* context) {
     m_settingsError = nullptr;
+    m_audioProblem.clear();
+    m_wavPath.clear();
+    m_samples.clear();
     m_clockPeriod = 0;
     m_play = m_save = m_waveform = false;
     resetArrays();
@@ -69,19 +73,23 @@ bool VkPCM::runAnalysis(DecodeDataSetting* context) {
     m_width = int(format & 0xFF);
     if (m_width == 0 || m_width > 32) {
         m_settingsError = "PCM settings error: the word width must be 1 to 32 bits.";
+        vqplugin::showDecodeMessage("PCM", m_settingsError);
         return false;
     }
     if ((format >> 8 & 0xF) >= pcm::kModeCount) {
         m_settingsError = "PCM settings error: unknown frame sync mode.";
+        vqplugin::showDecodeMessage("PCM", m_settingsError);
         return false;
     }
     for (int ch : {m_sck, m_cs, m_data})
         if (ch < 0 || ch >= 128) {
             m_settingsError = "PCM settings error: a channel lies outside the capture.";
+            vqplugin::showDecodeMessage("PCM", m_settingsError);
             return false;
         }
     if (context->sampleRate <= 0) {
         m_settingsError = "PCM settings error: the sample rate is 0.";
+        vqplugin::showDecodeMessage("PCM", m_settingsError);
         return false;
     }
 
@@ -100,6 +108,8 @@ bool VkPCM::runAnalysis(DecodeDataSetting* context) {
     m_cursor->clearChannels();
     m_cursor->addChannel(m_sck);
     m_clockPeriod = int64_t(estimateBitPeriod(m_cursor.get(), m_sck, context->sampleRate));
+    if (audioRequested())
+        writeAudio();
     return true;
 }
 

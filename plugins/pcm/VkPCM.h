@@ -5,10 +5,13 @@
 // bit; the audio frame rate measured from the first two frame starts and
 // snapped to the common audio rates, and per-slot extremes and gains for the
 // full-scale waveform.
+#include "engine/plugins/AudioOutput.h"
 #include "engine/plugins/paBuildReport.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 class paSampleCursor;
 
@@ -65,6 +68,31 @@ extern const int64_t kSampleRates[kSampleRateCount];
 // or the nearer of two (the lower on a tie); above the last entry `previous`.
 int64_t snapRate(int64_t measured, int64_t previous);
 
+// What DefaultSettings writes (the dialog's Default button differs).
+constexpr uint32_t kDefaultFormat = 0x100Fu; // 15-bit words, Mode A, two slots
+constexpr uint32_t kDefaultColour = 0x1324509Du;
+int writeDefaults(DecodeDataSetting* context);
+
+// The colour index of a slot (CH1 in bits 28-31 ... CH8 in bits 0-3).
+inline int slotColour(uint32_t colourWord, int slot) {
+    return int(colourWord >> (28 - 4 * (slot & 7)) & 0xF);
+}
+inline bool unlimitedFormat(uint32_t formatWord) {
+    return int(formatWord >> 12 & 0xF) >= kUnlimitField;
+}
+
+// The report columns: "CH 1" to "CH 8" with a slot limit, "D1" to "D16"
+// without; "Information" last. Null-terminated.
+extern const char* const kSlotColumns[];
+extern const char* const kUnlimitedColumns[];
+// The table the host reads through PluginInfo: 20 widths, all 0 until a
+// decode finds items.
+uint32_t* columnWidthTable();
+// "Sample Rate: 48.00 KHz - 16 bit".
+void sampleRateText(int64_t rate, int width, char* text, int size);
+int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int32_t size);
+int32_t reportColumnText(const DecodeDataSetting* context, char* text, int32_t size);
+
 } // namespace pcm
 
 // The word assembler of one decode pass.
@@ -87,6 +115,25 @@ public:
 
     // paBuildReport's decode: the common entry.
     void decode(DecodeDataSetting* context) override { runAnalysis(context); }
+    // The report of the slot mode the settings hold.
+    void writeReport(paReportWriter* writer, DecodeDataSetting* context) override;
+    void updateColumnWidths(DecodeDataSetting* context) override;
+    // The end marker is not counted.
+    int64_t closingItems() const override { return 1; }
+
+    // The report passes: one row a frame of up to eight slots, or rows of
+    // sixteen slots without a slot limit.
+    void writeSlotReport(paReportWriter* writer, DecodeDataSetting* context);
+    void writeUnlimitedReport(paReportWriter* writer, DecodeDataSetting* context);
+
+    // The words of the last decode saved and/or played as WAV, one channel a
+    // slot, a frame that ends early filled up with zeros.
+    void writeAudio();
+    // What the last audio output could not do, for the report; empty when it went well.
+    const std::string& audioProblem() const { return m_audioProblem; }
+    const std::string& wavPath() const { return m_wavPath; }
+    // The samples the last writeAudio built, in file order.
+    const std::vector<uint32_t>& audioSamples() const { return m_samples; }
 
     // The common decode entry. False when the host's check asks to stop or
     // the settings cannot be decoded (settingsError() says why; the arrays stay
@@ -174,4 +221,6 @@ private:
     int64_t m_at = 0; // the latch edge being stepped
     int64_t m_clockPeriod = 0;
     const char* m_settingsError = nullptr;
+    std::string m_audioProblem, m_wavPath;
+    std::vector<uint32_t> m_samples;
 };

@@ -1,5 +1,6 @@
 #include "plugins/tdm/VkTDM.h"
 
+#include "engine/plugins/DecodeMessage.h"
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/RateSnap.h"
 #include "engine/plugins/paSampleCursor.h"
@@ -83,7 +84,9 @@ void VkTDM::Bits::takeFrom(Bits& other) {
 }
 
 VkTDM::VkTDM() : m_cursor(new paSampleCursor) {}
-VkTDM::~VkTDM() = default;
+VkTDM::~VkTDM() {
+    closeValueFiles();
+}
 
 void VkTDM::decode(DecodeDataSetting* context) {
     runAnalysis(context, detectSampleRate(context));
@@ -122,12 +125,17 @@ bool VkTDM::bindRun(DecodeDataSetting* context) {
 
 int VkTDM::runAnalysis(DecodeDataSetting* context, int64_t rate) {
     m_audio.clear();
+    m_audioProblem.clear();
+    m_wavPath.clear();
     m_rate = rate;
     m_clockPeriod = 0;
     m_playback = m_saveWav = m_drawWave = false;
     resetArrays();
-    if (!context || !bindRun(context))
+    if (!context || !bindRun(context)) {
+        if (m_settingsError)
+            vqplugin::showDecodeMessage("TDM", m_settingsError);
         return 0;
+    }
     m_cursor->addChannel(m_sck);
     m_cursor->addChannel(m_ws);
     m_cursor->addChannel(m_data);
@@ -141,6 +149,8 @@ int VkTDM::runAnalysis(DecodeDataSetting* context, int64_t rate) {
     m_cursor->clearChannels();
     m_cursor->addChannel(m_sck);
     m_clockPeriod = int64_t(estimateBitPeriod(m_cursor.get(), m_sck, context->sampleRate));
+    if (audioRequested())
+        writeAudio();
     return 1;
 }
 
@@ -233,6 +243,8 @@ void VkTDM::decode() {
     m_cursor->seek(m_start, state);
     addItem(m_start, tdm::kRangeMarker);
     resetFrameState();
+    if (m_set.valueFiles)
+        openValueFiles();
 
     const int mode = m_set.mode;
     const bool edgeSync =
@@ -248,8 +260,10 @@ void VkTDM::decode() {
     int64_t at[kBatch];
     uint8_t states[kBatch][16];
     for (int got; (got = m_cursor->nextChanges(at, states, kBatch)) > 0;) {
-        if (!progress.update(at[0]))
+        if (!progress.update(at[0])) {
+            closeValueFiles();
             return; // aborted: no end marker
+        }
         for (int i = 0; i < got; ++i) {
             const int sck = states[i][sckByte] >> sckShift & 1;
             if (sck == previousSck)
@@ -292,6 +306,7 @@ void VkTDM::decode() {
     addItem(m_end, tdm::kRangeMarker);
     if (m_set.fullScale)
         computeGains();
+    closeValueFiles();
 }
 
 void VkTDM::stepLatch(bool sync, bool syncEdge, int bit, int64_t position) {
@@ -550,8 +565,11 @@ void VkTDM::walkSlots(const Bits& part, size_t from, int firstSlot, int endSlot,
         const int missing = endSlot - m_slot;
         addItem(m_samplePos, flags | tdm::kIncomplete | uint32_t(missing) << 16 | uint32_t(m_slot) << 8);
         addItem(m_samplePos, m_value);
-        for (int k = 1; k < missing; ++k)
+        writeCsvValue(m_slot, m_value);
+        for (int k = 1; k < missing; ++k) {
             addItem(m_samplePos, 0);
+            writeCsvValue(m_slot + k, 0);
+        }
     }
     m_value = 0;
     m_bitCount = 0;
@@ -608,6 +626,7 @@ uint32_t VkTDM::reverseBits(uint32_t value, int width) {
 void VkTDM::emitSample(uint32_t header) {
     const int s = m_set.slotWidth, a = m_set.audioWidth;
     const uint32_t raw = m_value;
+    writeCsvValue(m_slot, raw);
     if (m_slot < 8) {
         m_largest[m_slot] = std::max(m_largest[m_slot], raw);
         m_smallest[m_slot] = std::min(m_smallest[m_slot], raw);

@@ -4,10 +4,13 @@
 // audio channel) and written as one item per channel sample at its first
 // bit; the audio frame rate measured from the sync line and snapped to the
 // common audio rates.
+#include "engine/plugins/AudioOutput.h"
 #include "engine/plugins/paBuildReport.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 class paSampleCursor;
@@ -94,6 +97,37 @@ struct AudioSample {
     uint32_t value;
 };
 
+// Playback length (option word bits 24-27).
+enum PlaybackLength {
+    kPlayAll = vqplugin::kAudioPlayAll,
+    kPlayFive = vqplugin::kAudioPlayFive,
+    kPlayThree = vqplugin::kAudioPlayThree
+};
+inline int playbackLength(uint32_t optionWord) {
+    return int(optionWord >> 24 & 0xF);
+}
+
+// The report's 17 columns, null-terminated, and their widths by slot width.
+extern const char* const kReportColumns[];
+constexpr int kReportColumnCount = 17;
+constexpr int kInformationColumn = 16;
+// The widths of D1-D16 for a slot width, 0 for a width without its own.
+uint32_t dataColumnWidth(int slotWidth);
+// The table the host reads through PluginInfo: all 0 until a decode finds
+// items, then D1-D16, "Information" and a closing 0.
+uint32_t* columnWidthTable();
+// "Sample Rate: 48.00 KHz - Slot 32 bit - Audio 24 bit ".
+void sampleRateText(int64_t rate, int slotWidth, int audioWidth, char* text, int size);
+// The DataConv export's body.
+int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int32_t size);
+// "Clock,D1,...,D16,Information".
+int32_t reportColumnText(const DecodeDataSetting* context, char* text, int32_t size);
+
+// The channel value files' name: "<folder>TDM_CH<i>_<yyyymmdd>_<hhmmss>_<ms>.csv"
+// for a moment in milliseconds since the epoch (local time); false when it
+// passes 255 characters.
+bool valueFileName(const char* folder, int channel, int64_t msSinceEpoch, char* out, int size);
+
 } // namespace tdm
 
 class VkTDM : public paBuildReport {
@@ -103,6 +137,11 @@ public:
 
     // paBuildReport's decode: the rate detection, then the decode entry.
     void decode(DecodeDataSetting* context) override;
+    // The report pass over the last decode's items.
+    void writeReport(paReportWriter* writer, DecodeDataSetting* context) override;
+    void updateColumnWidths(DecodeDataSetting* context) override;
+    // The end marker is not counted.
+    int64_t closingItems() const override { return 1; }
 
     // The common decode entry: 1, or 0 when the host's check asks to stop
     // before the decode starts or the settings cannot be decoded (then
@@ -133,6 +172,20 @@ public:
     void latchI2sLeft(bool sync, int bit, int64_t position);
     void latchI2sRight(bool sync, int bit, int64_t position);
 
+    // The WAV image of the last decode saved and/or played; false when
+    // nothing was built (no items, no request, no sample).
+    bool writeAudio();
+    // A raw slot value into the channel's value file, when it is open.
+    void writeCsvValue(int channel, uint32_t value) {
+        if (channel >= 0 && channel < kValueFileCount && m_valueFiles[channel])
+            writeCsvLine(channel, value);
+    }
+    // What the last audio output could not do ("Cannot create WAV file ..."),
+    // shown in the report; empty when it went well.
+    const std::string& audioProblem() const { return m_audioProblem; }
+    // The path of the WAV file the last decode saved, empty when none.
+    const std::string& wavPath() const { return m_wavPath; }
+
     // The low `width` bits of `value` in the other order.
     static uint32_t reverseBits(uint32_t value, int width);
 
@@ -143,6 +196,8 @@ public:
     uint32_t largest(int channel) const { return channel >= 0 && channel < 8 ? m_largest[channel] : 0; }
     uint32_t smallest(int channel) const { return channel >= 0 && channel < 8 ? m_smallest[channel] : 0; }
     int64_t detectedRate() const { return m_rate; }
+    // The rate a report pass of its own shows (stream mode keeps it in a stream).
+    void setReportRate(int64_t rate) { m_rate = rate; }
     // The clock's bit period in samples (whole), 0 when it has no usable pulses.
     int64_t clockPeriod() const { return m_clockPeriod; }
     // Playback or a WAV file requested (and not cancelled by live mode), with
@@ -152,6 +207,8 @@ public:
     bool saveWavRequested() const { return m_saveWav; }
     bool waveformRequested() const { return m_drawWave; }
     const tdm::Settings& settings() const { return m_set; }
+
+    static constexpr int kValueFileCount = 16;
 
 private:
     // A list of bits with their positions (position x 2 + bit: positions are
@@ -176,6 +233,10 @@ private:
     };
 
     bool bindRun(DecodeDataSetting* context);
+    void openValueFiles();
+    void closeValueFiles();
+    void writeCsvLine(int channel, uint32_t value);
+    void writeReportRows(paReportWriter* writer, DecodeDataSetting* context);
     void resetFrameState();
     void stepLatch(bool sync, bool syncEdge, int bit, int64_t position);
     void flushAtEnd();
@@ -228,4 +289,7 @@ private:
     int64_t m_rate = 0;
     int64_t m_clockPeriod = 0;
     bool m_playback = false, m_saveWav = false, m_drawWave = false;
+
+    FILE* m_valueFiles[kValueFileCount] = {};
+    std::string m_audioProblem, m_wavPath;
 };
