@@ -107,6 +107,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqMiniLED64", kPlainContract},
     {"VqMipiCSILP64", kPlainContract},
     {"VqMipiDsiLP64", kPlainContract},
+    {"VqPDM64", kWritesDefaultWords},
     {"VqPECI64", kPlainContract},
     {"VqPMBus64", kPlainContract},
     {"VqProfiBus64", kWritesScaleWord | kReportsEveryDecode},
