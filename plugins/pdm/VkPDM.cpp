@@ -175,47 +175,26 @@ bool VkPDM::chooseRates() {
     return true;
 }
 
-void VkPDM::appendPending(int ch) {
-    const int64_t* pos = m_pendPos[ch].data();
-    const uint32_t* code = m_pendCode[ch].data();
+void VkPDM::commitPending(int64_t from, int64_t to) {
+    const int64_t* pos = m_pendPos.data() + from;
+    const uint32_t* code = m_pendCode.data() + from;
     appendItems(
-        positions, codes, m_pendCount[ch], [pos](int64_t i) { return pos[i]; },
+        positions, codes, to - from, [pos](int64_t i) { return pos[i]; },
         [code](int64_t i) { return code[i]; });
-    m_pendCount[ch] = 0;
 }
 
-// Both windows complete: the pairs in the order of their edges.
-void VkPDM::appendPairs(int served) {
-    const int first = served == 1 ? 0 : 1, second = 1 - first;
-    const int32_t n = std::max(m_pendCount[0], m_pendCount[1]);
-    for (int32_t i = 0; i < n; ++i) {
-        if (i < m_pendCount[first])
-            addItem(m_pendPos[first][size_t(i)], m_pendCode[first][size_t(i)]);
-        if (i < m_pendCount[second])
-            addItem(m_pendPos[second][size_t(i)], m_pendCode[second][size_t(i)]);
-    }
-    m_pendCount[0] = m_pendCount[1] = 0;
-    m_ready[0] = m_ready[1] = false;
-}
-
-void VkPDM::flushLeftovers() {
-    const int32_t nL = m_pendCount[0], nR = m_pendCount[1];
-    if (nL == 0 && nR == 0)
-        return;
-    if (nL == 0 || nR == 0) {
-        appendPending(nL ? 0 : 1);
-        return;
-    }
-    if (m_pendPos[0][0] == m_pendPos[1][0])
-        return;
-    appendPairs(m_pendPos[0][0] < m_pendPos[1][0] ? 1 : 0);
+void VkPDM::takeSample(int32_t out, uint32_t* code) {
+    const int32_t s = int16_t(uint16_t(uint32_t(out)));
+    if (s < 0)
+        m_negativePeak = std::min(m_negativePeak, s);
+    else
+        m_positivePeak = std::max(m_positivePeak, s);
+    *code |= uint32_t((s + 0x8000) & 0xFFFF) << 12 | pdm::kHasSample;
 }
 
 bool VkPDM::decodePass() {
     m_counter[0] = m_counter[1] = 0;
     m_positivePeak = m_negativePeak = m_peak = 0;
-    m_pendCount[0] = m_pendCount[1] = 0;
-    m_ready[0] = m_ready[1] = false;
     m_channelMode = pdm::channelMode(m_mode);
     m_playLength = pdm::playLength(m_mode);
     m_wavFullScale = m_mode & pdm::kWavFullScale;
@@ -231,69 +210,95 @@ bool VkPDM::decodePass() {
     if (!m_cursor->seek(m_start, state))
         std::fill(state, state + 16, uint8_t(0));
     int previous = state[cb] >> cs & 1;
-    const bool stereo = m_channelMode == 1;
     if (m_channelMode <= 1) {
-        const size_t room = size_t(2 * m_ratio + 4);
-        for (int ch = 0; ch < 2; ++ch) {
-            m_pendPos[ch].resize(room);
-            m_pendCode[ch].resize(room);
-        }
-        PdmCicState cic[2];
-        clearCicState(cic[0]);
-        clearCicState(cic[1]);
-        // Mono: the latch edge (1 falling) names the channel; stereo: the edge
-        // (1 falling) names it, the assignment may swap them.
-        const int monoEdge = (m_mode & pdm::kLatchFalling) ? 0 : 1;
-        const int swap = (m_mode & pdm::kLeftOnFalling) ? 1 : 0;
-        const int32_t cap = int32_t(room);
-        paProgress progress(m_context, m_start, m_end, 0);
+        const bool stereo = m_channelMode == 1;
         enum { kBatch = 256 };
+        // A window of each channel and a batch of edges.
+        const int64_t room = 2 * int64_t(m_ratio) + kBatch + 4;
+        m_pendPos.resize(size_t(room));
+        m_pendCode.resize(size_t(room));
+        int64_t* pendPos = m_pendPos.data();
+        uint32_t* pendCode = m_pendCode.data();
+        int64_t n = 0;
+        int64_t done = 0; // items before this are in the arrays
+        PdmCicState cic[2] = {};
+        const uint32_t ratio = uint32_t(m_ratio);
+        bool ready[2] = {false, false};
+        // Mono: an item at each latch edge (level 1 rising), its channel 1 -
+        // that level; stereo: an item at every edge, a rising one left unless
+        // the assignment swaps them.
+        const uint32_t stereoBit = stereo ? 1u : 0u;
+        const uint32_t monoEdge = (m_mode & pdm::kLatchFalling) ? 0u : 1u;
+        const uint32_t swap = stereo && (m_mode & pdm::kLeftOnFalling) ? 1u : 0u;
+        uint32_t a1 = 0, a2 = 0, a3 = 0, b1 = 0, b2 = 0, b3 = 0, countA = 0, countB = 0;
+        uint32_t prev = uint32_t(previous);
+        paProgress progress(m_context, m_start, m_end, 0);
         int64_t at[kBatch];
         uint8_t states[kBatch][16];
         for (int got; (got = m_cursor->nextChanges(at, states, kBatch)) > 0;) {
             if (!progress.update(at[0]))
                 return false; // aborted: no leftovers, no end marker, no gain
+            if (done > 0) {   // the unfinished windows move to the front
+                std::copy(pendPos + done, pendPos + n, pendPos);
+                std::copy(pendCode + done, pendCode + n, pendCode);
+                n -= done;
+                done = 0;
+            }
+            if (n + kBatch > room) { // never with alternating edges: nothing is lost
+                commitPending(0, n);
+                n = 0;
+            }
+            // The batch's edges kept as items, whichever line moved: the
+            // data choose, so the item is written always and counted by the edge.
+            const int64_t first = n;
             for (int i = 0; i < got; ++i) {
-                const int clk = states[i][cb] >> cs & 1;
-                if (clk == previous)
-                    continue; // the data line alone moved
-                previous = clk;
-                int ch;
-                if (!stereo) {
-                    if (clk != monoEdge)
+                const uint32_t clk = uint32_t(states[i][cb] >> cs) & 1u;
+                const uint32_t bit = uint32_t(states[i][db] >> ds) & 1u;
+                const uint32_t edge = (clk ^ prev) & (stereoBit | (1u ^ clk ^ monoEdge));
+                prev = clk;
+                pendPos[n] = at[i];
+                pendCode[n] = (pdm::kLeftItem << (1u ^ clk ^ swap)) | bit;
+                n += edge;
+            }
+            // Their bits through the decimators: the channels alternate (or
+            // one channel runs alone), so the branch on them is foreseen.
+            for (int64_t j = first; j < n; ++j) {
+                const uint32_t code = pendCode[j];
+                const uint32_t x = ((code & 1u) << 1) - 1u;
+                int c;
+                if (code & pdm::kRightItem) {
+                    b1 += x;
+                    b2 += b1;
+                    b3 += b2;
+                    if (__builtin_expect(++countB < ratio, 1))
                         continue;
-                    ch = 1 - monoEdge;
+                    countB = 0;
+                    cic[1].i3 = int32_t(b3);
+                    c = 1;
                 } else {
-                    ch = (1 - clk) ^ swap;
+                    a1 += x;
+                    a2 += a1;
+                    a3 += a2;
+                    if (__builtin_expect(++countA < ratio, 1))
+                        continue;
+                    countA = 0;
+                    cic[0].i3 = int32_t(a3);
+                    c = 0;
                 }
-                const int bit = states[i][db] >> ds & 1;
-                int32_t n = m_pendCount[ch];
-                if (__builtin_expect(n == cap, 0)) {
-                    appendPending(ch); // never reached by alternating edges; nothing is lost
-                    n = 0;
+                takeSample(cic[c].comb(), &pendCode[j]);
+                if (stereo) {
+                    ready[c] = true;
+                    if (!ready[1 - c])
+                        continue;
+                    ready[0] = ready[1] = false;
                 }
-                m_pendPos[ch][size_t(n)] = at[i];
-                m_pendCode[ch][size_t(n)] = (ch ? pdm::kRightItem : pdm::kLeftItem) | uint32_t(bit);
-                m_pendCount[ch] = n + 1;
-                const int32_t out = cicStep(cic[ch], bit, ch);
-                if (m_counter[ch] != 0)
-                    continue;
-                const int32_t s = int16_t(uint16_t(uint32_t(out)));
-                if (s < 0)
-                    m_negativePeak = std::min(m_negativePeak, s);
-                else
-                    m_positivePeak = std::max(m_positivePeak, s);
-                m_pendCode[ch][size_t(n)] |= uint32_t((s + 0x8000) & 0xFFFF) << 12 | pdm::kHasSample;
-                if (!stereo) {
-                    appendPending(ch);
-                } else {
-                    m_ready[ch] = true;
-                    if (m_ready[0] && m_ready[1])
-                        appendPairs(ch);
-                }
+                commitPending(done, j + 1);
+                done = j + 1;
             }
         }
-        flushLeftovers();
+        m_counter[0] = int32_t(countA);
+        m_counter[1] = int32_t(countB);
+        commitPending(done, n); // the unfinished windows
     }
     if (codes.last() != pdm::kMarker)
         addItem(0, pdm::kMarker);

@@ -98,6 +98,24 @@ struct PdmCicState {
     int32_t i1, i2, i3;
     int32_t c1, c2, c3;
     int32_t d1, d2, d3;
+
+    // One bit (+1 or -1) into the integrators.
+    void integrate(int bit) {
+        const uint32_t x = bit ? 1u : 0xFFFFFFFFu;
+        i1 = int32_t(uint32_t(i1) + x);
+        i2 = int32_t(uint32_t(i2) + uint32_t(i1));
+        i3 = int32_t(uint32_t(i3) + uint32_t(i2));
+    }
+    // The combs at a window's end: the filter's output.
+    int32_t comb() {
+        c1 = int32_t(uint32_t(i3) - uint32_t(d1));
+        d1 = i3;
+        c2 = int32_t(uint32_t(c1) - uint32_t(d2));
+        d2 = c1;
+        c3 = int32_t(uint32_t(c2) - uint32_t(d3));
+        d3 = c2;
+        return c3;
+    }
 };
 
 class VkPDM : public paBuildReport {
@@ -125,20 +143,11 @@ public:
     // One bit through one channel's decimator: the comb output at a window's
     // end, else 0.
     int32_t cicStep(PdmCicState& state, int bit, int channel) {
-        const uint32_t x = bit ? 1u : 0xFFFFFFFFu;
-        state.i1 = int32_t(uint32_t(state.i1) + x);
-        state.i2 = int32_t(uint32_t(state.i2) + uint32_t(state.i1));
-        state.i3 = int32_t(uint32_t(state.i3) + uint32_t(state.i2));
+        state.integrate(bit);
         if (++m_counter[channel] < m_ratio)
             return 0;
         m_counter[channel] = 0;
-        state.c1 = int32_t(uint32_t(state.i3) - uint32_t(state.d1));
-        state.d1 = state.i3;
-        state.c2 = int32_t(uint32_t(state.c1) - uint32_t(state.d2));
-        state.d2 = state.c1;
-        state.c3 = int32_t(uint32_t(state.c2) - uint32_t(state.d3));
-        state.d3 = state.c2;
-        return state.c3;
+        return state.comb();
     }
     static void clearCicState(PdmCicState& state) { state = PdmCicState(); }
     void resetCounters() { m_counter[0] = m_counter[1] = 0; }
@@ -178,9 +187,10 @@ public:
 private:
     bool chooseRates();
     int32_t detectClock(int32_t configured);
-    void appendPending(int channel);
-    void appendPairs(int served);
-    void flushLeftovers();
+    // Pending items from..to into the arrays.
+    void commitPending(int64_t from, int64_t to);
+    // A window's sample into its closing item and the peaks.
+    void takeSample(int32_t out, uint32_t* code);
     void settingsFault(const char* text);
 
     DecodeDataSetting* m_context = nullptr;
@@ -201,9 +211,8 @@ private:
     bool m_audioPending = false;
     const char* m_settingsError = nullptr;
     std::string m_audioFailure, m_wavPath;
-    // Items of each channel's unfinished window.
-    std::vector<int64_t> m_pendPos[2];
-    std::vector<uint32_t> m_pendCode[2];
-    int32_t m_pendCount[2] = {0, 0};
-    bool m_ready[2] = {false, false};
+    // Items of the unfinished windows, in the order of their edges: with
+    // alternating edges that is also the order of the pairs.
+    std::vector<int64_t> m_pendPos;
+    std::vector<uint32_t> m_pendCode;
 };
