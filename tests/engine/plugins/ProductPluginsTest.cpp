@@ -88,6 +88,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqHIDoverI2C64", kPlainContract},
     {"VqI2C64", kPlainContract},
     {"VqI2CEEPROM64", kPlainContract},
+    {"VqI2S64", kWritesDefaultWords},
     {"VqI8064", kPlainContract},
     {"VqIOLink64", kPlainContract},
     {"VqIrDA64", kPlainContract},
