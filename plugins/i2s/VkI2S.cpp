@@ -116,23 +116,29 @@ void VkI2S::measureRate() {
     m_cursor->addChannel(m_sck);
     if (int64_t(estimateBitPeriodAtSampleRate(m_cursor.get(), m_sck)) == 0)
         return; // a still clock: no rate, no audio
-    m_cursor->clearChannels();
-    m_cursor->addChannel(m_ws);
-    const double wsPeriod = estimateBitPeriodAtSampleRate(m_cursor.get(), m_ws);
-    if (!(wsPeriod > 0))
-        return; // a still word select: no frames to count
+    // The frames counted over the items' span; the word select's own period
+    // only where they give no span (it walks every change between its edges).
     const double fs = double(m_context->sampleRate);
-    int64_t r = int64_t(fs / (wsPeriod * 2.0));
     const int64_t b = codes.count();
+    double x = 0;
     if (b > 2) {
         int64_t n = 0;
         for (int64_t i = 0; i < b; ++i, ++n)
             if (i2s::isWideHeader(codes.at(i)))
                 ++i;
         const int64_t s = positions.at(b - 1) - positions.at(0);
-        const double x = s > 0 ? fs * double(n) / (2.0 * double(s)) : 0;
-        if (x > 0)
-            r = int64_t(x + 0.5);
+        x = s > 0 ? fs * double(n) / (2.0 * double(s)) : 0;
+    }
+    int64_t r = 0;
+    if (x > 0) {
+        r = int64_t(x + 0.5);
+    } else {
+        m_cursor->clearChannels();
+        m_cursor->addChannel(m_ws);
+        const double wsPeriod = estimateBitPeriodAtSampleRate(m_cursor.get(), m_ws);
+        if (!(wsPeriod > 0))
+            return; // a still word select: no frames to count
+        r = int64_t(fs / (wsPeriod * 2.0));
     }
     if (m_mode & i2s::kAlignRate)
         r = i2s::alignRate(r);
@@ -169,6 +175,12 @@ bool VkI2S::decodePass() {
             if (framing == i2s::kI2S) {
                 if (rising) {
                     const uint32_t sd = uint32_t(states[i][db] >> dsh & 1);
+                    if (__builtin_expect(startWritten && ws == wsAtRise, 1)) {
+                        // Inside a slot: the bit shifted in while the word has room.
+                        bits = count < w ? bits << 1 | sd : bits;
+                        ++count;
+                        continue;
+                    }
                     if (!startWritten && count == 1) {
                         addItem(pending, i2s::kIdle);
                         pending = at[i];
