@@ -2,7 +2,7 @@
 
 namespace vqplugin {
 
-int nearestTableEntry(int64_t value, const int64_t* table, int count) {
+int nearestTableEntry(int64_t value, const int64_t* table, int count, SnapTie tie) {
     if (!table || count <= 0 || value < table[0] || value > table[count - 1])
         return -1;
     for (int i = 0; i + 1 < count; ++i) {
@@ -10,7 +10,10 @@ int nearestTableEntry(int64_t value, const int64_t* table, int count) {
         if (value > hi)
             continue;
         // Measured from each side, so neither difference can overflow.
-        return hi - value < value - lo ? i + 1 : i;
+        const int64_t above = hi - value, below = value - lo;
+        if (above == below && value != lo)
+            return tie == SnapTie::Higher ? i + 1 : i;
+        return above < below ? i + 1 : i;
     }
     return count - 1; // value equals the last entry (or a one-entry table)
 }

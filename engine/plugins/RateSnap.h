@@ -5,9 +5,13 @@
 
 namespace vqplugin {
 
+// Which of two neighbours equally near a value wins.
+enum class SnapTie { Lower, Higher };
+
 // The index of the entry of an ascending table nearest to `value`, the lower
-// of two neighbours on a tie; -1 for a value below the first entry or above
-// the last (each caller has its own rule there), an empty or null table.
-int nearestTableEntry(int64_t value, const int64_t* table, int count);
+// of two neighbours on a tie unless `tie` says otherwise; -1 for a value below
+// the first entry or above the last (each caller has its own rule there), an
+// empty or null table.
+int nearestTableEntry(int64_t value, const int64_t* table, int count, SnapTie tie = SnapTie::Lower);
 
 } // namespace vqplugin

@@ -1,0 +1,71 @@
+// The exports of the PDM decoder plug-in: the decode with its audio output
+// and report, item texts, the waveform drawing and the stream-mode calls,
+// over the one decoder made when the library loads.
+#include "engine/plugins/PluginExports.h"
+#include "engine/plugins/paBuildReport.h"
+#include "plugins/pdm/VkPDM.h"
+#include "widgets/plugins/PluginDrawExport.h"
+#include "widgets/plugins/PluginMessageBox.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+// The application object's one decoder, for as long as the library is loaded.
+VQ_PLUGIN_DECODER(VkPDM, g_decoder)
+
+int32_t analysis(DecodeDataSetting* context) {
+    if (!context || !g_decoder)
+        return 0;
+    return g_decoder->analysisExport(context);
+}
+
+int32_t channelName(DecodeDataSetting* context, int32_t role, char* text, int32_t size) {
+    if (!context || !text || size <= 0)
+        return 0;
+    if (role == 0 || role == 1)
+        snprintf(text, size_t(size), "%d %s", context->roleChannels[role], role == 0 ? "CLK" : "DATA");
+    else
+        text[0] = 0;
+    return 1;
+}
+
+// What building the settings dialog writes, without a window.
+void writeDefaults(DecodeDataSetting* context) {
+    pdm::writeDefaults(context);
+    if (context->size == VQ_DECODE_DATA_SETTING_SIZE)
+        context->dialogResult = VQ_DIALOG_ACCEPTED;
+}
+
+bool drawWave(const DecodeDataSetting* context, const uint32_t* codes, const int64_t* positions,
+              int64_t count, VqG_Recorder* rec, const PluginRect& rect, int64_t from, int64_t to) {
+    return g_decoder && g_decoder->drawWaveform(context, codes, positions, count, rec, rect, from, to);
+}
+
+const vqplugin::PluginExports g_exports = {
+    {0x400000DCu, 2, 2, "PDM", pdm::columnWidthTable},
+    analysis,
+    {nullptr, 0, channelName},
+    {writeDefaults, pdm::dataConv, vqplugin::constColumns<pdm::reportColumns>},
+    {2, 900, 50000000ull}};
+} // namespace
+
+VQ_PLUGIN_EXPORTS(g_exports)
+VQ_PLUGIN_QUICKSET_EXPORT(g_exports)
+VQ_PLUGIN_NO_DIALOG_EXPORT()
+VQ_PLUGIN_MESSAGE_EXPORT()
+VQ_PLUGIN_QUEUED_DECODE_MESSAGES()
+VQ_PLUGIN_AUDIO_DRAW_EXPORTS(g_decoder, drawWave)
+VQ_PLUGIN_STREAM_EXPORTS(VkPDM)
+
+extern "C" {
+
+VQ_PLUGIN_EXPORT int32_t GetDisplayName(char name[32]) {
+    return vqplugin::exportDisplayName("PDM", name);
+}
+
+VQ_PLUGIN_EXPORT int32_t DeleteNotify(DecodeDataSetting*) {
+    return 1;
+}
+
+} // extern "C"
