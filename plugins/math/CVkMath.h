@@ -128,6 +128,9 @@ private:
     int64_t nodeValue(int node, uint32_t* status) const;
     int nodeWidth(int node) const;
     void emitResult(uint32_t status, int64_t value, int64_t position);
+    // The walk past the range start: a result wherever an operand's value
+    // changes. False when the host asked to stop.
+    bool evaluateChanges(paSampleCursor& cursor);
     // Each operand's value read from the state a byte at a time.
     void buildLookups();
     bool readValues(const uint8_t state[16]);
