@@ -10,7 +10,9 @@
 #include "engine/plugins/paSampleCursor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 
 using namespace accmeter;
 
@@ -29,8 +31,55 @@ bool& curveRefresh() {
     return refresh;
 }
 
+int fixed3Text(double v, const char* suffix, char* text, int size) {
+    // The exact value of the double, m x 2^-s, times 1000 and rounded half
+    // to even, as printf's "%.3f" rounds it.
+    if (!std::isfinite(v) || std::fabs(v) >= 1e12)
+        return snprintf(text, size_t(size), "%.3lf%s", v, suffix);
+    const bool negative = std::signbit(v);
+    int e = 0;
+    const double f = std::frexp(std::fabs(v), &e);
+    const uint64_t m = uint64_t(std::ldexp(f, 53)); // below 2^53
+    const int shift = 53 - e;
+    const unsigned __int128 n = (unsigned __int128)m * 1000u;
+    uint64_t q = 0;
+    if (shift <= 0) {
+        q = uint64_t(n << -shift);
+    } else if (shift < 127) {
+        q = uint64_t(n >> shift);
+        const unsigned __int128 rest = n - ((unsigned __int128)q << shift);
+        const unsigned __int128 half = (unsigned __int128)1 << (shift - 1);
+        if (rest > half || (rest == half && (q & 1)))
+            ++q;
+    }
+    char digits[32];
+    int k = 0;
+    for (uint64_t w = q; k < 3 || w; w /= 10)
+        digits[k++] = char('0' + w % 10);
+    int at = 0;
+    const auto put = [&](char c) {
+        if (at + 1 < size)
+            text[at] = c;
+        ++at;
+    };
+    if (negative)
+        put('-');
+    for (int i = k - 1; i >= 3; --i)
+        put(digits[i]);
+    if (k == 3)
+        put('0');
+    put('.');
+    for (int i = 2; i >= 0; --i)
+        put(digits[i]);
+    for (const char* c = suffix; *c; ++c)
+        put(*c);
+    if (size > 0)
+        text[at < size ? at : size - 1] = 0;
+    return at;
+}
+
 void accelerationText(int32_t raw, int32_t fullScale, char* text, int size) {
-    snprintf(text, size_t(size), "%.3lfG", double(raw) / 32768.0 * double(fullScale));
+    fixed3Text(double(raw) / 32768.0 * double(fullScale), "G", text, size);
 }
 
 } // namespace accmeter
@@ -75,9 +124,16 @@ void CGSensorDecoder::writeReport(paReportWriter* w, DecodeDataSetting* context)
 }
 
 void CGSensorDecoder::registerCell(paReportWriter* w, int32_t address) {
-    char number[48], cell[96];
-    formatByte(m_reportContext, uint32_t(address), number, int(sizeof number));
-    snprintf(cell, sizeof cell, "%s(%s)", registerName(address), number);
+    // "name(number)", put together without a format pass: a row a data byte.
+    char cell[96];
+    const char* name = registerName(address);
+    const size_t n = std::min(strlen(name), sizeof cell - 50);
+    memcpy(cell, name, n);
+    cell[n] = '(';
+    const int digits = formatByte(m_reportContext, uint32_t(address), cell + n + 1, 46);
+    const size_t close = n + 1 + size_t(std::max(0, std::min(digits, 45)));
+    cell[close] = ')';
+    cell[close + 1] = 0;
     w->setCell(2, cell);
 }
 
@@ -258,7 +314,7 @@ void CGSensorDecoder::writeAveragedRows(paReportWriter* w, AccSlot& slot, int k,
             w->setCell(3, cell);
             accelerationText(b.raw, fullScale, cell, int(sizeof cell));
             w->setCell(4 + k, cell);
-            snprintf(cell, sizeof cell, "%.3lfG", average / 32768.0 + 0.0005);
+            fixed3Text(average / 32768.0 + 0.0005, "G", cell, int(sizeof cell));
             w->setCell(7 + k, cell);
             reg += t.ms != 0 ? 1 : 0;
         }

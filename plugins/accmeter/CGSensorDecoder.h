@@ -64,6 +64,9 @@ void writeDefaults(DecodeDataSetting* context);
 int formatByte(const DecodeDataSetting* context, uint32_t value, char* text, int size);
 // "%.3lfG": a raw 16-bit value of an axis at a full scale in g.
 void accelerationText(int32_t raw, int32_t fullScale, char* text, int size);
+// printf's "%.3lf" of v followed by `suffix`, without its format pass; the
+// length it needed.
+int fixed3Text(double v, const char* suffix, char* text, int size);
 
 // Whether the curve file must be collected again before the next draw: set
 // when the library loads and after every settings dialog, cleared by an

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -210,4 +212,28 @@ TEST(AccReport, HeaderColoursAbortAndLiveNotice) {
     EXPECT_EQ(notice[1], "100|Write|00|20|47");
     live.curve = false;
     EXPECT_EQ(accReport(one, live).size(), 1u);
+}
+
+// The report's own "%.3lf" against printf: acceleration values, averages
+// with their half-thousandth, exact ties, zeros and large values.
+TEST(AccReport, FixedPointTextsMatchPrintf) {
+    std::vector<double> values = {0.0,   -0.0,   0.0005, 0.0015, 0.0025, -0.0025, 1.0005,     -0.9995,
+                                  0.125, 2.0625, 399.99, -400.0, 1e-9,   -1e-9,   123456.7895};
+    std::mt19937 rng(3581);
+    for (int i = 0; i < 20000; ++i) {
+        const int raw = int(int16_t(uint16_t(rng())));
+        const int fs = int(rng() % 400) + 1;
+        values.push_back(double(raw) / 32768.0 * double(fs));
+        values.push_back(double(int64_t(rng() % 2000000) - 1000000) / double(rng() % 7 + 1) / 32768.0 +
+                         0.0005);
+    }
+    for (double v : values) {
+        char ours[64], theirs[64];
+        accmeter::fixed3Text(v, "G", ours, int(sizeof ours));
+        snprintf(theirs, sizeof theirs, "%.3lfG", v);
+        ASSERT_STREQ(ours, theirs) << v;
+    }
+    char small[4];
+    EXPECT_EQ(accmeter::fixed3Text(12.5, "G", small, int(sizeof small)), 7);
+    EXPECT_STREQ(small, "12.");
 }
