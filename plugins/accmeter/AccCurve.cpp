@@ -150,7 +150,7 @@ void formatCurveTime(int64_t d, int64_t rate, char* text, int size) {
         text[0] = 0; // no rate, no time
         return;
     }
-    if (rate >= 1000000 && d * 1000000 / rate == 0) {
+    if (rate >= 1000000 && (__int128)d * 1000000 / rate == 0) { // no overflow for long captures
         snprintf(text, size_t(size), "%.4gus ", 0.0);
         return;
     }
