@@ -751,6 +751,9 @@ bool CVkMath::evaluateChanges(paSampleCursor& cursor) {
     const int mode = m_mode, conditionOp = m_conditionOp;
     const int64_t condition = m_condition;
     const uint32_t valid = kStatusValid + uint32_t(m_width);
+    // The common formula: two operands, both fields of the first 64 channels.
+    const bool simple = low && nl == 0 && nf == 2 && nv == 2 && ns == 1 && steps[0].left < 2 &&
+                        steps[0].right < 2 && steps[0].left != steps[0].right;
     int64_t positions[256];
     uint8_t states[256][16];
     for (;;) {
@@ -764,6 +767,34 @@ bool CVkMath::evaluateChanges(paSampleCursor& cursor) {
         uint32_t* const code = pos ? codes.room(3 * int64_t(got)) : nullptr;
         int64_t* p = pos;
         uint32_t* k = code;
+        if (simple && p) {
+            // One operation on two fields of the low word: no slots to go through.
+            const FieldRead f0 = fields[0], f1 = fields[1];
+            const int op = steps[0].op;
+            const bool swapped = steps[0].left != f0.operand;
+            for (int c = 0; c < got; ++c) {
+                uint64_t bits;
+                memcpy(&bits, states[c], sizeof bits);
+                const int64_t v0 = int64_t((bits >> f0.first) & f0.mask);
+                const int64_t v1 = int64_t((bits >> f1.first) & f1.mask);
+                if (!((uint64_t(v0 ^ last[f0.operand])) | uint64_t(v1 ^ last[f1.operand])))
+                    continue;
+                last[f0.operand] = v0;
+                last[f1.operand] = v1;
+                int64_t value;
+                const uint32_t status =
+                    swapped ? operateIndex(op, v1, v0, mode, &value) : operateIndex(op, v0, v1, mode, &value);
+                p[0] = p[1] = p[2] = positions[c];
+                k[0] = mathStatusWord(status, value, valid, condition, conditionOp);
+                k[1] = uint32_t(uint64_t(value) >> 32);
+                k[2] = uint32_t(uint64_t(value));
+                p += 3;
+                k += 3;
+            }
+            this->positions.commitTo(p);
+            codes.commitTo(k);
+            continue;
+        }
         for (int c = 0; c < got; ++c) {
             int64_t held[7] = {0, 0, 0, 0, 0, 0, 0};
             if (low) {
