@@ -727,6 +727,39 @@ bool CVkMath::readValues(const uint8_t state[16]) {
     return changed;
 }
 
+// A batch of the commonest formula: one operation on two fields of the low
+// state word, straight from the two values. Out of line, so that the
+// general walk keeps its registers. Returns the next position slot.
+int64_t* CVkMath::twoFieldBatch(const int64_t* positions, const uint8_t (*states)[16], int got,
+                                const FieldRead* fields, const Step& step, int64_t* last, int mode,
+                                uint32_t valid, int64_t condition, int conditionOp, int64_t* p,
+                                uint32_t** codes) {
+    uint32_t* k = *codes;
+    const FieldRead f0 = fields[0], f1 = fields[1];
+    const bool swapped = step.left != f0.operand;
+    for (int c = 0; c < got; ++c) {
+        uint64_t bits;
+        memcpy(&bits, states[c], sizeof bits);
+        const int64_t v0 = int64_t((bits >> f0.first) & f0.mask);
+        const int64_t v1 = int64_t((bits >> f1.first) & f1.mask);
+        if (!(uint64_t(v0 ^ last[f0.operand]) | uint64_t(v1 ^ last[f1.operand])))
+            continue;
+        last[f0.operand] = v0;
+        last[f1.operand] = v1;
+        int64_t value;
+        const uint32_t status = swapped ? operateIndex(step.op, v1, v0, mode, &value)
+                                        : operateIndex(step.op, v0, v1, mode, &value);
+        p[0] = p[1] = p[2] = positions[c];
+        k[0] = mathStatusWord(status, value, valid, condition, conditionOp);
+        k[1] = uint32_t(uint64_t(value) >> 32);
+        k[2] = uint32_t(uint64_t(value));
+        p += 3;
+        k += 3;
+    }
+    *codes = k;
+    return p;
+}
+
 bool CVkMath::evaluateChanges(paSampleCursor& cursor) {
     DecodeDataSetting* context = cursor.context();
     paProgress progress(context, cursor.rangeStart(), cursor.rangeEnd(), 0);
@@ -768,29 +801,8 @@ bool CVkMath::evaluateChanges(paSampleCursor& cursor) {
         int64_t* p = pos;
         uint32_t* k = code;
         if (simple && p) {
-            // One operation on two fields of the low word: no slots to go through.
-            const FieldRead f0 = fields[0], f1 = fields[1];
-            const int op = steps[0].op;
-            const bool swapped = steps[0].left != f0.operand;
-            for (int c = 0; c < got; ++c) {
-                uint64_t bits;
-                memcpy(&bits, states[c], sizeof bits);
-                const int64_t v0 = int64_t((bits >> f0.first) & f0.mask);
-                const int64_t v1 = int64_t((bits >> f1.first) & f1.mask);
-                if (!((uint64_t(v0 ^ last[f0.operand])) | uint64_t(v1 ^ last[f1.operand])))
-                    continue;
-                last[f0.operand] = v0;
-                last[f1.operand] = v1;
-                int64_t value;
-                const uint32_t status =
-                    swapped ? operateIndex(op, v1, v0, mode, &value) : operateIndex(op, v0, v1, mode, &value);
-                p[0] = p[1] = p[2] = positions[c];
-                k[0] = mathStatusWord(status, value, valid, condition, conditionOp);
-                k[1] = uint32_t(uint64_t(value) >> 32);
-                k[2] = uint32_t(uint64_t(value));
-                p += 3;
-                k += 3;
-            }
+            p = twoFieldBatch(positions, states, got, fields, steps[0], last, mode, valid, condition,
+                              conditionOp, p, &k);
             this->positions.commitTo(p);
             codes.commitTo(k);
             continue;
