@@ -23,13 +23,14 @@ const char* const kAccAdvancedColumns[] = {"R/W",    "M/S",    "Address", "Data"
 const char* const kAccRoleNames[] = {"CS", "CLK", "SDI", "SDO"};
 constexpr int kAccIdlePalette = 15;
 
-int accFormatByte(const DecodeDataSetting* context, uint32_t value, char* text, int size) {
+} // namespace
+
+int formatByte(const DecodeDataSetting* context, uint32_t value, char* text, int size) {
     const uint32_t radix =
         context->displayRadix == VQ_RADIX_ASCII ? uint32_t(VQ_RADIX_HEX) : context->displayRadix;
     return vqplugin::formatValue(context->displayFlags, value & 0xFF, radix, 8, text, size,
                                  vqplugin::asciiNameTable());
 }
-} // namespace
 
 uint32_t* columnWidthTable() {
     return g_accWidths;
@@ -100,13 +101,13 @@ int32_t dataConvText(DecodeDataSetting* context, uint64_t argument, char* text, 
                 break;
             case kGsAddress: {
                 char number[48];
-                accFormatByte(context, high, number, int(sizeof number));
+                formatByte(context, high, number, int(sizeof number));
                 snprintf(buffer, sizeof buffer, "Addr %s", number);
                 index = 2;
                 break;
             }
             case kGsData:
-                accFormatByte(context, value, buffer, int(sizeof buffer));
+                formatByte(context, value, buffer, int(sizeof buffer));
                 index = 3;
                 break;
             case kGsEnd:

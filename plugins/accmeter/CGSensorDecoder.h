@@ -7,8 +7,12 @@
 #include "plugins/accmeter/AccChipTable.h"
 
 #include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
 
 struct DecodeDataSetting;
+class paReportWriter;
 class paSampleCursor;
 
 enum GSensorItemKind : uint32_t { kGsRW = 0, kGsMS = 1, kGsAddress = 2, kGsData = 3, kGsEnd = 7 };
@@ -21,8 +25,14 @@ enum : uint32_t {
     kModeCsHigh = 1u << 0,
     kModeSdiFalling = 1u << 1,
     kModeSdoFalling = 1u << 2,
+    kModeCurveX = 1u << 3,
+    kModeCurveY = 1u << 4,
+    kModeCurveZ = 1u << 5,
+    kModePlot = 1u << 6,
     kModeAdvanced = 1u << 7,
 };
+// The display flag of a row whose curve is on.
+constexpr uint32_t kDisplayCurve = 1u << 15;
 inline int chipOf(uint32_t mode) {
     return int((mode >> 12) & 0xFF);
 }
@@ -50,13 +60,55 @@ int32_t dataConvText(DecodeDataSetting* context, uint64_t codeOrList, char* text
 int32_t reportColumnText(const DecodeDataSetting* context, char* text, int32_t size);
 int32_t channelName(const DecodeDataSetting* context, int32_t role, char* text, int32_t size);
 void writeDefaults(DecodeDataSetting* context);
+// A byte as the texts show it: the context's radix, ASCII shown in hexadecimal.
+int formatByte(const DecodeDataSetting* context, uint32_t value, char* text, int size);
+// "%.3lfG": a raw 16-bit value of an axis at a full scale in g.
+void accelerationText(int32_t raw, int32_t fullScale, char* text, int size);
+// printf's "%.3lf" of v followed by `suffix`, without its format pass; the
+// length it needed.
+int fixed3Text(double v, const char* suffix, char* text, int size);
+
+// Whether the curve file must be collected again before the next draw: set
+// when the library loads and after every settings dialog, cleared by an
+// Analysis that wrote a report. One a loaded library.
+bool& curveRefresh();
 
 } // namespace accmeter
 
+// A data byte of a transaction the averaged report holds.
+struct AccDataByte {
+    int64_t position;
+    int32_t raw;  // the byte in the high half of a signed 16-bit value
+    int32_t byte; // as read on SDO
+};
+// A transaction the averaged report holds until its window is complete.
+struct AccTransaction {
+    bool reported = false;
+    int32_t rw = -1, ms = -1, address = -1; // -1: none yet
+    int64_t position = 0;                   // the R/W item's
+    std::vector<AccDataByte> bytes;
+};
+
 class CGSensorDecoder : public paBuildReport {
 public:
+    ~CGSensorDecoder() override;
     void decode(DecodeDataSetting* context) override;
     void updateColumnWidths(DecodeDataSetting* context) override;
+    // The report of the last decode in one of three shapes: plain, a row a
+    // data byte (advanced) or, with Calculate Average, the rows held back
+    // until the transactions around them are known.
+    void buildReport(DecodeDataSetting* context, int64_t items) override;
+    void writeReport(paReportWriter* writer, DecodeDataSetting* context) override;
+    void writeReportRows(paReportWriter* writer, DecodeDataSetting* context, int64_t count);
+    void setColumnColours(paReportWriter* writer) const;
+
+    // The curve data file: made on first use, removed with the decoder.
+    const std::string& curveFilePath() const { return m_curveFile; }
+    bool makeCurveFileName();
+    // Rewrites the curve file from the first `count` codes (and their
+    // positions); false when there is nothing to collect or no file.
+    bool collectCurveData(const DecodeDataSetting* context, const uint32_t* codes, const int64_t* positions,
+                          int64_t count);
 
     enum ByteResult { kByteComplete = 0, kFrameEnded = 1, kNoMoreData = 2 };
     void emitItem(int64_t position, uint32_t kind, uint32_t high, uint32_t low);
@@ -70,6 +122,17 @@ public:
     bool rwBit = true, msBit = true;
 
 private:
+    typedef std::deque<AccTransaction> AccSlot;
+    void writeReadyRow(paReportWriter* writer, AccSlot& slot, int k);
+    void writeAveragedRows(paReportWriter* writer, AccSlot& slot, int k, size_t i);
+    void registerCell(paReportWriter* writer, int32_t address);
+
+    // The report's settings and state.
+    const DecodeDataSetting* m_reportContext = nullptr;
+    bool m_advanced = false;
+    int32_t m_nMinus = 0, m_nPlus = 0, m_window = 1;
+    std::string m_curveFile;
+
     void run(paSampleCursor* cursor, DecodeDataSetting* context);
     int readByte(paSampleCursor* cursor);
     int readCommandByte(paSampleCursor* cursor);

@@ -413,13 +413,20 @@ int CVkMath::flatten(int node) {
     return 4 + m_stepCount++;
 }
 
+namespace {
+
+// How a result's status word is made from the outermost operation's.
+inline uint32_t mathStatusWord(uint32_t status, int64_t value, uint32_t valid, int64_t condition, int op) {
+    if (status == kStatusDivisionByZero || status == kStatusOverflow || status == kStatusUnderflow)
+        return status;
+    return valid | (conditionMet(value, condition, op) ? kStatusConditionMet : 0u);
+}
+
+} // namespace
+
 void CVkMath::emitResult(uint32_t status, int64_t value, int64_t position) {
-    uint32_t first = status;
-    if (status != kStatusDivisionByZero && status != kStatusOverflow && status != kStatusUnderflow) {
-        first = kStatusValid + uint32_t(m_width);
-        if (conditionMet(value, m_condition, m_conditionOp))
-            first |= kStatusConditionMet;
-    }
+    const uint32_t first =
+        mathStatusWord(status, value, kStatusValid + uint32_t(m_width), m_condition, m_conditionOp);
     addItem(position, first);
     addItem(position, uint32_t(uint64_t(value) >> 32));
     addItem(position, uint32_t(uint64_t(value)));
@@ -508,15 +515,21 @@ void CVkMath::writeReport(paReportWriter* w, DecodeDataSetting* context) {
         m_fileLayout ? m_fileSelectors : uint32_t(context->settingWords[kWordRange]) & 0xFF;
     selectorRangeToLastSample(context, selectors, &start, &end);
     const int64_t n = itemCount();
+    // The finished arrays are read straight from their views (a host stream has none).
+    const int64_t* const shownAt = positions.view();
+    const uint32_t* const shownCode = codes.view();
+    const auto position = [&](int64_t i) { return shownAt ? shownAt[i] : positions.at(i); };
+    const auto code = [&](int64_t i) { return shownCode ? shownCode[i] : codes.at(i); };
+    paProgress progress(context, start, end, 1);
     char value[kValueTextSize];
     // The column's pair goes back to 2 after each row; it is only set again
     // where it differs, which leaves the rows the same.
     int columnPair = -1;
     for (int64_t i = 0; i + 2 < n; i += 3) {
-        const int64_t at = positions.at(i);
-        if (!updateProgress(context, start, end, at, 1))
+        const int64_t at = position(i);
+        if (!progress.update(at))
             break;
-        const uint32_t status = codes.at(i);
+        const uint32_t status = code(i);
         int pair;
         const char* cell;
         if (status & kStatusDivisionByZero) {
@@ -530,8 +543,7 @@ void CVkMath::writeReport(paReportWriter* w, DecodeDataSetting* context) {
             cell = "Warning: Underflow.";
         } else if (status & kStatusValid) {
             pair = status & kStatusConditionMet ? 1 : 0;
-            formatValue(uint64_t(codes.at(i + 1)) << 32 | codes.at(i + 2), int(status & 0xFFFFFF), radix,
-                        value);
+            formatValue(uint64_t(code(i + 1)) << 32 | code(i + 2), int(status & 0xFFFFFF), radix, value);
             cell = value;
         } else {
             continue;
@@ -715,6 +727,141 @@ bool CVkMath::readValues(const uint8_t state[16]) {
     return changed;
 }
 
+// A batch of the commonest formula: one operation on two fields of the low
+// state word, straight from the two values. Out of line, so that the
+// general walk keeps its registers. Returns the next position slot.
+int64_t* CVkMath::twoFieldBatch(const int64_t* positions, const uint8_t (*states)[16], int got,
+                                const FieldRead* fields, const Step& step, int64_t* last, int mode,
+                                uint32_t valid, int64_t condition, int conditionOp, int64_t* p,
+                                uint32_t** codes) {
+    uint32_t* k = *codes;
+    const FieldRead f0 = fields[0], f1 = fields[1];
+    const bool swapped = step.left != f0.operand;
+    for (int c = 0; c < got; ++c) {
+        uint64_t bits;
+        memcpy(&bits, states[c], sizeof bits);
+        const int64_t v0 = int64_t((bits >> f0.first) & f0.mask);
+        const int64_t v1 = int64_t((bits >> f1.first) & f1.mask);
+        if (!(uint64_t(v0 ^ last[f0.operand]) | uint64_t(v1 ^ last[f1.operand])))
+            continue;
+        last[f0.operand] = v0;
+        last[f1.operand] = v1;
+        int64_t value;
+        const uint32_t status = swapped ? operateIndex(step.op, v1, v0, mode, &value)
+                                        : operateIndex(step.op, v0, v1, mode, &value);
+        p[0] = p[1] = p[2] = positions[c];
+        k[0] = mathStatusWord(status, value, valid, condition, conditionOp);
+        k[1] = uint32_t(uint64_t(value) >> 32);
+        k[2] = uint32_t(uint64_t(value));
+        p += 3;
+        k += 3;
+    }
+    *codes = k;
+    return p;
+}
+
+bool CVkMath::evaluateChanges(paSampleCursor& cursor) {
+    DecodeDataSetting* context = cursor.context();
+    paProgress progress(context, cursor.rangeStart(), cursor.rangeEnd(), 0);
+    // The walk's state in locals: the operands' last values, how they are
+    // read and the operations, so the loop keeps them in registers.
+    const int nv = int(m_values.size());
+    int64_t last[4] = {0, 0, 0, 0};
+    for (int i = 0; i < nv; ++i)
+        last[i] = m_values[size_t(i)];
+    FieldRead fields[4];
+    const int nf = int(m_fields.size());
+    // Fields in the state's first 64 channels are read from one word.
+    bool low = true;
+    for (int i = 0; i < nf; ++i) {
+        fields[i] = m_fields[size_t(i)];
+        low &= fields[i].first + 64 - __builtin_clzll(fields[i].mask | 1) <= 64;
+    }
+    const ByteLookup* lookups = m_lookups.data();
+    const int nl = int(m_lookups.size());
+    const Step* steps = m_steps;
+    const int ns = m_stepCount;
+    const int mode = m_mode, conditionOp = m_conditionOp;
+    const int64_t condition = m_condition;
+    const uint32_t valid = kStatusValid + uint32_t(m_width);
+    // The common formula: two operands, both fields of the first 64 channels.
+    const bool simple = low && nl == 0 && nf == 2 && nv == 2 && ns == 1 && steps[0].left < 2 &&
+                        steps[0].right < 2 && steps[0].left != steps[0].right;
+    int64_t positions[256];
+    uint8_t states[256][16];
+    for (;;) {
+        const int got = cursor.nextChanges(positions, states, 256);
+        if (got <= 0)
+            break;
+        if (!progress.update(positions[got - 1]))
+            return false;
+        // A result is three items; the arrays give room for the batch's at once.
+        int64_t* const pos = this->positions.room(3 * int64_t(got));
+        uint32_t* const code = pos ? codes.room(3 * int64_t(got)) : nullptr;
+        int64_t* p = pos;
+        uint32_t* k = code;
+        if (simple && p) {
+            p = twoFieldBatch(positions, states, got, fields, steps[0], last, mode, valid, condition,
+                              conditionOp, p, &k);
+            this->positions.commitTo(p);
+            codes.commitTo(k);
+            continue;
+        }
+        for (int c = 0; c < got; ++c) {
+            int64_t held[7] = {0, 0, 0, 0, 0, 0, 0};
+            if (low) {
+                uint64_t bits;
+                memcpy(&bits, states[c], sizeof bits);
+                for (int f = 0; f < nf; ++f)
+                    held[fields[f].operand] = int64_t((bits >> fields[f].first) & fields[f].mask);
+            } else {
+                unsigned __int128 all;
+                memcpy(&all, states[c], sizeof all);
+                for (int f = 0; f < nf; ++f)
+                    held[fields[f].operand] = int64_t(uint64_t(all >> fields[f].first) & fields[f].mask);
+            }
+            for (int l = 0; l < nl; ++l)
+                held[lookups[l].operand] |= int64_t(lookups[l].bits[states[c][lookups[l].byte]]);
+            // Slots past the operands stay 0 on both sides.
+            const uint64_t changed = uint64_t(held[0] ^ last[0]) | uint64_t(held[1] ^ last[1]) |
+                                     uint64_t(held[2] ^ last[2]) | uint64_t(held[3] ^ last[3]);
+            if (!changed)
+                continue;
+            last[0] = held[0];
+            last[1] = held[1];
+            last[2] = held[2];
+            last[3] = held[3];
+            // The operations as made from the inside out; an inner failure
+            // leaves its 0 in its place, the last status stays.
+            uint32_t status = 0;
+            for (int s = 0; s < ns; ++s)
+                status = operateIndex(steps[s].op, held[steps[s].left], held[steps[s].right], mode,
+                                      &held[steps[s].out]);
+            const int64_t value = held[4 + ns - 1];
+            const uint32_t first = mathStatusWord(status, value, valid, condition, conditionOp);
+            if (p) {
+                p[0] = p[1] = p[2] = positions[c];
+                k[0] = first;
+                k[1] = uint32_t(uint64_t(value) >> 32);
+                k[2] = uint32_t(uint64_t(value));
+                p += 3;
+                k += 3;
+            } else { // a host stream takes them one by one
+                addItem(positions[c], first);
+                addItem(positions[c], uint32_t(uint64_t(value) >> 32));
+                addItem(positions[c], uint32_t(uint64_t(value)));
+            }
+        }
+        if (p) {
+            this->positions.commitTo(p);
+            codes.commitTo(k);
+        }
+    }
+    for (int i = 0; i < nv; ++i)
+        m_values[size_t(i)] = last[i];
+    return true;
+}
+
 int CVkMath::evaluate(paSampleCursor& cursor) {
     if (m_formula.nodes.empty())
         return 0;
@@ -739,32 +886,8 @@ int CVkMath::evaluate(paSampleCursor& cursor) {
     uint32_t status;
     int64_t value = evaluateFormula(&status);
     emitResult(status, value, start);
-    if (anyChannel) {
-        paProgress progress(context, start, end, 0);
-        int64_t positions[256];
-        uint8_t states[256][16];
-        for (;;) {
-            const int got = cursor.nextChanges(positions, states, 256);
-            if (got <= 0)
-                break;
-            if (!progress.update(positions[got - 1]))
-                return 0; // stopped: nothing more is appended
-            for (int c = 0; c < got; ++c) {
-                if (!readValues(states[c]))
-                    continue;
-                // The operations as made from the inside out; an inner
-                // failure leaves its 0 in its place, the last status stays.
-                int64_t held[7] = {m_values[0], m_values.size() > 1 ? m_values[1] : 0,
-                                   m_values.size() > 2 ? m_values[2] : 0,
-                                   m_values.size() > 3 ? m_values[3] : 0};
-                for (int k = 0; k < m_stepCount; ++k) {
-                    const Step& st = m_steps[k];
-                    status = operateIndex(st.op, held[st.left], held[st.right], m_mode, &held[st.out]);
-                }
-                emitResult(status, held[4 + m_stepCount - 1], positions[c]);
-            }
-        }
-    }
+    if (anyChannel && !evaluateChanges(cursor))
+        return 0; // stopped: nothing more is appended
     addItem(end, kEndCode);
     return 1;
 }

@@ -128,6 +128,9 @@ private:
     int64_t nodeValue(int node, uint32_t* status) const;
     int nodeWidth(int node) const;
     void emitResult(uint32_t status, int64_t value, int64_t position);
+    // The walk past the range start: a result wherever an operand's value
+    // changes. False when the host asked to stop.
+    bool evaluateChanges(paSampleCursor& cursor);
     // Each operand's value read from the state a byte at a time.
     void buildLookups();
     bool readValues(const uint8_t state[16]);
@@ -154,6 +157,12 @@ private:
         int op, left, right, out;
     };
     Step m_steps[3];
+    // A batch of one operation on two fields of the low state word, out of
+    // line so that the general walk keeps its registers; the next slots.
+    __attribute__((noinline)) static int64_t*
+    twoFieldBatch(const int64_t* positions, const uint8_t (*states)[16], int got, const FieldRead* fields,
+                  const Step& step, int64_t* last, int mode, uint32_t valid, int64_t condition,
+                  int conditionOp, int64_t* p, uint32_t** codes);
     int m_stepCount = 0;
     int flatten(int node);
 

@@ -1,7 +1,8 @@
 // The decoder core on SPI built in the test: one table of crafted frames
 // (read and write, single and multiple, a frame active at the start, CLK idle
 // high and low, CS released in a byte, SDI on the falling edge, idle clocks),
-// the abort, and the bytes beside sigrok-cli's spi decoder on random traffic.
+// the abort, and the bytes beside sigrok-cli's spi decoder on random traffic;
+// the report's acceleration cells against a python3 reference fed by it.
 #include "plugins/accmeter/CGSensorDecoder.h"
 #include "tests/plugins/LineChanges.h"
 
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <ostream>
 #include <random>
@@ -327,6 +329,92 @@ TEST(AccDecode, BytesMatchSigrokSpi) {
     EXPECT_EQ(ourMiso, misoOfData);
     // sigrok's MISO words hold the command bytes' too; ours keep the data bytes'.
     EXPECT_EQ(accSigrokWords(sigrok, vcd, "miso-data").size(), mosi.size());
+}
+
+// sigrok's transfers of one annotation ("mosi-transfer" or "miso-transfer"), each as its bytes.
+std::vector<QString> accSigrokTransfers(const QString& sigrok, const QString& vcd, const char* annotation) {
+    QProcess p;
+    p.start(sigrok,
+            {QStringLiteral("-I"), QStringLiteral("vcd"), QStringLiteral("-i"), vcd, QStringLiteral("-P"),
+             QStringLiteral("spi:clk=clk:cs=cs:mosi=sdi:miso=sdo:cpol=0:cpha=0:cs_polarity=active-low"),
+             QStringLiteral("-A"), QStringLiteral("spi=") + QLatin1String(annotation)});
+    std::vector<QString> transfers;
+    if (!p.waitForFinished(60000))
+        return transfers;
+    const QRegularExpression data(QStringLiteral("^spi-1: ([0-9A-F ]+)$"));
+    for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split('\n')) {
+        const auto m = data.match(l.trimmed());
+        if (m.hasMatch())
+            transfers.push_back(m.captured(1).trimmed());
+    }
+    return transfers;
+}
+
+// The advanced report's acceleration cells against the python3 reference,
+// which reads the transfers sigrok-cli's spi decoder finds in the same VCD.
+TEST(AccDecode, AccelerationCellsMatchTheReferenceOverSigrok) {
+    const QString sigrok = QStandardPaths::findExecutable(QStringLiteral("sigrok-cli"));
+    if (sigrok.isEmpty())
+        GTEST_SKIP() << "sigrok-cli is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::mt19937 rng(358);
+    AccBus bus(false);
+    for (int f = 0; f < 40; ++f) {
+        bus.cs(true);
+        // Mostly multiple-byte reads of the outputs, now and then another register.
+        bus.byte(rng() % 4 ? 0xE8 : uint8_t(0x80 | (rng() & 0x7F)), uint8_t(rng()));
+        for (int n = int(rng() % 6) + 1; n > 0; --n)
+            bus.byte(uint8_t(rng()), uint8_t(rng()));
+        bus.cs(false);
+        bus.lines.hold(int64_t(rng() % 20) + 5);
+    }
+    const QString vcd = dir.filePath(QStringLiteral("acc.vcd"));
+    {
+        QFile out(vcd);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bus.lines.vcd({"cs", "clk", "sdi", "sdo"}).c_str());
+    }
+    const std::vector<QString> mosi = accSigrokTransfers(sigrok, vcd, "mosi-transfer");
+    const std::vector<QString> miso = accSigrokTransfers(sigrok, vcd, "miso-transfer");
+    ASSERT_EQ(mosi.size(), 40u);
+    ASSERT_EQ(miso.size(), mosi.size());
+    const QString in = dir.filePath(QStringLiteral("reference.in")),
+                  out = dir.filePath(QStringLiteral("reference.out"));
+    {
+        QFile f(in);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("fs 4\n"); // LIS3DH, second range
+        for (size_t i = 0; i < mosi.size(); ++i)
+            f.write(("tx " + mosi[i] + " | " + miso[i] + "\n").toUtf8());
+    }
+    QProcess p;
+    p.start(QStringLiteral("python3"), {QStringLiteral(ACC_REFERENCE_SCRIPT), in, out});
+    ASSERT_TRUE(p.waitForFinished(60000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
+    QFile ref(out);
+    ASSERT_TRUE(ref.open(QIODevice::ReadOnly));
+    const QStringList expected = QString::fromUtf8(ref.readAll()).split('\n', Qt::SkipEmptyParts);
+
+    bus.lines.install();
+    DecodeDataSetting ctx;
+    int32_t abortWord = 0;
+    fakehost::initContext(&ctx, &abortWord);
+    accmeter::writeDefaults(&ctx);
+    ctx.settingWords[accmeter::kWordMode] = int32_t(accmeter::kModeAdvanced | 1u << 8 | 5u << 12);
+    ctx.reportTextCallback = fakehost::reportText;
+    strcpy(ctx.reportName, "ACCORACLE");
+    fakehost::reportPieces().clear();
+    CGSensorDecoder decoder;
+    ASSERT_GT(decoder.analysis(&ctx), 0);
+    QStringList got;
+    for (const fakehost::ReportRow& r : fakehost::takeReportRows())
+        for (int axis = 0; axis < 3; ++axis)
+            if (r.cells.size() > size_t(4 + axis) && !r.cells[size_t(4 + axis)].empty())
+                got << QString("%1 %2")
+                           .arg(QChar("XYZ"[axis]))
+                           .arg(QString::fromStdString(r.cells[size_t(4 + axis)]));
+    EXPECT_EQ(got, expected);
+    EXPECT_GT(got.size(), 100);
 }
 
 } // namespace

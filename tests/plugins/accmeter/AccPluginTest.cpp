@@ -1,6 +1,7 @@
 // The plug-in through its exports, loaded from plugin/x64 as the host loads
 // it: what it tells the host, its defaults, names, columns and item texts,
 // and the stream-mode calls beside Analysis.
+#include "engine/plugins/VqG_Recorder.h"
 #include "plugins/accmeter/CGSensorDecoder.h"
 #include "tests/common/TestSupport.h"
 #include "tests/plugins/LineChanges.h"
@@ -179,6 +180,58 @@ TEST_F(AccPluginTest, AnalysisAndStreamMode) {
     m_ctx.stopCheckCallback = [](void*, DecodeDataSetting*, int32_t) -> int32_t { return 1; };
     EXPECT_EQ(fn<PFN_DecodeProc>("DecodeProc")(&m_ctx, &table), 0);
     EXPECT_EQ(fn<PFN_Analysis>("Analysis")(&m_ctx), 0);
+}
+
+// The curve through the exports: DrawItQ records into the host's recorder
+// from the host's copies and empties it without a context; the settings
+// dialog (cancelled until it comes) asks for the curve file again.
+TEST_F(AccPluginTest, CurveExports) {
+    linetest::LineChanges bus(1);
+    bus.change(3, 0, 1);
+    // A read of OUTX_H (command 0xA9), 0x40 on SDO.
+    for (const auto& [sdi, sdo] : {std::pair<uint8_t, uint8_t>{0xA9, 0x00}, {0x00, 0x40}}) {
+        for (int b = 7; b >= 0; --b) {
+            const uint64_t set = ((sdi >> b) & 1 ? 4 : 0) | ((sdo >> b) & 1 ? 8 : 0);
+            bus.change(2, set, 12 & ~set);
+            bus.change(2, 2, 0).change(2, 0, 2);
+        }
+    }
+    bus.change(3, 1, 0);
+    bus.install();
+    fakehost::initContext(&m_ctx, &m_abort);
+    ASSERT_EQ(fn<PFN_DefaultSettings>("DefaultSettings")(&m_ctx), 1);
+    m_ctx.settingWords[accmeter::kWordMode] =
+        int32_t(5u << 12 | accmeter::kModePlot | accmeter::kModeCurveX | accmeter::kModeAdvanced);
+    m_ctx.displayFlags |= accmeter::kDisplayCurve;
+    m_ctx.sampleRate = 1000000;
+    const int32_t n = fn<PFN_Analysis>("Analysis")(&m_ctx);
+    ASSERT_GT(n, 0);
+    std::vector<uint32_t> codes(m_ctx.resultCodes, m_ctx.resultCodes + n);
+    std::vector<int64_t> positions(m_ctx.resultPositions, m_ctx.resultPositions + n);
+    m_ctx.hostResultCodes = codes.data();
+    m_ctx.hostResultPositions = positions.data();
+
+    VqG_Recorder rec;
+    ASSERT_TRUE(VqG_RecorderInit(&rec));
+    auto drawItQ = fn<PFN_DrawItQ>("DrawItQ");
+    ASSERT_TRUE(drawItQ);
+    const PluginRect rect{0, 0, 400, 120};
+    EXPECT_EQ(drawItQ(&m_ctx, &rec, &rect, 0, bus.tail(), n), 1);
+    int polylines = 0;
+    for (int i = 0; i < rec.count; ++i)
+        polylines += rec.objects[i]->kind == VQG_POLYLINE;
+    EXPECT_EQ(polylines, 1); // the X sample
+    EXPECT_GT(rec.count, 11);
+    EXPECT_EQ(drawItQ(nullptr, &rec, &rect, 0, 0, 0), 1);
+    EXPECT_EQ(rec.count, 0);
+
+    m_ctx.settingWords[accmeter::kWordMode] &= ~int32_t(accmeter::kModeCurveX);
+    EXPECT_EQ(drawItQ(&m_ctx, &rec, &rect, 0, bus.tail(), n), 1);
+    EXPECT_EQ(rec.count, 0); // no axis, no curve
+    VqG_RecorderRelease(&rec);
+
+    fn<PFN_ConfigDialog>("ConfigDialog")(&m_ctx);
+    EXPECT_EQ(m_ctx.dialogResult, VQ_DIALOG_CANCELLED);
 }
 
 } // namespace

@@ -250,8 +250,10 @@ TEST(MathWalk, RandomOperandsAgainstTheReference) {
                                            {"R", {16, 17, 18, 19, 20, 21, 22, 23}},
                                            {"S", {24, 25, 26, 27}}};
     const std::vector<std::string> formulas = {
-        "(P + Q) x (R - S)", "((P x Q) / R) - S",      "(P << S) XOR (Q >> S)", "((P AND Q) NOR R) + S",
-        "P / (Q - R)",       "(R >> S) NAND (P << S)", "(P XNOR Q) OR (R x S)", "(P - Q) x (R - P)"};
+        "(P + Q) x (R - S)", "((P x Q) / R) - S", "(P << S) XOR (Q >> S)", "((P AND Q) NOR R) + S",
+        "P / (Q - R)", "(R >> S) NAND (P << S)", "(P XNOR Q) OR (R x S)", "(P - Q) x (R - P)",
+        // One operation on two buses: the walk's shortest path.
+        "P - Q", "Q / S", "S << P", "R XNOR Q", "P >> S", "Q x R"};
     MathHost host(labels, formulas);
     std::mt19937 rng(352);
     QTemporaryDir dir;

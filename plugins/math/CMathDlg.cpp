@@ -1,0 +1,581 @@
+#include "plugins/math/CMathDlg.h"
+
+#include "engine/plugins/PluginInterface.h"
+#include "plugins/math/CVkMath.h"
+#include "widgets/plugins/BlitBitmap.h"
+#include "widgets/plugins/CColorPicker.h"
+#include "widgets/plugins/Gen2SettingsDlg.h"
+#include "widgets/plugins/PluginMessageBox.h"
+#include "widgets/plugins/PluginSettingsDlg.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTranslator>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+using vqmath::MathConfiguration;
+
+namespace {
+
+const char* const kMathConditionTexts[5] = {">", ">=", "=", "<", "<="};
+constexpr int kMathListLimit = 8;
+
+// Setting (an operator and an equals sign), Color (four swatches), Range (a bracket).
+void drawMathIcons(QPainter& p, int y, bool mask) {
+    p.drawLine(4, y + 10, 14, y + 10);
+    p.drawLine(9, y + 5, 9, y + 15);
+    p.drawLine(16, y + 20, 28, y + 20);
+    p.drawLine(16, y + 26, 28, y + 26);
+    const QColor swatches[4] = {QColor(0xE0, 0x30, 0x30), QColor(0x30, 0xA0, 0x30), QColor(0x30, 0x50, 0xE0),
+                                QColor(0xE0, 0xC0, 0x20)};
+    for (int k = 0; k < 4; ++k)
+        p.fillRect(QRect(32 + 3 + (k % 2) * 14, y + 3 + (k / 2) * 14, 12, 12),
+                   mask ? QColor(Qt::black) : swatches[k]);
+    p.drawLine(64 + 4, y + 6, 64 + 4, y + 26);
+    p.drawLine(64 + 28, y + 6, 64 + 28, y + 26);
+    p.drawLine(64 + 4, y + 16, 64 + 28, y + 16);
+}
+
+const QPixmap& mathIcons() {
+    static const QPixmap sheet = vqplugin::groupIconSheet(QColor(0x20, 0x40, 0x90), drawMathIcons);
+    return sheet;
+}
+
+// A stored text without its line end, for showing it.
+QString mathShownLine(const std::string& s) {
+    size_t n = s.size();
+    while (n > 0 && (s[n - 1] == '\n' || s[n - 1] == '\r'))
+        --n;
+    return QString::fromStdString(s.substr(0, n));
+}
+
+std::string mathWithLf(std::string s) {
+    if (s.empty() || s.back() != '\n')
+        s += '\n';
+    return s;
+}
+
+std::string mathItemText(const QListWidgetItem* item) {
+    return item->data(Qt::UserRole).toString().toStdString();
+}
+
+} // namespace
+
+VQ_PLUGIN_DIALOG_TEXTS(CMathDlg, ":/math/lang/math_")
+
+QLabel* CMathDlg::label(const char* english) {
+    return new QLabel(text(english), this);
+}
+
+CMathDlg::CMathDlg(DecodeDataSetting* context, QWidget* parent)
+    : PluginRecordDlg(context, QString(), parent) {
+    setObjectName(QStringLiteral("CMathDlg"));
+    setWindowTitle(text("Math Settings"));
+    const auto tr = [this](const char* english) { return text(english); };
+    auto* top = new QVBoxLayout(this);
+    auto* columns = new QHBoxLayout;
+    top->addLayout(columns);
+    auto* left = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    columns->addLayout(left, 3);
+    columns->addLayout(right, 2);
+    QLabel* captions[3];
+
+    // Setting: the formula, the Math List and how operands are read.
+    QGridLayout* setting = addSection(left, 0, m_icons[0], captions[0], text("Setting"), 23014);
+    m_icons[0]->setObjectName(QStringLiteral("icon23014"));
+    setting->addWidget(label("Operand 1:"), 0, 0);
+    m_operand1 = named(new QComboBox(this), QStringLiteral("operand1"));
+    setting->addWidget(m_operand1, 1, 0);
+    m_operator = named(new QPushButton(QStringLiteral("+"), this), QStringLiteral("operator"));
+    setting->addWidget(m_operator, 1, 1);
+    setting->addWidget(label("Operand 2:"), 0, 2);
+    m_operand2 = named(new QComboBox(this), QStringLiteral("operand2"));
+    setting->addWidget(m_operand2, 1, 2);
+    m_equal = named(new QPushButton(QStringLiteral("="), this), QStringLiteral("equal"));
+    setting->addWidget(m_equal, 1, 3);
+    setting->addWidget(label("Math List:"), 2, 0, 1, 4);
+    m_mathList = named(new QListWidget(this), QStringLiteral("mathList"));
+    setting->addWidget(m_mathList, 3, 0, 1, 4);
+    m_addToOperand =
+        named(new QPushButton(text("Add list Item to Operand"), this), QStringLiteral("addToOperand"));
+    m_deleteItem = named(new QPushButton(text("Delete List Item"), this), QStringLiteral("deleteItem"));
+    setting->addWidget(m_addToOperand, 4, 0, 1, 2);
+    setting->addWidget(m_deleteItem, 4, 2, 1, 2);
+    m_invert = named(new QCheckBox(text("Invert Bit Order"), this), QStringLiteral("invertBitOrder"));
+    setting->addWidget(m_invert, 5, 0, 1, 2);
+    m_shift = named(new QComboBox(this), QStringLiteral("shiftMode"));
+    for (const char* s :
+         {"Arithmetic Shift", "Logic Shift", "Rotate Circular Shift", "Rotate through Carry Shift"})
+        m_shift->addItem(text(s));
+    setting->addWidget(m_shift, 5, 2, 1, 2);
+    auto* radixRow = new QHBoxLayout;
+    auto* radixGroup = new QButtonGroup(this);
+    const char* const radixNames[3] = {"Hexadecimal", "Decimal", "Binary"};
+    for (int i = 0; i < 3; ++i) {
+        m_radix[i] =
+            named(new QRadioButton(text(radixNames[i]), this), QStringLiteral("radix%1").arg(23052 + i));
+        radixGroup->addButton(m_radix[i]);
+        radixRow->addWidget(m_radix[i]);
+    }
+    setting->addLayout(radixRow, 6, 0, 1, 4);
+
+    // Color.
+    QGridLayout* colour = addSection(right, 1, m_icons[1], captions[1], text("Color"), 23015);
+    m_icons[1]->setObjectName(QStringLiteral("icon23015"));
+    colour->addWidget(label("Result Colot"), 0, 0);
+    m_resultColour = named(new CColorPicker(this), QStringLiteral("resultColour"));
+    vqplugin::fillItems(m_resultColour);
+    colour->addWidget(m_resultColour, 0, 1);
+    colour->addWidget(label("Condition Color"), 1, 0);
+    m_conditionColour = named(new CColorPicker(this), QStringLiteral("conditionColour"));
+    vqplugin::fillItems(m_conditionColour);
+    colour->addWidget(m_conditionColour, 1, 1);
+
+    // Range and the condition on the result.
+    QGridLayout* range = addSection(right, 2, m_icons[2], captions[2], text("Range"), 23017);
+    m_icons[2]->setObjectName(QStringLiteral("icon23017"));
+    range->addWidget(label("Calculation Tange"), 0, 0, 1, 2);
+    range->addWidget(label("From"), 1, 0);
+    range->addWidget(label("To"), 1, 1);
+    m_from = named(new QComboBox(this), QStringLiteral("rangeFrom"));
+    m_to = named(new QComboBox(this), QStringLiteral("rangeTo"));
+    fillRangeEnds(m_from, m_to, tr);
+    range->addWidget(m_from, 2, 0);
+    range->addWidget(m_to, 2, 1);
+    range->addWidget(label("Condition"), 3, 0, 1, 2);
+    m_conditionButton = named(new QPushButton(QStringLiteral("="), this), QStringLiteral("condition"));
+    m_conditionValue = named(new QLineEdit(this), QStringLiteral("conditionValue"));
+    m_conditionValue->setMaxLength(63);
+    range->addWidget(m_conditionButton, 4, 0);
+    range->addWidget(m_conditionValue, 4, 1);
+
+    // The configurations of the file.
+    auto* configs = new QGridLayout;
+    right->addLayout(configs);
+    configs->addWidget(label("Configure List"), 0, 0, 1, 2);
+    m_configureList = named(new QListWidget(this), QStringLiteral("configureList"));
+    configs->addWidget(m_configureList, 1, 0, 1, 2);
+    configs->addWidget(label("Configure Name"), 2, 0, 1, 2);
+    m_name = named(new QLineEdit(this), QStringLiteral("configureName"));
+    m_name->setMaxLength(1023);
+    configs->addWidget(m_name, 3, 0, 1, 2);
+    m_import = named(new QPushButton(text("Import"), this), QStringLiteral("import"));
+    m_delete = named(new QPushButton(text("Delete"), this), QStringLiteral("delete"));
+    configs->addWidget(m_import, 4, 0);
+    configs->addWidget(m_delete, 4, 1);
+    right->addStretch(1);
+
+    auto* buttons = new QHBoxLayout;
+    top->addSpacing(12);
+    m_ok = named(new QPushButton(text("OK"), this), QStringLiteral("ok"));
+    m_cancel = named(new QPushButton(text("Cancel"), this), QStringLiteral("cancel"));
+    m_ok->setDefault(true);
+    buttons->addStretch(1);
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    top->addLayout(buttons);
+
+    connect(m_ok, &QPushButton::clicked, this, [this] { accept(); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { reject(); });
+    connect(m_operator, &QPushButton::clicked, this, [this] { onOperator(); });
+    connect(m_conditionButton, &QPushButton::clicked, this, [this] { onCondition(); });
+    connect(m_equal, &QPushButton::clicked, this, [this] { onEqual(); });
+    connect(m_addToOperand, &QPushButton::clicked, this, [this] { onAddToOperand(); });
+    connect(m_deleteItem, &QPushButton::clicked, this, [this] { onDeleteItem(); });
+    connect(m_import, &QPushButton::clicked, this, [this] { onImport(); });
+    connect(m_delete, &QPushButton::clicked, this, [this] { onDeleteConfiguration(); });
+
+    // The labels of the capture are the operands.
+    m_conditionIndex = 2;
+    m_records.resize(vqplugin::kMaxLabelRecords);
+    m_records.resize(size_t(vqplugin::buildLabelRecords(m_records.data(), int(m_records.size()), false)));
+    if (!m_records.empty()) {
+        for (const vqplugin::LabelRecord& r : m_records) {
+            const QString name = QString::fromUtf8(r.name, int(strnlen(r.name, sizeof r.name)));
+            m_operand1->addItem(name);
+            m_operand2->addItem(name);
+        }
+        m_operand1->setCurrentIndex(0);
+        m_operand2->setCurrentIndex(0);
+    } else {
+        m_operand1->setEnabled(false);
+        m_operand2->setEnabled(false);
+        setListButtons(false);
+    }
+
+    const uint32_t flags = context->settingsFlags;
+    if (flags & vqmath::kFlagDialog) {
+        const uint32_t range = uint32_t(context->settingWords[vqmath::kWordRange]);
+        const uint32_t colours = uint32_t(context->settingWords[vqmath::kWordColours]);
+        const uint32_t mode = uint32_t(context->settingWords[vqmath::kWordMode]);
+        m_invert->setChecked((flags & vqmath::kFlagInvertBitOrder) != 0);
+        for (int i = 0; i < 3; ++i)
+            if (flags & (0x04u << i)) {
+                m_radix[i]->setChecked(true);
+                break;
+            }
+        vqplugin::selectIndex(m_resultColour, int(colours & 0xF));
+        vqplugin::selectIndex(m_conditionColour, int(colours >> 4 & 0xF));
+        vqplugin::selectIndex(m_shift, int(mode & 0xF));
+        vqplugin::selectIndex(m_from, int(range & 0xF));
+        vqplugin::selectIndex(m_to, int(range >> 4 & 0xF));
+        const uint64_t value = uint64_t(uint32_t(context->settingWords[vqmath::kWordConditionHigh])) << 32 |
+                               uint32_t(context->settingWords[vqmath::kWordConditionLow]);
+        char shown[32];
+        if (flags & 0x40)
+            snprintf(shown, sizeof shown, "%llXh", static_cast<unsigned long long>(value));
+        else
+            snprintf(shown, sizeof shown, "%lld", static_cast<long long>(value));
+        m_conditionValue->setText(QString::fromLatin1(shown));
+        if (flags & vqmath::kFlagConfigurationList)
+            loadConfigurationList();
+        else
+            loadFileLayoutSettings();
+        if (m_mathList->count() == 0)
+            setListButtons(false);
+    } else {
+        m_from->setCurrentIndex(0);
+        m_to->setCurrentIndex(0);
+        m_invert->setChecked(false);
+        m_radix[1]->setChecked(true);
+        vqplugin::selectIndex(m_resultColour, 4);
+        vqplugin::selectIndex(m_conditionColour, 6);
+        m_shift->setCurrentIndex(vqmath::kLogicShift);
+        m_conditionValue->setText(QStringLiteral("0"));
+    }
+}
+
+void CMathDlg::loadDefaults(DecodeDataSetting* context) {
+    vqmath::loadDefaults(context);
+}
+
+void CMathDlg::setListButtons(bool enabled) {
+    m_addToOperand->setEnabled(enabled);
+    m_deleteItem->setEnabled(enabled);
+}
+
+void CMathDlg::addMathItem(const std::string& item) {
+    auto* it = new QListWidgetItem(mathShownLine(item), m_mathList);
+    it->setData(Qt::UserRole, QString::fromStdString(item));
+}
+
+void CMathDlg::fillConfigureList() {
+    m_configureList->clear();
+    for (const MathConfiguration& c : m_list)
+        m_configureList->addItem(mathShownLine(c.name));
+}
+
+void CMathDlg::showConfiguration(int index, int selected) {
+    const MathConfiguration& c = m_list[size_t(index)];
+    m_mathList->clear();
+    for (const std::string& f : c.formulas)
+        addMathItem(f);
+    m_name->setText(mathShownLine(c.name));
+    if (selected >= 0 && selected < m_mathList->count())
+        m_mathList->setCurrentRow(selected);
+    else
+        m_mathList->setCurrentRow(-1);
+    setListButtons(m_mathList->count() > 0);
+}
+
+void CMathDlg::loadConfigurationList() {
+    const uint32_t range = uint32_t(m_context->settingWords[vqmath::kWordRange]);
+    m_operatorIndex = int(range >> 8 & 0xF);
+    m_conditionIndex = int(range >> 12 & 0xF);
+    if (m_operatorIndex > 11)
+        m_operatorIndex = 0;
+    if (m_conditionIndex > 4)
+        m_conditionIndex = 2;
+    const int current = int(uint32_t(m_context->settingWords[vqmath::kWordMode]) >> 4 & 0xF);
+    const int selected = int(uint32_t(m_context->settingWords[vqmath::kWordColours]) >> 8 & 0xF);
+    m_operator->setText(QString::fromLatin1(vqmath::kOperatorTexts[m_operatorIndex]));
+    m_conditionButton->setText(QString::fromLatin1(kMathConditionTexts[m_conditionIndex]));
+    int code = 0, count = 0;
+    if (!vqmath::readConfigurationList(vqmath::configurationFilePath(), &m_list, &code, &count)) {
+        vqplugin::messageBox(this, windowTitle(),
+                             QString::fromStdString(vqmath::configurationFileMessage(code, count)));
+        // A missing file holds nothing to keep; a damaged one is read again before saving.
+        m_listRead = code == vqmath::kReadOpenFailed;
+        if (!m_listRead)
+            m_list.clear();
+        return;
+    }
+    m_listRead = true;
+    if (current < int(m_list.size())) {
+        m_current = current;
+        showConfiguration(current, selected);
+        fillConfigureList();
+    }
+}
+
+void CMathDlg::loadFileLayoutSettings() {
+    vqmath::EarlierMathFile file;
+    if (!vqmath::readEarlierLayout(vqmath::configurationFilePath(), &file) || file.formulas.empty())
+        return;
+    for (const std::string& f : file.formulas)
+        addMathItem(f);
+    const auto line = [&](size_t i) { return i < file.trailer.size() ? file.trailer[i] : std::string(); };
+    const auto number = [&](size_t i) { return atoi(line(i).c_str()); };
+    if (file.trailer.size() > 1)
+        vqplugin::selectIndex(m_resultColour, number(1));
+    if (file.trailer.size() > 2)
+        vqplugin::selectIndex(m_from, number(2));
+    if (file.trailer.size() > 3)
+        vqplugin::selectIndex(m_to, number(3));
+    if (file.trailer.size() > 4)
+        vqplugin::selectIndex(m_conditionColour, number(4));
+    if (file.trailer.size() > 5)
+        m_conditionValue->setText(mathShownLine(line(5)));
+    if (file.trailer.size() > 6)
+        m_conditionButton->setText(mathShownLine(line(6)));
+    if (file.trailer.size() > 7) {
+        const int selected = number(7);
+        m_mathList->setCurrentRow(selected >= 0 && selected < m_mathList->count() ? selected : -1);
+    }
+    m_configureList->addItem(QStringLiteral("Default"));
+    m_name->setText(QStringLiteral("Default"));
+}
+
+void CMathDlg::onOperator() {
+    m_operatorIndex = m_operatorIndex >= 11 ? 0 : m_operatorIndex + 1;
+    m_operator->setText(QString::fromLatin1(vqmath::kOperatorTexts[m_operatorIndex]));
+}
+
+void CMathDlg::onCondition() {
+    m_conditionIndex = m_conditionIndex >= 4 ? 0 : m_conditionIndex + 1;
+    m_conditionButton->setText(QString::fromLatin1(kMathConditionTexts[m_conditionIndex]));
+}
+
+void CMathDlg::onEqual() {
+    setListButtons(true);
+    const QString a = m_operand1->currentText().left(127);
+    const QString b = m_operand2->currentText().left(127);
+    if (a.count(QLatin1Char(')')) + b.count(QLatin1Char(')')) >= 3) {
+        vqplugin::messageBox(this, windowTitle(), QStringLiteral("Max 2 Parenthese!"));
+        return;
+    }
+    QString item = a;
+    if (m_operand1->isEnabled())
+        item += QLatin1Char(' ');
+    item += QString::fromLatin1(vqmath::kOperatorTexts[m_operatorIndex]) + QLatin1Char(' ') + b +
+            QStringLiteral("\r\n");
+    if (m_mathList->count() < kMathListLimit) {
+        addMathItem(item.toStdString());
+        m_mathList->setFocus();
+        m_mathList->setCurrentRow(m_mathList->count() - 1);
+    } else {
+        m_addToOperand->setEnabled(false);
+    }
+}
+
+void CMathDlg::onAddToOperand() {
+    QListWidgetItem* it = m_mathList->currentItem();
+    if (!it || m_mathList->currentRow() < 0)
+        return;
+    std::string s = mathItemText(it);
+    const size_t lf = s.rfind('\n');
+    if (lf != std::string::npos)
+        s.erase(lf > 0 && s[lf - 1] == '\r' ? lf - 1 : lf);
+    const QString operand = QStringLiteral("(") + QString::fromStdString(s) + QStringLiteral(")");
+    m_operand1->addItem(operand);
+    m_operand2->addItem(operand);
+}
+
+void CMathDlg::onDeleteItem() {
+    const int row = m_mathList->currentRow();
+    if (row < 0)
+        return;
+    delete m_mathList->takeItem(row);
+    if (m_mathList->count() <= kMathListLimit)
+        m_addToOperand->setEnabled(true);
+    if (m_mathList->count() > 0) {
+        m_mathList->setCurrentRow(m_mathList->count() - 1);
+    } else {
+        m_mathList->clear();
+        setListButtons(false);
+    }
+}
+
+void CMathDlg::onImport() {
+    const int row = m_configureList->currentRow();
+    if (row < 0 || row >= int(m_list.size()))
+        return;
+    m_current = row;
+    showConfiguration(row, 0);
+}
+
+void CMathDlg::onDeleteConfiguration() {
+    const int row = m_configureList->currentRow();
+    if (row < 0 || row >= int(m_list.size()))
+        return;
+    m_list.erase(m_list.begin() + row);
+    if (row == m_current) {
+        m_current = -1;
+        m_mathList->clear();
+        m_name->setText(QStringLiteral("Default"));
+    }
+    fillConfigureList();
+}
+
+bool CMathDlg::saveConfiguration() {
+    const QString name = m_name->text().left(1023);
+    if (name.isEmpty()) {
+        vqplugin::messageBox(this, windowTitle(), QStringLiteral("Configure Name Can Not Be Empty"));
+        return false;
+    }
+    for (const QChar ch : name) {
+        const ushort u = ch.unicode();
+        const bool ok = (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') ||
+                        u == '_' || u == '\n';
+        if (!ok) {
+            vqplugin::messageBox(
+                this, windowTitle(),
+                QStringLiteral("Configure Name can only enter digit, alphabet or bottom line"));
+            return false;
+        }
+    }
+    const std::string path = vqmath::configurationFilePath();
+    // A label whose settings did not come from the list has not read it
+    // yet: the configurations other labels stored are merged, not dropped.
+    if (!m_listRead) {
+        int code = 0, count = 0;
+        std::vector<MathConfiguration> read;
+        if (!vqmath::readConfigurationList(path, &read, &code, &count) && code != vqmath::kReadOpenFailed) {
+            // Writing now would lose what the damaged file still holds.
+            vqplugin::messageBox(this, windowTitle(),
+                                 QString::fromStdString(vqmath::configurationFileMessage(code, count)));
+            return false;
+        }
+        m_list = std::move(read);
+        m_listRead = true;
+    }
+    MathConfiguration made;
+    made.name = mathWithLf(name.toStdString());
+    for (int i = 0; i < m_mathList->count(); ++i)
+        made.formulas.push_back(mathWithLf(mathItemText(m_mathList->item(i))));
+    for (int i = 0; i < m_operand1->count(); ++i)
+        made.operands.push_back(mathWithLf(m_operand1->itemText(i).toStdString()));
+
+    std::vector<MathConfiguration> next = m_list;
+    int current = -1;
+    for (size_t i = 0; i < next.size() && current < 0; ++i) {
+        if (next[i].name != made.name)
+            continue;
+        if (next[i].formulas != made.formulas) {
+            const auto answer = vqplugin::messageBox(
+                this, windowTitle(),
+                QStringLiteral("This configure is already exist, Do You Want Yo Modify It?"),
+                QMessageBox::Yes | QMessageBox::No);
+            if (answer != QMessageBox::Yes)
+                return false;
+            next[i] = made;
+        }
+        current = int(i);
+    }
+    if (current < 0) {
+        next.push_back(made);
+        current = int(next.size()) - 1;
+    }
+    if (path.empty() || !vqmath::writeConfigurationList(path, next)) {
+        vqplugin::messageBox(this, windowTitle(),
+                             QStringLiteral("Can not write the configure file VqMath.txt"));
+        return false;
+    }
+    m_list = std::move(next);
+    m_current = current;
+    return true;
+}
+
+int64_t CMathDlg::parseConditionValue(const QString& text, bool* hex) {
+    const QString t = text.left(63);
+    *hex = t.contains(QLatin1Char('h'), Qt::CaseInsensitive);
+    if (*hex) {
+        const QString digits = t.left(t.size() - 1).toLower();
+        if (digits.size() > 16)
+            return 0;
+        uint64_t v = 0;
+        for (const QChar ch : digits) {
+            const ushort u = ch.unicode();
+            int d;
+            if (u >= '0' && u <= '9')
+                d = u - '0';
+            else if (u >= 'a' && u <= 'f')
+                d = u - 'a' + 10;
+            else
+                return 0;
+            v = v << 4 | uint64_t(d);
+        }
+        return int64_t(v);
+    }
+    if (t.size() > 20)
+        return 0;
+    const bool negative = t.startsWith(QLatin1Char('-'));
+    const uint64_t limit = negative ? uint64_t(1) << 63 : (uint64_t(1) << 63) - 1;
+    uint64_t v = 0;
+    for (int i = negative ? 1 : 0; i < t.size(); ++i) {
+        const ushort u = t[i].unicode();
+        if (u < '0' || u > '9')
+            return 0;
+        const uint64_t d = u - '0';
+        if (v > (limit - d) / 10)
+            return 0; // outside the signed 64-bit range
+        v = v * 10 + d;
+    }
+    return negative ? int64_t(0 - v) : int64_t(v);
+}
+
+void CMathDlg::accept() {
+    if (!saveConfiguration())
+        return;
+    DecodeDataSetting* c = m_context;
+    uint32_t flags = 0;
+    for (int w = 0; w <= 6; ++w)
+        c->settingWords[w] = 0;
+    if (m_invert->isChecked())
+        flags |= vqmath::kFlagInvertBitOrder;
+    for (int i = 0; i < 3; ++i)
+        if (m_radix[i]->isChecked()) {
+            flags |= 0x04u << i;
+            break;
+        }
+    bool hex = false;
+    const uint64_t value = uint64_t(parseConditionValue(m_conditionValue->text(), &hex));
+    flags |= hex ? 0x40u : 0x80u;
+    c->settingWords[vqmath::kWordConditionHigh] = int32_t(uint32_t(value >> 32));
+    c->settingWords[vqmath::kWordConditionLow] = int32_t(uint32_t(value));
+    const QString condition = m_conditionButton->text().left(7);
+    uint32_t i = 0;
+    for (uint32_t k = 0; k < 5; ++k)
+        if (condition == QLatin1String(kMathConditionTexts[k]))
+            i = k;
+    const uint32_t from = uint32_t(vqplugin::selectedIndex(m_from));
+    const uint32_t to = uint32_t(vqplugin::selectedIndex(m_to));
+    c->settingWords[vqmath::kWordRange] =
+        int32_t(from | to << 4 | uint32_t(m_operatorIndex) << 8 | uint32_t(m_conditionIndex) << 12);
+    const uint32_t selected = uint32_t(m_mathList->currentRow()); // all ones when none is selected
+    c->settingWords[vqmath::kWordColours] =
+        int32_t(uint32_t(vqplugin::selectedIndex(m_resultColour)) |
+                uint32_t(vqplugin::selectedIndex(m_conditionColour)) << 4 | selected << 8 | i << 12);
+    c->settingWords[vqmath::kWordMode] =
+        int32_t(uint32_t(m_shift->currentIndex()) | uint32_t(m_current) << 4);
+    c->settingsFlags = uint16_t(flags | vqmath::kFlagDialog | vqmath::kFlagConfigurationList);
+    c->dialogResult = VQ_DIALOG_ACCEPTED;
+    QDialog::accept();
+}
+
+void CMathDlg::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    vqplugin::paintDialogFrame(this, m_cancel, m_icons, mathIcons());
+}
