@@ -115,6 +115,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqPSI564", kPlainContract},
     {"VqQEI64", kPlainContract},
     {"VqQSPI64", kWritesRoleCount},
+    {"VqQi64", kPlainContract},
     {"VqRT_SWI64", kPlainContract},
     {"VqRC664", kPlainContract},
     {"VqRC564", kPlainContract},
