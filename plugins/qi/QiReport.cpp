@@ -58,9 +58,6 @@ void VkQi::writeReport(paReportWriter* w, DecodeDataSetting* c) {
     auto pairsEnd = [&] { return c->streamWord != 0 ? itemCount() : limit; };
 
     uint32_t flags = 0;
-    // A start error seen between packets belongs to the next packet's header.
-    uint32_t nextFlags = 0;
-    bool betweenPackets = true;
     int state = 0;
     int64_t skip = 0;
     int n = 0;
@@ -79,9 +76,6 @@ void VkQi::writeReport(paReportWriter* w, DecodeDataSetting* c) {
         const uint32_t kind = codes.at(i);
         const uint32_t value = codes.at(i + 1);
         switch (kind) {
-        case kPreamble:
-            betweenPackets = true;
-            break;
         case kHeader: {
             writeErrors();
             w->writeRow();
@@ -98,9 +92,6 @@ void VkQi::writeReport(paReportWriter* w, DecodeDataSetting* c) {
             w->setCell(0, cell);
             n = type->length;
             skip = 0;
-            flags = nextFlags;
-            nextFlags = 0;
-            betweenPackets = false;
             break;
         }
         case kMessage: {
@@ -169,12 +160,8 @@ void VkQi::writeReport(paReportWriter* w, DecodeDataSetting* c) {
             break;
         }
         case kStart:
-            if (value != 0) {
-                if (betweenPackets)
-                    nextFlags |= kQiStartError;
-                else
-                    flags |= kQiStartError;
-            }
+            if (value != 0)
+                flags |= kQiStartError;
             break;
         case kParity:
             if (value != 1)
@@ -183,10 +170,8 @@ void VkQi::writeReport(paReportWriter* w, DecodeDataSetting* c) {
         case kStop:
             if (value != 1)
                 flags |= kQiStopError;
-            if (state == 3) {
+            if (state == 3)
                 writeErrors();
-                betweenPackets = true;
-            }
             break;
         default:
             break;
