@@ -56,6 +56,11 @@ void VkQi::writeReport(paReportWriter* w, DecodeDataSetting* c) {
     const int32_t step = vqplugin::reportProgressStep(int32_t(count > INT32_MAX ? INT32_MAX : count));
     // Codes up to here hold whole pairs the report may read ahead into.
     auto pairsEnd = [&] { return c->streamWord != 0 ? itemCount() : limit; };
+    // A finished decode is read straight from its views.
+    const uint32_t* codeView = c->streamWord == 0 ? codes.view() : nullptr;
+    const int64_t* positionView = c->streamWord == 0 ? positions.view() : nullptr;
+    auto codeAt = [&](int64_t i) { return codeView ? codeView[i] : codes.at(i); };
+    auto positionAt = [&](int64_t i) { return positionView ? positionView[i] : positions.at(i); };
 
     uint32_t flags = 0;
     int state = 0;
@@ -73,8 +78,8 @@ void VkQi::writeReport(paReportWriter* w, DecodeDataSetting* c) {
     for (int64_t i = 0; reportContinues(c, i + 1, limit); i += 2) {
         if ((i & 1023) == 0)
             setProgressWord(c, int32_t(i / 2 / step + 750));
-        const uint32_t kind = codes.at(i);
-        const uint32_t value = codes.at(i + 1);
+        const uint32_t kind = codeAt(i);
+        const uint32_t value = codeAt(i + 1);
         switch (kind) {
         case kHeader: {
             writeErrors();
@@ -83,7 +88,7 @@ void VkQi::writeReport(paReportWriter* w, DecodeDataSetting* c) {
             w->setColumnColour(1, 1);
             w->setColumnColour(2, 2);
             w->setColumnColour(3, 4);
-            w->setTime(positions.at(i));
+            w->setTime(positionAt(i));
             state = 1;
             type = &messageType(uint8_t(value));
             char v[40], cell[96];
@@ -111,12 +116,12 @@ void VkQi::writeReport(paReportWriter* w, DecodeDataSetting* c) {
             // whole pair, and never into the next packet.
             const int64_t end = pairsEnd();
             for (int64_t j = i; taken < n && j + 1 < end; j += 2) {
-                const uint32_t k = codes.at(j);
+                const uint32_t k = codeAt(j);
                 if (k == kHeader || k == kPreamble || k == kIdle)
                     break;
                 if (k != kMessage)
                     continue;
-                const uint8_t b = uint8_t(codes.at(j + 1));
+                const uint8_t b = uint8_t(codeAt(j + 1));
                 if (fields) {
                     if (taken < kQiFieldBytes)
                         bytes[taken] = b;

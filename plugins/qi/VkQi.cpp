@@ -72,7 +72,7 @@ void VkQi::decode(DecodeDataSetting* context) {
     decodeRun(context);
 }
 
-void VkQi::addPair(int64_t position, uint32_t type, uint32_t value) {
+inline void VkQi::addPair(int64_t position, uint32_t type, uint32_t value) {
     positions.append(position);
     codes.append(type);
     positions.append(position);
@@ -151,7 +151,7 @@ int32_t VkQi::measureHalfBit(DecodeDataSetting* context) {
     return h.dominant();
 }
 
-bool VkQi::pushBit(int64_t position, uint32_t bit) {
+inline bool VkQi::pushBit(int64_t position, uint32_t bit) {
     const uint32_t k = bitCount;
     if (k >= 1)
         bitBuffer |= bit << (k - 1);

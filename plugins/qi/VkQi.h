@@ -61,7 +61,8 @@ public:
     // The bit decoder over the cursor; false when aborted.
     bool decodeBits(DecodeDataSetting* context);
     // Appends the items of one bit; true when it was the stop bit of a byte.
-    bool pushBit(int64_t position, uint32_t bit);
+    // Defined beside the bit loop, which inlines it.
+    inline bool pushBit(int64_t position, uint32_t bit) __attribute__((always_inline));
 
     void updateColumnWidths(DecodeDataSetting* context) override;
     void buildReport(DecodeDataSetting* context, int64_t items) override;
@@ -71,7 +72,7 @@ public:
     uint8_t receivedByte() const { return received; }
 
 private:
-    void addPair(int64_t position, uint32_t type, uint32_t value);
+    inline void addPair(int64_t position, uint32_t type, uint32_t value) __attribute__((always_inline));
     void addIdle(int64_t position);
     void resetPacket();
     int32_t measureHalfBit(DecodeDataSetting* context);
