@@ -67,6 +67,7 @@ const ProductPlugin kProductPlugins[] = {
     {"Vq1_wire64", kPlainContract},
     {"Vq7Segment64", kPlainContract},
     {"Vq8b10b64", kPlainContract},
+    {"VqADC64", kPlainContract},
     {"VqAccMeter64", kPlainContract},
     {"VqAPML64", kPlainContract},
     {"VqCan64", kWritesScaleWord | kConvertsOlderLayout},
