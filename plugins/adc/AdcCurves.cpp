@@ -250,7 +250,8 @@ void CDrawCurveCls::timeLabels(bool relative) {
 
 void CDrawCurveCls::labelText(int64_t value, bool plainDecimal, char* text, int size) const {
     const uint32_t radix = m_context->displayRadix;
-    if (plainDecimal || radix > 3)
+    // A negative label in decimal reads as itself, not as its 32-bit pattern.
+    if (plainDecimal || radix > 3 || (radix == VQ_RADIX_DEC && value < 0))
         snprintf(text, size_t(size), "%lld", (long long)value);
     else
         vqplugin::formatValue(m_context->displayFlags, uint32_t(value), radix, m_settings.width, text, size,
