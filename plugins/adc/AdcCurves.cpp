@@ -35,6 +35,34 @@ int64_t adcBoundValue(const char* p, const char* end) {
     return negative ? -v : v;
 }
 
+// The time of `t` samples in the unit the rate calls for.
+double adcSecondsValue(int64_t t, int64_t rate, const char** unit) {
+    if (rate > 10000000) {
+        *unit = "us";
+        return double(t) * 1000000.0 / double(rate);
+    }
+    if (rate > 10000) {
+        *unit = "ms";
+        return double(t) * 1000.0 / double(rate);
+    }
+    *unit = "s";
+    return rate > 0 ? double(t) / double(rate) : 0.0;
+}
+
+// Characters formatSeconds writes at least: the blanks, the sign, the whole
+// digits, four decimals and the unit.
+int32_t adcSecondsLength(int64_t t, int64_t rate) {
+    const char* unit = "s";
+    const double v = adcSecondsValue(t, rate, &unit);
+    double a = v < 0 ? -v : v;
+    int32_t digits = 1;
+    while (a >= 10 && digits < 30) {
+        a /= 10;
+        ++digits;
+    }
+    return 2 + (v < 0 ? 1 : 0) + digits + 5 + int32_t(strlen(unit));
+}
+
 class CDrawCurveCls {
 public:
     virtual ~CDrawCurveCls() = default;
@@ -232,12 +260,20 @@ void CDrawCurveCls::timeLabels(bool relative) {
         return; // no time without a sample rate
     int32_t lastLeft = 0, lastWidth = 0;
     char text[64];
+    // A label is at least as wide as its characters at the narrowest glyph:
+    // one whose x lies within half of that of the last one's end overlaps it,
+    // whatever its digits, and needs no text.
+    int32_t narrowest = 255;
+    for (const char* c = " 0123456789.-ums"; *c; ++c)
+        narrowest = m_rec->glyphWidths[uint8_t(*c)] < narrowest ? m_rec->glyphWidths[uint8_t(*c)] : narrowest;
     for (int64_t i = firstEntry(); i < m_count && m_positions[i] <= m_last; ++i) {
+        const int32_t x = m_scale->sampleToX(m_positions[i]);
         const int64_t t = relative ? m_positions[i] - m_context->triggerTime : m_positions[i];
+        if (x - adcSecondsLength(t, m_rate) * narrowest / 2 <= lastLeft + lastWidth)
+            continue;
         formatSeconds(t, text, sizeof text, m_rate);
         const int32_t length = int32_t(strlen(text));
         const int32_t w = VqG_TextWidth(m_rec, text, length);
-        const int32_t x = m_scale->sampleToX(m_positions[i]);
         const int32_t half = w / 2;
         if (lastLeft + lastWidth >= x - half)
             continue;
@@ -400,12 +436,9 @@ Bounds readBoundsFile(const char* path, int width) {
 }
 
 void formatSeconds(int64_t t, char* text, int size, int64_t rate) {
-    if (rate > 10000000)
-        snprintf(text, size_t(size), " %.4fus ", double(t) * 1000000.0 / double(rate));
-    else if (rate > 10000)
-        snprintf(text, size_t(size), " %.4fms ", double(t) * 1000.0 / double(rate));
-    else
-        snprintf(text, size_t(size), " %.4fs ", rate > 0 ? double(t) / double(rate) : 0.0);
+    const char* unit = "s";
+    const double v = adcSecondsValue(t, rate, &unit);
+    snprintf(text, size_t(size), " %.4f%s ", v, unit);
 }
 
 bool drawCurves(const DecodeDataSetting* context, const uint32_t* codes, const int64_t* positions,

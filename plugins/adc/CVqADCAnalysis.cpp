@@ -3,6 +3,7 @@
 #include "engine/plugins/paSampleCursor.h"
 
 #include <cstdio>
+#include <cstring>
 
 using namespace adc;
 
@@ -31,10 +32,16 @@ Settings settingsOf(const DecodeDataSetting* c) {
 }
 
 uint32_t busValue(const uint8_t state[16], int first, int width, bool msbFirst, bool isSigned) {
-    uint32_t raw = 0;
-    for (int k = 0; k < width; ++k)
-        if (adcLevel(state, first + k))
-            raw |= 1u << (msbFirst ? width - 1 - k : k);
+    // The lines as one 128-bit word: the bus is a shift and a mask of it.
+    unsigned __int128 all;
+    memcpy(&all, state, sizeof all);
+    uint32_t raw = uint32_t(uint64_t(all >> first) & ((uint64_t(1) << width) - 1));
+    if (msbFirst) {
+        uint32_t r = 0;
+        for (int k = 0; k < width; ++k, raw >>= 1)
+            r = r << 1 | (raw & 1u);
+        raw = r;
+    }
     if (!isSigned || width >= 32)
         return raw;
     const uint32_t m = (1u << (width - 1)) - 1;
