@@ -7,6 +7,7 @@
 #include "engine/plugins/VqG_Draw.h"
 #include "plugins/adc/AdcCurves.h"
 #include "plugins/adc/CVqADCAnalysis.h"
+#include "tests/common/TestSupport.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -311,27 +312,22 @@ TEST(AdcCurve, BoundsFile) {
     ASSERT_TRUE(dir.isValid());
     const std::string path = dir.filePath(QStringLiteral("ADC.txt")).toStdString();
     struct Case {
-        const char* name;
-        std::string text;
+        const char* file;
         int64_t top, bottom;
     };
     const Case cases[] = {
-        {"two lines", "200\n-50\n", 200, -50},
-        {"CR LF", "200\r\n-50\r\n", 200, -50},
-        {"one line: both bounds", "200\n", 200, 200},
-        {"blanks, a sign, the number ends at another character", "  +7x\n -3 ;\n", 7, -3},
-        {"an empty first line: the full range, then the second line", "\n-5\n", 255, -5},
-        {"no line feed: neither bound", "200", 0, 0},
-        {"no line feed in the first 64 bytes", std::string(70, ' ') + "9\n", 0, 0},
-        {"an empty second line: the full range", "200\n\n", 255, 0},
+        {"two_lines.txt", 200, -50},       {"crlf.txt", 200, -50},
+        {"one_line.txt", 200, 200},        // both bounds from the one line
+        {"blanks_and_signs.txt", 7, -3},   // a number ends at another character
+        {"empty_first_line.txt", 255, -5}, // the full range, then the second line
+        {"no_line_feed.txt", 0, 0},        // neither bound is set
+        {"long_first_line.txt", 0, 0},     // no line feed in the first 64 bytes
+        {"empty_second_line.txt", 255, 0}, // the full range
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        FILE* f = fopen(path.c_str(), "wb");
-        ASSERT_TRUE(f);
-        fwrite(c.text.data(), 1, c.text.size(), f);
-        fclose(f);
-        const Bounds b = readBoundsFile(path.c_str(), 8);
+        SCOPED_TRACE(c.file);
+        const std::string file = sxatest::fixturePath(QStringLiteral("plugins/adc/") + c.file).toStdString();
+        const Bounds b = readBoundsFile(file.c_str(), 8);
         EXPECT_EQ(b.top, c.top);
         EXPECT_EQ(b.bottom, c.bottom);
     }
