@@ -1,0 +1,110 @@
+// The plug-in through its exports, loaded from plugin/x64 as the host loads
+// it: its info, Analysis with its report, DrawItQ over the host's copies,
+// and the stream mode with the clocked and unclocked pairs on their streams.
+#include "AdcKit.h"
+#include "engine/plugins/VqG_Recorder.h"
+#include "plugins/adc/CVqADCAnalysis.h"
+#include "tests/common/TestSupport.h"
+
+#include <QLibrary>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace adc;
+using namespace adctest;
+
+TEST(AdcPlugin, ExportsAndDrawing) {
+    QLibrary lib(sxatest::binDir() + "/plugin/x64/VqADC64.so");
+    ASSERT_TRUE(lib.load()) << qPrintable(lib.errorString());
+    auto info = reinterpret_cast<PFN_GetPluginInfo>(lib.resolve("GetPluginInfo"));
+    auto defaults = reinterpret_cast<PFN_DefaultSettings>(lib.resolve("DefaultSettings"));
+    auto analysis = reinterpret_cast<PFN_Analysis>(lib.resolve("Analysis"));
+    auto drawItQ = reinterpret_cast<PFN_DrawItQ>(lib.resolve("DrawItQ"));
+    auto search = reinterpret_cast<PFN_SearchPattern>(lib.resolve("SearchPattern"));
+    ASSERT_TRUE(info && defaults && analysis && drawItQ && search);
+    EXPECT_EQ(info(nullptr), 0);
+    PluginInfo pi;
+    ASSERT_EQ(info(&pi), 1);
+    EXPECT_EQ(pi.flags, 0x400000DCu);
+    EXPECT_EQ(pi.roleCount, 10u);
+    EXPECT_EQ(pi.channelCount2, 64);
+    EXPECT_STREQ(pi.name, "A/D Converter");
+    ASSERT_NE(pi.columnWidths, nullptr);
+    EXPECT_EQ(pi.columnWidths[1], 300u);
+
+    // The defaults: CLK on 0, CS(OE) on 1 (active low), 8 data lines from 2.
+    AdcLines l(2, 8, 1u << kClk);
+    l.clocked(0x10).clocked(0x80).clocked(0xF0);
+    l.install();
+    DecodeDataSetting ctx;
+    int32_t abortWord = 0;
+    initAdcContext(&ctx, &abortWord);
+    ASSERT_EQ(defaults(&ctx), 1);
+    ctx.reportTextCallback = fakehost::reportText;
+    strcpy(ctx.reportName, "ADCPLUGIN");
+    fakehost::reportPieces().clear();
+    ASSERT_EQ(analysis(&ctx), 4);
+    EXPECT_EQ(fakehost::reportLines().size(), 4u);
+    EXPECT_EQ(search(&ctx), 1);
+
+    // The curve over the host's copies of the items.
+    std::vector<uint32_t> codes(ctx.resultCodes, ctx.resultCodes + 4);
+    std::vector<int64_t> positions(ctx.resultPositions, ctx.resultPositions + 4);
+    ctx.hostResultCodes = codes.data();
+    ctx.hostResultPositions = positions.data();
+    ctx.settingWords[kWordInput] |= int32_t(kCurve);
+    VqG_Recorder rec;
+    ASSERT_EQ(VqG_RecorderInit(&rec), 1);
+    const PluginRect rect = {0, 0, 1000, 300};
+    ASSERT_EQ(drawItQ(&ctx, &rec, &rect, 0, l.tail(), 4), 1);
+    int polylines = 0;
+    for (int i = 0; i < rec.count; ++i)
+        polylines += rec.objects[i]->kind == VQG_POLYLINE;
+    EXPECT_EQ(polylines, 1);
+    EXPECT_GT(rec.count, 60);
+    // Without a context the host ends its drawing: the recorder is emptied.
+    ASSERT_EQ(drawItQ(nullptr, &rec, &rect, 0, 0, 0), 1);
+    EXPECT_EQ(rec.count, 0);
+    VqG_RecorderRelease(&rec);
+    lib.unload();
+}
+
+TEST(AdcPlugin, StreamMode) {
+    QLibrary lib(sxatest::binDir() + "/plugin/x64/VqADC64.so");
+    ASSERT_TRUE(lib.load()) << qPrintable(lib.errorString());
+    auto initProc = reinterpret_cast<PFN_InitProc>(lib.resolve("InitProc"));
+    auto decodeProc = reinterpret_cast<PFN_DecodeProc>(lib.resolve("DecodeProc"));
+    auto reportProc = reinterpret_cast<PFN_DecodeProc>(lib.resolve("ReportProc"));
+    ASSERT_TRUE(initProc && decodeProc && reportProc);
+    AdcLines l(2, 8, 1u << kClk);
+    l.clocked(0x10).clocked(0x80);
+    l.install();
+    DecodeDataSetting ctx;
+    int32_t abortWord = 0;
+    initAdcContext(&ctx, &abortWord);
+    ctx.streamWord = 1;
+    fakehost::StreamHost host;
+    const HostStreamTable table = fakehost::streamTable(host);
+    ASSERT_EQ(initProc(&ctx, &table), 1);
+    EXPECT_EQ(host.sizes, (std::map<int, int>{{0, 8}, {1, 4}, {3, 8}, {4, 4}}));
+    // Clocked: streams 0 and 1.
+    EXPECT_EQ(decodeProc(&ctx, &table), 1);
+    EXPECT_EQ(host.streams[1], (std::vector<int64_t>{0xFFFFFFFF, 0x10, 0x80}));
+    EXPECT_EQ(host.streams[0], (std::vector<int64_t>{0, 5, 15}));
+    EXPECT_TRUE(host.streams[4].empty());
+    // Unclocked: streams 3 and 4.
+    ctx.settingWords[kWordInput] = int32_t(kDefaultInput & ~3u);
+    ctx.roleChannels[0] = 2;
+    EXPECT_EQ(decodeProc(&ctx, &table), 1);
+    EXPECT_EQ(host.streams[4], (std::vector<int64_t>{0x10, 0x80}));
+    EXPECT_EQ(host.streams[3], (std::vector<int64_t>{2, 12}));
+    ctx.reportTextCallback = fakehost::reportText;
+    strcpy(ctx.reportName, "ADCSTREAM");
+    fakehost::reportPieces().clear();
+    EXPECT_EQ(reportProc(&ctx, &table), 1);
+    const std::vector<std::string> lines = fakehost::reportLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines[0].find("Clock,DATA(Unsigned Mode)"), std::string::npos);
+    lib.unload();
+}
