@@ -185,6 +185,23 @@ int reportDeclareColumns(paReportWriter* writer, const char* const* names) {
     return writer->writeHeader();
 }
 
+int32_t analysisOfflineOnly(paBuildReport* decoder, DecodeDataSetting* context) {
+    if (!context || !decoder)
+        return 0;
+    try {
+        if (context->streamWord == 0)
+            return decoder->analysis(context);
+        decoder->codes.unmap();
+        decoder->positions.unmap();
+        context->resultCodes = nullptr;
+        context->resultPositions = nullptr;
+        decoder->decode(context);
+        return 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
 int32_t initStreams(const HostStreamTable* table) {
     if (!table)
         return 0;

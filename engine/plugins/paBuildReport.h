@@ -97,6 +97,10 @@ template <auto decoder> int32_t decoderAnalysis(DecodeDataSetting* context) {
     return analysis(*decoder, context);
 }
 
+// The Analysis of a plug-in whose live (stream-mode) decode publishes
+// nothing, for a live host takes the items from its streams: there the views
+// are released and the decode runs, and 0 is returned; otherwise analysis().
+int32_t analysisOfflineOnly(paBuildReport* decoder, DecodeDataSetting* context);
 // GetPluginInfo: fills the record; 0 for a null pointer (which is left untouched).
 int32_t fillPluginInfo(PluginInfo* info, uint32_t flags, uint32_t roleCount, int32_t channelCount2,
                        const char* name, uint32_t* columnWidths);

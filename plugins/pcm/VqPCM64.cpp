@@ -16,22 +16,7 @@ VQ_PLUGIN_DECODER(VkPCM, g_decoder)
 const char* const kPcmRoles[] = {"SCK", "CS", "DATA"};
 
 int32_t pcmAnalysis(DecodeDataSetting* context) {
-    if (!context || !g_decoder)
-        return 0;
-    try {
-        if (context->streamWord != 0) {
-            // A live host takes the items from its streams: nothing is published here.
-            g_decoder->codes.unmap();
-            g_decoder->positions.unmap();
-            context->resultCodes = nullptr;
-            context->resultPositions = nullptr;
-            g_decoder->runAnalysis(context);
-            return 0;
-        }
-        return g_decoder->analysis(context);
-    } catch (...) {
-        return 0;
-    }
+    return vqplugin::analysisOfflineOnly(g_decoder, context);
 }
 
 void pcmDefaults(DecodeDataSetting* context) {

@@ -19,22 +19,7 @@ VQ_PLUGIN_DECODER(VkTDM, g_decoder)
 const char* const kTdmRoles[] = {"SCK", "WS", "DATA"};
 
 int32_t tdmAnalysis(DecodeDataSetting* context) {
-    if (!context || !g_decoder)
-        return 0;
-    try {
-        if (context->streamWord != 0) {
-            // A live host takes the items from its streams: nothing is published here.
-            g_decoder->codes.unmap();
-            g_decoder->positions.unmap();
-            context->resultCodes = nullptr;
-            context->resultPositions = nullptr;
-            g_decoder->decode(context);
-            return 0;
-        }
-        return g_decoder->analysis(context);
-    } catch (...) {
-        return 0;
-    }
+    return vqplugin::analysisOfflineOnly(g_decoder, context);
 }
 
 void tdmDefaults(DecodeDataSetting* context) {
