@@ -2,6 +2,7 @@
 // it: what it tells the host, its defaults, names, columns and item texts,
 // and the stream-mode calls beside Analysis.
 #include "engine/plugins/VqG_Recorder.h"
+#include "tests/plugins/PluginLibraryTest.h"
 #include "plugins/accmeter/CGSensorDecoder.h"
 #include "tests/common/TestSupport.h"
 #include "tests/plugins/LineChanges.h"
@@ -15,20 +16,9 @@
 
 namespace {
 
-class AccPluginTest : public ::testing::Test {
+class AccPluginTest : public PluginLibraryTest {
 protected:
-    void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqAccMeter64.so");
-        ASSERT_TRUE(m_lib.load()) << m_lib.errorString().toStdString();
-        fakehost::capture() = fakehost::Capture();
-        fakehost::initContext(&m_ctx, &m_abort);
-    }
-    void TearDown() override { m_lib.unload(); }
-    template <class F> F fn(const char* name) { return reinterpret_cast<F>(m_lib.resolve(name)); }
-
-    QLibrary m_lib;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
+    AccPluginTest() : PluginLibraryTest("VqAccMeter64.so") {}
 };
 
 TEST_F(AccPluginTest, WhatTheHostIsTold) {

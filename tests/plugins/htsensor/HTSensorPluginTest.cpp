@@ -2,6 +2,7 @@
 // loads it: what it tells the host, names and columns, the stream-mode calls,
 // and its readings against sigrok-cli's am230x decoder on the same VCDs.
 #include "HTSensorTestKit.h"
+#include "tests/plugins/PluginLibraryTest.h"
 #include "tests/common/TestSupport.h"
 
 #include <QLibrary>
@@ -13,26 +14,9 @@ namespace {
 
 using namespace htsensor;
 
-class HTSensorPluginTest : public ::testing::Test {
+class HTSensorPluginTest : public PluginLibraryTest {
 protected:
-    void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqHTSensor64.so");
-        ASSERT_TRUE(m_lib.load()) << m_lib.errorString().toStdString();
-        fakehost::capture() = fakehost::Capture();
-        fakehost::initContext(&m_ctx, &m_abort);
-        m_ctx.sampleRate = 1000000;
-    }
-    void TearDown() override { m_lib.unload(); }
-    template <class F> F fn(const char* name) { return reinterpret_cast<F>(m_lib.resolve(name)); }
-    void captureChanged() {
-        m_ctx.sampleCount = int64_t(fakehost::capture().changes.size());
-        m_ctx.PositionTable[0] = uint64_t(fakehost::capture().tail);
-        m_ctx.captureEnd = fakehost::capture().tail;
-    }
-
-    QLibrary m_lib;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
+    HTSensorPluginTest() : PluginLibraryTest("VqHTSensor64.so", 1000000) {}
 };
 
 TEST_F(HTSensorPluginTest, WhatTheHostIsTold) {

@@ -2,6 +2,7 @@
 // loads it: what it tells the host, its defaults, item texts and colours,
 // column texts and widths, and the stream-mode calls.
 #include "SdqTestKit.h"
+#include "tests/plugins/PluginLibraryTest.h"
 #include "engine/plugins/PluginUtil.h"
 #include "tests/common/TestSupport.h"
 
@@ -12,26 +13,9 @@ namespace {
 using sdqtest::Traffic;
 using namespace sdq;
 
-class SdqPluginTest : public ::testing::Test {
+class SdqPluginTest : public PluginLibraryTest {
 protected:
-    void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqSDQ64.so");
-        ASSERT_TRUE(m_lib.load()) << m_lib.errorString().toStdString();
-        fakehost::capture() = fakehost::Capture();
-        fakehost::initContext(&m_ctx, &m_abort);
-        m_ctx.sampleRate = 100000000;
-    }
-    void TearDown() override { m_lib.unload(); }
-    template <class F> F fn(const char* name) { return reinterpret_cast<F>(m_lib.resolve(name)); }
-    void captureChanged() {
-        m_ctx.sampleCount = int64_t(fakehost::capture().changes.size());
-        m_ctx.PositionTable[0] = uint64_t(fakehost::capture().tail);
-        m_ctx.captureEnd = fakehost::capture().tail;
-    }
-
-    QLibrary m_lib;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
+    SdqPluginTest() : PluginLibraryTest("VqSDQ64.so", 100000000) {}
 };
 
 TEST_F(SdqPluginTest, WhatTheHostIsTold) {

@@ -3,6 +3,7 @@
 // the stream-mode calls, and generated EEPROM traffic read alike by the
 // plug-in and by sigrok-cli's 93xx decoder.
 #include "ThreeWireTestKit.h"
+#include "tests/plugins/PluginLibraryTest.h"
 #include "tests/common/TestSupport.h"
 
 #include <QLibrary>
@@ -17,24 +18,9 @@ using namespace threewire;
 using threewiretest::Item;
 using threewiretest::Traffic;
 
-class ThreeWirePluginTest : public ::testing::Test {
+class ThreeWirePluginTest : public PluginLibraryTest {
 protected:
-    void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/Vq3Wire64.so");
-        ASSERT_TRUE(m_lib.load()) << m_lib.errorString().toStdString();
-        fakehost::capture() = fakehost::Capture();
-        fakehost::initContext(&m_ctx, &m_abort);
-    }
-    void TearDown() override { m_lib.unload(); }
-    template <class F> F fn(const char* name) { return reinterpret_cast<F>(m_lib.resolve(name)); }
-    void captureChanged() {
-        m_ctx.PositionTable[0] = uint64_t(fakehost::capture().tail);
-        m_ctx.captureEnd = fakehost::capture().tail;
-    }
-
-    QLibrary m_lib;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
+    ThreeWirePluginTest() : PluginLibraryTest("Vq3Wire64.so") {}
 };
 
 TEST_F(ThreeWirePluginTest, WhatTheHostIsTold) {

@@ -1,0 +1,41 @@
+#pragma once
+// A test of one plug-in through its exports, loaded from plugin/x64 as the
+// host loads it, over the fake host's capture and a context of its own.
+#include "engine/plugins/PluginInterface.h"
+#include "tests/common/TestSupport.h"
+#include "tests/engine/plugins/FakeHost.h"
+
+#include <gtest/gtest.h>
+
+#include <QLibrary>
+
+class PluginLibraryTest : public ::testing::Test {
+protected:
+    // `library`: the file name in plugin/x64; `sampleRate`: the context's, 0 to leave it.
+    explicit PluginLibraryTest(const char* library, int64_t sampleRate = 0)
+        : m_file(library), m_rate(sampleRate) {}
+    void SetUp() override {
+        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/" + m_file);
+        ASSERT_TRUE(m_lib.load()) << m_lib.errorString().toStdString();
+        fakehost::capture() = fakehost::Capture();
+        fakehost::initContext(&m_ctx, &m_abort);
+        if (m_rate)
+            m_ctx.sampleRate = m_rate;
+    }
+    void TearDown() override { m_lib.unload(); }
+    template <class F> F fn(const char* name) { return reinterpret_cast<F>(m_lib.resolve(name)); }
+    // The context's capture fields after the fake host's capture changed.
+    void captureChanged() {
+        m_ctx.sampleCount = int64_t(fakehost::capture().changes.size());
+        m_ctx.PositionTable[0] = uint64_t(fakehost::capture().tail);
+        m_ctx.captureEnd = fakehost::capture().tail;
+    }
+
+    QLibrary m_lib;
+    DecodeDataSetting m_ctx;
+    int32_t m_abort = 0;
+
+private:
+    QString m_file;
+    int64_t m_rate;
+};
