@@ -7,19 +7,23 @@
 #include "plugins/bus_text/BusTable.h"
 #include "plugins/bus_text/CvtTxtTabDlg.h"
 #include "plugins/bus_text/VkCvtTxtTab.h"
+#include "tests/common/TestSupport.h"
 #include "tests/engine/plugins/FakeHost.h"
 #include "widgets/plugins/CColorPicker.h"
 #include "widgets/plugins/PluginMessageBox.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLibrary>
 #include <QLocale>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <array>
 #include <cstring>
@@ -387,4 +391,34 @@ TEST_F(BusTextDialog, ChineseTexts) {
         EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("note0"))->text(), QString::fromUtf8("设置数据的颜色"));
     }
     QLocale::setDefault(saved);
+}
+
+// The exports the host calls: DefaultSettings, and the dialog modal on the
+// loaded plug-in, accepted as soon as it shows.
+TEST_F(BusTextDialog, ExportsRunTheDialog) {
+    QLibrary lib(sxatest::binDir() + "/plugin/x64/VqCvtTxtTab64.so");
+    ASSERT_TRUE(lib.load()) << qPrintable(lib.errorString());
+    auto defaults = reinterpret_cast<PFN_DefaultSettings>(lib.resolve("DefaultSettings"));
+    auto configDialog = reinterpret_cast<PFN_ConfigDialog>(lib.resolve("ConfigDialog"));
+    ASSERT_NE(defaults, nullptr);
+    ASSERT_NE(configDialog, nullptr);
+    m_ctx.settingWords[kWordGroup] = 0;
+    m_ctx.roleCount = 3;
+    EXPECT_EQ(defaults(&m_ctx), 1);
+    EXPECT_EQ(m_ctx.roleCount, 1);
+    EXPECT_EQ(uint32_t(m_ctx.settingWords[kWordGroup]), kDefaultGroupWord);
+    QString title;
+    QTimer::singleShot(0, [&title] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        // A copy of its own: the plug-in's literals go with the library.
+        title = QString::fromUtf8(w->windowTitle().toUtf8());
+        w->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+    });
+    m_ctx.settingsFlags = 0;
+    configDialog(&m_ctx);
+    EXPECT_EQ(title, QStringLiteral("CvtTxtTab Settings"));
+    EXPECT_EQ(m_ctx.dialogResult, VQ_DIALOG_ACCEPTED);
+    EXPECT_EQ(m_ctx.settingsFlags, 1);
+    lib.unload();
 }
