@@ -99,6 +99,7 @@ CvtTxtTabDlg::CvtTxtTabDlg(DecodeDataSetting* context, QWidget* parent)
     range->addWidget(m_start, 1, 1);
     range->addWidget(new QLabel(text("End"), this), 1, 2);
     range->addWidget(m_end, 1, 3);
+    range->setColumnStretch(4, 1);
 
     addButtons(top, m_default, m_ok, m_cancel, tr, [this] { onDefault(); });
 
