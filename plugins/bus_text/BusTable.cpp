@@ -3,6 +3,7 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,9 @@
 #include <new>
 #include <string_view>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace bustext {
 
@@ -386,6 +390,103 @@ int loadBusTable(const char* path) {
 
 int loadBusTable() {
     return loadBusTable(busTablePath().c_str());
+}
+
+const char* sectionStatusText(int section, uint64_t status) {
+    // Bits 1 to 4 of each section; null where the section has no text.
+    static const char* const kTexts[3][4] = {
+        {"Unavailable Channel", "Unavailable Channel", "Set too many channels", nullptr},
+        {"Unavailable gap time", "Invalid unit", nullptr, nullptr},
+        {"Unavailable Value", "Unavailable Value", "No decoding can match", "Color value error"},
+    };
+    if (status == 0 || section < kSectionCh || section > kSectionPara)
+        return "None";
+    if (status == kStatusContent)
+        return "OK";
+    // Bits 1 to 31 count; the highest one set names the fault.
+    int bit = 31;
+    while (bit > 0 && !(status >> bit & 1))
+        --bit;
+    if (bit == 0)
+        return "None";
+    const char* t = bit <= 4 ? kTexts[section - 1][bit - 1] : nullptr;
+    return t ? t : "Error";
+}
+
+std::string crlfText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            out += '\r';
+        out += text[i];
+    }
+    return out;
+}
+
+namespace {
+
+// Reads the whole file: 0 or an errno value.
+int readWholeFile(const char* path, std::string* text) {
+    FILE* f = nullptr;
+    const int error = vqplugin::openFileUtf8(&f, path, "rb");
+    if (error != 0 || !f)
+        return error ? error : EINVAL;
+    char buf[65536];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
+        text->append(buf, n);
+    const int failed = ferror(f) ? (errno ? errno : EIO) : 0;
+    fclose(f);
+    return failed;
+}
+
+int writeAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        done += size_t(n);
+    }
+    return 0;
+}
+
+} // namespace
+
+int copyTableFile(const char* source, const char* target) {
+    if (!source || !target)
+        return EINVAL;
+    try {
+        std::string text;
+        int error = readWholeFile(source, &text);
+        if (error != 0)
+            return error;
+        const std::string bytes = crlfText(text);
+        // A name of our own beside the target, taken exclusively.
+        std::string temp;
+        int fd = -1;
+        for (int n = 0; n < 100 && fd < 0; ++n) {
+            temp = std::string(target) + "." + std::to_string(getpid()) + "." + std::to_string(n) + ".tmp";
+            fd = vqplugin::createFileUtf8(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+            if (fd < 0 && errno != EEXIST)
+                return errno;
+        }
+        if (fd < 0)
+            return EEXIST;
+        error = writeAll(fd, bytes);
+        if (close(fd) != 0 && error == 0)
+            error = errno;
+        if (error == 0 && rename(temp.c_str(), target) != 0)
+            error = errno;
+        if (error != 0)
+            unlink(temp.c_str());
+        return error;
+    } catch (const std::bad_alloc&) {
+        return ENOMEM;
+    }
 }
 
 } // namespace bustext

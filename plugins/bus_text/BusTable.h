@@ -76,4 +76,17 @@ int loadBusTable(const char* path);
 // The path of the table file for the working directory the host sent.
 std::string busTablePath();
 
+// What the settings dialog shows for a section's status word: "None" for 0,
+// "OK" for the content bit alone, else the text of the highest error bit
+// ("Error" where the section has none for it).
+const char* sectionStatusText(int section, uint64_t status);
+
+// The bytes of a table file as a copy holds them: every line feed not
+// already after a carriage return gets one, nothing else changes.
+std::string crlfText(std::string_view text);
+// Copies the file at `source` over `target` with CR LF line ends: written
+// beside it and renamed over it, so a failed copy leaves the old file whole.
+// 0, or the errno of the step that failed.
+int copyTableFile(const char* source, const char* target);
+
 } // namespace bustext

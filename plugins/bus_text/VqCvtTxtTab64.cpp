@@ -1,7 +1,10 @@
-// The exports of the bus-value-to-text plug-in around its decoder VkCvtTxtTab.
+// The exports of the bus-value-to-text plug-in around its decoder VkCvtTxtTab
+// and its dialog CvtTxtTabDlg.
 #include "engine/plugins/PluginExports.h"
 #include "engine/plugins/paBuildReport.h"
+#include "plugins/bus_text/CvtTxtTabDlg.h"
 #include "plugins/bus_text/VkCvtTxtTab.h"
+#include "widgets/plugins/PluginDialogExport.h"
 #include "widgets/plugins/PluginMessageBox.h"
 
 namespace {
@@ -11,12 +14,12 @@ const vqplugin::PluginExports g_exports = {
     {0x400000DCu, 1, -1, "CvtTxtTab", bustext::columnWidthTable},
     vqplugin::decoderAnalysis<&g_decoder>,
     {nullptr, 0, bustext::channelName},
-    {bustext::writeDefaults, bustext::dataConv, vqplugin::constColumns<bustext::columns>},
+    {CvtTxtTabDlg::loadDefaults, bustext::dataConv, vqplugin::constColumns<bustext::columns>},
     {1, 1400, 2000000000}};
 } // namespace
 
 VQ_PLUGIN_EXPORTS(g_exports)
 VQ_PLUGIN_QUICKSET_EXPORT(g_exports)
 VQ_PLUGIN_COMMON_EXPORTS("CvtTxtTab")
-VQ_PLUGIN_NO_DIALOG_EXPORT()
+VQ_PLUGIN_DIALOG_EXPORT(CvtTxtTabDlg)
 VQ_PLUGIN_QUEUED_DECODE_MESSAGES()

@@ -1,7 +1,10 @@
-// The exports of the printer port (EPP) plug-in around its decoder LPTDecoder.
+// The exports of the printer port (EPP) plug-in around its decoder LPTDecoder
+// and its dialog cVqDlgLPT.
 #include "engine/plugins/PluginExports.h"
 #include "engine/plugins/paBuildReport.h"
 #include "plugins/lpt/LPTDecoder.h"
+#include "plugins/lpt/cVqDlgLPT.h"
+#include "widgets/plugins/PluginDialogExport.h"
 #include "widgets/plugins/PluginMessageBox.h"
 
 namespace {
@@ -18,6 +21,6 @@ const vqplugin::PluginExports g_exports = {
 VQ_PLUGIN_EXPORTS(g_exports)
 VQ_PLUGIN_MESSAGE_EXPORT()
 VQ_PLUGIN_NO_DRAWING_EXPORTS()
-VQ_PLUGIN_NO_DIALOG_EXPORT()
+VQ_PLUGIN_DIALOG_EXPORT(cVqDlgLPT)
 VQ_PLUGIN_STREAM_EXPORTS(LPTDecoder)
 VQ_PLUGIN_QUEUED_DECODE_MESSAGES()
