@@ -1,9 +1,11 @@
 // The exports of the codec SSI decoder plug-in: decode, item texts, report
-// columns, defaults and the stream-mode calls over the one decoder made when
-// the library loads. It draws no waveform of its own.
+// columns, defaults, the settings dialog and the stream-mode calls over the
+// one decoder made when the library loads. It draws no waveform of its own.
 #include "engine/plugins/PluginExports.h"
 #include "engine/plugins/paBuildReport.h"
+#include "plugins/codec_ssi/CODEC_SSIDlg.h"
 #include "plugins/codec_ssi/VkCODEC_SSI.h"
+#include "widgets/plugins/PluginDialogExport.h"
 
 namespace {
 // The application object's one decoder, for as long as the library is loaded.
@@ -21,5 +23,4 @@ VQ_PLUGIN_EXPORTS(g_exports)
 VQ_PLUGIN_QUICKSET_EXPORT(g_exports)
 VQ_PLUGIN_STREAM_EXPORTS(VkCODEC_SSI)
 VQ_PLUGIN_COMMON_EXPORTS("CODEC_SSI")
-// The settings dialog comes with its own change.
-VQ_PLUGIN_NO_DIALOG_EXPORT()
+VQ_PLUGIN_DIALOG_EXPORT(CODEC_SSIDlg)

@@ -1,9 +1,11 @@
 // The exports of the I2S decoder plug-in: the decode with its rate, audio
-// output and report, item texts and the waveform drawing, over the one
-// decoder made when the library loads.
+// output and report, item texts, the settings dialog and the waveform drawing,
+// over the one decoder made when the library loads.
 #include "engine/plugins/PluginExports.h"
 #include "engine/plugins/paBuildReport.h"
+#include "plugins/i2s/CI2sDlg.h"
 #include "plugins/i2s/VkI2S.h"
+#include "widgets/plugins/PluginDialogExport.h"
 #include "widgets/plugins/PluginDrawExport.h"
 #include "widgets/plugins/PluginMessageBox.h"
 
@@ -39,7 +41,7 @@ const vqplugin::PluginExports g_exports = {
 } // namespace
 
 VQ_PLUGIN_EXPORTS(g_exports)
-VQ_PLUGIN_NO_DIALOG_EXPORT()
+VQ_PLUGIN_DIALOG_EXPORT(CI2sDlg)
 VQ_PLUGIN_MESSAGE_EXPORT()
 VQ_PLUGIN_QUEUED_DECODE_MESSAGES()
 VQ_PLUGIN_AUDIO_DRAW_EXPORTS(g_decoder, drawWave)

@@ -1,9 +1,11 @@
 // The exports of the PDM decoder plug-in: the decode with its audio output
-// and report, item texts, the waveform drawing and the stream-mode calls,
-// over the one decoder made when the library loads.
+// and report, item texts, the settings dialog, the waveform drawing and the
+// stream-mode calls, over the one decoder made when the library loads.
 #include "engine/plugins/PluginExports.h"
 #include "engine/plugins/paBuildReport.h"
+#include "plugins/pdm/PDMDlg.h"
 #include "plugins/pdm/VkPDM.h"
+#include "widgets/plugins/PluginDialogExport.h"
 #include "widgets/plugins/PluginDrawExport.h"
 #include "widgets/plugins/PluginMessageBox.h"
 
@@ -52,7 +54,7 @@ const vqplugin::PluginExports g_exports = {
 
 VQ_PLUGIN_EXPORTS(g_exports)
 VQ_PLUGIN_QUICKSET_EXPORT(g_exports)
-VQ_PLUGIN_NO_DIALOG_EXPORT()
+VQ_PLUGIN_DIALOG_EXPORT(PDMDlg)
 VQ_PLUGIN_MESSAGE_EXPORT()
 VQ_PLUGIN_QUEUED_DECODE_MESSAGES()
 VQ_PLUGIN_AUDIO_DRAW_EXPORTS(g_decoder, drawWave)
