@@ -92,6 +92,7 @@ HTSensorDlg::HTSensorDlg(DecodeDataSetting* context, QWidget* parent)
 
     auto* chip = new QGroupBox(text("Chip setting"), this);
     auto* chipGrid = new QGridLayout(chip);
+    chipGrid->setHorizontalSpacing(24);
     auto* modelRowLayout = new QHBoxLayout;
     modelRowLayout->addWidget(new QLabel(text("Model:"), chip));
     m_model = list(2108);
@@ -121,7 +122,7 @@ HTSensorDlg::HTSensorDlg(DecodeDataSetting* context, QWidget* parent)
                 edit->setValidator(
                     new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
                 edit->setMaxLength(5);
-                edit->setMaximumWidth(56);
+                edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("99999")) + 12);
                 QSpinBox* spin = named(new QSpinBox(chip), QStringLiteral("spin%1").arg(spinIds[m]));
                 spin->setRange(0, kHtLargestTime);
                 spin->setGroupSeparatorShown(false);
