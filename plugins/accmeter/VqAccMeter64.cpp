@@ -1,10 +1,11 @@
 // The exports of the accelerometer plug-in: decode, item texts, report
-// columns, the acceleration curve and the stream-mode calls over the one
-// decoder made when the library loads.
+// columns, the acceleration curve, the settings dialog and the stream-mode
+// calls over the one decoder made when the library loads.
 #include "engine/plugins/PluginExports.h"
 #include "engine/plugins/paBuildReport.h"
 #include "plugins/accmeter/AccCurve.h"
 #include "plugins/accmeter/CGSensorDecoder.h"
+#include "plugins/accmeter/CGsensorDlg.h"
 #include "widgets/plugins/PluginDrawExport.h"
 #include "widgets/plugins/PluginMessageBox.h"
 
@@ -52,10 +53,6 @@ extern "C" VQ_PLUGIN_EXPORT int32_t DeleteNotify(DecodeDataSetting*) {
     return 1;
 }
 
-// The settings dialog comes with a later change; the curve is collected
-// again after every dialog all the same.
 extern "C" VQ_PLUGIN_EXPORT void ConfigDialog(DecodeDataSetting* context) {
-    if (context && context->size == VQ_DECODE_DATA_SETTING_SIZE)
-        context->dialogResult = VQ_DIALOG_CANCELLED;
-    accmeter::curveRefresh() = true;
+    CGsensorDlg::configDialog(context);
 }

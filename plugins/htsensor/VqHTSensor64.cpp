@@ -1,9 +1,11 @@
 // The exports of the humidity/temperature sensor plug-in: decode, item
-// texts, report columns and the stream-mode calls over the one decoder made
-// when the library loads.
+// texts, report columns, the settings dialog and the stream-mode calls over
+// the one decoder made when the library loads.
 #include "engine/plugins/PluginExports.h"
 #include "engine/plugins/paBuildReport.h"
+#include "plugins/htsensor/HTSensorDlg.h"
 #include "plugins/htsensor/VkHTSensor.h"
+#include "widgets/plugins/PluginDialogExport.h"
 #include "widgets/plugins/PluginMessageBox.h"
 
 namespace {
@@ -22,4 +24,4 @@ VQ_PLUGIN_QUICKSET_EXPORT(g_exports)
 VQ_PLUGIN_STREAM_EXPORTS(VkHTSensor)
 VQ_PLUGIN_COMMON_EXPORTS("HTSensor")
 VQ_PLUGIN_QUEUED_DECODE_MESSAGES()
-VQ_PLUGIN_NO_DIALOG_EXPORT()
+VQ_PLUGIN_DIALOG_EXPORT(HTSensorDlg)
