@@ -72,6 +72,11 @@ public:
     int timeLabel(int64_t relative, double f, int64_t rate, char* text, int size);
     // The unit row timeLabel takes for f (0 us, 1 ms, 2 s, 3 none), kept.
     int timeUnit(double f);
+    int timeRow() const { return m_timeRow; }
+    // timeUnit of rate / period (truncated), without dividing.
+    int timeUnitOfPeriod(int64_t rate, int64_t period);
+    // The text of `relative` in unit row `row` (timeLabel without the choice).
+    int formatTime(int64_t relative, int row, int64_t rate, char* text, int size);
 
 private:
     int measurePwm();

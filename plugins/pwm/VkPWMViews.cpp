@@ -102,6 +102,91 @@ private:
     std::vector<VqG_PointXY> m_points;
 };
 
+// The pixel column of positions of a walk that moves forward: the column's
+// x and its end are worked out once, and positions inside the column the
+// last one fell in are answered from them (the x scale never decreases).
+class ColumnX {
+public:
+    explicit ColumnX(const VqG_XScale& scale)
+        : m_s(scale), m_ok(scale.scale > 0 && std::isfinite(scale.scale)) {}
+    int32_t operator()(int64_t p) {
+        if (p >= m_from && p < m_to)
+            return m_x;
+        return slow(p);
+    }
+    // The first position past the column of the last answer.
+    int64_t end() const { return m_to; }
+
+private:
+    int32_t slow(int64_t p) {
+        const int32_t x = m_s.sampleToX(p);
+        m_x = x;
+        m_from = p;
+        m_to = p + 1;
+        if (!m_ok || x == INT32_MAX || x == INT32_MIN)
+            return x;
+        const double guess = std::ceil(double(m_s.origin) + (double(x) + 1 - double(m_s.x0)) / m_s.scale);
+        if (!(guess < 4e18 && guess > -4e18))
+            return x;
+        int64_t e = int64_t(guess) > p ? int64_t(guess) : p + 1;
+        for (int k = 0; k < 4 && m_s.sampleToX(e) <= x; ++k)
+            ++e;
+        if (m_s.sampleToX(e) <= x)
+            return x;
+        for (int k = 0; k < 4 && e - 1 > p && m_s.sampleToX(e - 1) > x; ++k)
+            --e;
+        if (e - 1 > p && m_s.sampleToX(e - 1) > x)
+            return x;
+        m_to = e;
+        return x;
+    }
+
+    const VqG_XScale& m_s;
+    bool m_ok;
+    int32_t m_x = 0;
+    int64_t m_from = 1, m_to = 0;
+};
+
+// Points gathered in the column they fall in before they go to the list,
+// which keeps of them what addPoint keeps of each: first, highest, lowest
+// and last y.
+class ColumnGather {
+public:
+    explicit ColumnGather(VqG_PointList& list) : m_list(list) {}
+    void add(int32_t x, int32_t y) {
+        if (m_open && x == m_x) {
+            m_hi = y > m_hi ? y : m_hi;
+            m_lo = y < m_lo ? y : m_lo;
+            m_last = y;
+            return;
+        }
+        flush();
+        m_open = true;
+        m_x = x;
+        m_first = m_hi = m_lo = m_last = y;
+    }
+    // Points of the open column's x with these extremes, the last one last.
+    void mergeRun(int32_t hi, int32_t lo, int32_t last) {
+        m_hi = hi > m_hi ? hi : m_hi;
+        m_lo = lo < m_lo ? lo : m_lo;
+        m_last = last;
+    }
+    void flush() {
+        if (!m_open)
+            return;
+        m_list.addPoint(m_x, m_first);
+        m_list.addPoint(m_x, m_hi);
+        m_list.addPoint(m_x, m_lo);
+        m_list.addPoint(m_x, m_last);
+        m_open = false;
+    }
+
+private:
+    VqG_PointList& m_list;
+    bool m_open = false;
+    int32_t m_x = 0, m_first = 0, m_hi = 0, m_lo = 0, m_last = 0;
+};
+
 struct SamplePoint {
     int64_t x;
     int32_t y;
@@ -140,6 +225,13 @@ void CDrawWfm::setup(const ViewArgs& args) {
         m_y[i] = r.top + i * m_step;
     m_plot = m_y[10] - r.top - 4;
     m_labelled = false;
+    const uint8_t* g = a.recorder->glyphWidths;
+    m_narrowDigit = g['0'];
+    for (int c = '1'; c <= '9'; ++c)
+        m_narrowDigit = g[c] < m_narrowDigit ? g[c] : m_narrowDigit;
+    m_nullWidth = VqG_TextWidth(a.recorder, "NULL", 4);
+    for (int row = 0; row < 4; ++row)
+        m_shortestLabel[row] = labelWidthAtLeast(row, 0);
 }
 
 uint32_t CDrawWfm::word(int w) const {
@@ -178,16 +270,42 @@ int64_t CDrawWfm::firstPairAtOrAfter(int64_t position) const {
     return 2 * lo;
 }
 
+// At most the width of the time text of `relative` in `row`: its fixed
+// characters and the digits of its whole part, each at the narrowest digit.
+int32_t CDrawWfm::labelWidthAtLeast(int row, int64_t relative) const {
+    const uint8_t* g = a.recorder->glyphWidths;
+    static const char* const kUnits[3] = {"us ", "ms ", "s "};
+    if (row >= 3 || a.context->sampleRate <= 0)
+        return m_nullWidth;
+    static const double kScale[3] = {1000000, 1000, 1};
+    const double v = std::fabs(double(relative) * kScale[row] / double(a.context->sampleRate));
+    int digits = 1;
+    for (double t = 10; t <= v && digits < 40; t *= 10)
+        ++digits;
+    int32_t w = g[' '] + g['.'] + (digits + 4) * m_narrowDigit + (relative < 0 ? g['-'] : 0);
+    for (const char* u = kUnits[row]; *u; ++u)
+        w += g[uint8_t(*u)];
+    return w;
+}
+
 void CDrawWfm::timeLabel(int64_t p, double f, int32_t x) {
-    // The unit is kept for every point tried, the text made only where a
-    // label can still fit: one that ends at or past x cannot.
-    const int row = a.owner->timeUnit(f);
-    (void)row;
-    if (m_labelled && m_labelEnd >= x)
-        return;
+    timeLabelInRow(p, a.owner->timeUnit(f), x);
+}
+
+void CDrawWfm::placeTimeLabel(int64_t relative, int row, int32_t x) {
+    if (m_labelled) {
+        // A text further from the trigger has at least the digits of one nearer.
+        if (row == m_boundRow && m_boundFrom >= 0 && relative >= m_boundFrom &&
+            !(m_labelEnd < x - m_bound / 2))
+            return;
+        m_bound = labelWidthAtLeast(row, relative);
+        m_boundRow = row;
+        m_boundFrom = relative;
+        if (!(m_labelEnd < x - m_bound / 2))
+            return;
+    }
     char text[64];
-    const int n =
-        a.owner->timeLabel(p - a.context->triggerTime, f, a.context->sampleRate, text, int(sizeof text));
+    const int n = a.owner->formatTime(relative, row, a.context->sampleRate, text, int(sizeof text));
     const int32_t w = VqG_TextWidth(a.recorder, text, n);
     if (m_labelled && !(m_labelEnd < x - w / 2))
         return;
@@ -240,10 +358,18 @@ void CPWMPercentageWfm::drawDuty() {
     const int64_t n = a.count, half = n / 2, to = a.to, rate = a.context->sampleRate;
     const uint32_t* cd = a.codes;
     const int64_t* ps = a.positions;
-    const VqG_XScale& sc = *a.scale;
-    VqG_PointList points;
-    if (!points.init(a.rect.right - a.rect.left))
+    VqG_PointList list;
+    if (!list.init(a.rect.right - a.rect.left))
         return;
+    ColumnGather points(list);
+    ColumnX column(*a.scale);
+    int32_t dutyY[101];
+    for (int d = 0; d <= 100; ++d)
+        dutyY[d] = yOf(d, 0, 100);
+    // The unit row changes only for a period short enough for a finer one.
+    VkPWM& owner = *a.owner;
+    int row = owner.timeRow();
+    const int64_t finer[5] = {-1, rate / 1000000, rate / 1000, rate, INT64_MAX};
     int64_t taken = 0, c = -1;
     int32_t px = 0, py = 0;
     for (int64_t i = firstPairAtOrAfter(a.from); i < n; i += 2) {
@@ -258,29 +384,67 @@ void CPWMPercentageWfm::drawDuty() {
         if ((code & kIdle) || i + 1 >= n)
             continue;
         const uint32_t d = cd[i + 1] / 1000;
-        if (d > 100 || viewHertz(code) == 0)
+        if (d > 100 || (code & 0x7FFFFF00u) == 0) // no frequency
             continue;
         const int64_t middle = b + (c - b) / 2;
-        const int32_t x = sc.sampleToX(middle);
+        const int32_t x = column(middle);
         if (x < 0)
             break;
-        const int32_t y = yOf(d, 0, 100);
+        const int32_t y = dutyY[d];
         const bool differs = taken == 0 || x != px || y != py;
-        points.addPoint(x, y);
+        points.add(x, y);
         ++taken;
         px = x;
         py = y;
-        if (differs)
-            timeLabel(middle, c > b ? double(rate / (c - b)) : 0.0, x);
-        if (d == 100) {
-            px = sc.sampleToX(c);
-            points.addPoint(px, y);
-            ++taken;
+        if (differs) {
+            const int64_t period = c - b;
+            if (row == 4 || (period > 0 && period <= finer[row]))
+                row = owner.timeUnitOfPeriod(rate, period);
+            timeLabelInRow(middle, row, x);
         }
+        if (d == 100) {
+            px = column(c);
+            points.add(px, y);
+            ++taken;
+            continue;
+        }
+        // While no label fits on this x in this row, the pairs behind whose
+        // middles stay in its column only move the column's y.
+        if (!labelBlocked(row, x))
+            continue;
+        const int64_t columnEnd = column.end(), room = half - taken;
+        int64_t j = i + 2, run = 0, lastEnd = c;
+        int32_t hi = INT32_MIN, lo = INT32_MAX, last = py;
+        for (; j + 2 < n; j += 2) {
+            const int64_t nb = ps[j], nc = ps[j + 2];
+            if (nc > to || run >= room)
+                break;
+            lastEnd = nc;
+            const uint32_t ncode = cd[j];
+            const uint32_t nd = cd[j + 1] / 1000;
+            if ((ncode & kIdle) || nd > 100 || (ncode & 0x7FFFFF00u) == 0)
+                continue;
+            const int64_t nm = nb + (nc - nb) / 2, period = nc - nb;
+            if (nd == 100 || nm >= columnEnd || (period > 0 && period <= finer[row]))
+                break;
+            const int32_t ny = dutyY[nd];
+            hi = ny > hi ? ny : hi;
+            lo = ny < lo ? ny : lo;
+            last = ny;
+            ++run;
+        }
+        c = lastEnd;
+        if (run) {
+            points.mergeRun(hi, lo, last);
+            py = last;
+            taken += run;
+        }
+        i = j - 2;
     }
+    points.flush();
     if (taken > 1) {
         pen(VQG_PS_SOLID, 3, vqplugin::backgroundColour(int((word(kWordMode) >> 24) & 0xF)));
-        VqG_AddPolyline(a.recorder, points.points(), points.count());
+        VqG_AddPolyline(a.recorder, list.points(), list.count());
     }
 }
 
@@ -620,15 +784,28 @@ void CPWMCarrier::drawSource() {
     const int style = int((mode >> 17) & 3);
     const int32_t left = a.rect.left, high = a.rect.top, low = m_y[10];
     const double factor = sc.factor();
-    auto toPixel = [&](int64_t x) { return clampInt(double(left) + factor * double(x - left)); };
+    // Sample units x to pixels: left + factor * (x - left).
+    VqG_XScale units;
+    units.scale = factor;
+    units.origin = left;
+    units.x0 = left;
+    ColumnX markerX(sc), carrierX(units), signalX(units);
     SourceLine carrier(this, capacity), signal(this, capacity);
+    int32_t lastMarker = INT32_MIN;
+    auto marker = [&](int32_t x) {
+        // Only markers are recorded here: one on the pixel of the last is the
+        // line the recorder leaves out as a repeat.
+        if (x != lastMarker)
+            VqG_RecordLine(a.recorder, x, low, x, high);
+        lastMarker = x;
+    };
 
     pen(VQG_PS_DOT, 1, kMarkerColour);
     SamplePoint lastCarrier = {0, 0}, lastSignal = {0, 0};
     auto addCarrier = [&](int64_t x, int32_t y) {
         if (carrier.taken() < capacity)
             lastCarrier = {x, y};
-        carrier.add(toPixel(x), y);
+        carrier.add(carrierX(x), y);
     };
     bool first = true, reachedEnd = true;
     int64_t previousEdge = 0, lastStart = 0;
@@ -644,14 +821,12 @@ void CPWMCarrier::drawSource() {
         const int64_t d = dutyRadio ? (k + 1 < n ? cd[k + 1] / 1000 : 101) : code & 0xFF;
         if (d > 100)
             continue;
-        const int32_t xs = sc.sampleToX(s);
-        VqG_RecordLine(a.recorder, xs, low, xs, high);
+        marker(markerX(s));
         int64_t m = s;
         if (k < n - 2 && ps[k + 2] > s) {
             const int64_t e = ps[k + 2];
             m = s + (e - s) * d / 100;
-            const int32_t xm = sc.sampleToX(m);
-            VqG_RecordLine(a.recorder, xm, low, xm, high);
+            marker(markerX(m));
         }
         lastStart = s;
         // Sample units from the rectangle's left edge.
@@ -682,10 +857,11 @@ void CPWMCarrier::drawSource() {
             const SamplePoint P = {previousEdge, int32_t(y)};
             if (signal.taken() > 0 && (style != 0 || (lastSignal.x != 0 && lastSignal.y != 0))) {
                 const SamplePoint Q = {P.x + (lastSignal.x - P.x) / 6, P.y + (lastSignal.y - P.y) / 6};
-                signal.add(toPixel(Q.x), Q.y);
-                signal.add(toPixel(Q.x), Q.y);
+                const int32_t qx = signalX(Q.x);
+                signal.add(qx, Q.y);
+                signal.add(qx, Q.y);
             }
-            signal.add(toPixel(P.x), P.y);
+            signal.add(signalX(P.x), P.y);
             lastSignal = P;
             if (style == 0)
                 addCarrier((us + um) / 2, low);
@@ -702,7 +878,7 @@ void CPWMCarrier::drawSource() {
     }
     if (signal.points().size() > 1) {
         if (reachedEnd)
-            signal.add(toPixel(lastStart + left - from), lastSignal.y + 1);
+            signal.add(units.sampleToX(lastStart + left - from), lastSignal.y + 1);
         pen(VQG_PS_SOLID, 3, vqplugin::backgroundColour(int((mode >> 28) & 0xF)));
         VqG_AddPolyline(a.recorder, signal.points().data(), int32_t(signal.points().size()));
     }
@@ -718,18 +894,31 @@ int VkPWM::timeUnit(double f) {
     return m_timeRow;
 }
 
-int VkPWM::timeLabel(int64_t relative, double f, int64_t rate, char* text, int size) {
+int VkPWM::timeUnitOfPeriod(int64_t rate, int64_t period) {
+    // rate / period >= t exactly when rate >= t * period (positive integers).
+    int found = 3;
+    if (period > 0 && rate > 0)
+        found = rate / 1000000 >= period ? 0 : rate / 1000 >= period ? 1 : rate >= period ? 2 : 3;
+    if (found < m_timeRow)
+        m_timeRow = found;
+    return m_timeRow;
+}
+
+int VkPWM::formatTime(int64_t relative, int row, int64_t rate, char* text, int size) {
     static const double kScale[3] = {1000000, 1000, 1};
     static const char* const kFormat[3] = {" %.4fus ", " %.4fms ", " %.4fs "};
-    const int row = timeUnit(f);
     if (!text || size <= 0)
         return 0;
     int n;
-    if (row >= 3 || rate <= 0)
+    if (row < 0 || row >= 3 || rate <= 0)
         n = snprintf(text, size_t(size), "NULL");
     else
         n = snprintf(text, size_t(size), kFormat[row], double(relative) * kScale[row] / double(rate));
     return n < 0 ? 0 : n >= size ? size - 1 : n;
+}
+
+int VkPWM::timeLabel(int64_t relative, double f, int64_t rate, char* text, int size) {
+    return formatTime(relative, timeUnit(f), rate, text, size);
 }
 
 bool VkPWM::drawView(const DecodeDataSetting* context, const uint32_t* codes, const int64_t* positions,

@@ -51,6 +51,20 @@ protected:
     int32_t yOf(double v, double min, double max) const;
     // Tries the time label of a curve point at sample position p and pixel x.
     void timeLabel(int64_t p, double f, int32_t x);
+    // The same in the unit row the owner gave; the label is tried only where
+    // the shortest text of that row could fit, before its text is made.
+    void timeLabelInRow(int64_t p, int row, int32_t x) {
+        if (labelBlocked(row, x))
+            return;
+        placeTimeLabel(p - a.context->triggerTime, row, x);
+    }
+    // No label of this row can be placed on x (the test timeLabelInRow
+    // makes first).
+    bool labelBlocked(int row, int32_t x) const {
+        return m_labelled && !(m_labelEnd < x - m_shortestLabel[row < 4 ? row : 3] / 2);
+    }
+    void placeTimeLabel(int64_t relative, int row, int32_t x);
+    int32_t labelWidthAtLeast(int row, int64_t relative) const;
     // Value axis: ticks, and the labels `text` writes for each value.
     // `text` writes the label of a value (0: none); a label is left out where
     // `same` finds it equal to the one above.
@@ -65,6 +79,10 @@ protected:
     int32_t m_step = 0, m_height = 0, m_plot = 0;
     int32_t m_labelEnd = 0;
     bool m_labelled = false;
+    int32_t m_narrowDigit = 0, m_nullWidth = 0;
+    int32_t m_shortestLabel[4] = {};
+    int32_t m_bound = 0, m_boundRow = -1;
+    int64_t m_boundFrom = -1;
 };
 
 class CPWMCarrier : public CDrawWfm {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -537,4 +539,79 @@ TEST(PwmViews, SourceReducedPastFiveHundredPoints) {
     // vertical carrier edges.
     EXPECT_EQ(drawItems(tenKiloHertz(), withMode(0, kSourceBit | 1u << 17)).polys().front(),
               "poly 10,100 20,0 20,100 30,0 30,100 40,0 40,100");
+}
+
+TEST(PwmViews, DenseDutyViewKeepsEveryColumnsExtremes) {
+    // 6000 periods over 400 pixels with random duties, idle and 100 % ones
+    // among them, beside the columns worked out here point by point.
+    std::vector<Period> periods;
+    uint32_t seed = 7;
+    int64_t at = 100;
+    for (int k = 0; k < 6000; ++k) {
+        seed = seed * 1103515245u + 12345u;
+        const int64_t len = 40 + (seed >> 8) % 80;
+        const uint32_t duty = (seed >> 16) % 23 == 0 ? 100 : (seed >> 4) % 101;
+        periods.push_back({at, duty, (seed >> 20) % 37 == 0 ? 0 : kViewRate / len, duty * 1000});
+        at += len;
+    }
+    ViewItems items = pwmItems(periods, at);
+    for (size_t i = 2; i + 1 < items.codes.size(); i += 2 * 41) // some idle pairs
+        items.codes[i] = items.codes[i + 1] = kIdle;
+    ViewSetup s = withMode(kModeDutyView);
+    s.to = at;
+    s.rect = {0, 0, 400, 120};
+    VqG_XScale sc;
+    sc.set(s.from, s.to, 0, 400);
+    // The columns: first, highest, lowest and last y of every point.
+    std::vector<std::array<int, 5>> columns; // x, first, max, min, last
+    auto add = [&](int x, int y) {
+        if (!columns.empty() && columns.back()[0] == x) {
+            auto& c = columns.back();
+            c[2] = std::max(c[2], y);
+            c[3] = std::min(c[3], y);
+            c[4] = y;
+        } else {
+            columns.push_back({x, y, y, y, y});
+        }
+    };
+    const size_t n = items.codes.size();
+    size_t taken = 0;
+    for (size_t i = 0; i + 2 < n && taken < n / 2; i += 2) {
+        const int64_t b = items.positions[i], c = items.positions[i + 2];
+        const uint32_t code = items.codes[i], d = items.codes[i + 1] / 1000;
+        if ((code & kIdle) || d > 100 || ((code >> 8) & 0x3FFFFF) == 0)
+            continue;
+        const int y = int(2 + 96 - d * 96 / 100.0);
+        add(sc.sampleToX(b + (c - b) / 2), y);
+        ++taken;
+        if (d == 100) {
+            add(sc.sampleToX(c), y);
+            ++taken;
+        }
+    }
+    std::string expected = "poly";
+    int lx = -1, ly = -1;
+    for (const auto& c : columns) {
+        for (int k = 1; k <= 4; ++k) {
+            if (c[0] == lx && c[k] == ly)
+                continue;
+            lx = c[0];
+            ly = c[k];
+            expected += " " + std::to_string(lx) + "," + std::to_string(ly);
+        }
+    }
+    const Drawing d = drawItems(items, s);
+    ASSERT_EQ(d.polys().size(), 1u);
+    EXPECT_EQ(d.polys()[0], expected);
+    // The time labels keep apart: each starts right of the end of the one before.
+    int end = INT32_MIN, labels = 0;
+    for (const std::string& t : d.texts()) {
+        int x, y;
+        if (sscanf(t.c_str(), "text %d,%d,", &x, &y) != 2 || y != 107)
+            continue;
+        EXPECT_GT(x, end) << t;
+        end = x + 8 * int(t.size() - t.find(',', t.find(',') + 1) - 1);
+        ++labels;
+    }
+    EXPECT_GE(labels, 3);
 }
