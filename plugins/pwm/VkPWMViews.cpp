@@ -872,11 +872,11 @@ void CPWMCarrier::drawSource() {
         }
         previousEdge = um;
     }
-    if (carrier.points().size() > 1) {
+    if (carrier.taken() > 1) {
         pen(VQG_PS_DOT, 1, kCarrierColour);
         VqG_AddPolyline(a.recorder, carrier.points().data(), int32_t(carrier.points().size()));
     }
-    if (signal.points().size() > 1) {
+    if (signal.taken() > 1) {
         if (reachedEnd)
             signal.add(units.sampleToX(lastStart + left - from), lastSignal.y + 1);
         pen(VQG_PS_SOLID, 3, vqplugin::backgroundColour(int((mode >> 28) & 0xF)));
