@@ -91,6 +91,12 @@ public:
             m_reduced = true;
         }
     }
+    // Whether add would keep a point on x in the line.
+    bool keeps(int32_t x) const {
+        return m_taken < m_capacity && !(m_reduced && !m_points.empty() && m_points.back().x == x);
+    }
+    // Points taken that keeps() said would be left out.
+    void skip(int64_t count) { m_taken = m_taken + count < m_capacity ? m_taken + count : m_capacity; }
     int64_t taken() const { return m_taken; }
     const std::vector<VqG_PointXY>& points() const { return m_points; }
 
@@ -190,6 +196,15 @@ private:
 struct SamplePoint {
     int64_t x;
     int32_t y;
+};
+
+// A point of the rebuilt signal: at x on the carrier segment A-B, its y
+// worked out when first asked for.
+struct SignalPoint {
+    int64_t x;
+    SamplePoint A, B;
+    int32_t y;
+    bool known;
 };
 
 } // namespace
@@ -801,7 +816,19 @@ void CPWMCarrier::drawSource() {
     };
 
     pen(VQG_PS_DOT, 1, kMarkerColour);
-    SamplePoint lastCarrier = {0, 0}, lastSignal = {0, 0};
+    SamplePoint lastCarrier = {0, 0};
+    SignalPoint lastSignal = {0, {0, 0}, {0, 0}, 0, true};
+    // Where the carrier segment from A to B passes x, within top .. LOW.
+    auto signalY = [high, low](SignalPoint& p) {
+        if (!p.known) {
+            const int64_t dx = p.B.x - p.A.x ? p.B.x - p.A.x : 1;
+            double y = double(p.B.y) - double(p.B.y - p.A.y) / double(dx) * double(p.B.x - p.x);
+            y = y < high ? high : y > low ? low : y;
+            p.y = int32_t(y);
+            p.known = true;
+        }
+        return p.y;
+    };
     auto addCarrier = [&](int64_t x, int32_t y) {
         if (carrier.taken() < capacity)
             lastCarrier = {x, y};
@@ -851,17 +878,27 @@ void CPWMCarrier::drawSource() {
             else
                 B = {us, low};
             addCarrier(B.x, B.y);
-            const int64_t dx = B.x - A.x ? B.x - A.x : 1;
-            double y = double(B.y) - double(B.y - A.y) / double(dx) * double(B.x - previousEdge);
-            y = y < high ? high : y > low ? low : y;
-            const SamplePoint P = {previousEdge, int32_t(y)};
-            if (signal.taken() > 0 && (style != 0 || (lastSignal.x != 0 && lastSignal.y != 0))) {
-                const SamplePoint Q = {P.x + (lastSignal.x - P.x) / 6, P.y + (lastSignal.y - P.y) / 6};
-                const int32_t qx = signalX(Q.x);
-                signal.add(qx, Q.y);
-                signal.add(qx, Q.y);
+            // The signal point's y is worked out only where a kept point needs
+            // it: in a column already drawn it is left out anyway.
+            SignalPoint P = {previousEdge, A, B, 0, false};
+            if (signal.taken() > 0) {
+                const int64_t qx = P.x + (lastSignal.x - P.x) / 6;
+                const int32_t qpx = signalX(qx);
+                if (signal.keeps(qpx)) {
+                    if (style != 0 || (lastSignal.x != 0 && signalY(lastSignal) != 0)) {
+                        const int32_t py = signalY(P), qy = py + (signalY(lastSignal) - py) / 6;
+                        signal.add(qpx, qy);
+                        signal.add(qpx, qy);
+                    }
+                } else if (style != 0) {
+                    signal.skip(2);
+                }
             }
-            signal.add(signalX(P.x), P.y);
+            const int32_t ppx = signalX(P.x);
+            if (signal.keeps(ppx))
+                signal.add(ppx, signalY(P));
+            else
+                signal.skip(1);
             lastSignal = P;
             if (style == 0)
                 addCarrier((us + um) / 2, low);
@@ -878,7 +915,7 @@ void CPWMCarrier::drawSource() {
     }
     if (signal.taken() > 1) {
         if (reachedEnd)
-            signal.add(units.sampleToX(lastStart + left - from), lastSignal.y + 1);
+            signal.add(units.sampleToX(lastStart + left - from), signalY(lastSignal) + 1);
         pen(VQG_PS_SOLID, 3, vqplugin::backgroundColour(int((mode >> 28) & 0xF)));
         VqG_AddPolyline(a.recorder, signal.points().data(), int32_t(signal.points().size()));
     }
