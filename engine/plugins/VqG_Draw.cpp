@@ -77,15 +77,6 @@ int32_t VqG_XScale::setPow2(int64_t first, int64_t last, int32_t left, int32_t w
     return result;
 }
 
-int32_t VqG_XScale::sampleToX(int64_t position) const {
-    const double x = double(position - origin) * scale + double(x0);
-    if (!(x > double(INT32_MIN)))
-        return INT32_MIN;
-    if (x >= double(INT32_MAX))
-        return INT32_MAX;
-    return int32_t(x); // truncated toward zero
-}
-
 namespace {
 
 constexpr int32_t kMaxPolyPoints = 32768;

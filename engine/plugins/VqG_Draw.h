@@ -46,8 +46,16 @@ struct VqG_XScale {
     // A power-of-two scale (2^k pixels a sample, or 1 / 2^e); returns the
     // pixels a sample (1 when a sample is under one pixel, width for an empty span).
     int32_t setPow2(int64_t first, int64_t last, int32_t left, int32_t width);
-    // (position - origin) * scale + x0, truncated and held within int32.
-    int32_t sampleToX(int64_t position) const;
+    // (position - origin) * scale + x0, truncated and held within int32
+    // (inline: drawings call it for every item of a span).
+    int32_t sampleToX(int64_t position) const {
+        const double x = double(position - origin) * scale + double(x0);
+        if (!(x > -2147483648.0))
+            return INT32_MIN;
+        if (x >= 2147483647.0)
+            return INT32_MAX;
+        return int32_t(x); // truncated toward zero
+    }
     double factor() const { return scale; }
     // Set by set() (drawing for the host's painter), cleared by setPow2()
     // (drawing onto a device context): it picks the trace palette.

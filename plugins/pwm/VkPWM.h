@@ -7,6 +7,9 @@
 #include <cstdint>
 
 struct DecodeDataSetting;
+struct PluginRect;
+struct VqG_Recorder;
+struct VqG_XScale;
 class paSampleCursor;
 
 namespace pwm {
@@ -59,6 +62,22 @@ public:
 
     uint32_t composedStart() const { return m_composedStart; }
 
+    // Records the trend view the settings choose of `count` result entries
+    // (the context's sample rate, trigger and settings) over [from, to].
+    bool drawView(const DecodeDataSetting* context, const uint32_t* codes, const int64_t* positions,
+                  int64_t count, VqG_Recorder* recorder, const PluginRect& rect, int64_t from, int64_t to,
+                  const VqG_XScale& scale);
+    // The time text of a curve point `relative` samples from the trigger with
+    // frequency f; the unit never grows past the finest one used before.
+    int timeLabel(int64_t relative, double f, int64_t rate, char* text, int size);
+    // The unit row timeLabel takes for f (0 us, 1 ms, 2 s, 3 none), kept.
+    int timeUnit(double f);
+    int timeRow() const { return m_timeRow; }
+    // timeUnit of rate / period (truncated), without dividing.
+    int timeUnitOfPeriod(int64_t rate, int64_t period);
+    // The text of `relative` in unit row `row` (timeLabel without the choice).
+    int formatTime(int64_t relative, int row, int64_t rate, char* text, int size);
+
 private:
     int measurePwm();
     int decodeSpeedCurves();
@@ -80,4 +99,5 @@ private:
     int32_t m_curveChannels[6] = {0, 1, 2, 3, 4, 5};
     bool m_showExtremes = false;
     uint32_t m_lastSpeed = 0;
+    int m_timeRow = 4; // none yet
 };

@@ -5,11 +5,18 @@
 #include "engine/la/decode/LaCaptureSession.h"
 #include "engine/la/decode/LaDecodeHandler.h"
 #include "engine/la/decode/LaDecodeReport.h"
+#include "engine/plugins/VqG_Recorder.h"
 #include "tests/app/MainWindowTestKit.h"
 #include "tests/common/TestSupport.h"
 #include "tests/engine/la/LaViewKit.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "windows/la/LaSubWindow.h"
+
+#include <QImage>
+#include <QLibrary>
+#include <QPainter>
+
+#include <vector>
 
 namespace {
 
@@ -65,4 +72,44 @@ TEST_F(PwmDecodeRoad, SceneDecodesIntoItsPeriods) {
         ++periods;
     }
     EXPECT_GE(periods, 5);
+
+    // "Draw PWM curve": the duty view of the decode, recorded by the plug-in
+    // and replayed by the host. 25 % lies at 2 + 36 - 9 = 29 of a 60-pixel row.
+    DecodeDataSetting& setting = host->decodeSetting();
+    setting.settingWords[0] |= int32_t(1u << 15);
+    ASSERT_GT(host->results(), 4u);
+    const int64_t last = host->resultPositions()[host->results() - 1];
+    QImage image(400, 60, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    EXPECT_TRUE(host->drawPluginItems(&painter, 0, 0, 400, 60, 0, quint64(last) * host->ps()));
+    painter.end();
+    const QRgb curve = qRgb(0xE1, 0x33, 0x33); // palette entry 14, the default curve colour
+    int onCurve = 0;
+    for (int x = 0; x < 400; ++x)
+        onCurve += image.pixel(x, 29) == curve;
+    EXPECT_GT(onCurve, 200);
+    EXPECT_EQ(image.pixel(200, 0), qRgb(0, 0x60, 0)); // the top grid line
+
+    // DrawIt paints the decoder's own last decode onto a painter; DrawItQ
+    // without a context only empties the host's recorder.
+    QLibrary lib(sxatest::binDir() + "/plugin/x64/VqPWM64.so");
+    ASSERT_TRUE(lib.load()) << qPrintable(lib.errorString());
+    auto drawIt = reinterpret_cast<PFN_DrawIt>(lib.resolve("DrawIt"));
+    auto drawItQ = reinterpret_cast<PFN_DrawItQ>(lib.resolve("DrawItQ"));
+    ASSERT_TRUE(drawIt && drawItQ);
+    QImage own(400, 60, QImage::Format_RGB32);
+    own.fill(Qt::black);
+    QPainter ownPainter(&own);
+    const PluginRect rect = {0, 0, 400, 60};
+    EXPECT_EQ(drawIt(&setting, &ownPainter, &rect, 0, last), 1);
+    ownPainter.end();
+    EXPECT_EQ(own.pixel(200, 0), qRgb(0, 0x60, 0));
+    std::vector<VqG_Object*> table(VQG_MAX_OBJECTS);
+    VqG_Recorder rec = {};
+    rec.objects = table.data();
+    EXPECT_EQ(drawItQ(&setting, &rec, &rect, 0, last, int32_t(host->results())), 1);
+    EXPECT_GT(rec.count, 11);
+    EXPECT_EQ(drawItQ(nullptr, &rec, nullptr, 0, 0, 0), 1);
+    EXPECT_EQ(rec.count, 0);
 }
