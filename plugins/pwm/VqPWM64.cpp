@@ -2,8 +2,10 @@
 // stream-mode exports for hosts that take the results as streams.
 #include "engine/plugins/PluginExports.h"
 #include "engine/plugins/paBuildReport.h"
+#include "plugins/pwm/CPWMDlg.h"
 #include "plugins/pwm/VkPWM.h"
 #include "widgets/plugins/PluginMessageBox.h"
+#include "widgets/plugins/PluginDialogExport.h"
 
 namespace {
 // The application object's one decoder, for as long as the library is loaded.
@@ -12,12 +14,12 @@ VQ_PLUGIN_DECODER(VkPWM, g_decoder)
 const vqplugin::PluginExports g_exports = {{0x4000009Cu, 1, 64, "PWM", pwm::columnWidths},
                                            vqplugin::decoderAnalysis<&g_decoder>,
                                            {nullptr, 0, pwm::channelName},
-                                           {pwm::writeDefaults, pwm::dataConv, pwm::columns},
+                                           {CPWMDlg::loadDefaults, pwm::dataConv, pwm::columns},
                                            {0, 0, 0}};
 } // namespace
 
 VQ_PLUGIN_EXPORTS(g_exports)
-VQ_PLUGIN_NO_DIALOG_EXPORT()
+VQ_PLUGIN_DIALOG_EXPORT(CPWMDlg)
 VQ_PLUGIN_COMMON_EXPORTS("PWM")
 VQ_PLUGIN_QUEUED_DECODE_MESSAGES()
 VQ_PLUGIN_STREAM_EXPORTS(VkPWM)
