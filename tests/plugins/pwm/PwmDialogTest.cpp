@@ -8,6 +8,7 @@
 #include "plugins/pwm/VkPWM.h"
 #include "plugins/pwm/cEncoderSetDlg.h"
 #include "plugins/pwm/cSpeedSetDlg.h"
+#include "tests/common/TestSupport.h"
 #include "tests/engine/plugins/FakeHost.h"
 #include "widgets/plugins/CColorPicker.h"
 #include "widgets/plugins/PluginMessageBox.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLibrary>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -478,6 +480,21 @@ TEST_F(PwmDialog, DefaultWritesMarkerAndChannelAndCancelKeepsThem) {
     EXPECT_EQ(m_ctx.roleChannels[0], 0);
     EXPECT_EQ(m_ctx.roleChannels[3], 13);
     EXPECT_EQ(memcmp(m_ctx.settingWords, before.settingWords, sizeof before.settingWords), 0);
+}
+
+TEST_F(PwmDialog, DefaultSettingsExportWritesTheDefaults) {
+    QLibrary lib(sxatest::binDir() + "/plugin/x64/VqPWM64.so");
+    ASSERT_TRUE(lib.load()) << qPrintable(lib.errorString());
+    auto defaults = reinterpret_cast<PFN_DefaultSettings>(lib.resolve("DefaultSettings"));
+    ASSERT_TRUE(defaults && lib.resolve("ConfigDialog"));
+    memset(m_ctx.settingWords, 0x55, sizeof m_ctx.settingWords);
+    m_ctx.settingsFlags = 1;
+    m_ctx.roleCount = 4;
+    ASSERT_EQ(defaults(&m_ctx), 1);
+    expectDefaultWords(m_ctx);
+    EXPECT_EQ(m_ctx.roleCount, 1);
+    EXPECT_EQ(m_ctx.settingsFlags, 0);
+    EXPECT_EQ(m_ctx.dialogResult, VQ_DIALOG_ACCEPTED);
 }
 
 TEST_F(PwmDialog, RecordOfAnotherSizeIsRefusedUntouched) {
