@@ -1,9 +1,12 @@
 // The exports of the A/D converter plug-in around its decoder CVqADCAnalysis:
-// the decode with its stream mode, the texts, the report and the value curve.
+// the decode with its stream mode, the texts, the report, the value curve
+// and the settings dialog behind ConfigDialog and DefaultSettings.
 #include "engine/plugins/PluginExports.h"
 #include "engine/plugins/VqG_Draw.h"
 #include "engine/plugins/paBuildReport.h"
 #include "plugins/adc/CVqADCAnalysis.h"
+#include "plugins/adc/CVqADCDlg.h"
+#include "widgets/plugins/PluginDialogExport.h"
 #include "widgets/plugins/PluginDrawExport.h"
 #include "widgets/plugins/PluginMessageBox.h"
 
@@ -16,7 +19,7 @@ const vqplugin::PluginExports g_exports = {
     {0x400000DCu, 10, 64, "A/D Converter", adc::columnWidths},
     vqplugin::decoderAnalysis<&g_decoder>,
     {nullptr, 0, vqplugin::constChannelName<adc::channelName>},
-    {adc::writeDefaults, adc::dataConv, vqplugin::constColumns<adc::columns>},
+    {CVqADCDlg::loadDefaults, adc::dataConv, vqplugin::constColumns<adc::columns>},
     {0, 0, 0}};
 
 // A decoder of the call's own, its clocked pair on streams 0 and 1 and its
@@ -44,7 +47,7 @@ int32_t adcStreamPass(DecodeDataSetting* context, const HostStreamTable* table, 
 } // namespace
 
 VQ_PLUGIN_EXPORTS(g_exports)
-VQ_PLUGIN_NO_DIALOG_EXPORT()
+VQ_PLUGIN_DIALOG_EXPORT(CVqADCDlg)
 VQ_PLUGIN_MESSAGE_EXPORT()
 VQ_PLUGIN_QUEUED_DECODE_MESSAGES()
 VQ_PLUGIN_DRAW_EXPORTS(g_decoder, true, adc::drawCurves)

@@ -3,9 +3,11 @@
 // trend views drawn into the host's recorder or onto a painter.
 #include "engine/plugins/PluginExports.h"
 #include "engine/plugins/paBuildReport.h"
+#include "plugins/pwm/CPWMDlg.h"
 #include "plugins/pwm/VkPWM.h"
 #include "widgets/plugins/PluginDrawExport.h"
 #include "widgets/plugins/PluginMessageBox.h"
+#include "widgets/plugins/PluginDialogExport.h"
 
 namespace {
 // The application object's one decoder, for as long as the library is loaded.
@@ -14,7 +16,7 @@ VQ_PLUGIN_DECODER(VkPWM, g_decoder)
 const vqplugin::PluginExports g_exports = {{0x4000009Cu, 1, 64, "PWM", pwm::columnWidths},
                                            vqplugin::decoderAnalysis<&g_decoder>,
                                            {nullptr, 0, pwm::channelName},
-                                           {pwm::writeDefaults, pwm::dataConv, pwm::columns},
+                                           {CPWMDlg::loadDefaults, pwm::dataConv, pwm::columns},
                                            {0, 0, 0}};
 
 // The host's copies are walked in place, never the decoder's arrays, so a
@@ -28,7 +30,7 @@ bool drawItems(const DecodeDataSetting* context, const uint32_t* codes, const in
 } // namespace
 
 VQ_PLUGIN_EXPORTS(g_exports)
-VQ_PLUGIN_NO_DIALOG_EXPORT()
+VQ_PLUGIN_DIALOG_EXPORT(CPWMDlg)
 VQ_PLUGIN_MESSAGE_EXPORT()
 VQ_PLUGIN_QUEUED_DECODE_MESSAGES()
 VQ_PLUGIN_STREAM_EXPORTS(VkPWM)
