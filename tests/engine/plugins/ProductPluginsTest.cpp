@@ -130,6 +130,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqSWP64", kPlainContract},
     {"VqSWD64", kPlainContract},
     {"VqUart64", kWritesScaleWord | kReportsEveryDecode},
+    {"VqUFCS64", kPlainContract},
     {"VqUnio64", kPlainContract},
     {"VqUSB64", kPlainContract},
     {"VqUSB_PD64", kMarksBlockDecoded},
