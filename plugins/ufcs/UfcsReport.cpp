@@ -5,11 +5,13 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/paSampleCursor.h"
+#include "engine/protocols/ProtocolField.h"
 #include "engine/protocols/ufcs/UfcsVocabulary.h"
 #include "plugins/ufcs/VkUFCS.h"
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 using namespace ufcs;
 
@@ -79,18 +81,35 @@ private:
     // The range text and the last `count` payload bytes into No and Data.
     void bytesCells(int from, int to, int count, bool trailingBlank) {
         char range[48];
-        snprintf(range, sizeof range, "Btye%d-Byte%d", from, to);
+        protocols::TextOut(range, sizeof range)
+            .add("Btye")
+            .dec(uint32_t(from))
+            .add("-Byte")
+            .dec(uint32_t(to));
         cell(3, range);
+        static const char kDigits[] = "0123456789ABCDEF";
         char data[8 * 3 + 1];
         int k = 0;
         for (int i = m_s->n - count; i < m_s->n; ++i) {
-            snprintf(data + k, sizeof data - size_t(k), "%02X ", m_s->payload[i]);
-            k += 3;
+            data[k++] = kDigits[m_s->payload[i] >> 4];
+            data[k++] = kDigits[m_s->payload[i] & 15];
+            data[k++] = ' ';
         }
         if (!trailingBlank && k > 0)
             --k;
         data[k] = 0;
         cell(4, data);
+    }
+    // "%02X %02X" and the like: the bytes in hex, a blank between.
+    void hexCell(int column, std::initializer_list<uint32_t> bytes) {
+        char text[16];
+        protocols::TextOut out(text, sizeof text);
+        for (uint32_t b : bytes) {
+            if (out.n)
+                out.add(" ");
+            out.hex2(b);
+        }
+        cell(column, text);
     }
     // The header and command rows 0 .. w-1 while they are still to write.
     void detailRows() {
@@ -129,9 +148,7 @@ void UfcsReportPass::dataByte(uint32_t b) {
         return;
     }
     if (k == 1) {
-        char text[16];
-        snprintf(text, sizeof text, "%02X %02X", s.command, b);
-        cell(2, text);
+        hexCell(2, {s.command, b});
         s.r = 0;
         return;
     }
@@ -196,10 +213,14 @@ void UfcsReportPass::item(int slot, int64_t position, uint32_t code) {
     m_s = &m_slots[slot];
     UfcsReportSlot& s = *m_s;
     const uint32_t b = code & 0xFFu;
-    char text[32];
     switch (code >> 24) {
     case 0x80: {
-        s = UfcsReportSlot();
+        // A new message: its fields start afresh (the payload is written before it is read).
+        s.headerCount = s.n = s.p = s.g = s.t = s.r = s.detailDone = s.objectsDone = 0;
+        s.w = 4;
+        s.kind = Kind::None;
+        s.command = 0;
+        s.dirty = false;
         s.rowTime = position;
         s.open = true;
         m_w->setRowTime(position);
@@ -215,8 +236,7 @@ void UfcsReportPass::item(int slot, int64_t position, uint32_t code) {
             s.header[s.headerCount++] = uint8_t(b);
         if (s.headerCount == 2) {
             cell(0, slotName(m_c, slot));
-            snprintf(text, sizeof text, "%02X %02X", s.header[0], s.header[1]);
-            cell(1, text);
+            hexCell(1, {s.header[0], s.header[1]});
             s.w = 4;
             s.detailDone = 0;
             s.g = 0;
@@ -227,8 +247,7 @@ void UfcsReportPass::item(int slot, int64_t position, uint32_t code) {
         s.kind = Kind::Control;
         s.p = 1;
         store(b);
-        snprintf(text, sizeof text, "%02X", b);
-        cell(2, text);
+        hexCell(2, {b});
         break;
     case 0x10:
         dataByte(b);
@@ -239,8 +258,7 @@ void UfcsReportPass::item(int slot, int64_t position, uint32_t code) {
         store(b);
         const int k = s.n - 1;
         if (k == 2) {
-            snprintf(text, sizeof text, "%02X %02X %02X", s.payload[0], s.payload[1], s.payload[2]);
-            cell(2, text);
+            hexCell(2, {s.payload[0], s.payload[1], s.payload[2]});
         } else if (k >= 10 && (k - 2) % 8 == 0) {
             s.g += 8;
             bytesCells(k - 10, k - 3, 8, false);

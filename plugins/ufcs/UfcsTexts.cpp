@@ -3,6 +3,7 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/paBuildReport.h"
+#include "engine/protocols/ProtocolField.h"
 #include "engine/protocols/ufcs/UfcsVocabulary.h"
 #include "plugins/ufcs/VkUFCS.h"
 
@@ -108,40 +109,43 @@ bool headerRowText(int i, uint32_t header, char* text, int size) {
 }
 
 bool commandRowText(Kind kind, int i, const uint8_t* p, int count, char* text, int size) {
-    text[0] = 0;
+    protocols::TextOut out(text, size_t(size));
     const auto byte = [&](int k) { return k < count ? uint32_t(p[k]) : 0u; };
-    const size_t n = size_t(size);
     switch (kind) {
     case Kind::None:
         return true;
     case Kind::Control:
         if (i != 0)
             return false;
-        snprintf(text, n, "Control CMD:%s(%01X)", kControlNames[byte(0) & 0x0Fu], byte(0) & 0x0Fu);
+        {
+            const char digit[2] = {"0123456789ABCDEF"[byte(0) & 0x0Fu], 0};
+            out.add("Control CMD:").add(kControlNames[byte(0) & 0x0Fu]).add("(").add(digit).add(")");
+        }
         return true;
     case Kind::Data:
         if (i == 0) {
             const uint32_t command = byte(0);
             if (command == 0xFF)
-                snprintf(text, n, "DataMsg CMD:Test Request(%02X)", command);
+                out.add("DataMsg CMD:Test Request(");
             else if (command >= 1 && command <= 11)
-                snprintf(text, n, "DataMsg CMD:%s(%02X)", kDataNames[command], command);
+                out.add("DataMsg CMD:").add(kDataNames[command]).add("(");
             else
-                snprintf(text, n, "Reserved(%02X)", command);
+                out.add("Reserved(");
+            out.hex2(command).add(")");
             return true;
         }
         if (i == 1) {
-            snprintf(text, n, "Len:%u", byte(1));
+            out.add("Len:").dec(byte(1));
             return true;
         }
         return false;
     case Kind::User:
         if (i == 0)
-            snprintf(text, n, "Vendor:%02X(MSB)", byte(0));
+            out.add("Vendor:").hex2(byte(0)).add("(MSB)");
         else if (i == 1)
-            snprintf(text, n, "Vendor:%02X(LSB)", byte(1));
+            out.add("Vendor:").hex2(byte(1)).add("(LSB)");
         else if (i == 2)
-            snprintf(text, n, "Len:%u", byte(2));
+            out.add("Len:").dec(byte(2));
         else
             return false;
         return true;

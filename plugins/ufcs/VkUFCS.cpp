@@ -232,7 +232,13 @@ void VkUFCS::closeMessage(int slot) {
 bool VkUFCS::assembleMessages(DecodeDataSetting* c, bool lastPass) {
     if (abortRequested(c))
         return false;
-    for (int slot = 0; slot < 2; ++slot) {
+    assembleSlot(0, lastPass);
+    assembleSlot(1, lastPass);
+    return true;
+}
+
+void VkUFCS::assembleSlot(int slot, bool lastPass) {
+    {
         Assembly& a = m_slots[slot];
         const size_t n = a.items.size();
         while (a.next < n && (lastPass || a.next + 2 < n)) {
@@ -307,7 +313,6 @@ bool VkUFCS::assembleMessages(DecodeDataSetting* c, bool lastPass) {
             a.next = 0;
         }
     }
-    return true;
 }
 
 bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel) {
@@ -338,12 +343,13 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
     uint8_t st0[16] = {};
     cur->readState(start, st0);
     const int I = idleLevel != 0 ? 1 : 0;
+    double quiet = 14.5 * v;
+    double inverse = 1 / v;
 
     struct Slot {
         int level;
         int state = kStateIdle;
         int64_t lastEdge;
-        int64_t previousStop = 0;
         double first = 0, stopPoint = 0;
         uint32_t value = 0;
         int bit = 0;
@@ -353,6 +359,7 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
         slots[s].lastEdge = start;
     }
 
+    paSampleCursor again; // the window a pause measures the bit time in
     constexpr int kBatch = 256;
     int64_t positions[kBatch];
     uint8_t states[kBatch][16];
@@ -386,14 +393,13 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
                     pos = end;
                 st = states[k];
             }
-            bool appended = false;
             for (int s = 0; s < 2; ++s) {
                 Slot& sl = slots[s];
                 const int before = sl.level;
                 const int after = final ? !before : levelOf(st, channels[s]);
                 if (after == before && !final)
                     continue;
-                double bitsSince = double(pos - sl.lastEdge) / v + 0.5;
+                bool appended = false;
                 switch (sl.state) {
                 case kStateStart:
                     if (double(pos) < sl.first)
@@ -403,10 +409,19 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
                     sl.bit = 0;
                     [[fallthrough]];
                 case kStateData: {
-                    const uint32_t b = uint32_t(I ? before : after);
-                    while (sl.bit < 8 && sl.first + (sl.bit + 1) * v < double(pos)) {
-                        sl.value |= b << sl.bit;
-                        ++sl.bit;
+                    // The sample points first + (k + 1) v before pos: a
+                    // guess by the inverse, set right by the exact test.
+                    const double d = double(pos) - sl.first;
+                    int n = d > 0 ? int(d * inverse) : 0;
+                    n = n > 8 ? 8 : n;
+                    while (n < 8 && sl.first + (n + 1) * v < double(pos))
+                        ++n;
+                    while (n > 0 && !(sl.first + n * v < double(pos)))
+                        --n;
+                    if (n > sl.bit) {
+                        const uint32_t b = uint32_t(I ? before : after);
+                        sl.value |= (((1u << n) - 1u) & ~((1u << sl.bit) - 1u)) & (0u - b);
+                        sl.bit = n;
                     }
                     if (sl.bit < 8)
                         break;
@@ -419,7 +434,6 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
                         const int64_t stop = int64_t(sl.stopPoint);
                         const int64_t at = double(pos) > sl.stopPoint ? stop : pos - 1;
                         m_slots[s].items.push_back({at, sl.value << 4 | error, kByteItem});
-                        sl.previousStop = stop;
                         sl.state = kStateIdle;
                         appended = true;
                     }
@@ -429,22 +443,23 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
                 }
                 if (pos - sl.lastEdge >= m_gapSamples) {
                     // A pause: the bit time is measured again from what follows.
-                    paSampleCursor again;
                     again.setRange(c, pos, pos + window);
                     again.clearChannels();
                     again.addChannel(channels[s]);
                     const double period = estimateBitPeriodAtSampleRate(&again, channels[s]);
                     if (period != 0) {
                         v = 0.9984 * period;
-                        bitsSince = double(pos - sl.lastEdge) / v + 0.5;
+                        quiet = 14.5 * v;
+                        inverse = 1 / v;
                     }
                     sl.state = kStateIdle;
                 }
-                if (bitsSince >= 15)
+                // 15 bit times (rounded) since the last edge: (d / v + 0.5 >= 15).
+                if (double(pos - sl.lastEdge) >= quiet)
                     sl.state = kStateIdle;
                 if (sl.state == kStateIdle && after != I) {
-                    const bool near = v * 30 > double(pos - sl.previousStop);
-                    (void)near; // both markers assemble alike
+                    // Near (within 30 bit times of the last stop) or not, a
+                    // start marker assembles alike.
                     m_slots[s].items.push_back({pos, 0, kStartMarker});
                     sl.first = double(pos) + v / 2;
                     sl.stopPoint = double(pos) + 9.8 * v;
@@ -453,11 +468,8 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
                 }
                 sl.lastEdge = pos;
                 sl.level = after;
-            }
-            if (appended && !assembleMessages(c, false)) {
-                ok = false;
-                done = true;
-                break;
+                if (appended)
+                    assembleSlot(s, false);
             }
             if (final)
                 done = true;

@@ -116,6 +116,7 @@ private:
     };
 
     bool assembleMessages(DecodeDataSetting* context, bool lastPass);
+    void assembleSlot(int slot, bool lastPass);
     void closeMessage(int slot);
     void appendCode(int slot, int64_t position, uint32_t code);
     bool fetchRange(DecodeDataSetting* context);

@@ -1,5 +1,7 @@
 #include "engine/protocols/ufcs/UfcsVocabulary.h"
 
+#include "engine/protocols/ProtocolField.h"
+
 #include <cstdio>
 
 namespace ufcs {
@@ -150,22 +152,31 @@ uint32_t bitsOf(uint64_t number, int high, int low) {
     return uint32_t((number >> low) & mask);
 }
 
-void binary3(uint32_t v, char out[4]) {
-    for (int b = 0; b < 3; ++b)
-        out[b] = char('0' + ((v >> (2 - b)) & 1u));
-    out[3] = 0;
+// The range text: "[h-l]", "[h]" for one bit, nothing without a range.
+void addRange(protocols::TextOut& out, int high, int low) {
+    if (high < 0)
+        return;
+    out.add("[").dec(uint32_t(high));
+    if (high != low)
+        out.add("-").dec(uint32_t(low));
+    out.add("]");
 }
 
-int rangeText(int high, int low, char* text, size_t size) {
-    if (high < 0) {
-        text[0] = 0;
-        return 0;
-    }
-    return high == low ? snprintf(text, size, "[%d]", high) : snprintf(text, size, "[%d-%d]", high, low);
-}
-
-int clampLength(int n, int size) {
-    return n < 0 ? 0 : n >= size ? size - 1 : n;
+// `digits` upper-case hex digits at least, as "%0*X" writes them.
+void hexDigits(protocols::TextOut& out, uint32_t v, int digits) {
+    char t[9];
+    int n = 0;
+    do {
+        t[n++] = "0123456789ABCDEF"[v & 0xFu];
+        v >>= 4;
+    } while (v && n < 8);
+    while (n < digits && n < 8)
+        t[n++] = '0';
+    char r[9];
+    for (int i = 0; i < n; ++i)
+        r[i] = t[n - 1 - i];
+    r[n] = 0;
+    out.add(r);
 }
 
 } // namespace
@@ -185,94 +196,95 @@ int formatObjectField(const ObjectField& f, const uint8_t* bytes, int size, char
     for (int i = 0; i < size && i < 8; ++i)
         number = number << 8 | bytes[i];
     const uint32_t v = f.high >= 0 ? bitsOf(number, f.high, f.low) : 0;
-    char value[96];
-    char bits[4];
+    protocols::TextOut out(text, size_t(textSize));
+    addRange(out, f.high, f.low);
+    out.add(f.name).add(":");
     switch (f.form) {
     case FieldForm::Dec:
-        snprintf(value, sizeof value, "%d", int(v));
+        out.dec(v);
         break;
     case FieldForm::Hex1:
-        snprintf(value, sizeof value, "%01X", v);
+        hexDigits(out, v, 1);
         break;
     case FieldForm::Hex2:
-        snprintf(value, sizeof value, "%02X", v);
+        hexDigits(out, v, 2);
         break;
     case FieldForm::Names:
-        snprintf(value, sizeof value, "%s", f.names[v]);
+        out.add(f.names[v]);
         break;
     case FieldForm::Scaled: {
-        const float number = float(v * f.scale) / 1000.0f;
-        snprintf(value, sizeof value, "%s%3.3f%s(%0*X)", f.prefix, double(number), f.unit, int(f.hexDigits),
-                 v);
+        // Single precision, as the field's unit is given.
+        const float scaled = float(v * f.scale) / 1000.0f;
+        char number3[32];
+        snprintf(number3, sizeof number3, "%3.3f", double(scaled));
+        out.add(f.prefix).add(number3).add(f.unit).add("(");
+        hexDigits(out, v, f.hexDigits);
+        out.add(")");
         break;
     }
     case FieldForm::BytePair: {
         const int i = f.byteIndex;
-        snprintf(value, sizeof value, "%02X %02X", i < size ? bytes[i] : 0u,
-                 i + 1 < size ? bytes[i + 1] : 0u);
+        out.hex2(i < size ? bytes[i] : 0u).add(" ").hex2(i + 1 < size ? bytes[i + 1] : 0u);
         break;
     }
     case FieldForm::Temperature:
         if (v == 0)
-            snprintf(value, sizeof value, "%s", f.zeroText);
+            out.add(f.zeroText);
         else
-            snprintf(value, sizeof value, "%d", int(v) - 50);
+            out.signedDec(int32_t(v) - 50);
         break;
     case FieldForm::Fixed:
-        snprintf(value, sizeof value, "%s", f.zeroText);
+        out.add(f.zeroText);
         break;
     case FieldForm::MessageType:
-        binary3(v, bits);
-        snprintf(value, sizeof value, "%s(%s)", kMessageTypeNames[v & 7u], bits);
+        out.add(kMessageTypeNames[v & 7u]).add("(").bin(v, 3).add(")");
         break;
     case FieldForm::CommandSn: {
         const uint32_t type = bitsOf(number, 18, 16);
         if (type == 0 && v < 16)
-            snprintf(value, sizeof value, "%s(%02X)", kControlNames[v], v);
+            out.add(kControlNames[v]).add("(").hex2(v).add(")");
         else if (type == 1 && v < 12)
-            snprintf(value, sizeof value, "%s(%02X)", kDataNames[v], v);
+            out.add(kDataNames[v]).add("(").hex2(v).add(")");
         else
-            snprintf(value, sizeof value, "%02X", v);
+            out.hex2(v);
         break;
     }
     case FieldForm::RefuseReason:
-        if (v > 7)
-            snprintf(value, sizeof value, "Reserved(%01X)", v);
-        else
-            snprintf(value, sizeof value, "%s(%01X)", kRefuseReasons[v], v);
+        out.add(v > 7 ? "Reserved" : kRefuseReasons[v]).add("(");
+        hexDigits(out, v, 1);
+        out.add(")");
         break;
     case FieldForm::TestMode:
-        snprintf(value, sizeof value, "%s(%d)", v ? "OFF" : "ON", int(v));
+        out.add(v ? "OFF" : "ON").add("(").dec(v).add(")");
         break;
     case FieldForm::Millis:
-        snprintf(value, sizeof value, "%d ms", int(v));
+        out.dec(v).add(" ms");
         break;
     }
-    char range[16];
-    rangeText(f.high, f.low, range, sizeof range);
-    return clampLength(snprintf(text, size_t(textSize), "%s%s:%s", range, f.name, value), textSize);
+    return int(out.n);
 }
 
 bool formatHeaderField(int i, uint32_t header, char* text, int textSize) {
     if (i < 0 || i > 3 || !text || textSize <= 0)
         return false;
-    char bits[4];
+    protocols::TextOut out(text, size_t(textSize));
     switch (i) {
-    case 0:
-        binary3(bitsOf(header, 15, 13), bits);
-        snprintf(text, size_t(textSize), "[15-13]Addr:%s(%s)", kDeviceNames[bitsOf(header, 15, 13)], bits);
+    case 0: {
+        const uint32_t v = bitsOf(header, 15, 13);
+        out.add("[15-13]Addr:").add(kDeviceNames[v]).add("(").bin(v, 3).add(")");
         break;
+    }
     case 1:
-        snprintf(text, size_t(textSize), "[12-9]MsgSN:%d", int(bitsOf(header, 12, 9)));
+        out.add("[12-9]MsgSN:").dec(bitsOf(header, 12, 9));
         break;
     case 2:
-        snprintf(text, size_t(textSize), "[8-3]Version:%d", int(bitsOf(header, 8, 3)));
+        out.add("[8-3]Version:").dec(bitsOf(header, 8, 3));
         break;
-    default:
-        binary3(bitsOf(header, 2, 0), bits);
-        snprintf(text, size_t(textSize), "[2-0]MsgType:%s(%s)", kMessageTypeNames[bitsOf(header, 2, 0)],
-                 bits);
+    default: {
+        const uint32_t v = bitsOf(header, 2, 0);
+        out.add("[2-0]MsgType:").add(kMessageTypeNames[v]).add("(").bin(v, 3).add(")");
         break;
+    }
     }
     return true;
 }
