@@ -81,6 +81,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqDMX51264", kPlainContract},
     {"VqDPAuxCh64", kPlainContract},
     {"VqEDID64", kPlainContract},
+    {"VqEncode64", kPlainContract},
     {"VqFlexRay64", kWritesScaleWord},
     {"VqHDLC64", kMigratesSettingWords},
     {"VqHDQ64", kPlainContract},
