@@ -101,10 +101,23 @@ int64_t VkEncode::estimateBitTime(const DecodeDataSetting* c) const {
         return linecode::manualUnitInterval(c->sampleRate, c->settingWords[linecode::kRateWord]);
     if (m_transitions.size() < 2)
         return 0; // no distance to measure
+    // Distances in order of first appearance with their counts: short ones
+    // through a table, the rest through a map.
+    constexpr int64_t kDirect = 4096;
     std::vector<std::pair<int32_t, int64_t>> list;
+    std::vector<int32_t> slot(size_t(kDirect), -1);
     std::unordered_map<int64_t, size_t> index;
     for (size_t i = 1; i < m_transitions.size(); ++i) {
         const int64_t d = m_transitions[i] - m_transitions[i - 1];
+        if (d >= 0 && d < kDirect) {
+            int32_t& k = slot[size_t(d)];
+            if (__builtin_expect(k < 0, 0)) {
+                k = int32_t(list.size());
+                list.emplace_back(int32_t(d), 0);
+            }
+            ++list[size_t(k)].second;
+            continue;
+        }
         if (d > INT32_MAX)
             continue;
         auto it = index.find(d);
@@ -285,22 +298,9 @@ void VkEncode::encode(int code) {
         });
         break;
     }
-    case kBiphaseMark: {
-        uint32_t o = 0;
-        stretches([&](int d, int64_t n, int64_t t) {
-            int64_t b = t - n * P;
-            if (d) {
-                for (int64_t k = 0; k < n; ++k, b += P) {
-                    put(b, o ^= 1u);
-                    put(b + H, o ^= 1u);
-                }
-            } else {
-                for (int64_t k = 0; k < n; ++k, b += P)
-                    put(b, o ^= 1u);
-            }
-        });
+    case kBiphaseMark:
+        encodeBiphaseMark();
         break;
-    }
     case kMiller: {
         uint32_t o = uint32_t(1 - m_startLevel);
         int p = m_startLevel;
@@ -347,6 +347,80 @@ void VkEncode::encode(int code) {
     default:
         break; // no such code: the framing items only
     }
+}
+
+void VkEncode::encodeBiphaseMark() {
+    // A change at every bit start and, for a 1, in its middle. The items
+    // gather in a block that goes to the arrays whole: per stretch the calls
+    // cost more than the items.
+    constexpr int kBlock = 4096;
+    int64_t pos[kBlock];
+    uint32_t cd[kBlock];
+    int k = 0;
+    const auto flush = [&] {
+        positions.append(pos, k);
+        codes.append(cd, k);
+        k = 0;
+    };
+    const int64_t P = m_p, H = P >> 1;
+    uint32_t o = 0;
+    int d = m_startLevel;
+    int64_t e = m_start;
+    int64_t last = m_lastPosition;
+    for (const int64_t t : m_transitions) {
+        const int64_t x = t - e + H;
+        const int64_t n = x >= 0 ? m_unit.quotient(x) : x / P;
+        int64_t b = t - n * P;
+        if (n > 0 && b < last) {
+            // The first bit rounded to start before the last item: it starts there.
+            if (k + 2 > kBlock)
+                flush();
+            o ^= 1u;
+            pos[k] = last;
+            cd[k++] = o;
+            if (d) {
+                o ^= 1u;
+                pos[k] = b + H < last ? last : b + H;
+                cd[k++] = o;
+            }
+            b += P;
+            for (int64_t j = 1; j < n; ++j, b += P) {
+                if (k + 2 > kBlock)
+                    flush();
+                o ^= 1u;
+                pos[k] = b;
+                cd[k++] = o;
+                if (d) {
+                    o ^= 1u;
+                    pos[k] = b + H;
+                    cd[k++] = o;
+                }
+            }
+        } else if (d) {
+            for (int64_t j = 0; j < n; ++j, b += P) {
+                if (k + 2 > kBlock)
+                    flush();
+                pos[k] = b;
+                cd[k++] = o ^ 1u;
+                pos[k] = b + H;
+                cd[k++] = o;
+            }
+        } else {
+            for (int64_t j = 0; j < n; ++j, b += P) {
+                if (k + 1 > kBlock)
+                    flush();
+                o ^= 1u;
+                pos[k] = b;
+                cd[k++] = o;
+            }
+        }
+        if (k > 0)
+            last = pos[k - 1];
+        d = 1 - d;
+        e = t;
+    }
+    flush();
+    m_lastPosition = last;
 }
 
 void VkEncode::decode(DecodeDataSetting* c) {

@@ -95,6 +95,7 @@ private:
     // transition t; stops once the encoder stops.
     template <class Stretch> void stretches(Stretch encode);
     void encode(int code);
+    void encodeBiphaseMark();
 
     std::vector<int64_t> m_transitions;
     int64_t m_start = 0, m_end = 0, m_last = 0;

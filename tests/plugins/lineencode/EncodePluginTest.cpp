@@ -231,3 +231,25 @@ TEST(EncodeDialogParts, LabelNumbersAndPictures) {
 }
 
 } // namespace
+
+namespace {
+
+// The host's language chooses the dialog's texts; the code names stay.
+TEST(EncodeDialogParts, ChineseTexts) {
+    const QLocale before;
+    for (const auto& c : {std::make_pair(QLocale::SimplifiedChineseScript, "线路编码设置"),
+                          std::make_pair(QLocale::TraditionalChineseScript, "線路編碼設定")}) {
+        QLocale::setDefault(
+            QLocale(QLocale::Chinese, c.first,
+                    c.first == QLocale::SimplifiedChineseScript ? QLocale::China : QLocale::Taiwan));
+        DecodeDataSetting ctx;
+        int32_t abortWord = 0;
+        fakehost::initContext(&ctx, &abortWord);
+        EncodeDlg d(&ctx);
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf8(c.second));
+        EXPECT_EQ(d.findChild<QComboBox*>("outputCode")->itemText(11), "Biphase MarkEncode");
+    }
+    QLocale::setDefault(before);
+}
+
+} // namespace
