@@ -660,7 +660,11 @@ double bitPeriodOf(paSampleCursor* cursor, int channel, int64_t rate, int64_t mi
         int64_t count;
     };
     std::vector<Cluster> clusters;
-    std::map<int64_t, size_t> bySeed; // first distance -> cluster, in opening order
+    std::vector<int64_t> seeds; // the distance that opened each cluster
+    // Seeds by distance, built once there are too many to scan: a noisy
+    // line opens thousands.
+    constexpr size_t kScanned = 32;
+    std::map<int64_t, size_t> bySeed;
     int64_t counted = 0;
     const int64_t start = cursor->rangeStart();
     uint8_t state[16];
@@ -668,37 +672,62 @@ double bitPeriodOf(paSampleCursor* cursor, int channel, int64_t rate, int64_t mi
     if (cursor->seek(start, state)) {
         int level = levelOf(state);
         int64_t last = start;
-        int64_t position;
+        constexpr int kBatch = 64;
+        int64_t positions[kBatch];
+        uint8_t states[kBatch][16];
         // An abort ends the measuring too (once a batch's worth of changes);
         // the caller's walk then sees it and stops.
         int64_t read = 0;
-        while (budget > 0 && cursor->nextChange(&position, state)) {
-            if ((++read & 255) == 0 && abortRequested(cursor->context()))
-                break;
-            const int now = levelOf(state);
-            if (now == level)
-                continue; // another watched channel, or the end reported again
-            level = now;
-            --budget;
-            const int64_t d = position - last;
-            last = position;
-            if (d < t || d <= 0 || d < minDistance)
-                continue;
-            ++counted;
-            if (histogram)
-                ++(*histogram)[d];
-            // Seeds lie more than t apart, so at most two are within t of d;
-            // the one opened first takes it.
-            size_t first = clusters.size();
-            for (auto it = bySeed.lower_bound(d - t); it != bySeed.end() && it->first <= d + t; ++it)
-                if (it->second < first)
-                    first = it->second;
-            if (first == clusters.size()) {
-                bySeed.emplace(d, clusters.size());
-                clusters.push_back({d, 1});
-            } else {
-                clusters[first].sum += d;
-                ++clusters[first].count;
+        bool more = true;
+        while (budget > 0 && more) {
+            const int got = cursor->nextChanges(positions, states, kBatch);
+            more = got == kBatch;
+            if ((read += got) >= 256) {
+                read = 0;
+                if (abortRequested(cursor->context()))
+                    break;
+            }
+            for (int k = 0; k < got && budget > 0; ++k) {
+                const int now = levelOf(states[k]);
+                if (now == level)
+                    continue; // another watched channel, or the end reported again
+                level = now;
+                --budget;
+                const int64_t position = positions[k];
+                const int64_t d = position - last;
+                last = position;
+                if (d < t || d <= 0 || d < minDistance)
+                    continue;
+                ++counted;
+                if (histogram)
+                    ++(*histogram)[d];
+                // The cluster opened first among those within t of d takes it.
+                size_t first = clusters.size();
+                if (clusters.size() <= kScanned) {
+                    for (size_t i = 0; i < seeds.size(); ++i)
+                        if (seeds[i] - t <= d && d <= seeds[i] + t) {
+                            first = i;
+                            break;
+                        }
+                } else {
+                    // Seeds lie more than t apart, so at most two are within t of d.
+                    for (auto it = bySeed.lower_bound(d - t); it != bySeed.end() && it->first <= d + t; ++it)
+                        if (it->second < first)
+                            first = it->second;
+                }
+                if (first == clusters.size()) {
+                    seeds.push_back(d);
+                    clusters.push_back({d, 1});
+                    if (clusters.size() > kScanned) {
+                        if (bySeed.empty())
+                            for (size_t i = 0; i + 1 < seeds.size(); ++i)
+                                bySeed.emplace(seeds[i], i);
+                        bySeed.emplace(d, clusters.size() - 1);
+                    }
+                } else {
+                    clusters[first].sum += d;
+                    ++clusters[first].count;
+                }
             }
         }
     }
@@ -752,4 +781,6 @@ double estimateBitPeriodAtSampleRate(paSampleCursor* cursor, int channel) {
     return estimateBitPeriod(cursor, channel, cursor->context()->sampleRate);
 }
 
-int32_t paSampleCursor::labelColour() const { return m_context ? m_context->colourIndex : 0; }
+int32_t paSampleCursor::labelColour() const {
+    return m_context ? m_context->colourIndex : 0;
+}

@@ -5,6 +5,7 @@
 // its report, the data-rate texts of its dialog and the trace it draws.
 #include "engine/plugins/paBuildReport.h"
 #include "engine/plugins/paSampleCursor.h"
+#include "plugins/linecode/LineCodeCommon.h"
 
 #include <cstdint>
 #include <string>
@@ -19,9 +20,6 @@ struct VqG_XScale;
 class paSampleCursor;
 
 namespace linecode {
-
-// Settings words (index into DecodeDataSetting::settingWords).
-enum { kRangeWord = 0, kModeWord = 1, kRateWord = 2 };
 
 // Mode word bits.
 enum : uint32_t {
@@ -44,11 +42,7 @@ enum LineCode {
     kLineCodes = 9
 };
 
-constexpr uint32_t kUnknown = 0x80000000u;
-constexpr uint32_t kNoData = 0x40000000u;
-// The display-flags word while Show Bus is off, and its bit that keeps the host
-// from asking for a report.
-constexpr uint32_t kPluginDraws = 0x8000u;
+// The display-flags bit that keeps the host from asking for a report.
 constexpr uint32_t kNoReportFlag = 0x200u;
 
 // The texts of the dialog's line-code list, in mode order.
@@ -58,24 +52,7 @@ inline bool isData(uint32_t code) {
     return code != kUnknown && code != kNoData;
 }
 
-void writeDefaults(DecodeDataSetting* context);
 int32_t dataConv(DecodeDataSetting* context, uint64_t codeOrList, char* text, int32_t size);
-
-// The data-rate edit's text of a rate word ("1 MHz" for 0 or less).
-std::string rateText(int32_t rate);
-// The rate word of an edit text: the number at its start times 10^6 with an
-// "M" anywhere, 10^3 with a "K", else 1. False when the text opens with no
-// number or the rate is not above 0 or does not fit the word.
-bool parseRate(const char* text, int32_t* rate);
-
-// The unit interval the decode counts in when Auto-Detect is off; 0 when the
-// rate gives none (a rate of 0 or less, or above the sample rate).
-int32_t manualUnitInterval(int64_t sampleRate, int32_t rate);
-
-// The two-level trace of the items in [first, last] into the recorder: a 1 is
-// high (rect top), every other code low. Items must ascend.
-bool drawTrace(const uint32_t* codes, const int64_t* positions, int64_t count, VqG_Recorder* recorder,
-               const PluginRect& rect, int64_t first, int64_t last, const VqG_XScale& scale);
 
 } // namespace linecode
 

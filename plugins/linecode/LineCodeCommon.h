@@ -1,0 +1,55 @@
+#pragma once
+// What the line-code decoder and encoder share: their settings words and
+// defaults, the data-rate texts, the unit interval from a rate or from the
+// distances between transitions, the decode range and the two-level trace.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct DecodeDataSetting;
+struct PluginRect;
+struct VqG_Recorder;
+struct VqG_XScale;
+
+namespace linecode {
+
+// Settings words (index into DecodeDataSetting::settingWords).
+enum { kRangeWord = 0, kModeWord = 1, kRateWord = 2 };
+
+constexpr uint32_t kUnknown = 0x80000000u;
+constexpr uint32_t kNoData = 0x40000000u;
+// The display-flags word while the plug-in draws its items.
+constexpr uint32_t kPluginDraws = 0x8000u;
+
+// DefaultSettings: one role on channel 0, whole buffer, mode and rate 0.
+void writeDefaults(DecodeDataSetting* context);
+
+// The data-rate edit's text of a rate word ("1 MHz" for 0 or less).
+std::string rateText(int32_t rate);
+// The rate word of an edit text: the number at its start times 10^6 with an
+// "M" anywhere, 10^3 with a "K", else 1. False when the text opens with no
+// number or the rate is not above 0 or does not fit the word.
+bool parseRate(const char* text, int32_t* rate);
+
+// The unit interval when Auto-Detect is off; 0 when the rate gives none (a
+// rate of 0 or less, or above the sample rate).
+int32_t manualUnitInterval(int64_t sampleRate, int32_t rate);
+
+// The unit of the distances (distance, count) in order of first appearance
+// over `transitions` transitions: the most frequent distance divided by the
+// largest whole ratio to another distance counted more than an eighth as often.
+int32_t mostFrequentUnit(const std::vector<std::pair<int32_t, int64_t>>& list, int64_t transitions);
+
+// The range of the range word's selectors, in order, and the capture's last
+// sample index.
+void decodeRange(const DecodeDataSetting* context, int64_t* start, int64_t* end, int64_t* last);
+
+// The two-level trace of the items in [first, last] into the recorder: a 1 is
+// high (rect top), every other code low; with `fromLeftEdge` the trace starts
+// at the rect's left edge, else at the first visible item. Items must ascend.
+bool drawTrace(const uint32_t* codes, const int64_t* positions, int64_t count, VqG_Recorder* recorder,
+               const PluginRect& rect, int64_t first, int64_t last, const VqG_XScale& scale,
+               bool fromLeftEdge = true);
+
+} // namespace linecode

@@ -1,0 +1,463 @@
+#include "plugins/lineencode/VkEncode.h"
+
+#include "engine/plugins/DecodeMessage.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/VqG_Draw.h"
+#include "plugins/linecode/LineCodeCommon.h"
+
+#include <climits>
+#include <unordered_map>
+#include <utility>
+
+using namespace lineencode;
+
+namespace lineencode {
+
+const char* const kOutputCodeNames[kOutputCodes] = {"NRZI(Transition occurs for a one)",
+                                                    "NRZI(Transition occurs for a zero)",
+                                                    "Manchester (Thomas)",
+                                                    "Manchester (IEEE802.3)",
+                                                    "Differential Manchester",
+                                                    "AMI(Standard)",
+                                                    "AMI(B8ZS)",
+                                                    "AMI(HDB3)",
+                                                    "Pseudoternary",
+                                                    "MLT-3",
+                                                    "CMI",
+                                                    "Biphase MarkEncode",
+                                                    "Miller",
+                                                    "Modified Miller"};
+
+bool drawTrace(int outputCode, const uint32_t* cd, const int64_t* ps, int64_t count, VqG_Recorder* recorder,
+               const PluginRect& r, int64_t first, int64_t last, const VqG_XScale& scale) {
+    if (!threeLevels(outputCode))
+        return linecode::drawTrace(cd, ps, count, recorder, r, first, last, scale, false);
+    if (!cd || !ps || count <= 0)
+        return true;
+    int64_t lo = 0, hi = count;
+    while (lo < hi) {
+        const int64_t mid = lo + (hi - lo) / 2;
+        if (ps[mid] < first)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    int64_t f = lo;
+    if (f == count)
+        return true; // the span lies after the last item
+    if (ps[f] > first && f > 0)
+        --f;
+    VqG_PointList points;
+    if (!points.init(r.right > r.left ? r.right - r.left : 0))
+        return false;
+    const int32_t top = r.top, bottom = r.bottom, middle = (r.top + r.bottom) / 2;
+    const auto levelOf = [&](uint32_t code) { return code == 1 ? top : code == 2 ? bottom : middle; };
+    int32_t y = levelOf(first != 0 && f > 0 ? cd[f - 1] : cd[0]);
+    for (int64_t i = f; i < count; ++i) {
+        const int32_t x = scale.sampleToX(ps[i]);
+        const int32_t level = levelOf(cd[i]);
+        if (level != y)
+            points.addPoint(x, y);
+        y = level;
+        points.addPoint(x, y);
+        if (ps[i] > last)
+            break;
+    }
+    if (points.count() > 0)
+        VqG_AddPolyline(recorder, points.points(), points.count());
+    return true;
+}
+
+} // namespace lineencode
+
+bool VkEncode::collect(paSampleCursor& cursor) {
+    m_transitions.clear();
+    constexpr int kBatch = 1024;
+    int64_t positions[kBatch];
+    static thread_local uint8_t states[kBatch][16];
+    paProgress progress(cursor.context(), m_start, m_end, 0);
+    int level = m_startLevel;
+    const int ch = cursor.context()->roleChannels[0];
+    const int byte = ch / 8, shift = ch % 8;
+    for (;;) {
+        const int n = cursor.nextChanges(positions, states, kBatch);
+        if (n <= 0)
+            break;
+        for (int i = 0; i < n; ++i) {
+            const int now = (states[i][byte] >> shift) & 1;
+            if (now != level)
+                m_transitions.push_back(positions[i]);
+            level = now;
+        }
+        if (!progress.update(positions[n - 1]))
+            return false; // the host asked to stop
+    }
+    return true;
+}
+
+int64_t VkEncode::estimateBitTime(const DecodeDataSetting* c) const {
+    const uint32_t mode = uint32_t(c->settingWords[linecode::kModeWord]);
+    if (mode & kManualRate)
+        return linecode::manualUnitInterval(c->sampleRate, c->settingWords[linecode::kRateWord]);
+    if (m_transitions.size() < 2)
+        return 0; // no distance to measure
+    // Distances in order of first appearance with their counts: short ones
+    // through a table, the rest through a map.
+    constexpr int64_t kDirect = 4096;
+    std::vector<std::pair<int32_t, int64_t>> list;
+    std::vector<int32_t> slot(size_t(kDirect), -1);
+    std::unordered_map<int64_t, size_t> index;
+    for (size_t i = 1; i < m_transitions.size(); ++i) {
+        const int64_t d = m_transitions[i] - m_transitions[i - 1];
+        if (d >= 0 && d < kDirect) {
+            int32_t& k = slot[size_t(d)];
+            if (__builtin_expect(k < 0, 0)) {
+                k = int32_t(list.size());
+                list.emplace_back(int32_t(d), 0);
+            }
+            ++list[size_t(k)].second;
+            continue;
+        }
+        if (d > INT32_MAX)
+            continue;
+        auto it = index.find(d);
+        if (it == index.end()) {
+            index.emplace(d, list.size());
+            list.emplace_back(int32_t(d), 1);
+        } else {
+            ++list[it->second].second;
+        }
+    }
+    return linecode::mostFrequentUnit(list, int64_t(m_transitions.size()));
+}
+
+template <class Stretch> void VkEncode::stretches(Stretch encode) {
+    int d = m_startLevel;
+    int64_t e = m_start;
+    const int64_t H = m_p >> 1;
+    for (const int64_t t : m_transitions) {
+        const int64_t x = t - e + H;
+        const int64_t n = x >= 0 ? m_unit.quotient(x) : x / m_p;
+        encode(d, n, t);
+        if (m_stopped)
+            return;
+        d = 1 - d;
+        e = t;
+    }
+}
+
+void VkEncode::encode(int code) {
+    const int64_t P = m_p, H = P >> 1;
+    // Bit k of a stretch of n bits before t starts at t - (n - k) P.
+    switch (code) {
+    case kNrziOne:
+    case kNrziZero: {
+        const int pol = code == kNrziOne ? 1 : 0;
+        int o = 1 - pol;
+        stretches([&](int d, int64_t n, int64_t t) {
+            if (n <= 0)
+                return;
+            if (d == pol) {
+                for (int64_t k = 0; k < n; ++k) {
+                    if (!count())
+                        return;
+                    o = 1 - o;
+                    put(t - (n - k) * P, uint32_t(o));
+                }
+            } else if (count()) {
+                put(t - n * P, uint32_t(o));
+            }
+        });
+        break;
+    }
+    case kManchesterThomas:
+    case kManchesterIeee: {
+        const uint32_t pol = code == kManchesterIeee ? 1 : 0;
+        stretches([&](int d, int64_t n, int64_t t) {
+            const uint32_t first = uint32_t(d) ^ pol;
+            for (int64_t k = 0; k < n; ++k) {
+                if (!count())
+                    return;
+                const int64_t b = t - (n - k) * P;
+                put(b, first);
+                put(b + H, first ^ 1u);
+            }
+        });
+        break;
+    }
+    case kDiffManchester: {
+        uint32_t r = 0;
+        stretches([&](int d, int64_t n, int64_t t) {
+            for (int64_t k = 0; k < n; ++k) {
+                if (!count())
+                    return;
+                const int64_t b = t - (n - k) * P;
+                r ^= uint32_t(d);
+                put(b, r);
+                put(b + H, 1u - r);
+            }
+        });
+        break;
+    }
+    case kAmi:
+    case kAmiB8zs:
+    case kAmiHdb3:
+    case kPseudoternary: {
+        const int markBit = code == kPseudoternary ? 0 : 1;
+        int s = 0, zeros = 0, odd = 0;
+        // The code before the last `spaces` items; 0 when they open the array.
+        const auto before = [&](int spaces) -> int64_t {
+            const int64_t i = codes.count() - spaces - 1;
+            return i >= 0 ? int64_t(codes.at(i)) : -1;
+        };
+        stretches([&](int d, int64_t n, int64_t t) {
+            for (int64_t k = 0; k < n; ++k) {
+                const int64_t b = t - (n - k) * P;
+                if (d == markBit) {
+                    if (!count())
+                        return;
+                    put(b, uint32_t(s + 1));
+                    s = 1 - s;
+                    zeros = 0;
+                    odd = 1 - odd;
+                    continue;
+                }
+                put(b, 0);
+                if (code == kAmiB8zs) {
+                    if (zeros == 7) {
+                        // 0 0 0 V B 0 V B over the eight spaces.
+                        const int64_t prior = before(8);
+                        const bool positive = prior == 1 || prior < 0;
+                        const uint32_t v = positive ? 1 : 2, bb = positive ? 2 : 1;
+                        const int64_t at = codes.count() - 8;
+                        codes.setAt(at + 3, v);
+                        codes.setAt(at + 4, bb);
+                        codes.setAt(at + 6, bb);
+                        codes.setAt(at + 7, v);
+                        zeros = 0;
+                    } else {
+                        ++zeros;
+                    }
+                } else if (code == kAmiHdb3) {
+                    if (zeros == 3) {
+                        const int64_t prior = before(4);
+                        const bool lastPositive = prior == 1 || prior < 0;
+                        const int64_t at = codes.count() - 4;
+                        if (odd) {
+                            codes.setAt(at + 3, lastPositive ? 1u : 2u); // 0 0 0 V
+                        } else {
+                            const uint32_t bv = lastPositive ? 2u : 1u; // B 0 0 V
+                            codes.setAt(at, bv);
+                            codes.setAt(at + 3, bv);
+                            s = 1 - s;
+                        }
+                        zeros = 0;
+                        odd = 0;
+                    } else {
+                        ++zeros;
+                    }
+                }
+            }
+        });
+        break;
+    }
+    case kMlt3: {
+        static const uint32_t kLevels[4] = {0, 1, 0, 2};
+        int i = 0;
+        stretches([&](int d, int64_t n, int64_t t) {
+            if (n <= 0)
+                return;
+            if (d == 1) {
+                for (int64_t k = 0; k < n; ++k) {
+                    if (!count())
+                        return;
+                    i = (i + 1) & 3;
+                    put(t - (n - k) * P, kLevels[i]);
+                }
+            } else if (count()) {
+                put(t - n * P, kLevels[i]);
+            }
+        });
+        break;
+    }
+    case kCmi: {
+        uint32_t a = 0;
+        stretches([&](int d, int64_t n, int64_t t) {
+            for (int64_t k = 0; k < n; ++k) {
+                if (!count())
+                    return;
+                const int64_t b = t - (n - k) * P;
+                if (d == 1) {
+                    put(b, a);
+                    a ^= 1u;
+                } else {
+                    put(b, 0);
+                    put(b + H, 1);
+                }
+            }
+        });
+        break;
+    }
+    case kBiphaseMark:
+        encodeBiphaseMark();
+        break;
+    case kMiller: {
+        uint32_t o = uint32_t(1 - m_startLevel);
+        int p = m_startLevel;
+        stretches([&](int d, int64_t n, int64_t t) {
+            for (int64_t k = 0; k < n; ++k) {
+                if (d == 1) {
+                    o ^= 1u;
+                    put(int64_t(double(t) - (double(n - k) - 0.5) * double(P)), o);
+                } else if (p == 0) {
+                    o ^= 1u;
+                    put(t - (n - k) * P, o);
+                }
+                p = d;
+            }
+        });
+        break;
+    }
+    case kModifiedMiller: {
+        int p = m_startLevel;
+        bool first = true;
+        stretches([&](int d, int64_t n, int64_t t) {
+            if (n <= 50) {
+                for (int64_t k = 0; k < n; ++k) {
+                    const double at = double(t) - double(n - k) * double(P);
+                    if (d == 1) {
+                        put(int64_t(at + 0.5 * double(P)), 0);
+                        put(int64_t(at + 0.75 * double(P)), 1);
+                    } else if (p == 0) {
+                        put(t - (n - k) * P, 0);
+                        put(int64_t(at + 0.25 * double(P)), 1);
+                    }
+                    p = d;
+                }
+            } else {
+                p = d; // an idle stretch: its bits are not drawn
+            }
+            if (first) {
+                put(t, 1);
+                first = false;
+            }
+        });
+        break;
+    }
+    default:
+        break; // no such code: the framing items only
+    }
+}
+
+void VkEncode::encodeBiphaseMark() {
+    // A change at every bit start and, for a 1, in its middle. The items
+    // gather in a block that goes to the arrays whole: per stretch the calls
+    // cost more than the items.
+    constexpr int kBlock = 4096;
+    int64_t pos[kBlock];
+    uint32_t cd[kBlock];
+    int k = 0;
+    const auto flush = [&] {
+        positions.append(pos, k);
+        codes.append(cd, k);
+        k = 0;
+    };
+    const int64_t P = m_p, H = P >> 1;
+    uint32_t o = 0;
+    int d = m_startLevel;
+    int64_t e = m_start;
+    int64_t last = m_lastPosition;
+    for (const int64_t t : m_transitions) {
+        const int64_t x = t - e + H;
+        const int64_t n = x >= 0 ? m_unit.quotient(x) : x / P;
+        int64_t b = t - n * P;
+        if (n > 0 && b < last) {
+            // The first bit rounded to start before the last item: it starts there.
+            if (k + 2 > kBlock)
+                flush();
+            o ^= 1u;
+            pos[k] = last;
+            cd[k++] = o;
+            if (d) {
+                o ^= 1u;
+                pos[k] = b + H < last ? last : b + H;
+                cd[k++] = o;
+            }
+            b += P;
+            for (int64_t j = 1; j < n; ++j, b += P) {
+                if (k + 2 > kBlock)
+                    flush();
+                o ^= 1u;
+                pos[k] = b;
+                cd[k++] = o;
+                if (d) {
+                    o ^= 1u;
+                    pos[k] = b + H;
+                    cd[k++] = o;
+                }
+            }
+        } else if (d) {
+            for (int64_t j = 0; j < n; ++j, b += P) {
+                if (k + 2 > kBlock)
+                    flush();
+                pos[k] = b;
+                cd[k++] = o ^ 1u;
+                pos[k] = b + H;
+                cd[k++] = o;
+            }
+        } else {
+            for (int64_t j = 0; j < n; ++j, b += P) {
+                if (k + 1 > kBlock)
+                    flush();
+                o ^= 1u;
+                pos[k] = b;
+                cd[k++] = o;
+            }
+        }
+        if (k > 0)
+            last = pos[k - 1];
+        d = 1 - d;
+        e = t;
+    }
+    flush();
+    m_lastPosition = last;
+}
+
+void VkEncode::decode(DecodeDataSetting* c) {
+    m_transitions.clear();
+    m_symbols = 0;
+    m_lastPosition = 0;
+    m_stopped = false;
+    m_p = 0;
+    bitTimeMissing = false;
+    const int channel = c->roleChannels[0];
+    if (channel < 0 || channel >= 128)
+        return; // no such channel: nothing to walk
+    linecode::decodeRange(c, &m_start, &m_end, &m_last);
+    paSampleCursor cursor;
+    cursor.setRange(c, m_start, m_end);
+    cursor.clearChannels();
+    cursor.addChannel(channel);
+    uint8_t state[16] = {};
+    cursor.seek(m_start, state);
+    m_startLevel = (state[channel / 8] >> (channel % 8)) & 1;
+    cursor.seek(m_start, state);
+    if (!collect(cursor))
+        return;
+    m_p = m_transitions.empty() ? 0 : estimateBitTime(c);
+    if (!m_transitions.empty() && m_p <= 0) {
+        // A rate of 0 or above the sample rate gives no bit to cut the data into.
+        bitTimeMissing = true;
+        vqplugin::showDecodeMessage("Line Encoding",
+                                    "The data rate gives no bit time: set a rate up to the sample rate.");
+    }
+    if (m_start != 0)
+        put(0, linecode::kNoData);
+    if (m_p > 0) {
+        m_unit.set(m_p);
+        encode(int(uint32_t(c->settingWords[linecode::kModeWord]) & kCodeMask));
+    }
+    if (m_end != m_last && (codes.count() == 0 || codes.last() != linecode::kNoData))
+        put(m_end, linecode::kNoData);
+    put(m_last, linecode::kUnknown);
+}

@@ -1,0 +1,531 @@
+#include "plugins/ufcs/VkUFCS.h"
+
+#include "engine/plugins/DecodeMessage.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/paSampleCursor.h"
+
+#include <climits>
+#include <cmath>
+#include <new>
+
+using namespace ufcs;
+
+namespace {
+
+enum DecodeState { kStateIdle, kStateStart, kStateData, kStateParity, kStateStop };
+
+inline int levelOf(const uint8_t state[16], int channel) {
+    return (state[(channel >> 3) & 15] >> (channel & 7)) & 1;
+}
+
+// No error ratio: the line gave no usable frames.
+constexpr double kNoRatio = 4294967295.0;
+
+} // namespace
+
+VkUFCS::VkUFCS() = default;
+VkUFCS::~VkUFCS() = default;
+
+double VkUFCS::bitTimeOf(int64_t sampleRate, double bitRate) {
+    if (sampleRate <= 0 || !(bitRate > 0) || !std::isfinite(bitRate))
+        return 0;
+    const int64_t scaled = sampleRate * 104;
+    const double v = double(scaled) / 1e6 * 9600.0 / bitRate;
+    return std::isfinite(v) && v > 0 ? v : 0;
+}
+
+bool VkUFCS::fetchRange(DecodeDataSetting* c) {
+    int64_t s = 0, e = 0;
+    selectorRangeToLastSample(c, uint32_t(c->settingWords[kWordRange]) & 0xFFu, &s, &e);
+    if (e < s) {
+        const int64_t t = s;
+        s = e;
+        e = t;
+    }
+    paSampleCursor probe;
+    probe.setRange(c, s, e);
+    rangeStart = probe.rangeStart();
+    rangeEnd = probe.rangeEnd();
+    return rangeStart < rangeEnd;
+}
+
+// One trial decode of up to 16 transitions with one frame format.
+void VkUFCS::trial(DecodeDataSetting* c, int channel, double v, int dataBits, int parity, int idle,
+                   int trialNo, int64_t* framesOut, int64_t* errorsOut) {
+    int64_t frames = 0, stopErrors = 0, parityErrors = 0;
+    paSampleCursor cur;
+    cur.setRange(c, rangeStart, rangeEnd);
+    cur.clearChannels();
+    cur.addChannel(channel);
+    uint8_t st[16] = {};
+    cur.readState(rangeStart, st);
+    int level = levelOf(st, channel);
+    const int frameLength = dataBits + 1 + (parity ? 1 : 0) + 1;
+    const bool msbFirst = (c->settingsFlags & 2u) != 0;
+    int64_t lastEdge = rangeStart;
+    int state = kStateIdle;
+    double first = 0, stopPoint = 0;
+    uint32_t value = 0;
+    int ones = 0, bit = 0;
+    const int64_t span = rangeEnd - rangeStart;
+    for (int n = 1; n <= 16; ++n) {
+        if (abortRequested(c) || span <= 0)
+            break;
+        int64_t pos = rangeEnd;
+        const bool got = cur.nextChange(&pos, st);
+        const bool final = !got || pos >= rangeEnd || n == 16;
+        if (!got || pos > rangeEnd)
+            pos = rangeEnd;
+        const int progress = int((pos - rangeStart) * trialNo * 250 / 30 / span);
+        if (progress <= 1000)
+            setProgressWord(c, progress);
+        const int before = level;
+        const int after = final ? !before : levelOf(st, channel);
+        const double bitsSince = double(pos - lastEdge) / v + 0.5;
+        const int sampled = idle ? before : after;
+        switch (state) {
+        case kStateStart:
+            if (double(pos) < first)
+                break;
+            state = kStateData;
+            value = 0;
+            ones = 0;
+            bit = 0;
+            [[fallthrough]];
+        case kStateData:
+            while (bit < dataBits && first + (bit + 1) * v < double(pos)) {
+                ones += sampled;
+                value |= uint32_t(sampled) << (msbFirst ? dataBits - 1 - bit : bit);
+                ++bit;
+            }
+            if (bit < dataBits)
+                break;
+            ++frames;
+            state = kStateParity;
+            [[fallthrough]];
+        case kStateParity:
+            if (parity) {
+                if (double(pos) < first + (dataBits + 1) * v)
+                    break;
+                ones += sampled;
+                const bool error = parity == 1   ? (ones % 2 == 0)
+                                   : parity == 2 ? (ones % 2 == 1)
+                                   : parity == 3 ? sampled == 0
+                                                 : sampled == 1;
+                parityErrors += error;
+            }
+            state = kStateStop;
+            [[fallthrough]];
+        case kStateStop:
+            if (double(pos) >= stopPoint) {
+                const bool error = before != idle;
+                if (!(error && value == 0)) {
+                    stopErrors += error;
+                    state = kStateIdle;
+                }
+            }
+            break;
+        default:
+            break;
+        }
+        if (bitsSince >= 1.5 * frameLength)
+            state = kStateIdle;
+        if (state == kStateIdle && after != idle) {
+            first = double(pos) + v / 2;
+            stopPoint = double(pos) + (frameLength - 0.2) * v;
+            state = kStateStart;
+        }
+        lastEdge = pos;
+        level = after;
+        if (final)
+            break;
+    }
+    *framesOut = frames;
+    *errorsOut = stopErrors + parityErrors;
+}
+
+LineParameters VkUFCS::detectForRole(DecodeDataSetting* c, int slot) {
+    const int channel = c->roleChannels[slot & 1];
+    LineParameters none = {0, 0, 0, 0, 0, kNoRatio};
+    paSampleCursor cur;
+    cur.setRange(c, rangeStart, rangeEnd);
+    cur.clearChannels();
+    cur.addChannel(channel);
+    const double period = estimateBitPeriodAtSampleRate(&cur, channel);
+    // A quiet line has no period: no rate rather than an infinite one.
+    none.bitRate = period > 0 ? double(c->sampleRate) / period : 0;
+    int transitions = 0;
+    {
+        paSampleCursor count;
+        count.setRange(c, rangeStart, rangeEnd);
+        count.clearChannels();
+        count.addChannel(channel);
+        int64_t pos;
+        uint8_t st[16];
+        while (transitions < 3 && count.nextChange(&pos, st) && pos < rangeEnd)
+            ++transitions;
+    }
+    const double v = bitTimeOf(c->sampleRate, none.bitRate);
+    if (transitions < 3 || v <= 0)
+        return none;
+    static const int kDataBits[5] = {8, 9, 7, 10, 6};
+    LineParameters best = none;
+    double bestRatio = -1;
+    int trialNo = 0;
+    for (int db : kDataBits) {
+        for (int parity = 0; parity < 3; ++parity) {
+            for (int idle = 1; idle >= 0; --idle) {
+                ++trialNo;
+                if (abortRequested(c))
+                    return best;
+                int64_t frames = 0, errors = 0;
+                trial(c, channel, v, db, parity, idle, trialNo, &frames, &errors);
+                if (frames == 0)
+                    continue;
+                const double ratio = double(errors) / double(frames);
+                const LineParameters found = {none.bitRate,   double(idle), double(db),
+                                              double(parity), 1.0,          ratio};
+                if (ratio == 0)
+                    return found;
+                if (bestRatio < 0 || ratio < bestRatio) {
+                    bestRatio = ratio;
+                    best = found;
+                }
+            }
+        }
+    }
+    return best;
+}
+
+LineParameters VkUFCS::detectLineParameters(DecodeDataSetting* c) {
+    LineParameters p = detectForRole(c, 0);
+    if (p.acceptance <= 100.0) {
+        p.acceptance = 0.0;
+        return p;
+    }
+    LineParameters q = detectForRole(c, 1);
+    if (q.acceptance <= 100.0) {
+        q.acceptance = 0.0;
+        return q;
+    }
+    // Neither line gave a format: slot 0's estimate stands.
+    p.acceptance = 1.0;
+    return p;
+}
+
+void VkUFCS::appendCode(int slot, int64_t position, uint32_t code) {
+    slotPositions(slot).append(position);
+    slotCodes(slot).append(code);
+}
+
+void VkUFCS::closeMessage(int slot) {
+    Assembly& a = m_slots[slot];
+    if (a.count > 2)
+        a.buffer[a.count - 1].code = kCrc | (a.buffer[a.count - 1].code & 0xFFu);
+    for (int i = 0; i < a.count; ++i)
+        appendCode(slot, a.buffer[i].position, a.buffer[i].code);
+    a.count = 0;
+    a.control = a.data = a.user = 0;
+    a.inMessage = false;
+}
+
+bool VkUFCS::assembleMessages(DecodeDataSetting* c, bool lastPass) {
+    if (abortRequested(c))
+        return false;
+    assembleSlot(0, lastPass);
+    assembleSlot(1, lastPass);
+    return true;
+}
+
+void VkUFCS::assembleSlot(int slot, bool lastPass) {
+    {
+        Assembly& a = m_slots[slot];
+        const size_t n = a.items.size();
+        while (a.next < n && (lastPass || a.next + 2 < n)) {
+            const Intermediate& it = a.items[a.next];
+            if (it.kind == kByteItem) {
+                const uint32_t b = (it.value >> 4) & 0xFFu; // bit 0: stop error
+                uint32_t entry = 0;
+                if (a.count >= kMaxMessageBytes) {
+                    // The byte past a full buffer closes the message and is lost.
+                    closeMessage(slot);
+                    appendCode(slot, it.position, kIdle);
+                } else if (a.count == 0) {
+                    if (b == 0xAAu) {
+                        a.inMessage = true;
+                        a.buffer[0] = {it.position, kSync};
+                        a.count = 1;
+                    }
+                } else {
+                    if (a.count <= 2) {
+                        entry = kHeader | uint32_t(a.count) << 8 | b;
+                        if (a.count == 2) {
+                            switch (b & 7u) {
+                            case 0:
+                                a.control = 1;
+                                break;
+                            case 1:
+                                a.data = kMaxMessageBytes;
+                                break;
+                            case 2:
+                                a.user = kMaxMessageBytes;
+                                break;
+                            default:
+                                break;
+                            }
+                        }
+                    } else {
+                        const uint32_t i = uint32_t(a.count - 3);
+                        uint32_t kind = kOther;
+                        if (a.control) {
+                            kind = kControl;
+                            --a.control;
+                        } else if (a.data) {
+                            kind = kData;
+                            --a.data;
+                        } else if (a.user) {
+                            kind = kUser;
+                            --a.user;
+                        }
+                        entry = kind | i << 8 | b; // the host reads i modulo 256
+                    }
+                    a.buffer[a.count] = {it.position, entry};
+                    if (a.inMessage)
+                        ++a.count;
+                }
+            } else if (a.count > 0) {
+                const bool closes =
+                    (it.kind == kEndMarker && lastPass) || a.count >= kMaxMessageBytes ||
+                    (a.next + 1 < n &&
+                     a.items[a.next + 1].position - a.buffer[a.count - 1].position >= m_gapSamples);
+                if (closes) {
+                    closeMessage(slot);
+                    appendCode(slot, it.position, kIdle);
+                }
+            } else {
+                appendCode(slot, it.position, kIdle);
+            }
+            ++a.next;
+        }
+        // Items already assembled go, so the list stays short.
+        if (a.next >= 4096) {
+            a.items.erase(a.items.begin(), a.items.begin() + ptrdiff_t(a.next));
+            a.next = 0;
+        }
+    }
+}
+
+bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel) {
+    for (Assembly& a : m_slots) {
+        a.items.clear();
+        a.next = 0;
+        a.count = 0;
+        a.inMessage = false;
+        a.control = a.data = a.user = 0;
+    }
+    const int64_t start = rangeStart, end = rangeEnd;
+    if (start >= end)
+        return false;
+    double v = bitTimeOf(c->sampleRate, bitRate);
+    if (v <= 0)
+        return false; // no bit time: no bytes
+    const int64_t rate = c->sampleRate;
+    m_gapSamples = rate / 2000;                  // 0.5 ms
+    const int64_t window = rate * 624 / 1000000; // 0.624 ms
+    const int channels[2] = {c->roleChannels[0], c->roleChannels[1]};
+    paSampleCursor* cur = new (std::nothrow) paSampleCursor;
+    if (!cur)
+        return false;
+    cur->setRange(c, start, end);
+    cur->clearChannels();
+    cur->addChannel(channels[0]);
+    cur->addChannel(channels[1]);
+    uint8_t st0[16] = {};
+    cur->readState(start, st0);
+    const int I = idleLevel != 0 ? 1 : 0;
+    double quiet = 14.5 * v;
+    double inverse = 1 / v;
+
+    struct Slot {
+        int level;
+        int state = kStateIdle;
+        int64_t lastEdge;
+        double first = 0, stopPoint = 0;
+        uint32_t value = 0;
+        int bit = 0;
+    } slots[2];
+    for (int s = 0; s < 2; ++s) {
+        slots[s].level = levelOf(st0, channels[s]);
+        slots[s].lastEdge = start;
+    }
+
+    paSampleCursor again; // the window a pause measures the bit time in
+    constexpr int kBatch = 256;
+    int64_t positions[kBatch];
+    uint8_t states[kBatch][16];
+    const int64_t span = end - start;
+    bool done = false, ok = true;
+    while (!done) {
+        if (abortRequested(c)) {
+            ok = false;
+            break;
+        }
+        const int got = cur->nextChanges(positions, states, kBatch);
+        if (got > 0) {
+            const int64_t p = positions[got - 1] < end ? positions[got - 1] : end;
+            const int64_t progress = (p - start) * 5000 / span;
+            setProgressWord(c, progress > 1000 ? 1000 : int32_t(progress));
+        }
+        for (int k = 0; k <= got && !done; ++k) {
+            int64_t pos;
+            bool final;
+            const uint8_t* st;
+            if (k == got) {
+                if (got == kBatch)
+                    break; // the next batch goes on
+                pos = end;
+                final = true;
+                st = nullptr;
+            } else {
+                pos = positions[k];
+                final = pos >= end;
+                if (pos > end)
+                    pos = end;
+                st = states[k];
+            }
+            for (int s = 0; s < 2; ++s) {
+                Slot& sl = slots[s];
+                const int before = sl.level;
+                const int after = final ? !before : levelOf(st, channels[s]);
+                if (after == before && !final)
+                    continue;
+                bool appended = false;
+                switch (sl.state) {
+                case kStateStart:
+                    if (double(pos) < sl.first)
+                        break;
+                    sl.state = kStateData;
+                    sl.value = 0;
+                    sl.bit = 0;
+                    [[fallthrough]];
+                case kStateData: {
+                    // The sample points first + (k + 1) v before pos: a
+                    // guess by the inverse, set right by the exact test.
+                    const double d = double(pos) - sl.first;
+                    int n = d > 0 ? int(d * inverse) : 0;
+                    n = n > 8 ? 8 : n;
+                    while (n < 8 && sl.first + (n + 1) * v < double(pos))
+                        ++n;
+                    while (n > 0 && !(sl.first + n * v < double(pos)))
+                        --n;
+                    if (n > sl.bit) {
+                        const uint32_t b = uint32_t(I ? before : after);
+                        sl.value |= (((1u << n) - 1u) & ~((1u << sl.bit) - 1u)) & (0u - b);
+                        sl.bit = n;
+                    }
+                    if (sl.bit < 8)
+                        break;
+                    sl.state = kStateStop;
+                    [[fallthrough]];
+                }
+                case kStateStop:
+                    if (double(pos) >= sl.stopPoint) {
+                        const uint32_t error = before != I ? 1u : 0u;
+                        const int64_t stop = int64_t(sl.stopPoint);
+                        const int64_t at = double(pos) > sl.stopPoint ? stop : pos - 1;
+                        m_slots[s].items.push_back({at, sl.value << 4 | error, kByteItem});
+                        sl.state = kStateIdle;
+                        appended = true;
+                    }
+                    break;
+                default:
+                    break;
+                }
+                if (pos - sl.lastEdge >= m_gapSamples) {
+                    // A pause: the bit time is measured again from what follows.
+                    again.setRange(c, pos, pos + window);
+                    again.clearChannels();
+                    again.addChannel(channels[s]);
+                    const double period = estimateBitPeriodAtSampleRate(&again, channels[s]);
+                    if (period != 0) {
+                        v = 0.9984 * period;
+                        quiet = 14.5 * v;
+                        inverse = 1 / v;
+                    }
+                    sl.state = kStateIdle;
+                }
+                // 15 bit times (rounded) since the last edge: (d / v + 0.5 >= 15).
+                if (double(pos - sl.lastEdge) >= quiet)
+                    sl.state = kStateIdle;
+                if (sl.state == kStateIdle && after != I) {
+                    // Near (within 30 bit times of the last stop) or not, a
+                    // start marker assembles alike.
+                    m_slots[s].items.push_back({pos, 0, kStartMarker});
+                    sl.first = double(pos) + v / 2;
+                    sl.stopPoint = double(pos) + 9.8 * v;
+                    sl.state = kStateStart;
+                    appended = true;
+                }
+                sl.lastEdge = pos;
+                sl.level = after;
+                if (appended)
+                    assembleSlot(s, false);
+            }
+            if (final)
+                done = true;
+        }
+    }
+    delete cur;
+    if (!ok)
+        return false;
+    for (int s = 0; s < 2; ++s)
+        m_slots[s].items.push_back({end, 0, kEndMarker});
+    assembleMessages(c, true);
+    return true;
+}
+
+void VkUFCS::decode(DecodeDataSetting* c) {
+    otherCodes.reset();
+    otherPositions.reset();
+    fillColumnWidths();
+    rateMissing = c->sampleRate <= 0;
+    if (rateMissing) {
+        vqplugin::showDecodeMessage("UFCS", "The sample rate is 0: the capture cannot be decoded.");
+        return;
+    }
+    if (!fetchRange(c))
+        return;
+    const LineParameters line = detectLineParameters(c);
+    if (abortRequested(c))
+        return;
+    codes.reset();
+    positions.reset();
+    otherCodes.reset();
+    otherPositions.reset();
+    decodeBytes(c, line.bitRate, line.idleLevel);
+}
+
+int32_t VkUFCS::run(DecodeDataSetting* c) {
+    if (!c)
+        return 0;
+    try {
+        resetArrays();
+        otherCodes.reset();
+        otherPositions.reset();
+        fillColumnWidths();
+        const int64_t n = decodeAndPublish(c);
+        otherCodes.finish();
+        otherPositions.finish();
+        if (c->reportName[0])
+            buildReport(c, n);
+        return n > INT32_MAX ? INT32_MAX : int32_t(n);
+    } catch (...) {
+        c->resultCodes = nullptr;
+        c->resultPositions = nullptr;
+        return 0;
+    }
+}
+
+void VkUFCS::updateColumnWidths(DecodeDataSetting*) {
+    fillColumnWidths();
+}

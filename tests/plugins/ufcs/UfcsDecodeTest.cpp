@@ -1,0 +1,222 @@
+// The UFCS decoder over two-direction lines of the python3 encoder: message
+// assembly, pauses on either side of the message gap, short messages, the
+// byte past the message buffer, glitches, the range end and idle-low lines,
+// and each line's bytes against sigrok-cli's uart decoder.
+#include "UfcsKit.h"
+#include "engine/plugins/PluginInterface.h"
+#include "plugins/ufcs/VkUFCS.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <unistd.h>
+
+using namespace ufcstest;
+
+namespace {
+
+struct UfcsDecodeCase {
+    const char* name;
+    const char* args;
+    const char* slot0;
+    const char* slot1;
+};
+
+// Every message follows an IDLE at its first start edge. The capture ends 1 ms after the last token unless it
+// says otherwise; the range end closes what is open and puts the IDLE codes there.
+const UfcsDecodeCase kUfcsDecodeCases[] = {
+    // Stop bit and next start bit adjacent throughout.
+    {"Ping", "idle:100 tx:AA,00,08,00,5C", "I S H1=00 H2=08 C=00 K=5C I I", "I I"},
+    {"PingFromRx", "idle:100 rx:AA,00,08,00,5C", "I I", "I S H1=00 H2=08 C=00 K=5C I I"},
+    // Rx takes the bit time found on Tx; its glitch lies past the window
+    // that the pause before its message measures the bit time in.
+    {"StartBitGlitch", "idle:100 tx:AA,00,08,00,5C idle:700 rx:AA,00,09,08,08,00,01,02,03,04,05,06g,07,5A",
+     "I S H1=00 H2=08 C=00 K=5C I I",
+     "I S H1=00 H2=09 D0=08 D1=08 D2=00 D3=01 D4=02 D5=03 D6=04 D7=05 D8=06 D9=07 K=5A I I"},
+    // 400 us between frames keeps the stop points 487 us apart; 450 us, 537 us.
+    {"PauseBelowGap", "idle:100 tx+400:AA,00,08,00,5C", "I S H1=00 H2=08 C=00 K=5C I I", "I I"},
+    {"PauseAboveGap", "idle:100 tx+450:AA,00,08,00,5C", "I S I I I I I I", "I I"},
+    {"ThreeBytes", "idle:100 tx:AA,00,08", "I S H1=00 K=08 I I", "I I"},
+    {"TwoBytes", "idle:100 tx:AA,00", "I S H1=00 I I", "I I"},
+    {"NoSync", "idle:100 tx:55,00,08 idle:800 tx:AA,00,08,00,5C", "I I I I S H1=00 H2=08 C=00 K=5C I I",
+     "I I"},
+    {"DataMessage", "idle:100 tx:AA,00,09,08,02,10,27,5A", "I S H1=00 H2=09 D0=08 D1=02 D2=10 D3=27 K=5A I I",
+     "I I"},
+    {"UserMessage", "idle:100 rx:AA,00,0A,12,34,01,77,3C", "I I",
+     "I S H1=00 H2=0A U0=12 U1=34 U2=01 U3=77 K=3C I I"},
+    {"ControlWithMore", "idle:100 tx:AA,00,08,01,02,03", "I S H1=00 H2=08 C=01 R1=02 K=03 I I", "I I"},
+    {"ReservedType", "idle:100 tx:AA,00,0B,01,02,03", "I S H1=00 H2=0B R0=01 R1=02 K=03 I I", "I I"},
+    {"BothDirections", "idle:100 tx:AA,00,08,00,5C idle:200 rx:AA,20,08,01,C3",
+     "I S H1=00 H2=08 C=00 K=5C I I", "I S H1=20 H2=08 C=01 K=C3 I I"},
+    // Kinds of one direction do not reach the other.
+    {"KindsPerDirection", "idle:100 tx:AA,00,09,08 idle:200 rx:AA,00,08,05,06 idle:200 tx:AA,00,0A,01",
+     "I S H1=00 H2=09 K=08 I S H1=00 H2=0A K=01 I I", "I S H1=00 H2=08 C=05 K=06 I I"},
+    {"RangeEndCloses", "idle:100 tx:AA,00,08,00,5C end:100", "I S H1=00 H2=08 C=00 K=5C I", "I I"},
+    // Detection reads a line as idle high first: the Tx header is one that
+    // the idle-high reading of this idle-low line finds errors in.
+    {"IdleLow", "idlelow idle:100 tx:AA,F0,08,00,5C idle:300 rx:AA,00,08,01,C3",
+     "I S H1=F0 H2=08 C=00 K=5C I I", "I S H1=00 H2=08 C=01 K=C3 I I"},
+};
+
+class UfcsDecode : public ::testing::TestWithParam<UfcsDecodeCase> {};
+
+TEST_P(UfcsDecode, Messages) {
+    const UfcsDecodeCase& c = GetParam();
+    ASSERT_TRUE(install(c.args));
+    const Decoded d = decode();
+    EXPECT_EQ(describe(d.slot[0]), c.slot0);
+    EXPECT_EQ(describe(d.slot[1]), c.slot1);
+    EXPECT_EQ(d.count, int32_t(d.slot[0].size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UfcsDecode, ::testing::ValuesIn(kUfcsDecodeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// The 513th byte: the message closes with its 512 codes, the last shown as
+// its CRC, and an IDLE stands at the lost byte's start edge; the bytes after
+// it are outside any message.
+TEST(UfcsDecodeBuffer, ByteAfterTheBufferClosesTheMessage) {
+    std::string bytes = "AA,00,09,FF,00";
+    for (int i = 5; i < 515; ++i) {
+        char b[8];
+        snprintf(b, sizeof b, ",%02X", (i * 7) & 0x7F);
+        bytes += b;
+    }
+    ASSERT_TRUE(install("idle:100 tx:" + bytes));
+    const Decoded d = decode();
+    const std::vector<Item>& s = d.slot[0];
+    ASSERT_EQ(s.size(), 1u + 512u + 1u + 2u + 2u) << describe(s);
+    EXPECT_EQ(s[1].code, ufcs::kSync);
+    EXPECT_EQ(s[4].code, ufcs::kData | 0xFFu);
+    EXPECT_EQ(s[511].code, ufcs::kData | 507u << 8 | ((510 * 7) & 0x7Fu)); // index 507, read modulo 256
+    EXPECT_EQ(s[512].code, ufcs::kCrc | ((511 * 7) & 0x7Fu));
+    // The IDLE at the 513th byte's start edge, then one for the 514th.
+    const double bit = double(kRate) / 115200;
+    EXPECT_EQ(s[513].code, ufcs::kIdle);
+    EXPECT_NEAR(double(s[513].pos), 1000 + 512 * 10 * bit, 1.0);
+    EXPECT_EQ(s[514].code, ufcs::kIdle);
+    EXPECT_NEAR(double(s[514].pos), 1000 + 513 * 10 * bit, 1.0);
+}
+
+// A byte's code stands at its stop sample point (start edge + 9.8 bit times
+// of 0.9984 of the measured period),
+// the IDLE before a message at the start edge of its SYNC.
+TEST(UfcsDecodePositions, StopSamplePointsAndStartEdges) {
+    ASSERT_TRUE(install("idle:100 tx:AA,00,08,00,5C"));
+    const Decoded d = decode();
+    ASSERT_EQ(d.slot[0].size(), 8u);
+    const double bit = double(kRate) / 115200;
+    EXPECT_EQ(d.slot[0][0].pos, 1000);
+    for (int k = 0; k < 5; ++k)
+        EXPECT_NEAR(double(d.slot[0][size_t(k) + 1].pos),
+                    std::round(1000 + 10 * k * bit) + 9.8 * 0.9984 * bit, 1.5)
+            << k;
+    EXPECT_EQ(d.slot[0][6].pos, fakehost::capture().tail);
+}
+
+// The quick set-up's 50 MHz with the dialog's defaults.
+TEST(UfcsDecodeRates, DefaultsAtTheQuickSetRate) {
+    ASSERT_TRUE(install("--rate 50000000 idle:100 tx:AA,00,09,08,02,10,27,5A idle:300 rx:AA,00,08,01,C3"));
+    const Decoded d = decode(50000000);
+    EXPECT_EQ(describe(d.slot[0]), "I S H1=00 H2=09 D0=08 D1=02 D2=10 D3=27 K=5A I I");
+    EXPECT_EQ(describe(d.slot[1]), "I S H1=00 H2=08 C=01 K=C3 I I");
+}
+
+// A sample rate of 0 is a settings error and a quiet capture gives no
+// bytes: neither divides by zero or reads an endless rate.
+TEST(UfcsDecodeRates, NoRateAndQuietLines) {
+    ASSERT_TRUE(install("idle:100 tx:AA,00,08,00,5C"));
+    Decoded d = decode(0);
+    EXPECT_EQ(d.count, 0);
+    EXPECT_TRUE(d.slot[0].empty() && d.slot[1].empty());
+    ASSERT_TRUE(install("idle:3000"));
+    d = decode();
+    EXPECT_EQ(d.count, 0);
+    EXPECT_TRUE(d.slot[0].empty() && d.slot[1].empty());
+}
+
+// The host's abort word stops the decode; a range of two markers decodes
+// only what lies between them.
+TEST(UfcsDecodeRange, AbortAndMarkers) {
+    ASSERT_TRUE(install("idle:100 tx:AA,00,08,00,5C idle:800 tx:AA,20,08,01,C3"));
+    EXPECT_EQ(decode(kRate, 0, true).count, 0);
+    DecodeDataSetting ctx;
+    int32_t abortWord = 0;
+    initContext(&ctx, &abortWord);
+    ctx.PositionTable[2] = 7000; // marker A, between the messages
+    ctx.PositionTable[3] = 100;  // marker B, before both: the two are swapped
+    ctx.settingWords[ufcs::kWordRange] = 2 | 3 << 4;
+    VkUFCS dec;
+    ASSERT_GT(dec.run(&ctx), 0);
+    std::vector<Item> items;
+    for (int64_t i = 0; i < dec.codes.count(); ++i)
+        items.push_back({dec.positions.at(i), dec.codes.at(i)});
+    EXPECT_EQ(describe(items), "I S H1=00 H2=08 C=00 K=5C I");
+}
+
+struct UfcsSigrokByte {
+    int64_t start;
+    uint32_t value;
+};
+
+// sigrok-cli's uart decoder (8N1 at the encoder's baud) over one signal.
+bool ufcsSigrokBytes(const std::string& vcd, const char* signal, std::vector<UfcsSigrokByte>* out) {
+    const std::string cmd = "sigrok-cli -i '" + vcd + "' -I vcd -P uart:rx=" + signal +
+                            ":baudrate=115200 -A uart=rx-data --protocol-decoder-samplenum 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> p(popen(cmd.c_str(), "r"), pclose);
+    if (!p)
+        return false;
+    char line[256];
+    while (fgets(line, sizeof line, p.get())) {
+        long long a = 0, b = 0;
+        unsigned v = 0;
+        if (sscanf(line, "%lld-%lld uart-1: %x", &a, &b, &v) == 3)
+            out->push_back({a, v});
+    }
+    return true;
+}
+
+// Random messages of both directions: each line's message bytes are the bytes
+// sigrok-cli's uart decoder reads on it, each within the frame it found.
+TEST(UfcsDecodeOracle, AgreesWithSigrokUart) {
+    if (std::system("command -v sigrok-cli >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "sigrok-cli is not installed (Debian package sigrok-cli)";
+    for (int seed : {1, 2, 3}) {
+        SCOPED_TRACE(seed);
+        const std::string vcd =
+            "/tmp/ufcs_sigrok_" + std::to_string(getpid()) + "_" + std::to_string(seed) + ".vcd";
+        ASSERT_TRUE(writeVcd(vcd, "idle:1000 random:" + std::to_string(seed) + ":40"));
+        ASSERT_TRUE(loadVcd(vcd));
+        std::vector<UfcsSigrokByte> theirs[2];
+        ASSERT_TRUE(ufcsSigrokBytes(vcd, "tx", &theirs[0]));
+        ASSERT_TRUE(ufcsSigrokBytes(vcd, "rx", &theirs[1]));
+        unlink(vcd.c_str());
+        const Decoded d = decode();
+        size_t total = 0;
+        for (int s = 0; s < 2; ++s) {
+            std::vector<Item> ours;
+            for (const Item& i : d.slot[s])
+                if (i.code != ufcs::kIdle)
+                    ours.push_back(i);
+            ASSERT_EQ(ours.size(), theirs[s].size()) << s;
+            total += ours.size();
+            const double bit = double(kRate) / 115200;
+            for (size_t k = 0; k < ours.size(); ++k) {
+                ASSERT_EQ(ours[k].code & 0xFFu, theirs[s][k].value) << s << " byte " << k;
+                // sigrok marks the data bits from the first one on.
+                const double start = double(theirs[s][k].start) - bit;
+                ASSERT_NEAR(double(ours[k].pos), start + 9.8 * 0.9984 * bit, 4.0) << s << " byte " << k;
+            }
+        }
+        EXPECT_GT(total, 200u);
+    }
+}
+
+} // namespace
