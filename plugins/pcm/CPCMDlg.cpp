@@ -59,25 +59,16 @@ CPCMDlg::CPCMDlg(DecodeDataSetting* context, QWidget* parent)
         named(new QCheckBox(QStringLiteral("Enable meet full scale"), this), QStringLiteral("fullScale"));
     m_left->addWidget(m_fullScale);
     m_left->addWidget(m_lsbFirst);
-    auto* sound = named(new QGroupBox(QStringLiteral("Sound reduction"), this), QStringLiteral("soundGroup"));
-    auto* sg = new QGridLayout(sound);
-    m_waveform =
-        named(new QCheckBox(QStringLiteral("Display the audio waveform"), sound), QStringLiteral("waveform"));
-    m_saveWav = named(new QCheckBox(QStringLiteral("Save as WAV file"), sound), QStringLiteral("saveWav"));
-    m_align =
-        named(new QCheckBox(QStringLiteral("Align common sampling rate"), sound), QStringLiteral("align"));
-    m_playback = named(new QCheckBox(QStringLiteral("Playback: "), sound), QStringLiteral("playback"));
-    m_all = named(new QRadioButton(QStringLiteral("All"), sound), QStringLiteral("playAll"));
-    m_five = named(new QRadioButton(QStringLiteral("5 sec"), sound), QStringLiteral("playFive"));
-    m_three = named(new QRadioButton(QStringLiteral("3 sec"), sound), QStringLiteral("playThree"));
-    sg->addWidget(m_waveform, 0, 0, 1, 4);
-    sg->addWidget(m_saveWav, 1, 0, 1, 4);
-    sg->addWidget(m_align, 2, 0, 1, 4);
-    sg->addWidget(m_playback, 3, 0);
-    sg->addWidget(m_all, 3, 1);
-    sg->addWidget(m_five, 3, 2);
-    sg->addWidget(m_three, 3, 3);
-    m_left->addWidget(sound);
+    const vqplugin::SoundReduction sound =
+        vqplugin::soundReductionGroup(this, "Display the audio waveform", "waveform");
+    m_waveform = sound.first;
+    m_saveWav = sound.saveWav;
+    m_align = sound.align;
+    m_playback = sound.playback;
+    m_all = sound.all;
+    m_five = sound.five;
+    m_three = sound.three;
+    m_left->addWidget(sound.group);
     m_left->addStretch();
 
     addColourRows(addColourGrid(m_right), 0,

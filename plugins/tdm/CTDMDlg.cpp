@@ -118,24 +118,15 @@ CTDMDlg::CTDMDlg(DecodeDataSetting* context, QWidget* parent)
         named(new QCheckBox(QStringLiteral("Enable meet full scale"), this), QStringLiteral("fullScale"));
     m_right->addWidget(m_waveform);
     m_right->addWidget(m_fullScale);
-    auto* sound = named(new QGroupBox(QStringLiteral("Sound reduction"), this), QStringLiteral("soundGroup"));
-    auto* sg = new QGridLayout(sound);
-    m_csv = named(new QCheckBox(QStringLiteral("Save as CSV file"), sound), QStringLiteral("saveCsv"));
-    m_saveWav = named(new QCheckBox(QStringLiteral("Save as WAV file"), sound), QStringLiteral("saveWav"));
-    m_align =
-        named(new QCheckBox(QStringLiteral("Align common sampling rate"), sound), QStringLiteral("align"));
-    m_playback = named(new QCheckBox(QStringLiteral("Playback: "), sound), QStringLiteral("playback"));
-    m_all = named(new QRadioButton(QStringLiteral("All"), sound), QStringLiteral("playAll"));
-    m_five = named(new QRadioButton(QStringLiteral("5 sec"), sound), QStringLiteral("playFive"));
-    m_three = named(new QRadioButton(QStringLiteral("3 sec"), sound), QStringLiteral("playThree"));
-    sg->addWidget(m_csv, 0, 0, 1, 4);
-    sg->addWidget(m_saveWav, 1, 0, 1, 4);
-    sg->addWidget(m_align, 2, 0, 1, 4);
-    sg->addWidget(m_playback, 3, 0);
-    sg->addWidget(m_all, 3, 1);
-    sg->addWidget(m_five, 3, 2);
-    sg->addWidget(m_three, 3, 3);
-    m_right->addWidget(sound);
+    const vqplugin::SoundReduction sound = vqplugin::soundReductionGroup(this, "Save as CSV file", "saveCsv");
+    m_csv = sound.first;
+    m_saveWav = sound.saveWav;
+    m_align = sound.align;
+    m_playback = sound.playback;
+    m_all = sound.all;
+    m_five = sound.five;
+    m_three = sound.three;
+    m_right->addWidget(sound.group);
     endRightColumn();
 
     // Each radio clears the other two, and an unknown stored length may leave all three clear.

@@ -67,6 +67,38 @@ QGroupBox* decodeRangeGroup(QWidget* parent, QComboBox** from, QComboBox** to, c
     return range;
 }
 
+SoundReduction soundReductionGroup(QWidget* parent, const char* first, const char* firstName) {
+    SoundReduction r;
+    r.group = new QGroupBox(QStringLiteral("Sound reduction"), parent);
+    r.group->setObjectName(QStringLiteral("soundGroup"));
+    auto* grid = new QGridLayout(r.group);
+    const auto check = [&](const char* text, const char* name) {
+        auto* b = new QCheckBox(QString::fromUtf8(text), r.group);
+        b->setObjectName(QLatin1String(name));
+        return b;
+    };
+    const auto radio = [&](const char* text, const char* name) {
+        auto* b = new QRadioButton(QString::fromUtf8(text), r.group);
+        b->setObjectName(QLatin1String(name));
+        return b;
+    };
+    r.first = check(first, firstName);
+    r.saveWav = check("Save as WAV file", "saveWav");
+    r.align = check("Align common sampling rate", "align");
+    r.playback = check("Playback: ", "playback");
+    r.all = radio("All", "playAll");
+    r.five = radio("5 sec", "playFive");
+    r.three = radio("3 sec", "playThree");
+    grid->addWidget(r.first, 0, 0, 1, 4);
+    grid->addWidget(r.saveWav, 1, 0, 1, 4);
+    grid->addWidget(r.align, 2, 0, 1, 4);
+    grid->addWidget(r.playback, 3, 0);
+    grid->addWidget(r.all, 3, 1);
+    grid->addWidget(r.five, 3, 2);
+    grid->addWidget(r.three, 3, 3);
+    return r;
+}
+
 void drawEtchedLine(QPainter* p, int x1, int x2, int y) {
     p->setPen(QColor(0x80, 0x80, 0x80));
     p->drawLine(x1, y, x2, y);

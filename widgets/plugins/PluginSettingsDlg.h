@@ -13,7 +13,10 @@
 #include <array>
 #include <initializer_list>
 
+class QCheckBox;
+class QGroupBox;
 class QPainter;
+class QRadioButton;
 class QRect;
 class QString;
 
@@ -31,6 +34,15 @@ int selectedIndex(const QComboBox* box);
 // captions given.
 QGroupBox* decodeRangeGroup(QWidget* parent, QComboBox** from, QComboBox** to,
                             const char* fromCaption = "From", const char* toCaption = "To");
+// "Sound reduction" of the slot-based audio dialogs: `first` (a check box
+// named `firstName`), "Save as WAV file", "Align common sampling rate" and
+// "Playback: " with its "All" / "5 sec" / "3 sec" choice, a row each.
+struct SoundReduction {
+    QGroupBox* group;
+    QCheckBox *first, *saveWav, *align, *playback;
+    QRadioButton *all, *five, *three;
+};
+SoundReduction soundReductionGroup(QWidget* parent, const char* first, const char* firstName);
 // The grey-over-white line of the dialogs' frames from x1 to x2 at y.
 void drawEtchedLine(QPainter* p, int x1, int x2, int y);
 // The group icons in a 32x32 square: 0 a clock wave, 1 four palette colours
