@@ -4,6 +4,7 @@
 #include "engine/plugins/VqG_Draw.h"
 #include "plugins/pwm/VkPWM.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -98,6 +99,10 @@ public:
     // Points taken that keeps() said would be left out.
     void skip(int64_t count) { m_taken = m_taken + count < m_capacity ? m_taken + count : m_capacity; }
     int64_t taken() const { return m_taken; }
+    int64_t capacity() const { return m_capacity; }
+    // Past the reduction, a point on lastX() is only counted.
+    bool reduced() const { return m_reduced && !m_points.empty(); }
+    int32_t lastX() const { return m_points.back().x; }
     const std::vector<VqG_PointXY>& points() const { return m_points; }
 
 private:
@@ -122,6 +127,9 @@ public:
     }
     // The first position past the column of the last answer.
     int64_t end() const { return m_to; }
+    // The positions answered without a new look-up: begin() .. end() - 1.
+    int64_t begin() const { return m_from; }
+    int32_t x() const { return m_x; }
 
 private:
     int32_t slow(int64_t p) {
@@ -206,6 +214,22 @@ struct SignalPoint {
     int32_t y;
     bool known;
 };
+
+// The first pair from k (before end) that is not quiet: one whose next
+// period start (and so its duty edge, which lies between) leaves lo .. hi,
+// or that is idle or has a duty past 100.
+template <bool DutyFromFine>
+int64_t pwmQuietPairsEnd(const uint32_t* cd, const int64_t* ps, int64_t k, int64_t end, int64_t lo,
+                         int64_t hi) {
+    const uint64_t span = uint64_t(hi) - uint64_t(lo);
+    for (; k < end; k += 2) {
+        const uint32_t code = cd[k];
+        const bool badDuty = DutyFromFine ? cd[k + 1] > 100999u : (code & 0xFFu) > 100u;
+        if (bool(code & kIdle) | badDuty | (uint64_t(ps[k + 2]) - uint64_t(lo) > span))
+            break;
+    }
+    return k;
+}
 
 } // namespace
 
@@ -834,6 +858,13 @@ void CPWMCarrier::drawSource() {
             lastCarrier = {x, y};
         carrier.add(carrierX(x), y);
     };
+    const int64_t off = left - from;
+    // A period's duty edge, as the walk below works it out.
+    auto edgeOf = [&](int64_t k) {
+        const int64_t s = ps[k];
+        const int64_t d = dutyRadio ? (k + 1 < n ? cd[k + 1] / 1000 : 101) : cd[k] & 0xFF;
+        return k < n - 2 && ps[k + 2] > s ? s + (ps[k + 2] - s) * d / 100 : s;
+    };
     bool first = true, reachedEnd = true;
     int64_t previousEdge = 0, lastStart = 0;
     for (int64_t k = lo; k < n; k += 2) {
@@ -908,6 +939,50 @@ void CPWMCarrier::drawSource() {
                 addCarrier(us, high);
         }
         previousEdge = um;
+        if (carrier.reduced() && signal.reduced() && k + 2 < n) {
+            // Pairs whose edges all fall in the columns the markers, the
+            // carrier and the signal last drew in add nothing but counts:
+            // they are passed in a bare scan, and the state of the last two
+            // is rebuilt from their entries.
+            const __int128 o = off;
+            const __int128 lo =
+                std::max<__int128>({__int128(markerX.begin()), carrierX.begin() - o, signalX.begin() - o, 1});
+            const __int128 hi = std::min<__int128>(
+                {__int128(markerX.end()) - 1, carrierX.end() - 1 - o, signalX.end() - 1 - o, to});
+            const int64_t stepsSignal = style != 0 ? 3 : 1;
+            const int64_t room =
+                std::min((capacity - carrier.taken()) / 2, (capacity - signal.taken()) / stepsSignal);
+            auto inside = [lo, hi](__int128 p) { return p >= lo && p <= hi; };
+            if (lo <= hi && room > 0 && carrier.lastX() == carrierX.x() && signal.lastX() == signalX.x() &&
+                lastMarker == markerX.x() && inside(previousEdge - o) && inside(lastSignal.x - o) &&
+                inside(ps[k + 2])) {
+                const int64_t end = std::min(n - 2, k + 2 + 2 * room);
+                const int64_t j = dutyRadio
+                                      ? pwmQuietPairsEnd<true>(cd, ps, k + 2, end, int64_t(lo), int64_t(hi))
+                                      : pwmQuietPairsEnd<false>(cd, ps, k + 2, end, int64_t(lo), int64_t(hi));
+                const int64_t quiet = (j - (k + 2)) / 2;
+                if (quiet > 0) {
+                    const int64_t L = j - 2, B = j - 4;
+                    const int64_t usB = ps[B] + off, umB = edgeOf(B) + off;
+                    const int64_t usL = ps[L] + off, umL = edgeOf(L) + off;
+                    const SamplePoint afterB = style == 0   ? SamplePoint{(usB + umB) / 2, low}
+                                               : style == 1 ? SamplePoint{usB, low}
+                                                            : SamplePoint{usB, high};
+                    const SamplePoint startL = style == 0   ? SamplePoint{(umB + usL) / 2, high}
+                                               : style == 1 ? SamplePoint{usL, high}
+                                                            : SamplePoint{usL, low};
+                    lastSignal = {umB, afterB, startL, 0, false};
+                    lastCarrier = style == 0   ? SamplePoint{(usL + umL) / 2, low}
+                                  : style == 1 ? SamplePoint{usL, low}
+                                               : SamplePoint{usL, high};
+                    previousEdge = umL;
+                    lastStart = ps[L];
+                    carrier.skip(2 * quiet);
+                    signal.skip(stepsSignal * quiet);
+                    k = L;
+                }
+            }
+        }
     }
     if (carrier.taken() > 1) {
         pen(VQG_PS_DOT, 1, kCarrierColour);
