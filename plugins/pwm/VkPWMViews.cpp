@@ -448,34 +448,68 @@ void CPWMPercentageWfm::drawDuty() {
             continue;
         }
         // While no label fits on this x in this row, the pairs behind whose
-        // middles stay in its column only move the column's y.
-        if (!labelBlocked(row, x))
-            continue;
+        // middles stay in its column only move the column's y. Where the
+        // shortest text would fit, the width bound of the last label tried
+        // still blocks the pairs whose middles are at least as far on.
+        int64_t boundAt = INT64_MIN;
+        if (!labelBlocked(row, x)) {
+            if (!(m_labelled && row == m_boundRow && m_boundFrom >= 0 && !(m_labelEnd < x - m_bound / 2)))
+                continue;
+            boundAt = m_boundFrom + a.context->triggerTime;
+        }
         const int64_t columnEnd = column.end(), room = half - taken;
+        // A period up to this is short enough for a finer row.
+        const int64_t finerUpTo = finer[row] > 0 ? finer[row] : 0;
+        const int64_t lastStart = columnEnd - 1 < to ? columnEnd - 1 : to;
         int64_t j = i + 2, run = 0, lastEnd = c;
-        int32_t hi = INT32_MIN, lo = INT32_MAX, last = py;
-        for (; j + 2 < n; j += 2) {
+        // The y of a duty follows its fine code one way, so the column's
+        // extremes come from the least and the greatest code.
+        uint32_t least = UINT32_MAX, most = 0, lastFine = 0;
+        while (j + 2 < n) {
+            // Common pairs: drawn, under 100 %, a period too long for a finer
+            // row, the next start still inside the column and the span.
+            const int64_t from = j, end = std::min(n - 2, j + 2 * (room - run));
+            for (; j < end; j += 2) {
+                const int64_t nb = ps[j], nc = ps[j + 2];
+                const uint32_t ncode = cd[j], fine = cd[j + 1];
+                const bool rare = (uint32_t((ncode >> 8) - 1) >= 0x7FFFFFu) | (fine >= 100000u) |
+                                  (nc > lastStart) | (nc - nb <= finerUpTo) | (nb < boundAt);
+                if (rare)
+                    break;
+                least = fine < least ? fine : least;
+                most = fine > most ? fine : most;
+            }
+            if (j > from) {
+                run += (j - from) / 2;
+                lastEnd = ps[j];
+                lastFine = cd[j - 1];
+            }
+            if (j + 2 >= n)
+                break;
             const int64_t nb = ps[j], nc = ps[j + 2];
             if (nc > to || run >= room)
                 break;
             lastEnd = nc;
-            const uint32_t ncode = cd[j];
-            const uint32_t nd = cd[j + 1] / 1000;
-            if ((ncode & kIdle) || nd > 100 || (ncode & 0x7FFFFF00u) == 0)
+            const uint32_t ncode = cd[j], fine = cd[j + 1];
+            const uint32_t nd = fine / 1000;
+            if ((ncode & kIdle) || nd > 100 || (ncode & 0x7FFFFF00u) == 0) {
+                j += 2;
                 continue;
+            }
             const int64_t nm = nb + (nc - nb) / 2, period = nc - nb;
-            if (nd == 100 || nm >= columnEnd || (period > 0 && period <= finer[row]))
+            if (nd == 100 || nm >= columnEnd || (period > 0 && period <= finer[row]) || nm < boundAt)
                 break;
-            const int32_t ny = dutyY[nd];
-            hi = ny > hi ? ny : hi;
-            lo = ny < lo ? ny : lo;
-            last = ny;
+            least = fine < least ? fine : least;
+            most = fine > most ? fine : most;
+            lastFine = fine;
             ++run;
+            j += 2;
         }
         c = lastEnd;
         if (run) {
-            points.mergeRun(hi, lo, last);
-            py = last;
+            const int32_t a0 = dutyY[least / 1000], a1 = dutyY[most / 1000];
+            points.mergeRun(a0 > a1 ? a0 : a1, a0 < a1 ? a0 : a1, dutyY[lastFine / 1000]);
+            py = dutyY[lastFine / 1000];
             taken += run;
         }
         i = j - 2;

@@ -616,9 +616,10 @@ TEST(PwmViews, DenseDutyViewKeepsEveryColumnsExtremes) {
     EXPECT_GE(labels, 3);
 }
 
-TEST(PwmViews, DenseSourceViewsDrawAsBefore) {
+TEST(PwmViews, DenseViewsDrawAsBefore) {
     // 30000 random periods over 300 pixels, so whole runs of periods fall in
-    // one column of the markers, the carrier and the signal at once; idle
+    // one column of the markers, the carrier and the signal (or of the duty
+    // curve) at once; idle
     // pairs, duties past 100 and at 100, and one position out of order among
     // them. Each style and duty source, over the whole span and from the
     // middle, against the recording of the point-by-point walk, as a hash.
@@ -656,6 +657,8 @@ TEST(PwmViews, DenseSourceViewsDrawAsBefore) {
         {S2 | kModeDutyView, 0, 5875549044766613111ull},
         {S0, at / 3, 5461659712767843680ull},
         {S2 | kModeDutyView, at / 3, 2157029882924158125ull},
+        {kModeDutyView, 0, 12780793233202241092ull},
+        {kModeDutyView, at / 3, 7273624872687666462ull},
     };
     for (const Case& c : cases) {
         ViewSetup s = withMode(0, c.bits);
