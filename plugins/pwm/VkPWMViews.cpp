@@ -4,6 +4,7 @@
 #include "engine/plugins/VqG_Draw.h"
 #include "plugins/pwm/VkPWM.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -98,6 +99,10 @@ public:
     // Points taken that keeps() said would be left out.
     void skip(int64_t count) { m_taken = m_taken + count < m_capacity ? m_taken + count : m_capacity; }
     int64_t taken() const { return m_taken; }
+    int64_t capacity() const { return m_capacity; }
+    // Past the reduction, a point on lastX() is only counted.
+    bool reduced() const { return m_reduced && !m_points.empty(); }
+    int32_t lastX() const { return m_points.back().x; }
     const std::vector<VqG_PointXY>& points() const { return m_points; }
 
 private:
@@ -122,6 +127,9 @@ public:
     }
     // The first position past the column of the last answer.
     int64_t end() const { return m_to; }
+    // The positions answered without a new look-up: begin() .. end() - 1.
+    int64_t begin() const { return m_from; }
+    int32_t x() const { return m_x; }
 
 private:
     int32_t slow(int64_t p) {
@@ -206,6 +214,22 @@ struct SignalPoint {
     int32_t y;
     bool known;
 };
+
+// The first pair from k (before end) that is not quiet: one whose next
+// period start (and so its duty edge, which lies between) leaves lo .. hi,
+// or that is idle or has a duty past 100.
+template <bool DutyFromFine>
+int64_t pwmQuietPairsEnd(const uint32_t* cd, const int64_t* ps, int64_t k, int64_t end, int64_t lo,
+                         int64_t hi) {
+    const uint64_t span = uint64_t(hi) - uint64_t(lo);
+    for (; k < end; k += 2) {
+        const uint32_t code = cd[k];
+        const bool badDuty = DutyFromFine ? cd[k + 1] > 100999u : (code & 0xFFu) > 100u;
+        if (bool(code & kIdle) | badDuty | (uint64_t(ps[k + 2]) - uint64_t(lo) > span))
+            break;
+    }
+    return k;
+}
 
 } // namespace
 
@@ -424,34 +448,68 @@ void CPWMPercentageWfm::drawDuty() {
             continue;
         }
         // While no label fits on this x in this row, the pairs behind whose
-        // middles stay in its column only move the column's y.
-        if (!labelBlocked(row, x))
-            continue;
+        // middles stay in its column only move the column's y. Where the
+        // shortest text would fit, the width bound of the last label tried
+        // still blocks the pairs whose middles are at least as far on.
+        int64_t boundAt = INT64_MIN;
+        if (!labelBlocked(row, x)) {
+            if (!(m_labelled && row == m_boundRow && m_boundFrom >= 0 && !(m_labelEnd < x - m_bound / 2)))
+                continue;
+            boundAt = m_boundFrom + a.context->triggerTime;
+        }
         const int64_t columnEnd = column.end(), room = half - taken;
+        // A period up to this is short enough for a finer row.
+        const int64_t finerUpTo = finer[row] > 0 ? finer[row] : 0;
+        const int64_t lastStart = columnEnd - 1 < to ? columnEnd - 1 : to;
         int64_t j = i + 2, run = 0, lastEnd = c;
-        int32_t hi = INT32_MIN, lo = INT32_MAX, last = py;
-        for (; j + 2 < n; j += 2) {
+        // The y of a duty follows its fine code one way, so the column's
+        // extremes come from the least and the greatest code.
+        uint32_t least = UINT32_MAX, most = 0, lastFine = 0;
+        while (j + 2 < n) {
+            // Common pairs: drawn, under 100 %, a period too long for a finer
+            // row, the next start still inside the column and the span.
+            const int64_t from = j, end = std::min(n - 2, j + 2 * (room - run));
+            for (; j < end; j += 2) {
+                const int64_t nb = ps[j], nc = ps[j + 2];
+                const uint32_t ncode = cd[j], fine = cd[j + 1];
+                const bool rare = (uint32_t((ncode >> 8) - 1) >= 0x7FFFFFu) | (fine >= 100000u) |
+                                  (nc > lastStart) | (nc - nb <= finerUpTo) | (nb < boundAt);
+                if (rare)
+                    break;
+                least = fine < least ? fine : least;
+                most = fine > most ? fine : most;
+            }
+            if (j > from) {
+                run += (j - from) / 2;
+                lastEnd = ps[j];
+                lastFine = cd[j - 1];
+            }
+            if (j + 2 >= n)
+                break;
             const int64_t nb = ps[j], nc = ps[j + 2];
             if (nc > to || run >= room)
                 break;
             lastEnd = nc;
-            const uint32_t ncode = cd[j];
-            const uint32_t nd = cd[j + 1] / 1000;
-            if ((ncode & kIdle) || nd > 100 || (ncode & 0x7FFFFF00u) == 0)
+            const uint32_t ncode = cd[j], fine = cd[j + 1];
+            const uint32_t nd = fine / 1000;
+            if ((ncode & kIdle) || nd > 100 || (ncode & 0x7FFFFF00u) == 0) {
+                j += 2;
                 continue;
+            }
             const int64_t nm = nb + (nc - nb) / 2, period = nc - nb;
-            if (nd == 100 || nm >= columnEnd || (period > 0 && period <= finer[row]))
+            if (nd == 100 || nm >= columnEnd || (period > 0 && period <= finer[row]) || nm < boundAt)
                 break;
-            const int32_t ny = dutyY[nd];
-            hi = ny > hi ? ny : hi;
-            lo = ny < lo ? ny : lo;
-            last = ny;
+            least = fine < least ? fine : least;
+            most = fine > most ? fine : most;
+            lastFine = fine;
             ++run;
+            j += 2;
         }
         c = lastEnd;
         if (run) {
-            points.mergeRun(hi, lo, last);
-            py = last;
+            const int32_t a0 = dutyY[least / 1000], a1 = dutyY[most / 1000];
+            points.mergeRun(a0 > a1 ? a0 : a1, a0 < a1 ? a0 : a1, dutyY[lastFine / 1000]);
+            py = dutyY[lastFine / 1000];
             taken += run;
         }
         i = j - 2;
@@ -834,6 +892,13 @@ void CPWMCarrier::drawSource() {
             lastCarrier = {x, y};
         carrier.add(carrierX(x), y);
     };
+    const int64_t off = left - from;
+    // A period's duty edge, as the walk below works it out.
+    auto edgeOf = [&](int64_t k) {
+        const int64_t s = ps[k];
+        const int64_t d = dutyRadio ? (k + 1 < n ? cd[k + 1] / 1000 : 101) : cd[k] & 0xFF;
+        return k < n - 2 && ps[k + 2] > s ? s + (ps[k + 2] - s) * d / 100 : s;
+    };
     bool first = true, reachedEnd = true;
     int64_t previousEdge = 0, lastStart = 0;
     for (int64_t k = lo; k < n; k += 2) {
@@ -908,6 +973,50 @@ void CPWMCarrier::drawSource() {
                 addCarrier(us, high);
         }
         previousEdge = um;
+        if (carrier.reduced() && signal.reduced() && k + 2 < n) {
+            // Pairs whose edges all fall in the columns the markers, the
+            // carrier and the signal last drew in add nothing but counts:
+            // they are passed in a bare scan, and the state of the last two
+            // is rebuilt from their entries.
+            const __int128 o = off;
+            const __int128 lo =
+                std::max<__int128>({__int128(markerX.begin()), carrierX.begin() - o, signalX.begin() - o, 1});
+            const __int128 hi = std::min<__int128>(
+                {__int128(markerX.end()) - 1, carrierX.end() - 1 - o, signalX.end() - 1 - o, to});
+            const int64_t stepsSignal = style != 0 ? 3 : 1;
+            const int64_t room =
+                std::min((capacity - carrier.taken()) / 2, (capacity - signal.taken()) / stepsSignal);
+            auto inside = [lo, hi](__int128 p) { return p >= lo && p <= hi; };
+            if (lo <= hi && room > 0 && carrier.lastX() == carrierX.x() && signal.lastX() == signalX.x() &&
+                lastMarker == markerX.x() && inside(previousEdge - o) && inside(lastSignal.x - o) &&
+                inside(ps[k + 2])) {
+                const int64_t end = std::min(n - 2, k + 2 + 2 * room);
+                const int64_t j = dutyRadio
+                                      ? pwmQuietPairsEnd<true>(cd, ps, k + 2, end, int64_t(lo), int64_t(hi))
+                                      : pwmQuietPairsEnd<false>(cd, ps, k + 2, end, int64_t(lo), int64_t(hi));
+                const int64_t quiet = (j - (k + 2)) / 2;
+                if (quiet > 0) {
+                    const int64_t L = j - 2, B = j - 4;
+                    const int64_t usB = ps[B] + off, umB = edgeOf(B) + off;
+                    const int64_t usL = ps[L] + off, umL = edgeOf(L) + off;
+                    const SamplePoint afterB = style == 0   ? SamplePoint{(usB + umB) / 2, low}
+                                               : style == 1 ? SamplePoint{usB, low}
+                                                            : SamplePoint{usB, high};
+                    const SamplePoint startL = style == 0   ? SamplePoint{(umB + usL) / 2, high}
+                                               : style == 1 ? SamplePoint{usL, high}
+                                                            : SamplePoint{usL, low};
+                    lastSignal = {umB, afterB, startL, 0, false};
+                    lastCarrier = style == 0   ? SamplePoint{(usL + umL) / 2, low}
+                                  : style == 1 ? SamplePoint{usL, low}
+                                               : SamplePoint{usL, high};
+                    previousEdge = umL;
+                    lastStart = ps[L];
+                    carrier.skip(2 * quiet);
+                    signal.skip(stepsSignal * quiet);
+                    k = L;
+                }
+            }
+        }
     }
     if (carrier.taken() > 1) {
         pen(VQG_PS_DOT, 1, kCarrierColour);

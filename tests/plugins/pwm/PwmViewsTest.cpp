@@ -615,3 +615,60 @@ TEST(PwmViews, DenseDutyViewKeepsEveryColumnsExtremes) {
     }
     EXPECT_GE(labels, 3);
 }
+
+TEST(PwmViews, DenseViewsDrawAsBefore) {
+    // 30000 random periods over 300 pixels, so whole runs of periods fall in
+    // one column of the markers, the carrier and the signal (or of the duty
+    // curve) at once; idle
+    // pairs, duties past 100 and at 100, and one position out of order among
+    // them. Each style and duty source, over the whole span and from the
+    // middle, against the recording of the point-by-point walk, as a hash.
+    std::vector<Period> periods;
+    uint32_t seed = 11;
+    int64_t at = 100;
+    for (int k = 0; k < 30000; ++k) {
+        seed = seed * 1103515245u + 12345u;
+        const int64_t len = 20 + (seed >> 8) % 200;
+        uint32_t duty = (seed >> 16) % 101;
+        uint32_t fine = duty * 1000 + (seed >> 4) % 1000;
+        if ((seed >> 20) % 53 == 0)
+            duty = 100, fine = 100000;
+        else if ((seed >> 20) % 59 == 0)
+            duty = 120, fine = 101000;
+        periods.push_back({at, duty, kViewRate / len, fine});
+        at += len;
+    }
+    ViewItems items = pwmItems(periods, at);
+    for (size_t i = 2; i + 1 < items.codes.size(); i += 2 * 997)
+        items.codes[i] = items.codes[i + 1] = kIdle;
+    std::swap(items.positions[2 * 12345], items.positions[2 * 12346]);
+    struct Case {
+        uint32_t bits;
+        int64_t from;
+        uint64_t hash;
+    };
+    const uint32_t S0 = kSourceBit, S1 = kSourceBit | 1u << 17, S2 = kSourceBit | 2u << 17;
+    const Case cases[] = {
+        {S0, 0, 14369992531248891339ull},
+        {S1, 0, 9051091283179137377ull},
+        {S2, 0, 17248836386070224280ull},
+        {S0 | kModeDutyView, 0, 2236814452606396382ull},
+        {S1 | kModeDutyView, 0, 7303546331810762944ull},
+        {S2 | kModeDutyView, 0, 5875549044766613111ull},
+        {S0, at / 3, 5461659712767843680ull},
+        {S2 | kModeDutyView, at / 3, 2157029882924158125ull},
+        {kModeDutyView, 0, 12780793233202241092ull},
+        {kModeDutyView, at / 3, 7273624872687666462ull},
+    };
+    for (const Case& c : cases) {
+        ViewSetup s = withMode(0, c.bits);
+        s.rect = {0, 0, 300, 120};
+        s.from = c.from;
+        s.to = at;
+        uint64_t h = 14695981039346656037ull;
+        for (const std::string& line : drawItems(items, s).all)
+            for (const char ch : line + "\n")
+                h = (h ^ uint8_t(ch)) * 1099511628211ull;
+        EXPECT_EQ(h, c.hash) << std::hex << c.bits << " from " << std::dec << c.from;
+    }
+}
