@@ -250,7 +250,9 @@ void VkHDLC::parseBlock() {
             --remaining;
             if (remaining == fcsBytes)
                 role = fcsRole;
-            if (j >= (fcs32 ? 8 : 6)) { // from the first byte an FCS can hold after five information bytes
+            // From the first byte an FCS can hold after five information
+            // bytes; a closing flag lies at or after the last byte not 0xFF.
+            if (j >= (fcs32 ? 8 : 6) && j + fcsBytes >= lastNonFF) {
                 for (int64_t l = 1; l <= fcsBytes && j + l < n; ++l)
                     if (block[j + l].value == 0x7E && lastNonFF <= j + l) {
                         role = fcsRole;
