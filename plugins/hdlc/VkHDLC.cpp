@@ -254,7 +254,22 @@ void VkHDLC::parseBlock() {
     int64_t* outPos = positions.room(n);
     uint32_t* outCode = outPos ? codes.room(n) : nullptr;
     uint32_t* const firstCode = outCode;
+    // Information bytes before the first FCS byte and out of the closing
+    // flag look-ahead's reach change no state: they go in a loop of their own.
+    const int64_t plainEnd = lastNonFF - fcsBytes;
     for (int64_t j = 0; j < n; ++j) {
+        if (role == kRoleInfo && outCode) {
+            int64_t stop = std::min(end, plainEnd);
+            if (fcsStart >= j)
+                stop = std::min(stop, fcsStart);
+            const uint32_t base = kEntryData | (index & 0xFFF) << 8 | frame << 20 | kRoleInfo << 24;
+            for (; j < stop && block[j].kind == kEntryData; ++j) {
+                *outPos++ = block[j].end;
+                *outCode++ = base | (block[j].value & 0xFF);
+            }
+            if (j >= n)
+                break;
+        }
         Entry& e = block[j];
         if (j >= end) {
             role = kRoleAfterEnd;
