@@ -242,10 +242,10 @@ struct HdlcRunDivider {
 
 // Takes positions[i..n) as NRZI runs of one to seven cells inside a frame
 // and returns the index of the first change that is none. The cells of the
-// byte in hand are the low `bits % 8` bits of acc, so a byte ends where the
-// cell count passes a multiple of 8. Each run writes its byte entry in place
-// and keeps it only where a byte ends; the block has room for one entry per
-// change. Everything the loop carries stays in registers.
+// byte in hand are the low k bits of acc, so a byte ends where k passes 8.
+// Each run writes its byte entry in place and keeps it only where a byte
+// ends; the block has room for one entry per change. Everything the loop
+// carries stays in registers.
 template <class Runs>
 __attribute__((noinline)) int hdlcNrziRuns(const int64_t* positions, int i, int n, HdlcNrziRuns& r,
                                            VkHDLC::Entry* block, const Runs& runsIn, int64_t T,
