@@ -218,7 +218,7 @@ void VkHDLC::parseBlock() {
     const uint32_t w2 = uint32_t(context->settingWords[2]);
     const bool control16 = w2 & 1, fcs32 = w2 & 2, address16 = w2 & 8;
     const int64_t n = std::min(m_count, kBlockLimit);
-    int64_t end = n, remaining = m_dataCount;
+    int64_t end = n;
     // The last entry that is not 0xFF: the look-ahead for a closing flag
     // wants only 0xFF bytes after it.
     int64_t lastNonFF = -1;
@@ -229,6 +229,23 @@ void VkHDLC::parseBlock() {
         }
     const int64_t fcsBytes = fcs32 ? 4 : 2;
     const uint32_t fcsRole = fcs32 ? kRoleFcs32 : kRoleFcs16;
+    // The FCS begins after the data byte that leaves fcsBytes of the
+    // received ones behind it; found from the end unless the block lost
+    // entries past its limit, when the count runs from the start.
+    int64_t fcsStart = -1;
+    if (m_count <= kBlockLimit) {
+        for (int64_t j = n - 1, behind = 0; j >= 0; --j)
+            if (m_block[size_t(j)].kind == kEntryData && behind++ == fcsBytes) {
+                fcsStart = j;
+                break;
+            }
+    } else {
+        for (int64_t j = 0, rank = 0; j < n; ++j)
+            if (m_block[size_t(j)].kind == kEntryData && ++rank == m_dataCount - fcsBytes) {
+                fcsStart = j;
+                break;
+            }
+    }
     uint32_t role = kRoleFlag, frame = kFrameNone, index = 0;
     uint32_t flags = 0, address = 0, info = 0, fcs = 0;
     // The codes go straight into the arrays' room, through locals (a host
@@ -237,7 +254,22 @@ void VkHDLC::parseBlock() {
     int64_t* outPos = positions.room(n);
     uint32_t* outCode = outPos ? codes.room(n) : nullptr;
     uint32_t* const firstCode = outCode;
+    // Information bytes before the first FCS byte and out of the closing
+    // flag look-ahead's reach change no state: they go in a loop of their own.
+    const int64_t plainEnd = lastNonFF - fcsBytes;
     for (int64_t j = 0; j < n; ++j) {
+        if (role == kRoleInfo && outCode) {
+            int64_t stop = std::min(end, plainEnd);
+            if (fcsStart >= j)
+                stop = std::min(stop, fcsStart);
+            const uint32_t base = kEntryData | (index & 0xFFF) << 8 | frame << 20 | kRoleInfo << 24;
+            for (; j < stop && block[j].kind == kEntryData; ++j) {
+                *outPos++ = block[j].end;
+                *outCode++ = base | (block[j].value & 0xFF);
+            }
+            if (j >= n)
+                break;
+        }
         Entry& e = block[j];
         if (j >= end) {
             role = kRoleAfterEnd;
@@ -247,10 +279,11 @@ void VkHDLC::parseBlock() {
             index = 0;
             e.value = 0;
         } else if (e.kind == kEntryData) {
-            --remaining;
-            if (remaining == fcsBytes)
+            if (j == fcsStart)
                 role = fcsRole;
-            if (j >= (fcs32 ? 8 : 6)) { // from the first byte an FCS can hold after five information bytes
+            // From the first byte an FCS can hold after five information
+            // bytes; a closing flag lies at or after the last byte not 0xFF.
+            if (j >= (fcs32 ? 8 : 6) && j + fcsBytes >= lastNonFF) {
                 for (int64_t l = 1; l <= fcsBytes && j + l < n; ++l)
                     if (block[j + l].value == 0x7E && lastNonFF <= j + l) {
                         role = fcsRole;
@@ -258,42 +291,43 @@ void VkHDLC::parseBlock() {
                     }
             }
             const uint32_t v = e.value;
-            switch (role) {
-            case kRoleFlag:
-                if (v != 0x7E)
-                    role = address16 ? kRoleAddress1 : kRoleAddress;
-                index = ++flags;
-                break;
-            case kRoleAddress1:
-                role = kRoleAddress2;
-                address = 0;
-                index = 0;
-                break;
-            case kRoleAddress:
-            case kRoleAddress2:
-                role = control16 ? kRoleControl1 : kRoleControl;
-                frame = frameTypeOf(v);
-                index = ++address;
-                break;
-            case kRoleControl1:
-                role = kRoleControl2;
-                info = 0;
-                index = 0;
-                break;
-            case kRoleControl:
-            case kRoleControl2:
-                role = kRoleInfo;
-                index = ++info;
-                break;
-            case kRoleFcs32:
-            case kRoleFcs16:
-                if (fcs == uint32_t(fcsBytes))
-                    role = kRoleClosing;
-                index = ++fcs;
-                break;
-            default:
-                break;
-            }
+            if (role != kRoleInfo) // information bytes keep the first one's index
+                switch (role) {
+                case kRoleFlag:
+                    if (v != 0x7E)
+                        role = address16 ? kRoleAddress1 : kRoleAddress;
+                    index = ++flags;
+                    break;
+                case kRoleAddress1:
+                    role = kRoleAddress2;
+                    address = 0;
+                    index = 0;
+                    break;
+                case kRoleAddress:
+                case kRoleAddress2:
+                    role = control16 ? kRoleControl1 : kRoleControl;
+                    frame = frameTypeOf(v);
+                    index = ++address;
+                    break;
+                case kRoleControl1:
+                    role = kRoleControl2;
+                    info = 0;
+                    index = 0;
+                    break;
+                case kRoleControl:
+                case kRoleControl2:
+                    role = kRoleInfo;
+                    index = ++info;
+                    break;
+                case kRoleFcs32:
+                case kRoleFcs16:
+                    if (fcs == uint32_t(fcsBytes))
+                        role = kRoleClosing;
+                    index = ++fcs;
+                    break;
+                default:
+                    break;
+                }
         }
         const uint32_t code = e.kind | (e.value & 0xFF) | (index & 0xFFF) << 8 | frame << 20 | role << 24;
         if (outCode) {

@@ -242,10 +242,10 @@ struct HdlcRunDivider {
 
 // Takes positions[i..n) as NRZI runs of one to seven cells inside a frame
 // and returns the index of the first change that is none. The cells of the
-// byte in hand are the low `bits % 8` bits of acc, so a byte ends where the
-// cell count passes a multiple of 8. Each run writes its byte entry in place
-// and keeps it only where a byte ends; the block has room for one entry per
-// change. Everything the loop carries stays in registers.
+// byte in hand are the low k bits of acc, so a byte ends where k passes 8.
+// Each run writes its byte entry in place and keeps it only where a byte
+// ends; the block has room for one entry per change. Everything the loop
+// carries stays in registers.
 template <class Runs>
 __attribute__((noinline)) int hdlcNrziRuns(const int64_t* positions, int i, int n, HdlcNrziRuns& r,
                                            VkHDLC::Entry* block, const Runs& runsIn, int64_t T,
@@ -255,7 +255,7 @@ __attribute__((noinline)) int hdlcNrziRuns(const int64_t* positions, int i, int 
     const int64_t* const last = positions + n;
     VkHDLC::Entry* out = block + r.count;
     int64_t previous = r.previous;
-    uint32_t acc = r.acc, bits = uint32_t(r.k);
+    uint32_t acc = r.acc, k = uint32_t(r.k);
     uint32_t stuffing = uint32_t(r.stuffing), dropped = uint32_t(r.dropped);
     const int64_t snapBelow = snapLimit - 1;
     const uint64_t snapSpan = uint64_t(2 * snapLimit - 1);
@@ -269,25 +269,26 @@ __attribute__((noinline)) int hdlcNrziRuns(const int64_t* positions, int i, int 
         const uint32_t kept = step & 7;
         dropped |= stuffing;
         acc = acc << kept | ((step >> 3) & 0x7F);
-        const uint32_t after = bits + kept;
-        const uint32_t full = (after >> 3) - (bits >> 3);
+        // k + kept stays below 16: a run ends at most one byte.
+        const uint32_t after = k + kept;
+        const uint32_t full = after >> 3;
         // The byte's end, previous + its cells * T, snapped to this change
         // when less than the snap distance away (at 0 both are the same).
-        const int64_t late = d - int64_t(dropped + 8 - (bits & 7)) * T;
+        const int64_t late = d - int64_t(dropped + 8 - k) * T;
         const int64_t e = uint64_t(late + snapBelow) < snapSpan ? pos : pos - late;
+        k = after & 7;
         out->kind = kEntryData;
-        out->value = (acc >> (after & 7)) & 0xFF;
+        out->value = (acc >> k) & 0xFF;
         out->end = e;
         out += full;
         dropped &= full ^ 1;
-        bits = after;
         stuffing = word >> 20;
         previous = pos;
     }
     r.previous = previous;
     r.count = out - block;
     r.acc = acc;
-    r.k = int(bits & 7);
+    r.k = int(k);
     r.dropped = int(dropped);
     r.stuffing = int(stuffing);
     return int(p - positions);

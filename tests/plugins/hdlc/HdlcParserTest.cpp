@@ -116,6 +116,34 @@ TEST(HdlcParser, BlockPastFiveHundredEntriesKeepsAll) {
     EXPECT_EQ(codeIndex(codes.back()), 3u);
 }
 
+// A block past its limit keeps its first entries; the FCS is still counted
+// from all the data bytes received, so lost data bytes leave none.
+TEST(HdlcParser, BlockPastItsLimitCountsTheLostBytes) {
+    static int32_t abortWord = 0;
+    static DecodeDataSetting ctx;
+    for (const uint32_t lostKind : {kEntryIdle, kEntryData}) {
+        SCOPED_TRACE(lostKind == kEntryIdle ? "idle markers lost" : "data bytes lost");
+        fakehost::initContext(&ctx, &abortWord);
+        ctx.settingWords[2] = 0;
+        VkHDLC dec;
+        dec.context = &ctx;
+        dec.appendEntry(kEntryData, 0x7E, 1);
+        dec.appendEntry(kEntryData, 0x03, 2);
+        dec.appendEntry(kEntryData, 0x10, 3);
+        for (int64_t i = 3; i < kBlockLimit; ++i)
+            dec.appendEntry(kEntryData, 0x11, i + 1);
+        for (int i = 0; i < 5; ++i)
+            dec.appendEntry(lostKind, 0, kBlockLimit + i + 1);
+        dec.parseBlock();
+        ASSERT_EQ(dec.codes.count(), kBlockLimit);
+        const uint32_t expected[2][4] = {{kRoleInfo, kRoleFcs16, kRoleFcs16, kRoleClosing},
+                                         {kRoleInfo, kRoleInfo, kRoleInfo, kRoleInfo}};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(codeRole(dec.codes.at(kBlockLimit - 4 + i)), expected[lostKind == kEntryData][i])
+                << "entry " << i;
+    }
+}
+
 TEST(HdlcSettings, MigrationOfOldBlocks) {
     struct {
         uint32_t word0;
