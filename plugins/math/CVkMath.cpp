@@ -610,12 +610,25 @@ int formatValue(uint64_t value, int width, Radix radix, char text[kValueTextSize
     char digits[24];
     int n = 0;
     if (radix == kDecimal) {
-        do {
-            digits[n++] = char('0' + value % 10);
-            value /= 10;
-        } while (value);
-        for (int i = 0; i < n; ++i)
-            text[i] = digits[n - 1 - i];
+        // Counted first, the digits go straight to their place, two at a time.
+        static const char kPairs[] =
+            "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+            "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+            "8081828384858687888990919293949596979899";
+        n = 1;
+        for (uint64_t bound = 10; n < 20 && value >= bound; bound *= 10)
+            ++n;
+        char* d = text + n;
+        while (value >= 100) {
+            const unsigned pair = unsigned(value % 100);
+            value /= 100;
+            d -= 2;
+            memcpy(d, kPairs + 2 * pair, 2);
+        }
+        if (value >= 10)
+            memcpy(d - 2, kPairs + 2 * value, 2);
+        else
+            d[-1] = char('0' + value);
     } else if (radix == kHex) {
         const int count = (width + 3) / 4;
         value &= count >= 16 ? ~uint64_t(0) : (uint64_t(1) << (4 * count)) - 1;
@@ -727,6 +740,61 @@ bool CVkMath::readValues(const uint8_t state[16]) {
     return changed;
 }
 
+namespace {
+
+// The two fields' place in the low state word and their last values.
+struct FieldPair {
+    int leftFirst, rightFirst;
+    uint64_t leftMask, rightMask;
+    int64_t left, right;
+};
+
+// One operator's batch, everything inlined so that the operator's switch
+// and the last values leave the loop.
+template <int Op>
+__attribute__((flatten)) int64_t*
+fieldPairLoop(const int64_t* positions, const uint8_t (*states)[16], int got, FieldPair* pair, int mode,
+              uint32_t valid, int64_t condition, int conditionOp, int64_t* p, uint32_t** codes) {
+    uint32_t* k = *codes;
+    const int lf = pair->leftFirst, rf = pair->rightFirst;
+    const uint64_t lm = pair->leftMask, rm = pair->rightMask;
+    int64_t lastLeft = pair->left, lastRight = pair->right;
+    for (int c = 0; c < got; ++c) {
+        uint64_t bits;
+        memcpy(&bits, states[c], sizeof bits);
+        const int64_t a = int64_t((bits >> lf) & lm);
+        const int64_t b = int64_t((bits >> rf) & rm);
+        if (!(uint64_t(a ^ lastLeft) | uint64_t(b ^ lastRight)))
+            continue;
+        lastLeft = a;
+        lastRight = b;
+        int64_t value;
+        const uint32_t status = operateIndex(Op, a, b, mode, &value);
+        const int64_t at = positions[c];
+        p[0] = at;
+        p[1] = at;
+        p[2] = at;
+        k[0] = mathStatusWord(status, value, valid, condition, conditionOp);
+        k[1] = uint32_t(uint64_t(value) >> 32);
+        k[2] = uint32_t(uint64_t(value));
+        p += 3;
+        k += 3;
+    }
+    pair->left = lastLeft;
+    pair->right = lastRight;
+    *codes = k;
+    return p;
+}
+
+using FieldPairLoop = int64_t* (*)(const int64_t*, const uint8_t (*)[16], int, FieldPair*, int, uint32_t,
+                                   int64_t, int, int64_t*, uint32_t**);
+const FieldPairLoop kFieldPairLoops[12] = {&fieldPairLoop<0>, &fieldPairLoop<1>,  &fieldPairLoop<2>,
+                                           &fieldPairLoop<3>, &fieldPairLoop<4>,  &fieldPairLoop<5>,
+                                           &fieldPairLoop<6>, &fieldPairLoop<7>,  &fieldPairLoop<8>,
+                                           &fieldPairLoop<9>, &fieldPairLoop<10>, &fieldPairLoop<11>};
+
+} // namespace
+
 // A batch of the commonest formula: one operation on two fields of the low
 // state word, straight from the two values. Out of line, so that the
 // general walk keeps its registers. Returns the next position slot.
@@ -734,29 +802,15 @@ int64_t* CVkMath::twoFieldBatch(const int64_t* positions, const uint8_t (*states
                                 const FieldRead* fields, const Step& step, int64_t* last, int mode,
                                 uint32_t valid, int64_t condition, int conditionOp, int64_t* p,
                                 uint32_t** codes) {
-    uint32_t* k = *codes;
-    const FieldRead f0 = fields[0], f1 = fields[1];
-    const bool swapped = step.left != f0.operand;
-    for (int c = 0; c < got; ++c) {
-        uint64_t bits;
-        memcpy(&bits, states[c], sizeof bits);
-        const int64_t v0 = int64_t((bits >> f0.first) & f0.mask);
-        const int64_t v1 = int64_t((bits >> f1.first) & f1.mask);
-        if (!(uint64_t(v0 ^ last[f0.operand]) | uint64_t(v1 ^ last[f1.operand])))
-            continue;
-        last[f0.operand] = v0;
-        last[f1.operand] = v1;
-        int64_t value;
-        const uint32_t status = swapped ? operateIndex(step.op, v1, v0, mode, &value)
-                                        : operateIndex(step.op, v0, v1, mode, &value);
-        p[0] = p[1] = p[2] = positions[c];
-        k[0] = mathStatusWord(status, value, valid, condition, conditionOp);
-        k[1] = uint32_t(uint64_t(value) >> 32);
-        k[2] = uint32_t(uint64_t(value));
-        p += 3;
-        k += 3;
-    }
-    *codes = k;
+    const bool swapped = step.left != fields[0].operand;
+    const FieldRead& l = fields[swapped ? 1 : 0];
+    const FieldRead& r = fields[swapped ? 0 : 1];
+    FieldPair pair{l.first, r.first, l.mask, r.mask, last[l.operand], last[r.operand]};
+    // An operator outside the table makes results of 0, as the general walk does.
+    const FieldPairLoop loop = step.op >= 0 && step.op < 12 ? kFieldPairLoops[step.op] : &fieldPairLoop<-1>;
+    p = loop(positions, states, got, &pair, mode, valid, condition, conditionOp, p, codes);
+    last[l.operand] = pair.left;
+    last[r.operand] = pair.right;
     return p;
 }
 
@@ -865,7 +919,6 @@ bool CVkMath::evaluateChanges(paSampleCursor& cursor) {
 int CVkMath::evaluate(paSampleCursor& cursor) {
     if (m_formula.nodes.empty())
         return 0;
-    DecodeDataSetting* context = cursor.context();
     const int64_t start = cursor.rangeStart(), end = cursor.rangeEnd();
     // Only the operands' channels can change a value.
     cursor.clearChannels();
