@@ -117,13 +117,14 @@ uint32_t operateIndex(int op, int64_t a, int64_t b, int mode, int64_t* out) {
             return kStatusUnderflow;
         v = ua - ub;
         break;
-    case 2:
-        if (mulOverflows(a, b))
-            return kStatusOverflow;
-        if (mulUnderflows(a, b))
-            return kStatusUnderflow;
-        v = ua * ub;
+    case 2: {
+        // The same verdict as mulOverflows and mulUnderflows, without their divisions.
+        int64_t product;
+        if (__builtin_mul_overflow(a, b, &product))
+            return (a < 0) != (b < 0) ? kStatusUnderflow : kStatusOverflow;
+        v = uint64_t(product);
         break;
+    }
     case 3:
         if (b == 0)
             return kStatusDivisionByZero;
@@ -793,6 +794,22 @@ const FieldPairLoop kFieldPairLoops[12] = {&fieldPairLoop<0>, &fieldPairLoop<1>,
                                            &fieldPairLoop<6>, &fieldPairLoop<7>,  &fieldPairLoop<8>,
                                            &fieldPairLoop<9>, &fieldPairLoop<10>, &fieldPairLoop<11>};
 
+// One operation over a batch's columns of operands, for one operator.
+template <int Op>
+__attribute__((flatten)) void stepColumns(const int64_t* a, const int64_t* b, int64_t* out, uint32_t* status,
+                                          int n, int mode) {
+    for (int i = 0; i < n; ++i) {
+        int64_t v;
+        status[i] = operateIndex(Op, a[i], b[i], mode, &v);
+        out[i] = v;
+    }
+}
+
+using StepColumns = void (*)(const int64_t*, const int64_t*, int64_t*, uint32_t*, int, int);
+const StepColumns kStepColumns[12] = {&stepColumns<0>, &stepColumns<1>, &stepColumns<2>,  &stepColumns<3>,
+                                      &stepColumns<4>, &stepColumns<5>, &stepColumns<6>,  &stepColumns<7>,
+                                      &stepColumns<8>, &stepColumns<9>, &stepColumns<10>, &stepColumns<11>};
+
 } // namespace
 
 // A batch of the commonest formula: one operation on two fields of the low
@@ -843,6 +860,12 @@ bool CVkMath::evaluateChanges(paSampleCursor& cursor) {
                         steps[0].right < 2 && steps[0].left != steps[0].right;
     int64_t positions[256];
     uint8_t states[256][16];
+    // Slots 0-3 the operands, 4-6 the results.
+    int64_t columns[7][256];
+    // An operand without channels reads 0 throughout.
+    memset(columns, 0, sizeof columns);
+    int64_t at[256];
+    uint32_t statuses[256];
     for (;;) {
         const int got = cursor.nextChanges(positions, states, 256);
         if (got <= 0)
@@ -861,6 +884,82 @@ bool CVkMath::evaluateChanges(paSampleCursor& cursor) {
             codes.commitTo(k);
             continue;
         }
+        // The changed values gather in columns, so that each operation runs
+        // over the batch in a loop of its own.
+        int n = 0;
+        if (p && low && nl == 0) {
+            // Fields alone: each change is written to the next row of the
+            // columns, and the row kept when a value differs.
+            // A value differs where the fields' bits of the word do.
+            uint64_t used = 0, lastBits = 0;
+            for (int f = 0; f < nf; ++f) {
+                used |= fields[f].mask << fields[f].first;
+                lastBits |= uint64_t(last[fields[f].operand]) << fields[f].first;
+            }
+            for (int c = 0; c < got; ++c) {
+                uint64_t bits;
+                memcpy(&bits, states[c], sizeof bits);
+                for (int f = 0; f < nf; ++f)
+                    columns[fields[f].operand][n] = int64_t((bits >> fields[f].first) & fields[f].mask);
+                at[n] = positions[c];
+                n += ((bits ^ lastBits) & used) != 0;
+                lastBits = bits;
+            }
+            for (int f = 0; f < nf; ++f)
+                last[fields[f].operand] = int64_t((lastBits >> fields[f].first) & fields[f].mask);
+        }
+        for (int c = 0; p && !(low && nl == 0) && c < got; ++c) {
+            int64_t held[4] = {0, 0, 0, 0};
+            if (low) {
+                uint64_t bits;
+                memcpy(&bits, states[c], sizeof bits);
+                for (int f = 0; f < nf; ++f)
+                    held[fields[f].operand] = int64_t((bits >> fields[f].first) & fields[f].mask);
+            } else {
+                unsigned __int128 all;
+                memcpy(&all, states[c], sizeof all);
+                for (int f = 0; f < nf; ++f)
+                    held[fields[f].operand] = int64_t(uint64_t(all >> fields[f].first) & fields[f].mask);
+            }
+            for (int l = 0; l < nl; ++l)
+                held[lookups[l].operand] |= int64_t(lookups[l].bits[states[c][lookups[l].byte]]);
+            const uint64_t changed = uint64_t(held[0] ^ last[0]) | uint64_t(held[1] ^ last[1]) |
+                                     uint64_t(held[2] ^ last[2]) | uint64_t(held[3] ^ last[3]);
+            if (!changed)
+                continue;
+            for (int j = 0; j < 4; ++j)
+                columns[j][n] = last[j] = held[j];
+            at[n++] = positions[c];
+        }
+        if (p) {
+            // From the inside out; an inner failure leaves its 0 in its
+            // place, the last status stays.
+            if (ns == 0)
+                memset(statuses, 0, sizeof(uint32_t) * size_t(n));
+            for (int s = 0; s < ns; ++s) {
+                const int op = steps[s].op;
+                if (op >= 0 && op < 12)
+                    kStepColumns[op](columns[steps[s].left], columns[steps[s].right], columns[steps[s].out],
+                                     statuses, n, mode);
+                else
+                    stepColumns<-1>(columns[steps[s].left], columns[steps[s].right], columns[steps[s].out],
+                                    statuses, n, mode);
+            }
+            const int64_t* const result = columns[4 + ns - 1];
+            for (int i = 0; i < n; ++i) {
+                const int64_t value = result[i];
+                p[0] = p[1] = p[2] = at[i];
+                k[0] = mathStatusWord(statuses[i], value, valid, condition, conditionOp);
+                k[1] = uint32_t(uint64_t(value) >> 32);
+                k[2] = uint32_t(uint64_t(value));
+                p += 3;
+                k += 3;
+            }
+            this->positions.commitTo(p);
+            codes.commitTo(k);
+            continue;
+        }
+        // A host stream takes the results one by one.
         for (int c = 0; c < got; ++c) {
             int64_t held[7] = {0, 0, 0, 0, 0, 0, 0};
             if (low) {
@@ -893,22 +992,9 @@ bool CVkMath::evaluateChanges(paSampleCursor& cursor) {
                                       &held[steps[s].out]);
             const int64_t value = held[4 + ns - 1];
             const uint32_t first = mathStatusWord(status, value, valid, condition, conditionOp);
-            if (p) {
-                p[0] = p[1] = p[2] = positions[c];
-                k[0] = first;
-                k[1] = uint32_t(uint64_t(value) >> 32);
-                k[2] = uint32_t(uint64_t(value));
-                p += 3;
-                k += 3;
-            } else { // a host stream takes them one by one
-                addItem(positions[c], first);
-                addItem(positions[c], uint32_t(uint64_t(value) >> 32));
-                addItem(positions[c], uint32_t(uint64_t(value)));
-            }
-        }
-        if (p) {
-            this->positions.commitTo(p);
-            codes.commitTo(k);
+            addItem(positions[c], first);
+            addItem(positions[c], uint32_t(uint64_t(value) >> 32));
+            addItem(positions[c], uint32_t(uint64_t(value)));
         }
     }
     for (int i = 0; i < nv; ++i)
