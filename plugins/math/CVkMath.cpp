@@ -103,22 +103,24 @@ uint32_t operateIndex(int op, int64_t a, int64_t b, int mode, int64_t* out) {
     uint64_t v = 0;
     *out = 0;
     switch (op) {
-    case 0:
-        if (addOverflows(a, b))
-            return kStatusOverflow;
-        if (addUnderflows(a, b))
-            return kStatusUnderflow;
-        v = ua + ub;
+    // The same verdicts as addOverflows and the others, from the flags the
+    // operation leaves.
+    case 0: {
+        int64_t sum;
+        if (__builtin_add_overflow(a, b, &sum))
+            return b >= 0 ? kStatusOverflow : kStatusUnderflow;
+        v = uint64_t(sum);
         break;
-    case 1:
-        if (subOverflows(a, b))
-            return kStatusOverflow;
-        if (subUnderflows(a, b))
-            return kStatusUnderflow;
-        v = ua - ub;
+    }
+    case 1: {
+        int64_t difference;
+        if (__builtin_sub_overflow(a, b, &difference))
+            return b < 0 ? kStatusOverflow : kStatusUnderflow;
+        v = uint64_t(difference);
         break;
+    }
     case 2: {
-        // The same verdict as mulOverflows and mulUnderflows, without their divisions.
+        // mulOverflows and mulUnderflows divide.
         int64_t product;
         if (__builtin_mul_overflow(a, b, &product))
             return (a < 0) != (b < 0) ? kStatusUnderflow : kStatusOverflow;
