@@ -867,6 +867,7 @@ bool CVkMath::evaluateChanges(paSampleCursor& cursor) {
     // An operand without channels reads 0 throughout.
     memset(columns, 0, sizeof columns);
     int64_t at[256];
+    uint64_t kept[256];
     uint32_t statuses[256];
     for (;;) {
         const int got = cursor.nextChanges(positions, states, 256);
@@ -890,9 +891,8 @@ bool CVkMath::evaluateChanges(paSampleCursor& cursor) {
         // over the batch in a loop of its own.
         int n = 0;
         if (p && low && nl == 0) {
-            // Fields alone: each change is written to the next row of the
-            // columns, and the row kept when a value differs.
-            // A value differs where the fields' bits of the word do.
+            // Fields alone: the changes that move a field's bits are kept
+            // whole, and each field is cut out of them in a loop of its own.
             uint64_t used = 0, lastBits = 0;
             for (int f = 0; f < nf; ++f) {
                 used |= fields[f].mask << fields[f].first;
@@ -901,14 +901,19 @@ bool CVkMath::evaluateChanges(paSampleCursor& cursor) {
             for (int c = 0; c < got; ++c) {
                 uint64_t bits;
                 memcpy(&bits, states[c], sizeof bits);
-                for (int f = 0; f < nf; ++f)
-                    columns[fields[f].operand][n] = int64_t((bits >> fields[f].first) & fields[f].mask);
+                kept[n] = bits;
                 at[n] = positions[c];
                 n += ((bits ^ lastBits) & used) != 0;
                 lastBits = bits;
             }
-            for (int f = 0; f < nf; ++f)
-                last[fields[f].operand] = int64_t((lastBits >> fields[f].first) & fields[f].mask);
+            for (int f = 0; f < nf; ++f) {
+                int64_t* const column = columns[fields[f].operand];
+                const int first = fields[f].first;
+                const uint64_t mask = fields[f].mask;
+                for (int i = 0; i < n; ++i)
+                    column[i] = int64_t((kept[i] >> first) & mask);
+                last[fields[f].operand] = int64_t((lastBits >> first) & mask);
+            }
         }
         for (int c = 0; p && !(low && nl == 0) && c < got; ++c) {
             int64_t held[4] = {0, 0, 0, 0};
