@@ -425,6 +425,23 @@ inline uint32_t mathStatusWord(uint32_t status, int64_t value, uint32_t valid, i
     return valid | (conditionMet(value, condition, op) ? kStatusConditionMet : 0u);
 }
 
+// mathStatusWord without branches, for the batch loops: which of greater,
+// equal and less meet the condition, worked out once.
+struct ConditionSides {
+    uint32_t greater, equal, less;
+    explicit ConditionSides(int op)
+        : greater(op == 0 || op == 1), equal(op == 1 || op == 2 || op == 4), less(op == 3 || op == 4) {}
+};
+inline uint32_t batchStatusWord(uint32_t status, int64_t value, uint32_t valid, int64_t condition,
+                                const ConditionSides& sides) {
+    const uint32_t met = (uint32_t(value > condition) & sides.greater) |
+                         (uint32_t(value == condition) & sides.equal) |
+                         (uint32_t(value < condition) & sides.less);
+    static_assert(kStatusConditionMet == 1u << 26, "the condition bit");
+    const bool failed = (status & (kStatusDivisionByZero | kStatusOverflow | kStatusUnderflow)) != 0;
+    return failed ? status : valid | met << 26;
+}
+
 } // namespace
 
 void CVkMath::emitResult(uint32_t status, int64_t value, int64_t position) {
@@ -762,6 +779,7 @@ fieldPairLoop(const int64_t* positions, const uint8_t (*states)[16], int got, Fi
     const int lf = pair->leftFirst, rf = pair->rightFirst;
     const uint64_t lm = pair->leftMask, rm = pair->rightMask;
     int64_t lastLeft = pair->left, lastRight = pair->right;
+    const ConditionSides sides(conditionOp);
     for (int c = 0; c < got; ++c) {
         uint64_t bits;
         memcpy(&bits, states[c], sizeof bits);
@@ -777,7 +795,7 @@ fieldPairLoop(const int64_t* positions, const uint8_t (*states)[16], int got, Fi
         p[0] = at;
         p[1] = at;
         p[2] = at;
-        k[0] = mathStatusWord(status, value, valid, condition, conditionOp);
+        k[0] = batchStatusWord(status, value, valid, condition, sides);
         k[1] = uint32_t(uint64_t(value) >> 32);
         k[2] = uint32_t(uint64_t(value));
         p += 3;
@@ -953,10 +971,11 @@ bool CVkMath::evaluateChanges(paSampleCursor& cursor) {
                                     statuses, n, mode);
             }
             const int64_t* const result = columns[4 + ns - 1];
+            const ConditionSides sides(conditionOp);
             for (int i = 0; i < n; ++i) {
                 const int64_t value = result[i];
                 p[0] = p[1] = p[2] = at[i];
-                k[0] = mathStatusWord(statuses[i], value, valid, condition, conditionOp);
+                k[0] = batchStatusWord(statuses[i], value, valid, condition, sides);
                 k[1] = uint32_t(uint64_t(value) >> 32);
                 k[2] = uint32_t(uint64_t(value));
                 p += 3;
