@@ -103,27 +103,30 @@ uint32_t operateIndex(int op, int64_t a, int64_t b, int mode, int64_t* out) {
     uint64_t v = 0;
     *out = 0;
     switch (op) {
-    case 0:
-        if (addOverflows(a, b))
-            return kStatusOverflow;
-        if (addUnderflows(a, b))
-            return kStatusUnderflow;
-        v = ua + ub;
+    // The same verdicts as addOverflows and the others, from the flags the
+    // operation leaves.
+    case 0: {
+        int64_t sum;
+        if (__builtin_add_overflow(a, b, &sum))
+            return b >= 0 ? kStatusOverflow : kStatusUnderflow;
+        v = uint64_t(sum);
         break;
-    case 1:
-        if (subOverflows(a, b))
-            return kStatusOverflow;
-        if (subUnderflows(a, b))
-            return kStatusUnderflow;
-        v = ua - ub;
+    }
+    case 1: {
+        int64_t difference;
+        if (__builtin_sub_overflow(a, b, &difference))
+            return b < 0 ? kStatusOverflow : kStatusUnderflow;
+        v = uint64_t(difference);
         break;
-    case 2:
-        if (mulOverflows(a, b))
-            return kStatusOverflow;
-        if (mulUnderflows(a, b))
-            return kStatusUnderflow;
-        v = ua * ub;
+    }
+    case 2: {
+        // mulOverflows and mulUnderflows divide.
+        int64_t product;
+        if (__builtin_mul_overflow(a, b, &product))
+            return (a < 0) != (b < 0) ? kStatusUnderflow : kStatusOverflow;
+        v = uint64_t(product);
         break;
+    }
     case 3:
         if (b == 0)
             return kStatusDivisionByZero;
@@ -422,6 +425,23 @@ inline uint32_t mathStatusWord(uint32_t status, int64_t value, uint32_t valid, i
     return valid | (conditionMet(value, condition, op) ? kStatusConditionMet : 0u);
 }
 
+// mathStatusWord without branches, for the batch loops: which of greater,
+// equal and less meet the condition, worked out once.
+struct ConditionSides {
+    uint32_t greater, equal, less;
+    explicit ConditionSides(int op)
+        : greater(op == 0 || op == 1), equal(op == 1 || op == 2 || op == 4), less(op == 3 || op == 4) {}
+};
+inline uint32_t batchStatusWord(uint32_t status, int64_t value, uint32_t valid, int64_t condition,
+                                const ConditionSides& sides) {
+    const uint32_t met = (uint32_t(value > condition) & sides.greater) |
+                         (uint32_t(value == condition) & sides.equal) |
+                         (uint32_t(value < condition) & sides.less);
+    static_assert(kStatusConditionMet == 1u << 26, "the condition bit");
+    const bool failed = (status & (kStatusDivisionByZero | kStatusOverflow | kStatusUnderflow)) != 0;
+    return failed ? status : valid | met << 26;
+}
+
 } // namespace
 
 void CVkMath::emitResult(uint32_t status, int64_t value, int64_t position) {
@@ -610,12 +630,25 @@ int formatValue(uint64_t value, int width, Radix radix, char text[kValueTextSize
     char digits[24];
     int n = 0;
     if (radix == kDecimal) {
-        do {
-            digits[n++] = char('0' + value % 10);
-            value /= 10;
-        } while (value);
-        for (int i = 0; i < n; ++i)
-            text[i] = digits[n - 1 - i];
+        // Counted first, the digits go straight to their place, two at a time.
+        static const char kPairs[] =
+            "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+            "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+            "8081828384858687888990919293949596979899";
+        n = 1;
+        for (uint64_t bound = 10; n < 20 && value >= bound; bound *= 10)
+            ++n;
+        char* d = text + n;
+        while (value >= 100) {
+            const unsigned pair = unsigned(value % 100);
+            value /= 100;
+            d -= 2;
+            memcpy(d, kPairs + 2 * pair, 2);
+        }
+        if (value >= 10)
+            memcpy(d - 2, kPairs + 2 * value, 2);
+        else
+            d[-1] = char('0' + value);
     } else if (radix == kHex) {
         const int count = (width + 3) / 4;
         value &= count >= 16 ? ~uint64_t(0) : (uint64_t(1) << (4 * count)) - 1;
@@ -727,6 +760,78 @@ bool CVkMath::readValues(const uint8_t state[16]) {
     return changed;
 }
 
+namespace {
+
+// The two fields' place in the low state word and their last values.
+struct FieldPair {
+    int leftFirst, rightFirst;
+    uint64_t leftMask, rightMask;
+    int64_t left, right;
+};
+
+// One operator's batch, everything inlined so that the operator's switch
+// and the last values leave the loop.
+template <int Op>
+__attribute__((flatten)) int64_t*
+fieldPairLoop(const int64_t* positions, const uint8_t (*states)[16], int got, FieldPair* pair, int mode,
+              uint32_t valid, int64_t condition, int conditionOp, int64_t* p, uint32_t** codes) {
+    uint32_t* k = *codes;
+    const int lf = pair->leftFirst, rf = pair->rightFirst;
+    const uint64_t lm = pair->leftMask, rm = pair->rightMask;
+    int64_t lastLeft = pair->left, lastRight = pair->right;
+    const ConditionSides sides(conditionOp);
+    for (int c = 0; c < got; ++c) {
+        uint64_t bits;
+        memcpy(&bits, states[c], sizeof bits);
+        const int64_t a = int64_t((bits >> lf) & lm);
+        const int64_t b = int64_t((bits >> rf) & rm);
+        if (!(uint64_t(a ^ lastLeft) | uint64_t(b ^ lastRight)))
+            continue;
+        lastLeft = a;
+        lastRight = b;
+        int64_t value;
+        const uint32_t status = operateIndex(Op, a, b, mode, &value);
+        const int64_t at = positions[c];
+        p[0] = at;
+        p[1] = at;
+        p[2] = at;
+        k[0] = batchStatusWord(status, value, valid, condition, sides);
+        k[1] = uint32_t(uint64_t(value) >> 32);
+        k[2] = uint32_t(uint64_t(value));
+        p += 3;
+        k += 3;
+    }
+    pair->left = lastLeft;
+    pair->right = lastRight;
+    *codes = k;
+    return p;
+}
+
+using FieldPairLoop = int64_t* (*)(const int64_t*, const uint8_t (*)[16], int, FieldPair*, int, uint32_t,
+                                   int64_t, int, int64_t*, uint32_t**);
+const FieldPairLoop kFieldPairLoops[12] = {&fieldPairLoop<0>, &fieldPairLoop<1>,  &fieldPairLoop<2>,
+                                           &fieldPairLoop<3>, &fieldPairLoop<4>,  &fieldPairLoop<5>,
+                                           &fieldPairLoop<6>, &fieldPairLoop<7>,  &fieldPairLoop<8>,
+                                           &fieldPairLoop<9>, &fieldPairLoop<10>, &fieldPairLoop<11>};
+
+// One operation over a batch's columns of operands, for one operator.
+template <int Op>
+__attribute__((flatten)) void stepColumns(const int64_t* a, const int64_t* b, int64_t* out, uint32_t* status,
+                                          int n, int mode) {
+    for (int i = 0; i < n; ++i) {
+        int64_t v;
+        status[i] = operateIndex(Op, a[i], b[i], mode, &v);
+        out[i] = v;
+    }
+}
+
+using StepColumns = void (*)(const int64_t*, const int64_t*, int64_t*, uint32_t*, int, int);
+const StepColumns kStepColumns[12] = {&stepColumns<0>, &stepColumns<1>, &stepColumns<2>,  &stepColumns<3>,
+                                      &stepColumns<4>, &stepColumns<5>, &stepColumns<6>,  &stepColumns<7>,
+                                      &stepColumns<8>, &stepColumns<9>, &stepColumns<10>, &stepColumns<11>};
+
+} // namespace
+
 // A batch of the commonest formula: one operation on two fields of the low
 // state word, straight from the two values. Out of line, so that the
 // general walk keeps its registers. Returns the next position slot.
@@ -734,29 +839,15 @@ int64_t* CVkMath::twoFieldBatch(const int64_t* positions, const uint8_t (*states
                                 const FieldRead* fields, const Step& step, int64_t* last, int mode,
                                 uint32_t valid, int64_t condition, int conditionOp, int64_t* p,
                                 uint32_t** codes) {
-    uint32_t* k = *codes;
-    const FieldRead f0 = fields[0], f1 = fields[1];
-    const bool swapped = step.left != f0.operand;
-    for (int c = 0; c < got; ++c) {
-        uint64_t bits;
-        memcpy(&bits, states[c], sizeof bits);
-        const int64_t v0 = int64_t((bits >> f0.first) & f0.mask);
-        const int64_t v1 = int64_t((bits >> f1.first) & f1.mask);
-        if (!(uint64_t(v0 ^ last[f0.operand]) | uint64_t(v1 ^ last[f1.operand])))
-            continue;
-        last[f0.operand] = v0;
-        last[f1.operand] = v1;
-        int64_t value;
-        const uint32_t status = swapped ? operateIndex(step.op, v1, v0, mode, &value)
-                                        : operateIndex(step.op, v0, v1, mode, &value);
-        p[0] = p[1] = p[2] = positions[c];
-        k[0] = mathStatusWord(status, value, valid, condition, conditionOp);
-        k[1] = uint32_t(uint64_t(value) >> 32);
-        k[2] = uint32_t(uint64_t(value));
-        p += 3;
-        k += 3;
-    }
-    *codes = k;
+    const bool swapped = step.left != fields[0].operand;
+    const FieldRead& l = fields[swapped ? 1 : 0];
+    const FieldRead& r = fields[swapped ? 0 : 1];
+    FieldPair pair{l.first, r.first, l.mask, r.mask, last[l.operand], last[r.operand]};
+    // An operator outside the table makes results of 0, as the general walk does.
+    const FieldPairLoop loop = step.op >= 0 && step.op < 12 ? kFieldPairLoops[step.op] : &fieldPairLoop<-1>;
+    p = loop(positions, states, got, &pair, mode, valid, condition, conditionOp, p, codes);
+    last[l.operand] = pair.left;
+    last[r.operand] = pair.right;
     return p;
 }
 
@@ -789,6 +880,13 @@ bool CVkMath::evaluateChanges(paSampleCursor& cursor) {
                         steps[0].right < 2 && steps[0].left != steps[0].right;
     int64_t positions[256];
     uint8_t states[256][16];
+    // Slots 0-3 the operands, 4-6 the results.
+    int64_t columns[7][256];
+    // An operand without channels reads 0 throughout.
+    memset(columns, 0, sizeof columns);
+    int64_t at[256];
+    uint64_t kept[256];
+    uint32_t statuses[256];
     for (;;) {
         const int got = cursor.nextChanges(positions, states, 256);
         if (got <= 0)
@@ -807,6 +905,87 @@ bool CVkMath::evaluateChanges(paSampleCursor& cursor) {
             codes.commitTo(k);
             continue;
         }
+        // The changed values gather in columns, so that each operation runs
+        // over the batch in a loop of its own.
+        int n = 0;
+        if (p && low && nl == 0) {
+            // Fields alone: the changes that move a field's bits are kept
+            // whole, and each field is cut out of them in a loop of its own.
+            uint64_t used = 0, lastBits = 0;
+            for (int f = 0; f < nf; ++f) {
+                used |= fields[f].mask << fields[f].first;
+                lastBits |= uint64_t(last[fields[f].operand]) << fields[f].first;
+            }
+            for (int c = 0; c < got; ++c) {
+                uint64_t bits;
+                memcpy(&bits, states[c], sizeof bits);
+                kept[n] = bits;
+                at[n] = positions[c];
+                n += ((bits ^ lastBits) & used) != 0;
+                lastBits = bits;
+            }
+            for (int f = 0; f < nf; ++f) {
+                int64_t* const column = columns[fields[f].operand];
+                const int first = fields[f].first;
+                const uint64_t mask = fields[f].mask;
+                for (int i = 0; i < n; ++i)
+                    column[i] = int64_t((kept[i] >> first) & mask);
+                last[fields[f].operand] = int64_t((lastBits >> first) & mask);
+            }
+        }
+        for (int c = 0; p && !(low && nl == 0) && c < got; ++c) {
+            int64_t held[4] = {0, 0, 0, 0};
+            if (low) {
+                uint64_t bits;
+                memcpy(&bits, states[c], sizeof bits);
+                for (int f = 0; f < nf; ++f)
+                    held[fields[f].operand] = int64_t((bits >> fields[f].first) & fields[f].mask);
+            } else {
+                unsigned __int128 all;
+                memcpy(&all, states[c], sizeof all);
+                for (int f = 0; f < nf; ++f)
+                    held[fields[f].operand] = int64_t(uint64_t(all >> fields[f].first) & fields[f].mask);
+            }
+            for (int l = 0; l < nl; ++l)
+                held[lookups[l].operand] |= int64_t(lookups[l].bits[states[c][lookups[l].byte]]);
+            const uint64_t changed = uint64_t(held[0] ^ last[0]) | uint64_t(held[1] ^ last[1]) |
+                                     uint64_t(held[2] ^ last[2]) | uint64_t(held[3] ^ last[3]);
+            if (!changed)
+                continue;
+            for (int j = 0; j < 4; ++j)
+                columns[j][n] = last[j] = held[j];
+            at[n++] = positions[c];
+        }
+        if (p) {
+            // From the inside out; an inner failure leaves its 0 in its
+            // place, the last status stays.
+            if (ns == 0)
+                memset(statuses, 0, sizeof(uint32_t) * size_t(n));
+            for (int s = 0; s < ns; ++s) {
+                const int op = steps[s].op;
+                if (op >= 0 && op < 12)
+                    kStepColumns[op](columns[steps[s].left], columns[steps[s].right], columns[steps[s].out],
+                                     statuses, n, mode);
+                else
+                    stepColumns<-1>(columns[steps[s].left], columns[steps[s].right], columns[steps[s].out],
+                                    statuses, n, mode);
+            }
+            const int64_t* const result = columns[4 + ns - 1];
+            const ConditionSides sides(conditionOp);
+            for (int i = 0; i < n; ++i) {
+                const int64_t value = result[i];
+                p[0] = p[1] = p[2] = at[i];
+                k[0] = batchStatusWord(statuses[i], value, valid, condition, sides);
+                k[1] = uint32_t(uint64_t(value) >> 32);
+                k[2] = uint32_t(uint64_t(value));
+                p += 3;
+                k += 3;
+            }
+            this->positions.commitTo(p);
+            codes.commitTo(k);
+            continue;
+        }
+        // A host stream takes the results one by one.
         for (int c = 0; c < got; ++c) {
             int64_t held[7] = {0, 0, 0, 0, 0, 0, 0};
             if (low) {
@@ -839,22 +1018,9 @@ bool CVkMath::evaluateChanges(paSampleCursor& cursor) {
                                       &held[steps[s].out]);
             const int64_t value = held[4 + ns - 1];
             const uint32_t first = mathStatusWord(status, value, valid, condition, conditionOp);
-            if (p) {
-                p[0] = p[1] = p[2] = positions[c];
-                k[0] = first;
-                k[1] = uint32_t(uint64_t(value) >> 32);
-                k[2] = uint32_t(uint64_t(value));
-                p += 3;
-                k += 3;
-            } else { // a host stream takes them one by one
-                addItem(positions[c], first);
-                addItem(positions[c], uint32_t(uint64_t(value) >> 32));
-                addItem(positions[c], uint32_t(uint64_t(value)));
-            }
-        }
-        if (p) {
-            this->positions.commitTo(p);
-            codes.commitTo(k);
+            addItem(positions[c], first);
+            addItem(positions[c], uint32_t(uint64_t(value) >> 32));
+            addItem(positions[c], uint32_t(uint64_t(value)));
         }
     }
     for (int i = 0; i < nv; ++i)
@@ -865,7 +1031,6 @@ bool CVkMath::evaluateChanges(paSampleCursor& cursor) {
 int CVkMath::evaluate(paSampleCursor& cursor) {
     if (m_formula.nodes.empty())
         return 0;
-    DecodeDataSetting* context = cursor.context();
     const int64_t start = cursor.rangeStart(), end = cursor.rangeEnd();
     // Only the operands' channels can change a value.
     cursor.clearChannels();

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace vqmath;
 
@@ -79,6 +81,25 @@ TEST(MathResultText, DataConvTable) {
             EXPECT_EQ(ctx.backColour, vqplugin::backgroundColour(c.palette));
             EXPECT_EQ(ctx.colourValid, 24);
         }
+    }
+}
+
+// Decimal texts at each digit count's edges, against the C library's.
+TEST(MathResultText, DecimalAtDigitCountEdges) {
+    std::vector<uint64_t> values = {0, ~uint64_t(0), uint64_t(1) << 63};
+    for (uint64_t p = 10; p <= 10000000000000000000ull; p *= 10) {
+        values.push_back(p - 1);
+        values.push_back(p);
+        values.push_back(p + 1);
+        if (p > ~uint64_t(0) / 10)
+            break;
+    }
+    for (uint64_t v : values) {
+        char text[kValueTextSize];
+        char expected[32];
+        snprintf(expected, sizeof expected, "%llu", (unsigned long long)v);
+        EXPECT_EQ(formatValue(v, 64, kDecimal, text), int(strlen(expected))) << expected;
+        EXPECT_STREQ(text, expected);
     }
 }
 

@@ -176,6 +176,23 @@ TEST(MathWalk, CraftedCaptures) {
     EXPECT_EQ(walk(ctx).codes, 0u);
 }
 
+// Operands read a byte at a time (bits inverted) along later changes, one of
+// them on no operand's channel.
+TEST(MathWalk, ByteReadOperandsAlongChanges) {
+    MathHost host({{"S", {3, 4, 5}}, {"Q", {12}}}, {"S x Q"});
+    const uint64_t q = uint64_t(1) << 12;
+    setCapture({{0, 0x08 | q}, {10, 0x18 | q}, {20, 0x18 | q | uint64_t(1) << 40}, {30, 0x18}, {40, 0x38}},
+               100);
+    DecodeDataSetting ctx;
+    int32_t abortWord = 0;
+    mathContext(&ctx, &abortWord, 0, 0x22);
+    const WalkResult r = walk(ctx);
+    const std::vector<Triple> want = {
+        {0, kValid + 4, 4}, {10, kValid + 4, 6}, {30, kValid + 4, 0}, {40, kValid + 4, 0}};
+    EXPECT_EQ(r.triples, want);
+    EXPECT_TRUE(r.ended);
+}
+
 // The condition compares signed; a 64-channel bus whose top bit is set is negative.
 TEST(MathWalk, SignedConditionAndWideBus) {
     std::vector<int> wide;
