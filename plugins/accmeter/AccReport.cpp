@@ -123,8 +123,63 @@ void CGSensorDecoder::writeReport(paReportWriter* w, DecodeDataSetting* context)
     writeReportRows(w, context, itemCount());
 }
 
+void AccSlot::take(AccTransaction& t) {
+    if (m_count == m_items.size()) {
+        std::rotate(m_items.begin(), m_items.begin() + std::ptrdiff_t(m_head), m_items.end());
+        m_head = 0;
+        m_items.emplace_back();
+    }
+    AccTransaction& slot = (*this)[m_count];
+    std::swap(slot, t);
+    ++m_count;
+    t.reported = false;
+    t.rw = t.ms = t.address = -1;
+    t.position = 0;
+    t.bytes.clear();
+}
+
+void CGSensorDecoder::prepareTexts(const DecodeDataSetting* context) {
+    m_reportContext = context;
+    if (m_textFlags == context->displayFlags && m_textRadix == context->displayRadix &&
+        m_textChip == chipIndex && m_textScale == fullScale)
+        return;
+    m_textFlags = context->displayFlags;
+    m_textRadix = context->displayRadix;
+    m_textChip = chipIndex;
+    m_textScale = fullScale;
+    for (TextTable* t : {&m_byteTexts, &m_registerCells, &m_accelerationTexts})
+        std::fill(std::begin(t->made), std::end(t->made), false);
+}
+
+const char* CGSensorDecoder::byteText(uint32_t value) {
+    value &= 0xFF;
+    if (!m_byteTexts.made[value]) {
+        char cell[96];
+        formatByte(m_reportContext, value, cell, int(sizeof cell));
+        m_byteTexts.text[value] = cell;
+        m_byteTexts.made[value] = true;
+    }
+    return m_byteTexts.text[value].c_str();
+}
+
+const char* CGSensorDecoder::accelerationCell(uint32_t byte) {
+    byte &= 0xFF;
+    if (!m_accelerationTexts.made[byte]) {
+        char cell[96];
+        accelerationText(accRaw(byte), fullScale, cell, int(sizeof cell));
+        m_accelerationTexts.text[byte] = cell;
+        m_accelerationTexts.made[byte] = true;
+    }
+    return m_accelerationTexts.text[byte].c_str();
+}
+
 void CGSensorDecoder::registerCell(paReportWriter* w, int32_t address) {
-    // "name(number)", put together without a format pass: a row a data byte.
+    const bool tabled = address >= 0 && address < 256;
+    if (tabled && m_registerCells.made[address]) {
+        w->setCell(2, m_registerCells.text[address].c_str());
+        return;
+    }
+    // "name(number)", put together without a format pass.
     char cell[96];
     const char* name = registerName(address);
     const size_t n = std::min(strlen(name), sizeof cell - 50);
@@ -134,6 +189,10 @@ void CGSensorDecoder::registerCell(paReportWriter* w, int32_t address) {
     const size_t close = n + 1 + size_t(std::max(0, std::min(digits, 45)));
     cell[close] = ')';
     cell[close + 1] = 0;
+    if (tabled) {
+        m_registerCells.text[address] = cell;
+        m_registerCells.made[address] = true;
+    }
     w->setCell(2, cell);
 }
 
@@ -151,9 +210,9 @@ void CGSensorDecoder::writeReportRows(paReportWriter* w, DecodeDataSetting* cont
     m_window = m_nMinus + m_nPlus + 1;
     m_advanced = (mode & kModeAdvanced) != 0;
     const bool average = (context->settingsFlags & kFlagAverage) != 0;
+    prepareTexts(context);
     registerAddress = 0;
     const int64_t step = count / 1000 * 4 > 0 ? count / 1000 * 4 : 1;
-    char cell[96];
     uint32_t previousKind = kGsEnd;
     int dataColumn = 0, axis = 0;
     // The averaged shape: the transaction being filled and the three slots
@@ -170,8 +229,7 @@ void CGSensorDecoder::writeReportRows(paReportWriter* w, DecodeDataSetting* cont
             switch (kind) {
             case kGsRW:
                 if (record.rw >= 0) {
-                    slotList[k].push_back(std::move(record));
-                    record = AccTransaction();
+                    slotList[k].take(record);
                     writeReadyRow(w, slotList[k], k);
                     k = (k + 1) % 3;
                 }
@@ -203,16 +261,14 @@ void CGSensorDecoder::writeReportRows(paReportWriter* w, DecodeDataSetting* cont
             break;
         case kGsMS:
             msBit = high != 0;
-            formatByte(context, high, cell, int(sizeof cell));
-            w->setCell(1, cell);
+            w->setCell(1, byteText(high));
             break;
         case kGsAddress:
             if (m_advanced) {
                 registerAddress = int32_t(high);
                 registerCell(w, registerAddress);
             } else {
-                formatByte(context, high, cell, int(sizeof cell));
-                w->setCell(2, cell);
+                w->setCell(2, byteText(high));
             }
             break;
         case kGsData:
@@ -222,14 +278,11 @@ void CGSensorDecoder::writeReportRows(paReportWriter* w, DecodeDataSetting* cont
                     w->setTime(at);
                     registerCell(w, registerAddress);
                 }
-                formatByte(context, low, cell, int(sizeof cell));
-                w->setCell(3, cell);
-                accelerationText(accRaw(low), fullScale, cell, int(sizeof cell));
-                w->setCell(4 + axis, cell);
+                w->setCell(3, byteText(low));
+                w->setCell(4 + axis, accelerationCell(low));
                 axis = (axis + 1) % 3;
             } else {
-                formatByte(context, low, cell, int(sizeof cell));
-                w->setCell(3 + dataColumn, cell);
+                w->setCell(3 + dataColumn, byteText(low));
                 if (++dataColumn == 8) {
                     w->writeRow();
                     dataColumn = 0;
@@ -246,7 +299,7 @@ void CGSensorDecoder::writeReportRows(paReportWriter* w, DecodeDataSetting* cont
         return;
     // What was collected is written out, also after an abort.
     if (record.rw >= 0) {
-        slotList[k].push_back(std::move(record));
+        slotList[k].take(record);
         writeReadyRow(w, slotList[k], k);
     }
     const auto unreported = [](const AccSlot& s) {
@@ -299,8 +352,7 @@ void CGSensorDecoder::writeAveragedRows(paReportWriter* w, AccSlot& slot, int k,
     // A transaction without data bytes still stands at its own time.
     w->setTime(t.position);
     w->setCell(0, t.rw ? "Read" : "Write");
-    formatByte(m_reportContext, uint32_t(t.ms), cell, int(sizeof cell));
-    w->setCell(1, cell);
+    w->setCell(1, byteText(uint32_t(t.ms)));
     registerCell(w, t.address);
     if (m_advanced) {
         int32_t reg = t.address;
@@ -310,10 +362,8 @@ void CGSensorDecoder::writeAveragedRows(paReportWriter* w, AccSlot& slot, int k,
                 w->writeRow();
             w->setTime(b.position);
             registerCell(w, reg);
-            formatByte(m_reportContext, uint32_t(b.byte), cell, int(sizeof cell));
-            w->setCell(3, cell);
-            accelerationText(b.raw, fullScale, cell, int(sizeof cell));
-            w->setCell(4 + k, cell);
+            w->setCell(3, byteText(uint32_t(b.byte)));
+            w->setCell(4 + k, accelerationCell(uint32_t(b.byte)));
             fixed3Text(average / 32768.0 + 0.0005, "G", cell, int(sizeof cell));
             w->setCell(7 + k, cell);
             reg += t.ms != 0 ? 1 : 0;
@@ -324,8 +374,7 @@ void CGSensorDecoder::writeAveragedRows(paReportWriter* w, AccSlot& slot, int k,
         for (size_t o = 0; o < t.bytes.size(); ++o) {
             if (o > 0 && o % 8 == 0)
                 w->writeRow();
-            formatByte(m_reportContext, uint32_t(t.bytes[o].byte), cell, int(sizeof cell));
-            w->setCell(3 + int(o % 8), cell);
+            w->setCell(3 + int(o % 8), byteText(uint32_t(t.bytes[o].byte)));
         }
     }
     w->writeRow();

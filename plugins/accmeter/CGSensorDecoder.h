@@ -7,7 +7,6 @@
 #include "plugins/accmeter/AccChipTable.h"
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -88,6 +87,26 @@ struct AccTransaction {
     int64_t position = 0;                   // the R/W item's
     std::vector<AccDataByte> bytes;
 };
+// The transactions of one averaging slot, oldest first. Dropped ones are
+// kept for reuse, so a long report allocates nothing a transaction.
+class AccSlot {
+public:
+    size_t size() const { return m_count; }
+    bool empty() const { return m_count == 0; }
+    AccTransaction& operator[](size_t i) { return m_items[(m_head + i) % m_items.size()]; }
+    const AccTransaction& operator[](size_t i) const { return m_items[(m_head + i) % m_items.size()]; }
+    const AccTransaction& back() const { return (*this)[m_count - 1]; }
+    void pop_front() {
+        m_head = (m_head + 1) % m_items.size();
+        --m_count;
+    }
+    // Appends t's transaction; t is left empty (its byte list keeps its room).
+    void take(AccTransaction& t);
+
+private:
+    std::vector<AccTransaction> m_items;
+    size_t m_head = 0, m_count = 0;
+};
 
 class CGSensorDecoder : public paBuildReport {
 public:
@@ -122,10 +141,22 @@ public:
     bool rwBit = true, msBit = true;
 
 private:
-    typedef std::deque<AccTransaction> AccSlot;
     void writeReadyRow(paReportWriter* writer, AccSlot& slot, int k);
     void writeAveragedRows(paReportWriter* writer, AccSlot& slot, int k, size_t i);
     void registerCell(paReportWriter* writer, int32_t address);
+    // The texts a report run repeats, made once for its settings: a byte's,
+    // a register cell's and a data byte's acceleration, by byte value.
+    void prepareTexts(const DecodeDataSetting* context);
+    const char* byteText(uint32_t value);
+    const char* accelerationCell(uint32_t byte);
+    struct TextTable {
+        bool made[256] = {};
+        std::string text[256];
+    };
+    TextTable m_byteTexts, m_registerCells, m_accelerationTexts;
+    uint32_t m_textFlags = 0, m_textRadix = 0;
+    int m_textChip = -1;
+    int32_t m_textScale = -1;
 
     // The report's settings and state.
     const DecodeDataSetting* m_reportContext = nullptr;
