@@ -14,6 +14,15 @@ const char* const kMessageTitle = "AccMeter";
 
 using namespace accmeter;
 
+namespace {
+
+// A channel's level in its byte of a state.
+inline uint32_t accLineLevel(uint32_t byte, int channel) {
+    return (byte >> (channel & 7)) & 1;
+}
+
+} // namespace
+
 void CGSensorDecoder::decode(DecodeDataSetting* context) {
     const uint32_t mode = uint32_t(context->settingWords[kWordMode]);
     chipIndex = chipOf(mode);
@@ -47,6 +56,14 @@ void CGSensorDecoder::decode(DecodeDataSetting* context) {
         cursor.addChannel(ch);
     m_hasPending = false;
     m_batchAt = m_batchCount = 0;
+    m_linesByte = -1;
+    if (m_cs >> 3 == m_clk >> 3 && m_cs >> 3 == m_sdi >> 3 && m_cs >> 3 == m_sdo >> 3) {
+        m_linesByte = m_cs >> 3;
+        for (uint32_t v = 0; v < 256; ++v)
+            m_linesTable[v] =
+                uint8_t((accLineLevel(v, m_cs) ^ (m_csHigh ? 1 : 0)) | accLineLevel(v, m_clk) << 1 |
+                        accLineLevel(v, m_sdi) << 2 | accLineLevel(v, m_sdo) << 3);
+    }
     run(&cursor, context);
     setProgressWord(context, 750);
     if (codes.count() != positions.count() - 1)
@@ -87,14 +104,30 @@ bool CGSensorDecoder::refill(paSampleCursor* cursor) {
     m_cur = m_state;
     m_batchAt = 0;
     m_batchCount = std::max(cursor->nextChanges(m_batchPositions, m_batchStates, kBatch), 0);
+    // The lines gathered once a batch: the byte loop then reads one byte a
+    // change. Lines in one byte of the state (the usual case) take a table.
+    if (m_linesByte >= 0) {
+        const int b = m_linesByte;
+        for (int i = 0; i < m_batchCount; ++i)
+            m_batchLines[i] = m_linesTable[m_batchStates[i][b]];
+    } else {
+        const int csByte = m_cs >> 3, clkByte = m_clk >> 3, sdiByte = m_sdi >> 3, sdoByte = m_sdo >> 3;
+        for (int i = 0; i < m_batchCount; ++i) {
+            const uint8_t* s = m_batchStates[i];
+            m_batchLines[i] =
+                uint8_t(accLineLevel(s[csByte], m_cs) | accLineLevel(s[clkByte], m_clk) << 1 |
+                        accLineLevel(s[sdiByte], m_sdi) << 2 | accLineLevel(s[sdoByte], m_sdo) << 3);
+        }
+        if (m_csHigh)
+            for (int i = 0; i < m_batchCount; ++i)
+                m_batchLines[i] ^= 1;
+    }
     return m_batchCount > 0;
 }
 
 int CGSensorDecoder::readByte(paSampleCursor* cursor) {
-    const int csByte = m_cs >> 3, clkByte = m_clk >> 3, sdiByte = m_sdi >> 3, sdoByte = m_sdo >> 3;
-    const int csBit = m_cs & 7, clkBit = m_clk & 7, sdiBit = m_sdi & 7, sdoBit = m_sdo & 7;
-    const uint32_t csIdle = m_csHigh ? 0 : 1;
-    const bool sdiFalling = m_sdiFalling, sdoFalling = m_sdoFalling;
+    const int clkByte = m_clk >> 3, clkBit = m_clk & 7;
+    const uint32_t sdiEdge = m_sdiFalling ? 1 : 0, sdoEdge = m_sdoFalling ? 1 : 0;
     uint32_t sdi = 0, sdo = 0;
     int rising = 0, falling = 0;
     uint32_t clk = (m_cur[clkByte] >> clkBit) & 1;
@@ -110,21 +143,21 @@ int CGSensorDecoder::readByte(paSampleCursor* cursor) {
                 return kNoMoreData;
             at = 0;
         }
-        const uint8_t* s = m_batchStates[at];
+        const uint32_t lines = m_batchLines[at];
         const int64_t position = m_batchPositions[at];
         ++at;
-        if (((s[csByte] >> csBit) & 1) == csIdle) {
+        if (lines & 1) {
             m_batchAt = at;
-            m_cur = s;
+            m_cur = m_batchStates[at - 1];
             m_current = position;
             emitItem(position, kGsEnd, 0, 0);
             return kFrameEnded;
         }
-        const uint32_t now = (s[clkByte] >> clkBit) & 1;
+        const uint32_t now = (lines >> 1) & 1;
         if (now == clk)
             continue;
         // An edge: falling when CLK was high.
-        const bool isFalling = clk;
+        const uint32_t isFalling = clk;
         if (isFalling) {
             if (falling < 8)
                 fall[falling] = position;
@@ -134,10 +167,10 @@ int CGSensorDecoder::readByte(paSampleCursor* cursor) {
                 rise[rising] = position;
             ++rising;
         }
-        if (isFalling == sdiFalling)
-            sdi = (sdi << 1) | ((s[sdiByte] >> sdiBit) & 1);
-        if (isFalling == sdoFalling)
-            sdo = (sdo << 1) | ((s[sdoByte] >> sdoBit) & 1);
+        if (isFalling == sdiEdge)
+            sdi = (sdi << 1) | ((lines >> 2) & 1);
+        if (isFalling == sdoEdge)
+            sdo = (sdo << 1) | ((lines >> 3) & 1);
         clk = now;
     }
     m_batchAt = at;

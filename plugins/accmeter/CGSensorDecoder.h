@@ -192,4 +192,11 @@ private:
     int m_batchAt = 0, m_batchCount = 0;
     int64_t m_batchPositions[kBatch];
     uint8_t m_batchStates[kBatch][16];
+    // The four lines of each change in a byte: bit 0 CS inactive, bit 1 CLK,
+    // bit 2 SDI, bit 3 SDO.
+    uint8_t m_batchLines[kBatch];
+    // The byte of the state that holds all four lines (-1: they are spread)
+    // and its values as line bytes.
+    int m_linesByte = -1;
+    uint8_t m_linesTable[256];
 };
