@@ -55,7 +55,7 @@ void CGSensorDecoder::decode(DecodeDataSetting* context) {
     for (int ch : {m_cs, m_clk, m_sdi, m_sdo})
         cursor.addChannel(ch);
     m_hasPending = false;
-    m_batchAt = m_batchCount = 0;
+    m_edgeAt = m_edgeCount = 0;
     m_linesByte = -1;
     if (m_cs >> 3 == m_clk >> 3 && m_cs >> 3 == m_sdi >> 3 && m_cs >> 3 == m_sdo >> 3) {
         m_linesByte = m_cs >> 3;
@@ -75,7 +75,7 @@ void CGSensorDecoder::run(paSampleCursor* cursor, DecodeDataSetting* context) {
     emitItem(0, kGsEnd, 0, 0);
     m_current = cursor->rangeStart();
     cursor->seek(m_current, m_state);
-    m_cur = m_state;
+    m_lastLines = uint32_t(level(m_clk)) << 1;
     registerAddress = 0;
     rwBit = msBit = true;
     bool data = csActive();
@@ -99,65 +99,65 @@ bool CGSensorDecoder::csActive() const {
 }
 
 bool CGSensorDecoder::refill(paSampleCursor* cursor) {
-    // The batch is overwritten: keep the current state apart.
-    memcpy(m_state, m_cur, 16);
-    m_cur = m_state;
-    m_batchAt = 0;
-    m_batchCount = std::max(cursor->nextChanges(m_batchPositions, m_batchStates, kBatch), 0);
-    // The lines gathered once a batch: the byte loop then reads one byte a
-    // change. Lines in one byte of the state (the usual case) take a table.
+    m_edgeAt = m_edgeCount = 0;
+    const int count = cursor->nextChanges(m_batchPositions, m_batchStates, kBatch);
+    if (count <= 0)
+        return false;
+    // Only the clock's edges and the changes with CS inactive reach the byte
+    // loop: data lines moving between edges would be an unforeseeable branch
+    // there. Each is kept with its four lines in a byte; lines in one byte of
+    // the state (the usual case) take a table.
+    uint32_t previous = m_lastLines;
+    int kept = 0;
+    const auto keep = [&](int i, uint32_t lines) {
+        m_edgePositions[kept] = m_batchPositions[i];
+        m_edgeLines[kept] = uint8_t(lines);
+        kept += int((((lines ^ previous) >> 1) | lines) & 1);
+        previous = lines;
+    };
     if (m_linesByte >= 0) {
         const int b = m_linesByte;
-        for (int i = 0; i < m_batchCount; ++i)
-            m_batchLines[i] = m_linesTable[m_batchStates[i][b]];
+        for (int i = 0; i < count; ++i)
+            keep(i, m_linesTable[m_batchStates[i][b]]);
     } else {
         const int csByte = m_cs >> 3, clkByte = m_clk >> 3, sdiByte = m_sdi >> 3, sdoByte = m_sdo >> 3;
-        for (int i = 0; i < m_batchCount; ++i) {
+        const uint32_t csIdle = m_csHigh ? 0 : 1;
+        for (int i = 0; i < count; ++i) {
             const uint8_t* s = m_batchStates[i];
-            m_batchLines[i] =
-                uint8_t(accLineLevel(s[csByte], m_cs) | accLineLevel(s[clkByte], m_clk) << 1 |
+            keep(i, uint32_t(accLineLevel(s[csByte], m_cs) == csIdle) | accLineLevel(s[clkByte], m_clk) << 1 |
                         accLineLevel(s[sdiByte], m_sdi) << 2 | accLineLevel(s[sdoByte], m_sdo) << 3);
         }
-        if (m_csHigh)
-            for (int i = 0; i < m_batchCount; ++i)
-                m_batchLines[i] ^= 1;
     }
-    return m_batchCount > 0;
+    m_lastLines = previous;
+    m_edgeCount = kept;
+    return true;
 }
 
 int CGSensorDecoder::readByte(paSampleCursor* cursor) {
-    const int clkByte = m_clk >> 3, clkBit = m_clk & 7;
     const uint32_t sdiEdge = m_sdiFalling ? 1 : 0, sdoEdge = m_sdoFalling ? 1 : 0;
     uint32_t sdi = 0, sdo = 0;
     int rising = 0, falling = 0;
-    uint32_t clk = (m_cur[clkByte] >> clkBit) & 1;
     // Locals in the loop: the edge lists' stores could alias the members.
-    int at = m_batchAt;
+    int at = m_edgeAt;
     int64_t rise[8], fall[8];
     while (rising < 8 || falling < 8) {
-        if (at == m_batchCount) {
-            m_batchAt = at;
-            if (at > 0)
-                m_cur = m_batchStates[at - 1];
+        if (at == m_edgeCount) {
             if (!refill(cursor))
                 return kNoMoreData;
             at = 0;
+            continue;
         }
-        const uint32_t lines = m_batchLines[at];
-        const int64_t position = m_batchPositions[at];
+        const uint32_t lines = m_edgeLines[at];
+        const int64_t position = m_edgePositions[at];
         ++at;
         if (lines & 1) {
-            m_batchAt = at;
-            m_cur = m_batchStates[at - 1];
+            m_edgeAt = at;
             m_current = position;
             emitItem(position, kGsEnd, 0, 0);
             return kFrameEnded;
         }
-        const uint32_t now = (lines >> 1) & 1;
-        if (now == clk)
-            continue;
-        // An edge: falling when CLK was high.
-        const uint32_t isFalling = clk;
+        // An edge: falling when CLK is now low.
+        const uint32_t isFalling = ((lines >> 1) & 1) ^ 1;
         if (isFalling) {
             if (falling < 8)
                 fall[falling] = position;
@@ -171,11 +171,9 @@ int CGSensorDecoder::readByte(paSampleCursor* cursor) {
             sdi = (sdi << 1) | ((lines >> 2) & 1);
         if (isFalling == sdoEdge)
             sdo = (sdo << 1) | ((lines >> 3) & 1);
-        clk = now;
     }
-    m_batchAt = at;
-    m_current = m_batchPositions[at - 1];
-    m_cur = m_batchStates[at - 1];
+    m_edgeAt = at;
+    m_current = m_edgePositions[at - 1];
     memcpy(m_rising, rise, sizeof m_rising);
     memcpy(m_falling, fall, sizeof m_falling);
     m_sdiByte = uint8_t(sdi);

@@ -170,14 +170,13 @@ private:
     int readDataByte(paSampleCursor* cursor);
     bool refill(paSampleCursor* cursor);
     bool csActive() const;
-    bool level(int channel) const { return (m_cur[channel >> 3] >> (channel & 7)) & 1; }
+    bool level(int channel) const { return (m_state[channel >> 3] >> (channel & 7)) & 1; }
     void flushPending();
 
     int m_cs = 0, m_clk = 1, m_sdi = 2, m_sdo = 3;
     bool m_csHigh = false, m_sdiFalling = false, m_sdoFalling = false;
     int64_t m_current = 0;
-    uint8_t m_state[16] = {};
-    const uint8_t* m_cur = m_state; // the state at m_current
+    uint8_t m_state[16] = {}; // the state at the range start
     // The byte just read.
     uint8_t m_sdiByte = 0, m_sdoByte = 0;
     int64_t m_rising[8] = {}, m_falling[8] = {};
@@ -187,14 +186,16 @@ private:
     bool m_hasPending = false;
     uint32_t m_pendingKind = 0, m_pendingValue = 0;
     int64_t m_pendingPosition = 0;
-    // A batch of changes from the cursor.
+    // A batch of changes from the cursor, and of it the changes the byte
+    // loop reads: their positions and lines (bit 0 CS inactive, bit 1 CLK,
+    // bit 2 SDI, bit 3 SDO); the lines of the batch's last change.
     static constexpr int kBatch = 256;
-    int m_batchAt = 0, m_batchCount = 0;
     int64_t m_batchPositions[kBatch];
     uint8_t m_batchStates[kBatch][16];
-    // The four lines of each change in a byte: bit 0 CS inactive, bit 1 CLK,
-    // bit 2 SDI, bit 3 SDO.
-    uint8_t m_batchLines[kBatch];
+    int m_edgeAt = 0, m_edgeCount = 0;
+    int64_t m_edgePositions[kBatch];
+    uint8_t m_edgeLines[kBatch];
+    uint32_t m_lastLines = 0;
     // The byte of the state that holds all four lines (-1: they are spread)
     // and its values as line bytes.
     int m_linesByte = -1;
