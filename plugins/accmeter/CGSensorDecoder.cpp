@@ -135,6 +135,36 @@ bool CGSensorDecoder::refill(paSampleCursor* cursor) {
 
 int CGSensorDecoder::readByte(paSampleCursor* cursor) {
     const uint32_t sdiEdge = m_sdiFalling ? 1 : 0, sdoEdge = m_sdoFalling ? 1 : 0;
+    if (m_edgeAt + 16 <= m_edgeCount) {
+        // The usual byte: sixteen clock edges in the batch with CS active all
+        // along. They alternate, so the first one's direction places them all.
+        const uint8_t* lines = m_edgeLines + m_edgeAt;
+        uint64_t w0, w1;
+        memcpy(&w0, lines, 8);
+        memcpy(&w1, lines + 8, 8);
+        if (((w0 | w1) & 0x0101010101010101ull) == 0) {
+            const int64_t* at = m_edgePositions + m_edgeAt;
+            const int first = ((lines[0] >> 1) & 1) ^ 1; // 1: the first edge falls
+            int64_t* const firstList = first ? m_falling : m_rising;
+            int64_t* const secondList = first ? m_rising : m_falling;
+            for (int k = 0; k < 8; ++k) {
+                firstList[k] = at[2 * k];
+                secondList[k] = at[2 * k + 1];
+            }
+            const int sdiAt = uint32_t(first) == sdiEdge ? 0 : 1, sdoAt = uint32_t(first) == sdoEdge ? 0 : 1;
+            uint32_t sdi = 0, sdo = 0;
+            for (int k = 0; k < 8; ++k) {
+                sdi = (sdi << 1) | ((lines[2 * k + sdiAt] >> 2) & 1);
+                sdo = (sdo << 1) | ((lines[2 * k + sdoAt] >> 3) & 1);
+            }
+            m_edgeAt += 16;
+            m_current = at[15];
+            m_sdiByte = uint8_t(sdi);
+            m_sdoByte = uint8_t(sdo);
+            m_byteEnd = at[15];
+            return kByteComplete;
+        }
+    }
     uint32_t sdi = 0, sdo = 0;
     int rising = 0, falling = 0;
     // Locals in the loop: the edge lists' stores could alias the members.
