@@ -348,24 +348,26 @@ void CGSensorDecoder::writeAveragedRows(paReportWriter* w, AccSlot& slot, int k,
         }
     const double average = n ? sum / double(n) : 0.0;
     const AccTransaction& t = slot[i];
-    char cell[96];
     // A transaction without data bytes still stands at its own time.
     w->setTime(t.position);
     w->setCell(0, t.rw ? "Read" : "Write");
     w->setCell(1, byteText(uint32_t(t.ms)));
     registerCell(w, t.address);
     if (m_advanced) {
+        // One average for the transaction's rows.
+        char averageCell[96];
+        fixed3Text(average / 32768.0 + 0.0005, "G", averageCell, int(sizeof averageCell));
         int32_t reg = t.address;
         for (size_t o = 0; o < t.bytes.size(); ++o) {
             const AccDataByte& b = t.bytes[o];
-            if (o > 0)
+            if (o > 0) {
                 w->writeRow();
+                registerCell(w, reg); // the first row has it
+            }
             w->setTime(b.position);
-            registerCell(w, reg);
             w->setCell(3, byteText(uint32_t(b.byte)));
             w->setCell(4 + k, accelerationCell(uint32_t(b.byte)));
-            fixed3Text(average / 32768.0 + 0.0005, "G", cell, int(sizeof cell));
-            w->setCell(7 + k, cell);
+            w->setCell(7 + k, averageCell);
             reg += t.ms != 0 ? 1 : 0;
         }
     } else {
