@@ -136,6 +136,7 @@ void AccSlot::take(AccTransaction& t) {
     t.rw = t.ms = t.address = -1;
     t.position = 0;
     t.bytes.clear();
+    t.rawSum = 0;
 }
 
 void CGSensorDecoder::prepareTexts(const DecodeDataSetting* context) {
@@ -220,8 +221,12 @@ void CGSensorDecoder::writeReportRows(paReportWriter* w, DecodeDataSetting* cont
     AccTransaction record;
     AccSlot slotList[3];
     int k = 0;
+    int64_t nextProgress = 0; // where the progress word moves on
     for (int64_t e = 0; reportContinues(context, e + 1, count - 1); e += 2) {
-        setProgressWord(context, int32_t(750 + e / step));
+        if (e >= nextProgress) {
+            setProgressWord(context, int32_t(750 + e / step));
+            nextProgress = (e / step + 1) * step;
+        }
         const uint32_t kind = codes.at(e), value = codes.at(e + 1);
         const uint32_t high = value >> 8 & 0xFF, low = value & 0xFF;
         const int64_t at = positions.at(e);
@@ -244,6 +249,7 @@ void CGSensorDecoder::writeReportRows(paReportWriter* w, DecodeDataSetting* cont
                 break;
             case kGsData:
                 record.bytes.push_back({at, accRaw(low), int32_t(low)});
+                record.rawSum += accRaw(low);
                 break;
             default:
                 break;
@@ -339,13 +345,15 @@ void CGSensorDecoder::writeReadyRow(paReportWriter* w, AccSlot& slot, int k) {
 void CGSensorDecoder::writeAveragedRows(paReportWriter* w, AccSlot& slot, int k, size_t i) {
     const int64_t first = std::max<int64_t>(int64_t(i) - m_nMinus, 0);
     const int64_t last = std::min<int64_t>(int64_t(i) + m_nPlus, int64_t(slot.size()) - 1);
-    double sum = 0;
-    int64_t n = 0;
-    for (int64_t r = first; r <= last; ++r)
-        for (const AccDataByte& b : slot[size_t(r)].bytes) {
-            sum += double(int64_t(fullScale) * b.raw);
-            ++n;
-        }
+    // The sum of the window's scaled bytes: whole numbers far below 2^53, so
+    // the transactions' integer sums give the same double as adding byte by byte.
+    int64_t total = 0, n = 0;
+    for (int64_t r = first; r <= last; ++r) {
+        const AccTransaction& t = slot[size_t(r)];
+        total += t.rawSum;
+        n += int64_t(t.bytes.size());
+    }
+    const double sum = double(int64_t(fullScale) * total);
     const double average = n ? sum / double(n) : 0.0;
     const AccTransaction& t = slot[i];
     // A transaction without data bytes still stands at its own time.

@@ -86,6 +86,7 @@ struct AccTransaction {
     int32_t rw = -1, ms = -1, address = -1; // -1: none yet
     int64_t position = 0;                   // the R/W item's
     std::vector<AccDataByte> bytes;
+    int64_t rawSum = 0; // of the bytes' raw values
 };
 // The transactions of one averaging slot, oldest first. Dropped ones are
 // kept for reuse, so a long report allocates nothing a transaction.
