@@ -123,8 +123,64 @@ void CGSensorDecoder::writeReport(paReportWriter* w, DecodeDataSetting* context)
     writeReportRows(w, context, itemCount());
 }
 
+void AccSlot::take(AccTransaction& t) {
+    if (m_count == m_items.size()) {
+        std::rotate(m_items.begin(), m_items.begin() + std::ptrdiff_t(m_head), m_items.end());
+        m_head = 0;
+        m_items.emplace_back();
+    }
+    AccTransaction& slot = (*this)[m_count];
+    std::swap(slot, t);
+    ++m_count;
+    t.reported = false;
+    t.rw = t.ms = t.address = -1;
+    t.position = 0;
+    t.bytes.clear();
+    t.rawSum = 0;
+}
+
+void CGSensorDecoder::prepareTexts(const DecodeDataSetting* context) {
+    m_reportContext = context;
+    if (m_textFlags == context->displayFlags && m_textRadix == context->displayRadix &&
+        m_textChip == chipIndex && m_textScale == fullScale)
+        return;
+    m_textFlags = context->displayFlags;
+    m_textRadix = context->displayRadix;
+    m_textChip = chipIndex;
+    m_textScale = fullScale;
+    for (TextTable* t : {&m_byteTexts, &m_registerCells, &m_accelerationTexts})
+        std::fill(std::begin(t->made), std::end(t->made), false);
+}
+
+const char* CGSensorDecoder::byteText(uint32_t value) {
+    value &= 0xFF;
+    if (!m_byteTexts.made[value]) {
+        char cell[96];
+        formatByte(m_reportContext, value, cell, int(sizeof cell));
+        m_byteTexts.text[value] = cell;
+        m_byteTexts.made[value] = true;
+    }
+    return m_byteTexts.text[value].c_str();
+}
+
+const char* CGSensorDecoder::accelerationCell(uint32_t byte) {
+    byte &= 0xFF;
+    if (!m_accelerationTexts.made[byte]) {
+        char cell[96];
+        accelerationText(accRaw(byte), fullScale, cell, int(sizeof cell));
+        m_accelerationTexts.text[byte] = cell;
+        m_accelerationTexts.made[byte] = true;
+    }
+    return m_accelerationTexts.text[byte].c_str();
+}
+
 void CGSensorDecoder::registerCell(paReportWriter* w, int32_t address) {
-    // "name(number)", put together without a format pass: a row a data byte.
+    const bool tabled = address >= 0 && address < 256;
+    if (tabled && m_registerCells.made[address]) {
+        w->setCell(2, m_registerCells.text[address].c_str());
+        return;
+    }
+    // "name(number)", put together without a format pass.
     char cell[96];
     const char* name = registerName(address);
     const size_t n = std::min(strlen(name), sizeof cell - 50);
@@ -134,6 +190,10 @@ void CGSensorDecoder::registerCell(paReportWriter* w, int32_t address) {
     const size_t close = n + 1 + size_t(std::max(0, std::min(digits, 45)));
     cell[close] = ')';
     cell[close + 1] = 0;
+    if (tabled) {
+        m_registerCells.text[address] = cell;
+        m_registerCells.made[address] = true;
+    }
     w->setCell(2, cell);
 }
 
@@ -151,9 +211,9 @@ void CGSensorDecoder::writeReportRows(paReportWriter* w, DecodeDataSetting* cont
     m_window = m_nMinus + m_nPlus + 1;
     m_advanced = (mode & kModeAdvanced) != 0;
     const bool average = (context->settingsFlags & kFlagAverage) != 0;
+    prepareTexts(context);
     registerAddress = 0;
     const int64_t step = count / 1000 * 4 > 0 ? count / 1000 * 4 : 1;
-    char cell[96];
     uint32_t previousKind = kGsEnd;
     int dataColumn = 0, axis = 0;
     // The averaged shape: the transaction being filled and the three slots
@@ -161,8 +221,12 @@ void CGSensorDecoder::writeReportRows(paReportWriter* w, DecodeDataSetting* cont
     AccTransaction record;
     AccSlot slotList[3];
     int k = 0;
+    int64_t nextProgress = 0; // where the progress word moves on
     for (int64_t e = 0; reportContinues(context, e + 1, count - 1); e += 2) {
-        setProgressWord(context, int32_t(750 + e / step));
+        if (e >= nextProgress) {
+            setProgressWord(context, int32_t(750 + e / step));
+            nextProgress = (e / step + 1) * step;
+        }
         const uint32_t kind = codes.at(e), value = codes.at(e + 1);
         const uint32_t high = value >> 8 & 0xFF, low = value & 0xFF;
         const int64_t at = positions.at(e);
@@ -170,8 +234,7 @@ void CGSensorDecoder::writeReportRows(paReportWriter* w, DecodeDataSetting* cont
             switch (kind) {
             case kGsRW:
                 if (record.rw >= 0) {
-                    slotList[k].push_back(std::move(record));
-                    record = AccTransaction();
+                    slotList[k].take(record);
                     writeReadyRow(w, slotList[k], k);
                     k = (k + 1) % 3;
                 }
@@ -186,6 +249,7 @@ void CGSensorDecoder::writeReportRows(paReportWriter* w, DecodeDataSetting* cont
                 break;
             case kGsData:
                 record.bytes.push_back({at, accRaw(low), int32_t(low)});
+                record.rawSum += accRaw(low);
                 break;
             default:
                 break;
@@ -203,16 +267,14 @@ void CGSensorDecoder::writeReportRows(paReportWriter* w, DecodeDataSetting* cont
             break;
         case kGsMS:
             msBit = high != 0;
-            formatByte(context, high, cell, int(sizeof cell));
-            w->setCell(1, cell);
+            w->setCell(1, byteText(high));
             break;
         case kGsAddress:
             if (m_advanced) {
                 registerAddress = int32_t(high);
                 registerCell(w, registerAddress);
             } else {
-                formatByte(context, high, cell, int(sizeof cell));
-                w->setCell(2, cell);
+                w->setCell(2, byteText(high));
             }
             break;
         case kGsData:
@@ -222,14 +284,11 @@ void CGSensorDecoder::writeReportRows(paReportWriter* w, DecodeDataSetting* cont
                     w->setTime(at);
                     registerCell(w, registerAddress);
                 }
-                formatByte(context, low, cell, int(sizeof cell));
-                w->setCell(3, cell);
-                accelerationText(accRaw(low), fullScale, cell, int(sizeof cell));
-                w->setCell(4 + axis, cell);
+                w->setCell(3, byteText(low));
+                w->setCell(4 + axis, accelerationCell(low));
                 axis = (axis + 1) % 3;
             } else {
-                formatByte(context, low, cell, int(sizeof cell));
-                w->setCell(3 + dataColumn, cell);
+                w->setCell(3 + dataColumn, byteText(low));
                 if (++dataColumn == 8) {
                     w->writeRow();
                     dataColumn = 0;
@@ -246,7 +305,7 @@ void CGSensorDecoder::writeReportRows(paReportWriter* w, DecodeDataSetting* cont
         return;
     // What was collected is written out, also after an abort.
     if (record.rw >= 0) {
-        slotList[k].push_back(std::move(record));
+        slotList[k].take(record);
         writeReadyRow(w, slotList[k], k);
     }
     const auto unreported = [](const AccSlot& s) {
@@ -286,36 +345,37 @@ void CGSensorDecoder::writeReadyRow(paReportWriter* w, AccSlot& slot, int k) {
 void CGSensorDecoder::writeAveragedRows(paReportWriter* w, AccSlot& slot, int k, size_t i) {
     const int64_t first = std::max<int64_t>(int64_t(i) - m_nMinus, 0);
     const int64_t last = std::min<int64_t>(int64_t(i) + m_nPlus, int64_t(slot.size()) - 1);
-    double sum = 0;
-    int64_t n = 0;
-    for (int64_t r = first; r <= last; ++r)
-        for (const AccDataByte& b : slot[size_t(r)].bytes) {
-            sum += double(int64_t(fullScale) * b.raw);
-            ++n;
-        }
+    // The sum of the window's scaled bytes: whole numbers far below 2^53, so
+    // the transactions' integer sums give the same double as adding byte by byte.
+    int64_t total = 0, n = 0;
+    for (int64_t r = first; r <= last; ++r) {
+        const AccTransaction& t = slot[size_t(r)];
+        total += t.rawSum;
+        n += int64_t(t.bytes.size());
+    }
+    const double sum = double(int64_t(fullScale) * total);
     const double average = n ? sum / double(n) : 0.0;
     const AccTransaction& t = slot[i];
-    char cell[96];
     // A transaction without data bytes still stands at its own time.
     w->setTime(t.position);
     w->setCell(0, t.rw ? "Read" : "Write");
-    formatByte(m_reportContext, uint32_t(t.ms), cell, int(sizeof cell));
-    w->setCell(1, cell);
+    w->setCell(1, byteText(uint32_t(t.ms)));
     registerCell(w, t.address);
     if (m_advanced) {
+        // One average for the transaction's rows.
+        char averageCell[96];
+        fixed3Text(average / 32768.0 + 0.0005, "G", averageCell, int(sizeof averageCell));
         int32_t reg = t.address;
         for (size_t o = 0; o < t.bytes.size(); ++o) {
             const AccDataByte& b = t.bytes[o];
-            if (o > 0)
+            if (o > 0) {
                 w->writeRow();
+                registerCell(w, reg); // the first row has it
+            }
             w->setTime(b.position);
-            registerCell(w, reg);
-            formatByte(m_reportContext, uint32_t(b.byte), cell, int(sizeof cell));
-            w->setCell(3, cell);
-            accelerationText(b.raw, fullScale, cell, int(sizeof cell));
-            w->setCell(4 + k, cell);
-            fixed3Text(average / 32768.0 + 0.0005, "G", cell, int(sizeof cell));
-            w->setCell(7 + k, cell);
+            w->setCell(3, byteText(uint32_t(b.byte)));
+            w->setCell(4 + k, accelerationCell(uint32_t(b.byte)));
+            w->setCell(7 + k, averageCell);
             reg += t.ms != 0 ? 1 : 0;
         }
     } else {
@@ -324,8 +384,7 @@ void CGSensorDecoder::writeAveragedRows(paReportWriter* w, AccSlot& slot, int k,
         for (size_t o = 0; o < t.bytes.size(); ++o) {
             if (o > 0 && o % 8 == 0)
                 w->writeRow();
-            formatByte(m_reportContext, uint32_t(t.bytes[o].byte), cell, int(sizeof cell));
-            w->setCell(3 + int(o % 8), cell);
+            w->setCell(3 + int(o % 8), byteText(uint32_t(t.bytes[o].byte)));
         }
     }
     w->writeRow();

@@ -7,7 +7,6 @@
 #include "plugins/accmeter/AccChipTable.h"
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -87,6 +86,27 @@ struct AccTransaction {
     int32_t rw = -1, ms = -1, address = -1; // -1: none yet
     int64_t position = 0;                   // the R/W item's
     std::vector<AccDataByte> bytes;
+    int64_t rawSum = 0; // of the bytes' raw values
+};
+// The transactions of one averaging slot, oldest first. Dropped ones are
+// kept for reuse, so a long report allocates nothing a transaction.
+class AccSlot {
+public:
+    size_t size() const { return m_count; }
+    bool empty() const { return m_count == 0; }
+    AccTransaction& operator[](size_t i) { return m_items[(m_head + i) % m_items.size()]; }
+    const AccTransaction& operator[](size_t i) const { return m_items[(m_head + i) % m_items.size()]; }
+    const AccTransaction& back() const { return (*this)[m_count - 1]; }
+    void pop_front() {
+        m_head = (m_head + 1) % m_items.size();
+        --m_count;
+    }
+    // Appends t's transaction; t is left empty (its byte list keeps its room).
+    void take(AccTransaction& t);
+
+private:
+    std::vector<AccTransaction> m_items;
+    size_t m_head = 0, m_count = 0;
 };
 
 class CGSensorDecoder : public paBuildReport {
@@ -122,10 +142,22 @@ public:
     bool rwBit = true, msBit = true;
 
 private:
-    typedef std::deque<AccTransaction> AccSlot;
     void writeReadyRow(paReportWriter* writer, AccSlot& slot, int k);
     void writeAveragedRows(paReportWriter* writer, AccSlot& slot, int k, size_t i);
     void registerCell(paReportWriter* writer, int32_t address);
+    // The texts a report run repeats, made once for its settings: a byte's,
+    // a register cell's and a data byte's acceleration, by byte value.
+    void prepareTexts(const DecodeDataSetting* context);
+    const char* byteText(uint32_t value);
+    const char* accelerationCell(uint32_t byte);
+    struct TextTable {
+        bool made[256] = {};
+        std::string text[256];
+    };
+    TextTable m_byteTexts, m_registerCells, m_accelerationTexts;
+    uint32_t m_textFlags = 0, m_textRadix = 0;
+    int m_textChip = -1;
+    int32_t m_textScale = -1;
 
     // The report's settings and state.
     const DecodeDataSetting* m_reportContext = nullptr;
@@ -139,14 +171,13 @@ private:
     int readDataByte(paSampleCursor* cursor);
     bool refill(paSampleCursor* cursor);
     bool csActive() const;
-    bool level(int channel) const { return (m_cur[channel >> 3] >> (channel & 7)) & 1; }
+    bool level(int channel) const { return (m_state[channel >> 3] >> (channel & 7)) & 1; }
     void flushPending();
 
     int m_cs = 0, m_clk = 1, m_sdi = 2, m_sdo = 3;
     bool m_csHigh = false, m_sdiFalling = false, m_sdoFalling = false;
     int64_t m_current = 0;
-    uint8_t m_state[16] = {};
-    const uint8_t* m_cur = m_state; // the state at m_current
+    uint8_t m_state[16] = {}; // the state at the range start
     // The byte just read.
     uint8_t m_sdiByte = 0, m_sdoByte = 0;
     int64_t m_rising[8] = {}, m_falling[8] = {};
@@ -156,9 +187,18 @@ private:
     bool m_hasPending = false;
     uint32_t m_pendingKind = 0, m_pendingValue = 0;
     int64_t m_pendingPosition = 0;
-    // A batch of changes from the cursor.
+    // A batch of changes from the cursor, and of it the changes the byte
+    // loop reads: their positions and lines (bit 0 CS inactive, bit 1 CLK,
+    // bit 2 SDI, bit 3 SDO); the lines of the batch's last change.
     static constexpr int kBatch = 256;
-    int m_batchAt = 0, m_batchCount = 0;
     int64_t m_batchPositions[kBatch];
     uint8_t m_batchStates[kBatch][16];
+    int m_edgeAt = 0, m_edgeCount = 0;
+    int64_t m_edgePositions[kBatch];
+    uint8_t m_edgeLines[kBatch];
+    uint32_t m_lastLines = 0;
+    // The byte of the state that holds all four lines (-1: they are spread)
+    // and its values as line bytes.
+    int m_linesByte = -1;
+    uint8_t m_linesTable[256];
 };

@@ -70,10 +70,17 @@ struct AccBus {
 struct AccRun {
     std::vector<AccItem> decode(const AccBus& bus, uint32_t mode = 0, bool abort = false) {
         bus.lines.install();
+        // The lines moved from channels 0-3 to the run's channels.
+        for (fakehost::Change& ch : fakehost::capture().changes) {
+            uint64_t levels = 0;
+            for (int i = 0; i < 4; ++i)
+                levels |= ((ch.levels >> i) & 1) << channels[i];
+            ch.levels = levels;
+        }
         fakehost::initContext(&ctx, &abortWord);
         ctx.roleCount = 4;
         for (int i = 0; i < 4; ++i)
-            ctx.roleChannels[i] = i;
+            ctx.roleChannels[i] = channels[i];
         ctx.settingWords[accmeter::kWordMode] = int32_t(mode);
         abortWord = abort;
         EXPECT_GT(decoder.analysis(&ctx), 0);
@@ -91,6 +98,7 @@ struct AccRun {
         }
         return items;
     }
+    int channels[4] = {0, 1, 2, 3};
     DecodeDataSetting ctx;
     int32_t abortWord = 0;
     CGSensorDecoder decoder;
@@ -226,6 +234,31 @@ TEST(AccDecode, CraftedFrames) {
         AccRun run;
         EXPECT_EQ(run.decode(bus, c.mode), expected);
     }
+}
+
+// Lines in one byte of the state and spread over several take different paths.
+TEST(AccDecode, LinesOnOtherChannels) {
+    const int layouts[][4] = {{4, 7, 5, 6}, {9, 2, 20, 63}, {63, 0, 8, 17}};
+    for (const auto& layout : layouts)
+        for (const bool csHigh : {false, true})
+            for (const AccCase& c : accCases()) {
+                SCOPED_TRACE(std::string(c.name) + " on " + std::to_string(layout[0]) +
+                             (csHigh ? ", CS high" : ""));
+                const bool activeAtStart = std::string(c.name) == "frame active at the start";
+                AccBus bus(c.idleHigh, activeAtStart);
+                std::vector<AccItem> expected;
+                c.build(bus, &expected);
+                AccRun plain, moved;
+                std::copy(layout, layout + 4, moved.channels);
+                // Active high: the same traffic with CS inverted means the same frames.
+                const uint32_t mode = c.mode | (csHigh ? accmeter::kModeCsHigh : 0);
+                EXPECT_EQ(moved.decode(bus, mode), plain.decode(bus, mode));
+                if (!csHigh) {
+                    AccRun again;
+                    std::copy(layout, layout + 4, again.channels);
+                    EXPECT_EQ(again.decode(bus, c.mode), expected);
+                }
+            }
 }
 
 TEST(AccDecode, CsActiveHighAndSettingsErrors) {
