@@ -6,7 +6,10 @@
 #include "plugins/linecode/LineCodeCommon.h"
 
 #include <climits>
+#include <cstring>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 #include <utility>
 
 using namespace lineencode;
@@ -71,7 +74,7 @@ bool drawTrace(int outputCode, const uint32_t* cd, const int64_t* ps, int64_t co
 } // namespace lineencode
 
 bool VkEncode::collect(paSampleCursor& cursor) {
-    m_transitions.clear();
+    m_transitionCount = 0;
     constexpr int kBatch = 1024;
     int64_t positions[kBatch];
     static thread_local uint8_t states[kBatch][16];
@@ -83,59 +86,91 @@ bool VkEncode::collect(paSampleCursor& cursor) {
         const int n = cursor.nextChanges(positions, states, kBatch);
         if (n <= 0)
             break;
+        if (m_transitionCapacity - m_transitionCount < n)
+            growTransitions(n);
+        // The one watched line flips at nearly every change: each is written
+        // and counted when it moved the level.
+        int64_t* out = m_transitions.get() + m_transitionCount;
+        int64_t k = 0;
         for (int i = 0; i < n; ++i) {
             const int now = (states[i][byte] >> shift) & 1;
-            if (now != level)
-                m_transitions.push_back(positions[i]);
+            out[k] = positions[i];
+            k += now != level;
             level = now;
         }
+        m_transitionCount += k;
         if (!progress.update(positions[n - 1]))
             return false; // the host asked to stop
     }
     return true;
 }
 
+void VkEncode::growTransitions(int64_t n) {
+    int64_t capacity = m_transitionCapacity > 0 ? m_transitionCapacity : 4096;
+    while (capacity - m_transitionCount < n)
+        capacity *= 2;
+    std::unique_ptr<int64_t[]> grown(new int64_t[size_t(capacity)]);
+    if (m_transitionCount > 0)
+        memcpy(grown.get(), m_transitions.get(), size_t(m_transitionCount) * sizeof(int64_t));
+    m_transitions = std::move(grown);
+    m_transitionCapacity = capacity;
+}
+
 int64_t VkEncode::estimateBitTime(const DecodeDataSetting* c) const {
     const uint32_t mode = uint32_t(c->settingWords[linecode::kModeWord]);
     if (mode & kManualRate)
         return linecode::manualUnitInterval(c->sampleRate, c->settingWords[linecode::kRateWord]);
-    if (m_transitions.size() < 2)
+    if (m_transitionCount < 2)
         return 0; // no distance to measure
     // Distances in order of first appearance with their counts: short ones
-    // through a table, the rest through a map.
+    // through tables, the rest through a map. Neighbouring changes count into
+    // different lanes so that a run of equal distances is no chain of
+    // increments of one counter.
     constexpr int64_t kDirect = 4096;
-    std::vector<std::pair<int32_t, int64_t>> list;
-    std::vector<int32_t> slot(size_t(kDirect), -1);
-    std::unordered_map<int64_t, size_t> index;
-    for (size_t i = 1; i < m_transitions.size(); ++i) {
-        const int64_t d = m_transitions[i] - m_transitions[i - 1];
-        if (d >= 0 && d < kDirect) {
-            int32_t& k = slot[size_t(d)];
-            if (__builtin_expect(k < 0, 0)) {
-                k = int32_t(list.size());
-                list.emplace_back(int32_t(d), 0);
+    constexpr int kLanes = 4;
+    std::vector<int64_t> counts(size_t(kLanes * kDirect), 0);
+    std::vector<uint8_t> seen(size_t(kDirect), 0);
+    std::vector<int64_t> order;
+    std::unordered_map<int64_t, int64_t> far;
+    const int64_t* tr = m_transitions.get();
+    for (int64_t i = 1; i < m_transitionCount; ++i) {
+        const int64_t d = tr[i] - tr[i - 1];
+        if (uint64_t(d) < uint64_t(kDirect)) {
+            if (__builtin_expect(!seen[size_t(d)], 0)) {
+                seen[size_t(d)] = 1;
+                order.push_back(d);
             }
-            ++list[size_t(k)].second;
+            ++counts[size_t((i & (kLanes - 1)) * kDirect + d)];
             continue;
         }
         if (d > INT32_MAX)
             continue;
-        auto it = index.find(d);
-        if (it == index.end()) {
-            index.emplace(d, list.size());
-            list.emplace_back(int32_t(d), 1);
-        } else {
-            ++list[it->second].second;
-        }
+        const auto it = far.emplace(d, 0);
+        if (it.second)
+            order.push_back(d);
+        ++it.first->second;
     }
-    return linecode::mostFrequentUnit(list, int64_t(m_transitions.size()));
+    std::vector<std::pair<int32_t, int64_t>> list;
+    list.reserve(order.size());
+    for (const int64_t d : order) {
+        int64_t n = 0;
+        if (uint64_t(d) < uint64_t(kDirect)) {
+            for (int l = 0; l < kLanes; ++l)
+                n += counts[size_t(l * kDirect + d)];
+        } else {
+            n = far[d];
+        }
+        list.emplace_back(int32_t(d), n);
+    }
+    return linecode::mostFrequentUnit(list, m_transitionCount);
 }
 
 template <class Stretch> void VkEncode::stretches(Stretch encode) {
     int d = m_startLevel;
     int64_t e = m_start;
     const int64_t H = m_p >> 1;
-    for (const int64_t t : m_transitions) {
+    for (int64_t i = 0; i < m_transitionCount; ++i) {
+        const int64_t t = m_transitions[i];
         const int64_t x = t - e + H;
         const int64_t n = x >= 0 ? m_unit.quotient(x) : x / m_p;
         encode(d, n, t);
@@ -349,82 +384,151 @@ void VkEncode::encode(int code) {
     }
 }
 
+namespace {
+
+// Where the items of a Biphase Mark run go: straight into the arrays' room,
+// a chunk at a time, or through a local block where the arrays give no room.
+// Every item flips the level, so the codes are only the count's parity and
+// are filled per chunk.
+struct BmcSink {
+    static constexpr int64_t kChunk = 1 << 16;
+    static constexpr int kLocal = 4096;
+    paPositionArray& positions;
+    paCodeArray& codes;
+    int64_t* base = nullptr;
+    int64_t* out = nullptr;
+    int64_t* end = nullptr;
+    uint32_t* codeBase = nullptr;
+    uint32_t phase = 1; // the code of the next item
+    int64_t local[kLocal];
+    uint32_t localCodes[kLocal];
+
+    BmcSink(paPositionArray& p, paCodeArray& c) : positions(p), codes(c) {}
+
+    // Room for `need` (at most kLocal) more slots.
+    void ensure(int64_t need) {
+        if (__builtin_expect(end - out >= need, 1))
+            return;
+        refill();
+    }
+    void refill() __attribute__((noinline)) {
+        flush();
+        int64_t* p = positions.room(kChunk);
+        uint32_t* c = p ? codes.room(kChunk) : nullptr;
+        if (c) {
+            base = out = p;
+            end = p + kChunk;
+            codeBase = c;
+        } else {
+            base = out = local;
+            end = local + kLocal;
+            codeBase = localCodes;
+        }
+    }
+    void flush() {
+        const int64_t k = out - base;
+        if (!base)
+            return;
+        const uint32_t ph = phase;
+        for (int64_t i = 0; i < k; ++i)
+            codeBase[i] = ph ^ uint32_t(i & 1);
+        phase ^= uint32_t(k & 1);
+        if (base == local) {
+            positions.append(local, k);
+            codes.append(localCodes, k);
+        } else {
+            positions.commitTo(out);
+            codes.commitTo(codeBase + k);
+        }
+        base = out = end = nullptr;
+    }
+};
+
+} // namespace
+
 void VkEncode::encodeBiphaseMark() {
-    // A change at every bit start and, for a 1, in its middle. The items
-    // gather in a block that goes to the arrays whole: per stretch the calls
-    // cost more than the items.
-    constexpr int kBlock = 4096;
-    int64_t pos[kBlock];
-    uint32_t cd[kBlock];
-    int k = 0;
-    const auto flush = [&] {
-        positions.append(pos, k);
-        codes.append(cd, k);
-        k = 0;
-    };
+    // A change at every bit start and, for a 1, in its middle: every item
+    // flips the level. A stretch of up to eight items is written as eight
+    // slots from a table of offsets and the count moves by its items, so the
+    // bit counts of random data choose no branch.
     const int64_t P = m_p, H = P >> 1;
-    uint32_t o = 0;
+    int64_t offsets[2][8];
+    for (int j = 0; j < 8; ++j) {
+        offsets[0][j] = j * P;
+        offsets[1][j] = (j >> 1) * P + (j & 1) * H;
+    }
+    constexpr int64_t kPiece = 2000; // bits of a long stretch per room check
+    auto sink = std::make_unique<BmcSink>(positions, codes);
+    const paDivider unit = m_unit;
     int d = m_startLevel;
     int64_t e = m_start;
     int64_t last = m_lastPosition;
-    for (const int64_t t : m_transitions) {
+    const int64_t* tr = m_transitions.get();
+    const int64_t* const trEnd = tr + m_transitionCount;
+    int64_t* out = nullptr;
+    int64_t* end = nullptr;
+    for (; tr != trEnd; ++tr) {
+        const int64_t t = *tr;
         const int64_t x = t - e + H;
-        const int64_t n = x >= 0 ? m_unit.quotient(x) : x / P;
+        const int64_t n = x >= 0 ? unit.quotient(x) : x / P;
         int64_t b = t - n * P;
-        if (n > 0 && b < last) {
-            // The first bit rounded to start before the last item: it starts there.
-            if (k + 2 > kBlock)
-                flush();
-            o ^= 1u;
-            pos[k] = last;
-            cd[k++] = o;
-            if (d) {
-                o ^= 1u;
-                pos[k] = b + H < last ? last : b + H;
-                cd[k++] = o;
+        const int64_t c = n << d;
+        if (__builtin_expect(uint64_t(c - 1) < 8 && b >= last, 1)) {
+            if (__builtin_expect(end - out < 8, 0)) {
+                sink->out = out;
+                sink->refill();
+                out = sink->out;
+                end = sink->end;
             }
-            b += P;
-            for (int64_t j = 1; j < n; ++j, b += P) {
-                if (k + 2 > kBlock)
-                    flush();
-                o ^= 1u;
-                pos[k] = b;
-                cd[k++] = o;
+            const int64_t* off = offsets[d];
+            for (int j = 0; j < 8; ++j)
+                out[j] = b + off[j];
+            out += c;
+            // The last item: the start of the stretch's last bit, or its middle for ones.
+            last = t - P + (d ? H : 0);
+        } else if (n > 0) {
+            sink->out = out;
+            int64_t j = 0;
+            if (b < last) {
+                // The first bit rounded to start before the last item: it starts there.
+                sink->ensure(2);
+                *sink->out++ = last;
+                if (d)
+                    *sink->out++ = b + H < last ? last : b + H;
+                b += P;
+                j = 1;
+            }
+            while (j < n) {
+                const int64_t piece = n - j < kPiece ? n - j : kPiece;
+                sink->ensure(2 * piece);
+                int64_t* o = sink->out;
                 if (d) {
-                    o ^= 1u;
-                    pos[k] = b + H;
-                    cd[k++] = o;
+                    for (int64_t i = 0; i < piece; ++i, b += P) {
+                        *o++ = b;
+                        *o++ = b + H;
+                    }
+                } else {
+                    for (int64_t i = 0; i < piece; ++i, b += P)
+                        *o++ = b;
                 }
+                sink->out = o;
+                j += piece;
             }
-        } else if (d) {
-            for (int64_t j = 0; j < n; ++j, b += P) {
-                if (k + 2 > kBlock)
-                    flush();
-                pos[k] = b;
-                cd[k++] = o ^ 1u;
-                pos[k] = b + H;
-                cd[k++] = o;
-            }
-        } else {
-            for (int64_t j = 0; j < n; ++j, b += P) {
-                if (k + 1 > kBlock)
-                    flush();
-                o ^= 1u;
-                pos[k] = b;
-                cd[k++] = o;
-            }
+            if (sink->out != sink->base)
+                last = sink->out[-1];
+            out = sink->out;
+            end = sink->end;
         }
-        if (k > 0)
-            last = pos[k - 1];
-        d = 1 - d;
+        d ^= 1;
         e = t;
     }
-    flush();
+    sink->out = out;
+    sink->flush();
     m_lastPosition = last;
 }
 
 void VkEncode::decode(DecodeDataSetting* c) {
-    m_transitions.clear();
+    m_transitionCount = 0;
     m_symbols = 0;
     m_lastPosition = 0;
     m_stopped = false;
@@ -444,8 +548,8 @@ void VkEncode::decode(DecodeDataSetting* c) {
     cursor.seek(m_start, state);
     if (!collect(cursor))
         return;
-    m_p = m_transitions.empty() ? 0 : estimateBitTime(c);
-    if (!m_transitions.empty() && m_p <= 0) {
+    m_p = m_transitionCount == 0 ? 0 : estimateBitTime(c);
+    if (m_transitionCount > 0 && m_p <= 0) {
         // A rate of 0 or above the sample rate gives no bit to cut the data into.
         bitTimeMissing = true;
         vqplugin::showDecodeMessage("Line Encoding",
