@@ -446,82 +446,134 @@ struct BmcSink {
 
 } // namespace
 
+namespace {
+
+struct BmcRun {
+    int64_t P, H;
+    paDivider unit;
+    int64_t offsets[2][8]; // the items of a stretch from its first bit start
+    BmcSink* sink;
+    int64_t* out;
+    int64_t* end;
+    int64_t last; // the position of the last item
+};
+
+// A stretch that is long, rounds to no bit or to start before the last item.
+void bmcRare(BmcRun& r, int64_t b, int64_t n, int d) __attribute__((noinline));
+void bmcRare(BmcRun& r, int64_t b, int64_t n, int d) {
+    if (n <= 0)
+        return;
+    constexpr int64_t kPiece = 2000; // bits per room check
+    BmcSink& sink = *r.sink;
+    const int64_t P = r.P, H = r.H;
+    sink.out = r.out;
+    int64_t j = 0;
+    if (b < r.last) {
+        // The first bit rounded to start before the last item: it starts there.
+        sink.ensure(2);
+        *sink.out++ = r.last;
+        if (d)
+            *sink.out++ = b + H < r.last ? r.last : b + H;
+        b += P;
+        j = 1;
+    }
+    while (j < n) {
+        const int64_t piece = n - j < kPiece ? n - j : kPiece;
+        sink.ensure(2 * piece);
+        int64_t* o = sink.out;
+        if (d) {
+            for (int64_t i = 0; i < piece; ++i, b += P) {
+                *o++ = b;
+                *o++ = b + H;
+            }
+        } else {
+            for (int64_t i = 0; i < piece; ++i, b += P)
+                *o++ = b;
+        }
+        sink.out = o;
+        j += piece;
+    }
+    r.last = sink.out[-1];
+    r.out = sink.out;
+    r.end = sink.end;
+}
+
+void bmcRefill(BmcRun& r) __attribute__((noinline));
+void bmcRefill(BmcRun& r) {
+    r.sink->out = r.out;
+    r.sink->refill();
+    r.out = r.sink->out;
+    r.end = r.sink->end;
+}
+
+// The stretch of level D from transition e to transition t. Up to eight
+// items go out as eight slots and the count moves by the stretch's items, so
+// the bit counts of random data choose no branch.
+template <int D>
+inline __attribute__((always_inline)) void bmcStretch(BmcRun& r, int64_t e, int64_t t, int64_t*& out,
+                                                      int64_t*& end, int64_t& last) {
+    const int64_t x = t - e + r.H;
+    const int64_t n = x >= 0 ? r.unit.quotient(x) : x / r.P;
+    const int64_t b = t - n * r.P;
+    const int64_t c = n << D;
+    if (__builtin_expect(uint64_t(c - 1) < 8 && b >= last, 1)) {
+        if (__builtin_expect(end - out < 8, 0)) {
+            r.out = out;
+            bmcRefill(r);
+            out = r.out;
+            end = r.end;
+        }
+        const int64_t* off = r.offsets[D];
+        for (int j = 0; j < 8; ++j)
+            out[j] = b + off[j];
+        out += c;
+        // The start of the stretch's last bit, or its middle for ones.
+        last = t - r.P + (D ? r.H : 0);
+        return;
+    }
+    r.out = out;
+    r.last = last;
+    bmcRare(r, b, n, D);
+    out = r.out;
+    end = r.end;
+    last = r.last;
+}
+
+} // namespace
+
 void VkEncode::encodeBiphaseMark() {
     // A change at every bit start and, for a 1, in its middle: every item
-    // flips the level. A stretch of up to eight items is written as eight
-    // slots from a table of offsets and the count moves by its items, so the
-    // bit counts of random data choose no branch.
-    const int64_t P = m_p, H = P >> 1;
-    int64_t offsets[2][8];
-    for (int j = 0; j < 8; ++j) {
-        offsets[0][j] = j * P;
-        offsets[1][j] = (j >> 1) * P + (j & 1) * H;
-    }
-    constexpr int64_t kPiece = 2000; // bits of a long stretch per room check
+    // flips the level. The stretches alternate in level, so they go in pairs
+    // of a 0 and a 1 stretch, each with its own table.
     auto sink = std::make_unique<BmcSink>(positions, codes);
-    const paDivider unit = m_unit;
-    int d = m_startLevel;
-    int64_t e = m_start;
-    int64_t last = m_lastPosition;
-    const int64_t* tr = m_transitions.get();
-    const int64_t* const trEnd = tr + m_transitionCount;
+    BmcRun r;
+    r.P = m_p;
+    r.H = m_p >> 1;
+    r.unit = m_unit;
+    for (int j = 0; j < 8; ++j) {
+        r.offsets[0][j] = j * r.P;
+        r.offsets[1][j] = (j >> 1) * r.P + (j & 1) * r.H;
+    }
+    r.sink = sink.get();
     int64_t* out = nullptr;
     int64_t* end = nullptr;
-    for (; tr != trEnd; ++tr) {
-        const int64_t t = *tr;
-        const int64_t x = t - e + H;
-        const int64_t n = x >= 0 ? unit.quotient(x) : x / P;
-        int64_t b = t - n * P;
-        const int64_t c = n << d;
-        if (__builtin_expect(uint64_t(c - 1) < 8 && b >= last, 1)) {
-            if (__builtin_expect(end - out < 8, 0)) {
-                sink->out = out;
-                sink->refill();
-                out = sink->out;
-                end = sink->end;
-            }
-            const int64_t* off = offsets[d];
-            for (int j = 0; j < 8; ++j)
-                out[j] = b + off[j];
-            out += c;
-            // The last item: the start of the stretch's last bit, or its middle for ones.
-            last = t - P + (d ? H : 0);
-        } else if (n > 0) {
-            sink->out = out;
-            int64_t j = 0;
-            if (b < last) {
-                // The first bit rounded to start before the last item: it starts there.
-                sink->ensure(2);
-                *sink->out++ = last;
-                if (d)
-                    *sink->out++ = b + H < last ? last : b + H;
-                b += P;
-                j = 1;
-            }
-            while (j < n) {
-                const int64_t piece = n - j < kPiece ? n - j : kPiece;
-                sink->ensure(2 * piece);
-                int64_t* o = sink->out;
-                if (d) {
-                    for (int64_t i = 0; i < piece; ++i, b += P) {
-                        *o++ = b;
-                        *o++ = b + H;
-                    }
-                } else {
-                    for (int64_t i = 0; i < piece; ++i, b += P)
-                        *o++ = b;
-                }
-                sink->out = o;
-                j += piece;
-            }
-            if (sink->out != sink->base)
-                last = sink->out[-1];
-            out = sink->out;
-            end = sink->end;
-        }
-        d ^= 1;
-        e = t;
+    int64_t last = m_lastPosition;
+    const int64_t* tr = m_transitions.get();
+    const int64_t count = m_transitionCount;
+    int64_t i = 0;
+    int64_t e = m_start;
+    if (count > 0 && m_startLevel) {
+        bmcStretch<1>(r, e, tr[0], out, end, last);
+        e = tr[0];
+        i = 1;
     }
+    for (; i + 1 < count; i += 2) {
+        bmcStretch<0>(r, e, tr[i], out, end, last);
+        bmcStretch<1>(r, tr[i], tr[i + 1], out, end, last);
+        e = tr[i + 1];
+    }
+    if (i < count)
+        bmcStretch<0>(r, e, tr[i], out, end, last);
     sink->out = out;
     sink->flush();
     m_lastPosition = last;
