@@ -73,7 +73,61 @@ bool drawTrace(int outputCode, const uint32_t* cd, const int64_t* ps, int64_t co
 
 } // namespace lineencode
 
-bool VkEncode::collect(paSampleCursor& cursor) {
+namespace lineencode {
+
+// The distances between neighbouring level changes, in order of first
+// appearance with their counts: short ones through tables, the rest through a
+// map. Neighbouring changes count into different lanes so that a run of
+// equal distances is no chain of increments of one counter.
+struct DistanceCount {
+    static constexpr int64_t kDirect = 4096;
+    static constexpr int kLanes = 4;
+    std::vector<int64_t> counts = std::vector<int64_t>(size_t(kLanes * kDirect), 0);
+    std::vector<uint8_t> seen = std::vector<uint8_t>(size_t(kDirect), 0);
+    std::vector<int64_t> order;
+    std::unordered_map<int64_t, int64_t> far;
+
+    void add(int64_t d, int64_t lane) {
+        if (__builtin_expect(uint64_t(d) < uint64_t(kDirect) && seen[size_t(d)], 1)) {
+            ++counts[size_t((lane & (kLanes - 1)) * kDirect + d)];
+            return;
+        }
+        addRare(d, lane);
+    }
+    void addRare(int64_t d, int64_t lane) __attribute__((noinline)) {
+        if (uint64_t(d) < uint64_t(kDirect)) {
+            seen[size_t(d)] = 1;
+            order.push_back(d);
+            ++counts[size_t((lane & (kLanes - 1)) * kDirect + d)];
+            return;
+        }
+        if (d > INT32_MAX)
+            return;
+        const auto it = far.emplace(d, 0);
+        if (it.second)
+            order.push_back(d);
+        ++it.first->second;
+    }
+    std::vector<std::pair<int32_t, int64_t>> list() {
+        std::vector<std::pair<int32_t, int64_t>> out;
+        out.reserve(order.size());
+        for (const int64_t d : order) {
+            int64_t n = 0;
+            if (uint64_t(d) < uint64_t(kDirect)) {
+                for (int l = 0; l < kLanes; ++l)
+                    n += counts[size_t(l * kDirect + d)];
+            } else {
+                n = far[d];
+            }
+            out.emplace_back(int32_t(d), n);
+        }
+        return out;
+    }
+};
+
+} // namespace lineencode
+
+bool VkEncode::collect(paSampleCursor& cursor, DistanceCount* distances) {
     m_transitionCount = 0;
     constexpr int kBatch = 1024;
     int64_t positions[kBatch];
@@ -82,6 +136,7 @@ bool VkEncode::collect(paSampleCursor& cursor) {
     int level = m_startLevel;
     const int ch = cursor.context()->roleChannels[0];
     const int byte = ch / 8, shift = ch % 8;
+    int64_t previous = 0;
     for (;;) {
         const int n = cursor.nextChanges(positions, states, kBatch);
         if (n <= 0)
@@ -92,11 +147,27 @@ bool VkEncode::collect(paSampleCursor& cursor) {
         // and counted when it moved the level.
         int64_t* out = m_transitions.get() + m_transitionCount;
         int64_t k = 0;
-        for (int i = 0; i < n; ++i) {
-            const int now = (states[i][byte] >> shift) & 1;
-            out[k] = positions[i];
-            k += now != level;
-            level = now;
+        if (distances) {
+            // Auto-Detect counts the distances while the batch is at hand.
+            for (int i = 0; i < n; ++i) {
+                const int now = (states[i][byte] >> shift) & 1;
+                const int64_t t = positions[i];
+                out[k] = t;
+                if (now != level) {
+                    if (__builtin_expect(m_transitionCount + k > 0, 1))
+                        distances->add(t - previous, k);
+                    previous = t;
+                    ++k;
+                }
+                level = now;
+            }
+        } else {
+            for (int i = 0; i < n; ++i) {
+                const int now = (states[i][byte] >> shift) & 1;
+                out[k] = positions[i];
+                k += now != level;
+                level = now;
+            }
         }
         m_transitionCount += k;
         if (!progress.update(positions[n - 1]))
@@ -116,53 +187,13 @@ void VkEncode::growTransitions(int64_t n) {
     m_transitionCapacity = capacity;
 }
 
-int64_t VkEncode::estimateBitTime(const DecodeDataSetting* c) const {
+int64_t VkEncode::estimateBitTime(const DecodeDataSetting* c, DistanceCount* distances) const {
     const uint32_t mode = uint32_t(c->settingWords[linecode::kModeWord]);
     if (mode & kManualRate)
         return linecode::manualUnitInterval(c->sampleRate, c->settingWords[linecode::kRateWord]);
-    if (m_transitionCount < 2)
+    if (m_transitionCount < 2 || !distances)
         return 0; // no distance to measure
-    // Distances in order of first appearance with their counts: short ones
-    // through tables, the rest through a map. Neighbouring changes count into
-    // different lanes so that a run of equal distances is no chain of
-    // increments of one counter.
-    constexpr int64_t kDirect = 4096;
-    constexpr int kLanes = 4;
-    std::vector<int64_t> counts(size_t(kLanes * kDirect), 0);
-    std::vector<uint8_t> seen(size_t(kDirect), 0);
-    std::vector<int64_t> order;
-    std::unordered_map<int64_t, int64_t> far;
-    const int64_t* tr = m_transitions.get();
-    for (int64_t i = 1; i < m_transitionCount; ++i) {
-        const int64_t d = tr[i] - tr[i - 1];
-        if (uint64_t(d) < uint64_t(kDirect)) {
-            if (__builtin_expect(!seen[size_t(d)], 0)) {
-                seen[size_t(d)] = 1;
-                order.push_back(d);
-            }
-            ++counts[size_t((i & (kLanes - 1)) * kDirect + d)];
-            continue;
-        }
-        if (d > INT32_MAX)
-            continue;
-        const auto it = far.emplace(d, 0);
-        if (it.second)
-            order.push_back(d);
-        ++it.first->second;
-    }
-    std::vector<std::pair<int32_t, int64_t>> list;
-    list.reserve(order.size());
-    for (const int64_t d : order) {
-        int64_t n = 0;
-        if (uint64_t(d) < uint64_t(kDirect)) {
-            for (int l = 0; l < kLanes; ++l)
-                n += counts[size_t(l * kDirect + d)];
-        } else {
-            n = far[d];
-        }
-        list.emplace_back(int32_t(d), n);
-    }
-    return linecode::mostFrequentUnit(list, m_transitionCount);
+    return linecode::mostFrequentUnit(distances->list(), m_transitionCount);
 }
 
 template <class Stretch> void VkEncode::stretches(Stretch encode) {
@@ -598,9 +629,12 @@ void VkEncode::decode(DecodeDataSetting* c) {
     cursor.seek(m_start, state);
     m_startLevel = (state[channel / 8] >> (channel % 8)) & 1;
     cursor.seek(m_start, state);
-    if (!collect(cursor))
+    std::unique_ptr<DistanceCount> distances;
+    if (!(uint32_t(c->settingWords[linecode::kModeWord]) & kManualRate))
+        distances.reset(new DistanceCount);
+    if (!collect(cursor, distances.get()))
         return;
-    m_p = m_transitionCount == 0 ? 0 : estimateBitTime(c);
+    m_p = m_transitionCount == 0 ? 0 : estimateBitTime(c, distances.get());
     if (m_transitionCount > 0 && m_p <= 0) {
         // A rate of 0 or above the sample rate gives no bit to cut the data into.
         bitTimeMissing = true;

@@ -16,6 +16,8 @@ struct VqG_XScale;
 
 namespace lineencode {
 
+struct DistanceCount;
+
 enum OutputCode {
     kNrziOne = 0,
     kNrziZero = 1,
@@ -72,8 +74,8 @@ public:
     bool bitTimeMissing = false;
 
 private:
-    bool collect(paSampleCursor& cursor);
-    int64_t estimateBitTime(const DecodeDataSetting* context) const;
+    bool collect(paSampleCursor& cursor, lineencode::DistanceCount* distances);
+    int64_t estimateBitTime(const DecodeDataSetting* context, lineencode::DistanceCount* distances) const;
     // An item is never placed before the one before it (a bit rounded to
     // start before the range or the previous transition).
     void put(int64_t position, uint32_t code) {

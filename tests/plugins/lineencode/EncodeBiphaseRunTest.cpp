@@ -1,7 +1,8 @@
 // Biphase Mark over long jittered lines against the rule written item by
 // item: stretches that round to start before the last item or to no bit,
 // stretches longer than the encoder's pieces and chunks, and enough items to
-// cross the chunks in which the encoder takes room in the arrays.
+// cross the chunks in which the encoder takes room in the arrays; with
+// Auto-Detect over short and long distances.
 #include "EncodeKit.h"
 #include "plugins/linecode/LineCodeCommon.h"
 
@@ -22,12 +23,15 @@ struct BiphaseRunCase {
     int longEvery;    // one stretch in this many is long (0: none)
     int64_t longBits; // the length of a long stretch
     int stretches;
+    bool autoDetect = false; // the bit time found from the line (rate unused)
 };
 
 const BiphaseRunCase kBiphaseRunCases[] = {
     {"OddBitTimeJittered", 14285714, 7, 3, 0, 0, 60000},
     {"EvenBitTimeExact", 10000000, 10, 0, 0, 0, 50000},
     {"LongStretches", 10000000, 10, 2, 50, 41000, 400},
+    {"EvenBitTimeAutoDetect", 0, 10, 0, 0, 0, 50000, true},
+    {"LongStretchesAutoDetect", 0, 10, 0, 50, 41000, 400, true},
 };
 
 class BiphaseRun : public ::testing::TestWithParam<BiphaseRunCase> {};
@@ -74,7 +78,7 @@ TEST_P(BiphaseRun, AgreesWithTheRuleItemByItem) {
     }
     ASSERT_GT(want.size(), size_t(3 << 16));
 
-    const Encoded got = encode(kBiphaseMark, k.rate);
+    const Encoded got = encode(kBiphaseMark, k.rate, k.autoDetect);
     ASSERT_EQ(got.positions.size(), want.size() + 1);
     for (size_t i = 0; i < want.size(); ++i) {
         ASSERT_EQ(got.positions[i], want[i]) << "item " << i;
