@@ -483,6 +483,9 @@ struct BmcRun {
     int64_t P, H;
     paDivider unit;
     int64_t offsets[2][8]; // the items of a stretch from its first bit start
+    // The bits of a stretch by its length, for the short lengths.
+    static constexpr int kBitTable = 4096;
+    int32_t bits[kBitTable];
     BmcSink* sink;
     int64_t* out;
     int64_t* end;
@@ -543,8 +546,14 @@ void bmcRefill(BmcRun& r) {
 template <int D>
 inline __attribute__((always_inline)) void bmcStretch(BmcRun& r, int64_t e, int64_t t, int64_t*& out,
                                                       int64_t*& end, int64_t& last) {
-    const int64_t x = t - e + r.H;
-    const int64_t n = x >= 0 ? r.unit.quotient(x) : x / r.P;
+    const int64_t dist = t - e;
+    int64_t n;
+    if (__builtin_expect(uint64_t(dist) < uint64_t(BmcRun::kBitTable), 1)) {
+        n = r.bits[dist];
+    } else {
+        const int64_t x = dist + r.H;
+        n = x >= 0 ? r.unit.quotient(x) : x / r.P;
+    }
     const int64_t b = t - n * r.P;
     const int64_t c = n << D;
     if (__builtin_expect(uint64_t(c - 1) < 8 && b >= last, 1)) {
@@ -577,7 +586,8 @@ void VkEncode::encodeBiphaseMark() {
     // flips the level. The stretches alternate in level, so they go in pairs
     // of a 0 and a 1 stretch, each with its own table.
     auto sink = std::make_unique<BmcSink>(positions, codes);
-    BmcRun r;
+    auto run = std::make_unique<BmcRun>();
+    BmcRun& r = *run;
     r.P = m_p;
     r.H = m_p >> 1;
     r.unit = m_unit;
@@ -585,6 +595,8 @@ void VkEncode::encodeBiphaseMark() {
         r.offsets[0][j] = j * r.P;
         r.offsets[1][j] = (j >> 1) * r.P + (j & 1) * r.H;
     }
+    for (int j = 0; j < BmcRun::kBitTable; ++j)
+        r.bits[j] = int32_t(r.unit.quotient(j + r.H));
     r.sink = sink.get();
     int64_t* out = nullptr;
     int64_t* end = nullptr;
