@@ -87,13 +87,7 @@ struct DistanceCount {
     std::vector<int64_t> order;
     std::unordered_map<int64_t, int64_t> far;
 
-    void add(int64_t d, int64_t lane) {
-        if (__builtin_expect(uint64_t(d) < uint64_t(kDirect) && seen[size_t(d)], 1)) {
-            ++counts[size_t((lane & (kLanes - 1)) * kDirect + d)];
-            return;
-        }
-        addRare(d, lane);
-    }
+    // A distance not yet seen or not short.
     void addRare(int64_t d, int64_t lane) __attribute__((noinline)) {
         if (uint64_t(d) < uint64_t(kDirect)) {
             seen[size_t(d)] = 1;
@@ -148,14 +142,23 @@ bool VkEncode::collect(paSampleCursor& cursor, DistanceCount* distances) {
         int64_t* out = m_transitions.get() + m_transitionCount;
         int64_t k = 0;
         if (distances) {
-            // Auto-Detect counts the distances while the batch is at hand.
+            // Auto-Detect counts the distances while the batch is at hand,
+            // through locals the stores cannot alias.
+            int64_t* const counts = distances->counts.data();
+            const uint8_t* const seen = distances->seen.data();
+            bool counting = m_transitionCount > 0;
             for (int i = 0; i < n; ++i) {
                 const int now = (states[i][byte] >> shift) & 1;
                 const int64_t t = positions[i];
                 out[k] = t;
                 if (now != level) {
-                    if (__builtin_expect(m_transitionCount + k > 0, 1))
-                        distances->add(t - previous, k);
+                    const int64_t d = t - previous;
+                    if (__builtin_expect(
+                            counting && uint64_t(d) < uint64_t(DistanceCount::kDirect) && seen[d], 1))
+                        ++counts[(k & (DistanceCount::kLanes - 1)) * DistanceCount::kDirect + d];
+                    else if (counting)
+                        distances->addRare(d, k);
+                    counting = true;
                     previous = t;
                     ++k;
                 }
