@@ -485,7 +485,7 @@ namespace {
 struct BmcRun {
     int64_t P, H;
     paDivider unit;
-    int64_t offsets[2][8]; // the items of a stretch from its first bit start
+    int64_t offsets[2][16]; // the items of a stretch from its first bit start
     // The bits of a stretch by its length, for the short lengths.
     static constexpr int kBitTable = 4096;
     int32_t bits[kBitTable];
@@ -544,8 +544,8 @@ void bmcRefill(BmcRun& r) {
 }
 
 // The stretch of level D from transition e to transition t. Up to eight
-// items go out as eight slots and the count moves by the stretch's items, so
-// the bit counts of random data choose no branch.
+// items go out as eight slots (up to sixteen as sixteen) and the count moves
+// by the stretch's items, so the bit counts of random data choose no branch.
 template <int D>
 inline __attribute__((always_inline)) void bmcStretch(BmcRun& r, int64_t e, int64_t t, int64_t*& out,
                                                       int64_t*& end, int64_t& last) {
@@ -559,8 +559,8 @@ inline __attribute__((always_inline)) void bmcStretch(BmcRun& r, int64_t e, int6
     }
     const int64_t b = t - n * r.P;
     const int64_t c = n << D;
-    if (__builtin_expect(uint64_t(c - 1) < 8 && b >= last, 1)) {
-        if (__builtin_expect(end - out < 8, 0)) {
+    if (__builtin_expect(uint64_t(c - 1) < 16 && b >= last, 1)) {
+        if (__builtin_expect(end - out < 16, 0)) {
             r.out = out;
             bmcRefill(r);
             out = r.out;
@@ -569,6 +569,10 @@ inline __attribute__((always_inline)) void bmcStretch(BmcRun& r, int64_t e, int6
         const int64_t* off = r.offsets[D];
         for (int j = 0; j < 8; ++j)
             out[j] = b + off[j];
+        if (__builtin_expect(c > 8, 0)) {
+            for (int j = 8; j < 16; ++j)
+                out[j] = b + off[j];
+        }
         out += c;
         // The start of the stretch's last bit, or its middle for ones.
         last = t - r.P + (D ? r.H : 0);
@@ -594,7 +598,7 @@ void VkEncode::encodeBiphaseMark() {
     r.P = m_p;
     r.H = m_p >> 1;
     r.unit = m_unit;
-    for (int j = 0; j < 8; ++j) {
+    for (int j = 0; j < 16; ++j) {
         r.offsets[0][j] = j * r.P;
         r.offsets[1][j] = (j >> 1) * r.P + (j & 1) * r.H;
     }

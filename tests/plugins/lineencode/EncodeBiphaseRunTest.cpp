@@ -24,12 +24,14 @@ struct BiphaseRunCase {
     int64_t longBits; // the length of a long stretch
     int stretches;
     bool autoDetect = false; // the bit time found from the line (rate unused)
+    int maxBits = 5;         // the most bits of a short stretch
 };
 
 const BiphaseRunCase kBiphaseRunCases[] = {
     {"OddBitTimeJittered", 14285714, 7, 3, 0, 0, 60000},
     {"EvenBitTimeExact", 10000000, 10, 0, 0, 0, 50000},
     {"LongStretches", 10000000, 10, 2, 50, 41000, 400},
+    {"MediumStretches", 14285714, 7, 3, 0, 0, 30000, false, 17},
     {"EvenBitTimeAutoDetect", 0, 10, 0, 0, 0, 50000, true},
     {"LongStretchesAutoDetect", 0, 10, 0, 50, 41000, 400, true},
 };
@@ -44,7 +46,7 @@ TEST_P(BiphaseRun, AgreesWithTheRuleItemByItem) {
     std::vector<int64_t> edges;
     int64_t nominal = 0;
     for (int s = 0; s < k.stretches; ++s) {
-        int64_t bits = 1 + int64_t(rng() % 5);
+        int64_t bits = 1 + int64_t(rng() % uint32_t(k.maxBits));
         if (k.longEvery > 0 && s % k.longEvery == 7)
             bits = k.longBits;
         nominal += bits * P;
