@@ -500,7 +500,7 @@ void bmcRare(BmcRun& r, int64_t b, int64_t n, int d) __attribute__((noinline));
 void bmcRare(BmcRun& r, int64_t b, int64_t n, int d) {
     if (n <= 0)
         return;
-    constexpr int64_t kPiece = 2000; // bits per room check
+    constexpr int64_t kBatchBits = 2000; // bits per room check
     BmcSink& sink = *r.sink;
     const int64_t P = r.P, H = r.H;
     sink.out = r.out;
@@ -515,20 +515,20 @@ void bmcRare(BmcRun& r, int64_t b, int64_t n, int d) {
         j = 1;
     }
     while (j < n) {
-        const int64_t piece = n - j < kPiece ? n - j : kPiece;
-        sink.ensure(2 * piece);
+        const int64_t batch = n - j < kBatchBits ? n - j : kBatchBits;
+        sink.ensure(2 * batch);
         int64_t* o = sink.out;
         if (d) {
-            for (int64_t i = 0; i < piece; ++i, b += P) {
+            for (int64_t i = 0; i < batch; ++i, b += P) {
                 *o++ = b;
                 *o++ = b + H;
             }
         } else {
-            for (int64_t i = 0; i < piece; ++i, b += P)
+            for (int64_t i = 0; i < batch; ++i, b += P)
                 *o++ = b;
         }
         sink.out = o;
-        j += piece;
+        j += batch;
     }
     r.last = sink.out[-1];
     r.out = sink.out;

@@ -1,6 +1,6 @@
 // Biphase Mark over long jittered lines against the rule written item by
 // item: stretches that round to start before the last item or to no bit,
-// stretches longer than the encoder's pieces and chunks, and enough items to
+// stretches longer than the encoder's batches and chunks, and enough items to
 // cross the chunks in which the encoder takes room in the arrays; with
 // Auto-Detect over short and long distances.
 #include "EncodeKit.h"
