@@ -6,7 +6,10 @@
 #include "plugins/linecode/LineCodeCommon.h"
 
 #include <climits>
+#include <cstring>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 #include <utility>
 
 using namespace lineencode;
@@ -70,8 +73,56 @@ bool drawTrace(int outputCode, const uint32_t* cd, const int64_t* ps, int64_t co
 
 } // namespace lineencode
 
-bool VkEncode::collect(paSampleCursor& cursor) {
-    m_transitions.clear();
+namespace lineencode {
+
+// The distances between neighbouring level changes, in order of first
+// appearance with their counts: short ones through tables, the rest through a
+// map. Neighbouring changes count into different lanes so that a run of
+// equal distances is no chain of increments of one counter.
+struct DistanceCount {
+    static constexpr int64_t kDirect = 4096;
+    static constexpr int kLanes = 4;
+    std::vector<int64_t> counts = std::vector<int64_t>(size_t(kLanes * kDirect), 0);
+    std::vector<uint8_t> seen = std::vector<uint8_t>(size_t(kDirect), 0);
+    std::vector<int64_t> order;
+    std::unordered_map<int64_t, int64_t> far;
+
+    // A distance not yet seen or not short.
+    void addRare(int64_t d, int64_t lane) __attribute__((noinline)) {
+        if (uint64_t(d) < uint64_t(kDirect)) {
+            seen[size_t(d)] = 1;
+            order.push_back(d);
+            ++counts[size_t((lane & (kLanes - 1)) * kDirect + d)];
+            return;
+        }
+        if (d > INT32_MAX)
+            return;
+        const auto it = far.emplace(d, 0);
+        if (it.second)
+            order.push_back(d);
+        ++it.first->second;
+    }
+    std::vector<std::pair<int32_t, int64_t>> list() {
+        std::vector<std::pair<int32_t, int64_t>> out;
+        out.reserve(order.size());
+        for (const int64_t d : order) {
+            int64_t n = 0;
+            if (uint64_t(d) < uint64_t(kDirect)) {
+                for (int l = 0; l < kLanes; ++l)
+                    n += counts[size_t(l * kDirect + d)];
+            } else {
+                n = far[d];
+            }
+            out.emplace_back(int32_t(d), n);
+        }
+        return out;
+    }
+};
+
+} // namespace lineencode
+
+bool VkEncode::collect(paSampleCursor& cursor, DistanceCount* distances) {
+    m_transitionCount = 0;
     constexpr int kBatch = 1024;
     int64_t positions[kBatch];
     static thread_local uint8_t states[kBatch][16];
@@ -79,63 +130,81 @@ bool VkEncode::collect(paSampleCursor& cursor) {
     int level = m_startLevel;
     const int ch = cursor.context()->roleChannels[0];
     const int byte = ch / 8, shift = ch % 8;
+    int64_t previous = 0;
     for (;;) {
         const int n = cursor.nextChanges(positions, states, kBatch);
         if (n <= 0)
             break;
-        for (int i = 0; i < n; ++i) {
-            const int now = (states[i][byte] >> shift) & 1;
-            if (now != level)
-                m_transitions.push_back(positions[i]);
-            level = now;
+        if (m_transitionCapacity - m_transitionCount < n)
+            growTransitions(n);
+        // The one watched line flips at nearly every change: each is written
+        // and counted when it moved the level.
+        int64_t* out = m_transitions.get() + m_transitionCount;
+        int64_t k = 0;
+        if (distances) {
+            // Auto-Detect counts the distances while the batch is at hand,
+            // through locals the stores cannot alias.
+            int64_t* const counts = distances->counts.data();
+            const uint8_t* const seen = distances->seen.data();
+            bool counting = m_transitionCount > 0;
+            for (int i = 0; i < n; ++i) {
+                const int now = (states[i][byte] >> shift) & 1;
+                const int64_t t = positions[i];
+                out[k] = t;
+                if (now != level) {
+                    const int64_t d = t - previous;
+                    if (__builtin_expect(
+                            counting && uint64_t(d) < uint64_t(DistanceCount::kDirect) && seen[d], 1))
+                        ++counts[(k & (DistanceCount::kLanes - 1)) * DistanceCount::kDirect + d];
+                    else if (counting)
+                        distances->addRare(d, k);
+                    counting = true;
+                    previous = t;
+                    ++k;
+                }
+                level = now;
+            }
+        } else {
+            for (int i = 0; i < n; ++i) {
+                const int now = (states[i][byte] >> shift) & 1;
+                out[k] = positions[i];
+                k += now != level;
+                level = now;
+            }
         }
+        m_transitionCount += k;
         if (!progress.update(positions[n - 1]))
             return false; // the host asked to stop
     }
     return true;
 }
 
-int64_t VkEncode::estimateBitTime(const DecodeDataSetting* c) const {
+void VkEncode::growTransitions(int64_t n) {
+    int64_t capacity = m_transitionCapacity > 0 ? m_transitionCapacity : 4096;
+    while (capacity - m_transitionCount < n)
+        capacity *= 2;
+    std::unique_ptr<int64_t[]> grown(new int64_t[size_t(capacity)]);
+    if (m_transitionCount > 0)
+        memcpy(grown.get(), m_transitions.get(), size_t(m_transitionCount) * sizeof(int64_t));
+    m_transitions = std::move(grown);
+    m_transitionCapacity = capacity;
+}
+
+int64_t VkEncode::estimateBitTime(const DecodeDataSetting* c, DistanceCount* distances) const {
     const uint32_t mode = uint32_t(c->settingWords[linecode::kModeWord]);
     if (mode & kManualRate)
         return linecode::manualUnitInterval(c->sampleRate, c->settingWords[linecode::kRateWord]);
-    if (m_transitions.size() < 2)
+    if (m_transitionCount < 2 || !distances)
         return 0; // no distance to measure
-    // Distances in order of first appearance with their counts: short ones
-    // through a table, the rest through a map.
-    constexpr int64_t kDirect = 4096;
-    std::vector<std::pair<int32_t, int64_t>> list;
-    std::vector<int32_t> slot(size_t(kDirect), -1);
-    std::unordered_map<int64_t, size_t> index;
-    for (size_t i = 1; i < m_transitions.size(); ++i) {
-        const int64_t d = m_transitions[i] - m_transitions[i - 1];
-        if (d >= 0 && d < kDirect) {
-            int32_t& k = slot[size_t(d)];
-            if (__builtin_expect(k < 0, 0)) {
-                k = int32_t(list.size());
-                list.emplace_back(int32_t(d), 0);
-            }
-            ++list[size_t(k)].second;
-            continue;
-        }
-        if (d > INT32_MAX)
-            continue;
-        auto it = index.find(d);
-        if (it == index.end()) {
-            index.emplace(d, list.size());
-            list.emplace_back(int32_t(d), 1);
-        } else {
-            ++list[it->second].second;
-        }
-    }
-    return linecode::mostFrequentUnit(list, int64_t(m_transitions.size()));
+    return linecode::mostFrequentUnit(distances->list(), m_transitionCount);
 }
 
 template <class Stretch> void VkEncode::stretches(Stretch encode) {
     int d = m_startLevel;
     int64_t e = m_start;
     const int64_t H = m_p >> 1;
-    for (const int64_t t : m_transitions) {
+    for (int64_t i = 0; i < m_transitionCount; ++i) {
+        const int64_t t = m_transitions[i];
         const int64_t x = t - e + H;
         const int64_t n = x >= 0 ? m_unit.quotient(x) : x / m_p;
         encode(d, n, t);
@@ -349,82 +418,219 @@ void VkEncode::encode(int code) {
     }
 }
 
-void VkEncode::encodeBiphaseMark() {
-    // A change at every bit start and, for a 1, in its middle. The items
-    // gather in a block that goes to the arrays whole: per stretch the calls
-    // cost more than the items.
-    constexpr int kBlock = 4096;
-    int64_t pos[kBlock];
-    uint32_t cd[kBlock];
-    int k = 0;
-    const auto flush = [&] {
-        positions.append(pos, k);
-        codes.append(cd, k);
-        k = 0;
-    };
-    const int64_t P = m_p, H = P >> 1;
-    uint32_t o = 0;
-    int d = m_startLevel;
-    int64_t e = m_start;
-    int64_t last = m_lastPosition;
-    for (const int64_t t : m_transitions) {
-        const int64_t x = t - e + H;
-        const int64_t n = x >= 0 ? m_unit.quotient(x) : x / P;
-        int64_t b = t - n * P;
-        if (n > 0 && b < last) {
-            // The first bit rounded to start before the last item: it starts there.
-            if (k + 2 > kBlock)
-                flush();
-            o ^= 1u;
-            pos[k] = last;
-            cd[k++] = o;
-            if (d) {
-                o ^= 1u;
-                pos[k] = b + H < last ? last : b + H;
-                cd[k++] = o;
-            }
-            b += P;
-            for (int64_t j = 1; j < n; ++j, b += P) {
-                if (k + 2 > kBlock)
-                    flush();
-                o ^= 1u;
-                pos[k] = b;
-                cd[k++] = o;
-                if (d) {
-                    o ^= 1u;
-                    pos[k] = b + H;
-                    cd[k++] = o;
-                }
-            }
-        } else if (d) {
-            for (int64_t j = 0; j < n; ++j, b += P) {
-                if (k + 2 > kBlock)
-                    flush();
-                pos[k] = b;
-                cd[k++] = o ^ 1u;
-                pos[k] = b + H;
-                cd[k++] = o;
+namespace {
+
+// Where the items of a Biphase Mark run go: straight into the arrays' room,
+// a chunk at a time, or through a local block where the arrays give no room.
+// Every item flips the level, so the codes are only the count's parity and
+// are filled per chunk.
+struct BmcSink {
+    static constexpr int64_t kChunk = 1 << 16;
+    static constexpr int kLocal = 4096;
+    paPositionArray& positions;
+    paCodeArray& codes;
+    int64_t* base = nullptr;
+    int64_t* out = nullptr;
+    int64_t* end = nullptr;
+    uint32_t* codeBase = nullptr;
+    uint32_t phase = 1; // the code of the next item
+    int64_t local[kLocal];
+    uint32_t localCodes[kLocal];
+
+    BmcSink(paPositionArray& p, paCodeArray& c) : positions(p), codes(c) {}
+
+    // Room for `need` (at most kLocal) more slots.
+    void ensure(int64_t need) {
+        if (__builtin_expect(end - out >= need, 1))
+            return;
+        refill();
+    }
+    void refill() __attribute__((noinline)) {
+        flush();
+        int64_t* p = positions.room(kChunk);
+        uint32_t* c = p ? codes.room(kChunk) : nullptr;
+        if (c) {
+            base = out = p;
+            end = p + kChunk;
+            codeBase = c;
+        } else {
+            base = out = local;
+            end = local + kLocal;
+            codeBase = localCodes;
+        }
+    }
+    void flush() {
+        const int64_t k = out - base;
+        if (!base)
+            return;
+        const uint32_t ph = phase;
+        for (int64_t i = 0; i < k; ++i)
+            codeBase[i] = ph ^ uint32_t(i & 1);
+        phase ^= uint32_t(k & 1);
+        if (base == local) {
+            positions.append(local, k);
+            codes.append(localCodes, k);
+        } else {
+            positions.commitTo(out);
+            codes.commitTo(codeBase + k);
+        }
+        base = out = end = nullptr;
+    }
+};
+
+} // namespace
+
+namespace {
+
+struct BmcRun {
+    int64_t P, H;
+    paDivider unit;
+    int64_t offsets[2][16]; // the items of a stretch from its first bit start
+    // The bits of a stretch by its length, for the short lengths.
+    static constexpr int kBitTable = 4096;
+    int32_t bits[kBitTable];
+    BmcSink* sink;
+    int64_t* out;
+    int64_t* end;
+    int64_t last; // the position of the last item
+};
+
+// A stretch that is long, rounds to no bit or to start before the last item.
+void bmcRare(BmcRun& r, int64_t b, int64_t n, int d) __attribute__((noinline));
+void bmcRare(BmcRun& r, int64_t b, int64_t n, int d) {
+    if (n <= 0)
+        return;
+    constexpr int64_t kBatchBits = 2000; // bits per room check
+    BmcSink& sink = *r.sink;
+    const int64_t P = r.P, H = r.H;
+    sink.out = r.out;
+    int64_t j = 0;
+    if (b < r.last) {
+        // The first bit rounded to start before the last item: it starts there.
+        sink.ensure(2);
+        *sink.out++ = r.last;
+        if (d)
+            *sink.out++ = b + H < r.last ? r.last : b + H;
+        b += P;
+        j = 1;
+    }
+    while (j < n) {
+        const int64_t batch = n - j < kBatchBits ? n - j : kBatchBits;
+        sink.ensure(2 * batch);
+        int64_t* o = sink.out;
+        if (d) {
+            for (int64_t i = 0; i < batch; ++i, b += P) {
+                *o++ = b;
+                *o++ = b + H;
             }
         } else {
-            for (int64_t j = 0; j < n; ++j, b += P) {
-                if (k + 1 > kBlock)
-                    flush();
-                o ^= 1u;
-                pos[k] = b;
-                cd[k++] = o;
-            }
+            for (int64_t i = 0; i < batch; ++i, b += P)
+                *o++ = b;
         }
-        if (k > 0)
-            last = pos[k - 1];
-        d = 1 - d;
-        e = t;
+        sink.out = o;
+        j += batch;
     }
-    flush();
+    r.last = sink.out[-1];
+    r.out = sink.out;
+    r.end = sink.end;
+}
+
+void bmcRefill(BmcRun& r) __attribute__((noinline));
+void bmcRefill(BmcRun& r) {
+    r.sink->out = r.out;
+    r.sink->refill();
+    r.out = r.sink->out;
+    r.end = r.sink->end;
+}
+
+// The stretch of level D from transition e to transition t. Up to eight
+// items go out as eight slots (up to sixteen as sixteen) and the count moves
+// by the stretch's items, so the bit counts of random data choose no branch.
+template <int D>
+inline __attribute__((always_inline)) void bmcStretch(BmcRun& r, int64_t e, int64_t t, int64_t*& out,
+                                                      int64_t*& end, int64_t& last) {
+    const int64_t dist = t - e;
+    int64_t n;
+    if (__builtin_expect(uint64_t(dist) < uint64_t(BmcRun::kBitTable), 1)) {
+        n = r.bits[dist];
+    } else {
+        const int64_t x = dist + r.H;
+        n = x >= 0 ? r.unit.quotient(x) : x / r.P;
+    }
+    const int64_t b = t - n * r.P;
+    const int64_t c = n << D;
+    if (__builtin_expect(uint64_t(c - 1) < 16 && b >= last, 1)) {
+        if (__builtin_expect(end - out < 16, 0)) {
+            r.out = out;
+            bmcRefill(r);
+            out = r.out;
+            end = r.end;
+        }
+        const int64_t* off = r.offsets[D];
+        for (int j = 0; j < 8; ++j)
+            out[j] = b + off[j];
+        if (__builtin_expect(c > 8, 0)) {
+            for (int j = 8; j < 16; ++j)
+                out[j] = b + off[j];
+        }
+        out += c;
+        // The start of the stretch's last bit, or its middle for ones.
+        last = t - r.P + (D ? r.H : 0);
+        return;
+    }
+    r.out = out;
+    r.last = last;
+    bmcRare(r, b, n, D);
+    out = r.out;
+    end = r.end;
+    last = r.last;
+}
+
+} // namespace
+
+void VkEncode::encodeBiphaseMark() {
+    // A change at every bit start and, for a 1, in its middle: every item
+    // flips the level. The stretches alternate in level, so they go in pairs
+    // of a 0 and a 1 stretch, each with its own table.
+    auto sink = std::make_unique<BmcSink>(positions, codes);
+    auto run = std::make_unique<BmcRun>();
+    BmcRun& r = *run;
+    r.P = m_p;
+    r.H = m_p >> 1;
+    r.unit = m_unit;
+    for (int j = 0; j < 16; ++j) {
+        r.offsets[0][j] = j * r.P;
+        r.offsets[1][j] = (j >> 1) * r.P + (j & 1) * r.H;
+    }
+    for (int j = 0; j < BmcRun::kBitTable; ++j)
+        r.bits[j] = int32_t(r.unit.quotient(j + r.H));
+    r.sink = sink.get();
+    int64_t* out = nullptr;
+    int64_t* end = nullptr;
+    int64_t last = m_lastPosition;
+    const int64_t* tr = m_transitions.get();
+    const int64_t count = m_transitionCount;
+    int64_t i = 0;
+    int64_t e = m_start;
+    if (count > 0 && m_startLevel) {
+        bmcStretch<1>(r, e, tr[0], out, end, last);
+        e = tr[0];
+        i = 1;
+    }
+    for (; i + 1 < count; i += 2) {
+        bmcStretch<0>(r, e, tr[i], out, end, last);
+        bmcStretch<1>(r, tr[i], tr[i + 1], out, end, last);
+        e = tr[i + 1];
+    }
+    if (i < count)
+        bmcStretch<0>(r, e, tr[i], out, end, last);
+    sink->out = out;
+    sink->flush();
     m_lastPosition = last;
 }
 
 void VkEncode::decode(DecodeDataSetting* c) {
-    m_transitions.clear();
+    m_transitionCount = 0;
     m_symbols = 0;
     m_lastPosition = 0;
     m_stopped = false;
@@ -442,10 +648,13 @@ void VkEncode::decode(DecodeDataSetting* c) {
     cursor.seek(m_start, state);
     m_startLevel = (state[channel / 8] >> (channel % 8)) & 1;
     cursor.seek(m_start, state);
-    if (!collect(cursor))
+    std::unique_ptr<DistanceCount> distances;
+    if (!(uint32_t(c->settingWords[linecode::kModeWord]) & kManualRate))
+        distances.reset(new DistanceCount);
+    if (!collect(cursor, distances.get()))
         return;
-    m_p = m_transitions.empty() ? 0 : estimateBitTime(c);
-    if (!m_transitions.empty() && m_p <= 0) {
+    m_p = m_transitionCount == 0 ? 0 : estimateBitTime(c, distances.get());
+    if (m_transitionCount > 0 && m_p <= 0) {
         // A rate of 0 or above the sample rate gives no bit to cut the data into.
         bitTimeMissing = true;
         vqplugin::showDecodeMessage("Line Encoding",

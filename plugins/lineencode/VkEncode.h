@@ -7,7 +7,7 @@
 #include "engine/plugins/paSampleCursor.h"
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 struct DecodeDataSetting;
 struct PluginRect;
@@ -15,6 +15,8 @@ struct VqG_Recorder;
 struct VqG_XScale;
 
 namespace lineencode {
+
+struct DistanceCount;
 
 enum OutputCode {
     kNrziOne = 0,
@@ -67,13 +69,13 @@ public:
 
     // What the last run found, for tests and the benchmark.
     int64_t bitTime() const { return m_p; }
-    int64_t transitionCount() const { return int64_t(m_transitions.size()); }
+    int64_t transitionCount() const { return m_transitionCount; }
     // The last run had no bit time (a settings error): only the framing items.
     bool bitTimeMissing = false;
 
 private:
-    bool collect(paSampleCursor& cursor);
-    int64_t estimateBitTime(const DecodeDataSetting* context) const;
+    bool collect(paSampleCursor& cursor, lineencode::DistanceCount* distances);
+    int64_t estimateBitTime(const DecodeDataSetting* context, lineencode::DistanceCount* distances) const;
     // An item is never placed before the one before it (a bit rounded to
     // start before the range or the previous transition).
     void put(int64_t position, uint32_t code) {
@@ -97,7 +99,11 @@ private:
     void encode(int code);
     void encodeBiphaseMark();
 
-    std::vector<int64_t> m_transitions;
+    void growTransitions(int64_t n);
+
+    // The level changes of the range, kept from one run to the next.
+    std::unique_ptr<int64_t[]> m_transitions;
+    int64_t m_transitionCount = 0, m_transitionCapacity = 0;
     int64_t m_start = 0, m_end = 0, m_last = 0;
     int64_t m_p = 0;
     paDivider m_unit;
