@@ -503,6 +503,8 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
     UfcsChanges b;
     b.pos.reserve(4096);
     b.lv.reserve(4096);
+    unsigned levels = unsigned(slots[0].level | slots[1].level << 1);
+    const int64_t gap = m_gapSamples;
     bool done = false, ok = true;
     while (!done) {
         if (b.head == b.pos.size()) {
@@ -520,12 +522,16 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
         const bool final = (lv & kRangeEnd) || pos >= end;
         if (pos > end)
             pos = end;
-        for (int s = 0; s < 2; ++s) {
-            Slot& sl = slots[s];
-            const int before = sl.level;
-            const int after = final ? !before : (lv >> s) & 1;
-            if (after == before && !final)
+        // The lines that moved (both at the end), each one's level flips.
+        unsigned moved = final ? 3u : unsigned(lv ^ levels) & 3u;
+        const unsigned was = levels;
+        levels ^= moved;
+        for (int s = 0; moved; ++s, moved >>= 1) {
+            if (!(moved & 1u))
                 continue;
+            Slot& sl = slots[s];
+            const int before = int(was >> s) & 1;
+            const int after = before ^ 1;
             bool appended = false;
             switch (sl.state) {
             case kStateStart:
@@ -568,7 +574,7 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
             default:
                 break;
             }
-            if (pos - sl.lastEdge >= m_gapSamples) {
+            if (pos - sl.lastEdge >= gap) {
                 // A pause: the bit time is measured again from what follows.
                 double period = kNotInHand;
                 if (!final && window < end - pos) {
@@ -608,7 +614,6 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
                 appended = true;
             }
             sl.lastEdge = pos;
-            sl.level = after;
             if (appended)
                 assembleSlot(s, false);
         }
