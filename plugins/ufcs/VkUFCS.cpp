@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <new>
+#include <vector>
 
 using namespace ufcs;
 
@@ -315,6 +316,145 @@ void VkUFCS::assembleSlot(int slot, bool lastPass) {
     }
 }
 
+namespace {
+
+// The changes of both lines read ahead of the decode, so that a pause's bit
+// time is measured from them rather than by walking the window again.
+struct UfcsChanges {
+    std::vector<int64_t> pos;
+    std::vector<uint8_t> lv; // bit 0 slot 0's level, bit 1 slot 1's, kRangeEnd
+    size_t head = 0;
+    bool exhausted = false;
+};
+constexpr uint8_t kRangeEnd = 4; // the end of the range, not a change
+constexpr int kInHandClusters = 32;
+constexpr double kNotInHand = -1, kNeedMore = -2;
+
+// One batch more into `b`; false on an abort.
+bool readChanges(DecodeDataSetting* c, paSampleCursor* cur, const int channels[2], int64_t start, int64_t end,
+                 UfcsChanges& b) {
+    if (abortRequested(c))
+        return false;
+    constexpr int kBatch = 256;
+    int64_t positions[kBatch];
+    uint8_t states[kBatch][16];
+    const int got = cur->nextChanges(positions, states, kBatch);
+    if (got > 0) {
+        const int64_t p = positions[got - 1] < end ? positions[got - 1] : end;
+        const int64_t progress = (p - start) * 5000 / (end - start);
+        setProgressWord(c, progress > 1000 ? 1000 : int32_t(progress));
+    }
+    const size_t n0 = b.pos.size();
+    b.pos.resize(n0 + size_t(got));
+    b.lv.resize(n0 + size_t(got));
+    int64_t* const pos = b.pos.data() + n0;
+    uint8_t* const lv = b.lv.data() + n0;
+    for (int k = 0; k < got; ++k) {
+        pos[k] = positions[k];
+        lv[k] = uint8_t(levelOf(states[k], channels[0]) | levelOf(states[k], channels[1]) << 1);
+    }
+    if (got < kBatch) {
+        b.pos.push_back(end);
+        b.lv.push_back(kRangeEnd);
+        b.exhausted = true;
+    }
+    return true;
+}
+
+// The bit time estimateBitPeriodAtSampleRate finds on line `s` over a cursor
+// set to [pos, limit) (limit below the range end), from the changes in hand
+// after `from`: the line's flips below the limit and, where that walk's last
+// step passes the limit (the last host change below it is no flip of the
+// line), the first flip past it. kNeedMore when more changes must be read,
+// kNotInHand where only the walk can tell (the range's end comes first, a
+// line too busy for the small table).
+double periodInHand(DecodeDataSetting* c, const UfcsChanges& b, size_t from, int64_t pos, int level, int s,
+                    int64_t limit, int64_t end) {
+    int64_t budget = c->sampleRate / 8192;
+    if (budget < 0x3000)
+        budget = 0x3000;
+    int64_t seeds[kInHandClusters], sums[kInHandClusters], counts[kInHandClusters];
+    int clusters = 0;
+    int64_t counted = 0, last = pos;
+    // Distances of 1 sample or more count; a cluster takes those within 1 of its seed.
+    const auto take = [&](int64_t p) {
+        --budget;
+        const int64_t d = p - last;
+        last = p;
+        if (d < 1)
+            return true;
+        ++counted;
+        for (int i = 0; i < clusters; ++i)
+            if (seeds[i] - 1 <= d && d <= seeds[i] + 1) {
+                sums[i] += d;
+                ++counts[i];
+                return true;
+            }
+        if (clusters == kInHandClusters)
+            return false;
+        seeds[clusters] = sums[clusters] = d;
+        counts[clusters++] = 1;
+        return true;
+    };
+    const size_t n = b.pos.size();
+    size_t j = from;
+    int64_t lastBelow = pos;
+    bool lastFlips = false;
+    for (; j < n && budget > 0; ++j) {
+        const int64_t p = b.pos[j];
+        if ((b.lv[j] & kRangeEnd) || p >= end)
+            return kNotInHand;
+        if (p >= limit)
+            break;
+        lastBelow = p;
+        lastFlips = ((b.lv[j] >> s) & 1) != level;
+        if (lastFlips) {
+            level ^= 1;
+            if (!take(p))
+                return kNotInHand;
+        }
+    }
+    if (budget > 0) {
+        if (j == n)
+            return kNeedMore;
+        uint8_t st[16];
+        const int64_t next = c->sampleStateCallback ? c->sampleStateCallback(lastBelow, st) : -1;
+        if (next == -1)
+            return kNotInHand;
+        const bool passes = next < limit || (lastBelow != pos && !lastFlips);
+        if (passes) {
+            for (;; ++j) {
+                if (j == n)
+                    return kNeedMore;
+                if ((b.lv[j] & kRangeEnd) || b.pos[j] >= end)
+                    return kNotInHand;
+                if (((b.lv[j] >> s) & 1) != level) {
+                    if (!take(b.pos[j]))
+                        return kNotInHand;
+                    break;
+                }
+            }
+        }
+    }
+    if (counted < 2)
+        return 0;
+    int64_t reference = 0;
+    for (int i = 1; i < clusters; ++i)
+        reference += counts[i];
+    double result = double(sums[0]) / double(counts[0]);
+    bool found = false;
+    for (int i = 0; i < clusters; ++i) {
+        const double mean = double(sums[i]) / double(counts[i]);
+        if (mean > 3.0 && counts[i] * 100 > reference && (!found || mean < result)) {
+            result = mean;
+            found = true;
+        }
+    }
+    return result;
+}
+
+} // namespace
+
 bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel) {
     for (Assembly& a : m_slots) {
         a.items.clear();
@@ -359,121 +499,126 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
         slots[s].lastEdge = start;
     }
 
-    paSampleCursor again; // the window a pause measures the bit time in
-    constexpr int kBatch = 256;
-    int64_t positions[kBatch];
-    uint8_t states[kBatch][16];
-    const int64_t span = end - start;
+    paSampleCursor again; // the window a pause measures the bit time in, where the changes in hand cannot
+    UfcsChanges b;
+    b.pos.reserve(4096);
+    b.lv.reserve(4096);
+    unsigned levels = unsigned(slots[0].level | slots[1].level << 1);
+    const int64_t gap = m_gapSamples;
     bool done = false, ok = true;
     while (!done) {
-        if (abortRequested(c)) {
-            ok = false;
-            break;
-        }
-        const int got = cur->nextChanges(positions, states, kBatch);
-        if (got > 0) {
-            const int64_t p = positions[got - 1] < end ? positions[got - 1] : end;
-            const int64_t progress = (p - start) * 5000 / span;
-            setProgressWord(c, progress > 1000 ? 1000 : int32_t(progress));
-        }
-        for (int k = 0; k <= got && !done; ++k) {
-            int64_t pos;
-            bool final;
-            const uint8_t* st;
-            if (k == got) {
-                if (got == kBatch)
-                    break; // the next batch goes on
-                pos = end;
-                final = true;
-                st = nullptr;
-            } else {
-                pos = positions[k];
-                final = pos >= end;
-                if (pos > end)
-                    pos = end;
-                st = states[k];
+        if (b.head == b.pos.size()) {
+            b.pos.clear();
+            b.lv.clear();
+            b.head = 0;
+            if (b.exhausted || !readChanges(c, cur, channels, start, end, b)) {
+                ok = false;
+                break;
             }
-            for (int s = 0; s < 2; ++s) {
-                Slot& sl = slots[s];
-                const int before = sl.level;
-                const int after = final ? !before : levelOf(st, channels[s]);
-                if (after == before && !final)
-                    continue;
-                bool appended = false;
-                switch (sl.state) {
-                case kStateStart:
-                    if (double(pos) < sl.first)
-                        break;
-                    sl.state = kStateData;
-                    sl.value = 0;
-                    sl.bit = 0;
-                    [[fallthrough]];
-                case kStateData: {
-                    // The sample points first + (k + 1) v before pos: a
-                    // guess by the inverse, set right by the exact test.
-                    const double d = double(pos) - sl.first;
-                    int n = d > 0 ? int(d * inverse) : 0;
-                    n = n > 8 ? 8 : n;
-                    while (n < 8 && sl.first + (n + 1) * v < double(pos))
-                        ++n;
-                    while (n > 0 && !(sl.first + n * v < double(pos)))
-                        --n;
-                    if (n > sl.bit) {
-                        const uint32_t b = uint32_t(I ? before : after);
-                        sl.value |= (((1u << n) - 1u) & ~((1u << sl.bit) - 1u)) & (0u - b);
-                        sl.bit = n;
-                    }
-                    if (sl.bit < 8)
-                        break;
-                    sl.state = kStateStop;
-                    [[fallthrough]];
-                }
-                case kStateStop:
-                    if (double(pos) >= sl.stopPoint) {
-                        const uint32_t error = before != I ? 1u : 0u;
-                        const int64_t stop = int64_t(sl.stopPoint);
-                        const int64_t at = double(pos) > sl.stopPoint ? stop : pos - 1;
-                        m_slots[s].items.push_back({at, sl.value << 4 | error, kByteItem});
-                        sl.state = kStateIdle;
-                        appended = true;
-                    }
+        }
+        const size_t k = b.head++;
+        int64_t pos = b.pos[k];
+        const uint8_t lv = b.lv[k];
+        const bool final = (lv & kRangeEnd) || pos >= end;
+        if (pos > end)
+            pos = end;
+        // The lines that moved (both at the end), each one's level flips.
+        unsigned moved = final ? 3u : unsigned(lv ^ levels) & 3u;
+        const unsigned was = levels;
+        levels ^= moved;
+        for (int s = 0; moved; ++s, moved >>= 1) {
+            if (!(moved & 1u))
+                continue;
+            Slot& sl = slots[s];
+            const int before = int(was >> s) & 1;
+            const int after = before ^ 1;
+            bool appended = false;
+            switch (sl.state) {
+            case kStateStart:
+                if (double(pos) < sl.first)
                     break;
-                default:
-                    break;
+                sl.state = kStateData;
+                sl.value = 0;
+                sl.bit = 0;
+                [[fallthrough]];
+            case kStateData: {
+                // The sample points first + (k + 1) v before pos: a
+                // guess by the inverse, set right by the exact test.
+                const double d = double(pos) - sl.first;
+                int n = d > 0 ? int(d * inverse) : 0;
+                n = n > 8 ? 8 : n;
+                while (n < 8 && sl.first + (n + 1) * v < double(pos))
+                    ++n;
+                while (n > 0 && !(sl.first + n * v < double(pos)))
+                    --n;
+                if (n > sl.bit) {
+                    const uint32_t bv = uint32_t(I ? before : after);
+                    sl.value |= (((1u << n) - 1u) & ~((1u << sl.bit) - 1u)) & (0u - bv);
+                    sl.bit = n;
                 }
-                if (pos - sl.lastEdge >= m_gapSamples) {
-                    // A pause: the bit time is measured again from what follows.
+                if (sl.bit < 8)
+                    break;
+                sl.state = kStateStop;
+                [[fallthrough]];
+            }
+            case kStateStop:
+                if (double(pos) >= sl.stopPoint) {
+                    const uint32_t error = before != I ? 1u : 0u;
+                    const int64_t stop = int64_t(sl.stopPoint);
+                    const int64_t at = double(pos) > sl.stopPoint ? stop : pos - 1;
+                    pushItem(m_slots[s].items, at, sl.value << 4 | error, kByteItem);
+                    sl.state = kStateIdle;
+                    appended = true;
+                }
+                break;
+            default:
+                break;
+            }
+            if (pos - sl.lastEdge >= gap) {
+                // A pause: the bit time is measured again from what follows.
+                double period = kNotInHand;
+                if (!final && window < end - pos) {
+                    for (;;) {
+                        period = periodInHand(c, b, k + 1, pos, after, s, pos + window, end);
+                        if (period != kNeedMore)
+                            break;
+                        if (b.exhausted || !readChanges(c, cur, channels, start, end, b)) {
+                            period = kNotInHand;
+                            break;
+                        }
+                    }
+                }
+                if (period == kNotInHand) {
                     again.setRange(c, pos, pos + window);
                     again.clearChannels();
                     again.addChannel(channels[s]);
-                    const double period = estimateBitPeriodAtSampleRate(&again, channels[s]);
-                    if (period != 0) {
-                        v = 0.9984 * period;
-                        quiet = 14.5 * v;
-                        inverse = 1 / v;
-                    }
-                    sl.state = kStateIdle;
+                    period = estimateBitPeriodAtSampleRate(&again, channels[s]);
                 }
-                // 15 bit times (rounded) since the last edge: (d / v + 0.5 >= 15).
-                if (double(pos - sl.lastEdge) >= quiet)
-                    sl.state = kStateIdle;
-                if (sl.state == kStateIdle && after != I) {
-                    // Near (within 30 bit times of the last stop) or not, a
-                    // start marker assembles alike.
-                    m_slots[s].items.push_back({pos, 0, kStartMarker});
-                    sl.first = double(pos) + v / 2;
-                    sl.stopPoint = double(pos) + 9.8 * v;
-                    sl.state = kStateStart;
-                    appended = true;
+                if (period != 0) {
+                    v = 0.9984 * period;
+                    quiet = 14.5 * v;
+                    inverse = 1 / v;
                 }
-                sl.lastEdge = pos;
-                sl.level = after;
-                if (appended)
-                    assembleSlot(s, false);
+                sl.state = kStateIdle;
             }
-            if (final)
-                done = true;
+            // 15 bit times (rounded) since the last edge: (d / v + 0.5 >= 15).
+            if (double(pos - sl.lastEdge) >= quiet)
+                sl.state = kStateIdle;
+            if (sl.state == kStateIdle && after != I) {
+                // Near (within 30 bit times of the last stop) or not, a
+                // start marker assembles alike.
+                pushItem(m_slots[s].items, pos, 0, kStartMarker);
+                sl.first = double(pos) + v / 2;
+                sl.stopPoint = double(pos) + 9.8 * v;
+                sl.state = kStateStart;
+                appended = true;
+            }
+            sl.lastEdge = pos;
+            if (appended)
+                assembleSlot(s, false);
         }
+        if (final)
+            done = true;
     }
     delete cur;
     if (!ok)

@@ -102,6 +102,14 @@ private:
         uint32_t value; // a byte item's byte
         ByteKind kind;
     };
+    // Field by field: a whole-record copy of one built on the stack waits
+    // for its parts' stores.
+    static void pushItem(std::vector<Intermediate>& items, int64_t position, uint32_t value, ByteKind kind) {
+        Intermediate& it = items.emplace_back();
+        it.position = position;
+        it.value = value;
+        it.kind = kind;
+    }
     struct Entry {
         int64_t position;
         uint32_t code;
