@@ -1,48 +1,21 @@
 #include "NecKit.h"
 #include "plugins/nec_ir/VqNECAnalysis.h"
+#include "tests/plugins/LineVcdKit.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
 
 namespace nectest {
 
 bool writeVcd(const std::string& path, const std::string& tokens) {
-    const std::string cmd = std::string("python3 ") + NEC_TRAFFIC_SCRIPT + " '" + path + "' " + tokens;
-    return std::system(cmd.c_str()) == 0;
+    return linevcd::encode(NEC_TRAFFIC_SCRIPT, path, tokens);
 }
 
 bool loadVcd(const std::string& path) {
-    std::ifstream in(path);
-    std::string line;
-    uint64_t levels = 0;
-    int64_t t = -1;
-    fakehost::Capture& c = fakehost::capture();
-    c = fakehost::Capture();
-    while (std::getline(in, line)) {
-        if (!line.empty() && line[0] == '#') {
-            if (t >= 0 && (c.changes.empty() || c.changes.back().levels != levels))
-                c.changes.push_back({t, levels});
-            t = std::stoll(line.substr(1));
-        } else if (line.size() >= 2 && (line[0] == '0' || line[0] == '1') && line[1] == '!') {
-            levels = line[0] == '1' ? 1 : 0;
-        }
-    }
-    c.tail = t;
-    return !c.changes.empty() && c.changes.front().position == 0;
+    return linevcd::load(path, 0);
 }
 
 bool install(const std::string& tokens) {
-    char path[] = "/tmp/nec_test_XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0)
-        return false;
-    close(fd);
-    const bool ok = writeVcd(path, tokens) && loadVcd(path);
-    unlink(path);
-    return ok;
+    return linevcd::install(NEC_TRAFFIC_SCRIPT, tokens, 0);
 }
 
 void initContext(DecodeDataSetting* ctx, int32_t* abortWord, uint16_t flags) {

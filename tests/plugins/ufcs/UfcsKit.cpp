@@ -1,59 +1,22 @@
 #include "UfcsKit.h"
 
 #include "plugins/ufcs/VkUFCS.h"
+#include "tests/plugins/LineVcdKit.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
 
 namespace ufcstest {
 
 bool writeVcd(const std::string& path, const std::string& args) {
-    const std::string cmd = std::string("python3 ") + UFCS_TRAFFIC_SCRIPT + " '" + path + "' " + args;
-    return std::system(cmd.c_str()) == 0;
+    return linevcd::encode(UFCS_TRAFFIC_SCRIPT, path, args);
 }
 
 bool loadVcd(const std::string& path) {
-    std::ifstream in(path);
-    std::string line, ids[2];
-    uint64_t levels = 3;
-    int64_t t = -1;
-    int vars = 0;
-    fakehost::Capture& c = fakehost::capture();
-    c = fakehost::Capture();
-    while (std::getline(in, line)) {
-        if (line.rfind("$var", 0) == 0) {
-            std::istringstream w(line);
-            std::string var, wire, size, id, name;
-            w >> var >> wire >> size >> id >> name;
-            if (vars < 2)
-                ids[name == "rx" ? 1 : 0] = id;
-            ++vars;
-        } else if (!line.empty() && line[0] == '#') {
-            if (t >= 0 && (c.changes.empty() || c.changes.back().levels != levels))
-                c.changes.push_back({t, levels});
-            t = std::stoll(line.substr(1));
-        } else if (line.size() >= 2 && (line[0] == '0' || line[0] == '1')) {
-            for (int k = 0; k < 2; ++k)
-                if (line.substr(1) == ids[k])
-                    levels = line[0] == '1' ? levels | (uint64_t(1) << k) : levels & ~(uint64_t(1) << k);
-        }
-    }
-    c.tail = t;
-    return !c.changes.empty() && c.changes.front().position == 0;
+    return linevcd::load(path, 3, {"tx", "rx"});
 }
 
 bool install(const std::string& args) {
-    char path[] = "/tmp/ufcs_test_XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0)
-        return false;
-    close(fd);
-    const bool ok = writeVcd(path, args) && loadVcd(path);
-    unlink(path);
-    return ok;
+    return linevcd::install(UFCS_TRAFFIC_SCRIPT, args, 3, {"tx", "rx"});
 }
 
 void initContext(DecodeDataSetting* ctx, int32_t* abortWord, int64_t rate) {

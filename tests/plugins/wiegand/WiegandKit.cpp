@@ -1,54 +1,21 @@
 #include "WiegandKit.h"
 #include "plugins/wiegand/VkWiegand.h"
+#include "tests/plugins/LineVcdKit.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
 
 namespace wiegandtest {
 
 bool writeVcd(const std::string& path, const std::string& tokens) {
-    const std::string cmd = std::string("python3 ") + WIEGAND_TRAFFIC_SCRIPT + " '" + path + "' " + tokens;
-    return std::system(cmd.c_str()) == 0;
+    return linevcd::encode(WIEGAND_TRAFFIC_SCRIPT, path, tokens);
 }
 
 bool loadVcd(const std::string& path, int64_t scale) {
-    std::ifstream in(path);
-    std::string line, id0, id1;
-    uint64_t levels = 3;
-    int64_t t = -1;
-    fakehost::Capture& c = fakehost::capture();
-    c = fakehost::Capture();
-    while (std::getline(in, line)) {
-        if (line.rfind("$var", 0) == 0) {
-            std::istringstream w(line);
-            std::string var, wire, size, id, name;
-            w >> var >> wire >> size >> id >> name;
-            (name == "d0" ? id0 : id1) = id;
-        } else if (!line.empty() && line[0] == '#') {
-            if (t >= 0 && (c.changes.empty() || c.changes.back().levels != levels))
-                c.changes.push_back({t * scale, levels});
-            t = std::stoll(line.substr(1));
-        } else if (line.size() >= 2 && (line[0] == '0' || line[0] == '1')) {
-            const uint64_t bit = line.substr(1) == id0 ? 1 : line.substr(1) == id1 ? 2 : 0;
-            levels = line[0] == '1' ? levels | bit : levels & ~bit;
-        }
-    }
-    c.tail = t * scale;
-    return !c.changes.empty() && c.changes.front().position == 0;
+    return linevcd::load(path, 3, {"d0", "d1"}, scale);
 }
 
 bool install(const std::string& tokens, int64_t scale) {
-    char path[] = "/tmp/wiegand_test_XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0)
-        return false;
-    close(fd);
-    const bool ok = writeVcd(path, tokens) && loadVcd(path, scale);
-    unlink(path);
-    return ok;
+    return linevcd::install(WIEGAND_TRAFFIC_SCRIPT, tokens, 3, {"d0", "d1"}, scale);
 }
 
 void prepareContext(DecodeDataSetting* ctx, int32_t* abortWord, int64_t rate) {
