@@ -17,6 +17,26 @@
 
 namespace sxatest {
 
+// Runs `dialog` on `ctx`; `act` gets the open dialog and must close it.
+inline void runConfigDialog(PFN_ConfigDialog dialog, DecodeDataSetting* ctx,
+                            const std::function<void(QDialog*)>& act) {
+    bool acted = false;
+    sxatest::answerNextModal(
+        [&](QWidget* w) {
+            auto* d = qobject_cast<QDialog*>(w);
+            if (!d)
+                return false;
+            acted = true;
+            act(d);
+            if (d->isVisible())
+                d->reject(); // never hang on a dialog the test left open
+            return true;
+        },
+        10000);
+    dialog(ctx);
+    EXPECT_TRUE(acted);
+}
+
 class PluginDialogKit : public ::testing::Test {
 protected:
     // `module`: the plug-in's file name without ".so".
@@ -32,23 +52,7 @@ protected:
     template <class F> F fn(const char* name) { return reinterpret_cast<F>(m_lib.resolve(name)); }
 
     // Runs ConfigDialog; `act` gets the open dialog and must close it.
-    void run(const std::function<void(QDialog*)>& act) {
-        bool acted = false;
-        sxatest::answerNextModal(
-            [&](QWidget* w) {
-                auto* d = qobject_cast<QDialog*>(w);
-                if (!d)
-                    return false;
-                acted = true;
-                act(d);
-                if (d->isVisible())
-                    d->reject(); // never hang on a dialog the test left open
-                return true;
-            },
-            10000);
-        m_dialog(&ctx);
-        EXPECT_TRUE(acted);
-    }
+    void run(const std::function<void(QDialog*)>& act) { runConfigDialog(m_dialog, &ctx, act); }
     template <class T> static T* child(QDialog* d, const char* name) {
         T* w = d->findChild<T*>(QLatin1String(name));
         EXPECT_NE(w, nullptr) << name;

@@ -5,6 +5,7 @@
 #include "plugins/soundwire/SoundWireSettings.h"
 #include "tests/common/TestSupport.h"
 #include "tests/engine/plugins/FakeHost.h"
+#include "tests/plugins/PluginDialogKit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,7 +20,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -46,26 +46,7 @@ protected:
     template <class F> F fn(const char* name) { return reinterpret_cast<F>(m_lib.resolve(name)); }
 
     // Runs ConfigDialog; `act` gets the open dialog and must close it.
-    void run(const std::function<void(QDialog*)>& act) {
-        bool acted = false;
-        QTimer::singleShot(0, [&] {
-            QDialog* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!d)
-                return;
-            acted = true;
-            act(d);
-        });
-        QTimer guard; // never hang on a dialog the test did not find
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
-                    d->reject();
-        });
-        guard.start(5000);
-        dialog(&m_ctx);
-        EXPECT_TRUE(acted);
-    }
+    void run(const std::function<void(QDialog*)>& act) { sxatest::runConfigDialog(dialog, &m_ctx, act); }
     template <class T> static T* child(QDialog* d, const char* name) {
         T* w = d->findChild<T*>(QLatin1String(name));
         EXPECT_NE(w, nullptr) << name;
