@@ -3,7 +3,7 @@
 // enabling, the reply timeout's texts, colours and clamping, the OK words
 // and the close box.
 #include "DpAuxPlugin.h"
-#include "tests/common/ModalAnswer.h"
+#include "tests/plugins/PluginDialogKit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -23,19 +23,7 @@ class DpAuxDialog : public DpAuxPluginTest {
 protected:
     // Runs ConfigDialog; `act` gets the open dialog and must close it.
     void run(const std::function<void(QDialog*)>& act) {
-        bool acted = false;
-        sxatest::answerNextModal(
-            [&](QWidget* w) {
-                auto* d = qobject_cast<QDialog*>(w);
-                if (!d)
-                    return false;
-                acted = true;
-                act(d);
-                return true;
-            },
-            5000);
-        configDialog(&m_ctx);
-        EXPECT_TRUE(acted);
+        sxatest::runConfigDialog(configDialog, &m_ctx, act);
     }
     template <class T> static T* child(QDialog* d, const char* name) {
         T* w = d->findChild<T*>(QLatin1String(name));

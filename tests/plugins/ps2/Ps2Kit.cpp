@@ -1,11 +1,9 @@
 #include "Ps2Kit.h"
 
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/LineVcdKit.h"
 
 #include <cstdio>
-#include <fstream>
-#include <map>
-#include <sstream>
 
 namespace ps2test {
 
@@ -17,30 +15,7 @@ int oddParity(uint8_t b) {
 
 // The VCD's clk and data signals as the fake host's capture (bits 0 and 1).
 bool loadVcd(const std::string& path) {
-    std::ifstream in(path);
-    std::map<std::string, int> bits;
-    std::string line;
-    uint64_t levels = 3;
-    int64_t t = -1;
-    fakehost::Capture& c = fakehost::capture();
-    c = fakehost::Capture();
-    while (std::getline(in, line)) {
-        if (line.rfind("$var", 0) == 0) {
-            std::istringstream w(line);
-            std::string var, wire, size, id, name;
-            w >> var >> wire >> size >> id >> name;
-            bits[id] = name == "clk" ? 0 : 1;
-        } else if (!line.empty() && line[0] == '#') {
-            if (t >= 0 && (c.changes.empty() || c.changes.back().levels != levels))
-                c.changes.push_back({t, levels});
-            t = std::stoll(line.substr(1));
-        } else if (line.size() >= 2 && (line[0] == '0' || line[0] == '1') && bits.count(line.substr(1))) {
-            const uint64_t bit = 1ull << bits[line.substr(1)];
-            levels = line[0] == '1' ? (levels | bit) : (levels & ~bit);
-        }
-    }
-    c.tail = t;
-    return !c.changes.empty() && c.changes.front().position == 0;
+    return linevcd::load(path, 3, {"clk", "data"});
 }
 
 Ps2Line::Ps2Line() {

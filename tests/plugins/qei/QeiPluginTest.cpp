@@ -4,8 +4,8 @@
 #include "QeiSignal.h"
 #include "engine/plugins/VqG_Recorder.h"
 #include "plugins/qei/cVqQEIAnalysis.h"
-#include "tests/common/ModalAnswer.h"
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginDialogKit.h"
 #include "tests/plugins/i2c/I2cPlugin.h"
 
 #include <QApplication>
@@ -66,19 +66,7 @@ protected:
 
     // Runs ConfigDialog; `act` gets the open dialog and closes it (else it is cancelled).
     void run(const std::function<void(QDialog*)>& act) {
-        bool acted = false;
-        sxatest::answerNextModal([&](QWidget* w) {
-            auto* d = qobject_cast<QDialog*>(w);
-            if (!d)
-                return false;
-            acted = true;
-            act(d);
-            if (d->isVisible())
-                d->reject();
-            return true;
-        });
-        configDialog(&m_ctx);
-        EXPECT_TRUE(acted);
+        sxatest::runConfigDialog(configDialog, &m_ctx, act);
     }
     template <class T> static T* child(QDialog* d, const char* name) {
         T* w = d->findChild<T*>(QLatin1String(name));

@@ -2,7 +2,7 @@
 // exports; the dialog driven while it runs modally.
 #include "SgpioKit.h"
 #include "plugins/sgpio/VkSGPIO.h"
-#include "tests/common/ModalAnswer.h"
+#include "tests/plugins/PluginDialogKit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,23 +34,7 @@ protected:
 
     // Runs ConfigDialog; `act` gets the open dialog and closes it (it is
     // rejected where it does not).
-    void run(const std::function<void(QDialog*)>& act) {
-        bool acted = false;
-        sxatest::answerNextModal(
-            [&](QWidget* w) {
-                auto* d = qobject_cast<QDialog*>(w);
-                if (!d)
-                    return false;
-                acted = true;
-                act(d);
-                if (d->isVisible())
-                    d->reject();
-                return true;
-            },
-            5000);
-        dialog(&m_ctx);
-        EXPECT_TRUE(acted);
-    }
+    void run(const std::function<void(QDialog*)>& act) { sxatest::runConfigDialog(dialog, &m_ctx, act); }
     template <class T> static T* child(QDialog* d, const char* name) {
         T* w = d->findChild<T*>(QLatin1String(name));
         EXPECT_NE(w, nullptr) << name;
