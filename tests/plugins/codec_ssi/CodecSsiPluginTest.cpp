@@ -5,6 +5,7 @@
 #include "engine/plugins/PluginUtil.h"
 #include "plugins/codec_ssi/VkCODEC_SSI.h"
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginLibraryTest.h"
 
 #include <QLibrary>
 
@@ -15,16 +16,15 @@ namespace {
 
 using Cells = std::vector<std::string>;
 
-class CodecSsiPluginTest : public ::testing::Test {
+class CodecSsiPluginTest : public PluginLibraryTest {
 protected:
+    CodecSsiPluginTest() : PluginLibraryTest("VqCODEC_SSI64.so") {}
     void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqCODEC_SSI64.so");
-        ASSERT_TRUE(m_lib.load()) << m_lib.errorString().toStdString();
-        fakehost::capture() = fakehost::Capture();
+        PluginLibraryTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ssitest::bindContext(&m_ctx, &m_abort);
     }
-    void TearDown() override { m_lib.unload(); }
-    template <class F> F fn(const char* name) { return reinterpret_cast<F>(m_lib.resolve(name)); }
     bool useTraffic(const QStringList& steps) {
         const ssitest::Traffic t = ssitest::encode(steps);
         if (!t.ok)
@@ -41,10 +41,6 @@ protected:
         *count = fn<PFN_Analysis>("Analysis")(&m_ctx);
         return fakehost::takeReportRows();
     }
-
-    QLibrary m_lib;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
 };
 
 TEST_F(CodecSsiPluginTest, WhatTheHostIsTold) {

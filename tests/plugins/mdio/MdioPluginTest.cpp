@@ -6,6 +6,7 @@
 #include "plugins/mdio/CMDIODlg.h"
 #include "plugins/mdio/VkMDIO.h"
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginLibraryTest.h"
 #include "widgets/plugins/CColorPicker.h"
 #include "widgets/plugins/PluginMessageBox.h"
 
@@ -29,24 +30,14 @@ using namespace mdiotest;
 
 namespace {
 
-class MdioPlugin : public ::testing::Test {
+class MdioPlugin : public PluginLibraryTest {
 protected:
-    void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqMDIO64.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
-        fakehost::capture() = fakehost::Capture();
-        fakehost::initContext(&m_ctx, &m_abort);
-    }
-    void TearDown() override { m_lib.unload(); }
-    template <class T> T fn(const char* name) { return reinterpret_cast<T>(m_lib.resolve(name)); }
+    MdioPlugin() : PluginLibraryTest("VqMDIO64.so") {}
     void install(Bus& bus) {
         bus.install();
         m_ctx.PositionTable[0] = uint64_t(fakehost::capture().tail);
         m_ctx.captureEnd = fakehost::capture().tail;
     }
-    QLibrary m_lib;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 // decoding beside sigrok-cli's on generated traffic.
 #include "MicrowireDecode.h"
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginLibraryTest.h"
 
 #include <QLibrary>
 #include <QProcess>
@@ -17,15 +18,10 @@ namespace {
 using namespace mwtest;
 namespace mw = microwire;
 
-class MicrowirePlugin : public ::testing::Test {
+class MicrowirePlugin : public PluginLibraryTest {
 protected:
-    void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqMicrowire64.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
-        fakehost::capture() = fakehost::Capture();
-        fakehost::initContext(&m_ctx, &m_abort);
-    }
-    void TearDown() override { m_lib.unload(); }
+    MicrowirePlugin() : PluginLibraryTest("VqMicrowire64.so") {}
+    // A missing export fails the test here rather than crashing at the call.
     template <class F> F fn(const char* name) {
         F f = reinterpret_cast<F>(m_lib.resolve(name));
         EXPECT_NE(f, nullptr) << name;
@@ -38,9 +34,6 @@ protected:
             items.push_back({m_ctx.resultPositions[i], m_ctx.resultCodes[i]});
         return items;
     }
-    QLibrary m_lib;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
 };
 
 TEST_F(MicrowirePlugin, PluginInfoRecord) {
@@ -181,18 +174,27 @@ TEST_F(MicrowirePlugin, AgreesWithSigrokOnGeneratedTraffic) {
                     snprintf(line, sizeof line, "Data: 0x%04x", v);
                     sent.push_back(line);
                 }
-                bus.transaction("1" "10" + a + zeros(int(dout.size()) - 2 - addressBits), "0" + dout);
+                bus.transaction("1"
+                                "10" +
+                                    a + zeros(int(dout.size()) - 2 - addressBits),
+                                "0" + dout);
             } else if (kind == 1) {
                 const uint32_t v = rng() & ((1u << dataBits) - 1);
-                bus.transaction("1" "01" + a + bitText(v, dataBits));
+                bus.transaction("1"
+                                "01" +
+                                a + bitText(v, dataBits));
                 snprintf(line, sizeof line, "Data: 0x%04x", v);
                 sent.insert(sent.end(), {"Write word", addressText, line});
             } else if (kind == 2) {
-                bus.transaction("1" "11" + a);
+                bus.transaction("1"
+                                "11" +
+                                a);
                 sent.insert(sent.end(), {"Erase word", addressText});
             } else {
                 const bool enable = kind == 3;
-                bus.transaction(std::string("1" "00") + (enable ? "11" : "00") + zeros(addressBits - 2));
+                bus.transaction(std::string("1"
+                                            "00") +
+                                (enable ? "11" : "00") + zeros(addressBits - 2));
                 sent.push_back(enable ? "Write enable" : "Write disable");
             }
         }
@@ -205,7 +207,9 @@ TEST_F(MicrowirePlugin, AgreesWithSigrokOnGeneratedTraffic) {
         for (const MwItem& item : analyse()) {
             const uint32_t kind = item.code >> 24, value = item.code & 0xFFFFFF;
             if (kind == mw::kRead || kind == mw::kWrite || kind == mw::kErase) {
-                ours.push_back(kind == mw::kRead ? "Read word" : kind == mw::kWrite ? "Write word" : "Erase word");
+                ours.push_back(kind == mw::kRead    ? "Read word"
+                               : kind == mw::kWrite ? "Write word"
+                                                    : "Erase word");
             } else if (kind == mw::kEwen || kind == mw::kEwds) {
                 ours.push_back(kind == mw::kEwen ? "Write enable" : "Write disable");
             } else if (kind == mw::kReadAddr || kind == mw::kWriteAddr || kind == mw::kEraseAddr) {
