@@ -174,27 +174,18 @@ TEST_F(MicrowirePlugin, AgreesWithSigrokOnGeneratedTraffic) {
                     snprintf(line, sizeof line, "Data: 0x%04x", v);
                     sent.push_back(line);
                 }
-                bus.transaction("1"
-                                "10" +
-                                    a + zeros(int(dout.size()) - 2 - addressBits),
-                                "0" + dout);
+                bus.transaction("1" "10" + a + zeros(int(dout.size()) - 2 - addressBits), "0" + dout);
             } else if (kind == 1) {
                 const uint32_t v = rng() & ((1u << dataBits) - 1);
-                bus.transaction("1"
-                                "01" +
-                                a + bitText(v, dataBits));
+                bus.transaction("1" "01" + a + bitText(v, dataBits));
                 snprintf(line, sizeof line, "Data: 0x%04x", v);
                 sent.insert(sent.end(), {"Write word", addressText, line});
             } else if (kind == 2) {
-                bus.transaction("1"
-                                "11" +
-                                a);
+                bus.transaction("1" "11" + a);
                 sent.insert(sent.end(), {"Erase word", addressText});
             } else {
                 const bool enable = kind == 3;
-                bus.transaction(std::string("1"
-                                            "00") +
-                                (enable ? "11" : "00") + zeros(addressBits - 2));
+                bus.transaction(std::string("1" "00") + (enable ? "11" : "00") + zeros(addressBits - 2));
                 sent.push_back(enable ? "Write enable" : "Write disable");
             }
         }
@@ -207,9 +198,7 @@ TEST_F(MicrowirePlugin, AgreesWithSigrokOnGeneratedTraffic) {
         for (const MwItem& item : analyse()) {
             const uint32_t kind = item.code >> 24, value = item.code & 0xFFFFFF;
             if (kind == mw::kRead || kind == mw::kWrite || kind == mw::kErase) {
-                ours.push_back(kind == mw::kRead    ? "Read word"
-                               : kind == mw::kWrite ? "Write word"
-                                                    : "Erase word");
+                ours.push_back(kind == mw::kRead ? "Read word" : kind == mw::kWrite ? "Write word" : "Erase word");
             } else if (kind == mw::kEwen || kind == mw::kEwds) {
                 ours.push_back(kind == mw::kEwen ? "Write enable" : "Write disable");
             } else if (kind == mw::kReadAddr || kind == mw::kWriteAddr || kind == mw::kEraseAddr) {

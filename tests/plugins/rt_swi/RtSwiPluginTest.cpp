@@ -3,6 +3,7 @@
 // Analysis with the width table, and the stream-mode calls.
 #include "RtSwiTestKit.h"
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginLibraryTest.h"
 
 #include <QLibrary>
 #include <cstring>
@@ -12,20 +13,10 @@ using namespace rt_swi;
 
 namespace {
 
-class RtSwiPlugin : public ::testing::Test {
+class RtSwiPlugin : public PluginLibraryTest {
 protected:
-    void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqRT_SWI64.so");
-        ASSERT_TRUE(m_lib.load()) << m_lib.errorString().toStdString();
-        fakehost::capture() = fakehost::Capture();
-    }
-    void TearDown() override { m_lib.unload(); }
-    template <class F> F fn(const char* name) { return reinterpret_cast<F>(m_lib.resolve(name)); }
+    RtSwiPlugin() : PluginLibraryTest("VqRT_SWI64.so") {}
     void context() { initRtSwiContext(&m_ctx, &m_abort); }
-
-    QLibrary m_lib;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
 };
 
 } // namespace
