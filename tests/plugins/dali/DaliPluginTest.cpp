@@ -3,6 +3,7 @@
 #include "DaliLine.h"
 #include "engine/plugins/PluginInterface.h"
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginLibraryTest.h"
 
 #include <gtest/gtest.h>
 
@@ -14,24 +15,20 @@ using namespace dalitest;
 
 namespace {
 
-class DaliPlugin : public ::testing::Test {
+class DaliPlugin : public PluginLibraryTest {
 protected:
+    DaliPlugin() : PluginLibraryTest("VqDALI64.so", kRate) {}
     void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqDALI64.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
+        PluginLibraryTest::SetUp();
+        if (HasFatalFailure())
+            return;
         analysis = fn<PFN_Analysis>("Analysis");
         ASSERT_TRUE(analysis);
         Line l;
         l.idle(5000).forward16(0x05, 0x90).idle(8000).backward(0xA5).idle(5000);
         l.install();
-        fakehost::initContext(&m_ctx, &m_abort);
-        m_ctx.sampleRate = kRate;
+        captureChanged();
     }
-    void TearDown() override { m_lib.unload(); }
-    template <class T> T fn(const char* name) { return reinterpret_cast<T>(m_lib.resolve(name)); }
-    QLibrary m_lib;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
     PFN_Analysis analysis = nullptr;
 };
 
