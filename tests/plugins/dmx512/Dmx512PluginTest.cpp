@@ -6,6 +6,7 @@
 #include "plugins/dmx512/DMX512Dlg.h"
 #include "plugins/dmx512/VkDMX512.h"
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginLibraryTest.h"
 #include "widgets/plugins/PluginMessageBox.h"
 
 #include <gtest/gtest.h>
@@ -25,25 +26,21 @@ using namespace dmxtest;
 
 namespace {
 
-class Dmx512Plugin : public ::testing::Test {
+class Dmx512Plugin : public PluginLibraryTest {
 protected:
+    Dmx512Plugin() : PluginLibraryTest("VqDMX51264.so") {}
     void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqDMX51264.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
-        fakehost::initContext(&m_ctx, &m_abort);
+        PluginLibraryTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(fn<PFN_DefaultSettings>("DefaultSettings")(&m_ctx), 1);
         m_ctx.sampleRate = kRate;
     }
-    void TearDown() override { m_lib.unload(); }
-    template <class T> T fn(const char* name) { return reinterpret_cast<T>(m_lib.resolve(name)); }
     void install(const Line& line) {
         line.install();
         m_ctx.PositionTable[0] = uint64_t(line.now());
         m_ctx.captureEnd = line.now();
     }
-    QLibrary m_lib;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
 };
 
 Line onePacket() {

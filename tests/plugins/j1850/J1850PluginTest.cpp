@@ -6,6 +6,7 @@
 #include "engine/plugins/PluginUtil.h"
 #include "plugins/j1850/VkJ1850.h"
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginLibraryTest.h"
 
 #include <gtest/gtest.h>
 
@@ -20,21 +21,20 @@ using namespace j1850test;
 
 namespace {
 
-class J1850Plugin : public ::testing::Test {
+class J1850Plugin : public PluginLibraryTest {
 protected:
+    J1850Plugin() : PluginLibraryTest("VqJ185064.so") {}
     void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqJ185064.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
+        PluginLibraryTest::SetUp();
+        if (HasFatalFailure())
+            return;
         analysis = fn<PFN_Analysis>("Analysis");
         defaults = fn<PFN_DefaultSettings>("DefaultSettings");
         dataConv = fn<PFN_DataConv>("DataConv");
         ASSERT_TRUE(analysis && defaults && dataConv);
-        fakehost::initContext(&m_ctx, &m_abort);
         ASSERT_EQ(defaults(&m_ctx), 1);
         m_ctx.sampleRate = kRate;
     }
-    void TearDown() override { m_lib.unload(); }
-    template <class T> T fn(const char* name) { return reinterpret_cast<T>(m_lib.resolve(name)); }
     int32_t analyse(const Line& line) {
         line.install();
         m_ctx.PositionTable[0] = uint64_t(line.now() + 1);
@@ -48,9 +48,6 @@ protected:
         m_result = dataConv(&m_ctx, code, text, sizeof text);
         return text;
     }
-    QLibrary m_lib;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
     int32_t m_result = 0;
     PFN_Analysis analysis = nullptr;
     PFN_DefaultSettings defaults = nullptr;
