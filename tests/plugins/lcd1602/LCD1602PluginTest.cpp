@@ -6,6 +6,7 @@
 #include "plugins/lcd1602/LCD1602Dlg.h"
 #include "plugins/lcd1602/VqLCD1602Analysis.h"
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginLibraryTest.h"
 #include "widgets/plugins/CColorPicker.h"
 
 #include <gtest/gtest.h>
@@ -28,23 +29,14 @@ using namespace lcdtest;
 
 namespace {
 
-class LcdPlugin : public ::testing::Test {
+class LcdPlugin : public PluginLibraryTest {
 protected:
-    void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqLCD160264.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
-        fakehost::initContext(&m_ctx, &m_abort);
-    }
-    void TearDown() override { m_lib.unload(); }
-    template <class T> T fn(const char* name) { return reinterpret_cast<T>(m_lib.resolve(name)); }
+    LcdPlugin() : PluginLibraryTest("VqLCD160264.so") {}
     std::string channelName(int role) {
         char t[64] = {};
         EXPECT_EQ(fn<PFN_ChannelName>("ChannelName")(&m_ctx, role, t, sizeof t), 1);
         return t;
     }
-    QLibrary m_lib;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
 };
 
 class LcdDialog : public ::testing::Test {

@@ -6,6 +6,7 @@
 #include "engine/plugins/PluginInterface.h"
 #include "plugins/mbus/VkMBus.h"
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginLibraryTest.h"
 
 #include <gtest/gtest.h>
 
@@ -20,21 +21,20 @@ using namespace mbustest;
 
 namespace {
 
-class MBusPlugin : public ::testing::Test {
+class MBusPlugin : public PluginLibraryTest {
 protected:
+    MBusPlugin() : PluginLibraryTest("VqMBus64.so") {}
     void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqMBus64.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
+        PluginLibraryTest::SetUp();
+        if (HasFatalFailure())
+            return;
         analysis = fn<PFN_Analysis>("Analysis");
         defaults = fn<PFN_DefaultSettings>("DefaultSettings");
         ASSERT_TRUE(analysis && defaults);
-        fakehost::initContext(&m_ctx, &m_abort);
         m_ctx.roleCount = 0;
         ASSERT_EQ(defaults(&m_ctx), 1);
         m_ctx.sampleRate = kRate;
     }
-    void TearDown() override { m_lib.unload(); }
-    template <class T> T fn(const char* name) { return reinterpret_cast<T>(m_lib.resolve(name)); }
     // A short frame and a single character on the master line.
     void drawTelegrams() {
         Lines lines;
@@ -47,9 +47,6 @@ protected:
         m_ctx.PositionTable[0] = uint64_t(fakehost::capture().tail);
         m_ctx.captureEnd = fakehost::capture().tail;
     }
-    QLibrary m_lib;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
     PFN_Analysis analysis = nullptr;
     PFN_DefaultSettings defaults = nullptr;
 };

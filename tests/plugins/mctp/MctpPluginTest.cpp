@@ -3,6 +3,7 @@
 #include "I3cBus.h"
 #include "engine/plugins/PluginInterface.h"
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginLibraryTest.h"
 
 #include <gtest/gtest.h>
 
@@ -14,25 +15,20 @@
 
 namespace {
 
-class MctpPlugin : public ::testing::Test {
+class MctpPlugin : public PluginLibraryTest {
 protected:
-    void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqMCTPoverI2C64.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
-        fakehost::initContext(&m_ctx, &m_abort);
-    }
+    MctpPlugin() : PluginLibraryTest("VqMCTPoverI2C64.so") {}
+    // A test may unload the library itself.
     void TearDown() override {
         if (m_lib.isLoaded())
             m_lib.unload();
     }
+    // A missing export fails the test here rather than crashing at the call.
     template <typename F> F fn(const char* name) {
         F f = reinterpret_cast<F>(m_lib.resolve(name));
         EXPECT_NE(f, nullptr) << name;
         return f;
     }
-    QLibrary m_lib;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
 };
 
 TEST_F(MctpPlugin, IdentityValues) {
