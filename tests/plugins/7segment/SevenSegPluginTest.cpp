@@ -6,6 +6,7 @@
 #include "plugins/7segment/SevenSegDlg.h"
 #include "plugins/7segment/VkSevenSeg.h"
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginLibraryTest.h"
 
 #include <gtest/gtest.h>
 
@@ -26,24 +27,20 @@ using namespace sevensegtest;
 
 namespace {
 
-class SevenSegPlugin : public ::testing::Test {
+class SevenSegPlugin : public PluginLibraryTest {
 protected:
+    SevenSegPlugin() : PluginLibraryTest("Vq7Segment64.so") {}
     void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/Vq7Segment64.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
-        fakehost::initContext(&m_ctx, &m_abort);
+        PluginLibraryTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(fn<PFN_DefaultSettings>("DefaultSettings")(&m_ctx), 1);
     }
-    void TearDown() override { m_lib.unload(); }
-    template <class T> T fn(const char* name) { return reinterpret_cast<T>(m_lib.resolve(name)); }
     void install(const SegmentLines& lines) {
         lines.install();
         m_ctx.PositionTable[0] = uint64_t(lines.tail());
         m_ctx.captureEnd = lines.tail();
     }
-    QLibrary m_lib;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
 };
 
 SegmentLines threeDigits() {

@@ -4,6 +4,7 @@
 #include "tests/engine/plugins/FakeHost.h"
 #include "engine/plugins/PluginInterface.h"
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginLibraryTest.h"
 
 #include <QLibrary>
 #include <QTemporaryDir>
@@ -16,19 +17,15 @@
 
 namespace {
 
-class BusTextPlugin : public ::testing::Test {
+class BusTextPlugin : public PluginLibraryTest {
 protected:
+    BusTextPlugin() : PluginLibraryTest("VqCvtTxtTab64.so") {}
     void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqCvtTxtTab64.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
-        fakehost::initContext(&m_ctx, &m_abort);
+        PluginLibraryTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(fn<PFN_DefaultSettings>("DefaultSettings")(&m_ctx), 1);
     }
-    void TearDown() override { m_lib.unload(); }
-    template <class T> T fn(const char* name) { return reinterpret_cast<T>(m_lib.resolve(name)); }
-    QLibrary m_lib;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
 };
 
 TEST_F(BusTextPlugin, IdentityQuickSetChannelNamesColumnsAndDefaults) {

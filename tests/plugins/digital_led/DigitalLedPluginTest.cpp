@@ -6,6 +6,7 @@
 #include "plugins/digital_led/DigitalLEDDlg.h"
 #include "plugins/digital_led/VkDigitalLED.h"
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginLibraryTest.h"
 
 #include <gtest/gtest.h>
 
@@ -22,25 +23,21 @@ using namespace dledtest;
 
 namespace {
 
-class DigitalLedPlugin : public ::testing::Test {
+class DigitalLedPlugin : public PluginLibraryTest {
 protected:
+    DigitalLedPlugin() : PluginLibraryTest("VqDigitalLED64.so") {}
     void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqDigitalLED64.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
-        fakehost::initContext(&m_ctx, &m_abort);
+        PluginLibraryTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(fn<PFN_DefaultSettings>("DefaultSettings")(&m_ctx), 1);
         m_ctx.sampleRate = kRate;
     }
-    void TearDown() override { m_lib.unload(); }
-    template <class T> T fn(const char* name) { return reinterpret_cast<T>(m_lib.resolve(name)); }
     void install(const Line& line) {
         line.install();
         m_ctx.PositionTable[0] = uint64_t(line.now());
         m_ctx.captureEnd = line.now();
     }
-    QLibrary m_lib;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
 };
 
 Line oneFrame() {

@@ -5,6 +5,7 @@
 #include "engine/plugins/VqG_Recorder.h"
 #include "plugins/i2s/VkI2S.h"
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginLibraryTest.h"
 #include "tests/engine/plugins/FakeHost.h"
 
 #include <QLibrary>
@@ -14,19 +15,9 @@
 
 namespace {
 
-class I2sPlugin : public ::testing::Test {
+class I2sPlugin : public PluginLibraryTest {
 protected:
-    void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqI2S64.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
-        fakehost::initContext(&m_ctx, &m_abort);
-    }
-    void TearDown() override { m_lib.unload(); }
-    template <class F> F fn(const char* name) { return reinterpret_cast<F>(m_lib.resolve(name)); }
-
-    QLibrary m_lib;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
+    I2sPlugin() : PluginLibraryTest("VqI2S64.so") {}
 };
 
 TEST_F(I2sPlugin, DescribesItselfAndDecodesWithItsDefaults) {

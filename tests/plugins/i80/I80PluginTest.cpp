@@ -7,6 +7,7 @@
 #include "plugins/i80/VqI80Dlg.h"
 #include "widgets/plugins/CColorPicker.h"
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginLibraryTest.h"
 
 #include <gtest/gtest.h>
 
@@ -24,23 +25,14 @@ using namespace i80test;
 
 namespace {
 
-class I80Plugin : public ::testing::Test {
+class I80Plugin : public PluginLibraryTest {
 protected:
-    void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqI8064.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
-        fakehost::initContext(&m_ctx, &m_abort);
-    }
-    void TearDown() override { m_lib.unload(); }
-    template <class T> T fn(const char* name) { return reinterpret_cast<T>(m_lib.resolve(name)); }
+    I80Plugin() : PluginLibraryTest("VqI8064.so") {}
     std::string channelName(int role) {
         char t[64] = {};
         EXPECT_EQ(fn<PFN_ChannelName>("ChannelName")(&m_ctx, role, t, sizeof t), 1);
         return t;
     }
-    QLibrary m_lib;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
 };
 
 class I80Dialog : public ::testing::Test {

@@ -6,6 +6,7 @@
 #include "plugins/mini_led/MiniLEDDlg.h"
 #include "plugins/mini_led/VkMiniLED.h"
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginLibraryTest.h"
 
 #include <gtest/gtest.h>
 
@@ -23,24 +24,20 @@ using namespace miniledtest;
 
 namespace {
 
-class MiniLedPlugin : public ::testing::Test {
+class MiniLedPlugin : public PluginLibraryTest {
 protected:
+    MiniLedPlugin() : PluginLibraryTest("VqMiniLED64.so") {}
     void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqMiniLED64.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
-        fakehost::initContext(&m_ctx, &m_abort);
+        PluginLibraryTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(fn<PFN_DefaultSettings>("DefaultSettings")(&m_ctx), 1);
     }
-    void TearDown() override { m_lib.unload(); }
-    template <class T> T fn(const char* name) { return reinterpret_cast<T>(m_lib.resolve(name)); }
     void install(const Wave& w) {
         w.install();
         m_ctx.PositionTable[0] = uint64_t(w.length());
         m_ctx.captureEnd = w.length();
     }
-    QLibrary m_lib;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
 };
 
 Wave twoWords() {

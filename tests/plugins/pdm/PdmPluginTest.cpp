@@ -5,6 +5,7 @@
 #include "engine/plugins/VqG_Recorder.h"
 #include "plugins/pdm/VkPDM.h"
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginLibraryTest.h"
 #include "tests/engine/plugins/FakeHost.h"
 
 #include <QLibrary>
@@ -15,19 +16,9 @@
 
 namespace {
 
-class PdmPlugin : public ::testing::Test {
+class PdmPlugin : public PluginLibraryTest {
 protected:
-    void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqPDM64.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
-        fakehost::initContext(&m_ctx, &m_abort);
-    }
-    void TearDown() override { m_lib.unload(); }
-    template <class F> F fn(const char* name) { return reinterpret_cast<F>(m_lib.resolve(name)); }
-
-    QLibrary m_lib;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
+    PdmPlugin() : PluginLibraryTest("VqPDM64.so") {}
 };
 
 TEST_F(PdmPlugin, DescribesItself) {

@@ -6,6 +6,7 @@
 #include "plugins/st7669/CST7669Dlg.h"
 #include "plugins/st7669/CVkST7669.h"
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginLibraryTest.h"
 #include "widgets/plugins/CColorPicker.h"
 #include "widgets/plugins/PluginMessageBox.h"
 
@@ -26,24 +27,20 @@ using namespace st7669test;
 
 namespace {
 
-class St7669Plugin : public ::testing::Test {
+class St7669Plugin : public PluginLibraryTest {
 protected:
+    St7669Plugin() : PluginLibraryTest("VqST766964.so") {}
     void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqST766964.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
-        fakehost::initContext(&m_ctx, &m_abort);
+        PluginLibraryTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(fn<PFN_DefaultSettings>("DefaultSettings")(&m_ctx), 1);
     }
-    void TearDown() override { m_lib.unload(); }
-    template <class T> T fn(const char* name) { return reinterpret_cast<T>(m_lib.resolve(name)); }
     void install(const SerialLines& lines) {
         lines.install();
         m_ctx.PositionTable[0] = uint64_t(lines.now() + 10);
         m_ctx.captureEnd = lines.now() + 10;
     }
-    QLibrary m_lib;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
 };
 
 SerialLines twoBytes() {
