@@ -5,6 +5,7 @@
 #include "engine/plugins/VqG_Recorder.h"
 #include "plugins/tdm/VkTDM.h"
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginLibraryTest.h"
 #include "tests/engine/plugins/FakeHost.h"
 #include "tests/plugins/PluginDialogKit.h"
 #include "tests/plugins/tdm/TdmTestKit.h"
@@ -24,18 +25,17 @@
 
 namespace {
 
-class TdmPlugin : public ::testing::Test {
+class TdmPlugin : public PluginLibraryTest {
 protected:
+    TdmPlugin() : PluginLibraryTest("VqTDM64.so") {}
     void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqTDM64.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
+        PluginLibraryTest::SetUp();
+        if (HasFatalFailure())
+            return;
         dialog = fn<PFN_ConfigDialog>("ConfigDialog");
         ASSERT_TRUE(dialog);
-        fakehost::initContext(&m_ctx, &m_abort);
         m_ctx.channelCount = 16;
     }
-    void TearDown() override { m_lib.unload(); }
-    template <class F> F fn(const char* name) { return reinterpret_cast<F>(m_lib.resolve(name)); }
 
     // Runs ConfigDialog; `act` gets the open dialog and must close it.
     void run(const std::function<void(QDialog*)>& act) { sxatest::runConfigDialog(dialog, &m_ctx, act); }
@@ -46,10 +46,7 @@ protected:
     }
     uint32_t word(int i) const { return uint32_t(m_ctx.settingWords[i]); }
 
-    QLibrary m_lib;
     PFN_ConfigDialog dialog = nullptr;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
 };
 
 } // namespace
