@@ -5,6 +5,7 @@
 #include "DpAuxCodes.h"
 #include "engine/plugins/PluginInterface.h"
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginLibraryTest.h"
 #include "tests/engine/plugins/FakeHost.h"
 
 #include <gtest/gtest.h>
@@ -74,19 +75,19 @@ struct Item {
     uint32_t code;
 };
 
-class DpAux : public ::testing::Test {
+class DpAux : public PluginLibraryTest {
 protected:
+    DpAux() : PluginLibraryTest("VqDPAuxCh64.so") {}
     void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqDPAuxCh64.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
+        PluginLibraryTest::SetUp();
+        if (HasFatalFailure())
+            return;
         analysis = reinterpret_cast<PFN_Analysis>(m_lib.resolve("Analysis"));
         info = reinterpret_cast<PFN_GetPluginInfo>(m_lib.resolve("GetPluginInfo"));
         ASSERT_TRUE(analysis && info);
-        fakehost::initContext(&m_ctx, &m_abort);
         m_ctx.sampleRate = 20000000;        // 1 Mbit/s AUX: 10 samples a half bit
         m_ctx.settingWords[0] = 0x03000000; // settings format 3, DP_Aux, startup Request
     }
-    void TearDown() override { m_lib.unload(); }
 
     std::vector<Item> decode() {
         m_ctx.sampleCount = int64_t(fakehost::capture().changes.size());
@@ -110,11 +111,8 @@ protected:
         m_ctx.settingWords[0] = int32_t((uint32_t(m_ctx.settingWords[0]) & ~0xF000u) | uint32_t(m) << 12);
     }
 
-    QLibrary m_lib;
     PFN_Analysis analysis = nullptr;
     PFN_GetPluginInfo info = nullptr;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
 };
 
 constexpr uint32_t kPeriod20 = 20 * 16; // a bit period of 20.0 samples

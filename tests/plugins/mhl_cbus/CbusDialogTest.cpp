@@ -2,6 +2,7 @@
 // modally: opening on stored and never-written settings, Default, OK, Cancel.
 #include "engine/plugins/PluginInterface.h"
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginLibraryTest.h"
 #include "tests/engine/plugins/FakeHost.h"
 
 #include <QApplication>
@@ -16,18 +17,18 @@
 
 namespace {
 
-class CbusDialog : public ::testing::Test {
+class CbusDialog : public PluginLibraryTest {
 protected:
+    CbusDialog() : PluginLibraryTest("VqCBUS64.so") {}
     void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqCBUS64.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
+        PluginLibraryTest::SetUp();
+        if (HasFatalFailure())
+            return;
         configDialog = reinterpret_cast<void (*)(DecodeDataSetting*)>(m_lib.resolve("ConfigDialog"));
         defaults = reinterpret_cast<PFN_DefaultSettings>(m_lib.resolve("DefaultSettings"));
         ASSERT_TRUE(configDialog && defaults);
-        fakehost::initContext(&m_ctx, &m_abort);
         m_ctx.channelCount = 16;
     }
-    void TearDown() override { m_lib.unload(); }
 
     // Runs ConfigDialog; `act` gets the open dialog and must close it.
     void run(const std::function<void(QDialog*)>& act) {
@@ -57,11 +58,8 @@ protected:
     }
     static int pick(QDialog* d, const char* name) { return child<QComboBox>(d, name)->currentIndex(); }
 
-    QLibrary m_lib;
     void (*configDialog)(DecodeDataSetting*) = nullptr;
     PFN_DefaultSettings defaults = nullptr;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
 };
 
 TEST_F(CbusDialog, StoredSettingsOpenAndOkWritesTheWords) {

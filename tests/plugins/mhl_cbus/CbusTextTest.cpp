@@ -4,6 +4,7 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginLibraryTest.h"
 #include "tests/engine/plugins/FakeHost.h"
 
 #include <QLibrary>
@@ -13,22 +14,19 @@
 
 namespace {
 
-class CbusText : public ::testing::Test {
+class CbusText : public PluginLibraryTest {
 protected:
+    CbusText() : PluginLibraryTest("VqCBUS64.so") {}
     void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqCBUS64.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
+        PluginLibraryTest::SetUp();
+        if (HasFatalFailure())
+            return;
         dataConv = reinterpret_cast<PFN_DataConv>(m_lib.resolve("DataConv"));
         ASSERT_TRUE(dataConv);
-        fakehost::initContext(&m_ctx, &m_abort);
         // SYNC 8, header 1, cPacket 2, dPacket 3, values 4, parity 5, ACK 6, arbitration 7.
         m_ctx.settingWords[1] = int32_t(0x76543218);
     }
-    void TearDown() override { m_lib.unload(); }
-    QLibrary m_lib;
     PFN_DataConv dataConv = nullptr;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
 };
 
 TEST_F(CbusText, TextsAndColours) {

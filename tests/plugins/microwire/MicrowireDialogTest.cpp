@@ -5,6 +5,7 @@
 #include "plugins/microwire/VkMicrowire.h"
 #include "tests/common/ModalAnswer.h"
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginLibraryTest.h"
 #include "tests/engine/plugins/FakeHost.h"
 
 #include <QApplication>
@@ -25,18 +26,18 @@ namespace {
 
 namespace mw = microwire;
 
-class MicrowireDialog : public ::testing::Test {
+class MicrowireDialog : public PluginLibraryTest {
 protected:
+    MicrowireDialog() : PluginLibraryTest("VqMicrowire64.so") {}
     void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqMicrowire64.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
+        PluginLibraryTest::SetUp();
+        if (HasFatalFailure())
+            return;
         defaults = reinterpret_cast<PFN_DefaultSettings>(m_lib.resolve("DefaultSettings"));
         dialog = reinterpret_cast<PFN_ConfigDialog>(m_lib.resolve("ConfigDialog"));
         ASSERT_TRUE(defaults && dialog);
-        fakehost::initContext(&m_ctx, &m_abort);
         m_ctx.channelCount = 16;
     }
-    void TearDown() override { m_lib.unload(); }
 
     // Runs ConfigDialog; `act` gets the open dialog and must close it.
     void run(std::function<void(QDialog*)> act) {
@@ -61,11 +62,8 @@ protected:
     }
     static bool checked(QDialog* d, const char* name) { return child<QRadioButton>(d, name)->isChecked(); }
 
-    QLibrary m_lib;
     PFN_DefaultSettings defaults = nullptr;
     PFN_ConfigDialog dialog = nullptr;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
 };
 
 // Fresh settings show the Default button's choices (DO on the falling edge);

@@ -2,6 +2,7 @@
 // its exports; the dialog driven while it runs modally.
 #include "engine/plugins/PluginInterface.h"
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginLibraryTest.h"
 #include "tests/engine/plugins/FakeHost.h"
 #include "tests/plugins/PluginDialogKit.h"
 
@@ -20,20 +21,20 @@
 
 namespace {
 
-class PeciDialog : public ::testing::Test {
+class PeciDialog : public PluginLibraryTest {
 protected:
+    PeciDialog() : PluginLibraryTest("VqPECI64.so") {}
     void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqPECI64.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
+        PluginLibraryTest::SetUp();
+        if (HasFatalFailure())
+            return;
         info = reinterpret_cast<PFN_GetPluginInfo>(m_lib.resolve("GetPluginInfo"));
         defaults = reinterpret_cast<PFN_DefaultSettings>(m_lib.resolve("DefaultSettings"));
         dialog = reinterpret_cast<PFN_ConfigDialog>(m_lib.resolve("ConfigDialog"));
         columns = reinterpret_cast<PFN_GetReportColumnStr>(m_lib.resolve("GetReportColumnStr"));
         ASSERT_TRUE(info && defaults && dialog && columns);
-        fakehost::initContext(&m_ctx, &m_abort);
         m_ctx.channelCount = 16;
     }
-    void TearDown() override { m_lib.unload(); }
 
     // Runs ConfigDialog; `act` gets the open dialog and must close it.
     void run(const std::function<void(QDialog*)>& act) { sxatest::runConfigDialog(dialog, &m_ctx, act); }
@@ -43,13 +44,10 @@ protected:
         return w;
     }
 
-    QLibrary m_lib;
     PFN_GetPluginInfo info = nullptr;
     PFN_DefaultSettings defaults = nullptr;
     PFN_ConfigDialog dialog = nullptr;
     PFN_GetReportColumnStr columns = nullptr;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
 };
 
 TEST_F(PeciDialog, InfoBytesAndDefaults) {

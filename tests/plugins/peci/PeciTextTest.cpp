@@ -5,6 +5,7 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginLibraryTest.h"
 #include "tests/engine/plugins/FakeHost.h"
 
 #include <QLibrary>
@@ -17,22 +18,19 @@ namespace {
 constexpr uint32_t kShort = VQ_DISPLAY_NO_ADDRESS_PREFIX;
 
 
-class PeciText : public ::testing::Test {
+class PeciText : public PluginLibraryTest {
 protected:
+    PeciText() : PluginLibraryTest("VqPECI64.so") {}
     void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqPECI64.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
+        PluginLibraryTest::SetUp();
+        if (HasFatalFailure())
+            return;
         dataConv = reinterpret_cast<PFN_DataConv>(m_lib.resolve("DataConv"));
         ASSERT_TRUE(dataConv);
-        fakehost::initContext(&m_ctx, &m_abort);
         // SYNC 8, Address 1, lengths 2, FCS 3, Data 4.
         m_ctx.settingWords[1] = 0x43218;
     }
-    void TearDown() override { m_lib.unload(); }
-    QLibrary m_lib;
     PFN_DataConv dataConv = nullptr;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
 };
 
 TEST_F(PeciText, LabelsValuesAndColours) {

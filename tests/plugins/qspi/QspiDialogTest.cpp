@@ -5,6 +5,7 @@
 #include "engine/plugins/PluginInterface.h"
 #include "tests/common/ModalAnswer.h"
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginLibraryTest.h"
 #include "tests/engine/plugins/FakeHost.h"
 
 #include <QCheckBox>
@@ -25,21 +26,21 @@ namespace {
 
 constexpr uint32_t kQspiMagic = 0x51535001u;
 
-class QspiDialog : public ::testing::Test {
+class QspiDialog : public PluginLibraryTest {
 protected:
+    QspiDialog() : PluginLibraryTest("VqQSPI64.so") {}
     void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqQSPI64.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
+        PluginLibraryTest::SetUp();
+        if (HasFatalFailure())
+            return;
         defaults = reinterpret_cast<PFN_DefaultSettings>(m_lib.resolve("DefaultSettings"));
         dialog = reinterpret_cast<PFN_ConfigDialog>(m_lib.resolve("ConfigDialog"));
         setMsg = reinterpret_cast<PFN_SetMsgInfo>(m_lib.resolve("SetMsgInfo"));
         ASSERT_TRUE(defaults && dialog && setMsg);
         ASSERT_TRUE(m_dir.isValid());
         setFolder(m_dir.path() + "/");
-        fakehost::initContext(&m_ctx, &m_abort);
         m_ctx.channelCount = 32;
     }
-    void TearDown() override { m_lib.unload(); }
 
     void setFolder(const QString& folder) {
         m_folder = folder.toUtf8();
@@ -77,14 +78,11 @@ protected:
         std::memcpy(out, other.settingWords, sizeof other.settingWords);
     }
 
-    QLibrary m_lib;
     QTemporaryDir m_dir;
     QByteArray m_folder;
     PFN_DefaultSettings defaults = nullptr;
     PFN_ConfigDialog dialog = nullptr;
     PFN_SetMsgInfo setMsg = nullptr;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
 };
 
 TEST_F(QspiDialog, FreshSettingsWithoutFilesOpenOnTheDefaults) {

@@ -3,6 +3,7 @@
 // bit, item texts, report columns and the settings dialog run modally.
 #include "engine/plugins/PluginInterface.h"
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginLibraryTest.h"
 #include "tests/engine/plugins/FakeHost.h"
 #include "tests/plugins/PluginDialogKit.h"
 
@@ -20,11 +21,13 @@
 
 namespace {
 
-class UfcsPlugin : public ::testing::Test {
+class UfcsPlugin : public PluginLibraryTest {
 protected:
+    UfcsPlugin() : PluginLibraryTest("VqUFCS64.so") {}
     void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqUFCS64.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
+        PluginLibraryTest::SetUp();
+        if (HasFatalFailure())
+            return;
         info = reinterpret_cast<PFN_GetPluginInfo>(m_lib.resolve("GetPluginInfo"));
         defaults = reinterpret_cast<PFN_DefaultSettings>(m_lib.resolve("DefaultSettings"));
         dialog = reinterpret_cast<PFN_ConfigDialog>(m_lib.resolve("ConfigDialog"));
@@ -32,10 +35,8 @@ protected:
         dataConv = reinterpret_cast<PFN_DataConv>(m_lib.resolve("DataConv"));
         channelName = reinterpret_cast<PFN_ChannelName>(m_lib.resolve("ChannelName"));
         ASSERT_TRUE(info && defaults && dialog && columns && dataConv && channelName);
-        fakehost::initContext(&m_ctx, &m_abort);
         m_ctx.channelCount = 16;
     }
-    void TearDown() override { m_lib.unload(); }
 
     // Runs ConfigDialog; `act` gets the open dialog and must close it.
     void run(const std::function<void(QDialog*)>& act) { sxatest::runConfigDialog(dialog, &m_ctx, act); }
@@ -52,15 +53,12 @@ protected:
         return t;
     }
 
-    QLibrary m_lib;
     PFN_GetPluginInfo info = nullptr;
     PFN_DefaultSettings defaults = nullptr;
     PFN_ConfigDialog dialog = nullptr;
     PFN_GetReportColumnStr columns = nullptr;
     PFN_DataConv dataConv = nullptr;
     PFN_ChannelName channelName = nullptr;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
 };
 
 TEST_F(UfcsPlugin, InfoQuickSetDefaultsAndColumns) {
