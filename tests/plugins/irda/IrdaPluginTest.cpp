@@ -7,6 +7,7 @@
 #include "engine/plugins/PluginUtil.h"
 #include "plugins/irda/IrDADlg.h"
 #include "plugins/irda/VkIrDA.h"
+#include "tests/plugins/PluginLibraryTest.h"
 #include "widgets/plugins/PluginMessageBox.h"
 
 #include <QCheckBox>
@@ -25,29 +26,26 @@ using namespace irda;
 
 namespace {
 
-class IrdaPlugin : public ::testing::Test {
+class IrdaPlugin : public PluginLibraryTest {
 protected:
+    IrdaPlugin() : PluginLibraryTest("VqIrDA64.so") {}
     void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqIrDA64.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
+        PluginLibraryTest::SetUp();
+        if (HasFatalFailure())
+            return;
         info = reinterpret_cast<PFN_GetPluginInfo>(m_lib.resolve("GetPluginInfo"));
         defaults = reinterpret_cast<PFN_DefaultSettings>(m_lib.resolve("DefaultSettings"));
         columns = reinterpret_cast<PFN_GetReportColumnStr>(m_lib.resolve("GetReportColumnStr"));
         conv = reinterpret_cast<PFN_DataConv>(m_lib.resolve("DataConv"));
         analysis = reinterpret_cast<PFN_Analysis>(m_lib.resolve("Analysis"));
         ASSERT_TRUE(info && defaults && columns && conv && analysis);
-        fakehost::initContext(&m_ctx, &m_abort);
     }
-    void TearDown() override { m_lib.unload(); }
 
-    QLibrary m_lib;
     PFN_GetPluginInfo info = nullptr;
     PFN_DefaultSettings defaults = nullptr;
     PFN_GetReportColumnStr columns = nullptr;
     PFN_DataConv conv = nullptr;
     PFN_Analysis analysis = nullptr;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
 };
 
 } // namespace

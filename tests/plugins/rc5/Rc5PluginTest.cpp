@@ -6,6 +6,7 @@
 #include "engine/plugins/PluginUtil.h"
 #include "plugins/rc5/RC5Dlg.h"
 #include "plugins/rc5/VqRC5Analysis.h"
+#include "tests/plugins/PluginLibraryTest.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,29 +21,26 @@ using namespace rc5;
 
 namespace {
 
-class Rc5Plugin : public ::testing::Test {
+class Rc5Plugin : public PluginLibraryTest {
 protected:
+    Rc5Plugin() : PluginLibraryTest("VqRC564.so") {}
     void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqRC564.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
+        PluginLibraryTest::SetUp();
+        if (HasFatalFailure())
+            return;
         info = reinterpret_cast<PFN_GetPluginInfo>(m_lib.resolve("GetPluginInfo"));
         defaults = reinterpret_cast<PFN_DefaultSettings>(m_lib.resolve("DefaultSettings"));
         columns = reinterpret_cast<PFN_GetReportColumnStr>(m_lib.resolve("GetReportColumnStr"));
         conv = reinterpret_cast<PFN_DataConv>(m_lib.resolve("DataConv"));
         analysis = reinterpret_cast<PFN_Analysis>(m_lib.resolve("Analysis"));
         ASSERT_TRUE(info && defaults && columns && conv && analysis);
-        fakehost::initContext(&m_ctx, &m_abort);
     }
-    void TearDown() override { m_lib.unload(); }
 
-    QLibrary m_lib;
     PFN_GetPluginInfo info = nullptr;
     PFN_DefaultSettings defaults = nullptr;
     PFN_GetReportColumnStr columns = nullptr;
     PFN_DataConv conv = nullptr;
     PFN_Analysis analysis = nullptr;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
 };
 
 } // namespace

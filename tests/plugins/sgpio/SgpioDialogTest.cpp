@@ -3,6 +3,7 @@
 #include "SgpioKit.h"
 #include "plugins/sgpio/VkSGPIO.h"
 #include "tests/plugins/PluginDialogKit.h"
+#include "tests/plugins/PluginLibraryTest.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,19 +19,19 @@
 
 namespace {
 
-class SgpioDialog : public ::testing::Test {
+class SgpioDialog : public PluginLibraryTest {
 protected:
+    SgpioDialog() : PluginLibraryTest("VqSGPIO64.so") {}
     void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqSGPIO64.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
+        PluginLibraryTest::SetUp();
+        if (HasFatalFailure())
+            return;
         info = reinterpret_cast<PFN_GetPluginInfo>(m_lib.resolve("GetPluginInfo"));
         defaults = reinterpret_cast<PFN_DefaultSettings>(m_lib.resolve("DefaultSettings"));
         dialog = reinterpret_cast<PFN_ConfigDialog>(m_lib.resolve("ConfigDialog"));
         ASSERT_TRUE(info && defaults && dialog);
-        fakehost::initContext(&m_ctx, &m_abort);
         m_ctx.channelCount = 16;
     }
-    void TearDown() override { m_lib.unload(); }
 
     // Runs ConfigDialog; `act` gets the open dialog and closes it (it is
     // rejected where it does not).
@@ -43,12 +44,9 @@ protected:
     static int index(QDialog* d, const char* name) { return child<QComboBox>(d, name)->currentIndex(); }
     static bool enabled(QDialog* d, const char* name) { return child<QWidget>(d, name)->isEnabled(); }
 
-    QLibrary m_lib;
     PFN_GetPluginInfo info = nullptr;
     PFN_DefaultSettings defaults = nullptr;
     PFN_ConfigDialog dialog = nullptr;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
 };
 
 TEST_F(SgpioDialog, InfoExportsAndDefaults) {

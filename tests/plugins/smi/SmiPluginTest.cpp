@@ -4,6 +4,7 @@
 #include "plugins/smi/SmiDlg.h"
 #include "plugins/smi/VkSMI.h"
 #include "tests/plugins/smi/SmiTestKit.h"
+#include "tests/plugins/PluginLibraryTest.h"
 #include "widgets/plugins/CColorPicker.h"
 
 #include <gtest/gtest.h>
@@ -20,20 +21,16 @@ using namespace smitest;
 
 namespace {
 
-class SmiPlugin : public ::testing::Test {
+class SmiPlugin : public PluginLibraryTest {
 protected:
+    SmiPlugin() : PluginLibraryTest("VqSMI64.so") {}
     void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqSMI64.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
-        fakehost::initContext(&m_ctx, &m_abort);
+        PluginLibraryTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_ctx.roleCount = 0;
         ASSERT_EQ(fn<PFN_DefaultSettings>("DefaultSettings")(&m_ctx), 1);
     }
-    void TearDown() override { m_lib.unload(); }
-    template <class T> T fn(const char* name) { return reinterpret_cast<T>(m_lib.resolve(name)); }
-    QLibrary m_lib;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
     Encoder m_encoder;
 };
 
