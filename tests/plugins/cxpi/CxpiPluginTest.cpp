@@ -7,6 +7,7 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginLibraryTest.h"
 #include "tests/plugins/cxpi/CxpiLine.h"
 
 #include <gtest/gtest.h>
@@ -20,11 +21,13 @@
 
 namespace {
 
-class CxpiPlugin : public ::testing::Test {
+class CxpiPlugin : public PluginLibraryTest {
 protected:
+    CxpiPlugin() : PluginLibraryTest("VqCXPI64.so") {}
     void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqCXPI64.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
+        PluginLibraryTest::SetUp();
+        if (HasFatalFailure())
+            return;
         auto get = [&](const char* name) { return m_lib.resolve(name); };
         getPluginInfo = reinterpret_cast<PFN_GetPluginInfo>(get("GetPluginInfo"));
         defaultSettings = reinterpret_cast<PFN_DefaultSettings>(get("DefaultSettings"));
@@ -42,7 +45,7 @@ protected:
         cxpitest::Line line(500, true);
         line.bytes(cxpitest::frame(0x12, 0, {0xA5, 0x01})).gap(40).bytes(cxpitest::frame(0x13, 1, {}));
         line.install();
-        fakehost::initContext(&m_ctx, &m_abort);
+        captureChanged();
         m_ctx.sampleRate = 10000000;
         m_ctx.reportTextCallback = fakehost::reportText;
         fakehost::reportPieces().clear();
@@ -57,9 +60,6 @@ protected:
         return text;
     }
 
-    QLibrary m_lib;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
     PFN_GetPluginInfo getPluginInfo = nullptr;
     PFN_DefaultSettings defaultSettings = nullptr;
     PFN_Analysis analysis = nullptr;

@@ -5,6 +5,7 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginLibraryTest.h"
 #include "tests/plugins/flexray/FlexRayLine.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +18,13 @@
 
 namespace {
 
-class FlexRayPlugin : public ::testing::Test {
+class FlexRayPlugin : public PluginLibraryTest {
 protected:
+    FlexRayPlugin() : PluginLibraryTest("VqFlexRay64.so") {}
     void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqFlexRay64.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
+        PluginLibraryTest::SetUp();
+        if (HasFatalFailure())
+            return;
         auto get = [&](const char* name) { return m_lib.resolve(name); };
         getPluginInfo = reinterpret_cast<PFN_GetPluginInfo>(get("GetPluginInfo"));
         defaultSettings = reinterpret_cast<PFN_DefaultSettings>(get("DefaultSettings"));
@@ -41,7 +44,7 @@ protected:
         line.frame(f);
         line.idle(80);
         line.install(10);
-        fakehost::initContext(&m_ctx, &m_abort);
+        captureChanged();
         m_ctx.roleCount = 0;
     }
     void TearDown() override {
@@ -49,9 +52,6 @@ protected:
             m_lib.unload();
     }
 
-    QLibrary m_lib;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
     PFN_GetPluginInfo getPluginInfo = nullptr;
     PFN_DefaultSettings defaultSettings = nullptr;
     PFN_Analysis analysis = nullptr;

@@ -9,6 +9,7 @@
 #include "plugins/iolink/IOLinkTexts.h"
 #include "plugins/iolink/VkIOLink.h"
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginLibraryTest.h"
 #include "tests/plugins/iolink/IOLinkLine.h"
 #include "widgets/plugins/CColorPicker.h"
 
@@ -30,11 +31,13 @@ using namespace iolink;
 
 namespace {
 
-class IOLinkPlugin : public ::testing::Test {
+class IOLinkPlugin : public PluginLibraryTest {
 protected:
+    IOLinkPlugin() : PluginLibraryTest("VqIOLink64.so") {}
     void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqIOLink64.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
+        PluginLibraryTest::SetUp();
+        if (HasFatalFailure())
+            return;
         auto get = [&](const char* name) { return m_lib.resolve(name); };
         getPluginInfo = reinterpret_cast<PFN_GetPluginInfo>(get("GetPluginInfo"));
         defaultSettings = reinterpret_cast<PFN_DefaultSettings>(get("DefaultSettings"));
@@ -53,7 +56,7 @@ protected:
         for (int i = 0; i < 6; ++i)
             line.mseq(0xA1, 0, {}, &one).mseq(0x20, 0, {0x99}, &none);
         line.install();
-        fakehost::initContext(&m_ctx, &m_abort);
+        captureChanged();
         m_ctx.reportTextCallback = fakehost::reportText;
         fakehost::reportPieces().clear();
     }
@@ -67,9 +70,6 @@ protected:
         return text;
     }
 
-    QLibrary m_lib;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
     PFN_GetPluginInfo getPluginInfo = nullptr;
     PFN_DefaultSettings defaultSettings = nullptr;
     PFN_Analysis analysis = nullptr;

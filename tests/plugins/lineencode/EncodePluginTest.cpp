@@ -6,6 +6,7 @@
 #include "plugins/linecode/LineCodeCommon.h"
 #include "plugins/lineencode/EncodeDlg.h"
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginLibraryTest.h"
 #include "tests/plugins/PluginDialogKit.h"
 
 #include <QApplication>
@@ -27,11 +28,13 @@ using namespace lineencode;
 
 namespace {
 
-class EncodePlugin : public ::testing::Test {
+class EncodePlugin : public PluginLibraryTest {
 protected:
+    EncodePlugin() : PluginLibraryTest("VqEncode64.so") {}
     void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqEncode64.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
+        PluginLibraryTest::SetUp();
+        if (HasFatalFailure())
+            return;
         auto get = [&](const char* name) { return m_lib.resolve(name); };
         info = reinterpret_cast<PFN_GetPluginInfo>(get("GetPluginInfo"));
         defaults = reinterpret_cast<PFN_DefaultSettings>(get("DefaultSettings"));
@@ -43,11 +46,9 @@ protected:
         ASSERT_TRUE(info && defaults && dialog && dataConv && channelName && columns && drawItQ &&
                     get("DrawIt") && get("DeleteNotify") && get("SetMsgInfo") && get("Analysis"));
         enctest::installBits("0101");
-        fakehost::initContext(&m_ctx, &m_abort);
+        captureChanged();
         m_ctx.channelCount = 16;
     }
-    void TearDown() override { m_lib.unload(); }
-
     void run(const std::function<void(QDialog*)>& act) { sxatest::runConfigDialog(dialog, &m_ctx, act); }
     template <class T> static T* child(QDialog* d, const char* name) {
         T* w = d->findChild<T*>(QLatin1String(name));
@@ -76,7 +77,6 @@ protected:
         return points;
     }
 
-    QLibrary m_lib;
     PFN_GetPluginInfo info = nullptr;
     PFN_DefaultSettings defaults = nullptr;
     PFN_ConfigDialog dialog = nullptr;
@@ -84,8 +84,6 @@ protected:
     PFN_ChannelName channelName = nullptr;
     PFN_GetReportColumnStr columns = nullptr;
     PFN_DrawItQ drawItQ = nullptr;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
 };
 
 TEST_F(EncodePlugin, InformationTextsAndDefaults) {

@@ -6,6 +6,7 @@
 #include "plugins/psi5/Psi5Settings.h"
 #include "plugins/psi5/cVqPSI5Dlg.h"
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginLibraryTest.h"
 #include "tests/plugins/psi5/Psi5Line.h"
 
 #include <gtest/gtest.h>
@@ -25,11 +26,13 @@ using namespace psi5;
 
 namespace {
 
-class Psi5Plugin : public ::testing::Test {
+class Psi5Plugin : public PluginLibraryTest {
 protected:
+    Psi5Plugin() : PluginLibraryTest("VqPSI564.so") {}
     void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqPSI564.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
+        PluginLibraryTest::SetUp();
+        if (HasFatalFailure())
+            return;
         auto get = [&](const char* name) { return m_lib.resolve(name); };
         getPluginInfo = reinterpret_cast<PFN_GetPluginInfo>(get("GetPluginInfo"));
         defaultSettings = reinterpret_cast<PFN_DefaultSettings>(get("DefaultSettings"));
@@ -45,7 +48,7 @@ protected:
         psi5test::Line line(80);
         line.frame(0xABCDEF, 24, 1, 1).gap(5).frame(0x123456, 24, 1, 1);
         line.install();
-        fakehost::initContext(&m_ctx, &m_abort);
+        captureChanged();
         m_ctx.sampleRate = 10000000;
     }
     void TearDown() override {
@@ -53,9 +56,6 @@ protected:
             m_lib.unload();
     }
 
-    QLibrary m_lib;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
     PFN_GetPluginInfo getPluginInfo = nullptr;
     PFN_DefaultSettings defaultSettings = nullptr;
     PFN_Analysis analysis = nullptr;

@@ -2,6 +2,7 @@
 // before and after a decode, defaults, Analysis on a quad-SPI transaction,
 // a failed decode, and stream mode through a host stand-in's streams.
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginLibraryTest.h"
 #include "tests/plugins/qspi/QspiTraffic.h"
 
 #include <gtest/gtest.h>
@@ -18,11 +19,13 @@ namespace {
 using qspitest::Items;
 using qspitest::Traffic;
 
-class QspiPlugin : public ::testing::Test {
+class QspiPlugin : public PluginLibraryTest {
 protected:
+    QspiPlugin() : PluginLibraryTest("VqQSPI64.so") {}
     void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqQSPI64.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
+        PluginLibraryTest::SetUp();
+        if (HasFatalFailure())
+            return;
         // One 0xEB read: command, three address bytes, two data bytes on four lines.
         Traffic t;
         t.cs(true);
@@ -35,22 +38,17 @@ protected:
         m_want.push_back({t.now(), 0xF0000000u});
         t.install();
         m_want.push_back({fakehost::capture().tail, 0xF0000000u});
-        fakehost::initContext(&m_ctx, &m_abort);
+        captureChanged();
         m_ctx.roleCount = 0;
         ASSERT_EQ(fn<PFN_DefaultSettings>("DefaultSettings")(&m_ctx), 1);
         m_ctx.settingWords[1] = 0x1220 | 2 << 4; // four lines
     }
-    void TearDown() override { m_lib.unload(); }
-    template <class T> T fn(const char* name) { return reinterpret_cast<T>(m_lib.resolve(name)); }
     Items published(int32_t n) const {
         Items out;
         for (int32_t i = 0; i <= n; ++i)
             out.push_back({m_ctx.resultPositions[i], m_ctx.resultCodes[i]});
         return out;
     }
-    QLibrary m_lib;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
     Items m_want;
 };
 

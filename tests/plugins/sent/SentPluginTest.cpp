@@ -10,6 +10,7 @@
 #include "plugins/sent/SentSettings.h"
 #include "plugins/sent/cVqSENTDlg.h"
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginLibraryTest.h"
 #include "tests/plugins/sent/SentLine.h"
 #include "widgets/plugins/CColorPicker.h"
 
@@ -35,11 +36,13 @@ namespace {
 // recommended CRC, fast channel.
 constexpr uint32_t kDefaultWord = (3u << 16) | (5u << 20) | (1u << 24) | (1u << 25) | (1u << 27);
 
-class SentPlugin : public ::testing::Test {
+class SentPlugin : public PluginLibraryTest {
 protected:
+    SentPlugin() : PluginLibraryTest("VqSENT64.so") {}
     void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqSENT64.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
+        PluginLibraryTest::SetUp();
+        if (HasFatalFailure())
+            return;
         auto get = [&](const char* name) { return m_lib.resolve(name); };
         getPluginInfo = reinterpret_cast<PFN_GetPluginInfo>(get("GetPluginInfo"));
         defaultSettings = reinterpret_cast<PFN_DefaultSettings>(get("DefaultSettings"));
@@ -57,7 +60,7 @@ protected:
         senttest::Line line(300);
         line.frame(0, {1, 2, 3, 4, 5, 6}, 2).frame(4, {0, 0, 0, 0, 0, 0}, 5).end();
         line.install();
-        fakehost::initContext(&m_ctx, &m_abort);
+        captureChanged();
         m_ctx.reportTextCallback = fakehost::reportText;
         fakehost::reportPieces().clear();
     }
@@ -71,9 +74,6 @@ protected:
         return text;
     }
 
-    QLibrary m_lib;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
     PFN_GetPluginInfo getPluginInfo = nullptr;
     PFN_DefaultSettings defaultSettings = nullptr;
     PFN_Analysis analysis = nullptr;

@@ -4,6 +4,7 @@
 #include "engine/plugins/PluginUtil.h"
 #include "plugins/uart/VkUart.h"
 #include "tests/common/TestSupport.h"
+#include "tests/plugins/PluginLibraryTest.h"
 #include "tests/engine/plugins/FakeHost.h"
 
 #include <gtest/gtest.h>
@@ -62,11 +63,13 @@ private:
     std::map<int64_t, std::map<int, int>> m_edges;
 };
 
-class UartPluginTest : public ::testing::Test {
+class UartPluginTest : public PluginLibraryTest {
 protected:
+    UartPluginTest() : PluginLibraryTest("VqUart64.so") {}
     void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqUart64.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
+        PluginLibraryTest::SetUp();
+        if (HasFatalFailure())
+            return;
         auto get = [&](const char* name) { return m_lib.resolve(name); };
         getPluginInfo = reinterpret_cast<PFN_GetPluginInfo>(get("GetPluginInfo"));
         defaultSettings = reinterpret_cast<PFN_DefaultSettings>(get("DefaultSettings"));
@@ -81,7 +84,6 @@ protected:
         ASSERT_TRUE(getPluginInfo && defaultSettings && analysis && dataConv && channelName && columns &&
                     quickSet && displayName && deleteNotify && drawIt && get("ConfigDialog") &&
                     get("SetMsgInfo"));
-        fakehost::initContext(&m_ctx, &m_abort);
         m_ctx.sampleRate = kRate;
         m_ctx.reportTextCallback = fakehost::reportText;
         fakehost::reportPieces().clear();
@@ -123,9 +125,6 @@ protected:
         return all;
     }
 
-    QLibrary m_lib;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
     PFN_GetPluginInfo getPluginInfo = nullptr;
     PFN_DefaultSettings defaultSettings = nullptr;
     PFN_Analysis analysis = nullptr;
