@@ -3,6 +3,7 @@
 #include "SgpioKit.h"
 #include "engine/plugins/PluginUtil.h"
 #include "plugins/sgpio/VkSGPIO.h"
+#include "tests/plugins/PluginLibraryTest.h"
 
 #include <QLibrary>
 #include <gtest/gtest.h>
@@ -12,11 +13,13 @@
 
 namespace {
 
-class SgpioText : public ::testing::Test {
+class SgpioText : public PluginLibraryTest {
 protected:
+    SgpioText() : PluginLibraryTest("VqSGPIO64.so") {}
     void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqSGPIO64.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
+        PluginLibraryTest::SetUp();
+        if (HasFatalFailure())
+            return;
         dataConv = reinterpret_cast<PFN_DataConv>(m_lib.resolve("DataConv"));
         channelName = reinterpret_cast<PFN_ChannelName>(m_lib.resolve("ChannelName"));
         columns = reinterpret_cast<PFN_GetReportColumnStr>(m_lib.resolve("GetReportColumnStr"));
@@ -28,16 +31,12 @@ protected:
         fakehost::squareWave(0, 40, 10);
         sgpiotest::sgpioContext(&m_ctx, &m_abort, 0, sgpio::kDefaultColours, sgpio::kDefaultMode);
     }
-    void TearDown() override { m_lib.unload(); }
 
-    QLibrary m_lib;
     PFN_DataConv dataConv = nullptr;
     PFN_ChannelName channelName = nullptr;
     PFN_GetReportColumnStr columns = nullptr;
     PFN_GetPluginInfo info = nullptr;
     PFN_Analysis analysis = nullptr;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
 };
 
 struct SgpioTextCase {
