@@ -57,6 +57,9 @@ struct Direction {
     int64_t lastEdge = 0, prevEdge = 0, pending = 0;
     int64_t s = 0;
     int64_t midStart = 0, stopPoint = 0;
+    // The first stop bit's middle (the stop point when that comes first):
+    // from there on the stop level decides.
+    int64_t stopMid = 0;
     // First positions past each data bit's sampling point, then the parity
     // bit's point rounded up: integer compares in the per-change loop.
     int64_t after[17] = {};
@@ -64,6 +67,10 @@ struct Direction {
     int ones = 0, bitIndex = 0, parityBit = 0;
     uint32_t value = 0;
     bool parityError = false, frameDone = false;
+    // The start bit is not yet sampled at its middle; where the line stood
+    // before its edge, restored when the start turns out false.
+    bool startOpen = false;
+    int64_t idlePending = 0, idleStop = 0;
 };
 
 // The default frame shape on one direction, the common case, frame by frame:
@@ -77,7 +84,7 @@ struct LeanFrame {
     int64_t start, end;
     int channel, idle, dataBits;
     bool msbFirst, invert;
-    double bitTime, halfBit, frameLen;
+    double bitTime, halfBit, frameLen, stopMidBits;
     int64_t gapFrom, gapUntil, lineIdleFrom, shortIdleFrom;
     // The sampling points relative to the start edge fit 30 bits.
     bool fits() const { return (frameLen + 2) * bitTime < double(1 << 30); }
@@ -88,7 +95,7 @@ struct LeanFrame {
 // integer part to the (integer) edge gives what the sum in doubles truncates
 // to, as the sum cannot round up past the next integer.
 struct FrameGrid {
-    int64_t stop = 0;
+    int64_t stop = 0, half = 0, stopMid = 0;
     int32_t after[17];
     int64_t exactBelow = 0;
     // From the start edge to the first change that may end the frame or
@@ -107,8 +114,9 @@ struct FrameGrid {
                 gap = 1 - (x - t);
             return int64_t(t);
         };
-        const int64_t half = whole(f.halfBit);
+        half = whole(f.halfBit);
         stop = whole((f.frameLen - 0.5) * f.bitTime);
+        stopMid = std::min(whole(f.stopMidBits * f.bitTime), stop);
         for (int i = 0; i < 17; ++i)
             after[i] = INT32_MAX;
         for (int i = 0; i < f.dataBits; ++i)
@@ -120,10 +128,10 @@ struct FrameGrid {
                 exactBelow = int64_t(std::ldexp(1.0, k) - reach);
                 break;
             }
-        const int64_t span = std::max<int64_t>(after[f.dataBits - 1], stop);
+        // No change ends a frame before its stop level is sampled.
+        const int64_t span = std::max<int64_t>(after[f.dataBits - 1], stopMid);
         shortSpan = std::min(span, f.gapFrom);
-        // Past the last data bit a start edge may come before the stop point.
-        shortStartSpan = std::min<int64_t>(after[f.dataBits - 1], shortSpan);
+        shortStartSpan = shortSpan;
         if (span >= 0 && span < kMaxTable) {
             passed.resize(size_t(span) + 1);
             int n = 0;
@@ -163,6 +171,7 @@ int walkLean(VkUart& self, DecodeDataSetting* c, paSampleCursor* cursor, Directi
     paResultArray<int64_t>& positions = self.positions[0];
     int level = D.level;
     int64_t lastEdge = D.lastEdge, prevEdge = D.prevEdge, pending = D.pending, stopPoint = D.stopPoint;
+    int64_t stopMid = D.stopMid;
     int64_t s = D.s;
     bool inFrame = false;
     int bitIndex = 0;
@@ -173,6 +182,10 @@ int walkLean(VkUart& self, DecodeDataSetting* c, paSampleCursor* cursor, Directi
     ownAfter[16] = INT32_MAX;
     const int32_t* after = grid.after;
     int64_t shortUntil = INT64_MIN, shortStartUntil = INT64_MIN;
+    // The running frame's start bit middle, until a change reaches it; where
+    // the line stood before the start edge.
+    bool startOpen = false;
+    int64_t midStart = 0, idlePending = 0, idleStop = 0;
 
     auto writeBack = [&] {
         D.state = inFrame ? DATA : IDLE;
@@ -181,6 +194,7 @@ int walkLean(VkUart& self, DecodeDataSetting* c, paSampleCursor* cursor, Directi
         D.prevEdge = prevEdge;
         D.pending = pending;
         D.stopPoint = stopPoint;
+        D.stopMid = stopMid;
         D.s = s;
         D.bitIndex = bitIndex;
         D.value = raw;
@@ -220,10 +234,29 @@ int walkLean(VkUart& self, DecodeDataSetting* c, paSampleCursor* cursor, Directi
         const int oldLevel = level;
         const int64_t sinceEdge = pos - lastEdge;
         const bool longGap = sinceEdge >= gapFrom && sinceEdge < gapUntil;
-        if (inFrame) {
+        if (inFrame && startOpen) {
+            if (pos < midStart) {
+                // A change inside the start bit: the middle decides, so no short steps.
+                shortUntil = shortStartUntil = INT64_MIN;
+            } else {
+                startOpen = false;
+                if (oldLevel == idle) {
+                    // Back at idle by the middle: a glitch, no frame.
+                    codes.dropLast();
+                    positions.dropLast();
+                    pending = idlePending;
+                    stopPoint = idleStop;
+                    inFrame = false;
+                }
+            }
+        }
+        if (inFrame && !startOpen) {
             const int64_t rel = pos - s;
             takeBits(rel < kRelMax ? int32_t(rel) : kRelMax, oldLevel);
-            if (bitIndex >= dataBits && pos >= stopPoint) {
+            // A start edge before the stop point: the stop level was short.
+            // The frame has its framing error, the edge opens the next.
+            const bool early = pos < stopPoint && oldLevel == idle && newLevel != idle && pos < end;
+            if (bitIndex >= dataBits && pos >= stopMid && (pos >= stopPoint || early || oldLevel != idle)) {
                 inFrame = false;
                 uint32_t value = raw ^ flipMask;
                 if (f.msbFirst) {
@@ -232,19 +265,18 @@ int walkLean(VkUart& self, DecodeDataSetting* c, paSampleCursor* cursor, Directi
                         r |= ((value >> i) & 1u) << (dataBits - 1 - i);
                     value = r;
                 }
-                if (oldLevel != idle) {
-                    if (!(value == 0 && longGap))
-                        ++errors;
-                } else {
+                if (!early && oldLevel == idle) {
                     codes.append(dataCode(dataBits, value, false));
                     positions.append(pending);
                     pending = pos > stopPoint ? stopPoint : pos - 1;
+                } else if (early || !(value == 0 && longGap)) {
+                    ++errors;
+                    if (self.framingErrorItems) {
+                        codes.append(dataCode(dataBits, value, false) | kFramingError);
+                        positions.append(pending);
+                        pending = pos > stopPoint ? stopPoint : pos - 1;
+                    }
                 }
-            } else if (bitIndex >= dataBits && oldLevel == idle && newLevel != idle && pos < end) {
-                // A start edge before the stop point: the stop level was
-                // short. The frame has its framing error, the edge opens the next.
-                inFrame = false;
-                ++errors;
             }
         }
         if (longGap)
@@ -252,6 +284,9 @@ int walkLean(VkUart& self, DecodeDataSetting* c, paSampleCursor* cursor, Directi
         if (!inFrame && newLevel != idle) {
             codes.append(pos - stopPoint < f.shortIdleFrom ? kShortIdle : kIdle);
             positions.append(pending);
+            idlePending = pending;
+            idleStop = stopPoint;
+            startOpen = true;
             inFrame = true;
             raw = 0;
             bitIndex = 0;
@@ -261,9 +296,12 @@ int walkLean(VkUart& self, DecodeDataSetting* c, paSampleCursor* cursor, Directi
             if (onGrid) {
                 after = grid.after;
                 stopPoint = pos + grid.stop;
+                stopMid = pos + grid.stopMid;
+                midStart = pos + grid.half;
             } else {
-                const int64_t midStart = int64_t(double(pos) + f.halfBit);
+                midStart = int64_t(double(pos) + f.halfBit);
                 stopPoint = int64_t(double(pos) + (f.frameLen - 0.5) * f.bitTime);
+                stopMid = std::min(int64_t(double(pos) + f.stopMidBits * f.bitTime), stopPoint);
                 for (int i = 0; i < 16; ++i)
                     ownAfter[i] = i < dataBits
                                       ? int32_t(int64_t(double(midStart) + (i + 1) * f.bitTime) + 1 - pos)
@@ -305,6 +343,11 @@ int walkLean(VkUart& self, DecodeDataSetting* c, paSampleCursor* cursor, Directi
             const int64_t until = quiet ? INT64_MIN : shortUntil;
             // A start edge leaves the short loop earlier: past the last data bit.
             const int64_t startUntil = quiet ? INT64_MIN : shortStartUntil;
+            // So does a change before the start bit's middle: the spans count
+            // from there, and one compare of the unsigned distance tests both ends.
+            const int64_t lo = midStart;
+            const uint64_t untilSpan = until > lo ? uint64_t(until - lo) : 0u;
+            const uint64_t startSpan = startUntil > lo ? uint64_t(startUntil - lo) : 0u;
             const uint32_t startLine = active ? lineBit : 0u;
             const uint16_t* const passed = grid.passed.data();
             int64_t pos = 0;
@@ -314,7 +357,7 @@ int walkLean(VkUart& self, DecodeDataSetting* c, paSampleCursor* cursor, Directi
                 if (newLine == lv)
                     continue;
                 pos = batchPos[k];
-                if (pos >= (newLine == startLine ? startUntil : until))
+                if (uint64_t(pos - lo) >= (newLine == startLine ? startSpan : untilSpan))
                     break;
                 masks ^= passed[pos - from];
                 before = last;
@@ -327,6 +370,8 @@ int walkLean(VkUart& self, DecodeDataSetting* c, paSampleCursor* cursor, Directi
                 raw |= (masks ^ (0u - uint32_t(int(lv != 0) ^ active))) & run;
                 bitIndex = bitsPassed(reached);
                 level = lv != 0;
+                // The first of them passed the start bit's middle at its active level.
+                startOpen = false;
             }
             lastEdge = last;
             prevEdge = before;
@@ -407,6 +452,8 @@ int VkUart::decodeFrames(DecodeDataSetting* c, const UartFrameParams* fp) {
     const int parityBits = parity != 0 ? 1 : 0;
     const double bitsBeforeStop = dataBits + 1 + parityBits;
     const double frameLen = bitsBeforeStop + fp->stopBits;
+    // A receiver samples the first stop bit at its middle, whatever follows it.
+    const double stopMidBits = bitsBeforeStop + 0.5;
 
     framingErrors[0] = framingErrors[1] = parityErrors[0] = parityErrors[1] = 0;
     if (!cursor)
@@ -475,6 +522,27 @@ int VkUart::decodeFrames(DecodeDataSetting* c, const UartFrameParams* fp) {
             D.bitIndex = passed;
         }
     };
+    // The line is back at its idle level at the start bit's middle: a glitch,
+    // no frame, as a hardware receiver rejects it. Its idle item goes, so the
+    // line reads as if the glitch had not been.
+    auto falseStart = [&](Direction& D, int d) {
+        codes[d].dropLast();
+        positions[d].dropLast();
+        D.pending = D.idlePending;
+        D.stopPoint = D.idleStop;
+        D.startOpen = false;
+        D.state = IDLE;
+    };
+    // A frame whose stop level is missing: counted, and with framingErrorItems
+    // still shown, flagged, rather than lost.
+    auto framedBadly = [&](Direction& D, int d, int64_t pos) {
+        ++framingErrors[d];
+        if (!framingErrorItems)
+            return;
+        codes[d].append(dataCode(dataBits, D.value, false) | kFramingError);
+        positions[d].append(D.pending);
+        D.pending = pos > D.stopPoint ? D.stopPoint : pos - 1;
+    };
     bool endReached = false;
     // A start edge before the stop point ends the frame with a framing error
     // and opens the next: otherwise a short stop level misframes the frames after it.
@@ -532,20 +600,29 @@ int VkUart::decodeFrames(DecodeDataSetting* c, const UartFrameParams* fp) {
                     // dispatch, the same frames.
                     if (D.state != DATA)
                         goto idleCheck;
+                    if (D.startOpen) {
+                        if (pos < D.midStart)
+                            goto idleCheck;
+                        D.startOpen = false;
+                        if (oldLevel == idle) {
+                            falseStart(D, d);
+                            goto idleCheck;
+                        }
+                    }
                     takeBits(D, pos, heldBit);
-                    if (D.bitIndex < dataBits)
+                    if (D.bitIndex < dataBits || pos < D.stopMid)
                         goto idleCheck;
-                    if (pos < D.stopPoint) {
+                    if (pos < D.stopPoint && oldLevel == idle) {
                         if (!earlyStart(oldLevel, newLevel))
                             goto idleCheck;
                         D.state = IDLE;
-                        ++framingErrors[d];
+                        framedBadly(D, d, pos);
                         goto idleCheck;
                     }
                     D.state = IDLE;
                     if (oldLevel != idle) {
                         if (!(D.value == 0 && longGap))
-                            ++framingErrors[d];
+                            framedBadly(D, d, pos);
                     } else {
                         codes[d].append(dataCode(dataBits, D.value, false));
                         positions[d].append(D.pending);
@@ -556,6 +633,10 @@ int VkUart::decodeFrames(DecodeDataSetting* c, const UartFrameParams* fp) {
                 if (D.state == START) {
                     if (pos < D.midStart)
                         goto idleCheck;
+                    if (oldLevel == idle) {
+                        falseStart(D, d);
+                        goto idleCheck;
+                    }
                     if (showSP) {
                         codes[d].append(double(pos - D.lastEdge) > bitTime * frameLen ? kBreakStart : kStart);
                         positions[d].append(D.pending);
@@ -601,26 +682,34 @@ int VkUart::decodeFrames(DecodeDataSetting* c, const UartFrameParams* fp) {
                     D.state = STOP;
                 }
                 if (D.state == STOP) {
-                    if (pos < D.stopPoint) {
+                    // A start edge before the stop point, or no stop level at
+                    // it, is a framing error; a break is none.
+                    bool framing;
+                    if (pos < D.stopMid)
+                        goto idleCheck;
+                    if (pos < D.stopPoint && oldLevel == idle) {
                         if (!earlyStart(oldLevel, newLevel))
                             goto idleCheck;
+                        framing = true;
+                    } else if (oldLevel != idle && D.value == 0 && longGap) {
                         D.state = IDLE;
-                        ++framingErrors[d];
                         goto idleCheck;
-                    }
-                    if (oldLevel != idle) {
-                        // Framing error: the frame is dropped.
-                        D.state = IDLE;
-                        if (!(D.value == 0 && longGap))
-                            ++framingErrors[d];
-                    } else if (!showSP) {
-                        codes[d].append(dataCode(dataBits, D.value, D.parityError));
-                        positions[d].append(D.pending);
-                        D.pending = pos > D.stopPoint ? D.stopPoint : pos - 1;
-                        D.state = IDLE;
                     } else {
-                        codes[d].append(dataCode(dataBits, D.value, D.parityError));
-                        positions[d].append(D.pending);
+                        framing = oldLevel != idle;
+                    }
+                    D.state = IDLE;
+                    if (framing) {
+                        ++framingErrors[d];
+                        if (!framingErrorItems)
+                            goto idleCheck;
+                    }
+                    const uint32_t data =
+                        dataCode(dataBits, D.value, D.parityError) | (framing ? kFramingError : 0u);
+                    codes[d].append(data);
+                    positions[d].append(D.pending);
+                    if (!showSP) {
+                        D.pending = pos > D.stopPoint ? D.stopPoint : pos - 1;
+                    } else {
                         D.pending = int64_t(double(D.s) + (dataBits + 1) * bitTime);
                         if (parity != 0) {
                             codes[d].append(parityCode(D.parityBit, D.parityError));
@@ -630,7 +719,6 @@ int VkUart::decodeFrames(DecodeDataSetting* c, const UartFrameParams* fp) {
                         codes[d].append(kStop);
                         positions[d].append(D.pending);
                         D.frameDone = true;
-                        D.state = IDLE;
                         D.pending = endReached ? int64_t(double(D.s) + frameLen * bitTime) : pos - 1;
                     }
                 }
@@ -642,6 +730,9 @@ int VkUart::decodeFrames(DecodeDataSetting* c, const UartFrameParams* fp) {
                     if (newLevel != idle) {
                         codes[d].append(double(pos - D.stopPoint) < shortIdleSamples ? kShortIdle : kIdle);
                         positions[d].append(D.pending);
+                        D.idlePending = D.pending;
+                        D.idleStop = D.stopPoint;
+                        D.startOpen = true;
                         D.state = START;
                         if constexpr (lean) {
                             D.state = DATA;
@@ -653,6 +744,7 @@ int VkUart::decodeFrames(DecodeDataSetting* c, const UartFrameParams* fp) {
                         D.pending = pos;
                         D.midStart = int64_t(double(pos) + halfBit);
                         D.stopPoint = int64_t(double(pos) + (frameLen - 0.5) * bitTime);
+                        D.stopMid = std::min(int64_t(double(pos) + stopMidBits * bitTime), D.stopPoint);
                         // The points are not negative: truncation is the floor,
                         // without a library call per bit.
                         for (int i = 0; i < dataBits; ++i)
@@ -685,6 +777,7 @@ int VkUart::decodeFrames(DecodeDataSetting* c, const UartFrameParams* fp) {
     lean.bitTime = bitTime;
     lean.halfBit = halfBit;
     lean.frameLen = frameLen;
+    lean.stopMidBits = stopMidBits;
     lean.shortIdleFrom = firstHolding([&](int64_t n) { return !(double(n) < shortIdleSamples); });
     lean.gapFrom = gapFrom;
     lean.gapUntil = gapUntil;
@@ -709,7 +802,7 @@ int VkUart::decodeFrames(DecodeDataSetting* c, const UartFrameParams* fp) {
 
 void VkUart::trial(DecodeDataSetting* c, int channel, int64_t start, int64_t end, double bitTime,
                    int dataBits, int parity, bool idleHigh, int trialNo, int64_t* framesOut,
-                   int64_t* errorsOut, int64_t* parityErrorsOut) {
+                   int64_t* errorsOut, int64_t* parityErrorsOut, int64_t* parityOnesOut) {
     paSampleCursor cur;
     cur.setRange(c, start, end, 0, 0);
     cur.clearChannels();
@@ -724,7 +817,7 @@ void VkUart::trial(DecodeDataSetting* c, int channel, int64_t start, int64_t end
     Direction D;
     D.level = levelOf(state, channel);
     D.lastEdge = start;
-    int64_t frames = 0, errors = 0, parityErrors = 0;
+    int64_t frames = 0, errors = 0, parityErrors = 0, parityOnes = 0;
     for (int edges = 1;; ++edges) {
         int64_t pos;
         if (!cur.nextChange(&pos, state))
@@ -744,6 +837,10 @@ void VkUart::trial(DecodeDataSetting* c, int channel, int64_t start, int64_t end
             if (D.state == START) {
                 if (pos < D.midStart)
                     goto idleCheck;
+                if (oldLevel == idle) { // a glitch, as in the decode
+                    D.state = IDLE;
+                    goto idleCheck;
+                }
                 D.ones = 0;
                 D.value = 0;
                 D.bitIndex = 0;
@@ -765,6 +862,7 @@ void VkUart::trial(DecodeDataSetting* c, int channel, int64_t start, int64_t end
                     if (double(pos) < double(D.midStart) + (dataBits + 1) * bitTime)
                         goto idleCheck;
                     D.ones += heldBit;
+                    parityOnes += heldBit;
                     if ((parity == 1 && (D.ones & 1) == 0) || (parity == 2 && (D.ones & 1) != 0))
                         ++errors, ++parityErrors;
                 }
@@ -801,6 +899,8 @@ void VkUart::trial(DecodeDataSetting* c, int channel, int64_t start, int64_t end
     *errorsOut = errors;
     if (parityErrorsOut)
         *parityErrorsOut = parityErrors;
+    if (parityOnesOut)
+        *parityOnesOut = parityOnes;
 }
 
 UartFrameParams* VkUart::detectFrameFormat(UartFrameParams* out, DecodeDataSetting* c, uint8_t role) {
@@ -834,23 +934,28 @@ UartFrameParams* VkUart::detectFrameFormat(UartFrameParams* out, DecodeDataSetti
     // first in this order among equals. A parity bit that holds in most
     // frames explains the line better than a data bit more: so the parity
     // errors of such a format are errors of the line, not of the format,
-    // and an 8E1 line with a few of them is not taken for 9N1.
+    // and an 8E1 line with a few of them is not taken for 9N1. Among formats
+    // that fit alike, a parity that holds while its bit takes both values is
+    // no accident of the data: a 7E1 line is not 8N1.
     double best = kNoScore, bestFit = kNoScore;
+    bool bestProven = false;
     int trialNo = 0;
     for (int dataBits : kDataBits) {
         for (int parity = 0; parity < 3; ++parity) {
             for (int idleHigh = 1; idleHigh >= 0; --idleHigh) {
                 ++trialNo;
-                int64_t frames = 0, errors = 0, parityErrors = 0;
+                int64_t frames = 0, errors = 0, parityErrors = 0, parityOnes = 0;
                 trial(c, channel, start, end, bitTime, dataBits, parity, idleHigh != 0, trialNo, &frames,
-                      &errors, &parityErrors);
+                      &errors, &parityErrors, &parityOnes);
                 if (frames == 0)
                     continue;
                 const double score = double(errors) / double(frames);
                 const bool parityHolds = parity != 0 && 4 * parityErrors < frames;
                 const double fit = parityHolds ? double(errors - parityErrors) / double(frames) : score;
-                if (fit < bestFit) {
+                const bool proven = parityHolds && parityOnes > 0 && parityOnes < frames;
+                if (fit < bestFit || (fit == bestFit && proven && !bestProven)) {
                     bestFit = fit;
+                    bestProven = proven;
                     best = score;
                     *out = UartFrameParams{
                         baud, double(idleHigh), double(dataBits), double(parity), 1.0, best, 0};

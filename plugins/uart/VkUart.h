@@ -61,6 +61,10 @@ enum { kBaudWord = 0, kRangeWord = 1, kOptionWord = 2, kColourWord = 3 };
 // No format could be estimated.
 constexpr double kNoScore = 4294967295.0;
 
+// Data code bit 2: the frame had no stop level (its readers show any of bits
+// 3..0 as an error).
+constexpr uint32_t kFramingError = 1u << 2;
+
 inline uint32_t dataCode(int dataBits, uint32_t value, bool parityError) {
     return kData | uint32_t(dataBits - 4) << 20 | (value & 0xFFFFu) << 4 | uint32_t(parityError) << 1;
 }
@@ -141,14 +145,19 @@ public:
     // The report pass: header, then the data bytes of both directions in rows.
     void writeReport(paReportWriter* writer, DecodeDataSetting* context, const UartFrameParams* used);
 
+    // A frame with a framing error gives its data item with kFramingError set
+    // rather than none. The UART plug-in sets it; the decoders derived from
+    // this one read such frames as no character.
+    bool framingErrorItems = false;
+
     // Per-direction error counters of the last decode, for onLineIdle.
     int64_t framingErrors[2] = {0, 0};
     int64_t parityErrors[2] = {0, 0};
 
 private:
     // One trial of the format search over `role`'s channel: frames and errors
-    // (the parity errors among them).
+    // (the parity errors among them), and the frames whose parity bit was 1.
     void trial(DecodeDataSetting* context, int channel, int64_t start, int64_t end, double bitTime,
                int dataBits, int parity, bool idleHigh, int trialNo, int64_t* frames, int64_t* errors,
-               int64_t* parityErrors = nullptr);
+               int64_t* parityErrors = nullptr, int64_t* parityOnes = nullptr);
 };

@@ -39,6 +39,7 @@ int32_t analysis(VkUart* d, DecodeDataSetting* c) {
     if (!(c->stopCheckCallback && (c->stopCheckCallback(d, c, 1) & 1))) {
         d->cursor = new (std::nothrow) paSampleCursor;
         if (d->cursor) {
+            d->framingErrorItems = true;
             d->decodeFrames(c, &params);
             if (params.baud > 0 && std::isfinite(params.baud) && !(c->settingsFlags & uart::kFlagNoScale)) {
                 const double spb = double(c->sampleRate) / params.baud;

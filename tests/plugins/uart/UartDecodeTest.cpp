@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <random>
 #include <vector>
@@ -36,10 +37,13 @@ struct Format {
     bool msbFirst = false;
 };
 
-// One line: the levels it takes, from position 0 at its idle level.
+// One line: the levels it takes, from position 0 at its idle level; a bit
+// lasts `bitLen` samples, each edge rounded from its frame's start.
 class Wire {
 public:
-    explicit Wire(bool idleHigh = true) : m_idle(idleHigh ? 1 : 0) { levels[0] = m_idle; }
+    explicit Wire(bool idleHigh = true, double bitLen = kBit) : m_idle(idleHigh ? 1 : 0), m_bitLen(bitLen) {
+        levels[0] = m_idle;
+    }
     int64_t t = 0;
     std::map<int64_t, int> levels;
 
@@ -50,27 +54,39 @@ public:
         return *this;
     }
     Wire& rest(int64_t samples) { return hold(m_idle, samples); }
-    // One frame; `badParity` sends the wrong parity bit.
-    Wire& frame(uint32_t value, const Format& f, bool badParity = false) {
+    Wire& restBits(double bits) { return rest(std::llround(bits * m_bitLen)); }
+    // One frame; `badParity` sends the wrong parity bit, `lowStop` holds the
+    // first stop bit at the start level (a framing error).
+    Wire& frame(uint32_t value, const Format& f, bool badParity = false, bool lowStop = false) {
         auto bitLevel = [&](int bit) { return m_idle ? bit : 1 - bit; };
-        hold(1 - m_idle, kBit);
+        std::vector<int> line = {1 - m_idle};
         int ones = 0;
         for (int i = 0; i < f.dataBits; ++i) {
             const int bit = (value >> (f.msbFirst ? f.dataBits - 1 - i : i)) & 1;
             ones += bit;
-            hold(bitLevel(bit), kBit);
+            line.push_back(bitLevel(bit));
         }
         if (f.parity) {
             int p = f.parity == 1 ? !(ones & 1) : f.parity == 2 ? (ones & 1) : f.parity == 3 ? 1 : 0;
             if (badParity)
                 p ^= 1;
-            hold(bitLevel(p), kBit);
+            line.push_back(bitLevel(p));
         }
-        return hold(m_idle, int64_t(f.stopBits * kBit));
+        if (lowStop)
+            line.push_back(1 - m_idle);
+        const int64_t s = t;
+        auto at = [&](double bits) { return s + int64_t(std::llround(bits * m_bitLen)); };
+        for (size_t k = 0; k < line.size(); ++k)
+            levels[at(double(k))] = line[k];
+        t = at(double(line.size() - lowStop) + f.stopBits);
+        levels[at(double(line.size()))] = m_idle;
+        levels[t] = m_idle;
+        return *this;
     }
 
 private:
     int m_idle;
+    double m_bitLen;
 };
 
 // Installs one or two wires (channels 0 and 1) as the capture, ending at `tail`.
@@ -98,6 +114,46 @@ void install(const Wire& a, int64_t tail, const Wire* b = nullptr) {
     cap.tail = tail;
 }
 
+// The data values sigrok-cli's UART decoder reads off the installed capture,
+// written as a VCD of one sample per `tickNs`; empty with `skipped` set when
+// sigrok-cli is missing.
+std::vector<uint32_t> sigrokData(int64_t tail, int tickNs, const QString& options, bool* skipped) {
+    *skipped = false;
+    const QString sigrok = QStandardPaths::findExecutable(QStringLiteral("sigrok-cli"));
+    if (sigrok.isEmpty()) {
+        *skipped = true;
+        return {};
+    }
+    QTemporaryDir dir;
+    EXPECT_TRUE(dir.isValid());
+    const QString vcd = dir.path() + "/uart.vcd";
+    FILE* f = fopen(vcd.toLocal8Bit().constData(), "w");
+    EXPECT_TRUE(f);
+    if (!f)
+        return {};
+    fprintf(f,
+            "$timescale %d ns $end\n$scope module uart $end\n$var wire 1 ! rx $end\n"
+            "$upscope $end\n$enddefinitions $end\n",
+            tickNs);
+    for (const auto& c : fakehost::capture().changes)
+        fprintf(f, "#%lld\n%d!\n", (long long)c.position, int(c.levels & 1));
+    fprintf(f, "#%lld\n", (long long)tail);
+    fclose(f);
+    QProcess p;
+    p.start(sigrok, {"-i", vcd, "-I", "vcd", "-P", QStringLiteral("uart:rx=rx:format=hex") + options, "-A",
+                     "uart=rx-data"});
+    EXPECT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    std::vector<uint32_t> theirs;
+    const QRegularExpression value(QStringLiteral(":\\s*([0-9a-fA-F]+)\\s*$"));
+    for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split('\n')) {
+        const QRegularExpressionMatch m = value.match(l);
+        if (m.hasMatch())
+            theirs.push_back(m.captured(1).toUInt(nullptr, 16));
+    }
+    return theirs;
+}
+
 struct Item {
     int64_t pos;
     uint32_t code;
@@ -118,7 +174,7 @@ protected:
     // Binds the installed capture and decodes it.
     int decode(const Format& f, double baud = kBaud) {
         fakehost::initContext(&ctx, &abortWord);
-        ctx.sampleRate = kRate;
+        ctx.sampleRate = rate;
         ctx.roleChannels[0] = 0;
         ctx.roleChannels[1] = sameChannel ? 0 : 1;
         ctx.settingsFlags = uint16_t(flags | (f.msbFirst ? uint32_t(kFlagMsbFirst) : 0u));
@@ -130,6 +186,7 @@ protected:
         UartFrameParams p{baud, f.idleHigh ? 1.0 : 0.0, double(f.dataBits), double(f.parity), f.stopBits, 0,
                           0};
         dec.cursor = new paSampleCursor;
+        dec.framingErrorItems = framingItems;
         const int r = dec.decodeFrames(&ctx, &p);
         delete dec.cursor;
         dec.cursor = nullptr;
@@ -164,6 +221,8 @@ protected:
     uint32_t flags = 0;
     uint32_t options = 0;
     bool sameChannel = false;
+    bool framingItems = false;
+    int64_t rate = kRate;
     VkUart dec;
 };
 
@@ -293,7 +352,8 @@ TEST_F(UartDecodeTest, BreakGivesNoDataAndNoFramingError) {
     for (auto& i : items())
         EXPECT_TRUE(i.code == kIdle || i.code == kShortIdle) << i;
 
-    // A low stop bit after a non-zero value is a framing error: the frame is dropped.
+    // A low stop bit after a non-zero value is a framing error: without
+    // framing error items (the derived decoders) the frame is dropped.
     Wire f;
     f.rest(1000).hold(0, kBit).hold(1, kBit).hold(0, 9 * kBit).rest(40 * kBit);
     install(f, f.t);
@@ -375,13 +435,17 @@ TEST_F(UartDecodeTest, OneDirectionMatchesTheTwoDirectionWalk) {
             cap.tail = t + int64_t(rng() % (20 * kBit));
             options = invert;
             flags = 0;
-            ASSERT_EQ(decode(f, baud), 1);
-            const std::vector<Item> one = items(0);
-            const int64_t oneErrors = dec.framingErrors[0];
-            ASSERT_EQ(decodeSameChannelTwice(f, baud), 1);
-            EXPECT_EQ(one, items(1));
-            EXPECT_EQ(oneErrors, dec.framingErrors[1]);
-            EXPECT_GT(one.size(), 100u);
+            for (bool withFraming : {false, true}) {
+                framingItems = withFraming;
+                ASSERT_EQ(decode(f, baud), 1);
+                const std::vector<Item> one = items(0);
+                const int64_t oneErrors = dec.framingErrors[0];
+                ASSERT_EQ(decodeSameChannelTwice(f, baud), 1);
+                EXPECT_EQ(one, items(1)) << "framing error items " << withFraming;
+                EXPECT_EQ(oneErrors, dec.framingErrors[1]);
+                EXPECT_GT(one.size(), 100u);
+            }
+            framingItems = false;
         }
     }
 }
@@ -431,6 +495,9 @@ TEST_F(UartDecodeTest, DetectionFindsTheFormat) {
         {"8N1 idle high", {8, 0, 1, true}},
         {"8E1 idle high", {8, 2, 1, true}},
         {"8N1 idle low", {8, 0, 1, false}},
+        // Its parity bit is the eighth bit of an 8N1 reading, but it holds
+        // in every frame while taking both values.
+        {"7E1 idle high", {7, 2, 1, true}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -500,16 +567,118 @@ TEST_F(UartDecodeTest, AShortStopLevelEndsItsFrameAndTheNextStartsThere) {
             install(w, w.t);
             flags = two ? uint32_t(kFlagTwoDirections) : 0u;
             sameChannel = two;
-            ASSERT_EQ(decode(f), 1);
-            std::vector<uint32_t> want = {dataCode(f.dataBits, 0x41, false)};
-            for (uint32_t v = 0x43; v <= 0x47; ++v)
-                want.push_back(dataCode(f.dataBits, v, false));
-            EXPECT_EQ(dataCodes(0), want);
-            EXPECT_EQ(dec.framingErrors[0], 1);
+            for (bool withFraming : {false, true}) {
+                framingItems = withFraming;
+                ASSERT_EQ(decode(f), 1);
+                std::vector<uint32_t> want = {dataCode(f.dataBits, 0x41, false)};
+                if (withFraming)
+                    want.push_back(dataCode(f.dataBits, 0x42, false) | kFramingError);
+                for (uint32_t v = 0x43; v <= 0x47; ++v)
+                    want.push_back(dataCode(f.dataBits, v, false));
+                EXPECT_EQ(dataCodes(0), want) << "framing error items " << withFraming;
+                EXPECT_EQ(dec.framingErrors[0], 1);
+            }
+            framingItems = false;
         }
     }
     flags = 0;
     sameChannel = false;
+}
+
+// The decode modes a line scene runs through: the frame-by-frame walk (or the
+// general one, with parity), both directions on one channel, and with start,
+// parity and stop items.
+struct Mode {
+    const char* name;
+    bool two;
+    uint32_t options;
+};
+const Mode kModes[] = {
+    {"one direction", false, 0}, {"two directions", true, 0}, {"show S/P", false, kShowStartStop}};
+
+// A low pulse of 0.3 bit on an idle 9600 baud line, two frames before 0x41:
+// sampled at its middle the start bit is idle again, so, as in a hardware
+// receiver, no frame starts. The items are those of the line without it.
+TEST_F(UartDecodeTest, AStartBitIdleAtItsMiddleStartsNoFrame) {
+    const double bit = 1e6 / 9600; // at 1 MHz
+    const Format formats[] = {{}, {8, 2, 1}, {8, 0, 1, false}};
+    rate = 1000000;
+    for (const Format& f : formats) {
+        for (const Mode& m : kModes) {
+            SCOPED_TRACE(testing::Message()
+                         << "parity " << f.parity << ", idle high " << f.idleHigh << ", " << m.name);
+            const int64_t glitch = std::llround(0.3 * bit), twoFrames = std::llround(20 * bit);
+            Wire clean(f.idleHigh, bit), glitchy(f.idleHigh, bit);
+            clean.restBits(20).rest(twoFrames).frame(0x41, f).restBits(40);
+            glitchy.restBits(20)
+                .hold(f.idleHigh ? 0 : 1, glitch)
+                .rest(twoFrames - glitch)
+                .frame(0x41, f)
+                .restBits(40);
+            flags = m.two ? uint32_t(kFlagTwoDirections) : 0u;
+            sameChannel = m.two;
+            options = m.options;
+            install(clean, clean.t);
+            ASSERT_EQ(decode(f, 9600), 1);
+            const std::vector<Item> want = items(m.two ? 1 : 0);
+            install(glitchy, glitchy.t);
+            ASSERT_EQ(decode(f, 9600), 1);
+            EXPECT_EQ(dataCodes(m.two ? 1 : 0), std::vector<uint32_t>{dataCode(8, 0x41, false)});
+            EXPECT_EQ(items(m.two ? 1 : 0), want);
+            EXPECT_EQ(dec.framingErrors[0], 0);
+            if (f.parity == 0 && f.idleHigh && !m.two && !m.options) {
+                bool skipped = false;
+                const std::vector<uint32_t> theirs = sigrokData(
+                    glitchy.t, 1000, ":baudrate=9600:data_bits=8:parity=none:stop_bits=1.0", &skipped);
+                if (!skipped)
+                    EXPECT_EQ(theirs, std::vector<uint32_t>{0x41});
+            }
+        }
+    }
+}
+
+// One frame whose stop bit is low among good ones, at the rates and formats
+// of real devices: every frame is reported, the bad one flagged with its
+// framing error, none extra; sigrok-cli reads the same bytes.
+TEST_F(UartDecodeTest, AFrameWithoutItsStopLevelIsReportedWithItsError) {
+    const struct {
+        const char* name;
+        double baud;
+        Format f;
+        const char* options;
+    } cases[] = {
+        {"115200 8E1", 115200, {8, 2, 1}, ":data_bits=8:parity=even:stop_bits=1.0"},
+        {"62500 8O2", 62500, {8, 1, 2}, ":data_bits=8:parity=odd:stop_bits=2.0"},
+        {"100000 8N1.5", 100000, {8, 0, 1.5}, ":data_bits=8:parity=none:stop_bits=1.5"},
+    };
+    rate = 10000000;
+    framingItems = true;
+    for (const auto& c : cases) {
+        Wire w(true, double(rate) / c.baud);
+        w.restBits(20);
+        std::vector<uint32_t> want;
+        for (uint32_t v = 0x41; v <= 0x47; ++v) {
+            const bool bad = v == 0x44;
+            w.frame(v, c.f, false, bad).restBits(bad ? 2 : 0);
+            want.push_back(dataCode(8, v, false) | (bad ? kFramingError : 0u));
+        }
+        w.restBits(40);
+        install(w, w.t);
+        for (const Mode& m : kModes) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << m.name);
+            flags = m.two ? uint32_t(kFlagTwoDirections) : 0u;
+            sameChannel = m.two;
+            options = m.options;
+            ASSERT_EQ(decode(c.f, c.baud), 1);
+            EXPECT_EQ(dataCodes(m.two ? 1 : 0), want);
+            EXPECT_EQ(dec.framingErrors[m.two ? 1 : 0], 1);
+        }
+        bool skipped = false;
+        const std::vector<uint32_t> theirs =
+            sigrokData(w.t, 100, QStringLiteral(":baudrate=%1").arg(int(c.baud)) + c.options, &skipped);
+        if (!skipped)
+            EXPECT_EQ(theirs, (std::vector<uint32_t>{0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47})) << c.name;
+    }
 }
 
 TEST_F(UartDecodeTest, AutoDetectFallsBackToTheSecondRole) {
@@ -547,9 +716,6 @@ TEST_F(UartDecodeTest, AutoDetectFallsBackToTheSecondRole) {
 // first stop bit and times bits at sampleRate / baud, so the lines keep clean
 // frames with a gap between them.
 TEST_F(UartDecodeTest, DataAgreesWithSigrok) {
-    const QString sigrok = QStandardPaths::findExecutable(QStringLiteral("sigrok-cli"));
-    if (sigrok.isEmpty())
-        GTEST_SKIP() << "sigrok-cli is not installed (Debian package sigrok-cli)";
     const struct {
         const char* name;
         Format f;
@@ -581,32 +747,11 @@ TEST_F(UartDecodeTest, DataAgreesWithSigrok) {
         for (uint32_t c : dataCodes())
             ours.push_back((c >> 4) & 0xFFFF);
 
-        QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
-        const QString vcd = dir.path() + "/uart.vcd";
-        {
-            FILE* f = fopen(vcd.toLocal8Bit().constData(), "w");
-            ASSERT_TRUE(f);
-            fprintf(f, "$timescale 10 ns $end\n$scope module uart $end\n$var wire 1 ! rx $end\n"
-                       "$upscope $end\n$enddefinitions $end\n");
-            for (const auto& c : fakehost::capture().changes)
-                fprintf(f, "#%lld\n%d!\n", (long long)c.position, int(c.levels & 1));
-            fprintf(f, "#%lld\n", (long long)w.t);
-            fclose(f);
-        }
-        QProcess p;
-        p.start(sigrok,
-                {"-i", vcd, "-I", "vcd", "-P",
-                 QStringLiteral("uart:rx=rx:baudrate=998400:format=hex") + fm.options, "-A", "uart=rx-data"});
-        ASSERT_TRUE(p.waitForFinished(120000));
-        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        std::vector<uint32_t> theirs;
-        const QRegularExpression value(QStringLiteral(":\\s*([0-9a-fA-F]+)\\s*$"));
-        for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split('\n')) {
-            const QRegularExpressionMatch m = value.match(l);
-            if (m.hasMatch())
-                theirs.push_back(m.captured(1).toUInt(nullptr, 16));
-        }
+        bool skipped = false;
+        const std::vector<uint32_t> theirs =
+            sigrokData(w.t, 10, QStringLiteral(":baudrate=998400") + fm.options, &skipped);
+        if (skipped)
+            GTEST_SKIP() << "sigrok-cli is not installed (Debian package sigrok-cli)";
         EXPECT_EQ(ours, sent);
         EXPECT_EQ(theirs, ours);
     }
