@@ -84,6 +84,17 @@ inline bool pdQuickEdge(PdLineState& s, int64_t at, uint8_t level) {
 // The K-codes, as a set of 5-bit values.
 constexpr uint32_t kPdKCodeSet = 1u << kSync1 | 1u << kSync2 | 1u << kSync3 | 1u << kRst1 | 1u << kRst2;
 
+// The preamble's period once `counted` bits (an even count: the last one a
+// 1, ending at `at`) are in: over the bits but the first, which a sender
+// often cuts short, and between edges of one direction, so that a duty
+// distortion cancels: to the last bit's end when that lies an even number of
+// edges after the first bit's end (counts 2, 6, 10, ...), else to its middle.
+inline int64_t pdRefinedPeriod(const PdLineState& s, int64_t at, uint32_t counted) {
+    if (counted % 4 == 2)
+        return (at - s.firstBitEnd) / int64_t(counted - 1);
+    return 2 * (s.prevEdge - s.firstBitEnd) / (2 * int64_t(counted) - 3);
+}
+
 // The common edge of a preamble: a half bit, or the bit the alternation
 // expects that neither keeps a fallback nor completes the preamble; and of
 // the ordered set: a bit that finishes no K-code (strict) or leaves a window
@@ -124,7 +135,7 @@ inline bool pdQuickSearchEdge(PdLineState& s, int64_t at, uint8_t level, int64_t
             s.expect ^= 1;
             const uint32_t counted = zeros + ones;
             if (counted == 2 || (counted & 7) == 0)
-                s.period = (at - s.start) / int64_t(counted);
+                s.period = pdRefinedPeriod(s, at, counted);
         } else if (strictMode) {
             if (s.symbolBits == 4)
                 return false;
@@ -593,16 +604,44 @@ int VkUSB_PD::detectPreamble(int line) {
     if (s.zeros == 0 && s.ones == 0 && s.period == 0) {
         // The first interval is the preamble's first bit, a 0.
         const int64_t low = 2030000 / m_tick, high = 3030000 / m_tick;
+        // Longer than 1.51 of the slowest bit: a level the sender drove
+        // before its first edge, which opens the preamble instead.
+        const int64_t longest = 5590000 / m_tick;
+        // A quarter of the fastest bit: below it no half bit.
+        const int64_t shortest = 760000 / m_tick;
+        const int64_t seed = (3700000 / m_tick + high) / 2;
+        if (d > longest) {
+            s.start = s.curEdge;
+            advanceEdge(line);
+            return 0;
+        }
+        if (d <= low && d > shortest) {
+            // The line waited at the first bit's level: its first edge ends
+            // that bit, and this interval is the first half of the 1 after it.
+            s.period = 2 * d < high ? seed : 2 * d;
+            s.ui = s.period;
+            s.firstBitEnd = s.prevEdge;
+            s.start = s.prevEdge - s.period;
+            pushBitStart(s, s.start);
+            pushBitStart(s, s.prevEdge);
+            s.firstHalf = d;
+            s.lastResult = 2;
+            ++s.zeros;
+            s.expect = 1;
+            advanceEdge(line);
+            return 0;
+        }
         if (d <= low) {
             failPreamble(line);
             advanceEdge(line);
             return 0;
         }
-        s.period = d < high ? (3700000 / m_tick + high) / 2 : d;
+        s.period = d < high ? seed : d;
         if (s.period <= 0)
             s.period = d;
         s.ui = s.period;
         s.lastResult = 0;
+        s.firstBitEnd = s.curEdge;
         pushBitStart(s, s.prevEdge);
         bit = 0;
     } else {
@@ -652,7 +691,7 @@ int VkUSB_PD::detectPreamble(int line) {
     const uint32_t counted = s.zeros + s.ones;
     // The period follows the bits counted, refined every eight of them.
     if (counted == 2 || (counted & 7) == 0)
-        s.period = (s.curEdge - s.start) / int64_t(counted);
+        s.period = pdRefinedPeriod(s, s.curEdge, counted);
     if (s.zeros == kPreambleFallback[!lenient] && s.ones == s.zeros) {
         s.haveFallback = true;
         s.fallbackAt = s.curEdge;

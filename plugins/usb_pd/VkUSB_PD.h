@@ -43,6 +43,9 @@ struct PdLineState {
     // Preamble search.
     bool candidate = false;
     int64_t start = 0, period = 0;
+    // The end of the first bit: the period is refined over the bits after
+    // it, as a sender's first bit is often cut short.
+    int64_t firstBitEnd = 0;
     uint32_t zeros = 0, ones = 0;
     uint8_t expect = 0;
     bool haveFallback = false;

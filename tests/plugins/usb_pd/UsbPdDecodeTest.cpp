@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <cstdio>
@@ -154,6 +155,54 @@ const char* const kGoodCrc = "bytes=4100";
 // A chunked extended message of 2 objects and data size 5: 6 bytes, one padding.
 const char* const kChunked = "bytes=8FA00580010203040500";
 
+// Our items as sigrok-cli's usb_power_delivery annotations name them: start
+// of packet, header, data objects and CRC.
+std::vector<std::string> sigrokWords(const std::vector<PdItem>& items) {
+    const char* const kinds[] = {"SOP", "SOP'", "SOP\"", "SOP'_Debug", "SOP''_Debug", "HRST", "CRST"};
+    std::vector<std::string> mine;
+    char text[32];
+    uint32_t low = 0;
+    int object = 0;
+    for (const PdItem& i : items) {
+        const uint32_t c = i.code;
+        if ((c & 0xF0000000u) == usb_pd::kCodeOrderedSet) {
+            mine.push_back(kinds[std::min<uint32_t>(c & 0xF, 6)]);
+            object = 0;
+        } else if ((c & 0xF8000000u) == usb_pd::kCodeHeader) {
+            snprintf(text, sizeof text, "H:%04x", c & 0xFFFF);
+            mine.push_back(text);
+        } else if ((c & 0xFC000000u) == usb_pd::kCodeData) {
+            if (!(c & usb_pd::kUpperHalf)) {
+                low = c & 0xFFFF;
+                continue;
+            }
+            snprintf(text, sizeof text, "[%d]%08x", object++, (c & 0xFFFF) << 16 | low);
+            mine.push_back(text);
+        } else if ((c & 0xFE000000u) == usb_pd::kCodeCrc) {
+            if (!(c & usb_pd::kUpperHalf)) {
+                low = c & 0xFFFF;
+                continue;
+            }
+            snprintf(text, sizeof text, "CRC:%08x", (c & 0xFFFF) << 16 | low);
+            mine.push_back(text);
+        }
+    }
+    return mine;
+}
+
+// What sigrok-cli's usb_power_delivery decoder says of CC1 in `vcd`.
+std::vector<std::string> sigrokSays(const QString& sigrok, const QString& vcd) {
+    QProcess p;
+    p.start(sigrok, {"-I", "vcd", "-i", vcd, "-P", "usb_power_delivery:cc1=cc1", "-A",
+                     "usb_power_delivery=sop:header:data:crc"});
+    EXPECT_TRUE(p.waitForFinished(120000));
+    std::vector<std::string> theirs;
+    for (const QByteArray& l : p.readAllStandardOutput().split('\n'))
+        if (l.startsWith("usb_power_delivery-1: "))
+            theirs.push_back(l.mid(22).trimmed().toStdString());
+    return theirs;
+}
+
 } // namespace
 
 TEST_F(UsbPdDecode, TrafficDecodesToItsItems) {
@@ -203,6 +252,39 @@ TEST_F(UsbPdDecode, TrafficDecodesToItsItems) {
         EXPECT_EQ(hexCodes(codesOf(items)), hexCodes(want(c.want)));
         for (size_t i = 1; i < items.size(); ++i)
             EXPECT_LE(items[i - 1].position, items[i].position) << "item " << i;
+    }
+}
+
+// Senders whose preamble breaks the textbook timing, each before a Source
+// Capabilities message and its GoodCRC: a line that idles at the first bit's
+// level (the first interval is half a bit), a lead-in low of 2.5 bits before
+// the first edge, and duty-distorted BMC (lows 0.8 bit, the first 0.7).
+// Every message decodes with a good CRC, strict and lenient.
+TEST_F(UsbPdDecode, PreamblesOfRealSendersOpenTheirMessages) {
+    const std::string caps = kSourceCaps, good = kGoodCrc;
+    const struct {
+        const char* name;
+        const char* options;
+    } senders[] = {
+        {"idles at the first bit's level", " nofirst=1"},
+        {"idles high, the first bit's level too", " idle=1 nofirst=1"},
+        {"a low of 2.5 bits before the first edge", " idle=1 lead=417"},
+        {"duty-distorted, the first low 0.7 bit", " idle=1 duty=0.2 first=0.1"},
+        {"duty-distorted the other way", " duty=-0.2"},
+    };
+    for (const auto& s : senders) {
+        // sigrok leaves out the last packet of a capture: a plain one closes it.
+        traffic(caps + s.options + "\n" + good + s.options + "\n" + good + "\n");
+        for (bool strict : {true, false}) {
+            SCOPED_TRACE(testing::Message() << s.name << (strict ? ", strict" : ", lenient"));
+            EXPECT_EQ(hexCodes(codesOf(decode(strict))), hexCodes(want("P0 P1 P2")));
+        }
+        const QString sigrok = QStandardPaths::findExecutable(QStringLiteral("sigrok-cli"));
+        if (!sigrok.isEmpty()) {
+            std::vector<std::string> mine = sigrokWords(decode(true));
+            mine.resize(mine.size() - 3); // the closing packet: SOP, header, CRC
+            EXPECT_EQ(sigrokSays(sigrok, m_dir.filePath("pd.vcd")), mine) << s.name;
+        }
     }
 }
 
@@ -437,45 +519,10 @@ TEST_F(UsbPdDecode, MessagesAgreeWithSigrok) {
     // sigrok leaves out the last packet of a capture: one more closes the 30.
     spec += "bytes=4100\n";
     traffic(spec);
-    std::vector<std::string> mine;
-    char text[32];
-    uint32_t low = 0;
-    int object = 0;
-    for (const PdItem& i : decode(true)) {
-        const uint32_t c = i.code;
-        if ((c & 0xF0000000u) == usb_pd::kCodeOrderedSet) {
-            // sigrok names SOP'' with a double quote.
-            mine.push_back((c & 0xF) == 2 ? "SOP\"" : kinds[c & 0xF]);
-            object = 0;
-        } else if ((c & 0xF8000000u) == usb_pd::kCodeHeader) {
-            snprintf(text, sizeof text, "H:%04x", c & 0xFFFF);
-            mine.push_back(text);
-        } else if ((c & 0xFC000000u) == usb_pd::kCodeData) {
-            if (!(c & usb_pd::kUpperHalf)) {
-                low = c & 0xFFFF;
-                continue;
-            }
-            snprintf(text, sizeof text, "[%d]%08x", object++, (c & 0xFFFF) << 16 | low);
-            mine.push_back(text);
-        } else if ((c & 0xFE000000u) == usb_pd::kCodeCrc) {
-            if (!(c & usb_pd::kUpperHalf)) {
-                low = c & 0xFFFF;
-                continue;
-            }
-            snprintf(text, sizeof text, "CRC:%08x", (c & 0xFFFF) << 16 | low);
-            mine.push_back(text);
-        }
-    }
-    QProcess p;
-    p.start(sigrok, {"-I", "vcd", "-i", m_dir.filePath("pd.vcd"), "-P", "usb_power_delivery:cc1=cc1", "-A",
-                     "usb_power_delivery=sop:header:data:crc"});
-    ASSERT_TRUE(p.waitForFinished(120000));
-    std::vector<std::string> theirs;
-    for (const QByteArray& l : p.readAllStandardOutput().split('\n'))
-        if (l.startsWith("usb_power_delivery-1: "))
-            theirs.push_back(l.mid(22).trimmed().toStdString());
+    const std::vector<std::string> mine = sigrokWords(decode(true));
+    const std::vector<std::string> theirs = sigrokSays(sigrok, m_dir.filePath("pd.vcd"));
     ASSERT_GE(mine.size(), annotations);
-    ASSERT_GE(theirs.size(), annotations) << p.readAllStandardError().toStdString();
+    ASSERT_GE(theirs.size(), annotations);
     for (size_t i = 0; i < annotations; ++i)
         ASSERT_EQ(mine[i], theirs[i]) << "annotation " << i;
 }
