@@ -9,9 +9,9 @@ namespace onewire {
 const ChipSetRow kChipSets[3] = {{"Raw Data", 2}, {"DS2401", 0}, {"", 0}};
 
 const DefaultTime kDefaultTimes[12] = {
-    {kSlotMin, 60000},      {kSlotMax, 120000},     {kIntervalMin, 1000},  {kIntervalMax, 5000},
-    {kResetMin, 480000},    {kResetMax, 640000},    {kPresenceMin, 60000}, {kPresenceMax, 240000},
-    {kWriteOneMin, 1000},   {kWriteOneMax, 15000},  {kWriteZeroMin, 60000}, {kWriteZeroMax, 120000}};
+    {kSlotMin, 60000},    {kSlotMax, 120000},    {kIntervalMin, 1000},   {kIntervalMax, 5000},
+    {kResetMin, 480000},  {kResetMax, 640000},   {kPresenceMin, 60000},  {kPresenceMax, 240000},
+    {kWriteOneMin, 1000}, {kWriteOneMax, 15000}, {kWriteZeroMin, 60000}, {kWriteZeroMax, 120000}};
 
 const char* sampleRateErrorText() {
     return "1-Wire: the sample rate is 0, so no pulse can be timed. Set the capture's sample rate and "
@@ -63,7 +63,8 @@ struct SampleWindow {
     uint64_t lo, span; // an empty window lies beyond every count
     SampleWindow() = default;
     SampleWindow(int64_t first, int64_t last)
-        : lo(last >= first ? uint64_t(first) : ~uint64_t(0)), span(last >= first ? uint64_t(last - first) : 0) {}
+        : lo(last >= first ? uint64_t(first) : ~uint64_t(0)),
+          span(last >= first ? uint64_t(last - first) : 0) {}
     // One compare, no branch: the data decide which window a slot falls in.
     bool has(int64_t samples) const { return uint64_t(samples) - lo <= span; }
 };
@@ -95,11 +96,7 @@ struct SlotWalk {
     bool lsbFirst;
     SampleWindow reset, presence, period, one, zero;
     int64_t slotMax, intervalMax; // samples
-    int64_t periodMax;            // the period window's upper end, samples
-    // A bit slot whose period passed the window, decided by the pulse after it.
-    bool held = false;
-    int heldBit = 0;
-    int64_t heldFalling = 0, heldRising = 0, heldPeriod = 0;
+    int64_t slotRising = 0;       // the rising edge of the slot in hand
     uint32_t resetCode, presenceCode;
     int state = 0;
     // The bit assembler.
@@ -117,13 +114,13 @@ struct SlotWalk {
         bits = 0;
         value = 0;
     }
-    void clearCounters() {
-        serialCount = matchCount = matchSum = keptCount = 0;
-    }
+    void clearCounters() { serialCount = matchCount = matchSum = keptCount = 0; }
     // The code of the assembled byte or bit at its position, then Idle where the slot ends.
     void store(uint32_t code, int64_t falling, int64_t periodSamples, int64_t nextFalling) {
         out->addItem(bytePosition, code);
-        out->addItem(periodSamples < slotMax ? nextFalling - intervalMax : falling + slotMax, kIdleCode);
+        // Never before the slot's own end, whatever interval the settings allow.
+        const int64_t idleAt = periodSamples < slotMax ? nextFalling - intervalMax : falling + slotMax;
+        out->addItem(idleAt > slotRising ? idleAt : slotRising, kIdleCode);
         resetAssembler();
     }
     void notBit(int64_t falling, int64_t rising, bool isReset) {
@@ -179,20 +176,11 @@ struct SlotWalk {
         }
     }
     // Whether a bit slot now only adds a bit to the byte being assembled.
-    bool inByte() const { return !held && state >= 2 && !(ds2401 && (state == 6 || state == 7)); }
-    __attribute__((noinline)) void slot(int64_t falling, int64_t rising, int64_t periodSamples, bool periodCheck,
-                                        int64_t nextFalling) {
+    bool inByte() const { return state >= 2 && !(ds2401 && (state == 6 || state == 7)); }
+    __attribute__((noinline)) void slot(int64_t falling, int64_t rising, int64_t periodSamples,
+                                        bool periodCheck, int64_t nextFalling) {
         const int64_t low = rising - falling;
-        if (held) {
-            // A bit slot that the line left high for longer than a period:
-            // the last bit before the line rests, when a reset follows it;
-            // otherwise no bit.
-            held = false;
-            if (reset.has(low))
-                applyBit(heldBit, heldFalling, heldPeriod, falling);
-            else
-                notBit(heldFalling, heldRising, reset.has(heldRising - heldFalling));
-        }
+        slotRising = rising;
         if (state == 0) {
             if (reset.has(low)) {
                 out->addItem(falling, resetCode);
@@ -216,26 +204,11 @@ struct SlotWalk {
             return;
         }
         const int bit = one.has(low) ? 1 : zero.has(low) ? 0 : -1;
-        if (bit >= 0 && periodCheck && periodSamples > periodMax) {
-            held = true;
-            heldBit = bit;
-            heldFalling = falling;
-            heldRising = rising;
-            heldPeriod = periodSamples;
-            return;
-        }
         if (bit < 0 || (periodCheck && !period.has(periodSamples))) {
             notBit(falling, rising, reset.has(low));
             return;
         }
         applyBit(bit, falling, periodSamples, nextFalling);
-    }
-    // The capture ends: a slot held for what follows it was the last bit.
-    void finish(int64_t end) {
-        if (held) {
-            held = false;
-            applyBit(heldBit, heldFalling, heldPeriod, end);
-        }
     }
     void applyBit(int bit, int64_t falling, int64_t periodSamples, int64_t nextFalling) {
         if (bits == 0)
@@ -294,10 +267,14 @@ void OneWire_Analysis::decode(DecodeDataSetting* context) {
     w.presence = windowOf(rate, word(context, kPresenceMin), word(context, kPresenceMax), 8, 12);
     w.one = windowOf(rate, word(context, kWriteOneMin), word(context, kWriteOneMax), 8, 12);
     w.zero = windowOf(rate, word(context, kWriteZeroMin), word(context, kWriteZeroMax), 8, 12);
+    // The master samples a read slot early: a slave's 0 held past the
+    // write-one window but short of a write zero is still a 0.
+    if (w.one.lo != ~uint64_t(0) && w.zero.lo != ~uint64_t(0) && w.one.lo + w.one.span < w.zero.lo)
+        w.zero = SampleWindow(int64_t(w.one.lo + w.one.span + 1), int64_t(w.zero.lo + w.zero.span));
+    // A slot ends no sooner than its minimum; the recovery after it has no
+    // maximum, so a master may rest between any two slots.
     const uint64_t periodMin = uint64_t(word(context, kSlotMin)) + word(context, kIntervalMin);
-    const uint64_t periodMax = uint64_t(word(context, kSlotMax)) + word(context, kIntervalMax);
-    w.periodMax = samplesOf(rate, periodMax);
-    w.period = SampleWindow(samplesOf(rate, periodMin, true), w.periodMax);
+    w.period = SampleWindow(samplesOf(rate, periodMin, true), INT64_MAX);
     w.slotMax = samplesOf(rate, word(context, kSlotMax));
     w.intervalMax = samplesOf(rate, word(context, kIntervalMax));
     w.resetCode = w.ds2401 ? dsCode(kDsReset, 0) : kRawReset;
@@ -372,7 +349,6 @@ void OneWire_Analysis::decode(DecodeDataSetting* context) {
     // period. A capture that ends low ends inside a pulse, which is no slot.
     if (l1 == 1 && p1 > p2)
         w.slot(p2, p1, end - p2, false, end);
-    w.finish(end);
     addItem(end, kIdleCode);
 }
 

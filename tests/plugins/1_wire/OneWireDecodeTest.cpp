@@ -14,11 +14,7 @@ using Items = std::vector<OneWireItem>;
 
 // The reset and presence every case opens with, after the Idle at the range start.
 Items openingItems(const OneWireLine& l) {
-    return {{0, IDLE},
-            {l.falls[0], RESET},
-            {l.rises[0], IDLE},
-            {l.falls[1], PRESENCE},
-            {l.rises[1], IDLE}};
+    return {{0, IDLE}, {l.falls[0], RESET}, {l.rises[0], IDLE}, {l.falls[1], PRESENCE}, {l.rises[1], IDLE}};
 }
 
 Items with(Items head, std::initializer_list<OneWireItem> tail) {
@@ -43,14 +39,13 @@ Items lowTimes(OneWireLine& l, std::initializer_list<int64_t> lows, uint32_t exp
     return with(openingItems(l), {{f[2], expected}, {f[9] + 120, IDLE}, {l.now() + 1000, IDLE}});
 }
 
-// Three bits 1, 0, 1, then a slot of `period` us.
+// Three bits 1, 0, 1, then a slot of `period` us and four more 1s: the
+// recovery after a slot has no upper bound, so the byte is whole.
 Items threeBitsThen(OneWireLine& l, int64_t period) {
     l.resetPresence().bit(1).bit(0).bit(1).bit(1, period).bit(1).bit(1).bit(1).bit(1);
     l.install();
-    return with(openingItems(l), {{l.falls[2], uncomplete(0x05)},
-                                  {l.falls[5], UNKNOWN},
-                                  {l.rises[5], IDLE},
-                                  {l.now() + 1000, IDLE}});
+    return with(openingItems(l),
+                {{l.falls[2], data(0xFD)}, {l.falls[9] + 120, IDLE}, {l.now() + 1000, IDLE}});
 }
 
 // The reset's low time `low`: a reset, or (false) a pulse the waiting state passes over.
@@ -59,29 +54,31 @@ Items resetOf(OneWireLine& l, int64_t low, bool isReset) {
     l.install();
     if (!isReset)
         return {{0, IDLE}, {l.now() + 1000, IDLE}};
-    return with(openingItems(l), {{l.falls[2], data(0x5A)}, {l.falls[9] + 120, IDLE}, {l.now() + 1000, IDLE}});
+    return with(openingItems(l),
+                {{l.falls[2], data(0x5A)}, {l.falls[9] + 120, IDLE}, {l.now() + 1000, IDLE}});
 }
 
 Items presenceOf(OneWireLine& l, int64_t low, bool isPresence) {
     l.low(500, 30).low(low, 400).byte(0x5A);
     l.install();
     if (isPresence)
-        return with(openingItems(l), {{l.falls[2], data(0x5A)}, {l.falls[9] + 120, IDLE}, {l.now() + 1000, IDLE}});
-    return {{0, IDLE},
-            {l.falls[0], RESET},
-            {l.rises[0], IDLE},
-            {l.falls[1], UNKNOWN},
-            {l.rises[1], IDLE},
-            {l.now() + 1000, IDLE}};
+        return with(openingItems(l),
+                    {{l.falls[2], data(0x5A)}, {l.falls[9] + 120, IDLE}, {l.now() + 1000, IDLE}});
+    return {{0, IDLE},          {l.falls[0], RESET},   {l.rises[0], IDLE}, {l.falls[1], UNKNOWN},
+            {l.rises[1], IDLE}, {l.now() + 1000, IDLE}};
 }
 
 const SlotCase kSlotCases[] = {
     {"reset, presence and eight 70-us one slots give 0xFF", nullptr,
-     [](OneWireLine& l) { return lowTimes(l, {6, 6, 6, 6, 6, 6, 6, 6}, data(0xFF)); }},
+     [](OneWireLine& l) {
+         return lowTimes(l, {6, 6, 6, 6, 6, 6, 6, 6}, data(0xFF));
+     }},
     {"a reset of 0.8 x 480 us is one", nullptr, [](OneWireLine& l) { return resetOf(l, 384, true); }},
-    {"a reset of one microsecond less is none", nullptr, [](OneWireLine& l) { return resetOf(l, 383, false); }},
+    {"a reset of one microsecond less is none", nullptr,
+     [](OneWireLine& l) { return resetOf(l, 383, false); }},
     {"a reset of 1.2 x 640 us is one", nullptr, [](OneWireLine& l) { return resetOf(l, 768, true); }},
-    {"a reset of one microsecond more is none", nullptr, [](OneWireLine& l) { return resetOf(l, 769, false); }},
+    {"a reset of one microsecond more is none", nullptr,
+     [](OneWireLine& l) { return resetOf(l, 769, false); }},
     {"a presence of 0.8 x 60 us is one", nullptr, [](OneWireLine& l) { return presenceOf(l, 48, true); }},
     {"a presence of 47 us is unknown", nullptr, [](OneWireLine& l) { return presenceOf(l, 47, false); }},
     {"a presence of 1.2 x 240 us is one", nullptr, [](OneWireLine& l) { return presenceOf(l, 288, true); }},
@@ -98,19 +95,29 @@ const SlotCase kSlotCases[] = {
      [](OneWireLine& l) {
          l.resetPresence().bit(1, 61).bit(1, 125).bit(1).bit(1).bit(0, 125).bit(1, 61).bit(1).bit(1);
          l.install();
-         return with(openingItems(l), {{l.falls[2], data(0xEF)}, {l.falls[9] + 120, IDLE}, {l.now() + 1000, IDLE}});
+         return with(openingItems(l),
+                     {{l.falls[2], data(0xEF)}, {l.falls[9] + 120, IDLE}, {l.now() + 1000, IDLE}});
      }},
-    {"a 126-us period ends the byte as an incomplete byte", nullptr,
-     [](OneWireLine& l) { return threeBitsThen(l, 126); }},
-    {"a 130-us period ends the byte as an incomplete byte", nullptr,
-     [](OneWireLine& l) { return threeBitsThen(l, 130); }},
+    {"a 126-us period is a bit", nullptr, [](OneWireLine& l) { return threeBitsThen(l, 126); }},
+    {"a 5-ms period is a bit", nullptr, [](OneWireLine& l) { return threeBitsThen(l, 5000); }},
     {"write-one and write-zero windows at their tolerances", nullptr,
-     [](OneWireLine& l) { return lowTimes(l, {1, 18, 48, 60, 6, 6, 6, 6}, data(0xF3)); }},
-    {"a low time between the one and zero windows is unknown", nullptr,
      [](OneWireLine& l) {
-         l.resetPresence().low(19, 51).byte(0x11);
+         return lowTimes(l, {1, 18, 48, 60, 6, 6, 6, 6}, data(0xF3));
+     }},
+    {"a low time between the one and zero windows is a slave's 0", nullptr,
+     [](OneWireLine& l) {
+         return lowTimes(l, {19, 30, 47, 18, 6, 6, 6, 6}, data(0xF8));
+     }},
+    {"the Idle after a byte stays behind its last slot with a 5-ms interval maximum",
+     [](DecodeDataSetting& c) { c.settingWords[9] = 5000000; },
+     [](OneWireLine& l) {
+         l.resetPresence().bytes({0xA5, 0x3C});
          l.install();
-         return with(openingItems(l), {{l.falls[2], UNKNOWN}, {l.rises[2], IDLE}, {l.now() + 1000, IDLE}});
+         return with(openingItems(l), {{l.falls[2], data(0xA5)},
+                                       {l.rises[9], IDLE},
+                                       {l.falls[10], data(0x3C)},
+                                       {l.falls[17] + 120, IDLE},
+                                       {l.now() + 1000, IDLE}});
      }},
     {"a byte followed by a slot ends its Idle an interval before the next slot", nullptr,
      [](OneWireLine& l) {
@@ -169,30 +176,31 @@ const SlotCase kSlotCases[] = {
          for (int i = 0; i < 7; ++i)
              l.bit(0);
          l.low(6, 0);
-         l.install(1); // the range's last sample follows the rising edge
-         return with(openingItems(l), {{l.falls[2], data(0x80)}, {l.now() + 1 - 5, IDLE}, {l.now() + 1, IDLE}});
+         l.install(1); // the range's last sample follows the rising edge, where its Idle is
+         return with(openingItems(l), {{l.falls[2], data(0x80)}, {l.now(), IDLE}, {l.now() + 1, IDLE}});
      }},
     {"a capture that ends low ends inside a pulse, which is no slot", nullptr,
      [](OneWireLine& l) {
-         l.resetPresence().bit(1).bit(1).low(40, 0);
+         l.resetPresence().bit(1).bit(1).low(200, 0);
          l.install(20);
          return with(openingItems(l), {{l.falls[2], uncomplete(0x03)},
                                        {l.falls[4], UNKNOWN},
                                        {l.rises[4], IDLE},
                                        {l.now() + 20, IDLE}});
      }},
-    {"msb first puts the first bit on top",
-     [](DecodeDataSetting& c) { c.settingsFlags |= 4; },
+    {"msb first puts the first bit on top", [](DecodeDataSetting& c) { c.settingsFlags |= 4; },
      [](OneWireLine& l) {
          l.resetPresence().byte(0x12, true);
          l.install();
-         return with(openingItems(l), {{l.falls[2], data(0x12)}, {l.falls[9] + 120, IDLE}, {l.now() + 1000, IDLE}});
+         return with(openingItems(l),
+                     {{l.falls[2], data(0x12)}, {l.falls[9] + 120, IDLE}, {l.now() + 1000, IDLE}});
      }},
     {"lsb first reads the same slots the other way", nullptr,
      [](OneWireLine& l) {
          l.resetPresence().byte(0x12, true);
          l.install();
-         return with(openingItems(l), {{l.falls[2], data(0x48)}, {l.falls[9] + 120, IDLE}, {l.now() + 1000, IDLE}});
+         return with(openingItems(l),
+                     {{l.falls[2], data(0x48)}, {l.falls[9] + 120, IDLE}, {l.now() + 1000, IDLE}});
      }},
 };
 
@@ -238,9 +246,9 @@ TEST_F(OneWireDs2401, ReadRomChecksTheCrc) {
         l.resetPresence().bytes({0x33, 0x02, 0x1C, 0xB8, 0x01, 0x00, 0x00, 0x00, crc, 0x77});
         l.install();
         const uint32_t ok = crc == 0xA2 ? 1 : 0;
-        EXPECT_EQ(shownCodes(),
-                  (std::vector<uint32_t>{ds(0, 0), ds(1, 0), ds(2, 0x33, 0), ds(3, 0x02), ds(4, 0x1C), ds(4, 0xB8),
-                                         ds(4, 0x01), ds(4, 0x00), ds(4, 0x00), ds(4, 0x00), ds(5, crc, ok)}));
+        EXPECT_EQ(shownCodes(), (std::vector<uint32_t>{ds(0, 0), ds(1, 0), ds(2, 0x33, 0), ds(3, 0x02),
+                                                       ds(4, 0x1C), ds(4, 0xB8), ds(4, 0x01), ds(4, 0x00),
+                                                       ds(4, 0x00), ds(4, 0x00), ds(5, crc, ok)}));
     }
     // A flipped serial bit fails the CRC; 0x0F reads the ROM too.
     OneWireLine l;
@@ -256,8 +264,8 @@ TEST_F(OneWireDs2401, SearchRomFollowsTheMatchSequence) {
     OneWireLine good;
     good.resetPresence().byte(0xF0).bit(0).bit(0).bit(0).bit(1).bit(1).bit(1).byte(0x63);
     good.install();
-    EXPECT_EQ(shownCodes(), (std::vector<uint32_t>{ds(0, 0), ds(1, 0), ds(2, 0xF0, 1), ds(6, 0), ds(6, 0), ds(6, 0),
-                                                   ds(7, 1), ds(7, 1), ds(7, 1), ds(8, 0x63)}));
+    EXPECT_EQ(shownCodes(), (std::vector<uint32_t>{ds(0, 0), ds(1, 0), ds(2, 0xF0, 1), ds(6, 0), ds(6, 0),
+                                                   ds(6, 0), ds(7, 1), ds(7, 1), ds(7, 1), ds(8, 0x63)}));
     // Each match bit is an item of its own, its Idle where the slot ends.
     const Items items = decodeAll();
     ASSERT_GE(items.size(), 10u);
@@ -268,7 +276,8 @@ TEST_F(OneWireDs2401, SearchRomFollowsTheMatchSequence) {
     OneWireLine bad;
     bad.resetPresence().byte(0xF0).bit(0).bit(1).bit(0).bit(1).bit(1).bit(1).byte(0x63);
     bad.install();
-    EXPECT_EQ(shownCodes(), (std::vector<uint32_t>{ds(0, 0), ds(1, 0), ds(2, 0xF0, 1), ds(6, 0), ds(6, 1), ds(6, 0)}));
+    EXPECT_EQ(shownCodes(),
+              (std::vector<uint32_t>{ds(0, 0), ds(1, 0), ds(2, 0xF0, 1), ds(6, 0), ds(6, 1), ds(6, 0)}));
 }
 
 TEST_F(OneWireDs2401, OtherCommandsWaitForTheNextReset) {
@@ -276,8 +285,8 @@ TEST_F(OneWireDs2401, OtherCommandsWaitForTheNextReset) {
     l.resetPresence().bytes({0xCC, 0x44, 0x55}).resetPresence().bit(1).bit(0).bit(1).low(300, 100);
     l.install();
     m_ctx.settingsFlags |= 4; // the chip set reads LSB first whatever is stored
-    EXPECT_EQ(shownCodes(),
-              (std::vector<uint32_t>{ds(0, 0), ds(1, 0), ds(2, 0xCC, 2), ds(0, 0), ds(1, 0), uncomplete(0x05), UNKNOWN}));
+    EXPECT_EQ(shownCodes(), (std::vector<uint32_t>{ds(0, 0), ds(1, 0), ds(2, 0xCC, 2), ds(0, 0), ds(1, 0),
+                                                   uncomplete(0x05), UNKNOWN}));
 }
 
 // What the decode does with settings of other versions and edges of the range.
@@ -317,7 +326,7 @@ TEST_F(OneWirePluginTest, RangeFromACursorReportsProgressOverTheWalk) {
     l.resetPresence().byte(0x01).resetPresence().byte(0x02);
     l.install();
     m_ctx.PositionTable[2] = uint64_t(l.falls[10] - 20); // cursor A before the second reset
-    m_ctx.settingWords[1] = 2;                              // from cursor A to the buffer's tail
+    m_ctx.settingWords[1] = 2;                           // from cursor A to the buffer's tail
     m_ctx.reportName[0] = 0;
     const Items items = decodeAll();
     ASSERT_EQ(items.size(), 8u);
@@ -393,7 +402,8 @@ TEST_F(OneWirePluginTest, StreamModeFillsTheHostsStreams) {
     EXPECT_EQ(reportProc(&m_ctx, &table), 1);
     m_ctx.streamWord = 0;
     // A host stream offers only its newest item: the header is what can be checked.
-    EXPECT_NE(fakehost::joinedReport().find("Clock,Reset/Presence,Data(h),ASCII,Information"), std::string::npos);
+    EXPECT_NE(fakehost::joinedReport().find("Clock,Reset/Presence,Data(h),ASCII,Information"),
+              std::string::npos);
 }
 
 TEST_F(OneWirePluginTest, InfoDefaultsAndNames) {
@@ -421,8 +431,8 @@ TEST_F(OneWirePluginTest, InfoDefaultsAndNames) {
     EXPECT_EQ(c.dialogResult, VQ_DIALOG_ACCEPTED);
     EXPECT_EQ(c.roleCount, 1);
     EXPECT_EQ(c.roleChannels[0], 0);
-    const int32_t words[15] = {1000,  0,      0x630,  60000, 480000, 640000, 60000, 240000,
-                               1000,  5000,   15000,  60000, 120000, 120000, 0};
+    const int32_t words[15] = {1000, 0,    0x630, 60000, 480000, 640000, 60000, 240000,
+                               1000, 5000, 15000, 60000, 120000, 120000, 0};
     for (int i = 0; i < 15; ++i)
         EXPECT_EQ(c.settingWords[i], words[i]) << i;
 

@@ -105,7 +105,8 @@ TEST_F(OneWirePluginTest, GeneratedTrafficAgreesWithSigrokAndCrcmod) {
     ASSERT_TRUE(p.waitForFinished(120000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     std::vector<std::vector<uint8_t>> theirs;
-    const QRegularExpression value(QStringLiteral("onewire_network-1: (ROM command|ROM|Data): 0x([0-9a-fA-F]+)"));
+    const QRegularExpression value(
+        QStringLiteral("onewire_network-1: (ROM command|ROM|Data): 0x([0-9a-fA-F]+)"));
     for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split('\n')) {
         if (l.contains(QStringLiteral("onewire_network-1: Reset/presence: true"))) {
             theirs.emplace_back();
@@ -126,6 +127,74 @@ TEST_F(OneWirePluginTest, GeneratedTrafficAgreesWithSigrokAndCrcmod) {
     EXPECT_EQ(ours, sent);
     EXPECT_EQ(theirs, ours);
     EXPECT_EQ(ourVerdicts, crcOk);
+}
+
+// Search ROM as a bus carries it: per ROM bit the slave's bit and its
+// complement in read slots (a read 0 held low for 30 us, past the write-one
+// window), then the master's choice. Once straight after the command and
+// once with the master resting 5 ms after it. Every byte decodes (Raw Data
+// reads the slots as they come), positions in order, and the ROM taken
+// from every third bit is the one sigrok-cli's decoders find.
+TEST_F(OneWirePluginTest, SearchRomWithSlowReadZerosAndAPause) {
+    const uint8_t rom[8] = {0x28, 0xFF, 0x4C, 0x13, 0x05, 0x16, 0x03, 0x9E};
+    for (int64_t pause : {0, 5000}) {
+        SCOPED_TRACE(testing::Message() << "pause " << pause << " us");
+        OneWireLine line;
+        line.resetPresence().byte(0xF0).idle(pause);
+        std::vector<int> bits;
+        for (int k = 0; k < 64; ++k) {
+            const int b = (rom[k / 8] >> (k % 8)) & 1;
+            for (int slot : {b, 1 - b, b})
+                bits.push_back(slot);
+        }
+        for (size_t i = 0; i < bits.size(); ++i) {
+            if (i % 3 == 2)
+                line.bit(bits[i]); // the master writes
+            else if (bits[i])
+                line.low(6, 64); // read 1: only the master's pulse
+            else
+                line.low(30, 40); // read 0: the slave holds the line
+        }
+        line.idle(500);
+        line.install();
+        std::vector<uint8_t> want = {0xF0};
+        for (size_t i = 0; i < bits.size(); i += 8) {
+            uint8_t v = 0;
+            for (size_t j = 0; j < 8; ++j)
+                v |= uint8_t(bits[i + j] << j);
+            want.push_back(v);
+        }
+        std::vector<uint8_t> ours;
+        int64_t last = 0;
+        for (const OneWireItem& item : decodeAll()) {
+            EXPECT_GE(item.pos, last) << std::hex << item.code;
+            last = item.pos;
+            EXPECT_NE(item.code >> 28, 0xEu) << "an unknown pulse at " << item.pos;
+            if (item.code >> 28 == 0xB)
+                ours.push_back(uint8_t(item.code));
+        }
+        EXPECT_EQ(ours, want);
+
+        const QString sigrok = QStandardPaths::findExecutable(QStringLiteral("sigrok-cli"));
+        if (sigrok.isEmpty())
+            continue;
+        uint64_t ourRom = 0;
+        for (int k = 0; k < 64 && size_t(1 + (3 * k + 2) / 8) < ours.size(); ++k) {
+            const int n = 3 * k + 2;
+            ourRom |= uint64_t((ours[1 + n / 8] >> (n % 8)) & 1) << k;
+        }
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString vcd = dir.path() + "/onewire.vcd";
+        ASSERT_TRUE(line.writeVcd(vcd.toLocal8Bit().constData()));
+        QProcess p;
+        p.start(sigrok, {"-i", vcd, "-I", "vcd", "-P", "onewire_link:owr=owr,onewire_network"});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        const QRegularExpression found(QStringLiteral("onewire_network-1: ROM: 0x([0-9a-fA-F]+)"));
+        const QRegularExpressionMatch m = found.match(QString::fromUtf8(p.readAllStandardOutput()));
+        ASSERT_TRUE(m.hasMatch());
+        EXPECT_EQ(m.captured(1).toULongLong(nullptr, 16), ourRom);
+    }
 }
 
 } // namespace
