@@ -12,8 +12,8 @@ bool computeLimits(int64_t rate, Limits* out) {
     if (rate <= 0)
         return false;
     const int64_t periodPs = 1000000000 / rate * 1000;
-    // Times in picoseconds: 80 us, 120 us, 800 us, 2.4 ms.
-    const int64_t times[4] = {80000000, 120000000, 800000000, 2400000000};
+    // Times in picoseconds: 16 us, 480 us, 800 us, 2.4 ms.
+    const int64_t times[4] = {16000000, 480000000, 800000000, 2400000000};
     int64_t v[4];
     for (int i = 0; i < 4; ++i) {
         if (periodPs > 0)
@@ -33,7 +33,7 @@ uint32_t levelClass(int data0, int data1) {
 uint32_t segmentClass(uint32_t level, int64_t d, const Limits& l) {
     if (level == kLevelIdle)
         return d > l.s2400 ? kSegFrameEnd : d >= l.s800 ? kSegGap : kSegShortGap;
-    if (level == kLevelInvalid || d < l.s80 || d > l.s120)
+    if (level == kLevelInvalid || d < l.pulseMin || d > l.pulseMax)
         return kSegInvalid;
     return kSegBit | (level & 1u);
 }
@@ -136,9 +136,9 @@ bool VkWiegand::scanFrames(DecodeDataSetting* context) {
     paProgress progress(context, rangeStart, rangeEnd, 0);
     const int b0 = data0Channel >> 3, b1 = data1Channel >> 3;
     const uint8_t m0 = uint8_t(1u << (data0Channel & 7)), m1 = uint8_t(1u << (data1Channel & 7));
-    const int64_t s80 = limits.s80, s2400 = limits.s2400;
+    const int64_t pulseMin = limits.pulseMin, s2400 = limits.s2400;
     // A pulse's width in the window, as one unsigned compare.
-    const uint64_t pulseSpan = uint64_t(limits.s120 - limits.s80);
+    const uint64_t pulseSpan = uint64_t(limits.pulseMax - limits.pulseMin);
     int64_t pos[256];
     uint8_t states[256][16];
     // The frame's bit count in a local while the batch runs; the position
@@ -159,7 +159,7 @@ bool VkWiegand::scanFrames(DecodeDataSetting* context) {
                     onOther(kSegFrameEnd, segmentStart);
                     n = 0;
                 }
-            } else if ((d0 | d1) && uint64_t(d - s80) <= pulseSpan) {
+            } else if ((d0 | d1) && uint64_t(d - pulseMin) <= pulseSpan) {
                 if (n < kBitStoreBits) {
                     // Bit 0 in entry 0, bits 1, 9, 17, ... each open the next entry.
                     positionList[n ? (n + 14) >> 3 : 0] = segmentStart;
@@ -192,7 +192,9 @@ bool VkWiegand::scanFrames(DecodeDataSetting* context) {
     } else {
         const int n = bitCount;
         emitBrokenFrame();
-        addItem(rangeEnd, (n - 1) % 8 == 0 || n < 2 ? segmentClass : kInvalid);
+        // A frame cut at a whole byte (8k + 1 bits) ends with the line's
+        // idle item; the segment class itself is no item code.
+        addItem(rangeEnd, (n - 1) % 8 == 0 || n < 2 ? kIdle : kInvalid);
         clearFrame();
     }
     return true;

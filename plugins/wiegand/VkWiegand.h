@@ -48,7 +48,9 @@ constexpr int kPositionSlots = 256;
 
 // The four limits in samples.
 struct Limits {
-    int64_t s80, s120, s800, s2400;
+    // The widths a data pulse may have: readers send from 20 us to 400 us
+    // (16 to 480 us with a fifth's tolerance either way).
+    int64_t pulseMin, pulseMax, s800, s2400;
 };
 // From the sample rate (above 1 GHz, where the whole-nanosecond period is 0,
 // from the rate itself). False for a rate of 0 or below.

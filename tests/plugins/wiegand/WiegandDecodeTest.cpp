@@ -42,6 +42,8 @@ TEST(WiegandDecode, Table) {
         bits96 += "10100101";
     bits96 += "101101"
               "0";
+    // 32 data bits 0xDEADBEEF.
+    const std::string bits32 = "11011110101011011011111011101111";
     const WiegandCase cases[] = {
         {"idle lines", "idle:20000", 1, "I I"},
         {"a valid 26-bit frame", "idle:1000 card:12:3456 idle:10000", 1, "I L0 D12 D34 D56 T0 I I"},
@@ -61,13 +63,18 @@ TEST(WiegandDecode, Table) {
         {"a frame of two bits", "idle:1000 bits:01 idle:10000", 1, "I L0 T1 I I"},
         // The capture ends 910 us after the last pulse, inside the frame.
         {"capture ending in a frame", "idle:1000 bits:0101010101", 1, "I L0! DAA D01 U"},
-        // With 8k + 1 bits the last segment's class (here a gap) stands at the end.
-        {"capture ending in a frame of 9 bits", "idle:1000 bits:010101010", 1, "I L0! DAA ?00200000"},
-        {"pulses of 50 us", "idle:1000 bits:0101:50:900 idle:10000", 1, "I U I I"},
-        {"pulses of 79 and 121 us", "idle:1000 bits:0:79:900 bits:1:121:900 idle:10000", 1, "I U I I"},
-        {"pulses of 80 and 120 us", "idle:1000 bits:0:80:900 bits:1:120:900 idle:10000", 1, "I L0 T1 I I"},
-        {"a wide pulse inside a frame", "idle:1000 bits:0101 bits:1:200:900 bits:11 idle:10000", 1,
+        // With 8k + 1 bits, cut at a whole byte, an idle item closes the data.
+        {"capture ending in a frame of 9 bits", "idle:1000 bits:010101010", 1, "I L0! DAA I"},
+        {"capture ending in a frame of 1 bit", "idle:1000 bits:1", 1, "I L1! I"},
+        {"pulses of 50 us", "idle:1000 bits:0101:50:900 idle:10000", 1, "I L0! D02 T1 I I"},
+        {"pulses of 15 and 481 us", "idle:1000 bits:0:15:900 bits:1:481:900 idle:10000", 1, "I U I I"},
+        {"pulses of 16 and 480 us", "idle:1000 bits:0:16:900 bits:1:480:900 idle:10000", 1, "I L0 T1 I I"},
+        {"a wide pulse inside a frame", "idle:1000 bits:0101 bits:1:600:900 bits:11 idle:10000", 1,
          "I L0! D05 U L1! T1 I I"},
+        {"a 26-bit frame of 50-us pulses", "idle:1000 card:12:3456:50:2000 idle:10000", 1,
+         "I L0 D12 D34 D56 T0 I I"},
+        {"a 34-bit frame of 400-us pulses", "idle:1000 parity:" + bits32 + ":400:1600 idle:10000", 1,
+         "I L1 DDE DAD DBE DEF T0 I I"},
         {"both lines low inside a frame", "idle:1000 bits:0101 both:100 idle:10000", 1, "I L0! D05 U I I"},
         {"both lines low, no frame", "idle:1000 both:100 idle:10000 both:100 idle:10000", 1, "I U I U I I"},
         {"gaps of 2.4 ms keep the frame", "idle:1000 bits:0001:100:2300 idle:10000", 1, "I L0 D00 T1 I I"},
@@ -146,18 +153,18 @@ TEST(WiegandDecode, Limits) {
         int64_t rate;
         Limits l;
     } const cases[] = {
-        {1000000, {80, 120, 800, 2400}},
-        {3000000, {240, 360, 2402, 7207}}, // period 333 ns
-        {1000000000, {80000, 120000, 800000, 2400000}},
-        {2000000000, {160000, 240000, 1600000, 4800000}},
-        {10000000000, {800000, 1200000, 8000000, 24000000}},
+        {1000000, {16, 480, 800, 2400}},
+        {3000000, {48, 1441, 2402, 7207}}, // period 333 ns
+        {1000000000, {16000, 480000, 800000, 2400000}},
+        {2000000000, {32000, 960000, 1600000, 4800000}},
+        {10000000000, {160000, 4800000, 8000000, 24000000}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rate);
         Limits l = {};
         ASSERT_TRUE(computeLimits(c.rate, &l));
-        EXPECT_EQ(l.s80, c.l.s80);
-        EXPECT_EQ(l.s120, c.l.s120);
+        EXPECT_EQ(l.pulseMin, c.l.pulseMin);
+        EXPECT_EQ(l.pulseMax, c.l.pulseMax);
         EXPECT_EQ(l.s800, c.l.s800);
         EXPECT_EQ(l.s2400, c.l.s2400);
     }
@@ -196,22 +203,34 @@ bool wiegandSigrok(const std::string& vcd, std::vector<WiegandFrame>* out) {
 
 } // namespace
 
-// Random frames of 26 to 37 bits, some with a bit flipped, read by
-// sigrok-cli's wiegand decoder and by ours: the same frames at the same
+// Random frames of 26 to 37 bits, some with a bit flipped, and frames of
+// readers with short and with long pulses, read by sigrok-cli's wiegand
+// decoder and by ours: the same frames at the same
 // samples with the same bits, and our parity flags as the bits say.
 TEST(WiegandDecode, AgreesWithSigrok) {
     if (std::system("command -v sigrok-cli >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "sigrok-cli is not installed (Debian package sigrok-cli)";
-    for (int seed : {1, 2}) {
-        SCOPED_TRACE(seed);
+    // Two runs of random traffic, then readers of 50-us and of 400-us pulses.
+    const struct {
+        std::string tokens;
+        size_t frames;
+    } scenes[] = {
+        {"idle:2000 random:1:40 idle:10000", 40},
+        {"idle:2000 random:2:40 idle:10000", 40},
+        {"idle:2000 card:12:3456:50:2000 idle:10000 parity:11011110101011011011111011101111:400:1600 "
+         "idle:10000",
+         2},
+    };
+    for (size_t scene = 0; scene < 3; ++scene) {
+        SCOPED_TRACE(scenes[scene].tokens);
         const std::string vcd =
-            "/tmp/wiegand_sigrok_" + std::to_string(getpid()) + "_" + std::to_string(seed) + ".vcd";
-        ASSERT_TRUE(writeVcd(vcd, "idle:2000 random:" + std::to_string(seed) + ":40 idle:10000"));
+            "/tmp/wiegand_sigrok_" + std::to_string(getpid()) + "_" + std::to_string(scene) + ".vcd";
+        ASSERT_TRUE(writeVcd(vcd, scenes[scene].tokens));
         ASSERT_TRUE(loadVcd(vcd));
         std::vector<WiegandFrame> theirs;
         ASSERT_TRUE(wiegandSigrok(vcd, &theirs));
         unlink(vcd.c_str());
-        ASSERT_EQ(theirs.size(), 40u);
+        ASSERT_EQ(theirs.size(), scenes[scene].frames);
         const std::vector<Item> items = decodeCapture();
         std::vector<WiegandFrame> ours;
         size_t k = 0;

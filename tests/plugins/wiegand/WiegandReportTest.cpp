@@ -63,10 +63,10 @@ TEST(WiegandReport, Rows) {
          {header, plain + R"x(2000,"00","00","00","00","00","00","00","00","0: OK"," "," ")x",
           plain + R"x(66000,"00","00","00","2D"," "," "," "," "," ","1: OK"," ")x"}},
         {"an invalid pulse between frames",
-         "idle:1000 card:12:3456 idle:10000 bits:0:50:900 idle:10000 card:FF:0001 idle:10000",
+         "idle:1000 card:12:3456 idle:10000 bits:0:10:900 idle:10000 card:FF:0001 idle:10000",
          {header, plain + R"x(2000,"12","34","56"," "," "," "," "," ","0: OK","0: OK"," ")x",
           R"x(|@012323232323232323676789|@37000," "," "," "," "," "," "," "," "," "," ","unknown")x",
-          plain + R"x(48950,"FF","00","01"," "," "," "," "," ","0: OK","0: OK"," ")x"}},
+          plain + R"x(48910,"FF","00","01"," "," "," "," "," ","0: OK","0: OK"," ")x"}},
         // A capture that ends inside a frame: its broken frame's row, then
         // the invalid item's.
         {"a capture ending in a frame",

@@ -6,8 +6,9 @@ and "d1", 1 us a step, both idle high) from tokens on the command line.
   bits:BITS[:LOW:GAP]  a pulse train, one bit a character ('0' a low pulse on
                        Data 0, '1' on Data 1), each pulse LOW us (100) and
                        followed by GAP us high (900)
-  card:FAC:CARD        a 26-bit frame: even parity, facility code (8 bits,
-                       hex), card number (16 bits, hex), odd parity
+  card:FAC:CARD[:LOW:GAP]  a 26-bit frame: even parity, facility code (8
+                       bits, hex), card number (16 bits, hex), odd parity
+  parity:BITS[:LOW:GAP]  the data bits BITS between their parity bits
   flip:FAC:CARD:I      the same frame with bit I inverted
   both:US              both lines low for US microseconds
   random:SEED:N        N frames of 26, 34, 35 or 37 bits with their parities
@@ -91,12 +92,19 @@ def main():
                 lines.bits(f[1], int(f[2]), int(f[3]))
             else:
                 lines.bits(f[1])
+        elif f[0] == "card" and len(f) > 3:
+            lines.bits(card(int(f[1], 16), int(f[2], 16)), int(f[3]), int(f[4]))
         elif f[0] in ("card", "flip"):
             frame = card(int(f[1], 16), int(f[2], 16))
             if f[0] == "flip":
                 i = int(f[3])
                 frame = frame[:i] + ("1" if frame[i] == "0" else "0") + frame[i + 1:]
             lines.bits(frame)
+        elif f[0] == "parity":
+            if len(f) > 2:
+                lines.bits(with_parity(f[1]), int(f[2]), int(f[3]))
+            else:
+                lines.bits(with_parity(f[1]))
         elif f[0] == "both":
             lines.hold((0, 0), int(f[1]))
         elif f[0] == "random":
