@@ -94,6 +94,8 @@ bool VqRC5Analysis::runEnvelope(paSampleCursor& cursor, int methodValue) {
     const Rc5Timing tm(cursor.context()->sampleRate);
     const int64_t t = tm.t, lo = tm.lo, hi = tm.hi;
     const int64_t lo2 = 2 * lo, hi2 = 2 * hi, lo3 = 3 * lo, hi3 = 3 * hi;
+    const uint64_t band1 = uint64_t(hi - lo - 1), band2 = uint64_t(hi2 - lo2 - 1),
+                   band3 = uint64_t(hi3 - lo3 - 1);
     enum { WaitIdle, FirstEdge, InFrame } state = WaitIdle;
     int64_t ref = rangeStart, lastSeen = rangeStart, prev = rangeStart;
     bool noise = false;
@@ -160,6 +162,15 @@ bool VqRC5Analysis::runEnvelope(paSampleCursor& cursor, int methodValue) {
         state = WaitIdle;
         waitIdle(e);
     };
+    // An edge one, two or three half-bits from the bit's start is on the
+    // grid; any other (a spike, noise) breaks the frame: the fields so far,
+    // then the rest of the frame is noise, one error item to its last edge.
+    auto offGrid = [&](int64_t e) {
+        fields(bits);
+        lastSeen = e;
+        noise = true;
+        state = WaitIdle;
+    };
     const auto progress = [methodValue](int64_t p) { return int32_t(methodValue == 0 ? p / 3 : p); };
     const bool done = vqplugin::walkLineEdges(cursor, channel, progress, [&](bool, int64_t e) {
         const int64_t d = e - ref;
@@ -167,9 +178,14 @@ bool VqRC5Analysis::runEnvelope(paSampleCursor& cursor, int methodValue) {
             // Two half-bits: the next bit starts here with the same value;
             // three: it started a half-bit ago with the other value; one
             // (the middle of a bit) changes nothing.
-            const uint32_t in3 = uint64_t(d - lo3 - 1) < uint64_t(hi3 - lo3 - 1);
-            const uint32_t in2 = uint64_t(d - lo2 - 1) < uint64_t(hi2 - lo2 - 1);
+            const uint32_t in3 = uint64_t(d - lo3 - 1) < band3;
+            const uint32_t in2 = uint64_t(d - lo2 - 1) < band2;
             const uint32_t ends = in2 | in3;
+            if (__builtin_expect(!ends && uint64_t(d - lo - 1) >= band1, 0)) {
+                offGrid(e);
+                prev = e;
+                return;
+            }
             const int64_t next = e - (t & -int64_t(in3));
             starts[bits + 1] = next;
             word = word << ends | (value & ends);

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <sstream>
@@ -141,6 +142,18 @@ TEST_F(Rc5Decode, LinesByCase) {
              all.insert(all.end(), e.begin() + 4, e.end() - 1);
              return all;
          }},
+        // A spike off the half-bit grid breaks its frame wherever it falls:
+        // the fields before it, an error to the frame's end, no command.
+        {"a 150-us spike in a command bit's half",
+         "idle 5000\nframe spike=20:150 15 2A\nidle 20000\nframe 03 21\nidle 20000\n", 10000000, 0, kNew,
+         rc5Framed},
+        {"a 150-us spike in either half of an address bit and in the toggle",
+         "idle 5000\nframe spike=9:150 15 2A\nidle 20000\nframe spike=10:150 15 2A\nidle 20000\n"
+         "frame spike=5:150 15 2A\nidle 20000\nframe 03 21\nidle 20000\n",
+         10000000, 0, kNew, rc5Framed},
+        {"a 150-us spike in the last half of a frame",
+         "idle 5000\nframe spike=27:150 15 2B\nidle 20000\nframe 03 21\nidle 20000\n", 10000000, 0, kNew,
+         rc5Framed},
         {"the older numbering: method value 1 is the envelope",
          "idle 5000\nframe 14 0C\nidle 20000\nframe 14 0D\nidle 20000\n", 10000000, 1, kOld, rc5Framed},
         {"carrier at 36 kHz, 10 MHz",
@@ -181,6 +194,7 @@ namespace {
 
 struct Rc5Frame {
     uint32_t toggle = 0, address = 0, command = 0; // command of seven bits in extended mode
+    bool complete = false;                         // its command came
     bool operator==(const Rc5Frame& o) const {
         return toggle == o.toggle && address == o.address && command == o.command;
     }
@@ -201,8 +215,10 @@ std::vector<Rc5Frame> rc5FramesOf(const Items& items, bool extended) {
             frames.back().toggle = c & 1;
         else if (c & kAddress)
             frames.back().address = c & 0x1F;
-        else if (c & kCommand)
+        else if (c & kCommand) {
             frames.back().command = (c & 0x3F) | (extended && !s2 ? 64 : 0);
+            frames.back().complete = true;
+        }
     }
     return frames;
 }
@@ -241,12 +257,18 @@ bool rc5SigrokFrames(const QString& vcd, bool extended, std::vector<Rc5Frame>* f
 TEST_F(Rc5Decode, AgreesWithSigrok) {
     if (QStandardPaths::findExecutable(QStringLiteral("sigrok-cli")).isEmpty())
         GTEST_SKIP() << "sigrok-cli is not installed (Debian package sigrok-cli)";
+    // Every fourth frame with a 150-us spike somewhere past its toggle bit:
+    // sigrok-cli drops such a frame, ours has no command.
     std::mt19937 rng(342);
     std::ostringstream script;
     script << "rate 1000000\nidle 3000\n";
-    for (int i = 0; i < 40; ++i)
-        script << "frame toggle=" << (i & 1) << " " << std::hex << (rng() % 32) << " " << (rng() % 128)
-               << std::dec << "\nidle " << 20000 + rng() % 70000 << "\n";
+    for (int i = 0; i < 40; ++i) {
+        script << "frame toggle=" << (i & 1);
+        if (i % 4 == 3)
+            script << " spike=" << 6 + rng() % 22 << ":150";
+        script << " " << std::hex << (rng() % 32) << " " << (rng() % 128) << std::dec << "\nidle "
+               << 20000 + rng() % 70000 << "\n";
+    }
     QTemporaryDir dir;
     const QString vcd = dir.filePath("traffic.vcd");
     ASSERT_TRUE(line(script.str(), vcd));
@@ -254,9 +276,14 @@ TEST_F(Rc5Decode, AgreesWithSigrok) {
         SCOPED_TRACE(extended ? "extended" : "standard");
         std::vector<Rc5Frame> theirs;
         ASSERT_TRUE(rc5SigrokFrames(vcd, extended, &theirs));
-        const std::vector<Rc5Frame> ours = rc5FramesOf(
+        std::vector<Rc5Frame> ours = rc5FramesOf(
             decode(1000000, 0, kFlagValid | kFlagNewNumbering | (extended ? kFlagExtended : 0)), extended);
         ASSERT_EQ(ours.size(), 40u);
+        for (size_t i = 0; i < ours.size(); ++i)
+            EXPECT_EQ(ours[i].complete, i % 4 != 3) << "frame " << i;
+        ours.erase(std::remove_if(ours.begin(), ours.end(), [](const Rc5Frame& f) { return !f.complete; }),
+                   ours.end());
+        ASSERT_EQ(ours.size(), 30u);
         EXPECT_TRUE(ours == theirs) << theirs.size() << " frames from sigrok-cli";
     }
 }
