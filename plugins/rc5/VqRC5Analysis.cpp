@@ -94,8 +94,6 @@ bool VqRC5Analysis::runEnvelope(paSampleCursor& cursor, int methodValue) {
     const Rc5Timing tm(cursor.context()->sampleRate);
     const int64_t t = tm.t, lo = tm.lo, hi = tm.hi;
     const int64_t lo2 = 2 * lo, hi2 = 2 * hi, lo3 = 3 * lo, hi3 = 3 * hi;
-    const uint64_t band1 = uint64_t(hi - lo - 1), band2 = uint64_t(hi2 - lo2 - 1),
-                   band3 = uint64_t(hi3 - lo3 - 1);
     enum { WaitIdle, FirstEdge, InFrame } state = WaitIdle;
     int64_t ref = rangeStart, lastSeen = rangeStart, prev = rangeStart;
     bool noise = false;
@@ -105,6 +103,17 @@ bool VqRC5Analysis::runEnvelope(paSampleCursor& cursor, int methodValue) {
     // has no branch on the bit that ended.
     int bits = 0;
     uint32_t word = 0, value = 1;
+    // The edges the frame's common step took. A spike or any edge off the
+    // half-bit grid adds edges that the step passes over; a count that is
+    // not the one the frame's bits make breaks the frame (an error item, no
+    // fields), at no cost per edge but the count.
+    int edges = 0;
+    auto whole = [&] {
+        // A mid-bit edge in each bit, one between two equal bits, one after
+        // a last 1; the first two edges come before the common step.
+        const int unequal = __builtin_popcount((word ^ (word >> 1)) & 0x1FFFu);
+        return edges == 25 - unequal + int(word & 1);
+    };
     int64_t starts[16];
     auto put = [&](int64_t at, uint32_t code) {
         positions.append(at);
@@ -139,7 +148,10 @@ bool VqRC5Analysis::runEnvelope(paSampleCursor& cursor, int methodValue) {
         state = FirstEdge;
     };
     auto frameDone = [&] {
-        fields(14);
+        if (whole())
+            fields(14);
+        else
+            put(starts[14], kError);
         lastSeen = starts[14];
         state = WaitIdle;
     };
@@ -162,15 +174,6 @@ bool VqRC5Analysis::runEnvelope(paSampleCursor& cursor, int methodValue) {
         state = WaitIdle;
         waitIdle(e);
     };
-    // An edge one, two or three half-bits from the bit's start is on the
-    // grid; any other (a spike, noise) breaks the frame: the fields so far,
-    // then the rest of the frame is noise, one error item to its last edge.
-    auto offGrid = [&](int64_t e) {
-        fields(bits);
-        lastSeen = e;
-        noise = true;
-        state = WaitIdle;
-    };
     const auto progress = [methodValue](int64_t p) { return int32_t(methodValue == 0 ? p / 3 : p); };
     const bool done = vqplugin::walkLineEdges(cursor, channel, progress, [&](bool, int64_t e) {
         const int64_t d = e - ref;
@@ -178,17 +181,13 @@ bool VqRC5Analysis::runEnvelope(paSampleCursor& cursor, int methodValue) {
             // Two half-bits: the next bit starts here with the same value;
             // three: it started a half-bit ago with the other value; one
             // (the middle of a bit) changes nothing.
-            const uint32_t in3 = uint64_t(d - lo3 - 1) < band3;
-            const uint32_t in2 = uint64_t(d - lo2 - 1) < band2;
+            const uint32_t in3 = uint64_t(d - lo3 - 1) < uint64_t(hi3 - lo3 - 1);
+            const uint32_t in2 = uint64_t(d - lo2 - 1) < uint64_t(hi2 - lo2 - 1);
             const uint32_t ends = in2 | in3;
-            if (__builtin_expect(!ends && uint64_t(d - lo - 1) >= band1, 0)) {
-                offGrid(e);
-                prev = e;
-                return;
-            }
             const int64_t next = e - (t & -int64_t(in3));
             starts[bits + 1] = next;
             word = word << ends | (value & ends);
+            ++edges;
             value ^= in3;
             bits += int(ends);
             ref += (next - ref) & -int64_t(ends);
@@ -206,6 +205,7 @@ bool VqRC5Analysis::runEnvelope(paSampleCursor& cursor, int methodValue) {
                 bits = 0;
                 word = 0;
                 value = 1;
+                edges = 0;
                 ref = starts[0];
                 state = InFrame;
                 const int64_t d0 = e - ref;
@@ -232,7 +232,10 @@ bool VqRC5Analysis::runEnvelope(paSampleCursor& cursor, int methodValue) {
             starts[14] = ref + 2 * t;
             word = word << 1 | value;
             bits = 14;
-            fields(14);
+            if (whole())
+                fields(14);
+            else
+                put(starts[14], kError);
         } else {
             fields(bits);
         }

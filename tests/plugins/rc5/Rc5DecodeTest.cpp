@@ -13,7 +13,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <random>
 #include <sstream>
@@ -143,13 +142,14 @@ TEST_F(Rc5Decode, LinesByCase) {
              return all;
          }},
         // A spike off the half-bit grid breaks its frame wherever it falls:
-        // the fields before it, an error to the frame's end, no command.
+        // an error item over the frame, no fields, no command.
         {"a 150-us spike in a command bit's half",
          "idle 5000\nframe spike=20:150 15 2A\nidle 20000\nframe 03 21\nidle 20000\n", 10000000, 0, kNew,
          rc5Framed},
-        {"a 150-us spike in either half of an address bit and in the toggle",
+        {"a 150-us spike in either half of an address bit and of the toggle",
          "idle 5000\nframe spike=9:150 15 2A\nidle 20000\nframe spike=10:150 15 2A\nidle 20000\n"
-         "frame spike=5:150 15 2A\nidle 20000\nframe 03 21\nidle 20000\n",
+         "frame spike=5:150 15 2A\nidle 20000\nframe spike=4:150 15 2A\nidle 20000\nframe 03 21\nidle "
+         "20000\n",
          10000000, 0, kNew, rc5Framed},
         {"a 150-us spike in the last half of a frame",
          "idle 5000\nframe spike=27:150 15 2B\nidle 20000\nframe 03 21\nidle 20000\n", 10000000, 0, kNew,
@@ -194,7 +194,6 @@ namespace {
 
 struct Rc5Frame {
     uint32_t toggle = 0, address = 0, command = 0; // command of seven bits in extended mode
-    bool complete = false;                         // its command came
     bool operator==(const Rc5Frame& o) const {
         return toggle == o.toggle && address == o.address && command == o.command;
     }
@@ -215,10 +214,8 @@ std::vector<Rc5Frame> rc5FramesOf(const Items& items, bool extended) {
             frames.back().toggle = c & 1;
         else if (c & kAddress)
             frames.back().address = c & 0x1F;
-        else if (c & kCommand) {
+        else if (c & kCommand)
             frames.back().command = (c & 0x3F) | (extended && !s2 ? 64 : 0);
-            frames.back().complete = true;
-        }
     }
     return frames;
 }
@@ -258,7 +255,7 @@ TEST_F(Rc5Decode, AgreesWithSigrok) {
     if (QStandardPaths::findExecutable(QStringLiteral("sigrok-cli")).isEmpty())
         GTEST_SKIP() << "sigrok-cli is not installed (Debian package sigrok-cli)";
     // Every fourth frame with a 150-us spike somewhere past its toggle bit:
-    // sigrok-cli drops such a frame, ours has no command.
+    // sigrok-cli drops such a frame, ours is an error item.
     std::mt19937 rng(342);
     std::ostringstream script;
     script << "rate 1000000\nidle 3000\n";
@@ -276,13 +273,8 @@ TEST_F(Rc5Decode, AgreesWithSigrok) {
         SCOPED_TRACE(extended ? "extended" : "standard");
         std::vector<Rc5Frame> theirs;
         ASSERT_TRUE(rc5SigrokFrames(vcd, extended, &theirs));
-        std::vector<Rc5Frame> ours = rc5FramesOf(
+        const std::vector<Rc5Frame> ours = rc5FramesOf(
             decode(1000000, 0, kFlagValid | kFlagNewNumbering | (extended ? kFlagExtended : 0)), extended);
-        ASSERT_EQ(ours.size(), 40u);
-        for (size_t i = 0; i < ours.size(); ++i)
-            EXPECT_EQ(ours[i].complete, i % 4 != 3) << "frame " << i;
-        ours.erase(std::remove_if(ours.begin(), ours.end(), [](const Rc5Frame& f) { return !f.complete; }),
-                   ours.end());
         ASSERT_EQ(ours.size(), 30u);
         EXPECT_TRUE(ours == theirs) << theirs.size() << " frames from sigrok-cli";
     }
