@@ -253,10 +253,11 @@ int walkLean(VkUart& self, DecodeDataSetting* c, paSampleCursor* cursor, Directi
         if (inFrame && !startOpen) {
             const int64_t rel = pos - s;
             takeBits(rel < kRelMax ? int32_t(rel) : kRelMax, oldLevel);
-            // A start edge before the stop point: the stop level was short.
-            // The frame has its framing error, the edge opens the next.
-            const bool early = pos < stopPoint && oldLevel == idle && newLevel != idle && pos < end;
-            if (bitIndex >= dataBits && pos >= stopMid && (pos >= stopPoint || early || oldLevel != idle)) {
+            // From the first stop bit's middle the stop level decides: missing
+            // there, or cut short by a start edge before the stop point, it
+            // gives the frame its framing error (and the edge opens the next).
+            const bool early = pos < stopPoint && oldLevel == idle;
+            if (bitIndex >= dataBits && pos >= stopMid && (!early || (newLevel != idle && pos < end))) {
                 inFrame = false;
                 uint32_t value = raw ^ flipMask;
                 if (f.msbFirst) {
@@ -339,15 +340,11 @@ int walkLean(VkUart& self, DecodeDataSetting* c, paSampleCursor* cursor, Directi
             uint32_t lv = level ? lineBit : 0u, masks = 0;
             int64_t last = lastEdge, before = prevEdge;
             const int64_t from = s;
-            const bool quiet = last - before >= lineIdleFrom;
-            const int64_t until = quiet ? INT64_MIN : shortUntil;
-            // A start edge leaves the short loop earlier: past the last data bit.
-            const int64_t startUntil = quiet ? INT64_MIN : shortStartUntil;
-            // So does a change before the start bit's middle: the spans count
-            // from there, and one compare of the unsigned distance tests both ends.
-            const int64_t lo = midStart;
-            const uint64_t untilSpan = until > lo ? uint64_t(until - lo) : 0u;
-            const uint64_t startSpan = startUntil > lo ? uint64_t(startUntil - lo) : 0u;
+            // A change before the start bit's middle takes the whole step too:
+            // it can only be the first after the start edge.
+            const bool whole = last - before >= lineIdleFrom || (startOpen && batchPos[k] < midStart);
+            const int64_t until = whole ? INT64_MIN : shortUntil;
+            const int64_t startUntil = whole ? INT64_MIN : shortStartUntil;
             const uint32_t startLine = active ? lineBit : 0u;
             const uint16_t* const passed = grid.passed.data();
             int64_t pos = 0;
@@ -357,7 +354,7 @@ int walkLean(VkUart& self, DecodeDataSetting* c, paSampleCursor* cursor, Directi
                 if (newLine == lv)
                     continue;
                 pos = batchPos[k];
-                if (uint64_t(pos - lo) >= (newLine == startLine ? startSpan : untilSpan))
+                if (pos >= (newLine == startLine ? startUntil : until))
                     break;
                 masks ^= passed[pos - from];
                 before = last;
@@ -370,7 +367,8 @@ int walkLean(VkUart& self, DecodeDataSetting* c, paSampleCursor* cursor, Directi
                 raw |= (masks ^ (0u - uint32_t(int(lv != 0) ^ active))) & run;
                 bitIndex = bitsPassed(reached);
                 level = lv != 0;
-                // The first of them passed the start bit's middle at its active level.
+                // The first of them came past the start bit's middle, where the
+                // line stood at its active level.
                 startOpen = false;
             }
             lastEdge = last;
