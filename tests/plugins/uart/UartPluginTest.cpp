@@ -27,12 +27,15 @@ constexpr int64_t kBit = 104;
 // Lines of 8-bit frames (no parity, one stop bit) on channels 0 and 1.
 class Lines {
 public:
-    Lines& frame(int channel, int64_t at, uint32_t value, bool idleHigh = true) {
+    // `lowStop`: the stop bit at the start level, then idle (a framing error).
+    Lines& frame(int channel, int64_t at, uint32_t value, bool idleHigh = true, bool lowStop = false) {
         auto level = [&](int bit) { return idleHigh ? bit : 1 - bit; };
         set(channel, at, level(0));
         for (int i = 0; i < 8; ++i)
             set(channel, at + (i + 1) * kBit, level((value >> i) & 1));
-        set(channel, at + 9 * kBit, level(1));
+        set(channel, at + 9 * kBit, level(lowStop ? 0 : 1));
+        if (lowStop)
+            set(channel, at + 10 * kBit, level(1));
         return *this;
     }
     Lines& text(int channel, int64_t at, const std::string& s, bool idleHigh = true) {
@@ -224,6 +227,20 @@ TEST_F(UartPluginTest, DefaultsDecode9600EightNOneOnChannelZero) {
     m_ctx.settingWords[0] = 0x40002580;
     Lines().text(0, 1000, "ok", false).install(1000 + 40 * kBit, 0);
     EXPECT_EQ(texts(decode()), "6F 6B ");
+}
+
+// The plug-in shows a frame without its stop level with its error mark, in
+// the waveform and in the report, between the good frames around it.
+TEST_F(UartPluginTest, AFramingErrorShowsItsByteMarked) {
+    defaultSettings(&m_ctx);
+    Lines()
+        .frame(0, 1000, 'A')
+        .frame(0, 1000 + 12 * kBit, 'B', true, true)
+        .frame(0, 1000 + 24 * kBit, 'C')
+        .install(1000 + 60 * kBit);
+    EXPECT_EQ(texts(decode()), "41 42* 43 ");
+    const std::string r = report();
+    EXPECT_NE(r.find("\"Tx\",\"41\",\"42*\",\"43\""), std::string::npos) << r;
 }
 
 TEST_F(UartPluginTest, TwoDirectionsWithRxShown) {
