@@ -663,6 +663,7 @@ int32_t VkUFCS::run(DecodeDataSetting* c) {
         otherPositions.finish();
         if (c->reportName[0])
             buildReport(c, n);
+        finishProgress(c);
         return n > INT32_MAX ? INT32_MAX : int32_t(n);
     } catch (...) {
         c->resultCodes = nullptr;
