@@ -250,7 +250,7 @@ TEST(ThreeWireDecode, DeviceWordZeroBecomesLed) {
     Vq3WireAnalysis d;
     EXPECT_EQ(d.analysis(&ctx), 5);
     EXPECT_EQ(ctx.settingWords[kWordDevice], 0x100);
-    EXPECT_EQ(ctx.progress, 500); // no report named
+    EXPECT_EQ(ctx.progress, 1000); // no report named, the decode whole
 }
 
 TEST(ThreeWireDecode, StopAbortAndBadChannels) {
