@@ -168,7 +168,8 @@ int32_t dsoAnalysis(const DsoHooks& hooks, void* requestPointer, const uint16_t*
         if (items <= 0 || !c.resultCodes || !c.resultPositions)
             return 0;
         std::vector<uint32_t> codes(static_cast<size_t>(items)), positions(static_cast<size_t>(items));
-        int64_t packed = hooks.pack(items, &c, codes.data(), positions.data(), c.resultCodes, c.resultPositions);
+        int64_t packed =
+            hooks.pack(items, &c, codes.data(), positions.data(), c.resultCodes, c.resultPositions);
         if (packed < 0)
             packed = 0;
         if (packed > items)

@@ -246,7 +246,7 @@ TEST(VqGPens, SelectionKeepsACopyOfTheCurrentPen) {
     VqG_SetPen(&red, VQG_PS_DASH, 2, 0x0000FF);
     std::memset(&other, 0, sizeof other);
     other.base.kind = VQG_TEXT_OUT;
-    EXPECT_EQ(VqG_SelectPen(&r.rec, &red).base.kind, 0); // none before
+    EXPECT_EQ(VqG_SelectPen(&r.rec, &red).base.kind, 0);     // none before
     const VqG_CPen current = VqG_SelectPen(&r.rec, nullptr); // a null pen changes nothing
     EXPECT_EQ(current.base.kind, VQG_PEN);
     EXPECT_EQ(current.style, VQG_PS_DASH);
