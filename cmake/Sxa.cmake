@@ -230,7 +230,9 @@ function(sxa_test name)
     # run alone, not beside a machine full of other tests.
     # CORE: an engine test on QCoreApplication that links only the libraries
     # named in LIBS (and what they name), never a widget.
-    cmake_parse_arguments(A "SERIAL;CORE" "" "SOURCES;DEPS;LIBS" ${ARGN})
+    # PLUGINS_ONLY: needs beside it only the product's plug-ins and the device
+    # runtime, not the program.
+    cmake_parse_arguments(A "SERIAL;CORE;PLUGINS_ONLY" "" "SOURCES;DEPS;LIBS" ${ARGN})
     if(NOT A_SOURCES)
         file(GLOB A_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     endif()
@@ -247,7 +249,11 @@ function(sxa_test name)
     # Tests load the device runtime and the plug-ins from beside themselves:
     # sxa_test_files puts copies of the product's there, beside the tests' own.
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SXA_TEST_BIN_DIR})
-    add_dependencies(${name} sxa_test_files)
+    if(A_PLUGINS_ONLY)
+        add_dependencies(${name} sxa_test_plugin_files)
+    else()
+        add_dependencies(${name} sxa_test_files)
+    endif()
     set(serial FALSE)
     if(A_SERIAL)
         set(serial TRUE)

@@ -4,8 +4,9 @@
 #   scripts/sanitize.sh thread  [ctest -R filter]   ThreadSanitizer, build-tsan/
 #   scripts/sanitize.sh address [ctest -R filter]   AddressSanitizer and
 #                                                   UndefinedBehaviorSanitizer, build-asan/
-# A report fails the test that raised it and the run; the reports are kept in
-# the build folder's sanitizer-logs/. Qt is not built with the sanitizer;
+# SXA_SANITIZE_TARGETS (space-separated) builds only those targets, for a run
+# whose filter needs no more. A report fails the test that raised it and the
+# run; the reports are kept in the build folder's sanitizer-logs/. Qt is not built with the sanitizer;
 # scripts/tsan.supp silences what the thread checker cannot see inside it.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -44,7 +45,11 @@ if [ ! -f "$build/build.ninja" ]; then
     -DCMAKE_SHARED_LINKER_FLAGS="$flags" \
     -DCMAKE_MODULE_LINKER_FLAGS="$flags"
 fi
-cmake --build "$build" --parallel "$jobs"
+targets=()
+for t in ${SXA_SANITIZE_TARGETS:-}; do
+  targets+=(--target "$t")
+done
+cmake --build "$build" --parallel "$jobs" "${targets[@]}"
 
 # Reports go to files named after the program and its process: the
 # end-to-end tests start the program itself, whose report would otherwise be

@@ -62,14 +62,14 @@ bool AudioBands::begin(VqG_Recorder* rec, const PluginRect& rect, bool stereo, i
 
 void AudioBands::drawGrid() {
     const BandScale& s = bandScale(m_width);
-    const VqG_CPen* previous = VqG_SelectPen(m_rec, &m_gridPen);
+    const VqG_CPen previous = VqG_SelectPen(m_rec, &m_gridPen);
     for (int i = 0; i < s.lines; ++i) {
         const int32_t y = sampleToY(s.first - i * s.step);
         m_ok = VqG_RecordLine(m_rec, m_rect.left, m_y0 + y, m_rect.right, m_y0 + y) && m_ok;
         if (m_stereo)
             m_ok = VqG_RecordLine(m_rec, m_rect.left, m_yL + 2 + y, m_rect.right, m_yL + 2 + y) && m_ok;
     }
-    VqG_SelectPen(m_rec, previous);
+    VqG_SelectPen(m_rec, &previous);
 }
 
 void AudioBands::addPoint(int band, int32_t x, int64_t value) {
@@ -85,7 +85,7 @@ void AudioBands::text(int32_t x, int32_t y, const char* format, int64_t value, d
 bool AudioBands::finish(double gain) {
     if (!(gain > 0))
         gain = 1.0;
-    const VqG_CPen* previous = VqG_SelectPen(m_rec, &m_tracePen);
+    const VqG_CPen previous = VqG_SelectPen(m_rec, &m_tracePen);
     for (int b = 0; b < (m_stereo ? 2 : 1); ++b)
         if (m_lists[b].count() > 1)
             m_ok = VqG_AddPolyline(m_rec, m_lists[b].points(), m_lists[b].count()) && m_ok;
@@ -106,7 +106,7 @@ bool AudioBands::finish(double gain) {
         }
     }
     m_ok = VqG_RecordTextColor(m_rec, kBandScaleColour) && m_ok;
-    VqG_SelectPen(m_rec, previous);
+    VqG_SelectPen(m_rec, &previous);
     m_lists[0].destroy();
     m_lists[1].destroy();
     if (m_stereo)
@@ -117,7 +117,7 @@ bool AudioBands::finish(double gain) {
 
 void AudioBands::drawScale(double gain) {
     const BandScale& s = bandScale(m_width);
-    const VqG_CPen* previous = VqG_SelectPen(m_rec, &m_scalePen);
+    const VqG_CPen previous = VqG_SelectPen(m_rec, &m_scalePen);
     const int32_t minor = (sampleToY(s.first - s.step) - sampleToY(s.first)) / 5;
     const int32_t right = m_rect.right;
     int32_t labelBottom = 0;
@@ -147,7 +147,7 @@ void AudioBands::drawScale(double gain) {
             labelBottom = y + th + m_y0;
         }
     }
-    VqG_SelectPen(m_rec, previous);
+    VqG_SelectPen(m_rec, &previous);
 }
 
 } // namespace vqaudio

@@ -135,8 +135,8 @@ int32_t dsoAnalysis(const DsoHooks& hooks, void* requestPointer, const uint16_t*
     if (!s.bound)
         dsoDllInfo(hooks, nullptr, nullptr);
     uint8_t* request = static_cast<uint8_t*>(requestPointer);
-    // The next request frees what the last one handed back.
-    freePacked(s);
+    // What the last request handed back stays until this one has results to
+    // replace it: the oscilloscope may still show them.
     dso::writePointer(request, dso::kCodes, nullptr);
     dso::writePointer(request, dso::kPositions, nullptr);
     dso::writeI32(request, dso::kPackedCount, 0);
@@ -167,18 +167,18 @@ int32_t dsoAnalysis(const DsoHooks& hooks, void* requestPointer, const uint16_t*
         items = hooks.analysis(&c);
         if (items <= 0 || !c.resultCodes || !c.resultPositions)
             return 0;
-        s.codes.resize(size_t(items));
-        s.positions.resize(size_t(items));
+        std::vector<uint32_t> codes(static_cast<size_t>(items)), positions(static_cast<size_t>(items));
         int64_t packed =
-            hooks.pack(items, &c, s.codes.data(), s.positions.data(), c.resultCodes, c.resultPositions);
+            hooks.pack(items, &c, codes.data(), positions.data(), c.resultCodes, c.resultPositions);
         if (packed < 0)
             packed = 0;
         if (packed > items)
             packed = items;
-        s.codes.resize(size_t(packed));
-        s.positions.resize(size_t(packed));
+        codes.resize(size_t(packed));
+        positions.resize(size_t(packed));
+        s.codes.swap(codes);
+        s.positions.swap(positions);
     } catch (...) {
-        freePacked(s);
         return 0;
     }
     dso::writePointer(request, dso::kCodes, s.codes.data());

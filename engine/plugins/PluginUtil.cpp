@@ -291,7 +291,9 @@ int putValueText(char* text, int size, const char* value) {
     return int(n);
 }
 
-int quoteCsvField(char* out, int size, const uint8_t* bytes, int count, bool quoted) {
+namespace {
+
+int putFieldBytes(char* out, int size, const uint8_t* bytes, int count, bool quoted, bool escaped) {
     if (!out || size <= 0 || !bytes || count <= 0)
         return 0;
     int n = 0;
@@ -303,7 +305,7 @@ int quoteCsvField(char* out, int size, const uint8_t* bytes, int count, bool quo
         put('"');
     for (int i = 0; i < count; ++i) {
         const uint8_t b = bytes[i];
-        if (b == '"' || b == '\\')
+        if (escaped && (b == '"' || b == '\\'))
             put('\\');
         put(b < 30 || b > 127 ? '.' : char(b));
     }
@@ -311,6 +313,16 @@ int quoteCsvField(char* out, int size, const uint8_t* bytes, int count, bool quo
         put('"');
     out[n] = 0;
     return n;
+}
+
+} // namespace
+
+int quoteCsvField(char* out, int size, const uint8_t* bytes, int count, bool quoted) {
+    return putFieldBytes(out, size, bytes, count, quoted, true);
+}
+
+int asciiCellText(char* out, int size, const uint8_t* bytes, int count) {
+    return putFieldBytes(out, size, bytes, count, false, false);
 }
 
 int quoteCsvCell(char* out, int size, const uint8_t* bytes, int count) {

@@ -133,6 +133,9 @@ void asciiValueText(char* buf, size_t size, uint32_t value, const char (*ascii)[
 int quoteCsvField(char* out, int size, const uint8_t* bytes, int count, bool quoted);
 // quoteCsvField always in double quotes.
 int quoteCsvCell(char* out, int size, const uint8_t* bytes, int count);
+// quoteCsvField's bytes unescaped and unquoted: the text of a report cell,
+// which the report writer quotes and escapes itself.
+int asciiCellText(char* out, int size, const uint8_t* bytes, int count);
 // Copies `text` into a fixed field of `size` bytes with its NUL, cut at the last
 // whole UTF-8 character that fits. Returns the bytes copied.
 size_t copyTextField(char* field, size_t size, const char* text);

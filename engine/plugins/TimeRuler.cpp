@@ -86,7 +86,7 @@ void drawTimeRuler(const DecodeDataSetting* context, VqG_Recorder* rec, const Pl
     const uint32_t colour = waveformPaletteColour(context->colourIndex, scale.hostPainterMode());
     VqG_CPen pen;
     VqG_SetPen(&pen, VQG_PS_SOLID, 1, colour);
-    const VqG_CPen* previousPen = VqG_SelectPen(rec, &pen);
+    const VqG_CPen previousPen = VqG_SelectPen(rec, &pen);
     VqG_RecordTextColor(rec, colour);
 
     const int32_t labelWidth = VqG_TextWidth(rec, kRulerSample, int32_t(sizeof kRulerSample - 1));
@@ -146,8 +146,5 @@ void drawTimeRuler(const DecodeDataSetting* context, VqG_Recorder* rec, const Pl
         const std::vector<int32_t> counts(ticks.size() / 2, 2);
         VqG_AddPolyPolyline(rec, ticks.data(), counts.data(), int32_t(counts.size()));
     }
-    if (previousPen)
-        VqG_SelectPen(rec, previousPen);
-    else
-        rec->pluginData = 0; // never leave our stack pen as the current one
+    VqG_SelectPen(rec, &previousPen);
 }

@@ -155,13 +155,37 @@ void VqG_SetPen(VqG_CPen* pen, int32_t style, int32_t width, uint32_t colour) {
     pen->blue = uint8_t(colour >> 16);
 }
 
-const VqG_CPen* VqG_SelectPen(VqG_Recorder* rec, const VqG_CPen* pen) {
+namespace {
+
+// The current pen as the recorder's first word holds it: colour in bits 0-23,
+// style 24-31, width 32-55, kind 56-62 (0: none). Values too large for a field
+// saturate; only a plain pen's values are ever recorded from it.
+uint64_t packCurrentPen(const VqG_CPen& pen) {
+    const auto held = [](int64_t v, int64_t top) { return uint64_t(v < 0 ? 0 : v > top ? top : v); };
+    return uint64_t(pen.red) | uint64_t(pen.green) << 8 | uint64_t(pen.blue) << 16 |
+           held(pen.style, 0xFF) << 24 | held(pen.width, 0xFFFFFF) << 32 | held(pen.base.kind, 0x7F) << 56;
+}
+
+VqG_CPen unpackCurrentPen(uint64_t word) {
+    VqG_CPen pen{};
+    pen.base.kind = int32_t(word >> 56 & 0x7F);
+    pen.style = int32_t(word >> 24 & 0xFF);
+    pen.width = int32_t(word >> 32 & 0xFFFFFF);
+    pen.red = uint8_t(word);
+    pen.green = uint8_t(word >> 8);
+    pen.blue = uint8_t(word >> 16);
+    return pen;
+}
+
+} // namespace
+
+VqG_CPen VqG_SelectPen(VqG_Recorder* rec, const VqG_CPen* pen) {
     if (!rec)
-        return nullptr;
-    const auto* previous = reinterpret_cast<const VqG_CPen*>(uintptr_t(rec->pluginData));
+        return VqG_CPen{};
+    const VqG_CPen previous = unpackCurrentPen(rec->pluginData);
     if (!pen)
         return previous;
-    rec->pluginData = uint64_t(uintptr_t(pen));
+    rec->pluginData = packCurrentPen(*pen);
     if (pen->base.kind == VQG_PEN)
         VqG_RecordPen(rec, pen->style, pen->width,
                       uint32_t(pen->red) | uint32_t(pen->green) << 8 | uint32_t(pen->blue) << 16);

@@ -69,11 +69,13 @@ VqG_XScale& VqG_ModuleScale();
 
 // A pen the caller keeps (on its stack): kind VQG_PEN and the three values.
 void VqG_SetPen(VqG_CPen* pen, int32_t style, int32_t width, uint32_t colour);
-// Makes the pen the recorder's current one and records its selection (a copy,
-// so the caller may reuse the pen at once); a pen of another kind is made
-// current without a record, a null pen changes nothing. Returns the pen that
-// was current before (the recorder's first word holds it).
-const VqG_CPen* VqG_SelectPen(VqG_Recorder* rec, const VqG_CPen* pen);
+// Makes the pen the recorder's current one and records its selection; a pen
+// of another kind is made current without a record, a null pen changes
+// nothing. The recorder keeps the pen's values in its first word, never the
+// pointer: the caller may reuse its pen, or return, at once. Returns a copy of
+// the pen that was current before (kind 0: none), which selected again
+// restores it.
+VqG_CPen VqG_SelectPen(VqG_Recorder* rec, const VqG_CPen* pen);
 
 // Records the lines as one poly-polyline, each line dropping every point equal
 // to the one kept before it (a line's first point is compared with (-1, -1)),

@@ -59,12 +59,13 @@ int32_t paBuildReport::analysis(DecodeDataSetting* context) {
     try {
         const int64_t n = decodeAndPublish(context);
         const int64_t counted = n - closingItems();
-        if (counted <= 0)
-            return 0;
-        updateColumnWidths(context);
-        if (context->reportName[0])
-            buildReport(context, n);
-        return counted > INT32_MAX ? INT32_MAX : int32_t(counted);
+        if (counted > 0) {
+            updateColumnWidths(context);
+            if (context->reportName[0])
+                buildReport(context, n);
+        }
+        finishProgress(context);
+        return counted <= 0 ? 0 : counted > INT32_MAX ? INT32_MAX : int32_t(counted);
     } catch (...) {
         context->resultCodes = nullptr;
         context->resultPositions = nullptr;

@@ -609,6 +609,11 @@ void setProgressWord(DecodeDataSetting* context, int32_t value) {
         __atomic_store_n(&context->progress, value, __ATOMIC_RELAXED);
 }
 
+void finishProgress(DecodeDataSetting* context) {
+    if (!abortRequested(context))
+        setProgressWord(context, VQ_PROGRESS_MAX);
+}
+
 bool updateProgress(DecodeDataSetting* context, int64_t start, int64_t end, int64_t position, int pass) {
     if (abortRequested(context) || start == end)
         return false;

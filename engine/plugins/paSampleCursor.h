@@ -218,6 +218,9 @@ int32_t progressWord(const DecodeDataSetting* context);
 // clears it before each decode), so a report pass that counts from a lower
 // base than its decode ended at, or past 1000, cannot move it back.
 void setProgressWord(DecodeDataSetting* context, int32_t value);
+// The end of an Analysis that ran to its end: the word at 1000, whatever share
+// its passes counted; an aborted one keeps where it stopped.
+void finishProgress(DecodeDataSetting* context);
 
 // Division by a divisor that stays for many divisions (a bit time), by a
 // multiply with its rounded-up reciprocal: exact for dividends and divisors

@@ -34,7 +34,7 @@ void hexText(const DecodeDataSetting* context, uint32_t value, char* text, int s
 
 void asciiText(const uint8_t* bytes, int count, char* text, int size) {
     text[0] = 0;
-    vqplugin::quoteCsvField(text, size, bytes, count, false);
+    vqplugin::asciiCellText(text, size, bytes, count);
 }
 
 // One byte's value in hexadecimal (column 1) and as ASCII (column 2).

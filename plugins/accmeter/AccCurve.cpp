@@ -273,7 +273,7 @@ void CDigitalValueCurve::drawScale() {
     if (!m_ready || !m_withScale)
         return;
     const int32_t axisX = std::min(m_right, m_screenWidth - 31);
-    const VqG_CPen* before = VqG_SelectPen(m_rec, accPen(kAccScalePen));
+    const VqG_CPen before = VqG_SelectPen(m_rec, accPen(kAccScalePen));
     const int32_t hT = m_rec->fontHeight;
     if (m_bottom - m_top - 13 > 4 * hT) {
         for (int k = 0; k < 3; ++k) {
@@ -310,5 +310,5 @@ void CDigitalValueCurve::drawScale() {
         snprintf(text, sizeof text, "%.2lf", smallest);
         accText(m_rec, axisX - accTextWidth(m_rec, text) - 8, m_plotTop + 10 * step - 3, text);
     }
-    VqG_SelectPen(m_rec, before);
+    VqG_SelectPen(m_rec, &before);
 }

@@ -184,13 +184,12 @@ int32_t CDrawCurveCls::yOf(int64_t v, int32_t h) const {
 }
 
 void CDrawCurveCls::drawGrid() {
-    const VqG_CPen* previous = VqG_SelectPen(m_rec, &m_gridPen);
+    const VqG_CPen previous = VqG_SelectPen(m_rec, &m_gridPen);
     for (int k = 0; k <= 10; ++k) {
         const int32_t y = m_plotTop + k * (m_plotHeight / 10);
         VqG_RecordLine(m_rec, m_rect.left, y, m_rect.right, y);
     }
-    if (previous)
-        VqG_SelectPen(m_rec, previous);
+    VqG_SelectPen(m_rec, &previous);
 }
 
 int CDrawCurveCls::compactPoints(int count, VqG_PointXY* points) {
@@ -223,7 +222,7 @@ void CDrawCurveCls::curveWith(bool step) {
     if (!points->init(2 * width))
         return;
     const int64_t e = firstEntry();
-    const VqG_CPen* previous = VqG_SelectPen(m_rec, &m_curvePen);
+    const VqG_CPen previous = VqG_SelectPen(m_rec, &m_curvePen);
     bool hasPrevious = false;
     int32_t previousY = 0;
     auto flush = [&] {
@@ -251,8 +250,7 @@ void CDrawCurveCls::curveWith(bool step) {
     if (points->count() > 1)
         VqG_AddPolyline(m_rec, points->points(), points->count());
     timeLabels(step);
-    if (previous)
-        VqG_SelectPen(m_rec, previous);
+    VqG_SelectPen(m_rec, &previous);
 }
 
 void CDrawCurveCls::timeLabels(bool relative) {
@@ -297,7 +295,7 @@ void CDrawCurveCls::labelText(int64_t value, bool plainDecimal, char* text, int 
 void CDrawCurveCls::scaleWith(bool rounded, bool plainDecimal) {
     if (!m_scaleVisible)
         return;
-    const VqG_CPen* previous = VqG_SelectPen(m_rec, &m_scalePen);
+    const VqG_CPen previous = VqG_SelectPen(m_rec, &m_scalePen);
     const int32_t s = m_plotHeight / 10, q = m_plotHeight / 50, r = m_rect.right;
     const int32_t th = m_rec->fontHeight;
     const int32_t y10 = m_rect.top + 10 * s;
@@ -337,8 +335,7 @@ void CDrawCurveCls::scaleWith(bool rounded, bool plainDecimal) {
         VqG_RecordLine(m_rec, r, y10, r - 8, y10);
         label(m_bottom, y10);
     }
-    if (previous)
-        VqG_SelectPen(m_rec, previous);
+    VqG_SelectPen(m_rec, &previous);
 }
 
 class CDigitalValueCurve : public CDrawCurveCls {
@@ -457,8 +454,8 @@ bool drawCurves(const DecodeDataSetting* context, const uint32_t* codes, const i
         curve.reset(step ? static_cast<CDrawCurveCls*>(new CStep2ComplementCurve) : new C2ComplementCurve);
     else
         curve.reset(step ? static_cast<CDrawCurveCls*>(new CStepDigitalValueCurve) : new CDigitalValueCurve);
-    // The pens live with the curve: the recorder's current pen goes back to
-    // what it was, never left pointing at one of them.
+    // The curve draws from no current pen; the recorder's goes back to what
+    // it was.
     const uint64_t pen = recorder->pluginData;
     recorder->pluginData = 0;
     curve->attach(context, codes, positions, count, recorder, rect, first, last, scale);

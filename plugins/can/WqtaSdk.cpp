@@ -88,14 +88,14 @@ int32_t wqtaSDKAnalysis() {
     // A new analysis starts unstopped and unfinished.
     g_state.stop = false;
     g_state.finished = false;
-    g_state.progress = 0;
+    g_state.analysisProgress = 0;
     if (!bound())
         return fail(kWqtaNoHost);
     // The command returns when the host's analysis has ended.
     if (!g_state.host.command(kWqtaStartAnalysis, g_state.analysisText))
         return hostFailed();
     g_state.finished = true;
-    g_state.progress = 1000;
+    g_state.analysisProgress = 1000;
     return 1;
 }
 
@@ -109,7 +109,7 @@ int32_t wqtaSDKAnalysisStop() {
 }
 
 int32_t wqtaSDKAnalysisProgress() {
-    return g_state.stop || g_state.finished ? 1000 : g_state.progress;
+    return g_state.stop || g_state.finished ? 1000 : g_state.analysisProgress;
 }
 
 uint32_t wqtaSDKGetLastErr() {

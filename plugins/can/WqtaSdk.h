@@ -43,7 +43,7 @@ struct WqtaSdkState {
     char analysisText[kPathSize];
     bool stop;
     bool finished;
-    int32_t progress;
+    int32_t analysisProgress; // the SDK caller's, not a decode record's word
     uint32_t lastError;
     canBinaryReport* reader;
     WqtaHostOps host;

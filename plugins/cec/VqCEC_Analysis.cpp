@@ -320,7 +320,7 @@ bool VqCEC_Analysis::scan(DecodeDataSetting* context) {
     if (!endedWithFrame)
         appendItem(prev, kUnknown, 0);
     appendItem(rangeEnd, kUnknown, -1);
-    context->progress = 950;
+    setProgressWord(context, 950);
     return true;
 }
 

@@ -57,17 +57,9 @@ struct CecRow {
 } // namespace
 
 void VqCEC_Analysis::writeAsciiCell(paReportWriter* w, const uint8_t* bytes, int count) {
-    // The text holds 15 characters: it ends before the first escape that
-    // would not fit whole.
-    int fit = 0, length = 0;
-    for (; fit < count; ++fit) {
-        const int n = bytes[fit] == '"' || bytes[fit] == '\\' ? 2 : 1;
-        if (length + n > 15)
-            break;
-        length += n;
-    }
+    // The text holds 15 characters, one a byte: the writer escapes them.
     char text[16] = {};
-    vqplugin::quoteCsvField(text, sizeof text, bytes, fit, false);
+    vqplugin::asciiCellText(text, sizeof text, bytes, count);
     const int column = advanced ? 10 : 9;
     w->setColumnColour(column, 4);
     w->setCell(column, text);

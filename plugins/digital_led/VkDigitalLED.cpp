@@ -102,38 +102,43 @@ bool hasCrc(int length) {
 }
 
 // Pads the cells to `length` with 1-cells from `from` on, stores the frame's
-// items and the idle item after it.
-void readFrame(VkDigitalLED& out, Cells& c, int length, int64_t from, int64_t cell) {
+// items and the idle item after it, those up to `limit`.
+void readFrame(VkDigitalLED& out, Cells& c, int length, int64_t from, int64_t cell,
+               int64_t limit = INT64_MAX) {
     const int collected = c.count;
     c.add(1, from, length - collected);
     const unsigned __int128 bits = c.bits();
     auto field = [bits](int first, int n) { return uint32_t(bits >> first) & ((1u << n) - 1); };
     const bool crc = hasCrc(length);
+    const auto add = [&out, limit](int64_t at, uint32_t code) {
+        if (at <= limit)
+            out.addItem(at, code);
+    };
     if (length >= 76) {
         static const int kDown[] = {0, 15, 20, 25, 40, 70, 80};
         int64_t at[7];
         c.positions(kDown, cell, at);
-        out.addItem(at[0], kDownstream);
-        out.addItem(at[1], kFreqSync);
-        out.addItem(at[2], kInstruction | field(20, 5));
-        out.addItem(at[3], kAddress | field(25, 15));
-        out.addItem(at[4], kDownData | field(40, 30));
+        add(at[0], kDownstream);
+        add(at[1], kFreqSync);
+        add(at[2], kInstruction | field(20, 5));
+        add(at[3], kAddress | field(25, 15));
+        add(at[4], kDownData | field(40, 30));
         if (crc)
-            out.addItem(at[5], kCrc10 | field(70, 10));
-        out.addItem(at[crc ? 6 : 5], kEoc);
+            add(at[5], kCrc10 | field(70, 10));
+        add(at[crc ? 6 : 5], kEoc);
     } else {
         static const int kUp[] = {0, 15, 20, 35, 50, 56};
         int64_t at[6];
         c.positions(kUp, cell, at);
-        out.addItem(at[0], kUpstream);
-        out.addItem(at[1], kFreqSync);
-        out.addItem(at[2], kAddress | field(20, 15));
-        out.addItem(at[3], kUpData | field(35, 15));
+        add(at[0], kUpstream);
+        add(at[1], kFreqSync);
+        add(at[2], kAddress | field(20, 15));
+        add(at[3], kUpData | field(35, 15));
         if (crc)
-            out.addItem(at[4], kCrc5 | field(50, 5));
-        out.addItem(at[crc ? 5 : 4], kEoc);
+            add(at[4], kCrc5 | field(50, 5));
+        add(at[crc ? 5 : 4], kEoc);
     }
-    out.addItem(from + (length - collected) * cell, kIdle);
+    add(from + (length - collected) * cell, kIdle);
 }
 
 } // namespace
@@ -219,8 +224,10 @@ void VkDigitalLED::decode(DecodeDataSetting* context) {
         return; // aborted: the host takes what is stored
     c.count = count;
     c.runCount = runCount;
+    // The frame's missing cells are read as the line resting high, but its
+    // items stop at the range end: the closing idle stands for the rest.
     if (const int length = frameLength(c.count))
-        readFrame(*this, c, length, previous, cell);
+        readFrame(*this, c, length, previous, cell, end);
     addItem(captureEnd, kIdle);
 }
 

@@ -122,6 +122,7 @@ bool DdcEdidDecoder::decodeDdcBus(DecodeDataSetting* context) {
     Recorder out(*this);
     int state = kStateIdle;
     uint32_t special = kNoSpecial;
+    uint32_t tenBitHigh = 0; // address bits 9 and 8 from a 10-bit address's first byte
     int64_t firstBit = 0;
     int64_t& lastRise = rb.lastRise;
     int& bitCount = rb.count;
@@ -144,9 +145,10 @@ bool DdcEdidDecoder::decodeDdcBus(DecodeDataSetting* context) {
             }
             else if (b >= 0x08 && b <= 0x0F)
                 special = kHsMode;
-            else if (b >= 0xF0 && b <= 0xF7)
+            else if (b >= 0xF0 && b <= 0xF7) {
                 special = kTenBit;
-            else
+                tenBitHigh = (b >> 1) & 3u;
+            } else
                 next = -1;
             if (next >= 0) {
                 out.put(kSpecial, 0, special, firstBit);
@@ -163,7 +165,7 @@ bool DdcEdidDecoder::decodeDdcBus(DecodeDataSetting* context) {
         } else {
             // The byte after a special address keeps the kind for its texts.
             if (state == kStateSpecial)
-                out.put(kSpecialByte, special, b, firstBit);
+                out.put(kSpecialByte, special, special == kTenBit ? tenBitHigh << 8 | b : b, firstBit);
             else
                 out.put(kData, 0, b, firstBit);
             special = kNoSpecial;

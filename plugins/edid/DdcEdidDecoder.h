@@ -20,7 +20,7 @@ enum : uint32_t {
     kStop = 1,
     kAddress = 2,
     kSpecial = 3,
-    kSpecialByte = 4, // middle code: the special kind, value: the byte
+    kSpecialByte = 4, // middle code: the special kind, value: the byte (a 10-bit address: all ten bits)
     kReadWrite = 5,
     kAck = 6,
     kData = 7,

@@ -96,7 +96,7 @@ int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int3
         case kSpecial: snprintf(t, sizeof t, "%s", specialName(value)); break;
         case kSpecialByte:
             if (context->displayFlags & VQ_DISPLAY_NO_ADDRESS_PREFIX)
-                vqplugin::formatValueAscii(context->displayFlags & 0xFF, value, 0, 8, t, sizeof t);
+                vqplugin::formatValueAscii(context->displayFlags & 0xFF, value & 0xFF, 0, 8, t, sizeof t);
             else
                 specialByteText(middle, value, t, sizeof t);
             break;

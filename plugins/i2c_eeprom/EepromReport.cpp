@@ -17,20 +17,11 @@ constexpr uint32_t kEepromNoReport = 0x200u;
 // The colour pair every column starts a row with (palette index 7).
 constexpr int kEepromPlainPair = 13;
 
-// The row's data bytes as the report field: quoteCsvField's text, whose
-// escapes the writer puts on the line itself, so they are taken out here to
-// stand there once. 16 escaped bytes and the NUL fit.
+// The row's data bytes (16 at most) as the report field; the writer escapes
+// the line itself.
 void eepromAsciiCell(paReportWriter* w, int column, const uint8_t* bytes, int count) {
-    char field[2 * 16 + 1];
-    const int n = vqplugin::quoteCsvField(field, int(sizeof field), bytes, count, false);
     char cell[16 + 1];
-    int m = 0;
-    for (int i = 0; i < n && m < 16; ++i) {
-        if (field[i] == '\\' && i + 1 < n)
-            ++i;
-        cell[m++] = field[i];
-    }
-    cell[m] = 0;
+    vqplugin::asciiCellText(cell, int(sizeof cell), bytes, count);
     w->setCell(column, cell);
 }
 

@@ -298,6 +298,7 @@ int32_t VkI2S::analysisExport(DecodeDataSetting* context) {
             if (context->reportName[0])
                 buildReport(context, n);
         }
+        finishProgress(context);
         return n > INT32_MAX ? INT32_MAX : int32_t(n);
     } catch (...) {
         context->resultCodes = nullptr;

@@ -55,7 +55,7 @@ int asciiText(uint32_t code, int width, char* text, int size) {
         bytes[i] = uint8_t(code >> (8 * (count - 1 - i)));
     if (size > 0)
         text[0] = 0;
-    return vqplugin::quoteCsvField(text, size, bytes, count, false);
+    return vqplugin::asciiCellText(text, size, bytes, count);
 }
 
 int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int32_t size) {

@@ -2,6 +2,7 @@
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/paSampleCursor.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -259,6 +260,7 @@ bool VkJ1850::decodeRun(DecodeDataSetting* context) {
     m_frameState = 0;
     m_frameBytes = 0;
     m_pendingIdle = false;
+    m_pendingIfs = -1;
     m_data.clear();
     m_ifr.clear();
     bool ran;
@@ -470,7 +472,7 @@ bool VkJ1850::decodeVpw() {
                 flushOpenFrame();
                 addItem(F, kBreak);
                 addItem(p, kEof);
-                addItem(p + sEof, kIfs);
+                m_pendingIfs = p + sEof;
                 m_pendingIdle = true;
                 m_idleFrom = p + sIfs;
                 m_data.clear();
@@ -515,7 +517,7 @@ bool VkJ1850::decodeVpw() {
                 m_frameState = 0;
                 if (m_data.wholeBytes() && m_data.total <= 96) {
                     closeBlock(m_data, kDataByte);
-                    endOfFrame(F, F + sEof, F + sIfs);
+                    endOfFrame(F, std::min(F + sEof, p), std::min(F + sIfs, p));
                 } else {
                     breakFrame(m_data, kDataByte, p);
                 }
@@ -537,7 +539,7 @@ bool VkJ1850::decodeVpw() {
                 m_frameState = 0;
                 if (m_ifr.wholeBytes() && m_frameBytes + m_ifr.bytes() <= 12) {
                     closeIfr(crcInIfr);
-                    endOfFrame(F, F + sEof, F + sIfs);
+                    endOfFrame(F, std::min(F + sEof, p), std::min(F + sIfs, p));
                 } else {
                     breakFrame(m_ifr, kIfrByte, p);
                 }

@@ -66,6 +66,17 @@ class paSampleCursor;
 
 class VkJ1850 : public paBuildReport {
 public:
+    // A break's pending IFS waits for the next item: it goes before that item,
+    // or is dropped where the item comes sooner (the bus moved on) or the
+    // range ends first.
+    void addItem(int64_t position, uint32_t code) {
+        if (__builtin_expect(m_pendingIfs >= 0, 0)) {
+            if (m_pendingIfs <= position)
+                paBuildReport::addItem(m_pendingIfs, j1850::kIfs);
+            m_pendingIfs = -1;
+        }
+        paBuildReport::addItem(position, code);
+    }
     // An ordered list of bits with the positions of their symbols. It keeps
     // the first kKept bits (a frame holds at most 96, and a broken frame
     // needs the position of the first bit past them) and counts the rest.
@@ -162,5 +173,7 @@ private:
     int64_t m_frameBytes = 0;
     bool m_pendingIdle = false;
     int64_t m_idleFrom = 0;
+    // A break's IFS, 280 us after it (-1: none).
+    int64_t m_pendingIfs = -1;
     BitList m_data, m_ifr;
 };

@@ -161,7 +161,7 @@ void LCD1602_Analysis::writeMerged(paReportWriter* w, DecodeDataSetting* c) {
         if (kind < 0)
             return;
         w->setCell(1, data.c_str());
-        vqplugin::quoteCsvField(text, sizeof text, bytes, count, false);
+        vqplugin::asciiCellText(text, sizeof text, bytes, count);
         w->setCell(2, text);
         w->writeRow();
         for (int i = 0; i < 3; ++i)

@@ -82,7 +82,7 @@ void VqNECAnalysis::scanFrames(DecodeDataSetting* c, int activeLevel) {
     uint8_t st[16] = {};
     const bool any = usable && cursor.seek(rangeStart, st);
     int previous = (st[byte] >> shift) & 1;
-    int64_t lastInactive = rangeStart, lastActive = 0, markStart = 0, markTime = 0;
+    int64_t lastInactive = rangeStart, lastActive = 0, markStart = 0;
     appendItem(kUnknown, rangeStart);
     const int64_t divisor = (rangeEnd - rangeStart) / 1000 * 2;
     fieldStart = 0;
@@ -101,7 +101,10 @@ void VqNECAnalysis::scanFrames(DecodeDataSetting* c, int activeLevel) {
     for (;;) {
         if (abortRequested(c))
             return; // no end steps
-        const int read = any ? cursor.nextChanges(at, states, kBatch) : 0;
+        int read = any ? cursor.nextChanges(at, states, kBatch) : 0;
+        // The cursor hands on the change after the range's last sample too.
+        while (read > 0 && at[read - 1] > rangeEnd)
+            --read;
         int n = read;
         for (int i = 0; i < n; ++i)
             levels[i] = uint8_t((states[i][byte] >> shift) & 1);
@@ -148,7 +151,6 @@ void VqNECAnalysis::scanFrames(DecodeDataSetting* c, int activeLevel) {
             else if (spaceTime > w.longGap)
                 markStart = p;
             const int64_t activePeriod = p - lastActive;
-            markTime = lastInactive - markStart;
             lastActive = p;
             if (w.carrier.has(activePeriod))
                 continue; // one more cycle of the running mark
@@ -157,7 +159,7 @@ void VqNECAnalysis::scanFrames(DecodeDataSetting* c, int activeLevel) {
         if (divisor != 0 && n > 0)
             setProgressWord(c, int32_t(std::min<int64_t>(at[n - 1] / divisor, 1000)));
     }
-    endOfData(w, lastInactive, markStart, markTime);
+    endOfData(w, lastInactive, markStart);
     if (itemCount() > 0)
         appendItem(kUnknown, rangeEnd);
 }
@@ -249,9 +251,9 @@ int64_t VqNECAnalysis::onMark(const Windows& w, int64_t p, int64_t spaceTime, in
     return markStart;
 }
 
-void VqNECAnalysis::endOfData(const Windows& w, int64_t lastInactive, int64_t markStart, int64_t markTime) {
-    if (inFrame && expect == 0 && w.w560.has(markTime)) {
-        // The last bit's mark: the stop burst has no edge after it.
+void VqNECAnalysis::endOfData(const Windows& w, int64_t lastInactive, int64_t markStart) {
+    // The burst since fieldStart (a frame's or a repeat's) has no edge after it.
+    if (inFrame && expect == 0 && w.w560.has(lastInactive - fieldStart)) {
         appendItem(kStop, fieldStart);
         appendItem(kIdle, lastInactive);
         noFrameYet = false;

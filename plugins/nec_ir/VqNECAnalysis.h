@@ -60,7 +60,7 @@ private:
     // An active edge that is no carrier cycle; returns the new mark start.
     int64_t onMark(const Windows& w, int64_t p, int64_t spaceTime, int64_t lastInactive, int64_t markStart);
     bool lastIsUnknown() const { return codes.count() > 0 && (codes.last() & nec::kUnknown) != 0; }
-    void endOfData(const Windows& w, int64_t lastInactive, int64_t markStart, int64_t markTime);
+    void endOfData(const Windows& w, int64_t lastInactive, int64_t markStart);
 
     // Frame state of the running scan.
     int64_t fieldStart = 0;

@@ -377,6 +377,7 @@ int32_t VkPDM::analysisExport(DecodeDataSetting* context) {
             if (context->reportName[0])
                 buildReport(context, n);
         }
+        finishProgress(context);
         const int64_t counted = n - 1;
         return counted <= 0 ? 0 : counted > INT32_MAX ? INT32_MAX : int32_t(counted);
     } catch (...) {

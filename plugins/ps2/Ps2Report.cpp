@@ -495,7 +495,7 @@ public:
             matlab.addData(h);
             const uint8_t byte = uint8_t(code & 0xFFu);
             char ascii[8];
-            vqplugin::quoteCsvField(ascii, sizeof ascii, &byte, 1, false);
+            vqplugin::asciiCellText(ascii, sizeof ascii, &byte, 1);
             m_w->setCell(4, ascii);
             m_state = 1;
         }

@@ -91,19 +91,10 @@ void VkRC6::buildReport(DecodeDataSetting* context, int64_t items) {
 
 namespace {
 
-// The bytes as the ASCII cell: quoteCsvField's text with its escapes taken
-// out, for the writer escapes the line itself.
+// The bytes (8 at most) as the ASCII cell; the writer escapes the line itself.
 void rc6AsciiCell(paReportWriter* w, const uint8_t* bytes, int count) {
-    char field[2 * 8 + 1];
-    const int n = vqplugin::quoteCsvField(field, int(sizeof field), bytes, count, false);
     char cell[8 + 1];
-    int m = 0;
-    for (int i = 0; i < n && m < 8; ++i) {
-        if (field[i] == '\\' && i + 1 < n)
-            ++i;
-        cell[m++] = field[i];
-    }
-    cell[m] = 0;
+    vqplugin::asciiCellText(cell, int(sizeof cell), bytes, count);
     w->setCell(5, cell);
 }
 

@@ -517,5 +517,6 @@ int32_t VkSmartCard::analysis(DecodeDataSetting* c) {
         if (c->reportName[0])
             buildReport(c);
     }
+    finishProgress(c);
     return n > INT32_MAX ? INT32_MAX : int32_t(n);
 }

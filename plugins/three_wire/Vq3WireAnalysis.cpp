@@ -164,6 +164,11 @@ bool threeWireWalk(Vq3WireAnalysis& d, paSampleCursor& cursor, DecodeDataSetting
             lastChange = x;
         }
     }
+    // A frame still open holds the position of its element in progress,
+    // whose code a release would give: it gets it here, or every later item
+    // would pair a code with the position before its own.
+    if (f.inFrame && f.sawEdge)
+        d.codes.append(complete(f) ? kIdle : kUnknown);
     if (abortRequested(context))
         return false;
     if (!any) {

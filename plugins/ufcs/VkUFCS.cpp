@@ -221,11 +221,12 @@ void VkUFCS::appendCode(int slot, int64_t position, uint32_t code) {
 
 void VkUFCS::closeMessage(int slot) {
     Assembly& a = m_slots[slot];
-    if (a.count > 2)
+    if (a.written + a.count > 2)
         a.buffer[a.count - 1].code = kCrc | (a.buffer[a.count - 1].code & 0xFFu);
     for (int i = 0; i < a.count; ++i)
         appendCode(slot, a.buffer[i].position, a.buffer[i].code);
     a.count = 0;
+    a.written = 0;
     a.control = a.data = a.user = 0;
     a.inMessage = false;
 }
@@ -248,19 +249,25 @@ void VkUFCS::assembleSlot(int slot, bool lastPass) {
                 const uint32_t b = (it.value >> 4) & 0xFFu; // bit 0: stop error
                 uint32_t entry = 0;
                 if (a.count >= kMaxMessageBytes) {
-                    // The byte past a full buffer closes the message and is lost.
-                    closeMessage(slot);
-                    appendCode(slot, it.position, kIdle);
-                } else if (a.count == 0) {
+                    // A message longer than the buffer goes on: its entries
+                    // but the last, which may yet be its CRC, are final.
+                    for (int k = 0; k + 1 < a.count; ++k)
+                        appendCode(slot, a.buffer[k].position, a.buffer[k].code);
+                    a.written += a.count - 1;
+                    a.buffer[0] = a.buffer[a.count - 1];
+                    a.count = 1;
+                }
+                if (a.count == 0) {
                     if (b == 0xAAu) {
                         a.inMessage = true;
                         a.buffer[0] = {it.position, kSync};
                         a.count = 1;
                     }
                 } else {
-                    if (a.count <= 2) {
-                        entry = kHeader | uint32_t(a.count) << 8 | b;
-                        if (a.count == 2) {
+                    const int index = a.written + a.count; // the byte's place in the message
+                    if (index <= 2) {
+                        entry = kHeader | uint32_t(index) << 8 | b;
+                        if (index == 2) {
                             switch (b & 7u) {
                             case 0:
                                 a.control = 1;
@@ -276,7 +283,7 @@ void VkUFCS::assembleSlot(int slot, bool lastPass) {
                             }
                         }
                     } else {
-                        const uint32_t i = uint32_t(a.count - 3);
+                        const uint32_t i = uint32_t(index - 3);
                         uint32_t kind = kOther;
                         if (a.control) {
                             kind = kControl;
@@ -296,7 +303,7 @@ void VkUFCS::assembleSlot(int slot, bool lastPass) {
                 }
             } else if (a.count > 0) {
                 const bool closes =
-                    (it.kind == kEndMarker && lastPass) || a.count >= kMaxMessageBytes ||
+                    (it.kind == kEndMarker && lastPass) ||
                     (a.next + 1 < n &&
                      a.items[a.next + 1].position - a.buffer[a.count - 1].position >= m_gapSamples);
                 if (closes) {
@@ -459,7 +466,7 @@ bool VkUFCS::decodeBytes(DecodeDataSetting* c, double bitRate, double idleLevel)
     for (Assembly& a : m_slots) {
         a.items.clear();
         a.next = 0;
-        a.count = 0;
+        a.count = a.written = 0;
         a.inMessage = false;
         a.control = a.data = a.user = 0;
     }
@@ -663,6 +670,7 @@ int32_t VkUFCS::run(DecodeDataSetting* c) {
         otherPositions.finish();
         if (c->reportName[0])
             buildReport(c, n);
+        finishProgress(c);
         return n > INT32_MAX ? INT32_MAX : int32_t(n);
     } catch (...) {
         c->resultCodes = nullptr;

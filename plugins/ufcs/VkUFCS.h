@@ -119,6 +119,7 @@ private:
         size_t next = 0;
         Entry buffer[ufcs::kMaxMessageBytes];
         int count = 0;
+        int written = 0; // entries of a message longer than the buffer already appended
         bool inMessage = false;
         int control = 0, data = 0, user = 0;
     };

@@ -73,7 +73,7 @@ void CCVkUnio::writeReport(paReportWriter* writer, DecodeDataSetting* context) {
     int colour = 0;
     auto writeRow = [&] {
         if (asciiCount > 0) {
-            vqplugin::quoteCsvField(asciiText, int(sizeof asciiText), ascii, asciiCount, false);
+            vqplugin::asciiCellText(asciiText, int(sizeof asciiText), ascii, asciiCount);
             writer->setCell(asciiColumn, asciiText);
             writer->setColumnColour(asciiColumn, kPlainPair);
         }

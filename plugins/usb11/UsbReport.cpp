@@ -166,7 +166,7 @@ void CVkUsb::writeReport(paReportWriter* writer, DecodeDataSetting* context) {
         writer->setColumnColour(kColData, kPairData);
         writer->setCell(kColData, row.hex);
         cell[0] = 0;
-        vqplugin::quoteCsvField(cell, int(sizeof cell), row.bytes, row.count, false);
+        vqplugin::asciiCellText(cell, int(sizeof cell), row.bytes, row.count);
         writer->setCell(kColAscii, cell);
         row.clear();
     };

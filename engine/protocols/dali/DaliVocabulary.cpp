@@ -326,8 +326,10 @@ struct AnswerTable {
             set(row, 3, kLevelField, 1);
         set(165, 3, kFadeFields, 2);
         rows[165].moduleQuiet = true;
-        for (int row : {192, 193})
+        for (int row : {192, 193}) {
             set(row, 3, kGroupField, 1);
+            rows[row].standardBits = true;
+        }
         for (int row : {194, 195, 196, 264, 265, 266})
             set(row, 3, kRandomAddressField, 1);
         set(257, 3, kDtrField, 1);
@@ -405,6 +407,7 @@ const AnswerReading kModuleAnswers = {protocols::BitOrder::LsbFirst, "YES", "NO"
 void describeAnswer(uint32_t row, int32_t answer, const AnswerReading& r, TextOut& out) {
     const AnswerRow* e = answerRow(row);
     const int kind = !e || (r.honoursQuiet && e->moduleQuiet) ? 0 : e->kind;
+    const protocols::BitOrder order = e && e->standardBits ? protocols::BitOrder::LsbFirst : r.order;
     const uint32_t bits = uint32_t(answer);
     const size_t start = out.n;
     if (kind == 1) {
@@ -419,7 +422,7 @@ void describeAnswer(uint32_t row, int32_t answer, const AnswerReading& r, TextOu
             labelled += e->fields[j].label ? 1 : 0;
         for (int j = 0; j < e->fieldCount; ++j) {
             const protocols::Field& f = e->fields[j];
-            const uint32_t v = protocols::fieldValue(f, bits, r.order);
+            const uint32_t v = protocols::fieldValue(f, bits, order);
             const bool counted = r.labelledOnly ? f.label != nullptr : j <= labelled;
             if (protocols::fieldDescribes(f, v) && counted) {
                 if (f.label)
@@ -429,7 +432,7 @@ void describeAnswer(uint32_t row, int32_t answer, const AnswerReading& r, TextOu
         }
     } else if (kind == 4) {
         const protocols::Field& f = e->fields[0];
-        const uint32_t v = protocols::fieldValue(f, bits, r.order);
+        const uint32_t v = protocols::fieldValue(f, bits, order);
         out.add(protocols::fieldDescribes(f, v) ? f.label : e->altLabel);
         protocols::Field shown = f;
         shown.base = r.alternativeBase;

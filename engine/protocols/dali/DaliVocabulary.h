@@ -75,6 +75,9 @@ constexpr int kAnswerRows = 300;
 struct AnswerRow {
     int kind = 0;             // 0 none, 1 yes/no, 2 enumeration, 3 fields, 4 field with an alternative label
     bool moduleQuiet = false; // the PA module describes nothing for this command
+    // Bits numbered from the least significant for every reader: the group
+    // bits of QUERY GROUPS, whose bit 0 the standard gives to the first group.
+    bool standardBits = false;
     const char* altLabel = nullptr;           // kind 4: the label of a value outside the field's range
     const protocols::Field* fields = nullptr; // kind 2: the one field whose names enumerate
     int fieldCount = 0;

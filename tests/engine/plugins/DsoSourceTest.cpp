@@ -105,28 +105,40 @@ TEST(DsoSource, RequestFillsTheContextAndHandsBackItsArrays) {
         reinterpret_cast<const uint32_t*>(uintptr_t(dso::readU64(first.data(), dso::kPositions)));
     EXPECT_EQ(positions[0], 0x10u);
 
-    // The next request replaces the results; one that finds nothing hands back none.
+    // The next request replaces the results.
     std::vector<uint8_t> second = request(100, 25000000);
     g_items = {7};
     g_positions = {1};
     ASSERT_EQ(dsoAnalysis(kHooks, second.data(), samples.data()), 1);
     EXPECT_EQ(dso::readI32(second.data(), dso::kPackedCount), 1);
     EXPECT_EQ(codesOf(second)[0], 14u);
+    // Requests that decode nothing hand back none and leave the last results
+    // where the request that took them points.
     g_items.clear();
     g_positions.clear();
-    EXPECT_EQ(dsoAnalysis(kHooks, second.data(), samples.data()), 0);
-    EXPECT_EQ(dso::readI32(second.data(), dso::kPackedCount), 0);
-    EXPECT_EQ(codesOf(second), nullptr);
-    EXPECT_TRUE(dsoPackedCodes().empty());
+    for (const auto& nothing : {request(100, 25000000), request(0, 25000000), request(100, 0)}) {
+        std::vector<uint8_t> r = nothing;
+        EXPECT_EQ(dsoAnalysis(kHooks, r.data(), samples.data()), 0);
+        EXPECT_EQ(dso::readI32(r.data(), dso::kPackedCount), 0);
+        EXPECT_EQ(codesOf(r), nullptr);
+    }
+    ASSERT_EQ(dsoPackedCodes().size(), 1u);
+    EXPECT_EQ(codesOf(second), dsoPackedCodes().data());
+    EXPECT_EQ(codesOf(second)[0], 14u);
 }
 
 TEST(DsoSource, DecoderFaultDecodesNothing) {
     const std::vector<uint16_t> samples(10, 0);
     std::vector<uint8_t> r = request(10, 1000);
+    g_items = {5};
+    g_positions = {1};
+    ASSERT_EQ(dsoAnalysis(kHooks, r.data(), samples.data()), 1);
+    std::vector<uint8_t> faulty = request(10, 1000);
     g_throw = true;
-    EXPECT_EQ(dsoAnalysis(kHooks, r.data(), samples.data()), 0);
+    EXPECT_EQ(dsoAnalysis(kHooks, faulty.data(), samples.data()), 0);
     g_throw = false;
-    EXPECT_EQ(dso::readI32(r.data(), dso::kPackedCount), 0);
+    EXPECT_EQ(dso::readI32(faulty.data(), dso::kPackedCount), 0);
+    EXPECT_EQ(codesOf(r)[0], 10u); // the last results stay
     EXPECT_EQ(dsoAnalysis(kHooks, nullptr, samples.data()), 0);
     EXPECT_EQ(dsoFreeRes(nullptr), 1);
 }

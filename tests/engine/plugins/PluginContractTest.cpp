@@ -151,8 +151,7 @@ TEST_F(PluginContract, AnalysisPublishesViewsAndTheReport) {
         EXPECT_EQ(m_ctx.resultPositions[i], positions[i]) << i;
     EXPECT_EQ(m_ctx.resultCodes[1], 0x101u);
     EXPECT_EQ(m_ctx.resultCodes[6], 0xF0000000u);
-    EXPECT_GT(m_ctx.progress, 0);
-    EXPECT_LE(m_ctx.progress, 500); // one pass
+    EXPECT_EQ(m_ctx.progress, 1000); // one pass, and the decode whole
 
     const std::string text = takeSection(m_report);
     EXPECT_EQ(text.rfind("||000000FFFFFF0000003099FF", 0), 0u) << text;

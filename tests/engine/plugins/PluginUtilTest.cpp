@@ -1,10 +1,15 @@
+#include "FakeHost.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/paReportWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cstring>
 #include <string>
@@ -362,3 +367,62 @@ TEST(PluginUtil, LiveModeGuardActsOnlyInStreamMode) {
 }
 
 } // namespace
+
+// The ASCII cells of the plug-ins' reports (1-Wire, CEC, i80, LCD1602, PS/2,
+// UNI/O, USB 1.1, the I2C EEPROM and RC6 build them with asciiCellText): the
+// writer escapes the line once, so python3's csv reader, told the writer's
+// escape character, gives back the shown bytes, a control byte as '.'.
+TEST(PluginReportCells, AsciiCellsReadBackAsTheirBytes) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string shown;
+    } cases[] = {
+        {"quote", "\"", "\""},
+        {"backslash", "\\", "\\"},
+        {"comma", "a,b", "a,b"},
+        {"control bytes", std::string("\x01\x1D\x00\x7F", 4), "...\x7F"},
+        {"beyond ASCII", "\x80\xFF", ".."},
+        {"all of them", std::string("\"\\,\r\n\\\"", 7), "\"\\,..\\\""},
+        {"a backslash before the closing quote", "x\\", "x\\"},
+    };
+    DecodeDataSetting ctx;
+    int32_t abortWord = 0;
+    fakehost::initContext(&ctx, &abortWord);
+    ctx.reportTextCallback = fakehost::reportText;
+    std::string lines;
+    {
+        paReportWriter w;
+        ASSERT_TRUE(w.open(&ctx, int64_t(std::size(cases)), false));
+        ASSERT_TRUE(w.setColumnName(0, "ASCII"));
+        w.writeHeader();
+        fakehost::reportPieces().clear();
+        for (const auto& c : cases) {
+            char cell[64];
+            asciiCellText(cell, int(sizeof cell), reinterpret_cast<const uint8_t*>(c.bytes.data()),
+                          int(c.bytes.size()));
+            w.setTime(1);
+            ASSERT_TRUE(w.setCell(0, cell));
+            w.writeRow();
+        }
+        w.finish();
+        // Each row without its colour codes: "time,cell".
+        for (const std::string& piece : fakehost::reportPieces())
+            if (piece.rfind("|@", 0) == 0)
+                lines += piece.substr(piece.find("|@", 2) + 2);
+    }
+    QProcess py;
+    py.start("python3", {"-c", "import csv, json, sys\n"
+                               "rows = csv.reader(sys.stdin.buffer.read().decode('latin-1').splitlines(),"
+                               " escapechar='\\\\')\n"
+                               "print(json.dumps([r[1] for r in rows]))\n"});
+    if (!py.waitForStarted(10000))
+        GTEST_SKIP() << "python3 is not installed";
+    py.write(QByteArray::fromStdString(lines));
+    py.closeWriteChannel();
+    ASSERT_TRUE(py.waitForFinished(30000) && py.exitCode() == 0) << py.readAllStandardError().toStdString();
+    const QJsonArray cells = QJsonDocument::fromJson(py.readAllStandardOutput()).array();
+    ASSERT_EQ(cells.size(), int(std::size(cases))) << lines;
+    for (int i = 0; i < cells.size(); ++i)
+        EXPECT_EQ(cells[i].toString().toLatin1().toStdString(), cases[i].shown) << cases[i].name;
+}

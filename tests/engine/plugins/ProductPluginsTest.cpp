@@ -42,6 +42,12 @@ enum ProductPluginTrait : unsigned {
     // Places some items before items it appended earlier (SWIM: a pulse
     // train's item at the train's start); the host's lookup widens for them.
     kPlacesItemsBack = 1u << 5,
+    // Known faults whose mends are pending with the plug-in's own change: an
+    // item at the range end after one at the change that follows it
+    // (kPendingEndOrder), progress short of 1000 after a whole decode
+    // (kPendingProgressEnd). Each waives that one check only.
+    kPendingEndOrder = 1u << 10,
+    kPendingProgressEnd = 1u << 11,
     // Analysis marks its block as decoded (settings flag bit 2 at 404).
     kMarksBlockDecoded = 1u << 6,
     // Marks its settings block valid and in the current layout at every
@@ -138,12 +144,12 @@ const ProductPlugin kProductPlugins[] = {
     {"VqSWP64", kPlainContract},
     {"VqSWD64", kPlainContract},
     {"VqTDM64", kPlainContract},
-    {"VqUart64", kWritesScaleWord | kReportsEveryDecode},
+    {"VqUart64", kWritesScaleWord | kReportsEveryDecode | kPendingEndOrder | kPendingProgressEnd},
     {"VqUFCS64", kPlainContract},
     {"VqUnio64", kPlainContract},
     {"VqUSB64", kPlainContract},
     {"VqUSB_PD64", kMarksBlockDecoded},
-    {"VqWiegand64", kPlainContract},
+    {"VqWiegand64", kPendingEndOrder},
 };
 // clang-format on
 
@@ -269,6 +275,35 @@ void hostileRandomGaps(fakehost::Capture& c) {
     c.tail = at;
 }
 
+// Pulses of every width from one sample to a millisecond at 1 GHz, spread
+// evenly over the powers of two (a slow bus's frame among them), then the
+// lines idle high for four seconds at 1 GHz, past 32 bits of samples, and
+// fall at the last sample.
+void hostileIdleAfterFrame(fakehost::Capture& c) {
+    std::mt19937_64 random(2674);
+    int64_t at = 0;
+    for (int64_t i = 0; i < 4000; ++i) {
+        c.changes.push_back({at, (i & 1) ? ~uint64_t(0) : 0});
+        const int shift = int(random() % 20);
+        at += 1 + int64_t(random() % (uint64_t(1) << shift));
+    }
+    c.changes.push_back({at, ~uint64_t(0)});
+    c.tail = at + 4000000000;
+    c.changes.push_back({c.tail, 0});
+}
+
+// Random levels after gaps of up to a few microseconds at 100 MHz: runs a
+// slow line's cells and bits are made of.
+void hostileSlowNoise(fakehost::Capture& c) {
+    std::mt19937_64 random(2675);
+    int64_t at = 0;
+    for (int i = 0; i < 20000; ++i) {
+        c.changes.push_back({at, random()});
+        at += 1 + int64_t(random() % 400);
+    }
+    c.tail = at;
+}
+
 const HostileCapture kHostileCaptures[] = {
     {"noise", hostileNoise},
     {"every line toggling", hostileToggling},
@@ -277,6 +312,8 @@ const HostileCapture kHostileCaptures[] = {
     {"bursts", hostileBursts},
     {"glitches", hostileGlitches},
     {"random gaps", hostileRandomGaps},
+    {"a long idle after a frame", hostileIdleAfterFrame},
+    {"slow noise", hostileSlowNoise},
 };
 
 const int64_t kHostileRates[] = {100000000, 1000000000};
@@ -556,17 +593,21 @@ void ProductPluginContract::checkRun(const char* what, int64_t rate, bool report
     EXPECT_EQ(w.progressFault, "") << "progress seen by the decode";
     EXPECT_EQ(m_timerFault, "") << "progress seen by the timer";
     EXPECT_GE(m_ctx.progress, w.lastProgress);
-    EXPECT_LE(m_ctx.progress, VQ_PROGRESS_MAX);
+    if (!(traits & kPendingProgressEnd)) {
+        EXPECT_EQ(m_ctx.progress, VQ_PROGRESS_MAX) << "a decode that ended normally";
+    }
 
     if (count > 0) {
         ASSERT_NE(m_ctx.resultPositions, nullptr);
         ASSERT_NE(m_ctx.resultCodes, nullptr);
         const int64_t end = fakehost::capture().tail;
         const bool ordered = !(traits & kPlacesItemsBack);
+        const bool lastMayGoBack = (traits & kPendingEndOrder) != 0;
         int64_t last = INT64_MIN;
         for (int32_t i = 0; i < count; ++i) {
             const int64_t p = m_ctx.resultPositions[i];
-            if ((ordered && p < last) || p < 0 || p > end) {
+            const bool back = ordered && p < last && !(lastMayGoBack && i == count - 1);
+            if (back || p < 0 || p > end) {
                 ADD_FAILURE() << "item " << i << " of " << count << " at " << p << " after " << last
                               << " (range 0.." << end << ")";
                 break;

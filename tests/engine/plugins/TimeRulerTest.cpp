@@ -240,21 +240,51 @@ TEST(VqGPalette, BothTablesAndIndexesOutside) {
         EXPECT_EQ(waveformPaletteColour(c.index, c.host), c.colour) << c.index << " " << c.host;
 }
 
-TEST(VqGPens, SelectionKeepsTheCurrentPenAndRecordsACopy) {
+TEST(VqGPens, SelectionKeepsACopyOfTheCurrentPen) {
     RulerRecorder r;
     VqG_CPen red, other;
     VqG_SetPen(&red, VQG_PS_DASH, 2, 0x0000FF);
     std::memset(&other, 0, sizeof other);
     other.base.kind = VQG_TEXT_OUT;
-    EXPECT_EQ(VqG_SelectPen(&r.rec, &red), nullptr);
-    EXPECT_EQ(VqG_SelectPen(&r.rec, nullptr), &red); // a null pen changes nothing
-    EXPECT_EQ(VqG_SelectPen(&r.rec, &other), &red);  // current, but not recorded
+    EXPECT_EQ(VqG_SelectPen(&r.rec, &red).base.kind, 0);     // none before
+    const VqG_CPen current = VqG_SelectPen(&r.rec, nullptr); // a null pen changes nothing
+    EXPECT_EQ(current.base.kind, VQG_PEN);
+    EXPECT_EQ(current.style, VQG_PS_DASH);
+    EXPECT_EQ(current.width, 2);
+    EXPECT_EQ(current.red, 0xFF);
+    EXPECT_EQ(VqG_SelectPen(&r.rec, &other).style, VQG_PS_DASH); // current, but not recorded
     EXPECT_EQ(r.rec.count, 1);
     VqG_SetPen(&red, VQG_PS_SOLID, 9, 0); // the record is a copy
     const auto* copy = reinterpret_cast<const VqG_CPen*>(r.rec.objects[0]->attached);
     EXPECT_EQ(copy->style, VQG_PS_DASH);
     EXPECT_EQ(copy->width, 2);
     EXPECT_EQ(copy->red, 0xFF);
+    EXPECT_EQ(VqG_SelectPen(&r.rec, &current).base.kind, VQG_TEXT_OUT);
+    EXPECT_EQ(r.rec.count, 2); // the copy selected again is recorded again
+}
+
+// A drawing call selects a pen on its stack and returns; the ruler drawn after
+// it restores that pen's values, not whatever the stack holds by then.
+TEST(VqGPens, RulerRestoresThePenOfACallThatHasReturned) {
+    RulerRecorder r;
+    auto gone = std::make_unique<VqG_CPen>();
+    VqG_SetPen(gone.get(), VQG_PS_DOT, 3, 0x123456);
+    VqG_SelectPen(&r.rec, gone.get());
+    std::memset(gone.get(), 0xEE, sizeof *gone);
+    gone.reset();
+    auto context = rulerContext(1000, 2);
+    VqG_ModuleScale().set(0, 100, 0, 1000);
+    drawTimeRuler(context.get(), &r.rec, PluginRect{0, 0, 1000, 60}, 0, 100);
+    ASSERT_GE(r.rec.count, 3);
+    const VqG_Object* last = r.rec.objects[r.rec.count - 1];
+    ASSERT_EQ(last->kind, VQG_SELECT_PEN);
+    const auto* pen = reinterpret_cast<const VqG_CPen*>(last->attached);
+    EXPECT_EQ(pen->style, VQG_PS_DOT);
+    EXPECT_EQ(pen->width, 3);
+    EXPECT_EQ(pen->red, 0x56);
+    EXPECT_EQ(pen->green, 0x34);
+    EXPECT_EQ(pen->blue, 0x12);
+    EXPECT_EQ(VqG_SelectPen(&r.rec, nullptr).style, VQG_PS_DOT);
 }
 
 TEST(VqGModuleScale, ModeFollowsTheLastScaleAndAnEmptySpanKeepsTheFactor) {

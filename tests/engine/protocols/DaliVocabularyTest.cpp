@@ -28,11 +28,14 @@ TEST(DaliVocabulary, OneRuleTwoReadings) {
         {153, 6, "device for light-emitting diodes (LED) (0x06h)",
          "device for light-emitting diodes (LED) \n(0x06h)"},
         {153, 7, "(0x07h)", "Res = 7(0x07h)"},
-        // The plug-in counts bit 7 from the top (0x01), the module from the bottom (0x80).
-        {192, 0x80, "not belonging to group, belonging to group0(0x80h)",
+        // Group bits as the standard numbers them, for both: bit 7 is the
+        // eighth group of the row (0x80), whatever order the reader counts in.
+        {192, 0x80, "not belonging to group, belonging to group1(0x80h)",
          "not belonging to group, belonging to group1\n(0x80h)"},
-        {192, 0x01, "not belonging to group, belonging to group1(0x01h)",
+        {192, 0x01, "not belonging to group, belonging to group0(0x01h)",
          "not belonging to group, belonging to group0\n(0x01h)"},
+        {193, 0x80, "not belonging to group, belonging to group1(0x80h)",
+         "not belonging to group, belonging to group1\n(0x80h)"},
         {269, 0x0B, "0AAAAAA1 = 11(0x0Bh)", "0AAAAAA1 = 00001011\n(0x0Bh)"},
         {269, 0xFF, "MASK255(0xFFh)", "MASK11111111\n(0xFFh)"},
         // Rows the module leaves undescribed, and fields without labels.

@@ -333,8 +333,7 @@ TEST_F(OneWirePluginTest, RangeFromACursorReportsProgressOverTheWalk) {
     EXPECT_EQ(items[0], (OneWireItem{l.falls[10] - 20, IDLE}));
     EXPECT_EQ(items[1], (OneWireItem{l.falls[10], RESET}));
     EXPECT_EQ(items[5].code, data(0x02));
-    EXPECT_GT(m_ctx.progress, 0);
-    EXPECT_LE(m_ctx.progress, 500);
+    EXPECT_EQ(m_ctx.progress, 1000); // the walk's share, then the decode whole
 }
 
 TEST_F(OneWirePluginTest, ShortRangeZeroRateStopAndRefusalGiveNoItems) {

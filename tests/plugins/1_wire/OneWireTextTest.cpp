@@ -166,7 +166,7 @@ TEST_F(OneWirePluginTest, Ds2401ReportRows) {
         {{"Presence", "", "", ""}, {1, 6, 6, 6}},
         {{"", "33", "3", "Read Rom Command"}, {6, 3, 3, 3}},
         {{"", "01", ".", "Family Code"}, {6, 4, 4, 4}},
-        {{"", "41 22", "A\\\"", "Serial Number"}, {6, 2, 2, 2}}, // cut short by the unknown pulse
+        {{"", "41 22", "A\"", "Serial Number"}, {6, 2, 2, 2}}, // cut short by the unknown pulse
         {{"", "00", ".", "Unknown"}, {6, 7, 7, 7}},
     };
     ASSERT_EQ(rows.size(), expected.size());

@@ -64,20 +64,20 @@ TEST(CecReport, Rows) {
          {advHeader,
           R"x(|@012389EFIJIJIJIJIJIJIJAB|@1000,"DVD1 (4) -> TV (0)","User Control Pressed (44)","41",)x"
           R"x(" "," "," "," "," "," "," ","A")x"}},
-        // Eleven data bytes: eight cells, all in the ASCII text (escaped once
-        // by the row, once more as the writer quotes the cell).
+        // Eleven data bytes: eight cells, all in the ASCII text (escaped once,
+        // as the writer quotes the cell).
         {"long frame",
          "idle:1000 frame:40,47,41,42,43,44,45,46,47,48,5C,22,4B",
          adv,
          {advHeader,
           R"x(|@0123894545454545454545AB|@1000,"DVD1 (4) -> TV (0)","Set OSD Name (47)","41","42",)x"
-          R"x("43","44","45","46","47","48","ABCDEFGH\\\\\\\"K")x"}},
-        // The ASCII text ends before an escape that does not fit whole.
-        {"ASCII cut at a whole escape",
+          R"x("43","44","45","46","47","48","ABCDEFGH\\\"K")x"}},
+        // The ASCII text holds 15 bytes.
+        {"ASCII cut at 15 bytes",
          "idle:1000 frame:40,31,32,33,34,35,36,37,38,39,41,42,43,44,45,5C",
          def,
          {defHeader,
-          R"x(|@01234545454545454545AB|@1000,"40","31","32","33","34","35","36","37","38","123456789ABCDE")x"}},
+          R"x(|@01234545454545454545AB|@1000,"40","31","32","33","34","35","36","37","38","123456789ABCDE\\")x"}},
         {"two frames, two rows",
          "idle:1000 frame:40,04 idle:2000 frame:04,8F",
          def,

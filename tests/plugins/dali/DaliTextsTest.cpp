@@ -125,7 +125,8 @@ TEST(DaliTexts, ResponseDescriptions) {
         {269, 0xFF, "MASK255(0xFFh)"},
         {269, 0x05, "0AAAAAA1 = 5(0x05h)"},
         {269, 0x00, "MASK0(0x00h)"},
-        {192, 0x01, "not belonging to group, belonging to group1(0x01h)"},
+        {192, 0x01, "not belonging to group, belonging to group0(0x01h)"}, // bit 7 of the standard's numbering
+        {192, 0x80, "not belonging to group, belonging to group1(0x80h)"},
         {151, 0x21, "VERSION NUMBER = 33(0x21h)"},
         {264, 0xAB, "random address = 171(0xABh)"},
         {272, 0x06, "6(0x06h)"},

@@ -177,12 +177,13 @@ TEST_F(DigitalLed, RestartsAndEndsCollections) {
     EXPECT_EQ(decode(overLow),
               "Idle|Idle|Downstream|Freq|Instr: 1F|Addr: 7FFF|D30: 01020304|CRC10: 0AA|EOC|Idle");
 
-    // The data ends inside a collection: it is read all the same.
+    // The data ends inside a collection: it is read all the same, but the
+    // idle after it would lie past the end (the closing idle stands for it).
     std::vector<int> g = frameCells(56, 0, 0x2468, 0x1357, 0);
     g[49] = 0;
     Line ending;
     ending.cells(1, 40).frame(g, 0, 50).cells(1, 3);
-    EXPECT_EQ(decode(ending), "Idle|Idle|Upstream|Freq|Addr: 2468|D15: 1357|EOC|Idle");
+    EXPECT_EQ(decode(ending), "Idle|Idle|Upstream|Freq|Addr: 2468|D15: 1357|EOC");
 }
 
 TEST_F(DigitalLed, AbortsAndRefusesSettingsWithoutACell) {

@@ -41,8 +41,9 @@ const DdcBusCase kDdcBusCases[] = {
      [](I2cBus& b) { b.start().byte(0x03, 0).byte(0x33, 0).stop(); }, 0, 10000000, "I S X2 K D33 K P I"},
     {"HS mode", [](I2cBus& b) { b.start().byte(0x0A, 1).byte(0x44, 0).stop(); }, 0, 10000000,
      "I S X3 N Y3:44 K P I"},
+    // Address bits 9 and 8 come from the first byte.
     {"10-bit address", [](I2cBus& b) { b.start().byte(0xF2, 0).byte(0x55, 0).stop(); }, 0, 10000000,
-     "I S X4 K Y4:55 K P I"},
+     "I S X4 K Y4:155 K P I"},
     {"a start selector past the position table reads as the buffer's head",
      [](I2cBus& b) { b.start().byte(0xA0, 0).stop(); }, 0x09, 10000000, "I S A50 W K P I"},
     {"glitch skipped at 200 MHz",

@@ -47,6 +47,8 @@ const DdcTextCase kDdcTextCases[] = {
     {{ddc::kSpecialByte, ddc::kCbus, 0x22}, 0, 0, "CBus Address", 4, 1},
     {{ddc::kSpecialByte, ddc::kHsMode, 0x44}, 0, 0, "HS Mode", 4, 1},
     {{ddc::kSpecialByte, ddc::kTenBit, 0x55}, 0, 0, "Address 055", 4, 1},
+    {{ddc::kSpecialByte, ddc::kTenBit, 0x355}, 0, 0, "Address 355", 4, 1},
+    {{ddc::kSpecialByte, ddc::kTenBit, 0x355}, 0, kDdcShortText, "55", 4, 1}, // the byte alone
     {{ddc::kSpecialByte, 77, 0x55}, 0, 0, "First Byte Format Error!", 4, 1},
     // Short texts: the byte alone, whatever its kind.
     {{ddc::kSpecialByte, ddc::kGeneralCall, 0x06}, 0, kDdcShortText, "06", 4, 1},

@@ -332,8 +332,7 @@ TEST_F(I2cDecode, AbortEndsTheDecodeWithTheFinalIdle) {
     EXPECT_EQ(items[0].code, IDLE);
     m_abort = 0;
     EXPECT_EQ(decode().size(), 9u);
-    EXPECT_GT(m_ctx.progress, 0);
-    EXPECT_LE(m_ctx.progress, 500);
+    EXPECT_EQ(m_ctx.progress, 1000);
 }
 
 TEST_F(I2cDecode, BadChannelsOrNoDataDecodeNothing) {

@@ -184,7 +184,7 @@ TEST_F(I80, RangeMarkersAndAbort) {
     EXPECT_EQ(run(), (std::vector<BusItem>{
                          {first + 5, kIdle}, {second, 2 | kWrite | kData}, {lines.tail() - 3, kIdle}}));
 
-    EXPECT_EQ(m_ctx.progress, 500) << "a decode without a report ends at half way";
+    EXPECT_EQ(m_ctx.progress, 1000) << "a whole decode without a report";
 
     // Abort: what was stored stands, the closing idle item is not written.
     prepare(lines, 1 | kMsbFirst);
@@ -330,7 +330,7 @@ TEST_F(I80, ReportRows) {
          0x0022,
          1,
          kWrLine,
-         {"Data", "Write", "0022", ".\\\""},
+         {"Data", "Write", "0022", ".\""},
          {4, 3, 3, 4}},
         {"12 bits: two bytes",
          3 | kMsbFirst,
@@ -338,7 +338,7 @@ TEST_F(I80, ReportRows) {
          0x05C,
          1,
          kWrLine,
-         {"Data", "Write", "05C", ".\\\\"},
+         {"Data", "Write", "05C", ".\\"},
          {4, 3, 3, 4}},
     };
     for (const Case& c : cases) {
@@ -371,7 +371,7 @@ TEST_F(I80, ReportHeaderEscapesAndNoReportFlag) {
     const std::vector<std::string> report = fakehost::reportLines();
     ASSERT_GE(report.size(), 2u);
     EXPECT_NE(report[0].find("Data/Command"), std::string::npos) << report[0];
-    EXPECT_NE(report.back().find(R"("0022",".\\\"")"), std::string::npos) << report.back();
+    EXPECT_NE(report.back().find(R"("0022",".\"")"), std::string::npos) << report.back();
 
     // The host asks for no report.
     fakehost::reportPieces().clear();

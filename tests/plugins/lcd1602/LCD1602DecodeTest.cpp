@@ -307,7 +307,7 @@ TEST_F(Lcd1602, MergedReport) {
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_EQ(rows[0].time, first);
     EXPECT_EQ(rows[0].cells,
-              (std::vector<std::string>{"CGRAM/DDRAM Data Write", "48 65 22 6C 5C 01", "He\\\"l\\\\."}));
+              (std::vector<std::string>{"CGRAM/DDRAM Data Write", "48 65 22 6C 5C 01", "He\"l\\."}));
     EXPECT_EQ(rows[0].pairs, (std::vector<int>{9, 9, 9}));
     EXPECT_EQ(rows[1].time, instruction);
     EXPECT_EQ(rows[1].cells, (std::vector<std::string>{"DDRAM AD Set", "C0", "."}));

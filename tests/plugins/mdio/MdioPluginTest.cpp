@@ -101,7 +101,7 @@ TEST_F(MdioPlugin, DefaultsDecodeAtTheQuickSetRate) {
     EXPECT_EQ(m_ctx.resultPositions[7], bus.sample(48));
     EXPECT_EQ(m_ctx.resultCodes[15], code(kAddress, 0, kClause45Flag));
     EXPECT_EQ(m_ctx.resultCodes[17], code(kIdle, 0));
-    EXPECT_EQ(m_ctx.progress, 500) << "the walk's half, no report asked";
+    EXPECT_EQ(m_ctx.progress, 1000) << "a whole decode, no report asked";
     char text[64];
     EXPECT_EQ(fn<PFN_DataConv>("DataConv")(&m_ctx, m_ctx.resultCodes[13], text, sizeof text), 1);
     EXPECT_STREQ(text, "DEVTYPE: PMD/PMA (01)");

@@ -43,10 +43,10 @@ TEST(NecDecode, Table) {
         {"swapped bits", "space:20000 frame:01,45", std5 | kSwapBits, "U L A80 a7F CA2 c5D S I U"},
         {"failed complements", "space:20000 raw:10,10,20,DF", std5, "U L A10 a10! C20 cDF S I U"},
         {"a repeat then a mark", "space:20000 repeat mark:560 space:20000", std5, "U R S I U U"},
-        // Without a stop burst the active-low scan's items stand.
-        {"a repeat as the last mark", "low space:20000 repeat", std5, "U R U U"},
+        // The repeat's burst is its stop, with no edge after it.
+        {"a repeat as the last mark", "low space:20000 repeat", std5, "U R S I U"},
         {"a frame then a repeat as the last mark", "space:20000 frame:04,08 repeat", std5,
-         "U L A04 aFB C08 cF7 S I R U U"},
+         "U L A04 aFB C08 cF7 S I R S I U"},
         {"a glitch in a space breaks the frame",
          "low space:20000 lead byte:00 byte:FF mark:560 space:300 glitch:2 space:258 bits:2250:0101010 "
          "byte:AB stop",

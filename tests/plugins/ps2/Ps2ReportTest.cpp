@@ -158,7 +158,7 @@ TEST_F(Ps2ReportTest, OtherRowsWithParityAckAndAscii) {
     const std::vector<fakehost::ReportRow> rows = report(0x040046u);
     const std::vector<std::string> expected = {
         "112111 Device To Host|41|1||A|",
-        "115111 Device To Host|22|0||\\\"|", // a wrong parity bit; the quote escaped
+        "115111 Device To Host|22|0||\"|", // a wrong parity bit; the quote as it is
         "002500 Host To Device|ED|1|1|.|",
         "112111 Device To Host|07|0||.|",
     };

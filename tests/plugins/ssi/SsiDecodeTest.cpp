@@ -161,7 +161,7 @@ TEST(SsiDecode, FramesOfTheFourRules) {
         const Decoded got = decodeLine(c.mode);
         EXPECT_EQ(got.items, expected) << show(got.items) << "\nexpected " << show(expected);
         EXPECT_EQ(got.count, int32_t(expected.size()) - 1);
-        EXPECT_EQ(got.progress, 900);
+        EXPECT_EQ(got.progress, 1000);
     }
 }
 
@@ -194,7 +194,7 @@ TEST(SsiDecode, RangeEdges) {
         const int64_t end = b > second ? b : second;
         EXPECT_EQ(got.items, (std::vector<Item>{{second, U}, {end, U}})) << show(got.items);
         EXPECT_EQ(got.count, 1);
-        EXPECT_LE(got.progress, 900);
+        EXPECT_EQ(got.progress, 1000);
     }
 }
 
@@ -234,7 +234,7 @@ TEST(SsiDecode, ProgressStepsByOnePerChange) {
     g_ssiWatchedContext = nullptr;
     EXPECT_GT(g_ssiProgressSeen, 0); // the first batch has been counted
     EXPECT_LE(g_ssiProgressSeen, 300);
-    EXPECT_EQ(got.progress, 900);
+    EXPECT_EQ(got.progress, 1000);
 }
 
 namespace {

@@ -141,17 +141,16 @@ TEST(ThreeWireDecode, Cases) {
                                       {e(t, 0), kStart}, {e(t, 1), 0x01010003u},     {e(t, 2), 0x02000000u},
                                       {e(t, 9), kIdle}};
          }},
+        // Its element in progress gets the code a release would give it, so
+        // that the positions do not run one ahead of the codes.
         {"a frame open at the range end keeps its items",
          {"cs:high", "open:op=read,addr=15,ab=7,words=1"},
          lc46,
          eeLine,
          0,
          [](const Traffic& t) {
-             return std::vector<Item>{{0, kIdle},
-                                      {e(t, 0), kStart},
-                                      {e(t, 1), 0x01200002u},
-                                      {e(t, 2), 0x02000015u},
-                                      {e(t, 9), kData + 1}};
+             return std::vector<Item>{{0, kIdle},          {e(t, 0), kStart},   {e(t, 1), 0x01200002u},
+                                      {e(t, 2), 0x02000015u}, {e(t, 9), kData + 1}, {e(t, 17), kIdle}};
          }},
         {"eeprom on falling edges, chip select active low",
          {"edge:fall", "ee:op=read,addr=0,ab=7,words=80"},
@@ -250,7 +249,7 @@ TEST(ThreeWireDecode, DeviceWordZeroBecomesLed) {
     Vq3WireAnalysis d;
     EXPECT_EQ(d.analysis(&ctx), 5);
     EXPECT_EQ(ctx.settingWords[kWordDevice], 0x100);
-    EXPECT_EQ(ctx.progress, 500); // no report named
+    EXPECT_EQ(ctx.progress, 1000); // no report named, the decode whole
 }
 
 TEST(ThreeWireDecode, StopAbortAndBadChannels) {

@@ -79,10 +79,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, UfcsDecode, ::testing::ValuesIn(kUfcsDecodeCases
 
 namespace {
 
-// The 513th byte: the message closes with its 512 codes, the last shown as
-// its CRC, and an IDLE stands at the lost byte's start edge; the bytes after
-// it are outside any message.
-TEST(UfcsDecodeBuffer, ByteAfterTheBufferClosesTheMessage) {
+// A message longer than the buffer keeps every byte: the 513th to 515th
+// follow the first 512 as payload, and only the last is its CRC.
+TEST(UfcsDecodeBuffer, BytesPastTheBufferStayInTheMessage) {
     std::string bytes = "AA,00,09,FF,00";
     for (int i = 5; i < 515; ++i) {
         char b[8];
@@ -92,17 +91,18 @@ TEST(UfcsDecodeBuffer, ByteAfterTheBufferClosesTheMessage) {
     ASSERT_TRUE(install("idle:100 tx:" + bytes));
     const Decoded d = decode();
     const std::vector<Item>& s = d.slot[0];
-    ASSERT_EQ(s.size(), 1u + 512u + 1u + 2u + 2u) << describe(s);
+    ASSERT_EQ(s.size(), 1u + 515u + 2u) << describe(s);
     EXPECT_EQ(s[1].code, ufcs::kSync);
     EXPECT_EQ(s[4].code, ufcs::kData | 0xFFu);
     EXPECT_EQ(s[511].code, ufcs::kData | 507u << 8 | ((510 * 7) & 0x7Fu)); // index 507, read modulo 256
-    EXPECT_EQ(s[512].code, ufcs::kCrc | ((511 * 7) & 0x7Fu));
-    // The IDLE at the 513th byte's start edge, then one for the 514th.
+    EXPECT_EQ(s[512].code, ufcs::kData | 508u << 8 | ((511 * 7) & 0x7Fu));
+    EXPECT_EQ(s[513].code, ufcs::kData | 509u << 8 | ((512 * 7) & 0x7Fu)); // the 513th byte
+    EXPECT_EQ(s[514].code, ufcs::kData | 510u << 8 | ((513 * 7) & 0x7Fu));
+    EXPECT_EQ(s[515].code, ufcs::kCrc | ((514 * 7) & 0x7Fu));
     const double bit = double(kRate) / 115200;
-    EXPECT_EQ(s[513].code, ufcs::kIdle);
-    EXPECT_NEAR(double(s[513].pos), 1000 + 512 * 10 * bit, 1.0);
-    EXPECT_EQ(s[514].code, ufcs::kIdle);
-    EXPECT_NEAR(double(s[514].pos), 1000 + 513 * 10 * bit, 1.0);
+    EXPECT_GT(double(s[513].pos), 1000 + 512 * 10 * bit);
+    EXPECT_LT(double(s[513].pos), 1000 + 513 * 10 * bit);
+    EXPECT_EQ(s[516].code, ufcs::kIdle);
 }
 
 // A byte's code stands at its stop sample point (start edge + 9.8 bit times

@@ -148,7 +148,7 @@ TEST_F(UnioReport, RowsOfBothColumnModes) {
                                                        {520, unio::kStandby},
                                                        {530, unioSpread(unio::kData, '\\')},
                                                        {540, unioSpread(unio::kData, 0x07)}},
-         {row(120, readHead, {text('"'), text('\\'), text(7)}, "\\\"\\\\.")}},
+         {row(120, readHead, {text('"'), text('\\'), text(7)}, "\"\\.")}},
     };
     for (const UnioReportCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -149,6 +149,18 @@ TEST(UsbReport, LongDataPacketAtBothRowSizes) {
     EXPECT_NE(rows16[1].find("\"51 52 53 54 \",\"QRST\""), std::string::npos);
 }
 
+// The ASCII cell holds the bytes once escaped: a quote and a backslash read
+// back as themselves, not as \" and \\.
+TEST(UsbReport, AsciiCellIsEscapedOnce) {
+    {
+        Line l;
+        l.j(40).packet(0xB, dataWithCrc({0x22, 0x5C, 0x2C, 0x01, 0x41}), 4).j(40);
+    }
+    const UsbReport r = usbReport(usb11::kDefaultOptionWord);
+    ASSERT_EQ(r.lines.size(), 2u);
+    EXPECT_NE(r.lines[1].find("\"22 5C 2C 01 41 \",\"\\\"\\\\,.A\""), std::string::npos) << r.lines[1];
+}
+
 TEST(UsbReport, FilterMarksCrcErrorsAndLostEop) {
     std::vector<int64_t> starts;
     {
