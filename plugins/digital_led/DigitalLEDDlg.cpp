@@ -20,7 +20,7 @@ VQ_PLUGIN_DIALOG_TRANSLATOR(DigitalLEDDlg, ":/digitalled/lang/digitalled_")
 DigitalLEDDlg::DigitalLEDDlg(DecodeDataSetting* context, QWidget* parent)
     : PluginSettingsDlg(context, QStringLiteral("DigitalLED Settings"), {2, 3, 5, 4}, parent) {
     setObjectName(QStringLiteral("DigitalLEDDlg"));
-    setFont(QFont(QStringLiteral("MS Shell Dlg"), 8));
+    setFont(vqplugin::dialogFont("MS Shell Dlg", 8));
 
     QGridLayout* cg = channelGroup("Parameter");
     QWidget* channel = cg->parentWidget();
