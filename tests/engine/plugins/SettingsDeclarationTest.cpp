@@ -1,0 +1,161 @@
+// A settings declaration's one store routine byte for byte over a hand-made
+// record, and the dialog built from it: defaults for a record without stored
+// settings, the stored values shown, Cancel leaving every byte, OK storing.
+#include "FakeHost.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/SettingsDeclaration.h"
+#include "widgets/plugins/DeclaredSettingsDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+using namespace vqplugin;
+
+// Older records stored the method as 2 for the second choice.
+int32_t declaredMethodOf(const DecodeDataSetting* c) {
+    return (c->settingWords[3] & 0xF) >= 1 ? 1 : 0;
+}
+
+const SettingChoice kDeclaredWidths[] = {{"8 Bits", nullptr}, {"16 Bits", nullptr}};
+const SettingChoice kDeclaredMethods[] = {{"Plain", "plain"}, {"Carrier", "carrier"}};
+const Setting kDeclaredRows[] = {
+    channelSetting("data", "Data", 0, 2),
+    channelSetting("clock", "Clock", 1, 3),
+    checkSetting("extended", "Extended", flagBits(1), false),
+    choiceSetting("width", "Width", wordBits(2, 8, 4), 1, kDeclaredWidths, 2),
+    numberSetting("count", "Count", wordBits(2, 16, 8), 10, 1, 200, "us"),
+    radioSetting("Method", wordBits(3, 0, 4), 0, kDeclaredMethods, 2, SettingSlot::Left, declaredMethodOf),
+    colourSetting("colourA", "A", 0, 0, 0x21u),
+    colourSetting("colourB", "B", 0, 1, 0x21u),
+    rangeFromSetting(1, 0),
+    rangeToSetting(1, 4),
+    fixedSetting(wordBits(1, 28, 4), 1),
+    fixedSetting(roleCountBits(), 2, kWrittenByDefaults),
+};
+const SettingsDeclaration kDeclared = {"Declared Settings",
+                                       kDeclaredRows,
+                                       int(std::size(kDeclaredRows)),
+                                       0xFF00,
+                                       1,
+                                       1u << 0 | 1u << 1,
+                                       flagBits(0),
+                                       1,
+                                       {0, 1, 2, 3},
+                                       "Channels"};
+
+class DeclaredSettings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fakehost::initContext(&ctx, &m_abort);
+        ctx.channelCount = 16;
+        ctx.settingsFlags = 0x4204; // a kept bit, a cleared one, no valid bit
+        ctx.settingWords[0] = int32_t(0xFFFFFFFFu);
+        ctx.settingWords[2] = int32_t(0xA0000005u); // bits no setting owns
+        ctx.settingWords[5] = 77;
+    }
+    template <class T> T* child(QWidget* d, const char* name) {
+        T* w = d->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    DecodeDataSetting ctx;
+
+private:
+    int32_t m_abort = 0;
+};
+
+TEST_F(DeclaredSettings, DefaultsWriteEachFieldInItsPlace) {
+    EXPECT_EQ(writeDeclaredDefaults(kDeclared, &ctx), 1);
+    EXPECT_EQ(ctx.settingsFlags, 0x4201); // high byte kept, bit 2 cleared, valid set
+    EXPECT_EQ(ctx.roleCount, 2);
+    EXPECT_EQ(ctx.roleChannels[0], 2);
+    EXPECT_EQ(ctx.roleChannels[1], 3);
+    EXPECT_EQ(uint32_t(ctx.settingWords[0]), 0x21u);       // owned: cleared first
+    EXPECT_EQ(uint32_t(ctx.settingWords[1]), 0x10000000u); // the fixed marker
+    EXPECT_EQ(uint32_t(ctx.settingWords[2]), 0xA00A0105u); // not owned: other bits kept
+    EXPECT_EQ(ctx.settingWords[3], 0);
+    EXPECT_EQ(ctx.settingWords[5], 77);
+    EXPECT_EQ(ctx.dialogResult, VQ_DIALOG_ACCEPTED);
+    EXPECT_FALSE(hasStoredSettings(kDeclared, nullptr));
+    EXPECT_TRUE(hasStoredSettings(kDeclared, &ctx));
+    // A reader stands between the stored form and the shown value.
+    ctx.settingWords[3] = 2;
+    EXPECT_EQ(readSetting(kDeclaredRows[5], &ctx), 1);
+    EXPECT_EQ(readSetting(kDeclaredRows[4], &ctx), 10);
+}
+
+TEST_F(DeclaredSettings, DialogOpensOnTheDefaultsAndCancelKeepsEveryByte) {
+    const DecodeDataSetting before = ctx;
+    DeclaredSettingsDlg d(&ctx, kDeclared);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Declared Settings"));
+    EXPECT_EQ(child<QSpinBox>(&d, "data")->value(), 2);
+    EXPECT_EQ(child<QLabel>(&d, "dataLabel")->text().trimmed(), QStringLiteral("CH 2"));
+    EXPECT_EQ(child<QSpinBox>(&d, "clock")->maximum(), 15);
+    EXPECT_EQ(child<QComboBox>(&d, "width")->currentIndex(), 1);
+    EXPECT_EQ(child<QSpinBox>(&d, "count")->value(), 10);
+    EXPECT_TRUE(child<QRadioButton>(&d, "plain")->isChecked());
+    EXPECT_EQ(child<QComboBox>(&d, "colourB")->currentIndex(), 2);
+    EXPECT_EQ(child<QComboBox>(&d, "rangeTo")->itemText(0), QStringLiteral("Buffer Tail"));
+    // The order of the declaration is the order of the controls.
+    QStringList stops;
+    QWidget* w = child<QSpinBox>(&d, "data");
+    do {
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")) &&
+            (w->focusPolicy() & Qt::TabFocus) && !w->inherits("QPushButton"))
+            stops << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w != child<QSpinBox>(&d, "data"));
+    EXPECT_EQ(stops.join(' '), QStringLiteral("data clock extended width count plain carrier colourA colourB "
+                                              "rangeFrom rangeTo"));
+    child<QCheckBox>(&d, "extended")->setChecked(true);
+    d.reject();
+    EXPECT_EQ(ctx.dialogResult, VQ_DIALOG_CANCELLED);
+    ctx.dialogResult = before.dialogResult;
+    EXPECT_EQ(memcmp(&ctx, &before, sizeof ctx), 0);
+}
+
+TEST_F(DeclaredSettings, DialogShowsTheStoredSettingsAndOkStoresTheShownOnes) {
+    ctx.settingsFlags = 0x0003;
+    ctx.roleChannels[0] = 40; // beyond the capture: shown as its last channel
+    ctx.roleChannels[1] = 4;
+    ctx.settingWords[0] = 0x5A;
+    ctx.settingWords[1] = 0x32;
+    ctx.settingWords[2] = int32_t(0x00140000u);
+    ctx.settingWords[3] = 2;
+    DeclaredSettingsDlg d(&ctx, kDeclared);
+    EXPECT_EQ(child<QSpinBox>(&d, "data")->value(), 15);
+    EXPECT_TRUE(child<QCheckBox>(&d, "extended")->isChecked());
+    EXPECT_EQ(child<QComboBox>(&d, "width")->currentIndex(), 0);
+    EXPECT_EQ(child<QSpinBox>(&d, "count")->value(), 20);
+    EXPECT_TRUE(child<QRadioButton>(&d, "carrier")->isChecked());
+    EXPECT_EQ(child<QComboBox>(&d, "colourA")->currentIndex(), 10);
+    EXPECT_EQ(child<QComboBox>(&d, "rangeFrom")->currentIndex(), 2);
+    EXPECT_EQ(child<QComboBox>(&d, "rangeTo")->currentIndex(), 3);
+    child<QRadioButton>(&d, "plain")->setChecked(true);
+    child<QComboBox>(&d, "colourB")->setCurrentIndex(7);
+    d.accept();
+    EXPECT_EQ(ctx.settingsFlags, 0x0003);
+    EXPECT_EQ(ctx.roleChannels[0], 15);
+    EXPECT_EQ(ctx.roleCount, 1); // the defaults' role count only
+    EXPECT_EQ(uint32_t(ctx.settingWords[0]), 0x7Au);
+    EXPECT_EQ(uint32_t(ctx.settingWords[1]), 0x10000032u);
+    EXPECT_EQ(uint32_t(ctx.settingWords[2]), 0x00140000u);
+    EXPECT_EQ(ctx.settingWords[3], 0);
+    EXPECT_EQ(ctx.dialogResult, VQ_DIALOG_ACCEPTED);
+    // Default shows the defaults; only OK stores them.
+    d.onDefault();
+    EXPECT_EQ(ctx.roleChannels[0], 15);
+    EXPECT_EQ(child<QSpinBox>(&d, "data")->value(), 2);
+}
+
+} // namespace
