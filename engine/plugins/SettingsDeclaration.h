@@ -52,6 +52,7 @@ enum class SettingKind : uint8_t {
     RangeFrom, // the decode range's start: buffer head, trigger, cursors A to E
     RangeTo,   // its end: buffer tail, trigger, cursors A to E
     Fixed,     // no control: the default is written every time
+    Copy,      // no control: another setting's value (`minimum` its index) in a second place
 };
 
 // Where the dialog puts a control (the plug-in's layout of its groups).
@@ -198,9 +199,10 @@ constexpr Setting colourSetting(const char* name, const char* label, int word, i
             0,
             nullptr};
 }
-constexpr Setting rangeFromSetting(int word, int shift, const char* caption = "From") {
+constexpr Setting rangeFromSetting(int word, int shift, const char* caption = "From",
+                                   const char* name = "rangeFrom") {
     return {SettingKind::RangeFrom,
-            "rangeFrom",
+            name,
             caption,
             wordBits(word, shift, 4),
             0,
@@ -215,9 +217,9 @@ constexpr Setting rangeFromSetting(int word, int shift, const char* caption = "F
             nullptr};
 }
 constexpr Setting rangeToSetting(int word, int shift, const char* caption = "To",
-                                 const SettingChoice* firstItem = nullptr) {
+                                 const SettingChoice* firstItem = nullptr, const char* name = "rangeTo") {
     return {SettingKind::RangeTo,
-            "rangeTo",
+            name,
             caption,
             wordBits(word, shift, 4),
             0,
@@ -230,6 +232,12 @@ constexpr Setting rangeToSetting(int word, int shift, const char* caption = "To"
             nullptr,
             0,
             nullptr};
+}
+// No control: the value of setting `source` written again at `bits` (a
+// channel the record keeps in two places).
+constexpr Setting copySetting(int source, SettingBits bits) {
+    return {SettingKind::Copy, nullptr, nullptr, bits, 0, SettingSlot::None, nullptr, 0, false, source, 0,
+            nullptr,           0,       nullptr};
 }
 constexpr Setting fixedSetting(SettingBits bits, int32_t value, uint8_t writtenBy = kWrittenByBoth) {
     return {SettingKind::Fixed,
@@ -246,6 +254,12 @@ constexpr Setting fixedSetting(SettingBits bits, int32_t value, uint8_t writtenB
             nullptr,
             writtenBy,
             nullptr};
+}
+
+// `s` kept at other bits (a channel stored in a settings word).
+constexpr Setting storedAt(Setting s, SettingBits bits) {
+    s.bits = bits;
+    return s;
 }
 
 struct SettingsDeclaration {

@@ -1,14 +1,18 @@
 #include "widgets/plugins/DeclaredSettingsDlg.h"
 
 #include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/SettingsDeclaration.h"
 #include "widgets/plugins/CColorPicker.h"
+#include "widgets/plugins/Gen2SettingsDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -17,65 +21,148 @@ using vqplugin::Setting;
 using vqplugin::SettingKind;
 using vqplugin::SettingSlot;
 
+DeclaredControls::DeclaredControls(const vqplugin::SettingsDeclaration& declaration,
+                                   DecodeDataSetting* context)
+    : m_declaration(declaration), m_context(context), m_controls(size_t(declaration.count), nullptr),
+      m_channelTexts(size_t(declaration.count), nullptr), m_radios(size_t(declaration.count)) {}
+
+void DeclaredControls::setControl(int index, QWidget* control, QLabel* channelText) {
+    m_controls[size_t(index)] = control;
+    m_channelTexts[size_t(index)] = channelText;
+}
+
+void DeclaredControls::setRadios(int index, std::vector<QRadioButton*> buttons) {
+    m_radios[size_t(index)] = std::move(buttons);
+}
+
+int32_t DeclaredControls::shownValue(int index) const {
+    const Setting& s = m_declaration.settings[index];
+    QWidget* control = m_controls[size_t(index)];
+    if (s.kind == SettingKind::Fixed || s.kind == SettingKind::Copy)
+        return s.defaultValue;
+    if (!m_radios[size_t(index)].empty()) {
+        const auto& buttons = m_radios[size_t(index)];
+        for (size_t k = 0; k < buttons.size(); ++k)
+            if (buttons[k]->isChecked())
+                return int32_t(k);
+        return 0;
+    }
+    if (auto* spin = qobject_cast<QSpinBox*>(control))
+        return spin->value();
+    if (auto* box = qobject_cast<QCheckBox*>(control))
+        return box->isChecked() ? 1 : 0;
+    if (auto* list = qobject_cast<QComboBox*>(control)) {
+        const int chosen = vqplugin::selectedIndex(list);
+        return s.kind == SettingKind::Colour || s.kind == SettingKind::RangeFrom ||
+                       s.kind == SettingKind::RangeTo
+                   ? chosen & 0xF
+                   : chosen;
+    }
+    return s.defaultValue;
+}
+
+void DeclaredControls::showValue(int index, int32_t value) {
+    const Setting& s = m_declaration.settings[index];
+    QWidget* control = m_controls[size_t(index)];
+    if (!m_radios[size_t(index)].empty()) {
+        const auto& buttons = m_radios[size_t(index)];
+        const size_t chosen = value >= 0 && size_t(value) < buttons.size() ? size_t(value) : 0;
+        for (size_t k = 0; k < buttons.size(); ++k)
+            buttons[k]->setChecked(k == chosen);
+    } else if (auto* spin = qobject_cast<QSpinBox*>(control)) {
+        if (s.kind == SettingKind::Channel) {
+            const int last = m_context && m_context->channelCount > 0 ? m_context->channelCount - 1 : 0;
+            spin->setRange(0, last);
+        }
+        spin->setValue(value);
+        if (QLabel* text = m_channelTexts[size_t(index)]) {
+            char label[32];
+            vqplugin::channelLabel(m_context ? m_context->displayFlags : 0, spin->value(), label,
+                                   sizeof label);
+            text->setText(QString::fromUtf8(label));
+        }
+    } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
+        box->setChecked(value != 0);
+    } else if (auto* list = qobject_cast<QComboBox*>(control)) {
+        if (m_blankUnknown && s.kind != SettingKind::Colour)
+            list->setCurrentIndex(value < list->count() ? value : -1);
+        else
+            vqplugin::selectIndex(list, value);
+    }
+}
+
+void DeclaredControls::showDefaults() {
+    for (int i = 0; i < m_declaration.count; ++i)
+        showValue(i, m_declaration.settings[i].defaultValue);
+}
+
+void DeclaredControls::showRecord() {
+    if (!vqplugin::hasStoredSettings(m_declaration, m_context)) {
+        showDefaults();
+        return;
+    }
+    for (int i = 0; i < m_declaration.count; ++i)
+        showValue(i, vqplugin::readSetting(m_declaration.settings[i], m_context));
+}
+
+void DeclaredControls::store() {
+    if (!m_context)
+        return;
+    std::vector<int32_t> values(size_t(m_declaration.count));
+    for (int i = 0; i < m_declaration.count; ++i)
+        values[size_t(i)] = shownValue(i);
+    vqplugin::storeSettings(m_declaration, values.data(), true, m_context);
+}
+
 DeclaredSettingsDlg::DeclaredSettingsDlg(DecodeDataSetting* context,
                                          const vqplugin::SettingsDeclaration& declaration, QWidget* parent)
     : PluginSettingsDlg(context, QString::fromUtf8(declaration.title), declaration.iconColours, parent),
-      m_declaration(declaration), m_controls(size_t(declaration.count), nullptr),
-      m_channelLabels(size_t(declaration.count), nullptr), m_radios(size_t(declaration.count)) {
+      m_values(declaration, context) {
     QGridLayout* channels = channelGroup(declaration.channelHeading);
     QGridLayout* colours = nullptr;
     int channelRow = 0;
     int colourRow = 0;
-    const char* fromCaption = nullptr;
-    const char* toCaption = "To";
-    const char* toFirstItem = nullptr;
+    const Setting* from = nullptr;
+    const Setting* to = nullptr;
     for (int i = 0; i < declaration.count; ++i) {
         const Setting& s = declaration.settings[i];
         if (s.kind == SettingKind::RangeFrom)
-            fromCaption = s.label;
-        else if (s.kind == SettingKind::RangeTo) {
-            toCaption = s.label;
-            toFirstItem = s.choiceCount > 0 ? s.choices[0].text : nullptr;
-        } else
+            from = &s;
+        else if (s.kind == SettingKind::RangeTo)
+            to = &s;
+        else
             addControl(i, channels, channelRow, colours, colourRow);
     }
     m_left->addStretch();
-    if (fromCaption) {
-        endRightColumn(fromCaption, toCaption);
-        if (toFirstItem)
-            m_to->setItemText(0, QString::fromUtf8(toFirstItem));
+    if (from && to) {
+        endRightColumn(from->label, to->label);
+        if (to->choiceCount > 0)
+            m_to->setItemText(0, QString::fromUtf8(to->choices[0].text));
     } else {
         m_right->addStretch();
         addButtons();
     }
     for (int i = 0; i < declaration.count; ++i) {
-        const SettingKind kind = declaration.settings[i].kind;
-        if (kind == SettingKind::RangeFrom)
-            m_controls[size_t(i)] = m_from;
-        else if (kind == SettingKind::RangeTo)
-            m_controls[size_t(i)] = m_to;
+        if (&declaration.settings[i] == from)
+            m_values.setControl(i, m_from);
+        else if (&declaration.settings[i] == to)
+            m_values.setControl(i, m_to);
     }
-    if (!vqplugin::hasStoredSettings(declaration, context)) {
-        onDefault();
-        return;
-    }
-    for (int i = 0; i < declaration.count; ++i)
-        showValue(i, vqplugin::readSetting(declaration.settings[i], context));
+    m_values.showRecord();
 }
 
 void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& channelRow, QGridLayout*& colours,
                                      int& colourRow) {
-    const Setting& s = m_declaration.settings[index];
-    QWidget*& control = m_controls[size_t(index)];
+    const Setting& s = m_values.declaration().settings[index];
     const QString label = QString::fromUtf8(s.label ? s.label : "");
     const QString name = QString::fromUtf8(s.name ? s.name : "");
     switch (s.kind) {
     case SettingKind::Channel: {
         QSpinBox* spin = nullptr;
-        const QByteArray labelName = QByteArray(s.name) + "Label";
-        addChannelRow(channels, channelRow++, s.label, s.name, labelName.constData(), &spin,
-                      &m_channelLabels[size_t(index)]);
-        control = spin;
+        QLabel* text = nullptr;
+        const QByteArray textName = QByteArray(s.name) + "Label";
+        addChannelRow(channels, channelRow++, s.label, s.name, textName.constData(), &spin, &text);
+        m_values.setControl(index, spin, text);
         break;
     }
     case SettingKind::Check: {
@@ -84,27 +171,28 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
             channels->addWidget(box, channelRow++, 0, 1, 3);
         else
             m_left->addWidget(box);
-        control = box;
+        m_values.setControl(index, box);
         break;
     }
     case SettingKind::Choice:
         if (s.radios) {
             auto* group = new QGroupBox(label, this);
             auto* column = new QVBoxLayout(group);
+            std::vector<QRadioButton*> buttons;
             for (int k = 0; k < s.choiceCount; ++k) {
-                auto* b = named(new QRadioButton(QString::fromUtf8(s.choices[k].text), group),
-                                QString::fromUtf8(s.choices[k].name));
-                column->addWidget(b);
-                m_radios[size_t(index)].push_back(b);
+                buttons.push_back(named(new QRadioButton(QString::fromUtf8(s.choices[k].text), group),
+                                        QString::fromUtf8(s.choices[k].name)));
+                column->addWidget(buttons.back());
             }
             m_left->addWidget(group);
+            m_values.setRadios(index, std::move(buttons));
         } else {
             auto* list = named(new QComboBox(this), name);
             for (int k = 0; k < s.choiceCount; ++k)
                 list->addItem(QString::fromUtf8(s.choices[k].text));
             channels->addWidget(new QLabel(label, this), channelRow, 0);
             channels->addWidget(list, channelRow++, 1, 1, 2);
-            control = list;
+            m_values.setControl(index, list);
         }
         break;
     case SettingKind::Number: {
@@ -115,99 +203,178 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
         if (s.unit)
             channels->addWidget(new QLabel(QString::fromUtf8(s.unit), this), channelRow, 2);
         ++channelRow;
-        control = spin;
+        m_values.setControl(index, spin);
         break;
     }
-    case SettingKind::Colour:
+    case SettingKind::Colour: {
         if (!colours)
             colours = addColourGrid(m_right);
-        control = vqplugin::namedColourPicker(this, s.name);
+        CColorPicker* picker = vqplugin::namedColourPicker(this, s.name);
         colours->addWidget(new QLabel(label, this), colourRow, 0);
-        colours->addWidget(control, colourRow++, 1);
+        colours->addWidget(picker, colourRow++, 1);
+        m_values.setControl(index, picker);
         break;
+    }
     case SettingKind::RangeFrom:
     case SettingKind::RangeTo:
     case SettingKind::Fixed:
-        break;
-    }
-}
-
-int32_t DeclaredSettingsDlg::shownValue(int index) const {
-    const Setting& s = m_declaration.settings[index];
-    QWidget* control = m_controls[size_t(index)];
-    switch (s.kind) {
-    case SettingKind::Channel:
-    case SettingKind::Number:
-        return static_cast<QSpinBox*>(control)->value();
-    case SettingKind::Check:
-        return static_cast<QCheckBox*>(control)->isChecked() ? 1 : 0;
-    case SettingKind::Choice:
-        if (s.radios) {
-            const auto& buttons = m_radios[size_t(index)];
-            for (size_t k = 0; k < buttons.size(); ++k)
-                if (buttons[k]->isChecked())
-                    return int32_t(k);
-            return 0;
-        }
-        return vqplugin::selectedIndex(static_cast<QComboBox*>(control));
-    case SettingKind::Colour:
-    case SettingKind::RangeFrom:
-    case SettingKind::RangeTo:
-        return vqplugin::selectedIndex(static_cast<QComboBox*>(control)) & 0xF;
-    case SettingKind::Fixed:
-        break;
-    }
-    return s.defaultValue;
-}
-
-void DeclaredSettingsDlg::showValue(int index, int32_t value) {
-    const Setting& s = m_declaration.settings[index];
-    QWidget* control = m_controls[size_t(index)];
-    switch (s.kind) {
-    case SettingKind::Channel: {
-        auto* spin = static_cast<QSpinBox*>(control);
-        setChannelRange(spin, spin);
-        spin->setValue(value);
-        updateChannelLabel(spin, m_channelLabels[size_t(index)]);
-        break;
-    }
-    case SettingKind::Number:
-        static_cast<QSpinBox*>(control)->setValue(value);
-        break;
-    case SettingKind::Check:
-        static_cast<QCheckBox*>(control)->setChecked(value != 0);
-        break;
-    case SettingKind::Choice:
-        if (s.radios) {
-            const auto& buttons = m_radios[size_t(index)];
-            const size_t chosen = value >= 0 && size_t(value) < buttons.size() ? size_t(value) : 0;
-            for (size_t k = 0; k < buttons.size(); ++k)
-                buttons[k]->setChecked(k == chosen);
-        } else {
-            vqplugin::selectIndex(static_cast<QComboBox*>(control), value);
-        }
-        break;
-    case SettingKind::Colour:
-    case SettingKind::RangeFrom:
-    case SettingKind::RangeTo:
-        vqplugin::selectIndex(static_cast<QComboBox*>(control), value);
-        break;
-    case SettingKind::Fixed:
+    case SettingKind::Copy:
         break;
     }
 }
 
 void DeclaredSettingsDlg::onDefault() {
-    for (int i = 0; i < m_declaration.count; ++i)
-        showValue(i, m_declaration.settings[i].defaultValue);
+    m_values.showDefaults();
 }
 
 void DeclaredSettingsDlg::accept() {
-    if (m_context) {
-        std::vector<int32_t> values(size_t(m_declaration.count));
-        for (int i = 0; i < m_declaration.count; ++i)
-            values[size_t(i)] = shownValue(i);
-        vqplugin::storeSettings(m_declaration, values.data(), true, m_context);
-    }
+    m_values.store();
     QDialog::accept();
+}
+
+DeclaredSectionDlg::DeclaredSectionDlg(DecodeDataSetting* context,
+                                       const vqplugin::SettingsDeclaration& declaration,
+                                       const SectionLayout& layout, const QTranslator* translator,
+                                       const char* dialogName, QWidget* parent)
+    : PluginRecordDlg(context, QString(), parent), m_declaration(declaration), m_layout(layout),
+      m_translator(translator), m_textContext(dialogName), m_values(declaration, context) {
+    setObjectName(QLatin1String(dialogName));
+    setWindowTitle(sectionText(declaration.title));
+    m_values.setBlankUnknownChoices(layout.blankUnknownChoices);
+    auto* top = new QVBoxLayout(this);
+    const auto tr = [this](const char* english) { return sectionText(english); };
+    QGridLayout* grids[3];
+    for (int i = 0; i < 3; ++i) {
+        grids[i] = addSection(top, i, m_icons[i], m_captions[i], sectionText(layout.captions[i]),
+                              layout.captionIds[i]);
+    }
+    const auto note = [&](QGridLayout* grid, int row, int i) {
+        const char* english = layout.notes[i];
+        const QString t = english ? sectionText(english) : QString();
+        if (!english || t == QString::fromUtf8(english))
+            return;
+        auto* label = named(new QLabel(t, this), QStringLiteral("note%1").arg(i));
+        label->setWordWrap(true);
+        grid->addWidget(label, row, 0, 1, 2);
+    };
+    const auto caption = [&](int index, const char* english) {
+        auto* label = new QLabel(sectionText(english), this);
+        if (layout.labelIds && layout.labelIds[index])
+            label->setObjectName(QStringLiteral("label%1").arg(layout.labelIds[index]));
+        return label;
+    };
+    const int channelCount = context && context->channelCount > 0 ? context->channelCount : 0;
+    const uint32_t displayFlags = context ? context->displayFlags : 0;
+
+    QGridLayout* params = grids[0];
+    int row = 0;
+    if (layout.channelCaption)
+        params->addWidget(new QLabel(sectionText(layout.channelCaption), this), row++, 0, 1, 2);
+    int colour = 0;
+    QComboBox* rangeLists[2] = {};
+    const char* rangeCaptions[2] = {};
+    for (int i = 0; i < declaration.count; ++i) {
+        const Setting& s = declaration.settings[i];
+        const QString name = QString::fromUtf8(s.name ? s.name : "");
+        switch (s.kind) {
+        case SettingKind::Channel:
+        case SettingKind::Choice: {
+            auto* list = named(new QComboBox(this), name);
+            if (s.kind == SettingKind::Channel)
+                addChannelItems(list, displayFlags, channelCount);
+            for (int k = 0; k < s.choiceCount; ++k)
+                list->addItem(sectionText(s.choices[k].text));
+            params->addWidget(caption(i, s.label), row, 0);
+            params->addWidget(list, row++, 1);
+            m_values.setControl(i, list);
+            break;
+        }
+        case SettingKind::Check: {
+            auto* box = named(new QCheckBox(sectionText(s.label), this), name);
+            params->addWidget(box, row++, 0, 1, 2);
+            m_values.setControl(i, box);
+            break;
+        }
+        case SettingKind::Number: {
+            auto* spin = named(new QSpinBox(this), name);
+            spin->setRange(s.minimum, s.maximum);
+            params->addWidget(caption(i, s.label), row, 0);
+            params->addWidget(spin, row++, 1);
+            m_values.setControl(i, spin);
+            break;
+        }
+        case SettingKind::Colour: {
+            const int columns = layout.colourColumns > 0 ? layout.colourColumns : 1;
+            auto* picker = named(new CColorPicker(this), name);
+            vqplugin::fillItems(picker);
+            grids[1]->addWidget(caption(i, s.label), colour / columns, (colour % columns) * 2);
+            grids[1]->addWidget(picker, colour / columns, (colour % columns) * 2 + 1);
+            ++colour;
+            m_values.setControl(i, picker);
+            break;
+        }
+        case SettingKind::RangeFrom:
+        case SettingKind::RangeTo: {
+            const int end = s.kind == SettingKind::RangeTo ? 1 : 0;
+            rangeLists[end] = named(new QComboBox(this), name);
+            rangeCaptions[end] = s.label;
+            m_values.setControl(i, rangeLists[end]);
+            break;
+        }
+        case SettingKind::Fixed:
+        case SettingKind::Copy:
+            break;
+        }
+    }
+    note(params, row, 0);
+    if (rangeLists[0] && rangeLists[1]) {
+        fillRangeEnds(rangeLists[0], rangeLists[1], tr);
+        for (int end = 0; end < 2; ++end) {
+            auto* label = new QLabel(sectionText(rangeCaptions[end]), this);
+            if (layout.rangeOverLists) {
+                grids[2]->addWidget(label, 0, end);
+                grids[2]->addWidget(rangeLists[end], 1, end);
+            } else {
+                grids[2]->addWidget(label, end, 0);
+                grids[2]->addWidget(rangeLists[end], end, 1);
+            }
+        }
+        note(grids[2], 2, 1);
+    }
+    addButtons(top, m_default, m_okButton, m_cancelButton, tr, [this] { onDefault(); });
+    if (layout.okText)
+        m_okButton->setText(sectionText(layout.okText));
+    m_values.showRecord();
+}
+
+QString DeclaredSectionDlg::sectionText(const char* english) const {
+    return vqplugin::translatedText(m_translator, m_textContext, english);
+}
+
+void DeclaredSectionDlg::onDefault() {
+    m_values.showDefaults();
+}
+
+void DeclaredSectionDlg::loadDefaults() {
+    vqplugin::writeDeclaredDefaults(m_declaration, m_context);
+}
+
+void DeclaredSectionDlg::accept() {
+    m_values.store();
+    QDialog::accept();
+}
+
+void DeclaredSectionDlg::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    QPainter p(this);
+    for (QLabel* caption : m_captions) {
+        const QRect r = caption->geometry();
+        if (m_layout.rulesAfterCaptions)
+            vqplugin::drawEtchedLine(&p, r.right() + 5, width() - 5, r.center().y());
+        else
+            vqplugin::drawEtchedLine(&p, 5, width() - 5, r.bottom() + 2);
+    }
+    vqplugin::drawEtchedLine(&p, 5, width() - 5, m_cancelButton->geometry().top() - 10);
+    for (int i = 0; i < 3; ++i)
+        vqplugin::drawGroupIcon(&p, m_icons[i]->geometry(), i, m_layout.iconColours);
 }
