@@ -284,8 +284,13 @@ DeclaredSectionDlg::DeclaredSectionDlg(DecodeDataSetting* context,
                 addChannelItems(list, displayFlags, channelCount);
             for (int k = 0; k < s.choiceCount; ++k)
                 list->addItem(sectionText(s.choices[k].text));
-            params->addWidget(caption(i, s.label), row, 0);
+            QLabel* label = caption(i, s.label);
+            params->addWidget(label, row, 0);
             params->addWidget(list, row++, 1);
+            if (s.slot == SettingSlot::None) {
+                label->hide();
+                list->hide();
+            }
             m_values.setControl(i, list);
             break;
         }
@@ -348,7 +353,12 @@ DeclaredSectionDlg::DeclaredSectionDlg(DecodeDataSetting* context,
 }
 
 QString DeclaredSectionDlg::sectionText(const char* english) const {
-    return vqplugin::translatedText(m_translator, m_textContext, english);
+    // Leading blanks (" Bit") stay outside the translated text.
+    int lead = 0;
+    while (english[lead] == ' ')
+        ++lead;
+    return QString(lead, QLatin1Char(' ')) +
+           vqplugin::translatedText(m_translator, m_textContext, english + lead);
 }
 
 void DeclaredSectionDlg::onDefault() {
