@@ -270,6 +270,8 @@ DeclaredSectionDlg::DeclaredSectionDlg(DecodeDataSetting* context,
     int row = 0;
     if (layout.channelCaption)
         params->addWidget(new QLabel(sectionText(layout.channelCaption), this), row++, 0, 1, 2);
+    QGridLayout* box = nullptr;
+    int boxRow = 0;
     int colour = 0;
     QComboBox* rangeLists[2] = {};
     const char* rangeCaptions[2] = {};
@@ -285,8 +287,18 @@ DeclaredSectionDlg::DeclaredSectionDlg(DecodeDataSetting* context,
             for (int k = 0; k < s.choiceCount; ++k)
                 list->addItem(sectionText(s.choices[k].text));
             QLabel* label = caption(i, s.label);
-            params->addWidget(label, row, 0);
-            params->addWidget(list, row++, 1);
+            if (s.kind == SettingKind::Channel && layout.channelBox) {
+                if (!box) {
+                    auto* group = new QGroupBox(sectionText(layout.channelBox), this);
+                    box = new QGridLayout(group);
+                    params->addWidget(group, row++, 0, 1, 2);
+                }
+                box->addWidget(label, boxRow, 0);
+                box->addWidget(list, boxRow++, 1);
+            } else {
+                params->addWidget(label, row, 0);
+                params->addWidget(list, row++, 1);
+            }
             if (s.slot == SettingSlot::None) {
                 label->hide();
                 list->hide();

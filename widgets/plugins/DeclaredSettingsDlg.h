@@ -85,6 +85,8 @@ struct SectionLayout {
     bool rulesAfterCaptions;
     // A stored choice outside its list selects none (and stores 0).
     bool blankUnknownChoices;
+    // The title of a group box round the channel rows; none when null.
+    const char* channelBox;
 };
 
 class DeclaredSectionDlg : public PluginRecordDlg {
