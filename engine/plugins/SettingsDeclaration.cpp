@@ -75,7 +75,9 @@ void storeSettings(const SettingsDeclaration& d, const int32_t* values, bool byD
         const Setting& s = d.settings[i];
         if (s.kind == SettingKind::Fixed) {
             if (s.writtenBy & writer)
-                putBits(s.bits, s.defaultValue, context);
+                putBits(s.bits, values ? values[i] : s.defaultValue, context);
+        } else if (s.writtenBy && !(s.writtenBy & writer)) {
+            continue;
         } else if (s.kind == SettingKind::Copy) {
             const int from = s.minimum >= 0 && s.minimum < d.count ? s.minimum : i;
             putBits(s.bits, values ? values[from] : d.settings[from].defaultValue, context);

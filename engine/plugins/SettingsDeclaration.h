@@ -86,7 +86,7 @@ struct Setting {
     bool radios;
     int32_t minimum, maximum; // Number
     const char* unit;         // Number
-    uint8_t writtenBy;        // Fixed
+    uint8_t writtenBy;        // Fixed; of the others 0 is both
     // The value the control shows of a stored record, where the bits alone do
     // not give it (an older numbering kept readable); null: the bits.
     int32_t (*read)(const DecodeDataSetting* context);
@@ -259,6 +259,18 @@ constexpr Setting fixedSetting(SettingBits bits, int32_t value, uint8_t writtenB
 // `s` kept at other bits (a channel stored in a settings word).
 constexpr Setting storedAt(Setting s, SettingBits bits) {
     s.bits = bits;
+    return s;
+}
+
+// `s` written by `who` alone (kWrittenByDialog: the defaults leave it as it is).
+constexpr Setting writtenBy(Setting s, uint8_t who) {
+    s.writtenBy = who;
+    return s;
+}
+
+// `s` shown through `read` (see Setting::read).
+constexpr Setting readBy(Setting s, int32_t (*read)(const DecodeDataSetting*)) {
+    s.read = read;
     return s;
 }
 

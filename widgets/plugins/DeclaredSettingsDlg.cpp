@@ -6,6 +6,7 @@
 #include "widgets/plugins/CColorPicker.h"
 #include "widgets/plugins/Gen2SettingsDlg.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -105,13 +106,16 @@ void DeclaredControls::showRecord() {
         showValue(i, vqplugin::readSetting(m_declaration.settings[i], m_context));
 }
 
-void DeclaredControls::store() {
-    if (!m_context)
-        return;
+std::vector<int32_t> DeclaredControls::shownValues() const {
     std::vector<int32_t> values(size_t(m_declaration.count));
     for (int i = 0; i < m_declaration.count; ++i)
         values[size_t(i)] = shownValue(i);
-    vqplugin::storeSettings(m_declaration, values.data(), true, m_context);
+    return values;
+}
+
+void DeclaredControls::store(const std::vector<int32_t>& values) {
+    if (m_context)
+        vqplugin::storeSettings(m_declaration, values.data(), true, m_context);
 }
 
 DeclaredSettingsDlg::DeclaredSettingsDlg(DecodeDataSetting* context,
@@ -279,14 +283,31 @@ DeclaredSectionDlg::DeclaredSectionDlg(DecodeDataSetting* context,
         const Setting& s = declaration.settings[i];
         const QString name = QString::fromUtf8(s.name ? s.name : "");
         switch (s.kind) {
-        case SettingKind::Channel:
-        case SettingKind::Choice: {
+        case SettingKind::Choice:
+            if (s.radios) {
+                auto* buttons = new QHBoxLayout;
+                auto* group = new QButtonGroup(this);
+                std::vector<QRadioButton*> radios;
+                for (int k = 0; k < s.choiceCount; ++k) {
+                    radios.push_back(named(new QRadioButton(sectionText(s.choices[k].text), this),
+                                           QString::fromUtf8(s.choices[k].name)));
+                    group->addButton(radios.back());
+                    buttons->addWidget(radios.back());
+                }
+                params->addWidget(caption(i, s.label), row, 0);
+                params->addLayout(buttons, row++, 1);
+                m_values.setRadios(i, std::move(radios));
+                break;
+            }
+            // fall through
+        case SettingKind::Channel: {
             auto* list = named(new QComboBox(this), name);
             if (s.kind == SettingKind::Channel)
                 addChannelItems(list, displayFlags, channelCount);
             for (int k = 0; k < s.choiceCount; ++k)
                 list->addItem(sectionText(s.choices[k].text));
-            QLabel* label = caption(i, s.label);
+            // A check box before the list may stand as its caption.
+            QLabel* label = layout.checkCaption == i ? nullptr : caption(i, s.label);
             if (s.kind == SettingKind::Channel && layout.channelBox) {
                 if (!box) {
                     auto* group = new QGroupBox(sectionText(layout.channelBox), this);
@@ -296,20 +317,25 @@ DeclaredSectionDlg::DeclaredSectionDlg(DecodeDataSetting* context,
                 box->addWidget(label, boxRow, 0);
                 box->addWidget(list, boxRow++, 1);
             } else {
-                params->addWidget(label, row, 0);
+                if (label)
+                    params->addWidget(label, row, 0);
                 params->addWidget(list, row++, 1);
             }
             if (s.slot == SettingSlot::None) {
-                label->hide();
+                if (label)
+                    label->hide();
                 list->hide();
             }
             m_values.setControl(i, list);
             break;
         }
         case SettingKind::Check: {
-            auto* box = named(new QCheckBox(sectionText(s.label), this), name);
-            params->addWidget(box, row++, 0, 1, 2);
-            m_values.setControl(i, box);
+            auto* check = named(new QCheckBox(sectionText(s.label), this), name);
+            if (layout.checkCaption == i + 1)
+                params->addWidget(check, row, 0);
+            else
+                params->addWidget(check, row++, 0, 1, 2);
+            m_values.setControl(i, check);
             break;
         }
         case SettingKind::Number: {
@@ -382,7 +408,9 @@ void DeclaredSectionDlg::loadDefaults() {
 }
 
 void DeclaredSectionDlg::accept() {
-    m_values.store();
+    std::vector<int32_t> values = m_values.shownValues();
+    adjustStored(values);
+    m_values.store(values);
     QDialog::accept();
 }
 

@@ -40,7 +40,9 @@ public:
     void showDefaults();
     // The stored settings, or the defaults for a record without them.
     void showRecord();
-    void store();
+    std::vector<int32_t> shownValues() const;
+    void store() { store(shownValues()); }
+    void store(const std::vector<int32_t>& values);
 
 private:
     const vqplugin::SettingsDeclaration& m_declaration;
@@ -87,6 +89,9 @@ struct SectionLayout {
     bool blankUnknownChoices;
     // The title of a group box round the channel rows; none when null.
     const char* channelBox;
+    // 1 + the index of a check box that stands as the caption of the list
+    // after it; 0 for none.
+    int checkCaption;
 };
 
 class DeclaredSectionDlg : public PluginRecordDlg {
@@ -106,6 +111,9 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     QString sectionText(const char* english) const;
+    // OK's values, one a setting, before they are stored: where one control's
+    // value depends on another's (a channel stored only while used).
+    virtual void adjustStored(std::vector<int32_t>& values) const { (void)values; }
 
 private:
     const vqplugin::SettingsDeclaration& m_declaration;
