@@ -194,8 +194,18 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
             auto* list = named(new QComboBox(this), name);
             for (int k = 0; k < s.choiceCount; ++k)
                 list->addItem(QString::fromUtf8(s.choices[k].text));
-            channels->addWidget(new QLabel(label, this), channelRow, 0);
-            channels->addWidget(list, channelRow++, 1, 1, 2);
+            if (s.slot == SettingSlot::Left) {
+                if (!m_leftGrid) {
+                    m_leftGrid = new QGridLayout;
+                    m_left->addLayout(m_leftGrid);
+                }
+                const int row = m_leftGrid->rowCount() - (m_leftGrid->count() ? 0 : 1);
+                m_leftGrid->addWidget(new QLabel(label, this), row, 0);
+                m_leftGrid->addWidget(list, row, 1);
+            } else {
+                channels->addWidget(new QLabel(label, this), channelRow, 0);
+                channels->addWidget(list, channelRow++, 1, 1, 2);
+            }
             m_values.setControl(index, list);
         }
         break;

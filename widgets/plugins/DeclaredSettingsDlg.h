@@ -65,6 +65,8 @@ private:
     void addControl(int index, QGridLayout* channels, int& channelRow, QGridLayout*& colours, int& colourRow);
 
     DeclaredControls m_values;
+    // The left column's lists below the "Channel" box.
+    QGridLayout* m_leftGrid = nullptr;
 };
 
 // Where a sectioned dialog puts what, and the texts it adds to the settings'.
