@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <gtest/gtest.h>
@@ -41,6 +42,8 @@ const Setting kDeclaredRows[] = {
     rangeToSetting(1, 4),
     fixedSetting(wordBits(1, 28, 4), 1),
     fixedSetting(roleCountBits(), 2, kWrittenByDefaults),
+    copySetting(0, wordBits(6, 0, 8)),
+    writtenBy(checkSetting("late", "Late", wordBits(6, 16, 1), true), kWrittenByDialog),
 };
 const SettingsDeclaration kDeclared = {"Declared Settings",
                                        kDeclaredRows,
@@ -85,6 +88,7 @@ TEST_F(DeclaredSettings, DefaultsWriteEachFieldInItsPlace) {
     EXPECT_EQ(uint32_t(ctx.settingWords[2]), 0xA00A0105u); // not owned: other bits kept
     EXPECT_EQ(ctx.settingWords[3], 0);
     EXPECT_EQ(ctx.settingWords[5], 77);
+    EXPECT_EQ(ctx.settingWords[6], 2); // the data channel again; "Late" is the dialog's alone
     EXPECT_EQ(ctx.dialogResult, VQ_DIALOG_ACCEPTED);
     EXPECT_FALSE(hasStoredSettings(kDeclared, nullptr));
     EXPECT_TRUE(hasStoredSettings(kDeclared, &ctx));
@@ -116,7 +120,7 @@ TEST_F(DeclaredSettings, DialogOpensOnTheDefaultsAndCancelKeepsEveryByte) {
         w = w->nextInFocusChain();
     } while (w != child<QSpinBox>(&d, "data"));
     EXPECT_EQ(stops.join(' '), QStringLiteral("data clock extended width count plain carrier colourA colourB "
-                                              "rangeFrom rangeTo"));
+                                              "late rangeFrom rangeTo"));
     child<QCheckBox>(&d, "extended")->setChecked(true);
     d.reject();
     EXPECT_EQ(ctx.dialogResult, VQ_DIALOG_CANCELLED);
@@ -151,11 +155,94 @@ TEST_F(DeclaredSettings, DialogShowsTheStoredSettingsAndOkStoresTheShownOnes) {
     EXPECT_EQ(uint32_t(ctx.settingWords[1]), 0x10000032u);
     EXPECT_EQ(uint32_t(ctx.settingWords[2]), 0x00140000u);
     EXPECT_EQ(ctx.settingWords[3], 0);
+    EXPECT_EQ(uint32_t(ctx.settingWords[6]), 0xFu); // the data channel again, "Late" as stored
     EXPECT_EQ(ctx.dialogResult, VQ_DIALOG_ACCEPTED);
     // Default shows the defaults; only OK stores them.
     d.onDefault();
     EXPECT_EQ(ctx.roleChannels[0], 15);
     EXPECT_EQ(child<QSpinBox>(&d, "data")->value(), 2);
+}
+
+// The sectioned frame over the same table: captions and their names, a
+// check box standing as the next list's caption, a stored choice outside its
+// list shown as none, the dialog's hook before the store, Cancel keeping
+// every byte.
+class DeclaredSections : public DeclaredSectionDlg {
+public:
+    using DeclaredSectionDlg::DeclaredSectionDlg;
+    mutable int adjusted = 0;
+
+protected:
+    void adjustStored(std::vector<int32_t>& values) const override {
+        ++adjusted;
+        if (!values[1])
+            values[2] = 0; // the clock only with "Extended"
+    }
+};
+
+const int kDeclaredLabelIds[] = {7002, 7003};
+// The same rows with "Extended" before the clock list, as its caption.
+const Setting kSectionRows[] = {
+    kDeclaredRows[0], kDeclaredRows[2], kDeclaredRows[1],  kDeclaredRows[6],
+    kDeclaredRows[8], kDeclaredRows[9], kDeclaredRows[10],
+};
+const SettingsDeclaration kSectionDeclared = {"Declared Settings",
+                                              kSectionRows,
+                                              int(std::size(kSectionRows)),
+                                              0xFF00,
+                                              1,
+                                              1u << 0 | 1u << 1,
+                                              flagBits(0),
+                                              1,
+                                              {0, 1, 2, 3},
+                                              nullptr};
+const SectionLayout kDeclaredSections = {{"Parameters", "Color", "Range"},
+                                         {4017, 4018, 4019},
+                                         {0, 1, 2, 3},
+                                         "Channel",
+                                         kDeclaredLabelIds,
+                                         1,
+                                         true,
+                                         {"A note only a translation has.", nullptr},
+                                         "Confirm",
+                                         true,
+                                         true,
+                                         nullptr,
+                                         2};
+
+TEST_F(DeclaredSettings, SectionedDialogLaysOutLoadsAndStores) {
+    ctx.settingsFlags = 1;
+    ctx.roleChannels[0] = 20; // not on a 16-channel device
+    ctx.roleChannels[1] = 5;
+    ctx.settingsFlags |= 2;
+    ctx.settingWords[1] = 0x94;
+    const DecodeDataSetting before = ctx;
+    {
+        DeclaredSections d(&ctx, kSectionDeclared, kDeclaredSections, nullptr, "DeclaredSections");
+        EXPECT_EQ(d.objectName(), QStringLiteral("DeclaredSections"));
+        EXPECT_EQ(child<QLabel>(&d, "caption4019")->text(), QStringLiteral("Range"));
+        EXPECT_EQ(child<QLabel>(&d, "label7002")->text(), QStringLiteral("Data"));
+        EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("note0")), nullptr);
+        EXPECT_EQ(child<QPushButton>(&d, "ok")->text(), QStringLiteral("Confirm"));
+        EXPECT_EQ(child<QComboBox>(&d, "data")->currentIndex(), -1);
+        EXPECT_EQ(child<QComboBox>(&d, "clock")->currentIndex(), 5);
+        EXPECT_EQ(child<QComboBox>(&d, "rangeFrom")->currentIndex(), 4);
+        EXPECT_EQ(child<QComboBox>(&d, "rangeTo")->currentIndex(), -1); // 9: past the cursors
+        EXPECT_EQ(child<QComboBox>(&d, "colourA")->currentIndex(), 15);
+        child<QCheckBox>(&d, "extended")->setChecked(false);
+        d.reject();
+        EXPECT_EQ(d.adjusted, 0);
+    }
+    ctx.dialogResult = before.dialogResult;
+    EXPECT_EQ(memcmp(&ctx, &before, sizeof ctx), 0);
+    DeclaredSections d(&ctx, kSectionDeclared, kDeclaredSections, nullptr, "DeclaredSections");
+    child<QCheckBox>(&d, "extended")->setChecked(false);
+    child<QPushButton>(&d, "ok")->click();
+    EXPECT_EQ(d.adjusted, 1);
+    EXPECT_EQ(ctx.roleChannels[0], 0);
+    EXPECT_EQ(ctx.roleChannels[1], 0);
+    EXPECT_EQ(ctx.settingsFlags, 1);
+    EXPECT_EQ(uint32_t(ctx.settingWords[1]), 0x10000004u);
 }
 
 } // namespace
