@@ -6,11 +6,11 @@ namespace vqplugin {
 
 namespace {
 
-uint32_t fieldMask(const SettingBits& b) {
+uint32_t settingMask(const SettingBits& b) {
     return b.width >= 32 ? 0xFFFFFFFFu : ((1u << b.width) - 1u) << b.shift;
 }
 
-uint32_t placeValue(const SettingBits& b, const DecodeDataSetting* c) {
+uint32_t settingPlaceValue(const SettingBits& b, const DecodeDataSetting* c) {
     switch (b.place) {
     case SettingPlace::Flags:
         return c->settingsFlags;
@@ -24,8 +24,8 @@ uint32_t placeValue(const SettingBits& b, const DecodeDataSetting* c) {
     return 0;
 }
 
-void putBits(const SettingBits& b, int32_t value, DecodeDataSetting* c) {
-    const uint32_t mask = fieldMask(b);
+void putSettingBits(const SettingBits& b, int32_t value, DecodeDataSetting* c) {
+    const uint32_t mask = settingMask(b);
     const uint32_t v = (uint32_t(value) << (b.width >= 32 ? 0 : b.shift)) & mask;
     switch (b.place) {
     case SettingPlace::Flags:
@@ -50,15 +50,15 @@ int32_t readSetting(const Setting& s, const DecodeDataSetting* context) {
         return s.defaultValue;
     if (s.read)
         return s.read(context);
-    const uint32_t v = placeValue(s.bits, context);
-    return s.bits.width >= 32 ? int32_t(v) : int32_t((v & fieldMask(s.bits)) >> s.bits.shift);
+    const uint32_t v = settingPlaceValue(s.bits, context);
+    return s.bits.width >= 32 ? int32_t(v) : int32_t((v & settingMask(s.bits)) >> s.bits.shift);
 }
 
 bool hasStoredSettings(const SettingsDeclaration& d, const DecodeDataSetting* context) {
     if (!context)
         return false;
-    const uint32_t v = placeValue(d.validBits, context);
-    return ((v & fieldMask(d.validBits)) >> (d.validBits.width >= 32 ? 0 : d.validBits.shift)) ==
+    const uint32_t v = settingPlaceValue(d.validBits, context);
+    return ((v & settingMask(d.validBits)) >> (d.validBits.width >= 32 ? 0 : d.validBits.shift)) ==
            d.validValue;
 }
 
@@ -75,14 +75,14 @@ void storeSettings(const SettingsDeclaration& d, const int32_t* values, bool byD
         const Setting& s = d.settings[i];
         if (s.kind == SettingKind::Fixed) {
             if (s.writtenBy & writer)
-                putBits(s.bits, values ? values[i] : s.defaultValue, context);
+                putSettingBits(s.bits, values ? values[i] : s.defaultValue, context);
         } else if (s.writtenBy && !(s.writtenBy & writer)) {
             continue;
         } else if (s.kind == SettingKind::Copy) {
             const int from = s.minimum >= 0 && s.minimum < d.count ? s.minimum : i;
-            putBits(s.bits, values ? values[from] : d.settings[from].defaultValue, context);
+            putSettingBits(s.bits, values ? values[from] : d.settings[from].defaultValue, context);
         } else {
-            putBits(s.bits, values ? values[i] : s.defaultValue, context);
+            putSettingBits(s.bits, values ? values[i] : s.defaultValue, context);
         }
     }
     context->settingsFlags = uint16_t(context->settingsFlags | d.flagsSet);
