@@ -18,10 +18,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-using vqplugin::Setting;
-using vqplugin::SettingKind;
-using vqplugin::SettingSlot;
-
 DeclaredControls::DeclaredControls(const vqplugin::SettingsDeclaration& declaration,
                                    DecodeDataSetting* context)
     : m_declaration(declaration), m_context(context), m_controls(size_t(declaration.count), nullptr),
@@ -37,9 +33,9 @@ void DeclaredControls::setRadios(int index, std::vector<QRadioButton*> buttons) 
 }
 
 int32_t DeclaredControls::shownValue(int index) const {
-    const Setting& s = m_declaration.settings[index];
+    const vqplugin::Setting& s = m_declaration.settings[index];
     QWidget* control = m_controls[size_t(index)];
-    if (s.kind == SettingKind::Fixed || s.kind == SettingKind::Copy)
+    if (s.kind == vqplugin::SettingKind::Fixed || s.kind == vqplugin::SettingKind::Copy)
         return s.defaultValue;
     if (!m_radios[size_t(index)].empty()) {
         const auto& buttons = m_radios[size_t(index)];
@@ -54,8 +50,8 @@ int32_t DeclaredControls::shownValue(int index) const {
         return box->isChecked() ? 1 : 0;
     if (auto* list = qobject_cast<QComboBox*>(control)) {
         const int chosen = vqplugin::selectedIndex(list);
-        return s.kind == SettingKind::Colour || s.kind == SettingKind::RangeFrom ||
-                       s.kind == SettingKind::RangeTo
+        return s.kind == vqplugin::SettingKind::Colour || s.kind == vqplugin::SettingKind::RangeFrom ||
+                       s.kind == vqplugin::SettingKind::RangeTo
                    ? chosen & 0xF
                    : chosen;
     }
@@ -63,7 +59,7 @@ int32_t DeclaredControls::shownValue(int index) const {
 }
 
 void DeclaredControls::showValue(int index, int32_t value) {
-    const Setting& s = m_declaration.settings[index];
+    const vqplugin::Setting& s = m_declaration.settings[index];
     QWidget* control = m_controls[size_t(index)];
     if (!m_radios[size_t(index)].empty()) {
         const auto& buttons = m_radios[size_t(index)];
@@ -71,7 +67,7 @@ void DeclaredControls::showValue(int index, int32_t value) {
         for (size_t k = 0; k < buttons.size(); ++k)
             buttons[k]->setChecked(k == chosen);
     } else if (auto* spin = qobject_cast<QSpinBox*>(control)) {
-        if (s.kind == SettingKind::Channel) {
+        if (s.kind == vqplugin::SettingKind::Channel) {
             const int last = m_context && m_context->channelCount > 0 ? m_context->channelCount - 1 : 0;
             spin->setRange(0, last);
         }
@@ -85,7 +81,7 @@ void DeclaredControls::showValue(int index, int32_t value) {
     } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
         box->setChecked(value != 0);
     } else if (auto* list = qobject_cast<QComboBox*>(control)) {
-        if (m_blankUnknown && s.kind != SettingKind::Colour)
+        if (m_blankUnknown && s.kind != vqplugin::SettingKind::Colour)
             list->setCurrentIndex(value < list->count() ? value : -1);
         else
             vqplugin::selectIndex(list, value);
@@ -126,13 +122,13 @@ DeclaredSettingsDlg::DeclaredSettingsDlg(DecodeDataSetting* context,
     QGridLayout* colours = nullptr;
     int channelRow = 0;
     int colourRow = 0;
-    const Setting* from = nullptr;
-    const Setting* to = nullptr;
+    const vqplugin::Setting* from = nullptr;
+    const vqplugin::Setting* to = nullptr;
     for (int i = 0; i < declaration.count; ++i) {
-        const Setting& s = declaration.settings[i];
-        if (s.kind == SettingKind::RangeFrom)
+        const vqplugin::Setting& s = declaration.settings[i];
+        if (s.kind == vqplugin::SettingKind::RangeFrom)
             from = &s;
-        else if (s.kind == SettingKind::RangeTo)
+        else if (s.kind == vqplugin::SettingKind::RangeTo)
             to = &s;
         else
             addControl(i, channels, channelRow, colours, colourRow);
@@ -157,11 +153,11 @@ DeclaredSettingsDlg::DeclaredSettingsDlg(DecodeDataSetting* context,
 
 void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& channelRow, QGridLayout*& colours,
                                      int& colourRow) {
-    const Setting& s = m_values.declaration().settings[index];
+    const vqplugin::Setting& s = m_values.declaration().settings[index];
     const QString label = QString::fromUtf8(s.label ? s.label : "");
     const QString name = QString::fromUtf8(s.name ? s.name : "");
     switch (s.kind) {
-    case SettingKind::Channel: {
+    case vqplugin::SettingKind::Channel: {
         QSpinBox* spin = nullptr;
         QLabel* text = nullptr;
         const QByteArray textName = QByteArray(s.name) + "Label";
@@ -169,16 +165,16 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
         m_values.setControl(index, spin, text);
         break;
     }
-    case SettingKind::Check: {
+    case vqplugin::SettingKind::Check: {
         auto* box = named(new QCheckBox(label, this), name);
-        if (s.slot == SettingSlot::ChannelBox)
+        if (s.slot == vqplugin::SettingSlot::ChannelBox)
             channels->addWidget(box, channelRow++, 0, 1, 3);
         else
             m_left->addWidget(box);
         m_values.setControl(index, box);
         break;
     }
-    case SettingKind::Choice:
+    case vqplugin::SettingKind::Choice:
         if (s.radios) {
             auto* group = new QGroupBox(label, this);
             auto* column = new QVBoxLayout(group);
@@ -194,7 +190,7 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
             auto* list = named(new QComboBox(this), name);
             for (int k = 0; k < s.choiceCount; ++k)
                 list->addItem(QString::fromUtf8(s.choices[k].text));
-            if (s.slot == SettingSlot::Left) {
+            if (s.slot == vqplugin::SettingSlot::Left) {
                 if (!m_leftGrid) {
                     m_leftGrid = new QGridLayout;
                     m_left->addLayout(m_leftGrid);
@@ -209,7 +205,7 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
             m_values.setControl(index, list);
         }
         break;
-    case SettingKind::Number: {
+    case vqplugin::SettingKind::Number: {
         auto* spin = named(new QSpinBox(this), name);
         spin->setRange(s.minimum, s.maximum);
         channels->addWidget(new QLabel(label, this), channelRow, 0);
@@ -220,7 +216,7 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
         m_values.setControl(index, spin);
         break;
     }
-    case SettingKind::Colour: {
+    case vqplugin::SettingKind::Colour: {
         if (!colours)
             colours = addColourGrid(m_right);
         CColorPicker* picker = vqplugin::namedColourPicker(this, s.name);
@@ -229,10 +225,10 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
         m_values.setControl(index, picker);
         break;
     }
-    case SettingKind::RangeFrom:
-    case SettingKind::RangeTo:
-    case SettingKind::Fixed:
-    case SettingKind::Copy:
+    case vqplugin::SettingKind::RangeFrom:
+    case vqplugin::SettingKind::RangeTo:
+    case vqplugin::SettingKind::Fixed:
+    case vqplugin::SettingKind::Copy:
         break;
     }
 }
@@ -290,10 +286,10 @@ DeclaredSectionDlg::DeclaredSectionDlg(DecodeDataSetting* context,
     QComboBox* rangeLists[2] = {};
     const char* rangeCaptions[2] = {};
     for (int i = 0; i < declaration.count; ++i) {
-        const Setting& s = declaration.settings[i];
+        const vqplugin::Setting& s = declaration.settings[i];
         const QString name = QString::fromUtf8(s.name ? s.name : "");
         switch (s.kind) {
-        case SettingKind::Choice:
+        case vqplugin::SettingKind::Choice:
             if (s.radios) {
                 auto* buttons = new QHBoxLayout;
                 auto* group = new QButtonGroup(this);
@@ -310,15 +306,15 @@ DeclaredSectionDlg::DeclaredSectionDlg(DecodeDataSetting* context,
                 break;
             }
             // fall through
-        case SettingKind::Channel: {
+        case vqplugin::SettingKind::Channel: {
             auto* list = named(new QComboBox(this), name);
-            if (s.kind == SettingKind::Channel)
+            if (s.kind == vqplugin::SettingKind::Channel)
                 addChannelItems(list, displayFlags, channelCount);
             for (int k = 0; k < s.choiceCount; ++k)
                 list->addItem(sectionText(s.choices[k].text));
             // A check box before the list may stand as its caption.
             QLabel* label = layout.checkCaption == i ? nullptr : caption(i, s.label);
-            if (s.kind == SettingKind::Channel && layout.channelBox) {
+            if (s.kind == vqplugin::SettingKind::Channel && layout.channelBox) {
                 if (!box) {
                     auto* group = new QGroupBox(sectionText(layout.channelBox), this);
                     box = new QGridLayout(group);
@@ -331,7 +327,7 @@ DeclaredSectionDlg::DeclaredSectionDlg(DecodeDataSetting* context,
                     params->addWidget(label, row, 0);
                 params->addWidget(list, row++, 1);
             }
-            if (s.slot == SettingSlot::None) {
+            if (s.slot == vqplugin::SettingSlot::None) {
                 if (label)
                     label->hide();
                 list->hide();
@@ -339,7 +335,7 @@ DeclaredSectionDlg::DeclaredSectionDlg(DecodeDataSetting* context,
             m_values.setControl(i, list);
             break;
         }
-        case SettingKind::Check: {
+        case vqplugin::SettingKind::Check: {
             auto* check = named(new QCheckBox(sectionText(s.label), this), name);
             if (layout.checkCaption == i + 1)
                 params->addWidget(check, row, 0);
@@ -348,7 +344,7 @@ DeclaredSectionDlg::DeclaredSectionDlg(DecodeDataSetting* context,
             m_values.setControl(i, check);
             break;
         }
-        case SettingKind::Number: {
+        case vqplugin::SettingKind::Number: {
             auto* spin = named(new QSpinBox(this), name);
             spin->setRange(s.minimum, s.maximum);
             params->addWidget(caption(i, s.label), row, 0);
@@ -356,7 +352,7 @@ DeclaredSectionDlg::DeclaredSectionDlg(DecodeDataSetting* context,
             m_values.setControl(i, spin);
             break;
         }
-        case SettingKind::Colour: {
+        case vqplugin::SettingKind::Colour: {
             const int columns = layout.colourColumns > 0 ? layout.colourColumns : 1;
             auto* picker = named(new CColorPicker(this), name);
             vqplugin::fillItems(picker);
@@ -366,16 +362,16 @@ DeclaredSectionDlg::DeclaredSectionDlg(DecodeDataSetting* context,
             m_values.setControl(i, picker);
             break;
         }
-        case SettingKind::RangeFrom:
-        case SettingKind::RangeTo: {
-            const int end = s.kind == SettingKind::RangeTo ? 1 : 0;
+        case vqplugin::SettingKind::RangeFrom:
+        case vqplugin::SettingKind::RangeTo: {
+            const int end = s.kind == vqplugin::SettingKind::RangeTo ? 1 : 0;
             rangeLists[end] = named(new QComboBox(this), name);
             rangeCaptions[end] = s.label;
             m_values.setControl(i, rangeLists[end]);
             break;
         }
-        case SettingKind::Fixed:
-        case SettingKind::Copy:
+        case vqplugin::SettingKind::Fixed:
+        case vqplugin::SettingKind::Copy:
             break;
         }
     }
