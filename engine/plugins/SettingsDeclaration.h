@@ -90,6 +90,9 @@ struct Setting {
     // The value the control shows of a stored record, where the bits alone do
     // not give it (an older numbering kept readable); null: the bits.
     int32_t (*read)(const DecodeDataSetting* context);
+    // Channel, in the two-column dialog: a list of the capture's channels
+    // instead of an up-down.
+    bool channelList = false;
 };
 
 // The kinds, one constructor each.
@@ -271,6 +274,12 @@ constexpr Setting writtenBy(Setting s, uint8_t who) {
 // `s` shown through `read` (see Setting::read).
 constexpr Setting readBy(Setting s, int32_t (*read)(const DecodeDataSetting*)) {
     s.read = read;
+    return s;
+}
+
+// `s`, a channel, chosen from a list (see Setting::channelList).
+constexpr Setting asChannelList(Setting s) {
+    s.channelList = true;
     return s;
 }
 

@@ -158,6 +158,15 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
     const QString name = QString::fromUtf8(s.name ? s.name : "");
     switch (s.kind) {
     case vqplugin::SettingKind::Channel: {
+        if (s.channelList) {
+            auto* list = named(new QComboBox(this), name);
+            const DecodeDataSetting* c = m_context;
+            addChannelItems(list, c ? c->displayFlags : 0, c && c->channelCount > 0 ? c->channelCount : 1);
+            channels->addWidget(new QLabel(label, this), channelRow, 0);
+            channels->addWidget(list, channelRow++, 1, 1, 2);
+            m_values.setControl(index, list);
+            break;
+        }
         QSpinBox* spin = nullptr;
         QLabel* text = nullptr;
         const QByteArray textName = QByteArray(s.name) + "Label";

@@ -163,6 +163,32 @@ TEST_F(DeclaredSettings, DialogShowsTheStoredSettingsAndOkStoresTheShownOnes) {
     EXPECT_EQ(child<QSpinBox>(&d, "data")->value(), 2);
 }
 
+// A channel chosen from a list: the capture's channels, a stored one past
+// them shown as the first, the chosen one stored by OK.
+TEST_F(DeclaredSettings, ChannelListShowsAndStoresTheChosenChannel) {
+    const Setting rows[] = {asChannelList(channelSetting("clockList", "Clock", 1, 3))};
+    SettingsDeclaration listed = kDeclared;
+    listed.settings = rows;
+    listed.count = 1;
+    ctx.settingsFlags = 1;
+    ctx.roleChannels[1] = 40;
+    {
+        DeclaredSettingsDlg d(&ctx, listed);
+        auto* list = child<QComboBox>(&d, "clockList");
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->count(), 16);
+        EXPECT_EQ(list->itemText(5).trimmed(), QStringLiteral("CH 5"));
+        EXPECT_EQ(list->currentIndex(), 0);
+        list->setCurrentIndex(9);
+        d.accept();
+    }
+    EXPECT_EQ(ctx.roleChannels[1], 9);
+    DeclaredSettingsDlg d(&ctx, listed);
+    EXPECT_EQ(child<QComboBox>(&d, "clockList")->currentIndex(), 9);
+    d.onDefault();
+    EXPECT_EQ(child<QComboBox>(&d, "clockList")->currentIndex(), 3);
+}
+
 // The sectioned frame over the same table: captions and their names, a
 // check box standing as the next list's caption, a stored choice outside its
 // list shown as none, the dialog's hook before the store, Cancel keeping
