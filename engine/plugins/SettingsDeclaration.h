@@ -71,6 +71,10 @@ struct SettingChoice {
     const char* name;
 };
 
+// How the two-column dialog shows a channel; a trimmed list's texts have no
+// leading blank, and it is empty for a capture without channels.
+enum class ChannelControl : uint8_t { UpDown, List, TrimmedList };
+
 // Which writes a Fixed setting takes part in.
 enum : uint8_t { kWrittenByDefaults = 1, kWrittenByDialog = 2, kWrittenByBoth = 3 };
 
@@ -90,9 +94,9 @@ struct Setting {
     // The value the control shows of a stored record, where the bits alone do
     // not give it (an older numbering kept readable); null: the bits.
     int32_t (*read)(const DecodeDataSetting* context);
-    // Channel, in the two-column dialog: a list of the capture's channels
-    // instead of an up-down.
-    bool channelList = false;
+    // Channel, in the two-column dialog: an up-down or a list of the
+    // capture's channels (see asChannelList).
+    ChannelControl channelControl = ChannelControl::UpDown;
 };
 
 // The kinds, one constructor each.
@@ -277,9 +281,9 @@ constexpr Setting readBy(Setting s, int32_t (*read)(const DecodeDataSetting*)) {
     return s;
 }
 
-// `s`, a channel, chosen from a list (see Setting::channelList).
-constexpr Setting asChannelList(Setting s) {
-    s.channelList = true;
+// `s`, a channel, chosen from a list.
+constexpr Setting asChannelList(Setting s, bool trimmed = false) {
+    s.channelControl = trimmed ? ChannelControl::TrimmedList : ChannelControl::List;
     return s;
 }
 

@@ -158,10 +158,12 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
     const QString name = QString::fromUtf8(s.name ? s.name : "");
     switch (s.kind) {
     case vqplugin::SettingKind::Channel: {
-        if (s.channelList) {
+        if (s.channelControl != vqplugin::ChannelControl::UpDown) {
             auto* list = named(new QComboBox(this), name);
             const DecodeDataSetting* c = m_context;
-            addChannelItems(list, c ? c->displayFlags : 0, c && c->channelCount > 0 ? c->channelCount : 1);
+            const bool trimmed = s.channelControl == vqplugin::ChannelControl::TrimmedList;
+            const int count = c && c->channelCount > 0 ? c->channelCount : trimmed ? 0 : 1;
+            addChannelItems(list, c ? c->displayFlags : 0, count, trimmed);
             channels->addWidget(new QLabel(label, this), channelRow, 0);
             channels->addWidget(list, channelRow++, 1, 1, 2);
             m_values.setControl(index, list);

@@ -163,13 +163,14 @@ TEST_F(DeclaredSettings, DialogShowsTheStoredSettingsAndOkStoresTheShownOnes) {
     EXPECT_EQ(child<QSpinBox>(&d, "data")->value(), 2);
 }
 
-// A channel chosen from a list: the capture's channels, a stored one past
-// them shown as the first, the chosen one stored by OK.
+// A channel chosen from a list: the capture's channels (trimmed texts where
+// asked), a stored one past them shown as the first, the chosen one stored by OK.
 TEST_F(DeclaredSettings, ChannelListShowsAndStoresTheChosenChannel) {
-    const Setting rows[] = {asChannelList(channelSetting("clockList", "Clock", 1, 3))};
+    const Setting rows[] = {asChannelList(channelSetting("clockList", "Clock", 1, 3)),
+                            asChannelList(channelSetting("dataList", "Data", 0), true)};
     SettingsDeclaration listed = kDeclared;
     listed.settings = rows;
-    listed.count = 1;
+    listed.count = 2;
     ctx.settingsFlags = 1;
     ctx.roleChannels[1] = 40;
     {
@@ -177,7 +178,8 @@ TEST_F(DeclaredSettings, ChannelListShowsAndStoresTheChosenChannel) {
         auto* list = child<QComboBox>(&d, "clockList");
         ASSERT_TRUE(list);
         EXPECT_EQ(list->count(), 16);
-        EXPECT_EQ(list->itemText(5).trimmed(), QStringLiteral("CH 5"));
+        EXPECT_EQ(list->itemText(5), QStringLiteral(" CH 5"));
+        EXPECT_EQ(child<QComboBox>(&d, "dataList")->itemText(5), QStringLiteral("CH 5"));
         EXPECT_EQ(list->currentIndex(), 0);
         list->setCurrentIndex(9);
         d.accept();
