@@ -22,7 +22,7 @@ VQ_PLUGIN_DIALOG_TRANSLATOR(SevenSegDlg, ":/sevenseg/lang/sevenseg_")
 SevenSegDlg::SevenSegDlg(DecodeDataSetting* context, QWidget* parent)
     : PluginSettingsDlg(context, QStringLiteral("7-Segment Settings"), {1, 0, 2, 3}, parent) {
     setObjectName(QStringLiteral("SevenSegDlg"));
-    setFont(QFont(QStringLiteral("MS Shell Dlg"), 8));
+    setFont(vqplugin::dialogFont("MS Shell Dlg", 8));
 
     QGridLayout* cg = channelGroup("Channel");
     for (int r = 0; r < kRoles; ++r) {

@@ -89,7 +89,7 @@ CVqADCDlg::CVqADCDlg(DecodeDataSetting* context, QWidget* parent)
     : PluginSettingsDlg(context, QStringLiteral("A/D Converter Settings"), {5, 12, 9, 14}, parent),
       m_recordOk(context && context->size == VQ_DECODE_DATA_SETTING_SIZE) {
     setObjectName(QStringLiteral("CVqADCDlg"));
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setFont(vqplugin::dialogFont("Tahoma", 8));
     if (!m_recordOk)
         m_context = nullptr; // nothing of a record of another layout is read or written
     auto check = [this](QWidget* parent, const char* caption, int id) {

@@ -5,6 +5,7 @@
 #include "plugins/can/VkCan.h"
 #include "widgets/plugins/CColorPicker.h"
 #include "widgets/plugins/Gen2SettingsDlg.h"
+#include "widgets/plugins/PluginSettingsDlg.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -72,7 +73,7 @@ cVqCANDlgSet::cVqCANDlgSet(DecodeDataSetting* context, QWidget* parent)
     : BusSourceDlg(context, QStringLiteral("CAN Settings"), {0, 1, 3, 12}, 1052, QPalette::Window, 500,
                    parent) {
     setObjectName(QStringLiteral("cVqCANDlgSet"));
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setFont(vqplugin::dialogFont("Tahoma", 8));
 
     QGridLayout* cg = channelGroup("Setting");
     QWidget* channel = cg->parentWidget();

@@ -1,22 +1,12 @@
 #pragma once
-// "DigitalLED Settings": the Data channel, the colours of the eight item
-// kinds and the decode range of one DecodeDataSetting. Only OK, Cancel and
-// closing write the record.
-#include "widgets/plugins/PluginSettingsDlg.h"
+// "DigitalLED Settings": the dialog of digitalled::kSettings, its texts
+// through the plug-in's translator.
+#include "widgets/plugins/DeclaredSettingsDlg.h"
 
-class DigitalLEDDlg : public PluginSettingsDlg {
+class DigitalLEDDlg : public DeclaredSettingsDlg {
 public:
     explicit DigitalLEDDlg(DecodeDataSetting* context, QWidget* parent = nullptr);
 
-    void onDefault() override;
-    void accept() override;
-
 private:
     static QTranslator* translator();
-    void load();
-
-    QComboBox* m_channel;
-    // Downstream, Upstream, Freq. sync, Instruction, Address, Data, CRC, EOC:
-    // colourWord's nibbles from the top.
-    CColorPicker* m_colours[8];
 };

@@ -2,10 +2,12 @@
 // LED decoder.
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paSampleCursor.h"
 #include "plugins/digital_led/VkDigitalLED.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace digitalled {
 
@@ -34,8 +36,47 @@ uint32_t* columnWidthTable() {
     return widths;
 }
 
+namespace {
+
+// The channel lives in the range word's low byte as well as in role 0; the
+// dialog marks the range and mode words and writes the flags whole, the
+// defaults leave the flags as they are.
+const vqplugin::Setting kDigitalLedSettingRows[] = {
+    vqplugin::asChannelList(vqplugin::storedAt(vqplugin::channelSetting("dataChannel", "Data", 0),
+                                               vqplugin::wordBits(kWordRange, 0, 8))),
+    vqplugin::copySetting(0, vqplugin::roleChannel(0)),
+    vqplugin::colourSetting("colourDownstream", "Downstream", kWordColour, 7 - kSlotDown, kDefaultColours),
+    vqplugin::colourSetting("colourUpstream", "Upstream", kWordColour, 7 - kSlotUp, kDefaultColours),
+    vqplugin::colourSetting("colourFreqSync", "Freq. sync", kWordColour, 7 - kSlotFreq, kDefaultColours),
+    vqplugin::colourSetting("colourInstruction", "Instruction", kWordColour, 7 - kSlotInstr, kDefaultColours),
+    vqplugin::colourSetting("colourAddress", "Address", kWordColour, 7 - kSlotAddr, kDefaultColours),
+    vqplugin::colourSetting("colourData", "Data", kWordColour, 7 - kSlotData, kDefaultColours),
+    vqplugin::colourSetting("colourCrc", "CRC", kWordColour, 7 - kSlotCrc, kDefaultColours),
+    vqplugin::colourSetting("colourEoc", "EOC", kWordColour, 7 - kSlotEoc, kDefaultColours),
+    vqplugin::rangeFromSetting(kWordRange, 8, "Start"),
+    vqplugin::rangeToSetting(kWordRange, 12, "End"),
+    vqplugin::fixedSetting(vqplugin::wordBits(kWordRange, 28, 4), 1, vqplugin::kWrittenByDialog),
+    vqplugin::fixedSetting(vqplugin::wordBits(kWordMode), int32_t(kModeStored), vqplugin::kWrittenByDialog),
+    vqplugin::fixedSetting(vqplugin::flagBits(0, 16), 0x2001, vqplugin::kWrittenByDialog),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 1),
+};
+static_assert(kRangeStored == 1u << 28, "the stored marker");
+
+} // namespace
+
+const vqplugin::SettingsDeclaration kSettings = {"DigitalLED Settings",
+                                                 kDigitalLedSettingRows,
+                                                 int(std::size(kDigitalLedSettingRows)),
+                                                 0xFFFF,
+                                                 0,
+                                                 1u << kWordRange | 1u << kWordColour,
+                                                 vqplugin::wordBits(kWordRange, 28, 4),
+                                                 1,
+                                                 {2, 3, 5, 4},
+                                                 "Parameter"};
+
 void writeDefaults(DecodeDataSetting* context) {
-    vqplugin::storeDefaults(context, 1, {{kWordRange, 0}, {kWordColour, int32_t(kDefaultColours)}});
+    vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 int32_t columns(const DecodeDataSetting* context, char* text, int32_t size) {

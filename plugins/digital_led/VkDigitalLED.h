@@ -10,6 +10,9 @@
 #include <cstdint>
 
 struct DecodeDataSetting;
+namespace vqplugin {
+struct SettingsDeclaration;
+}
 
 namespace digitalled {
 
@@ -54,6 +57,8 @@ int dataChannel(const DecodeDataSetting* context);
 void decodeRange(const DecodeDataSetting* context, int64_t* start, int64_t* end);
 
 // Exports' work.
+// The settings: what the defaults write and the dialog shows and stores.
+extern const vqplugin::SettingsDeclaration kSettings;
 void writeDefaults(DecodeDataSetting* context);
 int32_t dataConv(DecodeDataSetting* context, uint64_t code, char* text, int32_t size);
 int32_t columns(const DecodeDataSetting* context, char* text, int32_t size);

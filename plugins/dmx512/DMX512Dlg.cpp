@@ -30,7 +30,7 @@ VQ_PLUGIN_DIALOG_TRANSLATOR(DMX512Dlg, ":/dmx512/lang/dmx512_")
 DMX512Dlg::DMX512Dlg(DecodeDataSetting* context, QWidget* parent)
     : PluginSettingsDlg(context, QStringLiteral("DMX512 Settings"), {12, 5, 4, 11}, parent) {
     setObjectName(QStringLiteral("DMX512Dlg"));
-    setFont(QFont(QStringLiteral("MS Shell Dlg"), 8));
+    setFont(vqplugin::dialogFont("MS Shell Dlg", 8));
 
     QGridLayout* cg = channelGroup("Channel");
     QWidget* channel = cg->parentWidget();

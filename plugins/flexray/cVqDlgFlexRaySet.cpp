@@ -4,6 +4,7 @@
 #include "plugins/flexray/cFlexRayDecoder.h"
 #include "widgets/plugins/CColorPicker.h"
 #include "widgets/plugins/Gen2SettingsDlg.h"
+#include "widgets/plugins/PluginSettingsDlg.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -99,7 +100,7 @@ cVqDlgFlexRaySet::cVqDlgFlexRaySet(DecodeDataSetting* context, QWidget* parent)
     : BusSourceDlg(context, QStringLiteral("FlexRay Settings"), {1, 5, 6, 14}, 10006, QPalette::WindowText,
                    1000, parent) {
     setObjectName(QStringLiteral("cVqDlgFlexRaySet"));
-    setFont(QFont(QStringLiteral("MS Shell Dlg"), 8));
+    setFont(vqplugin::dialogFont("MS Shell Dlg", 8));
 
     QGridLayout* cg = channelGroup("Setting");
     QWidget* channel = cg->parentWidget();

@@ -65,7 +65,7 @@ cVqHIDoverI2CDlg::cVqHIDoverI2CDlg(vqplugin::DecodeParams* params, QWidget* pare
     : QDialog(parent), m_params(params), m_opened(*params) {
     setWindowTitle(QStringLiteral("HID Over I2C Ver. 1.00 Settings"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setFont(vqplugin::dialogFont("Tahoma", 8));
     openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 
     auto* top = new QVBoxLayout(this);

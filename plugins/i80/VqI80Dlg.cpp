@@ -42,7 +42,7 @@ QComboBox* listRow(QGridLayout* grid, int row, const char* caption, const char* 
 VqI80Dlg::VqI80Dlg(DecodeDataSetting* context, QWidget* parent)
     : PluginSettingsDlg(context, QStringLiteral("I80 Settings"), {0, 2, 3, 5}, parent) {
     setObjectName(QStringLiteral("VqI80Dlg"));
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setFont(vqplugin::dialogFont("Tahoma", 8));
 
     QGridLayout* cg = channelGroup("Channel");
     if (auto* box = qobject_cast<QGroupBox*>(cg->parentWidget()))

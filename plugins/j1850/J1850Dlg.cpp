@@ -44,7 +44,7 @@ VQ_PLUGIN_DIALOG_TRANSLATOR(J1850Dlg, ":/j1850/lang/j1850_")
 J1850Dlg::J1850Dlg(DecodeDataSetting* context, QWidget* parent)
     : PluginSettingsDlg(context, QStringLiteral("J1850 Settings"), {6, 10, 9, 15}, parent) {
     setObjectName(QStringLiteral("J1850Dlg"));
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setFont(vqplugin::dialogFont("Tahoma", 8));
 
     m_left->addLayout(headingRow(0, "Channel"));
     auto* channel = new QGroupBox(this);

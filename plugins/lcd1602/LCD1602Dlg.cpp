@@ -26,7 +26,7 @@ constexpr int kDefaultColours[LCD1602Dlg::kColours] = {2, 4, 6, 8, 10, 12, 14, 1
 LCD1602Dlg::LCD1602Dlg(DecodeDataSetting* context, QWidget* parent)
     : PluginSettingsDlg(context, QStringLiteral("LCD1602 Ver. 1.0 Settings"), {0, 2, 3, 5}, parent) {
     setObjectName(QStringLiteral("LCD1602Dlg"));
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setFont(vqplugin::dialogFont("Tahoma", 8));
 
     QGridLayout* cg = channelGroup("Channel");
     for (int role = 0; role < kRoles; ++role) {

@@ -1,23 +1,11 @@
 #pragma once
-// "Microchip_SWI Settings": the SWI channel, the data sheet, the colours of
-// the two timing sets and the decode range of one DecodeDataSetting. Only OK,
-// Cancel and closing write the record.
-#include "widgets/plugins/PluginSettingsDlg.h"
+// "Microchip_SWI Settings": the dialog of mcswi::kSettings.
+#include "widgets/plugins/DeclaredSettingsDlg.h"
 
-class MC_SWIDlg : public PluginSettingsDlg {
+class MC_SWIDlg : public DeclaredSettingsDlg {
 public:
     explicit MC_SWIDlg(DecodeDataSetting* context, QWidget* parent = nullptr);
 
-    // The "Default" button.
+    // The defaults shown, and the role count stored at once.
     void onDefault() override;
-    void accept() override;
-
-private:
-    void load();
-
-    QSpinBox* m_channel;
-    QLabel* m_channelLabel;
-    QComboBox* m_dataSheet;
-    CColorPicker* m_fromDevice;
-    CColorPicker* m_toDevice;
 };

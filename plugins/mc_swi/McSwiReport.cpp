@@ -2,12 +2,14 @@
 // single-wire decoder.
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paSampleCursor.h"
 #include "engine/protocols/mc_swi/SwiVocabulary.h"
 #include "plugins/mc_swi/VkMC_SWI.h"
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace mcswi {
 
@@ -24,9 +26,40 @@ uint32_t* columnWidthTable() {
     return widths;
 }
 
+namespace {
+
+const vqplugin::SettingChoice kMcSwiDataSheets[] = {{"ATECC608B", nullptr}};
+// The mode word's bit 27 marks a block the dialog stored; the defaults leave
+// it, and the flags, clear.
+const vqplugin::Setting kMcSwiSettingRows[] = {
+    vqplugin::channelSetting("channel", "SWI", 0),
+    vqplugin::choiceSetting("dataSheet", "Data Sheet", vqplugin::wordBits(kModeWord, 0, 1), 0,
+                            kMcSwiDataSheets, 1, vqplugin::SettingSlot::Left),
+    vqplugin::colourSetting("colourFromDevice", "From Crypto Device", kColourWord, 0, kDefaultColourWord),
+    vqplugin::colourSetting("colourToDevice", "To Crypto Device", kColourWord, 1, kDefaultColourWord),
+    vqplugin::rangeFromSetting(kModeWord, 16),
+    vqplugin::rangeToSetting(kModeWord, 20),
+    vqplugin::fixedSetting(vqplugin::wordBits(kModeWord, 27, 1), 1, vqplugin::kWrittenByDialog),
+    vqplugin::fixedSetting(vqplugin::flagBits(0), 1, vqplugin::kWrittenByDialog),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 1),
+};
+static_assert(kModeStored == 1u << 27, "the stored mark");
+
+} // namespace
+
+const vqplugin::SettingsDeclaration kSettings = {"Microchip_SWI Settings",
+                                                 kMcSwiSettingRows,
+                                                 int(std::size(kMcSwiSettingRows)),
+                                                 0xFFFF,
+                                                 0,
+                                                 1u << kModeWord | 1u << kSpareWord | 1u << kColourWord,
+                                                 vqplugin::wordBits(kModeWord, 27, 5),
+                                                 1,
+                                                 {2, 5, 7, 11},
+                                                 "Parameter"};
+
 void writeDefaults(DecodeDataSetting* context) {
-    vqplugin::storeDefaults(context, 1,
-                            {{kModeWord, 0}, {kSpareWord, 0}, {kColourWord, int32_t(kDefaultColourWord)}});
+    vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 int32_t reportColumnText(const DecodeDataSetting* context, char* text, int32_t size) {

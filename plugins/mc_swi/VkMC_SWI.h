@@ -7,6 +7,9 @@
 #include <cstdint>
 
 struct DecodeDataSetting;
+namespace vqplugin {
+struct SettingsDeclaration;
+}
 
 namespace mcswi {
 
@@ -27,6 +30,8 @@ void decodeRange(const DecodeDataSetting* context, int64_t* start, int64_t* end)
 // Nanoseconds as whole samples at `rate` Hz, truncated.
 int64_t samplesOf(int64_t ns, int64_t rate);
 
+// The settings: what the defaults write and the dialog shows and stores.
+extern const vqplugin::SettingsDeclaration kSettings;
 void writeDefaults(DecodeDataSetting* context);
 uint32_t* columnWidthTable();
 int32_t dataConv(DecodeDataSetting* context, uint64_t codeOrList, char* text, int32_t size);

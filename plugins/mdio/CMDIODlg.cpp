@@ -27,7 +27,7 @@ CMDIODlg::CMDIODlg(DecodeDataSetting* context, QWidget* parent)
     : PluginSettingsDlg(context, QStringLiteral("MDIO Settings"), {10, 0, 1, 2}, parent),
       m_recordOk(context && context->size == VQ_DECODE_DATA_SETTING_SIZE) {
     setObjectName(QStringLiteral("CMDIODlg"));
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setFont(vqplugin::dialogFont("Tahoma", 8));
     if (!m_recordOk)
         m_context = nullptr; // nothing of a record of another layout is read or written
 

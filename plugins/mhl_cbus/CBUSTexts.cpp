@@ -2,11 +2,13 @@
 // columns and their widths, and the default settings.
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paBuildReport.h"
 #include "plugins/mhl_cbus/VkCBUS.h"
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace cbus {
 
@@ -334,10 +336,44 @@ int32_t reportColumns(const DecodeDataSetting*, char* text, int32_t size) {
     return 1;
 }
 
+namespace {
+
+// The Default button gives Arbitration palette index 9; the defaults leave
+// its nibble 0.
+constexpr uint32_t kCbusButtonColours = kDefaultColours | 9u << 28;
+const vqplugin::Setting kCbusSettingRows[] = {
+    vqplugin::asChannelList(vqplugin::channelSetting("channel", "CBUS", 0), true),
+    vqplugin::colourSetting("colourSync", "SYNC", kWordColour, 0, kCbusButtonColours),
+    vqplugin::colourSetting("colourHeader", "HEADER", kWordColour, 1, kCbusButtonColours),
+    vqplugin::colourSetting("colourCPacket", "cPacket", kWordColour, 2, kCbusButtonColours),
+    vqplugin::colourSetting("colourDPacket", "dPacket", kWordColour, 3, kCbusButtonColours),
+    vqplugin::colourSetting("colourCmdData", "CMD / DATA", kWordColour, 4, kCbusButtonColours),
+    vqplugin::colourSetting("colourParity", "PARITY", kWordColour, 5, kCbusButtonColours),
+    vqplugin::colourSetting("colourAck", "ACK", kWordColour, 6, kCbusButtonColours),
+    vqplugin::writtenBy(
+        vqplugin::colourSetting("colourArbitration", "Arbitration", kWordColour, 7, kCbusButtonColours),
+        vqplugin::kWrittenByDialog),
+    vqplugin::rangeFromSetting(kWordRange, 0),
+    vqplugin::rangeToSetting(kWordRange, 4),
+    vqplugin::fixedSetting(vqplugin::wordBits(kWordMode), 0),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 1),
+};
+
+} // namespace
+
+const vqplugin::SettingsDeclaration kSettings = {"CBUS Settings",
+                                                 kCbusSettingRows,
+                                                 int(std::size(kCbusSettingRows)),
+                                                 0,
+                                                 1,
+                                                 1u << kWordRange | 1u << kWordColour,
+                                                 vqplugin::flagBits(0),
+                                                 1,
+                                                 {0, 1, 2, 9},
+                                                 "Channel"};
+
 void writeDefaults(DecodeDataSetting* context) {
-    context->settingsFlags = 1;
-    vqplugin::storeDefaults(context, 1,
-                            {{kWordRange, 0}, {kWordColour, int32_t(kDefaultColours)}, {kWordMode, 0}});
+    vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 } // namespace cbus

@@ -13,6 +13,9 @@
 
 struct DecodeDataSetting;
 class paSampleCursor;
+namespace vqplugin {
+struct SettingsDeclaration;
+}
 
 namespace cbus {
 
@@ -118,6 +121,8 @@ const char* codeText(uint32_t code, const char** prefix, int* colour, bool* with
 int itemText(const DecodeDataSetting* context, uint32_t code, char* text, size_t size);
 int32_t dataConv(DecodeDataSetting* context, uint64_t code, char* text, int32_t size);
 int32_t reportColumns(const DecodeDataSetting* context, char* text, int32_t size);
+// The settings: what the defaults write and the dialog shows and stores.
+extern const vqplugin::SettingsDeclaration kSettings;
 void writeDefaults(DecodeDataSetting* context);
 uint32_t* columnWidthTable();
 void setColumnWidths();

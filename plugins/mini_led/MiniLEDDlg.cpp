@@ -35,7 +35,7 @@ QComboBox* namedList(QWidget* parent, const char* name, std::initializer_list<co
 MiniLEDDlg::MiniLEDDlg(DecodeDataSetting* context, QWidget* parent)
     : PluginSettingsDlg(context, QStringLiteral("Mini/Micro LED  Settings"), {2, 5, 0, 7}, parent) {
     setObjectName(QStringLiteral("MiniLEDDlg"));
-    setFont(QFont(QStringLiteral("MS Shell Dlg"), 8));
+    setFont(vqplugin::dialogFont("MS Shell Dlg", 8));
 
     QGridLayout* cg = channelGroup("Parameter");
     QWidget* channel = cg->parentWidget();

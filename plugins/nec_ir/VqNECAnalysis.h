@@ -7,6 +7,9 @@
 #include <cstdint>
 
 struct DecodeDataSetting;
+namespace vqplugin {
+struct SettingsDeclaration;
+}
 
 namespace nec {
 
@@ -35,6 +38,8 @@ const char* const* columnNames(bool extended);
 uint32_t* columnWidths();
 void setColumnWidths(bool extended);
 int32_t columns(const DecodeDataSetting* context, char* text, int32_t size);
+// The settings: what the defaults write and the dialog shows and stores.
+extern const vqplugin::SettingsDeclaration kSettings;
 void writeDefaults(DecodeDataSetting* context);
 // Item text (bounded by size) and colours; 0 for an Idle item.
 int32_t dataConv(DecodeDataSetting* context, uint64_t code, char* text, int32_t size);

@@ -1,10 +1,13 @@
 // What the user sees of the NEC items: item texts and colours, the report's
 // column header and widths, and the defaults.
+#include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "plugins/nec_ir/VqNECAnalysis.h"
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace nec {
 
@@ -64,13 +67,50 @@ int32_t columns(const DecodeDataSetting* c, char* text, int32_t size) {
     return 1;
 }
 
+namespace {
+
+// "Ignore glitch" is on under the Default button, off in the defaults, which
+// clear it with the rest of the flags.
+const vqplugin::Setting kNecSettingRows[] = {
+    vqplugin::channelSetting("channel", "NEC Channel", 0),
+    vqplugin::checkSetting("extendedMode", "Extended Mode", vqplugin::flagBits(1), false,
+                           vqplugin::SettingSlot::Left),
+    vqplugin::checkSetting("withoutIdle", "Display without idle in report", vqplugin::flagBits(2), true,
+                           vqplugin::SettingSlot::Left),
+    vqplugin::checkSetting("swapBits", "Swap Bits", vqplugin::flagBits(3), false,
+                           vqplugin::SettingSlot::Left),
+    vqplugin::writtenBy(vqplugin::checkSetting("ignoreGlitch", "Ignore glitch", vqplugin::flagBits(4), true,
+                                               vqplugin::SettingSlot::Left),
+                        vqplugin::kWrittenByDialog),
+    vqplugin::colourSetting("colourLeader", "Leader", kWordColours, 0, kDefaultColours),
+    vqplugin::colourSetting("colourAddress", "Address", kWordColours, 1, kDefaultColours),
+    vqplugin::colourSetting("colourInvAddress", "/Address", kWordColours, 2, kDefaultColours),
+    vqplugin::colourSetting("colourCommand", "Command", kWordColours, 3, kDefaultColours),
+    vqplugin::colourSetting("colourInvCommand", "/Command", kWordColours, 4, kDefaultColours),
+    vqplugin::colourSetting("colourRepeat", "Repeat", kWordColours, 5, kDefaultColours),
+    vqplugin::colourSetting("colourStop", "Stop", kWordColours, 6, kDefaultColours),
+    vqplugin::rangeFromSetting(kWordRange, 0),
+    vqplugin::rangeToSetting(kWordRange, 4),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 1, vqplugin::kWrittenByDefaults),
+};
+static_assert(kExtended == 1u << 1 && kNoIdle == 1u << 2 && kSwapBits == 1u << 3 && kIgnoreGlitch == 1u << 4,
+              "the option bits");
+
+} // namespace
+
+const vqplugin::SettingsDeclaration kSettings = {"NEC Settings",
+                                                 kNecSettingRows,
+                                                 int(std::size(kNecSettingRows)),
+                                                 0,
+                                                 kValid,
+                                                 1u << kWordColours | 1u << kWordRange,
+                                                 vqplugin::flagBits(0),
+                                                 1,
+                                                 {1, 2, 4, 8},
+                                                 "Channel"};
+
 void writeDefaults(DecodeDataSetting* c) {
-    c->roleCount = 1;
-    c->settingsFlags = kValid | kNoIdle;
-    c->settingWords[kWordColours] = int32_t(kDefaultColours);
-    c->roleChannels[0] = 0;
-    c->settingWords[kWordRange] = 0;
-    c->dialogResult = VQ_DIALOG_ACCEPTED;
+    vqplugin::writeDeclaredDefaults(kSettings, c);
 }
 
 int32_t dataConv(DecodeDataSetting* c, uint64_t argument, char* text, int32_t size) {

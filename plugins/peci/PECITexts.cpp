@@ -1,11 +1,13 @@
 // The PECI item labels and colours (DataConv) and the default settings.
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paBuildReport.h"
 #include "plugins/peci/VkPECI.h"
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace peci {
 
@@ -200,9 +202,48 @@ int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int3
     return 1;
 }
 
+namespace {
+
+const vqplugin::SettingChoice kPeciReportModes[] = {{"Normal", "normal"}, {"Advance", "advance"}};
+// The defaults set the flags to the valid bit alone and clear word 2; the
+// dialog adds the valid bit to the flags.
+const vqplugin::Setting kPeciSettingRows[] = {
+    vqplugin::channelSetting("channel", "Data", 0),
+    vqplugin::radioSetting("Report mode", vqplugin::wordBits(kWordOption, 8, 1), 0, kPeciReportModes, 2),
+    vqplugin::checkSetting("noSync", "Do not detect SYNC frame", vqplugin::wordBits(kWordOption, 9, 1), false,
+                           vqplugin::SettingSlot::Left),
+    vqplugin::checkSetting("noSyncCompare", "Do not compare SYNC packets",
+                           vqplugin::wordBits(kWordOption, 10, 1), false, vqplugin::SettingSlot::Left),
+    vqplugin::colourSetting("colourSync", "Sync", kWordColour, 0, kDefaultColours),
+    vqplugin::colourSetting("colourAddress", "Address", kWordColour, 1, kDefaultColours),
+    vqplugin::colourSetting("colourLength", "WL / RL", kWordColour, 2, kDefaultColours),
+    vqplugin::colourSetting("colourFcs", "FCS", kWordColour, 3, kDefaultColours),
+    vqplugin::colourSetting("colourData", "Data", kWordColour, 4, kDefaultColours),
+    vqplugin::rangeFromSetting(kWordOption, 0),
+    vqplugin::rangeToSetting(kWordOption, 4),
+    vqplugin::fixedSetting(vqplugin::flagBits(0, 16), 1, vqplugin::kWrittenByDefaults),
+    vqplugin::fixedSetting(vqplugin::flagBits(0), 1, vqplugin::kWrittenByDialog),
+    vqplugin::fixedSetting(vqplugin::wordBits(2), 0, vqplugin::kWrittenByDefaults),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 1, vqplugin::kWrittenByDefaults),
+};
+static_assert(kOptionAdvanceReport == 1u << 8 && kOptionNoSync == 1u << 9 && kOptionNoSyncCompare == 1u << 10,
+              "the option bits");
+
+} // namespace
+
+const vqplugin::SettingsDeclaration kSettings = {"PECI Settings",
+                                                 kPeciSettingRows,
+                                                 int(std::size(kPeciSettingRows)),
+                                                 0xFFFF,
+                                                 0,
+                                                 1u << kWordOption | 1u << kWordColour,
+                                                 vqplugin::flagBits(0),
+                                                 1,
+                                                 {8, 0, 2, 3},
+                                                 "Channel"};
+
 void writeDefaults(DecodeDataSetting* context) {
-    context->settingsFlags = 1;
-    vqplugin::storeDefaults(context, 1, {{kWordOption, 0}, {kWordColour, int32_t(kDefaultColours)}, {2, 0}});
+    vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 } // namespace peci

@@ -12,6 +12,9 @@
 
 struct DecodeDataSetting;
 class paSampleCursor;
+namespace vqplugin {
+struct SettingsDeclaration;
+}
 
 namespace peci {
 
@@ -51,6 +54,8 @@ const char* writeByteLabel(uint32_t command, uint32_t index, bool* always);
 const char* readByteLabel(uint32_t command, uint32_t index);
 
 int32_t dataConv(DecodeDataSetting* context, uint64_t code, char* text, int32_t size);
+// The settings: what the defaults write and the dialog shows and stores.
+extern const vqplugin::SettingsDeclaration kSettings;
 void writeDefaults(DecodeDataSetting* context);
 uint32_t* columnWidthTable();
 

@@ -1,6 +1,7 @@
 #include "plugins/psi5/cVqPSI5Dlg.h"
 
 #include "plugins/psi5/Psi5Settings.h"
+#include "widgets/plugins/PluginSettingsDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,7 +16,7 @@ cVqPSI5Dlg::cVqPSI5Dlg(vqplugin::DecodeParams* params, QWidget* parent)
     : Gen2SettingsDlg(params, nullptr, parent) {
     setObjectName(QStringLiteral("cVqPSI5Dlg"));
     setWindowTitle(QStringLiteral("PSI5 Settings"));
-    setFont(QFont(QStringLiteral("MS Shell Dlg"), 8));
+    setFont(vqplugin::dialogFont("MS Shell Dlg", 8));
 
     auto* startup = new QGroupBox(QStringLiteral("Startup"), this);
     auto* sg = new QGridLayout(startup);

@@ -117,7 +117,7 @@ CPWMDlg::CPWMDlg(DecodeDataSetting* context, QWidget* parent)
     : PluginSettingsDlg(context, QStringLiteral("PWM Settings"), {4, 12, 5, 13}, parent),
       m_recordOk(context && context->size == VQ_DECODE_DATA_SETTING_SIZE) {
     setObjectName(QStringLiteral("CPWMDlg"));
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setFont(vqplugin::dialogFont("Tahoma", 8));
     if (!m_recordOk)
         m_context = nullptr; // nothing of a record of another layout is read or written
     auto check = [this](QWidget* parent, const char* caption, int id) {

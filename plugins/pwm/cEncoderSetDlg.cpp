@@ -36,7 +36,7 @@ cEncoderSetDlg::cEncoderSetDlg(CPWMDlg* owner) : QDialog(owner), m_owner(owner) 
     setObjectName(QStringLiteral("cEncoderSetDlg"));
     setWindowTitle(QStringLiteral("Encoder"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setFont(QFont(QStringLiteral("MS Shell Dlg"), 8));
+    setFont(vqplugin::dialogFont("MS Shell Dlg", 8));
     auto* row = new QHBoxLayout(this);
     row->addWidget(new QLabel(QStringLiteral("Lines"), this));
     m_lines = new QLineEdit(this);

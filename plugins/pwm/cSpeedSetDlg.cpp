@@ -36,7 +36,7 @@ cSpeedSetDlg::cSpeedSetDlg(CPWMDlg* owner) : QDialog(owner), m_owner(owner) {
     setObjectName(QStringLiteral("cSpeedSetDlg"));
     setWindowTitle(QStringLiteral("Speed Curve"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setFont(vqplugin::dialogFont("Tahoma", 8));
     const DecodeDataSetting* c = owner->context();
     const uint32_t flags = c ? c->displayFlags : 0;
     const int last = c && c->channelCount > 0 ? c->channelCount - 1 : 0;

@@ -1,11 +1,13 @@
 // What the user sees of the Qi items: their texts and colours, the report's
 // columns and widths, the channel name and the defaults.
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paBuildReport.h"
 #include "engine/plugins/paSampleCursor.h"
 #include "plugins/qi/VkQi.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace qi {
 
@@ -39,14 +41,40 @@ int32_t channelName(const DecodeDataSetting* c, int role, char* text, int32_t si
     return 1;
 }
 
+namespace {
+
+const vqplugin::SettingChoice kQiRangeEnd[] = {{"Buffer End", nullptr}};
+const vqplugin::Setting kQiSettingRows[] = {
+    vqplugin::channelSetting("channel", "QI Channel", 0),
+    vqplugin::checkSetting("advancedDecode", "Advanced Decode", vqplugin::wordBits(kWordOptions, 0, 1), false,
+                           vqplugin::SettingSlot::Left),
+    vqplugin::colourSetting("colourPreamble", "Preamble", kWordColours, 0, kDefaultColours),
+    vqplugin::colourSetting("colourHead", "Head", kWordColours, 1, kDefaultColours),
+    vqplugin::colourSetting("colourMessage", "Message", kWordColours, 2, kDefaultColours),
+    vqplugin::colourSetting("colourCheckSum", "CheckSum", kWordColours, 3, kDefaultColours),
+    vqplugin::colourSetting("colourStart", "Start", kWordColours, 4, kDefaultColours),
+    vqplugin::colourSetting("colourParity", "Parity", kWordColours, 5, kDefaultColours),
+    vqplugin::colourSetting("colourStop", "Stop", kWordColours, 6, kDefaultColours),
+    vqplugin::rangeFromSetting(kWordRange, 0),
+    vqplugin::rangeToSetting(kWordRange, 4, "To", kQiRangeEnd),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 1, vqplugin::kWrittenByDefaults),
+};
+
+} // namespace
+
+const vqplugin::SettingsDeclaration kSettings = {"QI Parameter Settings",
+                                                 kQiSettingRows,
+                                                 int(std::size(kQiSettingRows)),
+                                                 0xFFFF,
+                                                 1,
+                                                 1u << kWordColours | 1u << kWordRange | 1u << kWordOptions,
+                                                 vqplugin::flagBits(0),
+                                                 1,
+                                                 {0, 1, 2, 3},
+                                                 "Parameter Setting"};
+
 void writeDefaults(DecodeDataSetting* c) {
-    c->roleCount = 1;
-    c->settingsFlags |= 1;
-    c->roleChannels[0] = 0;
-    c->settingWords[kWordColours] = int32_t(kDefaultColours);
-    c->settingWords[kWordRange] = 0;
-    c->settingWords[kWordOptions] = 0;
-    c->dialogResult = VQ_DIALOG_ACCEPTED;
+    vqplugin::writeDeclaredDefaults(kSettings, c);
 }
 
 int32_t dataConv(DecodeDataSetting* c, uint64_t argument, char* text, int32_t size) {

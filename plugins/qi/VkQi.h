@@ -9,6 +9,9 @@
 
 struct DecodeDataSetting;
 class paSampleCursor;
+namespace vqplugin {
+struct SettingsDeclaration;
+}
 
 namespace qi {
 
@@ -41,6 +44,9 @@ constexpr int kClusters = 50;
 // within 0.8..1.2 of the one that opened it, the largest merged with its
 // neighbours); 0 for none.
 int32_t dominantInterval(const int64_t* intervals, int count);
+
+// The settings: what the defaults write and the dialog shows and stores.
+extern const vqplugin::SettingsDeclaration kSettings;
 
 // The exports' work.
 void writeDefaults(DecodeDataSetting* context);

@@ -325,7 +325,8 @@ void CQSPIStructuredCfgDlg::buildUserDefinePage(QWidget* page) {
     m_preview->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_preview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont mono;
-    mono.setFamilies({QStringLiteral("Consolas"), QStringLiteral("Liberation Mono")});
+    // Heap copies: the font cache outlives the plug-in's literals.
+    mono.setFamilies({QString::fromLatin1("Consolas"), QString::fromLatin1("Liberation Mono")});
     mono.setStyleHint(QFont::Monospace);
     mono.setPointSize(9);
     m_preview->setFont(mono);

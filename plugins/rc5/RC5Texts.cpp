@@ -4,10 +4,12 @@
 // idle rows unless the settings leave them out.
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "plugins/rc5/VqRC5Analysis.h"
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace rc5 {
 
@@ -114,10 +116,46 @@ int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int3
     return 1;
 }
 
+namespace {
+
+int32_t rc5ShownMethod(const DecodeDataSetting* c) {
+    return methodOf(c->settingsFlags, uint32_t(c->settingWords[kWordMethod])) == 2 ? 1 : 0;
+}
+
+const vqplugin::SettingChoice kRc5Methods[] = {{"Mancherster", "envelope"},
+                                               {"Mancherster with carrier", "carrier"}};
+const vqplugin::Setting kRc5SettingRows[] = {
+    vqplugin::channelSetting("channel", "RC-5 Channel", 0),
+    vqplugin::checkSetting("extended", "Extended mode", vqplugin::flagBits(1), false),
+    vqplugin::checkSetting("noIdle", "Display without idle in report", vqplugin::flagBits(2), true),
+    vqplugin::radioSetting("Encoding Method", vqplugin::wordBits(kWordMethod), 0, kRc5Methods, 2,
+                           vqplugin::SettingSlot::Left, rc5ShownMethod),
+    vqplugin::colourSetting("colourS1", "S1", kWordColour, kColourS1, kDefaultColours),
+    vqplugin::colourSetting("colourS2", "S2", kWordColour, kColourS2, kDefaultColours),
+    vqplugin::colourSetting("colourToggle0", "Toggle 0", kWordColour, kColourToggle0, kDefaultColours),
+    vqplugin::colourSetting("colourToggle1", "Toggle 1", kWordColour, kColourToggle1, kDefaultColours),
+    vqplugin::colourSetting("colourAddress", "Address", kWordColour, kColourAddress, kDefaultColours),
+    vqplugin::colourSetting("colourCommand", "Command", kWordColour, kColourCommand, kDefaultColours),
+    vqplugin::rangeFromSetting(kWordRange, 0),
+    vqplugin::rangeToSetting(kWordRange, 4),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 1, vqplugin::kWrittenByDefaults),
+};
+
+} // namespace
+
+const vqplugin::SettingsDeclaration kSettings = {"RC-5 Settings",
+                                                 kRc5SettingRows,
+                                                 int(std::size(kRc5SettingRows)),
+                                                 0,
+                                                 kFlagValid | kFlagNewNumbering,
+                                                 1u << kWordColour | 1u << kWordRange | 1u << kWordMethod,
+                                                 vqplugin::flagBits(0),
+                                                 1,
+                                                 {1, 2, 3, 4},
+                                                 "Channel"};
+
 void writeDefaults(DecodeDataSetting* context) {
-    context->settingsFlags = kFlagValid | kFlagNoIdleRows | kFlagNewNumbering;
-    vqplugin::storeDefaults(context, 1,
-                            {{kWordColour, int32_t(kDefaultColours)}, {kWordRange, 0}, {kWordMethod, 0}});
+    vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 uint32_t* columnWidthTable() {

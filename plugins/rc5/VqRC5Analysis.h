@@ -10,6 +10,9 @@
 
 struct DecodeDataSetting;
 class paSampleCursor;
+namespace vqplugin {
+struct SettingsDeclaration;
+}
 
 namespace rc5 {
 
@@ -29,6 +32,9 @@ constexpr uint16_t kFlagValid = 1, kFlagExtended = 2, kFlagNoIdleRows = 4, kFlag
 constexpr uint32_t kDefaultColours = 0x654321;
 // Colour nibbles.
 enum { kColourS1 = 0, kColourS2, kColourToggle0, kColourToggle1, kColourAddress, kColourCommand };
+
+// The settings: what the defaults write and the dialog shows and stores.
+extern const vqplugin::SettingsDeclaration kSettings;
 
 // The method a stored record selects: 1 envelope, 2 carrier, 0 none.
 int methodOf(uint16_t flags, uint32_t methodWord);

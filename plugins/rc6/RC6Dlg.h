@@ -1,24 +1,8 @@
 #pragma once
-// "RC-6 Settings": the channel, the field width, the idle rows of the
-// report, the encoding method, the item colours and the decode range of one
-// DecodeDataSetting. Only OK, Cancel and closing write the record.
-#include "widgets/plugins/PluginSettingsDlg.h"
+// "RC-6 Settings": the dialog of rc6::kSettings.
+#include "widgets/plugins/DeclaredSettingsDlg.h"
 
-class RC6Dlg : public PluginSettingsDlg {
+class RC6Dlg : public DeclaredSettingsDlg {
 public:
     explicit RC6Dlg(DecodeDataSetting* context, QWidget* parent = nullptr);
-
-    void onDefault() override;
-    void accept() override;
-
-private:
-    void load();
-
-    QSpinBox* m_channel;
-    QLabel* m_channelLabel;
-    QComboBox* m_width;
-    QCheckBox* m_noIdle;
-    QRadioButton* m_envelope;
-    QRadioButton* m_carrier;
-    CColorPicker* m_colours[6];
 };

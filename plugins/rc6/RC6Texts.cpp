@@ -3,11 +3,13 @@
 // their ASCII), idle rows unless the settings leave them out.
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paSampleCursor.h"
 #include "plugins/rc6/VkRC6.h"
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace rc6 {
 
@@ -65,10 +67,52 @@ int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int3
     return 1;
 }
 
+namespace {
+
+int32_t rc6ShownMethod(const DecodeDataSetting* c) {
+    return methodOf(c->settingsFlags, uint32_t(c->settingWords[kWordWidth])) == 2 ? 1 : 0;
+}
+int32_t rc6ShownWidth(const DecodeDataSetting* c) {
+    return fieldWidthOf(uint32_t(c->settingWords[kWordWidth])) == 16 ? 1 : 0;
+}
+
+const vqplugin::SettingChoice kRc6Widths[] = {{"8 Bits", nullptr}, {"16 Bits", nullptr}};
+const vqplugin::SettingChoice kRc6Methods[] = {{"Mancherster", "envelope"},
+                                               {"Mancherster with carrier", "carrier"}};
+const vqplugin::Setting kRc6SettingRows[] = {
+    vqplugin::channelSetting("channel", "RC-6 Channel", 0),
+    vqplugin::choiceSetting("width", "Addr&&Cmd Bits", vqplugin::wordBits(kWordWidth, 0, 8), 0, kRc6Widths, 2,
+                            vqplugin::SettingSlot::ChannelBox, rc6ShownWidth),
+    vqplugin::checkSetting("noIdle", "Display without idle in report", vqplugin::flagBits(1), true),
+    vqplugin::radioSetting("Encoding Method", vqplugin::wordBits(kWordWidth, 8, 1), 0, kRc6Methods, 2,
+                           vqplugin::SettingSlot::Left, rc6ShownMethod),
+    vqplugin::colourSetting("colourLeader", "Leader", kWordColour, kColourLeader, kDefaultColours),
+    vqplugin::colourSetting("colourStart", "Start Bit", kWordColour, kColourStart, kDefaultColours),
+    vqplugin::colourSetting("colourMode", "Mode Bits", kWordColour, kColourMode, kDefaultColours),
+    vqplugin::colourSetting("colourToggle", "Toggle Bit", kWordColour, kColourToggle, kDefaultColours),
+    vqplugin::colourSetting("colourControl", "Control", kWordColour, kColourControl, kDefaultColours),
+    vqplugin::colourSetting("colourInformation", "Information", kWordColour, kColourInformation,
+                            kDefaultColours),
+    vqplugin::rangeFromSetting(kWordRange, 0),
+    vqplugin::rangeToSetting(kWordRange, 4),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 1, vqplugin::kWrittenByDefaults),
+};
+
+} // namespace
+
+const vqplugin::SettingsDeclaration kSettings = {"RC-6 Settings",
+                                                 kRc6SettingRows,
+                                                 int(std::size(kRc6SettingRows)),
+                                                 0,
+                                                 kFlagValid | kFlagNewNumbering,
+                                                 1u << kWordColour | 1u << kWordRange | 1u << kWordWidth,
+                                                 vqplugin::flagBits(0),
+                                                 1,
+                                                 {1, 2, 3, 4},
+                                                 "Channel"};
+
 void writeDefaults(DecodeDataSetting* context) {
-    context->settingsFlags = kFlagValid | kFlagNoIdleRows | kFlagNewNumbering;
-    vqplugin::storeDefaults(context, 1,
-                            {{kWordColour, int32_t(kDefaultColours)}, {kWordRange, 0}, {kWordWidth, 0}});
+    vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 uint32_t* columnWidthTable() {

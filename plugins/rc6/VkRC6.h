@@ -11,6 +11,9 @@
 
 struct DecodeDataSetting;
 class paSampleCursor;
+namespace vqplugin {
+struct SettingsDeclaration;
+}
 
 namespace rc6 {
 
@@ -31,6 +34,9 @@ constexpr uint16_t kFlagValid = 1, kFlagNoIdleRows = 2, kFlagNewNumbering = 4;
 constexpr uint32_t kDefaultColours = 0x654321;
 // Colour nibbles.
 enum { kColourLeader = 0, kColourStart, kColourMode, kColourToggle, kColourControl, kColourInformation };
+
+// The settings: what the defaults write and the dialog shows and stores.
+extern const vqplugin::SettingsDeclaration kSettings;
 
 // The method a stored record selects: 1 envelope, 2 carrier, 0 none.
 int methodOf(uint16_t flags, uint32_t widthWord);

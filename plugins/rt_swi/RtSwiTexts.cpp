@@ -2,10 +2,12 @@
 // of the RT_SWI plug-in.
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paBuildReport.h"
 #include "plugins/rt_swi/VkRT_SWI.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace rt_swi {
 
@@ -81,12 +83,42 @@ int32_t reportColumnText(const DecodeDataSetting*, char* text, int32_t size) {
     return vqplugin::writeColumnText(text, size, kRtSwiColumns, kColumnCount) ? 1 : 0;
 }
 
+namespace {
+
+// The data channel stands in the range word and again as role 0's channel;
+// the colours are break, break recovery, command and data from nibble 3 down.
+const vqplugin::Setting kRtSwiSettingRows[] = {
+    vqplugin::storedAt(vqplugin::channelSetting("data", "Data", 0), vqplugin::wordBits(kWordRange, 0, 8)),
+    vqplugin::copySetting(0, vqplugin::roleChannel(0)),
+    vqplugin::colourSetting("colour0", "Break", kWordColours, 3, kDefaultColours),
+    vqplugin::colourSetting("colour1", "Break Recovery", kWordColours, 2, kDefaultColours),
+    vqplugin::colourSetting("colour2", "Command", kWordColours, 1, kDefaultColours),
+    vqplugin::colourSetting("colour3", "Data", kWordColours, 0, kDefaultColours),
+    vqplugin::rangeFromSetting(kWordRange, 8, "Start", "start"),
+    vqplugin::rangeToSetting(kWordRange, 12, "End", nullptr, "end"),
+    vqplugin::fixedSetting(vqplugin::wordBits(kWordRange, 28, 4), int32_t(kDefaultRange >> 28)),
+    vqplugin::fixedSetting(vqplugin::wordBits(kWordSpare), int32_t(kSpareWord)),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 1),
+    vqplugin::fixedSetting(vqplugin::flagBits(0, 16), 0x2001, vqplugin::kWrittenByDialog),
+};
+
+} // namespace
+
+// The defaults leave the flags as they are; the host keeps settings only
+// under the accepted result they write.
+const vqplugin::SettingsDeclaration kSettings = {"RT_SWI Settings",
+                                                 kRtSwiSettingRows,
+                                                 int(std::size(kRtSwiSettingRows)),
+                                                 0xFFFF,
+                                                 0,
+                                                 1u << kWordRange | 1u << kWordColours | 1u << kWordSpare,
+                                                 vqplugin::wordBits(kWordRange, 28, 4),
+                                                 1,
+                                                 {3, 5, 10, 9},
+                                                 nullptr};
+
 void writeDefaults(DecodeDataSetting* c) {
-    // The host keeps settings only under an accepted result.
-    vqplugin::storeDefaults(c, 1,
-                            {{kWordRange, int32_t(kDefaultRange)},
-                             {kWordColours, int32_t(kDefaultColours)},
-                             {kWordSpare, int32_t(kSpareWord)}});
+    vqplugin::writeDeclaredDefaults(kSettings, c);
 }
 
 } // namespace rt_swi

@@ -11,6 +11,9 @@
 #include <cstdint>
 
 struct DecodeDataSetting;
+namespace vqplugin {
+struct SettingsDeclaration;
+}
 
 namespace rt_swi {
 
@@ -41,6 +44,8 @@ enum Word { kWordRange = 0, kWordColours = 1, kWordSpare = 2 };
 constexpr uint32_t kDefaultRange = 0x10000000u;
 constexpr uint32_t kDefaultColours = 0x35A9u;
 constexpr uint32_t kSpareWord = 0x40000000u;
+// The settings: what the defaults write and the dialog shows and stores.
+extern const vqplugin::SettingsDeclaration kSettings;
 
 // Window bounds of one timing set, in samples.
 struct Window {

@@ -3,9 +3,11 @@
 
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace sdq {
 
@@ -83,9 +85,53 @@ int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int3
     return 1;
 }
 
+namespace {
+
+int32_t sdqShownDisplay(const DecodeDataSetting* c) {
+    return (uint32_t(c->settingWords[kWordMode]) & kBitDisplay) ? 1 : 0;
+}
+int32_t sdqShownModel(const DecodeDataSetting* c) {
+    return model(uint32_t(c->settingWords[kWordMode]));
+}
+
+const vqplugin::SettingChoice kSdqModels[] = {{"BQ2024", nullptr}, {"BQ2025", nullptr}, {"BQ2026", nullptr}};
+const vqplugin::SettingChoice kSdqDisplays[] = {{"Byte", nullptr}, {"Bit", nullptr}};
+// The colour rows' captions are BQ2025's; the dialog names the first two
+// after the model chosen.
+const vqplugin::Setting kSdqSettingRows[] = {
+    vqplugin::channelSetting("channel", "SDQ", 0),
+    vqplugin::choiceSetting("model", "Model", vqplugin::wordBits(kWordMode, 12, 4), kBQ2024, kSdqModels, 3,
+                            vqplugin::SettingSlot::ChannelBox, sdqShownModel),
+    vqplugin::choiceSetting("display", "Display", vqplugin::wordBits(kWordMode, 26, 1), 0, kSdqDisplays, 2,
+                            vqplugin::SettingSlot::ChannelBox, sdqShownDisplay),
+    vqplugin::colourSetting("colour0", "CMD_0", kWordColour, kColourCmd, kDefaultColours),
+    vqplugin::colourSetting("colour1", "CMD_1", kWordColour, kColourData, kDefaultColours),
+    vqplugin::colourSetting("colour2", "Reset", kWordColour, kColourReset, kDefaultColours),
+    vqplugin::colourSetting("colour3", "Presence", kWordColour, kColourPresence, kDefaultColours),
+    vqplugin::colourSetting("colour4", "CRC", kWordColour, kColourCrc, kDefaultColours),
+    vqplugin::colourSetting("colour5", "CRC ERROR", kWordColour, kColourCrcError, kDefaultColours),
+    vqplugin::rangeFromSetting(kWordMode, 16, "Start", "start"),
+    vqplugin::rangeToSetting(kWordMode, 20, "End", nullptr, "end"),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 1),
+    vqplugin::fixedSetting(vqplugin::flagBits(0, 8), 1, vqplugin::kWrittenByDialog),
+};
+
+} // namespace
+
+// The defaults leave the flags as they are; the dialog keeps their high byte.
+const vqplugin::SettingsDeclaration kSettings = {"SDQ Settings",
+                                                 kSdqSettingRows,
+                                                 int(std::size(kSdqSettingRows)),
+                                                 0xFFFF,
+                                                 0,
+                                                 1u << kWordMode | 1u << kWordUnused | 1u << kWordColour,
+                                                 vqplugin::flagBits(0),
+                                                 1,
+                                                 {2, 5, 0, 1},
+                                                 nullptr};
+
 void writeDefaults(DecodeDataSetting* context) {
-    vqplugin::storeDefaults(context, 1,
-                            {{kWordMode, 0}, {kWordUnused, 0}, {kWordColour, int32_t(kDefaultColours)}});
+    vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 int32_t reportColumnText(const DecodeDataSetting* context, char* text, int32_t size) {

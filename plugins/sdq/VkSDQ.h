@@ -9,6 +9,9 @@
 
 struct DecodeDataSetting;
 class paSampleCursor;
+namespace vqplugin {
+struct SettingsDeclaration;
+}
 
 namespace sdq {
 
@@ -74,6 +77,8 @@ void fillColumnWidths(const DecodeDataSetting* context);
 
 int32_t dataConv(DecodeDataSetting* context, uint64_t codeOrList, char* text, int32_t size);
 // What the settings dialog's defaults write, with or without a window.
+// The settings: what the defaults write and the dialog shows and stores.
+extern const vqplugin::SettingsDeclaration kSettings;
 void writeDefaults(DecodeDataSetting* context);
 int32_t reportColumnText(const DecodeDataSetting* context, char* text, int32_t size);
 int32_t channelName(const DecodeDataSetting* context, int role, char* text, int32_t size);

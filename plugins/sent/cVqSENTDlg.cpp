@@ -1,6 +1,7 @@
 #include "plugins/sent/cVqSENTDlg.h"
 
 #include "plugins/sent/SentSettings.h"
+#include "widgets/plugins/PluginSettingsDlg.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -15,7 +16,7 @@ cVqSENTDlg::cVqSENTDlg(vqplugin::DecodeParams* params, QWidget* parent)
     : Gen2SettingsDlg(params, translator(), parent) {
     setObjectName(QStringLiteral("cVqSENTDlg"));
     setWindowTitle(text("SENT Ver. 2010/2016 Settings"));
-    setFont(QFont(QStringLiteral("MS Shell Dlg"), 8));
+    setFont(vqplugin::dialogFont("MS Shell Dlg", 8));
 
     auto* startup = new QGroupBox(text("Startup"), this);
     auto* sg = new QGridLayout(startup);

@@ -1,21 +1,12 @@
 #pragma once
-// "SMI Settings": the clock and data channels, the six item colours and the
-// decode range of one DecodeDataSetting. Only OK, Cancel and closing write
-// the record.
-#include "widgets/plugins/PluginSettingsDlg.h"
+// "SMI Settings": the dialog of smi::kSettings, its texts through the
+// plug-in's translator.
+#include "widgets/plugins/DeclaredSettingsDlg.h"
 
-class SmiDlg : public PluginSettingsDlg {
+class SmiDlg : public DeclaredSettingsDlg {
 public:
     explicit SmiDlg(DecodeDataSetting* context, QWidget* parent = nullptr);
 
-    void onDefault() override;
-    void accept() override;
-
 private:
     static QTranslator* translator();
-    void load();
-
-    QComboBox* m_clock;
-    QComboBox* m_data;
-    CColorPicker* m_pickers[6];
 };

@@ -3,9 +3,11 @@
 #include "engine/plugins/PluginExports.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "plugins/smi/VkSMI.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace smi {
 
@@ -78,10 +80,38 @@ int32_t reportColumnText(DecodeDataSetting*, char* text, int32_t size) {
     return vqplugin::writeColumnText(text, size, kReportColumnNames, kReportColumnCount) ? 1 : 0;
 }
 
+namespace {
+
+const vqplugin::Setting kSmiSettingRows[] = {
+    vqplugin::asChannelList(vqplugin::channelSetting("clockChannel", "Clk", 0, 0)),
+    vqplugin::asChannelList(vqplugin::channelSetting("dataChannel", "Data", 1, 1)),
+    vqplugin::colourSetting("colourAttn", "Attn", kWordColour, 0, kDefaultColours),
+    vqplugin::colourSetting("colourSelect", "Sel/Desel", kWordColour, 1, kDefaultColours),
+    vqplugin::colourSetting("colourReadWrite", "R/W", kWordColour, 2, kDefaultColours),
+    vqplugin::colourSetting("colourAddress", "Address", kWordColour, 3, kDefaultColours),
+    vqplugin::colourSetting("colourData", "Data", kWordColour, 4, kDefaultColours),
+    vqplugin::colourSetting("colourAttnDesel", "Attn desel", kWordColour, 5, kDefaultColours),
+    vqplugin::rangeFromSetting(kWordRange, 0),
+    vqplugin::rangeToSetting(kWordRange, 4),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 2, vqplugin::kWrittenByDefaults),
+    vqplugin::fixedSetting(vqplugin::wordBits(kWordSpare), 0, vqplugin::kWrittenByDefaults),
+};
+
+} // namespace
+
+const vqplugin::SettingsDeclaration kSettings = {"SMI Settings",
+                                                 kSmiSettingRows,
+                                                 int(std::size(kSmiSettingRows)),
+                                                 0,
+                                                 1,
+                                                 1u << kWordRange | 1u << kWordColour,
+                                                 vqplugin::flagBits(0),
+                                                 1,
+                                                 {0, 2, 3, 7},
+                                                 "Channel"};
+
 void writeDefaults(DecodeDataSetting* context) {
-    context->settingsFlags = 1;
-    vqplugin::storeDefaults(context, 2,
-                            {{kWordRange, 0}, {kWordColour, int32_t(kDefaultColours)}, {kWordSpare, 0}});
+    vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 uint32_t* columnWidthTable() {

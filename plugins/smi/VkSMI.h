@@ -10,6 +10,9 @@
 
 struct DecodeDataSetting;
 class paReportWriter;
+namespace vqplugin {
+struct SettingsDeclaration;
+}
 
 namespace smi {
 
@@ -50,6 +53,8 @@ extern const char* const kReportColumnNames[kReportColumnCount];
 // The exports' work.
 int32_t dataConv(DecodeDataSetting* context, uint64_t code, char* text, int32_t size);
 int32_t reportColumnText(DecodeDataSetting* context, char* text, int32_t size);
+// The settings: what the defaults write and the dialog shows and stores.
+extern const vqplugin::SettingsDeclaration kSettings;
 void writeDefaults(DecodeDataSetting* context);
 // The 13-entry ColumnWidthTable: zeros until the first decode with items.
 uint32_t* columnWidthTable();

@@ -22,7 +22,7 @@ CST7669Dlg::CST7669Dlg(DecodeDataSetting* context, QWidget* parent)
     : PluginSettingsDlg(context, QStringLiteral("ST7669 Ver. 1.3a Settings"), {4, 6, 3, 5}, parent),
       m_recordOk(context && context->size == VQ_DECODE_DATA_SETTING_SIZE) {
     setObjectName(QStringLiteral("CST7669Dlg"));
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setFont(vqplugin::dialogFont("Tahoma", 8));
     if (!m_recordOk)
         m_context = nullptr; // nothing of a record of another layout is read or written
 

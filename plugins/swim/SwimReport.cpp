@@ -2,12 +2,14 @@
 // report of the SWIM decoder with its register descriptions.
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paSampleCursor.h"
 #include "engine/protocols/swim/SwimRegisters.h"
 #include "plugins/swim/VkSWIM.h"
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace swimdec {
 
@@ -20,11 +22,51 @@ uint32_t* columnWidthTable() {
     return widths;
 }
 
+namespace {
+
+const vqplugin::SettingChoice kSwimFormats[] = {{"Byte", nullptr}, {" Bit", nullptr}};
+// The colour word holds reset first, in its top nibble.
+const vqplugin::Setting kSwimSettingRows[] = {
+    vqplugin::channelSetting("swimChannel", "Swim pin", 0, 0),
+    vqplugin::channelSetting("resetChannel", "Rst pin", 1, 1),
+    vqplugin::checkSetting("detailReport", "Detail Report", vqplugin::wordBits(kModeWord, 1, 1), true),
+    // Stored only: nothing reads the display format, so the dialog keeps it hidden.
+    vqplugin::choiceSetting("displayFormat", "Display format", vqplugin::wordBits(kModeWord, 0, 1), 0,
+                            kSwimFormats, 2, vqplugin::SettingSlot::None),
+    vqplugin::colourSetting("colour2092", "Reset", kColourWord, 7 - kColourReset, kDefaultColourWord),
+    vqplugin::colourSetting("colour2093", "pulse (1Khz)", kColourWord, 7 - kColourPulse1k,
+                            kDefaultColourWord),
+    vqplugin::colourSetting("colour2094", "pulse (2Khz)", kColourWord, 7 - kColourPulse2k,
+                            kDefaultColourWord),
+    vqplugin::colourSetting("colour2095", "Header", kColourWord, 7 - kColourHeader, kDefaultColourWord),
+    vqplugin::colourSetting("colour2096", "Command", kColourWord, 7 - kColourCommand, kDefaultColourWord),
+    vqplugin::colourSetting("colour2097", "Data", kColourWord, 7 - kColourData, kDefaultColourWord),
+    vqplugin::colourSetting("colour2098", "Parity Error", kColourWord, 7 - kColourParityError,
+                            kDefaultColourWord),
+    vqplugin::colourSetting("colour2099", "NACK", kColourWord, 7 - kColourNack, kDefaultColourWord),
+    vqplugin::rangeFromSetting(kRangeWord, 0, "From", "from"),
+    vqplugin::rangeToSetting(kRangeWord, 4, "To", nullptr, "to"),
+    vqplugin::fixedSetting(vqplugin::wordBits(kRangeWord, 28, 4), int32_t(kRangeStored >> 28)),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 2),
+    vqplugin::fixedSetting(vqplugin::flagBits(0), 1, vqplugin::kWrittenByDialog),
+};
+
+} // namespace
+
+// The defaults leave the flags as they are.
+const vqplugin::SettingsDeclaration kSettings = {"SWIM Settings",
+                                                 kSwimSettingRows,
+                                                 int(std::size(kSwimSettingRows)),
+                                                 0xFFFF,
+                                                 0,
+                                                 1u << kRangeWord | 1u << kColourWord | 1u << kModeWord,
+                                                 vqplugin::wordBits(kRangeWord, 28, 4),
+                                                 1,
+                                                 {6, 2, 4, 14},
+                                                 nullptr};
+
 void writeDefaults(DecodeDataSetting* context) {
-    vqplugin::storeDefaults(context, 2,
-                            {{kRangeWord, int32_t(kRangeStored)},
-                             {kColourWord, int32_t(kDefaultColourWord)},
-                             {kModeWord, int32_t(kModeDetailReport)}});
+    vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 int32_t reportColumnText(const DecodeDataSetting* context, char* text, int32_t size) {

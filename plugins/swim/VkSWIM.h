@@ -8,6 +8,9 @@
 #include <cstdint>
 
 struct DecodeDataSetting;
+namespace vqplugin {
+struct SettingsDeclaration;
+}
 
 namespace swimdec {
 
@@ -30,6 +33,9 @@ enum Colour {
 };
 // Reset 0, pulse (1Khz) 13, pulse (2Khz) 12, Header 6, Command 2, Data 4, Parity Error 14, NACK 8.
 constexpr uint32_t kDefaultColourWord = 0x0DC624E8;
+// The settings: what the defaults write and the dialog shows and stores.
+extern const vqplugin::SettingsDeclaration kSettings;
+
 // The index of colour `c` in a colour word.
 inline int colourIndex(uint32_t word, int c) {
     return int((word >> (28 - 4 * c)) & 0xFu);

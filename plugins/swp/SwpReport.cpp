@@ -2,11 +2,13 @@
 // MAC and LLC reports of the SWP decoder with their LPDU descriptions.
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paSampleCursor.h"
 #include "plugins/swp/VkSWP.h"
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace swpdec {
@@ -19,13 +21,61 @@ uint32_t* columnWidthTable() {
     return widths;
 }
 
+namespace {
+
+// Flag bit 1 tells that bit 2 says whether S2 is used; older records say it
+// by their role count.
+bool swpS2Stored(const DecodeDataSetting* c) {
+    return (c->settingsFlags & 2u) ? (c->settingsFlags & 4u) != 0 : c->roleCount == 2;
+}
+int32_t swpShownS2Used(const DecodeDataSetting* c) {
+    return swpS2Stored(c) ? 1 : 0;
+}
+int32_t swpShownS2(const DecodeDataSetting* c) {
+    return swpS2Stored(c) ? c->roleChannels[1] : 0;
+}
+int32_t swpShownLayer(const DecodeDataSetting* c) {
+    return (uint32_t(c->settingWords[kRangeWord]) & kRangeMac) ? kLayerMac : kLayerLlc;
+}
+
+constexpr vqplugin::SettingChoice kSwpLayers[] = {{"MAC", "mac"}, {"LLC", "llc"}};
+constexpr vqplugin::Setting kSwpSettingRows[] = {
+    vqplugin::channelSetting("s1Channel", "S1", 0),
+    vqplugin::readBy(vqplugin::checkSetting("s2Used", "S2", vqplugin::flagBits(2), false), swpShownS2Used),
+    vqplugin::writtenBy(vqplugin::readBy(vqplugin::channelSetting("s2Channel", "S2", 1), swpShownS2),
+                        vqplugin::kWrittenByDialog),
+    vqplugin::radioSetting("Data Link Layer:", vqplugin::wordBits(kRangeWord, 8, 1), kLayerMac, kSwpLayers, 2,
+                           vqplugin::SettingSlot::ChannelBox, swpShownLayer),
+    vqplugin::colourSetting("colour5003", "SOF/EOF", kColourWord, kColourFrame, kDefaultColourWord),
+    vqplugin::colourSetting("colour5004", "Payload", kColourWord, kColourPayload, kDefaultColourWord),
+    vqplugin::colourSetting("colour5005", "CRC16", kColourWord, kColourCrc, kDefaultColourWord),
+    vqplugin::rangeFromSetting(kRangeWord, 0, "From", "from"),
+    vqplugin::rangeToSetting(kRangeWord, 4, "To", nullptr, "to"),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 1),
+};
+static_assert(kRangeMac == 1u << 8, "the layer bit");
+// The dialog's hook reaches these rows by their indexes.
+static_assert(kSwpSettingRows[kSettingS2Used].kind == vqplugin::SettingKind::Check &&
+                  kSwpSettingRows[kSettingS2].kind == vqplugin::SettingKind::Channel &&
+                  kSwpSettingRows[kSettingLayer].radios &&
+                  kSwpSettingRows[kSettingRoleCount].kind == vqplugin::SettingKind::Fixed,
+              "the rows the dialog adjusts");
+
+} // namespace
+
+const vqplugin::SettingsDeclaration kSettings = {"SWP Settings",
+                                                 kSwpSettingRows,
+                                                 int(std::size(kSwpSettingRows)),
+                                                 0,
+                                                 3,
+                                                 1u << kRangeWord | 1u << kColourWord,
+                                                 vqplugin::flagBits(0),
+                                                 1,
+                                                 {0, 1, 2, 14},
+                                                 nullptr};
+
 void writeDefaults(DecodeDataSetting* context) {
-    context->settingsFlags = 3;
-    context->roleCount = 1;
-    context->roleChannels[0] = 0;
-    context->settingWords[kRangeWord] = 0;
-    context->settingWords[kColourWord] = int32_t(kDefaultColourWord);
-    context->dialogResult = VQ_DIALOG_ACCEPTED;
+    vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 int32_t reportColumnText(const DecodeDataSetting* context, char* text, int32_t size) {

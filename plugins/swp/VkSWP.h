@@ -8,6 +8,9 @@
 #include <cstdint>
 
 struct DecodeDataSetting;
+namespace vqplugin {
+struct SettingsDeclaration;
+}
 
 namespace swpdec {
 
@@ -41,6 +44,11 @@ bool checkCrc(const uint8_t* bits, int count, const uint8_t* crcBits);
 // The same register over whole bytes.
 uint16_t crcUpdate(uint16_t crc, uint8_t byte);
 
+// The settings: what the defaults write and the dialog shows and stores. The
+// layer's choices: MAC sets kRangeMac; the defaults store LLC.
+enum { kLayerMac = 0, kLayerLlc = 1 };
+enum { kSettingS2Used = 1, kSettingS2 = 2, kSettingLayer = 3, kSettingRoleCount = 9 };
+extern const vqplugin::SettingsDeclaration kSettings;
 void writeDefaults(DecodeDataSetting* context);
 uint32_t* columnWidthTable();
 int32_t dataConv(DecodeDataSetting* context, uint64_t codeOrList, char* text, int32_t size);

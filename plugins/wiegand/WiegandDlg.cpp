@@ -21,7 +21,7 @@ VQ_PLUGIN_DIALOG_TRANSLATOR(WiegandDlg, ":/wiegand/lang/wiegand_")
 WiegandDlg::WiegandDlg(DecodeDataSetting* context, QWidget* parent)
     : PluginSettingsDlg(context, QStringLiteral("Wiegand Settings"), {0, 1, 5, 8}, parent) {
     setObjectName(QStringLiteral("WiegandDlg"));
-    setFont(QFont(QStringLiteral("MS Shell Dlg"), 8));
+    setFont(vqplugin::dialogFont("MS Shell Dlg", 8));
     QGridLayout* cg = channelGroup("Channel");
     QWidget* box = cg->parentWidget();
     const int channels = context && context->channelCount > 0 ? context->channelCount : 0;

@@ -59,7 +59,7 @@ Gen2SettingsDlg::Gen2SettingsDlg(vqplugin::DecodeParams* params, const QTranslat
                                  QWidget* parent)
     : QDialog(parent), m_params(params), m_translator(translator) {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setFont(QFont(QStringLiteral("Arial"), 9));
+    setFont(vqplugin::dialogFont("Arial", 9));
 }
 
 QString Gen2SettingsDlg::text(const char* english) const {

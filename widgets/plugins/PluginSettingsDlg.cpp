@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,6 +22,10 @@
 #include <QVBoxLayout>
 
 namespace vqplugin {
+
+QFont dialogFont(const char* family, int pointSize) {
+    return QFont(QString::fromLatin1(family), pointSize);
+}
 
 CColorPicker* namedColourPicker(QWidget* parent, const char* name) {
     auto* p = new CColorPicker(parent);

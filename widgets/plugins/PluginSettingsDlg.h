@@ -20,7 +20,12 @@ class QRadioButton;
 class QRect;
 class QString;
 
+class QFont;
+
 namespace vqplugin {
+// A dialog font. The family text is copied to the heap: Qt's font cache keeps
+// it past the dialog, and a literal's bytes go with the plug-in's unload.
+QFont dialogFont(const char* family, int pointSize);
 // A colour picker with the palette's items, named for tests.
 CColorPicker* namedColourPicker(QWidget* parent, const char* name);
 // A drop-down list with the items given, named for tests.

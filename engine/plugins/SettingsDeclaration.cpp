@@ -1,0 +1,97 @@
+#include "engine/plugins/SettingsDeclaration.h"
+
+#include "engine/plugins/PluginInterface.h"
+
+namespace vqplugin {
+
+namespace {
+
+uint32_t settingMask(const SettingBits& b) {
+    return b.width >= 32 ? 0xFFFFFFFFu : ((1u << b.width) - 1u) << b.shift;
+}
+
+uint32_t settingPlaceValue(const SettingBits& b, const DecodeDataSetting* c) {
+    switch (b.place) {
+    case SettingPlace::Flags:
+        return c->settingsFlags;
+    case SettingPlace::Role:
+        return uint32_t(c->roleChannels[b.index]);
+    case SettingPlace::Word:
+        return uint32_t(c->settingWords[b.index]);
+    case SettingPlace::RoleCount:
+        return uint32_t(c->roleCount);
+    }
+    return 0;
+}
+
+void putSettingBits(const SettingBits& b, int32_t value, DecodeDataSetting* c) {
+    const uint32_t mask = settingMask(b);
+    const uint32_t v = (uint32_t(value) << (b.width >= 32 ? 0 : b.shift)) & mask;
+    switch (b.place) {
+    case SettingPlace::Flags:
+        c->settingsFlags = uint16_t((c->settingsFlags & ~mask) | v);
+        break;
+    case SettingPlace::Role:
+        c->roleChannels[b.index] = int32_t((uint32_t(c->roleChannels[b.index]) & ~mask) | v);
+        break;
+    case SettingPlace::Word:
+        c->settingWords[b.index] = int32_t((uint32_t(c->settingWords[b.index]) & ~mask) | v);
+        break;
+    case SettingPlace::RoleCount:
+        c->roleCount = int32_t((uint32_t(c->roleCount) & ~mask) | v);
+        break;
+    }
+}
+
+} // namespace
+
+int32_t readSetting(const Setting& s, const DecodeDataSetting* context) {
+    if (!context)
+        return s.defaultValue;
+    if (s.read)
+        return s.read(context);
+    const uint32_t v = settingPlaceValue(s.bits, context);
+    return s.bits.width >= 32 ? int32_t(v) : int32_t((v & settingMask(s.bits)) >> s.bits.shift);
+}
+
+bool hasStoredSettings(const SettingsDeclaration& d, const DecodeDataSetting* context) {
+    if (!context)
+        return false;
+    const uint32_t v = settingPlaceValue(d.validBits, context);
+    return ((v & settingMask(d.validBits)) >> (d.validBits.width >= 32 ? 0 : d.validBits.shift)) ==
+           d.validValue;
+}
+
+void storeSettings(const SettingsDeclaration& d, const int32_t* values, bool byDialog,
+                   DecodeDataSetting* context) {
+    if (!context)
+        return;
+    context->settingsFlags = uint16_t(context->settingsFlags & d.flagsKept);
+    for (int w = 0; w < 32; ++w)
+        if (d.ownedWords & (1u << w))
+            context->settingWords[w] = 0;
+    const uint8_t writer = byDialog ? kWrittenByDialog : kWrittenByDefaults;
+    for (int i = 0; i < d.count; ++i) {
+        const Setting& s = d.settings[i];
+        if (s.kind == SettingKind::Fixed) {
+            if (s.writtenBy & writer)
+                putSettingBits(s.bits, values ? values[i] : s.defaultValue, context);
+        } else if (s.writtenBy && !(s.writtenBy & writer)) {
+            continue;
+        } else if (s.kind == SettingKind::Copy) {
+            const int from = s.minimum >= 0 && s.minimum < d.count ? s.minimum : i;
+            putSettingBits(s.bits, values ? values[from] : d.settings[from].defaultValue, context);
+        } else {
+            putSettingBits(s.bits, values ? values[i] : s.defaultValue, context);
+        }
+    }
+    context->settingsFlags = uint16_t(context->settingsFlags | d.flagsSet);
+    context->dialogResult = VQ_DIALOG_ACCEPTED;
+}
+
+int32_t writeDeclaredDefaults(const SettingsDeclaration& d, DecodeDataSetting* context) {
+    storeSettings(d, nullptr, false, context);
+    return 1;
+}
+
+} // namespace vqplugin

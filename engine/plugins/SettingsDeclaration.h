@@ -1,0 +1,323 @@
+#pragma once
+// A plug-in's settings declared once, as data: each setting's place in the
+// DecoderSettings bytes, its kind, its default and its texts. DefaultSettings
+// writes the defaults through it and the settings dialog (widgets/plugins
+// DeclaredSettingsDlg) builds, loads and stores its controls from it, so the
+// record is written by one routine whoever writes it.
+#include <cstdint>
+
+struct DecodeDataSetting;
+
+namespace vqplugin {
+
+// Where a setting's value lies in the record.
+enum class SettingPlace : uint8_t {
+    Flags,     // bits of the flags word at 404
+    Role,      // the channel of role `index` (408 + 4 * index), whole
+    Word,      // bits of settings word `index` (1688 + 4 * index)
+    RoleCount, // the role count at 160, whole
+};
+
+struct SettingBits {
+    SettingPlace place;
+    uint8_t index;
+    uint8_t shift;
+    uint8_t width; // 32 for a whole word
+};
+
+constexpr SettingBits flagBits(int shift, int width = 1) {
+    return {SettingPlace::Flags, 0, uint8_t(shift), uint8_t(width)};
+}
+constexpr SettingBits roleChannel(int role) {
+    return {SettingPlace::Role, uint8_t(role), 0, 32};
+}
+constexpr SettingBits wordBits(int word, int shift = 0, int width = 32) {
+    return {SettingPlace::Word, uint8_t(word), uint8_t(shift), uint8_t(width)};
+}
+constexpr SettingBits roleCountBits() {
+    return {SettingPlace::RoleCount, 0, 0, 32};
+}
+
+// Nibble `n` of a word of colour indexes, for the defaults.
+constexpr int32_t nibbleOf(uint32_t word, int n) {
+    return int32_t((word >> (4 * n)) & 0xFu);
+}
+
+enum class SettingKind : uint8_t {
+    Channel,   // the channel of a role: an up-down with its "CH n" text
+    Choice,    // one of the choices: a drop-down list, or radio buttons (`radios`)
+    Number,    // an up-down from `minimum` to `maximum` with its unit
+    Check,     // a check box, 1 when checked
+    Colour,    // a palette index (a nibble)
+    RangeFrom, // the decode range's start: buffer head, trigger, cursors A to E
+    RangeTo,   // its end: buffer tail, trigger, cursors A to E
+    Fixed,     // no control: the default is written every time
+    Copy,      // no control: another setting's value (`minimum` its index) in a second place
+};
+
+// Where the dialog puts a control (the plug-in's layout of its groups).
+enum class SettingSlot : uint8_t {
+    ChannelBox, // a row of the "Channel" group box
+    Left,       // below it in the left column (radio buttons in their own group box)
+    Colours,    // a row of the colour grid
+    Range,      // the decode range group
+    None,       // not shown
+};
+
+// A choice's text (English; the dialog's translator gives the others) and the
+// object name of its radio button.
+struct SettingChoice {
+    const char* text;
+    const char* name;
+};
+
+// How the two-column dialog shows a channel; a trimmed list's texts have no
+// leading blank, and it is empty for a capture without channels.
+enum class ChannelControl : uint8_t { UpDown, List, TrimmedList };
+
+// Which writes a Fixed setting takes part in.
+enum : uint8_t { kWrittenByDefaults = 1, kWrittenByDialog = 2, kWrittenByBoth = 3 };
+
+struct Setting {
+    SettingKind kind;
+    const char* name;  // the control's object name
+    const char* label; // its caption; of radio buttons, their group's title
+    SettingBits bits;
+    int32_t defaultValue;
+    SettingSlot slot;
+    const SettingChoice* choices; // Choice; RangeTo: the first item's text, where it is not "Buffer Tail"
+    int choiceCount;
+    bool radios;
+    int32_t minimum, maximum; // Number
+    const char* unit;         // Number
+    uint8_t writtenBy;        // Fixed; of the others 0 is both
+    // The value the control shows of a stored record, where the bits alone do
+    // not give it (an older numbering kept readable); null: the bits.
+    int32_t (*read)(const DecodeDataSetting* context);
+    // Channel, in the two-column dialog: an up-down or a list of the
+    // capture's channels (see asChannelList).
+    ChannelControl channelControl = ChannelControl::UpDown;
+};
+
+// The kinds, one constructor each.
+constexpr Setting channelSetting(const char* name, const char* label, int role, int32_t defaultChannel = 0) {
+    return {SettingKind::Channel,
+            name,
+            label,
+            roleChannel(role),
+            defaultChannel,
+            SettingSlot::ChannelBox,
+            nullptr,
+            0,
+            false,
+            0,
+            0,
+            nullptr,
+            0,
+            nullptr};
+}
+constexpr Setting checkSetting(const char* name, const char* label, SettingBits bits, bool checked,
+                               SettingSlot slot = SettingSlot::ChannelBox) {
+    return {SettingKind::Check,
+            name,
+            label,
+            bits,
+            checked ? 1 : 0,
+            slot,
+            nullptr,
+            0,
+            false,
+            0,
+            0,
+            nullptr,
+            0,
+            nullptr};
+}
+constexpr Setting choiceSetting(const char* name, const char* label, SettingBits bits, int32_t defaultIndex,
+                                const SettingChoice* choices, int count,
+                                SettingSlot slot = SettingSlot::ChannelBox,
+                                int32_t (*read)(const DecodeDataSetting*) = nullptr) {
+    return {SettingKind::Choice,
+            name,
+            label,
+            bits,
+            defaultIndex,
+            slot,
+            choices,
+            count,
+            false,
+            0,
+            0,
+            nullptr,
+            0,
+            read};
+}
+constexpr Setting radioSetting(const char* title, SettingBits bits, int32_t defaultIndex,
+                               const SettingChoice* choices, int count, SettingSlot slot = SettingSlot::Left,
+                               int32_t (*read)(const DecodeDataSetting*) = nullptr) {
+    return {SettingKind::Choice,
+            nullptr,
+            title,
+            bits,
+            defaultIndex,
+            slot,
+            choices,
+            count,
+            true,
+            0,
+            0,
+            nullptr,
+            0,
+            read};
+}
+constexpr Setting numberSetting(const char* name, const char* label, SettingBits bits, int32_t defaultValue,
+                                int32_t minimum, int32_t maximum, const char* unit,
+                                SettingSlot slot = SettingSlot::ChannelBox) {
+    return {SettingKind::Number,
+            name,
+            label,
+            bits,
+            defaultValue,
+            slot,
+            nullptr,
+            0,
+            false,
+            minimum,
+            maximum,
+            unit,
+            0,
+            nullptr};
+}
+// Nibble `nibble` of `word`, its default that of `defaultWord`.
+constexpr Setting colourSetting(const char* name, const char* label, int word, int nibble,
+                                uint32_t defaultWord) {
+    return {SettingKind::Colour,
+            name,
+            label,
+            wordBits(word, 4 * nibble, 4),
+            nibbleOf(defaultWord, nibble),
+            SettingSlot::Colours,
+            nullptr,
+            0,
+            false,
+            0,
+            0,
+            nullptr,
+            0,
+            nullptr};
+}
+constexpr Setting rangeFromSetting(int word, int shift, const char* caption = "From",
+                                   const char* name = "rangeFrom") {
+    return {SettingKind::RangeFrom,
+            name,
+            caption,
+            wordBits(word, shift, 4),
+            0,
+            SettingSlot::Range,
+            nullptr,
+            0,
+            false,
+            0,
+            0,
+            nullptr,
+            0,
+            nullptr};
+}
+constexpr Setting rangeToSetting(int word, int shift, const char* caption = "To",
+                                 const SettingChoice* firstItem = nullptr, const char* name = "rangeTo") {
+    return {SettingKind::RangeTo,
+            name,
+            caption,
+            wordBits(word, shift, 4),
+            0,
+            SettingSlot::Range,
+            firstItem,
+            firstItem ? 1 : 0,
+            false,
+            0,
+            0,
+            nullptr,
+            0,
+            nullptr};
+}
+// No control: the value of setting `source` written again at `bits` (a
+// channel the record keeps in two places).
+constexpr Setting copySetting(int source, SettingBits bits) {
+    return {SettingKind::Copy, nullptr, nullptr, bits, 0, SettingSlot::None, nullptr, 0, false, source, 0,
+            nullptr,           0,       nullptr};
+}
+constexpr Setting fixedSetting(SettingBits bits, int32_t value, uint8_t writtenBy = kWrittenByBoth) {
+    return {SettingKind::Fixed,
+            nullptr,
+            nullptr,
+            bits,
+            value,
+            SettingSlot::None,
+            nullptr,
+            0,
+            false,
+            0,
+            0,
+            nullptr,
+            writtenBy,
+            nullptr};
+}
+
+// `s` kept at other bits (a channel stored in a settings word).
+constexpr Setting storedAt(Setting s, SettingBits bits) {
+    s.bits = bits;
+    return s;
+}
+
+// `s` written by `who` alone (kWrittenByDialog: the defaults leave it as it is).
+constexpr Setting writtenBy(Setting s, uint8_t who) {
+    s.writtenBy = who;
+    return s;
+}
+
+// `s` shown through `read` (see Setting::read).
+constexpr Setting readBy(Setting s, int32_t (*read)(const DecodeDataSetting*)) {
+    s.read = read;
+    return s;
+}
+
+// `s`, a channel, chosen from a list.
+constexpr Setting asChannelList(Setting s, bool trimmed = false) {
+    s.channelControl = trimmed ? ChannelControl::TrimmedList : ChannelControl::List;
+    return s;
+}
+
+struct SettingsDeclaration {
+    const char* title;
+    const Setting* settings;
+    int count;
+    // The flag bits kept as they are when the settings are written (the rest
+    // are cleared first), and those set every time (the valid bit among them).
+    uint16_t flagsKept;
+    uint16_t flagsSet;
+    // The settings words written whole: cleared before their fields go in.
+    uint32_t ownedWords;
+    // The stored settings are shown when these bits hold `validValue`; else
+    // the dialog opens on the defaults.
+    SettingBits validBits;
+    uint32_t validValue;
+    // The palette indexes of the colour heading's icon, and the heading over
+    // the "Channel" box.
+    int iconColours[4];
+    const char* channelHeading;
+};
+
+// The value of `s` in the record: its bits, or what its reader makes of them.
+int32_t readSetting(const Setting& s, const DecodeDataSetting* context);
+// Whether the record holds stored settings the dialog shows.
+bool hasStoredSettings(const SettingsDeclaration& d, const DecodeDataSetting* context);
+// Writes the record from one value a setting (`values[i]` for settings[i];
+// Fixed settings take their default): the flags and owned words first, then
+// every field, then the accepted result. `byDialog` tells which Fixed
+// settings take part.
+void storeSettings(const SettingsDeclaration& d, const int32_t* values, bool byDialog,
+                   DecodeDataSetting* context);
+// The DefaultSettings export's body: the defaults stored, 1.
+int32_t writeDeclaredDefaults(const SettingsDeclaration& d, DecodeDataSetting* context);
+
+} // namespace vqplugin

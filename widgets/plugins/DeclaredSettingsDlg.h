@@ -1,0 +1,131 @@
+#pragma once
+// A first-generation plug-in's settings dialog built from its settings
+// declaration, in one of the two frames the plug-ins' dialogs have. Both show
+// the stored settings or the defaults, and only OK writes the record, through
+// the declaration's one store routine; the controls are made in the
+// declaration's order, which is also the tab order.
+// - DeclaredSettingsDlg: two columns, the channel heading over the "Channel"
+//   box with the rows the declaration puts there and the left column's own
+//   controls, the colour grid and the decode range on the right.
+// - DeclaredSectionDlg: three sections one under the other (parameters,
+//   colours, range), each a caption with its icon and a rule, laid out by
+//   the plug-in's SectionLayout, its texts through the plug-in's translator.
+#include "widgets/plugins/PluginSettingsDlg.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace vqplugin {
+struct Setting;
+struct SettingsDeclaration;
+} // namespace vqplugin
+
+// The controls of a declaration's settings and what they show.
+class DeclaredControls {
+public:
+    DeclaredControls(const vqplugin::SettingsDeclaration& declaration, DecodeDataSetting* context);
+
+    // The control of setting `index` (a check box, a list, an up-down), or
+    // its radio buttons; the "CH n" text beside a channel up-down.
+    void setControl(int index, QWidget* control, QLabel* channelText = nullptr);
+    void setRadios(int index, std::vector<QRadioButton*> buttons);
+    QWidget* control(int index) const { return m_controls[size_t(index)]; }
+    const vqplugin::SettingsDeclaration& declaration() const { return m_declaration; }
+    // A stored choice outside a list selects none (and stores 0), not the first.
+    void setBlankUnknownChoices(bool blank) { m_blankUnknown = blank; }
+
+    int32_t shownValue(int index) const;
+    void showValue(int index, int32_t value);
+    void showDefaults();
+    // The stored settings, or the defaults for a record without them.
+    void showRecord();
+    std::vector<int32_t> shownValues() const;
+    void store() { store(shownValues()); }
+    void store(const std::vector<int32_t>& values);
+
+private:
+    const vqplugin::SettingsDeclaration& m_declaration;
+    DecodeDataSetting* m_context;
+    std::vector<QWidget*> m_controls;
+    std::vector<QLabel*> m_channelTexts;
+    std::vector<std::vector<QRadioButton*>> m_radios;
+    bool m_blankUnknown = false;
+};
+
+class DeclaredSettingsDlg : public PluginSettingsDlg {
+public:
+    DeclaredSettingsDlg(DecodeDataSetting* context, const vqplugin::SettingsDeclaration& declaration,
+                        QWidget* parent = nullptr);
+
+    void onDefault() override;
+    void accept() override;
+
+private:
+    void addControl(int index, QGridLayout* channels, int& channelRow, QGridLayout*& colours, int& colourRow);
+
+    DeclaredControls m_values;
+    // The left column's lists below the "Channel" box.
+    QGridLayout* m_leftGrid = nullptr;
+};
+
+// Where a sectioned dialog puts what, and the texts it adds to the settings'.
+struct SectionLayout {
+    const char* captions[3]; // parameters, colours, range
+    int captionIds[3];       // their object names, "caption<id>"
+    int iconColours[4];
+    // A heading over the parameter rows; none when null.
+    const char* channelCaption;
+    // "label<id>" of each setting's caption, by the setting's index; 0: unnamed.
+    const int* labelIds;
+    int colourColumns; // colour rows side by side
+    // The range ends' captions over their lists, side by side (else each left of its list).
+    bool rangeOverLists;
+    // A line under the parameters and under the range, shown only where the
+    // translator has it (English has none).
+    const char* notes[2];
+    const char* okText;
+    // The rules run from the captions' ends (else under the captions).
+    bool rulesAfterCaptions;
+    // A stored choice outside its list selects none (and stores 0).
+    bool blankUnknownChoices;
+    // The title of a group box round the channel rows; none when null.
+    const char* channelBox;
+    // 1 + the index of a check box that stands as the caption of the list
+    // after it; 0 for none.
+    int checkCaption;
+};
+
+class DeclaredSectionDlg : public PluginRecordDlg {
+public:
+    // `translator` and `context`: the plug-in's texts; `dialogName` the
+    // dialog's object name.
+    DeclaredSectionDlg(DecodeDataSetting* context, const vqplugin::SettingsDeclaration& declaration,
+                       const SectionLayout& layout, const QTranslator* translator, const char* dialogName,
+                       QWidget* parent = nullptr);
+
+    // The "Default" button: the default choices in the controls.
+    void onDefault();
+    // The default settings into the record, without the dialog's controls.
+    virtual void loadDefaults();
+    void accept() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    QString sectionText(const char* english) const;
+    // OK's values, one a setting, before they are stored: where one control's
+    // value depends on another's (a channel stored only while used).
+    virtual void adjustStored(std::vector<int32_t>& values) const { (void)values; }
+
+private:
+    const vqplugin::SettingsDeclaration& m_declaration;
+    const SectionLayout& m_layout;
+    const QTranslator* m_translator;
+    const char* m_textContext;
+    DeclaredControls m_values;
+    QLabel* m_captions[3] = {};
+    QWidget* m_icons[3] = {};
+    QPushButton* m_default = nullptr;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+};
