@@ -313,6 +313,11 @@ struct paReportWriter::Lanes {
 
 paReportWriter::paReportWriter() {
     m_cells = static_cast<char(*)[kCellSize]>(calloc(kMaxColumns, kCellSize));
+    m_names = static_cast<char(*)[kCellSize]>(calloc(kMaxColumns, kCellSize));
+    if (!m_names) {
+        free(m_cells);
+        m_cells = nullptr; // every setter then refuses
+    }
 }
 
 paReportWriter::~paReportWriter() {
@@ -324,6 +329,7 @@ paReportWriter::~paReportWriter() {
     }
     free(m_fileBuffer);
     free(m_cells);
+    free(m_names);
     delete m_lanes;
 }
 
@@ -339,10 +345,20 @@ void paReportWriter::clearCells() {
     m_dirty = 0;
 }
 
+void paReportWriter::clearNames() {
+    for (uint64_t set = m_namesSet; set; set &= set - 1)
+        m_names[__builtin_ctzll(set)][0] = 0;
+    m_namesSet = 0;
+}
+
 bool paReportWriter::open(DecodeDataSetting* context, int64_t rows, bool toFile) {
     m_context = context;
     m_dirty = ~uint64_t(0) >> (64 - kMaxColumns);
     clearCells();
+    if (m_names) {
+        m_namesSet = m_dirty;
+        clearNames();
+    }
     memset(m_columnPair, 0, sizeof m_columnPair);
     m_rowCodesStale = true;
     m_headerPending = false;
@@ -470,8 +486,8 @@ bool paReportWriter::appendToFile(const char* line, int length) {
 bool paReportWriter::setColumnName(int column, const char* text) {
     if (column < 0 || column >= kMaxColumns || !text || !m_cells)
         return false;
-    m_cellLength[column] = int(vqplugin::copyTextField(m_cells[column], kCellSize, text));
-    m_dirty |= uint64_t(1) << column;
+    vqplugin::copyTextField(m_names[column], kCellSize, text);
+    m_namesSet |= uint64_t(1) << column;
     if (column + 1 > m_columnCount) {
         m_columnCount = column + 1;
         m_rowCodesStale = true;
@@ -503,7 +519,7 @@ int paReportWriter::buildHeader(char* line) const {
     for (int c = 0; c < m_columnCount; ++c) {
         if (c > 0 && !out.put(","))
             break;
-        const char* name = m_cells[c];
+        const char* name = m_names[c];
         int len = int(strlen(name));
         if (out.n + len > kLineText) {
             // Cut the name on a character boundary; the names after it are dropped.
@@ -525,7 +541,8 @@ int paReportWriter::writeHeader() {
     char line[kLineSize];
     const int n = m_cells ? buildHeader(line) : 0;
     const int result = n > 0 ? deliver(line, n) : 0;
-    clearCells();
+    // The names go with the header they were written in; the cells stay the row's.
+    clearNames();
     m_headerPending = false;
     return result;
 }
@@ -892,7 +909,7 @@ int paReportWriter::writeLaneRow(int lane, bool flushing) {
     Lanes::Lane& l = m_lanes->lane[lane];
     Lanes::Row& r = l.row(0);
     if (m_headerPending)
-        writeHeader(); // before the cells are the row's
+        writeHeader();
     const int64_t time = flushing && r.time == 0 ? l.lastWritten : r.time;
     for (int c = 0; c < m_columnCount; ++c) {
         const int p = r.colours[c];
@@ -994,7 +1011,9 @@ bool paReportWriter::copyFrom(const paReportWriter& o) {
     memcpy(m_columnPair, o.m_columnPair, sizeof m_columnPair);
     memcpy(m_cellLength, o.m_cellLength, sizeof m_cellLength);
     memcpy(m_cells, o.m_cells, size_t(kMaxColumns) * kCellSize);
+    memcpy(m_names, o.m_names, size_t(kMaxColumns) * kCellSize);
     m_dirty = ~uint64_t(0) >> (64 - kMaxColumns);
+    m_namesSet = m_dirty;
     m_headerPending = o.m_headerPending;
     m_rowPending = o.m_rowPending;
     m_rowCodesStale = true;

@@ -297,6 +297,7 @@ bool paSampleCursor::popPosition() {
         return false;
     m_mark = m_list1.back();
     m_current = m_list2.back();
+    m_pendingAt = -1;
     m_list1.pop_back();
     m_list2.pop_back();
     memcpy(m_stored, m_bytes.data() + m_bytes.size() - 16, 16);

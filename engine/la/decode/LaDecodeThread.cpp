@@ -272,6 +272,74 @@ int64_t LaDecodeThread::sampleStateCallback(int64_t position, uint8_t state[16])
     return search(position, state, w);
 }
 
+int64_t LaDecodeThread::sampleChangeCallback(int64_t position, const uint8_t mask[16], uint8_t state[16],
+                                             int64_t* passed) {
+    int64_t firstPassed = -1;
+    const int64_t first = sampleStateCallback(position, state);
+    LaDecodeThread* w = t_bound;
+    if (first == -1 || !w || !mask) {
+        if (passed)
+            *passed = -1;
+        return first;
+    }
+    quint64 m0, m1, r0, r1;
+    std::memcpy(&m0, mask, 8);
+    std::memcpy(&m1, mask + 8, 8);
+    std::memcpy(&r0, state, 8);
+    std::memcpy(&r1, state + 8, 8);
+    r0 &= m0;
+    r1 &= m1;
+    int64_t p = first;
+    // The changes the plain callback would answer one by one, read where they
+    // lie: a run of the window by a loop over its records, the rest step by step.
+    for (;;) {
+        const quint64 k = w->m_walkIndex;
+        if (p == w->m_nextPosition && k - w->m_fastFirst < w->m_fastCount) {
+            if (r1 != 0)
+                break; // the window's records hold no channel above 63
+            const quint64 end = w->m_fastFirst + w->m_fastCount;
+            const auto* values = reinterpret_cast<const unsigned char*>(w->m_valueBase);
+            const quint64 width = w->m_width, watched = w->m_valueMask & m0;
+            quint64 j = k;
+            for (; j < end; ++j) {
+                quint64 v;
+                std::memcpy(&v, values + j * width, 8);
+                if ((v & watched) != r0)
+                    break;
+            }
+            if (j == k)
+                break;
+            if (firstPassed == -1)
+                firstPassed = p;
+            // Change j's time is the one after change j - 1 in the window.
+            quint64 t;
+            std::memcpy(&t, reinterpret_cast<const void*>(w->m_timeBase + j * sizeof t), sizeof t);
+            p = int64_t(quint64((unsigned __int128)t * w->m_reciprocal >> 64));
+            w->hintIndex = qint64(j);
+            w->m_walkIndex = j;
+            w->m_nextPosition = p;
+            if (j < end)
+                break;
+            continue;
+        }
+        uint8_t s[16] = {};
+        const int64_t after = sampleStateCallback(p, s);
+        if (after == -1)
+            break; // the capture's last change
+        quint64 lo, hi;
+        std::memcpy(&lo, s, 8);
+        std::memcpy(&hi, s + 8, 8);
+        if ((lo & m0) != r0 || (hi & m1) != r1)
+            break;
+        if (firstPassed == -1)
+            firstPassed = p;
+        p = after;
+    }
+    if (passed)
+        *passed = firstPassed;
+    return p;
+}
+
 int64_t LaDecodeThread::search(int64_t position, uint8_t state[16], LaDecodeThread* w) {
     return w->findState(position, state);
 }
