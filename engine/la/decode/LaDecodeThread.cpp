@@ -8,6 +8,10 @@
 
 #include <QMutex>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -301,6 +305,32 @@ int64_t LaDecodeThread::sampleChangeCallback(int64_t position, const uint8_t mas
             const auto* values = reinterpret_cast<const unsigned char*>(w->m_valueBase);
             const quint64 width = w->m_width, watched = w->m_valueMask & m0;
             quint64 j = k;
+            // Records of one or two bytes (8 or 16 channels), sixteen bytes a
+            // compare; the loads stay within the window's run, whose last
+            // record has 8 bytes.
+#ifdef __SSE2__
+            if (width == 2) {
+                const __m128i vm = _mm_set1_epi16(short(watched)), vr = _mm_set1_epi16(short(r0));
+                for (; j + 8 <= end; j += 8) {
+                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + j * 2));
+                    const unsigned moved = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, vm), vr)));
+                    if (moved & 0xFFFFu) {
+                        j += unsigned(__builtin_ctz(moved)) / 2;
+                        break;
+                    }
+                }
+            } else if (width == 1) {
+                const __m128i vm = _mm_set1_epi8(char(watched)), vr = _mm_set1_epi8(char(r0));
+                for (; j + 16 <= end; j += 16) {
+                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + j));
+                    const unsigned moved = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, vm), vr)));
+                    if (moved & 0xFFFFu) {
+                        j += unsigned(__builtin_ctz(moved));
+                        break;
+                    }
+                }
+            }
+#endif
             for (; j < end; ++j) {
                 quint64 v;
                 std::memcpy(&v, values + j * width, 8);
