@@ -225,6 +225,19 @@ bool putQuoted(LineOut& out, const char* cell, int length) {
     return whole;
 }
 
+// copyTextField for a cell: most cells are a few characters, which one pass
+// copies faster than a length scan and a copy; a text that fills the cell is
+// cut as copyTextField cuts it.
+int copyCell(char* cell, const char* text) {
+    int n = 0;
+    for (char c; n < paReportWriter::kCellSize - 1 && (c = text[n]) != 0; ++n)
+        cell[n] = c;
+    if (n == paReportWriter::kCellSize - 1 && text[n] != 0)
+        return int(vqplugin::copyTextField(cell, paReportWriter::kCellSize, text));
+    cell[n] = 0;
+    return n;
+}
+
 } // namespace
 
 // ---- lane storage ----
@@ -563,7 +576,7 @@ bool paReportWriter::setColumnColour(int column, int pair) {
 bool paReportWriter::setCell(int column, const char* text) {
     if (column < 0 || column >= m_columnCount || !text || !m_cells)
         return false;
-    m_cellLength[column] = int(vqplugin::copyTextField(m_cells[column], kCellSize, text));
+    m_cellLength[column] = copyCell(m_cells[column], text);
     m_dirty |= uint64_t(1) << column;
     m_rowPending = true;
     return true;
@@ -585,7 +598,10 @@ void paReportWriter::refreshRowCodes() {
 int paReportWriter::buildRow(char* line) const {
     // The codes and clock (at most 100 + 22 bytes) always fit the line.
     LineOut out{line};
-    memcpy(line, m_rowCodes, size_t(m_rowCodesLength));
+    // In whole 16-byte pieces (no call for a short copy): the line has room
+    // for the longest row, and the codes' array for the last piece.
+    for (int i = 0; i < m_rowCodesLength; i += 16)
+        memcpy(line + i, m_rowCodes + i, 16);
     out.n = m_rowCodesLength;
     line[out.n++] = '|';
     line[out.n++] = '@';
@@ -820,7 +836,7 @@ bool paReportWriter::setLaneCell(int column, const char* text) {
     if (l.row(0).time < l.lastWritten)
         l.row(0).time = l.lastWritten;
     Lanes::Row& r = l.row(l.pending);
-    r.cellLength[column] = int(vqplugin::copyTextField(r.cells[column], kCellSize, text));
+    r.cellLength[column] = copyCell(r.cells[column], text);
     if (r.cellLength[column])
         r.dirty |= uint64_t(1) << column;
     ++r.written;

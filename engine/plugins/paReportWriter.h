@@ -142,7 +142,7 @@ private:
     int m_cellLength[kMaxColumns] = {};
     // "|@01" and the colour codes of the columns, the same for every row until
     // a column or its colour changes.
-    char m_rowCodes[4 + 2 * kMaxColumns] = {};
+    char m_rowCodes[(4 + 2 * kMaxColumns + 15) / 16 * 16] = {};
     int m_rowCodesLength = 0;
     bool m_rowCodesStale = true;
     int64_t m_time = 0;
