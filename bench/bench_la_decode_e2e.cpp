@@ -140,13 +140,17 @@ BENCHMARK(BM_PlainStoreScan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 // interface costs.
 double g_callbackSeconds = 0;
 
-void BM_HostCallbackScan(benchmark::State& state) {
-    Capture& cap = capture();
-    cSampleStore& s = cap.store;
-    LaDecodeThread w(nullptr);
+// A worker over the capture's store, as the decode host binds one.
+void bindToStore(LaDecodeThread& w, cSampleStore& s) {
     w.store = &s;
     w.psPerSample = quint64(1000000000000LL / kRate);
     w.lastTime = *s.timestamps->constAt(s.sampleCount() - 1);
+}
+
+void BM_HostCallbackScan(benchmark::State& state) {
+    cSampleStore& s = capture().store;
+    LaDecodeThread w(nullptr);
+    bindToStore(w, s);
     LaDecodeThread::setCurrent(&w);
     SampleStateCallback fetchState = &LaDecodeThread::sampleStateCallback;
     benchmark::DoNotOptimize(fetchState);
@@ -180,12 +184,9 @@ BENCHMARK(BM_HostCallbackScan)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 double g_walkSeconds = 0, g_plainWalkSeconds = 0;
 
 void hostCursorWalk(benchmark::State& state, bool skipping) {
-    Capture& cap = capture();
-    cSampleStore& s = cap.store;
+    cSampleStore& s = capture().store;
     LaDecodeThread w(nullptr);
-    w.store = &s;
-    w.psPerSample = quint64(1000000000000LL / kRate);
-    w.lastTime = *s.timestamps->constAt(s.sampleCount() - 1);
+    bindToStore(w, s);
     DecodeDataSetting ctx;
     std::memset(&ctx, 0, sizeof ctx);
     ctx.size = VQ_DECODE_DATA_SETTING_SIZE;
