@@ -341,9 +341,10 @@ int main(int argc, char** argv) {
                         g_callbackSeconds * 1e3, g_callbackSeconds / g_scanSeconds,
                         g_decodeSeconds / g_callbackSeconds);
         if (g_walkSeconds > 0 && g_plainWalkSeconds > 0)
-            std::printf("cursor walk of the I2C lines: %.1f ms with the host skipping the other lines' changes, "
-                        "%.1f ms through the sample callback at every change; the decode takes %.1fx the walk\n",
-                        g_walkSeconds * 1e3, g_plainWalkSeconds * 1e3, g_decodeSeconds / g_walkSeconds);
+            std::printf(
+                "cursor walk of the I2C lines: %.1f ms with the host skipping the other lines' changes, "
+                "%.1f ms through the sample callback at every change; the decode takes %.1fx the walk\n",
+                g_walkSeconds * 1e3, g_plainWalkSeconds * 1e3, g_decodeSeconds / g_walkSeconds);
         std::printf("a user waits %.1f ms after a default capture (conversion %.1f ms + first decode %.1f ms)\n",
                     (cap.convertSeconds + g_decodeFirstSeconds) * 1e3, cap.convertSeconds * 1e3,
                     g_decodeFirstSeconds * 1e3);

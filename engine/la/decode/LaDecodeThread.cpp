@@ -313,7 +313,8 @@ int64_t LaDecodeThread::sampleChangeCallback(int64_t position, const uint8_t mas
                 const __m128i vm = _mm_set1_epi16(short(watched)), vr = _mm_set1_epi16(short(r0));
                 for (; j + 8 <= end; j += 8) {
                     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + j * 2));
-                    const unsigned moved = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, vm), vr)));
+                    const unsigned moved =
+                        ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, vm), vr)));
                     if (moved & 0xFFFFu) {
                         j += unsigned(__builtin_ctz(moved)) / 2;
                         break;
@@ -323,7 +324,8 @@ int64_t LaDecodeThread::sampleChangeCallback(int64_t position, const uint8_t mas
                 const __m128i vm = _mm_set1_epi8(char(watched)), vr = _mm_set1_epi8(char(r0));
                 for (; j + 16 <= end; j += 16) {
                     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + j));
-                    const unsigned moved = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, vm), vr)));
+                    const unsigned moved =
+                        ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, vm), vr)));
                     if (moved & 0xFFFFu) {
                         j += unsigned(__builtin_ctz(moved));
                         break;

@@ -239,12 +239,8 @@ TEST(DecodeCallbackWalk, ChangeCallbackSkipsAsSteppingDoes) {
         int changes;
         std::vector<int> channels;
     } cases[] = {
-        {2, 5000, 1200000, {8}},
-        {2, 5000, 1200000, {0, 9}},
-        {3, 5000, 700000, {16}},
-        {1, 3333, 300000, {7}},
-        {12, 5000, 90000, {72}},
-        {12, 5000, 90000, {3}},
+        {2, 5000, 1200000, {8}}, {2, 5000, 1200000, {0, 9}}, {3, 5000, 700000, {16}},
+        {1, 3333, 300000, {7}},  {12, 5000, 90000, {72}},    {12, 5000, 90000, {3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " bytes, channel " + std::to_string(c.channels[0]));
