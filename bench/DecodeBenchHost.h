@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <initializer_list>
@@ -124,6 +125,20 @@ template <class Capture> inline int64_t answerSampleState(Capture& c, int64_t po
     const uint64_t record[2] = {uint64_t(c.levels[i]), 0};
     memcpy(state, record, 16);
     return i + 1 < n ? c.pos[i + 1] : -1;
+}
+
+// One row of the table bench/run.sh prints over every plug-in: the rates
+// (M units/s, 0 where not measured) appended to the file SXA_BENCH_TABLE names.
+inline void tableRow(const char* name, const char* unit, double decode, double walk, double scan,
+                     double report) {
+    const char* path = getenv("SXA_BENCH_TABLE");
+    if (!path || !*path || !name || decode <= 0)
+        return;
+    if (FILE* f = fopen(path, "a")) {
+        fprintf(f, "%s\t%s\t%.1f\t%.1f\t%.1f\t%.1f\n", name, unit, decode / 1e6, walk / 1e6, scan / 1e6,
+                report / 1e6);
+        fclose(f);
+    }
 }
 
 inline int32_t neverStop(void*, DecodeDataSetting*, int32_t) {
@@ -268,6 +283,7 @@ inline void runDecodeBesideWalk(benchmark::State& state, PFN_Analysis analysis, 
     if (walkRate > 0)
         fprintf(stderr, "%s decode / cursor walk, interleaved (fastest runs): %.2f\n", name,
                 decodeRate / walkRate);
+    tableRow(name, "changes", decodeRate, walkRate, 0, 0);
 }
 
 // A decode's rate beside its floors over the same capture, in the same unit:
@@ -277,6 +293,11 @@ inline void runDecodeBesideWalk(benchmark::State& state, PFN_Analysis analysis, 
 class DecodeWalkRatio {
 public:
     DecodeWalkRatio(const char* name, const char* unit) : m_name(name), m_unit(unit) {}
+    ~DecodeWalkRatio() { tableRow(m_name, m_unit, m_decode, m_walk, m_scan, m_report); }
+    DecodeWalkRatio(const DecodeWalkRatio&) = delete;
+    DecodeWalkRatio& operator=(const DecodeWalkRatio&) = delete;
+    // The decode with its report written, for the table.
+    void setReport(double rate) { m_report = rate; }
     void setDecode(double rate) {
         m_decode = rate;
         print();
@@ -303,7 +324,7 @@ private:
     }
     const char* m_name;
     const char* m_unit;
-    double m_decode = 0, m_walk = 0, m_scan = 0;
+    double m_decode = 0, m_walk = 0, m_scan = 0, m_report = 0;
 };
 
 // A hash of the first `items` items the last Analysis published (codes and

@@ -93,7 +93,7 @@ void BM_AdcDecodeWithReport(benchmark::State& state) {
     if (!g_bench.initPlugin(state, ctx))
         return;
     adcSetUp(ctx, true);
-    benchhost::runAnalysis(state, g_bench.plugin().analysis, ctx, capture());
+    g_bench.ratio().setReport(benchhost::runAnalysis(state, g_bench.plugin().analysis, ctx, capture()));
 }
 BENCHMARK(BM_AdcDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -115,7 +115,9 @@ void BM_EepromAnalysisWithReport(benchmark::State& state) {
     ctx.reportTextCallback = countEepromReport;
     std::strcpy(ctx.reportName, "eeprom");
     g_eepromReportBytes = 0;
-    g_reportRatio.setDecode(benchhost::runAnalysis(state, g_bench.plugin().analysis, ctx, capture()));
+    const double withReport = benchhost::runAnalysis(state, g_bench.plugin().analysis, ctx, capture());
+    g_reportRatio.setDecode(withReport);
+    g_bench.ratio().setReport(withReport);
     state.counters["report MB"] = double(g_eepromReportBytes) / double(state.iterations()) / 1e6;
 }
 BENCHMARK(BM_EepromAnalysisWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();

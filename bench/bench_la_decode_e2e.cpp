@@ -18,6 +18,7 @@
 #include "engine/la/decode/LaDecodeItems.h"
 #include "engine/la/decode/LaDecodeReport.h"
 #include "engine/la/decode/LaDecodeThread.h"
+#include "engine/plugins/paSampleCursor.h"
 #include "platform/devrt/SimScene.h"
 
 #include <QCoreApplication>
@@ -139,13 +140,17 @@ BENCHMARK(BM_PlainStoreScan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 // interface costs.
 double g_callbackSeconds = 0;
 
-void BM_HostCallbackScan(benchmark::State& state) {
-    Capture& cap = capture();
-    cSampleStore& s = cap.store;
-    LaDecodeThread w(nullptr);
+// A worker over the capture's store, as the decode host binds one.
+void bindToStore(LaDecodeThread& w, cSampleStore& s) {
     w.store = &s;
     w.psPerSample = quint64(1000000000000LL / kRate);
     w.lastTime = *s.timestamps->constAt(s.sampleCount() - 1);
+}
+
+void BM_HostCallbackScan(benchmark::State& state) {
+    cSampleStore& s = capture().store;
+    LaDecodeThread w(nullptr);
+    bindToStore(w, s);
     LaDecodeThread::setCurrent(&w);
     SampleStateCallback fetchState = &LaDecodeThread::sampleStateCallback;
     benchmark::DoNotOptimize(fetchState);
@@ -172,6 +177,61 @@ void BM_HostCallbackScan(benchmark::State& state) {
     state.counters["changes"] = double(changes);
 }
 BENCHMARK(BM_HostCallbackScan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The framework's walk of the I2C lines over the same host: every change of
+// channels 0 and 1 through the sample cursor, the host skipping the others'
+// changes through its change callback where `skipping`, as a decoder reads them.
+double g_walkSeconds = 0, g_plainWalkSeconds = 0;
+
+void hostCursorWalk(benchmark::State& state, bool skipping) {
+    cSampleStore& s = capture().store;
+    LaDecodeThread w(nullptr);
+    bindToStore(w, s);
+    DecodeDataSetting ctx;
+    std::memset(&ctx, 0, sizeof ctx);
+    ctx.size = VQ_DECODE_DATA_SETTING_SIZE;
+    ctx.sampleStateCallback = &LaDecodeThread::sampleStateCallback;
+    ctx.sampleChangeCallback = skipping ? &LaDecodeThread::sampleChangeCallback : nullptr;
+    ctx.sampleRate = kRate;
+    const qint64 tail = qint64(w.lastTime / w.psPerSample) + 1;
+    ctx.PositionTable[0] = quint64(tail);
+    ctx.captureEnd = tail;
+    LaDecodeThread::setCurrent(&w);
+    double best = 1e30;
+    qint64 changes = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        w.hintIndex = 0;
+        paSampleCursor cursor;
+        cursor.setRange(&ctx, 0, tail);
+        cursor.clearChannels();
+        cursor.addChannel(0);
+        cursor.addChannel(1);
+        uint8_t st[16];
+        cursor.seek(0, st);
+        int64_t positions[256];
+        uint8_t states[256][16];
+        changes = 0;
+        for (int got; (got = cursor.nextChanges(positions, states, 256)) > 0;)
+            changes += got;
+        benchmark::DoNotOptimize(changes);
+        best = std::min(best, secondsSince(t0));
+    }
+    LaDecodeThread::setCurrent(nullptr);
+    (skipping ? g_walkSeconds : g_plainWalkSeconds) = best;
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(s.sampleCount()));
+    state.counters["changes"] = double(changes);
+}
+
+void BM_HostCursorWalk(benchmark::State& state) {
+    hostCursorWalk(state, true);
+}
+BENCHMARK(BM_HostCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_HostCursorWalkEveryChange(benchmark::State& state) {
+    hostCursorWalk(state, false);
+}
+BENCHMARK(BM_HostCursorWalkEveryChange)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // One decode as the window runs it: the worker's run, its results taken on
 // the event loop; false when it failed or gave nothing.
@@ -280,6 +340,11 @@ int main(int argc, char** argv) {
                         "plain scan); the decode takes %.1fx the callback scan\n",
                         g_callbackSeconds * 1e3, g_callbackSeconds / g_scanSeconds,
                         g_decodeSeconds / g_callbackSeconds);
+        if (g_walkSeconds > 0 && g_plainWalkSeconds > 0)
+            std::printf(
+                "cursor walk of the I2C lines: %.1f ms with the host skipping the other lines' changes, "
+                "%.1f ms through the sample callback at every change; the decode takes %.1fx the walk\n",
+                g_walkSeconds * 1e3, g_plainWalkSeconds * 1e3, g_decodeSeconds / g_walkSeconds);
         std::printf("a user waits %.1f ms after a default capture (conversion %.1f ms + first decode %.1f ms)\n",
                     (cap.convertSeconds + g_decodeFirstSeconds) * 1e3, cap.convertSeconds * 1e3,
                     g_decodeFirstSeconds * 1e3);

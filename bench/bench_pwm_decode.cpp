@@ -72,6 +72,7 @@ void BM_PwmDecodeWithReport(benchmark::State& state) {
     ctx.reportTextCallback = pwmDiscardReport;
     strcpy(ctx.reportName, "PwmBenchReport");
     g_pwmReportRate = benchhost::runAnalysis(state, g_bench.plugin().analysis, ctx, capture());
+    g_bench.ratio().setReport(g_pwmReportRate);
     printPwmReportRatio();
 }
 BENCHMARK(BM_PwmDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -26,6 +26,14 @@ typedef DecodeDataSetting* LPDecodeDataSetting;
 /* Levels of all channels at `position` (bit n of the 16-byte mask = channel n);
  * returns the position of the next change, or -1 when none follows. */
 typedef int64_t (*SampleStateCallback)(int64_t position, uint8_t state[16]);
+/* Optional, 0 where a host has none: the state at `position` as
+ * SampleStateCallback gives it; returns the first change after `position` at
+ * which a channel of `mask` differs from its level there, or the capture's
+ * last change when none does (-1 when none follows). *passed is the first
+ * change passed over on the way, -1 when none was. Lets a decoder of a few
+ * lines skip the others' changes without a call for each. */
+typedef int64_t (*SampleChangeCallback)(int64_t position, const uint8_t mask[16], uint8_t state[16],
+                                        int64_t* passed);
 /* 1 when there is nothing to decode; the arguments are ignored by the host. */
 typedef int32_t (*StopCheckCallback)(void* decoder, DecodeDataSetting* context, int32_t pass);
 /* A piece of report text; (NULL, 0) ends the report. Non-zero when taken. */
@@ -72,7 +80,8 @@ struct DecodeDataSetting {
     SampleStateCallback sampleStateCallback;
     StopCheckCallback stopCheckCallback;
     ReportTextCallback reportTextCallback; /* only when PluginInfo flags bit 30 */
-    uint8_t reserved48[32];
+    SampleChangeCallback sampleChangeCallback; /* reserved to older hosts, which leave it 0 */
+    uint8_t reserved56[24];
     int32_t channelCount;
     uint8_t reserved84[4];
     int64_t sampleCount;
@@ -123,6 +132,8 @@ VQ_PLUGIN_STATIC_ASSERT(sizeof(DecodeDataSetting) == 1952, "DecodeDataSetting si
 VQ_PLUGIN_STATIC_ASSERT(offsetof(DecodeDataSetting, sampleStateCallback) == 24, "offset");
 VQ_PLUGIN_STATIC_ASSERT(offsetof(DecodeDataSetting, stopCheckCallback) == 32, "offset");
 VQ_PLUGIN_STATIC_ASSERT(offsetof(DecodeDataSetting, reportTextCallback) == 40, "offset");
+VQ_PLUGIN_STATIC_ASSERT(offsetof(DecodeDataSetting, sampleChangeCallback) == 48, "offset");
+VQ_PLUGIN_STATIC_ASSERT(offsetof(DecodeDataSetting, reserved56) == 56, "offset");
 VQ_PLUGIN_STATIC_ASSERT(offsetof(DecodeDataSetting, channelCount) == 80, "offset");
 VQ_PLUGIN_STATIC_ASSERT(offsetof(DecodeDataSetting, sampleCount) == 88, "offset");
 VQ_PLUGIN_STATIC_ASSERT(offsetof(DecodeDataSetting, PositionTable) == 96, "offset");

@@ -225,6 +225,19 @@ bool putQuoted(LineOut& out, const char* cell, int length) {
     return whole;
 }
 
+// copyTextField for a cell: most cells are a few characters, which one pass
+// copies faster than a length scan and a copy; a text that fills the cell is
+// cut as copyTextField cuts it.
+int copyCell(char* cell, const char* text) {
+    int n = 0;
+    for (char c; n < paReportWriter::kCellSize - 1 && (c = text[n]) != 0; ++n)
+        cell[n] = c;
+    if (n == paReportWriter::kCellSize - 1 && text[n] != 0)
+        return int(vqplugin::copyTextField(cell, paReportWriter::kCellSize, text));
+    cell[n] = 0;
+    return n;
+}
+
 } // namespace
 
 // ---- lane storage ----
@@ -313,6 +326,11 @@ struct paReportWriter::Lanes {
 
 paReportWriter::paReportWriter() {
     m_cells = static_cast<char(*)[kCellSize]>(calloc(kMaxColumns, kCellSize));
+    m_names = static_cast<char(*)[kCellSize]>(calloc(kMaxColumns, kCellSize));
+    if (!m_names) {
+        free(m_cells);
+        m_cells = nullptr; // every setter then refuses
+    }
 }
 
 paReportWriter::~paReportWriter() {
@@ -324,6 +342,7 @@ paReportWriter::~paReportWriter() {
     }
     free(m_fileBuffer);
     free(m_cells);
+    free(m_names);
     delete m_lanes;
 }
 
@@ -339,10 +358,20 @@ void paReportWriter::clearCells() {
     m_dirty = 0;
 }
 
+void paReportWriter::clearNames() {
+    for (uint64_t set = m_namesSet; set; set &= set - 1)
+        m_names[__builtin_ctzll(set)][0] = 0;
+    m_namesSet = 0;
+}
+
 bool paReportWriter::open(DecodeDataSetting* context, int64_t rows, bool toFile) {
     m_context = context;
     m_dirty = ~uint64_t(0) >> (64 - kMaxColumns);
     clearCells();
+    if (m_names) {
+        m_namesSet = m_dirty;
+        clearNames();
+    }
     memset(m_columnPair, 0, sizeof m_columnPair);
     m_rowCodesStale = true;
     m_headerPending = false;
@@ -470,8 +499,8 @@ bool paReportWriter::appendToFile(const char* line, int length) {
 bool paReportWriter::setColumnName(int column, const char* text) {
     if (column < 0 || column >= kMaxColumns || !text || !m_cells)
         return false;
-    m_cellLength[column] = int(vqplugin::copyTextField(m_cells[column], kCellSize, text));
-    m_dirty |= uint64_t(1) << column;
+    vqplugin::copyTextField(m_names[column], kCellSize, text);
+    m_namesSet |= uint64_t(1) << column;
     if (column + 1 > m_columnCount) {
         m_columnCount = column + 1;
         m_rowCodesStale = true;
@@ -503,7 +532,7 @@ int paReportWriter::buildHeader(char* line) const {
     for (int c = 0; c < m_columnCount; ++c) {
         if (c > 0 && !out.put(","))
             break;
-        const char* name = m_cells[c];
+        const char* name = m_names[c];
         int len = int(strlen(name));
         if (out.n + len > kLineText) {
             // Cut the name on a character boundary; the names after it are dropped.
@@ -525,7 +554,8 @@ int paReportWriter::writeHeader() {
     char line[kLineSize];
     const int n = m_cells ? buildHeader(line) : 0;
     const int result = n > 0 ? deliver(line, n) : 0;
-    clearCells();
+    // The names go with the header they were written in; the cells stay the row's.
+    clearNames();
     m_headerPending = false;
     return result;
 }
@@ -546,7 +576,7 @@ bool paReportWriter::setColumnColour(int column, int pair) {
 bool paReportWriter::setCell(int column, const char* text) {
     if (column < 0 || column >= m_columnCount || !text || !m_cells)
         return false;
-    m_cellLength[column] = int(vqplugin::copyTextField(m_cells[column], kCellSize, text));
+    m_cellLength[column] = copyCell(m_cells[column], text);
     m_dirty |= uint64_t(1) << column;
     m_rowPending = true;
     return true;
@@ -568,7 +598,10 @@ void paReportWriter::refreshRowCodes() {
 int paReportWriter::buildRow(char* line) const {
     // The codes and clock (at most 100 + 22 bytes) always fit the line.
     LineOut out{line};
-    memcpy(line, m_rowCodes, size_t(m_rowCodesLength));
+    // In whole 16-byte pieces (no call for a short copy): the line has room
+    // for the longest row, and the codes' array for the last piece.
+    for (int i = 0; i < m_rowCodesLength; i += 16)
+        memcpy(line + i, m_rowCodes + i, 16);
     out.n = m_rowCodesLength;
     line[out.n++] = '|';
     line[out.n++] = '@';
@@ -803,7 +836,7 @@ bool paReportWriter::setLaneCell(int column, const char* text) {
     if (l.row(0).time < l.lastWritten)
         l.row(0).time = l.lastWritten;
     Lanes::Row& r = l.row(l.pending);
-    r.cellLength[column] = int(vqplugin::copyTextField(r.cells[column], kCellSize, text));
+    r.cellLength[column] = copyCell(r.cells[column], text);
     if (r.cellLength[column])
         r.dirty |= uint64_t(1) << column;
     ++r.written;
@@ -892,7 +925,7 @@ int paReportWriter::writeLaneRow(int lane, bool flushing) {
     Lanes::Lane& l = m_lanes->lane[lane];
     Lanes::Row& r = l.row(0);
     if (m_headerPending)
-        writeHeader(); // before the cells are the row's
+        writeHeader();
     const int64_t time = flushing && r.time == 0 ? l.lastWritten : r.time;
     for (int c = 0; c < m_columnCount; ++c) {
         const int p = r.colours[c];
@@ -994,7 +1027,9 @@ bool paReportWriter::copyFrom(const paReportWriter& o) {
     memcpy(m_columnPair, o.m_columnPair, sizeof m_columnPair);
     memcpy(m_cellLength, o.m_cellLength, sizeof m_cellLength);
     memcpy(m_cells, o.m_cells, size_t(kMaxColumns) * kCellSize);
+    memcpy(m_names, o.m_names, size_t(kMaxColumns) * kCellSize);
     m_dirty = ~uint64_t(0) >> (64 - kMaxColumns);
+    m_namesSet = m_dirty;
     m_headerPending = o.m_headerPending;
     m_rowPending = o.m_rowPending;
     m_rowCodesStale = true;

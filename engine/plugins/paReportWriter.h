@@ -116,6 +116,7 @@ private:
     int buildRow(char* line) const;
     void refreshRowCodes();
     void clearCells();
+    void clearNames();
     int dueLane() const;
     int writeLaneRow(int lane, bool flushing);
 
@@ -134,11 +135,14 @@ private:
     uint32_t m_back[16] = {};
     char (*m_cells)[kCellSize] = nullptr;
     uint64_t m_dirty = 0; // cells written since the last clear, one bit a column
+    // The pending header's names, apart from the cells a row may set meanwhile.
+    char (*m_names)[kCellSize] = nullptr;
+    uint64_t m_namesSet = 0;
     int m_columnPair[kMaxColumns] = {};
     int m_cellLength[kMaxColumns] = {};
     // "|@01" and the colour codes of the columns, the same for every row until
     // a column or its colour changes.
-    char m_rowCodes[4 + 2 * kMaxColumns] = {};
+    char m_rowCodes[(4 + 2 * kMaxColumns + 15) / 16 * 16] = {};
     int m_rowCodesLength = 0;
     bool m_rowCodesStale = true;
     int64_t m_time = 0;

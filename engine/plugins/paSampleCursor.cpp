@@ -39,6 +39,7 @@ int paSampleCursor::setRange(DecodeDataSetting* context, int64_t from, int64_t t
     m_masking = false;
     m_skipGlitches = false;
     m_mixedWalk = false;
+    m_pendingAt = -1;
     resetExtensions();
     return 1;
 }
@@ -54,6 +55,7 @@ void paSampleCursor::resetExtensions() {
 }
 
 void paSampleCursor::clearChannels() {
+    m_pendingAt = -1;
     memset(m_mask, 0, sizeof m_mask);
     m_masking = true;
 }
@@ -61,6 +63,7 @@ void paSampleCursor::clearChannels() {
 void paSampleCursor::addChannel(int channel) {
     if (channel < 0 || channel >= 128)
         return;
+    m_pendingAt = -1;
     m_mask[channel / 8] |= uint8_t(1u << (channel % 8));
     m_masking = memcmp(m_mask, m_allOnes, sizeof m_mask) != 0;
 }
@@ -86,6 +89,7 @@ bool paSampleCursor::readState(int64_t position, uint8_t state[16]) {
 }
 
 void paSampleCursor::rewind() {
+    m_pendingAt = -1;
     m_current = m_start;
     if (m_buffer) {
         int64_t i = m_start - m_bufferFirst;
@@ -95,6 +99,7 @@ void paSampleCursor::rewind() {
 }
 
 bool paSampleCursor::setChannelMask(const uint8_t mask[16]) {
+    m_pendingAt = -1;
     if (mask)
         memcpy(m_mask, mask, sizeof m_mask);
     m_masking = memcmp(m_mask, m_allOnes, sizeof m_mask) != 0;
@@ -199,11 +204,13 @@ int paSampleCursor::readNextPwmBit(int64_t* bitStart) {
 }
 
 void paSampleCursor::setGlitchSkipping(bool on, int channel) {
+    m_pendingAt = -1;
     m_skipGlitches = on;
     m_glitchChannel = channel;
 }
 
 void paSampleCursor::setSampleBuffer(const uint8_t* bytes, int64_t length, int64_t firstPosition) {
+    m_pendingAt = -1;
     m_buffer = bytes;
     m_bufferLength = bytes ? length : 0;
     m_bufferEnd = m_bufferLength;
@@ -240,6 +247,7 @@ bool paSampleCursor::seek(int64_t position, uint8_t state[16]) {
         return false;
     if (position < m_start)
         position = m_start;
+    m_pendingAt = -1;
     memset(state, 0, 16);
     const int64_t next = fetch(position, state);
     m_current = next;
@@ -257,6 +265,20 @@ bool paSampleCursor::nextChange(int64_t* position, uint8_t state[16]) {
     }
     if (m_buffer)
         return bufferNext(position, state);
+    if (SampleChangeCallback source = changeSource()) {
+        // One step of the batch walk is one nextChange.
+        int64_t at;
+        uint8_t one[1][16];
+        if (walkWatched(source, &at, one, 1) == 0) {
+            if (position)
+                *position = m_current;
+            return false;
+        }
+        memcpy(state, one[0], 16);
+        if (position)
+            *position = at;
+        return true;
+    }
 
     // The states are compared as two 64-bit words: this runs once per change.
     uint64_t mask[2] = {~uint64_t(0), ~uint64_t(0)}, stored[2], masked[2];
@@ -486,6 +508,8 @@ int paSampleCursor::nextChanges(int64_t* positions, uint8_t (*states)[16], int m
             ++n;
         return n;
     }
+    if (SampleChangeCallback source = changeSource())
+        return walkWatched(source, positions, states, max);
     uint64_t mask0 = ~uint64_t(0), mask1 = ~uint64_t(0);
     if (m_masking) {
         memcpy(&mask0, m_mask, 8);
@@ -507,6 +531,86 @@ int paSampleCursor::nextChanges(int64_t* positions, uint8_t (*states)[16], int m
     m_mark = w.mark;
     memcpy(m_stored, &w.stored0, 8);
     memcpy(m_stored + 8, &w.stored1, 8);
+    return n;
+}
+
+SampleChangeCallback paSampleCursor::changeSource() const {
+    // Without a mask every change is watched: nothing to skip.
+    if (!m_masking || m_buffer || m_skipGlitches || !m_context || !m_context->sampleStateCallback)
+        return nullptr;
+    return m_context->sampleChangeCallback;
+}
+
+// The walk of walkBatch with the host skipping the changes of unwatched
+// channels: it names the next watched change and the first change passed
+// over before it, which is all the plain walk would have made of those
+// changes (they are kept by none; the first decides whether a step opens
+// past the range end, and whether the capture's last change opens one).
+int paSampleCursor::walkWatched(SampleChangeCallback source, int64_t* positions, uint8_t (*states)[16],
+                                int max) {
+    const uint64_t limit = m_end > 0 ? uint64_t(m_end) : 0;
+    uint64_t mask0, mask1, stored0, stored1;
+    memcpy(&mask0, m_mask, 8);
+    memcpy(&mask1, m_mask + 8, 8);
+    memcpy(&stored0, m_stored, 8);
+    memcpy(&stored1, m_stored + 8, 8);
+    int64_t current = m_current;
+    bool fresh = true; // the next change opens a step
+    int n = 0;
+    alignas(16) uint8_t scratch[16];
+    while (n < max) {
+        if (fresh && uint64_t(current) >= limit)
+            break; // -1 (no more changes) is above every limit
+        if (m_pendingAt >= 0 && current == m_pendingAt) {
+            // A change of unwatched channels only: kept by none.
+            m_pendingAt = -1;
+            current = m_pendingNext;
+            fresh = false;
+            continue;
+        }
+        int64_t passed = -1;
+        const int64_t next = source(current, m_mask, scratch, &passed);
+        positions[n] = current;
+        if (next == -1 && fresh) {
+            memcpy(states[n], scratch, 16);
+            ++n; // reported as the host gave it
+            current = m_end;
+            break;
+        }
+        uint64_t lo, hi;
+        memcpy(&lo, scratch, 8);
+        memcpy(&hi, scratch + 8, 8);
+        lo &= mask0;
+        hi &= mask1;
+        const bool moved = ((lo ^ stored0) | (hi ^ stored1)) != 0;
+        memcpy(states[n], &lo, 8);
+        memcpy(states[n] + 8, &hi, 8);
+        stored0 = lo;
+        stored1 = hi;
+        if (next == -1) {
+            ++n;
+            current = m_end;
+            break;
+        }
+        n += int(moved);
+        fresh = moved;
+        if (passed != -1) {
+            if (fresh && (uint64_t(passed) >= limit || n == max)) {
+                // The plain walk stops on the first change passed over.
+                m_pendingAt = passed;
+                m_pendingNext = next;
+                current = passed;
+                break;
+            }
+            fresh = false;
+        }
+        current = next;
+    }
+    if (n > 0)
+        m_mark = positions[n - 1];
+    m_current = current;
+    memcpy(m_stored, &stored0, 8);
+    memcpy(m_stored + 8, &stored1, 8);
     return n;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 struct DecodeDataSetting;
+typedef int64_t (*SampleChangeCallback)(int64_t, const uint8_t*, uint8_t*, int64_t*);
 
 class paSampleCursor {
 public:
@@ -130,6 +131,9 @@ private:
     bool equalsStored(const uint8_t state[16]) const;
     bool bufferSeek(int64_t position, uint8_t state[16]);
     bool bufferNext(int64_t* position, uint8_t state[16]);
+    // The host's change callback, where it has one and the walk may use it.
+    SampleChangeCallback changeSource() const;
+    int walkWatched(SampleChangeCallback source, int64_t* positions, uint8_t (*states)[16], int max);
 
     DecodeDataSetting* m_context = nullptr;
     int64_t m_start = 0;
@@ -147,6 +151,9 @@ private:
     bool m_masking = false;
     bool m_skipGlitches = false;
     bool m_mixedWalk = false; // nextChanges' last walk kept and passed over changes alike
+    // A walk that stopped on a change of unwatched channels only keeps the
+    // watched change the host named after it.
+    int64_t m_pendingAt = -1, m_pendingNext = -1;
     int m_glitchChannel = 0;
     uint8_t m_mask[16];
     uint8_t m_stored[16];

@@ -12,6 +12,9 @@
 #include <map>
 #include <memory>
 #include <new>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -297,6 +300,7 @@ bool paSampleCursor::popPosition() {
         return false;
     m_mark = m_list1.back();
     m_current = m_list2.back();
+    m_pendingAt = -1;
     m_list1.pop_back();
     m_list2.pop_back();
     memcpy(m_stored, m_bytes.data() + m_bytes.size() - 16, 16);
@@ -365,12 +369,34 @@ template <class F> struct BytePairs {
                 bits[i << 8 | j] = threshold < va[i] - vb[j] ? 1 : 0;
     }
     uint8_t at(int64_t i) const { return bits[unsigned(a[i]) << 8 | b[i]]; }
+    // Sixteen samples a step: the pairs' table indices made by interleaving
+    // the two channels' bytes, not a sample at a time.
+    void fill(uint8_t* out, int64_t count) const {
+        int64_t j = 0;
+#if defined(__SSE2__)
+        alignas(16) uint16_t index[16];
+        for (; j + 16 <= count; j += 16) {
+            const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + j));
+            const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + j));
+            _mm_store_si128(reinterpret_cast<__m128i*>(index), _mm_unpacklo_epi8(vb, va));
+            _mm_store_si128(reinterpret_cast<__m128i*>(index + 8), _mm_unpackhi_epi8(vb, va));
+            for (int k = 0; k < 16; ++k)
+                out[j + k] = bits[index[k]];
+        }
+#endif
+        for (; j < count; ++j)
+            out[j] = at(j);
+    }
 };
 
 template <class F> struct Computed {
     const ScopeChannel &a, &b;
     double threshold;
     uint8_t at(int64_t i) const { return threshold < F::volts(a, i) - F::volts(b, i) ? 1 : 0; }
+    void fill(uint8_t* out, int64_t count) const {
+        for (int64_t j = 0; j < count; ++j)
+            out[j] = at(j);
+    }
 };
 
 // Writes the compared samples into `out`; returns how many.
@@ -379,12 +405,22 @@ int64_t compareWalk(const S& source, int64_t length, double r, int64_t repeat, u
     int64_t n = 0;
     if (r <= 1.0 && repeat == 1) {
         const int64_t count = length < size ? length : size;
-        for (int64_t j = 0; j < count; ++j)
-            out[j] = source.at(j);
+        source.fill(out, count);
         return count;
     }
     if (r <= 1.0) {
-        for (int64_t j = 0; j < length && n + repeat <= size; ++j) {
+        // A short repeat in eight-byte stores rather than a library call a
+        // sample; each store's overrun is overwritten by the next sample's.
+        int64_t j = 0;
+        if (repeat <= 32) {
+            for (; j < length && n + repeat + 8 <= size; ++j) {
+                const uint64_t word = uint64_t(source.at(j)) * 0x0101010101010101u;
+                for (int64_t k = 0; k < repeat; k += 8)
+                    memcpy(out + n + k, &word, 8);
+                n += repeat;
+            }
+        }
+        for (; j < length && n + repeat <= size; ++j) {
             memset(out + n, source.at(j), size_t(repeat));
             n += repeat;
         }

@@ -186,6 +186,30 @@ struct Sampler {
     bool pending = false, firstBit = true, completed = false, stored = false, skipFirst = false;
     int64_t lastSampleEnd = 0; // t(first m) + D of the last processed half period
 
+    // sampleHalf with one point a period and no delay: `bit` is the level at `from`.
+    void sampleAtEdge(VkMiniLED& out, int64_t from, int bit) {
+        skipFirst = false;
+        lastSampleEnd = from;
+        if (pending) {
+            out.store(kData | word, from);
+            pending = false;
+            stored = true;
+        }
+        if (bitCount == 0) {
+            word = 0;
+            if (!completed) {
+                firstBit = false;
+                out.store(kIdle, from);
+            }
+        }
+        word |= uint32_t(bit) << (w - 1 - bitCount);
+        if (++bitCount == w) {
+            pending = true;
+            completed = true;
+            bitCount = 0;
+        }
+    }
+
     // The half period from `from` to the clock edge at `p`; `v` the Data level at p.
     __attribute__((noinline)) void sampleHalf(VkMiniLED& out, int64_t from, int64_t p, int v, const EdgeList& half,
                                               const EdgeList& full) {
@@ -238,6 +262,18 @@ struct Sampler {
 
 void VkMiniLED::decodeData(DecodeDataSetting* context, int64_t start, int64_t end, int64_t captureEnd) {
     const uint32_t range = uint32_t(context->settingWords[kWordRange]);
+    const int x = int((range >> 8) & 0xFF) % 4 + ((range & kDdr) ? 1 : 0);
+    // One point a period without delay (the defaults) is read at the clock
+    // edge that opens the half period, so no edge positions are kept.
+    if (x == 0 && delaySamples(uint32_t(context->settingWords[kWordDelay]), context->sampleRate) == 0)
+        decodeDataLoop<true>(context, start, end, captureEnd);
+    else
+        decodeDataLoop<false>(context, start, end, captureEnd);
+}
+
+template <bool kOnePoint>
+void VkMiniLED::decodeDataLoop(DecodeDataSetting* context, int64_t start, int64_t end, int64_t captureEnd) {
+    const uint32_t range = uint32_t(context->settingWords[kWordRange]);
     const uint32_t delayWord = uint32_t(context->settingWords[kWordDelay]);
     Sampler smp;
     smp.w = wordSize(context);
@@ -248,7 +284,7 @@ void VkMiniLED::decodeData(DecodeDataSetting* context, int64_t start, int64_t en
     smp.mStep = smp.x == 0 ? 1 : 2;
     smp.d = delaySamples(delayWord, context->sampleRate);
     const int e = smp.e;
-    const bool everyEdge = smp.s > 1;
+    const bool everyEdge = !kOnePoint && smp.s > 1;
     const bool skipMode = (delayWord & kSkipDataBit) != 0;
     const int skipCount = int((delayWord >> 20) & 0xFF);
 
@@ -278,6 +314,10 @@ void VkMiniLED::decodeData(DecodeDataSetting* context, int64_t start, int64_t en
     int skipCounter = 0;
     int64_t lastClock = -1, previousClock = -1;
     EdgeList half, full;
+    // The one point reads the list "Falling" keeps since each clock edge, or
+    // "Rising" since each falling one: what it would hold is its count, at
+    // most 32, and the count it had after the last clock edge.
+    int listed = 0, listedAtClock = 0;
 
     paProgress progress(context, start, end, 0);
     constexpr int kBatch = 256;
@@ -292,8 +332,12 @@ void VkMiniLED::decodeData(DecodeDataSetting* context, int64_t start, int64_t en
                       v = (states[k][dataByte] & dataBit) != 0;
             const bool dataEdge = v != data;
             data = v;
-            half.add(p, dataEdge);
-            full.add(p, dataEdge);
+            if constexpr (kOnePoint) {
+                listed += int(dataEdge) & int(listed < 32);
+            } else {
+                half.add(p, dataEdge);
+                full.add(p, dataEdge);
+            }
             if (c == clock && l == latch)
                 continue; // a Data edge alone
             const bool clockEdge = c != clock, clockRise = c && !clock, latchRise = l && !latch;
@@ -319,15 +363,25 @@ void VkMiniLED::decodeData(DecodeDataSetting* context, int64_t start, int64_t en
                 decoderState = 3;
             }
             // A half period to sample ends here.
-            if (decoderState == 3 && clockEdge && (everyEdge || c == e) && previousClock >= 0)
-                smp.sampleHalf(*this, previousClock, p, v, half, full);
+            if (decoderState == 3 && clockEdge && (everyEdge || c == e) && previousClock >= 0) {
+                if constexpr (kOnePoint)
+                    smp.sampleAtEdge(*this, previousClock, v ^ ((listed - listedAtClock) & 1));
+                else
+                    smp.sampleHalf(*this, previousClock, p, v, half, full);
+            }
             if (clockEdge) {
-                // The windows close; an edge of this change opens the next ones too.
-                half.count = 0;
-                half.add(p, dataEdge);
-                if (!c) {
-                    full.count = 0;
-                    full.add(p, dataEdge);
+                if constexpr (kOnePoint) {
+                    // The windows close; an edge of this change opens the next ones too.
+                    if (e != 0 || !c)
+                        listed = int(dataEdge);
+                    listedAtClock = listed;
+                } else {
+                    half.count = 0;
+                    half.add(p, dataEdge);
+                    if (!c) {
+                        full.count = 0;
+                        full.add(p, dataEdge);
+                    }
                 }
             }
         }

@@ -88,6 +88,8 @@ public:
 private:
     void decodeCommands(DecodeDataSetting* context, int64_t start, int64_t end, int64_t captureEnd);
     void decodeData(DecodeDataSetting* context, int64_t start, int64_t end, int64_t captureEnd);
+    template <bool kOnePoint>
+    void decodeDataLoop(DecodeDataSetting* context, int64_t start, int64_t end, int64_t captureEnd);
     // Closes the last item: its end goes into the positions behind an idle code.
     void close() { addItem(m_itemStart, kIdleCode); }
     static constexpr uint32_t kIdleCode = miniled::kIdle;

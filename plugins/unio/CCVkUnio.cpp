@@ -267,7 +267,7 @@ uint8_t CCVkUnio::run() {
                 if (ql == prev || q <= runStart)
                     break;
                 const int64_t r = twiceHalf.quotient(2 * (q - runStart) + hp);
-                if (r == 0 || r > 3 || h + r >= limit || !m_progress->update(q))
+                if (r == 0 || r > 3 || h + r >= limit)
                     break;
                 ringPos[ringCount % kRing] = q;
                 ringLevel[ringCount % kRing] = uint8_t(ql);
@@ -288,12 +288,13 @@ uint8_t CCVkUnio::run() {
                 batchAt = 0;
                 if (batchCount <= 0)
                     break;
+                // The host's abort and the progress word are looked at once a batch.
+                if (!m_progress->update(batchPos[0]))
+                    return 0;
             }
             p = batchPos[batchAt];
             lv = levelOf(batchStates[batchAt]);
             ++batchAt;
-            if (!m_progress->update(p))
-                return 0;
             if (resync >= 0 && resync < p) {
                 m_cursor->seek(resync - 1, st);
                 prev = levelOf(st);

@@ -60,6 +60,7 @@ LaDecodeHandler::LaDecodeHandler(QObject* parent) : QObject(parent) {
     std::memset(&setting, 0, sizeof setting);
     setting.size = VQ_DECODE_DATA_SETTING_SIZE;
     setting.sampleStateCallback = &LaDecodeThread::sampleStateCallback;
+    setting.sampleChangeCallback = &LaDecodeThread::sampleChangeCallback;
     setting.stopCheckCallback = &LaDecodeThread::stopCheckCallback;
     setting.reserved204 = 4;
     std::memset(&timeInfo, 0, sizeof timeInfo);
@@ -285,6 +286,7 @@ void LaDecodeHandler::setCaptureData(cSampleStore* store, void* aux, bool fileBa
         setting.sampleCount = 0;
     }
     setting.sampleStateCallback = &LaDecodeThread::sampleStateCallback;
+    setting.sampleChangeCallback = &LaDecodeThread::sampleChangeCallback;
     sendHostMessages();
 }
 
@@ -401,6 +403,7 @@ void LaDecodeHandler::initFromForeignSettings(quint16 flags, quint64 rate, const
     std::memset(&setting, 0, sizeof setting);
     setting.size = VQ_DECODE_DATA_SETTING_SIZE;
     setting.sampleStateCallback = &LaDecodeThread::sampleStateCallback;
+    setting.sampleChangeCallback = &LaDecodeThread::sampleChangeCallback;
     setting.stopCheckCallback = &LaDecodeThread::stopCheckCallback;
     setting.reserved204 = 4;
     setting.settingsFlags = flags;

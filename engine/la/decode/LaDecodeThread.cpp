@@ -8,6 +8,10 @@
 
 #include <QMutex>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -270,6 +274,102 @@ int64_t LaDecodeThread::sampleStateCallback(int64_t position, uint8_t state[16])
         return int64_t(next);
     }
     return search(position, state, w);
+}
+
+int64_t LaDecodeThread::sampleChangeCallback(int64_t position, const uint8_t mask[16], uint8_t state[16],
+                                             int64_t* passed) {
+    int64_t firstPassed = -1;
+    const int64_t first = sampleStateCallback(position, state);
+    LaDecodeThread* w = t_bound;
+    if (first == -1 || !w || !mask) {
+        if (passed)
+            *passed = -1;
+        return first;
+    }
+    quint64 m0, m1, r0, r1;
+    std::memcpy(&m0, mask, 8);
+    std::memcpy(&m1, mask + 8, 8);
+    std::memcpy(&r0, state, 8);
+    std::memcpy(&r1, state + 8, 8);
+    r0 &= m0;
+    r1 &= m1;
+    int64_t p = first;
+    // The changes the plain callback would answer one by one, read where they
+    // lie: a run of the window by a loop over its records, the rest step by step.
+    for (;;) {
+        const quint64 k = w->m_walkIndex;
+        if (p == w->m_nextPosition && k - w->m_fastFirst < w->m_fastCount) {
+            if (r1 != 0)
+                break; // the window's records hold no channel above 63
+            const quint64 end = w->m_fastFirst + w->m_fastCount;
+            const auto* values = reinterpret_cast<const unsigned char*>(w->m_valueBase);
+            const quint64 width = w->m_width, watched = w->m_valueMask & m0;
+            quint64 j = k;
+            // Records of one or two bytes (8 or 16 channels), sixteen bytes a
+            // compare; the loads stay within the window's run, whose last
+            // record has 8 bytes.
+#ifdef __SSE2__
+            if (width == 2) {
+                const __m128i vm = _mm_set1_epi16(short(watched)), vr = _mm_set1_epi16(short(r0));
+                for (; j + 8 <= end; j += 8) {
+                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + j * 2));
+                    const unsigned moved =
+                        ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, vm), vr)));
+                    if (moved & 0xFFFFu) {
+                        j += unsigned(__builtin_ctz(moved)) / 2;
+                        break;
+                    }
+                }
+            } else if (width == 1) {
+                const __m128i vm = _mm_set1_epi8(char(watched)), vr = _mm_set1_epi8(char(r0));
+                for (; j + 16 <= end; j += 16) {
+                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + j));
+                    const unsigned moved =
+                        ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, vm), vr)));
+                    if (moved & 0xFFFFu) {
+                        j += unsigned(__builtin_ctz(moved));
+                        break;
+                    }
+                }
+            }
+#endif
+            for (; j < end; ++j) {
+                quint64 v;
+                std::memcpy(&v, values + j * width, 8);
+                if ((v & watched) != r0)
+                    break;
+            }
+            if (j == k)
+                break;
+            if (firstPassed == -1)
+                firstPassed = p;
+            // Change j's time is the one after change j - 1 in the window.
+            quint64 t;
+            std::memcpy(&t, reinterpret_cast<const void*>(w->m_timeBase + j * sizeof t), sizeof t);
+            p = int64_t(quint64((unsigned __int128)t * w->m_reciprocal >> 64));
+            w->hintIndex = qint64(j);
+            w->m_walkIndex = j;
+            w->m_nextPosition = p;
+            if (j < end)
+                break;
+            continue;
+        }
+        uint8_t s[16] = {};
+        const int64_t after = sampleStateCallback(p, s);
+        if (after == -1)
+            break; // the capture's last change
+        quint64 lo, hi;
+        std::memcpy(&lo, s, 8);
+        std::memcpy(&hi, s + 8, 8);
+        if ((lo & m0) != r0 || (hi & m1) != r1)
+            break;
+        if (firstPassed == -1)
+            firstPassed = p;
+        p = after;
+    }
+    if (passed)
+        *passed = firstPassed;
+    return p;
 }
 
 int64_t LaDecodeThread::search(int64_t position, uint8_t state[16], LaDecodeThread* w) {

@@ -58,6 +58,8 @@ public:
 
     // The host callbacks placed in every DecodeDataSetting.
     static int64_t sampleStateCallback(int64_t position, uint8_t state[16]);
+    static int64_t sampleChangeCallback(int64_t position, const uint8_t mask[16], uint8_t state[16],
+                                        int64_t* passed);
     static int32_t stopCheckCallback(void* decoder, DecodeDataSetting* context, int32_t pass);
     static int32_t reportTextCallback(const char* text, uint32_t length);
 

@@ -27,6 +27,32 @@ int64_t sampleState(int64_t position, uint8_t state[16]) {
     return it == c.changes.end() ? -1 : it->position;
 }
 
+int64_t changeByStates(SampleStateCallback plain, int64_t position, const uint8_t mask[16], uint8_t state[16],
+                       int64_t* passed) {
+    *passed = -1;
+    int64_t next = plain(position, state);
+    uint8_t watched[16], at[16];
+    for (int i = 0; i < 16; ++i)
+        watched[i] = state[i] & mask[i];
+    while (next != -1) {
+        memset(at, 0, sizeof at);
+        const int64_t after = plain(next, at);
+        bool moved = false;
+        for (int i = 0; i < 16; ++i)
+            moved = moved || (at[i] & mask[i]) != watched[i];
+        if (moved || after == -1)
+            break;
+        if (*passed == -1)
+            *passed = next;
+        next = after;
+    }
+    return next;
+}
+
+int64_t sampleChange(int64_t position, const uint8_t mask[16], uint8_t state[16], int64_t* passed) {
+    return changeByStates(sampleState, position, mask, state, passed);
+}
+
 int32_t stopCheck(void*, DecodeDataSetting*, int32_t) {
     return capture().changes.empty() ? 1 : 0;
 }

@@ -26,6 +26,10 @@ struct Capture {
 
 Capture& capture();
 int64_t sampleState(int64_t position, uint8_t state[16]);
+// SampleChangeCallback answered by stepping `plain` change by change, and over sampleState.
+int64_t changeByStates(SampleStateCallback plain, int64_t position, const uint8_t mask[16], uint8_t state[16],
+                       int64_t* passed);
+int64_t sampleChange(int64_t position, const uint8_t mask[16], uint8_t state[16], int64_t* passed);
 int32_t stopCheck(void*, DecodeDataSetting*, int32_t);
 int32_t stopCheckNothing(void*, DecodeDataSetting*, int32_t);
 

@@ -353,6 +353,10 @@ int64_t contractSampleState(int64_t position, uint8_t state[16]) {
     return fakehost::sampleState(position, state);
 }
 
+int64_t contractSampleChange(int64_t position, const uint8_t mask[16], uint8_t state[16], int64_t* passed) {
+    return fakehost::changeByStates(contractSampleState, position, mask, state, passed);
+}
+
 // Bytes [from, to) of the record that a call may change.
 struct RecordSpan {
     size_t from, to;
@@ -712,6 +716,33 @@ TEST_P(ProductPluginContract, HostileCapturesKeepTheContract) {
             captureChanged();
             checkRun(hostile.name, rate, false);
             checkRun(hostile.name, rate, true);
+        }
+    }
+}
+
+// A host that names the next change of the watched lines itself gets the
+// same items as one that answers every change.
+TEST_P(ProductPluginContract, DecodesTheSameWhereTheHostSkipsUnwatchedChanges) {
+    for (int64_t rate : kHostileRates) {
+        fakehost::capture() = fakehost::Capture();
+        freshContext(rate);
+        for (const HostileCapture& hostile : kHostileCaptures) {
+            SCOPED_TRACE(std::string(hostile.name) + " at " + std::to_string(rate) + " Hz");
+            fakehost::Capture& c = fakehost::capture();
+            c = fakehost::Capture();
+            hostile.build(c);
+            captureChanged();
+            memset(m_ctx.reportName, 0, sizeof m_ctx.reportName);
+            std::vector<std::pair<uint32_t, int64_t>> items[2];
+            for (int skipping = 0; skipping < 2; ++skipping) {
+                m_ctx.sampleChangeCallback = skipping ? contractSampleChange : nullptr;
+                const int32_t count = runAnalysis();
+                for (int32_t i = 0; i < count && m_ctx.resultCodes && m_ctx.resultPositions; ++i)
+                    items[skipping].push_back({m_ctx.resultCodes[i], m_ctx.resultPositions[i]});
+            }
+            m_ctx.sampleChangeCallback = nullptr;
+            EXPECT_EQ(items[0].size(), items[1].size());
+            EXPECT_TRUE(items[0] == items[1]) << "the items differ";
         }
     }
 }

@@ -105,6 +105,35 @@ TEST_F(ReportWriter, RowsCarryColourCodesTimeAndQuotedCells) {
                                      "|@0123CD|@8,\" \",\"pending\"\r\n");
 }
 
+// Cells set while the header is still pending belong to the row: the header
+// written on the way keeps its names and the row its cells, in the single
+// writer and in lanes alike.
+TEST_F(ReportWriter, CellsSetBeforeThePendingHeaderKeepTheirRow) {
+    for (int lanes : {1, 2}) {
+        SCOPED_TRACE(lanes);
+        paReportWriter w;
+        ASSERT_TRUE(w.open(&m_ctx, 4, false));
+        ASSERT_TRUE(w.initLanes(false, lanes, nullptr));
+        w.setColourPair(0, 0x000000, 0xFFFFFF);
+        w.setColumnName(0, "Status");
+        w.setColumnName(1, "Data");
+        int32_t rows = 0;
+        ASSERT_TRUE(w.admitRow(0, &rows, 5));
+        w.setRowTime(5);
+        w.setLaneCell(0, "ACK");
+        w.setLaneCell(1, "0x12");
+        w.commitRow();
+        ASSERT_TRUE(w.admitRow(0, &rows, 6));
+        w.setRowTime(6);
+        w.setLaneCell(1, "0x34");
+        w.commitRow();
+        paReportSection held = w.finish();
+        EXPECT_EQ(readSection(m_name).text, "||000000FFFFFF000000FFFFFF||Clock,Status,Data\r\n"
+                                            "|@012323|@5,\"ACK\",\"0x12\"\r\n"
+                                            "|@012323|@6,\" \",\"0x34\"\r\n");
+    }
+}
+
 // The exact bytes of rows: clock texts over the whole range, every kind of
 // cell byte, and colour codes up to the last pair.
 TEST_F(ReportWriter, RowBytesAreExact) {

@@ -55,6 +55,14 @@ CursorWalks cursorWalksBothWays(Prepare prepare, int64_t from, int size, size_t 
     return w;
 }
 
+// A host that skips unwatched changes itself must leave the walks as they are.
+void expectSameWalks(const CursorWalks& skipping, const CursorWalks& plain, const std::string& name) {
+    EXPECT_EQ(skipping.single, plain.single) << name << ", skipping host";
+    EXPECT_EQ(skipping.batched, plain.batched) << name << ", skipping host";
+    EXPECT_EQ(skipping.singleEnd, plain.singleEnd) << name << ", skipping host";
+    EXPECT_EQ(skipping.batchedEnd, plain.batchedEnd) << name << ", skipping host";
+}
+
 class SampleCursor : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -240,7 +248,10 @@ TEST_F(SampleCursor, BatchesGiveWhatSingleStepsGive) {
                 }
                 c.setGlitchSkipping(su.glitches, 0);
             };
+            m_ctx.sampleChangeCallback = nullptr;
             const CursorWalks w = cursorWalksBothWays(prepare, su.from, size, 50);
+            m_ctx.sampleChangeCallback = fakehost::sampleChange;
+            expectSameWalks(cursorWalksBothWays(prepare, su.from, size, 50), w, su.name);
             EXPECT_EQ(w.single, w.batched) << su.name << ", batches of " << size;
             if (su.from != su.to) {
                 EXPECT_FALSE(w.single.empty()) << su.name;
@@ -285,7 +296,11 @@ TEST_F(SampleCursor, LongBatchWalksGiveWhatSingleStepsGive) {
                         c.addChannel(ch);
                 }
             };
+            m_ctx.sampleChangeCallback = nullptr;
             const CursorWalks w = cursorWalksBothWays(prepare, 0, size, 1 << 20);
+            m_ctx.sampleChangeCallback = fakehost::sampleChange;
+            expectSameWalks(cursorWalksBothWays(prepare, 0, size, 1 << 20), w,
+                            std::to_string(su.channels.size()) + " channels to " + std::to_string(su.to));
             EXPECT_GT(w.single.size(), 100u);
             EXPECT_EQ(w.single, w.batched)
                 << su.channels.size() << " channels to " << su.to << ", batches of " << size;

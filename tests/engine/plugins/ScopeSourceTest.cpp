@@ -63,10 +63,11 @@ TEST(ScopeSource, ResamplingRatio) {
         {"r = 4: one byte per four samples", 2.5e-9, {0, 0, 1}},
         {"r = 2.5: the fraction skips a sample every second byte", 4e-9, {0, 0, 0, 1, 1}},
         {"r = 0.25: each sample four times", 40e-9, std::vector<uint8_t>()},
+        {"r = 0.1: each sample ten times", 100e-9, std::vector<uint8_t>()},
     };
-    cases[3].want.clear();
-    for (int i = 0; i < 12; ++i)
-        cases[3].want.insert(cases[3].want.end(), 4, i > 5 ? 1 : 0);
+    for (int c = 3; c < 5; ++c)
+        for (int i = 0; i < 12; ++i)
+            cases[c].want.insert(cases[c].want.end(), c == 3 ? 4 : 10, i > 5 ? 1 : 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakeScope scope;
@@ -101,6 +102,16 @@ TEST(ScopeSource, SampleFormatsAndThreshold) {
          0,
          0.5,
          {0, 1, 0, 1}},
+        {"one byte, kind 2, past sixteen samples: each pair in its place",
+         1,
+         2,
+         {130, 128, 200, 129, 131, 126, 140, 100, 150, 129, 128, 0, 255, 3, 90, 91, 17, 250, 128},
+         {128, 128, 100, 128, 128, 130, 138, 100, 200, 127, 120, 0, 1, 0, 92, 88, 17, 255, 130},
+         1,
+         0.5,
+         0,
+         0.5,
+         {1, 0, 1, 0, 1, 0, 1, 0, 0, 1, 1, 0, 1, 1, 0, 1, 0, 0, 0}},
         {"one byte, kind 1: (s - o) x k",
          1,
          1,

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -223,5 +224,82 @@ TEST(DecodeCallbackWalk, WalkAnswersAsTheSearchDoes) {
         }
         LaDecodeThread::setCurrent(nullptr);
         EXPECT_EQ(steps, c.changes);
+    }
+}
+
+// The change callback gives what stepping the sample callback gives: the state
+// at the position asked, the first change after it that moves a channel of the
+// mask (the capture's last change when none does) and the first change passed
+// over. Masks whose channels move at every change, every 256th and every
+// 65536th run the skip through whole windows and across list chunks.
+TEST(DecodeCallbackWalk, ChangeCallbackSkipsAsSteppingDoes) {
+    struct Case {
+        int width;
+        quint64 ps;
+        int changes;
+        std::vector<int> channels;
+    } cases[] = {
+        {2, 5000, 1200000, {8}}, {2, 5000, 1200000, {0, 9}}, {3, 5000, 700000, {16}},
+        {1, 3333, 300000, {7}},  {12, 5000, 90000, {72}},    {12, 5000, 90000, {3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " bytes, channel " + std::to_string(c.channels[0]));
+        cSampleStore store;
+        store.allocateRamLists();
+        store.recordWidth = quint16(c.width);
+        std::vector<unsigned char> record(size_t(c.width));
+        for (int i = 0; i < c.changes; ++i) {
+            unsigned long long t = 5000 + quint64(i) * 10000;
+            store.timestamps->append(&t);
+            for (int b = 0; b < c.width; ++b)
+                record[size_t(b)] = quint8((i >> (b % 4 * 8)) + b * 17);
+            store.values->appendMany(record.data(), c.width);
+            store.lastTimestamp = t;
+        }
+        store.finishAndMap();
+        uint8_t mask[16] = {};
+        for (int ch : c.channels)
+            mask[ch / 8] |= uint8_t(1u << (ch % 8));
+        LaDecodeThread skipper(nullptr), stepper(nullptr);
+        for (LaDecodeThread* w : {&skipper, &stepper}) {
+            w->store = &store;
+            w->psPerSample = c.ps;
+            w->lastTime = store.lastTimestamp;
+        }
+        int64_t position = 0;
+        int wrong = 0, steps = 0;
+        while (position >= 0 && wrong < 3) {
+            uint8_t skipped[16], stepped[16], at[16];
+            std::memset(skipped, 0xEE, 16);
+            std::memset(stepped, 0xEE, 16);
+            int64_t passed = -2, expectedPassed = -1;
+            LaDecodeThread::setCurrent(&skipper);
+            const int64_t next = LaDecodeThread::sampleChangeCallback(position, mask, skipped, &passed);
+            LaDecodeThread::setCurrent(&stepper);
+            int64_t expected = LaDecodeThread::sampleStateCallback(position, stepped);
+            while (expected >= 0) {
+                std::memset(at, 0, 16);
+                const int64_t after = LaDecodeThread::sampleStateCallback(expected, at);
+                bool moved = false;
+                for (int i = 0; i < 16; ++i)
+                    moved = moved || ((at[i] ^ stepped[i]) & mask[i]) != 0;
+                if (moved || after < 0)
+                    break;
+                if (expectedPassed < 0)
+                    expectedPassed = expected;
+                expected = after;
+            }
+            LaDecodeThread::setCurrent(nullptr);
+            const int compared = next < 0 ? 8 : 16;
+            if (next != expected || passed != expectedPassed ||
+                std::memcmp(skipped, stepped, size_t(compared)) != 0) {
+                ADD_FAILURE() << "at position " << position << ": next " << next << ", stepped " << expected
+                              << ", passed " << passed << ", stepped past " << expectedPassed;
+                ++wrong;
+            }
+            position = next;
+            ++steps;
+        }
+        EXPECT_GT(steps, 1);
     }
 }
