@@ -102,15 +102,20 @@ TEST_F(SampleCursor, RangeIsClampedToTheCapture) {
     EXPECT_FALSE(c.seek(36, state)); // past the end
 }
 
-TEST_F(SampleCursor, OneSamplePulsesOfTheGlitchChannelAreSkipped) {
-    // Channel 2 pulses high for one sample at 10; channel 0 changes at 20.
-    capture().changes = {{0, 0x00}, {10, 0x04}, {11, 0x00}, {20, 0x01}, {30, 0x05}};
+// A cursor over 0..40 watching channels 0 and 2.
+void watchZeroAndTwo(paSampleCursor& c, DecodeDataSetting* context) {
     capture().tail = 40;
-    paSampleCursor c;
-    c.setRange(&m_ctx, 0, 40);
+    c.setRange(context, 0, 40);
     c.clearChannels();
     c.addChannel(0);
     c.addChannel(2);
+}
+
+TEST_F(SampleCursor, OneSamplePulsesOfTheGlitchChannelAreSkipped) {
+    // Channel 2 pulses high for one sample at 10; channel 0 changes at 20.
+    capture().changes = {{0, 0x00}, {10, 0x04}, {11, 0x00}, {20, 0x01}, {30, 0x05}};
+    paSampleCursor c;
+    watchZeroAndTwo(c, &m_ctx);
     c.setGlitchSkipping(true, 2);
     const auto seen = walk(c, 0);
     for (const auto& s : seen)
@@ -129,12 +134,8 @@ TEST_F(SampleCursor, OneSamplePulsesOfTheGlitchChannelAreSkipped) {
 TEST_F(SampleCursor, EachGlitchChannelKeepsItsOwnChoice) {
     // Channel 0 pulses at 10, channel 2 at 20; channel 2 rises for good at 30.
     capture().changes = {{0, 0x00}, {10, 0x01}, {11, 0x00}, {20, 0x04}, {21, 0x00}, {30, 0x04}};
-    capture().tail = 40;
     paSampleCursor c;
-    c.setRange(&m_ctx, 0, 40);
-    c.clearChannels();
-    c.addChannel(0);
-    c.addChannel(2);
+    watchZeroAndTwo(c, &m_ctx);
     c.setGlitchSkipping(true, 0);
     c.setGlitchSkipping(true, 2);
     auto pulseSeen = [](const std::vector<std::pair<int64_t, int>>& seen, int64_t at) {

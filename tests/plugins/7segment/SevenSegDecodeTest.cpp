@@ -97,24 +97,22 @@ SegmentLines holds(std::initializer_list<uint8_t> states) {
 // first state (before the first change) is never decoded, the last (after
 // the last change) lasts to the range end, the capture's last sample.
 TEST_F(SevenSeg, DecodesEveryIntervalBetweenTwoChanges) {
-    SegmentLines every;
-    every.hold(0);
-    std::vector<SegItem> everyItems;
-    for (uint32_t k = 0; k < 16; ++k) {
-        every.hold(kDigit[k]);
-        everyItems.push_back({100 * int64_t(k + 1), k});
-    }
-    every.hold(0);
-    everyItems.push_back({1700, U});
-    // The digits 0 to F, the last one held to the capture's end: 16 digits.
-    SegmentLines held;
-    held.hold(0);
-    std::vector<SegItem> heldItems;
-    for (uint32_t k = 0; k < 16; ++k) {
-        held.hold(kDigit[k]);
-        heldItems.push_back({100 * int64_t(k + 1), k});
-    }
-    heldItems.push_back({held.tail() - 1, U});
+    // The digits 0 to F after a dark display, then dark again or the last
+    // digit held to the capture's end: 16 digits either way.
+    auto digits = [](bool darkAfter, std::vector<SegItem>* items) {
+        SegmentLines l;
+        l.hold(0);
+        for (uint32_t k = 0; k < 16; ++k) {
+            l.hold(kDigit[k]);
+            items->push_back({100 * int64_t(k + 1), k});
+        }
+        if (darkAfter)
+            l.hold(0);
+        items->push_back({darkAfter ? 1700 : l.tail() - 1, U});
+        return l;
+    };
+    std::vector<SegItem> everyItems, heldItems;
+    const SegmentLines every = digits(true, &everyItems), held = digits(false, &heldItems);
 
     struct Case {
         const char* name;
