@@ -89,12 +89,15 @@ IrdaCapture& firCapture() {
             for (int i = 0; i < 4; ++i)
                 body.push_back(uint8_t(crc >> (8 * i)));
             chips.clear();
-            word(0x80A8, 16);
-            word(0x0C0C6060u, 32);
+            // As the physical layer sends a frame: sixteen preamble symbols,
+            // the start flag, data bit pair v as a pulse in chip v, the stop flag.
+            for (int i = 0; i < 16; ++i)
+                word(0x1501, 16);
+            word(0x06063030u, 32);
             for (uint8_t b : body)
                 for (int s = 0; s < 4; ++s)
-                    word(1u << (3 - ((b >> (2 * s)) & 3)), 4);
-            word(0x0C0C0606u, 32);
+                    word(1u << ((b >> (2 * s)) & 3), 4);
+            word(0x60603030u, 32);
             for (int chip : chips)
                 w.hold(chip, 4);
             w.hold(0, 100);

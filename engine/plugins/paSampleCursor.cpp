@@ -38,6 +38,7 @@ int paSampleCursor::setRange(DecodeDataSetting* context, int64_t from, int64_t t
     memset(m_mask, 0xFF, sizeof m_mask);
     m_masking = false;
     m_skipGlitches = false;
+    m_glitchMask[0] = m_glitchMask[1] = 0;
     m_mixedWalk = false;
     m_pendingAt = -1;
     resetExtensions();
@@ -205,8 +206,12 @@ int paSampleCursor::readNextPwmBit(int64_t* bitStart) {
 
 void paSampleCursor::setGlitchSkipping(bool on, int channel) {
     m_pendingAt = -1;
-    m_skipGlitches = on;
-    m_glitchChannel = channel;
+    if (channel >= 0 && channel < 128) {
+        const uint64_t bit = uint64_t(1) << (channel % 64);
+        uint64_t& word = m_glitchMask[channel / 64];
+        word = on ? word | bit : word & ~bit;
+    }
+    m_skipGlitches = (m_glitchMask[0] | m_glitchMask[1]) != 0;
 }
 
 void paSampleCursor::setSampleBuffer(const uint8_t* bytes, int64_t length, int64_t firstPosition) {
@@ -312,11 +317,11 @@ bool paSampleCursor::nextChange(int64_t* position, uint8_t state[16]) {
         uint8_t after[16] = {};
         fetch(m_current, after);
         applyMask(after);
-        const int byte = m_glitchChannel / 8;
-        const uint8_t bit = uint8_t(1u << (m_glitchChannel % 8));
-        if ((after[byte] & bit) == (reinterpret_cast<const uint8_t*>(masked)[byte] & bit))
+        uint64_t moved[2];
+        memcpy(moved, after, 16);
+        if ((((moved[0] ^ masked[0]) & m_glitchMask[0]) | ((moved[1] ^ masked[1]) & m_glitchMask[1])) == 0)
             break; // the change persists
-        // A one-sample pulse of the glitch channel: step over it.
+        // A one-sample pulse of a glitch channel: step over it.
         m_mark = m_current;
         stored[0] = masked[0];
         stored[1] = masked[1];

@@ -20,7 +20,9 @@ public:
                  uint32_t wordParam = 0);
     void clearChannels();
     void addChannel(int channel);
-    // Skips one-sample pulses of `channel` (see nextChange).
+    // Skips one-sample pulses of `channel` (see nextChange), or stops
+    // skipping them; each channel keeps its own choice, so that both lines of
+    // a bus can be filtered.
     void setGlitchSkipping(bool on, int channel);
     // setGlitchSkipping only at a sample rate of 200 MHz or more (the rate of
     // the bound context); below it the filter stays off.
@@ -150,11 +152,11 @@ private:
     uint32_t m_wordParam = 0;
     bool m_masking = false;
     bool m_skipGlitches = false;
-    bool m_mixedWalk = false; // nextChanges' last walk kept and passed over changes alike
+    bool m_mixedWalk = false;          // nextChanges' last walk kept and passed over changes alike
+    uint64_t m_glitchMask[2] = {0, 0}; // the channels whose one-sample pulses are skipped
     // A walk that stopped on a change of unwatched channels only keeps the
     // watched change the host named after it.
     int64_t m_pendingAt = -1, m_pendingNext = -1;
-    int m_glitchChannel = 0;
     uint8_t m_mask[16];
     uint8_t m_stored[16];
     uint8_t m_allOnes[16];

@@ -9,9 +9,10 @@
 
 namespace sevenseg {
 
-// Segment bits: A = bit 0 .. G = bit 6. Row 12 (C) is C, D, E and F.
+// Segment bits: A = bit 0 .. G = bit 6. C is A, D, E and F, as a display
+// shows it (C, D, E, F is no character of one).
 const uint8_t kPatterns[16] = {
-    0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F, 0x77, 0x7C, 0x3C, 0x5E, 0x79, 0x71,
+    0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F, 0x77, 0x7C, 0x39, 0x5E, 0x79, 0x71,
 };
 
 const char* const kRoleNames[kRoles] = {"A", "B", "C", "D", "E", "F", "G", "DP"};
@@ -203,6 +204,14 @@ void VkSevenSeg::decode(DecodeDataSetting* context) {
         });
         positions.commitTo(toPosition);
         codes.commitTo(toCode);
+    }
+    // The state after the last change holds to the range end: a display
+    // left showing its last digit shows it here too.
+    if (intervalStart < end && code != kUnknown) {
+        if (unknownOpen)
+            addItem(unknownStart, kUnknown);
+        addItem(intervalStart, code);
+        matchedEnd = end;
     }
     addItem(matchedEnd >= 0 ? matchedEnd : first, kUnknown);
 }

@@ -352,7 +352,9 @@ void VqCEC_Analysis::onBlockBit(int64_t start, int64_t next, uint32_t type) {
     state = 2;
     const uint32_t b = shiftRegister & 0xFFu;
     if (headerNext) {
-        broadcast = advanced && ((b & 0xF) == 0xF || (b >> 4) == 0xF);
+        // Addressed to all: its ACK bit reads inverted in every report format.
+        // An initiator of 15 (unregistered) sends to one follower.
+        broadcast = (b & 0xF) == 0xF;
         appendItem(blockStart, kBlock, int32_t(b | kHeaderFlag));
         headerNext = false;
     } else if (opcodeNext) {

@@ -466,10 +466,22 @@ bool VkIrDA::runFir(paSampleCursor& cursor, bool invert) {
     const int64_t pulseMax2 = int64_t(2.25 * double(u));
     // Chips lie side by side, so a gap of one chip is a gap as any other.
     const int64_t gapMin = int64_t(0.75 * double(u));
+    // The chip patterns of the 4PPM framing, the chip first in time in bit 0:
+    // the preamble symbol 1000 0000 1010 1000, the start flag 0000 1100 0000
+    // 1100 0110 0000 0110 0000 and the stop flag 0000 1100 0000 1100 0000
+    // 0110 0000 0110, as the physical layer sends them.
+    constexpr uint32_t kFirStartFlag = 0x06063030u, kFirStopFlag = 0x60603030u;
+    // The preamble's chips 13-15 (empty) and 0-12 in a shift register whose
+    // newest chip is bit 0: a period's chip 12 has just been pulsed.
+    constexpr uint32_t kFirPreambleTail = 0x1015u;
     int phase = 0; // 0 preamble, 1 start flag, 2 data
     uint64_t word = 0;
     int64_t index = 0;
-    bool firstGap = false, preambleKnown = false, flagKnown = false;
+    bool preambleKnown = false, periodEnded = false;
+    uint32_t history = 0;    // the preamble phase's chips, newest in bit 0
+    int64_t sincePeriod = 0; // chips since the last preamble period ended
+    int64_t pulseRises[4] = {};
+    int pulseCount = 0;
     int64_t preambleStart = 0, flagStart = 0, bytePosition = 0, frameEnd = rangeStart;
     m_bytes.clear();
     m_bytePositions.clear();
@@ -485,7 +497,10 @@ bool VkIrDA::runFir(paSampleCursor& cursor, bool invert) {
         phase = 0;
         word = 0;
         index = 0;
-        firstGap = preambleKnown = flagKnown = false;
+        preambleKnown = periodEnded = false;
+        history = 0;
+        sincePeriod = 0;
+        pulseCount = 0;
         m_bytes.clear();
         m_bytePositions.clear();
     };
@@ -498,6 +513,10 @@ bool VkIrDA::runFir(paSampleCursor& cursor, bool invert) {
         if (n > 0 && n < 32 && index < 32)
             word |= ((uint64_t(1) << n) - 1) << index;
         index += n;
+    };
+    auto shiftHistory = [&](int64_t n) {
+        history = n >= 32 ? 0 : history << n;
+        sincePeriod += n;
     };
     auto stopFlag = [&] {
         const int n = int(m_bytes.size());
@@ -531,8 +550,9 @@ bool VkIrDA::runFir(paSampleCursor& cursor, bool invert) {
     auto drainWords = [&](int64_t edge) {
         while (index >= 32) {
             const uint32_t chips16 = uint32_t(word) & 0xFFFF;
-            // The highest pulsed chip of 1..3 gives the symbol: 3 -> 0, 2 -> 1, 1 -> 2, none -> 3.
-            static const uint8_t kFirSymbol[16] = {3, 3, 2, 2, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0};
+            // The lowest pulsed chip of 0..2 gives the symbol: 0 -> 0, 1 -> 1, 2 -> 2, none -> 3
+            // (data bit pair 00 is 1000, 11 is 0001, the first chip first).
+            static const uint8_t kFirSymbol[16] = {3, 0, 1, 0, 2, 0, 1, 0, 3, 0, 1, 0, 2, 0, 1, 0};
             const uint32_t byte = uint32_t(kFirSymbol[chips16 & 0xF]) |
                                   uint32_t(kFirSymbol[(chips16 >> 4) & 0xF]) << 2 |
                                   uint32_t(kFirSymbol[(chips16 >> 8) & 0xF]) << 4 |
@@ -558,30 +578,25 @@ bool VkIrDA::runFir(paSampleCursor& cursor, bool invert) {
                 return true;
             }
             if (phase == 0) {
-                if (index < 16)
-                    word |= uint64_t(1) << index;
-                if (index >= 15) {
-                    if (index == 15 && uint32_t(word) == 0x80A8) {
-                        phase = 1;
-                        word = 0;
-                        index = 0;
-                        flagKnown = false;
-                    } else {
-                        fail(e);
+                // The preamble: a period ends with its chip 12 (the last of
+                // four pulses) after three empty chips before its chip 0.
+                pulseRises[pulseCount++ & 3] = prev;
+                shiftHistory(1);
+                history |= 1;
+                periodEnded = (history & 0xFFFF) == kFirPreambleTail;
+                if (periodEnded) {
+                    if (!preambleKnown || sincePeriod != 16) {
+                        preambleStart = std::max(pulseRises[pulseCount & 3], frameEnd);
+                        preambleKnown = true;
                     }
-                    return true;
+                    sincePeriod = 0;
                 }
-                ++index;
-                return true;
-            }
-            if (phase == 1 && !flagKnown) {
-                fail(e);
                 return true;
             }
             setChips(chips(w));
             if (phase == 2) {
-                // The stop flag's last pulse: the chips after it are empty.
-                if (index == 28 && (word & 0xFFFFFFFu) == 0x0C0C0606u) {
+                // The stop flag's last pulse: the chip after it is empty.
+                if (index == 31 && (word & 0x7FFFFFFFu) == kFirStopFlag) {
                     stopFlag();
                     return true;
                 }
@@ -596,39 +611,33 @@ bool VkIrDA::runFir(paSampleCursor& cursor, bool invert) {
         }
         for (int pass = 0; pass < 2; ++pass) {
             if (phase == 0) {
-                if (!firstGap) {
-                    firstGap = true;
-                    index = 3;
-                    preambleStart = std::max(e - 3 * u, frameEnd);
-                    preambleKnown = true;
-                } else {
-                    index += chips(w);
+                const int64_t n = chips(w);
+                if (periodEnded && n == 7) {
+                    // Chips 13-15 of the last period, then the start flag's four empty chips.
+                    phase = 1;
+                    flagStart = e - 4 * u;
+                    word = 0;
+                    index = 4;
+                    return true;
                 }
+                periodEnded = false;
+                shiftHistory(n);
+                if (preambleKnown && sincePeriod > 16)
+                    preambleKnown = false; // the periods did not go on
                 return true;
             }
             if (phase == 1) {
-                const int64_t n = chips(w);
-                if (!flagKnown) {
-                    if (n != 5) {
+                index += chips(w);
+                if (index >= 32) {
+                    if (uint32_t(word) != kFirStartFlag) {
                         fail(e);
                         continue; // the gap may begin the next preamble
-                    }
-                    flagKnown = true;
-                    flagStart = e - 5 * u;
-                    index = 5;
-                    word = 0;
-                    return true;
-                }
-                index += n;
-                if (index >= 32) {
-                    if (uint32_t(word) != 0x0C0C6060u) {
-                        fail(e);
-                        continue;
                     }
                     phase = 2;
                     word >>= 32;
                     index -= 32;
-                    bytePosition = prev + 4 * u;
+                    // The flag's last pulse (chips 25 and 26) ended at prev.
+                    bytePosition = prev + 5 * u;
                     m_bytes.clear();
                     m_bytePositions.clear();
                     if (!drainWords(e))

@@ -126,8 +126,10 @@ void decodeRange(const DecodeDataSetting* context, int64_t* start, int64_t* end)
 
 void writeDefaults(DecodeDataSetting* context) {
     uint32_t mode = uint32_t(context->settingWords[kModeWord]);
-    mode &= ~(0xFFFu | kPartMask);
-    mode |= kCsActiveHigh | kDiRising | kDoRising;
+    mode &= ~(0xFFFu | kPartMask | kDoRising);
+    // DO is read on the falling edge, as the Default button has it: a 93xx
+    // drives DO just after the rising edge, so a rising edge reads the bit before.
+    mode |= kCsActiveHigh | kDiRising;
     uint32_t colours = uint32_t(context->settingWords[kColourWord]);
     colours = (colours & 0xF0000000u) | kDefaultColours;
     vqplugin::storeDefaults(context, kRoleCount,

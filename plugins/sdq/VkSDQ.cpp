@@ -47,7 +47,9 @@ BitStreamTiming bitStreamTiming(int64_t rate) {
     const double t10 = double(t.t10);
     // Integer run lengths against the floating-point bounds.
     t.gap = int64_t(std::floor(3 * t10));
-    t.longLow = int64_t(std::floor(1.3 * t10));
+    // A break is a low of at least 1.3 t10: at 1 MHz a 13 us break is 13
+    // samples, which "more than" would take for a data cell.
+    t.longLow = (13 * t.t10 + 9) / 10;
     t.shortCell = int64_t(std::ceil(0.9 * t10));
     t.lateCell = int64_t(std::floor(1.1 * t10));
     return t;
@@ -310,11 +312,11 @@ bool VkSDQ::decodeBitStream(paSampleCursor& cursor, DecodeDataSetting* context) 
             } else if (errors >= 2) {
                 cells = false;
             }
-            const bool endedCellLow = cells && rising && w <= t.longLow;
+            const bool endedCellLow = cells && rising && w < t.longLow;
             if (cells) {
                 if (rising) {
                     low = w;
-                    if (w > t.longLow)
+                    if (w >= t.longLow)
                         longLow = true;
                 } else if (longLow) {
                     kind = kCommand;

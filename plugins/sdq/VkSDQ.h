@@ -60,7 +60,7 @@ TransactionTiming transactionTiming(int64_t rate);
 struct BitStreamTiming {
     int64_t t5, t10, t70;
     int64_t gap;       // w > gap: more than 30 us
-    int64_t longLow;   // w > longLow: more than 1.3 t10
+    int64_t longLow;   // w >= longLow: at least 1.3 t10, a break
     int64_t shortCell; // c < shortCell: less than 0.9 t10
     int64_t lateCell;  // c > lateCell: more than 1.1 t10
 };

@@ -276,16 +276,19 @@ struct SwdRun {
     __attribute__((always_inline)) void change(int64_t p, uint32_t clk, uint32_t dio, uint32_t& prevClk, int64_t pauseLimit) {
         const bool clkChanged = clk != prevClk;
         const int64_t prev = lastPos;
+        const bool paused = pauseLimit > 0 && p - prev > pauseLimit;
         prevClk = clk;
         lastPos = p;
-        if ((flags & kFlagEnded) && clkChanged) {
-            flags &= ~kFlagEnded;
+        if (__builtin_expect(paused && state == 5, 0)) {
+            // A read's turnaround ended as the clock stopped; its bits are
+            // no request, and the fall after the pause opens what follows.
+            append(prev, kTurn, 1, 1);
+            state = 0;
             clearLine();
-            append(p, kIdle, 1, 0);
-            if (clk)
-                return;
         }
-        if (pauseLimit > 0 && p - prev > pauseLimit) {
+        if ((flags & kFlagEnded) && clkChanged)
+            packetEnded(p, clk);
+        if (paused) {
             if (flags & kFlagSelectSeq) {
                 append(prev, kIdle, 1, 0);
             } else {
@@ -333,12 +336,30 @@ struct SwdRun {
                 append(p, kIdle, 1, 0);
                 resetRun = 0;
             }
-        } else if (resetRun < 50) {
-            data = (data << 1) | dio;
-            if (state != 4)
-                addEdge(p);
-            handler(p, dio);
+        } else {
+            // A fall after a pause opens its own cycle: the rise after it is no start.
+            pause = false;
+            if (resetRun < 50) {
+                data = (data << 1) | dio;
+                if (state != 4)
+                    addEdge(p);
+                handler(p, dio);
+            }
         }
+    }
+
+    // The first SWCLK change after a packet's end. A request may begin in
+    // that very cycle (no idle cycle between packets, or a clock stopped
+    // after the last one): a rising edge is sampled as any other, and the
+    // fall that opened its cycle stays its START position.
+    __attribute__((noinline)) void packetEnded(int64_t p, uint32_t clk) {
+        flags &= ~kFlagEnded;
+        const bool opened = clk && edgeCount > 0;
+        const int64_t fall = edgeAt(edgeCount - 1, p);
+        clearLine();
+        append(p, kIdle, 1, 0);
+        if (opened)
+            addEdge(fall);
     }
 
     void finish() {

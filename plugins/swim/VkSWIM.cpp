@@ -162,13 +162,13 @@ private:
         }
         if (ack) {
             if (m_waiting)
-                completeWithAck(m_bits[0], m_e[0]);
+                completeWithAck(m_bits[0], m_e[0], x);
         } else {
-            frameEnd();
+            frameEnd(x);
         }
         if (x - m_rise > m_b.silence) {
             if (m_waiting) {
-                completeWithoutAck();
+                completeWithoutAck(x);
                 nextField();
             }
             m_suppressed = false;
@@ -186,8 +186,10 @@ private:
                 if (m_counts[j] == 0)
                     m_trainStart = r0;
                 if (++m_counts[j] == 2) {
-                    // Placed at the train's start, before what later edges appended.
-                    m_out->addItem(m_trainStart, kPulseCodes[j]);
+                    // Placed at the train's start, but not before a frame's
+                    // closing idle appended since: positions only go on.
+                    const int64_t last = m_out->positions.last();
+                    m_out->addItem(m_trainStart > last ? m_trainStart : last, kPulseCodes[j]);
                     m_train = true;
                 }
             } else {
@@ -207,8 +209,9 @@ private:
             ++m_k;
     }
 
-    // A gap ended the bits gathered: a frame by their count.
-    void frameEnd() {
+    // A gap (or the eleventh bit) ended the bits gathered at the fall x: a
+    // frame by their count.
+    void frameEnd(int64_t x) {
         const uint8_t* b = m_bits;
         switch (m_n) {
         case 0:
@@ -220,7 +223,7 @@ private:
                 break;
             }
             if (m_waiting)
-                completeWithoutAck();
+                completeWithoutAck(m_e[0]);
             m_k = 0;
             m_out->addItem(m_e[0], kKindCommand | kHeader | b[0]);
             {
@@ -229,13 +232,13 @@ private:
                 wait(kKindCommand, v, ok, 4);
             }
             if (m_n == 6)
-                completeWithAck(b[5], m_e[5]);
+                completeWithAck(b[5], m_e[5], x);
             break;
         case 10:
         case 11: {
             if (m_waiting) {
                 // The frame before ends here, unanswered: this one is the field after it.
-                completeWithoutAck();
+                completeWithoutAck(m_e[0]);
                 nextField();
             }
             const uint32_t kind = kindOf(m_k);
@@ -245,7 +248,7 @@ private:
                 v = v << 1 | b[i];
             wait(kind, v, uint32_t(b[9] == oddBits(b, 1, 8)), 9);
             if (m_n == 11)
-                completeWithAck(b[10], m_e[10]);
+                completeWithAck(b[10], m_e[10], x);
             break;
         }
         default:
@@ -256,7 +259,7 @@ private:
 
     void malformed() {
         if (m_waiting)
-            completeWithoutAck();
+            completeWithoutAck(m_e[0]);
         m_out->addItem(m_e[0], kIdle);
         m_suppressed = true;
     }
@@ -272,24 +275,30 @@ private:
         m_duration = m_e[1] - m_e[0];
     }
 
-    void completeWithAck(uint32_t a, int64_t q) {
+    // `next`: the fall after the frame, where whatever follows it begins.
+    void completeWithAck(uint32_t a, int64_t q, int64_t next) {
         m_out->addItem(m_valueAt, m_valueCode + kAckSeen + (a ? kAckBit : 0) + (m_parityOk ? kParityOk : 0));
         m_out->addItem(m_parityAt, m_parityCode);
         m_out->addItem(q, m_kind | kAck | a);
-        m_out->addItem(closing(q + m_duration), kIdle);
+        m_out->addItem(closing(q + m_duration, next), kIdle);
         nextField();
         m_waiting = false;
     }
 
-    void completeWithoutAck() {
+    void completeWithoutAck(int64_t next) {
         m_out->addItem(m_valueAt, m_valueCode + (m_parityOk ? kParityOk : 0));
         m_out->addItem(m_parityAt, m_parityCode);
-        m_out->addItem(closing(m_parityAt + m_duration), kIdle);
+        m_out->addItem(closing(m_parityAt + m_duration, next), kIdle);
         m_waiting = false;
     }
 
-    // A frame's closing idle mark, one bit on, stays inside the range.
-    int64_t closing(int64_t at) const { return at < m_end ? at : m_end; }
+    // A frame's closing idle mark, one bit on, stays inside the range and
+    // before the next frame: a target may answer sooner than one host bit
+    // after the acknowledge.
+    int64_t closing(int64_t at, int64_t next) const {
+        const int64_t limit = next < m_end ? next : m_end;
+        return at < limit ? at : limit;
+    }
 
     VkSWIM* m_out;
     const SwimBounds& m_b;

@@ -483,6 +483,8 @@ bool CVkUsb::decode(paSampleCursor* cursor) {
                 inEop = true;
                 eopStart = pos;
             } else {
+                // A crossover: the SE0 ends within a bit, so it begins no bus reset.
+                tracking = false;
                 const bool quick = double(pos - previousChange) < double(m_w) / 2;
                 if (!differs) {
                     i = feed.size() - 1;

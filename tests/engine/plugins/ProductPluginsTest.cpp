@@ -39,9 +39,6 @@ enum ProductPluginTrait : unsigned {
     // Analysis writes the number of roles its bus settings use into roleCount
     // at 160 (1 + data lines + CS), which the host reads for the row's channels.
     kWritesRoleCount = 1u << 4,
-    // Places some items before items it appended earlier (SWIM: a pulse
-    // train's item at the train's start); the host's lookup widens for them.
-    kPlacesItemsBack = 1u << 5,
     // Known faults whose mends are pending with the plug-in's own change: an
     // item at the range end after one at the change that follows it
     // (kPendingEndOrder), progress short of 1000 after a whole decode
@@ -140,7 +137,7 @@ const ProductPlugin kProductPlugins[] = {
     {"VqSoundWire64", kPlainContract},
     {"VqSSI64", kPlainContract},
     {"VqST766964", kPlainContract},
-    {"VqSWIM64", kPlacesItemsBack},
+    {"VqSWIM64", kPlainContract},
     {"VqSWP64", kPlainContract},
     {"VqSWD64", kPlainContract},
     {"VqTDM64", kPlainContract},
@@ -605,12 +602,11 @@ void ProductPluginContract::checkRun(const char* what, int64_t rate, bool report
         ASSERT_NE(m_ctx.resultPositions, nullptr);
         ASSERT_NE(m_ctx.resultCodes, nullptr);
         const int64_t end = fakehost::capture().tail;
-        const bool ordered = !(traits & kPlacesItemsBack);
         const bool lastMayGoBack = (traits & kPendingEndOrder) != 0;
         int64_t last = INT64_MIN;
         for (int32_t i = 0; i < count; ++i) {
             const int64_t p = m_ctx.resultPositions[i];
-            const bool back = ordered && p < last && !(lastMayGoBack && i == count - 1);
+            const bool back = p < last && !(lastMayGoBack && i == count - 1);
             if (back || p < 0 || p > end) {
                 ADD_FAILURE() << "item " << i << " of " << count << " at " << p << " after " << last
                               << " (range 0.." << end << ")";

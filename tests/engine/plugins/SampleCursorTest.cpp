@@ -110,15 +110,20 @@ TEST_F(SampleCursor, RangeIsClampedToTheCapture) {
     EXPECT_FALSE(c.seek(36, state)); // past the end
 }
 
-TEST_F(SampleCursor, OneSamplePulsesOfTheGlitchChannelAreSkipped) {
-    // Channel 2 pulses high for one sample at 10; channel 0 changes at 20.
-    capture().changes = {{0, 0x00}, {10, 0x04}, {11, 0x00}, {20, 0x01}, {30, 0x05}};
+// A cursor over 0..40 watching channels 0 and 2.
+void watchZeroAndTwo(paSampleCursor& c, DecodeDataSetting* context) {
     capture().tail = 40;
-    paSampleCursor c;
-    c.setRange(&m_ctx, 0, 40);
+    c.setRange(context, 0, 40);
     c.clearChannels();
     c.addChannel(0);
     c.addChannel(2);
+}
+
+TEST_F(SampleCursor, OneSamplePulsesOfTheGlitchChannelAreSkipped) {
+    // Channel 2 pulses high for one sample at 10; channel 0 changes at 20.
+    capture().changes = {{0, 0x00}, {10, 0x04}, {11, 0x00}, {20, 0x01}, {30, 0x05}};
+    paSampleCursor c;
+    watchZeroAndTwo(c, &m_ctx);
     c.setGlitchSkipping(true, 2);
     const auto seen = walk(c, 0);
     for (const auto& s : seen)
@@ -130,6 +135,38 @@ TEST_F(SampleCursor, OneSamplePulsesOfTheGlitchChannelAreSkipped) {
     paSampleCursor plain; // without skipping the pulse shows
     plain.setRange(&m_ctx, 0, 40);
     EXPECT_EQ(walk(plain, 0).front(), std::make_pair(int64_t(10), 0x04));
+}
+
+// Both lines of a bus filtered: each channel keeps its own choice, so the
+// second call does not replace the first.
+TEST_F(SampleCursor, EachGlitchChannelKeepsItsOwnChoice) {
+    // Channel 0 pulses at 10, channel 2 at 20; channel 2 rises for good at 30.
+    capture().changes = {{0, 0x00}, {10, 0x01}, {11, 0x00}, {20, 0x04}, {21, 0x00}, {30, 0x04}};
+    paSampleCursor c;
+    watchZeroAndTwo(c, &m_ctx);
+    c.setGlitchSkipping(true, 0);
+    c.setGlitchSkipping(true, 2);
+    auto pulseSeen = [](const std::vector<std::pair<int64_t, int>>& seen, int64_t at) {
+        for (const auto& s : seen)
+            if (s.first == at && s.second != 0)
+                return true;
+        return false;
+    };
+    auto seen = walk(c, 0);
+    EXPECT_FALSE(pulseSeen(seen, 10));
+    EXPECT_FALSE(pulseSeen(seen, 20));
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), std::make_pair(int64_t(30), 0x04));
+
+    c.setGlitchSkipping(false, 0); // channel 2 stays filtered
+    seen = walk(c, 0);
+    EXPECT_TRUE(pulseSeen(seen, 10));
+    EXPECT_FALSE(pulseSeen(seen, 20));
+
+    c.setRange(&m_ctx, 0, 40); // a new range forgets the choices
+    seen = walk(c, 0);
+    EXPECT_TRUE(pulseSeen(seen, 10));
+    EXPECT_TRUE(pulseSeen(seen, 20));
 }
 
 TEST_F(SampleCursor, OwnSampleBufferReplacesTheHost) {

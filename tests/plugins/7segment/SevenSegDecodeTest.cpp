@@ -1,6 +1,6 @@
 // The 7-segment decoder over segment lines built in the tests: every digit,
 // DP, both polarities, unknown combinations between digits, the states
-// outside the first and last change, the range and the settings error; the
+// before the first change and after the last, the range and the settings error; the
 // item texts; the report rows; and the digits against sigrok-cli's
 // seven_segment decoder on generated traffic.
 #include "SevenSegLines.h"
@@ -94,18 +94,25 @@ SegmentLines holds(std::initializer_list<uint8_t> states) {
 } // namespace
 
 // Each state holds 100 samples, so the changes lie at 100, 200, ...; the
-// first state (before the first change) and the last (after the last) are
-// never decoded.
+// first state (before the first change) is never decoded, the last (after
+// the last change) lasts to the range end, the capture's last sample.
 TEST_F(SevenSeg, DecodesEveryIntervalBetweenTwoChanges) {
-    SegmentLines every;
-    every.hold(0);
-    std::vector<SegItem> everyItems;
-    for (uint32_t k = 0; k < 16; ++k) {
-        every.hold(kDigit[k]);
-        everyItems.push_back({100 * int64_t(k + 1), k});
-    }
-    every.hold(0);
-    everyItems.push_back({1700, U});
+    // The digits 0 to F after a dark display, then dark again or the last
+    // digit held to the capture's end: 16 digits either way.
+    auto digits = [](bool darkAfter, std::vector<SegItem>* items) {
+        SegmentLines l;
+        l.hold(0);
+        for (uint32_t k = 0; k < 16; ++k) {
+            l.hold(kDigit[k]);
+            items->push_back({100 * int64_t(k + 1), k});
+        }
+        if (darkAfter)
+            l.hold(0);
+        items->push_back({darkAfter ? 1700 : l.tail() - 1, U});
+        return l;
+    };
+    std::vector<SegItem> everyItems, heldItems;
+    const SegmentLines every = digits(true, &everyItems), held = digits(false, &heldItems);
 
     struct Case {
         const char* name;
@@ -115,6 +122,7 @@ TEST_F(SevenSeg, DecodesEveryIntervalBetweenTwoChanges) {
         std::vector<SegItem> items;
     } const cases[] = {
         {"every pattern row, common cathode", every, false, 0, everyItems},
+        {"every pattern row, F held to the capture's end", held, false, 0, heldItems},
         {"B and C high: 1", holds({0, 0x06, 0}), false, 0, {{100, 1}, {200, U}}},
         {"DP in use and high: 17", holds({0, 0x06 | kDp, 0}), true, 0, {{100, 17}, {200, U}}},
         {"DP not in use: its level is not read", holds({0, 0x06 | kDp, 0}), false, 0, {{100, 1}, {200, U}}},
@@ -122,11 +130,11 @@ TEST_F(SevenSeg, DecodesEveryIntervalBetweenTwoChanges) {
         {"common anode without DP", holds({0xFF, 0x00, 0xFF}), false, 1, {{100, 8}, {200, U}}},
         {"a polarity of 2 decodes as cathode", holds({0, 0x06, 0}), false, 2, {{100, 1}, {200, U}}},
         {"B, C, D, E and G: D", holds({0, 0x5E, 0}), false, 0, {{100, 13}, {200, U}}},
-        {"A, D, E, F is no digit; C, D, E, F is C",
+        {"A, D, E, F is C; C, D, E, F is no digit",
          holds({0, 0x39, 0x3C, 0}),
          false,
          0,
-         {{100, U}, {200, 12}, {300, U}}},
+         {{100, 12}, {200, U}}},
         {"0 with DP then 5: no unknown between",
          holds({0, kDigit[0] | kDp, kDigit[5], 0}),
          true,
@@ -152,11 +160,16 @@ TEST_F(SevenSeg, DecodesEveryIntervalBetweenTwoChanges) {
          false,
          0,
          {{100, U}}},
-        {"the states before the first and after the last change",
+        {"the state before the first change is not read, the one after the last is",
          holds({kDigit[8], kDigit[1], kDigit[8]}),
          false,
          0,
-         {{100, 1}, {200, U}}},
+         {{100, 1}, {200, 8}, {299, U}}},
+        {"an unknown state after the last digit, then a digit to the end",
+         holds({0, kDigit[1], 0x01, kDigit[7]}),
+         false,
+         0,
+         {{100, 1}, {200, U}, {300, 7}, {399, U}}},
         {"DP moving while not in use parts the interval",
          holds({0, kDigit[1], kDigit[1] | kDp, 0}),
          false,
@@ -174,11 +187,12 @@ TEST_F(SevenSeg, DecodesTheRangeInOrderAndRefusesChannelsOutsideTheCapture) {
     const SegmentLines lines = holds({0, kDigit[1], kDigit[2], kDigit[3], kDigit[4], kDigit[5], 0});
     prepare(lines, false);
     // From cursor A (450) to the trigger (250): swapped into 250 .. 450; the
-    // state at 250 is the one before the first change.
+    // state at 250 is the one before the first change, the one from 400
+    // lasts to the range's end.
     m_ctx.PositionTable[1] = 250;
     m_ctx.PositionTable[2] = 450;
     m_ctx.settingWords[kWordRange] = 2 | 1 << 4;
-    EXPECT_EQ(run(), (std::vector<SegItem>{{300, 3}, {400, U}}));
+    EXPECT_EQ(run(), (std::vector<SegItem>{{300, 3}, {400, 4}, {450, U}}));
     // A selector past the position table reads as the head and the tail.
     m_ctx.settingWords[kWordRange] = 9 | 12 << 4;
     EXPECT_EQ(run().size(), 6u);
@@ -259,9 +273,7 @@ TEST_F(SevenSeg, ReportRowsNameTheSegmentsOfEachDigit) {
     EXPECT_TRUE(fakehost::reportPieces().empty());
 }
 
-// sigrok's table reads A, D, E, F as C where this display's reads C, D, E, F,
-// so neither C form is generated; every other digit, DP and no-digit states
-// are.
+// Every digit, DP and no-digit states, the last digit held to the capture's end.
 TEST_F(SevenSeg, DigitsMatchSigrokSevenSegment) {
     const QString sigrok = QStandardPaths::findExecutable(QStringLiteral("sigrok-cli"));
     if (sigrok.isEmpty())
@@ -271,7 +283,7 @@ TEST_F(SevenSeg, DigitsMatchSigrokSevenSegment) {
         for (uint8_t d : kDigit)
             if (d == (s & 0x7F))
                 return true;
-        return (s & 0x7F) == 0x39;
+        return false;
     };
     SegmentLines lines;
     lines.hold(0, 50);
@@ -283,8 +295,6 @@ TEST_F(SevenSeg, DigitsMatchSigrokSevenSegment) {
             if (rng() % 4 != 0) {
                 const uint32_t k = rng() % 16;
                 s = uint8_t(kDigit[k] | (rng() % 2 ? kDp : 0));
-                if (k == 12)
-                    continue;
             } else if (isDigit(s)) {
                 continue;
             }

@@ -69,7 +69,12 @@ TEST(CecDecode, Table) {
         {"no transitions", "idle:20000", def, "I U0 T"},
         {"poll then idle", "idle:1000 frame:40", def, "I S B140 E1 A0 I T"},
         {"poll, advanced", "idle:1000 frame:40", adv, "I S B140 E1 A0 I T"},
-        {"broadcast Standby, default", "idle:1000 frame:4F,36:11", def, "I S B14F E0 A1 B36 E1 A1 I T"},
+        {"broadcast Standby, default", "idle:1000 frame:4F,36:11", def, "I S B14F E0 A0 B36 E1 A0 I T"},
+        {"broadcast refused, default", "idle:1000 frame:4F,36:10", def, "I S B14F E0 A0 B36 E1 A1 I T"},
+        {"unregistered initiator to the TV, default", "idle:1000 frame:F0,36:00", def,
+         "I S B1F0 E0 A0 B36 E1 A0 I T"},
+        {"unregistered initiator to the TV, advanced", "idle:1000 frame:F0,36:00", adv,
+         "I S B1F0 E0 A0 B236 E1 A0 I T"},
         {"broadcast Standby, advanced", "idle:1000 frame:4F,36:11", adv, "I S B14F E0 A0 B236 E1 A0 I T"},
         {"broadcast refused, advanced", "idle:1000 frame:4F,36:10", adv, "I S B14F E0 A0 B236 E1 A1 I T"},
         {"data byte not acknowledged", "idle:1000 frame:40,04,05:001", adv,
@@ -184,15 +189,16 @@ bool cecSigrok(const std::string& vcd, std::vector<CecEvent>* out) {
 
 } // namespace
 
-// Random polls, direct and broadcast frames, some refused, read by
-// sigrok-cli's cec decoder and by ours in the Advanced format (which treats
-// broadcast acknowledges as sigrok does): the same start bits, bytes, EOM
-// and ACK bits at the same samples.
+// Random polls, direct and broadcast frames, some refused, some from the
+// unregistered initiator 15, read by sigrok-cli's cec decoder and by ours in
+// both report formats: the same start bits, bytes, EOM and ACK bits at the
+// same samples.
 TEST(CecDecode, AgreesWithSigrok) {
     if (std::system("command -v sigrok-cli >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "sigrok-cli is not installed (Debian package sigrok-cli)";
     for (int seed : {1, 2, 3}) {
-        SCOPED_TRACE(seed);
+        const uint32_t format = seed == 2 ? kAdvancedFlag : 0;
+        SCOPED_TRACE(testing::Message() << "seed " << seed << " format " << format);
         const std::string vcd =
             "/tmp/cec_sigrok_" + std::to_string(getpid()) + "_" + std::to_string(seed) + ".vcd";
         ASSERT_TRUE(writeVcd(vcd, "idle:2000 random:" + std::to_string(seed) + ":40"));
@@ -202,7 +208,7 @@ TEST(CecDecode, AgreesWithSigrok) {
         unlink(vcd.c_str());
         std::vector<CecEvent> ours;
         char b[16];
-        for (const Item& i : decodeCapture(kAdvancedFlag)) {
+        for (const Item& i : decodeCapture(format)) {
             const uint32_t kind = i.code & kKindMask;
             if (i.code == kTerminator || kind == kIdle || kind == kUnknown)
                 continue;

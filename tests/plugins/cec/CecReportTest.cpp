@@ -52,10 +52,14 @@ TEST(CecReport, Rows) {
     const std::string defHeader = pairs + "Clock,Header,D0,D1,D2,D3,D4,D5,D6,D7,ASCII";
     const std::string advHeader = pairs + "Clock,Header,OPCode,D0,D1,D2,D3,D4,D5,D6,D7,ASCII";
     const Case cases[] = {
-        {"broadcast Standby, default: both blocks read as refused",
+        {"broadcast Standby, default: both blocks acknowledged",
          "idle:1000 frame:0F,36:11",
          def,
-         {defHeader, R"x(|@01CDEFIJIJIJIJIJIJIJAB|@1000,"0F","36"," "," "," "," "," "," "," ","6")x"}},
+         {defHeader, R"x(|@012345IJIJIJIJIJIJIJAB|@1000,"0F","36"," "," "," "," "," "," "," ","6")x"}},
+        {"broadcast refused, default: the refused block in the error colour",
+         "idle:1000 frame:0F,36:10",
+         def,
+         {defHeader, R"x(|@0123EFIJIJIJIJIJIJIJAB|@1000,"0F","36"," "," "," "," "," "," "," ","6")x"}},
         {"broadcast Standby, advanced: no operand, no row", "idle:1000 frame:0F,36:11", adv, {advHeader}},
         {"poll: no row", "idle:1000 frame:40", def, {defHeader}},
         {"data byte not acknowledged",

@@ -69,7 +69,7 @@ def random_frames(line, seed, count):
     rnd = random.Random(seed)
     for _ in range(count):
         line.hold(1, rnd.randint(3000, 20000))
-        initiator = rnd.randint(0, 14)
+        initiator = rnd.randint(0, 15)  # 15: unregistered, never broadcast by itself
         kind = rnd.randint(0, 3)
         if kind == 0:  # poll
             data = [initiator << 4 | rnd.randint(0, 14)]

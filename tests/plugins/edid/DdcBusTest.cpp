@@ -8,10 +8,15 @@
 namespace {
 
 // A bit of 1 whose clock pulse carries a one-sample low glitch of SDA: a
-// START and a STOP unless skipped. (The cursor skips glitches on one line,
-// the second the option names: SDA.)
+// START and a STOP unless skipped.
 void ddcGlitchedBit(I2cBus& b) {
     b.wait(2).sda(1).sclHigh().glitch(1, 1).sclLow();
+}
+
+// A bit of 1 followed by a one-sample pulse of SCL in its low phase: a clock
+// more unless skipped (the option filters both lines).
+void ddcGlitchedClock(I2cBus& b) {
+    b.bit(1).glitch(0, 1);
 }
 
 struct DdcBusCase {
@@ -50,6 +55,13 @@ const DdcBusCase kDdcBusCases[] = {
      [](I2cBus& b) {
          b.start();
          ddcGlitchedBit(b);
+         b.bit(0).bit(1).bit(0).bit(0).bit(0).bit(0).bit(0).bit(0).stop();
+     },
+     ddc::kRangeGlitch, 200000000, "I S A50 W K P I"},
+    {"SCL glitch skipped at 200 MHz",
+     [](I2cBus& b) {
+         b.start();
+         ddcGlitchedClock(b);
          b.bit(0).bit(1).bit(0).bit(0).bit(0).bit(0).bit(0).bit(0).stop();
      },
      ddc::kRangeGlitch, 200000000, "I S A50 W K P I"},

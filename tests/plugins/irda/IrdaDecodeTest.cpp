@@ -130,13 +130,17 @@ TEST_F(IrdaDecode, LinesByCase) {
         {"4PPM: a bad CRC-32 gives one frame check error and the idle item",
          "idle 400\nfir 4 bad 10 20\nidle 400\n", kModeFir, 4000000, 64000000, 0,
          [](const Items&, int64_t) {
-             // Preamble at 400; 16 + 32 chips of flags, 6 bytes, the stop.
-             const int64_t stop = 400 + 4 * (16 + 32 + 16 * 6);
+             // Preamble at 400; 16 periods of 16 chips, 32 of the start
+             // flag, 6 bytes, the stop.
+             const int64_t stop = 400 + 4 * (16 * 16 + 32 + 16 * 6);
              return Items{{0, kIdle}, {400, kFcsError}, {stop + 4 * 32, kIdle}};
          }},
-        {"4PPM: a preamble word other than 0x80A8 is an error (after an idle item, no other) and a restart",
+        {"4PPM: a preamble of another symbol is an error (after an idle item, no other) and a restart",
          "idle 400\nfir 4 77\nidle 400\nfir 4 pre=8128 10 20\nidle 400\nfir 4 78\nidle 400\n", kModeFir,
          4000000, 64000000, 0, openEnded},
+        {"4PPM: one preamble period is enough, every symbol value on the line",
+         "idle 400\nfir 4 periods=1 00 55 AA FF E4 1B\nidle 400\n", kModeFir, 4000000, 64000000, 0,
+         openEnded},
         {"SIR over no edges: idle at both ends", "idle 5000\n", kModeSir, 115200, 10000000, 0,
          [](const Items&, int64_t last) {
              return Items{{0, kIdle}, {last, kIdle}};
@@ -159,6 +163,38 @@ TEST_F(IrdaDecode, LinesByCase) {
         EXPECT_EQ(expected, got) << "expected " << itemsText(expected) << "\n     got " << itemsText(got);
         EXPECT_EQ(m_returned, int32_t(expected.size()));
     }
+}
+
+// A 4PPM frame written chip by chip from the physical layer's tables, apart
+// from the encoder: sixteen preamble symbols, the start flag, the byte 0x1B
+// (its bit pairs 11, 10, 01, 00, least significant first) and its CRC-32
+// 58672661 (low byte first), the stop flag; each chip 4 samples at 64 MHz.
+TEST_F(IrdaDecode, PublishedChipOrderDecodesToItsBytes) {
+    const char* const symbol[4] = {"1000", "0100", "0010", "0001"}; // data bit pairs 00, 01, 10, 11
+    std::string chips;
+    for (int i = 0; i < 16; ++i)
+        chips += "1000000010101000";
+    chips += "00001100000011000110000001100000";
+    for (uint8_t b : {0x1B, 0x61, 0x26, 0x67, 0x58})
+        for (int pair = 0; pair < 4; ++pair)
+            chips += symbol[(b >> (2 * pair)) & 3];
+    chips += "00001100000011000000011000000110";
+    fakehost::Capture& c = fakehost::capture();
+    c = fakehost::Capture();
+    c.changes.push_back({0, 0});
+    const int64_t first = 400;
+    for (size_t i = 0; i < chips.size(); ++i) {
+        const uint64_t level = chips[i] == '1' ? 1 : 0;
+        if (c.changes.back().levels != level)
+            c.changes.push_back({first + 4 * int64_t(i), level});
+    }
+    c.tail = first + 4 * int64_t(chips.size()) + 400;
+    const int64_t flag = first + 4 * 16 * 16, data = flag + 4 * 32, stop = data + 4 * 16 * 5;
+    const Items expected = {
+        {0, kIdle},        {first, kPreamble}, {flag, kStart},        {data, kData | 0x1B},
+        {data + 64, kFcs}, {stop, kStop},      {stop + 4 * 32, kIdle}};
+    const Items got = decode(kModeFir, 4000000, 64000000);
+    EXPECT_EQ(expected, got) << "expected " << itemsText(expected) << "\n     got " << itemsText(got);
 }
 
 // The to-selector on cursor A ends the range inside a byte: the stop bit and

@@ -37,15 +37,27 @@ public:
         put();
         return *this;
     }
+    // DO changes `samples` after the rising edge, as a 93xx drives it (0 < samples < half).
+    MicrowireBus& doAfterRise(int64_t samples) {
+        m_doDelay = samples;
+        return *this;
+    }
     // One clock cycle; its rising edge goes to `rises`, the falling one to `falls`.
     MicrowireBus& cycle(int di, int dout) {
         m_levels[kDi] = di;
-        m_levels[kDo] = dout;
+        if (m_doDelay <= 0)
+            m_levels[kDo] = dout;
         put();
         m_t += m_half;
         m_levels[kClk] = 1;
         put();
         rises.push_back(m_t);
+        if (m_doDelay > 0) {
+            m_t += m_doDelay;
+            m_levels[kDo] = dout;
+            put();
+            m_t -= m_doDelay;
+        }
         m_t += m_half;
         m_levels[kClk] = 0;
         put();
@@ -93,6 +105,7 @@ private:
             m_changes.push_back({m_t, v});
     }
     int64_t m_half;
+    int64_t m_doDelay = 0;
     bool m_csHigh;
     int m_levels[4] = {0, 0, 0, 0};
     int64_t m_t = 0;

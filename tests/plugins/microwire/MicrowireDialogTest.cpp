@@ -67,7 +67,7 @@ protected:
 };
 
 // Fresh settings show the Default button's choices (DO on the falling edge);
-// OK stores them in the current layout, unlike DefaultSettings' DO edge.
+// OK stores them in the current layout, the words DefaultSettings writes.
 TEST_F(MicrowireDialog, FreshSettingsOpenOnTheDefaultButtonsChoices) {
     m_ctx.settingsFlags = 0;
     run([](QDialog* d) {
@@ -95,8 +95,9 @@ TEST_F(MicrowireDialog, FreshSettingsOpenOnTheDefaultButtonsChoices) {
     EXPECT_EQ(uint32_t(m_ctx.settingWords[mw::kModeWord]), mw::kCsActiveHigh | mw::kDiRising);
     EXPECT_EQ(uint32_t(m_ctx.settingWords[mw::kColourWord]), 0x0CA5364u);
 
+    const uint32_t accepted = uint32_t(m_ctx.settingWords[mw::kModeWord]);
     ASSERT_EQ(defaults(&m_ctx), 1);
-    EXPECT_TRUE(uint32_t(m_ctx.settingWords[mw::kModeWord]) & mw::kDoRising);
+    EXPECT_EQ(uint32_t(m_ctx.settingWords[mw::kModeWord]), accepted);
 }
 
 struct LayoutCase {

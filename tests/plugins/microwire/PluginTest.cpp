@@ -64,7 +64,7 @@ TEST_F(MicrowirePlugin, DefaultSettingsRecord) {
     expected.settingsFlags = 4098;
     for (int r = 0; r < 4; ++r)
         expected.roleChannels[r] = r;
-    expected.settingWords[mw::kModeWord] = int32_t(0xFF807000u);
+    expected.settingWords[mw::kModeWord] = int32_t(0xFF803000u);
     expected.settingWords[mw::kColourWord] = int32_t(0xF0CA5364u);
     expected.dialogResult = 1;
     ASSERT_EQ(fn<PFN_DefaultSettings>("DefaultSettings")(&m_ctx), 1);
@@ -91,7 +91,8 @@ TEST_F(MicrowirePlugin, ChannelNames) {
 TEST_F(MicrowirePlugin, RefusedCheckAndStreamMode) {
     MicrowireBus bus;
     bus.wait(20);
-    bus.transaction("110" + bitText(0x21, 7) + zeros(9), zeros(10) + "0" + bitText(0x6B, 8));
+    // READ: the dummy zero read at the last address bit's falling edge, as a 93xx gives it.
+    bus.transaction("110" + bitText(0x21, 7) + zeros(8), zeros(10) + bitText(0x6B, 8));
     bus.transaction("101" + bitText(0x22, 7) + bitText(0x44, 8));
     bus.install();
     fakehost::initContext(&m_ctx, &m_abort);
@@ -142,7 +143,8 @@ bool writeMicrowireVcd(const MicrowireBus& bus, const QString& path, int64_t tai
 }
 
 // Random READ (one to three words), WRITE, ERASE, EWEN and EWDS traffic on
-// parts with and without the don't-care bit, 8- and 16-bit: the same
+// parts with and without the don't-care bit, 8- and 16-bit, DO driven just
+// after the rising edge as a 93xx drives it: on the defaults, the same
 // instructions, addresses and words as sigrok's 93xx decoder reads (DI on the
 // rising edge, DO on the falling one, as both take them).
 TEST_F(MicrowirePlugin, AgreesWithSigrokOnGeneratedTraffic) {
@@ -155,7 +157,7 @@ TEST_F(MicrowirePlugin, AgreesWithSigrokOnGeneratedTraffic) {
         const int addressBits = int(p.addressBits + p.dummyBit), dataBits = int(p.dataBits);
         std::mt19937 rng(9346 + part);
         MicrowireBus bus(10);
-        bus.wait(50);
+        bus.doAfterRise(2).wait(50);
         std::vector<std::string> sent;
         char line[64];
         for (int t = 0; t < 40; ++t) {
@@ -192,8 +194,7 @@ TEST_F(MicrowirePlugin, AgreesWithSigrokOnGeneratedTraffic) {
         bus.install();
         fakehost::initContext(&m_ctx, &m_abort);
         ASSERT_EQ(fn<PFN_DefaultSettings>("DefaultSettings")(&m_ctx), 1);
-        m_ctx.settingWords[mw::kModeWord] =
-            int32_t(mw::kCsActiveHigh | mw::kDiRising | uint32_t(part) << mw::kPartShift);
+        m_ctx.settingWords[mw::kModeWord] |= int32_t(uint32_t(part) << mw::kPartShift);
         std::vector<std::string> ours;
         for (const MwItem& item : analyse()) {
             const uint32_t kind = item.code >> 24, value = item.code & 0xFFFFFF;

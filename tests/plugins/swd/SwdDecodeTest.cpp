@@ -70,6 +70,56 @@ TEST_F(SwdPluginTest, IdcodeReadAfterLineResetByteForByte) {
     EXPECT_EQ(m_ctx.progress, 1000);
 }
 
+// After a line reset or a transaction, the host may stop SWCLK (high or
+// low) for a long while, or start the next request at once: the request
+// after it keeps all its items, START at the edge that opens its cycle.
+TEST_F(SwdPluginTest, RequestAfterAStoppedClockOrAtOnce) {
+    struct Case {
+        const char* name;
+        int before;  // 0 none, 1 an IDCODE read, 2 a write
+        int between; // 0 at once, 1 SWCLK stopped high, 2 stopped low
+        bool startAtRise;
+    };
+    const Case cases[] = {
+        {"100 periods high after the line reset", 0, 1, false},
+        {"100 periods low after the line reset", 0, 2, true},
+        {"100 periods high after a read", 1, 1, false},
+        {"100 periods low after a read", 1, 2, true},
+        {"100 periods high after a write", 2, 1, false},
+        {"100 periods low after a write", 2, 2, true},
+        {"at once after a read", 1, 0, false},
+        {"at once after a write", 2, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        swdtest::SwdLine l = swdOpened();
+        if (c.before == 1)
+            l.transaction(0, 1, 0, 4, kIdcode);
+        else if (c.before == 2)
+            l.transaction(0, 0, 4, 4, 0x50000000);
+        if (c.between == 1)
+            l.rest(100 * 2 * swdtest::kHalf);
+        else if (c.between == 2)
+            l.park(100 * 2 * swdtest::kHalf);
+        const int r = l.next();
+        l.transaction(0, 1, 0, 4, kIdcode).idle(4);
+        l.install();
+        const auto items = decodeItems();
+        const int nth = c.before ? 1 : 0;
+        const SwdItem* start = swdFind(items, S, nth);
+        ASSERT_TRUE(start);
+        EXPECT_EQ(start->pos, c.startAtRise ? l.rises[r] : l.falls[r]);
+        const std::vector<int64_t> fields = {l.falls[r + 1], l.falls[r + 2], l.falls[r + 3],
+                                             l.falls[r + 5], l.falls[r + 6], l.falls[r + 7]};
+        for (size_t k = 0; k < fields.size(); ++k)
+            EXPECT_EQ(swdFind(items, uint32_t(SEL + k), nth)->pos, fields[k]) << kSwdKindTags[SEL + k];
+        const SwdItem* data = swdFind(items, D, nth);
+        ASSERT_TRUE(data);
+        EXPECT_EQ(*data, (SwdItem{l.falls[r + 12], D, kIdcode >> 16, kIdcode & 0xFFFF}));
+        EXPECT_EQ(swdFind(items, U), nullptr) << swdKinds(items);
+    }
+}
+
 struct SwdDecodeCase {
     const char* name;
     std::function<void(swdtest::SwdLine&)> build;

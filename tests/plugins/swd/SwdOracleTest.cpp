@@ -1,6 +1,7 @@
-// Random SWD traffic of one VCD scene, read by sigrok-cli's SWD decoder and
-// by ours at the quick set-up's sample rate: the same acknowledges and the
-// same data words in the same order.
+// Random SWD traffic of one VCD scene, with idle cycles, stopped clocks and
+// requests at once between the transactions, read by sigrok-cli's SWD
+// decoder and by ours at the quick set-up's sample rate: the same
+// acknowledges and the same data words in the same order.
 #include "SwdPlugin.h"
 
 #include <QProcess>
@@ -25,7 +26,22 @@ TEST_F(SwdPluginTest, RandomTrafficAgreesWithSigrok) {
         // request bits (the table tests check WAIT and FAULT).
         const bool wait = false;
         const uint32_t data = uint32_t(rng());
-        line.transaction(ap, rnw, offset, wait ? 2 : 4, data).idle(2 + int(rng() % 3));
+        line.transaction(ap, rnw, offset, wait ? 2 : 4, data);
+        // Idle cycles, SWCLK stopped high or low for 100 periods, or the
+        // next request at once.
+        switch (rng() % 4) {
+        case 0:
+            line.idle(2 + int(rng() % 3));
+            break;
+        case 1:
+            line.rest(100 * 2 * swdtest::kHalf);
+            break;
+        case 2:
+            line.park(100 * 2 * swdtest::kHalf);
+            break;
+        default:
+            break;
+        }
         char text[16];
         snprintf(text, sizeof text, "0x%08x", data);
         sent.push_back(wait ? "WAIT" : "OK");

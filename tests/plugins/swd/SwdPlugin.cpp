@@ -26,6 +26,12 @@ SwdLine& SwdLine::rest(int64_t samples) {
     return *this;
 }
 
+SwdLine& SwdLine::park(int64_t samples) {
+    set(0, m_dio);
+    m_t += samples;
+    return *this;
+}
+
 SwdLine& SwdLine::cycle(int host, int target) {
     const int64_t t = m_t;
     falls.push_back(t);

@@ -22,6 +22,9 @@ public:
     std::vector<int64_t> falls, rises; // per cycle: its start and its rising edge
 
     SwdLine& rest(int64_t samples); // SWCLK stays as it is
+    // SWCLK falls now and stays low for `samples`; the next cycle opens
+    // without a falling edge of its own.
+    SwdLine& park(int64_t samples);
     SwdLine& cycle(int host = -1, int target = -1);
     SwdLine& hostBits(uint64_t value, int count); // LSB first
     SwdLine& idle(int cycles) { return hostBits(0, cycles); }

@@ -15,13 +15,14 @@ std::vector<SwimItem> sortedItems(std::vector<SwimItem> items) {
     return items;
 }
 
-const char* const kEncoderCases[] = {"entry",    "train0",      "train1",  "train2",    "train3",
-                                     "late_ack", "nack_parity", "no_ack",  "malformed", "high_speed",
-                                     "nine",     "registers",   "no_data", "silence"};
+const char* const kEncoderCases[] = {"entry",    "train0",      "train1",  "train2",      "train3",
+                                     "late_ack", "nack_parity", "no_ack",  "malformed",   "high_speed",
+                                     "nine",     "registers",   "no_data", "quick_reply", "silence"};
 
 } // namespace
 
-// Every item the encoder's frames should give, at its position, and no other.
+// Every item the encoder's frames should give, at its position, and no other,
+// in the order of their positions.
 TEST_F(SwimPluginTest, EncoderTrafficDecodesIntoWhatWasSent) {
     std::string why;
     const auto& cases = generatedCases(&why);
@@ -35,6 +36,8 @@ TEST_F(SwimPluginTest, EncoderTrafficDecodesIntoWhatWasSent) {
         const std::vector<SwimItem> got = decodeAll(&count);
         EXPECT_EQ(count, int32_t(it->second.items.size()));
         EXPECT_EQ(sortedItems(got), it->second.items);
+        for (size_t i = 1; i < got.size(); ++i)
+            ASSERT_LE(got[i - 1].pos, got[i].pos) << "item " << i;
     }
 }
 
@@ -152,10 +155,11 @@ const SwimEdgeCase kEdgeCases[] = {
          return std::vector<SwimItem>{
              {rises.front(), 0x80000u}, {rises.front(), 0x40000u}, {rises.back(), kIdleCode}};
      }},
-    {"a pulse item stands at its train's start, after an idle mark appended later",
+    {"a pulse item of a train begun before a frame's closing idle stands at that idle",
      [](SwimLine& l) {
          // A command left unanswered, then single pulses 500 us apart: the train
-         // starts at the parity bit's rising edge, before the frame's closing idle.
+         // starts at the parity bit's rising edge, before the frame's closing
+         // idle, which was appended first; positions never go back.
          const auto e = l.bits({0, 0, 1, 0, 1});
          const int64_t parityRise = e[4] + 12;
          l.high(500 * kUs - 137);
@@ -165,7 +169,7 @@ const SwimEdgeCase kEdgeCases[] = {
          l.high(5000 * kUs);
          l.bit(1);
          std::vector<SwimItem> items = wotfItems(e, 0, false);
-         items.push_back({parityRise, 0x80000u});
+         items.push_back({e[4] + e[1] - e[0], 0x80000u});
          items.push_back({parityRise + 2 * 500 * kUs, kIdleCode});
          return items;
      }},

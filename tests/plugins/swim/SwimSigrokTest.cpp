@@ -182,7 +182,8 @@ SwimReading ourReading(const std::vector<SwimItem>& items) {
 // frame (sigrok measures a frame's bits against the previous frame's start
 // bit and cuts the longer one; on a real target only a reset brings the low
 // speed back).
-const char* const kSigrokCases[] = {"entry", "late_ack", "nine", "registers", "no_data", "silence", "soak"};
+const char* const kSigrokCases[] = {"entry",   "late_ack",    "nine",    "registers",
+                                    "no_data", "quick_reply", "silence", "soak"};
 
 } // namespace
 

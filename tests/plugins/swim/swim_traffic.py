@@ -18,6 +18,8 @@ CLOCK = 125  # ns, the 8 MHz SWIM clock
 # (low, high) clocks of a 0 and a 1 bit
 LOW_SPEED = {0: (20, 2), 1: (2, 20)}
 HIGH_SPEED = {0: (8, 2), 1: (2, 8)}
+# A host whose bits last 2.9 us (23.2 clocks)
+SLOW_HOST = {0: (21.2, 2), 1: (2, 21.2)}
 
 KIND = {'C': 0x80000000, 'N': 0x40000000, 'E': 0x20000000, 'H': 0x10000000, 'L': 0x08000000,
         'D': 0x04000000}
@@ -38,6 +40,7 @@ class Line:
         self.rst = 1
         self.changes = [(0, 3)]
         self.items = []
+        self.closings = []  # (the fall it follows, its place one bit on)
         self.k = 5  # the field index the next byte frame takes
         self.waiting = None
         self.speed = LOW_SPEED
@@ -75,23 +78,30 @@ class Line:
         self.level(0)
         self.t += ns
 
-    def bit(self, b):
-        """One bit; returns the position of its falling edge."""
+    def bit(self, b, total=None):
+        """One bit, `total` ns long when given; returns the position of its
+        falling edge."""
         lo, hi = self.speed[b]
         self.level(0)
         at = self.pos()
         self.t += lo * CLOCK
         self.level(1)
-        self.t += hi * CLOCK
+        self.t += (total - lo * CLOCK) if total else hi * CLOCK
         return at
+
+    def closing(self, after, at):
+        """A frame's closing idle one bit on, but never past the fall that
+        follows `after`: what comes next begins there."""
+        self.closings.append((after, at))
 
     def item(self, p, code):
         self.items.append((p, code))
 
     # --- frames as the encoder knows them ---
-    def frame(self, kind, start, bits, ack=None, late=0, wrong_parity=False):
+    def frame(self, kind, start, bits, ack=None, late=0, wrong_parity=False, ack_ns=None):
         """A command (3 bits) or byte (8 bits) frame, its parity and, unless
-        ack is None, the receiver's acknowledge bit `late` ns after it."""
+        ack is None, the receiver's acknowledge bit `late` ns after it
+        (`ack_ns` long, where the next frame may follow at once)."""
         p = parity(bits) ^ (1 if wrong_parity else 0)
         edges = [self.bit(start)] + [self.bit(b) for b in bits] + [self.bit(p)]
         if kind == 'C':
@@ -112,11 +122,11 @@ class Line:
             return
         if late:
             self.high(late)
-        q = self.bit(ack)
+        q = self.bit(ack, ack_ns)
         self.item(edges[1], K | 0x400000 | v | 0x400 | 0x200 * ack | 0x100 * ok)
         self.item(edges[-1], K | 0x200000 | 2 * ok | p)
         self.item(q, K | 0x100000 | ack)
-        self.item(q + dur, IDLE)
+        self.closing(q, q + dur)
         self.k = min(self.k + 1, 5)
 
     def settle(self, silence=False):
@@ -126,15 +136,15 @@ class Line:
         va, vc, pa, pc, dur = self.waiting
         self.item(va, vc)
         self.item(pa, pc)
-        self.item(pa + dur, IDLE)
+        self.closing(pa, pa + dur)
         self.waiting = None
         self.k = min(self.k + 1, 5)
 
     def command(self, c, ack=1, late=0, wrong_parity=False):
         self.frame('C', 0, [(c >> 2) & 1, (c >> 1) & 1, c & 1], ack, late, wrong_parity)
 
-    def byte(self, v, start=0, ack=1, late=0, wrong_parity=False):
-        self.frame('B', start, [(v >> (7 - i)) & 1 for i in range(8)], ack, late, wrong_parity)
+    def byte(self, v, start=0, ack=1, late=0, wrong_parity=False, ack_ns=None):
+        self.frame('B', start, [(v >> (7 - i)) & 1 for i in range(8)], ack, late, wrong_parity, ack_ns)
 
     def gap(self, ns=10000):
         self.high(ns)
@@ -218,6 +228,11 @@ class Line:
         self.high(tail_ns)
         self.settle(True)
         self.pulses()
+        falls = [p for i, (p, levels) in enumerate(self.changes)
+                 if i and not levels & 1 and self.changes[i - 1][1] & 1]
+        for after, at in self.closings:
+            nxt = min([f for f in falls if f > after] + [self.pos()])
+            self.item(min(at, nxt), IDLE)
         for p, levels in self.changes:
             self.out.write('c %d %d\n' % (p, levels))
         for p, code in sorted(self.items):
@@ -354,6 +369,20 @@ def main(path):
         l.write(0x000100, [0x11, 0xEE])
         l.speed = LOW_SPEED
         l.read(0x000100, [0x11])
+        l.end()
+
+        # ROTF: the target answers the host's last address byte, sent with
+        # bits of 2.9 us, with its data frame 2.8 us after its acknowledge.
+        l = Line(out, 'quick_reply')
+        l.speed = SLOW_HOST
+        l.command(1)
+        l.gap()
+        for v in (1, 0x00, 0x7F):
+            l.byte(v)
+            l.gap()
+        l.byte(0x99, ack_ns=2800)
+        l.speed = LOW_SPEED
+        l.byte(0x38, start=1)
         l.end()
 
         l = Line(out, 'nine')

@@ -302,6 +302,10 @@ TEST(UsbEncoder, PacketsAgreeWithSigrok) {
         const QString vcd = dir.filePath(QString::fromStdString(c.name) + "_sigrok.vcd");
         if (c.option != 0 || c.mode > 1 || !usbRealTimeVcd(c, vcd))
             continue;
+        // At 25 MHz sigrok's signalling decoder cuts the packets at the
+        // one-sample SE0 of a crossover; at 12 MHz it reads them as we do.
+        if (c.name == "low_crossover_25000000")
+            continue;
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(loadUsbVcd(QString::fromStdString(c.vcd)));
         const usbline::UsbRun r = usbline::usbDecode(c.rate, c.mode, c.option);

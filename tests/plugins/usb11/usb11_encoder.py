@@ -100,9 +100,13 @@ class Bus:
         j = (0, 1) if self.low else (1, 0)
         return j if s == 'J' else (j[1], j[0])
 
-    def put(self, s, bits):
+    def put(self, s, bits, crossover=False):
         at = int(round(self.t))
         lv = self.levels(s)
+        if crossover and self.state == 'J' and s == 'K':
+            # D- falls a sample before D+ rises: one sample of SE0 first.
+            self.changes.append((at, 0, 0))
+            at += 1
         if not self.changes or self.changes[-1][1:] != lv:
             if self.changes and self.changes[-1][0] == at:
                 self.changes[-1] = (at,) + lv
@@ -137,12 +141,13 @@ class Bus:
                 ones = 0
         return out
 
-    def packet(self, pid, fields, items, eop_bits=2, stuff=True, pid_code=None):
+    def packet(self, pid, fields, items, eop_bits=2, stuff=True, pid_code=None, crossover=False):
+        """`crossover`: each J-to-K edge of the SYNC passes one sample of SE0."""
         pid_byte = PIDS[pid] | ((~PIDS[pid] & 0xF) << 4)
         bits = [0, 0, 0, 0, 0, 0, 0, 1] + lsb_bits(pid_byte, 8) + fields
         cells = self.line_bits(bits, stuff)
-        for c in cells:
-            self.put(c, 1)
+        for i, c in enumerate(cells):
+            self.put(c, 1, crossover and i < 8)
         self.put('0', eop_bits)
         self.put('J', 1)
         if pid_code is None:
@@ -166,10 +171,11 @@ class Bus:
         row[2], row[5] = '%04X' % frame, '%02X' % c
         row[10] = 'Invalid CRC 5' if bad_crc else ''
 
-    def token(self, pid, addr, ep, bad_crc=False):
+    def token(self, pid, addr, ep, bad_crc=False, crossover=False):
         c = crc5(addr | ep << 7) ^ (2 if bad_crc else 0)
         row = self.packet(pid, lsb_bits(addr, 7) + lsb_bits(ep, 4) + lsb_bits(c, 5),
-                          [0x30000 + addr, 0x40000 + ep, 0x50000 + c + (0 if bad_crc else 0x10000000)])
+                          [0x30000 + addr, 0x40000 + ep, 0x50000 + c + (0 if bad_crc else 0x10000000)],
+                          crossover=crossover)
         row[3], row[4], row[5] = '%02X' % addr, '%02X' % ep, '%02X' % c
         row[10] = 'Invalid CRC 5' if bad_crc else ''
 
@@ -182,7 +188,7 @@ class Bus:
             'bLinkState(L1-Sleep);' if attributes & 0xF == 1 else 'bLinkState(Reserved);',
             (attributes >> 4) & 0xF, (attributes >> 8) & 1)
 
-    def data(self, pid, payload, items=None, bad_crc=False):
+    def data(self, pid, payload, items=None, bad_crc=False, crossover=False):
         c = CRC16(bytes(payload)) ^ (1 if bad_crc else 0)
         bits = []
         for b in payload:
@@ -192,7 +198,8 @@ class Bus:
         shown = payload if items is None else []  # request items stand for the bytes
         if items is None:
             items = [0x70000 + b for b in payload]
-        row = self.packet(pid, bits, items + [0x60000 + c + (0 if bad_crc else 0x20000000)])
+        row = self.packet(pid, bits, items + [0x60000 + c + (0 if bad_crc else 0x20000000)],
+                          crossover=crossover)
         for at in range(0, len(shown), 8):
             if at:
                 row[9] = ''
@@ -205,8 +212,8 @@ class Bus:
         row[8] = '%04X' % c
         row[10] = request or ('Invalid CRC 16' if bad_crc else '')
 
-    def handshake(self, pid):
-        self.packet(pid, [], [])
+    def handshake(self, pid, crossover=False):
+        self.packet(pid, [], [], crossover=crossover)
 
     def pre(self):
         """A PRE packet at full speed, the hub's J, then low-speed timing
@@ -285,6 +292,20 @@ def main():
         b = Bus(rate, True)
         traffic(b, False)
         add('low_%d' % rate, rate, 0, 0, b)
+
+    # Low speed as a real transmitter drives it: D- falls a sample before D+
+    # rises at the J-to-K edges of each SYNC of a SETUP transaction (the
+    # DATA0 packet's SYNC ends in four K cells with its PID).
+    for rate in (12000000, 25000000):
+        b = Bus(rate, True)
+        b.idle(40)
+        b.token('SETUP', 0, 0, crossover=True)
+        b.idle(8)
+        b.data('DATA0', [0x80, 0x06, 0x00, 0x01, 0x00, 0x00, 0x12, 0x00], crossover=True)
+        b.idle(8)
+        b.handshake('ACK', crossover=True)
+        b.idle(30)
+        add('low_crossover_%d' % rate, rate, 0, 0, b)
 
     b = Bus(50000000, False)
     b.idle(20)
