@@ -140,6 +140,9 @@ LaToolBar::LaToolBar(QWidget* pOwner) : QWidget(pOwner), ui(new Ui::LaToolBar), 
     ui->bnPaTotalLine->setEnabled(false);
     ui->bnPaLine->setToolTip(tr("Current Packet"));
     connect(ui->bnPaLine, &QLineEdit::textEdited, this, &LaToolBar::on_TextEdited);
+    // The box and its total take their widths now, not at the first click.
+    resizePacketBox();
+    setPacketCount(0);
 
     connect(ui->bnSaveRpt, &QToolButton::clicked, this, &LaToolBar::sig_bnSaveRptClicked);
 
