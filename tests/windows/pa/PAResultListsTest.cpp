@@ -85,6 +85,18 @@ TEST(PARecordListDock, CountsNavigationAndButtons) {
     EXPECT_EQ(list.tableView()->columnWidth(1), 150);
 }
 
+// Only the save button says "Save to text"; the bar and its other parts
+// do not borrow its tip.
+TEST(PARecordListDock, OnlyTheSaveButtonSaysSaveToText) {
+    cRecordList list("Search List", 0, kResultSearch, nullptr, nullptr);
+    cRecordListToolbar* bar = list.toolbar();
+    EXPECT_EQ(bar->m_btnSaveRptList->toolTip(), "Save to text");
+    EXPECT_NE(bar->toolTip(), "Save to text");
+    for (QWidget* w : bar->findChildren<QWidget*>())
+        if (w != bar->m_btnSaveRptList)
+            EXPECT_NE(w->toolTip(), "Save to text") << qPrintable(w->objectName());
+}
+
 TEST(PARecordListDock, BookmarkListButtonsAndViewState) {
     cRecordList marks("Bookmark List", 1, kResultBookmark, nullptr, nullptr);
     EXPECT_TRUE(marks.toolbar()->m_btnAddBMK->isHidden());

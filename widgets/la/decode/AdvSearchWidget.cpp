@@ -68,6 +68,7 @@ int indexOfData(const QComboBox* box, const QVariant& data) {
 
 AdvSearchWidget::AdvSearchWidget(SEARCH_OPTION* option, QWidget* parent) : QWidget(parent), m_option(option) {
     buildForm();
+    translateForm();
     m_spSearchIndex->hide();
     setEntryStyle(true);
     updateSearchUi();
@@ -420,7 +421,12 @@ void AdvSearchWidget::retranslate() {
 }
 
 // The bar's own texts are set by updateSearchUi; nothing else is translated.
-void AdvSearchWidget::translateForm() {}
+void AdvSearchWidget::translateForm() {
+    m_bnSearchSetting->setToolTip(tr("Search Options"));
+    m_bnCancel->setToolTip(tr("Cancel"));
+    m_bnSearchUp->setToolTip(tr("Search Up"));
+    m_bnSearchDown->setToolTip(tr("Search Down"));
+}
 
 void AdvSearchWidget::focusSearchText() {
     m_edText1->setFocus();
