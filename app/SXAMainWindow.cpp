@@ -80,7 +80,7 @@ QString schemeSheet(const char* background, const char* button, const char* hove
                "padding: 2px; }\n"
                "QPushButton:hover, QToolButton:hover { background: %3; }\n"
                "QPushButton:pressed, QToolButton:pressed, QToolButton:checked { background: %4; }\n"
-               "QRadioButton::indicator:checked { background: %4; }\n"
+               "QRadioButton::indicator { width: 13px; height: 13px; }\n"
                "QProgressBar::chunk { background: %4; }\n"
                "QSplitter::handle { background: %2; }\n"
                "QSlider::handle { background: %4; }\n"

@@ -180,6 +180,9 @@ public:
     void onAutoSave_triggered(QMdiSubWindow* pWin, bool fPALogger) override;
     // Stores the current page's settings as the last environment.
     bool saveLastEnvironment();
+    // A page read from the last environment's own file is untitled: its
+    // saves ask for a name instead of writing over that file.
+    void untitleSessionPage(QMdiSubWindow* sub);
     // Whether the last save-as offered Cancel (exports only).
     bool cancelShownBySaveAs = false;
 

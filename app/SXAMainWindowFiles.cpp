@@ -72,6 +72,20 @@ QString recentFolder() {
     return first.left(first.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
+// The file the last environment keeps its page in.
+QString sessionPageFile() {
+    const QString work = getWorkingDirectory();
+    return work.isEmpty() ? QString() : work + QStringLiteral("Tab%1").arg(0) + QStringLiteral(".SXW");
+}
+
+bool isSessionPageFile(const QString& name) {
+    const QString session = sessionPageFile();
+    if (session.isEmpty() || name.isEmpty())
+        return false;
+    const QString a = QFileInfo(name).canonicalFilePath(), b = QFileInfo(session).canonicalFilePath();
+    return !a.isEmpty() && a == b;
+}
+
 // The pages that "LastEnvironment.vqr" in the working directory lists, read
 // afresh; empty when the store cannot be read.
 QStringList lastEnvironmentPages() {
@@ -249,10 +263,12 @@ void SXAMainWindow::openCaptureFile(const QString& fileName, int pageIndex, bool
     if (kept)
         *kept = keptSub != nullptr;
 
-    if (keptSub && !resumingLastEnvironment) {
+    if (keptSub && !resumingLastEnvironment && !isSessionPageFile(fileName)) {
         addToRecentFiles(toBackslashPath(fileName));
         refreshRecentFileList();
     }
+    if (keptSub)
+        untitleSessionPage(keptSub);
     setupTabBar();
     if (bar)
         bar->show();
@@ -927,7 +943,7 @@ bool SXAMainWindow::saveLastEnvironment() {
     for (int i = 0; i < mdiCount && i < list.size(); ++i) {
         if (i != current)
             continue;
-        const QString file = work + QStringLiteral("Tab%1").arg(0) + QStringLiteral(".SXW");
+        const QString file = sessionPageFile();
         if (saveSettingsFile(windowOf(list.at(i)), file))
             pages << file;
     }
@@ -940,6 +956,15 @@ bool SXAMainWindow::saveLastEnvironment() {
     for (int i = 0; i < n; ++i)
         writeSettingString(path, QStringLiteral("ENV_PAGE_%1").arg(i), pages.at(i));
     return true;
+}
+
+void SXAMainWindow::untitleSessionPage(QMdiSubWindow* sub) {
+    VirtualSubWindow* w = windowOf(sub);
+    if (!w || !isSessionPageFile(w->fileName()))
+        return;
+    w->setUntitledName(subWindowCount());
+    sub->setWindowTitle(elideText(w->titleText(), 32));
+    updateTabToolTips();
 }
 
 void SXAMainWindow::OnStartupBuild() {
@@ -975,6 +1000,7 @@ void SXAMainWindow::OnStartupBuild() {
                         continue;
                     QMdiSubWindow* sub = openStartupFile(page, tried++);
                     if (VirtualSubWindow* w = windowOf(sub)) {
+                        untitleSessionPage(sub);
                         ++mdiCount;
                         w->startStatusTimer();
                         sub->setWindowIcon(QIcon(w->iconPath()));

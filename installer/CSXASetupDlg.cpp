@@ -107,9 +107,8 @@ void CSXASetupDlg::paintEvent(QPaintEvent*) {
     const QImage background = setup::loadPicture(setup::kBackground);
     if (!background.isNull())
         p.drawImage(rect(), setup::keyedBackground(background));
-    p.end();
-    m_x64->update();
-    m_x86->update();
+    // The buttons paint over the new background in this same pass; asking
+    // them to repaint here would paint the dialog again, without end.
 }
 
 void CSXASetupDlg::setInstallEnabled() {

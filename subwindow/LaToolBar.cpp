@@ -140,6 +140,9 @@ LaToolBar::LaToolBar(QWidget* pOwner) : QWidget(pOwner), ui(new Ui::LaToolBar), 
     ui->bnPaTotalLine->setEnabled(false);
     ui->bnPaLine->setToolTip(tr("Current Packet"));
     connect(ui->bnPaLine, &QLineEdit::textEdited, this, &LaToolBar::on_TextEdited);
+    // The box and its total take their widths now, not at the first click.
+    resizePacketBox();
+    setPacketCount(0);
 
     connect(ui->bnSaveRpt, &QToolButton::clicked, this, &LaToolBar::sig_bnSaveRptClicked);
 
@@ -462,7 +465,10 @@ void LaToolBar::setVisibleStopEnabled(bool fEnable) {
 
 void LaToolBar::setCaptureRunning(bool fRunning) {
     const bool idle = !fRunning;
+    const bool wasRunning = m_fCaptureRunning;
     m_fCaptureRunning = fRunning;
+    if (fRunning && !wasRunning)
+        m_iTabBeforeRun = ui->tabWidget->currentIndex();
     ui->bnPaStop->setEnabled(fRunning);
     ui->bnLaStop->setEnabled(fRunning);
     for (QWidget* w : {static_cast<QWidget*>(ui->bnPaStart), static_cast<QWidget*>(ui->bnPaProtocol),
@@ -497,6 +503,9 @@ void LaToolBar::setCaptureRunning(bool fRunning) {
     for (int i = 0; i < tabs->count(); ++i)
         if (i != 1)
             tabs->setTabEnabled(i, idle);
+    // A save or export runs as a capture does; the user's tab comes back after.
+    if (idle && wasRunning && m_iTabBeforeRun >= 0 && m_iTabBeforeRun < tabs->count())
+        tabs->setCurrentIndex(m_iTabBeforeRun);
     ui->bnPaStart->setVisible(idle);
     ui->bnLaStart->setVisible(idle);
     ui->bnLaRepeatStart->setVisible(idle);

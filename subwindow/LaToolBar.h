@@ -328,6 +328,7 @@ private:
     qint32 m_iTrigSel = 0;
     bool m_fPAMode = true;
     bool m_fCaptureRunning = false;
+    int m_iTabBeforeRun = -1; // the user's tab, given back when the run ends
     bool m_fPcapSupported = false;
     bool m_fSchmitt = false;
     bool m_fThresByTip = false;

@@ -404,8 +404,16 @@ void LaToolBar::setPacketCount(int iCount) {
     QLabel* total = ui->bnPaTotalLine;
     const QString text = QStringLiteral("/ %1").arg(iCount);
     total->setText(text);
-    total->setFixedSize(m_pPacketMetrics->horizontalAdvance(text), total->height());
+    // Wide enough for the label's own font and margins too, and as high as
+    // the layout makes it: a height taken before the first layout hid it.
+    total->setFixedWidth(qMax(m_pPacketMetrics->horizontalAdvance(text), total->sizeHint().width()));
     m_iTotalPackets = iCount;
+    // Without records there is no current one: a new protocol or capture
+    // does not keep the row number of the last.
+    if (iCount <= 0 && !ui->bnPaLine->text().isEmpty()) {
+        ui->bnPaLine->clear();
+        ui->bnPaLine->setStyleSheet(QString());
+    }
     ui->bnPaLine->setEnabled(iCount > 0);
     total->setEnabled(iCount > 0);
 }
@@ -419,10 +427,11 @@ void LaToolBar::setCurrentPacket(int iPacket) {
 }
 
 void LaToolBar::resizePacketBox() {
+    // One width for every number the box takes (an int has at most ten
+    // digits), so that the buttons right of it never move.
     QLineEdit* box = ui->bnPaLine;
-    const QString text = box->text();
-    const QString measured = (text.size() < 3 ? QStringLiteral("999") : text) + QLatin1Char('9');
-    box->setFixedSize(m_pPacketMetrics->horizontalAdvance(measured), box->height());
+    const int margins = box->textMargins().left() + box->textMargins().right() + 8;
+    box->setFixedWidth(m_pPacketMetrics->horizontalAdvance(QStringLiteral("99999999999")) + margins);
 }
 
 void LaToolBar::on_TextEdited(QString txt) {

@@ -36,7 +36,7 @@ const char* const kStatusTexts[] = {
     "Saving Report",
     "Report Save Finished",
     "File Load Finish",
-    nullptr,
+    "Decode Processing",
     "Searching Report",
     "Search Finished",
     "SWFilter Processing",
@@ -105,8 +105,17 @@ int progress(LaSubWindow* w, const QStringList&, RemoteReply& reply) {
     return 1;
 }
 
+// The codes that tell a polling client it may stop.
+bool isFinishedPhase(int s) {
+    return s == 4 || s == 6 || s == 12 || s == 13 || s == 16 || s == 21 || s == 22 || s == 24;
+}
+
 int status(LaSubWindow* w, const QStringList&, RemoteReply& reply) {
-    const int s = phaseOf(w);
+    int s = phaseOf(w);
+    // Each decode row reports its own end; the page is done only when *STB?
+    // says so, so a client polling this alone does not stop between rows.
+    if (isFinishedPhase(s) && (remotewin::captureRunning(w) || w->isBusy()))
+        s = 5;
     const int n = int(sizeof kStatusTexts / sizeof kStatusTexts[0]);
     if (s < n && kStatusTexts[s])
         reply.text = QString::fromLatin1(kStatusTexts[s]);

@@ -186,13 +186,16 @@ PAReportWriter::Result PAReportWriter::write(QIODevice* out, const PAExportSourc
     if (available <= 0)
         return NoRows;
     rows = qBound(0, qMin(rows, available - firstRow), available);
+    // No separator after the last title: the rows have none, and a CSV
+    // reader would count one field more in the header.
     QString line;
     for (int i = 0; i < columns; ++i) {
+        if (i > 0)
+            line += QLatin1Char(',');
         if (i == 0 && splitTimestamp)
             line += QStringLiteral("Timestamp (h:m:s.ms.us.ns),Duration");
         else
             line += source.title(firstColumn + i);
-        line += QLatin1Char(',');
     }
     line += QLatin1String("\r\n");
     const QByteArray header = line.toUtf8();

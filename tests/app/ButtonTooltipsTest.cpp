@@ -14,7 +14,10 @@ QStringList untippedButtons(QWidget* page) {
     QStringList missing;
     for (QAbstractButton* b : page->findChildren<QAbstractButton*>()) {
         // Qt's own buttons (dock title, extension, clear) are Qt's to name.
-        if (b->icon().isNull() || !b->text().trimmed().isEmpty() || b->objectName().startsWith("qt_") ||
+        // A form's placeholder text ("...") is no name either.
+        const QString text = b->text().trimmed();
+        const bool named = !text.isEmpty() && text != QLatin1String("...");
+        if (b->icon().isNull() || named || b->objectName().startsWith("qt_") ||
             b->inherits("QLineEditIconButton"))
             continue;
         if (b->toolTip().trimmed().isEmpty())

@@ -995,8 +995,25 @@ TEST_F(FileCommands, LoadLastSettingReopensThePageOfTheLastClose) {
     EXPECT_TRUE(sxatest::waitFor([this] { return !main->resumingLastEnvironment; }));
     EXPECT_TRUE(titles.isEmpty()) << titles.join(',').toStdString();
     ASSERT_EQ(main->subWindowCount(), 1);
-    EXPECT_EQ(main->subWindowAt(0)->fileName(), page);
-    EXPECT_NE(qobject_cast<LaSubWindow*>(main->subWindowAt(0)), nullptr);
+    VirtualSubWindow* w = main->subWindowAt(0);
+    EXPECT_NE(qobject_cast<LaSubWindow*>(w), nullptr);
+    // The page is the user's new work, not the program's session file: it
+    // is untitled, and its save asks for a name instead of writing over it.
+    EXPECT_TRUE(w->untitled);
+    EXPECT_NE(w->fileName(), page);
+    EXPECT_FALSE(main->mdiArea->subWindowList().at(0)->windowTitle().contains("Tab0"));
+    EXPECT_FALSE(recent().contains(QDir::toNativeSeparators(page)));
+    const QByteArray kept = bytesOf(page);
+    w->setModified(true);
+    main->fileDialogHook = [this](bool, const QString& title, const QString&, const QString&) {
+        dialogs << title;
+        return QString(); // the user cancels the name
+    };
+    answers << QMessageBox::Save;
+    EXPECT_FALSE(main->close());
+    EXPECT_EQ(dialogs.size(), 1) << dialogs.join(',').toStdString();
+    EXPECT_EQ(bytesOf(page), kept);
+    w->setModified(false);
 }
 
 TEST_F(FileCommands, LoadLastSettingSkipsMissingPages) {

@@ -8,6 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 namespace {
 
@@ -85,6 +89,26 @@ TEST(MainWindow, WiredToTheRemoteControlServer) {
     emit w.storeJSONResponse(8, 2, 9995, "LA", "{}");
     EXPECT_EQ(visa.privateData()->currentRecord().response, "{}");
     EXPECT_EQ(visa.privateData()->currentRecord().command, "JSON configuration: LA");
+}
+
+// Under the main window's colour scheme a radio button still reads as one:
+// its indicator is round (the corners of its box show the background, as an
+// unchecked one's do) and the checked one has a mark the unchecked lacks.
+TEST(MainWindow, RadioButtonsKeepTheirRoundIndicator) {
+    SXAMainWindow main(StartupOptions{});
+    QRadioButton on(QStringLiteral("on"), &main), off(QStringLiteral("off"), &main);
+    on.setChecked(true);
+    for (QRadioButton* b : {&on, &off}) {
+        b->ensurePolished();
+        b->resize(b->sizeHint());
+    }
+    QStyleOptionButton opt;
+    opt.initFrom(&on);
+    const QRect box = on.style()->subElementRect(QStyle::SE_RadioButtonIndicator, &opt, &on);
+    ASSERT_GT(box.width(), 6);
+    const QImage a = on.grab().toImage(), b = off.grab().toImage();
+    EXPECT_EQ(a.pixel(box.topLeft()), b.pixel(box.topLeft())) << "a square checked indicator";
+    EXPECT_NE(a.pixel(box.center()), b.pixel(box.center())) << "no mark in the checked indicator";
 }
 
 } // namespace

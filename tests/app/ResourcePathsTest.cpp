@@ -1,4 +1,4 @@
-// Every icon path that the program's code and forms name loads from the
+// Every resource path that the program's code and forms name loads from the
 // built-in resources: no button shows an empty box.
 #include "widgets/resources/CaptureResources.h"
 #include "widgets/resources/FilterSigns.h"
@@ -20,6 +20,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QSet>
@@ -27,16 +29,18 @@
 // Outside any namespace, as Qt requires.
 static void initWaveformResourcesForPathTest() {
     Q_INIT_RESOURCE(waveform);
+    Q_INIT_RESOURCE(USBPD_VDM);
+    Q_INIT_RESOURCE(RawData);
 }
 
 namespace {
 
-// The ":/icon/res/..." texts of the sources under the folders that ship.
-QSet<QString> namedIconPaths() {
+// The ":/..." texts of the sources under the folders that ship, with the
+// file that names each.
+QMap<QString, QString> namedResourcePaths() {
     const QString root = QDir(sxatest::fixturePath(QString()) + "/../..").canonicalPath();
-    const QRegularExpression path(
-        QStringLiteral(":/icon/res/[^\"<>\\n]+?\\.(?:png|bmp|svg|ico|jpg|gif|cur)"));
-    QSet<QString> named;
+    const QRegularExpression path(QStringLiteral("(?<![A-Za-z0-9]):/+[A-Za-z0-9_./-]+\\.[A-Za-z0-9]+"));
+    QMap<QString, QString> named;
     for (const char* folder : {"app", "subwindow", "windows", "widgets", "engine", "plugins", "platform"}) {
         QDirIterator it(root + "/" + folder, {"*.cpp", "*.h", "*.ui"}, QDir::Files,
                         QDirIterator::Subdirectories);
@@ -46,9 +50,12 @@ QSet<QString> namedIconPaths() {
                 continue;
             const QString text = QString::fromUtf8(f.readAll());
             for (auto m = path.globalMatch(text); m.hasNext();) {
-                const QString p = m.next().captured(0);
-                if (!p.contains(QLatin1Char('%'))) // a pattern the code fills in
-                    named.insert(p);
+                const auto match = m.next();
+                // A pattern the code fills in ends at its '%'.
+                if (text.mid(match.capturedEnd(), 1) == QLatin1String("%") ||
+                    text.mid(match.capturedStart(), match.capturedLength() + 1).contains('%'))
+                    continue;
+                named.insert(match.captured(0), QDir(root).relativeFilePath(f.fileName()));
             }
         }
     }
@@ -63,13 +70,16 @@ TEST(ResourcePaths, EveryNamedIconLoads) {
           initTriggerResources, initViewIconResources, initWindowIconResources,
           initWaveformResourcesForPathTest})
         init();
-    const QSet<QString> named = namedIconPaths();
-    ASSERT_GT(named.size(), 50) << "the sources were not found";
+    const QMap<QString, QString> named = namedResourcePaths();
+    ASSERT_GT(named.size(), 100) << "the sources were not found";
+    static const QStringList pictures{"png", "bmp", "svg", "ico", "jpg", "gif", "cur"};
     QStringList missing;
-    for (const QString& p : named) {
-        QImageReader reader(p);
-        if (!QFile::exists(p) || !reader.canRead())
-            missing << p;
+    for (auto it = named.cbegin(); it != named.cend(); ++it) {
+        // Written with doubled slashes, as some are, a path loads all the same.
+        const QString& p = it.key();
+        const bool picture = pictures.contains(QFileInfo(p).suffix().toLower());
+        if (!QFile::exists(p) || (picture && !QImageReader(p).canRead()))
+            missing << p + "  (" + it.value() + ")";
     }
     missing.sort();
     EXPECT_TRUE(missing.isEmpty()) << missing.join('\n').toStdString();

@@ -236,6 +236,28 @@ TEST(SetupFlow, ExitClosesTheDialog) {
     EXPECT_FALSE(dialog.isVisible());
 }
 
+// Left alone for a second, the dialog paints a handful of times, not
+// without end.
+TEST(SetupFlow, PaintsOnlyOnChange) {
+    CSXASetupDlg::Services services;
+    CSXASetupDlg dialog(services);
+    struct Counter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    dialog.installEventFilter(&counter);
+    dialog.show();
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_GE(counter.paints, 1);
+    EXPECT_LE(counter.paints, 5);
+}
+
 // A stand-in program that records its arguments and answers as told.
 QString fakeProgram(const QTemporaryDir& dir, const QString& name, const QString& body) {
     const QString path = dir.path() + '/' + name;

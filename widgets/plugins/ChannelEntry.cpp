@@ -19,6 +19,7 @@ void ChannelEntry::bind(QLineEdit* edit, QSpinBox* upDown, int channels, uint32_
     if (auto* ch = qobject_cast<VqChCEdit*>(edit)) {
         ch->setLimit(channels);
         ch->setLetterMode(displayFlags & kGroupLetters);
+        ch->setLetterRange((displayFlags & kGroupsFromB) ? 'B' : 'A', qMax(2, (m_highest + 32) / 32));
     }
     QObject::disconnect(m_follow);
     if (m_upDown) {

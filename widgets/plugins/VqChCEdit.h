@@ -13,6 +13,9 @@ public:
     // Channels 0 .. limit - 1; -1 for no limit.
     void setLimit(int limit) { m_limit = limit; }
     int limit() const { return m_limit; }
+    // The group letters the channels have: from `first`, `groups` of 32
+    // channels each ("A" and "B" unless set).
+    void setLetterRange(char first, int groups);
 
     // Whether a typed key is taken at the caret position (the key filter).
     bool acceptsKey(int key, const QString& text, int caret) const;
@@ -26,4 +29,8 @@ protected:
 private:
     bool m_letterMode = false;
     int m_limit = -1;
+    char m_firstLetter = 'A';
+    int m_letterGroups = 2;
+
+    bool isGroupLetter(QChar c) const;
 };

@@ -130,6 +130,9 @@ ICONS = {
     "VAV_SearchTxt": (BLUE, lambda p: (frame_mark(p), fill(p, 22, 22, 28, 28, W))),
     "VAV_SearchUp": (BLUE, arrow_up),
     "VAV_SearchDown": (BLUE, arrow_down),
+    # First and last entry: the arrow against a bar.
+    "VAV_SearchUp_End": (BLUE, lambda p: (arrow_up(p), fill(p, 8, 4, 24, 6, W))),
+    "VAV_SearchDow_End": (BLUE, lambda p: (arrow_down(p), fill(p, 8, 26, 24, 28, W))),
     "VAV_Close_Red": (RED, cross),
     "checkbox_checked": (NAVY, tick),
     "checkbox_tristate": (NAVY, lambda p: fill(p, 9, 14, 23, 18, W)),

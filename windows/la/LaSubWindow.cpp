@@ -362,6 +362,7 @@ void LaSubWindow::buildForm() {
     m_pSaveReportBtn = reportButton(lower, "tbSaveReport", ":/icon/res/VAV_LA_SaveRpt.png", QSize(30, 30));
     m_pSaveReportBtn->setFixedSize(30, 30);
     m_pSaveReportBtn->setText(QStringLiteral("..."));
+    m_pSaveReportBtn->setToolTip(tr("Save Report"));
     m_pGotoBtn = reportButton(lower, "tbGoto", ":/icon/res/VAV_MOVE_TO.png", QSize(30, 30));
     m_pGotoBtn->setFixedSize(30, 30);
     m_pGotoBtn->hide();

@@ -98,7 +98,9 @@ void cRecordListToolbar::setupForm() {
 }
 
 void cRecordListToolbar::applyToolTips() {
-    setToolTip(tr("Save to text"));
+    // The bar itself has no tip: it would name every spot without one of
+    // its own after the save button.
+    setToolTip(QString());
     m_btnTop->setToolTip(tr("Go to Top"));
     m_btnPrevious->setToolTip(tr("Go to Previous"));
     m_currRec->setToolTip(tr("Current Packet"));

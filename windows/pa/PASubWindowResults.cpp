@@ -300,27 +300,35 @@ void PASubWindowResults::retitleResultWindows() {
 }
 
 void PASubWindowResults::applyResultListColumns() {
+    const PAProtocolInstance* instance = w->m_session->instance();
     for (int k = 0; k < PAResultState::kKinds; ++k) {
         for (cRecordList* l : results()->lists[k]) {
             const int t = resultTable(k, l->tableIndex());
             PADataModel* m = w->m_pModel[t];
-            if (!m)
+            const int* order = instance
+                                   ? (t && instance->secondaryColumnOrder ? instance->secondaryColumnOrder
+                                                                          : instance->mainColumnOrder)
+                                   : nullptr;
+            const PAReportColumns* cols =
+                instance
+                    ? (t && instance->secondaryColumns ? instance->secondaryColumns : instance->mainColumns)
+                    : nullptr;
+            // A protocol without a layout leaves no columns of the last one behind.
+            if (!m || !cols || !order) {
+                l->setListColumnCount(1);
                 continue;
-            const int n = qMin(m->columnCount() + 1, int(cRecordList::kMaxColumns));
-            const int* order = w->m_session->instance() ? (t ? w->m_session->instance()->secondaryColumnOrder
-                                                             : w->m_session->instance()->mainColumnOrder)
-                                                        : nullptr;
-            const PAReportColumns* cols = w->m_session->instance()
-                                              ? (t && w->m_session->instance()->secondaryColumns
-                                                     ? w->m_session->instance()->secondaryColumns
-                                                     : w->m_session->instance()->mainColumns)
-                                              : nullptr;
-            l->setListColumnCount(n);
-            for (int j = 1; j < n; ++j) {
-                const int source = order && j <= order[0] ? order[j] : j - 1;
-                const int width = cols && source < cols->count() ? cols->entryWidth(source) : 100;
-                l->setColumn(j, source, m->headerData(source, Qt::Horizontal).toString(), width);
             }
+            // The order names the columns the list shows, each once.
+            const int n = qBound(0, order[0], int(cRecordList::kMaxColumns) - 1);
+            int shown = 1;
+            for (int j = 1; j <= n; ++j) {
+                const int source = order[j];
+                if (source < 0 || source >= m->columnCount())
+                    continue;
+                const int width = source < cols->count() ? cols->entryWidth(source) : 100;
+                l->setColumn(shown++, source, m->headerData(source, Qt::Horizontal).toString(), width);
+            }
+            l->setListColumnCount(shown);
         }
     }
 }

@@ -499,14 +499,16 @@ bool LaDecodeReport::openSave(ReportFile& file, const cPASaveCSVDat& s, int* fir
     return true;
 }
 
-QByteArray LaDecodeReport::headerLine(const cPASaveCSVDat& s, int firstCol, int endCol,
-                                      const char* eol) const {
+QByteArray LaDecodeReport::headerLine(const cPASaveCSVDat& s, int firstCol, int endCol, const char* eol,
+                                      bool trailingSeparator) const {
     if (s.fNoHeader)
         return QByteArray();
     QStringList names;
     for (int c = firstCol; c < endCol; ++c)
         names << (c < m_columnNames.size() ? m_columnNames[c] : QString());
-    return names.join(QLatin1Char(',')).toUtf8() + eol;
+    // Rows that end in a separator get a header that does too, so that a CSV
+    // reader counts the same fields in both.
+    return names.join(QLatin1Char(',')).toUtf8() + (trailingSeparator ? "," : "") + eol;
 }
 
 bool LaDecodeReport::saveText(const QString& fileName, const cPASaveCSVDat& s, double* progress) {
@@ -514,7 +516,13 @@ bool LaDecodeReport::saveText(const QString& fileName, const cPASaveCSVDat& s, d
     int firstRow, lastRow, firstCol, endCol;
     if (!openSave(out, s, &firstRow, &lastRow, &firstCol, &endCol))
         return false;
-    out.pending() = headerLine(s, firstCol, endCol, "\r\n");
+    bool trailing = false;
+    if (firstRow < m_rowCount) {
+        Line line;
+        lineAt(firstRow, &line);
+        trailing = line.end > line.fields && line.end[-1] == ',';
+    }
+    out.pending() = headerLine(s, firstCol, endCol, "\r\n", trailing || endCol < m_columnCount);
     for (int r = firstRow; r <= lastRow && r < m_rowCount; ++r) {
         if (progress)
             setProgress(progress, *progress + 1.0 / m_rowCount);
@@ -529,7 +537,11 @@ bool LaDecodeReport::saveText(const QString& fileName, const cPASaveCSVDat& s, d
         if (start) {
             if (firstCol == 0)
                 out.pending() += ',';
-            QByteArray rest(start, int(line.fullEnd - start));
+            // The columns after the chosen last one stay out, as in the header.
+            const char* cut = endCol < m_columnCount ? line.fieldStart(endCol) : nullptr;
+            QByteArray rest = cut && cut > start ? QByteArray(start, int(cut - start)) +
+                                                       QByteArray(line.end, int(line.fullEnd - line.end))
+                                                 : QByteArray(start, int(line.fullEnd - start));
             rest.replace("\\", "");
             out.pending() += rest;
         } else if (firstCol == 0) {
@@ -545,7 +557,7 @@ bool LaDecodeReport::saveCsv(const QString& fileName, const cPASaveCSVDat& s, do
     int firstRow, lastRow, firstCol, endCol;
     if (!openSave(out, s, &firstRow, &lastRow, &firstCol, &endCol))
         return false;
-    out.pending() = headerLine(s, firstCol, endCol, "\n");
+    out.pending() = headerLine(s, firstCol, endCol, "\n", true);
     for (int r = firstRow; r <= lastRow && r < m_rowCount; ++r) {
         if (progress)
             setProgress(progress, double(r) / m_rowCount);

@@ -66,7 +66,8 @@ public:
     static bool readColourText(const char* p, quint32* rgb);
     // One field of a row from s, [begin, end) without its quotes; where the
     // next field starts, or null when this was the last one.
-    static const char* nextLineField(const char* s, const char* lineEnd, const char** begin, const char** end);
+    static const char* nextLineField(const char* s, const char* lineEnd, const char** begin,
+                                     const char** end);
     // A cell's bytes unescaped: a cell of just two backslashes is one, a
     // single backslash goes, a pair becomes one.
     static QByteArray unescapeCellBytes(const QByteArray& raw);
@@ -84,7 +85,8 @@ private:
                   int* endCol);
     // The header line of the chosen columns, ended by eol; empty when the
     // settings leave the header out.
-    QByteArray headerLine(const cPASaveCSVDat& settings, int firstCol, int endCol, const char* eol) const;
+    QByteArray headerLine(const cPASaveCSVDat& settings, int firstCol, int endCol, const char* eol,
+                          bool trailingSeparator) const;
     void parse(const char* text, bool hasColourHeader);
 
     quint32 m_colours[32];

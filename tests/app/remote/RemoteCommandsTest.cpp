@@ -199,6 +199,41 @@ TEST_F(RemoteCommandsTest, ClientCapturesAndReadsTheI2cDecodeReport) {
     EXPECT_LE(qAbs(writes - reads), 1); // they alternate
 }
 
+// A client that polls STATUS? alone, with three decode rows: the first
+// "Analysis Finished" it sees is the page's end.
+TEST_F(RemoteCommandsTest, StatusFinishesWithTheLastDecodeRow) {
+    main->show();
+    serve([](RemoteTestClient& c) { EXPECT_EQ(c.ask("*FILE:ADDPAGE LA").describe(), "0/0"); });
+    LaSubWindow* w = laPage(0);
+    ASSERT_TRUE(w);
+    w->on_ChechVMConnect();
+    ASSERT_TRUE(latk::useSmallestMemory(w));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_GE(latk::addI2cRow(*w->waveform), 0);
+
+    QStringList states;
+    QString stb;
+    serve([&](RemoteTestClient& c) {
+        EXPECT_EQ(c.ask("*LA:CAPTURE:START").describe(), "0/0");
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 60000) {
+            const QString s = c.text("*LA:CAPTURE:STATUS?");
+            if (states.isEmpty() || states.last() != s)
+                states << s;
+            if (s == "Analysis Finished") {
+                stb = c.text("*STB?");
+                break;
+            }
+            QThread::msleep(2);
+        }
+    });
+    ASSERT_EQ(states.value(states.size() - 1), "Analysis Finished") << qPrintable(states.join('|'));
+    EXPECT_EQ(stb, "1") << qPrintable(states.join('|'));
+    EXPECT_FALSE(w->waveform->isDecoding());
+    EXPECT_FALSE(states.join('|').contains("Unknown")) << qPrintable(states.join('|'));
+}
+
 TEST_F(RemoteCommandsTest, WindowSizeIsCentredAndPagesSwitch) {
     using S = QString;
     main->show();
@@ -336,7 +371,7 @@ TEST_F(RemoteCommandsTest, CaptureSettingsAndProgressTexts) {
     } steps[] = {
         {0.5, 8, "Wait For Trigger", "0.0%"}, // no capture runs
         {0.3, 2, "Data Processing", "0.0%"},      {0.0, 0, "Capturing", "0"},
-        {1.0, 14, "Unknown Status (14)", "0.0%"}, {1.0, 18, "SWFilter Processing", "0.0%"},
+        {1.0, 14, "Decode Processing", "0.0%"},   {1.0, 18, "SWFilter Processing", "0.0%"},
         {1.0, 25, "Unknown Status (25)", "0.0%"}, {1.0, 13, "File Load Finish", "0.0%"},
     };
     for (const auto& s : steps) {
@@ -353,8 +388,14 @@ TEST_F(RemoteCommandsTest, CaptureSettingsAndProgressTexts) {
     EXPECT_EQ(run("*LA:CAPTURE:TRIGGERED?"), S("1/0:1"));
     EXPECT_EQ(run("*STB?"), S("1/0:0"));
     EXPECT_EQ(run("*LA:CAPTURE:START"), S("2/1011"));
+    // One decode row's end is no end while the page is still busy.
+    for (int finished : {4, 6, 12, 24}) {
+        w->onCaptureProgress(1.0, finished);
+        EXPECT_EQ(run("*LA:CAPTURE:STATUS?"), S("1/0:Analyzing")) << finished;
+    }
     w->setCaptureEnabled(false, true, 0);
     EXPECT_EQ(run("*STB?"), S("1/0:1"));
+    EXPECT_EQ(run("*LA:CAPTURE:STATUS?"), S("1/0:File Save Finished"));
     EXPECT_EQ(run("*LA:CAPTURE:STOP"), S("2/1012"));
 }
 

@@ -80,6 +80,37 @@ TEST(VqChCEdit, LeavingTheFocusTidiesTheText) {
     }
 }
 
+// More than two groups of 32: the edit takes the letters the channels have
+// and keeps them, so the entry reads the channel the text names.
+TEST(ChannelEntry, GroupLettersBeyondB) {
+    struct Case {
+        uint32_t flags;
+        const char* typed; // the first key, then the rest as text
+        bool taken;
+        const char* in;
+        const char* out;
+        int channel;
+    };
+    const uint32_t letters = VQ_DISPLAY_GROUP_LETTERS;
+    const uint32_t fromB = VQ_DISPLAY_GROUP_LETTERS | VQ_DISPLAY_GROUPS_FROM_B;
+    const Case cases[] = {
+        {letters, "c", true, "c5", "C5", 69},   {letters, "E", false, "E5", "A5", 5},
+        {fromB, "D", true, "D7", "D7", 71},     {fromB, "e", false, "C40", "D8", 72},
+        {letters, "B", true, "C99", "C31", 95}, // past the last channel
+    };
+    for (const Case& c : cases) {
+        VqChCEdit edit;
+        QSpinBox spin;
+        ChannelEntry entry;
+        entry.bind(&edit, &spin, 96, c.flags);
+        EXPECT_EQ(edit.acceptsKey(0, c.typed, 0), c.taken) << c.typed;
+        edit.setText(c.in);
+        focusOut(&edit);
+        EXPECT_EQ(edit.text(), c.out) << c.in;
+        EXPECT_EQ(entry.get(), c.channel) << c.in;
+    }
+}
+
 TEST(ChannelEntry, TextAndParse) {
     struct Case {
         uint32_t flags;

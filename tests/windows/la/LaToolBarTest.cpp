@@ -225,6 +225,17 @@ TEST(LaToolBar, RunningStateEnablesStopsAndLocksTheRest) {
         EXPECT_TRUE(child(&bar, n)->isEnabled()) << n;
     for (int i = 0; i < tabs->count(); ++i)
         EXPECT_TRUE(tabs->isTabEnabled(i)) << i;
+    // The user's page comes back when the run (a save, an export) ends; a
+    // repeated busy tick does not take the capture page for the user's.
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    tabs->setCurrentIndex(2);
+    bar.setCaptureRunning(true);
+    bar.setCaptureRunning(true);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    bar.setCaptureRunning(false);
+    EXPECT_EQ(tabs->currentIndex(), 2);
+    bar.setCaptureRunning(false);
+    EXPECT_EQ(tabs->currentIndex(), 2);
     EXPECT_TRUE(child(&bar, "bnLaStop")->isHidden());
     // Hidden stops are left alone by the visible-only setter, not by the plain one.
     bar.setVisibleStopEnabled(true);

@@ -547,22 +547,25 @@ TEST(LaToolBarPacketBox, AcceptsOneToTheRecordCount) {
         EXPECT_EQ(sent, c.accepted ? QStringList{c.text} : QStringList{}) << c.text;
         EXPECT_EQ(box->styleSheet(), c.accepted ? "" : "border: 1px solid red") << c.text;
     }
-    // The box is as wide as "9999" until the text grows past three digits.
-    box->setText("1");
-    emit box->textEdited("1");
-    const int narrow = box->width();
-    box->setText("12345");
-    emit box->textEdited("12345");
-    EXPECT_GT(box->width(), narrow);
+    // One width for every number, the first one included.
+    const int width = box->width();
+    for (const char* text : {"1", "12345", "2147483647"}) {
+        box->setText(text);
+        emit box->textEdited(text);
+        EXPECT_EQ(box->width(), width) << text;
+    }
+    EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance("2147483647"));
 
     bar.setCurrentPacket(-1);
-    EXPECT_EQ(box->text(), "12345");
+    EXPECT_EQ(box->text(), "2147483647");
     bar.setCurrentPacket(7);
     EXPECT_EQ(box->text(), "7");
-    EXPECT_EQ(box->width(), narrow);
+    EXPECT_EQ(box->width(), width);
 
+    // No records: no current one either.
     bar.setPacketCount(0);
     EXPECT_EQ(total->text(), "/ 0");
+    EXPECT_TRUE(box->text().isEmpty());
     EXPECT_FALSE(box->isEnabled());
     sent.clear();
     emit box->textEdited("1");

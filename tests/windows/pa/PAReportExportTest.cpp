@@ -10,10 +10,12 @@
 #include "app/SXAMainWindow.h"
 #include "tests/engine/foundation/EnvFixture.h"
 #include "tests/windows/pa/PAWindowKit.h"
+#include "tests/app/remote/CsvReadBack.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 namespace {
@@ -104,9 +106,19 @@ TEST(PAReportExportText, CsvCellsReadBackWhole) {
     out.open(QIODevice::WriteOnly);
     ASSERT_EQ(w.write(&out, src, 0, src.rowCount(), 0, 2), PAReportWriter::Written);
     const QString text = QString::fromUtf8(out.data());
-    EXPECT_TRUE(text.startsWith("Time,Data,\r\n"));
+    EXPECT_TRUE(text.startsWith("Time,Data\r\n"));
     const QList<QStringList> rows = readCsv(text);
     ASSERT_EQ(rows.size(), int(std::size(cases)) + 1);
+    // Python's csv finds the header's field count in every row.
+    QTemporaryDir dir;
+    QFile file(dir.filePath("r.csv"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(out.data());
+    file.close();
+    const csvback::Table back = csvback::readCsv(file.fileName());
+    ASSERT_EQ(back.size(), rows.size());
+    for (const QStringList& row : back)
+        EXPECT_EQ(row.size(), 2) << qPrintable(row.join('|').left(80));
     for (int i = 0; i < int(std::size(cases)); ++i) {
         EXPECT_EQ(rows[i + 1].value(1), cases[i].cell) << cases[i].name;
         if (cases[i].written)

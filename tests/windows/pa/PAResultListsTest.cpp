@@ -4,6 +4,7 @@
 #include "engine/foundation/vQDataStream.h"
 #include "engine/pa/framework/PADeviceWord.h"
 #include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAProtocolOps.h"
 #include "windows/pa/PADataModel.h"
 #include "windows/pa/PARecordList.h"
 #include "windows/pa/PARecordListToolbar.h"
@@ -82,6 +83,18 @@ TEST(PARecordListDock, CountsNavigationAndButtons) {
     EXPECT_EQ(list.tableView()->columnWidth(1), 150);
     list.setColumn(1, 0, "Time", 40);
     EXPECT_EQ(list.tableView()->columnWidth(1), 150);
+}
+
+// Only the save button says "Save to text"; the bar and its other parts
+// do not borrow its tip.
+TEST(PARecordListDock, OnlyTheSaveButtonSaysSaveToText) {
+    cRecordList list("Search List", 0, kResultSearch, nullptr, nullptr);
+    cRecordListToolbar* bar = list.toolbar();
+    EXPECT_EQ(bar->m_btnSaveRptList->toolTip(), "Save to text");
+    EXPECT_NE(bar->toolTip(), "Save to text");
+    for (QWidget* w : bar->findChildren<QWidget*>())
+        if (w != bar->m_btnSaveRptList)
+            EXPECT_NE(w->toolTip(), "Save to text") << qPrintable(w->objectName());
 }
 
 TEST(PARecordListDock, BookmarkListButtonsAndViewState) {
@@ -216,6 +229,54 @@ TEST_F(PAResultListsTest, BookmarkLimitIs256) {
     EXPECT_EQ(w->resultsPart()->bookmarksInUse(0).size(), PAResultState::kBookmarkLimit);
     EXPECT_EQ(w->resultsPart()->bookmarksInUse(0).first().row, kRecords - 256);
     EXPECT_EQ(w->resultsPart()->bookmarksInUse(0).last().row, kRecords - 1);
+}
+
+// Every list shows the columns its protocol's order names, once each and
+// under the table's own titles, and nothing of a protocol chosen before.
+TEST_F(PAResultListsTest, ListColumnsFollowTheProtocolsOrder) {
+    auto choose = [&](int code) {
+        ASSERT_TRUE(w->setWindowProtocol(w->protocolInstance(), code)) << code;
+        w->protocolCode = code;
+        w->modelsPart()->SetModel();
+        w->resultsPart()->rebuildResultWindows();
+    };
+    int checked = 0;
+    for (int row = 0; const PAProtocolOps* ops = paProtocolRow(row); ++row) {
+        if (!ops->CreateInstance || !ops->ProtocolCode)
+            continue;
+        choose(ops->ProtocolCode);
+        const PAProtocolInstance* instance = w->protocolInstance();
+        if (!instance->mainColumns || !instance->mainColumnOrder)
+            continue;
+        ++checked;
+        for (int k = 0; k < PAResultState::kKinds; ++k) {
+            for (cRecordList* l : w->resultsPart()->resultLists(k)) {
+                const int t = w->resultsPart()->resultTable(k, l->tableIndex());
+                const int* order = t && instance->secondaryColumnOrder ? instance->secondaryColumnOrder
+                                                                       : instance->mainColumnOrder;
+                QStringList expected, shown;
+                for (int j = 1; j <= order[0]; ++j)
+                    expected << w->reportModel(t)->headerData(order[j], Qt::Horizontal).toString();
+                for (int j = 1; j < l->listColumnCount(); ++j)
+                    shown << l->columnName(j);
+                EXPECT_EQ(shown, expected) << "code " << ops->ProtocolCode << " kind " << k;
+                EXPECT_FALSE(expected.contains(QString())) << "code " << ops->ProtocolCode;
+            }
+        }
+    }
+    EXPECT_GT(checked, 10);
+
+    // USB PD's order leaves columns out rather than repeating others.
+    choose(124);
+    const cRecordList* search = w->resultsPart()->resultList(kResultSearch, 0);
+    ASSERT_EQ(search->listColumnCount(), 8);
+    EXPECT_EQ(search->columnName(5), w->reportModel(0)->headerData(7, Qt::Horizontal).toString());
+
+    // PWM has no table: the lists drop the columns of the protocol before.
+    choose(116);
+    for (int k = 0; k < PAResultState::kKinds; ++k)
+        for (cRecordList* l : w->resultsPart()->resultLists(k))
+            EXPECT_EQ(l->listColumnCount(), 1) << k;
 }
 
 } // namespace

@@ -7,9 +7,13 @@
 #include "windows/pa/PASubWindowResults.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
+
+#include <memory>
 
 namespace {
 
@@ -51,6 +55,45 @@ TEST_F(PAToolBarControlsTest, PacketBoxJumpsToValidNumbersOnly) {
     w->resultsPart()->onPALineTextEdited("-7");
     w->resultsPart()->onPALineTextEdited("18446744073709551617");
     EXPECT_EQ(table->currentIndex().row(), rows - 1);
+}
+
+// A new page's box has the width it keeps, so that the buttons right of
+// it stay where they are; the total shows whole, and a protocol change
+// starts the box again.
+TEST_F(PAToolBarControlsTest, PacketBoxKeepsItsWidthAndShowsTheTotal) {
+    std::unique_ptr<PASubWindow> fresh(pawindowkit::newProtocolPage(main.get()));
+    auto* freshBox = fresh->toolBar->findChild<QLineEdit*>("bnPaLine");
+    ASSERT_NE(freshBox, nullptr);
+    const int width = freshBox->width();
+    fresh->toolBar->setCurrentPacket(1);
+    EXPECT_EQ(freshBox->width(), width);
+
+    auto* box = w->toolBar->findChild<QLineEdit*>("bnPaLine");
+    auto* total = w->toolBar->findChild<QLabel*>("bnPaTotalLine");
+    ASSERT_TRUE(box && total);
+    main->resize(1600, 1000);
+    main->show();
+    w->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box->width(), width);
+    QTableView* table = w->tableView(0);
+    for (int row : {0, 9, 99, 119}) {
+        table->setCurrentIndex(table->model()->index(row, 0));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(box->text(), QString::number(row + 1));
+        EXPECT_EQ(box->width(), width) << row;
+    }
+    EXPECT_EQ(total->text(), QString("/ %1").arg(kRecords));
+    EXPECT_TRUE(total->isVisible());
+    EXPECT_GE(total->width(), total->sizeHint().width());
+    EXPECT_GE(total->height(), total->fontMetrics().height());
+
+    ASSERT_TRUE(w->setWindowProtocol(w->protocolInstance(), 101));
+    w->protocolCode = 101;
+    w->modelsPart()->SetModel();
+    w->modelsPart()->refreshTables();
+    EXPECT_TRUE(box->text().isEmpty()) << qPrintable(box->text());
+    EXPECT_EQ(box->width(), width);
 }
 
 TEST_F(PAToolBarControlsTest, WindowMenuShowsOneReport) {

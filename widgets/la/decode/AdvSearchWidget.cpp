@@ -68,6 +68,7 @@ int indexOfData(const QComboBox* box, const QVariant& data) {
 
 AdvSearchWidget::AdvSearchWidget(SEARCH_OPTION* option, QWidget* parent) : QWidget(parent), m_option(option) {
     buildForm();
+    translateForm();
     m_spSearchIndex->hide();
     setEntryStyle(true);
     updateSearchUi();
@@ -350,15 +351,21 @@ void AdvSearchWidget::on_cbSearchCol_activated(int index) {
     if (m_model)
         for (int c = 0; c < m_model->columnCount(); ++c)
             names << m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-    auto* pop = new SearchColSelWidget(names, m_option->columnMask, this);
-    pop->move(m_cbSearchCol->mapToGlobal(QPoint(0, m_cbSearchCol->height())));
-    pop->show();
+    showPopup(new SearchColSelWidget(names, m_option->columnMask, this), m_cbSearchCol);
 }
 
 void AdvSearchWidget::on_bnSearchSetting_clicked() {
-    auto* pop = new SearchOptionWidget(m_option->kind, m_option->flags, m_option->separator, this);
-    pop->move(m_bnSearchSetting->mapToGlobal(QPoint(0, m_bnSearchSetting->height())));
+    showPopup(new SearchOptionWidget(m_option->kind, m_option->flags, m_option->separator, this),
+              m_bnSearchSetting);
+}
+
+void AdvSearchWidget::showPopup(SearchPopup* pop, QWidget* under) {
+    if (m_popup)
+        m_popup->close();
+    m_popup = pop;
+    pop->move(under->mapToGlobal(QPoint(0, under->height())));
     pop->show();
+    pop->setFocus();
 }
 
 void AdvSearchWidget::setSearchOption(qint32 kind, qint32 flags, char separator) {
@@ -414,7 +421,12 @@ void AdvSearchWidget::retranslate() {
 }
 
 // The bar's own texts are set by updateSearchUi; nothing else is translated.
-void AdvSearchWidget::translateForm() {}
+void AdvSearchWidget::translateForm() {
+    m_bnSearchSetting->setToolTip(tr("Search Options"));
+    m_bnCancel->setToolTip(tr("Cancel"));
+    m_bnSearchUp->setToolTip(tr("Search Up"));
+    m_bnSearchDown->setToolTip(tr("Search Down"));
+}
 
 void AdvSearchWidget::focusSearchText() {
     m_edText1->setFocus();
@@ -423,9 +435,11 @@ void AdvSearchWidget::focusSearchText() {
 // ---- the pop-ups ----
 
 SearchPopup::SearchPopup(AdvSearchWidget* bar)
-    : QWidget(bar, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::MSWindowsFixedSizeDialogHint), m_bar(bar),
+    // A pop-up window: it has the keyboard (Escape) and closes on a click
+    // outside it, as a menu does.
+    : QWidget(bar, Qt::Popup | Qt::FramelessWindowHint | Qt::MSWindowsFixedSizeDialogHint), m_bar(bar),
       m_exitCheck(new QTimer(this)) {
-    setAttribute(Qt::WA_DeleteOnClose, false);
+    setAttribute(Qt::WA_DeleteOnClose, true);
     m_exitCheck->setSingleShot(true);
     connect(m_exitCheck, &QTimer::timeout, this, &SearchPopup::on_ExitCheckTimer);
     QFont f = font();
@@ -473,7 +487,7 @@ void SearchPopup::paintEvent(QPaintEvent*) {
 SearchOptionWidget::SearchOptionWidget(qint32 kind, qint32 flags, char separator, AdvSearchWidget* bar)
     : SearchPopup(bar) {
     setObjectName(QStringLiteral("SearchOptionWidget"));
-    setWindowTitle(QStringLiteral("Form"));
+    setWindowTitle(tr("Search Options"));
     resize(322, 215);
     auto* v = newNamed<QVBoxLayout>("verticalLayout_2", this);
     v->setSpacing(5);
@@ -664,7 +678,7 @@ void SearchOptionWidget::on_ckMultiCol_clicked() {
 SearchColSelWidget::SearchColSelWidget(const QStringList& columns, quint64 mask, AdvSearchWidget* bar)
     : SearchPopup(bar) {
     setObjectName(QStringLiteral("SearchColSelWidget"));
-    setWindowTitle(QStringLiteral("Form"));
+    setWindowTitle(tr("Search Columns"));
     resize(390, 299);
     auto* v = newNamed<QVBoxLayout>("verticalLayout_2", this);
     v->setSpacing(5);

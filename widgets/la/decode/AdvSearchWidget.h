@@ -6,6 +6,7 @@
 #include "engine/la/decode/AdvSearch.h"
 #include "widgets/foundation/FormControls.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QAbstractItemModel;
@@ -67,8 +68,11 @@ private:
     bool fetchSearchText();
     void setEntryStyle(bool found);
     void startRequest(bool upward);
+    // One pop-up at a time: a new one replaces the one still open.
+    void showPopup(class SearchPopup* pop, QWidget* under);
 
     SEARCH_OPTION* m_option;
+    QPointer<SearchPopup> m_popup;
     QAbstractItemModel* m_model = nullptr;
     bool m_updating = false;
     bool m_searching = false;
@@ -89,9 +93,9 @@ private:
     QSpinBox* m_spSearchIndex;
 };
 
-// The pop-ups close on Escape, and once neither they nor a widget inside
-// them has the focus (checked when the mouse leaves, on focus loss and every
-// 300 ms after).
+// The pop-ups close on Escape, on a click outside them, and once neither
+// they nor a widget inside them has the focus (checked when the mouse leaves,
+// on focus loss and every 300 ms after).
 class SearchPopup : public QWidget {
     Q_OBJECT
 public:

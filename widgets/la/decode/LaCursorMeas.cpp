@@ -245,6 +245,9 @@ LaCursorMeas::LaCursorMeas(QWidget* parent) : QWidget(parent) {
     m_pbTime = button("pbTime", ":/image/res/VAV_CSR_TIME.png");
     m_pbFreq = button("pbFreq", ":/image/res/VAV_CSR_FREQ.png");
     m_pbTrans = button("pbTrans", ":/image/res/VAV_CSR_TRANS.png");
+    m_pbTime->setToolTip(tr("Time between the cursors"));
+    m_pbFreq->setToolTip(tr("Frequency between the cursors"));
+    m_pbTrans->setToolTip(tr("Transitions between the cursors"));
     connect(m_pbTime, &QToolButton::clicked, this, &LaCursorMeas::on_pbTime_clicked);
     connect(m_pbFreq, &QToolButton::clicked, this, &LaCursorMeas::on_pbFreq_clicked);
     connect(m_pbTrans, &QToolButton::clicked, this, &LaCursorMeas::on_pbTrans_clicked);

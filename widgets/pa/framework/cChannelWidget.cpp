@@ -238,8 +238,16 @@ void cChannelWidget::setVersionText(const QString& text) {
 }
 
 void cChannelWidget::setChannelName(int row, const QString& name) {
-    if (row >= 0 && row < m_rowCount)
-        m_label[row]->setText(name);
+    if (row < 0 || row >= m_rowCount)
+        return;
+    QLabel* label = m_label[row];
+    label->setText(name);
+    // The row keeps its place; its spin box moves right of the name rather
+    // than lying over it (a narrow row puts the box inside the label).
+    label->ensurePolished();
+    const int end = label->x() + label->fontMetrics().horizontalAdvance(name) + 6;
+    if (m_spin[row]->x() < end)
+        m_spin[row]->move(end, m_spin[row]->y());
 }
 
 void cChannelWidget::setChannelRows(std::initializer_list<Row> rows) {

@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -253,6 +254,41 @@ TEST_F(AdvSearchWidgetTest, OptionsPopupWritesKindsAndFlags) {
     EXPECT_EQ(child<QComboBox>(pop, "cbValueComp")->currentText(), "=");
     EXPECT_TRUE(child<QCheckBox>(pop, "ckMultiCol")->isChecked()); // always, outside a range
     EXPECT_EQ(child<QComboBox>(pop, "cbSep")->currentText(), "Space");
+}
+
+// One pop-up at a time, with its own title; Escape reaches it through the
+// keyboard focus, and a click outside closes it.
+TEST_F(AdvSearchWidgetTest, OnePopupThatEscapeAndOutsideClicksClose) {
+    auto visiblePopups = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::allWidgets())
+            if (qobject_cast<SearchPopup*>(w) && w->isVisible())
+                ++n;
+        return n;
+    };
+    auto* button = child<QToolButton>(bar, "bnSearchSetting");
+    button->click();
+    button->click();
+    EXPECT_EQ(visiblePopups(), 1);
+    auto* pop = popup<SearchOptionWidget>();
+    ASSERT_TRUE(pop);
+    EXPECT_FALSE(pop->windowTitle().isEmpty());
+    EXPECT_NE(pop->windowTitle(), "Form");
+
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus && (focus == pop || pop->isAncestorOf(focus)));
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(focus, &esc);
+    EXPECT_EQ(visiblePopups(), 0);
+
+    button->click();
+    pop = popup<SearchOptionWidget>();
+    ASSERT_TRUE(pop);
+    const QPoint outside(-10, -10);
+    QMouseEvent press(QEvent::MouseButtonPress, outside, pop->mapToGlobal(outside), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pop, &press);
+    EXPECT_EQ(visiblePopups(), 0);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "engine/waveform/CursorInfo.h"
 #include "engine/reports/cPASaveCSVDat.h"
 #include "tests/engine/foundation/EnvFixture.h"
+#include "tests/app/remote/CsvReadBack.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -206,7 +207,7 @@ TEST_F(LaDecodeReportTest, SaveCsvQuotesForSpreadsheets) {
     s.u64CheckedOptions = SAVE_OPT_TIMESTAMP_COLUMN | SAVE_OPT_TIME_UNIT;
     double progress = 0;
     ASSERT_TRUE(model.saveCsv(name, s, &progress));
-    EXPECT_EQ(fileBytes(name), QByteArray("Timestamp,Addr^:Name,Data\n"
+    EXPECT_EQ(fileBytes(name), QByteArray("Timestamp,Addr^:Name,Data,\n"
                                           "=\"100000 ps\",=\"0x50\",=\"W\",\n"
                                           "=\"200000 ps\",=\"\\\",=\"a\"\"b\",\n"
                                           "=\"300000 ps\",=\"plain\",\"x,y\",\n"
@@ -216,7 +217,33 @@ TEST_F(LaDecodeReportTest, SaveCsvQuotesForSpreadsheets) {
     s.iColFrom = 2; // one column only
     s.iColTo = 2;
     ASSERT_TRUE(model.saveCsv(name, s, nullptr));
-    EXPECT_TRUE(fileBytes(name).startsWith("Data\n=\"W\",\n"));
+    EXPECT_TRUE(fileBytes(name).startsWith("Data,\n=\"W\",\n"));
+}
+
+// A report in the decoders' own form, every line ended by a comma: a CSV
+// reader finds as many fields in the header as in each row of both saves,
+// also when the last columns are left out.
+TEST_F(LaDecodeReportTest, SavesReadBackWithAsManyFieldsAsTheHeader) {
+    LaDecodeReport decoded;
+    decoded.setData("||000000FFFFFF||Clock,Addr,Data,Info,\r\n"
+                    "|@|@100,\"0x50\",\"W\",ok,\r\n"
+                    "|@|@200,\"0x51\",\"x,y\",,\r\n",
+                    true, 1000, 0, false);
+    for (const char* suffix : {".csv", ".txt"}) {
+        for (int lastColumn : {-1, 2}) {
+            const QString name = tmp.path() + "/fields" + suffix;
+            cPASaveCSVDat s;
+            s.iColTo = lastColumn;
+            ASSERT_TRUE(QString(suffix) == ".csv" ? decoded.saveCsv(name, s, nullptr)
+                                                  : decoded.saveText(name, s, nullptr));
+            const csvback::Table rows = csvback::readCsv(name);
+            ASSERT_EQ(rows.size(), 3) << suffix;
+            for (int r = 1; r < rows.size(); ++r)
+                EXPECT_EQ(rows[r].size(), rows[0].size())
+                    << suffix << " last column " << lastColumn << ": " << qPrintable(fileBytes(name));
+            EXPECT_EQ(rows[2].value(2), "x,y") << suffix;
+        }
+    }
 }
 
 TEST_F(LaDecodeReportTest, FailedSavesSayWhyAndWriteNothing) {

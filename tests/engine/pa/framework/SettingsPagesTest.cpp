@@ -159,6 +159,21 @@ TEST(ChannelPanel, RateTexts) {
     EXPECT_EQ(w.rateText(150000), "150 KHz (75 Kbps)");
 }
 
+// A row's name stays readable: its spin box starts after the text, also on
+// the narrow rows of the external port.
+TEST(ChannelPanel, SpinBoxesLeaveTheirNamesVisible) {
+    for (int kind : {0, 1}) {
+        cChannelWidget w;
+        w.setupChannels(16, 2, kind, nullptr, kind == 0, false);
+        w.setChannelRows({{QStringLiteral("Ch"), 0}, {QStringLiteral("CC1/CC2"), 1}});
+        for (int row = 0; row < 2; ++row) {
+            QLabel* label = w.m_label[row];
+            const int textEnd = label->x() + label->fontMetrics().horizontalAdvance(label->text());
+            EXPECT_GT(w.m_spin[row]->x(), textEnd) << kind << " " << row;
+        }
+    }
+}
+
 TEST(ChannelPanel, RowsOptionalRowsAndPictures) {
     cChannelWidget w;
     w.setupChannels(4, 3, 1, nullptr, false, false);

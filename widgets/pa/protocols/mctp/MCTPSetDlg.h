@@ -49,6 +49,10 @@ public:
 public slots:
     void on_bnI3Cpacket_clicked();
     void on_ckI3Cpacket_clicked(bool checked);
+
+public:
+    // Not slots: the form's automatic connection would look for these
+    // buttons, which are made after it, and warn.
     void on_btnMctpAddrDlg_clicked();
     void on_btnMctpOemDlg_clicked();
 

@@ -53,6 +53,17 @@ protected:
     cMCTPParam param;
 };
 
+// The page is built without a warning about slots that find no signal.
+QStringList g_messages;
+TEST_F(MCTPSettingsPage, BuiltWithoutWarnings) {
+    g_messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { g_messages << text; });
+    { MCTPSetDlg page(&param, dir.path()); }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(g_messages.filter("connectSlotsByName").isEmpty()) << qPrintable(g_messages.join('\n'));
+}
+
 TEST_F(MCTPSettingsPage, ShownFromTheStoredRecord) {
     s().header.extPort = 1;
     s().sclChannel = 3;
