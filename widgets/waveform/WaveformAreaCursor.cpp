@@ -5,7 +5,8 @@
 
 void WaveformArea::onAddNewCursor() {
     const int W = rcWave.width();
-    const quint64 step = W > 0 ? quint64(double(i64ViewSpan) / double(W) * 15.0) : 0;
+    // Whole picoseconds without the rounding noise of a double quotient.
+    const quint64 step = W > 0 ? quint64(static_cast<unsigned __int128>(i64ViewSpan) * 15 / unsigned(W)) : 0;
     int k = 0;
     while (k < kCursorCount && cursorInfo.fShown[k])
         ++k;
@@ -13,7 +14,9 @@ void WaveformArea::onAddNewCursor() {
         return;
     const quint64 base = k == 0 ? i64ViewLeft : quint64(cursorInfo.i64Pos[k - 1]);
     quint64 t = base + step;
-    if (t > i64DataEnd)
+    // Past the data, or off-screen after a previous cursor out of view: the
+    // middle of the view, so that the new cursor is seen.
+    if (t > i64DataEnd || t < i64ViewLeft || t - i64ViewLeft > i64ViewSpan)
         t = i64ViewLeft + i64ViewSpan / 2;
     cursorInfo.fShown[k] = 1;
     cursorInfo.i64Pos[k] = qint64(t);

@@ -29,7 +29,9 @@ quint64 WaveformArea::xToTime(int x) const {
     const int W = rcWave.width();
     if (W == 0)
         return i64ViewLeft;
-    const double d = double(x - rcWave.left()) / double(W) * double(i64ViewSpan);
+    // Exact, truncated towards zero: a double quotient lands a picosecond
+    // short of whole values, which cursor differences then show.
+    const __int128 d = static_cast<__int128>(x - rcWave.left()) * static_cast<__int128>(i64ViewSpan) / W;
     return quint64(qint64(i64ViewLeft) + qint64(d));
 }
 

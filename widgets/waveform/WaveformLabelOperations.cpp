@@ -11,6 +11,7 @@
 #include "widgets/waveform/WaveformDecodeControls.h"
 #include "widgets/waveform/WaveformLabelOperations.h"
 #include "widgets/waveform/WaveformLabelSets.h"
+#include "widgets/waveform/WaveformScrollBars.h"
 #include "ui_WaveformArea.h"
 
 #include <QAction>
@@ -116,13 +117,12 @@ bool WaveformLabelOperations::onAddLabel(LPCHINFO lpChInfo, bool fTemp) {
         freeChInfo(b[k]);
     setBackup(i, r);
     if (!fTemp) {
+        m_pView->scrollBars().updateScrollBars(false);
+        // The bar's end leaves the band under the corner buttons below the
+        // new row; a row's height short of it would put the row under them.
         QScrollBar* bar = m_pView->ui->wdVScrollBar;
-        int total = 0;
-        for (int k = 0; k < m_pView->m_labels.count(); ++k)
-            total += m_pView->m_labels.row(k).iHeight + 2;
-        bar->setRange(0, qMax(0, total - m_pView->rcLabel.height()));
         if (!m_pView->fLabelSignalHold && !m_pView->m_fEmbedded)
-            bar->setValue(qMax(0, bar->maximum() - r.iHeight));
+            bar->setValue(bar->maximum());
     }
     m_pView->emitChannelMask();
     m_pView->update();

@@ -131,7 +131,8 @@ void WaveformRowPainter::drawDecodeRow(QPainter* pBg, QPainter* pOv, const CHINF
         if (gs == 0 || next > count)
             break;
         const int startX = qMax(xOf(quint64(pos[k]) * ps), prevEnd);
-        const int endX = qMax(xOf(next < count ? quint64(pos[next]) * ps : ~quint64(0)), startX);
+        // The last group, and any reaching past the data, end where the data end.
+        const int endX = qMax(qMin(xOf(next < count ? quint64(pos[next]) * ps : ~quint64(0)), xE), startX);
         // At most one drawn group per pixel column.
         threshold = double(tL) + double(startX - x0 + 1) * tP;
         if (bytes[next - 1] & 0x20) {

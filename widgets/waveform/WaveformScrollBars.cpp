@@ -48,9 +48,12 @@ void WaveformScrollBars::updateScrollBars(bool fKeepState) {
         h->setEnabled(maximum > 0);
 
     QScrollBar* v = m_pView->ui->wdVScrollBar;
+    // The rows' pitch as the row layout places them (height and a 2-pixel
+    // gap), so that the 49 pixels past the last row stay free of it and the
+    // last row can be scrolled clear of the corner buttons.
     int rows = 0;
     for (int i = 0; i < m_pView->m_labels.count(); ++i)
-        rows += m_pView->m_labels.row(i).iHeight + 1;
+        rows += m_pView->m_labels.row(i).iHeight + 2;
     const int vmax = qMax(0, rows + 49 - (m_pView->ui->wdLabelArea->height() - 1));
     if (v->minimum() != 0 || v->maximum() != vmax) {
         v->setMinimum(0);

@@ -1,6 +1,7 @@
 // The cursor record's bytes and the cursor slots of the view: adding,
 // deleting and stepping cursors by time.
 #include "engine/foundation/SampleStore.h"
+#include "widgets/la/decode/LaCursorMeas.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "tests/common/TestSupport.h"
 #include "tests/engine/foundation/EnvFixture.h"
@@ -79,9 +80,9 @@ TEST_F(CursorTest, InitialCursorsAndColours) {
 
 TEST_F(CursorTest, AddingPlacesTheFirstHiddenCursorFifteenPixelsOn) {
     fill(0, 4000000000ull);
-    v->i64ViewLeft = 1000000;
+    v->i64ViewLeft = 1000000000; // E, at 2 us, in view
     const int W = v->waveRect().width();
-    const qint64 step = qint64(double(v->i64ViewSpan) / W * 15);
+    const qint64 step = qint64(v->i64ViewSpan) * 15 / W;
     Counter updates;
     QObject::connect(v.get(), &WaveformArea::sig_CursorUpdate, [&](LPCURSOR_INFO) { ++updates.n; });
 
@@ -108,6 +109,46 @@ TEST_F(CursorTest, AddingPlacesTheFirstHiddenCursorFifteenPixelsOn) {
     v->onAddNewCursor();
     EXPECT_EQ(std::memcmp(&before, &v->cursorInfo, sizeof before), 0);
     EXPECT_EQ(updates.count(), 0);
+}
+
+TEST_F(CursorTest, AnAddedCursorLandsInViewAfterOneOutOfIt) {
+    fill(0, 4000000000ull);
+    // A..E are shown at 0.5 us steps; E, the previous letter, sits left of
+    // the view and then right of it.
+    const quint64 left[] = {2500000000ull, 100000000ull};
+    const qint64 e[] = {2000000000, 100000000 + qint64(v->i64ViewSpan) + 1000000};
+    for (int c = 0; c < 2; ++c) {
+        v->i64ViewLeft = left[c];
+        v->cursorInfo.fShown[5] = 0;
+        v->cursorInfo.i64Pos[4] = e[c];
+        v->onAddNewCursor();
+        ASSERT_TRUE(v->cursorInfo.fShown[5]) << c;
+        EXPECT_EQ(v->cursorInfo.i64Pos[5], qint64(v->i64ViewLeft + v->i64ViewSpan / 2)) << c;
+    }
+}
+
+TEST_F(CursorTest, CursorsAtPixelsGiveWholeDifferences) {
+    fill(0, 4000000000ull);
+    // 20 us over 600 pixels: the pixel at 123 is at 4.1 us exactly, which a
+    // double quotient misses by a picosecond.
+    v->resize(v->width() + 600 - v->waveRect().width(), v->height());
+    v->relayout(true);
+    const QRect a = v->waveRect();
+    ASSERT_EQ(a.width(), 600);
+    v->i64ViewLeft = 0;
+    v->i64ViewSpan = 20000000;
+    const qint64 W = a.width();
+    for (int x = a.left(); x <= a.right(); ++x)
+        ASSERT_EQ(v->xToTime(x), quint64((x - a.left()) * qint64(v->i64ViewSpan) / W)) << x;
+    // Two cursors 4.1 us apart read so in the measurement bar.
+    const int x = a.left() + 123;
+    v->placeCursorAt(QPoint(a.left(), a.center().y()), 0);
+    v->placeCursorAt(QPoint(x, a.center().y()), 1);
+    LaCursorMeas_Unit unit(0);
+    unit.setCursorInfo(&v->cursorInfo);
+    unit.setCursorPair(0, 1);
+    unit.setViewMode(1);
+    EXPECT_EQ(unit.valueText(), "4.1us");
 }
 
 TEST_F(CursorTest, Deleting) {
