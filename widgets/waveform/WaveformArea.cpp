@@ -24,7 +24,6 @@
 #include "widgets/waveform/ChannelLabel.h"
 #include "widgets/waveform/MySeparateAction.h"
 #include "widgets/waveform/VqGReplay.h"
-#include "widgets/waveform/WaveformHost.h"
 #include "engine/waveform/TimeBase.h"
 #include "ui_WaveformArea.h"
 
@@ -33,7 +32,6 @@
 #include <QThread>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
@@ -53,13 +51,6 @@ QToolButton* cornerButton(QWidget* parent, const QString& icon, const QString& t
     return b;
 }
 
-WaveformHost* owningWindow(QWidget* w) {
-    for (QWidget* p = WaveformArea::findParentSubWindow(w); p; p = p->parentWidget())
-        if (auto* sub = dynamic_cast<WaveformHost*>(p))
-            return sub;
-    return nullptr;
-}
-
 } // namespace
 
 WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidget* parent)
@@ -71,7 +62,6 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
       fTrigValid(m_pSession->fTrigValid), i64TrigPos(m_pSession->i64TrigPos),
       i64CaptureStartTime(m_pSession->i64CaptureStartTime), cursorInfo(m_pSession->cursorInfo),
       ui(new Ui::WaveformArea), m_fEmbedded(fEmbedded), m_labels(m_pSession->labels()) {
-    LaDecodeHandler::setPluginPainter(&vqg::drawPluginItems);
     m_pNotes = new WaveformNotes(this);
     m_pLabelSets = new WaveformLabelSets(this);
     m_pCursorSearch = new WaveformCursorSearch(this);
@@ -89,15 +79,6 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
     m_pVScrollTimer = new QTimer(this);
     buildCatalogue();
     i64PrevTrigCursor = cursorInfo.i64Pos[kTriggerCursor];
-    // The session asks the window the view sits in for its rate at each run.
-    QPointer<WaveformArea> self(this);
-    m_pSession->setSampleRateSource([self](quint64* pRate) {
-        WaveformHost* sub = self ? owningWindow(self) : nullptr;
-        if (!sub)
-            return false;
-        *pRate = quint64(qMax<qint64>(0, sub->sampleRate()));
-        return true;
-    });
     m_pSession->setEmbedded(fEmbedded);
     connect(m_pSession, &LaCaptureSession::sig_LabelUpdate, this, &WaveformArea::sig_LabelUpdate);
     connect(m_pSession, &LaCaptureSession::sig_UpdateDecodeReport, this,

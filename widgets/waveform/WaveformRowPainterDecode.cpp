@@ -5,6 +5,7 @@
 #include "engine/la/decode/LaDecodeHandler.h"
 #include "engine/la/decode/LaDecodeItems.h"
 #include "widgets/waveform/LabelColorTable.h"
+#include "widgets/waveform/VqGReplay.h"
 #include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "widgets/waveform/WaveformRowPainter.h"
@@ -83,7 +84,7 @@ void WaveformRowPainter::drawDecodeRow(QPainter* pBg, QPainter* pOv, const CHINF
         return;
     }
     if (host->pluginDrawsRow()) {
-        host->drawPluginItems(pOv, x0, top, W, h, tL, tL + tS);
+        host->drawPluginItems(&vqg::drawPluginItems, pOv, x0, top, W, h, tL, tL + tS);
         pOv->restore();
         return;
     }

@@ -5,6 +5,7 @@
 #include "engine/foundation/DeviceRuntime.h"
 #include "engine/foundation/SampleStore.h"
 #include "engine/la/capture/LaCapture.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "engine/waveform/ChInfo.h"
 #include "widgets/waveform/ChannelLabel.h"
 #include "widgets/waveform/WaveformArea.h"
@@ -102,6 +103,10 @@ TEST_F(LaCaptureCycle, NewWindowCapturesTheSimulatedSceneIntoTheView) {
     // Four default channel rows of the device.
     WaveformArea* v = w->waveform;
     ASSERT_EQ(v->labelTable().count(), 4);
+    // The window's session decodes at its capture's rate.
+    EXPECT_EQ(&v->session(), w->session);
+    EXPECT_EQ(w->session->captureSampleRate(), quint64(w->capture()->currentSampleRate()));
+    EXPECT_GT(w->session->captureSampleRate(), 0u);
     EXPECT_EQ(v->rowWidget(0)->m_strLabel, "CH-00");
     EXPECT_EQ(v->rowWidget(3)->m_strLabel, "CH-03");
 
