@@ -251,6 +251,8 @@ public:
     ChannelLabelTable* labelRows = nullptr;
 
 private:
+    // The one writer of the setting's scope table pointer.
+    void lendScopeTable();
     void sendScopeMessage();
     QString m_error;
     std::shared_ptr<const LaDecodeScope> m_scope;
