@@ -14,6 +14,7 @@ class QKeyEvent;
 class QMouseEvent;
 class QTimer;
 class QWheelEvent;
+class LaCaptureSession;
 class WaveformArea;
 
 class WaveformInput {
@@ -45,6 +46,7 @@ public:
 
 private:
     WaveformArea* m_pView;
+    LaCaptureSession& m_session; // the view's, which outlives the part
     QTimer* m_pFlingTimer; // a child of the view
     void leftPress(QMouseEvent* e);
     void rowPress(QMouseEvent* e, int y_row);

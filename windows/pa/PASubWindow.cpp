@@ -152,8 +152,8 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     connect(m_pWaveform, &WaveformArea::sig_CursorUpdate, m_pCursorMeas, &LaCursorMeas::onCursorUpdate);
     connect(m_pWaveform, &WaveformArea::sig_CursorUpdate, toolBar, &LaToolBar::on_CursorUpdate);
     connect(m_pWaveform, &WaveformArea::sig_CursorMoved, m_pCursorMeas, &LaCursorMeas::onCursorMoved);
-    m_pCursorMeas->onCursorUpdate(&m_pWaveform->cursorInfo);
-    toolBar->on_CursorUpdate(&m_pWaveform->cursorInfo);
+    m_pCursorMeas->onCursorUpdate(&m_pWaveform->session().cursorInfo);
+    toolBar->on_CursorUpdate(&m_pWaveform->session().cursorInfo);
     connect(m_waveformPart, &PASubWindowWaveform::ChannelLabelChanged, m_pWaveform, &WaveformArea::onLabelChangedEx);
     connect(toolBar, &LaToolBar::sig_bnIncludeWavefrom, m_waveformPart, &PASubWindowWaveform::on_IncludeWavefrom);
 

@@ -341,14 +341,14 @@ TEST_F(ViewTest, CursorKeys) {
     fillToggling();
     key(Qt::Key_9, Qt::ControlModifier);
     for (int i = 0; i < kCursorCount; ++i)
-        EXPECT_EQ(v->cursorInfo.fShown[i], 0);
+        EXPECT_EQ(v->session().cursorInfo.fShown[i], 0);
     key(Qt::Key_0, Qt::ControlModifier);
     for (int i = 0; i < kCursorCount; ++i)
-        EXPECT_EQ(v->cursorInfo.fShown[i], i < 5 || i == kTriggerCursor ? 1 : 0) << i;
+        EXPECT_EQ(v->session().cursorInfo.fShown[i], i < 5 || i == kTriggerCursor ? 1 : 0) << i;
     // A letter centres on its cursor.
     v->setTimePerDivision(10000000);
     QCursor::setPos(v->mapToGlobal(v->rcWave.center()));
-    v->cursorInfo.i64Pos[3] = 700000000;
+    v->session().cursorInfo.i64Pos[3] = 700000000;
     key(Qt::Key_D);
     // The cursor's time in the middle of the view.
     EXPECT_EQ(v->i64ViewLeft, 700000000u - v->i64ViewSpan / 2);
@@ -461,25 +461,25 @@ TEST_F(ViewTest, EdgeSearchPlacesCursorsAndReportsNotFound) {
     QObject::connect(v, &WaveformArea::sig_CursorMoved, [&] { ++moved; });
     QObject::connect(v, &WaveformArea::sig_CursorUpdate, [&](LPCURSOR_INFO) { ++updated; });
     QObject::connect(v, &WaveformArea::sig_CursorMoved_WithIdx, [&](int i) { withIdx << i; });
-    v->cursorInfo.i64Pos[0] = 0;
-    v->cursorInfo.fShown[0] = 1;
+    v->session().cursorInfo.i64Pos[0] = 0;
+    v->session().cursorInfo.fShown[0] = 1;
     v->cursorSearch().onCursorMoveByEdge(0, 1, 2, true, 0, 1, CM_EDGE_RISING);
     EXPECT_TRUE(v->GetCursorMoveResult());
-    EXPECT_EQ(v->cursorInfo.i64Pos[1], 1000000);
-    EXPECT_EQ(v->cursorInfo.i64Pos[2], 3000000);
+    EXPECT_EQ(v->session().cursorInfo.i64Pos[1], 1000000);
+    EXPECT_EQ(v->session().cursorInfo.i64Pos[2], 3000000);
     EXPECT_EQ(moved, 1);
     EXPECT_EQ(updated, 1);
     // Channel 1 rises once: a second one is not found; the first cursor
     // moves, the second stays, and the result is false.
-    const qint64 keep = v->cursorInfo.i64Pos[4];
+    const qint64 keep = v->session().cursorInfo.i64Pos[4];
     v->cursorSearch().onCursorMoveByEdge(0, 3, 2, true, 1, 1, CM_EDGE_RISING);
     EXPECT_FALSE(v->GetCursorMoveResult());
-    EXPECT_EQ(v->cursorInfo.i64Pos[3], 500000000);
-    EXPECT_EQ(v->cursorInfo.i64Pos[4], keep);
+    EXPECT_EQ(v->session().cursorInfo.i64Pos[3], 500000000);
+    EXPECT_EQ(v->session().cursorInfo.i64Pos[4], keep);
     EXPECT_EQ(moved, 2);
     // A start check that fails emits nothing and moves nothing.
-    v->cursorInfo.i64Pos[5] = 2000000000;
-    v->cursorInfo.fShown[5] = 1;
+    v->session().cursorInfo.i64Pos[5] = 2000000000;
+    v->session().cursorInfo.fShown[5] = 1;
     v->cursorSearch().onCursorMoveByEdge(5, 6, 1, true, 0, 1, CM_EDGE_EITHER);
     EXPECT_EQ(moved, 2);
     EXPECT_FALSE(v->GetCursorMoveResult());
@@ -501,17 +501,17 @@ TEST_F(ViewTest, EmptyCaptureAnswersWithTheCursorIndex) {
 TEST_F(ViewTest, ValueAndPulseSearchThroughTheSlots) {
     fillToggling();
     addBus({0, 1});
-    v->cursorInfo.i64Pos[0] = 0;
+    v->session().cursorInfo.i64Pos[0] = 0;
     v->cursorSearch().onCursorMoveByValueMatch(0, 1, 1, true, 0, 0b11, 0b11); // both high: from 501 us
     EXPECT_TRUE(v->GetCursorMoveResult());
-    EXPECT_EQ(v->cursorInfo.i64Pos[1], 501000000);
+    EXPECT_EQ(v->session().cursorInfo.i64Pos[1], 501000000);
     addChannel(0);
     // High pulses of channel 0 shorter than 2 us, leftward from 10 us.
-    v->cursorInfo.i64Pos[0] = 10000000;
+    v->session().cursorInfo.i64Pos[0] = 10000000;
     v->cursorSearch().onCursorMoveByPulseWidthNew(0, 1, 2, false, 1, CM_PULSE_HIGH, 1, 2000000, 0);
     EXPECT_TRUE(v->GetCursorMoveResult());
-    EXPECT_EQ(v->cursorInfo.i64Pos[1], 9000000);
-    EXPECT_EQ(v->cursorInfo.i64Pos[2], 7000000);
+    EXPECT_EQ(v->session().cursorInfo.i64Pos[1], 9000000);
+    EXPECT_EQ(v->session().cursorInfo.i64Pos[2], 7000000);
 }
 
 TEST_F(ViewTest, MoveToTargets) {
@@ -528,8 +528,8 @@ TEST_F(ViewTest, MoveToTargets) {
     EXPECT_EQ(moveTo(1), 1000000u);
     EXPECT_EQ(moveTo(3), 1000000000u);
     EXPECT_EQ(moveTo(4), 999000000u);
-    v->cursorInfo.fShown[3] = 0;
-    v->cursorInfo.i64Pos[3] = 800000000;
+    v->session().cursorInfo.fShown[3] = 0;
+    v->session().cursorInfo.i64Pos[3] = 800000000;
     EXPECT_EQ(moveTo(4096 + 3), 800000000u); // hidden cursors too
     EXPECT_EQ(moveTo(2), 12345u);            // nothing selected
     v->setRowSelected(1, true);

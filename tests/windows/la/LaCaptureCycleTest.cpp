@@ -147,7 +147,7 @@ TEST_F(LaCaptureCycle, NewWindowCapturesTheSimulatedSceneIntoTheView) {
     EXPECT_FALSE(v->fFrozen);
     EXPECT_TRUE(v->isEnabled());
     EXPECT_EQ(v->i64DataEnd, last);
-    EXPECT_TRUE(v->cursorInfo.fShown[kTriggerCursor]);
+    EXPECT_TRUE(v->session().cursorInfo.fShown[kTriggerCursor]);
     EXPECT_GT(v->activityStore()->timestamps->count(), 0u);
     // The pixel index and the channel state follow the capture's end through
     // queued events; on a loaded machine they may come a little later.
