@@ -346,17 +346,6 @@ public:
 
     // ---- input state ----
 
-    QPoint ptMouse, ptMousePrev;
-    int iResizeRow = -1;
-    bool fDragColumnEdge[5] = {}; // label strip, then Channel, Value, Trigger, Activity
-    bool fRowPressed = false;
-    bool fRowDragArmed = false;
-    bool fRowDragMoved = false;
-    int iPressRow = -1;
-    int iDragScopeRow = -1;
-    bool fPanDrag = false;
-    bool fPhaseDrag = false;
-    bool fRangeDrag = false;
     bool fRangeShown = false;
     bool fRangeInfoValid = false; // the range's information is computed
     RangeTransitions rangeInfo;   // cached while fRangeInfoValid
@@ -364,13 +353,9 @@ public:
     quint64 i64RangeStart = 0;
     quint64 i64RangeEnd = 0;
     QPoint ptRangePress, ptRangeLast;
-    qint64 i64FlingPressMs = 0;
-    qint64 i64FlingLastMoveMs = 0;
-    QPoint ptFlingPress, ptFlingRelease;
     int iNoteMode = 0; // 1 armed by the note menu, 2 dragging the area
     int iNoteKind = 0; // NOTE_TEXT or NOTE_PICTURE
     QPoint ptNote1, ptNote2;
-    double dbPinchScale = 1.0;
 
 signals:
     void sig_LabelUpdate(LPCHINFO lpChInfo, int iLabelCount, LPCHINFO lpBackup);

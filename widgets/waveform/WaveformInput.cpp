@@ -116,16 +116,16 @@ void WaveformInput::applySelectionRule(int r, Qt::KeyboardModifiers mods) {
     if ((mods & Qt::ShiftModifier) && m_session.labels().isValidRow(c)) {
         for (int i = 0; i < m_session.labels().count(); ++i)
             m_pView->setRowSelected(i, i >= qMin(c, r) && i <= qMax(c, r));
-        m_pView->fRowDragArmed = true;
-        m_pView->iPressRow = r;
+        fRowDragArmed = true;
+        iPressRow = r;
     } else if ((mods & Qt::ControlModifier) && m_session.labels().isValidRow(c)) {
         m_pView->setRowSelected(r, !m_pView->isRowSelected(r));
         m_session.labels().setCurrentRow(r);
-        m_pView->fRowDragArmed = true;
-        m_pView->iPressRow = r;
+        fRowDragArmed = true;
+        iPressRow = r;
     } else if (m_pView->isRowSelected(r)) {
-        m_pView->fRowDragArmed = true;
-        m_pView->iPressRow = r;
+        fRowDragArmed = true;
+        iPressRow = r;
     } else {
         for (int i = 0; i < m_session.labels().count(); ++i)
             m_pView->setRowSelected(i, i == r);
@@ -139,9 +139,9 @@ void WaveformInput::mousePressEvent(QMouseEvent* e) {
     m_pView->fRangeShown = false;
     m_pView->fRangeInfoValid = false;
     m_pView->fHighlightShown = false;
-    if (e->button() == Qt::LeftButton && !m_pView->fRangeDrag)
+    if (e->button() == Qt::LeftButton && !fRangeDrag)
         leftPress(e);
-    else if (e->button() == Qt::RightButton && !m_pView->fPanDrag)
+    else if (e->button() == Qt::RightButton && !fPanDrag)
         rightPress(e);
     m_pView->update();
 }
@@ -149,7 +149,7 @@ void WaveformInput::mousePressEvent(QMouseEvent* e) {
 void WaveformInput::leftPress(QMouseEvent* e) {
     emit m_pView->sig_CloseChSetting();
     const QPoint p = e->pos();
-    m_pView->ptMouse = m_pView->ptMousePrev = p;
+    ptMouse = ptMousePrev = p;
     const int lastBottom = m_session.labels().count() > 0 && m_pView->rowWidget(m_session.labels().count() - 1)
                                ? m_pView->rowWidget(m_session.labels().count() - 1)->geometry().bottom()
                                : -1;
@@ -165,13 +165,13 @@ void WaveformInput::leftPress(QMouseEvent* e) {
             m_pView->pTimeDivMenu->popup(m_pView->mapToGlobal(QPoint(m_pView->rcLabel.left(), m_pView->rcRuler.top())));
         return;
     } else if (m_pView->rcLabelStrip.contains(p)) {
-        m_pView->fDragColumnEdge[0] = true;
+        fDragColumnEdge[0] = true;
         m_pView->setCursor(Qt::SizeHorCursor);
         return;
     } else if (inLabelColumn(p)) {
         const int border = rowBorderAt(p.y());
         if (border >= 0) {
-            m_pView->iResizeRow = border;
+            iResizeRow = border;
             m_pView->setCursor(Qt::SplitVCursor);
             return;
         }
@@ -182,14 +182,14 @@ void WaveformInput::leftPress(QMouseEvent* e) {
             outsideRows = true;
         } else {
             rowPress(e, y_row);
-            if (!m_pView->fRowPressed)
+            if (!fRowPressed)
                 return; // expand arrow or settings icon
             m_pView->setCursor(y_row <= lastBottom ? Qt::PointingHandCursor : Qt::ArrowCursor);
         }
     } else {
         for (int k = 0; k < 4; ++k) {
             if (m_pView->fInfoShown[k] && m_pView->rcInfoStrip[k].contains(p)) {
-                m_pView->fDragColumnEdge[k + 1] = true;
+                fDragColumnEdge[k + 1] = true;
                 m_pView->setCursor(Qt::SizeHorCursor);
                 return;
             }
@@ -204,7 +204,7 @@ void WaveformInput::leftPress(QMouseEvent* e) {
         }
         const int scope = m_pView->scopeRows().hitScopeZeroLine(p);
         if (scope >= 0) {
-            m_pView->iDragScopeRow = scope;
+            iDragScopeRow = scope;
             m_pView->setCursor(curudCursor());
             if (!m_pView->isEmbedded())
                 applySelectionRule(scope, e->modifiers());
@@ -221,19 +221,19 @@ void WaveformInput::leftPress(QMouseEvent* e) {
                         phase = y_row >= w->geometry().top() + 4 && y_row <= w->geometry().bottom() - 4;
                 }
             }
-            m_pView->fPhaseDrag = phase;
-            m_pView->fPanDrag = !phase;
+            fPhaseDrag = phase;
+            fPanDrag = !phase;
             m_pView->setMouseTracking(true);
             m_pView->setCursor(Qt::ClosedHandCursor);
             stopFling();
-            m_pView->ptFlingPress = p;
-            m_pView->i64FlingPressMs = s_inputClockMs();
-            m_pView->i64FlingLastMoveMs = m_pView->i64FlingPressMs;
+            ptFlingPress = p;
+            i64FlingPressMs = s_inputClockMs();
+            i64FlingLastMoveMs = i64FlingPressMs;
             return;
         }
     }
     if (m_pView->isEmbedded())
-        m_pView->fRowDragArmed = false;
+        fRowDragArmed = false;
     // A press in the label column outside every row (or in the Channel column).
     if (outsideRows || (m_pView->fInfoShown[0] && m_pView->rcInfo[0].contains(p))) {
         for (int i = 0; i < m_session.labels().count(); ++i)
@@ -271,7 +271,7 @@ void WaveformInput::rowPress(QMouseEvent* e, int y_row) {
         }
         return;
     }
-    m_pView->fRowPressed = true;
+    fRowPressed = true;
     if (!m_pView->isEmbedded()) {
         applySelectionRule(r, e->modifiers());
     } else {
@@ -288,7 +288,7 @@ void WaveformInput::rightPress(QMouseEvent* e) {
         if (m_pView->iRangeRow < 0)
             return;
         m_pView->i64RangeStart = m_pView->i64RangeEnd = m_pView->xToTime(p.x());
-        m_pView->fRangeDrag = true;
+        fRangeDrag = true;
         m_pView->ptRangePress = m_pView->ptRangeLast = p;
     } else if (inLabelColumn(p)) {
         const int r = m_pView->rowAt(p);
@@ -310,22 +310,22 @@ void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
     if (m_pView->fFrozen)
         return;
     const QPoint p = e->pos();
-    m_pView->ptMouse = p;
+    ptMouse = p;
     if (p.y() >= m_pView->rcLabel.top() && p.y() <= m_pView->rcLabel.bottom())
         m_pView->vScrollTimer()->stop();
     const int W = m_pView->rcWave.width();
     auto timeOfPixels = [&](int dx) { return W > 0 ? qint64(double(m_pView->i64ViewSpan) / W * dx) : 0; };
     bool anyColumn = false;
-    for (bool f : m_pView->fDragColumnEdge)
+    for (bool f : fDragColumnEdge)
         anyColumn = anyColumn || f;
-    if (m_pView->fPhaseDrag) {
-        m_pView->i64DsoStackDelay += timeOfPixels(p.x() - m_pView->ptMousePrev.x());
+    if (fPhaseDrag) {
+        m_pView->i64DsoStackDelay += timeOfPixels(p.x() - ptMousePrev.x());
         m_pView->setCursor(Qt::ClosedHandCursor);
         emit m_pView->sig_UpdateDsoStackInfo(m_pView->i64DsoStackDelay);
         m_pView->fViewChanged = true;
         m_pView->update();
-    } else if (m_pView->fPanDrag) {
-        const qint64 d = timeOfPixels(p.x() - m_pView->ptMousePrev.x());
+    } else if (fPanDrag) {
+        const qint64 d = timeOfPixels(p.x() - ptMousePrev.x());
         const quint64 first = m_session.sampleCount() > 0 ? m_session.firstSampleTime() : 0;
         quint64 left = d > 0 && quint64(d) > m_pView->i64ViewLeft ? first : quint64(qint64(m_pView->i64ViewLeft) - d);
         const quint64 half = m_pView->i64ViewSpan / 2;
@@ -334,20 +334,20 @@ void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
         else
             left = qMin(left, m_pView->i64DataEnd - half);
         m_pView->i64ViewLeft = left;
-        m_pView->i64FlingLastMoveMs = s_inputClockMs();
+        i64FlingLastMoveMs = s_inputClockMs();
         m_pView->setCursor(Qt::ClosedHandCursor);
         m_pView->update();
         emit m_pView->sig_DisplayRangeChange();
-    } else if (m_pView->iResizeRow >= 0) {
-        if (m_session.labels().isValidRow(m_pView->iResizeRow)) {
-            const int dy = p.y() - m_pView->ptMousePrev.y();
-            const int h = m_session.labels().row(m_pView->iResizeRow).iHeight;
+    } else if (iResizeRow >= 0) {
+        if (m_session.labels().isValidRow(iResizeRow)) {
+            const int dy = p.y() - ptMousePrev.y();
+            const int h = m_session.labels().row(iResizeRow).iHeight;
             int nh = h + dy;
             if (nh <= 9)
                 nh = h;
             else if (nh > 700)
                 nh = 700;
-            m_session.labels().row(m_pView->iResizeRow).iHeight = nh;
+            m_session.labels().row(iResizeRow).iHeight = nh;
             for (int i = 0; i < m_session.labels().count(); ++i)
                 if (m_pView->isRowSelected(i))
                     m_session.labels().row(i).iHeight = nh;
@@ -355,8 +355,8 @@ void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
         }
     } else if (anyColumn) {
         for (int k = 0; k < 5; ++k)
-            if (m_pView->fDragColumnEdge[k])
-                m_pView->dragColumnEdge(k - 1, p.x() - m_pView->ptMousePrev.x());
+            if (fDragColumnEdge[k])
+                m_pView->dragColumnEdge(k - 1, p.x() - ptMousePrev.x());
     } else if (m_pView->iNoteMode != 0) {
         if (m_pView->iNoteMode == 2) {
             m_pView->ptNote2 = p;
@@ -365,11 +365,11 @@ void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
         m_pView->setCursor(Qt::CrossCursor);
     } else if (m_pView->iDragCursor >= 0) {
         m_pView->placeCursorAt(p, m_pView->iDragCursor);
-    } else if (m_pView->iDragScopeRow >= 0) {
-        m_pView->scopeRows().dragScopeOffset(m_pView->iDragScopeRow, p);
+    } else if (iDragScopeRow >= 0) {
+        m_pView->scopeRows().dragScopeOffset(iDragScopeRow, p);
         m_pView->setCursor(curudCursor());
-    } else if (m_pView->fRowPressed) {
-        m_pView->fRowDragMoved = m_pView->fRowDragArmed = true;
+    } else if (fRowPressed) {
+        fRowDragMoved = fRowDragArmed = true;
         if ((p.y() < m_pView->rcLabel.top() || p.y() > m_pView->rcLabel.bottom()) && !m_pView->vScrollTimer()->isActive())
             m_pView->vScrollTimer()->start(100);
         Qt::CursorShape shape = Qt::ArrowCursor;
@@ -400,7 +400,7 @@ void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
             m_pView->setCursor(pictureCursor(path, Qt::DragMoveCursor, true));
         else
             m_pView->setCursor(shape);
-    } else if (m_pView->fRangeDrag) {
+    } else if (fRangeDrag) {
         m_pView->ptRangeLast = QPoint(qBound(m_pView->rcWave.left(), p.x(), m_pView->rcWave.right()),
                              qBound(m_pView->rcWave.top(), p.y(), m_pView->rcWave.bottom()));
         m_pView->i64RangeEnd = m_pView->xToTime(m_pView->ptRangeLast.x());
@@ -419,7 +419,7 @@ void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
         if (onComment)
             m_pView->setCursor(Qt::PointingHandCursor);
     }
-    m_pView->ptMousePrev = m_pView->ptMouse;
+    ptMousePrev = ptMouse;
 }
 
 void WaveformInput::hoverPointer(const QPoint& p) {
@@ -466,20 +466,20 @@ void WaveformInput::mouseReleaseEvent(QMouseEvent* e) {
 void WaveformInput::leftRelease(QMouseEvent* e) {
     m_pView->vScrollTimer()->stop();
     const QPoint p = e->pos();
-    if (m_pView->fPhaseDrag) {
-        m_pView->fPhaseDrag = false;
+    if (fPhaseDrag) {
+        fPhaseDrag = false;
         m_pView->setCursor(Qt::OpenHandCursor);
         m_pView->fViewChanged = true;
         emit m_pView->sig_UpdateDsoStackInfo(m_pView->i64DsoStackDelay);
     }
-    if (m_pView->fPanDrag) {
-        m_pView->fPanDrag = false;
+    if (fPanDrag) {
+        fPanDrag = false;
         m_pView->setCursor(Qt::OpenHandCursor);
-        m_pView->ptFlingRelease = p;
+        ptFlingRelease = p;
         const qint64 now = s_inputClockMs();
-        const qint64 t = now - m_pView->i64FlingPressMs;
-        if (t >= 100 && qAbs(p.x() - m_pView->ptFlingPress.x()) >= 100 && now - m_pView->i64FlingLastMoveMs <= 200) {
-            const double v = double(p.x() - m_pView->ptFlingPress.x()) / double(t);
+        const qint64 t = now - i64FlingPressMs;
+        if (t >= 100 && qAbs(p.x() - ptFlingPress.x()) >= 100 && now - i64FlingLastMoveMs <= 200) {
+            const double v = double(p.x() - ptFlingPress.x()) / double(t);
             m_pView->iFlingDirection = v < 0 ? 1 : -1;
             m_pView->dbFlingSpeed = std::fabs(v) * 0.5;
             m_pView->dbFlingVelocity = m_pView->dbFlingSpeed * 5 / double(t);
@@ -497,15 +497,15 @@ void WaveformInput::leftRelease(QMouseEvent* e) {
         m_pView->update();
         m_pView->setCursor(Qt::OpenHandCursor);
     }
-    m_pView->iResizeRow = -1;
-    for (bool& f : m_pView->fDragColumnEdge)
+    iResizeRow = -1;
+    for (bool& f : fDragColumnEdge)
         f = false;
     m_pView->iDragCursor = -1;
-    m_pView->iDragScopeRow = -1;
+    iDragScopeRow = -1;
     const bool mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
-    if (m_pView->fRowDragArmed) {
-        if (!m_pView->fRowDragMoved) {
-            if (m_pView->iPressRow >= 0 && !mods) {
+    if (fRowDragArmed) {
+        if (!fRowDragMoved) {
+            if (iPressRow >= 0 && !mods) {
                 for (int i = 0; i < m_session.labels().count(); ++i)
                     m_pView->setRowSelected(i, false);
                 m_session.labels().setCurrentRow(-1);
@@ -534,21 +534,21 @@ void WaveformInput::leftRelease(QMouseEvent* e) {
                 }
             }
         }
-        m_pView->fRowDragArmed = m_pView->fRowDragMoved = false;
-        m_pView->iPressRow = -1;
+        fRowDragArmed = fRowDragMoved = false;
+        iPressRow = -1;
         m_pView->setCursor(Qt::ArrowCursor);
-    } else if (m_pView->fRowPressed) {
+    } else if (fRowPressed) {
         const QVector<int> sel = m_pView->selectedRows();
         if (sel.size() == 1 && m_pView->rowAt(p) == sel.first() && inLabelColumn(p) && !m_pView->isDecoding())
             m_pView->labelOperations().openLabelSettingPopup(&m_session.labels().row(sel.first()), true, m_session.labels().backup(sel.first()), false);
     }
-    m_pView->fRowPressed = false;
+    fRowPressed = false;
 }
 
 void WaveformInput::rightRelease(QMouseEvent* e) {
     const QPoint p = e->pos();
     if (m_pView->i64RangeStart == m_pView->i64RangeEnd) {
-        m_pView->fRangeDrag = false;
+        fRangeDrag = false;
         return;
     }
     if (m_pView->rcWave.contains(p) && m_pView->ptRangePress.x() != m_pView->ptRangeLast.x()) {
@@ -575,7 +575,7 @@ void WaveformInput::rightRelease(QMouseEvent* e) {
         const int y = m_pView->ptRangePress.y() + (QFontMetrics(m_pView->font()).height() + 3) * k;
         m_pView->menus().showContextMenu(QPoint(p.x(), y), 1);
     }
-    m_pView->fRangeDrag = false;
+    fRangeDrag = false;
 }
 
 // ---- wheel and pinch ----
@@ -650,19 +650,19 @@ bool WaveformInput::gestureEvent(QGestureEvent* e) {
     e->accept();
     if (!pinch)
         return true;
-    m_pView->fPanDrag = false;
+    fPanDrag = false;
     const QPoint c = m_pView->mapFromGlobal(pinch->centerPoint().toPoint());
     if (m_pView->scopeRows().hitScopeZeroLine(c) < 0 && !inLabelColumn(c) &&
         (pinch->changeFlags() & QPinchGesture::ScaleFactorChanged)) {
         if (pinch->state() == Qt::GestureStarted)
-            m_pView->dbPinchScale = pinch->totalScaleFactor();
+            dbPinchScale = pinch->totalScaleFactor();
         const double f = pinch->totalScaleFactor();
-        if (f > m_pView->dbPinchScale + 0.1) {
+        if (f > dbPinchScale + 0.1) {
             sendWheel(c, 120);
-            m_pView->dbPinchScale = f;
-        } else if (f < m_pView->dbPinchScale - 0.1) {
+            dbPinchScale = f;
+        } else if (f < dbPinchScale - 0.1) {
             sendWheel(c, -120);
-            m_pView->dbPinchScale = f;
+            dbPinchScale = f;
         }
     }
     m_pView->update();
@@ -693,17 +693,17 @@ bool WaveformInput::keyPressEvent(QKeyEvent* e) {
         m_pView->labelOperations().onDeleteBnClicked();
         return true;
     case Qt::Key_Escape: {
-        bool active = m_pView->iResizeRow >= 0 || m_pView->iDragCursor >= 0 || m_pView->iDragScopeRow >= 0 || m_pView->fRowDragArmed;
-        for (bool& f : m_pView->fDragColumnEdge) {
+        bool active = iResizeRow >= 0 || m_pView->iDragCursor >= 0 || iDragScopeRow >= 0 || fRowDragArmed;
+        for (bool& f : fDragColumnEdge) {
             active = active || f;
             f = false;
         }
-        m_pView->iResizeRow = -1;
+        iResizeRow = -1;
         m_pView->iDragCursor = -1;
-        m_pView->iDragScopeRow = -1;
-        m_pView->fRowDragArmed = false;
-        m_pView->fRowDragMoved = false;
-        m_pView->iPressRow = -1;
+        iDragScopeRow = -1;
+        fRowDragArmed = false;
+        fRowDragMoved = false;
+        iPressRow = -1;
         if (active)
             m_pView->setCursor(Qt::ArrowCursor);
         else

@@ -120,14 +120,14 @@ TEST_F(ViewTest, RowBorderBandAndSelection) {
     const int x = v->rcLabel.left() + 30;
     const int b = rowBottom(0);
     mouse(QEvent::MouseButtonPress, {x, b - 4}, Qt::LeftButton);
-    EXPECT_EQ(v->iResizeRow, 0);
+    EXPECT_EQ(v->input().iResizeRow, 0);
     mouse(QEvent::MouseButtonRelease, {x, b - 4}, Qt::LeftButton);
-    EXPECT_EQ(v->iResizeRow, -1);
+    EXPECT_EQ(v->input().iResizeRow, -1);
     mouse(QEvent::MouseButtonPress, {x, b - 5}, Qt::LeftButton);
-    EXPECT_EQ(v->iResizeRow, -1);
+    EXPECT_EQ(v->input().iResizeRow, -1);
     EXPECT_TRUE(v->isRowSelected(0));
     EXPECT_EQ(v->labelTable().currentRow(), 0);
-    EXPECT_TRUE(v->fRowPressed);
+    EXPECT_TRUE(v->input().fRowPressed);
     mouse(QEvent::MouseButtonRelease, {x, b - 5}, Qt::LeftButton);
     // Shift extends from the current row.
     mouse(QEvent::MouseButtonPress, {x, rowBottom(1) - 10}, Qt::LeftButton, Qt::ShiftModifier);
@@ -154,7 +154,7 @@ TEST_F(ViewTest, RowBorderDragKeepsHeightsInBounds) {
     EXPECT_EQ(v->labelTable().row(0).iHeight, 700);
     EXPECT_EQ(v->labelTable().row(1).iHeight, 700); // the selected row follows
     key(Qt::Key_Escape);
-    EXPECT_EQ(v->iResizeRow, -1);
+    EXPECT_EQ(v->input().iResizeRow, -1);
 }
 
 TEST_F(ViewTest, PointerPicturesLoad) {
@@ -169,9 +169,9 @@ TEST_F(ViewTest, EscapeEndsAColumnEdgeDrag) {
     ASSERT_TRUE(v->fInfoShown[3]);
     const QPoint p = v->rcInfoStrip[3].center();
     mouse(QEvent::MouseButtonPress, p, Qt::LeftButton);
-    EXPECT_TRUE(v->fDragColumnEdge[4]);
+    EXPECT_TRUE(v->input().fDragColumnEdge[4]);
     key(Qt::Key_Escape);
-    EXPECT_FALSE(v->fDragColumnEdge[4]);
+    EXPECT_FALSE(v->input().fDragColumnEdge[4]);
 }
 
 TEST_F(ViewTest, DraggingSelectedRowsReordersThem) {
@@ -182,7 +182,7 @@ TEST_F(ViewTest, DraggingSelectedRowsReordersThem) {
     mouse(QEvent::MouseButtonPress, {x, rowBottom(0) - 15}, Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, {x, rowBottom(0) - 15}, Qt::LeftButton);
     mouse(QEvent::MouseButtonPress, {x, rowBottom(0) - 15}, Qt::LeftButton);
-    EXPECT_TRUE(v->fRowDragArmed);
+    EXPECT_TRUE(v->input().fRowDragArmed);
     mouse(QEvent::MouseMove, {x, rowBottom(3) + 20}, Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, {x, rowBottom(3) + 20}, Qt::LeftButton);
     QStringList names;
@@ -218,11 +218,11 @@ TEST_F(ViewTest, ScopeRowZeroLineDragAndWheelScale) {
     EXPECT_EQ(v->labelTable().row(0).i64VoltDiv, 3000000);
     // One division up moves the zero line by +10 tenths.
     mouse(QEvent::MouseButtonPress, zero, Qt::LeftButton);
-    EXPECT_EQ(v->iDragScopeRow, 0);
+    EXPECT_EQ(v->input().iDragScopeRow, 0);
     mouse(QEvent::MouseMove, zero - QPoint(0, 10), Qt::LeftButton);
     EXPECT_EQ(v->labelTable().row(0).iVoltOffset, 10);
     mouse(QEvent::MouseButtonRelease, zero - QPoint(0, 10), Qt::LeftButton);
-    EXPECT_EQ(v->iDragScopeRow, -1);
+    EXPECT_EQ(v->input().iDragScopeRow, -1);
 }
 
 // ---- pan and fling ----
@@ -235,14 +235,14 @@ TEST_F(ViewTest, PanAndFling) {
     const int x0 = v->rcWave.center().x();
     g_nowMs = 1000;
     mouse(QEvent::MouseButtonPress, {x0, y}, Qt::LeftButton);
-    EXPECT_TRUE(v->fPanDrag);
+    EXPECT_TRUE(v->input().fPanDrag);
     const quint64 left = v->i64ViewLeft;
     g_nowMs = 1100;
     mouse(QEvent::MouseMove, {x0 - 120, y}, Qt::LeftButton);
     EXPECT_GT(v->i64ViewLeft, left); // dragged left: later times come in
     g_nowMs = 1150;
     mouse(QEvent::MouseButtonRelease, {x0 - 120, y}, Qt::LeftButton);
-    EXPECT_FALSE(v->fPanDrag);
+    EXPECT_FALSE(v->input().fPanDrag);
     EXPECT_TRUE(v->input().flingTimer()->isActive());
     EXPECT_EQ(v->iFlingDirection, 1);
     v->input().flingTimer()->stop();
@@ -327,9 +327,9 @@ TEST_F(ViewTest, PinchStepsTheZoom) {
         QGestureEvent e({&g});
         QApplication::sendEvent(v, &e);
     };
-    v->fPanDrag = true;
+    v->input().fPanDrag = true;
     pinch(1.05); // within 0.1 of the remembered factor
-    EXPECT_FALSE(v->fPanDrag);
+    EXPECT_FALSE(v->input().fPanDrag);
     EXPECT_EQ(v->iTimeDivIdx, idx);
     pinch(1.25);
     EXPECT_EQ(v->iTimeDivIdx, idx - 1);
@@ -378,10 +378,10 @@ TEST_F(ViewTest, RightDragMeasuresAndClampsToTheArea) {
     const int y = v->rcLabel.top() + v->rowWidget(0)->geometry().center().y();
     const int x = v->rcWave.left() + 100;
     mouse(QEvent::MouseButtonPress, {x, y}, Qt::RightButton);
-    EXPECT_TRUE(v->fRangeDrag);
+    EXPECT_TRUE(v->input().fRangeDrag);
     EXPECT_EQ(v->iRangeRow, 0);
     mouse(QEvent::MouseButtonRelease, {x, y}, Qt::RightButton); // zero width: no menu
-    EXPECT_FALSE(v->fRangeDrag);
+    EXPECT_FALSE(v->input().fRangeDrag);
     EXPECT_TRUE(!v->menus().contextMenu() || !v->menus().contextMenu()->isVisible());
     mouse(QEvent::MouseButtonPress, {x, y}, Qt::RightButton);
     mouse(QEvent::MouseMove, {v->rcWave.right() + 200, y}, Qt::RightButton);
