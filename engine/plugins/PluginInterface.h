@@ -82,7 +82,7 @@ struct DecodeDataSetting {
     int32_t roleCount;
     uint8_t reserved164[4];
     uint64_t reserved168; /* carried into the second-generation block */
-    uint64_t scopeTable; /* StackDsoTable*, 0 without an oscilloscope */
+    uint64_t scopeTable;  /* StackDsoTable*, 0 without an oscilloscope */
     int64_t captureStart;
     int64_t captureEnd; /* 0 = use PositionTable[0] */
     int32_t colourIndex;

@@ -460,7 +460,8 @@ TEST_F(FileCommands, SaveAsOfAnLaWindowOffersItsCursorsAndEstimates) {
     main->show();
     auto* la = new BigLa(main.get());
     main->addToArea(la);
-    std::memset(la->waveform->session().cursorInfo.fShown, 0, sizeof la->waveform->session().cursorInfo.fShown);
+    std::memset(la->waveform->session().cursorInfo.fShown, 0,
+                sizeof la->waveform->session().cursorInfo.fShown);
     la->waveform->session().cursorInfo.fShown[2] = 1; // C
     la->waveform->session().cursorInfo.fShown[4] = 1; // E
     SAVE_AS_OPTION seen;

@@ -104,7 +104,6 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
 
     buildCornerButtons();
 
-
     if (m_fEmbedded) {
         fInfoShown[0] = true;
         fInfoShown[1] = fInfoShown[2] = fInfoShown[3] = false;
@@ -280,7 +279,8 @@ void WaveformArea::makeRowWidget(int i, const QRect& rect) {
 
 void WaveformArea::deferRowWidget(int i, const QRect& rect) {
     if (m_pSession->labels().isValidRow(i))
-        m_pending.append({i, labelName(m_pSession->labels().row(i)), decoderName(m_pSession->labels().row(i)), rect});
+        m_pending.append(
+            {i, labelName(m_pSession->labels().row(i)), decoderName(m_pSession->labels().row(i)), rect});
 }
 
 void WaveformArea::dropRowWidget(int i, bool fPark) {

@@ -324,7 +324,8 @@ bool WaveformArea::rowHasData(const CHINFO& r, int iRow) {
     const bool samples = sampleCount() > 0;
     if (r.iLabelType == LABEL_PROTOCOL) {
         int n = 0;
-        return m_pSession->labels().decoder(iRow) && m_pSession->labels().rowChannels(iRow, &n) && n > 0 && samples;
+        return m_pSession->labels().decoder(iRow) && m_pSession->labels().rowChannels(iRow, &n) && n > 0 &&
+               samples;
     }
     if (r.iLabelType == LABEL_EXT_SCOPE)
         return pExtScope != nullptr;
@@ -340,7 +341,8 @@ bool WaveformArea::addPendingRow(const CHINFO& record, const QRect& rect) {
     if (!m_pSession->labels().append(record))
         return false;
     const int i = m_pSession->labels().count() - 1;
-    m_pending.append({i, labelName(m_pSession->labels().row(i)), decoderName(m_pSession->labels().row(i)), rect});
+    m_pending.append(
+        {i, labelName(m_pSession->labels().row(i)), decoderName(m_pSession->labels().row(i)), rect});
     return true;
 }
 

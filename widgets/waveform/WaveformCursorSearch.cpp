@@ -44,7 +44,8 @@ template <typename F> CursorSearchResult runCursorSearch(WaveformArea& v, int wa
 
 } // namespace
 
-WaveformCursorSearch::WaveformCursorSearch(WaveformArea* pView) : QObject(pView), m_pView(pView), m_session(pView->session()) {}
+WaveformCursorSearch::WaveformCursorSearch(WaveformArea* pView)
+    : QObject(pView), m_pView(pView), m_session(pView->session()) {}
 
 quint64 WaveformCursorSearch::refCursorTime(int iRefCursor) const {
     if (iRefCursor < 0 || iRefCursor >= kCursorCount || !m_session.cursorInfo.fShown[iRefCursor])

@@ -8,7 +8,8 @@
 
 #include <QToolButton>
 
-WaveformDecodeControls::WaveformDecodeControls(WaveformArea* pView) : QObject(pView), m_pView(pView), m_session(pView->session()) {}
+WaveformDecodeControls::WaveformDecodeControls(WaveformArea* pView)
+    : QObject(pView), m_pView(pView), m_session(pView->session()) {}
 
 void WaveformDecodeControls::setEditButtonsEnabled(bool f) {
     if (m_pView->pAddLabelBtn)

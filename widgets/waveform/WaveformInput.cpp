@@ -81,7 +81,8 @@ QCursor curudCursor() {
 
 } // namespace
 
-WaveformInput::WaveformInput(WaveformArea* pView) : m_pView(pView), m_session(pView->session()), m_pFlingTimer(new QTimer(pView)) {
+WaveformInput::WaveformInput(WaveformArea* pView)
+    : m_pView(pView), m_session(pView->session()), m_pFlingTimer(new QTimer(pView)) {
     QObject::connect(m_pFlingTimer, &QTimer::timeout, pView, [this] { onNewtonTimer(); });
 }
 
@@ -150,9 +151,10 @@ void WaveformInput::leftPress(QMouseEvent* e) {
     emit m_pView->sig_CloseChSetting();
     const QPoint p = e->pos();
     ptMouse = ptMousePrev = p;
-    const int lastBottom = m_session.labels().count() > 0 && m_pView->rowWidget(m_session.labels().count() - 1)
-                               ? m_pView->rowWidget(m_session.labels().count() - 1)->geometry().bottom()
-                               : -1;
+    const int lastBottom =
+        m_session.labels().count() > 0 && m_pView->rowWidget(m_session.labels().count() - 1)
+            ? m_pView->rowWidget(m_session.labels().count() - 1)->geometry().bottom()
+            : -1;
     bool outsideRows = false;
     m_pView->iDragCursor = m_pView->hitCursor(p);
     if (m_pView->iDragCursor >= 0) {
@@ -370,7 +372,8 @@ void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
         m_pView->setCursor(curudCursor());
     } else if (fRowPressed) {
         fRowDragMoved = fRowDragArmed = true;
-        if ((p.y() < m_pView->rcLabel.top() || p.y() > m_pView->rcLabel.bottom()) && !m_pView->vScrollTimer()->isActive())
+        if ((p.y() < m_pView->rcLabel.top() || p.y() > m_pView->rcLabel.bottom()) &&
+            !m_pView->vScrollTimer()->isActive())
             m_pView->vScrollTimer()->start(100);
         Qt::CursorShape shape = Qt::ArrowCursor;
         bool picture = false;
@@ -378,7 +381,8 @@ void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
         if (p.x() >= m_pView->rcLabel.left() && p.x() <= m_pView->rcLabel.right() && !m_pView->isDecoding()) {
             const int y_row = labelAreaY(p.y());
             const int n = m_session.labels().count();
-            const int lastBottom = n > 0 && m_pView->rowWidget(n - 1) ? m_pView->rowWidget(n - 1)->geometry().bottom() : -1;
+            const int lastBottom =
+                n > 0 && m_pView->rowWidget(n - 1) ? m_pView->rowWidget(n - 1)->geometry().bottom() : -1;
             bool insert = y_row > lastBottom;
             bool combine = false;
             for (int i = 0; i < n && !insert && !combine; ++i) {
@@ -425,7 +429,8 @@ void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
 void WaveformInput::hoverPointer(const QPoint& p) {
     const int c = m_pView->hitCursor(p);
     const int n = m_session.labels().count();
-    const int lastBottom = n > 0 && m_pView->rowWidget(n - 1) ? m_pView->rowWidget(n - 1)->geometry().bottom() : -1;
+    const int lastBottom =
+        n > 0 && m_pView->rowWidget(n - 1) ? m_pView->rowWidget(n - 1)->geometry().bottom() : -1;
     bool onStrip = m_pView->rcLabelStrip.contains(p);
     for (int k = 0; k < 4; ++k)
         onStrip = onStrip || (m_pView->fInfoShown[k] && m_pView->rcInfoStrip[k].contains(p));
@@ -540,7 +545,8 @@ void WaveformInput::leftRelease(QMouseEvent* e) {
     } else if (fRowPressed) {
         const QVector<int> sel = m_pView->selectedRows();
         if (sel.size() == 1 && m_pView->rowAt(p) == sel.first() && inLabelColumn(p) && !m_pView->isDecoding())
-            m_pView->labelOperations().openLabelSettingPopup(&m_session.labels().row(sel.first()), true, m_session.labels().backup(sel.first()), false);
+            m_pView->labelOperations().openLabelSettingPopup(&m_session.labels().row(sel.first()), true,
+                                                             m_session.labels().backup(sel.first()), false);
     }
     fRowPressed = false;
 }
@@ -752,8 +758,8 @@ bool WaveformInput::keyPressEvent(QKeyEvent* e) {
 void WaveformInput::pulseSearchTest() {
     bool ok = false;
     const int row =
-        QInputDialog::getInt(m_pView, QStringLiteral("Input Label Index"), QStringLiteral("Label Index = ?"), 0,
-                             0, qMax(0, m_session.labels().count() - 1), 1, &ok);
+        QInputDialog::getInt(m_pView, QStringLiteral("Input Label Index"), QStringLiteral("Label Index = ?"),
+                             0, 0, qMax(0, m_session.labels().count() - 1), 1, &ok);
     if (!ok)
         return;
     const int type = QInputDialog::getInt(

@@ -56,7 +56,8 @@ void readQuickRecord(const quint8* p, QuickSetting* q) {
 
 } // namespace
 
-WaveformLabelOperations::WaveformLabelOperations(WaveformArea* pView) : QObject(pView), m_pView(pView), m_session(pView->session()) {}
+WaveformLabelOperations::WaveformLabelOperations(WaveformArea* pView)
+    : QObject(pView), m_pView(pView), m_session(pView->session()) {}
 
 bool WaveformLabelOperations::deleteAllRows() {
     for (int n = m_session.labels().count(); n > 0; n = m_session.labels().count()) {
@@ -136,7 +137,8 @@ bool WaveformLabelOperations::onAddDefaultLabel(bool fFocus) {
     if (m_session.labels().isFull())
         return false;
     CHINFO r{};
-    initChannelLabel(r, m_session.labels().nextDefaultChannel(false, m_pView->iChCount), defaultLabelHeight());
+    initChannelLabel(r, m_session.labels().nextDefaultChannel(false, m_pView->iChCount),
+                     defaultLabelHeight());
     return addDefaultRecord(r, fFocus, false);
 }
 
@@ -416,7 +418,8 @@ void WaveformLabelOperations::onDelLabel(int iIndex, bool fTemp) {
     // The widgets stay in place and take the texts of the rows moving up.
     for (int i = iIndex; i < last; ++i)
         if (m_pView->rowWidget(i))
-            m_pView->rowWidget(i)->setTexts(labelName(m_session.labels().row(i)), decoderDisplayName(m_session.labels().row(i)));
+            m_pView->rowWidget(i)->setTexts(labelName(m_session.labels().row(i)),
+                                            decoderDisplayName(m_session.labels().row(i)));
     m_pView->dropRowWidget(last, fTemp);
     if (m_session.selectedDecodeReport() == iIndex)
         m_session.setSelectedDecodeReport(-1);
@@ -585,10 +588,8 @@ void WaveformLabelOperations::onLabelChanged(quint8* bLabelData) {
     QuickSetting quick;
     readQuickRecord(p, &quick);
     m_quickSet = QByteArray(reinterpret_cast<const char*>(&quick), int(sizeof quick));
-    m_session.setQuickSetRecords(m_fQuickSetPresent
-                                       ? reinterpret_cast<const QuickSetting*>(m_quickSet.constData())
-                                       : nullptr,
-                                   0);
+    m_session.setQuickSetRecords(
+        m_fQuickSetPresent ? reinterpret_cast<const QuickSetting*>(m_quickSet.constData()) : nullptr, 0);
     const int h = defaultLabelHeight();
     m_pView->fLabelSignalHold = true;
     CHINFO r{};
@@ -627,7 +628,8 @@ void WaveformLabelOperations::openLabelSettingPopup(LPCHINFO lpChInfo, bool fSho
     emit m_pView->sig_CloseChSetting();
     auto* panel = new LaChannelSetting(lpChInfo, lpBackup, m_pView->iChCount, m_pView->fStackedScopeNumbering, m_pView);
     if (!m_session.labels().mappedPortNames().isEmpty())
-        panel->setChannelMenuNames(true, m_session.labels().mappedPortNames(), m_session.labels().mappedPortBegin());
+        panel->setChannelMenuNames(true, m_session.labels().mappedPortNames(),
+                                   m_session.labels().mappedPortBegin());
     int x = m_pView->rcWave.left() + 5;
     for (int k = 0; k < 4; ++k)
         if (m_pView->fInfoShown[k] && m_pView->rcInfo[k].isValid()) {

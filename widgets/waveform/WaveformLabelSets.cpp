@@ -46,7 +46,8 @@ QByteArray storedDecodeSetting(const DecodeDataSetting& s) {
 
 } // namespace
 
-WaveformLabelSets::WaveformLabelSets(WaveformArea* pView) : QObject(pView), m_pView(pView), m_session(pView->session()) {}
+WaveformLabelSets::WaveformLabelSets(WaveformArea* pView)
+    : QObject(pView), m_pView(pView), m_session(pView->session()) {}
 
 void WaveformLabelSets::buildNameEdit() {
     m_pLabelNameEdit = new QLineEdit(m_pView);

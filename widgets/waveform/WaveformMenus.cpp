@@ -62,7 +62,8 @@ const MenuEntry kColumnMenu[] = {
 
 } // namespace
 
-WaveformMenus::WaveformMenus(WaveformArea* pView) : QObject(pView), m_pView(pView), m_session(pView->session()) {}
+WaveformMenus::WaveformMenus(WaveformArea* pView)
+    : QObject(pView), m_pView(pView), m_session(pView->session()) {}
 
 void WaveformMenus::showContextMenu(const QPoint& point, int iMenu) {
     if (m_pView->isEmbedded())
@@ -186,7 +187,8 @@ void WaveformMenus::onRBtnMenuClicked(QAction* pAction) {
     case 7: {
         const QVector<int> sel = m_pView->selectedRows();
         for (int k = sel.size() - 1; k >= 0; --k)
-            if (m_session.labels().isValidRow(sel[k]) && m_session.labels().row(sel[k]).iLabelType == LABEL_BUS)
+            if (m_session.labels().isValidRow(sel[k]) &&
+                m_session.labels().row(sel[k]).iLabelType == LABEL_BUS)
                 m_pView->labelOperations().decomposeBusLabel(sel[k]);
         break;
     }

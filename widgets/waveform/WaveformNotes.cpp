@@ -11,7 +11,8 @@
 #include <QPainter>
 #include <QToolButton>
 
-WaveformNotes::WaveformNotes(WaveformArea* pView) : QObject(pView), m_pView(pView), m_session(pView->session()) {}
+WaveformNotes::WaveformNotes(WaveformArea* pView)
+    : QObject(pView), m_pView(pView), m_session(pView->session()) {}
 
 WaveformNotes::~WaveformNotes() {
     deleteNoteWidgets();

@@ -261,7 +261,8 @@ void WaveformReadout::drawRangeMeasurement(QPainter* pBg, QPainter* pOv) {
     QString name;
     const bool found = channelAtPoint(&mask, m_pView->iRangeRow, m_pView->ptRangePress, &name);
     if (!m_pView->fRangeInfoValid) {
-        m_pView->rangeInfo = rangeTransitions(*m_session.sampleStore(), m_session.activityStore(), mask, t1, t2);
+        m_pView->rangeInfo =
+            rangeTransitions(*m_session.sampleStore(), m_session.activityStore(), mask, t1, t2);
         m_pView->fRangeInfoValid = true;
     }
     m_rangeLines = rangeLines(labelName(m_session.labels().row(m_pView->iRangeRow)), name, found,

@@ -78,7 +78,8 @@ void WaveformRowPainter::drawDecodeRow(QPainter* pBg, QPainter* pOv, const CHINF
     if (!items) {
         QString text;
         if (r.iDecoderIdx != -1)
-            text = m_session.sampleCount() < 4 ? WaveformArea::tr("No Waveform!!") : WaveformArea::tr("Analysis Error!!");
+            text = m_session.sampleCount() < 4 ? WaveformArea::tr("No Waveform!!")
+                                               : WaveformArea::tr("Analysis Error!!");
         stateBox(pOv, x0, top, x0 + qMax(0, xE - x0), h, QColor(128, 0, 0), text);
         pOv->restore();
         return;

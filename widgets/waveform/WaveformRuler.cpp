@@ -148,7 +148,8 @@ QVector<WaveformRuler::RulerLabel> WaveformRuler::rulerLabels() const {
     };
     auto text = [g](quint64 t) { return formatRulerTickTime(t, g); };
     const quint64 tT = m_session.i64TrigPos;
-    if (m_session.fTrigValid && tT >= m_pView->i64ViewLeft && tT <= m_pView->i64ViewLeft + m_pView->i64ViewSpan) {
+    if (m_session.fTrigValid && tT >= m_pView->i64ViewLeft &&
+        tT <= m_pView->i64ViewLeft + m_pView->i64ViewSpan) {
         const int xT = x0 + int(double(tT - m_pView->i64ViewLeft) * W / double(m_pView->i64ViewSpan));
         for (int k = 0; xT + k * f <= x1; ++k)
             add(xT + k * f, text(quint64(k) * g));
@@ -191,7 +192,8 @@ void WaveformRuler::drawTimeRuler(QPainter* pBg, QPainter* pOv) {
     }
 
     const quint64 tT = m_session.i64TrigPos;
-    if (m_session.fTrigValid && tT >= m_pView->i64ViewLeft && tT <= m_pView->i64ViewLeft + m_pView->i64ViewSpan) {
+    if (m_session.fTrigValid && tT >= m_pView->i64ViewLeft &&
+        tT <= m_pView->i64ViewLeft + m_pView->i64ViewSpan) {
         const int xT = x0 + int(double(tT - m_pView->i64ViewLeft) * W / double(m_pView->i64ViewSpan));
         for (int k = 0; xT + k * m <= x1; ++k)
             tick(xT + k * m, k);
@@ -209,10 +211,10 @@ void WaveformRuler::drawTimeRuler(QPainter* pBg, QPainter* pOv) {
 
     if (m_session.i64CaptureStartTime != 0) {
         pOv->setFont(m_pView->fontMain);
-        const QString acquired =
-            WaveformArea::tr("Acquired: ") + QDateTime::fromMSecsSinceEpoch(qint64(m_session.i64CaptureStartTime))
-                                   .toLocalTime()
-                                   .toString("hh:mm:ss.zzz");
+        const QString acquired = WaveformArea::tr("Acquired: ") +
+                                 QDateTime::fromMSecsSinceEpoch(qint64(m_session.i64CaptureStartTime))
+                                     .toLocalTime()
+                                     .toString("hh:mm:ss.zzz");
         pOv->drawText(m_pView->acquiredRect(), Qt::AlignLeft | Qt::AlignVCenter, acquired);
     }
 }

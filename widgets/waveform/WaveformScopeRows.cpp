@@ -112,7 +112,8 @@ void WaveformScopeRows::drawScopeTrace(QPainter* pBg, QPainter* pOv, const CHINF
             fs = 8.0 * double(vd) / 1e6;
         const double lift = (r.iVoltOffset / 10.0 + 4) * fs / 8;
         auto yOf = [&](double v) { return int(bottom - g * (v - d.dbOffset + lift) / fs - 0.5); };
-        const qint64 t0 = qint64(m_session.i64TrigPos) + m_pView->i64DsoStackDelay - (d.i64TrigIndex - first) * d.i64PsPerSample;
+        const qint64 t0 = qint64(m_session.i64TrigPos) + m_pView->i64DsoStackDelay -
+                          (d.i64TrigIndex - first) * d.i64PsPerSample;
         const quint64 tFirst = t0 < 0 ? 0 : quint64(t0);
         auto xOf = [&](quint64 t) { return t < m_pView->i64ViewLeft ? x0 : m_pView->timeToX(t); };
         QPainterPath path;
@@ -208,10 +209,12 @@ bool WaveformScopeRows::scopeValueAt(int id, quint64 t, double* pValue, quint64*
     const ExternalScopeChannelData& d = m_pView->pExtScope[k];
     if (!validRecord(d) || d.data.isEmpty() || d.i64PsPerSample <= 0)
         return invalid();
-    const qint64 i = (qint64(t) - qint64(m_session.i64TrigPos) - m_pView->i64DsoStackDelay) / d.i64PsPerSample + d.i64TrigIndex;
+    const qint64 i =
+        (qint64(t) - qint64(m_session.i64TrigPos) - m_pView->i64DsoStackDelay) / d.i64PsPerSample +
+        d.i64TrigIndex;
     if (pSampleTime)
-        *pSampleTime = quint64(
-            qMax<qint64>(0, (i - d.i64TrigIndex) * d.i64PsPerSample + qint64(m_session.i64TrigPos) + m_pView->i64DsoStackDelay));
+        *pSampleTime = quint64(qMax<qint64>(0, (i - d.i64TrigIndex) * d.i64PsPerSample +
+                                                   qint64(m_session.i64TrigPos) + m_pView->i64DsoStackDelay));
     qint64 n = qint64(d.u64ByteCount);
     const int firstType = m_pView->pExtScope[0].iSampleType;
     if (firstType == 1 || firstType == 3)

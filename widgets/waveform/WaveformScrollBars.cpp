@@ -10,7 +10,8 @@
 
 #include <cmath>
 
-WaveformScrollBars::WaveformScrollBars(WaveformArea* pView) : QObject(pView), m_pView(pView), m_session(pView->session()) {}
+WaveformScrollBars::WaveformScrollBars(WaveformArea* pView)
+    : QObject(pView), m_pView(pView), m_session(pView->session()) {}
 
 quint64 WaveformScrollBars::clampLeft(quint64 left) const {
     const quint64 half = m_pView->i64ViewSpan / 2;
@@ -66,7 +67,8 @@ void WaveformScrollBars::updateScrollBars(bool fKeepState) {
 
 void WaveformScrollBars::onHScrollBarDragged(int iValue) {
     const QScrollBar* h = m_pView->hScrollBar();
-    if (m_session.sampleCount() == 0 || m_pView->rcWave.width() <= 0 || m_pView->i64ViewSpan == 0 || m_pView->i64DataEnd == 0 || h->maximum() <= 0)
+    if (m_session.sampleCount() == 0 || m_pView->rcWave.width() <= 0 || m_pView->i64ViewSpan == 0 ||
+        m_pView->i64DataEnd == 0 || h->maximum() <= 0)
         return;
     const quint64 first = m_session.firstSampleTime();
     const double span = m_pView->i64DataEnd > first ? double(m_pView->i64DataEnd - first) : 0;

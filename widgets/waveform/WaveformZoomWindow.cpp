@@ -221,8 +221,8 @@ QPixmap WaveformZoomWindow::renderZoomWindow(int iZoomSel, int W, int H) {
             if (n > 0 && drawn > 0)
                 drawRowByKind(*m_pView, &p, &texts, rows[k], 0, y, drawn, kBandHeight);
             else
-                m_pView->rowPainter().drawUnavailableRow(&p, &p, m_session.labels().row(rows[k]), 0, y, qMax(drawn, 0),
-                                            kBandHeight);
+                m_pView->rowPainter().drawUnavailableRow(&p, &p, m_session.labels().row(rows[k]), 0, y,
+                                                         qMax(drawn, 0), kBandHeight);
             p.setClipping(false);
         }
         saved.restore(*m_pView);

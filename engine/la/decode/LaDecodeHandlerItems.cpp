@@ -153,8 +153,8 @@ qint64 LaDecodeHandler::findItemByText(quint64 timePs, bool forward, const QStri
         index, found);
 }
 
-bool LaDecodeHandler::drawPluginItems(PluginPainter paint, QPainter* painter, int x, int y, int width, int height,
-                                      quint64 from, quint64 to) {
+bool LaDecodeHandler::drawPluginItems(PluginPainter paint, QPainter* painter, int x, int y, int width,
+                                      int height, quint64 from, quint64 to) {
     if (!hasResults() || !paint)
         return false;
     QString error;

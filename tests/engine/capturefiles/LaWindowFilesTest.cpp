@@ -89,7 +89,8 @@ struct Content {
                     "," + QByteArray::number(ds.roleCount) + "," + QByteArray::number(ds.displayFlags) + ";";
             }
         }
-        c.cursor = QByteArray(reinterpret_cast<const char*>(&v->session().cursorInfo), sizeof v->session().cursorInfo);
+        c.cursor = QByteArray(reinterpret_cast<const char*>(&v->session().cursorInfo),
+                              sizeof v->session().cursorInfo);
         if (const LawViewExtras* e = LawViewExtras::find(v))
             for (const LawComment& n : e->comments)
                 c.notes += n.record.toHex() + ":" + n.payload + ";";

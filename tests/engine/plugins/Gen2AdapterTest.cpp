@@ -69,7 +69,7 @@ TEST_F(Gen2Adapters, PluginInfoKeepsTheCallersColumnTableAndTakesTheRoleCount) {
 }
 
 TEST_F(Gen2Adapters, SettingsGoThroughTheBlockAndBack) {
-    m_ctx.scopeTable = 0x1234; // outside the block: untouched
+    m_ctx.scopeTable = 0x1234;  // outside the block: untouched
     m_ctx.settingWords[7] = -5; // inside, left alone by the decoder
     m_ctx.dialogResult = VQ_DIALOG_CANCELLED;
     EXPECT_EQ(defaultSettings(&m_ctx), 1);

@@ -76,5 +76,6 @@ TEST_F(I2sDecodeRoad, ReportListsTheWordsAndTheRowDrawsThem) {
     QImage image(400, 120, QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter painter(&image);
-    EXPECT_TRUE(host->drawPluginItems(&vqg::drawPluginItems, &painter, 0, 0, 400, 120, 0, host->itemTime(host->results() - 1)));
+    EXPECT_TRUE(host->drawPluginItems(&vqg::drawPluginItems, &painter, 0, 0, 400, 120, 0,
+                                      host->itemTime(host->results() - 1)));
 }

@@ -83,7 +83,8 @@ TEST_F(PwmDecodeRoad, SceneDecodesIntoItsPeriods) {
     QImage image(400, 60, QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter painter(&image);
-    EXPECT_TRUE(host->drawPluginItems(&vqg::drawPluginItems, &painter, 0, 0, 400, 60, 0, quint64(last) * host->ps()));
+    EXPECT_TRUE(
+        host->drawPluginItems(&vqg::drawPluginItems, &painter, 0, 0, 400, 60, 0, quint64(last) * host->ps()));
     painter.end();
     const QRgb curve = qRgb(0xE1, 0x33, 0x33); // palette entry 14, the default curve colour
     int onCurve = 0;

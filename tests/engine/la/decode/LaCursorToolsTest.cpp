@@ -605,7 +605,8 @@ TEST_F(LaCursorMoveTest, EdgeMovesLandOnTheScenesEdges) {
     ASSERT_TRUE(tool->startSearch(0, 1, 3));
     EXPECT_TRUE(v->GetCursorMoveResult());
     auto positions = [&] {
-        return QVector<qint64>({v->session().cursorInfo.i64Pos[1], v->session().cursorInfo.i64Pos[2], v->session().cursorInfo.i64Pos[3]});
+        return QVector<qint64>({v->session().cursorInfo.i64Pos[1], v->session().cursorInfo.i64Pos[2],
+                                v->session().cursorInfo.i64Pos[3]});
     };
     EXPECT_EQ(positions(), QVector<qint64>({50000, 150000, 260000}));
     // Two group moves: from B (the group restarts), then from D.
