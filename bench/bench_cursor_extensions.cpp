@@ -174,7 +174,7 @@ void BM_ScopeSource(benchmark::State& state) {
     benchhost::initDecodeContext(ctx, flat, answerPwm, kRate, &abortWord);
     ctx.captureEnd = kScopeSamples - 1;
     ctx.PositionTable[0] = uint64_t(kScopeSamples - 1);
-    ctx.reserved176 = uint64_t(reinterpret_cast<uintptr_t>(&scope().table));
+    ctx.scopeTable = uint64_t(reinterpret_cast<uintptr_t>(&scope().table));
     const uint64_t words[4] = {uint64_t(2) << 32, 0, 0, 0};
     vqplugin::setMsgInfo(VQ_MSG_FOUR_VALUES, words);
     paSampleCursor cursor;

@@ -91,7 +91,7 @@ struct DecodeDataSetting {
     int32_t roleCount;
     uint8_t reserved164[4];
     uint64_t reserved168; /* carried into the second-generation block */
-    uint64_t reserved176; /* StackDsoTable*, 0 without an oscilloscope */
+    uint64_t scopeTable;  /* StackDsoTable*, 0 without an oscilloscope */
     int64_t captureStart;
     int64_t captureEnd; /* 0 = use PositionTable[0] */
     int32_t colourIndex;
@@ -141,7 +141,7 @@ VQ_PLUGIN_STATIC_ASSERT(offsetof(DecodeDataSetting, displayRadix) == 152, "offse
 VQ_PLUGIN_STATIC_ASSERT(offsetof(DecodeDataSetting, displayFlags) == 156, "offset");
 VQ_PLUGIN_STATIC_ASSERT(offsetof(DecodeDataSetting, roleCount) == 160, "offset");
 VQ_PLUGIN_STATIC_ASSERT(offsetof(DecodeDataSetting, reserved168) == 168, "offset");
-VQ_PLUGIN_STATIC_ASSERT(offsetof(DecodeDataSetting, reserved176) == 176, "offset");
+VQ_PLUGIN_STATIC_ASSERT(offsetof(DecodeDataSetting, scopeTable) == 176, "offset");
 VQ_PLUGIN_STATIC_ASSERT(offsetof(DecodeDataSetting, captureStart) == 184, "offset");
 VQ_PLUGIN_STATIC_ASSERT(offsetof(DecodeDataSetting, captureEnd) == 192, "offset");
 VQ_PLUGIN_STATIC_ASSERT(offsetof(DecodeDataSetting, colourIndex) == 200, "offset");
@@ -167,7 +167,7 @@ VQ_PLUGIN_STATIC_ASSERT(offsetof(DecodeDataSetting, hostResultCodes) == 1936, "o
 VQ_PLUGIN_STATIC_ASSERT(offsetof(DecodeDataSetting, hostResultPositions) == 1944, "offset");
 
 /* The stacked oscilloscope's last record as the host lends it at +176 of the
- * DecodeDataSetting (reserved176 holds a StackDsoTable*, 0 when no
+ * DecodeDataSetting (scopeTable holds a StackDsoTable*, 0 when no
  * oscilloscope is attached): nine read operations over the host's object,
  * valid while the host is inside a call to the plug-in. */
 typedef struct StackDsoTable {

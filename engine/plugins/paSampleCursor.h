@@ -107,7 +107,7 @@ public:
 
     // Fills the own sample buffer with (threshold < volts(a) - volts(b)),
     // resampled to the capture's rate, from the oscilloscope record the host
-    // lends (reserved176). False (the cursor still reads the host) without
+    // lends (scopeTable). False (the cursor still reads the host) without
     // an oscilloscope, for a channel not usable, an empty record, a range
     // that maps onto one oscilloscope sample, or a buffer too large.
     bool loadOscilloscopeChannels(int channelA, int channelB, double threshold);

@@ -448,7 +448,7 @@ int64_t compareWalk(const S& source, int64_t length, double r, int64_t repeat, u
 bool paSampleCursor::loadOscilloscopeChannels(int channelA, int channelB, double threshold) {
     if (!m_context || m_context->sampleRate <= 0)
         return false;
-    const StackDsoTable* t = reinterpret_cast<const StackDsoTable*>(uintptr_t(m_context->reserved176));
+    const StackDsoTable* t = reinterpret_cast<const StackDsoTable*>(uintptr_t(m_context->scopeTable));
     if (!t || !t->sampleInterval || !t->channelSamples || !t->recordLength || !t->timeToSampleIndex ||
         !t->channelOffset || !t->channelScale || !t->channelZeroLevel || !t->sampleFormat ||
         !t->channelEnabled)

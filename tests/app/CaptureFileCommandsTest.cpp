@@ -460,9 +460,10 @@ TEST_F(FileCommands, SaveAsOfAnLaWindowOffersItsCursorsAndEstimates) {
     main->show();
     auto* la = new BigLa(main.get());
     main->addToArea(la);
-    std::memset(la->waveform->cursorInfo.fShown, 0, sizeof la->waveform->cursorInfo.fShown);
-    la->waveform->cursorInfo.fShown[2] = 1; // C
-    la->waveform->cursorInfo.fShown[4] = 1; // E
+    std::memset(la->waveform->session().cursorInfo.fShown, 0,
+                sizeof la->waveform->session().cursorInfo.fShown);
+    la->waveform->session().cursorInfo.fShown[2] = 1; // C
+    la->waveform->session().cursorInfo.fShown[4] = 1; // E
     SAVE_AS_OPTION seen;
     main->saveAsDialogHook = [&](SaveAsSettingDlg& d) {
         EXPECT_FALSE(d.isPaMode);

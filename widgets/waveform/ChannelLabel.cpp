@@ -91,6 +91,16 @@ int ChannelLabel::decodeTextLeft(int areaLeft, int areaWidth, int textWidth) {
     return textWidth <= areaWidth ? areaLeft + areaWidth - textWidth : areaLeft;
 }
 
+QRect ChannelLabel::decodeTextRect(int textWidth) const {
+    const int left = textAreaLeft();
+    int right = width() - 1;
+    if (m_fSettingsIcon && (m_iLabelType == LABEL_BUS || m_iLabelType == LABEL_PROTOCOL))
+        right = width() - 3 - settingsIconSize() - 2;
+    const int areaWidth = qMax(0, right + 1 - left);
+    const int x = decodeTextLeft(left, areaWidth, textWidth);
+    return QRect(x, 0, qMax(0, left + areaWidth - x), height());
+}
+
 QRect ChannelLabel::scopePictureRect(const QSize& widget, const QSize& picture) {
     int v = int(0.9 * widget.height());
     if (v >= picture.width())
@@ -144,10 +154,10 @@ void ChannelLabel::paintEvent(QPaintEvent*) {
     if (small.pointSizeF() > 2)
         small.setPointSizeF(small.pointSizeF() - 2);
     p.setFont(small);
-    const int textWidth = p.fontMetrics().horizontalAdvance(m_strDecode);
-    const int x = decodeTextLeft(area.left(), area.width(), textWidth);
-    p.drawText(QRect(x, area.top(), area.right() + 1 - x, area.height()), Qt::AlignLeft | Qt::AlignBottom,
-               m_strDecode);
+    const QRect box = decodeTextRect(p.fontMetrics().horizontalAdvance(m_strDecode));
+    // A name longer than its box shows that it is cut instead of running under the icon.
+    p.drawText(box, Qt::AlignLeft | Qt::AlignBottom,
+               p.fontMetrics().elidedText(m_strDecode, Qt::ElideRight, box.width()));
 
     if (m_fGlitchMark)
         p.fillRect(QRect(QPoint(2, 2), QPoint(5, 5)), Qt::red);

@@ -2,6 +2,7 @@
 // The small widget at the left end of a waveform row: name, decoder name,
 // background by kind, expand arrow, settings icon and glitch-filter mark.
 // The view writes its state and asks it two hit tests; it takes no input.
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -27,6 +28,9 @@ public:
     // Where the decoder name starts in the text area of the given width:
     // right-aligned when it fits, else from the left edge.
     static int decodeTextLeft(int areaLeft, int areaWidth, int textWidth);
+    // The box of the decoder name of that width: the text area less the
+    // settings icon's column when the icon is shown.
+    QRect decodeTextRect(int textWidth) const;
     // The square the scope picture is drawn into: 90 % of the height against
     // the right edge, never larger than the picture.
     static QRect scopePictureRect(const QSize& widget, const QSize& picture);

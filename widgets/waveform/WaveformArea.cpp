@@ -24,7 +24,6 @@
 #include "widgets/waveform/ChannelLabel.h"
 #include "widgets/waveform/MySeparateAction.h"
 #include "widgets/waveform/VqGReplay.h"
-#include "widgets/waveform/WaveformHost.h"
 #include "engine/waveform/TimeBase.h"
 #include "ui_WaveformArea.h"
 
@@ -33,7 +32,6 @@
 #include <QThread>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
@@ -53,13 +51,6 @@ QToolButton* cornerButton(QWidget* parent, const QString& icon, const QString& t
     return b;
 }
 
-WaveformHost* owningWindow(QWidget* w) {
-    for (QWidget* p = WaveformArea::findParentSubWindow(w); p; p = p->parentWidget())
-        if (auto* sub = dynamic_cast<WaveformHost*>(p))
-            return sub;
-    return nullptr;
-}
-
 } // namespace
 
 WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidget* parent)
@@ -67,11 +58,8 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
 
 WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidget* parent,
                            LaCaptureSession* pSession)
-    : QWidget(parent), m_pSession(pSession ? pSession : new LaCaptureSession(this)),
-      fTrigValid(m_pSession->fTrigValid), i64TrigPos(m_pSession->i64TrigPos),
-      i64CaptureStartTime(m_pSession->i64CaptureStartTime), cursorInfo(m_pSession->cursorInfo),
-      ui(new Ui::WaveformArea), m_fEmbedded(fEmbedded), m_labels(m_pSession->labels()) {
-    LaDecodeHandler::setPluginPainter(&vqg::drawPluginItems);
+    : QWidget(parent), m_pSession(pSession ? pSession : new LaCaptureSession(this)), ui(new Ui::WaveformArea),
+      m_fEmbedded(fEmbedded) {
     m_pNotes = new WaveformNotes(this);
     m_pLabelSets = new WaveformLabelSets(this);
     m_pCursorSearch = new WaveformCursorSearch(this);
@@ -88,16 +76,7 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
     m_pInput = std::make_unique<WaveformInput>(this);
     m_pVScrollTimer = new QTimer(this);
     buildCatalogue();
-    i64PrevTrigCursor = cursorInfo.i64Pos[kTriggerCursor];
-    // The session asks the window the view sits in for its rate at each run.
-    QPointer<WaveformArea> self(this);
-    m_pSession->setSampleRateSource([self](quint64* pRate) {
-        WaveformHost* sub = self ? owningWindow(self) : nullptr;
-        if (!sub)
-            return false;
-        *pRate = quint64(qMax<qint64>(0, sub->sampleRate()));
-        return true;
-    });
+    i64PrevTrigCursor = m_pSession->cursorInfo.i64Pos[kTriggerCursor];
     m_pSession->setEmbedded(fEmbedded);
     connect(m_pSession, &LaCaptureSession::sig_LabelUpdate, this, &WaveformArea::sig_LabelUpdate);
     connect(m_pSession, &LaCaptureSession::sig_UpdateDecodeReport, this,
@@ -124,9 +103,6 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
     fStackedScopeNumbering = false;
 
     buildCornerButtons();
-
-    pSampleStore = m_pSession->sampleStore();
-    pActivity = m_pSession->activityStore();
 
     if (m_fEmbedded) {
         fInfoShown[0] = true;
@@ -175,8 +151,8 @@ WaveformArea::~WaveformArea() {
     }
     qDeleteAll(m_parked);
     // A host made the view's child goes now, not again with the session.
-    for (int i = 0; i < m_labels.count(); ++i)
-        if (LaDecodeHandler* h = m_labels.decoder(i); h && h->parent() == this)
+    for (int i = 0; i < m_pSession->labels().count(); ++i)
+        if (LaDecodeHandler* h = m_pSession->labels().decoder(i); h && h->parent() == this)
             m_pSession->deleteDecodeHandler(i);
     delete ui;
 }
@@ -278,6 +254,60 @@ ChannelLabel* WaveformArea::rowWidget(int i) const {
     return i >= 0 && i < LaLabelTable::kMaxLabels ? m_rows[i] : nullptr;
 }
 
+int WaveformArea::newRowTop(int i) const {
+    if (ChannelLabel* w = rowWidget(i - 1))
+        return w->geometry().bottom() + 1 + 2;
+    for (const PendingRow& p : m_pending)
+        if (i > 0 && p.iRow == i - 1)
+            return p.rect.bottom() + 1 + 2;
+    return -iVScrollOffset;
+}
+
+void WaveformArea::makeRowWidget(int i, const QRect& rect) {
+    if (!m_pSession->labels().isValidRow(i))
+        return;
+    const CHINFO& r = m_pSession->labels().row(i);
+    delete m_rows[i];
+    auto* w = new ChannelLabel(ui->wdLabelArea);
+    w->setTexts(labelName(r), decoderDisplayName(r));
+    w->setGeometry(rect);
+    w->m_fSettingsIcon = !m_fEmbedded;
+    w->m_iLabelType = r.iLabelType;
+    w->show();
+    m_rows[i] = w;
+}
+
+void WaveformArea::deferRowWidget(int i, const QRect& rect) {
+    if (m_pSession->labels().isValidRow(i))
+        m_pending.append(
+            {i, labelName(m_pSession->labels().row(i)), decoderName(m_pSession->labels().row(i)), rect});
+}
+
+void WaveformArea::dropRowWidget(int i, bool fPark) {
+    ChannelLabel* w = rowWidget(i);
+    if (!w)
+        return;
+    if (fPark) {
+        w->hide();
+        m_parked.append(w);
+    } else {
+        delete w;
+    }
+    m_rows[i] = nullptr;
+}
+
+QScrollBar* WaveformArea::hScrollBar() const {
+    return ui->wdHScrollBar;
+}
+
+QScrollBar* WaveformArea::vScrollBar() const {
+    return ui->wdVScrollBar;
+}
+
+QWidget* WaveformArea::labelArea() const {
+    return ui->wdLabelArea;
+}
+
 QSize WaveformArea::layoutSize() const {
     // A top-level view lays itself out as if its parent were one pixel larger.
     return parentWidget() ? parentWidget()->size() : size() + QSize(1, 1);
@@ -360,9 +390,9 @@ void WaveformArea::applyInfoColumnSettings() {
 
 void WaveformArea::layoutRows() {
     int y = -iVScrollOffset;
-    for (int i = 0; i < m_labels.count(); ++i) {
+    for (int i = 0; i < m_pSession->labels().count(); ++i) {
         ChannelLabel* w = m_rows[i];
-        const CHINFO& r = m_labels.row(i);
+        const CHINFO& r = m_pSession->labels().row(i);
         if (!w)
             continue;
         w->setGeometry(0, y, rcLabel.width(), r.iHeight);
@@ -379,7 +409,7 @@ void WaveformArea::layoutRows() {
 void WaveformArea::emitChannelMask() {
     if (fLabelSignalHold)
         return;
-    emit sig_ChannelMaskUpdate(m_labels.channelMask());
+    emit sig_ChannelMaskUpdate(m_pSession->labels().channelMask());
     emit sig_LabelUpdate(nullptr, 0, nullptr);
 }
 
@@ -454,11 +484,11 @@ void WaveformArea::drawSizeMessage(QPainter& painter) {
 }
 
 bool WaveformArea::isRowSelected(int i) const {
-    return m_labels.isValidRow(i) && m_rows[i] && m_rows[i]->m_fSelected;
+    return m_pSession->labels().isValidRow(i) && m_rows[i] && m_rows[i]->m_fSelected;
 }
 
 void WaveformArea::setRowSelected(int i, bool f) {
-    if (m_labels.isValidRow(i) && m_rows[i] && m_rows[i]->m_fSelected != f) {
+    if (m_pSession->labels().isValidRow(i) && m_rows[i] && m_rows[i]->m_fSelected != f) {
         m_rows[i]->m_fSelected = f;
         m_rows[i]->update();
     }
@@ -466,7 +496,7 @@ void WaveformArea::setRowSelected(int i, bool f) {
 
 QVector<int> WaveformArea::selectedRows() const {
     QVector<int> out;
-    for (int i = 0; i < m_labels.count(); ++i)
+    for (int i = 0; i < m_pSession->labels().count(); ++i)
         if (isRowSelected(i))
             out.append(i);
     return out;

@@ -2,9 +2,12 @@
 // The logic-analyzer waveform view: it draws the capture session's labels,
 // samples, activity, cursors and decode results and keeps the time mapping of
 // the waveform area; the data belong to the session (LaCaptureSession), which
-// the window lends or the view makes for itself. It reports through signals
-// and is driven through slots and plain operations. GUI thread, apart from
+// the window that owns it lends (a view without a window, as in tests, makes
+// one for itself). Its parts take the session from it and reach the view for
+// its time mapping, layout and repaints. It reports through signals and is
+// driven through slots and plain operations. GUI thread, apart from
 // suspendUpdates.
+#include "engine/la/decode/LaCaptureSession.h"
 #include "engine/waveform/CursorInfo.h"
 #include "engine/capturefiles/LawFile.h"
 #include "engine/waveform/LaLabelTable.h"
@@ -51,6 +54,7 @@ class QAction;
 class QDialog;
 class cLabelSetStore;
 class QLineEdit;
+class QScrollBar;
 class QMenu;
 class QPainter;
 class QFontMetrics;
@@ -152,11 +156,8 @@ struct WaveformArea_UIComponent {
     QPixmap pmCursorTag;
 };
 
-// The session's stores (not owned) and the scope data.
+// The scope data and the instrument's channel facts.
 struct WaveformArea_Data {
-    cSampleStore* pSampleStore = nullptr;
-    cSampleOverview* pActivity = nullptr;
-
     const ExternalScopeChannelData* pExtScope = nullptr; // not owned
     int iExtScopeCount = 1;
     bool fStackedScopeData = false;
@@ -181,21 +182,11 @@ class WaveformArea : public QWidget,
                      public WaveformArea_Data,
                      public LawView {
     Q_OBJECT
-    friend class WaveformLabelSets;    // rebuilds the rows
-    friend class WaveformCursorSearch; // reads the rows' channel masks
-    friend class WaveformReadout;      // maps to the label area
-    friend class WaveformScopeRows;    // reads the rows' widgets
-    friend class WaveformInput;        // presses, drags and resizes the rows
-    friend class WaveformRowPainter;   // reads the session's labels
-    friend class WaveformMenus;        // runs the label operations
-    friend class WaveformScrollBars;   // sets the bars of the form
-    friend class WaveformDecodeControls; // runs the session's decodes
-    friend class WaveformLabelOperations; // adds and removes the rows' widgets
-    // The capture session; first, as the references below are bound to it.
+    // The capture session: the view's parts take it from here.
     LaCaptureSession* m_pSession;
 
 public:
-    // Over a session of the view's own.
+    // Over a session of the view's own: a view without a window.
     WaveformArea(bool fEmbedded, int iChCount, int iPodCount, QWidget* parent);
     // Over the window's session, which must outlive the view.
     WaveformArea(bool fEmbedded, int iChCount, int iPodCount, QWidget* parent, LaCaptureSession* pSession);
@@ -213,8 +204,26 @@ public:
     static QWidget* findParentSubWindow(QWidget* widget);
     bool isEmbedded() const { return m_fEmbedded; }
     QRect waveRect() const { return rcWave; }
-    LaLabelTable& labelTable() { return m_labels; }
+    LaLabelTable& labelTable() { return m_pSession->labels(); }
     ChannelLabel* rowWidget(int i) const;
+    // The row under a point of the view, -1 for none; a row's channels as a
+    // byte mask of the record width (decode rows: their role channels).
+    int rowAt(const QPoint& point) const;
+    QByteArray rowMask(int iRow, bool fRoleChannels) const;
+    void updateGlitchMarks();
+    // Row widgets as the label operations place them: the top of a new row i
+    // under row i - 1 (its widget or pending rectangle), row i's widget made
+    // anew at rect or left for the rebuild, and row i's widget taken away
+    // (with fPark hidden until the rebuild, else deleted).
+    int newRowTop(int i) const;
+    void makeRowWidget(int i, const QRect& rect);
+    void deferRowWidget(int i, const QRect& rect);
+    void dropRowWidget(int i, bool fPark);
+    // The form's scroll bars and label area, and the row drag's scroll timer.
+    QScrollBar* hScrollBar() const;
+    QScrollBar* vScrollBar() const;
+    QWidget* labelArea() const;
+    QTimer* vScrollTimer() const { return m_pVScrollTimer; }
     void emitChannelMask();
 
     // ---- the view's parts, each owned by the view ----
@@ -249,13 +258,9 @@ public:
     // ---- capture cycle and data ----
     LaCaptureSession& session() const { return *m_pSession; }
     // The session's; the protocol analyzer's side asks the view.
-    quint64 triggerPosition() const { return fTrigValid ? i64TrigPos : 0; }
-    // The session's trigger and capture start (ms).
-    bool& fTrigValid;
-    quint64& i64TrigPos;
-    quint64& i64CaptureStartTime;
-    cSampleStore* sampleStore() const { return pSampleStore; }
-    cSampleOverview* activityStore() const { return pActivity; }
+    quint64 triggerPosition() const { return m_pSession->triggerPosition(); }
+    cSampleStore* sampleStore() const { return m_pSession->sampleStore(); }
+    cSampleOverview* activityStore() const { return m_pSession->activityStore(); }
     qint64 sampleCount() const;
     void setFileBackedStorage(bool fFileBacked);
     void suspendUpdates();
@@ -275,22 +280,22 @@ public:
     // widget until the rebuild.
     bool addPendingRow(const CHINFO& record, const QRect& rect);
     // The pod-B mapping of the label table (the 4.101 slot switches it).
-    bool podBMapping() const { return m_labels.podBMapping(); }
+    bool podBMapping() const { return m_pSession->labels().podBMapping(); }
 
     // ---- the capture file's LAW block ----
     QObject* lawObject() override { return this; }
     LawViewState lawState() override;
-    cSampleStore* lawSampleStore() override { return pSampleStore; }
+    cSampleStore* lawSampleStore() override { return sampleStore(); }
     qint64 lawSampleCount() override { return sampleCount(); }
     void lawSampleRange(quint64 start, quint64 end, qint64* first, qint64* last) override;
-    LaLabelTable& lawLabels() override { return m_labels; }
+    LaLabelTable& lawLabels() override { return labelTable(); }
     void lawSuspendUpdates() override { suspendUpdates(); }
     void lawResumeUpdates() override;
     void lawChooseStorage(qint64 samples) override;
     bool lawRemoveFirstRow() override;
     void lawApplyState(const LawViewState& state) override;
     void lawAddRow(const CHINFO& record, int y) override;
-    void lawApplyCursor(const CURSOR_INFO& cursor) override { cursorInfo = cursor; }
+    void lawApplyCursor(const CURSOR_INFO& cursor) override;
     LaDecodeHandler* lawNewDecoder() override;
     void lawFinishLoad(bool samplesRead) override;
     void lawReleaseSamples() override { onClearWaveformEx(); }
@@ -317,7 +322,6 @@ public:
     // ---- cursors ----
     bool GetCursorMoveResult() const { return fCursorMoveResult; }
 
-    CURSOR_INFO& cursorInfo; // the session's
     int iSelectedCursor = 0;
     int iDragCursor = -1;
     bool fCursorMoveResult = false;
@@ -342,17 +346,6 @@ public:
 
     // ---- input state ----
 
-    QPoint ptMouse, ptMousePrev;
-    int iResizeRow = -1;
-    bool fDragColumnEdge[5] = {}; // label strip, then Channel, Value, Trigger, Activity
-    bool fRowPressed = false;
-    bool fRowDragArmed = false;
-    bool fRowDragMoved = false;
-    int iPressRow = -1;
-    int iDragScopeRow = -1;
-    bool fPanDrag = false;
-    bool fPhaseDrag = false;
-    bool fRangeDrag = false;
     bool fRangeShown = false;
     bool fRangeInfoValid = false; // the range's information is computed
     RangeTransitions rangeInfo;   // cached while fRangeInfoValid
@@ -360,13 +353,9 @@ public:
     quint64 i64RangeStart = 0;
     quint64 i64RangeEnd = 0;
     QPoint ptRangePress, ptRangeLast;
-    qint64 i64FlingPressMs = 0;
-    qint64 i64FlingLastMoveMs = 0;
-    QPoint ptFlingPress, ptFlingRelease;
     int iNoteMode = 0; // 1 armed by the note menu, 2 dragging the area
     int iNoteKind = 0; // NOTE_TEXT or NOTE_PICTURE
     QPoint ptNote1, ptNote2;
-    double dbPinchScale = 1.0;
 
 signals:
     void sig_LabelUpdate(LPCHINFO lpChInfo, int iLabelCount, LPCHINFO lpBackup);
@@ -454,13 +443,9 @@ private:
     // the other. The data update runs first unless the view is frozen.
     void drawLayers(QImage& background, QImage& overlay);
     void drawSizeMessage(QPainter& painter);
-    void updateGlitchMarks();
-    int rowAt(const QPoint& point) const;
-    QByteArray rowMask(int iRow, bool fRoleChannels) const;
 
     Ui::WaveformArea* ui;
     bool m_fEmbedded;
-    LaLabelTable& m_labels; // the session's
     ChannelLabel* m_rows[LaLabelTable::kMaxLabels] = {};
     struct PendingRow {
         int iRow;
@@ -470,8 +455,6 @@ private:
     QVector<PendingRow> m_pending;
     QVector<ChannelLabel*> m_parked;
     QTimer* m_pVScrollTimer = nullptr;
-    QByteArray m_labelQuickSet; // the packets' quick-setup records, as QuickSetting
-    bool m_fLabelQuickSetPresent = false;
     std::unique_ptr<WaveformZoomWindow> m_pZoomWindow;
     std::unique_ptr<WaveformReadout> m_pReadout;
     std::unique_ptr<WaveformInfoColumns> m_pInfoColumns;

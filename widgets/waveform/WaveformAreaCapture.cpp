@@ -37,8 +37,8 @@ void WaveformArea::onStartCapture() {
     pmSnapshot = grab();
     fHighlightShown = shown;
     fFrozen = true;
-    fShownCapturePodB = m_labels.podBMapping();
-    i64CaptureStartTime = 0;
+    fShownCapturePodB = m_pSession->labels().podBMapping();
+    m_pSession->i64CaptureStartTime = 0;
     emitChannelMask();
     setEnabled(false);
     update();
@@ -52,20 +52,20 @@ void WaveformArea::onStopCapture() {
 void WaveformArea::onStopCaptureEx(bool fRunDecode) {
     fViewChanged = true;
     fFrozen = false;
-    fShownCapturePodB = m_labels.podBMapping();
+    fShownCapturePodB = m_pSession->labels().podBMapping();
     if (sampleCount() > 0) {
         const quint64 last = m_pSession->lastSampleTime();
         // Unsigned on purpose: the left edge stays when last < span / 2.
         i64ViewLeft = qMin(i64ViewLeft, last - i64ViewSpan / 2);
         i64DataEnd = last;
-        if (fTrigValid) {
-            const qint64 T = qint64(i64TrigPos), T0 = i64PrevTrigCursor;
+        if (m_pSession->fTrigValid) {
+            const qint64 T = qint64(m_pSession->i64TrigPos), T0 = i64PrevTrigCursor;
             for (int i = 0; i < 25; ++i) {
                 if (i == kTriggerCursor)
                     continue;
-                const qint64 t = cursorInfo.i64Pos[i];
+                const qint64 t = m_pSession->cursorInfo.i64Pos[i];
                 if (t != 0 && t > T0 - T) // keeps its distance to the trigger, never at or before 0
-                    cursorInfo.i64Pos[i] = t + T - T0;
+                    m_pSession->cursorInfo.i64Pos[i] = t + T - T0;
             }
             if (T0 >= 0 && quint64(T0) >= i64ViewLeft && quint64(T0) <= i64ViewLeft + i64ViewSpan) {
                 const qint64 left = T - (T0 - qint64(i64ViewLeft));
@@ -114,28 +114,28 @@ void WaveformArea::setTimeBase(const quint64& stopTime, const quint64& trigTime)
     if ((stopTime == 0 && trigTime == 0) || sampleCount() == 0)
         return;
     const quint64 first = m_pSession->firstSampleTime();
-    if ((trigTime != 0 && fTrigValid) || stopTime == 0)
-        i64CaptureStartTime = trigTime - (i64TrigPos - first) / 1000000000ull;
+    if ((trigTime != 0 && m_pSession->fTrigValid) || stopTime == 0)
+        m_pSession->i64CaptureStartTime = trigTime - (m_pSession->i64TrigPos - first) / 1000000000ull;
     else
-        i64CaptureStartTime = stopTime - (m_pSession->lastSampleTime() - first) / 1000000000ull;
+        m_pSession->i64CaptureStartTime = stopTime - (m_pSession->lastSampleTime() - first) / 1000000000ull;
 }
 
 void WaveformArea::onUpdateCaptureTime(qulonglong i64CaptureTime) {
-    i64CaptureStartTime = i64CaptureTime;
+    m_pSession->i64CaptureStartTime = i64CaptureTime;
     update();
 }
 
 void WaveformArea::onTrigCursorPosChanged(qulonglong i64Trig, bool fValid) {
-    cursorInfo.fShown[kTriggerCursor] = 1;
+    m_pSession->cursorInfo.fShown[kTriggerCursor] = 1;
     if (fValid) {
-        i64PrevTrigCursor = cursorInfo.i64Pos[kTriggerCursor];
-        cursorInfo.i64Pos[kTriggerCursor] = qint64(i64Trig);
-        i64TrigPos = i64Trig;
+        i64PrevTrigCursor = m_pSession->cursorInfo.i64Pos[kTriggerCursor];
+        m_pSession->cursorInfo.i64Pos[kTriggerCursor] = qint64(i64Trig);
+        m_pSession->i64TrigPos = i64Trig;
     } else if (sampleCount() > 0) {
-        cursorInfo.i64Pos[kTriggerCursor] = qint64(m_pSession->lastSampleTime());
-        i64TrigPos = m_pSession->lastSampleTime();
+        m_pSession->cursorInfo.i64Pos[kTriggerCursor] = qint64(m_pSession->lastSampleTime());
+        m_pSession->i64TrigPos = m_pSession->lastSampleTime();
     }
-    fTrigValid = fValid;
+    m_pSession->fTrigValid = fValid;
     update();
 }
 
@@ -153,7 +153,7 @@ void WaveformArea::onDataUpdate() {
         i64DataEnd = 0;
     }
 
-    const SampleLocator loc(*pSampleStore, pActivity);
+    const SampleLocator loc(*m_pSession->sampleStore(), m_pSession->activityStore());
     if (n == 0) {
         i64FirstVisible = i64LastVisible = 0;
     } else if (i64ViewLeft != i64UpdateLeft || i64ViewSpan != i64UpdateSpan || fViewChanged) {
@@ -181,7 +181,7 @@ void WaveformArea::onDataUpdate() {
     if (pExtScope && pExtScope->i64PsPerSample > 0) {
         const qint64 count = externalScopeSampleCount(*pExtScope);
         const qint64 d = pExtScope->i64PsPerSample, s = pExtScope->i64TrigIndex;
-        const qint64 base = qint64(i64ViewLeft) - qint64(i64TrigPos) - i64DsoStackDelay;
+        const qint64 base = qint64(i64ViewLeft) - qint64(m_pSession->i64TrigPos) - i64DsoStackDelay;
         qint64 first = base / d + s, last = (base + qint64(i64ViewSpan)) / d + s;
         first = qMax<qint64>(first, 0);
         last = qMin(last, count - 1);
@@ -213,7 +213,7 @@ void WaveformArea::sampleIndexRange(quint64 i64Start, quint64 i64End, quint64* p
         if (pFirstTS)
             *pFirstTS = i64Start;
         // The first sample at or after each time, found by search rather than a walk.
-        const SampleLocator loc(*pSampleStore, pActivity);
+        const SampleLocator loc(*m_pSession->sampleStore(), m_pSession->activityStore());
         first = qMin(loc.firstAtOrAfter(i64Start), n - 1);
         last = qMin(loc.firstAtOrAfter(i64End), n - 1);
         if (first > 0)
@@ -233,7 +233,7 @@ void WaveformArea::onWaveErrorOccur(qlonglong i64Timestamp, int iCount) {
     centerOnTime(t, true);
     int found = -1;
     for (int i = 0; i < kCursorCount && found < 0; ++i)
-        if (cursorInfo.fShown[i] && quint64(cursorInfo.i64Pos[i]) == t)
+        if (m_pSession->cursorInfo.fShown[i] && quint64(m_pSession->cursorInfo.i64Pos[i]) == t)
             found = i;
     QString text = tr("Detecting waveform acquisition timeout error") + ": " + QString::number(iCount);
     if (found >= 0)
@@ -274,15 +274,15 @@ void WaveformArea::updateGlitchMarks() {
     bool any = false;
     for (quint8 b : i8GlitchFilter)
         any = any || b;
-    for (int i = 0; i < m_labels.count(); ++i) {
+    for (int i = 0; i < m_pSession->labels().count(); ++i) {
         ChannelLabel* w = m_rows[i];
         if (!w)
             continue;
         bool mark = false;
-        const int kind = m_labels.row(i).iLabelType;
+        const int kind = m_pSession->labels().row(i).iLabelType;
         if (any && (kind == LABEL_CHANNEL || kind == LABEL_BUS || kind == LABEL_PROTOCOL)) {
             int n = 0;
-            const qint32* ch = m_labels.rowChannels(i, &n);
+            const qint32* ch = m_pSession->labels().rowChannels(i, &n);
             for (int k = 0; k < n && !mark; ++k)
                 mark = ch[k] >= 0 && ch[k] < 128 && (i8GlitchFilter[ch[k] / 8] >> (ch[k] % 8)) & 1;
         }
@@ -299,7 +299,7 @@ bool WaveformArea::isChannelEnabled(int iCh) {
         return false;
     if (win->isDeviceDisconnected())
         return true;
-    const int c = iCh + (m_labels.podBMapping() ? 32 : 0);
+    const int c = iCh + (m_pSession->labels().podBMapping() ? 32 : 0);
     if (c < 0 || c >= 128)
         return false;
     return (i64PodConnect[c / 64] >> (c % 64)) & 1;
@@ -319,12 +319,13 @@ bool WaveformArea::rowHasData(const CHINFO& r, int iRow) {
     const bool scope = isScopeKind(r.iLabelType);
     if (fFrozen || (piPixelIndex.empty() && !scope))
         return false;
-    if (m_labels.podBMapping() != fShownCapturePodB)
+    if (m_pSession->labels().podBMapping() != fShownCapturePodB)
         return false;
     const bool samples = sampleCount() > 0;
     if (r.iLabelType == LABEL_PROTOCOL) {
         int n = 0;
-        return m_labels.decoder(iRow) && m_labels.rowChannels(iRow, &n) && n > 0 && samples;
+        return m_pSession->labels().decoder(iRow) && m_pSession->labels().rowChannels(iRow, &n) && n > 0 &&
+               samples;
     }
     if (r.iLabelType == LABEL_EXT_SCOPE)
         return pExtScope != nullptr;
@@ -337,10 +338,11 @@ bool WaveformArea::rowHasData(const CHINFO& r, int iRow) {
 }
 
 bool WaveformArea::addPendingRow(const CHINFO& record, const QRect& rect) {
-    if (!m_labels.append(record))
+    if (!m_pSession->labels().append(record))
         return false;
-    const int i = m_labels.count() - 1;
-    m_pending.append({i, labelName(m_labels.row(i)), decoderName(m_labels.row(i)), rect});
+    const int i = m_pSession->labels().count() - 1;
+    m_pending.append(
+        {i, labelName(m_pSession->labels().row(i)), decoderName(m_pSession->labels().row(i)), rect});
     return true;
 }
 
@@ -348,9 +350,9 @@ void WaveformArea::rebuildLabelWidgets(bool fStartDecode) {
     qDeleteAll(m_parked);
     m_parked.clear();
     for (const PendingRow& p : m_pending) {
-        if (!m_labels.isValidRow(p.iRow))
+        if (!m_pSession->labels().isValidRow(p.iRow))
             continue;
-        CHINFO& r = m_labels.row(p.iRow);
+        CHINFO& r = m_pSession->labels().row(p.iRow);
         const QString display = decoderDisplayNameOf(p.strDecoderName);
         setDecoderNames(r, decoderName(r), display);
         delete m_rows[p.iRow];
@@ -373,6 +375,6 @@ void WaveformArea::rebuildLabelWidgets(bool fStartDecode) {
     emitChannelMask();
     if (fStartDecode)
         QCoreApplication::postEvent(this, new QEvent(QEvent::Type(QEvent::User + 3)));
-    emit sig_CursorUpdate(&cursorInfo);
+    emit sig_CursorUpdate(&m_pSession->cursorInfo);
     emit sig_UpdateDsoStackInfo(i64DsoStackDelay);
 }

@@ -5,25 +5,28 @@
 
 void WaveformArea::onAddNewCursor() {
     const int W = rcWave.width();
-    const quint64 step = W > 0 ? quint64(double(i64ViewSpan) / double(W) * 15.0) : 0;
+    // Whole picoseconds without the rounding noise of a double quotient.
+    const quint64 step = W > 0 ? quint64(static_cast<unsigned __int128>(i64ViewSpan) * 15 / unsigned(W)) : 0;
     int k = 0;
-    while (k < kCursorCount && cursorInfo.fShown[k])
+    while (k < kCursorCount && m_pSession->cursorInfo.fShown[k])
         ++k;
     if (k == kCursorCount)
         return;
-    const quint64 base = k == 0 ? i64ViewLeft : quint64(cursorInfo.i64Pos[k - 1]);
+    const quint64 base = k == 0 ? i64ViewLeft : quint64(m_pSession->cursorInfo.i64Pos[k - 1]);
     quint64 t = base + step;
-    if (t > i64DataEnd)
+    // Past the data, or off-screen after a previous cursor out of view: the
+    // middle of the view, so that the new cursor is seen.
+    if (t > i64DataEnd || t < i64ViewLeft || t - i64ViewLeft > i64ViewSpan)
         t = i64ViewLeft + i64ViewSpan / 2;
-    cursorInfo.fShown[k] = 1;
-    cursorInfo.i64Pos[k] = qint64(t);
-    emit sig_CursorUpdate(&cursorInfo);
+    m_pSession->cursorInfo.fShown[k] = 1;
+    m_pSession->cursorInfo.i64Pos[k] = qint64(t);
+    emit sig_CursorUpdate(&m_pSession->cursorInfo);
     update();
 }
 
 void WaveformArea::onDelCursor(int iCursorIdx) {
     if (iCursorIdx == -1) {
-        for (quint8& shown : cursorInfo.fShown)
+        for (quint8& shown : m_pSession->cursorInfo.fShown)
             shown = 0;
         iSelectedCursor = 0;
     } else {
@@ -31,19 +34,19 @@ void WaveformArea::onDelCursor(int iCursorIdx) {
             return;
         if (iCursorIdx == iSelectedCursor)
             iSelectedCursor = 0;
-        if (!cursorInfo.fShown[iCursorIdx])
+        if (!m_pSession->cursorInfo.fShown[iCursorIdx])
             return;
-        cursorInfo.fShown[iCursorIdx] = 0;
+        m_pSession->cursorInfo.fShown[iCursorIdx] = 0;
     }
-    emit sig_CursorUpdate(&cursorInfo);
+    emit sig_CursorUpdate(&m_pSession->cursorInfo);
     update();
 }
 
 void WaveformArea::onCursorMoveByTime(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight,
                                       qulonglong i64Time_ps) {
     fCursorMoveResult = false;
-    qint64 t = iRefCursor >= 0 && iRefCursor < kCursorCount && cursorInfo.fShown[iRefCursor]
-                   ? cursorInfo.i64Pos[iRefCursor]
+    qint64 t = iRefCursor >= 0 && iRefCursor < kCursorCount && m_pSession->cursorInfo.fShown[iRefCursor]
+                   ? m_pSession->cursorInfo.i64Pos[iRefCursor]
                    : 0;
     const qint64 lower = sampleCount() > 0 ? qint64(m_pSession->firstSampleTime()) : qint64(i64ViewLeft);
     const qint64 upper = qint64(i64DataEnd);
@@ -66,13 +69,13 @@ void WaveformArea::onCursorMoveByTime(int iRefCursor, int iCursor, int iCursorCo
         } else {
             t -= s;
         }
-        cursorInfo.fShown[k] = 1;
-        cursorInfo.i64Pos[k] = t;
+        m_pSession->cursorInfo.fShown[k] = 1;
+        m_pSession->cursorInfo.i64Pos[k] = t;
     }
     fCursorMoveResult = true;
     emit sig_CursorMoved();
-    emit sig_CursorUpdate(&cursorInfo);
+    emit sig_CursorUpdate(&m_pSession->cursorInfo);
     if (first < kCursorCount)
-        centerOnTime(quint64(qMax<qint64>(cursorInfo.i64Pos[first], 0)), false);
+        centerOnTime(quint64(qMax<qint64>(m_pSession->cursorInfo.i64Pos[first], 0)), false);
     update();
 }

@@ -26,12 +26,12 @@ LawViewState WaveformArea::lawState() {
         s.timeDivIdx = iTimeDivIdx;
         s.rcLabel = rcLabel;
         s.rcWave = rcWave;
-        s.trigPos = i64TrigPos;
+        s.trigPos = m_pSession->i64TrigPos;
         s.dsoStackDelay = i64DsoStackDelay;
-        s.trigValid = fTrigValid;
+        s.trigValid = m_pSession->fTrigValid;
         s.vScrollOffset = iVScrollOffset;
         s.selectedReport = m_pSession->selectedDecodeReport();
-        s.cursor = cursorInfo;
+        s.cursor = m_pSession->cursorInfo;
     });
     return s;
 }
@@ -52,9 +52,9 @@ void WaveformArea::lawChooseStorage(qint64 samples) {
 }
 
 bool WaveformArea::lawRemoveFirstRow() {
-    const int n = m_labels.count();
+    const int n = m_pSession->labels().count();
     m_pLabelOps->onDelLabel(0, true);
-    return m_labels.count() != n;
+    return m_pSession->labels().count() != n;
 }
 
 void WaveformArea::lawApplyState(const LawViewState& state) {
@@ -64,9 +64,9 @@ void WaveformArea::lawApplyState(const LawViewState& state) {
     iTimeDivIdx = state.timeDivIdx;
     rcLabel = state.rcLabel;
     rcWave = state.rcWave;
-    i64TrigPos = state.trigPos;
+    m_pSession->i64TrigPos = state.trigPos;
     i64DsoStackDelay = state.dsoStackDelay;
-    fTrigValid = state.trigValid;
+    m_pSession->fTrigValid = state.trigValid;
     iVScrollOffset = state.vScrollOffset;
 }
 
@@ -94,4 +94,8 @@ bool WaveformArea::onCvtSaveLAW(vQDataStream* pDataStream, uint i32FWID, bool fM
     if (!pDataStream)
         return false;
     return lawSaveConverted(this, pDataStream, i32FWID, fMappingMode);
+}
+
+void WaveformArea::lawApplyCursor(const CURSOR_INFO& cursor) {
+    m_pSession->cursorInfo = cursor;
 }

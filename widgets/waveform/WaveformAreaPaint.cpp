@@ -53,15 +53,15 @@ void WaveformArea::drawWaveformLayers(QPainter* pBg, QPainter* pOv) {
     // Row stripes of all 250 slots.
     int y = y0 - iVScrollOffset;
     for (int i = 0; i < LaLabelTable::kMaxLabels && y < bandBottom; ++i) {
-        const int h = qMax(0, m_labels.records()[i].iHeight);
+        const int h = qMax(0, m_pSession->labels().records()[i].iHeight);
         if (y + h - 1 >= y0)
             pBg->fillRect(QRect(x0, y, W, h), (i & 1) ? QColor(64, 64, 64) : QColor(Qt::black));
         y += h + 1;
     }
     // Rows.
     y = y0 - iVScrollOffset;
-    for (int i = 0; i < m_labels.count() && y < bandBottom; ++i) {
-        const CHINFO& r = m_labels.row(i);
+    for (int i = 0; i < m_pSession->labels().count() && y < bandBottom; ++i) {
+        const CHINFO& r = m_pSession->labels().row(i);
         const int h = r.iHeight;
         if (y + h - 1 >= y0) {
             if (rowHasData(r, i)) {
@@ -93,7 +93,7 @@ void WaveformArea::drawWaveformLayers(QPainter* pBg, QPainter* pOv) {
                 pBg->setClipping(false);
             } else if (!fFrozen && sampleCount() > 0 && !isScopeKind(r.iLabelType)) {
                 pOv->setPen(labelColor(r.iColorIdx));
-                if (r.iLabelType == LABEL_PROTOCOL && !m_labels.decoder(i))
+                if (r.iLabelType == LABEL_PROTOCOL && !m_pSession->labels().decoder(i))
                     m_pRowPainter->drawDecodeRow(pBg, pOv, r, x0, y, W, h - 2, i); // not decoded yet
                 else
                     m_pRowPainter->drawUnavailableRow(pBg, pOv, r, x0, y, W, h - 2);

@@ -8,15 +8,15 @@
 #include <QAction>
 
 QByteArray WaveformArea::rowMask(int iRow, bool fRoleChannels) const {
-    const int w = pSampleStore->recordWidth;
-    if (!m_labels.isValidRow(iRow))
+    const int w = m_pSession->sampleStore()->recordWidth;
+    if (!m_pSession->labels().isValidRow(iRow))
         return QByteArray(w, '\0');
     if (fRoleChannels) {
         int n = 0;
-        const qint32* ch = m_labels.rowChannels(iRow, &n);
+        const qint32* ch = m_pSession->labels().rowChannels(iRow, &n);
         return cCursorSearch::channelMask(ch, n, w);
     }
-    const CHINFO& r = m_labels.row(iRow);
+    const CHINFO& r = m_pSession->labels().row(iRow);
     return cCursorSearch::channelMask(r.piChList, r.piChList ? r.iChCount : 0, w);
 }
 
@@ -33,7 +33,7 @@ void WaveformArea::onMoveToAction(QAction* pAction) {
         return;
     }
     const int code = pAction->data().toInt();
-    const cSampleStore& s = *pSampleStore;
+    const cSampleStore& s = *m_pSession->sampleStore();
     auto timeAt = [&](qint64 i) {
         const unsigned long long* t = s.timestamps->constAt(quint64(i));
         return t ? quint64(*t) : quint64(0);
@@ -48,13 +48,13 @@ void WaveformArea::onMoveToAction(QAction* pAction) {
     } else if (code == 4) {
         target = timeAt(N - 2);
     } else if (code == 6) {
-        target = fTrigValid ? i64TrigPos : 0;
+        target = m_pSession->fTrigValid ? m_pSession->i64TrigPos : 0;
     } else if (code >= 4096 && code < 4096 + kCursorCount) {
-        target = quint64(qMax<qint64>(cursorInfo.i64Pos[code - 4096], 0));
+        target = quint64(qMax<qint64>(m_pSession->cursorInfo.i64Pos[code - 4096], 0));
     } else if (code == 2 || code == 5) {
         QByteArray mask(s.recordWidth, '\0');
         bool any = false;
-        for (int i = 0; i < m_labels.count(); ++i) {
+        for (int i = 0; i < m_pSession->labels().count(); ++i) {
             if (!isRowSelected(i))
                 continue;
             any = true;
@@ -66,7 +66,7 @@ void WaveformArea::onMoveToAction(QAction* pAction) {
             showHintMessage(tr("No Channel Label Selected!"));
             return;
         }
-        cCursorSearch search(s, pActivity);
+        cCursorSearch search(s, m_pSession->activityStore());
         SearchProgressGui progress(this);
         search.setProgress(&progress);
         const CursorSearchResult r = code == 2 ? search.firstTransition(mask) : search.lastTransition(mask);

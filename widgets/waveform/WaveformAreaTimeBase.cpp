@@ -29,7 +29,9 @@ quint64 WaveformArea::xToTime(int x) const {
     const int W = rcWave.width();
     if (W == 0)
         return i64ViewLeft;
-    const double d = double(x - rcWave.left()) / double(W) * double(i64ViewSpan);
+    // Exact, truncated towards zero: a double quotient lands a picosecond
+    // short of whole values, which cursor differences then show.
+    const __int128 d = static_cast<__int128>(x - rcWave.left()) * static_cast<__int128>(i64ViewSpan) / W;
     return quint64(qint64(i64ViewLeft) + qint64(d));
 }
 
@@ -58,14 +60,14 @@ void WaveformArea::centerOnTime(quint64 t, bool fAddCursor) {
     i64HighlightTS = t;
     if (fAddCursor) {
         for (int i = 0; i < kCursorCount; ++i) {
-            if (cursorInfo.fShown[i]) {
-                if (quint64(cursorInfo.i64Pos[i]) == t)
+            if (m_pSession->cursorInfo.fShown[i]) {
+                if (quint64(m_pSession->cursorInfo.i64Pos[i]) == t)
                     break; // already marked
                 continue;
             }
-            cursorInfo.fShown[i] = 1;
-            cursorInfo.i64Pos[i] = qint64(t);
-            emit sig_CursorUpdate(&cursorInfo);
+            m_pSession->cursorInfo.fShown[i] = 1;
+            m_pSession->cursorInfo.i64Pos[i] = qint64(t);
+            emit sig_CursorUpdate(&m_pSession->cursorInfo);
             break;
         }
     }
@@ -78,10 +80,10 @@ void WaveformArea::onSetCenterTimeStamp(qulonglong ui64TimeStamp) {
 }
 
 void WaveformArea::centerOnCursor(int iCursor) {
-    if (iCursor < 0 || iCursor >= kCursorCount || !cursorInfo.fShown[iCursor])
+    if (iCursor < 0 || iCursor >= kCursorCount || !m_pSession->cursorInfo.fShown[iCursor])
         return;
     m_pInput->stopFling();
-    const quint64 t = quint64(qMax<qint64>(cursorInfo.i64Pos[iCursor], 0));
+    const quint64 t = quint64(qMax<qint64>(m_pSession->cursorInfo.i64Pos[iCursor], 0));
     const quint64 h = i64ViewSpan / 2;
     if (t < h || sampleCount() == 0) {
         i64ViewLeft = 0;
@@ -182,21 +184,21 @@ void WaveformArea::onZoomBtnClicked() {
 int WaveformArea::hitCursor(const QPoint& p) const {
     int x[kCursorCount];
     for (int i = 0; i < kCursorCount; ++i) {
-        const quint64 t = quint64(qMax<qint64>(cursorInfo.i64Pos[i], 0));
+        const quint64 t = quint64(qMax<qint64>(m_pSession->cursorInfo.i64Pos[i], 0));
         x[i] = t < i64ViewLeft ? rcWave.left() : t > i64ViewLeft + i64ViewSpan ? rcWave.right() : timeToX(t);
     }
     if (p.y() > rcHeader.bottom()) {
         for (int i = 0; i < kCursorCount; ++i)
-            if (cursorInfo.fShown[i] && qAbs(x[i] - p.x()) <= 1 && x[i] != rcWave.right())
+            if (m_pSession->cursorInfo.fShown[i] && qAbs(x[i] - p.x()) <= 1 && x[i] != rcWave.right())
                 return i;
         return -1;
     }
     for (int i = 0; i < kCursorCount; ++i) {
-        if (!cursorInfo.fShown[i] || qAbs(x[i] - p.x()) > 4)
+        if (!m_pSession->cursorInfo.fShown[i] || qAbs(x[i] - p.x()) > 4)
             continue;
         int stacked[9], c = 0;
         for (int k = 0; k < kCursorCount && c < 9; ++k)
-            if (cursorInfo.fShown[k] && x[k] == x[i])
+            if (m_pSession->cursorInfo.fShown[k] && x[k] == x[i])
                 stacked[c++] = k;
         const int pick = qBound(0, c * (p.y() - rcHeader.bottom() + 18) / 18, c - 1);
         return stacked[pick];
@@ -206,7 +208,7 @@ int WaveformArea::hitCursor(const QPoint& p) const {
 
 int WaveformArea::rowAt(const QPoint& point) const {
     const QPoint inArea = ui->wdLabelArea->mapFrom(this, point);
-    for (int i = 0; i < m_labels.count(); ++i) {
+    for (int i = 0; i < m_pSession->labels().count(); ++i) {
         const ChannelLabel* w = m_rows[i];
         if (w && inArea.y() >= w->geometry().top() && inArea.y() <= w->geometry().bottom())
             return i;
@@ -223,21 +225,21 @@ void WaveformArea::placeCursorAt(const QPoint& point, int iCursor) {
     const qint64 n = sampleCount();
     if (row >= 0 && n > 0) {
         int chCount = 0;
-        const qint32* ch = m_labels.rowChannels(row, &chCount);
-        const int w = pSampleStore->recordWidth;
+        const qint32* ch = m_pSession->labels().rowChannels(row, &chCount);
+        const int w = m_pSession->sampleStore()->recordWidth;
         QByteArray mask(w, 0);
         for (int k = 0; k < chCount; ++k)
             if (ch[k] >= 0 && ch[k] < w * 8)
                 mask[ch[k] / 8] = char(mask[ch[k] / 8] | (1 << (ch[k] % 8)));
-        const SampleLocator loc(*pSampleStore, pActivity);
+        const SampleLocator loc(*m_pSession->sampleStore(), m_pSession->activityStore());
         const quint64 tl = xToTime(qMax(point.x() - 5, rcWave.left())), tr = xToTime(point.x() + 5);
         const qint64 a = loc.lastAtOrBefore(0, n - 1, tl), b = loc.lastAtOrBefore(0, n - 1, tr);
         QByteArray prev(w, 0), cur(w, 0);
-        pSampleStore->valueAt(quint64(a), prev.data());
+        m_pSession->sampleStore()->valueAt(quint64(a), prev.data());
         quint64 best = 0;
         bool have = false;
         for (qint64 i = a + 1; i <= b; ++i) {
-            pSampleStore->valueAt(quint64(i), cur.data());
+            m_pSession->sampleStore()->valueAt(quint64(i), cur.data());
             bool changed = false;
             for (int k = 0; k < w && !changed; ++k)
                 changed = ((cur[k] ^ prev[k]) & mask[k]) != 0;
@@ -254,8 +256,8 @@ void WaveformArea::placeCursorAt(const QPoint& point, int iCursor) {
         if (have && double(best > t ? best - t : t - best) <= fivePx)
             pos = best;
     }
-    cursorInfo.i64Pos[iCursor] = qint64(pos);
-    cursorInfo.fShown[iCursor] = 1;
+    m_pSession->cursorInfo.i64Pos[iCursor] = qint64(pos);
+    m_pSession->cursorInfo.fShown[iCursor] = 1;
     iSelectedCursor = iCursor;
     emit sig_CursorMoved();
     emit sig_CursorMoved_WithIdx(iCursor);

@@ -4,6 +4,7 @@
 #include "engine/la/decode/LaDecodeHandler.h"
 #include "engine/waveform/CursorSearch.h"
 #include "widgets/waveform/SearchProgress.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "widgets/waveform/WaveformCursorSearch.h"
 
@@ -43,12 +44,13 @@ template <typename F> CursorSearchResult runCursorSearch(WaveformArea& v, int wa
 
 } // namespace
 
-WaveformCursorSearch::WaveformCursorSearch(WaveformArea* pView) : QObject(pView), m_pView(pView) {}
+WaveformCursorSearch::WaveformCursorSearch(WaveformArea* pView)
+    : QObject(pView), m_pView(pView), m_session(pView->session()) {}
 
 quint64 WaveformCursorSearch::refCursorTime(int iRefCursor) const {
-    if (iRefCursor < 0 || iRefCursor >= kCursorCount || !m_pView->cursorInfo.fShown[iRefCursor])
+    if (iRefCursor < 0 || iRefCursor >= kCursorCount || !m_session.cursorInfo.fShown[iRefCursor])
         return 0;
-    return quint64(qMax<qint64>(m_pView->cursorInfo.i64Pos[iRefCursor], 0));
+    return quint64(qMax<qint64>(m_session.cursorInfo.i64Pos[iRefCursor], 0));
 }
 
 void WaveformCursorSearch::finishCursorSearch(int iCursor, bool fMoveRight, const CursorSearchResult& r,
@@ -64,17 +66,17 @@ void WaveformCursorSearch::finishCursorSearch(int iCursor, bool fMoveRight, cons
         break;
     }
     for (int k = 0; k < r.hits.size() && iCursor + k < kCursorCount; ++k) {
-        m_pView->cursorInfo.fShown[iCursor + k] = 1;
-        m_pView->cursorInfo.i64Pos[iCursor + k] = qint64(r.hits[k]);
+        m_session.cursorInfo.fShown[iCursor + k] = 1;
+        m_session.cursorInfo.i64Pos[iCursor + k] = qint64(r.hits[k]);
     }
     if (r.status == CursorSearchResult::RanOut)
         m_pView->showHintMessage(fMoveRight ? WaveformArea::tr("Search reached the end of waveform!")
                                             : WaveformArea::tr("Search reached the beginning of waveform!"));
     m_pView->fCursorMoveResult = r.status == CursorSearchResult::Found;
     emit m_pView->sig_CursorMoved();
-    emit m_pView->sig_CursorUpdate(&m_pView->cursorInfo);
+    emit m_pView->sig_CursorUpdate(&m_session.cursorInfo);
     if (!r.hits.isEmpty())
-        m_pView->centerOnTime(quint64(qMax<qint64>(m_pView->cursorInfo.i64Pos[iCursor], 0)), false);
+        m_pView->centerOnTime(quint64(qMax<qint64>(m_session.cursorInfo.i64Pos[iCursor], 0)), false);
     m_pView->update();
 }
 
@@ -94,13 +96,13 @@ void WaveformCursorSearch::onCursorMoveByValueMatch(int iRefCursor, int iCursor,
                                                     qulonglong i64Mask) {
     if (!beginCursorMove(*m_pView, iCursor))
         return;
-    if (!m_pView->labelTable().isValidRow(iLabel)) {
+    if (!m_session.labels().isValidRow(iLabel)) {
         emit m_pView->sig_CursorMoved_WithIdx(iCursor);
         return;
     }
-    const int w = m_pView->pSampleStore->recordWidth;
+    const int w = m_session.sampleStore()->recordWidth;
     QByteArray mask(w, '\0'), value(w, '\0');
-    const CHINFO& row = m_pView->labelTable().row(iLabel);
+    const CHINFO& row = m_session.labels().row(iLabel);
     for (int i = 0; i < row.iChCount && i < 64 && row.piChList; ++i) {
         const int ch = row.piChList[i];
         if (ch < 0 || ch >= w * 8)
@@ -123,7 +125,7 @@ void WaveformCursorSearch::onCursorMoveByTextMatch(int iRefCursor, int iCursor, 
     if (!beginCursorMove(*m_pView, iCursor))
         return;
     LaDecodeHandler* host =
-        m_pView->labelTable().isValidRow(iLabel) ? m_pView->labelTable().decoder(iLabel) : nullptr;
+        m_session.labels().isValidRow(iLabel) ? m_session.labels().decoder(iLabel) : nullptr;
     if (!host) {
         m_pView->showHintMessage(WaveformArea::tr("Decoder is not available!"));
         emit m_pView->sig_CursorMoved_WithIdx(iCursor);
@@ -138,18 +140,18 @@ void WaveformCursorSearch::onCursorMoveByTextMatch(int iRefCursor, int iCursor, 
         if (hit < 0) {
             m_pView->showHintMessage(WaveformArea::tr("No more search result in the waveform!"));
             if (k > 0)
-                m_pView->centerOnTime(quint64(qMax<qint64>(m_pView->cursorInfo.i64Pos[iCursor], 0)), false);
+                m_pView->centerOnTime(quint64(qMax<qint64>(m_session.cursorInfo.i64Pos[iCursor], 0)), false);
             return;
         }
         t = quint64(hit);
-        m_pView->cursorInfo.fShown[iCursor + k] = 1;
-        m_pView->cursorInfo.i64Pos[iCursor + k] = hit;
+        m_session.cursorInfo.fShown[iCursor + k] = 1;
+        m_session.cursorInfo.i64Pos[iCursor + k] = hit;
     }
     m_pView->fCursorMoveResult = true;
     emit m_pView->sig_CursorMoved();
-    emit m_pView->sig_CursorUpdate(&m_pView->cursorInfo);
+    emit m_pView->sig_CursorUpdate(&m_session.cursorInfo);
     if (want > 0)
-        m_pView->centerOnTime(quint64(qMax<qint64>(m_pView->cursorInfo.i64Pos[iCursor], 0)), false);
+        m_pView->centerOnTime(quint64(qMax<qint64>(m_session.cursorInfo.i64Pos[iCursor], 0)), false);
     m_pView->update();
 }
 
@@ -165,11 +167,11 @@ void WaveformCursorSearch::onCursorMoveByPulseWidthNew(int iRefCursor, int iCurs
                                                        int iCondition, qlonglong iT1_ps, qlonglong iT2_ps) {
     if (!beginCursorMove(*m_pView, iCursor))
         return;
-    if (!m_pView->labelTable().isValidRow(iLabel)) {
+    if (!m_session.labels().isValidRow(iLabel)) {
         emit m_pView->sig_CursorMoved_WithIdx(iCursor);
         return;
     }
-    const bool fChannelRow = m_pView->labelTable().row(iLabel).iLabelType == LABEL_CHANNEL;
+    const bool fChannelRow = m_session.labels().row(iLabel).iLabelType == LABEL_CHANNEL;
     const int want = cursorsWanted(iCursor, iCursorCount);
     const CursorSearchResult r = runCursorSearch(*m_pView, want, [&](cCursorSearch& search) {
         return search.pulses(refCursorTime(iRefCursor), fMoveRight, m_pView->rowMask(iLabel, true),

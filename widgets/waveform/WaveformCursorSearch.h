@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+class LaCaptureSession;
 class WaveformArea;
 struct CursorSearchResult;
 
@@ -28,6 +29,7 @@ public slots:
 
 private:
     WaveformArea* m_pView;
+    LaCaptureSession& m_session; // the view's, which outlives the part
     quint64 refCursorTime(int iRefCursor) const;
     // Places the hits from cursor iCursor on, shows the outcome and emits.
     void finishCursorSearch(int iCursor, bool fMoveRight, const CursorSearchResult& r, bool fEmitAtStart);

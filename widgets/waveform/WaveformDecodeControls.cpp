@@ -8,7 +8,8 @@
 
 #include <QToolButton>
 
-WaveformDecodeControls::WaveformDecodeControls(WaveformArea* pView) : QObject(pView), m_pView(pView) {}
+WaveformDecodeControls::WaveformDecodeControls(WaveformArea* pView)
+    : QObject(pView), m_pView(pView), m_session(pView->session()) {}
 
 void WaveformDecodeControls::setEditButtonsEnabled(bool f) {
     if (m_pView->pAddLabelBtn)
@@ -20,23 +21,23 @@ void WaveformDecodeControls::setEditButtonsEnabled(bool f) {
 void WaveformDecodeControls::onRefreshDecode() {
     if (m_pView->fFrozen)
         return;
-    m_pView->m_pSession->runDecode(-1);
+    m_session.runDecode(-1);
     m_pView->update();
 }
 
 void WaveformDecodeControls::onbnProtocolSettingClicked() {
-    const int row = m_pView->m_labels.currentRow();
-    if (!m_pView->m_labels.isValidRow(row) || m_pView->m_labels.row(row).iDecoderIdx < 0)
+    const int row = m_session.labels().currentRow();
+    if (!m_session.labels().isValidRow(row) || m_session.labels().row(row).iDecoderIdx < 0)
         return;
-    if (!m_pView->m_labels.decoder(row))
+    if (!m_session.labels().decoder(row))
         return;
     m_pView->onForceStopDecode();
     emit m_pView->sig_DecodeLabelUpdate(false);
     QWidget* top = m_pView->window();
     top->setEnabled(false);
-    m_pView->m_pSession->runConfigDialog(row);
+    m_session.runConfigDialog(row);
     top->setEnabled(true);
-    m_pView->m_pSession->emitToolbarState();
+    m_session.emitToolbarState();
     m_pView->emitChannelMask();
 }
 

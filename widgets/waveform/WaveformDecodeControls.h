@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+class LaCaptureSession;
 class WaveformArea;
 
 class WaveformDecodeControls : public QObject {
@@ -22,4 +23,5 @@ public slots:
 
 private:
     WaveformArea* m_pView;
+    LaCaptureSession& m_session; // the view's, which outlives the part
 };

@@ -39,22 +39,22 @@ qint32 trigType(const TRIG* t) {
 
 } // namespace
 
-WaveformInfoColumns::WaveformInfoColumns(WaveformArea* pView) : m_pView(pView) {}
+WaveformInfoColumns::WaveformInfoColumns(WaveformArea* pView) : m_pView(pView), m_session(pView->session()) {}
 
 QString WaveformInfoColumns::channelColumnText(int iRow) const {
-    if (!m_pView->labelTable().isValidRow(iRow))
+    if (!m_session.labels().isValidRow(iRow))
         return QString();
-    const CHINFO& r = m_pView->labelTable().row(iRow);
+    const CHINFO& r = m_session.labels().row(iRow);
     int n = 0;
-    const qint32* ch = m_pView->labelTable().rowChannels(iRow, &n);
+    const qint32* ch = m_session.labels().rowChannels(iRow, &n);
     if (!ch || n <= 0)
         return QString();
     auto nameOf = [&](int id) {
-        if ((r.dwFlags & CHF_MAPPED_PORT) && !m_pView->labelTable().mappedPortNames().isEmpty() &&
-            m_pView->labelTable().isMappedChannel(id)) {
-            const int k = id - m_pView->labelTable().mappedPortBegin();
-            if (k >= 0 && k < m_pView->labelTable().mappedPortNames().size())
-                return m_pView->labelTable().mappedPortNames().at(k);
+        if ((r.dwFlags & CHF_MAPPED_PORT) && !m_session.labels().mappedPortNames().isEmpty() &&
+            m_session.labels().isMappedChannel(id)) {
+            const int k = id - m_session.labels().mappedPortBegin();
+            if (k >= 0 && k < m_session.labels().mappedPortNames().size())
+                return m_session.labels().mappedPortNames().at(k);
         }
         if (id >= kStackedScopeChannelBase && m_pView->fStackedScopeNumbering)
             return channelName(id + 1);
@@ -75,11 +75,11 @@ QString WaveformInfoColumns::channelColumnText(int iRow) const {
 }
 
 QString WaveformInfoColumns::valueColumnText(int iRow) const {
-    if (!m_pView->labelTable().isValidRow(iRow) || m_pView->fFrozen || m_pView->sampleCount() <= 0)
+    if (!m_session.labels().isValidRow(iRow) || m_pView->fFrozen || m_session.sampleCount() <= 0)
         return QString();
-    const CHINFO& r = m_pView->labelTable().row(iRow);
+    const CHINFO& r = m_session.labels().row(iRow);
     const int c = qBound(0, m_pView->iSelectedCursor, kCursorCount - 1);
-    const quint64 t = quint64(qMax<qint64>(0, m_pView->cursorInfo.i64Pos[c]));
+    const quint64 t = quint64(qMax<qint64>(0, m_session.cursorInfo.i64Pos[c]));
     if (r.iLabelType == LABEL_PROTOCOL) {
         // Decoded items at exactly the cursor time come with the decode rows'
         // item walk; a row without results shows nothing.
@@ -96,20 +96,20 @@ QString WaveformInfoColumns::valueColumnText(int iRow) const {
         const double div = r.iLabelType == LABEL_STACKED_SCOPE ? 1000.0 : 1.0;
         return cur ? formatCurrent(v / div, 0) : formatVoltage(v / div, 0);
     }
-    const qint64 count = m_pView->sampleCount();
-    const SampleLocator loc(*m_pView->pSampleStore, nullptr);
+    const qint64 count = m_session.sampleCount();
+    const SampleLocator loc(*m_session.sampleStore(), nullptr);
     qint64 i = loc.findSampleIndex(0, count - 1, t);
     if (i < 0)
         return QString();
     if (i > 0 && loc.timeAt(i) != t)
         --i;
     int n = 0;
-    const qint32* ch = m_pView->labelTable().rowChannels(iRow, &n);
+    const qint32* ch = m_session.labels().rowChannels(iRow, &n);
     if (!ch || n <= 0)
         return QString();
     quint64 v = 0;
     for (int k = 0; k < n && k < 64; ++k)
-        if (m_pView->session().sampleBit(i, ch[k]))
+        if (m_session.sampleBit(i, ch[k]))
             v |= quint64(1) << k;
     return rowValueText(v, r.iValueDisplayType, qMin(n, 64));
 }
@@ -125,13 +125,13 @@ int WaveformInfoColumns::triggerConditionCode(int n) const {
 }
 
 QString WaveformInfoColumns::triggerColumnText(int iRow) const {
-    if (!m_pView->labelTable().isValidRow(iRow) || !m_pTrig)
+    if (!m_session.labels().isValidRow(iRow) || !m_pTrig)
         return QString();
-    const CHINFO& r = m_pView->labelTable().row(iRow);
+    const CHINFO& r = m_session.labels().row(iRow);
     if (isScopeKind(r.iLabelType))
         return QString();
     int n = 0;
-    const qint32* ch = m_pView->labelTable().rowChannels(iRow, &n);
+    const qint32* ch = m_session.labels().rowChannels(iRow, &n);
     if (!ch || n <= 0)
         return QString();
     bool edge = false, dontCare = false;
@@ -159,7 +159,7 @@ QString WaveformInfoColumns::activityText(int ch, int iWidth, const QFontMetrics
     const bool operating = m_pView->isChannelPresent(ch);
     const bool connected = m_pView->isChannelEnabled(ch);
     if (operating && connected) {
-        const int c = ch + (m_pView->labelTable().podBMapping() ? 32 : 0);
+        const int c = ch + (m_session.labels().podBMapping() ? 32 : 0);
         if (c < 0 || c >= 128)
             return QString();
         const bool one = (m_pView->i64ChActOne[c / 64] >> (c % 64)) & 1;
@@ -214,12 +214,12 @@ void WaveformInfoColumns::drawChannelColumn(QPainter*, QPainter* pOv) {
     pOv->setClipRect(col);
     pOv->setFont(columnFont());
     const int fh = QFontMetrics(columnFont()).height();
-    forEachVisibleRow(m_pView->labelTable(), m_pView->rcWave.top(), m_pView->iVScrollOffset,
+    forEachVisibleRow(m_session.labels(), m_pView->rcWave.top(), m_pView->iVScrollOffset,
                       m_pView->rcRowBand.bottom(), [&](int i, int top, int h) {
-                          const CHINFO& r = m_pView->labelTable().row(i);
+                          const CHINFO& r = m_session.labels().row(i);
                           pOv->setPen(labelColor(r.iColorIdx));
                           int n = 0;
-                          const qint32* ch = m_pView->labelTable().rowChannels(i, &n);
+                          const qint32* ch = m_session.labels().rowChannels(i, &n);
                           const bool expanded = (r.dwFlags & CHF_EXPANDED) &&
                                                 (r.iLabelType == LABEL_BUS || r.iLabelType == LABEL_PROTOCOL);
                           if (expanded && ch && n > 0 && (h - 2) / (n + 1) > fh) {
@@ -236,17 +236,17 @@ void WaveformInfoColumns::drawChannelColumn(QPainter*, QPainter* pOv) {
 
 void WaveformInfoColumns::drawValueColumn(QPainter*, QPainter* pOv) {
     if (!m_pView->fInfoShown[1] || !m_pView->rcInfo[1].isValid() || m_pView->fFrozen ||
-        m_pView->sampleCount() <= 0)
+        m_session.sampleCount() <= 0)
         return;
     const QRect col = m_pView->rcInfo[1];
     pOv->save();
     pOv->setClipRect(col);
     pOv->setFont(columnFont());
     pOv->setPen(labelColor(CURSOR_COLOR[qBound(0, m_pView->iSelectedCursor, kCursorCount - 1)]));
-    forEachVisibleRow(m_pView->labelTable(), m_pView->rcWave.top(), m_pView->iVScrollOffset,
+    forEachVisibleRow(m_session.labels(), m_pView->rcWave.top(), m_pView->iVScrollOffset,
                       m_pView->rcRowBand.bottom(), [&](int i, int top, int h) {
                           int n = 0;
-                          const qint32* ch = m_pView->labelTable().rowChannels(i, &n);
+                          const qint32* ch = m_session.labels().rowChannels(i, &n);
                           bool allConnected = true;
                           for (int k = 0; k < n && ch; ++k)
                               allConnected = allConnected && (ch[k] >= kExtScopeChannelBase ||
@@ -275,7 +275,7 @@ void WaveformInfoColumns::drawTriggerColumn(QPainter*, QPainter* pOv) {
     pOv->setFont(columnFont());
     const QFontMetrics fm(columnFont());
     static const QPixmap sheet(QStringLiteral(":/image/res/Trig.bmp"));
-    forEachVisibleRow(m_pView->labelTable(), m_pView->rcWave.top(), m_pView->iVScrollOffset,
+    forEachVisibleRow(m_session.labels(), m_pView->rcWave.top(), m_pView->iVScrollOffset,
                       m_pView->rcRowBand.bottom(), [&](int i, int top, int h) {
                           const QString text = triggerColumnText(i);
                           if (!text.isEmpty()) {
@@ -283,8 +283,8 @@ void WaveformInfoColumns::drawTriggerColumn(QPainter*, QPainter* pOv) {
                               return;
                           }
                           int n = 0;
-                          const qint32* ch = m_pView->labelTable().rowChannels(i, &n);
-                          if (isScopeKind(m_pView->labelTable().row(i).iLabelType) || !ch)
+                          const qint32* ch = m_session.labels().rowChannels(i, &n);
+                          if (isScopeKind(m_session.labels().row(i).iLabelType) || !ch)
                               return;
                           for (int k = 0; k < n; ++k) {
                               const int code = triggerConditionCode(ch[k]);
@@ -321,11 +321,11 @@ void WaveformInfoColumns::drawActivityColumn(QPainter*, QPainter* pOv) {
                       Qt::AlignLeft | Qt::AlignVCenter, text);
     };
     forEachVisibleRow(
-        m_pView->labelTable(), m_pView->rcWave.top(), m_pView->iVScrollOffset, m_pView->rcRowBand.bottom(),
+        m_session.labels(), m_pView->rcWave.top(), m_pView->iVScrollOffset, m_pView->rcRowBand.bottom(),
         [&](int i, int top, int h) {
-            const CHINFO& r = m_pView->labelTable().row(i);
+            const CHINFO& r = m_session.labels().row(i);
             int n = 0;
-            const qint32* ch = m_pView->labelTable().rowChannels(i, &n);
+            const qint32* ch = m_session.labels().rowChannels(i, &n);
             if (!ch || n <= 0)
                 return;
             if (r.iLabelType == LABEL_CHANNEL) {

@@ -7,6 +7,7 @@
 
 class QFontMetrics;
 class QPainter;
+class LaCaptureSession;
 class WaveformArea;
 struct TRIG;
 
@@ -33,5 +34,6 @@ public:
 
 private:
     WaveformArea* m_pView;
+    LaCaptureSession& m_session; // the view's, which outlives the part
     const TRIG* m_pTrig = nullptr;
 };

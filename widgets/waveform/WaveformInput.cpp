@@ -25,7 +25,6 @@
 #include "widgets/waveform/WaveformNotes.h"
 #include "widgets/waveform/WaveformHost.h"
 
-#include "ui_WaveformArea.h"
 #include "engine/foundation/SafeSaveFile.h"
 
 #include <QApplication>
@@ -82,7 +81,8 @@ QCursor curudCursor() {
 
 } // namespace
 
-WaveformInput::WaveformInput(WaveformArea* pView) : m_pView(pView), m_pFlingTimer(new QTimer(pView)) {
+WaveformInput::WaveformInput(WaveformArea* pView)
+    : m_pView(pView), m_session(pView->session()), m_pFlingTimer(new QTimer(pView)) {
     QObject::connect(m_pFlingTimer, &QTimer::timeout, pView, [this] { onNewtonTimer(); });
 }
 
@@ -99,8 +99,8 @@ int WaveformInput::labelAreaY(int y) const {
 }
 
 int WaveformInput::rowBorderAt(int y) const {
-    for (int i = 0; i < m_pView->m_labels.count(); ++i) {
-        const ChannelLabel* w = m_pView->m_rows[i];
+    for (int i = 0; i < m_session.labels().count(); ++i) {
+        const ChannelLabel* w = m_pView->rowWidget(i);
         if (!w)
             continue;
         const int b = m_pView->rcLabel.top() + w->geometry().bottom();
@@ -113,24 +113,24 @@ int WaveformInput::rowBorderAt(int y) const {
 // ---- mouse ----
 
 void WaveformInput::applySelectionRule(int r, Qt::KeyboardModifiers mods) {
-    const int c = m_pView->m_labels.currentRow();
-    if ((mods & Qt::ShiftModifier) && m_pView->m_labels.isValidRow(c)) {
-        for (int i = 0; i < m_pView->m_labels.count(); ++i)
+    const int c = m_session.labels().currentRow();
+    if ((mods & Qt::ShiftModifier) && m_session.labels().isValidRow(c)) {
+        for (int i = 0; i < m_session.labels().count(); ++i)
             m_pView->setRowSelected(i, i >= qMin(c, r) && i <= qMax(c, r));
-        m_pView->fRowDragArmed = true;
-        m_pView->iPressRow = r;
-    } else if ((mods & Qt::ControlModifier) && m_pView->m_labels.isValidRow(c)) {
+        fRowDragArmed = true;
+        iPressRow = r;
+    } else if ((mods & Qt::ControlModifier) && m_session.labels().isValidRow(c)) {
         m_pView->setRowSelected(r, !m_pView->isRowSelected(r));
-        m_pView->m_labels.setCurrentRow(r);
-        m_pView->fRowDragArmed = true;
-        m_pView->iPressRow = r;
+        m_session.labels().setCurrentRow(r);
+        fRowDragArmed = true;
+        iPressRow = r;
     } else if (m_pView->isRowSelected(r)) {
-        m_pView->fRowDragArmed = true;
-        m_pView->iPressRow = r;
+        fRowDragArmed = true;
+        iPressRow = r;
     } else {
-        for (int i = 0; i < m_pView->m_labels.count(); ++i)
+        for (int i = 0; i < m_session.labels().count(); ++i)
             m_pView->setRowSelected(i, i == r);
-        m_pView->m_labels.setCurrentRow(r);
+        m_session.labels().setCurrentRow(r);
     }
 }
 
@@ -140,9 +140,9 @@ void WaveformInput::mousePressEvent(QMouseEvent* e) {
     m_pView->fRangeShown = false;
     m_pView->fRangeInfoValid = false;
     m_pView->fHighlightShown = false;
-    if (e->button() == Qt::LeftButton && !m_pView->fRangeDrag)
+    if (e->button() == Qt::LeftButton && !fRangeDrag)
         leftPress(e);
-    else if (e->button() == Qt::RightButton && !m_pView->fPanDrag)
+    else if (e->button() == Qt::RightButton && !fPanDrag)
         rightPress(e);
     m_pView->update();
 }
@@ -150,10 +150,11 @@ void WaveformInput::mousePressEvent(QMouseEvent* e) {
 void WaveformInput::leftPress(QMouseEvent* e) {
     emit m_pView->sig_CloseChSetting();
     const QPoint p = e->pos();
-    m_pView->ptMouse = m_pView->ptMousePrev = p;
-    const int lastBottom = m_pView->m_labels.count() > 0 && m_pView->m_rows[m_pView->m_labels.count() - 1]
-                               ? m_pView->m_rows[m_pView->m_labels.count() - 1]->geometry().bottom()
-                               : -1;
+    ptMouse = ptMousePrev = p;
+    const int lastBottom =
+        m_session.labels().count() > 0 && m_pView->rowWidget(m_session.labels().count() - 1)
+            ? m_pView->rowWidget(m_session.labels().count() - 1)->geometry().bottom()
+            : -1;
     bool outsideRows = false;
     m_pView->iDragCursor = m_pView->hitCursor(p);
     if (m_pView->iDragCursor >= 0) {
@@ -166,13 +167,13 @@ void WaveformInput::leftPress(QMouseEvent* e) {
             m_pView->pTimeDivMenu->popup(m_pView->mapToGlobal(QPoint(m_pView->rcLabel.left(), m_pView->rcRuler.top())));
         return;
     } else if (m_pView->rcLabelStrip.contains(p)) {
-        m_pView->fDragColumnEdge[0] = true;
+        fDragColumnEdge[0] = true;
         m_pView->setCursor(Qt::SizeHorCursor);
         return;
     } else if (inLabelColumn(p)) {
         const int border = rowBorderAt(p.y());
         if (border >= 0) {
-            m_pView->iResizeRow = border;
+            iResizeRow = border;
             m_pView->setCursor(Qt::SplitVCursor);
             return;
         }
@@ -183,14 +184,14 @@ void WaveformInput::leftPress(QMouseEvent* e) {
             outsideRows = true;
         } else {
             rowPress(e, y_row);
-            if (!m_pView->fRowPressed)
+            if (!fRowPressed)
                 return; // expand arrow or settings icon
             m_pView->setCursor(y_row <= lastBottom ? Qt::PointingHandCursor : Qt::ArrowCursor);
         }
     } else {
         for (int k = 0; k < 4; ++k) {
             if (m_pView->fInfoShown[k] && m_pView->rcInfoStrip[k].contains(p)) {
-                m_pView->fDragColumnEdge[k + 1] = true;
+                fDragColumnEdge[k + 1] = true;
                 m_pView->setCursor(Qt::SizeHorCursor);
                 return;
             }
@@ -203,11 +204,11 @@ void WaveformInput::leftPress(QMouseEvent* e) {
             m_pView->setCursor(Qt::CrossCursor);
             return;
         }
-        const int scope = m_pView->m_pScopeRows->hitScopeZeroLine(p);
+        const int scope = m_pView->scopeRows().hitScopeZeroLine(p);
         if (scope >= 0) {
-            m_pView->iDragScopeRow = scope;
+            iDragScopeRow = scope;
             m_pView->setCursor(curudCursor());
-            if (!m_pView->m_fEmbedded)
+            if (!m_pView->isEmbedded())
                 applySelectionRule(scope, e->modifiers());
         } else if (m_pView->rcRuler.contains(p)) {
             emit m_pView->sig_UpdateTimeStamp(m_pView->xToTime(p.x()), true);
@@ -216,49 +217,49 @@ void WaveformInput::leftPress(QMouseEvent* e) {
             const int y_row = labelAreaY(p.y());
             bool phase = false;
             if (e->modifiers() & Qt::ShiftModifier) {
-                for (int i = 0; i < m_pView->m_labels.count() && !phase; ++i) {
-                    const ChannelLabel* w = m_pView->m_rows[i];
-                    if (w && m_pView->m_labels.row(i).iLabelType == LABEL_EXT_SCOPE)
+                for (int i = 0; i < m_session.labels().count() && !phase; ++i) {
+                    const ChannelLabel* w = m_pView->rowWidget(i);
+                    if (w && m_session.labels().row(i).iLabelType == LABEL_EXT_SCOPE)
                         phase = y_row >= w->geometry().top() + 4 && y_row <= w->geometry().bottom() - 4;
                 }
             }
-            m_pView->fPhaseDrag = phase;
-            m_pView->fPanDrag = !phase;
+            fPhaseDrag = phase;
+            fPanDrag = !phase;
             m_pView->setMouseTracking(true);
             m_pView->setCursor(Qt::ClosedHandCursor);
             stopFling();
-            m_pView->ptFlingPress = p;
-            m_pView->i64FlingPressMs = s_inputClockMs();
-            m_pView->i64FlingLastMoveMs = m_pView->i64FlingPressMs;
+            ptFlingPress = p;
+            i64FlingPressMs = s_inputClockMs();
+            i64FlingLastMoveMs = i64FlingPressMs;
             return;
         }
     }
-    if (m_pView->m_fEmbedded)
-        m_pView->fRowDragArmed = false;
+    if (m_pView->isEmbedded())
+        fRowDragArmed = false;
     // A press in the label column outside every row (or in the Channel column).
     if (outsideRows || (m_pView->fInfoShown[0] && m_pView->rcInfo[0].contains(p))) {
-        for (int i = 0; i < m_pView->m_labels.count(); ++i)
+        for (int i = 0; i < m_session.labels().count(); ++i)
             m_pView->setRowSelected(i, false);
-        m_pView->m_labels.setCurrentRow(-1);
+        m_session.labels().setCurrentRow(-1);
     }
 }
 
 void WaveformInput::rowPress(QMouseEvent* e, int y_row) {
     const QPoint p = e->pos();
     const int r = m_pView->rowAt(p);
-    ChannelLabel* w = m_pView->m_rows[r];
+    ChannelLabel* w = m_pView->rowWidget(r);
     const QPoint inArea(p.x() - m_pView->rcLabel.left(), y_row);
-    const CHINFO& rec = m_pView->m_labels.row(r);
+    const CHINFO& rec = m_session.labels().row(r);
     if (w->m_fExpandable && w->hitExpandArrow(inArea)) {
         w->m_fExpanded = !w->m_fExpanded;
-        m_pView->m_labels.row(r).dwFlags ^= CHF_EXPANDED;
+        m_session.labels().row(r).dwFlags ^= CHF_EXPANDED;
         m_pView->layoutRows();
         return;
     }
     if (w->m_fSettingsIcon && !m_pView->isDecoding() && w->hitSettingsIcon(inArea)) {
-        for (int i = 0; i < m_pView->m_labels.count(); ++i)
+        for (int i = 0; i < m_session.labels().count(); ++i)
             m_pView->setRowSelected(i, i == r);
-        m_pView->m_labels.setCurrentRow(r);
+        m_session.labels().setCurrentRow(r);
         if (rec.iLabelType == LABEL_PROTOCOL) {
             m_pView->decodeControls().onbnProtocolSettingClicked();
         } else if (rec.iLabelType == LABEL_BUS) {
@@ -267,18 +268,18 @@ void WaveformInput::rowPress(QMouseEvent* e, int y_row) {
             copyChInfo(record, rec);
             LaBusSetting dlg(&record, m_pView->iChCount, m_pView);
             if (dlg.exec() == QDialog::Accepted)
-                m_pView->m_pLabelOps->onLabelUpdate(&record);
+                m_pView->labelOperations().onLabelUpdate(&record);
             freeChInfo(record);
         }
         return;
     }
-    m_pView->fRowPressed = true;
-    if (!m_pView->m_fEmbedded) {
+    fRowPressed = true;
+    if (!m_pView->isEmbedded()) {
         applySelectionRule(r, e->modifiers());
     } else {
-        for (int i = 0; i < m_pView->m_labels.count(); ++i)
+        for (int i = 0; i < m_session.labels().count(); ++i)
             m_pView->setRowSelected(i, false);
-        m_pView->m_labels.setCurrentRow(-1);
+        m_session.labels().setCurrentRow(-1);
     }
 }
 
@@ -289,21 +290,21 @@ void WaveformInput::rightPress(QMouseEvent* e) {
         if (m_pView->iRangeRow < 0)
             return;
         m_pView->i64RangeStart = m_pView->i64RangeEnd = m_pView->xToTime(p.x());
-        m_pView->fRangeDrag = true;
+        fRangeDrag = true;
         m_pView->ptRangePress = m_pView->ptRangeLast = p;
     } else if (inLabelColumn(p)) {
         const int r = m_pView->rowAt(p);
         if (r >= 0 && !m_pView->isRowSelected(r)) {
-            for (int i = 0; i < m_pView->m_labels.count(); ++i)
+            for (int i = 0; i < m_session.labels().count(); ++i)
                 m_pView->setRowSelected(i, i == r);
-            m_pView->m_labels.setCurrentRow(r);
+            m_session.labels().setCurrentRow(r);
         }
         m_pView->menus().showContextMenu(p, 0);
     } else if (p.x() >= m_pView->rcLabel.left() && p.x() <= m_pView->rcWave.left() - 1 && p.y() >= m_pView->rcHScroll.top() &&
                p.y() <= m_pView->rcHScroll.bottom()) {
         m_pView->menus().showContextMenu(p, 2);
     } else if (m_pView->fInfoShown[2] && m_pView->rcInfo[2].contains(p)) {
-        m_pView->m_pInfoColumns->openTriggerSettings();
+        m_pView->infoColumns().openTriggerSettings();
     }
 }
 
@@ -311,23 +312,23 @@ void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
     if (m_pView->fFrozen)
         return;
     const QPoint p = e->pos();
-    m_pView->ptMouse = p;
+    ptMouse = p;
     if (p.y() >= m_pView->rcLabel.top() && p.y() <= m_pView->rcLabel.bottom())
-        m_pView->m_pVScrollTimer->stop();
+        m_pView->vScrollTimer()->stop();
     const int W = m_pView->rcWave.width();
     auto timeOfPixels = [&](int dx) { return W > 0 ? qint64(double(m_pView->i64ViewSpan) / W * dx) : 0; };
     bool anyColumn = false;
-    for (bool f : m_pView->fDragColumnEdge)
+    for (bool f : fDragColumnEdge)
         anyColumn = anyColumn || f;
-    if (m_pView->fPhaseDrag) {
-        m_pView->i64DsoStackDelay += timeOfPixels(p.x() - m_pView->ptMousePrev.x());
+    if (fPhaseDrag) {
+        m_pView->i64DsoStackDelay += timeOfPixels(p.x() - ptMousePrev.x());
         m_pView->setCursor(Qt::ClosedHandCursor);
         emit m_pView->sig_UpdateDsoStackInfo(m_pView->i64DsoStackDelay);
         m_pView->fViewChanged = true;
         m_pView->update();
-    } else if (m_pView->fPanDrag) {
-        const qint64 d = timeOfPixels(p.x() - m_pView->ptMousePrev.x());
-        const quint64 first = m_pView->sampleCount() > 0 ? m_pView->m_pSession->firstSampleTime() : 0;
+    } else if (fPanDrag) {
+        const qint64 d = timeOfPixels(p.x() - ptMousePrev.x());
+        const quint64 first = m_session.sampleCount() > 0 ? m_session.firstSampleTime() : 0;
         quint64 left = d > 0 && quint64(d) > m_pView->i64ViewLeft ? first : quint64(qint64(m_pView->i64ViewLeft) - d);
         const quint64 half = m_pView->i64ViewSpan / 2;
         if (m_pView->i64DataEnd < half)
@@ -335,29 +336,29 @@ void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
         else
             left = qMin(left, m_pView->i64DataEnd - half);
         m_pView->i64ViewLeft = left;
-        m_pView->i64FlingLastMoveMs = s_inputClockMs();
+        i64FlingLastMoveMs = s_inputClockMs();
         m_pView->setCursor(Qt::ClosedHandCursor);
         m_pView->update();
         emit m_pView->sig_DisplayRangeChange();
-    } else if (m_pView->iResizeRow >= 0) {
-        if (m_pView->m_labels.isValidRow(m_pView->iResizeRow)) {
-            const int dy = p.y() - m_pView->ptMousePrev.y();
-            const int h = m_pView->m_labels.row(m_pView->iResizeRow).iHeight;
+    } else if (iResizeRow >= 0) {
+        if (m_session.labels().isValidRow(iResizeRow)) {
+            const int dy = p.y() - ptMousePrev.y();
+            const int h = m_session.labels().row(iResizeRow).iHeight;
             int nh = h + dy;
             if (nh <= 9)
                 nh = h;
             else if (nh > 700)
                 nh = 700;
-            m_pView->m_labels.row(m_pView->iResizeRow).iHeight = nh;
-            for (int i = 0; i < m_pView->m_labels.count(); ++i)
+            m_session.labels().row(iResizeRow).iHeight = nh;
+            for (int i = 0; i < m_session.labels().count(); ++i)
                 if (m_pView->isRowSelected(i))
-                    m_pView->m_labels.row(i).iHeight = nh;
+                    m_session.labels().row(i).iHeight = nh;
             m_pView->layoutRows();
         }
     } else if (anyColumn) {
         for (int k = 0; k < 5; ++k)
-            if (m_pView->fDragColumnEdge[k])
-                m_pView->dragColumnEdge(k - 1, p.x() - m_pView->ptMousePrev.x());
+            if (fDragColumnEdge[k])
+                m_pView->dragColumnEdge(k - 1, p.x() - ptMousePrev.x());
     } else if (m_pView->iNoteMode != 0) {
         if (m_pView->iNoteMode == 2) {
             m_pView->ptNote2 = p;
@@ -366,24 +367,26 @@ void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
         m_pView->setCursor(Qt::CrossCursor);
     } else if (m_pView->iDragCursor >= 0) {
         m_pView->placeCursorAt(p, m_pView->iDragCursor);
-    } else if (m_pView->iDragScopeRow >= 0) {
-        m_pView->m_pScopeRows->dragScopeOffset(m_pView->iDragScopeRow, p);
+    } else if (iDragScopeRow >= 0) {
+        m_pView->scopeRows().dragScopeOffset(iDragScopeRow, p);
         m_pView->setCursor(curudCursor());
-    } else if (m_pView->fRowPressed) {
-        m_pView->fRowDragMoved = m_pView->fRowDragArmed = true;
-        if ((p.y() < m_pView->rcLabel.top() || p.y() > m_pView->rcLabel.bottom()) && !m_pView->m_pVScrollTimer->isActive())
-            m_pView->m_pVScrollTimer->start(100);
+    } else if (fRowPressed) {
+        fRowDragMoved = fRowDragArmed = true;
+        if ((p.y() < m_pView->rcLabel.top() || p.y() > m_pView->rcLabel.bottom()) &&
+            !m_pView->vScrollTimer()->isActive())
+            m_pView->vScrollTimer()->start(100);
         Qt::CursorShape shape = Qt::ArrowCursor;
         bool picture = false;
         QString path;
         if (p.x() >= m_pView->rcLabel.left() && p.x() <= m_pView->rcLabel.right() && !m_pView->isDecoding()) {
             const int y_row = labelAreaY(p.y());
-            const int n = m_pView->m_labels.count();
-            const int lastBottom = n > 0 && m_pView->m_rows[n - 1] ? m_pView->m_rows[n - 1]->geometry().bottom() : -1;
+            const int n = m_session.labels().count();
+            const int lastBottom =
+                n > 0 && m_pView->rowWidget(n - 1) ? m_pView->rowWidget(n - 1)->geometry().bottom() : -1;
             bool insert = y_row > lastBottom;
             bool combine = false;
             for (int i = 0; i < n && !insert && !combine; ++i) {
-                const QRect g = m_pView->m_rows[i] ? m_pView->m_rows[i]->geometry() : QRect();
+                const QRect g = m_pView->rowWidget(i) ? m_pView->rowWidget(i)->geometry() : QRect();
                 if (y_row > g.top() + 4 && y_row <= g.bottom() - 4)
                     combine = true;
                 else if (y_row >= g.top() - 2 && y_row <= g.top() + 4)
@@ -401,7 +404,7 @@ void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
             m_pView->setCursor(pictureCursor(path, Qt::DragMoveCursor, true));
         else
             m_pView->setCursor(shape);
-    } else if (m_pView->fRangeDrag) {
+    } else if (fRangeDrag) {
         m_pView->ptRangeLast = QPoint(qBound(m_pView->rcWave.left(), p.x(), m_pView->rcWave.right()),
                              qBound(m_pView->rcWave.top(), p.y(), m_pView->rcWave.bottom()));
         m_pView->i64RangeEnd = m_pView->xToTime(m_pView->ptRangeLast.x());
@@ -411,27 +414,28 @@ void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
     } else {
         hoverPointer(p);
     }
-    m_pView->ui->wdHScrollBar->setAttribute(Qt::WA_TransparentForMouseEvents, !m_pView->rcHScroll.contains(p));
-    m_pView->ui->wdHScrollBar->setCursor(Qt::ArrowCursor);
-    m_pView->ui->wdVScrollBar->setCursor(Qt::ArrowCursor);
+    m_pView->hScrollBar()->setAttribute(Qt::WA_TransparentForMouseEvents, !m_pView->rcHScroll.contains(p));
+    m_pView->hScrollBar()->setCursor(Qt::ArrowCursor);
+    m_pView->vScrollBar()->setCursor(Qt::ArrowCursor);
     const bool onComment = m_pView->pCommentBtn && m_pView->pCommentBtn->geometry().contains(p);
     if (m_pView->pCommentBtn) {
         m_pView->pCommentBtn->setAttribute(Qt::WA_TransparentForMouseEvents, !onComment);
         if (onComment)
             m_pView->setCursor(Qt::PointingHandCursor);
     }
-    m_pView->ptMousePrev = m_pView->ptMouse;
+    ptMousePrev = ptMouse;
 }
 
 void WaveformInput::hoverPointer(const QPoint& p) {
     const int c = m_pView->hitCursor(p);
-    const int n = m_pView->m_labels.count();
-    const int lastBottom = n > 0 && m_pView->m_rows[n - 1] ? m_pView->m_rows[n - 1]->geometry().bottom() : -1;
+    const int n = m_session.labels().count();
+    const int lastBottom =
+        n > 0 && m_pView->rowWidget(n - 1) ? m_pView->rowWidget(n - 1)->geometry().bottom() : -1;
     bool onStrip = m_pView->rcLabelStrip.contains(p);
     for (int k = 0; k < 4; ++k)
         onStrip = onStrip || (m_pView->fInfoShown[k] && m_pView->rcInfoStrip[k].contains(p));
     const bool active = p.x() <= m_pView->rcWave.right() - m_pView->rcVScroll.width() / 3;
-    if (m_pView->m_pScopeRows->hitScopeZeroLine(p) >= 0) {
+    if (m_pView->scopeRows().hitScopeZeroLine(p) >= 0) {
         m_pView->setCursor(curudCursor());
     } else if (c >= 0) {
         m_pView->setCursor(p.y() < m_pView->rcRuler.top() ? handCursor(c, false) : QCursor(Qt::SplitHCursor));
@@ -465,22 +469,22 @@ void WaveformInput::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void WaveformInput::leftRelease(QMouseEvent* e) {
-    m_pView->m_pVScrollTimer->stop();
+    m_pView->vScrollTimer()->stop();
     const QPoint p = e->pos();
-    if (m_pView->fPhaseDrag) {
-        m_pView->fPhaseDrag = false;
+    if (fPhaseDrag) {
+        fPhaseDrag = false;
         m_pView->setCursor(Qt::OpenHandCursor);
         m_pView->fViewChanged = true;
         emit m_pView->sig_UpdateDsoStackInfo(m_pView->i64DsoStackDelay);
     }
-    if (m_pView->fPanDrag) {
-        m_pView->fPanDrag = false;
+    if (fPanDrag) {
+        fPanDrag = false;
         m_pView->setCursor(Qt::OpenHandCursor);
-        m_pView->ptFlingRelease = p;
+        ptFlingRelease = p;
         const qint64 now = s_inputClockMs();
-        const qint64 t = now - m_pView->i64FlingPressMs;
-        if (t >= 100 && qAbs(p.x() - m_pView->ptFlingPress.x()) >= 100 && now - m_pView->i64FlingLastMoveMs <= 200) {
-            const double v = double(p.x() - m_pView->ptFlingPress.x()) / double(t);
+        const qint64 t = now - i64FlingPressMs;
+        if (t >= 100 && qAbs(p.x() - ptFlingPress.x()) >= 100 && now - i64FlingLastMoveMs <= 200) {
+            const double v = double(p.x() - ptFlingPress.x()) / double(t);
             m_pView->iFlingDirection = v < 0 ? 1 : -1;
             m_pView->dbFlingSpeed = std::fabs(v) * 0.5;
             m_pView->dbFlingVelocity = m_pView->dbFlingSpeed * 5 / double(t);
@@ -493,29 +497,29 @@ void WaveformInput::leftRelease(QMouseEvent* e) {
         if (m_pView->iNoteMode == 2) {
             m_pView->ptNote2 = p;
             m_pView->iNoteMode = 0;
-            m_pView->m_pNotes->onFinishAddComment();
+            m_pView->userNotes().onFinishAddComment();
         }
         m_pView->update();
         m_pView->setCursor(Qt::OpenHandCursor);
     }
-    m_pView->iResizeRow = -1;
-    for (bool& f : m_pView->fDragColumnEdge)
+    iResizeRow = -1;
+    for (bool& f : fDragColumnEdge)
         f = false;
     m_pView->iDragCursor = -1;
-    m_pView->iDragScopeRow = -1;
+    iDragScopeRow = -1;
     const bool mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
-    if (m_pView->fRowDragArmed) {
-        if (!m_pView->fRowDragMoved) {
-            if (m_pView->iPressRow >= 0 && !mods) {
-                for (int i = 0; i < m_pView->m_labels.count(); ++i)
+    if (fRowDragArmed) {
+        if (!fRowDragMoved) {
+            if (iPressRow >= 0 && !mods) {
+                for (int i = 0; i < m_session.labels().count(); ++i)
                     m_pView->setRowSelected(i, false);
-                m_pView->m_labels.setCurrentRow(-1);
+                m_session.labels().setCurrentRow(-1);
             }
         } else if (p.x() >= m_pView->rcLabel.left() && p.x() <= m_pView->rcLabel.right()) {
             const int y_row = labelAreaY(p.y());
-            int insertAt = m_pView->m_labels.count(), dropOn = -1;
-            for (int l = 0; l < m_pView->m_labels.count(); ++l) {
-                const QRect g = m_pView->m_rows[l] ? m_pView->m_rows[l]->geometry() : QRect();
+            int insertAt = m_session.labels().count(), dropOn = -1;
+            for (int l = 0; l < m_session.labels().count(); ++l) {
+                const QRect g = m_pView->rowWidget(l) ? m_pView->rowWidget(l)->geometry() : QRect();
                 if (y_row <= g.top() + 4) {
                     insertAt = l;
                     break;
@@ -529,38 +533,39 @@ void WaveformInput::leftRelease(QMouseEvent* e) {
             if (!m_pView->isDecoding()) {
                 if (dropOn >= 0) {
                     if (getEnvSetting(22).toInt() != 0)
-                        m_pView->m_pLabelOps->mergeSelectedLabels(dropOn);
+                        m_pView->labelOperations().mergeSelectedLabels(dropOn);
                 } else {
-                    m_pView->m_pLabelOps->moveSelectedRows(insertAt);
+                    m_pView->labelOperations().moveSelectedRows(insertAt);
                 }
             }
         }
-        m_pView->fRowDragArmed = m_pView->fRowDragMoved = false;
-        m_pView->iPressRow = -1;
+        fRowDragArmed = fRowDragMoved = false;
+        iPressRow = -1;
         m_pView->setCursor(Qt::ArrowCursor);
-    } else if (m_pView->fRowPressed) {
+    } else if (fRowPressed) {
         const QVector<int> sel = m_pView->selectedRows();
         if (sel.size() == 1 && m_pView->rowAt(p) == sel.first() && inLabelColumn(p) && !m_pView->isDecoding())
-            m_pView->m_pLabelOps->openLabelSettingPopup(&m_pView->m_labels.row(sel.first()), true, m_pView->m_labels.backup(sel.first()), false);
+            m_pView->labelOperations().openLabelSettingPopup(&m_session.labels().row(sel.first()), true,
+                                                             m_session.labels().backup(sel.first()), false);
     }
-    m_pView->fRowPressed = false;
+    fRowPressed = false;
 }
 
 void WaveformInput::rightRelease(QMouseEvent* e) {
     const QPoint p = e->pos();
     if (m_pView->i64RangeStart == m_pView->i64RangeEnd) {
-        m_pView->fRangeDrag = false;
+        fRangeDrag = false;
         return;
     }
     if (m_pView->rcWave.contains(p) && m_pView->ptRangePress.x() != m_pView->ptRangeLast.x()) {
         int k = 3;
-        if (m_pView->m_labels.isValidRow(m_pView->iRangeRow) && m_pView->sampleCount() > 0) {
+        if (m_session.labels().isValidRow(m_pView->iRangeRow) && m_session.sampleCount() > 0) {
             // At least 3 transitions of the row inside the range.
-            cCursorSearch search(*m_pView->pSampleStore, m_pView->pActivity);
+            cCursorSearch search(*m_session.sampleStore(), m_session.activityStore());
             search.setMask(m_pView->rowMask(m_pView->iRangeRow, true));
             const quint64 a = qMin(m_pView->i64RangeStart, m_pView->i64RangeEnd), b = qMax(m_pView->i64RangeStart, m_pView->i64RangeEnd);
-            const SampleLocator loc(*m_pView->pSampleStore, m_pView->pActivity);
-            const qint64 last = loc.lastAtOrBefore(0, m_pView->sampleCount() - 1, b);
+            const SampleLocator loc(*m_session.sampleStore(), m_session.activityStore());
+            const qint64 last = loc.lastAtOrBefore(0, m_session.sampleCount() - 1, b);
             int n = 0;
             for (qint64 u = qMax<qint64>(loc.firstAtOrAfter(a) - 1, 0); n < 3;) {
                 const qint64 c = search.nextChange(u, last);
@@ -576,7 +581,7 @@ void WaveformInput::rightRelease(QMouseEvent* e) {
         const int y = m_pView->ptRangePress.y() + (QFontMetrics(m_pView->font()).height() + 3) * k;
         m_pView->menus().showContextMenu(QPoint(p.x(), y), 1);
     }
-    m_pView->fRangeDrag = false;
+    fRangeDrag = false;
 }
 
 // ---- wheel and pinch ----
@@ -597,9 +602,9 @@ void WaveformInput::wheelEvent(QWheelEvent* e) {
     if (steps == 0)
         steps = delta < 0 ? -1 : 1;
     const QPoint p = e->position().toPoint();
-    const int scope = m_pView->m_pScopeRows->hitScopeZeroLine(p);
+    const int scope = m_pView->scopeRows().hitScopeZeroLine(p);
     if (scope >= 0)
-        m_pView->m_pScopeRows->stepScopeVoltDiv(scope, steps);
+        m_pView->scopeRows().stepScopeVoltDiv(scope, steps);
     else if (inLabelColumn(p))
         m_pView->scrollBars().scrollRowsBy(steps);
     else
@@ -651,19 +656,19 @@ bool WaveformInput::gestureEvent(QGestureEvent* e) {
     e->accept();
     if (!pinch)
         return true;
-    m_pView->fPanDrag = false;
+    fPanDrag = false;
     const QPoint c = m_pView->mapFromGlobal(pinch->centerPoint().toPoint());
-    if (m_pView->m_pScopeRows->hitScopeZeroLine(c) < 0 && !inLabelColumn(c) &&
+    if (m_pView->scopeRows().hitScopeZeroLine(c) < 0 && !inLabelColumn(c) &&
         (pinch->changeFlags() & QPinchGesture::ScaleFactorChanged)) {
         if (pinch->state() == Qt::GestureStarted)
-            m_pView->dbPinchScale = pinch->totalScaleFactor();
+            dbPinchScale = pinch->totalScaleFactor();
         const double f = pinch->totalScaleFactor();
-        if (f > m_pView->dbPinchScale + 0.1) {
+        if (f > dbPinchScale + 0.1) {
             sendWheel(c, 120);
-            m_pView->dbPinchScale = f;
-        } else if (f < m_pView->dbPinchScale - 0.1) {
+            dbPinchScale = f;
+        } else if (f < dbPinchScale - 0.1) {
             sendWheel(c, -120);
-            m_pView->dbPinchScale = f;
+            dbPinchScale = f;
         }
     }
     m_pView->update();
@@ -680,31 +685,31 @@ bool WaveformInput::keyPressEvent(QKeyEvent* e) {
         const int c = key - Qt::Key_A;
         if (shift) {
             m_pView->placeCursorAt(m_pView->mapFromGlobal(QCursor::pos()), c);
-            emit m_pView->sig_CursorUpdate(&m_pView->cursorInfo);
-        } else if (m_pView->cursorInfo.fShown[c]) {
+            emit m_pView->sig_CursorUpdate(&m_session.cursorInfo);
+        } else if (m_session.cursorInfo.fShown[c]) {
             m_pView->centerOnCursor(c);
         }
         return true;
     }
     switch (key) {
     case Qt::Key_Delete:
-        if (m_pView->m_fEmbedded)
+        if (m_pView->isEmbedded())
             break;
         emit m_pView->sig_CloseChSetting();
-        m_pView->m_pLabelOps->onDeleteBnClicked();
+        m_pView->labelOperations().onDeleteBnClicked();
         return true;
     case Qt::Key_Escape: {
-        bool active = m_pView->iResizeRow >= 0 || m_pView->iDragCursor >= 0 || m_pView->iDragScopeRow >= 0 || m_pView->fRowDragArmed;
-        for (bool& f : m_pView->fDragColumnEdge) {
+        bool active = iResizeRow >= 0 || m_pView->iDragCursor >= 0 || iDragScopeRow >= 0 || fRowDragArmed;
+        for (bool& f : fDragColumnEdge) {
             active = active || f;
             f = false;
         }
-        m_pView->iResizeRow = -1;
+        iResizeRow = -1;
         m_pView->iDragCursor = -1;
-        m_pView->iDragScopeRow = -1;
-        m_pView->fRowDragArmed = false;
-        m_pView->fRowDragMoved = false;
-        m_pView->iPressRow = -1;
+        iDragScopeRow = -1;
+        fRowDragArmed = false;
+        fRowDragMoved = false;
+        iPressRow = -1;
         if (active)
             m_pView->setCursor(Qt::ArrowCursor);
         else
@@ -729,7 +734,7 @@ bool WaveformInput::keyPressEvent(QKeyEvent* e) {
         break;
     case Qt::Key_9:
         if (ctrl) {
-            for (quint8& f : m_pView->cursorInfo.fShown)
+            for (quint8& f : m_session.cursorInfo.fShown)
                 f = 0;
             m_pView->update();
             return true;
@@ -739,7 +744,7 @@ bool WaveformInput::keyPressEvent(QKeyEvent* e) {
         if (ctrl) {
             for (int i = 0; i < kCursorCount; ++i)
                 if (i < 5 || i == kTriggerCursor)
-                    m_pView->cursorInfo.fShown[i] = 1;
+                    m_session.cursorInfo.fShown[i] = 1;
             m_pView->update();
             return true;
         }
@@ -753,8 +758,8 @@ bool WaveformInput::keyPressEvent(QKeyEvent* e) {
 void WaveformInput::pulseSearchTest() {
     bool ok = false;
     const int row =
-        QInputDialog::getInt(m_pView, QStringLiteral("Input Label Index"), QStringLiteral("Label Index = ?"), 0,
-                             0, qMax(0, m_pView->m_labels.count() - 1), 1, &ok);
+        QInputDialog::getInt(m_pView, QStringLiteral("Input Label Index"), QStringLiteral("Label Index = ?"),
+                             0, 0, qMax(0, m_session.labels().count() - 1), 1, &ok);
     if (!ok)
         return;
     const int type = QInputDialog::getInt(
@@ -767,7 +772,7 @@ void WaveformInput::pulseSearchTest() {
                                            QStringLiteral("Pulse Width < ? (ps)"), 1, 1, 1000000, 1, &ok);
     if (!ok)
         return;
-    m_pView->m_pCursorSearch->onCursorMoveByPulseWidthNew(1, 1, 20, true, row, type, 1, width, width);
+    m_pView->cursorSearch().onCursorMoveByPulseWidthNew(1, 1, 20, true, row, type, 1, width, width);
 }
 
 void WaveformInput::pulseStatisticsExport() {
@@ -792,13 +797,13 @@ void WaveformInput::pulseStatisticsExport() {
 QStringList WaveformInput::writePulseStatistics(char mode) {
     QStringList written, failed;
     const QString folder = getTempFolder();
-    for (int i = 0; i < m_pView->m_labels.count(); ++i) {
-        const CHINFO& r = m_pView->m_labels.row(i);
+    for (int i = 0; i < m_session.labels().count(); ++i) {
+        const CHINFO& r = m_session.labels().row(i);
         if (!m_pView->isRowSelected(i) || r.iLabelType != LABEL_CHANNEL || r.iChCount < 1 || !r.piChList)
             continue;
         const int ch = r.piChList[0];
         const QString path = folder + QStringLiteral("Ch%1_Calculate_%2.csv").arg(ch).arg(QLatin1Char(mode));
-        cCursorSearch search(*m_pView->pSampleStore, m_pView->pActivity);
+        cCursorSearch search(*m_session.sampleStore(), m_session.activityStore());
         SearchProgressGui progress(m_pView);
         search.setProgress(&progress);
         QVector<PulseWidthCount> widths;
@@ -831,7 +836,7 @@ void WaveformInput::onNewtonTimer() {
         return;
     }
     const qint64 step = qint64(d);
-    const qint64 first = qint64(m_pView->m_pSession->firstSampleTime());
+    const qint64 first = qint64(m_session.firstSampleTime());
     const qint64 half = qint64(m_pView->i64ViewSpan / 2);
     qint64 left = qint64(m_pView->i64ViewLeft) + (m_pView->iFlingDirection == 1 ? step : -step);
     if (left < first) {

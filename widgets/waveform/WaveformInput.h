@@ -14,6 +14,7 @@ class QKeyEvent;
 class QMouseEvent;
 class QTimer;
 class QWheelEvent;
+class LaCaptureSession;
 class WaveformArea;
 
 class WaveformInput {
@@ -43,8 +44,26 @@ public:
     void onNewtonTimer();
     void stopFling();
 
+    // The state of a press and its drag, the fling's and the pinch's.
+    QPoint ptMouse, ptMousePrev;
+    int iResizeRow = -1;
+    bool fDragColumnEdge[5] = {}; // label strip, then Channel, Value, Trigger, Activity
+    bool fRowPressed = false;
+    bool fRowDragArmed = false;
+    bool fRowDragMoved = false;
+    int iPressRow = -1;
+    int iDragScopeRow = -1;
+    bool fPanDrag = false;
+    bool fPhaseDrag = false;
+    bool fRangeDrag = false;
+    qint64 i64FlingPressMs = 0;
+    qint64 i64FlingLastMoveMs = 0;
+    QPoint ptFlingPress, ptFlingRelease;
+    double dbPinchScale = 1.0;
+
 private:
     WaveformArea* m_pView;
+    LaCaptureSession& m_session; // the view's, which outlives the part
     QTimer* m_pFlingTimer; // a child of the view
     void leftPress(QMouseEvent* e);
     void rowPress(QMouseEvent* e, int y_row);

@@ -11,7 +11,7 @@
 #include "widgets/waveform/WaveformDecodeControls.h"
 #include "widgets/waveform/WaveformLabelOperations.h"
 #include "widgets/waveform/WaveformLabelSets.h"
-#include "ui_WaveformArea.h"
+#include "widgets/waveform/WaveformScrollBars.h"
 
 #include <QAction>
 #include <QMessageBox>
@@ -56,12 +56,13 @@ void readQuickRecord(const quint8* p, QuickSetting* q) {
 
 } // namespace
 
-WaveformLabelOperations::WaveformLabelOperations(WaveformArea* pView) : QObject(pView), m_pView(pView) {}
+WaveformLabelOperations::WaveformLabelOperations(WaveformArea* pView)
+    : QObject(pView), m_pView(pView), m_session(pView->session()) {}
 
 bool WaveformLabelOperations::deleteAllRows() {
-    for (int n = m_pView->m_labels.count(); n > 0; n = m_pView->m_labels.count()) {
+    for (int n = m_session.labels().count(); n > 0; n = m_session.labels().count()) {
         onDelLabel(0);
-        if (m_pView->m_labels.count() == n)
+        if (m_session.labels().count() == n)
             return false;
     }
     return true;
@@ -73,7 +74,7 @@ int WaveformLabelOperations::defaultLabelHeight() const {
 }
 
 void WaveformLabelOperations::setBackup(int iRow, const CHINFO& record) {
-    LPCHINFO b = m_pView->m_labels.backup(iRow);
+    LPCHINFO b = m_session.labels().backup(iRow);
     copyChInfo(b[backupSlotOf(record.iLabelType)], record);
 }
 
@@ -82,47 +83,29 @@ bool WaveformLabelOperations::onAddLabel(LPCHINFO lpChInfo) {
 }
 
 bool WaveformLabelOperations::onAddLabel(LPCHINFO lpChInfo, bool fTemp) {
-    if (!lpChInfo || m_pView->m_labels.isFull())
+    if (!lpChInfo || m_session.labels().isFull())
         return false;
-    const int i = m_pView->m_labels.count();
-    // The rectangle under the previous row.
-    int top = -m_pView->iVScrollOffset;
-    if (i > 0) {
-        if (m_pView->m_rows[i - 1])
-            top = m_pView->m_rows[i - 1]->geometry().bottom() + 1 + 2;
-        else
-            for (const WaveformArea::PendingRow& p : m_pView->m_pending)
-                if (p.iRow == i - 1)
-                    top = p.rect.bottom() + 1 + 2;
-    }
-    if (!m_pView->m_labels.append(*lpChInfo))
+    const int i = m_session.labels().count();
+    const int top = m_pView->newRowTop(i);
+    if (!m_session.labels().append(*lpChInfo))
         return false;
-    CHINFO& r = m_pView->m_labels.row(i);
+    CHINFO& r = m_session.labels().row(i);
     const QRect rect(0, top, m_pView->rcLabel.width(), r.iHeight);
-    if (fTemp) {
-        m_pView->m_pending.append({i, labelName(r), decoderName(r), rect});
-    } else {
-        delete m_pView->m_rows[i];
-        auto* w = new ChannelLabel(m_pView->ui->wdLabelArea);
-        w->setTexts(labelName(r), decoderDisplayName(r));
-        w->setGeometry(rect);
-        w->m_fSettingsIcon = !m_pView->m_fEmbedded;
-        w->m_iLabelType = r.iLabelType;
-        w->show();
-        m_pView->m_rows[i] = w;
-    }
-    LPCHINFO b = m_pView->m_labels.backup(i);
+    if (fTemp)
+        m_pView->deferRowWidget(i, rect);
+    else
+        m_pView->makeRowWidget(i, rect);
+    LPCHINFO b = m_session.labels().backup(i);
     for (int k = 0; k < BACKUP_SLOTS; ++k)
         freeChInfo(b[k]);
     setBackup(i, r);
     if (!fTemp) {
-        QScrollBar* bar = m_pView->ui->wdVScrollBar;
-        int total = 0;
-        for (int k = 0; k < m_pView->m_labels.count(); ++k)
-            total += m_pView->m_labels.row(k).iHeight + 2;
-        bar->setRange(0, qMax(0, total - m_pView->rcLabel.height()));
-        if (!m_pView->fLabelSignalHold && !m_pView->m_fEmbedded)
-            bar->setValue(qMax(0, bar->maximum() - r.iHeight));
+        m_pView->scrollBars().updateScrollBars(false);
+        // The bar's end leaves the band under the corner buttons below the
+        // new row; a row's height short of it would put the row under them.
+        QScrollBar* bar = m_pView->vScrollBar();
+        if (!m_pView->fLabelSignalHold && !m_pView->isEmbedded())
+            bar->setValue(bar->maximum());
     }
     m_pView->emitChannelMask();
     m_pView->update();
@@ -133,16 +116,16 @@ bool WaveformLabelOperations::addDefaultRecord(CHINFO& record, bool fFocus, bool
     const bool added = onAddLabel(&record);
     freeChInfo(record);
     if (added) {
-        const int last = m_pView->m_labels.count() - 1;
-        for (int i = 0; i < m_pView->m_labels.count(); ++i)
+        const int last = m_session.labels().count() - 1;
+        for (int i = 0; i < m_session.labels().count(); ++i)
             m_pView->setRowSelected(i, fFocus && i == last);
-        if (fBus && m_pView->m_rows[last]) {
-            m_pView->m_rows[last]->m_fExpandable = true;
-            m_pView->m_rows[last]->m_iLabelType = LABEL_BUS;
+        if (fBus && m_pView->rowWidget(last)) {
+            m_pView->rowWidget(last)->m_fExpandable = true;
+            m_pView->rowWidget(last)->m_iLabelType = LABEL_BUS;
         }
     }
     m_pView->emitChannelMask();
-    m_pView->m_labels.setCurrentRow(m_pView->m_labels.count() - 1);
+    m_session.labels().setCurrentRow(m_session.labels().count() - 1);
     return added;
 }
 
@@ -151,10 +134,11 @@ bool WaveformLabelOperations::onAddDefaultLabel() {
 }
 
 bool WaveformLabelOperations::onAddDefaultLabel(bool fFocus) {
-    if (m_pView->m_labels.isFull())
+    if (m_session.labels().isFull())
         return false;
     CHINFO r{};
-    initChannelLabel(r, m_pView->m_labels.nextDefaultChannel(false, m_pView->iChCount), defaultLabelHeight());
+    initChannelLabel(r, m_session.labels().nextDefaultChannel(false, m_pView->iChCount),
+                     defaultLabelHeight());
     return addDefaultRecord(r, fFocus, false);
 }
 
@@ -163,9 +147,9 @@ bool WaveformLabelOperations::onAddDefaultMSOLabel() {
 }
 
 bool WaveformLabelOperations::onAddDefaultMSOLabel(bool fFocus) {
-    if (m_pView->m_labels.isFull())
+    if (m_session.labels().isFull())
         return false;
-    const int m = m_pView->m_labels.nextDefaultChannel(true, m_pView->iChCount);
+    const int m = m_session.labels().nextDefaultChannel(true, m_pView->iChCount);
     CHINFO r{};
     zeroChInfo(r);
     setKindDefaults(r, LABEL_STACKED_SCOPE, defaultChannelColor(m), defaultLabelHeight());
@@ -181,9 +165,9 @@ bool WaveformLabelOperations::onAddDefaultParallelBus() {
 }
 
 bool WaveformLabelOperations::onAddDefaultParallelBus(bool fFocus) {
-    if (m_pView->m_labels.isFull())
+    if (m_session.labels().isFull())
         return false;
-    const int ch = m_pView->m_labels.nextDefaultChannel(false, m_pView->iChCount);
+    const int ch = m_session.labels().nextDefaultChannel(false, m_pView->iChCount);
     const int n = qMax(1, m_pView->iChCount);
     qint32 ids[8];
     for (int k = 0; k < 8; ++k)
@@ -193,13 +177,13 @@ bool WaveformLabelOperations::onAddDefaultParallelBus(bool fFocus) {
     setKindDefaults(r, LABEL_BUS, defaultChannelColor(ch), defaultLabelHeight());
     setChannels(r, ids, 8);
     setLabelName(r, QStringLiteral("Bus_[%1:%2]").arg(channelName(ids[7]), channelName(ids[0])));
-    if (m_pView->m_labels.isMappedChannel(ch))
+    if (m_session.labels().isMappedChannel(ch))
         r.dwFlags |= CHF_MAPPED_PORT;
     return addDefaultRecord(r, fFocus, true);
 }
 
 bool WaveformLabelOperations::onAddSpecifiedLabel(int iCh, QString strLabelName) {
-    if (m_pView->m_labels.isFull())
+    if (m_session.labels().isFull())
         return false;
     CHINFO r{};
     initChannelLabel(r, iCh, defaultLabelHeight());
@@ -211,10 +195,10 @@ bool WaveformLabelOperations::onAddSpecifiedLabel(int iCh, QString strLabelName)
 }
 
 bool WaveformLabelOperations::onAddDefaultProtocol(QString strDecodeDisplayName) {
-    if (m_pView->m_labels.isFull())
+    if (m_session.labels().isFull())
         return false;
     emit m_pView->sig_DecodeLabelUpdate(false);
-    m_pView->m_pSession->setSelectedDecodeReport(-1);
+    m_session.setSelectedDecodeReport(-1);
     const DecoderPluginLists& lists = decoderPluginLists();
     const int idx = lists.displayNames.indexOf(strDecodeDisplayName);
     if (idx < 0 || idx >= lists.count())
@@ -243,8 +227,8 @@ bool WaveformLabelOperations::onAddDefaultProtocol(QString strDecodeDisplayName)
     const bool added = onAddDefaultLabel(true);
     if (added) {
         onLabelUpdate(&r);
-        const int row = m_pView->m_labels.count() - 1;
-        openLabelSettingPopup(&m_pView->m_labels.row(row), true, m_pView->m_labels.backup(row), false);
+        const int row = m_session.labels().count() - 1;
+        openLabelSettingPopup(&m_session.labels().row(row), true, m_session.labels().backup(row), false);
     }
     freeChInfo(r);
     m_pView->emitChannelMask();
@@ -259,7 +243,7 @@ bool WaveformLabelOperations::onAddLabels(QList<int> iaLACh, QList<int> iaMSOCh)
     for (int m : iaMSOCh)
         ids.append(kStackedScopeChannelBase + m);
     for (int id : ids) {
-        if (m_pView->m_labels.isFull())
+        if (m_session.labels().isFull())
             return false;
         CHINFO r{};
         zeroChInfo(r);
@@ -283,10 +267,10 @@ bool WaveformLabelOperations::onAddLabels(QList<int> iaLACh, QList<int> iaMSOCh)
         if (!added)
             break;
     }
-    for (int i = 0; i < m_pView->m_labels.count(); ++i)
+    for (int i = 0; i < m_session.labels().count(); ++i)
         m_pView->setRowSelected(i, false);
     m_pView->emitChannelMask();
-    m_pView->m_labels.setCurrentRow(m_pView->m_labels.count() - 1);
+    m_session.labels().setCurrentRow(m_session.labels().count() - 1);
     return true;
 }
 
@@ -301,20 +285,20 @@ void WaveformLabelOperations::onAddMenuSelected(QAction* pAction) {
     const int n = data.toInt();
     switch (n) {
     case 1280:
-        m_pView->m_pLabelSets->iCsvImportLine = 0;
-        m_pView->m_pLabelSets->onLableBtnImportFromCSVClicked();
+        m_pView->labelSets().iCsvImportLine = 0;
+        m_pView->labelSets().onLableBtnImportFromCSVClicked();
         return;
     case 0x3000:
-        m_pView->m_pLabelSets->LabelSaveRecallDialog(0);
+        m_pView->labelSets().LabelSaveRecallDialog(0);
         return;
     case 0x4000:
-        m_pView->m_pLabelSets->recallLabelSet(pAction->text());
+        m_pView->labelSets().recallLabelSet(pAction->text());
         return;
     case 0x2000:
-        m_pView->m_pLabelSets->deleteSavedLabelSet(pAction->text());
+        m_pView->labelSets().deleteSavedLabelSet(pAction->text());
         return;
     case 0x1000:
-        m_pView->m_pLabelSets->LabelSaveRecallDialog(2);
+        m_pView->labelSets().LabelSaveRecallDialog(2);
         return;
     case 0x5000:
         onAddDefaultParallelBus(true);
@@ -331,28 +315,28 @@ void WaveformLabelOperations::onAddMenuSelected(QAction* pAction) {
 }
 
 void WaveformLabelOperations::onLabelUpdate(LPCHINFO lpChInfo) {
-    const int cur = m_pView->m_labels.currentRow();
-    if (!lpChInfo || !m_pView->m_labels.isValidRow(cur))
+    const int cur = m_session.labels().currentRow();
+    if (!lpChInfo || !m_session.labels().isValidRow(cur))
         return;
     const QVector<int> sel = m_pView->selectedRows();
     for (int i : sel)
-        m_pView->m_labels.row(i).iHeight = lpChInfo->iHeight;
+        m_session.labels().row(i).iHeight = lpChInfo->iHeight;
     if (sel.size() != 1) {
         m_pView->layoutRows();
         m_pView->updateGlitchMarks();
         return;
     }
-    CHINFO& row = m_pView->m_labels.row(cur);
+    CHINFO& row = m_session.labels().row(cur);
     if (isSameChInfo(row, *lpChInfo))
         return;
     CHINFO rec{};
     zeroChInfo(rec);
     copyChInfo(rec, *lpChInfo);
     // A decode turned into a channel or bus keeps the decoder's channels.
-    if (row.iLabelType == LABEL_PROTOCOL && m_pView->m_labels.decoder(cur) &&
+    if (row.iLabelType == LABEL_PROTOCOL && m_session.labels().decoder(cur) &&
         (rec.iLabelType == LABEL_CHANNEL || rec.iLabelType == LABEL_BUS)) {
         int n = 0;
-        const qint32* ch = m_pView->m_labels.rowChannels(cur, &n);
+        const qint32* ch = m_session.labels().rowChannels(cur, &n);
         if (ch && n > 0) {
             setChannels(rec, ch, rec.iLabelType == LABEL_CHANNEL ? 1 : n);
             rec.dwFlags |= CHF_CUSTOM_CHANNELS;
@@ -360,8 +344,8 @@ void WaveformLabelOperations::onLabelUpdate(LPCHINFO lpChInfo) {
     }
     if (rec.iLabelType == LABEL_STACKED_SCOPE && (rec.dwFlags & CHF_SYNC_SCOPE) && m_pView->fStackedScopeNumbering &&
         rec.iChCount > 0) {
-        for (int i = 0; i < m_pView->m_labels.count(); ++i) {
-            CHINFO& o = m_pView->m_labels.row(i);
+        for (int i = 0; i < m_session.labels().count(); ++i) {
+            CHINFO& o = m_session.labels().row(i);
             if (o.iLabelType == LABEL_STACKED_SCOPE && (o.dwFlags & CHF_SYNC_SCOPE) && o.iChCount > 0 &&
                 o.piChList[0] == rec.piChList[0]) {
                 o.i64VoltDiv = rec.i64VoltDiv;
@@ -370,36 +354,36 @@ void WaveformLabelOperations::onLabelUpdate(LPCHINFO lpChInfo) {
         }
     }
     if (rec.iLabelType == LABEL_PROTOCOL)
-        m_pView->m_pSession->setDecoderChanged(rec.iDecoderIdx == -1 || row.iDecoderIdx == -1);
+        m_session.setDecoderChanged(rec.iDecoderIdx == -1 || row.iDecoderIdx == -1);
     else
-        m_pView->m_pSession->setDecoderChanged(false);
+        m_session.setDecoderChanged(false);
     const QString oldName = labelName(row), oldDecoder = decoderName(row);
     const int oldIdx = row.iDecoderIdx, oldKind = row.iLabelType, oldValue = row.iValueDisplayType;
     copyChInfo(row, rec);
-    m_pView->m_labels.makeLabelNameUnique(cur, 0);
+    m_session.labels().makeLabelNameUnique(cur, 0);
     if (row.iLabelType != LABEL_PROTOCOL)
         setDecoderNames(row, QString(), QString());
-    if (ChannelLabel* w = m_pView->m_rows[cur]) {
+    if (ChannelLabel* w = m_pView->rowWidget(cur)) {
         w->setTexts(labelName(row), decoderDisplayName(row));
         w->m_fExpandable = row.iLabelType == LABEL_BUS || row.iLabelType == LABEL_PROTOCOL;
         w->m_iLabelType = row.iLabelType;
     }
     const QString oldReport = oldName + QStringLiteral("(") + oldDecoder + QStringLiteral(")");
-    if (row.iLabelType == LABEL_PROTOCOL && !m_pView->m_fEmbedded) {
+    if (row.iLabelType == LABEL_PROTOCOL && !m_pView->isEmbedded()) {
         if (oldKind == LABEL_PROTOCOL && oldIdx == row.iDecoderIdx && oldValue == row.iValueDisplayType &&
-            m_pView->m_labels.decoder(cur)) {
+            m_session.labels().decoder(cur)) {
             if (oldName != labelName(row))
                 emit m_pView->sig_DecodeLabelUpdate(true);
         } else {
             emit m_pView->sig_DecodeLabelUpdate(false);
-            emit m_pView->m_pSession->sig_UpdateDecodeReport(oldReport, nullptr, nullptr);
-            m_pView->m_pSession->runDecode(cur);
+            emit m_session.sig_UpdateDecodeReport(oldReport, nullptr, nullptr);
+            m_session.runDecode(cur);
         }
     } else if (oldKind == LABEL_PROTOCOL) {
-        emit m_pView->m_pSession->sig_UpdateDecodeReport(oldReport, nullptr, nullptr);
+        emit m_session.sig_UpdateDecodeReport(oldReport, nullptr, nullptr);
     }
     if (row.iLabelType == LABEL_CHANNEL && row.iChCount > 0) {
-        if (m_pView->m_labels.isMappedChannel(row.piChList[0]))
+        if (m_session.labels().isMappedChannel(row.piChList[0]))
             row.dwFlags |= CHF_MAPPED_PORT;
         else
             row.dwFlags &= ~CHF_MAPPED_PORT;
@@ -416,43 +400,36 @@ void WaveformLabelOperations::onDelLabel(int iIndex) {
 }
 
 void WaveformLabelOperations::onDelLabel(int iIndex, bool fTemp) {
-    if (!m_pView->m_labels.isValidRow(iIndex) || m_pView->m_pSession->isDecoding())
+    if (!m_session.labels().isValidRow(iIndex) || m_session.isDecoding())
         return;
-    if (!m_pView->m_rows[0]) {
+    if (!m_pView->rowWidget(0)) {
         // Rows pending during file loading have no widgets yet.
-        delete m_pView->m_labels.removeAt(m_pView->m_labels.count() - 1);
+        delete m_session.labels().removeAt(m_session.labels().count() - 1);
         return;
     }
     bool hostRemoved = false;
-    if (!fTemp && m_pView->m_labels.decoder(iIndex)) {
-        emit m_pView->m_pSession->sig_UpdateDecodeReport(m_pView->m_pSession->reportName(iIndex), nullptr, nullptr);
-        m_pView->m_pSession->deleteDecodeHandler(iIndex);
+    if (!fTemp && m_session.labels().decoder(iIndex)) {
+        emit m_session.sig_UpdateDecodeReport(m_session.reportName(iIndex), nullptr, nullptr);
+        m_session.deleteDecodeHandler(iIndex);
         hostRemoved = true;
     }
-    const int last = m_pView->m_labels.count() - 1;
-    delete m_pView->m_labels.removeAt(iIndex);
+    const int last = m_session.labels().count() - 1;
+    delete m_session.labels().removeAt(iIndex);
     // The widgets stay in place and take the texts of the rows moving up.
     for (int i = iIndex; i < last; ++i)
-        if (m_pView->m_rows[i])
-            m_pView->m_rows[i]->setTexts(labelName(m_pView->m_labels.row(i)), decoderDisplayName(m_pView->m_labels.row(i)));
-    if (m_pView->m_rows[last]) {
-        if (fTemp) {
-            m_pView->m_rows[last]->hide();
-            m_pView->m_parked.append(m_pView->m_rows[last]);
-        } else {
-            delete m_pView->m_rows[last];
-        }
-        m_pView->m_rows[last] = nullptr;
-    }
-    if (m_pView->m_pSession->selectedDecodeReport() == iIndex)
-        m_pView->m_pSession->setSelectedDecodeReport(-1);
-    else if (m_pView->m_pSession->selectedDecodeReport() > iIndex)
-        m_pView->m_pSession->setSelectedDecodeReport(m_pView->m_pSession->selectedDecodeReport() - 1);
-    if (m_pView->m_labels.currentRow() >= m_pView->m_labels.count())
-        m_pView->m_labels.setCurrentRow(m_pView->m_labels.count() - 1);
+        if (m_pView->rowWidget(i))
+            m_pView->rowWidget(i)->setTexts(labelName(m_session.labels().row(i)),
+                                            decoderDisplayName(m_session.labels().row(i)));
+    m_pView->dropRowWidget(last, fTemp);
+    if (m_session.selectedDecodeReport() == iIndex)
+        m_session.setSelectedDecodeReport(-1);
+    else if (m_session.selectedDecodeReport() > iIndex)
+        m_session.setSelectedDecodeReport(m_session.selectedDecodeReport() - 1);
+    if (m_session.labels().currentRow() >= m_session.labels().count())
+        m_session.labels().setCurrentRow(m_session.labels().count() - 1);
     if (!fTemp) {
         if (hostRemoved)
-            emit m_pView->m_pSession->sig_UpdateDecodeReport(QString(), nullptr, nullptr);
+            emit m_session.sig_UpdateDecodeReport(QString(), nullptr, nullptr);
         m_pView->layoutRows();
         m_pView->emitChannelMask();
     }
@@ -468,7 +445,7 @@ bool WaveformLabelOperations::confirmDelete(const QString& text) {
 }
 
 void WaveformLabelOperations::onDeleteBnClicked() {
-    if (m_pView->m_pSession->isDecoding())
+    if (m_session.isDecoding())
         return;
     QVector<int> rows = m_pView->selectedRows();
     const bool any = !rows.isEmpty();
@@ -476,7 +453,7 @@ void WaveformLabelOperations::onDeleteBnClicked() {
                            : WaveformArea::tr("Do you wish to delete all labels?")))
         return;
     if (!any)
-        for (int i = 0; i < m_pView->m_labels.count(); ++i)
+        for (int i = 0; i < m_session.labels().count(); ++i)
             rows.append(i);
     m_pView->fLabelSignalHold = true;
     for (int k = rows.size() - 1; k >= 0; --k) {
@@ -488,10 +465,10 @@ void WaveformLabelOperations::onDeleteBnClicked() {
 }
 
 void WaveformLabelOperations::onDelLabelOptionClicked(int iLabelDelOption) {
-    for (int i = m_pView->m_labels.count() - 1; i >= 0; --i) {
+    for (int i = m_session.labels().count() - 1; i >= 0; --i) {
         bool del = true;
         if (iLabelDelOption == 0)
-            del = !m_pView->rowHasData(m_pView->m_labels.row(i), i);
+            del = !m_pView->rowHasData(m_session.labels().row(i), i);
         else if (iLabelDelOption == 1)
             del = m_pView->isRowSelected(i);
         if (del)
@@ -500,21 +477,21 @@ void WaveformLabelOperations::onDelLabelOptionClicked(int iLabelDelOption) {
 }
 
 void WaveformLabelOperations::mergeSelectedLabels(int iRow) {
-    if (!m_pView->m_labels.isValidRow(iRow))
+    if (!m_session.labels().isValidRow(iRow))
         return;
     QVector<int> list{iRow};
     bool otherKind = false;
-    for (int i = 0; i < m_pView->m_labels.count(); ++i) {
+    for (int i = 0; i < m_session.labels().count(); ++i) {
         if (!m_pView->isRowSelected(i))
             continue;
-        const int kind = m_pView->m_labels.row(i).iLabelType;
+        const int kind = m_session.labels().row(i).iLabelType;
         otherKind = otherKind || (kind != LABEL_CHANNEL && kind != LABEL_BUS);
         if (i != iRow)
             list.append(i);
     }
     if (list.size() == 1)
         return;
-    const int clickedKind = m_pView->m_labels.row(iRow).iLabelType;
+    const int clickedKind = m_session.labels().row(iRow).iLabelType;
     if (otherKind || (clickedKind != LABEL_CHANNEL && clickedKind != LABEL_BUS)) {
         vQMessageBox::warning(m_pView, WaveformArea::tr("Label Merge"), WaveformArea::tr("Can't merge Decode or DSO channels"));
         return;
@@ -523,11 +500,11 @@ void WaveformLabelOperations::mergeSelectedLabels(int iRow) {
         return;
     QVector<qint32> chans;
     for (int i : list) {
-        const CHINFO& r = m_pView->m_labels.row(i);
+        const CHINFO& r = m_session.labels().row(i);
         for (int k = 0; k < r.iChCount && r.piChList; ++k)
             chans.append(r.piChList[k]);
     }
-    CHINFO& target = m_pView->m_labels.row(iRow);
+    CHINFO& target = m_session.labels().row(iRow);
     setChannels(target, chans.constData(), chans.size());
     target.iLabelType = LABEL_BUS;
     target.dwFlags |= CHF_CUSTOM_CHANNELS;
@@ -540,19 +517,19 @@ void WaveformLabelOperations::mergeSelectedLabels(int iRow) {
         onDelLabel(others[k]);
     const int merged =
         iRow - int(std::count_if(others.begin(), others.end(), [&](int i) { return i < iRow; }));
-    for (int i = 0; i < m_pView->m_labels.count(); ++i)
+    for (int i = 0; i < m_session.labels().count(); ++i)
         m_pView->setRowSelected(i, i == merged);
     m_pView->layoutRows();
 }
 
 void WaveformLabelOperations::decomposeBusLabel(int iRow) {
-    if (!m_pView->m_labels.isValidRow(iRow) || m_pView->m_labels.row(iRow).iLabelType != LABEL_BUS) {
+    if (!m_session.labels().isValidRow(iRow) || m_session.labels().row(iRow).iLabelType != LABEL_BUS) {
         vQMessageBox::warning(m_pView, WaveformArea::tr("Label Decompose"),
                               WaveformArea::tr("Can't decompose Channel, Protocol or DSO labels"));
         return;
     }
-    const CHINFO& bus = m_pView->m_labels.row(iRow);
-    if (bus.iChCount + m_pView->m_labels.count() >= LaLabelTable::kMaxLabels) {
+    const CHINFO& bus = m_session.labels().row(iRow);
+    if (bus.iChCount + m_session.labels().count() >= LaLabelTable::kMaxLabels) {
         vQMessageBox::warning(m_pView, WaveformArea::tr("Label Decompose"), WaveformArea::tr("Exceeded maximum Label count!"));
         return;
     }
@@ -575,11 +552,11 @@ void WaveformLabelOperations::decomposeBusLabel(int iRow) {
         freeChInfo(r);
     }
     onDelLabel(iRow);
-    const int n = m_pView->m_labels.count();
+    const int n = m_session.labels().count();
     QVector<bool> sel(n, false);
     for (int i = n - chans.size(); i < n; ++i)
         sel[i] = true;
-    m_pView->m_labels.moveRows(sel, iRow);
+    m_session.labels().moveRows(sel, iRow);
     m_pView->layoutRows();
     for (int i = 0; i < n; ++i)
         m_pView->setRowSelected(i, i >= iRow && i < iRow + chans.size());
@@ -607,14 +584,12 @@ void WaveformLabelOperations::onLabelChanged(quint8* bLabelData) {
         names.append(QString::fromUtf8(reinterpret_cast<const char*>(p), len));
         p += len;
     }
-    m_pView->m_fLabelQuickSetPresent = p[0] != 0;
+    m_fQuickSetPresent = p[0] != 0;
     QuickSetting quick;
     readQuickRecord(p, &quick);
-    m_pView->m_labelQuickSet = QByteArray(reinterpret_cast<const char*>(&quick), int(sizeof quick));
-    m_pView->m_pSession->setQuickSetRecords(m_pView->m_fLabelQuickSetPresent
-                                       ? reinterpret_cast<const QuickSetting*>(m_pView->m_labelQuickSet.constData())
-                                       : nullptr,
-                                   0);
+    m_quickSet = QByteArray(reinterpret_cast<const char*>(&quick), int(sizeof quick));
+    m_session.setQuickSetRecords(
+        m_fQuickSetPresent ? reinterpret_cast<const QuickSetting*>(m_quickSet.constData()) : nullptr, 0);
     const int h = defaultLabelHeight();
     m_pView->fLabelSignalHold = true;
     CHINFO r{};
@@ -635,7 +610,7 @@ void WaveformLabelOperations::onLabelChanged(quint8* bLabelData) {
         setLabelName(r, names.at(k));
         setDecoderNames(r, decoder, QString());
         if (onAddLabel(&r) && mapped) // the analyzer maps them whatever the table's range
-            m_pView->m_labels.row(m_pView->m_labels.count() - 1).dwFlags |= CHF_MAPPED_PORT;
+            m_session.labels().row(m_session.labels().count() - 1).dwFlags |= CHF_MAPPED_PORT;
     }
     freeChInfo(r);
     m_pView->fLabelSignalHold = false;
@@ -643,8 +618,8 @@ void WaveformLabelOperations::onLabelChanged(quint8* bLabelData) {
 }
 
 void WaveformLabelOperations::openLabelSettingPopup(LPCHINFO lpChInfo, bool fShow, LPCHINFO lpBackup, bool fApplyOnly) {
-    const int cur = m_pView->m_labels.currentRow();
-    if (!fShow || !lpChInfo || !m_pView->m_labels.isValidRow(cur) || m_pView->m_fEmbedded)
+    const int cur = m_session.labels().currentRow();
+    if (!fShow || !lpChInfo || !m_session.labels().isValidRow(cur) || m_pView->isEmbedded())
         return;
     if (fApplyOnly) {
         onLabelUpdate(lpChInfo);
@@ -652,15 +627,16 @@ void WaveformLabelOperations::openLabelSettingPopup(LPCHINFO lpChInfo, bool fSho
     }
     emit m_pView->sig_CloseChSetting();
     auto* panel = new LaChannelSetting(lpChInfo, lpBackup, m_pView->iChCount, m_pView->fStackedScopeNumbering, m_pView);
-    if (!m_pView->m_labels.mappedPortNames().isEmpty())
-        panel->setChannelMenuNames(true, m_pView->m_labels.mappedPortNames(), m_pView->m_labels.mappedPortBegin());
+    if (!m_session.labels().mappedPortNames().isEmpty())
+        panel->setChannelMenuNames(true, m_session.labels().mappedPortNames(),
+                                   m_session.labels().mappedPortBegin());
     int x = m_pView->rcWave.left() + 5;
     for (int k = 0; k < 4; ++k)
         if (m_pView->fInfoShown[k] && m_pView->rcInfo[k].isValid()) {
             x = m_pView->rcInfo[k].right() + 5;
             break;
         }
-    const int top = m_pView->m_rows[cur] ? qMax(0, m_pView->m_rows[cur]->y()) : 0;
+    const int top = m_pView->rowWidget(cur) ? qMax(0, m_pView->rowWidget(cur)->y()) : 0;
     panel->move(m_pView->mapToGlobal(QPoint(x, m_pView->rcLabel.top() + top)));
     connect(panel, &LaChannelSetting::sig_OnChInfoChanged, this, &WaveformLabelOperations::onLabelUpdate);
     connect(panel, &LaChannelSetting::sig_bnLaProtocolSetting_clicked, &m_pView->decodeControls(),
@@ -686,7 +662,7 @@ void WaveformLabelOperations::onLabelChangedEx(quint8* bLabelData, int iDecodeCo
     p += 2;
     const QVector<int> entries(p, p + m);
     p += m;
-    m_pView->m_labels.setPodBMapping(podB);
+    m_session.labels().setPodBMapping(podB);
     const int H = defaultLabelHeight();
     m_pView->fLabelSignalHold = true;
     QByteArray copies(int(sizeof(QuickSetting)) * qMax(0, iDecodeCount), '\0');
@@ -720,12 +696,12 @@ void WaveformLabelOperations::onLabelChangedEx(quint8* bLabelData, int iDecodeCo
                                 lists.displayNames.at(r.iDecoderIdx));
         }
         if (onAddLabel(&r)) {
-            const int row = m_pView->m_labels.count() - 1;
+            const int row = m_session.labels().count() - 1;
             if (mapped)
-                m_pView->m_labels.row(row).dwFlags |= CHF_MAPPED_PORT;
-            if (r.iLabelType == LABEL_PROTOCOL && m_pView->m_rows[row]) {
-                m_pView->m_rows[row]->m_fExpandable = true;
-                m_pView->m_rows[row]->m_fExpanded = true;
+                m_session.labels().row(row).dwFlags |= CHF_MAPPED_PORT;
+            if (r.iLabelType == LABEL_PROTOCOL && m_pView->rowWidget(row)) {
+                m_pView->rowWidget(row)->m_fExpandable = true;
+                m_pView->rowWidget(row)->m_fExpanded = true;
             }
         }
         freeChInfo(r);
@@ -751,39 +727,39 @@ void WaveformLabelOperations::onLabelChangedEx(quint8* bLabelData, int iDecodeCo
             for (qint16& c : q[i].roleChannels)
                 if (c >= 32)
                     c -= 32;
-    m_pView->m_labelQuickSet = copies;
-    m_pView->m_pSession->setQuickSetRecords(
-        iDecodeCount > 0 ? reinterpret_cast<const QuickSetting*>(m_pView->m_labelQuickSet.constData()) : nullptr,
+    m_quickSet = copies;
+    m_session.setQuickSetRecords(
+        iDecodeCount > 0 ? reinterpret_cast<const QuickSetting*>(m_quickSet.constData()) : nullptr,
         iDecodeCount);
-    m_pView->fShownCapturePodB = m_pView->m_labels.podBMapping();
+    m_pView->fShownCapturePodB = m_session.labels().podBMapping();
     m_pView->fLabelSignalHold = false;
     m_pView->emitChannelMask();
-    m_pView->m_pSession->setHoldDecode(!fDoAnalysis);
-    m_pView->m_pSession->runDecode(-1);
+    m_session.setHoldDecode(!fDoAnalysis);
+    m_session.runDecode(-1);
 }
 
 void WaveformLabelOperations::moveSelectedRows(int iTarget) {
     if (iTarget > LaLabelTable::kMaxLabels - 1 || iTarget < 0)
         return;
-    QVector<bool> selected(m_pView->m_labels.count());
+    QVector<bool> selected(m_session.labels().count());
     bool protocol = false;
-    for (int i = 0; i < m_pView->m_labels.count(); ++i) {
+    for (int i = 0; i < m_session.labels().count(); ++i) {
         selected[i] = m_pView->isRowSelected(i);
-        protocol = protocol || (selected[i] && m_pView->m_labels.row(i).iLabelType == LABEL_PROTOCOL);
+        protocol = protocol || (selected[i] && m_session.labels().row(i).iLabelType == LABEL_PROTOCOL);
     }
-    LaDecodeHandler* report = m_pView->m_labels.isValidRow(m_pView->m_pSession->selectedDecodeReport())
-                                  ? m_pView->m_labels.decoder(m_pView->m_pSession->selectedDecodeReport())
+    LaDecodeHandler* report = m_session.labels().isValidRow(m_session.selectedDecodeReport())
+                                  ? m_session.labels().decoder(m_session.selectedDecodeReport())
                                   : nullptr;
-    const QVector<int> order = m_pView->m_labels.moveRows(selected, iTarget);
+    const QVector<int> order = m_session.labels().moveRows(selected, iTarget);
     if (order.isEmpty())
         return;
     for (int i = 0; i < order.size(); ++i)
         m_pView->setRowSelected(i, selected[order[i]]);
     m_pView->layoutRows(); // the widgets stay and take their new records' texts
     if (report)
-        for (int i = 0; i < m_pView->m_labels.count(); ++i)
-            if (m_pView->m_labels.decoder(i) == report)
-                m_pView->m_pSession->setSelectedDecodeReport(i);
+        for (int i = 0; i < m_session.labels().count(); ++i)
+            if (m_session.labels().decoder(i) == report)
+                m_session.setSelectedDecodeReport(i);
     if (protocol)
         emit m_pView->sig_DecodeLabelUpdate(true);
 }
@@ -800,33 +776,33 @@ void WaveformLabelOperations::duplicateSelectedLabels() {
     for (int i : rows) {
         Kept k;
         std::memset(&k.record, 0, sizeof k.record);
-        copyChInfo(k.record, m_pView->m_labels.row(i));
-        k.host = m_pView->m_labels.decoder(i);
+        copyChInfo(k.record, m_session.labels().row(i));
+        k.host = m_session.labels().decoder(i);
         kept.append(k);
     }
-    const bool hold = m_pView->m_pSession->holdDecode();
-    m_pView->m_pSession->setHoldDecode(true);
+    const bool hold = m_session.holdDecode();
+    m_session.setHoldDecode(true);
     QVector<int> added;
     for (Kept& k : kept) {
         if (!onAddLabel(&k.record))
             break;
-        const int row = m_pView->m_labels.count() - 1;
+        const int row = m_session.labels().count() - 1;
         added.append(row);
         if (k.record.iLabelType == LABEL_PROTOCOL && k.host) {
-            m_pView->m_pSession->runDecode(row); // binds the plug-in while decoding is held
-            if (LaDecodeHandler* h = m_pView->m_labels.decoder(row))
+            m_session.runDecode(row); // binds the plug-in while decoding is held
+            if (LaDecodeHandler* h = m_session.labels().decoder(row))
                 h->copySettingsFrom(k.host->decodeSetting());
         }
     }
-    m_pView->m_pSession->setHoldDecode(hold);
+    m_session.setHoldDecode(hold);
     bool protocol = false;
     for (int row : added)
-        protocol = protocol || m_pView->m_labels.row(row).iLabelType == LABEL_PROTOCOL;
+        protocol = protocol || m_session.labels().row(row).iLabelType == LABEL_PROTOCOL;
     if (protocol)
-        m_pView->m_pSession->setSelectedDecodeReport(-1);
+        m_session.setSelectedDecodeReport(-1);
     for (int row : added)
-        if (m_pView->m_labels.row(row).iLabelType == LABEL_PROTOCOL)
-            m_pView->m_pSession->runDecode(row);
+        if (m_session.labels().row(row).iLabelType == LABEL_PROTOCOL)
+            m_session.runDecode(row);
     for (Kept& k : kept)
         freeChInfo(k.record);
     m_pView->layoutRows();

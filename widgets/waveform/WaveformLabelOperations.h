@@ -5,11 +5,13 @@
 // view; GUI thread.
 #include "engine/waveform/ChInfo.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QString>
 
 class QAction;
+class LaCaptureSession;
 class WaveformArea;
 struct DecodeDataSetting;
 struct QuickSetting;
@@ -59,6 +61,10 @@ public slots:
 
 private:
     WaveformArea* m_pView;
+    LaCaptureSession& m_session; // the view's, which outlives the part
+    // The packets' quick set-up records (QuickSetting), lent to the session.
+    QByteArray m_quickSet;
+    bool m_fQuickSetPresent = false;
     bool addDefaultRecord(CHINFO& record, bool fFocus, bool fBus);
     void setBackup(int iRow, const CHINFO& record);
 };

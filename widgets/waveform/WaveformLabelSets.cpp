@@ -46,7 +46,8 @@ QByteArray storedDecodeSetting(const DecodeDataSetting& s) {
 
 } // namespace
 
-WaveformLabelSets::WaveformLabelSets(WaveformArea* pView) : QObject(pView), m_pView(pView) {}
+WaveformLabelSets::WaveformLabelSets(WaveformArea* pView)
+    : QObject(pView), m_pView(pView), m_session(pView->session()) {}
 
 void WaveformLabelSets::buildNameEdit() {
     m_pLabelNameEdit = new QLineEdit(m_pView);
@@ -134,9 +135,9 @@ bool WaveformLabelSets::saveLabelSetTo(cLabelSetStore& store, const QString& str
     // back, the replaced set with them.
     const cLabelSetStore::Snapshot before = store.snapshot();
     bool ok = before.taken && (!fReplace || store.deleteLabelSet(strName)) &&
-              store.saveLabelSet(strName, m_pView->labelTable().records(), m_pView->labelTable().count());
-    for (int i = 0; ok && i < m_pView->labelTable().count(); ++i)
-        if (LaDecodeHandler* h = m_pView->labelTable().decoder(i))
+              store.saveLabelSet(strName, m_session.labels().records(), m_session.labels().count());
+    for (int i = 0; ok && i < m_session.labels().count(); ++i)
+        if (LaDecodeHandler* h = m_session.labels().decoder(i))
             ok = store.saveDecoderSetting(strName, storedDecodeSetting(h->decodeSetting()), i);
     if (!ok) {
         store.restore(before);
@@ -211,23 +212,23 @@ void WaveformLabelSets::recallLabelSet(const QString& strName) {
         return;
     }
     m_pView->fLabelSignalHold = true;
-    m_pView->session().setHoldDecode(true);
+    m_session.setHoldDecode(true);
     if (m_pView->labelOperations().deleteAllRows()) {
         for (int i = 0; i < records.size(); ++i) {
             if (!m_pView->labelOperations().onAddLabel(&records[i]))
                 break;
-            const int row = m_pView->labelTable().count() - 1;
-            m_pView->session().runDecode(row);
-            LaDecodeHandler* h = m_pView->labelTable().decoder(row);
+            const int row = m_session.labels().count() - 1;
+            m_session.runDecode(row);
+            LaDecodeHandler* h = m_session.labels().decoder(row);
             if (h && settings[i].size() == int(sizeof(DecodeDataSetting)))
                 h->copySettingsFrom(*reinterpret_cast<const DecodeDataSetting*>(settings[i].constData()));
         }
     }
     for (CHINFO& r : records)
         freeChInfo(r);
-    m_pView->session().setHoldDecode(false);
+    m_session.setHoldDecode(false);
     m_pView->fLabelSignalHold = false;
-    m_pView->session().runDecode(-1);
+    m_session.runDecode(-1);
     m_pView->emitChannelMask();
     m_pView->layoutRows();
 }
@@ -305,7 +306,7 @@ void WaveformLabelSets::onLableBtnImportFromCSVClicked() {
 
     m_pView->fLabelSignalHold = true;
     const int height = m_pView->labelOperations().defaultLabelHeight();
-    for (int k = 0; k < m_csvLines.size() && !m_pView->labelTable().isFull(); ++k) {
+    for (int k = 0; k < m_csvLines.size() && !m_session.labels().isFull(); ++k) {
         if (m_csvLines.at(k) == QLatin1String("\n"))
             continue;
         CHINFO r{};

@@ -11,6 +11,7 @@
 
 class QDialog;
 class QLineEdit;
+class LaCaptureSession;
 class WaveformArea;
 class cLabelSetStore;
 
@@ -48,6 +49,7 @@ public slots:
 
 private:
     WaveformArea* m_pView;
+    LaCaptureSession& m_session; // the view's, which outlives the part
     QLineEdit* m_pLabelNameEdit = nullptr;
     QString m_strPendingSetName;
     QString m_strMsgTitle, m_strMsgText;

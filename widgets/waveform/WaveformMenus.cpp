@@ -4,6 +4,7 @@
 #include "engine/la/decode/DecoderPluginLists.h"
 #include "widgets/waveform/MySeparateAction.h"
 #include "engine/waveform/TimeBase.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "widgets/waveform/WaveformInput.h"
 #include "widgets/waveform/WaveformMenus.h"
@@ -61,10 +62,11 @@ const MenuEntry kColumnMenu[] = {
 
 } // namespace
 
-WaveformMenus::WaveformMenus(WaveformArea* pView) : QObject(pView), m_pView(pView) {}
+WaveformMenus::WaveformMenus(WaveformArea* pView)
+    : QObject(pView), m_pView(pView), m_session(pView->session()) {}
 
 void WaveformMenus::showContextMenu(const QPoint& point, int iMenu) {
-    if (m_pView->m_fEmbedded)
+    if (m_pView->isEmbedded())
         return;
     if (!m_pRBtnMenu) {
         m_pRBtnMenu = new QMenu(m_pView);
@@ -74,12 +76,12 @@ void WaveformMenus::showContextMenu(const QPoint& point, int iMenu) {
     m_pRBtnMenu->clear();
     quint32 flags = MF_FULL_VIEW;
     int selected = 0;
-    for (int i = 0; i < m_pView->m_labels.count(); ++i) {
+    for (int i = 0; i < m_session.labels().count(); ++i) {
         if (!m_pView->isRowSelected(i))
             continue;
         ++selected;
         flags |= MF_SELECTED;
-        if (m_pView->m_labels.row(i).iLabelType == LABEL_BUS)
+        if (m_session.labels().row(i).iLabelType == LABEL_BUS)
             flags |= MF_BUS_SELECTED;
     }
     if (selected > 1)
@@ -87,7 +89,7 @@ void WaveformMenus::showContextMenu(const QPoint& point, int iMenu) {
     const DecoderPluginLists& plugins = decoderPluginLists();
     if (!plugins.displayNames.isEmpty())
         flags |= MF_DECODERS;
-    if (m_pView->m_labels.count() > 0)
+    if (m_session.labels().count() > 0)
         flags |= MF_HAS_ROWS;
 
     const MenuEntry* table = kLabelMenu;
@@ -145,56 +147,57 @@ void WaveformMenus::onRBtnMenuClicked(QAction* pAction) {
         return;
     switch (id) {
     case 0:
-        m_pView->m_pLabelOps->onAddDefaultLabel(true);
+        m_pView->labelOperations().onAddDefaultLabel(true);
         break;
     case 1:
-        m_pView->m_pLabelOps->onAddDefaultParallelBus(true);
+        m_pView->labelOperations().onAddDefaultParallelBus(true);
         break;
     case 2:
-        m_pView->m_pLabelOps->onAddDefaultProtocol(pAction->text());
+        m_pView->labelOperations().onAddDefaultProtocol(pAction->text());
         break;
     case 3:
         // One publication for the whole batch (a single addition publishes twice).
         m_pView->fLabelSignalHold = true;
         for (int ch = 0; ch < m_pView->iChCount; ++ch)
-            m_pView->m_pLabelOps->onAddDefaultLabel(false);
+            m_pView->labelOperations().onAddDefaultLabel(false);
         m_pView->fLabelSignalHold = false;
         m_pView->emitChannelMask();
         break;
     case 4:
-        m_pView->m_pLabelOps->onDeleteBnClicked();
+        m_pView->labelOperations().onDeleteBnClicked();
         break;
     case 5: {
-        const int rows = m_pView->m_labels.count();
+        const int rows = m_session.labels().count();
         if (rows <= 1) {
-            m_pView->m_pLabelOps->onDeleteBnClicked();
+            m_pView->labelOperations().onDeleteBnClicked();
             break;
         }
-        if (!m_pView->m_pLabelOps->confirmDelete(WaveformArea::tr("Do you wish to delete all labels?")))
+        if (!m_pView->labelOperations().confirmDelete(WaveformArea::tr("Do you wish to delete all labels?")))
             break;
         for (int k = 0; k < rows; ++k)
-            m_pView->m_pLabelOps->onDelLabel(0, false);
+            m_pView->labelOperations().onDelLabel(0, false);
         break;
     }
     case 6: {
         const QVector<int> sel = m_pView->selectedRows();
         if (!sel.isEmpty())
-            m_pView->m_pLabelOps->mergeSelectedLabels(sel.first());
+            m_pView->labelOperations().mergeSelectedLabels(sel.first());
         break;
     }
     case 7: {
         const QVector<int> sel = m_pView->selectedRows();
         for (int k = sel.size() - 1; k >= 0; --k)
-            if (m_pView->m_labels.isValidRow(sel[k]) && m_pView->m_labels.row(sel[k]).iLabelType == LABEL_BUS)
-                m_pView->m_pLabelOps->decomposeBusLabel(sel[k]);
+            if (m_session.labels().isValidRow(sel[k]) &&
+                m_session.labels().row(sel[k]).iLabelType == LABEL_BUS)
+                m_pView->labelOperations().decomposeBusLabel(sel[k]);
         break;
     }
     case 8:
-        m_pView->m_pLabelOps->duplicateSelectedLabels();
+        m_pView->labelOperations().duplicateSelectedLabels();
         break;
     case 9:
-        m_pView->m_pLabelSets->iCsvImportLine = 0;
-        m_pView->m_pLabelSets->onLableBtnImportFromCSVClicked();
+        m_pView->labelSets().iCsvImportLine = 0;
+        m_pView->labelSets().onLableBtnImportFromCSVClicked();
         break;
     case 10:
         zoomToRange(m_pView->xToTime(m_pView->ptRangePress.x()), m_pView->xToTime(m_pView->ptRangeLast.x()));

@@ -8,6 +8,7 @@
 
 class QAction;
 class QMenu;
+class LaCaptureSession;
 class WaveformArea;
 
 class WaveformMenus : public QObject {
@@ -27,5 +28,6 @@ public slots:
 
 private:
     WaveformArea* m_pView;
+    LaCaptureSession& m_session; // the view's, which outlives the part
     QMenu* m_pRBtnMenu = nullptr;
 };

@@ -2,6 +2,7 @@
 // showing, colouring, finding and removing notes, their marks on the
 // waveform, and their passage through capture files.
 #include "widgets/waveform/LaUserComment.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "widgets/waveform/WaveformNotes.h"
 
@@ -10,7 +11,8 @@
 #include <QPainter>
 #include <QToolButton>
 
-WaveformNotes::WaveformNotes(WaveformArea* pView) : QObject(pView), m_pView(pView) {}
+WaveformNotes::WaveformNotes(WaveformArea* pView)
+    : QObject(pView), m_pView(pView), m_session(pView->session()) {}
 
 WaveformNotes::~WaveformNotes() {
     deleteNoteWidgets();

@@ -13,6 +13,7 @@ class QAction;
 class QMenu;
 class QPainter;
 class QWidget;
+class LaCaptureSession;
 class WaveformArea;
 
 class WaveformNotes : public QObject {
@@ -50,6 +51,7 @@ public slots:
 
 private:
     WaveformArea* m_pView;
+    LaCaptureSession& m_session; // the view's, which outlives the part
     // Slot i of both belongs to note i.
     cNoteList m_notes;
     LaUserComment* pNoteWidget[kMaxNotes] = {};

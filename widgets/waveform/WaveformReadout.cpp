@@ -13,7 +13,6 @@
 #include "widgets/waveform/WaveformArea.h"
 #include "widgets/waveform/WaveformScopeRows.h"
 #include "widgets/waveform/WaveformReadout.h"
-#include "ui_WaveformArea.h"
 
 #include <QCursor>
 #include <QDateTime>
@@ -33,7 +32,7 @@ constexpr qint64 kValueTipThrottleMs = 200;
 
 } // namespace
 
-WaveformReadout::WaveformReadout(WaveformArea* pView) : m_pView(pView) {}
+WaveformReadout::WaveformReadout(WaveformArea* pView) : m_pView(pView), m_session(pView->session()) {}
 
 qint64 (*WaveformReadout::pfnTipClockMs)() = systemClockMs;
 
@@ -42,24 +41,24 @@ void WaveformReadout::hideValueToolTip() {
 }
 
 PulseAtTime WaveformReadout::pulseAtTime(quint64 t, int iChannel) const {
-    if (!m_pView->pSampleStore)
+    if (!m_session.sampleStore())
         return PulseAtTime();
-    return ::pulseAtTime(*m_pView->pSampleStore, m_pView->pActivity, t, iChannel);
+    return ::pulseAtTime(*m_session.sampleStore(), m_session.activityStore(), t, iChannel);
 }
 
 int WaveformReadout::memberAtY(int iRow, int y, int* piChannel) const {
     *piChannel = -1;
-    const ChannelLabel* w = m_pView->labelTable().isValidRow(iRow) ? m_pView->rowWidget(iRow) : nullptr;
+    const ChannelLabel* w = m_session.labels().isValidRow(iRow) ? m_pView->rowWidget(iRow) : nullptr;
     if (!w)
         return -1;
-    const CHINFO& r = m_pView->labelTable().row(iRow);
+    const CHINFO& r = m_session.labels().row(iRow);
     int n = 0;
-    const qint32* ch = m_pView->labelTable().rowChannels(iRow, &n);
+    const qint32* ch = m_session.labels().rowChannels(iRow, &n);
     if (!ch || n <= 0)
         return -1;
     const int f = (r.iHeight - 2) / (n + 1);
     const int h0 = r.iHeight - n * f - 2;
-    const int dy = m_pView->ui->wdLabelArea->mapFrom(m_pView, QPoint(0, y)).y() - w->geometry().top();
+    const int dy = m_pView->labelArea()->mapFrom(m_pView, QPoint(0, y)).y() - w->geometry().top();
     // Members too thin to tell apart count as the row's first part.
     if (f <= 0 || dy < h0 + 2)
         return -1;
@@ -71,20 +70,20 @@ int WaveformReadout::memberAtY(int iRow, int y, int* piChannel) const {
 int WaveformReadout::rowAtY(int y, int* piRow, int* piChannel) const {
     *piRow = -1;
     *piChannel = -1;
-    const int inArea = m_pView->ui->wdLabelArea->mapFrom(m_pView, QPoint(0, y)).y();
+    const int inArea = m_pView->labelArea()->mapFrom(m_pView, QPoint(0, y)).y();
     int i = 0;
-    while (i < m_pView->labelTable().count() &&
+    while (i < m_session.labels().count() &&
            !(m_pView->rowWidget(i) && m_pView->rowWidget(i)->geometry().bottom() > inArea))
         ++i;
-    if (i >= m_pView->labelTable().count())
+    if (i >= m_session.labels().count())
         return -1;
-    const CHINFO& r = m_pView->labelTable().row(i);
+    const CHINFO& r = m_session.labels().row(i);
     // rowHasData only reads the view.
     if (!m_pView->rowHasData(r, i))
         return -1;
     *piRow = i;
     int n = 0;
-    const qint32* ch = m_pView->labelTable().rowChannels(i, &n);
+    const qint32* ch = m_session.labels().rowChannels(i, &n);
     const int kind = r.iLabelType;
     if (kind != LABEL_BUS && kind != LABEL_PROTOCOL) {
         *piChannel = ch && n > 0 ? ch[0] : -1;
@@ -100,9 +99,9 @@ int WaveformReadout::rowAtY(int y, int* piRow, int* piChannel) const {
 }
 
 bool WaveformReadout::channelAtPoint(QByteArray* pMask, int iRow, const QPoint& point, QString* pName) const {
-    if (!m_pView->labelTable().isValidRow(iRow))
+    if (!m_session.labels().isValidRow(iRow))
         return false;
-    const CHINFO& r = m_pView->labelTable().row(iRow);
+    const CHINFO& r = m_session.labels().row(iRow);
     int channel = -1;
     if (r.iLabelType == LABEL_CHANNEL) {
         channel = r.piChList && r.iChCount > 0 ? r.piChList[0] : -1;
@@ -114,7 +113,7 @@ bool WaveformReadout::channelAtPoint(QByteArray* pMask, int iRow, const QPoint& 
             return false;
         if (pName) {
             if (r.iLabelType == LABEL_PROTOCOL) {
-                const QStringList roles = m_pView->session().decoderRoleNames(iRow);
+                const QStringList roles = m_session.decoderRoleNames(iRow);
                 *pName = k < roles.size() ? roles.at(k) : channelName(channel);
             } else {
                 *pName = channelName(channel);
@@ -131,7 +130,7 @@ bool WaveformReadout::channelAtPoint(QByteArray* pMask, int iRow, const QPoint& 
 QString WaveformReadout::valueTipText(const QPoint& p, QPoint* pMarker) const {
     if (pMarker)
         *pMarker = QPoint(-1, -1);
-    if (m_pView->sampleCount() <= 0)
+    if (m_session.sampleCount() <= 0)
         return QString();
     const quint64 t = m_pView->xToTime(p.x());
     int row = -1, channel = -1;
@@ -147,19 +146,19 @@ QString WaveformReadout::valueTipText(const QPoint& p, QPoint* pMarker) const {
     }
     case LABEL_BUS: {
         int n = 0;
-        const qint32* ch = m_pView->labelTable().rowChannels(row, &n);
+        const qint32* ch = m_session.labels().rowChannels(row, &n);
         if (!ch || n <= 0)
             return QString();
-        const SampleLocator loc(*m_pView->pSampleStore, m_pView->pActivity);
-        const qint64 i = loc.lastAtOrBefore(0, m_pView->sampleCount() - 1, t);
+        const SampleLocator loc(*m_session.sampleStore(), m_session.activityStore());
+        const qint64 i = loc.lastAtOrBefore(0, m_session.sampleCount() - 1, t);
         quint64 v = 0;
         for (int k = 0; k < n && k < 64; ++k)
-            if (m_pView->session().sampleBit(i, ch[k]))
+            if (m_session.sampleBit(i, ch[k]))
                 v |= quint64(1) << k;
         return rowValueText(v, VALUE_HEX, qMin(n, 64));
     }
     case LABEL_PROTOCOL: {
-        LaDecodeHandler* host = m_pView->labelTable().decoder(row);
+        LaDecodeHandler* host = m_session.labels().decoder(row);
         qint32 first = 0, last = 0;
         LA_DECODE_DATA item;
         if (!host || !host->itemRange(t, t, &first, &last) || !host->itemAt(first, &item) || item.idle)
@@ -188,7 +187,7 @@ void WaveformReadout::drawMouseReadout(QPainter* pOv) {
 }
 
 void WaveformReadout::drawMouseReadoutAt(QPainter* pOv, const QPoint& p) {
-    if (m_pView->fFrozen || m_pView->labelTable().count() == 0 || !m_pView->pSampleStore)
+    if (m_pView->fFrozen || m_session.labels().count() == 0 || !m_session.sampleStore())
         return;
     const QRect area(QPoint(m_pView->rcWave.left(), m_pView->rcRuler.top()),
                      QPoint(m_pView->rcRuler.right(), m_pView->rcWave.bottom()));
@@ -205,17 +204,17 @@ void WaveformReadout::drawMouseReadoutAt(QPainter* pOv, const QPoint& p) {
     pOv->restore();
     const QPoint global = m_pView->mapToGlobal(p);
     if (m_pView->rcRuler.contains(p)) {
-        const double t = double(m_pView->xToTime(p.x())) - double(m_pView->session().triggerPosition());
+        const double t = double(m_pView->xToTime(p.x())) - double(m_session.triggerPosition());
         if (m_pView->isActiveWindow())
             QToolTip::showText(global, formatTime(t, 12, false), m_pView);
         return;
     }
-    const int n = m_pView->labelTable().count();
+    const int n = m_session.labels().count();
     const int lastBottom =
         m_pView->rowWidget(n - 1)
-            ? m_pView->ui->wdLabelArea->mapTo(m_pView, m_pView->rowWidget(n - 1)->geometry().bottomLeft()).y()
+            ? m_pView->labelArea()->mapTo(m_pView, m_pView->rowWidget(n - 1)->geometry().bottomLeft()).y()
             : -1;
-    if (p.y() >= lastBottom || getEnvSetting(9).toInt() == 0 || m_pView->sampleCount() <= 0) {
+    if (p.y() >= lastBottom || getEnvSetting(9).toInt() == 0 || m_session.sampleCount() <= 0) {
         hideValueToolTip();
         return;
     }
@@ -226,7 +225,7 @@ void WaveformReadout::drawMouseReadoutAt(QPainter* pOv, const QPoint& p) {
         rowAtY(p.y(), &row, &channel);
         pOv->save();
         pOv->setClipping(false);
-        pOv->setPen(labelColor(m_pView->labelTable().row(row).iColorIdx));
+        pOv->setPen(labelColor(m_session.labels().row(row).iColorIdx));
         pOv->setBrush(Qt::NoBrush);
         const int x = marker.x(), y = marker.y();
         pOv->drawLine(x, y - 2, x, y + 2);
@@ -249,8 +248,8 @@ void WaveformReadout::drawMouseReadoutAt(QPainter* pOv, const QPoint& p) {
 }
 
 void WaveformReadout::drawRangeMeasurement(QPainter* pBg, QPainter* pOv) {
-    if (!m_pView->fRangeShown || m_pView->sampleCount() <= 0 ||
-        !m_pView->labelTable().isValidRow(m_pView->iRangeRow))
+    if (!m_pView->fRangeShown || m_session.sampleCount() <= 0 ||
+        !m_session.labels().isValidRow(m_pView->iRangeRow))
         return;
     const quint64 t1 = qMin(m_pView->i64RangeStart, m_pView->i64RangeEnd),
                   t2 = qMax(m_pView->i64RangeStart, m_pView->i64RangeEnd);
@@ -258,14 +257,15 @@ void WaveformReadout::drawRangeMeasurement(QPainter* pBg, QPainter* pOv) {
                            qMin(m_pView->ptRangePress.y(), m_pView->ptRangeLast.y())),
                     QPoint(qMax(m_pView->ptRangePress.x(), m_pView->ptRangeLast.x()),
                            qMax(m_pView->ptRangePress.y(), m_pView->ptRangeLast.y())));
-    QByteArray mask(m_pView->pSampleStore->recordWidth, '\0');
+    QByteArray mask(m_session.sampleStore()->recordWidth, '\0');
     QString name;
     const bool found = channelAtPoint(&mask, m_pView->iRangeRow, m_pView->ptRangePress, &name);
     if (!m_pView->fRangeInfoValid) {
-        m_pView->rangeInfo = rangeTransitions(*m_pView->pSampleStore, m_pView->pActivity, mask, t1, t2);
+        m_pView->rangeInfo =
+            rangeTransitions(*m_session.sampleStore(), m_session.activityStore(), mask, t1, t2);
         m_pView->fRangeInfoValid = true;
     }
-    m_rangeLines = rangeLines(labelName(m_pView->labelTable().row(m_pView->iRangeRow)), name, found,
+    m_rangeLines = rangeLines(labelName(m_session.labels().row(m_pView->iRangeRow)), name, found,
                               m_pView->rangeInfo, t1, t2);
     pOv->save();
     pOv->setClipping(false);

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 class QPainter;
+class LaCaptureSession;
 class WaveformArea;
 
 class WaveformReadout {
@@ -38,6 +39,7 @@ public:
 
 private:
     WaveformArea* m_pView;
+    LaCaptureSession& m_session; // the view's, which outlives the part
     QStringList m_rangeLines;
     QRect m_rcRangeBox;
     // The member of an expanded row at view y: its index, or -1 in the row's first part.

@@ -7,6 +7,7 @@
 #include "widgets/waveform/LabelColorTable.h"
 #include "engine/waveform/PixelIndex.h"
 #include "engine/waveform/TimeBase.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "widgets/waveform/WaveformRowPainter.h"
 
@@ -180,13 +181,13 @@ QString busValueText(quint64 v, int displayType, int bits) {
 
 } // namespace
 
-WaveformRowPainter::WaveformRowPainter(WaveformArea* pView) : m_pView(pView) {}
+WaveformRowPainter::WaveformRowPainter(WaveformArea* pView) : m_pView(pView), m_session(pView->session()) {}
 
 void WaveformRowPainter::drawChannelTrace(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W,
                                     int h, quint64 i64BitTime) {
     if (W <= 0 || h <= 0 || !r.piChList || r.iChCount < 1 || m_pView->piPixelIndex.size() < size_t(W) + 1)
         return;
-    const TraceReader rd(*m_pView->pSampleStore, m_pView->pActivity, r.piChList, 1);
+    const TraceReader rd(*m_session.sampleStore(), m_session.activityStore(), r.piChList, 1);
     const qint64 n = rd.count();
     const std::vector<qint64>& idx = m_pView->piPixelIndex;
     if (idx[0] >= n)
@@ -285,7 +286,7 @@ void WaveformRowPainter::drawBitTicks(QPainter* pBg, const QPainterPath& path, c
     if (path.isEmpty() || i64BitTime == 0 || W <= 0 || m_pView->i64ViewSpan == 0 || !r.piChList || r.iChCount < 1)
         return;
     const double bw = double(W) * double(i64BitTime) / double(m_pView->i64ViewSpan);
-    const TraceReader rd(*m_pView->pSampleStore, m_pView->pActivity, r.piChList, 1);
+    const TraceReader rd(*m_session.sampleStore(), m_session.activityStore(), r.piChList, 1);
     const qint64 n = rd.count();
     if (bw < 4 || n == 0 || !rd.hasBlocks())
         return;
@@ -299,7 +300,7 @@ void WaveformRowPainter::drawBitTicks(QPainter* pBg, const QPainterPath& path, c
     // The first bit boundary: the start of the run that holds the left edge,
     // stepped by whole bits up to it; without an earlier change, the first
     // change inside the view.
-    const SampleLocator loc(*m_pView->pSampleStore, m_pView->pActivity);
+    const SampleLocator loc(*m_session.sampleStore(), m_session.activityStore());
     qint64 k = loc.lastAtOrBefore(0, n - 1, m_pView->i64ViewLeft);
     const Masked v = rd.masked(k);
     const qint64 s = rd.runStart(k, v);
@@ -354,7 +355,7 @@ void WaveformRowPainter::drawBusTrace(QPainter* pBg, QPainter* pOv, const CHINFO
     if (W <= 0 || h <= 0 || !r.piChList || r.iChCount < 1 || m_pView->piPixelIndex.size() < size_t(W) + 1 ||
         m_pView->i64ViewSpan == 0)
         return;
-    const TraceReader rd(*m_pView->pSampleStore, m_pView->pActivity, r.piChList, r.iChCount);
+    const TraceReader rd(*m_session.sampleStore(), m_session.activityStore(), r.piChList, r.iChCount);
     const qint64 n = rd.count();
     const std::vector<qint64>& idx = m_pView->piPixelIndex;
     if (n == 0 || idx[0] >= n)
@@ -458,7 +459,7 @@ void WaveformRowPainter::drawBusCurve(QPainter* pBg, QPainter* pOv, const CHINFO
         return;
     if (W <= 0 || h <= 0 || !r.piChList || r.iChCount < 1 || r.iChCount > 63 || m_pView->i64ViewSpan == 0)
         return;
-    const TraceReader rd(*m_pView->pSampleStore, m_pView->pActivity, r.piChList, r.iChCount);
+    const TraceReader rd(*m_session.sampleStore(), m_session.activityStore(), r.piChList, r.iChCount);
     const qint64 n = rd.count();
     if (n == 0 || m_pView->i64FirstVisible >= n)
         return;
@@ -499,7 +500,7 @@ void WaveformRowPainter::drawBusCurve(QPainter* pBg, QPainter* pOv, const CHINFO
     }
     const quint64 halfPixel = m_pView->i64ViewSpan / quint64(W) / 2;
     quint64 lastDrawn = tf;
-    const SampleLocator loc(*m_pView->pSampleStore, m_pView->pActivity);
+    const SampleLocator loc(*m_session.sampleStore(), m_session.activityStore());
     for (qint64 k = fv + 1; k <= m_pView->i64LastVisible && k < n; ++k) {
         quint64 t = rd.timeAt(k);
         if (t <= lastDrawn + halfPixel) {

@@ -11,6 +11,7 @@
 
 class QPainter;
 class QPainterPath;
+class LaCaptureSession;
 class WaveformArea;
 
 class WaveformRowPainter {
@@ -36,4 +37,5 @@ public:
 
 private:
     WaveformArea* m_pView;
+    LaCaptureSession& m_session; // the view's, which outlives the part
 };

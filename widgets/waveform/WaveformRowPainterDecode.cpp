@@ -5,6 +5,7 @@
 #include "engine/la/decode/LaDecodeHandler.h"
 #include "engine/la/decode/LaDecodeItems.h"
 #include "widgets/waveform/LabelColorTable.h"
+#include "widgets/waveform/VqGReplay.h"
 #include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "widgets/waveform/WaveformRowPainter.h"
@@ -42,7 +43,7 @@ void WaveformRowPainter::drawDecodeRow(QPainter* pBg, QPainter* pOv, const CHINF
     Q_UNUSED(pBg);
     if (W <= 0 || h <= 0)
         return;
-    LaDecodeHandler* host = m_pView->m_labels.isValidRow(iRow) ? m_pView->m_labels.decoder(iRow) : nullptr;
+    LaDecodeHandler* host = m_session.labels().isValidRow(iRow) ? m_session.labels().decoder(iRow) : nullptr;
     const quint64 tL = m_pView->i64ViewLeft, tS = m_pView->i64ViewSpan ? m_pView->i64ViewSpan : 1;
     const QColor rowColour = labelColor(r.iColorIdx);
     auto xOf = [&](quint64 t) {
@@ -53,7 +54,7 @@ void WaveformRowPainter::drawDecodeRow(QPainter* pBg, QPainter* pOv, const CHINF
         const double x = x0 + double(t - tL) * W / double(tS);
         return std::isfinite(x) ? int(x) : x0 + W;
     };
-    const int xE = qMin(xOf(qMin(m_pView->m_pSession->lastSampleTime(), tL + tS)), x0 + W);
+    const int xE = qMin(xOf(qMin(m_session.lastSampleTime(), tL + tS)), x0 + W);
 
     pOv->save();
     pOv->setClipRect(QRect(x0, top, W, h + 1), Qt::IntersectClip);
@@ -77,13 +78,14 @@ void WaveformRowPainter::drawDecodeRow(QPainter* pBg, QPainter* pOv, const CHINF
     if (!items) {
         QString text;
         if (r.iDecoderIdx != -1)
-            text = m_pView->sampleCount() < 4 ? WaveformArea::tr("No Waveform!!") : WaveformArea::tr("Analysis Error!!");
+            text = m_session.sampleCount() < 4 ? WaveformArea::tr("No Waveform!!")
+                                               : WaveformArea::tr("Analysis Error!!");
         stateBox(pOv, x0, top, x0 + qMax(0, xE - x0), h, QColor(128, 0, 0), text);
         pOv->restore();
         return;
     }
     if (host->pluginDrawsRow()) {
-        host->drawPluginItems(pOv, x0, top, W, h, tL, tL + tS);
+        host->drawPluginItems(&vqg::drawPluginItems, pOv, x0, top, W, h, tL, tL + tS);
         pOv->restore();
         return;
     }
@@ -131,7 +133,8 @@ void WaveformRowPainter::drawDecodeRow(QPainter* pBg, QPainter* pOv, const CHINF
         if (gs == 0 || next > count)
             break;
         const int startX = qMax(xOf(quint64(pos[k]) * ps), prevEnd);
-        const int endX = qMax(xOf(next < count ? quint64(pos[next]) * ps : ~quint64(0)), startX);
+        // The last group, and any reaching past the data, end where the data end.
+        const int endX = qMax(qMin(xOf(next < count ? quint64(pos[next]) * ps : ~quint64(0)), xE), startX);
         // At most one drawn group per pixel column.
         threshold = double(tL) + double(startX - x0 + 1) * tP;
         if (bytes[next - 1] & 0x20) {
@@ -192,7 +195,7 @@ void WaveformRowPainter::drawDecodeRow(QPainter* pBg, QPainter* pOv, const CHINF
 
 void WaveformRowPainter::drawExpandedDecodeRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top,
                                          int W, int h, int iRow) {
-    LaDecodeHandler* host = m_pView->m_labels.isValidRow(iRow) ? m_pView->m_labels.decoder(iRow) : nullptr;
+    LaDecodeHandler* host = m_session.labels().isValidRow(iRow) ? m_session.labels().decoder(iRow) : nullptr;
     if (!host)
         return;
     qint32 n = 0;
@@ -218,7 +221,7 @@ void WaveformRowPainter::drawExpandedDecodeRow(QPainter* pBg, QPainter* pOv, con
             member.iColorIdx = defaultChannelColor(ch);
         const int y = top + h - n * f + k * f;
         pOv->setPen(labelColor(member.iColorIdx));
-        if (m_pView->isChannelEnabled(ch) && m_pView->isChannelPresent(ch) && m_pView->sampleCount() > 0)
+        if (m_pView->isChannelEnabled(ch) && m_pView->isChannelPresent(ch) && m_session.sampleCount() > 0)
             drawChannelTrace(pBg, pOv, member, x0, y, W, f, bitTime);
         else
             drawUnavailableRow(pBg, pOv, member, x0, y, W, f);

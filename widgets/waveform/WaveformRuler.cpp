@@ -18,13 +18,13 @@
 #include <algorithm>
 #include <cstring>
 
-WaveformRuler::WaveformRuler(WaveformArea* pView) : m_pView(pView) {}
+WaveformRuler::WaveformRuler(WaveformArea* pView) : m_pView(pView), m_session(pView->session()) {}
 
 QVector<WaveformRuler::CursorFlag> WaveformRuler::cursorFlags(int W) const {
     const int x0 = m_pView->rcWave.left(), x1 = m_pView->rcWave.right();
     int xs[kCursorCount];
     for (int j = 0; j < kCursorCount; ++j) {
-        const quint64 t = quint64(qMax<qint64>(0, m_pView->cursorInfo.i64Pos[j]));
+        const quint64 t = quint64(qMax<qint64>(0, m_session.cursorInfo.i64Pos[j]));
         if (t < m_pView->i64ViewLeft)
             xs[j] = x0;
         else if (m_pView->i64ViewSpan == 0 || t - m_pView->i64ViewLeft > m_pView->i64ViewSpan)
@@ -34,11 +34,11 @@ QVector<WaveformRuler::CursorFlag> WaveformRuler::cursorFlags(int W) const {
     }
     QVector<CursorFlag> out;
     for (int j = kCursorCount - 1; j >= 0; --j) {
-        if (!m_pView->cursorInfo.fShown[j])
+        if (!m_session.cursorInfo.fShown[j])
             continue;
         int l = 0, p = 0;
         for (int k = 0; k < kCursorCount; ++k)
-            if (m_pView->cursorInfo.fShown[k] && xs[k] == xs[j]) {
+            if (m_session.cursorInfo.fShown[k] && xs[k] == xs[j]) {
                 ++l;
                 if (k < j)
                     ++p;
@@ -58,7 +58,7 @@ QVector<WaveformRuler::CursorIntervalLabel> WaveformRuler::cursorIntervalLabels(
     QVector<CursorIntervalLabel> labels;
     QVector<QPair<quint64, int>> shown;
     for (const CursorFlag& f : cursorFlags(W))
-        shown.append({quint64(qMax<qint64>(0, m_pView->cursorInfo.i64Pos[f.iCursor])), f.x});
+        shown.append({quint64(qMax<qint64>(0, m_session.cursorInfo.i64Pos[f.iCursor])), f.x});
     std::sort(shown.begin(), shown.end());
     const int B = m_pView->rcHeader.bottom();
     // Between the flags' top and y 18, but never below the strip: the ruler's
@@ -147,15 +147,16 @@ QVector<WaveformRuler::RulerLabel> WaveformRuler::rulerLabels() const {
         labels.append({QRect(x - p / 2, m_pView->rcRuler.top() + 1, p, h / 2), text});
     };
     auto text = [g](quint64 t) { return formatRulerTickTime(t, g); };
-    const quint64 tT = m_pView->i64TrigPos;
-    if (m_pView->fTrigValid && tT >= m_pView->i64ViewLeft && tT <= m_pView->i64ViewLeft + m_pView->i64ViewSpan) {
+    const quint64 tT = m_session.i64TrigPos;
+    if (m_session.fTrigValid && tT >= m_pView->i64ViewLeft &&
+        tT <= m_pView->i64ViewLeft + m_pView->i64ViewSpan) {
         const int xT = x0 + int(double(tT - m_pView->i64ViewLeft) * W / double(m_pView->i64ViewSpan));
         for (int k = 0; xT + k * f <= x1; ++k)
             add(xT + k * f, text(quint64(k) * g));
         for (int k = 1; xT - k * f >= x0; ++k)
             add(xT - k * f, QLatin1Char('-') + text(quint64(k) * g));
     } else {
-        const quint64 ref = m_pView->fTrigValid ? tT : 0;
+        const quint64 ref = m_session.fTrigValid ? tT : 0;
         for (int k = 1; x0 + k * f <= x1; ++k) {
             const quint64 t = m_pView->i64ViewLeft + quint64(k) * g;
             add(x0 + k * f, t >= ref ? text(t - ref) : QLatin1Char('-') + text(ref - t));
@@ -190,8 +191,9 @@ void WaveformRuler::drawTimeRuler(QPainter* pBg, QPainter* pOv) {
         }
     }
 
-    const quint64 tT = m_pView->i64TrigPos;
-    if (m_pView->fTrigValid && tT >= m_pView->i64ViewLeft && tT <= m_pView->i64ViewLeft + m_pView->i64ViewSpan) {
+    const quint64 tT = m_session.i64TrigPos;
+    if (m_session.fTrigValid && tT >= m_pView->i64ViewLeft &&
+        tT <= m_pView->i64ViewLeft + m_pView->i64ViewSpan) {
         const int xT = x0 + int(double(tT - m_pView->i64ViewLeft) * W / double(m_pView->i64ViewSpan));
         for (int k = 0; xT + k * m <= x1; ++k)
             tick(xT + k * m, k);
@@ -207,12 +209,12 @@ void WaveformRuler::drawTimeRuler(QPainter* pBg, QPainter* pOv) {
             tick(x0 + k * m, k);
     }
 
-    if (m_pView->i64CaptureStartTime != 0) {
+    if (m_session.i64CaptureStartTime != 0) {
         pOv->setFont(m_pView->fontMain);
-        const QString acquired =
-            WaveformArea::tr("Acquired: ") + QDateTime::fromMSecsSinceEpoch(qint64(m_pView->i64CaptureStartTime))
-                                   .toLocalTime()
-                                   .toString("hh:mm:ss.zzz");
+        const QString acquired = WaveformArea::tr("Acquired: ") +
+                                 QDateTime::fromMSecsSinceEpoch(qint64(m_session.i64CaptureStartTime))
+                                     .toLocalTime()
+                                     .toString("hh:mm:ss.zzz");
         pOv->drawText(m_pView->acquiredRect(), Qt::AlignLeft | Qt::AlignVCenter, acquired);
     }
 }

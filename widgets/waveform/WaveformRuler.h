@@ -9,6 +9,7 @@
 
 class QFontMetrics;
 class QPainter;
+class LaCaptureSession;
 class WaveformArea;
 
 class WaveformRuler {
@@ -40,4 +41,5 @@ public:
 
 private:
     WaveformArea* m_pView;
+    LaCaptureSession& m_session; // the view's, which outlives the part
 };

@@ -4,6 +4,7 @@
 #include "engine/foundation/Formatting.h"
 #include "widgets/waveform/LabelColorTable.h"
 #include "widgets/waveform/ChannelLabel.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "widgets/waveform/WaveformRowPainter.h"
 #include "widgets/waveform/WaveformLabelOperations.h"
@@ -63,7 +64,7 @@ bool millivoltType(int t) {
 
 } // namespace
 
-WaveformScopeRows::WaveformScopeRows(WaveformArea* pView) : m_pView(pView) {}
+WaveformScopeRows::WaveformScopeRows(WaveformArea* pView) : m_pView(pView), m_session(pView->session()) {}
 
 void WaveformScopeRows::drawScopeRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W,
                                 int h) {
@@ -111,7 +112,8 @@ void WaveformScopeRows::drawScopeTrace(QPainter* pBg, QPainter* pOv, const CHINF
             fs = 8.0 * double(vd) / 1e6;
         const double lift = (r.iVoltOffset / 10.0 + 4) * fs / 8;
         auto yOf = [&](double v) { return int(bottom - g * (v - d.dbOffset + lift) / fs - 0.5); };
-        const qint64 t0 = qint64(m_pView->i64TrigPos) + m_pView->i64DsoStackDelay - (d.i64TrigIndex - first) * d.i64PsPerSample;
+        const qint64 t0 = qint64(m_session.i64TrigPos) + m_pView->i64DsoStackDelay -
+                          (d.i64TrigIndex - first) * d.i64PsPerSample;
         const quint64 tFirst = t0 < 0 ? 0 : quint64(t0);
         auto xOf = [&](quint64 t) { return t < m_pView->i64ViewLeft ? x0 : m_pView->timeToX(t); };
         QPainterPath path;
@@ -207,10 +209,12 @@ bool WaveformScopeRows::scopeValueAt(int id, quint64 t, double* pValue, quint64*
     const ExternalScopeChannelData& d = m_pView->pExtScope[k];
     if (!validRecord(d) || d.data.isEmpty() || d.i64PsPerSample <= 0)
         return invalid();
-    const qint64 i = (qint64(t) - qint64(m_pView->i64TrigPos) - m_pView->i64DsoStackDelay) / d.i64PsPerSample + d.i64TrigIndex;
+    const qint64 i =
+        (qint64(t) - qint64(m_session.i64TrigPos) - m_pView->i64DsoStackDelay) / d.i64PsPerSample +
+        d.i64TrigIndex;
     if (pSampleTime)
-        *pSampleTime = quint64(
-            qMax<qint64>(0, (i - d.i64TrigIndex) * d.i64PsPerSample + qint64(m_pView->i64TrigPos) + m_pView->i64DsoStackDelay));
+        *pSampleTime = quint64(qMax<qint64>(0, (i - d.i64TrigIndex) * d.i64PsPerSample +
+                                                   qint64(m_session.i64TrigPos) + m_pView->i64DsoStackDelay));
     qint64 n = qint64(d.u64ByteCount);
     const int firstType = m_pView->pExtScope[0].iSampleType;
     if (firstType == 1 || firstType == 3)
@@ -263,12 +267,12 @@ bool WaveformScopeRows::scopeValueAt(int id, quint64 t, double* pValue, quint64*
 }
 
 QPoint WaveformScopeRows::scopePointAt(int iRow, quint64 t, double value) const {
-    if (!m_pView->m_labels.isValidRow(iRow))
+    if (!m_session.labels().isValidRow(iRow))
         return QPoint();
-    const CHINFO& r = m_pView->m_labels.row(iRow);
+    const CHINFO& r = m_session.labels().row(iRow);
     int above = 0;
     for (int i = 0; i < iRow; ++i)
-        above += m_pView->m_labels.row(i).iHeight + 1;
+        above += m_session.labels().row(i).iHeight + 1;
     const double vd = r.i64VoltDiv ? double(r.i64VoltDiv) : 1000000.0;
     const double y = (1 - (value / vd + r.iVoltOffset / 10.0 + 4) * 0.125) * r.iHeight + above -
                      m_pView->iVScrollOffset + m_pView->rcWave.top();
@@ -283,9 +287,9 @@ int WaveformScopeRows::hitScopeZeroLine(const QPoint& point) const {
     if (point.x() < m_pView->rcWave.left() || point.x() > m_pView->rcWave.left() + 9)
         return -1;
     const int y = m_pView->input().labelAreaY(point.y());
-    for (int i = 0; i < m_pView->m_labels.count(); ++i) {
-        const CHINFO& r = m_pView->m_labels.row(i);
-        const ChannelLabel* w = m_pView->m_rows[i];
+    for (int i = 0; i < m_session.labels().count(); ++i) {
+        const CHINFO& r = m_session.labels().row(i);
+        const ChannelLabel* w = m_pView->rowWidget(i);
         if (!w || (r.iLabelType != LABEL_EXT_SCOPE && r.iLabelType != LABEL_STACKED_SCOPE))
             continue;
         const QRect g = w->geometry();
@@ -300,22 +304,22 @@ int WaveformScopeRows::hitScopeZeroLine(const QPoint& point) const {
 }
 
 void WaveformScopeRows::dragScopeOffset(int iRow, const QPoint& point) {
-    if (!m_pView->m_labels.isValidRow(iRow) || !m_pView->m_rows[iRow])
+    if (!m_session.labels().isValidRow(iRow) || !m_pView->rowWidget(iRow))
         return;
-    CHINFO& r = m_pView->m_labels.row(iRow);
+    CHINFO& r = m_session.labels().row(iRow);
     const int h = r.iHeight, unit = h / 8;
     if (unit <= 0)
         return;
-    const int y0 = m_pView->m_rows[iRow]->geometry().top();
+    const int y0 = m_pView->rowWidget(iRow)->geometry().top();
     const double v = qBound(-10.0, double(y0 + h - m_pView->input().labelAreaY(point.y())) / unit - 4, 10.0);
     r.iVoltOffset = int(v * 10);
     m_pView->update();
 }
 
 void WaveformScopeRows::stepScopeVoltDiv(int iRow, int iSteps) {
-    if (!m_pView->m_labels.isValidRow(iRow))
+    if (!m_session.labels().isValidRow(iRow))
         return;
-    CHINFO& r = m_pView->m_labels.row(iRow);
+    CHINFO& r = m_session.labels().row(iRow);
     if (r.iLabelType != LABEL_EXT_SCOPE && r.iLabelType != LABEL_STACKED_SCOPE)
         return;
     if (r.i64VoltDiv == 0)
@@ -327,9 +331,9 @@ void WaveformScopeRows::stepScopeVoltDiv(int iRow, int iSteps) {
     std::memset(&changed, 0, sizeof changed);
     copyChInfo(changed, r);
     changed.i64VoltDiv = next;
-    for (int i = 0; i < m_pView->m_labels.count(); ++i)
+    for (int i = 0; i < m_session.labels().count(); ++i)
         m_pView->setRowSelected(i, i == iRow);
-    m_pView->m_labels.setCurrentRow(iRow);
+    m_session.labels().setCurrentRow(iRow);
     m_pView->labelOperations().onLabelUpdate(&changed);
     freeChInfo(changed);
 }

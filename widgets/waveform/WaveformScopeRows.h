@@ -8,6 +8,7 @@
 #include <QPoint>
 
 class QPainter;
+class LaCaptureSession;
 class WaveformArea;
 struct ExternalScopeChannelData;
 
@@ -38,4 +39,5 @@ public:
 
 private:
     WaveformArea* m_pView;
+    LaCaptureSession& m_session; // the view's, which outlives the part
 };

@@ -4,36 +4,36 @@
 #include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "widgets/waveform/WaveformScrollBars.h"
-#include "ui_WaveformArea.h"
 
 #include <QCursor>
 #include <QScrollBar>
 
 #include <cmath>
 
-WaveformScrollBars::WaveformScrollBars(WaveformArea* pView) : QObject(pView), m_pView(pView) {}
+WaveformScrollBars::WaveformScrollBars(WaveformArea* pView)
+    : QObject(pView), m_pView(pView), m_session(pView->session()) {}
 
 quint64 WaveformScrollBars::clampLeft(quint64 left) const {
     const quint64 half = m_pView->i64ViewSpan / 2;
     if (m_pView->i64DataEnd >= half && left >= m_pView->i64DataEnd - half)
         return m_pView->i64DataEnd - half;
     if (m_pView->i64DataEnd < half)
-        return m_pView->m_pSession->firstSampleTime();
+        return m_session.firstSampleTime();
     return left;
 }
 
 void WaveformScrollBars::updateScrollBars(bool fKeepState) {
-    QScrollBar* h = m_pView->ui->wdHScrollBar;
+    QScrollBar* h = m_pView->hScrollBar();
     int maximum = 0, pos = 0;
-    const quint64 first = m_pView->m_pSession->firstSampleTime();
-    if (m_pView->sampleCount() > 0 && m_pView->i64ViewSpan > 0 && m_pView->i64DataEnd > first) {
+    const quint64 first = m_session.firstSampleTime();
+    if (m_session.sampleCount() > 0 && m_pView->i64ViewSpan > 0 && m_pView->i64DataEnd > first) {
         const quint64 total = m_pView->i64DataEnd - first;
         maximum = int(qMin<quint64>(total / m_pView->i64ViewSpan, 1000000));
         const quint64 off = m_pView->i64ViewLeft > first ? m_pView->i64ViewLeft - first : 0;
         pos = int(std::lround(double(off) / double(total) * maximum));
         if (pos == 0 && m_pView->i64ViewLeft != 0)
             pos = 1;
-        if (m_pView->i64ViewLeft + m_pView->i64ViewSpan >= m_pView->m_pSession->lastSampleTime())
+        if (m_pView->i64ViewLeft + m_pView->i64ViewSpan >= m_session.lastSampleTime())
             pos = maximum;
         pos = qMin(pos, maximum);
     }
@@ -47,11 +47,14 @@ void WaveformScrollBars::updateScrollBars(bool fKeepState) {
     if (!fKeepState)
         h->setEnabled(maximum > 0);
 
-    QScrollBar* v = m_pView->ui->wdVScrollBar;
+    QScrollBar* v = m_pView->vScrollBar();
+    // The rows' pitch as the row layout places them (height and a 2-pixel
+    // gap), so that the 49 pixels past the last row stay free of it and the
+    // last row can be scrolled clear of the corner buttons.
     int rows = 0;
-    for (int i = 0; i < m_pView->m_labels.count(); ++i)
-        rows += m_pView->m_labels.row(i).iHeight + 1;
-    const int vmax = qMax(0, rows + 49 - (m_pView->ui->wdLabelArea->height() - 1));
+    for (int i = 0; i < m_session.labels().count(); ++i)
+        rows += m_session.labels().row(i).iHeight + 2;
+    const int vmax = qMax(0, rows + 49 - (m_pView->labelArea()->height() - 1));
     if (v->minimum() != 0 || v->maximum() != vmax) {
         v->setMinimum(0);
         v->setMaximum(vmax);
@@ -63,10 +66,11 @@ void WaveformScrollBars::updateScrollBars(bool fKeepState) {
 }
 
 void WaveformScrollBars::onHScrollBarDragged(int iValue) {
-    const QScrollBar* h = m_pView->ui->wdHScrollBar;
-    if (m_pView->sampleCount() == 0 || m_pView->rcWave.width() <= 0 || m_pView->i64ViewSpan == 0 || m_pView->i64DataEnd == 0 || h->maximum() <= 0)
+    const QScrollBar* h = m_pView->hScrollBar();
+    if (m_session.sampleCount() == 0 || m_pView->rcWave.width() <= 0 || m_pView->i64ViewSpan == 0 ||
+        m_pView->i64DataEnd == 0 || h->maximum() <= 0)
         return;
-    const quint64 first = m_pView->m_pSession->firstSampleTime();
+    const quint64 first = m_session.firstSampleTime();
     const double span = m_pView->i64DataEnd > first ? double(m_pView->i64DataEnd - first) : 0;
     const quint64 left = first + quint64(double(iValue) / h->maximum() * span);
     m_pView->i64ViewLeft = clampLeft(qMax(left, first));
@@ -78,7 +82,7 @@ void WaveformScrollBars::onHScrollBarAction(int iAction) {
     const int W = m_pView->rcWave.width();
     if (W <= 0)
         return;
-    const qint64 first = qint64(m_pView->m_pSession->firstSampleTime());
+    const qint64 first = qint64(m_session.firstSampleTime());
     const qint64 s = qint64(double(m_pView->i64ViewSpan) / W * double(m_pView->iPixelsPerDiv / 4 * 4));
     qint64 left = qint64(m_pView->i64ViewLeft);
     switch (iAction) {
@@ -109,14 +113,14 @@ void WaveformScrollBars::onHScrollBarAction(int iAction) {
 }
 
 void WaveformScrollBars::onVScrollTimer() {
-    const QWidget* area = m_pView->ui->wdLabelArea;
+    const QWidget* area = m_pView->labelArea();
     const int y = area->mapFromGlobal(QCursor::pos()).y();
     int step = 0;
     if (y < 0)
         step = -20;
     else if (y >= area->height())
         step = 20;
-    QScrollBar* v = m_pView->ui->wdVScrollBar;
+    QScrollBar* v = m_pView->vScrollBar();
     const int next = v->value() + step;
     if (step != 0 && next > v->minimum() && next < v->maximum())
         v->setValue(next);
@@ -128,7 +132,7 @@ void WaveformScrollBars::onVScroll(int iValue) {
 }
 
 void WaveformScrollBars::scrollRowsBy(int iNotches) {
-    QScrollBar* bar = m_pView->ui->wdVScrollBar;
+    QScrollBar* bar = m_pView->vScrollBar();
     bar->setValue(qBound(bar->minimum(), bar->value() + 10 * iNotches, bar->maximum()));
     m_pView->layoutRows();
 }

@@ -4,6 +4,7 @@
 // Owned by the view; GUI thread.
 #include <QObject>
 
+class LaCaptureSession;
 class WaveformArea;
 
 class WaveformScrollBars : public QObject {
@@ -25,4 +26,5 @@ public slots:
 
 private:
     WaveformArea* m_pView;
+    LaCaptureSession& m_session; // the view's, which outlives the part
 };

@@ -9,6 +9,7 @@
 #include "widgets/waveform/ChannelLabel.h"
 #include "widgets/waveform/LabelColorTable.h"
 #include "engine/waveform/PixelIndex.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "widgets/waveform/WaveformRowPainter.h"
 #include "widgets/waveform/WaveformScopeRows.h"
@@ -143,11 +144,11 @@ double overviewScale(int W, quint64 first, quint64 last) {
 
 } // namespace
 
-WaveformZoomWindow::WaveformZoomWindow(WaveformArea* pView) : m_pView(pView) {}
+WaveformZoomWindow::WaveformZoomWindow(WaveformArea* pView) : m_pView(pView), m_session(pView->session()) {}
 
 QVector<int> WaveformZoomWindow::zoomWindowRows(int iZoomSel) const {
     QVector<int> rows;
-    const int count = m_pView->labelTable().count();
+    const int count = m_session.labels().count();
     if (iZoomSel > 0) {
         for (int i = 0; i < qMin(qMin(iZoomSel, count), kMaxZoomRows); ++i)
             rows.append(i);
@@ -163,7 +164,7 @@ QVector<int> WaveformZoomWindow::zoomWindowRows(int iZoomSel) const {
 }
 
 int WaveformZoomWindow::zoomWindowHeight(int iZoomSel) {
-    const int count = m_pView->labelTable().count();
+    const int count = m_session.labels().count();
     if (iZoomSel == -2)
         return 70;
     if (iZoomSel > 0)
@@ -186,8 +187,8 @@ QPixmap WaveformZoomWindow::renderZoomWindow(int iZoomSel, int W, int H) {
     if (iZoomSel == -2 && W != 0 && H != 0) {
         QVector<int> rows;
         QVector<bool> skip;
-        for (int i = 0; i < m_pView->labelTable().count(); ++i) {
-            const int kind = m_pView->labelTable().row(i).iLabelType;
+        for (int i = 0; i < m_session.labels().count(); ++i) {
+            const int kind = m_session.labels().row(i).iLabelType;
             if (kind == LABEL_CHANNEL || kind == LABEL_BUS || kind == LABEL_STACKED_SCOPE) {
                 rows.append(i);
                 skip.append(kind == LABEL_STACKED_SCOPE);
@@ -203,7 +204,7 @@ QPixmap WaveformZoomWindow::renderZoomWindow(int iZoomSel, int W, int H) {
     QPixmap discard(1, 1); // texts of the row painters
     discard.fill(Qt::transparent);
     const QVector<int> rows = zoomWindowRows(iZoomSel);
-    const qint64 n = m_pView->sampleCount();
+    const qint64 n = m_session.sampleCount();
     {
         QPainter p(&pm);
         QPainter texts(&discard);
@@ -220,8 +221,8 @@ QPixmap WaveformZoomWindow::renderZoomWindow(int iZoomSel, int W, int H) {
             if (n > 0 && drawn > 0)
                 drawRowByKind(*m_pView, &p, &texts, rows[k], 0, y, drawn, kBandHeight);
             else
-                m_pView->rowPainter().drawUnavailableRow(&p, &p, m_pView->labelTable().row(rows[k]), 0, y, qMax(drawn, 0),
-                                            kBandHeight);
+                m_pView->rowPainter().drawUnavailableRow(&p, &p, m_session.labels().row(rows[k]), 0, y,
+                                                         qMax(drawn, 0), kBandHeight);
             p.setClipping(false);
         }
         saved.restore(*m_pView);
@@ -234,11 +235,11 @@ QPixmap WaveformZoomWindow::renderRowOverview(int iRow, quint64 i64Start, quint6
                                               int iTop, QPixmap* pTarget) {
     if (!pTarget)
         return QPixmap();
-    if (!m_pView->labelTable().isValidRow(iRow) || W <= 0 || H <= 0)
+    if (!m_session.labels().isValidRow(iRow) || W <= 0 || H <= 0)
         return pTarget->copy();
     if (i64Start > i64End)
         std::swap(i64Start, i64End);
-    const qint64 n = m_pView->sampleCount();
+    const qint64 n = m_session.sampleCount();
     if (n > 0)
         i64End = qMin(i64End, lastTimestamp(*m_pView));
     const bool wasPainting = m_pView->fPainting;
@@ -286,7 +287,7 @@ QPixmap WaveformZoomWindow::renderOverlappedOverview(const QVector<int>& rows, c
 }
 
 void WaveformZoomWindow::drawZoomRangeMask(QPainter* painter, int W, int H) {
-    if (!painter || m_pView->sampleCount() == 0 || W < 5 || H < 5)
+    if (!painter || m_session.sampleCount() == 0 || W < 5 || H < 5)
         return;
     const quint64 first = firstTimestamp(*m_pView), last = lastTimestamp(*m_pView);
     const double s = overviewScale(W, first, last);
@@ -309,7 +310,7 @@ void WaveformZoomWindow::drawZoomRangeMask(QPainter* painter, int W, int H) {
 }
 
 void WaveformZoomWindow::drawZoomCursorMarks(QPainter* painter, int W, int H) {
-    if (!painter || m_pView->sampleCount() == 0)
+    if (!painter || m_session.sampleCount() == 0)
         return;
     const quint64 first = firstTimestamp(*m_pView), last = lastTimestamp(*m_pView);
     const double s = overviewScale(W, first, last);
@@ -317,9 +318,9 @@ void WaveformZoomWindow::drawZoomCursorMarks(QPainter* painter, int W, int H) {
     const QBrush brush = painter->brush();
     painter->setBrush(Qt::NoBrush);
     for (int j = 0; j < kCursorCount; ++j) {
-        if (!m_pView->cursorInfo.fShown[j])
+        if (!m_session.cursorInfo.fShown[j])
             continue;
-        int x = int(s * (double(m_pView->cursorInfo.i64Pos[j]) - double(first)) + 2);
+        int x = int(s * (double(m_session.cursorInfo.i64Pos[j]) - double(first)) + 2);
         if (x <= 1)
             x = 2;
         else if (x > W - 4)
@@ -338,7 +339,7 @@ void WaveformZoomWindow::ZoomWindowMouseEvent(QEvent* pEvent, int iZoomWidth) {
         return;
     const int W = iZoomWidth;
     const quint64 first = firstTimestamp(*m_pView), last = lastTimestamp(*m_pView);
-    const bool samples = m_pView->sampleCount() > 0;
+    const bool samples = m_session.sampleCount() > 0;
     auto setPointer = [this](Qt::CursorShape shape) {
         if (m_pZoomWidget)
             m_pZoomWidget->setCursor(shape);

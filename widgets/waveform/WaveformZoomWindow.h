@@ -11,6 +11,7 @@ class QEvent;
 class QPainter;
 class QWheelEvent;
 class QWidget;
+class LaCaptureSession;
 class WaveformArea;
 
 class WaveformZoomWindow {
@@ -39,6 +40,7 @@ public:
 
 private:
     WaveformArea* m_pView;
+    LaCaptureSession& m_session; // the view's, which outlives the part
     QWidget* m_pZoomWidget = nullptr;
     bool m_fZoomDragging = false;
     QPoint m_ptZoomCurrent, m_ptZoomPrevious;

@@ -18,6 +18,7 @@
 #include "engine/foundation/EnvSettings.h"
 #include "engine/foundation/SampleStore.h"
 #include "widgets/la/decode/LaCursorMeas.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "subwindow/LaToolBar.h"
 #include "engine/pa/framework/PACapture.h"
@@ -137,7 +138,11 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     connect(this, &PASubWindow::sig_SetEnableCaptureBtn, this, &PASubWindow::OnSetEnableCaptureBtn);
 
     // 9. The included waveform.
-    m_pWaveform = new WaveformArea(true, 16, 1, m_ui->waveArea);
+    // The waveform's session is the window's, at the protocol's sample rate;
+    // the view goes first (the destructor), the session with the window.
+    m_pWaveSession = new LaCaptureSession(this);
+    m_pWaveSession->setCaptureRate([this] { return sampleRate(); });
+    m_pWaveform = new WaveformArea(true, 16, 1, m_ui->waveArea, m_pWaveSession);
     m_ui->waveArea->layout()->addWidget(m_pWaveform);
     connect(toolBar, &LaToolBar::sigDelCursor_clicked, m_pWaveform, &WaveformArea::onDelCursor);
     connect(toolBar, &LaToolBar::sigAddCursor_clicked, m_pWaveform, &WaveformArea::onAddNewCursor);
@@ -147,8 +152,8 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     connect(m_pWaveform, &WaveformArea::sig_CursorUpdate, m_pCursorMeas, &LaCursorMeas::onCursorUpdate);
     connect(m_pWaveform, &WaveformArea::sig_CursorUpdate, toolBar, &LaToolBar::on_CursorUpdate);
     connect(m_pWaveform, &WaveformArea::sig_CursorMoved, m_pCursorMeas, &LaCursorMeas::onCursorMoved);
-    m_pCursorMeas->onCursorUpdate(&m_pWaveform->cursorInfo);
-    toolBar->on_CursorUpdate(&m_pWaveform->cursorInfo);
+    m_pCursorMeas->onCursorUpdate(&m_pWaveform->session().cursorInfo);
+    toolBar->on_CursorUpdate(&m_pWaveform->session().cursorInfo);
     connect(m_waveformPart, &PASubWindowWaveform::ChannelLabelChanged, m_pWaveform, &WaveformArea::onLabelChangedEx);
     connect(toolBar, &LaToolBar::sig_bnIncludeWavefrom, m_waveformPart, &PASubWindowWaveform::on_IncludeWavefrom);
 

@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 
+class LaCaptureSession;
 class VqGraphicContainer;
 struct PAListRows;
 class PASearch;
@@ -350,6 +351,7 @@ private:
     PACaptureSession* m_session = nullptr;
     PADataModel* m_pModel[2] = {nullptr, nullptr};
     QTableView* m_pTableView[2] = {nullptr, nullptr};
+    LaCaptureSession* m_pWaveSession = nullptr; // the included waveform's
     WaveformArea* m_pWaveform = nullptr;
     LaCursorMeas* m_pCursorMeas = nullptr;
     QTimer* m_pUIRefreshTimer = nullptr;

@@ -248,11 +248,12 @@ void LaCaptureSession::setQuickSetRecords(const QuickSetting* pRecords, int iCou
     m_iQuickSetCount = pRecords ? qMax(0, iCount) : 0;
 }
 
+quint64 LaCaptureSession::captureSampleRate() const {
+    return m_captureRate ? quint64(qMax<qint64>(0, m_captureRate())) : 0;
+}
+
 bool LaCaptureSession::decodeParameters(quint64* pRate, int* pModel) const {
-    quint64 rate = m_i64DecodeRate;
-    quint64 windowRate = 0;
-    if (rate == 0 && m_rateSource && m_rateSource(&windowRate))
-        rate = windowRate;
+    const quint64 rate = m_i64DecodeRate ? m_i64DecodeRate : captureSampleRate();
     *pRate = rate;
     *pModel = m_iModelCode;
     return rate != 0;

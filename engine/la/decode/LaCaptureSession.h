@@ -108,12 +108,15 @@ public:
     void setHoldDecode(bool f) { m_fHoldDecode = f; }
     bool holdDecode() const { return m_fHoldDecode; }
     void setDecoderChanged(bool f) { m_fDecoderChanged = f; }
-    // The decode sample rate and device model code; a rate of 0 asks the
-    // rate source at each run.
+    // The decode sample rate and device model code; a rate of 0 decodes at
+    // the capture's rate.
     void setDecodeParameters(quint64 i64Rate, int iModelCode);
-    // The window's sample rate into *pRate; false when there is no window.
-    using RateSource = std::function<bool(quint64* pRate)>;
-    void setSampleRateSource(RateSource source) { m_rateSource = std::move(source); }
+    // The rate the capture's samples are taken at, read at each run; set by
+    // the window that owns the session and its capture. Without it (or at a
+    // rate of 0) nothing decodes.
+    using CaptureRate = std::function<qint64()>;
+    void setCaptureRate(CaptureRate rate) { m_captureRate = std::move(rate); }
+    quint64 captureSampleRate() const;
     // Embedded (protocol analyzer) decoding: runs only with quick set-up
     // records, one for all rows (count 0) or one per row. Not owned.
     void setEmbedded(bool f) { m_fEmbedded = f; }
@@ -155,7 +158,7 @@ private:
     bool m_fEmbedded = false;
     quint64 m_i64DecodeRate = 0;
     int m_iModelCode = 0;
-    RateSource m_rateSource;
+    CaptureRate m_captureRate;
     const QuickSetting* m_pQuickSet = nullptr;
     int m_iQuickSetCount = 0;
 };

@@ -235,8 +235,12 @@ void LaDecodeHandler::setScopeRecords(const DsoChannelRecord* records, int count
     sendScopeMessage();
 }
 
+void LaDecodeHandler::lendScopeTable() {
+    setting.scopeTable = m_scope ? quint64(reinterpret_cast<quintptr>(m_scope->table())) : 0;
+}
+
 void LaDecodeHandler::sendScopeMessage() {
-    setting.reserved176 = m_scope ? quint64(reinterpret_cast<quintptr>(m_scope->table())) : 0;
+    lendScopeTable();
     if (!pfnSetMsgInfo || !m_scope)
         return;
     // Time 0 of the record is the trigger: its capture position is the origin.
@@ -414,7 +418,7 @@ void LaDecodeHandler::initFromForeignSettings(quint16 flags, quint64 rate, const
         std::memcpy(setting.roleChannels, roles, sizeof setting.roleChannels);
     setting.roleCount = roleCnt;
     setting.displayFlags = displayFlags;
-    setting.reserved176 = m_scope ? quint64(reinterpret_cast<quintptr>(m_scope->table())) : 0;
+    lendScopeTable();
     settingsValid = keepSettingsOnce = 1;
 }
 

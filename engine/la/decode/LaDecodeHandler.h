@@ -151,14 +151,14 @@ public:
     qint64 findItemByText(quint64 timePs, bool forward, const QString& pattern, qint32* index, bool* found);
     // The report model of the last decode (reset while there is none).
     LaDecodeReport* decodeReport() const { return reportModel; }
-    // Replays the plug-in's own drawing of [from, to] (ps) into the rectangle.
-    bool drawPluginItems(QPainter* painter, int x, int y, int width, int height, quint64 from, quint64 to);
     // The replay of a plug-in's recorded drawing belongs to the view's layer,
-    // which installs it; without it nothing is drawn.
+    // which passes it with its painter.
     using PluginPainter = bool (*)(PFN_DrawItQ drawItQ, DecodeDataSetting* setting, QPainter* painter, int x,
                                    int y, int width, int height, quint64 from, quint64 to,
                                    quint64 psPerSample, quint32 resultCount, QString* error);
-    static void setPluginPainter(PluginPainter painter);
+    // Replays the plug-in's own drawing of [from, to] (ps) into the rectangle.
+    bool drawPluginItems(PluginPainter paint, QPainter* painter, int x, int y, int width, int height,
+                         quint64 from, quint64 to);
 
     // The process-wide abort word of all decodes.
     static volatile qint32* abortWord();
@@ -251,6 +251,8 @@ public:
     ChannelLabelTable* labelRows = nullptr;
 
 private:
+    // The one writer of the setting's scope table pointer.
+    void lendScopeTable();
     void sendScopeMessage();
     QString m_error;
     std::shared_ptr<const LaDecodeScope> m_scope;

@@ -8,7 +8,6 @@
 #include <cstring>
 
 namespace {
-std::atomic<LaDecodeHandler::PluginPainter> g_pluginPainter{nullptr};
 quint64 psOr1(quint64 ps) {
     return ps ? ps : 1;
 }
@@ -154,13 +153,8 @@ qint64 LaDecodeHandler::findItemByText(quint64 timePs, bool forward, const QStri
         index, found);
 }
 
-void LaDecodeHandler::setPluginPainter(PluginPainter painter) {
-    g_pluginPainter.store(painter);
-}
-
-bool LaDecodeHandler::drawPluginItems(QPainter* painter, int x, int y, int width, int height, quint64 from,
-                                      quint64 to) {
-    const PluginPainter paint = g_pluginPainter.load();
+bool LaDecodeHandler::drawPluginItems(PluginPainter paint, QPainter* painter, int x, int y, int width,
+                                      int height, quint64 from, quint64 to) {
     if (!hasResults() || !paint)
         return false;
     QString error;

@@ -321,8 +321,8 @@ TEST_F(WaveformCommandsTest, ViewScalesMovesStoresAndRestores) {
 
     // Centred on a cursor; a cursor that is not set moves nothing.
     const quint64 at = 1000000000; // 1 ms
-    view->cursorInfo.fShown[1] = 1;
-    view->cursorInfo.i64Pos[1] = qint64(at);
+    view->session().cursorInfo.fShown[1] = 1;
+    view->session().cursorInfo.i64Pos[1] = qint64(at);
     EXPECT_EQ(run("*LA:WAVEFORM:MOVETO CursorB"), "0/0");
     EXPECT_EQ(centre(), at);
     const quint64 left = view->i64ViewLeft;
@@ -330,13 +330,13 @@ TEST_F(WaveformCommandsTest, ViewScalesMovesStoresAndRestores) {
     EXPECT_EQ(run("*LA:WAVEFORM:MOVETO c"), "0/0");
     EXPECT_EQ(view->i64ViewLeft, left);
     // Limited to the data: from its start, and to its end in the middle.
-    view->cursorInfo.i64Pos[1] = qint64(view->i64ViewSpan / 4);
+    view->session().cursorInfo.i64Pos[1] = qint64(view->i64ViewSpan / 4);
     EXPECT_EQ(run("*LA:WAVEFORM:MOVETO b"), "0/0");
     EXPECT_EQ(view->i64ViewLeft, quint64(0));
-    view->cursorInfo.i64Pos[1] = qint64(view->i64DataEnd + view->i64ViewSpan);
+    view->session().cursorInfo.i64Pos[1] = qint64(view->i64DataEnd + view->i64ViewSpan);
     EXPECT_EQ(run("*LA:WAVEFORM:MOVETO b"), "0/0");
     EXPECT_LE(centre() - view->i64DataEnd, quint64(1));
-    view->cursorInfo.i64Pos[1] = qint64(at);
+    view->session().cursorInfo.i64Pos[1] = qint64(at);
     EXPECT_EQ(run("*LA:WAVEFORM:MOVETO B"), "0/0");
     EXPECT_EQ(view->i64ViewLeft, left);
 
@@ -344,7 +344,7 @@ TEST_F(WaveformCommandsTest, ViewScalesMovesStoresAndRestores) {
     // and the scale stays as it is now.
     EXPECT_EQ(run("*LA:WAVEFORM:STORE -pos"), "0/0");
     EXPECT_EQ(run("*LA:WAVEFORM:SCALE 20us"), "0/0");
-    view->cursorInfo.i64Pos[1] = qint64(at / 2);
+    view->session().cursorInfo.i64Pos[1] = qint64(at / 2);
     EXPECT_EQ(run("*LA:WAVEFORM:MOVETO B"), "0/0");
     ASSERT_NE(view->i64ViewLeft, left);
     EXPECT_EQ(run("*LA:WAVEFORM:RESTORE -SCALE -POS"), "0/0");
@@ -430,7 +430,7 @@ TEST_F(WaveformCommandsTest, SearchSettingsShowInTheToolAndHighlightFollowsTheOp
     view->setHighlightMode(true);
     EXPECT_EQ(run("*LA:CURSOR:SEARCH:START RIGHT A NOHIGHLIGHT"), "0/0");
     EXPECT_TRUE(view->fHighlightShown);
-    EXPECT_EQ(view->i64HighlightTS, quint64(view->cursorInfo.i64Pos[0]));
+    EXPECT_EQ(view->i64HighlightTS, quint64(view->session().cursorInfo.i64Pos[0]));
     EXPECT_EQ(run("*LA:CURSOR:SEARCH:START RIGHT A nohighlight x"), "0/0");
     EXPECT_FALSE(view->fHighlightShown);
     EXPECT_TRUE(view->highlightMode());
@@ -445,7 +445,7 @@ TEST_F(WaveformCommandsTest, SearchSettingsShowInTheToolAndHighlightFollowsTheOp
     auto* step = tool->findChild<QLineEdit*>("edTimePeriod");
     ASSERT_TRUE(step);
     step->setText("1..5");
-    const qint64 a = view->cursorInfo.i64Pos[0];
+    const qint64 a = view->session().cursorInfo.i64Pos[0];
     EXPECT_EQ(run("*LA:CURSOR:SEARCH:START RIGHT A"), "2/1023");
-    EXPECT_EQ(view->cursorInfo.i64Pos[0], a);
+    EXPECT_EQ(view->session().cursorInfo.i64Pos[0], a);
 }

@@ -50,8 +50,8 @@ TEST_F(LaViewExportTest, JobFromTheViewRows) {
         store.values->appendMany(v, 2);
     }
     view.onTrigCursorPosChanged(10000, true);
-    view.cursorInfo.i64Pos[1] = 25000; // B
-    view.cursorInfo.i64Pos[0] = 5000;  // A
+    view.session().cursorInfo.i64Pos[1] = 25000; // B
+    view.session().cursorInfo.i64Pos[0] = 5000;  // A
 
     LaExportJob job;
     std::vector<std::unique_ptr<LaExportDecodeSource>> decoders;

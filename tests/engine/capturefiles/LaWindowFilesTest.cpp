@@ -89,7 +89,8 @@ struct Content {
                     "," + QByteArray::number(ds.roleCount) + "," + QByteArray::number(ds.displayFlags) + ";";
             }
         }
-        c.cursor = QByteArray(reinterpret_cast<const char*>(&v->cursorInfo), sizeof v->cursorInfo);
+        c.cursor = QByteArray(reinterpret_cast<const char*>(&v->session().cursorInfo),
+                              sizeof v->session().cursorInfo);
         if (const LawViewExtras* e = LawViewExtras::find(v))
             for (const LawComment& n : e->comments)
                 c.notes += n.record.toHex() + ":" + n.payload + ";";
@@ -108,8 +109,8 @@ struct Content {
         c.viewLeft = v->i64ViewLeft;
         c.dataEnd = v->i64DataEnd;
         c.span = v->i64ViewSpan;
-        c.trigPos = v->i64TrigPos;
-        c.trigValid = v->fTrigValid;
+        c.trigPos = v->session().i64TrigPos;
+        c.trigValid = v->session().fTrigValid;
         c.zoom = v->iTimeDivIdx;
         c.zoomSelection = w->zoomSelection();
         c.sampleRate = w->sampleRate();
@@ -178,10 +179,10 @@ protected:
         auto* h = new LaDecodeHandler(v);
         h->initFromForeignSettings(0x21, 200000000, words, roles, 2, 1);
         v->labelTable().setDecoder(row, h);
-        v->cursorInfo.fShown[2] = 1;
-        v->cursorInfo.i64Pos[2] = 123456789;
-        v->cursorInfo.fShown[25] = 1;
-        v->cursorInfo.i64Pos[25] = 987654321;
+        v->session().cursorInfo.fShown[2] = 1;
+        v->session().cursorInfo.i64Pos[2] = 123456789;
+        v->session().cursorInfo.fShown[25] = 1;
+        v->session().cursorInfo.i64Pos[25] = 987654321;
         LawComment note;
         note.record = QByteArray(LawComment::kRecordSize, '\x07');
         note.payload = QByteArray("a note", 6);
@@ -373,7 +374,7 @@ TEST_F(LaWindowFiles, FailedAndCancelledSavesReportFailureAndKeepThePreviousFile
     const QString path = dir + "kept.SXW";
     ASSERT_TRUE(main->saveWholeWindow(w, path));
     const QByteArray good = readAll(path);
-    w->waveform->cursorInfo.i64Pos[2] = 5;
+    w->waveform->session().cursorInfo.i64Pos[2] = 5;
     w->fileAbort = true; // the wait dialog's Cancel
     EXPECT_FALSE(main->saveWholeWindow(w, path));
     EXPECT_FALSE(main->lastSaveError.isEmpty());
@@ -400,8 +401,8 @@ TEST_F(LaWindowFiles, NumericExportsAndEstimatesOfTheWindow) {
     // At the sample rate the whole capture is tens of GB: a range of about a
     // hundred records between cursors A and B.
     const quint64 n = qMin<quint64>(100, store->sampleCount() - 1);
-    w->waveform->cursorInfo.i64Pos[0] = qint64(*store->timestamps->constAt(0));
-    w->waveform->cursorInfo.i64Pos[1] = qint64(*store->timestamps->constAt(n));
+    w->waveform->session().cursorInfo.i64Pos[0] = qint64(*store->timestamps->constAt(0));
+    w->waveform->session().cursorInfo.i64Pos[1] = qint64(*store->timestamps->constAt(n));
     const qint64 estimate = w->estimateBinarySize('A', 'B');
     ASSERT_TRUE(w->exportBinary(dir + "ab.bin", 'A', 'B', 0));
     const qint64 size = readAll(dir + "ab.bin").size();
@@ -834,9 +835,9 @@ TEST_F(LaWindowFiles, FileOfAnotherFamilyOpensThroughTheFamilyLoader) {
     EXPECT_EQ(t.decoder(2)->decodeSetting().settingWords[31], 131);
     ASSERT_TRUE(w->waveform->rowWidget(1));
     EXPECT_EQ(w->waveform->rowWidget(1)->m_strLabel, "DATA");
-    EXPECT_EQ(w->waveform->cursorInfo.fShown[7], 1);
-    EXPECT_EQ(w->waveform->cursorInfo.fShown[2], 0);
-    EXPECT_EQ(w->waveform->cursorInfo.i64Pos[7], 8000);
+    EXPECT_EQ(w->waveform->session().cursorInfo.fShown[7], 1);
+    EXPECT_EQ(w->waveform->session().cursorInfo.fShown[2], 0);
+    EXPECT_EQ(w->waveform->session().cursorInfo.i64Pos[7], 8000);
     EXPECT_EQ(w->deviceCount, 3);
     EXPECT_EQ(w->fileDeviceSerial[2], "D3");
     EXPECT_EQ(w->fileModelCode, 210);

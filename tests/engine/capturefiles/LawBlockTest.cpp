@@ -104,15 +104,15 @@ void fillFixtureView(WaveformArea& v, bool samples = true) {
     LawViewExtras::of(&v)->secondViewIndex = 7;
     v.rcLabel = QRect(QPoint(0, 0), QPoint(99, 149));
     v.rcWave = QRect(QPoint(100, 20), QPoint(899, 379));
-    v.i64TrigPos = 1500000;
+    v.session().i64TrigPos = 1500000;
     v.i64DsoStackDelay = -250;
-    v.fTrigValid = true;
+    v.session().fTrigValid = true;
     v.iVScrollOffset = 5;
-    std::memset(&v.cursorInfo, 0, sizeof v.cursorInfo);
+    std::memset(&v.session().cursorInfo, 0, sizeof v.session().cursorInfo);
     for (int i : {0, 1, 19})
-        v.cursorInfo.fShown[i] = 1;
+        v.session().cursorInfo.fShown[i] = 1;
     for (int i = 0; i < kCursorCount; ++i)
-        v.cursorInfo.i64Pos[i] = qint64(i) * 1000000;
+        v.session().cursorInfo.i64Pos[i] = qint64(i) * 1000000;
     if (samples)
         setFixtureSamples(v);
     LawComment c;
@@ -394,16 +394,16 @@ TEST_F(LawBlock, ReadingRestoresEveryFieldAndWritesTheSameBytesAgain) {
         EXPECT_EQ(view->i64ViewLeft, 1000u);
         EXPECT_EQ(view->i64DataEnd, 3000000u);
         EXPECT_EQ(view->i64ViewSpan, 2000000000u);
-        EXPECT_EQ(view->i64TrigPos, 1500000u);
+        EXPECT_EQ(view->session().i64TrigPos, 1500000u);
         EXPECT_EQ(view->i64DsoStackDelay, -250);
-        EXPECT_TRUE(view->fTrigValid);
+        EXPECT_TRUE(view->session().fTrigValid);
         EXPECT_EQ(view->iVScrollOffset, 5);
         EXPECT_EQ(view->rcWave, QRect(QPoint(100, 20), QPoint(899, 379)));
         EXPECT_EQ(LawViewExtras::of(view.get())->secondViewIndex, 7);
         EXPECT_EQ(LawViewExtras::of(view.get())->loadedSelectedReport, -1);
-        EXPECT_TRUE(view->cursorInfo.fShown[19]);
-        EXPECT_FALSE(view->cursorInfo.fShown[2]);
-        EXPECT_EQ(view->cursorInfo.i64Pos[25], 25000000);
+        EXPECT_TRUE(view->session().cursorInfo.fShown[19]);
+        EXPECT_FALSE(view->session().cursorInfo.fShown[2]);
+        EXPECT_EQ(view->session().cursorInfo.i64Pos[25], 25000000);
         EXPECT_EQ(view->sampleStore()->recordWidth, 2);
         EXPECT_EQ(view->sampleStore()->channelBits, 16);
         EXPECT_EQ(storeTimes(*view), std::vector<quint64>(std::begin(kTimes), std::end(kTimes)));
@@ -445,7 +445,7 @@ TEST_F(LawBlock, SettingsOnlyBlocksKeepTheSamplesAndOldVersionsTheirDefaults) {
     ASSERT_TRUE(loaded(*view, fixture("law_v100_settings.bin"), &error)) << error.toStdString();
     EXPECT_EQ(storeTimes(*view), (std::vector<quint64>{7, 8, 9}));
     ASSERT_EQ(view->labelTable().count(), 3);
-    EXPECT_FALSE(view->fTrigValid) << "version 100 has no trigger-valid flag";
+    EXPECT_FALSE(view->session().fTrigValid) << "version 100 has no trigger-valid flag";
     EXPECT_EQ(view->iVScrollOffset, 0);
     EXPECT_TRUE(LawViewExtras::of(view.get())->comments.isEmpty());
     DecodeDataSetting ds;
@@ -455,7 +455,7 @@ TEST_F(LawBlock, SettingsOnlyBlocksKeepTheSamplesAndOldVersionsTheirDefaults) {
 
     ASSERT_TRUE(loaded(*view, fixture("law_v107_settings.bin"), &error));
     EXPECT_EQ(storeTimes(*view), (std::vector<quint64>{7, 8, 9}));
-    EXPECT_TRUE(view->fTrigValid);
+    EXPECT_TRUE(view->session().fTrigValid);
 }
 
 // The magic is not compared; a version outside 100..107 reads the fields
@@ -483,7 +483,7 @@ TEST_F(LawBlock, MagicAndVersionAreNotComparedButGateTheFields) {
         ASSERT_TRUE(loaded(*target, b, &error)) << error.toStdString();
         ASSERT_EQ(target->labelTable().count(), 3);
         EXPECT_EQ(labelName(target->labelTable().row(2)), "BUS_I2C");
-        EXPECT_EQ(target->fTrigValid, c.trigValid);
+        EXPECT_EQ(target->session().fTrigValid, c.trigValid);
         EXPECT_EQ(LawViewExtras::of(target.get())->comments.size(), c.notes);
         EXPECT_EQ(target->sampleStore()->sampleCount(), quint64(c.samples));
     }
@@ -599,8 +599,8 @@ TEST_F(LawBlock, RefusedBlocksLeaveTheViewAsItWas) {
         auto target = makeView();
         addRow(*target, LABEL_CHANNEL, {5}, 1, 20, -1, 0, 0, "", "keep-0");
         addRow(*target, LABEL_BUS, {6, 7}, 2, 20, -1, 0, 0, "", "keep-1");
-        target->cursorInfo.fShown[3] = 1;
-        target->cursorInfo.i64Pos[3] = 777;
+        target->session().cursorInfo.fShown[3] = 1;
+        target->session().cursorInfo.i64Pos[3] = 777;
         target->i64ViewLeft = 4242;
         QString error;
         EXPECT_FALSE(loaded(*target, b, &error));
@@ -608,7 +608,7 @@ TEST_F(LawBlock, RefusedBlocksLeaveTheViewAsItWas) {
         ASSERT_EQ(target->labelTable().count(), 2);
         EXPECT_EQ(labelName(target->labelTable().row(0)), "keep-0");
         EXPECT_EQ(labelName(target->labelTable().row(1)), "keep-1");
-        EXPECT_EQ(target->cursorInfo.i64Pos[3], 777);
+        EXPECT_EQ(target->session().cursorInfo.i64Pos[3], 777);
         EXPECT_EQ(target->i64ViewLeft, 4242u);
     }
 }

@@ -69,7 +69,7 @@ TEST_F(Gen2Adapters, PluginInfoKeepsTheCallersColumnTableAndTakesTheRoleCount) {
 }
 
 TEST_F(Gen2Adapters, SettingsGoThroughTheBlockAndBack) {
-    m_ctx.reserved176 = 0x1234; // outside the block: untouched
+    m_ctx.scopeTable = 0x1234;  // outside the block: untouched
     m_ctx.settingWords[7] = -5; // inside, left alone by the decoder
     m_ctx.dialogResult = VQ_DIALOG_CANCELLED;
     EXPECT_EQ(defaultSettings(&m_ctx), 1);
@@ -77,7 +77,7 @@ TEST_F(Gen2Adapters, SettingsGoThroughTheBlockAndBack) {
     EXPECT_EQ(m_ctx.roleChannels[1], 1);
     EXPECT_EQ(m_ctx.settingWords[1], 9 << 12); // colour index 3
     EXPECT_EQ(m_ctx.settingWords[7], -5);
-    EXPECT_EQ(m_ctx.reserved176, 0x1234u);
+    EXPECT_EQ(m_ctx.scopeTable, 0x1234u);
     EXPECT_EQ(m_ctx.dialogResult, VQ_DIALOG_CANCELLED);
     configDialog(&m_ctx);
     EXPECT_EQ(m_ctx.dialogResult, VQ_DIALOG_ACCEPTED);

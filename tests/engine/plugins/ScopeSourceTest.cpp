@@ -41,7 +41,7 @@ struct ScopeRun {
         fakehost::capture().tail = 100000;
         fakehost::initContext(&ctx, &abortWord); // 100 MHz
         table = scope.table();
-        ctx.reserved176 = attach ? uint64_t(reinterpret_cast<uintptr_t>(&table)) : 0;
+        ctx.scopeTable = attach ? uint64_t(reinterpret_cast<uintptr_t>(&table)) : 0;
         cursor.setRange(&ctx, from, to);
     }
     std::vector<uint8_t> bits() const {

@@ -33,7 +33,7 @@ protected:
             memcpy(m_scope.raw[ch].data(), v.data(), m_scope.raw[ch].size());
         }
         m_table = m_scope.table();
-        m_ctx.reserved176 = uint64_t(reinterpret_cast<uintptr_t>(&m_table));
+        m_ctx.scopeTable = uint64_t(reinterpret_cast<uintptr_t>(&m_table));
         m_ctx.roleChannels[1] = 1;
         // The time origin at capture position 0.
         auto setMsg = reinterpret_cast<PFN_SetMsgInfo>(m_lib.resolve("SetMsgInfo"));
@@ -67,7 +67,7 @@ TEST_F(CanScopePair, BelowTheThresholdOrWithoutAScopeNothingDecodes) {
     // never moves, no items.
     recordFromCapture(100000.0);
     EXPECT_TRUE(decode(0).empty());
-    m_ctx.reserved176 = 0;
+    m_ctx.scopeTable = 0;
     EXPECT_EQ(decode(0), (std::vector<Word>{{0, 0}}));
 }
 

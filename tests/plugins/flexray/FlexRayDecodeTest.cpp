@@ -45,7 +45,7 @@ Decoded decodeWith(uint16_t flags, int64_t sampleRate, uint32_t rate = 0, int32_
     ctx.roleChannels[0] = 0;
     ctx.roleChannels[1] = 1;
     ctx.reserved252 = -1;
-    ctx.reserved176 = uint64_t(reinterpret_cast<uintptr_t>(scope));
+    ctx.scopeTable = uint64_t(reinterpret_cast<uintptr_t>(scope));
     setConfiguredRate(&ctx, rate);
     cFlexRayDecoder d;
     d.resetArrays();

@@ -9,6 +9,7 @@
 #include "tests/app/MainWindowTestKit.h"
 #include "tests/common/TestSupport.h"
 #include "tests/engine/la/LaViewKit.h"
+#include "widgets/waveform/VqGReplay.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "windows/la/LaSubWindow.h"
 
@@ -82,7 +83,8 @@ TEST_F(PwmDecodeRoad, SceneDecodesIntoItsPeriods) {
     QImage image(400, 60, QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter painter(&image);
-    EXPECT_TRUE(host->drawPluginItems(&painter, 0, 0, 400, 60, 0, quint64(last) * host->ps()));
+    EXPECT_TRUE(
+        host->drawPluginItems(&vqg::drawPluginItems, &painter, 0, 0, 400, 60, 0, quint64(last) * host->ps()));
     painter.end();
     const QRgb curve = qRgb(0xE1, 0x33, 0x33); // palette entry 14, the default curve colour
     int onCurve = 0;

@@ -11,6 +11,7 @@
 #include "tests/app/MainWindowTestKit.h"
 #include "tests/common/TestSupport.h"
 #include "tests/engine/la/LaViewKit.h"
+#include "widgets/waveform/VqGReplay.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "windows/la/LaSubWindow.h"
 
@@ -99,6 +100,7 @@ TEST_F(SoundWireDecodeRoad, ReportListsTheWriteAndDisplayAudioDrawsThePort) {
     QImage image(400, 120, QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter painter(&image);
-    EXPECT_TRUE(host->drawPluginItems(&painter, 0, 0, 400, 120, 0, host->itemTime(host->results() - 1)))
+    EXPECT_TRUE(host->drawPluginItems(&vqg::drawPluginItems, &painter, 0, 0, 400, 120, 0,
+                                      host->itemTime(host->results() - 1)))
         << qPrintable(errors.join('|'));
 }

@@ -112,3 +112,28 @@ TEST(ChannelLabel, PicturesAndPainting) {
             EXPECT_FALSE(l.grab().isNull());
         }
 }
+
+TEST(ChannelLabel, DecoderNameStaysLeftOfTheSettingsIcon) {
+    QWidget parent;
+    ChannelLabel l(&parent);
+    l.resize(100, 20);
+    l.m_iLabelType = LABEL_PROTOCOL;
+    l.m_fExpandable = true;
+    const int s = l.settingsIconSize();
+    const int iconLeft = l.width() - 3 - s;
+    for (bool icon : {true, false}) {
+        l.m_fSettingsIcon = icon;
+        for (int textWidth : {20, 70, 200}) {
+            const QRect r = l.decodeTextRect(textWidth);
+            EXPECT_GE(r.left(), l.textAreaLeft()) << textWidth;
+            if (icon) {
+                EXPECT_LT(r.right(), iconLeft) << textWidth;
+            } else {
+                EXPECT_EQ(r.right(), l.width() - 1) << textWidth;
+            }
+            // A short name is right-aligned in its box.
+            if (textWidth == 20)
+                EXPECT_EQ(r.width(), 20) << icon;
+        }
+    }
+}

@@ -1,6 +1,7 @@
 // The cursor record's bytes and the cursor slots of the view: adding,
 // deleting and stepping cursors by time.
 #include "engine/foundation/SampleStore.h"
+#include "widgets/la/decode/LaCursorMeas.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "tests/common/TestSupport.h"
 #include "tests/engine/foundation/EnvFixture.h"
@@ -67,8 +68,8 @@ TEST(CursorRecord, BytesAreTheInMemoryLayout) {
 
 TEST_F(CursorTest, InitialCursorsAndColours) {
     for (int i = 0; i < kCursorCount; ++i) {
-        EXPECT_EQ(v->cursorInfo.i64Pos[i], qint64(i) * 500000000) << i;
-        EXPECT_EQ(v->cursorInfo.fShown[i], i < 5 ? 1 : 0) << i;
+        EXPECT_EQ(v->session().cursorInfo.i64Pos[i], qint64(i) * 500000000) << i;
+        EXPECT_EQ(v->session().cursorInfo.fShown[i], i < 5 ? 1 : 0) << i;
     }
     EXPECT_EQ(CURSOR_COLOR[kTriggerCursor], 2);
     EXPECT_EQ(CURSOR_COLOR[0], 5);
@@ -79,58 +80,98 @@ TEST_F(CursorTest, InitialCursorsAndColours) {
 
 TEST_F(CursorTest, AddingPlacesTheFirstHiddenCursorFifteenPixelsOn) {
     fill(0, 4000000000ull);
-    v->i64ViewLeft = 1000000;
+    v->i64ViewLeft = 1000000000; // E, at 2 us, in view
     const int W = v->waveRect().width();
-    const qint64 step = qint64(double(v->i64ViewSpan) / W * 15);
+    const qint64 step = qint64(v->i64ViewSpan) * 15 / W;
     Counter updates;
     QObject::connect(v.get(), &WaveformArea::sig_CursorUpdate, [&](LPCURSOR_INFO) { ++updates.n; });
 
-    v->cursorInfo.fShown[kTriggerCursor] = 1;
+    v->session().cursorInfo.fShown[kTriggerCursor] = 1;
     v->onAddNewCursor(); // A..E and T shown: F after E
-    EXPECT_TRUE(v->cursorInfo.fShown[5]);
-    EXPECT_EQ(v->cursorInfo.i64Pos[5], v->cursorInfo.i64Pos[4] + step);
+    EXPECT_TRUE(v->session().cursorInfo.fShown[5]);
+    EXPECT_EQ(v->session().cursorInfo.i64Pos[5], v->session().cursorInfo.i64Pos[4] + step);
     EXPECT_EQ(updates.count(), 1);
 
-    v->cursorInfo.fShown[0] = 0; // A hidden: A from the left edge
+    v->session().cursorInfo.fShown[0] = 0; // A hidden: A from the left edge
     v->onAddNewCursor();
-    EXPECT_TRUE(v->cursorInfo.fShown[0]);
-    EXPECT_EQ(v->cursorInfo.i64Pos[0], qint64(v->i64ViewLeft) + step);
+    EXPECT_TRUE(v->session().cursorInfo.fShown[0]);
+    EXPECT_EQ(v->session().cursorInfo.i64Pos[0], qint64(v->i64ViewLeft) + step);
 
     // The previous letter too near the data end: the middle of the view.
-    v->cursorInfo.i64Pos[5] = qint64(v->i64DataEnd) - step + 1;
+    v->session().cursorInfo.i64Pos[5] = qint64(v->i64DataEnd) - step + 1;
     v->onAddNewCursor();
-    EXPECT_EQ(v->cursorInfo.i64Pos[6], qint64(v->i64ViewLeft + v->i64ViewSpan / 2));
+    EXPECT_EQ(v->session().cursorInfo.i64Pos[6], qint64(v->i64ViewLeft + v->i64ViewSpan / 2));
 
     // All shown: nothing happens.
-    std::memset(v->cursorInfo.fShown, 1, kCursorCount);
+    std::memset(v->session().cursorInfo.fShown, 1, kCursorCount);
     updates.clear();
-    const CURSOR_INFO before = v->cursorInfo;
+    const CURSOR_INFO before = v->session().cursorInfo;
     v->onAddNewCursor();
-    EXPECT_EQ(std::memcmp(&before, &v->cursorInfo, sizeof before), 0);
+    EXPECT_EQ(std::memcmp(&before, &v->session().cursorInfo, sizeof before), 0);
     EXPECT_EQ(updates.count(), 0);
+}
+
+TEST_F(CursorTest, AnAddedCursorLandsInViewAfterOneOutOfIt) {
+    fill(0, 4000000000ull);
+    // A..E are shown at 0.5 us steps; E, the previous letter, sits left of
+    // the view and then right of it.
+    const quint64 left[] = {2500000000ull, 100000000ull};
+    const qint64 e[] = {2000000000, 100000000 + qint64(v->i64ViewSpan) + 1000000};
+    for (int c = 0; c < 2; ++c) {
+        v->i64ViewLeft = left[c];
+        v->session().cursorInfo.fShown[5] = 0;
+        v->session().cursorInfo.i64Pos[4] = e[c];
+        v->onAddNewCursor();
+        ASSERT_TRUE(v->session().cursorInfo.fShown[5]) << c;
+        EXPECT_EQ(v->session().cursorInfo.i64Pos[5], qint64(v->i64ViewLeft + v->i64ViewSpan / 2)) << c;
+    }
+}
+
+TEST_F(CursorTest, CursorsAtPixelsGiveWholeDifferences) {
+    fill(0, 4000000000ull);
+    // 20 us over 600 pixels: the pixel at 123 is at 4.1 us exactly, which a
+    // double quotient misses by a picosecond.
+    v->resize(v->width() + 600 - v->waveRect().width(), v->height());
+    v->relayout(true);
+    const QRect a = v->waveRect();
+    ASSERT_EQ(a.width(), 600);
+    v->i64ViewLeft = 0;
+    v->i64ViewSpan = 20000000;
+    const qint64 W = a.width();
+    for (int x = a.left(); x <= a.right(); ++x)
+        ASSERT_EQ(v->xToTime(x), quint64((x - a.left()) * qint64(v->i64ViewSpan) / W)) << x;
+    // Two cursors 4.1 us apart read so in the measurement bar.
+    const int x = a.left() + 123;
+    v->placeCursorAt(QPoint(a.left(), a.center().y()), 0);
+    v->placeCursorAt(QPoint(x, a.center().y()), 1);
+    LaCursorMeas_Unit unit(0);
+    unit.setCursorInfo(&v->session().cursorInfo);
+    unit.setCursorPair(0, 1);
+    unit.setViewMode(1);
+    EXPECT_EQ(unit.valueText(), "4.1us");
 }
 
 TEST_F(CursorTest, Deleting) {
     Counter updates;
     QObject::connect(v.get(), &WaveformArea::sig_CursorUpdate, [&](LPCURSOR_INFO) { ++updates.n; });
-    v->cursorInfo.fShown[kTriggerCursor] = 1;
+    v->session().cursorInfo.fShown[kTriggerCursor] = 1;
     v->iSelectedCursor = 3;
 
     v->onDelCursor(7); // hidden, not selected: silent
     EXPECT_EQ(updates.count(), 0);
     EXPECT_EQ(v->iSelectedCursor, 3);
 
-    v->cursorInfo.fShown[0] = 0;
+    v->session().cursorInfo.fShown[0] = 0;
     v->onDelCursor(3); // the selected one: A becomes selected though hidden
-    EXPECT_FALSE(v->cursorInfo.fShown[3]);
+    EXPECT_FALSE(v->session().cursorInfo.fShown[3]);
     EXPECT_EQ(v->iSelectedCursor, 0);
     EXPECT_EQ(updates.count(), 1);
-    EXPECT_EQ(v->cursorInfo.i64Pos[3], 3 * qint64(500000000)); // a hidden cursor keeps its time
+    EXPECT_EQ(v->session().cursorInfo.i64Pos[3], 3 * qint64(500000000)); // a hidden cursor keeps its time
 
     v->iSelectedCursor = 4;
     v->onDelCursor(-1); // all, T too
     for (int i = 0; i < kCursorCount; ++i)
-        EXPECT_FALSE(v->cursorInfo.fShown[i]) << i;
+        EXPECT_FALSE(v->session().cursorInfo.fShown[i]) << i;
     EXPECT_EQ(v->iSelectedCursor, 0);
     EXPECT_EQ(updates.count(), 2);
 
@@ -139,7 +180,7 @@ TEST_F(CursorTest, Deleting) {
     EXPECT_EQ(updates.count(), 2);
 
     v->onTrigCursorPosChanged(1000, true); // the next trigger shows T again
-    EXPECT_TRUE(v->cursorInfo.fShown[kTriggerCursor]);
+    EXPECT_TRUE(v->session().cursorInfo.fShown[kTriggerCursor]);
 }
 
 TEST_F(CursorTest, MovingByTimeStopsAtTheEndsOfTheData) {
@@ -197,21 +238,21 @@ TEST_F(CursorTest, MovingByTimeStopsAtTheEndsOfTheData) {
         {"past Z: what fits", 0, true, 10000000, 24, 5, true, 1000000, {11000000, 12000000}},
     };
     for (const Case& c : cases) {
-        v->cursorInfo.fShown[c.ref] = c.refShown;
-        v->cursorInfo.i64Pos[c.ref] = c.refTime;
+        v->session().cursorInfo.fShown[c.ref] = c.refShown;
+        v->session().cursorInfo.i64Pos[c.ref] = c.refTime;
         v->fCursorMoveResult = false;
         moved.clear();
         v->onCursorMoveByTime(c.ref, c.first, c.count, c.right, c.step);
         EXPECT_TRUE(v->GetCursorMoveResult()) << c.name;
         EXPECT_EQ(moved.count(), 1) << c.name;
         for (size_t k = 0; k < c.expected.size(); ++k) {
-            EXPECT_TRUE(v->cursorInfo.fShown[c.first + int(k)]) << c.name << " " << k;
-            EXPECT_EQ(v->cursorInfo.i64Pos[c.first + int(k)], c.expected[k]) << c.name << " " << k;
+            EXPECT_TRUE(v->session().cursorInfo.fShown[c.first + int(k)]) << c.name << " " << k;
+            EXPECT_EQ(v->session().cursorInfo.i64Pos[c.first + int(k)], c.expected[k]) << c.name << " " << k;
         }
     }
     // The view is centred on the first placed cursor.
-    v->cursorInfo.fShown[0] = 1;
-    v->cursorInfo.i64Pos[0] = 50000000;
+    v->session().cursorInfo.fShown[0] = 1;
+    v->session().cursorInfo.i64Pos[0] = 50000000;
     v->onCursorMoveByTime(0, 1, 1, true, 1000000);
     EXPECT_LE(v->i64ViewLeft, 51000000u);
     EXPECT_GE(v->i64ViewLeft + v->i64ViewSpan, 51000000u);

@@ -9,6 +9,7 @@
 #include "engine/waveform/ChInfo.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "widgets/waveform/WaveformDecodeControls.h"
+#include "widgets/waveform/WaveformRowPainter.h"
 #include "tests/common/TestSupport.h"
 #include "tests/engine/foundation/EnvFixture.h"
 #include "tests/engine/la/LaViewKit.h"
@@ -18,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
 #include <QToolButton>
 
 #include <cstring>
@@ -180,4 +182,26 @@ TEST_F(DecodeRows, SettingCopiesAndTheEmbeddedDecodeButton) {
     e->pDecodeBtn->click();
     EXPECT_EQ(e->labelTable().decoder(0), nullptr);
     EXPECT_FALSE(e->isDecoding());
+}
+
+// Zoomed out, the data end inside the area: nothing of the row, neither
+// its last item nor its idle line, is drawn right of the data's end.
+TEST_F(DecodeRows, ARowEndsWhereTheDataEnd) {
+    auto v = makeView();
+    addProtocolRow(*v, "P1");
+    v->session().runDecode(0);
+    ASSERT_TRUE(waitIdle(*v));
+    ASSERT_TRUE(v->labelTable().decoder(0)->hasResults());
+    v->i64ViewLeft = 0;
+    v->i64ViewSpan = 2 * v->session().lastSampleTime();
+    const QRect a = v->waveRect();
+    const int xE = v->timeToX(v->session().lastSampleTime());
+    ASSERT_LT(xE, a.left() + a.width() - 50);
+    QPicture bg, ov;
+    {
+        QPainter pb(&bg), po(&ov);
+        v->rowPainter().drawDecodeRow(&pb, &po, v->labelTable().row(0), a.left(), 10, a.width(), 30, 0);
+    }
+    ASSERT_FALSE(ov.boundingRect().isEmpty());
+    EXPECT_LE(ov.boundingRect().right(), xE);
 }

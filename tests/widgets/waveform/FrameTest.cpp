@@ -176,7 +176,7 @@ TEST_F(FrameTest, ColumnEdgeDragsKeepTheirLimits) {
 // Deep zooms far from the reference: every ruler label reads its own time,
 // also at the deepest step of the table.
 TEST_F(FrameTest, RulerLabelsTellEveryDivisionApart) {
-    v->fTrigValid = false;
+    v->session().fTrigValid = false;
     const struct {
         int divIdx;
         quint64 left;
@@ -196,13 +196,13 @@ TEST_F(FrameTest, RulerLabelsTellEveryDivisionApart) {
 
 // The time between cursors sits in the flag strip, clear of the ruler's labels.
 TEST_F(FrameTest, CursorIntervalLabelsStayOffTheRulerLabels) {
-    v->fTrigValid = false;
+    v->session().fTrigValid = false;
     zoomTo(25, 0);
-    std::memset(v->cursorInfo.fShown, 0, sizeof v->cursorInfo.fShown);
+    std::memset(v->session().cursorInfo.fShown, 0, sizeof v->session().cursorInfo.fShown);
     const quint64 span = v->i64ViewSpan;
     for (int c = 0; c < 3; ++c) {
-        v->cursorInfo.fShown[c] = 1;
-        v->cursorInfo.i64Pos[c] = qint64(span / 8 * quint64(2 * c + 1));
+        v->session().cursorInfo.fShown[c] = 1;
+        v->session().cursorInfo.i64Pos[c] = qint64(span / 8 * quint64(2 * c + 1));
     }
     const QFontMetrics fm(v->fontSmall);
     const QVector<WaveformRuler::CursorIntervalLabel> intervals =

@@ -102,7 +102,7 @@ TEST_F(InfoColumnsTest, ValueColumnReadsTheSampleInEffectAtTheCursor) {
         for (quint64 t : {loc.timeAt(i), loc.timeAt(i) + 1}) {
             if (i == n - 1 && t != loc.timeAt(i))
                 continue;
-            v->cursorInfo.i64Pos[2] = qint64(t);
+            v->session().cursorInfo.i64Pos[2] = qint64(t);
             EXPECT_EQ(v->infoColumns().valueColumnText(0), QString("%1%2").arg(c1).arg(c0));
             EXPECT_EQ(v->infoColumns().valueColumnText(1), QString::number(c1 | c0 << 1));
             EXPECT_EQ(v->infoColumns().valueColumnText(2), QString::number(c1));
@@ -164,13 +164,13 @@ TEST_F(InfoColumnsTest, StackedCursorsShareOneLineAndStackTheirFlags) {
     const int W = v->rcWave.width();
     v->i64ViewLeft = 0;
     v->i64ViewSpan = quint64(W) * 1000;
-    std::memset(&v->cursorInfo, 0, sizeof v->cursorInfo);
+    std::memset(&v->session().cursorInfo, 0, sizeof v->session().cursorInfo);
     for (int j : {1, 4, 7}) { // B, E, H at one time
-        v->cursorInfo.fShown[j] = 1;
-        v->cursorInfo.i64Pos[j] = 50000;
+        v->session().cursorInfo.fShown[j] = 1;
+        v->session().cursorInfo.i64Pos[j] = 50000;
     }
-    v->cursorInfo.fShown[0] = 1; // A left of the view sits on the left edge
-    v->cursorInfo.i64Pos[0] = 0;
+    v->session().cursorInfo.fShown[0] = 1; // A left of the view sits on the left edge
+    v->session().cursorInfo.i64Pos[0] = 0;
     v->i64ViewLeft = 1000;
     const auto flags = v->ruler().cursorFlags(W);
     ASSERT_EQ(flags.size(), 4);

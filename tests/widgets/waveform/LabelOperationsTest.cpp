@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include <cstring>
 #include <functional>
@@ -326,3 +327,25 @@ TEST_F(LabelOperationsTest, AnalyzerPacketWithSeveralDecodersAndPodB) {
 }
 
 } // namespace
+
+// Row widgets in the view's pixels, against the corner buttons.
+TEST_F(LabelOperationsTest, NewRowsComeIntoViewClearOfTheCornerButtons) {
+    auto v = makeView();
+    v->show(); // the buttons' visibility matters, not the window's
+    const QRect label = v->rcLabel;
+    auto inView = [&](int i) { return v->rowWidget(i)->geometry().translated(label.topLeft()); };
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_TRUE(v->labelOperations().onAddDefaultLabel(true));
+        const QRect r = inView(i);
+        EXPECT_TRUE(label.contains(r)) << i;
+        EXPECT_FALSE(r.intersects(v->pAddLabelBtn->geometry())) << i;
+        EXPECT_FALSE(r.intersects(v->pDelLabelBtn->geometry())) << i;
+    }
+    // Back at the top the rows under the buttons are a scroll away: at the
+    // bar's end the last row sits above them.
+    QScrollBar* bar = v->findChild<QScrollBar*>("wdVScrollBar");
+    ASSERT_TRUE(bar);
+    bar->setValue(0);
+    bar->setValue(bar->maximum());
+    EXPECT_LT(inView(39).bottom(), v->pDelLabelBtn->geometry().top());
+}

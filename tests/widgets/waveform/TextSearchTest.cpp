@@ -50,33 +50,33 @@ protected:
 TEST_F(TextSearch, FindsItemsContainingTheText) {
     LaDecodeHandler* h = v->labelTable().decoder(0);
     // Items "5" and "15": both cursors placed, the outcome reported.
-    v->cursorInfo.i64Pos[0] = 0;
-    v->cursorInfo.fShown[0] = 1;
+    v->session().cursorInfo.i64Pos[0] = 0;
+    v->session().cursorInfo.fShown[0] = 1;
     v->cursorSearch().onCursorMoveByTextMatch(0, 1, 2, true, 0, QStringLiteral("5"));
     EXPECT_TRUE(v->GetCursorMoveResult());
     EXPECT_EQ(moved, 1);
-    EXPECT_EQ(quint64(v->cursorInfo.i64Pos[1]), h->itemTime(5));
-    EXPECT_EQ(quint64(v->cursorInfo.i64Pos[2]), h->itemTime(15));
+    EXPECT_EQ(quint64(v->session().cursorInfo.i64Pos[1]), h->itemTime(5));
+    EXPECT_EQ(quint64(v->session().cursorInfo.i64Pos[2]), h->itemTime(15));
     // Four wanted, two there: those two move, nothing is emitted.
-    v->cursorInfo.i64Pos[3] = 0;
-    v->cursorInfo.i64Pos[4] = 0;
-    const qint64 keepF = v->cursorInfo.i64Pos[5] = 123;
+    v->session().cursorInfo.i64Pos[3] = 0;
+    v->session().cursorInfo.i64Pos[4] = 0;
+    const qint64 keepF = v->session().cursorInfo.i64Pos[5] = 123;
     v->cursorSearch().onCursorMoveByTextMatch(0, 2, 4, true, 0, QStringLiteral("5"));
     EXPECT_FALSE(v->GetCursorMoveResult());
     EXPECT_EQ(moved, 1);
-    EXPECT_EQ(quint64(v->cursorInfo.i64Pos[2]), h->itemTime(5));
-    EXPECT_EQ(quint64(v->cursorInfo.i64Pos[3]), h->itemTime(15));
-    EXPECT_EQ(v->cursorInfo.i64Pos[5], keepF);
+    EXPECT_EQ(quint64(v->session().cursorInfo.i64Pos[2]), h->itemTime(5));
+    EXPECT_EQ(quint64(v->session().cursorInfo.i64Pos[3]), h->itemTime(15));
+    EXPECT_EQ(v->session().cursorInfo.i64Pos[5], keepF);
     // Leftward from the end, case-sensitive, nothing: cursors stay.
-    v->cursorInfo.i64Pos[0] = qint64(h->itemTime(19));
-    const qint64 keep = v->cursorInfo.i64Pos[1];
+    v->session().cursorInfo.i64Pos[0] = qint64(h->itemTime(19));
+    const qint64 keep = v->session().cursorInfo.i64Pos[1];
     v->cursorSearch().onCursorMoveByTextMatch(0, 1, 1, false, 0, QStringLiteral("x"));
-    EXPECT_EQ(v->cursorInfo.i64Pos[1], keep);
+    EXPECT_EQ(v->session().cursorInfo.i64Pos[1], keep);
     EXPECT_FALSE(v->GetCursorMoveResult());
     v->cursorSearch().onCursorMoveByTextMatch(0, 1, 2, false, 0, QStringLiteral("1"));
     EXPECT_TRUE(v->GetCursorMoveResult());
-    EXPECT_EQ(quint64(v->cursorInfo.i64Pos[1]), h->itemTime(18));
-    EXPECT_EQ(quint64(v->cursorInfo.i64Pos[2]), h->itemTime(17));
+    EXPECT_EQ(quint64(v->session().cursorInfo.i64Pos[1]), h->itemTime(18));
+    EXPECT_EQ(quint64(v->session().cursorInfo.i64Pos[2]), h->itemTime(17));
 }
 
 } // namespace

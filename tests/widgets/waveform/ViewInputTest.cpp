@@ -120,14 +120,14 @@ TEST_F(ViewTest, RowBorderBandAndSelection) {
     const int x = v->rcLabel.left() + 30;
     const int b = rowBottom(0);
     mouse(QEvent::MouseButtonPress, {x, b - 4}, Qt::LeftButton);
-    EXPECT_EQ(v->iResizeRow, 0);
+    EXPECT_EQ(v->input().iResizeRow, 0);
     mouse(QEvent::MouseButtonRelease, {x, b - 4}, Qt::LeftButton);
-    EXPECT_EQ(v->iResizeRow, -1);
+    EXPECT_EQ(v->input().iResizeRow, -1);
     mouse(QEvent::MouseButtonPress, {x, b - 5}, Qt::LeftButton);
-    EXPECT_EQ(v->iResizeRow, -1);
+    EXPECT_EQ(v->input().iResizeRow, -1);
     EXPECT_TRUE(v->isRowSelected(0));
     EXPECT_EQ(v->labelTable().currentRow(), 0);
-    EXPECT_TRUE(v->fRowPressed);
+    EXPECT_TRUE(v->input().fRowPressed);
     mouse(QEvent::MouseButtonRelease, {x, b - 5}, Qt::LeftButton);
     // Shift extends from the current row.
     mouse(QEvent::MouseButtonPress, {x, rowBottom(1) - 10}, Qt::LeftButton, Qt::ShiftModifier);
@@ -154,7 +154,7 @@ TEST_F(ViewTest, RowBorderDragKeepsHeightsInBounds) {
     EXPECT_EQ(v->labelTable().row(0).iHeight, 700);
     EXPECT_EQ(v->labelTable().row(1).iHeight, 700); // the selected row follows
     key(Qt::Key_Escape);
-    EXPECT_EQ(v->iResizeRow, -1);
+    EXPECT_EQ(v->input().iResizeRow, -1);
 }
 
 TEST_F(ViewTest, PointerPicturesLoad) {
@@ -169,9 +169,9 @@ TEST_F(ViewTest, EscapeEndsAColumnEdgeDrag) {
     ASSERT_TRUE(v->fInfoShown[3]);
     const QPoint p = v->rcInfoStrip[3].center();
     mouse(QEvent::MouseButtonPress, p, Qt::LeftButton);
-    EXPECT_TRUE(v->fDragColumnEdge[4]);
+    EXPECT_TRUE(v->input().fDragColumnEdge[4]);
     key(Qt::Key_Escape);
-    EXPECT_FALSE(v->fDragColumnEdge[4]);
+    EXPECT_FALSE(v->input().fDragColumnEdge[4]);
 }
 
 TEST_F(ViewTest, DraggingSelectedRowsReordersThem) {
@@ -182,7 +182,7 @@ TEST_F(ViewTest, DraggingSelectedRowsReordersThem) {
     mouse(QEvent::MouseButtonPress, {x, rowBottom(0) - 15}, Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, {x, rowBottom(0) - 15}, Qt::LeftButton);
     mouse(QEvent::MouseButtonPress, {x, rowBottom(0) - 15}, Qt::LeftButton);
-    EXPECT_TRUE(v->fRowDragArmed);
+    EXPECT_TRUE(v->input().fRowDragArmed);
     mouse(QEvent::MouseMove, {x, rowBottom(3) + 20}, Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, {x, rowBottom(3) + 20}, Qt::LeftButton);
     QStringList names;
@@ -218,11 +218,11 @@ TEST_F(ViewTest, ScopeRowZeroLineDragAndWheelScale) {
     EXPECT_EQ(v->labelTable().row(0).i64VoltDiv, 3000000);
     // One division up moves the zero line by +10 tenths.
     mouse(QEvent::MouseButtonPress, zero, Qt::LeftButton);
-    EXPECT_EQ(v->iDragScopeRow, 0);
+    EXPECT_EQ(v->input().iDragScopeRow, 0);
     mouse(QEvent::MouseMove, zero - QPoint(0, 10), Qt::LeftButton);
     EXPECT_EQ(v->labelTable().row(0).iVoltOffset, 10);
     mouse(QEvent::MouseButtonRelease, zero - QPoint(0, 10), Qt::LeftButton);
-    EXPECT_EQ(v->iDragScopeRow, -1);
+    EXPECT_EQ(v->input().iDragScopeRow, -1);
 }
 
 // ---- pan and fling ----
@@ -235,14 +235,14 @@ TEST_F(ViewTest, PanAndFling) {
     const int x0 = v->rcWave.center().x();
     g_nowMs = 1000;
     mouse(QEvent::MouseButtonPress, {x0, y}, Qt::LeftButton);
-    EXPECT_TRUE(v->fPanDrag);
+    EXPECT_TRUE(v->input().fPanDrag);
     const quint64 left = v->i64ViewLeft;
     g_nowMs = 1100;
     mouse(QEvent::MouseMove, {x0 - 120, y}, Qt::LeftButton);
     EXPECT_GT(v->i64ViewLeft, left); // dragged left: later times come in
     g_nowMs = 1150;
     mouse(QEvent::MouseButtonRelease, {x0 - 120, y}, Qt::LeftButton);
-    EXPECT_FALSE(v->fPanDrag);
+    EXPECT_FALSE(v->input().fPanDrag);
     EXPECT_TRUE(v->input().flingTimer()->isActive());
     EXPECT_EQ(v->iFlingDirection, 1);
     v->input().flingTimer()->stop();
@@ -327,9 +327,9 @@ TEST_F(ViewTest, PinchStepsTheZoom) {
         QGestureEvent e({&g});
         QApplication::sendEvent(v, &e);
     };
-    v->fPanDrag = true;
+    v->input().fPanDrag = true;
     pinch(1.05); // within 0.1 of the remembered factor
-    EXPECT_FALSE(v->fPanDrag);
+    EXPECT_FALSE(v->input().fPanDrag);
     EXPECT_EQ(v->iTimeDivIdx, idx);
     pinch(1.25);
     EXPECT_EQ(v->iTimeDivIdx, idx - 1);
@@ -341,14 +341,14 @@ TEST_F(ViewTest, CursorKeys) {
     fillToggling();
     key(Qt::Key_9, Qt::ControlModifier);
     for (int i = 0; i < kCursorCount; ++i)
-        EXPECT_EQ(v->cursorInfo.fShown[i], 0);
+        EXPECT_EQ(v->session().cursorInfo.fShown[i], 0);
     key(Qt::Key_0, Qt::ControlModifier);
     for (int i = 0; i < kCursorCount; ++i)
-        EXPECT_EQ(v->cursorInfo.fShown[i], i < 5 || i == kTriggerCursor ? 1 : 0) << i;
+        EXPECT_EQ(v->session().cursorInfo.fShown[i], i < 5 || i == kTriggerCursor ? 1 : 0) << i;
     // A letter centres on its cursor.
     v->setTimePerDivision(10000000);
     QCursor::setPos(v->mapToGlobal(v->rcWave.center()));
-    v->cursorInfo.i64Pos[3] = 700000000;
+    v->session().cursorInfo.i64Pos[3] = 700000000;
     key(Qt::Key_D);
     // The cursor's time in the middle of the view.
     EXPECT_EQ(v->i64ViewLeft, 700000000u - v->i64ViewSpan / 2);
@@ -378,10 +378,10 @@ TEST_F(ViewTest, RightDragMeasuresAndClampsToTheArea) {
     const int y = v->rcLabel.top() + v->rowWidget(0)->geometry().center().y();
     const int x = v->rcWave.left() + 100;
     mouse(QEvent::MouseButtonPress, {x, y}, Qt::RightButton);
-    EXPECT_TRUE(v->fRangeDrag);
+    EXPECT_TRUE(v->input().fRangeDrag);
     EXPECT_EQ(v->iRangeRow, 0);
     mouse(QEvent::MouseButtonRelease, {x, y}, Qt::RightButton); // zero width: no menu
-    EXPECT_FALSE(v->fRangeDrag);
+    EXPECT_FALSE(v->input().fRangeDrag);
     EXPECT_TRUE(!v->menus().contextMenu() || !v->menus().contextMenu()->isVisible());
     mouse(QEvent::MouseButtonPress, {x, y}, Qt::RightButton);
     mouse(QEvent::MouseMove, {v->rcWave.right() + 200, y}, Qt::RightButton);
@@ -461,25 +461,25 @@ TEST_F(ViewTest, EdgeSearchPlacesCursorsAndReportsNotFound) {
     QObject::connect(v, &WaveformArea::sig_CursorMoved, [&] { ++moved; });
     QObject::connect(v, &WaveformArea::sig_CursorUpdate, [&](LPCURSOR_INFO) { ++updated; });
     QObject::connect(v, &WaveformArea::sig_CursorMoved_WithIdx, [&](int i) { withIdx << i; });
-    v->cursorInfo.i64Pos[0] = 0;
-    v->cursorInfo.fShown[0] = 1;
+    v->session().cursorInfo.i64Pos[0] = 0;
+    v->session().cursorInfo.fShown[0] = 1;
     v->cursorSearch().onCursorMoveByEdge(0, 1, 2, true, 0, 1, CM_EDGE_RISING);
     EXPECT_TRUE(v->GetCursorMoveResult());
-    EXPECT_EQ(v->cursorInfo.i64Pos[1], 1000000);
-    EXPECT_EQ(v->cursorInfo.i64Pos[2], 3000000);
+    EXPECT_EQ(v->session().cursorInfo.i64Pos[1], 1000000);
+    EXPECT_EQ(v->session().cursorInfo.i64Pos[2], 3000000);
     EXPECT_EQ(moved, 1);
     EXPECT_EQ(updated, 1);
     // Channel 1 rises once: a second one is not found; the first cursor
     // moves, the second stays, and the result is false.
-    const qint64 keep = v->cursorInfo.i64Pos[4];
+    const qint64 keep = v->session().cursorInfo.i64Pos[4];
     v->cursorSearch().onCursorMoveByEdge(0, 3, 2, true, 1, 1, CM_EDGE_RISING);
     EXPECT_FALSE(v->GetCursorMoveResult());
-    EXPECT_EQ(v->cursorInfo.i64Pos[3], 500000000);
-    EXPECT_EQ(v->cursorInfo.i64Pos[4], keep);
+    EXPECT_EQ(v->session().cursorInfo.i64Pos[3], 500000000);
+    EXPECT_EQ(v->session().cursorInfo.i64Pos[4], keep);
     EXPECT_EQ(moved, 2);
     // A start check that fails emits nothing and moves nothing.
-    v->cursorInfo.i64Pos[5] = 2000000000;
-    v->cursorInfo.fShown[5] = 1;
+    v->session().cursorInfo.i64Pos[5] = 2000000000;
+    v->session().cursorInfo.fShown[5] = 1;
     v->cursorSearch().onCursorMoveByEdge(5, 6, 1, true, 0, 1, CM_EDGE_EITHER);
     EXPECT_EQ(moved, 2);
     EXPECT_FALSE(v->GetCursorMoveResult());
@@ -501,17 +501,17 @@ TEST_F(ViewTest, EmptyCaptureAnswersWithTheCursorIndex) {
 TEST_F(ViewTest, ValueAndPulseSearchThroughTheSlots) {
     fillToggling();
     addBus({0, 1});
-    v->cursorInfo.i64Pos[0] = 0;
+    v->session().cursorInfo.i64Pos[0] = 0;
     v->cursorSearch().onCursorMoveByValueMatch(0, 1, 1, true, 0, 0b11, 0b11); // both high: from 501 us
     EXPECT_TRUE(v->GetCursorMoveResult());
-    EXPECT_EQ(v->cursorInfo.i64Pos[1], 501000000);
+    EXPECT_EQ(v->session().cursorInfo.i64Pos[1], 501000000);
     addChannel(0);
     // High pulses of channel 0 shorter than 2 us, leftward from 10 us.
-    v->cursorInfo.i64Pos[0] = 10000000;
+    v->session().cursorInfo.i64Pos[0] = 10000000;
     v->cursorSearch().onCursorMoveByPulseWidthNew(0, 1, 2, false, 1, CM_PULSE_HIGH, 1, 2000000, 0);
     EXPECT_TRUE(v->GetCursorMoveResult());
-    EXPECT_EQ(v->cursorInfo.i64Pos[1], 9000000);
-    EXPECT_EQ(v->cursorInfo.i64Pos[2], 7000000);
+    EXPECT_EQ(v->session().cursorInfo.i64Pos[1], 9000000);
+    EXPECT_EQ(v->session().cursorInfo.i64Pos[2], 7000000);
 }
 
 TEST_F(ViewTest, MoveToTargets) {
@@ -528,8 +528,8 @@ TEST_F(ViewTest, MoveToTargets) {
     EXPECT_EQ(moveTo(1), 1000000u);
     EXPECT_EQ(moveTo(3), 1000000000u);
     EXPECT_EQ(moveTo(4), 999000000u);
-    v->cursorInfo.fShown[3] = 0;
-    v->cursorInfo.i64Pos[3] = 800000000;
+    v->session().cursorInfo.fShown[3] = 0;
+    v->session().cursorInfo.i64Pos[3] = 800000000;
     EXPECT_EQ(moveTo(4096 + 3), 800000000u); // hidden cursors too
     EXPECT_EQ(moveTo(2), 12345u);            // nothing selected
     v->setRowSelected(1, true);

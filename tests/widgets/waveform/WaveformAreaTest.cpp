@@ -249,12 +249,12 @@ TEST_F(WaveformAreaTest, CentringOnATimeAndAddingACursor) {
     EXPECT_TRUE(v->fHighlightShown);
     EXPECT_EQ(v->i64HighlightTS, inside);
     const int added = 5; // A..E are shown from the start; T (19) by the capture
-    EXPECT_TRUE(v->cursorInfo.fShown[added]);
-    EXPECT_EQ(quint64(v->cursorInfo.i64Pos[added]), inside);
+    EXPECT_TRUE(v->session().cursorInfo.fShown[added]);
+    EXPECT_EQ(quint64(v->session().cursorInfo.i64Pos[added]), inside);
     EXPECT_EQ(cursors, 1);
     // A shown cursor already at the time: nothing added.
     v->centerOnTime(inside, true);
-    EXPECT_FALSE(v->cursorInfo.fShown[added + 1]);
+    EXPECT_FALSE(v->session().cursorInfo.fShown[added + 1]);
 
     // Outside: centred.
     const quint64 far = 300000000;
@@ -265,7 +265,7 @@ TEST_F(WaveformAreaTest, CentringOnATimeAndAddingACursor) {
 
     // All 26 shown: nothing is added.
     for (int i = 0; i < kCursorCount; ++i)
-        v->cursorInfo.fShown[i] = 1;
+        v->session().cursorInfo.fShown[i] = 1;
     cursors = 0;
     v->centerOnTime(far + 1, true);
     EXPECT_EQ(cursors, 0);
@@ -375,21 +375,21 @@ TEST_F(WaveformAreaTest, ViewIsPlacedOnTheTriggerAfterACapture) {
     auto v = makeView();
     ASSERT_TRUE(v->setTimePerDivision(1000000));
     const quint64 span = v->i64ViewSpan;
-    v->cursorInfo.i64Pos[1] = 500000000;    // would move to before 0: stays
-    v->cursorInfo.i64Pos[20] = 10000000000; // keeps its distance to T
-    v->cursorInfo.fShown[20] = 1;
-    const qint64 T0 = v->cursorInfo.i64Pos[kTriggerCursor]; // 9.5 ms, far outside the view
+    v->session().cursorInfo.i64Pos[1] = 500000000;    // would move to before 0: stays
+    v->session().cursorInfo.i64Pos[20] = 10000000000; // keeps its distance to T
+    v->session().cursorInfo.fShown[20] = 1;
+    const qint64 T0 = v->session().cursorInfo.i64Pos[kTriggerCursor]; // 9.5 ms, far outside the view
 
     const LaConvertResult r1 = capture(*v, CraftedCapture(30000, 20000));
     const qint64 T1 = qint64(r1.triggerPosition);
     // Not visible before: centred on the trigger.
     EXPECT_EQ(v->i64ViewLeft, quint64(T1) - span / 2);
-    EXPECT_EQ(v->cursorInfo.i64Pos[kTriggerCursor], T1);
-    EXPECT_TRUE(v->cursorInfo.fShown[kTriggerCursor]);
-    EXPECT_EQ(v->cursorInfo.i64Pos[0], 0);
-    EXPECT_EQ(v->cursorInfo.i64Pos[1], 500000000);
-    EXPECT_EQ(v->cursorInfo.i64Pos[20], 10000000000 + T1 - T0);
-    EXPECT_EQ(v->cursorInfo.i64Pos[25], 25 * qint64(500000000)); // Z never moves
+    EXPECT_EQ(v->session().cursorInfo.i64Pos[kTriggerCursor], T1);
+    EXPECT_TRUE(v->session().cursorInfo.fShown[kTriggerCursor]);
+    EXPECT_EQ(v->session().cursorInfo.i64Pos[0], 0);
+    EXPECT_EQ(v->session().cursorInfo.i64Pos[1], 500000000);
+    EXPECT_EQ(v->session().cursorInfo.i64Pos[20], 10000000000 + T1 - T0);
+    EXPECT_EQ(v->session().cursorInfo.i64Pos[25], 25 * qint64(500000000)); // Z never moves
 
     // Visible before: the trigger cursor keeps its x.
     v->i64ViewLeft = quint64(T1) - span / 4;
@@ -400,7 +400,7 @@ TEST_F(WaveformAreaTest, ViewIsPlacedOnTheTriggerAfterACapture) {
     ASSERT_NE(T2, T1);
     EXPECT_EQ(v->i64ViewLeft, quint64(T2) - span / 4);
     EXPECT_EQ(v->timeToX(quint64(T2)), x);
-    EXPECT_EQ(v->cursorInfo.i64Pos[20], 10000000000 + T2 - T0);
+    EXPECT_EQ(v->session().cursorInfo.i64Pos[20], 10000000000 + T2 - T0);
 }
 
 TEST_F(WaveformAreaTest, CaptureWithoutTriggerPutsTheTriggerCursorOnTheLastSample) {
@@ -409,7 +409,7 @@ TEST_F(WaveformAreaTest, CaptureWithoutTriggerPutsTheTriggerCursorOnTheLastSampl
     c.trig = 1 << 20; // past the records: no trigger
     const LaConvertResult r = capture(*v, c);
     ASSERT_FALSE(r.triggerValid);
-    EXPECT_EQ(quint64(v->cursorInfo.i64Pos[kTriggerCursor]), v->i64DataEnd);
+    EXPECT_EQ(quint64(v->session().cursorInfo.i64Pos[kTriggerCursor]), v->i64DataEnd);
     EXPECT_EQ(v->triggerPosition(), 0u);
 }
 
@@ -473,5 +473,5 @@ TEST_F(WaveformAreaTest, AcquisitionTimeoutCentresAndNamesTheCursor) {
     v->onWaveErrorOccur(200000000, 3);
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0], "Detecting waveform acquisition timeout error: 3\r\nPlease see waveform at Cursor F");
-    EXPECT_EQ(v->cursorInfo.i64Pos[5], 200000000);
+    EXPECT_EQ(v->session().cursorInfo.i64Pos[5], 200000000);
 }

@@ -211,10 +211,10 @@ TEST_F(ZoomWindowTest, RangeMaskAndCursorMarks) {
     EXPECT_EQ(m.pixel(101, H - 1), qRgb(255, 0, 0));
 
     // Cursor A before the capture sits at x 2; cursor B in the middle.
-    v->cursorInfo.fShown[0] = 1;
-    v->cursorInfo.i64Pos[0] = -5000;
-    v->cursorInfo.fShown[1] = 1;
-    v->cursorInfo.i64Pos[1] = qint64(kLast / 2);
+    v->session().cursorInfo.fShown[0] = 1;
+    v->session().cursorInfo.i64Pos[0] = -5000;
+    v->session().cursorInfo.fShown[1] = 1;
+    v->session().cursorInfo.i64Pos[1] = qint64(kLast / 2);
     m = paint([&](QPainter& p) { v->zoomWindow().drawZoomCursorMarks(&p, W, H); });
     EXPECT_EQ(m.pixel(2, 10), labelColor(CURSOR_COLOR[0]).rgb());
     EXPECT_EQ(m.pixel(202, 10), labelColor(CURSOR_COLOR[1]).rgb());

@@ -16,7 +16,7 @@ class LaAcquiredLine : public EnvFixture {};
 TEST_F(LaAcquiredLine, FitsTheRulerAboveTheLabelColumn) {
     auto w = std::make_unique<LaSubWindow>(nullptr);
     WaveformArea* v = w->waveform;
-    v->i64CaptureStartTime = 1700000000000ull;
+    v->session().i64CaptureStartTime = 1700000000000ull;
     w->show();
     for (const QSize size : {QSize(800, 606), QSize(1580, 800)}) {
         SCOPED_TRACE(size.width());

@@ -5,6 +5,7 @@
 #include "engine/foundation/DeviceRuntime.h"
 #include "engine/foundation/SampleStore.h"
 #include "engine/la/capture/LaCapture.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "engine/waveform/ChInfo.h"
 #include "widgets/waveform/ChannelLabel.h"
 #include "widgets/waveform/WaveformArea.h"
@@ -102,6 +103,10 @@ TEST_F(LaCaptureCycle, NewWindowCapturesTheSimulatedSceneIntoTheView) {
     // Four default channel rows of the device.
     WaveformArea* v = w->waveform;
     ASSERT_EQ(v->labelTable().count(), 4);
+    // The window's session decodes at its capture's rate.
+    EXPECT_EQ(&v->session(), w->session);
+    EXPECT_EQ(w->session->captureSampleRate(), quint64(w->capture()->currentSampleRate()));
+    EXPECT_GT(w->session->captureSampleRate(), 0u);
     EXPECT_EQ(v->rowWidget(0)->m_strLabel, "CH-00");
     EXPECT_EQ(v->rowWidget(3)->m_strLabel, "CH-03");
 
@@ -142,7 +147,7 @@ TEST_F(LaCaptureCycle, NewWindowCapturesTheSimulatedSceneIntoTheView) {
     EXPECT_FALSE(v->fFrozen);
     EXPECT_TRUE(v->isEnabled());
     EXPECT_EQ(v->i64DataEnd, last);
-    EXPECT_TRUE(v->cursorInfo.fShown[kTriggerCursor]);
+    EXPECT_TRUE(v->session().cursorInfo.fShown[kTriggerCursor]);
     EXPECT_GT(v->activityStore()->timestamps->count(), 0u);
     // The pixel index and the channel state follow the capture's end through
     // queued events; on a loaded machine they may come a little later.

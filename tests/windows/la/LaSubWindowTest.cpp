@@ -147,11 +147,11 @@ TEST_F(LaSubWindowTest, CursorToolsJoinBothWindows) {
                 return a;
         return nullptr;
     };
-    ASSERT_TRUE(la->waveform->cursorInfo.fShown[1]);
+    ASSERT_TRUE(la->waveform->session().cursorInfo.fShown[1]);
     QAction* delB = cursorEntry(la->toolBar->deleteCursorMenu(), "Cursor B");
     ASSERT_NE(delB, nullptr);
     delB->trigger();
-    EXPECT_FALSE(la->waveform->cursorInfo.fShown[1]);
+    EXPECT_FALSE(la->waveform->session().cursorInfo.fShown[1]);
     EXPECT_EQ(cursorEntry(la->toolBar->deleteCursorMenu(), "Cursor B"), nullptr);
     EXPECT_FALSE(cursorEntry(la->toolBar->moveToMenu(), "Cursor B")->isVisible());
     emit la->toolBar->sigAddCursor_clicked();

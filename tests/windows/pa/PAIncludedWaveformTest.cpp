@@ -6,6 +6,7 @@
 
 #include "engine/foundation/SampleStore.h"
 #include "engine/la/decode/DecoderPluginLists.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "engine/la/decode/LaDecodeHandler.h"
 #include "engine/la/decode/LaDecodeReport.h"
 #include "engine/pa/framework/PAProtocolInstance.h"
@@ -16,6 +17,7 @@
 #include "engine/waveform/ChInfo.h"
 #include "engine/waveform/LaLabelTable.h"
 #include "subwindow/LaToolBar.h"
+#include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "windows/la/LaSubWindow.h"
 #include "windows/pa/PASubWindow.h"
@@ -475,3 +477,9 @@ TEST_F(PAIncludedWaveformCapture, AnI2CCaptureWithItsWaveformShowsTheBusOfItsRec
 }
 
 } // namespace
+
+TEST_F(PAIncludedWaveform, TheWindowOwnsTheWaveformsSessionAtItsRate) {
+    LaCaptureSession& s = window->includedWaveform()->session();
+    EXPECT_EQ(s.parent(), window);
+    EXPECT_EQ(s.captureSampleRate(), quint64(qMax<qint64>(0, window->sampleRate())));
+}

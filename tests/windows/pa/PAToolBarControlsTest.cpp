@@ -121,7 +121,7 @@ TEST_F(PAToolBarControlsTest, CursorMenusFollowTheIncludedWaveform) {
     ASSERT_NE(wave, nullptr);
     int shown = 0;
     for (int k = 0; k < kCursorCount; ++k)
-        if (k != kTriggerCursor && wave->cursorInfo.fShown[k])
+        if (k != kTriggerCursor && wave->session().cursorInfo.fShown[k])
             ++shown;
     QMenu* del = w->toolBar->deleteCursorMenu();
     EXPECT_EQ(del->actions().size(), 1 + shown);
@@ -132,7 +132,7 @@ TEST_F(PAToolBarControlsTest, CursorMenusFollowTheIncludedWaveform) {
     EXPECT_EQ(del->actions().size(), 1);
     for (int k = 0; k < kCursorCount; ++k)
         if (k != kTriggerCursor)
-            EXPECT_FALSE(wave->cursorInfo.fShown[k]) << k;
+            EXPECT_FALSE(wave->session().cursorInfo.fShown[k]) << k;
 }
 
 } // namespace

@@ -81,13 +81,13 @@ TEST_F(DecodeScope, ThreadedDecodeReadsTheTableItWasGiven) {
     ASSERT_TRUE(h->loadPlugin(pluginDir() + "VqTestBrokenDecoder64.so"));
     h->setCaptureData(&store, nullptr, false, kRate, 20000, 0);
     h->loadDefaultSettings();
-    EXPECT_EQ(h->decodeSetting().reserved176, 0u);
+    EXPECT_EQ(h->decodeSetting().scopeTable, 0u);
 
     const DsoChannelRecord records[2] = {scopeRecord(2, 6, QByteArray(6, '\x20')),
                                          scopeRecord(2, 6, QByteArray(6, '\x30'))};
     h->setScopeRecords(records, 2);
     ASSERT_NE(h->scope(), nullptr);
-    EXPECT_EQ(h->decodeSetting().reserved176, quint64(reinterpret_cast<quintptr>(h->scope()->table())));
+    EXPECT_EQ(h->decodeSetting().scopeTable, quint64(reinterpret_cast<quintptr>(h->scope()->table())));
     const quint64* words = scopeExport<const quint64* (*)()>("TestFourValues")();
     EXPECT_EQ(words[0], quint64(2) << 32);
     EXPECT_EQ(words[1], 4u); // the trigger at 20000 ps, 5000 ps a sample
@@ -95,7 +95,7 @@ TEST_F(DecodeScope, ThreadedDecodeReadsTheTableItWasGiven) {
     ASSERT_TRUE(h->startDecode());
     // Replaced while the worker may run: the worker keeps its own table.
     h->setScopeRecords(nullptr, 0);
-    EXPECT_EQ(h->decodeSetting().reserved176, 0u);
+    EXPECT_EQ(h->decodeSetting().scopeTable, 0u);
     ASSERT_TRUE(waitUntil([&] { return !h->isBusy(); }));
     EXPECT_EQ(scopeExport<int32_t (*)()>("TestScopeLength")(), 6);
 

@@ -599,13 +599,14 @@ TEST_F(LaCursorMoveTest, EdgeMovesLandOnTheScenesEdges) {
     v->onDataUpdate();
     tool->setWaveformArea(v);
     addLabel("clk", LABEL_CHANNEL, {0});
-    v->cursorInfo.fShown[1] = 1;
-    v->cursorInfo.i64Pos[1] = 0;
+    v->session().cursorInfo.fShown[1] = 1;
+    v->session().cursorInfo.i64Pos[1] = 0;
     ASSERT_TRUE(tool->setSearchByEdge("clk(0)", 1, 0));
     ASSERT_TRUE(tool->startSearch(0, 1, 3));
     EXPECT_TRUE(v->GetCursorMoveResult());
     auto positions = [&] {
-        return QVector<qint64>({v->cursorInfo.i64Pos[1], v->cursorInfo.i64Pos[2], v->cursorInfo.i64Pos[3]});
+        return QVector<qint64>({v->session().cursorInfo.i64Pos[1], v->session().cursorInfo.i64Pos[2],
+                                v->session().cursorInfo.i64Pos[3]});
     };
     EXPECT_EQ(positions(), QVector<qint64>({50000, 150000, 260000}));
     // Two group moves: from B (the group restarts), then from D.
@@ -615,7 +616,7 @@ TEST_F(LaCursorMoveTest, EdgeMovesLandOnTheScenesEdges) {
     EXPECT_EQ(positions(), QVector<qint64>({600000, 1050000, 1150000}));
     // A single move (Enter: left) of B from 600 ns: the rising edge before.
     tool->on_LeftRightClicked();
-    EXPECT_EQ(v->cursorInfo.i64Pos[1], 420000);
+    EXPECT_EQ(v->session().cursorInfo.i64Pos[1], 420000);
 }
 
 } // namespace

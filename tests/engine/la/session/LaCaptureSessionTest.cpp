@@ -145,25 +145,23 @@ TEST_F(CaptureSession, RunsOnlyWithARateAndEmbeddedOnlyWithQuickSetRecords) {
     LaCaptureSession s;
     fillCapture(s);
     ASSERT_EQ(addDecodeLabel(s, "Dec"), 0);
-    // No rate of its own and no window to ask: nothing starts.
+    // No rate of its own and no capture rate: nothing starts.
     s.runDecode(-1);
     EXPECT_FALSE(s.isDecoding());
     EXPECT_EQ(s.labels().decoder(0), nullptr);
-    // A window without a rate of its own stands for none.
-    bool asked = false;
-    s.setSampleRateSource([&](quint64* rate) {
-        asked = true;
-        *rate = 0;
-        return true;
-    });
-    s.runDecode(-1);
-    EXPECT_TRUE(asked);
-    EXPECT_FALSE(s.isDecoding());
+    // A capture at a rate of 0 (or a bad negative one) stands for none.
+    int asked = 0;
+    for (qint64 bad : {qint64(0), qint64(-5)}) {
+        s.setCaptureRate([&asked, bad] {
+            ++asked;
+            return bad;
+        });
+        s.runDecode(-1);
+        EXPECT_FALSE(s.isDecoding()) << bad;
+    }
+    EXPECT_EQ(asked, 2);
     // An embedded session decodes only after its quick set-up records come.
-    s.setSampleRateSource([](quint64* rate) {
-        *rate = kSessionRate;
-        return true;
-    });
+    s.setCaptureRate([] { return qint64(kSessionRate); });
     s.setEmbedded(true);
     s.runDecode(-1);
     EXPECT_FALSE(s.isDecoding());

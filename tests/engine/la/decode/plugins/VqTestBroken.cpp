@@ -152,7 +152,7 @@ VQ_PLUGIN_EXPORT void ConfigDialog(DecodeDataSetting* c) {
 VQ_PLUGIN_EXPORT int32_t Analysis(DecodeDataSetting* c) {
     const InsideAnalysis inside;
     ++g_analysisCount;
-    const StackDsoTable* scope = reinterpret_cast<const StackDsoTable*>(uintptr_t(c->reserved176));
+    const StackDsoTable* scope = reinterpret_cast<const StackDsoTable*>(uintptr_t(c->scopeTable));
     g_scopeLength = scope ? scope->recordLength(scope->object, 1) : -1;
     g_codes.clear();
     g_positions.clear();
