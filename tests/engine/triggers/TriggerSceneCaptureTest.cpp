@@ -788,6 +788,37 @@ TEST(TriggerSceneCapture, CANConditionsFireOnTheirFrame) {
     runTable<M>(8, 1, "can.vcd", cases, &CAN_TrigObj::setEditorFactory);
 }
 
+// A one-signal trigger on channel 16..31 goes in the header's next u16:
+// can_ch20.vcd holds can.vcd's bus on channel 20 of 32, the other channels
+// high (channel 0 carries no frame).
+TEST(TriggerSceneCapture, OneSignalTriggerOnChannel20FiresOnItsFrame) {
+    CAN_Trigger::install();
+    using M = CAN_ClauseStruct;
+    const std::vector<Case<M>> cases = {
+        {"11-bit ID 123h on channel 20",
+         [](M& m) {
+             m.setChannel(0, 20);
+             canCondition(m, CAN_TrigObj::Mode11BitId, 0x123);
+         },
+         10000, 98000},
+        {"remote frame on channel 20",
+         [](M& m) {
+             m.setChannel(0, 20);
+             m.eventFlags = CAN_ClauseStruct::RemoteFrame;
+         },
+         396000, 440000},
+        {"11-bit ID 124h is not on channel 20",
+         [](M& m) {
+             m.setChannel(0, 20);
+             canCondition(m, CAN_TrigObj::Mode11BitId, 0x124);
+         },
+         kNever, kNever},
+        {"channel 0 carries no frame", [](M& m) { canCondition(m, CAN_TrigObj::Mode11BitId, 0x123); }, kNever,
+         kNever},
+    };
+    runTable<M>(8, 1, "can_ch20.vcd", cases, &CAN_TrigObj::setEditorFactory);
+}
+
 // canfd.vcd: ISO CAN FD at 500 kbit/s and 2 Mbit/s, the sample point at
 // 80 %: 2A1h with 12 bytes 10h..1Bh, 1234567h (29 bits) with 32 bytes
 // A0h..BFh, 055h with C3h 3Ch and a wrong CRC. Windows: from the start of
