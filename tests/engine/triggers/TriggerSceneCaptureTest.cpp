@@ -4,6 +4,7 @@
 // trigger_scenes, made by make_scenes.py there, which prints the event
 // times of these tables) on the simulated instrument. A condition absent
 // from the scene leaves the capture waiting for its trigger until Stop.
+#include "engine/foundation/TriggerTypes.h"
 #include "engine/foundation/SampleStore.h"
 #include "engine/la/capture/LaCapture.h"
 #include "engine/la/capture/LaMemorySetting.h"
@@ -550,6 +551,36 @@ TEST(TriggerSceneCapture, MCTPOverI3CConditionsFireOnTheirByte) {
         {"address 30h is not on the bus", [&](M& m) { address(m, 0x60); }, kNever, kNever},
     };
     runTable<M>(49, 2, "i3c.vcd", cases, &I3C_TrigObj::setEditorFactory);
+}
+
+// MCTP over SMBus/I2C is the I3C dialog on an I2C bus, sent in the I2C mode
+// (100): its records reach the instrument as I2C ones, the T bits as the data
+// bytes' acknowledges (i2c.vcd as above).
+TEST(TriggerSceneCapture, MCTPOverSMBusConditionsFireOnTheirByte) {
+    I3C_Trigger::install();
+    using M = I3C_ClauseStruct;
+    const auto write = [](M& m, quint8 address, std::vector<quint8> data, quint8 tMask, quint8 tValue) {
+        I3C_TrigObj* c = m.condition(0);
+        c->i8Kind = 1;
+        c->i8AddrValue = address;
+        c->i8AddrMask = 0xFF;
+        for (size_t k = 0; k < data.size(); ++k) {
+            c->i8DataValue[k] = data[k];
+            c->i8DataMask[k] = 0xFF;
+        }
+        c->i8TMask = tMask;
+        c->i8TValue = tValue;
+    };
+    const std::vector<Case<M>> cases = {
+        {"address 3Ch read", [&](M& m) { write(m, 0x79, {}, 0, 0); }, 119375, 140625},
+        {"3Ch read, A5h NACKed", [&](M& m) { write(m, 0x79, {0xA5}, 0x8, 0x8); }, 141875, 163125},
+        {"3Ch read, A5h ACKed is not on the bus", [&](M& m) { write(m, 0x79, {0xA5}, 0x8, 0); }, kNever,
+         kNever},
+        {"50h write, 11h and 22h ACKed", [&](M& m) { write(m, 0xA0, {0x11, 0x22}, 0xC, 0); }, 51250, 72500},
+        {"50h write, 11h NACKed is not on the bus", [&](M& m) { write(m, 0xA0, {0x11}, 0x8, 0x8); }, kNever,
+         kNever},
+    };
+    runTable<M>(kMCTPOverSMBusTriggerType, 2, "i2c.vcd", cases, &I3C_TrigObj::setEditorFactory);
 }
 
 // HID over I2C on i2c.vcd: the I2C conditions with a descriptor row as data.
