@@ -142,6 +142,12 @@ bool PADeviceDlg::windowHasInstrument() const {
            !m_window->deviceSerial[0].isEmpty() && m_window->usbConnection != 0;
 }
 
+bool PADeviceDlg::windowHoldsRow(int row) const {
+    const DEVICE_INFO& info = m_devices[row].info;
+    return info.runtimeIndex >= 0 && !m_window->deviceSerial[0].isEmpty() &&
+           m_window->deviceSerial[0] == fieldText(info.serialText, sizeof info.serialText);
+}
+
 int PADeviceDlg::selectedRow() const {
     const QList<QTableWidgetItem*> items = deviceTable->selectedItems();
     const int row = items.isEmpty() ? -1 : items.first()->row();
@@ -223,6 +229,10 @@ bool PADeviceDlg::disconnectWindow(int row, int flag) {
     if (!callPaIsDevUsed(m_devices[row].info.runtimeIndex) ||
         m_window->deviceSlot[0] >= VirtualSubWindow::kNoDevice)
         return false;
+    // An instrument another program holds is neither this window's to let go
+    // nor free to take: the window keeps its own.
+    if (!windowHoldsRow(row))
+        return true;
     disconnectDeviceSlot(int(m_window->deviceSlot[0]), flag);
     m_window->deviceSlot[0] = VirtualSubWindow::kNoDevice;
     m_window->updateConnectionStatus(false, true, 0);

@@ -70,13 +70,16 @@ private:
     void fillList();
     void connectSelected();
     // Step shared by both modes: the selected device is in use and the
-    // window holds a slot. True when it disconnected.
+    // window holds a slot. True when it disconnected, or when another
+    // program holds the device (nothing is done).
     bool disconnectWindow(int row, int flag);
     // Connects the row's device to a free slot; the window's former slot is
     // let go once the new one holds. -1 when the connection failed.
     int connectRow(int row, int flag);
     int selectedRow() const;
     bool windowHasInstrument() const;
+    // The row's instrument is the one the window is connected to.
+    bool windowHoldsRow(int row) const;
 
     VirtualSubWindow* m_window = nullptr;
     QWidget* m_parent;

@@ -26,6 +26,7 @@ constexpr int kModbusTriggerType = 33;
 constexpr int kDPAuxTriggerType = 34;
 constexpr int kSENTTriggerType = 44;
 constexpr int kBissCTriggerType = 45;
+constexpr int kMCTPOverSMBusTriggerType = 50;
 
 // The names in type order; those of the basic types (0-7, 41-43) translated.
 QStringList getTriggerTypeNames();

@@ -81,12 +81,18 @@ template <typename T> struct ArenaOf<T, std::void_t<typename T::ListArena>> {
     using type = typename T::ListArena;
     static constexpr bool kHas = true;
 };
+// An element type that constructs with streaming stores declares
+// `static void listFence()`: no lock orders those stores on every processor,
+// so the list fences them before the appends can be seen.
+template <typename T, typename = void> struct FencesStores : std::false_type {};
+template <typename T> struct FencesStores<T, std::void_t<decltype(T::listFence())>> : std::true_type {};
 } // namespace vqlist_detail
 
 template <typename T> class vQListRAM final : public vQListBase<T> {
     using Arena = typename vqlist_detail::ArenaOf<T>::type;
     static constexpr bool kHasArena = vqlist_detail::ArenaOf<T>::kHas;
     static constexpr bool kTrivialEnd = std::is_trivially_destructible<T>::value;
+    static constexpr bool kFences = vqlist_detail::FencesStores<T>::value;
 
 public:
     vQListRAM() : m_chunks(reinterpret_cast<T**>(vqListAllocTable())) {}
@@ -156,6 +162,8 @@ public:
         if (Q_UNLIKELY(qint64(k) >= m_chunkCount))
             addChunk(k);
         construct(m_chunks[k] + (m_count & kVqListChunkMask), *value);
+        if constexpr (kFences)
+            T::listFence();
         ++m_count;
     }
 
@@ -180,6 +188,8 @@ public:
             values += m;
             n -= m;
         }
+        if constexpr (kFences)
+            T::listFence();
     }
 
     T* at(quint64 i) const override {

@@ -668,7 +668,7 @@ bool writeRecordsBlock(vQDataStream& s, const RecordsTableOut* tables, int table
 
 bool readRecordsBlock(vQDataStream& s, const QList<int> formats[2], const QVector<bool> textStored[2],
                       int* progress, const bool* stop, RecordsBlock* out, QString* why,
-                      const QVector<int>* valueTypes) {
+                      const QVector<int>* valueTypes, const std::function<QString(int)>& codeText) {
     out->present = false;
     qint32 magic = 0;
     s.readInt32(magic);
@@ -716,10 +716,13 @@ bool readRecordsBlock(vQDataStream& s, const QList<int> formats[2], const QVecto
         QVector<int> fmt(cells);
         QVector<bool> asText(cells, false);
         QVector<bool> flagHigh(cells, false);
+        QVector<bool> codeAsText(cells, false);
         for (int i = 0; i < cells; ++i) {
             fmt[i] = formats[t].at(i + 1);
             asText[i] = i < textStored[t].size() && textStored[t].at(i);
             flagHigh[i] = valueTypes && (fmt[i] == 6 || fmt[i] == 13) && valueTypes[t].value(i + 1) == 5;
+            codeAsText[i] =
+                codeText && valueTypes && fmt[i] == 10 && !asText[i] && valueTypes[t].value(i + 1) == 1;
         }
         PARecordList* list = tb.list.get();
         // Each record is read into one builder, whose cells the list copies
@@ -747,6 +750,18 @@ bool readRecordsBlock(vQDataStream& s, const QList<int> formats[2], const QVecto
                         return false;
                     if (!present)
                         continue;
+                }
+                if (codeAsText[i]) {
+                    quint64 v = 0;
+                    in.owed += 8;
+                    if (!in.u64(&v))
+                        return false;
+                    const QByteArray text = codeText(int(v)).toLatin1();
+                    if (text.isEmpty())
+                        setNumberCell(rec.cells, i, qint64(v));
+                    else
+                        rec.cells.setLatin1(i, text.constData(), text.size());
+                    continue;
                 }
                 if (!readCell(in, rec.cells, i, fmt[i], asText[i], flagHigh[i], scratch, why))
                     return false;

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 class vQDataStream;
@@ -118,10 +119,13 @@ struct RecordsBlock {
 // formats[t]: the column formats table t reads with; textStored[t] as above.
 // valueTypes[t] (optional): the value type of each of table t's columns in
 // the current layout, time column first; 16-bit cells of value type 5 get
-// their flag byte back in bits 24-31.
+// their flag byte back in bits 24-31. codeText (optional, with valueTypes):
+// the text of a type code, for a cell an older file stored as a code (format
+// 10) in a column that is text now; an empty text keeps the number.
 bool readRecordsBlock(vQDataStream& s, const QList<int> formats[2], const QVector<bool> textStored[2],
                       int* progress, const bool* stop, RecordsBlock* out, QString* why,
-                      const QVector<int>* valueTypes = nullptr);
+                      const QVector<int>* valueTypes = nullptr,
+                      const std::function<QString(int)>& codeText = {});
 
 // Statistics block. rangeStart/rangeEnd: 1-based rows, both -1 for all;
 // wholeRows: row count of model 0 (a range over all rows keeps the counts).

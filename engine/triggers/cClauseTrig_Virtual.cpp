@@ -361,6 +361,15 @@ bool cClauseTrig_Virtual::encodeTrig(bool encode, TRIG* block) {
     if (encode) {
         for (cTrigState& s : m_states)
             s.maskA = 0;
+        for (int k = 0; k < 2; ++k) {
+            cTrigObj* o = trigObj(cTrigObj::kFirstTimer + k);
+            if (!o || o->kind() != cTrigObj::KindTimer)
+                continue;
+            bool used = false;
+            for (int j = 0; j < full; ++j)
+                used = used || ((m_timerConditions[j] >> (8 * k)) & 2) || ((m_timerStarts[j] >> (8 * k)) & 1);
+            static_cast<cTimerObj*>(o)->setInUse(used);
+        }
         for (cTrigObj* o : m_objects) {
             if (!o)
                 continue;

@@ -163,12 +163,18 @@ public:
 
     quint64 time() const { return m_ui64Time; }
     void setTime(quint64 ns) { m_ui64Time = ns; }
+    // A state's condition or start refers to the timer (the clause tells it
+    // before it encodes): the time its editor shows is the time it sends,
+    // set or not.
+    bool inUse() const { return m_fInUse; }
+    void setInUse(bool on) { m_fInUse = on; }
     // One tick of the trigger clock in nanoseconds.
     double step() const { return m_dStep; }
 
 private:
     quint64 m_ui64Time = 0;
     double m_dStep = 5.0;
+    bool m_fInUse = false;
 };
 
 // Whole nanoseconds of one trigger-clock tick for a block's sample rate.

@@ -31,7 +31,7 @@ public:
         restart(m_sample);
     }
 
-    bool feed(uint64_t sample, uint16_t value, uint64_t* at) override {
+    bool feed(uint64_t sample, uint32_t value, uint64_t* at) override {
         if (!m_started) {
             // The first value has no edge.
             m_started = true;
@@ -177,7 +177,7 @@ public:
 
     void arm() override { m_armed = true; }
 
-    bool feed(uint64_t sample, uint16_t value, uint64_t* at) override {
+    bool feed(uint64_t sample, uint32_t value, uint64_t* at) override {
         const bool holds = ((value ^ m_value) & m_mask) == 0;
         if (!m_started) {
             m_started = true;

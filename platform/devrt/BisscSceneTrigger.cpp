@@ -173,7 +173,7 @@ public:
     }
 
 protected:
-    void decode(uint64_t sample, uint16_t value) override {
+    void decode(uint64_t sample, uint32_t value) override {
         const int ma = (value >> m_ma) & 1, slo = (value >> m_slo) & 1;
         if (!m_started) {
             m_started = true;

@@ -63,7 +63,7 @@ public:
     }
 
 protected:
-    void decode(uint64_t sample, uint16_t value) override {
+    void decode(uint64_t sample, uint32_t value) override {
         // 0 dominant, 1 recessive: CAN H reads high when dominant.
         const int level = int((value >> m_channel) & 1) ^ (m_canH ? 1 : 0);
         if (!m_started) {

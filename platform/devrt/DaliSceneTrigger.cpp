@@ -28,7 +28,7 @@ public:
     }
 
 protected:
-    void decode(uint64_t sample, uint16_t value) override {
+    void decode(uint64_t sample, uint32_t value) override {
         const int level = (value >> m_channel) & 1;
         if (firstReading(m_started, m_level, level))
             return;
@@ -114,7 +114,7 @@ private:
 } // namespace
 
 std::unique_ptr<ProtocolTrigger> makeDaliTrigger(const uint8_t* c, uint64_t rate) {
-    const int channel = maskChannel(le16(c));
+    const int channel = oneLineChannel(c);
     if (channel < 0 || rate == 0)
         return nullptr;
     return std::make_unique<DaliTrigger>(c, channel, double(rate) / kBitRate);

@@ -504,7 +504,9 @@ void runCapture(Capture* c, CaptureParams p) {
     if (total > 0 && trigRecord >= total)
         trigRecord = total - 1;
     c->trigger = trigRecord * rb;
-    RecordWriter writer(*scene, p.format, p.rate, p.mask, 64 * total + 1000000);
+    // The trigger unit reads channels 16..31 too, which no record carries.
+    RecordWriter writer(*scene, p.format, p.rate, p.mask, 64 * total + 1000000, false,
+                        p.trigger ? 0xFFFF0000u : 0u);
 
     const double seconds = p.fast ? 0.0 : std::clamp(double(p.size) / 40e6, 0.3, 3.0);
     const double waitSeconds = (p.fast || p.freeRun) ? 0.0 : 0.15 * seconds;

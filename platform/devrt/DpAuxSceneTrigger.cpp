@@ -34,12 +34,13 @@ class DpAuxTrigger : public ProtocolTrigger {
 public:
     DpAuxTrigger(const uint8_t* c, int channel)
         : ProtocolTrigger(c + 20, uint32_t(c[kSettings + 6] & kSimpleBits)), m_channel(channel),
-          m_half(le16(c + kSettings) ? le16(c + kSettings) : 1), m_timeout(uint64_t(le16(c + kSettings + 4)) * 256) {
+          m_half(le16(c + kSettings) ? le16(c + kSettings) : 1),
+          m_timeout(uint64_t(le16(c + kSettings + 4)) * 256) {
         std::memcpy(m_records, c + kConditions, sizeof m_records);
     }
 
 protected:
-    void decode(uint64_t sample, uint16_t value) override {
+    void decode(uint64_t sample, uint32_t value) override {
         const int level = (value >> m_channel) & 1;
         if (firstReading(m_started, m_level, level))
             return;

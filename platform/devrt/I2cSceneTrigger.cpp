@@ -67,7 +67,8 @@ uint8_t smbusPecStep(uint8_t crc, uint8_t byte) {
 
 uint32_t simpleMask(const uint8_t* s, bool i3c) {
     uint32_t m = (s[7] & (kNack | kAck | kStop | kRepeatStart | kStart)) |
-                 ((s[8] & kTimingCheck) ? kTimingViolation : 0) | ((le32(s + 3) & kTimeoutCheck) ? kClockTimeout : 0);
+                 ((s[8] & kTimingCheck) ? kTimingViolation : 0) |
+                 ((le32(s + 3) & kTimeoutCheck) ? kClockTimeout : 0);
     if (i3c)
         for (int k = 0; k < 6; ++k)
             m |= ((s[9] >> (7 - k)) & 1) ? kTe0 << k : 0;
@@ -106,7 +107,7 @@ public:
     }
 
 protected:
-    void decode(uint64_t sample, uint16_t value) override {
+    void decode(uint64_t sample, uint32_t value) override {
         const bool sclWas = (m_value >> m_scl) & 1, sdaWas = (m_value >> m_sda) & 1;
         const bool scl = (value >> m_scl) & 1, sda = (value >> m_sda) & 1;
         m_value = value;
@@ -591,7 +592,7 @@ private:
     bool m_ternary = false;
     uint8_t m_ternaryParity = 0;
     bool m_hdrUnread = false; // after ENTHDR3 to ENTHDR7: only the Restart and Exit patterns
-    uint64_t m_timeout; // samples; 0 off
+    uint64_t m_timeout;       // samples; 0 off
     uint32_t m_limits[8] = {};
     uint64_t m_sclFall = 0, m_sclRise = 0, m_sdaChange = 0, m_startAt = 0, m_stopAt = 0;
     bool m_haveFall = false, m_haveStop = false, m_afterStart = false, m_heldData = false;

@@ -33,7 +33,7 @@ public:
 
     void arm() override { m_armed = true; }
 
-    bool feed(uint64_t sample, uint16_t value, uint64_t* at) override {
+    bool feed(uint64_t sample, uint32_t value, uint64_t* at) override {
         const int sck = (value >> m_sck) & 1;
         if (!m_fired && m_started && sck && !m_clk)
             rising(sample, (value >> m_ws) & 1, (value >> m_sd) & 1);
@@ -85,7 +85,8 @@ private:
         }
         m_run = hit ? m_run + 1 : 0;
         // A duration of more than one frame asks every word of them to hold.
-        const uint32_t needed = m_edge == kNoEdge && m_frames > 1 ? m_frames * (m_channel == kBoth ? 2 : 1) : 1;
+        const uint32_t needed =
+            m_edge == kNoEdge && m_frames > 1 ? m_frames * (m_channel == kBoth ? 2 : 1) : 1;
         if (m_armed && m_run >= needed) {
             m_fired = true;
             m_at = at;
@@ -133,7 +134,8 @@ private:
 // after one (at the change).
 class I2sTimingTrigger : public SceneTrigger {
 public:
-    I2sTimingTrigger(const uint8_t* c, int sck, int ws, int sd, uint64_t rate) : m_sck(sck), m_ws(ws), m_sd(sd) {
+    I2sTimingTrigger(const uint8_t* c, int sck, int ws, int sd, uint64_t rate)
+        : m_sck(sck), m_ws(ws), m_sd(sd) {
         const uint8_t* p = c + kPayload;
         // Payload bytes 4..9: hold, setup, period max, period min, high min, low min.
         double* limits[6] = {&m_hold, &m_setup, &m_periodMax, &m_periodMin, &m_highMin, &m_lowMin};
@@ -143,7 +145,7 @@ public:
 
     void arm() override { m_armed = true; }
 
-    bool feed(uint64_t sample, uint16_t value, uint64_t* at) override {
+    bool feed(uint64_t sample, uint32_t value, uint64_t* at) override {
         const int sck = (value >> m_sck) & 1;
         const int data = ((value >> m_ws) & 1) | ((value >> m_sd) & 1) << 1;
         if (m_started && !m_fired) {
@@ -191,7 +193,8 @@ private:
 
     int m_sck, m_ws, m_sd;
     double m_hold = -1, m_setup = -1, m_periodMax = -1, m_periodMin = -1, m_highMin = -1, m_lowMin = -1;
-    bool m_started = false, m_armed = false, m_fired = false, m_rose = false, m_fell = false, m_changed = false;
+    bool m_started = false, m_armed = false, m_fired = false, m_rose = false, m_fell = false,
+         m_changed = false;
     int m_clk = 0, m_data = 0;
     double m_rise = 0, m_fall = 0, m_change = 0;
     uint64_t m_at = 0;

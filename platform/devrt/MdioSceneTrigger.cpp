@@ -26,7 +26,7 @@ public:
     }
 
 protected:
-    void decode(uint64_t sample, uint16_t value) override {
+    void decode(uint64_t sample, uint32_t value) override {
         const int clk = (value >> m_mdc) & 1;
         const bool latch = m_started && clk != m_clk && (m_falling ? clk == 0 : clk == 1);
         m_started = true;

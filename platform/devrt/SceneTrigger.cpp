@@ -40,8 +40,8 @@ int nibble(const uint8_t* p, int first, int k) {
 
 } // namespace
 
-int maskChannel(uint16_t mask) {
-    for (int k = 0; k < 16; ++k)
+int maskChannel(uint32_t mask) {
+    for (int k = 0; k < 32; ++k)
         if (mask & (1u << k))
             return k;
     return -1;

@@ -14,10 +14,10 @@ namespace vqsim {
 class SceneTrigger {
 public:
     virtual ~SceneTrigger() = default;
-    // The channels read `value` from `sample` on (samples rise from call to
+    // The channels (0..31) read `value` from `sample` on (samples rise from call to
     // call). True once the trigger fired; *at is the sample where it did
     // (between the previous call's sample and this one).
-    virtual bool feed(uint64_t sample, uint16_t value, uint64_t* at) = 0;
+    virtual bool feed(uint64_t sample, uint32_t value, uint64_t* at) = 0;
     // From now on a condition counts: the pre-trigger memory is full.
     virtual void arm() = 0;
 };
@@ -91,7 +91,7 @@ public:
         m_armed = true;
         m_machine.reset();
     }
-    bool feed(uint64_t sample, uint16_t value, uint64_t* at) override {
+    bool feed(uint64_t sample, uint32_t value, uint64_t* at) override {
         if (!m_fired)
             decode(sample, value);
         uint64_t t = 0;
@@ -103,7 +103,7 @@ public:
     }
 
 protected:
-    virtual void decode(uint64_t sample, uint16_t value) = 0;
+    virtual void decode(uint64_t sample, uint32_t value) = 0;
     void report(uint64_t at, uint8_t hits, bool unitEnd) {
         if (!m_armed || m_fired || m_simpleMask)
             return;
@@ -161,11 +161,16 @@ inline uint32_t msbFirst(const uint8_t* bits, int n) {
 // The CRC-32 of USB PD and Ethernet (reflected, from all ones, inverted).
 uint32_t crc32(const uint8_t* p, int n);
 // The channel of a header mask (its lowest bit), -1 for none.
-int maskChannel(uint16_t mask);
+int maskChannel(uint32_t mask);
+// The line of a one-signal command: channels 16..31 take the header's next
+// u16 too, as the u32 at 0.
+inline int oneLineChannel(const uint8_t* command) {
+    return maskChannel(le32(command));
+}
 // An evaluator of one line, the first of the command's header; null
 // without one.
 template <class T> std::unique_ptr<ProtocolTrigger> makeOnOneLine(const uint8_t* command) {
-    const int channel = maskChannel(le16(command));
+    const int channel = oneLineChannel(command);
     if (channel < 0)
         return nullptr;
     return std::make_unique<T>(command, channel);

@@ -80,7 +80,7 @@ public:
     }
 
 protected:
-    void decode(uint64_t sample, uint16_t value) override {
+    void decode(uint64_t sample, uint32_t value) override {
         const int level = (value >> m_channel) & 1;
         const bool fell = m_started && m_level == 1 && level == 0;
         m_started = true;
@@ -257,7 +257,7 @@ private:
 } // namespace
 
 std::unique_ptr<ProtocolTrigger> makeSentTrigger(const uint8_t* c) {
-    const int channel = maskChannel(le16(c));
+    const int channel = oneLineChannel(c);
     const uint32_t tick = le32(c + kSettings);
     if (channel < 0 || tick == 0)
         return nullptr;

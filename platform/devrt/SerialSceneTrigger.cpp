@@ -25,7 +25,7 @@ public:
           m_idle(idleLow ? 0 : 1) {}
 
     // The line reads `value` from `sample` on; bytes complete on the way.
-    template <class F> void feed(uint64_t sample, uint16_t value, F&& onByte) {
+    template <class F> void feed(uint64_t sample, uint32_t value, F&& onByte) {
         const int level = (value >> m_channel) & 1;
         if (!m_started) {
             m_started = true;
@@ -116,14 +116,14 @@ constexpr uint8_t kModbusErrors = 0x08;
 class UartTrigger : public ProtocolTrigger {
 public:
     UartTrigger(const uint8_t* c, int tx, int rx, double period, uint8_t errors = 0x0C)
-        : ProtocolTrigger(c + 20, uint32_t(c[kUartSettings] & 0x68) |
-                                      uint32_t(c[kUartSettings + 1] & errors) << 8),
+        : ProtocolTrigger(c + 20, uint32_t(c[kUartSettings] & 0x68) | uint32_t(c[kUartSettings + 1] & errors)
+                                                                          << 8),
           m_lines{line(c, tx, period), line(c, rx, period)} {
         std::memcpy(m_records, c + kUartConditions, sizeof m_records);
     }
 
 protected:
-    void decode(uint64_t sample, uint16_t value) override {
+    void decode(uint64_t sample, uint32_t value) override {
         for (int l = 0; l < 2 && !fired(); ++l) {
             m_lines[l].feed(sample, value, [&](const AsyncLine::Byte& b) { onByte(l, b); });
             // A start bit right after a stop bit starts a frame too.
@@ -212,7 +212,7 @@ public:
     }
 
 protected:
-    void decode(uint64_t sample, uint16_t value) override {
+    void decode(uint64_t sample, uint32_t value) override {
         // The start of frame is the break, known once the line has been
         // dominant for 11 bit times: the moment it is.
         const int level = (value >> m_channel) & 1;
@@ -390,7 +390,7 @@ public:
     }
 
 protected:
-    void decode(uint64_t sample, uint16_t value) override {
+    void decode(uint64_t sample, uint32_t value) override {
         m_line.feed(sample, value, [&](const AsyncLine::Byte& b) { onByte(b); });
         // A character completes only at the change after it: until the next
         // start bit the line idles.
@@ -582,7 +582,7 @@ std::unique_ptr<ProtocolTrigger> makeModbusTrigger(const uint8_t* c) {
 }
 
 std::unique_ptr<ProtocolTrigger> makeProfiBusTrigger(const uint8_t* c) {
-    const int channel = maskChannel(le16(c));
+    const int channel = oneLineChannel(c);
     const uint32_t period = le16(c + kProfiSettings) & 0x7FFF;
     if (channel < 0 || period == 0)
         return nullptr;
@@ -590,7 +590,7 @@ std::unique_ptr<ProtocolTrigger> makeProfiBusTrigger(const uint8_t* c) {
 }
 
 std::unique_ptr<ProtocolTrigger> makeLinTrigger(const uint8_t* c, uint64_t rate) {
-    const int channel = maskChannel(le16(c));
+    const int channel = oneLineChannel(c);
     const uint8_t* s = c + kLinSettings;
     const uint32_t period = le16(s + 2) | uint32_t(s[4] & 7) << 16;
     if (channel < 0 || period == 0)

@@ -28,17 +28,17 @@ struct Edge {
 class SceneBuilder {
 public:
     void set(uint64_t t, int ch, int level) { m_edges.push_back({t, ch, level}); }
-    Scene build(uint16_t initial, uint64_t period) {
+    Scene build(uint32_t initial, uint64_t period) {
         std::stable_sort(m_edges.begin(), m_edges.end(),
                          [](const Edge& a, const Edge& b) { return a.time < b.time; });
         Scene s;
         s.period = period;
-        uint16_t v = initial;
+        uint32_t v = initial;
         s.events.push_back({0, v});
         for (const Edge& e : m_edges) {
             if (e.time >= period)
                 break;
-            v = e.level ? uint16_t(v | (1u << e.channel)) : uint16_t(v & ~(1u << e.channel));
+            v = e.level ? v | (1u << e.channel) : v & ~(1u << e.channel);
             if (s.events.back().time == e.time)
                 s.events.back().value = v;
             else
@@ -321,7 +321,7 @@ bool parseVcdScene(const std::string& text, Scene* scene, std::string* error) {
             return fail(error, line, "unknown signal '" + id + "'");
         const auto& chs = it->second;
         for (size_t k = 0; k < chs.size(); ++k)
-            if (chs[k] < 16)
+            if (chs[k] < 32)
                 b.set(uint64_t(toPs(now)), chs[k], k < 64 ? int((bits >> k) & 1) : 0);
         sawChange = true;
         changeAtLast = true;
@@ -421,16 +421,17 @@ RecordFormat recordFormatFor(uint32_t laMode) {
 }
 
 RecordWriter::RecordWriter(const Scene& scene, const RecordFormat& format, uint64_t rate, uint16_t mask,
-                           uint64_t eventBudget, bool gapsAsValues)
+                           uint64_t eventBudget, bool gapsAsValues, uint32_t watched)
     : m_period(scene.period ? scene.period : 1), m_fmt(format), m_rate(rate ? rate : 1),
       m_budget(eventBudget), m_gapsAsValues(gapsAsValues) {
-    const uint16_t valueMask = uint16_t(mask & ((1u << m_fmt.valueBits) - 1));
-    const uint16_t initial = scene.events.empty() ? 0 : uint16_t(scene.events.front().value & valueMask);
+    m_recordMask = mask & ((1u << m_fmt.valueBits) - 1);
+    const uint32_t valueMask = m_recordMask | (watched & 0xFFFF0000u);
+    const uint32_t initial = scene.events.empty() ? 0 : scene.events.front().value & valueMask;
     m_value = initial;
     // Keep real changes only; a wrap back to the first value is a change at 0.
-    uint16_t v = initial;
+    uint32_t v = initial;
     for (size_t i = 1; i < scene.events.size(); ++i) {
-        const uint16_t w = uint16_t(scene.events[i].value & valueMask);
+        const uint32_t w = scene.events[i].value & valueMask;
         if (w != v)
             m_events.push_back({scene.events[i].time, w});
         v = w;
@@ -465,7 +466,7 @@ bool RecordWriter::findNextChange() {
         // First sample at or after the next event; every event up to that
         // sample settles its value.
         const uint64_t s = eventSample(m_idx, m_rep);
-        uint16_t v = m_value;
+        uint32_t v = m_value;
         for (;;) {
             v = m_events[m_idx].value;
             if (++m_idx == m_events.size())
@@ -517,7 +518,7 @@ size_t RecordWriter::fill(uint8_t* out, size_t maxRecords) {
     size_t n = 0;
     m_cutWritten = false;
     if (!m_started && maxRecords > 0) {
-        put(out, valueType | m_value);
+        put(out, valueType | (m_value & m_recordMask));
         ++n;
         m_started = true;
     }
@@ -526,7 +527,8 @@ size_t RecordWriter::fill(uint8_t* out, size_t maxRecords) {
             // Nothing changes any more (or the scene is too busy to follow):
             // time records until the memory is full.
             if (m_gapsAsValues) {
-                put(out + n * m_fmt.recordBytes, valueType | (maxCount << m_fmt.valueBits) | m_value);
+                put(out + n * m_fmt.recordBytes,
+                    valueType | (maxCount << m_fmt.valueBits) | (m_value & m_recordMask));
                 m_lastRecordSample += maxCount;
             } else {
                 put(out + n * m_fmt.recordBytes, timeType | maxTime);
@@ -545,7 +547,8 @@ size_t RecordWriter::fill(uint8_t* out, size_t maxRecords) {
                 ++n;
                 continue;
             }
-            put(out + n * m_fmt.recordBytes, valueType | (uint32_t(m_cut) << m_fmt.valueBits) | m_value);
+            put(out + n * m_fmt.recordBytes,
+                valueType | (uint32_t(m_cut) << m_fmt.valueBits) | (m_value & m_recordMask));
             m_gap -= m_cut;
             m_cut = 0;
             ++n;
@@ -553,7 +556,8 @@ size_t RecordWriter::fill(uint8_t* out, size_t maxRecords) {
             break;
         }
         if (m_gap > maxCount && m_gapsAsValues) {
-            put(out + n * m_fmt.recordBytes, valueType | (maxCount << m_fmt.valueBits) | m_value);
+            put(out + n * m_fmt.recordBytes,
+                valueType | (maxCount << m_fmt.valueBits) | (m_value & m_recordMask));
             m_gap -= maxCount;
             ++n;
             continue;
@@ -565,7 +569,8 @@ size_t RecordWriter::fill(uint8_t* out, size_t maxRecords) {
             ++n;
             continue;
         }
-        put(out + n * m_fmt.recordBytes, valueType | (uint32_t(m_gap) << m_fmt.valueBits) | m_pendingValue);
+        put(out + n * m_fmt.recordBytes,
+            valueType | (uint32_t(m_gap) << m_fmt.valueBits) | (m_pendingValue & m_recordMask));
         ++n;
         m_value = m_pendingValue;
         m_lastRecordSample = m_pendingSample;

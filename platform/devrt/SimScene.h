@@ -1,6 +1,6 @@
 #pragma once
-// What the simulated instrument sees on its 16 channels, and the device
-// records it writes for an LA capture of it.
+// What the simulated instrument sees on its channels, and the device records
+// it writes for an LA capture of it (16 channels; a trigger also reads 16..31).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,7 +12,7 @@ namespace vqsim {
 // channels read `value`.
 struct SceneEvent {
     uint64_t time;
-    uint16_t value;
+    uint32_t value;
 };
 
 // A scene repeats with `period`; events are sorted, the first at time 0.
@@ -35,7 +35,7 @@ uint16_t canCrc15(const uint8_t* bits, int n);
 extern const char kSceneUartText[];
 
 // Reads a VCD file: its signals in declaration order onto channels 0, 1, ...
-// (a vector takes one channel per bit, bit 0 first; channels past 15 are
+// (a vector takes one channel per bit, bit 0 first; channels past 31 are
 // dropped). False with a message on a malformed file.
 bool loadVcdScene(const std::string& path, Scene* scene, std::string* error);
 bool parseVcdScene(const std::string& text, Scene* scene, std::string* error);
@@ -51,22 +51,23 @@ struct RecordFormat {
 RecordFormat recordFormatFor(uint32_t laMode);
 
 // Writes the records of a scene sampled at `rate`, resumably, one chunk at a
-// time. Channels outside `mask` read 0.
+// time. Channels outside `mask` read 0. Channels 16..31 of `watched` are
+// followed too, for the trigger unit: the records never carry them.
 class RecordWriter {
 public:
     // gapsAsValues: long gaps repeat the last value instead of time records
     // (detection words know no time records).
     RecordWriter(const Scene& scene, const RecordFormat& format, uint64_t rate, uint16_t mask,
-                 uint64_t eventBudget, bool gapsAsValues = false);
+                 uint64_t eventBudget, bool gapsAsValues = false, uint32_t watched = 0);
     // Fills up to maxRecords records into out; returns the count written.
     size_t fill(uint8_t* out, size_t maxRecords);
     uint64_t sampleIndex() const { return m_lastRecordSample; }
     // The channels as of the last record written.
-    uint16_t value() const { return m_value; }
+    uint32_t value() const { return m_value; }
     // The next change not yet written: its sample (UINT64_MAX when nothing
     // changes any more) and the value it brings.
     uint64_t nextChangeSample();
-    uint16_t nextChangeValue() const { return m_pendingValue; }
+    uint32_t nextChangeValue() const { return m_pendingValue; }
     // True while that change is still to be written.
     bool changePending() const { return m_pending; }
     // The records written next end exactly at `sample` (before the next
@@ -89,12 +90,13 @@ private:
     uint64_t m_budget;
     bool m_gapsAsValues;
     bool m_started = false;
-    uint16_t m_value = 0;
+    uint32_t m_recordMask = 0;
+    uint32_t m_value = 0;
     size_t m_idx = 0;
     uint64_t m_rep = 0;
     uint64_t m_lastRecordSample = 0;
     bool m_pending = false;
-    uint16_t m_pendingValue = 0;
+    uint32_t m_pendingValue = 0;
     uint64_t m_pendingSample = 0;
     uint64_t m_gap = 0;
     uint64_t m_cut = 0; // non-zero: samples from the position to the cut

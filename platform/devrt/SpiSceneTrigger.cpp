@@ -56,7 +56,7 @@ public:
     }
 
 protected:
-    void decode(uint64_t sample, uint16_t value) override {
+    void decode(uint64_t sample, uint32_t value) override {
         const uint16_t prev = m_value;
         // Reads due before this change see the level held until now; one
         // due at it sees the new one.
@@ -109,8 +109,8 @@ private:
     static constexpr unsigned kEdges = 8;
     enum Line { Mosi, Miso, Dual, DualDelayed, kLines };
 
-    bool csActive(uint16_t v) const { return (((v >> m_cs) & 1) != 0) == m_csHigh; }
-    uint8_t level(uint16_t v, int channel) const { return channel >= 0 ? (v >> channel) & 1 : 0; }
+    bool csActive(uint32_t v) const { return (((v >> m_cs) & 1) != 0) == m_csHigh; }
+    uint8_t level(uint32_t v, int channel) const { return channel >= 0 ? (v >> channel) & 1 : 0; }
 
     static void shift(uint64_t* r, uint64_t bit) {
         r[1] = r[1] << 1 | r[0] >> 63;
@@ -119,7 +119,7 @@ private:
 
     // The oldest edge's bits, its delayed lines read from `v`; a word it
     // ends lies no later than `until`.
-    void latch(uint16_t v, uint64_t until = UINT64_MAX) {
+    void latch(uint32_t v, uint64_t until = UINT64_MAX) {
         const Edge e = m_edges[m_done % kEdges];
         ++m_done;
         const uint8_t mosiLate = level(v, m_mosi), misoLate = level(v, m_miso);
@@ -160,7 +160,7 @@ private:
         report(at, hits, true);
     }
 
-    void finishFrame(uint64_t at, uint16_t v) {
+    void finishFrame(uint64_t at, uint32_t v) {
         while (m_pending != m_done)
             latch(v, at); // the frame ended within the delay
         if (m_inFrame)

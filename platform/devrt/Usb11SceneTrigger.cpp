@@ -52,7 +52,7 @@ public:
     }
 
 protected:
-    void decode(uint64_t sample, uint16_t value) override {
+    void decode(uint64_t sample, uint32_t value) override {
         const int dp = (value >> m_dp) & 1, dm = (value >> m_dm) & 1;
         Line line = dp && !dm ? J : !dp && dm ? K : dp ? SE1 : SE0;
         if (!m_full && (line == J || line == K))

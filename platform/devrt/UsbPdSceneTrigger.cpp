@@ -64,7 +64,7 @@ public:
     }
 
 protected:
-    void decode(uint64_t sample, uint16_t value) override {
+    void decode(uint64_t sample, uint32_t value) override {
         const int level = (value >> m_channel) & 1;
         if (firstReading(m_started, m_level, level)) {
             m_edge = sample;
@@ -158,9 +158,7 @@ private:
         m_alternating = 0;
     }
 
-    int expected() const {
-        return m_count < 2 ? 2 : 2 + 4 * ((m_bytes[1] >> 4) & 7) + 4;
-    }
+    int expected() const { return m_count < 2 ? 2 : 2 + 4 * ((m_bytes[1] >> 4) & 7) + 4; }
 
     void bodySymbol(uint64_t at) {
         if (m_count == expected()) { // the EOP's place

@@ -156,6 +156,33 @@ TEST_F(DeviceList, InUseRowsSwitchTheButtonAndADisconnectShowsReadyAfterTheRefre
     EXPECT_TRUE(sxatest::waitFor([&] { return row(dlg, 2).at(2) == "Ready"; }, 10000));
 }
 
+// Disconnect on a row another program holds: the window keeps its own
+// instrument and nothing waits for the other one to go.
+TEST_F(DeviceList, DisconnectOnARowHeldElsewhereKeepsTheWindowsInstrument) {
+    start(2);
+    LaSubWindow* w = latk::addLaPage(*main);
+    ASSERT_TRUE(w);
+    const quint32 slot = w->deviceSlot[0];
+    ASSERT_LT(slot, 32u);
+    setUsed(1, 1);
+    for (bool choose : {false, true}) {
+        SCOPED_TRACE(choose ? "connect and choose" : "connect only");
+        PADeviceDlg dlg(choose, w->mdiFrame());
+        dlg.deviceTable->selectRow(1);
+        ASSERT_EQ(dlg.connectButton->text(), "Disconnect");
+        QElapsedTimer took;
+        took.start();
+        dlg.connectButton->click();
+        EXPECT_LT(took.elapsed(), PADeviceDlg::kDisconnectWaitMs * 3 / 4);
+        EXPECT_EQ(w->deviceSlot[0], slot);
+        EXPECT_EQ(w->deviceSerial[0], "VQSIM0001");
+        EXPECT_TRUE(isDeviceSlotTaken(int(slot)));
+        EXPECT_EQ(dlg.result(), 0);
+        EXPECT_EQ(row(dlg, 0).at(2), "In use");
+        EXPECT_EQ(row(dlg, 1).at(2), "In use");
+    }
+}
+
 TEST_F(DeviceList, ConnectOnlySetsTheInstrumentToNeutralLaSettings) {
     start(2);
     LaSubWindow* w = latk::addLaPage(*main);

@@ -29,9 +29,10 @@ public:
     double step() const { return m_dStep; }
 
     // Only an edited time reaches the owner, so OK leaves a block from a
-    // file as it came.
+    // file as it came; but a timer a state uses sends the time shown, which
+    // for a timer not set is the 5 ns default.
     void commitToOwner() override {
-        if (m_fEdited)
+        if (m_fEdited || (m_pOwner && m_pOwner->inUse() && !m_pOwner->isSet()))
             on_edTime_editingFinished();
     }
     void clearValue() override {

@@ -669,7 +669,11 @@ bool PASubWindowFileBody::readBodyBlocks(vQDataStream& s, bool settingsOnly, Loa
                     cols = w->m_session->instance()->secondaryColumns;
                 layoutOf(cols, &unused, &types[t]);
             }
-            if (!readRecordsBlock(s, formats, stored, progress, &w->fileAbort, &b->records, &why, types))
+            // An older build kept some text columns as type codes.
+            PAProtocolInstance* instance = w->m_session->instance();
+            const auto codeText = [instance](int code) { return instance->recordTypeName(code); };
+            if (!readRecordsBlock(s, formats, stored, progress, &w->fileAbort, &b->records, &why, types,
+                                  codeText))
                 return corrupt(why);
             continue;
         }

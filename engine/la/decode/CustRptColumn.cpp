@@ -6,11 +6,9 @@
 #include "engine/la/decode/DecoderPluginLists.h"
 #include "engine/la/decode/LaDecodeHandler.h"
 #include "engine/la/decode/LaDecodeReport.h"
-#include "engine/la/decode/LaDecodeThread.h"
 #include "engine/waveform/CursorInfo.h"
 #include "engine/waveform/LaLabelTable.h"
 
-#include <QMutexLocker>
 #include <cstring>
 
 CustRptColumn::CustRptColumn() {
@@ -154,9 +152,6 @@ QList<CustRptSource> customReportSources(CustRptView& view) {
             temp.setTriggerTime(0);
             temp.setCaptureData(&synthetic->store, nullptr, false, 200000000, 0, 0);
             temp.setMarkerPositions(&synthetic->cursors);
-            // A plug-in runs one decode at a time in the process, and the
-            // label's own decode may be running now.
-            QMutexLocker decoding(&LaDecodeThread::decodeLock());
             if (own && own->isSettingsValid())
                 temp.copySettingsFrom(own->decodeSetting());
             if (!temp.decodeNow(true))

@@ -4,11 +4,9 @@
 #include "engine/la/decode/DecoderPluginLists.h"
 #include "engine/la/decode/LaDecodeHandler.h"
 #include "engine/la/decode/LaDecodeReport.h"
-#include "engine/la/decode/LaDecodeThread.h"
 #include "engine/waveform/ChInfo.h"
 #include "engine/waveform/LaLabelTable.h"
 
-#include <QMutexLocker>
 
 #include <charconv>
 #include <cstring>
@@ -585,7 +583,6 @@ LaCustRptThread::LaCustRptThread(const QList<CustRptColumn>& cols, cTempFileBuff
     : columns(cols), textBuffer(buffer), view(v), defaultWidths(widths), progress(prog) {}
 
 void LaCustRptThread::run() {
-    QMutexLocker lock(&LaDecodeThread::decodeLock());
     *progress = 0;
     LaLabelTable& labels = view->custLabels();
     const cSampleStore* store = view->custSampleStore();

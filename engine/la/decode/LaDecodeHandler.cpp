@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 
 #include <cstring>
 #include <limits>
@@ -83,8 +84,6 @@ LaDecodeHandler::~LaDecodeHandler() {
     if (LaDecodeThread* w = m_running.data())
         w->wait();
     closeReport();
-    delete labelRows;
-    labelRows = nullptr;
     delete reportWriter;
     delete codeCopy;
     delete positionCopy;
@@ -203,25 +202,64 @@ ChannelLabelTable* buildLabelRows(const CHINFO* labels, int count) {
 
 } // namespace
 
+void LaHostMessages::sendScopeTo(PFN_SetMsgInfo fn) const {
+    if (hasScope)
+        fn(VQ_MSG_FOUR_VALUES, scopeWords);
+}
+
+void LaHostMessages::sendTo(PFN_SetMsgInfo fn) const {
+    if (deviceFamily)
+        fn(VQ_MSG_DEVICE_FAMILY, nullptr);
+    const ChannelLabelTable* table = labels.get();
+    const qint32 emptyList = -1;
+    fn(VQ_MSG_WORKING_DIRECTORY, workingDirectory);
+    fn(VQ_MSG_CHANNEL_LABEL_TABLE, &table);
+    fn(VQ_MSG_CAPTURE_TIME, &time);
+    fn(VQ_MSG_VALUE_LIST, &emptyList);
+    sendScopeTo(fn);
+}
+
+void LaDecodeHandler::fillScopeWords(LaHostMessages& m) const {
+    m.hasScope = m_scope != nullptr;
+    std::memset(m.scopeWords, 0, sizeof m.scopeWords);
+    if (!m_scope)
+        return;
+    // Time 0 of the record is the trigger: its capture position is the origin.
+    const qint64 ps = qint64(psPerSample ? psPerSample : 1);
+    m.scopeWords[0] = quint64(quint32(m_scope->encodingKind())) << 32;
+    m.scopeWords[1] = quint64(triggerTime / ps);
+}
+
+void LaDecodeHandler::refreshMessages() {
+    auto m = std::make_shared<LaHostMessages>();
+    const QByteArray wd = utf8Prefix(getWorkingDirectory().toUtf8(), int(sizeof m->workingDirectory) - 1);
+    std::memcpy(m->workingDirectory, wd.constData(), size_t(wd.size()));
+    m->deviceFamily = deviceCode >= 200 && deviceCode <= 227;
+    m->labels.reset(buildLabelRows(labelTable, labelCount));
+    m->time = timeInfo;
+    fillScopeWords(*m);
+    labelRows = m->labels;
+    m_messages = std::move(m);
+}
+
+void LaDecodeHandler::deliverMessages(const std::shared_ptr<const LaHostMessages>& m, bool scopeOnly) {
+    if (!pfnSetMsgInfo || !m)
+        return;
+    if (scopeOnly)
+        call([&] { m->sendScopeTo(pfnSetMsgInfo); });
+    else
+        call([&] { m->sendTo(pfnSetMsgInfo); });
+    // The plug-in now points into this set: it lives until another replaces it.
+    m_sent = m;
+}
+
 void LaDecodeHandler::sendHostMessages() {
     if (!pfnSetMsgInfo)
         return;
-    char dir[260];
-    std::memset(dir, 0, sizeof dir);
-    const QByteArray wd = utf8Prefix(getWorkingDirectory().toUtf8(), int(sizeof dir) - 1);
-    std::memcpy(dir, wd.constData(), size_t(wd.size()));
-    if (deviceCode >= 200 && deviceCode <= 227)
-        call([&] { pfnSetMsgInfo(VQ_MSG_DEVICE_FAMILY, nullptr); });
-    delete labelRows;
-    labelRows = buildLabelRows(labelTable, labelCount);
-    const qint32 emptyList = -1;
-    call([&] {
-        pfnSetMsgInfo(VQ_MSG_WORKING_DIRECTORY, dir);
-        pfnSetMsgInfo(VQ_MSG_CHANNEL_LABEL_TABLE, &labelRows);
-        pfnSetMsgInfo(VQ_MSG_CAPTURE_TIME, &timeInfo);
-        pfnSetMsgInfo(VQ_MSG_VALUE_LIST, &emptyList);
-    });
-    sendScopeMessage();
+    refreshMessages();
+    // A decode of the plug-in may be reading what it was told.
+    QMutexLocker decoding(&LaDecodeThread::decodeLock());
+    deliverMessages(m_messages, false);
 }
 
 void LaDecodeHandler::setScopeRecords(const DsoChannelRecord* records, int count) {
@@ -243,11 +281,16 @@ void LaDecodeHandler::sendScopeMessage() {
     lendScopeTable();
     if (!pfnSetMsgInfo || !m_scope)
         return;
-    // Time 0 of the record is the trigger: its capture position is the origin.
-    const qint64 ps = qint64(psPerSample ? psPerSample : 1);
-    const quint64 words[4] = {quint64(quint32(m_scope->encodingKind())) << 32, quint64(triggerTime / ps), 0,
-                              0};
-    call([&] { pfnSetMsgInfo(VQ_MSG_FOUR_VALUES, words); });
+    if (m_messages) {
+        // The same label table as told before: the plug-in still points at it.
+        auto m = std::make_shared<LaHostMessages>(*m_messages);
+        fillScopeWords(*m);
+        m_messages = std::move(m);
+    } else {
+        refreshMessages();
+    }
+    QMutexLocker decoding(&LaDecodeThread::decodeLock());
+    deliverMessages(m_messages, true);
 }
 
 void LaDecodeHandler::setCaptureData(cSampleStore* store, void* aux, bool fileBacked, quint64 sampleRate,
@@ -585,6 +628,7 @@ void LaDecodeHandler::fillWorker(LaDecodeThread* w, bool ownCopy) {
     w->codeCopy = codeCopy;
     w->positionCopy = positionCopy;
     w->scope = m_scope;
+    w->messages = m_messages;
 }
 
 bool LaDecodeHandler::endWithoutSamples() {
@@ -609,7 +653,9 @@ bool LaDecodeHandler::startDecode() {
         return false;
     prepareRun(!noReport);
     emit sig_DecodeProgress(0, 5);
-    sendHostMessages();
+    // The worker tells them under the lock, once a decode running now is done.
+    if (pfnSetMsgInfo)
+        refreshMessages();
     auto* w = new LaDecodeThread(this);
     fillWorker(w, true);
     discardQueuedWorker();
@@ -635,8 +681,11 @@ bool LaDecodeHandler::decodeNow(bool notify) {
     emit sig_DecodeProgress(0, 5);
     if (!pfnAnalysis)
         return false;
-    // Not started: only its members serve the callbacks, on this thread and
-    // without the lock (a caller holding it must not deadlock).
+    // One decode at a time in the process, and the plug-in told this
+    // handler's messages, whatever another handler told it since.
+    QMutexLocker decoding(&LaDecodeThread::decodeLock());
+    deliverMessages(m_messages, false);
+    // Not started: only its members serve the callbacks, on this thread.
     auto* w = new LaDecodeThread(this);
     fillWorker(w, false);
     LaDecodeThread* previous = LaDecodeThread::current();

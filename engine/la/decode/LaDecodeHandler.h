@@ -36,6 +36,21 @@ struct DecodeExportRecord {
     char text[64]; // empty when the text does not fit
 };
 
+// What the host tells a plug-in through SetMsgInfo, made on the handler's
+// thread and handed to the plug-in only under the decode lock: a run keeps
+// the set it was started with (its label table too) until it ends.
+struct LaHostMessages {
+    bool deviceFamily = false;
+    char workingDirectory[260] = {};
+    std::shared_ptr<const ChannelLabelTable> labels;
+    CaptureTimeInfo time = {};
+    bool hasScope = false;
+    quint64 scopeWords[4] = {};
+    // The whole set; the caller holds the decode lock.
+    void sendTo(PFN_SetMsgInfo fn) const;
+    void sendScopeTo(PFN_SetMsgInfo fn) const;
+};
+
 // The quick set-up record the view builds for applyQuickSetting.
 struct QuickSetting {
     quint8 hasSettingWords;
@@ -127,7 +142,7 @@ public:
     const DecodeDataSetting& decodeSetting() const { return setting; }
     DecodeDataSetting& decodeSetting() { return setting; }
     const CaptureTimeInfo& captureTimeInfo() const { return timeInfo; }
-    const ChannelLabelTable* channelLabelTable() const { return labelRows; }
+    const ChannelLabelTable* channelLabelTable() const { return labelRows.get(); }
 
     // ---- decoded items (empty answers without a finished decode) ----
     bool hasResults() const;
@@ -248,12 +263,20 @@ public:
     PFN_SetMsgInfo pfnSetMsgInfo = nullptr;
     PFN_GetReportColumnStr pfnGetReportColumnStr = nullptr;
 
-    ChannelLabelTable* labelRows = nullptr;
+    std::shared_ptr<const ChannelLabelTable> labelRows;
 
 private:
     // The one writer of the setting's scope table pointer.
     void lendScopeTable();
     void sendScopeMessage();
+    // Rebuilds the messages from the handler's state without sending them.
+    void refreshMessages();
+    void fillScopeWords(LaHostMessages& m) const;
+    // Tells the plug-in m (or only its scope words); the caller holds the
+    // decode lock.
+    void deliverMessages(const std::shared_ptr<const LaHostMessages>& m, bool scopeOnly);
+    std::shared_ptr<const LaHostMessages> m_messages; // the set the next run tells
+    std::shared_ptr<const LaHostMessages> m_sent;     // the set told last; under the decode lock
     QString m_error;
     std::shared_ptr<const LaDecodeScope> m_scope;
     QPointer<LaDecodeThread> m_running;

@@ -430,6 +430,7 @@ void LaDecodeThread::run() {
             handler->busy = 0;
         return;
     }
+    handler->deliverMessages(messages, false);
     setCurrent(this);
     QString error;
     qint32 count = callAnalysis(&error);

@@ -14,6 +14,7 @@
 
 class LaDecodeHandler;
 class LaDecodeScope;
+struct LaHostMessages;
 class QMutex;
 class cResultCopyFile;
 class cSampleStore;
@@ -40,6 +41,8 @@ public:
     cResultCopyFile* positionCopy = nullptr;
     // The scope table its setting lends (+176), kept alive for the run.
     std::shared_ptr<const LaDecodeScope> scope;
+    // What the plug-in is told before the run, under the lock (null: nothing).
+    std::shared_ptr<const LaHostMessages> messages;
 
     // Set as run() returns: read with the thread's finish, it orders every
     // write of the run before what the caller does next, which QThread's own

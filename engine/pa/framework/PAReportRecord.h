@@ -353,8 +353,7 @@ public:
 #ifdef __SSE2__
         // A whole cache line written past the list's end: stored around the
         // cache, so the line is not read from memory first only to be
-        // overwritten (the reader sees it after the lock or fence that
-        // publishes the count).
+        // overwritten (listFence orders it before the count is published).
         if (src.cells.isInline()) {
             const __m128i* s = reinterpret_cast<const __m128i*>(&src);
             __m128i* d = reinterpret_cast<__m128i*>(dst);
@@ -371,6 +370,14 @@ public:
         PARecordCells::constructIn(&dst->cells, src.cells, arena);
         dst->kind = src.kind;
         dst->report = src.report;
+    }
+
+    // Streamed lines are ordered by no lock on some processors (a reader
+    // took the count and found the record still zero).
+    static void listFence() {
+#ifdef __SSE2__
+        _mm_sfence();
+#endif
     }
 
     // Whether cell i of this record holds the text of cell i of the pattern.

@@ -66,6 +66,32 @@ quint8 alignI2CDataBits(quint8 bits, int n) {
     return n >= 1 && n <= 3 ? quint8(bits >> (4 - n)) : bits;
 }
 
+void i3cRecordAsI2C(quint8* r) {
+    const int kind = r[0] & 3;
+    // The header's last acknowledge: the address's, or the T bit after the
+    // byte after it.
+    const int care = kind == 2 ? (r[7] >> 5) & 1 : (r[7] >> 4) & 1;
+    const int nack = kind == 2 ? (r[7] >> 1) & 1 : r[7] & 1;
+    r[0] = quint8(r[0] & 0x83);
+    r[7] = quint8((r[7] & 0x88) | (care << 4) | nack);
+    // The compared data bytes: as many as the offset and count reach (four
+    // at most), or those with a mask behind a fixed offset.
+    const int end = r[8];
+    int n = end < 4 ? end : 4;
+    if (r[0] & 0x80) {
+        n = 4;
+        while (n > 0 && r[17 - n] == 0)
+            --n;
+    }
+    quint8 bits = 0;
+    for (int j = 0; j < n; ++j) {
+        const int back = n - 1 - j;
+        if ((r[17] >> (7 - j)) & 1)
+            bits = quint8(bits | (1u << (4 + back)) | (((r[17] >> (3 - j)) & 1u) << back));
+    }
+    r[17] = bits;
+}
+
 namespace {
 const TrigFlagBit<I2CBusEvents> kEventBits[] = {
     {&I2CBusEvents::fNack, 0x02},        {&I2CBusEvents::fAck, 0x04},   {&I2CBusEvents::fStop, 0x08},

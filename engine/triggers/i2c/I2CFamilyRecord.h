@@ -29,6 +29,14 @@ void loadI2CRecordData(const quint8* r, quint8 offset, quint8 value[4], quint8 m
 // keeps them: the last compared byte in bit 0.
 quint8 alignI2CDataBits(quint8 bits, int n);
 
+// An I3C condition record in the layout of an I2C one, for a bus the
+// instrument reads in its I2C mode: the address (kind 1) or the address and
+// the byte after it (kind 2) under their masks, the acknowledge of the last
+// of them, the data bytes and their acknowledges (the I3C T bits, the first
+// compared byte in bit 3, become the I2C ones, the last in bit 0); nothing
+// inverted.
+void i3cRecordAsI2C(quint8* r);
+
 // The simple trigger events of byte +344; bits 0 and 7 are carried.
 struct I2CBusEvents {
     bool fStart = false;

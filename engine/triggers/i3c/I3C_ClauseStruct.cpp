@@ -1,6 +1,8 @@
 #include "engine/triggers/i3c/I3C_ClauseStruct.h"
 
 #include "engine/triggerblock/TriggerCommand.h"
+#include "engine/foundation/TriggerTypes.h"
+#include "engine/triggers/i2c/I2CFamilyRecord.h"
 #include "engine/triggers/i2c/I2C_ClauseStruct.h"
 #include "engine/triggers/i3c/I3C_TrigObj.h"
 
@@ -59,7 +61,14 @@ void I3C_ClauseStruct::encodeProtocolSettings(bool encode) {
 }
 
 quint8* I3C_ClauseStruct::buildCommand(const TRIG* callerBlock, QList<int>* channels) const {
-    return buildFrameCommand(callerBlock, fI2CPort, channels);
+    quint8* cmd = buildFrameCommand(callerBlock, fI2CPort, channels);
+    // MCTP over SMBus/I2C goes out in the instrument's I2C mode, which reads
+    // I2C condition records.
+    const TrigCmdFrame* frame = trigCmdFrameOfType(kMCTPOverSMBusTriggerType);
+    if (cmd && frame && callerBlock && callerBlock->triggerType == kMCTPOverSMBusTriggerType)
+        for (int i = 0; i < frame->conditionCount; ++i)
+            i3cRecordAsI2C(cmd + kTrigCmdFixedSize + frame->settingsLength + i * frame->conditionStride);
+    return cmd;
 }
 
 void I3C_ClauseStruct::writeDefaults(TRIG* block, bool port) {

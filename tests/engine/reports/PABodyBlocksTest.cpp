@@ -350,6 +350,41 @@ TEST(PABodyBlocks, SixteenBitCellsKeepTheirFlagByte) {
     }
 }
 
+// An earlier build kept a column as type codes (format 10) that is text now
+// (value type 1): its cells read back as the codes' texts; a code without a
+// text, or a column still of codes, keeps the number.
+TEST(PABodyBlocks, TypeCodesOfAColumnNowTextReadAsTheirTexts) {
+    const QList<int> formats = {1, 10, 10, 2};
+    PARecordList list;
+    PAReportRecord r;
+    r.timestamp = 7;
+    r.cells.setInt(0, 0x4000025A);
+    r.cells.setInt(1, 0x4000025A);
+    r.cells.setLatin1(2, "x", 1);
+    list.append(&r);
+    r.cells.setInt(0, 3);
+    list.append(&r);
+    QByteArray bytes;
+    ASSERT_TRUE(writeOneTable(list, formats, 1, &bytes));
+    const QList<int> f[2] = {formats, {}};
+    const QVector<bool> stored[2];
+    const QVector<int> types[2] = {{2, 1, 11, 1}, {}};
+    const auto codeText = [](int code) {
+        return code & 0x40000000 ? QStringLiteral("IDL = %1;").arg(code & 0xFF, 2, 16) : QString();
+    };
+    QByteArray in = bytes;
+    vQDataStream s(&in, QIODevice::ReadOnly);
+    RecordsBlock rec;
+    QString why;
+    ASSERT_TRUE(readRecordsBlock(s, f, stored, nullptr, nullptr, &rec, &why, types, codeText))
+        << why.toStdString();
+    const PAReportRecord* first = rec.table[0].list->at(0);
+    EXPECT_EQ(first->cells.value(0).toString(), "IDL = 5a;");
+    EXPECT_EQ(first->cells.toInt(1), 0x4000025A);
+    EXPECT_EQ(first->cells.value(2).toString(), "x");
+    EXPECT_EQ(rec.table[0].list->at(1)->cells.toInt(0), 3);
+}
+
 // Each cell is written by its column's format whatever form the record keeps
 // it in: a row spilled out of the record by a long text, a text with
 // characters past Latin-1, a 64-bit number, cells of another type than their

@@ -179,6 +179,29 @@ TEST(TrigObjEditors, ClauseModelEncodesWhatTheEditorsHold) {
     m.trigObj(10)->refreshEditor();
     m.encodeProtocol(true);
 
+    // A timer never set that a state's condition or start uses sends the
+    // time its editor shows (5 ns, a tick at 200 MHz); one no state uses
+    // keeps its stored ticks.
+    const struct {
+        const char* name;
+        int condition, start;
+        quint64 ticks;
+    } uses[] = {{"a condition", 0x200, 0, 1}, {"a start", 0, 0x100, 1}, {"none", 0, 0, 7}};
+    for (const auto& u : uses) {
+        SCOPED_TRACE(u.name);
+        TRIG fresh;
+        initTriggerBlock(&fresh);
+        fresh.sampleRate = 200000000;
+        fresh.stateMachine.timerTicks[1] = 7;
+        EditorClause c(&fresh);
+        c.encodeProtocol(false);
+        EXPECT_EQ(dynamic_cast<cTimerObjDlg*>(c.trigObj(11)->editor())->edTime->text(), QStringLiteral("5"));
+        c.setTimerCondition(0, u.condition);
+        c.setTimerStart(0, u.start);
+        c.encodeProtocol(true);
+        EXPECT_EQ(c.block().stateMachine.timerTicks[1], u.ticks);
+    }
+
     setTrigObjEditorFactory(cTrigObj::KindCounter, nullptr);
     setTrigObjEditorFactory(cTrigObj::KindTimer, nullptr);
     EditorClause bare(&t);

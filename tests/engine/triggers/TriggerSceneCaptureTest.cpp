@@ -4,6 +4,7 @@
 // trigger_scenes, made by make_scenes.py there, which prints the event
 // times of these tables) on the simulated instrument. A condition absent
 // from the scene leaves the capture waiting for its trigger until Stop.
+#include "engine/foundation/TriggerTypes.h"
 #include "engine/foundation/SampleStore.h"
 #include "engine/la/capture/LaCapture.h"
 #include "engine/la/capture/LaMemorySetting.h"
@@ -552,6 +553,36 @@ TEST(TriggerSceneCapture, MCTPOverI3CConditionsFireOnTheirByte) {
     runTable<M>(49, 2, "i3c.vcd", cases, &I3C_TrigObj::setEditorFactory);
 }
 
+// MCTP over SMBus/I2C is the I3C dialog on an I2C bus, sent in the I2C mode
+// (100): its records reach the instrument as I2C ones, the T bits as the data
+// bytes' acknowledges (i2c.vcd as above).
+TEST(TriggerSceneCapture, MCTPOverSMBusConditionsFireOnTheirByte) {
+    I3C_Trigger::install();
+    using M = I3C_ClauseStruct;
+    const auto write = [](M& m, quint8 address, std::vector<quint8> data, quint8 tMask, quint8 tValue) {
+        I3C_TrigObj* c = m.condition(0);
+        c->i8Kind = 1;
+        c->i8AddrValue = address;
+        c->i8AddrMask = 0xFF;
+        for (size_t k = 0; k < data.size(); ++k) {
+            c->i8DataValue[k] = data[k];
+            c->i8DataMask[k] = 0xFF;
+        }
+        c->i8TMask = tMask;
+        c->i8TValue = tValue;
+    };
+    const std::vector<Case<M>> cases = {
+        {"address 3Ch read", [&](M& m) { write(m, 0x79, {}, 0, 0); }, 119375, 140625},
+        {"3Ch read, A5h NACKed", [&](M& m) { write(m, 0x79, {0xA5}, 0x8, 0x8); }, 141875, 163125},
+        {"3Ch read, A5h ACKed is not on the bus", [&](M& m) { write(m, 0x79, {0xA5}, 0x8, 0); }, kNever,
+         kNever},
+        {"50h write, 11h and 22h ACKed", [&](M& m) { write(m, 0xA0, {0x11, 0x22}, 0xC, 0); }, 51250, 72500},
+        {"50h write, 11h NACKed is not on the bus", [&](M& m) { write(m, 0xA0, {0x11}, 0x8, 0x8); }, kNever,
+         kNever},
+    };
+    runTable<M>(kMCTPOverSMBusTriggerType, 2, "i2c.vcd", cases, &I3C_TrigObj::setEditorFactory);
+}
+
 // HID over I2C on i2c.vcd: the I2C conditions with a descriptor row as data.
 TEST(TriggerSceneCapture, HIDOverI2CConditionsFireOnTheirByte) {
     HIDoverI2C_Trigger::install();
@@ -786,6 +817,37 @@ TEST(TriggerSceneCapture, CANConditionsFireOnTheirFrame) {
          kNever, kNever},
     };
     runTable<M>(8, 1, "can.vcd", cases, &CAN_TrigObj::setEditorFactory);
+}
+
+// A one-signal trigger on channel 16..31 goes in the header's next u16:
+// can_ch20.vcd holds can.vcd's bus on channel 20 of 32, the other channels
+// high (channel 0 carries no frame).
+TEST(TriggerSceneCapture, OneSignalTriggerOnChannel20FiresOnItsFrame) {
+    CAN_Trigger::install();
+    using M = CAN_ClauseStruct;
+    const std::vector<Case<M>> cases = {
+        {"11-bit ID 123h on channel 20",
+         [](M& m) {
+             m.setChannel(0, 20);
+             canCondition(m, CAN_TrigObj::Mode11BitId, 0x123);
+         },
+         10000, 98000},
+        {"remote frame on channel 20",
+         [](M& m) {
+             m.setChannel(0, 20);
+             m.eventFlags = CAN_ClauseStruct::RemoteFrame;
+         },
+         396000, 440000},
+        {"11-bit ID 124h is not on channel 20",
+         [](M& m) {
+             m.setChannel(0, 20);
+             canCondition(m, CAN_TrigObj::Mode11BitId, 0x124);
+         },
+         kNever, kNever},
+        {"channel 0 carries no frame", [](M& m) { canCondition(m, CAN_TrigObj::Mode11BitId, 0x123); }, kNever,
+         kNever},
+    };
+    runTable<M>(8, 1, "can_ch20.vcd", cases, &CAN_TrigObj::setEditorFactory);
 }
 
 // canfd.vcd: ISO CAN FD at 500 kbit/s and 2 Mbit/s, the sample point at

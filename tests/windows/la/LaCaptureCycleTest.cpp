@@ -17,6 +17,7 @@
 #include "app/SXAMainWindow.h"
 #include "tests/engine/foundation/EnvFixture.h"
 #include "tests/engine/la/LaViewKit.h"
+#include "tests/common/ModalAnswer.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -91,6 +92,9 @@ protected:
 
     std::unique_ptr<SXAMainWindow> main;
     QLibrary sim;
+    // Boxes are answered by the hook and dialogs by theirs: nothing here
+    // may wait on a modal loop.
+    sxatest::UnexpectedModalGuard modalGuard;
 };
 
 TEST_F(LaCaptureCycle, NewWindowCapturesTheSimulatedSceneIntoTheView) {

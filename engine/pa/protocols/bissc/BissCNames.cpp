@@ -35,5 +35,10 @@ char* bisscinfo::writeText(char* out, quint32 code) {
 }
 
 QString bisscRecordTypeName(int code) {
+    if (quint32(code) & bisscinfo::kStoredCodeMark) {
+        char text[bisscinfo::kTextRoom];
+        const char* end = bisscinfo::writeText(text, quint32(code));
+        return QString::fromLatin1(text, int(end - text));
+    }
     return QString::fromLatin1(bisscTypeName(code));
 }

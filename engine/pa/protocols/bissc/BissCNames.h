@@ -27,10 +27,14 @@ constexpr int kIdaShift = 16; // 8 bits
 // at out (room for kTextRoom characters); the end of what was written.
 constexpr int kTextRoom = 64;
 char* writeText(char* out, quint32 code);
+// Files of earlier builds hold the Information cell as this code with bit 30
+// set (which no status code has): GetRecordTypeName gives its text.
+constexpr quint32 kStoredCodeMark = 0x40000000u;
 // What the filter looks for in an Information text.
 constexpr char kAddressedWord[] = "Addressed";
 constexpr char kBroadcastWord[] = "Broadcast";
 } // namespace bisscinfo
 
-// GetRecordTypeName of the row: the status text of a Status cell.
+// GetRecordTypeName of the row: the status text of a Status cell, the
+// Information text of a stored code.
 QString bisscRecordTypeName(int code);

@@ -74,7 +74,10 @@ Q_ALWAYS_INLINE void cPAI2S_FWData::step(quint32 w) {
 }
 
 bool cPAI2S_FWData::marker() {
-    const quint64 d = m_packetStart - m_lastSampleStart;
+    // A one-byte sample's marker comes with its only byte, before the sample
+    // has a start of its own: it starts now.
+    const quint64 start = m_staged > 0 ? m_packetStart : m_runningTime;
+    const quint64 d = start - m_lastSampleStart;
     if (m_markerCount == 3 && m_samplePeriod < 1)
         m_samplePeriod = d;
     // Below 70 % or at five times the period: synchronisation was lost,
@@ -83,7 +86,7 @@ bool cPAI2S_FWData::marker() {
         m_staged = 0;
         m_sampleValue = 0;
         m_sampleBits = 0;
-        m_lastSampleStart = m_packetStart;
+        m_lastSampleStart = start;
         m_samplePeriod = 0;
         m_markerCount = 0;
         return true;

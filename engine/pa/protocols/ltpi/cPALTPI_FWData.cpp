@@ -414,8 +414,29 @@ LtpiPendingRecord& cPALTPI_FWData::queueRecord(quint64 timestamp) {
     return *r;
 }
 
+quint64 cPALTPI_FWData::heldFrom() const {
+    quint64 held = ~quint64(0);
+    for (const auto& lanes : m_uart)
+        for (const LtpiUartLine& line : lanes)
+            if (!line.burst.isEmpty())
+                held = std::min(held, line.burstStart);
+    for (const LtpiI2cChannel& c : m_i2c)
+        if (c.open)
+            held = std::min(held, c.startTime);
+    return held;
+}
+
 void cPALTPI_FWData::flushPending(bool final) {
     int n = int(m_pending.size()) - (final ? 0 : kWindow);
+    if (n > 0 && !final && secondaryRecordList() == recordList()) {
+        // A burst or transaction is written when it ends, under the time it
+        // began: the rows after that time wait for it.
+        const quint64 held = heldFrom();
+        const auto firstHeld =
+            std::lower_bound(m_pending.begin(), m_pending.begin() + n, held,
+                             [](const LtpiPendingRecord* e, quint64 t) { return e->record.timestamp < t; });
+        n = int(firstHeld - m_pending.begin());
+    }
     if (n <= 0)
         return;
     auto* stat = m_owner ? static_cast<cLTPIStat*>(m_owner->stat) : nullptr;
@@ -441,14 +462,14 @@ void cPALTPI_FWData::flushPending(bool final) {
 
 void cPALTPI_FWData::finishCapture() {
     runWordHook();
-    flushPending(true);
     for (int c = 0; c < kLtpiI2cChannels; ++c)
         if (m_i2c[c].open) {
             emitI2cTransaction(c, 2);
             m_i2c[c].open = false;
         }
     flushUarts();
-    // One table: the tunnel rows the end wrote wait in the window too.
+    // One table: the rows the end wrote take their places among the rows
+    // still waiting.
     flushPending(true);
     if (m_owner && m_owner->stat) {
         m_owner->stat->statRecordNumber = int(mainRecordCount());

@@ -70,6 +70,9 @@ public:
     void emitIncompleteFrame(int lane, int reason, quint64 time);
     LtpiPendingRecord& queueRecord(quint64 timestamp);
     void flushPending(bool final);
+    // One table: the earliest time a row still to be written will carry (an
+    // open UART burst or I2C transaction); rows from it on wait for it.
+    quint64 heldFrom() const;
     void finishCapture();
 
     // The tunnels of one valid Default I/O frame of a lane.

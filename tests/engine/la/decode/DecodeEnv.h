@@ -31,7 +31,8 @@ enum BrokenDecoderMode {
     kGroups,
     kWaitAbort,
     kMany,
-    kSlow
+    kSlow,
+    kHoldMessages
 };
 
 // The decode tests' sample rate: 5000 ps per sample.

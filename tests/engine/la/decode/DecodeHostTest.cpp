@@ -22,6 +22,8 @@
 #include <memory>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <functional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -628,6 +630,50 @@ TEST_F(DecodeHost, TrialDecodeOfTheColumnListingWaitsForARunningDecode) {
     EXPECT_TRUE(sources[0].isDecode);
 }
 
+// The window sets a trigger time or capture while a decode runs: the plug-in's
+// messages change only once the run is done (its label table neither freed
+// nor rewritten under it), and a synchronous decode waits for the run too.
+TEST_F(DecodeHost, HostMessagesWaitForARunningDecode) {
+    auto waiting = testExport<int (*)()>("TestWaiting");
+    auto release = testExport<void (*)()>("TestRelease");
+    auto changed = testExport<int (*)()>("TestMessagesChanged");
+    auto told = testExport<const CaptureTimeInfo* (*)()>("TestTimeInfo");
+    ASSERT_TRUE(waiting && release && changed && told);
+    CHINFO labels[1];
+    zeroChInfo(labels[0]);
+    initChannelLabel(labels[0], 3, 20);
+    auto h = handler("VqTestBrokenDecoder64.so", kHoldMessages);
+    h->setLabelTable(labels, 1, 0);
+    auto other = handler();
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"trigger time", [&] { h->setTriggerTime(30000); }},
+        {"capture", [&] { h->setCaptureData(&store, nullptr, false, kRate, 25000, 0); }},
+        {"another handler's capture",
+         [&] { other->setCaptureData(&store, nullptr, false, kRate, 15000, 0); }},
+        {"synchronous decode", [&] { other->decodeNow(false); }},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(h->startDecode()) << c.name;
+        ASSERT_TRUE(waitUntil([&] { return waiting() == 1; })) << c.name;
+        std::atomic<bool> done{false};
+        std::thread t([&] {
+            c.change();
+            done = true;
+        });
+        EXPECT_FALSE(waitUntil([&] { return done.load(); }, 200)) << c.name;
+        release();
+        t.join();
+        ASSERT_TRUE(waitUntil([&] { return !h->isBusy(); })) << c.name;
+        EXPECT_EQ(changed(), 0) << c.name;
+    }
+    h->setTriggerTime(40000);
+    EXPECT_EQ(told()->triggerTimePs, 40000u);
+    freeChInfo(labels[0]);
+}
+
 TEST_F(DecodeHost, ResultCopiesFollowTheMemoryBudget) {
     std::vector<quint32> data(5000);
     for (size_t i = 0; i < data.size(); ++i)
@@ -757,7 +803,6 @@ TEST_F(DecodeHost, ResultClaimsStopAtTheArraysMapping) {
 
 TEST_F(DecodeHost, DecodeNowRunsOnTheCallingThread) {
     auto h = handler();
-    QMutexLocker held(&LaDecodeThread::decodeLock()); // as the customised report holds it
     ASSERT_TRUE(h->decodeNow(true));
     EXPECT_TRUE(h->isDecoded());
     EXPECT_EQ(h->results(), 4u);

@@ -37,17 +37,18 @@ extern "C" VQ_PLUGIN_EXPORT int32_t GetPluginInfo(PluginInfo*) {
 namespace {
 
 enum Mode {
-    kModeEcho = 0,        // one item per stored change: code = channel byte 0, at its position
-    kModeThrowStd = 1,    // throws std::runtime_error("bad frame")
-    kModeThrowOther = 2,  // throws an int
-    kModeNegative = 3,    // returns -5
-    kModeAbsurd = 4,      // 10 items at the end of the readable memory, returns 0x7fffffff
-    kModeBadPointers = 5, // 100 items at an unmapped address
-    kModeNullCodes = 6,   // 1000 items, codes null
-    kModeGroups = 7,      // settingWords[1] items at position 5, then an idle item at 9
-    kModeWaitAbort = 8,   // waits until the abort word is set (at most 10 s)
-    kModeMany = 9,        // settingWords[1] items: code i, position i
-    kModeSlow = 10,       // sleeps settingWords[1] ms, then as kModeEcho
+    kModeEcho = 0,          // one item per stored change: code = channel byte 0, at its position
+    kModeThrowStd = 1,      // throws std::runtime_error("bad frame")
+    kModeThrowOther = 2,    // throws an int
+    kModeNegative = 3,      // returns -5
+    kModeAbsurd = 4,        // 10 items at the end of the readable memory, returns 0x7fffffff
+    kModeBadPointers = 5,   // 100 items at an unmapped address
+    kModeNullCodes = 6,     // 1000 items, codes null
+    kModeGroups = 7,        // settingWords[1] items at position 5, then an idle item at 9
+    kModeWaitAbort = 8,     // waits until the abort word is set (at most 10 s)
+    kModeMany = 9,          // settingWords[1] items: code i, position i
+    kModeSlow = 10,         // sleeps settingWords[1] ms, then as kModeEcho
+    kModeHoldMessages = 11, // waits for TestRelease (at most 10 s), noting whether what it was told changed
 };
 
 constexpr uint32_t kIdleCode = 0xFFFF;
@@ -55,7 +56,11 @@ constexpr uint32_t kIdleText = 0xEEEE;
 
 std::vector<uint32_t> g_codes;
 std::vector<int64_t> g_positions;
-ChannelLabelTable* const* g_labels = nullptr;
+const ChannelLabelTable* g_labels = nullptr; // as told: the table's address
+// What kModeHoldMessages saw change while it waited: 1 the label table, 2 the
+// trigger time; -1 it has not run.
+int g_messagesChanged = -1;
+std::atomic<int> g_release{0};
 CaptureTimeInfo g_time;
 char g_workDir[260];
 uint64_t g_fourValues[4];
@@ -127,7 +132,7 @@ VQ_PLUGIN_EXPORT int32_t GetDisplayName(char*) {
 
 VQ_PLUGIN_EXPORT void SetMsgInfo(uint32_t type, const void* payload) {
     if (type == VQ_MSG_CHANNEL_LABEL_TABLE)
-        g_labels = static_cast<ChannelLabelTable* const*>(payload);
+        std::memcpy(&g_labels, payload, sizeof g_labels);
     else if (type == VQ_MSG_CAPTURE_TIME && payload)
         std::memcpy(&g_time, payload, sizeof g_time);
     else if (type == VQ_MSG_FOUR_VALUES && payload)
@@ -210,6 +215,24 @@ VQ_PLUGIN_EXPORT int32_t Analysis(DecodeDataSetting* c) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         g_waiting = 0;
         return 0;
+    case kModeHoldMessages: {
+        const ChannelLabelTable* table = g_labels;
+        ChannelLabelTable before;
+        if (table)
+            std::memcpy(&before, table, sizeof before);
+        const uint64_t trigger = g_time.triggerTimePs;
+        g_waiting = 1;
+        for (int i = 0; i < 10000 && !g_release.load(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        g_release = 0;
+        g_waiting = 0;
+        g_messagesChanged = 0;
+        if (g_labels != table || (table && std::memcmp(&before, table, sizeof before) != 0))
+            g_messagesChanged |= 1;
+        if (g_time.triggerTimePs != trigger)
+            g_messagesChanged |= 2;
+        return 0;
+    }
     case kModeMany:
         for (int i = 0; i < n; ++i) {
             g_codes.push_back(uint32_t(i));
@@ -276,7 +299,7 @@ VQ_PLUGIN_EXPORT int32_t DeleteNotify(DecodeDataSetting*) {
 
 // Test aids.
 VQ_PLUGIN_EXPORT const ChannelLabelTable* TestLabelTable(void) {
-    return g_labels ? *g_labels : nullptr;
+    return g_labels;
 }
 VQ_PLUGIN_EXPORT const uint64_t* TestFourValues(void) {
     return g_fourValues;
@@ -301,6 +324,12 @@ VQ_PLUGIN_EXPORT int TestWaiting(void) {
 }
 VQ_PLUGIN_EXPORT int TestOverlaps(void) {
     return g_overlaps.load();
+}
+VQ_PLUGIN_EXPORT void TestRelease(void) {
+    g_release = 1;
+}
+VQ_PLUGIN_EXPORT int TestMessagesChanged(void) {
+    return g_messagesChanged;
 }
 VQ_PLUGIN_EXPORT int TestInside(void) {
     return g_inside.load();

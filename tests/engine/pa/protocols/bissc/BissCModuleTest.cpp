@@ -429,6 +429,11 @@ TEST(BissCRow, CreateInstanceTypeNamesAndSlots) {
     const char* const names[] = {"Non-implement", "Write", "Read", "Non-implement", ""};
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(QString::fromLatin1(names[i]), instance.recordTypeName(i)) << i;
+    // The Information code as files of earlier builds hold it reads as its text.
+    EXPECT_EQ(QStringLiteral("IDL = 5A; Broadcast Command; IDA = 07;"),
+              instance.recordTypeName(int(bisscinfo::kStoredCodeMark | bisscinfo::kIdl8 | 0x5A |
+                                          bisscinfo::kBroadcast | bisscinfo::kHasIda |
+                                          (0x07u << bisscinfo::kIdaShift))));
     void* config = nullptr;
     ASSERT_EQ(610, instance.buildDeviceConfig(&config));
     delete[] static_cast<quint8*>(config);

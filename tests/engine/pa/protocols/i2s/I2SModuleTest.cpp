@@ -211,6 +211,28 @@ TEST(I2SDecoder, PeriodLearnedAtItsMarkerAndAgainAfterAResync) {
     EXPECT_EQ(9u, list.size());
 }
 
+// A one-byte sample's marker comes with its only byte: the period is still
+// the time between sample starts, and an early sample still resyncs.
+TEST(I2SDecoder, OneByteSamplesLearnTheirPeriodAndResync) {
+    PAProtocolInstance instance;
+    createI2S(instance);
+    paramOf(instance)->blob().dataBitsIndex = 7;
+    auto* d = static_cast<cPAI2S_FWData*>(instance.decoder);
+    PARecordList list;
+    instance.attachOutputs(&list, nullptr, nullptr, nullptr);
+    Timeline t;
+    for (int i = 0; i < 5; ++i)
+        t.sample(100 * quint64(i + 1), {0x10 + i});
+    instance.processData(t.w.data(), int(t.w.size() * 4), 3);
+    t.w.clear();
+    EXPECT_EQ(10000000u, d->samplePeriod());
+    t.sample(550, {0x5A});
+    instance.processData(t.w.data(), int(t.w.size() * 4), 2);
+    EXPECT_EQ(0u, d->samplePeriod()) << "too early: learned anew";
+    instance.processData(nullptr, 0, 0);
+    EXPECT_EQ(6u, list.size()); // the early sample is whole and kept
+}
+
 const PTC_STAT& child(const QList<PTC_STAT>& tree, int channel, int i) {
     return tree.at(channel).children->at(i);
 }

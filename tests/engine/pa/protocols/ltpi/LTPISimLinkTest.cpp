@@ -14,6 +14,9 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 class LTPISimLink : public ::testing::Test {
@@ -114,9 +117,8 @@ TEST_F(LTPISimLink, TunnelRecordsAreTheFixtureLines) {
 }
 
 // One table: the tunnel rows go into the frames' list, each in its place in
-// time, never ahead of frame rows the time-order window still held (a UART
-// burst is written when it ends, under the time it began: it may follow
-// later frames, as in its own table).
+// time (a UART burst is written when it ends, under the time it began: the
+// rows after that time wait for it).
 TEST_F(LTPISimLink, OneTableKeepsTheRowsInTimeOrder) {
     const std::vector<quint32> words = capture();
     PAProtocolInstance instance;
@@ -130,15 +132,21 @@ TEST_F(LTPISimLink, OneTableKeepsTheRowsInTimeOrder) {
     quint64 frames = 0;
     for (quint64 i = 0; i < list.size(); ++i) {
         const PAReportRecord& r = *list.at(i);
-        if (i > 0 && r.report == 0)
-            ASSERT_GE(r.timestamp, list.at(i - 1)->timestamp) << "frame row " << i;
+        if (i > 0)
+            ASSERT_GE(r.timestamp, list.at(i - 1)->timestamp) << "row " << i;
         if (r.report == 1)
             tunnels.push_back(ltpitest::describeTunnelRecord(r));
         else
             ++frames;
     }
     EXPECT_EQ(frames, 64 + 2 * kTunnelFrames);
-    EXPECT_EQ(ltpitest::fixtureLines(sxatest::readFixture("pa/ltpi/sim_tunnel_records.txt")), tunnels);
+    // The tunnel table's rows, in time order here.
+    std::vector<std::string> expected =
+        ltpitest::fixtureLines(sxatest::readFixture("pa/ltpi/sim_tunnel_records.txt"));
+    const auto timeOf = [](const std::string& line) { return std::stoull(line.substr(2)); };
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](const std::string& a, const std::string& b) { return timeOf(a) < timeOf(b); });
+    EXPECT_EQ(expected, tunnels);
 }
 
 } // namespace
