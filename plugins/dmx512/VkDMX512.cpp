@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace dmx512 {
 
@@ -22,6 +23,8 @@ constexpr int kSlotBits = 10; // a space this long reaches the stop bits
 constexpr int kLastStopBit = 10;
 constexpr int kWindowPairs = 15;
 constexpr int kEmptyPair = 14;
+// Changes a false slot's history holds at most; a longer slot is read again.
+constexpr size_t kKeptChanges = 1u << 16;
 constexpr int kInformation = kColumns - 1;
 } // namespace
 
@@ -187,20 +190,41 @@ bool VkDMX512::pass(int idle) {
     enum { kBatch = 256 };
     int64_t at[kBatch];
     uint8_t states[kBatch][16];
+    // The changes read, kept from the open slot's start: a false slot goes
+    // on two changes past its start, and taking them from here rather than
+    // seeking back spares the host a re-read of the slot for every one.
+    std::vector<int64_t> seen;
+    std::vector<uint8_t> seenLevel;
+    size_t next = 0;
     bool stopped = false;
     for (;;) {
-        const int got = cursor.nextChanges(at, states, kBatch);
-        if (got <= 0)
-            break;
-        if (abortRequested(c) || !progress.update(at[got - 1])) {
-            stopped = true;
-            break;
+        if (next == seen.size()) {
+            // Keep the last change (a slot may open there) and the open slot's.
+            size_t keep = next > 0 ? next - 1 : 0;
+            while (inSlot && keep > 0 && seen[keep] > slotStart)
+                --keep;
+            if (next - keep > kKeptChanges)
+                keep = next;
+            seen.erase(seen.begin(), seen.begin() + std::ptrdiff_t(keep));
+            seenLevel.erase(seenLevel.begin(), seenLevel.begin() + std::ptrdiff_t(keep));
+            next -= keep;
+            const int got = cursor.nextChanges(at, states, kBatch);
+            if (got <= 0)
+                break;
+            if (abortRequested(c) || !progress.update(at[got - 1])) {
+                stopped = true;
+                break;
+            }
+            for (int i = 0; i < got; ++i) {
+                seen.push_back(at[i]);
+                seenLevel.push_back(uint8_t((states[i][byte] >> shift) & 1));
+            }
         }
-        bool rewound = false;
-        for (int i = 0; i < got && !rewound; ++i) {
-            const int64_t p = at[i];
+        const size_t i = next++;
+        {
+            const int64_t p = seen[i];
             const int b = level;
-            level = (states[i][byte] >> shift) & 1;
+            level = seenLevel[i];
             int64_t rest = 0;
             int64_t n = period.divide(p - segStart, &rest);
             // Slot bits to the nearest bit, as sampling at bit centres reads
@@ -244,6 +268,15 @@ bool VkDMX512::pass(int idle) {
                     // after the start bit, which lies past the slot's start.
                     putUnknown(slotStart);
                     inSlot = false;
+                    size_t from = i;
+                    while (from > 0 && seen[from - 1] > slotStart)
+                        --from;
+                    if (from > 0 && seen[from - 1] == slotStart && from + 1 <= i) {
+                        next = from + 2;
+                        segStart = seen[from + 1];
+                        level = seenLevel[from + 1];
+                        continue;
+                    }
                     uint8_t s[16];
                     int64_t q = slotStart;
                     cursor.seek(slotStart, s);
@@ -257,7 +290,10 @@ bool VkDMX512::pass(int idle) {
                     }
                     segStart = q;
                     level = (s[byte] >> shift) & 1;
-                    rewound = true;
+                    // The cursor goes on after q: what was read past it is read again.
+                    seen.clear();
+                    seenLevel.clear();
+                    next = 0;
                     continue;
                 }
             } else {

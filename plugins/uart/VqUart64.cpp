@@ -40,7 +40,10 @@ int32_t analysis(VkUart* d, DecodeDataSetting* c) {
         d->cursor = new (std::nothrow) paSampleCursor;
         if (d->cursor) {
             d->framingErrorItems = true;
-            d->decodeFrames(c, &params);
+            // Its steps scale progress past 1000 and skip the last stretch:
+            // a decode that ran to the end says so.
+            if (d->decodeFrames(c, &params) && !abortRequested(c))
+                setProgressWord(c, VQ_PROGRESS_MAX);
             if (params.baud > 0 && std::isfinite(params.baud) && !(c->settingsFlags & uart::kFlagNoScale)) {
                 const double spb = double(c->sampleRate) / params.baud;
                 c->reserved252 = spb < double(INT32_MAX) ? int32_t(spb) : INT32_MAX;

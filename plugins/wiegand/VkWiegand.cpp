@@ -150,7 +150,12 @@ bool VkWiegand::scanFrames(DecodeDataSetting* context) {
             break;
         if (!progress.update(pos[got - 1]))
             return false;
-        for (int i = 0; i < got; ++i) {
+        // The cursor names the change at the buffer tail, one past the last
+        // sample: it opens no segment of the range.
+        int inRange = got;
+        while (inRange > 0 && pos[inRange - 1] > rangeEnd)
+            --inRange;
+        for (int i = 0; i < inRange; ++i) {
             const int64_t d = pos[i] - segmentStart;
             if (d0 & d1) {
                 // Idle: a gap inside a frame goes by; a long one ends it.
@@ -179,6 +184,8 @@ bool VkWiegand::scanFrames(DecodeDataSetting* context) {
             d0 = (states[i][b0] & m0) != 0;
             d1 = (states[i][b1] & m1) != 0;
         }
+        if (inRange < got)
+            break;
     }
     holdFrame(n);
     // The last segment runs to the range end.

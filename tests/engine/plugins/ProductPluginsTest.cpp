@@ -39,12 +39,6 @@ enum ProductPluginTrait : unsigned {
     // Analysis writes the number of roles its bus settings use into roleCount
     // at 160 (1 + data lines + CS), which the host reads for the row's channels.
     kWritesRoleCount = 1u << 4,
-    // Known faults whose mends are pending with the plug-in's own change: an
-    // item at the range end after one at the change that follows it
-    // (kPendingEndOrder), progress short of 1000 after a whole decode
-    // (kPendingProgressEnd). Each waives that one check only.
-    kPendingEndOrder = 1u << 10,
-    kPendingProgressEnd = 1u << 11,
     // Analysis marks its block as decoded (settings flag bit 2 at 404).
     kMarksBlockDecoded = 1u << 6,
     // Marks its settings block valid and in the current layout at every
@@ -141,12 +135,12 @@ const ProductPlugin kProductPlugins[] = {
     {"VqSWP64", kPlainContract},
     {"VqSWD64", kPlainContract},
     {"VqTDM64", kPlainContract},
-    {"VqUart64", kWritesScaleWord | kReportsEveryDecode | kPendingEndOrder | kPendingProgressEnd},
+    {"VqUart64", kWritesScaleWord | kReportsEveryDecode},
     {"VqUFCS64", kPlainContract},
     {"VqUnio64", kPlainContract},
     {"VqUSB64", kPlainContract},
     {"VqUSB_PD64", kMarksBlockDecoded},
-    {"VqWiegand64", kPendingEndOrder},
+    {"VqWiegand64", kPlainContract},
 };
 // clang-format on
 
@@ -594,19 +588,16 @@ void ProductPluginContract::checkRun(const char* what, int64_t rate, bool report
     EXPECT_EQ(w.progressFault, "") << "progress seen by the decode";
     EXPECT_EQ(m_timerFault, "") << "progress seen by the timer";
     EXPECT_GE(m_ctx.progress, w.lastProgress);
-    if (!(traits & kPendingProgressEnd)) {
-        EXPECT_EQ(m_ctx.progress, VQ_PROGRESS_MAX) << "a decode that ended normally";
-    }
+    EXPECT_EQ(m_ctx.progress, VQ_PROGRESS_MAX) << "a decode that ended normally";
 
     if (count > 0) {
         ASSERT_NE(m_ctx.resultPositions, nullptr);
         ASSERT_NE(m_ctx.resultCodes, nullptr);
         const int64_t end = fakehost::capture().tail;
-        const bool lastMayGoBack = (traits & kPendingEndOrder) != 0;
         int64_t last = INT64_MIN;
         for (int32_t i = 0; i < count; ++i) {
             const int64_t p = m_ctx.resultPositions[i];
-            const bool back = p < last && !(lastMayGoBack && i == count - 1);
+            const bool back = p < last;
             if (back || p < 0 || p > end) {
                 ADD_FAILURE() << "item " << i << " of " << count << " at " << p << " after " << last
                               << " (range 0.." << end << ")";
