@@ -12,6 +12,7 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
@@ -134,6 +135,32 @@ TEST_F(PAProtocolSelectFit, EveryPageFitsItsDialog) {
         EXPECT_TRUE(faults.isEmpty()) << page.toStdString() << ":\n" << faults.join('\n').toStdString();
     });
     EXPECT_EQ(pages, 23);
+}
+
+// No group box lies over the title of another one beside it.
+TEST_F(PAProtocolSelectFit, GroupBoxesLeaveTheOthersTitlesFree) {
+    PASubWindow* w = fitNewPage(main.get());
+    ASSERT_TRUE(w);
+    fitEachPage(w, [&](QDialog* dlg, const QString& page) {
+        QList<QGroupBox*> boxes;
+        for (QGroupBox* b : dlg->findChildren<QGroupBox*>())
+            if (b->isVisibleTo(dlg))
+                boxes << b;
+        for (QGroupBox* a : boxes) {
+            // Moving a box off a title must not squeeze what it holds.
+            if (page == QLatin1String("PWM") && a->layout())
+                EXPECT_GE(a->height(), a->minimumSizeHint().height())
+                    << page.toStdString() << ": " << a->objectName().toStdString();
+            for (QGroupBox* b : boxes) {
+                if (a == b || a->parentWidget() != b->parentWidget())
+                    continue;
+                const QRect title(b->geometry().topLeft(), QSize(b->width(), b->contentsMargins().top()));
+                EXPECT_FALSE(a->geometry().intersects(title))
+                    << page.toStdString() << ": " << a->objectName().toStdString() << " over the title of "
+                    << b->objectName().toStdString();
+            }
+        }
+    });
 }
 
 // The threshold box, its Quick Setup presets included, is seen whole on
