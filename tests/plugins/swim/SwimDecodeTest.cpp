@@ -173,6 +173,34 @@ const SwimEdgeCase kEdgeCases[] = {
          items.push_back({parityRise + 2 * 500 * kUs, kIdleCode});
          return items;
      }},
+    {"bits gathered across a train's pulses make no frame after it",
+     [](SwimLine& l) {
+         // Pulses with a high time too short for a gap: a frame opened before
+         // the train and one opened in its last pulse would end after the
+         // train's items, at positions before them.
+         l.bits({0, 0});
+         l.low(10 * kUs);
+         std::vector<int64_t> r;
+         for (int i = 0; i < 3; ++i) {
+             r.push_back(l.now());
+             l.high(kUs);
+             l.low(499 * kUs);
+         }
+         r.push_back(l.now());
+         l.high(300 * kUs); // a gap within the train
+         l.low(200 * kUs);
+         r.push_back(l.now());
+         l.high(kUs);
+         l.low(2 * kUs);
+         l.high(kUs); // ends the train
+         l.bits({0, 1, 1});
+         l.high(5000 * kUs);
+         l.bit(1);
+         // The bits after the train's second period are malformed; those after
+         // its end open the next frame.
+         return std::vector<SwimItem>{
+             {r[0], 0x80000u}, {r[1] + kUs, kIdleCode}, {r[4], kIdleCode}, {r[4] + kUs, kIdleCode}};
+     }},
     {"a closing idle mark one bit past the capture's end stands at the end",
      [](SwimLine& l) {
          // A start bit of 5 us, so that its length past the acknowledge reaches beyond the end.
