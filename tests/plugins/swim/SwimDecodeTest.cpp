@@ -201,6 +201,30 @@ const SwimEdgeCase kEdgeCases[] = {
          return std::vector<SwimItem>{
              {r[0], 0x80000u}, {r[1] + kUs, kIdleCode}, {r[4], kIdleCode}, {r[4] + kUs, kIdleCode}};
      }},
+    {"a command waiting when a train is recognised ends unanswered there",
+     [](SwimLine& l) {
+         // Less than 100 us of high after the command, then pulses too short
+         // for a gap: nothing else ends the wait before the train's items.
+         const auto e = l.bits({0, 0, 1, 0, 1});
+         const int64_t trainStart = e[4] + 12;
+         l.high(20 * kUs);
+         l.low(500 * kUs - 1137);
+         std::vector<int64_t> r;
+         for (int i = 0; i < 3; ++i) {
+             r.push_back(l.now());
+             l.high(kUs);
+             l.low(499 * kUs);
+         }
+         r.push_back(l.now());
+         l.high(5000 * kUs);
+         l.bit(1);
+         std::vector<SwimItem> items = wotfItems(e, 0, false);
+         items.back().pos = trainStart;
+         items.push_back({trainStart, 0x80000u});
+         items.push_back({r[0] + kUs, kIdleCode}); // bits of the pulses after the second period
+         items.push_back({r[3], kIdleCode});
+         return items;
+     }},
     {"a closing idle mark one bit past the capture's end stands at the end",
      [](SwimLine& l) {
          // A start bit of 5 us, so that its length past the acknowledge reaches beyond the end.
