@@ -87,8 +87,11 @@ public:
             if (now) {
                 const int64_t r0 = rise;
                 rise = x;
-                if ((x - r0 > quiet || m_pulsing) && fall > 0)
+                if ((x - r0 > quiet || m_pulsing) && fall > 0) {
+                    m_n = n;
                     pulseWindows(x, r0);
+                    n = m_n;
+                }
                 continue;
             }
             if (fall > 0) {
@@ -178,7 +181,8 @@ private:
     }
 
     // A rising edge at x whose period from r0 may match an entry frequency,
-    // or that ends a train.
+    // or that ends a train. Bits gathered across a train's pulses are no
+    // frame: one open at its second period or its end is dropped.
     __attribute__((noinline)) void pulseWindows(int64_t x, int64_t r0) {
         const int64_t q = x - r0;
         for (int j = 0; j < 4; ++j) {
@@ -186,6 +190,10 @@ private:
                 if (m_counts[j] == 0)
                     m_trainStart = r0;
                 if (++m_counts[j] == 2) {
+                    // A frame still waiting ends unanswered where the train began.
+                    if (m_waiting)
+                        completeWithoutAck(m_trainStart);
+                    m_n = 0;
                     // Placed at the train's start, but not before a frame's
                     // closing idle appended since: positions only go on.
                     const int64_t last = m_out->positions.last();
@@ -200,6 +208,7 @@ private:
         if (m_train && !counting) {
             m_out->addItem(r0, kIdle);
             m_train = false;
+            m_n = 0;
         }
         m_pulsing = counting || m_train;
     }

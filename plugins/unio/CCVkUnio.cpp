@@ -32,6 +32,9 @@ void CCVkUnio::decode(DecodeDataSetting* context) {
     m_codesDrained = 0;
     m_peak = 0;
     m_aborted = false;
+    // Kept from an earlier decode, it would give a capture other items the
+    // second time it is decoded.
+    m_firstStandbySeen = false;
     unio::updateColumnWidths(settingWord(context, kRangeWord) >> 8 & 0xF);
     // Without a sample rate no run can be timed: a settings error, no items.
     if (context->sampleRate <= 0)

@@ -173,6 +173,58 @@ const SwimEdgeCase kEdgeCases[] = {
          items.push_back({parityRise + 2 * 500 * kUs, kIdleCode});
          return items;
      }},
+    {"bits gathered across a train's pulses make no frame after it",
+     [](SwimLine& l) {
+         // Pulses with a high time too short for a gap: a frame opened before
+         // the train and one opened in its last pulse would end after the
+         // train's items, at positions before them.
+         l.bits({0, 0});
+         l.low(10 * kUs);
+         std::vector<int64_t> r;
+         for (int i = 0; i < 3; ++i) {
+             r.push_back(l.now());
+             l.high(kUs);
+             l.low(499 * kUs);
+         }
+         r.push_back(l.now());
+         l.high(300 * kUs); // a gap within the train
+         l.low(200 * kUs);
+         r.push_back(l.now());
+         l.high(kUs);
+         l.low(2 * kUs);
+         l.high(kUs); // ends the train
+         l.bits({0, 1, 1});
+         l.high(5000 * kUs);
+         l.bit(1);
+         // The bits after the train's second period are malformed; those after
+         // its end open the next frame.
+         return std::vector<SwimItem>{
+             {r[0], 0x80000u}, {r[1] + kUs, kIdleCode}, {r[4], kIdleCode}, {r[4] + kUs, kIdleCode}};
+     }},
+    {"a command waiting when a train is recognised ends unanswered there",
+     [](SwimLine& l) {
+         // Less than 100 us of high after the command, then pulses too short
+         // for a gap: nothing else ends the wait before the train's items.
+         const auto e = l.bits({0, 0, 1, 0, 1});
+         const int64_t trainStart = e[4] + 12;
+         l.high(20 * kUs);
+         l.low(500 * kUs - 1137);
+         std::vector<int64_t> r;
+         for (int i = 0; i < 3; ++i) {
+             r.push_back(l.now());
+             l.high(kUs);
+             l.low(499 * kUs);
+         }
+         r.push_back(l.now());
+         l.high(5000 * kUs);
+         l.bit(1);
+         std::vector<SwimItem> items = wotfItems(e, 0, false);
+         items.back().pos = trainStart;
+         items.push_back({trainStart, 0x80000u});
+         items.push_back({r[0] + kUs, kIdleCode}); // bits of the pulses after the second period
+         items.push_back({r[3], kIdleCode});
+         return items;
+     }},
     {"a closing idle mark one bit past the capture's end stands at the end",
      [](SwimLine& l) {
          // A start bit of 5 us, so that its length past the acknowledge reaches beyond the end.

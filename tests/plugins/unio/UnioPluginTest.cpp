@@ -101,6 +101,18 @@ TEST_F(UnioPluginTest, GeneratedFramesDecodeAsTheModelGivesThem) {
     }
 }
 
+// Short runs, then a standby pulse: the first of a decode turns the runs
+// before it into one Unknown item. Decoding the line again gives the same.
+TEST_F(UnioPluginTest, ASecondDecodeGivesTheSameItems) {
+    uniotest::installLine({{0, 0}, {100, 1}, {150, 0}, {200, 1}, {1000, 0}, {1050, 1}, {1100, 0}, {1900, 1}},
+                          3000);
+    captureChanged();
+    m_ctx.sampleRate = 1000000;
+    const std::vector<UnioItem> first = decodeAll();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(decodeAll(), first);
+}
+
 // A line that stays low after a byte: an acknowledge of 0000 ends the decode
 // with an Unknown item from the byte's end to the edge that ended the run.
 TEST_F(UnioPluginTest, StuckLowAcknowledgeEndsTheDecode) {
