@@ -45,7 +45,7 @@ const char* commandName(uint32_t code, uint32_t* nibble) {
         return dpAuxRequestKinds[6 + (*nibble & 1)].name; // Native Write, Native Read
     }
     if (request) {
-        *nibble = (value >> 4) & 0xF;
+        *nibble = value & 0xF;
         return kI2cRequestNames[*nibble & 7];
     }
     *nibble = value & 0xF;

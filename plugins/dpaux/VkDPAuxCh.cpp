@@ -479,7 +479,8 @@ void VkDPAuxCh::decodeAux(DecodeDataSetting* context, paSampleCursor& cursor, in
         switch (state) {
         case Command:
             slot = kCommand;
-            length = request && !i2c ? 8 : 16;
+            // Requests carry COMM alone; a reply's second nibble carries nothing.
+            length = request ? 8 : 16;
             break;
         case AddressField:
             slot = kAddress;
@@ -497,7 +498,7 @@ void VkDPAuxCh::decodeAux(DecodeDataSetting* context, paSampleCursor& cursor, in
     };
     auto bitsOf = [&](int slot) {
         if (slot == kCommand)
-            return request ? (i2c ? 8 : 4) : 4; // a reply's second nibble carries nothing
+            return 4;
         return slot == kAddress ? 20 : 8;
     };
     auto setBit = [&](int slot, int64_t index, int bit) {
@@ -518,7 +519,9 @@ void VkDPAuxCh::decodeAux(DecodeDataSetting* context, paSampleCursor& cursor, in
                     put(typed(kSyncEnd, value[kSyncEnd]), fieldEnd[kSyncEnd]);
                 if (commandDone)
                     put(typed(kCommand, value[kCommand]), fieldEnd[kCommand]);
-                if (request && !i2c) {
+                // I2C-over-AUX requests are laid out as native ones: the
+                // address, then LEN unless the request is address-only.
+                if (request) {
                     if (addressDone)
                         put(typed(kAddress, value[kAddress]), fieldEnd[kAddress]);
                     if (lengthDone)
@@ -786,7 +789,7 @@ void VkDPAuxCh::decodeAux(DecodeDataSetting* context, paSampleCursor& cursor, in
             switch (processed) {
             case Command:
                 commandDone = true;
-                state = request && !i2c ? AddressField : DataField;
+                state = request ? AddressField : DataField;
                 break;
             case AddressField:
                 addressDone = true;

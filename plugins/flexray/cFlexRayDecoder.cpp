@@ -239,7 +239,6 @@ void cFlexRayDecoder::decode(DecodeDataSetting* context) {
 
 bool cFlexRayDecoder::decodeRun(DecodeDataSetting* context) {
     m_context = context;
-    m_lastItem = INT64_MIN;
     const uint16_t flags = context->settingsFlags;
     m_source = sourceOf(flags);
     const uint32_t word = uint32_t(context->settingWords[0]);
@@ -313,7 +312,7 @@ void cFlexRayDecoder::walk() {
     int f = signal.completedLevel();
     m_phase = kIdle;
     m_sub = 0;
-    m_haveErrorCid = false;
+    m_haveErrorCid = m_haveUnknown = false;
     m_frameId = m_payloadLength = -1;
     m_byteCount = m_bitCount = 0;
 
@@ -358,6 +357,10 @@ void cFlexRayDecoder::walk() {
     // A frame whose trailer ends the capture still gets its FES or DTS and CID.
     if (m_sub == kFes || m_sub == kDts)
         endOfFrame();
+    if (m_haveUnknown) {
+        m_haveUnknown = false;
+        append(m_unknownAt, kUnknown);
+    }
 }
 
 int cFlexRayDecoder::symbol(int level, int64_t w) {
@@ -488,6 +491,7 @@ void cFlexRayDecoder::handleByte() {
     case kHeader:
         switch (m_byteCount) {
         case 1:
+            m_firstByteStart = m_byteStart;
             for (int i = 0; i < 5; ++i) {
                 append(m_byteStart + bits(i), kBitR + uint32_t(i));
                 append(m_byteStart + bits(i), (b >> (7 - i)) & 1u);
@@ -495,8 +499,11 @@ void cFlexRayDecoder::handleByte() {
             break;
         case 2:
             m_frameId = ((m_bytes[0] << 8) | m_bytes[1]) & 0x7FF;
-            append(m_byteStart - bits(5), kFid);
-            append(m_byteStart - bits(5), uint32_t(m_frameId));
+            // Counted from the first byte as its indicator bits are: the
+            // second byte's start lies less than ten bits on where runs were
+            // rounded up.
+            append(m_firstByteStart + bits(5), kFid);
+            append(m_firstByteStart + bits(5), uint32_t(m_frameId));
             break;
         case 3:
             m_payloadLength = m_bytes[2] >> 1;
@@ -554,7 +561,9 @@ void cFlexRayDecoder::handleByte() {
 
 void cFlexRayDecoder::byteStartError(int64_t position) {
     append(position, kBss | kErrorBit);
-    append(position + bits(4), kUnknown);
+    // Four bits on can pass the runs that follow: it waits for the frame's end.
+    m_unknownAt = position + bits(4);
+    m_haveUnknown = true;
     m_phase = kFault;
     m_sub = kUnknown;
 }
@@ -566,7 +575,8 @@ int cFlexRayDecoder::endOfFrame() {
         return kIdle;
     case kLongLow:
         append(m_longLowStart, kWus);
-        cid = m_runStart + bits(179);
+        // An idle shorter than the symbol's ends where the run does.
+        cid = std::min(m_runStart + bits(179), m_position);
         break;
     case kTrailer:
         append(m_runStart, kFes | kErrorBit);
@@ -584,6 +594,10 @@ int cFlexRayDecoder::endOfFrame() {
     default:
         cid = takeCid(m_runStart);
         break;
+    }
+    if (m_haveUnknown) {
+        m_haveUnknown = false;
+        append(std::min(m_unknownAt, cid), kUnknown);
     }
     append(cid, kCid);
     m_sub = kCid;

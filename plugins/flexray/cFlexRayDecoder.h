@@ -171,15 +171,7 @@ public:
     int64_t bitRate() const { return m_bitRate; }
 
 private:
-    // An error's fixed offset (an FSS two bits into its run, a CID four bits
-    // on) can pass the run it names when that run is shorter; the host
-    // searches positions in order, so no item is placed before the last.
-    void append(int64_t position, uint32_t code) {
-        if (position < m_lastItem)
-            position = m_lastItem;
-        m_lastItem = position;
-        addItem(position, code);
-    }
+    void append(int64_t position, uint32_t code) { addItem(position, code); }
     int64_t bits(int64_t n) const { return n * m_spb; }
     int symbol(int level, int64_t w);
     void byteEnd(int level, int64_t position, int64_t n);
@@ -202,7 +194,6 @@ private:
     int64_t m_rangeEnd = 0;
     int64_t m_position = 0;
     int64_t m_runStart = 0;
-    int64_t m_lastItem = INT64_MIN;
     int64_t m_spb = 0;
     int64_t m_bitRate = 0;
     int m_source = flexray::kSourceRx;
@@ -219,6 +210,7 @@ private:
     int m_frameId = -1;
     int m_payloadLength = -1;
     int64_t m_byteStart = 0;
+    int64_t m_firstByteStart = 0;
     int64_t m_hcrcStart = 0;
     int64_t m_crcStart = 0;
     int64_t m_bssStart = 0;
@@ -226,5 +218,7 @@ private:
     int64_t m_longLowStart = 0;
     int64_t m_errorCid = 0;
     bool m_haveErrorCid = false;
+    int64_t m_unknownAt = 0;
+    bool m_haveUnknown = false;
     bool m_channelB = false;
 };

@@ -161,7 +161,7 @@ bool HidOverI2cDecoder::decodeBus(vqplugin::DecodeParams* params) {
     int sda = bitOf(st, sdaCh);
     Batch batch;
 
-    int64_t lastSclRise = -1, lastSdaRise = -1, lastSdaFall = -1;
+    int64_t lastSclRise = -1, lastSdaRise = -1, startFall = -1, stopRise = -1;
     int64_t durationFall = 0;
     bool startFlag = false, stopFlag = false, transactionOpen = false, inTransfer = false;
     bool secondPending = false, firstStartSeen = false, read = false;
@@ -200,8 +200,6 @@ bool HidOverI2cDecoder::decodeBus(vqplugin::DecodeParams* params) {
                 lastSclRise = pos;
             if (sdaRise)
                 lastSdaRise = pos;
-            if (sdaFall)
-                lastSdaFall = pos;
 
             if (duration && transactionOpen) {
                 if (sclFall)
@@ -214,6 +212,13 @@ bool HidOverI2cDecoder::decodeBus(vqplugin::DecodeParams* params) {
             }
 
             if (scl && !sclRise) {
+                // A stop seen while a start waits for its clock is held back
+                // behind it, and SDA moves on meanwhile: each condition keeps
+                // the edge that raised its flag.
+                if (sdaFall && !startFlag)
+                    startFall = pos;
+                else if (sdaRise && !stopFlag)
+                    stopRise = pos;
                 if (sdaFall)
                     startFlag = true;
                 else if (sdaRise)
@@ -233,7 +238,7 @@ bool HidOverI2cDecoder::decodeBus(vqplugin::DecodeParams* params) {
                     }
                     if (!inTransfer) {
                         if (emit)
-                            append(item(kKindIdle), lastSdaFall);
+                            append(item(kKindIdle), startFall);
                         pendingCode = item(kKindStart, 0);
                     } else {
                         pendingCode = item(kKindStart, 1);
@@ -251,7 +256,7 @@ bool HidOverI2cDecoder::decodeBus(vqplugin::DecodeParams* params) {
                 stopFlag = false;
                 if (inTransfer) {
                     if (emit)
-                        append(itemCount ? item(kKindStop) : item(kKindIdle), lastSdaRise);
+                        append(itemCount ? item(kKindStop) : item(kKindIdle), stopRise);
                     state = kIdle;
                     inTransfer = false;
                     transactionOpen = false;

@@ -13,7 +13,6 @@ void TransactionInterpreter::reset() {
     m_count = 0;
     m_first = 0;
     m_extended = false;
-    m_lastOut = 0;
     forgetRecord();
 }
 
@@ -37,12 +36,6 @@ void TransactionInterpreter::nextField() {
 }
 
 void TransactionInterpreter::group(uint32_t w1, uint32_t w2, uint32_t w3, int64_t pos) {
-    // On a broken line a stop's or start's edge can lie before the clock edge
-    // of the last bit written: the host searches the positions and needs them
-    // in order, so such a group stands at its predecessor's position.
-    if (pos < m_lastOut)
-        pos = m_lastOut;
-    m_lastOut = pos;
     for (uint32_t w : {w1, w2, w3}) {
         m_outCodes->append(w);
         m_outPositions->append(pos);

@@ -70,7 +70,6 @@ private:
     int32_t m_fieldBytes = 0;
     int32_t m_varBytes = 0;
     int32_t m_anchor = 0;
-    int64_t m_lastOut = 0; // position of the last group written
 
     const CustomFormats* m_formats = nullptr;
     VQcUIntArray* m_outCodes = nullptr;

@@ -4,6 +4,8 @@
 // pulses around each limit and power states.
 #include "DpAuxCodes.h"
 #include "engine/plugins/PluginInterface.h"
+#include "plugins/dpaux/VkDPAuxCh.h"
+#include "tests/engine/plugins/display/DdcStream.h"
 #include "tests/common/TestSupport.h"
 #include "tests/plugins/PluginLibraryTest.h"
 #include "tests/engine/plugins/FakeHost.h"
@@ -133,11 +135,16 @@ TEST_F(DpAux, TransactionsDecodeToTheirFields) {
           f(3, 0, 0), f(4, 0, kPeriod20), f(6, 0, 0), byteItem(0, 0x0A), byteItem(1, 0x84), 2}},
         {"I2C-over-AUX write request: the first command half lengthens Sync End's low phase",
          [](AuxLine& l) {
-             l.idle().preamble().syncEnd().bits(0x40, 8).bits(0x50, 8).stop().idle();
+             l.idle().preamble().syncEnd().bits(0x4, 4).bits(0x00050, 20).bits(0x00, 8).bits(0x00, 8).stop().idle();
              l.preamble().syncEnd().bits(0x0, 8).stop().idle();
          },
-         {f(3, REQ | I2C, 0), f(4, REQ | I2C, kPeriod20), f(6, REQ | I2C, 0x40), byteItem(0, 0x50), 2 | REQ,
-          f(3, I2C, 0), f(4, I2C, kPeriod20), f(6, I2C, 0), 2}},
+         {f(3, REQ | I2C, 0), f(4, REQ | I2C, kPeriod20), f(6, REQ | I2C, 0x4), f(7, REQ | I2C, 0x00050),
+          f(8, REQ | I2C, 0), byteItem(0, 0x00), 2 | REQ, f(3, I2C, 0), f(4, I2C, kPeriod20), f(6, I2C, 0), 2}},
+        {"I2C-over-AUX address-only request: the address and no length",
+         [](AuxLine& l) {
+             l.idle().preamble().syncEnd().bits(0x5, 4).bits(0x00050, 20).stop().idle();
+         },
+         {f(3, REQ | I2C, 0), f(4, REQ | I2C, kPeriod20), f(6, REQ | I2C, 0x5), f(7, REQ | I2C, 0x00050), 2 | REQ}},
         {"a field boundary inside a long pulse: bit 19 of the address from the command's last transition",
          [](AuxLine& l) { l.idle().request(0x8, 0xFFFFF, 0).idle(); },
          {f(3, REQ, 0), f(4, REQ, kPeriod20), f(6, REQ, 0x8), f(7, REQ, 0xFFFFF), f(8, REQ, 0), 2 | REQ}},
@@ -325,6 +332,45 @@ std::vector<std::string> firstCells(const std::vector<fakehost::ReportRow>& rows
     return out;
 }
 } // namespace
+
+// An EDID read as a source sends it: the MOT write of offset 0 to address
+// 50h, then eight MOT reads of 16 bytes, each with its ACK reply. The report
+// shows address and length apart and finds the block in the read data.
+TEST_F(DpAux, EdidReadOverI2cIsFoundInTheReport) {
+    m_ctx.reportTextCallback = fakehost::reportText;
+    strcpy(m_ctx.reportName, "DPAUXEDID");
+    m_ctx.settingWords[0] = int32_t(uint32_t(m_ctx.settingWords[0]) | dpaux::kOptionShowEdid);
+    (void)fakehost::takeReportRows();
+    const std::vector<uint8_t> block = ddctest::baseBlock(ddctest::BaseFields());
+    AuxLine l;
+    auto ack = [&] { l.preamble().syncEnd().bits(0x0, 4).bits(0x0, 4); };
+    l.idle().preamble().syncEnd().bits(0x4, 4).bits(0x00050, 20).bits(0x00, 8).bits(0x00, 8).stop().idle();
+    ack();
+    l.stop().idle();
+    for (size_t k = 0; k < block.size(); k += 16) {
+        l.preamble().syncEnd().bits(0x5, 4).bits(0x00050, 20).bits(0x0F, 8).stop().idle();
+        ack();
+        for (size_t i = k; i < k + 16; ++i)
+            l.bits(block[i], 8);
+        l.stop().idle();
+    }
+    l.install();
+    decode();
+    const std::vector<fakehost::ReportRow> rows = fakehost::takeReportRows();
+    ASSERT_GT(rows.size(), 18u + 8u);
+    auto cell = [&](size_t r, size_t c) { return c < rows[r].cells.size() ? rows[r].cells[c] : std::string(); };
+    // Requests: address and length in their own cells, only written bytes as data.
+    const std::vector<std::string> write = {"Request", "I2C Write MOT (4)", "00050", "1", "00"};
+    const std::vector<std::string> read = {"Request", "I2C Read MOT (5)", "00050", "16", ""};
+    for (size_t c = 0; c < write.size(); ++c) {
+        EXPECT_EQ(write[c], cell(0, c)) << c;
+        EXPECT_EQ(read[c], cell(2, c)) << c;
+    }
+    bool found = false;
+    for (size_t r = 18; r < rows.size() && !found; ++r)
+        found = cell(r, 5).rfind("00 FF FF FF FF FF FF 00", 0) == 0;
+    EXPECT_TRUE(found);
+}
 
 TEST_F(DpAux, ReportOfEachModeThroughAnalysis) {
     m_ctx.reportTextCallback = fakehost::reportText;

@@ -69,10 +69,14 @@ struct AuxItems {
         stop(false);
         return *this;
     }
-    // An I2C-over-AUX request: COMM in bits 4-7 of the command, then the bytes.
-    AuxItems& i2cRequest(uint32_t comm, const Bytes& b) {
+    // An I2C-over-AUX request: COMM, the address, LEN for `n` bytes (none for
+    // an address-only request) and the bytes written.
+    AuxItems& i2cRequest(uint32_t comm, uint32_t address, int n, const Bytes& b = {}) {
         head(true, kRate20);
-        put(f(6, REQ | I2C, comm << 4));
+        put(f(6, REQ | I2C, comm));
+        put(f(7, REQ | I2C, address));
+        if (n > 0)
+            put(f(8, REQ | I2C, uint32_t(n - 1)));
         bytes(b);
         stop(true);
         return *this;
@@ -225,7 +229,7 @@ TEST_F(DpAuxReportTest, WithoutShowOptionsEachTransactionIsOneRow) {
     a.nativeWrite(0x01000, {0x10, 0x02, 0xC0, 0x01, 0x00}).reply({});
     a.nativeRead(0x01400, 4).reply({0x10, 0x02, 0xC0, 0x01});
     a.nativeWrite(0x02003, {0x10}).reply({});
-    a.i2cRequest(1, {0x00, 0x50, 0x0F}).reply({0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00}, true);
+    a.i2cRequest(1, 0x50, 16).reply({0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00}, true);
     EXPECT_EQ(10u, report(a).size());
     // Show EDID alone leaves native transactions at one row each.
     options(dpaux::kOptionShowEdid);
@@ -471,10 +475,10 @@ TEST_F(DpAuxReportTest, EdidReadInI2cChunksIsReportedOnceWhole) {
     Bytes stream = {0x11, 0x22, 0x33}; // three bytes before the header
     stream.insert(stream.end(), block.begin(), block.end());
     AuxItems a;
-    a.i2cRequest(4, {0x00, 0x50, 0x00, 0x00}).reply({}, true); // offset 0, MOT
+    a.i2cRequest(4, 0x50, 1, {0x00}).reply({}, true); // offset 0, MOT
     size_t chunks = 0;
     for (size_t k = 0; k < stream.size(); k += 16, ++chunks)
-        a.i2cRequest(5, {0x00, 0x50, 0x0F})
+        a.i2cRequest(5, 0x50, 16)
             .reply(Bytes(stream.begin() + long(k), stream.begin() + long(std::min(stream.size(), k + 16))),
                    true);
     const Rows rows = report(a);
@@ -516,7 +520,7 @@ TEST_F(DpAuxReportTest, EdidBufferKeepsItsFirst144Bytes) {
     stream.insert(stream.end(), block.begin(), block.end());
     stream.resize(200, 0x22);
     AuxItems a;
-    a.i2cRequest(5, {0x00, 0x50, 0xC7}).reply(stream, true);
+    a.i2cRequest(5, 0x50, 200).reply(stream, true);
     const Rows rows = report(a);
     ASSERT_GT(rows.size(), 2u + 8u);
     EXPECT_EQ("00 FF FF FF FF FF FF 00", cell(rows[2], 5).substr(0, 23));

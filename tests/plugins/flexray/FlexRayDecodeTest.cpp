@@ -216,6 +216,19 @@ const WalkCase kWalkCases[] = {
          l.idle(80);
          return e;
      }},
+    // A wake-up whose idle is cut short by the next frame: its CID stands
+    // where that frame starts, not 179 bits into the idle.
+    {"WakeupSymbolWithShortIdle", kRx,
+     [](Line& l) {
+         l.idle(80);
+         const int64_t low = l.at();
+         l.run(0, 50).idle(100);
+         Items e = {{low * 10, kWus}, {l.at() * 10, kCid}};
+         const Items next = expected(l.frame(Frame{}), 10);
+         e.insert(e.end(), next.begin(), next.end());
+         l.idle(80);
+         return e;
+     }},
     {"CollisionAvoidanceSymbol", kRx,
      [](Line& l) {
          l.idle(80);
@@ -241,6 +254,31 @@ const WalkCase kWalkCases[] = {
          e.push_back({(m.data[0] + 8) * 10, kBss | kErrorBit});
          e.push_back({(m.data[0] + 12) * 10, kUnknown});
          e.push_back({(m.data[0] + 8 + 3 + 2) * 10, kCid});
+         const Items next = expected(l.frame(Frame{}), 10);
+         e.insert(e.end(), next.begin(), next.end());
+         l.idle(80);
+         return e;
+     }},
+    // The runs after the broken byte start end within four bits: the
+    // Unknown stays before the CID where the idle begins.
+    {"ByteStartErrorBeforeAShortIdle", kRx,
+     [](Line& l) {
+         l.idle(80);
+         const int64_t tss = l.at();
+         l.run(0, 5).bit(1);
+         Marks m;
+         l.byte(0x30, m);
+         l.run(1, 2).run(0, 1);
+         const int64_t idle = l.at();
+         l.idle(100);
+         Items e = {{tss * 10, kTss}, {(tss + 5) * 10, kFss}, {m.bss[0] * 10, kBss}};
+         for (int i = 0; i < 5; ++i) {
+             e.push_back({(m.data[0] + i) * 10, kBitR + uint32_t(i)});
+             e.push_back({(m.data[0] + i) * 10, (0x30u >> (7 - i)) & 1u});
+         }
+         e.push_back({(m.data[0] + 8) * 10, kBss | kErrorBit});
+         e.push_back({idle * 10, kUnknown});
+         e.push_back({idle * 10, kCid});
          const Items next = expected(l.frame(Frame{}), 10);
          e.insert(e.end(), next.begin(), next.end());
          l.idle(80);
@@ -325,6 +363,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, FlexRayWalk, ::testing::ValuesIn(kWalkCases),
 
 // The same frame at its own rate found from the line, and at one sample a
 // bit and an odd count of samples a bit from the configured rate.
+// Runs of the first header byte each half a bit short (rounded up to whole
+// bits): the frame ID still follows the indicator bits, counted from the
+// first byte, and every item keeps its order.
+TEST(FlexRayDecode, FrameIdAfterShortenedFirstByte) {
+    Line line;
+    line.idle(80);
+    const Marks m = line.frame(Frame{});
+    line.idle(80);
+    line.install(10);
+    auto& changes = fakehost::capture().changes;
+    // Every change from the first header byte to the second byte's start
+    // comes 5 samples earlier per run it follows within that span.
+    int64_t shift = 0;
+    for (auto& c : changes) {
+        if (c.position > m.data[0] * 10 && c.position <= m.data[1] * 10) {
+            shift += 5;
+            c.position -= shift;
+        } else if (c.position > m.data[1] * 10) {
+            c.position -= shift;
+        }
+    }
+    const Decoded r = decodeWith(kRx, 100000000, 1000);
+    ASSERT_TRUE(r.ok);
+    for (size_t i = 1; i < r.items.size(); ++i)
+        EXPECT_LE(r.items[i - 1].first, r.items[i].first) << "item " << i << " " << show(r.items);
+    const Items fid = {{(m.data[0] + 5) * 10, kFid}, {(m.data[0] + 5) * 10, 123u}};
+    const auto at = std::search(r.items.begin(), r.items.end(), fid.begin(), fid.end());
+    EXPECT_NE(at, r.items.end()) << show(r.items);
+}
+
 TEST(FlexRayDecode, AutoDetectAndOtherSampleCounts) {
     struct Case {
         int64_t spb;

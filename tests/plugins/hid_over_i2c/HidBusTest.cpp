@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -236,6 +237,23 @@ TEST_F(HidBus, StartAndStopWithoutClockKeepPositions) {
     ASSERT_TRUE(run(0x20000009));
     const std::vector<int64_t> expected = {0, b.sdaFalls[0], b.sdaRises[0], fakehost::capture().tail};
     EXPECT_EQ(positions(), expected);
+}
+
+// SDA falls, rises and falls again while SCL stays high: the stop waits
+// behind the start until the clock, and both keep the edges they came from.
+TEST_F(HidBus, StopHeldBehindAStartKeepsItsPlace) {
+    Bus b;
+    b.sda(0).sda(1).sda(0).byte(0xA0, 0).stop();
+    b.install();
+    ASSERT_TRUE(run(0x00000001)); // no glitch filter: SDA moves 2 samples after the last fall
+    EXPECT_EQ(codes(), std::vector<uint32_t>(4, kF));
+    const std::vector<int64_t> expected = {0, b.sdaFalls[0], b.sdaRises[0], b.sdaRises.back(),
+                                           fakehost::capture().tail};
+    EXPECT_EQ(positions(), expected);
+    const auto& rp = m_decoder.resultPositions.values();
+    ASSERT_GE(rp.size(), 6u);
+    EXPECT_EQ(std::vector<int64_t>(rp.begin() + 3, rp.begin() + 6), std::vector<int64_t>(3, b.sdaFalls[0]));
+    EXPECT_TRUE(std::is_sorted(rp.begin(), rp.end()));
 }
 
 TEST_F(HidBus, DurationModeRecordsLowTimesOnly) {
