@@ -186,10 +186,8 @@ class WaveformArea : public QWidget,
     LaCaptureSession* m_pSession;
 
 public:
-    // Over a session of the view's own: a view without a window.
-    WaveformArea(bool fEmbedded, int iChCount, int iPodCount, QWidget* parent);
-    // Over the window's session, which must outlive the view.
-    WaveformArea(bool fEmbedded, int iChCount, int iPodCount, QWidget* parent, LaCaptureSession* pSession);
+    // Over the session of the window that owns it, which must outlive the view.
+    WaveformArea(bool fEmbedded, int iChCount, int iPodCount, QWidget* parent, LaCaptureSession& session);
     ~WaveformArea() override;
 
     // ---- structure ----

@@ -17,6 +17,7 @@
 #include "engine/plugins/PluginInterface.h"
 #include "tests/common/TestSupport.h"
 #include "tests/engine/foundation/EnvFixture.h"
+#include "tests/common/ViewKit.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -186,7 +187,7 @@ protected:
         EnvFixture::TearDown();
     }
     static std::unique_ptr<WaveformArea> makeView() {
-        auto v = std::make_unique<WaveformArea>(false, 16, 1, nullptr);
+        auto v = std::make_unique<sxatest::SessionView>(false, 16, 1, nullptr);
         v->resize(900, 400);
         clearRows(*v);
         return v;
