@@ -156,30 +156,9 @@ struct WaveformArea_UIComponent {
     QPixmap pmCursorTag;
 };
 
-// The scope data and the instrument's channel facts.
-struct WaveformArea_Data {
-    const ExternalScopeChannelData* pExtScope = nullptr; // not owned
-    int iExtScopeCount = 1;
-    bool fStackedScopeData = false;
-    qint64 i64ExtFirst = 0;
-    qint64 i64ExtLast = 0;
-    qint64 i64DsoStackDelay = 0;
-
-    int iChCount = 16;
-    int iPodCount = 1;
-    bool fStackedScopeNumbering = false;
-    bool fShownCapturePodB = false;
-    quint64 i64PodConnect[2] = {~quint64(0), ~quint64(0)};
-    quint64 i64FwDataWidth[2] = {~quint64(0), ~quint64(0)};
-    quint64 i64ChActZero[2] = {0, 0};
-    quint64 i64ChActOne[2] = {0, 0};
-    quint8 i8GlitchFilter[16] = {};
-};
-
 class WaveformArea : public QWidget,
                      public WaveformArea_DrawRelated,
                      public WaveformArea_UIComponent,
-                     public WaveformArea_Data,
                      public LawView {
     Q_OBJECT
     // The capture session: the view's parts take it from here.
@@ -316,6 +295,12 @@ public:
     void recomputeSpan();
     // The device's finest sample period in ps (10^12 / maximum rate).
     double finestSamplePeriod();
+
+    // ---- the instrument's shape ----
+    int iChCount = 16;
+    int iPodCount = 1;
+    bool fStackedScopeNumbering = false;
+    bool fShownCapturePodB = false; // the pod-B mapping of the shown capture
 
     // ---- cursors ----
     bool GetCursorMoveResult() const { return fCursorMoveResult; }

@@ -321,9 +321,9 @@ void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
     for (bool f : fDragColumnEdge)
         anyColumn = anyColumn || f;
     if (fPhaseDrag) {
-        m_pView->i64DsoStackDelay += timeOfPixels(p.x() - ptMousePrev.x());
+        m_pView->scopeRows().i64DsoStackDelay += timeOfPixels(p.x() - ptMousePrev.x());
         m_pView->setCursor(Qt::ClosedHandCursor);
-        emit m_pView->sig_UpdateDsoStackInfo(m_pView->i64DsoStackDelay);
+        emit m_pView->sig_UpdateDsoStackInfo(m_pView->scopeRows().i64DsoStackDelay);
         m_pView->fViewChanged = true;
         m_pView->update();
     } else if (fPanDrag) {
@@ -475,7 +475,7 @@ void WaveformInput::leftRelease(QMouseEvent* e) {
         fPhaseDrag = false;
         m_pView->setCursor(Qt::OpenHandCursor);
         m_pView->fViewChanged = true;
-        emit m_pView->sig_UpdateDsoStackInfo(m_pView->i64DsoStackDelay);
+        emit m_pView->sig_UpdateDsoStackInfo(m_pView->scopeRows().i64DsoStackDelay);
     }
     if (fPanDrag) {
         fPanDrag = false;
