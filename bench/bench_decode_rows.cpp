@@ -14,6 +14,7 @@
 #include "engine/la/decode/LaDecodeHandler.h"
 #include "engine/waveform/ChInfo.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "tests/common/ViewKit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -65,7 +66,7 @@ WaveformArea& view(int log10n) {
     qint64 n = 1;
     for (int k = 0; k < log10n; ++k)
         n *= 10;
-    v = std::make_unique<WaveformArea>(false, 16, 1, nullptr);
+    v = std::make_unique<sxatest::SessionView>(false, 16, 1, nullptr);
     v->resize(1920, 600);
     v->relayout(true);
     v->session().setDecodeParameters(kRate, 0);

@@ -8,6 +8,7 @@
 #include "engine/foundation/vQDataStream.h"
 #include "engine/capturefiles/LawFile.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "tests/common/ViewKit.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -47,8 +48,8 @@ Bench& bench() {
         auto* b = new Bench;
         b->samples = sampleCount();
         b->file = b->dir.path() + "/law.bin";
-        b->source = std::make_unique<WaveformArea>(false, 16, 1, nullptr);
-        b->target = std::make_unique<WaveformArea>(false, 16, 1, nullptr);
+        b->source = std::make_unique<sxatest::SessionView>(false, 16, 1, nullptr);
+        b->target = std::make_unique<sxatest::SessionView>(false, 16, 1, nullptr);
         cSampleStore* s = b->source->sampleStore();
         s->recordWidth = kWidth;
         s->channelBits = 16;

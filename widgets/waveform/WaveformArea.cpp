@@ -53,12 +53,9 @@ QToolButton* cornerButton(QWidget* parent, const QString& icon, const QString& t
 
 } // namespace
 
-WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidget* parent)
-    : WaveformArea(fEmbedded, iChCount_, iPodCount_, parent, nullptr) {}
-
 WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidget* parent,
-                           LaCaptureSession* pSession)
-    : QWidget(parent), m_pSession(pSession ? pSession : new LaCaptureSession(this)), ui(new Ui::WaveformArea),
+                           LaCaptureSession& session)
+    : QWidget(parent), m_pSession(&session), ui(new Ui::WaveformArea),
       m_fEmbedded(fEmbedded) {
     m_pNotes = new WaveformNotes(this);
     m_pLabelSets = new WaveformLabelSets(this);

@@ -78,118 +78,15 @@ namespace Ui {
 class WaveformArea;
 }
 
-// The time mapping of the view and the frozen snapshot.
-struct WaveformArea_DrawRelated {
-    quint64 i64ViewLeft = 0;
-    quint64 i64ViewSpan = 2000000000;
-    quint64 i64DataEnd = 67108864;
-    int iTimeDivIdx = 25;
-    int iPixelsPerDiv = 100;
-    int iZoomLimitIdx = 0; // 0 not computed, -1 negative width
-
-    // One sample index per column and one more (the count); the visible
-    // sample range; the left edge and span the index was built for.
-    std::vector<qint64> piPixelIndex;
-    qint64 i64FirstVisible = 0;
-    qint64 i64LastVisible = 0;
-    quint64 i64IndexLeft = 0;
-    quint64 i64IndexSpan = 0;
-    bool fIndexValid = false;
-    quint64 i64UpdateLeft = ~quint64(0); // of the previous data update
-    quint64 i64UpdateSpan = 0;
-
-    bool fHighlightMode = true;
-    bool fHighlightShown = false;
-    quint64 i64HighlightTS = 0;
-
-    bool fViewChanged = false;
-    // Set on one thread and polled on another.
-    std::atomic<bool> fFrozen{false};
-    std::atomic<bool> fPainting{false};
-    bool fLabelSignalHold = false;
-
-    QPixmap pmSnapshot;
-
-    // Stored view (-1: nothing stored).
-    int iStoredTimeDivIdx = -1;
-    qint64 i64StoredLeft = -1;
-
-    // Fling: set by the mouse handling, stepped by the fling timer.
-    double dbFlingSpeed = 0;
-    int iFlingDirection = 1; // 1 towards later times
-    double dbFlingVelocity = 0;
-    double dbFlingDecay = 0;
-    int iVScrollOffset = 0;
-};
-
-// Buttons, menus, region rectangles and fonts.
-struct WaveformArea_UIComponent {
-    QToolButton* pZoomInBtn = nullptr;
-    QToolButton* pZoomOutBtn = nullptr;
-    QToolButton* pAddLabelBtn = nullptr; // full view
-    QToolButton* pDelLabelBtn = nullptr;
-    QToolButton* pStopDecodeBtn = nullptr; // embedded view
-    QToolButton* pDecodeBtn = nullptr;
-    QToolButton* pCommentBtn = nullptr;
-    QMenu* pNoteMenu = nullptr;
-    QMenu* pAddMenu = nullptr;
-    QMenu* pProtocolMenu = nullptr;
-    QMenu* pLabelSaveRecallMenu = nullptr;
-    QMenu* pTimeDivMenu = nullptr;
-    QAction* pAddParallelBusAction = nullptr;
-    QAction* pImportCsvAction = nullptr;
-    QVector<QAction*> addLabelActions;
-
-    // Regions, inclusive edges in the view's pixels.
-    QRect rcHeader, rcRuler, rcRowBand, rcLabel, rcLabelStrip, rcWave, rcHScroll, rcVScroll;
-    QRect rcInfo[4], rcInfoStrip[4];
-    QRect rcComment;
-    int iLabelWidth = 100;
-    int iInfoWidth[4] = {75, 75, 75, 75};
-    bool fInfoShown[4] = {true, false, false, false};
-    QSize szLastLayout; // parent size of the last layout
-
-    QFont fontMain{QStringLiteral("Arial"), 9};
-    QFont fontSmall{QStringLiteral("Arial"), 7};
-    QFont fontMono{QStringLiteral("Courier"), 8};
-    int iNoteCount = 0;
-    QPixmap pmCursorTag;
-};
-
-// The scope data and the instrument's channel facts.
-struct WaveformArea_Data {
-    const ExternalScopeChannelData* pExtScope = nullptr; // not owned
-    int iExtScopeCount = 1;
-    bool fStackedScopeData = false;
-    qint64 i64ExtFirst = 0;
-    qint64 i64ExtLast = 0;
-    qint64 i64DsoStackDelay = 0;
-
-    int iChCount = 16;
-    int iPodCount = 1;
-    bool fStackedScopeNumbering = false;
-    bool fShownCapturePodB = false;
-    quint64 i64PodConnect[2] = {~quint64(0), ~quint64(0)};
-    quint64 i64FwDataWidth[2] = {~quint64(0), ~quint64(0)};
-    quint64 i64ChActZero[2] = {0, 0};
-    quint64 i64ChActOne[2] = {0, 0};
-    quint8 i8GlitchFilter[16] = {};
-};
-
 class WaveformArea : public QWidget,
-                     public WaveformArea_DrawRelated,
-                     public WaveformArea_UIComponent,
-                     public WaveformArea_Data,
                      public LawView {
     Q_OBJECT
     // The capture session: the view's parts take it from here.
     LaCaptureSession* m_pSession;
 
 public:
-    // Over a session of the view's own: a view without a window.
-    WaveformArea(bool fEmbedded, int iChCount, int iPodCount, QWidget* parent);
-    // Over the window's session, which must outlive the view.
-    WaveformArea(bool fEmbedded, int iChCount, int iPodCount, QWidget* parent, LaCaptureSession* pSession);
+    // Over the session of the window that owns it, which must outlive the view.
+    WaveformArea(bool fEmbedded, int iChCount, int iPodCount, QWidget* parent, LaCaptureSession& session);
     ~WaveformArea() override;
 
     // ---- structure ----
@@ -318,6 +215,86 @@ public:
     void recomputeSpan();
     // The device's finest sample period in ps (10^12 / maximum rate).
     double finestSamplePeriod();
+
+    // ---- the time mapping and the frozen snapshot ----
+    quint64 i64ViewLeft = 0;
+    quint64 i64ViewSpan = 2000000000;
+    quint64 i64DataEnd = 67108864;
+    int iTimeDivIdx = 25;
+    int iPixelsPerDiv = 100;
+    int iZoomLimitIdx = 0; // 0 not computed, -1 negative width
+
+    // One sample index per column and one more (the count); the visible
+    // sample range; the left edge and span the index was built for.
+    std::vector<qint64> piPixelIndex;
+    qint64 i64FirstVisible = 0;
+    qint64 i64LastVisible = 0;
+    quint64 i64IndexLeft = 0;
+    quint64 i64IndexSpan = 0;
+    bool fIndexValid = false;
+    quint64 i64UpdateLeft = ~quint64(0); // of the previous data update
+    quint64 i64UpdateSpan = 0;
+
+    bool fHighlightMode = true;
+    bool fHighlightShown = false;
+    quint64 i64HighlightTS = 0;
+
+    bool fViewChanged = false;
+    // Set on one thread and polled on another.
+    std::atomic<bool> fFrozen{false};
+    std::atomic<bool> fPainting{false};
+    bool fLabelSignalHold = false;
+
+    QPixmap pmSnapshot;
+
+    // Stored view (-1: nothing stored).
+    int iStoredTimeDivIdx = -1;
+    qint64 i64StoredLeft = -1;
+
+    // Fling: set by the mouse handling, stepped by the fling timer.
+    double dbFlingSpeed = 0;
+    int iFlingDirection = 1; // 1 towards later times
+    double dbFlingVelocity = 0;
+    double dbFlingDecay = 0;
+    int iVScrollOffset = 0;
+
+    // ---- buttons, menus, region rectangles and fonts ----
+    QToolButton* pZoomInBtn = nullptr;
+    QToolButton* pZoomOutBtn = nullptr;
+    QToolButton* pAddLabelBtn = nullptr; // full view
+    QToolButton* pDelLabelBtn = nullptr;
+    QToolButton* pStopDecodeBtn = nullptr; // embedded view
+    QToolButton* pDecodeBtn = nullptr;
+    QToolButton* pCommentBtn = nullptr;
+    QMenu* pNoteMenu = nullptr;
+    QMenu* pAddMenu = nullptr;
+    QMenu* pProtocolMenu = nullptr;
+    QMenu* pLabelSaveRecallMenu = nullptr;
+    QMenu* pTimeDivMenu = nullptr;
+    QAction* pAddParallelBusAction = nullptr;
+    QAction* pImportCsvAction = nullptr;
+    QVector<QAction*> addLabelActions;
+
+    // Regions, inclusive edges in the view's pixels.
+    QRect rcHeader, rcRuler, rcRowBand, rcLabel, rcLabelStrip, rcWave, rcHScroll, rcVScroll;
+    QRect rcInfo[4], rcInfoStrip[4];
+    QRect rcComment;
+    int iLabelWidth = 100;
+    int iInfoWidth[4] = {75, 75, 75, 75};
+    bool fInfoShown[4] = {true, false, false, false};
+    QSize szLastLayout; // parent size of the last layout
+
+    QFont fontMain{QStringLiteral("Arial"), 9};
+    QFont fontSmall{QStringLiteral("Arial"), 7};
+    QFont fontMono{QStringLiteral("Courier"), 8};
+    int iNoteCount = 0;
+    QPixmap pmCursorTag;
+
+    // ---- the instrument's shape ----
+    int iChCount = 16;
+    int iPodCount = 1;
+    bool fStackedScopeNumbering = false;
+    bool fShownCapturePodB = false; // the pod-B mapping of the shown capture
 
     // ---- cursors ----
     bool GetCursorMoveResult() const { return fCursorMoveResult; }

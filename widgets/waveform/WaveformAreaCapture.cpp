@@ -4,6 +4,7 @@
 #include "widgets/foundation/vQMessageBox.h"
 #include "engine/la/decode/DecoderPluginLists.h"
 #include "engine/la/decode/LaCaptureSession.h"
+#include "widgets/waveform/WaveformScopeRows.h"
 #include "engine/la/decode/LaDecodeHandler.h"
 #include "widgets/waveform/ChannelLabel.h"
 #include "engine/waveform/PixelIndex.h"
@@ -177,18 +178,18 @@ void WaveformArea::onDataUpdate() {
         fIndexValid = false;
     }
 
-    i64ExtFirst = i64ExtLast = 0;
-    if (pExtScope && pExtScope->i64PsPerSample > 0) {
-        const qint64 count = externalScopeSampleCount(*pExtScope);
-        const qint64 d = pExtScope->i64PsPerSample, s = pExtScope->i64TrigIndex;
-        const qint64 base = qint64(i64ViewLeft) - qint64(m_pSession->i64TrigPos) - i64DsoStackDelay;
+    m_pScopeRows->i64ExtFirst = m_pScopeRows->i64ExtLast = 0;
+    if (m_pScopeRows->pExtScope && m_pScopeRows->pExtScope->i64PsPerSample > 0) {
+        const qint64 count = externalScopeSampleCount(*m_pScopeRows->pExtScope);
+        const qint64 d = m_pScopeRows->pExtScope->i64PsPerSample, s = m_pScopeRows->pExtScope->i64TrigIndex;
+        const qint64 base = qint64(i64ViewLeft) - qint64(m_pSession->i64TrigPos) - m_pScopeRows->i64DsoStackDelay;
         qint64 first = base / d + s, last = (base + qint64(i64ViewSpan)) / d + s;
         first = qMax<qint64>(first, 0);
         last = qMin(last, count - 1);
         if (count < first || last < 0)
             first = last = 0;
-        i64ExtFirst = first;
-        i64ExtLast = last;
+        m_pScopeRows->i64ExtFirst = first;
+        m_pScopeRows->i64ExtLast = last;
     }
 
     m_pScrollBars->updateScrollBars(false);
@@ -245,34 +246,34 @@ void WaveformArea::onWaveErrorOccur(qlonglong i64Timestamp, int iCount) {
 }
 
 void WaveformArea::on_ResetDsoPhase() {
-    i64DsoStackDelay = 0;
+    m_pScopeRows->i64DsoStackDelay = 0;
     fViewChanged = true;
     update();
 }
 
 void WaveformArea::on_setFwDataWidth(qulonglong l, qulonglong h) {
-    i64FwDataWidth[0] = l;
-    i64FwDataWidth[1] = h;
+    m_pSession->i64FwDataWidth[0] = l;
+    m_pSession->i64FwDataWidth[1] = h;
 }
 
 void WaveformArea::onUpdateChActivity(qulonglong zl, qulonglong zh, qulonglong ol, qulonglong oh) {
-    i64ChActZero[0] = zl;
-    i64ChActZero[1] = zh;
-    i64ChActOne[0] = ol;
-    i64ChActOne[1] = oh;
+    m_pSession->i64ChActZero[0] = zl;
+    m_pSession->i64ChActZero[1] = zh;
+    m_pSession->i64ChActOne[0] = ol;
+    m_pSession->i64ChActOne[1] = oh;
     update();
 }
 
 void WaveformArea::onUpdateChGlitchFilter(quint8* pi8FilterOnOff, int iSize, int iValue) {
-    std::memset(i8GlitchFilter, 0, sizeof i8GlitchFilter);
+    std::memset(m_pSession->i8GlitchFilter, 0, sizeof m_pSession->i8GlitchFilter);
     if (iValue != 0 && pi8FilterOnOff && iSize > 0)
-        std::memcpy(i8GlitchFilter, pi8FilterOnOff, size_t(qMin(iSize, 16)));
+        std::memcpy(m_pSession->i8GlitchFilter, pi8FilterOnOff, size_t(qMin(iSize, 16)));
     updateGlitchMarks();
 }
 
 void WaveformArea::updateGlitchMarks() {
     bool any = false;
-    for (quint8 b : i8GlitchFilter)
+    for (quint8 b : m_pSession->i8GlitchFilter)
         any = any || b;
     for (int i = 0; i < m_pSession->labels().count(); ++i) {
         ChannelLabel* w = m_rows[i];
@@ -284,7 +285,7 @@ void WaveformArea::updateGlitchMarks() {
             int n = 0;
             const qint32* ch = m_pSession->labels().rowChannels(i, &n);
             for (int k = 0; k < n && !mark; ++k)
-                mark = ch[k] >= 0 && ch[k] < 128 && (i8GlitchFilter[ch[k] / 8] >> (ch[k] % 8)) & 1;
+                mark = ch[k] >= 0 && ch[k] < 128 && (m_pSession->i8GlitchFilter[ch[k] / 8] >> (ch[k] % 8)) & 1;
         }
         if (w->m_fGlitchMark != mark) {
             w->m_fGlitchMark = mark;
@@ -302,7 +303,7 @@ bool WaveformArea::isChannelEnabled(int iCh) {
     const int c = iCh + (m_pSession->labels().podBMapping() ? 32 : 0);
     if (c < 0 || c >= 128)
         return false;
-    return (i64PodConnect[c / 64] >> (c % 64)) & 1;
+    return (m_pSession->i64PodConnect[c / 64] >> (c % 64)) & 1;
 }
 
 bool WaveformArea::isChannelPresent(int iCh) const {
@@ -312,7 +313,7 @@ bool WaveformArea::isChannelPresent(int iCh) const {
         return true;
     if (iCh >= 128)
         return false;
-    return (i64FwDataWidth[iCh / 64] >> (iCh % 64)) & 1;
+    return (m_pSession->i64FwDataWidth[iCh / 64] >> (iCh % 64)) & 1;
 }
 
 bool WaveformArea::rowHasData(const CHINFO& r, int iRow) {
@@ -328,9 +329,9 @@ bool WaveformArea::rowHasData(const CHINFO& r, int iRow) {
                samples;
     }
     if (r.iLabelType == LABEL_EXT_SCOPE)
-        return pExtScope != nullptr;
+        return m_pScopeRows->pExtScope != nullptr;
     if (r.iLabelType == LABEL_STACKED_SCOPE)
-        return fStackedScopeData;
+        return m_pScopeRows->fStackedScopeData;
     for (int k = 0; k < r.iChCount; ++k)
         if (!r.piChList || !isChannelEnabled(r.piChList[k]) || !isChannelPresent(r.piChList[k]))
             return false;
@@ -376,5 +377,5 @@ void WaveformArea::rebuildLabelWidgets(bool fStartDecode) {
     if (fStartDecode)
         QCoreApplication::postEvent(this, new QEvent(QEvent::Type(QEvent::User + 3)));
     emit sig_CursorUpdate(&m_pSession->cursorInfo);
-    emit sig_UpdateDsoStackInfo(i64DsoStackDelay);
+    emit sig_UpdateDsoStackInfo(m_pScopeRows->i64DsoStackDelay);
 }

@@ -2,6 +2,7 @@
 // read block's values, rows and decoders in.
 #include "engine/foundation/ObjectThread.h"
 #include "engine/la/decode/LaCaptureSession.h"
+#include "widgets/waveform/WaveformScopeRows.h"
 #include "engine/la/decode/LaDecodeHandler.h"
 #include "engine/capturefiles/LawConvert.h"
 #include "widgets/waveform/WaveformArea.h"
@@ -27,7 +28,7 @@ LawViewState WaveformArea::lawState() {
         s.rcLabel = rcLabel;
         s.rcWave = rcWave;
         s.trigPos = m_pSession->i64TrigPos;
-        s.dsoStackDelay = i64DsoStackDelay;
+        s.dsoStackDelay = m_pScopeRows->i64DsoStackDelay;
         s.trigValid = m_pSession->fTrigValid;
         s.vScrollOffset = iVScrollOffset;
         s.selectedReport = m_pSession->selectedDecodeReport();
@@ -65,7 +66,7 @@ void WaveformArea::lawApplyState(const LawViewState& state) {
     rcLabel = state.rcLabel;
     rcWave = state.rcWave;
     m_pSession->i64TrigPos = state.trigPos;
-    i64DsoStackDelay = state.dsoStackDelay;
+    m_pScopeRows->i64DsoStackDelay = state.dsoStackDelay;
     m_pSession->fTrigValid = state.trigValid;
     iVScrollOffset = state.vScrollOffset;
 }

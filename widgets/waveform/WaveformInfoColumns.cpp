@@ -162,8 +162,8 @@ QString WaveformInfoColumns::activityText(int ch, int iWidth, const QFontMetrics
         const int c = ch + (m_session.labels().podBMapping() ? 32 : 0);
         if (c < 0 || c >= 128)
             return QString();
-        const bool one = (m_pView->i64ChActOne[c / 64] >> (c % 64)) & 1;
-        const bool zero = (m_pView->i64ChActZero[c / 64] >> (c % 64)) & 1;
+        const bool one = (m_session.i64ChActOne[c / 64] >> (c % 64)) & 1;
+        const bool zero = (m_session.i64ChActZero[c / 64] >> (c % 64)) & 1;
         if (one && zero) {
             *pIcon = true;
             return QString();
@@ -298,8 +298,8 @@ void WaveformInfoColumns::drawTriggerColumn(QPainter*, QPainter* pOv) {
 
 void WaveformInfoColumns::drawActivityColumn(QPainter*, QPainter* pOv) {
     if (!m_pView->fInfoShown[3] || !m_pView->rcInfo[3].isValid() || m_pView->fFrozen ||
-        !(m_pView->i64ChActZero[0] | m_pView->i64ChActZero[1] | m_pView->i64ChActOne[0] |
-          m_pView->i64ChActOne[1]))
+        !(m_session.i64ChActZero[0] | m_session.i64ChActZero[1] | m_session.i64ChActOne[0] |
+          m_session.i64ChActOne[1]))
         return;
     const QRect col = m_pView->rcInfo[3];
     pOv->save();

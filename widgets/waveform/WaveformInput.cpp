@@ -256,7 +256,7 @@ void WaveformInput::rowPress(QMouseEvent* e, int y_row) {
         m_pView->layoutRows();
         return;
     }
-    if (w->m_fSettingsIcon && !m_pView->isDecoding() && w->hitSettingsIcon(inArea)) {
+    if (w->m_fSettingsIcon && !m_session.isDecoding() && w->hitSettingsIcon(inArea)) {
         for (int i = 0; i < m_session.labels().count(); ++i)
             m_pView->setRowSelected(i, i == r);
         m_session.labels().setCurrentRow(r);
@@ -266,7 +266,7 @@ void WaveformInput::rowPress(QMouseEvent* e, int y_row) {
             CHINFO record;
             std::memset(&record, 0, sizeof record);
             copyChInfo(record, rec);
-            LaBusSetting dlg(&record, m_pView->iChCount, m_pView);
+            LaBusSetting dlg(&record, m_session.channelCount(), m_pView);
             if (dlg.exec() == QDialog::Accepted)
                 m_pView->labelOperations().onLabelUpdate(&record);
             freeChInfo(record);
@@ -321,9 +321,9 @@ void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
     for (bool f : fDragColumnEdge)
         anyColumn = anyColumn || f;
     if (fPhaseDrag) {
-        m_pView->i64DsoStackDelay += timeOfPixels(p.x() - ptMousePrev.x());
+        m_pView->scopeRows().i64DsoStackDelay += timeOfPixels(p.x() - ptMousePrev.x());
         m_pView->setCursor(Qt::ClosedHandCursor);
-        emit m_pView->sig_UpdateDsoStackInfo(m_pView->i64DsoStackDelay);
+        emit m_pView->sig_UpdateDsoStackInfo(m_pView->scopeRows().i64DsoStackDelay);
         m_pView->fViewChanged = true;
         m_pView->update();
     } else if (fPanDrag) {
@@ -378,7 +378,7 @@ void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
         Qt::CursorShape shape = Qt::ArrowCursor;
         bool picture = false;
         QString path;
-        if (p.x() >= m_pView->rcLabel.left() && p.x() <= m_pView->rcLabel.right() && !m_pView->isDecoding()) {
+        if (p.x() >= m_pView->rcLabel.left() && p.x() <= m_pView->rcLabel.right() && !m_session.isDecoding()) {
             const int y_row = labelAreaY(p.y());
             const int n = m_session.labels().count();
             const int lastBottom =
@@ -475,7 +475,7 @@ void WaveformInput::leftRelease(QMouseEvent* e) {
         fPhaseDrag = false;
         m_pView->setCursor(Qt::OpenHandCursor);
         m_pView->fViewChanged = true;
-        emit m_pView->sig_UpdateDsoStackInfo(m_pView->i64DsoStackDelay);
+        emit m_pView->sig_UpdateDsoStackInfo(m_pView->scopeRows().i64DsoStackDelay);
     }
     if (fPanDrag) {
         fPanDrag = false;
@@ -530,7 +530,7 @@ void WaveformInput::leftRelease(QMouseEvent* e) {
                     break;
                 }
             }
-            if (!m_pView->isDecoding()) {
+            if (!m_session.isDecoding()) {
                 if (dropOn >= 0) {
                     if (getEnvSetting(22).toInt() != 0)
                         m_pView->labelOperations().mergeSelectedLabels(dropOn);
@@ -544,7 +544,7 @@ void WaveformInput::leftRelease(QMouseEvent* e) {
         m_pView->setCursor(Qt::ArrowCursor);
     } else if (fRowPressed) {
         const QVector<int> sel = m_pView->selectedRows();
-        if (sel.size() == 1 && m_pView->rowAt(p) == sel.first() && inLabelColumn(p) && !m_pView->isDecoding())
+        if (sel.size() == 1 && m_pView->rowAt(p) == sel.first() && inLabelColumn(p) && !m_session.isDecoding())
             m_pView->labelOperations().openLabelSettingPopup(&m_session.labels().row(sel.first()), true,
                                                              m_session.labels().backup(sel.first()), false);
     }

@@ -137,7 +137,7 @@ bool WaveformLabelOperations::onAddDefaultLabel(bool fFocus) {
     if (m_session.labels().isFull())
         return false;
     CHINFO r{};
-    initChannelLabel(r, m_session.labels().nextDefaultChannel(false, m_pView->iChCount),
+    initChannelLabel(r, m_session.labels().nextDefaultChannel(false, m_session.channelCount()),
                      defaultLabelHeight());
     return addDefaultRecord(r, fFocus, false);
 }
@@ -149,7 +149,7 @@ bool WaveformLabelOperations::onAddDefaultMSOLabel() {
 bool WaveformLabelOperations::onAddDefaultMSOLabel(bool fFocus) {
     if (m_session.labels().isFull())
         return false;
-    const int m = m_session.labels().nextDefaultChannel(true, m_pView->iChCount);
+    const int m = m_session.labels().nextDefaultChannel(true, m_session.channelCount());
     CHINFO r{};
     zeroChInfo(r);
     setKindDefaults(r, LABEL_STACKED_SCOPE, defaultChannelColor(m), defaultLabelHeight());
@@ -167,8 +167,8 @@ bool WaveformLabelOperations::onAddDefaultParallelBus() {
 bool WaveformLabelOperations::onAddDefaultParallelBus(bool fFocus) {
     if (m_session.labels().isFull())
         return false;
-    const int ch = m_session.labels().nextDefaultChannel(false, m_pView->iChCount);
-    const int n = qMax(1, m_pView->iChCount);
+    const int ch = m_session.labels().nextDefaultChannel(false, m_session.channelCount());
+    const int n = qMax(1, m_session.channelCount());
     qint32 ids[8];
     for (int k = 0; k < 8; ++k)
         ids[k] = (ch + k) % n; // wraps after the last channel
@@ -626,7 +626,7 @@ void WaveformLabelOperations::openLabelSettingPopup(LPCHINFO lpChInfo, bool fSho
         return;
     }
     emit m_pView->sig_CloseChSetting();
-    auto* panel = new LaChannelSetting(lpChInfo, lpBackup, m_pView->iChCount, m_pView->fStackedScopeNumbering, m_pView);
+    auto* panel = new LaChannelSetting(lpChInfo, lpBackup, m_session.channelCount(), m_pView->fStackedScopeNumbering, m_pView);
     if (!m_session.labels().mappedPortNames().isEmpty())
         panel->setChannelMenuNames(true, m_session.labels().mappedPortNames(),
                                    m_session.labels().mappedPortBegin());

@@ -158,7 +158,7 @@ void WaveformMenus::onRBtnMenuClicked(QAction* pAction) {
     case 3:
         // One publication for the whole batch (a single addition publishes twice).
         m_pView->fLabelSignalHold = true;
-        for (int ch = 0; ch < m_pView->iChCount; ++ch)
+        for (int ch = 0; ch < m_session.channelCount(); ++ch)
             m_pView->labelOperations().onAddDefaultLabel(false);
         m_pView->fLabelSignalHold = false;
         m_pView->emitChannelMask();

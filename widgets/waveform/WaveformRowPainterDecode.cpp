@@ -243,8 +243,8 @@ void WaveformRowPainter::drawUnavailableRow(QPainter* pBg, QPainter* pOv, const 
         if (ch < 0 || ch >= 128)
             continue;
         const quint64 bit = quint64(1) << (ch & 63);
-        const bool connected = (m_pView->i64PodConnect[ch >> 6] & bit) != 0;
-        const bool operating = (m_pView->i64FwDataWidth[ch >> 6] & bit) != 0;
+        const bool connected = (m_session.i64PodConnect[ch >> 6] & bit) != 0;
+        const bool operating = (m_session.i64FwDataWidth[ch >> 6] & bit) != 0;
         if (!connected && operating)
             text = WaveformArea::tr("Not Connected");
         else if (connected && !operating)

@@ -71,10 +71,10 @@ void WaveformScopeRows::drawScopeRow(QPainter* pBg, QPainter* pOv, const CHINFO&
     if (W <= 0 || h <= 0 || !r.piChList || r.iChCount < 1)
         return;
     const int k = r.piChList[0] - 4096;
-    const ExternalScopeChannelData* d = m_pView->pExtScope && k >= 0 && k < m_pView->iExtScopeCount ? m_pView->pExtScope + k : nullptr;
+    const ExternalScopeChannelData* d = pExtScope && k >= 0 && k < iExtScopeCount ? pExtScope + k : nullptr;
     if (d && !d->data.isEmpty() && d->u64ByteCount && validRecord(*d)) {
         const qint64 bytes = qint64(d->u64ByteCount);
-        if (m_pView->i64ExtFirst < 0 || m_pView->i64ExtFirst > bytes || m_pView->i64ExtLast < 0 || m_pView->i64ExtLast > bytes)
+        if (i64ExtFirst < 0 || i64ExtFirst > bytes || i64ExtLast < 0 || i64ExtLast > bytes)
             return;
         if (drawableType(d->iSampleType))
             drawScopeTrace(pBg, pOv, r, x0, top, W, h);
@@ -93,11 +93,11 @@ void WaveformScopeRows::drawScopeRow(QPainter* pBg, QPainter* pOv, const CHINFO&
 void WaveformScopeRows::drawScopeTrace(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W,
                                   int h) {
     const int k = r.piChList ? r.piChList[0] - 4096 : -1;
-    if (!m_pView->pExtScope || k < 0 || k >= m_pView->iExtScopeCount || W <= 0 || h <= 4)
+    if (!pExtScope || k < 0 || k >= iExtScopeCount || W <= 0 || h <= 4)
         return;
-    const ExternalScopeChannelData& d = m_pView->pExtScope[k];
+    const ExternalScopeChannelData& d = pExtScope[k];
     const qint64 count = externalScopeSampleCount(d);
-    const qint64 first = qMax<qint64>(0, m_pView->i64ExtFirst), last = qMin<qint64>(m_pView->i64ExtLast, count - 1);
+    const qint64 first = qMax<qint64>(0, i64ExtFirst), last = qMin<qint64>(i64ExtLast, count - 1);
     pBg->save();
     pBg->setClipRect(QRect(x0, top, W, h));
     drawScopeGrid(pBg, pOv, r, d, x0, top, W, h);
@@ -112,7 +112,7 @@ void WaveformScopeRows::drawScopeTrace(QPainter* pBg, QPainter* pOv, const CHINF
             fs = 8.0 * double(vd) / 1e6;
         const double lift = (r.iVoltOffset / 10.0 + 4) * fs / 8;
         auto yOf = [&](double v) { return int(bottom - g * (v - d.dbOffset + lift) / fs - 0.5); };
-        const qint64 t0 = qint64(m_session.i64TrigPos) + m_pView->i64DsoStackDelay -
+        const qint64 t0 = qint64(m_session.i64TrigPos) + i64DsoStackDelay -
                           (d.i64TrigIndex - first) * d.i64PsPerSample;
         const quint64 tFirst = t0 < 0 ? 0 : quint64(t0);
         auto xOf = [&](quint64 t) { return t < m_pView->i64ViewLeft ? x0 : m_pView->timeToX(t); };
@@ -204,19 +204,19 @@ bool WaveformScopeRows::scopeValueAt(int id, quint64 t, double* pValue, quint64*
         return false;
     };
     const int k = id - 4096;
-    if (k < 0 || !m_pView->pExtScope || k >= m_pView->iExtScopeCount)
+    if (k < 0 || !pExtScope || k >= iExtScopeCount)
         return invalid();
-    const ExternalScopeChannelData& d = m_pView->pExtScope[k];
+    const ExternalScopeChannelData& d = pExtScope[k];
     if (!validRecord(d) || d.data.isEmpty() || d.i64PsPerSample <= 0)
         return invalid();
     const qint64 i =
-        (qint64(t) - qint64(m_session.i64TrigPos) - m_pView->i64DsoStackDelay) / d.i64PsPerSample +
+        (qint64(t) - qint64(m_session.i64TrigPos) - i64DsoStackDelay) / d.i64PsPerSample +
         d.i64TrigIndex;
     if (pSampleTime)
         *pSampleTime = quint64(qMax<qint64>(0, (i - d.i64TrigIndex) * d.i64PsPerSample +
-                                                   qint64(m_session.i64TrigPos) + m_pView->i64DsoStackDelay));
+                                                   qint64(m_session.i64TrigPos) + i64DsoStackDelay));
     qint64 n = qint64(d.u64ByteCount);
-    const int firstType = m_pView->pExtScope[0].iSampleType;
+    const int firstType = pExtScope[0].iSampleType;
     if (firstType == 1 || firstType == 3)
         n /= 2;
     else if (firstType == 9)
@@ -280,7 +280,7 @@ QPoint WaveformScopeRows::scopePointAt(int iRow, quint64 t, double value) const 
 }
 
 void WaveformScopeRows::setExternalScopeChannelCount(int n) {
-    m_pView->iExtScopeCount = qMax(0, n);
+    iExtScopeCount = qMax(0, n);
 }
 
 int WaveformScopeRows::hitScopeZeroLine(const QPoint& point) const {
@@ -339,10 +339,10 @@ void WaveformScopeRows::stepScopeVoltDiv(int iRow, int iSteps) {
 }
 
 void WaveformScopeRows::setExternalScopeData(const ExternalScopeChannelData* pData) {
-    m_pView->pExtScope = pData;
+    pExtScope = pData;
     m_pView->fViewChanged = true;
 }
 
 void WaveformScopeRows::setStackedScopeDataPresent(bool fPresent) {
-    m_pView->fStackedScopeData = fPresent;
+    fStackedScopeData = fPresent;
 }

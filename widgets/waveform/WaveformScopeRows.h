@@ -6,6 +6,7 @@
 #include "engine/waveform/ChInfo.h"
 
 #include <QPoint>
+#include <QtGlobal>
 
 class QPainter;
 class LaCaptureSession;
@@ -36,6 +37,15 @@ public:
     // Scope data of the shown capture (not owned; null for none).
     void setExternalScopeData(const ExternalScopeChannelData* pData);
     void setStackedScopeDataPresent(bool fPresent);
+
+    // The scope data of the shown capture, the sample range the view shows,
+    // and the stacked scope's delay against the trigger.
+    const ExternalScopeChannelData* pExtScope = nullptr; // not owned
+    int iExtScopeCount = 1;
+    bool fStackedScopeData = false;
+    qint64 i64ExtFirst = 0;
+    qint64 i64ExtLast = 0;
+    qint64 i64DsoStackDelay = 0;
 
 private:
     WaveformArea* m_pView;

@@ -41,8 +41,8 @@ struct SavedTimeBase {
     explicit SavedTimeBase(WaveformArea& v)
         : left(v.i64ViewLeft), span(v.i64ViewSpan), dataEnd(v.i64DataEnd), indexLeft(v.i64IndexLeft),
           indexSpan(v.i64IndexSpan), updateLeft(v.i64UpdateLeft), updateSpan(v.i64UpdateSpan),
-          firstVisible(v.i64FirstVisible), lastVisible(v.i64LastVisible), extFirst(v.i64ExtFirst),
-          extLast(v.i64ExtLast), timeDivIdx(v.iTimeDivIdx), zoomLimitIdx(v.iZoomLimitIdx),
+          firstVisible(v.i64FirstVisible), lastVisible(v.i64LastVisible), extFirst(v.scopeRows().i64ExtFirst),
+          extLast(v.scopeRows().i64ExtLast), timeDivIdx(v.iTimeDivIdx), zoomLimitIdx(v.iZoomLimitIdx),
           indexValid(v.fIndexValid), viewChanged(v.fViewChanged) {
         index.swap(v.piPixelIndex);
     }
@@ -56,8 +56,8 @@ struct SavedTimeBase {
         v.i64UpdateSpan = updateSpan;
         v.i64FirstVisible = firstVisible;
         v.i64LastVisible = lastVisible;
-        v.i64ExtFirst = extFirst;
-        v.i64ExtLast = extLast;
+        v.scopeRows().i64ExtFirst = extFirst;
+        v.scopeRows().i64ExtLast = extLast;
         v.iTimeDivIdx = timeDivIdx;
         v.iZoomLimitIdx = zoomLimitIdx;
         v.fIndexValid = indexValid;

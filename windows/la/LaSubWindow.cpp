@@ -197,7 +197,7 @@ LaSubWindow::LaSubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     podCount = ports;
     session = new LaCaptureSession;
     session->setCaptureRate([this] { return m_pCapture ? m_pCapture->currentSampleRate() : 0; });
-    waveform = new WaveformArea(false, channelCount, podCount, m_pWaveArea, session);
+    waveform = new WaveformArea(false, channelCount, podCount, m_pWaveArea, *session);
     // A child taken after the view goes after it: the view reads the session
     // until it is gone.
     session->setParent(this);

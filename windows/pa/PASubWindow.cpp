@@ -142,7 +142,7 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     // the view goes first (the destructor), the session with the window.
     m_pWaveSession = new LaCaptureSession(this);
     m_pWaveSession->setCaptureRate([this] { return sampleRate(); });
-    m_pWaveform = new WaveformArea(true, 16, 1, m_ui->waveArea, m_pWaveSession);
+    m_pWaveform = new WaveformArea(true, 16, 1, m_ui->waveArea, *m_pWaveSession);
     m_ui->waveArea->layout()->addWidget(m_pWaveform);
     connect(toolBar, &LaToolBar::sigDelCursor_clicked, m_pWaveform, &WaveformArea::onDelCursor);
     connect(toolBar, &LaToolBar::sigAddCursor_clicked, m_pWaveform, &WaveformArea::onAddNewCursor);

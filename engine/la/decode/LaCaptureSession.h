@@ -60,6 +60,14 @@ public:
     quint64 captureStartTime() const { return i64CaptureStartTime; }
     // The cursors, lent to every host.
     CURSOR_INFO cursorInfo;
+    // The instrument's channel facts as the capture reports them: pods
+    // connected, firmware data width, activity seen low and high, and the
+    // glitch filter's on/off bits.
+    quint64 i64PodConnect[2] = {~quint64(0), ~quint64(0)};
+    quint64 i64FwDataWidth[2] = {~quint64(0), ~quint64(0)};
+    quint64 i64ChActZero[2] = {0, 0};
+    quint64 i64ChActOne[2] = {0, 0};
+    quint8 i8GlitchFilter[16] = {};
     int channelCount() const { return m_iChCount; }
     void setChannelCount(int n) { m_iChCount = n; }
 

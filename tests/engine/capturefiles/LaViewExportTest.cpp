@@ -9,6 +9,7 @@
 #include "widgets/waveform/WaveformArea.h"
 #include "tests/common/TestSupport.h"
 #include "tests/engine/foundation/EnvFixture.h"
+#include "tests/common/ViewKit.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -21,7 +22,7 @@ namespace {
 class LaViewExportTest : public EnvFixture {};
 
 TEST_F(LaViewExportTest, JobFromTheViewRows) {
-    WaveformArea view(false, 16, 1, nullptr);
+    sxatest::SessionView view(false, 16, 1, nullptr);
     LaLabelTable& table = view.labelTable();
     while (table.count() > 0)
         table.removeAt(table.count() - 1);
@@ -89,7 +90,7 @@ namespace {
 // The decode label's items as the export walks them are the decoder host's
 // own export walk, group for group.
 TEST_F(LaViewExportTest, DecodeItemsWalkLikeTheHostsOwnWalk) {
-    WaveformArea view(false, 16, 1, nullptr);
+    sxatest::SessionView view(false, 16, 1, nullptr);
     LaLabelTable& table = view.labelTable();
     while (table.count() > 0)
         table.removeAt(table.count() - 1);

@@ -17,6 +17,8 @@
 #include "engine/plugins/PluginInterface.h"
 #include "tests/common/TestSupport.h"
 #include "tests/engine/foundation/EnvFixture.h"
+#include "tests/common/ViewKit.h"
+#include "widgets/waveform/WaveformScopeRows.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -105,7 +107,7 @@ void fillFixtureView(WaveformArea& v, bool samples = true) {
     v.rcLabel = QRect(QPoint(0, 0), QPoint(99, 149));
     v.rcWave = QRect(QPoint(100, 20), QPoint(899, 379));
     v.session().i64TrigPos = 1500000;
-    v.i64DsoStackDelay = -250;
+    v.scopeRows().i64DsoStackDelay = -250;
     v.session().fTrigValid = true;
     v.iVScrollOffset = 5;
     std::memset(&v.session().cursorInfo, 0, sizeof v.session().cursorInfo);
@@ -186,7 +188,7 @@ protected:
         EnvFixture::TearDown();
     }
     static std::unique_ptr<WaveformArea> makeView() {
-        auto v = std::make_unique<WaveformArea>(false, 16, 1, nullptr);
+        auto v = std::make_unique<sxatest::SessionView>(false, 16, 1, nullptr);
         v->resize(900, 400);
         clearRows(*v);
         return v;
@@ -395,7 +397,7 @@ TEST_F(LawBlock, ReadingRestoresEveryFieldAndWritesTheSameBytesAgain) {
         EXPECT_EQ(view->i64DataEnd, 3000000u);
         EXPECT_EQ(view->i64ViewSpan, 2000000000u);
         EXPECT_EQ(view->session().i64TrigPos, 1500000u);
-        EXPECT_EQ(view->i64DsoStackDelay, -250);
+        EXPECT_EQ(view->scopeRows().i64DsoStackDelay, -250);
         EXPECT_TRUE(view->session().fTrigValid);
         EXPECT_EQ(view->iVScrollOffset, 5);
         EXPECT_EQ(view->rcWave, QRect(QPoint(100, 20), QPoint(899, 379)));

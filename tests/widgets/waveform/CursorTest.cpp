@@ -5,6 +5,7 @@
 #include "widgets/waveform/WaveformArea.h"
 #include "tests/common/TestSupport.h"
 #include "tests/engine/foundation/EnvFixture.h"
+#include "tests/common/ViewKit.h"
 
 #include <cstring>
 
@@ -21,7 +22,7 @@ class CursorTest : public EnvFixture {
 protected:
     void SetUp() override {
         EnvFixture::SetUp();
-        v = std::make_unique<WaveformArea>(false, 16, 1, nullptr);
+        v = std::make_unique<sxatest::SessionView>(false, 16, 1, nullptr);
         v->resize(900, 400);
         v->relayout(true);
     }

@@ -13,6 +13,7 @@
 #include "tests/common/TestSupport.h"
 #include "tests/engine/foundation/EnvFixture.h"
 #include "tests/engine/la/LaViewKit.h"
+#include "tests/common/ViewKit.h"
 
 #include <QAbstractTableModel>
 #include <QCoreApplication>
@@ -40,7 +41,7 @@ protected:
         EnvFixture::TearDown();
     }
     std::unique_ptr<WaveformArea> makeView(bool embedded = false) {
-        auto v = std::make_unique<WaveformArea>(embedded, 16, 1, nullptr);
+        auto v = std::make_unique<sxatest::SessionView>(embedded, 16, 1, nullptr);
         v->resize(900, 400);
         v->relayout(true);
         v->session().setDecodeParameters(kRate, 0);

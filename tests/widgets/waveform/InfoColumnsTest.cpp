@@ -11,6 +11,7 @@
 #include "widgets/waveform/WaveformInfoColumns.h"
 #include "tests/engine/foundation/EnvFixture.h"
 #include "engine/triggerblock/TriggerBlock.h"
+#include "tests/common/ViewKit.h"
 
 #include <QFontMetrics>
 
@@ -47,7 +48,7 @@ void addRow(WaveformArea& v, int kind, QVector<qint32> ch, int displayType = VAL
 class InfoColumnsTest : public EnvFixture {
 protected:
     std::unique_ptr<WaveformArea> makeView() {
-        auto v = std::make_unique<WaveformArea>(false, 16, 1, nullptr);
+        auto v = std::make_unique<sxatest::SessionView>(false, 16, 1, nullptr);
         v->resize(900, 400);
         v->relayout(true);
         return v;

@@ -7,6 +7,7 @@
 #include "widgets/waveform/WaveformArea.h"
 #include "widgets/waveform/WaveformLabelOperations.h"
 #include "tests/engine/foundation/EnvFixture.h"
+#include "tests/common/ViewKit.h"
 
 #include <QAction>
 #include <QMessageBox>
@@ -54,7 +55,7 @@ int clickYes(QMessageBox& box) {
 class LabelOperationsTest : public EnvFixture {
 protected:
     std::unique_ptr<WaveformArea> makeView(int channels = 16) {
-        auto v = std::make_unique<WaveformArea>(false, channels, 1, nullptr);
+        auto v = std::make_unique<sxatest::SessionView>(false, channels, 1, nullptr);
         v->resize(900, 400);
         v->relayout(true);
         return v;

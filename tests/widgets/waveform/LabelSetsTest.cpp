@@ -12,6 +12,7 @@
 #include "widgets/waveform/WaveformLabelSets.h"
 #include "tests/engine/foundation/EnvFixture.h"
 #include "tests/engine/la/LaViewKit.h"
+#include "tests/common/ViewKit.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -75,7 +76,7 @@ protected:
         EnvFixture::TearDown();
     }
     std::unique_ptr<WaveformArea> makeView() {
-        auto v = std::make_unique<WaveformArea>(false, 16, 1, nullptr);
+        auto v = std::make_unique<sxatest::SessionView>(false, 16, 1, nullptr);
         v->resize(900, 400);
         v->relayout(true);
         v->session().setDecodeParameters(200000000, 0);

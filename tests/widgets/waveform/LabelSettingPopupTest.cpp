@@ -7,6 +7,7 @@
 #include "widgets/waveform/WaveformArea.h"
 #include "widgets/waveform/WaveformLabelOperations.h"
 #include "tests/engine/foundation/EnvFixture.h"
+#include "tests/common/ViewKit.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -142,7 +143,7 @@ TEST_F(LabelSettingPopupTest, EscapeClosesWithoutAFinalReportAndCloseReports) {
 }
 
 TEST_F(LabelSettingPopupTest, ReportsApplyToTheViewsCurrentRow) {
-    auto v = std::make_unique<WaveformArea>(false, 16, 1, nullptr);
+    auto v = std::make_unique<sxatest::SessionView>(false, 16, 1, nullptr);
     v->resize(900, 400);
     v->relayout(true);
     v->labelOperations().onAddSpecifiedLabel(2, "A");
@@ -167,7 +168,7 @@ TEST_F(LabelSettingPopupTest, ReportsApplyToTheViewsCurrentRow) {
 namespace {
 
 TEST_F(LabelSettingPopupTest, ViewOpensOnePopupForTheCurrentRow) {
-    auto v = std::make_unique<WaveformArea>(false, 16, 1, nullptr);
+    auto v = std::make_unique<sxatest::SessionView>(false, 16, 1, nullptr);
     v->resize(900, 400);
     v->relayout(true);
     v->labelOperations().onAddSpecifiedLabel(2, "A");

@@ -11,6 +11,7 @@
 #include "tests/engine/foundation/EnvFixture.h"
 #include "tests/engine/la/LaViewKit.h"
 #include "tests/widgets/waveform/SearchTestKit.h"
+#include "tests/common/ViewKit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -41,7 +42,7 @@ protected:
         WaveformReadout::pfnTipClockMs = testClock;
         win = std::make_unique<searchkit::TestSubWindow>();
         win->resize(1100, 600);
-        v = new WaveformArea(false, 16, 1, win.get());
+        v = new sxatest::SessionView(false, 16, 1, win.get());
         v->relayout(true);
         addRow(LABEL_CHANNEL, {0}, 30, 0);
         addRow(LABEL_BUS, {1, 2, 3}, 80, CHF_EXPANDED);

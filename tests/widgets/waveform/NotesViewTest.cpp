@@ -8,6 +8,7 @@
 #include "widgets/waveform/WaveformNotes.h"
 #include "tests/engine/foundation/EnvFixture.h"
 #include "tests/widgets/waveform/SearchTestKit.h"
+#include "tests/common/ViewKit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,7 +30,7 @@ protected:
         EnvFixture::SetUp();
         win = std::make_unique<searchkit::TestSubWindow>();
         win->resize(1100, 500);
-        v = new WaveformArea(false, 16, 1, win.get());
+        v = new sxatest::SessionView(false, 16, 1, win.get());
         v->relayout(true);
     }
     void TearDown() override {
@@ -179,7 +180,7 @@ TEST_F(NotesViewTest, TextAndPictureNotesThroughSaveAndReopen) {
 
     searchkit::TestSubWindow win2;
     win2.resize(1100, 500);
-    auto* v2 = new WaveformArea(false, 16, 1, &win2);
+    auto* v2 = new sxatest::SessionView(false, 16, 1, &win2);
     v2->relayout(true);
     QByteArray copy = file;
     vQDataStream s(&copy, QIODevice::ReadOnly);

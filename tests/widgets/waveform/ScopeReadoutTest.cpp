@@ -5,6 +5,7 @@
 #include "widgets/waveform/WaveformScopeRows.h"
 #include "engine/scope/ExternalScopeChannelData.h"
 #include "tests/engine/foundation/EnvFixture.h"
+#include "tests/common/ViewKit.h"
 
 #include <QImage>
 #include <QPainter>
@@ -17,7 +18,7 @@ namespace {
 class ScopeReadout : public EnvFixture {
 protected:
     std::unique_ptr<WaveformArea> makeView() {
-        auto v = std::make_unique<WaveformArea>(false, 16, 1, nullptr);
+        auto v = std::make_unique<sxatest::SessionView>(false, 16, 1, nullptr);
         v->resize(900, 400);
         v->relayout(true);
         return v;

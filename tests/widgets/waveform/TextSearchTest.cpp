@@ -9,6 +9,7 @@
 #include "tests/common/TestSupport.h"
 #include "tests/engine/foundation/EnvFixture.h"
 #include "tests/engine/la/LaViewKit.h"
+#include "tests/common/ViewKit.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -23,7 +24,7 @@ protected:
     void SetUp() override {
         EnvFixture::SetUp();
         latk::useTestDecoderOnly();
-        v = std::make_unique<WaveformArea>(false, 16, 1, nullptr);
+        v = std::make_unique<sxatest::SessionView>(false, 16, 1, nullptr);
         v->resize(900, 400);
         v->relayout(true);
         v->session().setDecodeParameters(200000000, 0);

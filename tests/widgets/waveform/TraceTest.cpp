@@ -7,6 +7,7 @@
 #include "windows/la/LaSubWindow.h"
 #include "tests/engine/foundation/EnvFixture.h"
 #include "tests/engine/la/LaViewKit.h"
+#include "tests/common/ViewKit.h"
 
 #include <QPainter>
 
@@ -23,7 +24,7 @@ class TraceTest : public EnvFixture {
 protected:
     void SetUp() override {
         EnvFixture::SetUp();
-        v = std::make_unique<WaveformArea>(false, 16, 1, nullptr);
+        v = std::make_unique<sxatest::SessionView>(false, 16, 1, nullptr);
         v->resize(900, 400);
         v->relayout(true);
         W = v->waveRect().width();

@@ -15,6 +15,7 @@
 #include "widgets/waveform/WaveformCursorSearch.h"
 #include "tests/engine/foundation/EnvFixture.h"
 #include "tests/widgets/waveform/SearchTestKit.h"
+#include "tests/common/ViewKit.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -44,7 +45,7 @@ protected:
         EnvFixture::SetUp();
         win = std::make_unique<searchkit::TestSubWindow>();
         win->resize(1100, 500);
-        v = new WaveformArea(false, 16, 1, win.get());
+        v = new sxatest::SessionView(false, 16, 1, win.get());
         v->relayout(true);
         WaveformInput::s_inputClockMs = fakeClock;
     }
@@ -305,7 +306,7 @@ TEST_F(ViewTest, ZoomLimits) {
     wheel(v->rcWave.center(), -120);
     EXPECT_EQ(v->iTimeDivIdx, 50);
     // Without a sub-window nothing zooms.
-    WaveformArea lone(false, 16, 1, nullptr);
+    sxatest::SessionView lone(false, 16, 1, nullptr);
     lone.resize(900, 400);
     lone.relayout(true);
     const int before = lone.iTimeDivIdx;

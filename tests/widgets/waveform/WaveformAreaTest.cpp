@@ -14,6 +14,7 @@
 #include "widgets/waveform/WaveformInput.h"
 #include "windows/la/LaSubWindow.h"
 #include "tests/engine/foundation/EnvFixture.h"
+#include "tests/common/ViewKit.h"
 
 #include <QMenu>
 #include <QMessageBox>
@@ -58,7 +59,7 @@ protected:
     // A top-level view lays itself out as in a parent one pixel larger.
     std::unique_ptr<WaveformArea> makeView(bool embedded = false, int channels = 16,
                                            QWidget* parent = nullptr) {
-        auto v = std::make_unique<WaveformArea>(embedded, channels, 1, parent);
+        auto v = std::make_unique<sxatest::SessionView>(embedded, channels, 1, parent);
         if (!parent) {
             v->resize(900, 400);
             v->relayout(true);

@@ -407,9 +407,9 @@ TEST_F(LaCaptureCycle, ChannelActivityReadsTwoBitsPerChannel) {
     w->deviceSerial[0] = "VQSIM0001";
     w->holdsDevices = true;
     w->on_ChActivityTimer();
-    EXPECT_EQ(w->waveform->i64ChActZero[0], 0xFFFDull);
-    EXPECT_EQ(w->waveform->i64ChActOne[0], 0x3ull);
-    EXPECT_EQ(w->waveform->i64ChActZero[1], 0ull);
+    EXPECT_EQ(w->waveform->session().i64ChActZero[0], 0xFFFDull);
+    EXPECT_EQ(w->waveform->session().i64ChActOne[0], 0x3ull);
+    EXPECT_EQ(w->waveform->session().i64ChActZero[1], 0ull);
     EXPECT_TRUE(w->channelActivityTimer()->isActive());
 
     // Turning the setting off stops the poll.

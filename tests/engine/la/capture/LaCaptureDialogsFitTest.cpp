@@ -8,6 +8,7 @@
 #include "widgets/la/capture/LaTrigWidth.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "tests/common/TextRoomKit.h"
+#include "tests/common/ViewKit.h"
 
 #include <QApplication>
 #include <QLayout>
@@ -40,7 +41,7 @@ TEST(LaCaptureDialogsFit, MemoryDialog) {
 TEST(LaCaptureDialogsFit, TriggerDialogs) {
     TRIG block;
     initTriggerBlock(&block);
-    WaveformArea view{false, 16, 1, nullptr};
+    sxatest::SessionView view{false, 16, 1, nullptr};
     std::vector<std::pair<const char*, std::unique_ptr<QDialog>>> dialogs;
     auto single = std::make_unique<LaTrigSingle>(&block, 16, false, nullptr);
     single->setWaveformArea(&view);

@@ -6,6 +6,7 @@
 #include "widgets/la/capture/LaLabelModelItemDelegate.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "tests/engine/foundation/EnvFixture.h"
+#include "tests/common/ViewKit.h"
 
 #include <gtest/gtest.h>
 
@@ -142,7 +143,7 @@ TEST(LaChannelTrigger, ConditionIcons) {
 class LabelTableTest : public EnvFixture {};
 
 TEST_F(LabelTableTest, RowsOfTheViewEditedInTheTable) {
-    WaveformArea view(false, 16, 1, nullptr);
+    sxatest::SessionView view(false, 16, 1, nullptr);
     LaLabelTable& table = view.labelTable();
     while (table.count() > 0)
         table.removeAt(table.count() - 1);

@@ -10,6 +10,7 @@
 #include "widgets/la/capture/LaTrigSingle.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "tests/engine/foundation/EnvFixture.h"
+#include "tests/common/ViewKit.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ protected:
     }
 
     TRIG block;
-    WaveformArea view{false, 16, 1, nullptr};
+    sxatest::SessionView view{false, 16, 1, nullptr};
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "widgets/la/capture/LaTrigWidth.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "tests/engine/foundation/EnvFixture.h"
+#include "tests/common/ViewKit.h"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +115,7 @@ protected:
     }
 
     TRIG block;
-    WaveformArea view{false, 16, 1, nullptr};
+    sxatest::SessionView view{false, 16, 1, nullptr};
 };
 
 } // namespace

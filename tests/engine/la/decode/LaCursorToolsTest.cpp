@@ -10,6 +10,7 @@
 #include "engine/waveform/ChInfo.h"
 #include "tests/engine/foundation/EnvFixture.h"
 #include "tests/widgets/waveform/SearchTestKit.h"
+#include "tests/common/ViewKit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -238,7 +239,7 @@ protected:
         EnvFixture::SetUp();
         win = std::make_unique<searchkit::TestSubWindow>();
         win->resize(1100, 500);
-        v = new WaveformArea(false, 16, 1, win.get());
+        v = new sxatest::SessionView(false, 16, 1, win.get());
         v->relayout(true);
         tool = new LaCursorMove(win.get());
         QObject::connect(tool, &LaCursorMove::sig_CursorMoveByEdge,

@@ -11,6 +11,7 @@
 #include "engine/pa/framework/PAProtocolSettings.h"
 #include "engine/pa/framework/PAReportColumns.h"
 #include "tests/common/TestSupport.h"
+#include "tests/common/ViewKit.h"
 
 #include <QCoreApplication>
 #include <QTableView>
@@ -51,7 +52,7 @@ TEST_F(LTPIWindow, FinalCallHandsTheTriggerPositionToTheView) {
     settings.header.laMode = 1;
     settings.triggerEnable = 1; // marks the lane that speaks alone: lane 1
     auto* decoder = static_cast<cPALTPI_FWData*>(instance.decoder);
-    WaveformArea view(false, 4, 1, nullptr);
+    sxatest::SessionView view(false, 4, 1, nullptr);
     decoder->setWaveformView(&view);
 
     // Lane 1 alone in the first word, so the marks go to lane 1; a lane-0
