@@ -85,182 +85,87 @@ struct Setting {
     SettingBits bits;
     int32_t defaultValue;
     SettingSlot slot;
-    const SettingChoice* choices; // Choice; RangeTo: the first item's text, where it is not "Buffer Tail"
-    int choiceCount;
-    bool radios;
-    int32_t minimum, maximum; // Number
-    const char* unit;         // Number
-    uint8_t writtenBy;        // Fixed; of the others 0 is both
+    const SettingChoice* choices = nullptr; // Choice; RangeTo: the first item's text, where it is not "Buffer Tail"
+    int choiceCount = 0;
+    bool radios = false;
+    int32_t minimum = 0, maximum = 0; // Number
+    const char* unit = nullptr;       // Number
+    uint8_t writtenBy = 0;            // Fixed; of the others 0 is both
     // The value the control shows of a stored record, where the bits alone do
     // not give it (an older numbering kept readable); null: the bits.
-    int32_t (*read)(const DecodeDataSetting* context);
+    int32_t (*read)(const DecodeDataSetting* context) = nullptr;
     // Channel, in the two-column dialog: an up-down or a list of the
     // capture's channels (see asChannelList).
     ChannelControl channelControl = ChannelControl::UpDown;
 };
 
-// The kinds, one constructor each.
+// The kinds, one constructor each, over the fields every kind has.
+constexpr Setting settingOf(SettingKind kind, const char* name, const char* label, SettingBits bits,
+                            int32_t defaultValue, SettingSlot slot) {
+    Setting s{kind, name, label, bits, defaultValue, slot};
+    return s;
+}
 constexpr Setting channelSetting(const char* name, const char* label, int role, int32_t defaultChannel = 0) {
-    return {SettingKind::Channel,
-            name,
-            label,
-            roleChannel(role),
-            defaultChannel,
-            SettingSlot::ChannelBox,
-            nullptr,
-            0,
-            false,
-            0,
-            0,
-            nullptr,
-            0,
-            nullptr};
+    return settingOf(SettingKind::Channel, name, label, roleChannel(role), defaultChannel, SettingSlot::ChannelBox);
 }
 constexpr Setting checkSetting(const char* name, const char* label, SettingBits bits, bool checked,
                                SettingSlot slot = SettingSlot::ChannelBox) {
-    return {SettingKind::Check,
-            name,
-            label,
-            bits,
-            checked ? 1 : 0,
-            slot,
-            nullptr,
-            0,
-            false,
-            0,
-            0,
-            nullptr,
-            0,
-            nullptr};
+    return settingOf(SettingKind::Check, name, label, bits, checked ? 1 : 0, slot);
 }
 constexpr Setting choiceSetting(const char* name, const char* label, SettingBits bits, int32_t defaultIndex,
                                 const SettingChoice* choices, int count,
                                 SettingSlot slot = SettingSlot::ChannelBox,
                                 int32_t (*read)(const DecodeDataSetting*) = nullptr) {
-    return {SettingKind::Choice,
-            name,
-            label,
-            bits,
-            defaultIndex,
-            slot,
-            choices,
-            count,
-            false,
-            0,
-            0,
-            nullptr,
-            0,
-            read};
+    Setting s = settingOf(SettingKind::Choice, name, label, bits, defaultIndex, slot);
+    s.choices = choices;
+    s.choiceCount = count;
+    s.read = read;
+    return s;
 }
 constexpr Setting radioSetting(const char* title, SettingBits bits, int32_t defaultIndex,
                                const SettingChoice* choices, int count, SettingSlot slot = SettingSlot::Left,
                                int32_t (*read)(const DecodeDataSetting*) = nullptr) {
-    return {SettingKind::Choice,
-            nullptr,
-            title,
-            bits,
-            defaultIndex,
-            slot,
-            choices,
-            count,
-            true,
-            0,
-            0,
-            nullptr,
-            0,
-            read};
+    Setting s = choiceSetting(nullptr, title, bits, defaultIndex, choices, count, slot, read);
+    s.radios = true;
+    return s;
 }
 constexpr Setting numberSetting(const char* name, const char* label, SettingBits bits, int32_t defaultValue,
                                 int32_t minimum, int32_t maximum, const char* unit,
                                 SettingSlot slot = SettingSlot::ChannelBox) {
-    return {SettingKind::Number,
-            name,
-            label,
-            bits,
-            defaultValue,
-            slot,
-            nullptr,
-            0,
-            false,
-            minimum,
-            maximum,
-            unit,
-            0,
-            nullptr};
+    Setting s = settingOf(SettingKind::Number, name, label, bits, defaultValue, slot);
+    s.minimum = minimum;
+    s.maximum = maximum;
+    s.unit = unit;
+    return s;
 }
 // Nibble `nibble` of `word`, its default that of `defaultWord`.
 constexpr Setting colourSetting(const char* name, const char* label, int word, int nibble,
                                 uint32_t defaultWord) {
-    return {SettingKind::Colour,
-            name,
-            label,
-            wordBits(word, 4 * nibble, 4),
-            nibbleOf(defaultWord, nibble),
-            SettingSlot::Colours,
-            nullptr,
-            0,
-            false,
-            0,
-            0,
-            nullptr,
-            0,
-            nullptr};
+    return settingOf(SettingKind::Colour, name, label, wordBits(word, 4 * nibble, 4), nibbleOf(defaultWord, nibble),
+                     SettingSlot::Colours);
 }
 constexpr Setting rangeFromSetting(int word, int shift, const char* caption = "From",
                                    const char* name = "rangeFrom") {
-    return {SettingKind::RangeFrom,
-            name,
-            caption,
-            wordBits(word, shift, 4),
-            0,
-            SettingSlot::Range,
-            nullptr,
-            0,
-            false,
-            0,
-            0,
-            nullptr,
-            0,
-            nullptr};
+    return settingOf(SettingKind::RangeFrom, name, caption, wordBits(word, shift, 4), 0, SettingSlot::Range);
 }
 constexpr Setting rangeToSetting(int word, int shift, const char* caption = "To",
                                  const SettingChoice* firstItem = nullptr, const char* name = "rangeTo") {
-    return {SettingKind::RangeTo,
-            name,
-            caption,
-            wordBits(word, shift, 4),
-            0,
-            SettingSlot::Range,
-            firstItem,
-            firstItem ? 1 : 0,
-            false,
-            0,
-            0,
-            nullptr,
-            0,
-            nullptr};
+    Setting s = settingOf(SettingKind::RangeTo, name, caption, wordBits(word, shift, 4), 0, SettingSlot::Range);
+    s.choices = firstItem;
+    s.choiceCount = firstItem ? 1 : 0;
+    return s;
 }
 // No control: the value of setting `source` written again at `bits` (a
 // channel the record keeps in two places).
 constexpr Setting copySetting(int source, SettingBits bits) {
-    return {SettingKind::Copy, nullptr, nullptr, bits, 0, SettingSlot::None, nullptr, 0, false, source, 0,
-            nullptr,           0,       nullptr};
+    Setting s = settingOf(SettingKind::Copy, nullptr, nullptr, bits, 0, SettingSlot::None);
+    s.minimum = source;
+    return s;
 }
 constexpr Setting fixedSetting(SettingBits bits, int32_t value, uint8_t writtenBy = kWrittenByBoth) {
-    return {SettingKind::Fixed,
-            nullptr,
-            nullptr,
-            bits,
-            value,
-            SettingSlot::None,
-            nullptr,
-            0,
-            false,
-            0,
-            0,
-            nullptr,
-            writtenBy,
-            nullptr};
+    Setting s = settingOf(SettingKind::Fixed, nullptr, nullptr, bits, value, SettingSlot::None);
+    s.writtenBy = writtenBy;
+    return s;
 }
 
 // `s` kept at other bits (a channel stored in a settings word).
