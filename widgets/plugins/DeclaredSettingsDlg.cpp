@@ -249,7 +249,9 @@ void DeclaredSettingsDlg::onDefault() {
 }
 
 void DeclaredSettingsDlg::accept() {
-    m_values.store();
+    std::vector<int32_t> values = m_values.shownValues();
+    adjustStored(values);
+    m_values.store(values);
     QDialog::accept();
 }
 

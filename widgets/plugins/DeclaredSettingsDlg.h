@@ -61,6 +61,11 @@ public:
     void onDefault() override;
     void accept() override;
 
+protected:
+    // OK's values, one a setting, before they are stored: where one control's
+    // value decides where another's goes (as DeclaredSectionDlg's).
+    virtual void adjustStored(std::vector<int32_t>& values) const { (void)values; }
+
 private:
     void addControl(int index, QGridLayout* channels, int& channelRow, QGridLayout*& colours, int& colourRow);
 
