@@ -403,7 +403,9 @@ DeclaredSectionDlg::DeclaredSectionDlg(DecodeDataSetting* context,
         }
         note(grids[2], 2, 1);
     }
-    addButtons(top, m_default, m_okButton, m_cancelButton, tr, [this] { onDefault(); });
+    addButtons(
+        top, m_default, m_okButton, m_cancelButton, tr, [this] { onDefault(); },
+        layout.buttonNameSuffix ? layout.buttonNameSuffix : "");
     if (layout.okText)
         m_okButton->setText(sectionText(layout.okText));
     m_values.showRecord();

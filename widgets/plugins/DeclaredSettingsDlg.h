@@ -99,6 +99,8 @@ struct SectionLayout {
     // 1 + the index of a check box that stands as the caption of the list
     // after it; 0 for none.
     int checkCaption;
+    // What follows "default", "ok" and "cancel" in the buttons' object names.
+    const char* buttonNameSuffix = "";
 };
 
 class DeclaredSectionDlg : public PluginRecordDlg {
