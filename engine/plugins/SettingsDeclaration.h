@@ -62,6 +62,7 @@ enum class SettingSlot : uint8_t {
     Colours,    // a row of the colour grid
     Range,      // the decode range group
     None,       // not shown
+    RowCaption, // a check box over the caption of the "Channel" box's row before it
 };
 
 // A choice's text (English; the dialog's translator gives the others) and the
@@ -85,7 +86,8 @@ struct Setting {
     SettingBits bits;
     int32_t defaultValue;
     SettingSlot slot;
-    const SettingChoice* choices = nullptr; // Choice; RangeTo: the first item's text, where it is not "Buffer Tail"
+    const SettingChoice* choices =
+        nullptr; // Choice; RangeTo: the first item's text, where it is not "Buffer Tail"
     int choiceCount = 0;
     bool radios = false;
     int32_t minimum = 0, maximum = 0; // Number
@@ -97,6 +99,9 @@ struct Setting {
     // Channel, in the two-column dialog: an up-down or a list of the
     // capture's channels (see asChannelList).
     ChannelControl channelControl = ChannelControl::UpDown;
+    // Channel, as an up-down: the object name of its "CH n" text; null: the
+    // control's name and "Label".
+    const char* textName = nullptr;
 };
 
 // The kinds, one constructor each, over the fields every kind has.
@@ -106,7 +111,8 @@ constexpr Setting settingOf(SettingKind kind, const char* name, const char* labe
     return s;
 }
 constexpr Setting channelSetting(const char* name, const char* label, int role, int32_t defaultChannel = 0) {
-    return settingOf(SettingKind::Channel, name, label, roleChannel(role), defaultChannel, SettingSlot::ChannelBox);
+    return settingOf(SettingKind::Channel, name, label, roleChannel(role), defaultChannel,
+                     SettingSlot::ChannelBox);
 }
 constexpr Setting checkSetting(const char* name, const char* label, SettingBits bits, bool checked,
                                SettingSlot slot = SettingSlot::ChannelBox) {
@@ -141,8 +147,8 @@ constexpr Setting numberSetting(const char* name, const char* label, SettingBits
 // Nibble `nibble` of `word`, its default that of `defaultWord`.
 constexpr Setting colourSetting(const char* name, const char* label, int word, int nibble,
                                 uint32_t defaultWord) {
-    return settingOf(SettingKind::Colour, name, label, wordBits(word, 4 * nibble, 4), nibbleOf(defaultWord, nibble),
-                     SettingSlot::Colours);
+    return settingOf(SettingKind::Colour, name, label, wordBits(word, 4 * nibble, 4),
+                     nibbleOf(defaultWord, nibble), SettingSlot::Colours);
 }
 constexpr Setting rangeFromSetting(int word, int shift, const char* caption = "From",
                                    const char* name = "rangeFrom") {
@@ -150,7 +156,8 @@ constexpr Setting rangeFromSetting(int word, int shift, const char* caption = "F
 }
 constexpr Setting rangeToSetting(int word, int shift, const char* caption = "To",
                                  const SettingChoice* firstItem = nullptr, const char* name = "rangeTo") {
-    Setting s = settingOf(SettingKind::RangeTo, name, caption, wordBits(word, shift, 4), 0, SettingSlot::Range);
+    Setting s =
+        settingOf(SettingKind::RangeTo, name, caption, wordBits(word, shift, 4), 0, SettingSlot::Range);
     s.choices = firstItem;
     s.choiceCount = firstItem ? 1 : 0;
     return s;
@@ -189,6 +196,12 @@ constexpr Setting readBy(Setting s, int32_t (*read)(const DecodeDataSetting*)) {
 // `s`, a channel, chosen from a list.
 constexpr Setting asChannelList(Setting s, bool trimmed = false) {
     s.channelControl = trimmed ? ChannelControl::TrimmedList : ChannelControl::List;
+    return s;
+}
+
+// `s`, a channel up-down, its "CH n" text named `textName`.
+constexpr Setting withTextName(Setting s, const char* textName) {
+    s.textName = textName;
     return s;
 }
 

@@ -171,7 +171,7 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
         }
         QSpinBox* spin = nullptr;
         QLabel* text = nullptr;
-        const QByteArray textName = QByteArray(s.name) + "Label";
+        const QByteArray textName = s.textName ? QByteArray(s.textName) : QByteArray(s.name) + "Label";
         addChannelRow(channels, channelRow++, s.label, s.name, textName.constData(), &spin, &text);
         m_values.setControl(index, spin, text);
         break;
@@ -180,6 +180,8 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
         auto* box = named(new QCheckBox(label, this), name);
         if (s.slot == vqplugin::SettingSlot::ChannelBox)
             channels->addWidget(box, channelRow++, 0, 1, 3);
+        else if (s.slot == vqplugin::SettingSlot::RowCaption)
+            channels->addWidget(box, channelRow > 0 ? channelRow - 1 : 0, 0); // made last, so it lies on top
         else
             m_left->addWidget(box);
         m_values.setControl(index, box);
