@@ -205,6 +205,12 @@ constexpr Setting withTextName(Setting s, const char* textName) {
     return s;
 }
 
+// `s`, a list, with its unit after it.
+constexpr Setting withUnit(Setting s, const char* unit) {
+    s.unit = unit;
+    return s;
+}
+
 struct SettingsDeclaration {
     const char* title;
     const Setting* settings;

@@ -212,8 +212,20 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
                 m_leftGrid->addWidget(new QLabel(label, this), row, 0);
                 m_leftGrid->addWidget(list, row, 1);
             } else {
-                channels->addWidget(new QLabel(label, this), channelRow, 0);
-                channels->addWidget(list, channelRow++, 1, 1, 2);
+                auto* caption = new QLabel(label, this);
+                channels->addWidget(caption, channelRow, 0);
+                if (s.unit) {
+                    channels->addWidget(list, channelRow, 1);
+                    channels->addWidget(new QLabel(QString::fromUtf8(s.unit), this), channelRow, 2);
+                } else {
+                    channels->addWidget(list, channelRow, 1, 1, 2);
+                }
+                ++channelRow;
+                // Kept in the record as it is, not offered.
+                if (s.slot == vqplugin::SettingSlot::None) {
+                    caption->hide();
+                    list->hide();
+                }
             }
             m_values.setControl(index, list);
         }
