@@ -74,7 +74,9 @@ struct SettingChoice {
 
 // How the two-column dialog shows a channel; a trimmed list's texts have no
 // leading blank, and it is empty for a capture without channels.
-enum class ChannelControl : uint8_t { UpDown, List, TrimmedList };
+// An entry is an edit naming the channel ("B3" in letter mode) with an
+// up-down beside it, the up-down named by the setting's `textName`.
+enum class ChannelControl : uint8_t { UpDown, List, TrimmedList, Entry };
 
 // Which writes a Fixed setting takes part in.
 enum : uint8_t { kWrittenByDefaults = 1, kWrittenByDialog = 2, kWrittenByBoth = 3 };
@@ -202,6 +204,13 @@ constexpr Setting asChannelList(Setting s, bool trimmed = false) {
 // `s`, a channel up-down, its "CH n" text named `textName`.
 constexpr Setting withTextName(Setting s, const char* textName) {
     s.textName = textName;
+    return s;
+}
+
+// `s`, a channel typed in an edit with an up-down named `upDownName` beside it.
+constexpr Setting asChannelEntry(Setting s, const char* upDownName) {
+    s.channelControl = ChannelControl::Entry;
+    s.textName = upDownName;
     return s;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/plugins/SettingsDeclaration.h"
 #include "widgets/plugins/CColorPicker.h"
 #include "widgets/plugins/Gen2SettingsDlg.h"
+#include "widgets/plugins/VqChCEdit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -32,9 +33,24 @@ void DeclaredControls::setRadios(int index, std::vector<QRadioButton*> buttons) 
     m_radios[size_t(index)] = std::move(buttons);
 }
 
+void DeclaredControls::setEntry(int index, QLineEdit* edit, QSpinBox* upDown) {
+    if (m_entries.size() < m_controls.size())
+        m_entries.resize(m_controls.size());
+    auto e = std::make_unique<ChannelEntry>();
+    e->bind(edit, upDown, m_context ? m_context->channelCount : 0, m_context ? m_context->displayFlags : 0);
+    m_entries[size_t(index)] = std::move(e);
+    m_controls[size_t(index)] = edit;
+}
+
+ChannelEntry* DeclaredControls::entry(int index) const {
+    return size_t(index) < m_entries.size() ? m_entries[size_t(index)].get() : nullptr;
+}
+
 int32_t DeclaredControls::shownValue(int index) const {
     const vqplugin::Setting& s = m_declaration.settings[index];
     QWidget* control = m_controls[size_t(index)];
+    if (ChannelEntry* e = entry(index))
+        return e->get();
     if (s.kind == vqplugin::SettingKind::Fixed || s.kind == vqplugin::SettingKind::Copy)
         return s.defaultValue;
     if (!m_radios[size_t(index)].empty()) {
@@ -61,7 +77,9 @@ int32_t DeclaredControls::shownValue(int index) const {
 void DeclaredControls::showValue(int index, int32_t value) {
     const vqplugin::Setting& s = m_declaration.settings[index];
     QWidget* control = m_controls[size_t(index)];
-    if (!m_radios[size_t(index)].empty()) {
+    if (ChannelEntry* e = entry(index)) {
+        e->set(value);
+    } else if (!m_radios[size_t(index)].empty()) {
         const auto& buttons = m_radios[size_t(index)];
         const size_t chosen = value >= 0 && size_t(value) < buttons.size() ? size_t(value) : 0;
         for (size_t k = 0; k < buttons.size(); ++k)
@@ -158,6 +176,16 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
     const QString name = QString::fromUtf8(s.name ? s.name : "");
     switch (s.kind) {
     case vqplugin::SettingKind::Channel: {
+        if (s.channelControl == vqplugin::ChannelControl::Entry) {
+            QWidget* box = channels->parentWidget();
+            auto* edit = named(new VqChCEdit(box), name);
+            auto* upDown = named(new QSpinBox(box), QString::fromUtf8(s.textName ? s.textName : ""));
+            channels->addWidget(new QLabel(label, box), channelRow, 0);
+            channels->addWidget(edit, channelRow, 1);
+            channels->addWidget(upDown, channelRow++, 2);
+            m_values.setEntry(index, edit, upDown);
+            break;
+        }
         if (s.channelControl != vqplugin::ChannelControl::UpDown) {
             auto* list = named(new QComboBox(this), name);
             const DecodeDataSetting* c = m_context;

@@ -10,10 +10,12 @@
 // - DeclaredSectionDlg: three sections one under the other (parameters,
 //   colours, range), each a caption with its icon and a rule, laid out by
 //   the plug-in's SectionLayout, its texts through the plug-in's translator.
+#include "widgets/plugins/ChannelEntry.h"
 #include "widgets/plugins/PluginSettingsDlg.h"
 
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace vqplugin {
@@ -30,6 +32,8 @@ public:
     // its radio buttons; the "CH n" text beside a channel up-down.
     void setControl(int index, QWidget* control, QLabel* channelText = nullptr);
     void setRadios(int index, std::vector<QRadioButton*> buttons);
+    // A channel's edit and up-down, kept in step on the record's channels.
+    void setEntry(int index, QLineEdit* edit, QSpinBox* upDown);
     QWidget* control(int index) const { return m_controls[size_t(index)]; }
     const vqplugin::SettingsDeclaration& declaration() const { return m_declaration; }
     // A stored choice outside a list selects none (and stores 0), not the first.
@@ -51,6 +55,8 @@ private:
     std::vector<QLabel*> m_channelTexts;
     std::vector<std::vector<QRadioButton*>> m_radios;
     bool m_blankUnknown = false;
+    std::vector<std::unique_ptr<ChannelEntry>> m_entries;
+    ChannelEntry* entry(int index) const;
 };
 
 class DeclaredSettingsDlg : public PluginSettingsDlg {
