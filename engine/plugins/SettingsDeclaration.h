@@ -63,6 +63,8 @@ enum class SettingSlot : uint8_t {
     Range,      // the decode range group
     None,       // not shown
     RowCaption, // a check box over the caption of the "Channel" box's row before it
+    Right,      // a check box in the right column, above the colours
+    Own,        // made by the dialog's own code, which hands it to the controls
 };
 
 // A choice's text (English; the dialog's translator gives the others) and the
@@ -104,6 +106,10 @@ struct Setting {
     // Channel, as an up-down: the object name of its "CH n" text; null: the
     // control's name and "Label".
     const char* textName = nullptr;
+    // Number: the up-down's text around the value, and its step (0: 1).
+    const char* prefix = nullptr;
+    const char* suffix = nullptr;
+    int32_t step = 0;
 };
 
 // The kinds, one constructor each, over the fields every kind has.
@@ -211,6 +217,14 @@ constexpr Setting withTextName(Setting s, const char* textName) {
 constexpr Setting asChannelEntry(Setting s, const char* upDownName) {
     s.channelControl = ChannelControl::Entry;
     s.textName = upDownName;
+    return s;
+}
+
+// `s`, a number, shown as `prefix` value `suffix` and stepped by `step`.
+constexpr Setting withSpinText(Setting s, const char* prefix, const char* suffix, int32_t step = 1) {
+    s.prefix = prefix;
+    s.suffix = suffix;
+    s.step = step;
     return s;
 }
 

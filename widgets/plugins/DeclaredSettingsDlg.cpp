@@ -174,6 +174,8 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
     const vqplugin::Setting& s = m_values.declaration().settings[index];
     const QString label = QString::fromUtf8(s.label ? s.label : "");
     const QString name = QString::fromUtf8(s.name ? s.name : "");
+    if (s.slot == vqplugin::SettingSlot::Own)
+        return;
     switch (s.kind) {
     case vqplugin::SettingKind::Channel: {
         if (s.channelControl == vqplugin::ChannelControl::Entry) {
@@ -210,6 +212,8 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
             channels->addWidget(box, channelRow++, 0, 1, 3);
         else if (s.slot == vqplugin::SettingSlot::RowCaption)
             channels->addWidget(box, channelRow > 0 ? channelRow - 1 : 0, 0); // made last, so it lies on top
+        else if (s.slot == vqplugin::SettingSlot::Right)
+            m_right->addWidget(box);
         else
             m_left->addWidget(box);
         m_values.setControl(index, box);
@@ -231,12 +235,10 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
             auto* list = named(new QComboBox(this), name);
             for (int k = 0; k < s.choiceCount; ++k)
                 list->addItem(QString::fromUtf8(s.choices[k].text));
-            if (s.slot == vqplugin::SettingSlot::Left) {
-                if (!m_leftGrid) {
-                    m_leftGrid = new QGridLayout;
-                    m_left->addLayout(m_leftGrid);
-                }
-                const int row = m_leftGrid->rowCount() - (m_leftGrid->count() ? 0 : 1);
+            if (s.slot == vqplugin::SettingSlot::Left && !s.label) {
+                m_left->addWidget(list); // a list without a caption stands alone
+            } else if (s.slot == vqplugin::SettingSlot::Left) {
+                const int row = leftGridRow();
                 m_leftGrid->addWidget(new QLabel(label, this), row, 0);
                 m_leftGrid->addWidget(list, row, 1);
             } else {
@@ -261,6 +263,21 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
     case vqplugin::SettingKind::Number: {
         auto* spin = named(new QSpinBox(this), name);
         spin->setRange(s.minimum, s.maximum);
+        if (s.step > 0)
+            spin->setSingleStep(s.step);
+        if (s.prefix)
+            spin->setPrefix(QString::fromUtf8(s.prefix));
+        if (s.suffix)
+            spin->setSuffix(QString::fromUtf8(s.suffix));
+        if (s.slot == vqplugin::SettingSlot::Left) {
+            const int row = leftGridRow();
+            m_leftGrid->addWidget(new QLabel(label, this), row, 0);
+            m_leftGrid->addWidget(spin, row, 1);
+            if (s.unit)
+                m_leftGrid->addWidget(new QLabel(QString::fromUtf8(s.unit), this), row, 2);
+            m_values.setControl(index, spin);
+            break;
+        }
         channels->addWidget(new QLabel(label, this), channelRow, 0);
         channels->addWidget(spin, channelRow, 1);
         if (s.unit)
@@ -284,6 +301,14 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
     case vqplugin::SettingKind::Copy:
         break;
     }
+}
+
+int DeclaredSettingsDlg::leftGridRow() {
+    if (!m_leftGrid) {
+        m_leftGrid = new QGridLayout;
+        m_left->addLayout(m_leftGrid);
+    }
+    return m_leftGrid->rowCount() - (m_leftGrid->count() ? 0 : 1);
 }
 
 void DeclaredSettingsDlg::onDefault() {

@@ -71,9 +71,13 @@ protected:
     // OK's values, one a setting, before they are stored: where one control's
     // value decides where another's goes (as DeclaredSectionDlg's).
     virtual void adjustStored(std::vector<int32_t>& values) const { (void)values; }
+    // The controls, for a dialog that makes the declaration's `SettingSlot::Own` ones.
+    DeclaredControls& declaredControls() { return m_values; }
 
 private:
     void addControl(int index, QGridLayout* channels, int& channelRow, QGridLayout*& colours, int& colourRow);
+    // The next row of the left column's grid, made on first use.
+    int leftGridRow();
 
     DeclaredControls m_values;
     // The left column's lists below the "Channel" box.
