@@ -20,6 +20,8 @@ uint32_t settingPlaceValue(const SettingBits& b, const DecodeDataSetting* c) {
         return uint32_t(c->settingWords[b.index]);
     case SettingPlace::RoleCount:
         return uint32_t(c->roleCount);
+    case SettingPlace::DisplayFlags:
+        return c->displayFlags;
     }
     return 0;
 }
@@ -39,6 +41,9 @@ void putSettingBits(const SettingBits& b, int32_t value, DecodeDataSetting* c) {
         break;
     case SettingPlace::RoleCount:
         c->roleCount = int32_t((uint32_t(c->roleCount) & ~mask) | v);
+        break;
+    case SettingPlace::DisplayFlags:
+        c->displayFlags = (c->displayFlags & ~mask) | v;
         break;
     }
 }
@@ -92,6 +97,21 @@ void storeSettings(const SettingsDeclaration& d, const int32_t* values, bool byD
 int32_t writeDeclaredDefaults(const SettingsDeclaration& d, DecodeDataSetting* context) {
     storeSettings(d, nullptr, false, context);
     return 1;
+}
+
+void writeDefaultFields(const SettingsDeclaration& d, DecodeDataSetting* context) {
+    if (!context)
+        return;
+    for (int w = 0; w < 32; ++w)
+        if (d.ownedWords & (1u << w))
+            context->settingWords[w] = 0;
+    for (int i = 0; i < d.count; ++i) {
+        const Setting& s = d.settings[i];
+        if (s.kind == SettingKind::Fixed)
+            continue;
+        const int from = s.kind == SettingKind::Copy && s.minimum >= 0 && s.minimum < d.count ? s.minimum : i;
+        putSettingBits(s.bits, d.settings[from].defaultValue, context);
+    }
 }
 
 } // namespace vqplugin

@@ -16,6 +16,7 @@ enum class SettingPlace : uint8_t {
     Role,      // the channel of role `index` (408 + 4 * index), whole
     Word,      // bits of settings word `index` (1688 + 4 * index)
     RoleCount, // the role count at 160, whole
+    DisplayFlags, // bits of the display-flags word at 156
 };
 
 struct SettingBits {
@@ -36,6 +37,10 @@ constexpr SettingBits wordBits(int word, int shift = 0, int width = 32) {
 }
 constexpr SettingBits roleCountBits() {
     return {SettingPlace::RoleCount, 0, 0, 32};
+}
+
+constexpr SettingBits displayFlagBits(int shift = 0, int width = 32) {
+    return {SettingPlace::DisplayFlags, 0, uint8_t(shift), uint8_t(width)};
 }
 
 // Nibble `n` of a word of colour indexes, for the defaults.
@@ -97,6 +102,15 @@ struct Setting {
     // Channel, in the two-column dialog: an up-down or a list of the
     // capture's channels (see asChannelList).
     ChannelControl channelControl = ChannelControl::UpDown;
+    // Check, or Choice as a list, in the left column of the two-column
+    // dialog: the title of the group box it stands in (settings in a row with
+    // the same title share one; a list without a label spans it); null: none.
+    const char* group = nullptr;
+    // Channel, as an up-down: the object name of its "CH n" text; null: the
+    // control's name and "Label".
+    const char* textName = nullptr;
+    // Choice as radio buttons, in the two-column dialog: side by side.
+    bool radiosAcross = false;
 };
 
 // The kinds, one constructor each, over the fields every kind has.
@@ -186,6 +200,24 @@ constexpr Setting readBy(Setting s, int32_t (*read)(const DecodeDataSetting*)) {
     return s;
 }
 
+// `s` in the left column's group box titled `title`.
+constexpr Setting inGroup(Setting s, const char* title) {
+    s.group = title;
+    return s;
+}
+
+// `s`, a channel up-down, its "CH n" text named `name`.
+constexpr Setting withTextName(Setting s, const char* name) {
+    s.textName = name;
+    return s;
+}
+
+// `s`, radio buttons, side by side.
+constexpr Setting radiosAcross(Setting s) {
+    s.radiosAcross = true;
+    return s;
+}
+
 // `s`, a channel, chosen from a list.
 constexpr Setting asChannelList(Setting s, bool trimmed = false) {
     s.channelControl = trimmed ? ChannelControl::TrimmedList : ChannelControl::List;
@@ -210,6 +242,8 @@ struct SettingsDeclaration {
     // the "Channel" box.
     int iconColours[4];
     const char* channelHeading;
+    // A caption over the colour rows, in the two-column dialog; none when null.
+    const char* colourCaption = nullptr;
 };
 
 // The value of `s` in the record: its bits, or what its reader makes of them.
@@ -224,5 +258,9 @@ void storeSettings(const SettingsDeclaration& d, const int32_t* values, bool byD
                    DecodeDataSetting* context);
 // The DefaultSettings export's body: the defaults stored, 1.
 int32_t writeDeclaredDefaults(const SettingsDeclaration& d, DecodeDataSetting* context);
+// The settings' defaults alone into their places, the owned words cleared
+// first: the flags, the Fixed settings and the dialog result stay as they
+// are (a dialog that puts the defaults into the record while it is open).
+void writeDefaultFields(const SettingsDeclaration& d, DecodeDataSetting* context);
 
 } // namespace vqplugin

@@ -4,6 +4,7 @@
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/SettingsDeclaration.h"
 #include "widgets/plugins/CColorPicker.h"
+#include "widgets/plugins/DeclaredGroups.h"
 #include "widgets/plugins/Gen2SettingsDlg.h"
 
 #include <QButtonGroup>
@@ -171,7 +172,7 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
         }
         QSpinBox* spin = nullptr;
         QLabel* text = nullptr;
-        const QByteArray textName = QByteArray(s.name) + "Label";
+        const QByteArray textName = s.textName ? QByteArray(s.textName) : QByteArray(s.name) + "Label";
         addChannelRow(channels, channelRow++, s.label, s.name, textName.constData(), &spin, &text);
         m_values.setControl(index, spin, text);
         break;
@@ -180,6 +181,8 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
         auto* box = named(new QCheckBox(label, this), name);
         if (s.slot == vqplugin::SettingSlot::ChannelBox)
             channels->addWidget(box, channelRow++, 0, 1, 3);
+        else if (s.group)
+            vqplugin::addGroupRow(vqplugin::leftGroup(m_left, s.group, this), nullptr, box);
         else
             m_left->addWidget(box);
         m_values.setControl(index, box);
@@ -188,7 +191,8 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
     case vqplugin::SettingKind::Choice:
         if (s.radios) {
             auto* group = new QGroupBox(label, this);
-            auto* column = new QVBoxLayout(group);
+            QBoxLayout* column = s.radiosAcross ? static_cast<QBoxLayout*>(new QHBoxLayout(group))
+                                                : new QVBoxLayout(group);
             std::vector<QRadioButton*> buttons;
             for (int k = 0; k < s.choiceCount; ++k) {
                 buttons.push_back(named(new QRadioButton(QString::fromUtf8(s.choices[k].text), group),
@@ -201,7 +205,10 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
             auto* list = named(new QComboBox(this), name);
             for (int k = 0; k < s.choiceCount; ++k)
                 list->addItem(QString::fromUtf8(s.choices[k].text));
-            if (s.slot == vqplugin::SettingSlot::Left) {
+            if (s.slot == vqplugin::SettingSlot::Left && s.group) {
+                vqplugin::addGroupRow(vqplugin::leftGroup(m_left, s.group, this),
+                                      s.label ? new QLabel(label, this) : nullptr, list);
+            } else if (s.slot == vqplugin::SettingSlot::Left) {
                 if (!m_leftGrid) {
                     m_leftGrid = new QGridLayout;
                     m_left->addLayout(m_leftGrid);
@@ -228,8 +235,11 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
         break;
     }
     case vqplugin::SettingKind::Colour: {
-        if (!colours)
+        if (!colours) {
             colours = addColourGrid(m_right);
+            if (const char* caption = m_values.declaration().colourCaption)
+                colours->addWidget(new QLabel(QString::fromUtf8(caption), this), colourRow++, 0, 1, 2);
+        }
         CColorPicker* picker = vqplugin::namedColourPicker(this, s.name);
         colours->addWidget(new QLabel(label, this), colourRow, 0);
         colours->addWidget(picker, colourRow++, 1);
@@ -249,7 +259,9 @@ void DeclaredSettingsDlg::onDefault() {
 }
 
 void DeclaredSettingsDlg::accept() {
-    m_values.store();
+    std::vector<int32_t> values = m_values.shownValues();
+    adjustStored(values);
+    m_values.store(values);
     QDialog::accept();
 }
 

@@ -61,6 +61,11 @@ public:
     void onDefault() override;
     void accept() override;
 
+protected:
+    // OK's values, one a setting, before they are stored: a Fixed setting's
+    // value that follows another control (a role count the interface sets).
+    virtual void adjustStored(std::vector<int32_t>& values) const { (void)values; }
+
 private:
     void addControl(int index, QGridLayout* channels, int& channelRow, QGridLayout*& colours, int& colourRow);
 
