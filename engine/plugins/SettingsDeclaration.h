@@ -58,6 +58,7 @@ enum class SettingKind : uint8_t {
     RangeTo,   // its end: buffer tail, trigger, cursors A to E
     Fixed,     // no control: the default is written every time
     Copy,      // no control: another setting's value (`minimum` its index) in a second place
+    Entry,     // a whole number typed in, from `minimum` to `maximum`; OK waits for one
 };
 
 // Where the dialog puts a control (the plug-in's layout of its groups).
@@ -111,6 +112,9 @@ struct Setting {
     const char* textName = nullptr;
     // Choice as radio buttons, in the two-column dialog: side by side.
     bool radiosAcross = false;
+    // Check, in the "Channel" box: at the end of the row before it, not on a
+    // row of its own.
+    bool besideRow = false;
 };
 
 // The kinds, one constructor each, over the fields every kind has.
@@ -209,6 +213,21 @@ constexpr Setting inGroup(Setting s, const char* title) {
 // `s`, a channel up-down, its "CH n" text named `name`.
 constexpr Setting withTextName(Setting s, const char* name) {
     s.textName = name;
+    return s;
+}
+
+// A whole number typed in an edit (see SettingKind::Entry).
+constexpr Setting entrySetting(const char* name, const char* label, SettingBits bits, int32_t defaultValue,
+                               int32_t minimum, int32_t maximum, const char* unit = nullptr,
+                               SettingSlot slot = SettingSlot::Left) {
+    Setting s = numberSetting(name, label, bits, defaultValue, minimum, maximum, unit, slot);
+    s.kind = SettingKind::Entry;
+    return s;
+}
+
+// `s`, a check box, at the end of the row before it.
+constexpr Setting besideRow(Setting s) {
+    s.besideRow = true;
     return s;
 }
 

@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -47,6 +48,11 @@ int32_t DeclaredControls::shownValue(int index) const {
     }
     if (auto* spin = qobject_cast<QSpinBox*>(control))
         return spin->value();
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        bool ok = false;
+        const int value = edit->text().trimmed().toInt(&ok, 10);
+        return ok ? value : s.defaultValue;
+    }
     if (auto* box = qobject_cast<QCheckBox*>(control))
         return box->isChecked() ? 1 : 0;
     if (auto* list = qobject_cast<QComboBox*>(control)) {
@@ -79,6 +85,8 @@ void DeclaredControls::showValue(int index, int32_t value) {
                                    sizeof label);
             text->setText(QString::fromUtf8(label));
         }
+    } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        edit->setText(QString::number(value));
     } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
         box->setChecked(value != 0);
     } else if (auto* list = qobject_cast<QComboBox*>(control)) {
@@ -108,6 +116,20 @@ std::vector<int32_t> DeclaredControls::shownValues() const {
     for (int i = 0; i < m_declaration.count; ++i)
         values[size_t(i)] = shownValue(i);
     return values;
+}
+
+bool DeclaredControls::entriesValid() const {
+    for (int i = 0; i < m_declaration.count; ++i) {
+        const vqplugin::Setting& s = m_declaration.settings[i];
+        auto* edit = qobject_cast<QLineEdit*>(m_controls[size_t(i)]);
+        if (s.kind != vqplugin::SettingKind::Entry || !edit)
+            continue;
+        bool ok = false;
+        const int value = edit->text().trimmed().toInt(&ok, 10);
+        if (!ok || value < s.minimum || value > s.maximum)
+            return false;
+    }
+    return true;
 }
 
 void DeclaredControls::store(const std::vector<int32_t>& values) {
@@ -179,7 +201,9 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
     }
     case vqplugin::SettingKind::Check: {
         auto* box = named(new QCheckBox(label, this), name);
-        if (s.slot == vqplugin::SettingSlot::ChannelBox)
+        if (s.slot == vqplugin::SettingSlot::ChannelBox && s.besideRow && channelRow > 0)
+            channels->addWidget(box, channelRow - 1, 3);
+        else if (s.slot == vqplugin::SettingSlot::ChannelBox)
             channels->addWidget(box, channelRow++, 0, 1, 3);
         else if (s.group)
             vqplugin::addGroupRow(vqplugin::leftGroup(m_left, s.group, this), nullptr, box);
@@ -246,6 +270,9 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
         m_values.setControl(index, picker);
         break;
     }
+    case vqplugin::SettingKind::Entry:
+        addEntry(index, channels, channelRow);
+        break;
     case vqplugin::SettingKind::RangeFrom:
     case vqplugin::SettingKind::RangeTo:
     case vqplugin::SettingKind::Fixed:
@@ -254,11 +281,41 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
     }
 }
 
+void DeclaredSettingsDlg::addEntry(int index, QGridLayout* channels, int& channelRow) {
+    const vqplugin::Setting& s = m_values.declaration().settings[index];
+    auto* edit = named(new QLineEdit(this), QString::fromUtf8(s.name ? s.name : ""));
+    auto* label = new QLabel(QString::fromUtf8(s.label ? s.label : ""), this);
+    QGridLayout* grid = channels;
+    int row = channelRow;
+    if (s.slot == vqplugin::SettingSlot::Left) {
+        if (!m_leftGrid) {
+            m_leftGrid = new QGridLayout;
+            m_left->addLayout(m_leftGrid);
+        }
+        grid = m_leftGrid;
+        row = m_leftGrid->rowCount() - (m_leftGrid->count() ? 0 : 1);
+    } else {
+        ++channelRow;
+    }
+    grid->addWidget(label, row, 0);
+    grid->addWidget(edit, row, 1);
+    if (s.unit)
+        grid->addWidget(new QLabel(QString::fromUtf8(s.unit), this), row, 2);
+    // OK waits for a number in range: none would reach the decoder.
+    connect(edit, &QLineEdit::textChanged, this, [this] {
+        if (m_ok)
+            m_ok->setEnabled(m_values.entriesValid());
+    });
+    m_values.setControl(index, edit);
+}
+
 void DeclaredSettingsDlg::onDefault() {
     m_values.showDefaults();
 }
 
 void DeclaredSettingsDlg::accept() {
+    if (!m_values.entriesValid())
+        return; // OK is disabled then; Return must not slip past it
     std::vector<int32_t> values = m_values.shownValues();
     adjustStored(values);
     m_values.store(values);
@@ -395,6 +452,7 @@ DeclaredSectionDlg::DeclaredSectionDlg(DecodeDataSetting* context,
         }
         case vqplugin::SettingKind::Fixed:
         case vqplugin::SettingKind::Copy:
+        case vqplugin::SettingKind::Entry: // the two-column dialog's alone
             break;
         }
     }
