@@ -68,6 +68,7 @@ enum class SettingSlot : uint8_t {
     Colours,    // a row of the colour grid
     Range,      // the decode range group
     None,       // not shown
+    AboveBox,   // a row between the channel heading and the "Channel" box
 };
 
 // A choice's text (English; the dialog's translator gives the others) and the
@@ -83,6 +84,8 @@ enum class ChannelControl : uint8_t { UpDown, List, TrimmedList };
 
 // Which writes a Fixed setting takes part in.
 enum : uint8_t { kWrittenByDefaults = 1, kWrittenByDialog = 2, kWrittenByBoth = 3 };
+// A control no write stores as it is (a dialog's hook places its value).
+enum : uint8_t { kWrittenByNeither = 4 };
 
 struct Setting {
     SettingKind kind;

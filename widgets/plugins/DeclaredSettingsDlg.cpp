@@ -229,7 +229,12 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
             auto* list = named(new QComboBox(this), name);
             for (int k = 0; k < s.choiceCount; ++k)
                 list->addItem(QString::fromUtf8(s.choices[k].text));
-            if (s.slot == vqplugin::SettingSlot::Left && s.group) {
+            if (s.slot == vqplugin::SettingSlot::AboveBox) {
+                auto* row = new QHBoxLayout;
+                row->addWidget(new QLabel(label, this));
+                row->addWidget(list, 1);
+                m_left->insertLayout(m_left->indexOf(channels->parentWidget()), row);
+            } else if (s.slot == vqplugin::SettingSlot::Left && s.group) {
                 vqplugin::addGroupRow(vqplugin::leftGroup(m_left, s.group, this),
                                       s.label ? new QLabel(label, this) : nullptr, list);
             } else if (s.slot == vqplugin::SettingSlot::Left) {
