@@ -50,6 +50,29 @@ void putSettingBits(const SettingBits& b, int32_t value, DecodeDataSetting* c) {
 
 } // namespace
 
+namespace {
+
+bool hasChoiceValues(const Setting& s) {
+    return s.kind == SettingKind::Choice && s.choices && s.choiceCount > 0 && s.choices[0].value >= 0;
+}
+
+} // namespace
+
+int choiceIndexOf(const Setting& s, int32_t value) {
+    if (!hasChoiceValues(s))
+        return value;
+    for (int k = 0; k < s.choiceCount; ++k)
+        if (s.choices[k].value == value)
+            return k;
+    return 0;
+}
+
+int32_t choiceValueOf(const Setting& s, int index) {
+    if (!hasChoiceValues(s))
+        return index;
+    return s.choices[index >= 0 && index < s.choiceCount ? index : 0].value;
+}
+
 int32_t readSetting(const Setting& s, const DecodeDataSetting* context) {
     if (!context)
         return s.defaultValue;
@@ -107,7 +130,7 @@ void writeDefaultFields(const SettingsDeclaration& d, DecodeDataSetting* context
             context->settingWords[w] = 0;
     for (int i = 0; i < d.count; ++i) {
         const Setting& s = d.settings[i];
-        if (s.kind == SettingKind::Fixed)
+        if (s.kind == SettingKind::Fixed || (s.writtenBy && !(s.writtenBy & kWrittenByDefaults)))
             continue;
         const int from = s.kind == SettingKind::Copy && s.minimum >= 0 && s.minimum < d.count ? s.minimum : i;
         putSettingBits(s.bits, d.settings[from].defaultValue, context);

@@ -76,7 +76,16 @@ enum class SettingSlot : uint8_t {
 struct SettingChoice {
     const char* text;
     const char* name;
+    // The value stored for it (one bit of each, say), where it is not its
+    // index; the setting's default and reader then give values too, and a
+    // value of no choice shows the first. -1 in the first choice: indexes.
+    int32_t value = -1;
 };
+
+struct Setting;
+// The choice of `s` (a Choice) that `value` stands for, and the reverse.
+int choiceIndexOf(const Setting& s, int32_t value);
+int32_t choiceValueOf(const Setting& s, int index);
 
 // How the two-column dialog shows a channel; a trimmed list's texts have no
 // leading blank, and it is empty for a capture without channels.
@@ -106,9 +115,10 @@ struct Setting {
     // Channel, in the two-column dialog: an up-down or a list of the
     // capture's channels (see asChannelList).
     ChannelControl channelControl = ChannelControl::UpDown;
-    // Check, or Choice as a list, in the left column of the two-column
-    // dialog: the title of the group box it stands in (settings in a row with
-    // the same title share one; a list without a label spans it); null: none.
+    // Check, Number, or Choice (a list, or radio buttons in a captioned row),
+    // in the left column of the two-column dialog: the title of the group box
+    // it stands in (settings in a row with the same title share one; a list
+    // without a label spans it); null: none.
     const char* group = nullptr;
     // Channel, as an up-down: the object name of its "CH n" text; null: the
     // control's name and "Label".

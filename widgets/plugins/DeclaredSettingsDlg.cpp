@@ -43,8 +43,8 @@ int32_t DeclaredControls::shownValue(int index) const {
         const auto& buttons = m_radios[size_t(index)];
         for (size_t k = 0; k < buttons.size(); ++k)
             if (buttons[k]->isChecked())
-                return int32_t(k);
-        return 0;
+                return vqplugin::choiceValueOf(s, int(k));
+        return vqplugin::choiceValueOf(s, 0);
     }
     if (auto* spin = qobject_cast<QSpinBox*>(control))
         return spin->value();
@@ -57,6 +57,8 @@ int32_t DeclaredControls::shownValue(int index) const {
         return box->isChecked() ? 1 : 0;
     if (auto* list = qobject_cast<QComboBox*>(control)) {
         const int chosen = vqplugin::selectedIndex(list);
+        if (s.kind == vqplugin::SettingKind::Choice)
+            return vqplugin::choiceValueOf(s, chosen);
         return s.kind == vqplugin::SettingKind::Colour || s.kind == vqplugin::SettingKind::RangeFrom ||
                        s.kind == vqplugin::SettingKind::RangeTo
                    ? chosen & 0xF
@@ -67,6 +69,8 @@ int32_t DeclaredControls::shownValue(int index) const {
 
 void DeclaredControls::showValue(int index, int32_t value) {
     const vqplugin::Setting& s = m_declaration.settings[index];
+    if (s.kind == vqplugin::SettingKind::Choice)
+        value = vqplugin::choiceIndexOf(s, value);
     QWidget* control = m_controls[size_t(index)];
     if (!m_radios[size_t(index)].empty()) {
         const auto& buttons = m_radios[size_t(index)];
@@ -213,7 +217,22 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
         break;
     }
     case vqplugin::SettingKind::Choice:
-        if (s.radios) {
+        if (s.radios && s.group) {
+            // A captioned row of the group box, the buttons in a holder of
+            // their own so that they stay exclusive.
+            auto* holder = new QWidget(this);
+            auto* row = new QHBoxLayout(holder);
+            row->setContentsMargins(0, 0, 0, 0);
+            std::vector<QRadioButton*> buttons;
+            for (int k = 0; k < s.choiceCount; ++k) {
+                buttons.push_back(named(new QRadioButton(QString::fromUtf8(s.choices[k].text), holder),
+                                        QString::fromUtf8(s.choices[k].name)));
+                row->addWidget(buttons.back());
+            }
+            vqplugin::addGroupRow(vqplugin::leftGroup(m_left, s.group, this),
+                                  s.label ? new QLabel(label, this) : nullptr, holder);
+            m_values.setRadios(index, std::move(buttons));
+        } else if (s.radios) {
             auto* group = new QGroupBox(label, this);
             QBoxLayout* column = s.radiosAcross ? static_cast<QBoxLayout*>(new QHBoxLayout(group))
                                                 : new QVBoxLayout(group);
@@ -255,6 +274,11 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
     case vqplugin::SettingKind::Number: {
         auto* spin = named(new QSpinBox(this), name);
         spin->setRange(s.minimum, s.maximum);
+        if (s.slot == vqplugin::SettingSlot::Left && s.group) {
+            vqplugin::addGroupRow(vqplugin::leftGroup(m_left, s.group, this), new QLabel(label, this), spin);
+            m_values.setControl(index, spin);
+            break;
+        }
         channels->addWidget(new QLabel(label, this), channelRow, 0);
         channels->addWidget(spin, channelRow, 1);
         if (s.unit)
