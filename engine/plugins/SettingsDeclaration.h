@@ -58,7 +58,8 @@ enum class SettingKind : uint8_t {
     RangeTo,   // its end: buffer tail, trigger, cursors A to E
     Fixed,     // no control: the default is written every time
     Copy,      // no control: another setting's value (`minimum` its index) in a second place
-    Entry,     // a whole number typed in, from `minimum` to `maximum`; OK waits for one
+    Entry,     // a whole number typed in, from `minimum` to `maximum` (an editable list
+               // where it has choices); OK waits for one
 };
 
 // Where the dialog puts a control (the plug-in's layout of its groups).
@@ -128,6 +129,8 @@ struct Setting {
     // Check, in the "Channel" box: at the end of the row before it, not on a
     // row of its own.
     bool besideRow = false;
+    // Entry: any number of an unsigned 32-bit word (`minimum`, `maximum` unused).
+    bool entryWholeWord = false;
 };
 
 // The kinds, one constructor each, over the fields every kind has.
@@ -235,6 +238,14 @@ constexpr Setting entrySetting(const char* name, const char* label, SettingBits 
                                SettingSlot slot = SettingSlot::Left) {
     Setting s = numberSetting(name, label, bits, defaultValue, minimum, maximum, unit, slot);
     s.kind = SettingKind::Entry;
+    return s;
+}
+
+// `s`, an entry, taking any unsigned 32-bit number and offering `choices`.
+constexpr Setting wholeWordEntry(Setting s, const SettingChoice* choices = nullptr, int count = 0) {
+    s.entryWholeWord = true;
+    s.choices = choices;
+    s.choiceCount = count;
     return s;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/SettingsDeclaration.h"
 #include "widgets/plugins/CColorPicker.h"
+#include "widgets/plugins/DeclaredEntry.h"
 #include "widgets/plugins/DeclaredGroups.h"
 #include "widgets/plugins/Gen2SettingsDlg.h"
 
@@ -39,6 +40,10 @@ int32_t DeclaredControls::shownValue(int index) const {
     QWidget* control = m_controls[size_t(index)];
     if (s.kind == vqplugin::SettingKind::Fixed || s.kind == vqplugin::SettingKind::Copy)
         return s.defaultValue;
+    if (s.kind == vqplugin::SettingKind::Entry) {
+        int32_t value = s.defaultValue;
+        return control && vqplugin::entryValue(s, vqplugin::entryText(control), &value) ? value : s.defaultValue;
+    }
     if (!m_radios[size_t(index)].empty()) {
         const auto& buttons = m_radios[size_t(index)];
         for (size_t k = 0; k < buttons.size(); ++k)
@@ -48,11 +53,6 @@ int32_t DeclaredControls::shownValue(int index) const {
     }
     if (auto* spin = qobject_cast<QSpinBox*>(control))
         return spin->value();
-    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-        bool ok = false;
-        const int value = edit->text().trimmed().toInt(&ok, 10);
-        return ok ? value : s.defaultValue;
-    }
     if (auto* box = qobject_cast<QCheckBox*>(control))
         return box->isChecked() ? 1 : 0;
     if (auto* list = qobject_cast<QComboBox*>(control)) {
@@ -72,6 +72,11 @@ void DeclaredControls::showValue(int index, int32_t value) {
     if (s.kind == vqplugin::SettingKind::Choice)
         value = vqplugin::choiceIndexOf(s, value);
     QWidget* control = m_controls[size_t(index)];
+    if (s.kind == vqplugin::SettingKind::Entry) {
+        if (control)
+            vqplugin::showEntry(s, control, value);
+        return;
+    }
     if (!m_radios[size_t(index)].empty()) {
         const auto& buttons = m_radios[size_t(index)];
         const size_t chosen = value >= 0 && size_t(value) < buttons.size() ? size_t(value) : 0;
@@ -89,8 +94,6 @@ void DeclaredControls::showValue(int index, int32_t value) {
                                    sizeof label);
             text->setText(QString::fromUtf8(label));
         }
-    } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-        edit->setText(QString::number(value));
     } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
         box->setChecked(value != 0);
     } else if (auto* list = qobject_cast<QComboBox*>(control)) {
@@ -125,12 +128,10 @@ std::vector<int32_t> DeclaredControls::shownValues() const {
 bool DeclaredControls::entriesValid() const {
     for (int i = 0; i < m_declaration.count; ++i) {
         const vqplugin::Setting& s = m_declaration.settings[i];
-        auto* edit = qobject_cast<QLineEdit*>(m_controls[size_t(i)]);
-        if (s.kind != vqplugin::SettingKind::Entry || !edit)
-            continue;
-        bool ok = false;
-        const int value = edit->text().trimmed().toInt(&ok, 10);
-        if (!ok || value < s.minimum || value > s.maximum)
+        QWidget* entry = m_controls[size_t(i)];
+        int32_t value = 0;
+        if (s.kind == vqplugin::SettingKind::Entry && entry &&
+            !vqplugin::entryValue(s, vqplugin::entryText(entry), &value))
             return false;
     }
     return true;
@@ -288,6 +289,13 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
         break;
     }
     case vqplugin::SettingKind::Colour: {
+        if (s.slot == vqplugin::SettingSlot::None) {
+            // Kept in the record but not offered.
+            CColorPicker* picker = vqplugin::namedColourPicker(this, s.name);
+            picker->hide();
+            m_values.setControl(index, picker);
+            break;
+        }
         if (!colours) {
             colours = addColourGrid(m_right);
             if (const char* caption = m_values.declaration().colourCaption)
@@ -312,11 +320,14 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
 
 void DeclaredSettingsDlg::addEntry(int index, QGridLayout* channels, int& channelRow) {
     const vqplugin::Setting& s = m_values.declaration().settings[index];
-    auto* edit = named(new QLineEdit(this), QString::fromUtf8(s.name ? s.name : ""));
+    QWidget* edit = vqplugin::makeEntry(s, this);
     auto* label = new QLabel(QString::fromUtf8(s.label ? s.label : ""), this);
     QGridLayout* grid = channels;
     int row = channelRow;
-    if (s.slot == vqplugin::SettingSlot::Left) {
+    if (s.slot == vqplugin::SettingSlot::Left && s.group) {
+        grid = vqplugin::leftGroup(m_left, s.group, this);
+        row = grid->count() ? grid->rowCount() : 0;
+    } else if (s.slot == vqplugin::SettingSlot::Left) {
         if (!m_leftGrid) {
             m_leftGrid = new QGridLayout;
             m_left->addLayout(m_leftGrid);
@@ -331,7 +342,7 @@ void DeclaredSettingsDlg::addEntry(int index, QGridLayout* channels, int& channe
     if (s.unit)
         grid->addWidget(new QLabel(QString::fromUtf8(s.unit), this), row, 2);
     // OK waits for a number in range: none would reach the decoder.
-    connect(edit, &QLineEdit::textChanged, this, [this] {
+    vqplugin::onEntryChanged(edit, this, [this] {
         if (m_ok)
             m_ok->setEnabled(m_values.entriesValid());
     });
