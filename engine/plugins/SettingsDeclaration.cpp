@@ -123,14 +123,22 @@ int32_t writeDeclaredDefaults(const SettingsDeclaration& d, DecodeDataSetting* c
 }
 
 void writeDefaultFields(const SettingsDeclaration& d, DecodeDataSetting* context) {
+    writeDefaultFieldsIn(d, ~0u, true, context);
+}
+
+void writeDefaultFieldsIn(const SettingsDeclaration& d, uint32_t words, bool roles, DecodeDataSetting* context) {
     if (!context)
         return;
+    const bool all = words == ~0u && roles;
     for (int w = 0; w < 32; ++w)
-        if (d.ownedWords & (1u << w))
+        if (d.ownedWords & words & (1u << w))
             context->settingWords[w] = 0;
     for (int i = 0; i < d.count; ++i) {
         const Setting& s = d.settings[i];
         if (s.kind == SettingKind::Fixed || (s.writtenBy && !(s.writtenBy & kWrittenByDefaults)))
+            continue;
+        const bool inWords = s.bits.place == SettingPlace::Word && (words & (1u << s.bits.index));
+        if (!all && !inWords && !(roles && s.bits.place == SettingPlace::Role))
             continue;
         const int from = s.kind == SettingKind::Copy && s.minimum >= 0 && s.minimum < d.count ? s.minimum : i;
         putSettingBits(s.bits, d.settings[from].defaultValue, context);

@@ -131,6 +131,9 @@ struct Setting {
     bool besideRow = false;
     // Entry: any number of an unsigned 32-bit word (`minimum`, `maximum` unused).
     bool entryWholeWord = false;
+    // Check in a left-column group box: the boxes side by side, this many a
+    // row (0: each on a row of its own).
+    uint8_t groupColumns = 0;
 };
 
 // The kinds, one constructor each, over the fields every kind has.
@@ -220,9 +223,11 @@ constexpr Setting readBy(Setting s, int32_t (*read)(const DecodeDataSetting*)) {
     return s;
 }
 
-// `s` in the left column's group box titled `title`.
-constexpr Setting inGroup(Setting s, const char* title) {
+// `s` in the left column's group box titled `title` (check boxes `columns`
+// a row).
+constexpr Setting inGroup(Setting s, const char* title, int columns = 0) {
     s.group = title;
+    s.groupColumns = uint8_t(columns);
     return s;
 }
 
@@ -305,5 +310,8 @@ int32_t writeDeclaredDefaults(const SettingsDeclaration& d, DecodeDataSetting* c
 // first: the flags, the Fixed settings and the dialog result stay as they
 // are (a dialog that puts the defaults into the record while it is open).
 void writeDefaultFields(const SettingsDeclaration& d, DecodeDataSetting* context);
+// The same for the settings in the words of `words` (cleared first) and,
+// with `roles`, the role channels; nothing else.
+void writeDefaultFieldsIn(const SettingsDeclaration& d, uint32_t words, bool roles, DecodeDataSetting* context);
 
 } // namespace vqplugin

@@ -31,4 +31,9 @@ void addGroupRow(QGridLayout* group, QLabel* caption, QWidget* control) {
     }
 }
 
+void addGroupCell(QGridLayout* group, QWidget* control, int columns) {
+    const int n = group->count();
+    group->addWidget(control, n / columns, n % columns);
+}
+
 } // namespace vqplugin

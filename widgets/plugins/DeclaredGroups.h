@@ -14,5 +14,7 @@ QGridLayout* leftGroup(QVBoxLayout* column, const char* title, QWidget* parent);
 // A row of that grid: `control` after its caption, or across both columns
 // without one.
 void addGroupRow(QGridLayout* group, QLabel* caption, QWidget* control);
+// The next cell of a grid of `columns` cells a row.
+void addGroupCell(QGridLayout* group, QWidget* control, int columns);
 
 } // namespace vqplugin

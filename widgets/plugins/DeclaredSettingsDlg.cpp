@@ -210,6 +210,8 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
             channels->addWidget(box, channelRow - 1, 3);
         else if (s.slot == vqplugin::SettingSlot::ChannelBox)
             channels->addWidget(box, channelRow++, 0, 1, 3);
+        else if (s.group && s.groupColumns > 0)
+            vqplugin::addGroupCell(vqplugin::leftGroup(m_left, s.group, this), box, s.groupColumns);
         else if (s.group)
             vqplugin::addGroupRow(vqplugin::leftGroup(m_left, s.group, this), nullptr, box);
         else
@@ -222,7 +224,8 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
             // A captioned row of the group box, the buttons in a holder of
             // their own so that they stay exclusive.
             auto* holder = new QWidget(this);
-            auto* row = new QHBoxLayout(holder);
+            QBoxLayout* row = s.radiosAcross ? static_cast<QBoxLayout*>(new QHBoxLayout(holder))
+                                             : new QVBoxLayout(holder);
             row->setContentsMargins(0, 0, 0, 0);
             std::vector<QRadioButton*> buttons;
             for (int k = 0; k < s.choiceCount; ++k) {
