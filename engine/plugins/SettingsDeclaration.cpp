@@ -20,6 +20,8 @@ uint32_t settingPlaceValue(const SettingBits& b, const DecodeDataSetting* c) {
         return uint32_t(c->settingWords[b.index]);
     case SettingPlace::RoleCount:
         return uint32_t(c->roleCount);
+    case SettingPlace::DisplayFlags:
+        return c->displayFlags;
     }
     return 0;
 }
@@ -40,10 +42,36 @@ void putSettingBits(const SettingBits& b, int32_t value, DecodeDataSetting* c) {
     case SettingPlace::RoleCount:
         c->roleCount = int32_t((uint32_t(c->roleCount) & ~mask) | v);
         break;
+    case SettingPlace::DisplayFlags:
+        c->displayFlags = (c->displayFlags & ~mask) | v;
+        break;
     }
 }
 
 } // namespace
+
+namespace {
+
+bool hasChoiceValues(const Setting& s) {
+    return s.kind == SettingKind::Choice && s.choices && s.choiceCount > 0 && s.choices[0].value >= 0;
+}
+
+} // namespace
+
+int choiceIndexOf(const Setting& s, int32_t value) {
+    if (!hasChoiceValues(s))
+        return value;
+    for (int k = 0; k < s.choiceCount; ++k)
+        if (s.choices[k].value == value)
+            return k;
+    return 0;
+}
+
+int32_t choiceValueOf(const Setting& s, int index) {
+    if (!hasChoiceValues(s))
+        return index;
+    return s.choices[index >= 0 && index < s.choiceCount ? index : 0].value;
+}
 
 int32_t readSetting(const Setting& s, const DecodeDataSetting* context) {
     if (!context)
@@ -92,6 +120,29 @@ void storeSettings(const SettingsDeclaration& d, const int32_t* values, bool byD
 int32_t writeDeclaredDefaults(const SettingsDeclaration& d, DecodeDataSetting* context) {
     storeSettings(d, nullptr, false, context);
     return 1;
+}
+
+void writeDefaultFields(const SettingsDeclaration& d, DecodeDataSetting* context) {
+    writeDefaultFieldsIn(d, ~0u, true, context);
+}
+
+void writeDefaultFieldsIn(const SettingsDeclaration& d, uint32_t words, bool roles, DecodeDataSetting* context) {
+    if (!context)
+        return;
+    const bool all = words == ~0u && roles;
+    for (int w = 0; w < 32; ++w)
+        if (d.ownedWords & words & (1u << w))
+            context->settingWords[w] = 0;
+    for (int i = 0; i < d.count; ++i) {
+        const Setting& s = d.settings[i];
+        if (s.kind == SettingKind::Fixed || (s.writtenBy && !(s.writtenBy & kWrittenByDefaults)))
+            continue;
+        const bool inWords = s.bits.place == SettingPlace::Word && (words & (1u << s.bits.index));
+        if (!all && !inWords && !(roles && s.bits.place == SettingPlace::Role))
+            continue;
+        const int from = s.kind == SettingKind::Copy && s.minimum >= 0 && s.minimum < d.count ? s.minimum : i;
+        putSettingBits(s.bits, d.settings[from].defaultValue, context);
+    }
 }
 
 } // namespace vqplugin

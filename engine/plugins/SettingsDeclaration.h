@@ -16,6 +16,7 @@ enum class SettingPlace : uint8_t {
     Role,      // the channel of role `index` (408 + 4 * index), whole
     Word,      // bits of settings word `index` (1688 + 4 * index)
     RoleCount, // the role count at 160, whole
+    DisplayFlags, // bits of the display-flags word at 156
 };
 
 struct SettingBits {
@@ -38,6 +39,10 @@ constexpr SettingBits roleCountBits() {
     return {SettingPlace::RoleCount, 0, 0, 32};
 }
 
+constexpr SettingBits displayFlagBits(int shift = 0, int width = 32) {
+    return {SettingPlace::DisplayFlags, 0, uint8_t(shift), uint8_t(width)};
+}
+
 // Nibble `n` of a word of colour indexes, for the defaults.
 constexpr int32_t nibbleOf(uint32_t word, int n) {
     return int32_t((word >> (4 * n)) & 0xFu);
@@ -53,6 +58,8 @@ enum class SettingKind : uint8_t {
     RangeTo,   // its end: buffer tail, trigger, cursors A to E
     Fixed,     // no control: the default is written every time
     Copy,      // no control: another setting's value (`minimum` its index) in a second place
+    Entry,     // a whole number typed in, from `minimum` to `maximum` (an editable list
+               // where it has choices); OK waits for one
 };
 
 // Where the dialog puts a control (the plug-in's layout of its groups).
@@ -65,6 +72,7 @@ enum class SettingSlot : uint8_t {
     RowCaption, // a check box over the caption of the "Channel" box's row before it
     Right,      // a check box in the right column, above the colours
     Own,        // made by the dialog's own code, which hands it to the controls
+    AboveBox,   // a row between the channel heading and the "Channel" box
 };
 
 // A choice's text (English; the dialog's translator gives the others) and the
@@ -72,7 +80,16 @@ enum class SettingSlot : uint8_t {
 struct SettingChoice {
     const char* text;
     const char* name;
+    // The value stored for it (one bit of each, say), where it is not its
+    // index; the setting's default and reader then give values too, and a
+    // value of no choice shows the first. -1 in the first choice: indexes.
+    int32_t value = -1;
 };
+
+struct Setting;
+// The choice of `s` (a Choice) that `value` stands for, and the reverse.
+int choiceIndexOf(const Setting& s, int32_t value);
+int32_t choiceValueOf(const Setting& s, int index);
 
 // How the two-column dialog shows a channel; a trimmed list's texts have no
 // leading blank, and it is empty for a capture without channels.
@@ -82,6 +99,8 @@ enum class ChannelControl : uint8_t { UpDown, List, TrimmedList, Entry };
 
 // Which writes a Fixed setting takes part in.
 enum : uint8_t { kWrittenByDefaults = 1, kWrittenByDialog = 2, kWrittenByBoth = 3 };
+// A control no write stores as it is (a dialog's hook places its value).
+enum : uint8_t { kWrittenByNeither = 4 };
 
 struct Setting {
     SettingKind kind;
@@ -110,6 +129,21 @@ struct Setting {
     const char* prefix = nullptr;
     const char* suffix = nullptr;
     int32_t step = 0;
+    // Check, Number, or Choice (a list, or radio buttons in a captioned row),
+    // in the left column of the two-column dialog: the title of the group box
+    // it stands in (settings in a row with the same title share one; a list
+    // without a label spans it); null: none.
+    const char* group = nullptr;
+    // Choice as radio buttons, in the two-column dialog: side by side.
+    bool radiosAcross = false;
+    // Check, in the "Channel" box: at the end of the row before it, not on a
+    // row of its own.
+    bool besideRow = false;
+    // Entry: any number of an unsigned 32-bit word (`minimum`, `maximum` unused).
+    bool entryWholeWord = false;
+    // Check in a left-column group box: the boxes side by side, this many a
+    // row (0: each on a row of its own).
+    uint8_t groupColumns = 0;
 };
 
 // The kinds, one constructor each, over the fields every kind has.
@@ -201,6 +235,49 @@ constexpr Setting readBy(Setting s, int32_t (*read)(const DecodeDataSetting*)) {
     return s;
 }
 
+// `s` in the left column's group box titled `title` (check boxes `columns`
+// a row).
+constexpr Setting inGroup(Setting s, const char* title, int columns = 0) {
+    s.group = title;
+    s.groupColumns = uint8_t(columns);
+    return s;
+}
+
+// `s`, a channel up-down, its "CH n" text named `name`.
+constexpr Setting withTextName(Setting s, const char* name) {
+    s.textName = name;
+    return s;
+}
+
+// A whole number typed in an edit (see SettingKind::Entry).
+constexpr Setting entrySetting(const char* name, const char* label, SettingBits bits, int32_t defaultValue,
+                               int32_t minimum, int32_t maximum, const char* unit = nullptr,
+                               SettingSlot slot = SettingSlot::Left) {
+    Setting s = numberSetting(name, label, bits, defaultValue, minimum, maximum, unit, slot);
+    s.kind = SettingKind::Entry;
+    return s;
+}
+
+// `s`, an entry, taking any unsigned 32-bit number and offering `choices`.
+constexpr Setting wholeWordEntry(Setting s, const SettingChoice* choices = nullptr, int count = 0) {
+    s.entryWholeWord = true;
+    s.choices = choices;
+    s.choiceCount = count;
+    return s;
+}
+
+// `s`, a check box, at the end of the row before it.
+constexpr Setting besideRow(Setting s) {
+    s.besideRow = true;
+    return s;
+}
+
+// `s`, radio buttons, side by side.
+constexpr Setting radiosAcross(Setting s) {
+    s.radiosAcross = true;
+    return s;
+}
+
 // `s`, a channel, chosen from a list.
 constexpr Setting asChannelList(Setting s, bool trimmed = false) {
     s.channelControl = trimmed ? ChannelControl::TrimmedList : ChannelControl::List;
@@ -252,6 +329,8 @@ struct SettingsDeclaration {
     // the "Channel" box.
     int iconColours[4];
     const char* channelHeading;
+    // A caption over the colour rows, in the two-column dialog; none when null.
+    const char* colourCaption = nullptr;
 };
 
 // The value of `s` in the record: its bits, or what its reader makes of them.
@@ -266,5 +345,12 @@ void storeSettings(const SettingsDeclaration& d, const int32_t* values, bool byD
                    DecodeDataSetting* context);
 // The DefaultSettings export's body: the defaults stored, 1.
 int32_t writeDeclaredDefaults(const SettingsDeclaration& d, DecodeDataSetting* context);
+// The settings' defaults alone into their places, the owned words cleared
+// first: the flags, the Fixed settings and the dialog result stay as they
+// are (a dialog that puts the defaults into the record while it is open).
+void writeDefaultFields(const SettingsDeclaration& d, DecodeDataSetting* context);
+// The same for the settings in the words of `words` (cleared first) and,
+// with `roles`, the role channels; nothing else.
+void writeDefaultFieldsIn(const SettingsDeclaration& d, uint32_t words, bool roles, DecodeDataSetting* context);
 
 } // namespace vqplugin

@@ -2,11 +2,13 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/protocols/apml/ApmlVocabulary.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paBuildReport.h"
 #include "plugins/apml/VqAPMLAnalysis.h"
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace apml {
 
@@ -155,9 +157,50 @@ int32_t reportColumnText(DecodeDataSetting* context, char* text, int32_t size) {
     return 1;
 }
 
+namespace {
+
+const vqplugin::Setting kApmlSettingRows[] = {
+    vqplugin::withTextName(vqplugin::channelSetting("sclChannel", "SCL", 0, 0), "sclLabel"),
+    vqplugin::withTextName(vqplugin::channelSetting("sdaChannel", "SDA", 1, 1), "sdaLabel"),
+    vqplugin::inGroup(vqplugin::checkSetting("eightBit", "8-bit addressing (Include R/W in Address)",
+                                             vqplugin::wordBits(kWordOptions, 0, 1), false,
+                                             vqplugin::SettingSlot::Left),
+                      "Address"),
+    vqplugin::inGroup(vqplugin::checkSetting("pec", "PEC", vqplugin::wordBits(kWordOptions, 1, 1), false,
+                                             vqplugin::SettingSlot::Left),
+                      "Address"),
+    vqplugin::inGroup(vqplugin::checkSetting("ignoreGlitch", "Ignore glitch", vqplugin::wordBits(kWordOptions, 2, 1),
+                                             false, vqplugin::SettingSlot::Left),
+                      "Address"),
+    vqplugin::colourSetting("colourCommand", "Command", kWordColours, 0, kDefaultColours),
+    vqplugin::colourSetting("colourAddress", "Address", kWordColours, 1, kDefaultColours),
+    vqplugin::colourSetting("colourReadWrite", "Write / Read", kWordColours, 2, kDefaultColours),
+    vqplugin::colourSetting("colourStartStop", "Start / Stop / Sr", kWordColours, 3, kDefaultColours),
+    vqplugin::colourSetting("colourAck", "ACK / NACK", kWordColours, 4, kDefaultColours),
+    vqplugin::colourSetting("colourPec", "PEC / Byte Count /Word", kWordColours, 5, kDefaultColours),
+    vqplugin::colourSetting("colourData", "Data ", kWordColours, 6, kDefaultColours),
+    vqplugin::rangeFromSetting(kWordRange, 0),
+    vqplugin::rangeToSetting(kWordRange, 4),
+    // OK marks the block as this plug-in's alone; the defaults leave the flags.
+    vqplugin::fixedSetting(vqplugin::flagBits(0, 16), kSettingsFlag, vqplugin::kWrittenByDialog),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 2, vqplugin::kWrittenByDefaults),
+};
+
+} // namespace
+
+const vqplugin::SettingsDeclaration kSettings = {"APML Rev. 1.06 Settings",
+                                                 kApmlSettingRows,
+                                                 int(std::size(kApmlSettingRows)),
+                                                 0xFFFF,
+                                                 0,
+                                                 1u << kWordRange | 1u << kWordColours | 1u << kWordOptions,
+                                                 vqplugin::flagBits(12),
+                                                 1,
+                                                 {1, 2, 3, 4},
+                                                 "Parameter"};
+
 void writeDefaults(DecodeDataSetting* context) {
-    vqplugin::storeDefaults(context, 2,
-                            {{kWordRange, 0}, {kWordColours, int32_t(kDefaultColours)}, {kWordOptions, 0}});
+    vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 uint32_t* columnWidthTable() {

@@ -8,6 +8,9 @@
 #include <cstdint>
 
 struct DecodeDataSetting;
+namespace vqplugin {
+struct SettingsDeclaration;
+}
 
 namespace apml {
 
@@ -43,6 +46,8 @@ enum : uint32_t { kEightBit = 1u << 0, kPecOption = 1u << 1, kIgnoreGlitch = 1u 
 // The flags-word bit that stored settings may carry for PEC handling.
 constexpr uint16_t kPecFlag = 1u << 2;
 constexpr uint32_t kDefaultColours = 0xA654321u;
+// The flags word after OK: the block holds this plug-in's settings.
+constexpr uint16_t kSettingsFlag = 0x1000;
 
 // The byte lists: a segment (the bytes after one address) and a transaction
 // (its bytes since the START, address bytes included). A byte that would
@@ -63,6 +68,8 @@ const uint32_t* stateFields(uint32_t state, int* count);
 
 int32_t dataConv(DecodeDataSetting* context, uint64_t code, char* text, int32_t size);
 int32_t reportColumnText(DecodeDataSetting* context, char* text, int32_t size);
+// The settings: what the defaults write and the dialog shows and stores.
+extern const vqplugin::SettingsDeclaration kSettings;
 void writeDefaults(DecodeDataSetting* context);
 uint32_t* columnWidthTable();
 

@@ -1,11 +1,11 @@
 #pragma once
-// "APML Rev. 1.06 Settings": the SCL and SDA channels, the addressing, PEC
-// and glitch options, the decode range and the seven item colours of one
-// DecodeDataSetting. A record of another size is refused untouched;
-// "Default" writes the defaults into the record at once.
-#include "widgets/plugins/PluginSettingsDlg.h"
+// "APML Rev. 1.06 Settings": the dialog of apml::kSettings. A record of
+// another size is refused untouched; a record without this plug-in's
+// settings receives the defaults on opening, and "Default" writes them into
+// the record at once.
+#include "widgets/plugins/DeclaredSettingsDlg.h"
 
-class VqAPMLDlg : public PluginSettingsDlg {
+class VqAPMLDlg : public DeclaredSettingsDlg {
 public:
     explicit VqAPMLDlg(DecodeDataSetting* context, QWidget* parent = nullptr);
 
@@ -15,20 +15,6 @@ public:
     void accept() override;
     void reject() override;
 
-    // The defaults of an opening record without this plug-in's settings
-    // and of "Default": the channels and the three settings words.
-    static void storeDefaults(DecodeDataSetting* context);
-
 private:
-    void load();
-
     bool m_recordOk = false;
-    QSpinBox* m_scl;
-    QSpinBox* m_sda;
-    QLabel* m_sclLabel;
-    QLabel* m_sdaLabel;
-    QCheckBox* m_eightBit;
-    QCheckBox* m_pec;
-    QCheckBox* m_ignoreGlitch;
-    CColorPicker* m_colours[7];
 };

@@ -3,11 +3,13 @@
 // frame-check rows of HDLC and 4PPM.
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paSampleCursor.h"
 #include "plugins/irda/VkIrDA.h"
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace irda {
 
@@ -64,13 +66,54 @@ int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int3
     return 1;
 }
 
+namespace {
+
+// SIR where its bit is set, else HDLC where its bit is, else 4PPM.
+int32_t storedMode(const DecodeDataSetting* c) {
+    const uint32_t mode = uint32_t(c->settingWords[kWordMode]);
+    return int32_t(mode & kModeSir ? kModeSir : mode & kModeHdlc ? kModeHdlc : kModeFir);
+}
+
+using vqplugin::SettingSlot;
+const vqplugin::SettingChoice kModes[] = {
+    {"SIR", "sir", kModeSir}, {"HDLC", "hdlc", kModeHdlc}, {"4PPM(FIR)", "fir", kModeFir}};
+const vqplugin::Setting kIrdaSettingRows[] = {
+    vqplugin::asChannelList(vqplugin::channelSetting("channel", "LA channel", 0)),
+    vqplugin::checkSetting("invert", "Invert Waveform", vqplugin::wordBits(kWordColour, 20, 1), false),
+    vqplugin::radioSetting("Mode", vqplugin::wordBits(kWordMode, 0, 3), kModeFir, kModes, 3, SettingSlot::Left,
+                           storedMode),
+    vqplugin::colourSetting("colourStart", "Start / STA", kWordColour, kColourStart, kDefaultColours),
+    vqplugin::colourSetting("colourData", "Data", kWordColour, kColourData, kDefaultColours),
+    vqplugin::colourSetting("colourStop", "STOP / STO", kWordColour, kColourStop, kDefaultColours),
+    vqplugin::colourSetting("colourAddress", "Addr", kWordColour, kColourAddress, kDefaultColours),
+    vqplugin::colourSetting("colourCrc", "CRC", kWordColour, kColourCrc, kDefaultColours),
+    vqplugin::rangeFromSetting(kWordRange, 0),
+    vqplugin::rangeToSetting(kWordRange, 4, "to"),
+    // The rate of the mode: the dialog's hook reads it from the rate entries.
+    vqplugin::fixedSetting(vqplugin::wordBits(kWordRate), kFirRate),
+    // DefaultSettings leaves the valid bit alone set; OK keeps the others.
+    vqplugin::fixedSetting(vqplugin::flagBits(1, 15), 0, vqplugin::kWrittenByDefaults),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 1, vqplugin::kWrittenByDefaults),
+};
+
+} // namespace
+
+const vqplugin::SettingsDeclaration kSettings = {"IrDA Settings",
+                                                 kIrdaSettingRows,
+                                                 int(std::size(kIrdaSettingRows)),
+                                                 0xFFFF,
+                                                 1,
+                                                 1u << kWordRange | 1u << kWordColour | 1u << kWordMode |
+                                                     1u << kWordRate,
+                                                 vqplugin::flagBits(0),
+                                                 1,
+                                                 {0, 1, 2, 3},
+                                                 "Channel"};
+const int kSettingMode = 2;
+const int kSettingRate = int(std::size(kIrdaSettingRows)) - 3;
+
 void writeDefaults(DecodeDataSetting* context) {
-    context->settingsFlags = 1;
-    vqplugin::storeDefaults(context, 1,
-                            {{kWordRange, 0},
-                             {kWordColour, int32_t(kDefaultColours)},
-                             {kWordMode, int32_t(kModeFir)},
-                             {kWordRate, kFirRate}});
+    vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 uint32_t* columnWidthTable() {

@@ -9,6 +9,9 @@
 #include <vector>
 
 struct DecodeDataSetting;
+namespace vqplugin {
+struct SettingsDeclaration;
+}
 class paSampleCursor;
 
 namespace irda {
@@ -39,6 +42,11 @@ constexpr int kFirMaxBytes = 2045;
 // The text of the sample-rate refusal, in the dialog and for a decode whose
 // pulse unit comes to no sample.
 extern const char* const kRateTooLowText;
+
+// The settings: what the defaults write and the dialog shows and stores;
+// the indexes of the mode and of the rate among them.
+extern const vqplugin::SettingsDeclaration kSettings;
+extern const int kSettingMode, kSettingRate;
 
 // The mode a settings word selects: its first set bit (0 when none).
 int modeOf(uint32_t modeWord);

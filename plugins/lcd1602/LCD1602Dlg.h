@@ -1,32 +1,21 @@
 #pragma once
-// "LCD1602 Ver. 1.0 Settings": the channel of every role (RS, RW, E, DB0 ..
-// DB7), the 8- or 4-line interface, the merged report, the eleven kind
-// colours and the decode range of one DecodeDataSetting. Default fills the
-// controls only; OK writes the record.
-#include "widgets/plugins/PluginSettingsDlg.h"
+// "LCD1602 Ver. 1.0 Settings": the dialog of lcd1602::kSettings. The
+// 4-line interface disables DB4 .. DB7 (their channels are still stored) and
+// stores a role count of 7.
+#include "widgets/plugins/DeclaredSettingsDlg.h"
 
-class QRadioButton;
-
-class LCD1602Dlg : public PluginSettingsDlg {
+class LCD1602Dlg : public DeclaredSettingsDlg {
 public:
     explicit LCD1602Dlg(DecodeDataSetting* context, QWidget* parent = nullptr);
 
     void onDefault() override;
-    void accept() override;
 
-    static constexpr int kRoles = 11;
-    static constexpr int kColours = 11;
+protected:
+    void adjustStored(std::vector<int32_t>& values) const override;
 
 private:
-    void load();
     void applyLinesRule();
 
-    // Role order.
-    QSpinBox* m_channels[kRoles];
-    QLabel* m_labels[kRoles];
-    QRadioButton* m_lines8 = nullptr;
-    QRadioButton* m_lines4 = nullptr;
-    QCheckBox* m_merge;
-    // Kind order.
-    CColorPicker* m_colours[kColours];
+    QRadioButton* m_lines8;
+    QRadioButton* m_lines4;
 };

@@ -2,8 +2,11 @@
 
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paLineGather.h"
 #include "engine/plugins/paSampleCursor.h"
+
+#include <iterator>
 
 namespace lcd1602 {
 
@@ -48,9 +51,66 @@ int kindColour(const DecodeDataSetting* context, int kind) {
     return int((word >> (4 * (kind < 8 ? kind : kind - 8))) & 0xF);
 }
 
+namespace {
+
+constexpr uint32_t kDefaultColours = 0x1ECA8642u, kDefaultTransferColours = 0x953u;
+const vqplugin::SettingChoice kDataModes[] = {{"8 Lines", "lines8"}, {"4 Lines", "lines4"}};
+const vqplugin::Setting kLcdSettingRows[] = {
+    // OK writes the flags and the display flags whole; the defaults leave both.
+    vqplugin::fixedSetting(vqplugin::flagBits(0, 16), kFlagStored, vqplugin::kWrittenByDialog),
+    vqplugin::fixedSetting(vqplugin::displayFlagBits(), 0, vqplugin::kWrittenByDialog),
+    vqplugin::withTextName(vqplugin::channelSetting("channelRS", "RS", 0, 0), "labelRS"),
+    vqplugin::withTextName(vqplugin::channelSetting("channelRW", "RW", 1, 1), "labelRW"),
+    vqplugin::withTextName(vqplugin::channelSetting("channelE", "E", 2, 2), "labelE"),
+    vqplugin::withTextName(vqplugin::channelSetting("channelDB0", "DB0", 3, 3), "labelDB0"),
+    vqplugin::withTextName(vqplugin::channelSetting("channelDB1", "DB1", 4, 4), "labelDB1"),
+    vqplugin::withTextName(vqplugin::channelSetting("channelDB2", "DB2", 5, 5), "labelDB2"),
+    vqplugin::withTextName(vqplugin::channelSetting("channelDB3", "DB3", 6, 6), "labelDB3"),
+    vqplugin::withTextName(vqplugin::channelSetting("channelDB4", "DB4", 7, 7), "labelDB4"),
+    vqplugin::withTextName(vqplugin::channelSetting("channelDB5", "DB5", 8, 8), "labelDB5"),
+    vqplugin::withTextName(vqplugin::channelSetting("channelDB6", "DB6", 9, 9), "labelDB6"),
+    vqplugin::withTextName(vqplugin::channelSetting("channelDB7", "DB7", 10, 10), "labelDB7"),
+    vqplugin::writtenBy(vqplugin::radioSetting("Data Mode", vqplugin::flagBits(2), 0, kDataModes, 2),
+                        vqplugin::kWrittenByDialog),
+    // The dialog's Default ticks it, DefaultSettings leaves it clear.
+    vqplugin::writtenBy(vqplugin::checkSetting("mergeSame", "To merge the same command", vqplugin::flagBits(1),
+                                               true, vqplugin::SettingSlot::Left),
+                        vqplugin::kWrittenByDialog),
+    vqplugin::colourSetting("colour0", "SCREEN CLEAR", kWordColour, 0, kDefaultColours),
+    vqplugin::colourSetting("colour1", "CURSOR RETURN", kWordColour, 1, kDefaultColours),
+    vqplugin::colourSetting("colour2", "INPUT SET", kWordColour, 2, kDefaultColours),
+    vqplugin::colourSetting("colour3", "DISPLAY SWITCH", kWordColour, 3, kDefaultColours),
+    vqplugin::colourSetting("colour4", "SHIFT", kWordColour, 4, kDefaultColours),
+    vqplugin::colourSetting("colour5", "FUNCTION SET", kWordColour, 5, kDefaultColours),
+    vqplugin::colourSetting("colour6", "CGRAM AD SET", kWordColour, 6, kDefaultColours),
+    vqplugin::colourSetting("colour7", "DDRAM AD SET", kWordColour, 7, kDefaultColours),
+    vqplugin::colourSetting("colour8", "BUSY/AD READ CT ", kWordTransferColour, 0, kDefaultTransferColours),
+    vqplugin::colourSetting("colour9", "DATA WRITE", kWordTransferColour, 1, kDefaultTransferColours),
+    vqplugin::colourSetting("colour10", "DATA READ", kWordTransferColour, 2, kDefaultTransferColours),
+    vqplugin::rangeFromSetting(kWordRange, 0),
+    vqplugin::rangeToSetting(kWordRange, 4),
+    // 7 in the 4-line interface (the dialog's hook).
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), kRoles8),
+};
+
+} // namespace
+
+const vqplugin::SettingsDeclaration kSettings = {"LCD1602 Ver. 1.0 Settings",
+                                                 kLcdSettingRows,
+                                                 int(std::size(kLcdSettingRows)),
+                                                 0xFFFF,
+                                                 0,
+                                                 1u << kWordRange | 1u << kWordColour | 1u << kWordTransferColour,
+                                                 vqplugin::flagBits(0),
+                                                 1,
+                                                 {0, 2, 3, 5},
+                                                 "Channel",
+                                                 "Setting Commands Color"};
+const int kSettingRoleCount = int(std::size(kLcdSettingRows)) - 1;
+const int kSettingDataMode = 2 + kRoles8;
+
 void writeDefaults(DecodeDataSetting* context) {
-    vqplugin::storeDefaults(context, kRoles8,
-                            {{kWordRange, 0}, {kWordColour, int32_t(0x1ECA8642u)}, {kWordTransferColour, 0x953}});
+    vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 } // namespace lcd1602

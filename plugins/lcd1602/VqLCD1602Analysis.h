@@ -8,6 +8,9 @@
 #include <cstdint>
 
 struct DecodeDataSetting;
+namespace vqplugin {
+struct SettingsDeclaration;
+}
 
 namespace lcd1602 {
 
@@ -32,6 +35,11 @@ extern const char* const kRoleNames[kRoles8];
 bool fourBit(const DecodeDataSetting* context);
 bool merged(const DecodeDataSetting* context);
 int kindColour(const DecodeDataSetting* context, int kind);
+
+// The settings: what the defaults write and the dialog shows and stores;
+// the indexes of the role count and of the data mode among them.
+extern const vqplugin::SettingsDeclaration kSettings;
+extern const int kSettingRoleCount, kSettingDataMode;
 
 // Exports' work.
 void writeDefaults(DecodeDataSetting* context);

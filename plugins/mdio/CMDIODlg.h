@@ -1,11 +1,12 @@
 #pragma once
-// "MDIO Settings": the MDC and MDIO channels, the required preamble length,
-// the sampling edge, the decode range and the field colours of one
-// DecodeDataSetting. Default writes its values into the record at once; OK
-// writes the controls; Cancel and closing write the cancelled result.
-#include "widgets/plugins/PluginSettingsDlg.h"
+// "MDIO Settings": the dialog of mdio::kSettings. An opening repairs what the
+// record lacks (the MDIO channel, the colour and mode words) and clears the
+// plug-in's drawing flag; Default writes its values into the record at once
+// ("Enable Bit Count" keeps its state); the length's text follows its spin,
+// both enabled only with "Enable Bit Count".
+#include "widgets/plugins/DeclaredSettingsDlg.h"
 
-class CMDIODlg : public PluginSettingsDlg {
+class CMDIODlg : public DeclaredSettingsDlg {
 public:
     explicit CMDIODlg(DecodeDataSetting* context, QWidget* parent = nullptr);
 
@@ -13,24 +14,14 @@ public:
     // the record left alone.
     int exec() override;
     void onDefault() override;
-    void accept() override;
 
 private:
     static QTranslator* translator();
-    void load();
     void updateLength();
 
-    bool m_recordOk = false;
-    QSpinBox* m_mdc;
-    QLabel* m_mdcLabel;
-    QSpinBox* m_mdio;
-    QLabel* m_mdioLabel;
+    bool m_recordOk;
     QCheckBox* m_bitCount;
-    QLabel* m_lengthCaption;
-    QLabel* m_lengthText;
     QSpinBox* m_length;
-    QRadioButton* m_rising;
-    QRadioButton* m_falling;
-    CColorPicker* m_preamble;
-    CColorPicker* m_fields[8];
+    QLabel* m_lengthCaption = nullptr;
+    QLabel* m_lengthText;
 };

@@ -2,11 +2,13 @@
 // defaults. Device and register names come from the protocol's one table.
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paSampleCursor.h"
 #include "engine/protocols/mdio/MDIONames.h"
 #include "plugins/mdio/VkMDIO.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace mdio {
 
@@ -154,9 +156,74 @@ int32_t reportColumnText(DecodeDataSetting*, char* text, int32_t size) {
     return 1;
 }
 
+namespace {
+
+// The length as the dialogs have stored it: one lower (flags bit 13), as it
+// is (bit 14), or not at all (32).
+int32_t storedLength(const DecodeDataSetting* c) {
+    const int stored = int((uint32_t(c->settingWords[kWordMode]) & kModeLengthMask) >> kModeLengthShift);
+    if (c->settingsFlags & kFlagLengthLess1)
+        return stored + 1;
+    return c->settingsFlags & kFlagLengthAsIs ? stored : kMaxLength;
+}
+// The range lists open at their first entries, whatever is stored.
+int32_t firstEntry(const DecodeDataSetting*) {
+    return 0;
+}
+
+using vqplugin::SettingSlot;
+const vqplugin::SettingChoice kEdges[] = {{"Rising", "rising", 1}, {"Falling", "falling", 2}};
+const vqplugin::Setting kMdioSettingRows[] = {
+    vqplugin::fixedSetting(vqplugin::flagBits(0, 16), kFlagsWritten, vqplugin::kWrittenByDialog),
+    vqplugin::fixedSetting(vqplugin::displayFlagBits(15, 1), 0, vqplugin::kWrittenByDialog),
+    vqplugin::withTextName(vqplugin::channelSetting("mdcChannel", "Management Data Clock (MDC)", 0, 0), "mdcLabel"),
+    vqplugin::withTextName(vqplugin::channelSetting("mdioChannel", "Management Data Input/Output (MDIO)", 1, 1),
+                           "mdioLabel"),
+    vqplugin::inGroup(vqplugin::checkSetting("enableBitCount", "Enable Bit Count", vqplugin::wordBits(kWordMode, 14, 1),
+                                             false, SettingSlot::Left),
+                      "Preamble"),
+    // The defaults leave the length 0; the dialog shows 32 for it.
+    vqplugin::writtenBy(
+        vqplugin::readBy(vqplugin::inGroup(vqplugin::numberSetting("length", "Bit", vqplugin::wordBits(kWordMode, 6, 8),
+                                                                   kMaxLength, kMinLength, kMaxLength, nullptr,
+                                                                   SettingSlot::Left),
+                                           "Preamble"),
+                         storedLength),
+        vqplugin::kWrittenByDialog),
+    vqplugin::inGroup(vqplugin::radiosAcross(vqplugin::radioSetting("Data Edge", vqplugin::wordBits(kWordMode, 4, 2), 1,
+                                                                    kEdges, 2)),
+                      "Data"),
+    vqplugin::colourSetting("colourPreamble", "Preamble (PRE)", kWordMode, 0, uint32_t(kDefaultMode)),
+    vqplugin::colourSetting("colourST", "Start of Frame (ST)", kWordColour, kColourST, uint32_t(kDefaultColours)),
+    vqplugin::colourSetting("colourOP", "OP Code (OP)", kWordColour, kColourOP, uint32_t(kDefaultColours)),
+    vqplugin::colourSetting("colourPhy", "PHY Address (PHYADR)", kWordColour, kColourPhy, uint32_t(kDefaultColours)),
+    vqplugin::colourSetting("colourReg", "Register Address (REGADR)", kWordColour, kColourReg,
+                            uint32_t(kDefaultColours)),
+    vqplugin::colourSetting("colourTA", "Turnaround (TA)", kWordColour, kColourTA, uint32_t(kDefaultColours)),
+    vqplugin::colourSetting("colourDev", "DeviceType (DEVTYPE)", kWordColour, kColourDev, uint32_t(kDefaultColours)),
+    vqplugin::colourSetting("colourAddr", "Address (ADDR)", kWordColour, kColourAddr, uint32_t(kDefaultColours)),
+    vqplugin::colourSetting("colourData", "Data (DATA)", kWordColour, kColourData, uint32_t(kDefaultColours)),
+    vqplugin::readBy(vqplugin::rangeFromSetting(kWordRange, 0), firstEntry),
+    vqplugin::readBy(vqplugin::rangeToSetting(kWordRange, 4), firstEntry),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 2, vqplugin::kWrittenByDefaults),
+};
+
+} // namespace
+
+// The dialog always shows the record (an opening repairs what it lacks).
+const vqplugin::SettingsDeclaration kSettings = {"MDIO Settings",
+                                                 kMdioSettingRows,
+                                                 int(std::size(kMdioSettingRows)),
+                                                 0xFFFF,
+                                                 0,
+                                                 1u << kWordRange | 1u << kWordColour | 1u << kWordMode,
+                                                 vqplugin::flagBits(0, 0),
+                                                 0,
+                                                 {10, 0, 1, 2},
+                                                 "Setting"};
+
 void writeDefaults(DecodeDataSetting* context) {
-    vqplugin::storeDefaults(context, 2,
-                            {{kWordRange, 0}, {kWordColour, kDefaultColours}, {kWordMode, kDefaultMode}});
+    vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 uint32_t* columnWidthTable() {

@@ -8,6 +8,9 @@
 #include <cstdint>
 
 struct DecodeDataSetting;
+namespace vqplugin {
+struct SettingsDeclaration;
+}
 
 namespace mdio {
 
@@ -67,6 +70,9 @@ enum ColourNibble {
     kColourAddr,
     kColourData
 };
+
+// The settings: what the defaults write and the dialog shows and stores.
+extern const vqplugin::SettingsDeclaration kSettings;
 
 // The exports' work.
 int32_t dataConv(DecodeDataSetting* context, uint64_t code, char* text, int32_t size);

@@ -1,10 +1,12 @@
 #include "plugins/profibus/cVqProfiBusAnalysis.h"
 
 #include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paSampleCursor.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace profibus {
@@ -17,18 +19,78 @@ double bitTime(int64_t sampleRate, double bitRate) {
     return std::isfinite(e) && e > 0 && e < 1e15 ? e : 0;
 }
 
-void writeBlockDefaults(DecodeDataSetting* context) {
-    context->roleChannels[0] = 0;
-    context->settingWords[kWordRangeColours] = int32_t(kDefaultRangeColours);
-    context->settingWords[kWordColours] = int32_t(kDefaultColours);
-    context->settingWords[kWordBitRate] = int32_t(kDefaultBitRate);
-}
+namespace {
+
+using vqplugin::SettingSlot;
+const vqplugin::SettingChoice kPolarities[] = {{"Start bit Low", nullptr}, {"Start bit High", nullptr}};
+const vqplugin::SettingChoice kBitRates[] = {{"9600", nullptr},    {"19200", nullptr},   {"45450", nullptr},
+                                             {"93750", nullptr},   {"187500", nullptr},  {"500000", nullptr},
+                                             {"1500000", nullptr}, {"3000000", nullptr}, {"6000000", nullptr},
+                                             {"12000000", nullptr}};
+constexpr uint32_t kRangeColours = kDefaultRangeColours;
+const vqplugin::Setting kProfiBusSettingRows[] = {
+    vqplugin::channelSetting("channel", "ProfiBus Channel", 0),
+    vqplugin::inGroup(vqplugin::choiceSetting("polarity", nullptr, vqplugin::wordBits(kWordColours, kPolarityShift, 2),
+                                              0, kPolarities, 2, SettingSlot::Left),
+                      "Option"),
+    vqplugin::inGroup(vqplugin::checkSetting("autoDetect", "Auto Detect", vqplugin::flagBits(0), true, SettingSlot::Left),
+                      "Option"),
+    vqplugin::inGroup(vqplugin::wholeWordEntry(vqplugin::entrySetting("bitRate", "Baud Rate",
+                                                                      vqplugin::wordBits(kWordBitRate),
+                                                                      int32_t(kDefaultBitRate), 0, 0, "bps"),
+                                               kBitRates, int(std::size(kBitRates))),
+                      "Option"),
+    vqplugin::inGroup(vqplugin::checkSetting("msbFirst", "MSB first", vqplugin::wordBits(kWordColours, 28, 2), false,
+                                             SettingSlot::Left),
+                      "Option"),
+    // DefaultSettings leaves the scale as it is.
+    vqplugin::writtenBy(vqplugin::inGroup(vqplugin::checkSetting("showScale", "Show scale in the waveform",
+                                                                 vqplugin::flagBits(1), false, SettingSlot::Left),
+                                          "Option"),
+                        vqplugin::kWrittenByDialog),
+    vqplugin::colourSetting("colourSD", "SD", kWordRangeColours, 5, kRangeColours),
+    vqplugin::colourSetting("colourLE", "LE / LEr", kWordRangeColours, 6, kRangeColours),
+    vqplugin::colourSetting("colourDA", "DA", kWordRangeColours, 7, kRangeColours),
+    vqplugin::colourSetting("colourSA", "SA", kWordColours, 0, kDefaultColours),
+    vqplugin::colourSetting("colourFC", "FC", kWordColours, 1, kDefaultColours),
+    vqplugin::colourSetting("colourDSAP", "DSAP", kWordColours, 2, kDefaultColours),
+    vqplugin::colourSetting("colourSSAP", "SSAP", kWordColours, 3, kDefaultColours),
+    vqplugin::colourSetting("colourDU", "DU", kWordColours, 4, kDefaultColours),
+    vqplugin::colourSetting("colourFCS", "FCS", kWordColours, 5, kDefaultColours),
+    vqplugin::colourSetting("colourED", "ED", kWordColours, 6, kDefaultColours),
+    // START, STOP and PARITY: kept, not offered.
+    vqplugin::settingOf(vqplugin::SettingKind::Colour, "colourStart", nullptr, vqplugin::wordBits(kWordRangeColours, 8, 4),
+                        vqplugin::nibbleOf(kRangeColours, 2), SettingSlot::None),
+    vqplugin::settingOf(vqplugin::SettingKind::Colour, "colourStop", nullptr,
+                        vqplugin::wordBits(kWordRangeColours, 12, 4), vqplugin::nibbleOf(kRangeColours, 3),
+                        SettingSlot::None),
+    vqplugin::settingOf(vqplugin::SettingKind::Colour, "colourParity", nullptr,
+                        vqplugin::wordBits(kWordRangeColours, 16, 4), vqplugin::nibbleOf(kRangeColours, 4),
+                        SettingSlot::None),
+    vqplugin::rangeFromSetting(kWordRangeColours, 0),
+    vqplugin::rangeToSetting(kWordRangeColours, 4),
+    vqplugin::fixedSetting(vqplugin::flagBits(15), 1, vqplugin::kWrittenByDialog),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 1, vqplugin::kWrittenByDefaults),
+};
+
+} // namespace
+
+// The dialog always shows the record: an opening gives a block it never
+// stored the defaults first.
+const vqplugin::SettingsDeclaration kSettings = {"ProfiBus Ver. 1.0 Settings",
+                                                 kProfiBusSettingRows,
+                                                 int(std::size(kProfiBusSettingRows)),
+                                                 0xFFFF,
+                                                 0,
+                                                 1u << kWordRangeColours | 1u << kWordColours | 1u << kWordBitRate,
+                                                 vqplugin::flagBits(0, 0),
+                                                 0,
+                                                 {6, 7, 8, 9},
+                                                 "Parameters"};
+const int kSettingBitRate = 3;
 
 void writeDefaults(DecodeDataSetting* context) {
-    context->roleCount = 1;
-    writeBlockDefaults(context);
-    context->settingsFlags = uint16_t(context->settingsFlags | kFlagAutoDetect);
-    context->dialogResult = VQ_DIALOG_ACCEPTED;
+    vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 const char* settingsErrorText() {

@@ -9,6 +9,9 @@
 #include <cstdint>
 
 struct DecodeDataSetting;
+namespace vqplugin {
+struct SettingsDeclaration;
+}
 
 namespace profibus {
 
@@ -56,11 +59,13 @@ constexpr double kNoRatio = 4294967295.0;
 // decoder times characters); 0 when either rate gives no usable bit time.
 double bitTime(int64_t sampleRate, double bitRate);
 
+// The settings: what the defaults write and the dialog shows and stores;
+// the index of the bit rate among them.
+extern const vqplugin::SettingsDeclaration kSettings;
+extern const int kSettingBitRate;
 // The settings of DefaultSettings: role count 1, channel 0, the default
 // colours and ranges, 9600 bit/s, Auto Detect on (other flag bits kept).
 void writeDefaults(DecodeDataSetting* context);
-// Channel 0, the default colours and ranges and 9600 bit/s alone.
-void writeBlockDefaults(DecodeDataSetting* context);
 
 const char* settingsErrorText();
 

@@ -1,11 +1,13 @@
 #include "plugins/qei/cVqQEIAnalysis.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paSampleCursor.h"
 #include "plugins/qei/QeiPlot.h"
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace qei {
 
@@ -54,16 +56,48 @@ const char* settingsErrorText(const DecodeDataSetting* context) {
     return "Settings error: sample rate 0";
 }
 
+namespace {
+
+constexpr uint32_t kDefaultColours = 0x76543210u;
+const vqplugin::Setting kQeiSettingRows[] = {
+    vqplugin::withTextName(vqplugin::channelSetting("qeaChannel", "QEA", 0, 0), "qeaLabel"),
+    vqplugin::withTextName(vqplugin::channelSetting("qebChannel", "QEB", 1, 1), "qebLabel"),
+    vqplugin::withTextName(vqplugin::channelSetting("indxChannel", "INDX", 2, 2), "indxLabel"),
+    vqplugin::besideRow(vqplugin::checkSetting("useIndex", nullptr, vqplugin::flagBits(1), true)),
+    vqplugin::entrySetting("pulses", "Pulse/Rotation", vqplugin::wordBits(kPulseWord), 400, 1, 0x7FFFFFFF),
+    vqplugin::checkSetting("risingEdge", "Start 0 degree at Rising Edge", vqplugin::flagBits(2), false,
+                           vqplugin::SettingSlot::Left),
+    vqplugin::checkSetting("drawCurve", "Draw Curve", vqplugin::flagBits(3), false, vqplugin::SettingSlot::Left),
+    // The host learns from the display flags that the plug-in draws.
+    vqplugin::writtenBy(vqplugin::copySetting(6, vqplugin::displayFlagBits(15, 1)), vqplugin::kWrittenByDialog),
+    vqplugin::colourSetting("colourAngle", "Angle", kColourWord, 0, kDefaultColours),
+    vqplugin::colourSetting("colourSpeed", "Speed", kColourWord, 1, kDefaultColours),
+    // The colour word's other nibbles: the defaults write them, OK keeps them.
+    vqplugin::fixedSetting(vqplugin::wordBits(kColourWord, 8, 24), int32_t(kDefaultColours >> 8),
+                           vqplugin::kWrittenByDefaults),
+    vqplugin::rangeFromSetting(kRangeWord, 0),
+    vqplugin::rangeToSetting(kRangeWord, 4),
+    // 2 without the index channel (the dialog's hook).
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 3),
+};
+
+} // namespace
+
+const vqplugin::SettingsDeclaration kSettings = {"QEI Settings",
+                                                 kQeiSettingRows,
+                                                 int(std::size(kQeiSettingRows)),
+                                                 0,
+                                                 kValid,
+                                                 1u << kRangeWord | 1u << kPulseWord,
+                                                 vqplugin::flagBits(0),
+                                                 1,
+                                                 {0, 1, 2, 3},
+                                                 "Setting"};
+const int kSettingIndexMode = 3;
+const int kSettingRoleCount = int(std::size(kQeiSettingRows)) - 1;
+
 void writeDefaults(DecodeDataSetting* context) {
-    context->roleCount = 3;
-    context->settingsFlags = kValid | kIndexMode;
-    context->roleChannels[0] = 0;
-    context->roleChannels[1] = 1;
-    context->roleChannels[2] = 2;
-    context->settingWords[kColourWord] = 0x76543210;
-    context->settingWords[kRangeWord] = 0;
-    context->settingWords[kPulseWord] = 400;
-    context->dialogResult = VQ_DIALOG_ACCEPTED;
+    vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 namespace {

@@ -13,6 +13,9 @@ class paSampleCursor;
 struct PluginRect;
 struct VqG_Recorder;
 struct VqG_XScale;
+namespace vqplugin {
+struct SettingsDeclaration;
+}
 
 namespace qei {
 
@@ -43,6 +46,11 @@ bool speedRpm(const DecodeDataSetting* context, uint32_t period, int32_t* rpm);
 bool angleDegrees(const DecodeDataSetting* context, uint32_t counts, double* degrees);
 // The text shown in place of a value that cannot be derived.
 const char* settingsErrorText(const DecodeDataSetting* context);
+
+// The settings: what the defaults write and the dialog shows and stores;
+// the indexes of the index switch and of the role count among them.
+extern const vqplugin::SettingsDeclaration kSettings;
+extern const int kSettingIndexMode, kSettingRoleCount;
 
 void writeDefaults(DecodeDataSetting* context);
 int32_t dataConv(DecodeDataSetting* context, uint64_t codeOrGroup, char* text, int32_t size);

@@ -1,30 +1,24 @@
 #pragma once
-// "ST7669 Ver. 1.3a Settings": the interface type, the channels of /CS, SCL,
-// MPU SI, LCD SI and A0 (those the type has enabled), four item colours and
-// the decode range of one DecodeDataSetting. Only OK, Cancel and closing
-// write the record.
-#include "widgets/plugins/PluginSettingsDlg.h"
+// "ST7669 Ver. 1.3a Settings": the dialog of st7669::kSettings. The type
+// enables the LCD SI and A0 channels it has and places them in roles 3 and 4.
+#include "widgets/plugins/DeclaredSettingsDlg.h"
 
-class CST7669Dlg : public PluginSettingsDlg {
+class CST7669Dlg : public DeclaredSettingsDlg {
 public:
     explicit CST7669Dlg(DecodeDataSetting* context, QWidget* parent = nullptr);
 
     // A record of another size: "Plugin Version Incompatible!" and cancelled,
-    // the record left as it is.
+    // nothing of it read or written.
     int exec() override;
+    // LCD SI keeps its position.
     void onDefault() override;
-    void accept() override;
+
+protected:
+    void adjustStored(std::vector<int32_t>& values) const override;
 
 private:
-    enum Channel { kCs, kScl, kMpuSi, kLcdSi, kA0, kChannels };
-    void load();
-    // The A0 and LCD SI controls the selected type uses are enabled.
     void applyTypeRule();
-    void setChannel(int which, int channel);
 
+    bool m_recordOk;
     QComboBox* m_type;
-    QSpinBox* m_channels[kChannels];
-    QLabel* m_labels[kChannels];
-    CColorPicker* m_colours[4]; // D/C, Command, Data, Read
-    bool m_recordOk = false;
 };

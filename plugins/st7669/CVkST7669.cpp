@@ -2,9 +2,11 @@
 
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paSampleCursor.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace st7669 {
 
@@ -104,9 +106,70 @@ void decodeRange(const DecodeDataSetting* context, int64_t* start, int64_t* end)
     selectorRange(context, uint32_t(context->settingWords[kWordRange]) & 0xFF, start, end);
 }
 
+namespace {
+
+int32_t storedType(const DecodeDataSetting* c) {
+    return interfaceType(c);
+}
+int32_t storedLcdSi(const DecodeDataSetting* c) {
+    const int role = lcdSiRole(interfaceType(c));
+    return role < 0 ? 0 : c->roleChannels[role];
+}
+int32_t storedA0(const DecodeDataSetting* c) {
+    const int role = a0Role(interfaceType(c));
+    return role < 0 ? 0 : c->roleChannels[role];
+}
+
+// The items as the controller's tool has always shown them.
+const vqplugin::SettingChoice kTypes[] = {{"8-bit Serial Interface", nullptr},
+                                          {" 8-bit Serail Interface + LCD SI", nullptr},
+                                          {" 9-bit Serail Interface", nullptr},
+                                          {" 9-bit Serial Interface + LCD SI", nullptr}};
+const vqplugin::Setting kSt7669SettingRows[] = {
+    vqplugin::fixedSetting(vqplugin::flagBits(0, 16), kFlagStored, vqplugin::kWrittenByDialog),
+    vqplugin::fixedSetting(vqplugin::wordBits(kWordUnused), 0, vqplugin::kWrittenByDialog),
+    vqplugin::choiceSetting("type", "Type", vqplugin::wordBits(kWordRange, 8, 4), k8Bit, kTypes, 4,
+                            vqplugin::SettingSlot::AboveBox, storedType),
+    vqplugin::withTextName(vqplugin::channelSetting("channelCs", "Chip Select Channel (/CS)", kRoleCs, 0), "labelCs"),
+    vqplugin::withTextName(vqplugin::channelSetting("channelScl", "Clock Channel (SCL)", kRoleScl, 1), "labelScl"),
+    vqplugin::withTextName(vqplugin::channelSetting("channelMpuSi", "Serial Data Input (MPU SI)", kRoleMpuSi, 2),
+                           "labelMpuSi"),
+    // LCD SI and A0 take roles 3 and 4 by the type (the dialog's hook).
+    vqplugin::writtenBy(vqplugin::readBy(vqplugin::withTextName(vqplugin::channelSetting(
+                                                                    "channelLcdSi", "Serial Data Input (LCD SI)", 3, 0),
+                                                                "labelLcdSi"),
+                                         storedLcdSi),
+                        vqplugin::kWrittenByNeither),
+    vqplugin::writtenBy(
+        vqplugin::readBy(vqplugin::withTextName(vqplugin::channelSetting("channelA0", "A0", 3, 3), "labelA0"), storedA0),
+        vqplugin::kWrittenByDefaults),
+    vqplugin::fixedSetting(vqplugin::roleChannel(3), 0, vqplugin::kWrittenByDialog),
+    vqplugin::fixedSetting(vqplugin::roleChannel(4), 0, vqplugin::kWrittenByDialog),
+    vqplugin::colourSetting("colourDc", "D/C", kWordColour, 0, 0x5364),
+    vqplugin::colourSetting("colourCommand", "Command", kWordColour, 1, 0x5364),
+    vqplugin::colourSetting("colourData", "Data", kWordColour, 2, 0x5364),
+    vqplugin::colourSetting("colourRead", "Read", kWordColour, 3, 0x5364),
+    vqplugin::rangeFromSetting(kWordRange, 0),
+    vqplugin::rangeToSetting(kWordRange, 4),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 3),
+};
+
+} // namespace
+
+const vqplugin::SettingsDeclaration kSettings = {"ST7669 Ver. 1.3a Settings",
+                                                 kSt7669SettingRows,
+                                                 int(std::size(kSt7669SettingRows)),
+                                                 0xFFFF,
+                                                 0,
+                                                 1u << kWordRange | 1u << kWordColour,
+                                                 vqplugin::flagBits(12),
+                                                 1,
+                                                 {4, 6, 3, 5},
+                                                 "Parameter"};
+const SettingIndexes kSettingIndexes = {2, 6, 7, 8, 9, int(std::size(kSt7669SettingRows)) - 1};
+
 void writeDefaults(DecodeDataSetting* context) {
-    vqplugin::storeDefaults(context, 3, {{kWordRange, 0}, {kWordColour, 0x5364}});
-    context->roleChannels[3] = 3;
+    vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 uint32_t* columnWidthTable() {

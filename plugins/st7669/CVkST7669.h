@@ -9,6 +9,9 @@
 #include <cstdint>
 
 struct DecodeDataSetting;
+namespace vqplugin {
+struct SettingsDeclaration;
+}
 
 namespace st7669 {
 
@@ -27,6 +30,14 @@ int roleCountOf(Type t);
 int lcdSiRole(Type t); // -1 without read-back
 int a0Role(Type t);    // -1 for the 9-bit types
 enum { kRoleCs = 0, kRoleScl = 1, kRoleMpuSi = 2 };
+
+// The settings: what the defaults write and the dialog shows and stores;
+// where among them the type, LCD SI, A0, roles 3 and 4 and the role count are.
+extern const vqplugin::SettingsDeclaration kSettings;
+struct SettingIndexes {
+    int type, lcdSi, a0, role3, role4, roleCount;
+};
+extern const SettingIndexes kSettingIndexes;
 
 // Result codes; bits 0-7 hold the byte where there is one.
 constexpr uint32_t kCodeRead = 0x80000000u;

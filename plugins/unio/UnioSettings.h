@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+namespace vqplugin {
+struct SettingsDeclaration;
+}
+
 namespace unio {
 
 // Settings words (index into DecodeDataSetting::settingWords).
@@ -74,6 +78,8 @@ inline bool sixteenColumns(const DecodeDataSetting* c) {
     return (settingWord(c, kRangeWord) >> 8 & 0xF) != 0;
 }
 
+// The settings: what the defaults write and the dialog shows and stores.
+extern const vqplugin::SettingsDeclaration kSettings;
 void writeDefaults(DecodeDataSetting* context);
 uint32_t* columnWidthTable();
 // The report columns after "Clock" of column mode 0 or 1, null-terminated.

@@ -2,10 +2,12 @@
 #include "plugins/unio/UnioSettings.h"
 
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paBuildReport.h"
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace unio {
 
@@ -46,12 +48,61 @@ const Command* findCommand(uint32_t value) {
     return nullptr;
 }
 
+namespace {
+
+using vqplugin::SettingSlot;
+const vqplugin::SettingChoice kAddressWidths[] = {{"8 bits", "eightBits"}, {"12 bits", "twelveBits"}};
+const vqplugin::SettingChoice kInputTolerances[] = {{"3%", nullptr}, {"4%", nullptr}, {"5%", nullptr}, {"6%", nullptr}, {"7%", nullptr}, {"8%", nullptr}, {"9%", nullptr}, {"10%", nullptr}, {"11%", nullptr}, {"12%", nullptr}, {"13%", nullptr}, {"14%", nullptr}, {"15%", nullptr}};
+const vqplugin::SettingChoice kOutputTolerances[] = {{"20%", nullptr}, {"21%", nullptr}, {"22%", nullptr}, {"23%", nullptr}, {"24%", nullptr}, {"25%", nullptr}, {"26%", nullptr}, {"27%", nullptr}, {"28%", nullptr}, {"29%", nullptr}, {"30%", nullptr}};
+const vqplugin::SettingChoice kColumnModes[] = {{"8 Columns", nullptr}, {"16 Columns", nullptr}};
+const vqplugin::Setting kUnioSettingRows[] = {
+    vqplugin::channelSetting("channel", "SCIO", 0),
+    vqplugin::radiosAcross(vqplugin::radioSetting("Device Address", vqplugin::flagBits(0), 0, kAddressWidths, 2)),
+    vqplugin::inGroup(vqplugin::choiceSetting("inputTolerance", "Input Edge Jitter Tolerance",
+                                              vqplugin::wordBits(kColourToleranceWord, 20, 4),
+                                              vqplugin::nibbleOf(kDefaultColourToleranceWord, 5), kInputTolerances,
+                                              int(std::size(kInputTolerances)), SettingSlot::Left),
+                      "Tolerance"),
+    vqplugin::inGroup(vqplugin::choiceSetting("outputTolerance", "Output Edge Jitter Tolerance",
+                                              vqplugin::wordBits(kColourToleranceWord, 24, 4),
+                                              vqplugin::nibbleOf(kDefaultColourToleranceWord, 6), kOutputTolerances,
+                                              int(std::size(kOutputTolerances)), SettingSlot::Left),
+                      "Tolerance"),
+    vqplugin::inGroup(vqplugin::choiceSetting("reportColumns", nullptr, vqplugin::wordBits(kRangeWord, 8, 4), 0,
+                                              kColumnModes, 2, SettingSlot::Left),
+                      "Report Setting"),
+    vqplugin::colourSetting("colourStartHeader", "Start Header", kColourWord, 0, kDefaultColourWord),
+    vqplugin::colourSetting("colourMak", "MAK/NoMAK", kColourWord, 1, kDefaultColourWord),
+    vqplugin::colourSetting("colourSak", "SAK/NoSAK", kColourWord, 2, kDefaultColourWord),
+    vqplugin::colourSetting("colourUnknown", "Unknown", kColourWord, 3, kDefaultColourWord),
+    vqplugin::colourSetting("colourDevice", "Device Address", kColourWord, 4, kDefaultColourWord),
+    vqplugin::colourSetting("colourCommand", "Command", kColourToleranceWord, 0, kDefaultColourToleranceWord),
+    vqplugin::colourSetting("colourAddress", "Address", kColourToleranceWord, 1, kDefaultColourToleranceWord),
+    vqplugin::colourSetting("colourData", "Data", kColourToleranceWord, 2, kDefaultColourToleranceWord),
+    vqplugin::colourSetting("colourHold", "Hold", kColourToleranceWord, 3, kDefaultColourToleranceWord),
+    vqplugin::colourSetting("colourStandby", "Standby Pulse ", kColourToleranceWord, 4,
+                            kDefaultColourToleranceWord),
+    vqplugin::rangeFromSetting(kRangeWord, 0),
+    vqplugin::rangeToSetting(kRangeWord, 4),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 1, vqplugin::kWrittenByDefaults),
+};
+
+} // namespace
+
+const vqplugin::SettingsDeclaration kSettings = {
+    "UNI/O Settings",
+    kUnioSettingRows,
+    int(std::size(kUnioSettingRows)),
+    0,
+    kSettingsValid,
+    1u << kRangeWord | 1u << kColourWord | 1u << kColourToleranceWord,
+    vqplugin::flagBits(1),
+    1,
+    {12, 5, 3, 8},
+    "Parameter"};
+
 void writeDefaults(DecodeDataSetting* context) {
-    vqplugin::storeDefaults(context, 1,
-                            {{kRangeWord, 0},
-                             {kColourWord, int32_t(kDefaultColourWord)},
-                             {kColourToleranceWord, int32_t(kDefaultColourToleranceWord)}});
-    context->settingsFlags = kDefaultFlags;
+    vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 const char* const* reportColumnNames(int mode) {

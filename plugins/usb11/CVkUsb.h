@@ -9,6 +9,9 @@
 #include <vector>
 
 struct DecodeDataSetting;
+namespace vqplugin {
+struct SettingsDeclaration;
+}
 class paSampleCursor;
 
 namespace usb11 {
@@ -89,6 +92,10 @@ int usbFormatValue(uint32_t flags, uint32_t code, uint32_t radix, int width, cha
 int itemPalette(const DecodeDataSetting* context, uint32_t code);
 int32_t dataConv(DecodeDataSetting* context, uint64_t codeOrList, char* text, int32_t size);
 int32_t reportColumnText(const DecodeDataSetting* context, char* text, int32_t size);
+// The settings: what the defaults write and the dialog shows and stores;
+// the index of the filter's switch among them (after the ten PID boxes).
+extern const vqplugin::SettingsDeclaration kSettings;
+extern const int kSettingFilterOn;
 void writeDefaults(DecodeDataSetting* context);
 // An old colour word, whose CRC and EOP picks clash with the error marks,
 // takes the current CRC and EOP indexes once.

@@ -1,10 +1,12 @@
 // Item texts and colours, the report's column names and widths, the defaults.
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paBuildReport.h"
 #include "plugins/usb11/CVkUsb.h"
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace usb11 {
 
@@ -295,12 +297,90 @@ int32_t reportColumnText(const DecodeDataSetting*, char* text, int32_t size) {
     return 1;
 }
 
+namespace {
+
+using vqplugin::SettingSlot;
+const vqplugin::SettingChoice kSpeeds[] = {
+    {"Auto Detect", "autoDetect", kSpeedAuto}, {"Low speed", "lowSpeed", kSpeedLow}, {"Full speed", "fullSpeed", kSpeedFull}};
+const vqplugin::SettingChoice kPids[] = {{"SOF", nullptr},   {"SETUP", nullptr}, {"IN", nullptr},    {"OUT", nullptr},
+                                         {"DATA0", nullptr}, {"DATA1", nullptr}, {"ACK", nullptr},   {"NCK", nullptr},
+                                         {"STALL", nullptr}, {"PRE", nullptr}};
+const vqplugin::SettingChoice kShowData[] = {{"8 Column", nullptr}, {"16 Column", nullptr}};
+const vqplugin::Setting kUsbSettingRows[] = {
+    vqplugin::withTextName(vqplugin::channelSetting("dPlus", "D+", 0, 0), "dPlusLabel"),
+    vqplugin::withTextName(vqplugin::channelSetting("dMinus", "D-", 1, 1), "dMinusLabel"),
+    vqplugin::inGroup(vqplugin::radioSetting(nullptr, vqplugin::flagBits(0, 4), kSpeedAuto, kSpeeds, 3),
+                      "USB 1.1 Setting"),
+    vqplugin::inGroup(vqplugin::checkSetting("requests", "Decode USB standard request  && discriptor",
+                                             vqplugin::wordBits(kWordOption, 0, 4), false, SettingSlot::Left),
+                      "USB 1.1 Setting"),
+    vqplugin::inGroup(vqplugin::choiceSetting("markPid", "Mark PID", vqplugin::wordBits(kWordOption, 28, 4), 0, kPids,
+                                              int(std::size(kPids)), SettingSlot::Left),
+                      "Report Setting"),
+    vqplugin::inGroup(vqplugin::choiceSetting("showData", "Show Data", vqplugin::wordBits(kWordOption, 24, 4), 0,
+                                              kShowData, 2, SettingSlot::Left),
+                      "Report Setting"),
+    vqplugin::inGroup(vqplugin::checkSetting("filter0", "SOF", vqplugin::wordBits(kWordRange, 0, 1), false, SettingSlot::Left),
+                      "PID Filter", 5),
+    vqplugin::inGroup(vqplugin::checkSetting("filter1", "SETUP", vqplugin::wordBits(kWordRange, 1, 1), false, SettingSlot::Left),
+                      "PID Filter", 5),
+    vqplugin::inGroup(vqplugin::checkSetting("filter2", "IN", vqplugin::wordBits(kWordRange, 2, 1), false, SettingSlot::Left),
+                      "PID Filter", 5),
+    vqplugin::inGroup(vqplugin::checkSetting("filter3", "OUT", vqplugin::wordBits(kWordRange, 3, 1), false, SettingSlot::Left),
+                      "PID Filter", 5),
+    vqplugin::inGroup(vqplugin::checkSetting("filter4", "DATA0", vqplugin::wordBits(kWordRange, 4, 1), false, SettingSlot::Left),
+                      "PID Filter", 5),
+    vqplugin::inGroup(vqplugin::checkSetting("filter5", "DATA1", vqplugin::wordBits(kWordRange, 5, 1), false, SettingSlot::Left),
+                      "PID Filter", 5),
+    vqplugin::inGroup(vqplugin::checkSetting("filter6", "ACK", vqplugin::wordBits(kWordRange, 6, 1), false, SettingSlot::Left),
+                      "PID Filter", 5),
+    vqplugin::inGroup(vqplugin::checkSetting("filter7", "NACK", vqplugin::wordBits(kWordRange, 7, 1), false, SettingSlot::Left),
+                      "PID Filter", 5),
+    vqplugin::inGroup(vqplugin::checkSetting("filter8", "STALL", vqplugin::wordBits(kWordRange, 8, 1), false, SettingSlot::Left),
+                      "PID Filter", 5),
+    vqplugin::inGroup(vqplugin::checkSetting("filter9", "PRE", vqplugin::wordBits(kWordRange, 9, 1), false, SettingSlot::Left),
+                      "PID Filter", 5),
+    // OK switches the filter on with any PID chosen (the dialog's hook).
+    vqplugin::fixedSetting(vqplugin::wordBits(kWordRange, 24, 1), 0, vqplugin::kWrittenByDialog),
+    vqplugin::checkSetting("scale", "Show scale in the waveform", vqplugin::flagBits(4, 4), false, SettingSlot::Left),
+    vqplugin::colourSetting("colour0", "Sync", kWordColour, 0, kDefaultColourWord),
+    vqplugin::colourSetting("colour1", "Packet ID", kWordColour, 1, kDefaultColourWord),
+    vqplugin::colourSetting("colour2", "Frame No. / Address / Endpoint/ Data", kWordColour, 2, kDefaultColourWord),
+    vqplugin::colourSetting("colour3", "CRC5/CRC16", kWordColour, 3, kDefaultColourWord),
+    vqplugin::colourSetting("colour4", "EOP", kWordColour, 4, kDefaultColourWord),
+    vqplugin::colourSetting("colour5", "Host To Device / Device To Host", kWordColour, 5, kDefaultColourWord),
+    vqplugin::colourSetting("colour6", "Type", kWordColour, 6, kDefaultColourWord),
+    vqplugin::colourSetting("colour7", "Recipient", kWordColour, 7, kDefaultColourWord),
+    vqplugin::colourSetting("requestColour0", "bRequest", kWordOption, 1, kDefaultOptionWord),
+    vqplugin::colourSetting("requestColour1", "wValue", kWordOption, 2, kDefaultOptionWord),
+    vqplugin::colourSetting("requestColour2", "wIndex", kWordOption, 3, kDefaultOptionWord),
+    vqplugin::colourSetting("requestColour3", "wLength", kWordOption, 4, kDefaultOptionWord),
+    vqplugin::colourSetting("requestColour4", "Descriptor", kWordOption, 5, kDefaultOptionWord),
+    vqplugin::rangeFromSetting(kWordRange, 16),
+    vqplugin::rangeToSetting(kWordRange, 20),
+    vqplugin::fixedSetting(vqplugin::flagBits(8), 1, vqplugin::kWrittenByDialog),
+    vqplugin::fixedSetting(vqplugin::flagBits(12), 1, vqplugin::kWrittenByDialog),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 2, vqplugin::kWrittenByDefaults),
+};
+
+} // namespace
+
+// The dialog always shows the record: an opening repairs one that lacks
+// settings first.
+const vqplugin::SettingsDeclaration kSettings = {"USB1.1 Settings",
+                                                 kUsbSettingRows,
+                                                 int(std::size(kUsbSettingRows)),
+                                                 0,
+                                                 0,
+                                                 1u << kWordRange | 1u << kWordColour | 1u << kWordOption,
+                                                 vqplugin::flagBits(0, 0),
+                                                 0,
+                                                 {13, 12, 10, 11},
+                                                 "Parameter"};
+const int kSettingFilterOn = 16;
+
 void writeDefaults(DecodeDataSetting* context) {
-    vqplugin::storeDefaults(context, 2,
-                            {{kWordRange, 0},
-                             {kWordColour, int32_t(kDefaultColourWord)},
-                             {kWordOption, int32_t(kDefaultOptionWord)}});
-    context->settingsFlags = kSpeedAuto;
+    vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 void correctColourWord(DecodeDataSetting* context) {

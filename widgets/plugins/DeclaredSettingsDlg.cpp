@@ -4,6 +4,8 @@
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/SettingsDeclaration.h"
 #include "widgets/plugins/CColorPicker.h"
+#include "widgets/plugins/DeclaredEntry.h"
+#include "widgets/plugins/DeclaredGroups.h"
 #include "widgets/plugins/Gen2SettingsDlg.h"
 #include "widgets/plugins/VqChCEdit.h"
 
@@ -13,6 +15,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -53,12 +56,16 @@ int32_t DeclaredControls::shownValue(int index) const {
         return e->get();
     if (s.kind == vqplugin::SettingKind::Fixed || s.kind == vqplugin::SettingKind::Copy)
         return s.defaultValue;
+    if (s.kind == vqplugin::SettingKind::Entry) {
+        int32_t value = s.defaultValue;
+        return control && vqplugin::entryValue(s, vqplugin::entryText(control), &value) ? value : s.defaultValue;
+    }
     if (!m_radios[size_t(index)].empty()) {
         const auto& buttons = m_radios[size_t(index)];
         for (size_t k = 0; k < buttons.size(); ++k)
             if (buttons[k]->isChecked())
-                return int32_t(k);
-        return 0;
+                return vqplugin::choiceValueOf(s, int(k));
+        return vqplugin::choiceValueOf(s, 0);
     }
     if (auto* spin = qobject_cast<QSpinBox*>(control))
         return spin->value();
@@ -66,6 +73,8 @@ int32_t DeclaredControls::shownValue(int index) const {
         return box->isChecked() ? 1 : 0;
     if (auto* list = qobject_cast<QComboBox*>(control)) {
         const int chosen = vqplugin::selectedIndex(list);
+        if (s.kind == vqplugin::SettingKind::Choice)
+            return vqplugin::choiceValueOf(s, chosen);
         return s.kind == vqplugin::SettingKind::Colour || s.kind == vqplugin::SettingKind::RangeFrom ||
                        s.kind == vqplugin::SettingKind::RangeTo
                    ? chosen & 0xF
@@ -76,7 +85,14 @@ int32_t DeclaredControls::shownValue(int index) const {
 
 void DeclaredControls::showValue(int index, int32_t value) {
     const vqplugin::Setting& s = m_declaration.settings[index];
+    if (s.kind == vqplugin::SettingKind::Choice)
+        value = vqplugin::choiceIndexOf(s, value);
     QWidget* control = m_controls[size_t(index)];
+    if (s.kind == vqplugin::SettingKind::Entry) {
+        if (control)
+            vqplugin::showEntry(s, control, value);
+        return;
+    }
     if (ChannelEntry* e = entry(index)) {
         e->set(value);
     } else if (!m_radios[size_t(index)].empty()) {
@@ -125,6 +141,18 @@ std::vector<int32_t> DeclaredControls::shownValues() const {
     for (int i = 0; i < m_declaration.count; ++i)
         values[size_t(i)] = shownValue(i);
     return values;
+}
+
+bool DeclaredControls::entriesValid() const {
+    for (int i = 0; i < m_declaration.count; ++i) {
+        const vqplugin::Setting& s = m_declaration.settings[i];
+        QWidget* entry = m_controls[size_t(i)];
+        int32_t value = 0;
+        if (s.kind == vqplugin::SettingKind::Entry && entry &&
+            !vqplugin::entryValue(s, vqplugin::entryText(entry), &value))
+            return false;
+    }
+    return true;
 }
 
 void DeclaredControls::store(const std::vector<int32_t>& values) {
@@ -208,21 +236,44 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
     }
     case vqplugin::SettingKind::Check: {
         auto* box = named(new QCheckBox(label, this), name);
-        if (s.slot == vqplugin::SettingSlot::ChannelBox)
+        if (s.slot == vqplugin::SettingSlot::ChannelBox && s.besideRow && channelRow > 0)
+            channels->addWidget(box, channelRow - 1, 3);
+        else if (s.slot == vqplugin::SettingSlot::ChannelBox)
             channels->addWidget(box, channelRow++, 0, 1, 3);
         else if (s.slot == vqplugin::SettingSlot::RowCaption)
             channels->addWidget(box, channelRow > 0 ? channelRow - 1 : 0, 0); // made last, so it lies on top
         else if (s.slot == vqplugin::SettingSlot::Right)
             m_right->addWidget(box);
+        else if (s.group && s.groupColumns > 0)
+            vqplugin::addGroupCell(vqplugin::leftGroup(m_left, s.group, this), box, s.groupColumns);
+        else if (s.group)
+            vqplugin::addGroupRow(vqplugin::leftGroup(m_left, s.group, this), nullptr, box);
         else
             m_left->addWidget(box);
         m_values.setControl(index, box);
         break;
     }
     case vqplugin::SettingKind::Choice:
-        if (s.radios) {
+        if (s.radios && s.group) {
+            // A captioned row of the group box, the buttons in a holder of
+            // their own so that they stay exclusive.
+            auto* holder = new QWidget(this);
+            QBoxLayout* row = s.radiosAcross ? static_cast<QBoxLayout*>(new QHBoxLayout(holder))
+                                             : new QVBoxLayout(holder);
+            row->setContentsMargins(0, 0, 0, 0);
+            std::vector<QRadioButton*> buttons;
+            for (int k = 0; k < s.choiceCount; ++k) {
+                buttons.push_back(named(new QRadioButton(QString::fromUtf8(s.choices[k].text), holder),
+                                        QString::fromUtf8(s.choices[k].name)));
+                row->addWidget(buttons.back());
+            }
+            vqplugin::addGroupRow(vqplugin::leftGroup(m_left, s.group, this),
+                                  s.label ? new QLabel(label, this) : nullptr, holder);
+            m_values.setRadios(index, std::move(buttons));
+        } else if (s.radios) {
             auto* group = new QGroupBox(label, this);
-            auto* column = new QVBoxLayout(group);
+            QBoxLayout* column = s.radiosAcross ? static_cast<QBoxLayout*>(new QHBoxLayout(group))
+                                                : new QVBoxLayout(group);
             std::vector<QRadioButton*> buttons;
             for (int k = 0; k < s.choiceCount; ++k) {
                 buttons.push_back(named(new QRadioButton(QString::fromUtf8(s.choices[k].text), group),
@@ -235,7 +286,15 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
             auto* list = named(new QComboBox(this), name);
             for (int k = 0; k < s.choiceCount; ++k)
                 list->addItem(QString::fromUtf8(s.choices[k].text));
-            if (s.slot == vqplugin::SettingSlot::Left && !s.label) {
+            if (s.slot == vqplugin::SettingSlot::AboveBox) {
+                auto* row = new QHBoxLayout;
+                row->addWidget(new QLabel(label, this));
+                row->addWidget(list, 1);
+                m_left->insertLayout(m_left->indexOf(channels->parentWidget()), row);
+            } else if (s.slot == vqplugin::SettingSlot::Left && s.group) {
+                vqplugin::addGroupRow(vqplugin::leftGroup(m_left, s.group, this),
+                                      s.label ? new QLabel(label, this) : nullptr, list);
+            } else if (s.slot == vqplugin::SettingSlot::Left && !s.label) {
                 m_left->addWidget(list); // a list without a caption stands alone
             } else if (s.slot == vqplugin::SettingSlot::Left) {
                 const int row = leftGridRow();
@@ -269,6 +328,11 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
             spin->setPrefix(QString::fromUtf8(s.prefix));
         if (s.suffix)
             spin->setSuffix(QString::fromUtf8(s.suffix));
+        if (s.slot == vqplugin::SettingSlot::Left && s.group) {
+            vqplugin::addGroupRow(vqplugin::leftGroup(m_left, s.group, this), new QLabel(label, this), spin);
+            m_values.setControl(index, spin);
+            break;
+        }
         if (s.slot == vqplugin::SettingSlot::Left) {
             const int row = leftGridRow();
             m_leftGrid->addWidget(new QLabel(label, this), row, 0);
@@ -287,14 +351,27 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
         break;
     }
     case vqplugin::SettingKind::Colour: {
-        if (!colours)
+        if (s.slot == vqplugin::SettingSlot::None) {
+            // Kept in the record but not offered.
+            CColorPicker* picker = vqplugin::namedColourPicker(this, s.name);
+            picker->hide();
+            m_values.setControl(index, picker);
+            break;
+        }
+        if (!colours) {
             colours = addColourGrid(m_right);
+            if (const char* caption = m_values.declaration().colourCaption)
+                colours->addWidget(new QLabel(QString::fromUtf8(caption), this), colourRow++, 0, 1, 2);
+        }
         CColorPicker* picker = vqplugin::namedColourPicker(this, s.name);
         colours->addWidget(new QLabel(label, this), colourRow, 0);
         colours->addWidget(picker, colourRow++, 1);
         m_values.setControl(index, picker);
         break;
     }
+    case vqplugin::SettingKind::Entry:
+        addEntry(index, channels, channelRow);
+        break;
     case vqplugin::SettingKind::RangeFrom:
     case vqplugin::SettingKind::RangeTo:
     case vqplugin::SettingKind::Fixed:
@@ -311,11 +388,40 @@ int DeclaredSettingsDlg::leftGridRow() {
     return m_leftGrid->rowCount() - (m_leftGrid->count() ? 0 : 1);
 }
 
+void DeclaredSettingsDlg::addEntry(int index, QGridLayout* channels, int& channelRow) {
+    const vqplugin::Setting& s = m_values.declaration().settings[index];
+    QWidget* edit = vqplugin::makeEntry(s, this);
+    auto* label = new QLabel(QString::fromUtf8(s.label ? s.label : ""), this);
+    QGridLayout* grid = channels;
+    int row = channelRow;
+    if (s.slot == vqplugin::SettingSlot::Left && s.group) {
+        grid = vqplugin::leftGroup(m_left, s.group, this);
+        row = grid->count() ? grid->rowCount() : 0;
+    } else if (s.slot == vqplugin::SettingSlot::Left) {
+        row = leftGridRow();
+        grid = m_leftGrid;
+    } else {
+        ++channelRow;
+    }
+    grid->addWidget(label, row, 0);
+    grid->addWidget(edit, row, 1);
+    if (s.unit)
+        grid->addWidget(new QLabel(QString::fromUtf8(s.unit), this), row, 2);
+    // OK waits for a number in range: none would reach the decoder.
+    vqplugin::onEntryChanged(edit, this, [this] {
+        if (m_ok)
+            m_ok->setEnabled(m_values.entriesValid());
+    });
+    m_values.setControl(index, edit);
+}
+
 void DeclaredSettingsDlg::onDefault() {
     m_values.showDefaults();
 }
 
 void DeclaredSettingsDlg::accept() {
+    if (!m_values.entriesValid())
+        return; // OK is disabled then; Return must not slip past it
     std::vector<int32_t> values = m_values.shownValues();
     adjustStored(values);
     m_values.store(values);
@@ -452,6 +558,7 @@ DeclaredSectionDlg::DeclaredSectionDlg(DecodeDataSetting* context,
         }
         case vqplugin::SettingKind::Fixed:
         case vqplugin::SettingKind::Copy:
+        case vqplugin::SettingKind::Entry: // the two-column dialog's alone
             break;
         }
     }

@@ -45,6 +45,8 @@ public:
     // The stored settings, or the defaults for a record without them.
     void showRecord();
     std::vector<int32_t> shownValues() const;
+    // Whether every typed-in number is one in its range.
+    bool entriesValid() const;
     void store() { store(shownValues()); }
     void store(const std::vector<int32_t>& values);
 
@@ -78,6 +80,7 @@ private:
     void addControl(int index, QGridLayout* channels, int& channelRow, QGridLayout*& colours, int& colourRow);
     // The next row of the left column's grid, made on first use.
     int leftGridRow();
+    void addEntry(int index, QGridLayout* channels, int& channelRow);
 
     DeclaredControls m_values;
     // The left column's lists below the "Channel" box.

@@ -1,0 +1,39 @@
+#include "widgets/plugins/DeclaredGroups.h"
+
+#include <QGroupBox>
+#include <QLabel>
+
+namespace vqplugin {
+
+QGridLayout* leftGroup(QVBoxLayout* column, const char* title, QWidget* parent) {
+    const QString text = QString::fromUtf8(title);
+    const int count = column->count();
+    if (count > 0) {
+        auto* last = qobject_cast<QGroupBox*>(column->itemAt(count - 1)->widget());
+        if (last && last->title() == text && last->property("declaredGroup").toBool())
+            return static_cast<QGridLayout*>(last->layout());
+    }
+    auto* group = new QGroupBox(text, parent);
+    group->setProperty("declaredGroup", true);
+    auto* grid = new QGridLayout(group);
+    column->addWidget(group);
+    return grid;
+}
+
+void addGroupRow(QGridLayout* group, QLabel* caption, QWidget* control) {
+    // An empty grid still counts one row.
+    const int row = group->count() ? group->rowCount() : 0;
+    if (caption) {
+        group->addWidget(caption, row, 0);
+        group->addWidget(control, row, 1);
+    } else {
+        group->addWidget(control, row, 0, 1, 2);
+    }
+}
+
+void addGroupCell(QGridLayout* group, QWidget* control, int columns) {
+    const int n = group->count();
+    group->addWidget(control, n / columns, n % columns);
+}
+
+} // namespace vqplugin

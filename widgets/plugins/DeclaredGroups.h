@@ -1,0 +1,20 @@
+#pragma once
+// The titled group boxes a declared dialog's column holds its controls in.
+#include <QGridLayout>
+#include <QVBoxLayout>
+
+class QLabel;
+class QWidget;
+
+namespace vqplugin {
+
+// The grid of the group box titled `title` at the end of `column`, made
+// there when the column ends with another.
+QGridLayout* leftGroup(QVBoxLayout* column, const char* title, QWidget* parent);
+// A row of that grid: `control` after its caption, or across both columns
+// without one.
+void addGroupRow(QGridLayout* group, QLabel* caption, QWidget* control);
+// The next cell of a grid of `columns` cells a row.
+void addGroupCell(QGridLayout* group, QWidget* control, int columns);
+
+} // namespace vqplugin
