@@ -284,12 +284,6 @@ constexpr Setting asChannelList(Setting s, bool trimmed = false) {
     return s;
 }
 
-// `s`, a channel up-down, its "CH n" text named `textName`.
-constexpr Setting withTextName(Setting s, const char* textName) {
-    s.textName = textName;
-    return s;
-}
-
 // `s`, a channel typed in an edit with an up-down named `upDownName` beside it.
 constexpr Setting asChannelEntry(Setting s, const char* upDownName) {
     s.channelControl = ChannelControl::Entry;
