@@ -89,6 +89,25 @@ void storeSettings(const SettingsDeclaration& d, const int32_t* values, bool byD
     context->dialogResult = VQ_DIALOG_ACCEPTED;
 }
 
+namespace {
+double decimalInRecordUnits(const Setting& s, double shown) {
+    return double(float(shown)) * double(s.scale);
+}
+} // namespace
+
+int32_t decimalStored(const Setting& s, double shown) {
+    if (shown == 0 || !decimalValid(s, shown))
+        return s.defaultValue;
+    return int32_t(decimalInRecordUnits(s, shown));
+}
+
+bool decimalValid(const Setting& s, double shown) {
+    if (shown == 0)
+        return true;
+    const double v = decimalInRecordUnits(s, shown);
+    return v == v && v >= double(s.minimum) && v < double(s.maximum) + 1.0;
+}
+
 int32_t writeDeclaredDefaults(const SettingsDeclaration& d, DecodeDataSetting* context) {
     storeSettings(d, nullptr, false, context);
     return 1;

@@ -53,6 +53,7 @@ enum class SettingKind : uint8_t {
     RangeTo,   // its end: buffer tail, trigger, cursors A to E
     Fixed,     // no control: the default is written every time
     Copy,      // no control: another setting's value (`minimum` its index) in a second place
+    Decimal,   // a number in a text box; the record holds it times `scale` (see decimalStored)
 };
 
 // Where the dialog puts a control (the plug-in's layout of its groups).
@@ -62,6 +63,7 @@ enum class SettingSlot : uint8_t {
     Colours,    // a row of the colour grid
     Range,      // the decode range group
     None,       // not shown
+    Right,      // in the right column, under the colours and over the range
 };
 
 // A choice's text (English; the dialog's translator gives the others) and the
@@ -97,6 +99,15 @@ struct Setting {
     // Channel, in the two-column dialog: an up-down or a list of the
     // capture's channels (see asChannelList).
     ChannelControl channelControl = ChannelControl::UpDown;
+    // The title of a group box round the control (Left and Right slots);
+    // settings one after the other with the same title share the box.
+    const char* group = nullptr;
+    // Radio buttons side by side, not one over the other.
+    bool sideBySide = false;
+    // Decimal: the record's units a shown unit, and the digits after the
+    // point a stored value is shown with (the defaults in their shortest form).
+    int32_t scale = 1;
+    uint8_t decimals = 0;
 };
 
 // The kinds, one constructor each, over the fields every kind has.
@@ -168,6 +179,31 @@ constexpr Setting fixedSetting(SettingBits bits, int32_t value, uint8_t writtenB
     return s;
 }
 
+// A number typed in a text box, from `minimum` to `maximum` in the record's
+// units; an empty box or 0 stores the default.
+constexpr Setting decimalSetting(const char* name, const char* label, SettingBits bits, int32_t defaultValue,
+                                 int32_t scale, int decimals, int32_t minimum, int32_t maximum,
+                                 SettingSlot slot = SettingSlot::ChannelBox) {
+    Setting s = settingOf(SettingKind::Decimal, name, label, bits, defaultValue, slot);
+    s.scale = scale;
+    s.decimals = uint8_t(decimals);
+    s.minimum = minimum;
+    s.maximum = maximum;
+    return s;
+}
+
+// `s` in the group box `title` (see Setting::group).
+constexpr Setting inGroup(Setting s, const char* title) {
+    s.group = title;
+    return s;
+}
+
+// `s`, radio buttons, side by side.
+constexpr Setting sideBySide(Setting s) {
+    s.sideBySide = true;
+    return s;
+}
+
 // `s` kept at other bits (a channel stored in a settings word).
 constexpr Setting storedAt(Setting s, SettingBits bits) {
     s.bits = bits;
@@ -222,6 +258,12 @@ bool hasStoredSettings(const SettingsDeclaration& d, const DecodeDataSetting* co
 // settings take part.
 void storeSettings(const SettingsDeclaration& d, const int32_t* values, bool byDialog,
                    DecodeDataSetting* context);
+// A Decimal setting's shown number as the record holds it (its single
+// precision value times the scale, the fraction dropped), and whether it can
+// be held: within the setting's range. A box left empty or at 0 stores the
+// default and is always valid.
+int32_t decimalStored(const Setting& s, double shown);
+bool decimalValid(const Setting& s, double shown);
 // The DefaultSettings export's body: the defaults stored, 1.
 int32_t writeDeclaredDefaults(const SettingsDeclaration& d, DecodeDataSetting* context);
 

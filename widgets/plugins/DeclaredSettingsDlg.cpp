@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -44,6 +45,8 @@ int32_t DeclaredControls::shownValue(int index) const {
                 return int32_t(k);
         return 0;
     }
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        return vqplugin::decimalStored(s, declaredDecimal(edit->text()));
     if (auto* spin = qobject_cast<QSpinBox*>(control))
         return spin->value();
     if (auto* box = qobject_cast<QCheckBox*>(control))
@@ -78,6 +81,8 @@ void DeclaredControls::showValue(int index, int32_t value) {
                                    sizeof label);
             text->setText(QString::fromUtf8(label));
         }
+    } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        edit->setText(declaredDecimalText(s, value, m_showingDefaults));
     } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
         box->setChecked(value != 0);
     } else if (auto* list = qobject_cast<QComboBox*>(control)) {
@@ -89,8 +94,10 @@ void DeclaredControls::showValue(int index, int32_t value) {
 }
 
 void DeclaredControls::showDefaults() {
+    m_showingDefaults = true;
     for (int i = 0; i < m_declaration.count; ++i)
         showValue(i, m_declaration.settings[i].defaultValue);
+    m_showingDefaults = false;
 }
 
 void DeclaredControls::showRecord() {
@@ -153,6 +160,8 @@ DeclaredSettingsDlg::DeclaredSettingsDlg(DecodeDataSetting* context,
 
 void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& channelRow, QGridLayout*& colours,
                                      int& colourRow) {
+    if (addBoxedControl(index, channels, channelRow))
+        return;
     const vqplugin::Setting& s = m_values.declaration().settings[index];
     const QString label = QString::fromUtf8(s.label ? s.label : "");
     const QString name = QString::fromUtf8(s.name ? s.name : "");
@@ -240,6 +249,7 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
     case vqplugin::SettingKind::RangeTo:
     case vqplugin::SettingKind::Fixed:
     case vqplugin::SettingKind::Copy:
+    case vqplugin::SettingKind::Decimal:
         break;
     }
 }
@@ -249,6 +259,8 @@ void DeclaredSettingsDlg::onDefault() {
 }
 
 void DeclaredSettingsDlg::accept() {
+    if (!m_values.valid())
+        return; // OK is disabled meanwhile; a key press cannot get past it
     m_values.store();
     QDialog::accept();
 }
@@ -383,6 +395,7 @@ DeclaredSectionDlg::DeclaredSectionDlg(DecodeDataSetting* context,
         }
         case vqplugin::SettingKind::Fixed:
         case vqplugin::SettingKind::Copy:
+        case vqplugin::SettingKind::Decimal:
             break;
         }
     }

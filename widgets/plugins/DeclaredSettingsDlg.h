@@ -21,6 +21,13 @@ struct Setting;
 struct SettingsDeclaration;
 } // namespace vqplugin
 
+// A Decimal box's number: 0 when empty, NaN when the text is no number.
+double declaredDecimal(const QString& text);
+// The text of `value` (in the record's units) in a Decimal box: with the
+// setting's digits after the point, or (`shortest`, the defaults) without
+// the zeros at the end.
+QString declaredDecimalText(const vqplugin::Setting& s, int32_t value, bool shortest);
+
 // The controls of a declaration's settings and what they show.
 class DeclaredControls {
 public:
@@ -43,6 +50,8 @@ public:
     std::vector<int32_t> shownValues() const;
     void store() { store(shownValues()); }
     void store(const std::vector<int32_t>& values);
+    // Whether every shown value can be stored (a Decimal box's text).
+    bool valid() const;
 
 private:
     const vqplugin::SettingsDeclaration& m_declaration;
@@ -51,6 +60,7 @@ private:
     std::vector<QLabel*> m_channelTexts;
     std::vector<std::vector<QRadioButton*>> m_radios;
     bool m_blankUnknown = false;
+    bool m_showingDefaults = false;
 };
 
 class DeclaredSettingsDlg : public PluginSettingsDlg {
@@ -61,12 +71,26 @@ public:
     void onDefault() override;
     void accept() override;
 
+protected:
+    DeclaredControls& controls() { return m_values; }
+    // The text box of Decimal setting `index` in `parent`, shown and stored
+    // with the others; OK is disabled while a box holds what cannot be stored.
+    QLineEdit* addDecimalEdit(int index, QWidget* parent);
+
 private:
     void addControl(int index, QGridLayout* channels, int& channelRow, QGridLayout*& colours, int& colourRow);
+    // The controls in group boxes, side-by-side radios and the right
+    // column's; false for a setting the frame lays out otherwise.
+    bool addBoxedControl(int index, QGridLayout* channels, int& channelRow);
+    void updateOk();
 
     DeclaredControls m_values;
     // The left column's lists below the "Channel" box.
     QGridLayout* m_leftGrid = nullptr;
+    // The last group box made for Setting::group, and its title.
+    QGridLayout* m_groupGrid = nullptr;
+    const char* m_groupTitle = nullptr;
+    QVBoxLayout* m_groupColumn = nullptr;
 };
 
 // Where a sectioned dialog puts what, and the texts it adds to the settings'.

@@ -1,0 +1,117 @@
+// The two-column dialog's group boxes, side-by-side radios, right-column
+// controls and Decimal boxes: where they go, what they show of a record and
+// what OK stores, and OK refused while a box holds what the word cannot.
+#include "FakeHost.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/SettingsDeclaration.h"
+#include "widgets/plugins/DeclaredSettingsDlg.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <iterator>
+
+namespace {
+
+using namespace vqplugin;
+
+const SettingChoice kBoxedOrders[] = {{"LSB", "lsb"}, {"MSB", "msb"}};
+const SettingChoice kBoxedSizes[] = {{"8", nullptr}, {"16", nullptr}};
+const Setting kBoxedRows[] = {
+    channelSetting("data", "Data", 0),
+    sideBySide(radioSetting("Order", flagBits(2), 0, kBoxedOrders, 2)),
+    inGroup(choiceSetting("size", nullptr, wordBits(1, 8, 4), 1, kBoxedSizes, 2, SettingSlot::Left), "Size"),
+    inGroup(decimalSetting("slot", "Slot", wordBits(2), 60000, 1000, 2, 0, INT32_MAX, SettingSlot::Left), "Size"),
+    inGroup(choiceSetting("chip", nullptr, wordBits(1, 12, 4), 0, kBoxedSizes, 2, SettingSlot::Right), "Chip"),
+    decimalSetting("gap", "Gap", wordBits(3), 5, 10, 1, 0, 1000),
+};
+const SettingsDeclaration kBoxed = {"Boxed", kBoxedRows, int(std::size(kBoxedRows)), 0, 1, 0xE,
+                                    flagBits(0), 1, {0, 1, 2, 3}, "Channel"};
+
+class BoxedSettings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fakehost::initContext(&ctx, &m_abort);
+        ctx.channelCount = 8;
+    }
+    template <class T> T* child(QWidget* d, const char* name) {
+        T* w = d->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    static QString boxOf(QWidget* w) {
+        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+            if (auto* g = qobject_cast<QGroupBox*>(p))
+                return g->title();
+        return QString();
+    }
+    DecodeDataSetting ctx;
+
+private:
+    int32_t m_abort = 0;
+};
+
+TEST_F(BoxedSettings, DecimalsStoreTheirValueInRecordUnitsOrTheDefault) {
+    const Setting& slot = kBoxedRows[3];
+    struct Case {
+        double shown;
+        int32_t stored;
+        bool valid;
+    } cases[] = {{61.5, 61500, true},   {0.25, 250, true},  {0, 60000, true},        {1.001, 1001, true},
+                 {-5, 60000, false},    {1e9, 60000, false}, {2000000, 2000000000, true},
+                 {NAN, 60000, false},   {INFINITY, 60000, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(decimalStored(slot, c.shown), c.stored) << c.shown;
+        EXPECT_EQ(decimalValid(slot, c.shown), c.valid) << c.shown;
+    }
+    EXPECT_EQ(writeDeclaredDefaults(kBoxed, &ctx), 1);
+    EXPECT_EQ(ctx.settingWords[2], 60000);
+    EXPECT_EQ(ctx.settingWords[3], 5);
+    EXPECT_EQ(uint32_t(ctx.settingWords[1]), 0x100u);
+}
+
+TEST_F(BoxedSettings, ControlsSitInTheirBoxesAndOkStoresTheShownValues) {
+    ctx.settingsFlags = 1 | 4;
+    ctx.settingWords[1] = 0x1000;
+    ctx.settingWords[2] = 61500;
+    ctx.settingWords[3] = 123;
+    DeclaredSettingsDlg d(&ctx, kBoxed);
+    EXPECT_EQ(boxOf(child<QComboBox>(&d, "size")), QStringLiteral("Size"));
+    EXPECT_EQ(boxOf(child<QLineEdit>(&d, "slot")), QStringLiteral("Size")); // one box for both
+    EXPECT_EQ(boxOf(child<QComboBox>(&d, "chip")), QStringLiteral("Chip"));
+    EXPECT_EQ(boxOf(child<QRadioButton>(&d, "lsb")), QStringLiteral("Order"));
+    EXPECT_EQ(d.findChildren<QGroupBox*>(QString(), Qt::FindDirectChildrenOnly).size(), 4); // Channel too
+    EXPECT_TRUE(child<QRadioButton>(&d, "msb")->isChecked());
+    EXPECT_EQ(child<QComboBox>(&d, "size")->currentIndex(), 0);
+    EXPECT_EQ(child<QComboBox>(&d, "chip")->currentIndex(), 1);
+    EXPECT_EQ(child<QLineEdit>(&d, "slot")->text(), QStringLiteral("61.50"));
+    EXPECT_EQ(child<QLineEdit>(&d, "gap")->text(), QStringLiteral("12.3"));
+
+    QPushButton* ok = child<QPushButton>(&d, "okButton");
+    child<QLineEdit>(&d, "gap")->setText(QStringLiteral("x"));
+    EXPECT_FALSE(ok->isEnabled());
+    d.accept(); // refused: nothing stored
+    EXPECT_EQ(ctx.settingWords[3], 123);
+    EXPECT_NE(ctx.dialogResult, VQ_DIALOG_ACCEPTED);
+    d.onDefault(); // the defaults in their shortest form
+    EXPECT_EQ(child<QLineEdit>(&d, "slot")->text(), QStringLiteral("60"));
+    EXPECT_EQ(child<QLineEdit>(&d, "gap")->text(), QStringLiteral("0.5"));
+    EXPECT_TRUE(ok->isEnabled());
+    child<QLineEdit>(&d, "slot")->setText(QString());
+    child<QLineEdit>(&d, "gap")->setText(QStringLiteral("7.25"));
+    child<QRadioButton>(&d, "msb")->setChecked(true);
+    d.accept();
+    EXPECT_EQ(ctx.dialogResult, VQ_DIALOG_ACCEPTED);
+    EXPECT_EQ(ctx.settingsFlags, 1 | 4);
+    EXPECT_EQ(ctx.settingWords[2], 60000); // empty: the default
+    EXPECT_EQ(ctx.settingWords[3], 72);
+    EXPECT_EQ(uint32_t(ctx.settingWords[1]), 0x100u);
+}
+
+} // namespace
