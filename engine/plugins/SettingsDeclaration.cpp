@@ -43,6 +43,20 @@ void putSettingBits(const SettingBits& b, int32_t value, DecodeDataSetting* c) {
     }
 }
 
+int32_t choiceOfStored(const Setting& s, int32_t stored) {
+    for (int k = 0; k < s.choiceCount; ++k)
+        if (s.choiceValues[k] == stored)
+            return k;
+    return 0;
+}
+
+// What the record holds of value `value` of `s`.
+int32_t storedValueOf(const Setting& s, int32_t value) {
+    if (!s.choiceValues)
+        return value;
+    return s.choiceValues[value >= 0 && value < s.choiceCount ? value : 0];
+}
+
 } // namespace
 
 int32_t readSetting(const Setting& s, const DecodeDataSetting* context) {
@@ -51,7 +65,8 @@ int32_t readSetting(const Setting& s, const DecodeDataSetting* context) {
     if (s.read)
         return s.read(context);
     const uint32_t v = settingPlaceValue(s.bits, context);
-    return s.bits.width >= 32 ? int32_t(v) : int32_t((v & settingMask(s.bits)) >> s.bits.shift);
+    const int32_t stored = s.bits.width >= 32 ? int32_t(v) : int32_t((v & settingMask(s.bits)) >> s.bits.shift);
+    return s.choiceValues ? choiceOfStored(s, stored) : stored;
 }
 
 bool hasStoredSettings(const SettingsDeclaration& d, const DecodeDataSetting* context) {
@@ -82,7 +97,7 @@ void storeSettings(const SettingsDeclaration& d, const int32_t* values, bool byD
             const int from = s.minimum >= 0 && s.minimum < d.count ? s.minimum : i;
             putSettingBits(s.bits, values ? values[from] : d.settings[from].defaultValue, context);
         } else {
-            putSettingBits(s.bits, values ? values[i] : s.defaultValue, context);
+            putSettingBits(s.bits, storedValueOf(s, values ? values[i] : s.defaultValue), context);
         }
     }
     context->settingsFlags = uint16_t(context->settingsFlags | d.flagsSet);

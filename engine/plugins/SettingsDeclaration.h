@@ -108,6 +108,12 @@ struct Setting {
     // point a stored value is shown with (the defaults in their shortest form).
     int32_t scale = 1;
     uint8_t decimals = 0;
+    // Choice: the value the record holds for each choice, where it is not
+    // the choice's index (a bit each); a stored value not among them reads 0.
+    const int32_t* choiceValues = nullptr;
+    // Channel: the object name of its "CH n" text, where it is not the
+    // control's name with "Label" after it.
+    const char* channelTextName = nullptr;
 };
 
 // The kinds, one constructor each, over the fields every kind has.
@@ -189,6 +195,18 @@ constexpr Setting decimalSetting(const char* name, const char* label, SettingBit
     s.decimals = uint8_t(decimals);
     s.minimum = minimum;
     s.maximum = maximum;
+    return s;
+}
+
+// `s`, a channel, its "CH n" text named `textName`.
+constexpr Setting channelTextNamed(Setting s, const char* textName) {
+    s.channelTextName = textName;
+    return s;
+}
+
+// `s`, a choice, stored as `values[choice]` (see Setting::choiceValues).
+constexpr Setting storedAs(Setting s, const int32_t* values) {
+    s.choiceValues = values;
     return s;
 }
 

@@ -180,7 +180,7 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
         }
         QSpinBox* spin = nullptr;
         QLabel* text = nullptr;
-        const QByteArray textName = QByteArray(s.name) + "Label";
+        const QByteArray textName = s.channelTextName ? QByteArray(s.channelTextName) : QByteArray(s.name) + "Label";
         addChannelRow(channels, channelRow++, s.label, s.name, textName.constData(), &spin, &text);
         m_values.setControl(index, spin, text);
         break;

@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,6 +17,7 @@
 #include <climits>
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -23,15 +25,17 @@ using namespace vqplugin;
 
 const SettingChoice kBoxedOrders[] = {{"LSB", "lsb"}, {"MSB", "msb"}};
 const SettingChoice kBoxedSizes[] = {{"8", nullptr}, {"16", nullptr}};
+const int32_t kBoxedStyleBits[] = {1, 8};
 const Setting kBoxedRows[] = {
-    channelSetting("data", "Data", 0),
+    channelTextNamed(channelSetting("data", "Data", 0), "dataText"),
     sideBySide(radioSetting("Order", flagBits(2), 0, kBoxedOrders, 2)),
     inGroup(choiceSetting("size", nullptr, wordBits(1, 8, 4), 1, kBoxedSizes, 2, SettingSlot::Left), "Size"),
     inGroup(decimalSetting("slot", "Slot", wordBits(2), 60000, 1000, 2, 0, INT32_MAX, SettingSlot::Left), "Size"),
     inGroup(choiceSetting("chip", nullptr, wordBits(1, 12, 4), 0, kBoxedSizes, 2, SettingSlot::Right), "Chip"),
     decimalSetting("gap", "Gap", wordBits(3), 5, 10, 1, 0, 1000),
+    storedAs(choiceSetting("style", "Style", wordBits(4, 4, 4), 0, kBoxedSizes, 2), kBoxedStyleBits),
 };
-const SettingsDeclaration kBoxed = {"Boxed", kBoxedRows, int(std::size(kBoxedRows)), 0, 1, 0xE,
+const SettingsDeclaration kBoxed = {"Boxed", kBoxedRows, int(std::size(kBoxedRows)), 0, 1, 0x1E,
                                     flagBits(0), 1, {0, 1, 2, 3}, "Channel"};
 
 class BoxedSettings : public ::testing::Test {
@@ -74,6 +78,13 @@ TEST_F(BoxedSettings, DecimalsStoreTheirValueInRecordUnitsOrTheDefault) {
     EXPECT_EQ(ctx.settingWords[2], 60000);
     EXPECT_EQ(ctx.settingWords[3], 5);
     EXPECT_EQ(uint32_t(ctx.settingWords[1]), 0x100u);
+    // A choice stored as its own value, read back to its index; others read the first.
+    EXPECT_EQ(ctx.settingWords[4], 0x10);
+    const Setting& style = kBoxedRows[6];
+    for (auto [word, shown] : {std::pair<int32_t, int32_t>{0x80, 1}, {0x10, 0}, {0x30, 0}}) {
+        ctx.settingWords[4] = word;
+        EXPECT_EQ(readSetting(style, &ctx), shown) << word;
+    }
 }
 
 TEST_F(BoxedSettings, ControlsSitInTheirBoxesAndOkStoresTheShownValues) {
@@ -92,6 +103,7 @@ TEST_F(BoxedSettings, ControlsSitInTheirBoxesAndOkStoresTheShownValues) {
     EXPECT_EQ(child<QComboBox>(&d, "chip")->currentIndex(), 1);
     EXPECT_EQ(child<QLineEdit>(&d, "slot")->text(), QStringLiteral("61.50"));
     EXPECT_EQ(child<QLineEdit>(&d, "gap")->text(), QStringLiteral("12.3"));
+    EXPECT_EQ(child<QLabel>(&d, "dataText")->text(), QStringLiteral(" CH 0"));
 
     QPushButton* ok = child<QPushButton>(&d, "okButton");
     child<QLineEdit>(&d, "gap")->setText(QStringLiteral("x"));
@@ -106,12 +118,14 @@ TEST_F(BoxedSettings, ControlsSitInTheirBoxesAndOkStoresTheShownValues) {
     child<QLineEdit>(&d, "slot")->setText(QString());
     child<QLineEdit>(&d, "gap")->setText(QStringLiteral("7.25"));
     child<QRadioButton>(&d, "msb")->setChecked(true);
+    child<QComboBox>(&d, "style")->setCurrentIndex(1);
     d.accept();
     EXPECT_EQ(ctx.dialogResult, VQ_DIALOG_ACCEPTED);
     EXPECT_EQ(ctx.settingsFlags, 1 | 4);
     EXPECT_EQ(ctx.settingWords[2], 60000); // empty: the default
     EXPECT_EQ(ctx.settingWords[3], 72);
     EXPECT_EQ(uint32_t(ctx.settingWords[1]), 0x100u);
+    EXPECT_EQ(ctx.settingWords[4], 0x80);
 }
 
 } // namespace
