@@ -53,7 +53,7 @@ int32_t choiceOfStored(const Setting& s, int32_t stored) {
 // What the record holds of value `value` of `s`.
 int32_t storedValueOf(const Setting& s, int32_t value) {
     if (!s.choiceValues)
-        return value;
+        return value - s.offset;
     return s.choiceValues[value >= 0 && value < s.choiceCount ? value : 0];
 }
 
@@ -66,7 +66,7 @@ int32_t readSetting(const Setting& s, const DecodeDataSetting* context) {
         return s.read(context);
     const uint32_t v = settingPlaceValue(s.bits, context);
     const int32_t stored = s.bits.width >= 32 ? int32_t(v) : int32_t((v & settingMask(s.bits)) >> s.bits.shift);
-    return s.choiceValues ? choiceOfStored(s, stored) : stored;
+    return s.choiceValues ? choiceOfStored(s, stored) : stored + s.offset;
 }
 
 bool hasStoredSettings(const SettingsDeclaration& d, const DecodeDataSetting* context) {

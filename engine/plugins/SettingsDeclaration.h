@@ -114,6 +114,8 @@ struct Setting {
     // Channel: the object name of its "CH n" text, where it is not the
     // control's name with "Label" after it.
     const char* channelTextName = nullptr;
+    // The record holds the shown value less `offset` (a count from 1 kept from 0).
+    int32_t offset = 0;
 };
 
 // The kinds, one constructor each, over the fields every kind has.
@@ -195,6 +197,12 @@ constexpr Setting decimalSetting(const char* name, const char* label, SettingBit
     s.decimals = uint8_t(decimals);
     s.minimum = minimum;
     s.maximum = maximum;
+    return s;
+}
+
+// `s` kept in the record less `offset` (see Setting::offset).
+constexpr Setting storedLess(Setting s, int32_t offset) {
+    s.offset = offset;
     return s;
 }
 
