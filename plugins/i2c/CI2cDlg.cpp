@@ -6,7 +6,6 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
 #include <QSpinBox>
@@ -17,20 +16,13 @@ using namespace i2c;
 
 CI2cDlg::CI2cDlg(DecodeDataSetting* context, QWidget* parent) : DeclaredSettingsDlg(context, i2c::kSettings, parent) {
     m_stretch = findChild<QCheckBox*>(QStringLiteral("clockStretching"));
-    auto* report = qobject_cast<QGroupBox*>(m_stretch->parentWidget());
-    auto* grid = qobject_cast<QGridLayout*>(report->layout());
+    QWidget* report = m_stretch->parentWidget();
+    int row = 0;
+    QGridLayout* grid = gridOf(m_stretch, &row);
     // The timeout under "Clock Stretching", the filter's value beside its up-down.
     m_timeoutLabel = new QLabel(QStringLiteral("Timeout Check"), report);
     makeTimeout(report);
-    int row = 0, column = 0, rows = 0, columns = 0;
-    grid->getItemPosition(grid->indexOf(m_stretch), &row, &column, &rows, &columns);
-    for (int r = grid->rowCount() - 1; r > row; --r)
-        for (int c = 0; c < grid->columnCount(); ++c)
-            if (QLayoutItem* item = grid->itemAtPosition(r, c)) {
-                QWidget* w = item->widget();
-                grid->removeWidget(w);
-                grid->addWidget(w, r + 1, c);
-            }
+    insertGridRow(grid, row + 1);
     grid->addWidget(m_timeoutLabel, row + 1, 0);
     grid->addWidget(m_timeout, row + 1, 1);
     grid->addWidget(m_timeoutUnit, row + 1, 2);
@@ -38,7 +30,7 @@ CI2cDlg::CI2cDlg(DecodeDataSetting* context, QWidget* parent) : DeclaredSettings
     setTabOrder(m_timeout, findChild<QCheckBox*>(QStringLiteral("ignoreGlitch")));
     auto* filter = findChild<QSpinBox*>(QStringLiteral("filter"));
     m_filterValue = named(new QLabel(report), "filterValue");
-    grid->getItemPosition(grid->indexOf(filter), &row, &column, &rows, &columns);
+    gridOf(filter, &row);
     grid->addWidget(m_filterValue, row, 3);
     m_filterValue->setText(QString::number(filter->value()));
     connect(filter, QOverload<int>::of(&QSpinBox::valueChanged), this,

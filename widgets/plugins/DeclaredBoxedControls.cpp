@@ -55,7 +55,10 @@ void DeclaredSettingsDlg::updateOk() {
 
 bool DeclaredSettingsDlg::addBoxedControl(int index, QGridLayout* channels, int& channelRow) {
     const vqplugin::Setting& s = m_values.declaration().settings[index];
-    const bool boxed = s.group && (s.slot == vqplugin::SettingSlot::Left || s.slot == vqplugin::SettingSlot::Right);
+    // Numbers in the columns take a grid of their own, as the grouped controls do.
+    const bool number = s.kind == vqplugin::SettingKind::Number || s.kind == vqplugin::SettingKind::Decimal;
+    const bool boxed =
+        (s.group || number) && (s.slot == vqplugin::SettingSlot::Left || s.slot == vqplugin::SettingSlot::Right);
     const bool right = s.slot == vqplugin::SettingSlot::Right;
     if (s.kind == vqplugin::SettingKind::Decimal && !boxed) {
         if (s.slot != vqplugin::SettingSlot::ChannelBox)
@@ -64,8 +67,11 @@ bool DeclaredSettingsDlg::addBoxedControl(int index, QGridLayout* channels, int&
         channels->addWidget(addDecimalEdit(index, this), channelRow++, 1, 1, 2);
         return true;
     }
-    if (!boxed && !(s.radios && s.sideBySide) && !right)
+    if (!boxed && !(s.radios && s.sideBySide) && !right) {
+        if (s.slot == vqplugin::SettingSlot::Left)
+            m_groupGrid = nullptr; // what follows starts a box of its own
         return false;
+    }
     QVBoxLayout* column = right ? m_right : m_left;
     const QString label = QString::fromUtf8(s.label ? s.label : "");
     const QString name = QString::fromUtf8(s.name ? s.name : "");
@@ -85,8 +91,8 @@ bool DeclaredSettingsDlg::addBoxedControl(int index, QGridLayout* channels, int&
         return true;
     }
     // One box for the settings one after the other with its title.
-    const bool sameBox = m_groupGrid && m_groupColumn == column && s.group && m_groupTitle &&
-                         qstrcmp(m_groupTitle, s.group) == 0;
+    const bool sameBox = m_groupGrid && m_groupColumn == column &&
+                         (s.group && m_groupTitle ? qstrcmp(m_groupTitle, s.group) == 0 : s.group == m_groupTitle);
     if (!sameBox) {
         if (s.group) {
             auto* group = new QGroupBox(QString::fromUtf8(s.group), this);
@@ -141,4 +147,48 @@ bool DeclaredSettingsDlg::addBoxedControl(int index, QGridLayout* channels, int&
     if (s.kind != vqplugin::SettingKind::Decimal)
         m_values.setControl(index, control);
     return true;
+}
+
+QGridLayout* DeclaredSettingsDlg::gridOf(QWidget* control, int* row) {
+    *row = -1;
+    QWidget* parent = control ? control->parentWidget() : nullptr;
+    if (!parent)
+        return nullptr;
+    // The control's grid: its parent's own, or one nested in the parent's layout.
+    QList<QLayout*> layouts;
+    if (parent->layout())
+        layouts << parent->layout();
+    for (int i = 0; i < layouts.size(); ++i) {
+        QLayout* layout = layouts[i];
+        if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+            const int at = grid->indexOf(control);
+            if (at >= 0) {
+                int column = 0, rows = 0, columns = 0;
+                grid->getItemPosition(at, row, &column, &rows, &columns);
+                return grid;
+            }
+        }
+        for (int k = 0; k < layout->count(); ++k)
+            if (QLayout* inner = layout->itemAt(k)->layout())
+                layouts << inner;
+    }
+    return nullptr;
+}
+
+void DeclaredSettingsDlg::insertGridRow(QGridLayout* grid, int row) {
+    for (int r = grid->rowCount() - 1; r >= row; --r)
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            QLayoutItem* item = grid->itemAtPosition(r, c);
+            if (!item)
+                continue;
+            int at = grid->indexOf(item->widget()), top = 0, left = 0, rows = 1, columns = 1;
+            if (!item->widget() || at < 0)
+                continue;
+            grid->getItemPosition(at, &top, &left, &rows, &columns);
+            if (top != r || left != c)
+                continue; // a spanning item, moved from its own cell
+            QWidget* w = item->widget();
+            grid->removeWidget(w);
+            grid->addWidget(w, r + 1, c, rows, columns);
+        }
 }

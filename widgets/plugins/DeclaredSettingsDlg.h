@@ -76,6 +76,10 @@ protected:
     // The text box of Decimal setting `index` in `parent`, shown and stored
     // with the others; OK is disabled while a box holds what cannot be stored.
     QLineEdit* addDecimalEdit(int index, QWidget* parent);
+    // The grid `control` sits in and its row there (-1 outside a grid), and
+    // a free row `row` made in a grid by moving the rows from it on down one.
+    static QGridLayout* gridOf(QWidget* control, int* row);
+    static void insertGridRow(QGridLayout* grid, int row);
 
 private:
     void addControl(int index, QGridLayout* channels, int& channelRow, QGridLayout*& colours, int& colourRow);

@@ -7,11 +7,13 @@
 #include "widgets/plugins/DeclaredSettingsDlg.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -34,6 +36,7 @@ const Setting kBoxedRows[] = {
     inGroup(choiceSetting("chip", nullptr, wordBits(1, 12, 4), 0, kBoxedSizes, 2, SettingSlot::Right), "Chip"),
     decimalSetting("gap", "Gap", wordBits(3), 5, 10, 1, 0, 1000),
     storedAs(choiceSetting("style", "Style", wordBits(4, 4, 4), 0, kBoxedSizes, 2), kBoxedStyleBits),
+    storedLess(numberSetting("lanes", "Lanes", wordBits(4, 8, 4), 4, 1, 16, nullptr, SettingSlot::Left), 1),
 };
 const SettingsDeclaration kBoxed = {"Boxed", kBoxedRows, int(std::size(kBoxedRows)), 0, 1, 0x1E,
                                     flagBits(0), 1, {0, 1, 2, 3}, "Channel"};
@@ -79,11 +82,13 @@ TEST_F(BoxedSettings, DecimalsStoreTheirValueInRecordUnitsOrTheDefault) {
     EXPECT_EQ(ctx.settingWords[3], 5);
     EXPECT_EQ(uint32_t(ctx.settingWords[1]), 0x100u);
     // A choice stored as its own value, read back to its index; others read the first.
-    EXPECT_EQ(ctx.settingWords[4], 0x10);
+    EXPECT_EQ(ctx.settingWords[4], 0x310); // the lanes from 1 kept from 0
+    EXPECT_EQ(readSetting(kBoxedRows[7], &ctx), 4);
     const Setting& style = kBoxedRows[6];
     for (auto [word, shown] : {std::pair<int32_t, int32_t>{0x80, 1}, {0x10, 0}, {0x30, 0}}) {
         ctx.settingWords[4] = word;
         EXPECT_EQ(readSetting(style, &ctx), shown) << word;
+        EXPECT_EQ(readSetting(kBoxedRows[7], &ctx), 1) << word;
     }
 }
 
@@ -125,7 +130,31 @@ TEST_F(BoxedSettings, ControlsSitInTheirBoxesAndOkStoresTheShownValues) {
     EXPECT_EQ(ctx.settingWords[2], 60000); // empty: the default
     EXPECT_EQ(ctx.settingWords[3], 72);
     EXPECT_EQ(uint32_t(ctx.settingWords[1]), 0x100u);
-    EXPECT_EQ(ctx.settingWords[4], 0x80);
+    EXPECT_EQ(ctx.settingWords[4], 0x380);
+}
+
+// A hook's row among the declared ones: found, and made free by moving the rest down.
+TEST_F(BoxedSettings, GridRowsMoveDownForARowOfTheDialogsOwn) {
+    struct Dlg : DeclaredSettingsDlg {
+        using DeclaredSettingsDlg::DeclaredSettingsDlg;
+        using DeclaredSettingsDlg::gridOf;
+        using DeclaredSettingsDlg::insertGridRow;
+    } d(&ctx, kBoxed);
+    int row = -1;
+    QGridLayout* grid = Dlg::gridOf(child<QWidget>(&d, "slot"), &row);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(row, 1); // under the byte amount of its box
+    int sizeRow = -1;
+    EXPECT_EQ(Dlg::gridOf(child<QWidget>(&d, "size"), &sizeRow), grid);
+    EXPECT_EQ(sizeRow, 0);
+    Dlg::insertGridRow(grid, 1);
+    Dlg::gridOf(child<QWidget>(&d, "slot"), &row);
+    EXPECT_EQ(row, 2);
+    Dlg::gridOf(child<QWidget>(&d, "size"), &sizeRow);
+    EXPECT_EQ(sizeRow, 0);
+    EXPECT_EQ(grid->itemAtPosition(1, 0), nullptr);
+    EXPECT_EQ(Dlg::gridOf(nullptr, &row), nullptr);
+    EXPECT_EQ(row, -1);
 }
 
 } // namespace
