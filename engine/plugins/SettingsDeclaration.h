@@ -100,7 +100,8 @@ struct Setting {
     // capture's channels (see asChannelList).
     ChannelControl channelControl = ChannelControl::UpDown;
     // The title of a group box round the control (Left and Right slots);
-    // settings one after the other with the same title share the box.
+    // settings one after the other with the same title share the box. An
+    // empty title: a grid of their own without a box.
     const char* group = nullptr;
     // Radio buttons side by side, not one over the other.
     bool sideBySide = false;
@@ -272,6 +273,8 @@ struct SettingsDeclaration {
     // the "Channel" box.
     int iconColours[4];
     const char* channelHeading;
+    // The title of the box round the channel rows, where it is not "Channel".
+    const char* channelBox = nullptr;
 };
 
 // The value of `s` in the record: its bits, or what its reader makes of them.

@@ -56,7 +56,8 @@ void DeclaredSettingsDlg::updateOk() {
 bool DeclaredSettingsDlg::addBoxedControl(int index, QGridLayout* channels, int& channelRow) {
     const vqplugin::Setting& s = m_values.declaration().settings[index];
     // Numbers in the columns take a grid of their own, as the grouped controls do.
-    const bool number = s.kind == vqplugin::SettingKind::Number || s.kind == vqplugin::SettingKind::Decimal;
+    const bool number = s.kind == vqplugin::SettingKind::Number || s.kind == vqplugin::SettingKind::Decimal ||
+                        s.kind == vqplugin::SettingKind::Channel;
     const bool boxed =
         (s.group || number) && (s.slot == vqplugin::SettingSlot::Left || s.slot == vqplugin::SettingSlot::Right);
     const bool right = s.slot == vqplugin::SettingSlot::Right;
@@ -94,7 +95,7 @@ bool DeclaredSettingsDlg::addBoxedControl(int index, QGridLayout* channels, int&
     const bool sameBox = m_groupGrid && m_groupColumn == column &&
                          (s.group && m_groupTitle ? qstrcmp(m_groupTitle, s.group) == 0 : s.group == m_groupTitle);
     if (!sameBox) {
-        if (s.group) {
+        if (s.group && *s.group) {
             auto* group = new QGroupBox(QString::fromUtf8(s.group), this);
             m_groupGrid = new QGridLayout(group);
             column->addWidget(group);
@@ -130,6 +131,15 @@ bool DeclaredSettingsDlg::addBoxedControl(int index, QGridLayout* channels, int&
     case vqplugin::SettingKind::Decimal:
         control = addDecimalEdit(index, parent);
         break;
+    case vqplugin::SettingKind::Channel: {
+        QSpinBox* spin = nullptr;
+        QLabel* text = nullptr;
+        const QByteArray textName =
+            s.channelTextName ? QByteArray(s.channelTextName) : QByteArray(s.name) + "Label";
+        addChannelRow(grid, row, s.label ? s.label : "", s.name, textName.constData(), &spin, &text);
+        m_values.setControl(index, spin, text);
+        return true;
+    }
     default:
         return false;
     }

@@ -126,6 +126,8 @@ DeclaredSettingsDlg::DeclaredSettingsDlg(DecodeDataSetting* context,
     : PluginSettingsDlg(context, QString::fromUtf8(declaration.title), declaration.iconColours, parent),
       m_values(declaration, context) {
     QGridLayout* channels = channelGroup(declaration.channelHeading);
+    if (auto* box = qobject_cast<QGroupBox*>(channels->parentWidget()); box && declaration.channelBox)
+        box->setTitle(QString::fromUtf8(declaration.channelBox));
     QGridLayout* colours = nullptr;
     int channelRow = 0;
     int colourRow = 0;

@@ -28,6 +28,12 @@ using namespace vqplugin;
 const SettingChoice kBoxedOrders[] = {{"LSB", "lsb"}, {"MSB", "msb"}};
 const SettingChoice kBoxedSizes[] = {{"8", nullptr}, {"16", nullptr}};
 const int32_t kBoxedStyleBits[] = {1, 8};
+// A channel in the left column, in a grid without a box.
+constexpr Setting boxedLeftChannel() {
+    Setting s = inGroup(channelSetting("clk", "Clk", 1, 1), "");
+    s.slot = SettingSlot::Left;
+    return s;
+}
 const Setting kBoxedRows[] = {
     channelTextNamed(channelSetting("data", "Data", 0), "dataText"),
     sideBySide(radioSetting("Order", flagBits(2), 0, kBoxedOrders, 2)),
@@ -37,9 +43,10 @@ const Setting kBoxedRows[] = {
     decimalSetting("gap", "Gap", wordBits(3), 5, 10, 1, 0, 1000),
     storedAs(choiceSetting("style", "Style", wordBits(4, 4, 4), 0, kBoxedSizes, 2), kBoxedStyleBits),
     storedLess(numberSetting("lanes", "Lanes", wordBits(4, 8, 4), 4, 1, 16, nullptr, SettingSlot::Left), 1),
+    boxedLeftChannel(),
 };
 const SettingsDeclaration kBoxed = {"Boxed", kBoxedRows, int(std::size(kBoxedRows)), 0, 1, 0x1E,
-                                    flagBits(0), 1, {0, 1, 2, 3}, "Channel"};
+                                    flagBits(0), 1, {0, 1, 2, 3}, "Channel", "LP Channel"};
 
 class BoxedSettings : public ::testing::Test {
 protected:
@@ -103,6 +110,9 @@ TEST_F(BoxedSettings, ControlsSitInTheirBoxesAndOkStoresTheShownValues) {
     EXPECT_EQ(boxOf(child<QComboBox>(&d, "chip")), QStringLiteral("Chip"));
     EXPECT_EQ(boxOf(child<QRadioButton>(&d, "lsb")), QStringLiteral("Order"));
     EXPECT_EQ(d.findChildren<QGroupBox*>(QString(), Qt::FindDirectChildrenOnly).size(), 4); // Channel too
+    EXPECT_EQ(boxOf(child<QSpinBox>(&d, "data")), QStringLiteral("LP Channel"));
+    EXPECT_EQ(boxOf(child<QSpinBox>(&d, "clk")), QString());
+    EXPECT_EQ(child<QLabel>(&d, "clkLabel")->text(), QStringLiteral(" CH 0"));
     EXPECT_TRUE(child<QRadioButton>(&d, "msb")->isChecked());
     EXPECT_EQ(child<QComboBox>(&d, "size")->currentIndex(), 0);
     EXPECT_EQ(child<QComboBox>(&d, "chip")->currentIndex(), 1);
