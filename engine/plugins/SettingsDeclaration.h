@@ -117,6 +117,8 @@ struct Setting {
     const char* channelTextName = nullptr;
     // The record holds the shown value less `offset` (a count from 1 kept from 0).
     int32_t offset = 0;
+    // The dialog's Default leaves the control as it is.
+    bool keptByDefault = false;
 };
 
 // The kinds, one constructor each, over the fields every kind has.
@@ -201,6 +203,12 @@ constexpr Setting decimalSetting(const char* name, const char* label, SettingBit
     return s;
 }
 
+// `s` left as it is by the dialog's Default (see Setting::keptByDefault).
+constexpr Setting keptByDefault(Setting s) {
+    s.keptByDefault = true;
+    return s;
+}
+
 // `s` kept in the record less `offset` (see Setting::offset).
 constexpr Setting storedLess(Setting s, int32_t offset) {
     s.offset = offset;
@@ -275,6 +283,8 @@ struct SettingsDeclaration {
     const char* channelHeading;
     // The title of the box round the channel rows, where it is not "Channel".
     const char* channelBox = nullptr;
+    // The colour grid in the left column, under the rest of it.
+    bool coloursLeft = false;
 };
 
 // The value of `s` in the record: its bits, or what its reader makes of them.

@@ -2,6 +2,7 @@
 // radio buttons, the right column's controls and the Decimal text boxes.
 #include "engine/plugins/SettingsDeclaration.h"
 #include "widgets/plugins/DeclaredSettingsDlg.h"
+#include "widgets/plugins/CColorPicker.h"
 #include "widgets/plugins/cDoubleInputEdit.h"
 
 #include <QComboBox>
@@ -55,6 +56,16 @@ void DeclaredSettingsDlg::updateOk() {
 
 bool DeclaredSettingsDlg::addBoxedControl(int index, QGridLayout* channels, int& channelRow) {
     const vqplugin::Setting& s = m_values.declaration().settings[index];
+    if (s.kind == vqplugin::SettingKind::Colour && m_values.declaration().coloursLeft) {
+        if (!m_leftColours)
+            m_leftColours = addColourGrid(m_left);
+        CColorPicker* picker = vqplugin::namedColourPicker(this, s.name);
+        const int row = m_leftColours->count() ? m_leftColours->rowCount() : 0;
+        m_leftColours->addWidget(new QLabel(QString::fromUtf8(s.label ? s.label : ""), this), row, 0);
+        m_leftColours->addWidget(picker, row, 1);
+        m_values.setControl(index, picker);
+        return true;
+    }
     // Numbers in the columns take a grid of their own, as the grouped controls do.
     const bool number = s.kind == vqplugin::SettingKind::Number || s.kind == vqplugin::SettingKind::Decimal ||
                         s.kind == vqplugin::SettingKind::Channel;

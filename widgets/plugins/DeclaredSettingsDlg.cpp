@@ -96,7 +96,8 @@ void DeclaredControls::showValue(int index, int32_t value) {
 void DeclaredControls::showDefaults() {
     m_showingDefaults = true;
     for (int i = 0; i < m_declaration.count; ++i)
-        showValue(i, m_declaration.settings[i].defaultValue);
+        if (!m_declaration.settings[i].keptByDefault)
+            showValue(i, m_declaration.settings[i].defaultValue);
     m_showingDefaults = false;
 }
 

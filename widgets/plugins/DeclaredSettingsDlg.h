@@ -95,6 +95,8 @@ private:
     QGridLayout* m_groupGrid = nullptr;
     const char* m_groupTitle = nullptr;
     QVBoxLayout* m_groupColumn = nullptr;
+    // The colour grid of a declaration with its colours on the left.
+    QGridLayout* m_leftColours = nullptr;
 };
 
 // Where a sectioned dialog puts what, and the texts it adds to the settings'.

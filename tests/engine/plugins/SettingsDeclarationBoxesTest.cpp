@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -165,6 +166,41 @@ TEST_F(BoxedSettings, GridRowsMoveDownForARowOfTheDialogsOwn) {
     EXPECT_EQ(grid->itemAtPosition(1, 0), nullptr);
     EXPECT_EQ(Dlg::gridOf(nullptr, &row), nullptr);
     EXPECT_EQ(row, -1);
+}
+
+} // namespace
+
+namespace {
+
+const SettingChoice kLeftMakers[] = {{"GM", nullptr}, {"Chrysler", nullptr}};
+const Setting kLeftRows[] = {
+    keptByDefault(choiceSetting("maker", "Maker", wordBits(0, 0, 4), 0, kLeftMakers, 2, SettingSlot::Left)),
+    colourSetting("colourA", "A", 1, 0, 0x5u),
+    rangeFromSetting(0, 4),
+    rangeToSetting(0, 8),
+};
+const SettingsDeclaration kLeft = {"Left", kLeftRows, int(std::size(kLeftRows)), 0, 1, 0x3,
+                                   flagBits(0), 1, {0, 1, 2, 3}, "Channel", nullptr, true};
+
+// Colours on the left, and a choice the Default button leaves as it is
+// (the defaults themselves still write it).
+TEST_F(BoxedSettings, ColoursOnTheLeftAndAChoiceDefaultKeeps) {
+    ctx.settingsFlags = 1;
+    ctx.settingWords[0] = 1;
+    ctx.settingWords[1] = 9;
+    DeclaredSettingsDlg d(&ctx, kLeft);
+    auto* maker = child<QComboBox>(&d, "maker");
+    auto* colour = child<QComboBox>(&d, "colourA");
+    EXPECT_EQ(maker->currentIndex(), 1);
+    EXPECT_EQ(colour->currentIndex(), 9);
+    d.resize(800, 600);
+    d.layout()->activate();
+    EXPECT_LT(colour->mapTo(&d, QPoint()).x(), child<QComboBox>(&d, "rangeFrom")->mapTo(&d, QPoint()).x());
+    d.onDefault();
+    EXPECT_EQ(maker->currentIndex(), 1);
+    EXPECT_EQ(colour->currentIndex(), 5);
+    EXPECT_EQ(writeDeclaredDefaults(kLeft, &ctx), 1);
+    EXPECT_EQ(ctx.settingWords[0], 0);
 }
 
 } // namespace
