@@ -60,6 +60,7 @@ enum class SettingKind : uint8_t {
     Copy,      // no control: another setting's value (`minimum` its index) in a second place
     Entry,     // a whole number typed in, from `minimum` to `maximum` (an editable list
                // where it has choices); OK waits for one
+    Decimal,   // a number in a text box; the record holds it times `scale` (see decimalStored)
 };
 
 // Where the dialog puts a control (the plug-in's layout of its groups).
@@ -70,7 +71,7 @@ enum class SettingSlot : uint8_t {
     Range,      // the decode range group
     None,       // not shown
     RowCaption, // a check box over the caption of the "Channel" box's row before it
-    Right,      // a check box in the right column, above the colours
+    Right,      // in the right column, where the declaration's order puts it
     Own,        // made by the dialog's own code, which hands it to the controls
     AboveBox,   // a row between the channel heading and the "Channel" box
 };
@@ -144,6 +145,24 @@ struct Setting {
     // Check in a left-column group box: the boxes side by side, this many a
     // row (0: each on a row of its own).
     uint8_t groupColumns = 0;
+    // In the boxed layout (SettingsDeclaration::boxedColumns): the title of a
+    // group box round the control (Left and Right slots); settings one after
+    // the other with the same title share the box. An empty title: a grid of
+    // their own without a box.
+    const char* box = nullptr;
+    // Radio buttons side by side, not one over the other.
+    bool sideBySide = false;
+    // Decimal: the record's units a shown unit, and the digits after the
+    // point a stored value is shown with (the defaults in their shortest form).
+    int32_t scale = 1;
+    uint8_t decimals = 0;
+    // Choice: the value the record holds for each choice, where it is not
+    // the choice's index (a bit each); a stored value not among them reads 0.
+    const int32_t* choiceValues = nullptr;
+    // The record holds the shown value less `offset` (a count from 1 kept from 0).
+    int32_t offset = 0;
+    // The dialog's Default leaves the control as it is.
+    bool keptByDefault = false;
 };
 
 // The kinds, one constructor each, over the fields every kind has.
@@ -214,6 +233,49 @@ constexpr Setting copySetting(int source, SettingBits bits) {
 constexpr Setting fixedSetting(SettingBits bits, int32_t value, uint8_t writtenBy = kWrittenByBoth) {
     Setting s = settingOf(SettingKind::Fixed, nullptr, nullptr, bits, value, SettingSlot::None);
     s.writtenBy = writtenBy;
+    return s;
+}
+
+// A number typed in a text box, from `minimum` to `maximum` in the record's
+// units; an empty box or 0 stores the default.
+constexpr Setting decimalSetting(const char* name, const char* label, SettingBits bits, int32_t defaultValue,
+                                 int32_t scale, int decimals, int32_t minimum, int32_t maximum,
+                                 SettingSlot slot = SettingSlot::ChannelBox) {
+    Setting s = settingOf(SettingKind::Decimal, name, label, bits, defaultValue, slot);
+    s.scale = scale;
+    s.decimals = uint8_t(decimals);
+    s.minimum = minimum;
+    s.maximum = maximum;
+    return s;
+}
+
+// `s` left as it is by the dialog's Default (see Setting::keptByDefault).
+constexpr Setting keptByDefault(Setting s) {
+    s.keptByDefault = true;
+    return s;
+}
+
+// `s` kept in the record less `offset` (see Setting::offset).
+constexpr Setting storedLess(Setting s, int32_t offset) {
+    s.offset = offset;
+    return s;
+}
+
+// `s`, a choice, stored as `values[choice]` (see Setting::choiceValues).
+constexpr Setting storedAs(Setting s, const int32_t* values) {
+    s.choiceValues = values;
+    return s;
+}
+
+// `s` in the group box `title` (see Setting::box).
+constexpr Setting inBox(Setting s, const char* title) {
+    s.box = title;
+    return s;
+}
+
+// `s`, radio buttons, side by side.
+constexpr Setting sideBySide(Setting s) {
+    s.sideBySide = true;
     return s;
 }
 
@@ -325,7 +387,20 @@ struct SettingsDeclaration {
     const char* channelHeading;
     // A caption over the colour rows, in the two-column dialog; none when null.
     const char* colourCaption = nullptr;
+    // The title of the box round the channel rows, where it is not "Channel".
+    const char* channelBox = nullptr;
+    // The colour grid in the left column, under the rest of it.
+    bool coloursLeft = false;
+    // Numbers, channels and boxed settings in the columns each take a grid
+    // of their own (Setting::box), the right column's settings too.
+    bool boxedColumns = false;
 };
+
+// `d` in the boxed layout (see SettingsDeclaration::boxedColumns).
+constexpr SettingsDeclaration withBoxedColumns(SettingsDeclaration d) {
+    d.boxedColumns = true;
+    return d;
+}
 
 // The value of `s` in the record: its bits, or what its reader makes of them.
 int32_t readSetting(const Setting& s, const DecodeDataSetting* context);
@@ -337,6 +412,12 @@ bool hasStoredSettings(const SettingsDeclaration& d, const DecodeDataSetting* co
 // settings take part.
 void storeSettings(const SettingsDeclaration& d, const int32_t* values, bool byDialog,
                    DecodeDataSetting* context);
+// A Decimal setting's shown number as the record holds it (its single
+// precision value times the scale, the fraction dropped), and whether it can
+// be held: within the setting's range. A box left empty or at 0 stores the
+// default and is always valid.
+int32_t decimalStored(const Setting& s, double shown);
+bool decimalValid(const Setting& s, double shown);
 // The DefaultSettings export's body: the defaults stored, 1.
 int32_t writeDeclaredDefaults(const SettingsDeclaration& d, DecodeDataSetting* context);
 // The settings' defaults alone into their places, the owned words cleared

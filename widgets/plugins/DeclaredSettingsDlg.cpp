@@ -67,6 +67,8 @@ int32_t DeclaredControls::shownValue(int index) const {
                 return vqplugin::choiceValueOf(s, int(k));
         return vqplugin::choiceValueOf(s, 0);
     }
+    if (auto* edit = qobject_cast<QLineEdit*>(control); edit && s.kind == vqplugin::SettingKind::Decimal)
+        return vqplugin::decimalStored(s, declaredDecimal(edit->text()));
     if (auto* spin = qobject_cast<QSpinBox*>(control))
         return spin->value();
     if (auto* box = qobject_cast<QCheckBox*>(control))
@@ -112,6 +114,8 @@ void DeclaredControls::showValue(int index, int32_t value) {
                                    sizeof label);
             text->setText(QString::fromUtf8(label));
         }
+    } else if (auto* edit = qobject_cast<QLineEdit*>(control); edit && s.kind == vqplugin::SettingKind::Decimal) {
+        edit->setText(declaredDecimalText(s, value, m_showingDefaults));
     } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
         box->setChecked(value != 0);
     } else if (auto* list = qobject_cast<QComboBox*>(control)) {
@@ -123,8 +127,11 @@ void DeclaredControls::showValue(int index, int32_t value) {
 }
 
 void DeclaredControls::showDefaults() {
+    m_showingDefaults = true;
     for (int i = 0; i < m_declaration.count; ++i)
-        showValue(i, m_declaration.settings[i].defaultValue);
+        if (!m_declaration.settings[i].keptByDefault)
+            showValue(i, m_declaration.settings[i].defaultValue);
+    m_showingDefaults = false;
 }
 
 void DeclaredControls::showRecord() {
@@ -165,6 +172,8 @@ DeclaredSettingsDlg::DeclaredSettingsDlg(DecodeDataSetting* context,
     : PluginSettingsDlg(context, QString::fromUtf8(declaration.title), declaration.iconColours, parent),
       m_values(declaration, context) {
     QGridLayout* channels = channelGroup(declaration.channelHeading);
+    if (auto* box = qobject_cast<QGroupBox*>(channels->parentWidget()); box && declaration.channelBox)
+        box->setTitle(QString::fromUtf8(declaration.channelBox));
     QGridLayout* colours = nullptr;
     int channelRow = 0;
     int colourRow = 0;
@@ -199,6 +208,8 @@ DeclaredSettingsDlg::DeclaredSettingsDlg(DecodeDataSetting* context,
 
 void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& channelRow, QGridLayout*& colours,
                                      int& colourRow) {
+    if (addBoxedControl(index, channels, channelRow))
+        return;
     const vqplugin::Setting& s = m_values.declaration().settings[index];
     const QString label = QString::fromUtf8(s.label ? s.label : "");
     const QString name = QString::fromUtf8(s.name ? s.name : "");
@@ -376,6 +387,7 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
     case vqplugin::SettingKind::RangeTo:
     case vqplugin::SettingKind::Fixed:
     case vqplugin::SettingKind::Copy:
+    case vqplugin::SettingKind::Decimal:
         break;
     }
 }
@@ -420,7 +432,7 @@ void DeclaredSettingsDlg::onDefault() {
 }
 
 void DeclaredSettingsDlg::accept() {
-    if (!m_values.entriesValid())
+    if (!m_values.entriesValid() || !m_values.valid())
         return; // OK is disabled then; Return must not slip past it
     std::vector<int32_t> values = m_values.shownValues();
     adjustStored(values);
@@ -559,6 +571,7 @@ DeclaredSectionDlg::DeclaredSectionDlg(DecodeDataSetting* context,
         case vqplugin::SettingKind::Fixed:
         case vqplugin::SettingKind::Copy:
         case vqplugin::SettingKind::Entry: // the two-column dialog's alone
+        case vqplugin::SettingKind::Decimal:
             break;
         }
     }

@@ -23,6 +23,13 @@ struct Setting;
 struct SettingsDeclaration;
 } // namespace vqplugin
 
+// A Decimal box's number: 0 when empty, NaN when the text is no number.
+double declaredDecimal(const QString& text);
+// The text of `value` (in the record's units) in a Decimal box: with the
+// setting's digits after the point, or (`shortest`, the defaults) without
+// the zeros at the end.
+QString declaredDecimalText(const vqplugin::Setting& s, int32_t value, bool shortest);
+
 // The controls of a declaration's settings and what they show.
 class DeclaredControls {
 public:
@@ -49,6 +56,8 @@ public:
     bool entriesValid() const;
     void store() { store(shownValues()); }
     void store(const std::vector<int32_t>& values);
+    // Whether every shown value can be stored (a Decimal box's text).
+    bool valid() const;
 
 private:
     const vqplugin::SettingsDeclaration& m_declaration;
@@ -59,6 +68,7 @@ private:
     bool m_blankUnknown = false;
     std::vector<std::unique_ptr<ChannelEntry>> m_entries;
     ChannelEntry* entry(int index) const;
+    bool m_showingDefaults = false;
 };
 
 class DeclaredSettingsDlg : public PluginSettingsDlg {
@@ -75,16 +85,33 @@ protected:
     virtual void adjustStored(std::vector<int32_t>& values) const { (void)values; }
     // The controls, for a dialog that makes the declaration's `SettingSlot::Own` ones.
     DeclaredControls& declaredControls() { return m_values; }
+    // The text box of Decimal setting `index` in `parent`, shown and stored
+    // with the others; OK is disabled while a box holds what cannot be stored.
+    QLineEdit* addDecimalEdit(int index, QWidget* parent);
+    // The grid `control` sits in and its row there (-1 outside a grid), and
+    // a free row `row` made in a grid by moving the rows from it on down one.
+    static QGridLayout* gridOf(QWidget* control, int* row);
+    static void insertGridRow(QGridLayout* grid, int row);
 
 private:
     void addControl(int index, QGridLayout* channels, int& channelRow, QGridLayout*& colours, int& colourRow);
     // The next row of the left column's grid, made on first use.
     int leftGridRow();
     void addEntry(int index, QGridLayout* channels, int& channelRow);
+    // The controls in group boxes, side-by-side radios and the right
+    // column's; false for a setting the frame lays out otherwise.
+    bool addBoxedControl(int index, QGridLayout* channels, int& channelRow);
+    void updateOk();
 
     DeclaredControls m_values;
     // The left column's lists below the "Channel" box.
     QGridLayout* m_leftGrid = nullptr;
+    // The last group box made for Setting::group, and its title.
+    QGridLayout* m_groupGrid = nullptr;
+    const char* m_groupTitle = nullptr;
+    QVBoxLayout* m_groupColumn = nullptr;
+    // The colour grid of a declaration with its colours on the left.
+    QGridLayout* m_leftColours = nullptr;
 };
 
 // Where a sectioned dialog puts what, and the texts it adds to the settings'.
