@@ -1,0 +1,56 @@
+#include "widgets/plugins/DeclaredFrameDlg.h"
+
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/SettingsDeclaration.h"
+
+#include <QLabel>
+#include <QRadioButton>
+#include <QSpinBox>
+
+DeclaredFrameDlg::DeclaredFrameDlg(DecodeDataSetting* context, const vqplugin::SettingsDeclaration& declaration,
+                                   QWidget* parent)
+    : PluginRecordDlg(context, QString(), parent), m_values(declaration, context) {}
+
+void DeclaredFrameDlg::bindDeclared() {
+    const vqplugin::SettingsDeclaration& d = m_values.declaration();
+    for (int i = 0; i < d.count; ++i) {
+        const vqplugin::Setting& s = d.settings[i];
+        if (s.kind == vqplugin::SettingKind::Choice && s.radios) {
+            std::vector<QRadioButton*> buttons;
+            for (int k = 0; k < s.choiceCount; ++k)
+                buttons.push_back(findChild<QRadioButton*>(QString::fromUtf8(s.choices[k].name)));
+            m_values.setRadios(i, std::move(buttons));
+            continue;
+        }
+        if (!s.name)
+            continue;
+        QWidget* control = findChild<QWidget*>(QString::fromUtf8(s.name));
+        QLabel* text = nullptr;
+        auto* spin = qobject_cast<QSpinBox*>(control);
+        if (s.kind == vqplugin::SettingKind::Channel && spin) {
+            text = findChild<QLabel*>(QString::fromUtf8(s.name) + QLatin1String("Text"));
+            if (text)
+                connect(spin, QOverload<int>::of(&QSpinBox::valueChanged), this,
+                        [this, spin, text] { updateChannelLabel(spin, text); });
+        }
+        m_values.setControl(i, control, text);
+    }
+    m_values.showRecord();
+    shown();
+}
+
+void DeclaredFrameDlg::onDefault() {
+    m_values.showDefaults();
+    shown();
+}
+
+void DeclaredFrameDlg::loadDefaults() {
+    vqplugin::writeDeclaredDefaults(m_values.declaration(), m_context);
+}
+
+void DeclaredFrameDlg::accept() {
+    std::vector<int32_t> values = m_values.shownValues();
+    adjustStored(values);
+    m_values.store(values);
+    QDialog::accept();
+}

@@ -1,0 +1,41 @@
+#pragma once
+// A settings dialog over a declaration whose frame the plug-in lays out
+// itself, where a Part places its controls in a way neither built frame has
+// (group boxes as sections, an up-down with its unit, a list of models). The
+// dialog only makes and places the controls, named as the declaration names
+// them; once they stand, bindDeclared() finds them by those names and shows
+// the record, and Default, OK and DefaultSettings go through the declaration
+// as in the built frames: only OK writes the record.
+#include "widgets/plugins/DeclaredSettingsDlg.h"
+#include "widgets/plugins/PluginRecordDlg.h"
+
+#include <vector>
+
+class DeclaredFrameDlg : public PluginRecordDlg {
+public:
+    // The "Default" button: the default choices in the controls.
+    void onDefault();
+    // The default settings into the record, without the dialog's controls.
+    void loadDefaults();
+    void accept() override;
+
+protected:
+    DeclaredFrameDlg(DecodeDataSetting* context, const vqplugin::SettingsDeclaration& declaration,
+                     QWidget* parent);
+
+    // Binds each setting to the child of its object name (radio buttons by
+    // their choices' names; a channel up-down's "CH n" label is the QLabel
+    // "<name>Text", kept up to date), then shows the record.
+    void bindDeclared();
+    // After the controls show the record or the defaults: what follows from
+    // them (linked enables, a list filled for a choice).
+    virtual void shown() {}
+    // OK's values, one a setting, before they are stored: values the
+    // declared controls do not hold.
+    virtual void adjustStored(std::vector<int32_t>& values) const { (void)values; }
+
+    DeclaredControls& declaredControls() { return m_values; }
+
+private:
+    DeclaredControls m_values;
+};
