@@ -3,6 +3,7 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/SettingsDeclaration.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -53,4 +54,10 @@ void DeclaredFrameDlg::accept() {
     adjustStored(values);
     m_values.store(values);
     QDialog::accept();
+}
+
+void DeclaredFrameDlg::addChoiceItems(QComboBox* list, const vqplugin::Setting& setting,
+                                      const std::function<QString(const char*)>& text) {
+    for (int k = 0; k < setting.choiceCount; ++k)
+        list->addItem(text(setting.choices[k].text));
 }

@@ -35,6 +35,10 @@ protected:
     virtual void adjustStored(std::vector<int32_t>& values) const { (void)values; }
 
     DeclaredControls& declaredControls() { return m_values; }
+    // The choices' texts of `setting` as the items of `list`, through `text`
+    // (the dialog's translation).
+    static void addChoiceItems(QComboBox* list, const vqplugin::Setting& setting,
+                               const std::function<QString(const char*)>& text);
 
 private:
     DeclaredControls m_values;
