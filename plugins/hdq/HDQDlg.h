@@ -27,7 +27,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void shown() override { onBatteryInfo(); }
+    void shown(const std::vector<int32_t>&, bool) override { onBatteryInfo(); }
     void adjustStored(std::vector<int32_t>& values) const override;
 
 private:

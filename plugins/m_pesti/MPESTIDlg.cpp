@@ -90,7 +90,7 @@ MPESTIDlg::MPESTIDlg(DecodeDataSetting* context, QWidget* parent)
             [this](int v) { showChannel(v, false); });
 }
 
-void MPESTIDlg::shown() {
+void MPESTIDlg::shown(const std::vector<int32_t>&, bool) {
     showChannel(m_channel->value(), true);
 }
 

@@ -20,7 +20,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void shown() override;
+    void shown(const std::vector<int32_t>& values, bool record) override;
 
 private:
     static QTranslator* translator();

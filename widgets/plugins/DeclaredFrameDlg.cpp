@@ -36,13 +36,26 @@ void DeclaredFrameDlg::bindDeclared() {
         }
         m_values.setControl(i, control, text);
     }
-    m_values.showRecord();
-    shown();
+    showValues(true);
+}
+
+bool DeclaredFrameDlg::showsRecord() const {
+    return vqplugin::hasStoredSettings(m_values.declaration(), m_context);
+}
+
+void DeclaredFrameDlg::showValues(bool record) {
+    const vqplugin::SettingsDeclaration& d = m_values.declaration();
+    const bool stored = record && showsRecord();
+    std::vector<int32_t> values(size_t(d.count));
+    for (int i = 0; i < d.count; ++i) {
+        values[size_t(i)] = stored ? vqplugin::readSetting(d.settings[i], m_context) : d.settings[i].defaultValue;
+        m_values.showValue(i, values[size_t(i)]);
+    }
+    shown(values, stored);
 }
 
 void DeclaredFrameDlg::onDefault() {
-    m_values.showDefaults();
-    shown();
+    showValues(false);
 }
 
 void DeclaredFrameDlg::loadDefaults() {

@@ -27,9 +27,18 @@ protected:
     // their choices' names; a channel up-down's "CH n" label is the QLabel
     // "<name>Text", kept up to date), then shows the record.
     void bindDeclared();
-    // After the controls show the record or the defaults: what follows from
-    // them (linked enables, a list filled for a choice).
-    virtual void shown() {}
+    // Whether the dialog opens on the record (else on the defaults): where
+    // the declaration's valid bits hold their value, unless the plug-in
+    // tells it otherwise (a version field of which any but 0 is stored).
+    virtual bool showsRecord() const;
+    // After the controls show the record (`record`) or the defaults, with the
+    // values shown, one a setting (also those without a control): what
+    // follows from them (linked enables, a list filled for a choice, a value
+    // in an entry).
+    virtual void shown(const std::vector<int32_t>& values, bool record) {
+        (void)values;
+        (void)record;
+    }
     // OK's values, one a setting, before they are stored: values the
     // declared controls do not hold.
     virtual void adjustStored(std::vector<int32_t>& values) const { (void)values; }
@@ -41,5 +50,7 @@ protected:
                                const std::function<QString(const char*)>& text);
 
 private:
+    void showValues(bool record);
+
     DeclaredControls m_values;
 };
