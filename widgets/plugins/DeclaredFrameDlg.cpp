@@ -26,6 +26,10 @@ void DeclaredFrameDlg::bindDeclared() {
         if (!s.name)
             continue;
         QWidget* control = findChild<QWidget*>(QString::fromUtf8(s.name));
+        if (auto* button = qobject_cast<QRadioButton*>(control); button && s.kind == vqplugin::SettingKind::Check) {
+            m_bitButtons.emplace_back(i, button);
+            continue;
+        }
         QLabel* text = nullptr;
         auto* spin = qobject_cast<QSpinBox*>(control);
         if (s.kind == vqplugin::SettingKind::Channel && spin) {
@@ -51,6 +55,8 @@ void DeclaredFrameDlg::showValues(bool record) {
         values[size_t(i)] = stored ? vqplugin::readSetting(d.settings[i], m_context) : d.settings[i].defaultValue;
         m_values.showValue(i, values[size_t(i)]);
     }
+    for (const auto& [index, button] : m_bitButtons)
+        button->setChecked(values[size_t(index)] != 0);
     shown(values, stored);
 }
 
@@ -64,6 +70,8 @@ void DeclaredFrameDlg::loadDefaults() {
 
 void DeclaredFrameDlg::accept() {
     std::vector<int32_t> values = m_values.shownValues();
+    for (const auto& [index, button] : m_bitButtons)
+        values[size_t(index)] = button->isChecked() ? 1 : 0;
     adjustStored(values);
     m_values.store(values);
     QDialog::accept();

@@ -9,6 +9,7 @@
 #include "widgets/plugins/DeclaredSettingsDlg.h"
 #include "widgets/plugins/PluginRecordDlg.h"
 
+#include <utility>
 #include <vector>
 
 class DeclaredFrameDlg : public PluginRecordDlg {
@@ -25,7 +26,9 @@ protected:
 
     // Binds each setting to the child of its object name (radio buttons by
     // their choices' names; a channel up-down's "CH n" label is the QLabel
-    // "<name>Text", kept up to date), then shows the record.
+    // "<name>Text", kept up to date), then shows the record. A check setting
+    // may name a radio button: the button's own bit, shown and stored as the
+    // button is checked (where a record keeps a bit for each choice).
     void bindDeclared();
     // Whether the dialog opens on the record (else on the defaults): where
     // the declaration's valid bits hold their value, unless the plug-in
@@ -53,4 +56,6 @@ private:
     void showValues(bool record);
 
     DeclaredControls m_values;
+    // The check settings shown by radio buttons, by setting.
+    std::vector<std::pair<int, QRadioButton*>> m_bitButtons;
 };
