@@ -1,0 +1,58 @@
+#pragma once
+// A first-generation plug-in's settings dialog built from its declaration in
+// titled group boxes, each with its icon at the top left, in one or two
+// columns (the plug-in's SettingBoxLayout), Default/OK/Cancel under them and
+// the rule above the buttons. Channel rows are a caption, the "CH n" text
+// and the up-down; the controls are made in the declaration's order, which
+// is the tab order. Only OK stores through the declaration (and "Default"
+// where the layout says so); Cancel leaves every byte.
+#include "widgets/plugins/DeclaredSettingsDlg.h"
+
+namespace vqplugin {
+struct SettingBoxLayout;
+}
+
+class DeclaredBoxesDlg : public PluginRecordDlg {
+public:
+    DeclaredBoxesDlg(DecodeDataSetting* context, const vqplugin::SettingsDeclaration& declaration,
+                     const vqplugin::SettingBoxLayout& layout, QWidget* parent = nullptr);
+
+    // The "Default" button.
+    virtual void onDefault();
+    void accept() override;
+
+    QWidget* control(int index) const { return m_values.control(index); }
+    QLabel* channelText(int index) const { return m_channelTexts[size_t(index)]; }
+    QPushButton* okButton() const { return m_ok; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    // The grid of box `box` and the row of setting `index` in it.
+    QGridLayout* boxGrid(int box) const { return m_grids[size_t(box)]; }
+    int rowOf(int index) const { return m_rows[size_t(index)]; }
+    // OK's values, one a setting, before they are stored.
+    virtual void adjustStored(std::vector<int32_t>& values) const { (void)values; }
+    // After the declared store: what the declaration cannot place.
+    virtual void storeHook(const std::vector<int32_t>& values) { (void)values; }
+    // A channel up-down changed (also when its value is shown).
+    virtual void channelsChanged() {}
+    // The record's values shown, stored settings or not; "Default" for a
+    // record without them where the layout stores defaults at once.
+    void showRecord();
+
+    DeclaredControls m_values;
+
+private:
+    void updateChannels();
+
+    const vqplugin::SettingsDeclaration& m_declaration;
+    const vqplugin::SettingBoxLayout& m_layout;
+    std::vector<QGridLayout*> m_grids;
+    std::vector<QWidget*> m_pictures;
+    std::vector<int> m_rows;
+    std::vector<QLabel*> m_channelTexts;
+    bool m_runFits = true;
+    QPushButton* m_default = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
+};
