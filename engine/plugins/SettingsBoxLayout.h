@@ -26,6 +26,17 @@ constexpr Setting hiddenSetting(Setting s) {
     return s;
 }
 
+// A number typed into an editable list of `choices` (suggested values),
+// from `minimum` to `maximum`; OK stays disabled while it is no such number.
+constexpr Setting typedNumberSetting(const char* name, const char* label, SettingBits bits,
+                                     int32_t defaultValue, int32_t minimum, int32_t maximum,
+                                     const SettingChoice* choices, int count) {
+    Setting s = numberSetting(name, label, bits, defaultValue, minimum, maximum, nullptr);
+    s.choices = choices;
+    s.choiceCount = count;
+    return s;
+}
+
 // One group box: its title, the object name of its icon's 32x32 place at
 // the top left, its column (0 left, 1 right) and a line of text over its
 // rows (none when null).
@@ -36,21 +47,31 @@ struct SettingBox {
     const char* heading;
 };
 
+// How a setting's control behaves in the boxes.
 enum : uint8_t {
-    kBoxCaptionOfNext =
-        1, // a check box that stands as the caption of the channel row after it, and enables it
+    // A check box that stands as the caption of the channel row after it,
+    // and enables it.
+    kBoxCaptionOfNext = 1,
     kBoxKeepOnDefault = 2, // "Default" leaves the control as it is
     kBoxRowFree = 4,       // a row left free after it for the dialog's own text
+    kBoxDefaultStores = 8, // "Default" writes its default into the record at once
 };
 
 // Where setting i goes: its box (-1: its column, under the boxes), the
 // object names of its caption and of a channel's "CH n" text, and flags.
+// A box's rows follow one another unless `row` and `cell` place the caption
+// (the control in the cells after it). `enabledBy`: 1 + the index of the
+// check box that enables the control while checked, minus that while clear;
+// such a setting written by kWrittenByHook is stored only while enabled.
 struct SettingBoxPlace {
     int8_t box;
     int8_t column;
     const char* captionName;
     const char* channelTextName;
     uint8_t flags;
+    int8_t row = -1;
+    int8_t cell = -1;
+    int8_t enabledBy = 0;
 };
 
 struct SettingBoxLayout {
@@ -63,6 +84,10 @@ struct SettingBoxLayout {
     // The buttons' names' suffix and the space above them.
     const char* buttonSuffix;
     int buttonSpacing;
+    // The boxes one under another, each box's picture above it with a rule
+    // beside it and the colour icon of the first four colours (else in two
+    // columns, the pictures inside the boxes).
+    bool stacked = false;
 };
 
 } // namespace vqplugin

@@ -94,4 +94,9 @@ int32_t writeDeclaredDefaults(const SettingsDeclaration& d, DecodeDataSetting* c
     return 1;
 }
 
+void storeSetting(const Setting& s, int32_t value, DecodeDataSetting* context) {
+    if (context)
+        putSettingBits(s.bits, value, context);
+}
+
 } // namespace vqplugin

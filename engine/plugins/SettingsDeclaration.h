@@ -224,5 +224,7 @@ void storeSettings(const SettingsDeclaration& d, const int32_t* values, bool byD
                    DecodeDataSetting* context);
 // The DefaultSettings export's body: the defaults stored, 1.
 int32_t writeDeclaredDefaults(const SettingsDeclaration& d, DecodeDataSetting* context);
+// `value` into the bits of `s` alone (its reader aside).
+void storeSetting(const Setting& s, int32_t value, DecodeDataSetting* context);
 
 } // namespace vqplugin

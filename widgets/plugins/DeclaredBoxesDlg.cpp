@@ -12,15 +12,13 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace {
-
-QString boxText(const char* text) {
-    return QString::fromUtf8(text ? text : "");
-}
 
 template <class T> T* boxNamed(T* w, const char* name) {
     if (name)
@@ -28,81 +26,110 @@ template <class T> T* boxNamed(T* w, const char* name) {
     return w;
 }
 
+bool isTypedNumber(const vqplugin::Setting& s) {
+    return s.kind == vqplugin::SettingKind::Number && s.choiceCount > 0;
+}
+
 } // namespace
 
 DeclaredBoxesDlg::DeclaredBoxesDlg(DecodeDataSetting* context,
                                    const vqplugin::SettingsDeclaration& declaration,
-                                   const vqplugin::SettingBoxLayout& layout, QWidget* parent)
-    : PluginRecordDlg(context, boxText(declaration.title), parent), m_values(declaration, context),
-      m_declaration(declaration), m_layout(layout), m_grids(size_t(layout.boxCount), nullptr),
+                                   const vqplugin::SettingBoxLayout& layout, QWidget* parent,
+                                   const QTranslator* translator, const char* textContext)
+    : PluginRecordDlg(context, QString(), parent), m_values(declaration, context), m_declaration(declaration),
+      m_layout(layout), m_translator(translator), m_textContext(textContext ? textContext : ""),
+      m_controls(size_t(declaration.count), nullptr), m_grids(size_t(layout.boxCount), nullptr),
       m_pictures(size_t(layout.boxCount), nullptr), m_rows(size_t(declaration.count), -1),
       m_channelTexts(size_t(declaration.count), nullptr) {
+    setWindowTitle(text(declaration.title));
     auto* top = new QVBoxLayout(this);
-    auto* columnsRow = new QHBoxLayout;
-    top->addLayout(columnsRow);
-    QVBoxLayout* columns[2] = {new QVBoxLayout, new QVBoxLayout};
-    columnsRow->addLayout(columns[0]);
-    columnsRow->addLayout(columns[1]);
+    QVBoxLayout* columns[2] = {top, top};
+    if (!layout.stacked) {
+        auto* columnsRow = new QHBoxLayout;
+        top->addLayout(columnsRow);
+        columns[0] = new QVBoxLayout;
+        columns[1] = new QVBoxLayout;
+        columnsRow->addLayout(columns[0]);
+        columnsRow->addLayout(columns[1]);
+    }
+    // Without pictures in the boxes their rows start at the left edge.
+    const int firstCell = layout.stacked ? 0 : 1;
     std::vector<int> nextRow(size_t(layout.boxCount), 0);
+    std::vector<int> firstRow(size_t(layout.boxCount), 0);
     for (int b = 0; b < layout.boxCount; ++b) {
         const vqplugin::SettingBox& box = layout.boxes[b];
-        auto* group = new QGroupBox(boxText(box.title), this);
-        m_grids[size_t(b)] = new QGridLayout(group);
-        m_pictures[size_t(b)] = boxNamed(new QWidget(group), box.picture);
-        m_pictures[size_t(b)]->setFixedSize(32, 32);
-        m_grids[size_t(b)]->addWidget(m_pictures[size_t(b)], 0, 0, 2, 1, Qt::AlignTop);
+        auto* group = new QGroupBox(text(box.title), this);
+        QGridLayout* grid = m_grids[size_t(b)] = new QGridLayout(group);
+        QWidget* picture =
+            boxNamed(new QWidget(layout.stacked ? static_cast<QWidget*>(this) : group), box.picture);
+        picture->setFixedSize(32, 32);
+        m_pictures[size_t(b)] = picture;
+        if (layout.stacked)
+            top->addWidget(picture);
+        else
+            grid->addWidget(picture, 0, 0, 2, 1, Qt::AlignTop);
         if (box.heading)
-            m_grids[size_t(b)]->addWidget(new QLabel(boxText(box.heading), group), nextRow[size_t(b)]++, 1, 1,
-                                          2);
+            grid->addWidget(new QLabel(text(box.heading), group), nextRow[size_t(b)]++, firstCell, 1, 4);
+        firstRow[size_t(b)] = nextRow[size_t(b)];
         columns[box.column ? 1 : 0]->addWidget(group);
     }
 
     QComboBox* rangeEnds[2] = {};
     QCheckBox* pendingCaption = nullptr;
+    const int channelCount = context && context->channelCount > 0 ? context->channelCount : 0;
+    const uint32_t displayFlags = context ? context->displayFlags : 0;
     for (int i = 0; i < declaration.count; ++i) {
         const vqplugin::Setting& s = declaration.settings[i];
         const vqplugin::SettingBoxPlace& place = layout.places[i];
         const bool inBox = place.box >= 0 && place.box < layout.boxCount;
         QGridLayout* grid = inBox ? m_grids[size_t(place.box)] : nullptr;
         QWidget* parentWidget = grid ? grid->parentWidget() : this;
-        int& row = nextRow[size_t(inBox ? place.box : 0)];
-        const QString label = boxText(s.label);
+        int& next = nextRow[size_t(inBox ? place.box : 0)];
+        const bool placed = place.row >= 0;
+        const int row = placed && inBox ? firstRow[size_t(place.box)] + place.row : next;
+        const int cell = firstCell + (place.cell >= 0 ? place.cell : 0);
+        const QString label = text(s.label);
         QWidget* caption = nullptr;
         QWidget* shown = nullptr;
+        QLabel* channelTextLabel = nullptr;
         switch (s.kind) {
         case vqplugin::SettingKind::Channel: {
             caption = pendingCaption ? static_cast<QWidget*>(pendingCaption)
                                      : boxNamed(new QLabel(label, parentWidget), place.captionName);
-            if (pendingCaption) {
-                QWidget* check = pendingCaption;
-                connect(pendingCaption, &QCheckBox::toggled, this, [this, i, check] {
-                    control(i)->setEnabled(static_cast<QCheckBox*>(check)->isChecked());
-                });
-            }
             pendingCaption = nullptr;
-            auto* text = boxNamed(new QLabel(parentWidget), place.channelTextName);
-            auto* spin = boxNamed(new QSpinBox(parentWidget), s.name);
-            if (grid) {
-                grid->addWidget(caption, row, 1);
-                grid->addWidget(text, row, 2);
-                grid->addWidget(spin, row++, 3);
+            if (s.channelControl != vqplugin::ChannelControl::UpDown) {
+                auto* list = boxNamed(new QComboBox(parentWidget), s.name);
+                addChannelItems(list, displayFlags, channelCount < 256 ? channelCount : 256,
+                                s.channelControl == vqplugin::ChannelControl::TrimmedList);
+                if (grid) {
+                    grid->addWidget(caption, row, cell);
+                    grid->addWidget(list, row, cell + 1);
+                }
+                shown = list;
+            } else {
+                channelTextLabel = boxNamed(new QLabel(parentWidget), place.channelTextName);
+                auto* spin = boxNamed(new QSpinBox(parentWidget), s.name);
+                if (grid) {
+                    grid->addWidget(caption, row, cell);
+                    grid->addWidget(channelTextLabel, row, cell + 1);
+                    grid->addWidget(spin, row, cell + 2);
+                }
+                m_channelTexts[size_t(i)] = channelTextLabel;
+                connect(spin, QOverload<int>::of(&QSpinBox::valueChanged), this, [this] { update(); });
+                shown = spin;
             }
-            m_channelTexts[size_t(i)] = text;
-            m_values.setControl(i, spin, text);
-            connect(spin, QOverload<int>::of(&QSpinBox::valueChanged), this, [this] { updateChannels(); });
-            shown = spin;
-            if (s.slot == vqplugin::SettingSlot::None)
-                text->hide();
+            m_values.setControl(i, shown, channelTextLabel);
             break;
         }
         case vqplugin::SettingKind::Check: {
             auto* check = boxNamed(new QCheckBox(label, parentWidget), s.name);
             m_values.setControl(i, check);
             shown = check;
+            connect(check, &QCheckBox::toggled, this, [this] { update(); });
             if (place.flags & vqplugin::kBoxCaptionOfNext)
                 pendingCaption = check;
             else if (grid)
-                grid->addWidget(check, row++, 1, 1, 3);
+                grid->addWidget(check, row, cell, 1, placed ? 1 : 3);
             else
                 columns[place.column ? 1 : 0]->addWidget(check);
             break;
@@ -116,30 +143,40 @@ DeclaredBoxesDlg::DeclaredBoxesDlg(DecodeDataSetting* context,
             QWidget* value = nullptr;
             if (s.kind == vqplugin::SettingKind::Colour) {
                 value = vqplugin::namedColourPicker(parentWidget, s.name);
+                m_values.setControl(i, value);
+            } else if (isTypedNumber(s)) {
+                // Shown and read here: the declared controls read a list's index.
+                auto* list = boxNamed(new QComboBox(parentWidget), s.name);
+                list->setEditable(true);
+                for (int k = 0; k < s.choiceCount; ++k)
+                    list->addItem(QString::fromUtf8(s.choices[k].text));
+                connect(list, &QComboBox::editTextChanged, this, [this] { update(); });
+                value = list;
             } else if (s.kind == vqplugin::SettingKind::Number) {
                 auto* spin = boxNamed(new QSpinBox(parentWidget), s.name);
                 spin->setRange(s.minimum, s.maximum);
                 if (s.unit)
-                    spin->setSuffix(QLatin1Char(' ') + boxText(s.unit));
+                    spin->setSuffix(QLatin1Char(' ') + text(s.unit));
                 value = spin;
+                m_values.setControl(i, value);
             } else {
                 auto* list = boxNamed(new QComboBox(parentWidget), s.name);
                 for (int k = 0; k < s.choiceCount && s.kind == vqplugin::SettingKind::Choice; ++k)
-                    list->addItem(boxText(s.choices[k].text));
+                    list->addItem(text(s.choices[k].text));
                 if (s.kind != vqplugin::SettingKind::Choice)
                     rangeEnds[s.kind == vqplugin::SettingKind::RangeTo ? 1 : 0] = list;
                 value = list;
+                m_values.setControl(i, value);
             }
             if (grid) {
-                grid->addWidget(caption, row, 1);
-                grid->addWidget(value, row++, 2);
+                grid->addWidget(caption, row, cell);
+                grid->addWidget(value, row, cell + 1);
             } else {
                 auto* line = new QHBoxLayout;
                 line->addWidget(caption);
                 line->addWidget(value);
                 columns[place.column ? 1 : 0]->addLayout(line);
             }
-            m_values.setControl(i, value);
             shown = value;
             break;
         }
@@ -147,59 +184,120 @@ DeclaredBoxesDlg::DeclaredBoxesDlg(DecodeDataSetting* context,
         case vqplugin::SettingKind::Copy:
             break;
         }
-        m_rows[size_t(i)] = row - 1;
-        if (place.flags & vqplugin::kBoxRowFree)
-            ++row;
+        m_controls[size_t(i)] = shown;
+        m_rows[size_t(i)] = row;
+        if (!inBox || !shown || (place.flags & vqplugin::kBoxCaptionOfNext))
+            ; // no row of its own
+        else if (!placed)
+            next = row + 1 + ((place.flags & vqplugin::kBoxRowFree) ? 1 : 0);
+        else if (next <= row)
+            next = row + 1;
         if (s.slot == vqplugin::SettingSlot::None && shown) {
             shown->hide();
             if (caption)
                 caption->hide();
+            if (channelTextLabel)
+                channelTextLabel->hide();
         }
     }
-    columns[0]->addStretch();
-    columns[1]->addStretch();
+    if (!layout.stacked) {
+        columns[0]->addStretch();
+        columns[1]->addStretch();
+    }
     if (rangeEnds[0] && rangeEnds[1])
-        fillRangeEnds(rangeEnds[0], rangeEnds[1],
-                      [](const char* english) { return QString::fromUtf8(english); });
+        fillRangeEnds(rangeEnds[0], rangeEnds[1], [this](const char* english) { return text(english); });
     addButtons(
-        top, m_default, m_ok, m_cancel, [](const char* english) { return QString::fromUtf8(english); },
+        top, m_default, m_ok, m_cancel, [this](const char* english) { return text(english); },
         [this] { onDefault(); }, layout.buttonSuffix ? layout.buttonSuffix : "", layout.buttonSpacing);
+}
+
+QString DeclaredBoxesDlg::text(const char* english) const {
+    return english ? vqplugin::translatedText(m_translator, m_textContext, english) : QString();
+}
+
+bool DeclaredBoxesDlg::typedValue(int index, int32_t* value) const {
+    const vqplugin::Setting& s = m_declaration.settings[index];
+    auto* list = qobject_cast<QComboBox*>(control(index));
+    bool ok = false;
+    const qlonglong v = list ? list->currentText().trimmed().toLongLong(&ok) : 0;
+    ok = ok && v >= s.minimum && v <= s.maximum;
+    *value = ok ? int32_t(v) : 0;
+    return ok;
+}
+
+void DeclaredBoxesDlg::showValue(int index, int32_t value) {
+    if (isTypedNumber(m_declaration.settings[index])) {
+        if (auto* list = qobject_cast<QComboBox*>(control(index)))
+            list->setEditText(QString::number(value));
+        return;
+    }
+    m_values.showValue(index, value);
+}
+
+std::vector<int32_t> DeclaredBoxesDlg::shownValues() const {
+    std::vector<int32_t> values = m_values.shownValues();
+    for (int i = 0; i < m_declaration.count; ++i)
+        if (isTypedNumber(m_declaration.settings[i]))
+            typedValue(i, &values[size_t(i)]);
+    return values;
 }
 
 void DeclaredBoxesDlg::showRecord() {
     const bool stored = vqplugin::hasStoredSettings(m_declaration, m_context);
     // A layout that stores its defaults at once shows what the record holds
     // before "Default" replaces it (the controls Default keeps show that).
-    if (stored || m_layout.defaultStores) {
+    if (m_context && (stored || m_layout.defaultStores))
         for (int i = 0; i < m_declaration.count; ++i)
-            if (m_context)
-                m_values.showValue(i, vqplugin::readSetting(m_declaration.settings[i], m_context));
-    }
+            showValue(i, vqplugin::readSetting(m_declaration.settings[i], m_context));
     if (!stored) {
         onDefault();
         return;
     }
-    updateChannels();
+    update();
 }
 
 void DeclaredBoxesDlg::onDefault() {
-    std::vector<int32_t> kept = m_values.shownValues();
-    m_values.showDefaults();
-    for (int i = 0; i < m_declaration.count; ++i)
-        if (m_layout.places[i].flags & vqplugin::kBoxKeepOnDefault)
-            m_values.showValue(i, kept[size_t(i)]);
+    const std::vector<int32_t> kept = shownValues();
+    for (int i = 0; i < m_declaration.count; ++i) {
+        const vqplugin::Setting& s = m_declaration.settings[i];
+        const uint8_t flags = m_layout.places[i].flags;
+        showValue(i, (flags & vqplugin::kBoxKeepOnDefault) ? kept[size_t(i)] : s.defaultValue);
+        if ((flags & vqplugin::kBoxDefaultStores) && !m_layout.defaultStores)
+            vqplugin::storeSetting(s, s.defaultValue, m_context);
+    }
     if (m_layout.defaultStores && m_context)
         vqplugin::writeDeclaredDefaults(m_declaration, m_context);
-    updateChannels();
+    update();
 }
 
-void DeclaredBoxesDlg::updateChannels() {
+bool DeclaredBoxesDlg::enabledByPlace(int index) const {
+    const int by = m_layout.places[index].enabledBy;
+    const int check = (by > 0 ? by : -by) - 1;
+    if (by == 0 || check >= m_declaration.count)
+        return true;
+    auto* box = qobject_cast<QCheckBox*>(control(check));
+    return !box || box->isChecked() == (by > 0);
+}
+
+void DeclaredBoxesDlg::update() {
     const int channels = m_context ? m_context->channelCount : 0;
     const uint32_t displayFlags = m_context ? m_context->displayFlags : 0;
     m_runFits = true;
+    bool valid = true;
     for (int i = 0; i < m_declaration.count; ++i) {
         const vqplugin::Setting& s = m_declaration.settings[i];
-        auto* spin = qobject_cast<QSpinBox*>(control(i));
+        QWidget* w = control(i);
+        if (!w)
+            continue;
+        bool enabled = enabledByPlace(i);
+        if (i > 0 && (m_layout.places[i - 1].flags & vqplugin::kBoxCaptionOfNext))
+            if (auto* check = qobject_cast<QCheckBox*>(control(i - 1)))
+                enabled = enabled && check->isChecked();
+        w->setEnabled(enabled);
+        int32_t typed = 0;
+        if (isTypedNumber(s) && enabled && !typedValue(i, &typed))
+            valid = false;
+        auto* spin = qobject_cast<QSpinBox*>(w);
         if (s.kind != vqplugin::SettingKind::Channel || !spin)
             continue;
         if (s.maximum > 0) {
@@ -211,33 +309,53 @@ void DeclaredBoxesDlg::updateChannels() {
             }
             m_runFits = m_runFits && channels > s.maximum;
         }
-        if (i > 0 && (m_layout.places[i - 1].flags & vqplugin::kBoxCaptionOfNext))
-            if (auto* check = qobject_cast<QCheckBox*>(control(i - 1)))
-                spin->setEnabled(check->isChecked());
-        if (QLabel* text = m_channelTexts[size_t(i)]) {
-            char label[32];
-            vqplugin::channelLabel(displayFlags, spin->value(), label, sizeof label);
-            text->setText(QString::fromUtf8(label));
+        if (QLabel* label = m_channelTexts[size_t(i)]) {
+            char name[32];
+            vqplugin::channelLabel(displayFlags, spin->value(), name, sizeof name);
+            label->setText(QString::fromUtf8(name));
         }
     }
     if (m_ok)
-        m_ok->setEnabled(m_runFits);
+        m_ok->setEnabled(m_runFits && valid);
     channelsChanged();
 }
 
 void DeclaredBoxesDlg::accept() {
-    if (!m_runFits)
-        return; // a run of channels has no place
-    std::vector<int32_t> values = m_values.shownValues();
+    if (m_ok && !m_ok->isEnabled())
+        return; // a run of channels has no place, or a number is none
+    std::vector<int32_t> values = shownValues();
     adjustStored(values);
     m_values.store(values);
-    if (m_context)
+    if (m_context) {
+        for (int i = 0; i < m_declaration.count; ++i) {
+            const vqplugin::Setting& s = m_declaration.settings[i];
+            if ((s.writtenBy & vqplugin::kWrittenByHook) && m_layout.places[i].enabledBy && enabledByPlace(i))
+                vqplugin::storeSetting(s, values[size_t(i)], m_context);
+        }
         storeHook(values);
+    }
     QDialog::accept();
 }
 
 void DeclaredBoxesDlg::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
+    if (m_layout.stacked) {
+        QPainter p(this);
+        int colours[4] = {0, 1, 2, 3};
+        int found = 0;
+        for (int i = 0; i < m_declaration.count && found < 4; ++i)
+            if (m_declaration.settings[i].kind == vqplugin::SettingKind::Colour)
+                if (auto* picker = qobject_cast<QComboBox*>(control(i))) {
+                    colours[found] = picker->currentIndex() < 0 ? found : picker->currentIndex();
+                    ++found;
+                }
+        for (size_t b = 0; b < m_pictures.size(); ++b) {
+            const QRect r = m_pictures[b]->geometry();
+            vqplugin::drawGroupIcon(&p, r, int(b % 3), colours);
+            vqplugin::drawEtchedLine(&p, r.right() + 6, width() - 10, r.center().y());
+        }
+        return;
+    }
     QWidget* const noTitles[3] = {};
     QWidget* pictures[3] = {};
     for (size_t b = 0; b < m_pictures.size() && b < 3; ++b)

@@ -1,11 +1,12 @@
 #pragma once
 // A first-generation plug-in's settings dialog built from its declaration in
-// titled group boxes, each with its icon at the top left, in one or two
-// columns (the plug-in's SettingBoxLayout), Default/OK/Cancel under them and
-// the rule above the buttons. Channel rows are a caption, the "CH n" text
-// and the up-down; the controls are made in the declaration's order, which
-// is the tab order. Only OK stores through the declaration (and "Default"
-// where the layout says so); Cancel leaves every byte.
+// titled group boxes with their icons, in two columns or one under another
+// (the plug-in's SettingBoxLayout), Default/OK/Cancel under them and the
+// rules. Channel rows are a caption, the "CH n" text and the up-down, or a
+// list of the capture's channels; the controls are made in the
+// declaration's order, which is the tab order. Only OK stores through the
+// declaration (and "Default" where the layout says so); Cancel leaves every
+// byte.
 #include "widgets/plugins/DeclaredSettingsDlg.h"
 
 namespace vqplugin {
@@ -14,14 +15,16 @@ struct SettingBoxLayout;
 
 class DeclaredBoxesDlg : public PluginRecordDlg {
 public:
+    // `translator` and `textContext`: the plug-in's texts, where it has them.
     DeclaredBoxesDlg(DecodeDataSetting* context, const vqplugin::SettingsDeclaration& declaration,
-                     const vqplugin::SettingBoxLayout& layout, QWidget* parent = nullptr);
+                     const vqplugin::SettingBoxLayout& layout, QWidget* parent = nullptr,
+                     const QTranslator* translator = nullptr, const char* textContext = nullptr);
 
     // The "Default" button.
     virtual void onDefault();
     void accept() override;
 
-    QWidget* control(int index) const { return m_values.control(index); }
+    QWidget* control(int index) const { return m_controls[size_t(index)]; }
     QLabel* channelText(int index) const { return m_channelTexts[size_t(index)]; }
     QPushButton* okButton() const { return m_ok; }
 
@@ -37,16 +40,24 @@ protected:
     // A channel up-down changed (also when its value is shown).
     virtual void channelsChanged() {}
     // The record's values shown, stored settings or not; "Default" for a
-    // record without them where the layout stores defaults at once.
+    // record without them.
     void showRecord();
-
-    DeclaredControls m_values;
+    QString text(const char* english) const;
 
 private:
-    void updateChannels();
+    std::vector<int32_t> shownValues() const;
+    void showValue(int index, int32_t value);
+    // A typed number's value; false while it is none in range.
+    bool typedValue(int index, int32_t* value) const;
+    bool enabledByPlace(int index) const;
+    void update();
 
+    DeclaredControls m_values;
     const vqplugin::SettingsDeclaration& m_declaration;
     const vqplugin::SettingBoxLayout& m_layout;
+    const QTranslator* m_translator;
+    const char* m_textContext;
+    std::vector<QWidget*> m_controls;
     std::vector<QGridLayout*> m_grids;
     std::vector<QWidget*> m_pictures;
     std::vector<int> m_rows;
