@@ -38,7 +38,7 @@ constexpr Setting typedNumberSetting(const char* name, const char* label, Settin
 }
 
 // One group box: its title, the object name of its icon's 32x32 place at
-// the top left, its column (0 left, 1 right) and a line of text over its
+// the top left (none when null), its column (0 left, 1 right) and a line of text over its
 // rows (none when null).
 struct SettingBox {
     const char* title;
@@ -52,17 +52,23 @@ enum : uint8_t {
     // A check box that stands as the caption of the channel row after it,
     // and enables it.
     kBoxCaptionOfNext = 1,
-    kBoxKeepOnDefault = 2, // "Default" leaves the control as it is
-    kBoxRowFree = 4,       // a row left free after it for the dialog's own text
-    kBoxDefaultStores = 8, // "Default" writes its default into the record at once
+    kBoxKeepOnDefault = 2,        // "Default" leaves the control as it is
+    kBoxRowFree = 4,              // a row left free after it for the dialog's own text
+    kBoxDefaultStores = 8,        // "Default" writes its default into the record at once
+    kBoxStoredWhileDisabled = 16, // a typed number stored whenever it reads, enabled or not
+    kBoxInverted = 32,            // a check box checked while its bit is clear
+    kBoxSimpleChannelText = 64,   // the "CH n" text without the oscilloscope form
 };
 
 // Where setting i goes: its box (-1: its column, under the boxes), the
 // object names of its caption and of a channel's "CH n" text, and flags.
 // A box's rows follow one another unless `row` and `cell` place the caption
-// (the control in the cells after it). `enabledBy`: 1 + the index of the
-// check box that enables the control while checked, minus that while clear;
-// such a setting written by kWrittenByHook is stored only while enabled.
+// (the control in the cells after it; a setting without a caption takes
+// both). `enabledBy`: 1 + the index of the check box that enables the
+// control while checked, minus that while clear. A number with `parse` is a
+// text entry shown through `format`; OK stays disabled while an enabled one
+// does not read. A typed number written by kWrittenByHook is stored only
+// while enabled (see kBoxStoredWhileDisabled) and when it reads.
 struct SettingBoxPlace {
     int8_t box;
     int8_t column;
@@ -72,6 +78,8 @@ struct SettingBoxPlace {
     int8_t row = -1;
     int8_t cell = -1;
     int8_t enabledBy = 0;
+    bool (*parse)(const char* text, int32_t* value) = nullptr;
+    void (*format)(int32_t value, char* text, int size) = nullptr;
 };
 
 struct SettingBoxLayout {
@@ -88,6 +96,8 @@ struct SettingBoxLayout {
     // beside it and the colour icon of the first four colours (else in two
     // columns, the pictures inside the boxes).
     bool stacked = false;
+    // OK and Cancel at the right, no "Default".
+    bool noDefaultButton = false;
 };
 
 } // namespace vqplugin

@@ -18,6 +18,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <cstdio>
+
 namespace {
 
 template <class T> T* boxNamed(T* w, const char* name) {
@@ -60,14 +62,16 @@ DeclaredBoxesDlg::DeclaredBoxesDlg(DecodeDataSetting* context,
         const vqplugin::SettingBox& box = layout.boxes[b];
         auto* group = new QGroupBox(text(box.title), this);
         QGridLayout* grid = m_grids[size_t(b)] = new QGridLayout(group);
-        QWidget* picture =
-            boxNamed(new QWidget(layout.stacked ? static_cast<QWidget*>(this) : group), box.picture);
-        picture->setFixedSize(32, 32);
-        m_pictures[size_t(b)] = picture;
-        if (layout.stacked)
-            top->addWidget(picture);
-        else
-            grid->addWidget(picture, 0, 0, 2, 1, Qt::AlignTop);
+        if (box.picture) {
+            QWidget* picture =
+                boxNamed(new QWidget(layout.stacked ? static_cast<QWidget*>(this) : group), box.picture);
+            picture->setFixedSize(32, 32);
+            m_pictures[size_t(b)] = picture;
+            if (layout.stacked)
+                top->addWidget(picture);
+            else
+                grid->addWidget(picture, 0, 0, 2, 1, Qt::AlignTop);
+        }
         if (box.heading)
             grid->addWidget(new QLabel(text(box.heading), group), nextRow[size_t(b)]++, firstCell, 1, 4);
         firstRow[size_t(b)] = nextRow[size_t(b)];
@@ -139,9 +143,14 @@ DeclaredBoxesDlg::DeclaredBoxesDlg(DecodeDataSetting* context,
         case vqplugin::SettingKind::RangeTo:
         case vqplugin::SettingKind::Colour:
         case vqplugin::SettingKind::Number: {
-            caption = boxNamed(new QLabel(label, parentWidget), place.captionName);
+            if (s.label)
+                caption = boxNamed(new QLabel(label, parentWidget), place.captionName);
             QWidget* value = nullptr;
-            if (s.kind == vqplugin::SettingKind::Colour) {
+            if (place.parse) {
+                auto* edit = boxNamed(new QLineEdit(parentWidget), s.name);
+                connect(edit, &QLineEdit::textChanged, this, [this] { update(); });
+                value = edit;
+            } else if (s.kind == vqplugin::SettingKind::Colour) {
                 value = vqplugin::namedColourPicker(parentWidget, s.name);
                 m_values.setControl(i, value);
             } else if (isTypedNumber(s)) {
@@ -168,12 +177,15 @@ DeclaredBoxesDlg::DeclaredBoxesDlg(DecodeDataSetting* context,
                 value = list;
                 m_values.setControl(i, value);
             }
-            if (grid) {
+            if (grid && caption) {
                 grid->addWidget(caption, row, cell);
                 grid->addWidget(value, row, cell + 1);
+            } else if (grid) {
+                grid->addWidget(value, row, cell, 1, 2);
             } else {
                 auto* line = new QHBoxLayout;
-                line->addWidget(caption);
+                if (caption)
+                    line->addWidget(caption);
                 line->addWidget(value);
                 columns[place.column ? 1 : 0]->addLayout(line);
             }
@@ -206,9 +218,25 @@ DeclaredBoxesDlg::DeclaredBoxesDlg(DecodeDataSetting* context,
     }
     if (rangeEnds[0] && rangeEnds[1])
         fillRangeEnds(rangeEnds[0], rangeEnds[1], [this](const char* english) { return text(english); });
-    addButtons(
-        top, m_default, m_ok, m_cancel, [this](const char* english) { return text(english); },
-        [this] { onDefault(); }, layout.buttonSuffix ? layout.buttonSuffix : "", layout.buttonSpacing);
+    if (layout.noDefaultButton) {
+        const QString suffix = QString::fromUtf8(layout.buttonSuffix ? layout.buttonSuffix : "");
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch();
+        m_ok = named(new QPushButton(text("OK"), this), QStringLiteral("ok") + suffix);
+        m_cancel = named(new QPushButton(text("Cancel"), this), QStringLiteral("cancel") + suffix);
+        m_ok->setDefault(true);
+        buttons->addWidget(m_ok);
+        buttons->addWidget(m_cancel);
+        if (layout.buttonSpacing > 0)
+            top->addSpacing(layout.buttonSpacing);
+        top->addLayout(buttons);
+        connect(m_ok, &QPushButton::clicked, this, [this] { accept(); });
+        connect(m_cancel, &QPushButton::clicked, this, [this] { reject(); });
+    } else {
+        addButtons(
+            top, m_default, m_ok, m_cancel, [this](const char* english) { return text(english); },
+            [this] { onDefault(); }, layout.buttonSuffix ? layout.buttonSuffix : "", layout.buttonSpacing);
+    }
 }
 
 QString DeclaredBoxesDlg::text(const char* english) const {
@@ -217,6 +245,11 @@ QString DeclaredBoxesDlg::text(const char* english) const {
 
 bool DeclaredBoxesDlg::typedValue(int index, int32_t* value) const {
     const vqplugin::Setting& s = m_declaration.settings[index];
+    if (const auto parse = m_layout.places[index].parse) {
+        auto* edit = qobject_cast<QLineEdit*>(control(index));
+        *value = 0;
+        return edit && parse(edit->text().toUtf8().constData(), value);
+    }
     auto* list = qobject_cast<QComboBox*>(control(index));
     bool ok = false;
     const qlonglong v = list ? list->currentText().trimmed().toLongLong(&ok) : 0;
@@ -226,6 +259,19 @@ bool DeclaredBoxesDlg::typedValue(int index, int32_t* value) const {
 }
 
 void DeclaredBoxesDlg::showValue(int index, int32_t value) {
+    const vqplugin::SettingBoxPlace& place = m_layout.places[index];
+    if (place.parse) {
+        char shown[64] = {};
+        if (place.format)
+            place.format(value, shown, int(sizeof shown));
+        else
+            snprintf(shown, sizeof shown, "%d", int(value));
+        if (auto* edit = qobject_cast<QLineEdit*>(control(index)))
+            edit->setText(QString::fromUtf8(shown));
+        return;
+    }
+    if (place.flags & vqplugin::kBoxInverted)
+        value = value ? 0 : 1;
     if (isTypedNumber(m_declaration.settings[index])) {
         if (auto* list = qobject_cast<QComboBox*>(control(index)))
             list->setEditText(QString::number(value));
@@ -237,8 +283,10 @@ void DeclaredBoxesDlg::showValue(int index, int32_t value) {
 std::vector<int32_t> DeclaredBoxesDlg::shownValues() const {
     std::vector<int32_t> values = m_values.shownValues();
     for (int i = 0; i < m_declaration.count; ++i)
-        if (isTypedNumber(m_declaration.settings[i]))
+        if (isTypedNumber(m_declaration.settings[i]) || m_layout.places[i].parse)
             typedValue(i, &values[size_t(i)]);
+        else if (m_layout.places[i].flags & vqplugin::kBoxInverted)
+            values[size_t(i)] = values[size_t(i)] ? 0 : 1;
     return values;
 }
 
@@ -295,7 +343,7 @@ void DeclaredBoxesDlg::update() {
                 enabled = enabled && check->isChecked();
         w->setEnabled(enabled);
         int32_t typed = 0;
-        if (isTypedNumber(s) && enabled && !typedValue(i, &typed))
+        if ((isTypedNumber(s) || m_layout.places[i].parse) && enabled && !typedValue(i, &typed))
             valid = false;
         auto* spin = qobject_cast<QSpinBox*>(w);
         if (s.kind != vqplugin::SettingKind::Channel || !spin)
@@ -311,7 +359,10 @@ void DeclaredBoxesDlg::update() {
         }
         if (QLabel* label = m_channelTexts[size_t(i)]) {
             char name[32];
-            vqplugin::channelLabel(displayFlags, spin->value(), name, sizeof name);
+            if (m_layout.places[i].flags & vqplugin::kBoxSimpleChannelText)
+                vqplugin::channelLabelSimple(displayFlags, spin->value() & 0xFFFF, name, sizeof name);
+            else
+                vqplugin::channelLabel(displayFlags, spin->value(), name, sizeof name);
             label->setText(QString::fromUtf8(name));
         }
     }
@@ -329,7 +380,13 @@ void DeclaredBoxesDlg::accept() {
     if (m_context) {
         for (int i = 0; i < m_declaration.count; ++i) {
             const vqplugin::Setting& s = m_declaration.settings[i];
-            if ((s.writtenBy & vqplugin::kWrittenByHook) && m_layout.places[i].enabledBy && enabledByPlace(i))
+            const vqplugin::SettingBoxPlace& place = m_layout.places[i];
+            if (!(s.writtenBy & vqplugin::kWrittenByHook) || !place.enabledBy)
+                continue;
+            int32_t typed = 0;
+            const bool typedEntry = isTypedNumber(s) || place.parse;
+            if ((enabledByPlace(i) || (place.flags & vqplugin::kBoxStoredWhileDisabled)) &&
+                (!typedEntry || typedValue(i, &typed)))
                 vqplugin::storeSetting(s, values[size_t(i)], m_context);
         }
         storeHook(values);
@@ -350,6 +407,8 @@ void DeclaredBoxesDlg::paintEvent(QPaintEvent* event) {
                     ++found;
                 }
         for (size_t b = 0; b < m_pictures.size(); ++b) {
+            if (!m_pictures[b])
+                continue;
             const QRect r = m_pictures[b]->geometry();
             vqplugin::drawGroupIcon(&p, r, int(b % 3), colours);
             vqplugin::drawEtchedLine(&p, r.right() + 6, width() - 10, r.center().y());

@@ -27,6 +27,7 @@ public:
     QWidget* control(int index) const { return m_controls[size_t(index)]; }
     QLabel* channelText(int index) const { return m_channelTexts[size_t(index)]; }
     QPushButton* okButton() const { return m_ok; }
+    QPushButton* cancelButton() const { return m_cancel; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
