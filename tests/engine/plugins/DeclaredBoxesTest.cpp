@@ -1,0 +1,224 @@
+// The boxed settings frame over a hand-made declaration: a channel run and
+// the check box that stands as a row's caption, Default that stores at once
+// and the controls it keeps; the stacked frame's typed numbers, controls a
+// check box enables and stores only while enabled, a check box shown
+// inverted, and Default writing one setting at once.
+#include "FakeHost.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/SettingsBoxLayout.h"
+#include "widgets/plugins/DeclaredBoxesDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+using namespace vqplugin;
+
+// Two columns: a run of four lines from role 0, an optional channel behind
+// its check box, a check box under the boxes.
+const Setting kRunRows[] = {
+    channelRunSetting("bus", "Bus0", 0, 0, 4),
+    checkSetting("optional", "Optional", wordBits(0, 8, 1), false),
+    writtenBy(channelSetting("optionalChannel", "Optional", 1, 5), kWrittenByHook),
+    checkSetting("report", "Report", wordBits(0, 9, 1), false, SettingSlot::Left),
+    colourSetting("colour", "Item", 1, 0, 0x7),
+};
+const SettingBox kRunBoxes[] = {{"Channel", "picture1", 0, nullptr}, {"Color", "picture2", 1, nullptr}};
+const SettingBoxPlace kRunPlaces[] = {
+    {0, 0, nullptr, "busText", 0},
+    {0, 0, nullptr, nullptr, kBoxCaptionOfNext | kBoxKeepOnDefault},
+    {0, 0, nullptr, "optionalText", kBoxKeepOnDefault},
+    {-1, 0, nullptr, nullptr, 0},
+    {1, 0, nullptr, nullptr, 0},
+};
+const SettingsDeclaration kRun = {
+    "Run",        kRunRows, int(std::size(kRunRows)), 0, 1, 1u << 0 | 1u << 1, flagBits(0), 1,
+    {0, 1, 2, 3}, nullptr};
+const SettingBoxLayout kRunLayout = {kRunBoxes, int(std::size(kRunBoxes)), kRunPlaces, true, "", 12};
+
+class RunDlg : public DeclaredBoxesDlg {
+public:
+    explicit RunDlg(DecodeDataSetting* c) : DeclaredBoxesDlg(c, kRun, kRunLayout) { showRecord(); }
+};
+
+bool readHex(const char* text, int32_t* value) {
+    unsigned v = 0;
+    if (sscanf(text, "0x%x", &v) != 1 || v == 0)
+        return false;
+    *value = int32_t(v);
+    return true;
+}
+void hexText(int32_t value, char* text, int size) {
+    snprintf(text, size_t(size), "0x%x", unsigned(value));
+}
+
+// Stacked: a rate typed into a list while "Auto" is clear, a second line's
+// channel stored while its box is checked, a mask entry read whenever it
+// reads, a check box shown inverted.
+const SettingChoice kRates[] = {{"100", nullptr}, {"200", nullptr}};
+const Setting kStackRows[] = {
+    checkSetting("auto", "Auto", wordBits(0, 0, 1), true),
+    writtenBy(typedNumberSetting("rate", "Rate", wordBits(1), 100, 1, 1000, kRates, 2),
+              kWrittenByDefaults | kWrittenByHook),
+    writtenBy(checkSetting("second", "Second", wordBits(0, 1, 1), false), kWrittenByBoth),
+    writtenBy(asChannelList(channelSetting("secondChannel", "Second", 1, 1)),
+              kWrittenByDefaults | kWrittenByHook),
+    writtenBy(numberSetting("mask", "Mask", wordBits(2), 0x10, 0, 0, nullptr),
+              kWrittenByDefaults | kWrittenByHook),
+    checkSetting("manual", "Manual off", wordBits(0, 4, 1), false),
+    fixedSetting(roleCountBits(), 1),
+};
+constexpr SettingBoxPlace stackAt(int row, int cell, int enabledBy = 0, uint8_t flags = 0) {
+    SettingBoxPlace p{0, 0, nullptr, nullptr, flags};
+    p.row = int8_t(row);
+    p.cell = int8_t(cell);
+    p.enabledBy = int8_t(enabledBy);
+    return p;
+}
+SettingBoxPlace maskPlace() {
+    SettingBoxPlace p = stackAt(3, 0, -1, kBoxStoredWhileDisabled);
+    p.parse = readHex;
+    p.format = hexText;
+    return p;
+}
+const SettingBoxPlace kStackPlaces[] = {
+    stackAt(0, 0),
+    stackAt(0, 2, -1),
+    stackAt(1, 0),
+    stackAt(1, 2, 3),
+    maskPlace(),
+    stackAt(4, 0, 0, kBoxInverted),
+    stackAt(-1, 0, 0, kBoxDefaultStores),
+};
+const SettingBox kStackBoxes[] = {{"Line", "picture3", 0, "A note"}};
+const SettingsDeclaration kStack = {
+    "Stack",      kStackRows, int(std::size(kStackRows)), 0, 1, 1u << 0 | 1u << 1, flagBits(0), 1,
+    {0, 1, 2, 3}, nullptr};
+SettingBoxLayout stackLayout() {
+    SettingBoxLayout l = {kStackBoxes, 1, kStackPlaces, false, "Button", 0};
+    l.stacked = true;
+    l.noDefaultButton = false;
+    return l;
+}
+const SettingBoxLayout kStackLayout = stackLayout();
+
+class StackDlg : public DeclaredBoxesDlg {
+public:
+    explicit StackDlg(DecodeDataSetting* c) : DeclaredBoxesDlg(c, kStack, kStackLayout) { showRecord(); }
+};
+
+class DeclaredBoxes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fakehost::initContext(&ctx, &m_abort);
+        ctx.channelCount = 16;
+    }
+    template <class T> T* child(QWidget* d, const char* name) {
+        T* w = d->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    DecodeDataSetting ctx;
+
+private:
+    int32_t m_abort = 0;
+};
+
+} // namespace
+
+TEST_F(DeclaredBoxes, RunOfChannelsCaptionCheckAndDefaultThatStores) {
+    ctx.settingsFlags = 0; // nothing stored: the dialog stores the defaults at once
+    ctx.settingWords[0] = int32_t(1u << 8);
+    ctx.roleChannels[1] = 9;
+    RunDlg d(&ctx);
+    EXPECT_EQ(ctx.settingsFlags, 1);
+    EXPECT_EQ(ctx.settingWords[0], 0);
+    EXPECT_EQ(ctx.settingWords[1], 7);
+    EXPECT_EQ(ctx.roleChannels[1], 9) << "the hook's channel is the defaults' to leave";
+    auto* bus = child<QSpinBox>(&d, "bus");
+    EXPECT_EQ(bus->maximum(), 12) << "three more lines above it";
+    // The check box kept from the record, its channel enabled with it.
+    auto* optional = child<QCheckBox>(&d, "optional");
+    auto* optionalChannel = child<QSpinBox>(&d, "optionalChannel");
+    EXPECT_TRUE(optional->isChecked());
+    EXPECT_EQ(optionalChannel->value(), 9);
+    EXPECT_TRUE(optionalChannel->isEnabled());
+    optional->click();
+    EXPECT_FALSE(optionalChannel->isEnabled());
+    bus->setValue(3);
+    EXPECT_EQ(child<QLabel>(&d, "busText")->text(), QStringLiteral(" CH 3"));
+    child<QCheckBox>(&d, "report")->click();
+    child<QPushButton>(&d, "ok")->click();
+    EXPECT_EQ(ctx.roleChannels[0], 3);
+    EXPECT_EQ(ctx.settingWords[0], int32_t(1u << 9));
+    EXPECT_EQ(ctx.roleChannels[1], 9) << "written by the hook alone";
+
+    // Too few channels for the run: OK stays disabled and Enter stores nothing.
+    ctx.channelCount = 3;
+    const DecodeDataSetting before = ctx;
+    RunDlg small(&ctx);
+    EXPECT_FALSE(small.okButton()->isEnabled());
+    small.accept();
+    EXPECT_EQ(memcmp(&before, &ctx, sizeof ctx), 0);
+}
+
+TEST_F(DeclaredBoxes, StackedFrameTypedNumbersEnablesAndInvertedBox) {
+    ctx.settingsFlags = 1;
+    ctx.roleCount = 2;
+    ctx.roleChannels[1] = 4;
+    ctx.settingWords[0] = int32_t(1u << 1 | 1u << 4); // Auto clear, second line, bit 4 set
+    ctx.settingWords[1] = 200;
+    ctx.settingWords[2] = 0x2A;
+    StackDlg d(&ctx);
+    EXPECT_TRUE(child<QWidget>(&d, "picture3"));
+    auto* rate = child<QComboBox>(&d, "rate");
+    auto* mask = child<QLineEdit>(&d, "mask");
+    EXPECT_TRUE(rate->isEditable());
+    EXPECT_EQ(rate->currentText(), QStringLiteral("200"));
+    EXPECT_EQ(mask->text(), QStringLiteral("0x2a"));
+    EXPECT_FALSE(child<QCheckBox>(&d, "manual")->isChecked()) << "shown inverted";
+    EXPECT_EQ(child<QComboBox>(&d, "secondChannel")->currentIndex(), 4);
+    // A typed number out of range, or a mask that does not read, keeps OK disabled.
+    for (const char* text : {"abc", "0", "1001"}) {
+        rate->setEditText(QLatin1String(text));
+        EXPECT_FALSE(d.okButton()->isEnabled()) << text;
+    }
+    rate->setEditText(QStringLiteral("750"));
+    mask->setText(QStringLiteral("nope"));
+    EXPECT_FALSE(d.okButton()->isEnabled());
+    // With Auto the rate and the mask are disabled and no longer count.
+    child<QCheckBox>(&d, "auto")->click();
+    EXPECT_FALSE(rate->isEnabled());
+    EXPECT_FALSE(mask->isEnabled());
+    EXPECT_TRUE(d.okButton()->isEnabled());
+    child<QCheckBox>(&d, "second")->click();
+    EXPECT_FALSE(child<QComboBox>(&d, "secondChannel")->isEnabled());
+    child<QPushButton>(&d, "okButton")->click();
+    EXPECT_EQ(ctx.settingWords[0], int32_t(1u << 0 | 1u << 4));
+    EXPECT_EQ(ctx.settingWords[1], 0) << "the rate is stored only while enabled";
+    EXPECT_EQ(ctx.settingWords[2], 0x2A) << "a mask that does not read keeps what is stored";
+    EXPECT_EQ(ctx.roleChannels[1], 4) << "the second channel is left while its box is clear";
+
+    // Default writes its one setting at once, the rest on OK.
+    ctx.roleCount = 5;
+    StackDlg again(&ctx);
+    child<QLineEdit>(&again, "mask")->setText(QStringLiteral("0x33"));
+    child<QPushButton>(&again, "defaultButton")->click();
+    EXPECT_EQ(ctx.roleCount, 1);
+    EXPECT_EQ(ctx.settingWords[0], int32_t(1u << 0 | 1u << 4));
+    EXPECT_EQ(child<QLineEdit>(&again, "mask")->text(), QStringLiteral("0x10"));
+    EXPECT_TRUE(child<QCheckBox>(&again, "manual")->isChecked());
+    child<QPushButton>(&again, "okButton")->click();
+    EXPECT_EQ(ctx.settingWords[0], int32_t(1u << 0)) << "Manual off checked: bit 4 clear";
+    EXPECT_EQ(ctx.settingWords[2], 0x10) << "stored while disabled, as it reads";
+}
