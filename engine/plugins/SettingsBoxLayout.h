@@ -40,11 +40,17 @@ constexpr Setting typedNumberSetting(const char* name, const char* label, Settin
 // One group box: its title, the object name of its icon's 32x32 place at
 // the top left (none when null), its column (0 left, 1 right) and a line of text over its
 // rows (none when null).
+// A box with a `captionId` is a section instead: its icon ("icon<4014 + n>"
+// for the n-th section) and caption ("caption<id>") in a row over its rows,
+// which sit in a group box titled `innerBox` where one is given. Column 2
+// is the whole width under the two columns.
 struct SettingBox {
     const char* title;
     const char* picture;
     int column;
     const char* heading;
+    int captionId = 0;
+    const char* innerBox = nullptr;
 };
 
 // How a setting's control behaves in the boxes.
@@ -58,6 +64,7 @@ enum : uint8_t {
     kBoxStoredWhileDisabled = 16, // a typed number stored whenever it reads, enabled or not
     kBoxInverted = 32,            // a check box checked while its bit is clear
     kBoxSimpleChannelText = 64,   // the "CH n" text without the oscilloscope form
+    kBoxCaptionAbove = 128,       // the caption over its control, not left of it
 };
 
 // Where setting i goes: its box (-1: its column, under the boxes), the
@@ -80,6 +87,9 @@ struct SettingBoxPlace {
     int8_t enabledBy = 0;
     bool (*parse)(const char* text, int32_t* value) = nullptr;
     void (*format)(int32_t value, char* text, int size) = nullptr;
+    // Written with its default when the dialog opens on a record without
+    // stored settings (a Fixed setting the stores leave: kWrittenByHook).
+    bool storedAtOpen = false;
 };
 
 struct SettingBoxLayout {
@@ -98,6 +108,11 @@ struct SettingBoxLayout {
     bool stacked = false;
     // OK and Cancel at the right, no "Default".
     bool noDefaultButton = false;
+    // A stored choice outside its list selects none, and OK stays disabled
+    // while a list has no selection.
+    bool blankUnknownChoices = false;
+    // The controls show what the record holds even without stored settings.
+    bool showUnstored = false;
 };
 
 } // namespace vqplugin

@@ -86,7 +86,7 @@ void cVqDlgLPT::storeHook(const std::vector<int32_t>& values) {
     m_context->roleCount = slot;
 }
 
-void cVqDlgLPT::channelsChanged() {
+void cVqDlgLPT::controlsChanged() {
     if (!m_dataLines)
         return;
     const uint32_t flags = m_context ? m_context->displayFlags : 0;

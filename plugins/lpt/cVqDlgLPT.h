@@ -28,7 +28,7 @@ public:
 protected:
     void adjustStored(std::vector<int32_t>& values) const override;
     void storeHook(const std::vector<int32_t>& values) override;
-    void channelsChanged() override;
+    void controlsChanged() override;
 
 private:
     QLabel* m_dataLines = nullptr;

@@ -54,14 +54,37 @@ DeclaredBoxesDlg::DeclaredBoxesDlg(DecodeDataSetting* context,
         columnsRow->addLayout(columns[0]);
         columnsRow->addLayout(columns[1]);
     }
-    // Without pictures in the boxes their rows start at the left edge.
-    const int firstCell = layout.stacked ? 0 : 1;
+    m_values.setBlankUnknownChoices(layout.blankUnknownChoices);
+    // A box's rows start right of a picture inside it, else at its left edge.
+    std::vector<int> firstCells(size_t(layout.boxCount), 0);
     std::vector<int> nextRow(size_t(layout.boxCount), 0);
     std::vector<int> firstRow(size_t(layout.boxCount), 0);
+    int sections = 0;
     for (int b = 0; b < layout.boxCount; ++b) {
         const vqplugin::SettingBox& box = layout.boxes[b];
+        QVBoxLayout* column = box.column == 2 ? top : columns[box.column ? 1 : 0];
+        if (box.captionId) {
+            QLabel* caption = nullptr;
+            QWidget* icon = nullptr;
+            QGridLayout* sectionGrid =
+                addSection(column, sections++, icon, caption, text(box.title), box.captionId);
+            m_sectionIcons.push_back(icon);
+            if (box.innerBox) {
+                auto* group = new QGroupBox(text(box.innerBox), this);
+                m_grids[size_t(b)] = new QGridLayout(group);
+                sectionGrid->addWidget(group, 0, 0);
+            } else {
+                m_grids[size_t(b)] = sectionGrid;
+            }
+            if (box.heading)
+                m_grids[size_t(b)]->addWidget(new QLabel(text(box.heading), this), nextRow[size_t(b)]++, 0, 1,
+                                              4);
+            firstRow[size_t(b)] = nextRow[size_t(b)];
+            continue;
+        }
         auto* group = new QGroupBox(text(box.title), this);
         QGridLayout* grid = m_grids[size_t(b)] = new QGridLayout(group);
+        firstCells[size_t(b)] = box.picture && !layout.stacked ? 1 : 0;
         if (box.picture) {
             QWidget* picture =
                 boxNamed(new QWidget(layout.stacked ? static_cast<QWidget*>(this) : group), box.picture);
@@ -73,9 +96,10 @@ DeclaredBoxesDlg::DeclaredBoxesDlg(DecodeDataSetting* context,
                 grid->addWidget(picture, 0, 0, 2, 1, Qt::AlignTop);
         }
         if (box.heading)
-            grid->addWidget(new QLabel(text(box.heading), group), nextRow[size_t(b)]++, firstCell, 1, 4);
+            grid->addWidget(new QLabel(text(box.heading), group), nextRow[size_t(b)]++, firstCells[size_t(b)],
+                            1, 4);
         firstRow[size_t(b)] = nextRow[size_t(b)];
-        columns[box.column ? 1 : 0]->addWidget(group);
+        column->addWidget(group);
     }
 
     QComboBox* rangeEnds[2] = {};
@@ -91,7 +115,8 @@ DeclaredBoxesDlg::DeclaredBoxesDlg(DecodeDataSetting* context,
         int& next = nextRow[size_t(inBox ? place.box : 0)];
         const bool placed = place.row >= 0;
         const int row = placed && inBox ? firstRow[size_t(place.box)] + place.row : next;
-        const int cell = firstCell + (place.cell >= 0 ? place.cell : 0);
+        const int cell = (inBox ? firstCells[size_t(place.box)] : 0) + (place.cell >= 0 ? place.cell : 0);
+        const bool above = (place.flags & vqplugin::kBoxCaptionAbove) != 0;
         const QString label = text(s.label);
         QWidget* caption = nullptr;
         QWidget* shown = nullptr;
@@ -119,7 +144,8 @@ DeclaredBoxesDlg::DeclaredBoxesDlg(DecodeDataSetting* context,
                     grid->addWidget(spin, row, cell + 2);
                 }
                 m_channelTexts[size_t(i)] = channelTextLabel;
-                connect(spin, QOverload<int>::of(&QSpinBox::valueChanged), this, [this] { update(); });
+                connect(spin, QOverload<int>::of(&QSpinBox::valueChanged), this,
+                        [this] { refreshControls(); });
                 shown = spin;
             }
             m_values.setControl(i, shown, channelTextLabel);
@@ -129,7 +155,7 @@ DeclaredBoxesDlg::DeclaredBoxesDlg(DecodeDataSetting* context,
             auto* check = boxNamed(new QCheckBox(label, parentWidget), s.name);
             m_values.setControl(i, check);
             shown = check;
-            connect(check, &QCheckBox::toggled, this, [this] { update(); });
+            connect(check, &QCheckBox::toggled, this, [this] { refreshControls(); });
             if (place.flags & vqplugin::kBoxCaptionOfNext)
                 pendingCaption = check;
             else if (grid)
@@ -148,7 +174,7 @@ DeclaredBoxesDlg::DeclaredBoxesDlg(DecodeDataSetting* context,
             QWidget* value = nullptr;
             if (place.parse) {
                 auto* edit = boxNamed(new QLineEdit(parentWidget), s.name);
-                connect(edit, &QLineEdit::textChanged, this, [this] { update(); });
+                connect(edit, &QLineEdit::textChanged, this, [this] { refreshControls(); });
                 value = edit;
             } else if (s.kind == vqplugin::SettingKind::Colour) {
                 value = vqplugin::namedColourPicker(parentWidget, s.name);
@@ -159,7 +185,7 @@ DeclaredBoxesDlg::DeclaredBoxesDlg(DecodeDataSetting* context,
                 list->setEditable(true);
                 for (int k = 0; k < s.choiceCount; ++k)
                     list->addItem(QString::fromUtf8(s.choices[k].text));
-                connect(list, &QComboBox::editTextChanged, this, [this] { update(); });
+                connect(list, &QComboBox::editTextChanged, this, [this] { refreshControls(); });
                 value = list;
             } else if (s.kind == vqplugin::SettingKind::Number) {
                 auto* spin = boxNamed(new QSpinBox(parentWidget), s.name);
@@ -177,7 +203,10 @@ DeclaredBoxesDlg::DeclaredBoxesDlg(DecodeDataSetting* context,
                 value = list;
                 m_values.setControl(i, value);
             }
-            if (grid && caption) {
+            if (grid && caption && above) {
+                grid->addWidget(caption, row, cell);
+                grid->addWidget(value, row + 1, cell);
+            } else if (grid && caption) {
                 grid->addWidget(caption, row, cell);
                 grid->addWidget(value, row, cell + 1);
             } else if (grid) {
@@ -202,8 +231,8 @@ DeclaredBoxesDlg::DeclaredBoxesDlg(DecodeDataSetting* context,
             ; // no row of its own
         else if (!placed)
             next = row + 1 + ((place.flags & vqplugin::kBoxRowFree) ? 1 : 0);
-        else if (next <= row)
-            next = row + 1;
+        else if (next <= row + (above ? 1 : 0))
+            next = row + (above ? 2 : 1);
         if (s.slot == vqplugin::SettingSlot::None && shown) {
             shown->hide();
             if (caption)
@@ -212,6 +241,12 @@ DeclaredBoxesDlg::DeclaredBoxesDlg(DecodeDataSetting* context,
                 channelTextLabel->hide();
         }
     }
+    // A list without a selection keeps OK disabled.
+    for (QWidget* w : m_controls)
+        if (auto* list = qobject_cast<QComboBox*>(w);
+            list && layout.blankUnknownChoices && !list->isEditable())
+            connect(list, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                    [this] { refreshControls(); });
     if (!layout.stacked) {
         columns[0]->addStretch();
         columns[1]->addStretch();
@@ -294,14 +329,19 @@ void DeclaredBoxesDlg::showRecord() {
     const bool stored = vqplugin::hasStoredSettings(m_declaration, m_context);
     // A layout that stores its defaults at once shows what the record holds
     // before "Default" replaces it (the controls Default keeps show that).
-    if (m_context && (stored || m_layout.defaultStores))
+    if (m_context && !stored)
+        for (int i = 0; i < m_declaration.count; ++i)
+            if (m_layout.places[i].storedAtOpen)
+                vqplugin::storeSetting(m_declaration.settings[i], m_declaration.settings[i].defaultValue,
+                                       m_context);
+    if (m_context && (stored || m_layout.defaultStores || m_layout.showUnstored))
         for (int i = 0; i < m_declaration.count; ++i)
             showValue(i, vqplugin::readSetting(m_declaration.settings[i], m_context));
-    if (!stored) {
+    if (!stored && !m_layout.showUnstored) {
         onDefault();
         return;
     }
-    update();
+    refreshControls();
 }
 
 void DeclaredBoxesDlg::onDefault() {
@@ -315,7 +355,7 @@ void DeclaredBoxesDlg::onDefault() {
     }
     if (m_layout.defaultStores && m_context)
         vqplugin::writeDeclaredDefaults(m_declaration, m_context);
-    update();
+    refreshControls();
 }
 
 bool DeclaredBoxesDlg::enabledByPlace(int index) const {
@@ -327,7 +367,7 @@ bool DeclaredBoxesDlg::enabledByPlace(int index) const {
     return !box || box->isChecked() == (by > 0);
 }
 
-void DeclaredBoxesDlg::update() {
+void DeclaredBoxesDlg::refreshControls() {
     const int channels = m_context ? m_context->channelCount : 0;
     const uint32_t displayFlags = m_context ? m_context->displayFlags : 0;
     m_runFits = true;
@@ -345,6 +385,9 @@ void DeclaredBoxesDlg::update() {
         int32_t typed = 0;
         if ((isTypedNumber(s) || m_layout.places[i].parse) && enabled && !typedValue(i, &typed))
             valid = false;
+        if (m_layout.blankUnknownChoices && !isTypedNumber(s))
+            if (auto* list = qobject_cast<QComboBox*>(w); list && list->currentIndex() < 0)
+                valid = false;
         auto* spin = qobject_cast<QSpinBox*>(w);
         if (s.kind != vqplugin::SettingKind::Channel || !spin)
             continue;
@@ -368,7 +411,7 @@ void DeclaredBoxesDlg::update() {
     }
     if (m_ok)
         m_ok->setEnabled(m_runFits && valid);
-    channelsChanged();
+    controlsChanged();
 }
 
 void DeclaredBoxesDlg::accept() {
@@ -416,6 +459,14 @@ void DeclaredBoxesDlg::paintEvent(QPaintEvent* event) {
         return;
     }
     QWidget* const noTitles[3] = {};
+    if (!m_sectionIcons.empty()) {
+        // Icons only: the sections have no rules.
+        QWidget* icons[3] = {};
+        for (size_t k = 0; k < m_sectionIcons.size() && k < 3; ++k)
+            icons[k] = m_sectionIcons[k];
+        vqplugin::paintDialogSections(this, noTitles, nullptr, icons, vqplugin::dialogSectionIcons());
+        return;
+    }
     QWidget* pictures[3] = {};
     for (size_t b = 0; b < m_pictures.size() && b < 3; ++b)
         pictures[b] = m_pictures[b];

@@ -28,6 +28,7 @@ public:
     QLabel* channelText(int index) const { return m_channelTexts[size_t(index)]; }
     QPushButton* okButton() const { return m_ok; }
     QPushButton* cancelButton() const { return m_cancel; }
+    QPushButton* defaultButton() const { return m_default; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -38,8 +39,11 @@ protected:
     virtual void adjustStored(std::vector<int32_t>& values) const { (void)values; }
     // After the declared store: what the declaration cannot place.
     virtual void storeHook(const std::vector<int32_t>& values) { (void)values; }
-    // A channel up-down changed (also when its value is shown).
-    virtual void channelsChanged() {}
+    // The controls' enables, channel texts and OK again (after a change).
+    void refreshControls();
+    // After each refreshControls: what the dialog adds (a computed text, its
+    // own entries' share of OK).
+    virtual void controlsChanged() {}
     // The record's values shown, stored settings or not; "Default" for a
     // record without them.
     void showRecord();
@@ -51,7 +55,6 @@ private:
     // A typed number's value; false while it is none in range.
     bool typedValue(int index, int32_t* value) const;
     bool enabledByPlace(int index) const;
-    void update();
 
     DeclaredControls m_values;
     const vqplugin::SettingsDeclaration& m_declaration;
@@ -61,6 +64,7 @@ private:
     std::vector<QWidget*> m_controls;
     std::vector<QGridLayout*> m_grids;
     std::vector<QWidget*> m_pictures;
+    std::vector<QWidget*> m_sectionIcons;
     std::vector<int> m_rows;
     std::vector<QLabel*> m_channelTexts;
     bool m_runFits = true;

@@ -26,49 +26,52 @@ using namespace vqplugin;
 
 // Two columns: a run of four lines from role 0, an optional channel behind
 // its check box, a check box under the boxes.
-const Setting kRunRows[] = {
+const Setting kBoxesRunRows[] = {
     channelRunSetting("bus", "Bus0", 0, 0, 4),
     checkSetting("optional", "Optional", wordBits(0, 8, 1), false),
     writtenBy(channelSetting("optionalChannel", "Optional", 1, 5), kWrittenByHook),
     checkSetting("report", "Report", wordBits(0, 9, 1), false, SettingSlot::Left),
     colourSetting("colour", "Item", 1, 0, 0x7),
 };
-const SettingBox kRunBoxes[] = {{"Channel", "picture1", 0, nullptr}, {"Color", "picture2", 1, nullptr}};
-const SettingBoxPlace kRunPlaces[] = {
+const SettingBox kBoxesRunBoxes[] = {{"Channel", "picture1", 0, nullptr}, {"Color", "picture2", 1, nullptr}};
+const SettingBoxPlace kBoxesRunPlaces[] = {
     {0, 0, nullptr, "busText", 0},
     {0, 0, nullptr, nullptr, kBoxCaptionOfNext | kBoxKeepOnDefault},
     {0, 0, nullptr, "optionalText", kBoxKeepOnDefault},
     {-1, 0, nullptr, nullptr, 0},
     {1, 0, nullptr, nullptr, 0},
 };
-const SettingsDeclaration kRun = {
-    "Run",        kRunRows, int(std::size(kRunRows)), 0, 1, 1u << 0 | 1u << 1, flagBits(0), 1,
+const SettingsDeclaration kBoxesRun = {
+    "Run",        kBoxesRunRows, int(std::size(kBoxesRunRows)), 0, 1, 1u << 0 | 1u << 1, flagBits(0), 1,
     {0, 1, 2, 3}, nullptr};
-const SettingBoxLayout kRunLayout = {kRunBoxes, int(std::size(kRunBoxes)), kRunPlaces, true, "", 12};
+const SettingBoxLayout kBoxesRunLayout = {
+    kBoxesRunBoxes, int(std::size(kBoxesRunBoxes)), kBoxesRunPlaces, true, "", 12};
 
-class RunDlg : public DeclaredBoxesDlg {
+class BoxesRunDlg : public DeclaredBoxesDlg {
 public:
-    explicit RunDlg(DecodeDataSetting* c) : DeclaredBoxesDlg(c, kRun, kRunLayout) { showRecord(); }
+    explicit BoxesRunDlg(DecodeDataSetting* c) : DeclaredBoxesDlg(c, kBoxesRun, kBoxesRunLayout) {
+        showRecord();
+    }
 };
 
-bool readHex(const char* text, int32_t* value) {
+bool boxesReadHex(const char* text, int32_t* value) {
     unsigned v = 0;
     if (sscanf(text, "0x%x", &v) != 1 || v == 0)
         return false;
     *value = int32_t(v);
     return true;
 }
-void hexText(int32_t value, char* text, int size) {
+void boxesHexText(int32_t value, char* text, int size) {
     snprintf(text, size_t(size), "0x%x", unsigned(value));
 }
 
 // Stacked: a rate typed into a list while "Auto" is clear, a second line's
 // channel stored while its box is checked, a mask entry read whenever it
 // reads, a check box shown inverted.
-const SettingChoice kRates[] = {{"100", nullptr}, {"200", nullptr}};
-const Setting kStackRows[] = {
+const SettingChoice kBoxesRates[] = {{"100", nullptr}, {"200", nullptr}};
+const Setting kBoxesStackRows[] = {
     checkSetting("auto", "Auto", wordBits(0, 0, 1), true),
-    writtenBy(typedNumberSetting("rate", "Rate", wordBits(1), 100, 1, 1000, kRates, 2),
+    writtenBy(typedNumberSetting("rate", "Rate", wordBits(1), 100, 1, 1000, kBoxesRates, 2),
               kWrittenByDefaults | kWrittenByHook),
     writtenBy(checkSetting("second", "Second", wordBits(0, 1, 1), false), kWrittenByBoth),
     writtenBy(asChannelList(channelSetting("secondChannel", "Second", 1, 1)),
@@ -78,43 +81,45 @@ const Setting kStackRows[] = {
     checkSetting("manual", "Manual off", wordBits(0, 4, 1), false),
     fixedSetting(roleCountBits(), 1),
 };
-constexpr SettingBoxPlace stackAt(int row, int cell, int enabledBy = 0, uint8_t flags = 0) {
+constexpr SettingBoxPlace boxesStackAt(int row, int cell, int enabledBy = 0, uint8_t flags = 0) {
     SettingBoxPlace p{0, 0, nullptr, nullptr, flags};
     p.row = int8_t(row);
     p.cell = int8_t(cell);
     p.enabledBy = int8_t(enabledBy);
     return p;
 }
-SettingBoxPlace maskPlace() {
-    SettingBoxPlace p = stackAt(3, 0, -1, kBoxStoredWhileDisabled);
-    p.parse = readHex;
-    p.format = hexText;
+SettingBoxPlace boxesMaskPlace() {
+    SettingBoxPlace p = boxesStackAt(3, 0, -1, kBoxStoredWhileDisabled);
+    p.parse = boxesReadHex;
+    p.format = boxesHexText;
     return p;
 }
-const SettingBoxPlace kStackPlaces[] = {
-    stackAt(0, 0),
-    stackAt(0, 2, -1),
-    stackAt(1, 0),
-    stackAt(1, 2, 3),
-    maskPlace(),
-    stackAt(4, 0, 0, kBoxInverted),
-    stackAt(-1, 0, 0, kBoxDefaultStores),
+const SettingBoxPlace kBoxesStackPlaces[] = {
+    boxesStackAt(0, 0),
+    boxesStackAt(0, 2, -1),
+    boxesStackAt(1, 0),
+    boxesStackAt(1, 2, 3),
+    boxesMaskPlace(),
+    boxesStackAt(4, 0, 0, kBoxInverted),
+    boxesStackAt(-1, 0, 0, kBoxDefaultStores),
 };
-const SettingBox kStackBoxes[] = {{"Line", "picture3", 0, "A note"}};
-const SettingsDeclaration kStack = {
-    "Stack",      kStackRows, int(std::size(kStackRows)), 0, 1, 1u << 0 | 1u << 1, flagBits(0), 1,
+const SettingBox kBoxesStackBoxes[] = {{"Line", "picture3", 0, "A note"}};
+const SettingsDeclaration kBoxesStack = {
+    "Stack",      kBoxesStackRows, int(std::size(kBoxesStackRows)), 0, 1, 1u << 0 | 1u << 1, flagBits(0), 1,
     {0, 1, 2, 3}, nullptr};
-SettingBoxLayout stackLayout() {
-    SettingBoxLayout l = {kStackBoxes, 1, kStackPlaces, false, "Button", 0};
+SettingBoxLayout boxesStackLayout() {
+    SettingBoxLayout l = {kBoxesStackBoxes, 1, kBoxesStackPlaces, false, "Button", 0};
     l.stacked = true;
     l.noDefaultButton = false;
     return l;
 }
-const SettingBoxLayout kStackLayout = stackLayout();
+const SettingBoxLayout kBoxesStackLayout = boxesStackLayout();
 
-class StackDlg : public DeclaredBoxesDlg {
+class BoxesStackDlg : public DeclaredBoxesDlg {
 public:
-    explicit StackDlg(DecodeDataSetting* c) : DeclaredBoxesDlg(c, kStack, kStackLayout) { showRecord(); }
+    explicit BoxesStackDlg(DecodeDataSetting* c) : DeclaredBoxesDlg(c, kBoxesStack, kBoxesStackLayout) {
+        showRecord();
+    }
 };
 
 class DeclaredBoxes : public ::testing::Test {
@@ -140,7 +145,7 @@ TEST_F(DeclaredBoxes, RunOfChannelsCaptionCheckAndDefaultThatStores) {
     ctx.settingsFlags = 0; // nothing stored: the dialog stores the defaults at once
     ctx.settingWords[0] = int32_t(1u << 8);
     ctx.roleChannels[1] = 9;
-    RunDlg d(&ctx);
+    BoxesRunDlg d(&ctx);
     EXPECT_EQ(ctx.settingsFlags, 1);
     EXPECT_EQ(ctx.settingWords[0], 0);
     EXPECT_EQ(ctx.settingWords[1], 7);
@@ -166,7 +171,7 @@ TEST_F(DeclaredBoxes, RunOfChannelsCaptionCheckAndDefaultThatStores) {
     // Too few channels for the run: OK stays disabled and Enter stores nothing.
     ctx.channelCount = 3;
     const DecodeDataSetting before = ctx;
-    RunDlg small(&ctx);
+    BoxesRunDlg small(&ctx);
     EXPECT_FALSE(small.okButton()->isEnabled());
     small.accept();
     EXPECT_EQ(memcmp(&before, &ctx, sizeof ctx), 0);
@@ -179,7 +184,7 @@ TEST_F(DeclaredBoxes, StackedFrameTypedNumbersEnablesAndInvertedBox) {
     ctx.settingWords[0] = int32_t(1u << 1 | 1u << 4); // Auto clear, second line, bit 4 set
     ctx.settingWords[1] = 200;
     ctx.settingWords[2] = 0x2A;
-    StackDlg d(&ctx);
+    BoxesStackDlg d(&ctx);
     EXPECT_TRUE(child<QWidget>(&d, "picture3"));
     auto* rate = child<QComboBox>(&d, "rate");
     auto* mask = child<QLineEdit>(&d, "mask");
@@ -211,7 +216,7 @@ TEST_F(DeclaredBoxes, StackedFrameTypedNumbersEnablesAndInvertedBox) {
 
     // Default writes its one setting at once, the rest on OK.
     ctx.roleCount = 5;
-    StackDlg again(&ctx);
+    BoxesStackDlg again(&ctx);
     child<QLineEdit>(&again, "mask")->setText(QStringLiteral("0x33"));
     child<QPushButton>(&again, "defaultButton")->click();
     EXPECT_EQ(ctx.roleCount, 1);
@@ -221,4 +226,91 @@ TEST_F(DeclaredBoxes, StackedFrameTypedNumbersEnablesAndInvertedBox) {
     child<QPushButton>(&again, "okButton")->click();
     EXPECT_EQ(ctx.settingWords[0], int32_t(1u << 0)) << "Manual off checked: bit 4 clear";
     EXPECT_EQ(ctx.settingWords[2], 0x10) << "stored while disabled, as it reads";
+}
+
+namespace {
+
+// Sections: a record without stored settings shows what it holds, one word
+// written at open; a stored choice outside its list selects none and keeps
+// OK disabled; the range's captions over their lists.
+const SettingChoice kBoxesModes[] = {{"Slow", nullptr}, {"Fast", nullptr}};
+const Setting kBoxesSectionRows[] = {
+    writtenBy(choiceSetting("mode", "Mode", wordBits(0, 0, 4), 0, kBoxesModes, 2), kWrittenByDialog),
+    writtenBy(rangeFromSetting(0, 8, "From", "from"), kWrittenByDialog),
+    writtenBy(rangeToSetting(0, 12, "To", nullptr, "to"), kWrittenByDialog),
+    fixedSetting(wordBits(0, 16, 1), 1, kWrittenByDialog),
+    fixedSetting(wordBits(1), 0x55, kWrittenByHook),
+};
+constexpr SettingBox boxesSectionOf(const char* title, int column, int captionId, const char* innerBox) {
+    SettingBox b{title, nullptr, column, nullptr};
+    b.captionId = captionId;
+    b.innerBox = innerBox;
+    return b;
+}
+const SettingBox kBoxesSectionBoxes[] = {boxesSectionOf("Line", 0, 700, "Inner"),
+                                         boxesSectionOf("Range", 2, 701, nullptr)};
+constexpr SettingBoxPlace boxesSectionAt(int box, int row, int cell, uint8_t flags = 0) {
+    SettingBoxPlace p{int8_t(box), 0, nullptr, nullptr, flags};
+    p.row = int8_t(row);
+    p.cell = int8_t(cell);
+    return p;
+}
+constexpr SettingBoxPlace boxesOpenPlace() {
+    SettingBoxPlace p = boxesSectionAt(-1, 0, 0);
+    p.storedAtOpen = true;
+    return p;
+}
+const SettingBoxPlace kBoxesSectionPlaces[] = {
+    boxesSectionAt(0, 0, 0), boxesSectionAt(1, 0, 0, kBoxCaptionAbove),
+    boxesSectionAt(1, 0, 1, kBoxCaptionAbove), boxesSectionAt(-1, 0, 0), boxesOpenPlace()};
+const SettingsDeclaration kBoxesSection = {"Sections",
+                                           kBoxesSectionRows,
+                                           int(std::size(kBoxesSectionRows)),
+                                           0xFFFF,
+                                           0,
+                                           0,
+                                           wordBits(0, 16, 1),
+                                           1,
+                                           {0, 1, 2, 3},
+                                           nullptr};
+SettingBoxLayout boxesSectionLayout() {
+    SettingBoxLayout l = {kBoxesSectionBoxes, 2, kBoxesSectionPlaces, false, "", 0};
+    l.blankUnknownChoices = true;
+    l.showUnstored = true;
+    return l;
+}
+const SettingBoxLayout kBoxesSectionLayout = boxesSectionLayout();
+
+class BoxesSectionDlg : public DeclaredBoxesDlg {
+public:
+    explicit BoxesSectionDlg(DecodeDataSetting* c) : DeclaredBoxesDlg(c, kBoxesSection, kBoxesSectionLayout) {
+        showRecord();
+    }
+};
+
+} // namespace
+
+TEST_F(DeclaredBoxes, SectionsShowTheUnstoredRecordAndBlankChoicesKeepOkDisabled) {
+    ctx.settingWords[0] = int32_t(0x0301u); // valid bit clear: Fast, From 3
+    DecodeDataSetting before = ctx;
+    BoxesSectionDlg d(&ctx);
+    EXPECT_EQ(ctx.settingWords[1], 0x55) << "written at open";
+    before.settingWords[1] = 0x55;
+    EXPECT_EQ(memcmp(&before, &ctx, sizeof ctx), 0) << "and nothing else";
+    EXPECT_EQ(child<QLabel>(&d, "caption700")->text(), QStringLiteral("Line"));
+    EXPECT_TRUE(child<QWidget>(&d, "icon4015"));
+    EXPECT_EQ(child<QComboBox>(&d, "mode")->currentIndex(), 1);
+    EXPECT_EQ(child<QComboBox>(&d, "from")->currentIndex(), 3);
+    EXPECT_TRUE(d.okButton()->isEnabled());
+    d.findChild<QPushButton*>(QStringLiteral("cancel"))->click();
+
+    ctx.settingWords[0] = int32_t(0x10009u); // stored, mode 9: no such item
+    BoxesSectionDlg blank(&ctx);
+    auto* mode = child<QComboBox>(&blank, "mode");
+    EXPECT_EQ(mode->currentIndex(), -1);
+    EXPECT_FALSE(blank.okButton()->isEnabled());
+    mode->setCurrentIndex(0);
+    EXPECT_TRUE(blank.okButton()->isEnabled());
+    blank.okButton()->click();
+    EXPECT_EQ(ctx.settingWords[0], int32_t(0x10000u));
 }
