@@ -37,6 +37,14 @@ constexpr Setting typedNumberSetting(const char* name, const char* label, Settin
     return s;
 }
 
+// A decode range end with its own items (the first "Buffer Head" or
+// "Buffer Tail", then the markers), where they differ from the usual ones.
+constexpr Setting rangeItems(Setting s, const SettingChoice* items, int count) {
+    s.choices = items;
+    s.choiceCount = count;
+    return s;
+}
+
 // One group box: its title, the object name of its icon's 32x32 place at
 // the top left (none when null), its column (0 left, 1 right) and a line of text over its
 // rows (none when null).
@@ -51,10 +59,16 @@ struct SettingBox {
     const char* heading;
     int captionId = 0;
     const char* innerBox = nullptr;
+    // A group box inside box `inBox` (an earlier one) at this row and cell,
+    // `span` cells wide, instead of in a column.
+    int inBox = -1;
+    int row = 0;
+    int cell = 0;
+    int span = 1;
 };
 
 // How a setting's control behaves in the boxes.
-enum : uint8_t {
+enum : uint16_t {
     // A check box that stands as the caption of the channel row after it,
     // and enables it.
     kBoxCaptionOfNext = 1,
@@ -65,6 +79,7 @@ enum : uint8_t {
     kBoxInverted = 32,            // a check box checked while its bit is clear
     kBoxSimpleChannelText = 64,   // the "CH n" text without the oscilloscope form
     kBoxCaptionAbove = 128,       // the caption over its control, not left of it
+    kBoxTrimmedChannelText = 256, // the "CH n" text without its leading blank
 };
 
 // Where setting i goes: its box (-1: its column, under the boxes), the
@@ -81,7 +96,7 @@ struct SettingBoxPlace {
     int8_t column;
     const char* captionName;
     const char* channelTextName;
-    uint8_t flags;
+    uint16_t flags;
     int8_t row = -1;
     int8_t cell = -1;
     int8_t enabledBy = 0;
@@ -112,7 +127,8 @@ struct SettingBoxLayout {
     // while a list has no selection.
     bool blankUnknownChoices = false;
     // The controls show what the record holds even without stored settings.
-    bool showUnstored = false;
+    bool showUnstored = false; // Rules after the sections' captions and above the buttons.
+    bool sectionRules = false;
 };
 
 } // namespace vqplugin

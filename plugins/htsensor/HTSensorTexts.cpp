@@ -147,7 +147,7 @@ const Setting kHtSettingRows[] = {
 };
 
 constexpr SettingBoxPlace htAt(int box, int row, int cell, const char* captionName = nullptr,
-                               uint8_t flags = 0) {
+                               uint16_t flags = 0) {
     SettingBoxPlace p{int8_t(box), 0, captionName, nullptr, flags};
     p.row = int8_t(row);
     p.cell = int8_t(cell);

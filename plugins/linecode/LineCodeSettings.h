@@ -50,7 +50,7 @@ lineCodePlaces(const vqplugin::SettingBoxPlace (&own)[N], int rateRow) {
     std::array<SettingBoxPlace, N + kSharedRows> places{};
     for (std::size_t i = 0; i < N; ++i)
         places[i] = own[i];
-    const auto at = [](int box, int row, uint8_t flags) {
+    const auto at = [](int box, int row, uint16_t flags) {
         SettingBoxPlace p{int8_t(box), 0, nullptr, nullptr, flags};
         p.row = int8_t(row);
         p.cell = 0;

@@ -215,7 +215,7 @@ const SettingBox kLptBoxes[] = {
     {"Range", "picture3002", 1, "Decoded Range"},
 };
 constexpr SettingBoxPlace kLptNone = {-1, 0, nullptr, nullptr, 0};
-constexpr SettingBoxPlace lptChannelPlace(const char* text, uint8_t flags = 0) {
+constexpr SettingBoxPlace lptChannelPlace(const char* text, uint16_t flags = 0) {
     return {0, 0, nullptr, text, flags};
 }
 constexpr SettingBoxPlace kLptColourPlace = {1, 0, nullptr, nullptr, 0};

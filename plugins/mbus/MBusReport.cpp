@@ -197,7 +197,7 @@ const Setting kMBusSettingRows[] = {
     fixedSetting(wordBits(kWordMode, 8, 1), 1, kWrittenByDefaults), // read by nothing
 };
 
-constexpr SettingBoxPlace mbusAt(int box, int row, int cell, int enabledBy = 0, uint8_t flags = 0) {
+constexpr SettingBoxPlace mbusAt(int box, int row, int cell, int enabledBy = 0, uint16_t flags = 0) {
     SettingBoxPlace p{int8_t(box), 0, nullptr, nullptr, flags};
     p.row = int8_t(row);
     p.cell = int8_t(cell);

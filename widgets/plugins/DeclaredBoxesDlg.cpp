@@ -69,6 +69,7 @@ DeclaredBoxesDlg::DeclaredBoxesDlg(DecodeDataSetting* context,
             QGridLayout* sectionGrid =
                 addSection(column, sections++, icon, caption, text(box.title), box.captionId);
             m_sectionIcons.push_back(icon);
+            m_sectionCaptions.push_back(caption);
             if (box.innerBox) {
                 auto* group = new QGroupBox(text(box.innerBox), this);
                 m_grids[size_t(b)] = new QGridLayout(group);
@@ -99,7 +100,10 @@ DeclaredBoxesDlg::DeclaredBoxesDlg(DecodeDataSetting* context,
             grid->addWidget(new QLabel(text(box.heading), group), nextRow[size_t(b)]++, firstCells[size_t(b)],
                             1, 4);
         firstRow[size_t(b)] = nextRow[size_t(b)];
-        column->addWidget(group);
+        if (box.inBox >= 0 && box.inBox < b)
+            m_grids[size_t(box.inBox)]->addWidget(group, box.row, box.cell, 1, box.span);
+        else
+            column->addWidget(group);
     }
 
     QComboBox* rangeEnds[2] = {};
@@ -251,6 +255,17 @@ DeclaredBoxesDlg::DeclaredBoxesDlg(DecodeDataSetting* context,
         columns[0]->addStretch();
         columns[1]->addStretch();
     }
+    for (int i = 0; i < declaration.count; ++i) {
+        // A range end with its own items.
+        const vqplugin::Setting& s = declaration.settings[i];
+        auto* list = qobject_cast<QComboBox*>(control(i));
+        if (list && s.choiceCount > 1 &&
+            (s.kind == vqplugin::SettingKind::RangeFrom || s.kind == vqplugin::SettingKind::RangeTo)) {
+            rangeEnds[s.kind == vqplugin::SettingKind::RangeTo ? 1 : 0] = nullptr;
+            for (int k = 0; k < s.choiceCount; ++k)
+                list->addItem(text(s.choices[k].text));
+        }
+    }
     if (rangeEnds[0] && rangeEnds[1])
         fillRangeEnds(rangeEnds[0], rangeEnds[1], [this](const char* english) { return text(english); });
     if (layout.noDefaultButton) {
@@ -348,7 +363,7 @@ void DeclaredBoxesDlg::onDefault() {
     const std::vector<int32_t> kept = shownValues();
     for (int i = 0; i < m_declaration.count; ++i) {
         const vqplugin::Setting& s = m_declaration.settings[i];
-        const uint8_t flags = m_layout.places[i].flags;
+        const uint16_t flags = m_layout.places[i].flags;
         showValue(i, (flags & vqplugin::kBoxKeepOnDefault) ? kept[size_t(i)] : s.defaultValue);
         if ((flags & vqplugin::kBoxDefaultStores) && !m_layout.defaultStores)
             vqplugin::storeSetting(s, s.defaultValue, m_context);
@@ -406,7 +421,9 @@ void DeclaredBoxesDlg::refreshControls() {
                 vqplugin::channelLabelSimple(displayFlags, spin->value() & 0xFFFF, name, sizeof name);
             else
                 vqplugin::channelLabel(displayFlags, spin->value(), name, sizeof name);
-            label->setText(QString::fromUtf8(name));
+            const QString shown = QString::fromUtf8(name);
+            label->setText((m_layout.places[i].flags & vqplugin::kBoxTrimmedChannelText) ? shown.trimmed()
+                                                                                         : shown);
         }
     }
     if (m_ok)
@@ -460,11 +477,15 @@ void DeclaredBoxesDlg::paintEvent(QPaintEvent* event) {
     }
     QWidget* const noTitles[3] = {};
     if (!m_sectionIcons.empty()) {
-        // Icons only: the sections have no rules.
+        // The sections' icons, and their rules where the layout has them.
         QWidget* icons[3] = {};
-        for (size_t k = 0; k < m_sectionIcons.size() && k < 3; ++k)
+        QWidget* titles[3] = {};
+        for (size_t k = 0; k < m_sectionIcons.size() && k < 3; ++k) {
             icons[k] = m_sectionIcons[k];
-        vqplugin::paintDialogSections(this, noTitles, nullptr, icons, vqplugin::dialogSectionIcons());
+            titles[k] = m_layout.sectionRules ? m_sectionCaptions[k] : nullptr;
+        }
+        vqplugin::paintDialogSections(this, titles, m_layout.sectionRules ? m_cancel : nullptr, icons,
+                                      vqplugin::dialogSectionIcons());
         return;
     }
     QWidget* pictures[3] = {};

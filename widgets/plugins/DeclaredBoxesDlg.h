@@ -65,6 +65,7 @@ private:
     std::vector<QGridLayout*> m_grids;
     std::vector<QWidget*> m_pictures;
     std::vector<QWidget*> m_sectionIcons;
+    std::vector<QWidget*> m_sectionCaptions;
     std::vector<int> m_rows;
     std::vector<QLabel*> m_channelTexts;
     bool m_runFits = true;

@@ -81,7 +81,7 @@ const Setting kBoxesStackRows[] = {
     checkSetting("manual", "Manual off", wordBits(0, 4, 1), false),
     fixedSetting(roleCountBits(), 1),
 };
-constexpr SettingBoxPlace boxesStackAt(int row, int cell, int enabledBy = 0, uint8_t flags = 0) {
+constexpr SettingBoxPlace boxesStackAt(int row, int cell, int enabledBy = 0, uint16_t flags = 0) {
     SettingBoxPlace p{0, 0, nullptr, nullptr, flags};
     p.row = int8_t(row);
     p.cell = int8_t(cell);
@@ -249,7 +249,7 @@ constexpr SettingBox boxesSectionOf(const char* title, int column, int captionId
 }
 const SettingBox kBoxesSectionBoxes[] = {boxesSectionOf("Line", 0, 700, "Inner"),
                                          boxesSectionOf("Range", 2, 701, nullptr)};
-constexpr SettingBoxPlace boxesSectionAt(int box, int row, int cell, uint8_t flags = 0) {
+constexpr SettingBoxPlace boxesSectionAt(int box, int row, int cell, uint16_t flags = 0) {
     SettingBoxPlace p{int8_t(box), 0, nullptr, nullptr, flags};
     p.row = int8_t(row);
     p.cell = int8_t(cell);
