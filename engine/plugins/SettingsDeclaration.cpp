@@ -179,4 +179,9 @@ void writeDefaultFieldsIn(const SettingsDeclaration& d, uint32_t words, bool rol
     }
 }
 
+void storeSetting(const Setting& s, int32_t value, DecodeDataSetting* context) {
+    if (context)
+        putSettingBits(s.bits, value, context);
+}
+
 } // namespace vqplugin

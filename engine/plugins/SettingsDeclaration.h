@@ -427,5 +427,7 @@ void writeDefaultFields(const SettingsDeclaration& d, DecodeDataSetting* context
 // The same for the settings in the words of `words` (cleared first) and,
 // with `roles`, the role channels; nothing else.
 void writeDefaultFieldsIn(const SettingsDeclaration& d, uint32_t words, bool roles, DecodeDataSetting* context);
+// `value` into the bits of `s` alone (its reader aside).
+void storeSetting(const Setting& s, int32_t value, DecodeDataSetting* context);
 
 } // namespace vqplugin
