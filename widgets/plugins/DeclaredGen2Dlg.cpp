@@ -44,18 +44,21 @@ QWidget* DeclaredGen2Dlg::makeControl(const vqplugin::Setting& s, QGridLayout* g
     if (s.slot == vqplugin::SettingSlot::None)
         return nullptr;
     const QString name = QString::fromUtf8(s.name ? s.name : "");
+    // Captions stay as declared, as the frame's list rows have them; the
+    // choices go through the translator.
+    const QString caption = QString::fromUtf8(s.label ? s.label : "");
     switch (s.kind) {
     case vqplugin::SettingKind::Choice: {
         auto* list = new QComboBox(owner);
         list->setObjectName(name);
         for (int k = 0; k < s.choiceCount; ++k)
             list->addItem(text(s.choices[k].text));
-        grid->addWidget(new QLabel(text(s.label), owner), row, 0);
+        grid->addWidget(new QLabel(caption, owner), row, 0);
         grid->addWidget(list, row++, 1);
         return list;
     }
     case vqplugin::SettingKind::Check: {
-        auto* box = new QCheckBox(text(s.label), owner);
+        auto* box = new QCheckBox(caption, owner);
         box->setObjectName(name);
         grid->addWidget(box, row++, 0, 1, 2);
         return box;
@@ -63,7 +66,7 @@ QWidget* DeclaredGen2Dlg::makeControl(const vqplugin::Setting& s, QGridLayout* g
     case vqplugin::SettingKind::Number: {
         auto* edit = new QLineEdit(owner);
         edit->setObjectName(name);
-        grid->addWidget(new QLabel(text(s.label), owner), row, 0);
+        grid->addWidget(new QLabel(caption, owner), row, 0);
         grid->addWidget(edit, row++, 1);
         return edit;
     }
