@@ -9,6 +9,14 @@ namespace vqplugin {
 
 struct DecodeParams;
 
+// `s`, a number, chosen from a list of its values (the choices' texts are
+// the numbers), stored as the chosen number; a dialog may refill the list.
+constexpr Setting numberChoices(Setting s, const SettingChoice* values, int count) {
+    s.choices = values;
+    s.choiceCount = count;
+    return s;
+}
+
 // The value of `s` in the block: its bits, or what its reader makes of them.
 int32_t readSetting(const Setting& s, const DecodeParams* block);
 // As storeSettings on the record; of the rest of the block nothing changes,

@@ -13,6 +13,7 @@
 #include <QSpinBox>
 
 #include <algorithm>
+#include <cstring>
 
 DeclaredGen2Dlg::DeclaredGen2Dlg(vqplugin::DecodeParams* params,
                                  const vqplugin::SettingsDeclaration& declaration, const Gen2Groups& groups,
@@ -48,7 +49,15 @@ QWidget* DeclaredGen2Dlg::makeControl(const vqplugin::Setting& s, QGridLayout* g
     // choices go through the translator.
     const QString caption = QString::fromUtf8(s.label ? s.label : "");
     switch (s.kind) {
-    case vqplugin::SettingKind::Choice: {
+    case vqplugin::SettingKind::Choice:
+    case vqplugin::SettingKind::Number: {
+        if (s.kind == vqplugin::SettingKind::Number && s.choiceCount == 0) {
+            auto* edit = new QLineEdit(owner);
+            edit->setObjectName(name);
+            grid->addWidget(new QLabel(caption, owner), row, 0);
+            grid->addWidget(edit, row++, 1);
+            return edit;
+        }
         auto* list = new QComboBox(owner);
         list->setObjectName(name);
         for (int k = 0; k < s.choiceCount; ++k)
@@ -62,13 +71,6 @@ QWidget* DeclaredGen2Dlg::makeControl(const vqplugin::Setting& s, QGridLayout* g
         box->setObjectName(name);
         grid->addWidget(box, row++, 0, 1, 2);
         return box;
-    }
-    case vqplugin::SettingKind::Number: {
-        auto* edit = new QLineEdit(owner);
-        edit->setObjectName(name);
-        grid->addWidget(new QLabel(caption, owner), row, 0);
-        grid->addWidget(edit, row++, 1);
-        return edit;
     }
     default:
         return nullptr; // the frame's, or no control
@@ -98,7 +100,10 @@ int32_t DeclaredGen2Dlg::shownValue(int index) const {
         break;
     }
     QWidget* control = m_controls[size_t(index)];
-    if (auto* list = qobject_cast<QComboBox*>(control))
+    auto* list = qobject_cast<QComboBox*>(control);
+    if (list && s.kind == vqplugin::SettingKind::Number) // the chosen number
+        return std::clamp(list->currentText().toInt(), s.minimum, s.maximum);
+    if (list)
         return listIndex(list);
     if (auto* box = qobject_cast<QCheckBox*>(control))
         return box->isChecked() ? 1 : 0;
@@ -110,7 +115,11 @@ int32_t DeclaredGen2Dlg::shownValue(int index) const {
 void DeclaredGen2Dlg::showValue(int index, int32_t value) {
     const vqplugin::Setting& s = m_declaration.settings[index];
     QWidget* control = m_controls[size_t(index)];
-    if (auto* list = qobject_cast<QComboBox*>(control)) {
+    auto* list = qobject_cast<QComboBox*>(control);
+    if (list && s.kind == vqplugin::SettingKind::Number) {
+        const int at = list->findText(QString::number(value));
+        list->setCurrentIndex(at >= 0 ? at : list->count() > 0 ? 0 : -1);
+    } else if (list) {
         const bool known = value >= 0 && value < list->count();
         list->setCurrentIndex(known ? value : m_groups.unknownShowsDefault ? s.defaultValue : 0);
     } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
@@ -118,6 +127,15 @@ void DeclaredGen2Dlg::showValue(int index, int32_t value) {
     } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
         edit->setText(QString::number(value));
     }
+}
+
+int32_t DeclaredGen2Dlg::storedValue(const char* name) const {
+    for (int i = 0; i < m_declaration.count; ++i) {
+        const vqplugin::Setting& s = m_declaration.settings[i];
+        if (s.name && strcmp(s.name, name) == 0)
+            return vqplugin::readSetting(s, params());
+    }
+    return 0;
 }
 
 void DeclaredGen2Dlg::writeDefaults() {

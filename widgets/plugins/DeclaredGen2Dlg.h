@@ -41,6 +41,8 @@ protected:
     // OK's values, one a setting, before they are stored.
     virtual void adjustStored(std::vector<int32_t>& values) const { (void)values; }
 
+    // The block's value of the setting named `name` (0 for none).
+    int32_t storedValue(const char* name) const;
     int32_t shownValue(int index) const;
     void showValue(int index, int32_t value);
 
