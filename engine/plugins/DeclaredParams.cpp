@@ -36,6 +36,7 @@ void storeSettings(const SettingsDeclaration& d, const int32_t* values, bool byD
     fromContext(&c, &stored);
     block->settingsFlags = stored.settingsFlags;
     block->roleCount = stored.roleCount;
+    block->displayFlags = stored.displayFlags;
     memcpy(block->roles, stored.roles, sizeof block->roles);
     memcpy(block->settingWords, stored.settingWords, sizeof block->settingWords);
 }

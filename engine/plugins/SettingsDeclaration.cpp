@@ -20,6 +20,8 @@ uint32_t settingPlaceValue(const SettingBits& b, const DecodeDataSetting* c) {
         return uint32_t(c->settingWords[b.index]);
     case SettingPlace::RoleCount:
         return uint32_t(c->roleCount);
+    case SettingPlace::Display:
+        return c->displayFlags;
     }
     return 0;
 }
@@ -39,6 +41,9 @@ void putSettingBits(const SettingBits& b, int32_t value, DecodeDataSetting* c) {
         break;
     case SettingPlace::RoleCount:
         c->roleCount = int32_t((uint32_t(c->roleCount) & ~mask) | v);
+        break;
+    case SettingPlace::Display:
+        c->displayFlags = (c->displayFlags & ~mask) | v;
         break;
     }
 }

@@ -16,6 +16,7 @@ enum class SettingPlace : uint8_t {
     Role,      // the channel of role `index` (408 + 4 * index), whole
     Word,      // bits of settings word `index` (1688 + 4 * index)
     RoleCount, // the role count at 160, whole
+    Display,   // bits of the display flags at 156 (those a plug-in owns)
 };
 
 struct SettingBits {
@@ -36,6 +37,9 @@ constexpr SettingBits wordBits(int word, int shift = 0, int width = 32) {
 }
 constexpr SettingBits roleCountBits() {
     return {SettingPlace::RoleCount, 0, 0, 32};
+}
+constexpr SettingBits displayFlagBits(int shift, int width = 1) {
+    return {SettingPlace::Display, 0, uint8_t(shift), uint8_t(width)};
 }
 
 // Nibble `n` of a word of colour indexes, for the defaults.
