@@ -5,6 +5,7 @@
 #include "engine/plugins/SettingsDeclaration.h"
 #include "plugins/can/VkCan.h"
 #include "widgets/plugins/CColorPicker.h"
+#include "widgets/plugins/DeclaredBinding.h"
 #include "widgets/plugins/Gen2SettingsDlg.h"
 #include "widgets/plugins/PluginSettingsDlg.h"
 
@@ -162,7 +163,7 @@ cVqCANDlgSet::cVqCANDlgSet(DecodeDataSetting* context, QWidget* parent)
     }
     endRightColumn();
     translateTexts();
-    bindControls();
+    vqplugin::bindNamedControls(m_values, this, m_from, m_to, {kRowRate, kRowDataPhase, kRowSamplePoint});
 
     connect(m_line, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { applyLine(); });
     connect(m_fd, &QCheckBox::clicked, this, [this] { applyFd(true); });
@@ -181,30 +182,12 @@ void cVqCANDlgSet::translateTexts() {
     vqplugin::translateDialogTexts(this, translator(), "cVqCANDlgSet", {m_reportData, m_from, m_to});
 }
 
-// The declaration's settings in the controls that show them; the rates and
-// the sample point are the hooks' (texts and a slider).
-void cVqCANDlgSet::bindControls() {
-    const vqplugin::SettingsDeclaration& d = can::kSettings;
-    for (int i = 0; i < d.count; ++i) {
-        const vqplugin::Setting& s = d.settings[i];
-        if (s.kind == vqplugin::SettingKind::RangeFrom)
-            m_values.setControl(i, m_from);
-        else if (s.kind == vqplugin::SettingKind::RangeTo)
-            m_values.setControl(i, m_to);
-        else if (s.radios)
-            m_values.setRadios(i, {m_iso, m_nonIso});
-        else if (s.name && i != kRowRate && i != kRowDataPhase && i != kRowSamplePoint)
-            m_values.setControl(i, findChild<QWidget*>(QLatin1String(s.name)));
-    }
-}
-
 void cVqCANDlgSet::load() {
     DecodeDataSetting* c = m_context;
     if (!c)
         return;
     setChannelRange(m_channel[0], m_channel[1]);
-    for (int i = 0; i < can::kSettings.count; ++i)
-        m_values.showValue(i, vqplugin::readSetting(can::kSettings.settings[i], c));
+    vqplugin::showStoredValues(m_values, c);
     const uint32_t range = uint32_t(c->settingWords[0]);
     m_rate->setEditText(QString::asprintf("%.2f", double((range >> 16) & 0xFFF)));
     m_rate->setEnabled(!m_auto->isChecked());
@@ -277,11 +260,7 @@ void cVqCANDlgSet::updateOk() {
 
 void cVqCANDlgSet::onDefault() {
     // The report data and the data filter keep what they show.
-    for (int i = 0; i < can::kSettings.count; ++i) {
-        QWidget* w = m_values.control(i);
-        if (w != m_reportData && w != m_dataFilter && w != m_filterCount)
-            m_values.showValue(i, can::kSettings.settings[i].defaultValue);
-    }
+    vqplugin::showDefaultsBut(m_values, {m_reportData, m_dataFilter, m_filterCount});
     applyLine();
     m_rate->setEditText(QString::number(can::kSettings.settings[kRowRate].defaultValue));
     m_auto->setEnabled(true);

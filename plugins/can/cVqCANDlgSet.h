@@ -24,7 +24,6 @@ private:
     QString text(const char* english) const;
     // Every static text of the built dialog through the translator.
     void translateTexts();
-    void bindControls();
     void load();
     void applyLine();
     // coupleAutoRate: a click (and Default): classic CAN checks the automatic rate.

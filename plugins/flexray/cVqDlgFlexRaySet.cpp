@@ -4,6 +4,7 @@
 #include "engine/plugins/SettingsDeclaration.h"
 #include "plugins/flexray/cFlexRayDecoder.h"
 #include "widgets/plugins/CColorPicker.h"
+#include "widgets/plugins/DeclaredBinding.h"
 #include "widgets/plugins/Gen2SettingsDlg.h"
 #include "widgets/plugins/PluginSettingsDlg.h"
 
@@ -146,7 +147,7 @@ cVqDlgFlexRaySet::cVqDlgFlexRaySet(DecodeDataSetting* context, QWidget* parent)
     }
     endRightColumn();
     translateTexts();
-    bindControls();
+    vqplugin::bindNamedControls(m_values, this, m_from, m_to, {flexray::kRowSource, flexray::kRowRate});
 
     connect(m_source, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { showSource(); });
     connect(m_auto, &QCheckBox::toggled, this, [this](bool on) { m_rate->setEnabled(!on); });
@@ -165,21 +166,6 @@ bool cVqDlgFlexRaySet::oscilloscopeMode() const {
     return m_source->currentIndex() < 0;
 }
 
-// The declaration's settings in the controls that show them; the source and
-// the rate text are the hooks'.
-void cVqDlgFlexRaySet::bindControls() {
-    const vqplugin::SettingsDeclaration& d = flexray::kSettings;
-    for (int i = 0; i < d.count; ++i) {
-        const vqplugin::Setting& s = d.settings[i];
-        if (s.kind == vqplugin::SettingKind::RangeFrom)
-            m_values.setControl(i, m_from);
-        else if (s.kind == vqplugin::SettingKind::RangeTo)
-            m_values.setControl(i, m_to);
-        else if (s.name && i != flexray::kRowSource && i != flexray::kRowRate)
-            m_values.setControl(i, findChild<QWidget*>(QLatin1String(s.name)));
-    }
-}
-
 void cVqDlgFlexRaySet::load() {
     DecodeDataSetting* c = m_context;
     if (!c)
@@ -190,8 +176,7 @@ void cVqDlgFlexRaySet::load() {
         const QSignalBlocker block(m_source);
         m_source->setCurrentIndex(source != 0 ? source - 1 : 0);
     }
-    for (int i = 0; i < flexray::kSettings.count; ++i)
-        m_values.showValue(i, vqplugin::readSetting(flexray::kSettings.settings[i], c));
+    vqplugin::showStoredValues(m_values, c);
     m_scale->setEnabled(true);
     m_rate->setEditText(QString::asprintf("%.2f", double(flexray::configuredRate(c)) / 100.0));
     m_rate->setEnabled(!m_auto->isChecked());
@@ -254,9 +239,7 @@ void cVqDlgFlexRaySet::onDefault() {
     m_source->setCurrentIndex(0);
     showSource();
     // "Use RxEN" keeps what it shows.
-    for (int i = 0; i < flexray::kSettings.count; ++i)
-        if (m_values.control(i) != m_useEnable)
-            m_values.showValue(i, flexray::kSettings.settings[i].defaultValue);
+    vqplugin::showDefaultsBut(m_values, {m_useEnable});
     // As the dialog always did: both up-downs to 0..5 until the source changes.
     m_channel[0]->setRange(0, 5);
     m_channel[1]->setRange(0, 5);

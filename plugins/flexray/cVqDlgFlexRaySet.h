@@ -30,7 +30,6 @@ private:
     static QTranslator* translator();
     QString text(const char* english) const;
     void translateTexts();
-    void bindControls();
     void load();
     void updateChannelTexts();
     void updateSecondRole();
