@@ -23,8 +23,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include <cstring>
-
 using namespace hidi2c;
 
 namespace {
@@ -191,11 +189,7 @@ cVqHIDoverI2CDlg::cVqHIDoverI2CDlg(vqplugin::DecodeParams* params, QWidget* pare
 }
 
 void cVqHIDoverI2CDlg::loadControls() {
-    // The block as the record the declaration reads (and the channel
-    // up-downs take their range from).
-    memset(&m_shown, 0, sizeof m_shown);
-    vqplugin::toContext(m_params, &m_shown);
-    vqplugin::showStoredValues(m_values, &m_shown);
+    vqplugin::showStoredValues(m_values, m_params, &m_shown);
     for (int i = 0; i < 3; ++i)
         showChannel(i);
     showFilter();

@@ -1,5 +1,7 @@
 #include "widgets/plugins/DeclaredBinding.h"
 
+#include "engine/plugins/DecodeParams.h"
+#include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/SettingsDeclaration.h"
 #include "widgets/plugins/DeclaredSettingsDlg.h"
 
@@ -7,6 +9,7 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <cstring>
 
 namespace vqplugin {
 
@@ -36,6 +39,12 @@ void showStoredValues(DeclaredControls& values, const DecodeDataSetting* context
     const SettingsDeclaration& d = values.declaration();
     for (int i = 0; i < d.count; ++i)
         values.showValue(i, readSetting(d.settings[i], context));
+}
+
+void showStoredValues(DeclaredControls& values, const DecodeParams* block, DecodeDataSetting* record) {
+    memset(record, 0, sizeof *record);
+    toContext(block, record);
+    showStoredValues(values, record);
 }
 
 void showDefaultsBut(DeclaredControls& values, std::initializer_list<const QWidget*> kept) {

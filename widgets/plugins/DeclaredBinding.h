@@ -11,6 +11,8 @@ struct DecodeDataSetting;
 
 namespace vqplugin {
 
+struct DecodeParams;
+
 // Each named setting to the child of `dialog` so named (a radio setting to
 // its choices' buttons), the range ends to `from` and `to`; the rows in
 // `hooked` are left to the dialog, which shows and stores them itself.
@@ -19,6 +21,9 @@ void bindNamedControls(DeclaredControls& values, QWidget* dialog, QComboBox* fro
 // Every bound control shows the record's value, whether it holds stored
 // settings or not.
 void showStoredValues(DeclaredControls& values, const DecodeDataSetting* context);
+// The same of a second-generation block, through `record`, the block as a
+// record (the controls' context: channel count, display flags).
+void showStoredValues(DeclaredControls& values, const DecodeParams* block, DecodeDataSetting* record);
 // Every bound control but those in `kept` shows its default.
 void showDefaultsBut(DeclaredControls& values, std::initializer_list<const QWidget*> kept);
 
