@@ -24,7 +24,7 @@ using vqplugin::wordBits;
 const vqplugin::SettingChoice kModes[] = {{"Slow", nullptr}, {"Mid", nullptr}, {"Fast", nullptr}};
 const vqplugin::SettingChoice kWidths[] = {{"4", nullptr}, {"8", nullptr}};
 
-const vqplugin::Setting kRows[] = {
+const vqplugin::Setting kGen2Rows[] = {
     vqplugin::channelSetting("channel", "Channel", 0, 2),
     vqplugin::colourSetting("colour0", "Data", 1, 0, 0x7),
     vqplugin::choiceSetting("mode", "Mode", wordBits(0, 8, 4), 2, kModes, 3),
@@ -36,8 +36,8 @@ const vqplugin::Setting kRows[] = {
     vqplugin::fixedSetting(wordBits(0, 16, 16), 0, vqplugin::kWrittenByDefaults),
     vqplugin::fixedSetting(vqplugin::flagBits(0, 16), 1, vqplugin::kWrittenByDialog),
 };
-const vqplugin::SettingsDeclaration kDeclaration = {
-    "Test Settings",       kRows, int(std::size(kRows)), 0xFFFF,   0, 0,
+const vqplugin::SettingsDeclaration kGen2Declaration = {
+    "Test Settings",       kGen2Rows, int(std::size(kGen2Rows)), 0xFFFF,   0, 0,
     vqplugin::flagBits(0), 1,     {0, 1, 2, 3},          "Channel"};
 
 vqplugin::DecodeParams freshBlock() {
@@ -53,7 +53,7 @@ vqplugin::DecodeParams freshBlock() {
 TEST(DeclaredParams, DefaultsWriteTheFieldsAndLeaveTheRestOfTheBlock) {
     vqplugin::DecodeParams b = freshBlock();
     const vqplugin::DecodeParams before = b;
-    vqplugin::loadDeclaredDefaults(kDeclaration, &b);
+    vqplugin::loadDeclaredDefaults(kGen2Declaration, &b);
     EXPECT_EQ(b.roles[0], 2);
     EXPECT_EQ(uint32_t(b.settingWords[0]), (5u << 12) | (2u << 8)); // bits 12-15 no setting's
     EXPECT_EQ(uint32_t(b.settingWords[1]) & 0xF, 7u);
@@ -83,13 +83,13 @@ TEST(DeclaredGen2Dialog, StoredValuesOutsideTheControlsAreShownAsAsked) {
     };
     for (const Case& c : cases) {
         vqplugin::DecodeParams b = freshBlock();
-        vqplugin::loadDeclaredDefaults(kDeclaration, &b);
+        vqplugin::loadDeclaredDefaults(kGen2Declaration, &b);
         b.settingsFlags = 1;
         b.settingWords[0] = int32_t(c.mode << 8);
         b.settingWords[3] = c.rate;
         b.settingWords[4] = c.width;
         const Gen2Groups groups = {{"Startup", nullptr, nullptr}, {2, 0, 0}, c.unknownShowsDefault};
-        DeclaredGen2Dlg dlg(&b, kDeclaration, groups, nullptr);
+        DeclaredGen2Dlg dlg(&b, kGen2Declaration, groups, nullptr);
         EXPECT_EQ(static_cast<QComboBox*>(dlg.control(2))->currentIndex(), c.shownMode) << c.name;
         EXPECT_EQ(static_cast<QLineEdit*>(dlg.control(3))->text(), QString::number(c.rate)) << c.name;
         EXPECT_EQ(static_cast<QComboBox*>(dlg.control(4))->currentText(), QLatin1String(c.shownWidth))
@@ -100,12 +100,12 @@ TEST(DeclaredGen2Dialog, StoredValuesOutsideTheControlsAreShownAsAsked) {
 TEST(DeclaredGen2Dialog, OkStoresTheControlsAndCancelLeavesTheBlock) {
     const Gen2Groups groups = {{"Startup", nullptr, nullptr}, {2, 0, 0}, false};
     vqplugin::DecodeParams b = freshBlock();
-    vqplugin::loadDeclaredDefaults(kDeclaration, &b);
+    vqplugin::loadDeclaredDefaults(kGen2Declaration, &b);
     b.settingsFlags = 1;
     b.dialogAccepted = 1;
     {
         const vqplugin::DecodeParams before = b;
-        DeclaredGen2Dlg dlg(&b, kDeclaration, groups, nullptr);
+        DeclaredGen2Dlg dlg(&b, kGen2Declaration, groups, nullptr);
         static_cast<QComboBox*>(dlg.control(2))->setCurrentIndex(0);
         dlg.findChild<QPushButton*>(QStringLiteral("cancel"))->click();
         b.dialogAccepted = 1; // Cancel says so in the result only
@@ -116,7 +116,7 @@ TEST(DeclaredGen2Dialog, OkStoresTheControlsAndCancelLeavesTheBlock) {
         int32_t stored;
     } entries[] = {{"250", 250}, {" 900 ", 900}, {"5000", 1000}, {"-3", 0}, {"fast", 0}};
     for (const Entry& e : entries) {
-        DeclaredGen2Dlg dlg(&b, kDeclaration, groups, nullptr);
+        DeclaredGen2Dlg dlg(&b, kGen2Declaration, groups, nullptr);
         dlg.channelSpin()->setValue(5);
         static_cast<QComboBox*>(dlg.control(2))->setCurrentIndex(1);
         static_cast<QLineEdit*>(dlg.control(3))->setText(QLatin1String(e.text));
@@ -137,7 +137,7 @@ TEST(DeclaredGen2Dialog, AFreshBlockOpensOnTheDefaults) {
     vqplugin::DecodeParams b = freshBlock();
     b.settingWords[0] = 0;
     const Gen2Groups groups = {{"Startup", nullptr, nullptr}, {2, 0, 0}, false};
-    DeclaredGen2Dlg dlg(&b, kDeclaration, groups, nullptr);
+    DeclaredGen2Dlg dlg(&b, kGen2Declaration, groups, nullptr);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Test Settings"));
     EXPECT_EQ(dlg.channelSpin()->value(), 2);
     EXPECT_EQ(static_cast<QComboBox*>(dlg.control(2))->currentText(), QStringLiteral("Fast"));
