@@ -57,16 +57,7 @@ VqDPAuxChDlg::VqDPAuxChDlg(DecodeDataSetting* context, QWidget* parent)
     m_codingLabel = named(qobject_cast<QLabel*>(og->itemAtPosition(row, 0)->widget()), "codingLabel");
 
     // Each version's list beside its radio button, the coding under them, in their box.
-    QWidget* versions = m_dpRadio->parentWidget();
-    delete versions->layout();
-    auto* vg = new QGridLayout(versions);
-    QWidget* const pairs[3][2] = {{m_dpRadio, m_dp}, {m_edpRadio, m_edp}, {m_codingLabel, m_coding}};
-    for (int r = 0; r < 3; ++r)
-        for (int k = 0; k < 2; ++k) {
-            QWidget* w = pairs[r][k];
-            og->removeWidget(w);
-            vg->addWidget(w, r, k);
-        }
+    rowsInBox(m_dpRadio->parentWidget(), {{m_dpRadio, m_dp}, {m_edpRadio, m_edp}, {m_codingLabel, m_coding}});
     // Stored and shown, but read by no decoder: created hidden.
     QWidget* option = m_showDpcd->parentWidget();
     gridOf(findChild<QComboBox*>(QStringLiteral("startup")), &row);

@@ -222,3 +222,22 @@ void DeclaredSettingsDlg::insertGridRow(QGridLayout* grid, int row) {
             grid->addWidget(w, r + 1, c, rows, columns);
         }
 }
+
+QGridLayout* DeclaredSettingsDlg::rowsInBox(QWidget* box, std::initializer_list<std::initializer_list<QWidget*>> rows) {
+    for (const auto& row : rows)
+        for (QWidget* w : row) {
+            int at = -1;
+            if (QGridLayout* grid = gridOf(w, &at))
+                grid->removeWidget(w);
+        }
+    delete box->layout();
+    auto* grid = new QGridLayout(box);
+    int r = 0;
+    for (const auto& row : rows) {
+        int c = 0;
+        for (QWidget* w : row)
+            grid->addWidget(w, r, c++);
+        ++r;
+    }
+    return grid;
+}
