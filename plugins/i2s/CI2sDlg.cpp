@@ -2,6 +2,7 @@
 
 #include "engine/plugins/PluginInterface.h"
 #include "plugins/i2s/VkI2S.h"
+#include "widgets/plugins/AudioFileChoices.h"
 #include "widgets/plugins/Gen2SettingsDlg.h"
 
 #include <QCheckBox>
@@ -15,8 +16,7 @@
 using namespace i2s;
 
 namespace {
-constexpr uint32_t kI2sHidesWav = 0x2000u; // display flag: the host saves no audio
-constexpr int kI2sTdmMode = 3;             // the framing that would offer the hidden group
+constexpr int kI2sTdmMode = 3; // the framing that would offer the hidden group
 } // namespace
 
 VQ_PLUGIN_DIALOG_TRANSLATOR(CI2sDlg, ":/i2s/lang/i2s_")
@@ -62,12 +62,7 @@ CI2sDlg::CI2sDlg(DecodeDataSetting* context, QWidget* parent) : DeclaredSettings
     controls().showRecord();
     updateOffset();
     onMode();
-    if (context && (context->displayFlags & kI2sHidesWav))
-        for (const char* name : {"saveWav", "waveform"}) {
-            auto* b = control<QCheckBox>(name);
-            b->setChecked(false);
-            b->hide();
-        }
+    vqplugin::hideAudioFileChoices(this, context, {"saveWav", "waveform"});
 }
 
 void CI2sDlg::updateOffset() {
@@ -81,17 +76,11 @@ void CI2sDlg::onMode() {
 void CI2sDlg::accept() {
     DecodeDataSetting* c = m_context;
     // A host that saves no audio draws no waveform and writes no file.
-    if (c && (c->displayFlags & kI2sHidesWav))
-        for (const char* name : {"saveWav", "waveform"})
-            control<QCheckBox>(name)->setChecked(false);
+    vqplugin::hideAudioFileChoices(this, c, {"saveWav", "waveform"});
     const bool wave = control<QCheckBox>("waveform")->isChecked();
     DeclaredSettingsDlg::accept();
-    if (c && result() == Accepted) {
-        if (wave)
-            c->displayFlags |= VQ_DISPLAY_PLUGIN_DRAWS;
-        else
-            c->displayFlags &= ~uint32_t(VQ_DISPLAY_PLUGIN_DRAWS);
-    }
+    if (result() == Accepted)
+        vqplugin::storeWaveformDrawing(c, wave);
 }
 
 void CI2sDlg::paintEvent(QPaintEvent* event) {

@@ -4,6 +4,7 @@
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/SettingsDeclaration.h"
 #include "plugins/pdm/VkPDM.h"
+#include "widgets/plugins/AudioFileChoices.h"
 #include "widgets/plugins/Gen2SettingsDlg.h"
 
 #include <QCheckBox>
@@ -18,7 +19,6 @@
 using namespace pdm;
 
 namespace {
-constexpr uint32_t kPdmHidesWav = 0x2000u; // display flag: the host saves no audio
 const char* const kPdmChannels[2] = {"clockChannel", "dataChannel"};
 } // namespace
 
@@ -71,12 +71,7 @@ PDMDlg::PDMDlg(DecodeDataSetting* context, QWidget* parent) : DeclaredSettingsDl
     refreshChannelTexts();
     chooseRateMode(control<QRadioButton>("byFrequency")->isChecked());
     enableRules();
-    if (context && (context->displayFlags & kPdmHidesWav))
-        for (const char* name : {"saveWav", "waveform"}) {
-            auto* b = control<QCheckBox>(name);
-            b->setChecked(false);
-            b->hide();
-        }
+    vqplugin::hideAudioFileChoices(this, context, {"saveWav", "waveform"});
 }
 
 void PDMDlg::refreshChannelTexts() {
@@ -116,17 +111,11 @@ void PDMDlg::onDefault() {
 void PDMDlg::accept() {
     DecodeDataSetting* c = m_context;
     // A host that saves no audio draws no waveform and writes no file.
-    if (c && (c->displayFlags & kPdmHidesWav))
-        for (const char* name : {"saveWav", "waveform"})
-            control<QCheckBox>(name)->setChecked(false);
+    vqplugin::hideAudioFileChoices(this, c, {"saveWav", "waveform"});
     const bool wave = control<QCheckBox>("waveform")->isChecked();
     DeclaredSettingsDlg::accept();
-    if (c && result() == Accepted) {
-        if (wave)
-            c->displayFlags |= VQ_DISPLAY_PLUGIN_DRAWS;
-        else
-            c->displayFlags &= ~uint32_t(VQ_DISPLAY_PLUGIN_DRAWS);
-    }
+    if (result() == Accepted)
+        vqplugin::storeWaveformDrawing(c, wave);
 }
 
 void PDMDlg::paintEvent(QPaintEvent* event) {
