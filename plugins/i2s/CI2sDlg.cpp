@@ -21,7 +21,7 @@ constexpr int kI2sTdmMode = 3; // the framing that would offer the hidden group
 
 VQ_PLUGIN_DIALOG_TRANSLATOR(CI2sDlg, ":/i2s/lang/i2s_")
 
-CI2sDlg::CI2sDlg(DecodeDataSetting* context, QWidget* parent) : DeclaredSettingsDlg(context, i2s::kSettings, parent) {
+CI2sDlg::CI2sDlg(DecodeDataSetting* context, QWidget* parent) : DeclaredAudioDlg(context, i2s::kSettings, parent) {
     setObjectName(QStringLiteral("CI2sDlg"));
     auto* bits = control<QSpinBox>("dataBits");
     bits->setPrefix(QStringLiteral(" "));
@@ -62,7 +62,7 @@ CI2sDlg::CI2sDlg(DecodeDataSetting* context, QWidget* parent) : DeclaredSettings
     controls().showRecord();
     updateOffset();
     onMode();
-    vqplugin::hideAudioFileChoices(this, context, {"saveWav", "waveform"});
+    hideAudioFileChoices();
 }
 
 void CI2sDlg::updateOffset() {
@@ -71,19 +71,4 @@ void CI2sDlg::updateOffset() {
 
 void CI2sDlg::onMode() {
     m_tdm->setEnabled(vqplugin::selectedIndex(control<QComboBox>("mode")) == kI2sTdmMode);
-}
-
-void CI2sDlg::accept() {
-    DecodeDataSetting* c = m_context;
-    // A host that saves no audio draws no waveform and writes no file.
-    vqplugin::hideAudioFileChoices(this, c, {"saveWav", "waveform"});
-    const bool wave = control<QCheckBox>("waveform")->isChecked();
-    DeclaredSettingsDlg::accept();
-    if (result() == Accepted)
-        vqplugin::storeWaveformDrawing(c, wave);
-}
-
-void CI2sDlg::paintEvent(QPaintEvent* event) {
-    QDialog::paintEvent(event);
-    paintSectionFrame();
 }

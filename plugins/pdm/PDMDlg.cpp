@@ -30,7 +30,7 @@ QString PDMDlg::channelLabel(uint32_t displayFlags, int channel) {
     return QString::fromUtf8(text);
 }
 
-PDMDlg::PDMDlg(DecodeDataSetting* context, QWidget* parent) : DeclaredSettingsDlg(context, pdm::kSettings, parent) {
+PDMDlg::PDMDlg(DecodeDataSetting* context, QWidget* parent) : DeclaredAudioDlg(context, pdm::kSettings, parent) {
     setObjectName(QStringLiteral("PDMDlg"));
     // Each radio button beside what it chooses; the boxes named for tests.
     auto* mono = control<QRadioButton>("mono");
@@ -71,7 +71,7 @@ PDMDlg::PDMDlg(DecodeDataSetting* context, QWidget* parent) : DeclaredSettingsDl
     refreshChannelTexts();
     chooseRateMode(control<QRadioButton>("byFrequency")->isChecked());
     enableRules();
-    vqplugin::hideAudioFileChoices(this, context, {"saveWav", "waveform"});
+    hideAudioFileChoices();
 }
 
 void PDMDlg::refreshChannelTexts() {
@@ -102,23 +102,8 @@ void PDMDlg::enableRules() {
 }
 
 void PDMDlg::onDefault() {
-    DeclaredSettingsDlg::onDefault();
+    DeclaredAudioDlg::onDefault();
     refreshChannelTexts();
     chooseRateMode(false);
     enableRules();
-}
-
-void PDMDlg::accept() {
-    DecodeDataSetting* c = m_context;
-    // A host that saves no audio draws no waveform and writes no file.
-    vqplugin::hideAudioFileChoices(this, c, {"saveWav", "waveform"});
-    const bool wave = control<QCheckBox>("waveform")->isChecked();
-    DeclaredSettingsDlg::accept();
-    if (result() == Accepted)
-        vqplugin::storeWaveformDrawing(c, wave);
-}
-
-void PDMDlg::paintEvent(QPaintEvent* event) {
-    QDialog::paintEvent(event);
-    paintSectionFrame();
 }

@@ -3,9 +3,9 @@
 // each radio button beside the control it chooses, the channel texts
 // without the oscilloscope form, and a host that saves no audio showing no
 // waveform or WAV choice. Only OK, Cancel and closing write the record.
-#include "widgets/plugins/DeclaredSettingsDlg.h"
+#include "widgets/plugins/AudioFileChoices.h"
 
-class PDMDlg : public DeclaredSettingsDlg {
+class PDMDlg : public DeclaredAudioDlg {
 public:
     explicit PDMDlg(DecodeDataSetting* context, QWidget* parent = nullptr);
 
@@ -15,12 +15,8 @@ public:
     static QString channelLabel(uint32_t displayFlags, int channel);
 
     void onDefault() override;
-    void accept() override;
     // Which controls take input, from the check boxes and radio buttons.
     void enableRules();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void refreshChannelTexts();

@@ -26,3 +26,23 @@ void storeWaveformDrawing(DecodeDataSetting* context, bool drawn) {
 }
 
 } // namespace vqplugin
+
+void DeclaredAudioDlg::hideAudioFileChoices() {
+    vqplugin::hideAudioFileChoices(this, m_context, {"saveWav", "waveform"});
+}
+
+void DeclaredAudioDlg::accept() {
+    DecodeDataSetting* c = m_context;
+    // A host that saves no audio draws no waveform and writes no file.
+    hideAudioFileChoices();
+    auto* waveform = findChild<QCheckBox*>(QStringLiteral("waveform"));
+    const bool wave = waveform && waveform->isChecked();
+    DeclaredSettingsDlg::accept();
+    if (result() == Accepted)
+        vqplugin::storeWaveformDrawing(c, wave);
+}
+
+void DeclaredAudioDlg::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    paintSectionFrame();
+}

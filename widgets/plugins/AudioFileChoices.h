@@ -2,6 +2,8 @@
 // The audio plug-ins' dialogs: a host that saves no audio (display flag
 // 0x2000) offers no waveform or WAV choice, and OK's waveform choice is
 // whether the plug-in draws.
+#include "widgets/plugins/DeclaredSettingsDlg.h"
+
 #include <cstdint>
 #include <initializer_list>
 
@@ -18,3 +20,17 @@ void hideAudioFileChoices(QWidget* dialog, const DecodeDataSetting* context, std
 void storeWaveformDrawing(DecodeDataSetting* context, bool drawn);
 
 } // namespace vqplugin
+
+// The two-column dialog of an audio plug-in with "saveWav" and "waveform"
+// check boxes, in the sectioned frame's painting: OK stores and sets the
+// drawing flag; with a host that saves no audio both boxes are off.
+class DeclaredAudioDlg : public DeclaredSettingsDlg {
+public:
+    using DeclaredSettingsDlg::DeclaredSettingsDlg;
+    void accept() override;
+
+protected:
+    // Called once the dialog's own controls are made.
+    void hideAudioFileChoices();
+    void paintEvent(QPaintEvent* event) override;
+};
