@@ -3,12 +3,14 @@
 #include "engine/plugins/paSampleCursor.h"
 
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paBuildReport.h"
 #include "engine/protocols/dp_aux/DPAUXNames.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace dpaux {
 
@@ -184,12 +186,93 @@ int32_t reportColumnText(DecodeDataSetting* context, char* text, int32_t size) {
     return 1;
 }
 
+namespace {
+
+// Settings from before the marker keep the startup transaction at Request.
+int32_t readDpAuxStartup(const DecodeDataSetting* c) {
+    const uint32_t option = uint32_t(c->settingWords[kWordOption]);
+    return (option >> kOptionMarkerShift) > 2 && (option & kOptionStartupReply) ? 1 : 0;
+}
+// eDP only where it alone is chosen.
+int32_t readDpAuxVersion(const DecodeDataSetting* c) {
+    const uint32_t timing = uint32_t(c->settingWords[kWordTiming]);
+    return (timing & kTimingEdpChosen) && !(timing & kTimingDpChosen) ? 1 : 0;
+}
+
+// The option and timing fields are the dialog's: the defaults write the words whole.
+constexpr vqplugin::Setting dpAuxOption(vqplugin::Setting s) {
+    return vqplugin::writtenBy(vqplugin::inBox(s, "Option"), vqplugin::kWrittenByDialog);
+}
+constexpr vqplugin::Setting dpAuxList(const char* name, const char* caption, vqplugin::SettingBits bits,
+                                      int32_t defaultIndex, const vqplugin::SettingChoice* choices, int count) {
+    return dpAuxOption(vqplugin::choiceSetting(name, caption, bits, defaultIndex, choices, count,
+                                               vqplugin::SettingSlot::Left));
+}
+
+const vqplugin::SettingChoice kDpAuxModes[] = {{"DP_Aux", nullptr}, {"HPD", nullptr}, {"PWR", nullptr}};
+const vqplugin::SettingChoice kDpAuxVersions[] = {{"DP Version", "dpVersion"}, {"eDP Version", "edpVersion"}};
+// Timing bits 25 (DP chosen) and 31 (eDP chosen), the eDP index between them.
+const int32_t kDpAuxVersionBits[] = {1, 64};
+const vqplugin::SettingChoice kDpAuxDp[] = {{"1.0", nullptr}, {"1.1a", nullptr}, {"1.2", nullptr},
+                                            {"1.2a", nullptr}, {"1.3", nullptr}, {"1.4", nullptr},
+                                            {"1.4a", nullptr}, {"2.0", nullptr}, {"2.1", nullptr}};
+const vqplugin::SettingChoice kDpAuxEdp[] = {{"1.2", nullptr},  {"1.3", nullptr},  {"1.4", nullptr},
+                                             {"1.4a", nullptr}, {"1.4b", nullptr}, {"1.5", nullptr}};
+const vqplugin::SettingChoice kDpAuxCodings[] = {{"8b/10b", nullptr}, {"128b/132b", nullptr}};
+const vqplugin::SettingChoice kDpAuxStartups[] = {{"Request", nullptr}, {"Reply", nullptr}};
+constexpr int kDpAuxDp21 = 8;
+constexpr int kDpAuxEdp15 = 5;
+
+const vqplugin::Setting kDpAuxSettingRows[] = {
+    vqplugin::channelSetting("channel", "Channel", 0),
+    dpAuxList("mode", "Mode", vqplugin::wordBits(kWordOption, kOptionModeShift, 4), kModeAux, kDpAuxModes, 3),
+    dpAuxOption(vqplugin::checkSetting("showDpcd", "Show DPCD", vqplugin::wordBits(kWordOption, 8, 1), false,
+                                       vqplugin::SettingSlot::Left)),
+    // The versions' radios before their lists: their field spans the eDP index.
+    dpAuxOption(vqplugin::storedAs(vqplugin::radioSetting("", vqplugin::wordBits(kWordTiming, 25, 7), 0,
+                                                          kDpAuxVersions, 2, vqplugin::SettingSlot::Left,
+                                                          readDpAuxVersion),
+                                   kDpAuxVersionBits)),
+    dpAuxList("dpCombo", nullptr, vqplugin::wordBits(kWordTiming, kTimingDpIndexShift, 5), kDpAuxDp21, kDpAuxDp, 9),
+    dpAuxList("edpCombo", nullptr, vqplugin::wordBits(kWordTiming, kTimingEdpIndexShift, 5), kDpAuxEdp15, kDpAuxEdp,
+              6),
+    dpAuxList("coding", "DPCD 00108h", vqplugin::wordBits(kWordOption, 28, 4), 0, kDpAuxCodings, 2),
+    dpAuxOption(vqplugin::checkSetting("showEdid", "Show EDID", vqplugin::wordBits(kWordOption, 9, 1), false,
+                                       vqplugin::SettingSlot::Left)),
+    vqplugin::readBy(dpAuxList("startup", "Startup transaction", vqplugin::wordBits(kWordOption, 16, 1), 0,
+                               kDpAuxStartups, 2),
+                     readDpAuxStartup),
+    vqplugin::colourSetting("colourRequest", "Request", kWordColour, kColourRequest, kDefaultColours),
+    vqplugin::colourSetting("colourReply", "Reply", kWordColour, kColourReply, kDefaultColours),
+    vqplugin::colourSetting("colourCommand", "CMD", kWordColour, kColourCommand, kDefaultColours),
+    vqplugin::colourSetting("colourAddress", "Address", kWordColour, kColourAddress, kDefaultColours),
+    vqplugin::colourSetting("colourData", "Data", kWordColour, kColourData, kDefaultColours),
+    vqplugin::colourSetting("colourStop", "Stop", kWordColour, kColourStop, kDefaultColours),
+    vqplugin::writtenBy(vqplugin::rangeFromSetting(kWordOption, 0), vqplugin::kWrittenByDialog),
+    vqplugin::writtenBy(vqplugin::rangeToSetting(kWordOption, 4), vqplugin::kWrittenByDialog),
+    vqplugin::fixedSetting(vqplugin::wordBits(kWordOption, kOptionMarkerShift, 4), kOptionMarker,
+                           vqplugin::kWrittenByDialog),
+    vqplugin::fixedSetting(vqplugin::wordBits(kWordOption), int32_t(kDefaultOption), vqplugin::kWrittenByDefaults),
+    vqplugin::fixedSetting(vqplugin::wordBits(kWordTiming), int32_t(kDefaultTiming), vqplugin::kWrittenByDefaults),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 1, vqplugin::kWrittenByDefaults),
+};
+
+} // namespace
+
+const vqplugin::SettingsDeclaration kSettings = vqplugin::withBoxedColumns({"DP AUX CH Settings",
+                                                 kDpAuxSettingRows,
+                                                 int(std::size(kDpAuxSettingRows)),
+                                                 0,
+                                                 1,
+                                                 1u << kWordOption | 1u << kWordColour | 1u << kWordTiming,
+                                                 vqplugin::flagBits(0),
+                                                 1,
+                                                 {0, 1, 2, 3},
+                                                 "Parameter", nullptr,
+                                                 "Channel setting"});
+
 void writeDefaults(DecodeDataSetting* context) {
-    context->settingsFlags = 1;
-    vqplugin::storeDefaults(context, 1,
-                            {{kWordOption, int32_t(kDefaultOption)},
-                             {kWordColour, int32_t(kDefaultColours)},
-                             {kWordTiming, int32_t(kDefaultTiming)}});
+    vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 } // namespace dpaux

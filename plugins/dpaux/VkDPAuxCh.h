@@ -13,6 +13,10 @@
 struct DecodeDataSetting;
 class paSampleCursor;
 
+namespace vqplugin {
+struct SettingsDeclaration;
+}
+
 namespace dpaux {
 
 // Settings words (index into DecodeDataSetting::settingWords); the decode
@@ -81,6 +85,13 @@ int32_t channelName(DecodeDataSetting* context, int32_t role, char* text, int32_
 // "Clock" and, once settings are stored, the mode's report columns.
 int32_t reportColumnText(DecodeDataSetting* context, char* text, int32_t size);
 // The settings of DefaultSettings (the dialog's defaults).
+// The settings: what the defaults write and the dialog shows and stores;
+// the reply timeout and its unit are the dialog's own.
+extern const vqplugin::SettingsDeclaration kSettings;
+// The option word's marker of the dialog's layout (3: the startup
+// transaction and the timeout stored).
+constexpr uint32_t kOptionMarker = 3;
+
 void writeDefaults(DecodeDataSetting* context);
 constexpr uint32_t kDefaultOption = (1u << 17) | 0x3000000u | (1u << 28);
 constexpr uint32_t kDefaultColours = 0x543210u;

@@ -1,11 +1,11 @@
 #pragma once
-// The settings dialog of the DisplayPort AUX plug-in: channel, mode, the
-// DPCD and EDID description switches with the DP/eDP version and link
-// coding, the first transaction's direction, the reply timeout, six label
-// colours and the decode range. Only OK, Cancel and closing write the record.
-#include "widgets/plugins/PluginSettingsDlg.h"
+// The settings dialog of the DisplayPort AUX plug-in: the dialog of
+// dpaux::kSettings, with the DP/eDP pairing and the coding's enabling, and
+// the reply timeout (stored and shown, read by no decoder) as its own. Only
+// OK, Cancel and closing write the record (opening sets its role count).
+#include "widgets/plugins/DeclaredSettingsDlg.h"
 
-class VqDPAuxChDlg : public PluginSettingsDlg {
+class VqDPAuxChDlg : public DeclaredSettingsDlg {
 public:
     explicit VqDPAuxChDlg(DecodeDataSetting* context, QWidget* parent = nullptr);
 
@@ -31,24 +31,17 @@ public:
     void onTimeoutText();
 
 private:
-    void load();
     void setUnit(int unit);
 
-    QSpinBox* m_channel;
-    QLabel* m_channelLabel;
-    QComboBox* m_mode;
     QCheckBox* m_showDpcd;
-    QCheckBox* m_showEdid;
     QRadioButton* m_dpRadio;
     QRadioButton* m_edpRadio;
     QComboBox* m_dp;
     QComboBox* m_edp;
     QLabel* m_codingLabel;
     QComboBox* m_coding;
-    QComboBox* m_startup;
     QLabel* m_timeoutLabel;
     QLineEdit* m_replyTimeout;
     QPushButton* m_unitButton;
     int m_unit = 1;
-    CColorPicker* m_colours[6];
 };

@@ -2,6 +2,7 @@
 
 #include "engine/plugins/PluginInterface.h"
 #include "plugins/i2s/VkI2S.h"
+#include "widgets/plugins/AudioFileChoices.h"
 #include "widgets/plugins/Gen2SettingsDlg.h"
 
 #include <QCheckBox>
@@ -15,13 +16,12 @@
 using namespace i2s;
 
 namespace {
-constexpr uint32_t kI2sHidesWav = 0x2000u; // display flag: the host saves no audio
-constexpr int kI2sTdmMode = 3;             // the framing that would offer the hidden group
+constexpr int kI2sTdmMode = 3; // the framing that would offer the hidden group
 } // namespace
 
 VQ_PLUGIN_DIALOG_TRANSLATOR(CI2sDlg, ":/i2s/lang/i2s_")
 
-CI2sDlg::CI2sDlg(DecodeDataSetting* context, QWidget* parent) : DeclaredSettingsDlg(context, i2s::kSettings, parent) {
+CI2sDlg::CI2sDlg(DecodeDataSetting* context, QWidget* parent) : DeclaredAudioFileDlg(context, i2s::kSettings, parent) {
     setObjectName(QStringLiteral("CI2sDlg"));
     auto* bits = control<QSpinBox>("dataBits");
     bits->setPrefix(QStringLiteral(" "));
@@ -62,12 +62,7 @@ CI2sDlg::CI2sDlg(DecodeDataSetting* context, QWidget* parent) : DeclaredSettings
     declaredControls().showRecord();
     updateOffset();
     onMode();
-    if (context && (context->displayFlags & kI2sHidesWav))
-        for (const char* name : {"saveWav", "waveform"}) {
-            auto* b = control<QCheckBox>(name);
-            b->setChecked(false);
-            b->hide();
-        }
+    hideAudioFileChoices();
 }
 
 void CI2sDlg::updateOffset() {
@@ -76,25 +71,4 @@ void CI2sDlg::updateOffset() {
 
 void CI2sDlg::onMode() {
     m_tdm->setEnabled(vqplugin::selectedIndex(control<QComboBox>("mode")) == kI2sTdmMode);
-}
-
-void CI2sDlg::accept() {
-    DecodeDataSetting* c = m_context;
-    // A host that saves no audio draws no waveform and writes no file.
-    if (c && (c->displayFlags & kI2sHidesWav))
-        for (const char* name : {"saveWav", "waveform"})
-            control<QCheckBox>(name)->setChecked(false);
-    const bool wave = control<QCheckBox>("waveform")->isChecked();
-    DeclaredSettingsDlg::accept();
-    if (c && result() == Accepted) {
-        if (wave)
-            c->displayFlags |= VQ_DISPLAY_PLUGIN_DRAWS;
-        else
-            c->displayFlags &= ~uint32_t(VQ_DISPLAY_PLUGIN_DRAWS);
-    }
-}
-
-void CI2sDlg::paintEvent(QPaintEvent* event) {
-    QDialog::paintEvent(event);
-    paintSectionFrame();
 }

@@ -3,20 +3,16 @@
 // settings is kept in the record but never offered (its offset computed from
 // the lengths), and a host that saves no audio shows no waveform or WAV
 // choice. Only OK, Cancel and closing write the record.
-#include "widgets/plugins/DeclaredSettingsDlg.h"
+#include "widgets/plugins/AudioFileChoices.h"
 
-class CI2sDlg : public DeclaredSettingsDlg {
+class CI2sDlg : public DeclaredAudioFileDlg {
 public:
     explicit CI2sDlg(DecodeDataSetting* context, QWidget* parent = nullptr);
 
     // The Chinese texts of the system's language (empty for English).
     static QTranslator* translator();
-    void accept() override;
     // The hidden group takes input only for a framing the list does not offer.
     void onMode();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void updateOffset();

@@ -2,9 +2,11 @@
 
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paLineGather.h"
 #include "engine/plugins/paSampleCursor.h"
 
+#include <iterator>
 
 namespace i80 {
 
@@ -62,11 +64,82 @@ void decodeRange(const DecodeDataSetting* context, int64_t* start, int64_t* end)
     selectorRangeToLastSample(context, uint32_t(context->settingWords[kWordRange]), start, end);
 }
 
+namespace {
+
+constexpr uint32_t kI80DefaultColours = 0x5320; // Command 0, Data 2, Read 3, Write 5
+constexpr vqplugin::Setting i80Channel(const char* name, const char* text, const char* caption, int slot) {
+    return vqplugin::withTextName(vqplugin::channelSetting(name, caption, slot, slot), text);
+}
+const vqplugin::SettingChoice kI80Widths[kWidthCount] = {{"4 Bit", nullptr},  {"8 Bit", nullptr},
+                                                         {"9 Bit", nullptr},  {"12 Bit", nullptr},
+                                                         {"16 Bit", nullptr}, {"18 Bit", nullptr},
+                                                         {"20 Bit", nullptr}, {"24 Bit", nullptr}};
+const vqplugin::SettingChoice kI80Orders[] = {{"LSB First", nullptr}, {"MSB First", nullptr}};
+const vqplugin::SettingChoice kI80Reports[] = {{"8 Column", nullptr}, {"16 Column", nullptr}};
+
+const vqplugin::Setting kI80SettingRows[] = {
+    i80Channel("channelWR", "labelWR", "WR", kSlotWr),
+    i80Channel("channelRD", "labelRD", "RD", kSlotRd),
+    i80Channel("channelCS", "labelCS", "CS", kSlotCs),
+    i80Channel("channelD0", "labelD0", "D0", kSlotData + 0),
+    i80Channel("channelD1", "labelD1", "D1", kSlotData + 1),
+    i80Channel("channelD2", "labelD2", "D2", kSlotData + 2),
+    i80Channel("channelD3", "labelD3", "D3", kSlotData + 3),
+    i80Channel("channelD4", "labelD4", "D4", kSlotData + 4),
+    i80Channel("channelD5", "labelD5", "D5", kSlotData + 5),
+    i80Channel("channelD6", "labelD6", "D6", kSlotData + 6),
+    i80Channel("channelD7", "labelD7", "D7", kSlotData + 7),
+    i80Channel("channelD8", "labelD8", "D8", kSlotData + 8),
+    i80Channel("channelD9", "labelD9", "D9", kSlotData + 9),
+    i80Channel("channelD10", "labelD10", "D10", kSlotData + 10),
+    i80Channel("channelD11", "labelD11", "D11", kSlotData + 11),
+    i80Channel("channelD12", "labelD12", "D12", kSlotData + 12),
+    i80Channel("channelD13", "labelD13", "D13", kSlotData + 13),
+    i80Channel("channelD14", "labelD14", "D14", kSlotData + 14),
+    i80Channel("channelD15", "labelD15", "D15", kSlotData + 15),
+    i80Channel("channelD16", "labelD16", "D16", kSlotData + 16),
+    i80Channel("channelD17", "labelD17", "D17", kSlotData + 17),
+    i80Channel("channelD18", "labelD18", "D18", kSlotData + 18),
+    i80Channel("channelD19", "labelD19", "D19", kSlotData + 19),
+    i80Channel("channelD20", "labelD20", "D20", kSlotData + 20),
+    i80Channel("channelD21", "labelD21", "D21", kSlotData + 21),
+    i80Channel("channelD22", "labelD22", "D22", kSlotData + 22),
+    i80Channel("channelD23", "labelD23", "D23", kSlotData + 23),
+    // D/C's selector: its caption is the "On D/C" box.
+    i80Channel("channelDC", "labelDC", "", kSlotDcKeep),
+    vqplugin::checkSetting("dcInUse", "On D/C", vqplugin::flagBits(1), false),
+    vqplugin::choiceSetting("dataBus", "Data Bus", vqplugin::wordBits(kWordBus, 0, 4), 1, kI80Widths, kWidthCount,
+                            vqplugin::SettingSlot::Left),
+    vqplugin::choiceSetting("bitOrder", "Bit Order", vqplugin::wordBits(kWordBus, 4, 4), 0, kI80Orders, 2,
+                            vqplugin::SettingSlot::Left),
+    vqplugin::choiceSetting("reportData", "Report Data", vqplugin::wordBits(kWordBus, 8, 4), 0, kI80Reports, 2,
+                            vqplugin::SettingSlot::Left),
+    vqplugin::colourSetting("colourCommand", "Command", kWordColour, kColourCommand, kI80DefaultColours),
+    vqplugin::colourSetting("colourData", "Data", kWordColour, kColourData, kI80DefaultColours),
+    vqplugin::colourSetting("colourRead", "Read", kWordColour, kColourRead, kI80DefaultColours),
+    vqplugin::colourSetting("colourWrite", "Write", kWordColour, kColourWrite, kI80DefaultColours),
+    vqplugin::rangeFromSetting(kWordRange, 0),
+    vqplugin::rangeToSetting(kWordRange, 4),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), kSlotData + 8, vqplugin::kWrittenByDefaults),
+};
+static_assert(std::size(kI80SettingRows) == kSlots + 11, "a row a slot");
+
+} // namespace
+
+const vqplugin::SettingsDeclaration kSettings = vqplugin::withBoxedColumns({"I80 Settings",
+                                                 kI80SettingRows,
+                                                 int(std::size(kI80SettingRows)),
+                                                 0,
+                                                 kFlagStored,
+                                                 1u << kWordRange | 1u << kWordColour | 1u << kWordBus,
+                                                 vqplugin::flagBits(0),
+                                                 1,
+                                                 {0, 2, 3, 5},
+                                                 "Channel", nullptr,
+                                                 "Select Channel"});
+
 void writeDefaults(DecodeDataSetting* context) {
-    vqplugin::storeDefaults(context, 11, {{kWordRange, 0}, {kWordColour, 0x5320}, {kWordBus, 1}});
-    for (int i = 0; i < kSlots; ++i)
-        context->roleChannels[i] = i;
-    context->settingsFlags = kFlagStored;
+    vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 } // namespace i80

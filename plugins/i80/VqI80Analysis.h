@@ -9,6 +9,10 @@
 
 struct DecodeDataSetting;
 
+namespace vqplugin {
+struct SettingsDeclaration;
+}
+
 namespace i80 {
 
 // Settings words (from +1688).
@@ -51,6 +55,11 @@ void decodeRange(const DecodeDataSetting* context, int64_t* start, int64_t* end)
 int asciiText(uint32_t code, int width, char* text, int size);
 
 // Exports' work.
+// The settings: what the defaults write and the dialog shows and stores;
+// OK's role count and the D/C channel's second place follow the bus (the
+// dialog's).
+extern const vqplugin::SettingsDeclaration kSettings;
+
 void writeDefaults(DecodeDataSetting* context);
 int32_t dataConv(DecodeDataSetting* context, uint64_t code, char* text, int32_t size);
 int32_t columns(const DecodeDataSetting* context, char* text, int32_t size);

@@ -1,106 +1,89 @@
 #include "plugins/i80/VqI80Dlg.h"
 
 #include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "plugins/i80/VqI80Analysis.h"
-#include "widgets/plugins/CColorPicker.h"
 #include "widgets/plugins/Gen2SettingsDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTranslator>
 
 using namespace i80;
-using vqplugin::selectedIndex;
-using vqplugin::selectIndex;
 
 VQ_PLUGIN_DIALOG_TRANSLATOR(VqI80Dlg, ":/i80/lang/i80_")
 
-namespace {
-
-const char* const kWidthTexts[kWidthCount] = {"4 Bit",  "8 Bit",  "9 Bit",  "12 Bit",
-                                              "16 Bit", "18 Bit", "20 Bit", "24 Bit"};
-
-QComboBox* listRow(QGridLayout* grid, int row, const char* caption, const char* name,
-                   const QStringList& items) {
-    QWidget* parent = grid->parentWidget();
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QLatin1String(name));
-    box->addItems(items);
-    grid->addWidget(new QLabel(QLatin1String(caption), parent), row, 0);
-    grid->addWidget(box, row, 1, 1, 2);
-    return box;
-}
-
-} // namespace
-
-VqI80Dlg::VqI80Dlg(DecodeDataSetting* context, QWidget* parent)
-    : PluginSettingsDlg(context, QStringLiteral("I80 Settings"), {0, 2, 3, 5}, parent) {
+VqI80Dlg::VqI80Dlg(DecodeDataSetting* context, QWidget* parent) : DeclaredSettingsDlg(context, i80::kSettings, parent) {
     setObjectName(QStringLiteral("VqI80Dlg"));
     setFont(vqplugin::dialogFont("Tahoma", 8));
+    m_dc = findChild<QCheckBox*>(QStringLiteral("dcInUse"));
+    m_bus = findChild<QComboBox*>(QStringLiteral("dataBus"));
 
-    QGridLayout* cg = channelGroup("Channel");
-    if (auto* box = qobject_cast<QGroupBox*>(cg->parentWidget()))
-        box->setTitle(QStringLiteral("Select Channel"));
-    // D12 to D23 in a second column beside D0 to D11.
-    auto* upper = new QGridLayout;
-    cg->addLayout(upper, 0, 3, 16, 3);
-    for (int slot = 0; slot < kSlots; ++slot) {
-        const char* role = slot == kSlotDcKeep ? "D/C" : kRoleNames[slot];
-        const QByteArray name = slot == kSlotDcKeep ? QByteArray("DC") : QByteArray(role);
-        const QByteArray spin = "channel" + name, label = "label" + name;
-        const int line = slot - kSlotData;
-        // D/C's row is the one of its box, under CS.
-        const int row = slot < kSlotData ? slot : slot == kSlotDcKeep ? 3 : 4 + line % 12;
-        addChannelRow(line >= 12 && slot != kSlotDcKeep ? upper : cg, row, slot == kSlotDcKeep ? "" : role,
-                      spin.constData(), label.constData(), &m_channels[slot], &m_labels[slot]);
+    // WR, RD, CS and D/C over D0 to D11, D12 to D23 in a second column
+    // beside them; "On D/C" as the D/C row's caption.
+    QWidget* widgets[kSelectors][3] = {};
+    int row = 0;
+    QGridLayout* cg = gridOf(m_dc, &row);
+    cg->removeWidget(m_dc);
+    for (int slot = 0; slot < kSelectors; ++slot) {
+        const vqplugin::Setting& s = i80::kSettings.settings[slot];
+        m_channels[slot] = findChild<QSpinBox*>(QLatin1String(s.name));
+        m_labels[slot] = findChild<QLabel*>(QLatin1String(s.textName));
+        gridOf(m_channels[slot], &row);
+        for (int k = 0; k < 3; ++k) {
+            widgets[slot][k] = cg->itemAtPosition(row, k)->widget();
+            cg->removeWidget(widgets[slot][k]);
+        }
     }
-    m_dc = new QCheckBox(QStringLiteral("On D/C"), cg->parentWidget());
-    m_dc->setObjectName(QStringLiteral("dcInUse"));
+    for (int slot = 0; slot < kSelectors; ++slot) {
+        const int line = slot - kSlotData;
+        const int at = slot < kSlotData ? slot : slot == kSlotDcKeep ? 3 : 4 + line % 12;
+        const int column = slot != kSlotDcKeep && line >= 12 ? 3 : 0;
+        for (int k = 0; k < 3; ++k)
+            cg->addWidget(widgets[slot][k], at, column + k);
+    }
+    delete widgets[kSlotDcKeep][0]; // the empty caption
     cg->addWidget(m_dc, 3, 0);
 
-    auto* busBox = new QWidget(this);
-    m_left->addWidget(busBox);
-    auto* bg = new QGridLayout(busBox);
-    bg->setContentsMargins(0, 0, 0, 0);
-    m_bus = listRow(bg, 0, "Data Bus", "dataBus", {});
-    m_order =
-        listRow(bg, 1, "Bit Order", "bitOrder", {QStringLiteral("LSB First"), QStringLiteral("MSB First")});
-    m_report = listRow(bg, 2, "Report Data", "reportData",
-                       {QStringLiteral("8 Column"), QStringLiteral("16 Column")});
-    m_left->addStretch();
-
-    QGridLayout* colours = addColourGrid(m_right);
-    addColourRows(colours, 0,
-                  {{"Command", "colourCommand", &m_colours[kColourCommand]},
-                   {"Data", "colourData", &m_colours[kColourData]},
-                   {"Read", "colourRead", &m_colours[kColourRead]},
-                   {"Write", "colourWrite", &m_colours[kColourWrite]}});
+    QGridLayout* colours = gridOf(findChild<QWidget*>(QStringLiteral("colourCommand")), &row);
     for (int i = 0; i < 2; ++i) {
-        QLayoutItem* item = colours->itemAtPosition(i, 0);
-        m_captions[i] = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+        m_colours[i] = colours->itemAtPosition(row + i, 1)->widget();
+        m_captions[i] = qobject_cast<QLabel*>(colours->itemAtPosition(row + i, 0)->widget());
     }
-    endRightColumn();
 
     // "Data Bus" lists the widths whose roles and D/C fit the device's channels.
-    const int channels = m_context ? m_context->channelCount : 0;
-    for (int i = 0; i < kWidthCount; ++i)
-        if (3 + kBusWidths[i] + 1 <= channels)
-            m_bus->addItem(QLatin1String(kWidthTexts[i]));
+    const int channels = context ? context->channelCount : 0;
+    for (int i = kWidthCount - 1; i >= 0; --i)
+        if (3 + kBusWidths[i] + 1 > channels)
+            m_bus->removeItem(i);
     translateDialogTexts(translator(), "VqI80Dlg", "I80 Settings");
     // With no width to choose (fewer than 8 channels) OK would store none.
     m_ok->setEnabled(m_bus->count() > 0);
 
-    for (int slot = 0; slot < kSlots; ++slot)
-        m_channels[slot]->setRange(0, channels > 0 ? channels - 1 : 0);
     connect(m_dc, &QCheckBox::clicked, this, [this] { applyDcRule(); });
     connect(m_bus, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { applyBusRule(); });
-    load();
+    if (!context)
+        return;
+    if (!vqplugin::hasStoredSettings(i80::kSettings, context)) {
+        onDefault();
+        return;
+    }
+    {
+        const QSignalBlocker block(m_bus);
+        declaredControls().showRecord(); // the bus among the widths listed
+    }
+    if (dcInUse(context)) {
+        // The D/C channel OK stored after the data lines.
+        context->roleChannels[kSlotDcKeep] = context->roleChannels[kSlotData + busWidth(context)];
+        declaredControls().showValue(kSlotDcKeep, context->roleChannels[kSlotDcKeep]);
+    }
+    applyDcRule();
+    applyBusRule();
 }
 
 int VqI80Dlg::selectedWidth() const {
@@ -121,7 +104,7 @@ void VqI80Dlg::applyDcRule() {
 
 void VqI80Dlg::applyBusRule() {
     const int used = kSlotData + selectedWidth();
-    for (int slot = 0; slot < kSlots; ++slot) {
+    for (int slot = 0; slot < kSelectors; ++slot) {
         const bool on = slot < used;
         m_channels[slot]->setEnabled(on);
         m_labels[slot]->setEnabled(on);
@@ -135,90 +118,30 @@ void VqI80Dlg::applyBusRule() {
     }
 }
 
-void VqI80Dlg::load() {
-    DecodeDataSetting* c = m_context;
-    if (!c)
-        return;
-    if (!(c->settingsFlags & kFlagStored)) {
-        onDefault();
-        return;
-    }
-    for (int slot = 0; slot < kSlots; ++slot) {
-        m_channels[slot]->setValue(c->roleChannels[slot]);
-        updateChannelLabel(m_channels[slot], m_labels[slot]);
-    }
-    const bool dc = dcInUse(c);
-    m_dc->setChecked(dc);
-    if (dc) {
-        c->roleChannels[kSlotDcKeep] = c->roleChannels[kSlotData + busWidth(c)];
-        m_channels[kSlotDcKeep]->setValue(c->roleChannels[kSlotDcKeep]);
-        updateChannelLabel(m_channels[kSlotDcKeep], m_labels[kSlotDcKeep]);
-    }
-    applyDcRule();
-    const uint32_t bus = uint32_t(c->settingWords[kWordBus]);
-    {
-        const QSignalBlocker block(m_bus);
-        selectIndex(m_bus, int(bus & 0xF));
-    }
-    selectIndex(m_order, int((bus >> 4) & 0xF));
-    selectIndex(m_report, int((bus >> 8) & 0xF));
-    applyBusRule();
-    for (int i = 0; i < 4; ++i)
-        selectIndex(m_colours[i], colourOf(c, i));
-    const uint32_t range = uint32_t(c->settingWords[kWordRange]);
-    selectIndex(m_from, int(range & 0xF));
-    selectIndex(m_to, int((range >> 4) & 0xF));
-}
-
 void VqI80Dlg::onDefault() {
-    for (int slot = 0; slot < kSlots; ++slot) {
-        m_channels[slot]->setValue(slot);
-        updateChannelLabel(m_channels[slot], m_labels[slot]);
-        if (m_context)
+    // The identity channels go into the record at once.
+    if (m_context)
+        for (int slot = 0; slot < kSelectors; ++slot)
             m_context->roleChannels[slot] = slot;
-    }
-    m_dc->setChecked(false);
     {
         const QSignalBlocker block(m_bus);
-        selectIndex(m_bus, 1);
+        DeclaredSettingsDlg::onDefault();
     }
-    selectIndex(m_order, 0);
-    selectIndex(m_report, 0);
     applyBusRule();
     applyDcRule();
-    const int colours[4] = {0, 2, 3, 5};
-    for (int i = 0; i < 4; ++i)
-        selectIndex(m_colours[i], colours[i]);
-    m_from->setCurrentIndex(0);
-    m_to->setCurrentIndex(0);
 }
 
 void VqI80Dlg::accept() {
-    DecodeDataSetting* c = m_context;
     const int index = m_bus->currentIndex();
-    if (c && index >= 0 && index < kWidthCount) {
-        const int w = kBusWidths[index];
-        c->settingsFlags = kFlagStored;
-        for (int slot = 0; slot < kSlots; ++slot)
-            c->roleChannels[slot] = m_channels[slot]->value();
-        c->settingWords[kWordBus] = int32_t(uint32_t(index) | uint32_t(selectedIndex(m_order)) << 4 |
-                                            uint32_t(selectedIndex(m_report)) << 8);
-        if (m_dc->isChecked()) {
-            c->settingsFlags |= kFlagDc;
-            c->roleCount = kSlotData + w + 1;
-            c->roleChannels[kSlotData + w] = c->roleChannels[kSlotDcKeep];
-        } else {
-            c->roleCount = kSlotData + w;
-        }
-        c->settingWords[kWordRange] =
-            int32_t(uint32_t(selectedIndex(m_to)) << 4 | uint32_t(selectedIndex(m_from)));
-        uint32_t colours = 0;
-        for (int i = 0; i < 4; ++i)
-            colours |= uint32_t(selectedIndex(m_colours[i]) & 0xF) << (4 * i);
-        c->settingWords[kWordColour] = int32_t(colours);
-        c->dialogResult = VQ_DIALOG_ACCEPTED;
-    } else if (index < 0) {
+    if (index < 0)
         return; // no width to store: the dialog stays open
-    }
-    QDialog::accept();
+    DecodeDataSetting* c = m_context;
+    const bool dc = m_dc->isChecked();
+    DeclaredSettingsDlg::accept();
+    if (!c || result() != Accepted)
+        return;
+    const int w = kBusWidths[index];
+    c->roleCount = kSlotData + w + (dc ? 1 : 0);
+    if (dc)
+        c->roleChannels[kSlotData + w] = c->roleChannels[kSlotDcKeep];
 }

@@ -1,11 +1,11 @@
 #pragma once
-// "I80 Settings": the channel of every role slot (WR, RD, CS, D0 .. D23, D/C),
-// the bus width, bit order and report-data choice, the D/C option, four item
-// colours and the decode range of one DecodeDataSetting. Default writes the
-// identity channels into the record at once; OK writes the rest.
-#include "widgets/plugins/PluginSettingsDlg.h"
+// "I80 Settings": the dialog of i80::kSettings, with the bus widths the
+// capture's channels allow, the bus and D/C rules on the selectors, and OK's
+// role count and D/C channel from them. Default writes the identity channels
+// into the record at once; OK writes the rest.
+#include "widgets/plugins/DeclaredSettingsDlg.h"
 
-class VqI80Dlg : public PluginSettingsDlg {
+class VqI80Dlg : public DeclaredSettingsDlg {
 public:
     explicit VqI80Dlg(DecodeDataSetting* context, QWidget* parent = nullptr);
 
@@ -16,7 +16,6 @@ public:
 
 private:
     static QTranslator* translator();
-    void load();
     void applyDcRule();
     void applyBusRule();
     int selectedWidth() const;
@@ -27,8 +26,6 @@ private:
     QLabel* m_captions[2] = {};
     QCheckBox* m_dc;
     QComboBox* m_bus;
-    QComboBox* m_order;
-    QComboBox* m_report;
-    // Command, Data, Read, Write: colourWord's nibbles in order.
-    CColorPicker* m_colours[4];
+    // Command, Data: the colours D/C gives.
+    QWidget* m_colours[2];
 };

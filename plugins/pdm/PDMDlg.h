@@ -1,12 +1,11 @@
 #pragma once
-// "PDM Settings": the clock and data channels, the left and right colours,
-// mono or stereo with their latch edges, the PDM clock (or its detection),
-// the audio rate chosen by ratio or by frequency, the decode range and the
-// playback, waveform and WAV options. Only OK, Cancel and closing write the
-// record.
-#include "widgets/plugins/PluginSettingsDlg.h"
+// "PDM Settings": the dialog of pdm::kSettings, with the choices' enabling,
+// each radio button beside the control it chooses, the channel texts
+// without the oscilloscope form, and a host that saves no audio showing no
+// waveform or WAV choice. Only OK, Cancel and closing write the record.
+#include "widgets/plugins/AudioFileChoices.h"
 
-class PDMDlg : public PluginSettingsDlg {
+class PDMDlg : public DeclaredAudioFileDlg {
 public:
     explicit PDMDlg(DecodeDataSetting* context, QWidget* parent = nullptr);
 
@@ -16,30 +15,11 @@ public:
     static QString channelLabel(uint32_t displayFlags, int channel);
 
     void onDefault() override;
-    void accept() override;
     // Which controls take input, from the check boxes and radio buttons.
     void enableRules();
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
-    void load(const DecodeDataSetting* c);
-    void channelRow(QGridLayout* grid, int row, const char* caption, int role, const char* name);
-    // Checks `on` and clears the others of its set.
-    void choose(std::initializer_list<QRadioButton*> set, QRadioButton* on);
+    void refreshChannelTexts();
     void chooseRateMode(bool byFrequency);
-
-    QSpinBox* m_role[2] = {};
-    QLabel* m_roleText[2] = {};
-    CColorPicker *m_leftColour = nullptr, *m_rightColour = nullptr;
-    QRadioButton *m_mono = nullptr, *m_stereo = nullptr;
-    QComboBox *m_monoEdge = nullptr, *m_stereoEdge = nullptr, *m_ratio = nullptr;
-    QCheckBox *m_bitStream = nullptr, *m_detect = nullptr;
-    QSpinBox *m_pdmRate = nullptr, *m_audioRate = nullptr;
-    QRadioButton *m_byRatio = nullptr, *m_byFrequency = nullptr;
-    QCheckBox *m_playback = nullptr, *m_waveform = nullptr, *m_saveWav = nullptr;
-    QRadioButton *m_all = nullptr, *m_five = nullptr, *m_three = nullptr;
-    QRadioButton *m_drawFull = nullptr, *m_drawOriginal = nullptr;
-    QRadioButton *m_wavFull = nullptr, *m_wavOriginal = nullptr;
+    template <class T> T* control(const char* name) const { return findChild<T*>(QLatin1String(name)); }
 };

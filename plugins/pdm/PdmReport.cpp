@@ -1,12 +1,14 @@
 // What the PDM plug-in shows of a decode: the item texts and colours, the
 // report (samples, or the bit stream), its columns and the defaults.
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paReportWriter.h"
 #include "engine/plugins/paSampleCursor.h"
 #include "plugins/pdm/VkPDM.h"
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace pdm {
 
@@ -21,14 +23,113 @@ uint32_t* columnWidthTable() {
     return g_pdmColumnWidths;
 }
 
+namespace {
+
+int32_t readPdmStereo(const DecodeDataSetting* c) {
+    return channelMode(uint32_t(c->settingWords[kModeWord])) != 0 ? 1 : 0;
+}
+
+// The flags are the dialog's: the defaults leave them.
+constexpr vqplugin::Setting pdmFlag(const char* name, const char* caption, int bit, bool on) {
+    return vqplugin::writtenBy(vqplugin::inBox(vqplugin::checkSetting(name, caption, vqplugin::flagBits(bit), on,
+                                                                        vqplugin::SettingSlot::Right),
+                                                 "Sound reduction"),
+                               vqplugin::kWrittenByDialog);
+}
+constexpr vqplugin::Setting pdmModeBit(const char* name, const char* caption, int bit, bool on, const char* group) {
+    return vqplugin::inBox(
+        vqplugin::checkSetting(name, caption, vqplugin::wordBits(kModeWord, bit, 1), on, vqplugin::SettingSlot::Left),
+        group);
+}
+// Radio buttons in a box of their own inside `group`.
+constexpr vqplugin::Setting pdmRadios(vqplugin::SettingBits bits, int32_t defaultIndex,
+                                      const vqplugin::SettingChoice* choices, int count, const char* group,
+                                      vqplugin::SettingSlot slot = vqplugin::SettingSlot::Left) {
+    return vqplugin::inBox(vqplugin::radioSetting("", bits, defaultIndex, choices, count, slot), group);
+}
+constexpr vqplugin::Setting pdmList(const char* name, vqplugin::SettingBits bits, const vqplugin::SettingChoice* choices,
+                                    int count, int32_t defaultIndex, const char* group) {
+    return vqplugin::inBox(
+        vqplugin::choiceSetting(name, nullptr, bits, defaultIndex, choices, count, vqplugin::SettingSlot::Left), group);
+}
+
+const vqplugin::SettingChoice kPdmChannelModes[] = {{"Mono", "mono"}, {"Stereo", "stereo"}};
+const vqplugin::SettingChoice kPdmMonoEdges[] = {{"Latch on Rising", nullptr}, {"Latch on Falling", nullptr}};
+const vqplugin::SettingChoice kPdmStereoEdges[] = {{"LCH: Rising RCH: Falling", nullptr},
+                                                   {"LCH: Falling RCH: Rising", nullptr}};
+const vqplugin::SettingChoice kPdmRateModes[] = {{"Decimation Parameter:", "byRatio"},
+                                                 {"Audio Frequence:", "byFrequency"}};
+const vqplugin::SettingChoice kPdmRatios[kRatioCount] = {
+    {"x16", nullptr},  {"x24", nullptr},  {"x32", nullptr},  {"x48", nullptr},   {"x64", nullptr},
+    {"x96", nullptr},  {"x128", nullptr}, {"x192", nullptr}, {"x256", nullptr},  {"x384", nullptr},
+    {"x512", nullptr}, {"x1024", nullptr}, {"x2048", nullptr}};
+const vqplugin::SettingChoice kPdmLengths[] = {{"All", "playAll"}, {"5 sec", "playFive"}, {"3 sec", "playThree"}};
+const int32_t kPdmLengthValues[] = {kWholeStream, kFiveSeconds, kThreeSeconds};
+const vqplugin::SettingChoice kPdmDrawScales[] = {{"Full Scale", "drawFullScale"}, {"Original", "drawOriginal"}};
+const vqplugin::SettingChoice kPdmWavScales[] = {{"Full Scale", "wavFullScale"}, {"Original", "wavOriginal"}};
+// Full scale sets the bit.
+const int32_t kPdmFullScaleBits[] = {1, 0};
+constexpr int kPdmRatioX64 = 4;
+
+const vqplugin::Setting kPdmSettingRows[] = {
+    vqplugin::channelSetting("clockChannel", "Clk Channel", 0, 0),
+    vqplugin::channelSetting("dataChannel", "Data Channel", 1, 1),
+    vqplugin::readBy(pdmRadios(vqplugin::wordBits(kModeWord, 20, 4), 0, kPdmChannelModes, 2, "Detail"),
+                     readPdmStereo),
+    pdmList("monoEdge", vqplugin::wordBits(kModeWord, 8, 1), kPdmMonoEdges, 2, 0, "Detail"),
+    pdmList("stereoEdge", vqplugin::wordBits(kModeWord, 9, 1), kPdmStereoEdges, 2, 0, "Detail"),
+    pdmModeBit("bitStream", "Show bit stream only", 30, false, "Detail"),
+    pdmModeBit("autoDetect", "Auto Detect Sample Rate", 26, true, "Detail"),
+    vqplugin::inBox(vqplugin::numberSetting("pdmRate", "PDM Sample Rate:", vqplugin::wordBits(kRateWord, 0, 16),
+                                              4800, 512, 4800, "kHz", vqplugin::SettingSlot::Left),
+                      "Detail"),
+    pdmRadios(vqplugin::wordBits(kModeWord, 29, 1), 0, kPdmRateModes, 2, "Audio Information"),
+    // The defaults' rate word has ratio x16; the dialog's Default x64.
+    vqplugin::writtenBy(pdmList("ratio", vqplugin::wordBits(kRateWord, 24, 8), kPdmRatios, kRatioCount, kPdmRatioX64,
+                                "Audio Information"),
+                        vqplugin::kWrittenByDialog),
+    vqplugin::inBox(vqplugin::numberSetting("audioRate", nullptr, vqplugin::wordBits(kRateWord, 16, 8), 192, 4, 255,
+                                              nullptr, vqplugin::SettingSlot::Left),
+                      "Audio Information"),
+    vqplugin::colourSetting("colourLeft", "L.Channel", kModeWord, 0, kDialogMode),
+    vqplugin::colourSetting("colourRight", "R.Channel", kModeWord, 1, kDialogMode),
+    vqplugin::rangeFromSetting(kModeWord, 12),
+    vqplugin::rangeToSetting(kModeWord, 16),
+    pdmFlag("playback", "Playback", 5, true),
+    vqplugin::sideBySide(vqplugin::storedAs(pdmRadios(vqplugin::wordBits(kModeWord, 24, 2), 2, kPdmLengths, 3,
+                                                      "Sound reduction", vqplugin::SettingSlot::Right),
+                                            kPdmLengthValues)),
+    pdmFlag("waveform", "Display audio waveform", 4, false),
+    vqplugin::sideBySide(vqplugin::storedAs(pdmRadios(vqplugin::wordBits(kModeWord, 27, 1), 1, kPdmDrawScales, 2,
+                                                      "Sound reduction", vqplugin::SettingSlot::Right),
+                                            kPdmFullScaleBits)),
+    pdmFlag("saveWav", "Save as WAV file", 6, false),
+    // The WAV data's scale is kept in the record but not offered.
+    vqplugin::sideBySide(vqplugin::storedAs(pdmRadios(vqplugin::wordBits(kModeWord, 28, 1), 1, kPdmWavScales, 2,
+                                                      "Sound reduction", vqplugin::SettingSlot::Right),
+                                            kPdmFullScaleBits)),
+    // OK writes the flags whole.
+    vqplugin::fixedSetting(vqplugin::flagBits(0, 4), kSettingsValid, vqplugin::kWrittenByDialog),
+    vqplugin::fixedSetting(vqplugin::flagBits(7, 9), 0, vqplugin::kWrittenByDialog),
+};
+
+} // namespace
+
+const vqplugin::SettingsDeclaration kSettings = vqplugin::withBoxedColumns({"PDM Settings",
+                                                 kPdmSettingRows,
+                                                 int(std::size(kPdmSettingRows)),
+                                                 0xFFFF,
+                                                 0,
+                                                 1u << kModeWord | 1u << kRateWord | 1u << kSpareWord,
+                                                 vqplugin::flagBits(0),
+                                                 1,
+                                                 {1, 3, 1, 3},
+                                                 "Parameter Settings"});
+
 void writeDefaults(DecodeDataSetting* context) {
     if (!context || (context->settingsFlags & kSettingsValid))
         return;
-    context->roleChannels[0] = 0;
-    context->roleChannels[1] = 1;
-    context->settingWords[kModeWord] = int32_t(kDialogMode);
-    context->settingWords[kRateWord] = int32_t(kDefaultRate);
-    context->settingWords[kSpareWord] = 0;
+    vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int32_t size) {

@@ -14,6 +14,10 @@
 class paSampleCursor;
 struct VqG_Recorder;
 
+namespace vqplugin {
+struct SettingsDeclaration;
+}
+
 namespace pdm {
 
 // Settings words (DecodeDataSetting::settingWords).
@@ -63,6 +67,10 @@ constexpr uint32_t kAnalysisMode = 0x31;
 constexpr uint32_t kDefaultRate = 0xC012C0u; // 4800 kHz, 192 kHz, x16
 constexpr uint32_t kDialogMode = 0x5000031u; // three seconds, clock detected, mono
 // Writes the dialog's defaults into a context whose settings are not valid.
+// The settings: what the defaults write and the dialog shows and stores.
+extern const vqplugin::SettingsDeclaration kSettings;
+
+// The defaults, where the record holds no valid settings.
 void writeDefaults(DecodeDataSetting* context);
 
 // Item codes: bits 28-31 the kind, 12-27 a sample in offset binary, 8 the

@@ -34,9 +34,10 @@ int32_t channelName(DecodeDataSetting* context, int32_t role, char* text, int32_
 
 // What building the settings dialog writes, without a window.
 void writeDefaults(DecodeDataSetting* context) {
+    const int32_t result = context->dialogResult;
     pdm::writeDefaults(context);
-    if (context->size == VQ_DECODE_DATA_SETTING_SIZE)
-        context->dialogResult = VQ_DIALOG_ACCEPTED;
+    // Only a record of the interface's size takes the accepted result.
+    context->dialogResult = context->size == VQ_DECODE_DATA_SETTING_SIZE ? VQ_DIALOG_ACCEPTED : result;
 }
 
 bool drawWave(const DecodeDataSetting* context, const uint32_t* codes, const int64_t* positions,

@@ -1,6 +1,9 @@
 #include "plugins/usb_pd/UsbPdSettings.h"
 
 #include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/SettingsDeclaration.h"
+
+#include <iterator>
 
 namespace usb_pd {
 
@@ -83,21 +86,61 @@ void UsbPdSettings::setStrict(bool on) {
     setWord(kWordStrict, on ? 1u : 0u);
 }
 
-void UsbPdSettings::applyDefaults() {
-    setCc1Channel(0);
-    setCc2Channel(1);
-    setRangeStart(0);
-    setRangeEnd(0);
-    for (int role = 0; role < kDialogColourRoles; ++role)
-        setColour(role, uint32_t(role));
+namespace {
+
+// Blocks saved before it show the Extended Header colour as 5.
+int32_t readUsbPdExtendedColour(const DecodeDataSetting* c) {
+    const uint32_t colours = uint32_t(c->settingWords[kWordColours]);
+    return (c->settingsFlags & kFlagExtendedColour) ? int32_t(colours >> (4 * kColourExtendedHeader) & 0xFu)
+                                                    : kColourExtendedHeader;
 }
 
+constexpr uint32_t kUsbPdDefaultColours = 0x543210u; // role r: palette index r
+constexpr vqplugin::Setting usbPdOption(const char* name, const char* caption, vqplugin::SettingBits bits) {
+    return vqplugin::writtenBy(vqplugin::checkSetting(name, caption, bits, false), vqplugin::kWrittenByDialog);
+}
+
+const vqplugin::Setting kUsbPdSettingRows[] = {
+    vqplugin::withTextName(vqplugin::channelSetting("cc1Channel", "CC1", 0, 0), "cc1Label"),
+    vqplugin::withTextName(vqplugin::channelSetting("cc2Channel", "CC2", 1, 1), "cc2Label"),
+    // Default leaves the VDM choice as it is.
+    vqplugin::keptByDefault(usbPdOption("vdm", "VDM", vqplugin::wordBits(kWordRange, 29, 1))),
+    usbPdOption("detailReport", "Detail Report", vqplugin::wordBits(kWordRange, 30, 1)),
+    usbPdOption("show5b", "Show 5b value in waveform window", vqplugin::wordBits(kWordRange, 31, 1)),
+    usbPdOption("strict", "Only allow exactly correct SOP/RST pattern", vqplugin::wordBits(kWordStrict)),
+    vqplugin::colourSetting("colourPreamble", "Preamble", kWordColours, kColourPreamble, kUsbPdDefaultColours),
+    vqplugin::colourSetting("colourSopEop", "SOP / EOP", kWordColours, kColourSopEop, kUsbPdDefaultColours),
+    vqplugin::colourSetting("colourHeader", "Header", kWordColours, kColourHeader, kUsbPdDefaultColours),
+    vqplugin::readBy(vqplugin::colourSetting("colourExtendedHeader", "Extended Header", kWordColours,
+                                             kColourExtendedHeader, kUsbPdDefaultColours),
+                     readUsbPdExtendedColour),
+    vqplugin::colourSetting("colourDataObjects", "Data Object(s)", kWordColours, kColourDataObjects,
+                            kUsbPdDefaultColours),
+    vqplugin::colourSetting("colourCrc", "CRC", kWordColours, kColourCrc, kUsbPdDefaultColours),
+    vqplugin::rangeFromSetting(kWordRange, 0),
+    vqplugin::rangeToSetting(kWordRange, 4),
+    // OK marks the block with the Extended Header colour, decoded.
+    vqplugin::fixedSetting(vqplugin::flagBits(1, 2), 3, vqplugin::kWrittenByDialog),
+};
+
+} // namespace
+
+// Every write keeps the words' other bits.
+const vqplugin::SettingsDeclaration kSettings = vqplugin::withBoxedColumns({"USB PD  Ver. 1.0, Rev. 3.2 Settings",
+                                                 kUsbPdSettingRows,
+                                                 int(std::size(kUsbPdSettingRows)),
+                                                 0,
+                                                 kFlagInitialised,
+                                                 0,
+                                                 vqplugin::flagBits(0),
+                                                 1,
+                                                 {0, 1, 2, 3},
+                                                 "Settings", nullptr,
+                                                 "Settings"});
+
 void setDefaults(DecodeDataSetting* context) {
-    if (!context)
-        return;
-    UsbPdSettings(context).applyDefaults();
-    context->settingsFlags = kFlagInitialised;
-    context->dialogResult = VQ_DIALOG_ACCEPTED;
+    if (context)
+        vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 } // namespace usb_pd

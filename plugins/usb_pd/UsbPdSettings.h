@@ -5,6 +5,9 @@
 #include <cstdint>
 
 struct DecodeDataSetting;
+namespace vqplugin {
+struct SettingsDeclaration;
+}
 
 namespace usb_pd {
 
@@ -57,10 +60,6 @@ public:
     bool strict() const;
     void setStrict(bool on);
 
-    // The defaults of channels, range nibbles and colour roles 0..5; the
-    // options, the strict word and the flags stay as they are.
-    void applyDefaults();
-
 private:
     uint32_t word(int index) const;
     void setWord(int index, uint32_t value);
@@ -68,7 +67,12 @@ private:
     DecodeDataSetting* m_context;
 };
 
-// DefaultSettings: the defaults above, flags 1 and the dialog result 1.
+// The settings: what the defaults write and the dialog shows and stores.
+// The defaults leave the options and the strict word as they are.
+extern const vqplugin::SettingsDeclaration kSettings;
+
+// DefaultSettings: the channels, range nibbles and colour roles 0..5 at
+// their defaults, flags 1 and the dialog result 1.
 void setDefaults(DecodeDataSetting* context);
 
 } // namespace usb_pd

@@ -3,6 +3,7 @@
 #include "engine/pa/protocols/usb_pd/VdmDefinitionFile.h"
 #include "engine/pa/protocols/usb_pd/VdmDefinitionStore.h"
 #include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "plugins/usb_pd/VdmDefinitionTable.h"
 #include "widgets/plugins/CColorPicker.h"
 #include "widgets/plugins/Gen2SettingsDlg.h"
@@ -23,18 +24,8 @@
 #include <QVBoxLayout>
 
 using namespace usb_pd;
-using vqplugin::selectedIndex;
-using vqplugin::selectIndex;
 
 namespace {
-
-const char kUsbPdDialogTitle[] = "USB PD  Ver. 1.0, Rev. 3.2 Settings";
-
-QCheckBox* usbPdCheck(QWidget* parent, const char* name, const char* text) {
-    auto* box = new QCheckBox(QLatin1String(text), parent);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
 
 QPushButton* usbPdButton(QWidget* parent, const char* name, const char* text) {
     auto* button = new QPushButton(QLatin1String(text), parent);
@@ -48,23 +39,18 @@ QPushButton* usbPdButton(QWidget* parent, const char* name, const char* text) {
 VQ_PLUGIN_DIALOG_TRANSLATOR(cVqUSB_PDDlg, ":/usb_pd/lang/usb_pd_")
 
 cVqUSB_PDDlg::cVqUSB_PDDlg(DecodeDataSetting* context, QWidget* parent)
-    : PluginSettingsDlg(context, QLatin1String(kUsbPdDialogTitle), {0, 1, 2, 3}, parent),
-      m_settings(context) {
+    : DeclaredSettingsDlg(context, usb_pd::kSettings, parent) {
     setObjectName(QStringLiteral("cVqUSB_PDDlg"));
-
-    m_left->addLayout(headingRow(0, "Settings"));
-    auto* group = new QGroupBox(QStringLiteral("Settings"), this);
-    auto* column = new QVBoxLayout(group);
-    column->addWidget(new QLabel(QStringLiteral("Configuration Channel (CC)"), group));
-    auto* channels = new QGridLayout;
-    column->addLayout(channels);
-    addChannelRow(channels, 0, "CC1", "cc1Channel", "cc1Label", &m_cc1, &m_cc1Label);
-    addChannelRow(channels, 1, "CC2", "cc2Channel", "cc2Label", &m_cc2, &m_cc2Label);
-
+    // The channels' caption over them, and the VDM check in its frame with
+    // the definitions file under them.
+    m_vdm = findChild<QCheckBox*>(QStringLiteral("vdm"));
+    int row = 0;
+    QGridLayout* settings = gridOf(m_vdm, &row);
+    QWidget* group = m_vdm->parentWidget();
     m_vdmFrame = new QGroupBox(group);
     m_vdmFrame->setObjectName(QStringLiteral("vdmFrame"));
     auto* vdm = new QGridLayout(m_vdmFrame);
-    m_vdm = usbPdCheck(m_vdmFrame, "vdm", "VDM");
+    settings->removeWidget(m_vdm);
     m_refresh = usbPdButton(m_vdmFrame, "refresh", "Refresh");
     m_edit = usbPdButton(m_vdmFrame, "edit", "Edit...");
     m_definitions = new QPlainTextEdit(m_vdmFrame);
@@ -74,27 +60,10 @@ cVqUSB_PDDlg::cVqUSB_PDDlg(DecodeDataSetting* context, QWidget* parent)
     vdm->addWidget(m_refresh, 0, 1);
     vdm->addWidget(m_edit, 0, 2);
     vdm->addWidget(m_definitions, 1, 0, 1, 3);
-    column->addWidget(m_vdmFrame);
-
-    m_detailReport = usbPdCheck(group, "detailReport", "Detail Report");
-    m_show5b = usbPdCheck(group, "show5b", "Show 5b value in waveform window");
-    m_strict = usbPdCheck(group, "strict", "Only allow exactly correct SOP/RST pattern");
-    column->addWidget(m_detailReport);
-    column->addWidget(m_show5b);
-    column->addWidget(m_strict);
-    m_left->addWidget(group);
-    m_left->addStretch();
-
-    // Listed as the dialog shows them; kept in role order.
-    addColourRows(addColourGrid(m_right), 0,
-                  {{"Preamble", "colourPreamble", &m_colours[kColourPreamble]},
-                   {"SOP / EOP", "colourSopEop", &m_colours[kColourSopEop]},
-                   {"Header", "colourHeader", &m_colours[kColourHeader]},
-                   {"Extended Header", "colourExtendedHeader", &m_colours[kColourExtendedHeader]},
-                   {"Data Object(s)", "colourDataObjects", &m_colours[kColourDataObjects]},
-                   {"CRC", "colourCrc", &m_colours[kColourCrc]}});
-    endRightColumn();
-    translateDialogTexts(translator(), "cVqUSB_PDDlg", kUsbPdDialogTitle);
+    settings->addWidget(m_vdmFrame, row, 0, 1, 3);
+    insertGridRow(settings, 0);
+    settings->addWidget(new QLabel(QStringLiteral("Configuration Channel (CC)"), group), 0, 0, 1, 3);
+    translateDialogTexts(translator(), "cVqUSB_PDDlg", usb_pd::kSettings.title);
 
     connect(m_vdm, &QCheckBox::clicked, this, [this] { enableDefinitionControls(); });
     connect(m_refresh, &QPushButton::clicked, this, [this] { showDefinitionFile(); });
@@ -108,7 +77,7 @@ void cVqUSB_PDDlg::setDefaults(DecodeDataSetting* context) {
 
 void cVqUSB_PDDlg::onInitDialog() {
     m_path = vdmFilePath();
-    if (m_settings.option(kOptionVdm)) {
+    if (m_context && (uint32_t(m_context->settingWords[kWordRange]) & kOptionVdm)) {
         showDefinitionFile();
     } else {
         // The file is the user's and the PA module's too: the default copy
@@ -122,28 +91,16 @@ void cVqUSB_PDDlg::onInitDialog() {
             showDefinitionFile();
         }
     }
-
-    setChannelRange(m_cc1, m_cc2);
-    m_cc1->setValue(int(m_settings.cc1Channel()));
-    m_cc2->setValue(int(m_settings.cc2Channel()));
-
-    selectIndex(m_from, int(m_settings.rangeStart()));
-    selectIndex(m_to, int(m_settings.rangeEnd()));
-    for (int role = 0; role < kDialogColourRoles; ++role)
-        selectIndex(m_colours[role], int(m_settings.colour(role)));
-    if (!m_context || !(m_context->settingsFlags & kFlagExtendedColour))
-        selectIndex(m_colours[kColourExtendedHeader], kColourExtendedHeader);
-
-    m_show5b->setChecked(m_settings.option(kOptionShow5b));
-    m_detailReport->setChecked(m_settings.option(kOptionDetailReport));
-    m_vdm->setChecked(m_settings.option(kOptionVdm));
+    // A block never written takes the defaults at once; its VDM choice and
+    // strict word show as they are.
+    if (m_context && !(m_context->settingsFlags & kFlagInitialised)) {
+        setDefaults(m_context);
+        const vqplugin::SettingsDeclaration& d = usb_pd::kSettings;
+        for (int i = 0; i < d.count; ++i)
+            if (d.settings[i].name && (qstrcmp(d.settings[i].name, "vdm") == 0 || qstrcmp(d.settings[i].name, "strict") == 0))
+                declaredControls().showValue(i, vqplugin::readSetting(d.settings[i], m_context));
+    }
     enableDefinitionControls();
-
-    if (!m_context || !(m_context->settingsFlags & kFlagInitialised))
-        onDefault();
-
-    refreshChannelLabels();
-    m_strict->setChecked(m_settings.strict());
 }
 
 void cVqUSB_PDDlg::showDefinitionFile() {
@@ -169,41 +126,10 @@ void cVqUSB_PDDlg::editDefinitionFile() {
     QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(m_path).absoluteFilePath()));
 }
 
-void cVqUSB_PDDlg::refreshChannelLabels() {
-    updateChannelLabel(m_cc1, m_cc1Label);
-    updateChannelLabel(m_cc2, m_cc2Label);
-}
-
 void cVqUSB_PDDlg::onDefault() {
+    // Default writes the block's defaults as DefaultSettings does.
     setDefaults(m_context);
-    m_cc1->setValue(0);
-    m_cc2->setValue(1);
-    m_from->setCurrentIndex(0);
-    m_to->setCurrentIndex(0);
-    for (int role = 0; role < kDialogColourRoles; ++role)
-        selectIndex(m_colours[role], role);
-    m_show5b->setChecked(false);
-    m_detailReport->setChecked(false);
-    m_strict->setChecked(false);
-    refreshChannelLabels();
-}
-
-void cVqUSB_PDDlg::accept() {
-    if (m_context) {
-        m_settings.setCc1Channel(uint32_t(m_cc1->value()));
-        m_settings.setCc2Channel(uint32_t(m_cc2->value()));
-        m_settings.setRangeStart(uint32_t(selectedIndex(m_from)));
-        m_settings.setRangeEnd(uint32_t(selectedIndex(m_to)));
-        for (int role = 0; role < kDialogColourRoles; ++role)
-            m_settings.setColour(role, uint32_t(selectedIndex(m_colours[role])));
-        m_context->settingsFlags = kFlagInitialised | kFlagExtendedColour | kFlagDecoded;
-        m_context->dialogResult = VQ_DIALOG_ACCEPTED;
-        m_settings.setOption(kOptionShow5b, m_show5b->isChecked());
-        m_settings.setOption(kOptionDetailReport, m_detailReport->isChecked());
-        m_settings.setOption(kOptionVdm, m_vdm->isChecked());
-        m_settings.setStrict(m_strict->isChecked());
-    }
-    QDialog::accept();
+    DeclaredSettingsDlg::onDefault();
 }
 
 void cVqUSB_PDDlg::reject() {

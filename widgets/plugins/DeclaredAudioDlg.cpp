@@ -3,16 +3,13 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/SettingsDeclaration.h"
+#include "widgets/plugins/AudioFileChoices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
-namespace {
-constexpr uint32_t kHostSavesNoAudio = 0x2000u; // display flag
-} // namespace
 
 DeclaredAudioDlg::DeclaredAudioDlg(DecodeDataSetting* context,
                                    const vqplugin::SettingsDeclaration& declaration, const AudioRows& rows,
@@ -57,7 +54,7 @@ DeclaredAudioDlg::DeclaredAudioDlg(DecodeDataSetting* context,
                 [this] { onChannelCount(); });
     onPlayback();
     onChannelCount();
-    if (context && (context->displayFlags & kHostSavesNoAudio))
+    if (context && (context->displayFlags & vqplugin::kHostSavesNoAudio))
         for (QWidget* w : {static_cast<QWidget*>(m_sound.saveWav), controls.control(rows.waveform)})
             if (auto* box = qobject_cast<QCheckBox*>(w)) {
                 box->setChecked(false);
@@ -97,9 +94,6 @@ void DeclaredAudioDlg::accept() {
     DeclaredSettingsDlg::accept();
     if (DecodeDataSetting* c = m_context) {
         const vqplugin::Setting& wave = declaredControls().declaration().settings[m_rows.waveform];
-        if (vqplugin::readSetting(wave, c))
-            c->displayFlags |= VQ_DISPLAY_PLUGIN_DRAWS;
-        else
-            c->displayFlags &= ~uint32_t(VQ_DISPLAY_PLUGIN_DRAWS);
+        vqplugin::storeWaveformDrawing(c, vqplugin::readSetting(wave, c) != 0);
     }
 }

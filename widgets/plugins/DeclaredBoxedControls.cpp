@@ -90,18 +90,23 @@ bool DeclaredSettingsDlg::addBoxedControl(int index, QGridLayout* channels, int&
     QVBoxLayout* column = right ? m_right : m_left;
     const QString label = QString::fromUtf8(s.label ? s.label : "");
     const QString name = QString::fromUtf8(s.name ? s.name : "");
-    if (s.radios) {
-        auto* group = new QGroupBox(QString::fromUtf8(s.box ? s.box : s.label), this);
-        QBoxLayout* line = s.sideBySide ? static_cast<QBoxLayout*>(new QHBoxLayout(group))
-                                        : static_cast<QBoxLayout*>(new QVBoxLayout(group));
+    // Radio buttons in a box of their own (titled by their caption), in the
+    // column or, with a group, in the group's box.
+    const auto radioBox = [&](QWidget* parent) {
+        auto* box = new QGroupBox(QString::fromUtf8(s.label ? s.label : ""), parent);
+        QBoxLayout* line = s.sideBySide ? static_cast<QBoxLayout*>(new QHBoxLayout(box))
+                                        : static_cast<QBoxLayout*>(new QVBoxLayout(box));
         std::vector<QRadioButton*> buttons;
         for (int k = 0; k < s.choiceCount; ++k) {
-            buttons.push_back(named(new QRadioButton(QString::fromUtf8(s.choices[k].text), group),
+            buttons.push_back(named(new QRadioButton(QString::fromUtf8(s.choices[k].text), box),
                                     QString::fromUtf8(s.choices[k].name)));
             line->addWidget(buttons.back());
         }
-        column->addWidget(group);
         m_values.setRadios(index, std::move(buttons));
+        return box;
+    };
+    if (s.radios && !s.box) {
+        column->addWidget(radioBox(this));
         m_groupGrid = nullptr;
         return true;
     }
@@ -123,6 +128,10 @@ bool DeclaredSettingsDlg::addBoxedControl(int index, QGridLayout* channels, int&
     QGridLayout* grid = m_groupGrid;
     QWidget* parent = grid->parentWidget() ? grid->parentWidget() : this;
     const int row = grid->count() ? grid->rowCount() : 0;
+    if (s.radios) {
+        grid->addWidget(radioBox(parent), row, 0, 1, 3);
+        return true;
+    }
     QWidget* control = nullptr;
     switch (s.kind) {
     case vqplugin::SettingKind::Check:
@@ -215,4 +224,23 @@ void DeclaredSettingsDlg::insertGridRow(QGridLayout* grid, int row) {
             grid->removeWidget(w);
             grid->addWidget(w, r + 1, c, rows, columns);
         }
+}
+
+QGridLayout* DeclaredSettingsDlg::rowsInBox(QWidget* box, std::initializer_list<std::initializer_list<QWidget*>> rows) {
+    for (const auto& row : rows)
+        for (QWidget* w : row) {
+            int at = -1;
+            if (QGridLayout* grid = gridOf(w, &at))
+                grid->removeWidget(w);
+        }
+    delete box->layout();
+    auto* grid = new QGridLayout(box);
+    int r = 0;
+    for (const auto& row : rows) {
+        int c = 0;
+        for (QWidget* w : row)
+            grid->addWidget(w, r, c++);
+        ++r;
+    }
+    return grid;
 }

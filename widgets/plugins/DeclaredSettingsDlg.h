@@ -15,6 +15,7 @@
 
 #include <QString>
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -92,6 +93,10 @@ protected:
     // a free row `row` made in a grid by moving the rows from it on down one.
     static QGridLayout* gridOf(QWidget* control, int* row);
     static void insertGridRow(QGridLayout* grid, int row);
+    // The radio buttons' box laid out again as rows of a grid, each row its
+    // widgets side by side (a radio button and the control it chooses); the
+    // widgets move from wherever they were. Returns the grid.
+    static QGridLayout* rowsInBox(QWidget* box, std::initializer_list<std::initializer_list<QWidget*>> rows);
 
 private:
     void addControl(int index, QGridLayout* channels, int& channelRow, QGridLayout*& colours, int& colourRow);
@@ -106,7 +111,7 @@ private:
     DeclaredControls m_values;
     // The left column's lists below the "Channel" box.
     QGridLayout* m_leftGrid = nullptr;
-    // The last group box made for Setting::group, and its title.
+    // The last group box made for Setting::box, and its title.
     QGridLayout* m_groupGrid = nullptr;
     const char* m_groupTitle = nullptr;
     QVBoxLayout* m_groupColumn = nullptr;

@@ -28,6 +28,7 @@ using namespace vqplugin;
 
 const SettingChoice kBoxedOrders[] = {{"LSB", "lsb"}, {"MSB", "msb"}};
 const SettingChoice kBoxedSizes[] = {{"8", nullptr}, {"16", nullptr}};
+const SettingChoice kBoxedVersions[] = {{"DP", "dp"}, {"eDP", "edp"}};
 const int32_t kBoxedStyleBits[] = {1, 8};
 // A channel in the left column, in a grid without a box.
 constexpr Setting boxedLeftChannel() {
@@ -40,13 +41,14 @@ const Setting kBoxedRows[] = {
     sideBySide(radioSetting("Order", flagBits(2), 0, kBoxedOrders, 2)),
     inBox(choiceSetting("size", nullptr, wordBits(1, 8, 4), 1, kBoxedSizes, 2, SettingSlot::Left), "Size"),
     inBox(decimalSetting("slot", "Slot", wordBits(2), 60000, 1000, 2, 0, INT32_MAX, SettingSlot::Left), "Size"),
+    inBox(radioSetting("Version", wordBits(5, 0, 1), 1, kBoxedVersions, 2), "Size"),
     inBox(choiceSetting("chip", nullptr, wordBits(1, 12, 4), 0, kBoxedSizes, 2, SettingSlot::Right), "Chip"),
     decimalSetting("gap", "Gap", wordBits(3), 5, 10, 1, 0, 1000),
     storedAs(choiceSetting("style", "Style", wordBits(4, 4, 4), 0, kBoxedSizes, 2), kBoxedStyleBits),
     storedLess(numberSetting("lanes", "Lanes", wordBits(4, 8, 4), 4, 1, 16, nullptr, SettingSlot::Left), 1),
     boxedLeftChannel(),
 };
-const SettingsDeclaration kBoxed = {"Boxed", kBoxedRows, int(std::size(kBoxedRows)), 0, 1, 0x1E,
+const SettingsDeclaration kBoxed = {"Boxed", kBoxedRows, int(std::size(kBoxedRows)), 0, 1, 0x3E,
                                     flagBits(0), 1, {0, 1, 2, 3}, "Channel", nullptr, "LP Channel", false, true};
 
 class BoxedSettings : public ::testing::Test {
@@ -91,12 +93,12 @@ TEST_F(BoxedSettings, DecimalsStoreTheirValueInRecordUnitsOrTheDefault) {
     EXPECT_EQ(uint32_t(ctx.settingWords[1]), 0x100u);
     // A choice stored as its own value, read back to its index; others read the first.
     EXPECT_EQ(ctx.settingWords[4], 0x310); // the lanes from 1 kept from 0
-    EXPECT_EQ(readSetting(kBoxedRows[7], &ctx), 4);
-    const Setting& style = kBoxedRows[6];
+    EXPECT_EQ(readSetting(kBoxedRows[8], &ctx), 4);
+    const Setting& style = kBoxedRows[7];
     for (auto [word, shown] : {std::pair<int32_t, int32_t>{0x80, 1}, {0x10, 0}, {0x30, 0}}) {
         ctx.settingWords[4] = word;
         EXPECT_EQ(readSetting(style, &ctx), shown) << word;
-        EXPECT_EQ(readSetting(kBoxedRows[7], &ctx), 1) << word;
+        EXPECT_EQ(readSetting(kBoxedRows[8], &ctx), 1) << word;
     }
 }
 
@@ -110,6 +112,11 @@ TEST_F(BoxedSettings, ControlsSitInTheirBoxesAndOkStoresTheShownValues) {
     EXPECT_EQ(boxOf(child<QLineEdit>(&d, "slot")), QStringLiteral("Size")); // one box for both
     EXPECT_EQ(boxOf(child<QComboBox>(&d, "chip")), QStringLiteral("Chip"));
     EXPECT_EQ(boxOf(child<QRadioButton>(&d, "lsb")), QStringLiteral("Order"));
+    // Radios with a group: their own box inside the group's.
+    QWidget* versions = child<QRadioButton>(&d, "dp")->parentWidget();
+    EXPECT_EQ(qobject_cast<QGroupBox*>(versions)->title(), QStringLiteral("Version"));
+    EXPECT_EQ(boxOf(versions), QStringLiteral("Size"));
+    EXPECT_TRUE(child<QRadioButton>(&d, "dp")->isChecked()); // as stored
     EXPECT_EQ(d.findChildren<QGroupBox*>(QString(), Qt::FindDirectChildrenOnly).size(), 4); // Channel too
     EXPECT_EQ(boxOf(child<QSpinBox>(&d, "data")), QStringLiteral("LP Channel"));
     EXPECT_EQ(boxOf(child<QSpinBox>(&d, "clk")), QString());
