@@ -14,6 +14,13 @@ struct Setting;
 struct SettingsDeclaration;
 } // namespace vqplugin
 
+// A dialog's accessor of its control of the same object name, defined in
+// the dialog's source: VQ_DECLARED_CONTROL(cVqSENTDlg, QComboBox, crc).
+#define VQ_DECLARED_CONTROL(Dialog, Type, name)                                                              \
+    Type* Dialog::name() const {                                                                             \
+        return findChild<Type*>(QStringLiteral(#name));                                                      \
+    }
+
 // The plug-in's group boxes: their titles (through the translator) and the
 // index of the first setting each holds; a group runs to the next one's.
 struct Gen2Groups {
