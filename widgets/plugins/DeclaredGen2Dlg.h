@@ -43,7 +43,9 @@ protected:
     void writeDefaults() override;
     void loadOwnControls() override;
     void storeOwnControls() override;
-    // After the controls show the block or the defaults: linked enables.
+    // After the controls show the block or the defaults: linked enables. The
+    // first load runs while the frame is built, before a subclass is: its
+    // constructor calls this once after connecting its controls.
     virtual void ownControlsShown() {}
     // OK's values, one a setting, before they are stored.
     virtual void adjustStored(std::vector<int32_t>& values) const { (void)values; }
