@@ -8,6 +8,10 @@
 #include <cstdint>
 
 struct DecodeDataSetting;
+
+namespace vqplugin {
+struct SettingsDeclaration;
+} // namespace vqplugin
 class paSampleCursor;
 struct PluginRect;
 struct VqG_Recorder;
@@ -35,6 +39,25 @@ constexpr uint16_t kRampStepValid = 1u << 4;
 
 constexpr uint32_t kDefaultInput = 0x0C53u;
 constexpr uint32_t kDefaultRange = 0xE000u;
+
+// Every setting once: what DefaultSettings writes and the dialog stores (the
+// width, the roles, the radio buttons' bits and the bounds through the
+// dialog's hooks).
+extern const vqplugin::SettingsDeclaration kSettings;
+// The settings the dialog's hooks store, by their place in kSettings.
+enum SettingRow : int {
+    kAdcRowRoleCount = 10,
+    kAdcRowWidth,
+    kAdcRowCurve = 15,
+    kAdcRowRising = 21,
+    kAdcRowActiveHigh,
+    kAdcRowSigned,
+    kAdcRowActiveLow = 25,
+    kAdcRowFalling,
+    kAdcRowRamp,
+    kAdcRowTop,
+    kAdcRowBottom
+};
 
 constexpr uint32_t kIdleUnsigned = 0xFFFFFFFFu;
 constexpr uint32_t kIdleSigned = 0x7FFFFFFFu;

@@ -6,6 +6,7 @@
 #include "widgets/plugins/CColorPicker.h"
 #include "widgets/plugins/Gen2SettingsDlg.h"
 #include "widgets/plugins/PluginMessageBox.h"
+#include "widgets/plugins/DeclaredBinding.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -87,7 +88,8 @@ VQ_PLUGIN_DIALOG_TEXTS(CVqADCDlg, ":/adc/lang/adc_")
 
 CVqADCDlg::CVqADCDlg(DecodeDataSetting* context, QWidget* parent)
     : PluginSettingsDlg(context, QStringLiteral("A/D Converter Settings"), {5, 12, 9, 14}, parent),
-      m_recordOk(context && context->size == VQ_DECODE_DATA_SETTING_SIZE) {
+      m_recordOk(context && context->size == VQ_DECODE_DATA_SETTING_SIZE),
+      m_values(kSettings, m_recordOk ? context : nullptr) {
     setObjectName(QStringLiteral("CVqADCDlg"));
     setFont(vqplugin::dialogFont("Tahoma", 8));
     if (!m_recordOk)
@@ -219,6 +221,9 @@ CVqADCDlg::CVqADCDlg(DecodeDataSetting* context, QWidget* parent)
     connect(m_signedModeBox, &QCheckBox::clicked, this, [this] { clampBound(m_bottomEdit); });
     m_topEdit->installEventFilter(this);
     m_bottomEdit->installEventFilter(this);
+    vqplugin::bindNamedControls(m_values, this, m_from, m_to,
+                                {kAdcRowWidth, kAdcRowRising, kAdcRowActiveHigh, kAdcRowSigned,
+                                 kAdcRowActiveLow, kAdcRowFalling, kAdcRowRamp, kAdcRowTop, kAdcRowBottom});
 
     translateDialogTexts(translator(), "CVqADCDlg", "A/D Converter Settings");
     // The curve's colour caption has a text of its own, apart from the section's "Color".
@@ -442,43 +447,33 @@ void CVqADCDlg::saveBoundsFile(int64_t top, int64_t bottom) {
 void CVqADCDlg::accept() {
     if (DecodeDataSetting* c = m_context) {
         const int n = dataWidth();
-        c->roleCount = n;
-        c->settingWords[kWordWidth] = n;
-        const uint32_t input = (m_clock->isChecked() ? kClock : 0u) | (m_cs->isChecked() ? kChipSelect : 0u) |
-                               (m_msb->isChecked() ? kMsbFirst : 0u) | (m_curve->isChecked() ? kCurve : 0u) |
-                               uint32_t(selectedIndex(m_dataColour)) << 4 |
-                               uint32_t(selectedIndex(m_curveColour)) << 8 |
-                               (m_dataBounds->isChecked() ? kDataBounds : 0u);
-        c->settingWords[kWordInput] = int32_t(input);
-        const uint32_t range =
-            uint32_t(selectedIndex(m_from)) | uint32_t(selectedIndex(m_to)) << 4 |
-            (m_rising->isChecked() ? kRising : 0u) | (m_activeHigh->isChecked() ? kActiveHigh : 0u) |
-            (m_signed->isChecked() ? kSigned : 0u) | (m_bound->isChecked() ? kEnteredBounds : 0u) |
-            (m_activeLow->isChecked() ? 1u << 13 : 0u) | (m_falling->isChecked() ? 1u << 14 : 0u) |
-            (m_ramp->isChecked() ? kRamp : 0u);
-        c->settingWords[kWordRange] = int32_t(range);
-        const int first = m_firstData->value();
-        int next = 0;
-        if (input & kClock)
-            c->roleChannels[next++] = m_clockSpin->value();
-        if ((input & kClock) && (input & kChipSelect))
-            c->roleChannels[next++] = m_csSpin->value();
-        c->roleCount = n + next;
-        for (int i = 0; i < n; ++i)
-            c->roleChannels[next + i] = first + i;
-        if (m_curve->isChecked())
-            c->displayFlags |= VQ_DISPLAY_PLUGIN_DRAWS;
-        else
-            c->displayFlags &= ~uint32_t(VQ_DISPLAY_PLUGIN_DRAWS);
         const bool isSigned = m_signed->isChecked();
         const int64_t top = clampedValue(m_topEdit->text(), n, isSigned);
         const int64_t bottom = clampedValue(m_bottomEdit->text(), n, isSigned);
-        c->settingWords[kWordTop] = adcBoundWord(top);
-        c->settingWords[kWordBottom] = adcBoundWord(bottom);
+        std::vector<int32_t> values = m_values.shownValues();
+        values[kAdcRowWidth] = n;
+        const QRadioButton* const radios[] = {m_rising, m_activeHigh, m_signed};
+        for (int k = 0; k < 3; ++k)
+            values[size_t(kAdcRowRising + k)] = radios[k]->isChecked() ? 1 : 0;
+        values[kAdcRowActiveLow] = m_activeLow->isChecked() ? 1 : 0;
+        values[kAdcRowFalling] = m_falling->isChecked() ? 1 : 0;
+        values[kAdcRowRamp] = m_ramp->isChecked() ? 1 : 0;
+        values[kAdcRowTop] = adcBoundWord(top);
+        values[kAdcRowBottom] = adcBoundWord(bottom);
+        // The lines in order: clock, chip select (with a clock only), then
+        // the data lines from the first one on.
+        const bool clock = m_clock->isChecked(), cs = clock && m_cs->isChecked();
+        const int next = (clock ? 1 : 0) + (cs ? 1 : 0);
+        values[kAdcRowRoleCount] = n + next;
+        m_values.store(values);
+        if (clock)
+            c->roleChannels[0] = m_clockSpin->value();
+        if (cs)
+            c->roleChannels[1] = m_csSpin->value();
+        for (int i = 0; i < n; ++i)
+            c->roleChannels[next + i] = m_firstData->value() + i;
         if (m_bound->isChecked())
             saveBoundsFile(top, bottom);
-        c->settingsFlags |= kAdcSettingsValid | kRampStepValid;
-        c->dialogResult = VQ_DIALOG_ACCEPTED;
     }
     QDialog::accept();
 }

@@ -4,6 +4,7 @@
 // its bounds and colours, and the decode range of one DecodeDataSetting.
 // Opening a record without settings and "Default" write the record at once;
 // everything else is written by OK.
+#include "widgets/plugins/DeclaredSettingsDlg.h"
 #include "widgets/plugins/PluginSettingsDlg.h"
 
 #include <cstdint>
@@ -106,4 +107,5 @@ private:
     QLineEdit* m_topEdit;
     QLineEdit* m_bottomEdit;
     bool m_recordOk = false;
+    DeclaredControls m_values;
 };

@@ -3,7 +3,7 @@
 // to the current one with automatic bit rate. The dialog's Default and OK
 // write the current layout.
 #include "engine/plugins/PluginInterface.h"
-#include "engine/plugins/SettingsDeclaration.h"
+#include "engine/plugins/DeclaredColourWords.h"
 #include "plugins/can/VkCan.h"
 
 #include <iterator>
@@ -35,8 +35,7 @@ const vqplugin::SettingChoice kCanReportItems[] = {
     {"8-Byte", nullptr}, {"16-Byte", nullptr}, {"32-Byte", nullptr}};
 
 constexpr vqplugin::Setting canColour(const char* name, const char* caption, int n) {
-    return n < 8 ? vqplugin::colourSetting(name, caption, 1, n, kCanColoursLow)
-                 : vqplugin::colourSetting(name, caption, 2, n - 8, kCanColoursHigh);
+    return vqplugin::colourOfWords(name, caption, 1, n, kCanColoursLow, kCanColoursHigh);
 }
 
 constexpr vqplugin::Setting kCanSettingRows[] = {

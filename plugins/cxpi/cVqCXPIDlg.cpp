@@ -25,19 +25,14 @@ void cVqCXPIDlg::ownControlsShown() {
 }
 
 // The controls the tests and the hook reach, by their object names.
-#define CXPI_CONTROL(Type, name)                                                                             \
-    Type* cVqCXPIDlg::name() const {                                                                         \
-        return findChild<Type*>(QStringLiteral(#name));                                                      \
-    }
-CXPI_CONTROL(QComboBox, bitRate)
-CXPI_CONTROL(QLineEdit, customRate)
-CXPI_CONTROL(QComboBox, encoding)
-CXPI_CONTROL(QComboBox, polarity)
-CXPI_CONTROL(QComboBox, samplePoint)
-CXPI_CONTROL(QComboBox, tolerance)
-CXPI_CONTROL(QComboBox, crc8)
-CXPI_CONTROL(QComboBox, crc16)
-CXPI_CONTROL(QCheckBox, detectPtype)
-CXPI_CONTROL(QCheckBox, checkCounter)
-CXPI_CONTROL(QComboBox, dataColumns)
-#undef CXPI_CONTROL
+VQ_DECLARED_CONTROL(cVqCXPIDlg, QComboBox, bitRate)
+VQ_DECLARED_CONTROL(cVqCXPIDlg, QLineEdit, customRate)
+VQ_DECLARED_CONTROL(cVqCXPIDlg, QComboBox, encoding)
+VQ_DECLARED_CONTROL(cVqCXPIDlg, QComboBox, polarity)
+VQ_DECLARED_CONTROL(cVqCXPIDlg, QComboBox, samplePoint)
+VQ_DECLARED_CONTROL(cVqCXPIDlg, QComboBox, tolerance)
+VQ_DECLARED_CONTROL(cVqCXPIDlg, QComboBox, crc8)
+VQ_DECLARED_CONTROL(cVqCXPIDlg, QComboBox, crc16)
+VQ_DECLARED_CONTROL(cVqCXPIDlg, QCheckBox, detectPtype)
+VQ_DECLARED_CONTROL(cVqCXPIDlg, QCheckBox, checkCounter)
+VQ_DECLARED_CONTROL(cVqCXPIDlg, QComboBox, dataColumns)

@@ -1,7 +1,7 @@
 // The FlexRay settings declared once. DefaultSettings takes RxD as the
 // source; the dialog's Default shows TxD.
 #include "engine/plugins/PluginInterface.h"
-#include "engine/plugins/SettingsDeclaration.h"
+#include "engine/plugins/DeclaredColourWords.h"
 #include "plugins/flexray/cFlexRayDecoder.h"
 
 #include <iterator>
@@ -19,8 +19,7 @@ using vqplugin::wordBits;
 constexpr uint32_t kFlexRayColoursLow = 0x76543210u, kFlexRayColoursHigh = 0x0EDCBA98u;
 
 constexpr vqplugin::Setting flexRayColour(const char* name, const char* caption, int group) {
-    return group < 8 ? vqplugin::colourSetting(name, caption, 1, group, kFlexRayColoursLow)
-                     : vqplugin::colourSetting(name, caption, 2, group - 8, kFlexRayColoursHigh);
+    return vqplugin::colourOfWords(name, caption, 1, group, kFlexRayColoursLow, kFlexRayColoursHigh);
 }
 
 const vqplugin::SettingChoice kFlexRaySourceItems[] = {{"Communication Data (TxD)", nullptr},

@@ -3,6 +3,8 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
 #include "plugins/led_ctrl/VkLED_Ctrl.h"
+#include "engine/plugins/SettingsDeclaration.h"
+#include "widgets/plugins/DeclaredBinding.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -61,7 +63,7 @@ void selectIndex(QComboBox* box, int index) {
 } // namespace
 
 LED_CtrlDlg::LED_CtrlDlg(DecodeDataSetting* context, QWidget* parent)
-    : PluginRecordDlg(context, QStringLiteral("LED_CTRL Settings"), parent) {
+    : PluginRecordDlg(context, QStringLiteral("LED_CTRL Settings"), parent), m_values(kSettings, context) {
     auto* top = new QVBoxLayout(this);
 
     top->addWidget(new QLabel(QStringLiteral("Channel"), this));
@@ -151,6 +153,8 @@ LED_CtrlDlg::LED_CtrlDlg(DecodeDataSetting* context, QWidget* parent)
     connect(m_colour, &QRadioButton::clicked, this, [this] { onColourRadio(); });
     for (LedStepField* f : {m_t0min, m_t0max, m_t1min, m_t1max, m_reset})
         f->onStep = [this, f](int steps) { step(f, steps); };
+    vqplugin::bindNamedControls(m_values, this, m_from, m_to,
+                                {kRowBitSize, kRowT0Min, kRowT0Max, kRowT1Min, kRowT1Max, kRowResetTime});
 
     load();
 }
@@ -263,34 +267,28 @@ void LED_CtrlDlg::load() {
         onDefault();
         return;
     }
-    const uint32_t range = uint32_t(c->settingWords[kRangeWord]);
-    const uint32_t colour = uint32_t(c->settingWords[kColourWord]);
-    const uint32_t chip = uint32_t(c->settingWords[kChipWord]);
-    selectIndex(m_channel, (c->settingsFlags & 2) ? c->roleChannels[0] : int(range & 0xFF));
-    selectIndex(m_from, int((range >> 8) & 0xF));
-    selectIndex(m_to, int((range >> 12) & 0xF));
-    const int shifts[4] = {24, 20, 16, 12};
-    for (int i = 0; i < 4; ++i)
-        selectIndex(m_colours[i], int((colour >> shifts[i]) & 0xF));
-    m_modelIndex = 0;
-    m_colourFlag = false;
+    const auto stored = [c](int row) { return vqplugin::readSetting(kSettings.settings[row], c); };
+    for (int row : {int(kRowChannel), int(kRowFrom), int(kRowTo), kRowColours + 0, kRowColours + 1, kRowColours + 2,
+                    kRowColours + 3})
+        m_values.showValue(row, stored(row));
+    m_modelIndex = stored(kRowModel);
+    m_colourFlag = stored(kRowWaveform) != 0;
 
-    if (chip & kChipPresent) {
-        m_modelIndex = int(colour & 0xF) < 6 ? int(colour & 0xF) : 0;
+    if (uint32_t(c->settingWords[kChipWord]) & kChipPresent) {
         if (m_modelIndex == 0)
             applyCustomPreset();
         enableChipControls(m_modelIndex == 0);
-        m_colourFlag = (colour & kColourDisplay) != 0;
-        selectIndex(m_bitSize, (chip & kChip48Bit) ? 2 : (chip & kChip32Bit) ? 1 : 0);
-        selectIndex(m_display, (range & kPercentDisplay) ? 1 : 0);
+        selectIndex(m_bitSize, stored(kRowBitSize));
+        selectIndex(m_display, stored(kRowDisplay));
         if (m_modelIndex != 0) {
             const ChipPreset& row = ledChipPresets[m_modelIndex];
             setTimes(row.t0min, row.t0max, row.t1min, row.t1max, row.reset);
         } else {
-            setTimes(timeOfCode(chip >> 22), timeOfCode(chip >> 17), timeOfCode(chip >> 12),
-                     timeOfCode(chip >> 7), resetOfCode(chip));
+            setTimes(timeOfCode(uint32_t(stored(kRowT0Min))), timeOfCode(uint32_t(stored(kRowT0Max))),
+                     timeOfCode(uint32_t(stored(kRowT1Min))), timeOfCode(uint32_t(stored(kRowT1Max))),
+                     resetOfCode(uint32_t(stored(kRowResetTime))));
         }
-        selectIndex(m_resetLevel, ((chip >> 5) & 3) == 0 ? 0 : 1); // a stored 2 reads "Reset Low"
+        selectIndex(m_resetLevel, stored(kRowResetLevel));
     } else {
         showRow(ledChipPresets[0]);
     }
@@ -303,10 +301,10 @@ void LED_CtrlDlg::load() {
         m_value->setChecked(true);
         onValueRadio();
     }
-    if (((range >> 16) & 0xF) != 1)
+    if (!vqplugin::hasStoredSettings(kSettings, c))
         onDefault(); // never stored through this dialog
     refreshForBitSize();
-    selectIndex(m_order, int((range >> 20) & 0x1F));
+    selectIndex(m_order, stored(kRowOrder));
 }
 
 void LED_CtrlDlg::onDefault() {
@@ -326,33 +324,23 @@ void LED_CtrlDlg::onDefault() {
 }
 
 void LED_CtrlDlg::accept() {
-    if (DecodeDataSetting* c = m_context) {
-        const uint32_t channel = uint32_t(selected(m_channel)) & 0xFF;
-        c->settingsFlags = 3;
-        c->roleCount = 1;
-        c->roleChannels[0] = int32_t(channel);
-        c->settingWords[kRangeWord] = int32_t(
-            channel | uint32_t(selected(m_from)) << 8 | uint32_t(selected(m_to)) << 12 | kRangeStored |
-            (uint32_t(selected(m_order)) & 0x1F) << 20 | uint32_t(selected(m_display) & 1) << 25);
-        c->settingWords[kColourWord] =
-            int32_t(uint32_t(selected(m_colours[0])) << 24 | uint32_t(selected(m_colours[1])) << 20 |
-                    uint32_t(selected(m_colours[2])) << 16 | uint32_t(selected(m_colours[3])) << 12 |
-                    (m_colourFlag ? kColourDisplay : 0u) | uint32_t(m_modelIndex));
-        const int size = selected(m_bitSize);
+    if (m_context) {
         // Codes on the 100-ns (10-us) grid, rounded down; the arrows keep them in 5 bits.
         auto code = [](int value, int base, int unit) {
             const int c = (value - base) / unit;
-            return uint32_t(c < 0 ? 0 : c > 31 ? 31 : c);
+            return int32_t(c < 0 ? 0 : c > 31 ? 31 : c);
         };
-        c->settingWords[kChipWord] =
-            int32_t(kChipPresent |
-                    (size == 1   ? kChip32Bit
-                     : size == 2 ? kChip48Bit
-                                 : 0u) |
-                    code(m_t0min->value(), 200, 100) << 22 | code(m_t0max->value(), 200, 100) << 17 |
-                    code(m_t1min->value(), 200, 100) << 12 | code(m_t1max->value(), 200, 100) << 7 |
-                    uint32_t(selected(m_resetLevel) & 3) << 5 | code(m_reset->value(), 50, 10));
-        c->dialogResult = VQ_DIALOG_ACCEPTED;
+        std::vector<int32_t> values = m_values.shownValues();
+        values[kRowModel] = m_modelIndex;
+        values[kRowWaveform] = m_colourFlag ? 1 : 0;
+        const int size = selected(m_bitSize);
+        values[kRowBitSize] = size == 1 ? 2 : size == 2 ? 1 : 0; // 32-bit is bit 29, 48-bit bit 28
+        values[kRowT0Min] = code(m_t0min->value(), 200, 100);
+        values[kRowT0Max] = code(m_t0max->value(), 200, 100);
+        values[kRowT1Min] = code(m_t1min->value(), 200, 100);
+        values[kRowT1Max] = code(m_t1max->value(), 200, 100);
+        values[kRowResetTime] = code(m_reset->value(), 50, 10);
+        m_values.store(values);
     }
     QDialog::accept();
 }

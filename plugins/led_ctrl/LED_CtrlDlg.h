@@ -1,8 +1,10 @@
 #pragma once
 // The settings dialog of the LED controller plug-in: the Data channel, the
 // decode range, the item colours, the chip model with its pulse timings,
-// reset level and word size, the colour order and the display. Only OK,
-// Cancel and closing write the record.
+// reset level and word size, the colour order and the display, read and
+// stored through ledctrl::kSettings. Only OK, Cancel and closing write the
+// record.
+#include "widgets/plugins/DeclaredSettingsDlg.h"
 #include "widgets/plugins/PluginRecordDlg.h"
 #include <QSpinBox>
 #include <functional>
@@ -73,4 +75,5 @@ private:
     QPushButton* m_default;
     int m_modelIndex = 0;
     bool m_colourFlag = false;
+    DeclaredControls m_values;
 };

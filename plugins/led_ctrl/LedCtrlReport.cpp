@@ -2,11 +2,13 @@
 // controller decoder.
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paSampleCursor.h"
 #include "plugins/led_ctrl/VkLED_Ctrl.h"
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 namespace ledctrl {
@@ -68,13 +70,110 @@ uint32_t* columnWidthTable() {
     return widths;
 }
 
+namespace {
+
+using vqplugin::wordBits;
+
+uint32_t ledWord(const DecodeDataSetting* c, int w) {
+    return uint32_t(c->settingWords[w]);
+}
+bool ledChipStored(const DecodeDataSetting* c) {
+    return (ledWord(c, kChipWord) & kChipPresent) != 0;
+}
+// A record the dialog stored keeps its channel in role 0 (flag bit 1), an
+// older one only in the range word.
+int32_t ledShownChannel(const DecodeDataSetting* c) {
+    return (c->settingsFlags & 2) ? c->roleChannels[0] : int32_t(ledWord(c, kRangeWord) & 0xFF);
+}
+// Without a stored chip word: model "Custom", values, no percentages.
+int32_t ledShownModel(const DecodeDataSetting* c) {
+    const int32_t m = int32_t(ledWord(c, kColourWord) & 0xF);
+    return ledChipStored(c) && m < 6 ? m : 0;
+}
+int32_t ledShownColourFlag(const DecodeDataSetting* c) {
+    return ledChipStored(c) && (ledWord(c, kColourWord) & kColourDisplay) ? 1 : 0;
+}
+int32_t ledShownDisplay(const DecodeDataSetting* c) {
+    return ledChipStored(c) && (ledWord(c, kRangeWord) & kPercentDisplay) ? 1 : 0;
+}
+// A stored 2 reads "Reset Low".
+int32_t ledShownResetLevel(const DecodeDataSetting* c) {
+    return ((ledWord(c, kChipWord) >> 5) & 3) == 0 ? 0 : 1;
+}
+int32_t ledShownBitSize(const DecodeDataSetting* c) {
+    const uint32_t chip = ledWord(c, kChipWord);
+    return chip & kChip48Bit ? 2 : chip & kChip32Bit ? 1 : 0;
+}
+
+const vqplugin::SettingChoice kLedDisplayItems[] = {{"Value", nullptr}, {"Percentage", nullptr}};
+const vqplugin::SettingChoice kLedWaveformItems[] = {{"Value", "valueRadio"}, {"Color", "colorRadio"}};
+const vqplugin::SettingChoice kLedModelItems[] = {{"Custom", nullptr}, {"TM1814", nullptr}, {"WS2811", nullptr},
+                                                  {"WS2812", nullptr}, {"RT7905", nullptr}, {"HZ0028", nullptr}};
+const vqplugin::SettingChoice kLedResetItems[] = {{"Reset High", nullptr}, {"Reset Low", nullptr}};
+const vqplugin::SettingChoice kLedBitSizeItems[] = {{"24-bit", nullptr}, {"32-bit", nullptr}, {"48-bit", nullptr}};
+
+// The pulse times as their 5-bit codes: 200 ns + 100 ns a step, the reset
+// 50 us + 10 us a step; the dialog shows and takes them in ns and us.
+constexpr vqplugin::Setting ledTime(const char* name, const char* caption, int shift) {
+    return vqplugin::numberSetting(name, caption, wordBits(kChipWord, shift, 5),
+                                   int32_t((kDefaultChipWord >> shift) & 0x1F), 0, 31, "ns");
+}
+
+constexpr vqplugin::Setting kLedSettingRows[] = {
+    vqplugin::asChannelList(vqplugin::readBy(vqplugin::channelSetting("channel", "Data", 0, 0), ledShownChannel)),
+    vqplugin::copySetting(0, wordBits(kRangeWord, 0, 8)),
+    vqplugin::rangeFromSetting(kRangeWord, 8, "From", "from"),
+    vqplugin::rangeToSetting(kRangeWord, 12, "To", nullptr, "to"),
+    vqplugin::fixedSetting(wordBits(kRangeWord, 16, 4), int32_t(kRangeStored >> 16)),
+    // its list follows the bit size
+    vqplugin::choiceSetting("rgbOrder", "RGB Order:", wordBits(kRangeWord, 20, 5), 0, nullptr, 0),
+    vqplugin::choiceSetting("display", "Display:", wordBits(kRangeWord, 25, 1), 0, kLedDisplayItems, 2,
+                            vqplugin::SettingSlot::ChannelBox, ledShownDisplay),
+    vqplugin::radioSetting("Waveform display", wordBits(kColourWord, 4, 1), 0, kLedWaveformItems, 2,
+                           vqplugin::SettingSlot::Left, ledShownColourFlag),
+    vqplugin::choiceSetting("model", "Model:", wordBits(kColourWord, 0, 4), 0, kLedModelItems, 6,
+                            vqplugin::SettingSlot::ChannelBox, ledShownModel),
+    vqplugin::colourSetting("colourC1", "C1", kColourWord, 6, kDefaultColourWord),
+    vqplugin::colourSetting("colourC2", "C2", kColourWord, 5, kDefaultColourWord),
+    vqplugin::colourSetting("colourData", "Data", kColourWord, 4, kDefaultColourWord),
+    vqplugin::colourSetting("colourData2", "Data2", kColourWord, 3, kDefaultColourWord),
+    vqplugin::fixedSetting(wordBits(kChipWord, 30, 1), 1),
+    // 48-bit stored as bit 28, 32-bit as bit 29
+    vqplugin::choiceSetting("bitSize", "Bit Size:", wordBits(kChipWord, 28, 2), 0, kLedBitSizeItems, 3,
+                            vqplugin::SettingSlot::ChannelBox, ledShownBitSize),
+    ledTime("t0Min", "T0 min:", 22),
+    ledTime("t0Max", "T0 Max:", 17),
+    ledTime("t1Min", "T1 min:", 12),
+    ledTime("t1Max", "T1 Max:", 7),
+    vqplugin::choiceSetting("resetLevel", "Reset:", wordBits(kChipWord, 5, 2), 1, kLedResetItems, 2,
+                            vqplugin::SettingSlot::ChannelBox, ledShownResetLevel),
+    ledTime("resetTime", "Reset:", 0),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 1),
+    vqplugin::fixedSetting(vqplugin::flagBits(0, 16), 3, vqplugin::kWrittenByDialog),
+};
+
+static_assert(kLedSettingRows[kRowOrder].bits.shift == 20 && kLedSettingRows[kRowModel].bits.index == kColourWord &&
+                  kLedSettingRows[kRowColours + 3].kind == vqplugin::SettingKind::Colour &&
+                  kLedSettingRows[kRowBitSize].bits.shift == 28 && kLedSettingRows[kRowT0Min].bits.shift == 22 &&
+                  kLedSettingRows[kRowResetTime].bits.shift == 0,
+              "the dialog's hooked rows");
+
+} // namespace
+
+// The three words are written whole.
+const vqplugin::SettingsDeclaration kSettings = {"LED_CTRL Settings",
+                                                 kLedSettingRows,
+                                                 int(std::size(kLedSettingRows)),
+                                                 0xFFFF,
+                                                 0,
+                                                 1u << kRangeWord | 1u << kColourWord | 1u << kChipWord,
+                                                 vqplugin::wordBits(kRangeWord, 16, 4),
+                                                 1,
+                                                 {0, 1, 2, 3},
+                                                 "Channel"};
+
 void writeDefaults(DecodeDataSetting* context) {
-    context->roleCount = 1;
-    context->roleChannels[0] = 0;
-    context->settingWords[kRangeWord] = int32_t(kDefaultRangeWord);
-    context->settingWords[kColourWord] = int32_t(kDefaultColourWord);
-    context->settingWords[kChipWord] = int32_t(kDefaultChipWord);
-    context->dialogResult = VQ_DIALOG_ACCEPTED; // the defaults stand as accepted settings
+    vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 int columnNames(const DecodeDataSetting* context, const char* names[8]) {

@@ -10,6 +10,10 @@
 
 struct DecodeDataSetting;
 
+namespace vqplugin {
+struct SettingsDeclaration;
+} // namespace vqplugin
+
 namespace ledctrl {
 
 // Settings words (index into DecodeDataSetting::settingWords).
@@ -38,6 +42,28 @@ constexpr uint32_t kRangeStored = 0x00010000u;
 constexpr uint32_t kDefaultRangeWord = 0x00010000u;
 constexpr uint32_t kDefaultColourWord = 0x035A9000u;
 constexpr uint32_t kDefaultChipWord = 0x4044442Fu;
+
+// Every setting once: what DefaultSettings writes and the dialog shows and
+// stores (the chip's times and bit size through the dialog's hooks).
+extern const vqplugin::SettingsDeclaration kSettings;
+// The settings the dialog's hooks show and store, by their place in kSettings.
+enum SettingRow : int {
+    kRowChannel = 0,
+    kRowFrom = 2,
+    kRowTo,
+    kRowOrder = 5,
+    kRowDisplay,
+    kRowWaveform,
+    kRowModel,
+    kRowColours, // four
+    kRowBitSize = 14,
+    kRowT0Min,
+    kRowT0Max,
+    kRowT1Min,
+    kRowT1Max,
+    kRowResetLevel,
+    kRowResetTime
+};
 
 enum WordMode { k24Bit = 0, k32Bit = 1, k48Bit = 2 };
 WordMode wordMode(uint32_t chipWord);

@@ -1,6 +1,7 @@
 #include "plugins/mctp/MctpSettingsView.h"
 
 #include "engine/plugins/DecodeParams.h"
+#include "engine/plugins/DeclaredColourWords.h"
 #include "engine/plugins/DeclaredParams.h"
 #include "engine/plugins/PluginInterface.h"
 
@@ -18,8 +19,7 @@ using vqplugin::wordBits;
 constexpr uint32_t kMctpColours = 0x76543210u, kMctpColours2 = 0xBA98u;
 
 constexpr vqplugin::Setting mctpColour(const char* name, const char* caption, int group) {
-    return group < 8 ? vqplugin::colourSetting(name, caption, kWordColours, group, kMctpColours)
-                     : vqplugin::colourSetting(name, caption, kWordColours2, group - 8, kMctpColours2);
+    return vqplugin::colourOfWords(name, caption, kWordColours, group, kMctpColours, kMctpColours2);
 }
 constexpr vqplugin::Setting mctpDecode(const char* name, const char* caption, int k) {
     return vqplugin::checkSetting(name, caption, wordBits(kWordColours2, kDecodeFlagShift + k, 1), false);

@@ -100,17 +100,12 @@ QComboBox* cVqPSI5Dlg::regionList(int i) const {
 }
 
 // The controls the tests and the hooks reach, by their object names.
-#define PSI5_CONTROL(Type, name)                                                                             \
-    Type* cVqPSI5Dlg::name() const {                                                                         \
-        return findChild<Type*>(QStringLiteral(#name));                                                      \
-    }
-PSI5_CONTROL(QComboBox, bitRate)
-PSI5_CONTROL(QComboBox, dataBits)
-PSI5_CONTROL(QComboBox, errorCheck)
-PSI5_CONTROL(QLineEdit, customTime)
-PSI5_CONTROL(QComboBox, tolerance)
-PSI5_CONTROL(QComboBox, polarity)
-PSI5_CONTROL(QComboBox, manchester)
-PSI5_CONTROL(QComboBox, version)
-PSI5_CONTROL(QCheckBox, split)
-#undef PSI5_CONTROL
+VQ_DECLARED_CONTROL(cVqPSI5Dlg, QComboBox, bitRate)
+VQ_DECLARED_CONTROL(cVqPSI5Dlg, QComboBox, dataBits)
+VQ_DECLARED_CONTROL(cVqPSI5Dlg, QComboBox, errorCheck)
+VQ_DECLARED_CONTROL(cVqPSI5Dlg, QLineEdit, customTime)
+VQ_DECLARED_CONTROL(cVqPSI5Dlg, QComboBox, tolerance)
+VQ_DECLARED_CONTROL(cVqPSI5Dlg, QComboBox, polarity)
+VQ_DECLARED_CONTROL(cVqPSI5Dlg, QComboBox, manchester)
+VQ_DECLARED_CONTROL(cVqPSI5Dlg, QComboBox, version)
+VQ_DECLARED_CONTROL(cVqPSI5Dlg, QCheckBox, split)

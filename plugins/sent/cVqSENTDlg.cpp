@@ -39,16 +39,11 @@ void cVqSENTDlg::ownControlsShown() {
 }
 
 // The controls the tests and the hook reach, by their object names.
-#define SENT_CONTROL(name)                                                                                   \
-    QComboBox* cVqSENTDlg::name() const {                                                                    \
-        return findChild<QComboBox*>(QStringLiteral(#name));                                                 \
-    }
-SENT_CONTROL(clockTick)
-SENT_CONTROL(tolerance)
-SENT_CONTROL(nibbles)
-SENT_CONTROL(polarity)
-SENT_CONTROL(version)
-SENT_CONTROL(pause)
-SENT_CONTROL(message)
-SENT_CONTROL(crc)
-#undef SENT_CONTROL
+VQ_DECLARED_CONTROL(cVqSENTDlg, QComboBox, clockTick)
+VQ_DECLARED_CONTROL(cVqSENTDlg, QComboBox, tolerance)
+VQ_DECLARED_CONTROL(cVqSENTDlg, QComboBox, nibbles)
+VQ_DECLARED_CONTROL(cVqSENTDlg, QComboBox, polarity)
+VQ_DECLARED_CONTROL(cVqSENTDlg, QComboBox, version)
+VQ_DECLARED_CONTROL(cVqSENTDlg, QComboBox, pause)
+VQ_DECLARED_CONTROL(cVqSENTDlg, QComboBox, message)
+VQ_DECLARED_CONTROL(cVqSENTDlg, QComboBox, crc)

@@ -1,7 +1,7 @@
 // Item texts and colours, the report's columns and the defaults of the SWD decoder.
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
-#include "engine/plugins/SettingsDeclaration.h"
+#include "engine/plugins/DeclaredColourWords.h"
 #include "engine/protocols/swd/SwdRegisters.h"
 #include "plugins/swd/VkSWD.h"
 
@@ -89,9 +89,9 @@ int32_t swdShownSize(const DecodeDataSetting* c) {
 constexpr uint32_t kSwdDialogColours = 0x3765210Bu, kSwdDialogFilterColours = 0x84u;
 
 constexpr vqplugin::Setting swdColour(const char* name, const char* caption, int kind) {
+    static_assert(kFilterWord == kColourWord + 1, "kinds 8 and on in the filter word");
     return vqplugin::writtenBy(
-        kind < 8 ? vqplugin::colourSetting(name, caption, kColourWord, kind, kSwdDialogColours)
-                 : vqplugin::colourSetting(name, caption, kFilterWord, kind - 8, kSwdDialogFilterColours),
+        vqplugin::colourOfWords(name, caption, kColourWord, kind, kSwdDialogColours, kSwdDialogFilterColours),
         kWrittenByDialog);
 }
 

@@ -14,6 +14,13 @@ struct Setting;
 struct SettingsDeclaration;
 } // namespace vqplugin
 
+// A dialog's accessor of its control of the same object name, defined in
+// the dialog's source: VQ_DECLARED_CONTROL(cVqSENTDlg, QComboBox, crc).
+#define VQ_DECLARED_CONTROL(Dialog, Type, name)                                                              \
+    Type* Dialog::name() const {                                                                             \
+        return findChild<Type*>(QStringLiteral(#name));                                                      \
+    }
+
 // The plug-in's group boxes: their titles (through the translator) and the
 // index of the first setting each holds; a group runs to the next one's.
 struct Gen2Groups {
@@ -36,7 +43,9 @@ protected:
     void writeDefaults() override;
     void loadOwnControls() override;
     void storeOwnControls() override;
-    // After the controls show the block or the defaults: linked enables.
+    // After the controls show the block or the defaults: linked enables. The
+    // first load runs while the frame is built, before a subclass is: its
+    // constructor calls this once after connecting its controls.
     virtual void ownControlsShown() {}
     // OK's values, one a setting, before they are stored.
     virtual void adjustStored(std::vector<int32_t>& values) const { (void)values; }
