@@ -114,7 +114,7 @@ constexpr vqplugin::Setting kAdcSettingRows[] = {
                             nullptr),
     // OK: the plug-in draws the curve when it is on; the settings and the
     // curve's kind are stored.
-    vqplugin::writtenBy(vqplugin::copySetting(kAdcRowCurve, vqplugin::displayFlagBits(15)), kWrittenByDialog),
+    vqplugin::writtenBy(vqplugin::copySetting(kAdcRowCurve, vqplugin::displayFlagBits(15, 1)), kWrittenByDialog),
     vqplugin::fixedSetting(vqplugin::flagBits(0), 1, kWrittenByDialog),
     vqplugin::fixedSetting(vqplugin::flagBits(4), 1, kWrittenByDialog),
 };
