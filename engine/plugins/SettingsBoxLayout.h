@@ -80,6 +80,7 @@ enum : uint16_t {
     kBoxSimpleChannelText = 64,   // the "CH n" text without the oscilloscope form
     kBoxCaptionAbove = 128,       // the caption over its control, not left of it
     kBoxTrimmedChannelText = 256, // the "CH n" text without its leading blank
+    kBoxSelectTypedItem = 512,    // a typed list selects the item of the shown value, where it has one
 };
 
 // Where setting i goes: its box (-1: its column, under the boxes), the

@@ -176,7 +176,7 @@ DeclaredBoxesDlg::DeclaredBoxesDlg(DecodeDataSetting* context,
             if (s.label)
                 caption = boxNamed(new QLabel(label, parentWidget), place.captionName);
             QWidget* value = nullptr;
-            if (place.parse) {
+            if (place.parse && !isTypedNumber(s)) {
                 auto* edit = boxNamed(new QLineEdit(parentWidget), s.name);
                 connect(edit, &QLineEdit::textChanged, this, [this] { refreshControls(); });
                 value = edit;
@@ -296,9 +296,13 @@ QString DeclaredBoxesDlg::text(const char* english) const {
 bool DeclaredBoxesDlg::typedValue(int index, int32_t* value) const {
     const vqplugin::Setting& s = m_declaration.settings[index];
     if (const auto parse = m_layout.places[index].parse) {
-        auto* edit = qobject_cast<QLineEdit*>(control(index));
+        QString typed;
+        if (auto* edit = qobject_cast<QLineEdit*>(control(index)))
+            typed = edit->text();
+        else if (auto* list = qobject_cast<QComboBox*>(control(index)))
+            typed = list->currentText();
         *value = 0;
-        return edit && parse(edit->text().toUtf8().constData(), value);
+        return parse(typed.toUtf8().constData(), value);
     }
     auto* list = qobject_cast<QComboBox*>(control(index));
     bool ok = false;
@@ -316,8 +320,15 @@ void DeclaredBoxesDlg::showValue(int index, int32_t value) {
             place.format(value, shown, int(sizeof shown));
         else
             snprintf(shown, sizeof shown, "%d", int(value));
+        const QString text = QString::fromUtf8(shown);
+        auto* list = qobject_cast<QComboBox*>(control(index));
+        const int item = list && (place.flags & vqplugin::kBoxSelectTypedItem) ? list->findText(text) : -1;
         if (auto* edit = qobject_cast<QLineEdit*>(control(index)))
-            edit->setText(QString::fromUtf8(shown));
+            edit->setText(text);
+        else if (item >= 0)
+            list->setCurrentIndex(item);
+        else if (list)
+            list->setEditText(text);
         return;
     }
     if (place.flags & vqplugin::kBoxInverted)
