@@ -308,85 +308,56 @@ const Setting kUartSettingRows[] = {
     fixedSetting(wordBits(kColourWord, 12, 20), 0x1000, kWrittenByDialog), // the stored mark in the top byte
 };
 
-constexpr SettingBoxPlace uartAt(int box, int row, int cell, uint16_t flags = 0, int enabledBy = 0) {
-    SettingBoxPlace p{int8_t(box), 0, nullptr, nullptr, flags};
-    p.row = int8_t(row);
-    p.cell = int8_t(cell);
-    p.enabledBy = int8_t(enabledBy);
-    return p;
-}
-constexpr SettingBoxPlace uartChannelAt(int row, const char* text) {
-    SettingBoxPlace p = uartAt(1, row, 0);
-    p.channelTextName = text;
-    return p;
-}
-constexpr SettingBoxPlace uartEntry(SettingBoxPlace p, bool (*parse)(const char*, int32_t*),
-                                    void (*format)(int32_t, char*, int)) {
-    p.parse = parse;
-    p.format = format;
-    return p;
-}
 constexpr int kUartRx = 2, kUartAuto = 5, kUartLineWrap = 19, kUartSecond = 22;
 constexpr int kUartManual = -(1 + kUartAuto);
 const SettingBoxPlace kUartPlaces[] = {
-    uartChannelAt(0, "txLabel"),
-    uartAt(1, 0, 3),
-    uartAt(1, 1, 0, kBoxCaptionOfNext),
-    uartChannelAt(1, "rxLabel"),
-    uartAt(1, 1, 3, 0, 1 + kUartRx),
-    uartAt(2, 0, 0, kBoxInverted),
-    uartEntry(uartAt(2, 1, 0, kBoxKeepOnDefault | kBoxSelectTypedItem, kUartManual), uartReadBaud,
-              uartBaudText),
-    uartAt(2, 2, 0, 0, kUartManual),
-    uartAt(2, 3, 0, kBoxKeepOnDefault, kUartManual),
-    uartAt(2, 4, 0, kBoxKeepOnDefault, kUartManual),
-    uartAt(2, 5, 0, kBoxKeepOnDefault, kUartManual),
-    uartAt(2, 8, 0),
-    uartAt(2, 8, 1),
-    uartAt(2, 9, 0),
-    uartAt(3, 0, 0, kBoxInverted),
-    uartAt(3, 1, 0, 0, 1 + kUartRx),
-    uartAt(4, 0, 0),
-    uartAt(4, 1, 0),
-    uartAt(4, 2, 0, kBoxKeepOnDefault),
-    uartAt(4, 3, 0),
-    uartAt(4, 3, 1, 0, 1 + kUartSecond),
-    uartEntry(uartAt(4, 4, 0, 0, 1 + kUartLineWrap), uartReadHex, uartHexText),
-    uartAt(4, 5, 0, 0, 1 + kUartLineWrap),
-    uartEntry(uartAt(4, 5, 1, 0, 1 + kUartSecond), uartReadHex, uartHexText),
-    uartAt(5, 0, 0),
-    uartAt(5, 1, 0),
-    uartAt(-1, 0, 0),
-    uartAt(-1, 0, 0),
-    uartAt(-1, 0, 0),
-    uartAt(-1, 0, 0),
-    uartAt(-1, 0, 0),
-    uartAt(-1, 0, 0),
-    uartAt(-1, 0, 0),
-    uartAt(-1, 0, 0),
-    uartAt(-1, 0, 0),
-    uartAt(-1, 0, 0),
+    namedAt(placeAt(1, 0, 0), nullptr, "txLabel"),
+    placeAt(1, 0, 3),
+    placeAt(1, 1, 0, kBoxCaptionOfNext),
+    namedAt(placeAt(1, 1, 0), nullptr, "rxLabel"),
+    placeAt(1, 1, 3, 0, 1 + kUartRx),
+    placeAt(2, 0, 0, kBoxInverted),
+    entryAt(placeAt(2, 1, 0, kBoxKeepOnDefault | kBoxSelectTypedItem, kUartManual), uartReadBaud,
+            uartBaudText),
+    placeAt(2, 2, 0, 0, kUartManual),
+    placeAt(2, 3, 0, kBoxKeepOnDefault, kUartManual),
+    placeAt(2, 4, 0, kBoxKeepOnDefault, kUartManual),
+    placeAt(2, 5, 0, kBoxKeepOnDefault, kUartManual),
+    placeAt(2, 8, 0),
+    placeAt(2, 8, 1),
+    placeAt(2, 9, 0),
+    placeAt(3, 0, 0, kBoxInverted),
+    placeAt(3, 1, 0, 0, 1 + kUartRx),
+    placeAt(4, 0, 0),
+    placeAt(4, 1, 0),
+    placeAt(4, 2, 0, kBoxKeepOnDefault),
+    placeAt(4, 3, 0),
+    placeAt(4, 3, 1, 0, 1 + kUartSecond),
+    entryAt(placeAt(4, 4, 0, 0, 1 + kUartLineWrap), uartReadHex, uartHexText),
+    placeAt(4, 5, 0, 0, 1 + kUartLineWrap),
+    entryAt(placeAt(4, 5, 1, 0, 1 + kUartSecond), uartReadHex, uartHexText),
+    placeAt(5, 0, 0),
+    placeAt(5, 1, 0),
+    placeAt(-1, 0, 0),
+    placeAt(-1, 0, 0),
+    placeAt(-1, 0, 0),
+    placeAt(-1, 0, 0),
+    placeAt(-1, 0, 0),
+    placeAt(-1, 0, 0),
+    placeAt(-1, 0, 0),
+    placeAt(-1, 0, 0),
+    placeAt(-1, 0, 0),
+    placeAt(-1, 0, 0),
 };
 static_assert(std::size(kUartPlaces) == std::size(kUartSettingRows), "one place a row");
 
-constexpr SettingBox uartSection(const char* title, int column, int captionId) {
-    SettingBox b{title, nullptr, column, nullptr};
-    b.captionId = captionId;
-    return b;
-}
-constexpr SettingBox uartGroup(const char* title, int row) {
-    SettingBox b{title, nullptr, 0, nullptr};
-    b.inBox = 0;
-    b.row = row;
-    return b;
-}
 const SettingBox kUartBoxes[] = {
-    uartSection("Parameter", 0, 1),
-    uartGroup("Channel", 0),
-    uartGroup("Format", 1),
-    uartSection("Waveform Area Settings", 1, 2),
-    uartSection("Report Area Settings", 1, 3),
-    uartSection("Range", 1, 4),
+    sectionBox("Parameter", 0, 1),
+    boxInside("Channel", 0, 0, 0),
+    boxInside("Format", 0, 1, 0),
+    sectionBox("Waveform Area Settings", 1, 2),
+    sectionBox("Report Area Settings", 1, 3),
+    sectionBox("Range", 1, 4),
 };
 
 constexpr SettingBoxLayout uartLayout() {
