@@ -80,6 +80,7 @@ enum : uint16_t {
     kBoxSimpleChannelText = 64,   // the "CH n" text without the oscilloscope form
     kBoxCaptionAbove = 128,       // the caption over its control, not left of it
     kBoxTrimmedChannelText = 256, // the "CH n" text without its leading blank
+    kBoxSelectTypedItem = 512,    // a typed list selects the item of the shown value, where it has one
 };
 
 // Where setting i goes: its box (-1: its column, under the boxes), the
@@ -106,6 +107,52 @@ struct SettingBoxPlace {
     // stored settings (a Fixed setting the stores leave: kWrittenByHook).
     bool storedAtOpen = false;
 };
+
+// A setting's place at `row` and `cell` of box `box` (-1: none of them).
+constexpr SettingBoxPlace placeAt(int box, int row, int cell, uint16_t flags = 0, int enabledBy = 0) {
+    SettingBoxPlace p{int8_t(box), 0, nullptr, nullptr, flags};
+    p.row = int8_t(row);
+    p.cell = int8_t(cell);
+    p.enabledBy = int8_t(enabledBy);
+    return p;
+}
+// `p` with the object names of its caption and of a channel's "CH n" text.
+constexpr SettingBoxPlace namedAt(SettingBoxPlace p, const char* captionName,
+                                  const char* channelTextName = nullptr) {
+    p.captionName = captionName;
+    p.channelTextName = channelTextName;
+    return p;
+}
+// `p`, a text entry read by `parse` and shown by `format`.
+constexpr SettingBoxPlace entryAt(SettingBoxPlace p, bool (*parse)(const char*, int32_t*),
+                                  void (*format)(int32_t, char*, int) = nullptr) {
+    p.parse = parse;
+    p.format = format;
+    return p;
+}
+// `p`, its setting written with its default when the dialog opens on a
+// record without stored settings.
+constexpr SettingBoxPlace storedAtOpen(SettingBoxPlace p) {
+    p.storedAtOpen = true;
+    return p;
+}
+// A section (see SettingBox) in `column`.
+constexpr SettingBox sectionBox(const char* title, int column, int captionId, const char* heading = nullptr,
+                                const char* innerBox = nullptr) {
+    SettingBox b{title, nullptr, column, heading};
+    b.captionId = captionId;
+    b.innerBox = innerBox;
+    return b;
+}
+// A group box inside box `inBox`.
+constexpr SettingBox boxInside(const char* title, int inBox, int row, int cell, int span = 1) {
+    SettingBox b{title, nullptr, 0, nullptr};
+    b.inBox = inBox;
+    b.row = row;
+    b.cell = cell;
+    b.span = span;
+    return b;
+}
 
 struct SettingBoxLayout {
     const SettingBox* boxes;

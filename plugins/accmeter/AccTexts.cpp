@@ -220,76 +220,48 @@ bool accReadWindow(const char* text, int32_t* value) {
     return true;
 }
 
-constexpr SettingBoxPlace accAt(int box, int row, int cell, uint16_t flags = 0, int enabledBy = 0) {
-    SettingBoxPlace p{int8_t(box), 0, nullptr, nullptr, flags};
-    p.row = int8_t(row);
-    p.cell = int8_t(cell);
-    p.enabledBy = int8_t(enabledBy);
-    return p;
-}
-constexpr SettingBoxPlace accChannelAt(int row, const char* text) {
-    SettingBoxPlace p = accAt(1, row, 0, kBoxTrimmedChannelText);
-    p.channelTextName = text;
-    return p;
-}
 constexpr SettingBoxPlace accWindowAt(int cell, const char* caption) {
-    SettingBoxPlace p = accAt(3, 2, cell);
-    p.captionName = caption;
-    p.parse = accReadWindow;
-    return p;
+    return entryAt(namedAt(placeAt(3, 2, cell), caption), accReadWindow);
 }
 constexpr int kAccPlot = 9, kAccAdvanced = 13;
 const SettingBoxPlace kAccPlaces[] = {
-    accChannelAt(0, "label4002"),
-    accChannelAt(1, "label4003"),
-    accChannelAt(2, "label4004"),
-    accChannelAt(3, "label4005"),
-    accAt(2, 0, 0),
-    accAt(2, 1, 0),
-    accAt(2, 2, 0),
-    accAt(0, 1, 0),
-    accAt(0, 1, 2),
-    accAt(3, 0, 0),
-    accAt(3, 0, 1, 0, 1 + kAccPlot),
-    accAt(3, 0, 2, 0, 1 + kAccPlot),
-    accAt(3, 0, 3, 0, 1 + kAccPlot),
-    accAt(3, 1, 0),
-    accAt(3, 2, 0, 0, 1 + kAccAdvanced),
+    namedAt(placeAt(1, 0, 0, kBoxTrimmedChannelText), nullptr, "label4002"),
+    namedAt(placeAt(1, 1, 0, kBoxTrimmedChannelText), nullptr, "label4003"),
+    namedAt(placeAt(1, 2, 0, kBoxTrimmedChannelText), nullptr, "label4004"),
+    namedAt(placeAt(1, 3, 0, kBoxTrimmedChannelText), nullptr, "label4005"),
+    placeAt(2, 0, 0),
+    placeAt(2, 1, 0),
+    placeAt(2, 2, 0),
+    placeAt(0, 1, 0),
+    placeAt(0, 1, 2),
+    placeAt(3, 0, 0),
+    placeAt(3, 0, 1, 0, 1 + kAccPlot),
+    placeAt(3, 0, 2, 0, 1 + kAccPlot),
+    placeAt(3, 0, 3, 0, 1 + kAccPlot),
+    placeAt(3, 1, 0),
+    placeAt(3, 2, 0, 0, 1 + kAccAdvanced),
     accWindowAt(1, "label4019"),
     accWindowAt(3, "label4020"),
-    accAt(4, 0, 0),
-    accAt(4, 0, 2),
-    accAt(4, 1, 0),
-    accAt(4, 1, 2),
-    accAt(5, 0, 0, kBoxCaptionAbove),
-    accAt(5, 0, 1, kBoxCaptionAbove),
-    accAt(-1, 0, 0),
-    accAt(-1, 0, 0),
-    accAt(-1, 0, 0),
-    accAt(-1, 0, 0),
+    placeAt(4, 0, 0),
+    placeAt(4, 0, 2),
+    placeAt(4, 1, 0),
+    placeAt(4, 1, 2),
+    placeAt(5, 0, 0, kBoxCaptionAbove),
+    placeAt(5, 0, 1, kBoxCaptionAbove),
+    placeAt(-1, 0, 0),
+    placeAt(-1, 0, 0),
+    placeAt(-1, 0, 0),
+    placeAt(-1, 0, 0),
 };
 static_assert(std::size(kAccPlaces) == std::size(kAccSettingRows), "one place a row");
 
-constexpr SettingBox accSection(const char* title, int captionId, const char* heading = nullptr) {
-    SettingBox b{title, nullptr, 2, heading};
-    b.captionId = captionId;
-    return b;
-}
-constexpr SettingBox accGroup(const char* title, int row, int cell, int span) {
-    SettingBox b{title, nullptr, 2, nullptr};
-    b.inBox = 0;
-    b.row = row;
-    b.cell = cell;
-    b.span = span;
-    return b;
-}
 const SettingBox kAccBoxes[] = {
-    accSection("Parameter Settings", 401),
-    accGroup("Channel Settings", 0, 0, 2),
-    accGroup("Edge Select", 0, 2, 2),
-    accGroup("Display Settings", 2, 0, 5),
-    accSection("Color", 403),
-    accSection("Range", 405, "Decode Range"),
+    sectionBox("Parameter Settings", 2, 401),
+    boxInside("Channel Settings", 0, 0, 0, 2),
+    boxInside("Edge Select", 0, 0, 2, 2),
+    boxInside("Display Settings", 0, 2, 0, 5),
+    sectionBox("Color", 2, 403),
+    sectionBox("Range", 2, 405, "Decode Range"),
 };
 
 constexpr SettingBoxLayout accLayout() {

@@ -146,53 +146,34 @@ const Setting kHtSettingRows[] = {
     fixedSetting(wordBits(kWordColours), int32_t(kDefaultColours), kWrittenByHook),
 };
 
-constexpr SettingBoxPlace htAt(int box, int row, int cell, const char* captionName = nullptr,
-                               uint16_t flags = 0) {
-    SettingBoxPlace p{int8_t(box), 0, captionName, nullptr, flags};
-    p.row = int8_t(row);
-    p.cell = int8_t(cell);
-    return p;
-}
-constexpr SettingBoxPlace htOpenPlace() {
-    SettingBoxPlace p = htAt(-1, 0, 0);
-    p.storedAtOpen = true;
-    return p;
-}
 const SettingBoxPlace kHtPlaces[] = {
-    htAt(0, 0, 0, "label7002"),
-    htAt(1, 0, 0),
-    htAt(1, 1, 0),
-    htAt(1, 2, 0),
-    htAt(1, 0, 2),
-    htAt(1, 1, 2),
-    htAt(1, 2, 2),
-    htAt(2, 0, 0),
-    htAt(2, 0, 2, nullptr, kBoxKeepOnDefault), // Default keeps the tolerance
-    htAt(2, 2, 0),
-    htAt(2, 2, 2),
-    htAt(3, 0, 0, nullptr, kBoxCaptionAbove),
-    htAt(3, 0, 1, nullptr, kBoxCaptionAbove),
-    htAt(-1, 0, 0),
-    htAt(-1, 0, 0),
-    htAt(-1, 0, 0),
-    htAt(-1, 0, 0),
-    htAt(-1, 0, 0),
-    htOpenPlace(),
+    namedAt(placeAt(0, 0, 0), "label7002"),
+    placeAt(1, 0, 0),
+    placeAt(1, 1, 0),
+    placeAt(1, 2, 0),
+    placeAt(1, 0, 2),
+    placeAt(1, 1, 2),
+    placeAt(1, 2, 2),
+    placeAt(2, 0, 0),
+    placeAt(2, 0, 2, kBoxKeepOnDefault), // Default keeps the tolerance
+    placeAt(2, 2, 0),
+    placeAt(2, 2, 2),
+    placeAt(3, 0, 0, kBoxCaptionAbove),
+    placeAt(3, 0, 1, kBoxCaptionAbove),
+    placeAt(-1, 0, 0),
+    placeAt(-1, 0, 0),
+    placeAt(-1, 0, 0),
+    placeAt(-1, 0, 0),
+    placeAt(-1, 0, 0),
+    storedAtOpen(placeAt(-1, 0, 0)),
 };
 static_assert(std::size(kHtPlaces) == std::size(kHtSettingRows), "one place a row");
 
-constexpr SettingBox htSection(const char* title, int column, int captionId, const char* heading = nullptr,
-                               const char* innerBox = nullptr) {
-    SettingBox b{title, nullptr, column, heading};
-    b.captionId = captionId;
-    b.innerBox = innerBox;
-    return b;
-}
 const SettingBox kHtBoxes[] = {
-    htSection("Channel", 0, 4017, nullptr, "Channel"),
-    htSection("Color", 1, 4018),
+    sectionBox("Channel", 0, 4017, nullptr, "Channel"),
+    sectionBox("Color", 1, 4018),
     {"Chip setting", nullptr, 2, nullptr},
-    htSection("Range", 2, 4019, "Decode Range"),
+    sectionBox("Range", 2, 4019, "Decode Range"),
 };
 
 SettingBoxLayout htLayout() {

@@ -50,22 +50,16 @@ lineCodePlaces(const vqplugin::SettingBoxPlace (&own)[N], int rateRow) {
     std::array<SettingBoxPlace, N + kSharedRows> places{};
     for (std::size_t i = 0; i < N; ++i)
         places[i] = own[i];
-    const auto at = [](int box, int row, uint16_t flags) {
-        SettingBoxPlace p{int8_t(box), 0, nullptr, nullptr, flags};
-        p.row = int8_t(row);
-        p.cell = 0;
-        return p;
-    };
-    places[N] = at(0, rateRow, kBoxInverted); // checked while Auto-Detect-off is clear
-    places[N + 1] = at(0, rateRow + 1, kBoxStoredWhileDisabled);
+    places[N] = placeAt(0, rateRow, 0, kBoxInverted); // checked while Auto-Detect-off is clear
+    places[N + 1] = placeAt(0, rateRow + 1, 0, kBoxStoredWhileDisabled);
     places[N + 1].enabledBy = int8_t(-int(N + 1));
     places[N + 1].parse = parseRate;
     places[N + 1].format = rateEntryText;
-    places[N + 2] = at(1, 0, kBoxSimpleChannelText);
+    places[N + 2] = placeAt(1, 0, 0, kBoxSimpleChannelText);
     places[N + 2].channelTextName = "channelLabel";
-    places[N + 3] = at(2, 0, 0);
-    places[N + 4] = at(2, 1, 0);
-    places[N + 5] = places[N + 6] = at(-1, 0, 0);
+    places[N + 3] = placeAt(2, 0, 0);
+    places[N + 4] = placeAt(2, 1, 0);
+    places[N + 5] = places[N + 6] = placeAt(-1, 0, 0);
     return places;
 }
 

@@ -38,13 +38,7 @@ constexpr Setting kDecodeOwnRows[] = {
     checkSetting("showUnknown", "Show Unknown", wordBits(kModeWord, 5, 1), false),
     checkSetting("showBus", "Show Bus", wordBits(kModeWord, 6, 1), false),
 };
-constexpr SettingBoxPlace decodeAt(int row, int cell) {
-    SettingBoxPlace p{0, 0, nullptr, nullptr, 0};
-    p.row = int8_t(row);
-    p.cell = int8_t(cell);
-    return p;
-}
-constexpr SettingBoxPlace kDecodeOwnPlaces[] = {decodeAt(0, 0), decodeAt(1, 0), decodeAt(1, 1)};
+constexpr SettingBoxPlace kDecodeOwnPlaces[] = {placeAt(0, 0, 0), placeAt(0, 1, 0), placeAt(0, 1, 1)};
 constexpr auto kDecodeRows = lineCodeRows(kDecodeOwnRows, 7);
 constexpr auto kDecodePlaces = lineCodePlaces(kDecodeOwnPlaces, 2);
 constexpr auto kDecodeBoxes =

@@ -41,13 +41,7 @@ constexpr Setting kEncodeOwnRows[] = {
     choiceSetting("outputCode", nullptr, wordBits(linecode::kModeWord, 0, 8), 0, kOutputCodeChoices,
                   kOutputCodes),
 };
-constexpr SettingBoxPlace encodeCodePlace() {
-    SettingBoxPlace p{0, 0, nullptr, nullptr, 0};
-    p.row = 0;
-    p.cell = 0;
-    return p;
-}
-constexpr SettingBoxPlace kEncodeOwnPlaces[] = {encodeCodePlace()};
+constexpr SettingBoxPlace kEncodeOwnPlaces[] = {placeAt(0, 0, 0)};
 constexpr auto kEncodeRows = linecode::lineCodeRows(kEncodeOwnRows, 8);
 constexpr auto kEncodePlaces = linecode::lineCodePlaces(kEncodeOwnPlaces, 1);
 constexpr auto kEncodeBoxes =

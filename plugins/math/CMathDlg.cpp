@@ -72,29 +72,24 @@ std::string mathItemText(const QListWidgetItem* item) {
 
 } // namespace
 
-VQ_PLUGIN_DIALOG_TEXTS(CMathDlg, ":/math/lang/math_")
+VQ_PLUGIN_DIALOG_TRANSLATOR(CMathDlg, ":/math/lang/math_")
 
 QLabel* CMathDlg::label(const char* english) {
     return new QLabel(text(english), this);
 }
 
 CMathDlg::CMathDlg(DecodeDataSetting* context, QWidget* parent)
-    : PluginRecordDlg(context, QString(), parent) {
+    : DeclaredBoxesDlg(context, vqmath::kSettings, vqmath::kSettingsLayout, parent, translator(),
+                       "CMathDlg") {
     setObjectName(QStringLiteral("CMathDlg"));
-    setWindowTitle(text("Math Settings"));
-    const auto tr = [this](const char* english) { return text(english); };
-    auto* top = new QVBoxLayout(this);
-    auto* columns = new QHBoxLayout;
-    top->addLayout(columns);
-    auto* left = new QVBoxLayout;
-    auto* right = new QVBoxLayout;
-    columns->addLayout(left, 3);
-    columns->addLayout(right, 2);
-    QLabel* captions[3];
+    const int sectionIds[3] = {23014, 23015, 23017};
+    for (int i = 0; i < 3; ++i) {
+        m_icons[i] = findChild<QWidget*>(QStringLiteral("icon%1").arg(4014 + i));
+        m_icons[i]->setObjectName(QStringLiteral("icon%1").arg(sectionIds[i]));
+    }
 
-    // Setting: the formula, the Math List and how operands are read.
-    QGridLayout* setting = addSection(left, 0, m_icons[0], captions[0], text("Setting"), 23014);
-    m_icons[0]->setObjectName(QStringLiteral("icon23014"));
+    // Setting: the formula and the Math List above the declared rows.
+    QGridLayout* setting = boxGrid(0);
     setting->addWidget(label("Operand 1:"), 0, 0);
     m_operand1 = named(new QComboBox(this), QStringLiteral("operand1"));
     setting->addWidget(m_operand1, 1, 0);
@@ -113,57 +108,22 @@ CMathDlg::CMathDlg(DecodeDataSetting* context, QWidget* parent)
     m_deleteItem = named(new QPushButton(text("Delete List Item"), this), QStringLiteral("deleteItem"));
     setting->addWidget(m_addToOperand, 4, 0, 1, 2);
     setting->addWidget(m_deleteItem, 4, 2, 1, 2);
-    m_invert = named(new QCheckBox(text("Invert Bit Order"), this), QStringLiteral("invertBitOrder"));
-    setting->addWidget(m_invert, 5, 0, 1, 2);
-    m_shift = named(new QComboBox(this), QStringLiteral("shiftMode"));
-    for (const char* s :
-         {"Arithmetic Shift", "Logic Shift", "Rotate Circular Shift", "Rotate through Carry Shift"})
-        m_shift->addItem(text(s));
-    setting->addWidget(m_shift, 5, 2, 1, 2);
-    auto* radixRow = new QHBoxLayout;
-    auto* radixGroup = new QButtonGroup(this);
-    const char* const radixNames[3] = {"Hexadecimal", "Decimal", "Binary"};
-    for (int i = 0; i < 3; ++i) {
-        m_radix[i] =
-            named(new QRadioButton(text(radixNames[i]), this), QStringLiteral("radix%1").arg(23052 + i));
-        radixGroup->addButton(m_radix[i]);
-        radixRow->addWidget(m_radix[i]);
-    }
-    setting->addLayout(radixRow, 6, 0, 1, 4);
+    // The declared controls come after the formula's in the tab order.
+    QWidget::setTabOrder(m_deleteItem, invertBitOrder());
 
-    // Color.
-    QGridLayout* colour = addSection(right, 1, m_icons[1], captions[1], text("Color"), 23015);
-    m_icons[1]->setObjectName(QStringLiteral("icon23015"));
-    colour->addWidget(label("Result Colot"), 0, 0);
-    m_resultColour = named(new CColorPicker(this), QStringLiteral("resultColour"));
-    vqplugin::fillItems(m_resultColour);
-    colour->addWidget(m_resultColour, 0, 1);
-    colour->addWidget(label("Condition Color"), 1, 0);
-    m_conditionColour = named(new CColorPicker(this), QStringLiteral("conditionColour"));
-    vqplugin::fillItems(m_conditionColour);
-    colour->addWidget(m_conditionColour, 1, 1);
-
-    // Range and the condition on the result.
-    QGridLayout* range = addSection(right, 2, m_icons[2], captions[2], text("Range"), 23017);
-    m_icons[2]->setObjectName(QStringLiteral("icon23017"));
-    range->addWidget(label("Calculation Tange"), 0, 0, 1, 2);
-    range->addWidget(label("From"), 1, 0);
-    range->addWidget(label("To"), 1, 1);
-    m_from = named(new QComboBox(this), QStringLiteral("rangeFrom"));
-    m_to = named(new QComboBox(this), QStringLiteral("rangeTo"));
-    fillRangeEnds(m_from, m_to, tr);
-    range->addWidget(m_from, 2, 0);
-    range->addWidget(m_to, 2, 1);
-    range->addWidget(label("Condition"), 3, 0, 1, 2);
+    // The condition on the result under the range.
+    QGridLayout* range = boxGrid(2);
+    const int conditionRow = rowOf(vqmath::kSetTo) + 2;
+    range->addWidget(label("Condition"), conditionRow, 0, 1, 2);
     m_conditionButton = named(new QPushButton(QStringLiteral("="), this), QStringLiteral("condition"));
     m_conditionValue = named(new QLineEdit(this), QStringLiteral("conditionValue"));
     m_conditionValue->setMaxLength(63);
-    range->addWidget(m_conditionButton, 4, 0);
-    range->addWidget(m_conditionValue, 4, 1);
+    range->addWidget(m_conditionButton, conditionRow + 1, 0);
+    range->addWidget(m_conditionValue, conditionRow + 1, 1);
 
     // The configurations of the file.
     auto* configs = new QGridLayout;
-    right->addLayout(configs);
+    column(1)->insertLayout(column(1)->count() - 1, configs);
     configs->addWidget(label("Configure List"), 0, 0, 1, 2);
     m_configureList = named(new QListWidget(this), QStringLiteral("configureList"));
     configs->addWidget(m_configureList, 1, 0, 1, 2);
@@ -175,20 +135,14 @@ CMathDlg::CMathDlg(DecodeDataSetting* context, QWidget* parent)
     m_delete = named(new QPushButton(text("Delete"), this), QStringLiteral("delete"));
     configs->addWidget(m_import, 4, 0);
     configs->addWidget(m_delete, 4, 1);
-    right->addStretch(1);
+    QWidget::setTabOrder(to(), m_conditionButton);
+    QWidget::setTabOrder(m_conditionButton, m_conditionValue);
+    QWidget::setTabOrder(m_conditionValue, m_configureList);
+    QWidget::setTabOrder(m_configureList, m_name);
+    QWidget::setTabOrder(m_name, m_import);
+    QWidget::setTabOrder(m_import, m_delete);
+    QWidget::setTabOrder(m_delete, okButton());
 
-    auto* buttons = new QHBoxLayout;
-    top->addSpacing(12);
-    m_ok = named(new QPushButton(text("OK"), this), QStringLiteral("ok"));
-    m_cancel = named(new QPushButton(text("Cancel"), this), QStringLiteral("cancel"));
-    m_ok->setDefault(true);
-    buttons->addStretch(1);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    top->addLayout(buttons);
-
-    connect(m_ok, &QPushButton::clicked, this, [this] { accept(); });
-    connect(m_cancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(m_operator, &QPushButton::clicked, this, [this] { onOperator(); });
     connect(m_conditionButton, &QPushButton::clicked, this, [this] { onCondition(); });
     connect(m_equal, &QPushButton::clicked, this, [this] { onEqual(); });
@@ -215,22 +169,9 @@ CMathDlg::CMathDlg(DecodeDataSetting* context, QWidget* parent)
         setListButtons(false);
     }
 
-    const uint32_t flags = context->settingsFlags;
+    showRecord();
+    const uint32_t flags = context ? context->settingsFlags : 0;
     if (flags & vqmath::kFlagDialog) {
-        const uint32_t range = uint32_t(context->settingWords[vqmath::kWordRange]);
-        const uint32_t colours = uint32_t(context->settingWords[vqmath::kWordColours]);
-        const uint32_t mode = uint32_t(context->settingWords[vqmath::kWordMode]);
-        m_invert->setChecked((flags & vqmath::kFlagInvertBitOrder) != 0);
-        for (int i = 0; i < 3; ++i)
-            if (flags & (0x04u << i)) {
-                m_radix[i]->setChecked(true);
-                break;
-            }
-        vqplugin::selectIndex(m_resultColour, int(colours & 0xF));
-        vqplugin::selectIndex(m_conditionColour, int(colours >> 4 & 0xF));
-        vqplugin::selectIndex(m_shift, int(mode & 0xF));
-        vqplugin::selectIndex(m_from, int(range & 0xF));
-        vqplugin::selectIndex(m_to, int(range >> 4 & 0xF));
         const uint64_t value = uint64_t(uint32_t(context->settingWords[vqmath::kWordConditionHigh])) << 32 |
                                uint32_t(context->settingWords[vqmath::kWordConditionLow]);
         char shown[32];
@@ -246,15 +187,30 @@ CMathDlg::CMathDlg(DecodeDataSetting* context, QWidget* parent)
         if (m_mathList->count() == 0)
             setListButtons(false);
     } else {
-        m_from->setCurrentIndex(0);
-        m_to->setCurrentIndex(0);
-        m_invert->setChecked(false);
-        m_radix[1]->setChecked(true);
-        vqplugin::selectIndex(m_resultColour, 4);
-        vqplugin::selectIndex(m_conditionColour, 6);
-        m_shift->setCurrentIndex(vqmath::kLogicShift);
         m_conditionValue->setText(QStringLiteral("0"));
     }
+}
+
+QCheckBox* CMathDlg::invertBitOrder() const {
+    return static_cast<QCheckBox*>(control(vqmath::kSetInvert));
+}
+QComboBox* CMathDlg::shiftMode() const {
+    return static_cast<QComboBox*>(control(vqmath::kSetShift));
+}
+QRadioButton* CMathDlg::radix(int i) const {
+    return findChild<QRadioButton*>(QStringLiteral("radix%1").arg(23052 + i));
+}
+CColorPicker* CMathDlg::resultColour() const {
+    return static_cast<CColorPicker*>(control(vqmath::kSetResultColour));
+}
+CColorPicker* CMathDlg::conditionColour() const {
+    return static_cast<CColorPicker*>(control(vqmath::kSetConditionColour));
+}
+QComboBox* CMathDlg::from() const {
+    return static_cast<QComboBox*>(control(vqmath::kSetFrom));
+}
+QComboBox* CMathDlg::to() const {
+    return static_cast<QComboBox*>(control(vqmath::kSetTo));
 }
 
 void CMathDlg::loadDefaults(DecodeDataSetting* context) {
@@ -329,13 +285,13 @@ void CMathDlg::loadFileLayoutSettings() {
     const auto line = [&](size_t i) { return i < file.trailer.size() ? file.trailer[i] : std::string(); };
     const auto number = [&](size_t i) { return atoi(line(i).c_str()); };
     if (file.trailer.size() > 1)
-        vqplugin::selectIndex(m_resultColour, number(1));
+        vqplugin::selectIndex(resultColour(), number(1));
     if (file.trailer.size() > 2)
-        vqplugin::selectIndex(m_from, number(2));
+        vqplugin::selectIndex(from(), number(2));
     if (file.trailer.size() > 3)
-        vqplugin::selectIndex(m_to, number(3));
+        vqplugin::selectIndex(to(), number(3));
     if (file.trailer.size() > 4)
-        vqplugin::selectIndex(m_conditionColour, number(4));
+        vqplugin::selectIndex(conditionColour(), number(4));
     if (file.trailer.size() > 5)
         m_conditionValue->setText(mathShownLine(line(5)));
     if (file.trailer.size() > 6)
@@ -539,20 +495,19 @@ int64_t CMathDlg::parseConditionValue(const QString& text, bool* hex) {
 void CMathDlg::accept() {
     if (!saveConfiguration())
         return;
+    DeclaredBoxesDlg::accept();
+}
+
+void CMathDlg::storeHook(const std::vector<int32_t>& values) {
     DecodeDataSetting* c = m_context;
-    uint32_t flags = 0;
-    for (int w = 0; w <= 6; ++w)
-        c->settingWords[w] = 0;
-    if (m_invert->isChecked())
-        flags |= vqmath::kFlagInvertBitOrder;
-    for (int i = 0; i < 3; ++i)
-        if (m_radix[i]->isChecked()) {
-            flags |= 0x04u << i;
-            break;
-        }
+    uint32_t flags = c->settingsFlags;
+    const int32_t radixChoice = values[size_t(vqmath::kSetRadix)];
+    if (radix(radixChoice) && radix(radixChoice)->isChecked())
+        flags |= 0x04u << radixChoice;
     bool hex = false;
     const uint64_t value = uint64_t(parseConditionValue(m_conditionValue->text(), &hex));
     flags |= hex ? 0x40u : 0x80u;
+    c->settingsFlags = uint16_t(flags);
     c->settingWords[vqmath::kWordConditionHigh] = int32_t(uint32_t(value >> 32));
     c->settingWords[vqmath::kWordConditionLow] = int32_t(uint32_t(value));
     const QString condition = m_conditionButton->text().left(7);
@@ -560,22 +515,14 @@ void CMathDlg::accept() {
     for (uint32_t k = 0; k < 5; ++k)
         if (condition == QLatin1String(kMathConditionTexts[k]))
             i = k;
-    const uint32_t from = uint32_t(vqplugin::selectedIndex(m_from));
-    const uint32_t to = uint32_t(vqplugin::selectedIndex(m_to));
-    c->settingWords[vqmath::kWordRange] =
-        int32_t(from | to << 4 | uint32_t(m_operatorIndex) << 8 | uint32_t(m_conditionIndex) << 12);
+    c->settingWords[vqmath::kWordRange] |=
+        int32_t(uint32_t(m_operatorIndex) << 8 | uint32_t(m_conditionIndex) << 12);
     const uint32_t selected = uint32_t(m_mathList->currentRow()); // all ones when none is selected
-    c->settingWords[vqmath::kWordColours] =
-        int32_t(uint32_t(vqplugin::selectedIndex(m_resultColour)) |
-                uint32_t(vqplugin::selectedIndex(m_conditionColour)) << 4 | selected << 8 | i << 12);
-    c->settingWords[vqmath::kWordMode] =
-        int32_t(uint32_t(m_shift->currentIndex()) | uint32_t(m_current) << 4);
-    c->settingsFlags = uint16_t(flags | vqmath::kFlagDialog | vqmath::kFlagConfigurationList);
-    c->dialogResult = VQ_DIALOG_ACCEPTED;
-    QDialog::accept();
+    c->settingWords[vqmath::kWordColours] |= int32_t(selected << 8 | i << 12);
+    c->settingWords[vqmath::kWordMode] |= int32_t(uint32_t(m_current) << 4);
 }
 
 void CMathDlg::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
-    vqplugin::paintDialogFrame(this, m_cancel, m_icons, mathIcons());
+    vqplugin::paintDialogFrame(this, cancelButton(), m_icons, mathIcons());
 }

@@ -1,18 +1,20 @@
 #pragma once
 // "Math Settings": formulas built from the capture's labels into a Math
 // List, stored under a configuration name in "VqMath.txt", and the settings
-// words of the math channel (the chosen configuration and formula, range,
-// radix, bit order, shift mode, colours and a condition on the result).
+// words of the math channel: the dialog of vqmath::kSettings (radix, bit
+// order, shift mode, colours, range) in its sections, with hooks for the
+// formula builder, the configuration list and what they store (the chosen
+// configuration and formula, the operator and the condition on the result).
 // Only a successful OK writes the file and the record.
 #include "plugins/math/MathConfigFile.h"
-#include "widgets/plugins/PluginRecordDlg.h"
+#include "widgets/plugins/DeclaredBoxesDlg.h"
 
 #include <string>
 #include <vector>
 
 class QListWidget;
 
-class CMathDlg : public PluginRecordDlg {
+class CMathDlg : public DeclaredBoxesDlg {
 public:
     explicit CMathDlg(DecodeDataSetting* context, QWidget* parent = nullptr);
 
@@ -41,30 +43,29 @@ public:
     QListWidget* mathList() const { return m_mathList; }
     QPushButton* addToOperandButton() const { return m_addToOperand; }
     QPushButton* deleteItemButton() const { return m_deleteItem; }
-    QCheckBox* invertBitOrder() const { return m_invert; }
-    QComboBox* shiftMode() const { return m_shift; }
-    QRadioButton* radix(int i) const { return m_radix[i]; }
-    CColorPicker* resultColour() const { return m_resultColour; }
-    CColorPicker* conditionColour() const { return m_conditionColour; }
-    QComboBox* from() const { return m_from; }
-    QComboBox* to() const { return m_to; }
+    QCheckBox* invertBitOrder() const;
+    QComboBox* shiftMode() const;
+    QRadioButton* radix(int i) const;
+    CColorPicker* resultColour() const;
+    CColorPicker* conditionColour() const;
+    QComboBox* from() const;
+    QComboBox* to() const;
     QPushButton* conditionButton() const { return m_conditionButton; }
     QLineEdit* conditionValue() const { return m_conditionValue; }
     QListWidget* configureList() const { return m_configureList; }
     QLineEdit* configureName() const { return m_name; }
     QPushButton* importButton() const { return m_import; }
     QPushButton* deleteButton() const { return m_delete; }
-    QPushButton* okButton() const { return m_ok; }
-    QPushButton* cancelButton() const { return m_cancel; }
     int currentConfiguration() const { return m_current; }
     const std::vector<vqmath::MathConfiguration>& configurations() const { return m_list; }
 
+    static QTranslator* translator();
+
 protected:
+    void storeHook(const std::vector<int32_t>& values) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    static QTranslator* translator();
-    QString text(const char* english) const;
     QLabel* label(const char* english);
 
     void loadConfigurationList();
@@ -90,20 +91,11 @@ private:
     QListWidget* m_mathList;
     QPushButton* m_addToOperand;
     QPushButton* m_deleteItem;
-    QCheckBox* m_invert;
-    QComboBox* m_shift;
-    QRadioButton* m_radix[3];
-    CColorPicker* m_resultColour;
-    CColorPicker* m_conditionColour;
-    QComboBox* m_from;
-    QComboBox* m_to;
     QPushButton* m_conditionButton;
     QLineEdit* m_conditionValue;
     QListWidget* m_configureList;
     QLineEdit* m_name;
     QPushButton* m_import;
     QPushButton* m_delete;
-    QPushButton* m_ok;
-    QPushButton* m_cancel;
     QWidget* m_icons[3];
 };

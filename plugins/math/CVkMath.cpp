@@ -2,6 +2,7 @@
 
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsBoxLayout.h"
 #include "engine/plugins/paSampleCursor.h"
 #include "plugins/math/MathConfigFile.h"
 
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace vqmath {
 
@@ -579,15 +581,85 @@ void CVkMath::writeReport(paReportWriter* w, DecodeDataSetting* context) {
 
 namespace vqmath {
 
+namespace {
+
+using namespace vqplugin;
+
+// The radix of the flags: bit 2 + i for choice i; none set checks none.
+int32_t mathShownRadix(const DecodeDataSetting* c) {
+    for (int i = 0; i < 3; ++i)
+        if (c->settingsFlags & (0x04u << i))
+            return i;
+    return -1;
+}
+
+const SettingChoice kMathShifts[] = {{"Arithmetic Shift", nullptr},
+                                     {"Logic Shift", nullptr},
+                                     {"Rotate Circular Shift", nullptr},
+                                     {"Rotate through Carry Shift", nullptr}};
+const SettingChoice kMathRadixes[] = {
+    {"Hexadecimal", "radix23052"}, {"Decimal", "radix23053"}, {"Binary", "radix23054"}};
+constexpr uint32_t kMathColours = 0x64; // result 4, condition 6
+
+const Setting kMathSettingRows[] = {
+    // OK writes the flags whole; DefaultSettings adds bit 3 and keeps the rest.
+    fixedSetting(flagBits(0, 16), kFlagDialog | kFlagConfigurationList, kWrittenByDialog),
+    writtenBy(checkSetting("invertBitOrder", "Invert Bit Order", flagBits(1), false), kWrittenByDialog),
+    choiceSetting("shiftMode", nullptr, wordBits(kWordMode, 0, 4), kLogicShift, kMathShifts, 4),
+    writtenBy(
+        radioSetting(nullptr, flagBits(2, 3), 1, kMathRadixes, 3, SettingSlot::ChannelBox, mathShownRadix),
+        kWrittenByHook),
+    colourSetting("resultColour", "Result Colot", kWordColours, 0, kMathColours),
+    colourSetting("conditionColour", "Condition Color", kWordColours, 1, kMathColours),
+    rangeFromSetting(kWordRange, 0),
+    rangeToSetting(kWordRange, 4),
+    fixedSetting(flagBits(3), 1, kWrittenByDefaults),
+    fixedSetting(wordBits(5), 0, kWrittenByDialog),
+    fixedSetting(wordBits(6), 0, kWrittenByDialog),
+};
+const SettingBoxPlace kMathPlaces[] = {
+    placeAt(-1, 0, 0),
+    placeAt(0, 5, 0),
+    placeAt(0, 5, 2),
+    placeAt(0, 6, 0),
+    placeAt(1, 0, 0),
+    placeAt(1, 1, 0),
+    placeAt(2, 0, 0, kBoxCaptionAbove),
+    placeAt(2, 0, 1, kBoxCaptionAbove),
+    placeAt(-1, 0, 0),
+    placeAt(-1, 0, 0),
+    placeAt(-1, 0, 0),
+};
+static_assert(std::size(kMathPlaces) == std::size(kMathSettingRows), "one place a row");
+const SettingBox kMathBoxes[] = {
+    sectionBox("Setting", 0, 23014),
+    sectionBox("Color", 1, 23015),
+    sectionBox("Range", 1, 23017, "Calculation Tange"),
+};
+
+constexpr SettingBoxLayout mathLayout() {
+    SettingBoxLayout l{kMathBoxes, int(std::size(kMathBoxes)), kMathPlaces, false, "", 12};
+    l.noDefaultButton = true;
+    return l;
+}
+
+} // namespace
+
+const SettingsDeclaration kSettings = {"Math Settings",
+                                       kMathSettingRows,
+                                       int(std::size(kMathSettingRows)),
+                                       0xFFFF,
+                                       0,
+                                       1u << kWordRange | 1u << kWordColours | 1u << kWordMode |
+                                           1u << kWordConditionHigh | 1u << kWordConditionLow,
+                                       flagBits(0),
+                                       1,
+                                       {0, 1, 2, 3},
+                                       nullptr};
+const SettingBoxLayout kSettingsLayout = mathLayout();
+
 void loadDefaults(DecodeDataSetting* context) {
-    context->settingsFlags |= 0x08;
-    context->settingWords[kWordRange] = 0;
-    context->settingWords[kWordColours] = 100;
-    context->settingWords[kWordMode] = 1;
-    context->settingWords[kWordConditionHigh] = 0;
-    context->settingWords[kWordConditionLow] = 0;
-    // The host keeps the defaults only when they are accepted.
-    context->dialogResult = VQ_DIALOG_ACCEPTED;
+    writeDeclaredDefaults(kSettings, context);
 }
 
 int32_t channelName(DecodeDataSetting*, int32_t role, char* text, int32_t size) {

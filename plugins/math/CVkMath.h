@@ -12,6 +12,11 @@
 #include <vector>
 
 struct DecodeDataSetting;
+
+namespace vqplugin {
+struct SettingsDeclaration;
+struct SettingBoxLayout;
+} // namespace vqplugin
 class paSampleCursor;
 
 namespace vqmath {
@@ -85,8 +90,21 @@ int formatValue(uint64_t value, int width, Radix radix, char text[kValueTextSize
 // The DataConv export: a result group (display flag CODE_LIST) or one code.
 int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int32_t size);
 
-// The settings of a fresh label (DefaultSettings): decimal, whole buffer,
-// logic shift, colours 4 and 6; the dialog flag stays as it was.
+// The settings, declared once, and the dialog's sections; the indexes the
+// dialog's hooks and accessors use.
+extern const vqplugin::SettingsDeclaration kSettings;
+extern const vqplugin::SettingBoxLayout kSettingsLayout;
+enum SettingIndex {
+    kSetInvert = 1,
+    kSetShift = 2,
+    kSetRadix = 3,
+    kSetResultColour = 4,
+    kSetConditionColour = 5,
+    kSetFrom = 6,
+    kSetTo = 7,
+};
+// The settings of a fresh label (DefaultSettings): whole buffer, logic
+// shift, colours 4 and 6; the flags stay as they were but for bit 3.
 void loadDefaults(DecodeDataSetting* context);
 // ChannelName: the role's own name.
 int32_t channelName(DecodeDataSetting* context, int32_t role, char* text, int32_t size);

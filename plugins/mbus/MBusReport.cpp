@@ -197,36 +197,29 @@ const Setting kMBusSettingRows[] = {
     fixedSetting(wordBits(kWordMode, 8, 1), 1, kWrittenByDefaults), // read by nothing
 };
 
-constexpr SettingBoxPlace mbusAt(int box, int row, int cell, int enabledBy = 0, uint16_t flags = 0) {
-    SettingBoxPlace p{int8_t(box), 0, nullptr, nullptr, flags};
-    p.row = int8_t(row);
-    p.cell = int8_t(cell);
-    p.enabledBy = int8_t(enabledBy);
-    return p;
-}
 constexpr int kMBusAuto = 5;
 const SettingBoxPlace kMBusPlaces[] = {
-    mbusAt(0, 0, 0),
-    mbusAt(0, 0, 2),
-    mbusAt(0, 1, 0, 0, kBoxCaptionOfNext),
-    mbusAt(0, 1, 0, 1 + kSetSlave),
-    mbusAt(0, 1, 2, 1 + kSetSlave),
-    mbusAt(0, 2, 0),
-    mbusAt(0, 2, 2, -(1 + kMBusAuto)),
-    mbusAt(0, 3, 2),
-    mbusAt(0, 3, 0),
-    mbusAt(0, 4, 0),
-    mbusAt(1, 0, 0),
-    mbusAt(1, 0, 2),
-    mbusAt(1, 1, 0),
-    mbusAt(1, 1, 2),
-    mbusAt(1, 2, 0),
-    mbusAt(1, 2, 2),
-    mbusAt(1, 3, 0),
-    mbusAt(2, 0, 0),
-    mbusAt(2, 1, 0),
-    mbusAt(-1, 0, 0, 0, kBoxDefaultStores), // "Default" sets one line at once
-    mbusAt(-1, 0, 0),
+    placeAt(0, 0, 0),
+    placeAt(0, 0, 2),
+    placeAt(0, 1, 0, kBoxCaptionOfNext),
+    placeAt(0, 1, 0, 0, 1 + kSetSlave),
+    placeAt(0, 1, 2, 0, 1 + kSetSlave),
+    placeAt(0, 2, 0),
+    placeAt(0, 2, 2, 0, -(1 + kMBusAuto)),
+    placeAt(0, 3, 2),
+    placeAt(0, 3, 0),
+    placeAt(0, 4, 0),
+    placeAt(1, 0, 0),
+    placeAt(1, 0, 2),
+    placeAt(1, 1, 0),
+    placeAt(1, 1, 2),
+    placeAt(1, 2, 0),
+    placeAt(1, 2, 2),
+    placeAt(1, 3, 0),
+    placeAt(2, 0, 0),
+    placeAt(2, 1, 0),
+    placeAt(-1, 0, 0, kBoxDefaultStores), // "Default" sets one line at once
+    placeAt(-1, 0, 0),
 };
 static_assert(std::size(kMBusPlaces) == std::size(kMBusSettingRows), "one place a row");
 

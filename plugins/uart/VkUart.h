@@ -10,6 +10,11 @@
 #include <cstdint>
 
 struct DecodeDataSetting;
+
+namespace vqplugin {
+struct SettingsDeclaration;
+struct SettingBoxLayout;
+} // namespace vqplugin
 class paSampleCursor;
 
 // The frame format; all fields 64 bits wide.
@@ -91,7 +96,26 @@ void formatText(const UartFrameParams* used, char* text, int size);
 int valueWidth(int dataBits);
 // The frame format of the settings words, before detection.
 UartFrameParams paramsFromSettings(const DecodeDataSetting* context);
-// The defaults of DefaultSettings (settings word 3 left as it is).
+// The settings, declared once, and the dialog's sections; the indexes the
+// dialog's hooks read. DefaultSettings leaves settings word 3 as it is.
+extern const vqplugin::SettingsDeclaration kSettings;
+extern const vqplugin::SettingBoxLayout kSettingsLayout;
+enum SettingIndex {
+    kUartSetTx = 0,
+    kUartSetRx = 2, // its box, then its channel
+    kUartSetAutoDetect = 5,
+    kUartSetPolarity = 7,
+    kUartSetParity = 8,
+    kUartSetDataBits = 9,
+    kUartSetStopBits = 10,
+    kUartSetDecode = 15,
+    kUartSetLineWrap = 19,
+    kUartSetFirstPattern = 21,
+    kUartSetSecondPattern = 22, // its box, then its entry
+};
+// The number at the start of a baud text, at most the field's 30 bits; 0
+// when it has no digits there.
+uint32_t baudFromText(const char* text);
 void writeDefaults(DecodeDataSetting* context);
 
 } // namespace uart

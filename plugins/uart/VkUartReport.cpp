@@ -5,10 +5,13 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/paBuildReport.h"
+#include "engine/plugins/SettingsBoxLayout.h"
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <string>
 #include <vector>
@@ -175,15 +178,220 @@ UartFrameParams paramsFromSettings(const DecodeDataSetting* c) {
     return p;
 }
 
+namespace {
+
+using namespace vqplugin;
+
+// Settings the dialog stored before (colour word's top byte 1) show as they
+// are; a record without them shows the dialog's own choices there.
+bool uartStored(const DecodeDataSetting* c) {
+    return ((uint32_t(c->settingWords[kColourWord]) >> 24) & 0xFF) == 1;
+}
+bool uartRxShown(const DecodeDataSetting* c) {
+    return uartStored(c) && (uint32_t(c->settingWords[kOptionWord]) & kShownIsRx);
+}
+int32_t uartTxChannel(const DecodeDataSetting* c) {
+    return c->roleChannels[uartRxShown(c) ? 1 : 0];
+}
+// One direction: the Rx channel shows 1 (the record keeps its own until OK).
+int32_t uartRxChannel(const DecodeDataSetting* c) {
+    if (!(c->settingsFlags & kFlagTwoDirections))
+        return 1;
+    return c->roleChannels[uartRxShown(c) ? 0 : 1];
+}
+template <int Shift, int Default> int32_t uartColour(const DecodeDataSetting* c) {
+    return uartStored(c) ? int32_t((uint32_t(c->settingWords[kColourWord]) >> Shift) & 0xF) : Default;
+}
+template <int Shift> int32_t uartRangeEnd(const DecodeDataSetting* c) {
+    return uartStored(c) ? int32_t((uint32_t(c->settingWords[kRangeWord]) >> Shift) & 0xF) : 0;
+}
+int32_t uartDecodeShown(const DecodeDataSetting* c) {
+    return uartRxShown(c) ? 1 : 0;
+}
+// Never stored: a pattern of 00 shows both as 0A.
+template <int Shift> int32_t uartPattern(const DecodeDataSetting* c) {
+    const uint32_t w2 = uint32_t(c->settingWords[kOptionWord]);
+    if (!uartStored(c) && ((w2 & 0xFF) == 0 || ((w2 >> 8) & 0xFF) == 0))
+        return 0x0A;
+    return int32_t((w2 >> Shift) & 0xFF);
+}
+int32_t uartShownBaud(const DecodeDataSetting* c) {
+    const uint32_t baud = uint32_t(c->settingWords[kBaudWord]) & 0x3FFFFFFFu;
+    return int32_t(baud ? baud : 9600u);
+}
+bool uartReadHex(const char* text, int32_t* value) {
+    *value = int32_t(strtoul(text, nullptr, 16) & 0xFFu);
+    return true;
+}
+void uartHexText(int32_t value, char* text, int size) {
+    snprintf(text, size_t(size), "%02X", unsigned(value) & 0xFFu);
+}
+bool uartReadBaud(const char* text, int32_t* value) {
+    *value = int32_t(baudFromText(text));
+    return true;
+}
+void uartBaudText(int32_t value, char* text, int size) {
+    snprintf(text, size_t(size), "%u", unsigned(value));
+}
+
+const SettingChoice kUartBauds[] = {
+    {"110", nullptr},    {"300", nullptr},    {"600", nullptr},    {"1200", nullptr},  {"2400", nullptr},
+    {"4800", nullptr},   {"9600", nullptr},   {"19200", nullptr},  {"38400", nullptr}, {"57600", nullptr},
+    {"115200", nullptr}, {"230400", nullptr}, {"460800", nullptr}, {"921600", nullptr}};
+const SettingChoice kUartPolarities[] = {{"Idle high", nullptr}, {"Idle low", nullptr}};
+const SettingChoice kUartParities[] = {
+    {"None", nullptr}, {"Odd", nullptr}, {"Even", nullptr}, {"Mark", nullptr}, {"Space", nullptr}};
+const SettingChoice kUartDataBits[] = {{"4", nullptr},  {"5", nullptr},  {"6", nullptr},  {"7", nullptr},
+                                       {"8", nullptr},  {"9", nullptr},  {"10", nullptr}, {"11", nullptr},
+                                       {"12", nullptr}, {"13", nullptr}, {"14", nullptr}, {"15", nullptr},
+                                       {"16", nullptr}};
+const SettingChoice kUartStopBits[] = {{"1", nullptr}, {"1.5", nullptr}, {"2", nullptr}, {"2.5", nullptr},
+                                       {"3", nullptr}, {"3.5", nullptr}, {"4", nullptr}, {"4.5", nullptr}};
+const SettingChoice kUartDirections[] = {{"Tx", nullptr}, {"Rx", nullptr}};
+const SettingChoice kUartReportSizes[] = {{"16", nullptr}, {"32", nullptr}};
+constexpr uint32_t kUartColours = 0x253; // Tx 3, Rx 5, pattern 2
+
+constexpr Setting uartColourSetting(const char* name, int nibble, int32_t (*read)(const DecodeDataSetting*)) {
+    // DefaultSettings leaves the colour word alone.
+    return writtenBy(readBy(colourSetting(name, nullptr, kColourWord, nibble, kUartColours), read),
+                     kWrittenByDialog);
+}
+constexpr Setting uartFlag(const char* name, const char* label, int bit) {
+    return checkSetting(name, label, flagBits(bit), false);
+}
+constexpr Setting uartList(const char* name, const char* label, SettingBits bits, const SettingChoice* items,
+                           int count, int32_t byDefault = 0) {
+    return choiceSetting(name, label, bits, byDefault, items, count);
+}
+
+const Setting kUartSettingRows[] = {
+    writtenBy(readBy(channelSetting("txChannel", "Tx", 0, 0), uartTxChannel), kWrittenByHook),
+    uartColourSetting("txColour", 0, uartColour<0, 3>), uartFlag("rx", "Rx", 4),
+    writtenBy(readBy(channelSetting("rxChannel", "Rx", 1, 1), uartRxChannel), kWrittenByHook),
+    uartColourSetting("rxColour", 1, uartColour<4, 5>),
+    uartFlag("autoDetect", "Auto Detect", 5), // shown checked while the bit is clear
+    readBy(typedNumberSetting("baudRate", "Baud Rate", wordBits(kBaudWord, 0, 30), 9600, 0, 0x3FFFFFFF,
+                              kUartBauds, int(std::size(kUartBauds))),
+           uartShownBaud),
+    uartList("polarity", "Polarity", wordBits(kBaudWord, 30, 1), kUartPolarities, 2),
+    uartList("parity", "Parity", wordBits(kRangeWord, 16, 3), kUartParities, 5),
+    uartList("dataBits", "Data Bits", wordBits(kRangeWord, 19, 5), kUartDataBits, 13, 4),
+    uartList("stopBits", "Stop Bits", wordBits(kRangeWord, 5, 3), kUartStopBits, 8),
+    uartFlag("msbFirst", "MSB First", 1),
+    checkSetting("invertBits", "Invert Bits", wordBits(kOptionWord, 31, 1), false),
+    checkSetting("showSP", "Show S/P", wordBits(kOptionWord, 30, 1), false),
+    uartFlag("showScale", "Show Scale", 3), // shown checked while the bit is clear
+    // Stored while Rx is on: the shown direction moves the Rx channel to role 0.
+    writtenBy(readBy(uartList("decode", "Decode", wordBits(kOptionWord, 28, 1), kUartDirections, 2),
+                     uartDecodeShown),
+              kWrittenByHook),
+    uartList("reportSize", "Report Size", wordBits(kRangeWord, 29, 1), kUartReportSizes, 2),
+    checkSetting("idleBreakWrap", "Idle, Break Line Wrap", wordBits(kOptionWord, 16, 1), true),
+    checkSetting("asciiOnly", "Show ASCII Only", wordBits(kRangeWord, 31, 1), false),
+    uartFlag("lineWrap", "Line Wrap (<= 8Bits)", 6), uartColourSetting("patternColour", 2, uartColour<8, 2>),
+    readBy(numberSetting("firstPattern", "1st pattern", wordBits(kOptionWord, 0, 8), 0x0A, 0, 255, nullptr),
+           uartPattern<0>),
+    uartFlag("secondPatternOn", "2nd pattern", 7),
+    readBy(numberSetting("secondPattern", nullptr, wordBits(kOptionWord, 8, 8), 0x00, 0, 255, nullptr),
+           uartPattern<8>),
+    readBy(rangeFromSetting(kRangeWord, 8), uartRangeEnd<8>),
+    readBy(rangeToSetting(kRangeWord, 12), uartRangeEnd<12>),
+    // DefaultSettings' words, and what OK sets every time.
+    fixedSetting(flagBits(5), 1, kWrittenByDefaults),
+    fixedSetting(wordBits(kBaudWord), 9600, kWrittenByDefaults),
+    fixedSetting(wordBits(kRangeWord), 0x01200000, kWrittenByDefaults),
+    fixedSetting(wordBits(kOptionWord), 0x25330A0A, kWrittenByDefaults),
+    fixedSetting(roleChannel(0), 0, kWrittenByDefaults), fixedSetting(roleChannel(1), 1, kWrittenByDefaults),
+    fixedSetting(roleCountBits(), 2, kWrittenByDefaults),
+    fixedSetting(wordBits(kRangeWord, 25, 1), 1, kWrittenByDialog),
+    fixedSetting(wordBits(kOptionWord, 29, 1), 1, kWrittenByDialog),
+    fixedSetting(wordBits(kColourWord, 12, 20), 0x1000, kWrittenByDialog), // the stored mark in the top byte
+};
+
+constexpr int kUartRx = 2, kUartAuto = 5, kUartLineWrap = 19, kUartSecond = 22;
+constexpr int kUartManual = -(1 + kUartAuto);
+const SettingBoxPlace kUartPlaces[] = {
+    namedAt(placeAt(1, 0, 0), nullptr, "txLabel"),
+    placeAt(1, 0, 3),
+    placeAt(1, 1, 0, kBoxCaptionOfNext),
+    namedAt(placeAt(1, 1, 0), nullptr, "rxLabel"),
+    placeAt(1, 1, 3, 0, 1 + kUartRx),
+    placeAt(2, 0, 0, kBoxInverted),
+    entryAt(placeAt(2, 1, 0, kBoxKeepOnDefault | kBoxSelectTypedItem, kUartManual), uartReadBaud,
+            uartBaudText),
+    placeAt(2, 2, 0, 0, kUartManual),
+    placeAt(2, 3, 0, kBoxKeepOnDefault, kUartManual),
+    placeAt(2, 4, 0, kBoxKeepOnDefault, kUartManual),
+    placeAt(2, 5, 0, kBoxKeepOnDefault, kUartManual),
+    placeAt(2, 8, 0),
+    placeAt(2, 8, 1),
+    placeAt(2, 9, 0),
+    placeAt(3, 0, 0, kBoxInverted),
+    placeAt(3, 1, 0, 0, 1 + kUartRx),
+    placeAt(4, 0, 0),
+    placeAt(4, 1, 0),
+    placeAt(4, 2, 0, kBoxKeepOnDefault),
+    placeAt(4, 3, 0),
+    placeAt(4, 3, 1, 0, 1 + kUartSecond),
+    entryAt(placeAt(4, 4, 0, 0, 1 + kUartLineWrap), uartReadHex, uartHexText),
+    placeAt(4, 5, 0, 0, 1 + kUartLineWrap),
+    entryAt(placeAt(4, 5, 1, 0, 1 + kUartSecond), uartReadHex, uartHexText),
+    placeAt(5, 0, 0),
+    placeAt(5, 1, 0),
+    placeAt(-1, 0, 0),
+    placeAt(-1, 0, 0),
+    placeAt(-1, 0, 0),
+    placeAt(-1, 0, 0),
+    placeAt(-1, 0, 0),
+    placeAt(-1, 0, 0),
+    placeAt(-1, 0, 0),
+    placeAt(-1, 0, 0),
+    placeAt(-1, 0, 0),
+    placeAt(-1, 0, 0),
+};
+static_assert(std::size(kUartPlaces) == std::size(kUartSettingRows), "one place a row");
+
+const SettingBox kUartBoxes[] = {
+    sectionBox("Parameter", 0, 1),
+    boxInside("Channel", 0, 0, 0),
+    boxInside("Format", 0, 1, 0),
+    sectionBox("Waveform Area Settings", 1, 2),
+    sectionBox("Report Area Settings", 1, 3),
+    sectionBox("Range", 1, 4),
+};
+
+constexpr SettingBoxLayout uartLayout() {
+    SettingBoxLayout l{kUartBoxes, int(std::size(kUartBoxes)), kUartPlaces, false, "Button", 0};
+    l.showUnstored = true;
+    return l;
+}
+
+} // namespace
+
+uint32_t baudFromText(const char* text) {
+    uint64_t v = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        v = v * 10 + uint64_t(*text - '0');
+        if (v > 0x3FFFFFFFu)
+            return 0x3FFFFFFFu; // the field holds 30 bits; more would change the polarity bit
+    }
+    return uint32_t(v);
+}
+
+const SettingsDeclaration kSettings = {"UART Settings",
+                                       kUartSettingRows,
+                                       int(std::size(kUartSettingRows)),
+                                       0, // OK writes the flags whole
+                                       0,
+                                       1u << kBaudWord | 1u << kRangeWord | 1u << kOptionWord,
+                                       wordBits(kColourWord, 24, 8),
+                                       1,
+                                       {0, 1, 2, 3},
+                                       nullptr};
+const SettingBoxLayout kSettingsLayout = uartLayout();
+
 void writeDefaults(DecodeDataSetting* c) {
-    c->settingsFlags = uint16_t(kFlagNoAutoDetect);
-    c->roleChannels[0] = 0;
-    c->roleChannels[1] = 1;
-    c->roleCount = 2;
-    c->settingWords[kBaudWord] = 9600;
-    c->settingWords[kRangeWord] = 0x01200000;
-    c->settingWords[kOptionWord] = 0x25330A0A;
-    c->dialogResult = VQ_DIALOG_ACCEPTED;
+    writeDeclaredDefaults(kSettings, c);
 }
 
 } // namespace uart

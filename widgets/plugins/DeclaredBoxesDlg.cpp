@@ -6,6 +6,7 @@
 #include "widgets/plugins/CColorPicker.h"
 #include "widgets/plugins/DialogSections.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -42,7 +44,7 @@ DeclaredBoxesDlg::DeclaredBoxesDlg(DecodeDataSetting* context,
       m_layout(layout), m_translator(translator), m_textContext(textContext ? textContext : ""),
       m_controls(size_t(declaration.count), nullptr), m_grids(size_t(layout.boxCount), nullptr),
       m_pictures(size_t(layout.boxCount), nullptr), m_rows(size_t(declaration.count), -1),
-      m_channelTexts(size_t(declaration.count), nullptr) {
+      m_channelTexts(size_t(declaration.count), nullptr), m_radioGroups(size_t(declaration.count), nullptr) {
     setWindowTitle(text(declaration.title));
     auto* top = new QVBoxLayout(this);
     QVBoxLayout* columns[2] = {top, top};
@@ -54,6 +56,8 @@ DeclaredBoxesDlg::DeclaredBoxesDlg(DecodeDataSetting* context,
         columnsRow->addLayout(columns[0]);
         columnsRow->addLayout(columns[1]);
     }
+    m_columns[0] = columns[0];
+    m_columns[1] = columns[1];
     m_values.setBlankUnknownChoices(layout.blankUnknownChoices);
     // A box's rows start right of a picture inside it, else at its left edge.
     std::vector<int> firstCells(size_t(layout.boxCount), 0);
@@ -169,6 +173,27 @@ DeclaredBoxesDlg::DeclaredBoxesDlg(DecodeDataSetting* context,
             break;
         }
         case vqplugin::SettingKind::Choice:
+            if (s.radios) {
+                // A row of radio buttons, the first control of the group in the tab order.
+                auto* buttonsRow = new QHBoxLayout;
+                auto* group = new QButtonGroup(this);
+                std::vector<QRadioButton*> buttons;
+                for (int k = 0; k < s.choiceCount; ++k) {
+                    buttons.push_back(
+                        boxNamed(new QRadioButton(text(s.choices[k].text), parentWidget), s.choices[k].name));
+                    group->addButton(buttons.back());
+                    buttonsRow->addWidget(buttons.back());
+                }
+                if (grid)
+                    grid->addLayout(buttonsRow, row, cell, 1, 4);
+                else
+                    columns[place.column ? 1 : 0]->addLayout(buttonsRow);
+                m_radioGroups[size_t(i)] = group;
+                shown = buttons.empty() ? nullptr : buttons.front();
+                m_values.setRadios(i, std::move(buttons));
+                break;
+            }
+            // fall through
         case vqplugin::SettingKind::RangeFrom:
         case vqplugin::SettingKind::RangeTo:
         case vqplugin::SettingKind::Colour:
@@ -176,7 +201,7 @@ DeclaredBoxesDlg::DeclaredBoxesDlg(DecodeDataSetting* context,
             if (s.label)
                 caption = boxNamed(new QLabel(label, parentWidget), place.captionName);
             QWidget* value = nullptr;
-            if (place.parse) {
+            if (place.parse && !isTypedNumber(s)) {
                 auto* edit = boxNamed(new QLineEdit(parentWidget), s.name);
                 connect(edit, &QLineEdit::textChanged, this, [this] { refreshControls(); });
                 value = edit;
@@ -296,9 +321,13 @@ QString DeclaredBoxesDlg::text(const char* english) const {
 bool DeclaredBoxesDlg::typedValue(int index, int32_t* value) const {
     const vqplugin::Setting& s = m_declaration.settings[index];
     if (const auto parse = m_layout.places[index].parse) {
-        auto* edit = qobject_cast<QLineEdit*>(control(index));
+        QString typed;
+        if (auto* edit = qobject_cast<QLineEdit*>(control(index)))
+            typed = edit->text();
+        else if (auto* list = qobject_cast<QComboBox*>(control(index)))
+            typed = list->currentText();
         *value = 0;
-        return edit && parse(edit->text().toUtf8().constData(), value);
+        return parse(typed.toUtf8().constData(), value);
     }
     auto* list = qobject_cast<QComboBox*>(control(index));
     bool ok = false;
@@ -310,14 +339,30 @@ bool DeclaredBoxesDlg::typedValue(int index, int32_t* value) const {
 
 void DeclaredBoxesDlg::showValue(int index, int32_t value) {
     const vqplugin::SettingBoxPlace& place = m_layout.places[index];
+    if (QButtonGroup* group = m_radioGroups[size_t(index)];
+        group && (value < 0 || value >= int32_t(group->buttons().size()))) {
+        // A stored value without its button checks none.
+        group->setExclusive(false);
+        for (QAbstractButton* b : group->buttons())
+            b->setChecked(false);
+        group->setExclusive(true);
+        return;
+    }
     if (place.parse) {
         char shown[64] = {};
         if (place.format)
             place.format(value, shown, int(sizeof shown));
         else
             snprintf(shown, sizeof shown, "%d", int(value));
+        const QString text = QString::fromUtf8(shown);
+        auto* list = qobject_cast<QComboBox*>(control(index));
+        const int item = list && (place.flags & vqplugin::kBoxSelectTypedItem) ? list->findText(text) : -1;
         if (auto* edit = qobject_cast<QLineEdit*>(control(index)))
-            edit->setText(QString::fromUtf8(shown));
+            edit->setText(text);
+        else if (item >= 0)
+            list->setCurrentIndex(item);
+        else if (list)
+            list->setEditText(text);
         return;
     }
     if (place.flags & vqplugin::kBoxInverted)

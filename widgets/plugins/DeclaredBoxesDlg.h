@@ -9,6 +9,8 @@
 // byte.
 #include "widgets/plugins/DeclaredSettingsDlg.h"
 
+class QButtonGroup;
+
 namespace vqplugin {
 struct SettingBoxLayout;
 }
@@ -35,6 +37,9 @@ protected:
     // The grid of box `box` and the row of setting `index` in it.
     QGridLayout* boxGrid(int box) const { return m_grids[size_t(box)]; }
     int rowOf(int index) const { return m_rows[size_t(index)]; }
+    // Column 0 or 1 of the two-column layout (the dialog's own rows go under
+    // its boxes there).
+    QVBoxLayout* column(int i) const { return m_columns[i ? 1 : 0]; }
     // OK's values, one a setting, before they are stored.
     virtual void adjustStored(std::vector<int32_t>& values) const { (void)values; }
     // After the declared store: what the declaration cannot place.
@@ -65,6 +70,8 @@ private:
     std::vector<QGridLayout*> m_grids;
     std::vector<QWidget*> m_pictures;
     std::vector<QWidget*> m_sectionIcons;
+    std::vector<QButtonGroup*> m_radioGroups;
+    QVBoxLayout* m_columns[2] = {};
     std::vector<QWidget*> m_sectionCaptions;
     std::vector<int> m_rows;
     std::vector<QLabel*> m_channelTexts;

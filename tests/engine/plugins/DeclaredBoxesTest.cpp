@@ -81,27 +81,14 @@ const Setting kBoxesStackRows[] = {
     checkSetting("manual", "Manual off", wordBits(0, 4, 1), false),
     fixedSetting(roleCountBits(), 1),
 };
-constexpr SettingBoxPlace boxesStackAt(int row, int cell, int enabledBy = 0, uint16_t flags = 0) {
-    SettingBoxPlace p{0, 0, nullptr, nullptr, flags};
-    p.row = int8_t(row);
-    p.cell = int8_t(cell);
-    p.enabledBy = int8_t(enabledBy);
-    return p;
-}
-SettingBoxPlace boxesMaskPlace() {
-    SettingBoxPlace p = boxesStackAt(3, 0, -1, kBoxStoredWhileDisabled);
-    p.parse = boxesReadHex;
-    p.format = boxesHexText;
-    return p;
-}
 const SettingBoxPlace kBoxesStackPlaces[] = {
-    boxesStackAt(0, 0),
-    boxesStackAt(0, 2, -1),
-    boxesStackAt(1, 0),
-    boxesStackAt(1, 2, 3),
-    boxesMaskPlace(),
-    boxesStackAt(4, 0, 0, kBoxInverted),
-    boxesStackAt(-1, 0, 0, kBoxDefaultStores),
+    placeAt(0, 0, 0),
+    placeAt(0, 0, 2, 0, -1),
+    placeAt(0, 1, 0),
+    placeAt(0, 1, 2, 0, 3),
+    entryAt(placeAt(0, 3, 0, kBoxStoredWhileDisabled, -1), boxesReadHex, boxesHexText),
+    placeAt(0, 4, 0, kBoxInverted),
+    placeAt(0, -1, 0, kBoxDefaultStores),
 };
 const SettingBox kBoxesStackBoxes[] = {{"Line", "picture3", 0, "A note"}};
 const SettingsDeclaration kBoxesStack = {
@@ -241,28 +228,11 @@ const Setting kBoxesSectionRows[] = {
     fixedSetting(wordBits(0, 16, 1), 1, kWrittenByDialog),
     fixedSetting(wordBits(1), 0x55, kWrittenByHook),
 };
-constexpr SettingBox boxesSectionOf(const char* title, int column, int captionId, const char* innerBox) {
-    SettingBox b{title, nullptr, column, nullptr};
-    b.captionId = captionId;
-    b.innerBox = innerBox;
-    return b;
-}
-const SettingBox kBoxesSectionBoxes[] = {boxesSectionOf("Line", 0, 700, "Inner"),
-                                         boxesSectionOf("Range", 2, 701, nullptr)};
-constexpr SettingBoxPlace boxesSectionAt(int box, int row, int cell, uint16_t flags = 0) {
-    SettingBoxPlace p{int8_t(box), 0, nullptr, nullptr, flags};
-    p.row = int8_t(row);
-    p.cell = int8_t(cell);
-    return p;
-}
-constexpr SettingBoxPlace boxesOpenPlace() {
-    SettingBoxPlace p = boxesSectionAt(-1, 0, 0);
-    p.storedAtOpen = true;
-    return p;
-}
-const SettingBoxPlace kBoxesSectionPlaces[] = {
-    boxesSectionAt(0, 0, 0), boxesSectionAt(1, 0, 0, kBoxCaptionAbove),
-    boxesSectionAt(1, 0, 1, kBoxCaptionAbove), boxesSectionAt(-1, 0, 0), boxesOpenPlace()};
+const SettingBox kBoxesSectionBoxes[] = {sectionBox("Line", 0, 700, nullptr, "Inner"),
+                                         sectionBox("Range", 2, 701, nullptr, nullptr)};
+const SettingBoxPlace kBoxesSectionPlaces[] = {placeAt(0, 0, 0), placeAt(1, 0, 0, kBoxCaptionAbove),
+                                               placeAt(1, 0, 1, kBoxCaptionAbove), placeAt(-1, 0, 0),
+                                               storedAtOpen(placeAt(-1, 0, 0))};
 const SettingsDeclaration kBoxesSection = {"Sections",
                                            kBoxesSectionRows,
                                            int(std::size(kBoxesSectionRows)),
