@@ -288,7 +288,7 @@ struct OnePointTable {
 struct OnePointBus {
     int clock, latch, data;
     int listed, listedAtClock;
-    int64_t lastClock, previousClock;
+    int64_t lastClock;
 };
 
 // The changes of a batch from k on while the decoder samples one point a
@@ -448,14 +448,13 @@ void VkMiniLED::decodeDataLoop(DecodeDataSetting* context, int64_t start, int64_
             if constexpr (kOnePoint) {
                 // The words of a latch period: the run takes them up to the next LE edge.
                 if (oneByte && decoderState == 3 && smp.completed && lastClock >= 0) {
-                    OnePointBus bus{clock, latch, data, listed, listedAtClock, lastClock, previousClock};
+                    OnePointBus bus{clock, latch, data, listed, listedAtClock, lastClock};
                     k = onePointRun(*this, smp, bus, *table, changes, states, clockByte, k, n);
                     clock = bus.clock;
                     data = bus.data;
                     listed = bus.listed;
                     listedAtClock = bus.listedAtClock;
                     lastClock = bus.lastClock;
-                    previousClock = bus.previousClock;
                     if (k == n)
                         break;
                 }
