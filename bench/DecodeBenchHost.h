@@ -249,15 +249,20 @@ inline double runCursorWalk(benchmark::State& state, DecodeDataSetting& ctx, Cap
     return s > 0 ? double(runs) * double(c.pos.size()) / s : 0;
 }
 
+// The rates runDecodeBesideWalk measured, changes per second.
+struct DecodeWalkRates {
+    double decode = 0, walk = 0;
+};
+
 // The plug-in's Analysis and the cursor walk of `channels` in the same
 // iterations, one after the other, so that both meet the same load of a
 // shared machine; each rate is its fastest run's. Counters decode_Mchanges_s,
 // walk_Mchanges_s, ratio (decode over walk) and items; the ratio is printed
 // under `name`.
 template <class Capture>
-inline void runDecodeBesideWalk(benchmark::State& state, PFN_Analysis analysis, DecodeDataSetting& ctx,
-                                DecodeDataSetting& walkCtx, Capture& c, std::initializer_list<int> channels,
-                                const char* name) {
+inline DecodeWalkRates runDecodeBesideWalk(benchmark::State& state, PFN_Analysis analysis,
+                                           DecodeDataSetting& ctx, DecodeDataSetting& walkCtx, Capture& c,
+                                           std::initializer_list<int> channels, const char* name) {
     const double changes = double(c.pos.size());
     const auto timed = [changes](double* best, auto pass) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -284,6 +289,7 @@ inline void runDecodeBesideWalk(benchmark::State& state, PFN_Analysis analysis, 
         fprintf(stderr, "%s decode / cursor walk, interleaved (fastest runs): %.2f\n", name,
                 decodeRate / walkRate);
     tableRow(name, "changes", decodeRate, walkRate, 0, 0);
+    return DecodeWalkRates{decodeRate, walkRate};
 }
 
 // A decode's rate beside its floors over the same capture, in the same unit:

@@ -78,12 +78,19 @@ void setUpMath(DecodeDataSetting& ctx, bool report) {
         snprintf(ctx.reportName, sizeof ctx.reportName, "MathBench%d", int(getpid()));
 }
 
+// The Math row of the table takes the decode alone, its walk and the decode with the report.
 void runMath(benchmark::State& state, bool report, const char* name) {
     static DecodeDataSetting ctx, walkCtx;
     setUpMath(ctx, report);
     g_bench.init(walkCtx);
-    benchhost::runDecodeBesideWalk(state, mathAnalysis, ctx, walkCtx, capture(), {0, 1, 2, 3, 4, 5, 6, 7},
-                                   name);
+    const benchhost::DecodeWalkRates rates = benchhost::runDecodeBesideWalk(
+        state, mathAnalysis, ctx, walkCtx, capture(), {0, 1, 2, 3, 4, 5, 6, 7}, name);
+    if (report) {
+        g_bench.ratio().setReport(rates.decode);
+    } else {
+        g_bench.ratio().setWalk(rates.walk);
+        g_bench.ratio().setDecode(rates.decode);
+    }
 }
 
 void BM_MathAnalysisWithReportBesideWalk(benchmark::State& state) {

@@ -116,6 +116,10 @@ void BM_SgpioAnalysisWithReport(benchmark::State& state) {
     const double rate =
         m == 0 ? benchhost::runAnalysis(state, g_sgpioDriver.plugin().analysis, ctx[0], driverCapture())
                : benchhost::runAnalysis(state, g_sgpioUser.plugin().analysis, ctx[1], userCapture());
+    if (m == 0)
+        g_sgpioDriver.ratio().setReport(rate);
+    else
+        g_sgpioUser.ratio().setReport(rate);
     state.counters["report_bytes"] = double(g_sgpioReportBytes) / double(state.iterations());
     g_sgpioReportBytes = 0;
     if (g_sgpioDecodeRate[m] > 0) {

@@ -81,14 +81,24 @@ void ufcsNameReport(DecodeDataSetting& ctx) {
     snprintf(ctx.reportName, sizeof ctx.reportName, "bench_ufcs");
 }
 
+// The decode alone: no report named.
 void BM_UfcsDecode(benchmark::State& state) {
     static DecodeDataSetting ctx;
     if (!g_bench.initPlugin(state, ctx))
         return;
-    ufcsNameReport(ctx);
     g_bench.decode(state, ctx);
 }
 BENCHMARK(BM_UfcsDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Analysis with its report, for the table's column beside the decode alone.
+void BM_UfcsDecodeWithReport(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    if (!g_bench.initPlugin(state, ctx))
+        return;
+    ufcsNameReport(ctx);
+    g_bench.ratio().setReport(benchhost::runAnalysis(state, g_bench.plugin().analysis, ctx, capture()));
+}
+BENCHMARK(BM_UfcsDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of both lines walked with the sample cursor.
 void BM_UfcsCursorWalk(benchmark::State& state) {

@@ -141,6 +141,7 @@ void BM_UnioAnalysisWithReportBesideDecode(benchmark::State& state) {
     }
     state.counters["report_Mchanges_s"] = reportRate / 1e6;
     state.counters["decode_Mchanges_s"] = decodeRate / 1e6;
+    g_unioBench.ratio().setReport(reportRate);
     state.counters["ratio"] = decodeRate > 0 ? reportRate / decodeRate : 0;
     state.counters["items"] = items;
     state.counters["report_MB"] = double(g_unioReportBytes) / 1e6;

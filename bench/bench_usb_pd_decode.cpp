@@ -234,6 +234,7 @@ void pdDetailReportBesideWalk(benchmark::State& state, Bench& bench, Capture& c,
     state.counters["decode_Mchanges_s"] = decodeRate / 1e6;
     state.counters["report_Mchanges_s"] = reportRate / 1e6;
     state.counters["items"] = items;
+    bench.ratio().setReport(reportRate); // the detail report
     if (walkRate > 0 && decodeRate > 0)
         fprintf(stderr,
                 "%s Analysis with the detail report: %.1f M changes/s; / cursor walk (%.1f M) %.2f, goal "

@@ -15,10 +15,40 @@ paSampleCursor::paSampleCursor() {
     memset(m_allOnes, 0xFF, sizeof m_allOnes);
 }
 
+// pwmEdgeTo's batch and the walk's state before it was read.
+struct paSampleCursor::PwmAhead {
+    static constexpr int kBatch = 256;
+    int64_t positions[kBatch];
+    uint8_t states[kBatch][16];
+    int count = 0, taken = 0;
+    int64_t current = 0, mark = 0, pendingAt = -1, pendingNext = -1;
+    uint8_t stored[16];
+    bool mixedWalk = false;
+};
+
 paSampleCursor::~paSampleCursor() = default;
+
+void paSampleCursor::settle() {
+    m_aheadActive = false;
+    PwmAhead& a = *m_ahead;
+    if (a.taken == a.count)
+        return; // the batch was taken whole: the walk stands where its last change left it
+    // Back to before the batch, and its changes taken so far read again one by one.
+    m_current = a.current;
+    m_mark = a.mark;
+    m_pendingAt = a.pendingAt;
+    m_pendingNext = a.pendingNext;
+    m_mixedWalk = a.mixedWalk;
+    memcpy(m_stored, a.stored, 16);
+    uint8_t st[16];
+    int64_t p;
+    for (int i = 0; i < a.taken; ++i)
+        nextChange(&p, st);
+}
 
 int paSampleCursor::setRange(DecodeDataSetting* context, int64_t from, int64_t to, uint8_t byteParam,
                              uint32_t wordParam) {
+    m_aheadActive = false;
     m_context = context;
     int64_t captureStart = 0;
     int64_t captureEnd = to;
@@ -56,12 +86,14 @@ void paSampleCursor::resetExtensions() {
 }
 
 void paSampleCursor::clearChannels() {
+    settled();
     m_pendingAt = -1;
     memset(m_mask, 0, sizeof m_mask);
     m_masking = true;
 }
 
 void paSampleCursor::addChannel(int channel) {
+    settled();
     if (channel < 0 || channel >= 128)
         return;
     m_pendingAt = -1;
@@ -90,6 +122,7 @@ bool paSampleCursor::readState(int64_t position, uint8_t state[16]) {
 }
 
 void paSampleCursor::rewind() {
+    settled();
     m_pendingAt = -1;
     m_current = m_start;
     if (m_buffer) {
@@ -100,6 +133,7 @@ void paSampleCursor::rewind() {
 }
 
 bool paSampleCursor::setChannelMask(const uint8_t mask[16]) {
+    settled();
     m_pendingAt = -1;
     if (mask)
         memcpy(m_mask, mask, sizeof m_mask);
@@ -111,6 +145,37 @@ bool paSampleCursor::pwmEdgeTo(int level, int64_t* at) {
     uint8_t st[16];
     int64_t p;
     const int c = pwmChannel & 127;
+    const int byte = c >> 3, shift = c & 7;
+    // The batch walk where it gives what single steps do; an own buffer or
+    // the glitch filter reads a change at a time anyway.
+    if (!m_buffer && !m_skipGlitches && m_context && m_context->sampleStateCallback) {
+        if (!m_ahead)
+            m_ahead.reset(new PwmAhead);
+        PwmAhead& a = *m_ahead;
+        for (;;) {
+            if (!m_aheadActive || a.taken == a.count) {
+                m_aheadActive = false;
+                a.current = m_current;
+                a.mark = m_mark;
+                a.pendingAt = m_pendingAt;
+                a.pendingNext = m_pendingNext;
+                a.mixedWalk = m_mixedWalk;
+                memcpy(a.stored, m_stored, 16);
+                a.count = nextChanges(a.positions, a.states, PwmAhead::kBatch);
+                a.taken = 0;
+                if (a.count <= 0) {
+                    a.count = 0;
+                    return false;
+                }
+                m_aheadActive = true;
+            }
+            const int k = a.taken++;
+            if (((a.states[k][byte] >> shift) & 1) == level) {
+                *at = a.positions[k];
+                return true;
+            }
+        }
+    }
     while (nextChange(&p, st)) {
         if (((st[c >> 3] >> (c & 7)) & 1) == level) {
             *at = p;
@@ -156,6 +221,24 @@ int paSampleCursor::readNextPwmBit(int64_t* bitStart) {
     const int start = pwmStartLevel ? 1 : 0;
     const int inv = pwmInvert & 1;
     int64_t s = m_pwmNext;
+    if (m_aheadActive) {
+        // The common bit straight from the batch: its two edges are the next
+        // two changes and its period lies in the window, as the steps below
+        // would find it.
+        PwmAhead& a = *m_ahead;
+        const int k = a.taken, c = pwmChannel & 127, byte = c >> 3, shift = c & 7;
+        if (k + 2 <= a.count && ((a.states[k][byte] >> shift) & 1) != start &&
+            ((a.states[k + 1][byte] >> shift) & 1) == start) {
+            const int64_t e1 = a.positions[k], e2 = a.positions[k + 1];
+            if (pwmInWindow(e2 - s)) {
+                a.taken = k + 2;
+                if (bitStart)
+                    *bitStart = s;
+                m_pwmNext = e2;
+                return pwmSymbol(e1 - s, e2 - s);
+            }
+        }
+    }
     bool broken = false; // a first phase of a whole bit or more was passed
     for (;;) {
         int64_t e1, e2 = -1;
@@ -205,6 +288,7 @@ int paSampleCursor::readNextPwmBit(int64_t* bitStart) {
 }
 
 void paSampleCursor::setGlitchSkipping(bool on, int channel) {
+    settled();
     m_pendingAt = -1;
     if (channel >= 0 && channel < 128) {
         const uint64_t bit = uint64_t(1) << (channel % 64);
@@ -215,6 +299,7 @@ void paSampleCursor::setGlitchSkipping(bool on, int channel) {
 }
 
 void paSampleCursor::setSampleBuffer(const uint8_t* bytes, int64_t length, int64_t firstPosition) {
+    settled();
     m_pendingAt = -1;
     m_buffer = bytes;
     m_bufferLength = bytes ? length : 0;
@@ -246,6 +331,7 @@ bool paSampleCursor::equalsStored(const uint8_t state[16]) const {
 bool paSampleCursor::seek(int64_t position, uint8_t state[16]) {
     if (!state)
         return false;
+    m_aheadActive = false; // the walk starts anew
     if (m_buffer)
         return bufferSeek(position, state);
     if (position > m_end)
@@ -263,6 +349,7 @@ bool paSampleCursor::seek(int64_t position, uint8_t state[16]) {
 }
 
 bool paSampleCursor::nextChange(int64_t* position, uint8_t state[16]) {
+    settled();
     if (!state || m_current == -1 || m_current >= m_end) {
         if (position)
             *position = m_current;
@@ -505,6 +592,7 @@ inline int walkBatch(SampleStateCallback fetchState, int64_t end, uint64_t mask0
 } // namespace
 
 int paSampleCursor::nextChanges(int64_t* positions, uint8_t (*states)[16], int max) {
+    settled();
     int n = 0;
     if (!positions || !states)
         return 0;

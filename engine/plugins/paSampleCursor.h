@@ -3,6 +3,7 @@
 // changes of the watched channels; plus the decode range and progress helpers.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct DecodeDataSetting;
@@ -47,7 +48,7 @@ public:
     // in byte 0, and the walk goes on from there.
     bool readState(int64_t position, uint8_t state[16]);
     // The current position as a capture position.
-    int64_t currentPosition() const { return m_current; }
+    int64_t currentPosition() const { return settled().m_current; }
     void rewind();
     // Masking is on unless the mask covers all 128 channels; returns it.
     bool setChannelMask(const uint8_t mask[16]);
@@ -121,8 +122,8 @@ public:
     // The range end as a capture position (an own sample buffer keeps capture
     // positions here, so it is the range end either way).
     int64_t endPosition() const { return m_end; }
-    int64_t current() const { return m_current; }
-    int64_t mark() const { return m_mark; }
+    int64_t current() const { return settled().m_current; }
+    int64_t mark() const { return settled().m_mark; }
     DecodeDataSetting* context() const { return m_context; }
     // The label's colour index the host put into the bound context (0 unbound).
     int32_t labelColour() const;
@@ -161,7 +162,20 @@ private:
     uint8_t m_stored[16];
     uint8_t m_allOnes[16];
     // The next change that brings pwmChannel to `level`; false at the end.
+    // It reads the changes in batches ahead of the bits; the walk stands
+    // where the last change it took leaves it once anything else looks at
+    // or moves the walk (settle), as if the changes had been read one by one.
     bool pwmEdgeTo(int level, int64_t* at);
+    struct PwmAhead;
+    std::unique_ptr<PwmAhead> m_ahead;
+    bool m_aheadActive = false; // the walk stands at the end of m_ahead's batch
+    void settle();
+    // The cursor with the walk settled: the getters are const, the object is not.
+    const paSampleCursor& settled() const {
+        if (m_aheadActive)
+            const_cast<paSampleCursor*>(this)->settle();
+        return *this;
+    }
     int pwmSymbol(int64_t high, int64_t period) const;
     bool pwmInWindow(int64_t period) const;
     void resetExtensions();

@@ -289,6 +289,7 @@ int64_t paSampleCursor::scanDifferentialLine(int channelA, int channelB) {
 }
 
 bool paSampleCursor::pushPosition() {
+    settled();
     m_list1.push_back(m_mark);
     m_list2.push_back(m_current);
     m_bytes.insert(m_bytes.end(), m_stored, m_stored + 16);
@@ -298,6 +299,7 @@ bool paSampleCursor::pushPosition() {
 bool paSampleCursor::popPosition() {
     if (m_list1.empty() || m_list2.empty() || m_bytes.size() < 16)
         return false;
+    m_aheadActive = false; // the saved walk replaces it
     m_mark = m_list1.back();
     m_current = m_list2.back();
     m_pendingAt = -1;
@@ -446,6 +448,7 @@ int64_t compareWalk(const S& source, int64_t length, double r, int64_t repeat, u
 } // namespace
 
 bool paSampleCursor::loadOscilloscopeChannels(int channelA, int channelB, double threshold) {
+    settled();
     if (!m_context || m_context->sampleRate <= 0)
         return false;
     const StackDsoTable* t = reinterpret_cast<const StackDsoTable*>(uintptr_t(m_context->scopeTable));

@@ -208,7 +208,9 @@ struct RiseBus {
 // holding the lines: the kind bits of detail::kChangeKinds, the levels after
 // it (bits 8, 9) and the data bit a rise shifts in (the top bit, so that one
 // shift reads it). When the lines sit in different bytes the index is the
-// levels after the change, clock | data << 1, in place of the byte.
+// levels after the change, clock | data << 1, in place of the byte. `rows`
+// gives the row a change leaves by that byte alone, so that the next
+// change's look-up waits on its own loads, not on this one's.
 struct RiseRun {
     const int64_t* positions;
     const uint8_t (*states)[16];
@@ -216,6 +218,7 @@ struct RiseRun {
     int64_t filter, idleLimit;
     bool oneByte;
     uint16_t entries[4 * 256];
+    uint16_t rows[256];
     RiseRun(const int64_t* p, const uint8_t (*s)[16], LineBits l, int64_t f, int64_t idle)
         : positions(p), states(s), lines(l), filter(f), idleLimit(idle), oneByte(l.clockByte == l.dataByte) {
         const unsigned clockMask = oneByte ? l.clockMask : 1, dataMask = oneByte ? l.dataMask : 2;
@@ -225,6 +228,7 @@ struct RiseRun {
                 const unsigned kind = detail::kChangeKinds[before << 2 | now];
                 entries[before << 8 | b] =
                     uint16_t(kind | now << 8 | ((kind & detail::kRise) && (now >> 1) ? 0x8000u : 0u));
+                rows[b] = uint16_t(now << 8);
             }
     }
 };
@@ -236,6 +240,7 @@ __attribute__((noinline)) int shiftRunToRise(const RiseRun& run, int k, int coun
     const uint8_t clockMask = run.lines.clockMask, dataMask = run.lines.dataMask;
     const ptrdiff_t dataOffset = run.lines.dataByte - run.lines.clockByte;
     const uint16_t* const entries = run.entries;
+    const uint16_t* const rows = run.rows;
     const int64_t filter = run.filter, idleLimit = run.idleLimit;
     unsigned row = unsigned(bus.clock | bus.data << 1) << 8;
     int left = limit - bus.count;
@@ -245,10 +250,10 @@ __attribute__((noinline)) int shiftRunToRise(const RiseRun& run, int k, int coun
     const uint8_t* clock = &run.states[k][run.lines.clockByte];
     for (; at < through; ++at, clock += 16) {
         const int64_t p = at[0];
-        const uint32_t e =
-            entries[row | (oneByte ? unsigned(clock[0])
-                                   : unsigned((clock[0] & clockMask) != 0) |
-                                         unsigned((clock[dataOffset] & dataMask) != 0) << 1)];
+        const unsigned now = oneByte ? unsigned(clock[0])
+                                     : unsigned((clock[0] & clockMask) != 0) |
+                                           unsigned((clock[dataOffset] & dataMask) != 0) << 1;
+        const uint32_t e = entries[row | now];
         if (e & kStops)
             break;
         if (at[1] - p < filter)
@@ -261,7 +266,7 @@ __attribute__((noinline)) int shiftRunToRise(const RiseRun& run, int k, int coun
         bits += (bits & (0u - uint32_t(rise))) + (e >> 15);
         left -= rise;
         lastRise = rise ? p : lastRise;
-        row = e & 0x300;
+        row = oneByte ? rows[now] : now << 8; // e & 0x300, without waiting for e
     }
     bus.clock = int(row >> 8 & 1);
     bus.data = int(row >> 9);
@@ -312,6 +317,7 @@ __attribute__((noinline)) int dataBytes(paBuildReport& out, const RiseRun& run, 
     const uint8_t clockMask = run.lines.clockMask, dataMask = run.lines.dataMask;
     const ptrdiff_t dataOffset = run.lines.dataByte - run.lines.clockByte;
     const uint16_t* const entries = run.entries;
+    const uint16_t* const rows = run.rows;
     // Changes lie a sample apart at least: a filter of 1 drops none and still sees the batch end.
     const int64_t filter = run.filter > 0 ? run.filter : 1, idleLimit = run.idleLimit;
     const unsigned firstRow = unsigned(bus.clock | bus.data << 1) << 8;
@@ -329,7 +335,8 @@ __attribute__((noinline)) int dataBytes(paBuildReport& out, const RiseRun& run, 
     // `near`, its position plus the filter.
     int64_t near = *at + filter;
     for (;; ++at, clock += 16) {
-        const uint32_t e = entries[row | levels(clock)];
+        const unsigned now = levels(clock);
+        const uint32_t e = entries[row | now];
         if (e & detail::kStops)
             break;
         const int64_t next = at[1];
@@ -340,7 +347,7 @@ __attribute__((noinline)) int dataBytes(paBuildReport& out, const RiseRun& run, 
             break;
         near = next + filter;
         const unsigned rise = e & detail::kRise;
-        row = e & 0x300;
+        row = oneByte ? rows[now] : now << 8; // e & 0x300, without waiting for e
         if (watchIdle)
             lastRise = rise ? p : lastRise;
         if ((left -= int(rise)) >= 0) {

@@ -3,6 +3,8 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/paSampleCursor.h"
 
+#include <memory>
+
 namespace miniled {
 
 int wordSize(const DecodeDataSetting* context) {
@@ -258,6 +260,118 @@ struct Sampler {
     }
 };
 
+// What a change of the three lines in one byte of the record makes of the
+// one-point sampling, by the levels before it (clock | data << 1 | LE << 2)
+// and the byte: its edges, whether it samples or opens the windows, whether
+// it moves LE, and the data level after it. `rows` gives the levels a byte
+// leaves, so that the next look-up waits on its own loads only.
+struct OnePointTable {
+    enum : uint16_t { kClockEdge = 1, kDataEdge = 2, kSample = 4, kReopen = 8, kLatchMoved = 16, kData = 32 };
+    uint16_t entries[8 * 256];
+    uint16_t rows[256];
+    OnePointTable(uint8_t clockBit, uint8_t dataBit, uint8_t latchBit, int e) {
+        for (unsigned b = 0; b < 256; ++b) {
+            const unsigned c = (b & clockBit) != 0, v = (b & dataBit) != 0, l = (b & latchBit) != 0;
+            rows[b] = uint16_t((c | v << 1 | l << 2) << 8);
+            for (unsigned before = 0; before < 8; ++before) {
+                const unsigned clockEdge = c ^ (before & 1), dataEdge = v ^ (before >> 1 & 1);
+                entries[before << 8 | b] = uint16_t(clockEdge * kClockEdge | dataEdge * kDataEdge |
+                                                    (clockEdge & unsigned(int(c) == e)) * kSample |
+                                                    (clockEdge & unsigned(e != 0 || !c)) * kReopen |
+                                                    (l ^ (before >> 2)) * kLatchMoved | v * kData);
+            }
+        }
+    }
+};
+
+// What the one-point run keeps of the bus over a batch.
+struct OnePointBus {
+    int clock, latch, data;
+    int listed, listedAtClock;
+    int64_t lastClock;
+};
+
+// The changes of a batch from k on while the decoder samples one point a
+// period without delay (decoderState 3, the first word in, a clock edge
+// seen) and LE stays where it is, its three lines in byte `byte` of the
+// record: what the general step makes of each, sorted by the table and
+// taken by masks, since whether a change is a data or a clock edge and
+// which edge samples follow the data (the compiler would turn a select on
+// them back into a branch). Only a word's item is a branch. Stops before
+// the first change that moves LE or whose data edge the window could no
+// longer count (32 kept); returns its index (`count` when the batch is
+// through). Out of line, so that the decoder's loop keeps its own registers.
+__attribute__((noinline)) int onePointRun(VkMiniLED& out, Sampler& smp, OnePointBus& bus,
+                                          const OnePointTable& table, const int64_t* changes,
+                                          const uint8_t (*states)[16], int byte, int k, int count) {
+    using T = OnePointTable;
+    const uint16_t* const entries = table.entries;
+    const uint16_t* const rows = table.rows;
+    unsigned row = unsigned(bus.clock | bus.data << 1 | bus.latch << 2) << 8;
+    const int top = smp.w - 1;
+    // The window's kept edges, and their parity since the last clock edge
+    // (the level then is the level now with that parity).
+    int listed = bus.listed;
+    uint32_t parity = uint32_t(listed - bus.listedAtClock) & 1;
+    // The clock edge before a sampling one opens its half period; the
+    // general step sets it anew at every clock edge, so the run keeps only
+    // the last edge.
+    int64_t lastClock = bus.lastClock, lastSampleEnd = smp.lastSampleEnd;
+    uint32_t word = smp.word;
+    int shift = top - smp.bitCount; // where the next bit goes
+    uint32_t pending = smp.pending ? ~0u : 0u;
+    // A word's first bit clears it, after its item where one is pending.
+    if (shift == top && !pending)
+        word = 0;
+    const int64_t* at = changes + k;
+    const int64_t* const through = changes + count;
+    const uint8_t* st = &states[k][byte];
+    auto opaque = [](uint64_t m) __attribute__((always_inline)) {
+        asm("" : "+r"(m));
+        return m;
+    };
+    for (; at < through; ++at, st += 16) {
+        const uint32_t e = entries[row | st[0]];
+        if ((e & T::kLatchMoved) | unsigned(listed >= 32))
+            break;
+        row = rows[st[0]];
+        const uint32_t dataEdge = e >> 1 & 1;
+        listed += int(dataEdge);
+        parity ^= dataEdge;
+        const uint64_t edge = opaque(0 - uint64_t(e & T::kClockEdge));
+        const uint32_t sample = 0u - (e >> 2 & 1);
+        if (__builtin_expect((sample & pending) != 0, 0)) {
+            out.store(kData | word, lastClock);
+            pending = 0;
+            word = 0;
+            smp.stored = true;
+        }
+        const uint64_t sample64 = opaque(0 - uint64_t(e >> 2 & 1));
+        lastSampleEnd = int64_t((uint64_t(lastClock) & sample64) | (uint64_t(lastSampleEnd) & ~sample64));
+        lastClock = int64_t((uint64_t(*at) & edge) | (uint64_t(lastClock) & ~edge));
+        const uint32_t bit = ((e >> 5) ^ parity) & 1;
+        word |= (bit << (shift & 31)) & sample;
+        shift -= int(sample & 1);
+        const int wrapped = shift >> 31; // the word is in
+        pending |= uint32_t(wrapped);
+        shift = (shift & ~wrapped) | (top & wrapped);
+        // The windows close; an edge of this change opens the next ones too.
+        const uint32_t reopen = 0u - (e >> 3 & 1);
+        listed = int((dataEdge & reopen) | (uint32_t(listed) & ~reopen));
+        parity &= ~uint32_t(edge);
+    }
+    bus.clock = int(row >> 8 & 1);
+    bus.data = int(row >> 9 & 1);
+    bus.listed = listed;
+    bus.listedAtClock = listed - int(parity);
+    bus.lastClock = lastClock;
+    smp.lastSampleEnd = lastSampleEnd;
+    smp.word = word;
+    smp.bitCount = top - shift;
+    smp.pending = pending != 0;
+    return int(at - changes);
+}
+
 } // namespace
 
 void VkMiniLED::decodeData(DecodeDataSetting* context, int64_t start, int64_t end, int64_t captureEnd) {
@@ -291,6 +405,10 @@ void VkMiniLED::decodeDataLoop(DecodeDataSetting* context, int64_t start, int64_
     const Roles roles(context);
     const int clockByte = roles.byte[kRoleClock], latchByte = roles.byte[kRoleLatch], dataByte = roles.byte[kRoleData];
     const uint8_t clockBit = roles.bit[kRoleClock], latchBit = roles.bit[kRoleLatch], dataBit = roles.bit[kRoleData];
+    const bool oneByte = clockByte == dataByte && clockByte == latchByte;
+    std::unique_ptr<OnePointTable> table;
+    if (kOnePoint && oneByte)
+        table.reset(new OnePointTable(clockBit, dataBit, latchBit, e));
     paSampleCursor cursor;
     cursor.setRange(context, start, end);
     cursor.clearChannels();
@@ -327,6 +445,20 @@ void VkMiniLED::decodeDataLoop(DecodeDataSetting* context, int64_t start, int64_
     // The host's abort and the progress word are looked at once a batch.
     while ((n = cursor.nextChanges(changes, states, kBatch)) > 0 && progress.update(changes[0])) {
         for (int k = 0; k < n; ++k) {
+            if constexpr (kOnePoint) {
+                // The words of a latch period: the run takes them up to the next LE edge.
+                if (oneByte && decoderState == 3 && smp.completed && lastClock >= 0) {
+                    OnePointBus bus{clock, latch, data, listed, listedAtClock, lastClock};
+                    k = onePointRun(*this, smp, bus, *table, changes, states, clockByte, k, n);
+                    clock = bus.clock;
+                    data = bus.data;
+                    listed = bus.listed;
+                    listedAtClock = bus.listedAtClock;
+                    lastClock = bus.lastClock;
+                    if (k == n)
+                        break;
+                }
+            }
             const int64_t p = changes[k];
             const int c = (states[k][clockByte] & clockBit) != 0, l = (states[k][latchByte] & latchBit) != 0,
                       v = (states[k][dataByte] & dataBit) != 0;

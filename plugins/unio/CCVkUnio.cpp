@@ -73,14 +73,17 @@ void CCVkUnio::notePeak() {
 }
 
 void CCVkUnio::drainOldest() {
-    while (m_lbCodes.size() >= lookBackLimit) {
-        codes.append(m_lbCodes.front());
-        m_lbCodes.pop_front();
-        ++m_codesDrained;
+    // The oldest entries leave in one append each, down to one below the limit.
+    if (m_lbCodes.size() >= lookBackLimit) {
+        const size_t n = m_lbCodes.size() - (lookBackLimit - 1);
+        codes.append(m_lbCodes.begin(), int64_t(n));
+        m_lbCodes.popFront(n);
+        m_codesDrained += n;
     }
-    while (m_lbPositions.size() >= lookBackLimit) {
-        positions.append(m_lbPositions.front());
-        m_lbPositions.pop_front();
+    if (m_lbPositions.size() >= lookBackLimit) {
+        const size_t n = m_lbPositions.size() - (lookBackLimit - 1);
+        positions.append(m_lbPositions.begin(), int64_t(n));
+        m_lbPositions.popFront(n);
     }
 }
 

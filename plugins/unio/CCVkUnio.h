@@ -23,8 +23,11 @@ public:
     T front() const { return m_data[m_head]; }
     T back() const { return m_data.back(); }
     void pop_back() { m_data.pop_back(); }
-    void pop_front() {
-        if (++m_head >= 1024 && 2 * m_head >= m_data.size()) {
+    void pop_front() { popFront(1); }
+    // Takes the n oldest (n at most size()).
+    void popFront(size_t n) {
+        m_head += n;
+        if (m_head >= 1024 && 2 * m_head >= m_data.size()) {
             m_data.erase(m_data.begin(), m_data.begin() + std::ptrdiff_t(m_head));
             m_head = 0;
         }

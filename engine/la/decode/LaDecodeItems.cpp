@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace vqitems {
@@ -83,9 +84,13 @@ void visibleIndexRange(const int64_t* positions, qint64 count, int64_t a, int64_
     *last = qMin(j, count);
 }
 
-bool convertGroup(PFN_DataConv dataConv, DecodeDataSetting* setting, const DataConvCodeList& group,
-                  QString* text, qint32* textColour, qint32* backColour) {
-    char buf[128] = {};
+namespace {
+
+// The plug-in's text of a group into buf (128 bytes, NUL-terminated), its
+// colours in the setting; whether the group is an item and not idle.
+bool convertGroupBytes(PFN_DataConv dataConv, DecodeDataSetting* setting, const DataConvCodeList& group,
+                       char (&buf)[128]) {
+    memset(buf, 0, sizeof buf);
     bool ok = false;
     setting->textColour = 0xFFFFFF;
     setting->backColour = 0;
@@ -103,6 +108,52 @@ bool convertGroup(PFN_DataConv dataConv, DecodeDataSetting* setting, const DataC
         buf[0] = 0;
     }
     setting->displayFlags &= ~uint32_t(VQ_DISPLAY_CODE_LIST);
+    return ok;
+}
+
+// The texts an item list has made lately, by their bytes: a bus repeats a
+// few hundred texts ("A", "Wr", each byte value), and a text found here is
+// shared, not converted and allocated again.
+class ItemTextCache {
+public:
+    const QString& text(const char* bytes) {
+        const size_t n = strnlen(bytes, kLongest + 1);
+        if (n > kLongest)
+            return make(bytes);
+        uint32_t h = 2166136261u;
+        for (size_t i = 0; i < n; ++i)
+            h = (h ^ uint8_t(bytes[i])) * 16777619u;
+        Entry& e = m_entries[h % kEntries];
+        if (e.length == n && memcmp(e.bytes, bytes, n) == 0)
+            return e.text;
+        memcpy(e.bytes, bytes, n);
+        e.length = n;
+        e.text = QString::fromUtf8(bytes, int(n));
+        return e.text;
+    }
+
+private:
+    static constexpr size_t kLongest = 23, kEntries = 509;
+    struct Entry {
+        char bytes[kLongest];
+        size_t length = kLongest + 1; // none yet
+        QString text;
+    };
+    // A text too long to keep: made afresh (the plug-in's buffer holds 128 bytes).
+    const QString& make(const char* bytes) {
+        m_long = QString::fromUtf8(bytes, int(strnlen(bytes, 128)));
+        return m_long;
+    }
+    Entry m_entries[kEntries];
+    QString m_long;
+};
+
+} // namespace
+
+bool convertGroup(PFN_DataConv dataConv, DecodeDataSetting* setting, const DataConvCodeList& group,
+                  QString* text, qint32* textColour, qint32* backColour) {
+    char buf[128];
+    const bool ok = convertGroupBytes(dataConv, setting, group, buf);
     *text = QString::fromUtf8(buf, int(strnlen(buf, sizeof buf)));
     if (textColour)
         *textColour = qint32(setting->textColour);
@@ -115,13 +166,18 @@ void appendItems(PFN_DataConv dataConv, DecodeDataSetting* setting, const int64_
                  const uint32_t* codes, qint64 first, qint64 last, quint64 psPerSample,
                  vQListRAM<LA_DECODE_DATA>* list) {
     DataConvCodeList group;
+    const auto cache = std::make_unique<ItemTextCache>();
+    char buf[128];
     for (qint64 d = first; d < last;) {
         const int n = collectCodeGroup(positions, codes, last, d, &group);
         if (n <= 0)
             break;
         LA_DECODE_DATA item;
         item.time = quint64(positions[d]) * psPerSample;
-        item.idle = !convertGroup(dataConv, setting, group, &item.text, &item.textColour, &item.backColour);
+        item.idle = !convertGroupBytes(dataConv, setting, group, buf);
+        item.text = cache->text(buf);
+        item.textColour = qint32(setting->textColour);
+        item.backColour = qint32(setting->backColour);
         list->append(&item);
         d += n;
     }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -175,3 +176,76 @@ TEST(QuoteCsvField, BytesAsAReportField) {
 }
 
 } // namespace
+
+// readNextPwmBit reads the changes ahead in batches; whatever else a caller
+// does between bits finds the walk where single steps would have left it.
+// The reference cursor filters glitches on a line nobody watches, which
+// makes it step one change at a time and gives the same changes.
+TEST(PwmBitReader, OtherCallsBetweenBitsSeeTheWalkAsSingleStepsLeaveIt) {
+    // 300 bits on channel 0 (several batches), channel 1 moving between
+    // its edges so that the next record is not the next watched change.
+    capture().changes = {{0, 0}};
+    int64_t t = 100;
+    for (int i = 0; i < 300; ++i) {
+        const int high = i % 3 == 0 ? 75 : 25;
+        capture().changes.push_back({t, 1});
+        capture().changes.push_back({t + 10, 3});
+        capture().changes.push_back({t + high, 2});
+        capture().changes.push_back({t + high + 5, 0});
+        t += 100;
+    }
+    capture().tail = t + 500;
+    for (bool watched : {false, true}) {
+        DecodeDataSetting ctx;
+        int32_t abortWord = 0;
+        fakehost::initContext(&ctx, &abortWord);
+        ctx.PositionTable[0] = uint64_t(capture().tail);
+        ctx.captureEnd = capture().tail;
+        ctx.sampleChangeCallback = watched ? fakehost::sampleChange : nullptr;
+        // Between bits: 0 nothing, 1 a step, 2 a step after a saved walk
+        // that comes back, 3 the positions only.
+        for (int between = 0; between < 4; ++between)
+            for (int every : {1, 7, 130}) {
+                SCOPED_TRACE(std::string(watched ? "host skips, " : "every change, ") + "call " +
+                             std::to_string(between) + " every " + std::to_string(every));
+                paSampleCursor c, ref;
+                for (paSampleCursor* x : {&c, &ref}) {
+                    x->setRange(&ctx, 0, capture().tail);
+                    x->clearChannels();
+                    x->addChannel(0);
+                    x->pwmBitTime = 100;
+                }
+                ref.setGlitchSkipping(true, 5);
+                int64_t sc = -1, sr = -1;
+                int a = c.readFirstPwmBit(0, &sc), b = ref.readFirstPwmBit(0, &sr);
+                for (int bit = 0; a && bit < 400; ++bit) {
+                    ASSERT_EQ(a, b) << bit;
+                    ASSERT_EQ(sc, sr) << bit;
+                    if (bit % every == 0 && between) {
+                        EXPECT_EQ(c.currentPosition(), ref.currentPosition()) << bit;
+                        EXPECT_EQ(c.mark(), ref.mark()) << bit;
+                        if (between == 2) {
+                            c.pushPosition();
+                            ref.pushPosition();
+                        }
+                        if (between != 3) {
+                            int64_t pc = 0, pr = 0;
+                            uint8_t stc[16] = {}, str[16] = {};
+                            const bool gc = c.nextChange(&pc, stc), gr = ref.nextChange(&pr, str);
+                            ASSERT_EQ(gc, gr) << bit;
+                            EXPECT_EQ(pc, pr) << bit;
+                            EXPECT_EQ(0, memcmp(stc, str, 16)) << bit;
+                        }
+                        if (between == 2) {
+                            c.popPosition();
+                            ref.popPosition();
+                        }
+                    }
+                    a = c.readNextPwmBit(&sc);
+                    b = ref.readNextPwmBit(&sr);
+                }
+                EXPECT_EQ(a, b);
+                EXPECT_EQ(c.currentPosition(), ref.currentPosition());
+            }
+    }
+}

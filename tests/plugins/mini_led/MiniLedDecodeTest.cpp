@@ -217,6 +217,26 @@ TEST_F(MiniLedDecode, KeepsThirtyTwoDataEdgesAWindow) {
     EXPECT_EQ(firstBit(30), 1u);
     EXPECT_EQ(firstBit(31), 1u);
     EXPECT_EQ(firstBit(32), 0u) << "the 32nd toggle is not recorded";
+    // The same in the second word, which the decoder reads once a word is
+    // in: the window opened at the falling edge before, whose edge at 1690
+    // counts as well.
+    auto secondWordFirstBit = [this](int toggles) {
+        Wave w(4000);
+        w.clock(100, 18, 100).set(kDat, 1690, 1);
+        for (int t = 0; t < toggles; ++t)
+            w.set(kDat, 1701 + 2 * t, t % 2 ? 1 : 0);
+        prepareContext(&m_ctx, &m_abort, w, writeDefaults);
+        const int32_t n = m_dec.analysis(&m_ctx);
+        std::vector<uint32_t> words;
+        for (int32_t i = 0; i < n; ++i)
+            if ((m_ctx.resultCodes[i] >> 28) == 0xD)
+                words.push_back(m_ctx.resultCodes[i]);
+        EXPECT_GE(words.size(), 2u);
+        return words.size() >= 2 ? (words[1] >> 7) & 1 : 2u;
+    };
+    EXPECT_EQ(secondWordFirstBit(30), 1u);
+    EXPECT_EQ(secondWordFirstBit(31), 1u);
+    EXPECT_EQ(secondWordFirstBit(32), 0u) << "the 32nd toggle is not recorded";
 }
 
 TEST_F(MiniLedDecode, AbortsAndRefusesBadSettings) {

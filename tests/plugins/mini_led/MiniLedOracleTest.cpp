@@ -80,4 +80,24 @@ TEST(MiniLedOracle, DataWordsAgreeWithTheModel) {
                 EXPECT_EQ(words, t.words) << "x " << x << " falling " << falling << " width " << width
                                           << " delay " << delaySamples;
             }
+    // One point a period without delay over many batches of changes. The
+    // first word is left out: its first bit is drawn before the wave begins.
+    for (int falling = 0; falling < 2; ++falling)
+        for (int width = 8; width <= 16; width += 4) {
+            Traffic t = generate(rng, 0, falling != 0, width, 64, 0, 400);
+            prepareContext(&ctx, &abortWord, t.wave, writeDefaults);
+            ctx.settingWords[kWordRange] =
+                int32_t(kDefaultRange | (falling ? kFallingEdge : 0u) | uint32_t(width - 8) << 20);
+            ctx.settingWords[kWordDelay] = 0;
+            VkMiniLED dec;
+            const int32_t n = dec.analysis(&ctx);
+            std::vector<uint32_t> words;
+            for (int32_t i = 0; i < n; ++i)
+                if ((ctx.resultCodes[i] >> 28) == 0xD)
+                    words.push_back(ctx.resultCodes[i] & 0xFFFF);
+            ASSERT_EQ(words.size(), t.words.size());
+            EXPECT_EQ(std::vector<uint32_t>(words.begin() + 1, words.end()),
+                      std::vector<uint32_t>(t.words.begin() + 1, t.words.end()))
+                << "long, falling " << falling << " width " << width;
+        }
 }

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -77,6 +79,51 @@ TEST(LaDecodeItems, ResultsAtOnePositionAreConvertedTogether) {
     EXPECT_EQ(items.at(3)->text, QStringLiteral("c0"));
     EXPECT_EQ(items.at(3)->idle, 1);
     EXPECT_EQ(first.idle, 0);
+}
+
+// Texts by code, for the item list's reuse of texts it made before: the
+// same text again, many texts that share its slots, the longest kept and
+// one past it, a full buffer without a terminator, UTF-8 and the empty text.
+std::string textOfCode(uint32_t code) {
+    switch (code) {
+    case 1:
+        return std::string(23, 'a');
+    case 2:
+        return std::string(24, 'b');
+    case 3:
+        return std::string(128, 'c');
+    case 4:
+        return "\xC2\xB0"
+               "C";
+    case 5:
+        return "";
+    default:
+        return "v" + std::to_string(code % 3000);
+    }
+}
+
+int32_t textsDataConv(DecodeDataSetting*, uint64_t code, char* text, int32_t size) {
+    const std::string t = textOfCode(uint32_t(code));
+    memcpy(text, t.data(), std::min(t.size(), size_t(size))); // 128 bytes: no terminator
+    return 1;
+}
+
+TEST(LaDecodeItems, TextsMadeBeforeAreTheSameTexts) {
+    std::vector<int64_t> pos;
+    std::vector<uint32_t> codes;
+    for (uint32_t i = 0; i < 20000; ++i) {
+        pos.push_back(int64_t(i));
+        codes.push_back(i % 7 == 0 ? 1 + (i / 7) % 5 : 6 + (i * 7919u) % 9000);
+    }
+    DecodeDataSetting setting;
+    memset(&setting, 0, sizeof setting);
+    vQListRAM<LA_DECODE_DATA> list;
+    vqitems::appendItems(textsDataConv, &setting, pos.data(), codes.data(), 0, qint64(pos.size()), 1, &list);
+    ASSERT_EQ(qint64(list.count()), qint64(pos.size()));
+    for (quint64 i = 0; i < list.count(); ++i) {
+        const std::string t = textOfCode(codes[size_t(i)]);
+        ASSERT_EQ(list.constAt(i)->text, QString::fromUtf8(t.data(), int(t.size()))) << i;
+    }
 }
 
 TEST(LaDecodeItems, VisibleRangeTakesWholeGroupsAndOneMoreOnEachSide) {
