@@ -57,6 +57,8 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
                            LaCaptureSession& session)
     : QWidget(parent), m_pSession(&session), ui(new Ui::WaveformArea),
       m_fEmbedded(fEmbedded) {
+    // The readout first: the menus and the input ask it for the range box.
+    m_pReadout = std::make_unique<WaveformReadout>(this);
     m_pNotes = new WaveformNotes(this);
     m_pLabelSets = new WaveformLabelSets(this);
     m_pCursorSearch = new WaveformCursorSearch(this);
@@ -65,7 +67,6 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
     m_pScrollBars = new WaveformScrollBars(this);
     m_pDecodeControls = new WaveformDecodeControls(this);
     m_pZoomWindow = std::make_unique<WaveformZoomWindow>(this);
-    m_pReadout = std::make_unique<WaveformReadout>(this);
     m_pInfoColumns = std::make_unique<WaveformInfoColumns>(this);
     m_pScopeRows = std::make_unique<WaveformScopeRows>(this);
     m_pRowPainter = std::make_unique<WaveformRowPainter>(this);

@@ -251,11 +251,6 @@ public:
     int iStoredTimeDivIdx = -1;
     qint64 i64StoredLeft = -1;
 
-    // Fling: set by the mouse handling, stepped by the fling timer.
-    double dbFlingSpeed = 0;
-    int iFlingDirection = 1; // 1 towards later times
-    double dbFlingVelocity = 0;
-    double dbFlingDecay = 0;
     int iVScrollOffset = 0;
 
     // ---- buttons, menus, region rectangles and fonts ----
@@ -320,19 +315,6 @@ public:
     bool isRowSelected(int i) const;
     void setRowSelected(int i, bool f);
     QVector<int> selectedRows() const;
-
-    // ---- input state ----
-
-    bool fRangeShown = false;
-    bool fRangeInfoValid = false; // the range's information is computed
-    RangeTransitions rangeInfo;   // cached while fRangeInfoValid
-    int iRangeRow = -1;
-    quint64 i64RangeStart = 0;
-    quint64 i64RangeEnd = 0;
-    QPoint ptRangePress, ptRangeLast;
-    int iNoteMode = 0; // 1 armed by the note menu, 2 dragging the area
-    int iNoteKind = 0; // NOTE_TEXT or NOTE_PICTURE
-    QPoint ptNote1, ptNote2;
 
 signals:
     void sig_LabelUpdate(LPCHINFO lpChInfo, int iLabelCount, LPCHINFO lpBackup);

@@ -14,6 +14,7 @@
 #include "engine/waveform/TimeBase.h"
 #include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformReadout.h"
 #include "widgets/waveform/WaveformDecodeControls.h"
 #include "widgets/waveform/WaveformScrollBars.h"
 #include "widgets/waveform/WaveformMenus.h"
@@ -82,7 +83,8 @@ QCursor curudCursor() {
 } // namespace
 
 WaveformInput::WaveformInput(WaveformArea* pView)
-    : m_pView(pView), m_session(pView->session()), m_pFlingTimer(new QTimer(pView)) {
+    : m_pView(pView), m_session(pView->session()), m_readout(pView->readout()), m_notes(pView->userNotes()),
+      m_pFlingTimer(new QTimer(pView)) {
     QObject::connect(m_pFlingTimer, &QTimer::timeout, pView, [this] { onNewtonTimer(); });
 }
 
@@ -137,8 +139,8 @@ void WaveformInput::applySelectionRule(int r, Qt::KeyboardModifiers mods) {
 void WaveformInput::mousePressEvent(QMouseEvent* e) {
     if (m_pView->fFrozen)
         return;
-    m_pView->fRangeShown = false;
-    m_pView->fRangeInfoValid = false;
+    m_readout.fRangeShown = false;
+    m_readout.fRangeInfoValid = false;
     m_pView->fHighlightShown = false;
     if (e->button() == Qt::LeftButton && !fRangeDrag)
         leftPress(e);
@@ -196,11 +198,8 @@ void WaveformInput::leftPress(QMouseEvent* e) {
                 return;
             }
         }
-        if (m_pView->iNoteMode != 0) {
-            if (m_pView->iNoteMode == 1) {
-                m_pView->ptNote1 = m_pView->ptNote2 = p;
-                m_pView->iNoteMode = 2;
-            }
+        if (m_notes.placing()) {
+            m_notes.pressPlacement(p);
             m_pView->setCursor(Qt::CrossCursor);
             return;
         }
@@ -286,12 +285,12 @@ void WaveformInput::rowPress(QMouseEvent* e, int y_row) {
 void WaveformInput::rightPress(QMouseEvent* e) {
     const QPoint p = e->pos();
     if (m_pView->rcWave.contains(p)) {
-        m_pView->iRangeRow = m_pView->rowAt(p);
-        if (m_pView->iRangeRow < 0)
+        m_readout.iRangeRow = m_pView->rowAt(p);
+        if (m_readout.iRangeRow < 0)
             return;
-        m_pView->i64RangeStart = m_pView->i64RangeEnd = m_pView->xToTime(p.x());
+        m_readout.i64RangeStart = m_readout.i64RangeEnd = m_pView->xToTime(p.x());
         fRangeDrag = true;
-        m_pView->ptRangePress = m_pView->ptRangeLast = p;
+        m_readout.ptRangePress = m_readout.ptRangeLast = p;
     } else if (inLabelColumn(p)) {
         const int r = m_pView->rowAt(p);
         if (r >= 0 && !m_pView->isRowSelected(r)) {
@@ -359,11 +358,9 @@ void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
         for (int k = 0; k < 5; ++k)
             if (fDragColumnEdge[k])
                 m_pView->dragColumnEdge(k - 1, p.x() - ptMousePrev.x());
-    } else if (m_pView->iNoteMode != 0) {
-        if (m_pView->iNoteMode == 2) {
-            m_pView->ptNote2 = p;
+    } else if (m_notes.placing()) {
+        if (m_notes.dragPlacement(p))
             m_pView->update();
-        }
         m_pView->setCursor(Qt::CrossCursor);
     } else if (m_pView->iDragCursor >= 0) {
         m_pView->placeCursorAt(p, m_pView->iDragCursor);
@@ -405,11 +402,11 @@ void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
         else
             m_pView->setCursor(shape);
     } else if (fRangeDrag) {
-        m_pView->ptRangeLast = QPoint(qBound(m_pView->rcWave.left(), p.x(), m_pView->rcWave.right()),
+        m_readout.ptRangeLast = QPoint(qBound(m_pView->rcWave.left(), p.x(), m_pView->rcWave.right()),
                              qBound(m_pView->rcWave.top(), p.y(), m_pView->rcWave.bottom()));
-        m_pView->i64RangeEnd = m_pView->xToTime(m_pView->ptRangeLast.x());
-        m_pView->fRangeShown = true;
-        m_pView->fRangeInfoValid = false;
+        m_readout.i64RangeEnd = m_pView->xToTime(m_readout.ptRangeLast.x());
+        m_readout.fRangeShown = true;
+        m_readout.fRangeInfoValid = false;
         m_pView->update();
     } else {
         hoverPointer(p);
@@ -485,20 +482,16 @@ void WaveformInput::leftRelease(QMouseEvent* e) {
         const qint64 t = now - i64FlingPressMs;
         if (t >= 100 && qAbs(p.x() - ptFlingPress.x()) >= 100 && now - i64FlingLastMoveMs <= 200) {
             const double v = double(p.x() - ptFlingPress.x()) / double(t);
-            m_pView->iFlingDirection = v < 0 ? 1 : -1;
-            m_pView->dbFlingSpeed = std::fabs(v) * 0.5;
-            m_pView->dbFlingVelocity = m_pView->dbFlingSpeed * 5 / double(t);
-            m_pView->dbFlingDecay = 0.0005;
+            iFlingDirection = v < 0 ? 1 : -1;
+            dbFlingSpeed = std::fabs(v) * 0.5;
+            dbFlingVelocity = dbFlingSpeed * 5 / double(t);
+            dbFlingDecay = 0.0005;
             m_pFlingTimer->start(50);
         }
         return;
     }
-    if (m_pView->iNoteMode != 0) {
-        if (m_pView->iNoteMode == 2) {
-            m_pView->ptNote2 = p;
-            m_pView->iNoteMode = 0;
-            m_pView->userNotes().onFinishAddComment();
-        }
+    if (m_notes.placing()) {
+        m_notes.releasePlacement(p);
         m_pView->update();
         m_pView->setCursor(Qt::OpenHandCursor);
     }
@@ -553,17 +546,17 @@ void WaveformInput::leftRelease(QMouseEvent* e) {
 
 void WaveformInput::rightRelease(QMouseEvent* e) {
     const QPoint p = e->pos();
-    if (m_pView->i64RangeStart == m_pView->i64RangeEnd) {
+    if (m_readout.i64RangeStart == m_readout.i64RangeEnd) {
         fRangeDrag = false;
         return;
     }
-    if (m_pView->rcWave.contains(p) && m_pView->ptRangePress.x() != m_pView->ptRangeLast.x()) {
+    if (m_pView->rcWave.contains(p) && m_readout.ptRangePress.x() != m_readout.ptRangeLast.x()) {
         int k = 3;
-        if (m_session.labels().isValidRow(m_pView->iRangeRow) && m_session.sampleCount() > 0) {
+        if (m_session.labels().isValidRow(m_readout.iRangeRow) && m_session.sampleCount() > 0) {
             // At least 3 transitions of the row inside the range.
             cCursorSearch search(*m_session.sampleStore(), m_session.activityStore());
-            search.setMask(m_pView->rowMask(m_pView->iRangeRow, true));
-            const quint64 a = qMin(m_pView->i64RangeStart, m_pView->i64RangeEnd), b = qMax(m_pView->i64RangeStart, m_pView->i64RangeEnd);
+            search.setMask(m_pView->rowMask(m_readout.iRangeRow, true));
+            const quint64 a = qMin(m_readout.i64RangeStart, m_readout.i64RangeEnd), b = qMax(m_readout.i64RangeStart, m_readout.i64RangeEnd);
             const SampleLocator loc(*m_session.sampleStore(), m_session.activityStore());
             const qint64 last = loc.lastAtOrBefore(0, m_session.sampleCount() - 1, b);
             int n = 0;
@@ -578,7 +571,7 @@ void WaveformInput::rightRelease(QMouseEvent* e) {
             if (n >= 3)
                 k = 4;
         }
-        const int y = m_pView->ptRangePress.y() + (QFontMetrics(m_pView->font()).height() + 3) * k;
+        const int y = m_readout.ptRangePress.y() + (QFontMetrics(m_pView->font()).height() + 3) * k;
         m_pView->menus().showContextMenu(QPoint(p.x(), y), 1);
     }
     fRangeDrag = false;
@@ -595,7 +588,7 @@ void WaveformInput::sendWheel(const QPointF& at, int delta) {
 void WaveformInput::wheelEvent(QWheelEvent* e) {
     if (m_pView->fFrozen)
         return;
-    m_pView->fRangeShown = false;
+    m_readout.fRangeShown = false;
     stopFling();
     const int delta = e->angleDelta().y() != 0 ? e->angleDelta().y() : e->angleDelta().x();
     int steps = delta / 120;
@@ -829,8 +822,8 @@ void WaveformInput::stopFling() {
 
 void WaveformInput::onNewtonTimer() {
     const int W = m_pView->rcWave.width();
-    const double d = W > 0 ? double(m_pView->i64ViewSpan) / W * (m_pView->dbFlingVelocity * 5000 + m_pView->dbFlingSpeed) : -1;
-    m_pView->dbFlingVelocity -= m_pView->dbFlingDecay;
+    const double d = W > 0 ? double(m_pView->i64ViewSpan) / W * (dbFlingVelocity * 5000 + dbFlingSpeed) : -1;
+    dbFlingVelocity -= dbFlingDecay;
     if (d < 0) {
         m_pFlingTimer->stop();
         return;
@@ -838,7 +831,7 @@ void WaveformInput::onNewtonTimer() {
     const qint64 step = qint64(d);
     const qint64 first = qint64(m_session.firstSampleTime());
     const qint64 half = qint64(m_pView->i64ViewSpan / 2);
-    qint64 left = qint64(m_pView->i64ViewLeft) + (m_pView->iFlingDirection == 1 ? step : -step);
+    qint64 left = qint64(m_pView->i64ViewLeft) + (iFlingDirection == 1 ? step : -step);
     if (left < first) {
         m_pFlingTimer->stop();
         left = first;

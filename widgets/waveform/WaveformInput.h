@@ -16,6 +16,8 @@ class QTimer;
 class QWheelEvent;
 class LaCaptureSession;
 class WaveformArea;
+class WaveformNotes;
+class WaveformReadout;
 
 class WaveformInput {
 public:
@@ -60,10 +62,17 @@ public:
     qint64 i64FlingLastMoveMs = 0;
     QPoint ptFlingPress, ptFlingRelease;
     double dbPinchScale = 1.0;
+    // The fling: set on a quick pan's release, stepped by the fling timer.
+    double dbFlingSpeed = 0;
+    int iFlingDirection = 1; // 1 towards later times
+    double dbFlingVelocity = 0;
+    double dbFlingDecay = 0;
 
 private:
     WaveformArea* m_pView;
     LaCaptureSession& m_session; // the view's, which outlives the part
+    WaveformReadout& m_readout;  // the range box it drags
+    WaveformNotes& m_notes;      // the note area it drags
     QTimer* m_pFlingTimer; // a child of the view
     void leftPress(QMouseEvent* e);
     void rowPress(QMouseEvent* e, int y_row);

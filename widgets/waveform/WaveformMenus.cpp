@@ -6,6 +6,7 @@
 #include "engine/waveform/TimeBase.h"
 #include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformReadout.h"
 #include "widgets/waveform/WaveformInput.h"
 #include "widgets/waveform/WaveformMenus.h"
 #include "widgets/waveform/WaveformLabelOperations.h"
@@ -63,7 +64,7 @@ const MenuEntry kColumnMenu[] = {
 } // namespace
 
 WaveformMenus::WaveformMenus(WaveformArea* pView)
-    : QObject(pView), m_pView(pView), m_session(pView->session()) {}
+    : QObject(pView), m_pView(pView), m_session(pView->session()), m_readout(pView->readout()) {}
 
 void WaveformMenus::showContextMenu(const QPoint& point, int iMenu) {
     if (m_pView->isEmbedded())
@@ -200,7 +201,7 @@ void WaveformMenus::onRBtnMenuClicked(QAction* pAction) {
         m_pView->labelSets().onLableBtnImportFromCSVClicked();
         break;
     case 10:
-        zoomToRange(m_pView->xToTime(m_pView->ptRangePress.x()), m_pView->xToTime(m_pView->ptRangeLast.x()));
+        zoomToRange(m_pView->xToTime(m_readout.ptRangePress.x()), m_pView->xToTime(m_readout.ptRangeLast.x()));
         break;
     default: {
         const int k = id - 11;
@@ -234,7 +235,7 @@ void WaveformMenus::fillTimeDivMenu() {
 
 void WaveformMenus::zoomToRange(quint64 t1, quint64 t2) {
     const quint64 d = t1 > t2 ? t1 - t2 : t2 - t1;
-    m_pView->fRangeShown = false;
+    m_readout.fRangeShown = false;
     m_pView->input().stopFling();
     auto* win = dynamic_cast<WaveformHost*>(m_pView->findParentSubWindow(m_pView));
     if (!win || m_pView->iPixelsPerDiv <= 0)

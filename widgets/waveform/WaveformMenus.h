@@ -10,6 +10,7 @@ class QAction;
 class QMenu;
 class LaCaptureSession;
 class WaveformArea;
+class WaveformReadout;
 
 class WaveformMenus : public QObject {
     Q_OBJECT
@@ -29,5 +30,6 @@ public slots:
 private:
     WaveformArea* m_pView;
     LaCaptureSession& m_session; // the view's, which outlives the part
+    WaveformReadout& m_readout;  // the range box the zoom item reads
     QMenu* m_pRBtnMenu = nullptr;
 };

@@ -25,10 +25,32 @@ void WaveformNotes::deleteNoteWidgets() {
     }
 }
 
+void WaveformNotes::pressPlacement(const QPoint& p) {
+    if (iNoteMode == 1) {
+        ptNote1 = ptNote2 = p;
+        iNoteMode = 2;
+    }
+}
+
+bool WaveformNotes::dragPlacement(const QPoint& p) {
+    if (iNoteMode != 2)
+        return false;
+    ptNote2 = p;
+    return true;
+}
+
+void WaveformNotes::releasePlacement(const QPoint& p) {
+    if (iNoteMode != 2)
+        return;
+    ptNote2 = p;
+    iNoteMode = 0;
+    onFinishAddComment();
+}
+
 void WaveformNotes::onCommentAdd() {
     auto* a = qobject_cast<QAction*>(sender());
-    m_pView->iNoteMode = m_pView->iNoteMode == 0 ? 1 : 0;
-    m_pView->iNoteKind = a && a->data().toInt() == NOTE_PICTURE ? NOTE_PICTURE : NOTE_TEXT;
+    iNoteMode = iNoteMode == 0 ? 1 : 0;
+    iNoteKind = a && a->data().toInt() == NOTE_PICTURE ? NOTE_PICTURE : NOTE_TEXT;
     m_pView->setCursor(Qt::CrossCursor);
     m_pView->update();
 }
@@ -39,7 +61,7 @@ void WaveformNotes::onFinishAddComment() {
         return;
     }
     QRect rc;
-    auto note = m_notes.makeNote(m_pView->iNoteKind, m_pView->ptNote1, m_pView->ptNote2, m_pView->i64ViewLeft,
+    auto note = m_notes.makeNote(iNoteKind, ptNote1, ptNote2, m_pView->i64ViewLeft,
                                  m_pView->i64ViewSpan, m_pView->rcWave.width(), m_pView->rcWave.left(),
                                  m_pView->iVScrollOffset, &rc);
     const int slot = m_notes.count();
@@ -214,16 +236,16 @@ void WaveformNotes::drawNoteAnchors(QPainter* pBg, int x0, int y0, int W, int H,
 }
 
 void WaveformNotes::drawRubberBand(QPainter* pBg) {
-    if (m_pView->iNoteMode != 2)
+    if (iNoteMode != 2)
         return;
     // XOR on the background image: the band vanishes when drawn twice.
     const QPainter::CompositionMode old = pBg->compositionMode();
     pBg->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     pBg->setPen(QPen(Qt::white, 1, Qt::DashLine, Qt::SquareCap, Qt::BevelJoin));
     pBg->setBrush(Qt::NoBrush);
-    const QPoint pts[5] = {m_pView->ptNote1, QPoint(m_pView->ptNote2.x(), m_pView->ptNote1.y()),
-                           m_pView->ptNote2, QPoint(m_pView->ptNote1.x(), m_pView->ptNote2.y()),
-                           m_pView->ptNote1};
+    const QPoint pts[5] = {ptNote1, QPoint(ptNote2.x(), ptNote1.y()),
+                           ptNote2, QPoint(ptNote1.x(), ptNote2.y()),
+                           ptNote1};
     pBg->drawPolyline(pts, 5);
     pBg->setCompositionMode(old);
 }

@@ -5,6 +5,7 @@
 #include "engine/waveform/UserNotes.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QRect>
 #include <QStringList>
 
@@ -34,6 +35,17 @@ public:
     void recreateNotesFromLaw();
     // The windows are the sub-window's children but read our records.
     void deleteNoteWidgets();
+
+    // Placing a new note: the note menu arms it, the mouse drags its area.
+    bool placing() const { return iNoteMode != 0; }
+    void pressPlacement(const QPoint& p);
+    // False when no area is being dragged.
+    bool dragPlacement(const QPoint& p);
+    // The note is made once its area was dragged.
+    void releasePlacement(const QPoint& p);
+    int iNoteMode = 0; // 1 armed by the note menu, 2 dragging the area
+    int iNoteKind = 0; // NOTE_TEXT or NOTE_PICTURE
+    QPoint ptNote1, ptNote2;
 
 public slots:
     void onCommentAdd();

@@ -236,10 +236,10 @@ void WaveformReadout::drawMouseReadoutAt(QPainter* pOv, const QPoint& p) {
     if ((throttlePassed || !QToolTip::isVisible()) && !text.isEmpty()) {
         hideValueToolTip();
         QPoint at = global;
-        if (m_pView->iRangeRow != -1 && m_pView->fRangeInfoValid) {
+        if (iRangeRow != -1 && fRangeInfoValid) {
             // Ends 10 pixels left of the range's last point.
             const int w = QFontMetrics(QToolTip::font()).horizontalAdvance(text) + 8;
-            at.setX(m_pView->mapToGlobal(m_pView->ptRangeLast).x() - 10 - w);
+            at.setX(m_pView->mapToGlobal(ptRangeLast).x() - 10 - w);
         }
         if (m_pView->isActiveWindow())
             QToolTip::showText(at, text, m_pView);
@@ -248,25 +248,25 @@ void WaveformReadout::drawMouseReadoutAt(QPainter* pOv, const QPoint& p) {
 }
 
 void WaveformReadout::drawRangeMeasurement(QPainter* pBg, QPainter* pOv) {
-    if (!m_pView->fRangeShown || m_session.sampleCount() <= 0 ||
-        !m_session.labels().isValidRow(m_pView->iRangeRow))
+    if (!fRangeShown || m_session.sampleCount() <= 0 ||
+        !m_session.labels().isValidRow(iRangeRow))
         return;
-    const quint64 t1 = qMin(m_pView->i64RangeStart, m_pView->i64RangeEnd),
-                  t2 = qMax(m_pView->i64RangeStart, m_pView->i64RangeEnd);
-    const QRect sel(QPoint(qMin(m_pView->ptRangePress.x(), m_pView->ptRangeLast.x()),
-                           qMin(m_pView->ptRangePress.y(), m_pView->ptRangeLast.y())),
-                    QPoint(qMax(m_pView->ptRangePress.x(), m_pView->ptRangeLast.x()),
-                           qMax(m_pView->ptRangePress.y(), m_pView->ptRangeLast.y())));
+    const quint64 t1 = qMin(i64RangeStart, i64RangeEnd),
+                  t2 = qMax(i64RangeStart, i64RangeEnd);
+    const QRect sel(QPoint(qMin(ptRangePress.x(), ptRangeLast.x()),
+                           qMin(ptRangePress.y(), ptRangeLast.y())),
+                    QPoint(qMax(ptRangePress.x(), ptRangeLast.x()),
+                           qMax(ptRangePress.y(), ptRangeLast.y())));
     QByteArray mask(m_session.sampleStore()->recordWidth, '\0');
     QString name;
-    const bool found = channelAtPoint(&mask, m_pView->iRangeRow, m_pView->ptRangePress, &name);
-    if (!m_pView->fRangeInfoValid) {
-        m_pView->rangeInfo =
+    const bool found = channelAtPoint(&mask, iRangeRow, ptRangePress, &name);
+    if (!fRangeInfoValid) {
+        m_rangeInfo =
             rangeTransitions(*m_session.sampleStore(), m_session.activityStore(), mask, t1, t2);
-        m_pView->fRangeInfoValid = true;
+        fRangeInfoValid = true;
     }
-    m_rangeLines = rangeLines(labelName(m_session.labels().row(m_pView->iRangeRow)), name, found,
-                              m_pView->rangeInfo, t1, t2);
+    m_rangeLines = rangeLines(labelName(m_session.labels().row(iRangeRow)), name, found,
+                              m_rangeInfo, t1, t2);
     pOv->save();
     pOv->setClipping(false);
     pOv->setFont(m_pView->fontMain);
@@ -275,7 +275,7 @@ void WaveformReadout::drawRangeMeasurement(QPainter* pBg, QPainter* pOv) {
     for (const QString& line : m_rangeLines)
         w = qMax(w, fm.horizontalAdvance(line));
     const int lineStep = fm.height() + 1;
-    m_rcRangeBox = rangeBoxRect(sel, m_pView->ptRangeLast, w, int(m_rangeLines.size()) * lineStep,
+    m_rcRangeBox = rangeBoxRect(sel, ptRangeLast, w, int(m_rangeLines.size()) * lineStep,
                                 m_pView->rcWave.right());
 
     // XOR on the background image: the selection shows over any trace colour.

@@ -39,10 +39,10 @@ protected:
     }
 
     LaUserComment* place(int kind, QPoint a, QPoint b) {
-        v->iNoteKind = kind;
-        v->iNoteMode = 2;
-        v->ptNote1 = a;
-        v->ptNote2 = b;
+        v->userNotes().iNoteKind = kind;
+        v->userNotes().iNoteMode = 2;
+        v->userNotes().ptNote1 = a;
+        v->userNotes().ptNote2 = b;
         v->userNotes().onFinishAddComment();
         return v->userNotes().noteWidget(v->userNotes().notes().count() - 1);
     }
@@ -206,7 +206,7 @@ TEST_F(NotesViewTest, TextAndPictureNotesThroughSaveAndReopen) {
     // An edit of a read note is written, also after another note was added.
     t2->titleEdit()->setText(QStringLiteral("Edited"));
     t2->commit();
-    v2->ptNote1 = v2->ptNote2 = v2->waveRect().topLeft() + QPoint(5, 5);
+    v2->userNotes().ptNote1 = v2->userNotes().ptNote2 = v2->waveRect().topLeft() + QPoint(5, 5);
     v2->userNotes().onFinishAddComment();
     ASSERT_EQ(v2->userNotes().notes().count(), 3);
     saveView(v2);

@@ -10,6 +10,7 @@
 #include "widgets/waveform/WaveformArea.h"
 #include "widgets/waveform/WaveformMenus.h"
 #include "widgets/waveform/WaveformInput.h"
+#include "widgets/waveform/WaveformReadout.h"
 #include "widgets/waveform/WaveformLabelOperations.h"
 #include "widgets/waveform/WaveformScopeRows.h"
 #include "widgets/waveform/WaveformCursorSearch.h"
@@ -245,7 +246,7 @@ TEST_F(ViewTest, PanAndFling) {
     mouse(QEvent::MouseButtonRelease, {x0 - 120, y}, Qt::LeftButton);
     EXPECT_FALSE(v->input().fPanDrag);
     EXPECT_TRUE(v->input().flingTimer()->isActive());
-    EXPECT_EQ(v->iFlingDirection, 1);
+    EXPECT_EQ(v->input().iFlingDirection, 1);
     v->input().flingTimer()->stop();
     // Released after 90 ms: no fling.
     g_nowMs = 2000;
@@ -380,14 +381,14 @@ TEST_F(ViewTest, RightDragMeasuresAndClampsToTheArea) {
     const int x = v->rcWave.left() + 100;
     mouse(QEvent::MouseButtonPress, {x, y}, Qt::RightButton);
     EXPECT_TRUE(v->input().fRangeDrag);
-    EXPECT_EQ(v->iRangeRow, 0);
+    EXPECT_EQ(v->readout().iRangeRow, 0);
     mouse(QEvent::MouseButtonRelease, {x, y}, Qt::RightButton); // zero width: no menu
     EXPECT_FALSE(v->input().fRangeDrag);
     EXPECT_TRUE(!v->menus().contextMenu() || !v->menus().contextMenu()->isVisible());
     mouse(QEvent::MouseButtonPress, {x, y}, Qt::RightButton);
     mouse(QEvent::MouseMove, {v->rcWave.right() + 200, y}, Qt::RightButton);
-    EXPECT_EQ(v->ptRangeLast.x(), v->rcWave.right());
-    EXPECT_TRUE(v->fRangeShown);
+    EXPECT_EQ(v->readout().ptRangeLast.x(), v->rcWave.right());
+    EXPECT_TRUE(v->readout().fRangeShown);
     mouse(QEvent::MouseButtonRelease, {v->rcWave.right() - 1, y}, Qt::RightButton);
     ASSERT_TRUE(v->menus().contextMenu());
     ASSERT_EQ(v->menus().contextMenu()->actions().size(), 1);

@@ -277,10 +277,10 @@ TEST_F(WaveformAreaTest, FlingTowardsEarlierTimesStopsAtTheFirstSample) {
     capture(*v, CraftedCapture(30000, 15000));
     ASSERT_TRUE(v->setTimePerDivision(1000000));
     v->i64ViewLeft = 2 * v->i64ViewSpan;
-    v->iFlingDirection = 0;
-    v->dbFlingSpeed = 0;
-    v->dbFlingVelocity = 0.2; // a thousand pixels a step
-    v->dbFlingDecay = 0;
+    v->input().iFlingDirection = 0;
+    v->input().dbFlingSpeed = 0;
+    v->input().dbFlingVelocity = 0.2; // a thousand pixels a step
+    v->input().dbFlingDecay = 0;
     v->input().flingTimer()->start(50);
     v->input().onNewtonTimer();
     EXPECT_EQ(v->i64ViewLeft, quint64(2 * v->i64ViewSpan - v->i64ViewSpan / v->waveRect().width() * 1000));
