@@ -13,6 +13,7 @@
 #include "engine/waveform/LaLabelTable.h"
 #include "engine/waveform/RangeMeasure.h"
 #include "engine/waveform/UserNotes.h"
+#include "widgets/waveform/WaveformMapping.h"
 
 #include <QByteArray>
 #include <QFont>
@@ -83,6 +84,8 @@ class WaveformArea : public QWidget,
     Q_OBJECT
     // The capture session: the view's parts take it from here.
     LaCaptureSession* m_pSession;
+    // The time mapping and layout, which the view owns and its parts read.
+    WaveformMapping m_map;
 
 public:
     // Over the session of the window that owns it, which must outlive the view.
@@ -100,7 +103,7 @@ public:
     // The nearest ancestor named "VirtualSubWindow", else the widget itself.
     static QWidget* findParentSubWindow(QWidget* widget);
     bool isEmbedded() const { return m_fEmbedded; }
-    QRect waveRect() const { return rcWave; }
+    QRect waveRect() const { return m_map.rcWave; }
     LaLabelTable& labelTable() { return m_pSession->labels(); }
     ChannelLabel* rowWidget(int i) const;
     // The row under a point of the view, -1 for none; a row's channels as a
@@ -165,7 +168,8 @@ public:
     void setTimeBase(const quint64& stopTime, const quint64& trigTime);
     // The "Acquired:" line: the ruler's rows that the label column leaves free.
     QRect acquiredRect() const {
-        return QRect(QPoint(rcLabel.left(), rcRuler.top()), QPoint(rcWave.left() - 1, rcLabel.top() - 1));
+        return QRect(QPoint(m_map.rcLabel.left(), m_map.rcRuler.top()),
+                     QPoint(m_map.rcWave.left() - 1, m_map.rcLabel.top() - 1));
     }
     void sampleIndexRange(quint64 i64Start, quint64 i64End, quint64* pFirstTS, qint64* pFirst, qint64* pLast,
                           qint64* pCount) const;
@@ -198,8 +202,8 @@ public:
     void lawReleaseSamples() override { onClearWaveformEx(); }
 
     // ---- time base and scrolling ----
-    quint64 xToTime(int x) const;
-    int timeToX(quint64 t) const;
+    quint64 xToTime(int x) const { return m_map.xToTime(x); }
+    int timeToX(quint64 t) const { return m_map.timeToX(t); }
     void centerOnTime(quint64 t, bool fAddCursor);
     void centerOnCursor(int iCursor);
     bool storeView(int iFlags);
@@ -212,28 +216,15 @@ public:
     void placeCursorAt(const QPoint& point, int iCursor);
     static QPen gridPen();
     // The span of the current scale over the waveform area's width.
-    void recomputeSpan();
+    void recomputeSpan() { m_map.recomputeSpan(); }
     // The device's finest sample period in ps (10^12 / maximum rate).
     double finestSamplePeriod();
 
     // ---- the time mapping and the frozen snapshot ----
-    quint64 i64ViewLeft = 0;
-    quint64 i64ViewSpan = 2000000000;
-    quint64 i64DataEnd = 67108864;
-    int iTimeDivIdx = 25;
-    int iPixelsPerDiv = 100;
-    int iZoomLimitIdx = 0; // 0 not computed, -1 negative width
-
-    // One sample index per column and one more (the count); the visible
-    // sample range; the left edge and span the index was built for.
-    std::vector<qint64> piPixelIndex;
-    qint64 i64FirstVisible = 0;
-    qint64 i64LastVisible = 0;
-    quint64 i64IndexLeft = 0;
-    quint64 i64IndexSpan = 0;
-    bool fIndexValid = false;
-    quint64 i64UpdateLeft = ~quint64(0); // of the previous data update
-    quint64 i64UpdateSpan = 0;
+    // The parts read the mapping through this; the view lays it out and
+    // scrolls it.
+    WaveformMapping& mapping() { return m_map; }
+    const WaveformMapping& mapping() const { return m_map; }
 
     bool fHighlightMode = true;
     bool fHighlightShown = false;
@@ -250,8 +241,6 @@ public:
     // Stored view (-1: nothing stored).
     int iStoredTimeDivIdx = -1;
     qint64 i64StoredLeft = -1;
-
-    int iVScrollOffset = 0;
 
     // ---- buttons, menus, region rectangles and fonts ----
     QToolButton* pZoomInBtn = nullptr;
@@ -270,13 +259,6 @@ public:
     QAction* pImportCsvAction = nullptr;
     QVector<QAction*> addLabelActions;
 
-    // Regions, inclusive edges in the view's pixels.
-    QRect rcHeader, rcRuler, rcRowBand, rcLabel, rcLabelStrip, rcWave, rcHScroll, rcVScroll;
-    QRect rcInfo[4], rcInfoStrip[4];
-    QRect rcComment;
-    int iLabelWidth = 100;
-    int iInfoWidth[4] = {75, 75, 75, 75};
-    bool fInfoShown[4] = {true, false, false, false};
     QSize szLastLayout; // parent size of the last layout
 
     QFont fontMain{QStringLiteral("Arial"), 9};

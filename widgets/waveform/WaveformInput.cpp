@@ -83,8 +83,8 @@ QCursor curudCursor() {
 } // namespace
 
 WaveformInput::WaveformInput(WaveformArea* pView)
-    : m_pView(pView), m_session(pView->session()), m_readout(pView->readout()), m_notes(pView->userNotes()),
-      m_pFlingTimer(new QTimer(pView)) {
+    : m_pView(pView), m_session(pView->session()), m_map(pView->mapping()), m_readout(pView->readout()),
+      m_notes(pView->userNotes()), m_pFlingTimer(new QTimer(pView)) {
     QObject::connect(m_pFlingTimer, &QTimer::timeout, pView, [this] { onNewtonTimer(); });
 }
 
@@ -93,11 +93,11 @@ qint64 (*WaveformInput::s_inputClockMs)() = monotonicMs;
 // ---- regions and rows ----
 
 bool WaveformInput::inLabelColumn(const QPoint& p) const {
-    return m_pView->rcLabel.contains(p);
+    return m_map.rcLabel.contains(p);
 }
 
 int WaveformInput::labelAreaY(int y) const {
-    return y - m_pView->rcLabel.top();
+    return y - m_map.rcLabel.top();
 }
 
 int WaveformInput::rowBorderAt(int y) const {
@@ -105,7 +105,7 @@ int WaveformInput::rowBorderAt(int y) const {
         const ChannelLabel* w = m_pView->rowWidget(i);
         if (!w)
             continue;
-        const int b = m_pView->rcLabel.top() + w->geometry().bottom();
+        const int b = m_map.rcLabel.top() + w->geometry().bottom();
         if (b - 4 <= y && y <= b + 6)
             return i;
     }
@@ -161,14 +161,16 @@ void WaveformInput::leftPress(QMouseEvent* e) {
     m_pView->iDragCursor = m_pView->hitCursor(p);
     if (m_pView->iDragCursor >= 0) {
         m_pView->iSelectedCursor = m_pView->iDragCursor;
-        m_pView->setCursor(p.y() < m_pView->rcRuler.top() ? handCursor(m_pView->iDragCursor, true) : QCursor(Qt::SplitHCursor));
-    } else if (p.x() >= m_pView->rcLabel.left() && p.x() <= m_pView->rcWave.left() - 1 && p.y() >= m_pView->rcHeader.top() &&
-               p.y() <= m_pView->rcRuler.top() - 1) {
+        m_pView->setCursor(p.y() < m_map.rcRuler.top() ? handCursor(m_pView->iDragCursor, true)
+                                                       : QCursor(Qt::SplitHCursor));
+    } else if (p.x() >= m_map.rcLabel.left() && p.x() <= m_map.rcWave.left() - 1 &&
+               p.y() >= m_map.rcHeader.top() && p.y() <= m_map.rcRuler.top() - 1) {
         m_pView->menus().fillTimeDivMenu();
         if (!m_pView->pTimeDivMenu->isEmpty())
-            m_pView->pTimeDivMenu->popup(m_pView->mapToGlobal(QPoint(m_pView->rcLabel.left(), m_pView->rcRuler.top())));
+            m_pView->pTimeDivMenu->popup(
+                m_pView->mapToGlobal(QPoint(m_map.rcLabel.left(), m_map.rcRuler.top())));
         return;
-    } else if (m_pView->rcLabelStrip.contains(p)) {
+    } else if (m_map.rcLabelStrip.contains(p)) {
         fDragColumnEdge[0] = true;
         m_pView->setCursor(Qt::SizeHorCursor);
         return;
@@ -192,7 +194,7 @@ void WaveformInput::leftPress(QMouseEvent* e) {
         }
     } else {
         for (int k = 0; k < 4; ++k) {
-            if (m_pView->fInfoShown[k] && m_pView->rcInfoStrip[k].contains(p)) {
+            if (m_map.fInfoShown[k] && m_map.rcInfoStrip[k].contains(p)) {
                 fDragColumnEdge[k + 1] = true;
                 m_pView->setCursor(Qt::SizeHorCursor);
                 return;
@@ -209,10 +211,10 @@ void WaveformInput::leftPress(QMouseEvent* e) {
             m_pView->setCursor(curudCursor());
             if (!m_pView->isEmbedded())
                 applySelectionRule(scope, e->modifiers());
-        } else if (m_pView->rcRuler.contains(p)) {
-            emit m_pView->sig_UpdateTimeStamp(m_pView->xToTime(p.x()), true);
+        } else if (m_map.rcRuler.contains(p)) {
+            emit m_pView->sig_UpdateTimeStamp(m_map.xToTime(p.x()), true);
             return;
-        } else if (m_pView->rcWave.contains(p)) {
+        } else if (m_map.rcWave.contains(p)) {
             const int y_row = labelAreaY(p.y());
             bool phase = false;
             if (e->modifiers() & Qt::ShiftModifier) {
@@ -236,7 +238,7 @@ void WaveformInput::leftPress(QMouseEvent* e) {
     if (m_pView->isEmbedded())
         fRowDragArmed = false;
     // A press in the label column outside every row (or in the Channel column).
-    if (outsideRows || (m_pView->fInfoShown[0] && m_pView->rcInfo[0].contains(p))) {
+    if (outsideRows || (m_map.fInfoShown[0] && m_map.rcInfo[0].contains(p))) {
         for (int i = 0; i < m_session.labels().count(); ++i)
             m_pView->setRowSelected(i, false);
         m_session.labels().setCurrentRow(-1);
@@ -247,7 +249,7 @@ void WaveformInput::rowPress(QMouseEvent* e, int y_row) {
     const QPoint p = e->pos();
     const int r = m_pView->rowAt(p);
     ChannelLabel* w = m_pView->rowWidget(r);
-    const QPoint inArea(p.x() - m_pView->rcLabel.left(), y_row);
+    const QPoint inArea(p.x() - m_map.rcLabel.left(), y_row);
     const CHINFO& rec = m_session.labels().row(r);
     if (w->m_fExpandable && w->hitExpandArrow(inArea)) {
         w->m_fExpanded = !w->m_fExpanded;
@@ -284,11 +286,11 @@ void WaveformInput::rowPress(QMouseEvent* e, int y_row) {
 
 void WaveformInput::rightPress(QMouseEvent* e) {
     const QPoint p = e->pos();
-    if (m_pView->rcWave.contains(p)) {
+    if (m_map.rcWave.contains(p)) {
         m_readout.iRangeRow = m_pView->rowAt(p);
         if (m_readout.iRangeRow < 0)
             return;
-        m_readout.i64RangeStart = m_readout.i64RangeEnd = m_pView->xToTime(p.x());
+        m_readout.i64RangeStart = m_readout.i64RangeEnd = m_map.xToTime(p.x());
         fRangeDrag = true;
         m_readout.ptRangePress = m_readout.ptRangeLast = p;
     } else if (inLabelColumn(p)) {
@@ -299,10 +301,10 @@ void WaveformInput::rightPress(QMouseEvent* e) {
             m_session.labels().setCurrentRow(r);
         }
         m_pView->menus().showContextMenu(p, 0);
-    } else if (p.x() >= m_pView->rcLabel.left() && p.x() <= m_pView->rcWave.left() - 1 && p.y() >= m_pView->rcHScroll.top() &&
-               p.y() <= m_pView->rcHScroll.bottom()) {
+    } else if (p.x() >= m_map.rcLabel.left() && p.x() <= m_map.rcWave.left() - 1 &&
+               p.y() >= m_map.rcHScroll.top() && p.y() <= m_map.rcHScroll.bottom()) {
         m_pView->menus().showContextMenu(p, 2);
-    } else if (m_pView->fInfoShown[2] && m_pView->rcInfo[2].contains(p)) {
+    } else if (m_map.fInfoShown[2] && m_map.rcInfo[2].contains(p)) {
         m_pView->infoColumns().openTriggerSettings();
     }
 }
@@ -312,10 +314,10 @@ void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
         return;
     const QPoint p = e->pos();
     ptMouse = p;
-    if (p.y() >= m_pView->rcLabel.top() && p.y() <= m_pView->rcLabel.bottom())
+    if (p.y() >= m_map.rcLabel.top() && p.y() <= m_map.rcLabel.bottom())
         m_pView->vScrollTimer()->stop();
-    const int W = m_pView->rcWave.width();
-    auto timeOfPixels = [&](int dx) { return W > 0 ? qint64(double(m_pView->i64ViewSpan) / W * dx) : 0; };
+    const int W = m_map.rcWave.width();
+    auto timeOfPixels = [&](int dx) { return W > 0 ? qint64(double(m_map.i64ViewSpan) / W * dx) : 0; };
     bool anyColumn = false;
     for (bool f : fDragColumnEdge)
         anyColumn = anyColumn || f;
@@ -328,13 +330,14 @@ void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
     } else if (fPanDrag) {
         const qint64 d = timeOfPixels(p.x() - ptMousePrev.x());
         const quint64 first = m_session.sampleCount() > 0 ? m_session.firstSampleTime() : 0;
-        quint64 left = d > 0 && quint64(d) > m_pView->i64ViewLeft ? first : quint64(qint64(m_pView->i64ViewLeft) - d);
-        const quint64 half = m_pView->i64ViewSpan / 2;
-        if (m_pView->i64DataEnd < half)
+        quint64 left =
+            d > 0 && quint64(d) > m_map.i64ViewLeft ? first : quint64(qint64(m_map.i64ViewLeft) - d);
+        const quint64 half = m_map.i64ViewSpan / 2;
+        if (m_map.i64DataEnd < half)
             left = first;
         else
-            left = qMin(left, m_pView->i64DataEnd - half);
-        m_pView->i64ViewLeft = left;
+            left = qMin(left, m_map.i64DataEnd - half);
+        m_map.i64ViewLeft = left;
         i64FlingLastMoveMs = s_inputClockMs();
         m_pView->setCursor(Qt::ClosedHandCursor);
         m_pView->update();
@@ -369,13 +372,13 @@ void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
         m_pView->setCursor(curudCursor());
     } else if (fRowPressed) {
         fRowDragMoved = fRowDragArmed = true;
-        if ((p.y() < m_pView->rcLabel.top() || p.y() > m_pView->rcLabel.bottom()) &&
+        if ((p.y() < m_map.rcLabel.top() || p.y() > m_map.rcLabel.bottom()) &&
             !m_pView->vScrollTimer()->isActive())
             m_pView->vScrollTimer()->start(100);
         Qt::CursorShape shape = Qt::ArrowCursor;
         bool picture = false;
         QString path;
-        if (p.x() >= m_pView->rcLabel.left() && p.x() <= m_pView->rcLabel.right() && !m_session.isDecoding()) {
+        if (p.x() >= m_map.rcLabel.left() && p.x() <= m_map.rcLabel.right() && !m_session.isDecoding()) {
             const int y_row = labelAreaY(p.y());
             const int n = m_session.labels().count();
             const int lastBottom =
@@ -402,16 +405,16 @@ void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
         else
             m_pView->setCursor(shape);
     } else if (fRangeDrag) {
-        m_readout.ptRangeLast = QPoint(qBound(m_pView->rcWave.left(), p.x(), m_pView->rcWave.right()),
-                             qBound(m_pView->rcWave.top(), p.y(), m_pView->rcWave.bottom()));
-        m_readout.i64RangeEnd = m_pView->xToTime(m_readout.ptRangeLast.x());
+        m_readout.ptRangeLast = QPoint(qBound(m_map.rcWave.left(), p.x(), m_map.rcWave.right()),
+                                       qBound(m_map.rcWave.top(), p.y(), m_map.rcWave.bottom()));
+        m_readout.i64RangeEnd = m_map.xToTime(m_readout.ptRangeLast.x());
         m_readout.fRangeShown = true;
         m_readout.fRangeInfoValid = false;
         m_pView->update();
     } else {
         hoverPointer(p);
     }
-    m_pView->hScrollBar()->setAttribute(Qt::WA_TransparentForMouseEvents, !m_pView->rcHScroll.contains(p));
+    m_pView->hScrollBar()->setAttribute(Qt::WA_TransparentForMouseEvents, !m_map.rcHScroll.contains(p));
     m_pView->hScrollBar()->setCursor(Qt::ArrowCursor);
     m_pView->vScrollBar()->setCursor(Qt::ArrowCursor);
     const bool onComment = m_pView->pCommentBtn && m_pView->pCommentBtn->geometry().contains(p);
@@ -428,14 +431,14 @@ void WaveformInput::hoverPointer(const QPoint& p) {
     const int n = m_session.labels().count();
     const int lastBottom =
         n > 0 && m_pView->rowWidget(n - 1) ? m_pView->rowWidget(n - 1)->geometry().bottom() : -1;
-    bool onStrip = m_pView->rcLabelStrip.contains(p);
+    bool onStrip = m_map.rcLabelStrip.contains(p);
     for (int k = 0; k < 4; ++k)
-        onStrip = onStrip || (m_pView->fInfoShown[k] && m_pView->rcInfoStrip[k].contains(p));
-    const bool active = p.x() <= m_pView->rcWave.right() - m_pView->rcVScroll.width() / 3;
+        onStrip = onStrip || (m_map.fInfoShown[k] && m_map.rcInfoStrip[k].contains(p));
+    const bool active = p.x() <= m_map.rcWave.right() - m_map.rcVScroll.width() / 3;
     if (m_pView->scopeRows().hitScopeZeroLine(p) >= 0) {
         m_pView->setCursor(curudCursor());
     } else if (c >= 0) {
-        m_pView->setCursor(p.y() < m_pView->rcRuler.top() ? handCursor(c, false) : QCursor(Qt::SplitHCursor));
+        m_pView->setCursor(p.y() < m_map.rcRuler.top() ? handCursor(c, false) : QCursor(Qt::SplitHCursor));
     } else if (onStrip) {
         m_pView->setCursor(Qt::SizeHorCursor);
     } else if (inLabelColumn(p)) {
@@ -443,12 +446,12 @@ void WaveformInput::hoverPointer(const QPoint& p) {
             m_pView->setCursor(Qt::SplitVCursor);
         else
             m_pView->setCursor(labelAreaY(p.y()) <= lastBottom + 6 ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    } else if (m_pView->rcHScroll.contains(p)) {
+    } else if (m_map.rcHScroll.contains(p)) {
         m_pView->setCursor(Qt::ArrowCursor);
-    } else if (m_pView->rcWave.contains(p) && active) {
+    } else if (m_map.rcWave.contains(p) && active) {
         m_pView->setCursor(Qt::OpenHandCursor);
         m_pView->update();
-    } else if (m_pView->rcRuler.contains(p) && active) {
+    } else if (m_map.rcRuler.contains(p) && active) {
         m_pView->setCursor(Qt::PointingHandCursor);
         m_pView->update();
     } else {
@@ -508,7 +511,7 @@ void WaveformInput::leftRelease(QMouseEvent* e) {
                     m_pView->setRowSelected(i, false);
                 m_session.labels().setCurrentRow(-1);
             }
-        } else if (p.x() >= m_pView->rcLabel.left() && p.x() <= m_pView->rcLabel.right()) {
+        } else if (p.x() >= m_map.rcLabel.left() && p.x() <= m_map.rcLabel.right()) {
             const int y_row = labelAreaY(p.y());
             int insertAt = m_session.labels().count(), dropOn = -1;
             for (int l = 0; l < m_session.labels().count(); ++l) {
@@ -550,7 +553,7 @@ void WaveformInput::rightRelease(QMouseEvent* e) {
         fRangeDrag = false;
         return;
     }
-    if (m_pView->rcWave.contains(p) && m_readout.ptRangePress.x() != m_readout.ptRangeLast.x()) {
+    if (m_map.rcWave.contains(p) && m_readout.ptRangePress.x() != m_readout.ptRangeLast.x()) {
         int k = 3;
         if (m_session.labels().isValidRow(m_readout.iRangeRow) && m_session.sampleCount() > 0) {
             // At least 3 transitions of the row inside the range.
@@ -610,35 +613,35 @@ void WaveformInput::wheelZoom(int steps, int x) {
     if (!win)
         return;
     if (steps < 0) {
-        if (m_pView->iTimeDivIdx >= kTimeDivCount - 1)
+        if (m_map.iTimeDivIdx >= kTimeDivCount - 1)
             return;
-        if (m_pView->iZoomLimitIdx < 0)
+        if (m_map.iZoomLimitIdx < 0)
             m_pView->computeZoomLimit();
-        if (m_pView->iZoomLimitIdx != 0 && m_pView->iTimeDivIdx > m_pView->iZoomLimitIdx)
+        if (m_map.iZoomLimitIdx != 0 && m_map.iTimeDivIdx > m_map.iZoomLimitIdx)
             return;
-        ++m_pView->iTimeDivIdx;
+        ++m_map.iTimeDivIdx;
     } else {
         const qint64 rate = win->getDeviceMaxSampleRate(-1);
         const quint64 p = rate > 0 ? quint64(1000000000000LL / rate) : 0;
-        if (TimeDivTable[m_pView->iTimeDivIdx] <= p / 100)
+        if (TimeDivTable[m_map.iTimeDivIdx] <= p / 100)
             return;
-        if (m_pView->iTimeDivIdx == 0)
+        if (m_map.iTimeDivIdx == 0)
             return;
-        --m_pView->iTimeDivIdx;
+        --m_map.iTimeDivIdx;
     }
-    const int W = m_pView->rcWave.width();
-    const quint64 oldSpan = m_pView->i64ViewSpan;
-    const quint64 s2 = spanForTimeDiv(W, m_pView->iPixelsPerDiv, m_pView->iTimeDivIdx);
-    const double dx = double(x - m_pView->rcWave.left());
+    const int W = m_map.rcWave.width();
+    const quint64 oldSpan = m_map.i64ViewSpan;
+    const quint64 s2 = spanForTimeDiv(W, m_map.iPixelsPerDiv, m_map.iTimeDivIdx);
+    const double dx = double(x - m_map.rcWave.left());
     const double o = W > 0 ? double(oldSpan) / W * dx : 0;
     const double o2 = W > 0 ? double(s2) / W * dx : 0;
-    m_pView->i64ViewSpan = s2;
-    if (s2 > m_pView->i64DataEnd || (o < o2 && double(m_pView->i64ViewLeft) < o2 - o))
-        m_pView->i64ViewLeft = 0;
-    else if (double(m_pView->i64ViewLeft) + o - o2 + double(s2 / 2) > double(m_pView->i64DataEnd))
-        m_pView->i64ViewLeft = m_pView->i64DataEnd - s2 / 2;
+    m_map.i64ViewSpan = s2;
+    if (s2 > m_map.i64DataEnd || (o < o2 && double(m_map.i64ViewLeft) < o2 - o))
+        m_map.i64ViewLeft = 0;
+    else if (double(m_map.i64ViewLeft) + o - o2 + double(s2 / 2) > double(m_map.i64DataEnd))
+        m_map.i64ViewLeft = m_map.i64DataEnd - s2 / 2;
     else
-        m_pView->i64ViewLeft = quint64(qint64(double(m_pView->i64ViewLeft) + o - o2));
+        m_map.i64ViewLeft = quint64(qint64(double(m_map.i64ViewLeft) + o - o2));
     m_pView->fViewChanged = true;
     m_pView->update();
     emit m_pView->sig_DisplayRangeChange();
@@ -821,8 +824,8 @@ void WaveformInput::stopFling() {
 }
 
 void WaveformInput::onNewtonTimer() {
-    const int W = m_pView->rcWave.width();
-    const double d = W > 0 ? double(m_pView->i64ViewSpan) / W * (dbFlingVelocity * 5000 + dbFlingSpeed) : -1;
+    const int W = m_map.rcWave.width();
+    const double d = W > 0 ? double(m_map.i64ViewSpan) / W * (dbFlingVelocity * 5000 + dbFlingSpeed) : -1;
     dbFlingVelocity -= dbFlingDecay;
     if (d < 0) {
         m_pFlingTimer->stop();
@@ -830,20 +833,20 @@ void WaveformInput::onNewtonTimer() {
     }
     const qint64 step = qint64(d);
     const qint64 first = qint64(m_session.firstSampleTime());
-    const qint64 half = qint64(m_pView->i64ViewSpan / 2);
-    qint64 left = qint64(m_pView->i64ViewLeft) + (iFlingDirection == 1 ? step : -step);
+    const qint64 half = qint64(m_map.i64ViewSpan / 2);
+    qint64 left = qint64(m_map.i64ViewLeft) + (iFlingDirection == 1 ? step : -step);
     if (left < first) {
         m_pFlingTimer->stop();
         left = first;
-    } else if (left >= qint64(m_pView->i64DataEnd) - half) {
+    } else if (left >= qint64(m_map.i64DataEnd) - half) {
         m_pFlingTimer->stop();
-        left = qint64(m_pView->i64DataEnd) - half - 1;
+        left = qint64(m_map.i64DataEnd) - half - 1;
     }
-    if (qint64(m_pView->i64DataEnd) < half) {
+    if (qint64(m_map.i64DataEnd) < half) {
         m_pFlingTimer->stop();
         left = first;
     }
-    m_pView->i64ViewLeft = quint64(qMax<qint64>(left, 0));
+    m_map.i64ViewLeft = quint64(qMax<qint64>(left, 0));
     m_pView->update();
     emit m_pView->sig_DisplayRangeChange();
 }

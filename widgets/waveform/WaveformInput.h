@@ -16,6 +16,7 @@ class QTimer;
 class QWheelEvent;
 class LaCaptureSession;
 class WaveformArea;
+struct WaveformMapping;
 class WaveformNotes;
 class WaveformReadout;
 
@@ -71,6 +72,7 @@ public:
 private:
     WaveformArea* m_pView;
     LaCaptureSession& m_session; // the view's, which outlives the part
+    WaveformMapping& m_map;      // the view's time mapping and layout
     WaveformReadout& m_readout;  // the range box it drags
     WaveformNotes& m_notes;      // the note area it drags
     QTimer* m_pFlingTimer; // a child of the view

@@ -57,7 +57,7 @@ void readQuickRecord(const quint8* p, QuickSetting* q) {
 } // namespace
 
 WaveformLabelOperations::WaveformLabelOperations(WaveformArea* pView)
-    : QObject(pView), m_pView(pView), m_session(pView->session()) {}
+    : QObject(pView), m_pView(pView), m_session(pView->session()), m_map(pView->mapping()) {}
 
 bool WaveformLabelOperations::deleteAllRows() {
     for (int n = m_session.labels().count(); n > 0; n = m_session.labels().count()) {
@@ -90,7 +90,7 @@ bool WaveformLabelOperations::onAddLabel(LPCHINFO lpChInfo, bool fTemp) {
     if (!m_session.labels().append(*lpChInfo))
         return false;
     CHINFO& r = m_session.labels().row(i);
-    const QRect rect(0, top, m_pView->rcLabel.width(), r.iHeight);
+    const QRect rect(0, top, m_map.rcLabel.width(), r.iHeight);
     if (fTemp)
         m_pView->deferRowWidget(i, rect);
     else
@@ -630,14 +630,14 @@ void WaveformLabelOperations::openLabelSettingPopup(LPCHINFO lpChInfo, bool fSho
     if (!m_session.labels().mappedPortNames().isEmpty())
         panel->setChannelMenuNames(true, m_session.labels().mappedPortNames(),
                                    m_session.labels().mappedPortBegin());
-    int x = m_pView->rcWave.left() + 5;
+    int x = m_map.rcWave.left() + 5;
     for (int k = 0; k < 4; ++k)
-        if (m_pView->fInfoShown[k] && m_pView->rcInfo[k].isValid()) {
-            x = m_pView->rcInfo[k].right() + 5;
+        if (m_map.fInfoShown[k] && m_map.rcInfo[k].isValid()) {
+            x = m_map.rcInfo[k].right() + 5;
             break;
         }
     const int top = m_pView->rowWidget(cur) ? qMax(0, m_pView->rowWidget(cur)->y()) : 0;
-    panel->move(m_pView->mapToGlobal(QPoint(x, m_pView->rcLabel.top() + top)));
+    panel->move(m_pView->mapToGlobal(QPoint(x, m_map.rcLabel.top() + top)));
     connect(panel, &LaChannelSetting::sig_OnChInfoChanged, this, &WaveformLabelOperations::onLabelUpdate);
     connect(panel, &LaChannelSetting::sig_bnLaProtocolSetting_clicked, &m_pView->decodeControls(),
             &WaveformDecodeControls::onbnProtocolSettingClicked);

@@ -13,6 +13,7 @@
 class QAction;
 class LaCaptureSession;
 class WaveformArea;
+struct WaveformMapping;
 struct DecodeDataSetting;
 struct QuickSetting;
 
@@ -62,6 +63,7 @@ public slots:
 private:
     WaveformArea* m_pView;
     LaCaptureSession& m_session; // the view's, which outlives the part
+    WaveformMapping& m_map;      // the view's time mapping and layout
     // The packets' quick set-up records (QuickSetting), lent to the session.
     QByteArray m_quickSet;
     bool m_fQuickSetPresent = false;

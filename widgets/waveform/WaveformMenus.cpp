@@ -64,7 +64,8 @@ const MenuEntry kColumnMenu[] = {
 } // namespace
 
 WaveformMenus::WaveformMenus(WaveformArea* pView)
-    : QObject(pView), m_pView(pView), m_session(pView->session()), m_readout(pView->readout()) {}
+    : QObject(pView), m_pView(pView), m_session(pView->session()), m_map(pView->mapping()),
+      m_readout(pView->readout()) {}
 
 void WaveformMenus::showContextMenu(const QPoint& point, int iMenu) {
     if (m_pView->isEmbedded())
@@ -201,13 +202,13 @@ void WaveformMenus::onRBtnMenuClicked(QAction* pAction) {
         m_pView->labelSets().onLableBtnImportFromCSVClicked();
         break;
     case 10:
-        zoomToRange(m_pView->xToTime(m_readout.ptRangePress.x()), m_pView->xToTime(m_readout.ptRangeLast.x()));
+        zoomToRange(m_map.xToTime(m_readout.ptRangePress.x()), m_map.xToTime(m_readout.ptRangeLast.x()));
         break;
     default: {
         const int k = id - 11;
-        m_pView->fInfoShown[k] = !m_pView->fInfoShown[k];
+        m_map.fInfoShown[k] = !m_map.fInfoShown[k];
         for (int c = 0; c < 4; ++c)
-            setEnvSetting(11 + c, m_pView->fInfoShown[c] ? 1 : 0);
+            setEnvSetting(11 + c, m_map.fInfoShown[c] ? 1 : 0);
         m_pView->relayout(true);
         m_pView->update();
         break;
@@ -224,11 +225,11 @@ void WaveformMenus::fillTimeDivMenu() {
     if (p == 0)
         return;
     m_pView->pTimeDivMenu->clear();
-    if (m_pView->iZoomLimitIdx < 0)
+    if (m_map.iZoomLimitIdx < 0)
         m_pView->computeZoomLimit();
-    for (int i = 0; i <= m_pView->iZoomLimitIdx && i < kTimeDivCount; ++i) {
+    for (int i = 0; i <= m_map.iZoomLimitIdx && i < kTimeDivCount; ++i) {
         const quint64 v = TimeDivTable[i];
-        if ((i % 3 == 0 || i == m_pView->iZoomLimitIdx) && v > p / 100 && v > 10000)
+        if ((i % 3 == 0 || i == m_map.iZoomLimitIdx) && v > p / 100 && v > 10000)
             m_pView->pTimeDivMenu->addAction(formatRulerTime(v, false, false, false))->setData(i);
     }
 }
@@ -238,12 +239,12 @@ void WaveformMenus::zoomToRange(quint64 t1, quint64 t2) {
     m_readout.fRangeShown = false;
     m_pView->input().stopFling();
     auto* win = dynamic_cast<WaveformHost*>(m_pView->findParentSubWindow(m_pView));
-    if (!win || m_pView->iPixelsPerDiv <= 0)
+    if (!win || m_map.iPixelsPerDiv <= 0)
         return;
     const qint64 rate = win->getDeviceMaxSampleRate(-1);
     const quint64 p = rate > 0 ? quint64(1000000000000LL / rate) : 0;
-    const double D = double(m_pView->rcWave.width()) / double(m_pView->iPixelsPerDiv);
-    int idx = qBound(0, m_pView->iTimeDivIdx, kTimeDivCount - 1);
+    const double D = double(m_map.rcWave.width()) / double(m_map.iPixelsPerDiv);
+    int idx = qBound(0, m_map.iTimeDivIdx, kTimeDivCount - 1);
     while (double(d) < double(TimeDivTable[idx]) * D) {
         if (TimeDivTable[idx] <= p / 100 || idx == 0)
             break;
@@ -251,10 +252,10 @@ void WaveformMenus::zoomToRange(quint64 t1, quint64 t2) {
     }
     // One step back up: the finest step that still holds the range. The
     // coarsest step is the limit.
-    m_pView->iTimeDivIdx = qMin(idx + 1, kTimeDivCount - 1);
-    m_pView->i64ViewSpan = quint64(double(TimeDivTable[m_pView->iTimeDivIdx]) * D + 0.5);
+    m_map.iTimeDivIdx = qMin(idx + 1, kTimeDivCount - 1);
+    m_map.i64ViewSpan = quint64(double(TimeDivTable[m_map.iTimeDivIdx]) * D + 0.5);
     const quint64 mid = t1 / 2 + t2 / 2 + (t1 % 2 + t2 % 2) / 2;
-    m_pView->i64ViewLeft = mid > m_pView->i64ViewSpan / 2 ? mid - m_pView->i64ViewSpan / 2 : 0;
+    m_map.i64ViewLeft = mid > m_map.i64ViewSpan / 2 ? mid - m_map.i64ViewSpan / 2 : 0;
     m_pView->fViewChanged = true;
     m_pView->update();
     emit m_pView->sig_DisplayRangeChange();
@@ -264,12 +265,13 @@ void WaveformMenus::onTimeDivMenuClicked(QAction* pAction) {
     if (!pAction)
         return;
     const int idx = pAction->data().toInt();
-    if (idx < 0 || idx >= kTimeDivCount || m_pView->iPixelsPerDiv <= 0)
+    if (idx < 0 || idx >= kTimeDivCount || m_map.iPixelsPerDiv <= 0)
         return;
-    const quint64 mid = m_pView->i64ViewLeft + m_pView->i64ViewSpan / 2;
-    m_pView->iTimeDivIdx = idx;
-    m_pView->i64ViewSpan = quint64(double(m_pView->rcWave.width()) / m_pView->iPixelsPerDiv * double(TimeDivTable[idx]) + 0.5);
-    m_pView->i64ViewLeft = m_pView->i64ViewSpan / 2 >= mid ? 0 : mid - m_pView->i64ViewSpan / 2;
+    const quint64 mid = m_map.i64ViewLeft + m_map.i64ViewSpan / 2;
+    m_map.iTimeDivIdx = idx;
+    m_map.i64ViewSpan =
+        quint64(double(m_map.rcWave.width()) / m_map.iPixelsPerDiv * double(TimeDivTable[idx]) + 0.5);
+    m_map.i64ViewLeft = m_map.i64ViewSpan / 2 >= mid ? 0 : mid - m_map.i64ViewSpan / 2;
     m_pView->fViewChanged = true;
     m_pView->update();
     emit m_pView->sig_DisplayRangeChange();

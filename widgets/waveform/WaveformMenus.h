@@ -10,6 +10,7 @@ class QAction;
 class QMenu;
 class LaCaptureSession;
 class WaveformArea;
+struct WaveformMapping;
 class WaveformReadout;
 
 class WaveformMenus : public QObject {
@@ -30,6 +31,7 @@ public slots:
 private:
     WaveformArea* m_pView;
     LaCaptureSession& m_session; // the view's, which outlives the part
+    WaveformMapping& m_map;      // the view's time mapping and layout
     WaveformReadout& m_readout;  // the range box the zoom item reads
     QMenu* m_pRBtnMenu = nullptr;
 };

@@ -12,7 +12,7 @@
 #include <QToolButton>
 
 WaveformNotes::WaveformNotes(WaveformArea* pView)
-    : QObject(pView), m_pView(pView), m_session(pView->session()) {}
+    : QObject(pView), m_pView(pView), m_session(pView->session()), m_map(pView->mapping()) {}
 
 WaveformNotes::~WaveformNotes() {
     deleteNoteWidgets();
@@ -61,9 +61,8 @@ void WaveformNotes::onFinishAddComment() {
         return;
     }
     QRect rc;
-    auto note = m_notes.makeNote(iNoteKind, ptNote1, ptNote2, m_pView->i64ViewLeft,
-                                 m_pView->i64ViewSpan, m_pView->rcWave.width(), m_pView->rcWave.left(),
-                                 m_pView->iVScrollOffset, &rc);
+    auto note = m_notes.makeNote(iNoteKind, ptNote1, ptNote2, m_map.i64ViewLeft, m_map.i64ViewSpan,
+                                 m_map.rcWave.width(), m_map.rcWave.left(), m_map.iVScrollOffset, &rc);
     const int slot = m_notes.count();
     COMMENT_INFO* p = note.get();
     m_notes.add(std::move(note));

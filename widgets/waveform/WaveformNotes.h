@@ -16,6 +16,7 @@ class QPainter;
 class QWidget;
 class LaCaptureSession;
 class WaveformArea;
+struct WaveformMapping;
 
 class WaveformNotes : public QObject {
     Q_OBJECT
@@ -64,6 +65,7 @@ public slots:
 private:
     WaveformArea* m_pView;
     LaCaptureSession& m_session; // the view's, which outlives the part
+    WaveformMapping& m_map;      // the view's time mapping and layout
     // Slot i of both belongs to note i.
     cNoteList m_notes;
     LaUserComment* pNoteWidget[kMaxNotes] = {};

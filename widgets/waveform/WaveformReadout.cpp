@@ -32,7 +32,8 @@ constexpr qint64 kValueTipThrottleMs = 200;
 
 } // namespace
 
-WaveformReadout::WaveformReadout(WaveformArea* pView) : m_pView(pView), m_session(pView->session()) {}
+WaveformReadout::WaveformReadout(WaveformArea* pView)
+    : m_pView(pView), m_session(pView->session()), m_map(pView->mapping()) {}
 
 qint64 (*WaveformReadout::pfnTipClockMs)() = systemClockMs;
 
@@ -132,7 +133,7 @@ QString WaveformReadout::valueTipText(const QPoint& p, QPoint* pMarker) const {
         *pMarker = QPoint(-1, -1);
     if (m_session.sampleCount() <= 0)
         return QString();
-    const quint64 t = m_pView->xToTime(p.x());
+    const quint64 t = m_map.xToTime(p.x());
     int row = -1, channel = -1;
     const int kind = rowAtY(p.y(), &row, &channel);
     switch (kind) {
@@ -189,8 +190,8 @@ void WaveformReadout::drawMouseReadout(QPainter* pOv) {
 void WaveformReadout::drawMouseReadoutAt(QPainter* pOv, const QPoint& p) {
     if (m_pView->fFrozen || m_session.labels().count() == 0 || !m_session.sampleStore())
         return;
-    const QRect area(QPoint(m_pView->rcWave.left(), m_pView->rcRuler.top()),
-                     QPoint(m_pView->rcRuler.right(), m_pView->rcWave.bottom()));
+    const QRect area(QPoint(m_map.rcWave.left(), m_map.rcRuler.top()),
+                     QPoint(m_map.rcRuler.right(), m_map.rcWave.bottom()));
     if (!area.contains(p))
         return;
     const qint64 now = pfnTipClockMs();
@@ -200,11 +201,11 @@ void WaveformReadout::drawMouseReadoutAt(QPainter* pOv, const QPoint& p) {
     pOv->save();
     pOv->setClipping(false);
     pOv->setPen(Qt::red);
-    pOv->drawLine(p.x(), m_pView->rcRuler.top(), p.x(), m_pView->rcRuler.bottom());
+    pOv->drawLine(p.x(), m_map.rcRuler.top(), p.x(), m_map.rcRuler.bottom());
     pOv->restore();
     const QPoint global = m_pView->mapToGlobal(p);
-    if (m_pView->rcRuler.contains(p)) {
-        const double t = double(m_pView->xToTime(p.x())) - double(m_session.triggerPosition());
+    if (m_map.rcRuler.contains(p)) {
+        const double t = double(m_map.xToTime(p.x())) - double(m_session.triggerPosition());
         if (m_pView->isActiveWindow())
             QToolTip::showText(global, formatTime(t, 12, false), m_pView);
         return;
@@ -275,8 +276,8 @@ void WaveformReadout::drawRangeMeasurement(QPainter* pBg, QPainter* pOv) {
     for (const QString& line : m_rangeLines)
         w = qMax(w, fm.horizontalAdvance(line));
     const int lineStep = fm.height() + 1;
-    m_rcRangeBox = rangeBoxRect(sel, ptRangeLast, w, int(m_rangeLines.size()) * lineStep,
-                                m_pView->rcWave.right());
+    m_rcRangeBox =
+        rangeBoxRect(sel, ptRangeLast, w, int(m_rangeLines.size()) * lineStep, m_map.rcWave.right());
 
     // XOR on the background image: the selection shows over any trace colour.
     pBg->save();

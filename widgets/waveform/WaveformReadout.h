@@ -12,6 +12,7 @@
 class QPainter;
 class LaCaptureSession;
 class WaveformArea;
+struct WaveformMapping;
 
 class WaveformReadout {
 public:
@@ -48,6 +49,7 @@ public:
 private:
     WaveformArea* m_pView;
     LaCaptureSession& m_session; // the view's, which outlives the part
+    WaveformMapping& m_map;      // the view's time mapping and layout
     QStringList m_rangeLines;
     QRect m_rcRangeBox;
     RangeTransitions m_rangeInfo; // cached while fRangeInfoValid

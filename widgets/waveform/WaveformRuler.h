@@ -11,6 +11,7 @@ class QFontMetrics;
 class QPainter;
 class LaCaptureSession;
 class WaveformArea;
+struct WaveformMapping;
 
 class WaveformRuler {
 public:
@@ -42,4 +43,5 @@ public:
 private:
     WaveformArea* m_pView;
     LaCaptureSession& m_session; // the view's, which outlives the part
+    WaveformMapping& m_map;      // the view's time mapping and layout
 };

@@ -39,30 +39,32 @@ struct SavedTimeBase {
     std::vector<qint64> index;
 
     explicit SavedTimeBase(WaveformArea& v)
-        : left(v.i64ViewLeft), span(v.i64ViewSpan), dataEnd(v.i64DataEnd), indexLeft(v.i64IndexLeft),
-          indexSpan(v.i64IndexSpan), updateLeft(v.i64UpdateLeft), updateSpan(v.i64UpdateSpan),
-          firstVisible(v.i64FirstVisible), lastVisible(v.i64LastVisible), extFirst(v.scopeRows().i64ExtFirst),
-          extLast(v.scopeRows().i64ExtLast), timeDivIdx(v.iTimeDivIdx), zoomLimitIdx(v.iZoomLimitIdx),
-          indexValid(v.fIndexValid), viewChanged(v.fViewChanged) {
-        index.swap(v.piPixelIndex);
+        : left(v.mapping().i64ViewLeft), span(v.mapping().i64ViewSpan), dataEnd(v.mapping().i64DataEnd),
+          indexLeft(v.mapping().i64IndexLeft), indexSpan(v.mapping().i64IndexSpan),
+          updateLeft(v.mapping().i64UpdateLeft), updateSpan(v.mapping().i64UpdateSpan),
+          firstVisible(v.mapping().i64FirstVisible), lastVisible(v.mapping().i64LastVisible),
+          extFirst(v.scopeRows().i64ExtFirst), extLast(v.scopeRows().i64ExtLast),
+          timeDivIdx(v.mapping().iTimeDivIdx), zoomLimitIdx(v.mapping().iZoomLimitIdx),
+          indexValid(v.mapping().fIndexValid), viewChanged(v.fViewChanged) {
+        index.swap(v.mapping().piPixelIndex);
     }
     void restore(WaveformArea& v) {
-        v.i64ViewLeft = left;
-        v.i64ViewSpan = span;
-        v.i64DataEnd = dataEnd;
-        v.i64IndexLeft = indexLeft;
-        v.i64IndexSpan = indexSpan;
-        v.i64UpdateLeft = updateLeft;
-        v.i64UpdateSpan = updateSpan;
-        v.i64FirstVisible = firstVisible;
-        v.i64LastVisible = lastVisible;
+        v.mapping().i64ViewLeft = left;
+        v.mapping().i64ViewSpan = span;
+        v.mapping().i64DataEnd = dataEnd;
+        v.mapping().i64IndexLeft = indexLeft;
+        v.mapping().i64IndexSpan = indexSpan;
+        v.mapping().i64UpdateLeft = updateLeft;
+        v.mapping().i64UpdateSpan = updateSpan;
+        v.mapping().i64FirstVisible = firstVisible;
+        v.mapping().i64LastVisible = lastVisible;
         v.scopeRows().i64ExtFirst = extFirst;
         v.scopeRows().i64ExtLast = extLast;
-        v.iTimeDivIdx = timeDivIdx;
-        v.iZoomLimitIdx = zoomLimitIdx;
-        v.fIndexValid = indexValid;
+        v.mapping().iTimeDivIdx = timeDivIdx;
+        v.mapping().iZoomLimitIdx = zoomLimitIdx;
+        v.mapping().fIndexValid = indexValid;
         v.fViewChanged = viewChanged;
-        v.piPixelIndex.swap(index);
+        v.mapping().piPixelIndex.swap(index);
     }
 };
 
@@ -71,20 +73,20 @@ struct SavedTimeBase {
 void setOverviewTimeBase(WaveformArea& v, quint64 left, quint64 span, int W) {
     const cSampleStore& store = *v.sampleStore();
     const qint64 n = v.sampleCount();
-    v.i64ViewLeft = left;
-    v.i64ViewSpan = span;
-    v.i64FirstVisible = 0;
-    v.i64LastVisible = n > 0 ? n - 1 : 0;
-    v.piPixelIndex.clear();
+    v.mapping().i64ViewLeft = left;
+    v.mapping().i64ViewSpan = span;
+    v.mapping().i64FirstVisible = 0;
+    v.mapping().i64LastVisible = n > 0 ? n - 1 : 0;
+    v.mapping().piPixelIndex.clear();
     if (n > 0 && W > 0) {
         const unsigned long long* last = store.timestamps->constAt(quint64(n - 1));
-        v.i64DataEnd = last ? *last : 0;
+        v.mapping().i64DataEnd = last ? *last : 0;
         const SampleLocator loc(store, v.activityStore());
-        buildPixelIndex(loc, left, span, v.i64DataEnd, 0, n - 1, W, v.piPixelIndex);
+        buildPixelIndex(loc, left, span, v.mapping().i64DataEnd, 0, n - 1, W, v.mapping().piPixelIndex);
     }
-    v.i64IndexLeft = left;
-    v.i64IndexSpan = span;
-    v.fIndexValid = !v.piPixelIndex.empty();
+    v.mapping().i64IndexLeft = left;
+    v.mapping().i64IndexSpan = span;
+    v.mapping().fIndexValid = !v.mapping().piPixelIndex.empty();
 }
 
 quint64 firstTimestamp(const WaveformArea& v) {
@@ -111,7 +113,8 @@ void drawRowByKind(WaveformArea& v, QPainter* pBg, QPainter* pOv, int iRow, int 
     pOv->setPen(labelColor(r.iColorIdx));
     switch (r.iLabelType) {
     case LABEL_CHANNEL:
-        if (W > 0 && v.i64LastVisible >= v.i64FirstVisible && r.piChList && r.iChCount > 0)
+        if (W > 0 && v.mapping().i64LastVisible >= v.mapping().i64FirstVisible && r.piChList &&
+            r.iChCount > 0)
             v.rowPainter().drawChannelTrace(pBg, pOv, r, x0, top, W, h, 0);
         break;
     case LABEL_BUS:
@@ -144,7 +147,8 @@ double overviewScale(int W, quint64 first, quint64 last) {
 
 } // namespace
 
-WaveformZoomWindow::WaveformZoomWindow(WaveformArea* pView) : m_pView(pView), m_session(pView->session()) {}
+WaveformZoomWindow::WaveformZoomWindow(WaveformArea* pView)
+    : m_pView(pView), m_session(pView->session()), m_map(pView->mapping()) {}
 
 QVector<int> WaveformZoomWindow::zoomWindowRows(int iZoomSel) const {
     QVector<int> rows;
@@ -291,8 +295,8 @@ void WaveformZoomWindow::drawZoomRangeMask(QPainter* painter, int W, int H) {
         return;
     const quint64 first = firstTimestamp(*m_pView), last = lastTimestamp(*m_pView);
     const double s = overviewScale(W, first, last);
-    const int a = int((double(m_pView->i64ViewLeft) - double(first)) * s);
-    const int b = int((double(m_pView->i64ViewLeft) + double(m_pView->i64ViewSpan) - double(first)) * s);
+    const int a = int((double(m_map.i64ViewLeft) - double(first)) * s);
+    const int b = int((double(m_map.i64ViewLeft) + double(m_map.i64ViewSpan) - double(first)) * s);
     const QPainter::CompositionMode mode = painter->compositionMode();
     painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     const QColor grey(96, 96, 96);
@@ -356,8 +360,8 @@ void WaveformZoomWindow::ZoomWindowMouseEvent(QEvent* pEvent, int iZoomWidth) {
         const auto* e = static_cast<QMouseEvent*>(pEvent);
         const int x = qRound(e->localPos().x());
         const double s = overviewScale(W, first, last);
-        const int a = int((double(m_pView->i64ViewLeft) - double(first)) * s);
-        const int b = int((double(m_pView->i64ViewLeft) + double(m_pView->i64ViewSpan) - double(first)) * s);
+        const int a = int((double(m_map.i64ViewLeft) - double(first)) * s);
+        const int b = int((double(m_map.i64ViewLeft) + double(m_map.i64ViewSpan) - double(first)) * s);
         const int lo = b - a > 6 ? a : a - 3, hi = b - a > 6 ? b : b + 3;
         if (x >= lo && x <= hi) {
             m_fZoomDragging = true;
@@ -366,13 +370,13 @@ void WaveformZoomWindow::ZoomWindowMouseEvent(QEvent* pEvent, int iZoomWidth) {
             return;
         }
         const quint64 n = quint64(std::trunc(double(last) / W * (x + 2)));
-        const quint64 half = m_pView->i64ViewSpan / 2;
+        const quint64 half = m_map.i64ViewSpan / 2;
         quint64 left = 0;
-        if (!(x < 0 || n < half || m_pView->i64ViewSpan > last))
+        if (!(x < 0 || n < half || m_map.i64ViewSpan > last))
             left = n - half;
-        if (m_pView->i64ViewSpan <= last && left > last - m_pView->i64ViewSpan)
-            left = last - m_pView->i64ViewSpan;
-        m_pView->i64ViewLeft = left;
+        if (m_map.i64ViewSpan <= last && left > last - m_map.i64ViewSpan)
+            left = last - m_map.i64ViewSpan;
+        m_map.i64ViewLeft = left;
         viewMoved();
         return;
     }
@@ -385,12 +389,12 @@ void WaveformZoomWindow::ZoomWindowMouseEvent(QEvent* pEvent, int iZoomWidth) {
         const QPoint pt(qRound(e->localPos().x()), qRound(e->localPos().y()));
         if (m_fZoomDragging && W > 0) {
             const qint64 d = qint64(std::trunc(double(last) / W * (pt.x() - m_ptZoomPrevious.x())));
-            qint64 left = qint64(m_pView->i64ViewLeft) + d;
+            qint64 left = qint64(m_map.i64ViewLeft) + d;
             if (left < 0)
                 left = 0;
-            const quint64 half = m_pView->i64ViewSpan / 2;
+            const quint64 half = m_map.i64ViewSpan / 2;
             const quint64 limit = last < half ? 0 : last - half;
-            m_pView->i64ViewLeft = qMin(quint64(left), limit);
+            m_map.i64ViewLeft = qMin(quint64(left), limit);
             setPointer(Qt::ClosedHandCursor);
             viewMoved();
         }
@@ -409,8 +413,8 @@ void WaveformZoomWindow::ZoomWindowMouseEvent(QEvent* pEvent, int iZoomWidth) {
 void WaveformZoomWindow::zoomWheelToView(const QWheelEvent& source) {
     // The view's own wheel handling, as if the wheel turned over the middle
     // of the waveform area.
-    const QPointF centre((m_pView->rcWave.left() + m_pView->rcWave.right()) / 2,
-                         (m_pView->rcWave.top() + m_pView->rcWave.bottom()) / 2);
+    const QPointF centre((m_map.rcWave.left() + m_map.rcWave.right()) / 2,
+                         (m_map.rcWave.top() + m_map.rcWave.bottom()) / 2);
     QWheelEvent wheel(centre, m_pView->mapToGlobal(centre.toPoint()), source.pixelDelta(),
                       source.angleDelta(), source.buttons(), source.modifiers(), source.phase(),
                       source.inverted());

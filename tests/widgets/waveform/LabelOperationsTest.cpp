@@ -333,7 +333,7 @@ TEST_F(LabelOperationsTest, AnalyzerPacketWithSeveralDecodersAndPodB) {
 TEST_F(LabelOperationsTest, NewRowsComeIntoViewClearOfTheCornerButtons) {
     auto v = makeView();
     v->show(); // the buttons' visibility matters, not the window's
-    const QRect label = v->rcLabel;
+    const QRect label = v->mapping().rcLabel;
     auto inView = [&](int i) { return v->rowWidget(i)->geometry().translated(label.topLeft()); };
     for (int i = 0; i < 40; ++i) {
         ASSERT_TRUE(v->labelOperations().onAddDefaultLabel(true));

@@ -73,8 +73,8 @@ protected:
     void load() {
         latk::storeSamples(*v, kSamples);
         v->activityStore()->rebuild(*v->sampleStore());
-        v->i64ViewLeft = 0;
-        v->i64ViewSpan = quint64(v->waveRect().width()) * kReadoutColumn;
+        v->mapping().i64ViewLeft = 0;
+        v->mapping().i64ViewSpan = quint64(v->waveRect().width()) * kReadoutColumn;
         v->fViewChanged = true;
         v->onDataUpdate();
     }

@@ -112,7 +112,7 @@ TEST_F(NotesViewTest, PlacingRemovingAndTheMenu) {
 TEST_F(NotesViewTest, PinnedNotesFollowTheWaveformUnpinnedKeepTheirPlace) {
     const int L = v->waveRect().left();
     const quint64 step = v->xToTime(L + 100) - v->xToTime(L); // 100 pixels of time
-    v->i64ViewLeft = 10 * step;
+    v->mapping().i64ViewLeft = 10 * step;
     LaUserComment* pinned = place(NOTE_TEXT, inWave(600, 30), inWave(700, 60));
     LaUserComment* loose = place(NOTE_PICTURE, inWave(650, 30), inWave(750, 60));
     pinned->on_bnDock_clicked();
@@ -120,7 +120,7 @@ TEST_F(NotesViewTest, PinnedNotesFollowTheWaveformUnpinnedKeepTheirPlace) {
     const int px = pinned->x(), lx = loose->x();
     const quint64 looseAnchor = loose->info()->i64AnchorTS;
     // The view scrolls left: the waveform moves right by 100 pixels.
-    v->i64ViewLeft -= step;
+    v->mapping().i64ViewLeft -= step;
     emit v->sig_DisplayRangeChange();
     EXPECT_NEAR(pinned->x(), px + 100, 1);
     EXPECT_EQ(pinned->info()->iX, pinned->x());

@@ -150,7 +150,7 @@ TEST_F(LaCaptureCycle, NewWindowCapturesTheSimulatedSceneIntoTheView) {
     const quint64 last = *store.timestamps->constAt(store.sampleCount() - 1);
     EXPECT_FALSE(v->fFrozen);
     EXPECT_TRUE(v->isEnabled());
-    EXPECT_EQ(v->i64DataEnd, last);
+    EXPECT_EQ(v->mapping().i64DataEnd, last);
     EXPECT_TRUE(v->session().cursorInfo.fShown[kTriggerCursor]);
     EXPECT_GT(v->activityStore()->timestamps->count(), 0u);
     // The pixel index and the channel state follow the capture's end through
