@@ -60,9 +60,11 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
     // The readout first: the menus and the input ask it for the range box.
     m_pReadout = std::make_unique<WaveformReadout>(this);
     m_pNotes = new WaveformNotes(this);
+    // The label operations before the label sets and the menus, which hold
+    // the label signals through them.
+    m_pLabelOps = new WaveformLabelOperations(this);
     m_pLabelSets = new WaveformLabelSets(this);
     m_pCursorSearch = new WaveformCursorSearch(this);
-    m_pLabelOps = new WaveformLabelOperations(this);
     m_pMenus = new WaveformMenus(this);
     m_pScrollBars = new WaveformScrollBars(this);
     m_pDecodeControls = new WaveformDecodeControls(this);
@@ -109,7 +111,6 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
         for (int k = 0; k < 4; ++k)
             m_map.fInfoShown[k] = getEnvSetting(11 + k).toInt() != 0;
     }
-    pmCursorTag = QPixmap(QStringLiteral("://icon//res//CsrTag.png"));
 
     if (parentWidget() && parentWidget()->size() != szLastLayout)
         relayout(false);
@@ -124,11 +125,8 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
     ui->wdHScrollBar->setEnabled(false);
     ui->wdVScrollBar->setEnabled(false);
     setFocusPolicy(Qt::StrongFocus);
-    pNoteMenu = new QMenu(this);
-    pCommentBtn->setMenu(pNoteMenu);
+    pCommentBtn->setMenu(m_pNotes->noteMenu());
     m_pNotes->onReloadUserCommentMenu();
-    pTimeDivMenu = new QMenu(this);
-    connect(pTimeDivMenu, &QMenu::triggered, m_pMenus, &WaveformMenus::onTimeDivMenuClicked);
     grabGesture(Qt::PinchGesture);
     if (parentWidget())
         parentWidget()->installEventFilter(this);
@@ -209,7 +207,7 @@ void WaveformArea::buildAddMenu() {
             pProtocolMenu->addAction(name)->setData(name);
         }
     }
-    pLabelSaveRecallMenu = pAddMenu->addMenu(tr("Label Save/Recall"));
+    m_pLabelSets->setSaveRecallMenu(pAddMenu->addMenu(tr("Label Save/Recall")));
     pImportCsvAction = pAddMenu->addAction(tr("Import from CSV"));
     pImportCsvAction->setData(1280);
     m_pLabelSets->buildNameEdit();
@@ -228,7 +226,7 @@ void WaveformArea::retranslateTexts() {
         pImportCsvAction->setText(tr("Import from CSV"));
         if (pProtocolMenu)
             pProtocolMenu->setTitle(tr("Add Protocol Decode"));
-        pLabelSaveRecallMenu->setTitle(tr("Label Save/Recall"));
+        m_pLabelSets->saveRecallMenu()->setTitle(tr("Label Save/Recall"));
         m_pLabelSets->onUpdateLabelSaveRecallList();
     }
     pCommentBtn->setToolTip(tr("Comment"));
@@ -403,13 +401,6 @@ void WaveformArea::layoutRows() {
     }
     update();
     placeCornerButtons();
-}
-
-void WaveformArea::emitChannelMask() {
-    if (fLabelSignalHold)
-        return;
-    emit sig_ChannelMaskUpdate(m_pSession->labels().channelMask());
-    emit sig_LabelUpdate(nullptr, 0, nullptr);
 }
 
 QWidget* WaveformArea::findParentSubWindow(QWidget* widget) {

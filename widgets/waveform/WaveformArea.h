@@ -124,7 +124,6 @@ public:
     QScrollBar* vScrollBar() const;
     QWidget* labelArea() const;
     QTimer* vScrollTimer() const { return m_pVScrollTimer; }
-    void emitChannelMask();
 
     // ---- the view's parts, each owned by the view ----
     // The channel, bus and decode row painters.
@@ -230,11 +229,9 @@ public:
     bool fHighlightShown = false;
     quint64 i64HighlightTS = 0;
 
-    bool fViewChanged = false;
     // Set on one thread and polled on another.
     std::atomic<bool> fFrozen{false};
     std::atomic<bool> fPainting{false};
-    bool fLabelSignalHold = false;
 
     QPixmap pmSnapshot;
 
@@ -250,11 +247,8 @@ public:
     QToolButton* pStopDecodeBtn = nullptr; // embedded view
     QToolButton* pDecodeBtn = nullptr;
     QToolButton* pCommentBtn = nullptr;
-    QMenu* pNoteMenu = nullptr;
     QMenu* pAddMenu = nullptr;
     QMenu* pProtocolMenu = nullptr;
-    QMenu* pLabelSaveRecallMenu = nullptr;
-    QMenu* pTimeDivMenu = nullptr;
     QAction* pAddParallelBusAction = nullptr;
     QAction* pImportCsvAction = nullptr;
     QVector<QAction*> addLabelActions;
@@ -264,8 +258,6 @@ public:
     QFont fontMain{QStringLiteral("Arial"), 9};
     QFont fontSmall{QStringLiteral("Arial"), 7};
     QFont fontMono{QStringLiteral("Courier"), 8};
-    int iNoteCount = 0;
-    QPixmap pmCursorTag;
 
     // ---- the instrument's shape ----
     int iChCount = 16;
@@ -277,7 +269,6 @@ public:
     bool GetCursorMoveResult() const { return fCursorMoveResult; }
 
     int iSelectedCursor = 0;
-    int iDragCursor = -1;
     bool fCursorMoveResult = false;
     qint64 i64PrevTrigCursor = 0;
 

@@ -9,6 +9,7 @@
 #include "widgets/waveform/ChannelLabel.h"
 #include "engine/waveform/PixelIndex.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformLabelOperations.h"
 #include "widgets/waveform/WaveformScrollBars.h"
 #include "widgets/waveform/WaveformNotes.h"
 #include "engine/scope/ExternalScopeChannelData.h"
@@ -40,7 +41,7 @@ void WaveformArea::onStartCapture() {
     fFrozen = true;
     fShownCapturePodB = m_pSession->labels().podBMapping();
     m_pSession->i64CaptureStartTime = 0;
-    emitChannelMask();
+    m_pLabelOps->emitChannelMask();
     setEnabled(false);
     update();
 }
@@ -51,7 +52,7 @@ void WaveformArea::onStopCapture() {
 }
 
 void WaveformArea::onStopCaptureEx(bool fRunDecode) {
-    fViewChanged = true;
+    m_map.fViewChanged = true;
     fFrozen = false;
     fShownCapturePodB = m_pSession->labels().podBMapping();
     if (sampleCount() > 0) {
@@ -149,7 +150,7 @@ void WaveformArea::onDataUpdate() {
         if (last < m_map.i64ViewLeft)
             m_map.i64ViewLeft = first + m_map.i64ViewSpan < last ? last - m_map.i64ViewSpan : first;
         if (m_map.i64ViewLeft != m_map.i64IndexLeft)
-            fViewChanged = true;
+            m_map.fViewChanged = true;
         m_map.i64DataEnd = last;
     } else {
         m_map.i64DataEnd = 0;
@@ -159,7 +160,7 @@ void WaveformArea::onDataUpdate() {
     if (n == 0) {
         m_map.i64FirstVisible = m_map.i64LastVisible = 0;
     } else if (m_map.i64ViewLeft != m_map.i64UpdateLeft || m_map.i64ViewSpan != m_map.i64UpdateSpan ||
-               fViewChanged) {
+               m_map.fViewChanged) {
         m_map.i64FirstVisible = loc.findSampleIndex(0, n - 1, m_map.i64ViewLeft);
         m_map.i64LastVisible = loc.findSampleIndex(0, n - 1, m_map.i64ViewLeft + m_map.i64ViewSpan);
         if (loc.timeAt(m_map.i64FirstVisible) != m_map.i64ViewLeft && m_map.i64FirstVisible > 0)
@@ -168,7 +169,7 @@ void WaveformArea::onDataUpdate() {
     }
 
     const int W = m_map.rcWave.width();
-    if ((!m_map.fIndexValid || fViewChanged || size_t(W) + 1 != m_map.piPixelIndex.size()) && n > 0 &&
+    if ((!m_map.fIndexValid || m_map.fViewChanged || size_t(W) + 1 != m_map.piPixelIndex.size()) && n > 0 &&
         W >= 1 && W <= 40959) {
         buildPixelIndex(loc, m_map.i64ViewLeft, m_map.i64ViewSpan, m_map.i64DataEnd, m_map.i64FirstVisible,
                         m_map.i64LastVisible, W, m_map.piPixelIndex);
@@ -196,9 +197,9 @@ void WaveformArea::onDataUpdate() {
     }
 
     m_pScrollBars->updateScrollBars(false);
-    if (fViewChanged)
+    if (m_map.fViewChanged)
         emit sig_UpdateTimeStamp(m_map.i64ViewLeft, false);
-    fViewChanged = false;
+    m_map.fViewChanged = false;
     m_map.i64UpdateLeft = m_map.i64ViewLeft;
     m_map.i64UpdateSpan = m_map.i64ViewSpan;
 }
@@ -250,7 +251,7 @@ void WaveformArea::onWaveErrorOccur(qlonglong i64Timestamp, int iCount) {
 
 void WaveformArea::on_ResetDsoPhase() {
     m_pScopeRows->i64DsoStackDelay = 0;
-    fViewChanged = true;
+    m_map.fViewChanged = true;
     update();
 }
 
@@ -376,7 +377,7 @@ void WaveformArea::rebuildLabelWidgets(bool fStartDecode) {
     m_pending.clear();
     onDataUpdate();
     relayout(true);
-    emitChannelMask();
+    m_pLabelOps->emitChannelMask();
     if (fStartDecode)
         QCoreApplication::postEvent(this, new QEvent(QEvent::Type(QEvent::User + 3)));
     emit sig_CursorUpdate(&m_pSession->cursorInfo);

@@ -8,6 +8,7 @@
 #include "widgets/waveform/LabelColorTable.h"
 #include "engine/waveform/TimeBase.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformInput.h"
 #include "widgets/waveform/WaveformRuler.h"
 #include "widgets/waveform/WaveformRowPainter.h"
 #include "widgets/waveform/WaveformScopeRows.h"
@@ -221,7 +222,7 @@ void WaveformArea::enterEvent(QEvent* event) {
 }
 
 void WaveformArea::leaveEvent(QEvent* event) {
-    if (iDragCursor < 0)
+    if (m_pInput->iDragCursor < 0)
         unsetCursor();
     ui->wdHScrollBar->setAttribute(Qt::WA_TransparentForMouseEvents);
     setMouseTracking(false);

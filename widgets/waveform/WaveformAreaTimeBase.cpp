@@ -96,7 +96,7 @@ bool WaveformArea::restoreView(int iFlags) {
         m_map.iTimeDivIdx = iStoredTimeDivIdx;
         recomputeSpan();
         m_map.i64ViewLeft = recentredLeft(m_map.i64DataEnd, c, m_map.i64ViewSpan);
-        fViewChanged = true;
+        m_map.fViewChanged = true;
     }
     if (iFlags & 2) {
         if (i64StoredLeft < 0)
@@ -133,7 +133,7 @@ bool WaveformArea::setTimePerDivision(quint64 i64Ps) {
     m_map.iTimeDivIdx = i;
     recomputeSpan();
     m_map.i64ViewLeft = recentredLeft(m_map.i64DataEnd, c, m_map.i64ViewSpan);
-    fViewChanged = true;
+    m_map.fViewChanged = true;
     update();
     emit sig_DisplayRangeChange();
     return true;

@@ -4,6 +4,7 @@
 #include "engine/la/decode/LaCaptureSession.h"
 #include "engine/la/decode/LaDecodeHandler.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformLabelOperations.h"
 #include "widgets/waveform/WaveformDecodeControls.h"
 
 #include <QToolButton>
@@ -38,7 +39,7 @@ void WaveformDecodeControls::onbnProtocolSettingClicked() {
     m_session.runConfigDialog(row);
     top->setEnabled(true);
     m_session.emitToolbarState();
-    m_pView->emitChannelMask();
+    m_pView->labelOperations().emitChannelMask();
 }
 
 void WaveformDecodeControls::onDecodeException(QString strException) {

@@ -84,7 +84,8 @@ QCursor curudCursor() {
 
 WaveformInput::WaveformInput(WaveformArea* pView)
     : m_pView(pView), m_session(pView->session()), m_map(pView->mapping()), m_readout(pView->readout()),
-      m_notes(pView->userNotes()), m_pFlingTimer(new QTimer(pView)) {
+      m_notes(pView->userNotes()), m_scopeRows(pView->scopeRows()), m_labelOps(pView->labelOperations()),
+      m_menus(pView->menus()), m_pFlingTimer(new QTimer(pView)) {
     QObject::connect(m_pFlingTimer, &QTimer::timeout, pView, [this] { onNewtonTimer(); });
 }
 
@@ -158,16 +159,16 @@ void WaveformInput::leftPress(QMouseEvent* e) {
             ? m_pView->rowWidget(m_session.labels().count() - 1)->geometry().bottom()
             : -1;
     bool outsideRows = false;
-    m_pView->iDragCursor = m_pView->hitCursor(p);
-    if (m_pView->iDragCursor >= 0) {
-        m_pView->iSelectedCursor = m_pView->iDragCursor;
-        m_pView->setCursor(p.y() < m_map.rcRuler.top() ? handCursor(m_pView->iDragCursor, true)
+    iDragCursor = m_pView->hitCursor(p);
+    if (iDragCursor >= 0) {
+        m_pView->iSelectedCursor = iDragCursor;
+        m_pView->setCursor(p.y() < m_map.rcRuler.top() ? handCursor(iDragCursor, true)
                                                        : QCursor(Qt::SplitHCursor));
     } else if (p.x() >= m_map.rcLabel.left() && p.x() <= m_map.rcWave.left() - 1 &&
                p.y() >= m_map.rcHeader.top() && p.y() <= m_map.rcRuler.top() - 1) {
-        m_pView->menus().fillTimeDivMenu();
-        if (!m_pView->pTimeDivMenu->isEmpty())
-            m_pView->pTimeDivMenu->popup(
+        m_menus.fillTimeDivMenu();
+        if (!m_menus.timeDivMenu()->isEmpty())
+            m_menus.timeDivMenu()->popup(
                 m_pView->mapToGlobal(QPoint(m_map.rcLabel.left(), m_map.rcRuler.top())));
         return;
     } else if (m_map.rcLabelStrip.contains(p)) {
@@ -205,7 +206,7 @@ void WaveformInput::leftPress(QMouseEvent* e) {
             m_pView->setCursor(Qt::CrossCursor);
             return;
         }
-        const int scope = m_pView->scopeRows().hitScopeZeroLine(p);
+        const int scope = m_scopeRows.hitScopeZeroLine(p);
         if (scope >= 0) {
             iDragScopeRow = scope;
             m_pView->setCursor(curudCursor());
@@ -269,7 +270,7 @@ void WaveformInput::rowPress(QMouseEvent* e, int y_row) {
             copyChInfo(record, rec);
             LaBusSetting dlg(&record, m_session.channelCount(), m_pView);
             if (dlg.exec() == QDialog::Accepted)
-                m_pView->labelOperations().onLabelUpdate(&record);
+                m_labelOps.onLabelUpdate(&record);
             freeChInfo(record);
         }
         return;
@@ -300,10 +301,10 @@ void WaveformInput::rightPress(QMouseEvent* e) {
                 m_pView->setRowSelected(i, i == r);
             m_session.labels().setCurrentRow(r);
         }
-        m_pView->menus().showContextMenu(p, 0);
+        m_menus.showContextMenu(p, 0);
     } else if (p.x() >= m_map.rcLabel.left() && p.x() <= m_map.rcWave.left() - 1 &&
                p.y() >= m_map.rcHScroll.top() && p.y() <= m_map.rcHScroll.bottom()) {
-        m_pView->menus().showContextMenu(p, 2);
+        m_menus.showContextMenu(p, 2);
     } else if (m_map.fInfoShown[2] && m_map.rcInfo[2].contains(p)) {
         m_pView->infoColumns().openTriggerSettings();
     }
@@ -322,10 +323,10 @@ void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
     for (bool f : fDragColumnEdge)
         anyColumn = anyColumn || f;
     if (fPhaseDrag) {
-        m_pView->scopeRows().i64DsoStackDelay += timeOfPixels(p.x() - ptMousePrev.x());
+        m_scopeRows.i64DsoStackDelay += timeOfPixels(p.x() - ptMousePrev.x());
         m_pView->setCursor(Qt::ClosedHandCursor);
-        emit m_pView->sig_UpdateDsoStackInfo(m_pView->scopeRows().i64DsoStackDelay);
-        m_pView->fViewChanged = true;
+        emit m_pView->sig_UpdateDsoStackInfo(m_scopeRows.i64DsoStackDelay);
+        m_map.fViewChanged = true;
         m_pView->update();
     } else if (fPanDrag) {
         const qint64 d = timeOfPixels(p.x() - ptMousePrev.x());
@@ -365,10 +366,10 @@ void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
         if (m_notes.dragPlacement(p))
             m_pView->update();
         m_pView->setCursor(Qt::CrossCursor);
-    } else if (m_pView->iDragCursor >= 0) {
-        m_pView->placeCursorAt(p, m_pView->iDragCursor);
+    } else if (iDragCursor >= 0) {
+        m_pView->placeCursorAt(p, iDragCursor);
     } else if (iDragScopeRow >= 0) {
-        m_pView->scopeRows().dragScopeOffset(iDragScopeRow, p);
+        m_scopeRows.dragScopeOffset(iDragScopeRow, p);
         m_pView->setCursor(curudCursor());
     } else if (fRowPressed) {
         fRowDragMoved = fRowDragArmed = true;
@@ -435,7 +436,7 @@ void WaveformInput::hoverPointer(const QPoint& p) {
     for (int k = 0; k < 4; ++k)
         onStrip = onStrip || (m_map.fInfoShown[k] && m_map.rcInfoStrip[k].contains(p));
     const bool active = p.x() <= m_map.rcWave.right() - m_map.rcVScroll.width() / 3;
-    if (m_pView->scopeRows().hitScopeZeroLine(p) >= 0) {
+    if (m_scopeRows.hitScopeZeroLine(p) >= 0) {
         m_pView->setCursor(curudCursor());
     } else if (c >= 0) {
         m_pView->setCursor(p.y() < m_map.rcRuler.top() ? handCursor(c, false) : QCursor(Qt::SplitHCursor));
@@ -474,8 +475,8 @@ void WaveformInput::leftRelease(QMouseEvent* e) {
     if (fPhaseDrag) {
         fPhaseDrag = false;
         m_pView->setCursor(Qt::OpenHandCursor);
-        m_pView->fViewChanged = true;
-        emit m_pView->sig_UpdateDsoStackInfo(m_pView->scopeRows().i64DsoStackDelay);
+        m_map.fViewChanged = true;
+        emit m_pView->sig_UpdateDsoStackInfo(m_scopeRows.i64DsoStackDelay);
     }
     if (fPanDrag) {
         fPanDrag = false;
@@ -501,7 +502,7 @@ void WaveformInput::leftRelease(QMouseEvent* e) {
     iResizeRow = -1;
     for (bool& f : fDragColumnEdge)
         f = false;
-    m_pView->iDragCursor = -1;
+    iDragCursor = -1;
     iDragScopeRow = -1;
     const bool mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
     if (fRowDragArmed) {
@@ -529,9 +530,9 @@ void WaveformInput::leftRelease(QMouseEvent* e) {
             if (!m_session.isDecoding()) {
                 if (dropOn >= 0) {
                     if (getEnvSetting(22).toInt() != 0)
-                        m_pView->labelOperations().mergeSelectedLabels(dropOn);
+                        m_labelOps.mergeSelectedLabels(dropOn);
                 } else {
-                    m_pView->labelOperations().moveSelectedRows(insertAt);
+                    m_labelOps.moveSelectedRows(insertAt);
                 }
             }
         }
@@ -541,8 +542,8 @@ void WaveformInput::leftRelease(QMouseEvent* e) {
     } else if (fRowPressed) {
         const QVector<int> sel = m_pView->selectedRows();
         if (sel.size() == 1 && m_pView->rowAt(p) == sel.first() && inLabelColumn(p) && !m_session.isDecoding())
-            m_pView->labelOperations().openLabelSettingPopup(&m_session.labels().row(sel.first()), true,
-                                                             m_session.labels().backup(sel.first()), false);
+            m_labelOps.openLabelSettingPopup(&m_session.labels().row(sel.first()), true,
+                                             m_session.labels().backup(sel.first()), false);
     }
     fRowPressed = false;
 }
@@ -575,7 +576,7 @@ void WaveformInput::rightRelease(QMouseEvent* e) {
                 k = 4;
         }
         const int y = m_readout.ptRangePress.y() + (QFontMetrics(m_pView->font()).height() + 3) * k;
-        m_pView->menus().showContextMenu(QPoint(p.x(), y), 1);
+        m_menus.showContextMenu(QPoint(p.x(), y), 1);
     }
     fRangeDrag = false;
 }
@@ -598,9 +599,9 @@ void WaveformInput::wheelEvent(QWheelEvent* e) {
     if (steps == 0)
         steps = delta < 0 ? -1 : 1;
     const QPoint p = e->position().toPoint();
-    const int scope = m_pView->scopeRows().hitScopeZeroLine(p);
+    const int scope = m_scopeRows.hitScopeZeroLine(p);
     if (scope >= 0)
-        m_pView->scopeRows().stepScopeVoltDiv(scope, steps);
+        m_scopeRows.stepScopeVoltDiv(scope, steps);
     else if (inLabelColumn(p))
         m_pView->scrollBars().scrollRowsBy(steps);
     else
@@ -642,7 +643,7 @@ void WaveformInput::wheelZoom(int steps, int x) {
         m_map.i64ViewLeft = m_map.i64DataEnd - s2 / 2;
     else
         m_map.i64ViewLeft = quint64(qint64(double(m_map.i64ViewLeft) + o - o2));
-    m_pView->fViewChanged = true;
+    m_map.fViewChanged = true;
     m_pView->update();
     emit m_pView->sig_DisplayRangeChange();
 }
@@ -654,7 +655,7 @@ bool WaveformInput::gestureEvent(QGestureEvent* e) {
         return true;
     fPanDrag = false;
     const QPoint c = m_pView->mapFromGlobal(pinch->centerPoint().toPoint());
-    if (m_pView->scopeRows().hitScopeZeroLine(c) < 0 && !inLabelColumn(c) &&
+    if (m_scopeRows.hitScopeZeroLine(c) < 0 && !inLabelColumn(c) &&
         (pinch->changeFlags() & QPinchGesture::ScaleFactorChanged)) {
         if (pinch->state() == Qt::GestureStarted)
             dbPinchScale = pinch->totalScaleFactor();
@@ -692,16 +693,16 @@ bool WaveformInput::keyPressEvent(QKeyEvent* e) {
         if (m_pView->isEmbedded())
             break;
         emit m_pView->sig_CloseChSetting();
-        m_pView->labelOperations().onDeleteBnClicked();
+        m_labelOps.onDeleteBnClicked();
         return true;
     case Qt::Key_Escape: {
-        bool active = iResizeRow >= 0 || m_pView->iDragCursor >= 0 || iDragScopeRow >= 0 || fRowDragArmed;
+        bool active = iResizeRow >= 0 || iDragCursor >= 0 || iDragScopeRow >= 0 || fRowDragArmed;
         for (bool& f : fDragColumnEdge) {
             active = active || f;
             f = false;
         }
         iResizeRow = -1;
-        m_pView->iDragCursor = -1;
+        iDragCursor = -1;
         iDragScopeRow = -1;
         fRowDragArmed = false;
         fRowDragMoved = false;

@@ -18,6 +18,9 @@ class LaCaptureSession;
 class WaveformArea;
 struct WaveformMapping;
 class WaveformNotes;
+class WaveformScopeRows;
+class WaveformLabelOperations;
+class WaveformMenus;
 class WaveformReadout;
 
 class WaveformInput {
@@ -63,6 +66,7 @@ public:
     qint64 i64FlingLastMoveMs = 0;
     QPoint ptFlingPress, ptFlingRelease;
     double dbPinchScale = 1.0;
+    int iDragCursor = -1; // the cursor being dragged, -1 none
     // The fling: set on a quick pan's release, stepped by the fling timer.
     double dbFlingSpeed = 0;
     int iFlingDirection = 1; // 1 towards later times
@@ -75,6 +79,9 @@ private:
     WaveformMapping& m_map;      // the view's time mapping and layout
     WaveformReadout& m_readout;  // the range box it drags
     WaveformNotes& m_notes;      // the note area it drags
+    WaveformScopeRows& m_scopeRows;
+    WaveformLabelOperations& m_labelOps;
+    WaveformMenus& m_menus;
     QTimer* m_pFlingTimer; // a child of the view
     void leftPress(QMouseEvent* e);
     void rowPress(QMouseEvent* e, int y_row);

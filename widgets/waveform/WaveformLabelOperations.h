@@ -37,6 +37,10 @@ public:
     bool deleteAllRows();
     int defaultLabelHeight() const;
     bool confirmDelete(const QString& text);
+    // The channel mask and the label update to the window, unless held.
+    void emitChannelMask();
+    // Set around a batch of row changes that publishes once at its end.
+    bool fLabelSignalHold = false;
 
 public slots:
     bool onAddLabel(LPCHINFO lpChInfo, bool fTemp);

@@ -34,6 +34,8 @@ struct WaveformMapping {
     bool fIndexValid = false;
     quint64 i64UpdateLeft = ~quint64(0); // of the previous data update
     quint64 i64UpdateSpan = 0;
+    // Set when the range or scale moved: the next data update rebuilds the index.
+    bool fViewChanged = false;
 
     // Regions, inclusive edges in the view's pixels.
     QRect rcHeader, rcRuler, rcRowBand, rcLabel, rcLabelStrip, rcWave, rcHScroll, rcVScroll;

@@ -65,7 +65,9 @@ const MenuEntry kColumnMenu[] = {
 
 WaveformMenus::WaveformMenus(WaveformArea* pView)
     : QObject(pView), m_pView(pView), m_session(pView->session()), m_map(pView->mapping()),
-      m_readout(pView->readout()) {}
+      m_readout(pView->readout()), m_labelOps(pView->labelOperations()), m_pTimeDivMenu(new QMenu(pView)) {
+    connect(m_pTimeDivMenu, &QMenu::triggered, this, &WaveformMenus::onTimeDivMenuClicked);
+}
 
 void WaveformMenus::showContextMenu(const QPoint& point, int iMenu) {
     if (m_pView->isEmbedded())
@@ -149,41 +151,41 @@ void WaveformMenus::onRBtnMenuClicked(QAction* pAction) {
         return;
     switch (id) {
     case 0:
-        m_pView->labelOperations().onAddDefaultLabel(true);
+        m_labelOps.onAddDefaultLabel(true);
         break;
     case 1:
-        m_pView->labelOperations().onAddDefaultParallelBus(true);
+        m_labelOps.onAddDefaultParallelBus(true);
         break;
     case 2:
-        m_pView->labelOperations().onAddDefaultProtocol(pAction->text());
+        m_labelOps.onAddDefaultProtocol(pAction->text());
         break;
     case 3:
         // One publication for the whole batch (a single addition publishes twice).
-        m_pView->fLabelSignalHold = true;
+        m_labelOps.fLabelSignalHold = true;
         for (int ch = 0; ch < m_session.channelCount(); ++ch)
-            m_pView->labelOperations().onAddDefaultLabel(false);
-        m_pView->fLabelSignalHold = false;
-        m_pView->emitChannelMask();
+            m_labelOps.onAddDefaultLabel(false);
+        m_labelOps.fLabelSignalHold = false;
+        m_labelOps.emitChannelMask();
         break;
     case 4:
-        m_pView->labelOperations().onDeleteBnClicked();
+        m_labelOps.onDeleteBnClicked();
         break;
     case 5: {
         const int rows = m_session.labels().count();
         if (rows <= 1) {
-            m_pView->labelOperations().onDeleteBnClicked();
+            m_labelOps.onDeleteBnClicked();
             break;
         }
-        if (!m_pView->labelOperations().confirmDelete(WaveformArea::tr("Do you wish to delete all labels?")))
+        if (!m_labelOps.confirmDelete(WaveformArea::tr("Do you wish to delete all labels?")))
             break;
         for (int k = 0; k < rows; ++k)
-            m_pView->labelOperations().onDelLabel(0, false);
+            m_labelOps.onDelLabel(0, false);
         break;
     }
     case 6: {
         const QVector<int> sel = m_pView->selectedRows();
         if (!sel.isEmpty())
-            m_pView->labelOperations().mergeSelectedLabels(sel.first());
+            m_labelOps.mergeSelectedLabels(sel.first());
         break;
     }
     case 7: {
@@ -191,11 +193,11 @@ void WaveformMenus::onRBtnMenuClicked(QAction* pAction) {
         for (int k = sel.size() - 1; k >= 0; --k)
             if (m_session.labels().isValidRow(sel[k]) &&
                 m_session.labels().row(sel[k]).iLabelType == LABEL_BUS)
-                m_pView->labelOperations().decomposeBusLabel(sel[k]);
+                m_labelOps.decomposeBusLabel(sel[k]);
         break;
     }
     case 8:
-        m_pView->labelOperations().duplicateSelectedLabels();
+        m_labelOps.duplicateSelectedLabels();
         break;
     case 9:
         m_pView->labelSets().iCsvImportLine = 0;
@@ -224,13 +226,13 @@ void WaveformMenus::fillTimeDivMenu() {
     const quint64 p = rate > 0 ? quint64(1000000000000LL / rate) : 0;
     if (p == 0)
         return;
-    m_pView->pTimeDivMenu->clear();
+    m_pTimeDivMenu->clear();
     if (m_map.iZoomLimitIdx < 0)
         m_pView->computeZoomLimit();
     for (int i = 0; i <= m_map.iZoomLimitIdx && i < kTimeDivCount; ++i) {
         const quint64 v = TimeDivTable[i];
         if ((i % 3 == 0 || i == m_map.iZoomLimitIdx) && v > p / 100 && v > 10000)
-            m_pView->pTimeDivMenu->addAction(formatRulerTime(v, false, false, false))->setData(i);
+            m_pTimeDivMenu->addAction(formatRulerTime(v, false, false, false))->setData(i);
     }
 }
 
@@ -256,7 +258,7 @@ void WaveformMenus::zoomToRange(quint64 t1, quint64 t2) {
     m_map.i64ViewSpan = quint64(double(TimeDivTable[m_map.iTimeDivIdx]) * D + 0.5);
     const quint64 mid = t1 / 2 + t2 / 2 + (t1 % 2 + t2 % 2) / 2;
     m_map.i64ViewLeft = mid > m_map.i64ViewSpan / 2 ? mid - m_map.i64ViewSpan / 2 : 0;
-    m_pView->fViewChanged = true;
+    m_map.fViewChanged = true;
     m_pView->update();
     emit m_pView->sig_DisplayRangeChange();
 }
@@ -272,7 +274,7 @@ void WaveformMenus::onTimeDivMenuClicked(QAction* pAction) {
     m_map.i64ViewSpan =
         quint64(double(m_map.rcWave.width()) / m_map.iPixelsPerDiv * double(TimeDivTable[idx]) + 0.5);
     m_map.i64ViewLeft = m_map.i64ViewSpan / 2 >= mid ? 0 : mid - m_map.i64ViewSpan / 2;
-    m_pView->fViewChanged = true;
+    m_map.fViewChanged = true;
     m_pView->update();
     emit m_pView->sig_DisplayRangeChange();
 }

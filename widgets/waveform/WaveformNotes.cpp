@@ -12,7 +12,8 @@
 #include <QToolButton>
 
 WaveformNotes::WaveformNotes(WaveformArea* pView)
-    : QObject(pView), m_pView(pView), m_session(pView->session()), m_map(pView->mapping()) {}
+    : QObject(pView), m_pView(pView), m_session(pView->session()), m_map(pView->mapping()),
+      m_pNoteMenu(new QMenu(pView)) {}
 
 WaveformNotes::~WaveformNotes() {
     deleteNoteWidgets();
@@ -98,7 +99,6 @@ void WaveformNotes::addNoteWidget(LPCOMMENT_INFO pCmt, const QRect& rect, int iC
     pNoteWidget[iCmtIdx] = w;
     w->show();
     connectNoteWidget(w);
-    m_pView->iNoteCount = m_notes.count();
     onReloadUserCommentMenu();
 }
 
@@ -117,21 +117,19 @@ void WaveformNotes::connectNoteWidget(LaUserComment* w) {
 }
 
 void WaveformNotes::onReloadUserCommentMenu() {
-    if (!m_pView->pNoteMenu)
-        return;
-    m_pView->pNoteMenu->clear();
+    m_pNoteMenu->clear();
     const bool room = m_notes.canAdd();
     QAction* a =
-        m_pView->pNoteMenu->addAction(WaveformArea::tr("Add Text Note"), this, &WaveformNotes::onCommentAdd);
+        m_pNoteMenu->addAction(WaveformArea::tr("Add Text Note"), this, &WaveformNotes::onCommentAdd);
     a->setData(NOTE_TEXT);
     a->setEnabled(room);
-    a = m_pView->pNoteMenu->addAction(WaveformArea::tr("Add Picture"), this, &WaveformNotes::onCommentAdd);
+    a = m_pNoteMenu->addAction(WaveformArea::tr("Add Picture"), this, &WaveformNotes::onCommentAdd);
     a->setData(NOTE_PICTURE);
     a->setEnabled(room);
-    m_pView->pNoteMenu->addSeparator();
+    m_pNoteMenu->addSeparator();
     for (int i = 0; i < m_notes.count(); ++i) {
         const COMMENT_INFO* n = m_notes.at(i);
-        QMenu* sub = m_pView->pNoteMenu->addMenu(n->title());
+        QMenu* sub = m_pNoteMenu->addMenu(n->title());
         a = sub->addAction(WaveformArea::tr("Show"), this, &WaveformNotes::onCommentShowHide);
         a->setCheckable(true);
         a->setChecked(n->iShow != 0);
@@ -141,9 +139,8 @@ void WaveformNotes::onReloadUserCommentMenu() {
             ->setData(i);
         onCreateCommentColorSelector(sub->addMenu(WaveformArea::tr("Color")), i);
     }
-    m_pView->pNoteMenu->addSeparator();
-    m_pView->pNoteMenu
-        ->addAction(WaveformArea::tr("Remove all notes"), this, &WaveformNotes::onDelAllUserComment)
+    m_pNoteMenu->addSeparator();
+    m_pNoteMenu->addAction(WaveformArea::tr("Remove all notes"), this, &WaveformNotes::onDelAllUserComment)
         ->setEnabled(m_notes.count() > 0);
 }
 
@@ -204,7 +201,6 @@ void WaveformNotes::onDelUserComment(QWidget* pWidget) {
     m_notes.remove(i);
     pNoteWidget[i] = pNoteWidget[last];
     pNoteWidget[last] = nullptr;
-    m_pView->iNoteCount = m_notes.count();
     onReloadUserCommentMenu();
     m_pView->update();
 }
@@ -215,7 +211,6 @@ void WaveformNotes::onDelAllUserComment() {
         w = nullptr;
     }
     m_notes.clear();
-    m_pView->iNoteCount = 0;
     onReloadUserCommentMenu();
     m_pView->update();
 }
@@ -288,6 +283,5 @@ void WaveformNotes::recreateNotesFromLaw() {
         w->setVisible(n->iShow != 0);
     }
     m_notes.takeCurrentAsRead();
-    m_pView->iNoteCount = m_notes.count();
     onReloadUserCommentMenu();
 }

@@ -36,6 +36,8 @@ public:
     void recreateNotesFromLaw();
     // The windows are the sub-window's children but read our records.
     void deleteNoteWidgets();
+    // The note menu: add a note, and each note's own sub-menu.
+    QMenu* noteMenu() const { return m_pNoteMenu; }
 
     // Placing a new note: the note menu arms it, the mouse drags its area.
     bool placing() const { return iNoteMode != 0; }
@@ -66,6 +68,7 @@ private:
     WaveformArea* m_pView;
     LaCaptureSession& m_session; // the view's, which outlives the part
     WaveformMapping& m_map;      // the view's time mapping and layout
+    QMenu* m_pNoteMenu;          // a child of the view, the comment button's
     // Slot i of both belongs to note i.
     cNoteList m_notes;
     LaUserComment* pNoteWidget[kMaxNotes] = {};

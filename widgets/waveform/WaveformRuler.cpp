@@ -19,7 +19,8 @@
 #include <cstring>
 
 WaveformRuler::WaveformRuler(WaveformArea* pView)
-    : m_pView(pView), m_session(pView->session()), m_map(pView->mapping()) {}
+    : m_pView(pView), m_session(pView->session()), m_map(pView->mapping()),
+      m_pmCursorTag(QStringLiteral("://icon//res//CsrTag.png")) {}
 
 QVector<WaveformRuler::CursorFlag> WaveformRuler::cursorFlags(int W) const {
     const int x0 = m_map.rcWave.left(), x1 = m_map.rcWave.right();
@@ -91,14 +92,14 @@ void WaveformRuler::drawCursorBar(QPainter* pBg, QPainter* pOv, int W) {
             pOv->setPen(labelColor(color));
             pOv->drawLine(f.x, m_map.rcRuler.top() - 2, f.x, m_map.rcWave.bottom());
         }
-        if (f.iHeight > 0 && !m_pView->pmCursorTag.isNull()) {
+        if (f.iHeight > 0 && !m_pmCursorTag.isNull()) {
             const QPoint at(f.x - 4, B - 18);
             pOv->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-            pOv->drawPixmap(at, m_pView->pmCursorTag, QRect(0, 18 * color, 11, f.iHeight));
+            pOv->drawPixmap(at, m_pmCursorTag, QRect(0, 18 * color, 11, f.iHeight));
             pOv->setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-            pOv->drawPixmap(at, m_pView->pmCursorTag, QRect(0, 288, 11, f.iHeight));
+            pOv->drawPixmap(at, m_pmCursorTag, QRect(0, 288, 11, f.iHeight));
             pOv->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-            pOv->drawPixmap(at, m_pView->pmCursorTag, QRect(0, 18 * color, 11, f.iHeight));
+            pOv->drawPixmap(at, m_pmCursorTag, QRect(0, 18 * color, 11, f.iHeight));
             pOv->setCompositionMode(QPainter::CompositionMode_SourceOver);
         }
         if (f.fLine) {

@@ -341,7 +341,7 @@ void WaveformScopeRows::stepScopeVoltDiv(int iRow, int iSteps) {
 
 void WaveformScopeRows::setExternalScopeData(const ExternalScopeChannelData* pData) {
     pExtScope = pData;
-    m_pView->fViewChanged = true;
+    m_map.fViewChanged = true;
 }
 
 void WaveformScopeRows::setStackedScopeDataPresent(bool fPresent) {

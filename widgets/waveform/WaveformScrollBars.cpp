@@ -74,7 +74,7 @@ void WaveformScrollBars::onHScrollBarDragged(int iValue) {
     const double span = m_map.i64DataEnd > first ? double(m_map.i64DataEnd - first) : 0;
     const quint64 left = first + quint64(double(iValue) / h->maximum() * span);
     m_map.i64ViewLeft = clampLeft(qMax(left, first));
-    m_pView->fViewChanged = true;
+    m_map.fViewChanged = true;
     m_pView->update();
 }
 
@@ -108,7 +108,7 @@ void WaveformScrollBars::onHScrollBarAction(int iAction) {
         break;
     }
     m_map.i64ViewLeft = clampLeft(quint64(qMax(left, first)));
-    m_pView->fViewChanged = true;
+    m_map.fViewChanged = true;
     m_pView->update();
 }
 

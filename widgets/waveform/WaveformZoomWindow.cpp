@@ -45,7 +45,7 @@ struct SavedTimeBase {
           firstVisible(v.mapping().i64FirstVisible), lastVisible(v.mapping().i64LastVisible),
           extFirst(v.scopeRows().i64ExtFirst), extLast(v.scopeRows().i64ExtLast),
           timeDivIdx(v.mapping().iTimeDivIdx), zoomLimitIdx(v.mapping().iZoomLimitIdx),
-          indexValid(v.mapping().fIndexValid), viewChanged(v.fViewChanged) {
+          indexValid(v.mapping().fIndexValid), viewChanged(v.mapping().fViewChanged) {
         index.swap(v.mapping().piPixelIndex);
     }
     void restore(WaveformArea& v) {
@@ -63,7 +63,7 @@ struct SavedTimeBase {
         v.mapping().iTimeDivIdx = timeDivIdx;
         v.mapping().iZoomLimitIdx = zoomLimitIdx;
         v.mapping().fIndexValid = indexValid;
-        v.fViewChanged = viewChanged;
+        v.mapping().fViewChanged = viewChanged;
         v.mapping().piPixelIndex.swap(index);
     }
 };
@@ -349,7 +349,7 @@ void WaveformZoomWindow::ZoomWindowMouseEvent(QEvent* pEvent, int iZoomWidth) {
             m_pZoomWidget->setCursor(shape);
     };
     auto viewMoved = [this] {
-        m_pView->fViewChanged = true;
+        m_map.fViewChanged = true;
         m_pView->update();
         emit m_pView->sig_DisplayRangeChange();
     };

@@ -3,6 +3,7 @@
 #include "engine/foundation/SampleStore.h"
 #include "widgets/la/decode/LaCursorMeas.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformInput.h"
 #include "tests/common/TestSupport.h"
 #include "tests/engine/foundation/EnvFixture.h"
 #include "tests/common/ViewKit.h"
@@ -75,7 +76,7 @@ TEST_F(CursorTest, InitialCursorsAndColours) {
     EXPECT_EQ(CURSOR_COLOR[kTriggerCursor], 2);
     EXPECT_EQ(CURSOR_COLOR[0], 5);
     EXPECT_EQ(CURSOR_COLOR[25], 8);
-    EXPECT_EQ(v->iDragCursor, -1);
+    EXPECT_EQ(v->input().iDragCursor, -1);
     EXPECT_FALSE(v->GetCursorMoveResult());
 }
 

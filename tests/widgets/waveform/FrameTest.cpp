@@ -51,7 +51,7 @@ protected:
         s.finishAndMap();
         v->activityStore()->rebuild(s);
         v->mapping().i64ViewLeft = 0;
-        v->fViewChanged = true;
+        v->mapping().fViewChanged = true;
     }
     void paint() {
         bg = QImage(v->size(), QImage::Format_RGB32);
@@ -69,7 +69,7 @@ protected:
         v->mapping().iTimeDivIdx = divIdx;
         v->mapping().i64ViewSpan = spanForTimeDiv(v->waveRect().width(), v->mapping().iPixelsPerDiv, divIdx);
         v->mapping().i64ViewLeft = left;
-        v->fViewChanged = true;
+        v->mapping().fViewChanged = true;
     }
 };
 
@@ -105,7 +105,7 @@ TEST_F(FrameTest, StripesBorderRulerAndTriggerMark) {
 
     // Outside the view the trigger draws no mark.
     v->mapping().i64ViewLeft = 60000000;
-    v->fViewChanged = true;
+    v->mapping().fViewChanged = true;
     paint();
     for (int xx = w.left(); xx <= w.right(); ++xx)
         ASSERT_NE(at(xx, b - 2), rgb(255, 0, 0)) << xx;
@@ -145,7 +145,7 @@ TEST_F(FrameTest, TimeDivMenuKeepsTheCentre) {
     EXPECT_EQ(ranges, 1);
     // Through the view's menu: half the span beyond the centre puts the
     // left edge at 0.
-    QAction* entry = v->pTimeDivMenu->addAction(QStringLiteral("50 ms"));
+    QAction* entry = v->menus().timeDivMenu()->addAction(QStringLiteral("50 ms"));
     entry->setData(40);
     entry->trigger();
     EXPECT_EQ(v->mapping().iTimeDivIdx, 40);

@@ -216,7 +216,7 @@ TEST_F(LabelOperationsTest, AddMenuPublishesOnlyTheLastTwoAdditions) {
     four.setData(4);
     v->labelOperations().onAddMenuSelected(&four);
     EXPECT_EQ(v->labelTable().count(), 4);
-    EXPECT_FALSE(v->fLabelSignalHold);
+    EXPECT_FALSE(v->labelOperations().fLabelSignalHold);
     // Each published addition emits from the append and from its own end.
     EXPECT_EQ(masks, labels);
     EXPECT_EQ(masks, 4);

@@ -75,7 +75,7 @@ protected:
         v->activityStore()->rebuild(*v->sampleStore());
         v->mapping().i64ViewLeft = 0;
         v->mapping().i64ViewSpan = quint64(v->waveRect().width()) * kReadoutColumn;
-        v->fViewChanged = true;
+        v->mapping().fViewChanged = true;
         v->onDataUpdate();
     }
 

@@ -50,7 +50,7 @@ protected:
 
     QStringList menuTexts() const {
         QStringList t;
-        for (QAction* a : v->pNoteMenu->actions())
+        for (QAction* a : v->userNotes().noteMenu()->actions())
             t << (a->isSeparator() ? QStringLiteral("-") : a->text());
         return t;
     }
@@ -61,7 +61,7 @@ protected:
 
 TEST_F(NotesViewTest, PlacingRemovingAndTheMenu) {
     EXPECT_EQ(menuTexts(), QStringList({"Add Text Note", "Add Picture", "-", "-", "Remove all notes"}));
-    EXPECT_FALSE(v->pNoteMenu->actions().last()->isEnabled());
+    EXPECT_FALSE(v->userNotes().noteMenu()->actions().last()->isEnabled());
     // Right to left and bottom to top, near the left edge.
     LaUserComment* w = place(NOTE_TEXT, inWave(200, 90), inWave(100, 30));
     ASSERT_NE(w, nullptr);
@@ -71,7 +71,7 @@ TEST_F(NotesViewTest, PlacingRemovingAndTheMenu) {
     EXPECT_EQ(w->size(), QSize(250, 200));
     EXPECT_EQ(w->info()->iX, origin.x());
     EXPECT_TRUE(w->isVisibleTo(win.get()));
-    EXPECT_EQ(v->iNoteCount, 1);
+    EXPECT_EQ(v->userNotes().notes().count(), 1);
 
     for (int i = 1; i < 5; ++i)
         place(i == 3 ? NOTE_PICTURE : NOTE_TEXT, inWave(10 * i, 5), inWave(10 * i + 50, 25));
@@ -88,13 +88,13 @@ TEST_F(NotesViewTest, PlacingRemovingAndTheMenu) {
 
     while (v->userNotes().notes().canAdd())
         place(NOTE_TEXT, inWave(0, 0), inWave(5, 5));
-    EXPECT_FALSE(v->pNoteMenu->actions().at(0)->isEnabled());
-    EXPECT_FALSE(v->pNoteMenu->actions().at(1)->isEnabled());
+    EXPECT_FALSE(v->userNotes().noteMenu()->actions().at(0)->isEnabled());
+    EXPECT_FALSE(v->userNotes().noteMenu()->actions().at(1)->isEnabled());
     place(NOTE_TEXT, inWave(0, 0), inWave(5, 5));
     EXPECT_EQ(v->userNotes().notes().count(), kMaxNotes);
 
     // Colour and show entries of the first note's submenu.
-    QMenu* sub = v->pNoteMenu->actions().at(3)->menu();
+    QMenu* sub = v->userNotes().noteMenu()->actions().at(3)->menu();
     ASSERT_NE(sub, nullptr);
     QMenu* colours = sub->actions().at(3)->menu();
     ASSERT_EQ(colours->actions().size(), 16);
@@ -138,7 +138,7 @@ TEST_F(NotesViewTest, TitleCommitsAfterThePauseOrAtReturn) {
     w->on_TextCheckTimer(); // what the timer's timeout does
     EXPECT_FALSE(w->textCheckTimer()->isActive());
     EXPECT_EQ(w->info()->title(), QString(31, QLatin1Char('k')));
-    EXPECT_EQ(v->pNoteMenu->actions().at(3)->text(), QString(31, QLatin1Char('k')));
+    EXPECT_EQ(v->userNotes().noteMenu()->actions().at(3)->text(), QString(31, QLatin1Char('k')));
 
     t->descriptionEdit()->setPlainText(QStringLiteral("rising edge too early"));
     EXPECT_TRUE(w->textCheckTimer()->isActive());
@@ -148,7 +148,7 @@ TEST_F(NotesViewTest, TitleCommitsAfterThePauseOrAtReturn) {
     EXPECT_FALSE(w->textCheckTimer()->isActive());
     EXPECT_EQ(w->info()->title(), "Glitch");
     EXPECT_EQ(w->info()->description(), "rising edge too early");
-    EXPECT_EQ(v->pNoteMenu->actions().at(3)->text(), "Glitch");
+    EXPECT_EQ(v->userNotes().noteMenu()->actions().at(3)->text(), "Glitch");
 }
 
 QByteArray saveView(WaveformArea* view) {

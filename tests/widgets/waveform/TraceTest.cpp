@@ -38,7 +38,7 @@ protected:
             view.activityStore()->rebuild(s);
         view.mapping().i64ViewLeft = 0;
         view.mapping().i64ViewSpan = quint64(view.waveRect().width()) * columnPs;
-        view.fViewChanged = true;
+        view.mapping().fViewChanged = true;
         view.onDataUpdate();
     }
 

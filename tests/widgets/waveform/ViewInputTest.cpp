@@ -642,7 +642,7 @@ TEST_F(ViewTest, TimeDivMenuOffersDecadesTheDeviceResolves) {
     fillToggling();
     v->computeZoomLimit();
     v->menus().fillTimeDivMenu();
-    const QList<QAction*> acts = v->pTimeDivMenu->actions();
+    const QList<QAction*> acts = v->menus().timeDivMenu()->actions();
     ASSERT_FALSE(acts.isEmpty());
     for (QAction* a : acts) {
         const int i = a->data().toInt();

@@ -46,7 +46,7 @@ protected:
         v->activityStore()->rebuild(s);
         v->mapping().i64ViewLeft = 0;
         v->mapping().i64ViewSpan = kLast / 10;
-        v->fViewChanged = true;
+        v->mapping().fViewChanged = true;
         v->onDataUpdate();
     }
 

@@ -54,7 +54,7 @@ using sxatest::waitFor;
 void loadStore(WaveformArea* v, const Samples& samples) {
     latk::storeSamples(*v, samples);
     v->activityStore()->rebuild(*v->sampleStore());
-    v->fViewChanged = true;
+    v->mapping().fViewChanged = true;
     v->onDataUpdate();
 }
 
