@@ -430,7 +430,7 @@ bool WaveformArea::event(QEvent* e) {
     if (e->type() == QEvent::Gesture)
         return m_pInput->gestureEvent(static_cast<QGestureEvent*>(e));
     if (e->type() == QEvent::Type(QEvent::User + 3)) { // 1003: decode all rows
-        if (!fFrozen) {
+        if (!m_map.fFrozen) {
             m_pSession->runDecode(-1);
             update();
         }
@@ -444,7 +444,7 @@ void WaveformArea::paintEvent(QPaintEvent*) {
     if (layoutSize() != szLastLayout)
         relayout(true); // tells sig_DisplayRangeChange
     QPainter painter(this);
-    if (fFrozen && !pmSnapshot.isNull() && pmSnapshot.size() == size()) {
+    if (m_map.fFrozen && !pmSnapshot.isNull() && pmSnapshot.size() == size()) {
         painter.drawPixmap(0, 0, pmSnapshot);
         return;
     }
@@ -454,7 +454,7 @@ void WaveformArea::paintEvent(QPaintEvent*) {
     drawLayers(background, overlay);
     painter.drawImage(0, 0, background);
     painter.drawImage(0, 0, overlay);
-    if (fFrozen && !pmSnapshot.isNull())
+    if (m_map.fFrozen && !pmSnapshot.isNull())
         drawSizeMessage(painter);
 }
 

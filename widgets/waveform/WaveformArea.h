@@ -229,10 +229,6 @@ public:
     bool fHighlightShown = false;
     quint64 i64HighlightTS = 0;
 
-    // Set on one thread and polled on another.
-    std::atomic<bool> fFrozen{false};
-    std::atomic<bool> fPainting{false};
-
     QPixmap pmSnapshot;
 
     // Stored view (-1: nothing stored).

@@ -38,7 +38,7 @@ void WaveformArea::onStartCapture() {
     const bool shown = fHighlightShown;
     pmSnapshot = grab();
     fHighlightShown = shown;
-    fFrozen = true;
+    m_map.fFrozen = true;
     fShownCapturePodB = m_pSession->labels().podBMapping();
     m_pSession->i64CaptureStartTime = 0;
     m_pLabelOps->emitChannelMask();
@@ -53,7 +53,7 @@ void WaveformArea::onStopCapture() {
 
 void WaveformArea::onStopCaptureEx(bool fRunDecode) {
     m_map.fViewChanged = true;
-    fFrozen = false;
+    m_map.fFrozen = false;
     fShownCapturePodB = m_pSession->labels().podBMapping();
     if (sampleCount() > 0) {
         const quint64 last = m_pSession->lastSampleTime();
@@ -104,13 +104,13 @@ void WaveformArea::setFileBackedStorage(bool fFile) {
 }
 
 void WaveformArea::suspendUpdates() {
-    fFrozen = true;
-    while (fPainting)
+    m_map.fFrozen = true;
+    while (m_map.fPainting)
         QThread::msleep(100);
 }
 
 void WaveformArea::resumeUpdates() {
-    fFrozen = false;
+    m_map.fFrozen = false;
 }
 
 void WaveformArea::setTimeBase(const quint64& stopTime, const quint64& trigTime) {
@@ -322,7 +322,7 @@ bool WaveformArea::isChannelPresent(int iCh) const {
 
 bool WaveformArea::rowHasData(const CHINFO& r, int iRow) {
     const bool scope = isScopeKind(r.iLabelType);
-    if (fFrozen || (m_map.piPixelIndex.empty() && !scope))
+    if (m_map.fFrozen || (m_map.piPixelIndex.empty() && !scope))
         return false;
     if (m_pSession->labels().podBMapping() != fShownCapturePodB)
         return false;

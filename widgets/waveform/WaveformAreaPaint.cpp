@@ -35,8 +35,8 @@ void WaveformArea::drawLayers(QImage& background, QImage& overlay) {
 }
 
 void WaveformArea::drawWaveformLayers(QPainter* pBg, QPainter* pOv) {
-    fPainting = true;
-    const bool frozen = fFrozen;
+    m_map.fPainting = true;
+    const bool frozen = m_map.fFrozen;
     const QColor back = m_fEmbedded ? QColor(203, 230, 230) : QColor(200, 229, 255);
     if (!frozen)
         onDataUpdate();
@@ -93,7 +93,7 @@ void WaveformArea::drawWaveformLayers(QPainter* pBg, QPainter* pOv) {
                     break;
                 }
                 pBg->setClipping(false);
-            } else if (!fFrozen && sampleCount() > 0 && !isScopeKind(r.iLabelType)) {
+            } else if (!m_map.fFrozen && sampleCount() > 0 && !isScopeKind(r.iLabelType)) {
                 pOv->setPen(labelColor(r.iColorIdx));
                 if (r.iLabelType == LABEL_PROTOCOL && !m_pSession->labels().decoder(i))
                     m_pRowPainter->drawDecodeRow(pBg, pOv, r, x0, y, W, h - 2, i); // not decoded yet
@@ -191,7 +191,7 @@ void WaveformArea::drawWaveformLayers(QPainter* pBg, QPainter* pOv) {
     pBg->setPen(QColor(140, 140, 140));
     pBg->setBrush(Qt::NoBrush);
     pBg->drawRect(QRect(0, 0, width() - 1, height() - 1));
-    fPainting = false;
+    m_map.fPainting = false;
 }
 
 void WaveformArea::dragColumnEdge(int iColumn, int dx) {
@@ -216,7 +216,7 @@ void WaveformArea::dragColumnEdge(int iColumn, int dx) {
 }
 
 void WaveformArea::enterEvent(QEvent* event) {
-    if (!fFrozen)
+    if (!m_map.fFrozen)
         setMouseTracking(true);
     QWidget::enterEvent(event);
 }

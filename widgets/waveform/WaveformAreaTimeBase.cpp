@@ -143,7 +143,7 @@ void WaveformArea::computeZoomLimit() {
     const int W = m_map.rcWave.width();
     if (W < 0)
         m_map.iZoomLimitIdx = -1;
-    else if (fFrozen || sampleCount() == 0)
+    else if (m_map.fFrozen || sampleCount() == 0)
         m_map.iZoomLimitIdx = 0;
     else
         m_map.iZoomLimitIdx = zoomLimitIndex(W, m_map.iPixelsPerDiv, m_pSession->lastSampleTime());

@@ -10,7 +10,7 @@
 #include <QToolButton>
 
 WaveformDecodeControls::WaveformDecodeControls(WaveformArea* pView)
-    : QObject(pView), m_pView(pView), m_session(pView->session()) {}
+    : QObject(pView), m_pView(pView), m_session(pView->session()), m_map(pView->mapping()) {}
 
 void WaveformDecodeControls::setEditButtonsEnabled(bool f) {
     if (m_pView->pAddLabelBtn)
@@ -20,7 +20,7 @@ void WaveformDecodeControls::setEditButtonsEnabled(bool f) {
 }
 
 void WaveformDecodeControls::onRefreshDecode() {
-    if (m_pView->fFrozen)
+    if (m_map.fFrozen)
         return;
     m_session.runDecode(-1);
     m_pView->update();

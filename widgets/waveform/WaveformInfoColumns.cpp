@@ -76,7 +76,7 @@ QString WaveformInfoColumns::channelColumnText(int iRow) const {
 }
 
 QString WaveformInfoColumns::valueColumnText(int iRow) const {
-    if (!m_session.labels().isValidRow(iRow) || m_pView->fFrozen || m_session.sampleCount() <= 0)
+    if (!m_session.labels().isValidRow(iRow) || m_map.fFrozen || m_session.sampleCount() <= 0)
         return QString();
     const CHINFO& r = m_session.labels().row(iRow);
     const int c = qBound(0, m_pView->iSelectedCursor, kCursorCount - 1);
@@ -236,8 +236,7 @@ void WaveformInfoColumns::drawChannelColumn(QPainter*, QPainter* pOv) {
 }
 
 void WaveformInfoColumns::drawValueColumn(QPainter*, QPainter* pOv) {
-    if (!m_map.fInfoShown[1] || !m_map.rcInfo[1].isValid() || m_pView->fFrozen ||
-        m_session.sampleCount() <= 0)
+    if (!m_map.fInfoShown[1] || !m_map.rcInfo[1].isValid() || m_map.fFrozen || m_session.sampleCount() <= 0)
         return;
     const QRect col = m_map.rcInfo[1];
     pOv->save();
@@ -298,7 +297,7 @@ void WaveformInfoColumns::drawTriggerColumn(QPainter*, QPainter* pOv) {
 }
 
 void WaveformInfoColumns::drawActivityColumn(QPainter*, QPainter* pOv) {
-    if (!m_map.fInfoShown[3] || !m_map.rcInfo[3].isValid() || m_pView->fFrozen ||
+    if (!m_map.fInfoShown[3] || !m_map.rcInfo[3].isValid() || m_map.fFrozen ||
         !(m_session.i64ChActZero[0] | m_session.i64ChActZero[1] | m_session.i64ChActOne[0] |
           m_session.i64ChActOne[1]))
         return;

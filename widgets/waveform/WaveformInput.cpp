@@ -138,7 +138,7 @@ void WaveformInput::applySelectionRule(int r, Qt::KeyboardModifiers mods) {
 }
 
 void WaveformInput::mousePressEvent(QMouseEvent* e) {
-    if (m_pView->fFrozen)
+    if (m_map.fFrozen)
         return;
     m_readout.fRangeShown = false;
     m_readout.fRangeInfoValid = false;
@@ -311,7 +311,7 @@ void WaveformInput::rightPress(QMouseEvent* e) {
 }
 
 void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
-    if (m_pView->fFrozen)
+    if (m_map.fFrozen)
         return;
     const QPoint p = e->pos();
     ptMouse = p;
@@ -461,7 +461,7 @@ void WaveformInput::hoverPointer(const QPoint& p) {
 }
 
 void WaveformInput::mouseReleaseEvent(QMouseEvent* e) {
-    if (m_pView->fFrozen)
+    if (m_map.fFrozen)
         return;
     if (e->button() == Qt::LeftButton)
         leftRelease(e);
@@ -590,7 +590,7 @@ void WaveformInput::sendWheel(const QPointF& at, int delta) {
 }
 
 void WaveformInput::wheelEvent(QWheelEvent* e) {
-    if (m_pView->fFrozen)
+    if (m_map.fFrozen)
         return;
     m_readout.fRangeShown = false;
     stopFling();

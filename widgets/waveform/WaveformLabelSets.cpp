@@ -213,9 +213,9 @@ void WaveformLabelSets::recallLabelSet(const QString& strName) {
     }
     m_labelOps.fLabelSignalHold = true;
     m_session.setHoldDecode(true);
-    if (m_pView->labelOperations().deleteAllRows()) {
+    if (m_labelOps.deleteAllRows()) {
         for (int i = 0; i < records.size(); ++i) {
-            if (!m_pView->labelOperations().onAddLabel(&records[i]))
+            if (!m_labelOps.onAddLabel(&records[i]))
                 break;
             const int row = m_session.labels().count() - 1;
             m_session.runDecode(row);
@@ -299,19 +299,19 @@ void WaveformLabelSets::onLableBtnImportFromCSVClicked() {
     no->setIcon(QIcon(QStringLiteral(":/icon/res/AddCross.png")));
     no->setFont(font);
     vQMessageBox::run(box);
-    if (box.clickedButton() != no && !m_pView->labelOperations().deleteAllRows()) {
+    if (box.clickedButton() != no && !m_labelOps.deleteAllRows()) {
         m_csvLines.clear();
         return;
     }
 
     m_labelOps.fLabelSignalHold = true;
-    const int height = m_pView->labelOperations().defaultLabelHeight();
+    const int height = m_labelOps.defaultLabelHeight();
     for (int k = 0; k < m_csvLines.size() && !m_session.labels().isFull(); ++k) {
         if (m_csvLines.at(k) == QLatin1String("\n"))
             continue;
         CHINFO r{};
         if (parseCsvRow(m_csvLines.at(k), k, r, height))
-            m_pView->labelOperations().onAddLabel(&r);
+            m_labelOps.onAddLabel(&r);
         freeChInfo(r);
     }
     m_labelOps.fLabelSignalHold = false;

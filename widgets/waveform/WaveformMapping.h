@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QtGlobal>
 
+#include <atomic>
 #include <vector>
 
 struct WaveformMapping {
@@ -36,6 +37,10 @@ struct WaveformMapping {
     quint64 i64UpdateSpan = 0;
     // Set when the range or scale moved: the next data update rebuilds the index.
     bool fViewChanged = false;
+    // Frozen while the snapshot shows, painting while a frame reads the index:
+    // set on one thread and polled on another.
+    std::atomic<bool> fFrozen{false};
+    std::atomic<bool> fPainting{false};
 
     // Regions, inclusive edges in the view's pixels.
     QRect rcHeader, rcRuler, rcRowBand, rcLabel, rcLabelStrip, rcWave, rcHScroll, rcVScroll;

@@ -65,7 +65,8 @@ const MenuEntry kColumnMenu[] = {
 
 WaveformMenus::WaveformMenus(WaveformArea* pView)
     : QObject(pView), m_pView(pView), m_session(pView->session()), m_map(pView->mapping()),
-      m_readout(pView->readout()), m_labelOps(pView->labelOperations()), m_pTimeDivMenu(new QMenu(pView)) {
+      m_readout(pView->readout()), m_labelOps(pView->labelOperations()), m_labelSets(pView->labelSets()),
+      m_pTimeDivMenu(new QMenu(pView)) {
     connect(m_pTimeDivMenu, &QMenu::triggered, this, &WaveformMenus::onTimeDivMenuClicked);
 }
 
@@ -200,8 +201,8 @@ void WaveformMenus::onRBtnMenuClicked(QAction* pAction) {
         m_labelOps.duplicateSelectedLabels();
         break;
     case 9:
-        m_pView->labelSets().iCsvImportLine = 0;
-        m_pView->labelSets().onLableBtnImportFromCSVClicked();
+        m_labelSets.iCsvImportLine = 0;
+        m_labelSets.onLableBtnImportFromCSVClicked();
         break;
     case 10:
         zoomToRange(m_map.xToTime(m_readout.ptRangePress.x()), m_map.xToTime(m_readout.ptRangeLast.x()));

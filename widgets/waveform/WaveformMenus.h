@@ -13,6 +13,7 @@ class WaveformArea;
 struct WaveformMapping;
 class WaveformReadout;
 class WaveformLabelOperations;
+class WaveformLabelSets;
 
 class WaveformMenus : public QObject {
     Q_OBJECT
@@ -37,6 +38,7 @@ private:
     WaveformMapping& m_map;      // the view's time mapping and layout
     WaveformReadout& m_readout;  // the range box the zoom item reads
     WaveformLabelOperations& m_labelOps;
+    WaveformLabelSets& m_labelSets;
     QMenu* m_pTimeDivMenu; // a child of the view
     QMenu* m_pRBtnMenu = nullptr;
 };

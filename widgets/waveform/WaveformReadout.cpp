@@ -188,7 +188,7 @@ void WaveformReadout::drawMouseReadout(QPainter* pOv) {
 }
 
 void WaveformReadout::drawMouseReadoutAt(QPainter* pOv, const QPoint& p) {
-    if (m_pView->fFrozen || m_session.labels().count() == 0 || !m_session.sampleStore())
+    if (m_map.fFrozen || m_session.labels().count() == 0 || !m_session.sampleStore())
         return;
     const QRect area(QPoint(m_map.rcWave.left(), m_map.rcRuler.top()),
                      QPoint(m_map.rcRuler.right(), m_map.rcWave.bottom()));

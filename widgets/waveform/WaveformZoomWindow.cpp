@@ -186,7 +186,7 @@ int WaveformZoomWindow::zoomWindowHeight(int iZoomSel) {
 }
 
 QPixmap WaveformZoomWindow::renderZoomWindow(int iZoomSel, int W, int H) {
-    if (m_pView->fFrozen)
+    if (m_map.fFrozen)
         return QPixmap();
     if (iZoomSel == -2 && W != 0 && H != 0) {
         QVector<int> rows;
@@ -203,7 +203,7 @@ QPixmap WaveformZoomWindow::renderZoomWindow(int iZoomSel, int W, int H) {
     if (W <= 0 || H <= 0)
         return W == 0 && H > 0 ? QPixmap(0, H) : QPixmap();
 
-    m_pView->fPainting = true;
+    m_map.fPainting = true;
     QPixmap pm(W, H);
     QPixmap discard(1, 1); // texts of the row painters
     discard.fill(Qt::transparent);
@@ -231,7 +231,7 @@ QPixmap WaveformZoomWindow::renderZoomWindow(int iZoomSel, int W, int H) {
         }
         saved.restore(*m_pView);
     }
-    m_pView->fPainting = false;
+    m_map.fPainting = false;
     return pm;
 }
 
@@ -246,8 +246,8 @@ QPixmap WaveformZoomWindow::renderRowOverview(int iRow, quint64 i64Start, quint6
     const qint64 n = m_session.sampleCount();
     if (n > 0)
         i64End = qMin(i64End, lastTimestamp(*m_pView));
-    const bool wasPainting = m_pView->fPainting;
-    m_pView->fPainting = true;
+    const bool wasPainting = m_map.fPainting;
+    m_map.fPainting = true;
     {
         QPainter p(pTarget);
         QPixmap discard(1, 1);
@@ -261,7 +261,7 @@ QPixmap WaveformZoomWindow::renderRowOverview(int iRow, quint64 i64Start, quint6
         p.setClipping(false);
         saved.restore(*m_pView);
     }
-    m_pView->fPainting = wasPainting;
+    m_map.fPainting = wasPainting;
     return pTarget->copy();
 }
 
@@ -269,7 +269,7 @@ QPixmap WaveformZoomWindow::renderOverlappedOverview(const QVector<int>& rows, c
                                                      int W, int H, quint64 i64Start, quint64 i64End) {
     if (W <= 0 || H <= 0)
         return QPixmap();
-    m_pView->fPainting = true;
+    m_map.fPainting = true;
     QPixmap pm(W, H);
     {
         QPainter p(&pm);
@@ -278,7 +278,7 @@ QPixmap WaveformZoomWindow::renderOverlappedOverview(const QVector<int>& rows, c
     for (int k = 0; k < rows.size(); ++k)
         if (!(k < skip.size() && skip[k]))
             pm = renderRowOverview(rows[k], i64Start, i64End, W, H, 0, &pm);
-    m_pView->fPainting = false;
+    m_map.fPainting = false;
     // The picture goes to the user's own Temp folder, never to a shared one;
     // a folder that cannot take it is passed over in silence.
     const QString folder = getTempFolder();

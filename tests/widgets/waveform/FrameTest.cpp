@@ -83,7 +83,7 @@ TEST_F(FrameTest, StripesBorderRulerAndTriggerMark) {
     fill();
     v->onTrigCursorPosChanged(50000000, true);
     paint();
-    EXPECT_FALSE(v->fPainting);
+    EXPECT_FALSE(v->mapping().fPainting);
     const QRect w = v->waveRect();
     const int x = w.left() + 40;
     // Rows 30 high plus a 1-pixel gap: black, (64,64,64), black. Row 2
@@ -123,10 +123,10 @@ TEST_F(FrameTest, HighlightDarkensAllButABandAroundItsTime) {
     EXPECT_EQ(at(w.left() + 340, y), rgb(64, 64, 64));
     EXPECT_EQ(at(w.left() + 370, y), rgb(64 ^ 50, 64 ^ 50, 64 ^ 50));
     // Frozen: no shading.
-    v->fFrozen = true;
+    v->mapping().fFrozen = true;
     paint();
     EXPECT_NE(at(w.left() + 230, y), rgb(64 ^ 50, 64 ^ 50, 64 ^ 50));
-    v->fFrozen = false;
+    v->mapping().fFrozen = false;
 }
 
 TEST_F(FrameTest, TimeDivMenuKeepsTheCentre) {

@@ -366,13 +366,13 @@ TEST_F(ViewTest, CursorKeys) {
 TEST_F(ViewTest, FrozenViewIgnoresInput) {
     fillToggling();
     addChannel(0);
-    v->fFrozen = true;
+    v->mapping().fFrozen = true;
     const int idx = v->mapping().iTimeDivIdx;
     wheel(v->mapping().rcWave.center(), 120);
     mouse(QEvent::MouseButtonPress, {v->mapping().rcLabel.left() + 30, rowBottom(0) - 10}, Qt::LeftButton);
     EXPECT_EQ(v->mapping().iTimeDivIdx, idx);
     EXPECT_FALSE(v->isRowSelected(0));
-    v->fFrozen = false;
+    v->mapping().fFrozen = false;
 }
 
 TEST_F(ViewTest, RightDragMeasuresAndClampsToTheArea) {

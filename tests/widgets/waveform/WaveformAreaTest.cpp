@@ -326,7 +326,7 @@ TEST_F(WaveformAreaTest, CaptureCycleFillsThePixelIndexFromTheConvertedStore) {
     ASSERT_GT(n, 30000);
     EXPECT_EQ(v->activityStore()->timestamps->count(), quint64((n + 9999) / 10000));
     EXPECT_TRUE(v->isEnabled());
-    EXPECT_FALSE(v->fFrozen);
+    EXPECT_FALSE(v->mapping().fFrozen);
     EXPECT_EQ(v->triggerPosition(), r.triggerPosition);
     // Trigger at absolute 5000 ms: the first sample lies trigger time earlier.
     EXPECT_EQ(v->session().captureStartTime(), 5000 - r.triggerPosition / 1000000000);
@@ -458,7 +458,7 @@ TEST_F(WaveformAreaTest, FrozenViewAndRowsWithData) {
     EXPECT_FALSE(v->rowWidget(0)->m_fGlitchMark);
 
     v->onStartCapture();
-    EXPECT_TRUE(v->fFrozen);
+    EXPECT_TRUE(v->mapping().fFrozen);
     EXPECT_FALSE(v->isEnabled());
     EXPECT_EQ(v->pmSnapshot.size(), v->size());
     EXPECT_FALSE(v->rowHasData(r, 0));

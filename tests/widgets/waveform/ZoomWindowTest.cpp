@@ -132,7 +132,7 @@ TEST_F(ZoomWindowTest, OverviewPlacesTheEdgesOfTheWholeCaptureAtEveryWidth) {
     EXPECT_EQ(v->mapping().i64ViewLeft, left);
     EXPECT_EQ(v->mapping().i64ViewSpan, span);
     EXPECT_EQ(v->mapping().piPixelIndex, index);
-    EXPECT_FALSE(v->fPainting);
+    EXPECT_FALSE(v->mapping().fPainting);
 }
 
 TEST_F(ZoomWindowTest, LargeCaptureOverviewMarksBusyColumnsFromTheBlocks) {
@@ -163,7 +163,7 @@ TEST_F(ZoomWindowTest, FrozenViewAndEmptySizesGiveNoOverview) {
     addRows(1);
     load({{0, 0}, {kLast, 1}});
     EXPECT_TRUE(v->zoomWindow().renderZoomWindow(0, 0, 22).isNull());
-    v->fFrozen = true;
+    v->mapping().fFrozen = true;
     EXPECT_TRUE(v->zoomWindow().renderZoomWindow(4, 300, 22).isNull());
     EXPECT_TRUE(v->zoomWindow().renderZoomWindow(-2, 300, 70).isNull());
 }
