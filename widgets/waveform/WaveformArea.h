@@ -1,12 +1,11 @@
 #pragma once
 // The logic-analyzer waveform view: it draws the capture session's labels,
-// samples, activity, cursors and decode results and keeps the time mapping of
-// the waveform area; the data belong to the session (LaCaptureSession), which
-// the window that owns it lends (a view without a window, as in tests, makes
-// one for itself). Its parts take the session from it and reach the view for
-// its time mapping, layout and repaints. It reports through signals and is
-// driven through slots and plain operations. GUI thread, apart from
-// suspendUpdates.
+// samples, activity, cursors and decode results; the data belong to the
+// session (LaCaptureSession), which the window that owns it lends. It owns the
+// time mapping and layout (WaveformMapping); its parts take the session and
+// the mapping from it and reach the view for its row widgets, its signals and
+// repaints. It reports through signals and is driven through slots and plain
+// operations. GUI thread, apart from suspendUpdates.
 #include "engine/la/decode/LaCaptureSession.h"
 #include "engine/waveform/CursorInfo.h"
 #include "engine/capturefiles/LawFile.h"
@@ -173,7 +172,6 @@ public:
     void sampleIndexRange(quint64 i64Start, quint64 i64End, quint64* pFirstTS, qint64* pFirst, qint64* pLast,
                           qint64* pCount) const;
     bool isChannelEnabled(int iCh);
-    bool isChannelPresent(int iCh) const;
     bool rowHasData(const CHINFO& record, int iRow);
     void rebuildLabelWidgets(bool fStartDecode);
     // The file loader's side of rebuildLabelWidgets: a row added without a

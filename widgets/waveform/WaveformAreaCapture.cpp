@@ -310,16 +310,6 @@ bool WaveformArea::isChannelEnabled(int iCh) {
     return (m_pSession->i64PodConnect[c / 64] >> (c % 64)) & 1;
 }
 
-bool WaveformArea::isChannelPresent(int iCh) const {
-    if (iCh < 0)
-        return false;
-    if (iCh > 4095)
-        return true;
-    if (iCh >= 128)
-        return false;
-    return (m_pSession->i64FwDataWidth[iCh / 64] >> (iCh % 64)) & 1;
-}
-
 bool WaveformArea::rowHasData(const CHINFO& r, int iRow) {
     const bool scope = isScopeKind(r.iLabelType);
     if (m_map.fFrozen || (m_map.piPixelIndex.empty() && !scope))
@@ -337,7 +327,7 @@ bool WaveformArea::rowHasData(const CHINFO& r, int iRow) {
     if (r.iLabelType == LABEL_STACKED_SCOPE)
         return m_pScopeRows->fStackedScopeData;
     for (int k = 0; k < r.iChCount; ++k)
-        if (!r.piChList || !isChannelEnabled(r.piChList[k]) || !isChannelPresent(r.piChList[k]))
+        if (!r.piChList || !isChannelEnabled(r.piChList[k]) || !m_pSession->isChannelPresent(r.piChList[k]))
             return false;
     return samples;
 }

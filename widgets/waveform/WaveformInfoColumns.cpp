@@ -157,7 +157,7 @@ QString WaveformInfoColumns::triggerColumnText(int iRow) const {
 
 QString WaveformInfoColumns::activityText(int ch, int iWidth, const QFontMetrics& fm, bool* pIcon) {
     *pIcon = false;
-    const bool operating = m_pView->isChannelPresent(ch);
+    const bool operating = m_session.isChannelPresent(ch);
     const bool connected = m_pView->isChannelEnabled(ch);
     if (operating && connected) {
         const int c = ch + (m_session.labels().podBMapping() ? 32 : 0);
@@ -179,7 +179,7 @@ QString WaveformInfoColumns::activityText(int ch, int iWidth, const QFontMetrics
 }
 
 void WaveformInfoColumns::openTriggerSettings() {
-    if (m_pView->isEmbedded() || !dynamic_cast<WaveformHost*>(WaveformArea::findParentSubWindow(m_pView)) ||
+    if (m_session.isEmbedded() || !dynamic_cast<WaveformHost*>(WaveformArea::findParentSubWindow(m_pView)) ||
         !m_pTrig)
         return;
     const int type = trigType(m_pTrig);
@@ -259,7 +259,7 @@ void WaveformInfoColumns::drawValueColumn(QPainter*, QPainter* pOv) {
 }
 
 void WaveformInfoColumns::drawTriggerColumn(QPainter*, QPainter* pOv) {
-    if (!m_map.fInfoShown[2] || !m_map.rcInfo[2].isValid() || m_pView->isEmbedded() || !m_pTrig)
+    if (!m_map.fInfoShown[2] || !m_map.rcInfo[2].isValid() || m_session.isEmbedded() || !m_pTrig)
         return;
     const QRect col = m_map.rcInfo[2];
     pOv->save();

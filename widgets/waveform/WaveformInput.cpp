@@ -210,7 +210,7 @@ void WaveformInput::leftPress(QMouseEvent* e) {
         if (scope >= 0) {
             iDragScopeRow = scope;
             m_pView->setCursor(curudCursor());
-            if (!m_pView->isEmbedded())
+            if (!m_session.isEmbedded())
                 applySelectionRule(scope, e->modifiers());
         } else if (m_map.rcRuler.contains(p)) {
             emit m_pView->sig_UpdateTimeStamp(m_map.xToTime(p.x()), true);
@@ -236,7 +236,7 @@ void WaveformInput::leftPress(QMouseEvent* e) {
             return;
         }
     }
-    if (m_pView->isEmbedded())
+    if (m_session.isEmbedded())
         fRowDragArmed = false;
     // A press in the label column outside every row (or in the Channel column).
     if (outsideRows || (m_map.fInfoShown[0] && m_map.rcInfo[0].contains(p))) {
@@ -276,7 +276,7 @@ void WaveformInput::rowPress(QMouseEvent* e, int y_row) {
         return;
     }
     fRowPressed = true;
-    if (!m_pView->isEmbedded()) {
+    if (!m_session.isEmbedded()) {
         applySelectionRule(r, e->modifiers());
     } else {
         for (int i = 0; i < m_session.labels().count(); ++i)
@@ -690,7 +690,7 @@ bool WaveformInput::keyPressEvent(QKeyEvent* e) {
     }
     switch (key) {
     case Qt::Key_Delete:
-        if (m_pView->isEmbedded())
+        if (m_session.isEmbedded())
             break;
         emit m_pView->sig_CloseChSetting();
         m_labelOps.onDeleteBnClicked();

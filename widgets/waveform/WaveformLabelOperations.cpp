@@ -104,7 +104,7 @@ bool WaveformLabelOperations::onAddLabel(LPCHINFO lpChInfo, bool fTemp) {
         // The bar's end leaves the band under the corner buttons below the
         // new row; a row's height short of it would put the row under them.
         QScrollBar* bar = m_pView->vScrollBar();
-        if (!fLabelSignalHold && !m_pView->isEmbedded())
+        if (!fLabelSignalHold && !m_session.isEmbedded())
             bar->setValue(bar->maximum());
     }
     emitChannelMask();
@@ -369,7 +369,7 @@ void WaveformLabelOperations::onLabelUpdate(LPCHINFO lpChInfo) {
         w->m_iLabelType = row.iLabelType;
     }
     const QString oldReport = oldName + QStringLiteral("(") + oldDecoder + QStringLiteral(")");
-    if (row.iLabelType == LABEL_PROTOCOL && !m_pView->isEmbedded()) {
+    if (row.iLabelType == LABEL_PROTOCOL && !m_session.isEmbedded()) {
         if (oldKind == LABEL_PROTOCOL && oldIdx == row.iDecoderIdx && oldValue == row.iValueDisplayType &&
             m_session.labels().decoder(cur)) {
             if (oldName != labelName(row))
@@ -619,7 +619,7 @@ void WaveformLabelOperations::onLabelChanged(quint8* bLabelData) {
 
 void WaveformLabelOperations::openLabelSettingPopup(LPCHINFO lpChInfo, bool fShow, LPCHINFO lpBackup, bool fApplyOnly) {
     const int cur = m_session.labels().currentRow();
-    if (!fShow || !lpChInfo || !m_session.labels().isValidRow(cur) || m_pView->isEmbedded())
+    if (!fShow || !lpChInfo || !m_session.labels().isValidRow(cur) || m_session.isEmbedded())
         return;
     if (fApplyOnly) {
         onLabelUpdate(lpChInfo);

@@ -71,7 +71,7 @@ WaveformMenus::WaveformMenus(WaveformArea* pView)
 }
 
 void WaveformMenus::showContextMenu(const QPoint& point, int iMenu) {
-    if (m_pView->isEmbedded())
+    if (m_session.isEmbedded())
         return;
     if (!m_pRBtnMenu) {
         m_pRBtnMenu = new QMenu(m_pView);

@@ -49,22 +49,23 @@ struct SavedTimeBase {
         index.swap(v.mapping().piPixelIndex);
     }
     void restore(WaveformArea& v) {
-        v.mapping().i64ViewLeft = left;
-        v.mapping().i64ViewSpan = span;
-        v.mapping().i64DataEnd = dataEnd;
-        v.mapping().i64IndexLeft = indexLeft;
-        v.mapping().i64IndexSpan = indexSpan;
-        v.mapping().i64UpdateLeft = updateLeft;
-        v.mapping().i64UpdateSpan = updateSpan;
-        v.mapping().i64FirstVisible = firstVisible;
-        v.mapping().i64LastVisible = lastVisible;
+        WaveformMapping& m = v.mapping();
+        m.i64ViewLeft = left;
+        m.i64ViewSpan = span;
+        m.i64DataEnd = dataEnd;
+        m.i64IndexLeft = indexLeft;
+        m.i64IndexSpan = indexSpan;
+        m.i64UpdateLeft = updateLeft;
+        m.i64UpdateSpan = updateSpan;
+        m.i64FirstVisible = firstVisible;
+        m.i64LastVisible = lastVisible;
         v.scopeRows().i64ExtFirst = extFirst;
         v.scopeRows().i64ExtLast = extLast;
-        v.mapping().iTimeDivIdx = timeDivIdx;
-        v.mapping().iZoomLimitIdx = zoomLimitIdx;
-        v.mapping().fIndexValid = indexValid;
-        v.mapping().fViewChanged = viewChanged;
-        v.mapping().piPixelIndex.swap(index);
+        m.iTimeDivIdx = timeDivIdx;
+        m.iZoomLimitIdx = zoomLimitIdx;
+        m.fIndexValid = indexValid;
+        m.fViewChanged = viewChanged;
+        m.piPixelIndex.swap(index);
     }
 };
 
@@ -73,20 +74,21 @@ struct SavedTimeBase {
 void setOverviewTimeBase(WaveformArea& v, quint64 left, quint64 span, int W) {
     const cSampleStore& store = *v.sampleStore();
     const qint64 n = v.sampleCount();
-    v.mapping().i64ViewLeft = left;
-    v.mapping().i64ViewSpan = span;
-    v.mapping().i64FirstVisible = 0;
-    v.mapping().i64LastVisible = n > 0 ? n - 1 : 0;
-    v.mapping().piPixelIndex.clear();
+    WaveformMapping& m = v.mapping();
+    m.i64ViewLeft = left;
+    m.i64ViewSpan = span;
+    m.i64FirstVisible = 0;
+    m.i64LastVisible = n > 0 ? n - 1 : 0;
+    m.piPixelIndex.clear();
     if (n > 0 && W > 0) {
         const unsigned long long* last = store.timestamps->constAt(quint64(n - 1));
-        v.mapping().i64DataEnd = last ? *last : 0;
+        m.i64DataEnd = last ? *last : 0;
         const SampleLocator loc(store, v.activityStore());
-        buildPixelIndex(loc, left, span, v.mapping().i64DataEnd, 0, n - 1, W, v.mapping().piPixelIndex);
+        buildPixelIndex(loc, left, span, m.i64DataEnd, 0, n - 1, W, m.piPixelIndex);
     }
-    v.mapping().i64IndexLeft = left;
-    v.mapping().i64IndexSpan = span;
-    v.mapping().fIndexValid = !v.mapping().piPixelIndex.empty();
+    m.i64IndexLeft = left;
+    m.i64IndexSpan = span;
+    m.fIndexValid = !m.piPixelIndex.empty();
 }
 
 quint64 firstTimestamp(const WaveformArea& v) {
