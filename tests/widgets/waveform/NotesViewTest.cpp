@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 
 #include <memory>
@@ -107,6 +108,33 @@ TEST_F(NotesViewTest, PlacingRemovingAndTheMenu) {
     v->userNotes().onDelAllUserComment();
     EXPECT_EQ(v->userNotes().notes().count(), 0);
     EXPECT_EQ(v->userNotes().noteWidget(0), nullptr);
+}
+
+// The note menu arms the view; press, drag and release mark the area.
+TEST_F(NotesViewTest, TheMouseDragsTheAreaOfAnArmedNote) {
+    auto mouse = [&](QEvent::Type type, QPoint p) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, p, v->mapToGlobal(p), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      held, Qt::NoModifier);
+        QApplication::sendEvent(v, &e);
+    };
+    // Unarmed, a press in the waveform makes no note.
+    mouse(QEvent::MouseButtonPress, inWave(100, 30));
+    mouse(QEvent::MouseButtonRelease, inWave(100, 30));
+    EXPECT_EQ(v->userNotes().notes().count(), 0);
+
+    v->userNotes().noteMenu()->actions().at(0)->trigger(); // "Add Text Note"
+    EXPECT_TRUE(v->userNotes().placing());
+    mouse(QEvent::MouseButtonPress, inWave(200, 90));
+    mouse(QEvent::MouseMove, inWave(150, 60));
+    EXPECT_EQ(v->userNotes().ptNote2, inWave(150, 60));
+    mouse(QEvent::MouseButtonRelease, inWave(100, 30));
+    EXPECT_FALSE(v->userNotes().placing());
+    ASSERT_EQ(v->userNotes().notes().count(), 1);
+    // Where the same corners placed directly put it.
+    const QRect dragged = v->userNotes().noteWidget(0)->geometry();
+    EXPECT_EQ(place(NOTE_TEXT, inWave(200, 90), inWave(100, 30))->geometry(), dragged);
+    EXPECT_EQ(v->userNotes().notes().at(0)->iType, NOTE_TEXT);
 }
 
 TEST_F(NotesViewTest, PinnedNotesFollowTheWaveformUnpinnedKeepTheirPlace) {
