@@ -101,9 +101,10 @@ WaveformArea& view(int log10n) {
 }
 
 void paintOnce(WaveformArea& v) {
-    v.i64ViewLeft = 0;
-    v.i64ViewSpan = *v.sampleStore()->timestamps->constAt(v.sampleStore()->sampleCount() - 1) + 5000;
-    v.fViewChanged = true;
+    v.mapping().i64ViewLeft = 0;
+    v.mapping().i64ViewSpan =
+        *v.sampleStore()->timestamps->constAt(v.sampleStore()->sampleCount() - 1) + 5000;
+    v.mapping().fViewChanged = true;
     QImage bg(v.size(), QImage::Format_ARGB32), ov(v.size(), QImage::Format_ARGB32);
     ov.fill(Qt::transparent);
     QPainter pb(&bg), po(&ov);

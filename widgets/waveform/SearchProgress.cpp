@@ -14,7 +14,7 @@ SearchProgressGui::~SearchProgressGui() {
 }
 
 bool SearchProgressGui::alive() const {
-    return m_view && !m_view->fFrozen && m_view->sampleCount() == m_count;
+    return m_view && !m_view->mapping().fFrozen && m_view->sampleCount() == m_count;
 }
 
 bool SearchProgressGui::keepGoing(double fraction) {

@@ -57,15 +57,18 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
                            LaCaptureSession& session)
     : QWidget(parent), m_pSession(&session), ui(new Ui::WaveformArea),
       m_fEmbedded(fEmbedded) {
+    // The readout first: the menus and the input ask it for the range box.
+    m_pReadout = std::make_unique<WaveformReadout>(this);
     m_pNotes = new WaveformNotes(this);
+    // The label operations before the label sets and the menus, which hold
+    // the label signals through them.
+    m_pLabelOps = new WaveformLabelOperations(this);
     m_pLabelSets = new WaveformLabelSets(this);
     m_pCursorSearch = new WaveformCursorSearch(this);
-    m_pLabelOps = new WaveformLabelOperations(this);
     m_pMenus = new WaveformMenus(this);
     m_pScrollBars = new WaveformScrollBars(this);
     m_pDecodeControls = new WaveformDecodeControls(this);
     m_pZoomWindow = std::make_unique<WaveformZoomWindow>(this);
-    m_pReadout = std::make_unique<WaveformReadout>(this);
     m_pInfoColumns = std::make_unique<WaveformInfoColumns>(this);
     m_pScopeRows = std::make_unique<WaveformScopeRows>(this);
     m_pRowPainter = std::make_unique<WaveformRowPainter>(this);
@@ -102,13 +105,12 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
     buildCornerButtons();
 
     if (m_fEmbedded) {
-        fInfoShown[0] = true;
-        fInfoShown[1] = fInfoShown[2] = fInfoShown[3] = false;
+        m_map.fInfoShown[0] = true;
+        m_map.fInfoShown[1] = m_map.fInfoShown[2] = m_map.fInfoShown[3] = false;
     } else {
         for (int k = 0; k < 4; ++k)
-            fInfoShown[k] = getEnvSetting(11 + k).toInt() != 0;
+            m_map.fInfoShown[k] = getEnvSetting(11 + k).toInt() != 0;
     }
-    pmCursorTag = QPixmap(QStringLiteral("://icon//res//CsrTag.png"));
 
     if (parentWidget() && parentWidget()->size() != szLastLayout)
         relayout(false);
@@ -123,11 +125,8 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
     ui->wdHScrollBar->setEnabled(false);
     ui->wdVScrollBar->setEnabled(false);
     setFocusPolicy(Qt::StrongFocus);
-    pNoteMenu = new QMenu(this);
-    pCommentBtn->setMenu(pNoteMenu);
+    pCommentBtn->setMenu(m_pNotes->noteMenu());
     m_pNotes->onReloadUserCommentMenu();
-    pTimeDivMenu = new QMenu(this);
-    connect(pTimeDivMenu, &QMenu::triggered, m_pMenus, &WaveformMenus::onTimeDivMenuClicked);
     grabGesture(Qt::PinchGesture);
     if (parentWidget())
         parentWidget()->installEventFilter(this);
@@ -208,7 +207,7 @@ void WaveformArea::buildAddMenu() {
             pProtocolMenu->addAction(name)->setData(name);
         }
     }
-    pLabelSaveRecallMenu = pAddMenu->addMenu(tr("Label Save/Recall"));
+    m_pLabelSets->setSaveRecallMenu(pAddMenu->addMenu(tr("Label Save/Recall")));
     pImportCsvAction = pAddMenu->addAction(tr("Import from CSV"));
     pImportCsvAction->setData(1280);
     m_pLabelSets->buildNameEdit();
@@ -227,7 +226,7 @@ void WaveformArea::retranslateTexts() {
         pImportCsvAction->setText(tr("Import from CSV"));
         if (pProtocolMenu)
             pProtocolMenu->setTitle(tr("Add Protocol Decode"));
-        pLabelSaveRecallMenu->setTitle(tr("Label Save/Recall"));
+        m_pLabelSets->saveRecallMenu()->setTitle(tr("Label Save/Recall"));
         m_pLabelSets->onUpdateLabelSaveRecallList();
     }
     pCommentBtn->setToolTip(tr("Comment"));
@@ -257,7 +256,7 @@ int WaveformArea::newRowTop(int i) const {
     for (const PendingRow& p : m_pending)
         if (i > 0 && p.iRow == i - 1)
             return p.rect.bottom() + 1 + 2;
-    return -iVScrollOffset;
+    return -m_map.iVScrollOffset;
 }
 
 void WaveformArea::makeRowWidget(int i, const QRect& rect) {
@@ -327,42 +326,43 @@ void WaveformArea::layoutRegions(const QSize& ps) {
     const int pw = ps.width() - 1, ph = ps.height() - 1;
     const int hb = ui->wdHScrollBar->sizeHint().height();
     const int vw = ui->wdVScrollBar->sizeHint().width();
-    rcHeader = QRect(QPoint(1, 1), QPoint(pw - 2, hb - 1));
-    rcRuler = QRect(QPoint(1, hb), QPoint(pw - 2, 2 * hb + 1));
+    m_map.rcHeader = QRect(QPoint(1, 1), QPoint(pw - 2, hb - 1));
+    m_map.rcRuler = QRect(QPoint(1, hb), QPoint(pw - 2, 2 * hb + 1));
     const int y0 = 2 * hb + 1, y1 = ph - hb - 2;
-    rcRowBand = QRect(QPoint(2, y0), QPoint(pw - 2, y1));
-    rcLabel = QRect(QPoint(2, y0), QPoint(2 + iLabelWidth - 1, y1));
-    ui->wdLabelArea->setGeometry(rcLabel);
-    rcLabelStrip = QRect(QPoint(rcLabel.right() + 1, y0), QPoint(rcLabel.right() + 8, y1));
-    int x = rcLabelStrip.right(); // each region begins on the last pixel of the one before
+    m_map.rcRowBand = QRect(QPoint(2, y0), QPoint(pw - 2, y1));
+    m_map.rcLabel = QRect(QPoint(2, y0), QPoint(2 + m_map.iLabelWidth - 1, y1));
+    ui->wdLabelArea->setGeometry(m_map.rcLabel);
+    m_map.rcLabelStrip = QRect(QPoint(m_map.rcLabel.right() + 1, y0), QPoint(m_map.rcLabel.right() + 8, y1));
+    int x = m_map.rcLabelStrip.right(); // each region begins on the last pixel of the one before
     for (int k = 0; k < 4; ++k) {
-        if (!fInfoShown[k]) {
-            rcInfo[k] = rcInfoStrip[k] = QRect();
+        if (!m_map.fInfoShown[k]) {
+            m_map.rcInfo[k] = m_map.rcInfoStrip[k] = QRect();
             continue;
         }
-        rcInfo[k] = QRect(QPoint(x, y0), QPoint(x + iInfoWidth[k] - 1, y1));
-        rcInfoStrip[k] = QRect(QPoint(rcInfo[k].right(), y0), QPoint(rcInfo[k].right() + 7, y1));
-        x = rcInfoStrip[k].right();
+        m_map.rcInfo[k] = QRect(QPoint(x, y0), QPoint(x + m_map.iInfoWidth[k] - 1, y1));
+        m_map.rcInfoStrip[k] =
+            QRect(QPoint(m_map.rcInfo[k].right(), y0), QPoint(m_map.rcInfo[k].right() + 7, y1));
+        x = m_map.rcInfoStrip[k].right();
     }
     const int right = qMax(x, pw - vw - 3);
-    rcWave = QRect(QPoint(x, y0), QPoint(right, y1));
-    rcHScroll = QRect(QPoint(rcWave.left(), y1), QPoint(rcWave.right(), ph - 3));
-    rcVScroll = QRect(QPoint(rcWave.right(), y0), QPoint(rcWave.right() + vw - 1, y1));
-    ui->wdHScrollBar->setGeometry(rcHScroll);
-    ui->wdVScrollBar->setGeometry(rcVScroll);
-    const int vx = rcVScroll.left(), hy = rcHScroll.top();
-    rcComment = QRect(QPoint(vx - 34, hy - 68), QPoint(vx - 9, hy - 43));
-    pCommentBtn->setGeometry(rcComment);
+    m_map.rcWave = QRect(QPoint(x, y0), QPoint(right, y1));
+    m_map.rcHScroll = QRect(QPoint(m_map.rcWave.left(), y1), QPoint(m_map.rcWave.right(), ph - 3));
+    m_map.rcVScroll = QRect(QPoint(m_map.rcWave.right(), y0), QPoint(m_map.rcWave.right() + vw - 1, y1));
+    ui->wdHScrollBar->setGeometry(m_map.rcHScroll);
+    ui->wdVScrollBar->setGeometry(m_map.rcVScroll);
+    const int vx = m_map.rcVScroll.left(), hy = m_map.rcHScroll.top();
+    m_map.rcComment = QRect(QPoint(vx - 34, hy - 68), QPoint(vx - 9, hy - 43));
+    pCommentBtn->setGeometry(m_map.rcComment);
     if (m_fEmbedded) {
-        pStopDecodeBtn->setGeometry(rcComment.translated(0, -34));
-        pDecodeBtn->setGeometry(rcComment.translated(0, -68));
+        pStopDecodeBtn->setGeometry(m_map.rcComment.translated(0, -34));
+        pDecodeBtn->setGeometry(m_map.rcComment.translated(0, -68));
     }
     recomputeSpan();
 }
 
 void WaveformArea::placeCornerButtons() {
-    const int rb = rcRowBand.bottom();
-    const int ax = rcWave.right(), lx = rcLabel.right();
+    const int rb = m_map.rcRowBand.bottom();
+    const int ax = m_map.rcWave.right(), lx = m_map.rcLabel.right();
     auto place = [](QToolButton* a, const QRect& ra, QToolButton* b, const QRect& rb_) {
         if (!a || !b || (a->geometry() == ra && b->geometry() == rb_))
             return;
@@ -380,19 +380,19 @@ void WaveformArea::placeCornerButtons() {
 
 void WaveformArea::applyInfoColumnSettings() {
     for (int k = 0; k < 4; ++k)
-        fInfoShown[k] = m_fEmbedded ? k == 0 : getEnvSetting(11 + k).toInt() != 0;
+        m_map.fInfoShown[k] = m_fEmbedded ? k == 0 : getEnvSetting(11 + k).toInt() != 0;
     relayout(true);
     update();
 }
 
 void WaveformArea::layoutRows() {
-    int y = -iVScrollOffset;
+    int y = -m_map.iVScrollOffset;
     for (int i = 0; i < m_pSession->labels().count(); ++i) {
         ChannelLabel* w = m_rows[i];
         const CHINFO& r = m_pSession->labels().row(i);
         if (!w)
             continue;
-        w->setGeometry(0, y, rcLabel.width(), r.iHeight);
+        w->setGeometry(0, y, m_map.rcLabel.width(), r.iHeight);
         w->m_iLabelType = r.iLabelType;
         w->m_fExpandable = r.iLabelType == LABEL_BUS || r.iLabelType == LABEL_PROTOCOL;
         w->m_fExpanded = (r.dwFlags & CHF_EXPANDED) != 0;
@@ -401,13 +401,6 @@ void WaveformArea::layoutRows() {
     }
     update();
     placeCornerButtons();
-}
-
-void WaveformArea::emitChannelMask() {
-    if (fLabelSignalHold)
-        return;
-    emit sig_ChannelMaskUpdate(m_pSession->labels().channelMask());
-    emit sig_LabelUpdate(nullptr, 0, nullptr);
 }
 
 QWidget* WaveformArea::findParentSubWindow(QWidget* widget) {
@@ -437,7 +430,7 @@ bool WaveformArea::event(QEvent* e) {
     if (e->type() == QEvent::Gesture)
         return m_pInput->gestureEvent(static_cast<QGestureEvent*>(e));
     if (e->type() == QEvent::Type(QEvent::User + 3)) { // 1003: decode all rows
-        if (!fFrozen) {
+        if (!m_map.fFrozen) {
             m_pSession->runDecode(-1);
             update();
         }
@@ -451,7 +444,7 @@ void WaveformArea::paintEvent(QPaintEvent*) {
     if (layoutSize() != szLastLayout)
         relayout(true); // tells sig_DisplayRangeChange
     QPainter painter(this);
-    if (fFrozen && !pmSnapshot.isNull() && pmSnapshot.size() == size()) {
+    if (m_map.fFrozen && !pmSnapshot.isNull() && pmSnapshot.size() == size()) {
         painter.drawPixmap(0, 0, pmSnapshot);
         return;
     }
@@ -461,7 +454,7 @@ void WaveformArea::paintEvent(QPaintEvent*) {
     drawLayers(background, overlay);
     painter.drawImage(0, 0, background);
     painter.drawImage(0, 0, overlay);
-    if (fFrozen && !pmSnapshot.isNull())
+    if (m_map.fFrozen && !pmSnapshot.isNull())
         drawSizeMessage(painter);
 }
 
@@ -471,9 +464,9 @@ void WaveformArea::drawSizeMessage(QPainter& painter) {
     painter.setFont(font);
     const QFontMetrics fm(font);
     const int w = fm.horizontalAdvance(text) + 20, h = fm.height();
-    const int hb = rcHScroll.height();
-    const int x = qMax(rcWave.left(), rcWave.center().x() - w / 2);
-    const int bottom = rcWave.bottom() - hb - 11;
+    const int hb = m_map.rcHScroll.height();
+    const int x = qMax(m_map.rcWave.left(), m_map.rcWave.center().x() - w / 2);
+    const int bottom = m_map.rcWave.bottom() - hb - 11;
     const QRect box(x, bottom - h + 1, w, h);
     painter.fillRect(box, Qt::lightGray);
     painter.setPen(Qt::black);

@@ -1,18 +1,18 @@
 #pragma once
 // The logic-analyzer waveform view: it draws the capture session's labels,
-// samples, activity, cursors and decode results and keeps the time mapping of
-// the waveform area; the data belong to the session (LaCaptureSession), which
-// the window that owns it lends (a view without a window, as in tests, makes
-// one for itself). Its parts take the session from it and reach the view for
-// its time mapping, layout and repaints. It reports through signals and is
-// driven through slots and plain operations. GUI thread, apart from
-// suspendUpdates.
+// samples, activity, cursors and decode results; the data belong to the
+// session (LaCaptureSession), which the window that owns it lends. It owns the
+// time mapping and layout (WaveformMapping); its parts take the session and
+// the mapping from it and reach the view for its row widgets, its signals and
+// repaints. It reports through signals and is driven through slots and plain
+// operations. GUI thread, apart from suspendUpdates.
 #include "engine/la/decode/LaCaptureSession.h"
 #include "engine/waveform/CursorInfo.h"
 #include "engine/capturefiles/LawFile.h"
 #include "engine/waveform/LaLabelTable.h"
 #include "engine/waveform/RangeMeasure.h"
 #include "engine/waveform/UserNotes.h"
+#include "widgets/waveform/WaveformMapping.h"
 
 #include <QByteArray>
 #include <QFont>
@@ -83,6 +83,8 @@ class WaveformArea : public QWidget,
     Q_OBJECT
     // The capture session: the view's parts take it from here.
     LaCaptureSession* m_pSession;
+    // The time mapping and layout, which the view owns and its parts read.
+    WaveformMapping m_map;
 
 public:
     // Over the session of the window that owns it, which must outlive the view.
@@ -100,7 +102,7 @@ public:
     // The nearest ancestor named "VirtualSubWindow", else the widget itself.
     static QWidget* findParentSubWindow(QWidget* widget);
     bool isEmbedded() const { return m_fEmbedded; }
-    QRect waveRect() const { return rcWave; }
+    QRect waveRect() const { return m_map.rcWave; }
     LaLabelTable& labelTable() { return m_pSession->labels(); }
     ChannelLabel* rowWidget(int i) const;
     // The row under a point of the view, -1 for none; a row's channels as a
@@ -121,7 +123,6 @@ public:
     QScrollBar* vScrollBar() const;
     QWidget* labelArea() const;
     QTimer* vScrollTimer() const { return m_pVScrollTimer; }
-    void emitChannelMask();
 
     // ---- the view's parts, each owned by the view ----
     // The channel, bus and decode row painters.
@@ -165,12 +166,12 @@ public:
     void setTimeBase(const quint64& stopTime, const quint64& trigTime);
     // The "Acquired:" line: the ruler's rows that the label column leaves free.
     QRect acquiredRect() const {
-        return QRect(QPoint(rcLabel.left(), rcRuler.top()), QPoint(rcWave.left() - 1, rcLabel.top() - 1));
+        return QRect(QPoint(m_map.rcLabel.left(), m_map.rcRuler.top()),
+                     QPoint(m_map.rcWave.left() - 1, m_map.rcLabel.top() - 1));
     }
     void sampleIndexRange(quint64 i64Start, quint64 i64End, quint64* pFirstTS, qint64* pFirst, qint64* pLast,
                           qint64* pCount) const;
     bool isChannelEnabled(int iCh);
-    bool isChannelPresent(int iCh) const;
     bool rowHasData(const CHINFO& record, int iRow);
     void rebuildLabelWidgets(bool fStartDecode);
     // The file loader's side of rebuildLabelWidgets: a row added without a
@@ -198,8 +199,8 @@ public:
     void lawReleaseSamples() override { onClearWaveformEx(); }
 
     // ---- time base and scrolling ----
-    quint64 xToTime(int x) const;
-    int timeToX(quint64 t) const;
+    quint64 xToTime(int x) const { return m_map.xToTime(x); }
+    int timeToX(quint64 t) const { return m_map.timeToX(t); }
     void centerOnTime(quint64 t, bool fAddCursor);
     void centerOnCursor(int iCursor);
     bool storeView(int iFlags);
@@ -212,51 +213,25 @@ public:
     void placeCursorAt(const QPoint& point, int iCursor);
     static QPen gridPen();
     // The span of the current scale over the waveform area's width.
-    void recomputeSpan();
+    void recomputeSpan() { m_map.recomputeSpan(); }
     // The device's finest sample period in ps (10^12 / maximum rate).
     double finestSamplePeriod();
 
     // ---- the time mapping and the frozen snapshot ----
-    quint64 i64ViewLeft = 0;
-    quint64 i64ViewSpan = 2000000000;
-    quint64 i64DataEnd = 67108864;
-    int iTimeDivIdx = 25;
-    int iPixelsPerDiv = 100;
-    int iZoomLimitIdx = 0; // 0 not computed, -1 negative width
-
-    // One sample index per column and one more (the count); the visible
-    // sample range; the left edge and span the index was built for.
-    std::vector<qint64> piPixelIndex;
-    qint64 i64FirstVisible = 0;
-    qint64 i64LastVisible = 0;
-    quint64 i64IndexLeft = 0;
-    quint64 i64IndexSpan = 0;
-    bool fIndexValid = false;
-    quint64 i64UpdateLeft = ~quint64(0); // of the previous data update
-    quint64 i64UpdateSpan = 0;
+    // The parts read the mapping through this; the view lays it out and
+    // scrolls it.
+    WaveformMapping& mapping() { return m_map; }
+    const WaveformMapping& mapping() const { return m_map; }
 
     bool fHighlightMode = true;
     bool fHighlightShown = false;
     quint64 i64HighlightTS = 0;
-
-    bool fViewChanged = false;
-    // Set on one thread and polled on another.
-    std::atomic<bool> fFrozen{false};
-    std::atomic<bool> fPainting{false};
-    bool fLabelSignalHold = false;
 
     QPixmap pmSnapshot;
 
     // Stored view (-1: nothing stored).
     int iStoredTimeDivIdx = -1;
     qint64 i64StoredLeft = -1;
-
-    // Fling: set by the mouse handling, stepped by the fling timer.
-    double dbFlingSpeed = 0;
-    int iFlingDirection = 1; // 1 towards later times
-    double dbFlingVelocity = 0;
-    double dbFlingDecay = 0;
-    int iVScrollOffset = 0;
 
     // ---- buttons, menus, region rectangles and fonts ----
     QToolButton* pZoomInBtn = nullptr;
@@ -266,29 +241,17 @@ public:
     QToolButton* pStopDecodeBtn = nullptr; // embedded view
     QToolButton* pDecodeBtn = nullptr;
     QToolButton* pCommentBtn = nullptr;
-    QMenu* pNoteMenu = nullptr;
     QMenu* pAddMenu = nullptr;
     QMenu* pProtocolMenu = nullptr;
-    QMenu* pLabelSaveRecallMenu = nullptr;
-    QMenu* pTimeDivMenu = nullptr;
     QAction* pAddParallelBusAction = nullptr;
     QAction* pImportCsvAction = nullptr;
     QVector<QAction*> addLabelActions;
 
-    // Regions, inclusive edges in the view's pixels.
-    QRect rcHeader, rcRuler, rcRowBand, rcLabel, rcLabelStrip, rcWave, rcHScroll, rcVScroll;
-    QRect rcInfo[4], rcInfoStrip[4];
-    QRect rcComment;
-    int iLabelWidth = 100;
-    int iInfoWidth[4] = {75, 75, 75, 75};
-    bool fInfoShown[4] = {true, false, false, false};
     QSize szLastLayout; // parent size of the last layout
 
     QFont fontMain{QStringLiteral("Arial"), 9};
     QFont fontSmall{QStringLiteral("Arial"), 7};
     QFont fontMono{QStringLiteral("Courier"), 8};
-    int iNoteCount = 0;
-    QPixmap pmCursorTag;
 
     // ---- the instrument's shape ----
     int iChCount = 16;
@@ -300,7 +263,6 @@ public:
     bool GetCursorMoveResult() const { return fCursorMoveResult; }
 
     int iSelectedCursor = 0;
-    int iDragCursor = -1;
     bool fCursorMoveResult = false;
     qint64 i64PrevTrigCursor = 0;
 
@@ -320,19 +282,6 @@ public:
     bool isRowSelected(int i) const;
     void setRowSelected(int i, bool f);
     QVector<int> selectedRows() const;
-
-    // ---- input state ----
-
-    bool fRangeShown = false;
-    bool fRangeInfoValid = false; // the range's information is computed
-    RangeTransitions rangeInfo;   // cached while fRangeInfoValid
-    int iRangeRow = -1;
-    quint64 i64RangeStart = 0;
-    quint64 i64RangeEnd = 0;
-    QPoint ptRangePress, ptRangeLast;
-    int iNoteMode = 0; // 1 armed by the note menu, 2 dragging the area
-    int iNoteKind = 0; // NOTE_TEXT or NOTE_PICTURE
-    QPoint ptNote1, ptNote2;
 
 signals:
     void sig_LabelUpdate(LPCHINFO lpChInfo, int iLabelCount, LPCHINFO lpBackup);

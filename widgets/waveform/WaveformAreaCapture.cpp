@@ -9,6 +9,7 @@
 #include "widgets/waveform/ChannelLabel.h"
 #include "engine/waveform/PixelIndex.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformLabelOperations.h"
 #include "widgets/waveform/WaveformScrollBars.h"
 #include "widgets/waveform/WaveformNotes.h"
 #include "engine/scope/ExternalScopeChannelData.h"
@@ -37,10 +38,10 @@ void WaveformArea::onStartCapture() {
     const bool shown = fHighlightShown;
     pmSnapshot = grab();
     fHighlightShown = shown;
-    fFrozen = true;
+    m_map.fFrozen = true;
     fShownCapturePodB = m_pSession->labels().podBMapping();
     m_pSession->i64CaptureStartTime = 0;
-    emitChannelMask();
+    m_pLabelOps->emitChannelMask();
     setEnabled(false);
     update();
 }
@@ -51,14 +52,14 @@ void WaveformArea::onStopCapture() {
 }
 
 void WaveformArea::onStopCaptureEx(bool fRunDecode) {
-    fViewChanged = true;
-    fFrozen = false;
+    m_map.fViewChanged = true;
+    m_map.fFrozen = false;
     fShownCapturePodB = m_pSession->labels().podBMapping();
     if (sampleCount() > 0) {
         const quint64 last = m_pSession->lastSampleTime();
         // Unsigned on purpose: the left edge stays when last < span / 2.
-        i64ViewLeft = qMin(i64ViewLeft, last - i64ViewSpan / 2);
-        i64DataEnd = last;
+        m_map.i64ViewLeft = qMin(m_map.i64ViewLeft, last - m_map.i64ViewSpan / 2);
+        m_map.i64DataEnd = last;
         if (m_pSession->fTrigValid) {
             const qint64 T = qint64(m_pSession->i64TrigPos), T0 = i64PrevTrigCursor;
             for (int i = 0; i < 25; ++i) {
@@ -68,9 +69,10 @@ void WaveformArea::onStopCaptureEx(bool fRunDecode) {
                 if (t != 0 && t > T0 - T) // keeps its distance to the trigger, never at or before 0
                     m_pSession->cursorInfo.i64Pos[i] = t + T - T0;
             }
-            if (T0 >= 0 && quint64(T0) >= i64ViewLeft && quint64(T0) <= i64ViewLeft + i64ViewSpan) {
-                const qint64 left = T - (T0 - qint64(i64ViewLeft));
-                i64ViewLeft = left < 0 ? 0 : quint64(left);
+            if (T0 >= 0 && quint64(T0) >= m_map.i64ViewLeft &&
+                quint64(T0) <= m_map.i64ViewLeft + m_map.i64ViewSpan) {
+                const qint64 left = T - (T0 - qint64(m_map.i64ViewLeft));
+                m_map.i64ViewLeft = left < 0 ? 0 : quint64(left);
             } else {
                 centerOnTime(quint64(T), false);
             }
@@ -86,8 +88,8 @@ void WaveformArea::onStopCaptureEx(bool fRunDecode) {
 
 void WaveformArea::onClearWaveformEx() {
     m_pSession->clearSamples();
-    piPixelIndex.clear();
-    fIndexValid = false;
+    m_map.piPixelIndex.clear();
+    m_map.fIndexValid = false;
     update();
 }
 
@@ -98,17 +100,17 @@ void WaveformArea::onClearWaveform() {
 
 void WaveformArea::setFileBackedStorage(bool fFile) {
     m_pSession->setFileBackedStorage(fFile);
-    fIndexValid = false;
+    m_map.fIndexValid = false;
 }
 
 void WaveformArea::suspendUpdates() {
-    fFrozen = true;
-    while (fPainting)
+    m_map.fFrozen = true;
+    while (m_map.fPainting)
         QThread::msleep(100);
 }
 
 void WaveformArea::resumeUpdates() {
-    fFrozen = false;
+    m_map.fFrozen = false;
 }
 
 void WaveformArea::setTimeBase(const quint64& stopTime, const quint64& trigTime) {
@@ -144,46 +146,48 @@ void WaveformArea::onDataUpdate() {
     const qint64 n = sampleCount();
     if (n > 0) {
         const quint64 first = m_pSession->firstSampleTime(), last = m_pSession->lastSampleTime();
-        i64ViewLeft = qMax(i64ViewLeft, first);
-        if (last < i64ViewLeft)
-            i64ViewLeft = first + i64ViewSpan < last ? last - i64ViewSpan : first;
-        if (i64ViewLeft != i64IndexLeft)
-            fViewChanged = true;
-        i64DataEnd = last;
+        m_map.i64ViewLeft = qMax(m_map.i64ViewLeft, first);
+        if (last < m_map.i64ViewLeft)
+            m_map.i64ViewLeft = first + m_map.i64ViewSpan < last ? last - m_map.i64ViewSpan : first;
+        if (m_map.i64ViewLeft != m_map.i64IndexLeft)
+            m_map.fViewChanged = true;
+        m_map.i64DataEnd = last;
     } else {
-        i64DataEnd = 0;
+        m_map.i64DataEnd = 0;
     }
 
     const SampleLocator loc(*m_pSession->sampleStore(), m_pSession->activityStore());
     if (n == 0) {
-        i64FirstVisible = i64LastVisible = 0;
-    } else if (i64ViewLeft != i64UpdateLeft || i64ViewSpan != i64UpdateSpan || fViewChanged) {
-        i64FirstVisible = loc.findSampleIndex(0, n - 1, i64ViewLeft);
-        i64LastVisible = loc.findSampleIndex(0, n - 1, i64ViewLeft + i64ViewSpan);
-        if (loc.timeAt(i64FirstVisible) != i64ViewLeft && i64FirstVisible > 0)
-            --i64FirstVisible;
-        fIndexValid = false;
+        m_map.i64FirstVisible = m_map.i64LastVisible = 0;
+    } else if (m_map.i64ViewLeft != m_map.i64UpdateLeft || m_map.i64ViewSpan != m_map.i64UpdateSpan ||
+               m_map.fViewChanged) {
+        m_map.i64FirstVisible = loc.findSampleIndex(0, n - 1, m_map.i64ViewLeft);
+        m_map.i64LastVisible = loc.findSampleIndex(0, n - 1, m_map.i64ViewLeft + m_map.i64ViewSpan);
+        if (loc.timeAt(m_map.i64FirstVisible) != m_map.i64ViewLeft && m_map.i64FirstVisible > 0)
+            --m_map.i64FirstVisible;
+        m_map.fIndexValid = false;
     }
 
-    const int W = rcWave.width();
-    if ((!fIndexValid || fViewChanged || size_t(W) + 1 != piPixelIndex.size()) && n > 0 && W >= 1 &&
-        W <= 40959) {
-        buildPixelIndex(loc, i64ViewLeft, i64ViewSpan, i64DataEnd, i64FirstVisible, i64LastVisible, W,
-                        piPixelIndex);
-        i64IndexLeft = i64ViewLeft;
-        i64IndexSpan = i64ViewSpan;
-        fIndexValid = true;
+    const int W = m_map.rcWave.width();
+    if ((!m_map.fIndexValid || m_map.fViewChanged || size_t(W) + 1 != m_map.piPixelIndex.size()) && n > 0 &&
+        W >= 1 && W <= 40959) {
+        buildPixelIndex(loc, m_map.i64ViewLeft, m_map.i64ViewSpan, m_map.i64DataEnd, m_map.i64FirstVisible,
+                        m_map.i64LastVisible, W, m_map.piPixelIndex);
+        m_map.i64IndexLeft = m_map.i64ViewLeft;
+        m_map.i64IndexSpan = m_map.i64ViewSpan;
+        m_map.fIndexValid = true;
     } else if (n == 0) {
-        piPixelIndex.clear();
-        fIndexValid = false;
+        m_map.piPixelIndex.clear();
+        m_map.fIndexValid = false;
     }
 
     m_pScopeRows->i64ExtFirst = m_pScopeRows->i64ExtLast = 0;
     if (m_pScopeRows->pExtScope && m_pScopeRows->pExtScope->i64PsPerSample > 0) {
         const qint64 count = externalScopeSampleCount(*m_pScopeRows->pExtScope);
         const qint64 d = m_pScopeRows->pExtScope->i64PsPerSample, s = m_pScopeRows->pExtScope->i64TrigIndex;
-        const qint64 base = qint64(i64ViewLeft) - qint64(m_pSession->i64TrigPos) - m_pScopeRows->i64DsoStackDelay;
-        qint64 first = base / d + s, last = (base + qint64(i64ViewSpan)) / d + s;
+        const qint64 base =
+            qint64(m_map.i64ViewLeft) - qint64(m_pSession->i64TrigPos) - m_pScopeRows->i64DsoStackDelay;
+        qint64 first = base / d + s, last = (base + qint64(m_map.i64ViewSpan)) / d + s;
         first = qMax<qint64>(first, 0);
         last = qMin(last, count - 1);
         if (count < first || last < 0)
@@ -193,17 +197,17 @@ void WaveformArea::onDataUpdate() {
     }
 
     m_pScrollBars->updateScrollBars(false);
-    if (fViewChanged)
-        emit sig_UpdateTimeStamp(i64ViewLeft, false);
-    fViewChanged = false;
-    i64UpdateLeft = i64ViewLeft;
-    i64UpdateSpan = i64ViewSpan;
+    if (m_map.fViewChanged)
+        emit sig_UpdateTimeStamp(m_map.i64ViewLeft, false);
+    m_map.fViewChanged = false;
+    m_map.i64UpdateLeft = m_map.i64ViewLeft;
+    m_map.i64UpdateSpan = m_map.i64ViewSpan;
 }
 
 void WaveformArea::sampleIndexRange(quint64 i64Start, quint64 i64End, quint64* pFirstTS, qint64* pFirst,
                                     qint64* pLast, qint64* pCount) const {
     if (pFirstTS)
-        *pFirstTS = i64ViewLeft;
+        *pFirstTS = m_map.i64ViewLeft;
     const qint64 n = sampleCount();
     qint64 first = 0, last = 0, count = 0;
     if (n > 0) {
@@ -247,7 +251,7 @@ void WaveformArea::onWaveErrorOccur(qlonglong i64Timestamp, int iCount) {
 
 void WaveformArea::on_ResetDsoPhase() {
     m_pScopeRows->i64DsoStackDelay = 0;
-    fViewChanged = true;
+    m_map.fViewChanged = true;
     update();
 }
 
@@ -306,19 +310,9 @@ bool WaveformArea::isChannelEnabled(int iCh) {
     return (m_pSession->i64PodConnect[c / 64] >> (c % 64)) & 1;
 }
 
-bool WaveformArea::isChannelPresent(int iCh) const {
-    if (iCh < 0)
-        return false;
-    if (iCh > 4095)
-        return true;
-    if (iCh >= 128)
-        return false;
-    return (m_pSession->i64FwDataWidth[iCh / 64] >> (iCh % 64)) & 1;
-}
-
 bool WaveformArea::rowHasData(const CHINFO& r, int iRow) {
     const bool scope = isScopeKind(r.iLabelType);
-    if (fFrozen || (piPixelIndex.empty() && !scope))
+    if (m_map.fFrozen || (m_map.piPixelIndex.empty() && !scope))
         return false;
     if (m_pSession->labels().podBMapping() != fShownCapturePodB)
         return false;
@@ -333,7 +327,7 @@ bool WaveformArea::rowHasData(const CHINFO& r, int iRow) {
     if (r.iLabelType == LABEL_STACKED_SCOPE)
         return m_pScopeRows->fStackedScopeData;
     for (int k = 0; k < r.iChCount; ++k)
-        if (!r.piChList || !isChannelEnabled(r.piChList[k]) || !isChannelPresent(r.piChList[k]))
+        if (!r.piChList || !isChannelEnabled(r.piChList[k]) || !m_pSession->isChannelPresent(r.piChList[k]))
             return false;
     return samples;
 }
@@ -368,12 +362,12 @@ void WaveformArea::rebuildLabelWidgets(bool fStartDecode) {
         m_rows[p.iRow] = w;
     }
     updateGlitchMarks();
-    m_pScrollBars->onVScroll(iVScrollOffset);
+    m_pScrollBars->onVScroll(m_map.iVScrollOffset);
     // The notes come with the notes.
     m_pending.clear();
     onDataUpdate();
     relayout(true);
-    emitChannelMask();
+    m_pLabelOps->emitChannelMask();
     if (fStartDecode)
         QCoreApplication::postEvent(this, new QEvent(QEvent::Type(QEvent::User + 3)));
     emit sig_CursorUpdate(&m_pSession->cursorInfo);

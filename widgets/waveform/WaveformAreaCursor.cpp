@@ -4,20 +4,21 @@
 #include "widgets/waveform/WaveformArea.h"
 
 void WaveformArea::onAddNewCursor() {
-    const int W = rcWave.width();
+    const int W = m_map.rcWave.width();
     // Whole picoseconds without the rounding noise of a double quotient.
-    const quint64 step = W > 0 ? quint64(static_cast<unsigned __int128>(i64ViewSpan) * 15 / unsigned(W)) : 0;
+    const quint64 step =
+        W > 0 ? quint64(static_cast<unsigned __int128>(m_map.i64ViewSpan) * 15 / unsigned(W)) : 0;
     int k = 0;
     while (k < kCursorCount && m_pSession->cursorInfo.fShown[k])
         ++k;
     if (k == kCursorCount)
         return;
-    const quint64 base = k == 0 ? i64ViewLeft : quint64(m_pSession->cursorInfo.i64Pos[k - 1]);
+    const quint64 base = k == 0 ? m_map.i64ViewLeft : quint64(m_pSession->cursorInfo.i64Pos[k - 1]);
     quint64 t = base + step;
     // Past the data, or off-screen after a previous cursor out of view: the
     // middle of the view, so that the new cursor is seen.
-    if (t > i64DataEnd || t < i64ViewLeft || t - i64ViewLeft > i64ViewSpan)
-        t = i64ViewLeft + i64ViewSpan / 2;
+    if (t > m_map.i64DataEnd || t < m_map.i64ViewLeft || t - m_map.i64ViewLeft > m_map.i64ViewSpan)
+        t = m_map.i64ViewLeft + m_map.i64ViewSpan / 2;
     m_pSession->cursorInfo.fShown[k] = 1;
     m_pSession->cursorInfo.i64Pos[k] = qint64(t);
     emit sig_CursorUpdate(&m_pSession->cursorInfo);
@@ -48,8 +49,9 @@ void WaveformArea::onCursorMoveByTime(int iRefCursor, int iCursor, int iCursorCo
     qint64 t = iRefCursor >= 0 && iRefCursor < kCursorCount && m_pSession->cursorInfo.fShown[iRefCursor]
                    ? m_pSession->cursorInfo.i64Pos[iRefCursor]
                    : 0;
-    const qint64 lower = sampleCount() > 0 ? qint64(m_pSession->firstSampleTime()) : qint64(i64ViewLeft);
-    const qint64 upper = qint64(i64DataEnd);
+    const qint64 lower =
+        sampleCount() > 0 ? qint64(m_pSession->firstSampleTime()) : qint64(m_map.i64ViewLeft);
+    const qint64 upper = qint64(m_map.i64DataEnd);
     // A step beyond any capture simply reaches the bound.
     qint64 s = qint64(qMin<quint64>(i64Time_ps, quint64(1) << 62));
     // Requests past Z place what fits.

@@ -21,16 +21,16 @@ LawViewState WaveformArea::lawState() {
     LawViewState s;
     runOnObjectThread(this, [this, &s] {
         m_pNotes->syncNotesToLaw();
-        s.viewLeft = i64ViewLeft;
-        s.dataEnd = i64DataEnd;
-        s.viewSpan = i64ViewSpan;
-        s.timeDivIdx = iTimeDivIdx;
-        s.rcLabel = rcLabel;
-        s.rcWave = rcWave;
+        s.viewLeft = m_map.i64ViewLeft;
+        s.dataEnd = m_map.i64DataEnd;
+        s.viewSpan = m_map.i64ViewSpan;
+        s.timeDivIdx = m_map.iTimeDivIdx;
+        s.rcLabel = m_map.rcLabel;
+        s.rcWave = m_map.rcWave;
         s.trigPos = m_pSession->i64TrigPos;
         s.dsoStackDelay = m_pScopeRows->i64DsoStackDelay;
         s.trigValid = m_pSession->fTrigValid;
-        s.vScrollOffset = iVScrollOffset;
+        s.vScrollOffset = m_map.iVScrollOffset;
         s.selectedReport = m_pSession->selectedDecodeReport();
         s.cursor = m_pSession->cursorInfo;
     });
@@ -43,7 +43,7 @@ void WaveformArea::lawSampleRange(quint64 start, quint64 end, qint64* first, qin
 }
 
 void WaveformArea::lawResumeUpdates() {
-    fIndexValid = false;
+    m_map.fIndexValid = false;
     resumeUpdates();
 }
 
@@ -59,20 +59,20 @@ bool WaveformArea::lawRemoveFirstRow() {
 }
 
 void WaveformArea::lawApplyState(const LawViewState& state) {
-    i64ViewLeft = state.viewLeft;
-    i64DataEnd = state.dataEnd;
-    i64ViewSpan = state.viewSpan;
-    iTimeDivIdx = state.timeDivIdx;
-    rcLabel = state.rcLabel;
-    rcWave = state.rcWave;
+    m_map.i64ViewLeft = state.viewLeft;
+    m_map.i64DataEnd = state.dataEnd;
+    m_map.i64ViewSpan = state.viewSpan;
+    m_map.iTimeDivIdx = state.timeDivIdx;
+    m_map.rcLabel = state.rcLabel;
+    m_map.rcWave = state.rcWave;
     m_pSession->i64TrigPos = state.trigPos;
     m_pScopeRows->i64DsoStackDelay = state.dsoStackDelay;
     m_pSession->fTrigValid = state.trigValid;
-    iVScrollOffset = state.vScrollOffset;
+    m_map.iVScrollOffset = state.vScrollOffset;
 }
 
 void WaveformArea::lawAddRow(const CHINFO& record, int y) {
-    addPendingRow(record, QRect(0, y, iLabelWidth, record.iHeight));
+    addPendingRow(record, QRect(0, y, m_map.iLabelWidth, record.iHeight));
 }
 
 LaDecodeHandler* WaveformArea::lawNewDecoder() {
@@ -82,13 +82,14 @@ LaDecodeHandler* WaveformArea::lawNewDecoder() {
 void WaveformArea::lawFinishLoad(bool samplesRead) {
     m_pNotes->recreateNotesFromLaw();
     computeZoomLimit();
-    if (samplesRead && sampleCount() > 0 && iZoomLimitIdx > 0) {
-        if (iTimeDivIdx > iZoomLimitIdx)
-            iTimeDivIdx = iZoomLimitIdx;
-        if (i64DataEnd < i64ViewLeft)
-            i64ViewLeft = i64ViewSpan > i64DataEnd ? 0 : i64DataEnd - i64ViewSpan;
+    if (samplesRead && sampleCount() > 0 && m_map.iZoomLimitIdx > 0) {
+        if (m_map.iTimeDivIdx > m_map.iZoomLimitIdx)
+            m_map.iTimeDivIdx = m_map.iZoomLimitIdx;
+        if (m_map.i64DataEnd < m_map.i64ViewLeft)
+            m_map.i64ViewLeft =
+                m_map.i64ViewSpan > m_map.i64DataEnd ? 0 : m_map.i64DataEnd - m_map.i64ViewSpan;
     }
-    fIndexValid = false;
+    m_map.fIndexValid = false;
 }
 
 bool WaveformArea::onCvtSaveLAW(vQDataStream* pDataStream, uint i32FWID, bool fMappingMode, int*) {

@@ -21,39 +21,15 @@
 
 #include <cmath>
 
-void WaveformArea::recomputeSpan() {
-    i64ViewSpan = spanForTimeDiv(rcWave.width(), iPixelsPerDiv, iTimeDivIdx);
-}
-
-quint64 WaveformArea::xToTime(int x) const {
-    const int W = rcWave.width();
-    if (W == 0)
-        return i64ViewLeft;
-    // Exact, truncated towards zero: a double quotient lands a picosecond
-    // short of whole values, which cursor differences then show.
-    const __int128 d = static_cast<__int128>(x - rcWave.left()) * static_cast<__int128>(i64ViewSpan) / W;
-    return quint64(qint64(i64ViewLeft) + qint64(d));
-}
-
-int WaveformArea::timeToX(quint64 t) const {
-    const int W = rcWave.width();
-    const int l = rcWave.left(), r = rcWave.right();
-    if (W == 0 || i64ViewSpan == 0)
-        return l;
-    const double x = l + (double(t) - double(i64ViewLeft)) / double(i64ViewSpan) * W;
-    const double lo = l - 2.0 * (r - l) - 2, hi = r + 2.0 * (r - l) + 2;
-    return int(qBound(lo, x, hi));
-}
-
 void WaveformArea::centerOnTime(quint64 t, bool fAddCursor) {
     m_pInput->stopFling();
-    if (t < i64ViewLeft || t > i64ViewLeft + i64ViewSpan) {
-        const quint64 half = i64ViewSpan / 2;
-        i64ViewLeft = t >= half ? t - half : 0;
-        if (i64DataEnd < i64ViewSpan || t < half)
-            i64ViewLeft = m_pSession->firstSampleTime();
-        else if (i64DataEnd < t)
-            i64ViewLeft = i64DataEnd - half;
+    if (t < m_map.i64ViewLeft || t > m_map.i64ViewLeft + m_map.i64ViewSpan) {
+        const quint64 half = m_map.i64ViewSpan / 2;
+        m_map.i64ViewLeft = t >= half ? t - half : 0;
+        if (m_map.i64DataEnd < m_map.i64ViewSpan || t < half)
+            m_map.i64ViewLeft = m_pSession->firstSampleTime();
+        else if (m_map.i64DataEnd < t)
+            m_map.i64ViewLeft = m_map.i64DataEnd - half;
         t = qMax(t, m_pSession->firstSampleTime());
     }
     fHighlightShown = fHighlightMode;
@@ -84,14 +60,14 @@ void WaveformArea::centerOnCursor(int iCursor) {
         return;
     m_pInput->stopFling();
     const quint64 t = quint64(qMax<qint64>(m_pSession->cursorInfo.i64Pos[iCursor], 0));
-    const quint64 h = i64ViewSpan / 2;
+    const quint64 h = m_map.i64ViewSpan / 2;
     if (t < h || sampleCount() == 0) {
-        i64ViewLeft = 0;
+        m_map.i64ViewLeft = 0;
     } else {
         // The cursor in the middle; the data's end no further left than the
         // middle either.
-        const quint64 m = qMin(i64DataEnd, t);
-        i64ViewLeft = m > h ? m - h : 0; // a data end before h would wrap
+        const quint64 m = qMin(m_map.i64DataEnd, t);
+        m_map.i64ViewLeft = m > h ? m - h : 0; // a data end before h would wrap
     }
     update();
     emit sig_DisplayRangeChange();
@@ -99,9 +75,9 @@ void WaveformArea::centerOnCursor(int iCursor) {
 
 bool WaveformArea::storeView(int iFlags) {
     if (iFlags & 1)
-        iStoredTimeDivIdx = iTimeDivIdx;
+        iStoredTimeDivIdx = m_map.iTimeDivIdx;
     if (iFlags & 2)
-        i64StoredLeft = qint64(i64ViewLeft);
+        i64StoredLeft = qint64(m_map.i64ViewLeft);
     return true;
 }
 
@@ -116,16 +92,16 @@ bool WaveformArea::restoreView(int iFlags) {
     if (iFlags & 1) {
         if (iStoredTimeDivIdx < 0)
             return false;
-        const quint64 c = i64ViewLeft + i64ViewSpan / 2;
-        iTimeDivIdx = iStoredTimeDivIdx;
+        const quint64 c = m_map.i64ViewLeft + m_map.i64ViewSpan / 2;
+        m_map.iTimeDivIdx = iStoredTimeDivIdx;
         recomputeSpan();
-        i64ViewLeft = recentredLeft(i64DataEnd, c, i64ViewSpan);
-        fViewChanged = true;
+        m_map.i64ViewLeft = recentredLeft(m_map.i64DataEnd, c, m_map.i64ViewSpan);
+        m_map.fViewChanged = true;
     }
     if (iFlags & 2) {
         if (i64StoredLeft < 0)
             return false;
-        i64ViewLeft = quint64(i64StoredLeft);
+        m_map.i64ViewLeft = quint64(i64StoredLeft);
     }
     update();
     emit sig_DisplayRangeChange();
@@ -142,40 +118,40 @@ double WaveformArea::finestSamplePeriod() {
 bool WaveformArea::setTimePerDivision(quint64 i64Ps) {
     int i = timeDivIndexAtLeast(i64Ps);
     if (i < 0)
-        i = iTimeDivIdx;
-    if (i == iTimeDivIdx)
+        i = m_map.iTimeDivIdx;
+    if (i == m_map.iTimeDivIdx)
         return true;
     if (i >= 50)
         return false;
-    if (iZoomLimitIdx < 0)
+    if (m_map.iZoomLimitIdx < 0)
         computeZoomLimit();
-    if (iZoomLimitIdx != 0 && i >= iZoomLimitIdx)
+    if (m_map.iZoomLimitIdx != 0 && i >= m_map.iZoomLimitIdx)
         return false;
     if (double(TimeDivTable[i]) <= finestSamplePeriod() / 100)
         return false;
-    const quint64 c = i64ViewLeft + i64ViewSpan / 2;
-    iTimeDivIdx = i;
+    const quint64 c = m_map.i64ViewLeft + m_map.i64ViewSpan / 2;
+    m_map.iTimeDivIdx = i;
     recomputeSpan();
-    i64ViewLeft = recentredLeft(i64DataEnd, c, i64ViewSpan);
-    fViewChanged = true;
+    m_map.i64ViewLeft = recentredLeft(m_map.i64DataEnd, c, m_map.i64ViewSpan);
+    m_map.fViewChanged = true;
     update();
     emit sig_DisplayRangeChange();
     return true;
 }
 
 void WaveformArea::computeZoomLimit() {
-    const int W = rcWave.width();
+    const int W = m_map.rcWave.width();
     if (W < 0)
-        iZoomLimitIdx = -1;
-    else if (fFrozen || sampleCount() == 0)
-        iZoomLimitIdx = 0;
+        m_map.iZoomLimitIdx = -1;
+    else if (m_map.fFrozen || sampleCount() == 0)
+        m_map.iZoomLimitIdx = 0;
     else
-        iZoomLimitIdx = zoomLimitIndex(W, iPixelsPerDiv, m_pSession->lastSampleTime());
+        m_map.iZoomLimitIdx = zoomLimitIndex(W, m_map.iPixelsPerDiv, m_pSession->lastSampleTime());
 }
 
 void WaveformArea::onZoomBtnClicked() {
     const int delta = sender() == static_cast<QObject*>(pZoomOutBtn) ? -120 : 120;
-    const QPointF at = rcWave.center();
+    const QPointF at = m_map.rcWave.center();
     QWheelEvent wheel(at, mapToGlobal(at.toPoint()), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(this, &wheel);
@@ -185,11 +161,13 @@ int WaveformArea::hitCursor(const QPoint& p) const {
     int x[kCursorCount];
     for (int i = 0; i < kCursorCount; ++i) {
         const quint64 t = quint64(qMax<qint64>(m_pSession->cursorInfo.i64Pos[i], 0));
-        x[i] = t < i64ViewLeft ? rcWave.left() : t > i64ViewLeft + i64ViewSpan ? rcWave.right() : timeToX(t);
+        x[i] = t < m_map.i64ViewLeft                       ? m_map.rcWave.left()
+               : t > m_map.i64ViewLeft + m_map.i64ViewSpan ? m_map.rcWave.right()
+                                                           : timeToX(t);
     }
-    if (p.y() > rcHeader.bottom()) {
+    if (p.y() > m_map.rcHeader.bottom()) {
         for (int i = 0; i < kCursorCount; ++i)
-            if (m_pSession->cursorInfo.fShown[i] && qAbs(x[i] - p.x()) <= 1 && x[i] != rcWave.right())
+            if (m_pSession->cursorInfo.fShown[i] && qAbs(x[i] - p.x()) <= 1 && x[i] != m_map.rcWave.right())
                 return i;
         return -1;
     }
@@ -200,7 +178,7 @@ int WaveformArea::hitCursor(const QPoint& p) const {
         for (int k = 0; k < kCursorCount && c < 9; ++k)
             if (m_pSession->cursorInfo.fShown[k] && x[k] == x[i])
                 stacked[c++] = k;
-        const int pick = qBound(0, c * (p.y() - rcHeader.bottom() + 18) / 18, c - 1);
+        const int pick = qBound(0, c * (p.y() - m_map.rcHeader.bottom() + 18) / 18, c - 1);
         return stacked[pick];
     }
     return -1;
@@ -219,7 +197,7 @@ int WaveformArea::rowAt(const QPoint& point) const {
 void WaveformArea::placeCursorAt(const QPoint& point, int iCursor) {
     if (iCursor < 0 || iCursor >= kCursorCount)
         return;
-    const quint64 t = point.x() < rcWave.left() ? i64ViewLeft : xToTime(point.x());
+    const quint64 t = point.x() < m_map.rcWave.left() ? m_map.i64ViewLeft : xToTime(point.x());
     quint64 pos = t;
     const int row = rowAt(point);
     const qint64 n = sampleCount();
@@ -232,7 +210,7 @@ void WaveformArea::placeCursorAt(const QPoint& point, int iCursor) {
             if (ch[k] >= 0 && ch[k] < w * 8)
                 mask[ch[k] / 8] = char(mask[ch[k] / 8] | (1 << (ch[k] % 8)));
         const SampleLocator loc(*m_pSession->sampleStore(), m_pSession->activityStore());
-        const quint64 tl = xToTime(qMax(point.x() - 5, rcWave.left())), tr = xToTime(point.x() + 5);
+        const quint64 tl = xToTime(qMax(point.x() - 5, m_map.rcWave.left())), tr = xToTime(point.x() + 5);
         const qint64 a = loc.lastAtOrBefore(0, n - 1, tl), b = loc.lastAtOrBefore(0, n - 1, tr);
         QByteArray prev(w, 0), cur(w, 0);
         m_pSession->sampleStore()->valueAt(quint64(a), prev.data());
@@ -252,7 +230,8 @@ void WaveformArea::placeCursorAt(const QPoint& point, int iCursor) {
             }
             prev = cur;
         }
-        const double fivePx = rcWave.width() > 0 ? 5.0 * double(i64ViewSpan) / rcWave.width() : 0;
+        const double fivePx =
+            m_map.rcWave.width() > 0 ? 5.0 * double(m_map.i64ViewSpan) / m_map.rcWave.width() : 0;
         if (have && double(best > t ? best - t : t - best) <= fivePx)
             pos = best;
     }

@@ -4,12 +4,13 @@
 #include "engine/la/decode/LaCaptureSession.h"
 #include "engine/la/decode/LaDecodeHandler.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformLabelOperations.h"
 #include "widgets/waveform/WaveformDecodeControls.h"
 
 #include <QToolButton>
 
 WaveformDecodeControls::WaveformDecodeControls(WaveformArea* pView)
-    : QObject(pView), m_pView(pView), m_session(pView->session()) {}
+    : QObject(pView), m_pView(pView), m_session(pView->session()), m_map(pView->mapping()) {}
 
 void WaveformDecodeControls::setEditButtonsEnabled(bool f) {
     if (m_pView->pAddLabelBtn)
@@ -19,7 +20,7 @@ void WaveformDecodeControls::setEditButtonsEnabled(bool f) {
 }
 
 void WaveformDecodeControls::onRefreshDecode() {
-    if (m_pView->fFrozen)
+    if (m_map.fFrozen)
         return;
     m_session.runDecode(-1);
     m_pView->update();
@@ -38,7 +39,7 @@ void WaveformDecodeControls::onbnProtocolSettingClicked() {
     m_session.runConfigDialog(row);
     top->setEnabled(true);
     m_session.emitToolbarState();
-    m_pView->emitChannelMask();
+    m_pView->labelOperations().emitChannelMask();
 }
 
 void WaveformDecodeControls::onDecodeException(QString strException) {

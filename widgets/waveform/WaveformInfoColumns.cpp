@@ -39,7 +39,8 @@ qint32 trigType(const TRIG* t) {
 
 } // namespace
 
-WaveformInfoColumns::WaveformInfoColumns(WaveformArea* pView) : m_pView(pView), m_session(pView->session()) {}
+WaveformInfoColumns::WaveformInfoColumns(WaveformArea* pView)
+    : m_pView(pView), m_session(pView->session()), m_map(pView->mapping()) {}
 
 QString WaveformInfoColumns::channelColumnText(int iRow) const {
     if (!m_session.labels().isValidRow(iRow))
@@ -75,7 +76,7 @@ QString WaveformInfoColumns::channelColumnText(int iRow) const {
 }
 
 QString WaveformInfoColumns::valueColumnText(int iRow) const {
-    if (!m_session.labels().isValidRow(iRow) || m_pView->fFrozen || m_session.sampleCount() <= 0)
+    if (!m_session.labels().isValidRow(iRow) || m_map.fFrozen || m_session.sampleCount() <= 0)
         return QString();
     const CHINFO& r = m_session.labels().row(iRow);
     const int c = qBound(0, m_pView->iSelectedCursor, kCursorCount - 1);
@@ -156,7 +157,7 @@ QString WaveformInfoColumns::triggerColumnText(int iRow) const {
 
 QString WaveformInfoColumns::activityText(int ch, int iWidth, const QFontMetrics& fm, bool* pIcon) {
     *pIcon = false;
-    const bool operating = m_pView->isChannelPresent(ch);
+    const bool operating = m_session.isChannelPresent(ch);
     const bool connected = m_pView->isChannelEnabled(ch);
     if (operating && connected) {
         const int c = ch + (m_session.labels().podBMapping() ? 32 : 0);
@@ -178,7 +179,7 @@ QString WaveformInfoColumns::activityText(int ch, int iWidth, const QFontMetrics
 }
 
 void WaveformInfoColumns::openTriggerSettings() {
-    if (m_pView->isEmbedded() || !dynamic_cast<WaveformHost*>(WaveformArea::findParentSubWindow(m_pView)) ||
+    if (m_session.isEmbedded() || !dynamic_cast<WaveformHost*>(WaveformArea::findParentSubWindow(m_pView)) ||
         !m_pTrig)
         return;
     const int type = trigType(m_pTrig);
@@ -207,15 +208,15 @@ QRect memberRect(const QRect& col, int top, int h, int n, int k) {
 } // namespace
 
 void WaveformInfoColumns::drawChannelColumn(QPainter*, QPainter* pOv) {
-    if (!m_pView->fInfoShown[0] || !m_pView->rcInfo[0].isValid())
+    if (!m_map.fInfoShown[0] || !m_map.rcInfo[0].isValid())
         return;
-    const QRect col = m_pView->rcInfo[0];
+    const QRect col = m_map.rcInfo[0];
     pOv->save();
     pOv->setClipRect(col);
     pOv->setFont(columnFont());
     const int fh = QFontMetrics(columnFont()).height();
-    forEachVisibleRow(m_session.labels(), m_pView->rcWave.top(), m_pView->iVScrollOffset,
-                      m_pView->rcRowBand.bottom(), [&](int i, int top, int h) {
+    forEachVisibleRow(m_session.labels(), m_map.rcWave.top(), m_map.iVScrollOffset, m_map.rcRowBand.bottom(),
+                      [&](int i, int top, int h) {
                           const CHINFO& r = m_session.labels().row(i);
                           pOv->setPen(labelColor(r.iColorIdx));
                           int n = 0;
@@ -235,16 +236,15 @@ void WaveformInfoColumns::drawChannelColumn(QPainter*, QPainter* pOv) {
 }
 
 void WaveformInfoColumns::drawValueColumn(QPainter*, QPainter* pOv) {
-    if (!m_pView->fInfoShown[1] || !m_pView->rcInfo[1].isValid() || m_pView->fFrozen ||
-        m_session.sampleCount() <= 0)
+    if (!m_map.fInfoShown[1] || !m_map.rcInfo[1].isValid() || m_map.fFrozen || m_session.sampleCount() <= 0)
         return;
-    const QRect col = m_pView->rcInfo[1];
+    const QRect col = m_map.rcInfo[1];
     pOv->save();
     pOv->setClipRect(col);
     pOv->setFont(columnFont());
     pOv->setPen(labelColor(CURSOR_COLOR[qBound(0, m_pView->iSelectedCursor, kCursorCount - 1)]));
-    forEachVisibleRow(m_session.labels(), m_pView->rcWave.top(), m_pView->iVScrollOffset,
-                      m_pView->rcRowBand.bottom(), [&](int i, int top, int h) {
+    forEachVisibleRow(m_session.labels(), m_map.rcWave.top(), m_map.iVScrollOffset, m_map.rcRowBand.bottom(),
+                      [&](int i, int top, int h) {
                           int n = 0;
                           const qint32* ch = m_session.labels().rowChannels(i, &n);
                           bool allConnected = true;
@@ -259,9 +259,9 @@ void WaveformInfoColumns::drawValueColumn(QPainter*, QPainter* pOv) {
 }
 
 void WaveformInfoColumns::drawTriggerColumn(QPainter*, QPainter* pOv) {
-    if (!m_pView->fInfoShown[2] || !m_pView->rcInfo[2].isValid() || m_pView->isEmbedded() || !m_pTrig)
+    if (!m_map.fInfoShown[2] || !m_map.rcInfo[2].isValid() || m_session.isEmbedded() || !m_pTrig)
         return;
-    const QRect col = m_pView->rcInfo[2];
+    const QRect col = m_map.rcInfo[2];
     pOv->save();
     pOv->setClipRect(col);
     pOv->setPen(Qt::white);
@@ -275,8 +275,8 @@ void WaveformInfoColumns::drawTriggerColumn(QPainter*, QPainter* pOv) {
     pOv->setFont(columnFont());
     const QFontMetrics fm(columnFont());
     static const QPixmap sheet(QStringLiteral(":/image/res/Trig.bmp"));
-    forEachVisibleRow(m_session.labels(), m_pView->rcWave.top(), m_pView->iVScrollOffset,
-                      m_pView->rcRowBand.bottom(), [&](int i, int top, int h) {
+    forEachVisibleRow(m_session.labels(), m_map.rcWave.top(), m_map.iVScrollOffset, m_map.rcRowBand.bottom(),
+                      [&](int i, int top, int h) {
                           const QString text = triggerColumnText(i);
                           if (!text.isEmpty()) {
                               pOv->drawText(col.left() + 2, top + h / 2 + fm.height() / 2, text);
@@ -297,11 +297,11 @@ void WaveformInfoColumns::drawTriggerColumn(QPainter*, QPainter* pOv) {
 }
 
 void WaveformInfoColumns::drawActivityColumn(QPainter*, QPainter* pOv) {
-    if (!m_pView->fInfoShown[3] || !m_pView->rcInfo[3].isValid() || m_pView->fFrozen ||
+    if (!m_map.fInfoShown[3] || !m_map.rcInfo[3].isValid() || m_map.fFrozen ||
         !(m_session.i64ChActZero[0] | m_session.i64ChActZero[1] | m_session.i64ChActOne[0] |
           m_session.i64ChActOne[1]))
         return;
-    const QRect col = m_pView->rcInfo[3];
+    const QRect col = m_map.rcInfo[3];
     pOv->save();
     pOv->setClipRect(col);
     pOv->setFont(columnFont());
@@ -321,7 +321,7 @@ void WaveformInfoColumns::drawActivityColumn(QPainter*, QPainter* pOv) {
                       Qt::AlignLeft | Qt::AlignVCenter, text);
     };
     forEachVisibleRow(
-        m_session.labels(), m_pView->rcWave.top(), m_pView->iVScrollOffset, m_pView->rcRowBand.bottom(),
+        m_session.labels(), m_map.rcWave.top(), m_map.iVScrollOffset, m_map.rcRowBand.bottom(),
         [&](int i, int top, int h) {
             const CHINFO& r = m_session.labels().row(i);
             int n = 0;

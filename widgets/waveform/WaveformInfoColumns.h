@@ -9,6 +9,7 @@ class QFontMetrics;
 class QPainter;
 class LaCaptureSession;
 class WaveformArea;
+struct WaveformMapping;
 struct TRIG;
 
 class WaveformInfoColumns {
@@ -35,5 +36,6 @@ public:
 private:
     WaveformArea* m_pView;
     LaCaptureSession& m_session; // the view's, which outlives the part
+    WaveformMapping& m_map;      // the view's time mapping and layout
     const TRIG* m_pTrig = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "engine/waveform/TimeBase.h"
 #include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformReadout.h"
 #include "widgets/waveform/WaveformDecodeControls.h"
 #include "widgets/waveform/WaveformScrollBars.h"
 #include "widgets/waveform/WaveformMenus.h"
@@ -82,7 +83,9 @@ QCursor curudCursor() {
 } // namespace
 
 WaveformInput::WaveformInput(WaveformArea* pView)
-    : m_pView(pView), m_session(pView->session()), m_pFlingTimer(new QTimer(pView)) {
+    : m_pView(pView), m_session(pView->session()), m_map(pView->mapping()), m_readout(pView->readout()),
+      m_notes(pView->userNotes()), m_scopeRows(pView->scopeRows()), m_labelOps(pView->labelOperations()),
+      m_menus(pView->menus()), m_pFlingTimer(new QTimer(pView)) {
     QObject::connect(m_pFlingTimer, &QTimer::timeout, pView, [this] { onNewtonTimer(); });
 }
 
@@ -91,11 +94,11 @@ qint64 (*WaveformInput::s_inputClockMs)() = monotonicMs;
 // ---- regions and rows ----
 
 bool WaveformInput::inLabelColumn(const QPoint& p) const {
-    return m_pView->rcLabel.contains(p);
+    return m_map.rcLabel.contains(p);
 }
 
 int WaveformInput::labelAreaY(int y) const {
-    return y - m_pView->rcLabel.top();
+    return y - m_map.rcLabel.top();
 }
 
 int WaveformInput::rowBorderAt(int y) const {
@@ -103,7 +106,7 @@ int WaveformInput::rowBorderAt(int y) const {
         const ChannelLabel* w = m_pView->rowWidget(i);
         if (!w)
             continue;
-        const int b = m_pView->rcLabel.top() + w->geometry().bottom();
+        const int b = m_map.rcLabel.top() + w->geometry().bottom();
         if (b - 4 <= y && y <= b + 6)
             return i;
     }
@@ -135,10 +138,10 @@ void WaveformInput::applySelectionRule(int r, Qt::KeyboardModifiers mods) {
 }
 
 void WaveformInput::mousePressEvent(QMouseEvent* e) {
-    if (m_pView->fFrozen)
+    if (m_map.fFrozen)
         return;
-    m_pView->fRangeShown = false;
-    m_pView->fRangeInfoValid = false;
+    m_readout.fRangeShown = false;
+    m_readout.fRangeInfoValid = false;
     m_pView->fHighlightShown = false;
     if (e->button() == Qt::LeftButton && !fRangeDrag)
         leftPress(e);
@@ -156,17 +159,19 @@ void WaveformInput::leftPress(QMouseEvent* e) {
             ? m_pView->rowWidget(m_session.labels().count() - 1)->geometry().bottom()
             : -1;
     bool outsideRows = false;
-    m_pView->iDragCursor = m_pView->hitCursor(p);
-    if (m_pView->iDragCursor >= 0) {
-        m_pView->iSelectedCursor = m_pView->iDragCursor;
-        m_pView->setCursor(p.y() < m_pView->rcRuler.top() ? handCursor(m_pView->iDragCursor, true) : QCursor(Qt::SplitHCursor));
-    } else if (p.x() >= m_pView->rcLabel.left() && p.x() <= m_pView->rcWave.left() - 1 && p.y() >= m_pView->rcHeader.top() &&
-               p.y() <= m_pView->rcRuler.top() - 1) {
-        m_pView->menus().fillTimeDivMenu();
-        if (!m_pView->pTimeDivMenu->isEmpty())
-            m_pView->pTimeDivMenu->popup(m_pView->mapToGlobal(QPoint(m_pView->rcLabel.left(), m_pView->rcRuler.top())));
+    iDragCursor = m_pView->hitCursor(p);
+    if (iDragCursor >= 0) {
+        m_pView->iSelectedCursor = iDragCursor;
+        m_pView->setCursor(p.y() < m_map.rcRuler.top() ? handCursor(iDragCursor, true)
+                                                       : QCursor(Qt::SplitHCursor));
+    } else if (p.x() >= m_map.rcLabel.left() && p.x() <= m_map.rcWave.left() - 1 &&
+               p.y() >= m_map.rcHeader.top() && p.y() <= m_map.rcRuler.top() - 1) {
+        m_menus.fillTimeDivMenu();
+        if (!m_menus.timeDivMenu()->isEmpty())
+            m_menus.timeDivMenu()->popup(
+                m_pView->mapToGlobal(QPoint(m_map.rcLabel.left(), m_map.rcRuler.top())));
         return;
-    } else if (m_pView->rcLabelStrip.contains(p)) {
+    } else if (m_map.rcLabelStrip.contains(p)) {
         fDragColumnEdge[0] = true;
         m_pView->setCursor(Qt::SizeHorCursor);
         return;
@@ -190,30 +195,27 @@ void WaveformInput::leftPress(QMouseEvent* e) {
         }
     } else {
         for (int k = 0; k < 4; ++k) {
-            if (m_pView->fInfoShown[k] && m_pView->rcInfoStrip[k].contains(p)) {
+            if (m_map.fInfoShown[k] && m_map.rcInfoStrip[k].contains(p)) {
                 fDragColumnEdge[k + 1] = true;
                 m_pView->setCursor(Qt::SizeHorCursor);
                 return;
             }
         }
-        if (m_pView->iNoteMode != 0) {
-            if (m_pView->iNoteMode == 1) {
-                m_pView->ptNote1 = m_pView->ptNote2 = p;
-                m_pView->iNoteMode = 2;
-            }
+        if (m_notes.placing()) {
+            m_notes.pressPlacement(p);
             m_pView->setCursor(Qt::CrossCursor);
             return;
         }
-        const int scope = m_pView->scopeRows().hitScopeZeroLine(p);
+        const int scope = m_scopeRows.hitScopeZeroLine(p);
         if (scope >= 0) {
             iDragScopeRow = scope;
             m_pView->setCursor(curudCursor());
-            if (!m_pView->isEmbedded())
+            if (!m_session.isEmbedded())
                 applySelectionRule(scope, e->modifiers());
-        } else if (m_pView->rcRuler.contains(p)) {
-            emit m_pView->sig_UpdateTimeStamp(m_pView->xToTime(p.x()), true);
+        } else if (m_map.rcRuler.contains(p)) {
+            emit m_pView->sig_UpdateTimeStamp(m_map.xToTime(p.x()), true);
             return;
-        } else if (m_pView->rcWave.contains(p)) {
+        } else if (m_map.rcWave.contains(p)) {
             const int y_row = labelAreaY(p.y());
             bool phase = false;
             if (e->modifiers() & Qt::ShiftModifier) {
@@ -234,10 +236,10 @@ void WaveformInput::leftPress(QMouseEvent* e) {
             return;
         }
     }
-    if (m_pView->isEmbedded())
+    if (m_session.isEmbedded())
         fRowDragArmed = false;
     // A press in the label column outside every row (or in the Channel column).
-    if (outsideRows || (m_pView->fInfoShown[0] && m_pView->rcInfo[0].contains(p))) {
+    if (outsideRows || (m_map.fInfoShown[0] && m_map.rcInfo[0].contains(p))) {
         for (int i = 0; i < m_session.labels().count(); ++i)
             m_pView->setRowSelected(i, false);
         m_session.labels().setCurrentRow(-1);
@@ -248,7 +250,7 @@ void WaveformInput::rowPress(QMouseEvent* e, int y_row) {
     const QPoint p = e->pos();
     const int r = m_pView->rowAt(p);
     ChannelLabel* w = m_pView->rowWidget(r);
-    const QPoint inArea(p.x() - m_pView->rcLabel.left(), y_row);
+    const QPoint inArea(p.x() - m_map.rcLabel.left(), y_row);
     const CHINFO& rec = m_session.labels().row(r);
     if (w->m_fExpandable && w->hitExpandArrow(inArea)) {
         w->m_fExpanded = !w->m_fExpanded;
@@ -268,13 +270,13 @@ void WaveformInput::rowPress(QMouseEvent* e, int y_row) {
             copyChInfo(record, rec);
             LaBusSetting dlg(&record, m_session.channelCount(), m_pView);
             if (dlg.exec() == QDialog::Accepted)
-                m_pView->labelOperations().onLabelUpdate(&record);
+                m_labelOps.onLabelUpdate(&record);
             freeChInfo(record);
         }
         return;
     }
     fRowPressed = true;
-    if (!m_pView->isEmbedded()) {
+    if (!m_session.isEmbedded()) {
         applySelectionRule(r, e->modifiers());
     } else {
         for (int i = 0; i < m_session.labels().count(); ++i)
@@ -285,13 +287,13 @@ void WaveformInput::rowPress(QMouseEvent* e, int y_row) {
 
 void WaveformInput::rightPress(QMouseEvent* e) {
     const QPoint p = e->pos();
-    if (m_pView->rcWave.contains(p)) {
-        m_pView->iRangeRow = m_pView->rowAt(p);
-        if (m_pView->iRangeRow < 0)
+    if (m_map.rcWave.contains(p)) {
+        m_readout.iRangeRow = m_pView->rowAt(p);
+        if (m_readout.iRangeRow < 0)
             return;
-        m_pView->i64RangeStart = m_pView->i64RangeEnd = m_pView->xToTime(p.x());
+        m_readout.i64RangeStart = m_readout.i64RangeEnd = m_map.xToTime(p.x());
         fRangeDrag = true;
-        m_pView->ptRangePress = m_pView->ptRangeLast = p;
+        m_readout.ptRangePress = m_readout.ptRangeLast = p;
     } else if (inLabelColumn(p)) {
         const int r = m_pView->rowAt(p);
         if (r >= 0 && !m_pView->isRowSelected(r)) {
@@ -299,43 +301,44 @@ void WaveformInput::rightPress(QMouseEvent* e) {
                 m_pView->setRowSelected(i, i == r);
             m_session.labels().setCurrentRow(r);
         }
-        m_pView->menus().showContextMenu(p, 0);
-    } else if (p.x() >= m_pView->rcLabel.left() && p.x() <= m_pView->rcWave.left() - 1 && p.y() >= m_pView->rcHScroll.top() &&
-               p.y() <= m_pView->rcHScroll.bottom()) {
-        m_pView->menus().showContextMenu(p, 2);
-    } else if (m_pView->fInfoShown[2] && m_pView->rcInfo[2].contains(p)) {
+        m_menus.showContextMenu(p, 0);
+    } else if (p.x() >= m_map.rcLabel.left() && p.x() <= m_map.rcWave.left() - 1 &&
+               p.y() >= m_map.rcHScroll.top() && p.y() <= m_map.rcHScroll.bottom()) {
+        m_menus.showContextMenu(p, 2);
+    } else if (m_map.fInfoShown[2] && m_map.rcInfo[2].contains(p)) {
         m_pView->infoColumns().openTriggerSettings();
     }
 }
 
 void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
-    if (m_pView->fFrozen)
+    if (m_map.fFrozen)
         return;
     const QPoint p = e->pos();
     ptMouse = p;
-    if (p.y() >= m_pView->rcLabel.top() && p.y() <= m_pView->rcLabel.bottom())
+    if (p.y() >= m_map.rcLabel.top() && p.y() <= m_map.rcLabel.bottom())
         m_pView->vScrollTimer()->stop();
-    const int W = m_pView->rcWave.width();
-    auto timeOfPixels = [&](int dx) { return W > 0 ? qint64(double(m_pView->i64ViewSpan) / W * dx) : 0; };
+    const int W = m_map.rcWave.width();
+    auto timeOfPixels = [&](int dx) { return W > 0 ? qint64(double(m_map.i64ViewSpan) / W * dx) : 0; };
     bool anyColumn = false;
     for (bool f : fDragColumnEdge)
         anyColumn = anyColumn || f;
     if (fPhaseDrag) {
-        m_pView->scopeRows().i64DsoStackDelay += timeOfPixels(p.x() - ptMousePrev.x());
+        m_scopeRows.i64DsoStackDelay += timeOfPixels(p.x() - ptMousePrev.x());
         m_pView->setCursor(Qt::ClosedHandCursor);
-        emit m_pView->sig_UpdateDsoStackInfo(m_pView->scopeRows().i64DsoStackDelay);
-        m_pView->fViewChanged = true;
+        emit m_pView->sig_UpdateDsoStackInfo(m_scopeRows.i64DsoStackDelay);
+        m_map.fViewChanged = true;
         m_pView->update();
     } else if (fPanDrag) {
         const qint64 d = timeOfPixels(p.x() - ptMousePrev.x());
         const quint64 first = m_session.sampleCount() > 0 ? m_session.firstSampleTime() : 0;
-        quint64 left = d > 0 && quint64(d) > m_pView->i64ViewLeft ? first : quint64(qint64(m_pView->i64ViewLeft) - d);
-        const quint64 half = m_pView->i64ViewSpan / 2;
-        if (m_pView->i64DataEnd < half)
+        quint64 left =
+            d > 0 && quint64(d) > m_map.i64ViewLeft ? first : quint64(qint64(m_map.i64ViewLeft) - d);
+        const quint64 half = m_map.i64ViewSpan / 2;
+        if (m_map.i64DataEnd < half)
             left = first;
         else
-            left = qMin(left, m_pView->i64DataEnd - half);
-        m_pView->i64ViewLeft = left;
+            left = qMin(left, m_map.i64DataEnd - half);
+        m_map.i64ViewLeft = left;
         i64FlingLastMoveMs = s_inputClockMs();
         m_pView->setCursor(Qt::ClosedHandCursor);
         m_pView->update();
@@ -359,26 +362,24 @@ void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
         for (int k = 0; k < 5; ++k)
             if (fDragColumnEdge[k])
                 m_pView->dragColumnEdge(k - 1, p.x() - ptMousePrev.x());
-    } else if (m_pView->iNoteMode != 0) {
-        if (m_pView->iNoteMode == 2) {
-            m_pView->ptNote2 = p;
+    } else if (m_notes.placing()) {
+        if (m_notes.dragPlacement(p))
             m_pView->update();
-        }
         m_pView->setCursor(Qt::CrossCursor);
-    } else if (m_pView->iDragCursor >= 0) {
-        m_pView->placeCursorAt(p, m_pView->iDragCursor);
+    } else if (iDragCursor >= 0) {
+        m_pView->placeCursorAt(p, iDragCursor);
     } else if (iDragScopeRow >= 0) {
-        m_pView->scopeRows().dragScopeOffset(iDragScopeRow, p);
+        m_scopeRows.dragScopeOffset(iDragScopeRow, p);
         m_pView->setCursor(curudCursor());
     } else if (fRowPressed) {
         fRowDragMoved = fRowDragArmed = true;
-        if ((p.y() < m_pView->rcLabel.top() || p.y() > m_pView->rcLabel.bottom()) &&
+        if ((p.y() < m_map.rcLabel.top() || p.y() > m_map.rcLabel.bottom()) &&
             !m_pView->vScrollTimer()->isActive())
             m_pView->vScrollTimer()->start(100);
         Qt::CursorShape shape = Qt::ArrowCursor;
         bool picture = false;
         QString path;
-        if (p.x() >= m_pView->rcLabel.left() && p.x() <= m_pView->rcLabel.right() && !m_session.isDecoding()) {
+        if (p.x() >= m_map.rcLabel.left() && p.x() <= m_map.rcLabel.right() && !m_session.isDecoding()) {
             const int y_row = labelAreaY(p.y());
             const int n = m_session.labels().count();
             const int lastBottom =
@@ -405,16 +406,16 @@ void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
         else
             m_pView->setCursor(shape);
     } else if (fRangeDrag) {
-        m_pView->ptRangeLast = QPoint(qBound(m_pView->rcWave.left(), p.x(), m_pView->rcWave.right()),
-                             qBound(m_pView->rcWave.top(), p.y(), m_pView->rcWave.bottom()));
-        m_pView->i64RangeEnd = m_pView->xToTime(m_pView->ptRangeLast.x());
-        m_pView->fRangeShown = true;
-        m_pView->fRangeInfoValid = false;
+        m_readout.ptRangeLast = QPoint(qBound(m_map.rcWave.left(), p.x(), m_map.rcWave.right()),
+                                       qBound(m_map.rcWave.top(), p.y(), m_map.rcWave.bottom()));
+        m_readout.i64RangeEnd = m_map.xToTime(m_readout.ptRangeLast.x());
+        m_readout.fRangeShown = true;
+        m_readout.fRangeInfoValid = false;
         m_pView->update();
     } else {
         hoverPointer(p);
     }
-    m_pView->hScrollBar()->setAttribute(Qt::WA_TransparentForMouseEvents, !m_pView->rcHScroll.contains(p));
+    m_pView->hScrollBar()->setAttribute(Qt::WA_TransparentForMouseEvents, !m_map.rcHScroll.contains(p));
     m_pView->hScrollBar()->setCursor(Qt::ArrowCursor);
     m_pView->vScrollBar()->setCursor(Qt::ArrowCursor);
     const bool onComment = m_pView->pCommentBtn && m_pView->pCommentBtn->geometry().contains(p);
@@ -431,14 +432,14 @@ void WaveformInput::hoverPointer(const QPoint& p) {
     const int n = m_session.labels().count();
     const int lastBottom =
         n > 0 && m_pView->rowWidget(n - 1) ? m_pView->rowWidget(n - 1)->geometry().bottom() : -1;
-    bool onStrip = m_pView->rcLabelStrip.contains(p);
+    bool onStrip = m_map.rcLabelStrip.contains(p);
     for (int k = 0; k < 4; ++k)
-        onStrip = onStrip || (m_pView->fInfoShown[k] && m_pView->rcInfoStrip[k].contains(p));
-    const bool active = p.x() <= m_pView->rcWave.right() - m_pView->rcVScroll.width() / 3;
-    if (m_pView->scopeRows().hitScopeZeroLine(p) >= 0) {
+        onStrip = onStrip || (m_map.fInfoShown[k] && m_map.rcInfoStrip[k].contains(p));
+    const bool active = p.x() <= m_map.rcWave.right() - m_map.rcVScroll.width() / 3;
+    if (m_scopeRows.hitScopeZeroLine(p) >= 0) {
         m_pView->setCursor(curudCursor());
     } else if (c >= 0) {
-        m_pView->setCursor(p.y() < m_pView->rcRuler.top() ? handCursor(c, false) : QCursor(Qt::SplitHCursor));
+        m_pView->setCursor(p.y() < m_map.rcRuler.top() ? handCursor(c, false) : QCursor(Qt::SplitHCursor));
     } else if (onStrip) {
         m_pView->setCursor(Qt::SizeHorCursor);
     } else if (inLabelColumn(p)) {
@@ -446,12 +447,12 @@ void WaveformInput::hoverPointer(const QPoint& p) {
             m_pView->setCursor(Qt::SplitVCursor);
         else
             m_pView->setCursor(labelAreaY(p.y()) <= lastBottom + 6 ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    } else if (m_pView->rcHScroll.contains(p)) {
+    } else if (m_map.rcHScroll.contains(p)) {
         m_pView->setCursor(Qt::ArrowCursor);
-    } else if (m_pView->rcWave.contains(p) && active) {
+    } else if (m_map.rcWave.contains(p) && active) {
         m_pView->setCursor(Qt::OpenHandCursor);
         m_pView->update();
-    } else if (m_pView->rcRuler.contains(p) && active) {
+    } else if (m_map.rcRuler.contains(p) && active) {
         m_pView->setCursor(Qt::PointingHandCursor);
         m_pView->update();
     } else {
@@ -460,7 +461,7 @@ void WaveformInput::hoverPointer(const QPoint& p) {
 }
 
 void WaveformInput::mouseReleaseEvent(QMouseEvent* e) {
-    if (m_pView->fFrozen)
+    if (m_map.fFrozen)
         return;
     if (e->button() == Qt::LeftButton)
         leftRelease(e);
@@ -474,8 +475,8 @@ void WaveformInput::leftRelease(QMouseEvent* e) {
     if (fPhaseDrag) {
         fPhaseDrag = false;
         m_pView->setCursor(Qt::OpenHandCursor);
-        m_pView->fViewChanged = true;
-        emit m_pView->sig_UpdateDsoStackInfo(m_pView->scopeRows().i64DsoStackDelay);
+        m_map.fViewChanged = true;
+        emit m_pView->sig_UpdateDsoStackInfo(m_scopeRows.i64DsoStackDelay);
     }
     if (fPanDrag) {
         fPanDrag = false;
@@ -485,27 +486,23 @@ void WaveformInput::leftRelease(QMouseEvent* e) {
         const qint64 t = now - i64FlingPressMs;
         if (t >= 100 && qAbs(p.x() - ptFlingPress.x()) >= 100 && now - i64FlingLastMoveMs <= 200) {
             const double v = double(p.x() - ptFlingPress.x()) / double(t);
-            m_pView->iFlingDirection = v < 0 ? 1 : -1;
-            m_pView->dbFlingSpeed = std::fabs(v) * 0.5;
-            m_pView->dbFlingVelocity = m_pView->dbFlingSpeed * 5 / double(t);
-            m_pView->dbFlingDecay = 0.0005;
+            iFlingDirection = v < 0 ? 1 : -1;
+            dbFlingSpeed = std::fabs(v) * 0.5;
+            dbFlingVelocity = dbFlingSpeed * 5 / double(t);
+            dbFlingDecay = 0.0005;
             m_pFlingTimer->start(50);
         }
         return;
     }
-    if (m_pView->iNoteMode != 0) {
-        if (m_pView->iNoteMode == 2) {
-            m_pView->ptNote2 = p;
-            m_pView->iNoteMode = 0;
-            m_pView->userNotes().onFinishAddComment();
-        }
+    if (m_notes.placing()) {
+        m_notes.releasePlacement(p);
         m_pView->update();
         m_pView->setCursor(Qt::OpenHandCursor);
     }
     iResizeRow = -1;
     for (bool& f : fDragColumnEdge)
         f = false;
-    m_pView->iDragCursor = -1;
+    iDragCursor = -1;
     iDragScopeRow = -1;
     const bool mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
     if (fRowDragArmed) {
@@ -515,7 +512,7 @@ void WaveformInput::leftRelease(QMouseEvent* e) {
                     m_pView->setRowSelected(i, false);
                 m_session.labels().setCurrentRow(-1);
             }
-        } else if (p.x() >= m_pView->rcLabel.left() && p.x() <= m_pView->rcLabel.right()) {
+        } else if (p.x() >= m_map.rcLabel.left() && p.x() <= m_map.rcLabel.right()) {
             const int y_row = labelAreaY(p.y());
             int insertAt = m_session.labels().count(), dropOn = -1;
             for (int l = 0; l < m_session.labels().count(); ++l) {
@@ -533,9 +530,9 @@ void WaveformInput::leftRelease(QMouseEvent* e) {
             if (!m_session.isDecoding()) {
                 if (dropOn >= 0) {
                     if (getEnvSetting(22).toInt() != 0)
-                        m_pView->labelOperations().mergeSelectedLabels(dropOn);
+                        m_labelOps.mergeSelectedLabels(dropOn);
                 } else {
-                    m_pView->labelOperations().moveSelectedRows(insertAt);
+                    m_labelOps.moveSelectedRows(insertAt);
                 }
             }
         }
@@ -545,25 +542,25 @@ void WaveformInput::leftRelease(QMouseEvent* e) {
     } else if (fRowPressed) {
         const QVector<int> sel = m_pView->selectedRows();
         if (sel.size() == 1 && m_pView->rowAt(p) == sel.first() && inLabelColumn(p) && !m_session.isDecoding())
-            m_pView->labelOperations().openLabelSettingPopup(&m_session.labels().row(sel.first()), true,
-                                                             m_session.labels().backup(sel.first()), false);
+            m_labelOps.openLabelSettingPopup(&m_session.labels().row(sel.first()), true,
+                                             m_session.labels().backup(sel.first()), false);
     }
     fRowPressed = false;
 }
 
 void WaveformInput::rightRelease(QMouseEvent* e) {
     const QPoint p = e->pos();
-    if (m_pView->i64RangeStart == m_pView->i64RangeEnd) {
+    if (m_readout.i64RangeStart == m_readout.i64RangeEnd) {
         fRangeDrag = false;
         return;
     }
-    if (m_pView->rcWave.contains(p) && m_pView->ptRangePress.x() != m_pView->ptRangeLast.x()) {
+    if (m_map.rcWave.contains(p) && m_readout.ptRangePress.x() != m_readout.ptRangeLast.x()) {
         int k = 3;
-        if (m_session.labels().isValidRow(m_pView->iRangeRow) && m_session.sampleCount() > 0) {
+        if (m_session.labels().isValidRow(m_readout.iRangeRow) && m_session.sampleCount() > 0) {
             // At least 3 transitions of the row inside the range.
             cCursorSearch search(*m_session.sampleStore(), m_session.activityStore());
-            search.setMask(m_pView->rowMask(m_pView->iRangeRow, true));
-            const quint64 a = qMin(m_pView->i64RangeStart, m_pView->i64RangeEnd), b = qMax(m_pView->i64RangeStart, m_pView->i64RangeEnd);
+            search.setMask(m_pView->rowMask(m_readout.iRangeRow, true));
+            const quint64 a = qMin(m_readout.i64RangeStart, m_readout.i64RangeEnd), b = qMax(m_readout.i64RangeStart, m_readout.i64RangeEnd);
             const SampleLocator loc(*m_session.sampleStore(), m_session.activityStore());
             const qint64 last = loc.lastAtOrBefore(0, m_session.sampleCount() - 1, b);
             int n = 0;
@@ -578,8 +575,8 @@ void WaveformInput::rightRelease(QMouseEvent* e) {
             if (n >= 3)
                 k = 4;
         }
-        const int y = m_pView->ptRangePress.y() + (QFontMetrics(m_pView->font()).height() + 3) * k;
-        m_pView->menus().showContextMenu(QPoint(p.x(), y), 1);
+        const int y = m_readout.ptRangePress.y() + (QFontMetrics(m_pView->font()).height() + 3) * k;
+        m_menus.showContextMenu(QPoint(p.x(), y), 1);
     }
     fRangeDrag = false;
 }
@@ -593,18 +590,18 @@ void WaveformInput::sendWheel(const QPointF& at, int delta) {
 }
 
 void WaveformInput::wheelEvent(QWheelEvent* e) {
-    if (m_pView->fFrozen)
+    if (m_map.fFrozen)
         return;
-    m_pView->fRangeShown = false;
+    m_readout.fRangeShown = false;
     stopFling();
     const int delta = e->angleDelta().y() != 0 ? e->angleDelta().y() : e->angleDelta().x();
     int steps = delta / 120;
     if (steps == 0)
         steps = delta < 0 ? -1 : 1;
     const QPoint p = e->position().toPoint();
-    const int scope = m_pView->scopeRows().hitScopeZeroLine(p);
+    const int scope = m_scopeRows.hitScopeZeroLine(p);
     if (scope >= 0)
-        m_pView->scopeRows().stepScopeVoltDiv(scope, steps);
+        m_scopeRows.stepScopeVoltDiv(scope, steps);
     else if (inLabelColumn(p))
         m_pView->scrollBars().scrollRowsBy(steps);
     else
@@ -617,36 +614,36 @@ void WaveformInput::wheelZoom(int steps, int x) {
     if (!win)
         return;
     if (steps < 0) {
-        if (m_pView->iTimeDivIdx >= kTimeDivCount - 1)
+        if (m_map.iTimeDivIdx >= kTimeDivCount - 1)
             return;
-        if (m_pView->iZoomLimitIdx < 0)
+        if (m_map.iZoomLimitIdx < 0)
             m_pView->computeZoomLimit();
-        if (m_pView->iZoomLimitIdx != 0 && m_pView->iTimeDivIdx > m_pView->iZoomLimitIdx)
+        if (m_map.iZoomLimitIdx != 0 && m_map.iTimeDivIdx > m_map.iZoomLimitIdx)
             return;
-        ++m_pView->iTimeDivIdx;
+        ++m_map.iTimeDivIdx;
     } else {
         const qint64 rate = win->getDeviceMaxSampleRate(-1);
         const quint64 p = rate > 0 ? quint64(1000000000000LL / rate) : 0;
-        if (TimeDivTable[m_pView->iTimeDivIdx] <= p / 100)
+        if (TimeDivTable[m_map.iTimeDivIdx] <= p / 100)
             return;
-        if (m_pView->iTimeDivIdx == 0)
+        if (m_map.iTimeDivIdx == 0)
             return;
-        --m_pView->iTimeDivIdx;
+        --m_map.iTimeDivIdx;
     }
-    const int W = m_pView->rcWave.width();
-    const quint64 oldSpan = m_pView->i64ViewSpan;
-    const quint64 s2 = spanForTimeDiv(W, m_pView->iPixelsPerDiv, m_pView->iTimeDivIdx);
-    const double dx = double(x - m_pView->rcWave.left());
+    const int W = m_map.rcWave.width();
+    const quint64 oldSpan = m_map.i64ViewSpan;
+    const quint64 s2 = spanForTimeDiv(W, m_map.iPixelsPerDiv, m_map.iTimeDivIdx);
+    const double dx = double(x - m_map.rcWave.left());
     const double o = W > 0 ? double(oldSpan) / W * dx : 0;
     const double o2 = W > 0 ? double(s2) / W * dx : 0;
-    m_pView->i64ViewSpan = s2;
-    if (s2 > m_pView->i64DataEnd || (o < o2 && double(m_pView->i64ViewLeft) < o2 - o))
-        m_pView->i64ViewLeft = 0;
-    else if (double(m_pView->i64ViewLeft) + o - o2 + double(s2 / 2) > double(m_pView->i64DataEnd))
-        m_pView->i64ViewLeft = m_pView->i64DataEnd - s2 / 2;
+    m_map.i64ViewSpan = s2;
+    if (s2 > m_map.i64DataEnd || (o < o2 && double(m_map.i64ViewLeft) < o2 - o))
+        m_map.i64ViewLeft = 0;
+    else if (double(m_map.i64ViewLeft) + o - o2 + double(s2 / 2) > double(m_map.i64DataEnd))
+        m_map.i64ViewLeft = m_map.i64DataEnd - s2 / 2;
     else
-        m_pView->i64ViewLeft = quint64(qint64(double(m_pView->i64ViewLeft) + o - o2));
-    m_pView->fViewChanged = true;
+        m_map.i64ViewLeft = quint64(qint64(double(m_map.i64ViewLeft) + o - o2));
+    m_map.fViewChanged = true;
     m_pView->update();
     emit m_pView->sig_DisplayRangeChange();
 }
@@ -658,7 +655,7 @@ bool WaveformInput::gestureEvent(QGestureEvent* e) {
         return true;
     fPanDrag = false;
     const QPoint c = m_pView->mapFromGlobal(pinch->centerPoint().toPoint());
-    if (m_pView->scopeRows().hitScopeZeroLine(c) < 0 && !inLabelColumn(c) &&
+    if (m_scopeRows.hitScopeZeroLine(c) < 0 && !inLabelColumn(c) &&
         (pinch->changeFlags() & QPinchGesture::ScaleFactorChanged)) {
         if (pinch->state() == Qt::GestureStarted)
             dbPinchScale = pinch->totalScaleFactor();
@@ -693,19 +690,19 @@ bool WaveformInput::keyPressEvent(QKeyEvent* e) {
     }
     switch (key) {
     case Qt::Key_Delete:
-        if (m_pView->isEmbedded())
+        if (m_session.isEmbedded())
             break;
         emit m_pView->sig_CloseChSetting();
-        m_pView->labelOperations().onDeleteBnClicked();
+        m_labelOps.onDeleteBnClicked();
         return true;
     case Qt::Key_Escape: {
-        bool active = iResizeRow >= 0 || m_pView->iDragCursor >= 0 || iDragScopeRow >= 0 || fRowDragArmed;
+        bool active = iResizeRow >= 0 || iDragCursor >= 0 || iDragScopeRow >= 0 || fRowDragArmed;
         for (bool& f : fDragColumnEdge) {
             active = active || f;
             f = false;
         }
         iResizeRow = -1;
-        m_pView->iDragCursor = -1;
+        iDragCursor = -1;
         iDragScopeRow = -1;
         fRowDragArmed = false;
         fRowDragMoved = false;
@@ -828,29 +825,29 @@ void WaveformInput::stopFling() {
 }
 
 void WaveformInput::onNewtonTimer() {
-    const int W = m_pView->rcWave.width();
-    const double d = W > 0 ? double(m_pView->i64ViewSpan) / W * (m_pView->dbFlingVelocity * 5000 + m_pView->dbFlingSpeed) : -1;
-    m_pView->dbFlingVelocity -= m_pView->dbFlingDecay;
+    const int W = m_map.rcWave.width();
+    const double d = W > 0 ? double(m_map.i64ViewSpan) / W * (dbFlingVelocity * 5000 + dbFlingSpeed) : -1;
+    dbFlingVelocity -= dbFlingDecay;
     if (d < 0) {
         m_pFlingTimer->stop();
         return;
     }
     const qint64 step = qint64(d);
     const qint64 first = qint64(m_session.firstSampleTime());
-    const qint64 half = qint64(m_pView->i64ViewSpan / 2);
-    qint64 left = qint64(m_pView->i64ViewLeft) + (m_pView->iFlingDirection == 1 ? step : -step);
+    const qint64 half = qint64(m_map.i64ViewSpan / 2);
+    qint64 left = qint64(m_map.i64ViewLeft) + (iFlingDirection == 1 ? step : -step);
     if (left < first) {
         m_pFlingTimer->stop();
         left = first;
-    } else if (left >= qint64(m_pView->i64DataEnd) - half) {
+    } else if (left >= qint64(m_map.i64DataEnd) - half) {
         m_pFlingTimer->stop();
-        left = qint64(m_pView->i64DataEnd) - half - 1;
+        left = qint64(m_map.i64DataEnd) - half - 1;
     }
-    if (qint64(m_pView->i64DataEnd) < half) {
+    if (qint64(m_map.i64DataEnd) < half) {
         m_pFlingTimer->stop();
         left = first;
     }
-    m_pView->i64ViewLeft = quint64(qMax<qint64>(left, 0));
+    m_map.i64ViewLeft = quint64(qMax<qint64>(left, 0));
     m_pView->update();
     emit m_pView->sig_DisplayRangeChange();
 }

@@ -16,6 +16,12 @@ class QTimer;
 class QWheelEvent;
 class LaCaptureSession;
 class WaveformArea;
+struct WaveformMapping;
+class WaveformNotes;
+class WaveformScopeRows;
+class WaveformLabelOperations;
+class WaveformMenus;
+class WaveformReadout;
 
 class WaveformInput {
 public:
@@ -60,10 +66,22 @@ public:
     qint64 i64FlingLastMoveMs = 0;
     QPoint ptFlingPress, ptFlingRelease;
     double dbPinchScale = 1.0;
+    int iDragCursor = -1; // the cursor being dragged, -1 none
+    // The fling: set on a quick pan's release, stepped by the fling timer.
+    double dbFlingSpeed = 0;
+    int iFlingDirection = 1; // 1 towards later times
+    double dbFlingVelocity = 0;
+    double dbFlingDecay = 0;
 
 private:
     WaveformArea* m_pView;
     LaCaptureSession& m_session; // the view's, which outlives the part
+    WaveformMapping& m_map;      // the view's time mapping and layout
+    WaveformReadout& m_readout;  // the range box it drags
+    WaveformNotes& m_notes;      // the note area it drags
+    WaveformScopeRows& m_scopeRows;
+    WaveformLabelOperations& m_labelOps;
+    WaveformMenus& m_menus;
     QTimer* m_pFlingTimer; // a child of the view
     void leftPress(QMouseEvent* e);
     void rowPress(QMouseEvent* e, int y_row);

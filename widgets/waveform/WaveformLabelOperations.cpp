@@ -57,7 +57,7 @@ void readQuickRecord(const quint8* p, QuickSetting* q) {
 } // namespace
 
 WaveformLabelOperations::WaveformLabelOperations(WaveformArea* pView)
-    : QObject(pView), m_pView(pView), m_session(pView->session()) {}
+    : QObject(pView), m_pView(pView), m_session(pView->session()), m_map(pView->mapping()) {}
 
 bool WaveformLabelOperations::deleteAllRows() {
     for (int n = m_session.labels().count(); n > 0; n = m_session.labels().count()) {
@@ -90,7 +90,7 @@ bool WaveformLabelOperations::onAddLabel(LPCHINFO lpChInfo, bool fTemp) {
     if (!m_session.labels().append(*lpChInfo))
         return false;
     CHINFO& r = m_session.labels().row(i);
-    const QRect rect(0, top, m_pView->rcLabel.width(), r.iHeight);
+    const QRect rect(0, top, m_map.rcLabel.width(), r.iHeight);
     if (fTemp)
         m_pView->deferRowWidget(i, rect);
     else
@@ -104,10 +104,10 @@ bool WaveformLabelOperations::onAddLabel(LPCHINFO lpChInfo, bool fTemp) {
         // The bar's end leaves the band under the corner buttons below the
         // new row; a row's height short of it would put the row under them.
         QScrollBar* bar = m_pView->vScrollBar();
-        if (!m_pView->fLabelSignalHold && !m_pView->isEmbedded())
+        if (!fLabelSignalHold && !m_session.isEmbedded())
             bar->setValue(bar->maximum());
     }
-    m_pView->emitChannelMask();
+    emitChannelMask();
     m_pView->update();
     return true;
 }
@@ -124,7 +124,7 @@ bool WaveformLabelOperations::addDefaultRecord(CHINFO& record, bool fFocus, bool
             m_pView->rowWidget(last)->m_iLabelType = LABEL_BUS;
         }
     }
-    m_pView->emitChannelMask();
+    emitChannelMask();
     m_session.labels().setCurrentRow(m_session.labels().count() - 1);
     return added;
 }
@@ -190,7 +190,7 @@ bool WaveformLabelOperations::onAddSpecifiedLabel(int iCh, QString strLabelName)
     setLabelName(r, strLabelName);
     const bool added = onAddLabel(&r);
     freeChInfo(r);
-    m_pView->emitChannelMask();
+    emitChannelMask();
     return added;
 }
 
@@ -231,7 +231,7 @@ bool WaveformLabelOperations::onAddDefaultProtocol(QString strDecodeDisplayName)
         openLabelSettingPopup(&m_session.labels().row(row), true, m_session.labels().backup(row), false);
     }
     freeChInfo(r);
-    m_pView->emitChannelMask();
+    emitChannelMask();
     return added;
 }
 
@@ -269,7 +269,7 @@ bool WaveformLabelOperations::onAddLabels(QList<int> iaLACh, QList<int> iaMSOCh)
     }
     for (int i = 0; i < m_session.labels().count(); ++i)
         m_pView->setRowSelected(i, false);
-    m_pView->emitChannelMask();
+    emitChannelMask();
     m_session.labels().setCurrentRow(m_session.labels().count() - 1);
     return true;
 }
@@ -308,10 +308,10 @@ void WaveformLabelOperations::onAddMenuSelected(QAction* pAction) {
     }
     // Only the last two additions publish: the window follows the final table.
     for (int k = 0; k < n; ++k) {
-        m_pView->fLabelSignalHold = n - 1 - k > 1;
+        fLabelSignalHold = n - 1 - k > 1;
         onAddDefaultLabel(true);
     }
-    m_pView->fLabelSignalHold = false;
+    fLabelSignalHold = false;
 }
 
 void WaveformLabelOperations::onLabelUpdate(LPCHINFO lpChInfo) {
@@ -369,7 +369,7 @@ void WaveformLabelOperations::onLabelUpdate(LPCHINFO lpChInfo) {
         w->m_iLabelType = row.iLabelType;
     }
     const QString oldReport = oldName + QStringLiteral("(") + oldDecoder + QStringLiteral(")");
-    if (row.iLabelType == LABEL_PROTOCOL && !m_pView->isEmbedded()) {
+    if (row.iLabelType == LABEL_PROTOCOL && !m_session.isEmbedded()) {
         if (oldKind == LABEL_PROTOCOL && oldIdx == row.iDecoderIdx && oldValue == row.iValueDisplayType &&
             m_session.labels().decoder(cur)) {
             if (oldName != labelName(row))
@@ -388,7 +388,7 @@ void WaveformLabelOperations::onLabelUpdate(LPCHINFO lpChInfo) {
         else
             row.dwFlags &= ~CHF_MAPPED_PORT;
     }
-    m_pView->emitChannelMask();
+    emitChannelMask();
     setBackup(cur, *lpChInfo);
     freeChInfo(rec);
     m_pView->layoutRows();
@@ -431,7 +431,7 @@ void WaveformLabelOperations::onDelLabel(int iIndex, bool fTemp) {
         if (hostRemoved)
             emit m_session.sig_UpdateDecodeReport(QString(), nullptr, nullptr);
         m_pView->layoutRows();
-        m_pView->emitChannelMask();
+        emitChannelMask();
     }
 }
 
@@ -455,13 +455,13 @@ void WaveformLabelOperations::onDeleteBnClicked() {
     if (!any)
         for (int i = 0; i < m_session.labels().count(); ++i)
             rows.append(i);
-    m_pView->fLabelSignalHold = true;
+    fLabelSignalHold = true;
     for (int k = rows.size() - 1; k >= 0; --k) {
         if (k == 0)
-            m_pView->fLabelSignalHold = false;
+            fLabelSignalHold = false;
         onDelLabel(rows[k]);
     }
-    m_pView->fLabelSignalHold = false;
+    fLabelSignalHold = false;
 }
 
 void WaveformLabelOperations::onDelLabelOptionClicked(int iLabelDelOption) {
@@ -533,7 +533,7 @@ void WaveformLabelOperations::decomposeBusLabel(int iRow) {
         vQMessageBox::warning(m_pView, WaveformArea::tr("Label Decompose"), WaveformArea::tr("Exceeded maximum Label count!"));
         return;
     }
-    m_pView->fLabelSignalHold = true;
+    fLabelSignalHold = true;
     // The base keeps room for "-NN" and is cut on a character boundary.
     QByteArray base(bus.szLabelName, int(qstrnlen(bus.szLabelName, kLabelNameSize)));
     if (base.size() > 28) {
@@ -560,8 +560,8 @@ void WaveformLabelOperations::decomposeBusLabel(int iRow) {
     m_pView->layoutRows();
     for (int i = 0; i < n; ++i)
         m_pView->setRowSelected(i, i >= iRow && i < iRow + chans.size());
-    m_pView->fLabelSignalHold = false;
-    m_pView->emitChannelMask();
+    fLabelSignalHold = false;
+    emitChannelMask();
 }
 
 void WaveformLabelOperations::onLabelChanged(quint8* bLabelData) {
@@ -591,7 +591,7 @@ void WaveformLabelOperations::onLabelChanged(quint8* bLabelData) {
     m_session.setQuickSetRecords(
         m_fQuickSetPresent ? reinterpret_cast<const QuickSetting*>(m_quickSet.constData()) : nullptr, 0);
     const int h = defaultLabelHeight();
-    m_pView->fLabelSignalHold = true;
+    fLabelSignalHold = true;
     CHINFO r{};
     zeroChInfo(r);
     setKindDefaults(r, LABEL_PROTOCOL, 0, h);
@@ -602,7 +602,7 @@ void WaveformLabelOperations::onLabelChanged(quint8* bLabelData) {
     if (mapped)
         r.dwFlags |= CHF_MAPPED_PORT;
     onAddLabel(&r);
-    m_pView->fLabelSignalHold = true;
+    fLabelSignalHold = true;
     for (int k = 0; k < n; ++k) {
         freeChInfo(r);
         setKindDefaults(r, LABEL_CHANNEL, 0, h);
@@ -613,13 +613,13 @@ void WaveformLabelOperations::onLabelChanged(quint8* bLabelData) {
             m_session.labels().row(m_session.labels().count() - 1).dwFlags |= CHF_MAPPED_PORT;
     }
     freeChInfo(r);
-    m_pView->fLabelSignalHold = false;
-    m_pView->emitChannelMask();
+    fLabelSignalHold = false;
+    emitChannelMask();
 }
 
 void WaveformLabelOperations::openLabelSettingPopup(LPCHINFO lpChInfo, bool fShow, LPCHINFO lpBackup, bool fApplyOnly) {
     const int cur = m_session.labels().currentRow();
-    if (!fShow || !lpChInfo || !m_session.labels().isValidRow(cur) || m_pView->isEmbedded())
+    if (!fShow || !lpChInfo || !m_session.labels().isValidRow(cur) || m_session.isEmbedded())
         return;
     if (fApplyOnly) {
         onLabelUpdate(lpChInfo);
@@ -630,14 +630,14 @@ void WaveformLabelOperations::openLabelSettingPopup(LPCHINFO lpChInfo, bool fSho
     if (!m_session.labels().mappedPortNames().isEmpty())
         panel->setChannelMenuNames(true, m_session.labels().mappedPortNames(),
                                    m_session.labels().mappedPortBegin());
-    int x = m_pView->rcWave.left() + 5;
+    int x = m_map.rcWave.left() + 5;
     for (int k = 0; k < 4; ++k)
-        if (m_pView->fInfoShown[k] && m_pView->rcInfo[k].isValid()) {
-            x = m_pView->rcInfo[k].right() + 5;
+        if (m_map.fInfoShown[k] && m_map.rcInfo[k].isValid()) {
+            x = m_map.rcInfo[k].right() + 5;
             break;
         }
     const int top = m_pView->rowWidget(cur) ? qMax(0, m_pView->rowWidget(cur)->y()) : 0;
-    panel->move(m_pView->mapToGlobal(QPoint(x, m_pView->rcLabel.top() + top)));
+    panel->move(m_pView->mapToGlobal(QPoint(x, m_map.rcLabel.top() + top)));
     connect(panel, &LaChannelSetting::sig_OnChInfoChanged, this, &WaveformLabelOperations::onLabelUpdate);
     connect(panel, &LaChannelSetting::sig_bnLaProtocolSetting_clicked, &m_pView->decodeControls(),
             &WaveformDecodeControls::onbnProtocolSettingClicked);
@@ -664,7 +664,7 @@ void WaveformLabelOperations::onLabelChangedEx(quint8* bLabelData, int iDecodeCo
     p += m;
     m_session.labels().setPodBMapping(podB);
     const int H = defaultLabelHeight();
-    m_pView->fLabelSignalHold = true;
+    fLabelSignalHold = true;
     QByteArray copies(int(sizeof(QuickSetting)) * qMax(0, iDecodeCount), '\0');
     auto* q = reinterpret_cast<QuickSetting*>(copies.data());
     for (int i = 0; i < iDecodeCount; ++i) {
@@ -732,8 +732,8 @@ void WaveformLabelOperations::onLabelChangedEx(quint8* bLabelData, int iDecodeCo
         iDecodeCount > 0 ? reinterpret_cast<const QuickSetting*>(m_quickSet.constData()) : nullptr,
         iDecodeCount);
     m_pView->fShownCapturePodB = m_session.labels().podBMapping();
-    m_pView->fLabelSignalHold = false;
-    m_pView->emitChannelMask();
+    fLabelSignalHold = false;
+    emitChannelMask();
     m_session.setHoldDecode(!fDoAnalysis);
     m_session.runDecode(-1);
 }
@@ -806,4 +806,11 @@ void WaveformLabelOperations::duplicateSelectedLabels() {
     for (Kept& k : kept)
         freeChInfo(k.record);
     m_pView->layoutRows();
+}
+
+void WaveformLabelOperations::emitChannelMask() {
+    if (fLabelSignalHold)
+        return;
+    emit m_pView->sig_ChannelMaskUpdate(m_session.labels().channelMask());
+    emit m_pView->sig_LabelUpdate(nullptr, 0, nullptr);
 }

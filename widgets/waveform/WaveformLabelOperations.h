@@ -13,6 +13,7 @@
 class QAction;
 class LaCaptureSession;
 class WaveformArea;
+struct WaveformMapping;
 struct DecodeDataSetting;
 struct QuickSetting;
 
@@ -36,6 +37,10 @@ public:
     bool deleteAllRows();
     int defaultLabelHeight() const;
     bool confirmDelete(const QString& text);
+    // The channel mask and the label update to the window, unless held.
+    void emitChannelMask();
+    // Set around a batch of row changes that publishes once at its end.
+    bool fLabelSignalHold = false;
 
 public slots:
     bool onAddLabel(LPCHINFO lpChInfo, bool fTemp);
@@ -62,6 +67,7 @@ public slots:
 private:
     WaveformArea* m_pView;
     LaCaptureSession& m_session; // the view's, which outlives the part
+    WaveformMapping& m_map;      // the view's time mapping and layout
     // The packets' quick set-up records (QuickSetting), lent to the session.
     QByteArray m_quickSet;
     bool m_fQuickSetPresent = false;

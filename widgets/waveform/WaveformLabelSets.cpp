@@ -47,7 +47,7 @@ QByteArray storedDecodeSetting(const DecodeDataSetting& s) {
 } // namespace
 
 WaveformLabelSets::WaveformLabelSets(WaveformArea* pView)
-    : QObject(pView), m_pView(pView), m_session(pView->session()) {}
+    : QObject(pView), m_pView(pView), m_session(pView->session()), m_labelOps(pView->labelOperations()) {}
 
 void WaveformLabelSets::buildNameEdit() {
     m_pLabelNameEdit = new QLineEdit(m_pView);
@@ -55,14 +55,14 @@ void WaveformLabelSets::buildNameEdit() {
 }
 
 void WaveformLabelSets::onUpdateLabelSaveRecallList() {
-    if (!m_pView->pLabelSaveRecallMenu)
+    if (!m_pSaveRecallMenu)
         return;
     QStringList names;
     {
         cLabelSetStore store;
         names = store.readSetNames();
     }
-    QMenu* m = m_pView->pLabelSaveRecallMenu;
+    QMenu* m = m_pSaveRecallMenu;
     m->clear();
     if (names.size() > cLabelSetStore::kMaxSets - 1) {
         m->addAction(WaveformArea::tr("Save Slot Full"))->setEnabled(false);
@@ -211,11 +211,11 @@ void WaveformLabelSets::recallLabelSet(const QString& strName) {
         m_pView->showHintMessage(WaveformArea::tr("The saved label settings cannot be read"));
         return;
     }
-    m_pView->fLabelSignalHold = true;
+    m_labelOps.fLabelSignalHold = true;
     m_session.setHoldDecode(true);
-    if (m_pView->labelOperations().deleteAllRows()) {
+    if (m_labelOps.deleteAllRows()) {
         for (int i = 0; i < records.size(); ++i) {
-            if (!m_pView->labelOperations().onAddLabel(&records[i]))
+            if (!m_labelOps.onAddLabel(&records[i]))
                 break;
             const int row = m_session.labels().count() - 1;
             m_session.runDecode(row);
@@ -227,9 +227,9 @@ void WaveformLabelSets::recallLabelSet(const QString& strName) {
     for (CHINFO& r : records)
         freeChInfo(r);
     m_session.setHoldDecode(false);
-    m_pView->fLabelSignalHold = false;
+    m_labelOps.fLabelSignalHold = false;
     m_session.runDecode(-1);
-    m_pView->emitChannelMask();
+    m_labelOps.emitChannelMask();
     m_pView->layoutRows();
 }
 
@@ -299,23 +299,23 @@ void WaveformLabelSets::onLableBtnImportFromCSVClicked() {
     no->setIcon(QIcon(QStringLiteral(":/icon/res/AddCross.png")));
     no->setFont(font);
     vQMessageBox::run(box);
-    if (box.clickedButton() != no && !m_pView->labelOperations().deleteAllRows()) {
+    if (box.clickedButton() != no && !m_labelOps.deleteAllRows()) {
         m_csvLines.clear();
         return;
     }
 
-    m_pView->fLabelSignalHold = true;
-    const int height = m_pView->labelOperations().defaultLabelHeight();
+    m_labelOps.fLabelSignalHold = true;
+    const int height = m_labelOps.defaultLabelHeight();
     for (int k = 0; k < m_csvLines.size() && !m_session.labels().isFull(); ++k) {
         if (m_csvLines.at(k) == QLatin1String("\n"))
             continue;
         CHINFO r{};
         if (parseCsvRow(m_csvLines.at(k), k, r, height))
-            m_pView->labelOperations().onAddLabel(&r);
+            m_labelOps.onAddLabel(&r);
         freeChInfo(r);
     }
-    m_pView->fLabelSignalHold = false;
-    m_pView->emitChannelMask();
+    m_labelOps.fLabelSignalHold = false;
+    m_labelOps.emitChannelMask();
     m_pView->layoutRows();
     m_csvLines.clear();
 }

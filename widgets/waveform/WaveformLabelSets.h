@@ -13,12 +13,17 @@ class QDialog;
 class QLineEdit;
 class LaCaptureSession;
 class WaveformArea;
+class WaveformLabelOperations;
+class QMenu;
 class cLabelSetStore;
 
 class WaveformLabelSets : public QObject {
     Q_OBJECT
 public:
     explicit WaveformLabelSets(WaveformArea* pView);
+    // The "Label Save/Recall" menu the view's add menu holds; filled here.
+    void setSaveRecallMenu(QMenu* pMenu) { m_pSaveRecallMenu = pMenu; }
+    QMenu* saveRecallMenu() const { return m_pSaveRecallMenu; }
 
     // The save dialog's name field, the view's child between dialogs.
     void buildNameEdit();
@@ -50,6 +55,8 @@ public slots:
 private:
     WaveformArea* m_pView;
     LaCaptureSession& m_session; // the view's, which outlives the part
+    WaveformLabelOperations& m_labelOps; // holds the label signals over a load
+    QMenu* m_pSaveRecallMenu = nullptr;  // the view's add menu's, full view only
     QLineEdit* m_pLabelNameEdit = nullptr;
     QString m_strPendingSetName;
     QString m_strMsgTitle, m_strMsgText;

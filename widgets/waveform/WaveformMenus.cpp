@@ -6,6 +6,7 @@
 #include "engine/waveform/TimeBase.h"
 #include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformReadout.h"
 #include "widgets/waveform/WaveformInput.h"
 #include "widgets/waveform/WaveformMenus.h"
 #include "widgets/waveform/WaveformLabelOperations.h"
@@ -63,10 +64,14 @@ const MenuEntry kColumnMenu[] = {
 } // namespace
 
 WaveformMenus::WaveformMenus(WaveformArea* pView)
-    : QObject(pView), m_pView(pView), m_session(pView->session()) {}
+    : QObject(pView), m_pView(pView), m_session(pView->session()), m_map(pView->mapping()),
+      m_readout(pView->readout()), m_labelOps(pView->labelOperations()), m_labelSets(pView->labelSets()),
+      m_pTimeDivMenu(new QMenu(pView)) {
+    connect(m_pTimeDivMenu, &QMenu::triggered, this, &WaveformMenus::onTimeDivMenuClicked);
+}
 
 void WaveformMenus::showContextMenu(const QPoint& point, int iMenu) {
-    if (m_pView->isEmbedded())
+    if (m_session.isEmbedded())
         return;
     if (!m_pRBtnMenu) {
         m_pRBtnMenu = new QMenu(m_pView);
@@ -147,41 +152,41 @@ void WaveformMenus::onRBtnMenuClicked(QAction* pAction) {
         return;
     switch (id) {
     case 0:
-        m_pView->labelOperations().onAddDefaultLabel(true);
+        m_labelOps.onAddDefaultLabel(true);
         break;
     case 1:
-        m_pView->labelOperations().onAddDefaultParallelBus(true);
+        m_labelOps.onAddDefaultParallelBus(true);
         break;
     case 2:
-        m_pView->labelOperations().onAddDefaultProtocol(pAction->text());
+        m_labelOps.onAddDefaultProtocol(pAction->text());
         break;
     case 3:
         // One publication for the whole batch (a single addition publishes twice).
-        m_pView->fLabelSignalHold = true;
+        m_labelOps.fLabelSignalHold = true;
         for (int ch = 0; ch < m_session.channelCount(); ++ch)
-            m_pView->labelOperations().onAddDefaultLabel(false);
-        m_pView->fLabelSignalHold = false;
-        m_pView->emitChannelMask();
+            m_labelOps.onAddDefaultLabel(false);
+        m_labelOps.fLabelSignalHold = false;
+        m_labelOps.emitChannelMask();
         break;
     case 4:
-        m_pView->labelOperations().onDeleteBnClicked();
+        m_labelOps.onDeleteBnClicked();
         break;
     case 5: {
         const int rows = m_session.labels().count();
         if (rows <= 1) {
-            m_pView->labelOperations().onDeleteBnClicked();
+            m_labelOps.onDeleteBnClicked();
             break;
         }
-        if (!m_pView->labelOperations().confirmDelete(WaveformArea::tr("Do you wish to delete all labels?")))
+        if (!m_labelOps.confirmDelete(WaveformArea::tr("Do you wish to delete all labels?")))
             break;
         for (int k = 0; k < rows; ++k)
-            m_pView->labelOperations().onDelLabel(0, false);
+            m_labelOps.onDelLabel(0, false);
         break;
     }
     case 6: {
         const QVector<int> sel = m_pView->selectedRows();
         if (!sel.isEmpty())
-            m_pView->labelOperations().mergeSelectedLabels(sel.first());
+            m_labelOps.mergeSelectedLabels(sel.first());
         break;
     }
     case 7: {
@@ -189,24 +194,24 @@ void WaveformMenus::onRBtnMenuClicked(QAction* pAction) {
         for (int k = sel.size() - 1; k >= 0; --k)
             if (m_session.labels().isValidRow(sel[k]) &&
                 m_session.labels().row(sel[k]).iLabelType == LABEL_BUS)
-                m_pView->labelOperations().decomposeBusLabel(sel[k]);
+                m_labelOps.decomposeBusLabel(sel[k]);
         break;
     }
     case 8:
-        m_pView->labelOperations().duplicateSelectedLabels();
+        m_labelOps.duplicateSelectedLabels();
         break;
     case 9:
-        m_pView->labelSets().iCsvImportLine = 0;
-        m_pView->labelSets().onLableBtnImportFromCSVClicked();
+        m_labelSets.iCsvImportLine = 0;
+        m_labelSets.onLableBtnImportFromCSVClicked();
         break;
     case 10:
-        zoomToRange(m_pView->xToTime(m_pView->ptRangePress.x()), m_pView->xToTime(m_pView->ptRangeLast.x()));
+        zoomToRange(m_map.xToTime(m_readout.ptRangePress.x()), m_map.xToTime(m_readout.ptRangeLast.x()));
         break;
     default: {
         const int k = id - 11;
-        m_pView->fInfoShown[k] = !m_pView->fInfoShown[k];
+        m_map.fInfoShown[k] = !m_map.fInfoShown[k];
         for (int c = 0; c < 4; ++c)
-            setEnvSetting(11 + c, m_pView->fInfoShown[c] ? 1 : 0);
+            setEnvSetting(11 + c, m_map.fInfoShown[c] ? 1 : 0);
         m_pView->relayout(true);
         m_pView->update();
         break;
@@ -222,27 +227,27 @@ void WaveformMenus::fillTimeDivMenu() {
     const quint64 p = rate > 0 ? quint64(1000000000000LL / rate) : 0;
     if (p == 0)
         return;
-    m_pView->pTimeDivMenu->clear();
-    if (m_pView->iZoomLimitIdx < 0)
+    m_pTimeDivMenu->clear();
+    if (m_map.iZoomLimitIdx < 0)
         m_pView->computeZoomLimit();
-    for (int i = 0; i <= m_pView->iZoomLimitIdx && i < kTimeDivCount; ++i) {
+    for (int i = 0; i <= m_map.iZoomLimitIdx && i < kTimeDivCount; ++i) {
         const quint64 v = TimeDivTable[i];
-        if ((i % 3 == 0 || i == m_pView->iZoomLimitIdx) && v > p / 100 && v > 10000)
-            m_pView->pTimeDivMenu->addAction(formatRulerTime(v, false, false, false))->setData(i);
+        if ((i % 3 == 0 || i == m_map.iZoomLimitIdx) && v > p / 100 && v > 10000)
+            m_pTimeDivMenu->addAction(formatRulerTime(v, false, false, false))->setData(i);
     }
 }
 
 void WaveformMenus::zoomToRange(quint64 t1, quint64 t2) {
     const quint64 d = t1 > t2 ? t1 - t2 : t2 - t1;
-    m_pView->fRangeShown = false;
+    m_readout.fRangeShown = false;
     m_pView->input().stopFling();
     auto* win = dynamic_cast<WaveformHost*>(m_pView->findParentSubWindow(m_pView));
-    if (!win || m_pView->iPixelsPerDiv <= 0)
+    if (!win || m_map.iPixelsPerDiv <= 0)
         return;
     const qint64 rate = win->getDeviceMaxSampleRate(-1);
     const quint64 p = rate > 0 ? quint64(1000000000000LL / rate) : 0;
-    const double D = double(m_pView->rcWave.width()) / double(m_pView->iPixelsPerDiv);
-    int idx = qBound(0, m_pView->iTimeDivIdx, kTimeDivCount - 1);
+    const double D = double(m_map.rcWave.width()) / double(m_map.iPixelsPerDiv);
+    int idx = qBound(0, m_map.iTimeDivIdx, kTimeDivCount - 1);
     while (double(d) < double(TimeDivTable[idx]) * D) {
         if (TimeDivTable[idx] <= p / 100 || idx == 0)
             break;
@@ -250,11 +255,11 @@ void WaveformMenus::zoomToRange(quint64 t1, quint64 t2) {
     }
     // One step back up: the finest step that still holds the range. The
     // coarsest step is the limit.
-    m_pView->iTimeDivIdx = qMin(idx + 1, kTimeDivCount - 1);
-    m_pView->i64ViewSpan = quint64(double(TimeDivTable[m_pView->iTimeDivIdx]) * D + 0.5);
+    m_map.iTimeDivIdx = qMin(idx + 1, kTimeDivCount - 1);
+    m_map.i64ViewSpan = quint64(double(TimeDivTable[m_map.iTimeDivIdx]) * D + 0.5);
     const quint64 mid = t1 / 2 + t2 / 2 + (t1 % 2 + t2 % 2) / 2;
-    m_pView->i64ViewLeft = mid > m_pView->i64ViewSpan / 2 ? mid - m_pView->i64ViewSpan / 2 : 0;
-    m_pView->fViewChanged = true;
+    m_map.i64ViewLeft = mid > m_map.i64ViewSpan / 2 ? mid - m_map.i64ViewSpan / 2 : 0;
+    m_map.fViewChanged = true;
     m_pView->update();
     emit m_pView->sig_DisplayRangeChange();
 }
@@ -263,13 +268,14 @@ void WaveformMenus::onTimeDivMenuClicked(QAction* pAction) {
     if (!pAction)
         return;
     const int idx = pAction->data().toInt();
-    if (idx < 0 || idx >= kTimeDivCount || m_pView->iPixelsPerDiv <= 0)
+    if (idx < 0 || idx >= kTimeDivCount || m_map.iPixelsPerDiv <= 0)
         return;
-    const quint64 mid = m_pView->i64ViewLeft + m_pView->i64ViewSpan / 2;
-    m_pView->iTimeDivIdx = idx;
-    m_pView->i64ViewSpan = quint64(double(m_pView->rcWave.width()) / m_pView->iPixelsPerDiv * double(TimeDivTable[idx]) + 0.5);
-    m_pView->i64ViewLeft = m_pView->i64ViewSpan / 2 >= mid ? 0 : mid - m_pView->i64ViewSpan / 2;
-    m_pView->fViewChanged = true;
+    const quint64 mid = m_map.i64ViewLeft + m_map.i64ViewSpan / 2;
+    m_map.iTimeDivIdx = idx;
+    m_map.i64ViewSpan =
+        quint64(double(m_map.rcWave.width()) / m_map.iPixelsPerDiv * double(TimeDivTable[idx]) + 0.5);
+    m_map.i64ViewLeft = m_map.i64ViewSpan / 2 >= mid ? 0 : mid - m_map.i64ViewSpan / 2;
+    m_map.fViewChanged = true;
     m_pView->update();
     emit m_pView->sig_DisplayRangeChange();
 }

@@ -10,11 +10,17 @@ class QAction;
 class QMenu;
 class LaCaptureSession;
 class WaveformArea;
+struct WaveformMapping;
+class WaveformReadout;
+class WaveformLabelOperations;
+class WaveformLabelSets;
 
 class WaveformMenus : public QObject {
     Q_OBJECT
 public:
     explicit WaveformMenus(WaveformArea* pView);
+    // The time-per-division menu; its entries are filled when it opens.
+    QMenu* timeDivMenu() const { return m_pTimeDivMenu; }
 
     // Right-button menus: 0 label column, 1 measured range, 2 columns.
     void showContextMenu(const QPoint& point, int iMenu);
@@ -29,5 +35,10 @@ public slots:
 private:
     WaveformArea* m_pView;
     LaCaptureSession& m_session; // the view's, which outlives the part
+    WaveformMapping& m_map;      // the view's time mapping and layout
+    WaveformReadout& m_readout;  // the range box the zoom item reads
+    WaveformLabelOperations& m_labelOps;
+    WaveformLabelSets& m_labelSets;
+    QMenu* m_pTimeDivMenu; // a child of the view
     QMenu* m_pRBtnMenu = nullptr;
 };

@@ -12,7 +12,8 @@
 #include <QToolButton>
 
 WaveformNotes::WaveformNotes(WaveformArea* pView)
-    : QObject(pView), m_pView(pView), m_session(pView->session()) {}
+    : QObject(pView), m_pView(pView), m_session(pView->session()), m_map(pView->mapping()),
+      m_pNoteMenu(new QMenu(pView)) {}
 
 WaveformNotes::~WaveformNotes() {
     deleteNoteWidgets();
@@ -25,10 +26,32 @@ void WaveformNotes::deleteNoteWidgets() {
     }
 }
 
+void WaveformNotes::pressPlacement(const QPoint& p) {
+    if (iNoteMode == 1) {
+        ptNote1 = ptNote2 = p;
+        iNoteMode = 2;
+    }
+}
+
+bool WaveformNotes::dragPlacement(const QPoint& p) {
+    if (iNoteMode != 2)
+        return false;
+    ptNote2 = p;
+    return true;
+}
+
+void WaveformNotes::releasePlacement(const QPoint& p) {
+    if (iNoteMode != 2)
+        return;
+    ptNote2 = p;
+    iNoteMode = 0;
+    onFinishAddComment();
+}
+
 void WaveformNotes::onCommentAdd() {
     auto* a = qobject_cast<QAction*>(sender());
-    m_pView->iNoteMode = m_pView->iNoteMode == 0 ? 1 : 0;
-    m_pView->iNoteKind = a && a->data().toInt() == NOTE_PICTURE ? NOTE_PICTURE : NOTE_TEXT;
+    iNoteMode = iNoteMode == 0 ? 1 : 0;
+    iNoteKind = a && a->data().toInt() == NOTE_PICTURE ? NOTE_PICTURE : NOTE_TEXT;
     m_pView->setCursor(Qt::CrossCursor);
     m_pView->update();
 }
@@ -39,9 +62,8 @@ void WaveformNotes::onFinishAddComment() {
         return;
     }
     QRect rc;
-    auto note = m_notes.makeNote(m_pView->iNoteKind, m_pView->ptNote1, m_pView->ptNote2, m_pView->i64ViewLeft,
-                                 m_pView->i64ViewSpan, m_pView->rcWave.width(), m_pView->rcWave.left(),
-                                 m_pView->iVScrollOffset, &rc);
+    auto note = m_notes.makeNote(iNoteKind, ptNote1, ptNote2, m_map.i64ViewLeft, m_map.i64ViewSpan,
+                                 m_map.rcWave.width(), m_map.rcWave.left(), m_map.iVScrollOffset, &rc);
     const int slot = m_notes.count();
     COMMENT_INFO* p = note.get();
     m_notes.add(std::move(note));
@@ -77,7 +99,6 @@ void WaveformNotes::addNoteWidget(LPCOMMENT_INFO pCmt, const QRect& rect, int iC
     pNoteWidget[iCmtIdx] = w;
     w->show();
     connectNoteWidget(w);
-    m_pView->iNoteCount = m_notes.count();
     onReloadUserCommentMenu();
 }
 
@@ -96,21 +117,19 @@ void WaveformNotes::connectNoteWidget(LaUserComment* w) {
 }
 
 void WaveformNotes::onReloadUserCommentMenu() {
-    if (!m_pView->pNoteMenu)
-        return;
-    m_pView->pNoteMenu->clear();
+    m_pNoteMenu->clear();
     const bool room = m_notes.canAdd();
     QAction* a =
-        m_pView->pNoteMenu->addAction(WaveformArea::tr("Add Text Note"), this, &WaveformNotes::onCommentAdd);
+        m_pNoteMenu->addAction(WaveformArea::tr("Add Text Note"), this, &WaveformNotes::onCommentAdd);
     a->setData(NOTE_TEXT);
     a->setEnabled(room);
-    a = m_pView->pNoteMenu->addAction(WaveformArea::tr("Add Picture"), this, &WaveformNotes::onCommentAdd);
+    a = m_pNoteMenu->addAction(WaveformArea::tr("Add Picture"), this, &WaveformNotes::onCommentAdd);
     a->setData(NOTE_PICTURE);
     a->setEnabled(room);
-    m_pView->pNoteMenu->addSeparator();
+    m_pNoteMenu->addSeparator();
     for (int i = 0; i < m_notes.count(); ++i) {
         const COMMENT_INFO* n = m_notes.at(i);
-        QMenu* sub = m_pView->pNoteMenu->addMenu(n->title());
+        QMenu* sub = m_pNoteMenu->addMenu(n->title());
         a = sub->addAction(WaveformArea::tr("Show"), this, &WaveformNotes::onCommentShowHide);
         a->setCheckable(true);
         a->setChecked(n->iShow != 0);
@@ -120,9 +139,8 @@ void WaveformNotes::onReloadUserCommentMenu() {
             ->setData(i);
         onCreateCommentColorSelector(sub->addMenu(WaveformArea::tr("Color")), i);
     }
-    m_pView->pNoteMenu->addSeparator();
-    m_pView->pNoteMenu
-        ->addAction(WaveformArea::tr("Remove all notes"), this, &WaveformNotes::onDelAllUserComment)
+    m_pNoteMenu->addSeparator();
+    m_pNoteMenu->addAction(WaveformArea::tr("Remove all notes"), this, &WaveformNotes::onDelAllUserComment)
         ->setEnabled(m_notes.count() > 0);
 }
 
@@ -183,7 +201,6 @@ void WaveformNotes::onDelUserComment(QWidget* pWidget) {
     m_notes.remove(i);
     pNoteWidget[i] = pNoteWidget[last];
     pNoteWidget[last] = nullptr;
-    m_pView->iNoteCount = m_notes.count();
     onReloadUserCommentMenu();
     m_pView->update();
 }
@@ -194,7 +211,6 @@ void WaveformNotes::onDelAllUserComment() {
         w = nullptr;
     }
     m_notes.clear();
-    m_pView->iNoteCount = 0;
     onReloadUserCommentMenu();
     m_pView->update();
 }
@@ -214,16 +230,16 @@ void WaveformNotes::drawNoteAnchors(QPainter* pBg, int x0, int y0, int W, int H,
 }
 
 void WaveformNotes::drawRubberBand(QPainter* pBg) {
-    if (m_pView->iNoteMode != 2)
+    if (iNoteMode != 2)
         return;
     // XOR on the background image: the band vanishes when drawn twice.
     const QPainter::CompositionMode old = pBg->compositionMode();
     pBg->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     pBg->setPen(QPen(Qt::white, 1, Qt::DashLine, Qt::SquareCap, Qt::BevelJoin));
     pBg->setBrush(Qt::NoBrush);
-    const QPoint pts[5] = {m_pView->ptNote1, QPoint(m_pView->ptNote2.x(), m_pView->ptNote1.y()),
-                           m_pView->ptNote2, QPoint(m_pView->ptNote1.x(), m_pView->ptNote2.y()),
-                           m_pView->ptNote1};
+    const QPoint pts[5] = {ptNote1, QPoint(ptNote2.x(), ptNote1.y()),
+                           ptNote2, QPoint(ptNote1.x(), ptNote2.y()),
+                           ptNote1};
     pBg->drawPolyline(pts, 5);
     pBg->setCompositionMode(old);
 }
@@ -267,6 +283,5 @@ void WaveformNotes::recreateNotesFromLaw() {
         w->setVisible(n->iShow != 0);
     }
     m_notes.takeCurrentAsRead();
-    m_pView->iNoteCount = m_notes.count();
     onReloadUserCommentMenu();
 }

@@ -5,6 +5,7 @@
 #include "engine/waveform/UserNotes.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QRect>
 #include <QStringList>
 
@@ -15,6 +16,7 @@ class QPainter;
 class QWidget;
 class LaCaptureSession;
 class WaveformArea;
+struct WaveformMapping;
 
 class WaveformNotes : public QObject {
     Q_OBJECT
@@ -34,6 +36,19 @@ public:
     void recreateNotesFromLaw();
     // The windows are the sub-window's children but read our records.
     void deleteNoteWidgets();
+    // The note menu: add a note, and each note's own sub-menu.
+    QMenu* noteMenu() const { return m_pNoteMenu; }
+
+    // Placing a new note: the note menu arms it, the mouse drags its area.
+    bool placing() const { return iNoteMode != 0; }
+    void pressPlacement(const QPoint& p);
+    // False when no area is being dragged.
+    bool dragPlacement(const QPoint& p);
+    // The note is made once its area was dragged.
+    void releasePlacement(const QPoint& p);
+    int iNoteMode = 0; // 1 armed by the note menu, 2 dragging the area
+    int iNoteKind = 0; // NOTE_TEXT or NOTE_PICTURE
+    QPoint ptNote1, ptNote2;
 
 public slots:
     void onCommentAdd();
@@ -52,6 +67,8 @@ public slots:
 private:
     WaveformArea* m_pView;
     LaCaptureSession& m_session; // the view's, which outlives the part
+    WaveformMapping& m_map;      // the view's time mapping and layout
+    QMenu* m_pNoteMenu;          // a child of the view, the comment button's
     // Slot i of both belongs to note i.
     cNoteList m_notes;
     LaUserComment* pNoteWidget[kMaxNotes] = {};

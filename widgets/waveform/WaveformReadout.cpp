@@ -32,7 +32,8 @@ constexpr qint64 kValueTipThrottleMs = 200;
 
 } // namespace
 
-WaveformReadout::WaveformReadout(WaveformArea* pView) : m_pView(pView), m_session(pView->session()) {}
+WaveformReadout::WaveformReadout(WaveformArea* pView)
+    : m_pView(pView), m_session(pView->session()), m_map(pView->mapping()) {}
 
 qint64 (*WaveformReadout::pfnTipClockMs)() = systemClockMs;
 
@@ -132,7 +133,7 @@ QString WaveformReadout::valueTipText(const QPoint& p, QPoint* pMarker) const {
         *pMarker = QPoint(-1, -1);
     if (m_session.sampleCount() <= 0)
         return QString();
-    const quint64 t = m_pView->xToTime(p.x());
+    const quint64 t = m_map.xToTime(p.x());
     int row = -1, channel = -1;
     const int kind = rowAtY(p.y(), &row, &channel);
     switch (kind) {
@@ -187,10 +188,10 @@ void WaveformReadout::drawMouseReadout(QPainter* pOv) {
 }
 
 void WaveformReadout::drawMouseReadoutAt(QPainter* pOv, const QPoint& p) {
-    if (m_pView->fFrozen || m_session.labels().count() == 0 || !m_session.sampleStore())
+    if (m_map.fFrozen || m_session.labels().count() == 0 || !m_session.sampleStore())
         return;
-    const QRect area(QPoint(m_pView->rcWave.left(), m_pView->rcRuler.top()),
-                     QPoint(m_pView->rcRuler.right(), m_pView->rcWave.bottom()));
+    const QRect area(QPoint(m_map.rcWave.left(), m_map.rcRuler.top()),
+                     QPoint(m_map.rcRuler.right(), m_map.rcWave.bottom()));
     if (!area.contains(p))
         return;
     const qint64 now = pfnTipClockMs();
@@ -200,11 +201,11 @@ void WaveformReadout::drawMouseReadoutAt(QPainter* pOv, const QPoint& p) {
     pOv->save();
     pOv->setClipping(false);
     pOv->setPen(Qt::red);
-    pOv->drawLine(p.x(), m_pView->rcRuler.top(), p.x(), m_pView->rcRuler.bottom());
+    pOv->drawLine(p.x(), m_map.rcRuler.top(), p.x(), m_map.rcRuler.bottom());
     pOv->restore();
     const QPoint global = m_pView->mapToGlobal(p);
-    if (m_pView->rcRuler.contains(p)) {
-        const double t = double(m_pView->xToTime(p.x())) - double(m_session.triggerPosition());
+    if (m_map.rcRuler.contains(p)) {
+        const double t = double(m_map.xToTime(p.x())) - double(m_session.triggerPosition());
         if (m_pView->isActiveWindow())
             QToolTip::showText(global, formatTime(t, 12, false), m_pView);
         return;
@@ -236,10 +237,10 @@ void WaveformReadout::drawMouseReadoutAt(QPainter* pOv, const QPoint& p) {
     if ((throttlePassed || !QToolTip::isVisible()) && !text.isEmpty()) {
         hideValueToolTip();
         QPoint at = global;
-        if (m_pView->iRangeRow != -1 && m_pView->fRangeInfoValid) {
+        if (iRangeRow != -1 && fRangeInfoValid) {
             // Ends 10 pixels left of the range's last point.
             const int w = QFontMetrics(QToolTip::font()).horizontalAdvance(text) + 8;
-            at.setX(m_pView->mapToGlobal(m_pView->ptRangeLast).x() - 10 - w);
+            at.setX(m_pView->mapToGlobal(ptRangeLast).x() - 10 - w);
         }
         if (m_pView->isActiveWindow())
             QToolTip::showText(at, text, m_pView);
@@ -248,25 +249,25 @@ void WaveformReadout::drawMouseReadoutAt(QPainter* pOv, const QPoint& p) {
 }
 
 void WaveformReadout::drawRangeMeasurement(QPainter* pBg, QPainter* pOv) {
-    if (!m_pView->fRangeShown || m_session.sampleCount() <= 0 ||
-        !m_session.labels().isValidRow(m_pView->iRangeRow))
+    if (!fRangeShown || m_session.sampleCount() <= 0 ||
+        !m_session.labels().isValidRow(iRangeRow))
         return;
-    const quint64 t1 = qMin(m_pView->i64RangeStart, m_pView->i64RangeEnd),
-                  t2 = qMax(m_pView->i64RangeStart, m_pView->i64RangeEnd);
-    const QRect sel(QPoint(qMin(m_pView->ptRangePress.x(), m_pView->ptRangeLast.x()),
-                           qMin(m_pView->ptRangePress.y(), m_pView->ptRangeLast.y())),
-                    QPoint(qMax(m_pView->ptRangePress.x(), m_pView->ptRangeLast.x()),
-                           qMax(m_pView->ptRangePress.y(), m_pView->ptRangeLast.y())));
+    const quint64 t1 = qMin(i64RangeStart, i64RangeEnd),
+                  t2 = qMax(i64RangeStart, i64RangeEnd);
+    const QRect sel(QPoint(qMin(ptRangePress.x(), ptRangeLast.x()),
+                           qMin(ptRangePress.y(), ptRangeLast.y())),
+                    QPoint(qMax(ptRangePress.x(), ptRangeLast.x()),
+                           qMax(ptRangePress.y(), ptRangeLast.y())));
     QByteArray mask(m_session.sampleStore()->recordWidth, '\0');
     QString name;
-    const bool found = channelAtPoint(&mask, m_pView->iRangeRow, m_pView->ptRangePress, &name);
-    if (!m_pView->fRangeInfoValid) {
-        m_pView->rangeInfo =
+    const bool found = channelAtPoint(&mask, iRangeRow, ptRangePress, &name);
+    if (!fRangeInfoValid) {
+        m_rangeInfo =
             rangeTransitions(*m_session.sampleStore(), m_session.activityStore(), mask, t1, t2);
-        m_pView->fRangeInfoValid = true;
+        fRangeInfoValid = true;
     }
-    m_rangeLines = rangeLines(labelName(m_session.labels().row(m_pView->iRangeRow)), name, found,
-                              m_pView->rangeInfo, t1, t2);
+    m_rangeLines = rangeLines(labelName(m_session.labels().row(iRangeRow)), name, found,
+                              m_rangeInfo, t1, t2);
     pOv->save();
     pOv->setClipping(false);
     pOv->setFont(m_pView->fontMain);
@@ -275,8 +276,8 @@ void WaveformReadout::drawRangeMeasurement(QPainter* pBg, QPainter* pOv) {
     for (const QString& line : m_rangeLines)
         w = qMax(w, fm.horizontalAdvance(line));
     const int lineStep = fm.height() + 1;
-    m_rcRangeBox = rangeBoxRect(sel, m_pView->ptRangeLast, w, int(m_rangeLines.size()) * lineStep,
-                                m_pView->rcWave.right());
+    m_rcRangeBox =
+        rangeBoxRect(sel, ptRangeLast, w, int(m_rangeLines.size()) * lineStep, m_map.rcWave.right());
 
     // XOR on the background image: the selection shows over any trace colour.
     pBg->save();

@@ -12,6 +12,7 @@
 class QPainter;
 class LaCaptureSession;
 class WaveformArea;
+struct WaveformMapping;
 
 class WaveformReadout {
 public:
@@ -37,11 +38,21 @@ public:
     QStringList rangeInfoLines() const { return m_rangeLines; }
     QRect rangeInfoBox() const { return m_rcRangeBox; }
 
+    // The right-button range: the input part drags it, the menus zoom to it.
+    bool fRangeShown = false;
+    bool fRangeInfoValid = false; // the range's information is computed
+    int iRangeRow = -1;
+    quint64 i64RangeStart = 0;
+    quint64 i64RangeEnd = 0;
+    QPoint ptRangePress, ptRangeLast;
+
 private:
     WaveformArea* m_pView;
     LaCaptureSession& m_session; // the view's, which outlives the part
+    WaveformMapping& m_map;      // the view's time mapping and layout
     QStringList m_rangeLines;
     QRect m_rcRangeBox;
+    RangeTransitions m_rangeInfo; // cached while fRangeInfoValid
     // The member of an expanded row at view y: its index, or -1 in the row's first part.
     int memberAtY(int iRow, int y, int* piChannel) const;
 };

@@ -181,15 +181,16 @@ QString busValueText(quint64 v, int displayType, int bits) {
 
 } // namespace
 
-WaveformRowPainter::WaveformRowPainter(WaveformArea* pView) : m_pView(pView), m_session(pView->session()) {}
+WaveformRowPainter::WaveformRowPainter(WaveformArea* pView)
+    : m_pView(pView), m_session(pView->session()), m_map(pView->mapping()) {}
 
 void WaveformRowPainter::drawChannelTrace(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W,
                                     int h, quint64 i64BitTime) {
-    if (W <= 0 || h <= 0 || !r.piChList || r.iChCount < 1 || m_pView->piPixelIndex.size() < size_t(W) + 1)
+    if (W <= 0 || h <= 0 || !r.piChList || r.iChCount < 1 || m_map.piPixelIndex.size() < size_t(W) + 1)
         return;
     const TraceReader rd(*m_session.sampleStore(), m_session.activityStore(), r.piChList, 1);
     const qint64 n = rd.count();
-    const std::vector<qint64>& idx = m_pView->piPixelIndex;
+    const std::vector<qint64>& idx = m_map.piPixelIndex;
     if (idx[0] >= n)
         return;
     const int display = getEnvSetting(2).toInt();
@@ -283,9 +284,10 @@ void WaveformRowPainter::drawBitTicks(QPainter* pBg, const QPainterPath& path, c
                                 int W, int h, quint64 i64BitTime) {
     Q_UNUSED(top);
     Q_UNUSED(h);
-    if (path.isEmpty() || i64BitTime == 0 || W <= 0 || m_pView->i64ViewSpan == 0 || !r.piChList || r.iChCount < 1)
+    if (path.isEmpty() || i64BitTime == 0 || W <= 0 || m_map.i64ViewSpan == 0 || !r.piChList ||
+        r.iChCount < 1)
         return;
-    const double bw = double(W) * double(i64BitTime) / double(m_pView->i64ViewSpan);
+    const double bw = double(W) * double(i64BitTime) / double(m_map.i64ViewSpan);
     const TraceReader rd(*m_session.sampleStore(), m_session.activityStore(), r.piChList, 1);
     const qint64 n = rd.count();
     if (bw < 4 || n == 0 || !rd.hasBlocks())
@@ -301,23 +303,23 @@ void WaveformRowPainter::drawBitTicks(QPainter* pBg, const QPainterPath& path, c
     // stepped by whole bits up to it; without an earlier change, the first
     // change inside the view.
     const SampleLocator loc(*m_session.sampleStore(), m_session.activityStore());
-    qint64 k = loc.lastAtOrBefore(0, n - 1, m_pView->i64ViewLeft);
+    qint64 k = loc.lastAtOrBefore(0, n - 1, m_map.i64ViewLeft);
     const Masked v = rd.masked(k);
     const qint64 s = rd.runStart(k, v);
     quint64 ts;
     if (s > 0) {
         ts = rd.timeAt(s);
-        if (ts + i64BitTime < m_pView->i64ViewLeft)
-            ts += (m_pView->i64ViewLeft - ts - 1) / i64BitTime * i64BitTime;
+        if (ts + i64BitTime < m_map.i64ViewLeft)
+            ts += (m_map.i64ViewLeft - ts - 1) / i64BitTime * i64BitTime;
     } else {
         const qint64 e = rd.runEnd(k, v);
         if (e >= n)
             return;
         ts = rd.timeAt(e);
     }
-    const double xb = x0 + (double(ts) - double(m_pView->i64ViewLeft)) * W / double(m_pView->i64ViewSpan);
+    const double xb = x0 + (double(ts) - double(m_map.i64ViewLeft)) * W / double(m_map.i64ViewSpan);
 
-    const double right = m_pView->rcWave.right();
+    const double right = m_map.rcWave.right();
     const double minRun = std::ceil(bw);
     bool known = false;
     double curY = 0, start = xb;
@@ -352,12 +354,12 @@ void WaveformRowPainter::drawBusRow(QPainter* pBg, QPainter* pOv, const CHINFO& 
 
 void WaveformRowPainter::drawBusTrace(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W,
                                 int h) {
-    if (W <= 0 || h <= 0 || !r.piChList || r.iChCount < 1 || m_pView->piPixelIndex.size() < size_t(W) + 1 ||
-        m_pView->i64ViewSpan == 0)
+    if (W <= 0 || h <= 0 || !r.piChList || r.iChCount < 1 || m_map.piPixelIndex.size() < size_t(W) + 1 ||
+        m_map.i64ViewSpan == 0)
         return;
     const TraceReader rd(*m_session.sampleStore(), m_session.activityStore(), r.piChList, r.iChCount);
     const qint64 n = rd.count();
-    const std::vector<qint64>& idx = m_pView->piPixelIndex;
+    const std::vector<qint64>& idx = m_map.piPixelIndex;
     if (n == 0 || idx[0] >= n)
         return;
     const int yTop = top + 2, yBottom = top + h - 2, yMid = top + h / 2;
@@ -419,10 +421,11 @@ void WaveformRowPainter::drawBusTrace(QPainter* pBg, QPainter* pOv, const CHINFO
     }
 
     // The last segment runs to the data's end or the view's right edge.
-    const quint64 viewEnd = m_pView->i64ViewLeft + m_pView->i64ViewSpan;
+    const quint64 viewEnd = m_map.i64ViewLeft + m_map.i64ViewSpan;
     const quint64 lastTs = rd.timeAt(n - 1);
     const quint64 endT = qMin(lastTs, viewEnd);
-    const int P = endT > m_pView->i64ViewLeft ? int(double(endT - m_pView->i64ViewLeft) * W / double(m_pView->i64ViewSpan)) : 0;
+    const int P =
+        endT > m_map.i64ViewLeft ? int(double(endT - m_map.i64ViewLeft) * W / double(m_map.i64ViewSpan)) : 0;
     if (P != A) {
         const int rr = P - A < 3 ? (P - A) / 2 : 2;
         if (lastTs < viewEnd) {
@@ -457,11 +460,11 @@ void WaveformRowPainter::drawBusCurve(QPainter* pBg, QPainter* pOv, const CHINFO
     QWidget* win = m_pView->findParentSubWindow(m_pView);
     if (!win || win->accessibleName() != QLatin1String("VirtualSubWindow"))
         return;
-    if (W <= 0 || h <= 0 || !r.piChList || r.iChCount < 1 || r.iChCount > 63 || m_pView->i64ViewSpan == 0)
+    if (W <= 0 || h <= 0 || !r.piChList || r.iChCount < 1 || r.iChCount > 63 || m_map.i64ViewSpan == 0)
         return;
     const TraceReader rd(*m_session.sampleStore(), m_session.activityStore(), r.piChList, r.iChCount);
     const qint64 n = rd.count();
-    if (n == 0 || m_pView->i64FirstVisible >= n)
+    if (n == 0 || m_map.i64FirstVisible >= n)
         return;
     const int bits = r.iChCount;
     const double full = double((quint64(1) << bits) - 1);
@@ -478,30 +481,30 @@ void WaveformRowPainter::drawBusCurve(QPainter* pBg, QPainter* pOv, const CHINFO
     };
     auto yOf = [&](double v) { return baseline - v / full * m; };
     auto xOf = [&](quint64 t) {
-        return x0 + int((double(t) - double(m_pView->i64ViewLeft)) * W / double(m_pView->i64ViewSpan));
+        return x0 + int((double(t) - double(m_map.i64ViewLeft)) * W / double(m_map.i64ViewSpan));
     };
-    const quint64 viewEnd = m_pView->i64ViewLeft + m_pView->i64ViewSpan;
+    const quint64 viewEnd = m_map.i64ViewLeft + m_map.i64ViewSpan;
     const int xEnd = xOf(qMin(rd.timeAt(n - 1), viewEnd));
 
     QPainterPath path;
-    const qint64 fv = m_pView->i64FirstVisible;
+    const qint64 fv = m_map.i64FirstVisible;
     quint64 prev = rd.packed(fv, r.piChList, bits);
     double prevX;
     const quint64 tf = rd.timeAt(fv);
-    if (tf < m_pView->i64ViewLeft && fv + 1 < n) {
+    if (tf < m_map.i64ViewLeft && fv + 1 < n) {
         const quint64 t1 = rd.timeAt(fv + 1);
         const double v0 = valueOf(prev), v1 = valueOf(rd.packed(fv + 1, r.piChList, bits));
-        const double v = t1 > tf ? v0 + (v1 - v0) * double(m_pView->i64ViewLeft - tf) / double(t1 - tf) : v0;
+        const double v = t1 > tf ? v0 + (v1 - v0) * double(m_map.i64ViewLeft - tf) / double(t1 - tf) : v0;
         prevX = x0;
         path.moveTo(x0, yOf(v));
     } else {
         prevX = xOf(tf);
         path.moveTo(prevX, yOf(valueOf(prev)));
     }
-    const quint64 halfPixel = m_pView->i64ViewSpan / quint64(W) / 2;
+    const quint64 halfPixel = m_map.i64ViewSpan / quint64(W) / 2;
     quint64 lastDrawn = tf;
     const SampleLocator loc(*m_session.sampleStore(), m_session.activityStore());
-    for (qint64 k = fv + 1; k <= m_pView->i64LastVisible && k < n; ++k) {
+    for (qint64 k = fv + 1; k <= m_map.i64LastVisible && k < n; ++k) {
         quint64 t = rd.timeAt(k);
         if (t <= lastDrawn + halfPixel) {
             // Samples within half a pixel of the last point are not looked at.
@@ -535,7 +538,7 @@ void WaveformRowPainter::drawExpandedBusRow(QPainter* pBg, QPainter* pOv, const 
     const int f = (h - 2) / (n + 1);
     const int h0 = h - n * f - 2;
     drawBusRow(pBg, pOv, r, x0, top, W, h0);
-    if (W <= 0 || f <= 0 || m_pView->i64LastVisible < m_pView->i64FirstVisible)
+    if (W <= 0 || f <= 0 || m_map.i64LastVisible < m_map.i64FirstVisible)
         return;
     const bool byChannel = getEnvSetting(3).toInt() == 1;
     for (int k = 0; k < n; ++k) {

@@ -13,6 +13,7 @@ class QPainter;
 class QPainterPath;
 class LaCaptureSession;
 class WaveformArea;
+struct WaveformMapping;
 
 class WaveformRowPainter {
 public:
@@ -38,4 +39,5 @@ public:
 private:
     WaveformArea* m_pView;
     LaCaptureSession& m_session; // the view's, which outlives the part
+    WaveformMapping& m_map;      // the view's time mapping and layout
 };

@@ -44,7 +44,7 @@ void WaveformRowPainter::drawDecodeRow(QPainter* pBg, QPainter* pOv, const CHINF
     if (W <= 0 || h <= 0)
         return;
     LaDecodeHandler* host = m_session.labels().isValidRow(iRow) ? m_session.labels().decoder(iRow) : nullptr;
-    const quint64 tL = m_pView->i64ViewLeft, tS = m_pView->i64ViewSpan ? m_pView->i64ViewSpan : 1;
+    const quint64 tL = m_map.i64ViewLeft, tS = m_map.i64ViewSpan ? m_map.i64ViewSpan : 1;
     const QColor rowColour = labelColor(r.iColorIdx);
     auto xOf = [&](quint64 t) {
         if (t == ~quint64(0) || t > tL + tS)
@@ -221,7 +221,7 @@ void WaveformRowPainter::drawExpandedDecodeRow(QPainter* pBg, QPainter* pOv, con
             member.iColorIdx = defaultChannelColor(ch);
         const int y = top + h - n * f + k * f;
         pOv->setPen(labelColor(member.iColorIdx));
-        if (m_pView->isChannelEnabled(ch) && m_pView->isChannelPresent(ch) && m_session.sampleCount() > 0)
+        if (m_pView->isChannelEnabled(ch) && m_session.isChannelPresent(ch) && m_session.sampleCount() > 0)
             drawChannelTrace(pBg, pOv, member, x0, y, W, f, bitTime);
         else
             drawUnavailableRow(pBg, pOv, member, x0, y, W, f);

@@ -18,19 +18,21 @@
 #include <algorithm>
 #include <cstring>
 
-WaveformRuler::WaveformRuler(WaveformArea* pView) : m_pView(pView), m_session(pView->session()) {}
+WaveformRuler::WaveformRuler(WaveformArea* pView)
+    : m_pView(pView), m_session(pView->session()), m_map(pView->mapping()),
+      m_pmCursorTag(QStringLiteral("://icon//res//CsrTag.png")) {}
 
 QVector<WaveformRuler::CursorFlag> WaveformRuler::cursorFlags(int W) const {
-    const int x0 = m_pView->rcWave.left(), x1 = m_pView->rcWave.right();
+    const int x0 = m_map.rcWave.left(), x1 = m_map.rcWave.right();
     int xs[kCursorCount];
     for (int j = 0; j < kCursorCount; ++j) {
         const quint64 t = quint64(qMax<qint64>(0, m_session.cursorInfo.i64Pos[j]));
-        if (t < m_pView->i64ViewLeft)
+        if (t < m_map.i64ViewLeft)
             xs[j] = x0;
-        else if (m_pView->i64ViewSpan == 0 || t - m_pView->i64ViewLeft > m_pView->i64ViewSpan)
+        else if (m_map.i64ViewSpan == 0 || t - m_map.i64ViewLeft > m_map.i64ViewSpan)
             xs[j] = x1;
         else
-            xs[j] = x0 + int(double(t - m_pView->i64ViewLeft) * W / double(m_pView->i64ViewSpan) + 0.99);
+            xs[j] = x0 + int(double(t - m_map.i64ViewLeft) * W / double(m_map.i64ViewSpan) + 0.99);
     }
     QVector<CursorFlag> out;
     for (int j = kCursorCount - 1; j >= 0; --j) {
@@ -60,7 +62,7 @@ QVector<WaveformRuler::CursorIntervalLabel> WaveformRuler::cursorIntervalLabels(
     for (const CursorFlag& f : cursorFlags(W))
         shown.append({quint64(qMax<qint64>(0, m_session.cursorInfo.i64Pos[f.iCursor])), f.x});
     std::sort(shown.begin(), shown.end());
-    const int B = m_pView->rcHeader.bottom();
+    const int B = m_map.rcHeader.bottom();
     // Between the flags' top and y 18, but never below the strip: the ruler's
     // labels begin right under it.
     const int top = qMin(B - 18, 18), bottom = qMin(qMax(B - 18, 18), B);
@@ -80,24 +82,24 @@ QVector<WaveformRuler::CursorIntervalLabel> WaveformRuler::cursorIntervalLabels(
 
 void WaveformRuler::drawCursorBar(QPainter* pBg, QPainter* pOv, int W) {
     const QColor back = m_pView->palette().color(QPalette::Window);
-    pBg->fillRect(m_pView->rcHeader, back);
-    pOv->fillRect(QRect(m_pView->rcHeader.left(), m_pView->rcHeader.top(), m_pView->rcHeader.width(), 19), back);
-    const int B = m_pView->rcHeader.bottom();
+    pBg->fillRect(m_map.rcHeader, back);
+    pOv->fillRect(QRect(m_map.rcHeader.left(), m_map.rcHeader.top(), m_map.rcHeader.width(), 19), back);
+    const int B = m_map.rcHeader.bottom();
     pOv->setFont(m_pView->fontSmall);
     for (const CursorFlag& f : cursorFlags(W)) {
         const int color = CURSOR_COLOR[f.iCursor];
         if (f.fLine) {
             pOv->setPen(labelColor(color));
-            pOv->drawLine(f.x, m_pView->rcRuler.top() - 2, f.x, m_pView->rcWave.bottom());
+            pOv->drawLine(f.x, m_map.rcRuler.top() - 2, f.x, m_map.rcWave.bottom());
         }
-        if (f.iHeight > 0 && !m_pView->pmCursorTag.isNull()) {
+        if (f.iHeight > 0 && !m_pmCursorTag.isNull()) {
             const QPoint at(f.x - 4, B - 18);
             pOv->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-            pOv->drawPixmap(at, m_pView->pmCursorTag, QRect(0, 18 * color, 11, f.iHeight));
+            pOv->drawPixmap(at, m_pmCursorTag, QRect(0, 18 * color, 11, f.iHeight));
             pOv->setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-            pOv->drawPixmap(at, m_pView->pmCursorTag, QRect(0, 288, 11, f.iHeight));
+            pOv->drawPixmap(at, m_pmCursorTag, QRect(0, 288, 11, f.iHeight));
             pOv->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-            pOv->drawPixmap(at, m_pView->pmCursorTag, QRect(0, 18 * color, 11, f.iHeight));
+            pOv->drawPixmap(at, m_pmCursorTag, QRect(0, 18 * color, 11, f.iHeight));
             pOv->setCompositionMode(QPainter::CompositionMode_SourceOver);
         }
         if (f.fLine) {
@@ -134,23 +136,22 @@ void WaveformRuler::drawCursorBar(QPainter* pBg, QPainter* pOv, int W) {
 
 QVector<WaveformRuler::RulerLabel> WaveformRuler::rulerLabels() const {
     QVector<RulerLabel> labels;
-    const int x0 = m_pView->rcWave.left(), x1 = m_pView->rcWave.right();
-    const int W = m_pView->rcWave.width();
-    const int h = m_pView->rcRuler.height();
-    const int p = m_pView->iPixelsPerDiv, f = p / 4 * 4, m = p / 4;
+    const int x0 = m_map.rcWave.left(), x1 = m_map.rcWave.right();
+    const int W = m_map.rcWave.width();
+    const int h = m_map.rcRuler.height();
+    const int p = m_map.iPixelsPerDiv, f = p / 4 * 4, m = p / 4;
     if (W <= 0 || f <= 0 || m <= 0)
         return labels;
     // Time per label step, multiplied before the division: at the deepest
     // zooms the span is shorter than the area is wide.
-    const quint64 g = quint64((unsigned __int128)m_pView->i64ViewSpan * unsigned(f) / unsigned(W));
+    const quint64 g = quint64((unsigned __int128)m_map.i64ViewSpan * unsigned(f) / unsigned(W));
     auto add = [&](int x, const QString& text) {
-        labels.append({QRect(x - p / 2, m_pView->rcRuler.top() + 1, p, h / 2), text});
+        labels.append({QRect(x - p / 2, m_map.rcRuler.top() + 1, p, h / 2), text});
     };
     auto text = [g](quint64 t) { return formatRulerTickTime(t, g); };
     const quint64 tT = m_session.i64TrigPos;
-    if (m_session.fTrigValid && tT >= m_pView->i64ViewLeft &&
-        tT <= m_pView->i64ViewLeft + m_pView->i64ViewSpan) {
-        const int xT = x0 + int(double(tT - m_pView->i64ViewLeft) * W / double(m_pView->i64ViewSpan));
+    if (m_session.fTrigValid && tT >= m_map.i64ViewLeft && tT <= m_map.i64ViewLeft + m_map.i64ViewSpan) {
+        const int xT = x0 + int(double(tT - m_map.i64ViewLeft) * W / double(m_map.i64ViewSpan));
         for (int k = 0; xT + k * f <= x1; ++k)
             add(xT + k * f, text(quint64(k) * g));
         for (int k = 1; xT - k * f >= x0; ++k)
@@ -158,7 +159,7 @@ QVector<WaveformRuler::RulerLabel> WaveformRuler::rulerLabels() const {
     } else {
         const quint64 ref = m_session.fTrigValid ? tT : 0;
         for (int k = 1; x0 + k * f <= x1; ++k) {
-            const quint64 t = m_pView->i64ViewLeft + quint64(k) * g;
+            const quint64 t = m_map.i64ViewLeft + quint64(k) * g;
             add(x0 + k * f, t >= ref ? text(t - ref) : QLatin1Char('-') + text(ref - t));
         }
     }
@@ -166,13 +167,13 @@ QVector<WaveformRuler::RulerLabel> WaveformRuler::rulerLabels() const {
 }
 
 void WaveformRuler::drawTimeRuler(QPainter* pBg, QPainter* pOv) {
-    const int x0 = m_pView->rcWave.left(), x1 = m_pView->rcWave.right();
-    const int W = m_pView->rcWave.width();
-    const int b = m_pView->rcRuler.bottom() - 1, h = m_pView->rcRuler.height();
-    const int p = m_pView->iPixelsPerDiv, f = p / 4 * 4, m = p / 4;
-    pBg->fillRect(
-        QRect(QPoint(m_pView->rcRuler.left(), m_pView->rcRuler.top() - 1), QPoint(m_pView->rcRuler.right() - 1, m_pView->rcRuler.bottom() - 2)),
-        QColor(192, 192, 192));
+    const int x0 = m_map.rcWave.left(), x1 = m_map.rcWave.right();
+    const int W = m_map.rcWave.width();
+    const int b = m_map.rcRuler.bottom() - 1, h = m_map.rcRuler.height();
+    const int p = m_map.iPixelsPerDiv, f = p / 4 * 4, m = p / 4;
+    pBg->fillRect(QRect(QPoint(m_map.rcRuler.left(), m_map.rcRuler.top() - 1),
+                        QPoint(m_map.rcRuler.right() - 1, m_map.rcRuler.bottom() - 2)),
+                  QColor(192, 192, 192));
     if (W <= 0 || f <= 0 || m <= 0)
         return;
     pOv->setFont(m_pView->fontSmall);
@@ -187,14 +188,13 @@ void WaveformRuler::drawTimeRuler(QPainter* pBg, QPainter* pOv) {
         if (gridLines) {
             const int x = l.box.left() + p / 2;
             pBg->setPen(m_pView->gridPen());
-            pBg->drawLine(x, m_pView->rcWave.top(), x, m_pView->rcWave.bottom());
+            pBg->drawLine(x, m_map.rcWave.top(), x, m_map.rcWave.bottom());
         }
     }
 
     const quint64 tT = m_session.i64TrigPos;
-    if (m_session.fTrigValid && tT >= m_pView->i64ViewLeft &&
-        tT <= m_pView->i64ViewLeft + m_pView->i64ViewSpan) {
-        const int xT = x0 + int(double(tT - m_pView->i64ViewLeft) * W / double(m_pView->i64ViewSpan));
+    if (m_session.fTrigValid && tT >= m_map.i64ViewLeft && tT <= m_map.i64ViewLeft + m_map.i64ViewSpan) {
+        const int xT = x0 + int(double(tT - m_map.i64ViewLeft) * W / double(m_map.i64ViewSpan));
         for (int k = 0; xT + k * m <= x1; ++k)
             tick(xT + k * m, k);
         for (int k = 1; xT - k * m >= x0; ++k)

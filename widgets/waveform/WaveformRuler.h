@@ -3,6 +3,7 @@
 // and ticks with the trigger mark and the "Acquired:" line, the cursors'
 // flags and the intervals between neighbouring cursors. Owned by the view;
 // GUI thread.
+#include <QPixmap>
 #include <QRect>
 #include <QString>
 #include <QVector>
@@ -11,6 +12,7 @@ class QFontMetrics;
 class QPainter;
 class LaCaptureSession;
 class WaveformArea;
+struct WaveformMapping;
 
 class WaveformRuler {
 public:
@@ -42,4 +44,6 @@ public:
 private:
     WaveformArea* m_pView;
     LaCaptureSession& m_session; // the view's, which outlives the part
+    WaveformMapping& m_map;      // the view's time mapping and layout
+    QPixmap m_pmCursorTag;       // the cursor tags, one strip per colour
 };

@@ -64,7 +64,8 @@ bool millivoltType(int t) {
 
 } // namespace
 
-WaveformScopeRows::WaveformScopeRows(WaveformArea* pView) : m_pView(pView), m_session(pView->session()) {}
+WaveformScopeRows::WaveformScopeRows(WaveformArea* pView)
+    : m_pView(pView), m_session(pView->session()), m_map(pView->mapping()) {}
 
 void WaveformScopeRows::drawScopeRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W,
                                 int h) {
@@ -103,7 +104,7 @@ void WaveformScopeRows::drawScopeTrace(QPainter* pBg, QPainter* pOv, const CHINF
     drawScopeGrid(pBg, pOv, r, d, x0, top, W, h);
     if (last >= first && d.i64PsPerSample > 0) {
         const int g = h - 4, bottom = top + h - 2;
-        const double tP = qMax(1.0, double(m_pView->i64ViewSpan) / W);
+        const double tP = qMax(1.0, double(m_map.i64ViewSpan) / W);
         const qint64 vd = r.i64VoltDiv ? r.i64VoltDiv : 1000000;
         double fs;
         if (millivoltType(d.iSampleType))
@@ -115,7 +116,7 @@ void WaveformScopeRows::drawScopeTrace(QPainter* pBg, QPainter* pOv, const CHINF
         const qint64 t0 = qint64(m_session.i64TrigPos) + i64DsoStackDelay -
                           (d.i64TrigIndex - first) * d.i64PsPerSample;
         const quint64 tFirst = t0 < 0 ? 0 : quint64(t0);
-        auto xOf = [&](quint64 t) { return t < m_pView->i64ViewLeft ? x0 : m_pView->timeToX(t); };
+        auto xOf = [&](quint64 t) { return t < m_map.i64ViewLeft ? x0 : m_map.timeToX(t); };
         QPainterPath path;
         bool started = false;
         double boundary = double(tFirst);
@@ -275,8 +276,8 @@ QPoint WaveformScopeRows::scopePointAt(int iRow, quint64 t, double value) const 
         above += m_session.labels().row(i).iHeight + 1;
     const double vd = r.i64VoltDiv ? double(r.i64VoltDiv) : 1000000.0;
     const double y = (1 - (value / vd + r.iVoltOffset / 10.0 + 4) * 0.125) * r.iHeight + above -
-                     m_pView->iVScrollOffset + m_pView->rcWave.top();
-    return QPoint(m_pView->timeToX(t), int(y));
+                     m_map.iVScrollOffset + m_map.rcWave.top();
+    return QPoint(m_map.timeToX(t), int(y));
 }
 
 void WaveformScopeRows::setExternalScopeChannelCount(int n) {
@@ -284,7 +285,7 @@ void WaveformScopeRows::setExternalScopeChannelCount(int n) {
 }
 
 int WaveformScopeRows::hitScopeZeroLine(const QPoint& point) const {
-    if (point.x() < m_pView->rcWave.left() || point.x() > m_pView->rcWave.left() + 9)
+    if (point.x() < m_map.rcWave.left() || point.x() > m_map.rcWave.left() + 9)
         return -1;
     const int y = m_pView->input().labelAreaY(point.y());
     for (int i = 0; i < m_session.labels().count(); ++i) {
@@ -340,7 +341,7 @@ void WaveformScopeRows::stepScopeVoltDiv(int iRow, int iSteps) {
 
 void WaveformScopeRows::setExternalScopeData(const ExternalScopeChannelData* pData) {
     pExtScope = pData;
-    m_pView->fViewChanged = true;
+    m_map.fViewChanged = true;
 }
 
 void WaveformScopeRows::setStackedScopeDataPresent(bool fPresent) {

@@ -11,6 +11,7 @@
 class QPainter;
 class LaCaptureSession;
 class WaveformArea;
+struct WaveformMapping;
 struct ExternalScopeChannelData;
 
 class WaveformScopeRows {
@@ -50,4 +51,5 @@ public:
 private:
     WaveformArea* m_pView;
     LaCaptureSession& m_session; // the view's, which outlives the part
+    WaveformMapping& m_map;      // the view's time mapping and layout
 };

@@ -11,13 +11,13 @@
 #include <cmath>
 
 WaveformScrollBars::WaveformScrollBars(WaveformArea* pView)
-    : QObject(pView), m_pView(pView), m_session(pView->session()) {}
+    : QObject(pView), m_pView(pView), m_session(pView->session()), m_map(pView->mapping()) {}
 
 quint64 WaveformScrollBars::clampLeft(quint64 left) const {
-    const quint64 half = m_pView->i64ViewSpan / 2;
-    if (m_pView->i64DataEnd >= half && left >= m_pView->i64DataEnd - half)
-        return m_pView->i64DataEnd - half;
-    if (m_pView->i64DataEnd < half)
+    const quint64 half = m_map.i64ViewSpan / 2;
+    if (m_map.i64DataEnd >= half && left >= m_map.i64DataEnd - half)
+        return m_map.i64DataEnd - half;
+    if (m_map.i64DataEnd < half)
         return m_session.firstSampleTime();
     return left;
 }
@@ -26,14 +26,14 @@ void WaveformScrollBars::updateScrollBars(bool fKeepState) {
     QScrollBar* h = m_pView->hScrollBar();
     int maximum = 0, pos = 0;
     const quint64 first = m_session.firstSampleTime();
-    if (m_session.sampleCount() > 0 && m_pView->i64ViewSpan > 0 && m_pView->i64DataEnd > first) {
-        const quint64 total = m_pView->i64DataEnd - first;
-        maximum = int(qMin<quint64>(total / m_pView->i64ViewSpan, 1000000));
-        const quint64 off = m_pView->i64ViewLeft > first ? m_pView->i64ViewLeft - first : 0;
+    if (m_session.sampleCount() > 0 && m_map.i64ViewSpan > 0 && m_map.i64DataEnd > first) {
+        const quint64 total = m_map.i64DataEnd - first;
+        maximum = int(qMin<quint64>(total / m_map.i64ViewSpan, 1000000));
+        const quint64 off = m_map.i64ViewLeft > first ? m_map.i64ViewLeft - first : 0;
         pos = int(std::lround(double(off) / double(total) * maximum));
-        if (pos == 0 && m_pView->i64ViewLeft != 0)
+        if (pos == 0 && m_map.i64ViewLeft != 0)
             pos = 1;
-        if (m_pView->i64ViewLeft + m_pView->i64ViewSpan >= m_session.lastSampleTime())
+        if (m_map.i64ViewLeft + m_map.i64ViewSpan >= m_session.lastSampleTime())
             pos = maximum;
         pos = qMin(pos, maximum);
     }
@@ -67,24 +67,24 @@ void WaveformScrollBars::updateScrollBars(bool fKeepState) {
 
 void WaveformScrollBars::onHScrollBarDragged(int iValue) {
     const QScrollBar* h = m_pView->hScrollBar();
-    if (m_session.sampleCount() == 0 || m_pView->rcWave.width() <= 0 || m_pView->i64ViewSpan == 0 ||
-        m_pView->i64DataEnd == 0 || h->maximum() <= 0)
+    if (m_session.sampleCount() == 0 || m_map.rcWave.width() <= 0 || m_map.i64ViewSpan == 0 ||
+        m_map.i64DataEnd == 0 || h->maximum() <= 0)
         return;
     const quint64 first = m_session.firstSampleTime();
-    const double span = m_pView->i64DataEnd > first ? double(m_pView->i64DataEnd - first) : 0;
+    const double span = m_map.i64DataEnd > first ? double(m_map.i64DataEnd - first) : 0;
     const quint64 left = first + quint64(double(iValue) / h->maximum() * span);
-    m_pView->i64ViewLeft = clampLeft(qMax(left, first));
-    m_pView->fViewChanged = true;
+    m_map.i64ViewLeft = clampLeft(qMax(left, first));
+    m_map.fViewChanged = true;
     m_pView->update();
 }
 
 void WaveformScrollBars::onHScrollBarAction(int iAction) {
-    const int W = m_pView->rcWave.width();
+    const int W = m_map.rcWave.width();
     if (W <= 0)
         return;
     const qint64 first = qint64(m_session.firstSampleTime());
-    const qint64 s = qint64(double(m_pView->i64ViewSpan) / W * double(m_pView->iPixelsPerDiv / 4 * 4));
-    qint64 left = qint64(m_pView->i64ViewLeft);
+    const qint64 s = qint64(double(m_map.i64ViewSpan) / W * double(m_map.iPixelsPerDiv / 4 * 4));
+    qint64 left = qint64(m_map.i64ViewLeft);
     switch (iAction) {
     case 1:
         left += s;
@@ -93,22 +93,22 @@ void WaveformScrollBars::onHScrollBarAction(int iAction) {
         left -= s;
         break;
     case 3:
-        left += qint64(m_pView->i64ViewSpan);
+        left += qint64(m_map.i64ViewSpan);
         break;
     case 4:
-        left -= qint64(m_pView->i64ViewSpan);
+        left -= qint64(m_map.i64ViewSpan);
         break;
     case 5:
         left = first;
         break;
     case 6:
-        left = qint64(m_pView->i64DataEnd);
+        left = qint64(m_map.i64DataEnd);
         break;
     default:
         break;
     }
-    m_pView->i64ViewLeft = clampLeft(quint64(qMax(left, first)));
-    m_pView->fViewChanged = true;
+    m_map.i64ViewLeft = clampLeft(quint64(qMax(left, first)));
+    m_map.fViewChanged = true;
     m_pView->update();
 }
 
@@ -127,7 +127,7 @@ void WaveformScrollBars::onVScrollTimer() {
 }
 
 void WaveformScrollBars::onVScroll(int iValue) {
-    m_pView->iVScrollOffset = iValue;
+    m_map.iVScrollOffset = iValue;
     m_pView->layoutRows();
 }
 

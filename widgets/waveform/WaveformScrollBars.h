@@ -6,6 +6,7 @@
 
 class LaCaptureSession;
 class WaveformArea;
+struct WaveformMapping;
 
 class WaveformScrollBars : public QObject {
     Q_OBJECT
@@ -27,4 +28,5 @@ public slots:
 private:
     WaveformArea* m_pView;
     LaCaptureSession& m_session; // the view's, which outlives the part
+    WaveformMapping& m_map;      // the view's time mapping and layout
 };

@@ -39,30 +39,33 @@ struct SavedTimeBase {
     std::vector<qint64> index;
 
     explicit SavedTimeBase(WaveformArea& v)
-        : left(v.i64ViewLeft), span(v.i64ViewSpan), dataEnd(v.i64DataEnd), indexLeft(v.i64IndexLeft),
-          indexSpan(v.i64IndexSpan), updateLeft(v.i64UpdateLeft), updateSpan(v.i64UpdateSpan),
-          firstVisible(v.i64FirstVisible), lastVisible(v.i64LastVisible), extFirst(v.scopeRows().i64ExtFirst),
-          extLast(v.scopeRows().i64ExtLast), timeDivIdx(v.iTimeDivIdx), zoomLimitIdx(v.iZoomLimitIdx),
-          indexValid(v.fIndexValid), viewChanged(v.fViewChanged) {
-        index.swap(v.piPixelIndex);
+        : left(v.mapping().i64ViewLeft), span(v.mapping().i64ViewSpan), dataEnd(v.mapping().i64DataEnd),
+          indexLeft(v.mapping().i64IndexLeft), indexSpan(v.mapping().i64IndexSpan),
+          updateLeft(v.mapping().i64UpdateLeft), updateSpan(v.mapping().i64UpdateSpan),
+          firstVisible(v.mapping().i64FirstVisible), lastVisible(v.mapping().i64LastVisible),
+          extFirst(v.scopeRows().i64ExtFirst), extLast(v.scopeRows().i64ExtLast),
+          timeDivIdx(v.mapping().iTimeDivIdx), zoomLimitIdx(v.mapping().iZoomLimitIdx),
+          indexValid(v.mapping().fIndexValid), viewChanged(v.mapping().fViewChanged) {
+        index.swap(v.mapping().piPixelIndex);
     }
     void restore(WaveformArea& v) {
-        v.i64ViewLeft = left;
-        v.i64ViewSpan = span;
-        v.i64DataEnd = dataEnd;
-        v.i64IndexLeft = indexLeft;
-        v.i64IndexSpan = indexSpan;
-        v.i64UpdateLeft = updateLeft;
-        v.i64UpdateSpan = updateSpan;
-        v.i64FirstVisible = firstVisible;
-        v.i64LastVisible = lastVisible;
+        WaveformMapping& m = v.mapping();
+        m.i64ViewLeft = left;
+        m.i64ViewSpan = span;
+        m.i64DataEnd = dataEnd;
+        m.i64IndexLeft = indexLeft;
+        m.i64IndexSpan = indexSpan;
+        m.i64UpdateLeft = updateLeft;
+        m.i64UpdateSpan = updateSpan;
+        m.i64FirstVisible = firstVisible;
+        m.i64LastVisible = lastVisible;
         v.scopeRows().i64ExtFirst = extFirst;
         v.scopeRows().i64ExtLast = extLast;
-        v.iTimeDivIdx = timeDivIdx;
-        v.iZoomLimitIdx = zoomLimitIdx;
-        v.fIndexValid = indexValid;
-        v.fViewChanged = viewChanged;
-        v.piPixelIndex.swap(index);
+        m.iTimeDivIdx = timeDivIdx;
+        m.iZoomLimitIdx = zoomLimitIdx;
+        m.fIndexValid = indexValid;
+        m.fViewChanged = viewChanged;
+        m.piPixelIndex.swap(index);
     }
 };
 
@@ -71,20 +74,21 @@ struct SavedTimeBase {
 void setOverviewTimeBase(WaveformArea& v, quint64 left, quint64 span, int W) {
     const cSampleStore& store = *v.sampleStore();
     const qint64 n = v.sampleCount();
-    v.i64ViewLeft = left;
-    v.i64ViewSpan = span;
-    v.i64FirstVisible = 0;
-    v.i64LastVisible = n > 0 ? n - 1 : 0;
-    v.piPixelIndex.clear();
+    WaveformMapping& m = v.mapping();
+    m.i64ViewLeft = left;
+    m.i64ViewSpan = span;
+    m.i64FirstVisible = 0;
+    m.i64LastVisible = n > 0 ? n - 1 : 0;
+    m.piPixelIndex.clear();
     if (n > 0 && W > 0) {
         const unsigned long long* last = store.timestamps->constAt(quint64(n - 1));
-        v.i64DataEnd = last ? *last : 0;
+        m.i64DataEnd = last ? *last : 0;
         const SampleLocator loc(store, v.activityStore());
-        buildPixelIndex(loc, left, span, v.i64DataEnd, 0, n - 1, W, v.piPixelIndex);
+        buildPixelIndex(loc, left, span, m.i64DataEnd, 0, n - 1, W, m.piPixelIndex);
     }
-    v.i64IndexLeft = left;
-    v.i64IndexSpan = span;
-    v.fIndexValid = !v.piPixelIndex.empty();
+    m.i64IndexLeft = left;
+    m.i64IndexSpan = span;
+    m.fIndexValid = !m.piPixelIndex.empty();
 }
 
 quint64 firstTimestamp(const WaveformArea& v) {
@@ -111,7 +115,8 @@ void drawRowByKind(WaveformArea& v, QPainter* pBg, QPainter* pOv, int iRow, int 
     pOv->setPen(labelColor(r.iColorIdx));
     switch (r.iLabelType) {
     case LABEL_CHANNEL:
-        if (W > 0 && v.i64LastVisible >= v.i64FirstVisible && r.piChList && r.iChCount > 0)
+        if (W > 0 && v.mapping().i64LastVisible >= v.mapping().i64FirstVisible && r.piChList &&
+            r.iChCount > 0)
             v.rowPainter().drawChannelTrace(pBg, pOv, r, x0, top, W, h, 0);
         break;
     case LABEL_BUS:
@@ -144,7 +149,8 @@ double overviewScale(int W, quint64 first, quint64 last) {
 
 } // namespace
 
-WaveformZoomWindow::WaveformZoomWindow(WaveformArea* pView) : m_pView(pView), m_session(pView->session()) {}
+WaveformZoomWindow::WaveformZoomWindow(WaveformArea* pView)
+    : m_pView(pView), m_session(pView->session()), m_map(pView->mapping()) {}
 
 QVector<int> WaveformZoomWindow::zoomWindowRows(int iZoomSel) const {
     QVector<int> rows;
@@ -182,7 +188,7 @@ int WaveformZoomWindow::zoomWindowHeight(int iZoomSel) {
 }
 
 QPixmap WaveformZoomWindow::renderZoomWindow(int iZoomSel, int W, int H) {
-    if (m_pView->fFrozen)
+    if (m_map.fFrozen)
         return QPixmap();
     if (iZoomSel == -2 && W != 0 && H != 0) {
         QVector<int> rows;
@@ -199,7 +205,7 @@ QPixmap WaveformZoomWindow::renderZoomWindow(int iZoomSel, int W, int H) {
     if (W <= 0 || H <= 0)
         return W == 0 && H > 0 ? QPixmap(0, H) : QPixmap();
 
-    m_pView->fPainting = true;
+    m_map.fPainting = true;
     QPixmap pm(W, H);
     QPixmap discard(1, 1); // texts of the row painters
     discard.fill(Qt::transparent);
@@ -227,7 +233,7 @@ QPixmap WaveformZoomWindow::renderZoomWindow(int iZoomSel, int W, int H) {
         }
         saved.restore(*m_pView);
     }
-    m_pView->fPainting = false;
+    m_map.fPainting = false;
     return pm;
 }
 
@@ -242,8 +248,8 @@ QPixmap WaveformZoomWindow::renderRowOverview(int iRow, quint64 i64Start, quint6
     const qint64 n = m_session.sampleCount();
     if (n > 0)
         i64End = qMin(i64End, lastTimestamp(*m_pView));
-    const bool wasPainting = m_pView->fPainting;
-    m_pView->fPainting = true;
+    const bool wasPainting = m_map.fPainting;
+    m_map.fPainting = true;
     {
         QPainter p(pTarget);
         QPixmap discard(1, 1);
@@ -257,7 +263,7 @@ QPixmap WaveformZoomWindow::renderRowOverview(int iRow, quint64 i64Start, quint6
         p.setClipping(false);
         saved.restore(*m_pView);
     }
-    m_pView->fPainting = wasPainting;
+    m_map.fPainting = wasPainting;
     return pTarget->copy();
 }
 
@@ -265,7 +271,7 @@ QPixmap WaveformZoomWindow::renderOverlappedOverview(const QVector<int>& rows, c
                                                      int W, int H, quint64 i64Start, quint64 i64End) {
     if (W <= 0 || H <= 0)
         return QPixmap();
-    m_pView->fPainting = true;
+    m_map.fPainting = true;
     QPixmap pm(W, H);
     {
         QPainter p(&pm);
@@ -274,7 +280,7 @@ QPixmap WaveformZoomWindow::renderOverlappedOverview(const QVector<int>& rows, c
     for (int k = 0; k < rows.size(); ++k)
         if (!(k < skip.size() && skip[k]))
             pm = renderRowOverview(rows[k], i64Start, i64End, W, H, 0, &pm);
-    m_pView->fPainting = false;
+    m_map.fPainting = false;
     // The picture goes to the user's own Temp folder, never to a shared one;
     // a folder that cannot take it is passed over in silence.
     const QString folder = getTempFolder();
@@ -291,8 +297,8 @@ void WaveformZoomWindow::drawZoomRangeMask(QPainter* painter, int W, int H) {
         return;
     const quint64 first = firstTimestamp(*m_pView), last = lastTimestamp(*m_pView);
     const double s = overviewScale(W, first, last);
-    const int a = int((double(m_pView->i64ViewLeft) - double(first)) * s);
-    const int b = int((double(m_pView->i64ViewLeft) + double(m_pView->i64ViewSpan) - double(first)) * s);
+    const int a = int((double(m_map.i64ViewLeft) - double(first)) * s);
+    const int b = int((double(m_map.i64ViewLeft) + double(m_map.i64ViewSpan) - double(first)) * s);
     const QPainter::CompositionMode mode = painter->compositionMode();
     painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     const QColor grey(96, 96, 96);
@@ -345,7 +351,7 @@ void WaveformZoomWindow::ZoomWindowMouseEvent(QEvent* pEvent, int iZoomWidth) {
             m_pZoomWidget->setCursor(shape);
     };
     auto viewMoved = [this] {
-        m_pView->fViewChanged = true;
+        m_map.fViewChanged = true;
         m_pView->update();
         emit m_pView->sig_DisplayRangeChange();
     };
@@ -356,8 +362,8 @@ void WaveformZoomWindow::ZoomWindowMouseEvent(QEvent* pEvent, int iZoomWidth) {
         const auto* e = static_cast<QMouseEvent*>(pEvent);
         const int x = qRound(e->localPos().x());
         const double s = overviewScale(W, first, last);
-        const int a = int((double(m_pView->i64ViewLeft) - double(first)) * s);
-        const int b = int((double(m_pView->i64ViewLeft) + double(m_pView->i64ViewSpan) - double(first)) * s);
+        const int a = int((double(m_map.i64ViewLeft) - double(first)) * s);
+        const int b = int((double(m_map.i64ViewLeft) + double(m_map.i64ViewSpan) - double(first)) * s);
         const int lo = b - a > 6 ? a : a - 3, hi = b - a > 6 ? b : b + 3;
         if (x >= lo && x <= hi) {
             m_fZoomDragging = true;
@@ -366,13 +372,13 @@ void WaveformZoomWindow::ZoomWindowMouseEvent(QEvent* pEvent, int iZoomWidth) {
             return;
         }
         const quint64 n = quint64(std::trunc(double(last) / W * (x + 2)));
-        const quint64 half = m_pView->i64ViewSpan / 2;
+        const quint64 half = m_map.i64ViewSpan / 2;
         quint64 left = 0;
-        if (!(x < 0 || n < half || m_pView->i64ViewSpan > last))
+        if (!(x < 0 || n < half || m_map.i64ViewSpan > last))
             left = n - half;
-        if (m_pView->i64ViewSpan <= last && left > last - m_pView->i64ViewSpan)
-            left = last - m_pView->i64ViewSpan;
-        m_pView->i64ViewLeft = left;
+        if (m_map.i64ViewSpan <= last && left > last - m_map.i64ViewSpan)
+            left = last - m_map.i64ViewSpan;
+        m_map.i64ViewLeft = left;
         viewMoved();
         return;
     }
@@ -385,12 +391,12 @@ void WaveformZoomWindow::ZoomWindowMouseEvent(QEvent* pEvent, int iZoomWidth) {
         const QPoint pt(qRound(e->localPos().x()), qRound(e->localPos().y()));
         if (m_fZoomDragging && W > 0) {
             const qint64 d = qint64(std::trunc(double(last) / W * (pt.x() - m_ptZoomPrevious.x())));
-            qint64 left = qint64(m_pView->i64ViewLeft) + d;
+            qint64 left = qint64(m_map.i64ViewLeft) + d;
             if (left < 0)
                 left = 0;
-            const quint64 half = m_pView->i64ViewSpan / 2;
+            const quint64 half = m_map.i64ViewSpan / 2;
             const quint64 limit = last < half ? 0 : last - half;
-            m_pView->i64ViewLeft = qMin(quint64(left), limit);
+            m_map.i64ViewLeft = qMin(quint64(left), limit);
             setPointer(Qt::ClosedHandCursor);
             viewMoved();
         }
@@ -409,8 +415,8 @@ void WaveformZoomWindow::ZoomWindowMouseEvent(QEvent* pEvent, int iZoomWidth) {
 void WaveformZoomWindow::zoomWheelToView(const QWheelEvent& source) {
     // The view's own wheel handling, as if the wheel turned over the middle
     // of the waveform area.
-    const QPointF centre((m_pView->rcWave.left() + m_pView->rcWave.right()) / 2,
-                         (m_pView->rcWave.top() + m_pView->rcWave.bottom()) / 2);
+    const QPointF centre((m_map.rcWave.left() + m_map.rcWave.right()) / 2,
+                         (m_map.rcWave.top() + m_map.rcWave.bottom()) / 2);
     QWheelEvent wheel(centre, m_pView->mapToGlobal(centre.toPoint()), source.pixelDelta(),
                       source.angleDelta(), source.buttons(), source.modifiers(), source.phase(),
                       source.inverted());

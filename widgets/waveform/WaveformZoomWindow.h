@@ -13,6 +13,7 @@ class QWheelEvent;
 class QWidget;
 class LaCaptureSession;
 class WaveformArea;
+struct WaveformMapping;
 
 class WaveformZoomWindow {
 public:
@@ -41,6 +42,7 @@ public:
 private:
     WaveformArea* m_pView;
     LaCaptureSession& m_session; // the view's, which outlives the part
+    WaveformMapping& m_map;      // the view's time mapping and layout
     QWidget* m_pZoomWidget = nullptr;
     bool m_fZoomDragging = false;
     QPoint m_ptZoomCurrent, m_ptZoomPrevious;

@@ -938,7 +938,7 @@ void LaSubWindow::addDefaultLabels() {
             CHINFO row;
             zeroChInfo(row);
             initChannelLabel(row, d * ports * perPort + k, height);
-            waveform->addPendingRow(row, QRect(0, y, waveform->iLabelWidth, height));
+            waveform->addPendingRow(row, QRect(0, y, waveform->mapping().iLabelWidth, height));
             freeChInfo(row);
             y += height;
         }

@@ -248,6 +248,16 @@ void LaCaptureSession::setQuickSetRecords(const QuickSetting* pRecords, int iCou
     m_iQuickSetCount = pRecords ? qMax(0, iCount) : 0;
 }
 
+bool LaCaptureSession::isChannelPresent(int iCh) const {
+    if (iCh < 0)
+        return false;
+    if (iCh > 4095)
+        return true;
+    if (iCh >= 128)
+        return false;
+    return (i64FwDataWidth[iCh / 64] >> (iCh % 64)) & 1;
+}
+
 quint64 LaCaptureSession::captureSampleRate() const {
     return m_captureRate ? quint64(qMax<qint64>(0, m_captureRate())) : 0;
 }

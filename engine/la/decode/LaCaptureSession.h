@@ -68,6 +68,9 @@ public:
     quint64 i64ChActZero[2] = {0, 0};
     quint64 i64ChActOne[2] = {0, 0};
     quint8 i8GlitchFilter[16] = {};
+    // Channel iCh inside the firmware's data width; above 4095 always,
+    // 128..4095 never.
+    bool isChannelPresent(int iCh) const;
     int channelCount() const { return m_iChCount; }
     void setChannelCount(int n) { m_iChCount = n; }
 
@@ -128,6 +131,7 @@ public:
     // Embedded (protocol analyzer) decoding: runs only with quick set-up
     // records, one for all rows (count 0) or one per row. Not owned.
     void setEmbedded(bool f) { m_fEmbedded = f; }
+    bool isEmbedded() const { return m_fEmbedded; }
     void setQuickSetRecords(const QuickSetting* pRecords, int iCount);
     QTimer* decodeProgressTimer() const { return m_pDecodeProgressTimer; }
     void emitToolbarState();

@@ -286,8 +286,8 @@ protected:
     }
     // "result/status" of a command handed straight to the server.
     QString run(const QString& command) { return InProcessRemoteFixture::run(command).section(':', 0, 0); }
-    quint64 timePerDivision() const { return TimeDivTable[view->iTimeDivIdx]; }
-    quint64 centre() const { return view->i64ViewLeft + view->i64ViewSpan / 2; }
+    quint64 timePerDivision() const { return TimeDivTable[view->mapping().iTimeDivIdx]; }
+    quint64 centre() const { return view->mapping().i64ViewLeft + view->mapping().i64ViewSpan / 2; }
     QString field(const char* name) const {
         if (auto* e = tool->findChild<QLineEdit*>(name))
             return e->text();
@@ -308,7 +308,7 @@ protected:
 } // namespace
 
 TEST_F(WaveformCommandsTest, ViewScalesMovesStoresAndRestores) {
-    ASSERT_GT(view->i64DataEnd, quint64(2000000000)); // more than 2 ms of data
+    ASSERT_GT(view->mapping().i64DataEnd, quint64(2000000000)); // more than 2 ms of data
 
     EXPECT_EQ(run("*LA:WAVEFORM:SCALE 10us"), "0/0");
     EXPECT_EQ(timePerDivision(), quint64(10000000));
@@ -325,20 +325,20 @@ TEST_F(WaveformCommandsTest, ViewScalesMovesStoresAndRestores) {
     view->session().cursorInfo.i64Pos[1] = qint64(at);
     EXPECT_EQ(run("*LA:WAVEFORM:MOVETO CursorB"), "0/0");
     EXPECT_EQ(centre(), at);
-    const quint64 left = view->i64ViewLeft;
+    const quint64 left = view->mapping().i64ViewLeft;
     view->onDelCursor(2);
     EXPECT_EQ(run("*LA:WAVEFORM:MOVETO c"), "0/0");
-    EXPECT_EQ(view->i64ViewLeft, left);
+    EXPECT_EQ(view->mapping().i64ViewLeft, left);
     // Limited to the data: from its start, and to its end in the middle.
-    view->session().cursorInfo.i64Pos[1] = qint64(view->i64ViewSpan / 4);
+    view->session().cursorInfo.i64Pos[1] = qint64(view->mapping().i64ViewSpan / 4);
     EXPECT_EQ(run("*LA:WAVEFORM:MOVETO b"), "0/0");
-    EXPECT_EQ(view->i64ViewLeft, quint64(0));
-    view->session().cursorInfo.i64Pos[1] = qint64(view->i64DataEnd + view->i64ViewSpan);
+    EXPECT_EQ(view->mapping().i64ViewLeft, quint64(0));
+    view->session().cursorInfo.i64Pos[1] = qint64(view->mapping().i64DataEnd + view->mapping().i64ViewSpan);
     EXPECT_EQ(run("*LA:WAVEFORM:MOVETO b"), "0/0");
-    EXPECT_LE(centre() - view->i64DataEnd, quint64(1));
+    EXPECT_LE(centre() - view->mapping().i64DataEnd, quint64(1));
     view->session().cursorInfo.i64Pos[1] = qint64(at);
     EXPECT_EQ(run("*LA:WAVEFORM:MOVETO B"), "0/0");
-    EXPECT_EQ(view->i64ViewLeft, left);
+    EXPECT_EQ(view->mapping().i64ViewLeft, left);
 
     // Only the position remembered: both asked back, the position returns
     // and the scale stays as it is now.
@@ -346,9 +346,9 @@ TEST_F(WaveformCommandsTest, ViewScalesMovesStoresAndRestores) {
     EXPECT_EQ(run("*LA:WAVEFORM:SCALE 20us"), "0/0");
     view->session().cursorInfo.i64Pos[1] = qint64(at / 2);
     EXPECT_EQ(run("*LA:WAVEFORM:MOVETO B"), "0/0");
-    ASSERT_NE(view->i64ViewLeft, left);
+    ASSERT_NE(view->mapping().i64ViewLeft, left);
     EXPECT_EQ(run("*LA:WAVEFORM:RESTORE -SCALE -POS"), "0/0");
-    EXPECT_EQ(view->i64ViewLeft, left);
+    EXPECT_EQ(view->mapping().i64ViewLeft, left);
     EXPECT_EQ(timePerDivision(), quint64(20000000));
 
     // The scale alone, around the centre shown now.

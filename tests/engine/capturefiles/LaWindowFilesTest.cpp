@@ -106,12 +106,12 @@ struct Content {
                 h = (h ^ rec[k]) * 1099511628211ull;
         }
         c.sampleHash = h;
-        c.viewLeft = v->i64ViewLeft;
-        c.dataEnd = v->i64DataEnd;
-        c.span = v->i64ViewSpan;
+        c.viewLeft = v->mapping().i64ViewLeft;
+        c.dataEnd = v->mapping().i64DataEnd;
+        c.span = v->mapping().i64ViewSpan;
         c.trigPos = v->session().i64TrigPos;
         c.trigValid = v->session().fTrigValid;
-        c.zoom = v->iTimeDivIdx;
+        c.zoom = v->mapping().iTimeDivIdx;
         c.zoomSelection = w->zoomSelection();
         c.sampleRate = w->sampleRate();
         return c;

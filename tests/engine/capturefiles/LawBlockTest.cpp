@@ -99,17 +99,17 @@ void fillFixtureView(WaveformArea& v, bool samples = true) {
     addRow(v, LABEL_BUS, {2, 3, 4}, 7, 40, -1, 1, 0x40, "", "Bus_A");
     addRow(v, LABEL_PROTOCOL, {0, 1}, 9, 50, 5, 0, 0, "I2C", "BUS_I2C");
     attachDecoder(v, 2);
-    v.i64ViewLeft = 1000;
-    v.i64DataEnd = 3000000;
-    v.i64ViewSpan = 2000000000;
-    v.iTimeDivIdx = 25;
+    v.mapping().i64ViewLeft = 1000;
+    v.mapping().i64DataEnd = 3000000;
+    v.mapping().i64ViewSpan = 2000000000;
+    v.mapping().iTimeDivIdx = 25;
     LawViewExtras::of(&v)->secondViewIndex = 7;
-    v.rcLabel = QRect(QPoint(0, 0), QPoint(99, 149));
-    v.rcWave = QRect(QPoint(100, 20), QPoint(899, 379));
+    v.mapping().rcLabel = QRect(QPoint(0, 0), QPoint(99, 149));
+    v.mapping().rcWave = QRect(QPoint(100, 20), QPoint(899, 379));
     v.session().i64TrigPos = 1500000;
     v.scopeRows().i64DsoStackDelay = -250;
     v.session().fTrigValid = true;
-    v.iVScrollOffset = 5;
+    v.mapping().iVScrollOffset = 5;
     std::memset(&v.session().cursorInfo, 0, sizeof v.session().cursorInfo);
     for (int i : {0, 1, 19})
         v.session().cursorInfo.fShown[i] = 1;
@@ -393,14 +393,14 @@ TEST_F(LawBlock, ReadingRestoresEveryFieldAndWritesTheSameBytesAgain) {
         EXPECT_EQ(t.row(1).dwFlags, 0x40u);
         // The plug-in index is looked up by name again.
         EXPECT_EQ(t.row(2).iDecoderIdx, LaCaptureSession::pluginIndexByName("I2C"));
-        EXPECT_EQ(view->i64ViewLeft, 1000u);
-        EXPECT_EQ(view->i64DataEnd, 3000000u);
-        EXPECT_EQ(view->i64ViewSpan, 2000000000u);
+        EXPECT_EQ(view->mapping().i64ViewLeft, 1000u);
+        EXPECT_EQ(view->mapping().i64DataEnd, 3000000u);
+        EXPECT_EQ(view->mapping().i64ViewSpan, 2000000000u);
         EXPECT_EQ(view->session().i64TrigPos, 1500000u);
         EXPECT_EQ(view->scopeRows().i64DsoStackDelay, -250);
         EXPECT_TRUE(view->session().fTrigValid);
-        EXPECT_EQ(view->iVScrollOffset, 5);
-        EXPECT_EQ(view->rcWave, QRect(QPoint(100, 20), QPoint(899, 379)));
+        EXPECT_EQ(view->mapping().iVScrollOffset, 5);
+        EXPECT_EQ(view->mapping().rcWave, QRect(QPoint(100, 20), QPoint(899, 379)));
         EXPECT_EQ(LawViewExtras::of(view.get())->secondViewIndex, 7);
         EXPECT_EQ(LawViewExtras::of(view.get())->loadedSelectedReport, -1);
         EXPECT_TRUE(view->session().cursorInfo.fShown[19]);
@@ -427,8 +427,8 @@ TEST_F(LawBlock, ReadingRestoresEveryFieldAndWritesTheSameBytesAgain) {
         // Written again (plug-in index as the fixture holds it), an old block
         // comes out as the current one.
         // The zoom level was lowered to what the four samples allow.
-        EXPECT_EQ(view->iTimeDivIdx, qMin(25, view->iZoomLimitIdx));
-        view->iTimeDivIdx = 25;
+        EXPECT_EQ(view->mapping().iTimeDivIdx, qMin(25, view->mapping().iZoomLimitIdx));
+        view->mapping().iTimeDivIdx = 25;
         view->labelTable().row(2).iDecoderIdx = 5;
         const QByteArray again = saved(*view), want = fixture("law_v107.bin");
         for (int i = 0; i < qMin(again.size(), want.size()); ++i)
@@ -448,7 +448,7 @@ TEST_F(LawBlock, SettingsOnlyBlocksKeepTheSamplesAndOldVersionsTheirDefaults) {
     EXPECT_EQ(storeTimes(*view), (std::vector<quint64>{7, 8, 9}));
     ASSERT_EQ(view->labelTable().count(), 3);
     EXPECT_FALSE(view->session().fTrigValid) << "version 100 has no trigger-valid flag";
-    EXPECT_EQ(view->iVScrollOffset, 0);
+    EXPECT_EQ(view->mapping().iVScrollOffset, 0);
     EXPECT_TRUE(LawViewExtras::of(view.get())->comments.isEmpty());
     DecodeDataSetting ds;
     view->session().decodeSetting(2, &ds);
@@ -497,8 +497,8 @@ TEST_F(LawBlock, AZeroSpanAndANarrowLabelColumnComeBackUsable) {
     qToBigEndian<qint32>(60, b.data() + 45 + 8); // label column right edge: 60 wide
     QString error;
     ASSERT_TRUE(loaded(*view, b, &error)) << error.toStdString();
-    EXPECT_EQ(view->i64ViewSpan, 1u);
-    EXPECT_EQ(view->rcLabel, QRect(QPoint(0, 0), QPoint(74, 149)));
+    EXPECT_EQ(view->mapping().i64ViewSpan, 1u);
+    EXPECT_EQ(view->mapping().rcLabel, QRect(QPoint(0, 0), QPoint(74, 149)));
 }
 
 TEST_F(LawBlock, SampleBlockReadsBackAndAnEmptyStreamChangesNothing) {
@@ -603,7 +603,7 @@ TEST_F(LawBlock, RefusedBlocksLeaveTheViewAsItWas) {
         addRow(*target, LABEL_BUS, {6, 7}, 2, 20, -1, 0, 0, "", "keep-1");
         target->session().cursorInfo.fShown[3] = 1;
         target->session().cursorInfo.i64Pos[3] = 777;
-        target->i64ViewLeft = 4242;
+        target->mapping().i64ViewLeft = 4242;
         QString error;
         EXPECT_FALSE(loaded(*target, b, &error));
         EXPECT_FALSE(error.isEmpty());
@@ -611,7 +611,7 @@ TEST_F(LawBlock, RefusedBlocksLeaveTheViewAsItWas) {
         EXPECT_EQ(labelName(target->labelTable().row(0)), "keep-0");
         EXPECT_EQ(labelName(target->labelTable().row(1)), "keep-1");
         EXPECT_EQ(target->session().cursorInfo.i64Pos[3], 777);
-        EXPECT_EQ(target->i64ViewLeft, 4242u);
+        EXPECT_EQ(target->mapping().i64ViewLeft, 4242u);
     }
 }
 
@@ -645,8 +645,8 @@ TEST_F(LawBlock, OddZoomLevelsAndRecordWidthsAreClampedAndRounded) {
         auto target = makeView();
         QString error;
         ASSERT_TRUE(loaded(*target, b, &error)) << error.toStdString();
-        const int limit = target->iZoomLimitIdx;
-        EXPECT_EQ(target->iTimeDivIdx, limit > 0 ? qMin(c.clamped, limit) : c.clamped);
+        const int limit = target->mapping().iZoomLimitIdx;
+        EXPECT_EQ(target->mapping().iTimeDivIdx, limit > 0 ? qMin(c.clamped, limit) : c.clamped);
         const cSampleStore& st = *target->sampleStore();
         ASSERT_EQ(int(st.recordWidth), c.storeWidth);
         EXPECT_EQ(int(st.channelBits), 8 * c.storeWidth);

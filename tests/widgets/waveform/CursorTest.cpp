@@ -3,6 +3,7 @@
 #include "engine/foundation/SampleStore.h"
 #include "widgets/la/decode/LaCursorMeas.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformInput.h"
 #include "tests/common/TestSupport.h"
 #include "tests/engine/foundation/EnvFixture.h"
 #include "tests/common/ViewKit.h"
@@ -75,15 +76,15 @@ TEST_F(CursorTest, InitialCursorsAndColours) {
     EXPECT_EQ(CURSOR_COLOR[kTriggerCursor], 2);
     EXPECT_EQ(CURSOR_COLOR[0], 5);
     EXPECT_EQ(CURSOR_COLOR[25], 8);
-    EXPECT_EQ(v->iDragCursor, -1);
+    EXPECT_EQ(v->input().iDragCursor, -1);
     EXPECT_FALSE(v->GetCursorMoveResult());
 }
 
 TEST_F(CursorTest, AddingPlacesTheFirstHiddenCursorFifteenPixelsOn) {
     fill(0, 4000000000ull);
-    v->i64ViewLeft = 1000000000; // E, at 2 us, in view
+    v->mapping().i64ViewLeft = 1000000000; // E, at 2 us, in view
     const int W = v->waveRect().width();
-    const qint64 step = qint64(v->i64ViewSpan) * 15 / W;
+    const qint64 step = qint64(v->mapping().i64ViewSpan) * 15 / W;
     Counter updates;
     QObject::connect(v.get(), &WaveformArea::sig_CursorUpdate, [&](LPCURSOR_INFO) { ++updates.n; });
 
@@ -96,12 +97,13 @@ TEST_F(CursorTest, AddingPlacesTheFirstHiddenCursorFifteenPixelsOn) {
     v->session().cursorInfo.fShown[0] = 0; // A hidden: A from the left edge
     v->onAddNewCursor();
     EXPECT_TRUE(v->session().cursorInfo.fShown[0]);
-    EXPECT_EQ(v->session().cursorInfo.i64Pos[0], qint64(v->i64ViewLeft) + step);
+    EXPECT_EQ(v->session().cursorInfo.i64Pos[0], qint64(v->mapping().i64ViewLeft) + step);
 
     // The previous letter too near the data end: the middle of the view.
-    v->session().cursorInfo.i64Pos[5] = qint64(v->i64DataEnd) - step + 1;
+    v->session().cursorInfo.i64Pos[5] = qint64(v->mapping().i64DataEnd) - step + 1;
     v->onAddNewCursor();
-    EXPECT_EQ(v->session().cursorInfo.i64Pos[6], qint64(v->i64ViewLeft + v->i64ViewSpan / 2));
+    EXPECT_EQ(v->session().cursorInfo.i64Pos[6],
+              qint64(v->mapping().i64ViewLeft + v->mapping().i64ViewSpan / 2));
 
     // All shown: nothing happens.
     std::memset(v->session().cursorInfo.fShown, 1, kCursorCount);
@@ -117,14 +119,16 @@ TEST_F(CursorTest, AnAddedCursorLandsInViewAfterOneOutOfIt) {
     // A..E are shown at 0.5 us steps; E, the previous letter, sits left of
     // the view and then right of it.
     const quint64 left[] = {2500000000ull, 100000000ull};
-    const qint64 e[] = {2000000000, 100000000 + qint64(v->i64ViewSpan) + 1000000};
+    const qint64 e[] = {2000000000, 100000000 + qint64(v->mapping().i64ViewSpan) + 1000000};
     for (int c = 0; c < 2; ++c) {
-        v->i64ViewLeft = left[c];
+        v->mapping().i64ViewLeft = left[c];
         v->session().cursorInfo.fShown[5] = 0;
         v->session().cursorInfo.i64Pos[4] = e[c];
         v->onAddNewCursor();
         ASSERT_TRUE(v->session().cursorInfo.fShown[5]) << c;
-        EXPECT_EQ(v->session().cursorInfo.i64Pos[5], qint64(v->i64ViewLeft + v->i64ViewSpan / 2)) << c;
+        EXPECT_EQ(v->session().cursorInfo.i64Pos[5],
+                  qint64(v->mapping().i64ViewLeft + v->mapping().i64ViewSpan / 2))
+            << c;
     }
 }
 
@@ -136,11 +140,11 @@ TEST_F(CursorTest, CursorsAtPixelsGiveWholeDifferences) {
     v->relayout(true);
     const QRect a = v->waveRect();
     ASSERT_EQ(a.width(), 600);
-    v->i64ViewLeft = 0;
-    v->i64ViewSpan = 20000000;
+    v->mapping().i64ViewLeft = 0;
+    v->mapping().i64ViewSpan = 20000000;
     const qint64 W = a.width();
     for (int x = a.left(); x <= a.right(); ++x)
-        ASSERT_EQ(v->xToTime(x), quint64((x - a.left()) * qint64(v->i64ViewSpan) / W)) << x;
+        ASSERT_EQ(v->xToTime(x), quint64((x - a.left()) * qint64(v->mapping().i64ViewSpan) / W)) << x;
     // Two cursors 4.1 us apart read so in the measurement bar.
     const int x = a.left() + 123;
     v->placeCursorAt(QPoint(a.left(), a.center().y()), 0);
@@ -186,7 +190,7 @@ TEST_F(CursorTest, Deleting) {
 
 TEST_F(CursorTest, MovingByTimeStopsAtTheEndsOfTheData) {
     fill(2000000, 100000000); // 2 us .. 100 us
-    const qint64 end = qint64(v->i64DataEnd);
+    const qint64 end = qint64(v->mapping().i64DataEnd);
     Counter moved;
     QObject::connect(v.get(), &WaveformArea::sig_CursorMoved, [&] { ++moved.n; });
     struct Case {
@@ -255,6 +259,6 @@ TEST_F(CursorTest, MovingByTimeStopsAtTheEndsOfTheData) {
     v->session().cursorInfo.fShown[0] = 1;
     v->session().cursorInfo.i64Pos[0] = 50000000;
     v->onCursorMoveByTime(0, 1, 1, true, 1000000);
-    EXPECT_LE(v->i64ViewLeft, 51000000u);
-    EXPECT_GE(v->i64ViewLeft + v->i64ViewSpan, 51000000u);
+    EXPECT_LE(v->mapping().i64ViewLeft, 51000000u);
+    EXPECT_GE(v->mapping().i64ViewLeft + v->mapping().i64ViewSpan, 51000000u);
 }

@@ -193,8 +193,8 @@ TEST_F(DecodeRows, ARowEndsWhereTheDataEnd) {
     v->session().runDecode(0);
     ASSERT_TRUE(waitIdle(*v));
     ASSERT_TRUE(v->labelTable().decoder(0)->hasResults());
-    v->i64ViewLeft = 0;
-    v->i64ViewSpan = 2 * v->session().lastSampleTime();
+    v->mapping().i64ViewLeft = 0;
+    v->mapping().i64ViewSpan = 2 * v->session().lastSampleTime();
     const QRect a = v->waveRect();
     const int xE = v->timeToX(v->session().lastSampleTime());
     ASSERT_LT(xE, a.left() + a.width() - 50);

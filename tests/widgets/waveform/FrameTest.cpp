@@ -50,8 +50,8 @@ protected:
         }
         s.finishAndMap();
         v->activityStore()->rebuild(s);
-        v->i64ViewLeft = 0;
-        v->fViewChanged = true;
+        v->mapping().i64ViewLeft = 0;
+        v->mapping().fViewChanged = true;
     }
     void paint() {
         bg = QImage(v->size(), QImage::Format_RGB32);
@@ -66,10 +66,10 @@ protected:
     WaveformArea* v = nullptr;
     QImage bg, ov;
     void zoomTo(int divIdx, quint64 left) {
-        v->iTimeDivIdx = divIdx;
-        v->i64ViewSpan = spanForTimeDiv(v->waveRect().width(), v->iPixelsPerDiv, divIdx);
-        v->i64ViewLeft = left;
-        v->fViewChanged = true;
+        v->mapping().iTimeDivIdx = divIdx;
+        v->mapping().i64ViewSpan = spanForTimeDiv(v->waveRect().width(), v->mapping().iPixelsPerDiv, divIdx);
+        v->mapping().i64ViewLeft = left;
+        v->mapping().fViewChanged = true;
     }
 };
 
@@ -83,7 +83,7 @@ TEST_F(FrameTest, StripesBorderRulerAndTriggerMark) {
     fill();
     v->onTrigCursorPosChanged(50000000, true);
     paint();
-    EXPECT_FALSE(v->fPainting);
+    EXPECT_FALSE(v->mapping().fPainting);
     const QRect w = v->waveRect();
     const int x = w.left() + 40;
     // Rows 30 high plus a 1-pixel gap: black, (64,64,64), black. Row 2
@@ -92,20 +92,20 @@ TEST_F(FrameTest, StripesBorderRulerAndTriggerMark) {
     EXPECT_EQ(at(x, w.top() + 62 + 10), rgb(0, 0, 0));
     EXPECT_EQ(at(x, w.top() + 62 + 28 - 2), labelColor(v->labelTable().row(2).iColorIdx).rgb() & 0xFFFFFF);
     EXPECT_EQ(at(0, 0), rgb(140, 140, 140));
-    EXPECT_EQ(at(v->rcRuler.left() + 3, v->rcRuler.top() + 2), rgb(192, 192, 192));
+    EXPECT_EQ(at(v->mapping().rcRuler.left() + 3, v->mapping().rcRuler.top() + 2), rgb(192, 192, 192));
     // The trigger lies in view: a red mark on the ruler's baseline.
-    const int xT = v->timeToX(50000000), b = v->rcRuler.bottom() - 1;
+    const int xT = v->timeToX(50000000), b = v->mapping().rcRuler.bottom() - 1;
     EXPECT_EQ(at(xT, b - 2), rgb(255, 0, 0));
     // Texts (caption, titles, ruler labels) are on the overlay.
     bool inked = false;
-    for (int y = v->rcHeader.top(); y <= v->rcHeader.bottom() && !inked; ++y)
-        for (int xx = v->rcLabel.left(); xx < w.left() && !inked; ++xx)
+    for (int y = v->mapping().rcHeader.top(); y <= v->mapping().rcHeader.bottom() && !inked; ++y)
+        for (int xx = v->mapping().rcLabel.left(); xx < w.left() && !inked; ++xx)
             inked = qAlpha(ov.pixel(xx, y)) != 0;
     EXPECT_TRUE(inked);
 
     // Outside the view the trigger draws no mark.
-    v->i64ViewLeft = 60000000;
-    v->fViewChanged = true;
+    v->mapping().i64ViewLeft = 60000000;
+    v->mapping().fViewChanged = true;
     paint();
     for (int xx = w.left(); xx <= w.right(); ++xx)
         ASSERT_NE(at(xx, b - 2), rgb(255, 0, 0)) << xx;
@@ -123,32 +123,33 @@ TEST_F(FrameTest, HighlightDarkensAllButABandAroundItsTime) {
     EXPECT_EQ(at(w.left() + 340, y), rgb(64, 64, 64));
     EXPECT_EQ(at(w.left() + 370, y), rgb(64 ^ 50, 64 ^ 50, 64 ^ 50));
     // Frozen: no shading.
-    v->fFrozen = true;
+    v->mapping().fFrozen = true;
     paint();
     EXPECT_NE(at(w.left() + 230, y), rgb(64 ^ 50, 64 ^ 50, 64 ^ 50));
-    v->fFrozen = false;
+    v->mapping().fFrozen = false;
 }
 
 TEST_F(FrameTest, TimeDivMenuKeepsTheCentre) {
     QAction a(nullptr);
     int ranges = 0;
     QObject::connect(v, &WaveformArea::sig_DisplayRangeChange, [&] { ++ranges; });
-    v->i64ViewLeft = 1000000000;
-    v->i64ViewSpan = 200000000;
+    v->mapping().i64ViewLeft = 1000000000;
+    v->mapping().i64ViewSpan = 200000000;
     a.setData(20); // 5 us per division
     v->menus().onTimeDivMenuClicked(&a);
-    const quint64 span = quint64(double(v->waveRect().width()) / v->iPixelsPerDiv * TimeDivTable[20] + 0.5);
-    EXPECT_EQ(v->iTimeDivIdx, 20);
-    EXPECT_EQ(v->i64ViewSpan, span);
-    EXPECT_EQ(v->i64ViewLeft, 1100000000 - span / 2);
+    const quint64 span =
+        quint64(double(v->waveRect().width()) / v->mapping().iPixelsPerDiv * TimeDivTable[20] + 0.5);
+    EXPECT_EQ(v->mapping().iTimeDivIdx, 20);
+    EXPECT_EQ(v->mapping().i64ViewSpan, span);
+    EXPECT_EQ(v->mapping().i64ViewLeft, 1100000000 - span / 2);
     EXPECT_EQ(ranges, 1);
     // Through the view's menu: half the span beyond the centre puts the
     // left edge at 0.
-    QAction* entry = v->pTimeDivMenu->addAction(QStringLiteral("50 ms"));
+    QAction* entry = v->menus().timeDivMenu()->addAction(QStringLiteral("50 ms"));
     entry->setData(40);
     entry->trigger();
-    EXPECT_EQ(v->iTimeDivIdx, 40);
-    EXPECT_EQ(v->i64ViewLeft, 0u);
+    EXPECT_EQ(v->mapping().iTimeDivIdx, 40);
+    EXPECT_EQ(v->mapping().i64ViewLeft, 0u);
     EXPECT_EQ(ranges, 2);
 }
 
@@ -156,8 +157,8 @@ TEST_F(FrameTest, ColumnEdgeDragsKeepTheirLimits) {
     struct Case {
         int column, dx, expected;
     };
-    v->iLabelWidth = 100;
-    v->iInfoWidth[0] = 75;
+    v->mapping().iLabelWidth = 100;
+    v->mapping().iInfoWidth[0] = 75;
     const Case cases[] = {
         {-1, 1000, 500}, {-1, -1000, 75}, {-1, 25, 100}, // label column: 75 .. 500
         {0, -50, 75},                                    // narrower than 35: ignored
@@ -166,10 +167,10 @@ TEST_F(FrameTest, ColumnEdgeDragsKeepTheirLimits) {
     };
     for (const Case& c : cases) {
         v->dragColumnEdge(c.column, c.dx);
-        EXPECT_EQ(c.column < 0 ? v->iLabelWidth : v->iInfoWidth[c.column], c.expected)
+        EXPECT_EQ(c.column < 0 ? v->mapping().iLabelWidth : v->mapping().iInfoWidth[c.column], c.expected)
             << c.column << " " << c.dx;
     }
-    EXPECT_EQ(v->rcLabel.width(), 100);
+    EXPECT_EQ(v->mapping().rcLabel.width(), 100);
     EXPECT_EQ(v->rowWidget(0)->width(), 100);
 }
 
@@ -199,7 +200,7 @@ TEST_F(FrameTest, CursorIntervalLabelsStayOffTheRulerLabels) {
     v->session().fTrigValid = false;
     zoomTo(25, 0);
     std::memset(v->session().cursorInfo.fShown, 0, sizeof v->session().cursorInfo.fShown);
-    const quint64 span = v->i64ViewSpan;
+    const quint64 span = v->mapping().i64ViewSpan;
     for (int c = 0; c < 3; ++c) {
         v->session().cursorInfo.fShown[c] = 1;
         v->session().cursorInfo.i64Pos[c] = qint64(span / 8 * quint64(2 * c + 1));
@@ -212,7 +213,7 @@ TEST_F(FrameTest, CursorIntervalLabelsStayOffTheRulerLabels) {
     ASSERT_FALSE(ruler.isEmpty());
     for (const auto& i : intervals) {
         const QRect drawn = fm.boundingRect(i.box, Qt::AlignCenter, i.text);
-        EXPECT_LT(drawn.bottom(), v->rcRuler.top()) << i.text.toStdString();
+        EXPECT_LT(drawn.bottom(), v->mapping().rcRuler.top()) << i.text.toStdString();
         for (const auto& r : ruler)
             EXPECT_FALSE(drawn.intersects(fm.boundingRect(r.box, Qt::AlignCenter, r.text)))
                 << i.text.toStdString() << " over " << r.text.toStdString();

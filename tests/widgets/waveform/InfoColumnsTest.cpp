@@ -162,9 +162,9 @@ namespace {
 
 TEST_F(InfoColumnsTest, StackedCursorsShareOneLineAndStackTheirFlags) {
     auto v = makeView();
-    const int W = v->rcWave.width();
-    v->i64ViewLeft = 0;
-    v->i64ViewSpan = quint64(W) * 1000;
+    const int W = v->mapping().rcWave.width();
+    v->mapping().i64ViewLeft = 0;
+    v->mapping().i64ViewSpan = quint64(W) * 1000;
     std::memset(&v->session().cursorInfo, 0, sizeof v->session().cursorInfo);
     for (int j : {1, 4, 7}) { // B, E, H at one time
         v->session().cursorInfo.fShown[j] = 1;
@@ -172,7 +172,7 @@ TEST_F(InfoColumnsTest, StackedCursorsShareOneLineAndStackTheirFlags) {
     }
     v->session().cursorInfo.fShown[0] = 1; // A left of the view sits on the left edge
     v->session().cursorInfo.i64Pos[0] = 0;
-    v->i64ViewLeft = 1000;
+    v->mapping().i64ViewLeft = 1000;
     const auto flags = v->ruler().cursorFlags(W);
     ASSERT_EQ(flags.size(), 4);
     // Drawn from Z down: H, E, B, A.
@@ -180,7 +180,7 @@ TEST_F(InfoColumnsTest, StackedCursorsShareOneLineAndStackTheirFlags) {
     EXPECT_EQ(flags[1].iCursor, 4);
     EXPECT_EQ(flags[2].iCursor, 1);
     EXPECT_EQ(flags[3].iCursor, 0);
-    EXPECT_EQ(flags[3].x, v->rcWave.left());
+    EXPECT_EQ(flags[3].x, v->mapping().rcWave.left());
     EXPECT_EQ(flags[3].iHeight, 18);
     EXPECT_TRUE(flags[3].fLine);
     EXPECT_EQ(flags[0].x, flags[2].x);

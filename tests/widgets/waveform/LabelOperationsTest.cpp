@@ -216,7 +216,7 @@ TEST_F(LabelOperationsTest, AddMenuPublishesOnlyTheLastTwoAdditions) {
     four.setData(4);
     v->labelOperations().onAddMenuSelected(&four);
     EXPECT_EQ(v->labelTable().count(), 4);
-    EXPECT_FALSE(v->fLabelSignalHold);
+    EXPECT_FALSE(v->labelOperations().fLabelSignalHold);
     // Each published addition emits from the append and from its own end.
     EXPECT_EQ(masks, labels);
     EXPECT_EQ(masks, 4);
@@ -333,7 +333,7 @@ TEST_F(LabelOperationsTest, AnalyzerPacketWithSeveralDecodersAndPodB) {
 TEST_F(LabelOperationsTest, NewRowsComeIntoViewClearOfTheCornerButtons) {
     auto v = makeView();
     v->show(); // the buttons' visibility matters, not the window's
-    const QRect label = v->rcLabel;
+    const QRect label = v->mapping().rcLabel;
     auto inView = [&](int i) { return v->rowWidget(i)->geometry().translated(label.topLeft()); };
     for (int i = 0; i < 40; ++i) {
         ASSERT_TRUE(v->labelOperations().onAddDefaultLabel(true));

@@ -151,7 +151,8 @@ protected:
 
 TEST_F(LabelSetsTest, SubmenuOffersSavingUntilTenSetsExist) {
     auto v = makeView();
-    EXPECT_EQ(menuText(v->pLabelSaveRecallMenu), "Save Label Settings=12288 [Clear All Settings=4096]");
+    EXPECT_EQ(menuText(v->labelSets().saveRecallMenu()),
+              "Save Label Settings=12288 [Clear All Settings=4096]");
     CHINFO r{};
     initChannelLabel(r, 1, 40);
     {
@@ -160,8 +161,9 @@ TEST_F(LabelSetsTest, SubmenuOffersSavingUntilTenSetsExist) {
             ASSERT_TRUE(store.saveLabelSet(QString("S%1").arg(k), &r, 1));
     }
     v->labelSets().onUpdateLabelSaveRecallList();
-    EXPECT_TRUE(menuText(v->pLabelSaveRecallMenu).startsWith("Save Label Settings=12288 [S0=8192 S1=8192"));
-    EXPECT_TRUE(menuText(v->pLabelSaveRecallMenu)
+    EXPECT_TRUE(
+        menuText(v->labelSets().saveRecallMenu()).startsWith("Save Label Settings=12288 [S0=8192 S1=8192"));
+    EXPECT_TRUE(menuText(v->labelSets().saveRecallMenu())
                     .endsWith("S8=8192 Clear All Settings=4096] S0=16384 S1=16384 "
                               "S2=16384 S3=16384 S4=16384 S5=16384 S6=16384 "
                               "S7=16384 S8=16384"));
@@ -170,7 +172,7 @@ TEST_F(LabelSetsTest, SubmenuOffersSavingUntilTenSetsExist) {
         ASSERT_TRUE(store.saveLabelSet("S9", &r, 1));
     }
     v->labelSets().onUpdateLabelSaveRecallList();
-    EXPECT_TRUE(menuText(v->pLabelSaveRecallMenu).startsWith("Save Slot Full=0- ["));
+    EXPECT_TRUE(menuText(v->labelSets().saveRecallMenu()).startsWith("Save Slot Full=0- ["));
     freeChInfo(r);
 
     // Clear All asks first; Cancel keeps the sets.
@@ -181,7 +183,8 @@ TEST_F(LabelSetsTest, SubmenuOffersSavingUntilTenSetsExist) {
     answer = QDialog::Accepted;
     menuAction(*v, 4096);
     EXPECT_TRUE(cLabelSetStore().readSetNames().isEmpty());
-    EXPECT_EQ(menuText(v->pLabelSaveRecallMenu), "Save Label Settings=12288 [Clear All Settings=4096]");
+    EXPECT_EQ(menuText(v->labelSets().saveRecallMenu()),
+              "Save Label Settings=12288 [Clear All Settings=4096]");
 }
 
 TEST_F(LabelSetsTest, SaveOverwriteDeleteAndRecallWithEachRowsSettings) {
@@ -216,7 +219,7 @@ TEST_F(LabelSetsTest, SaveOverwriteDeleteAndRecallWithEachRowsSettings) {
     overwrite = QDialog::Accepted;
     saveAs(*v, "Other");
     EXPECT_EQ(cLabelSetStore().readSetNames(), (QStringList{"Set1", "Other"}));
-    EXPECT_TRUE(menuText(v->pLabelSaveRecallMenu).endsWith("Set1=16384 Other=16384"));
+    EXPECT_TRUE(menuText(v->labelSets().saveRecallMenu()).endsWith("Set1=16384 Other=16384"));
 
     // A recall replaces the table; every decode row takes its own saved settings.
     v->labelTable().decoder(1)->decodeSetting().settingWords[0] = 0;

@@ -73,9 +73,9 @@ protected:
     void load() {
         latk::storeSamples(*v, kSamples);
         v->activityStore()->rebuild(*v->sampleStore());
-        v->i64ViewLeft = 0;
-        v->i64ViewSpan = quint64(v->waveRect().width()) * kReadoutColumn;
-        v->fViewChanged = true;
+        v->mapping().i64ViewLeft = 0;
+        v->mapping().i64ViewSpan = quint64(v->waveRect().width()) * kReadoutColumn;
+        v->mapping().fViewChanged = true;
         v->onDataUpdate();
     }
 
@@ -207,13 +207,13 @@ TEST_F(MouseReadoutTest, RangeBoxLinesPlaceAndSelection) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        v->iRangeRow = c.row;
-        v->ptRangePress = c.press;
-        v->ptRangeLast = c.last;
-        v->i64RangeStart = v->xToTime(c.press.x());
-        v->i64RangeEnd = v->xToTime(c.last.x());
-        v->fRangeShown = true;
-        v->fRangeInfoValid = false;
+        v->readout().iRangeRow = c.row;
+        v->readout().ptRangePress = c.press;
+        v->readout().ptRangeLast = c.last;
+        v->readout().i64RangeStart = v->xToTime(c.press.x());
+        v->readout().i64RangeEnd = v->xToTime(c.last.x());
+        v->readout().fRangeShown = true;
+        v->readout().fRangeInfoValid = false;
         QImage bg(v->size(), QImage::Format_RGB32), ov(v->size(), QImage::Format_ARGB32);
         bg.fill(Qt::black);
         ov.fill(Qt::transparent);
@@ -221,7 +221,7 @@ TEST_F(MouseReadoutTest, RangeBoxLinesPlaceAndSelection) {
             QPainter pb(&bg), po(&ov);
             v->readout().drawRangeMeasurement(&pb, &po);
         }
-        EXPECT_TRUE(v->fRangeInfoValid);
+        EXPECT_TRUE(v->readout().fRangeInfoValid);
         if (!c.lines.isEmpty())
             EXPECT_EQ(v->readout().rangeInfoLines(), c.lines);
         const QRect sel = QRect(c.press, c.last).normalized();

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 
 #include <memory>
@@ -39,10 +40,10 @@ protected:
     }
 
     LaUserComment* place(int kind, QPoint a, QPoint b) {
-        v->iNoteKind = kind;
-        v->iNoteMode = 2;
-        v->ptNote1 = a;
-        v->ptNote2 = b;
+        v->userNotes().iNoteKind = kind;
+        v->userNotes().iNoteMode = 2;
+        v->userNotes().ptNote1 = a;
+        v->userNotes().ptNote2 = b;
         v->userNotes().onFinishAddComment();
         return v->userNotes().noteWidget(v->userNotes().notes().count() - 1);
     }
@@ -50,7 +51,7 @@ protected:
 
     QStringList menuTexts() const {
         QStringList t;
-        for (QAction* a : v->pNoteMenu->actions())
+        for (QAction* a : v->userNotes().noteMenu()->actions())
             t << (a->isSeparator() ? QStringLiteral("-") : a->text());
         return t;
     }
@@ -61,7 +62,7 @@ protected:
 
 TEST_F(NotesViewTest, PlacingRemovingAndTheMenu) {
     EXPECT_EQ(menuTexts(), QStringList({"Add Text Note", "Add Picture", "-", "-", "Remove all notes"}));
-    EXPECT_FALSE(v->pNoteMenu->actions().last()->isEnabled());
+    EXPECT_FALSE(v->userNotes().noteMenu()->actions().last()->isEnabled());
     // Right to left and bottom to top, near the left edge.
     LaUserComment* w = place(NOTE_TEXT, inWave(200, 90), inWave(100, 30));
     ASSERT_NE(w, nullptr);
@@ -71,7 +72,7 @@ TEST_F(NotesViewTest, PlacingRemovingAndTheMenu) {
     EXPECT_EQ(w->size(), QSize(250, 200));
     EXPECT_EQ(w->info()->iX, origin.x());
     EXPECT_TRUE(w->isVisibleTo(win.get()));
-    EXPECT_EQ(v->iNoteCount, 1);
+    EXPECT_EQ(v->userNotes().notes().count(), 1);
 
     for (int i = 1; i < 5; ++i)
         place(i == 3 ? NOTE_PICTURE : NOTE_TEXT, inWave(10 * i, 5), inWave(10 * i + 50, 25));
@@ -88,13 +89,13 @@ TEST_F(NotesViewTest, PlacingRemovingAndTheMenu) {
 
     while (v->userNotes().notes().canAdd())
         place(NOTE_TEXT, inWave(0, 0), inWave(5, 5));
-    EXPECT_FALSE(v->pNoteMenu->actions().at(0)->isEnabled());
-    EXPECT_FALSE(v->pNoteMenu->actions().at(1)->isEnabled());
+    EXPECT_FALSE(v->userNotes().noteMenu()->actions().at(0)->isEnabled());
+    EXPECT_FALSE(v->userNotes().noteMenu()->actions().at(1)->isEnabled());
     place(NOTE_TEXT, inWave(0, 0), inWave(5, 5));
     EXPECT_EQ(v->userNotes().notes().count(), kMaxNotes);
 
     // Colour and show entries of the first note's submenu.
-    QMenu* sub = v->pNoteMenu->actions().at(3)->menu();
+    QMenu* sub = v->userNotes().noteMenu()->actions().at(3)->menu();
     ASSERT_NE(sub, nullptr);
     QMenu* colours = sub->actions().at(3)->menu();
     ASSERT_EQ(colours->actions().size(), 16);
@@ -109,10 +110,37 @@ TEST_F(NotesViewTest, PlacingRemovingAndTheMenu) {
     EXPECT_EQ(v->userNotes().noteWidget(0), nullptr);
 }
 
+// The note menu arms the view; press, drag and release mark the area.
+TEST_F(NotesViewTest, TheMouseDragsTheAreaOfAnArmedNote) {
+    auto mouse = [&](QEvent::Type type, QPoint p) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, p, v->mapToGlobal(p), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      held, Qt::NoModifier);
+        QApplication::sendEvent(v, &e);
+    };
+    // Unarmed, a press in the waveform makes no note.
+    mouse(QEvent::MouseButtonPress, inWave(100, 30));
+    mouse(QEvent::MouseButtonRelease, inWave(100, 30));
+    EXPECT_EQ(v->userNotes().notes().count(), 0);
+
+    v->userNotes().noteMenu()->actions().at(0)->trigger(); // "Add Text Note"
+    EXPECT_TRUE(v->userNotes().placing());
+    mouse(QEvent::MouseButtonPress, inWave(200, 90));
+    mouse(QEvent::MouseMove, inWave(150, 60));
+    EXPECT_EQ(v->userNotes().ptNote2, inWave(150, 60));
+    mouse(QEvent::MouseButtonRelease, inWave(100, 30));
+    EXPECT_FALSE(v->userNotes().placing());
+    ASSERT_EQ(v->userNotes().notes().count(), 1);
+    // Where the same corners placed directly put it.
+    const QRect dragged = v->userNotes().noteWidget(0)->geometry();
+    EXPECT_EQ(place(NOTE_TEXT, inWave(200, 90), inWave(100, 30))->geometry(), dragged);
+    EXPECT_EQ(v->userNotes().notes().at(0)->iType, NOTE_TEXT);
+}
+
 TEST_F(NotesViewTest, PinnedNotesFollowTheWaveformUnpinnedKeepTheirPlace) {
     const int L = v->waveRect().left();
     const quint64 step = v->xToTime(L + 100) - v->xToTime(L); // 100 pixels of time
-    v->i64ViewLeft = 10 * step;
+    v->mapping().i64ViewLeft = 10 * step;
     LaUserComment* pinned = place(NOTE_TEXT, inWave(600, 30), inWave(700, 60));
     LaUserComment* loose = place(NOTE_PICTURE, inWave(650, 30), inWave(750, 60));
     pinned->on_bnDock_clicked();
@@ -120,7 +148,7 @@ TEST_F(NotesViewTest, PinnedNotesFollowTheWaveformUnpinnedKeepTheirPlace) {
     const int px = pinned->x(), lx = loose->x();
     const quint64 looseAnchor = loose->info()->i64AnchorTS;
     // The view scrolls left: the waveform moves right by 100 pixels.
-    v->i64ViewLeft -= step;
+    v->mapping().i64ViewLeft -= step;
     emit v->sig_DisplayRangeChange();
     EXPECT_NEAR(pinned->x(), px + 100, 1);
     EXPECT_EQ(pinned->info()->iX, pinned->x());
@@ -138,7 +166,7 @@ TEST_F(NotesViewTest, TitleCommitsAfterThePauseOrAtReturn) {
     w->on_TextCheckTimer(); // what the timer's timeout does
     EXPECT_FALSE(w->textCheckTimer()->isActive());
     EXPECT_EQ(w->info()->title(), QString(31, QLatin1Char('k')));
-    EXPECT_EQ(v->pNoteMenu->actions().at(3)->text(), QString(31, QLatin1Char('k')));
+    EXPECT_EQ(v->userNotes().noteMenu()->actions().at(3)->text(), QString(31, QLatin1Char('k')));
 
     t->descriptionEdit()->setPlainText(QStringLiteral("rising edge too early"));
     EXPECT_TRUE(w->textCheckTimer()->isActive());
@@ -148,7 +176,7 @@ TEST_F(NotesViewTest, TitleCommitsAfterThePauseOrAtReturn) {
     EXPECT_FALSE(w->textCheckTimer()->isActive());
     EXPECT_EQ(w->info()->title(), "Glitch");
     EXPECT_EQ(w->info()->description(), "rising edge too early");
-    EXPECT_EQ(v->pNoteMenu->actions().at(3)->text(), "Glitch");
+    EXPECT_EQ(v->userNotes().noteMenu()->actions().at(3)->text(), "Glitch");
 }
 
 QByteArray saveView(WaveformArea* view) {
@@ -206,7 +234,7 @@ TEST_F(NotesViewTest, TextAndPictureNotesThroughSaveAndReopen) {
     // An edit of a read note is written, also after another note was added.
     t2->titleEdit()->setText(QStringLiteral("Edited"));
     t2->commit();
-    v2->ptNote1 = v2->ptNote2 = v2->waveRect().topLeft() + QPoint(5, 5);
+    v2->userNotes().ptNote1 = v2->userNotes().ptNote2 = v2->waveRect().topLeft() + QPoint(5, 5);
     v2->userNotes().onFinishAddComment();
     ASSERT_EQ(v2->userNotes().notes().count(), 3);
     saveView(v2);

@@ -36,9 +36,9 @@ protected:
         cSampleStore& s = *view.sampleStore();
         if (blocks)
             view.activityStore()->rebuild(s);
-        view.i64ViewLeft = 0;
-        view.i64ViewSpan = quint64(view.waveRect().width()) * columnPs;
-        view.fViewChanged = true;
+        view.mapping().i64ViewLeft = 0;
+        view.mapping().i64ViewSpan = quint64(view.waveRect().width()) * columnPs;
+        view.mapping().fViewChanged = true;
         view.onDataUpdate();
     }
 
@@ -146,8 +146,8 @@ TEST_F(TraceTest, LargeColumnsAreDecidedFromTheBlocks) {
                 s.push_back({999995 + quint64(k), quint16((k & 1) << 1 | (k == c.pulse ? 1 : 0))});
             s.push_back({20 * 100000, 0});
             load(*v, s, blocks, 100000);
-            ASSERT_EQ(v->piPixelIndex[10], 5);
-            ASSERT_EQ(v->piPixelIndex[11], 100005);
+            ASSERT_EQ(v->mapping().piPixelIndex[10], 5);
+            ASSERT_EQ(v->mapping().piPixelIndex[11], 100005);
             CHINFO r = row({0}, LABEL_CHANNEL);
             paint(r, 20);
             const int mid = kTop + 10;

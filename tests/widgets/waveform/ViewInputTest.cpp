@@ -10,6 +10,7 @@
 #include "widgets/waveform/WaveformArea.h"
 #include "widgets/waveform/WaveformMenus.h"
 #include "widgets/waveform/WaveformInput.h"
+#include "widgets/waveform/WaveformReadout.h"
 #include "widgets/waveform/WaveformLabelOperations.h"
 #include "widgets/waveform/WaveformScopeRows.h"
 #include "widgets/waveform/WaveformCursorSearch.h"
@@ -90,7 +91,7 @@ protected:
         v->layoutRows();
     }
     // Bottom edge of row i in the view's coordinates.
-    int rowBottom(int i) const { return v->rowWidget(i)->geometry().bottom() + v->rcLabel.top(); }
+    int rowBottom(int i) const { return v->rowWidget(i)->geometry().bottom() + v->mapping().rcLabel.top(); }
 
     void mouse(QEvent::Type type, QPoint p, Qt::MouseButton b, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         // Moves carry the held button: without one only a tracking widget gets them.
@@ -118,7 +119,7 @@ protected:
 TEST_F(ViewTest, RowBorderBandAndSelection) {
     addChannel(0);
     addChannel(1);
-    const int x = v->rcLabel.left() + 30;
+    const int x = v->mapping().rcLabel.left() + 30;
     const int b = rowBottom(0);
     mouse(QEvent::MouseButtonPress, {x, b - 4}, Qt::LeftButton);
     EXPECT_EQ(v->input().iResizeRow, 0);
@@ -146,7 +147,7 @@ TEST_F(ViewTest, RowBorderDragKeepsHeightsInBounds) {
     addChannel(0, 40);
     addChannel(1, 40);
     v->setRowSelected(1, true);
-    const int x = v->rcLabel.left() + 30;
+    const int x = v->mapping().rcLabel.left() + 30;
     int y = rowBottom(0);
     mouse(QEvent::MouseButtonPress, {x, y}, Qt::LeftButton);
     mouse(QEvent::MouseMove, {x, y - 31}, Qt::LeftButton); // 9 pixels: refused
@@ -167,8 +168,8 @@ TEST_F(ViewTest, PointerPicturesLoad) {
 TEST_F(ViewTest, EscapeEndsAColumnEdgeDrag) {
     setEnvSetting(14, 1);
     v->applyInfoColumnSettings();
-    ASSERT_TRUE(v->fInfoShown[3]);
-    const QPoint p = v->rcInfoStrip[3].center();
+    ASSERT_TRUE(v->mapping().fInfoShown[3]);
+    const QPoint p = v->mapping().rcInfoStrip[3].center();
     mouse(QEvent::MouseButtonPress, p, Qt::LeftButton);
     EXPECT_TRUE(v->input().fDragColumnEdge[4]);
     key(Qt::Key_Escape);
@@ -178,7 +179,7 @@ TEST_F(ViewTest, EscapeEndsAColumnEdgeDrag) {
 TEST_F(ViewTest, DraggingSelectedRowsReordersThem) {
     for (int ch = 0; ch < 4; ++ch)
         addChannel(ch);
-    const int x = v->rcLabel.left() + 30;
+    const int x = v->mapping().rcLabel.left() + 30;
     // Select row 0, press it again (armed), move and drop past the last row.
     mouse(QEvent::MouseButtonPress, {x, rowBottom(0) - 15}, Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, {x, rowBottom(0) - 15}, Qt::LeftButton);
@@ -206,8 +207,8 @@ TEST_F(ViewTest, ScopeRowZeroLineDragAndWheelScale) {
     ASSERT_TRUE(v->labelOperations().onAddLabel(&r));
     freeChInfo(r);
     v->layoutRows();
-    const int top = v->rcLabel.top() + v->rowWidget(0)->geometry().top();
-    const QPoint zero(v->rcWave.left() + 3, top + 40); // offset 0: four divisions up
+    const int top = v->mapping().rcLabel.top() + v->rowWidget(0)->geometry().top();
+    const QPoint zero(v->mapping().rcWave.left() + 3, top + 40); // offset 0: four divisions up
     EXPECT_EQ(v->scopeRows().hitScopeZeroLine(zero), 0);
     EXPECT_EQ(v->scopeRows().hitScopeZeroLine(zero + QPoint(10, 0)), -1);
     wheel(zero, 120);
@@ -231,21 +232,21 @@ TEST_F(ViewTest, ScopeRowZeroLineDragAndWheelScale) {
 TEST_F(ViewTest, PanAndFling) {
     fillToggling();
     v->setTimePerDivision(10000000); // 10 us per division
-    v->i64ViewLeft = 300000000;
-    const int y = v->rcWave.center().y();
-    const int x0 = v->rcWave.center().x();
+    v->mapping().i64ViewLeft = 300000000;
+    const int y = v->mapping().rcWave.center().y();
+    const int x0 = v->mapping().rcWave.center().x();
     g_nowMs = 1000;
     mouse(QEvent::MouseButtonPress, {x0, y}, Qt::LeftButton);
     EXPECT_TRUE(v->input().fPanDrag);
-    const quint64 left = v->i64ViewLeft;
+    const quint64 left = v->mapping().i64ViewLeft;
     g_nowMs = 1100;
     mouse(QEvent::MouseMove, {x0 - 120, y}, Qt::LeftButton);
-    EXPECT_GT(v->i64ViewLeft, left); // dragged left: later times come in
+    EXPECT_GT(v->mapping().i64ViewLeft, left); // dragged left: later times come in
     g_nowMs = 1150;
     mouse(QEvent::MouseButtonRelease, {x0 - 120, y}, Qt::LeftButton);
     EXPECT_FALSE(v->input().fPanDrag);
     EXPECT_TRUE(v->input().flingTimer()->isActive());
-    EXPECT_EQ(v->iFlingDirection, 1);
+    EXPECT_EQ(v->input().iFlingDirection, 1);
     v->input().flingTimer()->stop();
     // Released after 90 ms: no fling.
     g_nowMs = 2000;
@@ -262,67 +263,68 @@ TEST_F(ViewTest, PanAndFling) {
 TEST_F(ViewTest, WheelZoomKeepsTheTimeUnderThePointer) {
     fillToggling();
     v->setTimePerDivision(20000000);
-    v->i64ViewLeft = 400000000;
-    const int idx = v->iTimeDivIdx;
-    const int x = v->rcWave.left() + v->rcWave.width() / 3;
+    v->mapping().i64ViewLeft = 400000000;
+    const int idx = v->mapping().iTimeDivIdx;
+    const int x = v->mapping().rcWave.left() + v->mapping().rcWave.width() / 3;
     const quint64 before = v->xToTime(x);
-    wheel({x, v->rcWave.center().y()}, 120);
-    EXPECT_EQ(v->iTimeDivIdx, idx - 1);
-    const double px = double(v->i64ViewSpan) / v->rcWave.width();
+    wheel({x, v->mapping().rcWave.center().y()}, 120);
+    EXPECT_EQ(v->mapping().iTimeDivIdx, idx - 1);
+    const double px = double(v->mapping().i64ViewSpan) / v->mapping().rcWave.width();
     EXPECT_NEAR(double(v->xToTime(x)), double(before), px);
-    wheel({x, v->rcWave.center().y()}, -120);
-    EXPECT_EQ(v->iTimeDivIdx, idx);
+    wheel({x, v->mapping().rcWave.center().y()}, -120);
+    EXPECT_EQ(v->mapping().iTimeDivIdx, idx);
     // A small delta still steps once.
-    wheel({x, v->rcWave.center().y()}, 30);
-    EXPECT_EQ(v->iTimeDivIdx, idx - 1);
+    wheel({x, v->mapping().rcWave.center().y()}, 30);
+    EXPECT_EQ(v->mapping().iTimeDivIdx, idx - 1);
 }
 
 TEST_F(ViewTest, WheelZoomAtTheRightEdgeStopsAtTheDataEnd) {
     fillToggling();
     v->setTimePerDivision(20000000);
-    const quint64 end = v->i64DataEnd;
-    const int x = v->rcWave.right();
+    const quint64 end = v->mapping().i64DataEnd;
+    const int x = v->mapping().rcWave.right();
     // Far from the end the time under the pointer stays.
-    v->i64ViewLeft = 300000000;
+    v->mapping().i64ViewLeft = 300000000;
     const quint64 under = v->xToTime(x);
-    wheel({x, v->rcWave.center().y()}, 120);
-    EXPECT_NEAR(double(v->xToTime(x)), double(under), double(v->i64ViewSpan) / v->rcWave.width());
+    wheel({x, v->mapping().rcWave.center().y()}, 120);
+    EXPECT_NEAR(double(v->xToTime(x)), double(under),
+                double(v->mapping().i64ViewSpan) / v->mapping().rcWave.width());
     // Near it, keeping the time would move the data end left of the middle.
     v->setTimePerDivision(20000000);
-    v->i64ViewLeft = end - v->i64ViewSpan / 2;
-    wheel({x, v->rcWave.center().y()}, 120);
-    EXPECT_EQ(v->i64ViewLeft, end - v->i64ViewSpan / 2);
+    v->mapping().i64ViewLeft = end - v->mapping().i64ViewSpan / 2;
+    wheel({x, v->mapping().rcWave.center().y()}, 120);
+    EXPECT_EQ(v->mapping().i64ViewLeft, end - v->mapping().i64ViewSpan / 2);
 }
 
 TEST_F(ViewTest, ZoomLimits) {
     fillToggling();
     // 200 MHz: 5000 ps per sample; zoom in stops at 50 ps per division.
-    v->iTimeDivIdx = timeDivIndexAtLeast(50);
+    v->mapping().iTimeDivIdx = timeDivIndexAtLeast(50);
     v->recomputeSpan();
-    const int at = v->iTimeDivIdx;
-    wheel(v->rcWave.center(), 120);
-    EXPECT_EQ(v->iTimeDivIdx, at);
-    v->iTimeDivIdx = 50;
-    wheel(v->rcWave.center(), -120);
-    EXPECT_EQ(v->iTimeDivIdx, 50);
+    const int at = v->mapping().iTimeDivIdx;
+    wheel(v->mapping().rcWave.center(), 120);
+    EXPECT_EQ(v->mapping().iTimeDivIdx, at);
+    v->mapping().iTimeDivIdx = 50;
+    wheel(v->mapping().rcWave.center(), -120);
+    EXPECT_EQ(v->mapping().iTimeDivIdx, 50);
     // Without a sub-window nothing zooms.
     sxatest::SessionView lone(false, 16, 1, nullptr);
     lone.resize(900, 400);
     lone.relayout(true);
-    const int before = lone.iTimeDivIdx;
-    QWheelEvent e(lone.rcWave.center(), lone.rcWave.center(), QPoint(), QPoint(0, 120), Qt::NoButton,
-                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    const int before = lone.mapping().iTimeDivIdx;
+    QWheelEvent e(lone.mapping().rcWave.center(), lone.mapping().rcWave.center(), QPoint(), QPoint(0, 120),
+                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&lone, &e);
-    EXPECT_EQ(lone.iTimeDivIdx, before);
+    EXPECT_EQ(lone.mapping().iTimeDivIdx, before);
 }
 
 TEST_F(ViewTest, PinchStepsTheZoom) {
     fillToggling();
     v->setTimePerDivision(20000000);
-    const int idx = v->iTimeDivIdx;
+    const int idx = v->mapping().iTimeDivIdx;
     auto pinch = [&](double factor) {
         QPinchGesture g;
-        g.setCenterPoint(v->mapToGlobal(v->rcWave.center()));
+        g.setCenterPoint(v->mapToGlobal(v->mapping().rcWave.center()));
         g.setTotalScaleFactor(factor);
         g.setChangeFlags(QPinchGesture::ScaleFactorChanged);
         QGestureEvent e({&g});
@@ -331,11 +333,11 @@ TEST_F(ViewTest, PinchStepsTheZoom) {
     v->input().fPanDrag = true;
     pinch(1.05); // within 0.1 of the remembered factor
     EXPECT_FALSE(v->input().fPanDrag);
-    EXPECT_EQ(v->iTimeDivIdx, idx);
+    EXPECT_EQ(v->mapping().iTimeDivIdx, idx);
     pinch(1.25);
-    EXPECT_EQ(v->iTimeDivIdx, idx - 1);
+    EXPECT_EQ(v->mapping().iTimeDivIdx, idx - 1);
     pinch(1.1);
-    EXPECT_EQ(v->iTimeDivIdx, idx);
+    EXPECT_EQ(v->mapping().iTimeDivIdx, idx);
 }
 
 TEST_F(ViewTest, CursorKeys) {
@@ -348,47 +350,47 @@ TEST_F(ViewTest, CursorKeys) {
         EXPECT_EQ(v->session().cursorInfo.fShown[i], i < 5 || i == kTriggerCursor ? 1 : 0) << i;
     // A letter centres on its cursor.
     v->setTimePerDivision(10000000);
-    QCursor::setPos(v->mapToGlobal(v->rcWave.center()));
+    QCursor::setPos(v->mapToGlobal(v->mapping().rcWave.center()));
     v->session().cursorInfo.i64Pos[3] = 700000000;
     key(Qt::Key_D);
     // The cursor's time in the middle of the view.
-    EXPECT_EQ(v->i64ViewLeft, 700000000u - v->i64ViewSpan / 2);
+    EXPECT_EQ(v->mapping().i64ViewLeft, 700000000u - v->mapping().i64ViewSpan / 2);
     // Plus and minus zoom.
-    const int idx = v->iTimeDivIdx;
+    const int idx = v->mapping().iTimeDivIdx;
     key(Qt::Key_Minus);
-    EXPECT_EQ(v->iTimeDivIdx, idx + 1);
+    EXPECT_EQ(v->mapping().iTimeDivIdx, idx + 1);
     key(Qt::Key_Plus);
-    EXPECT_EQ(v->iTimeDivIdx, idx);
+    EXPECT_EQ(v->mapping().iTimeDivIdx, idx);
 }
 
 TEST_F(ViewTest, FrozenViewIgnoresInput) {
     fillToggling();
     addChannel(0);
-    v->fFrozen = true;
-    const int idx = v->iTimeDivIdx;
-    wheel(v->rcWave.center(), 120);
-    mouse(QEvent::MouseButtonPress, {v->rcLabel.left() + 30, rowBottom(0) - 10}, Qt::LeftButton);
-    EXPECT_EQ(v->iTimeDivIdx, idx);
+    v->mapping().fFrozen = true;
+    const int idx = v->mapping().iTimeDivIdx;
+    wheel(v->mapping().rcWave.center(), 120);
+    mouse(QEvent::MouseButtonPress, {v->mapping().rcLabel.left() + 30, rowBottom(0) - 10}, Qt::LeftButton);
+    EXPECT_EQ(v->mapping().iTimeDivIdx, idx);
     EXPECT_FALSE(v->isRowSelected(0));
-    v->fFrozen = false;
+    v->mapping().fFrozen = false;
 }
 
 TEST_F(ViewTest, RightDragMeasuresAndClampsToTheArea) {
     fillToggling();
     addChannel(0);
-    const int y = v->rcLabel.top() + v->rowWidget(0)->geometry().center().y();
-    const int x = v->rcWave.left() + 100;
+    const int y = v->mapping().rcLabel.top() + v->rowWidget(0)->geometry().center().y();
+    const int x = v->mapping().rcWave.left() + 100;
     mouse(QEvent::MouseButtonPress, {x, y}, Qt::RightButton);
     EXPECT_TRUE(v->input().fRangeDrag);
-    EXPECT_EQ(v->iRangeRow, 0);
+    EXPECT_EQ(v->readout().iRangeRow, 0);
     mouse(QEvent::MouseButtonRelease, {x, y}, Qt::RightButton); // zero width: no menu
     EXPECT_FALSE(v->input().fRangeDrag);
     EXPECT_TRUE(!v->menus().contextMenu() || !v->menus().contextMenu()->isVisible());
     mouse(QEvent::MouseButtonPress, {x, y}, Qt::RightButton);
-    mouse(QEvent::MouseMove, {v->rcWave.right() + 200, y}, Qt::RightButton);
-    EXPECT_EQ(v->ptRangeLast.x(), v->rcWave.right());
-    EXPECT_TRUE(v->fRangeShown);
-    mouse(QEvent::MouseButtonRelease, {v->rcWave.right() - 1, y}, Qt::RightButton);
+    mouse(QEvent::MouseMove, {v->mapping().rcWave.right() + 200, y}, Qt::RightButton);
+    EXPECT_EQ(v->readout().ptRangeLast.x(), v->mapping().rcWave.right());
+    EXPECT_TRUE(v->readout().fRangeShown);
+    mouse(QEvent::MouseButtonRelease, {v->mapping().rcWave.right() - 1, y}, Qt::RightButton);
     ASSERT_TRUE(v->menus().contextMenu());
     ASSERT_EQ(v->menus().contextMenu()->actions().size(), 1);
     EXPECT_EQ(v->menus().contextMenu()->actions()[0]->text(), QStringLiteral("Zoom Area"));
@@ -610,10 +612,10 @@ TEST_F(ViewTest, LabelMenuActions) {
     ASSERT_EQ(v->labelTable().count(), 2);
     EXPECT_EQ(labelName(v->labelTable().row(1)), QStringLiteral("CH4(1)"));
     // Column toggles reach the environment settings.
-    const bool shown = v->fInfoShown[1];
+    const bool shown = v->mapping().fInfoShown[1];
     a.setData(12);
     v->menus().onRBtnMenuClicked(&a);
-    EXPECT_EQ(v->fInfoShown[1], !shown);
+    EXPECT_EQ(v->mapping().fInfoShown[1], !shown);
     EXPECT_EQ(getEnvSetting(12).toInt(), shown ? 0 : 1);
     a.setData(15);
     v->menus().onRBtnMenuClicked(&a); // nothing
@@ -623,28 +625,28 @@ TEST_F(ViewTest, LabelMenuActions) {
 TEST_F(ViewTest, ZoomToRange) {
     fillToggling();
     // 10 divisions of 100 pixels at 200 us per division.
-    v->iPixelsPerDiv = 100;
-    v->rcWave.setWidth(1000);
-    v->iTimeDivIdx = timeDivIndexAtLeast(200000000);
+    v->mapping().iPixelsPerDiv = 100;
+    v->mapping().rcWave.setWidth(1000);
+    v->mapping().iTimeDivIdx = timeDivIndexAtLeast(200000000);
     v->menus().zoomToRange(300000000, 301000000); // 1 us
-    EXPECT_EQ(TimeDivTable[v->iTimeDivIdx], 200000u);
-    EXPECT_EQ(v->i64ViewSpan, 2000000u);
-    EXPECT_EQ(v->i64ViewLeft, 300500000u - 1000000u);
+    EXPECT_EQ(TimeDivTable[v->mapping().iTimeDivIdx], 200000u);
+    EXPECT_EQ(v->mapping().i64ViewSpan, 2000000u);
+    EXPECT_EQ(v->mapping().i64ViewLeft, 300500000u - 1000000u);
     // At the last index the range stays on it.
-    v->iTimeDivIdx = kTimeDivCount - 1;
+    v->mapping().iTimeDivIdx = kTimeDivCount - 1;
     v->menus().zoomToRange(0, ~quint64(0) / 4);
-    EXPECT_EQ(v->iTimeDivIdx, kTimeDivCount - 1);
+    EXPECT_EQ(v->mapping().iTimeDivIdx, kTimeDivCount - 1);
 }
 
 TEST_F(ViewTest, TimeDivMenuOffersDecadesTheDeviceResolves) {
     fillToggling();
     v->computeZoomLimit();
     v->menus().fillTimeDivMenu();
-    const QList<QAction*> acts = v->pTimeDivMenu->actions();
+    const QList<QAction*> acts = v->menus().timeDivMenu()->actions();
     ASSERT_FALSE(acts.isEmpty());
     for (QAction* a : acts) {
         const int i = a->data().toInt();
-        EXPECT_TRUE(i % 3 == 0 || i == v->iZoomLimitIdx) << i;
+        EXPECT_TRUE(i % 3 == 0 || i == v->mapping().iZoomLimitIdx) << i;
         EXPECT_GT(TimeDivTable[i], 10000u);
     }
 }

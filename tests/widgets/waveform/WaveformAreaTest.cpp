@@ -96,32 +96,35 @@ TEST_F(WaveformAreaTest, RegionsChainFromTheLabelColumnToTheWaveform) {
     setEnvSetting(14, 1);
     auto v = makeView();
     v->applyInfoColumnSettings();
-    ASSERT_TRUE(v->fInfoShown[0] && v->fInfoShown[1] && !v->fInfoShown[2] && v->fInfoShown[3]);
-    EXPECT_EQ(v->rcLabel.left(), 2);
-    EXPECT_EQ(v->rcLabel.width(), 100);
-    EXPECT_EQ(v->rcLabelStrip.left(), v->rcLabel.right() + 1);
-    EXPECT_EQ(v->rcLabelStrip.width(), 8);
+    ASSERT_TRUE(v->mapping().fInfoShown[0] && v->mapping().fInfoShown[1] && !v->mapping().fInfoShown[2] &&
+                v->mapping().fInfoShown[3]);
+    EXPECT_EQ(v->mapping().rcLabel.left(), 2);
+    EXPECT_EQ(v->mapping().rcLabel.width(), 100);
+    EXPECT_EQ(v->mapping().rcLabelStrip.left(), v->mapping().rcLabel.right() + 1);
+    EXPECT_EQ(v->mapping().rcLabelStrip.width(), 8);
     // Each region begins on the last pixel of the one before.
-    EXPECT_EQ(v->rcInfo[0].left(), v->rcLabelStrip.right());
-    EXPECT_EQ(v->rcInfoStrip[0].left(), v->rcInfo[0].right());
-    EXPECT_EQ(v->rcInfoStrip[0].width(), 8);
-    EXPECT_EQ(v->rcInfo[1].left(), v->rcInfoStrip[0].right());
-    EXPECT_EQ(v->rcInfo[3].left(), v->rcInfoStrip[1].right());
-    EXPECT_EQ(v->rcWave.left(), v->rcInfoStrip[3].right());
-    const int pw = 900, vw = v->rcVScroll.width();
-    EXPECT_EQ(v->rcWave.right(), pw - vw - 3);
-    EXPECT_EQ(v->rcHScroll.left(), v->rcWave.left());
-    EXPECT_EQ(v->rcHScroll.right(), v->rcWave.right());
-    EXPECT_EQ(v->rcHScroll.top(), v->rcRowBand.bottom());
-    EXPECT_EQ(v->rcVScroll.left(), v->rcWave.right());
+    EXPECT_EQ(v->mapping().rcInfo[0].left(), v->mapping().rcLabelStrip.right());
+    EXPECT_EQ(v->mapping().rcInfoStrip[0].left(), v->mapping().rcInfo[0].right());
+    EXPECT_EQ(v->mapping().rcInfoStrip[0].width(), 8);
+    EXPECT_EQ(v->mapping().rcInfo[1].left(), v->mapping().rcInfoStrip[0].right());
+    EXPECT_EQ(v->mapping().rcInfo[3].left(), v->mapping().rcInfoStrip[1].right());
+    EXPECT_EQ(v->mapping().rcWave.left(), v->mapping().rcInfoStrip[3].right());
+    const int pw = 900, vw = v->mapping().rcVScroll.width();
+    EXPECT_EQ(v->mapping().rcWave.right(), pw - vw - 3);
+    EXPECT_EQ(v->mapping().rcHScroll.left(), v->mapping().rcWave.left());
+    EXPECT_EQ(v->mapping().rcHScroll.right(), v->mapping().rcWave.right());
+    EXPECT_EQ(v->mapping().rcHScroll.top(), v->mapping().rcRowBand.bottom());
+    EXPECT_EQ(v->mapping().rcVScroll.left(), v->mapping().rcWave.right());
     // Corner buttons: 26 x 26 above the row band's bottom.
-    EXPECT_EQ(v->pZoomInBtn->geometry(), QRect(QPoint(v->rcWave.right() - 34, v->rcRowBand.bottom() - 34),
-                                               QPoint(v->rcWave.right() - 9, v->rcRowBand.bottom() - 9)));
-    EXPECT_EQ(v->pAddLabelBtn->geometry().right(), v->rcLabel.right() - 43);
-    EXPECT_EQ(v->pCommentBtn->geometry(), QRect(QPoint(v->rcVScroll.left() - 34, v->rcHScroll.top() - 68),
-                                                QPoint(v->rcVScroll.left() - 9, v->rcHScroll.top() - 43)));
+    EXPECT_EQ(v->pZoomInBtn->geometry(),
+              QRect(QPoint(v->mapping().rcWave.right() - 34, v->mapping().rcRowBand.bottom() - 34),
+                    QPoint(v->mapping().rcWave.right() - 9, v->mapping().rcRowBand.bottom() - 9)));
+    EXPECT_EQ(v->pAddLabelBtn->geometry().right(), v->mapping().rcLabel.right() - 43);
+    EXPECT_EQ(v->pCommentBtn->geometry(),
+              QRect(QPoint(v->mapping().rcVScroll.left() - 34, v->mapping().rcHScroll.top() - 68),
+                    QPoint(v->mapping().rcVScroll.left() - 9, v->mapping().rcHScroll.top() - 43)));
     // The span follows the scale over the waveform's width.
-    EXPECT_EQ(v->i64ViewSpan, spanForTimeDiv(v->rcWave.width(), 100, 25));
+    EXPECT_EQ(v->mapping().i64ViewSpan, spanForTimeDiv(v->mapping().rcWave.width(), 100, 25));
 }
 
 TEST_F(WaveformAreaTest, EmbeddedViewShowsOnlyTheChannelColumn) {
@@ -129,13 +132,13 @@ TEST_F(WaveformAreaTest, EmbeddedViewShowsOnlyTheChannelColumn) {
         setEnvSetting(n, 1);
     auto e = makeView(true);
     e->applyInfoColumnSettings();
-    EXPECT_TRUE(e->fInfoShown[0]);
-    EXPECT_FALSE(e->fInfoShown[1] || e->fInfoShown[2] || e->fInfoShown[3]);
+    EXPECT_TRUE(e->mapping().fInfoShown[0]);
+    EXPECT_FALSE(e->mapping().fInfoShown[1] || e->mapping().fInfoShown[2] || e->mapping().fInfoShown[3]);
     EXPECT_EQ(e->pAddMenu, nullptr);
     EXPECT_EQ(e->pStopDecodeBtn->toolTip(), "Stop Decoding");
     EXPECT_EQ(e->pStopDecodeBtn->geometry(), e->pCommentBtn->geometry().translated(0, -34));
     auto f = makeView(false);
-    EXPECT_TRUE(f->fInfoShown[1] && f->fInfoShown[2] && f->fInfoShown[3]);
+    EXPECT_TRUE(f->mapping().fInfoShown[1] && f->mapping().fInfoShown[2] && f->mapping().fInfoShown[3]);
 }
 
 TEST_F(WaveformAreaTest, AddMenuEntriesAndLetterGroupsOfDecoders) {
@@ -168,18 +171,18 @@ TEST_F(WaveformAreaTest, AddMenuEntriesAndLetterGroupsOfDecoders) {
 
 TEST_F(WaveformAreaTest, TimeToPixelAndBack) {
     auto v = makeView();
-    v->i64ViewLeft = 1000000;
+    v->mapping().i64ViewLeft = 1000000;
     const QRect a = v->waveRect();
     const int W = a.width();
     EXPECT_EQ(v->xToTime(a.left()), 1000000u);
     EXPECT_EQ(v->timeToX(1000000), a.left());
-    EXPECT_EQ(v->timeToX(1000000 + v->i64ViewSpan), a.left() + W);
-    EXPECT_EQ(v->timeToX(1000000 + v->i64ViewSpan / 2), a.left() + W / 2);
+    EXPECT_EQ(v->timeToX(1000000 + v->mapping().i64ViewSpan), a.left() + W);
+    EXPECT_EQ(v->timeToX(1000000 + v->mapping().i64ViewSpan / 2), a.left() + W / 2);
     // Both ways truncate: a pixel's time maps back to it or the one before.
     for (int x : {a.left() + 1, a.left() + 123, a.right()})
         EXPECT_NEAR(v->timeToX(v->xToTime(x)), x, 1) << x;
     // Far outside the area the x is held to two widths on either side.
-    v->i64ViewLeft = 10 * v->i64ViewSpan;
+    v->mapping().i64ViewLeft = 10 * v->mapping().i64ViewSpan;
     EXPECT_EQ(v->timeToX(0), a.left() - 2 * (a.right() - a.left()) - 2);
     EXPECT_EQ(v->timeToX(~quint64(0) / 2), a.right() + 2 * (a.right() - a.left()) + 2);
 }
@@ -204,49 +207,49 @@ TEST_F(WaveformAreaTest, ScaleStepsAtTheTableEnds) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(v->setTimePerDivision(c.ps), c.ok) << c.name;
-        EXPECT_EQ(v->iTimeDivIdx, c.idx) << c.name;
-        EXPECT_EQ(v->i64ViewSpan, spanForTimeDiv(W, 100, v->iTimeDivIdx)) << c.name;
+        EXPECT_EQ(v->mapping().iTimeDivIdx, c.idx) << c.name;
+        EXPECT_EQ(v->mapping().i64ViewSpan, spanForTimeDiv(W, 100, v->mapping().iTimeDivIdx)) << c.name;
     }
 }
 
 TEST_F(WaveformAreaTest, ZoomLimitRefusesScalesBeyondTheCapture) {
     auto v = makeView();
     capture(*v, CraftedCapture(2000, 1000));
-    const int limit = v->iZoomLimitIdx;
-    ASSERT_EQ(limit, zoomLimitIndex(v->waveRect().width(), 100, v->i64DataEnd));
+    const int limit = v->mapping().iZoomLimitIdx;
+    ASSERT_EQ(limit, zoomLimitIndex(v->waveRect().width(), 100, v->mapping().i64DataEnd));
     EXPECT_FALSE(v->setTimePerDivision(TimeDivTable[limit]));
     EXPECT_TRUE(v->setTimePerDivision(TimeDivTable[limit - 1]));
-    EXPECT_EQ(v->iTimeDivIdx, limit - 1);
+    EXPECT_EQ(v->mapping().iTimeDivIdx, limit - 1);
     // The view stays centred where it was, or at 0 when the capture is shorter.
-    EXPECT_EQ(v->i64ViewLeft, 0u);
+    EXPECT_EQ(v->mapping().i64ViewLeft, 0u);
 }
 
 TEST_F(WaveformAreaTest, StoredViews) {
     auto v = makeView();
     EXPECT_FALSE(v->restoreView(1));
     EXPECT_FALSE(v->restoreView(2));
-    EXPECT_EQ(v->iTimeDivIdx, 25);
-    v->i64ViewLeft = 777;
+    EXPECT_EQ(v->mapping().iTimeDivIdx, 25);
+    v->mapping().i64ViewLeft = 777;
     EXPECT_TRUE(v->storeView(3));
     ASSERT_TRUE(v->setTimePerDivision(1000));
-    v->i64ViewLeft = 5;
+    v->mapping().i64ViewLeft = 5;
     EXPECT_TRUE(v->restoreView(3));
-    EXPECT_EQ(v->iTimeDivIdx, 25);
-    EXPECT_EQ(v->i64ViewLeft, 777u);
+    EXPECT_EQ(v->mapping().iTimeDivIdx, 25);
+    EXPECT_EQ(v->mapping().i64ViewLeft, 777u);
 }
 
 TEST_F(WaveformAreaTest, CentringOnATimeAndAddingACursor) {
     auto v = makeView();
     capture(*v, CraftedCapture(30000, 15000));
     ASSERT_TRUE(v->setTimePerDivision(1000000));
-    v->i64ViewLeft = 100000000;
+    v->mapping().i64ViewLeft = 100000000;
     int cursors = 0;
     QObject::connect(v.get(), &WaveformArea::sig_CursorUpdate, [&](LPCURSOR_INFO) { ++cursors; });
 
     // Inside the view: only the highlight and the cursor.
-    const quint64 inside = 100000000 + v->i64ViewSpan / 3;
+    const quint64 inside = 100000000 + v->mapping().i64ViewSpan / 3;
     v->centerOnTime(inside, true);
-    EXPECT_EQ(v->i64ViewLeft, 100000000u);
+    EXPECT_EQ(v->mapping().i64ViewLeft, 100000000u);
     EXPECT_TRUE(v->fHighlightShown);
     EXPECT_EQ(v->i64HighlightTS, inside);
     const int added = 5; // A..E are shown from the start; T (19) by the capture
@@ -261,7 +264,7 @@ TEST_F(WaveformAreaTest, CentringOnATimeAndAddingACursor) {
     const quint64 far = 300000000;
     v->setHighlightMode(false);
     v->centerOnTime(far, false);
-    EXPECT_EQ(v->i64ViewLeft, far - v->i64ViewSpan / 2);
+    EXPECT_EQ(v->mapping().i64ViewLeft, far - v->mapping().i64ViewSpan / 2);
     EXPECT_FALSE(v->fHighlightShown);
 
     // All 26 shown: nothing is added.
@@ -276,18 +279,19 @@ TEST_F(WaveformAreaTest, FlingTowardsEarlierTimesStopsAtTheFirstSample) {
     auto v = makeView();
     capture(*v, CraftedCapture(30000, 15000));
     ASSERT_TRUE(v->setTimePerDivision(1000000));
-    v->i64ViewLeft = 2 * v->i64ViewSpan;
-    v->iFlingDirection = 0;
-    v->dbFlingSpeed = 0;
-    v->dbFlingVelocity = 0.2; // a thousand pixels a step
-    v->dbFlingDecay = 0;
+    v->mapping().i64ViewLeft = 2 * v->mapping().i64ViewSpan;
+    v->input().iFlingDirection = 0;
+    v->input().dbFlingSpeed = 0;
+    v->input().dbFlingVelocity = 0.2; // a thousand pixels a step
+    v->input().dbFlingDecay = 0;
     v->input().flingTimer()->start(50);
     v->input().onNewtonTimer();
-    EXPECT_EQ(v->i64ViewLeft, quint64(2 * v->i64ViewSpan - v->i64ViewSpan / v->waveRect().width() * 1000));
+    EXPECT_EQ(v->mapping().i64ViewLeft, quint64(2 * v->mapping().i64ViewSpan -
+                                                v->mapping().i64ViewSpan / v->waveRect().width() * 1000));
     EXPECT_TRUE(v->input().flingTimer()->isActive());
     for (int k = 0; k < 5; ++k)
         v->input().onNewtonTimer();
-    EXPECT_EQ(v->i64ViewLeft, 0u);
+    EXPECT_EQ(v->mapping().i64ViewLeft, 0u);
     EXPECT_FALSE(v->input().flingTimer()->isActive());
 }
 
@@ -295,22 +299,22 @@ TEST_F(WaveformAreaTest, ScrollBarActionsStayInTheData) {
     auto v = makeView();
     capture(*v, CraftedCapture(30000, 15000));
     ASSERT_TRUE(v->setTimePerDivision(1000000));
-    const quint64 span = v->i64ViewSpan, end = v->i64DataEnd;
+    const quint64 span = v->mapping().i64ViewSpan, end = v->mapping().i64DataEnd;
     v->scrollBars().onHScrollBarAction(5);
-    EXPECT_EQ(v->i64ViewLeft, 0u);
+    EXPECT_EQ(v->mapping().i64ViewLeft, 0u);
     v->scrollBars().onHScrollBarAction(2); // a division back from the first sample
-    EXPECT_EQ(v->i64ViewLeft, 0u);
+    EXPECT_EQ(v->mapping().i64ViewLeft, 0u);
     v->scrollBars().onHScrollBarAction(1);
-    EXPECT_EQ(v->i64ViewLeft, quint64(double(span) / v->waveRect().width() * 100));
+    EXPECT_EQ(v->mapping().i64ViewLeft, quint64(double(span) / v->waveRect().width() * 100));
     v->scrollBars().onHScrollBarAction(6); // the data end reaches the middle at most
-    EXPECT_EQ(v->i64ViewLeft, end - span / 2);
+    EXPECT_EQ(v->mapping().i64ViewLeft, end - span / 2);
     v->onDataUpdate();
     const QScrollBar* bar = v->findChild<QScrollBar*>("wdHScrollBar");
     EXPECT_EQ(bar->maximum(), int(end / span));
     EXPECT_EQ(bar->value(), bar->maximum());
     EXPECT_TRUE(bar->isEnabled());
     v->scrollBars().onHScrollBarDragged(0);
-    EXPECT_EQ(v->i64ViewLeft, 0u);
+    EXPECT_EQ(v->mapping().i64ViewLeft, 0u);
 }
 
 TEST_F(WaveformAreaTest, CaptureCycleFillsThePixelIndexFromTheConvertedStore) {
@@ -322,22 +326,22 @@ TEST_F(WaveformAreaTest, CaptureCycleFillsThePixelIndexFromTheConvertedStore) {
     ASSERT_GT(n, 30000);
     EXPECT_EQ(v->activityStore()->timestamps->count(), quint64((n + 9999) / 10000));
     EXPECT_TRUE(v->isEnabled());
-    EXPECT_FALSE(v->fFrozen);
+    EXPECT_FALSE(v->mapping().fFrozen);
     EXPECT_EQ(v->triggerPosition(), r.triggerPosition);
     // Trigger at absolute 5000 ms: the first sample lies trigger time earlier.
     EXPECT_EQ(v->session().captureStartTime(), 5000 - r.triggerPosition / 1000000000);
 
-    v->i64ViewLeft = 0;
-    ASSERT_TRUE(v->setTimePerDivision(TimeDivTable[v->iZoomLimitIdx - 1]));
+    v->mapping().i64ViewLeft = 0;
+    ASSERT_TRUE(v->setTimePerDivision(TimeDivTable[v->mapping().iZoomLimitIdx - 1]));
     v->onDataUpdate();
     const int W = v->waveRect().width();
-    ASSERT_EQ(v->piPixelIndex.size(), size_t(W) + 1);
-    EXPECT_EQ(v->piPixelIndex[size_t(W)], n);
+    ASSERT_EQ(v->mapping().piPixelIndex.size(), size_t(W) + 1);
+    EXPECT_EQ(v->mapping().piPixelIndex[size_t(W)], n);
     const cSampleStore& s = *v->sampleStore();
     for (int j = 0; j < W; ++j) {
-        const quint64 t = v->i64ViewLeft + quint64(double(v->i64ViewSpan) * j / W);
-        const qint64 e = v->piPixelIndex[size_t(j)];
-        if (t >= v->i64DataEnd) {
+        const quint64 t = v->mapping().i64ViewLeft + quint64(double(v->mapping().i64ViewSpan) * j / W);
+        const qint64 e = v->mapping().piPixelIndex[size_t(j)];
+        if (t >= v->mapping().i64DataEnd) {
             EXPECT_EQ(e, n - 1) << j;
             continue;
         }
@@ -368,14 +372,14 @@ TEST_F(WaveformAreaTest, CaptureCycleFillsThePixelIndexFromTheConvertedStore) {
 
     v->onClearWaveform();
     v->onDataUpdate();
-    EXPECT_TRUE(v->piPixelIndex.empty());
+    EXPECT_TRUE(v->mapping().piPixelIndex.empty());
     EXPECT_EQ(v->activityStore()->timestamps->count(), 0u);
 }
 
 TEST_F(WaveformAreaTest, ViewIsPlacedOnTheTriggerAfterACapture) {
     auto v = makeView();
     ASSERT_TRUE(v->setTimePerDivision(1000000));
-    const quint64 span = v->i64ViewSpan;
+    const quint64 span = v->mapping().i64ViewSpan;
     v->session().cursorInfo.i64Pos[1] = 500000000;    // would move to before 0: stays
     v->session().cursorInfo.i64Pos[20] = 10000000000; // keeps its distance to T
     v->session().cursorInfo.fShown[20] = 1;
@@ -384,7 +388,7 @@ TEST_F(WaveformAreaTest, ViewIsPlacedOnTheTriggerAfterACapture) {
     const LaConvertResult r1 = capture(*v, CraftedCapture(30000, 20000));
     const qint64 T1 = qint64(r1.triggerPosition);
     // Not visible before: centred on the trigger.
-    EXPECT_EQ(v->i64ViewLeft, quint64(T1) - span / 2);
+    EXPECT_EQ(v->mapping().i64ViewLeft, quint64(T1) - span / 2);
     EXPECT_EQ(v->session().cursorInfo.i64Pos[kTriggerCursor], T1);
     EXPECT_TRUE(v->session().cursorInfo.fShown[kTriggerCursor]);
     EXPECT_EQ(v->session().cursorInfo.i64Pos[0], 0);
@@ -393,13 +397,13 @@ TEST_F(WaveformAreaTest, ViewIsPlacedOnTheTriggerAfterACapture) {
     EXPECT_EQ(v->session().cursorInfo.i64Pos[25], 25 * qint64(500000000)); // Z never moves
 
     // Visible before: the trigger cursor keeps its x.
-    v->i64ViewLeft = quint64(T1) - span / 4;
+    v->mapping().i64ViewLeft = quint64(T1) - span / 4;
     v->onDataUpdate();
     const int x = v->timeToX(quint64(T1));
     const LaConvertResult r2 = capture(*v, CraftedCapture(30000, 10000));
     const qint64 T2 = qint64(r2.triggerPosition);
     ASSERT_NE(T2, T1);
-    EXPECT_EQ(v->i64ViewLeft, quint64(T2) - span / 4);
+    EXPECT_EQ(v->mapping().i64ViewLeft, quint64(T2) - span / 4);
     EXPECT_EQ(v->timeToX(quint64(T2)), x);
     EXPECT_EQ(v->session().cursorInfo.i64Pos[20], 10000000000 + T2 - T0);
 }
@@ -410,7 +414,7 @@ TEST_F(WaveformAreaTest, CaptureWithoutTriggerPutsTheTriggerCursorOnTheLastSampl
     c.trig = 1 << 20; // past the records: no trigger
     const LaConvertResult r = capture(*v, c);
     ASSERT_FALSE(r.triggerValid);
-    EXPECT_EQ(quint64(v->session().cursorInfo.i64Pos[kTriggerCursor]), v->i64DataEnd);
+    EXPECT_EQ(quint64(v->session().cursorInfo.i64Pos[kTriggerCursor]), v->mapping().i64DataEnd);
     EXPECT_EQ(v->triggerPosition(), 0u);
 }
 
@@ -454,7 +458,7 @@ TEST_F(WaveformAreaTest, FrozenViewAndRowsWithData) {
     EXPECT_FALSE(v->rowWidget(0)->m_fGlitchMark);
 
     v->onStartCapture();
-    EXPECT_TRUE(v->fFrozen);
+    EXPECT_TRUE(v->mapping().fFrozen);
     EXPECT_FALSE(v->isEnabled());
     EXPECT_EQ(v->pmSnapshot.size(), v->size());
     EXPECT_FALSE(v->rowHasData(r, 0));

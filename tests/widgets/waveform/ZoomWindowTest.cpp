@@ -44,9 +44,9 @@ protected:
         latk::storeSamples(*v, samples);
         cSampleStore& s = *v->sampleStore();
         v->activityStore()->rebuild(s);
-        v->i64ViewLeft = 0;
-        v->i64ViewSpan = kLast / 10;
-        v->fViewChanged = true;
+        v->mapping().i64ViewLeft = 0;
+        v->mapping().i64ViewSpan = kLast / 10;
+        v->mapping().fViewChanged = true;
         v->onDataUpdate();
     }
 
@@ -108,8 +108,8 @@ TEST_F(ZoomWindowTest, OverviewPlacesTheEdgesOfTheWholeCaptureAtEveryWidth) {
     addRows(2);
     // Channel 0 high over the second quarter, channel 1 high over the last half.
     load({{0, 0}, {kLast / 4, 1}, {kLast / 2, 2}, {kLast, 2}});
-    const quint64 left = v->i64ViewLeft, span = v->i64ViewSpan;
-    const std::vector<qint64> index = v->piPixelIndex;
+    const quint64 left = v->mapping().i64ViewLeft, span = v->mapping().i64ViewSpan;
+    const std::vector<qint64> index = v->mapping().piPixelIndex;
     for (int W : {64, 204, 404, 1004}) {
         const int H = v->zoomWindow().zoomWindowHeight(4);
         const QImage img = v->zoomWindow().renderZoomWindow(4, W, H).toImage();
@@ -129,10 +129,10 @@ TEST_F(ZoomWindowTest, OverviewPlacesTheEdgesOfTheWholeCaptureAtEveryWidth) {
         EXPECT_EQ(img.pixel(W - 3, H - 3), qRgb(0, 0, 0)) << W;
     }
     // The view's own time base and pixel index come back unchanged.
-    EXPECT_EQ(v->i64ViewLeft, left);
-    EXPECT_EQ(v->i64ViewSpan, span);
-    EXPECT_EQ(v->piPixelIndex, index);
-    EXPECT_FALSE(v->fPainting);
+    EXPECT_EQ(v->mapping().i64ViewLeft, left);
+    EXPECT_EQ(v->mapping().i64ViewSpan, span);
+    EXPECT_EQ(v->mapping().piPixelIndex, index);
+    EXPECT_FALSE(v->mapping().fPainting);
 }
 
 TEST_F(ZoomWindowTest, LargeCaptureOverviewMarksBusyColumnsFromTheBlocks) {
@@ -163,7 +163,7 @@ TEST_F(ZoomWindowTest, FrozenViewAndEmptySizesGiveNoOverview) {
     addRows(1);
     load({{0, 0}, {kLast, 1}});
     EXPECT_TRUE(v->zoomWindow().renderZoomWindow(0, 0, 22).isNull());
-    v->fFrozen = true;
+    v->mapping().fFrozen = true;
     EXPECT_TRUE(v->zoomWindow().renderZoomWindow(4, 300, 22).isNull());
     EXPECT_TRUE(v->zoomWindow().renderZoomWindow(-2, 300, 70).isNull());
 }
@@ -193,8 +193,8 @@ TEST_F(ZoomWindowTest, RangeMaskAndCursorMarks) {
         draw(p);
         return img;
     };
-    v->i64ViewLeft = kLast / 4;
-    v->i64ViewSpan = kLast / 4; // columns 100..200 visible
+    v->mapping().i64ViewLeft = kLast / 4;
+    v->mapping().i64ViewSpan = kLast / 4; // columns 100..200 visible
     QImage m = paint([&](QPainter& p) { v->zoomWindow().drawZoomRangeMask(&p, W, H); });
     EXPECT_EQ(m.pixel(50, 10), qRgb(96, 96, 96));
     EXPECT_EQ(m.pixel(99, 10), qRgb(96, 96, 96));
@@ -205,7 +205,7 @@ TEST_F(ZoomWindowTest, RangeMaskAndCursorMarks) {
     EXPECT_EQ(m.pixel(150, 0), qRgb(0, 0, 0)); // no tabs on a wide range
 
     // A range of under 6 columns gets red tabs at its middle.
-    v->i64ViewSpan = kLast / 200; // 2 columns
+    v->mapping().i64ViewSpan = kLast / 200; // 2 columns
     m = paint([&](QPainter& p) { v->zoomWindow().drawZoomRangeMask(&p, W, H); });
     EXPECT_EQ(m.pixel(101, 0), qRgb(255, 0, 0));
     EXPECT_EQ(m.pixel(101, H - 1), qRgb(255, 0, 0));
@@ -241,34 +241,34 @@ TEST_F(ZoomWindowTest, PressesAndDragsMoveTheView) {
         {0, 200, quint64(double(kLast) / W * 202) - span / 2, "middle: centred on the press"},
     };
     for (const Jump& j : jumps) {
-        v->i64ViewLeft = j.from;
-        v->i64ViewSpan = span;
+        v->mapping().i64ViewLeft = j.from;
+        v->mapping().i64ViewSpan = span;
         mouse(QEvent::MouseButtonPress, j.x);
         EXPECT_FALSE(v->zoomWindow().isZoomDragging()) << j.name;
-        EXPECT_EQ(v->i64ViewLeft, j.left) << j.name;
+        EXPECT_EQ(v->mapping().i64ViewLeft, j.left) << j.name;
         mouse(QEvent::MouseButtonRelease, j.x);
     }
 
     // A press on the visible range drags it: the left edge follows the mouse.
-    v->i64ViewLeft = kLast / 4; // columns 100..140
+    v->mapping().i64ViewLeft = kLast / 4; // columns 100..140
     mouse(QEvent::MouseButtonPress, 120);
     EXPECT_TRUE(v->zoomWindow().isZoomDragging());
-    EXPECT_EQ(v->i64ViewLeft, kLast / 4);
+    EXPECT_EQ(v->mapping().i64ViewLeft, kLast / 4);
     mouse(QEvent::MouseMove, 130);
-    EXPECT_EQ(v->i64ViewLeft, kLast / 4 + quint64(double(kLast) / W * 10));
+    EXPECT_EQ(v->mapping().i64ViewLeft, kLast / 4 + quint64(double(kLast) / W * 10));
     mouse(QEvent::MouseMove, -900); // far left: not below 0
-    EXPECT_EQ(v->i64ViewLeft, 0u);
+    EXPECT_EQ(v->mapping().i64ViewLeft, 0u);
     mouse(QEvent::MouseMove, 2000); // far right: at most last - span/2
-    EXPECT_EQ(v->i64ViewLeft, kLast - span / 2);
+    EXPECT_EQ(v->mapping().i64ViewLeft, kLast - span / 2);
     mouse(QEvent::MouseButtonRelease, 2000);
     EXPECT_FALSE(v->zoomWindow().isZoomDragging());
 
     // A range of 2 columns is grabbed within 3 columns of it.
-    v->i64ViewLeft = kLast / 4;
-    v->i64ViewSpan = kLast / 200;
+    v->mapping().i64ViewLeft = kLast / 4;
+    v->mapping().i64ViewSpan = kLast / 200;
     mouse(QEvent::MouseButtonPress, 97);
     EXPECT_TRUE(v->zoomWindow().isZoomDragging());
-    EXPECT_EQ(v->i64ViewLeft, kLast / 4);
+    EXPECT_EQ(v->mapping().i64ViewLeft, kLast / 4);
     mouse(QEvent::MouseButtonRelease, 97);
 }
 

@@ -25,7 +25,7 @@ TEST_F(LaAcquiredLine, FitsTheRulerAboveTheLabelColumn) {
         const QRect line = v->acquiredRect();
         const QWidget* labels = v->findChild<QWidget*>(QStringLiteral("wdLabelArea"));
         ASSERT_TRUE(labels);
-        EXPECT_TRUE(v->rcRuler.contains(line));
+        EXPECT_TRUE(v->mapping().rcRuler.contains(line));
         EXPECT_FALSE(line.intersects(labels->geometry()));
         const QFontMetrics fm(v->fontMain);
         EXPECT_GE(line.height(), fm.height());

@@ -148,9 +148,9 @@ TEST_F(LaCaptureCycle, NewWindowCapturesTheSimulatedSceneIntoTheView) {
     // The view took the capture: thawed, its data end the last sample, the
     // trigger cursor shown, rows with data, an activity store built.
     const quint64 last = *store.timestamps->constAt(store.sampleCount() - 1);
-    EXPECT_FALSE(v->fFrozen);
+    EXPECT_FALSE(v->mapping().fFrozen);
     EXPECT_TRUE(v->isEnabled());
-    EXPECT_EQ(v->i64DataEnd, last);
+    EXPECT_EQ(v->mapping().i64DataEnd, last);
     EXPECT_TRUE(v->session().cursorInfo.fShown[kTriggerCursor]);
     EXPECT_GT(v->activityStore()->timestamps->count(), 0u);
     // The pixel index and the channel state follow the capture's end through
@@ -277,7 +277,7 @@ TEST_F(LaCaptureCycle, StopDuringTheRepeatGapEndsTheSeriesWithANormalFinish) {
     EXPECT_TRUE(w->repeatDelayTimer()->isActive());
     EXPECT_EQ(w->repeatDelayTimer()->interval(), 1000);
     EXPECT_TRUE(w->toolBar->isCaptureRunning());
-    EXPECT_FALSE(w->waveform->fFrozen);
+    EXPECT_FALSE(w->waveform->mapping().fFrozen);
 
     w->onStopCapture();
     ASSERT_TRUE(waitFor([&] { return !w->toolBar->isCaptureRunning(); }, 3000));

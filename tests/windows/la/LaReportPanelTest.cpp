@@ -54,7 +54,7 @@ using sxatest::waitFor;
 void loadStore(WaveformArea* v, const Samples& samples) {
     latk::storeSamples(*v, samples);
     v->activityStore()->rebuild(*v->sampleStore());
-    v->fViewChanged = true;
+    v->mapping().fViewChanged = true;
     v->onDataUpdate();
 }
 
@@ -250,7 +250,7 @@ TEST_F(LaReportPanelTest, NavigationFromReportRowAndOverviewToTheViewAndBack) {
     for (quint64 t = 0; t <= last; t += step)
         s.push_back({t, quint16((t / step) & 1)});
     loadStore(v, s);
-    v->i64ViewSpan = last / 20;
+    v->mapping().i64ViewSpan = last / 20;
     const auto m = timedModel(evenTimes(1000, step));
     w->onReportWindowUpdate("R", m.get(), nullptr);
     w->onUpdateZoomWindow(1);
@@ -262,8 +262,8 @@ TEST_F(LaReportPanelTest, NavigationFromReportRowAndOverviewToTheViewAndBack) {
     w->onReportDoubleClicked(m->index(600, 3));
     EXPECT_EQ(display, QList<qulonglong>{600 * step});
     EXPECT_EQ(v->i64HighlightTS, 600 * step);
-    EXPECT_LE(v->i64ViewLeft, 600 * step);
-    EXPECT_GE(v->i64ViewLeft + v->i64ViewSpan, 600 * step);
+    EXPECT_LE(v->mapping().i64ViewLeft, 600 * step);
+    EXPECT_GE(v->mapping().i64ViewLeft + v->mapping().i64ViewSpan, 600 * step);
     // The view's answer to its own move is only noted (no scroll back).
     QScrollBar* bar = w->reportView()->verticalScrollBar();
     bar->setValue(0);
@@ -278,8 +278,8 @@ TEST_F(LaReportPanelTest, NavigationFromReportRowAndOverviewToTheViewAndBack) {
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, 5), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QCoreApplication::sendEvent(zoom, &press);
-    const quint64 expected = quint64(double(last) / zoom->width() * (x + 2)) - v->i64ViewSpan / 2;
-    EXPECT_EQ(v->i64ViewLeft, expected);
+    const quint64 expected = quint64(double(last) / zoom->width() * (x + 2)) - v->mapping().i64ViewSpan / 2;
+    EXPECT_EQ(v->mapping().i64ViewLeft, expected);
     v->onDataUpdate(); // what the view's next paint does
     const int row = int(expected / step);
     EXPECT_EQ(bar->value(), qMin(row, bar->maximum()));
@@ -492,8 +492,8 @@ TEST_F(LaReportPanelRoad, PanelFollowsTheI2cDecodeResults) {
     const quint64 ts = report->data(report->index(1, 0), 258).toULongLong();
     w->onReportDoubleClicked(report->index(1, 2));
     EXPECT_EQ(v->i64HighlightTS, ts);
-    EXPECT_LE(v->i64ViewLeft, ts);
-    EXPECT_GE(v->i64ViewLeft + v->i64ViewSpan, ts);
+    EXPECT_LE(v->mapping().i64ViewLeft, ts);
+    EXPECT_GE(v->mapping().i64ViewLeft + v->mapping().i64ViewSpan, ts);
 
     // The transition report stays on show while a decode report arrives.
     w->onTransRptMenuSel(w->transitionReportMenu()->actions().at(0));
