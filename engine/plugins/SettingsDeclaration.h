@@ -292,6 +292,12 @@ struct SettingsDeclaration {
     const char* channelHeading;
     // A caption over the colour rows, in the two-column dialog; none when null.
     const char* colourCaption = nullptr;
+    // The two-column dialog's texts where they are not the usual ones: the
+    // title of the channel box ("Channel"), a group box round the colour rows
+    // (none) and the range's heading ("Range").
+    const char* channelBoxTitle = nullptr;
+    const char* colourBox = nullptr;
+    const char* rangeHeading = nullptr;
 };
 
 // The value of `s` in the record: its bits, or what its reader makes of them.

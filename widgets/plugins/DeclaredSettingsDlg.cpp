@@ -147,6 +147,8 @@ DeclaredSettingsDlg::DeclaredSettingsDlg(DecodeDataSetting* context,
     : PluginSettingsDlg(context, QString::fromUtf8(declaration.title), declaration.iconColours, parent),
       m_values(declaration, context) {
     QGridLayout* channels = channelGroup(declaration.channelHeading);
+    if (declaration.channelBoxTitle)
+        static_cast<QGroupBox*>(channels->parentWidget())->setTitle(QString::fromUtf8(declaration.channelBoxTitle));
     QGridLayout* colours = nullptr;
     int channelRow = 0;
     int colourRow = 0;
@@ -162,7 +164,14 @@ DeclaredSettingsDlg::DeclaredSettingsDlg(DecodeDataSetting* context,
             addControl(i, channels, channelRow, colours, colourRow);
     }
     m_left->addStretch();
-    if (from && to) {
+    if (from && to && declaration.rangeHeading) {
+        m_right->addLayout(headingRow(2, declaration.rangeHeading));
+        m_right->addWidget(rangeGroup(from->label, to->label));
+        m_right->addStretch();
+        addButtons();
+        if (to->choiceCount > 0)
+            m_to->setItemText(0, QString::fromUtf8(to->choices[0].text));
+    } else if (from && to) {
         endRightColumn(from->label, to->label);
         if (to->choiceCount > 0)
             m_to->setItemText(0, QString::fromUtf8(to->choices[0].text));
@@ -298,6 +307,12 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
             picker->hide();
             m_values.setControl(index, picker);
             break;
+        }
+        if (!colours && m_values.declaration().colourBox) {
+            m_right->addLayout(headingRow(1, "Color"));
+            auto* box = new QGroupBox(QString::fromUtf8(m_values.declaration().colourBox), this);
+            colours = new QGridLayout(box);
+            m_right->addWidget(box);
         }
         if (!colours) {
             colours = addColourGrid(m_right);

@@ -3,7 +3,8 @@
 // choices storing values of their own, typed-in numbers holding OK back,
 // the display flags as a place, and where the two-column dialog puts the
 // controls (group boxes, a list above the "Channel" box, a check box beside
-// a channel row, a colour kept but not offered), with a hook on OK's values.
+// a channel row, a colour kept but not offered, texts other than the usual
+// ones), with a hook on OK's values.
 #include "FakeHost.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/SettingsDeclaration.h"
@@ -237,6 +238,36 @@ TEST_F(DeclaredLayout, AnEntryOutsideItsRangeHoldsOkBack) {
     d.accept();
     EXPECT_EQ(ctx.settingWords[2], 12);
     EXPECT_EQ(uint32_t(ctx.settingWords[3]), 3000000000u);
+}
+
+// The channel box's title, a box round the colours and the range's heading
+// where a declaration names them.
+const Setting kTitledRows[] = {
+    channelSetting("data", "Data", 0),
+    colourSetting("colourA", "A", 1, 0, 0x3u),
+    rangeFromSetting(0, 0),
+    rangeToSetting(0, 4),
+};
+const SettingsDeclaration kTitled = {"Titled Settings", kTitledRows, int(std::size(kTitledRows)), 0, 1, 3u,
+                                     flagBits(0), 1, {0, 1, 2, 3}, "Channel", nullptr, "Select Channel",
+                                     "Set color of data", "Range Options"};
+
+TEST_F(DeclaredLayout, NamedTextsReplaceTheUsualOnes) {
+    DeclaredSettingsDlg d(&ctx, kTitled);
+    QStringList titles, labels;
+    for (QGroupBox* g : d.findChildren<QGroupBox*>())
+        titles << g->title();
+    for (QLabel* l : d.findChildren<QLabel*>())
+        labels << l->text();
+    EXPECT_TRUE(titles.contains("Select Channel")) << qPrintable(titles.join('|'));
+    EXPECT_FALSE(titles.contains("Channel"));
+    auto* colours = qobject_cast<QGroupBox*>(child<QComboBox>(&d, "colourA")->parentWidget());
+    ASSERT_TRUE(colours);
+    EXPECT_EQ(colours->title(), "Set color of data");
+    EXPECT_TRUE(labels.contains("Range Options")) << qPrintable(labels.join('|'));
+    EXPECT_FALSE(labels.contains("Range"));
+    child<QPushButton>(&d, "okButton")->click();
+    EXPECT_EQ(ctx.settingWords[1], 3);
 }
 
 } // namespace
