@@ -70,6 +70,8 @@ enum class SettingSlot : uint8_t {
     Range,      // the decode range group
     None,       // not shown
     AboveBox,   // a row between the channel heading and the "Channel" box
+    LeftRow,    // radio buttons: a captioned row of the left column's grid
+    Right,      // a list in a group box (`group`) of the right column, before the colours
 };
 
 // A choice's text (English; the dialog's translator gives the others) and the

@@ -49,7 +49,7 @@ int32_t DeclaredControls::shownValue(int index) const {
         for (size_t k = 0; k < buttons.size(); ++k)
             if (buttons[k]->isChecked())
                 return vqplugin::choiceValueOf(s, int(k));
-        return vqplugin::choiceValueOf(s, 0);
+        return 0; // none checked (a stored form that chose none)
     }
     if (auto* spin = qobject_cast<QSpinBox*>(control))
         return spin->value();
@@ -229,7 +229,7 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
         break;
     }
     case vqplugin::SettingKind::Choice:
-        if (s.radios && s.group) {
+        if (s.radios && (s.group || s.slot == vqplugin::SettingSlot::LeftRow)) {
             // A captioned row of the group box, the buttons in a holder of
             // their own so that they stay exclusive.
             auto* holder = new QWidget(this);
@@ -242,8 +242,18 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
                                         QString::fromUtf8(s.choices[k].name)));
                 row->addWidget(buttons.back());
             }
-            vqplugin::addGroupRow(vqplugin::leftGroup(m_left, s.group, this),
-                                  s.label ? new QLabel(label, this) : nullptr, holder);
+            if (s.group) {
+                vqplugin::addGroupRow(vqplugin::leftGroup(m_left, s.group, this),
+                                      s.label ? new QLabel(label, this) : nullptr, holder);
+            } else {
+                if (!m_leftGrid) {
+                    m_leftGrid = new QGridLayout;
+                    m_left->addLayout(m_leftGrid);
+                }
+                const int row = m_leftGrid->rowCount() - (m_leftGrid->count() ? 0 : 1);
+                m_leftGrid->addWidget(new QLabel(label, this), row, 0);
+                m_leftGrid->addWidget(holder, row, 1);
+            }
             m_values.setRadios(index, std::move(buttons));
         } else if (s.radios) {
             auto* group = new QGroupBox(label, this);
@@ -266,8 +276,10 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
                 row->addWidget(new QLabel(label, this));
                 row->addWidget(list, 1);
                 m_left->insertLayout(m_left->indexOf(channels->parentWidget()), row);
-            } else if (s.slot == vqplugin::SettingSlot::Left && s.group) {
-                vqplugin::addGroupRow(vqplugin::leftGroup(m_left, s.group, this),
+            } else if ((s.slot == vqplugin::SettingSlot::Left || s.slot == vqplugin::SettingSlot::Right) &&
+                       s.group) {
+                QVBoxLayout* column = s.slot == vqplugin::SettingSlot::Right ? m_right : m_left;
+                vqplugin::addGroupRow(vqplugin::leftGroup(column, s.group, this),
                                       s.label ? new QLabel(label, this) : nullptr, list);
             } else if (s.slot == vqplugin::SettingSlot::Left) {
                 if (!m_leftGrid) {
