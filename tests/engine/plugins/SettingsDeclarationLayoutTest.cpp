@@ -270,4 +270,46 @@ TEST_F(DeclaredLayout, NamedTextsReplaceTheUsualOnes) {
     EXPECT_EQ(ctx.settingWords[1], 3);
 }
 
+// Radio pairs as captioned rows of the left grid, each pair exclusive on its
+// own; a list in a right-column box before the colours; a pair a stored form
+// left unchosen stores 0.
+const SettingChoice kRowLevels[] = {{"High", "high", 1}, {"Low", "low", 0}};
+const SettingChoice kRowEdges[] = {{"Rising", "rising", 1}, {"Falling", "falling", 0}};
+const SettingChoice kRowColumns[] = {{"8 Column", nullptr}, {"16 Column", nullptr}};
+const Setting kRowRows[] = {
+    channelSetting("data", "Data", 0),
+    radiosAcross(radioSetting("Level", wordBits(0, 0, 1), 1, kRowLevels, 2, SettingSlot::LeftRow)),
+    radiosAcross(radioSetting("Edge", wordBits(0, 1, 1), 0, kRowEdges, 2, SettingSlot::LeftRow)),
+    inGroup(choiceSetting("columns", "Columns", wordBits(0, 4, 4), 0, kRowColumns, 2, SettingSlot::Right), "Report"),
+    colourSetting("colourA", "A", 1, 0, 0x3u),
+};
+const SettingsDeclaration kRowDeclaration = {"Row Settings", kRowRows, int(std::size(kRowRows)), 0, 1, 3u,
+                                             flagBits(0), 1, {0, 1, 2, 3}, "Channel"};
+
+TEST_F(DeclaredLayout, RadioRowsAndARightColumnBox) {
+    ctx.settingsFlags = 1;
+    ctx.settingWords[0] = 2 | 1 << 4; // low, rising, 16 columns
+    DeclaredSettingsDlg d(&ctx, kRowDeclaration);
+    EXPECT_TRUE(child<QRadioButton>(&d, "low")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(&d, "rising")->isChecked());
+    EXPECT_EQ(child<QComboBox>(&d, "columns")->currentIndex(), 1);
+    EXPECT_NE(child<QRadioButton>(&d, "high")->parentWidget(), child<QRadioButton>(&d, "rising")->parentWidget());
+    child<QRadioButton>(&d, "falling")->click();
+    EXPECT_TRUE(child<QRadioButton>(&d, "low")->isChecked()) << "the other pair is left alone";
+    auto* report = qobject_cast<QGroupBox*>(child<QComboBox>(&d, "columns")->parentWidget());
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->title(), "Report");
+    EXPECT_TRUE(qobject_cast<QGroupBox*>(child<QSpinBox>(&d, "data")->parentWidget()));
+    // A pair with neither chosen stores 0.
+    for (const char* name : {"high", "low"}) {
+        auto* b = child<QRadioButton>(&d, name);
+        b->setAutoExclusive(false);
+        b->setChecked(false);
+        b->setAutoExclusive(true);
+    }
+    child<QRadioButton>(&d, "rising")->click();
+    child<QPushButton>(&d, "okButton")->click();
+    EXPECT_EQ(ctx.settingWords[0], 2 | 1 << 4);
+}
+
 } // namespace
