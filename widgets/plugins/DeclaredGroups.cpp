@@ -20,9 +20,21 @@ QGridLayout* leftGroup(QVBoxLayout* column, const char* title, QWidget* parent) 
     return grid;
 }
 
-void addGroupRow(QGridLayout* group, QLabel* caption, QWidget* control) {
+QGridLayout* columnGrid(QVBoxLayout* column, QGridLayout*& grid) {
+    if (!grid) {
+        grid = new QGridLayout;
+        column->addLayout(grid);
+    }
+    return grid;
+}
+
+int nextRow(const QGridLayout* grid) {
     // An empty grid still counts one row.
-    const int row = group->count() ? group->rowCount() : 0;
+    return grid->count() ? grid->rowCount() : 0;
+}
+
+void addGroupRow(QGridLayout* group, QLabel* caption, QWidget* control) {
+    const int row = nextRow(group);
     if (caption) {
         group->addWidget(caption, row, 0);
         group->addWidget(control, row, 1);

@@ -246,13 +246,7 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
                 vqplugin::addGroupRow(vqplugin::leftGroup(m_left, s.group, this),
                                       s.label ? new QLabel(label, this) : nullptr, holder);
             } else {
-                if (!m_leftGrid) {
-                    m_leftGrid = new QGridLayout;
-                    m_left->addLayout(m_leftGrid);
-                }
-                const int row = m_leftGrid->rowCount() - (m_leftGrid->count() ? 0 : 1);
-                m_leftGrid->addWidget(new QLabel(label, this), row, 0);
-                m_leftGrid->addWidget(holder, row, 1);
+                vqplugin::addGroupRow(vqplugin::columnGrid(m_left, m_leftGrid), new QLabel(label, this), holder);
             }
             m_values.setRadios(index, std::move(buttons));
         } else if (s.radios) {
@@ -354,16 +348,9 @@ void DeclaredSettingsDlg::addEntry(int index, QGridLayout* channels, int& channe
     auto* label = new QLabel(QString::fromUtf8(s.label ? s.label : ""), this);
     QGridLayout* grid = channels;
     int row = channelRow;
-    if (s.slot == vqplugin::SettingSlot::Left && s.group) {
-        grid = vqplugin::leftGroup(m_left, s.group, this);
-        row = grid->count() ? grid->rowCount() : 0;
-    } else if (s.slot == vqplugin::SettingSlot::Left) {
-        if (!m_leftGrid) {
-            m_leftGrid = new QGridLayout;
-            m_left->addLayout(m_leftGrid);
-        }
-        grid = m_leftGrid;
-        row = m_leftGrid->rowCount() - (m_leftGrid->count() ? 0 : 1);
+    if (s.slot == vqplugin::SettingSlot::Left) {
+        grid = s.group ? vqplugin::leftGroup(m_left, s.group, this) : vqplugin::columnGrid(m_left, m_leftGrid);
+        row = vqplugin::nextRow(grid);
     } else {
         ++channelRow;
     }
