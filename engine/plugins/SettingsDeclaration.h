@@ -124,7 +124,8 @@ struct Setting {
     // without a label spans it); null: none.
     const char* group = nullptr;
     // Channel, as an up-down: the object name of its "CH n" text; null: the
-    // control's name and "Label".
+    // control's name and "Label". Number: the name of a text before the
+    // up-down that shows its value; null: none.
     const char* textName = nullptr;
     // Choice as radio buttons, in the two-column dialog: side by side.
     bool radiosAcross = false;
@@ -300,6 +301,8 @@ struct SettingsDeclaration {
     const char* channelBoxTitle = nullptr;
     const char* colourBox = nullptr;
     const char* rangeHeading = nullptr;
+    // The range under the left column's controls, not on the right.
+    bool rangeLeft = false;
 };
 
 // The value of `s` in the record: its bits, or what its reader makes of them.

@@ -163,8 +163,17 @@ DeclaredSettingsDlg::DeclaredSettingsDlg(DecodeDataSetting* context,
         else
             addControl(i, channels, channelRow, colours, colourRow);
     }
+    if (from && to && declaration.rangeLeft) {
+        m_left->addLayout(headingRow(2, declaration.rangeHeading ? declaration.rangeHeading : "Range"));
+        m_left->addWidget(rangeGroup(from->label, to->label));
+    }
     m_left->addStretch();
-    if (from && to && declaration.rangeHeading) {
+    if (from && to && declaration.rangeLeft) {
+        m_right->addStretch();
+        addButtons();
+        if (to->choiceCount > 0)
+            m_to->setItemText(0, QString::fromUtf8(to->choices[0].text));
+    } else if (from && to && declaration.rangeHeading) {
         m_right->addLayout(headingRow(2, declaration.rangeHeading));
         m_right->addWidget(rangeGroup(from->label, to->label));
         m_right->addStretch();
@@ -293,6 +302,32 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
     case vqplugin::SettingKind::Number: {
         auto* spin = named(new QSpinBox(this), name);
         spin->setRange(s.minimum, s.maximum);
+        if (s.textName) {
+            // The value as a text before the up-down, the unit after it, in
+            // one row of their own.
+            auto* holder = new QWidget(this);
+            auto* row = new QHBoxLayout(holder);
+            row->setContentsMargins(0, 0, 0, 0);
+            auto* value = named(new QLabel(holder), QString::fromUtf8(s.textName));
+            row->addWidget(value);
+            row->addWidget(spin);
+            if (s.unit)
+                row->addWidget(new QLabel(QString::fromUtf8(s.unit), holder));
+            value->setText(QString::number(spin->value()));
+            connect(spin, QOverload<int>::of(&QSpinBox::valueChanged), value,
+                    [value](int v) { value->setText(QString::number(v)); });
+            auto* caption = new QLabel(label, this);
+            if (s.slot == vqplugin::SettingSlot::Left) {
+                vqplugin::addGroupRow(s.group ? vqplugin::leftGroup(m_left, s.group, this)
+                                              : vqplugin::columnGrid(m_left, m_leftGrid),
+                                      caption, holder);
+            } else {
+                channels->addWidget(caption, channelRow, 0);
+                channels->addWidget(holder, channelRow++, 1, 1, 2);
+            }
+            m_values.setControl(index, spin);
+            break;
+        }
         if (s.slot == vqplugin::SettingSlot::Left && s.group) {
             vqplugin::addGroupRow(vqplugin::leftGroup(m_left, s.group, this), new QLabel(label, this), spin);
             m_values.setControl(index, spin);

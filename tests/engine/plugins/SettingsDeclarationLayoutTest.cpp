@@ -312,4 +312,49 @@ TEST_F(DeclaredLayout, RadioRowsAndARightColumnBox) {
     EXPECT_EQ(ctx.settingWords[0], 2 | 1 << 4);
 }
 
+// A number's value as a text before its up-down, and the range under the
+// left column.
+const Setting kLeftRangeRows[] = {
+    channelSetting("data", "Data", 0),
+    withTextName(numberSetting("width", "Width", wordBits(1, 0, 4), 2, 2, 7, "samples"), "widthText"),
+    rangeFromSetting(0, 0),
+    rangeToSetting(0, 4),
+};
+SettingsDeclaration leftRangeDeclaration() {
+    SettingsDeclaration d = {"Left Range", kLeftRangeRows, int(std::size(kLeftRangeRows)), 0, 1, 3u,
+                             flagBits(0), 1, {0, 1, 2, 3}, "Channel"};
+    d.rangeLeft = true;
+    return d;
+}
+const SettingsDeclaration kLeftRange = leftRangeDeclaration();
+
+// The columns' layouts, to ask which one holds what.
+class ColumnsDlg : public DeclaredSettingsDlg {
+public:
+    using DeclaredSettingsDlg::DeclaredSettingsDlg;
+    QVBoxLayout* left() const { return m_left; }
+    QVBoxLayout* right() const { return m_right; }
+};
+
+TEST_F(DeclaredLayout, ValueTextAndARangeOnTheLeft) {
+    ColumnsDlg d(&ctx, kLeftRange);
+    auto* width = child<QSpinBox>(&d, "width");
+    auto* text = child<QLabel>(&d, "widthText");
+    EXPECT_EQ(text->text(), "2");
+    width->setValue(6);
+    EXPECT_EQ(text->text(), "6");
+    EXPECT_EQ(text->parentWidget(), width->parentWidget());
+    // The range's box in the left column, after the channel box.
+    auto* from = child<QComboBox>(&d, "rangeFrom");
+    const int range = d.left()->indexOf(from->parentWidget());
+    const int channels = d.left()->indexOf(child<QSpinBox>(&d, "data")->parentWidget());
+    EXPECT_GE(channels, 0);
+    EXPECT_GT(range, channels);
+    EXPECT_EQ(d.right()->indexOf(from->parentWidget()), -1);
+    from->setCurrentIndex(2);
+    child<QPushButton>(&d, "okButton")->click();
+    EXPECT_EQ(ctx.settingWords[0], 2);
+    EXPECT_EQ(ctx.settingWords[1], 6);
+}
+
 } // namespace
