@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <string>
 
 namespace microwire {
 
@@ -160,18 +161,22 @@ int32_t storedDo(const DecodeDataSetting* c) {
 }
 
 using vqplugin::SettingSlot;
-// The rows of eepromPartTable, by id.
-const vqplugin::SettingChoice kParts[] = {
-    {"Microchip -- 93xx46A or 93xx46C, 8 Bits", nullptr},
-    {"Microchip -- 93xx46B or 93xx46C, 16 Bits", nullptr},
-    {"Microchip -- 93xx56A or 93xx56C, 8 Bits", nullptr},
-    {"Microchip -- 93xx56B or 93xx56C, 16 Bits", nullptr},
-    {"Microchip -- 93xx66A or 93xx66C, 8 Bits", nullptr},
-    {"Microchip -- 93xx66B or 93xx66C, 16 Bits", nullptr},
-    {"Microchip -- 93xx76A or 93xx76C, 8 Bits", nullptr},
-    {"Microchip -- 93xx76B or 93xx76C, 16 Bits", nullptr},
-    {"Microchip -- 93xx86A or 93xx86C, 8 Bits", nullptr},
-    {"Microchip -- 93xx86B or 93xx86C, 16 Bits", nullptr}};
+// The rows of eepromPartTable, by id (ids are the rows' indexes).
+constexpr int kPartRows = int(std::size(eepromPartTable)) - 1;
+const vqplugin::SettingChoice* partChoices() {
+    static std::string texts[kPartRows];
+    static vqplugin::SettingChoice choices[kPartRows];
+    static const bool filled = [] {
+        for (int i = 0; i < kPartRows; ++i) {
+            texts[i] = std::string(eepromPartTable[i].name) + ", " + std::to_string(eepromPartTable[i].dataBits) +
+                       " Bits";
+            choices[i] = {texts[i].c_str(), nullptr};
+        }
+        return true;
+    }();
+    (void)filled;
+    return choices;
+}
 const vqplugin::SettingChoice kCsLevels[] = {{"Active High", "csActiveHigh", 1}, {"Active Low", "csActiveLow", 0}};
 const vqplugin::SettingChoice kDiEdges[] = {{"Rising", "diRising", 1}, {"Falling", "diFalling", 0}};
 const vqplugin::SettingChoice kDoEdges[] = {{"Rising", "doRising", 1}, {"Falling", "doFalling", 0}};
@@ -192,8 +197,8 @@ const vqplugin::Setting kMicrowireSettingRows[] = {
     vqplugin::withTextName(vqplugin::channelSetting("clkChannel", "Clock Channel (CLK)", kRoleClk, 1), "clkLabel"),
     vqplugin::withTextName(vqplugin::channelSetting("diChannel", "Data In Channel (DI)", kRoleDi, 2), "diLabel"),
     vqplugin::withTextName(vqplugin::channelSetting("doChannel", "Data Out Channel (DO)", kRoleDo, 3), "doLabel"),
-    vqplugin::inGroup(vqplugin::choiceSetting("eeprom", nullptr, vqplugin::wordBits(kModeWord, kPartShift, 8), 0, kParts,
-                                              int(std::size(kParts)), SettingSlot::Left, storedPart),
+    vqplugin::inGroup(vqplugin::choiceSetting("eeprom", nullptr, vqplugin::wordBits(kModeWord, kPartShift, 8), 0,
+                                              partChoices(), kPartRows, SettingSlot::Left, storedPart),
                       "EEPROMs"),
     levelSetting("Chip Select Edge", 12, true, kCsLevels, storedCs),
     levelSetting("Data Edge(DI)", 13, true, kDiEdges, storedDi),
