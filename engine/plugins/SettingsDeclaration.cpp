@@ -48,6 +48,20 @@ void putSettingBits(const SettingBits& b, int32_t value, DecodeDataSetting* c) {
     }
 }
 
+int32_t choiceOfStored(const Setting& s, int32_t stored) {
+    for (int k = 0; k < s.choiceCount; ++k)
+        if (s.choiceValues[k] == stored)
+            return k;
+    return 0;
+}
+
+// What the record holds of value `value` of `s`.
+int32_t storedValueOf(const Setting& s, int32_t value) {
+    if (!s.choiceValues)
+        return value - s.offset;
+    return s.choiceValues[value >= 0 && value < s.choiceCount ? value : 0];
+}
+
 } // namespace
 
 namespace {
@@ -79,7 +93,8 @@ int32_t readSetting(const Setting& s, const DecodeDataSetting* context) {
     if (s.read)
         return s.read(context);
     const uint32_t v = settingPlaceValue(s.bits, context);
-    return s.bits.width >= 32 ? int32_t(v) : int32_t((v & settingMask(s.bits)) >> s.bits.shift);
+    const int32_t stored = s.bits.width >= 32 ? int32_t(v) : int32_t((v & settingMask(s.bits)) >> s.bits.shift);
+    return s.choiceValues ? choiceOfStored(s, stored) : stored + s.offset;
 }
 
 bool hasStoredSettings(const SettingsDeclaration& d, const DecodeDataSetting* context) {
@@ -110,11 +125,30 @@ void storeSettings(const SettingsDeclaration& d, const int32_t* values, bool byD
             const int from = s.minimum >= 0 && s.minimum < d.count ? s.minimum : i;
             putSettingBits(s.bits, values ? values[from] : d.settings[from].defaultValue, context);
         } else {
-            putSettingBits(s.bits, values ? values[i] : s.defaultValue, context);
+            putSettingBits(s.bits, storedValueOf(s, values ? values[i] : s.defaultValue), context);
         }
     }
     context->settingsFlags = uint16_t(context->settingsFlags | d.flagsSet);
     context->dialogResult = VQ_DIALOG_ACCEPTED;
+}
+
+namespace {
+double decimalInRecordUnits(const Setting& s, double shown) {
+    return double(float(shown)) * double(s.scale);
+}
+} // namespace
+
+int32_t decimalStored(const Setting& s, double shown) {
+    if (shown == 0 || !decimalValid(s, shown))
+        return s.defaultValue;
+    return int32_t(decimalInRecordUnits(s, shown));
+}
+
+bool decimalValid(const Setting& s, double shown) {
+    if (shown == 0)
+        return true;
+    const double v = decimalInRecordUnits(s, shown);
+    return v == v && v >= double(s.minimum) && v < double(s.maximum) + 1.0;
 }
 
 int32_t writeDeclaredDefaults(const SettingsDeclaration& d, DecodeDataSetting* context) {
@@ -143,6 +177,11 @@ void writeDefaultFieldsIn(const SettingsDeclaration& d, uint32_t words, bool rol
         const int from = s.kind == SettingKind::Copy && s.minimum >= 0 && s.minimum < d.count ? s.minimum : i;
         putSettingBits(s.bits, d.settings[from].defaultValue, context);
     }
+}
+
+void storeSetting(const Setting& s, int32_t value, DecodeDataSetting* context) {
+    if (context)
+        putSettingBits(s.bits, value, context);
 }
 
 } // namespace vqplugin

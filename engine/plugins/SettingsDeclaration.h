@@ -60,6 +60,7 @@ enum class SettingKind : uint8_t {
     Copy,      // no control: another setting's value (`minimum` its index) in a second place
     Entry,     // a whole number typed in, from `minimum` to `maximum` (an editable list
                // where it has choices); OK waits for one
+    Decimal,   // a number in a text box; the record holds it times `scale` (see decimalStored)
 };
 
 // Where the dialog puts a control (the plug-in's layout of its groups).
@@ -69,6 +70,9 @@ enum class SettingSlot : uint8_t {
     Colours,    // a row of the colour grid
     Range,      // the decode range group
     None,       // not shown
+    RowCaption, // a check box over the caption of the "Channel" box's row before it
+    Right,      // in the right column, where the declaration's order puts it
+    Own,        // made by the dialog's own code, which hands it to the controls
     AboveBox,   // a row between the channel heading and the "Channel" box
     LeftRow,    // radio buttons: a captioned row of the left column's grid
     Right,      // a list in a group box (`group`) of the right column, before the colours
@@ -92,7 +96,9 @@ int32_t choiceValueOf(const Setting& s, int index);
 
 // How the two-column dialog shows a channel; a trimmed list's texts have no
 // leading blank, and it is empty for a capture without channels.
-enum class ChannelControl : uint8_t { UpDown, List, TrimmedList };
+// An entry is an edit naming the channel ("B3" in letter mode) with an
+// up-down beside it, the up-down named by the setting's `textName`.
+enum class ChannelControl : uint8_t { UpDown, List, TrimmedList, Entry };
 
 // Which writes a Fixed setting takes part in.
 enum : uint8_t { kWrittenByDefaults = 1, kWrittenByDialog = 2, kWrittenByBoth = 3 };
@@ -106,7 +112,8 @@ struct Setting {
     SettingBits bits;
     int32_t defaultValue;
     SettingSlot slot;
-    const SettingChoice* choices = nullptr; // Choice; RangeTo: the first item's text, where it is not "Buffer Tail"
+    const SettingChoice* choices =
+        nullptr; // Choice; RangeTo: the first item's text, where it is not "Buffer Tail"
     int choiceCount = 0;
     bool radios = false;
     int32_t minimum = 0, maximum = 0; // Number
@@ -118,15 +125,19 @@ struct Setting {
     // Channel, in the two-column dialog: an up-down or a list of the
     // capture's channels (see asChannelList).
     ChannelControl channelControl = ChannelControl::UpDown;
+    // Channel, as an up-down: the object name of its "CH n" text; null: the
+    // control's name and "Label". Number: the name of a text before the
+    // up-down that shows its value; null: none.
+    const char* textName = nullptr;
+    // Number: the up-down's text around the value, and its step (0: 1).
+    const char* prefix = nullptr;
+    const char* suffix = nullptr;
+    int32_t step = 0;
     // Check, Number, or Choice (a list, or radio buttons in a captioned row),
     // in the left column of the two-column dialog: the title of the group box
     // it stands in (settings in a row with the same title share one; a list
     // without a label spans it); null: none.
     const char* group = nullptr;
-    // Channel, as an up-down: the object name of its "CH n" text; null: the
-    // control's name and "Label". Number: the name of a text before the
-    // up-down that shows its value; null: none.
-    const char* textName = nullptr;
     // Choice as radio buttons, in the two-column dialog: side by side.
     bool radiosAcross = false;
     // Check, in the "Channel" box: at the end of the row before it, not on a
@@ -137,6 +148,24 @@ struct Setting {
     // Check in a left-column group box: the boxes side by side, this many a
     // row (0: each on a row of its own).
     uint8_t groupColumns = 0;
+    // In the boxed layout (SettingsDeclaration::boxedColumns): the title of a
+    // group box round the control (Left and Right slots); settings one after
+    // the other with the same title share the box. An empty title: a grid of
+    // their own without a box.
+    const char* box = nullptr;
+    // Radio buttons side by side, not one over the other.
+    bool sideBySide = false;
+    // Decimal: the record's units a shown unit, and the digits after the
+    // point a stored value is shown with (the defaults in their shortest form).
+    int32_t scale = 1;
+    uint8_t decimals = 0;
+    // Choice: the value the record holds for each choice, where it is not
+    // the choice's index (a bit each); a stored value not among them reads 0.
+    const int32_t* choiceValues = nullptr;
+    // The record holds the shown value less `offset` (a count from 1 kept from 0).
+    int32_t offset = 0;
+    // The dialog's Default leaves the control as it is.
+    bool keptByDefault = false;
 };
 
 // The kinds, one constructor each, over the fields every kind has.
@@ -146,7 +175,8 @@ constexpr Setting settingOf(SettingKind kind, const char* name, const char* labe
     return s;
 }
 constexpr Setting channelSetting(const char* name, const char* label, int role, int32_t defaultChannel = 0) {
-    return settingOf(SettingKind::Channel, name, label, roleChannel(role), defaultChannel, SettingSlot::ChannelBox);
+    return settingOf(SettingKind::Channel, name, label, roleChannel(role), defaultChannel,
+                     SettingSlot::ChannelBox);
 }
 constexpr Setting checkSetting(const char* name, const char* label, SettingBits bits, bool checked,
                                SettingSlot slot = SettingSlot::ChannelBox) {
@@ -181,8 +211,8 @@ constexpr Setting numberSetting(const char* name, const char* label, SettingBits
 // Nibble `nibble` of `word`, its default that of `defaultWord`.
 constexpr Setting colourSetting(const char* name, const char* label, int word, int nibble,
                                 uint32_t defaultWord) {
-    return settingOf(SettingKind::Colour, name, label, wordBits(word, 4 * nibble, 4), nibbleOf(defaultWord, nibble),
-                     SettingSlot::Colours);
+    return settingOf(SettingKind::Colour, name, label, wordBits(word, 4 * nibble, 4),
+                     nibbleOf(defaultWord, nibble), SettingSlot::Colours);
 }
 constexpr Setting rangeFromSetting(int word, int shift, const char* caption = "From",
                                    const char* name = "rangeFrom") {
@@ -190,7 +220,8 @@ constexpr Setting rangeFromSetting(int word, int shift, const char* caption = "F
 }
 constexpr Setting rangeToSetting(int word, int shift, const char* caption = "To",
                                  const SettingChoice* firstItem = nullptr, const char* name = "rangeTo") {
-    Setting s = settingOf(SettingKind::RangeTo, name, caption, wordBits(word, shift, 4), 0, SettingSlot::Range);
+    Setting s =
+        settingOf(SettingKind::RangeTo, name, caption, wordBits(word, shift, 4), 0, SettingSlot::Range);
     s.choices = firstItem;
     s.choiceCount = firstItem ? 1 : 0;
     return s;
@@ -205,6 +236,49 @@ constexpr Setting copySetting(int source, SettingBits bits) {
 constexpr Setting fixedSetting(SettingBits bits, int32_t value, uint8_t writtenBy = kWrittenByBoth) {
     Setting s = settingOf(SettingKind::Fixed, nullptr, nullptr, bits, value, SettingSlot::None);
     s.writtenBy = writtenBy;
+    return s;
+}
+
+// A number typed in a text box, from `minimum` to `maximum` in the record's
+// units; an empty box or 0 stores the default.
+constexpr Setting decimalSetting(const char* name, const char* label, SettingBits bits, int32_t defaultValue,
+                                 int32_t scale, int decimals, int32_t minimum, int32_t maximum,
+                                 SettingSlot slot = SettingSlot::ChannelBox) {
+    Setting s = settingOf(SettingKind::Decimal, name, label, bits, defaultValue, slot);
+    s.scale = scale;
+    s.decimals = uint8_t(decimals);
+    s.minimum = minimum;
+    s.maximum = maximum;
+    return s;
+}
+
+// `s` left as it is by the dialog's Default (see Setting::keptByDefault).
+constexpr Setting keptByDefault(Setting s) {
+    s.keptByDefault = true;
+    return s;
+}
+
+// `s` kept in the record less `offset` (see Setting::offset).
+constexpr Setting storedLess(Setting s, int32_t offset) {
+    s.offset = offset;
+    return s;
+}
+
+// `s`, a choice, stored as `values[choice]` (see Setting::choiceValues).
+constexpr Setting storedAs(Setting s, const int32_t* values) {
+    s.choiceValues = values;
+    return s;
+}
+
+// `s` in the group box `title` (see Setting::box).
+constexpr Setting inBox(Setting s, const char* title) {
+    s.box = title;
+    return s;
+}
+
+// `s`, radio buttons, side by side.
+constexpr Setting sideBySide(Setting s) {
+    s.sideBySide = true;
     return s;
 }
 
@@ -275,6 +349,27 @@ constexpr Setting asChannelList(Setting s, bool trimmed = false) {
     return s;
 }
 
+// `s`, a channel typed in an edit with an up-down named `upDownName` beside it.
+constexpr Setting asChannelEntry(Setting s, const char* upDownName) {
+    s.channelControl = ChannelControl::Entry;
+    s.textName = upDownName;
+    return s;
+}
+
+// `s`, a number, shown as `prefix` value `suffix` and stepped by `step`.
+constexpr Setting withSpinText(Setting s, const char* prefix, const char* suffix, int32_t step = 1) {
+    s.prefix = prefix;
+    s.suffix = suffix;
+    s.step = step;
+    return s;
+}
+
+// `s`, a list, with its unit after it.
+constexpr Setting withUnit(Setting s, const char* unit) {
+    s.unit = unit;
+    return s;
+}
+
 struct SettingsDeclaration {
     const char* title;
     const Setting* settings;
@@ -295,15 +390,26 @@ struct SettingsDeclaration {
     const char* channelHeading;
     // A caption over the colour rows, in the two-column dialog; none when null.
     const char* colourCaption = nullptr;
-    // The two-column dialog's texts where they are not the usual ones: the
-    // title of the channel box ("Channel"), a group box round the colour rows
-    // (none) and the range's heading ("Range").
-    const char* channelBoxTitle = nullptr;
+    // The title of the box round the channel rows, where it is not "Channel".
+    const char* channelBox = nullptr;
+    // The colour grid in the left column, under the rest of it.
+    bool coloursLeft = false;
+    // Numbers, channels and boxed settings in the columns each take a grid
+    // of their own (Setting::box), the right column's settings too.
+    bool boxedColumns = false;
+    // The two-column dialog's texts where they are not the usual ones: a
+    // group box round the colour rows (none) and the range's heading ("Range").
     const char* colourBox = nullptr;
     const char* rangeHeading = nullptr;
     // The range under the left column's controls, not on the right.
     bool rangeLeft = false;
 };
+
+// `d` in the boxed layout (see SettingsDeclaration::boxedColumns).
+constexpr SettingsDeclaration withBoxedColumns(SettingsDeclaration d) {
+    d.boxedColumns = true;
+    return d;
+}
 
 // The value of `s` in the record: its bits, or what its reader makes of them.
 int32_t readSetting(const Setting& s, const DecodeDataSetting* context);
@@ -315,6 +421,12 @@ bool hasStoredSettings(const SettingsDeclaration& d, const DecodeDataSetting* co
 // settings take part.
 void storeSettings(const SettingsDeclaration& d, const int32_t* values, bool byDialog,
                    DecodeDataSetting* context);
+// A Decimal setting's shown number as the record holds it (its single
+// precision value times the scale, the fraction dropped), and whether it can
+// be held: within the setting's range. A box left empty or at 0 stores the
+// default and is always valid.
+int32_t decimalStored(const Setting& s, double shown);
+bool decimalValid(const Setting& s, double shown);
 // The DefaultSettings export's body: the defaults stored, 1.
 int32_t writeDeclaredDefaults(const SettingsDeclaration& d, DecodeDataSetting* context);
 // The settings' defaults alone into their places, the owned words cleared
@@ -324,5 +436,7 @@ void writeDefaultFields(const SettingsDeclaration& d, DecodeDataSetting* context
 // The same for the settings in the words of `words` (cleared first) and,
 // with `roles`, the role channels; nothing else.
 void writeDefaultFieldsIn(const SettingsDeclaration& d, uint32_t words, bool roles, DecodeDataSetting* context);
+// `value` into the bits of `s` alone (its reader aside).
+void storeSetting(const Setting& s, int32_t value, DecodeDataSetting* context);
 
 } // namespace vqplugin

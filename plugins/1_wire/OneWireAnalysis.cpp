@@ -2,13 +2,17 @@
 #include "engine/plugins/DecodeMessage.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paSampleCursor.h"
+
+#include <climits>
+#include <iterator>
 
 namespace onewire {
 
-const ChipSetRow kChipSets[3] = {{"Raw Data", 2}, {"DS2401", 0}, {"", 0}};
+constexpr ChipSetRow kChipSets[3] = {{"Raw Data", 2}, {"DS2401", 0}, {"", 0}};
 
-const DefaultTime kDefaultTimes[12] = {
+constexpr DefaultTime kDefaultTimes[12] = {
     {kSlotMin, 60000},    {kSlotMax, 120000},    {kIntervalMin, 1000},   {kIntervalMax, 5000},
     {kResetMin, 480000},  {kResetMax, 640000},   {kPresenceMin, 60000},  {kPresenceMax, 240000},
     {kWriteOneMin, 1000}, {kWriteOneMax, 15000}, {kWriteZeroMin, 60000}, {kWriteZeroMax, 120000}};
@@ -37,14 +41,84 @@ void decodeRange(const DecodeDataSetting* context, int64_t* start, int64_t* end)
     selectorRange(context, uint32_t(context->settingWords[kRangeWord]) & 0xFF, start, end);
 }
 
+namespace {
+
+// Formats 1 and 2 hold the bit order, the byte amount and the times; format
+// 1 has no chip set. A format past them shows those settings' defaults.
+bool knownFormat(const DecodeDataSetting* c) {
+    const int format = timingFormat(c->settingsFlags);
+    return format == 1 || format == 2;
+}
+int32_t readBitOrder(const DecodeDataSetting* c) {
+    return knownFormat(c) && (c->settingsFlags & kFlagMsbFirst) ? 1 : 0;
+}
+int32_t readBytesPerRow(const DecodeDataSetting* c) {
+    return knownFormat(c) ? int32_t((uint32_t(c->settingWords[kRangeWord]) >> 8) & 0xF) : 0;
+}
+int32_t readChipSet(const DecodeDataSetting* c) {
+    return timingFormat(c->settingsFlags) == 2 ? int32_t(uint32_t(c->settingWords[kChipSetWord]) & 0xF) : 0;
+}
+template <int Box> int32_t readTime(const DecodeDataSetting* c) {
+    return knownFormat(c) ? c->settingWords[kDefaultTimes[Box].word] : kDefaultTimes[Box].ns;
+}
+
+// Microseconds in the box, nanoseconds in the word; the dialog lays them out.
+template <int Box> constexpr vqplugin::Setting timeSetting(const char* name) {
+    return vqplugin::readBy(vqplugin::decimalSetting(name, nullptr, vqplugin::wordBits(kDefaultTimes[Box].word),
+                                                     kDefaultTimes[Box].ns, 1000, 2, 0, INT32_MAX,
+                                                     vqplugin::SettingSlot::None),
+                            readTime<Box>);
+}
+
+const vqplugin::SettingChoice kOneWireBitOrders[] = {{"lsb First", "lsbFirst"}, {"msb First", "msbFirst"}};
+const vqplugin::SettingChoice kOneWireRowBytes[] = {{"8", nullptr}, {"16", nullptr}, {"32", nullptr}};
+const vqplugin::SettingChoice kOneWireChipSets[] = {{kChipSets[0].name, nullptr}, {kChipSets[1].name, nullptr}};
+const vqplugin::Setting kOneWireSettingRows[] = {
+    vqplugin::channelSetting("channel", "Channel in LA", 0),
+    vqplugin::sideBySide(vqplugin::radioSetting("Bit Order", vqplugin::flagBits(2), 0, kOneWireBitOrders, 2,
+                                                vqplugin::SettingSlot::Left, readBitOrder)),
+    vqplugin::inBox(vqplugin::choiceSetting("bytesPerRow", nullptr, vqplugin::wordBits(kRangeWord, 8, 4), 0,
+                                              kOneWireRowBytes, 3, vqplugin::SettingSlot::Left, readBytesPerRow),
+                      "Data Column Byte Amount"),
+    timeSetting<0>("slotMin"),
+    timeSetting<1>("slotMax"),
+    timeSetting<2>("intervalMin"),
+    timeSetting<3>("intervalMax"),
+    timeSetting<4>("resetMin"),
+    timeSetting<5>("resetMax"),
+    timeSetting<6>("presenceMin"),
+    timeSetting<7>("presenceMax"),
+    timeSetting<8>("writeOneMin"),
+    timeSetting<9>("writeOneMax"),
+    timeSetting<10>("writeZeroMin"),
+    timeSetting<11>("writeZeroMax"),
+    vqplugin::colourSetting("colourReset", "Reset Pulse", kColourWord, 0, kDefaultColours),
+    vqplugin::colourSetting("colourPresence", "Presence Pulse", kColourWord, 1, kDefaultColours),
+    vqplugin::colourSetting("colourData", "Data", kColourWord, 2, kDefaultColours),
+    vqplugin::inBox(vqplugin::choiceSetting("chipSet", nullptr, vqplugin::wordBits(kChipSetWord, 0, 4), kRawDataSet,
+                                              kOneWireChipSets, kChipSetCount, vqplugin::SettingSlot::Right,
+                                              readChipSet),
+                      "Chip Set"),
+    vqplugin::rangeFromSetting(kRangeWord, 0),
+    vqplugin::rangeToSetting(kRangeWord, 4),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 1, vqplugin::kWrittenByDefaults),
+};
+
+} // namespace
+
+const vqplugin::SettingsDeclaration kSettings = vqplugin::withBoxedColumns({"1-Wire Settings",
+                                                 kOneWireSettingRows,
+                                                 int(std::size(kOneWireSettingRows)),
+                                                 0,
+                                                 kDefaultFlags,
+                                                 (1u << (kChipSetWord + 1)) - 1u,
+                                                 vqplugin::flagBits(0),
+                                                 1,
+                                                 {0, 3, 6, 10},
+                                                 "Channel"});
+
 void writeDefaults(DecodeDataSetting* context) {
-    for (int i = kWriteOneMin; i <= kChipSetWord; ++i)
-        context->settingWords[i] = 0;
-    for (const DefaultTime& t : kDefaultTimes)
-        context->settingWords[t.word] = t.ns;
-    context->settingWords[kColourWord] = int32_t(kDefaultColours);
-    vqplugin::storeDefaults(context, 1, {});
-    context->settingsFlags = kDefaultFlags;
+    vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 uint32_t* columnWidthTable() {

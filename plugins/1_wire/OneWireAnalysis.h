@@ -9,6 +9,9 @@
 #include <cstdint>
 
 struct DecodeDataSetting;
+namespace vqplugin {
+struct SettingsDeclaration;
+}
 
 namespace onewire {
 
@@ -104,6 +107,11 @@ void decodeRange(const DecodeDataSetting* context, int64_t* start, int64_t* end)
 // Told through the decode message hook when a decode cannot run (a sample
 // rate of 0); the plug-in shows it to the user on the GUI thread.
 const char* sampleRateErrorText();
+
+// The settings: what the defaults write and the dialog shows and stores. The
+// time boxes are settings 3 to 14 in the order of kDefaultTimes.
+extern const vqplugin::SettingsDeclaration kSettings;
+constexpr int kFirstTimeSetting = 3;
 
 void writeDefaults(DecodeDataSetting* context);
 uint32_t* columnWidthTable();

@@ -2,10 +2,12 @@
 
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paSampleCursor.h"
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace sevenseg {
 
@@ -56,9 +58,65 @@ void decodeRange(const DecodeDataSetting* context, int64_t* start, int64_t* end)
     selectorRangeToLastSample(context, uint32_t(context->settingWords[kWordRange]), start, end);
 }
 
+namespace {
+
+// Only the polarity's low nibble is shown: any other bits still show anode.
+int32_t shownPolarity(const DecodeDataSetting* c) {
+    return (uint32_t(c->settingWords[kWordPolarity]) & 0xF) != 0 ? 1 : 0;
+}
+// DP's channel is shown only while DP is in use.
+int32_t shownDpChannel(const DecodeDataSetting* c) {
+    return dpInUse(c) ? c->roleChannels[kDpRole] : 0;
+}
+
+constexpr vqplugin::Setting segment(const char* name, const char* label, const char* text, int role) {
+    return vqplugin::withTextName(vqplugin::channelSetting(name, label, role, role), text);
+}
+
+constexpr vqplugin::SettingChoice kPolarities[] = {{"Common cathode", "commonCathode"},
+                                                   {"Common anode", "commonAnode"}};
+constexpr vqplugin::Setting kSevenSegSettingRows[] = {
+    segment("channelA", "A", "labelA", 0),
+    segment("channelB", "B", "labelB", 1),
+    segment("channelC", "C", "labelC", 2),
+    segment("channelD", "D", "labelD", 3),
+    segment("channelE", "E", "labelE", 4),
+    segment("channelF", "F", "labelF", 5),
+    segment("channelG", "G", "labelG", 6),
+    // DP's row: its caption is the box that puts it in use.
+    vqplugin::writtenBy(vqplugin::readBy(segment("channelDP", "", "labelDP", kDpRole), shownDpChannel),
+                        vqplugin::kWrittenByDialog),
+    vqplugin::checkSetting("dpInUse", "DP", vqplugin::flagBits(1), false, vqplugin::SettingSlot::RowCaption),
+    vqplugin::radioSetting("", vqplugin::wordBits(kWordPolarity), 0, kPolarities, 2,
+                           vqplugin::SettingSlot::Left, shownPolarity),
+    // The Default button's colour is 0, the defaults' 1.
+    vqplugin::writtenBy(vqplugin::colourSetting("colourData", "Set color of data", kWordColour, 0, 0),
+                        vqplugin::kWrittenByDialog),
+    vqplugin::fixedSetting(vqplugin::wordBits(kWordColour), 1, vqplugin::kWrittenByDefaults),
+    vqplugin::rangeFromSetting(kWordRange, 0),
+    vqplugin::rangeToSetting(kWordRange, 4),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), kSegments),
+};
+static_assert(kSevenSegSettingRows[kRowDpChannel].bits.index == kDpRole &&
+                  kSevenSegSettingRows[kRowDpInUse].kind == vqplugin::SettingKind::Check &&
+                  kSevenSegSettingRows[kRowRoleCount].bits.place == vqplugin::SettingPlace::RoleCount,
+              "the rows the dialog's hook finds");
+
+} // namespace
+
+const vqplugin::SettingsDeclaration kSettings = {"7-Segment Settings",
+                                                 kSevenSegSettingRows,
+                                                 int(std::size(kSevenSegSettingRows)),
+                                                 0,
+                                                 kFlagStored,
+                                                 1u << kWordPolarity | 1u << kWordRange | 1u << kWordColour,
+                                                 vqplugin::flagBits(0),
+                                                 1,
+                                                 {1, 0, 2, 3},
+                                                 "Channel"};
+
 void writeDefaults(DecodeDataSetting* context) {
-    vqplugin::storeDefaults(context, kSegments, {{kWordPolarity, 0}, {kWordRange, 0}, {kWordColour, 1}});
-    context->settingsFlags = kFlagStored;
+    vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int32_t size) {

@@ -10,6 +10,10 @@
 
 struct DecodeDataSetting;
 
+namespace vqplugin {
+struct SettingsDeclaration;
+}
+
 namespace sevenseg {
 
 // Settings words (from +1688).
@@ -41,6 +45,11 @@ bool dpInUse(const DecodeDataSetting* context);
 // The decode range of rangeWord's selectors, put in order: the head (or
 // the tail less one) for 0 and for a selector past the position table.
 void decodeRange(const DecodeDataSetting* context, int64_t* start, int64_t* end);
+
+// The settings, declared once: the defaults and the dialog are built from them.
+extern const vqplugin::SettingsDeclaration kSettings;
+// Their rows the dialog's hook finds (the declaration's order).
+enum SettingRow { kRowDpChannel = 7, kRowDpInUse = 8, kRowRoleCount = 14 };
 
 // Exports' work.
 void writeDefaults(DecodeDataSetting* context);

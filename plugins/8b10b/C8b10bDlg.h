@@ -1,20 +1,19 @@
 #pragma once
-// "8b10b Decode Settings": the Data channel, inversion and bit order, the
+// "8b10b Decode Settings", the dialog of enc8b10b::kSettings: the Data channel, inversion and bit order, the
 // data rate (measured or given in Kbps or Mbps), the sync symbols, the two
 // colours and the decode range of one DecodeDataSetting. Only OK, Cancel
 // and closing write the record.
-#include "widgets/plugins/PluginRecordDlg.h"
+#include "widgets/plugins/DeclaredFrameDlg.h"
 
 #include <cstdint>
 
-class C8b10bDlg : public PluginRecordDlg {
+class C8b10bDlg : public DeclaredFrameDlg {
 public:
     explicit C8b10bDlg(DecodeDataSetting* context, QWidget* parent = nullptr);
 
     // The DefaultSettings export: the defaults straight into the record.
     static void loadDefaults(DecodeDataSetting* context);
-    // The "Default" button: the default choices in the controls.
-    void onDefault();
+    // Refused while the rate is no number (OK is disabled then).
     void accept() override;
 
     // The rate the edit's text gives in bit/s with the unit (0 kbit/s, 1
@@ -42,11 +41,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void shown(const std::vector<int32_t>& values, bool record) override;
+    void adjustStored(std::vector<int32_t>& values) const override;
 
 private:
     static QTranslator* translator();
     QString text(const char* english) const;
-    void load();
     void showRate(uint32_t rate);
     void setUnit(int unit);
     void applyRateMode();

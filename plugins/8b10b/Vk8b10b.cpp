@@ -3,6 +3,7 @@
 #include "engine/plugins/DecodeMessage.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paReportWriter.h"
 #include "engine/plugins/paSampleCursor.h"
 #include "plugins/8b10b/Code8b10b.h"
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 using namespace enc8b10b;
 
@@ -381,13 +383,58 @@ void Vk8b10b::writeReport(paReportWriter* writer, DecodeDataSetting* context) {
 
 namespace enc8b10b {
 
+namespace {
+
+const vqplugin::SettingChoice kEnc8b10bRateModes[] = {{"Manual", "radio8043"}, {"Auto", "radio8042"}};
+constexpr vqplugin::Setting syncSetting(int row, const char* name, const char* label) {
+    return vqplugin::checkSetting(name, label, vqplugin::wordBits(kWordSync, 1 + row, 1), true);
+}
+
+const vqplugin::Setting kEnc8b10bSettingRows[] = {
+    vqplugin::channelSetting("spin7006", "Data Channel (SD)", 0),
+    vqplugin::checkSetting("check8026", "Invert", vqplugin::wordBits(kWordOptions, 9, 1), false),
+    vqplugin::checkSetting("check8019", "LSB", vqplugin::wordBits(kWordOptions, 8, 1), false),
+    vqplugin::radioSetting("Data Rate", vqplugin::wordBits(kWordOptions, 10, 1), 1, kEnc8b10bRateModes, 2),
+    // The rate's entry and its unit are the dialog's own.
+    vqplugin::numberSetting(nullptr, "Data Rate", vqplugin::wordBits(kWordRate), 400000000, 10000, 800000000,
+                            "bit/s"),
+    syncSetting(0, "check8029", "K.28.0"),
+    syncSetting(1, "check8030", "K.28.1"),
+    syncSetting(2, "check8031", "K.28.2"),
+    syncSetting(3, "check8032", "K.28.3"),
+    syncSetting(4, "check8033", "K.28.4"),
+    syncSetting(5, "check8034", "K.28.5"),
+    syncSetting(6, "check8035", "K.28.6"),
+    syncSetting(7, "check8036", "K.28.7"),
+    syncSetting(8, "check8037", "K.23.7"),
+    syncSetting(9, "check8038", "K.27.7"),
+    syncSetting(10, "check8039", "K.29.7"),
+    syncSetting(11, "check8040", "K.30.7"),
+    vqplugin::colourSetting("colour8020", "K Code", kWordColours, 7, 0x24000000u),
+    vqplugin::colourSetting("colour4005", "D Code", kWordColours, 6, 0x24000000u),
+    vqplugin::rangeFromSetting(kWordOptions, 0),
+    vqplugin::rangeToSetting(kWordOptions, 4),
+    // The defaults also set the sync word's bit 0, which no symbol row has.
+    vqplugin::fixedSetting(vqplugin::wordBits(kWordSync, 0, 1), 1, vqplugin::kWrittenByDefaults),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 1),
+};
+
+} // namespace
+
+const vqplugin::SettingsDeclaration kSettings = {
+    "8b10b Decode Settings",
+    kEnc8b10bSettingRows,
+    int(std::size(kEnc8b10bSettingRows)),
+    0,
+    1,
+    1u << kWordOptions | 1u << kWordColours | 1u << kWordSync | 1u << kWordRate,
+    vqplugin::flagBits(0),
+    1,
+    {0, 1, 2, 3},
+    nullptr};
+
 void writeDefaults(DecodeDataSetting* context) {
-    vqplugin::storeDefaults(context, 1,
-                            {{kWordOptions, int32_t(kOptionAuto)},
-                             {kWordColours, 0x24000000},
-                             {kWordSync, 0x1FFF},
-                             {kWordRate, 400000000}});
-    context->settingsFlags = 1;
+    vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 int32_t dataConv(DecodeDataSetting* context, uint64_t codeOrList, char* text, int32_t size) {

@@ -8,6 +8,9 @@
 #include <cstdint>
 
 struct DecodeDataSetting;
+namespace vqplugin {
+struct SettingsDeclaration;
+}
 
 namespace enc8b10b {
 
@@ -37,6 +40,11 @@ inline uint32_t disparityMark(uint32_t code) {
 }
 
 // The block DefaultSettings writes (through the settings dialog).
+// The settings: the Data channel, the options, the data rate, the sync
+// symbols, two colours and the decode range; the rows the dialog reads.
+extern const vqplugin::SettingsDeclaration kSettings;
+enum SettingRow { kRowChannel = 0, kRowInvert, kRowLsb, kRowRateMode, kRowRate, kRowSync, kRowKColour = kRowSync + 12,
+                  kRowDColour };
 void writeDefaults(DecodeDataSetting* context);
 int32_t dataConv(DecodeDataSetting* context, uint64_t codeOrList, char* text, int32_t size);
 int32_t channelName(DecodeDataSetting* context, int32_t role, char* text, int32_t size);

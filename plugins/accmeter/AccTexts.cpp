@@ -4,9 +4,12 @@
 
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsBoxLayout.h"
+#include "plugins/accmeter/AccChipTable.h"
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace accmeter {
 
@@ -131,10 +134,187 @@ int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int3
     return idle ? 0 : 1;
 }
 
+namespace {
+
+using namespace vqplugin;
+
+// The entry of the shown model's full-scale list that the stored range
+// index selects: the index less the unused values before it.
+int32_t accShownFullScale(const DecodeDataSetting* c) {
+    const uint32_t mode = uint32_t(c->settingWords[kWordMode]);
+    const AccChipModel* m = chipModel(chipOf(mode));
+    if (!m)
+        m = chipModel(0);
+    int32_t entry = 0;
+    for (int i = 0; i < rangeOf(mode) && i < m->fullScaleCount; ++i)
+        entry += m->fullScaleList[i] != 0;
+    return entry;
+}
+
+const SettingChoice kAccCsLevels[] = {{"Active Low", nullptr}, {"Active High", nullptr}};
+const SettingChoice kAccEdges[] = {{"Rising", nullptr}, {"Falling", nullptr}};
+const SettingChoice kAccFromItems[] = {
+    {"Buffer Head", nullptr}, {"Cursor Trigger (T)", nullptr}, {"Cursor A", nullptr}, {"Cursor B", nullptr},
+    {"Cursor C", nullptr},    {"Cursor D", nullptr},           {"Cursor E", nullptr}};
+const SettingChoice kAccToItems[] = {
+    {"Buffer Tail", nullptr}, {"Cursor Trigger (T)", nullptr}, {"Cursor A", nullptr}, {"Cursor B", nullptr},
+    {"Cursor C", nullptr},    {"Cursor D", nullptr},           {"Cursor E", nullptr}};
+
+// The Default button's values where they differ from DefaultSettings'.
+constexpr Setting accDialogDefault(Setting s) {
+    return writtenBy(s, kWrittenByDialog);
+}
+constexpr Setting accModeCheck(const char* name, const char* label, int bit, bool byDefault) {
+    return accDialogDefault(checkSetting(name, label, wordBits(kWordMode, bit, 1), byDefault));
+}
+
+const Setting kAccSettingRows[] = {
+    channelSetting("spin301", "CS", 0, 0),
+    channelSetting("spin302", "CLK", 1, 1),
+    channelSetting("spin303", "SDI", 2, 2),
+    channelSetting("spin304", "SDO", 3, 3),
+    choiceSetting("list4006", "CS", wordBits(kWordMode, 0, 1), 0, kAccCsLevels, 2),
+    choiceSetting("list4007", "SDI", wordBits(kWordMode, 1, 1), 0, kAccEdges, 2),
+    choiceSetting("list4008", "SDO", wordBits(kWordMode, 2, 1), 0, kAccEdges, 2),
+    choiceSetting("list4009", "Model", wordBits(kWordMode, 12, 8), 0, nullptr, 0), // the chip table's names
+    readBy(choiceSetting("list4010", "Initial Full-Scale ", wordBits(kWordMode, 8, 4), 0, nullptr, 0),
+           accShownFullScale),
+    accModeCheck("check4014", "Plot: Time (X) - Data (Y)", 6, false),
+    accModeCheck("check4011", "X", 3, true),
+    accModeCheck("check4012", "Y", 4, true),
+    accModeCheck("check4013", "Z", 5, true),
+    accModeCheck("check4015", "Advanced Decode", 7, true),
+    checkSetting("check4016", "Calculate Average:", flagBits(5), false),
+    accDialogDefault(numberSetting("edit4017", "(N -", wordBits(kWordRange, 8, 8), 1, 0, 255, nullptr)),
+    accDialogDefault(numberSetting("edit4018", ") to (N +", wordBits(kWordRange, 16, 8), 1, 0, 255, nullptr)),
+    accDialogDefault(colourSetting("colour203", "R/W", kWordColours, 0, 0x4321)),
+    accDialogDefault(colourSetting("colour204", "M/S", kWordColours, 1, 0x4321)),
+    accDialogDefault(colourSetting("colour201", "Address", kWordColours, 2, 0x4321)),
+    accDialogDefault(colourSetting("colour202", "Data", kWordColours, 3, 0x4321)),
+    rangeItems(rangeFromSetting(kWordRange, 0, "From", "list101"), kAccFromItems, 7),
+    rangeItems(rangeToSetting(kWordRange, 4, "To", nullptr, "list102"), kAccToItems, 7),
+    // DefaultSettings: the flags anew, four roles, its own colours beside
+    // the colour word's upper half; OK clears that half.
+    fixedSetting(flagBits(0, 16), 0, kWrittenByDefaults),
+    fixedSetting(roleCountBits(), 4, kWrittenByDefaults),
+    fixedSetting(wordBits(kWordColours, 0, 16), 0x5432, kWrittenByDefaults),
+    fixedSetting(wordBits(kWordColours, 16, 16), 0, kWrittenByDialog),
+};
+
+// Reads an N entry: empty is 0, else a number that fits the report's byte.
+bool accReadWindow(const char* text, int32_t* value) {
+    while (*text == ' ')
+        ++text;
+    int32_t v = 0;
+    int digits = 0;
+    for (; *text >= '0' && *text <= '9'; ++text, ++digits) {
+        v = v * 10 + (*text - '0');
+        if (v > 255)
+            return false;
+    }
+    while (*text == ' ')
+        ++text;
+    if (*text)
+        return false;
+    *value = digits ? v : 0;
+    return true;
+}
+
+constexpr SettingBoxPlace accAt(int box, int row, int cell, uint16_t flags = 0, int enabledBy = 0) {
+    SettingBoxPlace p{int8_t(box), 0, nullptr, nullptr, flags};
+    p.row = int8_t(row);
+    p.cell = int8_t(cell);
+    p.enabledBy = int8_t(enabledBy);
+    return p;
+}
+constexpr SettingBoxPlace accChannelAt(int row, const char* text) {
+    SettingBoxPlace p = accAt(1, row, 0, kBoxTrimmedChannelText);
+    p.channelTextName = text;
+    return p;
+}
+constexpr SettingBoxPlace accWindowAt(int cell, const char* caption) {
+    SettingBoxPlace p = accAt(3, 2, cell);
+    p.captionName = caption;
+    p.parse = accReadWindow;
+    return p;
+}
+constexpr int kAccPlot = 9, kAccAdvanced = 13;
+const SettingBoxPlace kAccPlaces[] = {
+    accChannelAt(0, "label4002"),
+    accChannelAt(1, "label4003"),
+    accChannelAt(2, "label4004"),
+    accChannelAt(3, "label4005"),
+    accAt(2, 0, 0),
+    accAt(2, 1, 0),
+    accAt(2, 2, 0),
+    accAt(0, 1, 0),
+    accAt(0, 1, 2),
+    accAt(3, 0, 0),
+    accAt(3, 0, 1, 0, 1 + kAccPlot),
+    accAt(3, 0, 2, 0, 1 + kAccPlot),
+    accAt(3, 0, 3, 0, 1 + kAccPlot),
+    accAt(3, 1, 0),
+    accAt(3, 2, 0, 0, 1 + kAccAdvanced),
+    accWindowAt(1, "label4019"),
+    accWindowAt(3, "label4020"),
+    accAt(4, 0, 0),
+    accAt(4, 0, 2),
+    accAt(4, 1, 0),
+    accAt(4, 1, 2),
+    accAt(5, 0, 0, kBoxCaptionAbove),
+    accAt(5, 0, 1, kBoxCaptionAbove),
+    accAt(-1, 0, 0),
+    accAt(-1, 0, 0),
+    accAt(-1, 0, 0),
+    accAt(-1, 0, 0),
+};
+static_assert(std::size(kAccPlaces) == std::size(kAccSettingRows), "one place a row");
+
+constexpr SettingBox accSection(const char* title, int captionId, const char* heading = nullptr) {
+    SettingBox b{title, nullptr, 2, heading};
+    b.captionId = captionId;
+    return b;
+}
+constexpr SettingBox accGroup(const char* title, int row, int cell, int span) {
+    SettingBox b{title, nullptr, 2, nullptr};
+    b.inBox = 0;
+    b.row = row;
+    b.cell = cell;
+    b.span = span;
+    return b;
+}
+const SettingBox kAccBoxes[] = {
+    accSection("Parameter Settings", 401),
+    accGroup("Channel Settings", 0, 0, 2),
+    accGroup("Edge Select", 0, 2, 2),
+    accGroup("Display Settings", 2, 0, 5),
+    accSection("Color", 403),
+    accSection("Range", 405, "Decode Range"),
+};
+
+constexpr SettingBoxLayout accLayout() {
+    SettingBoxLayout l{kAccBoxes, int(std::size(kAccBoxes)), kAccPlaces, false, "", 12};
+    l.stacked = true;
+    l.sectionRules = true;
+    return l;
+}
+
+} // namespace
+
+const SettingsDeclaration kSettings = {"AccMeter Settings",
+                                       kAccSettingRows,
+                                       int(std::size(kAccSettingRows)),
+                                       0xFFFF, // OK keeps the other flags
+                                       kFlagSettingsValid,
+                                       1u << kWordRange | 1u << kWordMode,
+                                       flagBits(4),
+                                       1,
+                                       {0, 1, 2, 3},
+                                       nullptr};
+const SettingBoxLayout kSettingsLayout = accLayout();
+
 void writeDefaults(DecodeDataSetting* context) {
-    const uint32_t colours = (uint32_t(context->settingWords[kWordColours]) & 0xFFFF0000u) | 0x5432u;
-    vqplugin::storeDefaults(context, 4, {{kWordMode, 0}, {kWordRange, 0}, {kWordColours, int32_t(colours)}});
-    context->settingsFlags = kFlagSettingsValid;
+    writeDeclaredDefaults(kSettings, context);
 }
 
 } // namespace accmeter

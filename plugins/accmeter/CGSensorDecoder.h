@@ -11,6 +11,11 @@
 #include <vector>
 
 struct DecodeDataSetting;
+
+namespace vqplugin {
+struct SettingsDeclaration;
+struct SettingBoxLayout;
+} // namespace vqplugin
 class paReportWriter;
 class paSampleCursor;
 
@@ -58,6 +63,27 @@ int32_t dataConv(DecodeDataSetting* context, uint64_t codeOrList, char* text, in
 int32_t dataConvText(DecodeDataSetting* context, uint64_t codeOrList, char* text, int32_t size, bool* idle);
 int32_t reportColumnText(const DecodeDataSetting* context, char* text, int32_t size);
 int32_t channelName(const DecodeDataSetting* context, int32_t role, char* text, int32_t size);
+// The settings, declared once, and the dialog's sections; the indexes the
+// dialog's hooks and accessors use.
+extern const vqplugin::SettingsDeclaration kSettings;
+extern const vqplugin::SettingBoxLayout kSettingsLayout;
+enum SettingIndex {
+    kSetChannels = 0, // CS, CLK, SDI, SDO
+    kSetCsLevel = 4,
+    kSetSdiEdge = 5,
+    kSetSdoEdge = 6,
+    kSetModel = 7,
+    kSetFullScale = 8,
+    kSetPlot = 9,
+    kSetAxes = 10, // X, Y, Z
+    kSetAdvanced = 13,
+    kSetAverage = 14,
+    kSetNMinus = 15,
+    kSetNPlus = 16,
+    kSetColours = 17, // R/W, M/S, Address, Data
+    kSetFrom = 21,
+    kSetTo = 22,
+};
 void writeDefaults(DecodeDataSetting* context);
 // A byte as the texts show it: the context's radix, ASCII shown in hexadecimal.
 int formatByte(const DecodeDataSetting* context, uint32_t value, char* text, int size);

@@ -2,11 +2,13 @@
 // (DataConv), the report's column names and widths, and the default settings.
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paBuildReport.h"
 #include "plugins/bt656/VkITU656.h"
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace bt656 {
 
@@ -36,11 +38,72 @@ int32_t reportColumnText(const DecodeDataSetting*, char* text, int32_t size) {
     return vqplugin::writeColumnText(text, size, kBt656Columns, kRoleCount) ? 1 : 0;
 }
 
+namespace {
+
+// Any bit of a field's nibble shows it set.
+int32_t shownTenBits(const DecodeDataSetting* c) {
+    return (uint32_t(c->settingWords[kWordRange]) & kRangeTenBits) ? 1 : 0;
+}
+int32_t shownInterleaved(const DecodeDataSetting* c) {
+    return (uint32_t(c->settingWords[kWordRange]) & kRangeInterleaved) ? 1 : 0;
+}
+
+constexpr vqplugin::Setting dataLine(const char* name, const char* label, const char* text, int line) {
+    return vqplugin::withTextName(vqplugin::channelSetting(name, label, line + 1, line + 1), text);
+}
+// The Default button's colours run the other way from the defaults'.
+constexpr vqplugin::Setting itemColour(const char* name, const char* label, int slot) {
+    return vqplugin::writtenBy(vqplugin::settingOf(vqplugin::SettingKind::Colour, name, label,
+                                                   vqplugin::wordBits(kWordColour, 4 * slot, 4), 6 - slot,
+                                                   vqplugin::SettingSlot::Colours),
+                               vqplugin::kWrittenByDialog);
+}
+
+constexpr vqplugin::SettingChoice kWidths[] = {{"8", nullptr}, {"10", nullptr}};
+constexpr vqplugin::SettingChoice kStreams[] = {{"1", nullptr}, {"4", nullptr}};
+constexpr vqplugin::Setting kBt656SettingRows[] = {
+    vqplugin::withTextName(vqplugin::channelSetting("clkChannel", "Clk", 0, 0), "clkText"),
+    dataLine("data0Channel", "Data 0", "data0Text", 0), dataLine("data1Channel", "Data 1", "data1Text", 1),
+    dataLine("data2Channel", "Data 2", "data2Text", 2), dataLine("data3Channel", "Data 3", "data3Text", 3),
+    dataLine("data4Channel", "Data 4", "data4Text", 4), dataLine("data5Channel", "Data 5", "data5Text", 5),
+    dataLine("data6Channel", "Data 6", "data6Text", 6), dataLine("data7Channel", "Data 7", "data7Text", 7),
+    dataLine("data8Channel", "Data 8", "data8Text", 8), dataLine("data9Channel", "Data 9", "data9Text", 9),
+    vqplugin::withUnit(vqplugin::choiceSetting("dataBits", "Data Bits", vqplugin::wordBits(kWordRange, 8, 4),
+                                               0, kWidths, 2, vqplugin::SettingSlot::ChannelBox,
+                                               shownTenBits),
+                       "Bits"),
+    // The interleaved mode is not offered to users.
+    vqplugin::choiceSetting("streamCount", "Channel number", vqplugin::wordBits(kWordRange, 12, 4), 0,
+                            kStreams, 2, vqplugin::SettingSlot::None, shownInterleaved),
+    vqplugin::checkSetting("saveRaw", "Save RAW Data", vqplugin::wordBits(kWordOptions, 0, 1), false,
+                           vqplugin::SettingSlot::Left),
+    itemColour("colourSav", "SAV", kColourSav), itemColour("colourEav", "EAV", kColourEav),
+    itemColour("colourBlanking", "Blanking", kColourBlanking), itemColour("colourCr", "CR", kColourCr),
+    itemColour("colourCb", "CB", kColourCb), itemColour("colourY", "Y", kColourY),
+    vqplugin::fixedSetting(vqplugin::wordBits(kWordColour), int32_t(kDefaultColours),
+                           vqplugin::kWrittenByDefaults),
+    vqplugin::rangeFromSetting(kWordRange, 0), vqplugin::rangeToSetting(kWordRange, 4),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 9), // clock and 8 data channels
+};
+static_assert(kBt656SettingRows[kRowDataBits].bits.shift == 8 &&
+                  kBt656SettingRows[kRowRoleCount].bits.place == vqplugin::SettingPlace::RoleCount,
+              "the rows the dialog's hook finds");
+
+} // namespace
+
+const vqplugin::SettingsDeclaration kSettings = {"ITU-R BT.656 (CCIR656) Settings",
+                                                 kBt656SettingRows,
+                                                 int(std::size(kBt656SettingRows)),
+                                                 0,
+                                                 1,
+                                                 1u << kWordRange | 1u << kWordColour | 1u << kWordOptions,
+                                                 vqplugin::flagBits(0),
+                                                 1,
+                                                 {6, 5, 4, 1},
+                                                 "Channel"};
+
 void writeDefaults(DecodeDataSetting* context) {
-    vqplugin::storeDefaults(context, kRoleCount,
-                            {{kWordRange, 0}, {kWordColour, int32_t(kDefaultColours)}, {kWordOptions, 0}});
-    context->roleCount = 9; // clock and 8 data channels
-    context->settingsFlags = 1;
+    vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int32_t size) {

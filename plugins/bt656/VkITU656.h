@@ -12,6 +12,10 @@
 
 class paSampleCursor;
 
+namespace vqplugin {
+struct SettingsDeclaration;
+}
+
 namespace bt656 {
 
 // Item kinds, bits 24-31 of a code.
@@ -50,6 +54,10 @@ int dataWidth(const DecodeDataSetting* context);
 
 int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int32_t size);
 int32_t reportColumnText(const DecodeDataSetting* context, char* text, int32_t size);
+// The settings, declared once: the defaults and the dialog are built from them.
+extern const vqplugin::SettingsDeclaration kSettings;
+// Their rows the dialog's hook finds (the declaration's order).
+enum SettingRow { kRowDataBits = 11, kRowRoleCount = 23 };
 void writeDefaults(DecodeDataSetting* context);
 uint32_t* columnWidthTable();
 void setColumnWidths();

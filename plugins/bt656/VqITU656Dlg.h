@@ -1,29 +1,17 @@
 #pragma once
-// "ITU-R BT.656 (CCIR656) Settings": the clock and data channels, the data
-// width, the item colours, the decode range, the (hidden) stream count and
-// "Save RAW Data" of one DecodeDataSetting. Only OK, Cancel and closing write
-// the record.
-#include "widgets/plugins/PluginSettingsDlg.h"
+// "ITU-R BT.656 (CCIR656) Settings": the dialog of bt656::kSettings, its
+// texts through the plug-in's translator. Data 8 and Data 9 are in use only
+// with 10 data bits, which also decide the role count OK stores.
+#include "widgets/plugins/DeclaredSettingsDlg.h"
 
-class VqITU656Dlg : public PluginSettingsDlg {
+class VqITU656Dlg : public DeclaredSettingsDlg {
 public:
     explicit VqITU656Dlg(DecodeDataSetting* context, QWidget* parent = nullptr);
 
-    void onDefault() override;
-    void accept() override;
+protected:
+    void adjustStored(std::vector<int32_t>& values) const override;
 
 private:
     static QTranslator* translator();
-    void load();
     void updateWidth();
-
-    // Role 0 the clock, roles 1 to 10 Data0 to Data9.
-    QSpinBox* m_spin[11];
-    QLabel* m_channelText[11];
-    QComboBox* m_width;
-    QComboBox* m_streams;
-    QLabel* m_streamsLabel;
-    QCheckBox* m_saveRaw;
-    // By colour nibble: SAV, EAV, blanking, CR, CB, Y.
-    CColorPicker* m_colour[6];
 };

@@ -1,6 +1,7 @@
 #include "plugins/bus_text/CvtTxtTabDlg.h"
 
 #include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "plugins/bus_text/BusTable.h"
 #include "plugins/bus_text/VkCvtTxtTab.h"
 #include "widgets/plugins/CColorPicker.h"
@@ -24,18 +25,13 @@ using namespace bustext;
 
 namespace {
 
-// The controls of colour slots 0 to 15.
-const int kCvtTxtTabPickerIds[16] = {2109, 2110, 2111, 2112, 2113, 2114, 2104, 2102,
-                                     2115, 2116, 2117, 2118, 2119, 2121, 2122, 2123};
-// Palette index of each slot after "Default".
-const int kCvtTxtTabDefaultSlots[16] = {7, 0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15};
-
 } // namespace
 
 VQ_PLUGIN_DIALOG_TEXTS(CvtTxtTabDlg, ":/bus_text/lang/bus_text_")
 
 CvtTxtTabDlg::CvtTxtTabDlg(DecodeDataSetting* context, QWidget* parent)
-    : PluginRecordDlg(context, QString(), parent) {
+    : DeclaredFrameDlg(context, bustext::kSettings, parent) {
+    const vqplugin::Setting* rows = kSettings.settings;
     setObjectName(QStringLiteral("CvtTxtTabDlg"));
     setWindowTitle(text("CvtTxtTab Settings"));
     auto* top = new QVBoxLayout(this);
@@ -58,12 +54,11 @@ CvtTxtTabDlg::CvtTxtTabDlg(DecodeDataSetting* context, QWidget* parent)
     m_status[3] = named(new QLabel(this), QStringLiteral("status2131"));
     params->addWidget(load, 0, 0);
     params->addWidget(m_status[3], 0, 1, 1, 2);
-    params->addWidget(new QLabel(text("Group"), this), 1, 0);
-    m_group = named(new QComboBox(this), QStringLiteral("group2086"));
+    params->addWidget(new QLabel(text(rows[kRowGroup].label), this), 1, 0);
+    m_group = named(new QComboBox(this), QString::fromUtf8(rows[kRowGroup].name));
     m_group->setEditable(true);
     m_group->setInsertPolicy(QComboBox::NoInsert);
-    for (int g = 1; g <= kGroups; ++g)
-        m_group->addItem(QString::number(g));
+    addChoiceItems(m_group, rows[kRowGroup], [](const char* t) { return QString::fromUtf8(t); });
     params->addWidget(m_group, 1, 1);
     const char* const boxes[3] = {"Channel", "Gap Time", "Decode"};
     for (int i = 0; i < 3; ++i) {
@@ -83,41 +78,29 @@ CvtTxtTabDlg::CvtTxtTabDlg(DecodeDataSetting* context, QWidget* parent)
         auto* label = new QLabel(QString::number(k), this);
         label->setAlignment(Qt::AlignCenter);
         colours->addWidget(label, row, k % 8);
-        m_colours[k] = named(new CColorPicker(this), QStringLiteral("colour%1").arg(kCvtTxtTabPickerIds[k]));
+        m_colours[k] = named(new CColorPicker(this), QString::fromUtf8(rows[kRowSlots + k].name));
         vqplugin::fillItems(m_colours[k]);
         colours->addWidget(m_colours[k], row + 1, k % 8);
     }
 
     QGridLayout* range = section(2, "Range", 4019);
     note(range, 0, 4, "Select the range to analyse", 1);
-    m_start = named(new QComboBox(this), QStringLiteral("start4006"));
-    m_end = named(new QComboBox(this), QStringLiteral("end4007"));
+    m_start = named(new QComboBox(this), QString::fromUtf8(rows[kRowStart].name));
+    m_end = named(new QComboBox(this), QString::fromUtf8(rows[kRowEnd].name));
     fillRangeEnds(m_start, m_end, tr);
-    range->addWidget(new QLabel(text("Start"), this), 1, 0);
+    range->addWidget(new QLabel(text(rows[kRowStart].label), this), 1, 0);
     range->addWidget(m_start, 1, 1);
-    range->addWidget(new QLabel(text("End"), this), 1, 2);
+    range->addWidget(new QLabel(text(rows[kRowEnd].label), this), 1, 2);
     range->addWidget(m_end, 1, 3);
     range->setColumnStretch(4, 1);
 
     addButtons(top, m_default, m_ok, m_cancel, tr, [this] { onDefault(); });
 
-    if (m_context) {
-        // Written on opening, whatever follows; the next decode sets the
-        // group's own count again.
+    // Written on opening, whatever follows; the next decode sets the group's
+    // own count again.
+    if (m_context)
         m_context->roleCount = 1;
-        const uint32_t word = uint32_t(m_context->settingWords[kWordGroup]);
-        if (!validGroupWord(word)) {
-            onDefault();
-        } else {
-            vqplugin::selectIndex(m_start, int((word >> 16) & 0xF));
-            vqplugin::selectIndex(m_end, int((word >> 20) & 0xF));
-            vqplugin::selectIndex(m_group, int(word & 0xF));
-            const uint32_t low = uint32_t(m_context->settingWords[kWordSlotsLow]);
-            const uint32_t high = uint32_t(m_context->settingWords[kWordSlotsHigh]);
-            for (int k = 0; k < 16; ++k)
-                vqplugin::selectIndex(m_colours[k], int(((k < 8 ? low : high) >> (4 * (k & 7))) & 0xF));
-        }
-    }
+    bindDeclared();
     showTableStatus();
     // The status follows the group at once, also a typed one.
     connect(m_group, &QComboBox::editTextChanged, this, [this] { showTableStatus(); });
@@ -126,14 +109,6 @@ CvtTxtTabDlg::CvtTxtTabDlg(DecodeDataSetting* context, QWidget* parent)
 
 void CvtTxtTabDlg::loadDefaults(DecodeDataSetting* context) {
     writeDefaults(context);
-}
-
-void CvtTxtTabDlg::onDefault() {
-    vqplugin::selectIndex(m_start, 0);
-    vqplugin::selectIndex(m_end, 0);
-    for (int k = 0; k < 16; ++k)
-        vqplugin::selectIndex(m_colours[k], kCvtTxtTabDefaultSlots[k]);
-    vqplugin::selectIndex(m_group, 0);
 }
 
 int CvtTxtTabDlg::groupSelection() const {
@@ -171,25 +146,12 @@ void CvtTxtTabDlg::onLoad() {
     showTableStatus();
 }
 
-void CvtTxtTabDlg::accept() {
-    if (m_context) {
-        DecodeDataSetting* c = m_context;
-        // A typed group (-1) sets every bit: no valid block, which the next
-        // decode repairs and the next opening replaces by the defaults.
-        c->settingWords[kWordGroup] = int32_t(uint32_t(vqplugin::selectedIndex(m_start)) << 16 |
-                                              uint32_t(vqplugin::selectedIndex(m_end)) << 20 |
-                                              kDefaultGroupWord | uint32_t(groupSelection()));
-        uint32_t low = 0, high = 0;
-        for (int k = 0; k < 8; ++k) {
-            low |= (uint32_t(vqplugin::selectedIndex(m_colours[k])) & 0xF) << (4 * k);
-            high |= (uint32_t(vqplugin::selectedIndex(m_colours[k + 8])) & 0xF) << (4 * k);
-        }
-        c->settingWords[kWordSlotsLow] = int32_t(low);
-        c->settingWords[kWordSlotsHigh] = int32_t(high);
-        c->settingsFlags |= 1;
-        c->dialogResult = VQ_DIALOG_ACCEPTED;
-    }
-    QDialog::accept();
+void CvtTxtTabDlg::adjustStored(std::vector<int32_t>& values) const {
+    // A typed group sets every bit of the group word: no valid block, which
+    // the next decode repairs and the next opening replaces by the defaults.
+    if (groupSelection() < 0)
+        for (int row : {kRowGroup, kRowStart, kRowEnd, kRowMark})
+            values[size_t(row)] = -1;
 }
 
 void CvtTxtTabDlg::paintEvent(QPaintEvent* event) {

@@ -1,24 +1,21 @@
 #pragma once
-// "CvtTxtTab Settings": the table group, the palette colour of each of the
+// "CvtTxtTab Settings", the dialog of bustext::kSettings: the table group, the palette colour of each of the
 // 16 colour slots and the decode range, with the status of the group's
 // sections in "CvtBusTab.txt" and a Load that copies a chosen file over it.
 // Only OK, Cancel and closing write the record; Load replaces the file at
 // once, whatever follows.
-#include "widgets/plugins/PluginRecordDlg.h"
+#include "widgets/plugins/DeclaredFrameDlg.h"
 
-class CvtTxtTabDlg : public PluginRecordDlg {
+class CvtTxtTabDlg : public DeclaredFrameDlg {
 public:
     explicit CvtTxtTabDlg(DecodeDataSetting* context, QWidget* parent = nullptr);
 
     // The DefaultSettings export: the defaults straight into the record.
     static void loadDefaults(DecodeDataSetting* context);
-    // The "Default" button: the default choices in the controls.
-    void onDefault();
     // Copies a file the user picks over the table file, then shows its status.
     void onLoad();
     // The status texts of the selected group from a fresh load of the table.
     void showTableStatus();
-    void accept() override;
 
     // The group list's index, -1 where a text was typed instead of chosen.
     int groupSelection() const;
@@ -31,6 +28,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void adjustStored(std::vector<int32_t>& values) const override;
 
 private:
     static QTranslator* translator();

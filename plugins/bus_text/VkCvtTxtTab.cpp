@@ -3,11 +3,13 @@
 #include "engine/plugins/DecodeMessage.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paSampleCursor.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace bustext {
 
@@ -50,11 +52,66 @@ const char* sampleRateErrorText() {
            "rate and decode again.";
 }
 
+namespace {
+
+const vqplugin::SettingChoice kBusTextGroups[kGroups] = {
+    {"1", nullptr},  {"2", nullptr},  {"3", nullptr},  {"4", nullptr}, {"5", nullptr},  {"6", nullptr},
+    {"7", nullptr},  {"8", nullptr},  {"9", nullptr},  {"10", nullptr}, {"11", nullptr}, {"12", nullptr},
+    {"13", nullptr}, {"14", nullptr}, {"15", nullptr}, {"16", nullptr}};
+int32_t busTextShownGroup(const DecodeDataSetting* c) {
+    return selectedGroup(c);
+}
+
+// Colour slot k: a nibble of the low or the high slot word; the dialog
+// captions it with its number.
+constexpr vqplugin::Setting slotSetting(int k, const char* name) {
+    return vqplugin::colourSetting(name, nullptr, k < 8 ? kWordSlotsLow : kWordSlotsHigh, k & 7,
+                                   k < 8 ? kDefaultSlotsLow : kDefaultSlotsHigh);
+}
+const vqplugin::Setting kBusTextSettingRows[] = {
+    // Bits 4-15 go with the group: a typed group writes them all ones.
+    vqplugin::choiceSetting("group2086", "Group", vqplugin::wordBits(kWordGroup, 0, 16), 0, kBusTextGroups,
+                            kGroups, vqplugin::SettingSlot::ChannelBox, busTextShownGroup),
+    slotSetting(0, "colour2109"),
+    slotSetting(1, "colour2110"),
+    slotSetting(2, "colour2111"),
+    slotSetting(3, "colour2112"),
+    slotSetting(4, "colour2113"),
+    slotSetting(5, "colour2114"),
+    slotSetting(6, "colour2104"),
+    slotSetting(7, "colour2102"),
+    slotSetting(8, "colour2115"),
+    slotSetting(9, "colour2116"),
+    slotSetting(10, "colour2117"),
+    slotSetting(11, "colour2118"),
+    slotSetting(12, "colour2119"),
+    slotSetting(13, "colour2121"),
+    slotSetting(14, "colour2122"),
+    slotSetting(15, "colour2123"),
+    vqplugin::rangeFromSetting(kWordGroup, 16, "Start", "start4006"),
+    vqplugin::rangeToSetting(kWordGroup, 20, "End", nullptr, "end4007"),
+    // The block's mark, 00001 in bits 27-31.
+    vqplugin::fixedSetting(vqplugin::wordBits(kWordGroup, 24, 8), int32_t(kDefaultGroupWord >> 24)),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 1, vqplugin::kWrittenByDefaults),
+    vqplugin::fixedSetting(vqplugin::roleChannel(0), 0, vqplugin::kWrittenByDefaults),
+    vqplugin::fixedSetting(vqplugin::flagBits(0), 1, vqplugin::kWrittenByDialog),
+};
+
+} // namespace
+
+const vqplugin::SettingsDeclaration kSettings = {"CvtTxtTab Settings",
+                                                 kBusTextSettingRows,
+                                                 int(std::size(kBusTextSettingRows)),
+                                                 0xFFFF,
+                                                 0,
+                                                 1u << kWordGroup | 1u << kWordSlotsLow | 1u << kWordSlotsHigh,
+                                                 vqplugin::wordBits(kWordGroup, 27, 5),
+                                                 1,
+                                                 {0, 1, 2, 3},
+                                                 nullptr};
+
 void writeDefaults(DecodeDataSetting* context) {
-    vqplugin::storeDefaults(context, 1,
-                            {{kWordGroup, int32_t(kDefaultGroupWord)},
-                             {kWordSlotsLow, int32_t(kDefaultSlotsLow)},
-                             {kWordSlotsHigh, int32_t(kDefaultSlotsHigh)}});
+    vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int32_t size) {

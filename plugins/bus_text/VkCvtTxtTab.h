@@ -10,6 +10,9 @@
 #include <memory>
 
 struct DecodeDataSetting;
+namespace vqplugin {
+struct SettingsDeclaration;
+}
 
 namespace bustext {
 
@@ -32,6 +35,11 @@ int slotPalette(const DecodeDataSetting* context, int32_t slot);
 // The gap time in samples, truncated toward zero; the rate must not be 0.
 int64_t gapSamples(int32_t value, int unit, int64_t sampleRate);
 const char* sampleRateErrorText();
+
+// The settings: the group, the palette of the 16 colour slots and the range.
+extern const vqplugin::SettingsDeclaration kSettings;
+// The declaration's rows the dialog reads.
+enum SettingRow { kRowGroup = 0, kRowSlots = 1, kRowStart = 17, kRowEnd = 18, kRowMark = 19 };
 
 // Exports' work.
 void writeDefaults(DecodeDataSetting* context);

@@ -3,6 +3,7 @@
 #include "plugins/can/canBinaryReport.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paSampleCursor.h"
 
 #include <algorithm>
@@ -292,21 +293,7 @@ int samplePointFromSetting(uint32_t word) {
 }
 
 void writeDefaults(DecodeDataSetting* context) {
-    // The older layout on purpose (CAN_L line): the first decode rewrites it
-    // to the current one with automatic bit rate.
-    context->roleCount = 1;
-    context->settingsFlags = 9;
-    context->roleChannels[0] = 0;
-    context->roleChannels[1] = 1;
-    context->settingWords[0] = 0;
-    context->settingWords[1] = 0;
-    context->settingWords[2] = 0;
-    for (int i = 0; i < 13; ++i)
-        setColourNibble(context, i, uint32_t(i));
-    setColourNibble(context, 13, 14);
-    // Bytes 1 and 2 of the options word: 8 bytes a row, no data filter.
-    context->settingWords[3] = int32_t(uint32_t(context->settingWords[3]) & 0xFF0000FFu);
-    context->dialogResult = VQ_DIALOG_ACCEPTED;
+    vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 void migrateSettings(DecodeDataSetting* context) {

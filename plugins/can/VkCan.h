@@ -11,6 +11,10 @@
 
 struct DecodeDataSetting;
 
+namespace vqplugin {
+struct SettingsDeclaration;
+} // namespace vqplugin
+
 namespace can {
 
 // Result codes: the number of the decoder state in which the field begins.
@@ -128,6 +132,12 @@ void migratedCopy(const DecodeDataSetting* context, DecodeDataSetting* copy);
 extern const char* const kReportColumns[8];
 // "<channel> <role>", the role named after the line kind.
 int32_t channelName(const DecodeDataSetting* context, int role, char* text, int32_t size);
+
+// Every setting once: what DefaultSettings writes and the dialog shows and
+// stores (the rates' texts and the sample point through the dialog's hooks).
+extern const vqplugin::SettingsDeclaration kSettings;
+// The settings the dialog's own controls stand for, by their place in kSettings.
+enum SettingRow : int { kRowLine, kRowRate = 4, kRowDataPhase = 8, kRowSamplePoint };
 
 // Exports' work.
 void writeDefaults(DecodeDataSetting* context);

@@ -2,8 +2,10 @@
 
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "plugins/can/VkCan.h"
 #include "widgets/plugins/CColorPicker.h"
+#include "widgets/plugins/DeclaredBinding.h"
 #include "widgets/plugins/Gen2SettingsDlg.h"
 #include "widgets/plugins/PluginSettingsDlg.h"
 
@@ -71,7 +73,8 @@ VQ_PLUGIN_DIALOG_TEXTS(cVqCANDlgSet, ":/can/lang/can_")
 
 cVqCANDlgSet::cVqCANDlgSet(DecodeDataSetting* context, QWidget* parent)
     : BusSourceDlg(context, QStringLiteral("CAN Settings"), {0, 1, 3, 12}, 1052, QPalette::Window, 500,
-                   parent) {
+                   parent),
+      m_values(can::kSettings, context) {
     setObjectName(QStringLiteral("cVqCANDlgSet"));
     setFont(vqplugin::dialogFont("Tahoma", 8));
 
@@ -160,6 +163,7 @@ cVqCANDlgSet::cVqCANDlgSet(DecodeDataSetting* context, QWidget* parent)
     }
     endRightColumn();
     translateTexts();
+    vqplugin::bindNamedControls(m_values, this, m_from, m_to, {kRowRate, kRowDataPhase, kRowSamplePoint});
 
     connect(m_line, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { applyLine(); });
     connect(m_fd, &QCheckBox::clicked, this, [this] { applyFd(true); });
@@ -182,38 +186,17 @@ void cVqCANDlgSet::load() {
     DecodeDataSetting* c = m_context;
     if (!c)
         return;
-    const uint32_t flags = c->settingsFlags;
-    const uint32_t line = (flags & kFlagLineBits) >> 1;
-    // The oscilloscope pair (0) opens as CAN_H.
-    m_line->setCurrentIndex(line == 0 ? 0 : int(line) - 1);
     setChannelRange(m_channel[0], m_channel[1]);
-    m_channel[0]->setValue(c->roleChannels[0]);
-    m_channel[1]->setValue(c->roleChannels[1]);
-
+    vqplugin::showStoredValues(m_values, c);
     const uint32_t range = uint32_t(c->settingWords[0]);
     m_rate->setEditText(QString::asprintf("%.2f", double((range >> 16) & 0xFFF)));
-    m_fd->setChecked((flags & kFlagFd) != 0);
-    m_auto->setChecked((flags & kFlagAutoRate) != 0);
     m_rate->setEnabled(!m_auto->isChecked());
-    m_scale->setChecked((flags & kFlagShowScale) != 0);
-    m_nonIso->setChecked((flags & kFlagNonIso) != 0);
-    m_iso->setChecked(!m_nonIso->isChecked());
-    m_dataPhase->setEditText(QString::number(can::dataRateFromSettings(flags, range)));
-
-    const uint32_t options = uint32_t(c->settingWords[3]);
-    m_samplePoint->setValue(can::samplePointFromSetting(options));
+    m_dataPhase->setEditText(QString::number(can::dataRateFromSettings(c->settingsFlags, range)));
+    m_samplePoint->setValue(vqplugin::readSetting(can::kSettings.settings[kRowSamplePoint], c));
     updateSamplePointText();
-    selectIndex(m_reportData, int((options >> 8) & 0xFF));
-    m_filterCount->setValue(int((options >> 17) & 0x7F));
-    m_dataFilter->setChecked((options & (1u << 16)) != 0);
     m_filterCount->setEnabled(m_dataFilter->isChecked());
 
-    for (int i = 0; i < 14; ++i)
-        selectIndex(m_colours[i], can::colourNibble(c, i));
-    selectIndex(m_from, int(range & 0xF));
-    selectIndex(m_to, int((range >> 4) & 0xF));
-
-    if (!(flags & kFlagValid))
+    if (!(c->settingsFlags & kFlagValid))
         onDefault();
     updateChannelLabel(m_channel[0], m_channelText[0]);
     updateChannelLabel(m_channel[1], m_channelText[1]);
@@ -276,23 +259,15 @@ void cVqCANDlgSet::updateOk() {
 }
 
 void cVqCANDlgSet::onDefault() {
-    m_line->setCurrentIndex(0);
+    // The report data and the data filter keep what they show.
+    vqplugin::showDefaultsBut(m_values, {m_reportData, m_dataFilter, m_filterCount});
     applyLine();
-    m_channel[0]->setValue(0);
-    m_channel[1]->setValue(1);
-    m_rate->setEditText(QStringLiteral("125"));
-    m_fd->setChecked(false);
+    m_rate->setEditText(QString::number(can::kSettings.settings[kRowRate].defaultValue));
     m_auto->setEnabled(true);
-    m_auto->setChecked(true);
     applyFd(true);
-    m_scale->setChecked(false);
-    for (int i = 0; i < 14; ++i)
-        m_colours[i]->setCurrentIndex(i == 13 ? 14 : i);
-    m_from->setCurrentIndex(0);
-    m_to->setCurrentIndex(0);
-    m_iso->setChecked(true);
-    m_dataPhase->setEditText(QStringLiteral("1000"));
-    m_samplePoint->setValue(80);
+    m_dataPhase->setEditText(
+        QString::number(250 + 250 * can::kSettings.settings[kRowDataPhase].defaultValue));
+    m_samplePoint->setValue(can::kSettings.settings[kRowSamplePoint].defaultValue);
     updateOk();
 }
 
@@ -302,35 +277,11 @@ void cVqCANDlgSet::accept() {
     if (!rateFromText(m_rate->currentText(), 5, 1000, &rate) ||
         !rateFromText(m_dataPhase->currentText(), 250, 10000, &dataRate))
         return;
-    if (DecodeDataSetting* c = m_context) {
-        uint32_t flags =
-            c->settingsFlags & ~(kFlagValid | kFlagLineBits | kFlagAutoRate | kFlagShowScale |
-                                 kFlagCurrentLayout | kFlagFd | kFlagNonIso | kFlagDataIndexBits);
-        flags |= uint32_t(selectedIndex(m_line) + 1) << 1;
-        if (m_auto->isChecked())
-            flags |= kFlagAutoRate;
-        if (m_scale->isChecked() && !m_scale->isHidden())
-            flags |= kFlagShowScale;
-        if (m_fd->isChecked())
-            flags |= kFlagFd;
-        if (m_nonIso->isChecked())
-            flags |= kFlagNonIso;
-        flags |= uint32_t((dataRate - 250) / 250) << 9;
-        flags |= kFlagValid | kFlagCurrentLayout;
-        c->roleCount = 1;
-        c->roleChannels[0] = m_channel[0]->value();
-        c->roleChannels[1] = m_channel[1]->value();
-        uint32_t range = uint32_t(c->settingWords[0]) & ~(0xFFFu << 16) & ~0xFFu;
-        range |= uint32_t(rate) << 16 | kRangeData250;
-        range |= uint32_t(selectedIndex(m_from)) | uint32_t(selectedIndex(m_to)) << 4;
-        c->settingWords[0] = int32_t(range);
-        c->settingWords[3] =
-            int32_t(uint32_t(m_samplePoint->value()) | uint32_t(selectedIndex(m_reportData)) << 8 |
-                    (m_dataFilter->isChecked() ? 1u << 16 : 0u) | uint32_t(m_filterCount->value()) << 17);
-        for (int i = 0; i < 14; ++i)
-            can::setColourNibble(c, i, uint32_t(selectedIndex(m_colours[i])));
-        c->settingsFlags = uint16_t(flags);
-        c->dialogResult = VQ_DIALOG_ACCEPTED;
-    }
+    std::vector<int32_t> values = m_values.shownValues();
+    values[kRowLine] += 1;
+    values[kRowRate] = rate;
+    values[kRowDataPhase] = (dataRate - 250) / 250;
+    values[kRowSamplePoint] = m_samplePoint->value();
+    m_values.store(values);
     QDialog::accept();
 }

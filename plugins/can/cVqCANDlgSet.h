@@ -1,9 +1,11 @@
 #pragma once
 // The CAN settings dialog: line and channel, nominal rate (fixed or found on
 // the line), CAN FD (CRC kind, data-phase rate, sample point), report data
-// options, the 14 item colours and the decode range. Only OK writes the
+// options, the 14 item colours and the decode range, laid out on the bus
+// frame and loaded and stored through can::kSettings. Only OK writes the
 // settings block; Cancel and closing leave it and write the cancelled result.
 #include "widgets/plugins/BusSourceDlg.h"
+#include "widgets/plugins/DeclaredSettingsDlg.h"
 
 class cVqCANDlgSet : public BusSourceDlg {
 public:
@@ -45,4 +47,5 @@ private:
     QSpinBox* m_filterCount;
     QComboBox* m_reportData;
     CColorPicker* m_colours[14];
+    DeclaredControls m_values;
 };

@@ -17,7 +17,7 @@ const vqplugin::PluginExports g_exports = {
     {0x4000009Cu, 1, -1, "HDMI-CEC", cec::columnWidths},
     vqplugin::decoderAnalysis<&g_decoder>,
     {nullptr, 0, vqplugin::constChannelName<cec::channelName>},
-    {CECDlg::loadDefaults, cecDataConv, vqplugin::constColumns<cec::columns>},
+    {cec::writeDefaults, cecDataConv, vqplugin::constColumns<cec::columns>},
     {0, 0, 0}};
 } // namespace
 

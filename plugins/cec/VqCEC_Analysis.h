@@ -9,6 +9,10 @@
 struct DecodeDataSetting;
 class paSampleCursor;
 
+namespace vqplugin {
+struct SettingsDeclaration;
+}
+
 namespace cec {
 
 // Result codes: the kind in the top byte, its value below.
@@ -36,6 +40,9 @@ const char* opcodeName(uint8_t code);
 const char* ackText(uint32_t value);
 // Report columns after "Clock", null-terminated.
 const char* const* columnNames(bool advanced);
+
+// The settings, declared once: the defaults and the dialog are built from them.
+extern const vqplugin::SettingsDeclaration kSettings;
 
 // Exports' work.
 void writeDefaults(DecodeDataSetting* context);

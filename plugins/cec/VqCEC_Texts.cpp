@@ -1,7 +1,10 @@
 // What the user sees of the CEC items: names, item texts and colours, the
 // report's column header and widths, the channel name and the defaults.
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "plugins/cec/VqCEC_Analysis.h"
+
+#include <iterator>
 
 #include <cstdio>
 #include <cstring>
@@ -144,14 +147,46 @@ int32_t channelName(const DecodeDataSetting* c, int role, char* text, int32_t si
     return 1;
 }
 
+namespace {
+
+const vqplugin::SettingChoice kCecFormats[] = {{"Default", "formatDefault"}, {"Advanced", "formatAdvanced"}};
+// The colours' nibbles in the colour-and-format word, the last one past the
+// Advanced bit.
+constexpr vqplugin::Setting cecColour(const char* name, const char* label, int shift) {
+    return vqplugin::settingOf(vqplugin::SettingKind::Colour, name, label,
+                               vqplugin::wordBits(kWordFormat, shift, 4),
+                               int32_t((kDefaultFormat >> shift) & 0xFu), vqplugin::SettingSlot::Colours);
+}
+const vqplugin::Setting kCecSettingRows[] = {
+    vqplugin::channelSetting("channel", "Setting the channel of LA of CEC", 0),
+    vqplugin::radioSetting("Report Format", vqplugin::wordBits(kWordFormat, 20, 1), 0, kCecFormats, 2),
+    cecColour("colourStart", "Start Bit", 0),
+    cecColour("colourHeader", "Header Block", 4),
+    cecColour("colourData", "Data Block", 8),
+    cecColour("colourEom", "EOM Bit", 12),
+    cecColour("colourAck", "ACK Bit", 16),
+    cecColour("colourOpcode", "OPCode Block", 21),
+    vqplugin::rangeFromSetting(kWordRange, 0),
+    vqplugin::rangeToSetting(kWordRange, 4),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 1, vqplugin::kWrittenByDefaults),
+    vqplugin::fixedSetting(vqplugin::wordBits(0), 0, vqplugin::kWrittenByDefaults),
+};
+
+} // namespace
+
+const vqplugin::SettingsDeclaration kSettings = {"CEC Settings",
+                                                 kCecSettingRows,
+                                                 int(std::size(kCecSettingRows)),
+                                                 0,
+                                                 1,
+                                                 1u << kWordRange | 1u << kWordFormat,
+                                                 vqplugin::flagBits(0),
+                                                 1,
+                                                 {0, 3, 5, 8},
+                                                 "Channel"};
+
 void writeDefaults(DecodeDataSetting* c) {
-    c->settingsFlags = 1;
-    c->roleCount = 1;
-    c->roleChannels[0] = 0;
-    c->settingWords[0] = 0;
-    c->settingWords[kWordRange] = 0;
-    c->settingWords[kWordFormat] = int32_t(kDefaultFormat);
-    c->dialogResult = VQ_DIALOG_ACCEPTED;
+    vqplugin::writeDeclaredDefaults(kSettings, c);
 }
 
 } // namespace cec

@@ -3,8 +3,10 @@
 
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace codec_ssi {
 
@@ -65,10 +67,46 @@ int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int3
     return 1;
 }
 
+namespace {
+
+// The colour word's nibbles from the top: SYNC, RD, WR, ADDR, Z, DATA.
+constexpr vqplugin::Setting ssiColour(const char* name, const char* label, int fromTop) {
+    return vqplugin::colourSetting(name, label, kWordColour, 5 - fromTop, kDefaultColours);
+}
+
+constexpr vqplugin::Setting kSsiSettingRows[] = {
+    vqplugin::asChannelEntry(vqplugin::channelSetting("role0", "CLK", 0, 0), "roleSpin0"),
+    vqplugin::asChannelEntry(vqplugin::channelSetting("role1", "Data", 1, 1), "roleSpin1"),
+    ssiColour("colourSync", "SYNC", 0),
+    ssiColour("colourRead", "RD", 1),
+    ssiColour("colourWrite", "WR", 2),
+    ssiColour("colourAddress", "ADDR", 3),
+    ssiColour("colourZ", "Z", 4),
+    ssiColour("colourData", "DATA", 5),
+    vqplugin::rangeFromSetting(kWordRange, 16, "Start"),
+    vqplugin::rangeToSetting(kWordRange, 20, "End"),
+    // The range word's top byte: 1 once stored.
+    vqplugin::fixedSetting(vqplugin::wordBits(kWordRange, 24, 8), int32_t(kDefaultRange >> 24)),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 2),
+    // The defaults leave the flags as they are; OK writes them whole.
+    vqplugin::fixedSetting(vqplugin::flagBits(0, 16), 0x2001, vqplugin::kWrittenByDialog),
+};
+
+} // namespace
+
+const vqplugin::SettingsDeclaration kSettings = {"CODEC_SSI Settings",
+                                                 kSsiSettingRows,
+                                                 int(std::size(kSsiSettingRows)),
+                                                 0xFFFF,
+                                                 0,
+                                                 1u << kWordRange | 1u << kWordZero | 1u << kWordColour,
+                                                 vqplugin::wordBits(kWordRange, 24, 8),
+                                                 1,
+                                                 {8, 1, 2, 3},
+                                                 "Parameter"};
+
 void writeDefaults(DecodeDataSetting* context) {
-    vqplugin::storeDefaults(
-        context, 2,
-        {{kWordRange, int32_t(kDefaultRange)}, {kWordZero, 0}, {kWordColour, int32_t(kDefaultColours)}});
+    vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 int32_t reportColumnText(const DecodeDataSetting* context, char* text, int32_t size) {

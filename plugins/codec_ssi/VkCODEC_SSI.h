@@ -9,6 +9,10 @@
 
 struct DecodeDataSetting;
 
+namespace vqplugin {
+struct SettingsDeclaration;
+}
+
 namespace codec_ssi {
 
 // Result codes: the top nibble is the kind.
@@ -31,6 +35,8 @@ enum { kColourData = 0, kColourZ, kColourAddress, kColourWrite, kColourRead, kCo
 
 int32_t dataConv(DecodeDataSetting* context, uint64_t codeOrList, char* text, int32_t size);
 // What the settings dialog's defaults write, with or without a window.
+// The settings, declared once: the defaults and the dialog are built from them.
+extern const vqplugin::SettingsDeclaration kSettings;
 void writeDefaults(DecodeDataSetting* context);
 int32_t reportColumnText(const DecodeDataSetting* context, char* text, int32_t size);
 int32_t channelName(const DecodeDataSetting* context, int role, char* text, int32_t size);

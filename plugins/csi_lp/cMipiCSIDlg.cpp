@@ -1,5 +1,6 @@
 #include "plugins/csi_lp/cMipiCSIDlg.h"
 
+#include "plugins/dsi_lp/VkMipiDSI.h"
 #include "widgets/plugins/Gen2SettingsDlg.h"
 
 #include <QCheckBox>
@@ -9,7 +10,7 @@
 VQ_PLUGIN_DIALOG_TRANSLATOR(cMipiCSIDlg, ":/csi_lp/lang/csi_lp_")
 
 cMipiCSIDlg::cMipiCSIDlg(DecodeDataSetting* context, QWidget* parent)
-    : cMipiDSIDlg(context, QStringLiteral("MIPI CSI Settings"), parent) {
+    : cMipiDSIDlg(context, dsi::kCsiSettings, parent) {
     setObjectName(QStringLiteral("cMipiCSIDlg"));
     dcsBox()->hide();
     QList<QComboBox*> lists;

@@ -4,6 +4,7 @@
 // rate (word 3). Every setter clears its field first and stores the value
 // masked to the field's width.
 #include "engine/plugins/DecodeParams.h"
+#include "engine/plugins/DeclaredParams.h"
 #include "engine/plugins/Gen2DecoderCore.h"
 
 #include <cstdint>
@@ -64,17 +65,12 @@ inline bool sixteenColumns(const vqplugin::DecodeParams* b) {
     return field(b, kDataColumns) == 1;
 }
 
+// Every setting once: the dialog's controls, the defaults and what OK stores.
+extern const vqplugin::SettingsDeclaration kSettings;
+
 // The plug-in's defaults: mode word, role 0 on channel 0, colours, custom rate.
 inline void loadDefaults(vqplugin::DecodeParams* b) {
-    b->settingWords[0] = 0;
-    setField(b, kTolerance, 3);
-    setField(b, kSamplePoint, 3);
-    setField(b, kDetectPtype, 1);
-    setField(b, kCheckCounter, 1);
-    b->roles[0] = 0;
-    const int colours[kColourCount] = {0, 1, 3, 5};
-    vqplugin::setColourIndexes(b, colours, kColourCount);
-    b->settingWords[3] = kDefaultRate;
+    vqplugin::loadDeclaredDefaults(kSettings, b);
 }
 
 } // namespace cxpi

@@ -1,9 +1,11 @@
 #include "plugins/dali/DaliTexts.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "plugins/dali/VkDALI.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace dali {
 
@@ -180,10 +182,43 @@ int32_t reportColumnText(const DecodeDataSetting*, char* text, int32_t size) {
     return vqplugin::writeColumnText(text, size, names, 5) ? 1 : 0;
 }
 
+namespace {
+
+const vqplugin::Setting kDaliSettingRows[] = {
+    // The dialog shows the channel of the settings word; the role follows it.
+    vqplugin::storedAt(vqplugin::channelSetting("data", "Data", 0), vqplugin::wordBits(kWordRange, 0, 8)),
+    vqplugin::copySetting(0, vqplugin::roleChannel(0)),
+    vqplugin::colourSetting("colour0", "Start", kWordColours, 0, kDefaultColours),
+    vqplugin::colourSetting("colour1", "Short address", kWordColours, 1, kDefaultColours),
+    vqplugin::colourSetting("colour2", "Group address", kWordColours, 2, kDefaultColours),
+    vqplugin::colourSetting("colour3", "Broadcast", kWordColours, 3, kDefaultColours),
+    vqplugin::colourSetting("colour4", "Special Command", kWordColours, 4, kDefaultColours),
+    vqplugin::colourSetting("colour5", "Response", kWordColours, 5, kDefaultColours),
+    vqplugin::colourSetting("colour6", "Stop", kWordColours, 6, kDefaultColours),
+    vqplugin::rangeFromSetting(kWordRange, 8, "Start", "start"),
+    vqplugin::rangeToSetting(kWordRange, 12, "End", nullptr, "end"),
+    vqplugin::fixedSetting(vqplugin::wordBits(kWordColours, 28, 4), int32_t(kColoursValid >> 28)),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 1),
+    vqplugin::fixedSetting(vqplugin::wordBits(kWordSpare), 0, vqplugin::kWrittenByDefaults),
+    vqplugin::fixedSetting(vqplugin::flagBits(0, 16), 0x2001, vqplugin::kWrittenByDialog),
+};
+
+} // namespace
+
+// The defaults leave the flags as they are; OK writes them whole.
+const vqplugin::SettingsDeclaration kSettings = {"DALI2 Settings",
+                                                 kDaliSettingRows,
+                                                 int(std::size(kDaliSettingRows)),
+                                                 0xFFFF,
+                                                 0,
+                                                 1u << kWordRange | 1u << kWordColours,
+                                                 vqplugin::wordBits(kWordColours, 28, 4),
+                                                 kColoursValid >> 28,
+                                                 {8, 3, 5, 6},
+                                                 nullptr};
+
 void writeDefaults(DecodeDataSetting* c) {
-    // The host keeps settings only under an accepted result.
-    vqplugin::storeDefaults(c, 1,
-                            {{kWordRange, 0}, {kWordColours, int32_t(kDefaultColours)}, {kWordSpare, 0}});
+    vqplugin::writeDeclaredDefaults(kSettings, c);
 }
 
 } // namespace dali

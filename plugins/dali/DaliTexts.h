@@ -8,6 +8,10 @@
 
 struct DecodeDataSetting;
 
+namespace vqplugin {
+struct SettingsDeclaration;
+}
+
 namespace dali {
 
 // The palette index of a byte segment of value `value` from the colour word.
@@ -19,7 +23,9 @@ int reportColourOf(uint32_t value, uint32_t colourWord);
 int32_t dataConv(DecodeDataSetting* context, uint64_t code, char* text, int32_t size);
 int32_t channelName(DecodeDataSetting* context, int32_t role, char* text, int32_t size);
 int32_t reportColumnText(const DecodeDataSetting* context, char* text, int32_t size);
-// The settings DALIDlg::loadDefaults writes.
+// The settings: the channel, seven colours and the decode range.
+extern const vqplugin::SettingsDeclaration kSettings;
+// DefaultSettings: the declared defaults.
 void writeDefaults(DecodeDataSetting* context);
 constexpr uint32_t kDefaultColours = 0x18AD6538u;
 

@@ -1,10 +1,10 @@
 #pragma once
-// The settings dialog of the DMX512 plug-in: the data channel, the baud rate
-// or its detection, and the decode range of one DecodeDataSetting. Only OK,
-// Cancel and closing write the record.
-#include "widgets/plugins/PluginSettingsDlg.h"
+// "DMX512 Settings": the dialog of dmx512::kSettings, its texts through the
+// plug-in's translator, with the baud rate's edit of its own: enabled while
+// not detected, checked on OK.
+#include "widgets/plugins/DeclaredSettingsDlg.h"
 
-class DMX512Dlg : public PluginSettingsDlg {
+class DMX512Dlg : public DeclaredSettingsDlg {
 public:
     explicit DMX512Dlg(DecodeDataSetting* context, QWidget* parent = nullptr);
 
@@ -14,13 +14,13 @@ public:
     // The baud rate of an edit text: digits only, 1 to 999999; 0 otherwise.
     static int32_t parseBaud(const QString& text);
 
+protected:
+    void adjustStored(std::vector<int32_t>& values) const override;
+
 private:
     static QTranslator* translator();
-    void load();
     void updateBaudEdit();
 
-    QComboBox* m_channel;
     QCheckBox* m_auto;
     QLineEdit* m_baud;
-    CColorPicker* m_colour;
 };

@@ -2,11 +2,13 @@
 
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paReportWriter.h"
 #include "engine/plugins/paSampleCursor.h"
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace dmx512 {
@@ -32,11 +34,38 @@ const char* settingsErrorText() {
     return "Settings error: no bit time (baud rate above the sample rate, or sample rate 0)";
 }
 
+namespace {
+
+constexpr vqplugin::Setting kDmxSettingRows[] = {
+    vqplugin::asChannelList(vqplugin::channelSetting("dataChannel", "Data", 0, 0)),
+    // The defaults show "Auto Detect", yet the decode keeps the fixed rate.
+    vqplugin::checkSetting("autoDetect", "Auto Detect", vqplugin::wordBits(kWordDialog, 4, 1), true),
+    // Typed in the dialog's own edit: 0 while detected.
+    vqplugin::fixedSetting(vqplugin::wordBits(kWordBaud), kDefaultBaud),
+    vqplugin::rangeFromSetting(kWordRange, 0),
+    vqplugin::rangeToSetting(kWordRange, 4),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 1, vqplugin::kWrittenByDefaults),
+};
+static_assert(kDmxSettingRows[kRowAutoDetect].bits.shift == 4 &&
+                  kDmxSettingRows[kRowBaud].bits.index == kWordBaud,
+              "the rows the dialog's hook finds");
+static_assert(kAutoDetectShown == 1 << 4, "the box's bit");
+
+} // namespace
+
+const vqplugin::SettingsDeclaration kSettings = {"DMX512 Settings",
+                                                 kDmxSettingRows,
+                                                 int(std::size(kDmxSettingRows)),
+                                                 0,
+                                                 1,
+                                                 1u << kWordRange | 1u << kWordDialog | 1u << kWordBaud,
+                                                 vqplugin::flagBits(0),
+                                                 1,
+                                                 {12, 5, 4, 11},
+                                                 "Channel"};
+
 void writeDefaults(DecodeDataSetting* c) {
-    c->settingsFlags = 1;
-    // The box shows "Auto Detect", yet the decode keeps the fixed rate.
-    vqplugin::storeDefaults(c, 1,
-                            {{kWordRange, 0}, {kWordDialog, kAutoDetectShown}, {kWordBaud, kDefaultBaud}});
+    vqplugin::writeDeclaredDefaults(kSettings, c);
 }
 
 int32_t dataConv(DecodeDataSetting* c, uint64_t codeOrList, char* text, int32_t size) {

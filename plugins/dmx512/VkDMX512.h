@@ -10,6 +10,10 @@
 struct DecodeDataSetting;
 class paSampleCursor;
 
+namespace vqplugin {
+struct SettingsDeclaration;
+}
+
 namespace dmx512 {
 
 // Result codes, one an item at its start.
@@ -35,6 +39,10 @@ constexpr uint32_t kNoReportFlag = 0x200u; // display flag: the host wants no re
 constexpr int kColumns = 18; // State, D0 .. D15, Information
 
 // Exports' work.
+// The settings, declared once: the defaults and the dialog are built from them.
+extern const vqplugin::SettingsDeclaration kSettings;
+// Their rows the dialog's hook finds (the declaration's order).
+enum SettingRow { kRowAutoDetect = 1, kRowBaud = 2 };
 void writeDefaults(DecodeDataSetting* context);
 int32_t dataConv(DecodeDataSetting* context, uint64_t code, char* text, int32_t size);
 int32_t columns(const DecodeDataSetting* context, char* text, int32_t size);

@@ -2,11 +2,13 @@
 // (DataConv), the report column names and widths, and the default settings.
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paBuildReport.h"
 #include "plugins/dsi_lp/VkMipiDSI.h"
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace dsi {
 
@@ -240,17 +242,98 @@ int32_t reportColumnText(const DecodeDataSetting* context, char* text, int32_t s
     return 1;
 }
 
+namespace {
+
+// The group as the decoder reads it: the stamp where OK writes it, and bit 1.
+int32_t readDsiHsGroup(const DecodeDataSetting* c) {
+    const uint16_t flags = c->settingsFlags;
+    return (flags & kStampMask) >= kStamp && (flags & kFlagHsGroup) ? 1 : 0;
+}
+// All ones is the one-channel mode; other fields past four lanes count as four.
+int32_t readDsiLanes(const DecodeDataSetting* c) {
+    const uint32_t field = uint32_t(c->settingWords[kWordMode]) >> 4 & 0xF;
+    return field == 15 ? 0 : field > 3 ? 3 : int32_t(field);
+}
+
+// The HS rows and the options, in grids without a box; the HS channels and
+// the group are the dialog's (the defaults leave them).
+constexpr vqplugin::Setting dsiLeft(vqplugin::Setting s) {
+    s.slot = vqplugin::SettingSlot::Left;
+    return vqplugin::inBox(s, "");
+}
+constexpr vqplugin::Setting dsiHsChannel(const char* name, const char* caption, int role) {
+    return vqplugin::writtenBy(dsiLeft(vqplugin::channelSetting(name, caption, role, role)),
+                               vqplugin::kWrittenByDialog);
+}
+constexpr vqplugin::Setting dsiMode(const char* name, const char* caption, uint32_t bit, bool on) {
+    int shift = 0;
+    while (!(bit >> shift & 1u))
+        ++shift;
+    return dsiLeft(vqplugin::checkSetting(name, caption, vqplugin::wordBits(kWordMode, shift, 1), on));
+}
+
+const vqplugin::SettingChoice kDsiLanes[] = {{"1", nullptr}, {"2", nullptr}, {"3", nullptr}, {"4", nullptr}};
+const vqplugin::SettingChoice kDsiDirections[] = {{"Master -> Slave", nullptr}, {"Slave -> Master", nullptr}};
+const vqplugin::Setting kDsiSettingRows[] = {
+    vqplugin::channelSetting("dpChannel", "Dp", 0, 0),
+    vqplugin::channelSetting("dnChannel", "Dn", 1, 1),
+    vqplugin::writtenBy(vqplugin::readBy(dsiLeft(vqplugin::checkSetting("hsGroup", "HS Mode Channel",
+                                                                        vqplugin::flagBits(1), true)),
+                                         readDsiHsGroup),
+                        vqplugin::kWrittenByDialog),
+    dsiLeft(vqplugin::choiceSetting("dataLanes", "Data Lane", vqplugin::wordBits(kWordMode, 4, 4), 0, kDsiLanes, 4,
+                                    vqplugin::SettingSlot::Left, readDsiLanes)),
+    dsiHsChannel("clockChannel", "Clock +", 2),
+    dsiHsChannel("d0Channel", "D0+", 3),
+    dsiHsChannel("d1Channel", "D1+", 4),
+    dsiHsChannel("d2Channel", "D2+", 5),
+    dsiHsChannel("d3Channel", "D3+", 6),
+    dsiMode("advancedDecode", "Advanced Decode", kModePackets, true),
+    dsiMode("showDcs", "Show DCS Command", kModeDcs, false),
+    dsiMode("alwaysHs", "Always goes to HS Mode", kModeAlwaysHs, false),
+    dsiMode("invert", "Invert Waveform", kModeInvert, false),
+    dsiLeft(vqplugin::choiceSetting("direction", "Initial Bus Direction", vqplugin::wordBits(kWordMode, 2, 1), 0,
+                                    kDsiDirections, 2)),
+    // The rows in the dialog's order, named by the nibble they edit.
+    vqplugin::colourSetting("colour0", "Start of Transmission", kWordColour, 0, kDefaultColours),
+    vqplugin::colourSetting("colour1", "Transmission Mode", kWordColour, 1, kDefaultColours),
+    vqplugin::colourSetting("colour2", "Escape Mode Action", kWordColour, 2, kDefaultColours),
+    vqplugin::colourSetting("colour3", "Data Identifier", kWordColour, 3, kDefaultColours),
+    vqplugin::colourSetting("colour4", "Word Count", kWordColour, 4, kDefaultColours),
+    vqplugin::colourSetting("colour6", "Data Frame", kWordColour, 6, kDefaultColours),
+    vqplugin::colourSetting("colour7", "End of Transmittion", kWordColour, 7, kDefaultColours),
+    vqplugin::colourSetting("colour5", "DCS Command", kWordColour, 5, kDefaultColours),
+    vqplugin::rangeFromSetting(kWordRange, 0),
+    vqplugin::rangeToSetting(kWordRange, 4),
+    // The defaults' role count; OK's follows the HS group (the dialog's).
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 2, vqplugin::kWrittenByDefaults),
+    // OK writes the flags whole: bit 0 saved, bit 1 the group, bits 2-9 the stamp.
+    vqplugin::fixedSetting(vqplugin::flagBits(2, 14), kStamp >> 2, vqplugin::kWrittenByDialog),
+};
+
+constexpr vqplugin::SettingsDeclaration dsiSettings(const char* title) {
+    return {title,
+            kDsiSettingRows,
+            int(std::size(kDsiSettingRows)),
+            0xFFFF,
+            kFlagSaved,
+            1u << kWordMode | 1u << kWordRange | 1u << kWordColour,
+            vqplugin::flagBits(0),
+            1,
+            {0, 1, 3, 5},
+            "Channel ",
+            nullptr,
+            "LP Mode Channel"};
+}
+
+} // namespace
+
+const vqplugin::SettingsDeclaration kSettings = vqplugin::withBoxedColumns(dsiSettings("MIPI DSI Settings"));
+const vqplugin::SettingsDeclaration kCsiSettings = vqplugin::withBoxedColumns(dsiSettings("MIPI CSI Settings"));
+
 void writeDefaults(DecodeDataSetting* c) {
-    if (!c)
-        return;
-    c->settingWords[kWordColour] = int32_t(kDefaultColours);
-    c->settingWords[kWordMode] = int32_t(kModePackets);
-    c->settingWords[kWordRange] = 0;
-    c->roleChannels[0] = 0;
-    c->roleChannels[1] = 1;
-    c->settingsFlags = uint16_t(c->settingsFlags | kFlagSaved);
-    c->roleCount = 2;
-    c->dialogResult = VQ_DIALOG_ACCEPTED;
+    if (c)
+        vqplugin::writeDeclaredDefaults(kSettings, c);
 }
 
 int32_t channelName(DecodeDataSetting* c, int32_t role, char* text, int32_t size) {

@@ -11,6 +11,10 @@
 
 class paSampleCursor;
 
+namespace vqplugin {
+struct SettingsDeclaration;
+}
+
 namespace dsi {
 
 // Item codes, bits 0-4 of a code word (lanes 1-3 in bits 5-19 of HS items).
@@ -62,6 +66,13 @@ void selectColumnWidths(const DecodeDataSetting* context);
 uint32_t* columnWidthTable();
 int reportColumns(const DecodeDataSetting* context, const char* const** names);
 int32_t reportColumnText(const DecodeDataSetting* context, char* text, int32_t size);
+// The settings: what the defaults write and the dialog shows and stores; the
+// same under the CSI plug-in's title.
+extern const vqplugin::SettingsDeclaration kSettings;
+extern const vqplugin::SettingsDeclaration kCsiSettings;
+// The roles of the HS channels, Clock + first, in the order of the rows.
+constexpr int kFirstHsRole = 2;
+
 void writeDefaults(DecodeDataSetting* context);
 int32_t channelName(DecodeDataSetting* context, int32_t role, char* text, int32_t size);
 

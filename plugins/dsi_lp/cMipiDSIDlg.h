@@ -1,10 +1,15 @@
 #pragma once
-// The MIPI DSI settings dialog: the LP and HS channels (with the HS channel
-// group and its lane count), the decode options, the eight item colours and
-// the decode range. Only OK, Cancel and closing write the record.
-#include "widgets/plugins/PluginSettingsDlg.h"
+// The MIPI DSI settings dialog: the dialog of dsi::kSettings, with the HS
+// group's enabling and its lane growth, "Show DCS Command" and its colour
+// following "Advanced Decode", the wheel over a channel row, and OK's role
+// count from the HS group. Only OK, Cancel and closing write the record.
+#include "widgets/plugins/DeclaredSettingsDlg.h"
 
-class cMipiDSIDlg : public PluginSettingsDlg {
+namespace vqplugin {
+struct SettingsDeclaration;
+}
+
+class cMipiDSIDlg : public DeclaredSettingsDlg {
 public:
     explicit cMipiDSIDlg(DecodeDataSetting* context, QWidget* parent = nullptr);
 
@@ -15,31 +20,24 @@ public:
     QSpinBox* channel(int role) const { return m_spin[role]; }
 
 protected:
-    // The dialog under another title (the CSI plug-in's).
-    cMipiDSIDlg(DecodeDataSetting* context, const QString& title, QWidget* parent);
+    // The dialog of another declaration (the CSI plug-in's title).
+    cMipiDSIDlg(DecodeDataSetting* context, const vqplugin::SettingsDeclaration& declaration, QWidget* parent);
     bool eventFilter(QObject* watched, QEvent* event) override;
     QCheckBox* dcsBox() const { return m_dcs; }
 
 private:
-    void load();
-    void addRow(QGridLayout* grid, int row, int role, const char* caption, const char* name);
     void refreshLabels();
     void updateHsGroup();
     void updateDcs();
+    template <class T> T* control(const char* name) const { return findChild<T*>(QLatin1String(name)); }
 
     QSpinBox* m_spin[7];
     QLabel* m_caption[7];
     QLabel* m_value[7];
     QCheckBox* m_hsGroup;
-    QLabel* m_laneLabel;
     QComboBox* m_lanes;
     QLabel* m_hint;
     QCheckBox* m_packets;
     QCheckBox* m_dcs;
-    QCheckBox* m_alwaysHs;
-    QCheckBox* m_invert;
-    QComboBox* m_direction;
-    CColorPicker* m_colour[8]; // by colour-word nibble
-    QLabel* m_dcsLabel = nullptr;
     int m_laneCount = 1; // the lane count last applied with the group checked
 };

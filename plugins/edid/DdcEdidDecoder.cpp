@@ -2,20 +2,80 @@
 #include "engine/plugins/DecodeMessage.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paSampleCursor.h"
 #include "plugins/i2c/I2cLines.h"
 
 #include <cstdint>
+#include <iterator>
 #include <limits>
 
 namespace ddc {
 
+namespace {
+
+// The defaults: slots 0-7 on palette indexes 0-7, slot 8 on 8 and the second
+// word's top nibble 15, the whole buffer, 7-bit addresses. The Default
+// button differs: 8-bit addresses, and the pickers on indexes 0-6 in their
+// own order.
+constexpr uint32_t kDdcDefaultColours = 0x76543210u;
+constexpr uint32_t kDdcDefaultColours2 = 0xF0000008u;
+
+// A picker of colour slot `slot`, on `index` after the Default button.
+constexpr vqplugin::Setting ddcColour(const char* name, const char* label, int slot, int index) {
+    return vqplugin::writtenBy(vqplugin::settingOf(vqplugin::SettingKind::Colour, name, label,
+                                                   vqplugin::wordBits(kWordColour, 4 * slot, 4), index,
+                                                   vqplugin::SettingSlot::Colours),
+                               vqplugin::kWrittenByDialog);
+}
+
+const vqplugin::SettingChoice kDdcAddressModes[] = {{"7-Bit Addressing", "sevenBit"},
+                                                    {"8-Bit Addressing(Include R/W in address)", "eightBit"}};
+const vqplugin::SettingChoice kDdcRangeEnd[] = {{"Buffer Head", nullptr}};
+const vqplugin::Setting kDdcSettingRows[] = {
+    vqplugin::withTextName(vqplugin::channelSetting("sclChannel", "SCL", 0, 0), "sclLabel"),
+    vqplugin::withTextName(vqplugin::channelSetting("sdaChannel", "SDA", 1, 1), "sdaLabel"),
+    vqplugin::writtenBy(
+        vqplugin::radioSetting("Address Mode", vqplugin::wordBits(kWordRange, 10, 1), 1, kDdcAddressModes, 2),
+        vqplugin::kWrittenByDialog),
+    vqplugin::checkSetting("ignoreGlitch", "Ignore glitch", vqplugin::wordBits(kWordRange, 9, 1), false,
+                           vqplugin::SettingSlot::Left),
+    vqplugin::checkSetting("statistics", "Statistics Mode", vqplugin::wordBits(kWordRange, 11, 1), false,
+                           vqplugin::SettingSlot::Left),
+    // The slots no picker offers keep their nibbles.
+    ddcColour("colourStart", "Start", 0, 0),
+    ddcColour("colourStop", "Stop", 1, 1),
+    ddcColour("colourAddress", "Address", 4, 2),
+    ddcColour("colourData", "Data", 5, 3),
+    ddcColour("colourReadWrite", "Read/Write", 6, 4),
+    ddcColour("colourAck", "ACK", 2, 5),
+    ddcColour("colourNack", "NACK", 3, 6),
+    vqplugin::fixedSetting(vqplugin::wordBits(kWordColour), int32_t(kDdcDefaultColours),
+                           vqplugin::kWrittenByDefaults),
+    vqplugin::fixedSetting(vqplugin::wordBits(kWordColour2), int32_t(kDdcDefaultColours2),
+                           vqplugin::kWrittenByDefaults),
+    vqplugin::rangeFromSetting(kWordRange, 0),
+    vqplugin::rangeToSetting(kWordRange, 4, "to", kDdcRangeEnd),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 2),
+    // The defaults write the flags whole; OK only sets the valid bit.
+    vqplugin::fixedSetting(vqplugin::flagBits(0, 16), 1, vqplugin::kWrittenByDefaults),
+};
+
+} // namespace
+
+const vqplugin::SettingsDeclaration kSettings = {"DDC(EDID) Setting",
+                                                 kDdcSettingRows,
+                                                 int(std::size(kDdcSettingRows)),
+                                                 0xFFFF,
+                                                 1,
+                                                 1u << kWordRange,
+                                                 vqplugin::flagBits(0),
+                                                 1,
+                                                 {0, 1, 4, 5},
+                                                 "Parameter Setting"};
+
 void writeDefaults(DecodeDataSetting* context) {
-    // Slots 0-7 on palette indexes 0-7, slot 8 on 8 and the second word's top
-    // nibble 15; the whole buffer, 7-bit addresses.
-    context->settingsFlags = 1;
-    vqplugin::storeDefaults(context, 2,
-                            {{kWordRange, 0}, {kWordColour, int32_t(0x76543210u)}, {kWordColour2, int32_t(0xF0000008u)}});
+    vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 } // namespace ddc
@@ -116,8 +176,8 @@ bool DdcEdidDecoder::decodeDdcBus(DecodeDataSetting* context) {
     both.setGlitchFilter(glitch, bus.clockChannel);
     both.setGlitchFilter(glitch, bus.dataChannel);
     const int64_t start = bus.start;
-    const i2c::LineBits lines{bus.clockChannel >> 3, uint8_t(1u << (bus.clockChannel & 7)), bus.dataChannel >> 3,
-                              uint8_t(1u << (bus.dataChannel & 7))};
+    const i2c::LineBits lines{bus.clockChannel >> 3, uint8_t(1u << (bus.clockChannel & 7)),
+                              bus.dataChannel >> 3, uint8_t(1u << (bus.dataChannel & 7))};
 
     Recorder out(*this);
     int state = kStateIdle;
@@ -142,8 +202,7 @@ bool DdcEdidDecoder::decodeDdcBus(DecodeDataSetting* context) {
             else if (b == 0x02 || b == 0x03) {
                 special = kCbus;
                 next = kStateData;
-            }
-            else if (b >= 0x08 && b <= 0x0F)
+            } else if (b >= 0x08 && b <= 0x0F)
                 special = kHsMode;
             else if (b >= 0xF0 && b <= 0xF7) {
                 special = kTenBit;

@@ -12,6 +12,10 @@
 
 struct DecodeDataSetting;
 
+namespace vqplugin {
+struct SettingsDeclaration;
+}
+
 namespace ddc {
 
 // Item types (the first code of an item).
@@ -30,12 +34,21 @@ enum : uint32_t {
 constexpr int kSlots = 3;
 
 // Special-address kinds (value of a kSpecial item).
-enum : uint32_t { kGeneralCall = 0, kStartByte = 1, kCbus = 2, kHsMode = 3, kTenBit = 4, kNoSpecial = 0xFFFF };
+enum : uint32_t {
+    kGeneralCall = 0,
+    kStartByte = 1,
+    kCbus = 2,
+    kHsMode = 3,
+    kTenBit = 4,
+    kNoSpecial = 0xFFFF
+};
 
 // Settings words and the range word's bits.
 enum { kWordRange = 0, kWordColour = 1, kWordColour2 = 2 };
 enum : uint32_t { kRangeGlitch = 1u << 9, kRangeEightBit = 1u << 10, kRangeStatistics = 1u << 11 };
 
+// The settings, declared once: the defaults and the dialog are built from them.
+extern const vqplugin::SettingsDeclaration kSettings;
 void writeDefaults(DecodeDataSetting* context);
 
 // The item texts and colours of DataConv (groups of three codes describe an

@@ -2,6 +2,7 @@
 
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -113,16 +114,7 @@ uint32_t frameCrc(const uint8_t* bytes, int count, bool channelB) {
 }
 
 void writeDefaults(DecodeDataSetting* context) {
-    context->roleCount = 1;
-    context->settingsFlags = kDefaultFlags;
-    // Only bit 2 of the display flags is the plug-in's; the rest stay the host's.
-    context->displayFlags &= ~uint32_t(VQ_DISPLAY_NOT_EXPANDABLE);
-    context->roleChannels[0] = 0;
-    context->roleChannels[1] = 1;
-    for (int g = 0; g < 15; ++g)
-        setColourIndex(context, g, g);
-    context->settingWords[0] = 0;
-    context->dialogResult = VQ_DIALOG_ACCEPTED;
+    vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 uint32_t* columnWidthTable() {

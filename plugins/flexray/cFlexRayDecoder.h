@@ -12,6 +12,10 @@
 
 struct DecodeDataSetting;
 
+namespace vqplugin {
+struct SettingsDeclaration;
+} // namespace vqplugin
+
 namespace flexray {
 
 // Label codes; bit 15 marks an error.
@@ -73,6 +77,13 @@ const char* codeName(uint32_t code);
 uint32_t headerCrc(bool sync, bool startup, uint32_t frameId, uint32_t payloadLength);
 // The 24-bit frame CRC over header and payload bytes.
 uint32_t frameCrc(const uint8_t* bytes, int count, bool channelB);
+
+// Every setting once: what DefaultSettings writes and the dialog shows and
+// stores (the source, the rate text and the values that follow the source
+// through the dialog's hooks).
+extern const vqplugin::SettingsDeclaration kSettings;
+// The settings the dialog's hooks stand for, by their place in kSettings.
+enum SettingRow : int { kRowSource, kRowRate = 5, kRowRoleCount = 25, kRowExpandable };
 
 void writeDefaults(DecodeDataSetting* context);
 uint32_t* columnWidthTable();

@@ -1,8 +1,10 @@
 #include "plugins/flexray/cVqDlgFlexRaySet.h"
 
 #include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "plugins/flexray/cFlexRayDecoder.h"
 #include "widgets/plugins/CColorPicker.h"
+#include "widgets/plugins/DeclaredBinding.h"
 #include "widgets/plugins/Gen2SettingsDlg.h"
 #include "widgets/plugins/PluginSettingsDlg.h"
 
@@ -29,7 +31,7 @@ using vqplugin::selectIndex;
 
 namespace {
 
-enum : uint32_t { kSourceBits = 3u << 1, kOwnFlags = 0x7Fu };
+enum : uint32_t { kSourceBits = 3u << 1 };
 
 // The pickers in the dialog's order and the colour group each sets.
 struct ColourChoice {
@@ -98,7 +100,8 @@ bool cVqDlgFlexRaySet::rateFromText(const QString& text, uint32_t* rate) {
 
 cVqDlgFlexRaySet::cVqDlgFlexRaySet(DecodeDataSetting* context, QWidget* parent)
     : BusSourceDlg(context, QStringLiteral("FlexRay Settings"), {1, 5, 6, 14}, 10006, QPalette::WindowText,
-                   1000, parent) {
+                   1000, parent),
+      m_values(flexray::kSettings, context) {
     setObjectName(QStringLiteral("cVqDlgFlexRaySet"));
     setFont(vqplugin::dialogFont("MS Shell Dlg", 8));
 
@@ -144,6 +147,7 @@ cVqDlgFlexRaySet::cVqDlgFlexRaySet(DecodeDataSetting* context, QWidget* parent)
     }
     endRightColumn();
     translateTexts();
+    vqplugin::bindNamedControls(m_values, this, m_from, m_to, {flexray::kRowSource, flexray::kRowRate});
 
     connect(m_source, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { showSource(); });
     connect(m_auto, &QCheckBox::toggled, this, [this](bool on) { m_rate->setEnabled(!on); });
@@ -166,29 +170,17 @@ void cVqDlgFlexRaySet::load() {
     DecodeDataSetting* c = m_context;
     if (!c)
         return;
-    const uint32_t flags = c->settingsFlags;
-    const int source = int((flags & kSourceBits) >> 1);
+    const int source = int((c->settingsFlags & kSourceBits) >> 1);
     {
         // Source 3 selects no entry: the oscilloscope mode.
         const QSignalBlocker block(m_source);
         m_source->setCurrentIndex(source != 0 ? source - 1 : 0);
     }
-    setChannelRange(m_channel[0], m_channel[1]);
-    m_channel[0]->setValue(c->roleChannels[0]);
-    m_channel[1]->setValue(c->roleChannels[1]);
+    vqplugin::showStoredValues(m_values, c);
     m_scale->setEnabled(true);
-    m_useEnable->setChecked((flags & flexray::kFlagRxEn) != 0);
-    m_flexrayChannel->setCurrentIndex((flags & flexray::kFlagChannelB) ? 1 : 0);
     m_rate->setEditText(QString::asprintf("%.2f", double(flexray::configuredRate(c)) / 100.0));
-    m_auto->setChecked((flags & flexray::kFlagAutoRate) != 0);
     m_rate->setEnabled(!m_auto->isChecked());
-    m_scale->setChecked((flags & flexray::kFlagShowScale) != 0);
-    for (int g = 0; g < 15; ++g)
-        selectIndex(m_colours[g], flexray::colourIndex(c, g));
-    const uint32_t range = uint32_t(c->settingWords[0]);
-    selectIndex(m_from, int(range & 0xF));
-    selectIndex(m_to, int((range >> 4) & 0xF));
-    if (!(flags & flexray::kFlagValid))
+    if (!(c->settingsFlags & flexray::kFlagValid))
         onDefault();
     updateChannelTexts();
     showSource();
@@ -246,22 +238,15 @@ void cVqDlgFlexRaySet::updateOk() {
 void cVqDlgFlexRaySet::onDefault() {
     m_source->setCurrentIndex(0);
     showSource();
-    m_channel[0]->setValue(0);
-    m_channel[1]->setValue(1);
+    // "Use RxEN" keeps what it shows.
+    vqplugin::showDefaultsBut(m_values, {m_useEnable});
     // As the dialog always did: both up-downs to 0..5 until the source changes.
     m_channel[0]->setRange(0, 5);
     m_channel[1]->setRange(0, 5);
     updateChannelTexts();
     m_rate->setEditText(QStringLiteral("10"));
-    m_auto->setChecked(true);
     m_rate->setEnabled(false);
-    m_flexrayChannel->setCurrentIndex(0);
-    m_scale->setChecked(false);
     m_scale->setEnabled(false);
-    for (int g = 0; g < 15; ++g)
-        m_colours[g]->setCurrentIndex(g);
-    m_from->setCurrentIndex(0);
-    m_to->setCurrentIndex(0);
     updateOk();
 }
 
@@ -270,33 +255,12 @@ void cVqDlgFlexRaySet::accept() {
     // OK is disabled while the rate is no number; a click that gets here anyway stores nothing.
     if (!rateFromText(m_rate->currentText(), &rate))
         return;
-    if (DecodeDataSetting* c = m_context) {
-        const int source = m_source->currentIndex();
-        uint32_t flags = c->settingsFlags & ~kOwnFlags;
-        flags |= uint32_t(source + 1) << 1;
-        if (source < 0)
-            c->displayFlags |= VQ_DISPLAY_NOT_EXPANDABLE;
-        else
-            c->displayFlags &= ~uint32_t(VQ_DISPLAY_NOT_EXPANDABLE);
-        c->roleCount = source == 1 && !m_useEnable->isChecked() ? 1 : 2;
-        c->roleChannels[0] = m_channel[0]->value();
-        c->roleChannels[1] = m_channel[1]->value();
-        if (m_useEnable->isChecked())
-            flags |= flexray::kFlagRxEn;
-        if (m_flexrayChannel->currentIndex() == 1)
-            flags |= flexray::kFlagChannelB;
-        if (m_auto->isChecked())
-            flags |= flexray::kFlagAutoRate;
-        if (m_scale->isChecked() && !m_scale->isHidden())
-            flags |= flexray::kFlagShowScale;
-        flexray::setConfiguredRate(c, rate);
-        for (int g = 0; g < 15; ++g)
-            flexray::setColourIndex(c, g, selectedIndex(m_colours[g]));
-        uint32_t range = uint32_t(c->settingWords[0]) & ~0xFFu;
-        range |= uint32_t(selectedIndex(m_from)) | uint32_t(selectedIndex(m_to)) << 4;
-        c->settingWords[0] = int32_t(range);
-        c->settingsFlags = uint16_t(flags | flexray::kFlagValid);
-        c->dialogResult = VQ_DIALOG_ACCEPTED;
-    }
+    const int source = m_source->currentIndex();
+    std::vector<int32_t> values = m_values.shownValues();
+    values[flexray::kRowSource] = source + 1;
+    values[flexray::kRowRate] = int32_t(rate);
+    values[flexray::kRowRoleCount] = source == 1 && !m_useEnable->isChecked() ? 1 : 2;
+    values[flexray::kRowExpandable] = source < 0 ? 1 : 0;
+    m_values.store(values);
     QDialog::accept();
 }

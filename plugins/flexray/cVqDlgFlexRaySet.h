@@ -3,9 +3,11 @@
 // optional RxEN, or an oscilloscope's BP/BM when the source list has no
 // selection), the two channels, the data rate or its automatic detection,
 // the FlexRay channel, the waveform scale, fifteen item colours and the
-// decode range. Only OK writes the settings block; Cancel and closing write
-// the cancelled result.
+// decode range, laid out on the bus frame and loaded and stored through
+// flexray::kSettings. Only OK writes the settings block; Cancel and closing
+// write the cancelled result.
 #include "widgets/plugins/BusSourceDlg.h"
+#include "widgets/plugins/DeclaredSettingsDlg.h"
 
 class cVqDlgFlexRaySet : public BusSourceDlg {
 public:
@@ -40,4 +42,5 @@ private:
     QSpinBox* m_channel[2];
     QComboBox* m_flexrayChannel;
     CColorPicker* m_colours[15];
+    DeclaredControls m_values;
 };

@@ -1,18 +1,17 @@
 #pragma once
-// "HDLC Settings": the Data channel, the line code, polarity and baud rate,
+// "HDLC Settings", the dialog of hdlc::kSettings: the Data channel, the line code, polarity and baud rate,
 // the field sizes and bit order, eight item colours and the decode range of
 // one DecodeDataSetting. Only OK, Cancel and closing write the record.
-#include "widgets/plugins/PluginRecordDlg.h"
+#include "widgets/plugins/DeclaredFrameDlg.h"
 
-class HDLCDlg : public PluginRecordDlg {
+class HDLCDlg : public DeclaredFrameDlg {
 public:
     explicit HDLCDlg(DecodeDataSetting* context, QWidget* parent = nullptr);
 
     // The DefaultSettings export: the defaults straight into the record
     // (a block of version 0, which the decode migrates).
     static void loadDefaults(DecodeDataSetting* context);
-    // The "Default" button: the default choices in the controls.
-    void onDefault();
+    // Refused while the baud rate is no number (OK is disabled then).
     void accept() override;
 
     // The baud rate the text gives, 0 where it is no number the 20-bit field
@@ -37,11 +36,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A block of version 1 or 2 is shown, one of version 0 opens on the defaults.
+    bool showsRecord() const override;
+    void shown(const std::vector<int32_t>& values, bool record) override;
+    void adjustStored(std::vector<int32_t>& values) const override;
 
 private:
     static QTranslator* translator();
     QString text(const char* english) const;
-    void load();
     void updateOk();
 
     QComboBox* m_data;

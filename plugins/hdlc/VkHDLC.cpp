@@ -5,10 +5,12 @@
 #include "engine/plugins/DecodeMessage.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paSampleCursor.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <new>
 
 namespace hdlc {
@@ -75,6 +77,80 @@ void migrateSettings(DecodeDataSetting* c) {
     c->settingWords[0] = 0x02000000;
     c->settingWords[1] = int32_t(kDefaultColours);
     c->settingWords[2] = int32_t(uint32_t(baud) << 4);
+}
+
+namespace {
+
+enum { kWordMode = 0, kWordColours = 1, kWordFields = 2 };
+constexpr int kSettingsVersion = 2;
+// Blocks before version 2 had no frame colours: those show the defaults.
+template <int Shift> int32_t hdlcFrameColour(const DecodeDataSetting* c) {
+    const uint32_t version = (uint32_t(c->settingWords[kWordMode]) >> 24) & 0xF;
+    return version == uint32_t(kSettingsVersion) ? int32_t((uint32_t(c->settingWords[kWordColours]) >> Shift) & 0xF)
+                                              : vqplugin::nibbleOf(kDefaultColours, Shift / 4);
+}
+// The defaults' block of version 0 has other frame colours (written apart).
+constexpr vqplugin::Setting hdlcFrameColourSetting(const char* name, const char* label, int shift,
+                                                  int32_t (*read)(const DecodeDataSetting*)) {
+    return vqplugin::readBy(vqplugin::writtenBy(vqplugin::colourSetting(name, label, kWordColours, shift / 4,
+                                                                        kDefaultColours),
+                                                vqplugin::kWrittenByDialog),
+                            read);
+}
+
+const vqplugin::SettingChoice kHdlcModes[] = {
+    {"NRZI-0", nullptr}, {"NRZI-1", nullptr}, {"UART N-8-1", nullptr}, {"NRZ-Space", nullptr}, {"IEEE802.3", nullptr}};
+const vqplugin::SettingChoice kHdlcParities[] = {{"Low", nullptr}, {"High", nullptr}};
+const vqplugin::SettingChoice kHdlcBits8[] = {{"8", nullptr}, {"16", nullptr}};
+const vqplugin::SettingChoice kHdlcBits16[] = {{"16", nullptr}, {"32", nullptr}};
+const vqplugin::SettingChoice kHdlcOrders[] = {{"LSB", nullptr}, {"MSB", nullptr}};
+
+const vqplugin::Setting kHdlcSettingRows[] = {
+    vqplugin::channelSetting("list2097", "Data", 0),
+    vqplugin::choiceSetting("list2103", "Mode", vqplugin::wordBits(kWordMode, 12, 4), 0, kHdlcModes, 5),
+    vqplugin::choiceSetting("list2105", "Parity", vqplugin::wordBits(kWordMode, 28, 1), 0, kHdlcParities, 2),
+    // An entry of the dialog's own; the defaults' block keeps no baud here.
+    vqplugin::writtenBy(vqplugin::numberSetting(nullptr, "Baud Rate", vqplugin::wordBits(kWordFields, 4, 20),
+                                                kDefaultBaud, 1, 0xFFFFF, nullptr),
+                        vqplugin::kWrittenByDialog),
+    vqplugin::choiceSetting("list2109", "Address Bits", vqplugin::wordBits(kWordFields, 3, 1), 0, kHdlcBits8, 2),
+    vqplugin::choiceSetting("list2107", "Control Bits", vqplugin::wordBits(kWordFields, 0, 1), 0, kHdlcBits8, 2),
+    vqplugin::choiceSetting("list2108", "FCS Bits", vqplugin::wordBits(kWordFields, 1, 1), 0, kHdlcBits16, 2),
+    vqplugin::choiceSetting("list2086", "Order", vqplugin::wordBits(kWordFields, 2, 1), 0, kHdlcOrders, 2),
+    vqplugin::colourSetting("colour2098", "Flag", kWordColours, 7, kDefaultColours),
+    vqplugin::colourSetting("colour2099", "Address", kWordColours, 6, kDefaultColours),
+    vqplugin::colourSetting("colour2100", "Control", kWordColours, 5, kDefaultColours),
+    hdlcFrameColourSetting("colour2106", "I-Frame", 8, hdlcFrameColour<8>),
+    hdlcFrameColourSetting("colour2110", "S-Frame", 4, hdlcFrameColour<4>),
+    hdlcFrameColourSetting("colour2111", "U-Frame", 0, hdlcFrameColour<0>),
+    vqplugin::colourSetting("colour2101", "Information", kWordColours, 4, kDefaultColours),
+    vqplugin::colourSetting("colour2102", "FCS", kWordColours, 3, kDefaultColours),
+    vqplugin::rangeFromSetting(kWordMode, 20, "From", "rangeFrom"),
+    vqplugin::rangeToSetting(kWordMode, 16, "To", nullptr, "rangeTo"),
+    // The defaults are a block of version 0 with the old baud list's 9600
+    // and its frame colours, which the decode migrates.
+    vqplugin::fixedSetting(vqplugin::wordBits(kWordMode, 0, 12), 0x60, vqplugin::kWrittenByDefaults),
+    vqplugin::fixedSetting(vqplugin::wordBits(kWordColours, 0, 12), 0xABE, vqplugin::kWrittenByDefaults),
+    vqplugin::fixedSetting(vqplugin::wordBits(kWordMode, 24, 4), kSettingsVersion, vqplugin::kWrittenByDialog),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 1, vqplugin::kWrittenByDefaults),
+};
+
+} // namespace
+
+// Stored settings are of version 2; the dialog shows those of version 1 too.
+const vqplugin::SettingsDeclaration kSettings = {"HDLC Settings",
+                                                 kHdlcSettingRows,
+                                                 int(std::size(kHdlcSettingRows)),
+                                                 0xFFFF,
+                                                 0,
+                                                 1u << kWordMode | 1u << kWordColours | 1u << kWordFields,
+                                                 vqplugin::wordBits(kWordMode, 24, 4),
+                                                 kSettingsVersion,
+                                                 {0, 1, 2, 3},
+                                                 nullptr};
+
+void writeDefaults(DecodeDataSetting* context) {
+    vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int32_t size) {

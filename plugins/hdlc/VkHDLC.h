@@ -8,6 +8,9 @@
 #include <vector>
 
 struct DecodeDataSetting;
+namespace vqplugin {
+struct SettingsDeclaration;
+}
 class paSampleCursor;
 
 namespace hdlc {
@@ -68,6 +71,14 @@ int modifierCode(uint32_t control);
 // The frame type a control byte gives.
 uint32_t frameTypeOf(uint32_t control);
 
+// The settings: the Data channel, the line and field options, eight colours
+// and the decode range; a block of version 0 opens the dialog on its
+// defaults. The settings' rows the dialog reads.
+extern const vqplugin::SettingsDeclaration kSettings;
+enum SettingRow { kRowData = 0, kRowMode, kRowParity, kRowBaud, kRowAddressBits, kRowControlBits, kRowFcsBits,
+                  kRowOrder, kRowColours };
+// DefaultSettings: a block of version 0, which the decode migrates.
+void writeDefaults(DecodeDataSetting* context);
 // Rewrites a settings block of version 0 or 1 as version 2.
 void migrateSettings(DecodeDataSetting* c);
 

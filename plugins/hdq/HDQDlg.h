@@ -1,24 +1,19 @@
 #pragma once
-// The HDQ settings dialog: the HDQ channel (an up-down beside its label), the
-// battery information with its fuel-gauge model, the inverse waveform, six
-// item colours and the decode range. Only OK, Cancel and closing write the
-// record.
-#include "widgets/plugins/PluginRecordDlg.h"
+// The HDQ settings dialog of hdq::kSettings: the HDQ channel (an up-down
+// beside its label), the battery information with its fuel-gauge model, the
+// inverse waveform, six item colours and the decode range. Only OK, Cancel
+// and closing write the record.
+#include "widgets/plugins/DeclaredFrameDlg.h"
 
 class QListWidget;
 
-class HDQDlg : public PluginRecordDlg {
+class HDQDlg : public DeclaredFrameDlg {
 public:
     explicit HDQDlg(DecodeDataSetting* context, QWidget* parent = nullptr);
 
     // The model list again: enabled on the stored model (the first past 4)
     // while battery information is checked, else disabled without selection.
     void onBatteryInfo();
-    // The "Default" button: the default choices in the controls.
-    void onDefault();
-    // The default settings into the record, without the dialog's controls.
-    void loadDefaults();
-    void accept() override;
 
     QSpinBox* channel() const { return m_channel; }
     QLabel* channelText() const { return m_channelText; }
@@ -32,6 +27,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void shown(const std::vector<int32_t>&, bool) override { onBatteryInfo(); }
+    void adjustStored(std::vector<int32_t>& values) const override;
 
 private:
     static QTranslator* translator();

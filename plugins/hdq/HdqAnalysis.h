@@ -8,6 +8,9 @@
 #include <cstdint>
 
 struct DecodeDataSetting;
+namespace vqplugin {
+struct SettingsDeclaration;
+}
 class paSampleCursor;
 
 namespace hdq {
@@ -63,6 +66,9 @@ uint32_t* columnWidthTable();
 void useDecodedWidths();
 
 int32_t dataConv(DecodeDataSetting* context, uint64_t code, char* text, int32_t size);
+// The settings: the channel, the options, six colours and the decode range.
+extern const vqplugin::SettingsDeclaration kSettings;
+// DefaultSettings: the declared defaults.
 void loadDefaults(DecodeDataSetting* context);
 int32_t reportColumnText(DecodeDataSetting* context, char* text, int32_t size);
 int32_t channelName(DecodeDataSetting* context, int32_t role, char* text, int32_t size);

@@ -3,9 +3,11 @@
 
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace hdq {
 
@@ -87,10 +89,45 @@ int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int3
     return 1;
 }
 
+namespace {
+
+const vqplugin::Setting kHdqSettingRows[] = {
+    vqplugin::channelSetting("channel", "Set the HDQ channel", 0),
+    vqplugin::checkSetting("battery", "Show Battery Information", vqplugin::wordBits(kWordOption, 0, 1), false),
+    // The model list's row; the dialog's list holds it.
+    vqplugin::choiceSetting(nullptr, " IC Model", vqplugin::wordBits(kWordOption, 1, 4), 0, nullptr, 0,
+                            vqplugin::SettingSlot::None),
+    vqplugin::checkSetting("inverse", "Inverse Waveform (IDLE low)", vqplugin::wordBits(kWordOption, 12, 1),
+                           false),
+    vqplugin::colourSetting("colour0", "Break", kWordColour, kColourBreak, kDefaultColours),
+    vqplugin::colourSetting("colour1", "Break Recovery", kWordColour, kColourRecovery, kDefaultColours),
+    vqplugin::colourSetting("colour2", "Address", kWordColour, kColourAddress, kDefaultColours),
+    vqplugin::colourSetting("colour3", "Read", kWordColour, kColourRead, kDefaultColours),
+    vqplugin::colourSetting("colour4", "Write", kWordColour, kColourWrite, kDefaultColours),
+    vqplugin::colourSetting("colour5", "Data", kWordColour, kColourData, kDefaultColours),
+    vqplugin::rangeFromSetting(kWordRange, 0, "From", "from"),
+    vqplugin::rangeToSetting(kWordRange, 4, "To", nullptr, "to"),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 1, vqplugin::kWrittenByDefaults),
+    // The defaults clear the flags' high byte; OK keeps it.
+    vqplugin::fixedSetting(vqplugin::flagBits(8, 8), 0, vqplugin::kWrittenByDefaults),
+};
+
+} // namespace
+
+// The dialog always shows the stored words: no bits tell stored settings.
+const vqplugin::SettingsDeclaration kSettings = {"HDQ Settings",
+                                                 kHdqSettingRows,
+                                                 int(std::size(kHdqSettingRows)),
+                                                 0xFF00,
+                                                 1,
+                                                 1u << kWordRange | 1u << kWordOption | 1u << kWordColour,
+                                                 vqplugin::flagBits(0, 0),
+                                                 0,
+                                                 {0, 1, 2, 3},
+                                                 nullptr};
+
 void loadDefaults(DecodeDataSetting* context) {
-    context->settingsFlags = 1;
-    vqplugin::storeDefaults(context, 1,
-                            {{kWordRange, 0}, {kWordOption, 0}, {kWordColour, int32_t(kDefaultColours)}});
+    vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 int32_t reportColumnText(DecodeDataSetting* context, char* text, int32_t size) {

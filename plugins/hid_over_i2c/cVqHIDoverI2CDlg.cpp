@@ -5,6 +5,7 @@
 #include "plugins/hid_over_i2c/HidSettings.h"
 #include "widgets/plugins/BlitBitmap.h"
 #include "widgets/plugins/CColorPicker.h"
+#include "widgets/plugins/DeclaredBinding.h"
 #include "widgets/plugins/Gen2SettingsDlg.h"
 #include "widgets/plugins/PluginSettingsDlg.h"
 
@@ -62,7 +63,7 @@ QString filterDuration(const QTranslator* t, int samples, int64_t rate) {
 } // namespace
 
 cVqHIDoverI2CDlg::cVqHIDoverI2CDlg(vqplugin::DecodeParams* params, QWidget* parent)
-    : QDialog(parent), m_params(params), m_opened(*params) {
+    : QDialog(parent), m_params(params), m_opened(*params), m_values(kSettings, &m_shown) {
     setWindowTitle(QStringLiteral("HID Over I2C Ver. 1.00 Settings"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setFont(vqplugin::dialogFont("Tahoma", 8));
@@ -181,34 +182,17 @@ cVqHIDoverI2CDlg::cVqHIDoverI2CDlg(vqplugin::DecodeParams* params, QWidget* pare
     m_translator = reloadTranslator();
     vqplugin::translateDialogTexts(this, m_translator, kContext, {m_from, m_to});
 
-    const int count = m_params->channelCount > 0 ? m_params->channelCount : 1;
-    for (QSpinBox* s : m_channels)
-        s->setRange(0, count - 1);
+    vqplugin::bindNamedControls(m_values, this, m_from, m_to, {});
     if (!(m_params->settingsFlags & 1))
         writeDefaultSettings(m_params);
     loadControls();
 }
 
 void cVqHIDoverI2CDlg::loadControls() {
-    for (int i = 0; i < 3; ++i) {
-        m_channels[i]->setValue(m_params->roles[i]);
+    vqplugin::showStoredValues(m_values, m_params, &m_shown);
+    for (int i = 0; i < 3; ++i)
         showChannel(i);
-    }
-    const uint32_t range = uint32_t(m_params->settingWords[kWordRange]);
-    vqplugin::selectIndex(m_from, int(range & 0xF));
-    vqplugin::selectIndex(m_to, int((range >> 4) & 0xF));
-    const uint32_t mode = uint32_t(m_params->settingWords[kWordMode]);
-    m_modes[0]->setChecked(true); // a word with no address bit reads as 7-bit
-    if (mode & kMode8Bit)
-        m_modes[1]->setChecked(true);
-    else if (mode & kMode10Bit)
-        m_modes[2]->setChecked(true);
-    m_glitch->setChecked((mode & kModeIgnoreGlitch) != 0);
-    m_custom->setChecked((mode & kModeCustomFormat) != 0);
-    m_filter->setValue(filterWidth(mode)); // held to 2-16 by the up-down
     showFilter();
-    for (int i = 0; i < 6; ++i)
-        vqplugin::selectIndex(m_colours[i], vqplugin::getColourIndex(m_params, i));
 }
 
 void cVqHIDoverI2CDlg::showChannel(int input) {
@@ -236,23 +220,10 @@ void cVqHIDoverI2CDlg::onSettings() {
 }
 
 void cVqHIDoverI2CDlg::accept() {
-    for (int i = 0; i < 3; ++i)
-        m_params->roles[i] = m_channels[i]->value();
-    m_params->settingWords[kWordRange] =
-        int32_t(uint32_t(vqplugin::selectedIndex(m_from)) | uint32_t(vqplugin::selectedIndex(m_to)) << 4);
-    // Roles 6 and 7 have no picker: they keep their palette index.
-    m_params->settingWords[kWordColours] =
-        int32_t(uint32_t(m_params->settingWords[kWordColours]) & 0xFF000000u);
-    for (int i = 0; i < 6; ++i)
-        vqplugin::setColourIndex(m_params, i, vqplugin::selectedIndex(m_colours[i]));
-    uint32_t mode = m_modes[1]->isChecked() ? kMode8Bit : m_modes[2]->isChecked() ? kMode10Bit : kMode7Bit;
-    if (m_glitch->isChecked())
-        mode |= kModeIgnoreGlitch;
-    if (m_custom->isChecked())
-        mode |= kModeCustomFormat;
-    mode |= uint32_t(m_filter->value() - 1) << 28;
-    m_params->settingWords[kWordMode] = int32_t(mode);
-    m_params->settingsFlags = 1;
+    std::vector<int32_t> values = m_values.shownValues();
+    values[kRowAddressMode] = int32_t(kMode7Bit) << values[kRowAddressMode]; // one bit of three
+    values[kRowFilter] -= 1;
+    vqplugin::storeSettings(kSettings, values.data(), true, m_params);
     m_params->dialogAccepted = 1;
     QDialog::accept();
 }

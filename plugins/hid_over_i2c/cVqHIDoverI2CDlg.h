@@ -2,9 +2,12 @@
 // The HID over I2C settings dialog over the adapter's copy of the settings:
 // the three channels, "Custom Format" and its "Settings" button (the format
 // file in the desktop's editor), the address mode, the glitch filter, six
-// colour pickers and the decode range, in English or the host's Chinese. Only
-// OK stores; Cancel leaves the copy as it came.
+// colour pickers and the decode range, in English or the host's Chinese,
+// loaded and stored through hidi2c::kSettings. Only OK stores; Cancel leaves
+// the copy as it came.
 #include "engine/plugins/DecodeParams.h"
+#include "engine/plugins/PluginInterface.h"
+#include "widgets/plugins/DeclaredSettingsDlg.h"
 #include "widgets/plugins/PluginDialogControls.h"
 
 #include <QDialog>
@@ -50,4 +53,7 @@ private:
     QComboBox* m_to = nullptr;
     QWidget* m_icons[3];
     QPushButton* m_cancel;
+    // The block as a record, for the declared controls.
+    DecodeDataSetting m_shown;
+    DeclaredControls m_values;
 };

@@ -1,62 +1,51 @@
 #pragma once
-// "HTSensor Settings": the data channel, the six item colours, the decode
-// range, the sensor model with its eight phase windows, the tolerance, the
-// temperature unit and the calculation type. Only OK, Cancel and closing
-// write the record (and the colours of a record without valid settings).
-#include "widgets/plugins/PluginRecordDlg.h"
+// "HTSensor Settings": the dialog of htsensor::kSettings in its sections.
+// Beyond the controls: the chip's eight phase windows, filled and locked by
+// the chosen model and free for "Custom", stored in settings words 2 to 9.
+// Only OK writes the record (and the colours of a record without valid
+// settings, at once).
+#include "widgets/plugins/DeclaredBoxesDlg.h"
 
-class HTSensorDlg : public PluginRecordDlg {
+class QLineEdit;
+
+class HTSensorDlg : public DeclaredBoxesDlg {
 public:
     explicit HTSensorDlg(DecodeDataSetting* context, QWidget* parent = nullptr);
 
     // The "Default" button: the defaults in the controls; the tolerance
     // keeps its choice.
-    void onDefault();
-    void accept() override;
+    void onDefault() override;
 
     // Window rows in the order of the settings words: Start Low, Start
     // High, Echo Low, Echo High, Logic 0&1 Low, Logic 0 High, Logic 1 High,
     // End Low; `max` false for the minimum.
     QLineEdit* edit(int row, bool max) const { return m_edits[row][max]; }
     QSpinBox* upDown(int row, bool max) const { return m_spins[row][max]; }
-    QComboBox* channel() const { return m_channel; }
+    QComboBox* channel() const { return list(0); }
     // Humidity, Temperature, Check Digits, Start, Echo, End.
-    CColorPicker* colour(int i) const { return m_colours[i]; }
-    QComboBox* model() const { return m_model; }
-    QComboBox* tolerance() const { return m_tolerance; }
-    QComboBox* unit() const { return m_unit; }
-    QComboBox* calculation() const { return m_calculation; }
-    QComboBox* from() const { return m_from; }
-    QComboBox* to() const { return m_to; }
-    QPushButton* okButton() const { return m_ok; }
+    CColorPicker* colour(int i) const;
+    QComboBox* model() const;
+    QComboBox* tolerance() const;
+    QComboBox* unit() const;
+    QComboBox* calculation() const;
+    QComboBox* from() const;
+    QComboBox* to() const;
     bool locked() const { return m_locked; }
+    static QTranslator* translator();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void storeHook(const std::vector<int32_t>& values) override;
+    void controlsChanged() override;
 
 private:
-    static QTranslator* translator();
-    QString text(const char* english) const;
-    void load();
+    QComboBox* list(int index) const;
+    void loadWindows();
     void onModelChanged();
     void fillWindows(int model);
     void setLocked(bool locked);
-    void updateOk();
 
-    QLineEdit* m_edits[8][2];
-    QSpinBox* m_spins[8][2];
-    QComboBox* m_channel;
-    CColorPicker* m_colours[6];
-    QComboBox* m_model;
-    QComboBox* m_tolerance;
-    QComboBox* m_unit;
-    QComboBox* m_calculation;
-    QComboBox* m_from;
-    QComboBox* m_to;
-    QLabel* m_captions[3];
-    QWidget* m_icons[3];
-    QPushButton* m_default;
-    QPushButton* m_ok;
-    QPushButton* m_cancel;
+    QLineEdit* m_edits[8][2] = {};
+    QSpinBox* m_spins[8][2] = {};
     bool m_locked = false;
+    bool m_loading = true;
 };

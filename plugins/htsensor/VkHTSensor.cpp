@@ -2,6 +2,7 @@
 
 #include "engine/plugins/DecodeMessage.h"
 #include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paSampleCursor.h"
 
 #include <algorithm>
@@ -18,7 +19,6 @@ const HTSensorModel kHtModels[kModelRows] = {
     {{{20000, 800}, {200, 5}, {85, 75}, {85, 75}, {55, 48}, {30, 22}, {75, 68}, {55, 45}}, 0},
     {{{30000, 18000}, {20, 10}, {85, 81}, {88, 85}, {56, 52}, {27, 23}, {74, 68}, {56, 52}}, 1},
 };
-const char* const kHtModelNames[] = {"AM2120", "AM2320", "CHTA30", "DHT11", "Custom"};
 } // namespace
 
 const char* const kMessageTitle = "HTSensor";
@@ -28,7 +28,7 @@ const HTSensorModel& modelRow(int model) {
 }
 
 const char* modelName(int model) {
-    return model >= 0 && model <= kCustomModel ? kHtModelNames[model] : "";
+    return model >= 0 && model <= kCustomModel ? kModelChoices[model].text : "";
 }
 
 void writeDefaultWords(DecodeDataSetting* context) {

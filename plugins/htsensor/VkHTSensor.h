@@ -10,6 +10,12 @@
 
 struct DecodeDataSetting;
 
+namespace vqplugin {
+struct SettingChoice;
+struct SettingsDeclaration;
+struct SettingBoxLayout;
+} // namespace vqplugin
+
 namespace htsensor {
 
 enum : uint32_t {
@@ -72,8 +78,23 @@ void fillColumnWidths();
 int32_t dataConv(DecodeDataSetting* context, uint64_t codeOrList, char* text, int32_t size);
 int32_t reportColumnText(const DecodeDataSetting* context, char* text, int32_t size);
 int32_t channelName(const DecodeDataSetting* context, int role, char* text, int32_t size);
-// DefaultSettings: the defaults come from the decode.
-void keepSettings(DecodeDataSetting* context);
+// The settings, declared once, and the dialog's boxes; the indexes the
+// dialog's hooks and accessors use. DefaultSettings stores nothing: the
+// decode writes the defaults until the dialog's OK.
+extern const vqplugin::SettingsDeclaration kSettings;
+extern const vqplugin::SettingBoxLayout kSettingsLayout;
+extern const vqplugin::SettingChoice kModelChoices[kCustomModel + 1];
+enum SettingIndex {
+    kSetChannel = 0,
+    kSetColours = 1, // six
+    kSetModel = 7,
+    kSetTolerance = 8,
+    kSetUnit = 9,
+    kSetCalculation = 10,
+    kSetFrom = 11,
+    kSetTo = 12,
+};
+void writeDefaults(DecodeDataSetting* context);
 
 extern const char* const kMessageTitle;
 

@@ -15,7 +15,7 @@ const vqplugin::PluginExports g_exports = {
     {0x400000DCu, 1, 1, "HTSensor", htsensor::columnWidthTable},
     vqplugin::decoderAnalysis<&g_decoder>,
     {nullptr, 0, vqplugin::constChannelName<htsensor::channelName>},
-    {htsensor::keepSettings, htsensor::dataConv, vqplugin::constColumns<htsensor::reportColumnText>},
+    {htsensor::writeDefaults, htsensor::dataConv, vqplugin::constColumns<htsensor::reportColumnText>},
     {1, 1000, 500000ull}};
 } // namespace
 

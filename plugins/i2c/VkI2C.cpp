@@ -2,11 +2,13 @@
 #include "plugins/i2c/I2cLines.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paSampleCursor.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace i2c {
 
@@ -183,14 +185,86 @@ int32_t reportColumnText(DecodeDataSetting* context, char* text, int32_t size) {
     return 1;
 }
 
+namespace {
+
+constexpr uint32_t kI2cDefaultColours = 0x0B8C0645;
+// Bits 31 and 30 of the range word; "8-bit" only where bit 31 is clear.
+const vqplugin::SettingChoice kI2cAddressModes[] = {{"7-bit addressing", "sevenBit"},
+                                                    {"8-bit addressing (Include R/W in Address)", "eightBit"}};
+const int32_t kI2cAddressModeBits[] = {2, 1};
+const vqplugin::SettingChoice kI2cColumns[] = {{"8 Columns", nullptr}, {"16 Columns", nullptr}};
+
+int32_t readI2cColumns(const DecodeDataSetting* c) {
+    return sixteenColumns(c) ? 1 : 0;
+}
+// The defaults' 0 (pulses under 2 samples) shows as the dialog's least, 2.
+int32_t readI2cFilter(const DecodeDataSetting* c) {
+    const int f = int((word(c, kWordOptions) >> 28) & 0xF);
+    return f == 0 ? 2 : f + 1;
+}
+
+// The flags and the filter are the dialog's: the defaults leave them.
+constexpr vqplugin::Setting i2cDialogOnly(vqplugin::Setting s) {
+    return vqplugin::writtenBy(s, vqplugin::kWrittenByDialog);
+}
+constexpr vqplugin::Setting i2cReport(vqplugin::Setting s) {
+    return vqplugin::inBox(s, "Report");
+}
+
+const vqplugin::Setting kI2cSettingRows[] = {
+    vqplugin::withTextName(vqplugin::channelSetting("sclChannel", "Clock Channel (SCL)", 0, 0), "sclLabel"),
+    vqplugin::withTextName(vqplugin::channelSetting("sdaChannel", "Data Channel (SDA)", 1, 1), "sdaLabel"),
+    vqplugin::storedAs(vqplugin::radioSetting("Address mode", vqplugin::wordBits(kWordRange, 30, 2), 0,
+                                              kI2cAddressModes, 2),
+                       kI2cAddressModeBits),
+    i2cReport(vqplugin::choiceSetting("columns", "Show data in report", vqplugin::wordBits(kWordOptions, 8, 4), 0,
+                                      kI2cColumns, 2, vqplugin::SettingSlot::Left, readI2cColumns)),
+    i2cDialogOnly(i2cReport(
+        vqplugin::checkSetting("showNack", "Show NACK", vqplugin::flagBits(1), false, vqplugin::SettingSlot::Left))),
+    // "Show NACK" again in the range word.
+    vqplugin::copySetting(4, vqplugin::wordBits(kWordRange, 8, 1)),
+    i2cDialogOnly(i2cReport(vqplugin::checkSetting("unwrapAscii", "Unwrap the ASCII frame", vqplugin::flagBits(4),
+                                                   false, vqplugin::SettingSlot::Left))),
+    i2cDialogOnly(i2cReport(vqplugin::checkSetting("clockStretching", "Clock Stretching", vqplugin::flagBits(3),
+                                                   false, vqplugin::SettingSlot::Left))),
+    i2cReport(vqplugin::checkSetting("ignoreGlitch", "Ignore glitch", vqplugin::wordBits(kWordOptions, 0, 1), true,
+                                     vqplugin::SettingSlot::Left)),
+    i2cDialogOnly(i2cReport(vqplugin::storedLess(
+        vqplugin::readBy(vqplugin::numberSetting("filter", "Filter pulses with <",
+                                                 vqplugin::wordBits(kWordOptions, 28, 4), 2, 2, 7, "sample points",
+                                                 vqplugin::SettingSlot::Left),
+                         readI2cFilter),
+        1))),
+    vqplugin::colourSetting("colourStart", "Start", kWordColours, 4, kI2cDefaultColours),
+    vqplugin::colourSetting("colourRestart", "Re-Start", kWordColours, 5, kI2cDefaultColours),
+    vqplugin::colourSetting("colourAddress", "Address", kWordColours, 0, kI2cDefaultColours),
+    vqplugin::colourSetting("colourDataWrite", "Data Write", kWordColours, 1, kI2cDefaultColours),
+    vqplugin::colourSetting("colourDataRead", "Data Read", kWordColours, 2, kI2cDefaultColours),
+    vqplugin::colourSetting("colourStop", "Stop", kWordColours, 6, kI2cDefaultColours),
+    vqplugin::rangeFromSetting(kWordRange, 0),
+    vqplugin::rangeToSetting(kWordRange, 4),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 2, vqplugin::kWrittenByDefaults),
+    // OK writes the low byte of the flags whole, bit 0 the written mark.
+    vqplugin::fixedSetting(vqplugin::flagBits(0), 1, vqplugin::kWrittenByDialog),
+    vqplugin::fixedSetting(vqplugin::flagBits(2), 0, vqplugin::kWrittenByDialog),
+    vqplugin::fixedSetting(vqplugin::flagBits(5, 3), 0, vqplugin::kWrittenByDialog),
+};
+
+} // namespace
+
+const vqplugin::SettingsDeclaration kSettings = vqplugin::withBoxedColumns({"I2C Ver. 2.1 Settings",
+                                                 kI2cSettingRows,
+                                                 int(std::size(kI2cSettingRows)),
+                                                 0xFFFF,
+                                                 0,
+                                                 1u << kWordRange | 1u << kWordColours | 1u << kWordOptions,
+                                                 vqplugin::flagBits(0),
+                                                 1,
+                                                 {12, 5, 4, 11},
+                                                 "Parameters"});
+
 void writeDefaults(DecodeDataSetting* context) {
-    context->roleCount = 2;
-    context->roleChannels[0] = 0;
-    context->roleChannels[1] = 1;
-    context->settingWords[kWordRange] = int32_t(0x80000000u);
-    context->settingWords[kWordColours] = 0x0B8C0645;
-    context->settingWords[kWordOptions] = 1;
-    context->dialogResult = VQ_DIALOG_ACCEPTED;
+    vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 uint32_t* columnWidthTable() {

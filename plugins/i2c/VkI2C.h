@@ -7,6 +7,9 @@
 #include <cstdint>
 
 struct DecodeDataSetting;
+namespace vqplugin {
+struct SettingsDeclaration;
+}
 
 namespace i2c {
 
@@ -72,6 +75,10 @@ void durationText(uint64_t samples, int64_t sampleRate, char* text, int size);
 // The exports' work.
 int32_t dataConv(DecodeDataSetting* context, uint64_t code, char* text, int32_t size);
 int32_t reportColumnText(DecodeDataSetting* context, char* text, int32_t size);
+// The settings: what the defaults write and the dialog shows and stores.
+// The timeout words are the dialog's own (kept while clock stretching is off).
+extern const vqplugin::SettingsDeclaration kSettings;
+
 void writeDefaults(DecodeDataSetting* context);
 uint32_t* columnWidthTable();
 

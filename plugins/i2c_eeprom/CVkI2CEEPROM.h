@@ -9,6 +9,9 @@
 #include <cstdint>
 
 struct DecodeDataSetting;
+namespace vqplugin {
+struct SettingsDeclaration;
+}
 
 namespace i2c_eeprom {
 
@@ -108,6 +111,9 @@ const char* reportCommandText(uint32_t value);
 // The exports' work.
 int32_t dataConv(DecodeDataSetting* context, uint64_t code, char* text, int32_t size);
 int32_t reportColumnText(DecodeDataSetting* context, char* text, int32_t size);
+// The settings: what the defaults write and the dialog shows and stores.
+extern const vqplugin::SettingsDeclaration kSettings;
+
 void writeDefaults(DecodeDataSetting* context);
 uint32_t* columnWidthTable();
 

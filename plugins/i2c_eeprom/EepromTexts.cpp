@@ -2,11 +2,13 @@
 // their column widths, and the default settings.
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paBuildReport.h"
 #include "plugins/i2c_eeprom/CVkI2CEEPROM.h"
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace i2c_eeprom {
 
@@ -233,12 +235,130 @@ int32_t reportColumnText(DecodeDataSetting* context, char* text, int32_t size) {
     return 1;
 }
 
+namespace {
+
+// The dialog shows every record, reading what was never stored as the
+// defaults: a colour word of 0, the flags without the stored bit.
+bool eepromStored(const DecodeDataSetting* c) {
+    return (c->settingsFlags & kFlagStored) != 0;
+}
+uint32_t eepromColourWord(const DecodeDataSetting* c, int word) {
+    const uint32_t w = uint32_t(c->settingWords[word]);
+    return w ? w : word == kWordColour1 ? kDefaultColour1 : kDefaultColour2;
+}
+// Both on channel 0 and never stored: SDA is shown on 1.
+int32_t readEepromSda(const DecodeDataSetting* c) {
+    return !(c->settingsFlags & kFlagStoredToo) && c->roleChannels[0] == 0 && c->roleChannels[1] == 0
+               ? 1
+               : c->roleChannels[1];
+}
+// The decoder's order of precedence: 8-bit (or the hidden bit) over control
+// code over 7-bit; a record never stored reads control code. With none of
+// them OK stores 8-bit.
+int32_t readEepromStyle(const DecodeDataSetting* c) {
+    const uint32_t f = c->settingsFlags;
+    if (f & (kFlagEightBit | kFlagEightBitHidden))
+        return 2;
+    if (!eepromStored(c) || (f & kFlagControlCode))
+        return 0;
+    return (f & kFlagSevenBit) ? 1 : 2;
+}
+// A record never stored has 2 added to its width index (0 reads "8"); an
+// index past the list shows the one-byte width the decoder reads it as.
+int32_t readEepromWidth(const DecodeDataSetting* c) {
+    const int width = int(c->settingsFlags & kWidthMask) | (eepromStored(c) ? 0 : 2);
+    return width < kWidthCount ? width : kWidthIndex8;
+}
+int32_t readEepromLcs(const DecodeDataSetting* c) {
+    return (c->settingsFlags & 0xF0u) != 0 ? 1 : 0;
+}
+int32_t readEepromGlitch(const DecodeDataSetting* c) {
+    return ((eepromColourWord(c, kWordColour2) >> kGlitchShift) & 0xF) != 0 ? 1 : 0;
+}
+template <int Colour> int32_t readEepromColour(const DecodeDataSetting* c) {
+    const bool first = Colour < kColourOutputEnable;
+    const int nibble = first ? Colour : Colour - kColourOutputEnable;
+    return int32_t((eepromColourWord(c, first ? kWordColour1 : kWordColour2) >> (4 * nibble)) & 0xF);
+}
+template <int Colour> constexpr vqplugin::Setting eepromColour(const char* name, const char* caption) {
+    const bool first = Colour < kColourOutputEnable;
+    return vqplugin::readBy(vqplugin::colourSetting(name, caption, first ? kWordColour1 : kWordColour2,
+                                                    first ? Colour : Colour - kColourOutputEnable,
+                                                    first ? kDefaultColour1 : kDefaultColour2),
+                            readEepromColour<Colour>);
+}
+
+const vqplugin::SettingChoice kEepromStyles[] = {{"Control Code", "controlCode"},
+                                                 {"7-bit addressing", "sevenBit"},
+                                                 {"8-bit addressing (Include R/W in Address)", "eightBit"}};
+// Bits 10, 11 and 13 of the flags.
+const int32_t kEepromStyleBits[] = {1, 2, 8};
+const vqplugin::SettingChoice kEepromWidths[] = {{"4", nullptr},  {"7", nullptr},  {"8", nullptr},
+                                                 {"12", nullptr}, {"13", nullptr}, {"14", nullptr},
+                                                 {"15", nullptr}, {"16", nullptr}};
+static_assert(std::size(kEepromWidths) == kWidthCount, "a text a width");
+const vqplugin::Setting kEepromSettingRows[] = {
+    vqplugin::withTextName(vqplugin::channelSetting("sclChannel", "Clock Channel (SCL)", 0, 0), "sclLabel"),
+    vqplugin::readBy(vqplugin::withTextName(vqplugin::channelSetting("sdaChannel", "Data Channel (SDA)", 1, 1),
+                                                "sdaLabel"),
+                     readEepromSda),
+    // The addressing and the width are the dialog's: the defaults leave the flags at 0.
+    vqplugin::writtenBy(vqplugin::storedAs(vqplugin::radioSetting("Device Address", vqplugin::flagBits(10, 4), 0,
+                                                                  kEepromStyles, 3, vqplugin::SettingSlot::Left,
+                                                                  readEepromStyle),
+                                           kEepromStyleBits),
+                        vqplugin::kWrittenByDialog),
+    vqplugin::writtenBy(vqplugin::inBox(vqplugin::choiceSetting("addressWidth", "Address Width",
+                                                                  vqplugin::flagBits(0, 4), kWidthIndex8,
+                                                                  kEepromWidths, kWidthCount,
+                                                                  vqplugin::SettingSlot::Left, readEepromWidth),
+                                          "Word Address "),
+                        vqplugin::kWrittenByDialog),
+    vqplugin::inBox(vqplugin::readBy(vqplugin::checkSetting("lcs", " 24LCS61 / 24LCS62", vqplugin::flagBits(4),
+                                                              false, vqplugin::SettingSlot::Left),
+                                       readEepromLcs),
+                      "Word Address "),
+    vqplugin::readBy(vqplugin::checkSetting("ignoreGlitch", "Ignore glitch",
+                                            vqplugin::wordBits(kWordColour2, kGlitchShift, 4), true,
+                                            vqplugin::SettingSlot::Left),
+                     readEepromGlitch),
+    eepromColour<kColourStart>("colourStart", "Start"),
+    eepromColour<kColourControl>("colourControl", "Control"),
+    eepromColour<kColourAddress>("colourAddress", "Address"),
+    eepromColour<kColourRead>("colourRead", "Read"),
+    eepromColour<kColourWrite>("colourWrite", "Write"),
+    eepromColour<kColourAck>("colourAck", "ACK"),
+    eepromColour<kColourNack>("colourNack", "NACK"),
+    eepromColour<kColourChip>("colourChip", "Chip"),
+    eepromColour<kColourOutputEnable>("colourOutputEnable", "Output Enable"),
+    eepromColour<kColourDeviceId>("colourDeviceId", "Device ID"),
+    eepromColour<kColourCommandSelect>("colourCommandSelect", "Command Select"),
+    eepromColour<kColourData>("colourData", "Data"),
+    eepromColour<kColourStop>("colourStop", "Stop"),
+    vqplugin::rangeFromSetting(kWordRange, 0),
+    vqplugin::rangeToSetting(kWordRange, 4),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 2, vqplugin::kWrittenByDefaults),
+    // Every OK marks the flags stored, twice.
+    vqplugin::fixedSetting(vqplugin::flagBits(8), 1, vqplugin::kWrittenByDialog),
+    vqplugin::fixedSetting(vqplugin::flagBits(12), 1, vqplugin::kWrittenByDialog),
+};
+
+} // namespace
+
+// Every record is shown: the validity bits (none) always hold.
+const vqplugin::SettingsDeclaration kSettings = vqplugin::withBoxedColumns({"I2C(EEPROM 24 Series) Settings",
+                                                 kEepromSettingRows,
+                                                 int(std::size(kEepromSettingRows)),
+                                                 0,
+                                                 0,
+                                                 1u << kWordRange | 1u << kWordColour1 | 1u << kWordColour2,
+                                                 vqplugin::flagBits(0, 0),
+                                                 0,
+                                                 {6, 1, 2, 3},
+                                                 "Parameters"});
+
 void writeDefaults(DecodeDataSetting* context) {
-    context->settingsFlags = 0;
-    vqplugin::storeDefaults(context, 2,
-                            {{kWordRange, 0},
-                             {kWordColour1, int32_t(kDefaultColour1)},
-                             {kWordColour2, int32_t(kDefaultColour2)}});
+    vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 uint32_t* columnWidthTable() {

@@ -1,12 +1,11 @@
 #pragma once
-// "I2C(EEPROM 24 Series) Settings": the two channels, the device-address
-// style, the word-address width, the 24LCS61/62 mode, the glitch filter, the
-// thirteen item colours and the decode range of one DecodeDataSetting, in
-// English or the host's Chinese. Only OK writes the record; Cancel and closing
-// write the cancelled result.
-#include "widgets/plugins/PluginSettingsDlg.h"
+// "I2C(EEPROM 24 Series) Settings": the dialog of i2c_eeprom::kSettings, in
+// English or the host's Chinese, with the enabling rules between the
+// addressing, the width and the 24LCS61/62 box. Only OK writes the record;
+// Cancel and closing write the cancelled result.
+#include "widgets/plugins/DeclaredSettingsDlg.h"
 
-class I2CEEPROMDlg : public PluginSettingsDlg {
+class I2CEEPROMDlg : public DeclaredSettingsDlg {
 public:
     explicit I2CEEPROMDlg(DecodeDataSetting* context, QWidget* parent = nullptr);
 
@@ -19,22 +18,10 @@ public:
 
 private:
     static QTranslator* translator();
-    void load();
     // The enabling rules between the addressing choices, the width and the
     // 24LCS61/62 box.
     void applyDependencies();
+    template <class T> T* control(const char* name) const { return findChild<T*>(QLatin1String(name)); }
 
     bool m_recordOk = false;
-    QSpinBox* m_scl;
-    QSpinBox* m_sda;
-    QLabel* m_sclLabel;
-    QLabel* m_sdaLabel;
-    QRadioButton* m_controlCode;
-    QRadioButton* m_sevenBit;
-    QRadioButton* m_eightBit;
-    QComboBox* m_width;
-    QCheckBox* m_lcs;
-    QCheckBox* m_ignoreGlitch;
-    QCheckBox* m_eightBitHidden;
-    CColorPicker* m_colours[13];
 };

@@ -1,12 +1,14 @@
 // What the I2S plug-in shows of a decode: the item texts and colours, the
 // report of 8 or 16 word columns, its columns and the defaults.
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paReportWriter.h"
 #include "engine/plugins/paSampleCursor.h"
 #include "plugins/i2s/VkI2S.h"
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace i2s {
 
@@ -27,17 +29,110 @@ uint32_t* columnWidthTable() {
     return g_i2sColumnWidths;
 }
 
+namespace {
+
+int32_t readI2sBits(const DecodeDataSetting* c) {
+    const int bits = int(uint32_t(c->settingWords[kModeWord]) & 0xFF);
+    return bits == 0 || bits > 32 ? 16 : bits;
+}
+// The hidden frame words no dialog stored (no mark in bits 28-31) read as
+// the defaults': 16-bit channels of 8-bit words.
+bool i2sHiddenStored(const DecodeDataSetting* c) {
+    return (uint32_t(c->settingWords[kHiddenSize]) >> 28) != 0;
+}
+uint32_t i2sHidden(const DecodeDataSetting* c, int word) {
+    return i2sHiddenStored(c) ? uint32_t(c->settingWords[word])
+                              : word == kHiddenSize ? kDefaultSize : kDefaultLengths;
+}
+int32_t readI2sChannelSize(const DecodeDataSetting* c) {
+    return int32_t(i2sHidden(c, kHiddenSize) & 0x3FF) + 1;
+}
+int32_t readI2sChannelLength(const DecodeDataSetting* c) {
+    return int32_t(i2sHidden(c, kHiddenLengths) & 0xFFFF) + 1;
+}
+int32_t readI2sWordLength(const DecodeDataSetting* c) {
+    return int32_t(i2sHidden(c, kHiddenLengths) >> 16) + 1;
+}
+int32_t readI2sLatch(const DecodeDataSetting* c) {
+    return int32_t((i2sHidden(c, kHiddenSize) >> 10) & 1);
+}
+
+// A frame setting: shown counting from 1, written by the dialog alone (the
+// defaults write the words whole).
+constexpr vqplugin::Setting i2sFrame(vqplugin::Setting s, int32_t (*read)(const DecodeDataSetting*),
+                                     int32_t offset = 1) {
+    return vqplugin::writtenBy(
+        vqplugin::inBox(vqplugin::storedLess(vqplugin::readBy(s, read), offset), "TDM Settings"),
+        vqplugin::kWrittenByDialog);
+}
+constexpr vqplugin::Setting i2sSound(vqplugin::Setting s) {
+    return vqplugin::inBox(s, "Sound reduction");
+}
+
+const vqplugin::SettingChoice kI2sModes[] = {
+    {"I2S Mode", nullptr}, {"Left Justified Mode", nullptr}, {"Right Justified Mode", nullptr}};
+const vqplugin::SettingChoice kI2sReports[] = {{"8 Column", nullptr}, {"16 Column", nullptr}};
+const vqplugin::SettingChoice kI2sLatches[] = {{"Rising", nullptr}, {"Falling", nullptr}};
+const vqplugin::Setting kI2sSettingRows[] = {
+    vqplugin::withTextName(vqplugin::channelSetting("sckChannel", "Clock Channel (SCK)", 0, 0), "sckLabel"),
+    vqplugin::withTextName(vqplugin::channelSetting("wsChannel", "Word Select Channel (WS)", 1, 1), "wsLabel"),
+    vqplugin::withTextName(vqplugin::channelSetting("dataChannel", "Data Channel (SD)", 2, 2), "dataLabel"),
+    vqplugin::readBy(vqplugin::numberSetting("dataBits", "Data bits", vqplugin::wordBits(kModeWord, 0, 8), 16, 1,
+                                             32, nullptr, vqplugin::SettingSlot::Left),
+                     readI2sBits),
+    vqplugin::choiceSetting("mode", "Mode", vqplugin::wordBits(kModeWord, 24, 4), kI2S, kI2sModes, 3,
+                            vqplugin::SettingSlot::Left),
+    vqplugin::choiceSetting("report", "Report", vqplugin::flagBits(3), 0, kI2sReports, 2,
+                            vqplugin::SettingSlot::Left),
+    vqplugin::checkSetting("fullScale", "Enable meet full scale", vqplugin::wordBits(kModeWord, 29, 1), false,
+                           vqplugin::SettingSlot::Left),
+    i2sSound(vqplugin::checkSetting("waveform", "Display the audio waveform", vqplugin::flagBits(4), false,
+                                    vqplugin::SettingSlot::Left)),
+    i2sSound(vqplugin::checkSetting("saveWav", "Save as WAV file", vqplugin::flagBits(6), false,
+                                    vqplugin::SettingSlot::Left)),
+    i2sSound(vqplugin::checkSetting("playback", "Playback", vqplugin::flagBits(5), false,
+                                    vqplugin::SettingSlot::Left)),
+    i2sSound(vqplugin::checkSetting("align", "Align common sampling rate", vqplugin::wordBits(kModeWord, 30, 1), false,
+                                    vqplugin::SettingSlot::Left)),
+    i2sFrame(vqplugin::numberSetting("channelSize", "Channel Size", vqplugin::wordBits(kHiddenSize, 0, 10), 16, 1, 32,
+                                     nullptr, vqplugin::SettingSlot::Left),
+             readI2sChannelSize),
+    i2sFrame(vqplugin::numberSetting("channelLength", "Channel Length", vqplugin::wordBits(kHiddenLengths, 0, 16),
+                                     16, 8, 32, nullptr, vqplugin::SettingSlot::Left),
+             readI2sChannelLength),
+    i2sFrame(vqplugin::numberSetting("wordLength", "Word Length", vqplugin::wordBits(kHiddenLengths, 16, 16), 16, 8,
+                                     32, nullptr, vqplugin::SettingSlot::Left),
+             readI2sWordLength),
+    i2sFrame(vqplugin::choiceSetting("latch", "Latch", vqplugin::wordBits(kHiddenSize, 10, 1), 0, kI2sLatches, 2,
+                                     vqplugin::SettingSlot::Left),
+             readI2sLatch, 0),
+    vqplugin::colourSetting("colourRight", "R. Channel", kModeWord, 4, kDefaultMode),
+    vqplugin::colourSetting("colourLeft", "L. Channel", kModeWord, 5, kDefaultMode),
+    vqplugin::rangeFromSetting(kModeWord, 8),
+    vqplugin::rangeToSetting(kModeWord, 12),
+    // The defaults write the frame words whole; OK marks its own stored.
+    vqplugin::fixedSetting(vqplugin::wordBits(kHiddenLengths), int32_t(kDefaultLengths), vqplugin::kWrittenByDefaults),
+    vqplugin::fixedSetting(vqplugin::wordBits(kHiddenSize), int32_t(kDefaultSize), vqplugin::kWrittenByDefaults),
+    vqplugin::fixedSetting(vqplugin::wordBits(kHiddenSize, 28, 4), 1, vqplugin::kWrittenByDialog),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 3, vqplugin::kWrittenByDefaults),
+};
+
+} // namespace
+
+const vqplugin::SettingsDeclaration kSettings = vqplugin::withBoxedColumns({"I2S Settings",
+                                                 kI2sSettingRows,
+                                                 int(std::size(kI2sSettingRows)),
+                                                 0,
+                                                 kSettingsValid,
+                                                 1u << kModeWord | 1u << kHiddenLengths | 1u << kHiddenSize,
+                                                 vqplugin::flagBits(0),
+                                                 1,
+                                                 {1, 3, 1, 3},
+                                                 "Channel"});
+
 void writeDefaults(DecodeDataSetting* context) {
-    if (!context)
-        return;
-    context->roleCount = 3;
-    context->settingsFlags = kSettingsValid;
-    context->settingWords[kModeWord] = int32_t(kDefaultMode);
-    context->settingWords[kHiddenLengths] = int32_t(kDefaultLengths);
-    context->settingWords[kHiddenSize] = int32_t(kDefaultSize);
-    context->roleChannels[0] = 0;
-    context->roleChannels[1] = 1;
-    context->roleChannels[2] = 2;
+    if (context)
+        vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int32_t size) {

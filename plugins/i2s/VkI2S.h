@@ -13,6 +13,10 @@
 class paSampleCursor;
 struct VqG_Recorder;
 
+namespace vqplugin {
+struct SettingsDeclaration;
+}
+
 namespace i2s {
 
 // Settings words (DecodeDataSetting::settingWords).
@@ -48,6 +52,9 @@ constexpr uint32_t kDefaultMode = 0x310010u; // 16 bits, right colour 1, left co
 constexpr uint32_t kDefaultLengths = 0x7000Fu;
 constexpr uint32_t kDefaultSize = 15;
 // DefaultSettings: roles, flags, words and channels, whatever was there.
+// The settings: what the defaults write and the dialog shows and stores.
+extern const vqplugin::SettingsDeclaration kSettings;
+
 void writeDefaults(DecodeDataSetting* context);
 
 // Item codes.

@@ -22,9 +22,11 @@ int32_t analysis(DecodeDataSetting* context) {
 const char* const kI2sRoles[] = {"SCK", "WS", "SD"};
 
 void writeDefaults(DecodeDataSetting* context) {
+    const int32_t result = context->dialogResult;
     i2s::writeDefaults(context);
-    if (context->size == VQ_DECODE_DATA_SETTING_SIZE)
-        context->dialogResult = VQ_DIALOG_ACCEPTED;
+    // Only a record of the interface's size takes the accepted result.
+    if (context->size != VQ_DECODE_DATA_SETTING_SIZE)
+        context->dialogResult = result;
 }
 
 bool drawWave(const DecodeDataSetting* context, const uint32_t* codes, const int64_t* positions,

@@ -1,18 +1,16 @@
 #pragma once
 // The IO-Link settings dialog: the C/Q channel, the two timing limits that
 // separate master messages from device responses (in bit times), the report
-// mode, the decode range and the five report colours. OK writes the whole
-// settings block; Cancel and closing leave the cancelled result.
-#include "widgets/plugins/PluginRecordDlg.h"
+// mode, the decode range and the five report colours, of iolink::kSettings.
+// OK writes the whole settings block; Cancel and closing leave the cancelled
+// result.
+#include "widgets/plugins/DeclaredFrameDlg.h"
 
 #include <QTranslator>
 
-class CIOLinkDlg : public PluginRecordDlg {
+class CIOLinkDlg : public DeclaredFrameDlg {
 public:
     explicit CIOLinkDlg(DecodeDataSetting* context, QWidget* parent = nullptr);
-
-    void onDefault();
-    void accept() override;
 
     QSpinBox* channelSpin() const { return m_channel; }
     QLabel* channelText() const { return m_channelText; }
@@ -25,11 +23,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void adjustStored(std::vector<int32_t>& values) const override;
 
 private:
     static QTranslator* translator();
     QString text(const char* english) const;
-    void load();
 
     QSpinBox* m_channel;
     QLabel* m_channelText;

@@ -2,6 +2,7 @@
 
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paBuildReport.h"
 #include "engine/plugins/paSampleCursor.h"
 #include "plugins/iolink/IOLinkColumns.h"
@@ -10,6 +11,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace iolink {
@@ -106,10 +108,59 @@ void updateColumnWidths(const DecodeDataSetting* c) {
     memcpy(g_widths, w, n * sizeof *w);
 }
 
+namespace {
+
+constexpr uint32_t kIOLinkDefaultColours = 0x00086324u;
+// The report modes in the dialog's order; the mode word holds the chosen
+// one's bit (8 >> index).
+const vqplugin::SettingChoice kIOLinkModes[] = {
+    {"Overview", "Overview"}, {"Frame", "Frame"}, {"ISDU", "ISDU"}, {"Event", "Event"}};
+int32_t ioLinkShownMode(const DecodeDataSetting* c) {
+    const Mode mode = reportMode(c);
+    return mode == kOverview ? 0 : mode == kFrame ? 1 : mode == kIsdu ? 2 : 3;
+}
+
+const vqplugin::Setting kIOLinkSettingRows[] = {
+    vqplugin::channelSetting("channel", "CQ", 0),
+    vqplugin::numberSetting("timeout", "Transmission Timeout > ", vqplugin::wordBits(kTimingWord, 0, 8), 30, 0,
+                            255, "Tbit"),
+    vqplugin::numberSetting("response", "Response Time < ", vqplugin::wordBits(kTimingWord, 16, 8), 10, 0, 255,
+                            "Tbit"),
+    vqplugin::writtenBy(vqplugin::radioSetting("Analysis Mode", vqplugin::wordBits(kModeWord, 0, 4), 0,
+                                               kIOLinkModes, 4, vqplugin::SettingSlot::Left, ioLinkShownMode),
+                        vqplugin::kWrittenByDialog),
+    vqplugin::fixedSetting(vqplugin::wordBits(kModeWord, 0, 4), kOverview, vqplugin::kWrittenByDefaults),
+    vqplugin::rangeFromSetting(kModeWord, 28, "From", "rangeFrom"),
+    vqplugin::rangeToSetting(kModeWord, 24, "To", nullptr, "rangeTo"),
+    vqplugin::colourSetting("colour0", "Direct Parameter", kColourWord, 0, kIOLinkDefaultColours),
+    vqplugin::colourSetting("colour1", "CMD", kColourWord, 1, kIOLinkDefaultColours),
+    vqplugin::colourSetting("colour2", "Data Storage", kColourWord, 2, kIOLinkDefaultColours),
+    vqplugin::colourSetting("colour3", "Event", kColourWord, 3, kIOLinkDefaultColours),
+    vqplugin::colourSetting("colour4", "Wakeup / Fallback", kColourWord, 4, kIOLinkDefaultColours),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 1),
+    // The defaults clear the flags; OK sets the valid bit.
+    vqplugin::fixedSetting(vqplugin::flagBits(0, 16), 1, vqplugin::kWrittenByDialog),
+};
+
+} // namespace
+
+const vqplugin::SettingsDeclaration kSettings = {"IOLink Settings",
+                                                 kIOLinkSettingRows,
+                                                 int(std::size(kIOLinkSettingRows)),
+                                                 0,
+                                                 0,
+                                                 1u << kModeWord | 1u << kTimingWord | 1u << kColourWord,
+                                                 vqplugin::flagBits(0),
+                                                 1,
+                                                 {4, 2, 3, 6},
+                                                 nullptr};
+
+int32_t storedMode(int32_t shownIndex) {
+    return int32_t(uint32_t(kOverview) >> (shownIndex & 3));
+}
+
 void writeDefaults(DecodeDataSetting* c) {
-    c->settingsFlags = 0;
-    vqplugin::storeDefaults(c, 1,
-                            {{kModeWord, kOverview}, {kTimingWord, 0x000A001E}, {kColourWord, 0x00086324}});
+    vqplugin::writeDeclaredDefaults(kSettings, c);
 }
 
 int32_t analysis(VkIOLink* d, DecodeDataSetting* c) {

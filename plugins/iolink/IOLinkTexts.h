@@ -6,6 +6,9 @@
 
 struct DecodeDataSetting;
 class VkIOLink;
+namespace vqplugin {
+struct SettingsDeclaration;
+}
 
 namespace iolink {
 
@@ -18,6 +21,13 @@ int32_t reportColumnText(DecodeDataSetting* c, char* text, int32_t size);
 // The live 40-entry ColumnWidthTable, and the widths of a mode copied into it.
 uint32_t* columnWidthTable();
 void updateColumnWidths(const DecodeDataSetting* c);
+// The settings: the C/Q channel, the timing limits, the report mode, the
+// decode range and five colours.
+extern const vqplugin::SettingsDeclaration kSettings;
+// The report mode's row of the declaration, and the mode word's bits of
+// the mode shown at `shownIndex` (Overview, Frame, ISDU, Event).
+constexpr int kModeRow = 3;
+int32_t storedMode(int32_t shownIndex);
 // The dialog's defaults: one role, channel 0, Overview over the whole buffer,
 // timeout 30 and response time 10 bit times, colours 4, 2, 3, 6, 8; flags 0.
 void writeDefaults(DecodeDataSetting* c);

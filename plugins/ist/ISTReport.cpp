@@ -2,10 +2,12 @@
 // decoder, and the settings the exports write.
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paSampleCursor.h"
 #include "plugins/ist/VkIST.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace ist {
 
@@ -20,9 +22,45 @@ uint32_t* columnWidthTable() {
     return widths;
 }
 
+namespace {
+
+const vqplugin::Setting kIstSettingRows[] = {
+    // The channel is kept in the range word and as the role's channel.
+    vqplugin::storedAt(vqplugin::channelSetting("channel", "OUTPUT", 0),
+                       vqplugin::wordBits(kRangeWord, 0, 8)),
+    vqplugin::copySetting(0, vqplugin::roleChannel(0)),
+    vqplugin::colourSetting("colourSync", "SYNC", kColourWord, kSlotSync, kDefaultColours),
+    vqplugin::colourSetting("colourReadWrite", "R/W", kColourWord, kSlotReadWrite, kDefaultColours),
+    vqplugin::colourSetting("colourAddress", "Address", kColourWord, kSlotAddress, kDefaultColours),
+    vqplugin::colourSetting("colourDummy", "Dummy", kColourWord, kSlotDummy, kDefaultColours),
+    vqplugin::colourSetting("colourData", "Data", kColourWord, kSlotData, kDefaultColours),
+    vqplugin::colourSetting("colourCrcOk", "CRC OK", kColourWord, kSlotCrcOk, kDefaultColours),
+    vqplugin::colourSetting("colourCrcErr", "CRC Err", kColourWord, kSlotCrcErr, kDefaultColours),
+    vqplugin::fixedSetting(vqplugin::wordBits(kColourWord, 28, 4), int32_t(kColoursStored >> 28)),
+    vqplugin::rangeFromSetting(kRangeWord, 8),
+    vqplugin::rangeToSetting(kRangeWord, 12),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 1),
+    vqplugin::fixedSetting(vqplugin::wordBits(kSpareWord), 0, vqplugin::kWrittenByDefaults),
+    // The defaults leave the flags as they are; OK writes them whole.
+    vqplugin::fixedSetting(vqplugin::flagBits(0, 16), 0x2001, vqplugin::kWrittenByDialog),
+};
+
+} // namespace
+
+// Stored colours carry 1 in their top nibble; else the dialog opens on the defaults.
+const vqplugin::SettingsDeclaration kSettings = {"IST Manchester Settings",
+                                                 kIstSettingRows,
+                                                 int(std::size(kIstSettingRows)),
+                                                 0xFFFF,
+                                                 0,
+                                                 1u << kRangeWord | 1u << kColourWord,
+                                                 vqplugin::wordBits(kColourWord, 28, 4),
+                                                 1,
+                                                 {8, 3, 5, 13},
+                                                 nullptr};
+
 void writeDefaults(DecodeDataSetting* context) {
-    vqplugin::storeDefaults(context, 1,
-                            {{kRangeWord, 0}, {kColourWord, int32_t(kDefaultColours)}, {kSpareWord, 0}});
+    vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 int32_t channelName(const DecodeDataSetting* context, int, char* text, int32_t size) {

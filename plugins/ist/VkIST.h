@@ -12,6 +12,10 @@
 
 struct DecodeDataSetting;
 
+namespace vqplugin {
+struct SettingsDeclaration;
+}
+
 namespace ist {
 
 // Item types (bits 28-31 of a code).
@@ -74,6 +78,8 @@ void decodeRange(const DecodeDataSetting* context, int64_t* start, int64_t* end)
 double estimateHalfBit(int64_t* d, int64_t n);
 
 // Exports' work.
+// The settings, declared once: the defaults and the dialog are built from them.
+extern const vqplugin::SettingsDeclaration kSettings;
 void writeDefaults(DecodeDataSetting* context);
 uint32_t* columnWidthTable();
 int32_t dataConv(DecodeDataSetting* context, uint64_t code, char* text, int32_t size);

@@ -1,11 +1,13 @@
 #pragma once
-// The settings dialog of the SAE J1850 plug-in: channel, bit order, inversion,
-// manufacturer, item colours, decode range, the coding (PWM or VPW) and the
-// timing of that coding, over one DecodeDataSetting. Only OK, Cancel and
-// closing write the record.
-#include "widgets/plugins/PluginSettingsDlg.h"
+// The settings dialog of the SAE J1850 plug-in: the dialog of
+// j1850::kSettings, with the timing edits of both codings as its own (the
+// chosen coding's stored in the timing slots) and the coding's enables.
+// Only OK, Cancel and closing write the record.
+#include "widgets/plugins/DeclaredSettingsDlg.h"
 
-class J1850Dlg : public PluginSettingsDlg {
+class QGroupBox;
+
+class J1850Dlg : public DeclaredSettingsDlg {
 public:
     explicit J1850Dlg(DecodeDataSetting* context, QWidget* parent = nullptr);
 
@@ -23,18 +25,13 @@ public:
 
 private:
     static QTranslator* translator();
-    void load();
     void setTimings(QLineEdit* const* edits, const int32_t* values, int count);
-    void storeTimings(QLineEdit* const* edits, QLabel* const* labels, const int32_t* defaults, int count);
+    // The edits' nanoseconds; an invalid one is told and takes its default.
+    void readTimings(QLineEdit* const* edits, QLabel* const* labels, const int32_t* defaults, int count,
+                     int32_t* ns);
+    // The coding's group and the manufacturer and NB colour it enables.
+    void applyCoding(bool pwm);
 
-    QSpinBox* m_channel;
-    QLabel* m_channelLabel;
-    QRadioButton* m_lsb;
-    QRadioButton* m_msb;
-    QCheckBox* m_invert;
-    QComboBox* m_manufacturer;
-    CColorPicker* m_colours[8];
-    QLabel* m_nbLabel = nullptr;
     QRadioButton* m_pwm;
     QRadioButton* m_vpw;
     QGroupBox* m_pwmGroup;

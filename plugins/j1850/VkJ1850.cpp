@@ -1,5 +1,6 @@
 #include "plugins/j1850/VkJ1850.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paSampleCursor.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 namespace j1850 {
@@ -30,7 +32,6 @@ uint8_t crc8(const uint8_t* bits, int count) {
 
 namespace {
 
-const int32_t kVpwDefaults[6] = {64000, 128000, 200000, 280000, 300000, 300000};
 uint32_t g_widths[8] = {170, 250, 80, 250, 250, 80, 250, 0};
 const uint32_t kVpwWidths[7] = {170, 250, 80, 270, 250, 80, 250};
 const uint32_t kPwmWidths[7] = {170, 250, 80, 250, 80, 250, 250};
@@ -47,15 +48,73 @@ int nibble(const DecodeDataSetting* c, int index) {
 
 } // namespace
 
+namespace {
+
+constexpr uint32_t kJ1850DefaultColours = 0xF05943A6u; // SOF 6, DATA 10, EOD 3, NB 4, IFR 9, EOF 5, IFS 0, BRK 15
+// Index 0 sets the option bit, index 1 clears it.
+const int32_t kJ1850FirstSets[] = {1, 0};
+const vqplugin::SettingChoice kJ1850BitOrders[] = {{"LSB First", "lsbFirst"}, {"MSB First", "msbFirst"}};
+const vqplugin::SettingChoice kJ1850Methods[] = {{"PWM", "pwm"}, {"VPW", "vpw"}};
+const vqplugin::SettingChoice kJ1850Makers[] = {{kManufacturers[0].name, nullptr}, {kManufacturers[1].name, nullptr}};
+
+constexpr vqplugin::Setting j1850VpwDefault(int slot) {
+    return vqplugin::fixedSetting(vqplugin::wordBits(kWordTiming + slot), kVpwDefaults[slot],
+                                  vqplugin::kWrittenByDefaults);
+}
+
+const vqplugin::Setting kJ1850SettingRows[] = {
+    vqplugin::channelSetting("channel", "Channel", 0),
+    vqplugin::storedAs(vqplugin::radioSetting("Bit Order", vqplugin::wordBits(kWordOptions, 8, 1), 1, kJ1850BitOrders,
+                                              2),
+                       kJ1850FirstSets),
+    vqplugin::checkSetting("invertWaveform", "Invert Waveform", vqplugin::wordBits(kWordOptions, 10, 1), false,
+                           vqplugin::SettingSlot::Left),
+    vqplugin::keptByDefault(vqplugin::inBox(
+        vqplugin::choiceSetting("manufacturer", nullptr, vqplugin::wordBits(kWordManufacturer), 0, kJ1850Makers, 2,
+                                vqplugin::SettingSlot::Left),
+        "Manufacture")),
+    vqplugin::colourSetting("colourSof", "SOF", kWordColours, 0, kJ1850DefaultColours),
+    vqplugin::colourSetting("colourData", "DATA", kWordColours, 1, kJ1850DefaultColours),
+    vqplugin::colourSetting("colourEod", "EOD", kWordColours, 2, kJ1850DefaultColours),
+    vqplugin::colourSetting("colourNb", "NB", kWordColours, 3, kJ1850DefaultColours),
+    vqplugin::colourSetting("colourIfr", "IFR", kWordColours, 4, kJ1850DefaultColours),
+    vqplugin::colourSetting("colourEof", "EOF", kWordColours, 5, kJ1850DefaultColours),
+    vqplugin::colourSetting("colourIfs", "IFS", kWordColours, 6, kJ1850DefaultColours),
+    vqplugin::colourSetting("colourBrk", "BRK", kWordColours, 7, kJ1850DefaultColours),
+    vqplugin::rangeFromSetting(kWordOptions, 0),
+    vqplugin::rangeToSetting(kWordOptions, 4),
+    vqplugin::sideBySide(vqplugin::storedAs(vqplugin::radioSetting("Transfer Method", vqplugin::wordBits(kWordOptions, 9, 1),
+                                                                   1, kJ1850Methods, 2, vqplugin::SettingSlot::Right),
+                                            kJ1850FirstSets)),
+    // The defaults time VPW; OK writes the chosen coding's slots (the dialog's).
+    j1850VpwDefault(0),
+    j1850VpwDefault(1),
+    j1850VpwDefault(2),
+    j1850VpwDefault(3),
+    j1850VpwDefault(4),
+    j1850VpwDefault(5),
+};
+
+} // namespace
+
+// The flags byte cleared and the valid bit set; the colour, option,
+// manufacturer and six timing words written whole (OK's hook the other three).
+const vqplugin::SettingsDeclaration kSettings = vqplugin::withBoxedColumns({"J1850 Settings",
+                                                 kJ1850SettingRows,
+                                                 int(std::size(kJ1850SettingRows)),
+                                                 0xFF00,
+                                                 1,
+                                                 0x1FFu,
+                                                 vqplugin::flagBits(0),
+                                                 1,
+                                                 {6, 10, 9, 15},
+                                                 "Channel",
+                                                 nullptr,
+                                                 "",
+                                                 true});
+
 void writeDefaults(DecodeDataSetting* c) {
-    c->settingsFlags = uint16_t((c->settingsFlags & 0xFF00u) | 1u);
-    c->roleChannels[0] = 0;
-    c->settingWords[kWordColours] = int32_t(0xF05943A6u);
-    c->settingWords[kWordOptions] = 0;
-    c->settingWords[kWordManufacturer] = 0;
-    for (int i = 0; i < 6; ++i)
-        c->settingWords[kWordTiming + i] = kVpwDefaults[i];
-    c->dialogResult = VQ_DIALOG_ACCEPTED;
+    vqplugin::writeDeclaredDefaults(kSettings, c);
 }
 
 uint32_t* columnWidths() {

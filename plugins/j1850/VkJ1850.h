@@ -10,6 +10,10 @@
 
 struct DecodeDataSetting;
 
+namespace vqplugin {
+struct SettingsDeclaration;
+}
+
 namespace j1850 {
 
 // Result codes: the kind in bits 28-31, the payload in bits 0-27.
@@ -47,10 +51,17 @@ enum Word { kWordColours = 0, kWordOptions = 1, kWordManufacturer = 2, kWordTimi
 enum Option : uint32_t { kOptLsbFirst = 1u << 8, kOptPwm = 1u << 9, kOptInvert = 1u << 10 };
 // Timing slots T1..T9, nanoseconds.
 enum Slot { kT1, kT2, kT3, kT4, kT5, kT6, kT7, kT8, kT9 };
+// The slots' defaults of each coding, in slot order.
+constexpr int32_t kVpwDefaults[6] = {64000, 128000, 200000, 280000, 300000, 300000};
+constexpr int32_t kPwmDefaults[9] = {8000, 16000, 24000, 48000, 72000, 96000, 32000, 40000, 120000};
 
 // The SAE J1850 CRC-8 (polynomial 0x1D, start 0xFF, complemented) over
 // `count` bits, one a byte, in wire order.
 uint8_t crc8(const uint8_t* bits, int count);
+
+// The settings: what the defaults write and the dialog shows and stores; the
+// timing slots of the chosen coding are the dialog's own.
+extern const vqplugin::SettingsDeclaration kSettings;
 
 // Exports' work.
 void writeDefaults(DecodeDataSetting* context);

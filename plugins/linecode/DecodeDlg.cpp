@@ -4,12 +4,9 @@
 #include "engine/plugins/PluginUtil.h"
 #include "plugins/linecode/VkDecode.h"
 
-#include <QCheckBox>
-#include <QGridLayout>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <vector>
 
 using namespace linecode;
@@ -82,42 +79,20 @@ QPixmap DecodeDlg::codePicture(int code) const {
 }
 
 DecodeDlg::DecodeDlg(DecodeDataSetting* context, QWidget* parent)
-    : LineCodeDlgBase(context, QStringLiteral("Line Decoding Settings"), kCodeMask, kManualRate, parent) {
-    auto* top = new QVBoxLayout(this);
-    QGridLayout* dl =
-        addCodeGroup(top, "Select Decoding", "Select waveform format for decode. And set  the parameters.",
-                     "lineCode", kLineCodeNames, kLineCodes);
-    QWidget* decoding = dl->parentWidget();
-    m_showUnknown =
-        named(new QCheckBox(QStringLiteral("Show Unknown"), decoding), QStringLiteral("showUnknown"));
-    m_showBus = named(new QCheckBox(QStringLiteral("Show Bus"), decoding), QStringLiteral("showBus"));
-    dl->addWidget(m_showUnknown, 2, 0);
-    dl->addWidget(m_showBus, 2, 1);
-    addRateRows(dl, 3);
-    finish(top, 12); // room for the separator lines above the buttons
+    : LineCodeDlgBase(context, kSettings, kSettingsLayout, kSetCode, parent) {
+    load();
 }
 
-void DecodeDlg::loadMode(uint32_t mode) {
-    m_showUnknown->setChecked(mode & kShowUnknown);
-    m_showBus->setChecked(mode & kShowBus);
-}
-
-uint32_t DecodeDlg::acceptMode(DecodeDataSetting& c) {
-    uint32_t mode = 0;
-    if (m_showUnknown->isChecked())
-        mode += kShowUnknown;
-    if (m_showBus->isChecked()) {
-        mode += kShowBus;
-        c.displayFlags &= ~kPluginDraws;
-    } else {
-        c.displayFlags = kPluginDraws;
-    }
-    return mode;
+void DecodeDlg::storeHook(const std::vector<int32_t>& values) {
+    if (values[size_t(kSetShowBus)])
+        m_context->displayFlags &= ~kPluginDraws;
+    else
+        m_context->displayFlags = kPluginDraws;
 }
 
 void DecodeDlg::paintEvent(QPaintEvent* event) {
-    QDialog::paintEvent(event);
+    DeclaredBoxesDlg::paintEvent(event);
     // Two separator lines above the buttons, as the dialog's frame has them.
     QPainter p(this);
-    vqplugin::drawEtchedLine(&p, 5, width() - 5, m_cancel->geometry().top() - 10);
+    vqplugin::drawEtchedLine(&p, 5, width() - 5, cancelButton()->geometry().top() - 10);
 }

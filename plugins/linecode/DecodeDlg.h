@@ -15,11 +15,7 @@ public:
 
 protected:
     QPixmap codePicture(int code) const override;
-    void loadMode(uint32_t mode) override;
-    uint32_t acceptMode(DecodeDataSetting& context) override;
+    // Show Bus decides the display flags.
+    void storeHook(const std::vector<int32_t>& values) override;
     void paintEvent(QPaintEvent* event) override;
-
-private:
-    QCheckBox* m_showUnknown;
-    QCheckBox* m_showBus;
 };

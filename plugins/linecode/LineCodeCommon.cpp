@@ -2,6 +2,7 @@
 // defaults, the data-rate texts, the unit interval from a rate or from the
 // distances between transitions, the decode range and the two-level trace.
 #include "plugins/linecode/LineCodeCommon.h"
+#include "plugins/linecode/LineCodeSettings.h"
 
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/VqG_Draw.h"
@@ -12,15 +13,13 @@
 
 namespace linecode {
 
-void writeDefaults(DecodeDataSetting* context) {
-    context->settingsFlags = 1;
+void writeDefaults(const vqplugin::SettingsDeclaration& declaration, DecodeDataSetting* context) {
+    vqplugin::writeDeclaredDefaults(declaration, context);
     context->displayFlags = kPluginDraws;
-    context->roleCount = 1;
-    context->roleChannels[0] = 0;
-    context->settingWords[kRangeWord] = 0;
-    context->settingWords[kModeWord] = 0;
-    context->settingWords[kRateWord] = 0;
-    context->dialogResult = VQ_DIALOG_ACCEPTED;
+}
+
+void rateEntryText(int32_t rate, char* text, int size) {
+    snprintf(text, size_t(size), "%s", rateText(rate).c_str());
 }
 
 std::string rateText(int32_t r) {

@@ -22,9 +22,6 @@ constexpr uint32_t kNoData = 0x40000000u;
 // The display-flags word while the plug-in draws its items.
 constexpr uint32_t kPluginDraws = 0x8000u;
 
-// DefaultSettings: one role on channel 0, whole buffer, mode and rate 0.
-void writeDefaults(DecodeDataSetting* context);
-
 // The data-rate edit's text of a rate word ("1 MHz" for 0 or less).
 std::string rateText(int32_t rate);
 // The rate word of an edit text: the number at its start times 10^6 with an

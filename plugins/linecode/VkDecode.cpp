@@ -4,6 +4,7 @@
 #include "engine/plugins/VqG_Draw.h"
 #include "engine/plugins/paReportWriter.h"
 #include "engine/plugins/paSampleCursor.h"
+#include "plugins/linecode/LineCodeSettings.h"
 
 #include <algorithm>
 #include <climits>
@@ -17,17 +18,48 @@ using namespace linecode;
 
 namespace linecode {
 
-const char* const kLineCodeNames[kLineCodes] = {
-    "NRZI(Transition occurs for a one)",
-    "NRZI(Transition occurs for a zero)",
-    "Manchester (Thomas)",
-    "Manchester (IEEE802.3)",
-    "Differential Manchester",
-    "Biphase Mark Decode",
-    "Miller",
-    "Modified Miller",
-    "NRZ-Space",
+namespace {
+
+using namespace vqplugin;
+
+const SettingChoice kLineCodeChoices[kLineCodes] = {
+    {"NRZI(Transition occurs for a one)", nullptr},
+    {"NRZI(Transition occurs for a zero)", nullptr},
+    {"Manchester (Thomas)", nullptr},
+    {"Manchester (IEEE802.3)", nullptr},
+    {"Differential Manchester", nullptr},
+    {"Biphase Mark Decode", nullptr},
+    {"Miller", nullptr},
+    {"Modified Miller", nullptr},
+    {"NRZ-Space", nullptr},
 };
+constexpr Setting kDecodeOwnRows[] = {
+    choiceSetting("lineCode", nullptr, wordBits(kModeWord, 0, 4), 0, kLineCodeChoices, kLineCodes),
+    checkSetting("showUnknown", "Show Unknown", wordBits(kModeWord, 5, 1), false),
+    checkSetting("showBus", "Show Bus", wordBits(kModeWord, 6, 1), false),
+};
+constexpr SettingBoxPlace decodeAt(int row, int cell) {
+    SettingBoxPlace p{0, 0, nullptr, nullptr, 0};
+    p.row = int8_t(row);
+    p.cell = int8_t(cell);
+    return p;
+}
+constexpr SettingBoxPlace kDecodeOwnPlaces[] = {decodeAt(0, 0), decodeAt(1, 0), decodeAt(1, 1)};
+constexpr auto kDecodeRows = lineCodeRows(kDecodeOwnRows, 7);
+constexpr auto kDecodePlaces = lineCodePlaces(kDecodeOwnPlaces, 2);
+constexpr auto kDecodeBoxes =
+    lineCodeBoxes("Select Decoding", "Select waveform format for decode. And set  the parameters.");
+
+} // namespace
+
+const SettingsDeclaration kSettings =
+    lineCodeDeclaration("Line Decoding Settings", kDecodeRows.data(), int(kDecodeRows.size()));
+// Room for the separator lines above the buttons.
+const SettingBoxLayout kSettingsLayout = lineCodeLayout(kDecodeBoxes.data(), kDecodePlaces.data(), 12);
+
+void writeDecodeDefaults(DecodeDataSetting* context) {
+    writeDefaults(kSettings, context);
+}
 
 int32_t dataConv(DecodeDataSetting* context, uint64_t codeOrList, char* text, int32_t size) {
     if (!context || !text || size <= 0)

@@ -19,6 +19,11 @@ struct VqG_Recorder;
 struct VqG_XScale;
 class paSampleCursor;
 
+namespace vqplugin {
+struct SettingsDeclaration;
+struct SettingBoxLayout;
+} // namespace vqplugin
+
 namespace linecode {
 
 // Mode word bits.
@@ -45,8 +50,12 @@ enum LineCode {
 // The display-flags bit that keeps the host from asking for a report.
 constexpr uint32_t kNoReportFlag = 0x200u;
 
-// The texts of the dialog's line-code list, in mode order.
-extern const char* const kLineCodeNames[kLineCodes];
+// The settings, declared once, and the dialog's boxes; the indexes the
+// dialog's hook reads.
+extern const vqplugin::SettingsDeclaration kSettings;
+extern const vqplugin::SettingBoxLayout kSettingsLayout;
+enum SettingIndex { kSetCode = 0, kSetShowBus = 2 };
+void writeDecodeDefaults(DecodeDataSetting* context);
 
 inline bool isData(uint32_t code) {
     return code != kUnknown && code != kNoData;

@@ -36,7 +36,7 @@ bool drawItems(const DecodeDataSetting*, const uint32_t* codes, const int64_t* p
 const vqplugin::PluginExports g_exports = {{0x400000DCu, 1, -1, "Line Decoding", nullptr},
                                            vqplugin::decoderAnalysis<&g_decoder>,
                                            {nullptr, 0, channelName},
-                                           {linecode::writeDefaults, linecode::dataConv, columns},
+                                           {linecode::writeDecodeDefaults, linecode::dataConv, columns},
                                            {0, 0, 0}};
 } // namespace
 

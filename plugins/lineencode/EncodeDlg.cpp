@@ -9,13 +9,12 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QTranslator>
-#include <QVBoxLayout>
 
 #include <cstdlib>
 
 using namespace lineencode;
 
-VQ_PLUGIN_DIALOG_TEXTS(EncodeDlg, ":/lineencode/lang/lineencode_")
+VQ_PLUGIN_DIALOG_TRANSLATOR(EncodeDlg, ":/lineencode/lang/lineencode_")
 
 std::vector<int> EncodeDlg::pictureLevels(int code) {
     static const int kBits[] = {0, 1, 1, 0, 1, 0, 0, 1};
@@ -119,17 +118,12 @@ uint32_t EncodeDlg::labelNumber(const QString& label) {
 }
 
 EncodeDlg::EncodeDlg(DecodeDataSetting* context, QWidget* parent)
-    : LineCodeDlgBase(context, vqplugin::translatedText(translator(), "EncodeDlg", "Line Encoding Settings"),
-                      kCodeMask, kManualRate, parent) {
-    auto* top = new QVBoxLayout(this);
-    QGridLayout* el =
-        addCodeGroup(top, "Select Encoding", "Select waveform format for encode. And set  the parameters.",
-                     "outputCode", kOutputCodeNames, kOutputCodes);
-    addRateRows(el, 2);
-    finish(top, 0);
+    : LineCodeDlgBase(context, kSettings, kSettingsLayout, kSetCode, parent, translator(), "EncodeDlg") {
+    load();
 }
 
-uint32_t EncodeDlg::acceptMode(DecodeDataSetting& c) {
-    c.displayFlags = linecode::kPluginDraws;
-    return labelNumber(m_channelLabel->text()) << kLabelShift;
+void EncodeDlg::storeHook(const std::vector<int32_t>&) {
+    m_context->displayFlags = linecode::kPluginDraws;
+    m_context->settingWords[linecode::kModeWord] |=
+        int32_t(labelNumber(channelText(kSetChannel)->text()) << kLabelShift);
 }

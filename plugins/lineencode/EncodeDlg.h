@@ -20,9 +20,9 @@ public:
     static uint32_t labelNumber(const QString& label);
 
 protected:
-    QString text(const char* english) const override;
     QPixmap codePicture(int code) const override;
-    uint32_t acceptMode(DecodeDataSetting& context) override;
+    // The display flags and the channel label's number in the mode word.
+    void storeHook(const std::vector<int32_t>& values) override;
 
 private:
     static QTranslator* translator();

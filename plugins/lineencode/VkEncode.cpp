@@ -4,6 +4,7 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/VqG_Draw.h"
 #include "plugins/linecode/LineCodeCommon.h"
+#include "plugins/linecode/LineCodeSettings.h"
 
 #include <climits>
 #include <cstring>
@@ -16,20 +17,52 @@ using namespace lineencode;
 
 namespace lineencode {
 
-const char* const kOutputCodeNames[kOutputCodes] = {"NRZI(Transition occurs for a one)",
-                                                    "NRZI(Transition occurs for a zero)",
-                                                    "Manchester (Thomas)",
-                                                    "Manchester (IEEE802.3)",
-                                                    "Differential Manchester",
-                                                    "AMI(Standard)",
-                                                    "AMI(B8ZS)",
-                                                    "AMI(HDB3)",
-                                                    "Pseudoternary",
-                                                    "MLT-3",
-                                                    "CMI",
-                                                    "Biphase MarkEncode",
-                                                    "Miller",
-                                                    "Modified Miller"};
+namespace {
+
+using namespace vqplugin;
+
+const SettingChoice kOutputCodeChoices[kOutputCodes] = {
+    {"NRZI(Transition occurs for a one)", nullptr},
+    {"NRZI(Transition occurs for a zero)", nullptr},
+    {"Manchester (Thomas)", nullptr},
+    {"Manchester (IEEE802.3)", nullptr},
+    {"Differential Manchester", nullptr},
+    {"AMI(Standard)", nullptr},
+    {"AMI(B8ZS)", nullptr},
+    {"AMI(HDB3)", nullptr},
+    {"Pseudoternary", nullptr},
+    {"MLT-3", nullptr},
+    {"CMI", nullptr},
+    {"Biphase MarkEncode", nullptr},
+    {"Miller", nullptr},
+    {"Modified Miller", nullptr},
+};
+constexpr Setting kEncodeOwnRows[] = {
+    choiceSetting("outputCode", nullptr, wordBits(linecode::kModeWord, 0, 8), 0, kOutputCodeChoices,
+                  kOutputCodes),
+};
+constexpr SettingBoxPlace encodeCodePlace() {
+    SettingBoxPlace p{0, 0, nullptr, nullptr, 0};
+    p.row = 0;
+    p.cell = 0;
+    return p;
+}
+constexpr SettingBoxPlace kEncodeOwnPlaces[] = {encodeCodePlace()};
+constexpr auto kEncodeRows = linecode::lineCodeRows(kEncodeOwnRows, 8);
+constexpr auto kEncodePlaces = linecode::lineCodePlaces(kEncodeOwnPlaces, 1);
+constexpr auto kEncodeBoxes =
+    linecode::lineCodeBoxes("Select Encoding", "Select waveform format for encode. And set  the parameters.");
+
+} // namespace
+
+const SettingsDeclaration kSettings =
+    linecode::lineCodeDeclaration("Line Encoding Settings", kEncodeRows.data(), int(kEncodeRows.size()));
+const SettingBoxLayout kSettingsLayout =
+    linecode::lineCodeLayout(kEncodeBoxes.data(), kEncodePlaces.data(), 0);
+
+void writeEncodeDefaults(DecodeDataSetting* context) {
+    linecode::writeDefaults(kSettings, context);
+}
 
 bool drawTrace(int outputCode, const uint32_t* cd, const int64_t* ps, int64_t count, VqG_Recorder* recorder,
                const PluginRect& r, int64_t first, int64_t last, const VqG_XScale& scale) {

@@ -14,6 +14,11 @@ struct PluginRect;
 struct VqG_Recorder;
 struct VqG_XScale;
 
+namespace vqplugin {
+struct SettingsDeclaration;
+struct SettingBoxLayout;
+} // namespace vqplugin
+
 namespace lineencode {
 
 struct DistanceCount;
@@ -44,8 +49,12 @@ constexpr int kLabelShift = 16;
 // Symbols a limited encoder emits at most.
 constexpr int64_t kSymbolLimit = 256000;
 
-// The dialog's list, in mode order.
-extern const char* const kOutputCodeNames[kOutputCodes];
+// The settings, declared once, and the dialog's boxes; the index of the
+// code list.
+extern const vqplugin::SettingsDeclaration kSettings;
+extern const vqplugin::SettingBoxLayout kSettingsLayout;
+enum SettingIndex { kSetCode = 0, kSetChannel = 3 };
+void writeEncodeDefaults(DecodeDataSetting* context);
 
 inline bool threeLevels(int code) {
     return code >= kAmi && code <= kMlt3;

@@ -44,7 +44,7 @@ bool drawItems(const DecodeDataSetting* context, const uint32_t* codes, const in
 const vqplugin::PluginExports g_exports = {{0x400000DCu, 1, 64, "Line Encoding", nullptr},
                                            vqplugin::decoderAnalysis<&g_decoder>,
                                            {nullptr, 0, channelName},
-                                           {linecode::writeDefaults, noText, columns},
+                                           {lineencode::writeEncodeDefaults, noText, columns},
                                            {0, 0, 0}};
 } // namespace
 

@@ -3,11 +3,13 @@
 #include "engine/plugins/DecodeMessage.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsBoxLayout.h"
 #include "engine/plugins/paSampleCursor.h"
 #include "plugins/lpt/LPTAddressTable.h"
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace lpt {
@@ -145,15 +147,6 @@ void LPTSettingsView::setAddressTableReport(bool on) {
     m_context->settingWords[kWordSettings] = int32_t(on ? w | kAddressReport : w & ~kAddressReport);
 }
 
-void LPTSettingsView::setDefaults() {
-    m_context->settingWords[kWordSettings] = 0;
-    m_context->settingWords[kWordColours] = 0x3210;
-    for (int k = 0; k < kFixedRoles; ++k)
-        setRoleChannel(k, k);
-    m_channels[kInit] = m_channels[kIntr] = 0;
-    pack();
-}
-
 int LPTSettingsView::logicalRole(int slot) const {
     if (slot < 0)
         return -1;
@@ -166,10 +159,115 @@ int LPTSettingsView::logicalRole(int slot) const {
     return -1;
 }
 
+namespace {
+
+using namespace vqplugin;
+
+// The optional roles' channels, packed behind the fixed roles while enabled.
+int32_t lptInitChannel(const DecodeDataSetting* c) {
+    return LPTSettingsView(const_cast<DecodeDataSetting*>(c)).roleChannel(kInit);
+}
+int32_t lptIntrChannel(const DecodeDataSetting* c) {
+    return LPTSettingsView(const_cast<DecodeDataSetting*>(c)).roleChannel(kIntr);
+}
+
+constexpr Setting lptOptional(Setting s) {
+    return hiddenSetting(s);
+}
+constexpr Setting lptOptionalChannel(const char* name, const char* label, int role,
+                                     int32_t (*read)(const DecodeDataSetting*)) {
+    return writtenBy(readBy(hiddenSetting(channelSetting(name, label, role)), read), kWrittenByHook);
+}
+
+const Setting kLptSettingRows[] = {
+    // The defaults clear the flags and both words; OK keeps what it does not own.
+    fixedSetting(flagBits(1, 15), 0, kWrittenByDefaults),
+    fixedSetting(wordBits(kWordSettings), 0, kWrittenByDefaults),
+    fixedSetting(wordBits(kWordColours), 0, kWrittenByDefaults),
+    channelRunSetting("spin4004", "Data0(LSB)", kData0, 0, 8),
+    // Data1 to Data7 follow Data0 (the dialog writes them from it).
+    fixedSetting(roleChannel(1), 1), fixedSetting(roleChannel(2), 2), fixedSetting(roleChannel(3), 3),
+    fixedSetting(roleChannel(4), 4), fixedSetting(roleChannel(5), 5), fixedSetting(roleChannel(6), 6),
+    fixedSetting(roleChannel(7), 7), channelSetting("spin4010", "/nWrite", kWrite, kWrite),
+    channelSetting("spin4011", "/nWait", kWait, kWait),
+    channelSetting("spin4012", "/nDStrb", kDataStrobe, kDataStrobe),
+    channelSetting("spin4014", "/nAStrb", kAddressStrobe, kAddressStrobe),
+    // Kept and stored, never shown.
+    lptOptional(checkSetting("check4021", "/nInit", wordBits(kWordSettings, 8, 1), false)),
+    lptOptionalChannel("spin4013", "/nInit", kInit, lptInitChannel),
+    lptOptional(checkSetting("check4023", "/nIntr", wordBits(kWordSettings, 9, 1), false)),
+    lptOptionalChannel("spin4022", "/nIntr", kIntr, lptIntrChannel),
+    checkSetting("check4024", "Address Table Report", wordBits(kWordSettings, 12, 1), false,
+                 SettingSlot::Left),
+    colourSetting("colour4015", "Read Address", kWordColours, 0, 0x3210),
+    colourSetting("colour4016", "Write Address", kWordColours, 1, 0x3210),
+    colourSetting("colour4017", "Read Data", kWordColours, 2, 0x3210),
+    colourSetting("colour4018", "Write Data", kWordColours, 3, 0x3210),
+    rangeFromSetting(kWordSettings, 0, "From", "combo4000"),
+    rangeToSetting(kWordSettings, 4, "To", nullptr, "combo4001"),
+    fixedSetting(roleCountBits(), kFixedRoles), // the dialog adds the optional roles
+};
+static_assert(std::size(kLptSettingRows) == 27, "the places below follow the rows");
+
+const SettingBox kLptBoxes[] = {
+    {"Channel", "picture3000", 0, nullptr},
+    {"Color", "picture3001", 1, nullptr},
+    {"Range", "picture3002", 1, "Decoded Range"},
+};
+constexpr SettingBoxPlace kLptNone = {-1, 0, nullptr, nullptr, 0};
+constexpr SettingBoxPlace lptChannelPlace(const char* text, uint16_t flags = 0) {
+    return {0, 0, nullptr, text, flags};
+}
+constexpr SettingBoxPlace kLptColourPlace = {1, 0, nullptr, nullptr, 0};
+constexpr uint8_t kLptOptionalFlags = kBoxCaptionOfNext | kBoxKeepOnDefault;
+const SettingBoxPlace kLptPlaces[] = {
+    kLptNone,
+    kLptNone,
+    kLptNone,
+    lptChannelPlace("label4003", kBoxRowFree), // the data lines' text under it
+    kLptNone,
+    kLptNone,
+    kLptNone,
+    kLptNone,
+    kLptNone,
+    kLptNone,
+    kLptNone,
+    lptChannelPlace("label4005"),
+    lptChannelPlace("label4006"),
+    lptChannelPlace("label4007"),
+    lptChannelPlace("label4009"),
+    {0, 0, nullptr, nullptr, kLptOptionalFlags},
+    lptChannelPlace("label4008", kBoxKeepOnDefault),
+    {0, 0, nullptr, nullptr, kLptOptionalFlags},
+    lptChannelPlace("label4020", kBoxKeepOnDefault),
+    {-1, 0, nullptr, nullptr, 0},
+    kLptColourPlace,
+    kLptColourPlace,
+    kLptColourPlace,
+    kLptColourPlace,
+    {2, 0, "label3006", nullptr, 0},
+    {2, 0, "label3007", nullptr, 0},
+    kLptNone,
+};
+static_assert(std::size(kLptPlaces) == std::size(kLptSettingRows), "one place a row");
+
+} // namespace
+
+const SettingsDeclaration kSettings = {"LPT(EPP) Setting",
+                                       kLptSettingRows,
+                                       int(std::size(kLptSettingRows)),
+                                       0xFFFF, // flags kept by OK ...
+                                       1,      // ... and the valid bit set
+                                       0,
+                                       flagBits(0),
+                                       1,
+                                       {0, 1, 2, 3},
+                                       "Channel"};
+
+const SettingBoxLayout kSettingsLayout = {kLptBoxes, int(std::size(kLptBoxes)), kLptPlaces, true, "", 24};
+
 void writeDefaults(DecodeDataSetting* context) {
-    LPTSettingsView(context).setDefaults();
-    context->settingsFlags = 1;
-    context->dialogResult = VQ_DIALOG_ACCEPTED;
+    writeDeclaredDefaults(kSettings, context);
 }
 
 int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int32_t size) {

@@ -9,6 +9,11 @@
 
 struct DecodeDataSetting;
 
+namespace vqplugin {
+struct SettingsDeclaration;
+struct SettingBoxLayout;
+} // namespace vqplugin
+
 namespace lpt {
 
 constexpr int kRoles = 14;
@@ -37,6 +42,21 @@ inline uint32_t cycleCode(int kind, uint32_t byte) {
 
 const char* settingsErrorText();
 
+// The settings, declared once, and the dialog's boxes.
+extern const vqplugin::SettingsDeclaration kSettings;
+extern const vqplugin::SettingBoxLayout kSettingsLayout;
+// Indexes of kSettings the dialog's hooks and accessors use.
+enum SettingIndex {
+    kSetData0 = 3,  // then the seven lines above it, fixed
+    kSetWrite = 11, // /nWrite, /nWait, /nDStrb, /nAStrb
+    kSetInit = 15,  // its box, then its channel
+    kSetIntr = 17,  // its box, then its channel
+    kSetAddressTable = 19,
+    kSetColours = 20, // four
+    kSetFrom = 24,
+    kSetTo = 25,
+};
+
 // The settings words and role channels of a record, read and written
 // through the roles (the two optional ones packed behind the fixed ones).
 class LPTSettingsView {
@@ -53,7 +73,6 @@ public:
     void setRangeSelectors(int start, int end);
     bool addressTableReport() const;
     void setAddressTableReport(bool on);
-    void setDefaults();
     // The role of host role slot i: i below 12, then the enabled optional
     // roles in order; -1 past them.
     int logicalRole(int slot) const;

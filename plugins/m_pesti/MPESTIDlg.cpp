@@ -2,6 +2,7 @@
 
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "plugins/m_pesti/MPestiTexts.h"
 #include "plugins/m_pesti/VkMPESTI.h"
 #include "widgets/plugins/CColorPicker.h"
@@ -25,14 +26,16 @@ using namespace mpesti;
 namespace {
 
 const int kDefaultColours[6] = {4, 6, 5, 2, 1, 3};
-const char* const kColourCaptions[6] = {"Initiator", "Target", "Header", "End Point", "Dst. Wire", "Padding"};
+// The declaration's rows.
+enum { kRowChannel, kRowColours, kRowDetail = kRowColours + 6, kRowToTarget = kRowDetail + 3, kRowToInitiator };
 
 } // namespace
 
 VQ_PLUGIN_DIALOG_TEXTS(MPESTIDlg, ":/m_pesti/lang/m_pesti_")
 
 MPESTIDlg::MPESTIDlg(DecodeDataSetting* context, QWidget* parent)
-    : PluginRecordDlg(context, QString(), parent) {
+    : DeclaredFrameDlg(context, mpesti::kSettings, parent) {
+    const vqplugin::Setting* rows = kSettings.settings;
     setObjectName(QStringLiteral("MPESTIDlg"));
     setWindowTitle(text("M-PESTI Setting"));
     auto* top = new QVBoxLayout(this);
@@ -42,23 +45,22 @@ MPESTIDlg::MPESTIDlg(DecodeDataSetting* context, QWidget* parent)
     };
 
     QGridLayout* channel = section(0, "Channel", 4017);
-    channel->addWidget(new QLabel(text("Channel"), this), 0, 0);
+    channel->addWidget(new QLabel(text(rows[kRowChannel].label), this), 0, 0);
     m_channelText = named(new QLineEdit(this), QStringLiteral("channelText"));
     m_channelText->setReadOnly(true);
     m_channel = named(new QSpinBox(this), QStringLiteral("channel"));
-    m_channel->setRange(0, context->channelCount > 0 ? context->channelCount - 1 : 0);
     channel->addWidget(m_channelText, 0, 1);
     channel->addWidget(m_channel, 0, 2);
 
     QGridLayout* colours = section(1, "Color", 4018);
     colours->addWidget(new QLabel(text("Set color of data"), this), 0, 0, 1, 4);
     for (int i = 0; i < 6; ++i) {
-        colours->addWidget(new QLabel(text(kColourCaptions[i]), this), 1 + i / 2, (i % 2) * 2);
+        colours->addWidget(new QLabel(text(rows[kRowColours + i].label), this), 1 + i / 2, (i % 2) * 2);
         m_colours[i] = named(new CColorPicker(this), QStringLiteral("colour%1").arg(i));
         vqplugin::fillItems(m_colours[i]);
         colours->addWidget(m_colours[i], 1 + i / 2, (i % 2) * 2 + 1);
     }
-    m_detail = named(new QCheckBox(text("Detail Report"), this), QStringLiteral("detail"));
+    m_detail = named(new QCheckBox(text(rows[kRowDetail].label), this), QStringLiteral("detail"));
     colours->addWidget(m_detail, 4, 0, 1, 2);
 
     QGridLayout* range = section(2, "Range", 4019);
@@ -72,37 +74,24 @@ MPESTIDlg::MPESTIDlg(DecodeDataSetting* context, QWidget* parent)
     range->addWidget(new QLabel(text("Virtual Wire Startup Setting"), this), 2, 0, 1, 3);
     m_toTarget = named(new QComboBox(this), QStringLiteral("initiatorToTarget"));
     m_toInitiator = named(new QComboBox(this), QStringLiteral("targetToInitiator"));
-    for (int n = 0; n <= 14; ++n) {
-        m_toTarget->addItem(QString::number(n));
-        m_toInitiator->addItem(QString::number(n));
-    }
-    range->addWidget(new QLabel(text("Initiator to Target"), this), 3, 0);
+    addChoiceItems(m_toTarget, rows[kRowToTarget], tr);
+    addChoiceItems(m_toInitiator, rows[kRowToInitiator], tr);
+    range->addWidget(new QLabel(text(rows[kRowToTarget].label), this), 3, 0);
     range->addWidget(m_toTarget, 3, 1);
     range->addWidget(new QLabel(text("Bytes"), this), 3, 2);
-    range->addWidget(new QLabel(text("Target to Initiator"), this), 4, 0);
+    range->addWidget(new QLabel(text(rows[kRowToInitiator].label), this), 4, 0);
     range->addWidget(m_toInitiator, 4, 1);
     range->addWidget(new QLabel(text("Bytes"), this), 4, 2);
 
     addButtons(top, m_default, m_ok, m_cancel, tr, [this] { onDefault(); });
 
-    if (!(context->settingsFlags & 1)) {
-        onDefault();
-    } else {
-        const int ch = context->roleChannels[0];
-        m_channel->setValue(ch);
-        showChannel(m_channel->value(), true);
-        const uint32_t c = uint32_t(context->settingWords[kColourWord]);
-        for (int i = 0; i < 6; ++i)
-            vqplugin::selectIndex(m_colours[i], int((c >> (4 * i)) & 0xFu));
-        m_detail->setChecked(c & kDetailReport);
-        const uint32_t r = uint32_t(context->settingWords[kRangeWord]);
-        vqplugin::selectIndex(m_from, int((r >> 8) & 0xFu));
-        vqplugin::selectIndex(m_to, int((r >> 12) & 0xFu));
-        vqplugin::selectIndex(m_toTarget, int((r >> 16) & 0xFu));
-        vqplugin::selectIndex(m_toInitiator, int((r >> 20) & 0xFu));
-    }
+    bindDeclared();
     connect(m_channel, QOverload<int>::of(&QSpinBox::valueChanged), this,
             [this](int v) { showChannel(v, false); });
+}
+
+void MPESTIDlg::shown(const std::vector<int32_t>&, bool) {
+    showChannel(m_channel->value(), true);
 }
 
 void MPESTIDlg::showChannel(int channel, bool leadingBlank) {
@@ -110,39 +99,6 @@ void MPESTIDlg::showChannel(int channel, bool leadingBlank) {
     vqplugin::channelLabel(m_context->displayFlags, channel, label, sizeof label);
     const char* shown = !leadingBlank && label[0] == ' ' ? label + 1 : label;
     m_channelText->setText(QString::fromUtf8(shown));
-}
-
-void MPESTIDlg::onDefault() {
-    const QSignalBlocker quiet(m_channel);
-    m_channel->setValue(0);
-    showChannel(0, true);
-    for (int i = 0; i < 6; ++i)
-        vqplugin::selectIndex(m_colours[i], kDefaultColours[i]);
-    vqplugin::selectIndex(m_toTarget, 1);
-    vqplugin::selectIndex(m_toInitiator, 1);
-    vqplugin::selectIndex(m_from, 0);
-    vqplugin::selectIndex(m_to, 0);
-    m_detail->setChecked(true);
-}
-
-void MPESTIDlg::accept() {
-    DecodeDataSetting* c = m_context;
-    c->settingsFlags = 1;
-    c->roleCount = 1;
-    c->roleChannels[0] = m_channel->value();
-    uint32_t colours = 0;
-    for (int i = 0; i < 6; ++i)
-        colours |= (uint32_t(vqplugin::selectedIndex(m_colours[i])) & 0xFu) << (4 * i);
-    if (m_detail->isChecked())
-        colours |= kDetailReport;
-    c->settingWords[kColourWord] = int32_t(colours);
-    c->settingWords[kRangeWord] = int32_t((uint32_t(vqplugin::selectedIndex(m_from)) & 0xFu) << 8 |
-                                          (uint32_t(vqplugin::selectedIndex(m_to)) & 0xFu) << 12 |
-                                          (uint32_t(vqplugin::selectedIndex(m_toTarget)) & 0xFu) << 16 |
-                                          (uint32_t(vqplugin::selectedIndex(m_toInitiator)) & 0xFu) << 20);
-    c->settingWords[kModeWord] = 0;
-    c->dialogResult = VQ_DIALOG_ACCEPTED;
-    QDialog::accept();
 }
 
 void MPESTIDlg::paintEvent(QPaintEvent* event) {

@@ -1,17 +1,13 @@
 #pragma once
-// The M-PESTI settings dialog: the channel, the six item colours with
+// The M-PESTI settings dialog of mpesti::kSettings: the channel, the six item colours with
 // "Detail Report", the decode range and the virtual-wire start-up byte
 // counts. Only OK writes the record; a record without its valid bit opens on
 // the defaults.
-#include "widgets/plugins/PluginRecordDlg.h"
+#include "widgets/plugins/DeclaredFrameDlg.h"
 
-class MPESTIDlg : public PluginRecordDlg {
+class MPESTIDlg : public DeclaredFrameDlg {
 public:
     explicit MPESTIDlg(DecodeDataSetting* context, QWidget* parent = nullptr);
-
-    // The "Default" button: the default choices in the controls.
-    void onDefault();
-    void accept() override;
 
     QSpinBox* channel() const { return m_channel; }
     QLineEdit* channelText() const { return m_channelText; }
@@ -24,6 +20,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void shown(const std::vector<int32_t>& values, bool record) override;
 
 private:
     static QTranslator* translator();

@@ -2,11 +2,13 @@
 
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paBuildReport.h"
 #include "plugins/m_pesti/VkMPESTI.h"
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace mpesti {
 
@@ -109,10 +111,46 @@ int32_t reportColumnText(DecodeDataSetting*, char* text, int32_t size) {
     return 1;
 }
 
+namespace {
+
+constexpr uint32_t kMPestiDefaultColours = 0x312564u;
+const vqplugin::SettingChoice kMPestiByteCounts[] = {
+    {"0", nullptr}, {"1", nullptr}, {"2", nullptr},  {"3", nullptr},  {"4", nullptr},
+    {"5", nullptr}, {"6", nullptr}, {"7", nullptr},  {"8", nullptr},  {"9", nullptr},
+    {"10", nullptr}, {"11", nullptr}, {"12", nullptr}, {"13", nullptr}, {"14", nullptr}};
+const vqplugin::Setting kMPestiSettingRows[] = {
+    vqplugin::channelSetting("channel", "Channel", 0),
+    vqplugin::colourSetting("colour0", "Initiator", kColourWord, 0, kMPestiDefaultColours),
+    vqplugin::colourSetting("colour1", "Target", kColourWord, 1, kMPestiDefaultColours),
+    vqplugin::colourSetting("colour2", "Header", kColourWord, 2, kMPestiDefaultColours),
+    vqplugin::colourSetting("colour3", "End Point", kColourWord, 3, kMPestiDefaultColours),
+    vqplugin::colourSetting("colour4", "Dst. Wire", kColourWord, 4, kMPestiDefaultColours),
+    vqplugin::colourSetting("colour5", "Padding", kColourWord, 5, kMPestiDefaultColours),
+    vqplugin::checkSetting("detail", "Detail Report", vqplugin::wordBits(kColourWord, 24, 1), true),
+    vqplugin::rangeFromSetting(kRangeWord, 8, "From", "from"),
+    vqplugin::rangeToSetting(kRangeWord, 12, "To", nullptr, "to"),
+    vqplugin::choiceSetting("initiatorToTarget", "Initiator to Target", vqplugin::wordBits(kRangeWord, 16, 4), 1,
+                            kMPestiByteCounts, int(std::size(kMPestiByteCounts))),
+    vqplugin::choiceSetting("targetToInitiator", "Target to Initiator", vqplugin::wordBits(kRangeWord, 20, 4), 1,
+                            kMPestiByteCounts, int(std::size(kMPestiByteCounts))),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 1),
+};
+
+} // namespace
+
+const vqplugin::SettingsDeclaration kSettings = {"M-PESTI Setting",
+                                                 kMPestiSettingRows,
+                                                 int(std::size(kMPestiSettingRows)),
+                                                 0,
+                                                 1,
+                                                 1u << kColourWord | 1u << kRangeWord | 1u << kModeWord,
+                                                 vqplugin::flagBits(0),
+                                                 1,
+                                                 {4, 6, 5, 2},
+                                                 nullptr};
+
 void writeDefaults(DecodeDataSetting* c) {
-    c->settingsFlags = 1;
-    vqplugin::storeDefaults(c, 1,
-                            {{kColourWord, int32_t(0x01312564u)}, {kRangeWord, 0x00110000}, {kModeWord, 0}});
+    vqplugin::writeDeclaredDefaults(kSettings, c);
 }
 
 uint32_t* columnWidthTable() {

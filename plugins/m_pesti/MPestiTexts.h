@@ -4,6 +4,9 @@
 #include <cstdint>
 
 struct DecodeDataSetting;
+namespace vqplugin {
+struct SettingsDeclaration;
+}
 
 namespace mpesti {
 
@@ -24,6 +27,9 @@ int32_t reportColumnText(DecodeDataSetting* c, char* text, int32_t size);
 // The column-width table the plug-in information points to, and its rewrite
 // for the current "Detail Report" choice.
 uint32_t* columnWidthTable();
+// The settings: the channel, six colours with "Detail Report", the decode
+// range and the virtual-wire start-up byte counts.
+extern const vqplugin::SettingsDeclaration kSettings;
 // The defaults: settings valid, one role on channel 0, colours Initiator 4,
 // Target 6, Header 5, End Point 2, Dst. Wire 1, Padding 3 with "Detail
 // Report", the whole capture and one virtual-wire byte each way.

@@ -2,6 +2,7 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/Gen2Util.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsBoxLayout.h"
 #include "engine/plugins/paBuildReport.h"
 #include "engine/plugins/paSampleCursor.h"
 #include "plugins/mbus/MBusTables.h"
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <type_traits>
 
 namespace mbus {
@@ -136,15 +138,121 @@ std::string plainNumber(double v) {
     return plainNumberInto(v, text);
 }
 
+namespace {
+
+using namespace vqplugin;
+
+int32_t mbusTwoLines(const DecodeDataSetting* c) {
+    return c->roleCount == 2 ? 1 : 0;
+}
+int32_t mbusSlavePolarity(const DecodeDataSetting* c) {
+    return c->roleCount == 2 ? polarityOf(uint32_t(c->settingWords[kWordMode]), 1)
+                             : int32_t(kPolarityIdleLow);
+}
+// An automatic rate, or none stored, shows 9600.
+int32_t mbusShownRate(const DecodeDataSetting* c) {
+    const bool automatic = (uint32_t(c->settingWords[kWordMode]) & kModeAutoRate) != 0;
+    return automatic || c->settingWords[kWordRate] == 0 ? 9600 : c->settingWords[kWordRate];
+}
+
+const SettingChoice kMBusPolarities[] = {{"Auto", nullptr}, {"Idle high", nullptr}, {"Idle low", nullptr}};
+const SettingChoice kMBusRates[] = {
+    {"110", nullptr},    {"300", nullptr},    {"600", nullptr},    {"1200", nullptr},  {"2400", nullptr},
+    {"4800", nullptr},   {"9600", nullptr},   {"19200", nullptr},  {"38400", nullptr}, {"57600", nullptr},
+    {"115200", nullptr}, {"230400", nullptr}, {"460800", nullptr}, {"921600", nullptr}};
+const SettingChoice kMBusParities[] = {{"None", nullptr}, {"Odd", nullptr}, {"Even", nullptr}};
+constexpr uint32_t kMBusDefaultColours = 0x06543210;
+// The slave's settings are stored while "Slave" is checked, the rate while
+// "Auto Detect" is clear; the defaults write them all.
+constexpr uint8_t kMBusWhileEnabled = kWrittenByDefaults | kWrittenByHook;
+
+const Setting kMBusSettingRows[] = {
+    asChannelList(channelSetting("masterChannel", "Master", 0, 0)),
+    // The Default button's polarity; DefaultSettings leaves it on Auto.
+    writtenBy(choiceSetting("masterPolarity", "Polarity", wordBits(kWordMode, 18, 2), kPolarityIdleHigh,
+                            kMBusPolarities, 3),
+              kWrittenByDialog),
+    writtenBy(readBy(checkSetting("slave", "Slave", roleCountBits(), false), mbusTwoLines), kWrittenByHook),
+    writtenBy(asChannelList(channelSetting("slaveChannel", "Slave", 1, 1)), kMBusWhileEnabled),
+    writtenBy(choiceSetting("slavePolarity", "Polarity", wordBits(kWordMode, 20, 2), kPolarityIdleLow,
+                            kMBusPolarities, 3, SettingSlot::ChannelBox, mbusSlavePolarity),
+              kWrittenByHook),
+    checkSetting("autoDetect", "Auto Detect", wordBits(kWordMode, 14, 1), true),
+    writtenBy(readBy(typedNumberSetting("baudRate", "Baud Rate", wordBits(kWordRate), 9600, 1, 0x7FFFFFFF,
+                                        kMBusRates, int(std::size(kMBusRates))),
+                     mbusShownRate),
+              kMBusWhileEnabled),
+    choiceSetting("parity", "Parity", wordBits(kWordMode, 15, 3), 0, kMBusParities, 3),
+    checkSetting("msbFirst", "MSB first", wordBits(kWordMode, 12, 1), false),
+    checkSetting("advReport", "Adv. report", wordBits(kWordMode, 13, 1), false),
+    colourSetting("colour0", "Start / Stop", kWordColours, 0, kMBusDefaultColours),
+    colourSetting("colour1", "L Field", kWordColours, 1, kMBusDefaultColours),
+    colourSetting("colour2", "C Field", kWordColours, 2, kMBusDefaultColours),
+    colourSetting("colour3", "A Field", kWordColours, 3, kMBusDefaultColours),
+    colourSetting("colour4", "CI Field", kWordColours, 4, kMBusDefaultColours),
+    colourSetting("colour5", "Data", kWordColours, 5, kMBusDefaultColours),
+    colourSetting("colour6", "Check Sum", kWordColours, 6, kMBusDefaultColours),
+    rangeFromSetting(kWordMode, 0), rangeToSetting(kWordMode, 4),
+    fixedSetting(roleCountBits(), 1),                               // two with "Slave", by the dialog
+    fixedSetting(wordBits(kWordMode, 8, 1), 1, kWrittenByDefaults), // read by nothing
+};
+
+constexpr SettingBoxPlace mbusAt(int box, int row, int cell, int enabledBy = 0, uint16_t flags = 0) {
+    SettingBoxPlace p{int8_t(box), 0, nullptr, nullptr, flags};
+    p.row = int8_t(row);
+    p.cell = int8_t(cell);
+    p.enabledBy = int8_t(enabledBy);
+    return p;
+}
+constexpr int kMBusAuto = 5;
+const SettingBoxPlace kMBusPlaces[] = {
+    mbusAt(0, 0, 0),
+    mbusAt(0, 0, 2),
+    mbusAt(0, 1, 0, 0, kBoxCaptionOfNext),
+    mbusAt(0, 1, 0, 1 + kSetSlave),
+    mbusAt(0, 1, 2, 1 + kSetSlave),
+    mbusAt(0, 2, 0),
+    mbusAt(0, 2, 2, -(1 + kMBusAuto)),
+    mbusAt(0, 3, 2),
+    mbusAt(0, 3, 0),
+    mbusAt(0, 4, 0),
+    mbusAt(1, 0, 0),
+    mbusAt(1, 0, 2),
+    mbusAt(1, 1, 0),
+    mbusAt(1, 1, 2),
+    mbusAt(1, 2, 0),
+    mbusAt(1, 2, 2),
+    mbusAt(1, 3, 0),
+    mbusAt(2, 0, 0),
+    mbusAt(2, 1, 0),
+    mbusAt(-1, 0, 0, 0, kBoxDefaultStores), // "Default" sets one line at once
+    mbusAt(-1, 0, 0),
+};
+static_assert(std::size(kMBusPlaces) == std::size(kMBusSettingRows), "one place a row");
+
+const SettingBox kMBusBoxes[] = {
+    {"Channel", "picture1467", 0, nullptr},
+    {"Color", "picture1468", 0, "User can assign color for specific pattern."},
+    {"Range", "picture1466", 0, nullptr},
+};
+
+} // namespace
+
+const SettingsDeclaration kSettings = {"MBus Settings",
+                                       kMBusSettingRows,
+                                       int(std::size(kMBusSettingRows)),
+                                       0,
+                                       1,
+                                       1u << kWordMode | 1u << kWordColours | 1u << kWordRate,
+                                       flagBits(0),
+                                       1,
+                                       {0, 1, 2, 3},
+                                       "Channel"};
+const SettingBoxLayout kSettingsLayout = {
+    kMBusBoxes, int(std::size(kMBusBoxes)), kMBusPlaces, false, "Button", 0, true};
+
 void writeDefaults(DecodeDataSetting* c) {
-    c->settingsFlags = 1;
-    c->roleCount = 1;
-    c->roleChannels[0] = 0;
-    c->roleChannels[1] = 1;
-    c->settingWords[kWordColours] = 0x06543210;
-    c->settingWords[kWordMode] = 0x4100; // automatic bit rate; bit 8 is read by nothing
-    c->settingWords[kWordRate] = 9600;
-    c->dialogResult = VQ_DIALOG_ACCEPTED;
+    writeDeclaredDefaults(kSettings, c);
 }
 
 uint32_t* columnWidths() {

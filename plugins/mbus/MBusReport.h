@@ -8,7 +8,18 @@
 
 struct DecodeDataSetting;
 
+namespace vqplugin {
+struct SettingsDeclaration;
+struct SettingBoxLayout;
+} // namespace vqplugin
+
 namespace mbus {
+
+// The settings, declared once, and the dialog's boxes.
+extern const vqplugin::SettingsDeclaration kSettings;
+extern const vqplugin::SettingBoxLayout kSettingsLayout;
+// Indexes of kSettings the dialog's hook reads.
+enum SettingIndex { kSetSlave = 2 };
 
 void writeDefaults(DecodeDataSetting* context);
 int32_t dataConv(DecodeDataSetting* context, uint64_t code, char* text, int32_t size);

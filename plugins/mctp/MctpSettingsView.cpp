@@ -1,12 +1,93 @@
 #include "plugins/mctp/MctpSettingsView.h"
 
 #include "engine/plugins/DecodeParams.h"
+#include "engine/plugins/DeclaredParams.h"
+#include "engine/plugins/PluginInterface.h"
+
+#include <iterator>
 
 namespace mctp {
 
 namespace {
+
 constexpr int kDecodeFlagShift = 16;
+
+using vqplugin::wordBits;
+
+// Colour group g in palette index g.
+constexpr uint32_t kMctpColours = 0x76543210u, kMctpColours2 = 0xBA98u;
+
+constexpr vqplugin::Setting mctpColour(const char* name, const char* caption, int group) {
+    return group < 8 ? vqplugin::colourSetting(name, caption, kWordColours, group, kMctpColours)
+                     : vqplugin::colourSetting(name, caption, kWordColours2, group - 8, kMctpColours2);
 }
+constexpr vqplugin::Setting mctpDecode(const char* name, const char* caption, int k) {
+    return vqplugin::checkSetting(name, caption, wordBits(kWordColours2, kDecodeFlagShift + k, 1), false);
+}
+
+// A stored size outside what the entry accepts shows the default.
+int32_t mctpShownSignature(const DecodeDataSetting* c) {
+    const uint32_t s = uint32_t(c->settingWords[kWordSpdmSig]);
+    return s >= 1 && s <= 512 ? int32_t(s) : 256;
+}
+int32_t mctpShownHash(const DecodeDataSetting* c) {
+    const int32_t h = c->settingWords[kWordSpdmHash];
+    return h == 32 || h == 48 || h == 64 ? h : 32;
+}
+
+constexpr vqplugin::Setting kMctpSettingRows[] = {
+    vqplugin::channelSetting("scl", "SCL", 0, 0),
+    vqplugin::channelSetting("sda", "SDA", 1, 1),
+    mctpDecode("decode0", "Control", 0),
+    mctpDecode("decode1", "PLDM", 1),
+    mctpDecode("decode2", "NCSI", 2),
+    mctpDecode("decode3", "Ethernet", 3),
+    mctpDecode("decode4", "NVME", 4),
+    mctpDecode("decode5", "SPDM", 5),
+    vqplugin::readBy(
+        vqplugin::numberSetting("size0", "Signature(S)", wordBits(kWordSpdmSig), 256, 0, 512, "bytes"),
+        mctpShownSignature),
+    vqplugin::readBy(
+        vqplugin::numberSetting("size1", "HashCnt(H)", wordBits(kWordSpdmHash), 32, 32, 64, "bytes"),
+        mctpShownHash),
+    vqplugin::numberSetting("size2", "Ext-AsymCnt(A)", wordBits(kWordSpdmAsym), 1, 0, 15, "bytes"),
+    vqplugin::numberSetting("size3", "Ext-HashCnt(E)", wordBits(kWordSpdmExtHash), 1, 0, 15, "bytes"),
+    mctpColour("colour0", "Destination Address", kColourAddress),
+    mctpColour("colour1", "MCTP", kColourTransport),
+    mctpColour("colour2", "Control", kColourControl),
+    mctpColour("colour3", "PLDM", kColourPldm),
+    mctpColour("colour4", "NCSI", kColourNcsi),
+    mctpColour("colour5", "Ethernet", kColourEthernet),
+    mctpColour("colour6", "NVME", kColourNvme),
+    mctpColour("colour7", "SPDM", kColourSpdm),
+    mctpColour("colour8", "", kColourHidden),
+    mctpColour("colour9", "Vendor PCI", kColourVendorPci),
+    mctpColour("colour10", "Vendor IANA", kColourVendorIana),
+    mctpColour("colour11", "Message", kColourMessage),
+    vqplugin::rangeFromSetting(kWordRange, 0),
+    vqplugin::rangeToSetting(kWordRange, 4),
+    // The defaults leave the range word's other bits; OK clears every word
+    // first (the dialog's own step) and sets the whole flags word.
+    vqplugin::fixedSetting(wordBits(kWordColours2, 22, 10), 0, vqplugin::kWrittenByDefaults),
+    vqplugin::fixedSetting(vqplugin::flagBits(0, 16), 1, vqplugin::kWrittenByDialog),
+};
+
+static_assert(kMctpSettingRows[kRowSpdmSizes].bits.index == kWordSpdmSig &&
+                  kMctpSettingRows[kRowSpdmSizes + 3].bits.index == kWordSpdmExtHash,
+              "the size entries' rows");
+
+} // namespace
+
+const vqplugin::SettingsDeclaration kSettings = {"MCTP over I2C Settings",
+                                                 kMctpSettingRows,
+                                                 int(std::size(kMctpSettingRows)),
+                                                 0xFFFF,
+                                                 0,
+                                                 0,
+                                                 vqplugin::flagBits(0),
+                                                 1,
+                                                 {0, 1, 2, 3},
+                                                 "Channel"};
 
 void MctpSettingsView::setSclChannel(int32_t channel) {
     m_p->roles[0] = channel;
@@ -80,18 +161,7 @@ bool MctpSettingsView::hasAddressTable() const {
 }
 
 void MctpSettingsView::loadDefaults() {
-    setSclChannel(0);
-    setSdaChannel(1);
-    setRangeFrom(0);
-    setRangeTo(0);
-    m_p->settingWords[kWordColours] = int32_t(0x76543210u);
-    m_p->settingWords[kWordColours2] = int32_t(0x0000BA98u);
-    for (int i = 0; i < kColourCount; ++i)
-        setColourIndex(i, i);
-    m_p->settingWords[kWordSpdmSig] = 256;
-    m_p->settingWords[kWordSpdmHash] = 32;
-    m_p->settingWords[kWordSpdmAsym] = 1;
-    m_p->settingWords[kWordSpdmExtHash] = 1;
+    vqplugin::loadDeclaredDefaults(kSettings, m_p);
 }
 
 int messageTypeFlagIndex(int messageType) {

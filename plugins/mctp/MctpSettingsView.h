@@ -5,7 +5,8 @@
 
 namespace vqplugin {
 struct DecodeParams;
-}
+struct SettingsDeclaration;
+} // namespace vqplugin
 
 namespace mctp {
 
@@ -38,6 +39,13 @@ enum ColourGroup {
     kColourVendorIana = 10,
     kColourMessage = 11
 };
+
+// Every setting once: what DefaultSettings writes and the dialog shows and
+// stores (its size entries through the dialog's checks). The device-type
+// table is the address list's.
+extern const vqplugin::SettingsDeclaration kSettings;
+// The size entries, S, H, A and E, by their place in kSettings.
+constexpr int kRowSpdmSizes = 8;
 
 class MctpSettingsView {
 public:

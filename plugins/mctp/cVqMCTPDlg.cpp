@@ -7,6 +7,8 @@
 #include "engine/plugins/PluginUtil.h"
 #include "widgets/plugins/BlitBitmap.h"
 #include "plugins/mctp/MctpSettingsView.h"
+#include "engine/plugins/DeclaredParams.h"
+#include "widgets/plugins/DeclaredBinding.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -200,7 +202,7 @@ void cVqMctpAddrDlg::accept() {
 // --- the settings dialog ---------------------------------------------------------
 
 cVqMCTPDlg::cVqMCTPDlg(vqplugin::DecodeParams* params, QWidget* parent)
-    : QDialog(parent), m_params(params), m_opened(*params) {
+    : QDialog(parent), m_params(params), m_opened(*params), m_values(kSettings, &m_shown) {
     setWindowTitle(QStringLiteral("MCTP over I2C Settings"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     auto* top = new QVBoxLayout(this);
@@ -302,32 +304,19 @@ cVqMCTPDlg::cVqMCTPDlg(vqplugin::DecodeParams* params, QWidget* parent)
     buttons->addWidget(cancel);
     top->addLayout(buttons);
 
-    const int channels = m_params->channelCount > 0 ? m_params->channelCount : 1;
-    m_scl->setRange(0, channels - 1);
-    m_sda->setRange(0, channels - 1);
+    vqplugin::bindNamedControls(m_values, this, m_from, m_to,
+                                {kRowSpdmSizes, kRowSpdmSizes + 1, kRowSpdmSizes + 2, kRowSpdmSizes + 3});
     loadControls();
-    const uint32_t s = uint32_t(m_params->settingWords[kWordSpdmSig]);
-    const uint32_t h = uint32_t(m_params->settingWords[kWordSpdmHash]);
-    m_sizes[0]->setText(QString::number(s >= 1 && s <= 512 ? s : 256));
-    m_sizes[1]->setText(QString::number(h == 32 || h == 48 || h == 64 ? h : 32));
-    m_sizes[2]->setText(QString::number(m_params->settingWords[kWordSpdmAsym]));
-    m_sizes[3]->setText(QString::number(m_params->settingWords[kWordSpdmExtHash]));
-    MctpSettingsView view(m_params);
-    for (int k = 0; k < 6; ++k)
-        m_decode[k]->setChecked(view.messageTypeDecode(k));
     m_addresses = fillAddressListForDialog(m_params);
     if (!(m_params->settingsFlags & 1))
         onDefault();
 }
 
 void cVqMCTPDlg::loadControls() {
-    MctpSettingsView view(m_params);
-    m_scl->setValue(view.sclChannel());
-    m_sda->setValue(view.sdaChannel());
-    m_from->setCurrentIndex(view.rangeFrom() < m_from->count() ? view.rangeFrom() : 0);
-    m_to->setCurrentIndex(view.rangeTo() < m_to->count() ? view.rangeTo() : 0);
-    for (int i = 0; i < 12; ++i)
-        m_colours[i]->setCurrentIndex(view.getColourIndex(i));
+    vqplugin::showStoredValues(m_values, m_params, &m_shown);
+    for (int i = 0; i < 4; ++i)
+        m_sizes[i]->setText(
+            QString::number(vqplugin::readSetting(kSettings.settings[kRowSpdmSizes + i], &m_shown)));
     showChannel(m_scl, m_sclLabel);
     showChannel(m_sda, m_sdaLabel);
 }
@@ -341,12 +330,6 @@ void cVqMCTPDlg::showChannel(QSpinBox* spin, QLabel* label) {
 void cVqMCTPDlg::onDefault() {
     MctpSettingsView(m_params).loadDefaults();
     loadControls();
-    for (QCheckBox* c : m_decode)
-        c->setChecked(false);
-    m_sizes[0]->setText(QString::number(m_params->settingWords[kWordSpdmSig]));
-    m_sizes[1]->setText(QString::number(m_params->settingWords[kWordSpdmHash]));
-    m_sizes[2]->setText(QString::number(m_params->settingWords[kWordSpdmAsym]));
-    m_sizes[3]->setText(QString::number(m_params->settingWords[kWordSpdmExtHash]));
     m_addresses = defaultDeviceTypes();
 }
 
@@ -389,25 +372,17 @@ void cVqMCTPDlg::accept() {
             return;
         }
     }
+    std::vector<int32_t> shown = m_values.shownValues();
+    for (int i = 0; i < 4; ++i)
+        shown[size_t(kRowSpdmSizes + i)] = int32_t(values[i]);
+    // OK writes the words whole: what no setting holds is cleared (the
+    // device-type table is written again below).
     for (int32_t& w : m_params->settingWords)
         w = 0;
-    m_params->settingWords[kWordSpdmSig] = int32_t(values[0]);
-    m_params->settingWords[kWordSpdmHash] = int32_t(values[1]);
-    m_params->settingWords[kWordSpdmAsym] = int32_t(values[2]);
-    m_params->settingWords[kWordSpdmExtHash] = int32_t(values[3]);
-    MctpSettingsView view(m_params);
-    view.setSclChannel(m_scl->value());
-    view.setSdaChannel(m_sda->value());
-    view.setRangeFrom(m_from->currentIndex() < 0 ? 0 : m_from->currentIndex());
-    view.setRangeTo(m_to->currentIndex() < 0 ? 0 : m_to->currentIndex());
-    for (int i = 0; i < 12; ++i)
-        view.setColourIndex(i, m_colours[i]->currentIndex() < 0 ? 0 : m_colours[i]->currentIndex());
-    for (int k = 0; k < 6; ++k)
-        view.setMessageTypeDecode(k, m_decode[k]->isChecked());
+    vqplugin::storeSettings(kSettings, shown.data(), true, m_params);
     QString error;
     if (!saveAddressConfiguration(m_params, m_addresses, &error))
         vqplugin::messageBox(this, QStringLiteral("MCTP"), error); // the settings are kept all the same
-    m_params->settingsFlags = 1;
     m_params->dialogAccepted = 1;
     QDialog::accept();
 }

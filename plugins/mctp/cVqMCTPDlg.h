@@ -2,10 +2,13 @@
 // The settings dialogs of the MCTP plug-in: cVqMCTPDlg edits the settings copy
 // of an adapter (channels, advanced decoding, SPDM startup sizes, colours,
 // range); its "Configure..." opens cVqMctpAddrDlg on the working address list.
-// Only OK writes the copy (and the address file).
+// Loaded and stored through mctp::kSettings; only OK writes the copy (and the
+// address file).
 #include "plugins/mctp/MctpAddressList.h"
 
 #include "engine/plugins/DecodeParams.h"
+#include "engine/plugins/PluginInterface.h"
+#include "widgets/plugins/DeclaredSettingsDlg.h"
 #include "widgets/plugins/PluginDialogControls.h"
 
 #include <QDialog>
@@ -78,4 +81,7 @@ private:
     QComboBox* m_to;
     QWidget* m_icons[3];
     QPushButton* m_cancel;
+    // The block as a record, for the declared controls.
+    DecodeDataSetting m_shown;
+    DeclaredControls m_values;
 };

@@ -2,11 +2,13 @@
 // mini-LED driver decoder.
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paSampleCursor.h"
 #include "plugins/mini_led/VkMiniLED.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 namespace miniled {
 
@@ -142,11 +144,86 @@ uint32_t* columnWidthTable() {
     return widths;
 }
 
+namespace {
+
+constexpr vqplugin::Setting miniLedOption(vqplugin::Setting s) {
+    return vqplugin::inBox(s, "Option");
+}
+constexpr vqplugin::Setting miniLedList(const char* name, const char* caption, vqplugin::SettingBits bits,
+                                        const vqplugin::SettingChoice* choices, int count) {
+    return vqplugin::choiceSetting(name, caption, bits, 0, choices, count, vqplugin::SettingSlot::Left);
+}
+
+const vqplugin::SettingChoice kMiniLedModels[] = {{"User Defined", nullptr}, {"ICND", nullptr}, {"MBI", nullptr}};
+// The ICND chips; the dialog lists the chips of the chosen model.
+const vqplugin::SettingChoice kMiniLedChips[] = {
+    {"ICND2055", nullptr}, {"ICND2065", nullptr}, {"ICND2059", nullptr}, {"ICND2069", nullptr}};
+const vqplugin::SettingChoice kMiniLedArrays[] = {
+    {"1", nullptr},  {"2", nullptr},  {"3", nullptr},  {"4", nullptr},  {"5", nullptr},  {"6", nullptr},
+    {"7", nullptr},  {"8", nullptr},  {"9", nullptr},  {"10", nullptr}, {"11", nullptr}, {"12", nullptr},
+    {"13", nullptr}, {"14", nullptr}, {"15", nullptr}, {"16", nullptr}, {"17", nullptr}, {"18", nullptr},
+    {"19", nullptr}, {"20", nullptr}, {"21", nullptr}, {"22", nullptr}, {"23", nullptr}, {"24", nullptr},
+    {"25", nullptr}, {"26", nullptr}, {"27", nullptr}, {"28", nullptr}, {"29", nullptr}, {"30", nullptr},
+    {"31", nullptr}};
+const vqplugin::SettingChoice kMiniLedModes[] = {{"Data", nullptr}, {"Command", nullptr}};
+const vqplugin::SettingChoice kMiniLedWordSizes[] = {{"8", nullptr},  {"9", nullptr},  {"10", nullptr},
+                                                     {"11", nullptr}, {"12", nullptr}, {"13", nullptr},
+                                                     {"14", nullptr}, {"15", nullptr}, {"16", nullptr}};
+const vqplugin::SettingChoice kMiniLedBitOrders[] = {{"LSB First", nullptr}, {"MSB First", nullptr}};
+const vqplugin::SettingChoice kMiniLedClocks[] = {{"1", nullptr}, {"2", nullptr}, {"4", nullptr}, {"8", nullptr}};
+const vqplugin::SettingChoice kMiniLedEdges[] = {{"Rising", nullptr}, {"Falling", nullptr}};
+const vqplugin::SettingChoice kMiniLedSkips[] = {
+    {"0", nullptr}, {"1", nullptr}, {"2", nullptr},  {"3", nullptr},  {"4", nullptr},  {"5", nullptr},
+    {"6", nullptr}, {"7", nullptr}, {"8", nullptr},  {"9", nullptr},  {"10", nullptr}, {"11", nullptr},
+    {"12", nullptr}, {"13", nullptr}, {"14", nullptr}, {"15", nullptr}};
+const vqplugin::Setting kMiniLedSettingRows[] = {
+    vqplugin::asChannelList(vqplugin::channelSetting("clockChannel", "DCLK", kRoleClock, 0)),
+    vqplugin::asChannelList(vqplugin::channelSetting("latchChannel", "LE", kRoleLatch, 1)),
+    vqplugin::asChannelList(vqplugin::channelSetting("dataChannel", "Data", kRoleData, 2)),
+    vqplugin::inBox(miniLedList("model", nullptr, vqplugin::wordBits(kWordColour, 0, 8), kMiniLedModels, 3),
+                      "Model"),
+    vqplugin::inBox(miniLedList("chip", nullptr, vqplugin::wordBits(kWordColour, 8, 4), kMiniLedChips, 4),
+                      "Model"),
+    // Stored, never shown.
+    vqplugin::inBox(miniLedList("ledArray", "LED Array", vqplugin::wordBits(kWordColour, 12, 8), kMiniLedArrays,
+                                  31),
+                      "Model"),
+    miniLedOption(miniLedList("mode", "Mode", vqplugin::wordBits(kWordRange, 18, 1), kMiniLedModes, 2)),
+    miniLedOption(miniLedList("wordSize", "Word size", vqplugin::wordBits(kWordRange, 20, 5), kMiniLedWordSizes, 9)),
+    miniLedOption(miniLedList("bitOrder", "Bit order", vqplugin::wordBits(kWordRange, 19, 1), kMiniLedBitOrders, 2)),
+    miniLedOption(miniLedList("clock", "GCLK x", vqplugin::wordBits(kWordRange, 8, 8), kMiniLedClocks, 4)),
+    miniLedOption(vqplugin::checkSetting("ddr", "DDR", vqplugin::wordBits(kWordRange, 16, 1), false,
+                                         vqplugin::SettingSlot::Left)),
+    miniLedOption(miniLedList("dataEdge", "Data edge", vqplugin::wordBits(kWordRange, 17, 1), kMiniLedEdges, 2)),
+    miniLedOption(vqplugin::checkSetting("skipDataBit", "Skip Data bit", vqplugin::wordBits(kWordDelay, 28, 1), true,
+                                         vqplugin::SettingSlot::Left)),
+    miniLedOption(miniLedList("skipCount", nullptr, vqplugin::wordBits(kWordDelay, 20, 8), kMiniLedSkips, 16)),
+    vqplugin::colourSetting("colourCmd", "CMD", kWordColour, 5, kDefaultColour),
+    vqplugin::colourSetting("colourData1", "Data line 1", kWordColour, 7, kDefaultColour),
+    vqplugin::colourSetting("colourData2", "Data line 2", kWordColour, 6, kDefaultColour),
+    vqplugin::rangeFromSetting(kWordRange, 0),
+    vqplugin::rangeToSetting(kWordRange, 4),
+    vqplugin::fixedSetting(vqplugin::wordBits(kWordRange, 28, 4), int32_t(kRangeStored >> 28)),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 3),
+    // OK writes the flags whole; the defaults leave them.
+    vqplugin::fixedSetting(vqplugin::flagBits(0, 16), 0x2001, vqplugin::kWrittenByDialog),
+};
+
+} // namespace
+
+const vqplugin::SettingsDeclaration kSettings = vqplugin::withBoxedColumns({"Mini/Micro LED  Settings",
+                                                 kMiniLedSettingRows,
+                                                 int(std::size(kMiniLedSettingRows)),
+                                                 0xFFFF,
+                                                 0,
+                                                 1u << kWordRange | 1u << kWordColour | 1u << kWordDelay,
+                                                 vqplugin::wordBits(kWordRange, 28, 4),
+                                                 1,
+                                                 {2, 5, 0, 7},
+                                                 "Parameter"});
+
 void writeDefaults(DecodeDataSetting* context) {
-    vqplugin::storeDefaults(context, 3,
-                            {{kWordRange, int32_t(kDefaultRange)},
-                             {kWordColour, int32_t(kDefaultColour)},
-                             {kWordDelay, int32_t(kDefaultDelay)}});
+    vqplugin::writeDeclaredDefaults(kSettings, context);
     context->sampleRate = kDefaultRate;
 }
 

@@ -11,6 +11,10 @@
 
 struct DecodeDataSetting;
 
+namespace vqplugin {
+struct SettingsDeclaration;
+}
+
 namespace miniled {
 
 // Settings words (from +1688).
@@ -63,6 +67,10 @@ std::string delayText(uint32_t code, int64_t sampleRate);
 void decodeRange(const DecodeDataSetting* context, int64_t* start, int64_t* end);
 
 // Exports' work.
+// The settings: what the defaults write and the dialog shows and stores; the
+// delay's sign, magnitude and unit are the dialog's own.
+extern const vqplugin::SettingsDeclaration kSettings;
+
 void writeDefaults(DecodeDataSetting* context);
 int32_t dataConv(DecodeDataSetting* context, uint64_t code, char* text, int32_t size);
 int32_t columns(const DecodeDataSetting* context, char* text, int32_t size);

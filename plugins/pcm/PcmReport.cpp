@@ -1,10 +1,12 @@
 // The PCM reports (a row a frame of up to eight slots, or rows of sixteen
 // slots without a slot limit), the item texts, the column header and widths,
 // and the settings DefaultSettings writes.
+#include "engine/plugins/AudioSettings.h"
 #include "engine/plugins/PluginUtil.h"
 #include "plugins/pcm/VkPCM.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace pcm {
 
@@ -14,19 +16,88 @@ const char* const kUnlimitedColumns[] = {"D1",  "D2",  "D3",  "D4",  "D5",      
                                          "D7",  "D8",  "D9",  "D10", "D11",         "D12",
                                          "D13", "D14", "D15", "D16", "Information", nullptr};
 
+namespace {
+
+int32_t shownDataBits(const DecodeDataSetting* c) {
+    return vqplugin::shownAudioWidth(uint32_t(c->settingWords[kFormatWord]) & 0xFF);
+}
+
+constexpr vqplugin::SettingChoice kPcmModes[] = {
+    {"PCM Mode A", nullptr}, {"PCM Mode B", nullptr}, {"PCM Multiple Mode", nullptr}};
+static_assert(std::size(kPcmModes) == kModeCount, "a name a mode");
+constexpr vqplugin::SettingChoice kPcmChannelCounts[] = {
+    {"1", nullptr}, {"2", nullptr}, {"3", nullptr}, {"4", nullptr},      {"5", nullptr},
+    {"6", nullptr}, {"7", nullptr}, {"8", nullptr}, {"Unlimit", nullptr}};
+constexpr vqplugin::SettingChoice kPcmStartPulses[] = {{"High", nullptr}, {"Low", nullptr}};
+
+// CH1 in the colour word's top nibble down to CH8 in its lowest.
+constexpr vqplugin::Setting slotColour(const char* name, const char* label, int slot) {
+    return vqplugin::colourSetting(name, label, kColourWord, 7 - slot, kDefaultColour);
+}
+
+constexpr vqplugin::Setting kPcmSettingRows[] = {
+    vqplugin::audioClockSetting(),
+    vqplugin::audioRoleSetting("csChannel", "Chip Select (CS)", "csLabel", 1),
+    vqplugin::audioDataSetting(),
+    // The Default button's 16 bits; the defaults' 15 below.
+    vqplugin::audioWidthSetting("dataBits", "Data bits", vqplugin::wordBits(kFormatWord, 0, 8), 16,
+                                shownDataBits),
+    vqplugin::choiceSetting("mode", "Mode", vqplugin::wordBits(kFormatWord, 8, 4), kModeA, kPcmModes,
+                            kModeCount, vqplugin::SettingSlot::Left),
+    vqplugin::choiceSetting("channelCount", "Channel Count", vqplugin::wordBits(kFormatWord, 12, 4), 1,
+                            kPcmChannelCounts, int(std::size(kPcmChannelCounts)),
+                            vqplugin::SettingSlot::Left),
+    vqplugin::audioLatchEdgeSetting(kOptionWord),
+    vqplugin::choiceSetting("startPulse", "Start Pulse", vqplugin::wordBits(kOptionWord, 28, 1), 0,
+                            kPcmStartPulses, 2, vqplugin::SettingSlot::Left),
+    vqplugin::audioFullScaleSetting(kOptionWord, vqplugin::SettingSlot::Left),
+    vqplugin::audioLsbFirstSetting(kOptionWord),
+    vqplugin::audioWaveformSetting("Display the audio waveform", vqplugin::SettingSlot::Own),
+    vqplugin::audioSaveWavSetting(),
+    vqplugin::audioAlignSetting(kOptionWord),
+    vqplugin::audioPlaybackSetting(true),
+    vqplugin::audioPlayLengthSetting(kOptionWord),
+    slotColour("colour1", "CH1", 0),
+    slotColour("colour2", "CH2", 1),
+    slotColour("colour3", "CH3", 2),
+    slotColour("colour4", "CH4", 3),
+    slotColour("colour5", "CH5", 4),
+    slotColour("colour6", "CH6", 5),
+    slotColour("colour7", "CH7", 6),
+    slotColour("colour8", "CH8", 7),
+    vqplugin::rangeFromSetting(kFormatWord, 16),
+    vqplugin::rangeToSetting(kFormatWord, 20),
+    vqplugin::fixedSetting(vqplugin::wordBits(kFormatWord, 0, 8), int32_t(kDefaultFormat & 0xFF),
+                           vqplugin::kWrittenByDefaults),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 3, vqplugin::kWrittenByDefaults),
+};
+static_assert(kPcmSettingRows[kRowChannelCount].bits.shift == 12 &&
+                  kPcmSettingRows[kRowFullScale].bits.shift == 31 &&
+                  kPcmSettingRows[kRowWaveform].bits.shift == 2 &&
+                  kPcmSettingRows[kRowSaveWav].bits.shift == 3 &&
+                  kPcmSettingRows[kRowAlign].bits.shift == 30 &&
+                  kPcmSettingRows[kRowPlayback].bits.shift == 1 && kPcmSettingRows[kRowPlayLength].radios,
+              "the rows the dialog finds");
+static_assert(kPlayback == vqplugin::kAudioPlayback && kDisplayWave == vqplugin::kAudioDisplayWave &&
+                  kSaveWav == vqplugin::kAudioSaveWav,
+              "the audio flags");
+
+} // namespace
+
+// The flags word's high byte is kept.
+const vqplugin::SettingsDeclaration kSettings = {"PCM Settings",
+                                                 kPcmSettingRows,
+                                                 int(std::size(kPcmSettingRows)),
+                                                 0xFF00,
+                                                 kSettingsValid,
+                                                 1u << kFormatWord | 1u << kColourWord | 1u << kOptionWord,
+                                                 vqplugin::flagBits(0),
+                                                 1,
+                                                 {1, 3, 2, 4},
+                                                 "Channel"};
+
 int writeDefaults(DecodeDataSetting* c) {
-    if (!c)
-        return 0;
-    c->roleCount = 3;
-    c->settingsFlags = uint16_t((c->settingsFlags & 0xFF00u) | kSettingsValid | kPlayback);
-    c->settingWords[kFormatWord] = int32_t(kDefaultFormat);
-    c->settingWords[kColourWord] = int32_t(kDefaultColour);
-    c->settingWords[kOptionWord] = 0;
-    for (int r = 0; r < 3; ++r)
-        c->roleChannels[r] = r;
-    if (c->size == VQ_DECODE_DATA_SETTING_SIZE)
-        c->dialogResult = VQ_DIALOG_ACCEPTED;
-    return 1;
+    return c ? vqplugin::writeDeclaredDefaults(kSettings, c) : 0;
 }
 
 uint32_t* columnWidthTable() {

@@ -10,8 +10,6 @@
 
 namespace pcm {
 
-const char* const kModeNames[kModeCount] = {"PCM Mode A", "PCM Mode B", "PCM Multiple Mode"};
-
 const int64_t kSampleRates[kSampleRateCount] = {8000,  16000, 24000,  32000,  44100, 48000,
                                                 88200, 96000, 192000, 384000, 768000};
 

@@ -15,6 +15,10 @@
 
 class paSampleCursor;
 
+namespace vqplugin {
+struct SettingsDeclaration;
+}
+
 namespace pcm {
 
 // Settings words (DecodeDataSetting::settingWords).
@@ -37,7 +41,6 @@ enum : uint32_t {
 
 enum Mode { kModeA = 0, kModeB = 1, kModeMultiple = 2 };
 constexpr int kModeCount = 3;
-extern const char* const kModeNames[kModeCount];
 // Slots-per-frame field values from this one up mean no slot limit.
 constexpr int kUnlimitField = 8;
 constexpr int kMaxSlots = 8;
@@ -72,6 +75,18 @@ int64_t snapRate(int64_t measured, int64_t previous);
 constexpr uint32_t kDefaultFormat = 0x100Fu; // 15-bit words, Mode A, two slots
 constexpr uint32_t kDefaultColour = 0x1324509Du;
 int writeDefaults(DecodeDataSetting* context);
+// The settings, declared once: the defaults and the dialog are built from them.
+extern const vqplugin::SettingsDeclaration kSettings;
+// Their rows the dialog finds (the declaration's order).
+enum SettingRow {
+    kRowChannelCount = 5,
+    kRowFullScale = 8,
+    kRowWaveform = 10,
+    kRowSaveWav = 11,
+    kRowAlign = 12,
+    kRowPlayback = 13,
+    kRowPlayLength = 14,
+};
 
 // The colour index of a slot (CH1 in bits 28-31 ... CH8 in bits 0-3).
 inline int slotColour(uint32_t colourWord, int slot) {

@@ -273,6 +273,8 @@ const vqplugin::SettingsDeclaration kSettings = {"PMBus Rev. 1.3.1 Settings",
                                                  "Channel",
                                                  nullptr,
                                                  "",
+                                                 false,
+                                                 false,
                                                  nullptr,
                                                  nullptr,
                                                  true};

@@ -3,9 +3,11 @@
 #include "engine/plugins/DecodeMessage.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paSampleCursor.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace ps2dec {
 
@@ -13,9 +15,95 @@ const char* settingsErrorText() {
     return "Settings error: the sample rate is 0, no PS/2 clock can be timed";
 }
 
+namespace {
+
+// What a stored record shows in the dialog, by the layout its flags' high
+// nibble marks: the current one (0xA) in the options word, the older ones
+// (0x8, 0x0) over the other words, which knew only the raw mode.
+struct Ps2Shown {
+    int32_t from, to, host, device, matlab, mode, scanSet, mouseType;
+};
+Ps2Shown ps2Shown(const DecodeDataSetting* c) {
+    const uint32_t marker = (c->settingsFlags >> 12) & 0xFu;
+    const uint32_t words = uint32_t(c->settingWords[kOptionsWord]);
+    const uint32_t colour = uint32_t(c->settingWords[kColourWord]);
+    const uint32_t mode = uint32_t(c->settingWords[kModeWord]);
+    const auto nibble = [](uint32_t w, int n) { return int32_t((w >> (4 * n)) & 0xFu); };
+    if (marker == 0xA) {
+        const int32_t device = words & kModeKeyboard ? 0 : words & kModeMouse ? 1 : words & kModeOther ? 2 : -1;
+        return {nibble(words, 2), nibble(words, 3), nibble(words, 0), nibble(words, 1),
+                (words & kExportMatlab) ? 1 : 0, device, int32_t((words >> 20) & 3u), int32_t((words >> 22) & 3u)};
+    }
+    if (marker == 0x8)
+        return {nibble(colour, 2), nibble(colour, 3), nibble(colour, 1), nibble(colour, 0),
+                (words & 0x2u) ? 1 : 0, 2, 1, 0};
+    return {int32_t(words), int32_t(colour), nibble(mode, 1), nibble(mode, 0), (c->settingsFlags & 0x4u) ? 1 : 0,
+            2, 1, 0};
+}
+int32_t ps2From(const DecodeDataSetting* c) { return ps2Shown(c).from; }
+int32_t ps2To(const DecodeDataSetting* c) { return ps2Shown(c).to; }
+int32_t ps2Host(const DecodeDataSetting* c) { return ps2Shown(c).host; }
+int32_t ps2Device(const DecodeDataSetting* c) { return ps2Shown(c).device; }
+int32_t ps2Matlab(const DecodeDataSetting* c) { return ps2Shown(c).matlab; }
+int32_t ps2Mode(const DecodeDataSetting* c) { return ps2Shown(c).mode; }
+int32_t ps2ScanSet(const DecodeDataSetting* c) { return ps2Shown(c).scanSet; }
+int32_t ps2MouseType(const DecodeDataSetting* c) { return ps2Shown(c).mouseType; }
+
+constexpr vqplugin::Setting ps2DialogSetting(vqplugin::Setting s, int32_t (*read)(const DecodeDataSetting*)) {
+    return vqplugin::readBy(vqplugin::writtenBy(s, vqplugin::kWrittenByDialog), read);
+}
+
+const vqplugin::SettingChoice kPs2Devices[] = {
+    {"Keyboard", "radio10013"}, {"Mouse", "radio10014"}, {"Other(Only Display Raw Data)", "radio10015"}};
+const vqplugin::SettingChoice kPs2ScanSets[] = {{"1", nullptr}, {"2", nullptr}, {"3", nullptr}};
+const vqplugin::SettingChoice kPs2MouseTypes[] = {
+    {"Standard PS/2 Mouse", nullptr}, {"Scroll Whell Mouse", nullptr}, {"Five Buttons Mouse", nullptr}};
+constexpr uint32_t kPs2DialogColours = 0x64u;
+
+// DefaultSettings writes a record the dialog does not show (its valid bit
+// clear), with an options word of its own; the dialog's defaults differ.
+const vqplugin::Setting kPs2SettingRows[] = {
+    vqplugin::channelSetting("spin7002", "Clock", 0, 0),
+    vqplugin::channelSetting("spin10002", "Data", 1, 1),
+    ps2DialogSetting(vqplugin::checkSetting("check10004", "Export Matlab File",
+                                            vqplugin::wordBits(kOptionsWord, 19, 1), false),
+                     ps2Matlab),
+    // One bit a device (16 + index).
+    ps2DialogSetting(vqplugin::radioSetting("Device", vqplugin::wordBits(kOptionsWord, 16, 3), 2, kPs2Devices, 3),
+                     ps2Mode),
+    ps2DialogSetting(vqplugin::choiceSetting("list10016", "Scan Code Set", vqplugin::wordBits(kOptionsWord, 20, 2),
+                                             1, kPs2ScanSets, 3),
+                     ps2ScanSet),
+    ps2DialogSetting(vqplugin::choiceSetting("list10028", "Mouse Type", vqplugin::wordBits(kOptionsWord, 22, 2), 0,
+                                             kPs2MouseTypes, 3),
+                     ps2MouseType),
+    ps2DialogSetting(vqplugin::colourSetting("colour4012", "Host", kOptionsWord, 0, kPs2DialogColours), ps2Host),
+    ps2DialogSetting(vqplugin::colourSetting("colour4013", "Device", kOptionsWord, 1, kPs2DialogColours),
+                     ps2Device),
+    ps2DialogSetting(vqplugin::rangeFromSetting(kOptionsWord, 8, "From", "from"), ps2From),
+    ps2DialogSetting(vqplugin::rangeToSetting(kOptionsWord, 12, "To", nullptr, "to"), ps2To),
+    vqplugin::fixedSetting(vqplugin::wordBits(kOptionsWord), int32_t(kDefaultOptions), vqplugin::kWrittenByDefaults),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 2, vqplugin::kWrittenByDefaults),
+    vqplugin::fixedSetting(vqplugin::flagBits(0, 16), kLayoutCurrent, vqplugin::kWrittenByDefaults),
+    vqplugin::fixedSetting(vqplugin::flagBits(0, 16), kLayoutCurrent | kFlagValid, vqplugin::kWrittenByDialog),
+};
+
+} // namespace
+
+// The dialog shows a record with its valid bit in one of the three layouts.
+const vqplugin::SettingsDeclaration kSettings = {"PS/2 Settings",
+                                                 kPs2SettingRows,
+                                                 int(std::size(kPs2SettingRows)),
+                                                 0xFFFF,
+                                                 0,
+                                                 1u << kOptionsWord | 1u << kColourWord,
+                                                 vqplugin::flagBits(0),
+                                                 1,
+                                                 {4, 6, 11, 14},
+                                                 nullptr};
+
 void writeDefaults(DecodeDataSetting* context) {
-    context->settingsFlags = kLayoutCurrent;
-    vqplugin::storeDefaults(context, 2, {{kOptionsWord, int32_t(kDefaultOptions)}, {kColourWord, 0}});
+    vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 int32_t channelName(DecodeDataSetting* context, int32_t role, char* text, int32_t size) {

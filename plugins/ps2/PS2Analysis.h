@@ -9,6 +9,9 @@
 #include <vector>
 
 struct DecodeDataSetting;
+namespace vqplugin {
+struct SettingsDeclaration;
+}
 
 namespace ps2dec {
 
@@ -41,6 +44,12 @@ constexpr uint32_t kKindMask = 0xFFF00000u;
 const char* settingsErrorText();
 constexpr const char* kMessageTitle = "PS/2";
 
+// The settings: the Clock and Data channels, the device with its start-up
+// setting, "Export Matlab File", two colours and the decode range; the rows
+// the dialog reads.
+extern const vqplugin::SettingsDeclaration kSettings;
+enum SettingRow { kRowClock = 0, kRowData, kRowMatlab, kRowDevice, kRowScanSet, kRowMouseType, kRowHost,
+                  kRowDeviceColour, kRowFrom, kRowTo };
 // The DefaultSettings record: flags 0xA000, Clock on 0, Data on 1, the options.
 void writeDefaults(DecodeDataSetting* context);
 int32_t channelName(DecodeDataSetting* context, int32_t role, char* text, int32_t size);

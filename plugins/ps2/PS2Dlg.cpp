@@ -1,6 +1,7 @@
 #include "plugins/ps2/PS2Dlg.h"
 
 #include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "plugins/ps2/PS2Analysis.h"
 #include "widgets/plugins/CColorPicker.h"
 #include "widgets/plugins/PluginSettingsDlg.h"
@@ -31,7 +32,8 @@ QString ps2Text(const char* english) {
 
 } // namespace
 
-PS2Dlg::PS2Dlg(DecodeDataSetting* context, QWidget* parent) : PluginRecordDlg(context, QString(), parent) {
+PS2Dlg::PS2Dlg(DecodeDataSetting* context, QWidget* parent) : DeclaredFrameDlg(context, ps2dec::kSettings, parent) {
+    const vqplugin::Setting* rows = kSettings.settings;
     setObjectName(QStringLiteral("PS2Dlg"));
     setWindowTitle(ps2Text("PS/2 Settings"));
     auto* top = new QVBoxLayout(this);
@@ -41,44 +43,44 @@ PS2Dlg::PS2Dlg(DecodeDataSetting* context, QWidget* parent) : PluginRecordDlg(co
     };
 
     QGridLayout* channels = section(0, "Channel", 4017);
-    const int count = context && context->channelCount > 0 ? context->channelCount : 1;
-    m_clock = named(new QSpinBox(this), QStringLiteral("spin7002"));
-    m_data = named(new QSpinBox(this), QStringLiteral("spin10002"));
+    m_clock = named(new QSpinBox(this), QString::fromUtf8(rows[kRowClock].name));
+    m_data = named(new QSpinBox(this), QString::fromUtf8(rows[kRowData].name));
     m_clockLabel = named(new QLabel(this), QStringLiteral("label7000"));
     m_dataLabel = named(new QLabel(this), QStringLiteral("label10001"));
-    for (QSpinBox* s : {m_clock, m_data})
-        s->setRange(0, count - 1);
-    channels->addWidget(new QLabel(ps2Text("Clock"), this), 0, 0);
+    channels->addWidget(new QLabel(ps2Text(rows[kRowClock].label), this), 0, 0);
     channels->addWidget(m_clockLabel, 0, 1);
     channels->addWidget(m_clock, 0, 2);
-    channels->addWidget(new QLabel(ps2Text("Data"), this), 1, 0);
+    channels->addWidget(new QLabel(ps2Text(rows[kRowData].label), this), 1, 0);
     channels->addWidget(m_dataLabel, 1, 1);
     channels->addWidget(m_data, 1, 2);
     connect(m_clock, QOverload<int>::of(&QSpinBox::valueChanged), this,
             [this] { updateChannelLabel(m_clock, m_clockLabel); });
     connect(m_data, QOverload<int>::of(&QSpinBox::valueChanged), this,
             [this] { updateChannelLabel(m_data, m_dataLabel); });
-    m_matlab = named(new QCheckBox(ps2Text("Export Matlab File"), this), QStringLiteral("check10004"));
+    m_matlab = named(new QCheckBox(ps2Text(rows[kRowMatlab].label), this), QString::fromUtf8(rows[kRowMatlab].name));
     channels->addWidget(m_matlab, 2, 0, 1, 3);
 
-    auto* device = new QGroupBox(ps2Text("Device"), this);
+    const vqplugin::Setting& devices = rows[kRowDevice];
+    auto* device = new QGroupBox(ps2Text(devices.label), this);
     auto* deviceRows = new QVBoxLayout(device);
-    m_keyboard = named(new QRadioButton(ps2Text("Keyboard"), device), QStringLiteral("radio10013"));
-    m_mouse = named(new QRadioButton(ps2Text("Mouse"), device), QStringLiteral("radio10014"));
-    m_other = named(new QRadioButton(ps2Text("Other(Only Display Raw Data)"), device),
-                    QStringLiteral("radio10015"));
-    for (QRadioButton* r : {m_keyboard, m_mouse, m_other})
-        deviceRows->addWidget(r);
+    QRadioButton** radios[3] = {&m_keyboard, &m_mouse, &m_other};
+    for (int i = 0; i < 3; ++i) {
+        *radios[i] = named(new QRadioButton(ps2Text(devices.choices[i].text), device),
+                           QString::fromUtf8(devices.choices[i].name));
+        deviceRows->addWidget(*radios[i]);
+    }
     connect(m_keyboard, &QRadioButton::clicked, this, [this] { keyboardChosen(); });
     connect(m_mouse, &QRadioButton::clicked, this, [this] { mouseChosen(); });
     connect(m_other, &QRadioButton::clicked, this, [this] { otherChosen(); });
     auto* startup = named(new QGroupBox(ps2Text("Startup Setting"), this), QStringLiteral("group10018"));
     auto* startupRows = new QGridLayout(startup);
-    m_scanSetLabel = named(new QLabel(ps2Text("Scan Code Set"), startup), QStringLiteral("label10017"));
-    m_scanSet = vqplugin::namedList(startup, "list10016", {"1", "2", "3"});
-    m_mouseTypeLabel = named(new QLabel(ps2Text("Mouse Type"), startup), QStringLiteral("label10030"));
-    m_mouseType = vqplugin::namedList(startup, "list10028",
-                                      {"Standard PS/2 Mouse", "Scroll Whell Mouse", "Five Buttons Mouse"});
+    m_scanSetLabel = named(new QLabel(ps2Text(rows[kRowScanSet].label), startup), QStringLiteral("label10017"));
+    m_scanSet = named(new QComboBox(startup), QString::fromUtf8(rows[kRowScanSet].name));
+    addChoiceItems(m_scanSet, rows[kRowScanSet], tr);
+    m_mouseTypeLabel =
+        named(new QLabel(ps2Text(rows[kRowMouseType].label), startup), QStringLiteral("label10030"));
+    m_mouseType = named(new QComboBox(startup), QString::fromUtf8(rows[kRowMouseType].name));
+    addChoiceItems(m_mouseType, rows[kRowMouseType], tr);
     startupRows->addWidget(m_scanSetLabel, 0, 0);
     startupRows->addWidget(m_scanSet, 0, 1);
     startupRows->addWidget(m_mouseTypeLabel, 1, 0);
@@ -87,16 +89,16 @@ PS2Dlg::PS2Dlg(DecodeDataSetting* context, QWidget* parent) : PluginRecordDlg(co
     channels->addWidget(startup, 4, 0, 1, 3);
 
     QGridLayout* colours = section(1, "Color", 4018);
-    m_host = vqplugin::namedColourPicker(this, "colour4012");
-    m_device = vqplugin::namedColourPicker(this, "colour4013");
-    colours->addWidget(new QLabel(ps2Text("Host"), this), 0, 0);
+    m_host = vqplugin::namedColourPicker(this, rows[kRowHost].name);
+    m_device = vqplugin::namedColourPicker(this, rows[kRowDeviceColour].name);
+    colours->addWidget(new QLabel(ps2Text(rows[kRowHost].label), this), 0, 0);
     colours->addWidget(m_host, 0, 1);
-    colours->addWidget(new QLabel(ps2Text("Device"), this), 0, 2);
+    colours->addWidget(new QLabel(ps2Text(rows[kRowDeviceColour].label), this), 0, 2);
     colours->addWidget(m_device, 0, 3);
 
     QGridLayout* range = section(2, "Range", 4019);
-    m_from = named(new QComboBox(this), QStringLiteral("from"));
-    m_to = named(new QComboBox(this), QStringLiteral("to"));
+    m_from = named(new QComboBox(this), QString::fromUtf8(rows[kRowFrom].name));
+    m_to = named(new QComboBox(this), QString::fromUtf8(rows[kRowTo].name));
     m_from->addItem(ps2Text("Buffer Head"));
     m_to->addItem(ps2Text("Buffer Tail"));
     for (const char* marker : kPs2Markers) {
@@ -104,82 +106,47 @@ PS2Dlg::PS2Dlg(DecodeDataSetting* context, QWidget* parent) : PluginRecordDlg(co
         m_to->addItem(ps2Text(marker));
     }
     range->addWidget(new QLabel(ps2Text("Decode Range"), this), 0, 0, 1, 2);
-    range->addWidget(new QLabel(ps2Text("From"), this), 1, 0);
+    range->addWidget(new QLabel(ps2Text(rows[kRowFrom].label), this), 1, 0);
     range->addWidget(m_from, 1, 1);
-    range->addWidget(new QLabel(ps2Text("To"), this), 2, 0);
+    range->addWidget(new QLabel(ps2Text(rows[kRowTo].label), this), 2, 0);
     range->addWidget(m_to, 2, 1);
 
-    addButtons(top, m_default, m_ok, m_cancel, tr, [this] { loadDefaults(); });
+    addButtons(top, m_default, m_ok, m_cancel, tr, [this] { onDefault(); });
+    bindDeclared();
+}
 
-    if (!context || !(context->settingsFlags & kFlagValid)) {
-        loadDefaults();
+bool PS2Dlg::showsRecord() const {
+    const uint16_t flags = m_context ? m_context->settingsFlags : 0;
+    const uint32_t marker = (flags >> 12) & 0xFu;
+    return (flags & kFlagValid) && (marker == 0xA || marker == 0x8 || marker == 0x0);
+}
+
+void PS2Dlg::shown(const std::vector<int32_t>& values, bool) {
+    updateChannelLabel(m_clock, m_clockLabel);
+    updateChannelLabel(m_data, m_dataLabel);
+    // A device the record names sets what goes with it; a record naming none
+    // shows none chosen.
+    const int32_t device = values[kRowDevice];
+    QRadioButton* const radios[3] = {m_keyboard, m_mouse, m_other};
+    if (device < 0 || device > 2) {
+        for (QRadioButton* r : radios) {
+            r->setAutoExclusive(false);
+            r->setChecked(false);
+            r->setAutoExclusive(true);
+        }
         return;
     }
-    m_clock->setValue(context->roleChannels[0]);
-    m_data->setValue(context->roleChannels[1]);
-    updateChannelLabel(m_clock, m_clockLabel);
-    updateChannelLabel(m_data, m_dataLabel);
-    const uint32_t marker = (context->settingsFlags >> 12) & 0xFu;
-    const uint32_t words = uint32_t(context->settingWords[kOptionsWord]);
-    const uint32_t colour = uint32_t(context->settingWords[kColourWord]);
-    const uint32_t mode = uint32_t(context->settingWords[kModeWord]);
-    if (marker == 0xA) {
-        vqplugin::selectIndex(m_from, int((words >> 8) & 0xFu));
-        vqplugin::selectIndex(m_to, int((words >> 12) & 0xFu));
-        vqplugin::selectIndex(m_device, int((words >> 4) & 0xFu));
-        vqplugin::selectIndex(m_host, int(words & 0xFu));
-        m_matlab->setChecked((words & kExportMatlab) != 0);
-        if (words & kModeKeyboard) {
-            m_keyboard->setChecked(true);
-            keyboardChosen();
-        } else if (words & kModeMouse) {
-            m_mouse->setChecked(true);
-            mouseChosen();
-        } else if (words & kModeOther) {
-            m_other->setChecked(true);
-            otherChosen();
-        }
-        vqplugin::selectIndex(m_scanSet, int((words >> 20) & 3u));
-        vqplugin::selectIndex(m_mouseType, int((words >> 22) & 3u));
-    } else if (marker == 0x8) {
-        otherDefaults();
-        vqplugin::selectIndex(m_from, int((colour >> 8) & 0xFu));
-        vqplugin::selectIndex(m_to, int((colour >> 12) & 0xFu));
-        vqplugin::selectIndex(m_device, int(colour & 0xFu));
-        vqplugin::selectIndex(m_host, int((colour >> 4) & 0xFu));
-        m_matlab->setChecked((words & 0x2u) != 0);
-    } else if (marker == 0x0) {
-        otherDefaults();
-        vqplugin::selectIndex(m_from, int(words));
-        vqplugin::selectIndex(m_to, int(colour));
-        vqplugin::selectIndex(m_device, int(mode & 0xFu));
-        vqplugin::selectIndex(m_host, int((mode >> 4) & 0xFu));
-        m_matlab->setChecked((context->settingsFlags & 0x4u) != 0);
-    } else {
-        loadDefaults();
-    }
+    if (device == 0)
+        keyboardChosen();
+    else if (device == 1)
+        mouseChosen();
+    else
+        otherChosen();
 }
 
-void PS2Dlg::otherDefaults() {
-    m_keyboard->setChecked(false);
-    m_mouse->setChecked(false);
-    m_other->setChecked(true);
-    otherChosen();
-    vqplugin::selectIndex(m_scanSet, 1);
-    vqplugin::selectIndex(m_mouseType, 0);
-}
-
-void PS2Dlg::loadDefaults() {
-    m_clock->setValue(0);
-    m_data->setValue(1);
-    updateChannelLabel(m_clock, m_clockLabel);
-    updateChannelLabel(m_data, m_dataLabel);
-    vqplugin::selectIndex(m_device, 6);
-    vqplugin::selectIndex(m_host, 4);
-    m_matlab->setChecked(false);
-    otherDefaults();
-    vqplugin::selectIndex(m_from, 0);
-    vqplugin::selectIndex(m_to, 0);
+void PS2Dlg::adjustStored(std::vector<int32_t>& values) const {
+    values[kRowDevice] = (m_keyboard->isChecked() ? 1 : 0) | (m_mouse->isChecked() ? 2 : 0) |
+                         (m_other->isChecked() ? 4 : 0);
 }
 
 void PS2Dlg::keyboardChosen() {
@@ -205,28 +172,6 @@ void PS2Dlg::otherChosen() {
                        static_cast<QWidget*>(m_mouseTypeLabel), static_cast<QWidget*>(m_mouseType)})
         w->setEnabled(false);
     m_matlab->setEnabled(true);
-}
-
-void PS2Dlg::accept() {
-    if (DecodeDataSetting* c = m_context) {
-        c->settingsFlags = kLayoutCurrent | kFlagValid;
-        c->roleChannels[0] = m_clock->value();
-        c->roleChannels[1] = m_data->value();
-        uint32_t words = uint32_t(vqplugin::selectedIndex(m_from) & 0xF) << 8;
-        words |= uint32_t(vqplugin::selectedIndex(m_to) & 0xF) << 12;
-        words |= uint32_t(vqplugin::selectedIndex(m_device) & 0xF) << 4;
-        words |= uint32_t(vqplugin::selectedIndex(m_host) & 0xF);
-        words |= m_keyboard->isChecked() ? kModeKeyboard : 0;
-        words |= m_mouse->isChecked() ? kModeMouse : 0;
-        words |= m_other->isChecked() ? kModeOther : 0;
-        words |= m_matlab->isChecked() ? kExportMatlab : 0;
-        words |= uint32_t(vqplugin::selectedIndex(m_scanSet) & 3) << 20;
-        words |= uint32_t(vqplugin::selectedIndex(m_mouseType) & 3) << 22;
-        c->settingWords[kOptionsWord] = int32_t(words);
-        c->settingWords[kColourWord] = 0;
-        c->dialogResult = VQ_DIALOG_ACCEPTED;
-    }
-    QDialog::accept();
 }
 
 void PS2Dlg::paintEvent(QPaintEvent* event) {

@@ -4,17 +4,16 @@
 // Matlab File", the Host and Device colours and the decode range of one
 // DecodeDataSetting. Only OK writes the record; a record the dialog never
 // stored opens on the dialog's defaults.
-#include "widgets/plugins/PluginRecordDlg.h"
+#include "widgets/plugins/DeclaredFrameDlg.h"
 
 class QRadioButton;
 
-class PS2Dlg : public PluginRecordDlg {
+class PS2Dlg : public DeclaredFrameDlg {
 public:
     explicit PS2Dlg(DecodeDataSetting* context, QWidget* parent = nullptr);
 
     // The "Default" button: the default choices in the controls.
-    void loadDefaults();
-    void accept() override;
+    void loadDefaults() { onDefault(); }
 
     QSpinBox* clockChannel() const { return m_clock; }
     QSpinBox* dataChannel() const { return m_data; }
@@ -32,13 +31,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A record with its valid bit in one of the three layouts.
+    bool showsRecord() const override;
+    void shown(const std::vector<int32_t>& values, bool record) override;
+    void adjustStored(std::vector<int32_t>& values) const override;
 
 private:
     // What each device's radio button enables.
     void keyboardChosen();
     void mouseChosen();
     void otherChosen();
-    void otherDefaults();
 
     QSpinBox* m_clock;
     QSpinBox* m_data;

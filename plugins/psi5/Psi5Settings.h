@@ -4,6 +4,7 @@
 // time in ns (word 3) and the payload regions (word 4). Setters clear their
 // field first and store the value masked to the field's width.
 #include "engine/plugins/DecodeParams.h"
+#include "engine/plugins/DeclaredParams.h"
 #include "engine/plugins/Gen2DecoderCore.h"
 
 #include <cstdint>
@@ -113,16 +114,11 @@ inline RegionLayout psi5Regions(const vqplugin::DecodeParams* b) {
     return r;
 }
 
+// Every setting once: the dialog's controls, the defaults and what OK stores.
+extern const vqplugin::SettingsDeclaration kSettings;
+
 inline void loadDefaults(vqplugin::DecodeParams* b) {
-    b->settingWords[0] = 0;
-    setField(b, kDataBits, 10);
-    setField(b, kTolerance, 3);
-    setField(b, kVersion, 4);
-    b->roles[0] = 0;
-    const int colours[kColourCount] = {0, 1, 2};
-    vqplugin::setColourIndexes(b, colours, kColourCount);
-    b->settingWords[3] = 0;
-    b->settingWords[4] = 1; // split on, no regions
+    vqplugin::loadDeclaredDefaults(kSettings, b);
 }
 
 } // namespace psi5

@@ -1,47 +1,37 @@
 #pragma once
-// The PSI5 settings dialog (English only): the shared frame plus the
-// "Startup" group (bit rate, data bits by version, error check, custom bit
-// time, tolerance, polarity, Manchester) and the "Payload Regions" group.
-#include "widgets/plugins/Gen2SettingsDlg.h"
+// "PSI5 Settings" (English only): the dialog of psi5::kSettings on the shared
+// frame. Beyond its controls: the data-bit list follows the version, the
+// custom bit time is for "Custom" only, and region A shows what the payload
+// regions leave of the data bits.
+#include "widgets/plugins/DeclaredGen2Dlg.h"
 
-class cVqPSI5Dlg : public Gen2SettingsDlg {
+class cVqPSI5Dlg : public DeclaredGen2Dlg {
 public:
     explicit cVqPSI5Dlg(vqplugin::DecodeParams* params, QWidget* parent = nullptr);
 
     // The data-bit list of a version: V1.3 (0) 8, 10, 16, 20, 24; others 10 .. 28.
     static QStringList dataBitList(int version);
 
-    QComboBox* bitRate() const { return m_bitRate; }
-    QComboBox* dataBits() const { return m_dataBits; }
-    QComboBox* errorCheck() const { return m_check; }
-    QLineEdit* customTime() const { return m_custom; }
-    QComboBox* tolerance() const { return m_tolerance; }
-    QComboBox* polarity() const { return m_polarity; }
-    QComboBox* manchester() const { return m_manchester; }
-    QComboBox* version() const { return m_version; }
-    QCheckBox* split() const { return m_split; }
-    QComboBox* regionList(int i) const { return m_regions[i]; } // messaging, frame ctrl, status, region B
+    QComboBox* bitRate() const;
+    QComboBox* dataBits() const;
+    QComboBox* errorCheck() const;
+    QLineEdit* customTime() const;
+    QComboBox* tolerance() const;
+    QComboBox* polarity() const;
+    QComboBox* manchester() const;
+    QComboBox* version() const;
+    QCheckBox* split() const;
+    QComboBox* regionList(int i) const; // messaging, frame ctrl, status, region B
     QLabel* regionA() const { return m_regionA; }
 
     void updateRegions();
 
 protected:
-    SXA_GEN2_DIALOG_HOOKS;
+    void ownControlsShown() override;
 
 private:
     void fillDataBits(int version, int count);
     int shownDataBits() const;
 
-    QComboBox* m_bitRate;
-    QComboBox* m_dataBits;
-    QComboBox* m_check;
-    QLineEdit* m_custom;
-    QComboBox* m_tolerance;
-    QComboBox* m_polarity;
-    QComboBox* m_manchester;
-    QComboBox* m_version;
-    QCheckBox* m_split;
-    QComboBox* m_regions[4];
-    QLabel* m_regionA;
-    bool m_loading = false;
+    QLabel* m_regionA = nullptr;
 };

@@ -4,6 +4,7 @@
 // kind in setting word 0, the six colour nibbles in word 1. A stored index
 // outside its table reads as its default.
 #include "engine/plugins/DecodeParams.h"
+#include "engine/plugins/DeclaredParams.h"
 #include "engine/plugins/Gen2DecoderCore.h"
 
 #include <cstdint>
@@ -79,19 +80,11 @@ inline int messageKind(const vqplugin::DecodeParams* b) {
     return m <= kEnhancedSerial ? m : kFastChannel;
 }
 
+// Every setting once: the dialog's controls, the defaults and what OK stores.
+extern const vqplugin::SettingsDeclaration kSettings;
+
 inline void loadDefaults(vqplugin::DecodeParams* b) {
-    b->settingWords[0] = 0;
-    b->roles[0] = 0;
-    setField(b, kTick, kDefaultTick);
-    setField(b, kTolerance, kDefaultTolerance);
-    setField(b, kNibbles, kDefaultNibbles - 1);
-    setField(b, kPolarity, kIdleHigh);
-    setField(b, kVersion, kVersion2010);
-    setField(b, kPause, 0);
-    setField(b, kCrcVariant, kCrcRecommended);
-    setField(b, kMessage, kFastChannel);
-    const int colours[kColourCount] = {0, 1, 2, 3, 4, 5};
-    vqplugin::setColourIndexes(b, colours, kColourCount);
+    vqplugin::loadDeclaredDefaults(kSettings, b);
 }
 
 } // namespace sent

@@ -2,11 +2,13 @@
 // columns and widths, and the default settings.
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paBuildReport.h"
 #include "plugins/sgpio/VkSGPIO.h"
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace sgpio {
 
@@ -131,11 +133,95 @@ int32_t channelName(DecodeDataSetting* context, int32_t role, char* text, int32_
                                      text, size);
 }
 
+namespace {
+
+// Neither line bit stored reads as both.
+bool sgpioOut(const DecodeDataSetting* c) {
+    return (uint32_t(c->settingWords[kWordRange]) & kSelectOut) != 0;
+}
+bool sgpioIn(const DecodeDataSetting* c) {
+    return (uint32_t(c->settingWords[kWordRange]) & kSelectIn) != 0;
+}
+int32_t readSgpioDo(const DecodeDataSetting* c) {
+    return sgpioOut(c) || !sgpioIn(c) ? 1 : 0;
+}
+int32_t readSgpioDi(const DecodeDataSetting* c) {
+    return sgpioIn(c) || !sgpioOut(c) ? 1 : 0;
+}
+// With SDataIn alone its channel is role 2.
+int32_t readSgpioDiChannel(const DecodeDataSetting* c) {
+    return c->roleChannels[sgpioIn(c) && !sgpioOut(c) ? 2 : 3];
+}
+
+constexpr vqplugin::Setting sgpioStartup(const char* name, const char* caption, int shift,
+                                         const vqplugin::SettingChoice* choices, int32_t defaultIndex = 0,
+                                         int word = kWordMode) {
+    return vqplugin::inBox(vqplugin::choiceSetting(name, caption, vqplugin::wordBits(word, shift, 1), defaultIndex,
+                                                     choices, 2, vqplugin::SettingSlot::Left),
+                             "Startup Settings");
+}
+
+const vqplugin::SettingChoice kSgpioModes[] = {{"3-bit Driver", nullptr}, {"User Defined Data", nullptr}};
+const vqplugin::SettingChoice kSgpioBytes[] = {{"8-bits", nullptr}, {"16-bits", nullptr}};
+const int32_t kSgpioByteValues[] = {8, 16};
+const vqplugin::SettingChoice kSgpioStarts[] = {{"High", nullptr}, {"Low", nullptr}};
+const vqplugin::SettingChoice kSgpioEdges[] = {{"Rising", nullptr}, {"Falling", nullptr}};
+const vqplugin::SettingChoice kSgpioDisplays[] = {{"DataOut", nullptr}, {"DataIn", nullptr}};
+const vqplugin::SettingChoice kSgpioBitOrders[] = {{"LSB", nullptr}, {"MSB", nullptr}};
+const vqplugin::Setting kSgpioSettingRows[] = {
+    vqplugin::asChannelList(vqplugin::channelSetting("clock", "Clock", 0, 0)),
+    vqplugin::asChannelList(vqplugin::channelSetting("load", "Load", 1, 1)),
+    // The line boxes are the dialog's: the defaults store neither bit.
+    vqplugin::writtenBy(vqplugin::readBy(vqplugin::checkSetting("doCheck", "DO", vqplugin::wordBits(kWordRange, 8, 1),
+                                                                true),
+                                         readSgpioDo),
+                        vqplugin::kWrittenByDialog),
+    vqplugin::asChannelList(vqplugin::channelSetting("doChannel", nullptr, 2, 2)),
+    vqplugin::writtenBy(vqplugin::readBy(vqplugin::checkSetting("diCheck", "DI", vqplugin::wordBits(kWordRange, 9, 1),
+                                                                true),
+                                         readSgpioDi),
+                        vqplugin::kWrittenByDialog),
+    vqplugin::readBy(vqplugin::asChannelList(vqplugin::channelSetting("diChannel", nullptr, 3, 3)),
+                     readSgpioDiChannel),
+    sgpioStartup("mode", "Mode:", 9, kSgpioModes),
+    vqplugin::inBox(vqplugin::storedAs(vqplugin::choiceSetting("bytePerColumn", "Byte per column:",
+                                                                 vqplugin::wordBits(kWordMode, 0, 8), 1, kSgpioBytes,
+                                                                 2, vqplugin::SettingSlot::Left),
+                                         kSgpioByteValues),
+                      "Startup Settings"),
+    sgpioStartup("packetStart", "Packet Starts From:", 10, kSgpioStarts, 1),
+    sgpioStartup("loadLatch", "Load Latch On:", 11, kSgpioEdges),
+    // The Default button's data latch edges differ from the defaults' (below).
+    vqplugin::writtenBy(sgpioStartup("outLatch", "SGPMO Latch On:", 12, kSgpioEdges), vqplugin::kWrittenByDialog),
+    vqplugin::writtenBy(sgpioStartup("inLatch", "SGPMI Latch On:", 13, kSgpioEdges, 1), vqplugin::kWrittenByDialog),
+    sgpioStartup("display", "Display:", 8, kSgpioDisplays),
+    sgpioStartup("significantBit", "Significant Bit: ", 12, kSgpioBitOrders, 0, kWordRange),
+    vqplugin::colourSetting("colourStart", "Load/Start", kWordColour, 0, kDefaultColours),
+    vqplugin::colourSetting("colourOut", "DO", kWordColour, 1, kDefaultColours),
+    vqplugin::colourSetting("colourIn", "DI", kWordColour, 2, kDefaultColours),
+    vqplugin::rangeFromSetting(kWordRange, 0),
+    vqplugin::rangeToSetting(kWordRange, 4),
+    vqplugin::fixedSetting(vqplugin::wordBits(kWordMode, 12, 2), int32_t(kDefaultMode >> 12 & 3),
+                           vqplugin::kWrittenByDefaults),
+    // OK's role count follows the line boxes (the dialog's).
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 4, vqplugin::kWrittenByDefaults),
+};
+
+} // namespace
+
+const vqplugin::SettingsDeclaration kSettings = vqplugin::withBoxedColumns({"SGPIO Settings",
+                                                 kSgpioSettingRows,
+                                                 int(std::size(kSgpioSettingRows)),
+                                                 0xFF00,
+                                                 1,
+                                                 1u << kWordRange | 1u << kWordColour | 1u << kWordMode,
+                                                 vqplugin::flagBits(0),
+                                                 1,
+                                                 {3, 1, 4, 0},
+                                                 "Channel"});
+
 void writeDefaults(DecodeDataSetting* context) {
-    context->settingsFlags = uint16_t((context->settingsFlags & 0xFF00u) | 1u);
-    vqplugin::storeDefaults(
-        context, 4,
-        {{kWordRange, 0}, {kWordColour, int32_t(kDefaultColours)}, {kWordMode, int32_t(kDefaultMode)}});
+    vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int32_t size) {

@@ -13,6 +13,10 @@
 struct DecodeDataSetting;
 class paSampleCursor;
 
+namespace vqplugin {
+struct SettingsDeclaration;
+}
+
 namespace sgpio {
 
 // Settings words of the DecoderSettings.
@@ -57,6 +61,10 @@ int32_t dataConv(DecodeDataSetting* context, uint64_t code, char* text, int32_t 
 int32_t channelName(DecodeDataSetting* context, int32_t role, char* text, int32_t size);
 // GetReportColumnStr: the columns of the mode the report is written in.
 int32_t reportColumnText(DecodeDataSetting* context, char* text, int32_t size);
+// The settings: what the defaults write and the dialog shows and stores.
+// With one data line alone its channel is role 2 (the dialog's to store).
+extern const vqplugin::SettingsDeclaration kSettings;
+
 void writeDefaults(DecodeDataSetting* context);
 uint32_t* columnWidthTable();
 // The widths of the report's columns for the record's mode into the table.

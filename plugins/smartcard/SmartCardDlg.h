@@ -4,14 +4,13 @@
 // ETU with its time at a 3.5712 MHz clock, "MSB First" and "Invert Bits",
 // the five item colours and the decode range. Only OK writes the record; OK
 // stays disabled while the baud or the timeout is not a number.
-#include "widgets/plugins/PluginRecordDlg.h"
+#include "widgets/plugins/DeclaredFrameDlg.h"
 
-class SmartCardDlg : public PluginRecordDlg {
+class SmartCardDlg : public DeclaredFrameDlg {
 public:
     explicit SmartCardDlg(DecodeDataSetting* context, QWidget* parent = nullptr);
 
-    // The "Default" button: the default choices in the controls.
-    void onDefault();
+    // Refused while the baud or the timeout is no number (OK is disabled then).
     void accept() override;
 
     // The timeout as a time: "(disabled)", "= 1.000 s  @ 3.58 MHz", ...
@@ -35,6 +34,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A block of any version but 0.
+    bool showsRecord() const override;
+    void shown(const std::vector<int32_t>& values, bool record) override;
+    void adjustStored(std::vector<int32_t>& values) const override;
 
 private:
     static QTranslator* translator();

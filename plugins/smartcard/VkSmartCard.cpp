@@ -2,11 +2,13 @@
 
 #include "engine/plugins/DecodeMessage.h"
 #include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paSampleCursor.h"
 
 #include <cmath>
 #include <cstring>
 #include <cstdio>
+#include <iterator>
 #include <new>
 
 using namespace smartcard;
@@ -25,15 +27,84 @@ inline bool channelInRange(int ch) {
 
 } // namespace
 
+namespace {
+
+int cardVersion(const DecodeDataSetting* c) {
+    return int(word(c, kMainWord) >> 24);
+}
+// Older versions kept the lines in the roles, and knew fewer line choices.
+int32_t cardClkUsed(const DecodeDataSetting* c) {
+    return cardVersion(c) == 1 || (word(c, kOptionWord) & kClkUsed) ? 1 : 0;
+}
+int32_t cardRstUsed(const DecodeDataSetting* c) {
+    return cardVersion(c) <= 2 || (word(c, kOptionWord) & kRstUsed) ? 1 : 0;
+}
+int32_t cardClk(const DecodeDataSetting* c) {
+    return c->roleChannels[cardVersion(c) < 4 ? 0 : kClkChannelRole];
+}
+int32_t cardData(const DecodeDataSetting* c) {
+    return c->roleChannels[cardVersion(c) < 4 ? 1 : kDataChannelRole];
+}
+int32_t cardRst(const DecodeDataSetting* c) {
+    const int v = cardVersion(c);
+    if (v >= 4)
+        return c->roleChannels[kRstChannelRole];
+    return v >= 2 && c->roleChannels[2] >= 0 ? c->roleChannels[2] : 2;
+}
+
+constexpr uint32_t kCardDefaultColours = uint32_t(kDefaultColourWord);
+
+const vqplugin::Setting kCardSettingRows[] = {
+    vqplugin::readBy(vqplugin::checkSetting("clkUsed", "CLK", vqplugin::wordBits(kOptionWord, 24, 1), true),
+                     cardClkUsed),
+    vqplugin::readBy(vqplugin::channelSetting("clkChannel", "CLK", kClkChannelRole, 0), cardClk),
+    vqplugin::readBy(vqplugin::channelSetting("dataChannel", "Data", kDataChannelRole, 1), cardData),
+    vqplugin::readBy(vqplugin::checkSetting("rstUsed", "RST", vqplugin::wordBits(kOptionWord, 27, 1), true),
+                     cardRstUsed),
+    vqplugin::readBy(vqplugin::channelSetting("rstChannel", "RST", kRstChannelRole, 2), cardRst),
+    // The baud's entry ("AUTO" for 0) and the timeout's are the dialog's own.
+    vqplugin::numberSetting(nullptr, "Baud Rate", vqplugin::wordBits(kOptionWord, 0, 24), 0, 0, 0xFFFFF, nullptr),
+    vqplugin::choiceSetting("initState", "Init State", vqplugin::wordBits(kOptionWord, 28, 4), 0, nullptr, 0),
+    vqplugin::numberSetting(nullptr, "Timeout", vqplugin::wordBits(kMainWord, 0, 16), 9600, 0, 65535, "etu"),
+    vqplugin::checkSetting("msbFirst", "MSB First", vqplugin::wordBits(kOptionWord, 25, 1), false),
+    vqplugin::checkSetting("invertBits", "Invert Bits", vqplugin::wordBits(kOptionWord, 26, 1), false),
+    vqplugin::colourSetting("colour0", "Start", kColourWord, 7, kCardDefaultColours),
+    vqplugin::colourSetting("colour1", "Data", kColourWord, 6, kCardDefaultColours),
+    vqplugin::colourSetting("colour2", "Parity", kColourWord, 5, kCardDefaultColours),
+    vqplugin::colourSetting("colour3", "End", kColourWord, 4, kCardDefaultColours),
+    vqplugin::colourSetting("colour4", "Error", kColourWord, 3, kCardDefaultColours),
+    vqplugin::rangeFromSetting(kMainWord, 20, "From", "from"),
+    vqplugin::rangeToSetting(kMainWord, 16, "To", nullptr, "to"),
+    vqplugin::fixedSetting(vqplugin::wordBits(kMainWord, 24, 8), kSettingsVersion),
+    // The lines in use, packed from role 0 (-1 after them), and their count:
+    // the dialog's hook gives them; the defaults use all three.
+    vqplugin::fixedSetting(vqplugin::roleChannel(0), 0),
+    vqplugin::fixedSetting(vqplugin::roleChannel(1), 1),
+    vqplugin::fixedSetting(vqplugin::roleChannel(2), 2),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 3),
+    vqplugin::fixedSetting(vqplugin::flagBits(0, 16), 0x2080, vqplugin::kWrittenByDialog),
+};
+
+} // namespace
+
+// A block of any version but 0 is shown (older ones through the readers).
+const vqplugin::SettingsDeclaration kSettings = {"SmartCard Settings",
+                                                 kCardSettingRows,
+                                                 int(std::size(kCardSettingRows)),
+                                                 0xFFFF,
+                                                 0,
+                                                 1u << kMainWord | 1u << kColourWord | 1u << kOptionWord,
+                                                 vqplugin::wordBits(kMainWord, 24, 8),
+                                                 kSettingsVersion,
+                                                 {1, 5, 11, 1},
+                                                 nullptr};
+
 void writeDefaults(DecodeDataSetting* c) {
-    for (int i = 0; i < 3; ++i) {
-        c->roleChannels[i] = i;
-        c->roleChannels[kClkChannelRole + i] = i;
-    }
-    c->roleCount = 3;
-    c->settingWords[kMainWord] = kDefaultMainWord;
-    c->settingWords[kColourWord] = kDefaultColourWord;
-    c->settingWords[kOptionWord] = kDefaultOptionWord;
+    // Also the decode's repair of a version-0 block: the dialog's result is
+    // the DefaultSettings export's to set.
+    const int32_t result = c->dialogResult;
+    vqplugin::writeDeclaredDefaults(kSettings, c);
+    c->dialogResult = result;
 }
 
 void migrateSettings(DecodeDataSetting* c) {

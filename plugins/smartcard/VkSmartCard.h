@@ -9,6 +9,9 @@
 #include <cstdint>
 
 struct DecodeDataSetting;
+namespace vqplugin {
+struct SettingsDeclaration;
+}
 class paReportWriter;
 
 namespace smartcard {
@@ -47,6 +50,12 @@ constexpr int32_t kDefaultOptionWord = 0x09000000;
 // Where the CLK, DATA and RST channel numbers are kept, whether used or not.
 enum { kClkChannelRole = 3, kDataChannelRole = 4, kRstChannelRole = 5 };
 
+// The settings: the lines, the protocol options, five colours and the
+// decode range; the rows the dialog reads.
+extern const vqplugin::SettingsDeclaration kSettings;
+enum SettingRow { kRowClkUsed = 0, kRowClk, kRowData, kRowRstUsed, kRowRst, kRowBaud, kRowInitState, kRowTimeout,
+                  kRowMsbFirst, kRowInvert, kRowColours, kRowFrom = kRowColours + 5, kRowTo, kRowVersion,
+                  kRowRoles, kRowRoleCount = kRowRoles + 3 };
 // The defaults: roles, the three channels and the three words.
 void writeDefaults(DecodeDataSetting* context);
 // Brings an older record up to the current version (a version-0 record

@@ -71,6 +71,8 @@ const vqplugin::SettingsDeclaration kSettings = {"SSI Settings",
                                                  "Channel",
                                                  nullptr,
                                                  "Select Channel",
+                                                 false,
+                                                 false,
                                                  "Set color of data",
                                                  "Range Options"};
 const int kSettingFirstValue = 10;

@@ -1,12 +1,15 @@
 // Item texts and colours, the report's columns and the defaults of the SWD decoder.
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/protocols/swd/SwdRegisters.h"
 #include "plugins/swd/VkSWD.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdarg>
 #include <cstring>
+#include <iterator>
 
 namespace swd {
 
@@ -63,14 +66,119 @@ uint32_t* columnWidthTable() {
     return widths;
 }
 
+namespace {
+
+using vqplugin::kWrittenByDefaults;
+using vqplugin::kWrittenByDialog;
+using vqplugin::wordBits;
+
+int32_t swdShownApType(const DecodeDataSetting* c) {
+    return std::min(int32_t((uint32_t(c->settingWords[kOptionWord]) >> 16) & 3), int32_t(kOtherAp));
+}
+int32_t swdShownTar(const DecodeDataSetting* c) {
+    return std::min(int32_t((uint32_t(c->settingWords[kOptionWord]) >> 20) & 3), 2);
+}
+// Bit 23 is "32 Bits" whatever bit 22 says.
+int32_t swdShownSize(const DecodeDataSetting* c) {
+    const uint32_t option = uint32_t(c->settingWords[kOptionWord]);
+    return (option >> 23) & 1 ? 2 : int32_t((option >> 22) & 1);
+}
+
+// The dialog's colours of the kinds: 0-7 in the colour word, 8 and 9 in the
+// filter word's low nibbles; DefaultSettings gives kind k palette index k.
+constexpr uint32_t kSwdDialogColours = 0x3765210Bu, kSwdDialogFilterColours = 0x84u;
+
+constexpr vqplugin::Setting swdColour(const char* name, const char* caption, int kind) {
+    return vqplugin::writtenBy(
+        kind < 8 ? vqplugin::colourSetting(name, caption, kColourWord, kind, kSwdDialogColours)
+                 : vqplugin::colourSetting(name, caption, kFilterWord, kind - 8, kSwdDialogFilterColours),
+        kWrittenByDialog);
+}
+
+const vqplugin::SettingChoice kSwdOrderItems[] = {{"LSB First", "lsbFirst"}, {"MSB First", "msbFirst"}};
+const vqplugin::SettingChoice kSwdApItems[] = {
+    {"MEM-AP", "memAp"}, {"JTAG-AP", "jtagAp"}, {"Other", "otherAp"}};
+const vqplugin::SettingChoice kSwdEndianItems[] = {{"Big", nullptr}, {"Little", nullptr}};
+const vqplugin::SettingChoice kSwdTarItems[] = {{"Off", nullptr}, {"Single", nullptr}, {"Packed", nullptr}};
+const vqplugin::SettingChoice kSwdSizeItems[] = {
+    {"8 Bits", nullptr}, {"16 Bits", nullptr}, {"32 Bits", nullptr}};
+
+constexpr int kSwdParityRow = 12;
+
+constexpr vqplugin::Setting kSwdSettingRows[] = {
+    vqplugin::channelSetting("clockChannel", "SWDCLK", 0, 0),
+    vqplugin::channelSetting("dataChannel", "SWDIO", 1, 1),
+    vqplugin::checkSetting("glitchFilter", "Enable Glitch Filter", vqplugin::flagBits(1), false,
+                           vqplugin::SettingSlot::Left),
+    vqplugin::checkSetting("bankKnown", "", wordBits(kOptionWord, 14, 1), false, vqplugin::SettingSlot::Left),
+    vqplugin::numberSetting("bank", "Bank", wordBits(kOptionWord, 10, 4), 0, 0, 15, nullptr,
+                            vqplugin::SettingSlot::Left),
+    vqplugin::numberSetting("ctrlSel", "CtrlSel", wordBits(kOptionWord, 9, 1), 0, 0, 1, nullptr,
+                            vqplugin::SettingSlot::Left),
+    vqplugin::radioSetting("Bit Order", wordBits(kOptionWord, 8, 1), 0, kSwdOrderItems, 2),
+    vqplugin::checkSetting("dpBits", "Show DP Reg bit assignments", wordBits(kOptionWord, 15, 1), false,
+                           vqplugin::SettingSlot::Left),
+    swdColour("colourStart", "Start", kStart),
+    swdColour("colourSelect", "DP / AP", kSelect),
+    swdColour("colourMode", "RnW", kMode),
+    swdColour("colourAddr", "Addr", kAddr),
+    swdColour("colourParity", "Parity", kParity),
+    swdColour("colourStop", "Stop", kStop),
+    swdColour("colourPark", "Park", kPark),
+    swdColour("colourAck", "ACK", kAck),
+    swdColour("colourData", "Data", kData),
+    swdColour("colourTurn", "Turn", kTurn),
+    // DATA PARITY shares the "Parity" colour.
+    vqplugin::writtenBy(vqplugin::copySetting(kSwdParityRow, wordBits(kFilterWord, 8, 4)), kWrittenByDialog),
+    // [AP Setting]
+    vqplugin::radioSetting("AP", wordBits(kOptionWord, 16, 2), kOtherAp, kSwdApItems, 3,
+                           vqplugin::SettingSlot::Left, swdShownApType),
+    vqplugin::checkSetting("apBits", "Show AP Reg bit assignments", wordBits(kOptionWord, 19, 1), false,
+                           vqplugin::SettingSlot::Left),
+    vqplugin::checkSetting("byteLanes", "Endian", wordBits(kOptionWord, 24, 1), false,
+                           vqplugin::SettingSlot::Left),
+    vqplugin::choiceSetting("endian", "Endian", wordBits(kOptionWord, 18, 1), 0, kSwdEndianItems, 2,
+                            vqplugin::SettingSlot::Left),
+    vqplugin::choiceSetting("tarAutoInc", "TAR Auto-Inc", wordBits(kOptionWord, 20, 2), 0, kSwdTarItems, 3,
+                            vqplugin::SettingSlot::Left, swdShownTar),
+    vqplugin::choiceSetting("accessSize", "Access Size", wordBits(kOptionWord, 22, 2), 2, kSwdSizeItems, 3,
+                            vqplugin::SettingSlot::Left, swdShownSize),
+    // [Filter Setting]: the register mask, its bit 20 in the option word
+    vqplugin::numberSetting("filterMask", "Register Display List", wordBits(kFilterWord, 12, 20),
+                            int32_t(kAllRegisters & 0xFFFFF), 0, 0xFFFFF, nullptr,
+                            vqplugin::SettingSlot::None),
+    vqplugin::numberSetting("filterMaskTop", "Register Display List", wordBits(kOptionWord, 25, 1),
+                            int32_t(kAllRegisters >> 20), 0, 1, nullptr, vqplugin::SettingSlot::None),
+    vqplugin::rangeFromSetting(kOptionWord, 0),
+    vqplugin::rangeToSetting(kOptionWord, 4),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 2),
+    // DefaultSettings: the flags word whole, kind k in palette index k.
+    vqplugin::fixedSetting(vqplugin::flagBits(2, 14), 0, kWrittenByDefaults),
+    vqplugin::fixedSetting(wordBits(kColourWord), int32_t(0x76543210u), kWrittenByDefaults),
+    vqplugin::fixedSetting(wordBits(kFilterWord, 0, 12), 0xA98, kWrittenByDefaults),
+};
+
+static_assert(kSwdSettingRows[kSwdParityRow].bits.shift == 4 * kParity, "the Parity colour's row");
+static_assert(kSwdSettingRows[kRowFilterMask].bits.shift == 12 &&
+                  kSwdSettingRows[kRowFilterMaskTop].bits.shift == 25,
+              "the mask's rows");
+
+} // namespace
+
+// OK keeps every flag but the glitch filter's.
+const vqplugin::SettingsDeclaration kSettings = {"SWD Parameter Settings",
+                                                 kSwdSettingRows,
+                                                 int(std::size(kSwdSettingRows)),
+                                                 0xFFFD,
+                                                 1,
+                                                 1u << kOptionWord | 1u << kColourWord | 1u << kFilterWord,
+                                                 vqplugin::flagBits(0),
+                                                 1,
+                                                 {0, 1, 2, 3},
+                                                 "Parameter Settings"};
+
 void writeDefaults(DecodeDataSetting* context) {
-    // Kinds 0-7 take colour k from the colour word, kinds 8-10 from the filter
-    // word's low nibbles; every register is shown.
-    vqplugin::storeDefaults(context, 2,
-                            {{kOptionWord, int32_t(kDefaultOptionWord)},
-                             {kColourWord, int32_t(0x76543210u)},
-                             {kFilterWord, int32_t(0xFFFFF000u | 0xA98u)}});
-    context->settingsFlags = 1;
+    vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 int32_t reportColumnText(const DecodeDataSetting*, char* text, int32_t size) {

@@ -9,6 +9,10 @@
 struct DecodeDataSetting;
 class paReportWriter;
 
+namespace vqplugin {
+struct SettingsDeclaration;
+} // namespace vqplugin
+
 namespace swd {
 
 struct Register;
@@ -38,6 +42,12 @@ enum Kind : uint32_t {
 
 constexpr uint32_t kDefaultOptionWord = 0x02820000u;
 constexpr uint32_t kAllRegisters = 0x1FFFFFu; // the 21-bit register filter mask
+
+// Every setting once: what DefaultSettings writes and the dialog shows and
+// stores (the register filter through the dialog's page).
+extern const vqplugin::SettingsDeclaration kSettings;
+// The register mask's two parts, by their place in kSettings.
+enum SettingRow : int { kRowFilterMask = 25, kRowFilterMaskTop };
 
 // The settings as the decoder and the report read them.
 struct Options {

@@ -4,6 +4,8 @@
 #include "engine/protocols/swd/SwdRegisters.h"
 #include "plugins/swd/VkSWD.h"
 #include "widgets/plugins/CColorPicker.h"
+#include "widgets/plugins/DeclaredBinding.h"
+#include "engine/plugins/SettingsDeclaration.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,18 +32,15 @@ QComboBox* swdCombo(QWidget* parent, const char* name, std::initializer_list<con
     return box;
 }
 
-// Colour pickers in dialog order, with the kind each one colours.
+// Colour pickers in dialog order (the kind each one colours is the declaration's).
 struct SwdColourRow {
     const char* caption;
     const char* name;
-    int kind;
 };
 const SwdColourRow kSwdColourRows[10] = {
-    {"Start", "colourStart", swd::kStart}, {"DP / AP", "colourSelect", swd::kSelect},
-    {"RnW", "colourMode", swd::kMode},     {"Addr", "colourAddr", swd::kAddr},
-    {"Parity", "colourParity", swd::kParity}, {"Stop", "colourStop", swd::kStop},
-    {"Park", "colourPark", swd::kPark},    {"ACK", "colourAck", swd::kAck},
-    {"Data", "colourData", swd::kData},    {"Turn", "colourTurn", swd::kTurn}};
+    {"Start", "colourStart"},   {"DP / AP", "colourSelect"}, {"RnW", "colourMode"},  {"Addr", "colourAddr"},
+    {"Parity", "colourParity"}, {"Stop", "colourStop"},      {"Park", "colourPark"}, {"ACK", "colourAck"},
+    {"Data", "colourData"},     {"Turn", "colourTurn"}};
 
 } // namespace
 
@@ -153,7 +152,8 @@ bool CSWDFilter::mask(uint32_t* out) const {
 }
 
 cVqDlgSWD::cVqDlgSWD(DecodeDataSetting* context, QWidget* parent)
-    : PluginSettingsDlg(context, QStringLiteral("SWD Parameter Settings"), {0, 1, 2, 3}, parent) {
+    : PluginSettingsDlg(context, QStringLiteral("SWD Parameter Settings"), {0, 1, 2, 3}, parent),
+      m_values(swd::kSettings, context) {
     QGridLayout* cg = channelGroup("Parameter Settings");
     addChannelRow(cg, 0, "SWDCLK", "clockChannel", "clockLabel", &m_clock, &m_clockLabel);
     addChannelRow(cg, 1, "SWDIO", "dataChannel", "dataLabel", &m_data, &m_dataLabel);
@@ -204,8 +204,9 @@ cVqDlgSWD::cVqDlgSWD(DecodeDataSetting* context, QWidget* parent)
     m_right->addWidget(m_tabs);
     endRightColumn();
 
+    vqplugin::bindNamedControls(m_values, this, m_from, m_to, {});
     setChannelRange(m_clock, m_data);
-    if (m_context && (m_context->settingsFlags & 1))
+    if (vqplugin::hasStoredSettings(swd::kSettings, m_context))
         load(m_context);
     else
         onDefault();
@@ -220,63 +221,25 @@ void cVqDlgSWD::refreshTexts() {
 }
 
 void cVqDlgSWD::load(const DecodeDataSetting* c) {
-    const uint32_t option = uint32_t(c->settingWords[swd::kOptionWord]);
-    const uint32_t colour = uint32_t(c->settingWords[swd::kColourWord]);
-    const uint32_t filter = uint32_t(c->settingWords[swd::kFilterWord]);
-    m_apPage->m_apBits->setChecked((option >> 19) & 1);
-    m_apPage->m_lanes->setChecked((option >> 24) & 1);
-    m_apPage->m_endian->setCurrentIndex(int((option >> 18) & 1));
-    m_apPage->m_tar->setCurrentIndex(qMin(int((option >> 20) & 3), 2));
-    m_apPage->m_size->setCurrentIndex((option >> 23) & 1 ? 2 : int((option >> 22) & 1));
-    m_seenApType = qMin(int((option >> 16) & 3), 2);
-    m_apPage->setApType(m_seenApType);
-    m_mask = (filter >> 12) | ((option >> 25) & 1) << 20;
+    vqplugin::showStoredValues(m_values, c);
+    m_seenApType = m_apPage->apType();
+    m_apPage->applyRules();
+    m_mask = uint32_t(vqplugin::readSetting(swd::kSettings.settings[swd::kRowFilterMask], c)) |
+             uint32_t(vqplugin::readSetting(swd::kSettings.settings[swd::kRowFilterMaskTop], c)) << 20;
     m_filterPage->setMask(m_mask, m_seenApType);
-
-    m_bankKnown->setChecked((option >> 14) & 1);
     m_bank->setEnabled(m_bankKnown->isChecked());
     m_bankLabel->setEnabled(m_bankKnown->isChecked());
-    m_dpBits->setChecked((option >> 15) & 1);
-    m_glitchBox->setChecked((c->settingsFlags & 2) != 0);
-    m_clock->setValue(c->roleChannels[0]);
-    m_data->setValue(c->roleChannels[1]);
-    m_bank->setValue(int((option >> 10) & 0xF));
-    m_ctrlSel->setValue(int((option >> 9) & 1));
     refreshTexts();
-    for (int i = 0; i < 10; ++i) {
-        const int kind = kSwdColourRows[i].kind;
-        const uint32_t word = kind < 8 ? colour : filter;
-        vqplugin::selectIndex(m_colours[i], int((word >> (4 * (kind < 8 ? kind : kind - 8))) & 0xF));
-    }
-    vqplugin::selectIndex(m_from, int(option & 0xF));
-    vqplugin::selectIndex(m_to, int((option >> 4) & 0xF));
-    ((option >> 8) & 1 ? m_msb : m_lsb)->setChecked(true);
 }
 
 void cVqDlgSWD::onDefault() {
-    m_clock->setValue(0);
-    m_data->setValue(1);
-    m_bank->setValue(0);
-    m_ctrlSel->setValue(0);
+    // The glitch filter keeps what it shows.
+    vqplugin::showDefaultsBut(m_values, {m_glitchBox});
     refreshTexts();
-    // Start, DP / AP, RnW, Addr, Parity, Stop, Park, ACK, Data, Turn
-    const int colours[10] = {11, 0, 1, 2, 5, 6, 7, 3, 4, 8};
-    for (int i = 0; i < 10; ++i)
-        vqplugin::selectIndex(m_colours[i], colours[i]);
-    m_from->setCurrentIndex(0);
-    m_to->setCurrentIndex(0);
-    m_apPage->m_endian->setCurrentIndex(0);
-    m_apPage->m_tar->setCurrentIndex(0);
-    m_apPage->m_size->setCurrentIndex(2);
-    m_lsb->setChecked(true);
-    m_bankKnown->setChecked(false);
-    m_dpBits->setChecked(false);
-    m_apPage->m_apBits->setChecked(false);
-    m_apPage->m_lanes->setChecked(false);
-    m_apPage->setApType(swd::kOtherAp);
-    m_seenApType = swd::kOtherAp;
+    m_apPage->applyRules();
+    m_seenApType = m_apPage->apType();
     m_mask = swd::kAllRegisters;
-    m_filterPage->setMask(m_mask, swd::kOtherAp);
+    m_filterPage->setMask(m_mask, m_seenApType);
     m_filterPage->rebuild();
     m_bank->setEnabled(false);
     m_bankLabel->setEnabled(false);
@@ -297,50 +260,17 @@ void cVqDlgSWD::onTab(int index) {
 
 void cVqDlgSWD::accept() {
     if (m_context) {
-        DecodeDataSetting* c = m_context;
-        c->roleCount = 2;
         if (m_tabs->currentIndex() == 1)
             m_filterPage->readBack();
         uint32_t mask;
         if (m_filterPage->mask(&mask))
             m_mask = mask;
-        const int apType = m_apPage->apType();
-        if (apType != m_seenApType)
+        if (m_apPage->apType() != m_seenApType)
             m_mask = swd::kAllRegisters; // the checks belong to another AP's registers
-        c->roleChannels[0] = m_clock->value();
-        c->roleChannels[1] = m_data->value();
-        uint32_t colour = 0, filter = 0;
-        for (int i = 0; i < 10; ++i) {
-            const int kind = kSwdColourRows[i].kind;
-            const uint32_t index = uint32_t(vqplugin::selectedIndex(m_colours[i])) & 0xF;
-            if (kind < 8)
-                colour |= index << (4 * kind);
-            else
-                filter |= index << (4 * (kind - 8));
-            if (kind == swd::kParity)
-                filter |= index << 8; // DATA PARITY shares the "Parity" colour
-        }
-        filter |= (m_mask & 0xFFFFF) << 12;
-        uint32_t option = uint32_t(vqplugin::selectedIndex(m_from) & 0xF) | uint32_t(vqplugin::selectedIndex(m_to) & 0xF) << 4;
-        option |= uint32_t(m_msb->isChecked()) << 8;
-        option |= uint32_t(m_ctrlSel->value() != 0) << 9;
-        option |= (uint32_t(m_bank->value()) & 0xF) << 10;
-        option |= uint32_t(m_bankKnown->isChecked()) << 14;
-        option |= uint32_t(m_dpBits->isChecked()) << 15;
-        option |= uint32_t(apType) << 16;
-        option |= uint32_t(m_apPage->m_endian->currentIndex() & 1) << 18;
-        option |= uint32_t(m_apPage->m_apBits->isChecked()) << 19;
-        option |= uint32_t(m_apPage->m_tar->currentIndex() & 3) << 20;
-        option |= uint32_t(m_apPage->m_size->currentIndex() & 3) << 22;
-        option |= uint32_t(m_apPage->m_lanes->isChecked()) << 24;
-        option |= ((m_mask >> 20) & 1) << 25;
-        c->settingWords[swd::kOptionWord] = int32_t(option);
-        c->settingWords[swd::kColourWord] = int32_t(colour);
-        c->settingWords[swd::kFilterWord] = int32_t(filter);
-        uint32_t flags = c->settingsFlags | 1u;
-        flags = m_glitchBox->isChecked() ? flags | 2u : flags & ~2u;
-        c->settingsFlags = uint16_t(flags);
-        c->dialogResult = VQ_DIALOG_ACCEPTED;
+        std::vector<int32_t> values = m_values.shownValues();
+        values[swd::kRowFilterMask] = int32_t(m_mask & 0xFFFFF);
+        values[swd::kRowFilterMaskTop] = int32_t((m_mask >> 20) & 1);
+        m_values.store(values);
     }
     QDialog::accept();
 }

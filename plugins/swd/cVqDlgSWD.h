@@ -4,6 +4,7 @@
 // the decode range and, on two tab pages, the AP type with its MEM-AP
 // options and the report's register filter. Only OK, Cancel and closing
 // write the record.
+#include "widgets/plugins/DeclaredSettingsDlg.h"
 #include "widgets/plugins/PluginSettingsDlg.h"
 
 #include <QWidget>
@@ -88,4 +89,5 @@ private:
     CColorPicker* m_colours[10]; // kinds 0-9
     uint32_t m_mask = 0x1FFFFF;
     int m_seenApType = 2;
+    DeclaredControls m_values;
 };

@@ -1,12 +1,117 @@
 // The TDM report (one row a frame, a channel a cell), the item texts and the
 // column header.
+#include "engine/plugins/AudioSettings.h"
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/paBuildReport.h"
 #include "plugins/tdm/VkTDM.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace tdm {
+
+namespace {
+
+int32_t shownSlotBits(const DecodeDataSetting* c) {
+    return vqplugin::shownAudioWidth(uint32_t(c->settingWords[kFrameWord]) & 0xFF);
+}
+int32_t shownAudioBits(const DecodeDataSetting* c) {
+    return vqplugin::shownAudioWidth(uint32_t(c->settingWords[kAudioWord]) >> 24);
+}
+
+constexpr vqplugin::SettingChoice kTdmModes[] = {{"Slot Width Mode", nullptr},
+                                                 {"Bit Width Mode(Left Align)", nullptr},
+                                                 {"Bit Width Mode(Right Align)", nullptr},
+                                                 {"Bit Width Mode(Middle Align)", nullptr},
+                                                 {"I2S Mode(Standard)", nullptr},
+                                                 {"I2S Mode(Left Align)", nullptr},
+                                                 {"I2S Mode(Right Align)", nullptr}};
+static_assert(std::size(kTdmModes) == kModeCount, "a name a mode");
+constexpr vqplugin::SettingChoice kTdmChannelCounts[] = {
+    {"1", nullptr},  {"2", nullptr},  {"3", nullptr},  {"4", nullptr},  {"5", nullptr},  {"6", nullptr},
+    {"7", nullptr},  {"8", nullptr},  {"9", nullptr},  {"10", nullptr}, {"11", nullptr}, {"12", nullptr},
+    {"13", nullptr}, {"14", nullptr}, {"15", nullptr}, {"16", nullptr}, {"17", nullptr}, {"18", nullptr},
+    {"19", nullptr}, {"20", nullptr}, {"21", nullptr}, {"22", nullptr}, {"23", nullptr}, {"24", nullptr},
+    {"25", nullptr}, {"26", nullptr}, {"27", nullptr}, {"28", nullptr}, {"29", nullptr}, {"30", nullptr},
+    {"31", nullptr}, {"32", nullptr}};
+constexpr vqplugin::SettingChoice kTdmStartPulses[] = {{"Low", nullptr}, {"High", nullptr}};
+
+constexpr vqplugin::Setting kTdmSettingRows[] = {
+    vqplugin::audioClockSetting(),
+    vqplugin::audioRoleSetting("wsChannel", "Chip Select (CS)", "wsLabel", 1),
+    vqplugin::audioDataSetting(),
+    vqplugin::choiceSetting("mode", nullptr, vqplugin::wordBits(kFrameWord, 8, 4), kSlotWidth, kTdmModes,
+                            kModeCount, vqplugin::SettingSlot::Left),
+    // The Default button's 8 bits; the defaults' 16 below. OK stores the
+    // larger of the two widths as the slot width.
+    vqplugin::audioWidthSetting("slotBits", "Slot bits", vqplugin::wordBits(kFrameWord, 0, 8), 8,
+                                shownSlotBits),
+    vqplugin::audioWidthSetting("audioBits", "Audio bits", vqplugin::wordBits(kAudioWord, 24, 8), 8,
+                                shownAudioBits),
+    vqplugin::choiceSetting("channelCount", "Channel Count", vqplugin::wordBits(kFrameWord, 12, 4), 1,
+                            kTdmChannelCounts, int(std::size(kTdmChannelCounts)),
+                            vqplugin::SettingSlot::Left),
+    vqplugin::audioLatchEdgeSetting(kOptionWord),
+    vqplugin::choiceSetting("startPulse", "Start Pulse", vqplugin::wordBits(kOptionWord, 28, 1), 1,
+                            kTdmStartPulses, 2, vqplugin::SettingSlot::Left),
+    vqplugin::withSpinText(vqplugin::numberSetting("dataOffset", "Data Offset",
+                                                   vqplugin::wordBits(kFrameWord, 28, 4), 0, 0, 15, nullptr,
+                                                   vqplugin::SettingSlot::Left),
+                           " ", ""),
+    vqplugin::audioLsbFirstSetting(kOptionWord),
+    vqplugin::audioWaveformSetting("Display the audio waveform(Only support <= 8 Audio Ch)",
+                                   vqplugin::SettingSlot::Right),
+    vqplugin::audioFullScaleSetting(kOptionWord, vqplugin::SettingSlot::Right),
+    vqplugin::checkSetting("saveCsv", "Save as CSV file", vqplugin::wordBits(kOptionWord, 22, 1), false,
+                           vqplugin::SettingSlot::Own),
+    vqplugin::audioSaveWavSetting(),
+    vqplugin::audioAlignSetting(kOptionWord),
+    vqplugin::audioPlaybackSetting(false),
+    vqplugin::audioPlayLengthSetting(kOptionWord),
+    // From is read from bits 16-23.
+    vqplugin::storedAt(vqplugin::rangeFromSetting(kFrameWord, 16), vqplugin::wordBits(kFrameWord, 16, 8)),
+    vqplugin::rangeToSetting(kFrameWord, 24),
+    vqplugin::fixedSetting(vqplugin::wordBits(kFrameWord, 0, 8), int32_t(kDefaultFrameWord & 0xFF),
+                           vqplugin::kWrittenByDefaults),
+    vqplugin::fixedSetting(vqplugin::wordBits(kAudioWord, 24, 8), int32_t(kDefaultAudioWord >> 24),
+                           vqplugin::kWrittenByDefaults),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 3, vqplugin::kWrittenByDefaults),
+    // The defaults leave the settings unchosen (flags 0); OK marks them valid.
+    vqplugin::fixedSetting(vqplugin::flagBits(0), 1, vqplugin::kWrittenByDialog),
+};
+static_assert(kTdmSettingRows[kRowMode].bits.shift == 8 && kTdmSettingRows[kRowSlotBits].bits.shift == 0 &&
+                  kTdmSettingRows[kRowAudioBits].bits.shift == 24 &&
+                  kTdmSettingRows[kRowChannelCount].bits.shift == 12 &&
+                  kTdmSettingRows[kRowWaveform].bits.shift == 2 &&
+                  kTdmSettingRows[kRowFullScale].bits.shift == 31 &&
+                  kTdmSettingRows[kRowSaveCsv].bits.shift == 22 &&
+                  kTdmSettingRows[kRowSaveWav].bits.shift == 3 &&
+                  kTdmSettingRows[kRowAlign].bits.shift == 30 &&
+                  kTdmSettingRows[kRowPlayback].bits.shift == 1 && kTdmSettingRows[kRowPlayLength].radios,
+              "the rows the dialog finds");
+static_assert(kPlayback == vqplugin::kAudioPlayback && kDisplayWave == vqplugin::kAudioDisplayWave &&
+                  kSaveWav == vqplugin::kAudioSaveWav,
+              "the audio flags");
+static_assert((kDefaultFrameWord & ~0xFFu) == 1u << 12 && (kDefaultAudioWord & 0xFFFFFFu) == 0 &&
+                  kDefaultOptionWord == kStartPulseHigh,
+              "the defaults' words are the declared fields");
+
+} // namespace
+
+const vqplugin::SettingsDeclaration kSettings = {"TDM Settings",
+                                                 kTdmSettingRows,
+                                                 int(std::size(kTdmSettingRows)),
+                                                 0,
+                                                 0,
+                                                 1u << kFrameWord | 1u << kAudioWord | 1u << kOptionWord,
+                                                 vqplugin::flagBits(0),
+                                                 1,
+                                                 {1, 3, 7, 14},
+                                                 "Channel"};
+
+int writeDefaultSettings(DecodeDataSetting* context) {
+    return context ? vqplugin::writeDeclaredDefaults(kSettings, context) : 0;
+}
 
 const char* const kReportColumns[] = {"D1",  "D2",  "D3",  "D4",  "D5",          "D6",
                                       "D7",  "D8",  "D9",  "D10", "D11",         "D12",

@@ -10,14 +10,6 @@
 
 namespace tdm {
 
-const char* const kModeNames[kModeCount] = {"Slot Width Mode",
-                                            "Bit Width Mode(Left Align)",
-                                            "Bit Width Mode(Right Align)",
-                                            "Bit Width Mode(Middle Align)",
-                                            "I2S Mode(Standard)",
-                                            "I2S Mode(Left Align)",
-                                            "I2S Mode(Right Align)"};
-
 const int64_t kSampleRates[kSampleRateCount] = {8000,  16000, 24000,  32000,  44100, 48000,
                                                 88200, 96000, 192000, 384000, 768000};
 

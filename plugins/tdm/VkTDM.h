@@ -15,6 +15,10 @@
 
 class paSampleCursor;
 
+namespace vqplugin {
+struct SettingsDeclaration;
+}
+
 namespace tdm {
 
 // Settings words (DecodeDataSetting::settingWords) and their defaults.
@@ -45,7 +49,6 @@ enum Mode {
     kI2sRight = 6
 };
 constexpr int kModeCount = 7;
-extern const char* const kModeNames[kModeCount];
 
 // Item header: bits 0-7 slot width, 8-15 channel, 16-26 data words that
 // follow, 27 incomplete frame, 28-31 kind.
@@ -79,6 +82,25 @@ struct Settings {
 Settings readSettings(const DecodeDataSetting* context);
 // The defaults, written when the flags word does not say the settings are valid.
 void writeDefaults(DecodeDataSetting* context);
+// The settings, declared once: DefaultSettings and the dialog are built from them.
+extern const vqplugin::SettingsDeclaration kSettings;
+// The DefaultSettings export's body: 1, 0 without a record.
+int writeDefaultSettings(DecodeDataSetting* context);
+// Their rows the dialog finds (the declaration's order).
+enum SettingRow {
+    kRowMode = 3,
+    kRowSlotBits = 4,
+    kRowAudioBits = 5,
+    kRowChannelCount = 6,
+    kRowDataOffset = 9,
+    kRowWaveform = 11,
+    kRowFullScale = 12,
+    kRowSaveCsv = 13,
+    kRowSaveWav = 14,
+    kRowAlign = 15,
+    kRowPlayback = 16,
+    kRowPlayLength = 17,
+};
 // Why the settings cannot be decoded (a width outside 8-32 or a channel
 // outside the capture's, as a capture file may hold them); null when they can.
 const char* settingsProblem(const DecodeDataSetting* context, const Settings& s);

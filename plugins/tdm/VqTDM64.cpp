@@ -23,7 +23,7 @@ int32_t tdmAnalysis(DecodeDataSetting* context) {
 }
 
 void tdmDefaults(DecodeDataSetting* context) {
-    CTDMDlg::loadDefaults(context);
+    tdm::writeDefaultSettings(context);
 }
 
 bool tdmDrawWave(const DecodeDataSetting* context, const uint32_t* codes, const int64_t* positions,

@@ -4,9 +4,11 @@
 
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace threewire {
 
@@ -229,11 +231,72 @@ int32_t dataConv(DecodeDataSetting* context, uint64_t argument, char* text, int3
     return result;
 }
 
+namespace {
+
+const vqplugin::SettingChoice kThreeWireLcdChips[] = {{"HT1620x", nullptr}, {"HT1621x", nullptr},
+                                                      {"HT1622x", nullptr}, {"HT1623", nullptr},
+                                                      {"HT1625", nullptr},  {"HT1626", nullptr},
+                                                      {"HT16220x", nullptr}};
+const vqplugin::SettingChoice kThreeWireEepromChips[] = {{"HT93LC46", nullptr}, {"HT93LC66", nullptr}};
+const vqplugin::SettingChoice kThreeWireOrganisations[] = {{"x8", nullptr}, {"x16", nullptr}};
+constexpr vqplugin::Setting lineBit(const char* name, const char* label, int shift, bool set) {
+    return vqplugin::checkSetting(name, label, vqplugin::wordBits(kWordLine, shift, 1), set);
+}
+constexpr vqplugin::Setting applicationBit(const char* name, const char* label, int shift, bool set) {
+    return vqplugin::checkSetting(name, label, vqplugin::wordBits(kWordDevice, shift, 1), set);
+}
+
+// The rows in the dialog's order: CS, WR/SK, the RD box, RD/DO, DATA/DI;
+// the application, the edges and the RD line each keep a bit a choice.
+const vqplugin::Setting kThreeWireSettingRows[] = {
+    vqplugin::channelSetting("spin27006", "CS", 0, 0),
+    vqplugin::channelSetting("spin27007", "WR", 1, 1),
+    lineBit("check27001", "RD", 0, true),
+    vqplugin::channelSetting("spin27008", "RD", 3, 3),
+    vqplugin::channelSetting("spin27009", "DATA", 2, 2),
+    applicationBit("radio27021", "LED Driver IC", 8, true),
+    applicationBit("radio27022", "LCD Driver IC", 9, false),
+    applicationBit("radio27024", "EEPROM", 10, false),
+    vqplugin::choiceSetting("list27023", "LCD Driver IC", vqplugin::wordBits(kWordDevice, 14, 4), 0,
+                            kThreeWireLcdChips, int(std::size(kThreeWireLcdChips))),
+    vqplugin::choiceSetting("list27025", "EEPROM", vqplugin::wordBits(kWordDevice, 18, 4), 0,
+                            kThreeWireEepromChips, 2),
+    vqplugin::choiceSetting("list27026", "EEPROM", vqplugin::wordBits(kWordColour, 16, 4), 0,
+                            kThreeWireOrganisations, 2),
+    lineBit("radio27010", "Active High", 1, false),
+    lineBit("radio27011", "Active Low", 2, true),
+    lineBit("radio27012", "Rising", 3, true),
+    lineBit("radio27013", "Falling", 4, false),
+    vqplugin::colourSetting("colour27016", "OPERATION", kWordColour, kColourOperation / 4, kDefaultColours),
+    vqplugin::colourSetting("colour27017", "ADDRESS", kWordColour, kColourAddress / 4, kDefaultColours),
+    vqplugin::colourSetting("colour27018", "COMMAND", kWordColour, kColourCommand / 4, kDefaultColours),
+    vqplugin::colourSetting("colour27020", "DATA", kWordColour, kColourData / 4, kDefaultColours),
+    vqplugin::colourSetting("colour27027", "START", kWordColour, kColourStart / 4, kDefaultColours),
+    vqplugin::rangeFromSetting(kWordDevice, 0),
+    vqplugin::rangeToSetting(kWordDevice, 4),
+    // Four roles with the RD line, else three (the dialog's hook).
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 4),
+    // OK: the valid bit, the RD line's bit, the rest of the low byte clear.
+    vqplugin::writtenBy(vqplugin::copySetting(kRowRdLine, vqplugin::flagBits(1)), vqplugin::kWrittenByDialog),
+    vqplugin::fixedSetting(vqplugin::flagBits(0), 1, vqplugin::kWrittenByDialog),
+    vqplugin::fixedSetting(vqplugin::flagBits(2, 6), 0, vqplugin::kWrittenByDialog),
+};
+
+} // namespace
+
+const vqplugin::SettingsDeclaration kSettings = {"3-Wire (HOLTEK) Settings",
+                                                 kThreeWireSettingRows,
+                                                 int(std::size(kThreeWireSettingRows)),
+                                                 0xFFFF,
+                                                 0,
+                                                 1u << kWordDevice | 1u << kWordColour | 1u << kWordLine,
+                                                 vqplugin::flagBits(0),
+                                                 1,
+                                                 {0, 1, 2, 3},
+                                                 nullptr};
+
 void writeDefaults(DecodeDataSetting* context) {
-    vqplugin::storeDefaults(context, 4,
-                            {{kWordDevice, int32_t(kDefaultDevice)},
-                             {kWordColour, int32_t(kDefaultColours)},
-                             {kWordLine, int32_t(kDefaultLine)}});
+    vqplugin::writeDeclaredDefaults(kSettings, context);
 }
 
 int32_t reportColumnText(const DecodeDataSetting* context, char* text, int32_t size) {

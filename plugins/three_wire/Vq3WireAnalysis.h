@@ -7,6 +7,9 @@
 #include <cstdint>
 
 struct DecodeDataSetting;
+namespace vqplugin {
+struct SettingsDeclaration;
+}
 class paSampleCursor;
 
 namespace threewire {
@@ -85,6 +88,13 @@ uint32_t* columnWidthTable();
 void fillColumnWidths(const DecodeDataSetting* context);
 
 int32_t dataConv(DecodeDataSetting* context, uint64_t codeOrList, char* text, int32_t size);
+// The settings: the four channels with the RD line, the application and its
+// chip, the edges, five colours and the decode range; the rows the dialog
+// reads.
+extern const vqplugin::SettingsDeclaration kSettings;
+enum SettingRow { kRowCs = 0, kRowClock, kRowRdLine, kRowRd, kRowData, kRowApplications, kRowLcdChip = kRowApplications + 3,
+                  kRowEepromChip, kRowOrganisation, kRowActiveHigh, kRowActiveLow, kRowRising, kRowFalling,
+                  kRowColours, kRowRoleCount = kRowColours + 7 };
 // What the settings dialog's defaults write, with or without a window.
 void writeDefaults(DecodeDataSetting* context);
 int32_t reportColumnText(const DecodeDataSetting* context, char* text, int32_t size);

@@ -1,6 +1,7 @@
 #include "plugins/three_wire/Vq3WireDlg.h"
 
 #include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "plugins/three_wire/Vq3WireAnalysis.h"
 #include "widgets/plugins/CColorPicker.h"
 #include "widgets/plugins/DialogSections.h"
@@ -24,45 +25,43 @@ using namespace threewire;
 
 namespace {
 
-const char* const kThreeWireColourNames[5] = {"OPERATION", "ADDRESS", "COMMAND", "DATA", "START"};
-const int kThreeWireColourShifts[5] = {kColourOperation, kColourAddress, kColourCommand, kColourData,
-                                       kColourStart};
-// The dialog's rows in the order shown: CS, WR/SK, RD/DO, DATA/DI.
+// The dialog's rows in the order shown: CS, WR/SK, RD/DO, DATA/DI, and
+// their settings.
 const int kThreeWireRowRoles[4] = {Vq3WireDlg::kRoleCs, Vq3WireDlg::kRoleClock, Vq3WireDlg::kRoleRd,
                                    Vq3WireDlg::kRoleData};
+const int kThreeWireRowSettings[4] = {kRowCs, kRowClock, kRowRd, kRowData};
 
 } // namespace
 
 VQ_PLUGIN_DIALOG_TEXTS(Vq3WireDlg, ":/three_wire/lang/three_wire_")
 
 Vq3WireDlg::Vq3WireDlg(DecodeDataSetting* context, QWidget* parent)
-    : PluginRecordDlg(context, QString(), parent),
+    : DeclaredFrameDlg(context, threewire::kSettings, parent),
       m_recordOk(context && context->size == VQ_DECODE_DATA_SETTING_SIZE) {
     setObjectName(QStringLiteral("Vq3WireDlg"));
     setWindowTitle(text("3-Wire (HOLTEK) Settings"));
     auto* top = new QVBoxLayout(this);
     const auto tr = [this](const char* english) { return text(english); };
+    const vqplugin::Setting* rows = kSettings.settings;
 
     QGridLayout* params = addSection(top, 0, m_icons[0], m_captions[0], text("Parameters"), 27000);
     auto* channels = new QGroupBox(text("Channel"), this);
     auto* grid = new QGridLayout(channels);
-    const char* const rowNames[4] = {"CS", "WR", "RD", "DATA"};
     const int labelIds[4] = {27002, 27003, 27004, 27005};
-    const int spinIds[4] = {27006, 27007, 27008, 27009};
     const int nameIds[4] = {0, 27028, 27029, 27030};
     for (int row = 0; row < 4; ++row) {
         const int role = kThreeWireRowRoles[row];
+        const vqplugin::Setting& setting = rows[kThreeWireRowSettings[row]];
         if (role == kRoleRd) {
-            m_rd = named(new QCheckBox(channels), QStringLiteral("check27001"));
+            m_rd = named(new QCheckBox(channels), QString::fromUtf8(rows[kRowRdLine].name));
             grid->addWidget(m_rd, row, 0);
         }
-        m_rowLabels[role] = named(new QLabel(QString::fromLatin1(rowNames[row]), channels),
+        m_rowLabels[role] = named(new QLabel(QString::fromLatin1(setting.label), channels),
                                   QStringLiteral("label%1").arg(nameIds[row] ? nameIds[row] : 27031));
         grid->addWidget(m_rowLabels[role], row, 1);
         m_channelTexts[role] = named(new QLabel(channels), QStringLiteral("label%1").arg(labelIds[row]));
         grid->addWidget(m_channelTexts[role], row, 2);
-        m_spins[role] = named(new QSpinBox(channels), QStringLiteral("spin%1").arg(spinIds[row]));
-        m_spins[role]->setRange(0, context && context->channelCount > 0 ? context->channelCount - 1 : 0);
+        m_spins[role] = named(new QSpinBox(channels), QString::fromUtf8(setting.name));
         grid->addWidget(m_spins[role], row, 3);
         QSpinBox* spin = m_spins[role];
         QLabel* label = m_channelTexts[role];
@@ -73,13 +72,19 @@ Vq3WireDlg::Vq3WireDlg(DecodeDataSetting* context, QWidget* parent)
 
     auto* app = new QGroupBox(text("Application"), this);
     auto* appGrid = new QGridLayout(app);
-    m_apps[0] = named(new QRadioButton(text("LED Driver IC"), app), QStringLiteral("radio27021"));
-    m_apps[1] = named(new QRadioButton(text("LCD Driver IC"), app), QStringLiteral("radio27022"));
-    m_apps[2] = named(new QRadioButton(text("EEPROM"), app), QStringLiteral("radio27024"));
-    m_lcdChip = vqplugin::namedList(
-        app, "list27023", {"HT1620x", "HT1621x", "HT1622x", "HT1623", "HT1625", "HT1626", "HT16220x"});
-    m_eepromChip = vqplugin::namedList(app, "list27025", {"HT93LC46", "HT93LC66"});
-    m_organisation = vqplugin::namedList(app, "list27026", {"x8", "x16"});
+    auto radio = [&](QWidget* parent, int row) {
+        return named(new QRadioButton(text(rows[row].label), parent), QString::fromUtf8(rows[row].name));
+    };
+    auto list = [&](QWidget* parent, int row) {
+        auto* box = named(new QComboBox(parent), QString::fromUtf8(rows[row].name));
+        addChoiceItems(box, rows[row], [](const char* t) { return QString::fromUtf8(t); });
+        return box;
+    };
+    for (int i = 0; i < 3; ++i)
+        m_apps[i] = radio(app, kRowApplications + i);
+    m_lcdChip = list(app, kRowLcdChip);
+    m_eepromChip = list(app, kRowEepromChip);
+    m_organisation = list(app, kRowOrganisation);
     appGrid->addWidget(m_apps[0], 0, 0);
     appGrid->addWidget(m_apps[1], 1, 0);
     appGrid->addWidget(m_lcdChip, 1, 1);
@@ -92,14 +97,14 @@ Vq3WireDlg::Vq3WireDlg(DecodeDataSetting* context, QWidget* parent)
     auto* latchGrid = new QGridLayout(latch);
     auto* csBox = new QGroupBox(text("Chip Select Edge"), latch);
     auto* csLayout = new QVBoxLayout(csBox);
-    m_activeHigh = named(new QRadioButton(text("Active High"), csBox), QStringLiteral("radio27010"));
-    m_activeLow = named(new QRadioButton(text("Active Low"), csBox), QStringLiteral("radio27011"));
+    m_activeHigh = radio(csBox, kRowActiveHigh);
+    m_activeLow = radio(csBox, kRowActiveLow);
     csLayout->addWidget(m_activeHigh);
     csLayout->addWidget(m_activeLow);
     auto* dataBox = new QGroupBox(text("Data Edge"), latch);
     auto* dataLayout = new QVBoxLayout(dataBox);
-    m_rising = named(new QRadioButton(text("Rising"), dataBox), QStringLiteral("radio27012"));
-    m_falling = named(new QRadioButton(text("Falling"), dataBox), QStringLiteral("radio27013"));
+    m_rising = radio(dataBox, kRowRising);
+    m_falling = radio(dataBox, kRowFalling);
     dataLayout->addWidget(m_rising);
     dataLayout->addWidget(m_falling);
     latchGrid->addWidget(csBox, 0, 0);
@@ -107,11 +112,10 @@ Vq3WireDlg::Vq3WireDlg(DecodeDataSetting* context, QWidget* parent)
     params->addWidget(latch, 1, 1);
 
     QGridLayout* colours = addSection(top, 1, m_icons[1], m_captions[1], text("Color"), 27015);
-    const int pickerIds[5] = {27016, 27017, 27018, 27020, 27027};
     for (int i = 0; i < 5; ++i) {
-        colours->addWidget(new QLabel(QString::fromLatin1(kThreeWireColourNames[i]), this), i / 3,
+        colours->addWidget(new QLabel(QString::fromLatin1(rows[kRowColours + i].label), this), i / 3,
                            2 * (i % 3));
-        m_colours[i] = named(new CColorPicker(this), QStringLiteral("colour%1").arg(pickerIds[i]));
+        m_colours[i] = named(new CColorPicker(this), QString::fromUtf8(rows[kRowColours + i].name));
         vqplugin::fillItems(m_colours[i]);
         colours->addWidget(m_colours[i], i / 3, 2 * (i % 3) + 1);
     }
@@ -139,7 +143,7 @@ Vq3WireDlg::Vq3WireDlg(DecodeDataSetting* context, QWidget* parent)
     } else {
         loadDefaults(); // written even when the user then cancels
     }
-    showAll();
+    bindDeclared();
 }
 
 int Vq3WireDlg::exec() {
@@ -153,47 +157,28 @@ int Vq3WireDlg::exec() {
 
 void Vq3WireDlg::loadDefaults() {
     DecodeDataSetting* c = m_context;
-    for (int r = 0; r < 4; ++r)
-        c->roleChannels[r] = r;
-    c->settingWords[kWordDevice] = int32_t(kDefaultDevice);
-    c->settingWords[kWordColour] = int32_t(kDefaultColours);
-    c->settingWords[kWordLine] = int32_t(kDefaultLine);
+    const int32_t roles = c->roleCount, result = c->dialogResult;
+    threewire::writeDefaults(c);
+    c->roleCount = roles;
+    c->dialogResult = result;
 }
 
 void Vq3WireDlg::onDefault() {
     if (!m_recordOk)
         return;
     loadDefaults();
-    showAll();
+    DeclaredFrameDlg::onDefault();
 }
 
-void Vq3WireDlg::showAll() {
-    const DecodeDataSetting* c = m_context;
-    for (int r = 0; r < 4; ++r) {
-        QSignalBlocker block(m_spins[r]);
-        m_spins[r]->setValue(c->roleChannels[r]);
+void Vq3WireDlg::shown(const std::vector<int32_t>& values, bool) {
+    for (int r = 0; r < 4; ++r)
         updateChannelLabel(m_spins[r], m_channelTexts[r]);
-    }
-    const uint32_t colours = uint32_t(c->settingWords[kWordColour]);
-    for (int i = 0; i < 5; ++i)
-        vqplugin::selectIndex(m_colours[i], int((colours >> kThreeWireColourShifts[i]) & 0xF));
-    const uint32_t device = uint32_t(c->settingWords[kWordDevice]);
-    vqplugin::selectIndex(m_start, int(device & 0xF));
-    vqplugin::selectIndex(m_end, int((device >> 4) & 0xF));
-    const uint32_t line = uint32_t(c->settingWords[kWordLine]);
-    m_rd->setChecked(line & kLineRd);
-    m_activeHigh->setChecked(line & kLineActiveHigh);
-    m_activeLow->setChecked(line & kLineActiveLow);
-    m_rising->setChecked(line & kLineRising);
-    m_falling->setChecked(line & kLineFalling);
-    m_apps[0]->setChecked(device & kAppLed);
-    m_apps[1]->setChecked(device & kAppLcd);
-    m_apps[2]->setChecked(device & kAppEeprom);
-    vqplugin::selectIndex(m_lcdChip, threewire::lcdChip(device));
-    vqplugin::selectIndex(m_eepromChip, threewire::eepromChip(device));
-    vqplugin::selectIndex(m_organisation, threewire::organisation(colours));
     applyRdLine();
-    applyApplication((device & kAppLed) ? 0 : (device & kAppLcd) ? 1 : 2);
+    applyApplication(values[kRowApplications] ? 0 : values[kRowApplications + 1] ? 1 : 2);
+}
+
+void Vq3WireDlg::adjustStored(std::vector<int32_t>& values) const {
+    values[kRowRoleCount] = values[kRowRdLine] ? 4 : 3;
 }
 
 void Vq3WireDlg::applyRdLine() {
@@ -213,34 +198,6 @@ void Vq3WireDlg::applyApplication(int application) {
     m_rowLabels[kRoleClock]->setText(QString::fromLatin1(eeprom ? "SK" : "WR"));
     m_rowLabels[kRoleRd]->setText(QString::fromLatin1(eeprom ? "DO" : "RD"));
     m_rowLabels[kRoleData]->setText(QString::fromLatin1(eeprom ? "DI" : "DATA"));
-}
-
-void Vq3WireDlg::accept() {
-    DecodeDataSetting* c = m_context;
-    c->roleChannels[0] = m_spins[kRoleCs]->value();
-    c->roleChannels[1] = m_spins[kRoleClock]->value();
-    c->roleChannels[2] = m_spins[kRoleData]->value();
-    c->roleChannels[3] = m_spins[kRoleRd]->value();
-    const uint32_t device =
-        uint32_t(vqplugin::selectedIndex(m_start)) + 16u * uint32_t(vqplugin::selectedIndex(m_end)) +
-        (m_apps[0]->isChecked() ? kAppLed : 0u) + (m_apps[1]->isChecked() ? kAppLcd : 0u) +
-        (m_apps[2]->isChecked() ? kAppEeprom : 0u) + 16384u * uint32_t(vqplugin::selectedIndex(m_lcdChip)) +
-        262144u * uint32_t(vqplugin::selectedIndex(m_eepromChip));
-    uint32_t colours = 65536u * uint32_t(vqplugin::selectedIndex(m_organisation));
-    for (int i = 0; i < 5; ++i)
-        colours += uint32_t(vqplugin::selectedIndex(m_colours[i]) & 0xF) << kThreeWireColourShifts[i];
-    const bool rd = m_rd->isChecked();
-    const uint32_t line = (rd ? kLineRd : 0u) + (m_activeHigh->isChecked() ? kLineActiveHigh : 0u) +
-                          (m_activeLow->isChecked() ? kLineActiveLow : 0u) +
-                          (m_rising->isChecked() ? kLineRising : 0u) +
-                          (m_falling->isChecked() ? kLineFalling : 0u);
-    c->settingWords[kWordDevice] = int32_t(device);
-    c->settingWords[kWordColour] = int32_t(colours);
-    c->settingWords[kWordLine] = int32_t(line);
-    c->settingsFlags = uint16_t((c->settingsFlags & 0xFF00u) | 1u | (rd ? 2u : 0u));
-    c->roleCount = rd ? 4 : 3;
-    c->dialogResult = VQ_DIALOG_ACCEPTED;
-    QDialog::accept();
 }
 
 void Vq3WireDlg::paintEvent(QPaintEvent* event) {

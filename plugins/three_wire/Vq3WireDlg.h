@@ -2,12 +2,12 @@
 // "3-Wire (HOLTEK) Settings": the application (LED driver, LCD driver or
 // EEPROM) and its chip, the four channels with the optional RD line, the
 // chip-select and data edges, five item colours and the decode range.
-#include "widgets/plugins/PluginRecordDlg.h"
+#include "widgets/plugins/DeclaredFrameDlg.h"
 
 class QCheckBox;
 class QRadioButton;
 
-class Vq3WireDlg : public PluginRecordDlg {
+class Vq3WireDlg : public DeclaredFrameDlg {
 public:
     explicit Vq3WireDlg(DecodeDataSetting* context, QWidget* parent = nullptr);
 
@@ -16,9 +16,9 @@ public:
     // The "Default" button: the defaults into the record (not the role
     // count), then shown.
     void onDefault();
-    // The defaults into the record, without the dialog's controls.
+    // The defaults into the record, without the dialog's controls (not the
+    // role count).
     void loadDefaults();
-    void accept() override;
     // The controls of the chosen application and of the RD box.
     void applyApplication(int application);
     void applyRdLine();
@@ -43,11 +43,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The record, filled with the defaults where it held none, is what opens.
+    bool showsRecord() const override { return true; }
+    void shown(const std::vector<int32_t>& values, bool record) override;
+    void adjustStored(std::vector<int32_t>& values) const override;
 
 private:
     static QTranslator* translator();
     QString text(const char* english) const;
-    void showAll();
 
     bool m_recordOk;
     QSpinBox* m_spins[4];

@@ -1,25 +1,15 @@
 #pragma once
-// "UFCS Settings": the Tx and Rx channels, which direction the waveform row
-// shows, the row colours of both directions and the decode range of one
-// DecodeDataSetting.
-#include "widgets/plugins/PluginSettingsDlg.h"
+// "UFCS Settings": the dialog of ufcs::kSettings. Slot 0 of the record holds
+// the direction the waveform row shows, so OK puts Tx and Rx by that choice.
+#include "widgets/plugins/DeclaredSettingsDlg.h"
 
-class CUFCSDlg : public PluginSettingsDlg {
+class CUFCSDlg : public DeclaredSettingsDlg {
 public:
     explicit CUFCSDlg(DecodeDataSetting* context, QWidget* parent = nullptr);
 
+    // The Default button also writes the channels at once.
     void onDefault() override;
-    void accept() override;
 
-private:
-    void load();
-
-    QSpinBox* m_tx = nullptr;
-    QLabel* m_txLabel = nullptr;
-    QSpinBox* m_rx = nullptr;
-    QLabel* m_rxLabel = nullptr;
-    QComboBox* m_decode = nullptr;
-    CColorPicker* m_txColour = nullptr;
-    CColorPicker* m_rxColour = nullptr;
-    bool m_loading = false;
+protected:
+    void adjustStored(std::vector<int32_t>& values) const override;
 };

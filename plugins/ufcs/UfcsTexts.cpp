@@ -2,6 +2,7 @@
 // names, the report columns and the defaults.
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "engine/plugins/paBuildReport.h"
 #include "engine/protocols/ProtocolField.h"
 #include "engine/protocols/ufcs/UfcsVocabulary.h"
@@ -9,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace ufcs {
 
@@ -44,9 +46,50 @@ int32_t reportColumnText(const DecodeDataSetting*, char* text, int32_t size) {
     return vqplugin::writeColumnText(text, size, kReportColumnNames, kReportColumns) ? 1 : 0;
 }
 
+namespace {
+
+// Slot 0 holds the direction the waveform row shows; the dialog shows Tx
+// and Rx wherever they are.
+int32_t shownSlot(const DecodeDataSetting* c) {
+    return (uint32_t(c->settingWords[kWordRange]) & kRxShown) ? 1 : 0;
+}
+int32_t storedTx(const DecodeDataSetting* c) {
+    return c->roleChannels[shownSlot(c)];
+}
+int32_t storedRx(const DecodeDataSetting* c) {
+    return c->roleChannels[1 - shownSlot(c)];
+}
+
+const vqplugin::SettingChoice kUfcsDirections[] = {{"Tx", nullptr}, {"Rx", nullptr}};
+const vqplugin::Setting kUfcsSettingRows[] = {
+    vqplugin::readBy(vqplugin::channelSetting("txChannel", "Tx", 0, 0), storedTx),
+    vqplugin::readBy(vqplugin::channelSetting("rxChannel", "Rx", 1, 1), storedRx),
+    vqplugin::choiceSetting("waveformDecode", "Waveform Decode", vqplugin::wordBits(kWordRange, 27, 1), 0,
+                            kUfcsDirections, 2),
+    vqplugin::colourSetting("colourTx", "Tx", kWordColour, 0, kDefaultColours),
+    vqplugin::colourSetting("colourRx", "Rx", kWordColour, 1, kDefaultColours),
+    vqplugin::rangeFromSetting(kWordRange, 0),
+    vqplugin::rangeToSetting(kWordRange, 4),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 2, vqplugin::kWrittenByDefaults),
+    // The defaults leave the record unchosen; OK marks it chosen.
+    vqplugin::fixedSetting(vqplugin::flagBits(0), 1, vqplugin::kWrittenByDialog),
+};
+
+} // namespace
+
+const vqplugin::SettingsDeclaration kSettings = {"UFCS Settings",
+                                                 kUfcsSettingRows,
+                                                 int(std::size(kUfcsSettingRows)),
+                                                 0,
+                                                 0,
+                                                 1u << kWordRange | 1u << kWordSpare | 1u << kWordColour,
+                                                 vqplugin::flagBits(0),
+                                                 1,
+                                                 {2, 3, 2, 3},
+                                                 "Channel Settings"};
+
 void writeDefaults(DecodeDataSetting* c) {
-    c->settingsFlags = 0;
-    vqplugin::storeDefaults(c, 2, {{kWordRange, 0}, {kWordSpare, 0}, {kWordColour, kDefaultColours}});
+    vqplugin::writeDeclaredDefaults(kSettings, c);
 }
 
 int32_t dataConv(DecodeDataSetting* c, uint64_t argument, char* text, int32_t size) {

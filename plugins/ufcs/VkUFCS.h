@@ -13,6 +13,10 @@
 struct DecodeDataSetting;
 class paSampleCursor;
 
+namespace vqplugin {
+struct SettingsDeclaration;
+}
+
 namespace ufcs {
 
 // Result codes, from the most significant byte down.
@@ -39,6 +43,8 @@ extern const char* const kReportColumnNames[kReportColumns + 1];
 int32_t dataConv(DecodeDataSetting* context, uint64_t code, char* text, int32_t size);
 int32_t reportColumnText(const DecodeDataSetting* context, char* text, int32_t size);
 int32_t channelName(const DecodeDataSetting* context, int role, char* text, int32_t size);
+// The settings, declared once: the defaults and the dialog are built from them.
+extern const vqplugin::SettingsDeclaration kSettings;
 void writeDefaults(DecodeDataSetting* context);
 uint32_t* columnWidthTable();
 void fillColumnWidths();

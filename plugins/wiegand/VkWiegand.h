@@ -9,6 +9,10 @@
 struct DecodeDataSetting;
 class paSampleCursor;
 
+namespace vqplugin {
+struct SettingsDeclaration;
+}
+
 namespace wiegand {
 
 // Result codes: the kind in the high bits, its value below.
@@ -65,6 +69,9 @@ uint32_t checkParity(int bits, const uint8_t* store);
 extern const char* const kColumnNames[];
 const char* sampleRateErrorText();
 const char* channelErrorText();
+
+// The settings, declared once: the defaults and the dialog are built from them.
+extern const vqplugin::SettingsDeclaration kSettings;
 
 // Exports' work.
 void writeDefaults(DecodeDataSetting* context);

@@ -1,7 +1,10 @@
 // What the user sees of the Wiegand items: item texts and colours, the
 // report's column header and widths, the channel names and the defaults.
 #include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/SettingsDeclaration.h"
 #include "plugins/wiegand/VkWiegand.h"
+
+#include <iterator>
 
 #include <cstdio>
 #include <cstring>
@@ -44,15 +47,34 @@ int32_t channelName(const DecodeDataSetting* c, int role, char* text, int32_t si
     return 1;
 }
 
+namespace {
+
+const vqplugin::Setting kWiegandSettingRows[] = {
+    vqplugin::asChannelList(vqplugin::channelSetting("data0Channel", "Data 0", 0, 0)),
+    vqplugin::asChannelList(vqplugin::channelSetting("data1Channel", "Data 1", 1, 1)),
+    vqplugin::colourSetting("colourData", "Data", kWordColours, 0, kDefaultColours),
+    vqplugin::colourSetting("colourParity", "Parity", kWordColours, 1, kDefaultColours),
+    vqplugin::rangeFromSetting(kWordRange, 0),
+    vqplugin::rangeToSetting(kWordRange, 4),
+    vqplugin::fixedSetting(vqplugin::roleCountBits(), 2),
+};
+
+} // namespace
+
+// The same channel may serve both lines: nothing is refused.
+const vqplugin::SettingsDeclaration kSettings = {"Wiegand Settings",
+                                                 kWiegandSettingRows,
+                                                 int(std::size(kWiegandSettingRows)),
+                                                 0,
+                                                 1,
+                                                 1u << kWordRange | 1u << kWordColours | 1u << kWordSpare,
+                                                 vqplugin::flagBits(0),
+                                                 1,
+                                                 {0, 1, 5, 8},
+                                                 "Channel"};
+
 void writeDefaults(DecodeDataSetting* c) {
-    c->settingsFlags = 1;
-    c->roleCount = 2;
-    c->roleChannels[0] = 0;
-    c->roleChannels[1] = 1;
-    c->settingWords[kWordRange] = 0;
-    c->settingWords[kWordColours] = kDefaultColours;
-    c->settingWords[kWordSpare] = 0;
-    c->dialogResult = VQ_DIALOG_ACCEPTED;
+    vqplugin::writeDeclaredDefaults(kSettings, c);
 }
 
 int formatItem(const DecodeDataSetting* c, uint32_t code, char* text, int32_t size) {

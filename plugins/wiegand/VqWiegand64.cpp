@@ -14,7 +14,7 @@ const vqplugin::PluginExports g_exports = {
     {0x4000009Cu, 2, -1, "Wiegand", wiegand::columnWidths},
     vqplugin::decoderAnalysis<&g_decoder>,
     {nullptr, 0, vqplugin::constChannelName<wiegand::channelName>},
-    {WiegandDlg::loadDefaults, wiegand::dataConv, vqplugin::constColumns<wiegand::columns>},
+    {wiegand::writeDefaults, wiegand::dataConv, vqplugin::constColumns<wiegand::columns>},
     {0, 0, 0}};
 } // namespace
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class QObject;
 class QWidget;
 
 namespace vqplugin {

@@ -20,14 +20,6 @@ QGridLayout* leftGroup(QVBoxLayout* column, const char* title, QWidget* parent) 
     return grid;
 }
 
-QGridLayout* columnGrid(QVBoxLayout* column, QGridLayout*& grid) {
-    if (!grid) {
-        grid = new QGridLayout;
-        column->addLayout(grid);
-    }
-    return grid;
-}
-
 int nextRow(const QGridLayout* grid) {
     // An empty grid still counts one row.
     return grid->count() ? grid->rowCount() : 0;

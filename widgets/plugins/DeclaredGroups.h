@@ -14,8 +14,6 @@ QGridLayout* leftGroup(QVBoxLayout* column, const char* title, QWidget* parent);
 // A row of that grid: `control` after its caption, or across both columns
 // without one.
 void addGroupRow(QGridLayout* group, QLabel* caption, QWidget* control);
-// The grid `grid` at the end of `column`, made there the first time.
-QGridLayout* columnGrid(QVBoxLayout* column, QGridLayout*& grid);
 // The row after a grid's last (0 for an empty one).
 int nextRow(const QGridLayout* grid);
 // The next cell of a grid of `columns` cells a row.

@@ -7,6 +7,7 @@
 #include "widgets/plugins/DeclaredEntry.h"
 #include "widgets/plugins/DeclaredGroups.h"
 #include "widgets/plugins/Gen2SettingsDlg.h"
+#include "widgets/plugins/VqChCEdit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -35,9 +36,24 @@ void DeclaredControls::setRadios(int index, std::vector<QRadioButton*> buttons) 
     m_radios[size_t(index)] = std::move(buttons);
 }
 
+void DeclaredControls::setEntry(int index, QLineEdit* edit, QSpinBox* upDown) {
+    if (m_entries.size() < m_controls.size())
+        m_entries.resize(m_controls.size());
+    auto e = std::make_unique<ChannelEntry>();
+    e->bind(edit, upDown, m_context ? m_context->channelCount : 0, m_context ? m_context->displayFlags : 0);
+    m_entries[size_t(index)] = std::move(e);
+    m_controls[size_t(index)] = edit;
+}
+
+ChannelEntry* DeclaredControls::entry(int index) const {
+    return size_t(index) < m_entries.size() ? m_entries[size_t(index)].get() : nullptr;
+}
+
 int32_t DeclaredControls::shownValue(int index) const {
     const vqplugin::Setting& s = m_declaration.settings[index];
     QWidget* control = m_controls[size_t(index)];
+    if (ChannelEntry* e = entry(index))
+        return e->get();
     if (s.kind == vqplugin::SettingKind::Fixed || s.kind == vqplugin::SettingKind::Copy)
         return s.defaultValue;
     if (s.kind == vqplugin::SettingKind::Entry) {
@@ -51,6 +67,8 @@ int32_t DeclaredControls::shownValue(int index) const {
                 return vqplugin::choiceValueOf(s, int(k));
         return 0; // none checked (a stored form that chose none)
     }
+    if (auto* edit = qobject_cast<QLineEdit*>(control); edit && s.kind == vqplugin::SettingKind::Decimal)
+        return vqplugin::decimalStored(s, declaredDecimal(edit->text()));
     if (auto* spin = qobject_cast<QSpinBox*>(control))
         return spin->value();
     if (auto* box = qobject_cast<QCheckBox*>(control))
@@ -77,7 +95,9 @@ void DeclaredControls::showValue(int index, int32_t value) {
             vqplugin::showEntry(s, control, value);
         return;
     }
-    if (!m_radios[size_t(index)].empty()) {
+    if (ChannelEntry* e = entry(index)) {
+        e->set(value);
+    } else if (!m_radios[size_t(index)].empty()) {
         const auto& buttons = m_radios[size_t(index)];
         const size_t chosen = value >= 0 && size_t(value) < buttons.size() ? size_t(value) : 0;
         for (size_t k = 0; k < buttons.size(); ++k)
@@ -94,6 +114,8 @@ void DeclaredControls::showValue(int index, int32_t value) {
                                    sizeof label);
             text->setText(QString::fromUtf8(label));
         }
+    } else if (auto* edit = qobject_cast<QLineEdit*>(control); edit && s.kind == vqplugin::SettingKind::Decimal) {
+        edit->setText(declaredDecimalText(s, value, m_showingDefaults));
     } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
         box->setChecked(value != 0);
     } else if (auto* list = qobject_cast<QComboBox*>(control)) {
@@ -105,8 +127,11 @@ void DeclaredControls::showValue(int index, int32_t value) {
 }
 
 void DeclaredControls::showDefaults() {
+    m_showingDefaults = true;
     for (int i = 0; i < m_declaration.count; ++i)
-        showValue(i, m_declaration.settings[i].defaultValue);
+        if (!m_declaration.settings[i].keptByDefault)
+            showValue(i, m_declaration.settings[i].defaultValue);
+    m_showingDefaults = false;
 }
 
 void DeclaredControls::showRecord() {
@@ -147,8 +172,8 @@ DeclaredSettingsDlg::DeclaredSettingsDlg(DecodeDataSetting* context,
     : PluginSettingsDlg(context, QString::fromUtf8(declaration.title), declaration.iconColours, parent),
       m_values(declaration, context) {
     QGridLayout* channels = channelGroup(declaration.channelHeading);
-    if (declaration.channelBoxTitle)
-        static_cast<QGroupBox*>(channels->parentWidget())->setTitle(QString::fromUtf8(declaration.channelBoxTitle));
+    if (auto* box = qobject_cast<QGroupBox*>(channels->parentWidget()); box && declaration.channelBox)
+        box->setTitle(QString::fromUtf8(declaration.channelBox));
     QGridLayout* colours = nullptr;
     int channelRow = 0;
     int colourRow = 0;
@@ -199,11 +224,25 @@ DeclaredSettingsDlg::DeclaredSettingsDlg(DecodeDataSetting* context,
 
 void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& channelRow, QGridLayout*& colours,
                                      int& colourRow) {
+    if (addBoxedControl(index, channels, channelRow))
+        return;
     const vqplugin::Setting& s = m_values.declaration().settings[index];
     const QString label = QString::fromUtf8(s.label ? s.label : "");
     const QString name = QString::fromUtf8(s.name ? s.name : "");
+    if (s.slot == vqplugin::SettingSlot::Own)
+        return;
     switch (s.kind) {
     case vqplugin::SettingKind::Channel: {
+        if (s.channelControl == vqplugin::ChannelControl::Entry) {
+            QWidget* box = channels->parentWidget();
+            auto* edit = named(new VqChCEdit(box), name);
+            auto* upDown = named(new QSpinBox(box), QString::fromUtf8(s.textName ? s.textName : ""));
+            channels->addWidget(new QLabel(label, box), channelRow, 0);
+            channels->addWidget(edit, channelRow, 1);
+            channels->addWidget(upDown, channelRow++, 2);
+            m_values.setEntry(index, edit, upDown);
+            break;
+        }
         if (s.channelControl != vqplugin::ChannelControl::UpDown) {
             auto* list = named(new QComboBox(this), name);
             const DecodeDataSetting* c = m_context;
@@ -228,6 +267,10 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
             channels->addWidget(box, channelRow - 1, 3);
         else if (s.slot == vqplugin::SettingSlot::ChannelBox)
             channels->addWidget(box, channelRow++, 0, 1, 3);
+        else if (s.slot == vqplugin::SettingSlot::RowCaption)
+            channels->addWidget(box, channelRow > 0 ? channelRow - 1 : 0, 0); // made last, so it lies on top
+        else if (s.slot == vqplugin::SettingSlot::Right)
+            m_right->addWidget(box);
         else if (s.group && s.groupColumns > 0)
             vqplugin::addGroupCell(vqplugin::leftGroup(m_left, s.group, this), box, s.groupColumns);
         else if (s.group)
@@ -255,7 +298,8 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
                 vqplugin::addGroupRow(vqplugin::leftGroup(m_left, s.group, this),
                                       s.label ? new QLabel(label, this) : nullptr, holder);
             } else {
-                vqplugin::addGroupRow(vqplugin::columnGrid(m_left, m_leftGrid), new QLabel(label, this), holder);
+                leftGridRow(); // the grid made
+                vqplugin::addGroupRow(m_leftGrid, new QLabel(label, this), holder);
             }
             m_values.setRadios(index, std::move(buttons));
         } else if (s.radios) {
@@ -284,17 +328,27 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
                 QVBoxLayout* column = s.slot == vqplugin::SettingSlot::Right ? m_right : m_left;
                 vqplugin::addGroupRow(vqplugin::leftGroup(column, s.group, this),
                                       s.label ? new QLabel(label, this) : nullptr, list);
+            } else if (s.slot == vqplugin::SettingSlot::Left && !s.label) {
+                m_left->addWidget(list); // a list without a caption stands alone
             } else if (s.slot == vqplugin::SettingSlot::Left) {
-                if (!m_leftGrid) {
-                    m_leftGrid = new QGridLayout;
-                    m_left->addLayout(m_leftGrid);
-                }
-                const int row = m_leftGrid->rowCount() - (m_leftGrid->count() ? 0 : 1);
+                const int row = leftGridRow();
                 m_leftGrid->addWidget(new QLabel(label, this), row, 0);
                 m_leftGrid->addWidget(list, row, 1);
             } else {
-                channels->addWidget(new QLabel(label, this), channelRow, 0);
-                channels->addWidget(list, channelRow++, 1, 1, 2);
+                auto* caption = new QLabel(label, this);
+                channels->addWidget(caption, channelRow, 0);
+                if (s.unit) {
+                    channels->addWidget(list, channelRow, 1);
+                    channels->addWidget(new QLabel(QString::fromUtf8(s.unit), this), channelRow, 2);
+                } else {
+                    channels->addWidget(list, channelRow, 1, 1, 2);
+                }
+                ++channelRow;
+                // Kept in the record as it is, not offered.
+                if (s.slot == vqplugin::SettingSlot::None) {
+                    caption->hide();
+                    list->hide();
+                }
             }
             m_values.setControl(index, list);
         }
@@ -302,6 +356,12 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
     case vqplugin::SettingKind::Number: {
         auto* spin = named(new QSpinBox(this), name);
         spin->setRange(s.minimum, s.maximum);
+        if (s.step > 0)
+            spin->setSingleStep(s.step);
+        if (s.prefix)
+            spin->setPrefix(QString::fromUtf8(s.prefix));
+        if (s.suffix)
+            spin->setSuffix(QString::fromUtf8(s.suffix));
         if (s.textName) {
             // The value as a text before the up-down, the unit after it, in
             // one row of their own.
@@ -318,9 +378,10 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
                     [value](int v) { value->setText(QString::number(v)); });
             auto* caption = new QLabel(label, this);
             if (s.slot == vqplugin::SettingSlot::Left) {
-                vqplugin::addGroupRow(s.group ? vqplugin::leftGroup(m_left, s.group, this)
-                                              : vqplugin::columnGrid(m_left, m_leftGrid),
-                                      caption, holder);
+                if (!s.group)
+                    leftGridRow(); // the grid made
+                vqplugin::addGroupRow(s.group ? vqplugin::leftGroup(m_left, s.group, this) : m_leftGrid, caption,
+                                      holder);
             } else {
                 channels->addWidget(caption, channelRow, 0);
                 channels->addWidget(holder, channelRow++, 1, 1, 2);
@@ -330,6 +391,15 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
         }
         if (s.slot == vqplugin::SettingSlot::Left && s.group) {
             vqplugin::addGroupRow(vqplugin::leftGroup(m_left, s.group, this), new QLabel(label, this), spin);
+            m_values.setControl(index, spin);
+            break;
+        }
+        if (s.slot == vqplugin::SettingSlot::Left) {
+            const int row = leftGridRow();
+            m_leftGrid->addWidget(new QLabel(label, this), row, 0);
+            m_leftGrid->addWidget(spin, row, 1);
+            if (s.unit)
+                m_leftGrid->addWidget(new QLabel(QString::fromUtf8(s.unit), this), row, 2);
             m_values.setControl(index, spin);
             break;
         }
@@ -373,8 +443,17 @@ void DeclaredSettingsDlg::addControl(int index, QGridLayout* channels, int& chan
     case vqplugin::SettingKind::RangeTo:
     case vqplugin::SettingKind::Fixed:
     case vqplugin::SettingKind::Copy:
+    case vqplugin::SettingKind::Decimal:
         break;
     }
+}
+
+int DeclaredSettingsDlg::leftGridRow() {
+    if (!m_leftGrid) {
+        m_leftGrid = new QGridLayout;
+        m_left->addLayout(m_leftGrid);
+    }
+    return m_leftGrid->rowCount() - (m_leftGrid->count() ? 0 : 1);
 }
 
 void DeclaredSettingsDlg::addEntry(int index, QGridLayout* channels, int& channelRow) {
@@ -383,9 +462,12 @@ void DeclaredSettingsDlg::addEntry(int index, QGridLayout* channels, int& channe
     auto* label = new QLabel(QString::fromUtf8(s.label ? s.label : ""), this);
     QGridLayout* grid = channels;
     int row = channelRow;
-    if (s.slot == vqplugin::SettingSlot::Left) {
-        grid = s.group ? vqplugin::leftGroup(m_left, s.group, this) : vqplugin::columnGrid(m_left, m_leftGrid);
-        row = vqplugin::nextRow(grid);
+    if (s.slot == vqplugin::SettingSlot::Left && s.group) {
+        grid = vqplugin::leftGroup(m_left, s.group, this);
+        row = grid->count() ? grid->rowCount() : 0;
+    } else if (s.slot == vqplugin::SettingSlot::Left) {
+        row = leftGridRow();
+        grid = m_leftGrid;
     } else {
         ++channelRow;
     }
@@ -406,7 +488,7 @@ void DeclaredSettingsDlg::onDefault() {
 }
 
 void DeclaredSettingsDlg::accept() {
-    if (!m_values.entriesValid())
+    if (!m_values.entriesValid() || !m_values.valid())
         return; // OK is disabled then; Return must not slip past it
     std::vector<int32_t> values = m_values.shownValues();
     adjustStored(values);
@@ -545,6 +627,7 @@ DeclaredSectionDlg::DeclaredSectionDlg(DecodeDataSetting* context,
         case vqplugin::SettingKind::Fixed:
         case vqplugin::SettingKind::Copy:
         case vqplugin::SettingKind::Entry: // the two-column dialog's alone
+        case vqplugin::SettingKind::Decimal:
             break;
         }
     }
@@ -563,7 +646,9 @@ DeclaredSectionDlg::DeclaredSectionDlg(DecodeDataSetting* context,
         }
         note(grids[2], 2, 1);
     }
-    addButtons(top, m_default, m_okButton, m_cancelButton, tr, [this] { onDefault(); });
+    addButtons(
+        top, m_default, m_okButton, m_cancelButton, tr, [this] { onDefault(); },
+        layout.buttonNameSuffix ? layout.buttonNameSuffix : "");
     if (layout.okText)
         m_okButton->setText(sectionText(layout.okText));
     m_values.showRecord();

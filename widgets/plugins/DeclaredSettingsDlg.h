@@ -10,16 +10,25 @@
 // - DeclaredSectionDlg: three sections one under the other (parameters,
 //   colours, range), each a caption with its icon and a rule, laid out by
 //   the plug-in's SectionLayout, its texts through the plug-in's translator.
+#include "widgets/plugins/ChannelEntry.h"
 #include "widgets/plugins/PluginSettingsDlg.h"
 
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace vqplugin {
 struct Setting;
 struct SettingsDeclaration;
 } // namespace vqplugin
+
+// A Decimal box's number: 0 when empty, NaN when the text is no number.
+double declaredDecimal(const QString& text);
+// The text of `value` (in the record's units) in a Decimal box: with the
+// setting's digits after the point, or (`shortest`, the defaults) without
+// the zeros at the end.
+QString declaredDecimalText(const vqplugin::Setting& s, int32_t value, bool shortest);
 
 // The controls of a declaration's settings and what they show.
 class DeclaredControls {
@@ -30,6 +39,8 @@ public:
     // its radio buttons; the "CH n" text beside a channel up-down.
     void setControl(int index, QWidget* control, QLabel* channelText = nullptr);
     void setRadios(int index, std::vector<QRadioButton*> buttons);
+    // A channel's edit and up-down, kept in step on the record's channels.
+    void setEntry(int index, QLineEdit* edit, QSpinBox* upDown);
     QWidget* control(int index) const { return m_controls[size_t(index)]; }
     const vqplugin::SettingsDeclaration& declaration() const { return m_declaration; }
     // A stored choice outside a list selects none (and stores 0), not the first.
@@ -45,6 +56,8 @@ public:
     bool entriesValid() const;
     void store() { store(shownValues()); }
     void store(const std::vector<int32_t>& values);
+    // Whether every shown value can be stored (a Decimal box's text).
+    bool valid() const;
 
 private:
     const vqplugin::SettingsDeclaration& m_declaration;
@@ -53,6 +66,9 @@ private:
     std::vector<QLabel*> m_channelTexts;
     std::vector<std::vector<QRadioButton*>> m_radios;
     bool m_blankUnknown = false;
+    std::vector<std::unique_ptr<ChannelEntry>> m_entries;
+    ChannelEntry* entry(int index) const;
+    bool m_showingDefaults = false;
 };
 
 class DeclaredSettingsDlg : public PluginSettingsDlg {
@@ -64,17 +80,38 @@ public:
     void accept() override;
 
 protected:
-    // OK's values, one a setting, before they are stored: a Fixed setting's
-    // value that follows another control (a role count the interface sets).
+    // OK's values, one a setting, before they are stored: where one control's
+    // value decides where another's goes (as DeclaredSectionDlg's).
     virtual void adjustStored(std::vector<int32_t>& values) const { (void)values; }
+    // The controls, for a dialog that makes the declaration's `SettingSlot::Own` ones.
+    DeclaredControls& declaredControls() { return m_values; }
+    // The text box of Decimal setting `index` in `parent`, shown and stored
+    // with the others; OK is disabled while a box holds what cannot be stored.
+    QLineEdit* addDecimalEdit(int index, QWidget* parent);
+    // The grid `control` sits in and its row there (-1 outside a grid), and
+    // a free row `row` made in a grid by moving the rows from it on down one.
+    static QGridLayout* gridOf(QWidget* control, int* row);
+    static void insertGridRow(QGridLayout* grid, int row);
 
 private:
     void addControl(int index, QGridLayout* channels, int& channelRow, QGridLayout*& colours, int& colourRow);
+    // The next row of the left column's grid, made on first use.
+    int leftGridRow();
     void addEntry(int index, QGridLayout* channels, int& channelRow);
+    // The controls in group boxes, side-by-side radios and the right
+    // column's; false for a setting the frame lays out otherwise.
+    bool addBoxedControl(int index, QGridLayout* channels, int& channelRow);
+    void updateOk();
 
     DeclaredControls m_values;
     // The left column's lists below the "Channel" box.
     QGridLayout* m_leftGrid = nullptr;
+    // The last group box made for Setting::group, and its title.
+    QGridLayout* m_groupGrid = nullptr;
+    const char* m_groupTitle = nullptr;
+    QVBoxLayout* m_groupColumn = nullptr;
+    // The colour grid of a declaration with its colours on the left.
+    QGridLayout* m_leftColours = nullptr;
 };
 
 // Where a sectioned dialog puts what, and the texts it adds to the settings'.
@@ -102,6 +139,8 @@ struct SectionLayout {
     // 1 + the index of a check box that stands as the caption of the list
     // after it; 0 for none.
     int checkCaption;
+    // What follows "default", "ok" and "cancel" in the buttons' object names.
+    const char* buttonNameSuffix = "";
 };
 
 class DeclaredSectionDlg : public PluginRecordDlg {

@@ -250,7 +250,7 @@ const Setting kTitledRows[] = {
 };
 const SettingsDeclaration kTitled = {"Titled Settings", kTitledRows, int(std::size(kTitledRows)), 0, 1, 3u,
                                      flagBits(0), 1, {0, 1, 2, 3}, "Channel", nullptr, "Select Channel",
-                                     "Set color of data", "Range Options"};
+                                     false, false, "Set color of data", "Range Options"};
 
 TEST_F(DeclaredLayout, NamedTextsReplaceTheUsualOnes) {
     DeclaredSettingsDlg d(&ctx, kTitled);

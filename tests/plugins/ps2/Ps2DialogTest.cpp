@@ -131,3 +131,45 @@ TEST(Ps2Dialog, CancelStoresNothing) {
     EXPECT_EQ(ctx.settingWords[0], before.settingWords[0]);
     EXPECT_EQ(ctx.roleChannels[0], before.roleChannels[0]);
 }
+
+TEST(Ps2Dialog, OpensEachStoredLayout) {
+    const struct {
+        const char* name;
+        uint16_t flags;
+        uint32_t w0, w1, w2;
+        int from, to, host, device;
+        bool matlab;
+        int radio; // 0 keyboard, 1 mouse, 2 other, -1 none
+        uint32_t stored; // the options word OK writes
+    } kCases[] = {
+        {"first layout: range in words 0 and 1, colours in word 2, Matlab in the flags", 0x0005, 2, 3, 0x64, 2, 3,
+         6, 4, true, 2, 0x1C3246u},
+        {"second layout: range and colours in word 1, Matlab in word 0", 0x8001, 0x2, 0x2146, 0, 1, 2, 4, 6, true,
+         2, 0x1C2164u},
+        {"current layout naming no device: none chosen, none stored", 0xA001, 0x3046, 0, 0, 0, 3, 6, 4, false, -1,
+         0x3046u},
+        {"unknown layout: the dialog's defaults", 0x5001, 0x10046, 0x77, 0x9, 0, 0, 4, 6, false, 2, 0x140064u},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        DecodeDataSetting ctx = ps2DialogContext();
+        ctx.settingsFlags = c.flags;
+        ctx.settingWords[0] = int32_t(c.w0);
+        ctx.settingWords[1] = int32_t(c.w1);
+        ctx.settingWords[2] = int32_t(c.w2);
+        PS2Dlg dlg(&ctx);
+        EXPECT_EQ(dlg.from()->currentIndex(), c.from);
+        EXPECT_EQ(dlg.to()->currentIndex(), c.to);
+        EXPECT_EQ(dlg.hostColour()->currentIndex(), c.host);
+        EXPECT_EQ(dlg.deviceColour()->currentIndex(), c.device);
+        EXPECT_EQ(dlg.exportMatlab()->isChecked(), c.matlab);
+        QRadioButton* const radios[3] = {dlg.keyboard(), dlg.mouse(), dlg.other()};
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(radios[i]->isChecked(), i == c.radio) << i;
+        dlg.accept();
+        EXPECT_EQ(ctx.settingsFlags, 0xA001);
+        EXPECT_EQ(uint32_t(ctx.settingWords[0]), c.stored);
+        EXPECT_EQ(ctx.settingWords[1], 0);
+        EXPECT_EQ(uint32_t(ctx.settingWords[2]), c.w2); // the older layouts' word stays
+    }
+}
