@@ -75,7 +75,6 @@ enum class SettingSlot : uint8_t {
     Own,        // made by the dialog's own code, which hands it to the controls
     AboveBox,   // a row between the channel heading and the "Channel" box
     LeftRow,    // radio buttons: a captioned row of the left column's grid
-    Right,      // a list in a group box (`group`) of the right column, before the colours
 };
 
 // A choice's text (English; the dialog's translator gives the others) and the
