@@ -124,29 +124,63 @@ struct DigitPairs {
 };
 constexpr DigitPairs kDigitPairs;
 
+// Digits of u (at least one).
+int decimalDigits(uint64_t u) {
+    static constexpr uint64_t kPowers[20] = {1u,
+                                             10u,
+                                             100u,
+                                             1000u,
+                                             10000u,
+                                             100000u,
+                                             1000000u,
+                                             10000000u,
+                                             100000000u,
+                                             1000000000u,
+                                             10000000000u,
+                                             100000000000u,
+                                             1000000000000u,
+                                             10000000000000u,
+                                             100000000000000u,
+                                             1000000000000000u,
+                                             10000000000000000u,
+                                             100000000000000000u,
+                                             1000000000000000000u,
+                                             10000000000000000000u};
+    // Bits to digits by 1233/4096 (log10 2), then one compare corrects it.
+    const int bits = 64 - __builtin_clzll(u | 1);
+    const int guess = (bits * 1233) >> 12;
+    return guess + 1 - ((u | 1) < kPowers[guess]);
+}
+
 // Writes the decimal text of `value` at `out`; returns its length (at most 20).
+// The digits go straight to their place, four at a time from two independent
+// halves: a clock of eight digits is two short chains, not one of four.
 int putDecimal(char* out, int64_t value) {
-    char digits[20];
-    char* end = digits + sizeof digits;
-    char* d = end;
-    uint64_t u = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
-    while (u >= 100) {
-        const unsigned pair = unsigned(u % 100) * 2;
-        u /= 100;
-        *--d = kDigitPairs.at[pair + 1];
-        *--d = kDigitPairs.at[pair];
-    }
-    if (u >= 10) {
-        *--d = kDigitPairs.at[u * 2 + 1];
-        *--d = kDigitPairs.at[u * 2];
-    } else {
-        *--d = char('0' + u);
-    }
     int n = 0;
     if (value < 0)
         out[n++] = '-';
-    memcpy(out + n, d, size_t(end - d));
-    return n + int(end - d);
+    uint64_t u = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
+    const int digits = decimalDigits(u);
+    char* d = out + n + digits;
+    const auto pair = [](char* at, unsigned v) { memcpy(at, kDigitPairs.at + 2 * v, 2); };
+    while (u >= 10000) {
+        const unsigned four = unsigned(u % 10000);
+        u /= 10000;
+        d -= 4;
+        pair(d, four / 100);
+        pair(d + 2, four % 100);
+    }
+    unsigned v = unsigned(u);
+    if (v >= 100) {
+        d -= 2;
+        pair(d, v % 100);
+        v /= 100;
+    }
+    if (v >= 10)
+        pair(d - 2, v);
+    else
+        d[-1] = char('0' + v);
+    return n + digits;
 }
 
 // Whether none of the eight bytes needs more than a copy: no control byte,
