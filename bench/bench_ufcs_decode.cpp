@@ -1,4 +1,4 @@
-// The UFCS plug-in's Analysis, with the line detection and the report, over
+// The UFCS plug-in's Analysis, with the line detection (BM_UfcsDecodeWithReport: and its report), over
 // 10^7 level changes of two-direction traffic (random control, data and
 // user-defined messages at 115200 bit/s, Tx on channel 0 and Rx on channel 1
 // taking turns, 1 to 3 ms apart) at 50 MHz, in level changes per second,
@@ -81,14 +81,23 @@ void ufcsNameReport(DecodeDataSetting& ctx) {
     snprintf(ctx.reportName, sizeof ctx.reportName, "bench_ufcs");
 }
 
+// The decode alone (no report named), the figure the report is read against.
 void BM_UfcsDecode(benchmark::State& state) {
     static DecodeDataSetting ctx;
     if (!g_bench.initPlugin(state, ctx))
         return;
-    ufcsNameReport(ctx);
     g_bench.decode(state, ctx);
 }
 BENCHMARK(BM_UfcsDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_UfcsDecodeWithReport(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    if (!g_bench.initPlugin(state, ctx))
+        return;
+    ufcsNameReport(ctx);
+    g_bench.ratio().setReport(benchhost::runAnalysis(state, g_bench.plugin().analysis, ctx, capture()));
+}
+BENCHMARK(BM_UfcsDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every change of both lines walked with the sample cursor.
 void BM_UfcsCursorWalk(benchmark::State& state) {

@@ -188,6 +188,7 @@ void BM_Usb11DecodeReport(benchmark::State& state) {
     ctx.PositionTable[0] = uint64_t(capture().tail + 1);
     snprintf(ctx.reportName, sizeof ctx.reportName, "bench_usb11_%d", int(getpid()));
     g_usbRates.report = benchhost::runAnalysis(state, g_bench.plugin().analysis, ctx, capture());
+    g_bench.ratio().setReport(g_usbRates.report);
     g_usbRates.print();
 }
 BENCHMARK(BM_Usb11DecodeReport)->Unit(benchmark::kMillisecond)->UseRealTime();
