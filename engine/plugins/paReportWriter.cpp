@@ -9,6 +9,7 @@
 #include <new>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -270,6 +271,36 @@ int copyCell(char* cell, const char* text) {
         return int(vqplugin::copyTextField(cell, paReportWriter::kCellSize, text));
     cell[n] = 0;
     return n;
+}
+
+// Copies the first `size` bytes of file `from` to the start of file `to`;
+// false when they could not all be written.
+bool copyFileInto(int from, int to, int64_t size) {
+    off_t at = 0;
+    while (at < size) {
+        const ssize_t n = sendfile(to, from, &at, size_t(size - at));
+        if (n > 0)
+            continue;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0 || (errno != EINVAL && errno != ENOSYS))
+            return false;
+        // No sendfile between these two: read and write through a buffer.
+        char buffer[16 * 1024];
+        while (at < size) {
+            const ssize_t got = pread(from, buffer, sizeof buffer, at);
+            if (got <= 0)
+                return false;
+            for (ssize_t done = 0; done < got;) {
+                const ssize_t put = pwrite(to, buffer + done, size_t(got - done), at + done);
+                if (put <= 0)
+                    return false;
+                done += put;
+            }
+            at += got;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -746,23 +777,11 @@ paReportSection paReportWriter::finish() {
         bool ok = (!m_fileBuffer || flushFile()) && write(m_fileFd, &zero, 1) == 1;
         struct stat st;
         ok = ok && fstat(m_fileFd, &st) == 0;
-        if (ok && mapSection(m_sectionName, st.st_size) &&
-            posix_fallocate(m_section.fd(), 0, off_t(st.st_size)) != 0) {
-            munmap(m_data, size_t(m_capacity));
-            m_data = nullptr;
+        // Copied by the kernel, not through a mapping: no page faults, and a
+        // full /dev/shm is a failed write (no section), not a SIGBUS.
+        if (ok && m_section.create(m_sectionName, st.st_size) &&
+            !copyFileInto(m_fileFd, m_section.fd(), st.st_size))
             m_section.close();
-        }
-        if (ok && m_data) {
-            int64_t done = 0;
-            while (done < st.st_size) {
-                const ssize_t got = pread(m_fileFd, m_data + done, size_t(st.st_size - done), off_t(done));
-                if (got <= 0)
-                    break;
-                done += got;
-            }
-            munmap(m_data, size_t(m_capacity));
-            m_data = nullptr;
-        }
         ::close(m_fileFd);
         m_fileFd = -1;
         unlink(m_path);
