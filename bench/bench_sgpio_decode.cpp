@@ -117,7 +117,7 @@ void BM_SgpioAnalysisWithReport(benchmark::State& state) {
         m == 0 ? benchhost::runAnalysis(state, g_sgpioDriver.plugin().analysis, ctx[0], driverCapture())
                : benchhost::runAnalysis(state, g_sgpioUser.plugin().analysis, ctx[1], userCapture());
     state.counters["report_bytes"] = double(g_sgpioReportBytes) / double(state.iterations());
-    (m == 0 ? g_sgpioDriver : g_sgpioUser).ratio().setReport(rate);
+    (m == 0 ? g_sgpioDriver.ratio() : g_sgpioUser.ratio()).setReport(rate);
     g_sgpioReportBytes = 0;
     if (g_sgpioDecodeRate[m] > 0) {
         state.counters["ratio_to_decode"] = rate / g_sgpioDecodeRate[m];
