@@ -123,6 +123,7 @@ void BM_AccAveragedReportBesideWalk(benchmark::State& state) {
     accAveragedReport(ctx);
     benchhost::runDecodeBesideWalk(state, g_accBench.plugin().analysis, ctx, walkCtx, accCapture(),
                                    {0, 1, 2, 3}, "AccMeter with the averaged report");
+    g_accBench.ratio().setReport(state.counters["decode_Mchanges_s"] * 1e6);
 }
 BENCHMARK(BM_AccAveragedReportBesideWalk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 

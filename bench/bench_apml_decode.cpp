@@ -169,6 +169,7 @@ void BM_ApmlAnalysisWithReportBesideDecode(benchmark::State& state) {
     state.counters["ratio"] = decodeRate > 0 ? reportRate / decodeRate : 0;
     state.counters["items"] = items;
     state.counters["report_MB"] = double(g_apmlReportBytes) / 1e6;
+    g_bench.ratio().setReport(reportRate);
     if (decodeRate > 0)
         fprintf(stderr, "APML Analysis with report / decode alone (fastest runs): %.2f\n",
                 reportRate / decodeRate);

@@ -90,6 +90,7 @@ void BM_Bt656DecodeWithReport(benchmark::State& state) {
     ctx.reportTextCallback = bt656DiscardReport;
     strcpy(ctx.reportName, "Bt656BenchReport");
     g_reportRate = benchhost::runAnalysis(state, g_bench.plugin().analysis, ctx, capture());
+    g_bench.ratio().setReport(g_reportRate);
     printReportRatio();
 }
 BENCHMARK(BM_Bt656DecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -138,6 +138,7 @@ void BM_CbusAnalysisWithReport(benchmark::State& state) {
     ctx.displayRadix = VQ_RADIX_HEX;
     g_reportBytes = 0;
     const double rate = benchhost::runAnalysis(state, g_bench.plugin().analysis, ctx, capture());
+    g_bench.ratio().setReport(rate);
     // Bytes of one pass.
     state.counters["report_MB"] =
         state.iterations() ? double(g_reportBytes) / 1e6 / double(state.iterations()) : 0;

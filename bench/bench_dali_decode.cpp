@@ -119,6 +119,7 @@ void BM_DaliDecodeReportTexts(benchmark::State& state) {
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(c.pos.size()));
     g_report.report = s > 0 ? double(runs) * double(c.pos.size()) / s : 0;
+    g_bench.ratio().setReport(g_report.report);
     g_report.print();
 }
 BENCHMARK(BM_DaliDecodeReportTexts)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -265,6 +265,7 @@ void BM_DpAuxReportShowDpcdEdid(benchmark::State& state) {
     const double rate = benchhost::runAnalysis(state, g_reportBench.plugin().analysis, ctx, reportCapture());
     if (show == 3) {
         g_reportRate = rate;
+        g_reportBench.ratio().setReport(rate);
         printReportRatio();
     }
 }

@@ -102,6 +102,7 @@ void BM_DsiLpdtAnalysisWithReport(benchmark::State& state) {
     setUp(g_lpdt, ctx, false);
     snprintf(ctx.reportName, sizeof ctx.reportName, "DsiBenchReport%d", int(getpid()));
     const double rate = benchhost::runAnalysis(state, g_lpdt.plugin().analysis, ctx, lpdtCapture());
+    g_lpdt.ratio().setReport(rate);
     if (g_decodeAlone > 0)
         fprintf(stderr,
                 "MIPI DSI LPDT with report / decode alone: %.2f (%.0f M changes/s with it, %.0f M without)\n",

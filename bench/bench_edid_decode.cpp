@@ -99,6 +99,7 @@ void BM_DdcAnalysisWithReport(benchmark::State& state) {
     std::strcpy(ctx.reportName, "DDCBENCH");
     g_ddcReportBytes = 0;
     const double rate = benchhost::runAnalysis(state, g_ddcBench.plugin().analysis, ctx, ddcCapture());
+    g_ddcBench.ratio().setReport(rate);
     state.counters["report_MB"] =
         state.iterations() ? double(g_ddcReportBytes) / 1e6 / double(state.iterations()) : 0;
     if (g_ddcDecodeAlone > 0)

@@ -93,6 +93,7 @@ void BM_FlexRayDecodeWithReport(benchmark::State& state) {
     ctx.settingWords[0] = 1000 << 16;
     snprintf(ctx.reportName, sizeof ctx.reportName, "bench_flexray_%d", int(getpid()));
     g_report.report = benchhost::runAnalysis(state, g_bench.plugin().analysis, ctx, capture());
+    g_bench.ratio().setReport(g_report.report);
     g_report.print();
 }
 BENCHMARK(BM_FlexRayDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -105,6 +105,7 @@ void BM_J1850DecodeWithReport(benchmark::State& state) {
     ctx.PositionTable[0] = uint64_t(capture().tail + 1);
     snprintf(ctx.reportName, sizeof ctx.reportName, "bench_j1850_%d", int(getpid()));
     g_report.report = benchhost::runAnalysis(state, g_bench.plugin().analysis, ctx, capture());
+    g_bench.ratio().setReport(g_report.report);
     g_report.print();
 }
 BENCHMARK(BM_J1850DecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -144,7 +144,9 @@ void BM_MPestiAnalysisDetailReport(benchmark::State& state) {
     std::strcpy(g_ctx.reportName, "mpesti");
     g_ctx.settingWords[mpesti::kColourWord] = int32_t(0x01312564u); // "Detail Report" on
     g_reportBytes = 0;
-    g_reportRatio.setDecode(benchhost::runAnalysis(state, analysis, g_ctx, capture()));
+    const double reportRate = benchhost::runAnalysis(state, analysis, g_ctx, capture());
+    g_reportRatio.setDecode(reportRate);
+    g_bench.ratio().setReport(reportRate);
     state.counters["report MB"] = double(g_reportBytes) / double(state.iterations()) / 1e6;
 }
 BENCHMARK(BM_MPestiAnalysisDetailReport)->Unit(benchmark::kMillisecond)->UseRealTime();

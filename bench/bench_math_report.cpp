@@ -95,11 +95,14 @@ void runMath(benchmark::State& state, bool report, const char* name) {
 
 void BM_MathAnalysisWithReportBesideWalk(benchmark::State& state) {
     runMath(state, true, "Math with its report");
+    g_bench.ratio().setReport(state.counters["decode_Mchanges_s"] * 1e6);
 }
 BENCHMARK(BM_MathAnalysisWithReportBesideWalk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 void BM_MathAnalysisBesideWalk(benchmark::State& state) {
     runMath(state, false, "Math alone");
+    g_bench.ratio().setWalk(state.counters["walk_Mchanges_s"] * 1e6);
+    g_bench.ratio().setDecode(state.counters["decode_Mchanges_s"] * 1e6);
 }
 BENCHMARK(BM_MathAnalysisBesideWalk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 

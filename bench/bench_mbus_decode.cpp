@@ -105,6 +105,7 @@ void BM_MBusAdvancedReport(benchmark::State& state) {
     ctx.settingWords[mbus::kWordMode] |= int32_t(mbus::kModeAdvanced);
     snprintf(ctx.reportName, sizeof ctx.reportName, "MBUSBENCH%d", int(getpid()));
     g_reportRate = benchhost::runAnalysis(state, analysis, ctx, capture());
+    g_bench.ratio().setReport(g_reportRate);
     printReportRatio();
 }
 BENCHMARK(BM_MBusAdvancedReport)->Unit(benchmark::kMillisecond)->UseRealTime();

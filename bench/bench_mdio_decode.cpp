@@ -90,6 +90,7 @@ void BM_MdioDecodeWithReport(benchmark::State& state) {
     strcpy(ctx.reportName, "MDIOBENCH");
     g_reportBytes = 0;
     const double rate = benchhost::runAnalysis(state, g_bench.plugin().analysis, ctx, capture());
+    g_bench.ratio().setReport(rate);
     state.counters["report_MB"] = double(g_reportBytes) / 1e6 / double(state.iterations());
     if (g_decodeRate > 0)
         fprintf(stderr, "MDIO decode with report / decode alone: %.2f (%.0f M changes/s with the report)\n",

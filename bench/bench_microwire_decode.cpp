@@ -97,6 +97,7 @@ void BM_MicrowireAnalysisWithReport(benchmark::State& state) {
     strcpy(ctx.reportName, "MWBENCH");
     g_microwireReportBytes = 0;
     const double rate = benchhost::runAnalysis(state, g_bench.plugin().analysis, ctx, capture());
+    g_bench.ratio().setReport(rate);
     state.counters["report_bytes"] = double(g_microwireReportBytes) / double(state.iterations());
     if (g_microwireDecodeRate > 0) {
         state.counters["ratio_to_decode"] = rate / g_microwireDecodeRate;

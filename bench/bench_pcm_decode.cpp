@@ -158,6 +158,7 @@ void BM_PcmAnalysisWithReportAndWavBesideDecode(benchmark::State& state) {
     }
     state.counters["decode_Mchanges_s"] = decodeRate / 1e6;
     state.counters["analysis_Mchanges_s"] = analysisRate / 1e6;
+    benchhost::tableRow("PCM with report and WAV", "changes", decodeRate, 0, 0, analysisRate);
     state.counters["ratio"] = decodeRate > 0 ? analysisRate / decodeRate : 0;
     state.counters["items"] = items;
     state.counters["report_MB"] = double(g_pcmReportBytes) / 1e6;

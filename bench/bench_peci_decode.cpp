@@ -123,6 +123,7 @@ void BM_PeciAnalysisWithReport(benchmark::State& state) {
     strcpy(ctx.reportName, "PECIBENCH");
     ctx.settingWords[0] = state.range(0) ? 0x100 : 0;
     const double rate = benchhost::runAnalysis(state, g_bench.plugin().analysis, ctx, capture());
+    g_bench.ratio().setReport(rate);
     state.counters["report_bytes"] = double(g_reportBytes) / double(state.iterations());
     g_reportBytes = 0;
     if (g_decodeRate > 0)

@@ -151,6 +151,7 @@ BENCHMARK(BM_ProfiBusDecodeAutoDetect)->Unit(benchmark::kMillisecond)->UseRealTi
 // The typed-rate decode with its report.
 void BM_ProfiBusDecodeWithReport(benchmark::State& state) {
     g_withReport = decode(state, false, nullptr, true);
+    g_typed.setReport(g_withReport);
     printReportRatio();
 }
 BENCHMARK(BM_ProfiBusDecodeWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -256,6 +256,7 @@ void runPs2ReportBesideWalk(benchmark::State& state, benchhost::AnalysisBench<ca
     state.counters["report_Mchanges_s"] = reportRate / 1e6;
     state.counters["items"] = items;
     state.counters["report_MB"] = double(g_ps2ReportBytes) / 1e6;
+    benchhost::tableRow(name, "changes", decodeRate, walkRate, 0, reportRate);
     if (walkRate > 0 && decodeRate > 0)
         fprintf(stderr,
                 "%s Analysis with report / cursor walk: %.2f, / decode alone: %.2f (%.0f M changes/s; walk "

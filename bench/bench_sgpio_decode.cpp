@@ -121,6 +121,7 @@ void BM_SgpioAnalysisWithReport(benchmark::State& state) {
     else
         g_sgpioUser.ratio().setReport(rate);
     state.counters["report_bytes"] = double(g_sgpioReportBytes) / double(state.iterations());
+    (m == 0 ? g_sgpioDriver.ratio() : g_sgpioUser.ratio()).setReport(rate);
     g_sgpioReportBytes = 0;
     if (g_sgpioDecodeRate[m] > 0) {
         state.counters["ratio_to_decode"] = rate / g_sgpioDecodeRate[m];

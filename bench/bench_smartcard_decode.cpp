@@ -172,6 +172,7 @@ void BM_SmartCardReportBesideDecodeAndWalk(benchmark::State& state) {
     state.counters["walk_Mchanges_s"] = walkRate / 1e6;
     state.counters["decode_Mchanges_s"] = decodeRate / 1e6;
     state.counters["report_Mchanges_s"] = reportRate / 1e6;
+    g_bench.ratio().setReport(reportRate);
     state.counters["items"] = items;
     state.counters["report_MB"] = double(g_cardReportBytes) / 1e6;
     if (walkRate > 0 && decodeRate > 0)

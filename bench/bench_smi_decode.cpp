@@ -185,6 +185,7 @@ void BM_SmiAnalysisWithReportBesideDecode(benchmark::State& state) {
     }
     state.counters["decode_Mchanges_s"] = decodeRate / 1e6;
     state.counters["report_Mchanges_s"] = reportRate / 1e6;
+    g_bench.ratio().setReport(reportRate);
     state.counters["ratio"] = decodeRate > 0 ? reportRate / decodeRate : 0;
     state.counters["items"] = items;
     state.counters["report_MB"] = double(g_smiReportBytes) / 1e6;

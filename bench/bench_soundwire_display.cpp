@@ -119,6 +119,7 @@ void BM_SoundWireReportBesideDecode(benchmark::State& state) {
     g_decodeRate = decodeRate;
     state.counters["decode_Mchanges_s"] = decodeRate / 1e6;
     state.counters["report_Mchanges_s"] = reportRate / 1e6;
+    g_bench.ratio().setReport(reportRate);
     state.counters["ratio"] = decodeRate > 0 ? reportRate / decodeRate : 0;
     state.counters["items"] = items;
     if (decodeRate > 0)

@@ -185,6 +185,7 @@ void BM_SoundWireReportBesideDecode(benchmark::State& state) {
     vqplugin::resetMsgStore();
     state.counters["report_kframes_s"] = reportRate / 1e3;
     state.counters["decode_kframes_s"] = plainRate / 1e3;
+    benchhost::tableRow("SoundWire report", "frames", plainRate, 0, 0, reportRate);
     state.counters["ratio"] = plainRate > 0 ? reportRate / plainRate : 0;
     state.counters["report_MB"] = double(g_reportBytes) / 1e6;
     state.counters["changes"] = double(frameTemplate().changes);

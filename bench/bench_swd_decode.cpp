@@ -135,6 +135,7 @@ void BM_SwdAnalysisWithReport(benchmark::State& state) {
     // MEM-AP, DP and AP bit displays, byte lanes, every register shown.
     ctx.settingWords[0] = int32_t((0x02820000u & ~(3u << 16)) | 1u << 15 | 1u << 19 | 1u << 24);
     const double rate = benchhost::runAnalysis(state, g_bench.plugin().analysis, ctx, capture());
+    g_bench.ratio().setReport(rate);
     state.counters["report_bytes"] = double(g_reportBytes) / double(state.iterations());
     g_reportBytes = 0;
     if (g_decodeRate > 0)

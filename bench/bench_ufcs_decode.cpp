@@ -1,4 +1,4 @@
-// The UFCS plug-in's Analysis, with the line detection and the report, over
+// The UFCS plug-in's Analysis, with the line detection (BM_UfcsDecodeWithReport: and its report), over
 // 10^7 level changes of two-direction traffic (random control, data and
 // user-defined messages at 115200 bit/s, Tx on channel 0 and Rx on channel 1
 // taking turns, 1 to 3 ms apart) at 50 MHz, in level changes per second,

@@ -233,6 +233,7 @@ void pdDetailReportBesideWalk(benchmark::State& state, Bench& bench, Capture& c,
     state.counters["walk_Mchanges_s"] = walkRate / 1e6;
     state.counters["decode_Mchanges_s"] = decodeRate / 1e6;
     state.counters["report_Mchanges_s"] = reportRate / 1e6;
+    benchhost::tableRow(label, "changes", decodeRate, walkRate, 0, reportRate);
     state.counters["items"] = items;
     bench.ratio().setReport(reportRate); // the detail report
     if (walkRate > 0 && decodeRate > 0)

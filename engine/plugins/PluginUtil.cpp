@@ -85,6 +85,7 @@ int formatValue(uint32_t flags, uint32_t value, uint32_t radix, int width, char*
     value = grayForDisplay(flags, value, 30);
     char buf[80];
     buf[0] = 0;
+    int length = -1; // known where the digits were counted
     switch (radix) {
     case VQ_RADIX_HEX: {
         // By hand: this runs for nearly every item text a host asks for, and
@@ -93,7 +94,8 @@ int formatValue(uint32_t flags, uint32_t value, uint32_t radix, int width, char*
         uint32_t v = maskTo(value, width);
         for (int i = digits - 1; i >= 0; --i, v >>= 4)
             buf[i] = "0123456789ABCDEF"[v & 0xF];
-        buf[digits > 0 ? digits : 0] = 0;
+        length = digits > 0 ? digits : 0;
+        buf[length] = 0;
         break;
     }
     case VQ_RADIX_DEC: {
@@ -105,6 +107,7 @@ int formatValue(uint32_t flags, uint32_t value, uint32_t radix, int width, char*
         for (int i = 0; i < n; ++i)
             buf[i] = digits[n - 1 - i];
         buf[n] = 0;
+        length = n;
         break;
     }
     case VQ_RADIX_OCT: {
@@ -122,6 +125,7 @@ int formatValue(uint32_t flags, uint32_t value, uint32_t radix, int width, char*
         for (int bit = digits - 1; bit >= 0; --bit)
             buf[n++] = (bit < 32 && ((v >> bit) & 1u)) ? '1' : '0';
         buf[n] = 0;
+        length = n;
         break;
     }
     case VQ_RADIX_ASCII:
@@ -130,7 +134,14 @@ int formatValue(uint32_t flags, uint32_t value, uint32_t radix, int width, char*
     default:
         break;
     }
-    return putValueText(text, size, buf);
+    if (length < 0 || !text || size <= 0)
+        return putValueText(text, size, buf);
+    // A report formats a value a row: no second pass over the digits.
+    if (length > size - 1)
+        length = size - 1;
+    memcpy(text, buf, size_t(length));
+    text[length] = 0;
+    return length;
 }
 
 void durationText(uint64_t samples, int64_t sampleRate, char* text, int size) {

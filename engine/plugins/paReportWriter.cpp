@@ -9,6 +9,7 @@
 #include <new>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -124,29 +125,63 @@ struct DigitPairs {
 };
 constexpr DigitPairs kDigitPairs;
 
+// Digits of u (at least one).
+int decimalDigits(uint64_t u) {
+    static constexpr uint64_t kPowers[20] = {1u,
+                                             10u,
+                                             100u,
+                                             1000u,
+                                             10000u,
+                                             100000u,
+                                             1000000u,
+                                             10000000u,
+                                             100000000u,
+                                             1000000000u,
+                                             10000000000u,
+                                             100000000000u,
+                                             1000000000000u,
+                                             10000000000000u,
+                                             100000000000000u,
+                                             1000000000000000u,
+                                             10000000000000000u,
+                                             100000000000000000u,
+                                             1000000000000000000u,
+                                             10000000000000000000u};
+    // Bits to digits by 1233/4096 (log10 2), then one compare corrects it.
+    const int bits = 64 - __builtin_clzll(u | 1);
+    const int guess = (bits * 1233) >> 12;
+    return guess + 1 - ((u | 1) < kPowers[guess]);
+}
+
 // Writes the decimal text of `value` at `out`; returns its length (at most 20).
+// The digits go straight to their place, four at a time from two independent
+// halves: a clock of eight digits is two short chains, not one of four.
 int putDecimal(char* out, int64_t value) {
-    char digits[20];
-    char* end = digits + sizeof digits;
-    char* d = end;
-    uint64_t u = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
-    while (u >= 100) {
-        const unsigned pair = unsigned(u % 100) * 2;
-        u /= 100;
-        *--d = kDigitPairs.at[pair + 1];
-        *--d = kDigitPairs.at[pair];
-    }
-    if (u >= 10) {
-        *--d = kDigitPairs.at[u * 2 + 1];
-        *--d = kDigitPairs.at[u * 2];
-    } else {
-        *--d = char('0' + u);
-    }
     int n = 0;
     if (value < 0)
         out[n++] = '-';
-    memcpy(out + n, d, size_t(end - d));
-    return n + int(end - d);
+    uint64_t u = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
+    const int digits = decimalDigits(u);
+    char* d = out + n + digits;
+    const auto pair = [](char* at, unsigned v) { memcpy(at, kDigitPairs.at + 2 * v, 2); };
+    while (u >= 10000) {
+        const unsigned four = unsigned(u % 10000);
+        u /= 10000;
+        d -= 4;
+        pair(d, four / 100);
+        pair(d + 2, four % 100);
+    }
+    unsigned v = unsigned(u);
+    if (v >= 100) {
+        d -= 2;
+        pair(d, v % 100);
+        v /= 100;
+    }
+    if (v >= 10)
+        pair(d - 2, v);
+    else
+        d[-1] = char('0' + v);
+    return n + digits;
 }
 
 // Whether none of the eight bytes needs more than a copy: no control byte,
@@ -236,6 +271,36 @@ int copyCell(char* cell, const char* text) {
         return int(vqplugin::copyTextField(cell, paReportWriter::kCellSize, text));
     cell[n] = 0;
     return n;
+}
+
+// Copies the first `size` bytes of file `from` to the start of file `to`;
+// false when they could not all be written.
+bool copyFileInto(int from, int to, int64_t size) {
+    off_t at = 0;
+    while (at < size) {
+        const ssize_t n = sendfile(to, from, &at, size_t(size - at));
+        if (n > 0)
+            continue;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0 || (errno != EINVAL && errno != ENOSYS))
+            return false;
+        // No sendfile between these two: read and write through a buffer.
+        char buffer[16 * 1024];
+        while (at < size) {
+            const ssize_t got = pread(from, buffer, sizeof buffer, at);
+            if (got <= 0)
+                return false;
+            for (ssize_t done = 0; done < got;) {
+                const ssize_t put = pwrite(to, buffer + done, size_t(got - done), at + done);
+                if (put <= 0)
+                    return false;
+                done += put;
+            }
+            at += got;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -712,23 +777,11 @@ paReportSection paReportWriter::finish() {
         bool ok = (!m_fileBuffer || flushFile()) && write(m_fileFd, &zero, 1) == 1;
         struct stat st;
         ok = ok && fstat(m_fileFd, &st) == 0;
-        if (ok && mapSection(m_sectionName, st.st_size) &&
-            posix_fallocate(m_section.fd(), 0, off_t(st.st_size)) != 0) {
-            munmap(m_data, size_t(m_capacity));
-            m_data = nullptr;
+        // Copied by the kernel, not through a mapping: no page faults, and a
+        // full /dev/shm is a failed write (no section), not a SIGBUS.
+        if (ok && m_section.create(m_sectionName, st.st_size) &&
+            !copyFileInto(m_fileFd, m_section.fd(), st.st_size))
             m_section.close();
-        }
-        if (ok && m_data) {
-            int64_t done = 0;
-            while (done < st.st_size) {
-                const ssize_t got = pread(m_fileFd, m_data + done, size_t(st.st_size - done), off_t(done));
-                if (got <= 0)
-                    break;
-                done += got;
-            }
-            munmap(m_data, size_t(m_capacity));
-            m_data = nullptr;
-        }
         ::close(m_fileFd);
         m_fileFd = -1;
         unlink(m_path);
