@@ -95,7 +95,6 @@ void runMath(benchmark::State& state, bool report, const char* name) {
 
 void BM_MathAnalysisWithReportBesideWalk(benchmark::State& state) {
     runMath(state, true, "Math with its report");
-    g_bench.ratio().setReport(state.counters["decode_Mchanges_s"] * 1e6);
 }
 BENCHMARK(BM_MathAnalysisWithReportBesideWalk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
