@@ -4,6 +4,7 @@
 #include "engine/foundation/DeviceRuntime.h"
 #include "engine/foundation/EnvSettings.h"
 #include "engine/foundation/TempFileBuffer.h"
+#include "engine/foundation/TempFileRemover.h"
 #include "engine/foundation/TriggerTypes.h"
 #include "engine/foundation/vQDataStream.h"
 #include "widgets/foundation/WidgetHelpers.h"
@@ -81,10 +82,12 @@ VirtualSubWindow::~VirtualSubWindow() {
     delete showToolbarButton;
     if (swapFile) {
         const QString name = swapFile->fileName();
+        swapFile->setAutoRemove(false);
         delete swapFile;
-        // Temporary files go with their window.
-        if (!name.isEmpty() && QFileInfo::exists(name))
-            QFile::remove(name);
+        // Temporary files go with their window, removed off this thread: the
+        // kernel frees a large file's pages inside the removal, a tenth of a
+        // second and more per swap file.
+        tempfileremover::removeLater(name);
     }
 }
 

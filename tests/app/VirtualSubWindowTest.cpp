@@ -3,6 +3,7 @@
 // information and reconnection against the simulated instrument.
 #include "engine/foundation/DeviceRuntime.h"
 #include "engine/foundation/EnvSettings.h"
+#include "engine/foundation/TempFileRemover.h"
 #include "engine/foundation/vQDataStream.h"
 #include "windows/la/LaSubWindow.h"
 #include "subwindow/LaToolBar.h"
@@ -171,9 +172,16 @@ TEST_F(SubWindowTest, SwapsOutAndBackInWithTheBodyIntact) {
     EXPECT_TRUE(w->setActive(true, false, false));
     EXPECT_EQ(w->data, QByteArray("short"));
 
+    // Temporary files go with their window, but the window does not wait for
+    // the removal: freeing a large file is slow kernel work.
     const QString name = w->swapFile->fileName();
-    delete w;
-    EXPECT_FALSE(QFileInfo::exists(name)); // temporary files go with their window
+    {
+        tempfileremover::Hold hold;
+        delete w;
+        EXPECT_TRUE(QFileInfo::exists(name));
+    }
+    tempfileremover::drain();
+    EXPECT_FALSE(QFileInfo::exists(name));
 }
 
 TEST_F(SubWindowTest, SetActiveWithoutSwapping) {
