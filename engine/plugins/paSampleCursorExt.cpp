@@ -392,7 +392,7 @@ template <class F> struct BytePairs {
         int64_t j = 0;
 #if defined(__SSE2__)
         if (high - low < 16)
-            j = fillByDifference(out, count);
+            j = low >= 1 || high <= -1 ? fillBySaturation(out, count) : fillByDifference(out, count);
         else
             j = fillByTable(out, count);
 #endif
@@ -412,6 +412,36 @@ template <class F> struct BytePairs {
             _mm_store_si128(reinterpret_cast<__m128i*>(index + 8), _mm_unpackhi_epi8(vb, va));
             for (int k = 0; k < 16; ++k)
                 out[j + k] = bits[index[k]];
+        }
+        return j;
+    }
+    // A cut on one side of 0: the difference saturated to bytes on that
+    // side, x = max(a - b, 0) or max(b - a, 0), tells every pair apart, and
+    // "x <= c" is a saturated subtraction of c that leaves 0.
+    int64_t fillBySaturation(uint8_t* out, int64_t count) const {
+        const bool above = low >= 1; // else high <= -1
+        const __m128i flip = _mm_set1_epi8(F::signedRaw ? char(0x80) : 0);
+        const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi8(1);
+        // above: bit where x > high, the band low <= x <= high;
+        // below: bit where x <= -high - 1, the band -high <= x <= -low.
+        const __m128i cutBit = _mm_set1_epi8(char(uint8_t(above ? high : -high - 1)));
+        const __m128i bandFrom = _mm_set1_epi8(char(uint8_t(above ? low - 1 : -high - 1)));
+        const __m128i bandTo = _mm_set1_epi8(char(uint8_t(above ? high : -low)));
+        const __m128i invert = above ? one : zero;
+        const uint8_t *const ra = above ? a : b, *const rb = above ? b : a;
+        int64_t j = 0;
+        for (; j + 16 <= count; j += 16) {
+            const __m128i va = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ra + j)), flip);
+            const __m128i vb = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rb + j)), flip);
+            const __m128i x = _mm_subs_epu8(va, vb);
+            const __m128i atMostCut = _mm_cmpeq_epi8(_mm_subs_epu8(x, cutBit), zero);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), _mm_xor_si128(_mm_and_si128(atMostCut, one), invert));
+            const __m128i band = _mm_andnot_si128(_mm_cmpeq_epi8(_mm_subs_epu8(x, bandFrom), zero),
+                                                  _mm_cmpeq_epi8(_mm_subs_epu8(x, bandTo), zero));
+            for (unsigned m = unsigned(_mm_movemask_epi8(band)); m; m &= m - 1) {
+                const int k = __builtin_ctz(m);
+                out[j + k] = at(j + k);
+            }
         }
         return j;
     }

@@ -176,7 +176,8 @@ TEST(ScopeSource, OneByteBitsAreTheFormulasForEveryPair) {
     // Every pair of raw values once (a the high byte, b the low), and a tail
     // short of sixteen. Equal scales whose cut falls on a rounding boundary
     // (0.01 steps against 0.5 or 0.07) leave a band of pairs the difference
-    // alone cannot tell; unequal, negative or zero scales leave no narrow cut.
+    // alone cannot tell, above or below 0, or (nearly equal scales against 0)
+    // around it; unequal, negative or zero scales leave no narrow cut.
     struct Case {
         int32_t kind;
         double offsetA, scaleA, offsetB, scaleB, threshold;
@@ -185,7 +186,7 @@ TEST(ScopeSource, OneByteBitsAreTheFormulasForEveryPair) {
         {2, 0, 0.01, 0, 0.01, -0.5},  {2, 0, 0.01, 0, 0.01, 3.0},  {2, 0, 0.01, 0, 0.01, -3.0},
         {2, 0.1, 0.01, 0, 0.02, 0.5}, {2, 0, -0.01, 0, -0.01, 0.5}, {2, 0, 0, 0, 0, 0},
         {1, 0, 0.01, 0, 0.01, 0.5},   {1, 3, 0.1, 3, 0.1, 0.3},    {1, 0, 0.01, 2, 0.01, 0.07},
-        {1, 0, 0.3, 0, 0.1, 1.0},
+        {1, 0, 0.3, 0, 0.1, 1.0},     {2, 0, 0.01, 0, 0.0101, 0},  {1, 0.5, 0.01, 0, 0.0101, 0},
     };
     const size_t n = 65536 + 7;
     for (const Case& c : cases) {
