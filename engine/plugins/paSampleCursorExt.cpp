@@ -324,9 +324,11 @@ struct ScopeChannel {
 };
 
 struct UnsignedByteKind2 {
+    static constexpr bool signedRaw = false;
     static double volts(const ScopeChannel& c, int64_t i) { return (double(c.bytes[i]) - 128.0) * c.k + c.o; }
 };
 struct SignedByteKind1 {
+    static constexpr bool signedRaw = true;
     static double volts(const ScopeChannel& c, int64_t i) { return (double(int8_t(c.bytes[i])) - c.o) * c.k; }
 };
 struct TwoBytes {
@@ -352,10 +354,16 @@ struct Doubles {
 };
 
 // One-byte samples by a table of every pair of raw values, each entry made
-// by the conversion itself, so the result is the same bit for bit.
+// by the conversion itself, so the result is the same bit for bit. Where the
+// table's bits are those of the raw difference against a cut but for a narrow
+// band (equal scales: only rounding blurs the cut), the difference is compared
+// sixteen samples at once and only the pairs in the band are looked up.
 template <class F> struct BytePairs {
     uint8_t bits[65536];
     const uint8_t *a, *b;
+    // Every pair whose raw difference is below `low` has bit 0, every pair
+    // above `high` bit 1; only those between need the table.
+    int low = 256, high = -256;
     BytePairs(const ScopeChannel& ca, const ScopeChannel& cb, double threshold) : a(ca.bytes), b(cb.bytes) {
         double va[256], vb[256];
         uint8_t raw[256];
@@ -367,15 +375,35 @@ template <class F> struct BytePairs {
             vb[i] = F::volts(tb, i);
         }
         for (int i = 0; i < 256; ++i)
-            for (int j = 0; j < 256; ++j)
-                bits[i << 8 | j] = threshold < va[i] - vb[j] ? 1 : 0;
+            for (int j = 0; j < 256; ++j) {
+                const uint8_t bit = threshold < va[i] - vb[j] ? 1 : 0;
+                bits[i << 8 | j] = bit;
+                const int d = key(i) - key(j);
+                if (bit)
+                    low = d < low ? d : low;
+                else
+                    high = d > high ? d : high;
+            }
     }
+    // The raw value in the order its volts grow with a positive scale.
+    static int key(int raw) { return F::signedRaw ? raw ^ 0x80 : raw; }
     uint8_t at(int64_t i) const { return bits[unsigned(a[i]) << 8 | b[i]]; }
-    // Sixteen samples a step: the pairs' table indices made by interleaving
-    // the two channels' bytes, not a sample at a time.
     void fill(uint8_t* out, int64_t count) const {
         int64_t j = 0;
 #if defined(__SSE2__)
+        if (high - low < 16)
+            j = low >= 1 || high <= -1 ? fillBySaturation(out, count) : fillByDifference(out, count);
+        else
+            j = fillByTable(out, count);
+#endif
+        for (; j < count; ++j)
+            out[j] = at(j);
+    }
+#if defined(__SSE2__)
+    // Sixteen samples a step: the pairs' table indices made by interleaving
+    // the two channels' bytes, not a sample at a time.
+    int64_t fillByTable(uint8_t* out, int64_t count) const {
+        int64_t j = 0;
         alignas(16) uint16_t index[16];
         for (; j + 16 <= count; j += 16) {
             const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + j));
@@ -385,10 +413,64 @@ template <class F> struct BytePairs {
             for (int k = 0; k < 16; ++k)
                 out[j + k] = bits[index[k]];
         }
-#endif
-        for (; j < count; ++j)
-            out[j] = at(j);
+        return j;
     }
+    // A cut on one side of 0: the difference saturated to bytes on that
+    // side, x = max(a - b, 0) or max(b - a, 0), tells every pair apart, and
+    // "x <= c" is a saturated subtraction of c that leaves 0.
+    int64_t fillBySaturation(uint8_t* out, int64_t count) const {
+        const bool above = low >= 1; // else high <= -1
+        const __m128i flip = _mm_set1_epi8(F::signedRaw ? char(0x80) : 0);
+        const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi8(1);
+        // above: bit where x > high, the band low <= x <= high;
+        // below: bit where x <= -high - 1, the band -high <= x <= -low.
+        const __m128i cutBit = _mm_set1_epi8(char(uint8_t(above ? high : -high - 1)));
+        const __m128i bandFrom = _mm_set1_epi8(char(uint8_t(above ? low - 1 : -high - 1)));
+        const __m128i bandTo = _mm_set1_epi8(char(uint8_t(above ? high : -low)));
+        const __m128i invert = above ? one : zero;
+        const uint8_t *const ra = above ? a : b, *const rb = above ? b : a;
+        int64_t j = 0;
+        for (; j + 16 <= count; j += 16) {
+            const __m128i va = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ra + j)), flip);
+            const __m128i vb = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rb + j)), flip);
+            const __m128i x = _mm_subs_epu8(va, vb);
+            const __m128i atMostCut = _mm_cmpeq_epi8(_mm_subs_epu8(x, cutBit), zero);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), _mm_xor_si128(_mm_and_si128(atMostCut, one), invert));
+            const __m128i band = _mm_andnot_si128(_mm_cmpeq_epi8(_mm_subs_epu8(x, bandFrom), zero),
+                                                  _mm_cmpeq_epi8(_mm_subs_epu8(x, bandTo), zero));
+            for (unsigned m = unsigned(_mm_movemask_epi8(band)); m; m &= m - 1) {
+                const int k = __builtin_ctz(m);
+                out[j + k] = at(j + k);
+            }
+        }
+        return j;
+    }
+    int64_t fillByDifference(uint8_t* out, int64_t count) const {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i flip = _mm_set1_epi8(F::signedRaw ? char(0x80) : 0);
+        const __m128i one = _mm_set1_epi8(1);
+        const __m128i cut = _mm_set1_epi16(int16_t(high));
+        const __m128i bandLow = _mm_set1_epi16(int16_t(low - 1)), bandHigh = _mm_set1_epi16(int16_t(high + 1));
+        // In locals: the stores through `out` could otherwise reach them.
+        const uint8_t *const ra = a, *const rb = b;
+        int64_t j = 0;
+        for (; j + 16 <= count; j += 16) {
+            const __m128i va = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ra + j)), flip);
+            const __m128i vb = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rb + j)), flip);
+            const __m128i dl = _mm_sub_epi16(_mm_unpacklo_epi8(va, zero), _mm_unpacklo_epi8(vb, zero));
+            const __m128i dh = _mm_sub_epi16(_mm_unpackhi_epi8(va, zero), _mm_unpackhi_epi8(vb, zero));
+            const __m128i bit = _mm_packs_epi16(_mm_cmpgt_epi16(dl, cut), _mm_cmpgt_epi16(dh, cut));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), _mm_and_si128(bit, one));
+            const __m128i inl = _mm_and_si128(_mm_cmpgt_epi16(dl, bandLow), _mm_cmpgt_epi16(bandHigh, dl));
+            const __m128i inh = _mm_and_si128(_mm_cmpgt_epi16(dh, bandLow), _mm_cmpgt_epi16(bandHigh, dh));
+            for (unsigned m = unsigned(_mm_movemask_epi8(_mm_packs_epi16(inl, inh))); m; m &= m - 1) {
+                const int k = __builtin_ctz(m);
+                out[j + k] = at(j + k);
+            }
+        }
+        return j;
+    }
+#endif
 };
 
 template <class F> struct Computed {

@@ -22,6 +22,75 @@ struct UnioFrame {
     void clear() { *this = UnioFrame(); }
 };
 
+constexpr uint32_t kRing = 64;
+constexpr int kBatch = 256;
+
+// The walk's state a plain run changes, copied in and out of the run loop.
+struct PlainRuns {
+    int64_t runStart, prevRunStart, p;
+    uint64_t w; // half-bit levels, the newest at bit 1
+    int h;      // half-bits in w
+    int prev;
+    int at; // the next change of the batch
+    uint32_t ringCount;
+};
+
+// Takes the batch's changes that only add a run of one to three half periods
+// and complete no byte or acknowledge (fewer than `limit` half-bits in w),
+// up to the first that does something else. Out of line and on locals, so
+// that the decoder's own loop, whose state its lambdas hold in memory, does
+// not slow the common change. `halves[d]` is a run of d samples in half
+// periods, for every d below `shortRuns` (the first run of four); without
+// the table the run is divided.
+__attribute__((noinline)) void takePlainRuns(PlainRuns& s, const int64_t* batchPos, const uint8_t (*batchStates)[16],
+                                             int count, int channel, int limit, const uint8_t* halves,
+                                             int64_t shortRuns, const paDivider& twiceHalf, int64_t* ringPos,
+                                             uint8_t* ringLevel) {
+    const paDivider divider = twiceHalf;
+    const int64_t hp = divider.divisor() / 2;
+    const int byteIndex = channel >> 3, bitIndex = channel & 7;
+    int64_t runStart = s.runStart, prevRunStart = s.prevRunStart;
+    uint64_t w = s.w;
+    int h = s.h, prev = s.prev, at = s.at;
+    const int first = at;
+    while (at < count) {
+        const int64_t q = batchPos[at];
+        const int ql = batchStates[at][byteIndex] >> bitIndex & 1;
+        const int64_t d = q - runStart;
+        if (ql == prev || d <= 0)
+            break;
+        int r;
+        if (halves) {
+            if (d >= shortRuns)
+                break;
+            r = halves[d];
+        } else {
+            const int64_t whole = divider.quotient(2 * d + hp);
+            if (whole > 3)
+                break;
+            r = int(whole);
+        }
+        if (r == 0 || h + r >= limit)
+            break;
+        const uint64_t fill = (uint64_t(0) - uint64_t(prev)) & (((uint64_t(1) << r) - 1) << 1);
+        w = (w << r) | fill;
+        h += r;
+        prevRunStart = runStart;
+        runStart = q;
+        prev = ql;
+        ++at;
+    }
+    // The ring keeps the latest changes: the taken ones it still holds.
+    const int taken = at - first;
+    uint32_t ringCount = s.ringCount + uint32_t(taken);
+    for (int k = taken < int(kRing) ? first : at - int(kRing); k < at; ++k) {
+        const uint32_t slot = (ringCount - uint32_t(at - k)) % kRing;
+        ringPos[slot] = batchPos[k];
+        ringLevel[slot] = uint8_t(batchStates[k][byteIndex] >> bitIndex & 1);
+    }
+    s = PlainRuns{runStart, prevRunStart, taken ? batchPos[at - 1] : s.p, w, h, prev, at, ringCount};
+}
+
 } // namespace
 
 void CCVkUnio::decode(DecodeDataSetting* context) {
@@ -73,15 +142,18 @@ void CCVkUnio::notePeak() {
 }
 
 void CCVkUnio::drainOldest() {
-    // The oldest entries leave in one append each, down to one below the limit.
+    // The oldest entries leave in one append each, down to a few: only the
+    // newest are ever relabelled (a header search, which looks further back,
+    // drains nothing), so the decode is the same, and the drain comes once in
+    // many codes rather than at every one.
     if (m_lbCodes.size() >= lookBackLimit) {
-        const size_t n = m_lbCodes.size() - (lookBackLimit - 1);
+        const size_t n = m_lbCodes.size() - lookBackKept;
         codes.append(m_lbCodes.begin(), int64_t(n));
         m_lbCodes.popFront(n);
         m_codesDrained += n;
     }
     if (m_lbPositions.size() >= lookBackLimit) {
-        const size_t n = m_lbPositions.size() - (lookBackLimit - 1);
+        const size_t n = m_lbPositions.size() - lookBackKept;
         positions.append(m_lbPositions.begin(), int64_t(n));
         m_lbPositions.popFront(n);
     }
@@ -227,17 +299,18 @@ uint8_t CCVkUnio::run() {
     int64_t p = 0;
 
     // The latest changes of the line, for the MAK check without a seek.
-    constexpr uint32_t kRing = 64;
     int64_t ringPos[kRing];
     uint8_t ringLevel[kRing];
     uint32_t ringCount = 0;
     // Changes are read in batches; a seek of the cursor empties the batch.
-    constexpr int kBatch = 256;
     int64_t batchPos[kBatch];
     uint8_t batchStates[kBatch][16];
     int batchAt = 0, batchCount = 0;
     int lv = 0;
     bool again = false; // the run up to p is measured again from a new run start
+    std::vector<uint8_t> halves; // plain runs in half periods, for halvesFor
+    int64_t shortRuns = 0;
+    int32_t halvesFor = 0;
     for (;;) {
         // Most changes only add a run of one to three half periods that
         // completes no byte or acknowledge: those are taken here in a tight
@@ -263,30 +336,28 @@ uint8_t CCVkUnio::run() {
                 }
             }
         }
-        if (!again && frame.open && resync < 0 && m_halfPeriod != 0) {
-            const int limit = ackPhase ? 4 : 16;
-            const int64_t hp = m_halfPeriod;
-            const int byteIndex = m_channel >> 3, bitIndex = m_channel & 7;
-            while (batchAt < batchCount) {
-                const int64_t q = batchPos[batchAt];
-                const int ql = batchStates[batchAt][byteIndex] >> bitIndex & 1;
-                if (ql == prev || q <= runStart)
-                    break;
-                const int64_t r = twiceHalf.quotient(2 * (q - runStart) + hp);
-                if (r == 0 || r > 3 || h + r >= limit)
-                    break;
-                ringPos[ringCount % kRing] = q;
-                ringLevel[ringCount % kRing] = uint8_t(ql);
-                ++ringCount;
-                const uint64_t fill = (uint64_t(0) - uint64_t(prev)) & (((uint64_t(1) << r) - 1) << 1);
-                w = (w << r) | fill;
-                h += int(r);
-                prevRunStart = runStart;
-                runStart = q;
-                prev = ql;
-                p = q;
-                ++batchAt;
+        if (!again && frame.open && resync < 0 && m_halfPeriod != 0 && batchAt < batchCount) {
+            PlainRuns s{runStart, prevRunStart, p, w, h, prev, batchAt, ringCount};
+            if (halvesFor != m_halfPeriod) {
+                // Each run short of four half periods, by the rounding the
+                // general step uses; a long half period is divided.
+                halvesFor = m_halfPeriod;
+                const int64_t hp = m_halfPeriod;
+                shortRuns = hp > 0 && hp <= 1024 ? (7 * hp + 1) / 2 : 0;
+                halves.resize(size_t(shortRuns));
+                for (int64_t d = 0; d < shortRuns; ++d)
+                    halves[size_t(d)] = uint8_t(twiceHalf.quotient(2 * d + hp));
             }
+            takePlainRuns(s, batchPos, batchStates, batchCount, m_channel, ackPhase ? 4 : 16,
+                          shortRuns ? halves.data() : nullptr, shortRuns, twiceHalf, ringPos, ringLevel);
+            runStart = s.runStart;
+            prevRunStart = s.prevRunStart;
+            p = s.p;
+            w = s.w;
+            h = s.h;
+            prev = s.prev;
+            batchAt = s.at;
+            ringCount = s.ringCount;
         }
         if (!again) {
             if (batchAt == batchCount) {

@@ -47,6 +47,7 @@ private:
 class CCVkUnio : public paBuildReport {
 public:
     static constexpr size_t lookBackLimit = 200;
+    static constexpr size_t lookBackKept = 8; // what a drain leaves
 
     void decode(DecodeDataSetting* context) override;
     void updateColumnWidths(DecodeDataSetting* context) override;

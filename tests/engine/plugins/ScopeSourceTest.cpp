@@ -172,6 +172,60 @@ TEST(ScopeSource, SampleFormatsAndThreshold) {
     }
 }
 
+TEST(ScopeSource, OneByteBitsAreTheFormulasForEveryPair) {
+    // Every pair of raw values once (a the high byte, b the low), and a tail
+    // short of sixteen. Equal scales whose cut falls on a rounding boundary
+    // (0.01 steps against 0.5 or 0.07) leave a band of pairs the difference
+    // alone cannot tell, above or below 0, or (nearly equal scales against 0)
+    // around it; unequal, negative or zero scales leave no narrow cut.
+    struct Case {
+        int32_t kind;
+        double offsetA, scaleA, offsetB, scaleB, threshold;
+    } cases[] = {
+        {2, 0, 0.01, 0, 0.01, 0.5},   {2, 0, 0.01, 0, 0.01, 0.07}, {2, 0.3, 0.1, 0.3, 0.1, 0.3},
+        {2, 0, 0.01, 0, 0.01, -0.5},  {2, 0, 0.01, 0, 0.01, 3.0},  {2, 0, 0.01, 0, 0.01, -3.0},
+        {2, 0.1, 0.01, 0, 0.02, 0.5}, {2, 0, -0.01, 0, -0.01, 0.5}, {2, 0, 0, 0, 0, 0},
+        {1, 0, 0.01, 0, 0.01, 0.5},   {1, 3, 0.1, 3, 0.1, 0.3},    {1, 0, 0.01, 2, 0.01, 0.07},
+        {1, 0, 0.3, 0, 0.1, 1.0},     {2, 0, 0.01, 0, 0.0101, 0},  {1, 0.5, 0.01, 0, 0.0101, 0},
+    };
+    const size_t n = 65536 + 7;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " a " << c.offsetA << "/" << c.scaleA << " b "
+                                        << c.offsetB << "/" << c.scaleB << " threshold " << c.threshold);
+        FakeScope scope;
+        scope.format = 1;
+        scope.raw[0].resize(n);
+        scope.raw[1].resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            scope.raw[0][i] = uint8_t((i * 40503u) >> 8);
+            scope.raw[1][i] = uint8_t(i * 40503u);
+        }
+        scope.offset[0] = c.offsetA;
+        scope.scale[0] = c.scaleA;
+        scope.offset[1] = c.offsetB;
+        scope.scale[1] = c.scaleB;
+        auto volts = [&](int ch, uint8_t raw) {
+            return c.kind == 2 ? (double(raw) - 128.0) * scope.scale[ch] + scope.offset[ch]
+                               : (double(int8_t(raw)) - scope.offset[ch]) * scope.scale[ch];
+        };
+        std::vector<uint8_t> want(n);
+        for (size_t i = 0; i < n; ++i)
+            want[i] = c.threshold < volts(0, scope.raw[0][i]) - volts(1, scope.raw[1][i]) ? 1 : 0;
+        sendKind(c.kind);
+        ScopeRun run(scope, 0, int64_t(n) - 1);
+        ASSERT_TRUE(run.cursor.loadOscilloscopeChannels(0, 1, c.threshold));
+        const std::vector<uint8_t> got = run.bits();
+        ASSERT_EQ(n, got.size());
+        size_t wrong = 0, first = n;
+        for (size_t i = 0; i < n; ++i)
+            if (got[i] != want[i] && wrong++ == 0)
+                first = i;
+        EXPECT_EQ(0u, wrong) << "first at " << first << ": a " << int(scope.raw[0][first % n]) << " b "
+                             << int(scope.raw[1][first % n]);
+    }
+    vqplugin::resetMsgStore();
+}
+
 TEST(ScopeSource, OffsetAndCaptureWalk) {
     // Index = time / 10 ns + 50: the range 100..1100 maps to 150..1150, so
     // buffer sample 0 is capture position -50.
