@@ -55,7 +55,7 @@ QToolButton* cornerButton(QWidget* parent, const QString& icon, const QString& t
 
 WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidget* parent,
                            LaCaptureSession& session)
-    : QWidget(parent), m_pSession(&session), ui(new Ui::WaveformArea),
+    : QWidget(parent), m_pSession(&session), m_rows(session, m_map, *this, fEmbedded), ui(new Ui::WaveformArea),
       m_fEmbedded(fEmbedded) {
     // The readout first: the menus and the input ask it for the range box.
     m_pReadout = std::make_unique<WaveformReadout>(this);
@@ -74,7 +74,6 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
     m_pRowPainter = std::make_unique<WaveformRowPainter>(this);
     m_pRuler = std::make_unique<WaveformRuler>(this);
     m_pInput = std::make_unique<WaveformInput>(this);
-    m_pVScrollTimer = new QTimer(this);
     buildCatalogue();
     i64PrevTrigCursor = m_pSession->cursorInfo.i64Pos[kTriggerCursor];
     m_pSession->setEmbedded(fEmbedded);
@@ -95,6 +94,7 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
     });
 
     ui->setupUi(this);
+    m_rows.attach(ui->wdLabelArea, ui->wdHScrollBar, ui->wdVScrollBar, new QTimer(this));
     ui->wdLabelArea->setAttribute(Qt::WA_TransparentForMouseEvents);
     ui->wdHScrollBar->setAttribute(Qt::WA_TransparentForMouseEvents);
     iChCount = iChCount_;
@@ -121,7 +121,7 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
     connect(ui->wdVScrollBar, &QScrollBar::valueChanged, m_pScrollBars, &WaveformScrollBars::onVScroll);
     ui->wdVScrollBar->setSingleStep(50);
     ui->wdVScrollBar->setPageStep(250);
-    connect(m_pVScrollTimer, &QTimer::timeout, m_pScrollBars, &WaveformScrollBars::onVScrollTimer);
+    connect(m_rows.vScrollTimer(), &QTimer::timeout, m_pScrollBars, &WaveformScrollBars::onVScrollTimer);
     ui->wdHScrollBar->setEnabled(false);
     ui->wdVScrollBar->setEnabled(false);
     setFocusPolicy(Qt::StrongFocus);
@@ -141,11 +141,7 @@ bool WaveformArea::eventFilter(QObject* watched, QEvent* e) {
 WaveformArea::~WaveformArea() {
     // The windows are the sub-window's children but read our records.
     m_pNotes->deleteNoteWidgets();
-    for (ChannelLabel*& w : m_rows) {
-        delete w;
-        w = nullptr;
-    }
-    qDeleteAll(m_parked);
+    m_rows.deleteWidgets();
     // A host made the view's child goes now, not again with the session.
     for (int i = 0; i < m_pSession->labels().count(); ++i)
         if (LaDecodeHandler* h = m_pSession->labels().decoder(i); h && h->parent() == this)
@@ -246,64 +242,6 @@ void WaveformArea::setDeviceInfo(int iChCount_, int iPodCount_, bool fNumbering)
     }
 }
 
-ChannelLabel* WaveformArea::rowWidget(int i) const {
-    return i >= 0 && i < LaLabelTable::kMaxLabels ? m_rows[i] : nullptr;
-}
-
-int WaveformArea::newRowTop(int i) const {
-    if (ChannelLabel* w = rowWidget(i - 1))
-        return w->geometry().bottom() + 1 + 2;
-    for (const PendingRow& p : m_pending)
-        if (i > 0 && p.iRow == i - 1)
-            return p.rect.bottom() + 1 + 2;
-    return -m_map.iVScrollOffset;
-}
-
-void WaveformArea::makeRowWidget(int i, const QRect& rect) {
-    if (!m_pSession->labels().isValidRow(i))
-        return;
-    const CHINFO& r = m_pSession->labels().row(i);
-    delete m_rows[i];
-    auto* w = new ChannelLabel(ui->wdLabelArea);
-    w->setTexts(labelName(r), decoderDisplayName(r));
-    w->setGeometry(rect);
-    w->m_fSettingsIcon = !m_fEmbedded;
-    w->m_iLabelType = r.iLabelType;
-    w->show();
-    m_rows[i] = w;
-}
-
-void WaveformArea::deferRowWidget(int i, const QRect& rect) {
-    if (m_pSession->labels().isValidRow(i))
-        m_pending.append(
-            {i, labelName(m_pSession->labels().row(i)), decoderName(m_pSession->labels().row(i)), rect});
-}
-
-void WaveformArea::dropRowWidget(int i, bool fPark) {
-    ChannelLabel* w = rowWidget(i);
-    if (!w)
-        return;
-    if (fPark) {
-        w->hide();
-        m_parked.append(w);
-    } else {
-        delete w;
-    }
-    m_rows[i] = nullptr;
-}
-
-QScrollBar* WaveformArea::hScrollBar() const {
-    return ui->wdHScrollBar;
-}
-
-QScrollBar* WaveformArea::vScrollBar() const {
-    return ui->wdVScrollBar;
-}
-
-QWidget* WaveformArea::labelArea() const {
-    return ui->wdLabelArea;
-}
-
 QSize WaveformArea::layoutSize() const {
     // A top-level view lays itself out as if its parent were one pixel larger.
     return parentWidget() ? parentWidget()->size() : size() + QSize(1, 1);
@@ -385,24 +323,6 @@ void WaveformArea::applyInfoColumnSettings() {
     update();
 }
 
-void WaveformArea::layoutRows() {
-    int y = -m_map.iVScrollOffset;
-    for (int i = 0; i < m_pSession->labels().count(); ++i) {
-        ChannelLabel* w = m_rows[i];
-        const CHINFO& r = m_pSession->labels().row(i);
-        if (!w)
-            continue;
-        w->setGeometry(0, y, m_map.rcLabel.width(), r.iHeight);
-        w->m_iLabelType = r.iLabelType;
-        w->m_fExpandable = r.iLabelType == LABEL_BUS || r.iLabelType == LABEL_PROTOCOL;
-        w->m_fExpanded = (r.dwFlags & CHF_EXPANDED) != 0;
-        w->setTexts(labelName(r), decoderDisplayName(r));
-        y = w->geometry().bottom() + 1 + 2;
-    }
-    update();
-    placeCornerButtons();
-}
-
 QWidget* WaveformArea::findParentSubWindow(QWidget* widget) {
     for (QWidget* w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget())
         if (w->accessibleName() == QLatin1String("VirtualSubWindow"))
@@ -471,25 +391,6 @@ void WaveformArea::drawSizeMessage(QPainter& painter) {
     painter.fillRect(box, Qt::lightGray);
     painter.setPen(Qt::black);
     painter.drawText(box, Qt::AlignCenter, text);
-}
-
-bool WaveformArea::isRowSelected(int i) const {
-    return m_pSession->labels().isValidRow(i) && m_rows[i] && m_rows[i]->m_fSelected;
-}
-
-void WaveformArea::setRowSelected(int i, bool f) {
-    if (m_pSession->labels().isValidRow(i) && m_rows[i] && m_rows[i]->m_fSelected != f) {
-        m_rows[i]->m_fSelected = f;
-        m_rows[i]->update();
-    }
-}
-
-QVector<int> WaveformArea::selectedRows() const {
-    QVector<int> out;
-    for (int i = 0; i < m_pSession->labels().count(); ++i)
-        if (isRowSelected(i))
-            out.append(i);
-    return out;
 }
 
 void WaveformArea::onLabelChangedEx(quint8* bLabelData, int iDecodeCount, DecodeDataSetting* pSetting,

@@ -13,6 +13,8 @@
 #include "engine/waveform/RangeMeasure.h"
 #include "engine/waveform/UserNotes.h"
 #include "widgets/waveform/WaveformMapping.h"
+#include "widgets/waveform/WaveformRows.h"
+#include "widgets/waveform/WaveformViewPort.h"
 
 #include <QByteArray>
 #include <QFont>
@@ -79,12 +81,16 @@ class WaveformArea;
 }
 
 class WaveformArea : public QWidget,
-                     public LawView {
+                     public LawView,
+                     public WaveformViewPort {
     Q_OBJECT
     // The capture session: the view's parts take it from here.
     LaCaptureSession* m_pSession;
     // The time mapping and layout, which the view owns and its parts read.
     WaveformMapping m_map;
+    // The row widgets and the form's scroll bars, which the view owns and its
+    // parts use.
+    WaveformRows m_rows;
 
 public:
     // Over the session of the window that owns it, which must outlive the view.
@@ -96,33 +102,21 @@ public:
     void retranslateTexts();
     void relayout(bool fForce);
     void applyInfoColumnSettings();
-    void layoutRows();
-    void placeCornerButtons();
+    void layoutRows() { m_rows.layoutRows(); }
+    void placeCornerButtons() override;
+    void requestRepaint() override { update(); }
     void showHintMessage(const QString& text);
     // The nearest ancestor named "VirtualSubWindow", else the widget itself.
     static QWidget* findParentSubWindow(QWidget* widget);
     bool isEmbedded() const { return m_fEmbedded; }
     QRect waveRect() const { return m_map.rcWave; }
     LaLabelTable& labelTable() { return m_pSession->labels(); }
-    ChannelLabel* rowWidget(int i) const;
-    // The row under a point of the view, -1 for none; a row's channels as a
-    // byte mask of the record width (decode rows: their role channels).
-    int rowAt(const QPoint& point) const;
-    QByteArray rowMask(int iRow, bool fRoleChannels) const;
-    void updateGlitchMarks();
-    // Row widgets as the label operations place them: the top of a new row i
-    // under row i - 1 (its widget or pending rectangle), row i's widget made
-    // anew at rect or left for the rebuild, and row i's widget taken away
-    // (with fPark hidden until the rebuild, else deleted).
-    int newRowTop(int i) const;
-    void makeRowWidget(int i, const QRect& rect);
-    void deferRowWidget(int i, const QRect& rect);
-    void dropRowWidget(int i, bool fPark);
-    // The form's scroll bars and label area, and the row drag's scroll timer.
-    QScrollBar* hScrollBar() const;
-    QScrollBar* vScrollBar() const;
-    QWidget* labelArea() const;
-    QTimer* vScrollTimer() const { return m_pVScrollTimer; }
+    // The row widgets; the view's own calls pass on to them.
+    WaveformRows& rows() { return m_rows; }
+    ChannelLabel* rowWidget(int i) const { return m_rows.rowWidget(i); }
+    int rowAt(const QPoint& point) const { return m_rows.rowAt(point); }
+    QByteArray rowMask(int iRow, bool fRoleChannels) const { return m_rows.rowMask(iRow, fRoleChannels); }
+    void updateGlitchMarks() { m_rows.updateGlitchMarks(); }
 
     // ---- the view's parts, each owned by the view ----
     // The channel, bus and decode row painters.
@@ -176,7 +170,7 @@ public:
     void rebuildLabelWidgets(bool fStartDecode);
     // The file loader's side of rebuildLabelWidgets: a row added without a
     // widget until the rebuild.
-    bool addPendingRow(const CHINFO& record, const QRect& rect);
+    bool addPendingRow(const CHINFO& record, const QRect& rect) { return m_rows.addPendingRow(record, rect); }
     // The pod-B mapping of the label table (the 4.101 slot switches it).
     bool podBMapping() const { return m_pSession->labels().podBMapping(); }
 
@@ -279,9 +273,9 @@ public:
 
 
     // ---- row selection ----
-    bool isRowSelected(int i) const;
-    void setRowSelected(int i, bool f);
-    QVector<int> selectedRows() const;
+    bool isRowSelected(int i) const { return m_rows.isRowSelected(i); }
+    void setRowSelected(int i, bool f) { m_rows.setRowSelected(i, f); }
+    QVector<int> selectedRows() const { return m_rows.selectedRows(); }
 
 signals:
     void sig_LabelUpdate(LPCHINFO lpChInfo, int iLabelCount, LPCHINFO lpBackup);
@@ -372,15 +366,6 @@ private:
 
     Ui::WaveformArea* ui;
     bool m_fEmbedded;
-    ChannelLabel* m_rows[LaLabelTable::kMaxLabels] = {};
-    struct PendingRow {
-        int iRow;
-        QString strName, strDecoderName;
-        QRect rect;
-    };
-    QVector<PendingRow> m_pending;
-    QVector<ChannelLabel*> m_parked;
-    QTimer* m_pVScrollTimer = nullptr;
     std::unique_ptr<WaveformZoomWindow> m_pZoomWindow;
     std::unique_ptr<WaveformReadout> m_pReadout;
     std::unique_ptr<WaveformInfoColumns> m_pInfoColumns;

@@ -197,11 +197,7 @@ void WaveformArea::drawWaveformLayers(QPainter* pBg, QPainter* pOv) {
 void WaveformArea::dragColumnEdge(int iColumn, int dx) {
     if (iColumn == -1) {
         m_map.iLabelWidth = qBound(75, m_map.iLabelWidth + dx, 500);
-        for (ChannelLabel* w : m_rows)
-            if (w)
-                w->resize(m_map.iLabelWidth, w->height());
-        ui->wdLabelArea->setGeometry(
-            QRect(m_map.rcLabel.topLeft(), QSize(m_map.iLabelWidth, m_map.rcLabel.height())));
+        m_rows.setLabelWidth(m_map.iLabelWidth, m_map.rcLabel);
     } else if (iColumn >= 0 && iColumn < 4) {
         const int w = m_map.iInfoWidth[iColumn] + dx;
         if (w > 250)

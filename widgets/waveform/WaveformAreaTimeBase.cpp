@@ -184,16 +184,6 @@ int WaveformArea::hitCursor(const QPoint& p) const {
     return -1;
 }
 
-int WaveformArea::rowAt(const QPoint& point) const {
-    const QPoint inArea = ui->wdLabelArea->mapFrom(this, point);
-    for (int i = 0; i < m_pSession->labels().count(); ++i) {
-        const ChannelLabel* w = m_rows[i];
-        if (w && inArea.y() >= w->geometry().top() && inArea.y() <= w->geometry().bottom())
-            return i;
-    }
-    return -1;
-}
-
 void WaveformArea::placeCursorAt(const QPoint& point, int iCursor) {
     if (iCursor < 0 || iCursor >= kCursorCount)
         return;

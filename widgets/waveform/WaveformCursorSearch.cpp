@@ -6,6 +6,7 @@
 #include "widgets/waveform/SearchProgress.h"
 #include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformRows.h"
 #include "widgets/waveform/WaveformCursorSearch.h"
 
 namespace {
@@ -45,7 +46,7 @@ template <typename F> CursorSearchResult runCursorSearch(WaveformArea& v, int wa
 } // namespace
 
 WaveformCursorSearch::WaveformCursorSearch(WaveformArea* pView)
-    : QObject(pView), m_pView(pView), m_session(pView->session()) {}
+    : QObject(pView), m_pView(pView), m_session(pView->session()), m_rows(pView->rows()) {}
 
 quint64 WaveformCursorSearch::refCursorTime(int iRefCursor) const {
     if (iRefCursor < 0 || iRefCursor >= kCursorCount || !m_session.cursorInfo.fShown[iRefCursor])
@@ -174,7 +175,7 @@ void WaveformCursorSearch::onCursorMoveByPulseWidthNew(int iRefCursor, int iCurs
     const bool fChannelRow = m_session.labels().row(iLabel).iLabelType == LABEL_CHANNEL;
     const int want = cursorsWanted(iCursor, iCursorCount);
     const CursorSearchResult r = runCursorSearch(*m_pView, want, [&](cCursorSearch& search) {
-        return search.pulses(refCursorTime(iRefCursor), fMoveRight, m_pView->rowMask(iLabel, true),
+        return search.pulses(refCursorTime(iRefCursor), fMoveRight, m_rows.rowMask(iLabel, true),
                              fChannelRow, iPulseType, iCondition, iT1_ps, iT2_ps, want);
     });
     finishCursorSearch(iCursor, fMoveRight, r, false);

@@ -7,6 +7,7 @@
 
 class LaCaptureSession;
 class WaveformArea;
+class WaveformRows;
 struct CursorSearchResult;
 
 class WaveformCursorSearch : public QObject {
@@ -30,6 +31,7 @@ public slots:
 private:
     WaveformArea* m_pView;
     LaCaptureSession& m_session; // the view's, which outlives the part
+    WaveformRows& m_rows;        // the view's row widgets and scroll bars
     quint64 refCursorTime(int iRefCursor) const;
     // Places the hits from cursor iCursor on, shows the outcome and emits.
     void finishCursorSearch(int iCursor, bool fMoveRight, const CursorSearchResult& r, bool fEmitAtStart);

@@ -14,6 +14,7 @@
 #include "engine/waveform/TimeBase.h"
 #include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformRows.h"
 #include "widgets/waveform/WaveformReadout.h"
 #include "widgets/waveform/WaveformDecodeControls.h"
 #include "widgets/waveform/WaveformScrollBars.h"
@@ -83,7 +84,7 @@ QCursor curudCursor() {
 } // namespace
 
 WaveformInput::WaveformInput(WaveformArea* pView)
-    : m_pView(pView), m_session(pView->session()), m_map(pView->mapping()), m_readout(pView->readout()),
+    : m_pView(pView), m_session(pView->session()), m_rows(pView->rows()), m_map(pView->mapping()), m_readout(pView->readout()),
       m_notes(pView->userNotes()), m_scopeRows(pView->scopeRows()), m_labelOps(pView->labelOperations()),
       m_menus(pView->menus()), m_pFlingTimer(new QTimer(pView)) {
     QObject::connect(m_pFlingTimer, &QTimer::timeout, pView, [this] { onNewtonTimer(); });
@@ -103,7 +104,7 @@ int WaveformInput::labelAreaY(int y) const {
 
 int WaveformInput::rowBorderAt(int y) const {
     for (int i = 0; i < m_session.labels().count(); ++i) {
-        const ChannelLabel* w = m_pView->rowWidget(i);
+        const ChannelLabel* w = m_rows.rowWidget(i);
         if (!w)
             continue;
         const int b = m_map.rcLabel.top() + w->geometry().bottom();
@@ -119,20 +120,20 @@ void WaveformInput::applySelectionRule(int r, Qt::KeyboardModifiers mods) {
     const int c = m_session.labels().currentRow();
     if ((mods & Qt::ShiftModifier) && m_session.labels().isValidRow(c)) {
         for (int i = 0; i < m_session.labels().count(); ++i)
-            m_pView->setRowSelected(i, i >= qMin(c, r) && i <= qMax(c, r));
+            m_rows.setRowSelected(i, i >= qMin(c, r) && i <= qMax(c, r));
         fRowDragArmed = true;
         iPressRow = r;
     } else if ((mods & Qt::ControlModifier) && m_session.labels().isValidRow(c)) {
-        m_pView->setRowSelected(r, !m_pView->isRowSelected(r));
+        m_rows.setRowSelected(r, !m_rows.isRowSelected(r));
         m_session.labels().setCurrentRow(r);
         fRowDragArmed = true;
         iPressRow = r;
-    } else if (m_pView->isRowSelected(r)) {
+    } else if (m_rows.isRowSelected(r)) {
         fRowDragArmed = true;
         iPressRow = r;
     } else {
         for (int i = 0; i < m_session.labels().count(); ++i)
-            m_pView->setRowSelected(i, i == r);
+            m_rows.setRowSelected(i, i == r);
         m_session.labels().setCurrentRow(r);
     }
 }
@@ -155,8 +156,8 @@ void WaveformInput::leftPress(QMouseEvent* e) {
     const QPoint p = e->pos();
     ptMouse = ptMousePrev = p;
     const int lastBottom =
-        m_session.labels().count() > 0 && m_pView->rowWidget(m_session.labels().count() - 1)
-            ? m_pView->rowWidget(m_session.labels().count() - 1)->geometry().bottom()
+        m_session.labels().count() > 0 && m_rows.rowWidget(m_session.labels().count() - 1)
+            ? m_rows.rowWidget(m_session.labels().count() - 1)->geometry().bottom()
             : -1;
     bool outsideRows = false;
     iDragCursor = m_pView->hitCursor(p);
@@ -183,7 +184,7 @@ void WaveformInput::leftPress(QMouseEvent* e) {
             return;
         }
         const int y_row = labelAreaY(p.y());
-        const int r = m_pView->rowAt(p);
+        const int r = m_rows.rowAt(p);
         if (r < 0) {
             m_pView->setCursor(y_row <= lastBottom ? Qt::PointingHandCursor : Qt::ArrowCursor);
             outsideRows = true;
@@ -220,7 +221,7 @@ void WaveformInput::leftPress(QMouseEvent* e) {
             bool phase = false;
             if (e->modifiers() & Qt::ShiftModifier) {
                 for (int i = 0; i < m_session.labels().count() && !phase; ++i) {
-                    const ChannelLabel* w = m_pView->rowWidget(i);
+                    const ChannelLabel* w = m_rows.rowWidget(i);
                     if (w && m_session.labels().row(i).iLabelType == LABEL_EXT_SCOPE)
                         phase = y_row >= w->geometry().top() + 4 && y_row <= w->geometry().bottom() - 4;
                 }
@@ -241,26 +242,26 @@ void WaveformInput::leftPress(QMouseEvent* e) {
     // A press in the label column outside every row (or in the Channel column).
     if (outsideRows || (m_map.fInfoShown[0] && m_map.rcInfo[0].contains(p))) {
         for (int i = 0; i < m_session.labels().count(); ++i)
-            m_pView->setRowSelected(i, false);
+            m_rows.setRowSelected(i, false);
         m_session.labels().setCurrentRow(-1);
     }
 }
 
 void WaveformInput::rowPress(QMouseEvent* e, int y_row) {
     const QPoint p = e->pos();
-    const int r = m_pView->rowAt(p);
-    ChannelLabel* w = m_pView->rowWidget(r);
+    const int r = m_rows.rowAt(p);
+    ChannelLabel* w = m_rows.rowWidget(r);
     const QPoint inArea(p.x() - m_map.rcLabel.left(), y_row);
     const CHINFO& rec = m_session.labels().row(r);
     if (w->m_fExpandable && w->hitExpandArrow(inArea)) {
         w->m_fExpanded = !w->m_fExpanded;
         m_session.labels().row(r).dwFlags ^= CHF_EXPANDED;
-        m_pView->layoutRows();
+        m_rows.layoutRows();
         return;
     }
     if (w->m_fSettingsIcon && !m_session.isDecoding() && w->hitSettingsIcon(inArea)) {
         for (int i = 0; i < m_session.labels().count(); ++i)
-            m_pView->setRowSelected(i, i == r);
+            m_rows.setRowSelected(i, i == r);
         m_session.labels().setCurrentRow(r);
         if (rec.iLabelType == LABEL_PROTOCOL) {
             m_pView->decodeControls().onbnProtocolSettingClicked();
@@ -280,7 +281,7 @@ void WaveformInput::rowPress(QMouseEvent* e, int y_row) {
         applySelectionRule(r, e->modifiers());
     } else {
         for (int i = 0; i < m_session.labels().count(); ++i)
-            m_pView->setRowSelected(i, false);
+            m_rows.setRowSelected(i, false);
         m_session.labels().setCurrentRow(-1);
     }
 }
@@ -288,17 +289,17 @@ void WaveformInput::rowPress(QMouseEvent* e, int y_row) {
 void WaveformInput::rightPress(QMouseEvent* e) {
     const QPoint p = e->pos();
     if (m_map.rcWave.contains(p)) {
-        m_readout.iRangeRow = m_pView->rowAt(p);
+        m_readout.iRangeRow = m_rows.rowAt(p);
         if (m_readout.iRangeRow < 0)
             return;
         m_readout.i64RangeStart = m_readout.i64RangeEnd = m_map.xToTime(p.x());
         fRangeDrag = true;
         m_readout.ptRangePress = m_readout.ptRangeLast = p;
     } else if (inLabelColumn(p)) {
-        const int r = m_pView->rowAt(p);
-        if (r >= 0 && !m_pView->isRowSelected(r)) {
+        const int r = m_rows.rowAt(p);
+        if (r >= 0 && !m_rows.isRowSelected(r)) {
             for (int i = 0; i < m_session.labels().count(); ++i)
-                m_pView->setRowSelected(i, i == r);
+                m_rows.setRowSelected(i, i == r);
             m_session.labels().setCurrentRow(r);
         }
         m_menus.showContextMenu(p, 0);
@@ -316,7 +317,7 @@ void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
     const QPoint p = e->pos();
     ptMouse = p;
     if (p.y() >= m_map.rcLabel.top() && p.y() <= m_map.rcLabel.bottom())
-        m_pView->vScrollTimer()->stop();
+        m_rows.vScrollTimer()->stop();
     const int W = m_map.rcWave.width();
     auto timeOfPixels = [&](int dx) { return W > 0 ? qint64(double(m_map.i64ViewSpan) / W * dx) : 0; };
     bool anyColumn = false;
@@ -354,9 +355,9 @@ void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
                 nh = 700;
             m_session.labels().row(iResizeRow).iHeight = nh;
             for (int i = 0; i < m_session.labels().count(); ++i)
-                if (m_pView->isRowSelected(i))
+                if (m_rows.isRowSelected(i))
                     m_session.labels().row(i).iHeight = nh;
-            m_pView->layoutRows();
+            m_rows.layoutRows();
         }
     } else if (anyColumn) {
         for (int k = 0; k < 5; ++k)
@@ -374,8 +375,8 @@ void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
     } else if (fRowPressed) {
         fRowDragMoved = fRowDragArmed = true;
         if ((p.y() < m_map.rcLabel.top() || p.y() > m_map.rcLabel.bottom()) &&
-            !m_pView->vScrollTimer()->isActive())
-            m_pView->vScrollTimer()->start(100);
+            !m_rows.vScrollTimer()->isActive())
+            m_rows.vScrollTimer()->start(100);
         Qt::CursorShape shape = Qt::ArrowCursor;
         bool picture = false;
         QString path;
@@ -383,11 +384,11 @@ void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
             const int y_row = labelAreaY(p.y());
             const int n = m_session.labels().count();
             const int lastBottom =
-                n > 0 && m_pView->rowWidget(n - 1) ? m_pView->rowWidget(n - 1)->geometry().bottom() : -1;
+                n > 0 && m_rows.rowWidget(n - 1) ? m_rows.rowWidget(n - 1)->geometry().bottom() : -1;
             bool insert = y_row > lastBottom;
             bool combine = false;
             for (int i = 0; i < n && !insert && !combine; ++i) {
-                const QRect g = m_pView->rowWidget(i) ? m_pView->rowWidget(i)->geometry() : QRect();
+                const QRect g = m_rows.rowWidget(i) ? m_rows.rowWidget(i)->geometry() : QRect();
                 if (y_row > g.top() + 4 && y_row <= g.bottom() - 4)
                     combine = true;
                 else if (y_row >= g.top() - 2 && y_row <= g.top() + 4)
@@ -415,9 +416,9 @@ void WaveformInput::mouseMoveEvent(QMouseEvent* e) {
     } else {
         hoverPointer(p);
     }
-    m_pView->hScrollBar()->setAttribute(Qt::WA_TransparentForMouseEvents, !m_map.rcHScroll.contains(p));
-    m_pView->hScrollBar()->setCursor(Qt::ArrowCursor);
-    m_pView->vScrollBar()->setCursor(Qt::ArrowCursor);
+    m_rows.hScrollBar()->setAttribute(Qt::WA_TransparentForMouseEvents, !m_map.rcHScroll.contains(p));
+    m_rows.hScrollBar()->setCursor(Qt::ArrowCursor);
+    m_rows.vScrollBar()->setCursor(Qt::ArrowCursor);
     const bool onComment = m_pView->pCommentBtn && m_pView->pCommentBtn->geometry().contains(p);
     if (m_pView->pCommentBtn) {
         m_pView->pCommentBtn->setAttribute(Qt::WA_TransparentForMouseEvents, !onComment);
@@ -431,7 +432,7 @@ void WaveformInput::hoverPointer(const QPoint& p) {
     const int c = m_pView->hitCursor(p);
     const int n = m_session.labels().count();
     const int lastBottom =
-        n > 0 && m_pView->rowWidget(n - 1) ? m_pView->rowWidget(n - 1)->geometry().bottom() : -1;
+        n > 0 && m_rows.rowWidget(n - 1) ? m_rows.rowWidget(n - 1)->geometry().bottom() : -1;
     bool onStrip = m_map.rcLabelStrip.contains(p);
     for (int k = 0; k < 4; ++k)
         onStrip = onStrip || (m_map.fInfoShown[k] && m_map.rcInfoStrip[k].contains(p));
@@ -470,7 +471,7 @@ void WaveformInput::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void WaveformInput::leftRelease(QMouseEvent* e) {
-    m_pView->vScrollTimer()->stop();
+    m_rows.vScrollTimer()->stop();
     const QPoint p = e->pos();
     if (fPhaseDrag) {
         fPhaseDrag = false;
@@ -509,14 +510,14 @@ void WaveformInput::leftRelease(QMouseEvent* e) {
         if (!fRowDragMoved) {
             if (iPressRow >= 0 && !mods) {
                 for (int i = 0; i < m_session.labels().count(); ++i)
-                    m_pView->setRowSelected(i, false);
+                    m_rows.setRowSelected(i, false);
                 m_session.labels().setCurrentRow(-1);
             }
         } else if (p.x() >= m_map.rcLabel.left() && p.x() <= m_map.rcLabel.right()) {
             const int y_row = labelAreaY(p.y());
             int insertAt = m_session.labels().count(), dropOn = -1;
             for (int l = 0; l < m_session.labels().count(); ++l) {
-                const QRect g = m_pView->rowWidget(l) ? m_pView->rowWidget(l)->geometry() : QRect();
+                const QRect g = m_rows.rowWidget(l) ? m_rows.rowWidget(l)->geometry() : QRect();
                 if (y_row <= g.top() + 4) {
                     insertAt = l;
                     break;
@@ -540,8 +541,8 @@ void WaveformInput::leftRelease(QMouseEvent* e) {
         iPressRow = -1;
         m_pView->setCursor(Qt::ArrowCursor);
     } else if (fRowPressed) {
-        const QVector<int> sel = m_pView->selectedRows();
-        if (sel.size() == 1 && m_pView->rowAt(p) == sel.first() && inLabelColumn(p) && !m_session.isDecoding())
+        const QVector<int> sel = m_rows.selectedRows();
+        if (sel.size() == 1 && m_rows.rowAt(p) == sel.first() && inLabelColumn(p) && !m_session.isDecoding())
             m_labelOps.openLabelSettingPopup(&m_session.labels().row(sel.first()), true,
                                              m_session.labels().backup(sel.first()), false);
     }
@@ -559,7 +560,7 @@ void WaveformInput::rightRelease(QMouseEvent* e) {
         if (m_session.labels().isValidRow(m_readout.iRangeRow) && m_session.sampleCount() > 0) {
             // At least 3 transitions of the row inside the range.
             cCursorSearch search(*m_session.sampleStore(), m_session.activityStore());
-            search.setMask(m_pView->rowMask(m_readout.iRangeRow, true));
+            search.setMask(m_rows.rowMask(m_readout.iRangeRow, true));
             const quint64 a = qMin(m_readout.i64RangeStart, m_readout.i64RangeEnd), b = qMax(m_readout.i64RangeStart, m_readout.i64RangeEnd);
             const SampleLocator loc(*m_session.sampleStore(), m_session.activityStore());
             const qint64 last = loc.lastAtOrBefore(0, m_session.sampleCount() - 1, b);
@@ -796,7 +797,7 @@ QStringList WaveformInput::writePulseStatistics(char mode) {
     const QString folder = getTempFolder();
     for (int i = 0; i < m_session.labels().count(); ++i) {
         const CHINFO& r = m_session.labels().row(i);
-        if (!m_pView->isRowSelected(i) || r.iLabelType != LABEL_CHANNEL || r.iChCount < 1 || !r.piChList)
+        if (!m_rows.isRowSelected(i) || r.iLabelType != LABEL_CHANNEL || r.iChCount < 1 || !r.piChList)
             continue;
         const int ch = r.piChList[0];
         const QString path = folder + QStringLiteral("Ch%1_Calculate_%2.csv").arg(ch).arg(QLatin1Char(mode));

@@ -16,6 +16,7 @@ class QTimer;
 class QWheelEvent;
 class LaCaptureSession;
 class WaveformArea;
+class WaveformRows;
 struct WaveformMapping;
 class WaveformNotes;
 class WaveformScopeRows;
@@ -76,6 +77,7 @@ public:
 private:
     WaveformArea* m_pView;
     LaCaptureSession& m_session; // the view's, which outlives the part
+    WaveformRows& m_rows;        // the view's row widgets and scroll bars
     WaveformMapping& m_map;      // the view's time mapping and layout
     WaveformReadout& m_readout;  // the range box it drags
     WaveformNotes& m_notes;      // the note area it drags

@@ -13,6 +13,7 @@
 class QAction;
 class LaCaptureSession;
 class WaveformArea;
+class WaveformRows;
 struct WaveformMapping;
 struct DecodeDataSetting;
 struct QuickSetting;
@@ -67,6 +68,7 @@ public slots:
 private:
     WaveformArea* m_pView;
     LaCaptureSession& m_session; // the view's, which outlives the part
+    WaveformRows& m_rows;        // the view's row widgets and scroll bars
     WaveformMapping& m_map;      // the view's time mapping and layout
     // The packets' quick set-up records (QuickSetting), lent to the session.
     QByteArray m_quickSet;

@@ -6,6 +6,7 @@
 #include "engine/waveform/TimeBase.h"
 #include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformRows.h"
 #include "widgets/waveform/WaveformReadout.h"
 #include "widgets/waveform/WaveformInput.h"
 #include "widgets/waveform/WaveformMenus.h"
@@ -64,7 +65,7 @@ const MenuEntry kColumnMenu[] = {
 } // namespace
 
 WaveformMenus::WaveformMenus(WaveformArea* pView)
-    : QObject(pView), m_pView(pView), m_session(pView->session()), m_map(pView->mapping()),
+    : QObject(pView), m_pView(pView), m_session(pView->session()), m_rows(pView->rows()), m_map(pView->mapping()),
       m_readout(pView->readout()), m_labelOps(pView->labelOperations()), m_labelSets(pView->labelSets()),
       m_pTimeDivMenu(new QMenu(pView)) {
     connect(m_pTimeDivMenu, &QMenu::triggered, this, &WaveformMenus::onTimeDivMenuClicked);
@@ -82,7 +83,7 @@ void WaveformMenus::showContextMenu(const QPoint& point, int iMenu) {
     quint32 flags = MF_FULL_VIEW;
     int selected = 0;
     for (int i = 0; i < m_session.labels().count(); ++i) {
-        if (!m_pView->isRowSelected(i))
+        if (!m_rows.isRowSelected(i))
             continue;
         ++selected;
         flags |= MF_SELECTED;
@@ -184,13 +185,13 @@ void WaveformMenus::onRBtnMenuClicked(QAction* pAction) {
         break;
     }
     case 6: {
-        const QVector<int> sel = m_pView->selectedRows();
+        const QVector<int> sel = m_rows.selectedRows();
         if (!sel.isEmpty())
             m_labelOps.mergeSelectedLabels(sel.first());
         break;
     }
     case 7: {
-        const QVector<int> sel = m_pView->selectedRows();
+        const QVector<int> sel = m_rows.selectedRows();
         for (int k = sel.size() - 1; k >= 0; --k)
             if (m_session.labels().isValidRow(sel[k]) &&
                 m_session.labels().row(sel[k]).iLabelType == LABEL_BUS)

@@ -11,6 +11,7 @@
 #include "widgets/waveform/LabelColorTable.h"
 #include "engine/waveform/PixelIndex.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformRows.h"
 #include "widgets/waveform/WaveformScopeRows.h"
 #include "widgets/waveform/WaveformReadout.h"
 
@@ -33,7 +34,7 @@ constexpr qint64 kValueTipThrottleMs = 200;
 } // namespace
 
 WaveformReadout::WaveformReadout(WaveformArea* pView)
-    : m_pView(pView), m_session(pView->session()), m_map(pView->mapping()) {}
+    : m_pView(pView), m_session(pView->session()), m_rows(pView->rows()), m_map(pView->mapping()) {}
 
 qint64 (*WaveformReadout::pfnTipClockMs)() = systemClockMs;
 
@@ -49,7 +50,7 @@ PulseAtTime WaveformReadout::pulseAtTime(quint64 t, int iChannel) const {
 
 int WaveformReadout::memberAtY(int iRow, int y, int* piChannel) const {
     *piChannel = -1;
-    const ChannelLabel* w = m_session.labels().isValidRow(iRow) ? m_pView->rowWidget(iRow) : nullptr;
+    const ChannelLabel* w = m_session.labels().isValidRow(iRow) ? m_rows.rowWidget(iRow) : nullptr;
     if (!w)
         return -1;
     const CHINFO& r = m_session.labels().row(iRow);
@@ -59,7 +60,7 @@ int WaveformReadout::memberAtY(int iRow, int y, int* piChannel) const {
         return -1;
     const int f = (r.iHeight - 2) / (n + 1);
     const int h0 = r.iHeight - n * f - 2;
-    const int dy = m_pView->labelArea()->mapFrom(m_pView, QPoint(0, y)).y() - w->geometry().top();
+    const int dy = m_rows.labelArea()->mapFrom(m_pView, QPoint(0, y)).y() - w->geometry().top();
     // Members too thin to tell apart count as the row's first part.
     if (f <= 0 || dy < h0 + 2)
         return -1;
@@ -71,10 +72,10 @@ int WaveformReadout::memberAtY(int iRow, int y, int* piChannel) const {
 int WaveformReadout::rowAtY(int y, int* piRow, int* piChannel) const {
     *piRow = -1;
     *piChannel = -1;
-    const int inArea = m_pView->labelArea()->mapFrom(m_pView, QPoint(0, y)).y();
+    const int inArea = m_rows.labelArea()->mapFrom(m_pView, QPoint(0, y)).y();
     int i = 0;
     while (i < m_session.labels().count() &&
-           !(m_pView->rowWidget(i) && m_pView->rowWidget(i)->geometry().bottom() > inArea))
+           !(m_rows.rowWidget(i) && m_rows.rowWidget(i)->geometry().bottom() > inArea))
         ++i;
     if (i >= m_session.labels().count())
         return -1;
@@ -212,8 +213,8 @@ void WaveformReadout::drawMouseReadoutAt(QPainter* pOv, const QPoint& p) {
     }
     const int n = m_session.labels().count();
     const int lastBottom =
-        m_pView->rowWidget(n - 1)
-            ? m_pView->labelArea()->mapTo(m_pView, m_pView->rowWidget(n - 1)->geometry().bottomLeft()).y()
+        m_rows.rowWidget(n - 1)
+            ? m_rows.labelArea()->mapTo(m_pView, m_rows.rowWidget(n - 1)->geometry().bottomLeft()).y()
             : -1;
     if (p.y() >= lastBottom || getEnvSetting(9).toInt() == 0 || m_session.sampleCount() <= 0) {
         hideValueToolTip();

@@ -12,6 +12,7 @@
 class QPainter;
 class LaCaptureSession;
 class WaveformArea;
+class WaveformRows;
 struct WaveformMapping;
 
 class WaveformReadout {
@@ -49,6 +50,7 @@ public:
 private:
     WaveformArea* m_pView;
     LaCaptureSession& m_session; // the view's, which outlives the part
+    WaveformRows& m_rows;        // the view's row widgets and scroll bars
     WaveformMapping& m_map;      // the view's time mapping and layout
     QStringList m_rangeLines;
     QRect m_rcRangeBox;

@@ -6,6 +6,7 @@
 #include "widgets/waveform/ChannelLabel.h"
 #include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformRows.h"
 #include "widgets/waveform/WaveformRowPainter.h"
 #include "widgets/waveform/WaveformLabelOperations.h"
 #include "widgets/waveform/WaveformScopeRows.h"
@@ -65,7 +66,7 @@ bool millivoltType(int t) {
 } // namespace
 
 WaveformScopeRows::WaveformScopeRows(WaveformArea* pView)
-    : m_pView(pView), m_session(pView->session()), m_map(pView->mapping()) {}
+    : m_pView(pView), m_session(pView->session()), m_rows(pView->rows()), m_map(pView->mapping()) {}
 
 void WaveformScopeRows::drawScopeRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W,
                                 int h) {
@@ -290,7 +291,7 @@ int WaveformScopeRows::hitScopeZeroLine(const QPoint& point) const {
     const int y = m_pView->input().labelAreaY(point.y());
     for (int i = 0; i < m_session.labels().count(); ++i) {
         const CHINFO& r = m_session.labels().row(i);
-        const ChannelLabel* w = m_pView->rowWidget(i);
+        const ChannelLabel* w = m_rows.rowWidget(i);
         if (!w || (r.iLabelType != LABEL_EXT_SCOPE && r.iLabelType != LABEL_STACKED_SCOPE))
             continue;
         const QRect g = w->geometry();
@@ -305,13 +306,13 @@ int WaveformScopeRows::hitScopeZeroLine(const QPoint& point) const {
 }
 
 void WaveformScopeRows::dragScopeOffset(int iRow, const QPoint& point) {
-    if (!m_session.labels().isValidRow(iRow) || !m_pView->rowWidget(iRow))
+    if (!m_session.labels().isValidRow(iRow) || !m_rows.rowWidget(iRow))
         return;
     CHINFO& r = m_session.labels().row(iRow);
     const int h = r.iHeight, unit = h / 8;
     if (unit <= 0)
         return;
-    const int y0 = m_pView->rowWidget(iRow)->geometry().top();
+    const int y0 = m_rows.rowWidget(iRow)->geometry().top();
     const double v = qBound(-10.0, double(y0 + h - m_pView->input().labelAreaY(point.y())) / unit - 4, 10.0);
     r.iVoltOffset = int(v * 10);
     m_pView->update();
@@ -333,7 +334,7 @@ void WaveformScopeRows::stepScopeVoltDiv(int iRow, int iSteps) {
     copyChInfo(changed, r);
     changed.i64VoltDiv = next;
     for (int i = 0; i < m_session.labels().count(); ++i)
-        m_pView->setRowSelected(i, i == iRow);
+        m_rows.setRowSelected(i, i == iRow);
     m_session.labels().setCurrentRow(iRow);
     m_pView->labelOperations().onLabelUpdate(&changed);
     freeChInfo(changed);

@@ -11,6 +11,7 @@
 class QPainter;
 class LaCaptureSession;
 class WaveformArea;
+class WaveformRows;
 struct WaveformMapping;
 struct ExternalScopeChannelData;
 
@@ -51,5 +52,6 @@ public:
 private:
     WaveformArea* m_pView;
     LaCaptureSession& m_session; // the view's, which outlives the part
+    WaveformRows& m_rows;        // the view's row widgets and scroll bars
     WaveformMapping& m_map;      // the view's time mapping and layout
 };

@@ -6,6 +6,7 @@
 
 class LaCaptureSession;
 class WaveformArea;
+class WaveformRows;
 struct WaveformMapping;
 
 class WaveformScrollBars : public QObject {
@@ -28,5 +29,6 @@ public slots:
 private:
     WaveformArea* m_pView;
     LaCaptureSession& m_session; // the view's, which outlives the part
+    WaveformRows& m_rows;        // the view's row widgets and scroll bars
     WaveformMapping& m_map;      // the view's time mapping and layout
 };

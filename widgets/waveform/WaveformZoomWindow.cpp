@@ -11,6 +11,7 @@
 #include "engine/waveform/PixelIndex.h"
 #include "engine/la/decode/LaCaptureSession.h"
 #include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformRows.h"
 #include "widgets/waveform/WaveformRowPainter.h"
 #include "widgets/waveform/WaveformScopeRows.h"
 #include "widgets/waveform/WaveformZoomWindow.h"
@@ -150,7 +151,7 @@ double overviewScale(int W, quint64 first, quint64 last) {
 } // namespace
 
 WaveformZoomWindow::WaveformZoomWindow(WaveformArea* pView)
-    : m_pView(pView), m_session(pView->session()), m_map(pView->mapping()) {}
+    : m_pView(pView), m_session(pView->session()), m_rows(pView->rows()), m_map(pView->mapping()) {}
 
 QVector<int> WaveformZoomWindow::zoomWindowRows(int iZoomSel) const {
     QVector<int> rows;
@@ -160,7 +161,7 @@ QVector<int> WaveformZoomWindow::zoomWindowRows(int iZoomSel) const {
             rows.append(i);
     } else if (iZoomSel == 0) {
         for (int i = 0; i < count && rows.size() < kMaxZoomRows; ++i)
-            if (m_pView->isRowSelected(i))
+            if (m_rows.isRowSelected(i))
                 rows.append(i);
         if (rows.isEmpty())
             for (int i = 0; i < qMin(count, kMaxZoomRows); ++i)
@@ -178,7 +179,7 @@ int WaveformZoomWindow::zoomWindowHeight(int iZoomSel) {
     if (iZoomSel == 0) {
         int selected = 0;
         for (int i = 0; i < count; ++i)
-            if (m_pView->isRowSelected(i))
+            if (m_rows.isRowSelected(i))
                 ++selected;
         if (selected > 0)
             return kBand * qMin(selected, kMaxZoomRows) + 6;
